@@ -1,0 +1,43 @@
+# Shared helpers for the project's targets.
+
+# Our own code builds warning-free with -Wall -Wextra.
+function(vorn_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+endfunction()
+
+# Adds every CMakeLists.txt-bearing subfolder of the current folder, in name order.
+function(vorn_add_subfolders)
+  file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT children)
+  foreach(child IN LISTS children)
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()
+
+# Adds the .cpp files of the current folder to a target.
+function(vorn_sources target)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  target_sources(${target} PRIVATE ${sources})
+endfunction()
+
+# Environment every test and benchmark runs in: headless video, silent audio, a private data folder.
+set(VORN_TEST_ENV
+  SDL_VIDEODRIVER=offscreen
+  SDL_AUDIODRIVER=dummy
+  VORN_HEADLESS=1
+  VORN_RESOURCES=${CMAKE_SOURCE_DIR}/Resources
+  VORN_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data)
+
+# vorn_test(NAME SOURCES... [LIBS libs...]): one GoogleTest program whose cases CTest runs one by one.
+function(vorn_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES} ${T_UNPARSED_ARGUMENTS})
+  vorn_warnings(${name})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock vorn_test_main)
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "${VORN_TEST_ENV};VORN_DATA_DIR=${CMAKE_BINARY_DIR}/test-data/${name}"
+    DISCOVERY_TIMEOUT 30)
+endfunction()

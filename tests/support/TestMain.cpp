@@ -1,0 +1,26 @@
+// Every test process gets its own empty data folder under VORN_DATA_DIR, removed at exit.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+int main(int argc, char** argv)
+{
+  namespace fs = std::filesystem;
+  fs::path dataDir;
+  if (const char* base = std::getenv("VORN_DATA_DIR")) {
+    dataDir = fs::path(base) / std::to_string(getpid());
+    fs::remove_all(dataDir);
+    fs::create_directories(dataDir);
+    setenv("VORN_DATA_DIR", dataDir.c_str(), 1);
+  }
+  testing::InitGoogleTest(&argc, argv);
+  const int result = RUN_ALL_TESTS();
+  if (!dataDir.empty()) {
+    std::error_code ignored;
+    fs::remove_all(dataDir, ignored);
+  }
+  return result;
+}
