@@ -36,8 +36,14 @@ function(vorn_test name)
   add_executable(${name} ${T_SOURCES} ${T_UNPARSED_ARGUMENTS})
   vorn_warnings(${name})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock vorn_test_main)
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "${VORN_TEST_ENV};VORN_DATA_DIR=${CMAKE_BINARY_DIR}/test-data/${name}"
-    DISCOVERY_TIMEOUT 30)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30)
+  # gtest_discover_tests keeps only the first entry of a list-valued property, so the environment is
+  # set on the discovered cases (listed in ${name}_TESTS) by a file CTest reads after them.
+  set(env_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
+  file(WRITE ${env_file}
+    "if(${name}_TESTS)\n"
+    "  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT\n"
+    "    [==[${VORN_TEST_ENV};VORN_DATA_DIR=${CMAKE_BINARY_DIR}/test-data/${name}]==])\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${env_file})
 endfunction()

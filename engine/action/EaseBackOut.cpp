@@ -1,0 +1,13 @@
+#include "action/EaseBackOut.h"
+
+#include "action/EaseBackIn.h"
+
+NS_CC_BEGIN
+
+ActionEase* EaseBackOut::reverse() const
+{
+  ActionInterval* reversed = _inner->reverse();
+  return reversed ? EaseBackIn::create(reversed) : nullptr;
+}
+
+NS_CC_END

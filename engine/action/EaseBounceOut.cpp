@@ -1,0 +1,13 @@
+#include "action/EaseBounceOut.h"
+
+#include "action/EaseBounceIn.h"
+
+NS_CC_BEGIN
+
+ActionEase* EaseBounceOut::reverse() const
+{
+  ActionInterval* reversed = _inner->reverse();
+  return reversed ? EaseBounceIn::create(reversed) : nullptr;
+}
+
+NS_CC_END

@@ -1,0 +1,13 @@
+#include "action/EaseSineIn.h"
+
+#include "action/EaseSineOut.h"
+
+NS_CC_BEGIN
+
+ActionEase* EaseSineIn::reverse() const
+{
+  ActionInterval* reversed = _inner->reverse();
+  return reversed ? EaseSineOut::create(reversed) : nullptr;
+}
+
+NS_CC_END

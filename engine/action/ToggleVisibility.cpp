@@ -1,0 +1,31 @@
+#include "action/ToggleVisibility.h"
+
+#include "action/ActionCreate.h"
+#include "scene/Node.h"
+
+NS_CC_BEGIN
+
+ToggleVisibility* ToggleVisibility::create()
+{
+  return createAutoreleased<ToggleVisibility>([](ToggleVisibility*) { return true; });
+}
+
+ToggleVisibility* ToggleVisibility::clone() const
+{
+  return create();
+}
+
+ToggleVisibility* ToggleVisibility::reverse() const
+{
+  return create();
+}
+
+void ToggleVisibility::update(float time)
+{
+  CC_UNUSED_PARAM(time);
+  if (_target) {
+    _target->setVisible(!_target->isVisible());
+  }
+}
+
+NS_CC_END

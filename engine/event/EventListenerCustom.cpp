@@ -1,0 +1,44 @@
+#include "event/EventListenerCustom.h"
+
+#include "base/Log.h"
+#include "event/EventCustom.h"
+
+NS_CC_BEGIN
+
+EventListenerCustom* EventListenerCustom::create(const std::string& eventName, const Callback& callback)
+{
+  auto* listener = new (std::nothrow) EventListenerCustom();
+  if (listener && listener->init(eventName, callback)) {
+    listener->autorelease();
+    return listener;
+  }
+  delete listener;
+  return nullptr;
+}
+
+bool EventListenerCustom::init(const ListenerID& listenerID, const Callback& callback)
+{
+  _onCustomEvent = callback;
+  auto dispatchCustom = [this](Event* event) {
+    if (_onCustomEvent) {
+      _onCustomEvent(static_cast<EventCustom*>(event));
+    }
+  };
+  return EventListener::init(Type::CUSTOM, listenerID, dispatchCustom);
+}
+
+bool EventListenerCustom::checkAvailable()
+{
+  if (!_onCustomEvent) {
+    log("EventListenerCustom '%s': no callback set", _listenerID.c_str());
+    return false;
+  }
+  return true;
+}
+
+EventListenerCustom* EventListenerCustom::clone()
+{
+  return create(_listenerID, _onCustomEvent);
+}
+
+NS_CC_END

@@ -1,0 +1,108 @@
+// The game's entry point: command line options, then the application's main loop.
+#include "app/AppDelegate.h"
+#include "app/GLView.h"
+#include "app/Utils.h"
+#include "base/Director.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+struct Options {
+  bool headless = false;
+  bool help = false;
+  int frames = 0;
+  std::string screenshot;
+  std::string error;
+};
+
+void printUsage(FILE* out)
+{
+  std::fputs(
+      "usage: vorn [--headless] [--frames N] [--screenshot FILE] [--help]\n"
+      "  --headless         no window: offscreen video and silent audio\n"
+      "  --frames N         exit after N frames\n"
+      "  --screenshot FILE  save the last frame as PNG (needs --frames)\n"
+      "  --help             show this text\n",
+      out);
+}
+
+Options parseOptions(int argc, char** argv)
+{
+  Options options;
+  for (int i = 1; i < argc && options.error.empty(); ++i) {
+    const std::string arg = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (arg == "--headless") {
+      options.headless = true;
+    } else if (arg == "--help" || arg == "-h") {
+      options.help = true;
+    } else if (arg == "--frames" && hasValue) {
+      char* end = nullptr;
+      const long frames = std::strtol(argv[++i], &end, 10);
+      if (*end != '\0' || frames <= 0 || frames > 100000000) {
+        options.error = "--frames needs a positive number";
+      }
+      options.frames = int(frames);
+    } else if (arg == "--screenshot" && hasValue) {
+      options.screenshot = std::filesystem::absolute(argv[++i]).string();
+    } else {
+      options.error = "unknown or incomplete option '" + arg + "'";
+    }
+  }
+  if (options.error.empty() && !options.screenshot.empty() && options.frames == 0) {
+    options.error = "--screenshot needs --frames";
+  }
+  return options;
+}
+
+// Offscreen surfaces keep the last frame; a window's back buffer is undefined after the swap,
+// so there the frame is drawn once more (zero time) and captured before it is presented.
+bool saveLastFrame(const std::string& path)
+{
+  cocos2d::Director* director = cocos2d::Director::getInstance();
+  cocos2d::GLView* view = director->getOpenGLView();
+  if (!view || view->isHeadless()) {
+    return cocos2d::utils::saveFrameToFile(path);
+  }
+  bool saved = false;
+  cocos2d::utils::captureScreen([&](bool succeeded, const std::string&) { saved = succeeded; }, path);
+  director->mainLoop(0.0f);
+  return saved;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+  const Options options = parseOptions(argc, argv);
+  if (options.help) {
+    printUsage(stdout);
+    return 0;
+  }
+  if (!options.error.empty()) {
+    std::fprintf(stderr, "vorn: %s\n", options.error.c_str());
+    printUsage(stderr);
+    return 2;
+  }
+  if (options.headless) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+  }
+
+  AppDelegate app;
+  bool saved = true;
+  if (options.frames > 0) {
+    app.setFrameLimit(options.frames, [&] {
+      if (!options.screenshot.empty()) {
+        saved = saveLastFrame(options.screenshot);
+      }
+    });
+  }
+  const int code = app.run();
+  return code != 0 ? code : (saved ? 0 : 1);
+}

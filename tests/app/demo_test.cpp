@@ -1,0 +1,109 @@
+#include "app/AppDelegate.h"
+#include "app/DemoScene.h"
+#include "testing/TestDriver.h"
+
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+USING_NS_CC;
+using cocos2d::testing::TestDriver;
+
+namespace {
+
+TEST(AppDelegateTest, DesignResolutionFollowsTheFrame)
+{
+  struct Case {
+    Size frame;
+    Size design;
+    ResolutionPolicy policy;
+  };
+  const Case cases[] = {
+      {Size(640, 1136), Size(640, 1136), ResolutionPolicy::EXACT_FIT},
+      {Size(750, 1334), Size(640, 1136), ResolutionPolicy::FIXED_WIDTH},
+      {Size(1125, 2436), Size(640, 1136), ResolutionPolicy::FIXED_WIDTH},
+      {Size(450, 800), Size(640, 1136), ResolutionPolicy::FIXED_WIDTH},
+      {Size(640, 960), Size(640, 1136), ResolutionPolicy::EXACT_FIT},
+      {Size(768, 1024), Size(768, 1024), ResolutionPolicy::NO_BORDER},
+      {Size(1536, 2048), Size(768, 1024), ResolutionPolicy::NO_BORDER},
+      {Size(1024, 768), Size(640, 1136), ResolutionPolicy::EXACT_FIT},
+  };
+  for (const auto& c : cases) {
+    const auto chosen = AppDelegate::designResolutionForFrame(c.frame);
+    EXPECT_EQ(chosen.size.width, c.design.width) << c.frame.width << "x" << c.frame.height;
+    EXPECT_EQ(chosen.size.height, c.design.height) << c.frame.width << "x" << c.frame.height;
+    EXPECT_EQ(chosen.policy, c.policy) << c.frame.width << "x" << c.frame.height;
+  }
+}
+
+Vec2 worldCentre(Node* node)
+{
+  const Size size = node->getContentSize();
+  return node->convertToWorldSpace(Vec2(size.width / 2, size.height / 2));
+}
+
+TEST(DemoSceneTest, MenuItemsChangeWhatIsShown)
+{
+  TestDriver driver;
+  auto* demo = DemoScene::create();
+  ASSERT_NE(demo, nullptr);
+  driver.runWithScene(demo);
+  driver.step(10);
+
+  Node* menu = driver.findNode(DemoScene::MENU_NAME);
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(menu->getChildrenCount(), 2);
+  const Vec2 backdropPoint(20, 20);
+  const Color4B before = driver.readPixel(backdropPoint);
+
+  driver.tap(worldCentre(menu->getChildren().at(0)));
+  driver.step();
+  EXPECT_EQ(demo->getBackdropIndex(), 1);
+  const Color4B after = driver.readPixel(backdropPoint);
+  EXPECT_NE(std::make_tuple(before.r, before.g, before.b), std::make_tuple(after.r, after.g, after.b));
+
+  const int sprites = demo->getSpriteCount();
+  driver.tap(worldCentre(menu->getChildren().at(1)));
+  EXPECT_EQ(demo->getSpriteCount(), sprites + 1);
+}
+
+TEST(DemoSceneTest, FrameLabelCountsFrames)
+{
+  TestDriver driver;
+  driver.runWithScene(DemoScene::create());
+  driver.step(30);
+  auto* label = dynamic_cast<Label*>(driver.findNode(DemoScene::FRAME_LABEL_NAME));
+  ASSERT_NE(label, nullptr);
+  const std::string expected = "Frame " + std::to_string(Director::getInstance()->getTotalFrames() - 1);
+  EXPECT_EQ(label->getString(), expected);
+}
+
+int runVorn(const std::string& arguments)
+{
+  const std::string command = std::string(VORN_BINARY) + " " + arguments + " >/dev/null 2>&1";
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(VornBinaryTest, HeadlessRunSavesTheLastFrame)
+{
+  const std::string shot = std::string(std::getenv("VORN_DATA_DIR")) + "/shot.png";
+  ASSERT_EQ(runVorn("--headless --frames 20 --screenshot " + shot), 0);
+  SDL_Surface* image = IMG_Load(shot.c_str());
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->w, 640);
+  EXPECT_EQ(image->h, 1136);
+  SDL_FreeSurface(image);
+}
+
+TEST(VornBinaryTest, BadOptionsExitWithUsage)
+{
+  EXPECT_EQ(runVorn("--help"), 0);
+  for (const char* arguments : {"--frames", "--frames -3", "--frames 12x", "--bogus", "--headless --screenshot x.png"}) {
+    EXPECT_EQ(runVorn(arguments), 2) << arguments;
+  }
+}
+
+}  // namespace

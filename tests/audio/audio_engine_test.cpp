@@ -1,0 +1,193 @@
+#include "audio/AudioEngine.h"
+#include "base/Director.h"
+#include "base/Log.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+USING_NS_CC;
+using experimental::AudioEngine;
+
+namespace {
+
+// A mono 16-bit PCM WAV of a 440 Hz square wave.
+std::string writeWav(const std::string& name, float seconds)
+{
+  const std::string path = std::string(std::getenv("VORN_DATA_DIR")) + "/" + name;
+  const uint32_t rate = 22050;
+  const uint32_t samples = uint32_t(rate * seconds);
+  const uint32_t dataBytes = samples * 2;
+  std::ofstream out(path, std::ios::binary);
+  auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+  auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+  out.write("RIFF", 4);
+  u32(36 + dataBytes);
+  out.write("WAVEfmt ", 8);
+  u32(16);
+  u16(1);
+  u16(1);
+  u32(rate);
+  u32(rate * 2);
+  u16(2);
+  u16(16);
+  out.write("data", 4);
+  u32(dataBytes);
+  for (uint32_t i = 0; i < samples; ++i) {
+    u16(uint16_t((i / 25) % 2 ? 8000 : -8000));
+  }
+  return path;
+}
+
+class AudioEngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override
+  {
+    setLogSink([this](const std::string& line) { logLines.push_back(line); });
+  }
+  void TearDown() override
+  {
+    AudioEngine::end();
+    Director::getInstance()->reset();
+    setLogSink(nullptr);
+  }
+
+  // Steps frames until done() or about two seconds of real time have passed.
+  template <typename Done>
+  bool stepUntil(Done done)
+  {
+    for (int frame = 0; frame < 200 && !done(); ++frame) {
+      Director::getInstance()->mainLoop(1.0f / 60.0f);
+      SDL_Delay(10);
+    }
+    return done();
+  }
+
+  void stepFrames(int frames)
+  {
+    for (int frame = 0; frame < frames; ++frame) {
+      Director::getInstance()->mainLoop(1.0f / 60.0f);
+      SDL_Delay(10);
+    }
+  }
+
+  int countLines(const std::string& text) const
+  {
+    int count = 0;
+    for (const auto& line : logLines) {
+      count += line.find(text) != std::string::npos;
+    }
+    return count;
+  }
+
+  std::vector<std::string> logLines;
+};
+
+TEST_F(AudioEngineTest, MissingOrUndecodableFileGivesInvalidIdAndOneLogLine)
+{
+  const std::string garbage = std::string(std::getenv("VORN_DATA_DIR")) + "/garbage.wav";
+  std::ofstream(garbage) << "this is not audio";
+  for (const std::string& path : {std::string("no/such/sound.wav"), garbage}) {
+    EXPECT_EQ(AudioEngine::play2d(path), AudioEngine::INVALID_AUDIO_ID) << path;
+    EXPECT_EQ(AudioEngine::play2d(path), AudioEngine::INVALID_AUDIO_ID) << path;
+  }
+  EXPECT_EQ(countLines("no/such/sound.wav"), 1);
+  EXPECT_EQ(countLines("garbage.wav"), 1);
+}
+
+TEST_F(AudioEngineTest, IdsStartAtOneAndIncrease)
+{
+  const std::string path = writeWav("beep.wav", 0.5f);
+  const int first = AudioEngine::play2d(path);
+  const int second = AudioEngine::play2d(path);
+  EXPECT_EQ(first, 1);
+  EXPECT_GT(second, first);
+  EXPECT_EQ(AudioEngine::getState(first), AudioEngine::AudioState::PLAYING);
+  EXPECT_NEAR(AudioEngine::getDuration(first), 0.5f, 0.01f);
+}
+
+TEST_F(AudioEngineTest, StopOfInvalidOrUnknownIdsIsHarmless)
+{
+  const int id = AudioEngine::play2d(writeWav("beep.wav", 0.5f));
+  AudioEngine::stop(AudioEngine::INVALID_AUDIO_ID);
+  AudioEngine::stop(12345);
+  EXPECT_EQ(AudioEngine::getState(id), AudioEngine::AudioState::PLAYING);
+  AudioEngine::stop(id);
+  AudioEngine::stop(id);
+  EXPECT_EQ(AudioEngine::getState(id), AudioEngine::AudioState::ERROR);
+}
+
+TEST_F(AudioEngineTest, FinishCallbackArrivesOnTheMainThread)
+{
+  const std::string path = writeWav("short.wav", 0.05f);
+  const int id = AudioEngine::play2d(path);
+  ASSERT_GE(id, 1);
+  int finishedId = 0;
+  std::string finishedPath;
+  std::thread::id thread;
+  AudioEngine::setFinishCallback(id, [&](int audioID, const std::string& file) {
+    finishedId = audioID;
+    finishedPath = file;
+    thread = std::this_thread::get_id();
+  });
+  ASSERT_TRUE(stepUntil([&] { return finishedId != 0; }));
+  EXPECT_EQ(finishedId, id);
+  EXPECT_EQ(finishedPath, path);
+  EXPECT_EQ(thread, std::this_thread::get_id());
+  EXPECT_EQ(AudioEngine::getState(id), AudioEngine::AudioState::ERROR);
+}
+
+TEST_F(AudioEngineTest, StoppedSoundsDoNotReportFinishing)
+{
+  const int id = AudioEngine::play2d(writeWav("short.wav", 0.05f));
+  bool finished = false;
+  AudioEngine::setFinishCallback(id, [&](int, const std::string&) { finished = true; });
+  AudioEngine::stop(id);
+  const int other = AudioEngine::play2d(writeWav("other.wav", 0.05f));
+  bool otherFinished = false;
+  AudioEngine::setFinishCallback(other, [&](int, const std::string&) { otherFinished = true; });
+  ASSERT_TRUE(stepUntil([&] { return otherFinished; }));
+  EXPECT_FALSE(finished);
+}
+
+TEST_F(AudioEngineTest, VolumeIsClampedAndPauseResumeTracksState)
+{
+  const int id = AudioEngine::play2d(writeWav("beep.wav", 1.0f), true, 3.0f);
+  EXPECT_FLOAT_EQ(AudioEngine::getVolume(id), 1.0f);
+  AudioEngine::setVolume(id, -0.5f);
+  EXPECT_FLOAT_EQ(AudioEngine::getVolume(id), 0.0f);
+  AudioEngine::setVolume(id, 0.25f);
+  EXPECT_FLOAT_EQ(AudioEngine::getVolume(id), 0.25f);
+  EXPECT_TRUE(AudioEngine::isLoop(id));
+
+  AudioEngine::pauseAll();
+  EXPECT_EQ(AudioEngine::getState(id), AudioEngine::AudioState::PAUSED);
+  AudioEngine::resumeAll();
+  EXPECT_EQ(AudioEngine::getState(id), AudioEngine::AudioState::PLAYING);
+}
+
+TEST_F(AudioEngineTest, LoopingSwitchedOnAfterStartKeepsPlaying)
+{
+  const int id = AudioEngine::play2d(writeWav("short.wav", 0.05f));
+  AudioEngine::setLoop(id, true);
+  stepFrames(30);
+  EXPECT_EQ(AudioEngine::getState(id), AudioEngine::AudioState::PLAYING);
+}
+
+TEST_F(AudioEngineTest, InstanceLimitRefusesExtraSounds)
+{
+  const std::string path = writeWav("beep.wav", 1.0f);
+  ASSERT_TRUE(AudioEngine::setMaxAudioInstance(2));
+  EXPECT_FALSE(AudioEngine::setMaxAudioInstance(0));
+  EXPECT_GE(AudioEngine::play2d(path), 1);
+  EXPECT_GE(AudioEngine::play2d(path), 1);
+  EXPECT_EQ(AudioEngine::play2d(path), AudioEngine::INVALID_AUDIO_ID);
+}
+
+}  // namespace

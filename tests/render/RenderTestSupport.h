@@ -1,0 +1,123 @@
+#pragma once
+
+#include "base/Director.h"
+#include "base/Log.h"
+#include "base/Types.h"
+#include "io/FileUtils.h"
+#include "math/Mat4.h"
+#include "render/GLStateCache.h"
+#include "render/Image.h"
+#include "render/Renderer.h"
+#include "testing/TestDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace render_test {
+
+// Collects log lines while alive.
+class LogCapture {
+ public:
+  LogCapture()
+  {
+    cocos2d::setLogSink([this](const std::string& line) { lines.push_back(line); });
+  }
+  ~LogCapture() { cocos2d::setLogSink(nullptr); }
+
+  bool contains(const std::string& text) const
+  {
+    for (const auto& line : lines) {
+      if (line.find(text) != std::string::npos) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  std::vector<std::string> lines;
+};
+
+// The test process's private folder, with a trailing slash.
+inline std::string dataDir()
+{
+  const char* dir = std::getenv("VORN_DATA_DIR");
+  return std::string(dir ? dir : "/tmp") + "/";
+}
+
+// Copies tests/data/render/<name> into the data folder and returns its new full path.
+inline std::string copyFixture(const std::string& name)
+{
+  const char* testData = std::getenv("VORN_TEST_DATA");
+  const std::string target = dataDir() + name;
+  std::filesystem::copy_file(std::string(testData ? testData : "tests/data") + "/render/" + name, target,
+                             std::filesystem::copy_options::overwrite_existing);
+  return target;
+}
+
+// Writes a PNG whose pixels come from colorAt(x, y) (y = 0 is the top row).
+inline std::string writePng(const std::string& name, int width, int height,
+                            const std::function<cocos2d::Color4B(int, int)>& colorAt)
+{
+  std::vector<unsigned char> rgba;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const cocos2d::Color4B c = colorAt(x, y);
+      rgba.insert(rgba.end(), {c.r, c.g, c.b, c.a});
+    }
+  }
+  auto* image = new cocos2d::Image();
+  image->initWithRawData(rgba.data(), static_cast<ssize_t>(rgba.size()), width, height, 8);
+  const std::string path = dataDir() + name;
+  const bool saved = image->saveToFile(path, false);
+  image->release();
+  EXPECT_TRUE(saved) << path;
+  return path;
+}
+
+inline std::string writeSolidPng(const std::string& name, int width, int height, cocos2d::Color4B color)
+{
+  return writePng(name, width, height, [color](int, int) { return color; });
+}
+
+// The test driver's hidden view (the offscreen driver in tests): a GLES2 context, the
+// director's projection over width x height points and its renderer ready to draw.
+class OffscreenGL {
+ public:
+  OffscreenGL(int width, int height) : _driver(cocos2d::Size(width, height), cocos2d::Size(width, height))
+  {
+    if (ready()) {
+      renderer()->setClearColor(cocos2d::Color4F(0, 0, 0, 1));
+      renderer()->clear();
+    }
+  }
+
+  bool ready() const { return _driver.getView() != nullptr && cocos2d::GL::isContextCurrent(); }
+  cocos2d::testing::TestDriver& driver() { return _driver; }
+  static cocos2d::Director* director() { return cocos2d::Director::getInstance(); }
+  static cocos2d::Renderer* renderer() { return director()->getRenderer(); }
+
+  // The framebuffer pixel at (x, y), origin bottom left.
+  cocos2d::Color4B pixel(int x, int y) const
+  {
+    unsigned char rgba[4] = {};
+    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    return cocos2d::Color4B(rgba[0], rgba[1], rgba[2], rgba[3]);
+  }
+
+ private:
+  cocos2d::testing::TestDriver _driver;
+};
+
+}  // namespace render_test
+
+namespace cocos2d {
+inline void PrintTo(const Color4B& c, std::ostream* os)
+{
+  *os << "(" << int(c.r) << "," << int(c.g) << "," << int(c.b) << "," << int(c.a) << ")";
+}
+}  // namespace cocos2d

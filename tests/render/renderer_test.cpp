@@ -1,0 +1,232 @@
+#include "RenderTestSupport.h"
+
+#include "render/CustomCommand.h"
+#include "render/GroupCommand.h"
+#include "render/Texture2D.h"
+#include "render/TextureCache.h"
+#include "scene/Scene.h"
+#include "sprite/Sprite.h"
+#include "sprite/SpriteFrame.h"
+
+using namespace cocos2d;
+
+namespace {
+
+class RendererTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(gl.ready()); }
+  void TearDown() override { Director::getInstance()->getTextureCache()->removeAllTextures(); }
+
+  // A texture of one colour, straight from raw pixels (not premultiplied).
+  static Texture2D* solidTexture(const std::string& key, Color4B color, int size = 8)
+  {
+    std::vector<unsigned char> rgba;
+    for (int i = 0; i < size * size; ++i) {
+      rgba.insert(rgba.end(), {color.r, color.g, color.b, color.a});
+    }
+    auto* image = new Image();
+    image->initWithRawData(rgba.data(), static_cast<ssize_t>(rgba.size()), size, size, 8);
+    Texture2D* texture = Director::getInstance()->getTextureCache()->addImage(image, key);
+    image->release();
+    return texture;
+  }
+
+  static Sprite* spriteAt(Texture2D* texture, float x, float y)
+  {
+    Sprite* sprite = Sprite::createWithTexture(texture);
+    sprite->setPosition(x, y);
+    return sprite;
+  }
+
+  static void drawFrame(const std::vector<Sprite*>& sprites)
+  {
+    Renderer* renderer = render_test::OffscreenGL::renderer();
+    renderer->clear();
+    for (Sprite* sprite : sprites) {
+      sprite->visit(renderer, Mat4::IDENTITY, 0);
+    }
+    renderer->render();
+  }
+
+  render_test::OffscreenGL gl{64, 64};
+};
+
+}  // namespace
+
+TEST_F(RendererTest, ASpriteShowsWhereItIsPlaced)
+{
+  // 8x8 centred on (20, 30): pixels 16..23 across, 26..33 up.
+  drawFrame({spriteAt(solidTexture("red", Color4B::RED), 20, 30)});
+  EXPECT_EQ(gl.pixel(20, 30), Color4B::RED);
+  EXPECT_EQ(gl.pixel(16, 26), Color4B::RED);
+  EXPECT_EQ(gl.pixel(23, 33), Color4B::RED);
+  EXPECT_EQ(gl.pixel(15, 30), Color4B::BLACK);
+  EXPECT_EQ(gl.pixel(24, 30), Color4B::BLACK);
+  EXPECT_EQ(gl.pixel(20, 34), Color4B::BLACK);
+  EXPECT_EQ(gl.pixel(50, 50), Color4B::BLACK);
+}
+
+TEST_F(RendererTest, TheDirectorDrawsTheRunningScenesSprites)
+{
+  Scene* scene = Scene::create();
+  Sprite* child = spriteAt(solidTexture("green", Color4B::GREEN), 10, 10);
+  Sprite* parent = spriteAt(solidTexture("red", Color4B::RED), 40, 40);
+  parent->addChild(child);  // child space: parent's bottom left corner is (36, 36) on screen
+  scene->addChild(parent);
+  gl.driver().runWithScene(scene);
+  EXPECT_EQ(gl.driver().readPixel(Vec2(40, 40)), Color4B::RED);
+  EXPECT_EQ(gl.driver().readPixel(Vec2(46, 46)), Color4B::GREEN);
+  EXPECT_EQ(gl.driver().readPixel(Vec2(5, 5)), Color4B::BLACK);
+}
+
+TEST_F(RendererTest, PremultipliedImagesBlendAsStraightAlpha)
+{
+  const std::string path = render_test::writeSolidPng("half.png", 8, 8, Color4B(255, 255, 255, 128));
+  Sprite* sprite = Sprite::create(path);
+  ASSERT_NE(sprite, nullptr);
+  sprite->setPosition(32, 32);
+  drawFrame({sprite});
+  const Color4B pixel = gl.pixel(32, 32);
+  EXPECT_NEAR(pixel.r, 128, 2);
+  EXPECT_NEAR(pixel.g, 128, 2);
+}
+
+TEST_F(RendererTest, HigherGlobalZDrawsOnTopAndEqualZKeepsSubmissionOrder)
+{
+  Texture2D* red = solidTexture("red", Color4B::RED);
+  Texture2D* green = solidTexture("green", Color4B::GREEN);
+  Sprite* front = spriteAt(green, 20, 20);
+  front->setGlobalZOrder(1);
+  drawFrame({front, spriteAt(red, 20, 20)});
+  EXPECT_EQ(gl.pixel(20, 20), Color4B::GREEN);
+
+  drawFrame({spriteAt(green, 40, 40), spriteAt(red, 40, 40)});
+  EXPECT_EQ(gl.pixel(40, 40), Color4B::RED);
+}
+
+TEST_F(RendererTest, ConsecutiveSpritesOfOneMaterialShareADrawCall)
+{
+  Texture2D* a = solidTexture("a", Color4B::RED, 2);
+  Texture2D* b = solidTexture("b", Color4B::BLUE, 2);
+  struct Case {
+    const char* name;
+    std::vector<int> textures;  // 0: a, 1: b, 2: a drawn additively
+    ssize_t batches;
+  } cases[] = {
+      {"one texture", std::vector<int>(50, 0), 1},
+      {"two runs", {0, 0, 0, 1, 1}, 2},
+      {"alternating", {0, 1, 0, 1, 0, 1}, 6},
+      {"blend change", {0, 0, 2, 2, 0}, 3},
+      {"a sheet's worth", std::vector<int>(2000, 0), 1},
+  };
+  for (const Case& c : cases) {
+    std::vector<Sprite*> sprites;
+    for (size_t i = 0; i < c.textures.size(); ++i) {
+      Sprite* sprite = spriteAt(c.textures[i] == 1 ? b : a, static_cast<float>(i % 60), static_cast<float>(i % 50));
+      if (c.textures[i] == 2) {
+        sprite->setBlendFunc(BlendFunc::ADDITIVE);
+      }
+      sprites.push_back(sprite);
+    }
+    drawFrame(sprites);
+    Renderer* renderer = render_test::OffscreenGL::renderer();
+    EXPECT_EQ(renderer->getDrawnBatches(), c.batches) << c.name;
+    EXPECT_EQ(renderer->getDrawnVertices(), static_cast<ssize_t>(c.textures.size() * 4)) << c.name;
+  }
+}
+
+TEST_F(RendererTest, BatchesOverflowIntoMoreDrawCalls)
+{
+  Texture2D* a = solidTexture("a", Color4B::RED, 2);
+  const int count = Renderer::VBO_SIZE / 4 + 10;
+  std::vector<Sprite*> sprites;
+  for (int i = 0; i < count; ++i) {
+    sprites.push_back(spriteAt(a, 10, 10));
+  }
+  drawFrame(sprites);
+  EXPECT_EQ(render_test::OffscreenGL::renderer()->getDrawnBatches(), 2);
+  EXPECT_EQ(render_test::OffscreenGL::renderer()->getDrawnVertices(), count * 4);
+  EXPECT_EQ(gl.pixel(10, 10), Color4B::RED);
+}
+
+// The atlas holds a 10x20 picture turned clockwise into a 20x10 rect at (32, 0): red top left,
+// green top right, blue bottom left, white bottom right.
+TEST_F(RendererTest, RotatedFramesDrawUpright)
+{
+  const Color4B quadrants[2][2] = {{Color4B::RED, Color4B::GREEN}, {Color4B::BLUE, Color4B::WHITE}};
+  const std::string path = render_test::writePng("rotated_atlas.png", 64, 32, [&](int x, int y) {
+    if (x < 32 || x >= 52 || y >= 10) {
+      return Color4B::BLACK;
+    }
+    const int pictureX = y;
+    const int pictureY = 19 - (x - 32);
+    return quadrants[pictureY < 10 ? 0 : 1][pictureX < 5 ? 0 : 1];
+  });
+  Texture2D* atlas = Director::getInstance()->getTextureCache()->addImage(path);
+  ASSERT_NE(atlas, nullptr);
+  Sprite* sprite = Sprite::createWithSpriteFrame(
+      SpriteFrame::createWithTexture(atlas, Rect(32, 0, 10, 20), true, Vec2::ZERO, Size(10, 20)));
+  sprite->setPosition(32, 32);  // covers 27..36 across, 22..41 up
+  drawFrame({sprite});
+  EXPECT_EQ(gl.pixel(29, 38), Color4B::RED);
+  EXPECT_EQ(gl.pixel(35, 38), Color4B::GREEN);
+  EXPECT_EQ(gl.pixel(29, 25), Color4B::BLUE);
+  EXPECT_EQ(gl.pixel(35, 25), Color4B::WHITE);
+}
+
+TEST_F(RendererTest, CustomAndGroupCommandsRunAtTheirPlace)
+{
+  Renderer* renderer = render_test::OffscreenGL::renderer();
+  std::vector<int> order;
+  CustomCommand commands[4];
+  for (int i = 0; i < 4; ++i) {
+    commands[i].func = [&order, i] { order.push_back(i + 1); };
+  }
+  GroupCommand group;
+  auto submit = [&](float groupOrder) {
+    order.clear();
+    commands[0].init(0);
+    renderer->addCommand(&commands[0]);
+    group.init(groupOrder);
+    renderer->addCommand(&group);
+    renderer->pushGroup(group.getRenderQueueID());
+    commands[2].init(1);
+    renderer->addCommand(&commands[2]);
+    commands[1].init(0);
+    renderer->addCommand(&commands[1]);
+    renderer->popGroup();
+    commands[3].init(0);
+    renderer->addCommand(&commands[3]);
+    renderer->render();
+  };
+  submit(0);
+  EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4}));
+  submit(-1);
+  EXPECT_EQ(order, (std::vector<int>{2, 3, 1, 4}));
+
+  // A custom command flushes the sprites queued before it.
+  Texture2D* red = solidTexture("red", Color4B::RED);
+  ssize_t batchesBeforeCustom = -1;
+  commands[0].init(0);
+  commands[0].func = [&] { batchesBeforeCustom = renderer->getDrawnBatches(); };
+  spriteAt(red, 10, 10)->visit(renderer, Mat4::IDENTITY, 0);
+  renderer->addCommand(&commands[0]);
+  spriteAt(red, 30, 10)->visit(renderer, Mat4::IDENTITY, 0);
+  renderer->render();
+  EXPECT_EQ(batchesBeforeCustom, 1);
+  EXPECT_EQ(renderer->getDrawnBatches(), 2);
+}
+
+// Logic tests have no view: commands are dropped, nothing runs.
+TEST(RendererWithoutView, RenderDropsCommands)
+{
+  Renderer renderer;
+  bool ran = false;
+  CustomCommand command;
+  command.init(0);
+  command.func = [&ran] { ran = true; };
+  renderer.addCommand(&command);
+  renderer.render();
+  EXPECT_FALSE(ran);
+  EXPECT_EQ(renderer.getDrawnBatches(), 0);
+}
