@@ -81,8 +81,12 @@ void ActionManager::removeActionAt(Element* element, size_t index)
 
 void ActionManager::removeAllActions()
 {
-  while (!_elements.empty()) {
-    removeAllActionsFromTarget(_elements.back()->target);
+  std::vector<Node*> targets;
+  for (const auto& element : _elements) {
+    targets.push_back(element->target);
+  }
+  for (Node* target : targets) {
+    removeAllActionsFromTarget(target);
   }
 }
 

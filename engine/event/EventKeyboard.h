@@ -186,7 +186,6 @@ class EventKeyboard : public Event {
   bool isPressed() const { return _isPressed; }
 
  private:
-  friend class EventListenerKeyboard;
   KeyCode _keyCode;
   bool _isPressed;
 };

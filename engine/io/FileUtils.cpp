@@ -94,6 +94,22 @@ std::string defaultWritablePath()
   return withTrailingSlash((fs::temp_directory_path(error) / "vorn").string());
 }
 
+bool writeAll(int fd, const char* bytes, size_t size)
+{
+  while (size > 0) {
+    const ssize_t written = ::write(fd, bytes, size);
+    if (written < 0 && errno == EINTR) {
+      continue;
+    }
+    if (written <= 0) {
+      return false;
+    }
+    bytes += written;
+    size -= static_cast<size_t>(written);
+  }
+  return true;
+}
+
 // Splits "a/b/c.png" into "a/b/" and "c.png".
 std::pair<std::string, std::string> splitFolder(const std::string& filename)
 {
@@ -362,7 +378,7 @@ std::string FileUtils::getSuitableFOpen(const std::string& filenameUtf8) const {
 
 // Reading
 
-bool FileUtils::readFile(const std::string& filename, std::string& contents) const
+std::string FileUtils::readFile(const std::string& filename, std::string& contents) const
 {
   contents.clear();
   const std::string fullPath = searchFullPath(filename);
@@ -371,7 +387,7 @@ bool FileUtils::readFile(const std::string& filename, std::string& contents) con
     if (_popupNotify && !filename.empty()) {
       log("FileUtils: no file found for '%s'", filename.c_str());
     }
-    return false;
+    return {};
   }
   FILE* file = std::fopen(fullPath.c_str(), "rb");
   struct stat info;
@@ -380,18 +396,18 @@ bool FileUtils::readFile(const std::string& filename, std::string& contents) con
     if (file) {
       std::fclose(file);
     }
-    return false;
+    return {};
   }
   contents.resize(static_cast<size_t>(info.st_size));
-  const size_t got = std::fread(contents.data(), 1, contents.size(), file);
+  contents.resize(std::fread(contents.data(), 1, contents.size(), file));
   const bool failed = std::ferror(file) != 0;
   std::fclose(file);
-  contents.resize(got);
   if (failed) {
     log("FileUtils: cannot read '%s'", fullPath.c_str());
-    return false;
+    contents.clear();
+    return {};
   }
-  return true;
+  return fullPath;
 }
 
 std::string FileUtils::getStringFromFile(const std::string& filename) const
@@ -405,7 +421,7 @@ Data FileUtils::getDataFromFile(const std::string& filename) const
 {
   std::string contents;
   Data data;
-  if (readFile(filename, contents) && !contents.empty()) {
+  if (!readFile(filename, contents).empty() && !contents.empty()) {
     data.copy(reinterpret_cast<const unsigned char*>(contents.data()), static_cast<ssize_t>(contents.size()));
   }
   return data;
@@ -418,7 +434,7 @@ unsigned char* FileUtils::getFileData(const std::string& filename, const char* m
   if (size) {
     *size = 0;
   }
-  if (!readFile(filename, contents)) {
+  if (readFile(filename, contents).empty()) {
     return nullptr;
   }
   auto* bytes = static_cast<unsigned char*>(std::malloc(contents.size() + 1));
@@ -433,10 +449,8 @@ unsigned char* FileUtils::getFileData(const std::string& filename, const char* m
 ValueMap FileUtils::getValueMapFromFile(const std::string& filename) const
 {
   std::string contents;
-  if (!readFile(filename, contents)) {
-    return {};
-  }
-  return PlistReader::readMap(contents.data(), contents.size(), fullPathForFilename(filename));
+  const std::string fullPath = readFile(filename, contents);
+  return fullPath.empty() ? ValueMap() : PlistReader::readMap(contents.data(), contents.size(), fullPath);
 }
 
 ValueMap FileUtils::getValueMapFromData(const char* filedata, int filesize) const
@@ -447,10 +461,8 @@ ValueMap FileUtils::getValueMapFromData(const char* filedata, int filesize) cons
 ValueVector FileUtils::getValueVectorFromFile(const std::string& filename) const
 {
   std::string contents;
-  if (!readFile(filename, contents)) {
-    return {};
-  }
-  return PlistReader::readVector(contents.data(), contents.size(), fullPathForFilename(filename));
+  const std::string fullPath = readFile(filename, contents);
+  return fullPath.empty() ? ValueVector() : PlistReader::readVector(contents.data(), contents.size(), fullPath);
 }
 
 // Writing
@@ -463,23 +475,18 @@ bool FileUtils::writeAtomically(const std::string& fullPath, const void* bytes, 
     log("FileUtils: cannot write '%s': %s", fullPath.c_str(), std::strerror(errno));
     return false;
   }
-  const char* cursor = static_cast<const char*>(bytes);
-  size_t left = size;
-  bool ok = fchmod(fd, 0644) == 0;
-  while (ok && left > 0) {
-    const ssize_t written = ::write(fd, cursor, left);
-    if (written < 0 && errno == EINTR) {
-      continue;
-    }
-    ok = written > 0;
-    cursor += ok ? written : 0;
-    left -= ok ? static_cast<size_t>(written) : 0;
+  bool ok = fchmod(fd, 0644) == 0 && writeAll(fd, static_cast<const char*>(bytes), size) && fsync(fd) == 0;
+  int error = ok ? 0 : errno;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    error = errno;
   }
-  ok = ok && fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  ok = ok && std::rename(temporary.c_str(), fullPath.c_str()) == 0;
+  if (ok && std::rename(temporary.c_str(), fullPath.c_str()) != 0) {
+    ok = false;
+    error = errno;
+  }
   if (!ok) {
-    log("FileUtils: cannot write '%s': %s", fullPath.c_str(), std::strerror(errno));
+    log("FileUtils: cannot write '%s': %s", fullPath.c_str(), std::strerror(error));
     ::unlink(temporary.c_str());
     return false;
   }

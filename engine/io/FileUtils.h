@@ -97,7 +97,8 @@ class FileUtils {
   std::string searchFullPath(const std::string& filename) const;
   std::string resolveSearchPath(const std::string& path) const;
   void keepRootLast();
-  bool readFile(const std::string& filename, std::string& contents) const;
+  // Reads a whole file; returns its full path, "" (logged) when it cannot.
+  std::string readFile(const std::string& filename, std::string& contents) const;
   bool writeAtomically(const std::string& fullPath, const void* bytes, size_t size);
 
   std::vector<std::string> _searchPaths;

@@ -80,6 +80,19 @@ TEST_F(ActionManagerTest, StopAllActionsFromACallbackCancelsTheOthers)
   EXPECT_EQ(node->getNumberOfRunningActions(), 0);
 }
 
+TEST_F(ActionManagerTest, RemoveAllActionsFromACallbackStopsEveryTarget)
+{
+  Node* other = Node::create();
+  scene->addChild(other);
+  node->runAction(Sequence::create(DelayTime::create(0.25f),
+                                   CallFunc::create([&] { director->getActionManager()->removeAllActions(); }),
+                                   nullptr));
+  other->runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create(record("late")), nullptr));
+  frames(4);
+  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(other->getNumberOfRunningActions(), 0);
+}
+
 TEST_F(ActionManagerTest, ActionStoppingItselfMidStepIsSafe)
 {
   Action* self = nullptr;

@@ -15,6 +15,32 @@ namespace {
 
 class FileUtilsTest : public IoTest {};
 
+// Sets or unsets environment variables for one scope, restoring them after.
+class ScopedEnvironment {
+ public:
+  void set(const char* name, const std::optional<std::string>& value)
+  {
+    if (!_saved.count(name)) {
+      const char* old = std::getenv(name);
+      _saved[name] = old ? std::optional<std::string>(old) : std::nullopt;
+    }
+    apply(name, value);
+  }
+  ~ScopedEnvironment()
+  {
+    for (const auto& [name, value] : _saved) {
+      apply(name.c_str(), value);
+    }
+  }
+
+ private:
+  static void apply(const char* name, const std::optional<std::string>& value)
+  {
+    value ? setenv(name, value->c_str(), 1) : unsetenv(name);
+  }
+  std::map<std::string, std::optional<std::string>> _saved;
+};
+
 TEST_F(FileUtilsTest, SearchPathsAreTriedInOrderAndTheFirstHitWins)
 {
   const std::string a = scratchPath("a/"), b = scratchPath("b/"), c = scratchPath("c/");
@@ -48,6 +74,14 @@ TEST_F(FileUtilsTest, ResourceRootIsTheLastSearchPathAndAnchorsRelativeOnes)
   EXPECT_THAT(files()->getSearchPaths(), ElementsAre(root + "fonts/", a, root));
   files()->addSearchPath("images");
   EXPECT_THAT(files()->getSearchPaths(), ElementsAre(root + "fonts/", a, root + "images/", root));
+
+  // Without the variable, a build tree falls back to the source tree's Resources folder.
+  {
+    ScopedEnvironment environment;
+    environment.set("VORN_RESOURCES", std::nullopt);
+    FileUtils::destroyInstance();
+    EXPECT_EQ(files()->getDefaultResourceRootPath(), root);
+  }
 
   files()->setDefaultResourceRootPath(scratchPath("root"));
   writeScratch("root/in_root.txt", "root file");
@@ -114,32 +148,6 @@ TEST_F(FileUtilsTest, MissingFileGivesEmptyResultsAndOneLogLineNamingIt)
   EXPECT_TRUE(log.lines.empty());
 }
 
-// Sets or unsets environment variables for one scope, restoring them after.
-class ScopedEnvironment {
- public:
-  void set(const char* name, const std::optional<std::string>& value)
-  {
-    if (!_saved.count(name)) {
-      const char* old = std::getenv(name);
-      _saved[name] = old ? std::optional<std::string>(old) : std::nullopt;
-    }
-    apply(name, value);
-  }
-  ~ScopedEnvironment()
-  {
-    for (const auto& [name, value] : _saved) {
-      apply(name.c_str(), value);
-    }
-  }
-
- private:
-  static void apply(const char* name, const std::optional<std::string>& value)
-  {
-    value ? setenv(name, value->c_str(), 1) : unsetenv(name);
-  }
-  std::map<std::string, std::optional<std::string>> _saved;
-};
-
 TEST_F(FileUtilsTest, WritablePathFollowsTheEnvironment)
 {
   EXPECT_EQ(files()->getWritablePath(), std::string(std::getenv("VORN_DATA_DIR")) + "/");
@@ -197,6 +205,10 @@ TEST_F(FileUtilsTest, WritesReplaceTheFileWholeAndLeaveNoTemporaries)
   LogCapture log;
   EXPECT_FALSE(files()->writeStringToFile("x", scratchPath("no/such/folder/file.txt")));
   EXPECT_THAT(log.lines, ElementsAre(HasSubstr("no/such/folder/file.txt")));
+  // A rename that fails (the target is a folder) leaves no temporary behind.
+  ASSERT_TRUE(files()->createDirectory(scratchPath("out/folder")));
+  EXPECT_FALSE(files()->writeStringToFile("x", scratchPath("out/folder")));
+  EXPECT_THAT(files()->listFiles(scratchPath("out")), ElementsAre(scratchPath("out/folder/"), path));
 }
 
 TEST_F(FileUtilsTest, FoldersAndFilesCanBeCreatedListedRenamedAndRemoved)

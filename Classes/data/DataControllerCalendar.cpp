@@ -1,0 +1,91 @@
+#include "data/DataController.h"
+
+#include "data/HeaderStringConstants.h"
+
+#include "base/Dictionary.h"
+#include "io/FileUtils.h"
+
+#include <cstdint>
+#include <ctime>
+
+namespace {
+
+std::tm utcBreakdown(long long stamp)
+{
+  const std::time_t time = static_cast<std::time_t>(stamp);
+  std::tm fields{};
+  gmtime_r(&time, &fields);
+  return fields;
+}
+
+int minutesLeft(long long start, long long now, int limit)
+{
+  const std::tm from = utcBreakdown(start);
+  const std::tm to = utcBreakdown(now);
+  if (to.tm_year > from.tm_year) {
+    return 0;
+  }
+  if (to.tm_year < from.tm_year || to.tm_yday < from.tm_yday) {
+    return limit + (from.tm_min - to.tm_min);
+  }
+  int elapsed = (to.tm_min - from.tm_min) + (to.tm_hour - from.tm_hour) * 60 + (to.tm_yday - from.tm_yday) * 1440;
+  if (elapsed >= limit) {
+    return 0;
+  }
+  if (elapsed < 0) {
+    elapsed = 0;
+  }
+  return limit - elapsed;
+}
+
+} // namespace
+
+bool DataController::isAfterOneDayCross12PM(long long earlier, long long later)
+{
+  const std::tm from = utcBreakdown(earlier);
+  const std::tm to = utcBreakdown(later);
+  return to.tm_year > from.tm_year || (to.tm_year == from.tm_year && to.tm_yday - from.tm_yday >= 1);
+}
+
+int DataController::getTimeFromNextWeek(long long stamp)
+{
+  const std::tm fields = utcBreakdown(stamp);
+  return (6 - fields.tm_wday) * 86400 + (23 - fields.tm_hour) * 3600 + (59 - fields.tm_min) * 60 + (59 - fields.tm_sec);
+}
+
+bool DataController::notInTheSameWeek(long long earlier, long long later)
+{
+  const auto difference = static_cast<std::int32_t>(later - earlier);
+  return difference >= getTimeFromNextWeek(earlier);
+}
+
+int DataController::getAfterSave5Minute(long long start, long long now)
+{
+  return minutesLeft(start, now, 5);
+}
+
+int DataController::getAfterSaveOneHour(long long start, long long now)
+{
+  return minutesLeft(start, now, 60);
+}
+
+bool DataController::isAfterXHour(long long from, long long to, int hours)
+{
+  return static_cast<std::int32_t>(to - from - static_cast<long long>(hours) * 3600) >= 0;
+}
+
+cocos2d::__Dictionary* DataController::getMoreGameData()
+{
+  const std::string path = getWritableFilePath(kMoreGameFileName);
+  if (!cocos2d::FileUtils::getInstance()->isFileExist(path)) {
+    return nullptr;
+  }
+  return cocos2d::__Dictionary::createWithContentsOfFile(path.c_str());
+}
+
+void DataController::saveMoreGameData(cocos2d::__Dictionary* dictionary)
+{
+  if (dictionary) {
+    dictionary->writeToFile(getWritableFilePath(kMoreGameFileName).c_str());
+  }
+}

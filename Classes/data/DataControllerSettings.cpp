@@ -1,0 +1,113 @@
+#include "data/DataController.h"
+
+#include "ui/MyUtil.h"
+
+#include "io/UserDefault.h"
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+cocos2d::UserDefault* store()
+{
+  return cocos2d::UserDefault::getInstance();
+}
+
+void finish(bool flush)
+{
+  if (flush) {
+    store()->flush();
+  }
+}
+
+// Leading white space, an optional sign and the digits that follow; 0 without digits.
+int parseTextStamp(const std::string& text)
+{
+  const long long value = std::strtoll(text.c_str(), nullptr, 10);
+  return static_cast<int>(value);
+}
+
+bool readFlag(const char* key, bool fallback) { return store()->getBoolForKey(key, fallback); }
+int readInt(const char* key, int fallback) { return store()->getIntegerForKey(key, fallback); }
+float readFloat(const char* key, float fallback) { return store()->getFloatForKey(key, fallback); }
+std::string readText(const char* key, const char* fallback) { return store()->getStringForKey(key, fallback); }
+long long readNumberStamp(const char* key, long long fallback)
+{
+  return static_cast<long long>(store()->getDoubleForKey(key, static_cast<double>(fallback)));
+}
+int readTextStamp(const char* key, const char* fallback) { return parseTextStamp(readText(key, fallback)); }
+
+void writeFlag(const char* key, bool value, bool flush) { store()->setBoolForKey(key, value), finish(flush); }
+void writeInt(const char* key, int value, bool flush) { store()->setIntegerForKey(key, value), finish(flush); }
+void writeFloat(const char* key, float value, bool flush) { store()->setFloatForKey(key, value), finish(flush); }
+void writeText(const char* key, const std::string& value, bool flush)
+{
+  store()->setStringForKey(key, value);
+  finish(flush);
+}
+void writeNumberStamp(const char* key, long long value, bool flush)
+{
+  store()->setDoubleForKey(key, static_cast<double>(value));
+  finish(flush);
+}
+void writeTextStamp(const char* key, long long value, bool flush) { writeText(key, std::to_string(value), flush); }
+
+constexpr char kNetworkTimeKey[] = "KEY_NETWORK_TIME_NEW";
+constexpr char kLocalTimeKey[] = "KEY_LOCAL_TIME";
+constexpr char kNickNameKey[] = "KEY_KT_USER_NICK_NAME";
+
+} // namespace
+
+#define USER_SETTING(kind, Name, key, defaultValue, flush)                                  \
+  VORN_SETTING_GET_##kind DataController::get##Name() { return read##kind(key, defaultValue); } \
+  void DataController::set##Name(VORN_SETTING_SET_##kind value) { write##kind(key, value, flush); }
+#include "data/UserSettings.def"
+#undef USER_SETTING
+
+int DataController::getNetworkTime()
+{
+  return readTextStamp(kNetworkTimeKey, "1400000000");
+}
+
+void DataController::setNetWorkTime(long long serverTime)
+{
+  writeTextStamp(kNetworkTimeKey, serverTime, true);
+  setNetworkLocalTime(MyUtil::getCurrentTimeLong());
+}
+
+long long DataController::getNetworkLocalTime()
+{
+  return readNumberStamp(kLocalTimeKey, MyUtil::getCurrentTimeLong());
+}
+
+void DataController::setNetworkLocalTime(long long deviceTime)
+{
+  writeNumberStamp(kLocalTimeKey, deviceTime, true);
+}
+
+std::string DataController::getKTPlayUserID()
+{
+  return getWebUserID();
+}
+
+std::string DataController::getKTPlayUserNickName()
+{
+  return readText(kNickNameKey, "");
+}
+
+void DataController::setKTPlayUserNickName(const std::string& name)
+{
+  // The name word filter (simplified Chinese) plugs in here once the UI toolkit provides it.
+  writeText(kNickNameKey, name, true);
+}
+
+bool DataController::getIsFinishGuide(int guideId)
+{
+  return readFlag(std::to_string(guideId).c_str(), false);
+}
+
+void DataController::setIsFinishGuide(int guideId, bool finished)
+{
+  writeFlag(std::to_string(guideId).c_str(), finished, true);
+}

@@ -1,0 +1,72 @@
+#include "ui/MyUtil.h"
+
+#include "io/FileUtils.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+long long MyUtil::getCurrentTimeLong()
+{
+  return static_cast<long long>(std::time(nullptr));
+}
+
+std::array<int, 3> MyUtil::GetVersion(const std::string& version)
+{
+  std::array<int, 3> parts{0, 0, 0};
+  size_t filled = 0;
+  std::string piece;
+  for (const char c : version) {
+    if (filled == parts.size()) {
+      break;
+    }
+    if (c == '.') {
+      parts[filled++] = std::atoi(piece.c_str());
+      piece.clear();
+    } else {
+      piece += c;
+    }
+  }
+  if (filled < parts.size()) {
+    parts[filled] = std::atoi(piece.c_str());
+  }
+  return parts;
+}
+
+int MyUtil::cmpVersion(const std::array<int, 3>& first, const std::array<int, 3>& second)
+{
+  for (size_t i = 0; i < first.size(); ++i) {
+    if (first[i] != second[i]) {
+      return first[i] < second[i] ? -1 : 1;
+    }
+  }
+  return 0;
+}
+
+bool MyUtil::checkToUpdataTable(const std::string& storedVersion, const std::string& currentVersion)
+{
+  return cmpVersion(GetVersion(storedVersion), GetVersion(currentVersion)) == -1;
+}
+
+bool MyUtil::copyFile(const std::string& sourceName, const std::string& targetName)
+{
+  auto* files = cocos2d::FileUtils::getInstance();
+  const std::string folder = files->getWritablePath();
+  const auto bytes = files->getDataFromFile(folder + sourceName);
+  if (bytes.isNull() || bytes.getSize() == 0) {
+    return false;
+  }
+  const std::string target = folder + targetName;
+  const std::string partial = target + ".part";
+  std::FILE* out = std::fopen(partial.c_str(), "wb");
+  if (!out) {
+    return false;
+  }
+  const size_t written = std::fwrite(bytes.getBytes(), 1, bytes.getSize(), out);
+  const bool closed = std::fclose(out) == 0;
+  if (written != static_cast<size_t>(bytes.getSize()) || !closed) {
+    std::remove(partial.c_str());
+    return false;
+  }
+  return std::rename(partial.c_str(), target.c_str()) == 0;
+}

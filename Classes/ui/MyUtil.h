@@ -1,0 +1,22 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+// File, clock and version helpers shared by the game.
+class MyUtil {
+ public:
+  // Device clock in whole seconds since 1970 (UTC).
+  static long long getCurrentTimeLong();
+
+  // Major, minor and patch of a dotted version text; missing parts are 0, a fourth is ignored.
+  static std::array<int, 3> GetVersion(const std::string& version);
+  // -1, 0 or 1 as the first version is older, equal or newer.
+  static int cmpVersion(const std::array<int, 3>& first, const std::array<int, 3>& second);
+  // Whether the stored version is older than the current one.
+  static bool checkToUpdataTable(const std::string& storedVersion, const std::string& currentVersion);
+
+  // Copies a file of the writable folder whole; the target is replaced atomically, only when
+  // the source held bytes and all of them were written.
+  static bool copyFile(const std::string& sourceName, const std::string& targetName);
+};
