@@ -28,6 +28,7 @@ set(VORN_TEST_ENV
   SDL_AUDIODRIVER=dummy
   VORN_HEADLESS=1
   VORN_RESOURCES=${CMAKE_SOURCE_DIR}/Resources
+  VORN_GENERATED_RESOURCES=${CMAKE_BINARY_DIR}/Resources
   VORN_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data)
 
 # vorn_test(NAME SOURCES... [LIBS libs...]): one GoogleTest program whose cases CTest runs one by one.

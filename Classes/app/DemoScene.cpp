@@ -1,5 +1,7 @@
 #include "app/DemoScene.h"
 
+#include "spine/SkeletonAnimation.h"
+
 #include <cmath>
 #include <vector>
 
@@ -10,6 +12,12 @@ const char* const DemoScene::FRAME_NAMES[4] = {"demo/ball.png", "demo/diamond.pn
 const char* const DemoScene::BACKDROP_NAME = "backdrop";
 const char* const DemoScene::FRAME_LABEL_NAME = "frameLabel";
 const char* const DemoScene::MENU_NAME = "menu";
+const char* const DemoScene::ENGLISH_LABEL_NAME = "englishLabel";
+const char* const DemoScene::CHINESE_LABEL_NAME = "chineseLabel";
+const char* const DemoScene::SKELETON_NAME = "skeleton";
+const char* const DemoScene::SHOWCASE_TEXT_ID = "710001";
+const char* const DemoScene::SHOWCASE_FRAMES[4] = {"icon_0000_fork.png", "symbol_gaming_diamond.png",
+                                                   "ui_tips_btn_ok.png", "ui_main_btn_startgame.png"};
 
 namespace {
 
@@ -118,6 +126,7 @@ bool DemoScene::init()
   addSprites();
   addLabels();
   addMenu();
+  addContentRow();
   scheduleUpdate();
   return true;
 }
@@ -191,6 +200,54 @@ void DemoScene::addMenu()
   menu->alignItemsHorizontallyWithPadding(60);
   menu->setPosition(visible.getMidX(), visible.getMinY() + 120);
   addChild(menu);
+}
+
+void DemoScene::addContentRow()
+{
+  auto* frames = SpriteFrameCache::getInstance();
+  for (const char* sheet : {"general_ui_symbol.plist", "ui_tips_btn.plist", "ui_main_btn_startgame.plist"}) {
+    frames->addSpriteFramesWithFile(sheet);
+  }
+  const Rect visible = visibleRect();
+  const float gap = 16;
+  std::vector<Sprite*> row;
+  float width = -gap;
+  for (const char* name : SHOWCASE_FRAMES) {
+    row.push_back(Sprite::createWithSpriteFrameName(name));
+    width += row.back()->getContentSize().width + gap;
+  }
+  // Centred along the bottom, above the menu.
+  float x = visible.getMidX() - width / 2;
+  for (size_t i = 0; i < row.size(); ++i) {
+    row[i]->setName(SHOWCASE_FRAMES[i]);
+    row[i]->setAnchorPoint(Vec2(0, 0.5f));
+    row[i]->setPosition(x, visible.getMinY() + 260);
+    addChild(row[i]);
+    x += row[i]->getContentSize().width + gap;
+  }
+  if (auto* circle = spine::SkeletonAnimation::createWithFile("fx_loadingcircle.json", "fx_loadingcircle.atlas")) {
+    circle->setName(SKELETON_NAME);
+    circle->setAnimation(0, "fx_loadingcircle", true);
+    circle->setPosition(visible.getMidX() + 160, visible.getMidY() - 160);
+    addChild(circle);
+  }
+  addTextLabel("ResourcesEN/LocalString_en.plist", ENGLISH_LABEL_NAME, visible.getMaxY() - 220);
+  addTextLabel("ResourcesCN/LocalString_zh.plist", CHINESE_LABEL_NAME, visible.getMaxY() - 280);
+}
+
+void DemoScene::addTextLabel(const std::string& table, const char* name, float y)
+{
+  const ValueMap texts = FileUtils::getInstance()->getValueMapFromFile(table);
+  const auto found = texts.find(SHOWCASE_TEXT_ID);
+  const std::string text = found == texts.end() ? std::string(SHOWCASE_TEXT_ID) : found->second.asString();
+  auto* label = Label::createWithBMFont("font_title.fnt", text);
+  if (!label) {
+    log("DemoScene: cannot show '%s' with font_title.fnt", text.c_str());
+    return;
+  }
+  label->setName(name);
+  label->setPosition(visibleRect().getMidX(), y);
+  addChild(label);
 }
 
 void DemoScene::nextBackdropColour()

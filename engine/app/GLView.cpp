@@ -20,6 +20,7 @@
 NS_CC_BEGIN
 
 GLContextAttrs GLView::s_glContextAttrs;
+const char* GLView::EVENT_TEXT_INPUT = "glview_text_input";
 
 namespace {
 
@@ -474,6 +475,11 @@ void GLView::handleEvent(const SDL_Event& event)
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       handleKeyEvent(event);
+      break;
+    case SDL_TEXTINPUT:
+    case SDL_TEXTEDITING:
+      Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(EVENT_TEXT_INPUT,
+                                                                         const_cast<SDL_Event*>(&event));
       break;
     default:
       break;

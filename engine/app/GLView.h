@@ -40,6 +40,9 @@ struct PixelRows {
 // All views of a process share one GL context, so programs and textures outlive a view.
 class GLView : public Ref {
  public:
+  // Custom event carrying SDL_TEXTINPUT and SDL_TEXTEDITING events (the SDL_Event as user data).
+  static const char* EVENT_TEXT_INPUT;
+
   // Default frame 640x1136, scaled down to fit the desktop; headless: 640x1136 or $VORN_FRAME_SIZE.
   static GLView* create(const std::string& viewName);
   static GLView* createWithRect(const std::string& viewName, const Rect& rect, float frameZoomFactor = 1.0f);

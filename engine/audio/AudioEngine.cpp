@@ -174,15 +174,30 @@ void reportOnce(const std::string& filePath, const std::string& reason)
   }
 }
 
+// The file to play for a name: a missing ".mp3" falls back to the ".wav" of the same name.
+std::string soundFileFor(const std::string& filePath)
+{
+  FileUtils* files = FileUtils::getInstance();
+  const std::string mp3 = ".mp3";
+  if (filePath.ends_with(mp3) && !files->isFileExist(filePath)) {
+    const std::string wav = filePath.substr(0, filePath.size() - mp3.size()) + ".wav";
+    if (files->isFileExist(wav)) {
+      return wav;
+    }
+  }
+  return filePath;
+}
+
 Mix_Chunk* loadChunk(const std::string& filePath)
 {
   MixerState& state = audio();
   FileUtils* files = FileUtils::getInstance();
-  if (!files->isFileExist(filePath)) {
+  const std::string soundFile = soundFileFor(filePath);
+  if (!files->isFileExist(soundFile)) {
     reportOnce(filePath, "file not found");
     return nullptr;
   }
-  const std::string fullPath = files->fullPathForFilename(filePath);
+  const std::string fullPath = files->fullPathForFilename(soundFile);
   if (auto cached = state.chunks.find(fullPath); cached != state.chunks.end()) {
     return cached->second;
   }
@@ -505,7 +520,7 @@ void AudioEngine::preload(const std::string& filePath)
 void AudioEngine::uncache(const std::string& filePath)
 {
   MixerState& state = audio();
-  const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(filePath);
+  const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(soundFileFor(filePath));
   auto cached = state.chunks.find(fullPath);
   if (cached == state.chunks.end()) {
     return;

@@ -2,12 +2,35 @@
 
 #include "base/Log.h"
 
+#include <algorithm>
 #include <iterator>
 
 NS_CC_BEGIN
 
 const int Scheduler::PRIORITY_SYSTEM = INT_MIN;
 const int Scheduler::PRIORITY_NON_SYSTEM_MIN = PRIORITY_SYSTEM + 1;
+
+namespace {
+
+// Matches the callback timer scheduled under key.
+auto timerWithKey(const std::string& key)
+{
+  return [&key](Timer* timer) {
+    auto* callbackTimer = dynamic_cast<TimerTargetCallback*>(timer);
+    return callbackTimer && callbackTimer->getKey() == key;
+  };
+}
+
+// Matches the timer of selector.
+auto timerWithSelector(SEL_SCHEDULE selector)
+{
+  return [selector](Timer* timer) {
+    auto* selectorTimer = dynamic_cast<TimerTargetSelector*>(timer);
+    return selectorTimer && selectorTimer->getSelector() == selector;
+  };
+}
+
+}  // namespace
 
 // Timer
 
@@ -241,11 +264,7 @@ void Scheduler::schedule(const ccSchedulerFunc& callback, void* target, float in
     return;
   }
   scheduleTimer(
-      target, paused, interval,
-      [&key](Timer* timer) {
-        auto* callbackTimer = dynamic_cast<TimerTargetCallback*>(timer);
-        return callbackTimer && callbackTimer->getKey() == key;
-      },
+      target, paused, interval, timerWithKey(key),
       [&]() -> Timer* {
         auto* timer = new TimerTargetCallback();
         timer->initWithCallback(this, callback, target, key, interval, repeat, delay);
@@ -267,11 +286,7 @@ void Scheduler::schedule(SEL_SCHEDULE selector, Ref* target, float interval, uns
     return;
   }
   scheduleTimer(
-      target, paused, interval,
-      [selector](Timer* timer) {
-        auto* selectorTimer = dynamic_cast<TimerTargetSelector*>(timer);
-        return selectorTimer && selectorTimer->getSelector() == selector;
-      },
+      target, paused, interval, timerWithSelector(selector),
       [&]() -> Timer* {
         auto* timer = new TimerTargetSelector();
         timer->initWithSelector(this, selector, target, interval, repeat, delay);
@@ -286,18 +301,12 @@ void Scheduler::schedule(SEL_SCHEDULE selector, Ref* target, float interval, boo
 
 void Scheduler::unschedule(const std::string& key, void* target)
 {
-  unscheduleTimer(target, [&key](Timer* timer) {
-    auto* callbackTimer = dynamic_cast<TimerTargetCallback*>(timer);
-    return callbackTimer && callbackTimer->getKey() == key;
-  });
+  unscheduleTimer(target, timerWithKey(key));
 }
 
 void Scheduler::unschedule(SEL_SCHEDULE selector, Ref* target)
 {
-  unscheduleTimer(target, [selector](Timer* timer) {
-    auto* selectorTimer = dynamic_cast<TimerTargetSelector*>(timer);
-    return selectorTimer && selectorTimer->getSelector() == selector;
-  });
+  unscheduleTimer(target, timerWithSelector(selector));
 }
 
 void Scheduler::unscheduleTimer(void* target, const std::function<bool(Timer*)>& matches)
@@ -409,31 +418,13 @@ void Scheduler::unscheduleAllWithMinPriority(int minPriority)
 bool Scheduler::isScheduled(const std::string& key, void* target) const
 {
   const TimerElement* element = findTimerElement(target);
-  if (!element) {
-    return false;
-  }
-  for (Timer* timer : element->timers) {
-    auto* callbackTimer = dynamic_cast<TimerTargetCallback*>(timer);
-    if (callbackTimer && callbackTimer->getKey() == key) {
-      return true;
-    }
-  }
-  return false;
+  return element && std::any_of(element->timers.begin(), element->timers.end(), timerWithKey(key));
 }
 
 bool Scheduler::isScheduled(SEL_SCHEDULE selector, Ref* target) const
 {
   const TimerElement* element = findTimerElement(target);
-  if (!element) {
-    return false;
-  }
-  for (Timer* timer : element->timers) {
-    auto* selectorTimer = dynamic_cast<TimerTargetSelector*>(timer);
-    if (selectorTimer && selectorTimer->getSelector() == selector) {
-      return true;
-    }
-  }
-  return false;
+  return element && std::any_of(element->timers.begin(), element->timers.end(), timerWithSelector(selector));
 }
 
 // Per-frame updates

@@ -1,31 +1,13 @@
 #include "base/String.h"
 
 #include "base/Array.h"
+#include "base/StringUtils.h"
 
 #include <cstdarg>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 NS_CC_BEGIN
-
-namespace {
-
-std::string formatList(const char* format, va_list args)
-{
-  va_list measure;
-  va_copy(measure, args);
-  const int length = std::vsnprintf(nullptr, 0, format, measure);
-  va_end(measure);
-  std::string result;
-  if (length > 0) {
-    result.resize(static_cast<size_t>(length));
-    std::vsnprintf(result.data(), result.size() + 1, format, args);
-  }
-  return result;
-}
-
-}  // namespace
 
 __String* __String::create(const std::string& str)
 {
@@ -38,7 +20,7 @@ __String* __String::createWithFormat(const char* format, ...)
 {
   va_list args;
   va_start(args, format);
-  __String* ret = create(formatList(format, args));
+  __String* ret = create(StringUtils::vformat(format, args));
   va_end(args);
   return ret;
 }
@@ -54,7 +36,7 @@ bool __String::initWithFormat(const char* format, ...)
 {
   va_list args;
   va_start(args, format);
-  _string = formatList(format, args);
+  _string = StringUtils::vformat(format, args);
   va_end(args);
   return true;
 }
@@ -78,7 +60,7 @@ void __String::appendWithFormat(const char* format, ...)
 {
   va_list args;
   va_start(args, format);
-  _string += formatList(format, args);
+  _string += StringUtils::vformat(format, args);
   va_end(args);
 }
 

@@ -7,10 +7,8 @@ NS_CC_BEGIN
 
 namespace StringUtils {
 
-std::string format(const char* format, ...)
+std::string vformat(const char* format, va_list args)
 {
-  va_list args;
-  va_start(args, format);
   va_list measure;
   va_copy(measure, args);
   const int length = std::vsnprintf(nullptr, 0, format, measure);
@@ -20,6 +18,14 @@ std::string format(const char* format, ...)
     result.resize(static_cast<size_t>(length));
     std::vsnprintf(result.data(), result.size() + 1, format, args);
   }
+  return result;
+}
+
+std::string format(const char* format, ...)
+{
+  va_list args;
+  va_start(args, format);
+  std::string result = vformat(format, args);
   va_end(args);
   return result;
 }

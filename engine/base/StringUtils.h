@@ -2,6 +2,7 @@
 
 #include "base/Macros.h"
 
+#include <cstdarg>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@ namespace StringUtils {
 
 // printf-style formatting into a std::string of any length.
 std::string format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// The same, over an argument list the caller has started (and still owns).
+std::string vformat(const char* format, va_list args) __attribute__((format(printf, 1, 0)));
 
 template <typename T>
 std::string toString(T arg)

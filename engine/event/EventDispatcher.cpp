@@ -83,18 +83,7 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
     log("EventDispatcher: a listener and a node are required");
     return;
   }
-  if (listener->isRegistered()) {
-    log("EventDispatcher: the listener is already registered; add a clone() instead");
-    return;
-  }
-  if (!listener->checkAvailable()) {
-    return;
-  }
-  listener->setAssociatedNode(node);
-  listener->setFixedPriority(0);
-  listener->setRegistered(true);
-  listener->setPaused(true);
-  addEventListener(listener);
+  registerEventListener(listener, node, 0);
 }
 
 void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int fixedPriority)
@@ -107,6 +96,11 @@ void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener,
     log("EventDispatcher: fixed priority 0 is reserved for scene-graph listeners");
     return;
   }
+  registerEventListener(listener, nullptr, fixedPriority);
+}
+
+void EventDispatcher::registerEventListener(EventListener* listener, Node* node, int fixedPriority)
+{
   if (listener->isRegistered()) {
     log("EventDispatcher: the listener is already registered; add a clone() instead");
     return;
@@ -114,10 +108,10 @@ void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener,
   if (!listener->checkAvailable()) {
     return;
   }
-  listener->setAssociatedNode(nullptr);
+  listener->setAssociatedNode(node);
   listener->setFixedPriority(fixedPriority);
   listener->setRegistered(true);
-  listener->setPaused(false);
+  listener->setPaused(node != nullptr);
   addEventListener(listener);
 }
 
@@ -193,14 +187,19 @@ void EventDispatcher::removeEventListener(EventListener* listener)
     dissociateNodeAndEventListener(node, listener);
     listener->setAssociatedNode(nullptr);
   }
-  const auto it = _listenerMap.find(listener->getListenerID());
-  if (it == _listenerMap.end()) {
-    listener->release();
-    return;
-  }
-  if (_inDispatch > 0) {
+  if (_inDispatch > 0 && _listenerMap.count(listener->getListenerID()) != 0) {
     // Still in the vectors (a dispatch may be walking them); skipped as unregistered.
     _toRemovedListeners.push_back(listener);
+    return;
+  }
+  eraseFromListenerMap(listener);
+  listener->release();
+}
+
+void EventDispatcher::eraseFromListenerMap(EventListener* listener)
+{
+  const auto it = _listenerMap.find(listener->getListenerID());
+  if (it == _listenerMap.end()) {
     return;
   }
   ListenerVector& listeners = *it->second;
@@ -213,7 +212,6 @@ void EventDispatcher::removeEventListener(EventListener* listener)
     _priorityDirtyFlagMap.erase(it->first);
     _listenerMap.erase(it);
   }
-  listener->release();
 }
 
 void EventDispatcher::removeListenersIf(const ListenerPredicate& predicate)
@@ -483,20 +481,7 @@ void EventDispatcher::updateListeners()
   std::vector<EventListener*> removed;
   removed.swap(_toRemovedListeners);
   for (EventListener* listener : removed) {
-    const auto it = _listenerMap.find(listener->getListenerID());
-    if (it == _listenerMap.end()) {
-      continue;
-    }
-    ListenerVector& listeners = *it->second;
-    if (eraseFirst(listeners.fixedListeners, listener)) {
-      setDirty(listener->getListenerID(), DirtyFlag::FIXED_PRIORITY);
-    } else {
-      eraseFirst(listeners.sceneGraphListeners, listener);
-    }
-    if (listeners.empty()) {
-      _priorityDirtyFlagMap.erase(it->first);
-      _listenerMap.erase(it);
-    }
+    eraseFromListenerMap(listener);
   }
   std::vector<EventListener*> added;
   added.swap(_toAddedListeners);

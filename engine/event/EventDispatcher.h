@@ -78,10 +78,14 @@ class EventDispatcher : public Ref {
   // Returns true to stop the dispatch.
   using ListenerCallback = std::function<bool(EventListener*)>;
 
+  // Shared tail of the two add calls; node is null for a fixed priority.
+  void registerEventListener(EventListener* listener, Node* node, int fixedPriority);
   void addEventListener(EventListener* listener);
   void forceAddEventListener(EventListener* listener);
   void associateNodeAndEventListener(Node* node, EventListener* listener);
   void dissociateNodeAndEventListener(Node* node, EventListener* listener);
+  // Drops the listener from its ID's vectors, and the ID once it has none left.
+  void eraseFromListenerMap(EventListener* listener);
   void removeListenersIf(const ListenerPredicate& predicate);
   // Registered and pending listeners of the node (and its descendants when recursive).
   void forEachTargetListener(Node* target, bool recursive, const std::function<void(EventListener*)>& fn);

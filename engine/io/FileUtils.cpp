@@ -17,6 +17,9 @@
 #ifndef VORN_SOURCE_RESOURCES
 #define VORN_SOURCE_RESOURCES "Resources"
 #endif
+#ifndef VORN_GENERATED_RESOURCES
+#define VORN_GENERATED_RESOURCES ""
+#endif
 
 NS_CC_BEGIN
 
@@ -79,6 +82,14 @@ std::string findResourceRoot()
   return absoluteFolder(VORN_SOURCE_RESOURCES);
 }
 
+// Root of the files the build generates; searched right after each search path under the resource root.
+std::string findGeneratedRoot()
+{
+  const std::string fromEnvironment = environment("VORN_GENERATED_RESOURCES");
+  const std::string root = fromEnvironment.empty() ? std::string(VORN_GENERATED_RESOURCES) : fromEnvironment;
+  return root.empty() ? root : absoluteFolder(root);
+}
+
 std::string defaultWritablePath()
 {
   if (const std::string dataDir = environment("VORN_DATA_DIR"); !dataDir.empty()) {
@@ -136,8 +147,12 @@ void FileUtils::destroyInstance()
 }
 
 FileUtils::FileUtils()
-    : _searchPaths{findResourceRoot()}, _searchResolutionsOrder{""}, _defaultResRootPath(_searchPaths.front())
+    : _searchPaths{findResourceRoot()},
+      _searchResolutionsOrder{""},
+      _defaultResRootPath(_searchPaths.front()),
+      _generatedRootPath(findGeneratedRoot())
 {
+  keepRootLast();
 }
 
 FileUtils::~FileUtils() = default;
@@ -153,6 +168,13 @@ void FileUtils::keepRootLast()
 {
   std::erase(_searchPaths, _defaultResRootPath);
   _searchPaths.push_back(_defaultResRootPath);
+  _lookupPaths.clear();
+  for (const auto& path : _searchPaths) {
+    _lookupPaths.push_back(path);
+    if (!_generatedRootPath.empty() && path.starts_with(_defaultResRootPath)) {
+      _lookupPaths.push_back(_generatedRootPath + path.substr(_defaultResRootPath.size()));
+    }
+  }
 }
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& searchPaths)
@@ -227,7 +249,7 @@ std::string FileUtils::searchFullPath(const std::string& filename) const
     return cached->second;
   }
   const auto [folder, file] = splitFolder(filename);
-  for (const auto& searchPath : _searchPaths) {
+  for (const auto& searchPath : _lookupPaths) {
     for (const auto& resolution : _searchResolutionsOrder) {
       std::string candidate = searchPath + folder + resolution + file;
       if (isRegularFile(candidate)) {
@@ -278,7 +300,7 @@ bool FileUtils::isDirectoryExist(const std::string& dirPath) const
   if (isAbsolutePath(dirPath)) {
     return isDirectory(dirPath);
   }
-  for (const auto& searchPath : _searchPaths) {
+  for (const auto& searchPath : _lookupPaths) {
     for (const auto& resolution : _searchResolutionsOrder) {
       if (isDirectory(searchPath + resolution + dirPath)) {
         return true;
@@ -355,7 +377,7 @@ std::vector<std::string> FileUtils::listFiles(const std::string& dirPath) const
   std::vector<std::string> entries;
   std::string folder = dirPath;
   if (!isAbsolutePath(folder)) {
-    for (const auto& searchPath : _searchPaths) {
+    for (const auto& searchPath : _lookupPaths) {
       if (isDirectory(searchPath + dirPath)) {
         folder = searchPath + dirPath;
         break;

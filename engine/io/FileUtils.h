@@ -21,7 +21,10 @@ NS_CC_BEGIN
 // or purgeCachedEntries() is called. Absolute paths are used as they are.
 //
 // Resource root: $VORN_RESOURCES, else <executable dir>/../share/vorn/Resources
-// when it exists, else the source tree's Resources folder.
+// when it exists, else the source tree's Resources folder. Files the build
+// generates live under a second root ($VORN_GENERATED_RESOURCES, else the
+// build's own): every search path under the resource root is also tried there,
+// right after it, so a source file wins over a generated one of the same name.
 // Writable path: $VORN_DATA_DIR, else $XDG_DATA_HOME/vorn, else
 // ~/.local/share/vorn; it ends with '/' and is created on first use.
 //
@@ -104,6 +107,9 @@ class FileUtils {
   std::vector<std::string> _searchPaths;
   std::vector<std::string> _searchResolutionsOrder;
   std::string _defaultResRootPath;
+  std::string _generatedRootPath;
+  // The search paths, each under the resource root followed by its generated twin.
+  std::vector<std::string> _lookupPaths;
   std::string _writablePath;
   bool _popupNotify = true;
   mutable std::mutex _cacheMutex;

@@ -143,10 +143,7 @@ void Label::setSystemFontName(const std::string& systemFont)
 
 void Label::setSystemFontSize(float fontSize)
 {
-  if (_systemFontSize != fontSize) {
-    _systemFontSize = fontSize;
-    markContentDirty();
-  }
+  setContentValue(_systemFontSize, fontSize);
 }
 
 void Label::setString(const std::string& text)
@@ -172,26 +169,17 @@ void Label::setAlignment(TextHAlignment hAlignment, TextVAlignment vAlignment)
 
 void Label::setHorizontalAlignment(TextHAlignment hAlignment)
 {
-  if (_hAlignment != hAlignment) {
-    _hAlignment = hAlignment;
-    markContentDirty();
-  }
+  setContentValue(_hAlignment, hAlignment);
 }
 
 void Label::setVerticalAlignment(TextVAlignment vAlignment)
 {
-  if (_vAlignment != vAlignment) {
-    _vAlignment = vAlignment;
-    markContentDirty();
-  }
+  setContentValue(_vAlignment, vAlignment);
 }
 
 void Label::setLineBreakWithoutSpace(bool breakWithoutSpace)
 {
-  if (_lineBreakWithoutSpace != breakWithoutSpace) {
-    _lineBreakWithoutSpace = breakWithoutSpace;
-    markContentDirty();
-  }
+  setContentValue(_lineBreakWithoutSpace, breakWithoutSpace);
 }
 
 void Label::setMaxLineWidth(float maxLineWidth)
@@ -214,10 +202,7 @@ void Label::setDimensions(float width, float height)
 
 void Label::setLineHeight(float height)
 {
-  if (_lineHeight != height) {
-    _lineHeight = height;
-    markContentDirty();
-  }
+  setContentValue(_lineHeight, height);
 }
 
 float Label::getLineHeight() const
@@ -231,18 +216,12 @@ float Label::getLineHeight() const
 
 void Label::setAdditionalKerning(float space)
 {
-  if (_additionalKerning != space) {
-    _additionalKerning = space;
-    markContentDirty();
-  }
+  setContentValue(_additionalKerning, space);
 }
 
 void Label::setTextColor(const Color4B& color)
 {
-  if (_textColor != color) {
-    _textColor = color;
-    markContentDirty();
-  }
+  setContentValue(_textColor, color);
 }
 
 void Label::enableShadow(const Color4B& shadowColor, const Size& offset, int blurRadius)

@@ -120,6 +120,15 @@ class Label : public Node, public LabelProtocol, public BlendProtocol {
   };
 
   void markContentDirty() { _contentDirty = true; }
+  // Stores a layout input, marking the content dirty when it changed.
+  template <class T>
+  void setContentValue(T& field, const T& value)
+  {
+    if (field != value) {
+      field = value;
+      markContentDirty();
+    }
+  }
   void useTexturesOf(bool premultiplied);
   void layoutBMFont();
   void renderSystemFont();

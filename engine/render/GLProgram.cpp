@@ -145,6 +145,23 @@ bool readShaderFiles(const std::string& vertFile, const std::string& fragFile, s
   return true;
 }
 
+// Calls visit(name, size, type) for each active attribute or uniform, as getActive reports them.
+template <class GetActive, class Visit>
+void forEachActive(GLuint program, GLenum countQuery, GLenum maxLengthQuery, GetActive getActive, Visit visit)
+{
+  GLint count = 0;
+  GLint maxLength = 0;
+  glGetProgramiv(program, countQuery, &count);
+  glGetProgramiv(program, maxLengthQuery, &maxLength);
+  std::vector<GLchar> name(static_cast<size_t>(std::max(maxLength, 1)));
+  for (GLint i = 0; i < count; ++i) {
+    GLint size = 0;
+    GLenum type = 0;
+    getActive(program, static_cast<GLuint>(i), maxLength, nullptr, &size, &type, name.data());
+    visit(name.data(), size, type);
+  }
+}
+
 float random01()
 {
   static std::minstd_rand generator(12345);
@@ -288,43 +305,29 @@ bool GLProgram::link()
 void GLProgram::parseVertexAttribs()
 {
   _vertexAttribs.clear();
-  GLint count = 0;
-  GLint maxLength = 0;
-  glGetProgramiv(_program, GL_ACTIVE_ATTRIBUTES, &count);
-  glGetProgramiv(_program, GL_ACTIVE_ATTRIBUTE_MAX_LENGTH, &maxLength);
-  std::vector<GLchar> name(static_cast<size_t>(std::max(maxLength, 1)));
-  for (GLint i = 0; i < count; ++i) {
-    VertexAttrib attrib;
-    glGetActiveAttrib(_program, static_cast<GLuint>(i), maxLength, nullptr, &attrib.size, &attrib.type, name.data());
-    attrib.name = name.data();
-    attrib.index = static_cast<GLuint>(glGetAttribLocation(_program, name.data()));
-    _vertexAttribs[attrib.name] = attrib;
-  }
+  forEachActive(_program, GL_ACTIVE_ATTRIBUTES, GL_ACTIVE_ATTRIBUTE_MAX_LENGTH, glGetActiveAttrib,
+                [this](const GLchar* name, GLint size, GLenum type) {
+                  const GLuint index = static_cast<GLuint>(glGetAttribLocation(_program, name));
+                  _vertexAttribs[name] = {.index = index, .size = size, .type = type, .name = name};
+                });
 }
 
 void GLProgram::parseUniforms()
 {
   _userUniforms.clear();
-  GLint count = 0;
-  GLint maxLength = 0;
-  glGetProgramiv(_program, GL_ACTIVE_UNIFORMS, &count);
-  glGetProgramiv(_program, GL_ACTIVE_UNIFORM_MAX_LENGTH, &maxLength);
-  std::vector<GLchar> name(static_cast<size_t>(std::max(maxLength, 1)));
-  for (GLint i = 0; i < count; ++i) {
-    Uniform uniform;
-    glGetActiveUniform(_program, static_cast<GLuint>(i), maxLength, nullptr, &uniform.size, &uniform.type,
-                       name.data());
-    uniform.name = name.data();
-    // Arrays are reported as "name[0]"; they are set through "name".
-    if (uniform.name.size() > 3 && uniform.name.compare(uniform.name.size() - 3, 3, "[0]") == 0) {
-      uniform.name.resize(uniform.name.size() - 3);
-    }
-    if (isBuiltInUniform(uniform.name)) {
-      continue;
-    }
-    uniform.location = glGetUniformLocation(_program, uniform.name.c_str());
-    _userUniforms[uniform.name] = uniform;
-  }
+  forEachActive(_program, GL_ACTIVE_UNIFORMS, GL_ACTIVE_UNIFORM_MAX_LENGTH, glGetActiveUniform,
+                [this](const GLchar* name, GLint size, GLenum type) {
+                  Uniform uniform{.size = size, .type = type, .name = name};
+                  // Arrays are reported as "name[0]"; they are set through "name".
+                  if (uniform.name.size() > 3 && uniform.name.compare(uniform.name.size() - 3, 3, "[0]") == 0) {
+                    uniform.name.resize(uniform.name.size() - 3);
+                  }
+                  if (isBuiltInUniform(uniform.name)) {
+                    return;
+                  }
+                  uniform.location = glGetUniformLocation(_program, uniform.name.c_str());
+                  _userUniforms[uniform.name] = uniform;
+                });
 }
 
 void GLProgram::updateUniforms()

@@ -1,6 +1,7 @@
 #include "render/GLProgramCache.h"
 
 #include "render/GLProgram.h"
+#include "render/Shaders.h"
 
 NS_CC_BEGIN
 
@@ -247,6 +248,10 @@ const ProgramSource kDefaultPrograms[] = {
 GLProgramCache* s_sharedCache = nullptr;
 
 }  // namespace
+
+const GLchar* ccPositionTextureColor_vert = kPositionTextureColorVert;
+const GLchar* ccPositionTextureColor_noMVP_vert = kPositionTextureColorNoMvpVert;
+const GLchar* ccPositionTextureColor_frag = kPositionTextureColorFrag;
 
 GLProgramCache* GLProgramCache::getInstance()
 {

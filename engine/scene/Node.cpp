@@ -763,21 +763,7 @@ void Node::setCameraMask(unsigned short mask, bool applyChildren)
 
 Rect Node::getBoundingBox() const
 {
-  const Mat4& t = getNodeToParentTransform();
-  const Vec2 corners[4] = {
-      applyToPoint(t, Vec2(0, 0)),
-      applyToPoint(t, Vec2(_contentSize.width, 0)),
-      applyToPoint(t, Vec2(0, _contentSize.height)),
-      applyToPoint(t, Vec2(_contentSize.width, _contentSize.height)),
-  };
-  float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
-  for (const Vec2& corner : corners) {
-    minX = std::min(minX, corner.x);
-    maxX = std::max(maxX, corner.x);
-    minY = std::min(minY, corner.y);
-    maxY = std::max(maxY, corner.y);
-  }
-  return Rect(minX, minY, maxX - minX, maxY - minY);
+  return RectApplyTransform(Rect(Vec2::ZERO, _contentSize), getNodeToParentTransform());
 }
 
 // Managers

@@ -36,6 +36,16 @@ Texture2D* whiteTexture()
   return texture;
 }
 
+// The cached texture of an image file; nullptr for an empty name or an unreadable file.
+Texture2D* textureForFile(const std::string& filename)
+{
+  if (filename.empty()) {
+    log("Sprite: initWithFile with an empty file name");
+    return nullptr;
+  }
+  return Director::getInstance()->getTextureCache()->addImage(filename);
+}
+
 template <typename... Args>
 Sprite* createSprite(bool (Sprite::*init)(Args...), Args... args)
 {
@@ -158,21 +168,13 @@ bool Sprite::initWithSpriteFrameName(const std::string& spriteFrameName)
 
 bool Sprite::initWithFile(const std::string& filename)
 {
-  if (filename.empty()) {
-    log("Sprite: initWithFile with an empty file name");
-    return false;
-  }
-  Texture2D* texture = Director::getInstance()->getTextureCache()->addImage(filename);
+  Texture2D* texture = textureForFile(filename);
   return texture && initWithTexture(texture, Rect(Vec2::ZERO, texture->getContentSize()));
 }
 
 bool Sprite::initWithFile(const std::string& filename, const Rect& rect)
 {
-  if (filename.empty()) {
-    log("Sprite: initWithFile with an empty file name");
-    return false;
-  }
-  Texture2D* texture = Director::getInstance()->getTextureCache()->addImage(filename);
+  Texture2D* texture = textureForFile(filename);
   return texture && initWithTexture(texture, rect);
 }
 
@@ -253,24 +255,19 @@ void Sprite::setTextureCoords(Rect rect)
   float right = (rect.origin.x + rectWide) / atlasWidth;
   float top = rect.origin.y / atlasHeight;
   float bottom = (rect.origin.y + rectHigh) / atlasHeight;
+  // Rotated, the sprite's x runs along the texture's v.
+  if (_rectRotated ? _flippedY : _flippedX) {
+    std::swap(left, right);
+  }
+  if (_rectRotated ? _flippedX : _flippedY) {
+    std::swap(top, bottom);
+  }
   if (_rectRotated) {
-    if (_flippedX) {
-      std::swap(top, bottom);
-    }
-    if (_flippedY) {
-      std::swap(left, right);
-    }
     _quad.bl.texCoords = Tex2F(left, top);
     _quad.br.texCoords = Tex2F(left, bottom);
     _quad.tl.texCoords = Tex2F(right, top);
     _quad.tr.texCoords = Tex2F(right, bottom);
   } else {
-    if (_flippedX) {
-      std::swap(left, right);
-    }
-    if (_flippedY) {
-      std::swap(top, bottom);
-    }
     _quad.bl.texCoords = Tex2F(left, bottom);
     _quad.br.texCoords = Tex2F(right, bottom);
     _quad.tl.texCoords = Tex2F(left, top);

@@ -80,6 +80,30 @@ TEST(DemoSceneTest, FrameLabelCountsFrames)
   EXPECT_EQ(label->getString(), expected);
 }
 
+TEST(DemoSceneTest, ShowsGeneratedFramesAndTheTextInEnglishAndChinese)
+{
+  TestDriver driver;
+  driver.runWithScene(DemoScene::create());
+  driver.step();
+  auto* english = dynamic_cast<Label*>(driver.findNode(DemoScene::ENGLISH_LABEL_NAME));
+  auto* chinese = dynamic_cast<Label*>(driver.findNode(DemoScene::CHINESE_LABEL_NAME));
+  ASSERT_NE(english, nullptr);
+  ASSERT_NE(chinese, nullptr);
+  EXPECT_EQ(english->getString(), "Tip: potions restore health.");
+  EXPECT_EQ(chinese->getString(), "提示：药水可以恢复生命。");
+  EXPECT_GT(chinese->getContentSize().width, 0);
+  EXPECT_NE(driver.findNode(DemoScene::SKELETON_NAME), nullptr);
+
+  // Each frame comes from its sheet, not from the fallback (which would make them all fork-sized).
+  auto* button = driver.findNode(DemoScene::SHOWCASE_FRAMES[3]);
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->getContentSize().width, 260);
+  const Vec2 centre = button->convertToWorldSpace(Vec2(130, 45));
+  const Color4B pixel = driver.readPixel(centre + Vec2(0, 30));  // on the button's red, above its caption
+  EXPECT_GT(pixel.r, 150);
+  EXPECT_LT(pixel.g, 100);
+}
+
 int runVorn(const std::string& arguments)
 {
   const std::string command = std::string(VORN_BINARY) + " " + arguments + " >/dev/null 2>&1";

@@ -101,6 +101,19 @@ TEST_F(AudioEngineTest, MissingOrUndecodableFileGivesInvalidIdAndOneLogLine)
   EXPECT_EQ(countLines("garbage.wav"), 1);
 }
 
+TEST_F(AudioEngineTest, MissingMp3PlaysTheWavOfTheSameName)
+{
+  const std::string wav = writeWav("140.wav", 0.5f);
+  const std::string mp3 = wav.substr(0, wav.size() - 4) + ".mp3";
+  EXPECT_NE(AudioEngine::play2d(mp3), AudioEngine::INVALID_AUDIO_ID);
+  EXPECT_EQ(countLines("140"), 0);
+
+  // With neither file the sound stays silent and the log names the asked-for file.
+  const std::string missing = std::string(std::getenv("VORN_DATA_DIR")) + "/141.mp3";
+  EXPECT_EQ(AudioEngine::play2d(missing), AudioEngine::INVALID_AUDIO_ID);
+  EXPECT_EQ(countLines("141.mp3"), 1);
+}
+
 TEST_F(AudioEngineTest, IdsStartAtOneAndIncrease)
 {
   const std::string path = writeWav("beep.wav", 0.5f);

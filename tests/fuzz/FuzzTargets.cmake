@@ -1,7 +1,8 @@
 # The fuzz targets, shared by tests/fuzz and the clang sub-project in standalone/.
 # Each one lists its harness first, then the only engine sources it needs (paths from the repository
-# root), and the pkg-config packages it links.
-set(VORN_FUZZ_TARGETS plist bmfont)
+# root), and the pkg-config packages it links; an optional IGNORELIST (from the root) lifts sanitizer
+# checks from third-party headers.
+set(VORN_FUZZ_TARGETS plist bmfont atlas skeleton_json)
 
 set(VORN_FUZZ_plist_SOURCES
   tests/fuzz/plist_fuzz.cpp engine/io/PlistReader.cpp engine/base/Value.cpp engine/base/Log.cpp)
@@ -10,6 +11,15 @@ set(VORN_FUZZ_plist_PACKAGES tinyxml2)
 set(VORN_FUZZ_bmfont_SOURCES
   tests/fuzz/bmfont_fuzz.cpp engine/label/BMFontParser.cpp engine/base/Log.cpp)
 set(VORN_FUZZ_bmfont_PACKAGES "")
+
+set(VORN_FUZZ_atlas_SOURCES tests/fuzz/atlas_fuzz.cpp engine/spine/Atlas.cpp)
+set(VORN_FUZZ_atlas_PACKAGES "")
+
+set(VORN_FUZZ_skeleton_json_SOURCES
+  tests/fuzz/skeleton_json_fuzz.cpp engine/spine/SkeletonJson.cpp engine/spine/SkeletonData.cpp
+  engine/spine/Animation.cpp engine/spine/AnimationState.cpp engine/spine/Skeleton.cpp engine/spine/Atlas.cpp)
+set(VORN_FUZZ_skeleton_json_PACKAGES "")
+set(VORN_FUZZ_skeleton_json_IGNORELIST tests/fuzz/rapidjson.ignorelist)
 
 # Sets <out> to the targets whose files all exist under <root>; logs the ones skipped and why.
 function(vorn_fuzz_available root out)

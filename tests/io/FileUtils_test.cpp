@@ -89,6 +89,35 @@ TEST_F(FileUtilsTest, ResourceRootIsTheLastSearchPathAndAnchorsRelativeOnes)
   EXPECT_EQ(files()->getStringFromFile("in_root.txt"), "root file");
 }
 
+TEST_F(FileUtilsTest, GeneratedRootMirrorsEachSearchPathAndTheSourceCopyWins)
+{
+  writeScratch("source/both.txt", "source");
+  writeScratch("source/lang/both.txt", "source lang");
+  writeScratch("generated/both.txt", "generated");
+  writeScratch("generated/only_generated.txt", "generated only");
+  writeScratch("generated/lang/lang_generated.txt", "generated lang");
+  ScopedEnvironment environment;
+  environment.set("VORN_RESOURCES", scratchPath("source"));
+  environment.set("VORN_GENERATED_RESOURCES", scratchPath("generated"));
+  FileUtils::destroyInstance();
+
+  EXPECT_EQ(files()->getStringFromFile("both.txt"), "source");
+  EXPECT_EQ(files()->getStringFromFile("only_generated.txt"), "generated only");
+  EXPECT_EQ(files()->getSearchPaths().size(), 1u);  // the generated twin is not a visible search path
+
+  // A relative search path is looked for in both roots, before the roots themselves.
+  files()->addSearchPath("lang", true);
+  EXPECT_EQ(files()->getStringFromFile("lang_generated.txt"), "generated lang");
+  EXPECT_EQ(files()->getStringFromFile("both.txt"), "source lang");
+  EXPECT_TRUE(files()->isDirectoryExist("lang"));
+
+  // Search paths outside the resource root have no generated twin.
+  writeScratch("elsewhere/x.txt", "x");
+  files()->setSearchPaths({scratchPath("elsewhere")});
+  EXPECT_EQ(files()->getStringFromFile("x.txt"), "x");
+  EXPECT_EQ(files()->getStringFromFile("lang_generated.txt"), "");
+}
+
 TEST_F(FileUtilsTest, ResolutionFoldersAreTriedBeforeThePlainFile)
 {
   writeScratch("a/ui/button.png", "plain");

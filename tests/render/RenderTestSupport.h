@@ -8,6 +8,8 @@
 #include "render/GLStateCache.h"
 #include "render/Image.h"
 #include "render/Renderer.h"
+#include "render/TextureCache.h"
+#include "sprite/SpriteFrameCache.h"
 #include "testing/TestDriver.h"
 
 #include <gtest/gtest.h>
@@ -83,6 +85,28 @@ inline std::string writeSolidPng(const std::string& name, int width, int height,
 {
   return writePng(name, width, height, [color](int, int) { return color; });
 }
+
+// Sprite sheets from tests/data/render beside a white 64x32 atlas.png in the data folder;
+// frames and textures are dropped after each test.
+class SpriteSheetTest : public ::testing::Test {
+ protected:
+  void SetUp() override
+  {
+    cocos2d::FileUtils::getInstance()->addSearchPath(dataDir(), true);
+    writeSolidPng("atlas.png", 64, 32, cocos2d::Color4B::WHITE);
+  }
+  void TearDown() override
+  {
+    cocos2d::SpriteFrameCache::destroyInstance();
+    cocos2d::Director::getInstance()->getTextureCache()->removeAllTextures();
+  }
+
+  static void loadSheet(const char* name)
+  {
+    copyFixture(name);
+    cocos2d::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(name);
+  }
+};
 
 // The test driver's hidden view (the offscreen driver in tests): a GLES2 context, the
 // director's projection over width x height points and its renderer ready to draw.

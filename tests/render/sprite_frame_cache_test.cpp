@@ -14,20 +14,9 @@ using render_test::LogCapture;
 
 namespace {
 
-// Sheets and their textures in the data folder; the cache starts empty.
-class SpriteFrameCacheTest : public ::testing::Test {
+// The cache starts empty.
+class SpriteFrameCacheTest : public render_test::SpriteSheetTest {
  protected:
-  void SetUp() override
-  {
-    FileUtils::getInstance()->addSearchPath(render_test::dataDir(), true);
-    render_test::writeSolidPng("atlas.png", 64, 32, Color4B::WHITE);
-  }
-  void TearDown() override
-  {
-    SpriteFrameCache::destroyInstance();
-    Director::getInstance()->getTextureCache()->removeAllTextures();
-  }
-
   static SpriteFrameCache* cache() { return SpriteFrameCache::getInstance(); }
   static Texture2D* atlas() { return Director::getInstance()->getTextureCache()->getTextureForKey("atlas.png"); }
 };
@@ -73,8 +62,7 @@ TEST_F(SpriteFrameCacheTest, ReadsFormatsTwoAndThree)
 
 TEST_F(SpriteFrameCacheTest, FormatThreeAliasesAndFormatZeroWithThePlistNamedTexture)
 {
-  render_test::copyFixture("sheet3.plist");
-  cache()->addSpriteFramesWithFile("sheet3.plist");
+  loadSheet("sheet3.plist");
   EXPECT_EQ(cache()->getSpriteFrameByName("trimmed_alias.png"), cache()->getSpriteFrameByName("trimmed.png"));
 
   render_test::copyFixture("legacy.plist");
@@ -114,8 +102,7 @@ TEST_F(SpriteFrameCacheTest, ASheetAlreadyLoadedIsSkipped)
 
 TEST_F(SpriteFrameCacheTest, RemovingASheetKeepsExistingSprites)
 {
-  render_test::copyFixture("sheet2.plist");
-  cache()->addSpriteFramesWithFile("sheet2.plist");
+  loadSheet("sheet2.plist");
   Sprite* sprite = Sprite::createWithSpriteFrameName("trimmed.png");
   ASSERT_NE(sprite, nullptr);
   sprite->retain();
@@ -140,8 +127,7 @@ TEST_F(SpriteFrameCacheTest, RemovingASheetKeepsExistingSprites)
 
 TEST_F(SpriteFrameCacheTest, RemoveUnusedAndByName)
 {
-  render_test::copyFixture("sheet3.plist");
-  cache()->addSpriteFramesWithFile("sheet3.plist");
+  loadSheet("sheet3.plist");
   PoolManager::getInstance()->getCurrentPool()->clear();
   SpriteFrame* held = cache()->getSpriteFrameByName("plain.png");
   held->retain();

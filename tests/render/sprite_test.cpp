@@ -12,24 +12,8 @@ using render_test::LogCapture;
 
 namespace {
 
-class SpriteTest : public ::testing::Test {
+class SpriteTest : public render_test::SpriteSheetTest {
  protected:
-  void SetUp() override
-  {
-    FileUtils::getInstance()->addSearchPath(render_test::dataDir(), true);
-    render_test::writeSolidPng("atlas.png", 64, 32, Color4B::WHITE);
-  }
-  void TearDown() override
-  {
-    SpriteFrameCache::destroyInstance();
-    Director::getInstance()->getTextureCache()->removeAllTextures();
-  }
-
-  static void loadSheet(const char* name)
-  {
-    render_test::copyFixture(name);
-    SpriteFrameCache::getInstance()->addSpriteFramesWithFile(name);
-  }
   static SpriteFrame* frame(const char* name) { return SpriteFrameCache::getInstance()->getSpriteFrameByName(name); }
 };
 
@@ -97,6 +81,14 @@ TEST_F(SpriteTest, RotatedFramesMapCornersAcrossTheTurn)
   EXPECT_EQ(quad.br.texCoords, Tex2F(left, bottom));
   EXPECT_EQ(quad.tl.texCoords, Tex2F(right, top));
   EXPECT_EQ(quad.tr.texCoords, Tex2F(right, bottom));
+
+  // Flipped, each corner takes the texel of the corner it is mirrored from.
+  sprite->setFlippedX(true);
+  EXPECT_EQ(sprite->getQuad().bl.texCoords, quad.br.texCoords);
+  EXPECT_EQ(sprite->getQuad().tl.texCoords, quad.tr.texCoords);
+  sprite->setFlippedY(true);
+  EXPECT_EQ(sprite->getQuad().bl.texCoords, quad.tr.texCoords);
+  EXPECT_EQ(sprite->getQuad().tr.texCoords, quad.bl.texCoords);
 }
 
 TEST_F(SpriteTest, OpacityScalesColoursOnlyForPremultipliedTextures)

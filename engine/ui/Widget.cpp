@@ -1,0 +1,110 @@
+#include "ui/Widget.h"
+
+#include "event/EventDispatcher.h"
+#include "event/EventListenerTouchOneByOne.h"
+#include "event/Touch.h"
+
+NS_CC_BEGIN
+namespace ui {
+
+Widget* Widget::create()
+{
+  auto* widget = new (std::nothrow) Widget();
+  if (widget && widget->init()) {
+    widget->autorelease();
+    return widget;
+  }
+  delete widget;
+  return nullptr;
+}
+
+Widget::~Widget()
+{
+  if (_touchListener) {
+    _eventDispatcher->removeEventListener(_touchListener);
+  }
+}
+
+bool Widget::init()
+{
+  if (!Node::init()) {
+    return false;
+  }
+  setAnchorPoint(Vec2(0.5f, 0.5f));
+  return true;
+}
+
+void Widget::setTouchEnabled(bool enabled)
+{
+  if (enabled == isTouchEnabled()) {
+    return;
+  }
+  if (!enabled) {
+    _eventDispatcher->removeEventListener(_touchListener);
+    _touchListener = nullptr;
+    return;
+  }
+  _touchListener = EventListenerTouchOneByOne::create();
+  _touchListener->setSwallowTouches(_swallowTouches);
+  _touchListener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
+  _touchListener->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
+  _touchListener->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
+  _touchListener->onTouchCancelled = [this](Touch* touch, Event* event) { onTouchCancelled(touch, event); };
+  _eventDispatcher->addEventListenerWithSceneGraphPriority(_touchListener, this);
+}
+
+void Widget::setSwallowTouches(bool swallow)
+{
+  _swallowTouches = swallow;
+  if (_touchListener) {
+    _touchListener->setSwallowTouches(swallow);
+  }
+}
+
+void Widget::ignoreContentAdaptWithSize(bool ignore)
+{
+  _ignoreSize = ignore;
+}
+
+bool Widget::hitTest(const Vec2& worldPoint) const
+{
+  const Vec2 local = convertToNodeSpace(worldPoint);
+  return Rect(0, 0, _contentSize.width, _contentSize.height).containsPoint(local);
+}
+
+bool Widget::isShownInTree() const
+{
+  for (const Node* node = this; node; node = node->getParent()) {
+    if (!node->isVisible()) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool Widget::onTouchBegan(Touch* touch, Event* event)
+{
+  CC_UNUSED_PARAM(event);
+  return isShownInTree() && hitTest(touch->getLocation());
+}
+
+void Widget::onTouchMoved(Touch* touch, Event* event)
+{
+  CC_UNUSED_PARAM(touch);
+  CC_UNUSED_PARAM(event);
+}
+
+void Widget::onTouchEnded(Touch* touch, Event* event)
+{
+  CC_UNUSED_PARAM(touch);
+  CC_UNUSED_PARAM(event);
+}
+
+void Widget::onTouchCancelled(Touch* touch, Event* event)
+{
+  CC_UNUSED_PARAM(touch);
+  CC_UNUSED_PARAM(event);
+}
+
+}  // namespace ui
+NS_CC_END

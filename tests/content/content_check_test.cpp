@@ -1,0 +1,316 @@
+// Checks the shipped and generated content as the game will read it.
+#include "Manifest.h"
+#include "testing/TestDriver.h"
+
+#include "cocos2d.h"
+#include "spine/spine-cocos2dx.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+
+USING_NS_CC;
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kFonts[] = {"font_text_content.fnt", "font_title.fnt",    "font-gaming.fnt",
+                              "font_description.fnt",  "font_itemnumber.fnt", "font_number.fnt"};
+const char* const kTextTables[] = {"ResourcesEN/LocalString_en.plist", "ResourcesCN/LocalString_zh.plist",
+                                   "ResourcesFT/LocalString_zh-hant.plist", "ResourcesDE/LocalString_de.plist",
+                                   "ResourcesRU/LocalString_ru.plist", "ResourcesKR/LocalString_kr.plist",
+                                   "ResourcesJP/LocalString_jp.plist"};
+
+fs::path sourceRoot() { return std::getenv("VORN_RESOURCES"); }
+fs::path generatedRoot() { return std::getenv("VORN_GENERATED_RESOURCES"); }
+fs::path manifests() { return sourceRoot() / "manifests"; }
+
+std::vector<fs::path> filesUnder(const fs::path& root, const std::string& extension)
+{
+  std::vector<fs::path> found;
+  std::error_code error;
+  for (const auto& entry : fs::recursive_directory_iterator(root, error)) {
+    if (entry.is_regular_file() && entry.path().extension() == extension) {
+      found.push_back(entry.path());
+    }
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+std::string readFile(const fs::path& path)
+{
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  return buffer.str();
+}
+
+bool isSpriteSheet(const ValueMap& map) { return map.count("frames") && map.count("metadata"); }
+
+// Every string value of a plist tree.
+void collectStrings(const Value& value, std::vector<std::string>& out)
+{
+  switch (value.getType()) {
+    case Value::Type::STRING:
+      out.push_back(value.asString());
+      break;
+    case Value::Type::MAP:
+      for (const auto& [key, child] : value.asValueMap()) {
+        out.push_back(key);
+        collectStrings(child, out);
+      }
+      break;
+    case Value::Type::VECTOR:
+      for (const auto& child : value.asValueVector()) {
+        collectStrings(child, out);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+// The source data tables: every plist under Resources/ that is no sprite sheet.
+std::vector<ValueMap> dataTables()
+{
+  std::vector<ValueMap> tables;
+  for (const fs::path& path : filesUnder(sourceRoot(), ".plist")) {
+    ValueMap map = FileUtils::getInstance()->getValueMapFromFile(path.string());
+    if (!isSpriteSheet(map)) {
+      tables.push_back(std::move(map));
+    }
+  }
+  return tables;
+}
+
+class ContentCheck : public ::testing::Test {
+ protected:
+  cocos2d::testing::TestDriver driver;
+};
+
+TEST_F(ContentCheck, EveryPlistLoadsAsANonEmptyMap)
+{
+  size_t count = 0;
+  for (const fs::path& root : {sourceRoot(), generatedRoot()}) {
+    for (const fs::path& path : filesUnder(root, ".plist")) {
+      EXPECT_FALSE(FileUtils::getInstance()->getValueMapFromFile(path.string()).empty()) << path;
+      ++count;
+    }
+  }
+  EXPECT_GT(count, 0u);
+}
+
+TEST_F(ContentCheck, EverySheetLoadsWithTheFramesItsManifestNames)
+{
+  auto* cache = SpriteFrameCache::getInstance();
+  const auto sheets = filesUnder(manifests() / "sheets", ".sheet");
+  ASSERT_FALSE(sheets.empty());
+  for (const fs::path& manifestPath : sheets) {
+    tools::Manifest manifest;
+    ASSERT_TRUE(manifest.load(manifestPath.string()));
+    const std::string plist = manifestPath.stem().string() + ".plist";
+    cache->addSpriteFramesWithFile(plist);
+    ASSERT_TRUE(cache->isSpriteFramesWithFileLoaded(plist)) << plist;
+    for (const tools::ManifestLine& line : manifest.lines()) {
+      if (line.word(0).ends_with(".png")) {
+        SpriteFrame* frame = cache->getSpriteFrameByName(line.word(0));
+        ASSERT_NE(frame, nullptr) << line.word(0) << " in " << plist;
+        EXPECT_EQ(frame->getOriginalSize().width, std::stof(line.word(1))) << line.word(0);
+      }
+    }
+  }
+  // The fallback frame of every missing one comes with the symbol sheet every screen loads.
+  cache->removeSpriteFrames();
+  cache->addSpriteFramesWithFile("general_ui_symbol.plist");
+  EXPECT_NE(cache->getSpriteFrameByName("icon_0000_fork.png"), nullptr);
+}
+
+TEST_F(ContentCheck, EveryFrameNameADataTableUsesIsInSomeSheet)
+{
+  auto* cache = SpriteFrameCache::getInstance();
+  for (const fs::path& manifestPath : filesUnder(manifests() / "sheets", ".sheet")) {
+    cache->addSpriteFramesWithFile(manifestPath.stem().string() + ".plist");
+  }
+  for (const ValueMap& table : dataTables()) {
+    std::vector<std::string> strings;
+    collectStrings(Value(table), strings);
+    for (const std::string& text : strings) {
+      if (text.ends_with(".png") && !FileUtils::getInstance()->isFileExist(text)) {
+        EXPECT_NE(cache->getSpriteFrameByName(text), nullptr) << text;
+      }
+    }
+  }
+}
+
+// A manifest's animation and event names, as skelgen reads them.
+struct DeclaredAnimation {
+  std::string name;
+  double seconds;
+  std::vector<std::pair<std::string, double>> events;
+};
+
+std::vector<DeclaredAnimation> declaredAnimations(const tools::Manifest& manifest)
+{
+  std::vector<DeclaredAnimation> out;
+  for (const tools::ManifestLine& line : manifest.lines()) {
+    if (line.word(0) != "animation") {
+      continue;
+    }
+    DeclaredAnimation animation{line.word(1), std::stod(line.word(2)), {}};
+    std::istringstream list(line.option("events"));
+    std::string item;
+    while (std::getline(list, item, ',')) {
+      const size_t at = item.find('@');
+      animation.events.emplace_back(item.substr(0, at), std::stod(item.substr(at + 1)) * animation.seconds);
+    }
+    out.push_back(animation);
+  }
+  return out;
+}
+
+const spine::spEvent* findEventKey(const spine::spAnimation* animation, const std::string& name, double time)
+{
+  for (const auto& timeline : animation->timelines) {
+    if (const auto* events = dynamic_cast<const spine::spEventTimeline*>(timeline.get())) {
+      for (const auto& event : events->events) {
+        if (event->data->name == name && std::abs(event->time - time) < 1e-4) {
+          return event.get();
+        }
+      }
+    }
+  }
+  return nullptr;
+}
+
+std::set<std::string> declaredSkins(const tools::Manifest& manifest)
+{
+  std::set<std::string> skins;
+  for (const tools::ManifestLine& line : manifest.lines()) {
+    if (line.word(0) == "region" || line.word(0) == "box") {
+      skins.insert(line.word(1));
+    }
+  }
+  return skins;
+}
+
+TEST_F(ContentCheck, EverySkeletonLoadsWithTheSkinsAnimationsAndEventsItsManifestNames)
+{
+  const auto skeletons = filesUnder(manifests() / "skeletons", ".skel");
+  ASSERT_FALSE(skeletons.empty());
+  for (const fs::path& manifestPath : skeletons) {
+    tools::Manifest manifest;
+    ASSERT_TRUE(manifest.load(manifestPath.string()));
+    const std::string name = manifestPath.stem().string();
+    std::string atlas = name;
+    for (const tools::ManifestLine& line : manifest.lines()) {
+      atlas = line.word(0) == "atlas" ? line.word(1) : atlas;
+    }
+    driver.clearLog();
+    auto* skeleton = spine::SkeletonAnimation::createWithFile(name + ".json", atlas + ".atlas");
+    ASSERT_NE(skeleton, nullptr) << name;
+    // Unresolved regions, skipped attachments and the like are logged: the content has none.
+    EXPECT_EQ(driver.logLines(), std::vector<std::string>()) << name;
+    for (const std::string& skin : declaredSkins(manifest)) {
+      EXPECT_TRUE(skeleton->setSkin(skin)) << name << " skin " << skin;
+    }
+    for (const DeclaredAnimation& declared : declaredAnimations(manifest)) {
+      const spine::spAnimation* animation = skeleton->findAnimation(declared.name);
+      ASSERT_NE(animation, nullptr) << name << " " << declared.name;
+      EXPECT_NEAR(animation->duration, declared.seconds, 1e-4) << name << " " << declared.name;
+      for (const auto& [event, time] : declared.events) {
+        EXPECT_NE(findEventKey(animation, event, time), nullptr) << name << " " << declared.name << " " << event;
+      }
+    }
+  }
+}
+
+// Text ids the code asks for by literal: getLocalString("123456").
+std::set<std::string> textIdsInCode()
+{
+  std::set<std::string> ids;
+  const std::regex call(R"(getLocalString\s*\(\s*\"([0-9]+)\")");
+  for (const fs::path& dir : {fs::path(VORN_SOURCE_DIR) / "Classes", fs::path(VORN_SOURCE_DIR) / "platform"}) {
+    for (const char* extension : {".cpp", ".h"}) {
+      for (const fs::path& path : filesUnder(dir, extension)) {
+        const std::string text = readFile(path);
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), call); it != std::sregex_iterator(); ++it) {
+          ids.insert((*it)[1].str());
+        }
+      }
+    }
+  }
+  return ids;
+}
+
+TEST_F(ContentCheck, EveryTextIdTheCodeUsesExistsInEnglishAndEveryLanguageHasEveryId)
+{
+  const ValueMap english = FileUtils::getInstance()->getValueMapFromFile(kTextTables[0]);
+  ASSERT_FALSE(english.empty());
+  for (const std::string& id : textIdsInCode()) {
+    EXPECT_TRUE(english.count(id)) << "text id " << id << " is used by the code but has no English text";
+  }
+  for (const char* table : kTextTables) {
+    const ValueMap texts = FileUtils::getInstance()->getValueMapFromFile(table);
+    EXPECT_EQ(texts.size(), english.size()) << table;
+    for (const auto& [id, text] : english) {
+      const auto found = texts.find(id);
+      EXPECT_TRUE(found != texts.end() && !found->second.asString().empty()) << table << " " << id;
+    }
+  }
+}
+
+TEST_F(ContentCheck, EveryFontLoadsAndCoversEveryTextAndTableCharacter)
+{
+  std::vector<std::string> texts;
+  for (const char* table : kTextTables) {
+    collectStrings(Value(FileUtils::getInstance()->getValueMapFromFile(table)), texts);
+  }
+  for (const ValueMap& table : dataTables()) {
+    collectStrings(Value(table), texts);
+  }
+  std::set<char32_t> needed;
+  for (const std::string& text : texts) {
+    for (char32_t c : utf8ToCodePoints(text)) {
+      needed.insert(c);
+    }
+  }
+  ASSERT_TRUE(needed.count(U'药'));  // the Chinese texts made it into the tables
+  for (const char* font : kFonts) {
+    BMFontConfiguration* config = BMFontConfiguration::create(font);
+    ASSERT_NE(config, nullptr) << font;
+    EXPECT_TRUE(config->getData().isUsable()) << font;
+    for (size_t page = 0; page < config->getData().pageFiles.size(); ++page) {
+      EXPECT_NE(config->getPageTexture(int(page)), nullptr) << font << " page " << page;
+    }
+    std::u32string missing;
+    for (char32_t c : needed) {
+      if (c >= 0x20 && !config->getData().findGlyph(uint32_t(c))) {
+        missing += c;
+      }
+    }
+    EXPECT_EQ(codePointsToUtf8(missing), "") << font;
+  }
+}
+
+TEST_F(ContentCheck, TheFirstScreensSoundsPlayUnderTheirMp3Names)
+{
+  tools::Manifest manifest;
+  ASSERT_TRUE(manifest.load((manifests() / "sounds.txt").string()));
+  ASSERT_FALSE(manifest.lines().empty());
+  for (const tools::ManifestLine& line : manifest.lines()) {
+    const std::string mp3 = fs::path(line.word(0)).stem().string() + ".mp3";
+    const int id = experimental::AudioEngine::play2d(mp3);
+    EXPECT_NE(id, experimental::AudioEngine::INVALID_AUDIO_ID) << mp3;
+    experimental::AudioEngine::stop(id);
+  }
+  experimental::AudioEngine::end();
+}
+
+}  // namespace

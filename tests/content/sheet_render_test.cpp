@@ -1,0 +1,137 @@
+// Generated sheets draw each frame exactly as it was painted, whatever trimming and turning
+// the packer applied, in both plist formats the engine reads.
+#include "FramePainter.h"
+#include "testing/TestDriver.h"
+
+#include "cocos2d.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+USING_NS_CC;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct FixtureFrame {
+  const char* name;
+  int width, height;
+  const char* shape;
+  int margin[4];
+  tools::Colour colour;
+  Vec2 position;
+};
+
+// A portrait arrow (turned and trimmed off-centre), a landscape bar (trimmed, not turned), a fork.
+const FixtureFrame kFrames[] = {
+    {"portrait.png", 40, 64, "arrow", {3, 5, 9, 2}, {255, 48, 48, 255}, Vec2(100, 900)},
+    {"wide.png", 72, 30, "plain", {0, 4, 14, 1}, {48, 255, 48, 255}, Vec2(300, 900)},
+    {"fork.png", 64, 64, "fork", {2, 2, 2, 2}, {64, 64, 255, 255}, Vec2(500, 900)},
+};
+
+std::string frameName(int format, const FixtureFrame& frame) { return "f" + std::to_string(format) + "_" + frame.name; }
+
+// Writes the manifest, runs the generator and returns the plist path ("" when it failed).
+std::string generateSheet(int format)
+{
+  const fs::path folder = fs::path(std::getenv("VORN_DATA_DIR")) / ("sheet" + std::to_string(format));
+  fs::create_directories(folder);
+  const fs::path manifest = folder / ("render" + std::to_string(format) + ".sheet");
+  {
+    std::ofstream out(manifest);
+    out << "format " << format << "\ntexture pvr.ccz\n";
+    for (const FixtureFrame& f : kFrames) {
+      char colour[8];
+      std::snprintf(colour, sizeof colour, "#%02x%02x%02x", f.colour.r, f.colour.g, f.colour.b);
+      out << frameName(format, f) << " " << f.width << "x" << f.height << " " << colour << " shape=" << f.shape
+          << " margin=" << f.margin[0] << "," << f.margin[1] << "," << f.margin[2] << "," << f.margin[3] << "\n";
+    }
+  }
+  const std::string command = std::string(VORN_SHEETGEN) + " '" + manifest.string() + "' '" + folder.string() +
+                              "' '" VORN_CAPTION_FONT "'";
+  return std::system(command.c_str()) == 0 ? (folder / manifest.stem()).string() + ".plist" : std::string();
+}
+
+tools::Canvas paint(const FixtureFrame& f)
+{
+  tools::FrameLook look;
+  look.width = f.width;
+  look.height = f.height;
+  look.shape = f.shape;
+  look.colour = f.colour;
+  std::copy(std::begin(f.margin), std::end(f.margin), look.margin);
+  return tools::FramePainter(VORN_CAPTION_FONT).paint(look);
+}
+
+// True when the pixel and its eight neighbours are all fully clear or all fully opaque.
+bool isSolid(const tools::Canvas& c, int x, int y)
+{
+  const uint8_t alpha = c.pixel(x, y).a;
+  if (alpha != 0 && alpha != 255) {
+    return false;
+  }
+  for (int dy = -1; dy <= 1; ++dy) {
+    for (int dx = -1; dx <= 1; ++dx) {
+      const int nx = std::clamp(x + dx, 0, c.width() - 1), ny = std::clamp(y + dy, 0, c.height() - 1);
+      if (c.pixel(nx, ny).a != alpha) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+bool near(int a, int b) { return std::abs(a - b) <= 12; }
+
+class SheetRender : public ::testing::TestWithParam<int> {};
+
+TEST_P(SheetRender, FramesDrawAsPainted)
+{
+  const int format = GetParam();
+  const std::string plist = generateSheet(format);
+  ASSERT_FALSE(plist.empty());
+  cocos2d::testing::TestDriver driver;
+  SpriteFrameCache::getInstance()->addSpriteFramesWithFile(plist);
+  ASSERT_TRUE(SpriteFrameCache::getInstance()->isSpriteFramesWithFileLoaded(plist));
+
+  auto* scene = Scene::create();
+  scene->addChild(LayerColor::create(Color4B(0, 0, 0, 255)));
+  bool anyRotated = false;
+  for (const FixtureFrame& f : kFrames) {
+    SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName(format, f));
+    ASSERT_NE(frame, nullptr) << f.name;
+    anyRotated = anyRotated || frame->isRotated();
+    auto* sprite = Sprite::createWithSpriteFrame(frame);
+    sprite->setPosition(f.position);
+    scene->addChild(sprite);
+  }
+  EXPECT_TRUE(anyRotated);
+  driver.runWithScene(scene);
+  driver.step();
+
+  for (const FixtureFrame& f : kFrames) {
+    const tools::Canvas expected = paint(f);
+    int checked = 0, wrong = 0;
+    for (int y = 0; y < f.height; ++y) {
+      for (int x = 0; x < f.width; ++x) {
+        if (!isSolid(expected, x, y)) {
+          continue;
+        }
+        const Vec2 point(f.position.x - f.width / 2.0f + x + 0.5f, f.position.y + f.height / 2.0f - y - 0.5f);
+        const Color4B drawn = driver.readPixel(point);
+        const tools::Colour want = expected.pixel(x, y).a ? f.colour : tools::Colour{0, 0, 0, 255};
+        ++checked;
+        wrong += !(near(drawn.r, want.r) && near(drawn.g, want.g) && near(drawn.b, want.b));
+      }
+    }
+    EXPECT_GT(checked, f.width * f.height / 2) << f.name;
+    EXPECT_EQ(wrong, 0) << f.name << " format " << format;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, SheetRender, ::testing::Values(2, 3));
+
+}  // namespace

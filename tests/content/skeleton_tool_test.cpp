@@ -1,0 +1,149 @@
+// The skeleton tool: what it writes for a manifest, and the manifests it refuses.
+#include "cocos2d.h"
+#include "spine/spine-cocos2dx.h"
+#include "testing/TestDriver.h"
+
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+USING_NS_CC;
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kFighter =
+    "size 200x240\n"
+    "bone root\n"
+    "bone body parent=root y=40\n"
+    "slot body bone=body attachment=body\n"
+    "slot hit bone=body attachment=hitbox\n"
+    "region default body body 80x120 #8080ff\n"
+    "region red body body 80x120 #ff4040\n"
+    "box default hit hitbox 60x100\n"
+    "event attack_event_hurt int=3\n"
+    "animation idle 1.5\n"
+    "animation attack 0.8 events=attack_event_hurt@0.4\n";
+
+class SkeletonTool : public ::testing::Test {
+ protected:
+  fs::path folder = fs::path(std::getenv("VORN_DATA_DIR")) / "skeletons";
+
+  void SetUp() override
+  {
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+  }
+
+  bool run(const std::string& manifest)
+  {
+    const fs::path source = folder / "fighter.skel";
+    std::ofstream(source) << manifest;
+    const std::string command = std::string(VORN_SKELGEN) + " '" + source.string() + "' '" + folder.string() +
+                                "' '" VORN_CAPTION_FONT "' '" + (folder / "stamp").string() + "' 2>/dev/null";
+    return std::system(command.c_str()) == 0;
+  }
+
+  std::string read(const std::string& name) const
+  {
+    std::ifstream in(folder / name);
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    return buffer.str();
+  }
+};
+
+TEST_F(SkeletonTool, WritesBonesSkinsBoxesEventsAndTimedAnimations)
+{
+  ASSERT_TRUE(run(kFighter));
+  rapidjson::Document json;
+  json.Parse(read("fighter.json").c_str());
+  ASSERT_FALSE(json.HasParseError());
+
+  ASSERT_EQ(json["bones"].Size(), 2u);
+  EXPECT_STREQ(json["bones"][1]["parent"].GetString(), "root");
+  EXPECT_STREQ(json["slots"][0]["attachment"].GetString(), "body");
+  const auto& skins = json["skins"];
+  EXPECT_EQ(skins["default"]["body"]["body"]["width"].GetInt(), 80);
+  EXPECT_STREQ(skins["default"]["hit"]["hitbox"]["type"].GetString(), "boundingbox");
+  EXPECT_EQ(skins["default"]["hit"]["hitbox"]["vertices"].Size(), 8u);
+  // A region of another skin has its own picture in the atlas.
+  EXPECT_STREQ(skins["red"]["body"]["body"]["path"].GetString(), "red/body");
+  EXPECT_EQ(json["events"]["attack_event_hurt"]["int"].GetInt(), 3);
+
+  const auto& attack = json["animations"]["attack"];
+  ASSERT_EQ(attack["events"].Size(), 1u);
+  EXPECT_STREQ(attack["events"][0]["name"].GetString(), "attack_event_hurt");
+  EXPECT_NEAR(attack["events"][0]["time"].GetDouble(), 0.32, 1e-9);
+  const auto& rotate = attack["bones"]["body"]["rotate"];
+  EXPECT_NEAR(rotate[rotate.Size() - 1]["time"].GetDouble(), 0.8, 1e-9);
+  EXPECT_FALSE(json["animations"]["idle"].HasMember("events"));
+
+  const std::string atlas = read("fighter.atlas");
+  EXPECT_EQ(atlas.rfind("\nfighter.png\nsize: ", 0), 0u);
+  EXPECT_NE(atlas.find("\nbody\n  rotate: false\n"), std::string::npos);
+  EXPECT_NE(atlas.find("\nred/body\n"), std::string::npos);
+  EXPECT_EQ(atlas.find("hitbox"), std::string::npos);  // bounding boxes have no picture
+  EXPECT_TRUE(fs::exists(folder / "fighter.png"));
+}
+
+TEST_F(SkeletonTool, TheRuntimePlaysTheAnimationAndFiresItsEventOnTime)
+{
+  ASSERT_TRUE(run(kFighter));
+  cocos2d::testing::TestDriver driver;
+  FileUtils::getInstance()->addSearchPath(folder.string(), true);
+  auto* skeleton = spine::SkeletonAnimation::createWithFile("fighter.json", "fighter.atlas");
+  ASSERT_NE(skeleton, nullptr);
+  EXPECT_TRUE(skeleton->setSkin("red"));
+
+  float elapsed = 0, firedAt = -1, completedAt = -1;
+  skeleton->setEventListener([&](int, spine::spEvent* event) {
+    if (event->data->name == "attack_event_hurt" && event->intValue == 3) {
+      firedAt = elapsed;
+    }
+  });
+  skeleton->setCompleteListener([&](int, int) { completedAt = completedAt < 0 ? elapsed : completedAt; });
+  skeleton->setAnimation(0, "attack", false);
+  auto* scene = Scene::create();
+  scene->addChild(skeleton);
+  driver.runWithScene(scene);
+  const float step = 1.0f / 60.0f;
+  for (int frame = 0; frame < 90 && completedAt < 0; ++frame) {
+    elapsed += step;
+    driver.step(1, step);
+  }
+  EXPECT_NEAR(firedAt, 0.32f, step + 1e-3f);
+  EXPECT_NEAR(completedAt, 0.8f, step + 1e-3f);
+}
+
+TEST_F(SkeletonTool, RefusesInconsistentManifests)
+{
+  const struct {
+    const char* what;
+    const char* manifest;
+  } cases[] = {
+      {"undeclared event", "size 10x10\nbone root\nslot s bone=root\nregion default s a 4x4 #ffffff\n"
+                           "animation attack 1 events=hurt@0.4\n"},
+      {"event past the end", "size 10x10\nbone root\nslot s bone=root\nregion default s a 4x4 #ffffff\n"
+                             "event hurt\nanimation attack 1 events=hurt@1.5\n"},
+      {"second root", "size 10x10\nbone root\nbone other\n"},
+      {"unknown parent", "size 10x10\nbone root\nbone arm parent=body\n"},
+      {"slot on unknown bone", "size 10x10\nbone root\nslot s bone=arm\n"},
+      {"attachment no skin has", "size 10x10\nbone root\nslot s bone=root attachment=a\n"
+                                 "region default s b 4x4 #ffffff\n"},
+      {"no size", "bone root\nslot s bone=root\nregion default s a 4x4 #ffffff\n"},
+      {"zero duration", "size 10x10\nbone root\nslot s bone=root\nregion default s a 4x4 #ffffff\n"
+                        "animation idle 0\n"},
+      {"unknown line", "size 10x10\nbone root\nik leg\n"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_FALSE(run(c.manifest)) << c.what;
+  }
+}
+
+}  // namespace

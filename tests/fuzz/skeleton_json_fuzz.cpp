@@ -1,0 +1,62 @@
+// Feeds arbitrary bytes to the skeleton JSON reader, then poses and plays whatever it accepts:
+// every animation on two tracks through loops, queues and clears, with a small atlas.
+#include "spine/AnimationState.h"
+#include "spine/Atlas.h"
+#include "spine/Skeleton.h"
+#include "spine/SkeletonJson.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace {
+
+void play(spine::spSkeletonData* data)
+{
+  using namespace spine;
+  spSkeleton* skeleton = spSkeleton_create(data);
+  for (const auto& skin : data->skins) {
+    spSkeleton_setSkin(skeleton, skin.get());
+    spSkeleton_setSlotsToSetupPose(skeleton);
+  }
+  spAnimationStateData* stateData = spAnimationStateData_create(data);
+  spAnimationState* state = spAnimationState_create(stateData);
+  for (const auto& animation : data->animations) {
+    spAnimationState_setAnimation(state, 0, animation.get(), true);
+    spAnimationState_addAnimation(state, 0, animation.get(), false, 0.1f);
+    spAnimationState_setAnimation(state, 7, animation.get(), false);
+    for (int frame = 0; frame < 8; ++frame) {
+      spAnimationState_update(state, 0.13f);
+      spAnimationState_apply(state, skeleton);
+      spSkeleton_updateWorldTransform(skeleton);
+    }
+    spAnimationState_clearTrack(state, 7);
+  }
+  spAnimationState_clearTracks(state);
+  spAnimationState_dispose(state);
+  spAnimationStateData_dispose(stateData);
+  spSkeleton_dispose(skeleton);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+  static spine::spAtlas* atlas =
+      spine::spAtlas_parse("page.png\nsize: 64,64\nbody\n  xy: 0, 0\n  size: 32, 32\narm\n  rotate: true\n"
+                           "  xy: 32, 0\n  size: 16, 8\n  orig: 20, 10\n  offset: 2, 1\n",
+                           "");
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  spine::spSkeletonJson* json = spine::spSkeletonJson_create(atlas);
+  json->scale = 0.5f;
+  spine::spSkeletonData* skeletonData = spine::spSkeletonJson_readSkeletonData(json, text);
+  if (!skeletonData && json->error.empty()) {
+    __builtin_trap();
+  }
+  spine::spSkeletonJson_dispose(json);
+  if (skeletonData) {
+    play(skeletonData);
+    spine::spSkeletonData_dispose(skeletonData);
+  }
+  return 0;
+}

@@ -1,0 +1,170 @@
+#include "TestServers.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <stdexcept>
+#include <vector>
+
+namespace network_test {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto kWaitLimit = 5s;
+
+template <class Condition>
+bool waitUntil(Condition condition)
+{
+  const auto deadline = std::chrono::steady_clock::now() + kWaitLimit;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      return false;
+    }
+    std::this_thread::sleep_for(5ms);
+  }
+  return true;
+}
+
+// A TCP socket bound to 127.0.0.1 on a port the system picks; returns the port.
+int bindLoopback(int socketFd)
+{
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = 0;
+  socklen_t length = sizeof(address);
+  if (bind(socketFd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+      getsockname(socketFd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    throw std::runtime_error("cannot bind a loopback socket");
+  }
+  return ntohs(address.sin_port);
+}
+
+std::string loopbackUrl(int port)
+{
+  return "http://127.0.0.1:" + std::to_string(port);
+}
+
+}  // namespace
+
+LocalHttpServer::LocalHttpServer()
+{
+  addRoutes();
+  _port = _server.bind_to_any_port("127.0.0.1");
+  if (_port <= 0) {
+    throw std::runtime_error("cannot bind the test server");
+  }
+  _thread = std::thread([this] { _server.listen_after_bind(); });
+  if (!waitUntil([this] { return _server.is_running(); })) {
+    throw std::runtime_error("the test server did not start");
+  }
+}
+
+LocalHttpServer::~LocalHttpServer()
+{
+  _server.stop();
+  _thread.join();
+}
+
+std::string LocalHttpServer::url(const std::string& path) const
+{
+  return loopbackUrl(_port) + path;
+}
+
+void LocalHttpServer::addRoutes()
+{
+  const auto echo = [this](const httplib::Request& request, httplib::Response& response) {
+    ++_requests;
+    response.set_header("X-Method", request.method);
+    response.set_header("X-Authorization", request.get_header_value("Authorization"));
+    response.set_content(request.body, "application/octet-stream");
+  };
+  _server.Get("/echo", echo);
+  _server.Post("/echo", echo);
+  _server.Put("/echo", echo);
+  _server.Delete("/echo", echo);
+  _server.Get(R"(/status/(\d+))", [this](const httplib::Request& request, httplib::Response& response) {
+    ++_requests;
+    response.status = std::stoi(request.matches[1]);
+    response.set_content("status " + std::string(request.matches[1]), "text/plain");
+  });
+  _server.Get("/redirect/echo", [this](const httplib::Request&, httplib::Response& response) {
+    ++_requests;
+    response.set_redirect(url("/echo"));
+  });
+  _server.Get("/redirect/file", [this](const httplib::Request&, httplib::Response& response) {
+    ++_requests;
+    response.set_redirect("file:///etc/hostname");
+  });
+  _server.Get("/cookie/set", [this](const httplib::Request&, httplib::Response& response) {
+    ++_requests;
+    response.set_header("Set-Cookie", "session=abc; Path=/");
+  });
+  _server.Get("/cookie/get", [this](const httplib::Request& request, httplib::Response& response) {
+    ++_requests;
+    response.set_content(request.get_header_value("Cookie"), "text/plain");
+  });
+}
+
+SilentServer::SilentServer()
+{
+  _listener = socket(AF_INET, SOCK_STREAM, 0);
+  _port = bindLoopback(_listener);
+  if (listen(_listener, 8) != 0) {
+    throw std::runtime_error("cannot listen");
+  }
+  _thread = std::thread([this] {
+    std::vector<int> clients;
+    while (!_stop) {
+      pollfd ready{_listener, POLLIN, 0};
+      if (poll(&ready, 1, 20) == 1) {
+        clients.push_back(accept(_listener, nullptr, nullptr));
+        ++_accepted;
+      }
+    }
+    for (int client : clients) {
+      close(client);
+    }
+  });
+}
+
+SilentServer::~SilentServer()
+{
+  _stop = true;
+  _thread.join();
+  close(_listener);
+}
+
+std::string SilentServer::url() const
+{
+  return loopbackUrl(_port) + "/never";
+}
+
+bool SilentServer::waitForConnection() const
+{
+  return waitUntil([this] { return _accepted > 0; });
+}
+
+RefusingPort::RefusingPort()
+{
+  _socket = socket(AF_INET, SOCK_STREAM, 0);
+  _port = bindLoopback(_socket);
+}
+
+RefusingPort::~RefusingPort()
+{
+  close(_socket);
+}
+
+std::string RefusingPort::url() const
+{
+  return loopbackUrl(_port) + "/";
+}
+
+}  // namespace network_test

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <httplib.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+
+namespace network_test {
+
+// An HTTP server on 127.0.0.1 at a free port, serving from its own thread until destroyed.
+//   /echo            any method: the body back, with the method and the Authorization header as
+//                    X-Method and X-Authorization
+//   /status/<code>   that status with the body "status <code>"
+//   /redirect/echo   302 to /echo;  /redirect/file   302 to a file: URL
+//   /cookie/set      sets the cookie "session=abc";  /cookie/get   the Cookie header back
+class LocalHttpServer {
+ public:
+  LocalHttpServer();
+  ~LocalHttpServer();
+
+  std::string url(const std::string& path) const;
+  int requestCount() const { return _requests; }
+
+ private:
+  void addRoutes();
+
+  httplib::Server _server;
+  int _port = -1;
+  std::thread _thread;
+  std::atomic<int> _requests{0};
+};
+
+// Accepts connections on 127.0.0.1 and never answers.
+class SilentServer {
+ public:
+  SilentServer();
+  ~SilentServer();
+
+  std::string url() const;
+  // Waits (bounded) until a client has connected.
+  bool waitForConnection() const;
+
+ private:
+  int _listener = -1;
+  int _port = -1;
+  std::atomic<bool> _stop{false};
+  std::atomic<int> _accepted{0};
+  std::thread _thread;
+};
+
+// A port on 127.0.0.1 that refuses connections: bound, held, never listening.
+class RefusingPort {
+ public:
+  RefusingPort();
+  ~RefusingPort();
+
+  std::string url() const;
+
+ private:
+  int _socket = -1;
+  int _port = -1;
+};
+
+}  // namespace network_test

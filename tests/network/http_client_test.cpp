@@ -1,0 +1,312 @@
+#include "TestServers.h"
+
+#include "base/Director.h"
+#include "io/FileUtils.h"
+#include "network/HttpClient.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+
+USING_NS_CC;
+using network::HttpClient;
+using network::HttpRequest;
+using network::HttpResponse;
+using network_test::LocalHttpServer;
+using network_test::RefusingPort;
+using network_test::SilentServer;
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// What a callback saw, copied out of the response.
+struct Reply {
+  int calls = 0;
+  bool succeed = false;
+  long code = -1;
+  std::string body;
+  std::string header;
+  std::string error;
+  std::string tag;
+  std::thread::id thread;
+};
+
+void record(Reply& reply, HttpResponse* response)
+{
+  ++reply.calls;
+  reply.succeed = response->isSucceed();
+  reply.code = response->getResponseCode();
+  reply.body.assign(response->getResponseData()->begin(), response->getResponseData()->end());
+  reply.header.assign(response->getResponseHeader()->begin(), response->getResponseHeader()->end());
+  reply.error = response->getErrorBuffer();
+  reply.tag = response->getHttpRequest()->getTag();
+  reply.thread = std::this_thread::get_id();
+}
+
+HttpRequest* newRequest(HttpRequest::Type type, const std::string& url, Reply& reply)
+{
+  auto* request = new HttpRequest();
+  request->setRequestType(type);
+  request->setUrl(url);
+  request->setResponseCallback([&reply](HttpClient*, HttpResponse* response) { record(reply, response); });
+  return request;
+}
+
+// Runs frames headless until the condition holds or ten seconds pass.
+bool stepUntil(const std::function<bool()>& condition)
+{
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      return false;
+    }
+    Director::getInstance()->mainLoop(1.0f / 60.0f);
+    std::this_thread::sleep_for(2ms);
+  }
+  return true;
+}
+
+// Sends the request the way the game does (send, then release) and waits for its reply.
+Reply roundTrip(HttpRequest::Type type, const std::string& url, const std::string& body = "")
+{
+  Reply reply;
+  HttpRequest* request = newRequest(type, url, reply);
+  request->setRequestData(body.data(), body.size());
+  HttpClient::getInstance()->send(request);
+  request->release();
+  EXPECT_TRUE(stepUntil([&] { return reply.calls > 0; })) << url;
+  return reply;
+}
+
+class HttpClientTest : public ::testing::Test {
+ protected:
+  void TearDown() override
+  {
+    HttpClient::destroyInstance();
+    Director::destroyInstance();
+  }
+};
+
+TEST_F(HttpClientTest, GetDeliversCodeBodyHeadersAndTagOnTheMainThread)
+{
+  LocalHttpServer server;
+  Reply reply;
+  HttpRequest* request = newRequest(HttpRequest::Type::GET, server.url("/echo"), reply);
+  request->setTag("profile");
+  request->setHeaders({"Authorization: Bearer token-1", "Content-Type: application/json; charset=utf-8"});
+  HttpClient::getInstance()->send(request);
+  request->release();
+
+  ASSERT_TRUE(stepUntil([&] { return reply.calls > 0; }));
+  EXPECT_EQ(reply.calls, 1);
+  EXPECT_TRUE(reply.succeed);
+  EXPECT_EQ(reply.code, 200);
+  EXPECT_EQ(reply.tag, "profile");
+  EXPECT_EQ(reply.error, "");
+  EXPECT_NE(reply.header.find("X-Method: GET"), std::string::npos) << reply.header;
+  EXPECT_NE(reply.header.find("X-Authorization: Bearer token-1"), std::string::npos) << reply.header;
+  EXPECT_EQ(reply.thread, std::this_thread::get_id());
+}
+
+TEST_F(HttpClientTest, BodiesReachTheServerWithTheirMethod)
+{
+  LocalHttpServer server;
+  const std::string body("{\"a\":1}\0\xff tail", 14);
+  const struct {
+    HttpRequest::Type type;
+    const char* method;
+    std::string body;
+  } cases[] = {
+      {HttpRequest::Type::POST, "POST", body},
+      {HttpRequest::Type::POST, "POST", ""},
+      {HttpRequest::Type::PUT, "PUT", body},
+      {HttpRequest::Type::DELETE, "DELETE", ""},
+  };
+  for (const auto& c : cases) {
+    const Reply reply = roundTrip(c.type, server.url("/echo"), c.body);
+    EXPECT_TRUE(reply.succeed) << c.method << ": " << reply.error;
+    EXPECT_EQ(reply.body, c.body) << c.method;
+    EXPECT_NE(reply.header.find(std::string("X-Method: ") + c.method), std::string::npos) << reply.header;
+  }
+}
+
+// As in the stock curl client, only a 2xx reply succeeds; the others keep their code and body.
+TEST_F(HttpClientTest, OnlyTwoHundredCodesSucceed)
+{
+  LocalHttpServer server;
+  const struct {
+    const char* path;
+    bool succeed;
+    long code;
+    const char* body;
+  } cases[] = {
+      {"/status/200", true, 200, "status 200"},
+      {"/status/201", true, 201, "status 201"},
+      {"/status/404", false, 404, "status 404"},
+      {"/status/500", false, 500, "status 500"},
+      {"/redirect/echo", true, 200, ""},
+  };
+  for (const auto& c : cases) {
+    const Reply reply = roundTrip(HttpRequest::Type::GET, server.url(c.path));
+    EXPECT_EQ(reply.succeed, c.succeed) << c.path;
+    EXPECT_EQ(reply.code, c.code) << c.path;
+    EXPECT_EQ(reply.body, c.body) << c.path;
+    EXPECT_EQ(reply.error.empty(), c.succeed) << c.path << ": " << reply.error;
+  }
+}
+
+TEST_F(HttpClientTest, OnlyHttpAndHttpsAreSpoken)
+{
+  LocalHttpServer server;
+  const struct {
+    HttpRequest::Type type;
+    std::string url;
+  } cases[] = {
+      {HttpRequest::Type::GET, "file:///etc/hostname"},
+      {HttpRequest::Type::POST, "file:///etc/hostname"},
+      // Other schemes aimed at the HTTP server, which would answer them.
+      {HttpRequest::Type::GET, "gopher" + server.url("/echo").substr(4)},
+      {HttpRequest::Type::GET, "dict" + server.url("/word").substr(4)},
+      {HttpRequest::Type::GET, server.url("/redirect/file")},
+      {HttpRequest::Type::UNKNOWN, server.url("/echo")},
+  };
+  for (const auto& c : cases) {
+    const Reply reply = roundTrip(c.type, c.url);
+    EXPECT_FALSE(reply.succeed) << c.url;
+    EXPECT_NE(reply.error, "") << c.url;
+    EXPECT_EQ(reply.body, "") << c.url;
+  }
+}
+
+TEST_F(HttpClientTest, UnansweredRequestEndsAtTheReadTimeout)
+{
+  SilentServer server;
+  HttpClient::getInstance()->setTimeoutForRead(1);
+  const Reply reply = roundTrip(HttpRequest::Type::GET, server.url());
+  EXPECT_EQ(reply.calls, 1);
+  EXPECT_FALSE(reply.succeed);
+  EXPECT_EQ(reply.code, 0);
+  EXPECT_NE(reply.error.find("timed out"), std::string::npos) << reply.error;
+}
+
+TEST_F(HttpClientTest, RefusedConnectionFailsWithAnErrorText)
+{
+  RefusingPort port;
+  const Reply reply = roundTrip(HttpRequest::Type::GET, port.url());
+  EXPECT_FALSE(reply.succeed);
+  EXPECT_EQ(reply.code, 0);
+  EXPECT_NE(reply.error, "");
+}
+
+TEST_F(HttpClientTest, CallbackReplacedAfterSendReceivesTheReply)
+{
+  LocalHttpServer server;
+  Reply first;
+  Reply second;
+  HttpRequest* request = newRequest(HttpRequest::Type::GET, server.url("/echo"), first);
+  HttpClient::getInstance()->send(request);
+  request->setResponseCallback([&second](HttpClient*, HttpResponse* response) { record(second, response); });
+  request->release();
+
+  ASSERT_TRUE(stepUntil([&] { return second.calls > 0; }));
+  EXPECT_EQ(first.calls, 0);
+  EXPECT_EQ(second.code, 200);
+}
+
+class Receiver : public Ref {
+ public:
+  Receiver(Reply& reply, bool& destroyed) : _reply(reply), _destroyed(destroyed) {}
+  ~Receiver() override { _destroyed = true; }
+  void onReply(HttpClient*, HttpResponse* response) { record(_reply, response); }
+
+ private:
+  Reply& _reply;
+  bool& _destroyed;
+};
+
+TEST_F(HttpClientTest, TargetSelectorCallbackKeepsItsTargetUntilTheRequestGoes)
+{
+  LocalHttpServer server;
+  Reply reply;
+  bool destroyed = false;
+  auto* receiver = new Receiver(reply, destroyed);
+  auto* request = new HttpRequest();
+  request->setRequestType(HttpRequest::Type::GET);
+  request->setUrl(server.url("/echo"));
+  request->setResponseCallback(receiver, httpresponse_selector(Receiver::onReply));
+  receiver->release();
+  HttpClient::getInstance()->send(request);
+  request->release();
+
+  ASSERT_TRUE(stepUntil([&] { return reply.calls > 0; }));
+  EXPECT_EQ(reply.code, 200);
+  EXPECT_TRUE(destroyed);
+}
+
+TEST_F(HttpClientTest, SendImmediateRunsBesideABusyWorker)
+{
+  LocalHttpServer server;
+  SilentServer silent;
+  Reply stalled;
+  HttpRequest* blocker = newRequest(HttpRequest::Type::GET, silent.url(), stalled);
+  HttpClient::getInstance()->send(blocker);
+  blocker->release();
+  ASSERT_TRUE(silent.waitForConnection());
+
+  Reply reply;
+  HttpRequest* request = newRequest(HttpRequest::Type::GET, server.url("/status/200"), reply);
+  HttpClient::getInstance()->sendImmediate(request);
+  request->release();
+  ASSERT_TRUE(stepUntil([&] { return reply.calls > 0; }));
+  EXPECT_EQ(reply.code, 200);
+  EXPECT_EQ(reply.thread, std::this_thread::get_id());
+  EXPECT_EQ(stalled.calls, 0);
+}
+
+TEST_F(HttpClientTest, DestroyingTheClientDropsUndeliveredRequestsPromptly)
+{
+  SilentServer silent;
+  LocalHttpServer server;
+  Reply inFlight;
+  Reply queued;
+  Reply immediate;
+  HttpRequest* requests[] = {
+      newRequest(HttpRequest::Type::GET, silent.url(), inFlight),
+      newRequest(HttpRequest::Type::GET, server.url("/echo"), queued),
+      newRequest(HttpRequest::Type::GET, silent.url(), immediate),
+  };
+  HttpClient::getInstance()->send(requests[0]);
+  HttpClient::getInstance()->send(requests[1]);
+  HttpClient::getInstance()->sendImmediate(requests[2]);
+  ASSERT_TRUE(silent.waitForConnection());
+
+  // Transfers in flight are cut short, well before their 60 s read time-out.
+  const auto start = std::chrono::steady_clock::now();
+  HttpClient::destroyInstance();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 20s);
+
+  for (int frame = 0; frame < 5; ++frame) {
+    Director::getInstance()->mainLoop(1.0f / 60.0f);
+  }
+  EXPECT_EQ(inFlight.calls + queued.calls + immediate.calls, 0);
+  for (HttpRequest* request : requests) {
+    EXPECT_EQ(request->getReferenceCount(), 1u);
+    request->release();
+  }
+}
+
+TEST_F(HttpClientTest, CookiesCarryOverBetweenRequests)
+{
+  LocalHttpServer server;
+  HttpClient::getInstance()->enableCookies(nullptr);
+  EXPECT_EQ(HttpClient::getInstance()->getCookieFilename(),
+            FileUtils::getInstance()->getWritablePath() + "cookieFile.txt");
+  ASSERT_TRUE(roundTrip(HttpRequest::Type::GET, server.url("/cookie/set")).succeed);
+  EXPECT_EQ(roundTrip(HttpRequest::Type::GET, server.url("/cookie/get")).body, "session=abc");
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+// UTC calendar tests and the typed user settings.
+#include "StateTestSupport.h"
+
+#include "ui/MyUtil.h"
+
+using namespace statetest;
+
+namespace {
+
+constexpr long long kSunday = 1704585600;  // 2024-01-07 00:00:00 UTC
+constexpr long long kDay = 86400;
+constexpr long long kWednesday10 = kSunday + 3 * kDay;  // 2024-01-10 00:00:00 UTC
+
+long long at(long long day, int hour, int minute, int second = 0)
+{
+  return day + hour * 3600 + minute * 60 + second;
+}
+
+TEST(Calendar, NewDayIsALaterUtcDay)
+{
+  const struct {
+    long long earlier, later;
+    bool expected;
+  } cases[] = {
+      {kSunday - 1, kSunday, true},
+      {kSunday, at(kSunday, 23, 59, 59), false},
+      {1704024000, 1704067200, true},  // 31 December 2023 noon, 1 January 2024
+      {kSunday + kDay, kSunday, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(DataController::isAfterOneDayCross12PM(c.earlier, c.later), c.expected) << c.earlier << " " << c.later;
+  }
+}
+
+TEST(Calendar, WeekEndsOnSaturdayLastSecond)
+{
+  EXPECT_EQ(DataController::getTimeFromNextWeek(kSunday), 604799);
+  EXPECT_EQ(DataController::getTimeFromNextWeek(kSunday + 604799), 0);
+  EXPECT_EQ(DataController::getTimeFromNextWeek(at(kWednesday10, 12, 0)), 302399);
+
+  EXPECT_FALSE(DataController::notInTheSameWeek(kSunday, kSunday + 604798));
+  EXPECT_TRUE(DataController::notInTheSameWeek(kSunday, kSunday + 604799));
+  EXPECT_TRUE(DataController::notInTheSameWeek(at(kSunday + 6 * kDay, 23, 0), kSunday + 7 * kDay));
+}
+
+TEST(Calendar, MinutesLeftOfShortWaits)
+{
+  EXPECT_EQ(DataController::getAfterSave5Minute(at(kWednesday10, 10, 0, 30), at(kWednesday10, 10, 2, 10)), 3);
+  EXPECT_EQ(DataController::getAfterSave5Minute(at(kWednesday10, 10, 0), at(kWednesday10, 10, 5)), 0);
+  EXPECT_EQ(DataController::getAfterSave5Minute(at(kWednesday10, 10, 0), at(kWednesday10, 9, 50)), 5);
+  EXPECT_EQ(DataController::getAfterSave5Minute(at(kWednesday10 + kDay, 8, 30), at(kWednesday10, 8, 20)), 15);
+  EXPECT_EQ(DataController::getAfterSaveOneHour(at(kWednesday10, 23, 30), at(kWednesday10 + kDay, 0, 10)), 20);
+  EXPECT_TRUE(DataController::isAfterXHour(kSunday, kSunday + 7200, 2));
+  EXPECT_FALSE(DataController::isAfterXHour(kSunday, kSunday + 7199, 2));
+}
+
+class Settings : public SaveTest {};
+
+TEST_F(Settings, EmptyStoreGivesTheDefaults)
+{
+  const long long before = MyUtil::getCurrentTimeLong();
+  EXPECT_EQ(DataController::getNetworkTime(), 1400000000);
+  EXPECT_GE(DataController::getNetworkLocalTime(), before);
+  EXPECT_EQ(DataController::getTetrisFilterRareType(), 7);
+  EXPECT_EQ(DataController::getTetrisFilterColorType(), 5);
+  EXPECT_EQ(DataController::getFashionFilterRare(), "1;1;1");
+  EXPECT_TRUE(DataController::getIsFirstPlayGame());
+  EXPECT_FALSE(DataController::getIsCrash());
+  EXPECT_FALSE(DataController::getIsFinishGuide(1000042));
+}
+
+TEST_F(Settings, ServerTimeAlsoStampsTheDeviceClock)
+{
+  DataController::setNetworkLocalTime(5);
+  DataController::setNetWorkTime(1700000000);
+  EXPECT_EQ(DataController::getNetworkTime(), 1700000000);
+  EXPECT_GE(DataController::getNetworkLocalTime(), 1700000000) << "the device clock of the store";
+}
+
+TEST_F(Settings, StampsAndIdKeysRoundTrip)
+{
+  cocos2d::UserDefault::getInstance()->setStringForKey("KEY_SMALL_AMOUNT_TIME", "abc");
+  EXPECT_EQ(DataController::getSmallAmountTime(), 0);
+  DataController::setSmallAmountTime(-12);
+  EXPECT_EQ(cocos2d::UserDefault::getInstance()->getStringForKey("KEY_SMALL_AMOUNT_TIME"), "-12");
+
+  DataController::setLastSaveTime(9876543210LL);
+  EXPECT_EQ(DataController::getLastSaveTime(), 9876543210LL);
+  DataController::setTownsEventTime(1234);
+  EXPECT_EQ(DataController::getLastSaveTime(), 9876543210LL) << "the town events keep their own stamp";
+
+  DataController::setIsFinishGuide(1000041, true);
+  EXPECT_TRUE(cocos2d::UserDefault::getInstance()->getBoolForKey("1000041"));
+
+  // Flushed settings survive a restart of the store.
+  cocos2d::UserDefault::destroyInstance();
+  EXPECT_TRUE(DataController::getIsFinishGuide(1000041));
+  EXPECT_EQ(DataController::getLastSaveTime(), 9876543210LL);
+}
+
+} // namespace

@@ -1,0 +1,162 @@
+// The game-state tables: creation, first rows, the column upgrade and the plain accessors.
+#include "StateTestSupport.h"
+
+#include "state/GameControllerColumns.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+using namespace statetest;
+
+namespace {
+
+class GameTables : public SaveTest {
+ protected:
+  static std::string schemaText()
+  {
+    return queryValue("select group_concat(sql, ';') from (select sql from sqlite_master order by name)");
+  }
+
+  static std::string gameValue(const char* column, const char* table = "table_GameController")
+  {
+    return queryValue(std::string("select ") + column + " from " + table);
+  }
+
+  // Loads the SQL fixture of an older version's save into a plain file.
+  static void writeOldLayoutSave()
+  {
+    std::ifstream in(std::string(std::getenv("VORN_TEST_DATA")) + "/state/old_layout.sql");
+    std::stringstream sql;
+    sql << in.rdbuf();
+    ASSERT_FALSE(sql.str().empty());
+    ASSERT_EQ(rawExec(savePath(), sql.str()), SQLITE_OK);
+  }
+};
+
+TEST_F(GameTables, FreshSaveHasEveryColumnAndTheFirstRow)
+{
+  makeFreshSave();
+  EXPECT_EQ(columnCount("table_GameController"), 108);
+  EXPECT_EQ(columnCount("table_GameController_temp"), 107);
+  EXPECT_EQ(columnCount("table_root_table"), 17);
+  EXPECT_EQ(queryValue("select count(*) from pragma_table_info('table_GameController_temp') "
+                       "where name = 'COL_NAME_PELMORA_INVESTIGATION'"),
+            "0");
+
+  const struct {
+    const char* column;
+    const char* value;
+  } firstRow[] = {{"_gold", "100"}, {"_currentFloor", "2001"}, {"COL_NAME_DAILY_DUNGEON_STYLE_INDEX", "-1"},
+                  {"COL_NAME_GOLD_DREAM", "300"}, {"COL_NAME_GOLD_ENDLESS", "500"},
+                  {"COL_NAME_DREAM_SHOP_TIME", "1400000000"}, {"COL_NAME_PELMORA_INVESTIGATION", "1"},
+                  {"COL_NAME_DAILY_DUPLICATE_TIME", "0"}, {"_bagPageCount", "1"}};
+  for (const auto& c : firstRow) {
+    EXPECT_EQ(gameValue(c.column), c.value) << c.column;
+  }
+  EXPECT_EQ(gameValue("_gold", "table_GameController_temp"), "100");
+  EXPECT_EQ(gameValue("COL_NAME_PREVIOUS_PAY_GIFT_TIME", "table_root_table"), "1400000000");
+}
+
+TEST_F(GameTables, UpgradeAndBuildersAreRepeatable)
+{
+  makeFreshSave();
+  game()->setBagPageCount(4);
+  const std::string schema = schemaText();
+
+  game()->updateTable();
+  game()->initRootTable();
+  game()->createDefaultTable();
+  EXPECT_EQ(schemaText(), schema);
+  EXPECT_EQ(queryValue("select count(*) from table_GameController"), "1");
+  EXPECT_EQ(game()->getBagPageCount(), 4) << "a second build keeps the row";
+}
+
+TEST_F(GameTables, OldLayoutSaveIsKeyedAndUpgraded)
+{
+  writeOldLayoutSave();
+  ASSERT_EQ(DBUtil::setUpDB(savePath()), SQLITE_OK);
+  game()->initRootTable();
+  game()->updateTable();
+
+  EXPECT_EQ(columnCount("table_GameController"), 108);
+  EXPECT_EQ(columnCount("table_GameController_temp"), 107);
+  EXPECT_EQ(columnCount("table_root_table"), 17);
+  EXPECT_EQ(game()->getGold(1), 777) << "stored values survive";
+  EXPECT_EQ(game()->getVersion("VornMaster.db"), "2.5.0");
+  EXPECT_EQ(game()->getDiamond("VornMaster.db"), 88);
+  EXPECT_EQ(game()->getNewTaskString(), "it's mine");
+  EXPECT_EQ(gameValue("COL_NAME_PELMORA_INVESTIGATION"), "1") << "added with its default";
+  EXPECT_EQ(gameValue("COL_NAME_SOUL_CURRENCY", "table_GameController_temp"), "0");
+  EXPECT_EQ(game()->getChooseEquipID(1), 3);
+}
+
+TEST_F(GameTables, MissingTablesAreSkipped)
+{
+  DBUtil::setUpDB(savePath());
+  EXPECT_TRUE(game()->updateTable());
+  game()->dropGameControllerTable();
+  EXPECT_EQ(schemaText(), "");
+  EXPECT_EQ(game()->getBagPageCount(), 1) << "start value without a row";
+  EXPECT_TRUE(game()->getIsGotGiveCommentFlag());
+  EXPECT_EQ(game()->getMoreGameFlag(), 1);
+  EXPECT_EQ(game()->getDreamShopTime(), 1400000000);
+}
+
+TEST_F(GameTables, PlainAccessorsStoreTheirKinds)
+{
+  makeFreshSave();
+  EXPECT_TRUE(game()->getIsFirstPay());
+  EXPECT_FALSE(game()->getIsGivenIsFirstPayGift());
+  EXPECT_TRUE(game()->isSoundOn());
+  EXPECT_FALSE(game()->getIsCreateCharacter());
+  EXPECT_EQ(game()->getDailyDungeonStyleIndex(), -1);
+  using Getter = bool (GameController::*)();
+  const Getter offers[] = {&GameController::getIsFirstPayOne,        &GameController::getIsFirstPayTwo,
+                           &GameController::getIsFirstPayThree,      &GameController::getIsFirstPayFour,
+                           &GameController::getIsFirstPayFive,       &GameController::getIsFirstPaySix,
+                           &GameController::getIsFirstCouponPayOne,  &GameController::getIsFirstCouponPayTwo,
+                           &GameController::getIsFirstCouponPayThree, &GameController::getIsFirstCouponPayFour,
+                           &GameController::getIsFirstCouponPayFive, &GameController::getIsFirstCouponPaySix,
+                           &GameController::getIsFirstCouponPaySeven, &GameController::getIsFirstCouponPayEight};
+  game()->setIsFirstCouponPayThree(false);
+  for (size_t i = 0; i < std::size(offers); ++i) {
+    EXPECT_EQ((game()->*offers[i])(), i != 8) << "offer " << i;
+  }
+
+  game()->setGashaponOnceOwned("a'b;--");
+  EXPECT_EQ(game()->getGashaponOnceOwned(), "a'b;--");
+  game()->setCurrentPayGiftTime(1766000000);
+  EXPECT_EQ(game()->getCurrentPayGiftTime(), 1766000000);
+  game()->setIsRefillGiftPack(3);
+  EXPECT_EQ(gameValue("COL_NAME_IS_REFILL_GIFT_PACK", "table_root_table"), "1");
+
+  // Times of the plain columns keep 32 bits.
+  game()->setDailyDuplicateTime((1LL << 32) + 5);
+  EXPECT_EQ(game()->getDailyDuplicateTime(), 5);
+  game()->setDailyDuplicateTime(1LL << 31);
+  EXPECT_EQ(gameValue("COL_NAME_DAILY_DUPLICATE_TIME"), "-2147483648");
+  EXPECT_EQ(game()->getDailyDuplicateTime(), 1LL << 31);
+
+  game()->setUseTempTable(true);
+  DataController::setRunesSwitch(true);
+  EXPECT_TRUE(DataController::getRunesSwitch());
+  EXPECT_EQ(gameValue("COL_NAME_UNLOCK_RUNES", "table_GameController_temp"), "0") << "plain columns skip the twin";
+}
+
+TEST_F(GameTables, PlayerMarkIdIsMadeOnce)
+{
+  makeFreshSave();
+  game()->initPlayerMarkId("device");
+  const std::string mark = game()->getPlayerMarkId();
+  EXPECT_EQ(mark.size(), 32u);
+  EXPECT_EQ(mark.find_first_not_of("0123456789abcdef"), std::string::npos);
+  EXPECT_TRUE(game()->getIsNewPlayerMarkId());
+
+  game()->initPlayerMarkId("device");
+  game()->setPlayerMarkId("other");
+  EXPECT_EQ(game()->getPlayerMarkId(), mark);
+  EXPECT_FALSE(game()->getIsNewPlayerMarkId());
+}
+
+} // namespace

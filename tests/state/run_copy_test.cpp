@@ -1,0 +1,223 @@
+// Currencies, their events and the run copy between the main table and its "_temp" twin.
+#include "StateTestSupport.h"
+
+#include "base/Director.h"
+#include "event/EventCustom.h"
+#include "event/EventDispatcher.h"
+#include "event/EventListenerCustom.h"
+
+#include <map>
+
+using namespace statetest;
+
+namespace {
+
+class RunCopy : public SaveTest {
+ protected:
+  void SetUp() override
+  {
+    SaveTest::SetUp();
+    makeFreshSave();
+    auto* dispatcher = cocos2d::Director::getInstance()->getEventDispatcher();
+    for (const char* name : {"SET_GOLD_EVENT", "SET_DIAMOND_EVENT", "SET_SOUL_CURRENCY", "CHANGE_MODE_EVENT",
+                             "SET_DREAMSCORE_EVENT", "SET_ENDLESSSCORE_EVENT"}) {
+      _listeners.push_back(dispatcher->addCustomEventListener(name, [this](cocos2d::EventCustom* event) {
+        _announced[event->getEventName()] = *static_cast<int*>(event->getUserData());
+      }));
+    }
+  }
+
+  void TearDown() override
+  {
+    for (auto* listener : _listeners) {
+      cocos2d::Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
+    }
+  }
+
+  static int stored(const char* column, bool temp = false)
+  {
+    return std::atoi(queryValue(std::string("select ") + column + " from table_GameController" +
+                                (temp ? "_temp" : ""))
+                         .c_str());
+  }
+
+  // What the dungeon does around a run: caches from the main table, flags, then the twin.
+  void prepareRun(int mode)
+  {
+    game()->setChooseVornMode(mode);
+    game()->loadCachedValues(mode, false);
+    game()->setWhriteToDb(false);
+    game()->setUseTempTable(true);
+    ASSERT_TRUE(game()->copyValuesToTemp(mode));
+  }
+
+  void playAndSave(int mode)
+  {
+    game()->addGold(mode, 50);
+    game()->addSoulCurrency(mode, 7);
+    game()->setCurrentFloor(2005);
+    game()->setMaxFloor(mode, 5, 1);
+    ASSERT_TRUE(game()->saveCachedValues(mode));
+  }
+
+  void leaveDungeon()
+  {
+    game()->setWhriteToDb(true);
+    game()->setUseTempTable(false);
+  }
+
+  std::map<std::string, int> _announced;
+  std::vector<cocos2d::EventListenerCustom*> _listeners;
+};
+
+TEST_F(RunCopy, SavePointsWriteOnlyTheTwin)
+{
+  prepareRun(1);
+  playAndSave(1);
+  EXPECT_EQ(_announced["SET_GOLD_EVENT"], 150);
+  EXPECT_EQ(stored("_gold", true), 150);
+  EXPECT_EQ(stored("_currentFloor", true), 2005);
+  EXPECT_EQ(stored("_maxFloor_diffculty1", true), 5);
+  EXPECT_EQ(stored("COL_NAME_SOUL_CURRENCY", true), 7);
+  EXPECT_EQ(stored("_gold"), 100);
+  EXPECT_EQ(stored("_currentFloor"), 2001);
+  EXPECT_EQ(stored("COL_NAME_SOUL_CURRENCY"), 0);
+}
+
+TEST_F(RunCopy, FinishedRunCopiesBack)
+{
+  prepareRun(1);
+  playAndSave(1);
+  leaveDungeon();
+  ASSERT_TRUE(game()->copyValuesFromTemp(1));
+  EXPECT_EQ(game()->getGold(1), 150);
+  EXPECT_EQ(game()->getCurrentFloor(), 2005);
+  EXPECT_EQ(game()->getMaxFloor(1, 1), 5);
+  EXPECT_EQ(game()->getSoulCurrency(1), 7) << "every currency earned in the run is kept";
+}
+
+TEST_F(RunCopy, LostRunKeepsTheMainTable)
+{
+  prepareRun(1);
+  playAndSave(1);
+  leaveDungeon();
+  game()->loadCachedValues(1, false);
+  EXPECT_EQ(game()->getGold(1), 100);
+  EXPECT_EQ(game()->getCurrentFloor(), 2001);
+  EXPECT_EQ(game()->getSoulCurrency(1), 0);
+
+  // The next run starts from the main table again, not from the lost run's twin.
+  prepareRun(1);
+  EXPECT_EQ(stored("_gold", true), 100);
+  EXPECT_EQ(stored("COL_NAME_SOUL_CURRENCY", true), 0);
+}
+
+TEST_F(RunCopy, InterruptedRunResumesFromTheTwin)
+{
+  prepareRun(1);
+  playAndSave(1);
+  game()->addGold(1, 1000);  // after the last save point: lost with the process
+  game()->loadCachedValues(1, true);
+  EXPECT_EQ(game()->getGold(1), 150);
+  EXPECT_EQ(game()->getCurrentFloor(), 2005);
+}
+
+TEST_F(RunCopy, DreamCurrenciesLiveInTheTwinOnly)
+{
+  game()->addGold(2, 50);
+  EXPECT_EQ(_announced["SET_GOLD_EVENT"], 350);
+  EXPECT_EQ(stored("COL_NAME_GOLD_DREAM"), 300) << "town writes of the dream mode go nowhere";
+
+  prepareRun(2);
+  playAndSave(2);
+  EXPECT_EQ(stored("COL_NAME_GOLD_DREAM", true), 350);
+  leaveDungeon();
+  ASSERT_TRUE(game()->copyValuesFromTemp(2));
+  EXPECT_EQ(stored("COL_NAME_GOLD_DREAM"), 300);
+  EXPECT_EQ(stored("COL_NAME_MAX_FLOOR_DREAM_DIFFCULTY1"), 5) << "floors still come back";
+}
+
+TEST_F(RunCopy, CurrenciesClampAtZeroAndAnnounceIt)
+{
+  game()->addGold(1, 100);
+  game()->addGold(1, -500);
+  EXPECT_EQ(game()->getGold(1), 0);
+  EXPECT_EQ(_announced["SET_GOLD_EVENT"], 0);
+
+  game()->setGems(3);
+  game()->addDiamond(-10);
+  EXPECT_EQ(game()->getDiamond("VornMaster.db"), 0);
+  EXPECT_EQ(_announced["SET_DIAMOND_EVENT"], 0);
+
+  game()->setWhriteToDb(false);
+  game()->addDiamond(4);
+  EXPECT_EQ(game()->getDiamond("VornMaster.db"), 4) << "diamonds ignore the run flags";
+}
+
+TEST_F(RunCopy, ScoresAndCountersFollowTheirFlags)
+{
+  game()->addDreamScore(3);
+  game()->addDreamScore(-5);
+  EXPECT_EQ(game()->getDreamScore(), 0);
+  EXPECT_EQ(_announced["SET_DREAMSCORE_EVENT"], 0);
+  game()->addEndlessScore(10);
+  game()->addEndlessScore(-30);
+  EXPECT_EQ(_announced["SET_ENDLESSSCORE_EVENT"], 0);
+
+  game()->addSoulCurrency(2, 5);
+  EXPECT_EQ(_announced["SET_SOUL_CURRENCY"], 5);
+  EXPECT_EQ(game()->getSoulCurrency(2), 0) << "mode 2 writes only the twin";
+
+  game()->setWhriteToDb(false);
+  game()->addSoulCurrency(1, 7);
+  EXPECT_EQ(_announced["SET_SOUL_CURRENCY"], 12);
+  EXPECT_EQ(game()->getSoulCurrency(1), 12);
+  EXPECT_EQ(stored("COL_NAME_SOUL_CURRENCY"), 0);
+
+  game()->setWhriteToDb(true);
+  game()->setUseTempTable(true);
+  game()->addPetBook(3, 4);
+  EXPECT_EQ(stored("COL_NAME_PET_BOOK", true), 4);
+  EXPECT_EQ(stored("COL_NAME_PET_BOOK"), 0);
+}
+
+TEST_F(RunCopy, ModeChangesAreAnnouncedOnlyWhenWritten)
+{
+  game()->setChooseVornMode(2);
+  EXPECT_EQ(_announced["CHANGE_MODE_EVENT"], 2);
+  EXPECT_EQ(game()->getChooseVornMode(), 2);
+  _announced.clear();
+  game()->setWhriteToDb(false);
+  game()->setChooseVornMode(1);
+  EXPECT_EQ(_announced.count("CHANGE_MODE_EVENT"), 0u);
+  EXPECT_EQ(game()->getChooseVornMode(), 1);
+  EXPECT_EQ(stored("COL_NAME_CHOOSE_VORN_MODE"), 2);
+}
+
+TEST_F(RunCopy, FloorRulesPerMode)
+{
+  EXPECT_EQ(game()->getChooseDifficulty(3), 1);
+  game()->setVisitMaxFloor(2, 1, 7);
+  EXPECT_EQ(game()->getVisitMaxFloor(2, 1), 0) << "dream visits are never stored";
+  game()->setWhriteToDb(false);
+  EXPECT_EQ(game()->getVisitMaxFloor(2, 1), 7);
+  game()->setWhriteToDb(true);
+
+  game()->setMaxFloor(1, 12, 1);
+  game()->setMaxFloor(2, 9, 3);
+  EXPECT_EQ(game()->getMaxFloor(2, 3), 12) << "falls back to the main descent's first difficulty";
+
+  game()->updateFinishDifficulty(1, 3);
+  game()->updateFinishDifficulty(1, 2);
+  EXPECT_EQ(game()->getFinishDifficulty(1), 3);
+  EXPECT_FALSE(game()->isDifficultyFinished(1, 4));
+
+  game()->setUseTempTable(true);
+  game()->setCheckPoint(1, 1, 4);
+  game()->setChooseDifficulty(1, 2);
+  EXPECT_EQ(stored("_checkPoint_1", true), 4);
+  EXPECT_EQ(stored("_checkPoint_1"), 0);
+  EXPECT_EQ(stored("_choose_difficulty"), 2) << "the chosen difficulty ignores the temp flag";
+}
+
+} // namespace

@@ -1,0 +1,87 @@
+// Table twins, statement batches and column upgrades on the save database.
+#include "StateTestSupport.h"
+
+using namespace statetest;
+
+namespace {
+
+class TableUtilities : public SaveTest {
+ protected:
+  void SetUp() override
+  {
+    SaveTest::SetUp();
+    DBUtil::setUpDB(savePath());
+    ASSERT_TRUE(DataController::excSqlVec({{"create table pet(id integer, name text)", {}},
+                                           {"insert into pet values(1, 'Bo'), (2, 'Cy')", {}}}));
+  }
+};
+
+TEST_F(TableUtilities, TwinNameHasNoSeparator)
+{
+  EXPECT_EQ(DataController::makeTableName("pet_attr", false), "pet_attr");
+  EXPECT_EQ(DataController::makeTableName("pet_attr", true), "pet_attr_temp");
+}
+
+TEST_F(TableUtilities, FailingBatchIsRolledBackWhole)
+{
+  const SqlBatch batch = {{"update pet set name = ? where id = 1", {std::string("Zed")}},
+                          {"insert into missing values(1)", {}},
+                          {"delete from pet where id = 2", {}}};
+  EXPECT_FALSE(DataController::excSqlVec(batch));
+  EXPECT_EQ(queryValue("select group_concat(name) from pet"), "Bo,Cy");
+
+  EXPECT_TRUE(DataController::excSqlVec({}));
+  EXPECT_TRUE(DataController::excSqlVec({batch[0], batch[2]}));
+  EXPECT_EQ(queryValue("select group_concat(name) from pet"), "Zed");
+}
+
+TEST_F(TableUtilities, StatementsWithoutTransactionReportAFailure)
+{
+  EXPECT_FALSE(DataController::excSqlVecNoUseTransaction(
+      {{"drop table missing", {}}, {"delete from pet where id = 1", {}}}));
+  EXPECT_EQ(queryValue("select group_concat(name) from pet"), "Cy") << "the others still run";
+}
+
+// Twins whose columns were added in different orders copy by name, not by position.
+TEST_F(TableUtilities, TransferCopiesByColumnName)
+{
+  ASSERT_TRUE(DataController::excSqlVec({{"create table pet_temp(name text, id integer, extra integer)", {}},
+                                         {"insert into pet_temp values('Old', 9, 1)", {}}}));
+  EXPECT_TRUE(DataController::makeTransferSql("pet", true, true).empty()) << "equal flags would empty the table";
+
+  ASSERT_TRUE(DataController::excSqlVec(DataController::makeTransferSql("pet", false, true)));
+  EXPECT_EQ(queryValue("select group_concat(id || '=' || name) from pet_temp"), "1=Bo,2=Cy");
+
+  ASSERT_TRUE(DataController::excSqlVec({{"update pet_temp set name = 'Dee' where id = 2", {}}}));
+  ASSERT_TRUE(DataController::excSqlVec(DataController::makeTransferSql("pet", true, false)));
+  EXPECT_EQ(queryValue("select group_concat(id || '=' || name) from pet"), "1=Bo,2=Dee");
+}
+
+TEST_F(TableUtilities, AlterAddsOnlyMissingColumnsOnce)
+{
+  const std::vector<AlterData> columns = {{"X_IDS", "text", "''"}, {"X", "integer", "300"}, {"name", "text", "''"}};
+  EXPECT_TRUE(DataController::alterColumnVec(columns, "pet"));
+  EXPECT_EQ(columnCount("pet"), 4);
+  EXPECT_EQ(queryValue("select X from pet where id = 1"), "300") << "existing rows get the default";
+  const std::string schema = queryValue("select sql from sqlite_master where name = 'pet'");
+
+  EXPECT_TRUE(DataController::alterColumnVec(columns, "pet"));
+  EXPECT_EQ(queryValue("select sql from sqlite_master where name = 'pet'"), schema);
+
+  EXPECT_FALSE(DataController::alterColumnVec(columns, "missing"));
+  EXPECT_FALSE(DataController::alterColumnVec({{"y", "integer", "0); drop table pet; --"}}, "pet"));
+  EXPECT_EQ(columnCount("pet"), 4);
+}
+
+TEST_F(TableUtilities, CountsAndChecksTables)
+{
+  EXPECT_EQ(DataController::getCount("pet"), 2);
+  EXPECT_EQ(DataController::getCount("missing"), 0);
+  EXPECT_TRUE(DataController::tableIsExist("pet"));
+  EXPECT_FALSE(DataController::tableIsExist("pets"));
+  const auto rows = DataController::selectExc({"select name from pet where id = ?", {2LL}}, "VornMaster.db");
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].at("name"), "Cy");
+}
+
+} // namespace

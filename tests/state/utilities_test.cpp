@@ -1,0 +1,177 @@
+// Digests, version texts, value texts, random draws, file copies and the game-state services.
+#include "StateTestSupport.h"
+
+#include "data/HeaderStringConstants.h"
+#include "ui/AUtils.h"
+#include "ui/MD5.h"
+#include "ui/MyUtil.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <set>
+
+using namespace statetest;
+
+namespace {
+
+TEST(Digest, MatchesTheRfcSuite)
+{
+  const std::pair<const char*, const char*> suite[] = {
+      {"", "d41d8cd98f00b204e9800998ecf8427e"},
+      {"a", "0cc175b9c0f1b6a831c399e269772661"},
+      {"abc", "900150983cd24fb0d6963f7d28e17f72"},
+      {"message digest", "f96b697d7cb7938d525a2f31aaf161d0"},
+      {"abcdefghijklmnopqrstuvwxyz", "c3fcd3d76192e4007dfb496cca67e13b"},
+      {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
+       "57edf4a22be3c955ac49da2e2107b67a"},
+  };
+  for (const auto& [text, digest] : suite) {
+    EXPECT_EQ(MD5(text).toString(), digest) << text;
+  }
+}
+
+TEST(Digest, MoreBytesAfterADigestExtendIt)
+{
+  MD5 md5("ab");
+  EXPECT_EQ(md5.toString(), MD5("ab").toString());
+  md5.update(reinterpret_cast<const unsigned char*>("c"), 1);
+  EXPECT_EQ(md5.toString(), "900150983cd24fb0d6963f7d28e17f72");
+}
+
+TEST(Versions, CompareAsNumbers)
+{
+  const struct {
+    const char* stored;
+    const char* current;
+    bool older;
+  } cases[] = {{"2.6.3", "2.6.11", true}, {"2.6.11", "2.6.3", false}, {"2.6", "2.6.0", false},
+               {"2.6.3.9", "2.6.3", false}, {"", "0.0.1", true},      {"10.0.0", "9.9.9", false}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(MyUtil::checkToUpdataTable(c.stored, c.current), c.older) << c.stored << " vs " << c.current;
+  }
+}
+
+TEST(ValueTexts, ParseAndPrint)
+{
+  EXPECT_EQ(AUtils::vec2String({2.9f, -0.5f}), "(2,0)");
+  EXPECT_EQ(AUtils::stringToVec("(12,5)").x, 12);
+  EXPECT_EQ(AUtils::stringToVec("(12,5)").y, 5);
+  EXPECT_EQ(AUtils::stringToVec("(7)").y, 0);
+  const auto rect = AUtils::string2Rect("()");
+  EXPECT_EQ(rect.origin.x, -1);
+  EXPECT_EQ(rect.size.width, 0);
+  EXPECT_EQ(AUtils::stringToIntVec("3,x,5"), (std::vector<int>{3, 0, 5}));
+  EXPECT_EQ(AUtils::split("a,,b", ','), (std::vector<std::string>{"a", "", "b"}));
+  EXPECT_EQ(AUtils::split("a,b,", ','), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(AUtils::split(",", ','), (std::vector<std::string>{""}));
+  EXPECT_TRUE(AUtils::stringToVec2Vector("").empty());
+  EXPECT_EQ(AUtils::vec2VectorToString({{1, 2}, {3, 4}}), "(1,2)|(3,4)");
+  EXPECT_EQ(GameController::split(";a;;b;", ";"), (std::vector<std::string>{"a", "b"}));
+  EXPECT_TRUE(GameController::split("", ";").empty());
+  EXPECT_EQ(AUtils::formatString("%s", std::string(200000, 'x').c_str()).size(), 102399u);
+}
+
+TEST(RandomDraws, StayInRangeAndDistinct)
+{
+  EXPECT_EQ(AUtils::getRandomInt(5, 5), 5);
+  EXPECT_EQ(AUtils::getRandomInt(7, 3), 7);
+  std::set<int> seen;
+  for (int i = 0; i < 200; ++i) {
+    const int value = AUtils::getRandomInt(0, 1);
+    ASSERT_TRUE(value == 0 || value == 1);
+    seen.insert(value);
+  }
+  EXPECT_EQ(seen.size(), 2u);
+  const auto draw = AUtils::getRandomNums(1, 3, 3);
+  EXPECT_EQ(std::set<int>(draw.begin(), draw.end()), (std::set<int>{1, 2, 3}));
+  EXPECT_EQ(AUtils::getRandomNums(std::vector<int>{8, 9}, 5).size(), 2u);
+  EXPECT_TRUE(AUtils::getRandomNums(std::vector<int>{8, 9}, 0).empty());
+}
+
+TEST(LocalTime, DateTextsAndDayChanges)
+{
+  const std::string zone = std::getenv("TZ") ? std::getenv("TZ") : "";
+  setenv("TZ", "Europe/Berlin", 1);
+  tzset();
+  EXPECT_EQ(GameController::standardToStamp("2014-05-13 18:53:20"), 1400000000) << "summer time counts";
+  EXPECT_TRUE(GameController::judgeCrossDays(1400018340, 1400018460)) << "23:59 and 00:01 local";
+  EXPECT_FALSE(GameController::judgeCrossDays(1400000000, 1400003600));
+  EXPECT_FALSE(GameController::judgeCrossDays(1400018460, 1400018340));
+  zone.empty() ? unsetenv("TZ") : setenv("TZ", zone.c_str(), 1);
+  tzset();
+}
+
+class Services : public SaveTest {};
+
+TEST_F(Services, CopyFileNeedsASourceAndReplacesWhole)
+{
+  const std::string target = DataController::getWritableFilePath("copy.db");
+  {
+    std::ofstream(target) << "old";
+  }
+  EXPECT_FALSE(MyUtil::copyFile("missing.db", "copy.db"));
+  EXPECT_EQ(fileBytes(target), "old");
+  makeFreshSave();
+  EXPECT_TRUE(MyUtil::copyFile(kSaveDatabaseName, "copy.db"));
+  EXPECT_EQ(fileBytes(target), fileBytes(savePath()));
+}
+
+TEST_F(Services, ArchivePointOnlyOnSpecialFloors)
+{
+  makeFreshSave();
+  const std::string archive = DataController::getWritableFilePath(kArchivePointName);
+  game()->setCurrentFloor(2012);
+  game()->saveVornArchivePoint();
+  EXPECT_FALSE(std::filesystem::exists(archive));
+  game()->setCurrentFloor(2005);
+  game()->saveVornArchivePoint();
+  EXPECT_TRUE(std::filesystem::exists(archive));
+  EXPECT_TRUE(game()->verifyDBFileCorrectness(kArchivePointName));
+  game()->removeVornArchivePoint();
+  EXPECT_FALSE(std::filesystem::exists(archive));
+}
+
+// Dying after a purchase must not take the bought diamonds back with the run.
+TEST_F(Services, RestoredArchivePointKeepsTheAccountRow)
+{
+  EXPECT_FALSE(game()->restoreVornArchivePoint()) << "no archive point";
+  makeFreshSave();
+  game()->setGems(3);
+  game()->setCurrentFloor(2005);
+  game()->saveVornArchivePoint();
+  game()->addGold(1, 900);
+  game()->setGems(50);
+  game()->setVersion("it's 3.0");
+
+  ASSERT_TRUE(game()->restoreVornArchivePoint());
+  EXPECT_EQ(game()->getGold(1), 100);
+  EXPECT_EQ(game()->getDiamond(kSaveDatabaseName), 50);
+  EXPECT_EQ(game()->getVersion(kSaveDatabaseName), "it's 3.0");
+  EXPECT_EQ(game()->getPreviousPayGiftTime(), 1400000000);
+}
+
+TEST_F(Services, FlagsFloorsAndDailyReset)
+{
+  EXPECT_TRUE(GameController::checkDifficultyOfEvent(1, 5));
+  EXPECT_FALSE(GameController::checkDifficultyOfEvent(2, 5));
+  EXPECT_TRUE(GameController::checkDifficultyOfEvent(3, 5));
+
+  DataController::setNetWorkTime(1704585600);
+  EXPECT_EQ(GameController::calculationAfterWebTime(), 86399);
+
+  makeFreshSave();
+  EXPECT_EQ(game()->getCompleteMaxVornLevel(), 1);
+  game()->setUnlockDifficulty(1, 3);
+  game()->setMaxFloor(1, 37, 3);
+  EXPECT_EQ(game()->getCompleteMaxVornLevel(), 237);
+
+  DataController::setTreasureNumber(4);
+  game()->updateCrossDaysLocalData();
+  EXPECT_EQ(DataController::getTreasureNumber(), 0);
+  EXPECT_TRUE(DataController::getOnlineAnnouncementMayWatch());
+  DataController::setTreasureNumber(2);
+  game()->updateCrossDaysLocalData();
+  EXPECT_EQ(DataController::getTreasureNumber(), 2) << "same UTC day: nothing resets";
+}
+
+} // namespace

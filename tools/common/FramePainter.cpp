@@ -1,0 +1,151 @@
+#include "FramePainter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+
+namespace tools {
+
+namespace {
+
+using Coverage = std::function<float(float x, float y)>;
+
+float edge(float distanceInside) { return std::clamp(distanceInside + 0.5f, 0.0f, 1.0f); }
+
+// Shapes in a box of half-size (hw, hh) centred on the origin; y grows downwards.
+Coverage shapeCoverage(const std::string& shape, float hw, float hh)
+{
+  const float r = std::min(hw, hh);
+  if (shape == "circle") {
+    return [=](float x, float y) { return edge(r - std::hypot(x, y)); };
+  }
+  if (shape == "ring") {
+    return [=](float x, float y) {
+      const float d = std::hypot(x, y);
+      return edge(std::min(r - d, d - r * 0.6f));
+    };
+  }
+  if (shape == "diamond") {
+    return [=](float x, float y) { return edge(r - (std::fabs(x) + std::fabs(y))); };
+  }
+  if (shape == "star") {
+    return [=](float x, float y) {
+      const float angle = std::atan2(y, x);
+      const float reach = r * (0.6f + 0.4f * std::fabs(std::cos(2.5f * angle)));
+      return edge(reach - std::hypot(x, y));
+    };
+  }
+  if (shape == "arrow") {
+    // Points right: a triangular head over a square shaft.
+    return [=](float x, float y) {
+      const float head = std::min(edge((r - x) * 0.8f - std::fabs(y)), edge(x + r * 0.1f));
+      const float shaft = std::min({edge(r * 0.25f - std::fabs(y)), edge(r + x), edge(-x)});
+      return std::max(head, shaft);
+    };
+  }
+  if (shape == "fork") {
+    // Three tines over a neck and a long handle.
+    return [=](float x, float y) {
+      const float ax = std::fabs(x);
+      const float tine = r * 0.09f;
+      const bool inTines = y < -r * 0.15f && y > -r * 0.95f;
+      float cover = 0.0f;
+      for (float cx : {-r * 0.36f, 0.0f, r * 0.36f}) {
+        cover = std::max(cover, inTines ? edge(tine - std::fabs(x - cx)) : 0.0f);
+      }
+      const bool inNeck = y >= -r * 0.2f && y < r * 0.05f;
+      cover = std::max(cover, inNeck ? edge(r * 0.45f - ax) : 0.0f);
+      const bool inHandle = y >= r * 0.05f && y < r * 0.95f;
+      return std::max(cover, inHandle ? edge(r * 0.12f - ax) : 0.0f);
+    };
+  }
+  if (shape == "plain") {
+    return [=](float x, float y) { return std::min(edge(hw - std::fabs(x)), edge(hh - std::fabs(y))); };
+  }
+  // box: a rounded rectangle with a lighter rim drawn separately.
+  const float corner = std::min(8.0f, r * 0.3f);
+  return [=](float x, float y) {
+    const float dx = std::max(std::fabs(x) - (hw - corner), 0.0f);
+    const float dy = std::max(std::fabs(y) - (hh - corner), 0.0f);
+    const float inside = std::min(hw - std::fabs(x), hh - std::fabs(y));
+    return dx > 0.0f && dy > 0.0f ? edge(corner - std::hypot(dx, dy)) : edge(inside);
+  };
+}
+
+Colour shaded(Colour c, float factor)
+{
+  auto scale = [&](uint8_t v) { return uint8_t(std::clamp(v * factor, 0.0f, 255.0f)); };
+  return Colour{scale(c.r), scale(c.g), scale(c.b), c.a};
+}
+
+}  // namespace
+
+FramePainter::FramePainter(const std::string& captionFont) : _captionFont(captionFont) {}
+
+bool FramePainter::isKnownShape(const std::string& shape)
+{
+  for (const char* known : {"box", "circle", "diamond", "ring", "star", "fork", "arrow", "plain"}) {
+    if (shape == known) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool FramePainter::parseMargin(const std::string& text, FrameLook& look)
+{
+  int values[4] = {0, 0, 0, 0};
+  const int count = std::sscanf(text.c_str(), "%d,%d,%d,%d", &values[0], &values[1], &values[2], &values[3]);
+  if (count != 1 && count != 4) {
+    return false;
+  }
+  for (int i = 0; i < 4; ++i) {
+    look.margin[i] = count == 1 ? values[0] : values[i];
+    if (look.margin[i] < 0) {
+      return false;
+    }
+  }
+  return look.margin[0] + look.margin[2] < look.width && look.margin[1] + look.margin[3] < look.height;
+}
+
+Canvas FramePainter::paint(const FrameLook& look) const
+{
+  Canvas canvas(look.width, look.height);
+  const int innerWidth = look.width - look.margin[0] - look.margin[2];
+  const int innerHeight = look.height - look.margin[1] - look.margin[3];
+  const float cx = look.margin[0] + innerWidth / 2.0f, cy = look.margin[1] + innerHeight / 2.0f;
+  const float hw = std::max(1.0f, innerWidth / 2.0f), hh = std::max(1.0f, innerHeight / 2.0f);
+  if (look.shape == "box") {
+    // A darker rim two pixels wide shows where the frame ends.
+    canvas.fillShape(shaded(look.colour, 0.55f), cx, cy, shapeCoverage("box", hw, hh));
+    canvas.fillShape(look.colour, cx, cy, shapeCoverage("box", hw - 2.0f, hh - 2.0f));
+  } else {
+    canvas.fillShape(look.colour, cx, cy, shapeCoverage(look.shape, hw, hh));
+  }
+  drawCaption(canvas, look);
+  return canvas;
+}
+
+void FramePainter::drawCaption(Canvas& canvas, const FrameLook& look) const
+{
+  if (look.caption.empty()) {
+    return;
+  }
+  const int innerWidth = look.width - look.margin[0] - look.margin[2];
+  const int innerHeight = look.height - look.margin[1] - look.margin[3];
+  const int room = std::max(1, innerWidth - 4);
+  int size = std::clamp(innerHeight / 3, 8, 22);
+  Canvas text;
+  while (true) {
+    TextRenderer font(_captionFont, size);
+    text = font.renderText(look.caption, Colour{255, 255, 255, 255}, 1);
+    if (text.width() <= room || size <= 8) {
+      break;
+    }
+    --size;
+  }
+  canvas.draw(text, look.margin[0] + (innerWidth - text.width()) / 2, look.margin[1] + (innerHeight - text.height()) / 2);
+}
+
+}  // namespace tools

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "Canvas.h"
+#include "TextRenderer.h"
+
+#include <string>
+
+namespace tools {
+
+// What a placeholder picture shows: a filled shape in a colour, with an optional caption.
+struct FrameLook {
+  int width = 0;
+  int height = 0;
+  Colour colour;
+  std::string shape = "box";  // box, circle, diamond, ring, star, fork, arrow, plain
+  std::string caption;
+  // Transparent border (left, top, right, bottom), so packers trim it away.
+  int margin[4] = {0, 0, 0, 0};
+};
+
+// Draws placeholder pictures; captions use the given face.
+class FramePainter {
+ public:
+  explicit FramePainter(const std::string& captionFont);
+  // False when the shape name is unknown.
+  static bool isKnownShape(const std::string& shape);
+  // "N" or "left,top,right,bottom"; false when malformed or wider than the picture.
+  static bool parseMargin(const std::string& text, FrameLook& look);
+  Canvas paint(const FrameLook& look) const;
+
+ private:
+  void drawCaption(Canvas& canvas, const FrameLook& look) const;
+  std::string _captionFont;
+};
+
+}  // namespace tools

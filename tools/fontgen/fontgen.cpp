@@ -1,0 +1,215 @@
+// Builds an AngelCode BMFont (text .fnt + page PNGs) holding every character of the given texts.
+//   fontgen <fonts manifest> <name.fnt> <output folder> <stamp> <latin face> <cjk face> <text files...>
+// Manifest lines: <name.fnt> size=<points> [outline=<pixels>]
+// Latin, Greek and Cyrillic come from the first face, everything it lacks from the second.
+#include "Canvas.h"
+#include "Manifest.h"
+#include "TextRenderer.h"
+#include "ToolFiles.h"
+#include "Utf8.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <sstream>
+
+using namespace tools;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kPageSide = 1024;
+constexpr int kPadding = 2;
+
+struct Glyph {
+  uint32_t codePoint = 0;
+  Canvas picture;
+  int xOffset = 0;
+  int yOffset = 0;
+  int xAdvance = 0;
+  int page = 0;
+  int x = 0;
+  int y = 0;
+};
+
+std::set<uint32_t> collectCodePoints(int count, char** files)
+{
+  std::set<uint32_t> codePoints;
+  for (uint32_t c = 0x20; c < 0x7f; ++c) {
+    codePoints.insert(c);
+  }
+  for (int i = 0; i < count; ++i) {
+    std::string text;
+    if (readTextFile(files[i], text)) {
+      for (uint32_t c : decodeUtf8(text)) {
+        if (c >= 0xa0 && !(c >= 0xd800 && c < 0xe000) && c != 0xfeff) {
+          codePoints.insert(c);
+        }
+      }
+    }
+  }
+  return codePoints;
+}
+
+class FontBuilder {
+ public:
+  FontBuilder(const std::string& latin, const std::string& cjk, int size, int outline)
+      : _latin(latin, size), _cjk(cjk, size), _outline(outline)
+  {
+    const int descent = std::max(_latin.lineHeight() - _latin.ascent(), _cjk.lineHeight() - _cjk.ascent());
+    _base = std::max(_latin.ascent(), _cjk.ascent()) + outline;
+    _lineHeight = _base + descent + outline;
+  }
+
+  bool ok() const { return _latin.isOpen() && _cjk.isOpen(); }
+  int base() const { return _base; }
+  int lineHeight() const { return _lineHeight; }
+
+  // False when neither face has the character.
+  bool build(uint32_t codePoint, Glyph& glyph) const
+  {
+    const TextRenderer* face = _latin.hasGlyph(codePoint) ? &_latin : _cjk.hasGlyph(codePoint) ? &_cjk : nullptr;
+    if (!face) {
+      return false;
+    }
+    const Canvas full = face->renderGlyph(codePoint, Colour{255, 255, 255, 255}, _outline);
+    int x = 0, y = 0, w = 0, h = 0;
+    full.opaqueBounds(x, y, w, h);
+    glyph.codePoint = codePoint;
+    glyph.picture = w > 0 ? full.crop(x, y, w, h) : Canvas();
+    glyph.xOffset = w > 0 ? x - _outline : 0;
+    glyph.yOffset = w > 0 ? y + _base - face->ascent() - _outline : 0;
+    glyph.xAdvance = face->advance(codePoint) + _outline;
+    return true;
+  }
+
+ private:
+  TextRenderer _latin;
+  TextRenderer _cjk;
+  int _outline;
+  int _base = 0;
+  int _lineHeight = 0;
+};
+
+// Shelf-packs the glyphs onto pages; returns the number of pages.
+int packPages(std::vector<Glyph>& glyphs, int& lastPageHeight)
+{
+  int page = 0, x = kPadding, y = kPadding, shelf = 0;
+  for (Glyph& glyph : glyphs) {
+    const int w = glyph.picture.width(), h = glyph.picture.height();
+    if (x + w + kPadding > kPageSide) {
+      x = kPadding;
+      y += shelf + kPadding;
+      shelf = 0;
+    }
+    if (y + h + kPadding > kPageSide) {
+      ++page;
+      x = y = kPadding;
+      shelf = 0;
+    }
+    glyph.page = page;
+    glyph.x = x;
+    glyph.y = y;
+    x += w + kPadding;
+    shelf = std::max(shelf, h);
+  }
+  lastPageHeight = 64;
+  while (lastPageHeight < y + shelf + kPadding) {
+    lastPageHeight *= 2;
+  }
+  return page + 1;
+}
+
+std::string fntText(const std::string& face, int size, const FontBuilder& builder, const std::vector<Glyph>& glyphs,
+                    const std::vector<std::string>& pages, int pageHeight)
+{
+  std::ostringstream out;
+  out << "info face=\"" << face << "\" size=" << size
+      << " bold=0 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=1 aa=1 padding=0,0,0,0 spacing=" << kPadding
+      << "," << kPadding << "\n";
+  out << "common lineHeight=" << builder.lineHeight() << " base=" << builder.base() << " scaleW=" << kPageSide
+      << " scaleH=" << pageHeight << " pages=" << pages.size() << " packed=0\n";
+  for (size_t i = 0; i < pages.size(); ++i) {
+    out << "page id=" << i << " file=\"" << pages[i] << "\"\n";
+  }
+  out << "chars count=" << glyphs.size() << "\n";
+  for (const Glyph& g : glyphs) {
+    out << "char id=" << g.codePoint << " x=" << g.x << " y=" << g.y << " width=" << g.picture.width()
+        << " height=" << g.picture.height() << " xoffset=" << g.xOffset << " yoffset=" << g.yOffset
+        << " xadvance=" << g.xAdvance << " page=" << g.page << " chnl=15\n";
+  }
+  return out.str();
+}
+
+const ManifestLine* findFont(const Manifest& manifest, const std::string& name)
+{
+  for (const ManifestLine& line : manifest.lines()) {
+    if (line.word(0) == name) {
+      return &line;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+  if (argc < 7) {
+    std::fprintf(stderr, "usage: fontgen <manifest> <name.fnt> <output folder> <stamp> <latin> <cjk> <texts...>\n");
+    return 2;
+  }
+  ToolRuntime runtime;
+  Manifest manifest;
+  if (!runtime.ok() || !manifest.load(argv[1])) {
+    return 1;
+  }
+  const std::string name = argv[2];
+  const ManifestLine* line = findFont(manifest, name);
+  if (!line) {
+    std::fprintf(stderr, "%s: no line for %s\n", argv[1], name.c_str());
+    return 1;
+  }
+  const int size = int(line->numberOption("size", 0));
+  const int outline = int(line->numberOption("outline", 0));
+  if (size < 6 || size > 128 || outline < 0 || outline > 8) {
+    manifest.fail(*line, "size must be 6..128 and outline 0..8");
+    return 1;
+  }
+  FontBuilder builder(argv[5], argv[6], size, outline);
+  if (!builder.ok()) {
+    return 1;
+  }
+  std::vector<Glyph> glyphs;
+  int missing = 0;
+  for (uint32_t c : collectCodePoints(argc - 7, argv + 7)) {
+    Glyph glyph;
+    builder.build(c, glyph) ? glyphs.push_back(std::move(glyph)) : void(++missing);
+  }
+  if (missing > 0) {
+    std::fprintf(stderr, "%s: %d characters are in neither face\n", name.c_str(), missing);
+  }
+  int lastPageHeight = 0;
+  const int pageCount = packPages(glyphs, lastPageHeight);
+  const int pageHeight = pageCount > 1 ? kPageSide : lastPageHeight;
+  const fs::path folder = argv[3];
+  const std::string stem = fs::path(name).stem().string();
+  std::vector<std::string> pageFiles;
+  for (int page = 0; page < pageCount; ++page) {
+    Canvas picture(kPageSide, pageHeight);
+    for (const Glyph& glyph : glyphs) {
+      if (glyph.page == page) {
+        picture.copy(glyph.picture, glyph.x, glyph.y);
+      }
+    }
+    pageFiles.push_back(stem + "_" + std::to_string(page) + ".png");
+    fs::create_directories(folder);
+    if (!picture.savePng((folder / pageFiles.back()).string())) {
+      return 1;
+    }
+  }
+  const bool ok = writeTextFile((folder / name).string(), fntText(stem, size, builder, glyphs, pageFiles, pageHeight)) &&
+                  writeTextFile(argv[4], name + "\n");
+  return ok ? 0 : 1;
+}

@@ -1,0 +1,176 @@
+#include "SkeletonManifest.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+namespace tools {
+
+bool SkeletonManifest::load(const std::string& path)
+{
+  name = std::filesystem::path(path).stem().string();
+  atlas = name;
+  if (!_manifest.load(path)) {
+    return false;
+  }
+  for (const ManifestLine& line : _manifest.lines()) {
+    if (!readLine(line)) {
+      return false;
+    }
+  }
+  return check();
+}
+
+bool SkeletonManifest::readLine(const ManifestLine& line)
+{
+  const std::string& head = line.word(0);
+  if (head == "size") {
+    return parseSize(line.word(1), width, height) || _manifest.fail(line, "expected size <WxH>");
+  }
+  if (head == "atlas") {
+    atlas = line.word(1);
+    return !atlas.empty() || _manifest.fail(line, "expected atlas <name>");
+  }
+  if (head == "bone") {
+    SkeletonBone bone{line.word(1), line.option("parent"), line.numberOption("x", 0), line.numberOption("y", 0),
+                      line.numberOption("rotation", 0)};
+    if (bone.name.empty() || hasBone(bone.name)) {
+      return _manifest.fail(line, "a bone needs a new name");
+    }
+    if (bones.empty() != bone.parent.empty() || (!bone.parent.empty() && !hasBone(bone.parent))) {
+      return _manifest.fail(line, "the first bone is the root; every other bone names an earlier parent");
+    }
+    bones.push_back(bone);
+    return true;
+  }
+  if (head == "slot") {
+    SkeletonSlot slot{line.word(1), line.option("bone"), line.option("attachment")};
+    if (slot.name.empty() || hasSlot(slot.name) || !hasBone(slot.bone)) {
+      return _manifest.fail(line, "a slot needs a new name and a known bone");
+    }
+    slots.push_back(slot);
+    return true;
+  }
+  if (head == "region" || head == "box") {
+    return readAttachment(line, head == "box");
+  }
+  if (head == "event") {
+    SkeletonEvent event{line.word(1), int(line.numberOption("int", 0)), line.numberOption("float", 0),
+                        line.option("string")};
+    if (event.name.empty() || hasEvent(event.name)) {
+      return _manifest.fail(line, "an event needs a new name");
+    }
+    events.push_back(event);
+    return true;
+  }
+  if (head == "animation") {
+    return readAnimation(line);
+  }
+  return _manifest.fail(line, "unknown line '" + head + "'");
+}
+
+bool SkeletonManifest::readAttachment(const ManifestLine& line, bool boundingBox)
+{
+  SkeletonAttachment attachment;
+  attachment.skin = line.word(1);
+  attachment.slot = line.word(2);
+  attachment.name = line.word(3);
+  attachment.boundingBox = boundingBox;
+  if (attachment.skin.empty() || !hasSlot(attachment.slot) || attachment.name.empty() ||
+      !parseSize(line.word(4), attachment.look.width, attachment.look.height)) {
+    return _manifest.fail(line, "expected <skin> <known slot> <name> <WxH>");
+  }
+  if (!boundingBox) {
+    attachment.look.shape = line.option("shape", "box");
+    attachment.look.caption = line.option("caption", attachment.look.shape == "box" ? attachment.name : "");
+    if (!parseColour(line.word(5), attachment.look.colour) || !FramePainter::isKnownShape(attachment.look.shape)) {
+      return _manifest.fail(line, "a region needs a colour and a known shape");
+    }
+  }
+  for (const SkeletonAttachment& other : attachments) {
+    if (other.skin == attachment.skin && other.slot == attachment.slot && other.name == attachment.name) {
+      return _manifest.fail(line, "attachment listed twice");
+    }
+  }
+  attachments.push_back(attachment);
+  return true;
+}
+
+bool SkeletonManifest::readAnimation(const ManifestLine& line)
+{
+  SkeletonClip animation;
+  animation.name = line.word(1);
+  animation.duration = std::atof(line.word(2).c_str());
+  if (animation.name.empty() || animation.duration <= 0.0) {
+    return _manifest.fail(line, "expected animation <name> <seconds>");
+  }
+  for (const SkeletonClip& other : animations) {
+    if (other.name == animation.name) {
+      return _manifest.fail(line, "animation listed twice");
+    }
+  }
+  std::istringstream list(line.option("events"));
+  std::string item;
+  while (std::getline(list, item, ',')) {
+    const size_t at = item.find('@');
+    const std::string event = item.substr(0, at);
+    const double fraction = at == std::string::npos ? -1.0 : std::atof(item.c_str() + at + 1);
+    if (!hasEvent(event) || fraction < 0.0 || fraction > 1.0) {
+      return _manifest.fail(line, "events are <declared event>@<fraction 0..1>: '" + item + "'");
+    }
+    animation.events.emplace_back(event, fraction);
+  }
+  animations.push_back(animation);
+  return true;
+}
+
+bool SkeletonManifest::check()
+{
+  ManifestLine whole;
+  if (bones.empty() || width == 0) {
+    return _manifest.fail(whole, "a skeleton needs a size and a root bone");
+  }
+  for (const SkeletonSlot& slot : slots) {
+    bool found = slot.attachment.empty();
+    for (const SkeletonAttachment& attachment : attachments) {
+      found = found || (attachment.slot == slot.name && attachment.name == slot.attachment);
+    }
+    if (!found) {
+      return _manifest.fail(whole, "slot " + slot.name + " shows attachment " + slot.attachment + " that no skin has");
+    }
+  }
+  return true;
+}
+
+bool SkeletonManifest::hasBone(const std::string& bone) const
+{
+  for (const SkeletonBone& b : bones) {
+    if (b.name == bone) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool SkeletonManifest::hasSlot(const std::string& slot) const
+{
+  for (const SkeletonSlot& s : slots) {
+    if (s.name == slot) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool SkeletonManifest::hasEvent(const std::string& event) const
+{
+  for (const SkeletonEvent& e : events) {
+    if (e.name == event) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace tools

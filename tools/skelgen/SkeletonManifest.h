@@ -1,0 +1,80 @@
+#pragma once
+
+#include "FramePainter.h"
+#include "Manifest.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tools {
+
+struct SkeletonBone {
+  std::string name;
+  std::string parent;
+  double x = 0, y = 0, rotation = 0;
+};
+
+struct SkeletonSlot {
+  std::string name;
+  std::string bone;
+  std::string attachment;
+};
+
+struct SkeletonAttachment {
+  std::string skin;
+  std::string slot;
+  std::string name;
+  bool boundingBox = false;
+  FrameLook look;  // size for both kinds; picture only for regions
+  // Region name in the atlas: the attachment name in the default skin, "<skin>/<name>" in others.
+  std::string regionName() const { return skin == "default" ? name : skin + "/" + name; }
+};
+
+struct SkeletonEvent {
+  std::string name;
+  int intValue = 0;
+  double floatValue = 0;
+  std::string stringValue;
+};
+
+struct SkeletonClip {
+  std::string name;
+  double duration = 0;
+  std::vector<std::pair<std::string, double>> events;  // event name, fraction of the duration
+};
+
+// A placeholder skeleton as its manifest declares it:
+//   size <WxH>                 atlas <base name>
+//   bone <name> [parent=<bone>] [x=] [y=] [rotation=]        (the first bone is the root)
+//   slot <name> bone=<bone> [attachment=<name>]
+//   region <skin> <slot> <name> <WxH> <#colour> [shape=] [caption=]
+//   box <skin> <slot> <name> <WxH>                           (bounding box)
+//   event <name> [int=] [float=] [string=]
+//   animation <name> <seconds> [events=<event>@<fraction>,...]
+class SkeletonManifest {
+ public:
+  bool load(const std::string& path);
+
+  std::string name;
+  std::string atlas;
+  int width = 0, height = 0;
+  std::vector<SkeletonBone> bones;
+  std::vector<SkeletonSlot> slots;
+  std::vector<SkeletonAttachment> attachments;
+  std::vector<SkeletonEvent> events;
+  std::vector<SkeletonClip> animations;
+
+ private:
+  bool readLine(const ManifestLine& line);
+  bool readAttachment(const ManifestLine& line, bool boundingBox);
+  bool readAnimation(const ManifestLine& line);
+  bool check();
+  bool hasBone(const std::string& bone) const;
+  bool hasSlot(const std::string& slot) const;
+  bool hasEvent(const std::string& event) const;
+
+  Manifest _manifest;
+};
+
+}  // namespace tools

@@ -1,0 +1,280 @@
+// Writes a placeholder skeleton (json, text atlas, atlas page) from a manifest.
+//   skelgen <manifest.skel> <output folder> <caption font> <stamp>
+// Every animation turns the bones a little and back over its duration, so it lasts exactly that
+// long, and fires its events at the given fractions of it.
+#include "SheetPacker.h"
+#include "SkeletonManifest.h"
+#include "TextRenderer.h"
+#include "ToolFiles.h"
+
+#include <rapidjson/prettywriter.h>
+#include <rapidjson/stringbuffer.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <algorithm>
+#include <sstream>
+
+using namespace tools;
+namespace fs = std::filesystem;
+
+namespace {
+
+using Writer = rapidjson::PrettyWriter<rapidjson::StringBuffer>;
+
+void key(Writer& w, const std::string& name) { w.Key(name.c_str(), rapidjson::SizeType(name.size())); }
+
+void text(Writer& w, const std::string& value) { w.String(value.c_str(), rapidjson::SizeType(value.size())); }
+
+void writeBones(Writer& w, const SkeletonManifest& m)
+{
+  key(w, "bones");
+  w.StartArray();
+  for (const SkeletonBone& bone : m.bones) {
+    w.StartObject();
+    key(w, "name");
+    text(w, bone.name);
+    if (!bone.parent.empty()) {
+      key(w, "parent");
+      text(w, bone.parent);
+    }
+    key(w, "x");
+    w.Double(bone.x);
+    key(w, "y");
+    w.Double(bone.y);
+    key(w, "rotation");
+    w.Double(bone.rotation);
+    w.EndObject();
+  }
+  w.EndArray();
+}
+
+void writeSlots(Writer& w, const SkeletonManifest& m)
+{
+  key(w, "slots");
+  w.StartArray();
+  for (const SkeletonSlot& slot : m.slots) {
+    w.StartObject();
+    key(w, "name");
+    text(w, slot.name);
+    key(w, "bone");
+    text(w, slot.bone);
+    key(w, "color");
+    text(w, "ffffffff");
+    if (!slot.attachment.empty()) {
+      key(w, "attachment");
+      text(w, slot.attachment);
+    }
+    w.EndObject();
+  }
+  w.EndArray();
+}
+
+void writeAttachment(Writer& w, const SkeletonAttachment& a)
+{
+  const double hw = a.look.width / 2.0, hh = a.look.height / 2.0;
+  key(w, a.name);
+  w.StartObject();
+  if (a.boundingBox) {
+    key(w, "type");
+    text(w, "boundingbox");
+    key(w, "vertices");
+    w.StartArray();
+    for (double v : {-hw, -hh, hw, -hh, hw, hh, -hw, hh}) {
+      w.Double(v);
+    }
+    w.EndArray();
+  } else {
+    if (a.regionName() != a.name) {
+      key(w, "path");
+      text(w, a.regionName());
+    }
+    key(w, "x");
+    w.Double(0);
+    key(w, "y");
+    w.Double(0);
+    key(w, "width");
+    w.Int(a.look.width);
+    key(w, "height");
+    w.Int(a.look.height);
+  }
+  w.EndObject();
+}
+
+void writeSkins(Writer& w, const SkeletonManifest& m)
+{
+  // skin -> slot -> attachments, in manifest order.
+  std::vector<std::string> skins;
+  for (const SkeletonAttachment& a : m.attachments) {
+    if (std::find(skins.begin(), skins.end(), a.skin) == skins.end()) {
+      skins.push_back(a.skin);
+    }
+  }
+  key(w, "skins");
+  w.StartObject();
+  for (const std::string& skin : skins) {
+    key(w, skin);
+    w.StartObject();
+    for (const SkeletonSlot& slot : m.slots) {
+      bool open = false;
+      for (const SkeletonAttachment& a : m.attachments) {
+        if (a.skin == skin && a.slot == slot.name) {
+          if (!open) {
+            key(w, slot.name);
+            w.StartObject();
+            open = true;
+          }
+          writeAttachment(w, a);
+        }
+      }
+      if (open) {
+        w.EndObject();
+      }
+    }
+    w.EndObject();
+  }
+  w.EndObject();
+}
+
+void writeEvents(Writer& w, const SkeletonManifest& m)
+{
+  key(w, "events");
+  w.StartObject();
+  for (const SkeletonEvent& e : m.events) {
+    key(w, e.name);
+    w.StartObject();
+    key(w, "int");
+    w.Int(e.intValue);
+    key(w, "float");
+    w.Double(e.floatValue);
+    key(w, "string");
+    text(w, e.stringValue);
+    w.EndObject();
+  }
+  w.EndObject();
+}
+
+void writeKeys(Writer& w, const char* timeline, const char* value, const std::vector<std::pair<double, double>>& keys)
+{
+  key(w, timeline);
+  w.StartArray();
+  for (const auto& [time, amount] : keys) {
+    w.StartObject();
+    key(w, "time");
+    w.Double(time);
+    key(w, value);
+    w.Double(amount);
+    w.EndObject();
+  }
+  w.EndArray();
+}
+
+void writeAnimation(Writer& w, const SkeletonManifest& m, const SkeletonClip& clip)
+{
+  const double d = clip.duration;
+  key(w, clip.name);
+  w.StartObject();
+  key(w, "bones");
+  w.StartObject();
+  for (const SkeletonBone& bone : m.bones) {
+    key(w, bone.name);
+    w.StartObject();
+    writeKeys(w, "rotate", "angle", {{0.0, 0.0}, {d / 2.0, bone.parent.empty() ? 0.0 : 6.0}, {d, 0.0}});
+    w.EndObject();
+  }
+  w.EndObject();
+  if (!clip.events.empty()) {
+    key(w, "events");
+    w.StartArray();
+    for (const auto& [event, fraction] : clip.events) {
+      w.StartObject();
+      key(w, "time");
+      w.Double(fraction * d);
+      key(w, "name");
+      text(w, event);
+      w.EndObject();
+    }
+    w.EndArray();
+  }
+  w.EndObject();
+}
+
+std::string skeletonJson(const SkeletonManifest& m)
+{
+  rapidjson::StringBuffer buffer;
+  Writer w(buffer);
+  w.SetIndent(' ', 1);
+  w.StartObject();
+  key(w, "skeleton");
+  w.StartObject();
+  key(w, "hash");
+  text(w, m.name);
+  key(w, "spine");
+  text(w, "2.1.27");
+  key(w, "width");
+  w.Int(m.width);
+  key(w, "height");
+  w.Int(m.height);
+  key(w, "images");
+  text(w, "");
+  w.EndObject();
+  writeBones(w, m);
+  writeSlots(w, m);
+  writeSkins(w, m);
+  writeEvents(w, m);
+  key(w, "animations");
+  w.StartObject();
+  for (const SkeletonClip& clip : m.animations) {
+    writeAnimation(w, m, clip);
+  }
+  w.EndObject();
+  w.EndObject();
+  return std::string(buffer.GetString(), buffer.GetSize()) + "\n";
+}
+
+std::string atlasText(const std::string& page, const SheetPacker& packer)
+{
+  std::ostringstream out;
+  out << "\n" << page << "\nsize: " << packer.width() << "," << packer.height()
+      << "\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\n";
+  for (const PackedFrame& f : packer.frames()) {
+    out << f.name << "\n  rotate: false\n  xy: " << f.x << ", " << f.y << "\n  size: " << f.sourceWidth << ", "
+        << f.sourceHeight << "\n  orig: " << f.sourceWidth << ", " << f.sourceHeight
+        << "\n  offset: 0, 0\n  index: -1\n";
+  }
+  return out.str();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+  if (argc != 5) {
+    std::fprintf(stderr, "usage: skelgen <manifest> <output folder> <caption font> <stamp>\n");
+    return 2;
+  }
+  ToolRuntime runtime;
+  SkeletonManifest manifest;
+  if (!runtime.ok() || !manifest.load(argv[1])) {
+    return 1;
+  }
+  FramePainter painter(argv[3]);
+  SheetPacker packer(false, false);
+  for (const SkeletonAttachment& a : manifest.attachments) {
+    if (!a.boundingBox) {
+      packer.add(a.regionName(), painter.paint(a.look));
+    }
+  }
+  if (packer.frames().empty() || !packer.pack()) {
+    std::fprintf(stderr, "%s: no regions, or they do not fit one page\n", argv[1]);
+    return 1;
+  }
+  const fs::path folder = argv[2];
+  fs::create_directories(folder);
+  const std::string page = manifest.atlas + ".png";
+  const bool ok = packer.render().savePng((folder / page).string()) &&
+                  writeTextFile((folder / (manifest.atlas + ".atlas")).string(), atlasText(page, packer)) &&
+                  writeTextFile((folder / (manifest.name + ".json")).string(), skeletonJson(manifest)) &&
+                  writeTextFile(argv[4], manifest.name + "\n");
+  return ok ? 0 : 1;
+}
