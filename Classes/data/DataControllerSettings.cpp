@@ -24,8 +24,7 @@ void finish(bool flush)
 // Leading white space, an optional sign and the digits that follow; 0 without digits.
 int parseTextStamp(const std::string& text)
 {
-  const long long value = std::strtoll(text.c_str(), nullptr, 10);
-  return static_cast<int>(value);
+  return static_cast<int>(std::strtoll(text.c_str(), nullptr, 10));
 }
 
 bool readFlag(const char* key, bool fallback) { return store()->getBoolForKey(key, fallback); }
@@ -38,9 +37,21 @@ long long readNumberStamp(const char* key, long long fallback)
 }
 int readTextStamp(const char* key, const char* fallback) { return parseTextStamp(readText(key, fallback)); }
 
-void writeFlag(const char* key, bool value, bool flush) { store()->setBoolForKey(key, value), finish(flush); }
-void writeInt(const char* key, int value, bool flush) { store()->setIntegerForKey(key, value), finish(flush); }
-void writeFloat(const char* key, float value, bool flush) { store()->setFloatForKey(key, value), finish(flush); }
+void writeFlag(const char* key, bool value, bool flush)
+{
+  store()->setBoolForKey(key, value);
+  finish(flush);
+}
+void writeInt(const char* key, int value, bool flush)
+{
+  store()->setIntegerForKey(key, value);
+  finish(flush);
+}
+void writeFloat(const char* key, float value, bool flush)
+{
+  store()->setFloatForKey(key, value);
+  finish(flush);
+}
 void writeText(const char* key, const std::string& value, bool flush)
 {
   store()->setStringForKey(key, value);

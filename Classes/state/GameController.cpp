@@ -8,7 +8,6 @@
 #include "base/Director.h"
 #include "event/EventDispatcher.h"
 #include "io/FileUtils.h"
-#include "io/UserDefault.h"
 
 #include <cstdlib>
 
@@ -214,9 +213,9 @@ GameController::SaveState GameController::getSaveState() const
     state = rows.front().at("n") == "0" ? SaveState::NoSave : SaveState::Saved;
   }
   if (state == SaveState::Saved) {
-    const auto characters = DBUtil::searchData(
-        {std::string("select ") + COL_NAME_IS_CREATE_CHARACTER + " as c from " + TABLE_GAME_CONTROLLER + " where _id = 1", {}},
-        &rc);
+    const std::string query =
+        std::string("select ") + COL_NAME_IS_CREATE_CHARACTER + " as c from " + TABLE_GAME_CONTROLLER + " where _id = 1";
+    const auto characters = DBUtil::searchData({query, {}}, &rc);
     if (rc != 0) {
       state = SaveState::Unreadable;
     } else if (characters.empty() || characters.front().at("c") == "0") {

@@ -46,14 +46,17 @@ std::string skeletonJson()
   std::string bones = R"({"name":"b0"})";
   std::string slots;
   std::string skin;
-  std::string timelines = R"("b0":{"translate":[{"time":0,"x":0,"y":0},{"time":0.5,"x":10,"y":5},{"time":1,"x":0,"y":0}]})";
+  std::string timelines =
+      R"("b0":{"translate":[{"time":0,"x":0,"y":0},{"time":0.5,"x":10,"y":5},{"time":1,"x":0,"y":0}]})";
   for (int i = 0; i < kBones; ++i) {
     const std::string name = "b" + std::to_string(i);
     if (i > 0) {
       const int parent = i <= 4 ? 0 : i - 4;
       bones += R"(,{"name":")" + name + R"(","parent":"b)" + std::to_string(parent) + R"(","x":12,"rotation":)" +
                std::to_string(i <= 4 ? i * 90 : 10) + "}";
-      timelines += ",\"" + name + R"(":{"rotate":[{"time":0,"angle":0,"curve":[0.25,0,0.75,1]},{"time":0.5,"angle":30},{"time":1,"angle":0}]})";
+      timelines += ",\"" + name +
+                   R"(":{"rotate":[{"time":0,"angle":0,"curve":[0.25,0,0.75,1]},{"time":0.5,"angle":30},)"
+                   R"({"time":1,"angle":0}]})";
     }
     slots += std::string(i ? "," : "") + R"({"name":")" + name + R"(","bone":")" + name + R"(","attachment":"quad"})";
     skin += std::string(i ? "," : "") + "\"" + name + R"(":{"quad":{"width":24,"height":24}})";

@@ -388,14 +388,31 @@ void EventDispatcher::dispatchTouchEvent(EventTouch* event)
   for (Touch* touch : touches) {
     const bool swallowed = dispatchTouchToOneByOne(event, touch, oneByOne);
     if (event->isStopped()) {
-      return;
+      break;
     }
     if (!swallowed) {
       notSwallowed.push_back(touch);
     }
   }
-  if (!notSwallowed.empty()) {
+  if (!event->isStopped() && !notSwallowed.empty()) {
     dispatchTouchesToAllAtOnce(event, notSwallowed, allAtOnce);
+  }
+  const auto code = event->getEventCode();
+  if (code == EventTouch::EventCode::ENDED || code == EventTouch::EventCode::CANCELLED) {
+    forgetEndedTouches(touches, oneByOne);
+  }
+}
+
+// A touch that ends while its claimer is paused, disabled or behind a stopped event is never
+// delivered to it; drop it anyway so no listener keeps a pointer to a finished touch.
+void EventDispatcher::forgetEndedTouches(const std::vector<Touch*>& touches,
+                                         const std::vector<EventListener*>& listeners)
+{
+  for (EventListener* l : listeners) {
+    auto& claimed = static_cast<EventListenerTouchOneByOne*>(l)->_claimedTouches;
+    for (Touch* touch : touches) {
+      eraseFirst(claimed, touch);
+    }
   }
 }
 

@@ -97,6 +97,7 @@ class EventDispatcher : public Ref {
   void dispatchTouchEvent(EventTouch* event);
   // Returns true when a claiming listener swallowed the touch.
   static bool dispatchTouchToOneByOne(EventTouch* event, Touch* touch, const std::vector<EventListener*>& listeners);
+  static void forgetEndedTouches(const std::vector<Touch*>& touches, const std::vector<EventListener*>& listeners);
   static void dispatchTouchesToAllAtOnce(EventTouch* event, const std::vector<Touch*>& touches,
                                          const std::vector<EventListener*>& listeners);
 

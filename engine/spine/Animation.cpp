@@ -176,12 +176,6 @@ void spDrawOrderTimeline::apply(spSkeleton* skeleton, float, float time, std::ve
 void spAnimation_apply(const spAnimation* animation, spSkeleton* skeleton, float lastTime, float time, bool loop,
                        std::vector<spEvent*>* firedEvents)
 {
-  spAnimation_mix(animation, skeleton, lastTime, time, loop, firedEvents, 1);
-}
-
-void spAnimation_mix(const spAnimation* animation, spSkeleton* skeleton, float lastTime, float time, bool loop,
-                     std::vector<spEvent*>* firedEvents, float alpha)
-{
   if (loop && animation->duration > 0) {
     time = std::fmod(time, animation->duration);
     // A negative lastTime means "not applied yet" and must stay below the keys at 0.
@@ -190,7 +184,7 @@ void spAnimation_mix(const spAnimation* animation, spSkeleton* skeleton, float l
     }
   }
   for (const auto& timeline : animation->timelines) {
-    timeline->apply(skeleton, lastTime, time, firedEvents, alpha);
+    timeline->apply(skeleton, lastTime, time, firedEvents, 1);
   }
 }
 

@@ -115,7 +115,5 @@ struct spAnimation {
 // Looping animations take both times modulo the duration.
 void spAnimation_apply(const spAnimation* animation, spSkeleton* skeleton, float lastTime, float time, bool loop,
                        std::vector<spEvent*>* firedEvents);
-void spAnimation_mix(const spAnimation* animation, spSkeleton* skeleton, float lastTime, float time, bool loop,
-                     std::vector<spEvent*>* firedEvents, float alpha);
 
 }  // namespace spine

@@ -211,9 +211,10 @@ void spAnimationState_update(spAnimationState* state, float delta)
     }
     entry->time += delta * entry->timeScale;
     spTrackEntry* next = entry->next;
-    // Switch once the previous entry was applied past the start of the next one.
+    // Switch once the previous entry was applied past the start of the next one. The next one
+    // gets this frame's time only, also when it was queued long after that point.
     if (next && entry->lastTime >= next->delay) {
-      next->time = std::max(0.0f, entry->time - next->delay);
+      next->time = std::max(0.0f, entry->time - entry->lastTime);
       entry->next = nullptr;
       setCurrent(state, index, next);
     }

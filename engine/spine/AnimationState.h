@@ -62,7 +62,6 @@ struct spAnimationState {
   // Internal: callback nesting depth and the entries waiting to be freed.
   int dispatchDepth = 0;
   std::vector<spTrackEntry*> retiredEntries;
-  std::vector<spEvent*> firedEvents;
 };
 
 spAnimationStateData* spAnimationStateData_create(spSkeletonData* skeletonData);

@@ -26,7 +26,8 @@ std::vector<std::string_view> splitValues(std::string_view value)
   size_t start = 0;
   while (true) {
     const size_t comma = value.find(',', start);
-    parts.push_back(trim(value.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start)));
+    const size_t length = comma == std::string_view::npos ? std::string_view::npos : comma - start;
+    parts.push_back(trim(value.substr(start, length)));
     if (comma == std::string_view::npos) {
       return parts;
     }

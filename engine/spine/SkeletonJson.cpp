@@ -357,29 +357,24 @@ class JsonReader {
            expect(&boneMember.value, &Json::IsObject, "bone timelines object").GetObject()) {
         const std::string kind = timelineMember.name.GetString();
         if (kind == "rotate") {
-          auto timeline = std::make_unique<spRotateTimeline>();
-          timeline->boneIndex = boneIndex;
+          auto timeline = boneTimeline<spRotateTimeline>(boneIndex);
           readCurveKeys(timelineMember.value, timeline.get(), [](const Json& key, float* out) {
             out[0] = number(key, "angle", 0);
           });
           animation->timelines.push_back(std::move(timeline));
-        } else if (kind == "translate" || kind == "scale") {
-          const bool translate = kind == "translate";
-          std::unique_ptr<spCurveTimeline> timeline;
-          if (translate) {
-            auto t = std::make_unique<spTranslateTimeline>();
-            t->boneIndex = boneIndex;
-            timeline = std::move(t);
-          } else {
-            auto t = std::make_unique<spScaleTimeline>();
-            t->boneIndex = boneIndex;
-            timeline = std::move(t);
-          }
-          const float scale = translate ? _json->scale : 1;
-          const float fallback = translate ? 0 : 1;
-          readCurveKeys(timelineMember.value, timeline.get(), [scale, fallback](const Json& key, float* out) {
-            out[0] = number(key, "x", fallback) * scale;
-            out[1] = number(key, "y", fallback) * scale;
+        } else if (kind == "translate") {
+          auto timeline = boneTimeline<spTranslateTimeline>(boneIndex);
+          const float scale = _json->scale;
+          readCurveKeys(timelineMember.value, timeline.get(), [scale](const Json& key, float* out) {
+            out[0] = number(key, "x", 0) * scale;
+            out[1] = number(key, "y", 0) * scale;
+          });
+          animation->timelines.push_back(std::move(timeline));
+        } else if (kind == "scale") {
+          auto timeline = boneTimeline<spScaleTimeline>(boneIndex);
+          readCurveKeys(timelineMember.value, timeline.get(), [](const Json& key, float* out) {
+            out[0] = number(key, "x", 1);
+            out[1] = number(key, "y", 1);
           });
           animation->timelines.push_back(std::move(timeline));
         } else {
@@ -387,6 +382,14 @@ class JsonReader {
         }
       }
     }
+  }
+
+  template <typename Timeline>
+  static std::unique_ptr<Timeline> boneTimeline(int boneIndex)
+  {
+    auto timeline = std::make_unique<Timeline>();
+    timeline->boneIndex = boneIndex;
+    return timeline;
   }
 
   void readSlotTimelines(const Json& body, spAnimation* animation)

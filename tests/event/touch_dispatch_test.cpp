@@ -233,6 +233,22 @@ TEST_F(TouchPauseTest, PausedTargetsAndDisabledListenersAreSkipped)
   EXPECT_THAT(takeCalls(), ElementsAre("parent:began"));
 }
 
+TEST_F(TouchPauseTest, TouchEndingWhilePausedIsForgottenByItsClaimer)
+{
+  Node* node = addNode(scene);
+  listenTouches(node, "node", /*claim=*/true);
+  sendTouch(EventTouch::EventCode::BEGAN);
+  dispatcher->pauseEventListenersForTarget(node);
+  sendTouch(EventTouch::EventCode::ENDED);
+  dispatcher->resumeEventListenersForTarget(node);
+  EXPECT_THAT(takeCalls(), ElementsAre("node:began"));
+
+  // The same touch object comes back without a new BEGAN: the listener no longer owns it.
+  sendTouch(EventTouch::EventCode::MOVED);
+  sendTouch(EventTouch::EventCode::ENDED);
+  EXPECT_TRUE(takeCalls().empty());
+}
+
 TEST_F(TouchPauseTest, InvisibleNodesStillReceiveTouches)
 {
   Node* hidden = addNode(scene);

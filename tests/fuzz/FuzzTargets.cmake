@@ -6,7 +6,7 @@ set(VORN_FUZZ_TARGETS plist bmfont atlas skeleton_json)
 
 set(VORN_FUZZ_plist_SOURCES
   tests/fuzz/plist_fuzz.cpp engine/io/PlistReader.cpp engine/base/Value.cpp engine/base/Log.cpp)
-set(VORN_FUZZ_plist_PACKAGES tinyxml2)
+set(VORN_FUZZ_plist_PACKAGES "")
 
 set(VORN_FUZZ_bmfont_SOURCES
   tests/fuzz/bmfont_fuzz.cpp engine/label/BMFontParser.cpp engine/base/Log.cpp)

@@ -100,7 +100,8 @@ TEST(SkeletonJsonTest, ScaleAppliesToLengthsPositionsBoxesAndTranslations)
   EXPECT_FLOAT_EQ(spSkeletonData_findBone(data.get(), "body")->y, 100);
   EXPECT_FLOAT_EQ(spSkeletonData_findBone(data.get(), "body")->rotation, 90);
   const int hitbox = spSkeletonData_findSlotIndex(data.get(), "hitbox");
-  const auto* box = static_cast<const spBoundingBoxAttachment*>(spSkin_getAttachment(data->defaultSkin, hitbox, "bound_0"));
+  const auto* box =
+      static_cast<const spBoundingBoxAttachment*>(spSkin_getAttachment(data->defaultSkin, hitbox, "bound_0"));
   ASSERT_NE(box, nullptr);
   EXPECT_FLOAT_EQ(box->vertices[5], 200);
 

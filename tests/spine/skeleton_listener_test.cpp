@@ -13,8 +13,9 @@ class SkeletonListenerTest : public spine_test::SpineSceneTest {
       calls.push_back("start " + node->getCurrent(track)->animation->name);
     });
     node->setEndListener([this](int track) { calls.push_back("end " + std::to_string(track)); });
-    node->setCompleteListener(
-        [this](int track, int loops) { calls.push_back("complete " + std::to_string(track) + "/" + std::to_string(loops)); });
+    node->setCompleteListener([this](int track, int loops) {
+      calls.push_back("complete " + std::to_string(track) + "/" + std::to_string(loops));
+    });
     node->setEventListener([this](int, spEvent* event) { calls.push_back("event " + event->data->name); });
   }
 
@@ -70,6 +71,26 @@ TEST_F(SkeletonListenerTest, QueuedEntriesStartAfterTheirDelay)
     EXPECT_LE(started, c.lastFrame) << c.delay;
     node->removeFromParent();
   }
+}
+
+// Queued after a held last frame, an entry still plays from its start.
+TEST_F(SkeletonListenerTest, AnEntryQueuedAfterTheEndStartsFromItsBeginning)
+{
+  SkeletonAnimation* node = addFighter();
+  ASSERT_NE(node, nullptr);
+  node->setAnimation(0, "attack", false);
+  driver.step(90);
+  std::vector<int> frames;
+  int frame = 0;
+  node->setEventListener([&](int, spEvent*) { frames.push_back(frame); });
+  spTrackEntry* again = node->addAnimation(0, "attack", false);
+  for (frame = 1; frame <= 40; ++frame) {
+    driver.step();
+  }
+  EXPECT_EQ(node->getCurrent(0), again);
+  ASSERT_EQ(frames.size(), 1u);
+  EXPECT_GE(frames[0], 24);
+  EXPECT_LE(frames[0], 25);
 }
 
 TEST_F(SkeletonListenerTest, ClearingTracksEndsEntriesAndTheirQueues)

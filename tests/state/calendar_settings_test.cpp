@@ -3,6 +3,10 @@
 
 #include "ui/MyUtil.h"
 
+#include "base/AutoreleasePool.h"
+#include "base/Dictionary.h"
+#include "base/String.h"
+
 using namespace statetest;
 
 namespace {
@@ -96,6 +100,18 @@ TEST_F(Settings, StampsAndIdKeysRoundTrip)
   cocos2d::UserDefault::destroyInstance();
   EXPECT_TRUE(DataController::getIsFinishGuide(1000041));
   EXPECT_EQ(DataController::getLastSaveTime(), 9876543210LL);
+}
+
+TEST_F(Settings, MoreGamesListLivesInTheWritableFolder)
+{
+  EXPECT_EQ(DataController::getMoreGameData(), nullptr);
+  auto* list = cocos2d::__Dictionary::create();
+  list->setObject(cocos2d::__String::create("https://example.org/a.png"), "picname");
+  DataController::saveMoreGameData(list);
+  auto* loaded = DataController::getMoreGameData();
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_STREQ(loaded->valueForKey("picname")->getCString(), "https://example.org/a.png");
+  cocos2d::PoolManager::getInstance()->getCurrentPool()->clear();
 }
 
 } // namespace

@@ -42,7 +42,8 @@ TEST_F(RichTextTest, OneLineIsAsWideAsItsPieces)
   // The pieces abut, spaces at their ends included: as wide as the whole text in one label.
   RichText* rich = threePieces();
   EXPECT_NEAR(rich->getContentSize().width, labelWidth("Week 12 is done"), 1.0f);
-  EXPECT_FLOAT_EQ(rich->getContentSize().height, Label::createWithSystemFont("12", "Helvetica", 24)->getContentSize().height);
+  const float lineHeight = Label::createWithSystemFont("12", "Helvetica", 24)->getContentSize().height;
+  EXPECT_FLOAT_EQ(rich->getContentSize().height, lineHeight);
   EXPECT_EQ(rich->getAnchorPoint(), Vec2(0.5f, 0.5f));
 
   rich->removeElement(1);
