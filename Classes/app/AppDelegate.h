@@ -4,7 +4,8 @@
 #include "app/ResolutionPolicy.h"
 #include "math/Size.h"
 
-// The game's application: sets up the view and the director, then runs the first scene.
+// The game's application: prepares the view, the save and the search paths, then runs the logo
+// screen (or the engine demo scene when asked for).
 class AppDelegate : public cocos2d::Application {
  public:
   struct DesignResolution {
@@ -23,4 +24,20 @@ class AppDelegate : public cocos2d::Application {
   bool applicationDidFinishLaunching() override;
   void applicationDidEnterBackground() override;
   void applicationWillEnterForeground() override;
+
+  // Runs the engine demo scene in place of the game.
+  void setDemoMode(bool demo) { _demo = demo; }
+  // The language's resource folder, then the download folder "vorn/" in front of it.
+  static void setResourceSearchPaths();
+  static const char* resourceFolderForLanguage(int language);
+  // Names of the custom events sent on the way to the background and back.
+  static constexpr const char* kDidEnterBackground = "AppDidEnterBackground";
+  static constexpr const char* kDidEnterForeground = "AppDidEnterForeground";
+
+ private:
+  void migrateOldSave();
+  // The switch, more-games, time and notice requests, once, just after the logo appears.
+  static void sendStartUpRequests();
+
+  bool _demo = false;
 };

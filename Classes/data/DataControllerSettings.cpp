@@ -1,5 +1,7 @@
 #include "data/DataController.h"
 
+#include "state/GameController.h"
+#include "ui/Filter.h"
 #include "ui/MyUtil.h"
 
 #include "io/UserDefault.h"
@@ -109,8 +111,12 @@ std::string DataController::getKTPlayUserNickName()
 
 void DataController::setKTPlayUserNickName(const std::string& name)
 {
-  // The name word filter (simplified Chinese) plugs in here once the UI toolkit provides it.
-  writeText(kNickNameKey, name, true);
+  std::string stored = name;
+  // Forbidden words are masked in simplified Chinese.
+  if (GameController::getLanguage() == 1) {
+    Filter::getInstance()->filter(stored);
+  }
+  writeText(kNickNameKey, stored, true);
 }
 
 bool DataController::getIsFinishGuide(int guideId)

@@ -6,10 +6,16 @@
 #include "scene/Node.h"
 
 #include <array>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace cocos2d {
+class GLProgram;
+class Label;
+}  // namespace cocos2d
 
 // The single game-state object: progress values and currencies kept in the one-row tables
 // "table_root_table" and "table_GameController" (with its "_temp" twin) of the save database.
@@ -309,9 +315,10 @@ class GameController : public cocos2d::Node {
   // --- Save copies and services ---
   void saveVornArchivePoint();
   void removeVornArchivePoint();
-  // Puts the archive point back in place of the save; the account row (diamonds, purchase flags)
-  // keeps its current values. False when a file is missing or the copy failed. The caller then
-  // reloads every feature through the loading screen.
+  // Puts the archive point back in place of the save; the account row and the purchase records of
+  // the game row (first-purchase flags, pack lists and times, purchased diamonds) keep their current
+  // values. False, the save untouched, when a file is missing or any read, copy or write failed.
+  // The caller then reloads every feature through the loading screen.
   bool restoreVornArchivePoint();
   bool verifyDBFileCorrectness(const std::string& databaseFileName) const;
   static bool checkDifficultyOfEvent(int bit, int flags);
@@ -322,6 +329,23 @@ class GameController : public cocos2d::Node {
   int getCompleteMaxVornLevel();
   void updateCrossDaysLocalData();
   bool isRedMarket() const;
+
+  // --- Widgets many screens share (GameControllerWidgets.cpp) ---
+  // The colour-filter program of the filtered sprites, built on first request and kept.
+  cocos2d::GLProgram* createOrGetPszFragSource();
+  cocos2d::GLProgram* getFilterProgram() { return createOrGetPszFragSource(); }
+  // A slider cell named "ccsCell" between a minus and a plus button; onChange gets the rounded value.
+  static cocos2d::Node* createControlSlider(int minimum, int maximum, std::function<void(int)> onChange);
+  // The title text of an id, and below it the subtitle (plain, or "<" its text ">" when an id).
+  static cocos2d::Node* createTownsNameBar(const std::string& titleId, const std::string& subtitle,
+                                           bool subtitleIsPlain);
+  // Shrinks a label into a box; true when it was shrunk.
+  static bool adapterLabelView(cocos2d::Label* label, const cocos2d::Size& box);
+  // "hh:mm:ss" (three hour digits from 100 hours on).
+  static std::string transformationTimeString(int seconds);
+  // At most two units of days, hours and minutes.
+  static std::string transformationTimeDHM(int seconds);
+  static std::string ltos(long long number);
 
  private:
   GameController();
@@ -389,4 +413,5 @@ class GameController : public cocos2d::Node {
   int _location = 3;
 
   std::map<std::string, cocos2d::ValueMap> _configTables;
+  cocos2d::GLProgram* _filterProgram = nullptr;
 };

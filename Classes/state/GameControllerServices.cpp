@@ -12,6 +12,9 @@
 
 #include "io/FileUtils.h"
 
+#include "sqlite3.h"
+
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <random>
@@ -63,28 +66,155 @@ void GameController::removeVornArchivePoint()
   }
 }
 
+namespace {
+
+// Purchase records of the game table that live outside a run.
+constexpr const char* kKeptGameColumns[] = {
+    COL_NAME_IS_FIRST_PAY_ONE, COL_NAME_IS_FIRST_PAY_TWO, COL_NAME_IS_FIRST_PAY_THREE, COL_NAME_IS_FIRST_PAY_FOUR,
+    COL_NAME_IS_FIRST_PAY_FIVE, COL_NAME_Is_First_Pay_Six, COL_NAME_IS_FIRST_COUPON_PAY_ONE,
+    COL_NAME_IS_FIRST_COUPON_PAY_TWO, COL_NAME_IS_FIRST_COUPON_PAY_THREE, COL_NAME_IS_FIRST_COUPON_PAY_FOUR,
+    COL_NAME_IS_FIRST_COUPON_PAY_FIVE, COL_NAME_IS_FIRST_COUPON_PAY_SIX, COL_NAME_IS_FIRST_COUPON_PAY_SEVEN,
+    COL_NAME_IS_FIRST_COUPON_PAY_EIGHT, COL_NAME_REFRESH_CROSS_DAYS_TIME, COL_NAME_REFRESH_EVERY_WEEK_TIME,
+    COL_NAME_LIMITED_TIME, COL_NAME_LIFELONG_LIMITED_TIME, COL_NAME_LIFELONG_LIMITED_PACKAGES_ID,
+    COL_NAME_ALL_PACKAGES_ID, COL_NAME_PURCHASED_NUMBER, COL_NAME_ONE_TIME_PACKAGES_ID,
+    COL_NAME_WEB_PACKAGES_ID_AND_LIMIT_NUM, COL_NAME_PURCHASED_GEMS,
+};
+
+struct KeptColumn {
+  std::string name;
+  std::string type;
+  std::string value;
+};
+
+// Values of one table to carry over, with their declared types.
+struct KeptTable {
+  std::string table;
+  std::vector<KeptColumn> columns;
+};
+
+bool isKeptGameColumn(const std::string& name)
+{
+  for (const char* kept : kKeptGameColumns) {
+    if (name == kept) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Reads one row of a table on the open connection; false when the read fails or no row comes back.
+bool readKept(const std::string& table, const std::string& where, bool (*keep)(const std::string&), KeptTable& out)
+{
+  int rc = SQLITE_OK;
+  const auto types = DBUtil::searchData({"select name, type from pragma_table_info(?)", {table}}, &rc);
+  if (rc != SQLITE_OK || types.empty()) {
+    return false;
+  }
+  const auto rows = DBUtil::searchData({"select * from " + table + where, {}}, &rc);
+  if (rc != SQLITE_OK || rows.empty()) {
+    return false;
+  }
+  out.table = table;
+  for (const auto& type : types) {
+    const std::string& name = type.at("name");
+    const auto value = rows.front().find(name);
+    if (DBUtil::isPlainIdentifier(name) && keep(name) && value != rows.front().end()) {
+      out.columns.push_back({name, type.at("type"), value->second});
+    }
+  }
+  return true;
+}
+
+// The account row whole, the purchase records of the game row.
+bool readKeptValues(const std::string& path, std::vector<KeptTable>& kept)
+{
+  DBUtil::initDB(path);
+  kept.assign(2, {});
+  const bool ok = readKept(TABLE_ROOT, "", [](const std::string&) { return true; }, kept[0]) &&
+                  readKept(TABLE_GAME_CONTROLLER, " where _id = 1", isKeptGameColumn, kept[1]);
+  DBUtil::closeDB();
+  return ok;
+}
+
+// Columns the older copy lacks are added before the kept values go in.
+bool addMissingColumns(const KeptTable& kept)
+{
+  for (const auto& column : kept.columns) {
+    if (!DBUtil::checkColumnExist(kept.table, column.name) &&
+        !DBUtil::excSql({"alter table " + kept.table + " add column " + column.name + " " +
+                             (DBUtil::isPlainIdentifier(column.type) ? column.type : std::string()),
+                         {}})) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// One transaction on the copy: the account row replaced, the game row's purchase records set.
+bool writeKeptValues(const std::string& path, const std::vector<KeptTable>& kept)
+{
+  const KeptTable& root = kept[0];
+  const KeptTable& game = kept[1];
+  SqlStatement insert{"insert into " + root.table + " (", {}};
+  std::string marks;
+  for (const auto& column : root.columns) {
+    insert.sql += (insert.values.empty() ? "" : ", ") + column.name;
+    marks += insert.values.empty() ? "?" : ", ?";
+    insert.values.push_back(column.value);
+  }
+  insert.sql += ") values (" + marks + ")";
+  SqlStatement update{"update " + game.table + " set ", {}};
+  for (const auto& column : game.columns) {
+    update.sql += (update.values.empty() ? "" : ", ") + column.name + " = ?";
+    update.values.push_back(column.value);
+  }
+  update.sql += " where _id = 1";
+
+  if (DBUtil::initDB(path) != SQLITE_OK || DBUtil::beginTransaction() != SQLITE_OK) {
+    DBUtil::closeDB();
+    return false;
+  }
+  bool ok = addMissingColumns(root) && addMissingColumns(game) &&
+            DBUtil::excSql({"delete from " + root.table, {}}) && DBUtil::excSql(insert) &&
+            DBUtil::getDataCount({"select count(*) from " + game.table + " where _id = 1", {}}) == 1 &&
+            (game.columns.empty() || DBUtil::excSql(update));
+  ok = ok && DBUtil::endTransaction() == SQLITE_OK;
+  if (!ok) {
+    DBUtil::rollbackTransaction();
+  }
+  return DBUtil::closeDB() == SQLITE_OK && ok;
+}
+
+void removeRestoreCopy(const std::string& path)
+{
+  for (const char* suffix : {"", ".part", "-journal"}) {
+    std::remove((path + suffix).c_str());
+  }
+}
+
+} // namespace
+
 bool GameController::restoreVornArchivePoint()
 {
   auto* files = cocos2d::FileUtils::getInstance();
-  if (!files->isFileExist(DataController::getWritableFilePath(kArchivePointName)) ||
-      !files->isFileExist(DataController::getSavePath())) {
+  const std::string save = DataController::getSavePath();
+  if (!files->isFileExist(DataController::getWritableFilePath(kArchivePointName)) || !files->isFileExist(save)) {
     return false;
   }
-  const auto account = DataController::selectExc({std::string("select * from ") + TABLE_ROOT, {}}, kSaveDatabaseName);
-  if (!MyUtil::copyFile(kArchivePointName, kSaveDatabaseName)) {
+  std::vector<KeptTable> kept;
+  if (!readKeptValues(save, kept)) {
     return false;
   }
-  if (account.empty()) {
-    return true;
+  // The save is replaced only by a finished copy, in one rename.
+  const std::string copyName = kSaveDatabaseName + ".restore";
+  const std::string copy = DataController::getWritableFilePath(copyName);
+  removeRestoreCopy(copy);
+  if (!MyUtil::copyFile(kArchivePointName, copyName) || !writeKeptValues(copy, kept) ||
+      std::rename(copy.c_str(), save.c_str()) != 0) {
+    removeRestoreCopy(copy);
+    return false;
   }
-  SqlStatement update{std::string("update ") + TABLE_ROOT + " set ", {}};
-  for (const auto& [column, value] : account.front()) {
-    if (DBUtil::isPlainIdentifier(column)) {
-      update.sql += (update.values.empty() ? "" : ", ") + column + " = ?";
-      update.values.push_back(value);
-    }
-  }
-  return DataController::excSqlVec({update});
+  return true;
 }
 
 bool GameController::verifyDBFileCorrectness(const std::string& databaseFileName) const

@@ -1,7 +1,10 @@
 // The game's entry point: command line options, then the application's main loop.
+#include "AppController.h"
 #include "app/AppDelegate.h"
 #include "app/GLView.h"
 #include "app/Utils.h"
+#include "dungeon/FloorViewScene.h"
+#include "ui/WidgetGalleryScene.h"
 #include "base/Director.h"
 
 #include <cstdio>
@@ -14,6 +17,10 @@ namespace {
 
 struct Options {
   bool headless = false;
+  bool demo = false;
+  bool gallery = false;
+  bool floorView = false;
+  FloorViewRequest floor;
   bool help = false;
   int frames = 0;
   std::string screenshot;
@@ -23,8 +30,11 @@ struct Options {
 void printUsage(FILE* out)
 {
   std::fputs(
-      "usage: vorn [--headless] [--frames N] [--screenshot FILE] [--help]\n"
+      "usage: vorn [--headless] [--demo] [--gallery] [--floor M:D:F:S] [--frames N] [--screenshot FILE] [--help]\n"
       "  --headless         no window: offscreen video and silent audio\n"
+      "  --demo             the engine demo scene in place of the game\n"
+      "  --gallery          the widget gallery in place of the game\n"
+      "  --floor M:D:F:S    a generated floor (mode, difficulty, floor, seed) under its fog\n"
       "  --frames N         exit after N frames\n"
       "  --screenshot FILE  save the last frame as PNG (needs --frames)\n"
       "  --help             show this text\n",
@@ -39,6 +49,15 @@ Options parseOptions(int argc, char** argv)
     const bool hasValue = i + 1 < argc;
     if (arg == "--headless") {
       options.headless = true;
+    } else if (arg == "--demo") {
+      options.demo = true;
+    } else if (arg == "--gallery") {
+      options.demo = options.gallery = true;
+    } else if (arg == "--floor" && hasValue) {
+      options.demo = options.floorView = true;
+      if (!FloorViewRequest::parse(argv[++i], options.floor)) {
+        options.error = "--floor needs MODE:DIFFICULTY:FLOOR:SEED";
+      }
     } else if (arg == "--help" || arg == "-h") {
       options.help = true;
     } else if (arg == "--frames" && hasValue) {
@@ -53,6 +72,9 @@ Options parseOptions(int argc, char** argv)
     } else {
       options.error = "unknown or incomplete option '" + arg + "'";
     }
+  }
+  if (options.floorView && options.frames == 0) {
+    options.frames = 3;  // the floor is built on the first frame and shown from the next
   }
   if (options.error.empty() && !options.screenshot.empty() && options.frames == 0) {
     options.error = "--screenshot needs --frames";
@@ -95,6 +117,26 @@ int main(int argc, char** argv)
   }
 
   AppDelegate app;
+  app.setDemoMode(options.demo);
+  if (options.gallery) {
+    // The demo start prepares the view; the gallery replaces the demo scene on the first frame.
+    cocos2d::Director::getInstance()->getScheduler()->schedule(
+        [](float) {
+          AppDelegate::setResourceSearchPaths();
+          cocos2d::Director::getInstance()->replaceScene(WidgetGalleryScene::create());
+        },
+        &app, 0.f, 0, 0.f, false, "gallery");
+  }
+  if (options.floorView) {
+    cocos2d::Director::getInstance()->getScheduler()->schedule(
+        [&options](float) {
+          AppDelegate::setResourceSearchPaths();
+          if (FloorViewScene* scene = FloorViewScene::create(options.floor)) {
+            cocos2d::Director::getInstance()->replaceScene(scene);
+          }
+        },
+        &app, 0.f, 0, 0.f, false, "floor");
+  }
   bool saved = true;
   if (options.frames > 0) {
     app.setFrameLimit(options.frames, [&] {
@@ -103,6 +145,12 @@ int main(int argc, char** argv)
       }
     });
   }
+  if (!options.demo) {
+    AppController::getInstance()->didFinishLaunching();
+  }
   const int code = app.run();
+  if (!options.demo) {
+    AppController::getInstance()->willTerminate();
+  }
   return code != 0 ? code : (saved ? 0 : 1);
 }

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
+#include <vector>
 
 USING_NS_CC;
 using cocos2d::testing::TestDriver;
@@ -120,6 +122,25 @@ TEST(VornBinaryTest, HeadlessRunSavesTheLastFrame)
   EXPECT_EQ(image->w, 640);
   EXPECT_EQ(image->h, 1136);
   SDL_FreeSurface(image);
+}
+
+TEST(VornBinaryTest, PartnerServicesStartInOrderWithoutWritingTheirKeys)
+{
+  const std::string dataDir = std::getenv("VORN_DATA_DIR");
+  setenv("VORN_ANALYTICS_KEY", "0123456789abcdef01234567", 1);
+  ASSERT_EQ(runVorn("--headless --frames 3"), 0);
+  unsetenv("VORN_ANALYTICS_KEY");
+  std::ifstream log(dataDir + "/partner_services.log");
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(log, line);) {
+    EXPECT_EQ(line.find("0123456789abcdef"), std::string::npos) << line;
+    lines.push_back(line);
+  }
+  ASSERT_EQ(lines.size(), 9u);
+  EXPECT_EQ(lines.front().rfind("chat-app: start", 0), 0u);
+  EXPECT_NE(lines[3].find("analytics: start (local stand-in, nothing sent; key set)"), std::string::npos);
+  EXPECT_EQ(lines.back(), "analytics: play-time logout report");
+  EXPECT_EQ(runVorn("--demo --headless --frames 3"), 0);
 }
 
 TEST(VornBinaryTest, BadOptionsExitWithUsage)

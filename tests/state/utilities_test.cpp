@@ -150,6 +150,130 @@ TEST_F(Services, RestoredArchivePointKeepsTheAccountRow)
   EXPECT_EQ(game()->getPreviousPayGiftTime(), 1400000000);
 }
 
+// Files a restore may leave next to the save: the copy it builds and that copy's journal.
+std::vector<std::string> restoreLeftovers()
+{
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(DataController::getWritableFilePath(""))) {
+    const std::string name = entry.path().filename().string();
+    if (name != kSaveDatabaseName && name.rfind(kSaveDatabaseName, 0) == 0) {
+      names.push_back(name);
+    }
+  }
+  return names;
+}
+
+void setPurchasedGems(int value)
+{
+  DBUtil::initDB(savePath());
+  DBUtil::excSql({"update table_GameController set COL_NAME_PURCHASED_GEMS = ?", {static_cast<long long>(value)}});
+  DBUtil::closeDB();
+}
+
+class ArchivePointRestore : public SaveTest {
+ protected:
+  void SetUp() override
+  {
+    SaveTest::SetUp();
+    GameController::getInstance()->removeVornArchivePoint();
+  }
+  void TearDown() override { game()->removeVornArchivePoint(); }
+
+  static std::string archivePath() { return DataController::getWritableFilePath(kArchivePointName); }
+
+  static void takeArchivePoint()
+  {
+    game()->setCurrentFloor(2005);
+    game()->saveVornArchivePoint();
+    ASSERT_TRUE(std::filesystem::exists(archivePath()));
+  }
+};
+
+// A purchase during the run outlives the death that takes the run back.
+TEST_F(ArchivePointRestore, KeepsPurchasesMadeSinceTheArchivePoint)
+{
+  makeFreshSave();
+  game()->setOneTimePackagesId("7");
+  takeArchivePoint();
+
+  game()->addGold(1, 900);
+  game()->setGems(80);
+  game()->setIsFirstPay(false);
+  game()->setIsFirstPayOne(false);
+  game()->setIsFirstCouponPayEight(false);
+  game()->setOneTimePackagesId("7_12");
+  game()->setAllPackagesId("3_4_5");
+  game()->setWebPackagesIdAndLimitNum("12x1");
+  game()->setLimitedTime(1700000000);
+  setPurchasedGems(60);
+
+  ASSERT_TRUE(game()->restoreVornArchivePoint());
+  EXPECT_EQ(game()->getGold(1), 100) << "the run goes back";
+  EXPECT_EQ(game()->getDiamond(kSaveDatabaseName), 80);
+  EXPECT_FALSE(game()->getIsFirstPay());
+  EXPECT_FALSE(game()->getIsFirstPayOne());
+  EXPECT_TRUE(game()->getIsFirstPayTwo());
+  EXPECT_FALSE(game()->getIsFirstCouponPayEight());
+  EXPECT_EQ(game()->getOneTimePackagesId(), "7_12");
+  EXPECT_EQ(game()->getAllPackagesId(), "3_4_5");
+  EXPECT_EQ(game()->getWebPackagesIdAndLimitNum(), "12x1");
+  EXPECT_EQ(game()->getLimitedTime(), 1700000000);
+  EXPECT_EQ(game()->getPurchasedGems(), 60);
+  EXPECT_TRUE(game()->verifyDBFileCorrectness(kSaveDatabaseName));
+  EXPECT_EQ(restoreLeftovers(), std::vector<std::string>{});
+}
+
+// An archive point taken before an upgrade lacks the newer account columns; their values still survive.
+TEST_F(ArchivePointRestore, KeepsAccountColumnsTheArchivePointLacks)
+{
+  DBUtil::setUpDB(savePath());
+  game()->initRootTable();
+  game()->createDefaultTable();
+  takeArchivePoint();
+  game()->updateTable();
+  game()->setRechargeCumulativeAmount(30);
+  game()->setIsRefillGiftPack(1);
+
+  ASSERT_TRUE(game()->restoreVornArchivePoint());
+  EXPECT_EQ(game()->getRechargeCumulativeAmount(), 30);
+  EXPECT_TRUE(game()->getIsRefillGiftPack());
+  EXPECT_EQ(restoreLeftovers(), std::vector<std::string>{});
+}
+
+// Whatever fails, the save stays as it was, byte for byte, and no copy is left behind.
+TEST_F(ArchivePointRestore, AFailureLeavesTheSaveUntouched)
+{
+  const struct {
+    const char* what;
+    void (*spoil)();
+  } cases[] = {
+      {"save keyed with another key",
+       [] {
+         std::filesystem::remove(savePath());
+         rawExec(savePath(), "create table table_root_table(_gems integer); insert into table_root_table values(9);",
+                 "another-key-123");
+       }},
+      {"save without its game row", [] { rawExec(savePath(), "delete from table_GameController;", VORN_DB_PASSPHRASE); }},
+      {"archive point not a database", [] { std::ofstream(archivePath(), std::ios::trunc) << "not a database"; }},
+      {"archive point without its game row",
+       [] { rawExec(archivePath(), "delete from table_GameController;", VORN_DB_PASSPHRASE); }},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    makeFreshSave();
+    takeArchivePoint();
+    game()->setGems(70);
+    c.spoil();
+    const std::string save = fileBytes(savePath());
+    const std::string archive = fileBytes(archivePath());
+
+    EXPECT_FALSE(game()->restoreVornArchivePoint()) << c.what;
+    EXPECT_TRUE(fileBytes(savePath()) == save) << c.what << ": the save changed";
+    EXPECT_TRUE(fileBytes(archivePath()) == archive) << c.what << ": the archive point changed";
+    EXPECT_EQ(restoreLeftovers(), std::vector<std::string>{}) << c.what;
+  }
+}
+
 TEST_F(Services, FlagsFloorsAndDailyReset)
 {
   EXPECT_TRUE(GameController::checkDifficultyOfEvent(1, 5));

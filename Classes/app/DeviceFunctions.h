@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+// Device functions the game calls directly.
+std::string getAppVersion();
+// Whether the given version is newer than the installed one (numeric compare).
+bool needUpdateVersion(const std::string& version);
+// false for "-1", true for "1", otherwise whether the text differs from the installed version.
+bool compareAppVersion(const std::string& version);
+// Only http and https addresses can be opened.
+bool canOpenURL(const char* url);
+void openURL(const char* url);
+// A random id made once per installation and kept in the user settings; never a hardware address.
+std::string getDeviceId();
+std::string getAdvertisingId();
+bool isChineseLanguage();
+void exitApplication();

@@ -1,0 +1,115 @@
+#include "app/HealthNotices.h"
+
+#include "dungeon/GameLogic.h"
+#include "state/GameController.h"
+#include "ui/LocalString.h"
+#include "ui/TipsLayer.h"
+
+#include <cstdlib>
+
+USING_NS_CC;
+
+HealthNotices* HealthNotices::getInstance()
+{
+  static HealthNotices* instance = new HealthNotices();
+  return instance;
+}
+
+HealthNotices::HealthNotices()
+    : _endGame([] {
+        Director::getInstance()->end();
+        std::exit(0);
+      })
+{
+}
+
+void HealthNotices::showAboutToExitNode(int minutes)
+{
+  Scene* scene = Director::getInstance()->getRunningScene();
+  if (!scene) {
+    return;
+  }
+  SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ui_tips.plist");
+  if (Node* old = scene->getChildByName(kPaperName)) {
+    old->removeFromParent();
+  }
+  Sprite* paper = Sprite::createWithSpriteFrameName("ui_tips_paper.png");
+  if (!paper) {
+    return;
+  }
+  const Rect visible = Director::getInstance()->getOpenGLView()->getSafeAreaRect();
+  const Size paperSize = paper->getContentSize();
+  paper->setName(kPaperName);
+  paper->setPosition(Director::getInstance()->getWinSize().width / 2, visible.getMinY() + 40 + paperSize.height / 2);
+  paper->setCascadeOpacityEnabled(true);
+  scene->addChild(paper, 10000);
+
+  const std::string text = StringUtils::format(
+      "【健康系统】因健康系统相关规定，您当前在线时间剩余%d分钟，请合理安排游戏时间", minutes);
+  auto* label = Label::createWithBMFont("font_text_content.fnt", text);
+  label->setName("PaperText");
+  label->setColor(Color3B(135, 116, 66));
+  label->setScale(0.6f);
+  label->setWidth(paperSize.width * 0.7f / 0.6f);
+  label->setPosition(paperSize.width / 2, paperSize.height / 2);
+  paper->addChild(label);
+
+  auto* close = MenuItemSprite::create(Sprite::createWithSpriteFrameName("ui_tips_btn_close.png"),
+                                       Sprite::createWithSpriteFrameName("ui_tips_btn_close.png"),
+                                       [paper](Ref*) { paper->removeFromParent(); });
+  auto* menu = Menu::createWithItem(close);
+  menu->setPosition(paperSize.width - 23, paperSize.height - 24);
+  paper->addChild(menu);
+  paper->runAction(Sequence::create(DelayTime::create(5.0f), FadeTo::create(0.75f, 0), RemoveSelf::create(), nullptr));
+}
+
+void HealthNotices::showFirstAATips(bool isMinor, int hour, int minute)
+{
+  if (_onlineTimeShown || !isMinor) {
+    return;
+  }
+  _onlineTimeShown = true;
+  showAboutToExitNode(hour == 20 ? 60 - minute : 0);
+}
+
+void HealthNotices::showItsGameTime(bool /*flag*/, float /*seconds*/)
+{
+  if (_gameTimeDialog) {
+    return;
+  }
+  if (GameController::getInstance()->getLocation() == 2) {
+    GameLogic::getInstance()->commitAllDataToDb(1);
+  }
+  _gameTimeDialog = TipsLayer::createSingle("未满18周岁玩家不能进行游戏", "", [this] { _endGame(); }, "CENTER");
+  _gameTimeDialog->setName("GameTimeOver");
+  _gameTimeDialog->show();
+  _gameTimeShown = true;
+}
+
+ValueMap HealthNotices::getPlistDictionary(const std::string& fileName)
+{
+  ValueMap table = FileUtils::getInstance()->getValueMapFromFile(fileName);
+  if (table.empty()) {
+    _violation = true;
+    showViolationTips();
+  }
+  return table;
+}
+
+void HealthNotices::showViolationTips()
+{
+  if (!_violation) {
+    return;
+  }
+  if (_violationDialog) {
+    if (_violationDialog->getParent()) {
+      _violationDialog->removeFromParent();
+    }
+    _violationDialog->release();
+  }
+  _violationDialog =
+      TipsLayer::createSingle(LocalString::getLocalString("1200004"), "", [this] { _endGame(); }, "CENTER");
+  _violationDialog->setName("ViolationNotice");
+  _violationDialog->show();
+  _violationDialog->retain();
+}

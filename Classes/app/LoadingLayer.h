@@ -1,0 +1,42 @@
+#pragma once
+
+#include "cocos2d.h"
+
+// Every change between the start screen, the town and the dungeon: an animation with a random
+// tip, eight timed steps of table and data work for the loading type, then the next scene.
+// Types: 0 launch, 1 enter a run, 2 finished run, 3 lost run, 4 start screen to town,
+// 5 back to the start screen, 6 stay (expired login), 7 warehouse to dungeon, 8 door to town,
+// 9 second loading before a ghost-island dungeon.
+class LoadingLayer : public cocos2d::Layer {
+ public:
+  static constexpr int kSteps = 8;
+
+  static cocos2d::Scene* createScene(int type);
+  static LoadingLayer* create(int type);
+
+  bool init(int type);
+  void onEnterTransitionDidFinish() override;
+  void dofunc(float dt);
+  void selReplaceScene(float dt);
+  void fadeOutMusic(float dt);
+
+  int getLoadingType() const { return _loadingType; }
+  int getStep() const { return _step; }
+  // Seconds between the start of the steps and the routing.
+  static float stepPace(int type);
+
+ private:
+  void initView();
+  void runTableSetUp(int step, int mode);
+  void runEnterDungeon(int step, int mode);
+  void runLeaveDungeon(int step, int mode, bool finished);
+  void runTownWork(int step);
+  void goToTown(int mode);
+
+  int _loadingType = 0;
+  int _firstTipId = 710001;
+  int _lastTipId = 710024;
+  float _musicVolume = 1.0f;
+  int _step = 0;
+  bool _firstGame = false;
+};

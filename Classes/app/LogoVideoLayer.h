@@ -1,0 +1,27 @@
+#pragma once
+
+#include "app/PlayVideoFinishCallback.h"
+
+#include "cocos2d.h"
+
+#include <string>
+
+// First scene of every launch: the logo on white for 2 s, a 0.3 s fade, then the loading screen.
+class LogoVideoLayer : public cocos2d::Node, public PlayVideoFinishCallback {
+ public:
+  static cocos2d::Scene* createScene();
+  CREATE_FUNC(LogoVideoLayer);
+
+  bool init() override;
+  void onPlayVideoFinished() override;
+  void enterGame(float dt);
+  void enterLoading(float dt);
+
+ private:
+  void createLogo(const std::string& picture);
+  void createPlainLogo(const std::string& picture);
+  void addPublicationNotice();
+
+  cocos2d::LayerColor* _background = nullptr;
+  bool _leaving = false;
+};

@@ -1,0 +1,352 @@
+#include "app/MainScene.h"
+
+#include "app/DeviceFunctions.h"
+#include "app/HealthNotices.h"
+#include "app/LoadingLayer.h"
+#include "app/StartScreenNotices.h"
+#include "app/UpdatePrompt.h"
+#include "data/DataController.h"
+#include "hero/CreateCharacter.h"
+#include "state/GameController.h"
+#include "ui/LocalString.h"
+#include "ui/SoundController.h"
+#include "ui/TipsFlutterManager.h"
+#include "ui/TipsLayer.h"
+
+#include "spine/SkeletonAnimation.h"
+
+#include <random>
+
+USING_NS_CC;
+
+namespace {
+
+const char* const kSheets[] = {"ui_icon_loadingcircle.plist", "ui_mainScene_sheet.plist",
+                               "ui_main_btn_startgame.plist", "ui_main_btn_logout.plist"};
+
+int skinForLanguage(int language)
+{
+  return language == 1 ? 2 : (language == 2 ? 3 : 1);
+}
+
+// A frame button whose pressed image is the same frame at 1.1, kept centred.
+MenuItemSprite* frameButton(const char* frame, const ccMenuCallback& callback)
+{
+  Sprite* normal = Sprite::createWithSpriteFrameName(frame);
+  Sprite* pressed = Sprite::createWithSpriteFrameName(frame);
+  if (!normal || !pressed) {
+    return nullptr;
+  }
+  pressed->setScale(1.1f);
+  const Size base = normal->getContentSize();
+  const Size grown = pressed->getBoundingBox().size;
+  pressed->setPosition((base.width - grown.width) / 2, (base.height - grown.height) / 2);
+  return MenuItemSprite::create(normal, pressed, callback);
+}
+
+}  // namespace
+
+Scene* MainScene::createScene()
+{
+  Scene* scene = Scene::create();
+  if (auto* layer = MainScene::create()) {
+    layer->setName("MainScene");
+    scene->addChild(layer);
+  }
+  return scene;
+}
+
+MainScene::~MainScene()
+{
+  GameController::getInstance()->setLocation(3);
+}
+
+bool MainScene::init()
+{
+  if (!BaseLayer::init()) {
+    return false;
+  }
+  _LAYER_ID = "MainScene";
+  GameController* game = GameController::getInstance();
+  game->setSoundFlagCache(-1);
+  game->setLocation(0);
+  DataController::setIsFirstPlayGame(false);
+  createMainBg();
+
+  auto* listener = EventListenerTouchOneByOne::create();
+  listener->setSwallowTouches(false);
+  listener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
+  listener->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
+  listener->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
+  listener->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
+  Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+
+  SoundController::StopBGM();
+  if (game->isMusicOn()) {
+    SoundController::setMusicTrack(experimental::AudioEngine::play2d("1001.mp3", true, 1.0f));
+  }
+  addVersionLabel();
+  _agreeTick = StartScreenNotices::addTo(
+      this, [] { return showAgreementText("730011"); }, [] { return showAgreementText("730010"); });
+  return true;
+}
+
+// Stands in for the agreement pages until the compliance screens exist: the text in a dialog.
+Node* MainScene::showAgreementText(const char* textId)
+{
+  if (auto* dialog = TipsLayer::createSingle(LocalString::getLocalString(textId), "", nullptr, "CENTER")) {
+    dialog->show();
+  }
+  return nullptr;
+}
+
+spine::SkeletonAnimation* MainScene::createBackground(const std::string& name, int skin)
+{
+  const Size size = Director::getInstance()->getWinSize();
+  auto* skeleton = spine::SkeletonAnimation::createWithFile(name + ".json", name + ".atlas", 1.0f);
+  if (!skeleton) {
+    return nullptr;
+  }
+  skeleton->setAnimation(0, "idle", true);
+  skeleton->setScaleY(size.height / 1136.0f);
+  skeleton->setSkin(std::to_string(skin));
+  skeleton->setPosition(size.width / 2, size.height / 2);
+  return skeleton;
+}
+
+void MainScene::createMainBg()
+{
+  for (const char* sheet : kSheets) {
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+  }
+  const Size size = Director::getInstance()->getWinSize();
+  const int language = GameController::getLanguage();
+  const std::string suffix = language == 1 ? "_cn" : "";
+  const int skin = skinForLanguage(language);
+
+  auto* back = createBackground("main_bg_1" + suffix, skin);
+  if (back) {
+    back->setName("BackBackground");
+    addChild(back, 1);
+  }
+  _bgMask = Sprite::createWithSpriteFrameName("main_bg_mask.png");
+  _bgMaskEdge = Sprite::createWithSpriteFrameName("main_bg_mask2.png");
+  _bgMask->setScale(0);
+  _bgMaskEdge->setScale(0);
+  _bgMaskEdge->setName("RevealRim");
+  _bgMaskEdge->setPosition(size.width / 2, size.height / 2);
+  addChild(_bgMaskEdge, 999);
+
+  _bgClipper = ClippingNode::create();
+  auto* front = createBackground("main_bg_2" + suffix, skin);
+  if (front) {
+    front->setName("FrontBackground");
+    _bgClipper->addChild(front);
+  }
+  _bgClipper->setStencil(_bgMask);
+  _bgClipper->setInverted(true);
+  _bgClipper->setAlphaThreshold(0);
+  addChild(_bgClipper, 100);
+
+  float backY = 0;
+  float frontY = 0;
+  if (back) {
+    addButtonColumn(back, false, &backY);
+    _startMenu = addStartButton(back, "ui_main_btn_startgame.png", backY);
+    _startMenu->setName("StartMenu");
+  }
+  if (front) {
+    addButtonColumn(front, true, &frontY);
+    _startMenu2 = addStartButton(front, "ui_main_btn_startgame2.png", frontY);
+    _startMenu2->setName("StartMenu2");
+  }
+}
+
+// The corner column: the share buttons stay out while sharing is unavailable, so the
+// announcement button is the lowest, 20 points above the bottom edge. Returns the menu and
+// gives back the y of the lowest button's position in the skeleton's space.
+Menu* MainScene::addButtonColumn(spine::SkeletonAnimation* background, bool front, float* buttonY)
+{
+  const Size size = Director::getInstance()->getWinSize();
+  auto* item = frameButton(front ? "ui_main_btn_announcement2.png" : "ui_main_btn_announcement.png",
+                           [this](Ref*) { onAnnouncement(); });
+  const Size itemSize = item->getContentSize();
+  const Vec2 world(size.width - itemSize.width / 2 - 20, itemSize.height / 2 + 20);
+  const Vec2 local = background->convertToNodeSpace(world);
+  item->setPosition(local);
+  item->setName("AnnouncementButton");
+  auto* menu = Menu::createWithItem(item);
+  menu->setPosition(Vec2::ZERO);
+  background->addChild(menu, 999);
+  *buttonY = local.y;
+  return menu;
+}
+
+Menu* MainScene::addStartButton(spine::SkeletonAnimation* background, const char* frame, float buttonY)
+{
+  const Size size = Director::getInstance()->getWinSize();
+  auto* item = frameButton(frame, [this](Ref*) { startGame(); });
+  item->setName("StartButton");
+  const float x = background->convertToNodeSpace(Vec2(size.width / 2, 0)).x;
+  const float lift = GameController::getLanguage() == 1 ? 25.0f : 0.0f;
+  item->setPosition(x, buttonY + lift + Director::getInstance()->getVisibleOrigin().y);
+  auto* menu = Menu::createWithItem(item);
+  menu->setPosition(Vec2::ZERO);
+  background->addChild(menu);
+  return menu;
+}
+
+void MainScene::addVersionLabel()
+{
+  const Size size = Director::getInstance()->getWinSize();
+  auto* label = Label::createWithSystemFont(getAppVersion(), "Helvetica", 30);
+  label->setName("VersionLabel");
+  label->setAnchorPoint(Vec2(0, 0.5f));
+  label->setPosition(size.width * 30 / 640, size.height * 1100 / 1136);
+  label->setTextColor(Color4B::WHITE);
+  label->enableShadow(Color4B::BLACK, Size(2, -2), 0);
+  label->enableOutline(Color4B::BLACK);
+  addChild(label, 1000);
+}
+
+void MainScene::onEnterTransitionDidFinish()
+{
+  BaseLayer::onEnterTransitionDidFinish();
+  UpdatePrompt::getInstance()->judgeUpdateVersion(false);
+  HealthNotices::getInstance()->showViolationTips();
+  if (GameController::getLanguage() == 1 && !DataController::getPrivacyAgree()) {
+    showPrivacyConsent();
+    return;
+  }
+  afterConsent();
+}
+
+// Stands in for the privacy page until the compliance screens exist: the policy text with
+// accept and refuse; only an accept records consent.
+void MainScene::showPrivacyConsent()
+{
+  auto* dialog = TipsLayer::createNormal(
+      LocalString::getLocalString("730010"), "",
+      [this] {
+        DataController::setPrivacyAgree(true);
+        afterConsent();
+      },
+      nullptr, "CENTER");
+  dialog->setName("PrivacyConsent");
+  dialog->setShieldBackStatus(true);
+  dialog->show();
+}
+
+void MainScene::afterConsent()
+{
+  log("announcements: none stored");
+}
+
+void MainScene::onAnnouncement()
+{
+  log("announcements: none stored");
+}
+
+bool MainScene::isStartEnabled() const
+{
+  return _startMenu && _startMenu->isEnabled();
+}
+
+void MainScene::startGame()
+{
+  if (!isStartEnabled()) {
+    return;
+  }
+  SoundController::PlaySoundWithType(140);
+  if (_agreeTick && !_agreeTick->isVisible()) {
+    showConsentTip();
+    return;
+  }
+  if (GameController::getLanguage() == 1 && !DataController::getPrivacyAgree()) {
+    showPrivacyConsent();
+    return;
+  }
+  runStartSteps();
+}
+
+void MainScene::showConsentTip()
+{
+  TipsFlutterManager::getInstance()->addNormal(TipsFlutterType::TEXT, 0, 0, "请勾选同意下方用户及隐私协议即可开始游戏");
+}
+
+void MainScene::runStartSteps()
+{
+  Director* director = Director::getInstance();
+  if (GameController::getInstance()->getIsCreateCharacter()) {
+    // A run cut short by a kill resumes in the dungeon from its last save point.
+    director->replaceScene(LoadingLayer::createScene(DataController::getIsCrash() ? 1 : 4));
+  } else {
+    const Size size = director->getWinSize();
+    auto* veil = LayerColor::create(Color4B(0, 0, 0, 185), size.width, size.height);
+    addChild(veil, 999);
+    if (auto* creation = CreateCharacter::create()) {
+      addChild(creation, 999);
+    }
+  }
+  if (_startMenu) {
+    _startMenu->setEnabled(false);
+  }
+  if (_startMenu2) {
+    _startMenu2->setEnabled(false);
+  }
+}
+
+bool MainScene::onTouchBegan(Touch* touch, Event* /*event*/)
+{
+  const Vec2 location = touch->getLocation();
+  _bgMask->stopAllActions();
+  _bgMaskEdge->stopAllActions();
+  const Size size = Director::getInstance()->getWinSize();
+  const Size stencil = _bgMask->getContentSize();
+  _revealScale = static_cast<float>(2.5 * size.width * size.height / (double(stencil.width) * stencil.height));
+  _revealDuration = 3.0f;
+  const Size box = _bgMask->getBoundingBox().size * 0.64f;
+  const Rect centre(_bgMask->getPositionX() - box.width / 2, _bgMask->getPositionY() - box.height / 2, box.width,
+                    box.height);
+  if (!centre.containsPoint(location)) {
+    std::random_device device;
+    const float angle = static_cast<float>(device() % 360 + 1);
+    for (Sprite* sprite : {_bgMaskEdge, _bgMask}) {
+      sprite->setPosition(location);
+      sprite->setScale(0.5f);
+      sprite->setRotation(angle);
+    }
+  }
+  _bgMask->runAction(ScaleTo::create(_revealDuration, _revealScale));
+  _bgMaskEdge->runAction(ScaleTo::create(_revealDuration, _revealScale));
+  return true;
+}
+
+void MainScene::onTouchMoved(Touch* /*touch*/, Event* /*event*/) {}
+
+void MainScene::onTouchEnded(Touch* /*touch*/, Event* /*event*/)
+{
+  closeReveal(0);
+}
+
+void MainScene::onTouchCancelled(Touch* /*touch*/, Event* /*event*/)
+{
+  closeReveal(0);
+}
+
+void MainScene::closeReveal(float /*dt*/)
+{
+  _bgMask->stopAllActions();
+  _bgMaskEdge->stopAllActions();
+  const float rate = (_revealScale / _revealDuration) * 0.5f;
+  const float time = std::clamp(_bgMask->getScale() / rate, 1.3f, 4.8f);
+  _bgMask->runAction(EaseExponentialOut::create(ScaleTo::create(time, 0)));
+  _bgMaskEdge->runAction(EaseExponentialOut::create(ScaleTo::create(time, 0)));
+}
+
+void MainScene::onKeyPressed(EventKeyboard::KeyCode /*keyCode*/, Event* /*event*/) {}
+
+void MainScene::onKeyReleased(EventKeyboard::KeyCode keyCode, Event* /*event*/)
+{
+  log("MainScene Key with onKeyReleased %d released, _LAYER_ID : %s ", static_cast<int>(keyCode), _LAYER_ID.c_str());
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "ui/BaseLayer.h"
+
+namespace spine {
+class SkeletonAnimation;
+}
+
+// The title screen: two animated backgrounds with a press-and-hold reveal, the corner buttons,
+// the start button and, on entry, the consent sequence.
+class MainScene : public BaseLayer {
+ public:
+  static cocos2d::Scene* createScene();
+  CREATE_FUNC(MainScene);
+
+  bool init() override;
+  void onEnterTransitionDidFinish() override;
+  bool onTouchBegan(cocos2d::Touch* touch, cocos2d::Event* event) override;
+  void onTouchMoved(cocos2d::Touch* touch, cocos2d::Event* event) override;
+  void onTouchEnded(cocos2d::Touch* touch, cocos2d::Event* event) override;
+  void onTouchCancelled(cocos2d::Touch* touch, cocos2d::Event* event) override;
+  void onKeyPressed(cocos2d::EventKeyboard::KeyCode keyCode, cocos2d::Event* event) override;
+  void onKeyReleased(cocos2d::EventKeyboard::KeyCode keyCode, cocos2d::Event* event) override;
+
+  void startGame();
+  void onAnnouncement();
+  void closeReveal(float dt);
+  bool isStartEnabled() const;
+
+ protected:
+  MainScene() = default;
+  ~MainScene() override;
+
+ private:
+  void createMainBg();
+  spine::SkeletonAnimation* createBackground(const std::string& name, int skin);
+  cocos2d::Menu* addButtonColumn(spine::SkeletonAnimation* background, bool front, float* buttonY);
+  cocos2d::Menu* addStartButton(spine::SkeletonAnimation* background, const char* frame, float buttonY);
+  void addVersionLabel();
+  void showPrivacyConsent();
+  void showConsentTip();
+  static cocos2d::Node* showAgreementText(const char* textId);
+  void afterConsent();
+  void runStartSteps();
+
+  cocos2d::Sprite* _bgMask = nullptr;
+  cocos2d::Sprite* _bgMaskEdge = nullptr;
+  cocos2d::ClippingNode* _bgClipper = nullptr;
+  cocos2d::Menu* _startMenu = nullptr;
+  cocos2d::Menu* _startMenu2 = nullptr;
+  cocos2d::Sprite* _agreeTick = nullptr;
+  float _revealDuration = 3.0f;
+  float _revealScale = 1.0f;
+};

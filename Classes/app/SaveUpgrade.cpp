@@ -1,0 +1,56 @@
+#include "app/SaveUpgrade.h"
+
+#include "data/DataController.h"
+#include "state/GameController.h"
+#include "state/GameControllerColumns.h"
+#include "ui/MyUtil.h"
+
+#include "cocos2d.h"
+
+namespace {
+const char* const kSaveFile = "VornMaster.db";
+}
+
+bool SaveUpgrade::isFirstGame()
+{
+  return GameController::getInstance()->getSaveState() == GameController::SaveState::NoSave &&
+         !DataController::tableIsExist(GameColumns::TABLE_GAME_CONTROLLER);
+}
+
+void SaveUpgrade::createFirstGameTables(int step)
+{
+  GameController* game = GameController::getInstance();
+  switch (step) {
+    case 1:
+      game->dropGameControllerTable();
+      game->createDefaultTable();
+      break;
+    case 2:
+      cocos2d::log("Init DB tables");
+      break;
+    default:
+      break;
+  }
+}
+
+void SaveUpgrade::upgradeSave(const std::string& appVersion)
+{
+  GameController* game = GameController::getInstance();
+  const std::string stored = game->getVersion(kSaveFile);
+  if (MyUtil::checkToUpdataTable(stored, appVersion)) {
+    if (checkToVersionUpgrade(stored, "2.6.3") && game->getIsGivenIsFirstPayGift()) {
+      game->setIsGivenIsFirstPayGift(false);
+      game->setIsFirstPay(true);
+    }
+    if (checkToVersionUpgrade(stored, "4.0.10")) {
+      DataController::setOnlineAnnouncement(false);
+    }
+  }
+  game->loadAndUpgradeTables();
+  game->setVersion(appVersion);
+}
+
+bool SaveUpgrade::checkToVersionUpgrade(const std::string& stored, const std::string& target)
+{
+  return MyUtil::checkToUpdataTable(stored, target);
+}

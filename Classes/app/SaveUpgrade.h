@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+// Table creation for a first game and the upgrades of an older save, run by the launch loading.
+class SaveUpgrade {
+ public:
+  // A first game is a save without the game-state table. The database decides, not the
+  // first-play setting, so a lost settings file never wipes a save; an unreadable save is
+  // never recreated either.
+  static bool isFirstGame();
+  // Steps 1 to 3 of a first game.
+  static void createFirstGameTables(int step);
+  // Version upgrades, column upgrades and the version stamp; runs at every launch.
+  static void upgradeSave(const std::string& appVersion);
+  // Whether the stored version is lower than the target, number by number.
+  static bool checkToVersionUpgrade(const std::string& stored, const std::string& target);
+};

@@ -1,0 +1,161 @@
+#include "app/StartScreenNotices.h"
+
+#include "app/DeviceFunctions.h"
+#include "data/DataController.h"
+#include "state/GameController.h"
+#include "ui/FrameButton.h"
+#include "ui/SoundController.h"
+
+#include <cmath>
+
+USING_NS_CC;
+
+namespace {
+
+constexpr int kZOrder = 999;
+constexpr int kLinkLayerZOrder = 1000;
+constexpr int kButtonSound = 140;
+const char* const kFont = "Helvetica";
+const Color3B kNoticeColour(235, 200, 140);
+const Color3B kRowColour(255, 248, 219);
+const Color3B kLinkColour(155, 195, 69);
+
+std::string linkSetting(const char* key)
+{
+  const ValueMap settings = FileUtils::getInstance()->getValueMapFromFile("start_links.plist");
+  const auto found = settings.find(key);
+  return found == settings.end() ? "" : found->second.asString();
+}
+
+Label* rowLabel(Layer* screen, const std::string& text, float x, float y)
+{
+  Label* label = Label::createWithSystemFont(text, kFont, 15);
+  label->setColor(kRowColour);
+  label->setAnchorPoint(Vec2(0, 0.5f));
+  label->setPosition(x, y);
+  screen->addChild(label, kZOrder);
+  return label;
+}
+
+// A text link in a menu of its own; the default item size is set before the item is made.
+MenuItemFont* addLink(Layer* screen, const std::string& text, int fontSize, const Color3B& colour,
+                      const std::function<void()>& action)
+{
+  Menu* menu = Menu::create();
+  screen->addChild(menu, kZOrder);
+  MenuItemFont::setFontSize(fontSize);
+  MenuItemFont* item = MenuItemFont::create(text, [action](Ref*) {
+    SoundController::PlaySoundWithType(kButtonSound);
+    action();
+  });
+  item->setColor(colour);
+  menu->addChild(item);
+  return item;
+}
+
+std::function<void()> openLayer(const StartScreenNotices::LayerMaker& maker)
+{
+  return [maker] {
+    Scene* running = Director::getInstance()->getRunningScene();
+    Node* layer = maker ? maker() : nullptr;
+    if (running && layer) {
+      running->addChild(layer, kLinkLayerZOrder);
+    }
+  };
+}
+
+}  // namespace
+
+Sprite* StartScreenNotices::addTo(Layer* screen, const LayerMaker& userAgreement, const LayerMaker& privacy)
+{
+  addHealthNotice(screen);
+  Sprite* tick = addConsentRow(screen, userAgreement, privacy);
+  addFilingLine(screen);
+  return tick;
+}
+
+void StartScreenNotices::addHealthNotice(Layer* screen)
+{
+  if (GameController::getLanguage() != 1) {
+    return;
+  }
+  const Size win = Director::getInstance()->getWinSize();
+  const char* const lines[] = {"健康游戏忠告", "抵制不良游戏，拒绝盗版游戏。", "注意自我保护，谨防受骗上当。",
+                               "适度游戏益脑，沉迷游戏伤身。", "合理安排时间，享受健康生活。"};
+  float y = win.height * 0.3f + 30 + Director::getInstance()->getVisibleOrigin().y;
+  bool title = true;
+  for (const char* line : lines) {
+    Label* label = Label::createWithSystemFont(line, kFont, title ? 35 : 30);
+    label->setAnchorPoint(Vec2(0.5f, 1));
+    label->setPosition(std::floor(win.width * 0.5f), y);
+    label->setColor(kNoticeColour);
+    label->enableShadow(Color4B::BLACK, Size(2, -2), 0);
+    label->enableOutline(Color4B(kNoticeColour.r, kNoticeColour.g, kNoticeColour.b, 255));
+    screen->addChild(label, kZOrder);
+    y -= label->getContentSize().height + (title ? 15 : 5);
+    title = false;
+  }
+}
+
+Sprite* StartScreenNotices::addConsentRow(Layer* screen, const LayerMaker& userAgreement, const LayerMaker& privacy)
+{
+  if (GameController::getLanguage() != 1) {
+    return nullptr;
+  }
+  const Size win = Director::getInstance()->getWinSize();
+  const Vec2 reference(win.width / 2 - 195, 45);
+  Sprite* tick = Sprite::createWithSpriteFrameName("ui_btn_duihao.png");
+  tick->setPosition(reference);
+  tick->setVisible(DataController::getAgreeUserAgreement());
+  tick->setName("agreeTick");
+
+  MenuItemSprite* box = FrameButton::create("ui_checkbox_1.png", [tick](Ref*) {
+    SoundController::PlaySoundWithType(kButtonSound);
+    tick->setVisible(!tick->isVisible());
+    DataController::setAgreeUserAgreement(tick->isVisible());
+  });
+  if (box) {
+    Menu* boxMenu = Menu::create(box, nullptr);
+    boxMenu->setPosition(reference);
+    boxMenu->setName("agreeBox");
+    screen->addChild(boxMenu, kZOrder);
+  }
+  screen->addChild(tick, kZOrder);
+
+  // The links follow the measured width of the lead text, so the row stays contiguous.
+  Label* lead = rowLabel(screen, "我已详细阅读并同意", reference.x + 25, 45);
+  MenuItemFont* first = addLink(screen, "用户协议", 16, kLinkColour, openLayer(userAgreement));
+  Node* firstMenu = first->getParent();
+  firstMenu->setPosition(lead->getPositionX() + lead->getContentSize().width + 33, 45);
+  firstMenu->setName("userAgreementLink");
+  Label* conjunction = rowLabel(screen, "和", firstMenu->getPositionX() + 32, 45);
+  MenuItemFont* second = addLink(screen, "赞布拉游戏用户隐私协议", 16, kLinkColour, openLayer(privacy));
+  second->getParent()->setPosition(
+      conjunction->getPositionX() + 15 + second->getContentSize().width / 2 * second->getScale(), 45);
+  second->getParent()->setName("privacyLink");
+  MenuItemFont::setFontSize(18);
+  return tick;
+}
+
+void StartScreenNotices::addFilingLine(Layer* screen)
+{
+  const Size win = Director::getInstance()->getWinSize();
+  MenuItemFont* item = addLink(screen, "ICP备案号：" + getFilingNumber(), 18, Color3B::WHITE, [] {
+    const std::string url = getFilingLookupUrl();
+    if (!url.empty()) {
+      openURL(url.c_str());
+    }
+  });
+  item->getParent()->setPosition(171, win.height * 1050 / 1136);
+  item->getParent()->setName("filingLink");
+}
+
+std::string StartScreenNotices::getFilingNumber()
+{
+  return linkSetting("filingNumber");
+}
+
+std::string StartScreenNotices::getFilingLookupUrl()
+{
+  return linkSetting("filingLookupUrl");
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "cocos2d.h"
+
+#include <functional>
+#include <string>
+
+// The fixed texts of the start screen: the health notice (simplified Chinese), the consent row
+// with its two agreement links (language code 1) and the filing line with its lookup link.
+class StartScreenNotices {
+ public:
+  // Makes the layer a link opens; it is added to the running scene at z-order 1000.
+  using LayerMaker = std::function<cocos2d::Node*()>;
+
+  // Adds everything in order; returns the consent tick, null when no consent row is shown.
+  static cocos2d::Sprite* addTo(cocos2d::Layer* screen, const LayerMaker& userAgreement, const LayerMaker& privacy);
+
+  static void addHealthNotice(cocos2d::Layer* screen);
+  static cocos2d::Sprite* addConsentRow(cocos2d::Layer* screen, const LayerMaker& userAgreement,
+                                        const LayerMaker& privacy);
+  static void addFilingLine(cocos2d::Layer* screen);
+
+  // The filing number and lookup address: settings of "start_links.plist", keys "filingNumber"
+  // and "filingLookupUrl".
+  static std::string getFilingNumber();
+  static std::string getFilingLookupUrl();
+};

@@ -1,0 +1,148 @@
+#include "app/UpdatePrompt.h"
+
+#include "app/DeviceFunctions.h"
+#include "data/DataController.h"
+#include "state/GameController.h"
+#include "ui/LocalString.h"
+#include "ui/MyUtil.h"
+#include "ui/TipsLayer.h"
+#include "web/WebRequestController.h"
+
+#include "cocos2d.h"
+
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+
+// Whether `later` falls on a later UTC calendar day than `earlier`.
+bool isLaterUtcDay(long long earlier, long long later)
+{
+  const std::time_t first = static_cast<std::time_t>(earlier);
+  const std::time_t second = static_cast<std::time_t>(later);
+  std::tm a{};
+  std::tm b{};
+  gmtime_r(&first, &a);
+  gmtime_r(&second, &b);
+  return b.tm_year > a.tm_year || (b.tm_year == a.tm_year && b.tm_yday > a.tm_yday);
+}
+
+}  // namespace
+
+UpdatePrompt* UpdatePrompt::getInstance()
+{
+  static UpdatePrompt* instance = new UpdatePrompt();
+  return instance;
+}
+
+UpdatePrompt::UpdatePrompt()
+    : _endGame([] {
+        cocos2d::Director::getInstance()->end();
+        std::exit(0);
+      })
+{
+}
+
+void UpdatePrompt::reset()
+{
+  drop(_forcedDialog);
+  drop(_optionalDialog);
+  _answered = false;
+}
+
+void UpdatePrompt::drop(TipsLayer*& dialog)
+{
+  if (!dialog) {
+    return;
+  }
+  if (dialog->getParent()) {
+    dialog->removeFromParent();
+  }
+  dialog->release();
+  dialog = nullptr;
+}
+
+// True when the dialog is still on screen; a held dialog that left the screen is let go.
+bool UpdatePrompt::keepShown(TipsLayer*& dialog)
+{
+  if (dialog && dialog->getParent()) {
+    return true;
+  }
+  drop(dialog);
+  return false;
+}
+
+void UpdatePrompt::judgeUpdateVersion(bool forcedNow)
+{
+  cocos2d::Director* director = cocos2d::Director::getInstance();
+  if (!director || !director->getRunningScene()) {
+    return;
+  }
+  const WebSwitches& reply = WebRequestController::getInstance()->getSwitches();
+  if (!reply.updateUrl.empty()) {
+    _updatePageUrl = reply.updateUrl;
+  }
+  if (_forced || reply.forceUpdate) {
+    drop(_optionalDialog);
+    if (!keepShown(_forcedDialog)) {
+      showForced();
+    }
+    return;
+  }
+  drop(_forcedDialog);
+  const bool inDungeon = GameController::getInstance()->getLocation() == 2;
+  if (!forcedNow && !inDungeon && (_updateAvailable || reply.hasUpdate)) {
+    if (keepShown(_optionalDialog)) {
+      return;
+    }
+    const long long now = MyUtil::getCurrentTimeLong();
+    if (isLaterUtcDay(static_cast<long long>(DataController::getLastShowUpdate()), now) && !_answered) {
+      showOptional(now);
+      return;
+    }
+  }
+  drop(_optionalDialog);
+}
+
+void UpdatePrompt::showForced()
+{
+  _forcedDialog = TipsLayer::createSingle(
+      LocalString::getLocalString("700100"), "",
+      [this] {
+        _forcedDialog->release();
+        _forcedDialog = nullptr;
+        openURL(_updatePageUrl.c_str());
+      },
+      "CENTER");
+  _forcedDialog->setName("ForcedUpdate");
+  _forcedDialog->show();
+  _forcedDialog->retain();
+}
+
+void UpdatePrompt::showOptional(long long now)
+{
+  _optionalDialog = TipsLayer::createNormal(
+      LocalString::getLocalString("700070"), "",
+      [this, now] {
+        answerOptional(now);
+        if (_updatePageUrl.empty()) {
+          _endGame();
+          return;
+        }
+        openURL(_updatePageUrl.c_str());
+      },
+      [this, now] { answerOptional(now); }, "CENTER");
+  _optionalDialog->setName("OptionalUpdate");
+  _optionalDialog->show();
+  _optionalDialog->retain();
+}
+
+void UpdatePrompt::answerOptional(long long shownAt)
+{
+  DataController::setLastShowUpdate(shownAt);
+  _answered = true;
+  if (_optionalDialog) {
+    _optionalDialog->release();
+    _optionalDialog = nullptr;
+  }
+}

@@ -1,0 +1,186 @@
+#include "dungeon/AStarFindPath.h"
+
+#include "dungeon/MapObjectData.h"
+#include "dungeon/TileData.h"
+#include "dungeon/TriggerObjectData.h"
+
+#include "base/Log.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace {
+
+constexpr int kStepCost = 10;
+
+// Neighbour order of the search: up, down, left, right.
+constexpr int kNeighbourOffsets[4][2] = {{0, 1}, {0, -1}, {-1, 0}, {1, 0}};
+
+}  // namespace
+
+AStarFindPath::AStarFindPath(const PathGrid& pathGrid)
+    : grid(pathGrid), width(std::max(0, pathGrid.getPathWidth())), height(std::max(0, pathGrid.getPathHeight()))
+{
+}
+
+PathBlock AStarFindPath::createBlock(const cocos2d::Vec2& reference, const cocos2d::Vec2& cell, const cocos2d::Vec2& target)
+{
+  PathBlock block;
+  block.cell = cell;
+  block.h = static_cast<int>((std::fabs(target.x - cell.x) + std::fabs(target.y - cell.y)) * kStepCost);
+  block.g = static_cast<int>((std::fabs(reference.x - cell.x) + std::fabs(reference.y - cell.y)) * kStepCost);
+  block.f = block.g + block.h;
+  return block;
+}
+
+const PathBlock* AStarFindPath::findPath(const cocos2d::Vec2& start, const cocos2d::Vec2& target, bool avoidTraps)
+{
+  if (!canEverReach(start, target)) {
+    return nullptr;
+  }
+  const PathBlock* found = search(start, target, avoidTraps);
+  if (!found && avoidTraps) {
+    found = search(start, target, false);
+  }
+  return found;
+}
+
+std::vector<cocos2d::Vec2> AStarFindPath::findPathCells(const cocos2d::Vec2& start, const cocos2d::Vec2& target, bool avoidTraps)
+{
+  std::vector<cocos2d::Vec2> cells;
+  getPathArr(findPath(start, target, avoidTraps), cells);
+  return cells;
+}
+
+void AStarFindPath::getPathArr(const PathBlock* block, std::vector<cocos2d::Vec2>& cells)
+{
+  if (!block) {
+    cocos2d::log("AStarFindPath::getPathArr   no find path");
+    return;
+  }
+  const size_t first = cells.size();
+  for (const PathBlock* step = block; step; step = step->parent) {
+    cells.push_back(step->cell);
+  }
+  std::reverse(cells.begin() + static_cast<std::ptrdiff_t>(first), cells.end());
+}
+
+bool AStarFindPath::isBlockingTile(const TileData& tile)
+{
+  if (tile.type == TILE_WALL && tile.backRoomType != 1) {
+    return true;
+  }
+  switch (tile.occupyType) {
+    case 6:
+    case 9:
+    case 33:
+    case 34:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool AStarFindPath::isObstacleKind(int type, int occupyType)
+{
+  if (type == TILE_WALL || type == TILE_EXIT) {
+    return true;
+  }
+  const int o = occupyType;
+  return o == 1 || o == 3 || (o >= 6 && o <= 13) || o == 16 || (o >= 18 && o <= 28) || o == 35 || o == 36 || o == 38 ||
+         (o >= 43 && o <= 48) || (o >= 53 && o <= 59) || (o >= 69 && o <= 72) || o == 101;
+}
+
+const PathBlock* AStarFindPath::search(const cocos2d::Vec2& start, const cocos2d::Vec2& target, bool avoidTraps)
+{
+  blocks.clear();
+  // Every grid cell enters at most once, plus the start: parents stay valid without reallocation.
+  blocks.reserve(static_cast<size_t>(width) * static_cast<size_t>(height) + 1);
+  open.clear();
+  states.assign(static_cast<size_t>(width) * static_cast<size_t>(height), kUnseen);
+
+  pushOpen(createBlock(start, start, target));
+  while (!open.empty()) {
+    const int current = popLowest();
+    const size_t before = blocks.size();
+    expand(current, target, avoidTraps);
+    for (size_t i = before; i < blocks.size(); ++i) {
+      if (blocks[i].cell == target) {
+        return &blocks[i];
+      }
+    }
+  }
+  return nullptr;
+}
+
+void AStarFindPath::expand(int current, const cocos2d::Vec2& target, bool avoidTraps)
+{
+  const cocos2d::Vec2 cell = blocks[static_cast<size_t>(current)].cell;
+  for (const auto& offset : kNeighbourOffsets) {
+    const cocos2d::Vec2 next(cell.x + static_cast<float>(offset[0]), cell.y + static_cast<float>(offset[1]));
+    const int x = static_cast<int>(next.x);
+    const int y = static_cast<int>(next.y);
+    if (!inGrid(x, y) || states[static_cast<size_t>(indexOf(x, y))] != kUnseen) {
+      continue;
+    }
+    if (!passable(x, y, next == target, avoidTraps)) {
+      continue;
+    }
+    PathBlock block = createBlock(cell, next, target);
+    block.parent = &blocks[static_cast<size_t>(current)];
+    pushOpen(block);
+  }
+}
+
+bool AStarFindPath::canEverReach(const cocos2d::Vec2& start, const cocos2d::Vec2& target) const
+{
+  // The start leaves the open list before any target test, and a blocking or missing target is never entered:
+  // both searches would fail after expanding every reachable cell.
+  if (start == target) {
+    return false;
+  }
+  const int x = static_cast<int>(target.x);
+  const int y = static_cast<int>(target.y);
+  if (!inGrid(x, y) || static_cast<float>(x) != target.x || static_cast<float>(y) != target.y) {
+    return false;
+  }
+  const PathCell cell = grid.getPathCell(x, y);
+  return cell.hasTile && !cell.blocking;
+}
+
+bool AStarFindPath::passable(int x, int y, bool isTarget, bool avoidTraps) const
+{
+  const PathCell info = grid.getPathCell(x, y);
+  if (!info.hasTile || info.blocking || (avoidTraps && info.visibleTrap)) {
+    return false;
+  }
+  return isTarget || !info.obstacle;
+}
+
+void AStarFindPath::pushOpen(const PathBlock& block)
+{
+  blocks.push_back(block);
+  const int x = static_cast<int>(block.cell.x);
+  const int y = static_cast<int>(block.cell.y);
+  if (inGrid(x, y)) {
+    states[static_cast<size_t>(indexOf(x, y))] = kOpen;
+  }
+  // f is never negative, so the key orders by f, then by entry.
+  open.push_back((static_cast<OpenEntry>(static_cast<std::uint32_t>(block.f)) << 32) | (blocks.size() - 1));
+  std::push_heap(open.begin(), open.end(), std::greater<OpenEntry>());
+}
+
+int AStarFindPath::popLowest()
+{
+  std::pop_heap(open.begin(), open.end(), std::greater<OpenEntry>());
+  const int block = static_cast<int>(open.back() & 0xffffffffu);
+  open.pop_back();
+  const cocos2d::Vec2& cell = blocks[static_cast<size_t>(block)].cell;
+  const int x = static_cast<int>(cell.x);
+  const int y = static_cast<int>(cell.y);
+  if (inGrid(x, y)) {
+    states[static_cast<size_t>(indexOf(x, y))] = kClosed;
+  }
+  return block;
+}

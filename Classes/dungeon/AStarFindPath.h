@@ -1,0 +1,63 @@
+#pragma once
+
+#include "dungeon/PathGrid.h"
+
+#include "math/Vec2.h"
+
+#include <cstdint>
+#include <vector>
+
+class TileData;
+
+// One search node: the cell, the block it was reached from and its costs.
+struct PathBlock {
+  const PathBlock* parent = nullptr;
+  cocos2d::Vec2 cell;
+  int f = 0;
+  int g = 0;
+  int h = 0;
+};
+
+// Best-first search of orthogonal steps. g is the cost of the last step only, so blocks are taken
+// by their distance estimate; among equal f the block that entered the open list first wins. The
+// path need not be a shortest one. The open list is a binary min-heap keyed (f, entry order).
+class AStarFindPath {
+ public:
+  explicit AStarFindPath(const PathGrid& grid);
+
+  // The block at the target, linked back to the start, or none. With avoidTraps a failed search
+  // runs again without avoiding visible traps. The block stays valid until the next search.
+  const PathBlock* findPath(const cocos2d::Vec2& start, const cocos2d::Vec2& target, bool avoidTraps);
+  // Appends the chain's cells, start first; logs and appends nothing for none.
+  static void getPathArr(const PathBlock* block, std::vector<cocos2d::Vec2>& cells);
+  // findPath then getPathArr: empty when there is no path.
+  std::vector<cocos2d::Vec2> findPathCells(const cocos2d::Vec2& start, const cocos2d::Vec2& target, bool avoidTraps);
+
+  // A tile that can never be entered.
+  static bool isBlockingTile(const TileData& tile);
+  // A tile kind or content that is not passed through (the explored and hidden-monster tests aside).
+  static bool isObstacleKind(int type, int occupyType);
+
+  static PathBlock createBlock(const cocos2d::Vec2& reference, const cocos2d::Vec2& cell, const cocos2d::Vec2& target);
+
+ private:
+  enum CellState : std::uint8_t { kUnseen, kOpen, kClosed };
+  // f in the high half, the block index (which is also the entry order) in the low half.
+  using OpenEntry = std::uint64_t;
+
+  const PathBlock* search(const cocos2d::Vec2& start, const cocos2d::Vec2& target, bool avoidTraps);
+  void expand(int current, const cocos2d::Vec2& target, bool avoidTraps);
+  void pushOpen(const PathBlock& block);
+  int popLowest();
+  bool inGrid(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+  int indexOf(int x, int y) const { return y * width + x; }
+  bool canEverReach(const cocos2d::Vec2& start, const cocos2d::Vec2& target) const;
+  bool passable(int x, int y, bool isTarget, bool avoidTraps) const;
+
+  const PathGrid& grid;
+  int width;
+  int height;
+  std::vector<PathBlock> blocks;
+  std::vector<OpenEntry> open;
+  std::vector<CellState> states;
+};

@@ -1,0 +1,69 @@
+#include "dungeon/FloorChecks.h"
+
+#include "dungeon/AStarFindPath.h"
+#include "dungeon/FloorPathGrid.h"
+#include "dungeon/FloorSight.h"
+#include "dungeon/MapData.h"
+#include "dungeon/MapObjectData.h"
+#include "dungeon/TileData.h"
+#include "dungeon/TriggerObjectData.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const TileData* firstExit(const MapData& mapData)
+{
+  const auto found = std::find_if(mapData.tiles.begin(), mapData.tiles.end(), [](const TileData* tile) { return tile->type == TILE_EXIT; });
+  return found == mapData.tiles.end() ? nullptr : *found;
+}
+
+}  // namespace
+
+bool FloorChecks::isExitSighted(const MapData& mapData, const FloorSight& sight, const cocos2d::Vec2& heroCell, int mode, int floor)
+{
+  if (mode != 1 || floor < 1 || floor > 100) {
+    return false;
+  }
+  return std::any_of(mapData.tiles.begin(), mapData.tiles.end(), [&](const TileData* tile) {
+    return tile->type == TILE_EXIT && std::fabs(static_cast<float>(tile->x) - heroCell.x) <= kExitNearCells &&
+           std::fabs(static_cast<float>(tile->y) - heroCell.y) <= kExitNearCells && sight.isCellExplored(tile->getCell());
+  });
+}
+
+bool FloorChecks::isExitReachable(const MapData& mapData, const cocos2d::Vec2& heroCell, const HiddenMonsterQuery* monsters)
+{
+  const TileData* exitTile = firstExit(mapData);
+  if (!exitTile || exitTile->getCell() == heroCell) {
+    return true;
+  }
+  if (AStarFindPath::isBlockingTile(*exitTile)) {
+    return false;
+  }
+  const FloorPathGrid grid(mapData, monsters);
+  AStarFindPath finder(grid);
+  return finder.findPath(heroCell, exitTile->getCell(), true) != nullptr;
+}
+
+int FloorChecks::getFloorLevel(int mode, int floor, int ghostDungeonRows)
+{
+  int bossCount = 5;
+  int restCount = 10;
+  if (mode == 3 || mode == 5) {
+    bossCount = 1;
+    restCount = 0;
+  } else if (mode == 4) {
+    bossCount = ghostDungeonRows;
+    restCount = 0;
+  }
+  int level = floor;
+  if (floor > 1000 && floor < 1001 + bossCount) {
+    level = floor * 20 - 20000;
+  } else if (floor > 2000 && floor < 2001 + restCount) {
+    level = floor * 10 - 20000;
+  } else if (floor >= 9999 && floor <= 10004) {
+    level = mode == 3 ? 5 : 100;
+  }
+  return std::min(level, mode == 3 ? 5 : 100);
+}

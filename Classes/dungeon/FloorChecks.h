@@ -1,0 +1,21 @@
+#pragma once
+
+#include "math/Vec2.h"
+
+class FloorSight;
+class HiddenMonsterQuery;
+class MapData;
+
+// Questions the dungeon screen asks about the floor: is the exit near and seen, can it be reached,
+// and how deep a floor number counts.
+class FloorChecks {
+ public:
+  static constexpr int kExitNearCells = 4;
+
+  // Main mode, floors 1 to 100 only: an explored exit within 4 cells of the hero in x and y.
+  static bool isExitSighted(const MapData& mapData, const FloorSight& sight, const cocos2d::Vec2& heroCell, int mode, int floor);
+  // A path leads from the hero to the floor's first exit (true when the hero stands on it or there is none).
+  static bool isExitReachable(const MapData& mapData, const cocos2d::Vec2& heroCell, const HiddenMonsterQuery* monsters);
+  // The depth level of a floor number; ghostDungeonRows counts the boss floors of mode 4.
+  static int getFloorLevel(int mode, int floor, int ghostDungeonRows);
+};

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "dungeon/FloorServices.h"
+#include "dungeon/FloorSight.h"
+
+#include "scene/Scene.h"
+
+#include <memory>
+#include <string>
+
+class MapLayer;
+class MapManager;
+class WarShadowLayer;
+
+// Which floor the viewer builds: "MODE:DIFFICULTY:FLOOR:SEED".
+struct FloorViewRequest {
+  int mode = 1;
+  int difficulty = 1;
+  int floor = 1;
+  unsigned long long seed = 1;
+
+  // False (and the request unchanged) for text that is not four whole numbers in range.
+  static bool parse(const std::string& text, FloorViewRequest& request);
+};
+
+// A generated floor drawn whole, scaled to the screen, under the fog the hero sees from the entrance.
+class FloorViewScene : public cocos2d::Scene {
+ public:
+  static FloorViewScene* create(const FloorViewRequest& request);
+  ~FloorViewScene() override;
+
+  bool init(const FloorViewRequest& request);
+  MapManager* getFloorModel() const { return manager.get(); }
+  MapLayer* getMapLayer() const { return mapLayer; }
+  WarShadowLayer* getFogLayer() const { return fogLayer; }
+
+ private:
+  class FogForwarder;
+
+  FloorStateValues state;
+  std::unique_ptr<MapManager> manager;
+  std::unique_ptr<FogForwarder> forwarder;
+  FloorSight sight;
+  MapLayer* mapLayer = nullptr;
+  WarShadowLayer* fogLayer = nullptr;
+};

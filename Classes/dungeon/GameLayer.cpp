@@ -1,0 +1,81 @@
+#include "dungeon/GameLayer.h"
+
+#include "app/LoadingLayer.h"
+#include "state/GameController.h"
+#include "ui/LocalString.h"
+#include "ui/SoundController.h"
+
+USING_NS_CC;
+
+Scene* GameLayer::createScene()
+{
+  Scene* scene = Scene::create();
+  if (auto* layer = GameLayer::create()) {
+    layer->setName("GameLayer");
+    scene->addChild(layer);
+  }
+  return scene;
+}
+
+bool GameLayer::init()
+{
+  if (!BaseLayer::init()) {
+    return false;
+  }
+  _LAYER_ID = "GameLayer";
+  GameController::getInstance()->setLocation(2);
+  const Size size = Director::getInstance()->getWinSize();
+  addChild(LayerColor::create(Color4B(28, 24, 36, 255)));
+
+  _floorLabel = Label::createWithBMFont("font_title.fnt", "", TextHAlignment::CENTER);
+  _floorLabel->setName("FloorLabel");
+  _floorLabel->setPosition(size.width / 2, size.height * 0.7f);
+  addChild(_floorLabel);
+  refreshFloor();
+
+  auto* down = MenuItemLabel::create(Label::createWithBMFont("font_title.fnt", LocalString::getLocalString("730004")),
+                                     [this](Ref*) { descend(); });
+  down->setName("DescendButton");
+  auto* back = MenuItemLabel::create(Label::createWithBMFont("font_title.fnt", LocalString::getLocalString("730005")),
+                                     [this](Ref*) { backToTown(); });
+  back->setName("BackToTownButton");
+  auto* menu = Menu::create(down, back, nullptr);
+  menu->alignItemsVerticallyWithPadding(60);
+  menu->setPosition(size.width / 2, size.height * 0.4f);
+  addChild(menu);
+  return true;
+}
+
+void GameLayer::refreshFloor()
+{
+  const int floor = GameController::getInstance()->getCurrentFloor();
+  _floorLabel->setString(StringUtils::format(LocalString::getLocalString("730003").c_str(), floor));
+}
+
+void GameLayer::descend()
+{
+  if (_leaving) {
+    return;
+  }
+  SoundController::PlaySoundWithType(140);
+  GameController* game = GameController::getInstance();
+  game->setCurrentFloor(game->getCurrentFloor() + 1);
+  refreshFloor();
+}
+
+void GameLayer::backToTown()
+{
+  if (_leaving) {
+    return;
+  }
+  _leaving = true;
+  SoundController::PlaySoundWithType(140);
+  Director::getInstance()->replaceScene(LoadingLayer::createScene(2));
+}
+
+void GameLayer::onKeyReleased(EventKeyboard::KeyCode keyCode, Event* /*event*/)
+{
+  if (keyCode == EventKeyboard::KeyCode::KEY_BACK) {
+    backToTown();
+  }
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <vector>
+
+class FloorRandom;
+class TileData;
+
+// Draws the painted tiles of a floor at random without repetition, over the tiles painted when it started.
+class PaintedTileDraw {
+ public:
+  PaintedTileDraw(const std::vector<TileData*>& tiles, FloorRandom& random);
+
+  // The next tile, or none when every index has been drawn.
+  TileData* next();
+  bool empty() const { return _indices.empty(); }
+
+ private:
+  const std::vector<TileData*>& _tiles;
+  std::vector<int> _indices;
+  FloorRandom& _random;
+};

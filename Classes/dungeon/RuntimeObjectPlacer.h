@@ -1,0 +1,48 @@
+#pragma once
+
+#include "math/Vec2.h"
+
+#include <functional>
+#include <string>
+
+class MapManager;
+class TileData;
+
+// Objects that events and fights put on cells of the floor being played: a fresh tile takes the
+// cell's place in the floor record, and the host is told so it can make the object's node.
+class RuntimeObjectPlacer {
+ public:
+  using PlacedCallback = std::function<void(TileData* tile)>;
+
+  static constexpr int kRelictObject = 9300;
+  static constexpr int kExitObject = -1;
+
+  explicit RuntimeObjectPlacer(MapManager& manager, PlacedCallback onPlaced = nullptr);
+
+  TileData* makeEventTreasure(const cocos2d::Vec2& cell, int id);
+  TileData* makeRelict(const cocos2d::Vec2& cell, const std::string& key);
+  bool areRelictsTriggered() const;
+  // id -1 turns the cell into an exit.
+  TileData* makeEventMonsterTransmitNPCObject(const cocos2d::Vec2& cell, int id);
+  TileData* makeEventMonsterTransmitEventObject(const cocos2d::Vec2& cell, int id);
+  TileData* makeEventMonster(const cocos2d::Vec2& cell, int monsterId);
+  // On the first free neighbour; the cell used, or (0, 0) when none is free.
+  cocos2d::Vec2 makeEventTreasureNear(const cocos2d::Vec2& cell, int id);
+  cocos2d::Vec2 makeEventMonsterNear(const cocos2d::Vec2& cell, int monsterId);
+  cocos2d::Vec2 makeTransmitNPCObjectNear(const cocos2d::Vec2& cell, int id);
+  // The back room's entrance; the monster is placed only when that cell is free.
+  cocos2d::Vec2 makeEventMonsterAtBackRoomEntrance(int monsterId);
+
+  // The occupy type an NPC object id gives (0 for ids without one).
+  static int occupyTypeOfNpcObject(int id);
+
+ private:
+  TileData* freshTile(const cocos2d::Vec2& cell, TileData*& old) const;
+  void putInPlace(TileData* fresh, TileData* old, bool listPainted, bool isMonster);
+  bool isFreeCell(const cocos2d::Vec2& cell) const;
+  cocos2d::Vec2 placeNear(const cocos2d::Vec2& cell, const std::function<void(const cocos2d::Vec2&)>& place);
+  TileData* makeTransmitted(const cocos2d::Vec2& cell, int id, int occupyType, int type);
+
+  MapManager& manager;
+  PlacedCallback onPlaced;
+};

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "base/Ref.h"
+#include "base/Value.h"
+#include "math/Size.h"
+#include "math/Vec2.h"
+
+#include <string>
+
+// A configured trigger object (trap and the like), built from its own row and its type row.
+class TriggerObjectData : public cocos2d::Ref {
+ public:
+  // A new autoreleased record, or none when a required key of either row is missing.
+  static TriggerObjectData* createFromRow(const cocos2d::ValueMap& ownRow, const cocos2d::ValueMap& typeRow);
+  static TriggerObjectData* clone(const TriggerObjectData* source);
+
+  ~TriggerObjectData() override = default;
+
+  bool initWithRows(const cocos2d::ValueMap& ownRow, const cocos2d::ValueMap& typeRow);
+  // Every field filled from the rows except damageRange (left zero); id and isGroupOrigin stay.
+  void copyFrom(const TriggerObjectData& other);
+
+  float value1 = 0;
+  float value2 = 0;
+  int value2Int = 0;
+  int type = 0;
+  int effect_type = 0;
+  int damage_type = 0;
+  bool trigger = false;
+  bool repeat = false;
+  int relation = 0;
+  int bound = 1;
+  std::string skin;
+  cocos2d::Vec2 skinOffset;
+  bool removable = false;
+  bool not_hide = false;
+  bool onGround = true;
+  cocos2d::Size triggerRange = cocos2d::Size(1, 1);
+  cocos2d::Size damageRange;
+  float triggerDelay = 0;
+  bool removeAfterTrigger = true;
+  int heroeffect = 0;
+  int monsterseffect = 0;
+  int id = 0;
+  bool isGroupOrigin = false;
+};

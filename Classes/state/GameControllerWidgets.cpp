@@ -1,0 +1,178 @@
+#include "state/GameController.h"
+
+#include "ui/CommonControlSliderCell.h"
+#include "ui/FrameButton.h"
+#include "ui/LocalString.h"
+#include "ui/SoundController.h"
+
+#include "cocos2d.h"
+
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+
+USING_NS_CC;
+
+namespace {
+
+const char* const kFilterFragmentShader = R"(
+#ifdef GL_ES
+precision mediump float;
+#endif
+uniform sampler2D u_texture;
+uniform mat4 fiterMat;
+varying vec2 v_texCoord;
+varying vec4 v_fragmentColor;
+void main()
+{
+  gl_FragColor = fiterMat * (v_fragmentColor * texture2D(u_texture, v_texCoord));
+}
+)";
+
+constexpr int kButtonSound = 140;
+constexpr float kButtonGap = 24;
+
+// A one-item menu that steps the cell's slider by delta (the minus button never reaches 0).
+Menu* createStepButton(const char* frame, CommonControlSliderCell* cell, int delta)
+{
+  MenuItemSprite* item = FrameButton::create(frame, [cell, delta](Ref*) {
+    SoundController::PlaySoundWithType(kButtonSound);
+    auto* slider = cell->getSlider();
+    const float value = slider->getValue() + static_cast<float>(delta);
+    if (delta > 0 || value > 0) {
+      slider->setValue(value);
+    }
+  });
+  if (!item) {
+    return nullptr;
+  }
+  Menu* menu = Menu::create(item, nullptr);
+  const float offset = item->getContentSize().width / 2 + cell->getContentSize().width / 2 + kButtonGap;
+  menu->setPosition(delta > 0 ? offset : -offset, 0);
+  return menu;
+}
+
+std::string twoDigits(int value)
+{
+  char text[8];
+  std::snprintf(text, sizeof(text), "%d%d", value / 10, value % 10);
+  return text;
+}
+
+}  // namespace
+
+GLProgram* GameController::createOrGetPszFragSource()
+{
+  if (!_filterProgram) {
+    _filterProgram = GLProgram::createWithByteArrays(ccPositionTextureColor_vert, kFilterFragmentShader);
+    CC_SAFE_RETAIN(_filterProgram);
+  }
+  return _filterProgram;
+}
+
+Node* GameController::createControlSlider(int minimum, int maximum, std::function<void(int)> onChange)
+{
+  Node* container = Node::create();
+  auto* cell = CommonControlSliderCell::create(minimum, maximum, std::move(onChange));
+  if (!cell) {
+    return container;
+  }
+  cell->setName("ccsCell");
+  cell->setPosition(0, 0);
+  container->addChild(cell);
+  for (auto [frame, delta] : {std::pair{"ui_btn_donate_reduce.png", -1}, std::pair{"ui_btn_donate_plus.png", 1}}) {
+    if (Menu* button = createStepButton(frame, cell, delta)) {
+      button->setName(delta > 0 ? "plus" : "minus");
+      container->addChild(button);
+    }
+  }
+  return container;
+}
+
+Node* GameController::createTownsNameBar(const std::string& titleId, const std::string& subtitle, bool subtitleIsPlain)
+{
+  Node* container = Node::create();
+  const std::string titleText = LocalString::getLocalString(titleId);
+  const Vec2 titlePosition(0, -3);
+  const auto addLabel = [container](const std::string& text, const Color3B& colour, const Vec2& position,
+                                    const char* name) {
+    Label* label = Label::createWithBMFont("font_title.fnt", text, TextHAlignment::LEFT);
+    if (!label) {
+      return;
+    }
+    label->setScale(0.55f);
+    label->setColor(colour);
+    label->setPosition(position);
+    label->setName(name);
+    container->addChild(label);
+  };
+  addLabel(titleText, Color3B(252, 248, 222), titlePosition, "title");
+  if (!subtitle.empty()) {
+    const std::string text = subtitleIsPlain ? subtitle : "<" + LocalString::getLocalString(subtitle) + ">";
+    const Vec2 position = titleText.empty() ? titlePosition : titlePosition - Vec2(0, 22);
+    addLabel(text, Color3B(255, 224, 14), position, "subtitle");
+  }
+  return container;
+}
+
+bool GameController::adapterLabelView(Label* label, const Size& box)
+{
+  const Size size = label->getContentSize();
+  const double area = static_cast<double>(size.width) * size.height;
+  const double boxArea = static_cast<double>(box.width) * box.height;
+  if (area <= boxArea) {
+    label->setMaxLineWidth(box.width);
+    return false;
+  }
+  const double scale = std::sqrt(boxArea / area);
+  label->setScale(static_cast<float>(scale));
+  const double lineWidth = std::ceil((area * scale * scale / box.height) / 28.5) * 28.5;
+  label->setMaxLineWidth(static_cast<float>(lineWidth));
+  const Size laidOut = label->getContentSize();
+  const double laidOutArea = static_cast<double>(laidOut.width) * laidOut.height * scale;
+  double fit = laidOutArea > 0 ? boxArea / laidOutArea : 1.0;
+  if (fit < 0.9) {
+    fit = 0.9;
+  }
+  label->setScale(static_cast<float>(scale * fit));
+  return true;
+}
+
+std::string GameController::transformationTimeString(int seconds)
+{
+  const int t = seconds < 0 ? 0 : seconds;
+  const int minutes = (t % 3600) / 60;
+  return std::to_string(t / 36000) + std::to_string((t % 36000) / 3600) + ":" + twoDigits(minutes) + ":" +
+         twoDigits(t % 60);
+}
+
+std::string GameController::transformationTimeDHM(int seconds)
+{
+  const int t = seconds < 0 ? 0 : seconds;
+  const int days = t / 86400;
+  const int hours = (t % 86400) / 3600;
+  std::string text;
+  int units = 0;
+  if (days > 0) {
+    text += std::to_string(days) + LocalString::getLocalString("521178");
+    ++units;
+  }
+  if (hours > 0 || days > 0) {
+    text += std::to_string(hours) + LocalString::getLocalString("521179");
+    ++units;
+  }
+  if (units < 2) {
+    text += std::to_string(((t % 86400) - hours * 3600) / 60) + LocalString::getLocalString("700073");
+  }
+  return text;
+}
+
+std::string GameController::ltos(long long number)
+{
+  std::ostringstream out;
+  out << number;
+  std::istringstream in(out.str());
+  std::string token;
+  in >> token;
+  return token;
+}

@@ -1,0 +1,94 @@
+#include "ui/Filter.h"
+
+#include "base/StringUtils.h"
+#include "io/FileUtils.h"
+
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace {
+
+bool isSeparator(char byte)
+{
+  return byte == ',' || byte == '\t' || byte == '\n' || byte == '\r';
+}
+
+}  // namespace
+
+Filter* Filter::getInstance()
+{
+  static Filter* instance = [] {
+    auto* filter = new Filter();
+    filter->load("key_words2.txt");
+    return filter;
+  }();
+  return instance;
+}
+
+void Filter::load(const std::string& fileName)
+{
+  auto* files = cocos2d::FileUtils::getInstance();
+  std::string path = files->getWritablePath();
+  if (!path.empty() && path.back() != '/') {
+    path += '/';
+  }
+  path += fileName;
+  if (!files->isFileExist(path)) {
+    return;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    loaded = false;
+    return;
+  }
+  std::string word;
+  bool tooLong = false;
+  // A word past the buffer is dropped whole: a cut piece could be a harmless word.
+  const auto finishWord = [&] {
+    if (!word.empty() && !tooLong) {
+      insert(word);
+    }
+    word.clear();
+    tooLong = false;
+  };
+  for (std::istreambuf_iterator<char> it(in), end; it != end; ++it) {
+    const char byte = *it;
+    if (static_cast<unsigned char>(byte) == 0xFF) {
+      break;
+    }
+    if (isSeparator(byte)) {
+      finishWord();
+    } else if (word.size() < kMaxWordBytes) {
+      word += byte;
+    } else {
+      tooLong = true;
+    }
+  }
+  finishWord();
+  loaded = true;
+}
+
+void Filter::filter(std::string& text)
+{
+  if (!loaded) {
+    return;
+  }
+  std::u16string units;
+  cocos2d::StringUtils::UTF8ToUTF16(text, units);
+  // Matches run on the original text, so a word that overlaps an earlier one is masked too.
+  std::vector<bool> masked(units.size(), false);
+  for (size_t position = 0; position < units.size(); ++position) {
+    if (find(units, position)) {
+      std::fill_n(masked.begin() + static_cast<std::ptrdiff_t>(position), matchLength, true);
+    }
+  }
+  for (size_t i = 0; i < units.size(); ++i) {
+    if (masked[i]) {
+      units[i] = u'*';
+    }
+  }
+  std::string result;
+  cocos2d::StringUtils::UTF16ToUTF8(units, result);
+  text = result;
+}

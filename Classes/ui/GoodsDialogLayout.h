@@ -1,0 +1,65 @@
+#pragma once
+
+#include "cocos2d.h"
+#include "extension/ScrollView.h"
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+// What a goods dialog shows: goods to collect or confirm, currency amounts above them, buttons
+// and a title.
+struct GoodsDialogContent {
+  std::vector<int> goods;
+  std::vector<int> goods2;
+  // Amounts of the currency kinds 0 (gold) and 1 (diamonds) to 12.
+  std::array<int, 13> amounts{};
+  bool showWarning = false;
+  bool hasConfirm = true;
+  bool hasCancel = true;
+  std::optional<cocos2d::Vec2> confirmPosition;
+  std::optional<cocos2d::Vec2> cancelPosition;
+  std::string title;
+  float backgroundScaleY = 1;
+};
+
+// The goods layout of the modal dialog: the currency row, the goods icons (one centred row, or a
+// scroll list of six per row from seven goods on), the panel, the buttons and the title.
+class GoodsDialogLayout {
+ public:
+  // The icon widget of one goods id; the default shows the goods' icon frame.
+  using GoodsViewMaker = std::function<cocos2d::Node*(int goodsId)>;
+
+  struct Result {
+    cocos2d::Layer* goodsContainer = nullptr;
+    cocos2d::Sprite* background = nullptr;
+    cocos2d::Label* title = nullptr;
+    cocos2d::extension::ScrollView* scrollView = nullptr;
+    int goodsOffsetY = 0;
+  };
+
+  // Lays the content out in the dialog; the buttons (menus) are placed and added when shown.
+  static Result build(cocos2d::Layer* dialog, const GoodsDialogContent& content, cocos2d::Menu* confirm,
+                      cocos2d::Menu* cancel, const GoodsViewMaker& makeView = defaultGoodsView);
+  static cocos2d::Node* defaultGoodsView(int goodsId);
+  static const char* currencyIcon(int kind);
+
+ private:
+  GoodsDialogLayout(cocos2d::Layer* dialog, const GoodsDialogContent& content, const GoodsViewMaker& makeView);
+
+  void addNewGoodsToLayerContent(const std::vector<int>& goods);
+  void addGoodsToLayerContent(const std::vector<int>& goods, const std::vector<int>& goods2, int gold, int diamonds);
+  void addGoods(const std::vector<int>& goods, float c, float a);
+  void addWarning(float y);
+  void placeButtons(cocos2d::Menu* confirm, cocos2d::Menu* cancel);
+  void addTitle();
+
+  cocos2d::Layer* _dialog;
+  const GoodsDialogContent& _content;
+  const GoodsViewMaker& _makeView;
+  cocos2d::Size _visible;
+  cocos2d::Size _window;
+  Result _result;
+};

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "cocos2d.h"
+
+#include <string>
+
+// Sprites of frame names that come from data (goods and buff icons).
+class IconSprite {
+ public:
+  // The frame's sprite, or an empty sprite when neither the frame nor the fallback frame is loaded.
+  static cocos2d::Sprite* create(const std::string& frameName);
+};

@@ -1,0 +1,67 @@
+#include "ui/SoundController.h"
+
+#include "state/GameController.h"
+
+#include "cocos2d.h"
+
+using cocos2d::experimental::AudioEngine;
+
+namespace {
+int musicTrack = AudioEngine::INVALID_AUDIO_ID;
+}
+
+int SoundController::play(int sound, bool loop)
+{
+  if (!GameController::getInstance()->isSoundOn()) {
+    return AudioEngine::INVALID_AUDIO_ID;
+  }
+  return AudioEngine::play2d(std::to_string(sound) + ".mp3", loop, 1.0f);
+}
+
+int SoundController::PlaySoundWithType(int sound)
+{
+  return play(sound, false);
+}
+
+int SoundController::PlaySoundWithTypeLoop(int sound)
+{
+  return play(sound, true);
+}
+
+void SoundController::StopSoundWithSoundId(int audioId)
+{
+  AudioEngine::stop(audioId);
+}
+
+void SoundController::StopBGM()
+{
+  AudioEngine::stopAll();
+  musicTrack = AudioEngine::INVALID_AUDIO_ID;
+}
+
+void SoundController::setBgVolume(float volume)
+{
+  AudioEngine::setVolume(musicTrack, volume);
+}
+
+void SoundController::PauseBGM()
+{
+  AudioEngine::pause(musicTrack);
+}
+
+void SoundController::ResumeBGM()
+{
+  if (GameController::getInstance()->isMusicOn()) {
+    AudioEngine::resume(musicTrack);
+  }
+}
+
+void SoundController::setMusicTrack(int audioId)
+{
+  musicTrack = audioId;
+}
+
+int SoundController::getMusicTrack()
+{
+  return musicTrack;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+// Numbered sounds ("<n>.mp3") through the audio engine, respecting the player's sound switches.
+class SoundController {
+ public:
+  // The audio id, or -1 when sound effects are off or the file cannot play.
+  static int PlaySoundWithType(int sound);
+  static int PlaySoundWithTypeLoop(int sound);
+  static void StopSoundWithSoundId(int audioId);
+  // Stops every sound, music included.
+  static void StopBGM();
+  static void setBgVolume(float volume);
+  static void PauseBGM();
+  static void ResumeBGM();
+  // The track the music-record manager plays; -1 when none.
+  static void setMusicTrack(int audioId);
+  static int getMusicTrack();
+
+ private:
+  static int play(int sound, bool loop);
+};

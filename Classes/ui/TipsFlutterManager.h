@@ -1,0 +1,45 @@
+#pragma once
+
+#include "cocos2d.h"
+
+#include <memory>
+#include <string>
+
+enum class TipsFlutterType { GOLD = 0, DIAMOND = 1, GOODS = 2, BUFF = 3, TEXT = 4 };
+
+// One floating tip: value1 is the goods id (goods) or buff id (buff), value2 the amount (gold, diamonds).
+struct TipsFlutterData {
+  std::string text;
+  int value1 = 0;
+  int value2 = 0;
+  TipsFlutterType kind = TipsFlutterType::TEXT;
+};
+
+// Shows the floating tip that rises through the middle of the screen and fades out above. One tip
+// at a time: a new tip replaces the one showing.
+class TipsFlutterManager {
+ public:
+  static constexpr int kZOrder = 1000;
+  static constexpr const char* kNodeName = "TipsFlutterNode";
+
+  static TipsFlutterManager* getInstance();
+
+  void addNormal(TipsFlutterType kind, int value1, int value2, const std::string& text);
+  // The cool-down clock; it never delays a tip.
+  void updateTime(float dt);
+  bool isReady() const { return _ready; }
+
+ private:
+  TipsFlutterManager();
+
+  void showTips();
+  cocos2d::Node* createIconNote() const;
+  cocos2d::Node* createTextNote() const;
+  // Null when the buff has an entry without an icon.
+  cocos2d::Node* createBuffNote() const;
+  void floatUp(cocos2d::Node* node) const;
+
+  bool _ready = false;
+  float _elapsed = 0.f;
+  std::unique_ptr<TipsFlutterData> _tip;
+};

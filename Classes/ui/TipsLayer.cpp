@@ -1,0 +1,155 @@
+#include "ui/TipsLayer.h"
+
+#include "ui/LocalString.h"
+#include "ui/SoundController.h"
+
+USING_NS_CC;
+
+namespace {
+
+const Color3B kTextColour(254, 252, 231);
+
+TextHAlignment alignmentFor(const std::string& name)
+{
+  if (name == "CENTER") {
+    return TextHAlignment::CENTER;
+  }
+  return name == "RIGHT" ? TextHAlignment::RIGHT : TextHAlignment::LEFT;
+}
+
+}  // namespace
+
+TipsLayer* TipsLayer::make(const std::string& content, const std::string& title, Callback onConfirm,
+                           Callback onCancel, const std::string& alignment)
+{
+  auto* layer = new (std::nothrow) TipsLayer();
+  if (!layer || !layer->init()) {
+    delete layer;
+    return nullptr;
+  }
+  layer->_LAYER_ID = "TipsLayer";
+  layer->_content = content;
+  layer->_title = title;
+  layer->_alignment = alignment;
+  layer->_confirmCallback = std::move(onConfirm);
+  layer->_cancelCallback = std::move(onCancel);
+  layer->autorelease();
+  return layer;
+}
+
+TipsLayer* TipsLayer::createSingle(const std::string& content, const std::string& title, Callback onConfirm,
+                                   const std::string& alignment)
+{
+  TipsLayer* layer = make(content, title, std::move(onConfirm), nullptr, alignment);
+  if (layer) {
+    layer->hasCancel = false;
+  }
+  return layer;
+}
+
+TipsLayer* TipsLayer::createNormal(const std::string& content, const std::string& title, Callback onConfirm,
+                                   Callback onCancel, const std::string& alignment)
+{
+  return make(content, title, std::move(onConfirm), std::move(onCancel), alignment);
+}
+
+void TipsLayer::setBtVisible(int mode)
+{
+  hasConfirm = mode == 1 || mode >= 3;
+  hasCancel = mode >= 2;
+}
+
+void TipsLayer::show()
+{
+  Scene* running = Director::getInstance()->getRunningScene();
+  if (!running) {
+    return;
+  }
+  buildMessageLayout();
+  running->addChild(this, kZOrder);
+}
+
+void TipsLayer::buildMessageLayout()
+{
+  const Size size = Director::getInstance()->getWinSize();
+  auto* veil = LayerColor::create(Color4B(0, 0, 0, 150));
+  addChild(veil, 0);
+  auto* blocker = EventListenerTouchOneByOne::create();
+  blocker->setSwallowTouches(true);
+  blocker->onTouchBegan = [](Touch*, Event*) { return true; };
+  Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(blocker, veil);
+
+  SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ui_tips.plist");
+  SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ui_tips_btn.plist");
+  auto* panel = Sprite::createWithSpriteFrameName("ui_tips_article.png");
+  if (panel) {
+    panel->setPosition(size.width / 2, size.height / 2);
+    addChild(panel, 2);
+  }
+  auto* content = Label::createWithBMFont("font_text_content.fnt", _content, alignmentFor(_alignment), 520);
+  content->setName("Content");
+  content->setColor(kTextColour);
+  content->setPosition(size.width / 2, size.height / 2 + 30);
+  addChild(content, 22);
+  if (!_title.empty()) {
+    auto* title = Label::createWithBMFont("font_title.fnt", _title, TextHAlignment::CENTER);
+    title->setColor(kTextColour);
+    title->setPosition(size.width / 2, size.height / 2 + 150);
+    addChild(title, 22);
+  }
+
+  Vector<MenuItem*> items;
+  auto addButton = [&](const char* frame, const char* name, const Callback& callback) {
+    auto* item = MenuItemSprite::create(Sprite::createWithSpriteFrameName(frame),
+                                        Sprite::createWithSpriteFrameName(frame),
+                                        [this, callback](Ref*) { press(callback); });
+    item->setName(name);
+    items.pushBack(item);
+  };
+  if (hasConfirm) {
+    addButton("ui_tips_btn_ok.png", "ConfirmButton", _confirmCallback);
+  }
+  if (hasCancel) {
+    addButton("ui_tips_btn_cancel.png", "CancelButton", _cancelCallback);
+  }
+  auto* menu = Menu::createWithArray(items);
+  menu->alignItemsHorizontallyWithPadding(40);
+  menu->setPosition(size.width / 2, size.height / 2 - 120);
+  addChild(menu, 23);
+}
+
+void TipsLayer::press(const Callback& callback)
+{
+  if (_closing) {
+    return;
+  }
+  SoundController::PlaySoundWithType(140);
+  setVisible(false);
+  if (callback) {
+    callback();
+  }
+  exitTips();
+}
+
+void TipsLayer::exitTips()
+{
+  _closing = true;
+  runAction(RemoveSelf::create());
+}
+
+void TipsLayer::onKeyReleased(EventKeyboard::KeyCode keyCode, Event* event)
+{
+  log("TipsLayer Key with onKeyReleased %d released, _LAYER_ID : %s ", static_cast<int>(keyCode), _LAYER_ID.c_str());
+  if (keyCode != EventKeyboard::KeyCode::KEY_BACK) {
+    BaseLayer::onKeyReleased(keyCode, event);
+    return;
+  }
+  if (!hasCancel || backKeyDisabled || _closing) {
+    return;
+  }
+  setVisible(false);
+  if (_cancelCallback) {
+    _cancelCallback();
+  }
+  exitTips();
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "ui/BaseLayer.h"
+
+#include <functional>
+#include <string>
+
+// The modal message dialog: a text with confirm and/or cancel buttons over a touch-swallowing
+// veil, added to the running scene at z-order 1009 by show().
+class TipsLayer : public BaseLayer {
+ public:
+  using Callback = std::function<void()>;
+  static constexpr int kZOrder = 1009;
+
+  // One confirm button; the back key does nothing.
+  static TipsLayer* createSingle(const std::string& content, const std::string& title, Callback onConfirm,
+                                 const std::string& alignment);
+  // Confirm and cancel; the back key cancels.
+  static TipsLayer* createNormal(const std::string& content, const std::string& title, Callback onConfirm,
+                                 Callback onCancel, const std::string& alignment);
+
+  // 0 no button, 1 confirm only, 2 cancel only, 3 and above both.
+  void setBtVisible(int mode);
+  void setShieldBackStatus(bool disabled) { backKeyDisabled = disabled; }
+  void show();
+  void onKeyReleased(cocos2d::EventKeyboard::KeyCode keyCode, cocos2d::Event* event) override;
+
+  bool hasConfirm = true;
+  bool hasCancel = true;
+  bool backKeyDisabled = false;
+
+ private:
+  static TipsLayer* make(const std::string& content, const std::string& title, Callback onConfirm,
+                         Callback onCancel, const std::string& alignment);
+  void buildMessageLayout();
+  void press(const Callback& callback);
+  void exitTips();
+
+  std::string _content;
+  std::string _title;
+  std::string _alignment;
+  Callback _confirmCallback;
+  Callback _cancelCallback;
+  bool _closing = false;
+};

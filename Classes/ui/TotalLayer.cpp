@@ -1,0 +1,91 @@
+#include "ui/TotalLayer.h"
+
+#include "ui/GoodsInfoSource.h"
+#include "ui/RewardLayer.h"
+#include "ui/SoundController.h"
+
+USING_NS_CC;
+
+TotalLayer* TotalLayer::s_current = nullptr;
+
+TotalLayer::TotalLayer(int itemGoodsId, const RunRewardInfo& run, const LeaveDungeon& leaveDungeon)
+    : _itemGoodsId(itemGoodsId), _run(run), _leaveDungeon(leaveDungeon)
+{
+  _LAYER_ID = "TotalLayer";
+}
+
+TotalLayer* TotalLayer::create(int itemGoodsId, const RunRewardInfo& run, const LeaveDungeon& leaveDungeon)
+{
+  auto* layer = new (std::nothrow) TotalLayer(itemGoodsId, run, leaveDungeon);
+  if (!layer) return nullptr;
+  layer->init();
+  layer->autorelease();
+  return layer;
+}
+
+bool TotalLayer::init()
+{
+  auto* cache = SpriteFrameCache::getInstance();
+  for (const char* sheet : {"game_ui_package.plist", "game_ui_package_reward_btn.plist", "game_ui_package_reward.plist"}) {
+    cache->addSpriteFramesWithFile(sheet);
+  }
+  if (!BaseLayer::init()) return false;
+  s_current = this;
+  retain();
+
+  Director* director = Director::getInstance();
+  const Size win = director->getWinSize();
+  const Rect safe = director->getSafeAreaRect();
+  const float inset = win.height - (safe.origin.y + safe.size.height);
+
+  addChild(LayerColor::create(Color4B(0, 0, 0, 128), win.width, win.height));
+  auto* background = Sprite::createWithSpriteFrameName("ui_reward_bg_reward.png");
+  background->setPosition(win.width / 2, win.height * 553 / 1136);
+  background->setScaleY((win.height - inset) * 960 / 1136 / background->getContentSize().height);
+  addChild(background);
+  addChild(RewardLayer::create(1, _run));
+
+  auto* normal = Sprite::createWithSpriteFrameName("ui_reward_btn_taptoreturn.png");
+  auto* selected = Sprite::createWithSpriteFrameName("ui_reward_btn_taptoreturn.png");
+  selected->setScale(1.1f);
+  const Size normalSize = normal->getContentSize();
+  selected->setPosition((normalSize.width - normalSize.width * 1.1f) / 2, (normalSize.height - normalSize.height * 1.1f) / 2);
+  auto* button = MenuItemSprite::create(normal, selected, [this](Ref* sender) { clickFunction(sender); });
+  button->setTag(kReturnButtonTag);
+  auto* menu = Menu::create(button, nullptr);
+  menu->setPosition(win.width / 2, win.height * 144 / 1136);
+  addChild(menu);
+
+  auto* listener = EventListenerTouchOneByOne::create();
+  listener->setSwallowTouches(true);
+  listener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
+  listener->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
+  listener->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
+  _eventDispatcher->addEventListenerWithSceneGraphPriority(listener, this);
+
+  SoundController::StopBGM();
+  SoundController::PlaySoundWithType(137);
+  return true;
+}
+
+void TotalLayer::clickFunction(Ref* sender)
+{
+  if (!sender) return;
+  SoundController::PlaySoundWithType(140);
+  if (!s_current) return;
+  if (_itemGoodsId != 0) GoodsInfoSource::getInstance()->useGoods(_itemGoodsId, 1);
+  if (_leaveDungeon) _leaveDungeon();
+  removeFromParent();
+  TotalLayer* current = s_current;
+  s_current = nullptr;
+  current->autorelease();
+}
+
+bool TotalLayer::onTouchBegan(Touch* /*touch*/, Event* /*event*/) { return true; }
+void TotalLayer::onTouchMoved(Touch* /*touch*/, Event* /*event*/) {}
+void TotalLayer::onTouchEnded(Touch* /*touch*/, Event* /*event*/) {}
+
+void TotalLayer::onKeyReleased(EventKeyboard::KeyCode keyCode, Event* /*event*/)
+{
+  log("TotalLayer Key with onKeyReleased %d released, _LAYER_ID : %s ", static_cast<int>(keyCode), _LAYER_ID.c_str());
+}

@@ -1,0 +1,77 @@
+#include "web/WebReply.h"
+
+WebReply WebReply::of(bool succeeded, long code, std::string body)
+{
+  WebReply reply;
+  reply._responded = true;
+  reply._succeeded = succeeded;
+  reply._code = code;
+  reply._body = std::move(body);
+  reply._document.Parse(reply._body.c_str(), reply._body.size());
+  if (reply._document.HasParseError()) {
+    reply._document.SetNull();
+  }
+  return reply;
+}
+
+int WebReply::status() const
+{
+  const rapidjson::Value* root = object();
+  if (!root) {
+    return -1;
+  }
+  const rapidjson::Value* value = web_json::member(*root, "status");
+  return value && value->IsInt() ? value->GetInt() : -1;
+}
+
+const rapidjson::Value* WebReply::data() const
+{
+  const rapidjson::Value* root = object();
+  return root ? web_json::member(*root, "data") : nullptr;
+}
+
+namespace web_json {
+
+const rapidjson::Value* member(const rapidjson::Value& object, const char* name)
+{
+  if (!object.IsObject()) {
+    return nullptr;
+  }
+  auto found = object.FindMember(name);
+  return found == object.MemberEnd() ? nullptr : &found->value;
+}
+
+int intOf(const rapidjson::Value& object, const char* name, int fallback)
+{
+  const rapidjson::Value* value = member(object, name);
+  if (!value) {
+    return fallback;
+  }
+  if (value->IsInt()) {
+    return value->GetInt();
+  }
+  if (value->IsString()) {
+    return std::atoi(value->GetString());
+  }
+  if (value->IsBool()) {
+    return value->GetBool() ? 1 : 0;
+  }
+  return fallback;
+}
+
+std::string textOf(const rapidjson::Value& object, const char* name)
+{
+  const rapidjson::Value* value = member(object, name);
+  if (!value) {
+    return {};
+  }
+  if (value->IsString()) {
+    return std::string(value->GetString(), value->GetStringLength());
+  }
+  if (value->IsInt64()) {
+    return std::to_string(value->GetInt64());
+  }
+  return {};
+}
+
+}  // namespace web_json

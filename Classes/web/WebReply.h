@@ -1,0 +1,40 @@
+#pragma once
+
+#include <rapidjson/document.h>
+
+#include <string>
+
+// One reply as the handlers see it. "responded" is false when nothing came back (offline, no
+// connection, time-out); a reply larger than the configured limit counts as failed.
+class WebReply {
+ public:
+  static WebReply none() { return WebReply(); }
+  static WebReply of(bool succeeded, long code, std::string body);
+
+  bool responded() const { return _responded; }
+  bool succeeded() const { return _succeeded; }
+  long code() const { return _code; }
+  const std::string& body() const { return _body; }
+  // Succeeded with code 200.
+  bool isOk() const { return _succeeded && _code == 200; }
+  // The body parsed as a JSON object; null when it is not one.
+  const rapidjson::Value* object() const { return _document.IsObject() ? &_document : nullptr; }
+  // The integer "status" of an object body, or -1 when there is none.
+  int status() const;
+  // The "data" member of an object body, or null.
+  const rapidjson::Value* data() const;
+
+ private:
+  bool _responded = false;
+  bool _succeeded = false;
+  long _code = 0;
+  std::string _body;
+  rapidjson::Document _document;
+};
+
+// Small readers of JSON members; absent or mistyped members give the fallback.
+namespace web_json {
+const rapidjson::Value* member(const rapidjson::Value& object, const char* name);
+int intOf(const rapidjson::Value& object, const char* name, int fallback = 0);
+std::string textOf(const rapidjson::Value& object, const char* name);
+}  // namespace web_json

@@ -1,0 +1,551 @@
+#include "web/WebRequestController.h"
+
+#include "base/Director.h"
+#include "data/DataController.h"
+#include "event/EventDispatcher.h"
+#include "state/GameController.h"
+#include "base/Dictionary.h"
+#include "base/String.h"
+#include "ui/DiscoveryDataManager.h"
+#include "ui/GiftPackageManager.h"
+#include "ui/MyUtil.h"
+#include "web/WebJsonWriter.h"
+#include "web/WebRequestFrame.h"
+#include "web/WebUtil.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+
+using cocos2d::network::HttpRequest;
+
+namespace {
+
+constexpr const char* kChannel = "1000";
+constexpr const char* kGameName = "Vorn_global";
+
+WebRequestSpec requestTo(WebServer server, HttpRequest::Type type, std::string path, bool jsonHeader)
+{
+  WebRequestSpec spec;
+  spec.server = server;
+  spec.type = type;
+  spec.path = std::move(path);
+  if (jsonHeader) {
+    spec.headers = {WebRequestFrame::kJsonContentType};
+  }
+  return spec;
+}
+
+bool isDigits(const std::string& text)
+{
+  return !text.empty() && text.size() <= 18 &&
+         std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+// false for "-1", true for "1", else whether the text differs from the running version.
+bool compareAppVersion(const std::string& version, const std::string& running)
+{
+  if (version == "-1") return false;
+  if (version == "1") return true;
+  return version != running;
+}
+
+bool isNewerVersion(const rapidjson::Value& object, const char* name, const std::string& running)
+{
+  const std::string version = web_json::textOf(object, name);
+  return !version.empty() && MyUtil::checkToUpdataTable(running, version);
+}
+
+WebNotice noticeOf(const rapidjson::Value& entry)
+{
+  WebNotice notice;
+  notice.id = web_json::intOf(entry, "id");
+  notice.noticeType = web_json::intOf(entry, "noticeType");
+  notice.isHot = web_json::intOf(entry, "isHot") != 0;
+  notice.startTime = std::atoll(web_json::textOf(entry, "startTime").c_str());
+  notice.title = web_json::textOf(entry, "title");
+  return notice;
+}
+
+std::string rewardText(const rapidjson::Value& entry)
+{
+  const rapidjson::Value* reward = web_json::member(entry, "reward");
+  if (!reward) {
+    return {};
+  }
+  rapidjson::StringBuffer buffer;
+  rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+  reward->Accept(writer);
+  return std::string(buffer.GetString(), buffer.GetSize());
+}
+
+WebMail mailOf(const rapidjson::Value& entry)
+{
+  WebMail mail;
+  mail.id = web_json::intOf(entry, "id");
+  mail.startTime = std::atoll(web_json::textOf(entry, "startTime").c_str());
+  mail.endTime = std::atoll(web_json::textOf(entry, "endTime").c_str());
+  mail.triggerType = web_json::intOf(entry, "triggerType");
+  mail.showType = web_json::intOf(entry, "showType");
+  mail.hasRead = web_json::intOf(entry, "hasRead") != 0;
+  mail.hasReceivedReward = web_json::intOf(entry, "hasReceivedReward") != 0;
+  mail.title = web_json::textOf(entry, "title");
+  mail.content = web_json::textOf(entry, "content");
+  mail.reward = rewardText(entry);
+  return mail;
+}
+
+// The cross-promotion entries of the more-games reply as the list dictionary: id to fields.
+cocos2d::__Dictionary* moreGameDictionary(const rapidjson::Value& root)
+{
+  auto* list = cocos2d::__Dictionary::create();
+  for (const auto& member : root.GetObject()) {
+    if (!member.value.IsObject()) {
+      continue;
+    }
+    auto* entry = cocos2d::__Dictionary::create();
+    for (const char* key : {"version", "picname", "picURL", "identify", "downloadURL", "value"}) {
+      if (web_json::member(member.value, key)) {
+        entry->setObject(cocos2d::__String::create(web_json::textOf(member.value, key)), key);
+      }
+    }
+    list->setObject(entry, member.name.GetString());
+  }
+  return list;
+}
+
+}  // namespace
+
+WebRequestController* WebRequestController::getInstance()
+{
+  static WebRequestController instance;
+  return &instance;
+}
+
+WebRequestController::WebRequestController() : _prompter(std::make_shared<WebPrompter>()) {}
+
+void WebRequestController::reset()
+{
+  _timeListeners.clear();
+  _iapListener = nullptr;
+  _prompter = std::make_shared<WebPrompter>();
+  _onUpdateDue = nullptr;
+  _onMailRewards = nullptr;
+  _coupon = 0;
+  _playerCurrency = 0;
+  _switches = WebSwitches();
+  _networkTimeLocal = 0;
+  _mails.clear();
+  _awardReady = true;
+  _awardReplies = 0;
+  _awardConfirmed.clear();
+  _gameNotices.clear();
+  _activityNotices.clear();
+  _activityIds.clear();
+}
+
+std::string WebRequestController::playerKeyText() { return DataController::getWebUserID(); }
+int WebRequestController::playerKey() { return WebUtil::leadingInt(playerKeyText()); }
+std::string WebRequestController::appVersion() { return WebSettings::getInstance()->getAppVersion(); }
+std::string WebRequestController::languageTag() { return WebUtil::getServerLanguage(GameController::getLanguage()); }
+
+void WebRequestController::dispatchValue(const char* eventName, int value)
+{
+  cocos2d::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(eventName, &value);
+}
+
+// --- Server time ---
+
+void WebRequestController::httpRequestTimeServer(HttpRequestTimeServerListener* listener)
+{
+  _timeListeners.push_back(listener);
+  WebRequestFrame::send(requestTo(WebServer::Time, HttpRequest::Type::POST, "MyTimeJSON_new/", false),
+                        [this, listener](const WebReply& reply) { onTimeReply(reply, listener); });
+}
+
+void WebRequestController::removeTimeServerListener(HttpRequestTimeServerListener* listener)
+{
+  _timeListeners.erase(std::remove(_timeListeners.begin(), _timeListeners.end(), listener), _timeListeners.end());
+}
+
+void WebRequestController::notifyTimeListener(HttpRequestTimeServerListener* listener, bool succeeded)
+{
+  for (HttpRequestTimeServerListener* entry : _timeListeners) {
+    if (entry && entry == listener) {
+      entry->httpRequestTimeServerCallback(succeeded);
+      return;
+    }
+  }
+}
+
+void WebRequestController::onTimeReply(const WebReply& reply, HttpRequestTimeServerListener* listener)
+{
+  const rapidjson::Value* root = reply.succeeded() ? reply.object() : nullptr;
+  const rapidjson::Value* time = root ? web_json::member(*root, "time") : nullptr;
+  if (!time) {
+    notifyTimeListener(listener, false);
+    return;
+  }
+  if (!web_json::member(*time, "nlong")) {
+    return;
+  }
+  const long long serverTime = std::atoll(web_json::textOf(*time, "nlong").c_str());
+  if (serverTime <= 0) {
+    notifyTimeListener(listener, false);
+    return;
+  }
+  DataController::setNetWorkTime(serverTime);
+  _networkTimeLocal = MyUtil::getCurrentTimeLong();
+  GameController::getInstance()->setNetworkTimeStamp(_networkTimeLocal);
+  notifyTimeListener(listener, true);
+}
+
+// --- Switches and version list ---
+
+void WebRequestController::httpRequestMainProfile()
+{
+  WebRequestSpec switches = requestTo(WebServer::Manage, HttpRequest::Type::POST, "common-data/switches", true);
+  switches.body = std::string("{\"channel\":\"") + kChannel + "\"}";
+  WebRequestFrame::send(switches, [this](const WebReply& reply) { onSwitchReply(reply, true); });
+
+  WebRequestSpec versions = requestTo(WebServer::Manage, HttpRequest::Type::POST, "vorn/vorn-version/versions", true);
+  versions.body = WebJsonWriter().text("channel", kChannel).finish();
+  WebRequestFrame::send(versions, [this](const WebReply& reply) { onVersionReply(reply); });
+}
+
+void WebRequestController::oldHttpRequestMainProfile()
+{
+  WebRequestFrame::send(
+      requestTo(WebServer::Switch, HttpRequest::Type::GET, std::string("mainSwitch/?gamename=") + kGameName, false),
+      [this](const WebReply& reply) { onSwitchReply(reply, false); });
+}
+
+void WebRequestController::onSwitchReply(const WebReply& reply, bool fallBack)
+{
+  const rapidjson::Value* root = reply.isOk() ? reply.object() : nullptr;
+  if (!root) {
+    if (fallBack) {
+      oldHttpRequestMainProfile();
+    }
+    return;
+  }
+  WebSwitches& s = _switches;
+  s.shareInfo = web_json::intOf(*root, "SHARE_INFO") != 0;
+  s.rate = web_json::intOf(*root, "RATE") != 0;
+  s.moreGames = web_json::intOf(*root, "MOREGAMES") != 0;
+  s.video = web_json::intOf(*root, "VIDEO") != 0;
+  s.leaderboard = web_json::intOf(*root, "LEADERBOARD") != 0;
+  s.giftCode = web_json::intOf(*root, "GIFTCODE") != 0;
+  s.boardState = web_json::intOf(*root, "BOARD_STATE") != 0;
+  if (!compareAppVersion(web_json::textOf(*root, "INREVIEW_IOS"), appVersion())) {
+    s.shareInfo = s.rate = s.moreGames = s.video = s.leaderboard = s.giftCode = s.boardState = false;
+  }
+}
+
+void WebRequestController::onVersionReply(const WebReply& reply)
+{
+  const rapidjson::Value* root = reply.isOk() ? reply.object() : nullptr;
+  if (!root) {
+    return;
+  }
+  WebSwitches& s = _switches;
+  s.updateUrl = WebSettings::getInstance()->getStoreUrl();
+  s.hasUpdate = isNewerVersion(*root, "v", appVersion());
+  s.forceUpdate = isNewerVersion(*root, "fv", appVersion());
+  const std::string url = web_json::textOf(*root, "url");
+  if (WebSettings::isWebUrl(url)) {
+    s.updateUrl = url;
+  }
+  if ((s.hasUpdate || s.forceUpdate) && _onUpdateDue) {
+    _onUpdateDue(s.forceUpdate);
+  }
+  if (web_json::member(*root, "maze")) {
+    DataController::setIncredibleMaze(web_json::intOf(*root, "maze") != 0);
+  }
+  if (web_json::member(*root, "mazeUrl")) {
+    const std::string mazeUrl = web_json::textOf(*root, "mazeUrl");
+    DataController::setUrlMaze(WebSettings::isWebUrl(mazeUrl) ? mazeUrl : std::string());
+  }
+  s.cellPhoneBinding = web_json::intOf(*root, "isCellPhoneBinding") != 0;
+  s.cardBinding = web_json::intOf(*root, "isCardBinding") != 0;
+  s.forceCardBinding = web_json::intOf(*root, "isForceCardBinding") != 0;
+  s.tapTapDownload = web_json::intOf(*root, "isTapTapDownload") != 0;
+}
+
+// --- Role login and what follows it ---
+
+void WebRequestController::httpRequestPlayerLogin(int loadingType)
+{
+  const std::string account = GameController::getInstance()->getPlayerMarkId();
+  std::string name = DataController::getKTPlayUserNickName();
+  if (name.empty()) {
+    char made[16];
+    std::snprintf(made, sizeof made, "ID%08lld", MyUtil::getCurrentTimeLong() % 100000000LL);
+    name = made;
+    DataController::setKTPlayUserNickName(name);
+  }
+  const std::string token = WebUtil::md5Hex(account + name + WebSettings::getInstance()->getLoginSalt());
+  WebRequestSpec spec = requestTo(WebServer::Manage, HttpRequest::Type::POST, "vorn-server-service/v1/role-login", true);
+  spec.headers.push_back("Authorization: Bearer " + token);
+  spec.body = WebJsonWriter().text("account", account).text("name", name).finish();
+  WebRequestFrame::send(spec, [this, loadingType](const WebReply& reply) { onLoginReply(reply, loadingType); });
+}
+
+void WebRequestController::onLoginReply(const WebReply& reply, int /*loadingType*/)
+{
+  if (reply.status() != 0) {
+    return;
+  }
+  const rapidjson::Value* data = reply.data();
+  if (data && data->IsObject() && web_json::member(*data, "pk")) {
+    const std::string key = web_json::textOf(*data, "pk");
+    if (isDigits(key)) {
+      DataController::setWebUserID(key);
+    } else {
+      std::printf("role login: player key ignored, not a number\n");
+    }
+  }
+  httpRequestMailData();
+  httpRequestPubURL();
+  httpRequestGiftPackageData(nullptr);
+}
+
+void WebRequestController::httpRequestPubURL()
+{
+  const std::string channel = GameController::getLanguage() == 1 ? "1000" : "1001";
+  WebRequestFrame::send(requestTo(WebServer::Function, HttpRequest::Type::GET, "vorn/v1/client/jump?channel=" + channel, true),
+                        [this](const WebReply& reply) {
+                          const rapidjson::Value* data = reply.status() == 0 ? reply.data() : nullptr;
+                          if (!data || !data->IsArray()) {
+                            return;
+                          }
+                          for (const rapidjson::Value& entry : data->GetArray()) {
+                            const std::string url = web_json::textOf(entry, "url");
+                            if (WebSettings::isWebUrl(url)) {
+                              _switches.pubUrl = url;
+                            }
+                          }
+                        });
+}
+
+void WebRequestController::httpRequestGiftPackageData(std::function<void()> onDone)
+{
+  WebRequestSpec spec = requestTo(WebServer::Function, HttpRequest::Type::GET,
+                                  "vorn/v1/client/product?lang=" + languageTag() + "&version=" + appVersion(), true);
+  WebRequestFrame::send(spec, [this, onDone](const WebReply& reply) { onGiftPackageReply(reply, onDone); });
+}
+
+void WebRequestController::onGiftPackageReply(const WebReply& reply, const std::function<void()>& onDone)
+{
+  if (reply.status() != 0) {
+    return;
+  }
+  GiftPackageManager* packages = GiftPackageManager::getInstance();
+  packages->clearPackages();
+  const rapidjson::Value* data = reply.data();
+  if (data && data->IsArray()) {
+    for (const rapidjson::Value& entry : data->GetArray()) {
+      if (entry.IsObject()) {
+        packages->addPackage(GiftPackageData::fromJson(entry));
+      }
+    }
+  }
+  if (onDone) onDone();
+}
+
+// --- Mail ---
+
+void WebRequestController::httpRequestMailData()
+{
+  const std::string path = "vorn/v1/client/message?lang=" + languageTag() + "&pk=" + WebUtil::UrlEncode(playerKeyText()) +
+                           "&channel=" + kChannel + "&version=" + appVersion();
+  WebRequestFrame::send(requestTo(WebServer::Function, HttpRequest::Type::GET, path, true),
+                        [this](const WebReply& reply) { onMailReply(reply); });
+}
+
+void WebRequestController::onMailReply(const WebReply& reply)
+{
+  if (reply.status() != 0) {
+    return;
+  }
+  _mails.clear();
+  const rapidjson::Value* data = reply.data();
+  if (data && data->IsArray()) {
+    for (const rapidjson::Value& entry : data->GetArray()) {
+      if (entry.IsObject()) {
+        _mails.push_back(mailOf(entry));
+      }
+    }
+  }
+  cocos2d::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(kMailRefreshEvent);
+}
+
+void WebRequestController::httpRequestReceiveAward(std::vector<int> mailIds)
+{
+  if (playerKeyText().empty() || !_awardReady || mailIds.empty()) {
+    return;
+  }
+  _awardReady = false;
+  _awardReplies = 0;
+  _awardConfirmed.clear();
+  for (int id : mailIds) {
+    WebRequestSpec spec = requestTo(WebServer::Function, HttpRequest::Type::POST,
+                                    "vorn/v1/client/message/" + std::to_string(id) + "/reward/pk/" + std::to_string(playerKey()),
+                                    true);
+    spec.body = WebJsonWriter().number("channel", 1000).finish();
+    const size_t count = mailIds.size();
+    WebRequestFrame::send(spec, [this, id, count](const WebReply& reply) { onAwardReply(reply, id, count); });
+  }
+}
+
+void WebRequestController::onAwardReply(const WebReply& reply, int claimedId, size_t claimCount)
+{
+  ++_awardReplies;
+  int confirmed = 0;
+  const rapidjson::Value* data = reply.status() == 0 ? reply.data() : nullptr;
+  if (data) {
+    confirmed = data->IsString() ? std::atoi(data->GetString()) : (data->IsInt() ? data->GetInt() : 0);
+  }
+  // Only the mail this request claimed counts, whatever id the reply names.
+  if (data && confirmed == claimedId) {
+    _awardConfirmed.push_back(claimedId);
+  }
+  if (_awardReplies < claimCount) {
+    return;
+  }
+  _awardReady = true;
+  std::vector<WebMail> granted;
+  for (const WebMail& mail : _mails) {
+    if (std::find(_awardConfirmed.begin(), _awardConfirmed.end(), mail.id) != _awardConfirmed.end()) {
+      granted.push_back(mail);
+    }
+  }
+  if (!granted.empty() && _onMailRewards) {
+    _onMailRewards(granted);
+  }
+  httpRequestMailData();
+}
+
+void WebRequestController::httpRequestDeleteMailID(std::vector<int> mailIds)
+{
+  WebRequestSpec spec = requestTo(WebServer::Function, HttpRequest::Type::POST,
+                                  "vorn/v1/client/messagedel/pk/" + std::to_string(playerKey()), true);
+  if (!mailIds.empty()) {
+    WebJsonWriter body;
+    body.key("id");
+    body.raw().StartArray();
+    for (int id : mailIds) {
+      body.raw().Int(id);
+    }
+    body.raw().EndArray();
+    spec.body = body.finish();
+  }
+  WebRequestFrame::send(spec, [this](const WebReply& reply) {
+    if (reply.status() == 0) {
+      httpRequestMailData();
+    }
+  });
+}
+
+// --- Activities, notices, purchase and more-games switches ---
+
+void WebRequestController::httpRequestActivity(std::function<void(bool)> onDone)
+{
+  const std::string path = "vorn/v1/client/treasure/list?lang=" + languageTag() + "&channel=" + kChannel +
+                           "&pk=" + std::to_string(playerKey());
+  WebRequestFrame::send(requestTo(WebServer::Function, HttpRequest::Type::GET, path, false),
+                        [this, onDone](const WebReply& reply) { onActivityReply(reply, onDone); });
+}
+
+void WebRequestController::onActivityReply(const WebReply& reply, const std::function<void(bool)>& onDone)
+{
+  const rapidjson::Value* root = reply.isOk() ? reply.object() : nullptr;
+  if (!root) {
+    if (!reply.isOk()) std::printf("httpRequestActivityresponse failed! code %ld\n", reply.code());
+    if (onDone) onDone(false);
+    return;
+  }
+  _activityIds.clear();
+  const rapidjson::Value* data = web_json::member(*root, "data");
+  if (!data) {
+    if (onDone) onDone(true);
+    return;
+  }
+  if (!data->IsArray() || data->Empty()) {
+    if (onDone) onDone(false);
+    return;
+  }
+  for (const rapidjson::Value& entry : data->GetArray()) {
+    _activityIds.push_back(web_json::intOf(entry, "id"));
+  }
+  if (onDone) onDone(true);
+}
+
+void WebRequestController::httpRequestAnnouncement()
+{
+  const std::string path = "vorn/v1/client/notice?lang=" + languageTag() + "&channel=" + kChannel;
+  WebRequestFrame::send(requestTo(WebServer::Function, HttpRequest::Type::GET, path, false),
+                        [this](const WebReply& reply) { onNoticeReply(reply); });
+}
+
+void WebRequestController::onNoticeReply(const WebReply& reply)
+{
+  const rapidjson::Value* data = reply.status() == 0 ? reply.data() : nullptr;
+  if (!data || !data->IsObject()) {
+    return;
+  }
+  auto fill = [data](const char* kind, std::vector<WebNotice>& list) {
+    list.clear();
+    const rapidjson::Value* entries = web_json::member(*data, kind);
+    if (entries && entries->IsArray()) {
+      for (const rapidjson::Value& entry : entries->GetArray()) {
+        if (entry.IsObject()) list.push_back(noticeOf(entry));
+      }
+    }
+    // Hot notices first, then the newest.
+    std::stable_sort(list.begin(), list.end(), [](const WebNotice& a, const WebNotice& b) {
+      return a.isHot != b.isHot ? a.isHot : a.startTime > b.startTime;
+    });
+  };
+  fill("game", _gameNotices);
+  fill("activite", _activityNotices);
+}
+
+void WebRequestController::httpRequestIAPfile()
+{
+  WebRequestFrame::send(
+      requestTo(WebServer::Switch, HttpRequest::Type::GET, std::string("iapSwitch/?gamename=") + kGameName, false),
+      [this](const WebReply& reply) { onIapReply(reply); });
+}
+
+void WebRequestController::onIapReply(const WebReply& reply)
+{
+  HttpRequestIAPServerListener* listener = _iapListener;
+  if (!listener) {
+    return;
+  }
+  std::vector<std::string> extraDiamonds;
+  const rapidjson::Value* root = reply.isOk() ? reply.object() : nullptr;
+  if (!root) {
+    listener->httpRequestIAPServerCallback(false, extraDiamonds);
+    return;
+  }
+  for (int i = 1; i <= 6; ++i) {
+    const rapidjson::Value* entry = web_json::member(*root, ("IAP_" + std::to_string(i)).c_str());
+    extraDiamonds.push_back(entry ? web_json::textOf(*entry, "EXTRA_DIAMOND") : std::string());
+  }
+  listener->httpRequestIAPServerCallback(true, extraDiamonds);
+}
+
+void WebRequestController::httpRequestMoreGame()
+{
+  WebRequestFrame::send(
+      requestTo(WebServer::Switch, HttpRequest::Type::GET, std::string("moregamesSwitch/?gamename=") + kGameName, false),
+      [](const WebReply& reply) {
+        const rapidjson::Value* root = reply.isOk() ? reply.object() : nullptr;
+        if (root) {
+          DiscoveryDataManager::shareDiscoveryDataManager()->refreshMoreGameData(moreGameDictionary(*root));
+        }
+      });
+}

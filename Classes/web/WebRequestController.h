@@ -1,0 +1,157 @@
+#pragma once
+
+#include "web/HttpRequestIAPServerListener.h"
+#include "web/HttpRequestTimeServerListener.h"
+#include "web/WebPrompter.h"
+#include "web/WebReply.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Feature switches, version data and links the services hand out.
+struct WebSwitches {
+  bool shareInfo = false;
+  bool rate = false;
+  bool moreGames = false;
+  bool video = false;
+  bool leaderboard = false;
+  bool giftCode = false;
+  bool boardState = false;
+  bool hasUpdate = false;
+  bool forceUpdate = false;
+  std::string updateUrl;
+  bool cellPhoneBinding = false;
+  bool cardBinding = false;
+  bool forceCardBinding = false;
+  bool tapTapDownload = false;
+  std::string pubUrl;
+};
+
+// One server mail as the mail box needs it; "reward" is kept as the JSON text it came in.
+struct WebMail {
+  int id = 0;
+  long long startTime = 0;
+  long long endTime = 0;
+  int triggerType = 0;
+  int showType = 0;
+  bool hasRead = false;
+  bool hasReceivedReward = false;
+  std::string title;
+  std::string content;
+  std::string reward;
+};
+
+struct WebNotice {
+  int id = 0;
+  int noticeType = 0;
+  bool isHot = false;
+  long long startTime = 0;
+  std::string title;
+};
+
+// The game's requests to the maker's web services (function, manage, switch and time servers)
+// and the handling of their replies. Main thread only.
+class WebRequestController {
+ public:
+  static WebRequestController* getInstance();
+
+  // --- Listener registries ---
+  void httpRequestTimeServer(HttpRequestTimeServerListener* listener);
+  void removeTimeServerListener(HttpRequestTimeServerListener* listener);
+  void setHttpRequestCallback(HttpRequestIAPServerListener* listener) { _iapListener = listener; }
+  HttpRequestIAPServerListener* getHttpRequestCallback() const { return _iapListener; }
+
+  // --- Coupons, currencies and player values (signed writes under the lock view) ---
+  // A refused spending calls onCancel; a change without any reply calls onResult(false).
+  void addCoupon(int amount, std::string payId, std::function<void(bool)> onResult, std::function<void()> onCancel);
+  int getCoupon();
+  void addPlayerCurrency(int amount, std::string name, std::function<void(bool)> onResult,
+                         std::function<void()> onCancel);
+  int getPlayerCurrency(std::string name);
+  void setPlayerKeyValue(std::string keys, std::string values, std::function<void()> onDone);
+  void getPlayerKeyValue(std::string keys, std::function<void(std::map<std::string, std::string>)> onValues);
+
+  // --- Switches, versions, time, login and content ---
+  void httpRequestMainProfile();
+  void oldHttpRequestMainProfile();
+  void httpRequestPlayerLogin(int loadingType);
+  void httpRequestPubURL();
+  void httpRequestGiftPackageData(std::function<void()> onDone);
+  void httpRequestMailData();
+  void httpRequestReceiveAward(std::vector<int> mailIds);
+  void httpRequestDeleteMailID(std::vector<int> mailIds);
+  void httpRequestActivity(std::function<void(bool)> onDone);
+  void httpRequestAnnouncement();
+  void httpRequestIAPfile();
+  void httpRequestMoreGame();
+
+  // --- What the replies brought ---
+  const WebSwitches& getSwitches() const { return _switches; }
+  const std::vector<WebMail>& getMails() const { return _mails; }
+  bool isMailAwardReady() const { return _awardReady; }
+  const std::vector<WebNotice>& getGameNotices() const { return _gameNotices; }
+  const std::vector<WebNotice>& getActivityNotices() const { return _activityNotices; }
+  // Ids of the activities of the last list; the activities area reads their entries itself.
+  const std::vector<int>& getActivityIds() const { return _activityIds; }
+  long long getNetworkTimeLocalClock() const { return _networkTimeLocal; }
+
+  // --- Collaborators ---
+  void setPrompter(std::shared_ptr<WebPrompter> prompter) { _prompter = prompter ? prompter : std::make_shared<WebPrompter>(); }
+  WebPrompter& prompter() { return *_prompter; }
+  // Runs when the version reply says an update is due (forced or not).
+  void setUpdateHandler(std::function<void(bool forced)> handler) { _onUpdateDue = std::move(handler); }
+  // Grants the attachments of the mails whose awards the server confirmed.
+  void setMailRewardHandler(std::function<void(const std::vector<WebMail>&)> handler) { _onMailRewards = std::move(handler); }
+  // Back to the state of a fresh start (tests and a new game).
+  void reset();
+
+  static constexpr const char* kSetCouponEvent = "SET_COUPON_EVENT";
+  static constexpr const char* kSetGashaponEvent = "SET_GASHAPON_EVENT";
+  static constexpr const char* kMailRefreshEvent = "MAIL_BOX_LAYER_REFRESH";
+
+ private:
+  WebRequestController();
+
+  static std::string playerKeyText();
+  static int playerKey() ;
+  static std::string playerKeyDecimal() { return std::to_string(playerKey()); }
+  static std::string appVersion();
+  static std::string languageTag();
+  static void dispatchValue(const char* eventName, int value);
+
+  void sendCouponChange(int amount, const std::string& payId, std::function<void(bool)> onResult);
+  void sendCurrencyChange(int amount, const std::string& name, const std::string& serial,
+                          std::function<void(bool)> onResult);
+  void onTimeReply(const WebReply& reply, HttpRequestTimeServerListener* listener);
+  void notifyTimeListener(HttpRequestTimeServerListener* listener, bool succeeded);
+  void onSwitchReply(const WebReply& reply, bool fallBack);
+  void onVersionReply(const WebReply& reply);
+  void onLoginReply(const WebReply& reply, int loadingType);
+  void onGiftPackageReply(const WebReply& reply, const std::function<void()>& onDone);
+  void onMailReply(const WebReply& reply);
+  void onAwardReply(const WebReply& reply, int claimedId, size_t claimCount);
+  void onActivityReply(const WebReply& reply, const std::function<void(bool)>& onDone);
+  void onNoticeReply(const WebReply& reply);
+  void onIapReply(const WebReply& reply);
+
+  std::vector<HttpRequestTimeServerListener*> _timeListeners;
+  HttpRequestIAPServerListener* _iapListener = nullptr;
+  std::shared_ptr<WebPrompter> _prompter;
+  std::function<void(bool)> _onUpdateDue;
+  std::function<void(const std::vector<WebMail>&)> _onMailRewards;
+
+  int _coupon = 0;
+  int _playerCurrency = 0;
+  WebSwitches _switches;
+  long long _networkTimeLocal = 0;
+  std::vector<WebMail> _mails;
+  bool _awardReady = true;
+  size_t _awardReplies = 0;
+  std::vector<int> _awardConfirmed;
+  std::vector<WebNotice> _gameNotices;
+  std::vector<WebNotice> _activityNotices;
+  std::vector<int> _activityIds;
+};

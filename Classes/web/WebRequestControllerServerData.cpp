@@ -1,0 +1,241 @@
+// Coupons, server-side currencies and per-player values: signed writes and plain reads.
+#include "web/WebRequestController.h"
+
+#include "state/GameController.h"
+#include "ui/LocalString.h"
+#include "web/WebJsonWriter.h"
+#include "web/WebRequestFrame.h"
+#include "web/WebUtil.h"
+
+#include <cstdlib>
+
+using cocos2d::network::HttpRequest;
+
+namespace {
+
+constexpr const char* kGashapon = "GASHAPON";
+constexpr const char* kReason = "test";
+
+// A text-table entry with its "%d" filled in; the table's text is never used as a format.
+std::string textWithNumber(int textId, int number)
+{
+  std::string text = LocalString::getLocalString(std::to_string(textId));
+  const size_t at = text.find("%d");
+  return at == std::string::npos ? text : text.replace(at, 2, std::to_string(number));
+}
+
+bool intOfValue(const rapidjson::Value* value, int& out)
+{
+  if (!value) {
+    return false;
+  }
+  if (value->IsInt()) {
+    out = value->GetInt();
+    return true;
+  }
+  if (value->IsString()) {
+    out = std::atoi(value->GetString());
+    return true;
+  }
+  return false;
+}
+
+std::string textOfValue(const rapidjson::Value& value)
+{
+  if (value.IsString()) {
+    return std::string(value.GetString(), value.GetStringLength());
+  }
+  if (value.IsInt64()) {
+    return std::to_string(value.GetInt64());
+  }
+  return {};
+}
+
+WebRequestSpec functionRequest(HttpRequest::Type type, std::string path)
+{
+  WebRequestSpec spec;
+  spec.server = WebServer::Function;
+  spec.type = type;
+  spec.path = std::move(path);
+  spec.headers = {WebRequestFrame::kJsonContentType};
+  spec.connectTimeout = WebRequestFrame::kSlowConnectTimeout;
+  return spec;
+}
+
+}  // namespace
+
+void WebRequestController::addCoupon(int amount, std::string payId, std::function<void(bool)> onResult,
+                                     std::function<void()> onCancel)
+{
+  auto send = [this, amount, payId, onResult]() { sendCouponChange(amount, payId, onResult); };
+  if (amount < 0) {
+    prompter().confirm(textWithNumber(700149, -amount), send, std::move(onCancel));
+    return;
+  }
+  send();
+}
+
+void WebRequestController::sendCouponChange(int amount, const std::string& payId, std::function<void(bool)> onResult)
+{
+  prompter().showLockView();
+  WebJsonWriter body;
+  body.number("change", amount);
+  if (!payId.empty()) {
+    body.text("payId", payId);
+  }
+  if (payId.size() >= 2) {
+    body.text("sign", WebUtil::md5Hex(playerKeyDecimal() + std::to_string(amount) + payId + WebUtil::signingKeyFor(payId)));
+  }
+  WebRequestSpec spec = functionRequest(HttpRequest::Type::POST, "vorn/v1/client/coupon/pk/" + playerKeyDecimal());
+  spec.body = body.finish();
+  WebRequestFrame::send(spec, [this, onResult](const WebReply& reply) {
+    prompter().removeLockView();
+    if (!reply.object()) {
+      if (onResult) onResult(false);
+      return;
+    }
+    if (reply.status() != 0) {
+      prompter().tip(700145, true);
+      if (onResult) onResult(false);
+      return;
+    }
+    if (intOfValue(reply.data(), _coupon)) {
+      dispatchValue(kSetCouponEvent, _coupon);
+    }
+    if (onResult) onResult(true);
+  });
+}
+
+int WebRequestController::getCoupon()
+{
+  WebRequestSpec spec = functionRequest(HttpRequest::Type::GET, "vorn/v1/client/coupon/pk/" + playerKeyDecimal());
+  WebRequestFrame::send(spec, [this](const WebReply& reply) {
+    if (reply.status() == 0 && intOfValue(reply.data(), _coupon)) {
+      dispatchValue(kSetCouponEvent, _coupon);
+    }
+  });
+  return _coupon;
+}
+
+void WebRequestController::addPlayerCurrency(int amount, std::string name, std::function<void(bool)> onResult,
+                                             std::function<void()> onCancel)
+{
+  const std::string serial = WebUtil::makeRequestSerial();
+  auto send = [this, amount, name, serial, onResult]() { sendCurrencyChange(amount, name, serial, onResult); };
+  if (amount < 0) {
+    const std::string message = name == kGashapon ? textWithNumber(5010127, -amount) : std::string();
+    prompter().confirm(message, send, std::move(onCancel));
+    return;
+  }
+  send();
+}
+
+void WebRequestController::sendCurrencyChange(int amount, const std::string& name, const std::string& serial,
+                                              std::function<void(bool)> onResult)
+{
+  prompter().showLockView();
+  const std::string sign = WebUtil::md5Hex(playerKeyDecimal() + name + std::to_string(amount) + serial + kReason +
+                                           WebUtil::signingKeyFor(serial));
+  WebRequestSpec spec = functionRequest(HttpRequest::Type::POST, "vorn/v1/client/player/currency/" + playerKeyDecimal());
+  spec.body = WebJsonWriter()
+                  .number("amount", amount)
+                  .text("name", name)
+                  .text("reason", kReason)
+                  .text("payId", serial)
+                  .text("sign", sign)
+                  .finish();
+  WebRequestFrame::send(spec, [this, name, onResult](const WebReply& reply) {
+    prompter().removeLockView();
+    if (!reply.object()) {
+      if (onResult) onResult(false);
+      return;
+    }
+    if (reply.status() != 0) {
+      prompter().tip(name == kGashapon ? 5192206 : 0, false);
+      if (onResult) onResult(false);
+      return;
+    }
+    if (name == kGashapon && intOfValue(reply.data(), _playerCurrency)) {
+      dispatchValue(kSetGashaponEvent, _playerCurrency);
+    }
+    if (onResult) onResult(true);
+  });
+}
+
+int WebRequestController::getPlayerCurrency(std::string name)
+{
+  WebRequestSpec spec = functionRequest(
+      HttpRequest::Type::GET, "vorn/v1/client/player/currency/" + playerKeyDecimal() + "?name=" + WebUtil::UrlEncode(name));
+  WebRequestFrame::send(spec, [this, name](const WebReply& reply) {
+    if (reply.status() == 0 && name == kGashapon && intOfValue(reply.data(), _playerCurrency)) {
+      dispatchValue(kSetGashaponEvent, _playerCurrency);
+    }
+  });
+  return _playerCurrency;
+}
+
+void WebRequestController::setPlayerKeyValue(std::string keys, std::string values, std::function<void()> onDone)
+{
+  const std::vector<std::string> keyList = GameController::split(keys, "|");
+  const std::vector<std::string> valueList = GameController::split(values, "|");
+  if (keyList.size() != valueList.size()) {
+    prompter().removeLockView();
+    return;
+  }
+  const std::string serial = WebUtil::makeRequestSerial();
+  prompter().showLockView();
+
+  std::string signed_;
+  WebJsonWriter body;
+  body.text("reason", kReason).key("values");
+  body.raw().StartObject();
+  for (size_t i = 0; i < keyList.size(); ++i) {
+    body.text(keyList[i], valueList[i]);
+    signed_ += keyList[i] + valueList[i];
+  }
+  body.raw().EndObject();
+  signed_ += playerKeyDecimal() + serial + kReason + WebUtil::signingKeyFor(serial);
+  body.text("serial", serial).text("sign", WebUtil::md5Hex(signed_));
+
+  WebRequestSpec spec = functionRequest(HttpRequest::Type::POST, "vorn/v1/client/player/value/" + playerKeyDecimal());
+  spec.body = body.finish();
+  WebRequestFrame::send(spec, [this, onDone](const WebReply& reply) {
+    prompter().removeLockView();
+    if (!reply.object()) {
+      return;
+    }
+    if (reply.status() != 0) {
+      prompter().tip(700053, false);
+    } else if (reply.data() && onDone) {
+      onDone();
+    }
+  });
+}
+
+void WebRequestController::getPlayerKeyValue(std::string keys,
+                                             std::function<void(std::map<std::string, std::string>)> onValues)
+{
+  WebRequestSpec spec = functionRequest(
+      HttpRequest::Type::GET, "vorn/v1/client/player/value/" + playerKeyDecimal() + "?key=" + WebUtil::UrlEncode(keys));
+  WebRequestFrame::send(spec, [this, keys, onValues](const WebReply& reply) {
+    prompter().removeLockView();
+    if (!reply.object()) {
+      return;
+    }
+    if (reply.status() != 0) {
+      prompter().tip(700053, false);
+      return;
+    }
+    const rapidjson::Value* data = reply.data();
+    if (!data || !data->IsObject()) {
+      return;
+    }
+    std::map<std::string, std::string> found;
+    for (const std::string& key : GameController::split(keys, "|")) {
+      if (const rapidjson::Value* value = web_json::member(*data, key.c_str())) {
+        found[key] = textOfValue(*value);
+      }
+    }
+    if (onValues) onValues(found);
+  });
+}

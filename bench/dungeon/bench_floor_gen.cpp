@@ -1,0 +1,84 @@
+// Generation of floor 15 (50 x 50) of mode 1, difficulty 1, and the save of that floor through the
+// keyed save database. Goals: generation under 5 ms, the save under 20 ms; the save reports how
+// many times it opened the database. Data files live in ./bench_floor_data.
+#include "dungeon/FloorRandom.h"
+#include "dungeon/MapManager.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+constexpr int kFloor = 15;
+
+struct FloorFixture {
+  FloorFixture()
+  {
+    state.currentFloor = kFloor;
+    manager = std::make_unique<MapManager>(&state);
+    manager->buildFloorConfig(kFloor);
+    manager->buildMapObjectLists(kFloor);
+    manager->setFloorNpcFlags(kFloor);
+    config = manager->floorConfigs.at(kFloor);
+    config.hasBackRoom = true;
+  }
+
+  FloorStateValues state;
+  std::unique_ptr<MapManager> manager;
+  MapConfig config;
+};
+
+void useLocalFolders()
+{
+  setenv("VORN_RESOURCES", VORN_SOURCE_RESOURCES, 0);
+  const auto data = std::filesystem::absolute("bench_floor_data");
+  std::filesystem::create_directories(data);
+  setenv("VORN_DATA_DIR", data.c_str(), 0);
+}
+
+void BM_GenerateFloor15(benchmark::State& state)
+{
+  FloorFixture fixture;
+  uint64_t seed = 1;
+  for (auto _ : state) {
+    FloorRandom::getInstance()->seed(seed++);
+    fixture.manager->generateRandomFloor(fixture.config);
+    benchmark::DoNotOptimize(fixture.manager->mapData);
+  }
+  state.counters["cells"] = static_cast<double>(fixture.manager->mapData->tiles.size());
+}
+BENCHMARK(BM_GenerateFloor15)->Unit(benchmark::kMillisecond);
+
+void BM_SaveFloor15(benchmark::State& state)
+{
+  FloorFixture fixture;
+  FloorRandom::getInstance()->seed(1);
+  fixture.manager->generateRandomFloor(fixture.config);
+  MapManager::createTables();
+  const int opensBefore = MapManager::getSaveOpenCount();
+  bool saved = true;
+  for (auto _ : state) {
+    saved = fixture.manager->saveMapData(false) && saved;
+  }
+  if (!saved) {
+    state.SkipWithError("the floor save failed");
+  }
+  state.counters["opens_per_save"] =
+      static_cast<double>(MapManager::getSaveOpenCount() - opensBefore) / static_cast<double>(state.iterations());
+  state.counters["painted_rows"] = static_cast<double>(fixture.manager->mapData->paintedTiles.size());
+}
+BENCHMARK(BM_SaveFloor15)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+  useLocalFolders();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

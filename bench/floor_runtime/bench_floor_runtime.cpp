@@ -1,0 +1,220 @@
+// One path search on a 50 x 50 floor (goal under 0.2 ms) against a plain breadth-first search
+// over the same grid, and one hero step's fog update with its redraw (goal under 1 ms).
+// Run with SDL_VIDEODRIVER=offscreen and VORN_GENERATED_RESOURCES set to the build's Resources.
+#include "dungeon/AStarFindPath.h"
+#include "dungeon/FloorPathGrid.h"
+#include "dungeon/FloorSight.h"
+#include "dungeon/FogGrid.h"
+#include "dungeon/MapData.h"
+#include "dungeon/MapObjectData.h"
+#include "dungeon/TileData.h"
+#include "dungeon/TriggerObjectData.h"
+#include "dungeon/WarShadowLayer.h"
+
+#include "scene/Scene.h"
+#include "testing/TestDriver.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <deque>
+#include <random>
+
+namespace {
+
+constexpr int kSide = 50;
+
+// Explored ground with one wall in six, seeded; the corners stay open.
+MapData* makeFloor()
+{
+  static MapData* floor = [] {
+    auto* data = new MapData(kSide, kSide, 80, 80);
+    std::mt19937 random(2024);
+    for (TileData* tile : data->tiles) {
+      const bool corner = (tile->x < 2 || tile->x > kSide - 3) && (tile->y < 2 || tile->y > kSide - 3);
+      tile->type = !corner && random() % 6 == 0 ? TILE_WALL : TILE_GROUND;
+      data->exploredCells[tile->getCell()] = true;
+      data->paintedTiles.push_back(tile);
+    }
+    return data;
+  }();
+  return floor;
+}
+
+int breadthFirstSteps(const PathGrid& grid, int fromX, int fromY, int toX, int toY)
+{
+  const int w = grid.getPathWidth();
+  const int h = grid.getPathHeight();
+  std::vector<int> distance(static_cast<size_t>(w * h), -1);
+  std::deque<std::pair<int, int>> queue{{fromX, fromY}};
+  distance[static_cast<size_t>(fromY * w + fromX)] = 0;
+  constexpr int kOffsets[4][2] = {{0, 1}, {0, -1}, {-1, 0}, {1, 0}};
+  while (!queue.empty()) {
+    const auto [x, y] = queue.front();
+    queue.pop_front();
+    if (x == toX && y == toY) {
+      return distance[static_cast<size_t>(y * w + x)];
+    }
+    for (const auto& o : kOffsets) {
+      const int nx = x + o[0];
+      const int ny = y + o[1];
+      if (nx < 0 || ny < 0 || nx >= w || ny >= h || distance[static_cast<size_t>(ny * w + nx)] >= 0) {
+        continue;
+      }
+      const PathCell cell = grid.getPathCell(nx, ny);
+      if (!cell.hasTile || cell.blocking || (cell.obstacle && !(nx == toX && ny == toY))) {
+        continue;
+      }
+      distance[static_cast<size_t>(ny * w + nx)] = distance[static_cast<size_t>(y * w + x)] + 1;
+      queue.emplace_back(nx, ny);
+    }
+  }
+  return -1;
+}
+
+void BM_PathSearch(benchmark::State& state)
+{
+  const FloorPathGrid grid(*makeFloor());
+  AStarFindPath finder(grid);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(finder.findPath(cocos2d::Vec2(0, 0), cocos2d::Vec2(kSide - 1, kSide - 1), true));
+  }
+  state.counters["steps"] = static_cast<double>(finder.findPathCells(cocos2d::Vec2(0, 0), cocos2d::Vec2(kSide - 1, kSide - 1), true).size() - 1);
+}
+BENCHMARK(BM_PathSearch)->Unit(benchmark::kMicrosecond);
+
+// The worst case: a walled-in target, so every reachable cell is expanded twice (with and without
+// trap avoidance).
+void BM_PathSearchFailing(benchmark::State& state)
+{
+  MapData floor(kSide, kSide, 80, 80);
+  for (TileData* tile : floor.tiles) {
+    const bool ring = std::abs(tile->x - 45) + std::abs(tile->y - 45) == 1;
+    tile->type = ring ? TILE_WALL : TILE_GROUND;
+    floor.exploredCells[tile->getCell()] = true;
+  }
+  const FloorPathGrid grid(floor);
+  AStarFindPath finder(grid);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(finder.findPath(cocos2d::Vec2(0, 0), cocos2d::Vec2(45, 45), true));
+  }
+}
+BENCHMARK(BM_PathSearchFailing)->Unit(benchmark::kMicrosecond);
+
+// The search as the screen asks it: a fresh snapshot of the floor record first.
+void BM_PathSearchWithSnapshot(benchmark::State& state)
+{
+  for (auto _ : state) {
+    const FloorPathGrid grid(*makeFloor());
+    AStarFindPath finder(grid);
+    benchmark::DoNotOptimize(finder.findPath(cocos2d::Vec2(0, 0), cocos2d::Vec2(kSide - 1, kSide - 1), true));
+  }
+}
+BENCHMARK(BM_PathSearchWithSnapshot)->Unit(benchmark::kMicrosecond);
+
+void BM_BreadthFirst(benchmark::State& state)
+{
+  const FloorPathGrid grid(*makeFloor());
+  int steps = 0;
+  for (auto _ : state) {
+    steps = breadthFirstSteps(grid, 0, 0, kSide - 1, kSide - 1);
+    benchmark::DoNotOptimize(steps);
+  }
+  state.counters["steps"] = steps;
+}
+BENCHMARK(BM_BreadthFirst)->Unit(benchmark::kMicrosecond);
+
+// A walk along the floor: every step opens a new sight shape on the record and both minimaps' fog records.
+void BM_HeroStepFog(benchmark::State& state)
+{
+  MapData floor(kSide, kSide, 80, 80);
+  FogGrid small(cocos2d::Size(kSide + 10, kSide + 10), cocos2d::Vec2(-5, -5));
+  FogGrid large(cocos2d::Size(kSide + 10, kSide + 10), cocos2d::Vec2(-5, -5));
+  struct Minimaps : FloorSightListener {
+    Minimaps(FogGrid& a, FogGrid& b) : first(a), second(b) {}
+    void openFogCells(const std::vector<cocos2d::Vec2>& cells) override
+    {
+      first.openCells(cells);
+      second.openCells(cells);
+    }
+    void openFogAround(const cocos2d::Vec2& cell, int radius) override
+    {
+      first.openAround(cell, radius);
+      second.openAround(cell, radius);
+    }
+    FogGrid& first;
+    FogGrid& second;
+  } minimaps(small, large);
+  FloorSight sight;
+  sight.setMapData(&floor);
+  sight.setListener(&minimaps);
+  int step = 0;
+  for (auto _ : state) {
+    const int x = step % kSide;
+    const int y = (step / kSide) % kSide;
+    if (x == 0 && y == 0) {
+      state.PauseTiming();
+      floor.openedShadows.clear();
+      state.ResumeTiming();
+    }
+    sight.updateHeroCell(cocos2d::Vec2(static_cast<float>(x), static_cast<float>(y)));
+    ++step;
+  }
+}
+BENCHMARK(BM_HeroStepFog)->Unit(benchmark::kMicrosecond);
+
+// The same step with the fog drawn: the large map's whole-grid layer redraws the changed sprites,
+// the small map's 16 x 16 window is redrawn around the hero; with argument 1 one frame is rendered too
+// (software GL here, so the frame dominates).
+void BM_HeroStepFogAndRedraw(benchmark::State& state)
+{
+  cocos2d::testing::TestDriver driver;
+  MapData floor(kSide, kSide, 80, 80);
+  const cocos2d::Size grid(kSide + 10, kSide + 10);
+  auto* scene = cocos2d::Scene::create();
+  WarShadowLayer* large = WarShadowLayer::create("war_shadow_big", grid, cocos2d::Size(12, 12), cocos2d::Vec2(-5, -5), cocos2d::Size::ZERO);
+  WarShadowLayer* small = WarShadowLayer::create("war_shadow_small", grid, cocos2d::Size(10, 10), cocos2d::Vec2(-5, -5), cocos2d::Size(16, 16));
+  scene->addChild(large);
+  scene->addChild(small);
+  driver.runWithScene(scene);
+  struct Minimaps : FloorSightListener {
+    Minimaps(WarShadowLayer* a, WarShadowLayer* b) : first(a), second(b) {}
+    void openFogCells(const std::vector<cocos2d::Vec2>& cells) override
+    {
+      first->openCells(cells);
+      second->openCells(cells);
+    }
+    void openFogAround(const cocos2d::Vec2& cell, int radius) override
+    {
+      first->openAround(cell, radius);
+      second->openAround(cell, radius);
+    }
+    WarShadowLayer* first;
+    WarShadowLayer* second;
+  } minimaps(large, small);
+  FloorSight sight;
+  sight.setMapData(&floor);
+  sight.setListener(&minimaps);
+  int step = 0;
+  for (auto _ : state) {
+    const cocos2d::Vec2 cell(static_cast<float>(step % kSide), static_cast<float>((step / kSide) % kSide));
+    if (cell == cocos2d::Vec2::ZERO) {
+      state.PauseTiming();
+      floor.openedShadows.clear();
+      large->resetShadow();
+      small->resetShadow();
+      state.ResumeTiming();
+    }
+    sight.updateHeroCell(cell);
+    small->updateWindow(cell);
+    if (state.range(0) != 0) {
+      driver.step();
+    }
+    ++step;
+  }
+}
+BENCHMARK(BM_HeroStepFogAndRedraw)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,425 @@
+#include "FloorFixture.h"
+
+#include "dungeon/FloorGeometry.h"
+#include "dungeon/FloorObjectPlacer.h"
+#include "dungeon/FloorPlacer.h"
+#include "dungeon/FloorRandom.h"
+#include "dungeon/FloorTemplates.h"
+#include "dungeon/MapManager.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <set>
+#include <sstream>
+
+using cocos2d::Rect;
+using cocos2d::Size;
+using cocos2d::Vec2;
+
+namespace {
+
+bool isOpen(const TileData* t) { return t->type == TILE_GROUND || t->type == TILE_ENTRANCE || t->type == TILE_EXIT; }
+
+std::string dump(const MapData& map)
+{
+  std::ostringstream out;
+  out << map.width << "x" << map.height << " in " << map.entranceX << "," << map.entranceY << " out " << map.exitX
+      << "," << map.exitY << " room " << map.backRoomEntranceDirection << "\n";
+  for (const TileData* t : map.tiles) {
+    out << t->type << ":" << t->occupyType << ":" << t->objectID << ":" << t->rare << ":" << t->mapObjectID.size()
+        << ":" << t->triggerObjectID.size() << ":" << t->backRoomType << ";";
+  }
+  return out.str();
+}
+
+class FloorGeneration : public testing::Test {
+ protected:
+  void SetUp() override
+  {
+    state.mode = 1;
+    state.difficulty = 1;
+    state.currentFloor = 15;
+    manager = std::make_unique<MapManager>(&state);
+  }
+
+  MapConfig configOf(int floor)
+  {
+    manager->buildFloorConfig(floor);
+    manager->buildMapObjectLists(floor);
+    manager->setFloorNpcFlags(floor);
+    return manager->floorConfigs.at(floor);
+  }
+
+  FloorGeometry geometry() const
+  {
+    const MapData& map = *manager->mapData;
+    return FloorGeometry(map, Rect(0, 0, static_cast<float>(map.width), static_cast<float>(map.height)),
+                         *FloorRandom::getInstance());
+  }
+
+  std::string generate(uint64_t seed, const MapConfig& config)
+  {
+    FloorRandom::getInstance()->seed(seed);
+    manager->generateRandomFloor(config);
+    return dump(*manager->mapData);
+  }
+
+  FloorStateValues state;
+  std::unique_ptr<MapManager> manager;
+};
+
+TEST_F(FloorGeneration, LevelTableGivesTheFloorItsRules)
+{
+  const MapConfig config = configOf(15);
+  EXPECT_FALSE(config.elementLists[0].empty());
+  EXPECT_FALSE(config.elementLists[1].empty());
+  EXPECT_FALSE(config.elementLists[11].empty());
+  EXPECT_TRUE(config.hasEnchantNpc);
+  EXPECT_FALSE(config.mapObjectIdsByType.empty());
+}
+
+TEST_F(FloorGeneration, InvariantsHoldOverManySeeds)
+{
+  MapConfig config = configOf(15);
+  config.hasBackRoom = true;
+  config.hasGoldenTouch = true;
+  config.hasFishPond = true;
+  config.eventDialogueIDs = {2000001};
+  config.rareMonsters = {{1, 2}, {2, 1}};
+  int backRooms = 0;
+  for (uint64_t seed = 1; seed <= 30; ++seed) {
+    generate(seed, config);
+    const MapData& map = *manager->mapData;
+    const FloorGeometry geo = geometry();
+    const TileData* entrance = map.tileAt(map.entranceX, map.entranceY);
+    const TileData* exit = map.tileAt(map.exitX, map.exitY);
+    ASSERT_EQ(entrance->type, TILE_ENTRANCE) << "seed " << seed;
+    ASSERT_EQ(exit->type, TILE_EXIT) << "seed " << seed;
+    EXPECT_GT(geo.countReachableSides(entrance->getCell()), 0) << "seed " << seed;
+    EXPECT_FALSE(geo.isPassageCell(exit->getCell())) << "seed " << seed;
+
+    std::set<Vec2> seen = {entrance->getCell()};
+    std::deque<Vec2> queue = {entrance->getCell()};
+    while (!queue.empty()) {
+      const Vec2 cell = queue.front();
+      queue.pop_front();
+      for (int d = 0; d < 4; ++d) {
+        const Vec2 next = FloorGeometry::stepCell(cell, d, 1);
+        const TileData* t = map.tileAt(static_cast<int>(next.x), static_cast<int>(next.y));
+        if (t != nullptr && isOpen(t) && seen.insert(next).second) {
+          queue.push_back(next);
+        }
+      }
+    }
+    int open = 0;
+    for (const TileData* t : map.tiles) {
+      const bool ring = t->x == 0 || t->y == 0 || t->x == map.width - 1 || t->y == map.height - 1;
+      if (!isOpen(t)) {
+        if (t->type == TILE_WALL) {
+          ASSERT_FALSE(t->terrainIds.empty());
+          EXPECT_EQ(t->terrainIds[0], MapManager::getWallTerrainId(manager->getOpenMask(t->x, t->y)));
+        }
+        continue;
+      }
+      ++open;
+      EXPECT_FALSE(ring) << "seed " << seed << " open ring cell " << t->x << "," << t->y;
+      EXPECT_TRUE(seen.count(t->getCell())) << "seed " << seed << " unreachable " << t->x << "," << t->y;
+      for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+          const TileData* n = map.tileAt(t->x + dx, t->y + dy);
+          EXPECT_TRUE(n != nullptr && n->type != TILE_NONE) << "seed " << seed << " open cell beside void";
+        }
+      }
+      if (t->occupyType == OCCUPY_ITEM) {
+        EXPECT_GT(geo.countReachableSides(t->getCell()), 0);
+        EXPECT_EQ(geo.countMatchingSides(t->getCell(), FloorGeometry::kAnyType, OCCUPY_ITEM, 0), 0);
+        EXPECT_EQ(geo.countMatchingSides(t->getCell(), TILE_EXIT, 0, 0), 0);
+        EXPECT_EQ(geo.countMatchingSides(t->getCell(), FloorGeometry::kAnyType, 0, 1), 0);
+      }
+      if (t->occupyType == OCCUPY_MONSTER && t->rare != 0) {
+        EXPECT_FALSE(geo.countMatchingSides(t->getCell(), TILE_EXIT, 0, 0) > 0);
+      }
+    }
+    EXPECT_GT(open, 50);
+    if (map.backRoomEntranceDirection >= 0) {
+      ++backRooms;
+      const TileData* door = map.tileAt(static_cast<int>(map.backRoomEntrance.x), static_cast<int>(map.backRoomEntrance.y));
+      EXPECT_EQ(door->backRoomType, 1);
+      EXPECT_EQ(map.backRoomDoor, FloorGeometry::stepCell(map.backRoomEntrance, map.backRoomEntranceDirection, 1));
+    }
+  }
+  EXPECT_GT(backRooms, 15);
+}
+
+TEST_F(FloorGeneration, FloorsThatCannotBePlayedAreDrawnAgainThenKept)
+{
+  MapConfig config = configOf(15);
+  config.extendingTime = 0;  // nothing carved at all
+  generate(3, config);
+  EXPECT_TRUE(manager->mapData->paintedTiles.empty());
+
+  // One corridor of one or two cells: a single cell has no entrance, so such draws are repeated.
+  config.extendingTime = 1;
+  config.pathLengthMin = 0;
+  config.pathLengthMax = 1;
+  for (uint64_t seed = 1; seed <= 10; ++seed) {
+    generate(seed, config);
+    const MapData& map = *manager->mapData;
+    EXPECT_EQ(map.tileAt(map.entranceX, map.entranceY)->type, TILE_ENTRANCE) << "seed " << seed;
+    EXPECT_EQ(map.tileAt(map.exitX, map.exitY)->type, TILE_EXIT) << "seed " << seed;
+  }
+}
+
+TEST_F(FloorGeneration, OneSeedGivesOneFloor)
+{
+  const MapConfig config = configOf(15);
+  const std::string first = generate(42, config);
+  EXPECT_EQ(generate(42, config), first);
+  EXPECT_NE(generate(43, config), first);
+}
+
+TEST_F(FloorGeneration, BossTemplateIsStampedAndLinked)
+{
+  MapConfig config;
+  config.elementLists[5] = {{5001, 1, 1}};
+  config.elementLists[1] = {{2003, 1, 1}};
+  state.currentFloor = 1001;
+  FloorRandom::getInstance()->seed(5);
+  manager->generateMap(FloorTemplates::BOSS_MAP_BASIC, config);
+  const MapData& map = *manager->mapData;
+  // Template (1, 4) is the entrance; every other cell is read relative to it.
+  const auto at = [&](int tx, int ty) { return map.tileAt(map.entranceX + tx - 1, map.entranceY + ty - 4); };
+  ASSERT_EQ(at(1, 4)->type, TILE_ENTRANCE);
+  EXPECT_EQ(Vec2(map.exitX, map.exitY), at(18, 5)->getCell());
+  EXPECT_EQ(at(18, 5)->type, TILE_EXIT);
+  const TileData* boss = at(14, 4);
+  EXPECT_EQ(boss->occupyType, 10);
+  EXPECT_EQ(boss->objectID, 5001);
+  EXPECT_EQ(boss->relatedCoordinates.size(), 3u);
+  for (const TileData* part : {at(15, 4), at(14, 5), at(15, 5)}) {
+    EXPECT_EQ(part->occupyType, 11);
+    EXPECT_EQ(part->relatedCoordinates, std::vector<Vec2>{boss->getCell()});
+  }
+  // One treasure id: the "T" reached first (row 2) takes it, the other gets 0.
+  EXPECT_EQ(at(15, 2)->occupyType, OCCUPY_ITEM);
+  EXPECT_EQ(at(15, 2)->objectID, 2003);
+  EXPECT_EQ(at(15, 7)->objectID, 0);
+  EXPECT_EQ(at(8, 4)->occupyType, 62);
+  EXPECT_EQ(at(8, 5)->occupyType, 62);  // the tall pillar of floor 1001
+  EXPECT_EQ(at(0, 3)->type, TILE_WALL);
+  EXPECT_EQ(at(2, 0)->type, TILE_NONE);
+}
+
+TEST_F(FloorGeneration, TemplateWithoutBossOrInSpecialScene)
+{
+  FloorRandom::getInstance()->seed(5);
+  manager->generateMap(FloorTemplates::BOSS_MAP_BASIC, MapConfig());
+  const MapData& plain = *manager->mapData;
+  EXPECT_EQ(plain.tileAt(plain.entranceX + 13, plain.entranceY)->occupyType, OCCUPY_NONE);  // "B" without a boss id
+
+  state.specialFloorScene = true;
+  manager->generateMap(FloorTemplates::FLOOR_200000_MAP, MapConfig());
+  const MapData& special = *manager->mapData;
+  const auto at = [&](int tx, int ty) { return special.tileAt(special.entranceX + tx - 12, special.entranceY + ty - 3); };
+  EXPECT_EQ(at(17, 7)->occupyType, 101);
+  EXPECT_EQ(at(17, 7)->objectID, 10300);
+  const TileData* z = at(13, 1);
+  EXPECT_EQ(z->occupyType, 41);
+  EXPECT_EQ(z->relatedCoordinates.size(), 6u);
+}
+
+TEST_F(FloorGeneration, PlansAreCopiedIntoTheirFloors)
+{
+  manager->rareMonsterMakers = {{1, 2, {12, 12}, {3, 4}}, {2, 5, {12}, {1}}};
+  manager->elementMakers = {{"mainDrama", {13}, 1, {}, {"150001"}}, {"backRoom", {14}, 1, {true}, {}},
+                            {"goldenTouch", {13}, 2, {}, {}}};
+  manager->eventMakers = {{true, 1, 15, 3, {"2000004"}}, {false, 1, 16, 0, {"2000001", "1501"}},
+                          {false, 2, 17, 0, {"2000002"}}};
+  manager->assignFloorContent(11, 20);
+  const auto& configs = manager->floorConfigs;
+  EXPECT_EQ(configs.at(12).rareMonsters, (std::map<int, int>{{2, 4}}));  // a later entry replaces, other difficulties do not count
+  EXPECT_EQ(configs.at(13).mainDramaID, std::vector<int>{150001});
+  EXPECT_TRUE(configs.at(13).hasBackRoom);
+  EXPECT_FALSE(configs.at(13).hasGoldenTouch);
+  EXPECT_TRUE(configs.at(14).isEventBackRoom);
+  EXPECT_EQ(configs.at(15).eventChainDialogueIDs, std::vector<int>{2000004});
+  EXPECT_EQ(configs.at(15).eventBackRoomAndCarpet, 3);
+  EXPECT_EQ(configs.at(16).eventDialogueIDs, std::vector<int>{2000001});
+  EXPECT_EQ(configs.at(16).eventMonsterIDs, std::vector<int>{1501});
+  EXPECT_TRUE(configs.at(17).eventDialogueIDs.empty());
+}
+
+TEST_F(FloorGeneration, MapObjectListsFollowTheSpawnEntries)
+{
+  const struct {
+    int floor;
+    std::vector<int> ground;
+    std::vector<int> wall;
+    bool groundAtlas;
+  } cases[] = {{5, {101, 102}, {201}, true}, {10002, {101, 103}, {201, 202}, true}, {1001, {}, {201}, false}};
+  for (const auto& c : cases) {
+    manager->floorConfigs[c.floor] = MapConfig();
+    manager->buildMapObjectLists(c.floor);
+    const MapConfig& config = manager->floorConfigs.at(c.floor);
+    const auto ids = [&](int kind) {
+      const auto it = config.mapObjectIdsByType.find(kind);
+      return it == config.mapObjectIdsByType.end() ? std::vector<int>{} : it->second;
+    };
+    EXPECT_EQ(ids(TILE_GROUND), c.ground) << c.floor;
+    EXPECT_EQ(ids(TILE_WALL), c.wall) << c.floor;
+    EXPECT_EQ(config.useGroundObjectAtlas, c.groundAtlas) << c.floor;
+    EXPECT_TRUE(config.useWallObjectAtlas);
+  }
+}
+
+TEST(FloorRules, EnchantAndSmithFlagsByMode)
+{
+  const struct {
+    int mode;
+    int floor;
+    bool enchant;
+    bool smith;
+  } cases[] = {{1, 35, true, false}, {1, 34, false, false}, {2, 34, false, true}, {2, 37, false, true},
+               {2, 44, false, true}, {2, 45, true, false}, {3, 10, false, false}, {5, 5, false, false}};
+  for (const auto& c : cases) {
+    FloorStateValues state;
+    state.mode = c.mode;
+    MapManager manager(&state);
+    manager.floorConfigs[c.floor] = MapConfig();
+    manager.setFloorNpcFlags(c.floor);
+    EXPECT_EQ(manager.floorConfigs.at(c.floor).hasEnchantNpc, c.enchant) << c.mode << "/" << c.floor;
+    EXPECT_EQ(manager.floorConfigs.at(c.floor).hasSmithNpc, c.smith) << c.mode << "/" << c.floor;
+  }
+}
+
+class FixtureFloor : public testing::Test {
+ protected:
+  void use(const std::vector<std::string>& rows)
+  {
+    auto map = makeFixtureFloor(rows);
+    manager = std::make_unique<MapManager>(&state);
+    manager->carvedSize = Size(static_cast<float>(map->width), static_cast<float>(map->height));
+    manager->replaceMapData(map.release());
+  }
+
+  FloorStateValues state;
+  std::unique_ptr<MapManager> manager;
+};
+
+// A corridor at column 5 with a straight wall at column 6 and void behind it.
+std::vector<std::string> wallBesideVoid(char rightOfCorridor)
+{
+  std::vector<std::string> rows;
+  for (int i = 0; i < 20; ++i) {
+    std::string row(30, '-');
+    if (i >= 3 && i <= 16) {
+      row[4] = 'x';
+      row[5] = i == 3 || i == 16 ? 'x' : '.';
+      row[6] = 'x';
+      if (rightOfCorridor != '-' && i > 3 && i < 16) {
+        row[7] = rightOfCorridor;
+      }
+    }
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+TEST_F(FixtureFloor, BackRoomIsReservedBehindAStraightWall)
+{
+  for (uint64_t seed = 1; seed <= 10; ++seed) {
+    use(wallBesideVoid('-'));
+    FloorRandom random(seed);
+    FloorPlacer(*manager, random).reserveBackRoom(2);
+    const MapData& map = *manager->mapData;
+    ASSERT_EQ(map.backRoomEntranceDirection, 2) << "seed " << seed;
+    const Vec2 p = map.backRoomEntrance;
+    EXPECT_EQ(p.x, 6);
+    EXPECT_EQ(map.backRoomDoor, p + Vec2(1, 0));
+    EXPECT_EQ(map.backRoomAdjustChecking, p - Vec2(1, 0));
+    EXPECT_EQ(map.backRoomRect, Rect(p.x + 1, p.y - 3, 9, 7));
+    EXPECT_EQ(map.tileAt(6, static_cast<int>(p.y))->backRoomType, 1);
+    EXPECT_EQ(manager->backRoomMode, 2);
+  }
+}
+
+TEST_F(FixtureFloor, NoBackRoomBehindAThinInnerWallOrNearTheBorder)
+{
+  use(wallBesideVoid('.'));
+  FloorRandom random(1);
+  FloorPlacer(*manager, random).reserveBackRoom(2);
+  EXPECT_EQ(manager->mapData->backRoomEntranceDirection, -1);
+
+  auto rows = wallBesideVoid('-');
+  for (auto& row : rows) {
+    row.resize(14, '-');  // only 7 void columns behind the wall
+  }
+  use(rows);
+  FloorPlacer(*manager, random).reserveBackRoom(2);
+  EXPECT_EQ(manager->mapData->backRoomEntranceDirection, -1);
+  manager->config.isEventBackRoom = true;  // a 5 x 5 room fits
+  FloorPlacer(*manager, random).reserveBackRoom(2);
+  EXPECT_EQ(manager->mapData->backRoomEntranceDirection, 2);
+  EXPECT_EQ(manager->mapData->backRoomRect.size, Size(5, 5));
+}
+
+TEST_F(FixtureFloor, RarityCountsEveryOwedEntry)
+{
+  use({"xxxxxxx", "x.....x", "x.....x", "x.....x", "xxxxxxx"});
+  manager->config.rareMonsters = {{1, 2}, {2, 1}};
+  FloorRandom random(1);
+  FloorPlacer placer(*manager, random);
+  std::map<int, int> counts;
+  std::vector<int> rarities;
+  for (int x : {2, 3, 4}) {
+    TileData* tile = manager->mapData->tileAt(x, 2);
+    placer.assignRarity(tile, counts);
+    rarities.push_back(tile->rare);
+  }
+  EXPECT_EQ(rarities, (std::vector<int>{2, 1, 0}));
+}
+
+TEST_F(FixtureFloor, GuardChancesAndTriggerRanges)
+{
+  EXPECT_EQ(FloorPlacer::guardChanceByObject(2003), 90);
+  EXPECT_EQ(FloorPlacer::guardChanceByObject(2004), 100);
+  EXPECT_EQ(FloorPlacer::guardChanceByObject(2007), 100);
+  EXPECT_EQ(FloorPlacer::guardChanceByObject(2005), 0);
+  EXPECT_EQ(FloorPlacer::guardChanceByObject(160001), 0);
+
+  use({"xxxxxxx", "x.....x", "x.....x", "x.....x", "xxxxxxx"});
+  FloorRandom random(1);
+  FloorObjectPlacer placer(*manager, random);
+  TileData* centre = manager->mapData->tileAt(3, 2);
+  placer.spreadTriggerRange(centre, Size(1, 1));
+  EXPECT_TRUE(centre->relatedCoordinates.empty());
+  placer.spreadTriggerRange(centre, Size(3, 3));
+  EXPECT_EQ(centre->relatedCoordinates.size(), 8u);
+  EXPECT_EQ(manager->mapData->tileAt(2, 1)->occupyType, OCCUPY_TRIGGER_RANGE);
+  EXPECT_EQ(manager->mapData->tileAt(2, 1)->relatedCoordinates, std::vector<Vec2>{Vec2(3, 2)});
+  EXPECT_EQ(manager->mapData->triggerRanges.at(Vec2(3, 2)).size(), 8u);
+}
+
+TEST_F(FixtureFloor, RelatedTriggerRidesOnItsMonsters)
+{
+  use({"xxxxxxx", "x.....x", "x.....x", "x.....x", "xxxxxxx"});
+  TileData* a = manager->mapData->tileAt(2, 2);
+  TileData* b = manager->mapData->tileAt(4, 2);
+  a->occupyType = b->occupyType = OCCUPY_MONSTER;
+  a->objectID = b->objectID = 1003;
+  manager->monsterTiles = {a, b};
+  manager->config.elementLists[11] = {{11003, 1, 1}};
+  FloorRandom random(1);
+  FloorObjectPlacer placer(*manager, random);
+  placer.makeElementTriggers();
+  EXPECT_EQ(a->triggerObjectID, std::vector<int>{11003});
+  EXPECT_EQ(b->triggerObjectID, std::vector<int>{11003});
+  placer.placeTriggerObjects();
+  EXPECT_EQ(a->triggerObjects.size(), 1u);
+  b->triggerObjectID.push_back(99999);  // unknown ids are skipped
+  placer.placeTriggerObjects();
+  EXPECT_EQ(b->triggerObjects.size(), 2u);
+}
+
+} // namespace

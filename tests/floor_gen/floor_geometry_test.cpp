@@ -1,0 +1,124 @@
+#include "FloorFixture.h"
+
+#include "dungeon/FloorGeometry.h"
+#include "dungeon/FloorRandom.h"
+
+#include <gtest/gtest.h>
+
+using cocos2d::Rect;
+using cocos2d::Size;
+using cocos2d::Vec2;
+
+namespace {
+
+const Rect kCarveRect(2, 2, 46, 46);
+
+TEST(CorridorPath, DegenerateInputs)
+{
+  MapData map(50, 50, 80, 80);
+  FloorRandom random(7);
+  FloorGeometry geometry(map, kCarveRect, random);
+  EXPECT_EQ(geometry.makePath(Vec2(10, 10), kCarveRect, 0, 20, 10, false), std::vector<Vec2>{Vec2(10, 10)});
+  EXPECT_TRUE(geometry.makePath(Vec2(10, 10), Rect(2, 2, 0, 46), 30, 20, 10, false).empty());
+  EXPECT_EQ(geometry.makePath(Vec2(10, 10), kCarveRect, -3, 20, 10, false).size(), 1u);
+}
+
+TEST(CorridorPath, StraightBrushStopsAtTheEdgeAndStaysInside)
+{
+  MapData map(50, 50, 80, 80);
+  for (uint64_t seed = 1; seed <= 20; ++seed) {
+    FloorRandom random(seed);
+    FloorGeometry geometry(map, kCarveRect, random);
+    const auto path = geometry.makePath(Vec2(20, 20), kCarveRect, 100, 0, 0, false);
+    ASSERT_GE(path.size(), 2u);
+    const bool alongX = path[1].y == 20;
+    for (size_t i = 1; i < path.size(); ++i) {
+      EXPECT_EQ(alongX ? path[i].y : path[i].x, 20.0f);
+      EXPECT_TRUE(FloorGeometry::isCellInRect(path[i], kCarveRect, true, 0));
+    }
+    EXPECT_LE(path.size(), 28u);  // at most from 20 to the far edge 2 or 47
+  }
+}
+
+TEST(CorridorPath, CellsAreUniqueAndAdjacentAndAStartOutsideIsKept)
+{
+  MapData map(50, 50, 80, 80);
+  FloorRandom random(3);
+  FloorGeometry geometry(map, kCarveRect, random);
+  const auto path = geometry.makePath(Vec2(0, 0), kCarveRect, 60, 95, 10, false);
+  EXPECT_EQ(path.front(), Vec2(0, 0));
+  EXPECT_EQ(path[1], Vec2(2, 2));
+  EXPECT_LE(path.size(), 61u);
+  for (size_t i = 0; i < path.size(); ++i) {
+    for (size_t j = i + 1; j < path.size(); ++j) {
+      EXPECT_NE(path[i], path[j]);
+    }
+  }
+}
+
+TEST(RoomFitting, FitAndSlideTryTheGivenRectangles)
+{
+  MapData map(50, 50, 80, 80);
+  FloorRandom random(1);
+  FloorGeometry geometry(map, kCarveRect, random);
+  EXPECT_EQ(geometry.fitRoomAtDoor(Vec2(10, 10), 2, Size(3, 3), {1, 1}, {1, 1}), Rect(11, 9, 3, 3));
+  EXPECT_EQ(geometry.fitRoomAtDoor(Vec2(10, 10), 1, Size(3, 3), {1, 1}, {1, 1}), Rect(9, 7, 3, 3));
+  EXPECT_EQ(geometry.fitRoomAtDoor(Vec2(2, 2), 2, Size(3, 3), {1, 1}, {1, 1}), Rect::ZERO);  // a corner
+  EXPECT_EQ(geometry.fitRoomAtDoor(Vec2(10, 10), 5, Size(3, 3), {1, 1}, {1, 1}), Rect::ZERO);
+  EXPECT_EQ(geometry.slideRoomAlongDoor(Vec2(10, 10), 2, Size(4, 3), false), Rect(11, 9, 4, 3));
+
+  map.tileAt(14, 10)->type = TILE_WALL;  // blocks the 4 x 3 room only
+  EXPECT_EQ(geometry.slideRoomAlongDoor(Vec2(10, 10), 2, Size(4, 3), false), Rect::ZERO);
+  EXPECT_EQ(geometry.slideRoomAlongDoor(Vec2(10, 10), 2, Size(4, 3), true), Rect(11, 8, 3, 4));
+  map.tileAt(11, 8)->type = TILE_WALL;
+  EXPECT_EQ(geometry.slideRoomAlongDoor(Vec2(10, 10), 2, Size(4, 3), true), Rect(11, 9, 3, 4));
+  map.tileAt(12, 10)->type = TILE_GROUND;
+  EXPECT_EQ(geometry.fitRoomAtDoor(Vec2(10, 10), 2, Size(3, 3), {1, 1}, {1, 1}), Rect::ZERO);
+}
+
+TEST(RoomFitting, RoomOffTheGridDoesNotFit)
+{
+  MapData map(12, 12, 80, 80);
+  FloorRandom random(1);
+  FloorGeometry geometry(map, Rect(2, 2, 8, 8), random);
+  EXPECT_EQ(geometry.fitRoomAtDoor(Vec2(8, 5), 2, Size(9, 7), {4, 3}, {4, 3}), Rect::ZERO);
+}
+
+TEST(NeighbourCounts, PassageCells)
+{
+  const struct {
+    const char* name;
+    std::vector<std::string> rows;
+    bool passage;
+  } cases[] = {
+      {"straight corridor", {"xxxxx", "x...x", "xxxxx"}, true},
+      {"open room", {"xxxxx", "x...x", "x...x", "x...x", "xxxxx"}, false},
+      {"dead end", {"xxxx", "x..x", "xxxx"}, false},  // centre (1, 1) has one open side
+      {"corner of an L", {"xxxxx", "x.xxx", "x..xx", "xxxxx"}, true},
+      {"nothing open", {"xxx", "x.x", "xxx"}, true},
+  };
+  for (const auto& c : cases) {
+    auto map = makeFixtureFloor(c.rows);
+    FloorRandom random(1);
+    FloorGeometry geometry(*map, Rect(0, 0, static_cast<float>(map->width), static_cast<float>(map->height)), random);
+    const Vec2 cell = std::string(c.name) == "open room" ? Vec2(2, 2) : Vec2(std::string(c.name) == "straight corridor" ? 2 : 1, 1);
+    EXPECT_EQ(geometry.isPassageCell(cell), c.passage) << c.name;
+  }
+}
+
+TEST(NeighbourCounts, MatchesCountEveryCriterionAndLeaveTheCellOut)
+{
+  auto map = makeFixtureFloor({"xxxxx", "x...x", "x.E.x", "x...x", "xxxxx"});
+  map->tileAt(1, 1)->occupyType = OCCUPY_ITEM;
+  map->tileAt(3, 3)->backRoomType = 1;
+  FloorRandom random(1);
+  FloorGeometry geometry(*map, Rect(0, 0, 5, 5), random);
+  EXPECT_EQ(geometry.countMatchingInArea(Vec2(2, 2), Size(3, 3), TILE_GROUND, 0, 0), 8);  // the item cell is ground too
+  EXPECT_EQ(geometry.countMatchingInArea(Vec2(2, 2), Size(3, 3), TILE_EXIT, 0, 0), 0);
+  EXPECT_EQ(geometry.countMatchingSides(Vec2(2, 1), TILE_EXIT, 0, 0), 1);
+  EXPECT_EQ(geometry.countMatchingInArea(Vec2(2, 2), Size(3, 3), FloorGeometry::kAnyType, OCCUPY_ITEM, 1), 2);
+  EXPECT_EQ(geometry.countReachableSides(Vec2(1, 2)), 1);  // (1, 1) holds an item, (2, 2) is the exit
+  EXPECT_EQ(geometry.countMatchingSides(Vec2(0, 0), TILE_WALL, 0, 0), 2);  // cells off the grid count nothing
+}
+
+} // namespace

@@ -1,0 +1,119 @@
+#include "dungeon/FloorTemplates.h"
+
+#include <gtest/gtest.h>
+
+using cocos2d::Vec2;
+
+namespace {
+
+char charAt(const std::string& text, int x, int y)
+{
+  const auto rows = FloorTemplates::rows(text);
+  const std::string& row = rows[rows.size() - 1 - y];
+  return x < static_cast<int>(row.size()) ? row[x] : '\0';
+}
+
+TEST(FloorTemplates, EveryTemplateHasItsSize)
+{
+  const struct {
+    const std::string* text;
+    int width;
+    int height;
+  } cases[] = {
+      {&FloorTemplates::BOSS_MAP_BASIC, 20, 10},   {&FloorTemplates::BOSS_MAP_NPC, 20, 10},
+      {&FloorTemplates::BOSS_MAP_GUARDED, 20, 10}, {&FloorTemplates::BOSS_MAP_GUARDED_NPC, 20, 10},
+      {&FloorTemplates::BOSS_MAP_LONG, 45, 10},    {&FloorTemplates::BOSS_MAP_LONG_NPC, 45, 10},
+      {&FloorTemplates::BOSS_MAP_PORTAL, 20, 10},  {&FloorTemplates::BOSS_MAP_OPEN, 20, 10},
+      {&FloorTemplates::BOSS_MAP_OPEN_PORTAL, 20, 10}, {&FloorTemplates::NPC_MAP, 14, 8},
+      {&FloorTemplates::NPC_MAP_MODE2, 14, 8},     {&FloorTemplates::FLOOR_100000_MAP, 18, 24},
+      {&FloorTemplates::FLOOR_200000_MAP, 23, 11}, {&FloorTemplates::BACK_ROOM_MAP_A, 9, 7},
+      {&FloorTemplates::BACK_ROOM_MAP_B, 9, 7},    {&FloorTemplates::BACK_ROOM_MAP_C, 9, 7},
+      {&FloorTemplates::SMALL_ROOM_MAP, 5, 5},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FloorTemplates::measure(*c.text), Vec2(c.width, c.height)) << *c.text;
+  }
+}
+
+TEST(FloorTemplates, LastRowIsYZeroAndVariantsReplaceTheirRows)
+{
+  EXPECT_EQ(charAt(FloorTemplates::BACK_ROOM_MAP_A, 4, 6), 'W');
+  EXPECT_EQ(charAt(FloorTemplates::BACK_ROOM_MAP_A, 4, 3), 'O');
+  EXPECT_EQ(charAt(FloorTemplates::NPC_MAP, 11, 7), '\0');
+  EXPECT_EQ(charAt(FloorTemplates::NPC_MAP_MODE2, 7, 2), 'Y');
+  EXPECT_EQ(charAt(FloorTemplates::BOSS_MAP_PORTAL, 18, 5), 'p');
+  EXPECT_EQ(charAt(FloorTemplates::BOSS_MAP_OPEN, 15, 7), '.');
+  EXPECT_EQ(charAt(FloorTemplates::BOSS_MAP_OPEN, 15, 2), '.');
+  EXPECT_EQ(charAt(FloorTemplates::BOSS_MAP_GUARDED, 12, 3), 'S');
+  EXPECT_EQ(charAt(FloorTemplates::BACK_ROOM_MAP_B, 3, 2), 'd');
+  EXPECT_EQ(charAt(FloorTemplates::BACK_ROOM_MAP_C, 2, 4), '.');
+  EXPECT_EQ(charAt(FloorTemplates::FLOOR_200000_MAP, 13, 1), 'z');
+}
+
+TEST(FloorTemplates, BossTemplateChoice)
+{
+  const struct {
+    int mode;
+    int difficulty;
+    int floor;
+    const std::string* expected;
+  } cases[] = {
+      {1, 1, 1001, &FloorTemplates::BOSS_MAP_BASIC}, {1, 1, 1004, &FloorTemplates::BOSS_MAP_GUARDED},
+      {1, 1, 1005, &FloorTemplates::BOSS_MAP_LONG},  {1, 3, 1005, &FloorTemplates::BOSS_MAP_PORTAL},
+      {1, 3, 1004, &FloorTemplates::BOSS_MAP_BASIC}, {1, 0, 1001, &FloorTemplates::BOSS_MAP_LONG}, {1, 7, 1001, &FloorTemplates::BOSS_MAP_BASIC},
+      {2, 1, 1004, &FloorTemplates::BOSS_MAP_GUARDED_NPC}, {2, 1, 1005, &FloorTemplates::BOSS_MAP_LONG_NPC},
+      {2, 2, 1005, &FloorTemplates::BOSS_MAP_PORTAL}, {2, 2, 1002, &FloorTemplates::BOSS_MAP_NPC},
+      {3, 1, 1001, &FloorTemplates::BOSS_MAP_PORTAL}, {5, 1, 1001, &FloorTemplates::BOSS_MAP_OPEN_PORTAL},
+      {4, 1, 1002, &FloorTemplates::BOSS_MAP_OPEN},  {4, 1, 1003, &FloorTemplates::BOSS_MAP_OPEN_PORTAL},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(&FloorTemplates::getBossFloorTemplate(c.mode, c.difficulty, c.floor, 1003), c.expected)
+        << "mode " << c.mode << " difficulty " << c.difficulty << " floor " << c.floor;
+  }
+  EXPECT_EQ(&FloorTemplates::getRestFloorTemplate(2), &FloorTemplates::NPC_MAP_MODE2);
+  EXPECT_EQ(&FloorTemplates::getRestFloorTemplate(1), &FloorTemplates::NPC_MAP);
+}
+
+TEST(FloorTemplates, BackRoomChoice)
+{
+  EXPECT_EQ(&FloorTemplates::getBackRoomTemplate(true, 5, 7), &FloorTemplates::SMALL_ROOM_MAP);
+  EXPECT_EQ(&FloorTemplates::getBackRoomTemplate(false, 2, 7), &FloorTemplates::BACK_ROOM_MAP_A);
+  EXPECT_EQ(&FloorTemplates::getBackRoomTemplate(false, 3, 7), &FloorTemplates::BACK_ROOM_MAP_C);
+  EXPECT_EQ(&FloorTemplates::getBackRoomTemplate(false, 3, 6), &FloorTemplates::BACK_ROOM_MAP_B);
+  EXPECT_EQ(FloorTemplates::getBackRoomObjects(false, 2).at(Vec2(6, 3)), 2004);
+  EXPECT_EQ(FloorTemplates::getBackRoomObjects(false, 1).at(Vec2(6, 3)), 2006);
+  EXPECT_EQ(FloorTemplates::getBackRoomObjects(false, 1).at(Vec2(2, 5)), 100001);
+}
+
+TEST(FloorTemplates, TallPillarRule)
+{
+  const struct {
+    int mode;
+    int difficulty;
+    int floor;
+    bool allowed;
+  } cases[] = {{1, 1, 1004, true}, {1, 1, 1005, false}, {1, 3, 1005, true}, {1, 1, 1006, true},
+               {2, 1, 1005, false}, {2, 2, 1005, true}, {3, 1, 1005, false}, {4, 1, 1005, true},
+               {5, 2, 1005, true}, {6, 1, 1001, false}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(FloorTemplates::allowsTallPillar(c.mode, c.difficulty, c.floor), c.allowed)
+        << "mode " << c.mode << " difficulty " << c.difficulty << " floor " << c.floor;
+  }
+}
+
+TEST(FloorTemplates, LegendsOfBothScenes)
+{
+  const LegendEntry* boss = FloorTemplates::floorLegend('B');
+  ASSERT_NE(boss, nullptr);
+  EXPECT_EQ(boss->occupyType, 10);
+  EXPECT_EQ(boss->footprint.size(), 3u);
+  EXPECT_EQ(boss->footprintOccupyType, 11);
+  EXPECT_EQ(FloorTemplates::floorLegend('r')->occupyType, 17);
+  EXPECT_EQ(FloorTemplates::specialSceneLegend('r')->occupyType, 101);
+  EXPECT_EQ(FloorTemplates::specialSceneLegend('r')->objectId, 10300);
+  EXPECT_EQ(FloorTemplates::specialSceneLegend('z')->footprint.size(), 6u);
+  EXPECT_EQ(FloorTemplates::floorLegend('-'), nullptr);
+  EXPECT_EQ(FloorTemplates::specialSceneLegend('T'), nullptr);
+}
+
+} // namespace

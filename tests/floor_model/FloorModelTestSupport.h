@@ -1,0 +1,51 @@
+#pragma once
+
+#include "dungeon/FloorRandom.h"
+#include "dungeon/MapManager.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+// A floor model over plain game-state values, with a seeded random source.
+class FloorModelTest : public testing::Test {
+ protected:
+  void SetUp() override
+  {
+    FloorRandom::getInstance()->seed(7);
+    manager = std::make_unique<MapManager>(&state);
+  }
+
+  // A blank floor of the given size whose cells are all of one kind.
+  MapData* makeFloor(int width, int height, int type = TILE_NONE)
+  {
+    auto* data = new MapData(width, height, 80, 80);
+    for (TileData* tile : data->tiles) {
+      tile->type = type;
+    }
+    manager->replaceMapData(data);
+    return data;
+  }
+
+  // Lays out a picture (top row first): '#' wall, '.' ground, ' ' none, '<' entrance, '>' exit.
+  MapData* makeFloor(const std::vector<std::string>& rows)
+  {
+    const int height = static_cast<int>(rows.size());
+    MapData* data = makeFloor(static_cast<int>(rows.front().size()), height);
+    for (int row = 0; row < height; ++row) {
+      for (size_t x = 0; x < rows[row].size(); ++x) {
+        const char c = rows[row][x];
+        const int type = c == '#' ? TILE_WALL : c == '.' ? TILE_GROUND : c == '<' ? TILE_ENTRANCE : c == '>' ? TILE_EXIT : TILE_NONE;
+        data->tileAt(static_cast<int>(x), height - 1 - row)->type = type;
+      }
+    }
+    manager->buildGrids();
+    return data;
+  }
+
+  TileData& tile(int x, int y) { return *manager->mapData->tileAt(x, y); }
+
+  FloorStateValues state;
+  std::unique_ptr<MapManager> manager;
+};

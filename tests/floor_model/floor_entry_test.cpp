@@ -1,0 +1,173 @@
+#include "FloorModelTestSupport.h"
+
+TEST(FloorEntry, DepthOfFloorNumbers)
+{
+  const std::pair<int, int> cases[] = {{1001, 20}, {1005, 100}, {2001, 1}, {2010, 91}, {15, 15}, {9999, 9999}};
+  for (const auto& [floor, depth] : cases) {
+    EXPECT_EQ(MapManager::getFloorDepth(floor), depth) << floor;
+  }
+}
+
+class FloorEntryTest : public FloorModelTest {};
+
+TEST_F(FloorEntryTest, MapKindsPerMode)
+{
+  const struct {
+    int mode;
+    int floor;
+    int kind;
+  } cases[] = {{1, 1, 0},    {1, 100, 0},   {1, 101, -1},  {1, 1001, 1},   {1, 1006, -1},  {1, 2010, 2},     {1, 9999, 5},
+               {1, 10004, 5}, {1, 100000, 3}, {1, 200000, 4}, {3, 5, 0},      {3, 6, -1},     {3, 1001, 1},     {3, 1002, -1},
+               {5, 1, 0},    {5, 2, -1},    {4, 1, -1},    {4, 1001, -1},  {2, 2005, 2},   {1, 0, -1}};
+  for (const auto& c : cases) {
+    state.mode = c.mode;
+    EXPECT_EQ(manager->getMapKind(c.floor), c.kind) << c.mode << " " << c.floor;
+  }
+}
+
+TEST_F(FloorEntryTest, NamesAndStyles)
+{
+  const struct {
+    int floor;
+    int difficulty;
+    int mode;
+    int style;
+    const char* name;
+  } cases[] = {{1001, 1, 1, 1, "map1"}, {1005, 1, 1, 5, "map5"},   {1001, 3, 1, 6, "map6"}, {1005, 3, 1, 10, "map10"},
+               {1004, 2, 1, 4, "map4b"}, {1004, 3, 1, 9, "map9"}, {45, 2, 2, 8, "map8"},   {45, 1, 2, 3, "map3"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(manager->getMapStyleForFloor(c.floor, c.difficulty, c.mode), c.style) << c.floor;
+    EXPECT_EQ(manager->getMapName(c.floor, c.difficulty, c.mode), c.name) << c.floor;
+  }
+  state.dailyStyleIndex = 14;
+  EXPECT_EQ(manager->getMapName(3, 1, 3), "map10");
+  state.tavernScene = true;
+  EXPECT_EQ(manager->getMapName(3, 1, 1), "pubmap0");
+}
+
+TEST_F(FloorEntryTest, EnteringAFloorConfiguresItsGroupOnce)
+{
+  EXPECT_EQ(manager->enterFloor(0), nullptr);
+  MapData* floor15 = manager->enterFloor(15);
+  ASSERT_NE(floor15, nullptr);
+  EXPECT_EQ(manager->currentFloor, 15);
+  for (int floor = 11; floor <= 20; ++floor) {
+    EXPECT_EQ(manager->floorConfigs.count(floor), 1u) << floor;
+  }
+  EXPECT_EQ(manager->floorConfigs.size(), 10u);
+  EXPECT_TRUE(manager->floorConfigs.at(15).hasEnchantNpc);
+  EXPECT_EQ(manager->enterFloor(15), floor15);
+  EXPECT_EQ(manager->enterFloor(0), floor15);
+  EXPECT_EQ(manager->enterFloor(101), nullptr);
+  EXPECT_EQ(manager->currentFloor, 15);
+  manager->floorConfigs.at(16).subDramaID = {424242};
+  ASSERT_NE(manager->enterFloor(16), nullptr);
+  EXPECT_EQ(manager->floorConfigs.at(16).subDramaID, std::vector<int>{424242});
+  EXPECT_EQ(manager->floorConfigs.size(), 10u);
+}
+
+TEST_F(FloorEntryTest, ClearingForgetsTheFloorButKeepsTheTables)
+{
+  manager->enterFloor(3);
+  manager->setHeroCoord({4, 4});
+  const size_t levelRows = manager->levelTable.size();
+  manager->clearFloor();
+  EXPECT_EQ(manager->getHeroCoord(), cocos2d::Vec2(-1, -1));
+  EXPECT_EQ(manager->mapData, nullptr);
+  EXPECT_EQ(manager->currentFloor, 0);
+  EXPECT_TRUE(manager->floorConfigs.empty());
+  EXPECT_EQ(manager->levelTable.size(), levelRows);
+}
+
+TEST_F(FloorEntryTest, TheFixedFloorIsLaidOutAnewEachTime)
+{
+  EXPECT_EQ(manager->enterFloor(9999), nullptr);  // no level row, no fixed floor
+  using cocos2d::Value;
+  manager->levelTable["9999"] = Value(cocos2d::ValueMap{{"element", Value(cocos2d::ValueMap())}, {"map", Value(cocos2d::ValueMap())}});
+  MapData* first = manager->enterFloor(9999);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->width, 30);
+  EXPECT_EQ(first->height, 30);
+  for (const TileData* t : first->tiles) {
+    const bool border = t->x == 0 || t->y == 0 || t->x == 29 || t->y == 29;
+    EXPECT_EQ(t->type == TILE_WALL, border && !(t->x == 1 && t->y == 1)) << t->x << "," << t->y;
+  }
+  EXPECT_EQ(first->tileAt(1, 1)->type, TILE_ENTRANCE);
+  EXPECT_EQ(first->tileAt(6, 2)->type, TILE_EXIT);
+  EXPECT_EQ(first->tileAt(10, 2)->objectID, 1015);
+  EXPECT_EQ(first->tileAt(21, 4)->triggerObjectID, std::vector<int>{97101});
+  EXPECT_EQ(manager->currentFloor, 0);
+  MapData* second = manager->enterFloor(9999);
+  EXPECT_NE(second, nullptr);
+  EXPECT_EQ(second->tiles.size(), 900u);
+}
+
+TEST_F(FloorEntryTest, TavernSceneGetsItsOwnSizes)
+{
+  state.tavernScene = true;
+  manager->configureFloor(100000);
+  const MapConfig& tavern = manager->floorConfigs.at(100000);
+  EXPECT_EQ(tavern.name, "pubmap0");
+  EXPECT_EQ(tavern.widthMax, 18);
+  EXPECT_EQ(tavern.heightMax, 24);
+  if (manager->floorConfigs.count(9999)) {
+    EXPECT_EQ(manager->floorConfigs.at(9999).widthMax, 24);
+    EXPECT_EQ(manager->floorConfigs.at(9999).heightMax, 18);
+  }
+}
+
+TEST_F(FloorEntryTest, NewRecordStartsBlank)
+{
+  MapData data(30, 30, 80, 80);
+  EXPECT_EQ(data.tiles.size(), 900u);
+  EXPECT_EQ(data.exploredCells.size(), 900u);
+  EXPECT_EQ(data.exploredMinX, 30);
+  EXPECT_EQ(data.exploredMaxY, 0);
+  for (const TileData* t : data.tiles) {
+    EXPECT_EQ(t->type, TILE_NONE);
+  }
+  EXPECT_EQ(data.wallGrid, std::vector<std::vector<int>>(30, std::vector<int>(30, 0)));
+  EXPECT_EQ(data.maxX, 30);
+}
+
+TEST_F(FloorEntryTest, NpcFlagsPerFloorAndMode)
+{
+  const struct {
+    int mode;
+    int floor;
+    bool enchant;
+    bool smith;
+  } cases[] = {{1, 35, true, false}, {2, 34, false, true}, {2, 37, false, true}, {2, 44, false, true},
+               {2, 45, true, false}, {3, 10, false, false}, {1, 34, false, false}};
+  for (const auto& c : cases) {
+    state.mode = c.mode;
+    manager->loadModeTables();
+    manager->floorConfigs[c.floor] = MapConfig();
+    manager->setFloorNpcFlags(c.floor);
+    EXPECT_EQ(manager->floorConfigs[c.floor].hasEnchantNpc, c.enchant) << c.mode << " " << c.floor;
+    EXPECT_EQ(manager->floorConfigs[c.floor].hasSmithNpc, c.smith) << c.mode << " " << c.floor;
+  }
+}
+
+TEST_F(FloorEntryTest, MapObjectListsComeFromTheSpawnEntriesCoveringTheLevel)
+{
+  using cocos2d::Value;
+  using cocos2d::ValueMap;
+  using cocos2d::ValueVector;
+  auto spawn = [](int start, int end, ValueVector ids, bool groundAtlas) {
+    return Value(ValueMap{{"startLevel", Value(start)}, {"endLevel", Value(end)}, {"objects", Value(ids)},
+                          {"useGroundObjectAtlas", Value(groundAtlas)}, {"useWallObjectAtlas", Value(false)}});
+  };
+  manager->mapObjectTable = ValueMap{
+      {"spawn", Value(ValueVector{spawn(1, 20, {Value(11), Value(12)}, false), spawn(41, 60, {Value(12), Value(13), Value(99)}, true),
+                                  spawn(41, 41, {Value(12)}, true)})},
+      {"object", Value(ValueMap{{"11", Value(ValueMap{{"type", Value(0)}})},
+                                {"12", Value(ValueMap{{"type", Value(1)}})},
+                                {"13", Value(ValueMap{{"type", Value(0)}})}})}};
+  manager->floorConfigs[10002] = MapConfig();
+  manager->buildMapObjectLists(10002);
+  const MapConfig& config = manager->floorConfigs[10002];
+  EXPECT_EQ(config.mapObjectIdsByType.at(1), (std::vector<int>{12, 12}));
+  EXPECT_EQ(config.mapObjectIdsByType.at(0), (std::vector<int>{13}));
+  EXPECT_TRUE(config.useGroundObjectAtlas);
+}

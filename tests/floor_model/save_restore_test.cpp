@@ -1,0 +1,166 @@
+#include "FloorModelTestSupport.h"
+
+#include "dungeon/FloorDump.h"
+#include "dungeon/FloorSight.h"
+
+#include "data/DataController.h"
+
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+std::vector<SqlRow> rows(const std::string& sql) { return DataController::selectExc({sql, {}}, "VornMaster.db"); }
+
+// Generates floor 15, plays on it (opens a chest, reveals fog), saves it and returns its dump.
+std::string generatePlayAndSave(FloorStateValues& state)
+{
+  state.currentFloor = 15;
+  MapManager manager(&state);
+  MapData* data = manager.enterFloor(15);
+  if (!data) {
+    return "no floor";
+  }
+  manager.setHeroCoord(manager.getEntrance());
+  for (TileData* tile : data->paintedTiles) {
+    if (tile->occupyType == OCCUPY_ITEM) {
+      manager.setTileOccupied(tile->getCell(), true);
+      break;
+    }
+  }
+  FloorSight sight;
+  sight.setMapData(data);
+  sight.openFog(manager.getEntrance(), 5);
+  sight.openFog(data->paintedTiles.back()->getCell(), 2);
+  if (!manager.saveMapData(false)) {
+    return "save failed";
+  }
+  return FloorDump::dump(*data);
+}
+
+} // namespace
+
+class SaveRestoreTest : public FloorModelTest {};
+
+TEST_F(SaveRestoreTest, AFloorSavedInOneProcessIsRestoredExactlyInAnother)
+{
+  const std::string dumpFile = DataController::getWritableFilePath("generated.txt");
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    FloorStateValues childState;
+    FloorRandom::getInstance()->seed(99);
+    std::ofstream(dumpFile) << generatePlayAndSave(childState);
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  std::stringstream generated;
+  generated << std::ifstream(dumpFile).rdbuf();
+  ASSERT_GT(generated.str().size(), 100u) << generated.str();
+
+  state.currentFloor = 15;
+  FloorRandom::getInstance()->seed(12345);
+  manager->restoreFloor();
+  ASSERT_NE(manager->mapData, nullptr);
+  EXPECT_EQ(manager->currentFloor, 15);
+  EXPECT_EQ(FloorDump::dump(*manager->mapData), generated.str());
+  for (int floor = 11; floor <= 20; ++floor) {
+    EXPECT_EQ(manager->floorConfigs.count(floor), 1u) << floor;
+  }
+  MapData* restored = manager->mapData;
+  EXPECT_EQ(manager->enterFloor(15), restored);
+  EXPECT_NE(manager->enterFloor(16), nullptr);
+  EXPECT_EQ(manager->currentFloor, 16);
+}
+
+TEST_F(SaveRestoreTest, TheHeroCellIsTheResumeCellWithOneFogRow)
+{
+  state.currentFloor = 15;
+  MapData* data = manager->enterFloor(15);
+  ASSERT_NE(data, nullptr);
+  TileData* standing = data->paintedTiles.front();
+  for (TileData* t : data->paintedTiles) {
+    if (t->reachable() && t->type == TILE_GROUND) {
+      standing = t;
+      break;
+    }
+  }
+  data->openedShadows[2].push_back(standing->getCell());
+  manager->setHeroCoord(standing->getCell());
+  ASSERT_TRUE(manager->saveMapData(false));
+  const auto map = rows("select * from map;");
+  ASSERT_EQ(map.size(), 1u);
+  EXPECT_EQ(map[0].at("entranceX"), std::to_string(standing->x));
+  EXPECT_EQ(map[0].at("entranceY"), std::to_string(standing->y));
+  const auto fog = rows("select * from open_shadow where x=" + std::to_string(standing->x) + " and y=" + std::to_string(standing->y) + ";");
+  ASSERT_EQ(fog.size(), 1u);
+  EXPECT_EQ(fog[0].at("radius"), "5");
+  EXPECT_EQ(rows("select * from tile_data;").size(), data->paintedTiles.size());
+  EXPECT_EQ(MapManager::getSaveOpenCount() > 0, true);
+}
+
+TEST_F(SaveRestoreTest, AFailedSaveLeavesThePreviousFloorIntact)
+{
+  state.currentFloor = 15;
+  ASSERT_NE(manager->enterFloor(15), nullptr);
+  manager->setHeroCoord(manager->getEntrance());
+  ASSERT_TRUE(manager->saveMapData(false));
+  const size_t savedTiles = rows("select * from tile_data;").size();
+  // A view in place of a floor table makes the next save fail part-way, after the first drops.
+  ASSERT_TRUE(DataController::excSqlVec({{"drop table open_shadow;", {}}, {"create view open_shadow as select 1 as x, 2 as y, 3 as radius;", {}}}));
+  state.currentFloor = 16;
+  ASSERT_NE(manager->enterFloor(16), nullptr);
+  const int opensBefore = MapManager::getSaveOpenCount();
+  EXPECT_FALSE(manager->saveMapData(false));
+  EXPECT_EQ(MapManager::getSaveOpenCount(), opensBefore + 1);
+  const auto map = rows("select * from map;");
+  ASSERT_EQ(map.size(), 1u);
+  EXPECT_EQ(map[0].at("mapID"), "15");
+  EXPECT_EQ(rows("select * from tile_data;").size(), savedTiles);
+}
+
+TEST_F(SaveRestoreTest, AnUnbeatenBossFloorIsSkippedOnlyWhenAsked)
+{
+  state.currentFloor = 1001;
+  makeFloor({"#####", "#.<.#", "#####"});
+  EXPECT_FALSE(manager->saveMapData(true));
+  EXPECT_TRUE(rows("select * from map;").empty());
+  EXPECT_TRUE(manager->saveMapData(false));
+  EXPECT_EQ(rows("select * from map;").size(), 1u);
+}
+
+TEST_F(SaveRestoreTest, RestoreUsesTheSavedSizeAndOpensBlocksOfABeatenBoss)
+{
+  state.currentFloor = 1001;
+  MapData* data = makeFloor(36, 28, TILE_WALL);
+  for (int x = 1; x < 35; ++x) {
+    data->tileAt(x, 5)->type = TILE_GROUND;
+  }
+  data->tileAt(4, 5)->occupyType = OCCUPY_BLOCK;
+  data->tileAt(6, 5)->mapObjectID = {12, 15};
+  data->isBossDead = true;
+  data->paintedTiles = data->tiles;
+  ASSERT_TRUE(manager->saveMapData(false));
+
+  MapManager fresh(&state);
+  fresh.restoreFloor();
+  ASSERT_NE(fresh.mapData, nullptr);
+  EXPECT_EQ(fresh.mapData->width, 36);
+  EXPECT_EQ(fresh.mapData->height, 28);
+  EXPECT_EQ(fresh.mapData->tileAt(4, 5)->occupyType, OCCUPY_NONE);
+  EXPECT_EQ(fresh.mapData->tileAt(6, 5)->mapObjectID, (std::vector<int>{12, 15}));
+  EXPECT_TRUE(fresh.mapData->tileAt(7, 5)->mapObjectID.empty());
+  EXPECT_EQ(fresh.mapData->tileAt(3, 5)->terrainIds, std::vector<int>{5});
+  EXPECT_EQ(fresh.mapData->tileAt(3, 4)->terrainIds, std::vector<int>{8});
+}
+
+TEST_F(SaveRestoreTest, NothingSavedLeavesTheFloorToBeBuilt)
+{
+  manager->restoreFloor();
+  EXPECT_EQ(manager->mapData, nullptr);
+  EXPECT_EQ(manager->currentFloor, 0);
+}

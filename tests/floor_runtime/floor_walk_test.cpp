@@ -1,0 +1,162 @@
+#include "dungeon/AStarFindPath.h"
+#include "dungeon/BackRoomBuilder.h"
+#include "dungeon/FloorChecks.h"
+#include "dungeon/FloorRandom.h"
+#include "dungeon/FloorSight.h"
+#include "dungeon/FogGrid.h"
+#include "dungeon/MapManager.h"
+#include "dungeon/SightShape.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using cocos2d::Vec2;
+
+namespace {
+
+// The floor as a person who knows it would walk it: the fog is ignored.
+class KnownFloor : public PathGrid {
+ public:
+  explicit KnownFloor(const MapData& data) : map(data) {}
+  int getPathWidth() const override { return map.width; }
+  int getPathHeight() const override { return map.height; }
+  PathCell getPathCell(int x, int y) const override
+  {
+    const TileData* tile = map.tileAt(x, y);
+    PathCell cell;
+    cell.hasTile = tile->type != TILE_NONE;
+    cell.blocking = AStarFindPath::isBlockingTile(*tile);
+    cell.obstacle = AStarFindPath::isObstacleKind(tile->type, tile->occupyType);
+    return cell;
+  }
+
+ private:
+  const MapData& map;
+};
+
+struct Minimap : FloorSightListener {
+  explicit Minimap(const MapData& map)
+      : fog(cocos2d::Size(static_cast<float>(map.width + 10), static_cast<float>(map.height + 10)), Vec2(-5, -5))
+  {
+  }
+  void openFogCells(const std::vector<Vec2>& cells) override { fog.openCells(cells); }
+  void openFogAround(const Vec2& cell, int radius) override { fog.openAround(cell, radius); }
+  FogGrid fog;
+};
+
+class FloorWalk : public testing::Test {
+ protected:
+  void SetUp() override
+  {
+    state.currentFloor = 15;
+    manager = std::make_unique<MapManager>(&state);
+    manager->buildFloorConfig(15);
+    manager->buildMapObjectLists(15);
+    manager->setFloorNpcFlags(15);
+    MapConfig config = manager->floorConfigs.at(15);
+    config.hasBackRoom = true;
+    for (uint64_t seed = 1; seed <= 20; ++seed) {
+      FloorRandom::getInstance()->seed(seed);
+      manager->generateRandomFloor(config);
+      if (manager->mapData->backRoomEntranceDirection >= 0) {
+        break;
+      }
+    }
+    ASSERT_GE(manager->mapData->backRoomEntranceDirection, 0);
+    sight.setMapData(manager->mapData);
+  }
+
+  // Walks step by step to the target, checking each step opens the sight shape around the hero.
+  void walkTo(const Vec2& target)
+  {
+    const MapData& map = *manager->mapData;
+    const KnownFloor known(map);
+    AStarFindPath finder(known);
+    const auto path = finder.findPathCells(sight.getHeroCell(), target, false);
+    ASSERT_FALSE(path.empty()) << "no way to " << target.x << "," << target.y;
+    for (size_t i = 1; i < path.size(); ++i) {
+      sight.updateHeroCell(path[i]);
+      for (const Vec2& seen : SightShape::getSightCells(path[i], sight.getSightRadius(path[i]))) {
+        ASSERT_TRUE(sight.isCellExplored(seen)) << seen.x << "," << seen.y;
+      }
+    }
+  }
+
+  FloorStateValues state;
+  std::unique_ptr<MapManager> manager;
+  FloorSight sight;
+};
+
+}  // namespace
+
+TEST_F(FloorWalk, HeroRevealsOpensTheBackRoomAndSeesTheExit)
+{
+  MapData& map = *manager->mapData;
+  Minimap minimap(map);
+  sight.setListener(&minimap);
+  int mapUpdates = 0;
+  struct Owner : cocos2d::Ref {
+  } owner;
+  manager->addFloorEventListener("MapUpdate", [&](MapEventUserData* data) { mapUpdates += data->tiles && !data->tiles->empty(); }, &owner);
+
+  sight.updateHeroCell(Vec2(static_cast<float>(map.entranceX), static_cast<float>(map.entranceY)));
+  walkTo(map.backRoomEntrance);
+  FloorRandom random(3);
+  BackRoomBuilder builder(*manager, random);
+  EXPECT_TRUE(builder.openBackRoom());
+  EXPECT_FALSE(builder.openBackRoom());
+  EXPECT_EQ(mapUpdates, 1);
+  EXPECT_EQ(manager->getTileData(map.backRoomDoor)->type, TILE_GROUND);
+  EXPECT_EQ(manager->getTileData(map.backRoomEntrance)->type, TILE_GROUND);
+  // Difficulty 1 stamps the first template: a linked "e" below the "D" of object 100001, a chest at (6, 3).
+  const Vec2 origin = map.backRoomRect.origin;
+  const TileData* linked = manager->getTileData(origin + Vec2(2, 4));
+  EXPECT_EQ(linked->occupyType, 64);
+  EXPECT_EQ(linked->relatedCoordinates, std::vector<Vec2>{origin + Vec2(2, 5)});
+  EXPECT_EQ(manager->getTileData(origin + Vec2(2, 5))->objectID, 100001);
+  EXPECT_EQ(manager->getTileData(origin + Vec2(6, 3))->objectID, 2006);
+  EXPECT_EQ(manager->getTileData(origin + Vec2(6, 3))->backRoomType, 2);
+
+  const Vec2 exitCell(static_cast<float>(map.exitX), static_cast<float>(map.exitY));
+  walkTo(exitCell);
+  EXPECT_TRUE(FloorChecks::isExitSighted(map, sight, sight.getHeroCell(), 1, 15));
+  EXPECT_TRUE(FloorChecks::isExitReachable(map, sight.getHeroCell(), nullptr));
+
+  // The minimap's fog follows the floor record: every explored floor cell is open in it.
+  for (const auto& [cell, open] : map.exploredCells) {
+    if (open && map.containsCell(static_cast<int>(cell.x), static_cast<int>(cell.y))) {
+      ASSERT_EQ(minimap.fog.getShadowTileData(cell + Vec2(5, 5)).topRight, 4) << cell.x << "," << cell.y;
+    }
+  }
+  manager->removeFloorEventListener(&owner);
+}
+
+TEST_F(FloorWalk, SavedFogRowsReplayToTheFogOfTheLiveWalk)
+{
+  MapData& map = *manager->mapData;
+  Minimap live(map);
+  sight.setListener(&live);
+  sight.updateHeroCell(Vec2(static_cast<float>(map.entranceX), static_cast<float>(map.entranceY)));
+  walkTo(Vec2(static_cast<float>(map.exitX), static_cast<float>(map.exitY)));
+  sight.openFog(Vec2(3, 3), 2);  // a located chest far from the walk
+
+  manager->heroCell = sight.getHeroCell();
+  MapManager::createTables();
+  ASSERT_TRUE(manager->saveMapData(false));
+
+  MapManager restored(&state);
+  restored.restoreFloor();
+  ASSERT_NE(restored.mapData, nullptr);
+  EXPECT_EQ(restored.mapData->openedShadows, map.openedShadows);
+  EXPECT_EQ(restored.mapData->exploredCells, map.exploredCells);
+  Minimap replayed(*restored.mapData);
+  for (const auto& [radius, centres] : restored.mapData->openedShadows) {
+    for (const auto& centre : centres) {
+      replayed.fog.openAround(centre, radius);
+    }
+  }
+  for (size_t i = 0; i < live.fog.getShadowTiles().size(); ++i) {
+    ASSERT_EQ(replayed.fog.getShadowTiles()[i].getTotal(), live.fog.getShadowTiles()[i].getTotal()) << i;
+  }
+}

@@ -1,0 +1,119 @@
+#include "dungeon/FloorViewScene.h"
+#include "dungeon/MapLayer.h"
+#include "dungeon/MapManager.h"
+#include "dungeon/WarShadowLayer.h"
+
+#include "scene/Scene.h"
+#include "sprite/Sprite.h"
+#include "testing/TestDriver.h"
+
+#include <gtest/gtest.h>
+
+using cocos2d::Vec2;
+
+namespace {
+
+// Ground pieces of the placeholder sheet are brown, wall pieces slate.
+bool looksLikeGround(const cocos2d::Color4B& c) { return c.r > c.b + 20; }
+bool looksLikeWall(const cocos2d::Color4B& c) { return c.b > c.r && c.b > 60 && c.b < 100; }
+
+}  // namespace
+
+TEST(MapLayer, ReadBackFrameShowsTerrainWhereTheModelSays)
+{
+  cocos2d::testing::TestDriver driver;
+  MapData map(8, 14, 80, 80);
+  map.mapName = "map1";
+  for (TileData* tile : map.tiles) {
+    const bool wall = tile->x == 0 || tile->y == 0 || tile->x == 7 || tile->y == 13 || (tile->x == 3 && tile->y > 4);
+    tile->type = wall ? TILE_WALL : TILE_GROUND;
+    tile->terrainIds = {wall ? 30 : 5};
+    map.paintedTiles.push_back(tile);
+  }
+  map.tileAt(5, 5)->terrainIds = {5};
+  map.tileAt(5, 5)->category = 3;  // no such variant: falls back to 1
+
+  auto* scene = cocos2d::Scene::create();
+  MapLayer* layer = MapLayer::create(&map);
+  scene->addChild(layer);
+  driver.runWithScene(scene);
+
+  for (const TileData* tile : map.tiles) {
+    const Vec2 centre((static_cast<float>(tile->x) + 0.5f) * 80, (static_cast<float>(tile->y) + 0.5f) * 80);
+    const cocos2d::Color4B pixel = driver.readPixel(centre);
+    if (tile->type == TILE_WALL) {
+      ASSERT_TRUE(looksLikeWall(pixel)) << tile->x << "," << tile->y << " " << int(pixel.r) << "/" << int(pixel.g) << "/" << int(pixel.b);
+    } else {
+      ASSERT_TRUE(looksLikeGround(pixel)) << tile->x << "," << tile->y << " " << int(pixel.r) << "/" << int(pixel.g) << "/" << int(pixel.b);
+    }
+  }
+  ASSERT_EQ(layer->getTerrainAt(Vec2(5, 5)).size(), 1);
+  EXPECT_EQ(layer->getTerrainAt(Vec2(5, 5)).at(0)->getCategory(), 1);
+
+  // A redraw of an unchanged cell keeps its sprite; a changed cell gets a new one.
+  MapTileTerrain* before = layer->getTerrainAt(Vec2(2, 2)).at(0);
+  layer->updateTiles({map.tileAt(2, 2)}, false, 0, false);
+  EXPECT_EQ(layer->getTerrainAt(Vec2(2, 2)).at(0), before);
+  map.tileAt(2, 2)->terrainIds = {30};
+  layer->updateTiles({map.tileAt(2, 2)}, false, 0, false);
+  driver.step();
+  EXPECT_TRUE(looksLikeWall(driver.readPixel(Vec2(200, 200))));
+}
+
+TEST(FloorViewScene, DrawsAGeneratedFloorUnderItsFog)
+{
+  cocos2d::testing::TestDriver driver;
+  FloorViewRequest request;
+  ASSERT_TRUE(FloorViewRequest::parse("1:1:15:7", request));
+  EXPECT_FALSE(FloorViewRequest::parse("1:1:15", request));
+  EXPECT_FALSE(FloorViewRequest::parse("1:x:15:7", request));
+  EXPECT_FALSE(FloorViewRequest::parse("9:1:15:7", request));
+
+  FloorViewScene* scene = FloorViewScene::create(request);
+  ASSERT_NE(scene, nullptr);
+  driver.runWithScene(scene);
+  const MapData& map = *scene->getFloorModel()->mapData;
+  const MapLayer* layer = scene->getMapLayer();
+  // The entrance is in sight: open fog and ground; a far unexplored cell stays black.
+  auto screenOf = [&](int x, int y) {
+    return layer->convertToWorldSpace(Vec2((static_cast<float>(x) + 0.5f) * 80, (static_cast<float>(y) + 0.5f) * 80));
+  };
+  EXPECT_FALSE(layer->getTerrainAt(Vec2(static_cast<float>(map.entranceX), static_cast<float>(map.entranceY))).empty());
+  const cocos2d::Color4B atEntrance = driver.readPixel(screenOf(map.entranceX, map.entranceY));
+  EXPECT_GT(int(atEntrance.r) + atEntrance.g + atEntrance.b, 60);
+  const int farX = map.entranceX < map.width / 2 ? map.width - 1 : 0;
+  const int farY = map.entranceY < map.height / 2 ? map.height - 1 : 0;
+  const cocos2d::Color4B far = driver.readPixel(screenOf(farX, farY));
+  EXPECT_LT(int(far.r) + far.g + far.b, 40);
+}
+
+TEST(WarShadowLayer, SpritesFollowTheRecordsInBothModes)
+{
+  cocos2d::testing::TestDriver driver;
+  WarShadowLayer* whole = WarShadowLayer::create("war_shadow_big", cocos2d::Size(6, 6), cocos2d::Size(20, 20), Vec2(0, 0), cocos2d::Size::ZERO);
+  ASSERT_NE(whole, nullptr);
+  ASSERT_NE(whole->getShadowFrame(15), nullptr);
+  EXPECT_EQ(whole->getShadowFrame(16), nullptr);
+  whole->setCellOpen(Vec2(2, 2), true);
+  const std::pair<Vec2, int> expected[] = {{Vec2(2, 2), 4}, {Vec2(3, 2), 8}, {Vec2(2, 3), 1}, {Vec2(3, 3), 2}, {Vec2(1, 1), 0}};
+  for (const auto& [cell, piece] : expected) {
+    EXPECT_TRUE(whole->getShadowSprite(cell)->getTextureRect().equals(whole->getShadowFrame(piece)->getRect())) << cell.x << "," << cell.y;
+  }
+  for (Vec2 c : {Vec2(3, 2), Vec2(2, 3), Vec2(3, 3)}) {
+    whole->setCellOpen(c, true);
+  }
+  EXPECT_FALSE(whole->getShadowSprite(Vec2(3, 3))->isVisible());
+  whole->resetShadow();
+  EXPECT_TRUE(whole->getShadowSprite(Vec2(3, 3))->isVisible());
+  EXPECT_TRUE(whole->getShadowSprite(Vec2(3, 3))->getTextureRect().equals(whole->getShadowFrame(0)->getRect()));
+
+  // Window mode: records change at once, the sprites only when the window is redrawn.
+  WarShadowLayer* window =
+      WarShadowLayer::create("war_shadow_small", cocos2d::Size(30, 30), cocos2d::Size(10, 10), Vec2(-5, -5), cocos2d::Size(16, 16));
+  window->openAround(Vec2(10, 10), 2);
+  EXPECT_EQ(window->getShadowTileData(Vec2(15, 15)).getTotal(), 15);
+  const Vec2 spriteOfCentre(7, 7);  // map columns cell.x - 7 .. cell.x + 8
+  EXPECT_TRUE(window->getShadowSprite(spriteOfCentre)->isVisible());
+  window->updateWindow(Vec2(10, 10));
+  EXPECT_FALSE(window->getShadowSprite(spriteOfCentre)->isVisible());
+}

@@ -1,0 +1,112 @@
+#include "dungeon/FloorChecks.h"
+#include "dungeon/FloorSight.h"
+#include "dungeon/MapManager.h"
+#include "dungeon/RuntimeObjectPlacer.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using cocos2d::Vec2;
+
+namespace {
+
+class RuntimeObjects : public testing::Test {
+ protected:
+  void SetUp() override
+  {
+    manager = std::make_unique<MapManager>(&state);
+    auto* map = new MapData(10, 10, 80, 80);
+    for (TileData* tile : map->tiles) {
+      tile->type = TILE_GROUND;
+      map->paintedTiles.push_back(tile);
+    }
+    manager->replaceMapData(map);
+    manager->heroCell = Vec2(5, 5);
+    placerOwner = std::make_unique<RuntimeObjectPlacer>(*manager, [this](TileData* t) { placed.push_back(t); });
+  }
+  TileData* tile(int x, int y) const { return manager->mapData->tileAt(x, y); }
+
+  FloorStateValues state;
+  std::unique_ptr<MapManager> manager;
+  std::vector<TileData*> placed;
+  std::unique_ptr<RuntimeObjectPlacer> placerOwner;
+  RuntimeObjectPlacer& placer() { return *placerOwner; }
+};
+
+}  // namespace
+
+TEST(RuntimeObjectIds, OccupyTypeByNpcObject)
+{
+  const std::pair<int, int> cases[] = {{7000, 54}, {8000, 55}, {8500, 56}, {9100, 57}, {2500000, 58},
+                                       {2000000, 58}, {1999999, 0}, {3000000, 0}, {1234, 0}};
+  for (const auto& [id, occupy] : cases) {
+    EXPECT_EQ(RuntimeObjectPlacer::occupyTypeOfNpcObject(id), occupy) << id;
+  }
+}
+
+TEST_F(RuntimeObjects, AnExitMadeAtRunTimeIsTheFloorsExitForTheChecks)
+{
+  tile(2, 2)->category = 3;
+  TileData* exit = placer().makeEventMonsterTransmitNPCObject(Vec2(2, 2), -1);
+  ASSERT_EQ(tile(2, 2), exit);
+  EXPECT_EQ(exit->type, TILE_EXIT);
+  EXPECT_EQ(exit->occupyType, 0);
+  EXPECT_EQ(exit->objectID, -1);
+  EXPECT_EQ(exit->category, 3);
+  EXPECT_EQ(manager->mapData->tileByCell.at(Vec2(2, 2)), exit);
+  EXPECT_EQ(manager->mapData->paintedTiles.back(), exit);
+  EXPECT_EQ(placed, std::vector<TileData*>{exit});
+
+  FloorSight sight;
+  sight.setMapData(manager->mapData);
+  EXPECT_EQ(sight.revealExit(), 1);
+  EXPECT_TRUE(FloorChecks::isExitSighted(*manager->mapData, sight, Vec2(5, 5), 1, 3));
+}
+
+TEST_F(RuntimeObjects, NeighbourSearchSkipsTheHeroAndBlockedCells)
+{
+  // (5, 6) is the hero's own cell; (5, 4) is a wall; (4, 5) is the first free neighbour.
+  tile(5, 4)->type = TILE_WALL;
+  manager->heroCell = Vec2(5, 6);
+  EXPECT_EQ(placer().makeEventTreasureNear(Vec2(5, 5), 2003), Vec2(4, 5));
+  EXPECT_EQ(placer().makeEventTreasureNear(Vec2(5, 5), 2004), Vec2(6, 5));  // (4, 5) now holds the first
+  EXPECT_EQ(tile(6, 5)->occupyType, OCCUPY_ITEM);
+  EXPECT_EQ(tile(6, 5)->objectID, 2004);
+
+  for (const Vec2& n : {Vec2(0, 1), Vec2(1, 0), Vec2(1, 1)}) {
+    tile(static_cast<int>(n.x), static_cast<int>(n.y))->type = TILE_WALL;
+  }
+  EXPECT_EQ(placer().makeEventMonsterNear(Vec2(0, 0), 30), Vec2::ZERO);  // nothing free
+}
+
+TEST_F(RuntimeObjects, RelictsAndEventMonsters)
+{
+  EXPECT_TRUE(placer().areRelictsTriggered());
+  TileData* relict = placer().makeRelict(Vec2(3, 3), "1;15;2");
+  EXPECT_FALSE(placer().areRelictsTriggered());
+  EXPECT_EQ(relict->objectID, 9300);
+  EXPECT_EQ(relict->expandField, "1;15;2");
+  EXPECT_EQ(tile(4, 3)->occupyType, OCCUPY_RELICT_SECOND);
+  EXPECT_EQ(tile(4, 3)->relatedCoordinates, std::vector<Vec2>{Vec2(3, 3)});
+  relict->isTriggered = true;
+  EXPECT_TRUE(placer().areRelictsTriggered());
+
+  tile(7, 7)->transmitNPCObject = 7000;
+  tile(7, 7)->needBack = true;
+  tile(7, 7)->relatedCoordinates = {Vec2(7, 8)};
+  TileData* monster = placer().makeEventMonster(Vec2(7, 7), 42);
+  EXPECT_EQ(monster->occupyType, OCCUPY_EVENT_MONSTER);
+  EXPECT_TRUE(monster->isEventMonster);
+  EXPECT_EQ(monster->transmitNPCObject, 7000);
+  EXPECT_TRUE(monster->needBack);
+  EXPECT_EQ(monster->relatedCoordinates, std::vector<Vec2>{Vec2(7, 8)});
+  EXPECT_EQ(manager->monsterTiles.back(), monster);
+
+  // When it dies it leaves its object, with the transmit marks cleared.
+  TileData* left = placer().makeEventMonsterTransmitNPCObject(Vec2(7, 7), monster->transmitNPCObject);
+  EXPECT_EQ(left->occupyType, OCCUPY_GOLDEN_TOUCH);
+  EXPECT_EQ(left->transmitNPCObject, 0);
+  EXPECT_FALSE(left->needBack);
+  EXPECT_EQ(std::count(manager->monsterTiles.begin(), manager->monsterTiles.end(), left), 0);
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "app/AppDelegate.h"
+
+#include "cocos2d.h"
+#include "testing/TestDriver.h"
+
+#include <cstdlib>
+#include <string>
+
+// Launches the game on the headless test driver and walks its screens like a player.
+class RoadDriver {
+ public:
+  static void useLanguage(const char* locale)
+  {
+    for (const char* name : {"VORN_LANGUAGE", "LANGUAGE", "LC_ALL", "LC_MESSAGES"}) {
+      unsetenv(name);
+    }
+    setenv("LANG", locale, 1);
+  }
+
+  RoadDriver() { _app.applicationDidFinishLaunching(); }
+
+  AppDelegate& app() { return _app; }
+  cocos2d::testing::TestDriver& driver() { return _driver; }
+
+  // Steps frames until the named node is in the running scene; false after the time limit.
+  bool waitFor(const std::string& name, float seconds = 8.0f)
+  {
+    for (int frame = 0; frame < int(seconds * 60); ++frame) {
+      if (_driver.findNode(name)) {
+        return true;
+      }
+      _driver.step();
+    }
+    return _driver.findNode(name) != nullptr;
+  }
+
+  // Taps the centre of a named node and lets the scene react.
+  bool tap(const std::string& name)
+  {
+    cocos2d::Node* node = _driver.findNode(name);
+    if (!node) {
+      return false;
+    }
+    const cocos2d::Size size = node->getContentSize();
+    _driver.tap(node->convertToWorldSpace(cocos2d::Vec2(size.width / 2, size.height / 2)));
+    _driver.step(2);
+    return true;
+  }
+
+  // Logo, launch loading and the start screen.
+  bool reachStartScreen() { return waitFor("LogoVideoLayer", 1) && waitFor("LoadingLayer") && waitFor("MainScene"); }
+
+  std::string labelText(const std::string& name)
+  {
+    auto* label = dynamic_cast<cocos2d::Label*>(_driver.findNode(name));
+    return label ? label->getString() : std::string();
+  }
+
+ private:
+  cocos2d::testing::TestDriver _driver;
+  AppDelegate _app;
+};

@@ -1,0 +1,151 @@
+// Dialogs and overlays that sit on any screen: the update prompts, the health and damaged-data
+// notices and the wait overlay.
+#include "RoadDriver.h"
+
+#include "app/HealthNotices.h"
+#include "app/UpdatePrompt.h"
+#include "data/DataController.h"
+#include "state/GameController.h"
+#include "ui/LockViewLayer.h"
+#include "ui/MyUtil.h"
+
+#include <gtest/gtest.h>
+
+USING_NS_CC;
+
+namespace {
+
+class NoticeTest : public ::testing::Test {
+ protected:
+  void SetUp() override
+  {
+    RoadDriver::useLanguage("en_US.UTF-8");
+    _road = std::make_unique<RoadDriver>();
+    _road->driver().step();
+    UpdatePrompt::getInstance()->reset();
+    UpdatePrompt::getInstance()->setEndGame([this] { ++_ended; });
+    HealthNotices::getInstance()->setEndGame([this] { ++_ended; });
+  }
+
+  int countNamed(const std::string& name) const
+  {
+    int count = 0;
+    for (Node* child : Director::getInstance()->getRunningScene()->getChildren()) {
+      count += child->getName() == name ? 1 : 0;
+    }
+    return count;
+  }
+
+  std::unique_ptr<RoadDriver> _road;
+  int _ended = 0;
+};
+
+TEST_F(NoticeTest, AForcedUpdateReplacesTheOptionalPromptAndIsShownOnce)
+{
+  UpdatePrompt* prompt = UpdatePrompt::getInstance();
+  prompt->setUpdateAvailable(true);
+  prompt->judgeUpdateVersion(false);
+  EXPECT_EQ(countNamed("OptionalUpdate"), 1);
+  prompt->setForcedUpdate(true);
+  prompt->judgeUpdateVersion(false);
+  prompt->judgeUpdateVersion(false);
+  EXPECT_EQ(countNamed("OptionalUpdate"), 0);
+  EXPECT_EQ(countNamed("ForcedUpdate"), 1);
+  prompt->setForcedUpdate(false);
+  prompt->setUpdateAvailable(false);
+  prompt->judgeUpdateVersion(false);
+  EXPECT_EQ(countNamed("ForcedUpdate"), 0);
+}
+
+TEST_F(NoticeTest, AnAnsweredOptionalUpdateWaitsForALaterDayAndARestart)
+{
+  UpdatePrompt* prompt = UpdatePrompt::getInstance();
+  prompt->setUpdateAvailable(true);
+  prompt->judgeUpdateVersion(false);
+  ASSERT_TRUE(_road->tap("CancelButton"));
+  EXPECT_TRUE(prompt->isAnswered());
+  EXPECT_GE(DataController::getLastShowUpdate(), MyUtil::getCurrentTimeLong() - 5);
+  prompt->judgeUpdateVersion(false);
+  EXPECT_EQ(countNamed("OptionalUpdate"), 0);
+  prompt->reset();
+  prompt->judgeUpdateVersion(false);
+  EXPECT_EQ(countNamed("OptionalUpdate"), 0) << "same UTC day after a restart";
+  DataController::setLastShowUpdate(MyUtil::getCurrentTimeLong() - 2 * 86400);
+  prompt->judgeUpdateVersion(false);
+  EXPECT_EQ(countNamed("OptionalUpdate"), 1);
+}
+
+TEST_F(NoticeTest, TheOptionalUpdateStaysOutOfTheDungeonAndEndsTheGameWithoutAnAddress)
+{
+  UpdatePrompt* prompt = UpdatePrompt::getInstance();
+  prompt->setUpdateAvailable(true);
+  prompt->judgeUpdateVersion(false);
+  GameController::getInstance()->setLocation(2);
+  prompt->judgeUpdateVersion(false);
+  EXPECT_EQ(countNamed("OptionalUpdate"), 0);
+  GameController::getInstance()->setLocation(1);
+  prompt->setUpdatePageUrl("");
+  prompt->judgeUpdateVersion(false);
+  ASSERT_TRUE(_road->tap("ConfirmButton"));
+  EXPECT_EQ(_ended, 1);
+}
+
+TEST_F(NoticeTest, AnEmptyDataTableShowsTheDamagedDataNoticeOnEveryScreen)
+{
+  HealthNotices* notices = HealthNotices::getInstance();
+  notices->showViolationTips();
+  EXPECT_EQ(countNamed("ViolationNotice"), 0);
+  EXPECT_TRUE(notices->getPlistDictionary("no_such_table.plist").empty());
+  EXPECT_TRUE(notices->isViolation());
+  notices->showViolationTips();
+  EXPECT_EQ(countNamed("ViolationNotice"), 1);
+  ASSERT_TRUE(_road->tap("ConfirmButton"));
+  EXPECT_EQ(_ended, 1);
+}
+
+TEST_F(NoticeTest, TheMinutesNoteReplacesItselfAndFadesAway)
+{
+  HealthNotices* notices = HealthNotices::getInstance();
+  notices->showAboutToExitNode(30);
+  notices->showAboutToExitNode(15);
+  _road->driver().step();
+  EXPECT_EQ(countNamed(HealthNotices::kPaperName), 1);
+  EXPECT_NE(_road->labelText("PaperText").find("15"), std::string::npos);
+  _road->driver().step(60 * 6);
+  EXPECT_EQ(countNamed(HealthNotices::kPaperName), 0);
+
+  notices->showFirstAATips(false, 20, 47);
+  EXPECT_EQ(countNamed(HealthNotices::kPaperName), 0);
+  notices->showFirstAATips(true, 20, 47);
+  EXPECT_NE(_road->labelText("PaperText").find("13"), std::string::npos);
+  _road->driver().step(60 * 6);
+  notices->showFirstAATips(true, 20, 50);
+  EXPECT_EQ(countNamed(HealthNotices::kPaperName), 0) << "once per launch";
+}
+
+TEST_F(NoticeTest, ThePlayTimeDialogIsShownOnce)
+{
+  HealthNotices* notices = HealthNotices::getInstance();
+  notices->showItsGameTime(false, 0);
+  notices->showItsGameTime(true, 10);
+  EXPECT_EQ(countNamed("GameTimeOver"), 1);
+  EXPECT_TRUE(notices->isGameTimeShown());
+}
+
+TEST_F(NoticeTest, TheLockViewSwallowsTouchesUntilUnlockedAndItsHandleOutlivesIt)
+{
+  LockViewLayer* view = LockViewLayer::create(false, false);
+  Director::getInstance()->getRunningScene()->addChild(view, 3996);
+  view->lock();
+  EXPECT_FALSE(view->getChildByName("LoadingCircle")->isVisible());
+  EXPECT_TRUE(view->onTouchBegan(nullptr, nullptr));
+  view->unLock();
+  EXPECT_FALSE(view->onTouchBegan(nullptr, nullptr));
+  const LockViewLayer::Handle handle = view->getHandle();
+  EXPECT_FALSE(LockViewLayer::isWildPointer(handle));
+  Director::getInstance()->replaceScene(Scene::create());
+  _road->driver().step(2);
+  EXPECT_TRUE(LockViewLayer::isWildPointer(handle));
+}
+
+}  // namespace

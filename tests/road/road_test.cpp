@@ -1,0 +1,179 @@
+// The whole road from a first launch through town and dungeon, with restarts and a kill; each
+// session runs in a child process, so a restart starts from the files alone.
+#include "RoadDriver.h"
+
+#include "data/DataController.h"
+#include "state/GameController.h"
+#include "town/TownsRootLayer.h"
+#include "ui/TipsFlutterManager.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+#include <functional>
+#include <sys/wait.h>
+#include <unistd.h>
+
+USING_NS_CC;
+
+namespace {
+
+// Runs one session in a child process; its status is 0 when no expectation failed.
+int runSession(const std::function<void(RoadDriver&)>& session)
+{
+  const pid_t child = fork();
+  if (child == 0) {
+    {
+      RoadDriver road;
+      session(road);
+    }
+    _exit(::testing::Test::HasFailure() ? 1 : 0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return status;
+}
+
+bool exitedCleanly(int status)
+{
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+int currentFloor()
+{
+  return GameController::getInstance()->getCurrentFloor();
+}
+
+void createHero(RoadDriver& road)
+{
+  ASSERT_TRUE(road.reachStartScreen());
+  EXPECT_TRUE(DataController::tableIsExist("table_GameController"));
+  if (road.driver().findNode("PrivacyConsent")) {
+    ASSERT_TRUE(road.tap("ConfirmButton"));
+  }
+  if (road.driver().findNode("agreeTick")) {
+    ASSERT_TRUE(road.tap("StartButton"));
+    EXPECT_NE(road.driver().findNode(TipsFlutterManager::kNodeName), nullptr);
+    EXPECT_EQ(road.driver().findNode("CreateCharacter"), nullptr);
+    ASSERT_TRUE(road.tap("agreeTick"));
+  }
+  ASSERT_TRUE(road.tap("StartButton"));
+  ASSERT_TRUE(road.waitFor("CreateCharacter", 1));
+  ASSERT_TRUE(road.tap("NextNameButton"));
+  EXPECT_EQ(road.labelText("HeroName"), "Brenna");
+  ASSERT_TRUE(road.tap("ConfirmButton"));
+  ASSERT_TRUE(road.waitFor("TownsRootLayer"));
+}
+
+// In town: into the dungeon, down the given number of floors; returns the floor reached.
+int descend(RoadDriver& road, int floors)
+{
+  EXPECT_TRUE(road.tap("EnterDungeonButton"));
+  EXPECT_TRUE(road.waitFor("GameLayer"));
+  const int start = currentFloor();
+  for (int i = 0; i < floors; ++i) {
+    EXPECT_TRUE(road.tap("DescendButton"));
+  }
+  EXPECT_EQ(currentFloor(), start + floors);
+  return currentFloor();
+}
+
+void returnToTown(RoadDriver& road)
+{
+  ASSERT_TRUE(road.tap("BackToTownButton"));
+  ASSERT_TRUE(road.waitFor("TownsRootLayer"));
+  auto* town = dynamic_cast<TownsRootLayer*>(road.driver().findNode("TownsRootLayer"));
+  ASSERT_NE(town, nullptr);
+  EXPECT_EQ(town->getPage(), 3);
+}
+
+void startFromTitle(RoadDriver& road)
+{
+  ASSERT_TRUE(road.reachStartScreen());
+  EXPECT_EQ(road.driver().findNode("PrivacyConsent"), nullptr);
+  ASSERT_TRUE(road.tap("StartButton"));
+  EXPECT_EQ(road.driver().findNode("CreateCharacter"), nullptr);
+}
+
+class RoadTest : public ::testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override { RoadDriver::useLanguage(GetParam()); }
+};
+
+TEST_P(RoadTest, FirstLaunchToDungeonAndBackIsKeptAcrossARestart)
+{
+  const int session = runSession([](RoadDriver& road) {
+    createHero(road);
+    const int floor = descend(road, 2);
+    returnToTown(road);
+    EXPECT_EQ(currentFloor(), floor);
+    EXPECT_EQ(GameController::getInstance()->getLocation(), 1);
+    EXPECT_FALSE(DataController::getIsCrash());
+    std::ofstream(std::string(std::getenv("VORN_DATA_DIR")) + "/floor.txt") << floor;
+  });
+  ASSERT_TRUE(exitedCleanly(session));
+
+  int floor = 0;
+  std::ifstream(std::string(std::getenv("VORN_DATA_DIR")) + "/floor.txt") >> floor;
+  const int restart = runSession([floor](RoadDriver& road) {
+    startFromTitle(road);
+    ASSERT_TRUE(road.waitFor("TownsRootLayer"));
+    EXPECT_EQ(currentFloor(), floor);
+    EXPECT_EQ(DataController::getKTPlayUserNickName(), "Brenna");
+    EXPECT_NE(road.labelText("TownStatus").find(std::to_string(floor)), std::string::npos);
+    road.driver().pressKey(EventKeyboard::KeyCode::KEY_BACK);
+    EXPECT_TRUE(road.waitFor("MainScene"));
+    EXPECT_EQ(GameController::getInstance()->getLocation(), 0);
+  });
+  EXPECT_TRUE(exitedCleanly(restart));
+}
+
+TEST_P(RoadTest, KilledRunResumesInTheDungeonOnItsLastFloor)
+{
+  const std::string floorFile = std::string(std::getenv("VORN_DATA_DIR")) + "/floor.txt";
+  const int killed = runSession([floorFile](RoadDriver& road) {
+    createHero(road);
+    const int floor = descend(road, 3);
+    std::ofstream(floorFile) << floor;
+    raise(SIGKILL);
+  });
+  ASSERT_TRUE(WIFSIGNALED(killed));
+
+  int floor = 0;
+  std::ifstream(floorFile) >> floor;
+  const int resumed = runSession([floor](RoadDriver& road) {
+    startFromTitle(road);
+    ASSERT_TRUE(road.waitFor("GameLayer"));
+    EXPECT_EQ(currentFloor(), floor);
+    returnToTown(road);
+    EXPECT_EQ(currentFloor(), floor);
+  });
+  EXPECT_TRUE(exitedCleanly(resumed));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, RoadTest, ::testing::Values("en_US.UTF-8", "zh_CN.UTF-8"));
+
+TEST(RoadLifecycleTest, BackgroundAndForegroundFollowTheStoppingRules)
+{
+  RoadDriver::useLanguage("en_US.UTF-8");
+  const int session = runSession([](RoadDriver& road) {
+    createHero(road);
+    std::vector<std::string> events;
+    auto* dispatcher = Director::getInstance()->getEventDispatcher();
+    for (const char* name : {AppDelegate::kDidEnterBackground, AppDelegate::kDidEnterForeground}) {
+      dispatcher->addCustomEventListener(name, [&events, name](EventCustom*) { events.push_back(name); });
+    }
+    const int floor = descend(road, 1);
+    road.app().applicationDidEnterBackground();
+    EXPECT_FALSE(Director::getInstance()->isAnimationRunning());
+    road.app().applicationWillEnterForeground();
+    EXPECT_TRUE(Director::getInstance()->isAnimationRunning());
+    EXPECT_EQ(events, (std::vector<std::string>{AppDelegate::kDidEnterBackground, AppDelegate::kDidEnterForeground}));
+    // The dungeon's values were already in the run's copy when the game went to the background.
+    EXPECT_EQ(GameController::getInstance()->getCurrentFloorFromDb(true), floor);
+  });
+  EXPECT_TRUE(exitedCleanly(session));
+}
+
+}  // namespace

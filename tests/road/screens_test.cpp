@@ -1,0 +1,309 @@
+// The screens of the road one by one: texts, save upgrades, device values, dialogs, screenshots.
+#include "RoadDriver.h"
+
+#include "app/DeviceFunctions.h"
+#include "app/LoadingLayer.h"
+#include "app/SaveUpgrade.h"
+#include "data/DataController.h"
+#include "state/GameController.h"
+#include "ui/LocalString.h"
+#include "ui/TipsLayer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+
+USING_NS_CC;
+
+namespace {
+
+TEST(LocalStringTest, EveryIdOfTheRoadHasAnEnglishText)
+{
+  RoadDriver::useLanguage("fr_FR.UTF-8");
+  RoadDriver road;
+  EXPECT_EQ(LocalString::getSuffixPath(), "en");
+  std::vector<int> ids = {700040, 700050, 700070, 700100, 521189, 1200004};
+  for (int id = 710001; id <= 710024; ++id) {
+    ids.push_back(id);
+  }
+  for (int id = 730001; id <= 730011; ++id) {
+    ids.push_back(id);
+  }
+  for (const int id : ids) {
+    const std::string text = LocalString::getLocalString(std::to_string(id));
+    EXPECT_FALSE(text.empty()) << id;
+    EXPECT_NE(text, std::to_string(id)) << id;
+  }
+  EXPECT_EQ(LocalString::getLocalString("999999"), "999999");
+  EXPECT_NE(LocalString::getLocalString("730010").find('\n'), std::string::npos);
+  const int tip = road.waitFor("LoadingTip") ? road.driver().findNode("LoadingTip")->getTag() : 0;
+  EXPECT_GE(tip, 710001);
+  EXPECT_LE(tip, 710024);
+}
+
+TEST(SearchPathTest, TheDownloadFolderThenTheLanguageFolderComeFirst)
+{
+  const std::pair<int, const char*> folders[] = {{0, "ResourcesEN"}, {1, "ResourcesCN"}, {2, "ResourcesFT"},
+                                                 {3, "ResourcesEN"}, {5, "ResourcesDE"}, {8, "ResourcesRU"},
+                                                 {9, "ResourcesKR"}, {10, "ResourcesJP"}};
+  for (const auto& [language, folder] : folders) {
+    EXPECT_STREQ(AppDelegate::resourceFolderForLanguage(language), folder) << language;
+  }
+  RoadDriver::useLanguage("de_DE.UTF-8");
+  RoadDriver road;
+  const std::vector<std::string> paths = FileUtils::getInstance()->getSearchPaths();
+  ASSERT_GE(paths.size(), 2u);
+  EXPECT_EQ(paths[0], FileUtils::getInstance()->getWritablePath() + "vorn/");
+  EXPECT_NE(paths[1].find("ResourcesDE"), std::string::npos);
+  EXPECT_TRUE(FileUtils::getInstance()->isDirectoryExist(paths[0]));
+}
+
+TEST(LocalStringTest, ReplaceContinuesBehindTheInsertedText)
+{
+  struct Case {
+    std::string text, from, to, expected;
+  };
+  const Case cases[] = {
+      {"击杀杀手", "击杀", "击败", "击败杀手"},
+      {"aaa", "a", "aa", "aaaaaa"},
+      {"line\\nbreak", "\\n", "\n", "line\nbreak"},
+      {"unchanged", "", "x", "unchanged"},
+  };
+  for (const Case& c : cases) {
+    std::string text = c.text;
+    LocalString::string_replace(text, c.from, c.to);
+    EXPECT_EQ(text, c.expected) << c.text;
+  }
+}
+
+TEST(LocalStringTest, SimplifiedChineseReadsTheChineseTable)
+{
+  RoadDriver::useLanguage("zh_CN.UTF-8");
+  RoadDriver road;
+  EXPECT_EQ(LocalString::getSuffixPath(), "zh");
+  EXPECT_EQ(LocalString::getLocalString("730003"), "第%d层");
+}
+
+TEST(SaveUpgradeTest, VersionsCompareNumberByNumber)
+{
+  struct Case {
+    const char* stored;
+    const char* target;
+    bool older;
+  };
+  const Case cases[] = {{"2.6.11", "2.6.3", false}, {"2.6", "2.6.3", true}, {"", "2.6.3", true},
+                        {"2.6.3", "2.6.3", false}, {"2.6.10", "2.6.11", true}, {"4.0.9", "4.0.10", true}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(SaveUpgrade::checkToVersionUpgrade(c.stored, c.target), c.older) << c.stored << " " << c.target;
+  }
+}
+
+class SaveUpgradeFixture : public ::testing::Test {
+ protected:
+  void SetUp() override
+  {
+    RoadDriver::useLanguage("en_US.UTF-8");
+    _road = std::make_unique<RoadDriver>();
+    GameController* game = GameController::getInstance();
+    ASSERT_TRUE(SaveUpgrade::isFirstGame());
+    game->createDefaultTable();
+    ASSERT_FALSE(SaveUpgrade::isFirstGame());
+    ASSERT_TRUE(_road->reachStartScreen());
+  }
+
+  void storeOldSave(const std::string& version)
+  {
+    GameController* game = GameController::getInstance();
+    game->setVersion(version);
+    game->setIsGivenIsFirstPayGift(true);
+    game->setIsFirstPay(false);
+    DataController::setOnlineAnnouncement(true);
+  }
+
+  std::unique_ptr<RoadDriver> _road;
+};
+
+TEST_F(SaveUpgradeFixture, OlderSavesAreMigratedOnceAndStampedWithTheAppVersion)
+{
+  GameController* game = GameController::getInstance();
+  storeOldSave("2.6.2");
+  SaveUpgrade::upgradeSave("4.1.0");
+  EXPECT_FALSE(game->getIsGivenIsFirstPayGift());
+  EXPECT_TRUE(game->getIsFirstPay());
+  EXPECT_FALSE(DataController::getOnlineAnnouncement());
+  EXPECT_EQ(game->getVersion("VornMaster.db"), "4.1.0");
+
+  storeOldSave("4.0.10");
+  SaveUpgrade::upgradeSave("4.1.0");
+  EXPECT_TRUE(game->getIsGivenIsFirstPayGift());
+  EXPECT_FALSE(game->getIsFirstPay());
+  EXPECT_TRUE(DataController::getOnlineAnnouncement());
+}
+
+TEST_F(SaveUpgradeFixture, ALostSettingsFileDoesNotWipeTheSave)
+{
+  GameController* game = GameController::getInstance();
+  game->setIsCreateCharacter(true);
+  DataController::setIsFirstPlayGame(true);
+  EXPECT_FALSE(SaveUpgrade::isFirstGame());
+  _road->waitFor("MainScene");
+  EXPECT_TRUE(game->getIsCreateCharacter());
+}
+
+TEST(DeviceFunctionsTest, TheDeviceIdIsARandomValueKeptPerInstallation)
+{
+  RoadDriver road;
+  const std::string id = getDeviceId();
+  EXPECT_TRUE(std::regex_match(id, std::regex("[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}"))) << id;
+  EXPECT_EQ(getDeviceId(), id);
+  EXPECT_NE(getAdvertisingId(), id);
+}
+
+TEST(DeviceFunctionsTest, VersionAndAddressChecks)
+{
+  RoadDriver road;
+  const std::string installed = getAppVersion();
+  EXPECT_FALSE(compareAppVersion(installed));
+  EXPECT_TRUE(compareAppVersion("1"));
+  EXPECT_FALSE(compareAppVersion("-1"));
+  EXPECT_TRUE(compareAppVersion("99.0.0"));
+  EXPECT_TRUE(needUpdateVersion("99.0.0"));
+  EXPECT_FALSE(needUpdateVersion(installed));
+  for (const char* url : {"https://example.org/x", "HTTP://example.org"}) {
+    EXPECT_TRUE(canOpenURL(url)) << url;
+  }
+  for (const char* url : {"file:///etc/passwd", "javascript:alert(1)", "example.org", ""}) {
+    EXPECT_FALSE(canOpenURL(url)) << url;
+  }
+  EXPECT_FALSE(canOpenURL(nullptr));
+}
+
+TEST(LoadingLayerTest, ThePaceFollowsTheType)
+{
+  EXPECT_FLOAT_EQ(LoadingLayer::stepPace(0), 0.5f);
+  for (const int type : {2, 3, 4}) {
+    EXPECT_FLOAT_EQ(LoadingLayer::stepPace(type), 1.0f) << type;
+  }
+  for (const int type : {1, 5, 6, 7, 8, 9}) {
+    EXPECT_FLOAT_EQ(LoadingLayer::stepPace(type), 1.4f) << type;
+  }
+}
+
+TEST(LoadingLayerTest, TheLaunchLoadingHandsOverAfterItsStepsAndTwoSeconds)
+{
+  RoadDriver road;
+  ASSERT_TRUE(road.waitFor("LoadingLayer"));
+  int frames = 0;
+  while (!road.driver().findNode("MainScene") && frames < 600) {
+    road.driver().step();
+    ++frames;
+  }
+  // 0.125 s to the first step, seven more 0.0625 s apart, then 2 s.
+  EXPECT_NEAR(frames / 60.0f, 0.125f + 7 * 0.0625f + 2.0f, 0.1f);
+}
+
+TEST(LoadingLayerTest, TypeSixStaysUntilTheBackKey)
+{
+  RoadDriver road;
+  Director::getInstance()->replaceScene(LoadingLayer::createScene(6));
+  road.driver().step(60 * 6);
+  auto* layer = dynamic_cast<LoadingLayer*>(road.driver().findNode("LoadingLayer"));
+  ASSERT_NE(layer, nullptr);
+  EXPECT_EQ(layer->getStep(), 7);
+  road.driver().pressKey(EventKeyboard::KeyCode::KEY_BACK);
+  EXPECT_TRUE(road.waitFor("MainScene"));
+}
+
+TEST(TipsLayerTest, TheBackKeyCancelsOnlyWhereACancelButtonIsShown)
+{
+  RoadDriver road;
+  ASSERT_TRUE(road.reachStartScreen());
+  int confirmed = 0;
+  int cancelled = 0;
+  TipsLayer* single = TipsLayer::createSingle("one", "", [&] { ++confirmed; }, "CENTER");
+  single->setName("Single");
+  single->show();
+  road.driver().step();
+  road.driver().pressKey(EventKeyboard::KeyCode::KEY_BACK);
+  road.driver().step(2);
+  EXPECT_NE(road.driver().findNode("Single"), nullptr);
+  ASSERT_TRUE(road.tap("ConfirmButton"));
+  EXPECT_EQ(road.driver().findNode("Single"), nullptr);
+  EXPECT_EQ(confirmed, 1);
+
+  TipsLayer* normal = TipsLayer::createNormal("two", "", [&] { ++confirmed; }, [&] { ++cancelled; }, "LEFT");
+  normal->setName("Normal");
+  normal->show();
+  road.driver().step();
+  road.driver().pressKey(EventKeyboard::KeyCode::KEY_BACK);
+  road.driver().step(2);
+  EXPECT_EQ(road.driver().findNode("Normal"), nullptr);
+  EXPECT_EQ(cancelled, 1);
+  EXPECT_EQ(confirmed, 1);
+  // The start screen itself stays on the back key.
+  EXPECT_NE(road.driver().findNode("MainScene"), nullptr);
+}
+
+TEST(LogoTest, TheMazeFlagShowsTheStartImageBeforeTheLoadingScreen)
+{
+  DataController::setIncredibleMaze(true);
+  RoadDriver road;
+  EXPECT_TRUE(road.waitFor("LogoVideoLayer", 0.1f));
+  road.driver().step(int(60 * 2.3f) + 3);
+  EXPECT_EQ(road.driver().findNode("LoadingLayer"), nullptr);
+  EXPECT_EQ(road.driver().findNode("LogoVideoLayer"), nullptr);
+  EXPECT_TRUE(road.waitFor("LoadingLayer", 3.5f));
+}
+
+TEST(MainSceneTest, HoldingOpensTheRevealAndReleasingClosesItWithinTheLimits)
+{
+  RoadDriver road;
+  ASSERT_TRUE(road.reachStartScreen());
+  Node* rim = road.driver().findNode("RevealRim");
+  ASSERT_NE(rim, nullptr);
+  const Vec2 finger(200, 700);
+  road.driver().touchDown(finger);
+  road.driver().step();
+  EXPECT_EQ(rim->getPosition(), finger);
+  road.driver().step(60 * 3 + 2);
+  const float fullScale = rim->getScale();
+  EXPECT_GT(fullScale, 10.0f);
+  road.driver().touchUp(finger);
+  road.driver().step(int(60 * 4.7f));
+  EXPECT_GT(rim->getScale(), 0.0f) << "a full hole takes the longest close, 4.8 s";
+  road.driver().step(12);
+  EXPECT_FLOAT_EQ(rim->getScale(), 0.0f);
+  EXPECT_NE(road.driver().findNode("MainScene"), nullptr);
+}
+
+class ScreenshotTest : public ::testing::TestWithParam<std::pair<const char*, const char*>> {};
+
+TEST_P(ScreenshotTest, StartScreenAndTownAreSaved)
+{
+  const auto [locale, code] = GetParam();
+  RoadDriver::useLanguage(locale);
+  RoadDriver road;
+  std::filesystem::create_directories(VORN_TEST_OUTPUT);
+  const std::string folder = std::string(VORN_TEST_OUTPUT) + "/";
+  ASSERT_TRUE(road.reachStartScreen());
+  road.driver().step(30);
+  EXPECT_TRUE(road.driver().saveFrame(folder + "start_" + code + ".png"));
+  if (road.driver().findNode("PrivacyConsent")) {
+    ASSERT_TRUE(road.tap("ConfirmButton"));
+  }
+  if (road.driver().findNode("agreeBox")) {
+    ASSERT_TRUE(road.tap("agreeTick"));
+  }
+  ASSERT_TRUE(road.tap("StartButton"));
+  ASSERT_TRUE(road.tap("ConfirmButton"));
+  ASSERT_TRUE(road.waitFor("TownsRootLayer"));
+  road.driver().step(30);
+  EXPECT_TRUE(road.driver().saveFrame(folder + "town_" + code + ".png"));
+  EXPECT_NE(road.labelText("TownStatus").find(code == std::string("zh") ? "金币" : "Gold"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ScreenshotTest,
+                         ::testing::Values(std::make_pair("en_US.UTF-8", "en"), std::make_pair("zh_CN.UTF-8", "zh")));
+
+}  // namespace

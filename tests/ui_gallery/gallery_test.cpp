@@ -1,0 +1,56 @@
+#include "GalleryFixture.h"
+
+#include "app/FilterSprite.h"
+
+USING_NS_CC;
+
+namespace {
+
+using GalleryTest = GalleryFixture;
+
+TEST_F(GalleryTest, NextTurnsThroughEveryWidgetPage)
+{
+  const char* shots[WidgetGalleryScene::PAGE_COUNT] = {"gallery_tip", "gallery_panel", "gallery_wealth",
+                                                       "gallery_bill_hint", "gallery_goods_card", "gallery_reward",
+                                                       "gallery_filter"};
+  Node* menu = _gallery->getChildByName("GalleryMenu");
+  ASSERT_NE(menu, nullptr);
+  Node* next = menu->getChildren().at(0);
+  for (int page = 0; page < WidgetGalleryScene::PAGE_COUNT; ++page) {
+    EXPECT_EQ(_gallery->getPage(), page);
+    run(0.6f);
+    if (page != WidgetGalleryScene::TIPS) {
+      EXPECT_NE(_gallery->getPageNode(), nullptr) << page;
+    }
+    saveShot(shots[page]);
+    _driver.tap(next->convertToWorldSpace(Vec2(next->getContentSize() / 2)));
+    _driver.step();
+  }
+  EXPECT_EQ(_gallery->getPage(), WidgetGalleryScene::TIPS);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GalleryFixture, FilterPageGreysOneSpriteAndIdentityTurnsItBack)
+{
+  _gallery->showPage(WidgetGalleryScene::FILTER);
+  _driver.step();
+  const Vec2 plain(win().width / 3, win().height / 2 - 40);
+  const Vec2 grey(win().width * 2 / 3, win().height / 2 - 40);
+  const Color4B red = _driver.readPixel(plain);
+  const Color4B filtered = _driver.readPixel(grey);
+  EXPECT_GT(red.r, red.g + 100) << "identity keeps the colour";
+  EXPECT_NEAR(filtered.r, filtered.g, 2);
+  EXPECT_NEAR(filtered.g, filtered.b, 2);
+
+  auto* sprite = static_cast<FilterSprite*>(_gallery->getPageNode()->getChildren().at(1));
+  sprite->setFilterMat(FilterSprite::identityMatrix());
+  _driver.step();
+  const Color4B back = _driver.readPixel(grey);
+  EXPECT_EQ(back.r, red.r);
+  EXPECT_EQ(back.g, red.g);
+}
+
+}  // namespace

@@ -1,0 +1,235 @@
+#include "GalleryFixture.h"
+
+#include "ui/BillhintLayer.h"
+#include "ui/GetGoodsLayer.h"
+#include "ui/LocalString.h"
+#include "ui/RewardLayer.h"
+#include "ui/TotalLayer.h"
+
+USING_NS_CC;
+
+namespace {
+
+class RewardPopupTest : public GalleryFixture {
+ protected:
+  void SetUp() override
+  {
+    GalleryFixture::SetUp();
+    _screen = Node::create();
+    _gallery->addChild(_screen);
+  }
+
+  GoodsInfo equipment(int id, int part, int atkMin = 0, int atkMax = 0)
+  {
+    GoodsInfo goods;
+    goods.goodsId = id;
+    goods.name = "sample";
+    goods.iconFrame = "icon_0000_fork.png";
+    goods.goodsType = 0;
+    goods.equipmentPart = part;
+    goods.atkMin = atkMin;
+    goods.atkMax = atkMax;
+    goods.defence = 4;
+    goods.hp = 9;
+    WidgetGalleryScene::sampleGoods().addGoods(goods);
+    return goods;
+  }
+
+  int cardsOnScreen() const
+  {
+    int count = 0;
+    for (Node* child : _screen->getChildren()) count += child->getName() == GetGoodsLayer::kName ? 1 : 0;
+    return count;
+  }
+
+  Node* _screen = nullptr;
+};
+
+TEST_F(RewardPopupTest, GoodsCardSlidesInAndAutoHides)
+{
+  GetGoodsLayer* card = GetGoodsLayer::showInScreen(_screen, WidgetGalleryScene::kSword, true);
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(card->getLocalZOrder(), 996);
+  EXPECT_LT(card->getContainer()->getPositionX(), 0) << "starts off the left edge";
+  run(0.3f);
+  EXPECT_GT(card->getContainer()->getPositionX(), 0);
+  saveShot("obtained_goods_card");
+  run(1.6f);
+  EXPECT_EQ(cardsOnScreen(), 0) << "slid out and removed after 1.6 s";
+}
+
+TEST_F(RewardPopupTest, NewCardReplacesTheOldAndItsPendingSlideOut)
+{
+  GetGoodsLayer::showInScreen(_screen, WidgetGalleryScene::kSword, true);
+  run(1.0f);
+  GetGoodsLayer* second = GetGoodsLayer::showInScreen(_screen, WidgetGalleryScene::kArmour, false);
+  EXPECT_EQ(cardsOnScreen(), 1);
+  run(2.0f);
+  ASSERT_EQ(cardsOnScreen(), 1) << "the old card's slide-out does not remove its successor";
+  EXPECT_EQ(_screen->getChildByName(GetGoodsLayer::kName), second);
+  EXPECT_EQ(GetGoodsLayer::showInScreen(_screen, 424242, false), nullptr) << "unknown goods";
+}
+
+TEST_F(RewardPopupTest, EquipmentLinesByPart)
+{
+  const std::string attack = LocalString::getLocalString("511001");
+  const std::string defence = LocalString::getLocalString("511003");
+  const std::string life = LocalString::getLocalString("511002");
+  struct Case {
+    int part, atkMin, atkMax;
+    std::string first, second;
+  };
+  const Case cases[] = {
+      {1, 0, 0, attack + " 0", GetGoodsLayer::attackSpeedText(0.f)},
+      {1, 3, 7, attack + " 3-7", GetGoodsLayer::attackSpeedText(0.f)},
+      {11, 3, 7, attack + " 3-7", ""},
+      {4, 0, 0, defence + " 4", life + " 9"},
+      {13, 0, 0, defence + " 4", life + " 9"},
+      {8, 3, 7, "", ""},
+      {14, 3, 7, "", ""},
+  };
+  int id = 30000;
+  for (const Case& c : cases) {
+    equipment(++id, c.part, c.atkMin, c.atkMax);
+    GetGoodsLayer* card = GetGoodsLayer::createWithGoods(id, false);
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->getLine(0)->getString(), c.first) << "part " << c.part;
+    EXPECT_EQ(card->getLine(1)->getString(), c.second) << "part " << c.part;
+  }
+  EXPECT_EQ(GetGoodsLayer::attackSpeedText(0.75f), LocalString::getLocalString("512004"));
+  EXPECT_EQ(GetGoodsLayer::attackSpeedText(1.2f), LocalString::getLocalString("512005"));
+  EXPECT_EQ(GetGoodsLayer::attackSpeedText(1.21f), LocalString::getLocalString("512006"));
+}
+
+RunRewardInfo runWithGoods(int count)
+{
+  RunRewardInfo run;
+  run.inDungeon = true;
+  run.goodsIds.assign(count, WidgetGalleryScene::kSword);
+  return run;
+}
+
+TEST_F(RewardPopupTest, GoodsGridArrowsFollowTheRows)
+{
+  struct Case {
+    int goods;
+    float gridHeight;
+    bool downArrow;
+  };
+  const Case cases[] = {{0, -8, false}, {18, 232, false}, {19, 312, true}};
+  for (const Case& c : cases) {
+    RewardLayer* layer = RewardLayer::create(0, runWithGoods(c.goods));
+    EXPECT_EQ(layer->getScrollView()->getContainer()->getContentSize().height, c.gridHeight) << c.goods;
+    EXPECT_FALSE(layer->getUpArrow()->isVisible()) << c.goods;
+    EXPECT_EQ(layer->getDownArrow()->isVisible(), c.downArrow) << c.goods;
+  }
+
+  RewardLayer* layer = RewardLayer::create(0, runWithGoods(19));
+  auto* view = layer->getScrollView();
+  view->setContentOffset(Vec2(0, 0));
+  EXPECT_TRUE(layer->getUpArrow()->isVisible()) << "at the bottom";
+  EXPECT_FALSE(layer->getDownArrow()->isVisible());
+  view->setContentOffset(Vec2(0, -40));
+  EXPECT_TRUE(layer->getUpArrow()->isVisible() && layer->getDownArrow()->isVisible()) << "in between";
+}
+
+TEST_F(RewardPopupTest, RunesShowTheirCounts)
+{
+  struct Case {
+    int type, difference, count;
+  };
+  const Case cases[] = {{1, 4, 0}, {1, 5, 1}, {2, 3, 1}, {3, -1, -1}, {4, 2, 2}, {5, 0, 0}};
+  for (const Case& c : cases) EXPECT_EQ(RewardLayer::runeCount(c.type, c.difference), c.count);
+
+  RunRewardInfo run;
+  run.inDungeon = true;
+  run.life = 4;
+  run.attack = 2;
+  RewardLayer* layer = RewardLayer::create(1, run);
+  auto runeLabel = [&](int type) {
+    return static_cast<Label*>(layer->getChildByName("rune" + std::to_string(type))->getChildByName("count"))->getString();
+  };
+  EXPECT_EQ(runeLabel(1), "x0");
+  EXPECT_EQ(runeLabel(3), "x2");
+  auto* resting = static_cast<spine::SkeletonAnimation*>(layer->getChildByName("rune1")->getChildByName("skeleton"));
+  ASSERT_NE(resting, nullptr);
+  EXPECT_EQ(resting->getTimeScale(), 0.f) << "a rune below 1 rests on its open pose";
+}
+
+TEST_F(RewardPopupTest, TownShowsZerosAndTheExplorerGoodsOnce)
+{
+  RunRewardInfo run = runWithGoods(3);
+  run.inDungeon = false;
+  run.experienceGained = 50;
+  run.explorer = true;
+  run.explorerLevel = 2;
+  run.explorerGoodsId = WidgetGalleryScene::kPotion;
+  RewardLayer* town = RewardLayer::create(0, run);
+  EXPECT_EQ(town->getScrollView()->getContainer()->getChildrenCount(), 2) << "only the explorer goods and its effect";
+
+  run.inDungeon = true;
+  run.explorerLevel = 1;
+  run.goodsIds.push_back(WidgetGalleryScene::kPotion);
+  RewardLayer* levelOne = RewardLayer::create(1, run);
+  EXPECT_EQ(levelOne->getScrollView()->getContainer()->getChildrenCount(), 4) << "already listed: not added again";
+  run.explorerLevel = 2;
+  RewardLayer* levelTwo = RewardLayer::create(1, run);
+  EXPECT_EQ(levelTwo->getScrollView()->getContainer()->getChildrenCount(), 6) << "added with its effect";
+}
+
+TEST_F(RewardPopupTest, SummaryReturnsOnceAndIgnoresTheBackKey)
+{
+  StandInGoodsSource& goods = WidgetGalleryScene::sampleGoods();
+  goods.setCount(WidgetGalleryScene::kPotion, 3);
+  int leaves = 0;
+  TotalLayer* summary = TotalLayer::create(WidgetGalleryScene::kPotion, runWithGoods(4), [&]() { ++leaves; });
+  _gallery->addChild(summary, 999);
+  _driver.step();
+  _driver.pressKey(EventKeyboard::KeyCode::KEY_BACK);
+  EXPECT_EQ(summary->getParent(), _gallery) << "the back key leaves the summary on screen";
+  saveShot("reward_summary");
+
+  Node* returnButton = _driver.findNode(TotalLayer::kReturnButtonTag);
+  ASSERT_NE(returnButton, nullptr);
+  summary->clickFunction(returnButton);
+  summary->clickFunction(returnButton);
+  EXPECT_EQ(leaves, 1);
+  EXPECT_EQ(goods.countOf(WidgetGalleryScene::kPotion), 2) << "one item consumed";
+  EXPECT_EQ(TotalLayer::getCurrent(), nullptr);
+  _driver.step();
+}
+
+TEST_F(RewardPopupTest, SummaryBlocksTouchesBelowIt)
+{
+  int presses = 0;
+  auto* below = MenuItemLabel::create(Label::createWithBMFont("font_title.fnt", "below"), [&](Ref*) { ++presses; });
+  auto* menu = Menu::create(below, nullptr);
+  menu->setPosition(win().width / 2, win().height - 100);
+  _gallery->addChild(menu, 10);
+  _gallery->addChild(TotalLayer::create(0, RunRewardInfo(), nullptr), 999);
+  _driver.step();
+  _driver.tap(Vec2(win().width / 2, win().height - 100));
+  _driver.step();
+  EXPECT_EQ(presses, 0);
+}
+
+TEST_F(RewardPopupTest, BillHintShowsThePendingRestores)
+{
+  int pending = 0;
+  BillhintLayer::setRestoreCounter([&]() { return pending; });
+  BillhintLayer* hint = BillhintLayer::create(nullptr);
+  _gallery->addChild(hint, 995);
+  _driver.step();
+  EXPECT_FALSE(hint->getMenu()->isVisible());
+  pending = 2;
+  run(1.1f);
+  EXPECT_TRUE(hint->getMenu()->isVisible());
+  EXPECT_EQ(hint->getCountLabel()->getString(), "2");
+  saveShot("bill_hint_button");
+  pending = 0;
+  run(1.1f);
+  EXPECT_FALSE(hint->getCountLabel()->isVisible());
+  BillhintLayer::setRestoreCounter(nullptr);
+}
+
+}  // namespace

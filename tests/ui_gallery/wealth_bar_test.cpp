@@ -1,0 +1,140 @@
+#include "GalleryFixture.h"
+
+#include "ui/IapShopPresenter.h"
+#include "ui/WealthStatusBar.h"
+
+USING_NS_CC;
+
+namespace {
+
+class WealthBarTest : public GalleryFixture {
+ protected:
+  int floatingChanges(WealthStatusBar* bar, std::string* text = nullptr, Color3B* colour = nullptr)
+  {
+    int count = 0;
+    for (Node* child : bar->getChildren()) {
+      if (child->getName() != "WealthChange") continue;
+      ++count;
+      auto* label = static_cast<Label*>(child);
+      if (text) *text = label->getString();
+      if (colour) *colour = label->getColor();
+    }
+    return count;
+  }
+};
+
+TEST_F(WealthBarTest, FollowsTheGameStateCurrencyEvents)
+{
+  auto* bar = WealthStatusBar::create(WealthStatusBar::Type::MODE_1);
+  _gallery->addChild(bar);
+  Label* gold = bar->getCounterLabel(WealthStatusBar::GOLD);
+  EXPECT_EQ(gold->getString(), std::to_string(GameController::getInstance()->getGold(1)));
+  EXPECT_EQ(floatingChanges(bar), 0) << "the first value floats nothing";
+
+  GameController::getInstance()->addGold(1, 20);
+  std::string change;
+  Color3B colour;
+  ASSERT_EQ(floatingChanges(bar, &change, &colour), 1);
+  EXPECT_EQ(change, "+20");
+  EXPECT_EQ(colour, Color3B(172, 198, 53));
+  EXPECT_EQ(gold->getString(), std::to_string(GameController::getInstance()->getGold(1)));
+  saveShot("wealth_status_bar");
+
+  run(0.8f);
+  EXPECT_EQ(floatingChanges(bar), 0) << "the change text rises, fades and goes";
+  GameController::getInstance()->addDiamond(5);
+  EXPECT_EQ(bar->getCounterLabel(WealthStatusBar::DIAMOND)->getString(),
+            std::to_string(GameController::getInstance()->getDiamond("VornMaster.db")));
+}
+
+TEST_F(WealthBarTest, SignedChangesAndTheFirstZero)
+{
+  auto* bar = WealthStatusBar::create(WealthStatusBar::Type::STRENGTHENING_STONE);
+  struct Step {
+    int total;
+    const char* floated;  // nullptr: nothing floats
+    bool green;
+  };
+  const Step steps[] = {{0, nullptr, false}, {50, nullptr, false}, {120, "+70", true},
+                        {80, "-40", false},  {80, "0", false}};
+  int previous = floatingChanges(bar);
+  for (const Step& step : steps) {
+    bar->setStrengthen(step.total);
+    std::string text;
+    Color3B colour;
+    const int now = floatingChanges(bar, &text, &colour);
+    if (!step.floated) {
+      EXPECT_EQ(now, previous) << step.total;
+    } else {
+      EXPECT_EQ(now, previous + 1) << step.total;
+      EXPECT_EQ(text, step.floated);
+      EXPECT_EQ(colour, step.green ? Color3B(172, 198, 53) : Color3B(206, 86, 86));
+    }
+    previous = now;
+  }
+}
+
+TEST(WealthNumberTextTest, BillionsGetASuffix)
+{
+  const std::pair<int, const char*> cases[] = {
+      {0, "0"}, {999999999, "999999999"}, {1234567890, "1.23b"}, {-5, "-5"}};
+  for (const auto& [value, text] : cases) EXPECT_EQ(WealthStatusBar::numberText(value), text) << value;
+}
+
+TEST_F(WealthBarTest, TypeDecidesTheBannersAndHiddenGoldStillFollows)
+{
+  struct Case {
+    WealthStatusBar::Type type;
+    std::vector<int> shown;
+  };
+  const Case cases[] = {
+      {WealthStatusBar::Type::MODE_1, {WealthStatusBar::GOLD, WealthStatusBar::DIAMOND}},
+      {WealthStatusBar::Type::DREAM_MODE, {WealthStatusBar::GOLD, WealthStatusBar::DREAM}},
+      {WealthStatusBar::Type::ORDINARY_SENIOR, {WealthStatusBar::ERMN, WealthStatusBar::ERMS}},
+      {WealthStatusBar::Type::MODIFICATION_HAMMER, {WealthStatusBar::DIAMOND, WealthStatusBar::HAMMER}},
+      {WealthStatusBar::Type::SOUL_CURRENCY_SHOP, {WealthStatusBar::GOLD, WealthStatusBar::SOUL}},
+  };
+  for (const Case& c : cases) {
+    auto* bar = WealthStatusBar::create(c.type);
+    float width = 20;
+    for (int counter = 0; counter < WealthStatusBar::COUNTER_COUNT; ++counter) {
+      const bool expected = std::find(c.shown.begin(), c.shown.end(), counter) != c.shown.end();
+      EXPECT_EQ(bar->getBanner(counter)->isVisible(), expected) << int(c.type) << " counter " << counter;
+      if (expected) width += bar->getBanner(counter)->getContentSize().width;
+    }
+    EXPECT_EQ(bar->getContentSize().width, static_cast<int>(width));
+  }
+
+  auto* materials = WealthStatusBar::create(WealthStatusBar::Type::ORDINARY_SENIOR);
+  const int gold = GameController::getInstance()->getGold(1);
+  GameController::getInstance()->addGold(1, 7);
+  EXPECT_EQ(materials->getCounterLabel(WealthStatusBar::GOLD)->getString(), std::to_string(gold + 7));
+}
+
+TEST_F(WealthBarTest, PlusButtonOpensOneShopUntilItCloses)
+{
+  int opened = 0;
+  IapShopPresenter::CloseCallback close;
+  IapShopPresenter::setOpener([&](const IapShopPresenter::CloseCallback& onClose) {
+    ++opened;
+    close = onClose;
+  });
+  auto* bar = WealthStatusBar::create(WealthStatusBar::Type::MODE_1);
+  bar->setPosition(20, 600);
+  _gallery->addChild(bar);
+  _driver.step();
+  Sprite* banner = bar->getBanner(WealthStatusBar::DIAMOND);
+  const Vec2 onBanner = banner->convertToWorldSpace(Vec2(10, banner->getContentSize().height / 2));
+  _driver.tap(onBanner);
+  _driver.step();
+  _driver.tap(onBanner);
+  _driver.step();
+  EXPECT_EQ(opened, 1);
+  EXPECT_FALSE(bar->getPlusButton()->isEnabled());
+  ASSERT_TRUE(close);
+  close();
+  EXPECT_TRUE(bar->getPlusButton()->isEnabled());
+  IapShopPresenter::setOpener(nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+#include "app/TestConfig.h"
+#include "app/TestHelperButtonCell.h"
+#include "app/TestHelperSwitchCell.h"
+#include "app/TestHelperTextCell.h"
+#include "app/TestHelperViewController.h"
+
+#include "ToolkitTestSupport.h"
+
+#include <gtest/gtest.h>
+
+USING_NS_CC;
+
+namespace {
+
+TestHelperConfigModel* entry(const char* key, const char* type, const char* value)
+{
+  auto* model = TestHelperConfigModel::model();
+  model->key = key;
+  model->title = TestConfig::getTitle(key);
+  model->type = type;
+  model->value = value;
+  return model;
+}
+
+class DeveloperMenuTest : public ToolkitSceneTest {
+ public:
+  TestHelperViewController* open(const TestHelperViewController::Models& models)
+  {
+    menu = TestHelperViewController::create();
+    menu->models = models;
+    menu->reload();
+    scene->addChild(menu);
+    driver.step();
+    return menu;
+  }
+
+  TestHelperViewController* menu = nullptr;
+};
+
+TEST_F(DeveloperMenuTest, RowKindsFollowTheEntryKind)
+{
+  open({});
+  ASSERT_EQ(menu->getRowCount(), 1);
+  EXPECT_NE(dynamic_cast<TestHelperButtonCell*>(menu->getRow(0)), nullptr) << "only the restore button";
+
+  TestHelperViewController::Models models;
+  models.pushBack(entry("iSeeDeadPeople", "switch", "0"));
+  for (const char* kind : {"text", "", "number"}) {
+    models.pushBack(entry("addGold", kind, "10"));
+  }
+  menu->models = models;
+  menu->reload();
+  ASSERT_EQ(menu->getRowCount(), 5);
+  auto* toggle = dynamic_cast<TestHelperSwitchCell*>(menu->getRow(0));
+  ASSERT_NE(toggle, nullptr);
+  EXPECT_FALSE(toggle->isOn());
+  for (int row = 1; row <= 3; ++row) {
+    EXPECT_NE(dynamic_cast<TestHelperTextCell*>(menu->getRow(row)), nullptr) << row;
+  }
+  saveScreenshot("developer_menu");
+}
+
+TEST_F(DeveloperMenuTest, EditsChangeTheEntriesAndDoneHandsThemOver)
+{
+  TestHelperViewController::Models models;
+  models.pushBack(entry("enableUndeadHero", "switch", "0"));
+  models.pushBack(entry("addDiamond", "text", "5"));
+  open(models);
+  EXPECT_FALSE(menu->modelUpdated);
+
+  static_cast<TestHelperSwitchCell*>(menu->getRow(0))->toggle();
+  EXPECT_EQ(models.at(0)->value, "1");
+  auto* text = static_cast<TestHelperTextCell*>(menu->getRow(1));
+  text->editBoxTextChanged(text->getTextField(), "50");
+  text->editBoxTextChanged(text->getTextField(), "5");
+  EXPECT_EQ(models.at(1)->value, "5");
+  EXPECT_TRUE(menu->modelUpdated) << "typing back the old text still counts as an edit";
+
+  bool dismissed = false;
+  menu->dismissBlock = [&](const TestHelperViewController::Models& handed, bool updated) {
+    dismissed = true;
+    EXPECT_EQ(handed.at(0), models.at(0));
+    EXPECT_TRUE(updated);
+  };
+  menu->retain();
+  driver.tap(static_cast<Menu*>(menu->getChildByName("done"))->getPosition());
+  driver.step();
+  EXPECT_TRUE(dismissed);
+  EXPECT_EQ(menu->getParent(), nullptr);
+  menu->release();
+}
+
+TEST_F(DeveloperMenuTest, RestoreAndDoneWithoutHostCallbacksOnlyClose)
+{
+  open({});
+  auto* restore = static_cast<TestHelperButtonCell*>(menu->getRow(0));
+  restore->block();
+  int reloads = 0;
+  menu->reloadBlock = [&] { ++reloads; };
+  restore->block();
+  EXPECT_EQ(reloads, 1);
+  menu->done();
+  EXPECT_EQ(menu->getParent(), nullptr);
+}
+
+TEST_F(DeveloperMenuTest, PresentedOnlyInDeveloperBuilds)
+{
+  auto* presented = TestHelperViewController::present({}, nullptr, nullptr);
+  EXPECT_EQ(presented != nullptr, TestConfig::isDeveloperBuild());
+}
+
+}  // namespace

@@ -1,0 +1,156 @@
+#include "state/GameController.h"
+#include "ui/CommonControlSliderCell.h"
+
+#include "ToolkitTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+USING_NS_CC;
+
+namespace {
+
+class QuantitySliderTest : public ToolkitSceneTest {
+ public:
+  void build(int minimum, int maximum)
+  {
+    slider = GameController::createControlSlider(minimum, maximum, [this](int value) { reported.push_back(value); });
+    slider->setPosition(320, 568);
+    scene->addChild(slider);
+    cell = static_cast<CommonControlSliderCell*>(slider->getChildByName("ccsCell"));
+    ASSERT_NE(cell, nullptr);
+    driver.step();
+  }
+
+  void setValue(float value)
+  {
+    cell->getSlider()->setValue(value);
+    reported.clear();
+  }
+
+  void press(const char* button)
+  {
+    auto* menu = static_cast<Menu*>(slider->getChildByName(button));
+    ASSERT_NE(menu, nullptr);
+    driver.tap(slider->convertToWorldSpace(menu->getPosition()));
+    driver.step();
+  }
+
+  float value() const { return cell->getSlider()->getValue(); }
+
+  Node* slider = nullptr;
+  CommonControlSliderCell* cell = nullptr;
+  std::vector<int> reported;
+};
+
+TEST_F(QuantitySliderTest, ButtonsSitBesideTheCellWithGap)
+{
+  build(1, 10);
+  const float half = cell->getContentSize().width / 2;
+  auto* minus = slider->getChildByName("minus");
+  auto* plus = slider->getChildByName("plus");
+  ASSERT_NE(minus, nullptr);
+  ASSERT_NE(plus, nullptr);
+  const float itemHalf = static_cast<Menu*>(plus)->getChildren().at(0)->getContentSize().width / 2;
+  EXPECT_FLOAT_EQ(minus->getPositionX(), -(itemHalf + half + 24));
+  EXPECT_FLOAT_EQ(plus->getPositionX(), itemHalf + half + 24);
+  saveScreenshot("quantity_slider");
+}
+
+TEST_F(QuantitySliderTest, MinusStopsAboveZeroAndAtTheMinimum)
+{
+  build(1, 10);
+  setValue(1);
+  press("minus");
+  EXPECT_FLOAT_EQ(value(), 1);
+  EXPECT_TRUE(reported.empty());
+
+  build(0, 5);
+  setValue(1);
+  press("minus");
+  EXPECT_FLOAT_EQ(value(), 1) << "the minus button never goes to 0";
+}
+
+TEST_F(QuantitySliderTest, PlusAtMaximumStaysAndStillReports)
+{
+  build(1, 10);
+  setValue(10);
+  press("plus");
+  EXPECT_FLOAT_EQ(value(), 10);
+  EXPECT_EQ(reported, std::vector<int>{10});
+}
+
+TEST_F(QuantitySliderTest, StepsKeepTheFractionAndReportRounded)
+{
+  build(1, 10);
+  setValue(3.4f);
+  press("minus");
+  EXPECT_NEAR(value(), 2.4f, 1e-5);
+  setValue(3.6f);
+  press("plus");
+  EXPECT_EQ(reported, std::vector<int>{5});
+}
+
+TEST(LabelTexts, ClockDurationAndDecimalTexts)
+{
+  struct Clock {
+    int seconds;
+    const char* text;
+  };
+  for (const Clock& c : {Clock{3725, "01:02:05"}, Clock{-5, "00:00:00"}, Clock{360000, "100:00:00"},
+                         Clock{86399, "23:59:59"}}) {
+    EXPECT_EQ(GameController::transformationTimeString(c.seconds), c.text) << c.seconds;
+  }
+  // Units come from the English text table: "d", "h", "min".
+  FileUtils::getInstance()->addSearchPath("ResourcesEN");
+  for (const Clock& c : {Clock{90061, "1d1h"}, Clock{3700, "1h1min"}, Clock{86400, "1d0h"}, Clock{59, "0min"},
+                         Clock{-10, "0min"}}) {
+    EXPECT_EQ(GameController::transformationTimeDHM(c.seconds), c.text) << c.seconds;
+  }
+  EXPECT_EQ(GameController::ltos(-42), "-42");
+  EXPECT_EQ(GameController::ltos(9000000000LL), "9000000000");
+}
+
+}  // namespace
+
+namespace {
+
+std::string labelText(Node* bar, const char* name)
+{
+  auto* label = static_cast<Label*>(bar->getChildByName(name));
+  return label ? label->getString() : "<none>";
+}
+
+TEST_F(QuantitySliderTest, NameBarShowsTitleAndOptionalSubtitle)
+{
+  FileUtils::getInstance()->addSearchPath("ResourcesEN");
+  Node* titleOnly = GameController::createTownsNameBar("731048", "", false);
+  EXPECT_EQ(labelText(titleOnly, "title"), "Help");
+  EXPECT_EQ(titleOnly->getChildByName("subtitle"), nullptr);
+
+  Node* both = GameController::createTownsNameBar("731048", "521178", false);
+  EXPECT_EQ(labelText(both, "subtitle"), "<d>");
+  EXPECT_EQ(both->getChildByName("subtitle")->getPosition(), Vec2(0, -25));
+
+  Node* plain = GameController::createTownsNameBar("", "Camp", true);
+  EXPECT_EQ(labelText(plain, "subtitle"), "Camp");
+  EXPECT_EQ(plain->getChildByName("subtitle")->getPosition(), Vec2(0, -3)) << "no title: at the title's place";
+}
+
+TEST_F(QuantitySliderTest, LabelFitsIntoItsBox)
+{
+  Label* small = Label::createWithSystemFont("ok", "", 20);
+  EXPECT_FALSE(GameController::adapterLabelView(small, Size(300, 40)));
+  EXPECT_FLOAT_EQ(small->getScale(), 1.0f);
+  EXPECT_FLOAT_EQ(small->getMaxLineWidth(), 300);
+
+  Label* large = Label::createWithSystemFont(std::string(200, 'w'), "", 28);
+  const Size box(200, 60);
+  EXPECT_TRUE(GameController::adapterLabelView(large, box));
+  EXPECT_LT(large->getScale(), 1.0f);
+  const Size shown = large->getContentSize() * large->getScale();
+  EXPECT_LE(shown.width * shown.height, box.width * box.height * 1.25f);
+}
+
+}  // namespace

@@ -1,0 +1,103 @@
+#include "app/StartScreenNotices.h"
+#include "data/DataController.h"
+
+#include "ToolkitTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+USING_NS_CC;
+
+namespace {
+
+class NoticeApp : public Application {
+ public:
+  bool applicationDidFinishLaunching() override { return true; }
+  void applicationDidEnterBackground() override {}
+  void applicationWillEnterForeground() override {}
+};
+
+class StartNoticesTest : public ToolkitSceneTest {
+ public:
+  Sprite* build(const char* language)
+  {
+    setenv("VORN_LANGUAGE", language, 1);
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ui_mainScene_sheet.plist");
+    screen = Layer::create();
+    scene->addChild(screen);
+    Sprite* tick = StartScreenNotices::addTo(screen, [this] { return makeLink("agreementPage"); },
+                                            [this] { return makeLink("privacyPage"); });
+    driver.step();
+    return tick;
+  }
+
+  Node* makeLink(const char* name)
+  {
+    Node* page = Node::create();
+    page->setName(name);
+    return page;
+  }
+
+  void tapMenu(const char* name)
+  {
+    auto* menu = static_cast<Menu*>(screen->getChildByName(name));
+    ASSERT_NE(menu, nullptr) << name;
+    driver.tap(menu->getPosition());
+    driver.step();
+  }
+
+  NoticeApp app;
+  Layer* screen = nullptr;
+};
+
+TEST_F(StartNoticesTest, OtherLanguagesShowOnlyTheFilingLine)
+{
+  EXPECT_EQ(build("en-US"), nullptr);
+  EXPECT_EQ(screen->getChildByName("agreeBox"), nullptr);
+  auto* filing = static_cast<Menu*>(screen->getChildByName("filingLink"));
+  ASSERT_NE(filing, nullptr);
+  EXPECT_EQ(static_cast<MenuItemFont*>(filing->getChildren().at(0))->getString(),
+            "ICP备案号：" + StartScreenNotices::getFilingNumber());
+  EXPECT_EQ(MenuItemFont::getFontSize(), 18);
+  for (Node* child : screen->getChildren()) {
+    EXPECT_EQ(dynamic_cast<Label*>(child), nullptr) << "no health notice outside simplified Chinese";
+  }
+}
+
+TEST_F(StartNoticesTest, ConsentTickIsStoredAtOnce)
+{
+  Sprite* tick = build("zh-CN");
+  ASSERT_NE(tick, nullptr);
+  EXPECT_FALSE(tick->isVisible()) << "a fresh installation is unticked";
+  saveScreenshot("start_notices");
+  tapMenu("agreeBox");
+  EXPECT_TRUE(tick->isVisible());
+  EXPECT_TRUE(DataController::getAgreeUserAgreement());
+  tapMenu("agreeBox");
+  EXPECT_FALSE(DataController::getAgreeUserAgreement());
+}
+
+TEST_F(StartNoticesTest, LinksFollowTheLeadTextAndOpenTheirPages)
+{
+  build("zh-CN");
+  Node* agreement = screen->getChildByName("userAgreementLink");
+  Node* privacy = screen->getChildByName("privacyLink");
+  ASSERT_NE(agreement, nullptr);
+  ASSERT_NE(privacy, nullptr);
+  EXPECT_GT(privacy->getPositionX(), agreement->getPositionX() + 32);
+
+  tapMenu("userAgreementLink");
+  EXPECT_NE(driver.findNode("agreementPage"), nullptr);
+  EXPECT_EQ(driver.findNode("agreementPage")->getLocalZOrder(), 1000);
+  tapMenu("privacyLink");
+  EXPECT_NE(driver.findNode("privacyPage"), nullptr);
+}
+
+TEST_F(StartNoticesTest, StoredConsentShowsTheTick)
+{
+  DataController::setAgreeUserAgreement(true);
+  EXPECT_TRUE(build("zh-CN")->isVisible());
+}
+
+}  // namespace

@@ -1,0 +1,129 @@
+#include "data/DataController.h"
+#include "ui/Filter.h"
+
+#include "app/Application.h"
+#include "io/FileUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <ostream>
+#include <string>
+
+namespace {
+
+void writeWordFile(const std::string& name, const std::string& content)
+{
+  std::string path = cocos2d::FileUtils::getInstance()->getWritablePath();
+  if (path.back() != '/') {
+    path += '/';
+  }
+  std::ofstream(path + name, std::ios::binary) << content;
+}
+
+std::string filtered(Filter& filter, std::string text)
+{
+  filter.filter(text);
+  return text;
+}
+
+struct FilterCase {
+  const char* words;
+  const char* text;
+  const char* expected;
+};
+
+void PrintTo(const FilterCase& c, std::ostream* out)
+{
+  *out << "words \"" << c.words << "\" text \"" << c.text << "\"";
+}
+
+class WordFilterTest : public ::testing::TestWithParam<FilterCase> {};
+
+TEST_P(WordFilterTest, MasksForbiddenWords)
+{
+  const FilterCase& c = GetParam();
+  writeWordFile("words.txt", c.words);
+  Filter filter;
+  filter.load("words.txt");
+  ASSERT_TRUE(filter.isLoaded());
+  EXPECT_EQ(filtered(filter, c.text), c.expected) << "words: " << c.words;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WordFilterTest,
+    ::testing::Values(
+        FilterCase{"ab", "ab", "**"}, FilterCase{"ab", "abab", "****"}, FilterCase{"ab", "xaby", "x**y"},
+        FilterCase{"ab", "a", "a"}, FilterCase{"abc", "ab", "ab"},
+        // The longest word at a position wins; a shorter one passed on the way is still caught.
+        FilterCase{"ab,abcd", "abcx", "**cx"}, FilterCase{"ab,abcd", "abx", "**x"},
+        FilterCase{"ab,abcd", "abcdab", "******"},
+        // Overlapping words are both masked.
+        FilterCase{"abc,cd", "abcde", "****e"},
+        // CJK: one asterisk per character; a character outside the basic plane counts two units.
+        FilterCase{"坏蛋", "你是坏蛋吗", "你是**吗"}, FilterCase{"坏蛋,坏", "坏人坏蛋", "*人**"},
+        FilterCase{"😀x", "a😀xb", "a***b"},
+        // No case folding.
+        FilterCase{"ab", "AB", "AB"},
+        // Separators in any mix and in runs give the same words, and no empty word.
+        FilterCase{"ab,\t\r\n,,cd\r\n", "xabcdx", "x****x"}, FilterCase{",,\n\n", "abc", "abc"},
+        // A byte 0xFF ends the list.
+        FilterCase{"ab\xff"
+                   "cd",
+                   "abcd", "**cd"}));
+
+TEST(WordFilter, WithoutWordFileEveryTextStaysUnchanged)
+{
+  Filter filter;
+  filter.load("missing.txt");
+  EXPECT_FALSE(filter.isLoaded());
+  EXPECT_EQ(filtered(filter, "anything"), "anything");
+}
+
+TEST(WordFilter, OverlongWordIsDroppedWhole)
+{
+  writeWordFile("long.txt", std::string(600, 'a') + ",bad");
+  Filter filter;
+  filter.load("long.txt");
+  EXPECT_EQ(filtered(filter, std::string(511, 'a')), std::string(511, 'a'));
+  EXPECT_EQ(filtered(filter, "so bad"), "so ***");
+}
+
+TEST(WordFilter, InstanceReadsKeyWordFileOnce)
+{
+  writeWordFile("key_words2.txt", "evil");
+  std::string text = "evil twin";
+  Filter::getInstance()->filter(text);
+  EXPECT_EQ(text, "**** twin");
+  // The list is not read again.
+  writeWordFile("key_words2.txt", "twin");
+  text = "evil twin";
+  Filter::getInstance()->filter(text);
+  EXPECT_EQ(text, "**** twin");
+}
+
+}  // namespace
+
+namespace {
+
+class NameApp : public cocos2d::Application {
+ public:
+  bool applicationDidFinishLaunching() override { return true; }
+  void applicationDidEnterBackground() override {}
+  void applicationWillEnterForeground() override {}
+};
+
+TEST(WordFilter, NickNameIsFilteredInSimplifiedChineseOnly)
+{
+  writeWordFile("key_words2.txt", "坏蛋");
+  NameApp app;
+  setenv("VORN_LANGUAGE", "en-US", 1);
+  DataController::setKTPlayUserNickName("坏蛋王");
+  EXPECT_EQ(DataController::getKTPlayUserNickName(), "坏蛋王");
+  setenv("VORN_LANGUAGE", "zh-CN", 1);
+  DataController::setKTPlayUserNickName("坏蛋王");
+  EXPECT_EQ(DataController::getKTPlayUserNickName(), "**王");
+}
+
+}  // namespace

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "WebTestServer.h"
+
+#include "base/Director.h"
+#include "ui/MD5.h"
+#include "web/WebRequestController.h"
+#include "web/WebSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace web_test {
+
+// The test key table and salt the stand-in server shares with the game.
+inline std::string testKey(int index)
+{
+  char key[33];
+  std::snprintf(key, sizeof key, "%02dabcdef0123456789abcdef01234567", index);
+  return std::string(key, 32);
+}
+inline const char* kTestSalt = "salt-of-15-char";
+
+inline std::string md5(const std::string& text)
+{
+  MD5 digest(text);
+  return digest.toString();
+}
+
+// Records what the requests show instead of drawing it.
+class RecordingPrompter : public WebPrompter {
+ public:
+  void showLockView() override { ++lockShown; }
+  void removeLockView() override { ++lockRemoved; }
+  void confirm(const std::string& message, std::function<void()> onConfirm, std::function<void()> onCancel) override
+  {
+    confirmations.push_back(message);
+    if (confirmAnswer) {
+      onConfirm();
+    } else if (onCancel) {
+      onCancel();
+    }
+  }
+  void tip(int textId, bool twoButtons) override { tips.push_back(textId * (twoButtons ? -1 : 1)); }
+  bool lockUp() const { return lockShown > lockRemoved; }
+
+  int lockShown = 0;
+  int lockRemoved = 0;
+  bool confirmAnswer = true;
+  std::vector<std::string> confirmations;
+  std::vector<int> tips;  // negative ids: two-button tips
+};
+
+// Points every web service at a local server (or at nothing) and drives frames until replies land.
+class WebFixture : public ::testing::Test {
+ protected:
+  void SetUp() override
+  {
+    for (const char* name : {"FUNCTION_SERVER", "MANAGE_SERVER", "SWITCH_SERVER", "TIME_SERVER"}) {
+      setenv((std::string("VORN_WEB_") + name).c_str(), server.baseUrl().c_str(), 1);
+    }
+    std::string keys;
+    for (int i = 0; i < WebSettings::kSigningKeyCount; ++i) {
+      keys += (i ? "," : "") + testKey(i);
+    }
+    setenv("VORN_WEB_SIGNING_KEYS", keys.c_str(), 1);
+    setenv("VORN_WEB_LOGIN_SALT", kTestSalt, 1);
+    setenv("VORN_WEB_APP_VERSION", "2.6.3", 1);
+    setenv("VORN_WEB_TOTAL_TIMEOUT", "2", 1);
+    WebSettings::getInstance()->reload();
+    web()->reset();
+    prompter = std::make_shared<RecordingPrompter>();
+    web()->setPrompter(prompter);
+  }
+
+  void TearDown() override { web()->reset(); }
+
+  static WebRequestController* web() { return WebRequestController::getInstance(); }
+
+  static void goOffline()
+  {
+    for (const char* name : {"FUNCTION_SERVER", "MANAGE_SERVER", "SWITCH_SERVER", "TIME_SERVER"}) {
+      unsetenv((std::string("VORN_WEB_") + name).c_str());
+    }
+    WebSettings::getInstance()->reload();
+  }
+
+  // Runs frames until the condition holds; false after the bound.
+  static bool stepUntil(const std::function<bool()>& condition, std::chrono::milliseconds bound = std::chrono::seconds(8))
+  {
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    while (!condition()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      cocos2d::Director::getInstance()->mainLoop(1.0f / 60.0f);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+  }
+  // Runs frames for a while so that late replies would have landed.
+  static void settle(std::chrono::milliseconds span = std::chrono::milliseconds(300))
+  {
+    stepUntil([] { return false; }, span);
+  }
+
+  WebTestServer server;
+  std::shared_ptr<RecordingPrompter> prompter;
+};
+
+}  // namespace web_test

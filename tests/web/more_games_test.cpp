@@ -1,0 +1,112 @@
+// The recommended-games list: built-in entries, downloads under our own names, hostile names.
+#include "WebFixture.h"
+
+#include "data/DataController.h"
+#include "io/FileUtils.h"
+#include "render/Image.h"
+#include "ui/DiscoveryDataManager.h"
+#include "ui/MoreGameItemData.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+using namespace web_test;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string pngBytes()
+{
+  std::vector<unsigned char> pixels(8 * 8 * 4, 90);
+  auto* image = new cocos2d::Image();
+  image->initWithRawData(pixels.data(), static_cast<ssize_t>(pixels.size()), 8, 8, 8);
+  const std::string path = cocos2d::FileUtils::getInstance()->getWritablePath() + "fixture.png";
+  image->saveToFile(path, false);
+  image->release();
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<int> ids(cocos2d::__Array* items)
+{
+  std::vector<int> found;
+  for (ssize_t i = 0; i < items->count(); ++i) found.push_back(static_cast<MoreGameItemData*>(items->getObjectAtIndex(i))->id);
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+class MoreGamesTest : public WebFixture {
+ protected:
+  void SetUp() override
+  {
+    WebFixture::SetUp();
+    server.on("GET /pic/one.png", CannedReply{200, pngBytes(), "image/png"});
+    server.on("GET /pic/page.png", CannedReply{200, "<html></html>", "text/html"});
+  }
+  std::string entry(int version, const std::string& picname, const std::string& pic) const
+  {
+    return R"({"version":")" + std::to_string(version) + R"(","picname":")" + picname + R"(","picURL":")" +
+           server.baseUrl() + pic + R"(","identify":"","downloadURL":"https://store.example/x","value":"5"})";
+  }
+  void answerMoreGames(const std::string& body) { server.on("GET /moregamesSwitch/", CannedReply{200, body}); }
+  DiscoveryDataManager* list() { return DiscoveryDataManager::shareDiscoveryDataManager(); }
+  static std::string writable() { return cocos2d::FileUtils::getInstance()->getWritablePath(); }
+};
+
+TEST_F(MoreGamesTest, DownloadedListReplacesTheBuiltInOneOncePicturesAreInPlace)
+{
+  DataController::setMoreGameInNetwork(false);
+  list()->readMoreGameData();
+  EXPECT_EQ(ids(list()->getItems()), (std::vector<int>{1, 2, 3, 4}));
+
+  answerMoreGames("{\"7\":" + entry(1, "one.png", "pic/one.png") + ",\"8\":" + entry(1, "Two.PNG", "pic/one.png") + "}");
+  web()->httpRequestMoreGame();
+  ASSERT_TRUE(stepUntil([&] { return DataController::getMoreGameInNetwork(); }));
+  EXPECT_EQ(ids(list()->getItems()), (std::vector<int>{7, 8}));
+  auto* first = static_cast<MoreGameItemData*>(list()->getItems()->getObjectAtIndex(0));
+  if (first->id != 7) first = static_cast<MoreGameItemData*>(list()->getItems()->getObjectAtIndex(1));
+  EXPECT_EQ(first->version, 1);
+  const std::string picture = first->getPictureFileName();
+  EXPECT_EQ(picture, "moregame_" + md5(server.baseUrl() + "pic/one.png") + ".png");
+  EXPECT_TRUE(fs::exists(DiscoveryDataManager::getDownFilePath() + picture));
+
+  // The same ids and versions need no download.
+  const size_t before = server.requestsTo("/pic/one.png").size();
+  web()->httpRequestMoreGame();
+  ASSERT_TRUE(stepUntil([&] { return server.requestsTo("/moregamesSwitch/").size() == 2; }));
+  settle();
+  EXPECT_EQ(server.requestsTo("/pic/one.png").size(), before);
+  EXPECT_TRUE(DataController::getMoreGameInNetwork());
+}
+
+TEST_F(MoreGamesTest, HostileNamesAndNonPicturesAreNeverWritten)
+{
+  DataController::setMoreGameInNetwork(false);
+  std::ofstream(writable() + "VornMaster.db") << "save";
+  answerMoreGames("{\"1\":" + entry(1, "../VornMaster.db", "pic/one.png") + ",\"2\":" +
+                  entry(1, "../../generalConfig.png", "pic/page.png") + "}");
+  web()->httpRequestMoreGame();
+  ASSERT_TRUE(stepUntil([&] { return server.requestsTo("/pic/page.png").size() == 1 && server.requestsTo("/pic/one.png").size() == 1; }));
+  settle();
+  EXPECT_FALSE(DataController::getMoreGameInNetwork());
+  std::ifstream save(writable() + "VornMaster.db");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(save), {}), "save");
+  EXPECT_FALSE(fs::exists(writable() + "generalConfig.png"));
+  for (const auto& file : fs::directory_iterator(DiscoveryDataManager::getDownFilePath())) {
+    ADD_FAILURE() << "written " << file.path();
+  }
+  list()->readMoreGameData();
+  EXPECT_EQ(ids(list()->getItems()), (std::vector<int>{1, 2, 3, 4}));  // still the built-in list
+}
+
+TEST_F(MoreGamesTest, CompleteFlagWithoutTheSavedFileFallsBackToTheBuiltInList)
+{
+  std::remove((writable() + "moregame.plist").c_str());
+  DataController::setMoreGameInNetwork(true);
+  list()->readMoreGameData();
+  EXPECT_EQ(ids(list()->getItems()), (std::vector<int>{1, 2, 3, 4}));
+  EXPECT_FALSE(DataController::getMoreGameInNetwork());
+}
+
+}  // namespace

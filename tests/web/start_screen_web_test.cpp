@@ -1,0 +1,149 @@
+// The start image maze screen and the start screen's leaderboard connection.
+#include "app/LeaderboardClient.h"
+#include "app/MazeLayer.h"
+#include "app/StartScreenConnection.h"
+#include "base/Director.h"
+#include "data/DataController.h"
+#include "scene/Scene.h"
+#include "testing/TestDriver.h"
+
+#include <gtest/gtest.h>
+
+using cocos2d::testing::TestDriver;
+USING_NS_CC;
+
+namespace {
+
+struct MazeRun {
+  std::vector<std::string> opened;
+  int closed = 0;
+  int nextScenes = 0;
+};
+
+MazeRun runMaze(TestDriver& driver, const std::string& url, bool tap)
+{
+  MazeRun run;
+  DataController::setUrlMaze(url);
+  MazeLayer::setUrlOpener([&run](const std::string& link) { run.opened.push_back(link); return true; });
+  MazeLayer::setNextScene([&run] { ++run.nextScenes; return Scene::create(); });
+  driver.runWithScene(MazeLayer::createScene([&run] { ++run.closed; }));
+  driver.step(60);  // 1 s
+  if (tap) driver.tap(Vec2(320, 568));
+  driver.step(110);  // 2.83 s: still showing
+  EXPECT_EQ(run.closed, 0);
+  driver.step(20);
+  MazeLayer::setUrlOpener(nullptr);
+  MazeLayer::setNextScene(nullptr);
+  return run;
+}
+
+TEST(MazeLayerTest, ShowsThreeSecondsWhetherTappedOrNotAndOpensOnlyWebLinks)
+{
+  TestDriver driver;
+  struct Case {
+    std::string url;
+    bool tap;
+    std::vector<std::string> opened;
+  };
+  const std::vector<Case> cases = {
+      {"https://maze.example/a", true, {"https://maze.example/a"}},
+      {"https://maze.example/a", false, {}},
+      {"javascript:alert(1)", true, {}},
+      {"", true, {}},
+  };
+  for (const Case& c : cases) {
+    const MazeRun run = runMaze(driver, c.url, c.tap);
+    EXPECT_EQ(run.opened, c.opened) << c.url;
+    EXPECT_EQ(run.closed, 1) << c.url;
+    EXPECT_EQ(run.nextScenes, 1) << c.url;
+  }
+}
+
+TEST(MazeLayerTest, PictureIsFittedToPhoneAndTabletScreens)
+{
+  const std::vector<std::tuple<Size, float, float>> cases = {{Size(640, 1136), 0.6f, 0.6f}, {Size(768, 1024), 0.7128f, 0.54f}};
+  for (const auto& [screen, scaleX, scaleY] : cases) {
+    TestDriver driver(screen, screen);
+    driver.runWithScene(MazeLayer::createScene(nullptr));
+    driver.step();
+    Node* picture = driver.findNode("maze_picture");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_NEAR(picture->getScaleX(), scaleX, 1e-4) << screen.width;
+    EXPECT_NEAR(picture->getScaleY(), scaleY, 1e-4) << screen.width;
+  }
+}
+
+// A client whose connection is made and which then never answers.
+class SilentClient : public LeaderboardClient {
+ public:
+  unsigned char getState() const override { return state; }
+  void setAccountName(const std::string&) override {}
+  void connectAsync() override { ++connects; state = CONNECTING; }
+  bool hasVerifyKey() const override { return true; }
+  bool needsVerify() const override { return false; }
+  bool connectNow() override { return true; }
+  void verify(std::function<void(bool)>) override {}
+  void logIn(std::function<void(bool)> done) override { pendingLogin = std::move(done); }
+  void closeConnection() override {}
+
+  unsigned char state = IDLE;
+  int connects = 0;
+  std::function<void(bool)> pendingLogin;
+};
+
+class StartScreenConnectionTest : public ::testing::Test {
+ protected:
+  void SetUp() override
+  {
+    Scene* scene = Scene::create();
+    connection = StartScreenConnection::create();
+    scene->addChild(connection);
+    driver.runWithScene(scene);
+    driver.step();
+  }
+  void TearDown() override { LeaderboardClient::setInstance(nullptr); }
+
+  TestDriver driver;
+  StartScreenConnection* connection = nullptr;
+};
+
+TEST_F(StartScreenConnectionTest, OfflineClientLiftsTheOverlayAtOnce)
+{
+  connection->start(StartScreenConnection::kLeaderboardMode);
+  EXPECT_TRUE(connection->isLoadingShown());
+  driver.step(2);
+  EXPECT_FALSE(connection->isLoadingShown());
+}
+
+TEST_F(StartScreenConnectionTest, OtherModesAndBusyClientsAreLeftAlone)
+{
+  SilentClient client;
+  LeaderboardClient::setInstance(&client);
+  connection->start(0);
+  client.state = LeaderboardClient::CONNECTING;
+  connection->start(StartScreenConnection::kLeaderboardMode);
+  client.state = LeaderboardClient::CONNECTED;
+  connection->start(StartScreenConnection::kLeaderboardMode);
+  EXPECT_EQ(client.connects, 0);
+  EXPECT_FALSE(connection->isLoadingShown());
+}
+
+TEST_F(StartScreenConnectionTest, SilentServerLosesTheOverlayFifteenSecondsAfterConnecting)
+{
+  SilentClient client;
+  LeaderboardClient::setInstance(&client);
+  connection->start(StartScreenConnection::kLeaderboardMode);
+  driver.step(120, 0.5f);  // still connecting: no limit of the screen's own
+  EXPECT_TRUE(connection->isLoadingShown());
+  client.state = LeaderboardClient::CONNECTED;
+  driver.step();
+  ASSERT_TRUE(client.pendingLogin);
+  driver.step(28, 0.5f);
+  EXPECT_TRUE(connection->isLoadingShown());
+  driver.step(4, 0.5f);
+  EXPECT_FALSE(connection->isLoadingShown());
+  client.pendingLogin(true);  // a late answer is harmless
+  EXPECT_FALSE(connection->isLoadingShown());
+}
+
+}  // namespace

@@ -1,0 +1,237 @@
+// Switches, versions, login, mail and content requests against the stand-in services.
+#include "WebFixture.h"
+
+#include "data/DataController.h"
+#include "event/EventDispatcher.h"
+#include "event/EventListenerCustom.h"
+#include "state/GameController.h"
+#include "ui/GiftPackageManager.h"
+
+#include <algorithm>
+#include <regex>
+
+using namespace web_test;
+
+namespace {
+
+using WebRequestsTest = WebFixture;
+
+TEST_F(WebRequestsTest, MainProfileSendsSwitchesThenVersionsAndReadsTheirReplies)
+{
+  server.on("POST /common-data/switches",
+            CannedReply{200, R"({"SHARE_INFO":1,"RATE":1,"MOREGAMES":0,"VIDEO":1,"LEADERBOARD":1,"GIFTCODE":1,"BOARD_STATE":1,"INREVIEW_IOS":"2.6.2"})"});
+  server.on("POST /vorn/vorn-version/versions",
+            CannedReply{200, R"({"v":"2.7.0","fv":"2.6.3","url":"https://store.example/vorn","maze":1,"mazeUrl":"https://maze.example/","isCardBinding":1})"});
+  std::vector<bool> updates;
+  web()->setUpdateHandler([&](bool forced) { updates.push_back(forced); });
+  web()->httpRequestMainProfile();
+  ASSERT_TRUE(stepUntil([&] { return !updates.empty() && web()->getSwitches().rate; }));
+  const auto sent = server.requests();
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[0].body, R"({"channel":"1000"})");
+  EXPECT_EQ(sent[1].body, R"({"channel":"1000"})");
+  EXPECT_EQ(sent[0].contentType, "application/json; charset=utf-8");
+  const WebSwitches& s = web()->getSwitches();
+  EXPECT_TRUE(s.shareInfo && s.video && s.leaderboard && s.giftCode && s.boardState);
+  EXPECT_FALSE(s.moreGames);
+  EXPECT_TRUE(s.hasUpdate);
+  EXPECT_FALSE(s.forceUpdate);  // "fv" names the running version
+  EXPECT_EQ(updates, std::vector<bool>{false});
+  EXPECT_EQ(s.updateUrl, "https://store.example/vorn");
+  EXPECT_TRUE(s.cardBinding);
+  EXPECT_TRUE(DataController::getIncredibleMaze());
+  EXPECT_EQ(DataController::getUrlMaze(), "https://maze.example/");
+}
+
+TEST_F(WebRequestsTest, SwitchesInReviewAreClearedAndHostileLinksAreNotKept)
+{
+  server.on("POST /common-data/switches", CannedReply{200, R"({"SHARE_INFO":1,"RATE":1,"INREVIEW_IOS":"2.6.3"})"});
+  server.on("POST /vorn/vorn-version/versions",
+            CannedReply{200, R"J({"v":"1.0","url":"file:///etc/passwd","mazeUrl":"javascript:run()","maze":1})J"});
+  DataController::setUrlMaze("https://old.example/");
+  web()->httpRequestMainProfile();
+  ASSERT_TRUE(stepUntil([&] { return server.requests().size() == 2; }));
+  settle();
+  EXPECT_FALSE(web()->getSwitches().shareInfo);
+  EXPECT_FALSE(web()->getSwitches().rate);
+  EXPECT_FALSE(web()->getSwitches().hasUpdate);
+  EXPECT_EQ(web()->getSwitches().updateUrl, "");
+  EXPECT_EQ(DataController::getUrlMaze(), "");
+}
+
+TEST_F(WebRequestsTest, FailedSwitchRequestFallsBackToTheOlderSwitchOnce)
+{
+  server.on("GET /mainSwitch/", CannedReply{200, R"({"VIDEO":1})"});
+  for (const CannedReply& bad : {CannedReply{500, R"({"VIDEO":0})"}, CannedReply{200, "oops"}}) {
+    web()->reset();
+    web()->setPrompter(prompter);
+    server.on("POST /common-data/switches", bad);
+    const size_t before = server.requestsTo("/mainSwitch/").size();
+    web()->httpRequestMainProfile();
+    ASSERT_TRUE(stepUntil([&] { return web()->getSwitches().video; }));
+    const auto fallbacks = server.requestsTo("/mainSwitch/");
+    EXPECT_EQ(fallbacks.size(), before + 1);
+    EXPECT_EQ(fallbacks.back().target, "/mainSwitch/?gamename=Vorn_global");
+  }
+  // A failing older switch is not repeated.
+  server.on("GET /mainSwitch/", CannedReply{500, "{}"});
+  const size_t before = server.requestsTo("/mainSwitch/").size();
+  web()->httpRequestMainProfile();
+  ASSERT_TRUE(stepUntil([&] { return server.requestsTo("/mainSwitch/").size() == before + 1; }));
+  settle();
+  EXPECT_EQ(server.requestsTo("/mainSwitch/").size(), before + 1);
+}
+
+TEST_F(WebRequestsTest, LoginSignsWithTheSaltStoresThePlayerKeyAndFetchesMailJumpAndPackages)
+{
+  DataController::setKTPlayUserNickName("");
+  server.on("POST /vorn-server-service/v1/role-login", CannedReply{200, R"({"status":0,"data":{"pk":42}})"});
+  web()->httpRequestPlayerLogin(4);
+  ASSERT_TRUE(stepUntil([&] { return server.requests().size() == 4; }));
+  const SeenRequest login = server.requests()[0];
+  const std::string name = DataController::getKTPlayUserNickName();
+  EXPECT_TRUE(std::regex_match(name, std::regex("ID[0-9]{8}"))) << name;
+  const std::string account = GameController::getInstance()->getPlayerMarkId();
+  EXPECT_EQ(login.body, R"({"account":")" + account + R"(","name":")" + name + R"("})");
+  EXPECT_EQ(login.authorization, "Bearer " + md5(account + name + kTestSalt));
+  EXPECT_EQ(DataController::getWebUserID(), "42");
+
+  std::vector<std::string> followers;
+  for (const SeenRequest& seen : server.requests()) followers.push_back(seen.target);
+  std::sort(followers.begin() + 1, followers.end());
+  EXPECT_EQ(followers[1], "/vorn/v1/client/jump?channel=1001");
+  EXPECT_EQ(followers[2], "/vorn/v1/client/message?lang=eng&pk=42&channel=1000&version=2.6.3");
+  EXPECT_EQ(followers[3], "/vorn/v1/client/product?lang=eng&version=2.6.3");
+
+  // The next login uses the stored name.
+  web()->httpRequestPlayerLogin(0);
+  ASSERT_TRUE(stepUntil([&] { return server.requestsTo("/vorn-server-service/v1/role-login").size() == 2; }));
+  EXPECT_EQ(server.requestsTo("/vorn-server-service/v1/role-login")[1].body, login.body);
+}
+
+TEST_F(WebRequestsTest, LoginReplyWithAHostilePlayerKeyStoresNothing)
+{
+  DataController::setWebUserID("");
+  for (const char* reply : {R"({"status":0,"data":{"pk":"1/../../x"}})", R"({"status":1,"data":{"pk":7}})", R"({"status":0})"}) {
+    server.on("POST /vorn-server-service/v1/role-login", CannedReply{200, reply});
+    const size_t before = server.requestsTo("/vorn-server-service/v1/role-login").size();
+    web()->httpRequestPlayerLogin(0);
+    ASSERT_TRUE(stepUntil([&] { return server.requestsTo("/vorn-server-service/v1/role-login").size() == before + 1; }));
+    settle();
+    EXPECT_EQ(DataController::getWebUserID(), "") << reply;
+  }
+}
+
+TEST_F(WebRequestsTest, QueriesCarryTheLanguageChannelAndPlayerKey)
+{
+  DataController::setWebUserID("");
+  web()->httpRequestMailData();
+  web()->httpRequestActivity(nullptr);
+  web()->httpRequestAnnouncement();
+  web()->httpRequestIAPfile();
+  web()->httpRequestMoreGame();
+  web()->httpRequestDeleteMailID({});
+  ASSERT_TRUE(stepUntil([&] { return server.requests().size() == 6; }));
+  std::map<std::string, SeenRequest> byPath;
+  for (const SeenRequest& seen : server.requests()) byPath[seen.path] = seen;
+  EXPECT_EQ(byPath["/vorn/v1/client/message"].target, "/vorn/v1/client/message?lang=eng&pk=&channel=1000&version=2.6.3");
+  EXPECT_EQ(byPath["/vorn/v1/client/treasure/list"].target, "/vorn/v1/client/treasure/list?lang=eng&channel=1000&pk=0");
+  EXPECT_EQ(byPath["/vorn/v1/client/treasure/list"].contentType, "");
+  EXPECT_EQ(byPath["/vorn/v1/client/notice"].target, "/vorn/v1/client/notice?lang=eng&channel=1000");
+  EXPECT_EQ(byPath["/iapSwitch/"].target, "/iapSwitch/?gamename=Vorn_global");
+  EXPECT_EQ(byPath["/moregamesSwitch/"].target, "/moregamesSwitch/?gamename=Vorn_global");
+  EXPECT_EQ(byPath["/vorn/v1/client/messagedel/pk/0"].method, "POST");
+  EXPECT_EQ(byPath["/vorn/v1/client/messagedel/pk/0"].body, "");
+}
+
+TEST_F(WebRequestsTest, MailAwardsGrantOnlyClaimedMailsOnceEveryReplyIsIn)
+{
+  DataController::setWebUserID("7");
+  server.on("GET /vorn/v1/client/message",
+            CannedReply{200, R"({"status":0,"data":[{"id":1,"title":"a","reward":[{"id":5,"num":2}]},{"id":2},{"id":3},{"id":9}]})"});
+  int refreshes = 0;
+  auto* listener = cocos2d::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
+      WebRequestController::kMailRefreshEvent, [&](cocos2d::EventCustom*) { ++refreshes; });
+  web()->httpRequestMailData();
+  ASSERT_TRUE(stepUntil([&] { return refreshes == 1; }));
+  ASSERT_EQ(web()->getMails().size(), 4u);
+  EXPECT_EQ(web()->getMails()[0].reward, R"([{"id":5,"num":2}])");
+
+  server.on("POST /vorn/v1/client/message/1/reward/pk/7", CannedReply{200, R"({"status":0,"data":"1"})"});
+  server.on("POST /vorn/v1/client/message/2/reward/pk/7", CannedReply{500, "{}"});
+  server.on("POST /vorn/v1/client/message/3/reward/pk/7", CannedReply{200, R"({"status":0,"data":"9"})"});
+  std::vector<int> granted;
+  web()->setMailRewardHandler([&](const std::vector<WebMail>& mails) {
+    for (const WebMail& mail : mails) granted.push_back(mail.id);
+  });
+  web()->httpRequestReceiveAward({1, 2, 3});
+  web()->httpRequestReceiveAward({9});  // a claim is under way: nothing is sent
+  EXPECT_FALSE(web()->isMailAwardReady());
+  ASSERT_TRUE(stepUntil([&] { return refreshes == 2; }));
+  EXPECT_TRUE(web()->isMailAwardReady());
+  EXPECT_EQ(granted, std::vector<int>{1});
+  EXPECT_TRUE(server.requestsTo("/vorn/v1/client/message/9/reward/pk/7").empty());
+  EXPECT_EQ(server.requestsTo("/vorn/v1/client/message/1/reward/pk/7")[0].body, R"({"channel":1000})");
+
+  server.on("POST /vorn/v1/client/messagedel/pk/7", CannedReply{200, R"({"status":0})"});
+  web()->httpRequestDeleteMailID({2, 3});
+  ASSERT_TRUE(stepUntil([&] { return refreshes == 3; }));
+  EXPECT_EQ(server.requestsTo("/vorn/v1/client/messagedel/pk/7")[0].body, R"({"id":[2,3]})");
+  cocos2d::Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
+}
+
+TEST_F(WebRequestsTest, ActivityCallbackReportsTheOutcome)
+{
+  const std::vector<std::pair<CannedReply, bool>> cases = {
+      {{200, R"({"data":[{"id":3},{"id":4}]})"}, true},
+      {{200, R"({"status":0})"}, true},
+      {{200, R"({"data":[]})"}, false},
+      {{200, R"({"data":"x"})"}, false},
+      {{404, R"({"data":[{"id":3}]})"}, false},
+      {{200, "<html>"}, false},
+  };
+  for (const auto& [reply, expected] : cases) {
+    server.on("GET /vorn/v1/client/treasure/list", reply);
+    std::vector<bool> outcome;
+    web()->httpRequestActivity([&](bool ok) { outcome.push_back(ok); });
+    ASSERT_TRUE(stepUntil([&] { return !outcome.empty(); })) << reply.body;
+    EXPECT_EQ(outcome, std::vector<bool>{expected}) << reply.body;
+  }
+}
+
+TEST_F(WebRequestsTest, GiftPackagesNoticesAndPurchaseSwitchAreRebuiltFromTheirReplies)
+{
+  server.on("GET /vorn/v1/client/product",
+            CannedReply{200, R"({"status":0,"data":[{"id":7,"soldtype":"direct","price":30,"name":"Pack"},{"id":8,"price":"12"}]})"});
+  server.on("GET /vorn/v1/client/notice",
+            CannedReply{200, R"({"status":0,"data":{"game":[{"id":1,"startTime":"10"},{"id":2,"startTime":"20"},{"id":3,"isHot":1}],"activite":[{"id":4}]}})"});
+  server.on("GET /iapSwitch/", CannedReply{200, R"({"IAP_1":{"EXTRA_DIAMOND":"10"},"IAP_3":{"EXTRA_DIAMOND":"30"}})"});
+  struct Iap : HttpRequestIAPServerListener {
+    void httpRequestIAPServerCallback(bool ok, std::vector<std::string>& texts) override { calls.emplace_back(ok, texts); }
+    std::vector<std::pair<bool, std::vector<std::string>>> calls;
+  } iap;
+  web()->setHttpRequestCallback(&iap);
+  bool packagesDone = false;
+  web()->httpRequestGiftPackageData([&] { packagesDone = true; });
+  web()->httpRequestAnnouncement();
+  web()->httpRequestIAPfile();
+  ASSERT_TRUE(stepUntil([&] { return packagesDone && !iap.calls.empty() && !web()->getGameNotices().empty(); }));
+  const auto& packages = GiftPackageManager::getInstance()->getPackages();
+  ASSERT_EQ(packages.size(), 2u);
+  EXPECT_EQ(packages[0].font.name, "Pack");
+  EXPECT_EQ(packages[0].storeProductId(), "IAP_package_30");
+  EXPECT_EQ(packages[1].storeProductId(), "");
+  std::vector<int> order;
+  for (const WebNotice& notice : web()->getGameNotices()) order.push_back(notice.id);
+  EXPECT_EQ(order, (std::vector<int>{3, 2, 1}));
+  EXPECT_EQ(web()->getActivityNotices().size(), 1u);
+  EXPECT_EQ(iap.calls[0], std::make_pair(true, std::vector<std::string>{"10", "", "30", "", "", ""}));
+
+  server.on("GET /iapSwitch/", CannedReply{503, "{}"});
+  web()->httpRequestIAPfile();
+  ASSERT_TRUE(stepUntil([&] { return iap.calls.size() == 2; }));
+  EXPECT_EQ(iap.calls[1], std::make_pair(false, std::vector<std::string>{}));
+  web()->setHttpRequestCallback(nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,195 @@
+// Coupons, server-side currencies and player values: bodies, signatures, dialogs and replies.
+#include "WebFixture.h"
+
+#include "data/DataController.h"
+#include "event/EventCustom.h"
+#include "event/EventDispatcher.h"
+#include "event/EventListenerCustom.h"
+
+#include <rapidjson/document.h>
+
+using namespace web_test;
+
+namespace {
+
+// The server's side of the signature: the key picked by the second-to-last character.
+std::string serverSign(const std::string& input, const std::string& chooser)
+{
+  return md5(input + testKey(static_cast<unsigned char>(chooser[chooser.size() - 2]) % 16));
+}
+
+rapidjson::Document parse(const std::string& body)
+{
+  rapidjson::Document document;
+  document.Parse(body.c_str());
+  return document;
+}
+
+class WebServerDataTest : public WebFixture {
+ protected:
+  void SetUp() override
+  {
+    WebFixture::SetUp();
+    DataController::setWebUserID("0042");
+    events = cocos2d::Director::getInstance()->getEventDispatcher();
+    for (const char* name : {WebRequestController::kSetCouponEvent, WebRequestController::kSetGashaponEvent}) {
+      listeners.push_back(events->addCustomEventListener(name, [this, name](cocos2d::EventCustom* event) {
+        announced.emplace_back(name, *static_cast<int*>(event->getUserData()));
+      }));
+    }
+  }
+  void TearDown() override
+  {
+    for (auto* listener : listeners) events->removeEventListener(listener);
+    WebFixture::TearDown();
+  }
+
+  cocos2d::EventDispatcher* events = nullptr;
+  std::vector<cocos2d::EventListenerCustom*> listeners;
+  std::vector<std::pair<std::string, int>> announced;
+};
+
+TEST_F(WebServerDataTest, CouponCreditIsSignedAndTheBalanceIsAnnounced)
+{
+  server.on("POST /vorn/v1/client/coupon/pk/42", [](const SeenRequest& seen) {
+    auto body = parse(seen.body);
+    const std::string payId = body["payId"].GetString();
+    const bool valid = body["sign"].GetString() == serverSign("42" + std::to_string(body["change"].GetInt()) + payId, payId);
+    return valid ? CannedReply{200, R"({"status":0,"data":130})"} : CannedReply{200, R"({"status":3})"};
+  });
+  std::vector<bool> results;
+  web()->addCoupon(30, "order-7Z", [&](bool ok) { results.push_back(ok); }, nullptr);
+  EXPECT_TRUE(prompter->lockUp());
+  ASSERT_TRUE(stepUntil([&] { return !results.empty(); }));
+  EXPECT_EQ(results, std::vector<bool>{true});
+  EXPECT_FALSE(prompter->lockUp());
+  EXPECT_TRUE(prompter->confirmations.empty());
+  EXPECT_EQ(announced, (std::vector<std::pair<std::string, int>>{{"SET_COUPON_EVENT", 130}}));
+  EXPECT_EQ(web()->getCoupon(), 130);
+  const SeenRequest sent = server.requests()[0];
+  EXPECT_EQ(sent.contentType, "application/json; charset=utf-8");
+  EXPECT_EQ(sent.body.rfind(R"({"change":30,"payId":"order-7Z","sign":")", 0), 0u) << sent.body;
+}
+
+TEST_F(WebServerDataTest, CouponBodiesFollowThePayIdLength)
+{
+  server.on("POST /vorn/v1/client/coupon/pk/42", CannedReply{200, R"({"status":0})"});
+  int done = 0;
+  web()->addCoupon(-5, "", [&](bool) { ++done; }, nullptr);
+  web()->addCoupon(0, "P", [&](bool) { ++done; }, nullptr);
+  ASSERT_TRUE(stepUntil([&] { return done == 2; }));
+  std::vector<std::string> bodies;
+  for (const SeenRequest& seen : server.requests()) bodies.push_back(seen.body);
+  std::sort(bodies.begin(), bodies.end());
+  EXPECT_EQ(bodies, (std::vector<std::string>{R"({"change":-5})", R"({"change":0,"payId":"P"})"}));
+  EXPECT_EQ(prompter->confirmations.size(), 1u);  // only the spending asks
+  EXPECT_TRUE(announced.empty());                  // no "data": the balance stays
+}
+
+TEST_F(WebServerDataTest, RefusedSpendingSendsNothingAndCancels)
+{
+  prompter->confirmAnswer = false;
+  int cancels = 0;
+  int results = 0;
+  web()->addCoupon(-5, "", [&](bool) { ++results; }, [&] { ++cancels; });
+  web()->addPlayerCurrency(-2, "GASHAPON", [&](bool) { ++results; }, [&] { ++cancels; });
+  settle();
+  EXPECT_EQ(cancels, 2);
+  EXPECT_EQ(results, 0);
+  EXPECT_EQ(prompter->lockShown, 0);
+  EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(WebServerDataTest, RefusedOrBrokenChangesReportFailure)
+{
+  const std::vector<std::pair<CannedReply, int>> cases = {
+      {{200, R"({"status":1,"data":99})"}, -700145},
+      {{200, "{\"status\":0,"}, 0},
+      {{500, ""}, 0},
+  };
+  for (const auto& [reply, tip] : cases) {
+    server.on("POST /vorn/v1/client/coupon/pk/42", reply);
+    prompter->tips.clear();
+    std::vector<bool> results;
+    web()->addCoupon(3, "", [&](bool ok) { results.push_back(ok); }, nullptr);
+    ASSERT_TRUE(stepUntil([&] { return !results.empty(); })) << reply.body;
+    EXPECT_EQ(results, std::vector<bool>{false}) << reply.body;
+    EXPECT_EQ(prompter->tips, tip ? std::vector<int>{tip} : std::vector<int>{}) << reply.body;
+    EXPECT_FALSE(prompter->lockUp());
+  }
+  EXPECT_TRUE(announced.empty());
+}
+
+TEST_F(WebServerDataTest, CurrencyChangeCarriesItsSerialThroughTheConfirmation)
+{
+  std::string serial;
+  server.on("POST /vorn/v1/client/player/currency/42", [&serial](const SeenRequest& seen) {
+    auto body = parse(seen.body);
+    serial = body["payId"].GetString();
+    const std::string input = "42GASHAPON" + std::to_string(body["amount"].GetInt()) + serial + "test";
+    const bool valid = body["sign"].GetString() == serverSign(input, serial) && std::string(body["reason"].GetString()) == "test";
+    return valid ? CannedReply{200, R"({"status":0,"data":"17"})"} : CannedReply{200, R"({"status":2})"};
+  });
+  std::vector<bool> results;
+  web()->addPlayerCurrency(-3, "GASHAPON", [&](bool ok) { results.push_back(ok); }, nullptr);
+  ASSERT_TRUE(stepUntil([&] { return !results.empty(); }));
+  EXPECT_EQ(results, std::vector<bool>{true});
+  EXPECT_EQ(serial.size(), 8u);
+  EXPECT_EQ(prompter->confirmations.size(), 1u);
+  EXPECT_EQ(announced, (std::vector<std::pair<std::string, int>>{{"SET_GASHAPON_EVENT", 17}}));
+  EXPECT_EQ(web()->getPlayerCurrency("GASHAPON"), 17);
+  ASSERT_TRUE(stepUntil([&] { return server.requests().size() == 2; }));
+  EXPECT_EQ(server.requests()[1].target, "/vorn/v1/client/player/currency/42?name=GASHAPON");
+
+  // Other names confirm with an empty message and a refusal shows an empty tip.
+  server.on("POST /vorn/v1/client/player/currency/42", CannedReply{200, R"({"status":5})"});
+  results.clear();
+  web()->addPlayerCurrency(-1, "OTHER", [&](bool ok) { results.push_back(ok); }, nullptr);
+  ASSERT_TRUE(stepUntil([&] { return !results.empty(); }));
+  EXPECT_EQ(prompter->confirmations.back(), "");
+  EXPECT_EQ(prompter->tips, std::vector<int>{0});
+  EXPECT_EQ(results, std::vector<bool>{false});
+}
+
+TEST_F(WebServerDataTest, PlayerValueWriteSignsEveryPairInOrder)
+{
+  server.on("POST /vorn/v1/client/player/value/42", [](const SeenRequest& seen) {
+    auto body = parse(seen.body);
+    const std::string serial = body["serial"].GetString();
+    const bool valid = body["sign"].GetString() == serverSign("A1B2" + std::string("42") + serial + "test", serial);
+    return valid ? CannedReply{200, R"({"status":0,"data":{}})"} : CannedReply{200, R"({"status":9})"};
+  });
+  int done = 0;
+  web()->setPlayerKeyValue("A||B", "1|2", [&] { ++done; });
+  ASSERT_TRUE(stepUntil([&] { return done == 1; }));
+  const std::string body = server.requests()[0].body;
+  EXPECT_EQ(body.rfind(R"({"reason":"test","values":{"A":"1","B":"2"},"serial":")", 0), 0u) << body;
+  EXPECT_FALSE(prompter->lockUp());
+  EXPECT_TRUE(prompter->tips.empty());
+
+  web()->setPlayerKeyValue("A|B", "1", [&] { ++done; });
+  settle();
+  EXPECT_EQ(server.requests().size(), 1u);
+  EXPECT_EQ(prompter->lockRemoved, 2);
+}
+
+TEST_F(WebServerDataTest, PlayerValueReadEncodesTheKeysAndReturnsOnlyThoseFound)
+{
+  server.on("GET /vorn/v1/client/player/value/42",
+            CannedReply{200, R"({"status":0,"data":{"GHOST_DUPLICATE_NUM":"3","OTHER":"x","GHOST_DUPLICATE_TIME":1700000000}})"});
+  std::vector<std::map<std::string, std::string>> results;
+  web()->getPlayerKeyValue("GHOST_DUPLICATE_NUM|GHOST_DUPLICATE_TIME|MISSING",
+                           [&](std::map<std::string, std::string> values) { results.push_back(values); });
+  ASSERT_TRUE(stepUntil([&] { return !results.empty(); }));
+  EXPECT_EQ(server.requests()[0].target,
+            "/vorn/v1/client/player/value/42?key=GHOST_DUPLICATE_NUM%7CGHOST_DUPLICATE_TIME%7CMISSING");
+  EXPECT_EQ(results[0], (std::map<std::string, std::string>{{"GHOST_DUPLICATE_NUM", "3"}, {"GHOST_DUPLICATE_TIME", "1700000000"}}));
+
+  server.on("GET /vorn/v1/client/player/value/42", CannedReply{200, R"({"status":4})"});
+  web()->getPlayerKeyValue("A", [&](std::map<std::string, std::string> values) { results.push_back(values); });
+  ASSERT_TRUE(stepUntil([&] { return !prompter->tips.empty(); }));
+  EXPECT_EQ(prompter->tips, std::vector<int>{700053});
+  EXPECT_EQ(results.size(), 1u);
+}
+
+}  // namespace
