@@ -194,6 +194,54 @@ TEST_F(RunCopy, ModeChangesAreAnnouncedOnlyWhenWritten)
   EXPECT_EQ(stored("COL_NAME_CHOOSE_VORN_MODE"), 2);
 }
 
+// The mode argument a dungeon screen passes: the chosen mode in the dungeon, else mode 1.
+TEST_F(RunCopy, ChosenModePicksTheGoldOfEachPhase)
+{
+  game()->setLocation(2);
+  const auto shownGold = [] {
+    return game()->getGold(game()->getLocation() == 2 ? game()->getChooseVornMode() : 1);
+  };
+  game()->setChooseVornMode(2);
+  EXPECT_EQ(shownGold(), 300) << "database writes on: the dream column of the main table";
+  game()->setChooseVornMode(1);
+  EXPECT_EQ(shownGold(), 100);
+
+  prepareRun(2);
+  EXPECT_EQ(shownGold(), 300) << "the run's cache holds the loaded mode's gold";
+  game()->addGold(2, 50);
+  ASSERT_TRUE(game()->saveCachedValues(2));
+  game()->setWhriteToDb(true);
+  EXPECT_EQ(shownGold(), 350) << "with the temp flag the twin's dream column is read";
+  game()->setWhriteToDb(false);
+
+  // The single gold cache follows loadCachedValues, not a later mode choice.
+  game()->loadCachedValues(1, true);
+  game()->setChooseVornMode(2);
+  EXPECT_EQ(game()->getChooseVornMode(), 2);
+  EXPECT_EQ(shownGold(), 100);
+  game()->loadCachedValues(2, true);
+  EXPECT_EQ(shownGold(), 350);
+  game()->setLocation(3);
+}
+
+// The chosen mode's column comes from the upgrade steps; the builders alone lack it.
+class GameModeColumn : public SaveTest {};
+
+TEST_F(GameModeColumn, ChosenModeNeedsTheUpgradedTable)
+{
+  DBUtil::setUpDB(savePath());
+  game()->initRootTable();
+  game()->createDefaultTable();
+  game()->setChooseVornMode(2);
+  EXPECT_EQ(game()->getChooseVornMode(), 1) << "the write fails silently and the read gives the default";
+  EXPECT_EQ(game()->getGold(2), 0);
+
+  ASSERT_TRUE(game()->updateTable());
+  game()->setChooseVornMode(2);
+  EXPECT_EQ(game()->getChooseVornMode(), 2);
+  EXPECT_EQ(game()->getGold(2), 300);
+}
+
 TEST_F(RunCopy, FloorRulesPerMode)
 {
   EXPECT_EQ(game()->getChooseDifficulty(3), 1);

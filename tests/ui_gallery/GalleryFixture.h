@@ -23,6 +23,7 @@ class GalleryFixture : public ::testing::Test {
     DBUtil::setUpDB(DataController::getSavePath());
     GameController::getInstance()->initRootTable();
     GameController::getInstance()->createDefaultTable();
+    GameController::getInstance()->updateTable();
     _gallery = WidgetGalleryScene::create();
     _driver.runWithScene(_gallery);
     _driver.step(2);  // the gallery's own first tip has floated in
