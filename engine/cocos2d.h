@@ -111,6 +111,7 @@
 #include "event/EventListenerTouchOneByOne.h"
 #include "event/EventTouch.h"
 #include "event/Touch.h"
+#include "event/TouchListenerFor.h"
 
 #include "io/Base64.h"
 #include "io/FileUtils.h"

@@ -4,30 +4,15 @@
 
 USING_NS_CC;
 
-namespace {
-
-template <typename Init>
-FilterSprite* makeFilterSprite(FilterSprite* sprite, Init init)
-{
-  if (sprite && init(sprite)) {
-    sprite->autorelease();
-    return sprite;
-  }
-  delete sprite;
-  return nullptr;
-}
-
-}  // namespace
-
 FilterSprite* FilterSprite::create()
 {
-  return makeFilterSprite(new (std::nothrow) FilterSprite(), [](FilterSprite* s) { return s->init(); });
+  return autoreleaseIfInit(new (std::nothrow) FilterSprite(), [](FilterSprite* s) { return s->init(); });
 }
 
 FilterSprite* FilterSprite::create(const std::string& fileName)
 {
-  return makeFilterSprite(new (std::nothrow) FilterSprite(),
-                          [&](FilterSprite* s) { return s->initWithFile(fileName); });
+  return autoreleaseIfInit(new (std::nothrow) FilterSprite(),
+                           [&](FilterSprite* s) { return s->initWithFile(fileName); });
 }
 
 FilterSprite* FilterSprite::createWithSpriteFrame(SpriteFrame* spriteFrame)
@@ -35,8 +20,8 @@ FilterSprite* FilterSprite::createWithSpriteFrame(SpriteFrame* spriteFrame)
   if (!spriteFrame) {
     return nullptr;
   }
-  return makeFilterSprite(new (std::nothrow) FilterSprite(),
-                          [&](FilterSprite* s) { return s->initWithSpriteFrame(spriteFrame); });
+  return autoreleaseIfInit(new (std::nothrow) FilterSprite(),
+                           [&](FilterSprite* s) { return s->initWithSpriteFrame(spriteFrame); });
 }
 
 FilterSprite* FilterSprite::createWithSpriteFrameName(const std::string& spriteFrameName)

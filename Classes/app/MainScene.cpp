@@ -73,13 +73,7 @@ bool MainScene::init()
   DataController::setIsFirstPlayGame(false);
   createMainBg();
 
-  auto* listener = EventListenerTouchOneByOne::create();
-  listener->setSwallowTouches(false);
-  listener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-  listener->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
-  listener->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
-  listener->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
-  Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+  addTouchListenerFor(this, false);
 
   SoundController::StopBGM();
   if (game->isMusicOn()) {

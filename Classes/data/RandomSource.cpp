@@ -1,6 +1,7 @@
 #include "data/RandomSource.h"
 
 #include <limits>
+#include <random>
 
 RandomSource* RandomSource::getInstance()
 {
@@ -8,62 +9,55 @@ RandomSource* RandomSource::getInstance()
   return &instance;
 }
 
-RandomSource::RandomSource() : _engine(std::random_device{}()) {}
+RandomSource::RandomSource()
+{
+  std::random_device device;
+  seed(static_cast<uint64_t>(device()) << 32 | device());
+}
 
 RandomSource::RandomSource(uint64_t seed) { this->seed(seed); }
 
-void RandomSource::seed(uint64_t value)
+void RandomSource::seed(uint64_t value) { _state = value; }
+
+// splitmix64: small, fast and the same on every platform.
+uint64_t RandomSource::next()
 {
-  if (value <= std::numeric_limits<uint32_t>::max()) {
-    _engine.seed(static_cast<uint32_t>(value));
-    return;
-  }
-  // Wider seeds keep their high half instead of folding onto a 32-bit one.
-  std::seed_seq sequence{static_cast<uint32_t>(value), static_cast<uint32_t>(value >> 32)};
-  _engine.seed(sequence);
+  uint64_t z = (_state += 0x9E3779B97F4A7C15ULL);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+  return z ^ (z >> 31);
 }
 
-uint32_t RandomSource::nextUInt32()
-{
-  return static_cast<uint32_t>(_engine());
-}
-
-uint64_t RandomSource::nextUInt64()
-{
-  const uint64_t high = nextUInt32();
-  return high << 32 | nextUInt32();
-}
+uint32_t RandomSource::nextUInt32() { return static_cast<uint32_t>(next() >> 32); }
 
 // Rejection sampling rather than std::uniform_int_distribution, whose draws differ between libraries.
 int RandomSource::getRandomNum(int from, int to)
 {
-  if (to <= from) {
+  if (from >= to) {
     return from;
   }
   const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(to) - from) + 1;
-  const uint64_t range = uint64_t{1} << 32;
-  const uint64_t limit = range - range % span;
-  uint64_t value = nextUInt32();
+  const uint64_t limit = std::numeric_limits<uint64_t>::max() - std::numeric_limits<uint64_t>::max() % span;
+  uint64_t value = next();
   while (value >= limit) {
-    value = nextUInt32();
+    value = next();
   }
   return static_cast<int>(from + static_cast<int64_t>(value % span));
 }
 
 long long RandomSource::getRandomLong(long long from, long long to)
 {
-  if (to <= from) {
+  if (from >= to) {
     return from;
   }
   const uint64_t span = static_cast<uint64_t>(to) - static_cast<uint64_t>(from) + 1;
   if (span == 0) {  // the whole 64-bit range
-    return static_cast<long long>(nextUInt64());
+    return static_cast<long long>(next());
   }
-  const uint64_t max = std::numeric_limits<uint64_t>::max();
-  const uint64_t limit = max - (max % span + 1) % span;  // accept [0, limit]
-  uint64_t value = nextUInt64();
-  while (value > limit) {
-    value = nextUInt64();
+  const uint64_t limit = std::numeric_limits<uint64_t>::max() - std::numeric_limits<uint64_t>::max() % span;
+  uint64_t value = next();
+  while (value >= limit) {
+    value = next();
   }
   return static_cast<long long>(static_cast<uint64_t>(from) + value % span);
 }

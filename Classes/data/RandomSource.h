@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <random>
 #include <vector>
 
 // The one random source of the game: floor building, rewards, drops and attribute rolls all draw
@@ -32,9 +31,9 @@ class RandomSource {
  private:
   RandomSource();
 
-  uint64_t nextUInt64();
+  uint64_t next();
 
-  std::mt19937 _engine;
+  uint64_t _state = 0;
 };
 
 template <typename T>

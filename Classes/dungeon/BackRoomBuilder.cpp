@@ -1,8 +1,8 @@
 #include "dungeon/BackRoomBuilder.h"
 
+#include "data/RandomSource.h"
 #include "dungeon/FloorGeometry.h"
 #include "dungeon/FloorPlacer.h"
-#include "dungeon/FloorRandom.h"
 #include "dungeon/FloorTemplates.h"
 #include "dungeon/MapManager.h"
 
@@ -25,7 +25,7 @@ bool listed(const std::vector<TileData*>& tiles, const TileData* tile)
 
 }  // namespace
 
-BackRoomBuilder::BackRoomBuilder(MapManager& floorManager, FloorRandom& floorRandom) : manager(floorManager), random(floorRandom) {}
+BackRoomBuilder::BackRoomBuilder(MapManager& floorManager, RandomSource& floorRandom) : manager(floorManager), random(floorRandom) {}
 
 bool BackRoomBuilder::openBackRoom()
 {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-class FloorRandom;
+class RandomSource;
 class MapManager;
 class TileData;
 struct MapConfig;
@@ -15,7 +15,7 @@ struct MapConfig;
 // and the dungeon rules follow from those.
 class BackRoomBuilder {
  public:
-  BackRoomBuilder(MapManager& manager, FloorRandom& random);
+  BackRoomBuilder(MapManager& manager, RandomSource& random);
 
   // Opens the room unless it was opened before; returns whether it did (the caller shakes the view
   // and plays the sound). A floor without a back room is only marked opened.
@@ -35,5 +35,5 @@ class BackRoomBuilder {
   const MapConfig* currentFloorConfig() const;
 
   MapManager& manager;
-  FloorRandom& random;
+  RandomSource& random;
 };

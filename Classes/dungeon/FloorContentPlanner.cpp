@@ -1,7 +1,7 @@
 #include "dungeon/FloorContentPlanner.h"
 
 #include "base/Log.h"
-#include "dungeon/FloorRandom.h"
+#include "data/RandomSource.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -122,7 +122,7 @@ struct FloorContentPlanner::EventRow {
   std::vector<std::string> eventList;
 };
 
-FloorContentPlanner::FloorContentPlanner(FloorRandom& random) : _random(random) {}
+FloorContentPlanner::FloorContentPlanner(RandomSource& random) : _random(random) {}
 
 void FloorContentPlanner::setUsedEvents(std::map<std::string, std::string> used,
                                         std::map<std::string, std::string> usedChain, bool canReset)

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-class FloorRandom;
+class RandomSource;
 
 // What the event plan reads from the game state, the hero and the event manager.
 struct EventPlanInputs {
@@ -26,7 +26,7 @@ struct EventPlanInputs {
 // A configuration error in a table leaves that plan empty rather than half built.
 class FloorContentPlanner {
  public:
-  explicit FloorContentPlanner(FloorRandom& random);
+  explicit FloorContentPlanner(RandomSource& random);
 
   void makeRareMonsterMakers(const cocos2d::ValueMap& rareMonsterTable, int mode, int difficulty);
   void makeElementMakers(const cocos2d::ValueMap& mapElementTable, int difficulty);
@@ -63,7 +63,7 @@ class FloorContentPlanner {
   bool appendElementRows(const std::string& name, const cocos2d::ValueVector& rows, int difficulty);
   void forgetUsedEvents();
 
-  FloorRandom& _random;
+  RandomSource& _random;
   std::vector<RareMonsterMaker> _rareMonsterMakers;
   std::vector<MapElementMaker> _elementMakers;
   std::vector<MapEventMaker> _eventMakers;

@@ -1,9 +1,9 @@
 #include "dungeon/FloorGenerator.h"
 
+#include "data/RandomSource.h"
 #include "dungeon/FloorGeometry.h"
 #include "dungeon/FloorObjectPlacer.h"
 #include "dungeon/FloorPlacer.h"
-#include "dungeon/FloorRandom.h"
 #include "dungeon/FloorTemplates.h"
 #include "dungeon/MapManager.h"
 #include "dungeon/PaintedTileDraw.h"
@@ -30,7 +30,7 @@ void addLink(TileData& tile, const Vec2& cell)
 
 } // namespace
 
-FloorGenerator::FloorGenerator(MapManager& manager, FloorRandom& random) : _manager(manager), _random(random) {}
+FloorGenerator::FloorGenerator(MapManager& manager, RandomSource& random) : _manager(manager), _random(random) {}
 
 FloorGeometry FloorGenerator::geometry() const { return FloorGeometry(*_manager.mapData, getCarveRect(), _random); }
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 class FloorGeometry;
-class FloorRandom;
+class RandomSource;
 class MapManager;
 class TileData;
 struct LegendEntry;
@@ -20,7 +20,7 @@ class FloorGenerator {
   // Attempts at a random floor before one without entrance or exit is kept.
   static constexpr int kLayoutAttempts = 8;
 
-  FloorGenerator(MapManager& manager, FloorRandom& random);
+  FloorGenerator(MapManager& manager, RandomSource& random);
 
   void generateRandomFloor(const MapConfig& config);
   void generateMap(const std::string& floorTemplate, const MapConfig& config);
@@ -44,5 +44,5 @@ class FloorGenerator {
   FloorGeometry geometry() const;
 
   MapManager& _manager;
-  FloorRandom& _random;
+  RandomSource& _random;
 };

@@ -1,6 +1,6 @@
 #include "dungeon/FloorGeometry.h"
 
-#include "dungeon/FloorRandom.h"
+#include "data/RandomSource.h"
 #include "dungeon/MapData.h"
 #include "dungeon/MapObjectData.h"
 #include "dungeon/TriggerObjectData.h"
@@ -29,7 +29,7 @@ const std::vector<Vec2>& sideOffsets()
 
 } // namespace
 
-FloorGeometry::FloorGeometry(const MapData& map, const Rect& carveRect, FloorRandom& random)
+FloorGeometry::FloorGeometry(const MapData& map, const Rect& carveRect, RandomSource& random)
     : _map(map), _carveRect(carveRect), _random(random)
 {
 }

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-class FloorRandom;
+class RandomSource;
 class MapData;
 class TileData;
 
@@ -31,7 +31,7 @@ class FloorGeometry {
   // Matches nothing for type 999; 0 for occupyType and backRoomType matches nothing.
   static constexpr int kAnyType = 999;
 
-  FloorGeometry(const MapData& map, const cocos2d::Rect& carveRect, FloorRandom& random);
+  FloorGeometry(const MapData& map, const cocos2d::Rect& carveRect, RandomSource& random);
 
   // The rectangle corridors may use: the carved size less a band of two cells, centred on the grid.
   static cocos2d::Rect carveRectOf(const MapData& map, const cocos2d::Size& carvedSize);
@@ -65,5 +65,5 @@ class FloorGeometry {
 
   const MapData& _map;
   cocos2d::Rect _carveRect;
-  FloorRandom& _random;
+  RandomSource& _random;
 };

@@ -1,6 +1,6 @@
 #include "dungeon/FloorObjectPlacer.h"
 
-#include "dungeon/FloorRandom.h"
+#include "data/RandomSource.h"
 #include "dungeon/MapManager.h"
 #include "dungeon/PaintedTileDraw.h"
 
@@ -37,7 +37,7 @@ std::vector<Vec2> squareAround(int x, int y, int bound)
 
 } // namespace
 
-FloorObjectPlacer::FloorObjectPlacer(MapManager& manager, FloorRandom& random)
+FloorObjectPlacer::FloorObjectPlacer(MapManager& manager, RandomSource& random)
     : _manager(manager), _random(random),
       _geometry(*manager.mapData, FloorGeometry::carveRectOf(*manager.mapData, manager.carvedSize), random)
 {

@@ -2,7 +2,7 @@
 
 #include "dungeon/FloorGeometry.h"
 
-class FloorRandom;
+class RandomSource;
 class MapManager;
 class TileData;
 class TriggerObjectData;
@@ -11,7 +11,7 @@ class TriggerObjectData;
 // ranges on the tiles, and decorations on free wall and ground cells.
 class FloorObjectPlacer {
  public:
-  FloorObjectPlacer(MapManager& manager, FloorRandom& random);
+  FloorObjectPlacer(MapManager& manager, RandomSource& random);
 
   void makeElementTriggers();
   // Ids that resolve to no record are skipped, so a table update cannot break a restored floor.
@@ -26,6 +26,6 @@ class FloorObjectPlacer {
   bool hasMapObjectNear(const cocos2d::Vec2& cell) const;
 
   MapManager& _manager;
-  FloorRandom& _random;
+  RandomSource& _random;
   FloorGeometry _geometry;
 };

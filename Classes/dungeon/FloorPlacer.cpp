@@ -1,7 +1,7 @@
 #include "dungeon/FloorPlacer.h"
 
+#include "data/RandomSource.h"
 #include "dungeon/FloorContentPlanner.h"
-#include "dungeon/FloorRandom.h"
 #include "dungeon/FloorTemplates.h"
 #include "dungeon/MapManager.h"
 #include "dungeon/PaintedTileDraw.h"
@@ -22,7 +22,7 @@ constexpr int kBackRoomMark = 1;
 // Rule id -> count; a rule id listed twice shares one entry.
 using RuleCounts = std::map<int, int>;
 
-RuleCounts drawTargets(const std::vector<OccupyConfig>& rules, FloorRandom& random)
+RuleCounts drawTargets(const std::vector<OccupyConfig>& rules, RandomSource& random)
 {
   RuleCounts target;
   for (const auto& rule : rules) {
@@ -33,7 +33,7 @@ RuleCounts drawTargets(const std::vector<OccupyConfig>& rules, FloorRandom& rand
 
 } // namespace
 
-FloorPlacer::FloorPlacer(MapManager& manager, FloorRandom& random)
+FloorPlacer::FloorPlacer(MapManager& manager, RandomSource& random)
     : _manager(manager), _random(random),
       _geometry(*manager.mapData, FloorGeometry::carveRectOf(*manager.mapData, manager.carvedSize), random)
 {

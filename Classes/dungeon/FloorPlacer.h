@@ -5,7 +5,7 @@
 #include <map>
 #include <vector>
 
-class FloorRandom;
+class RandomSource;
 class MapManager;
 class TileData;
 struct OccupyConfig;
@@ -14,7 +14,7 @@ struct OccupyConfig;
 // the back-room reservation and blocking decorations, on the manager's current floor.
 class FloorPlacer {
  public:
-  FloorPlacer(MapManager& manager, FloorRandom& random);
+  FloorPlacer(MapManager& manager, RandomSource& random);
 
   void makeSubDramas();
   bool placeStoryObject(TileData* tile, int dramaId, bool keepOccupyType);
@@ -41,6 +41,6 @@ class FloorPlacer {
   int backRoomDirection(const cocos2d::Vec2& cell) const;
 
   MapManager& _manager;
-  FloorRandom& _random;
+  RandomSource& _random;
   FloorGeometry _geometry;
 };

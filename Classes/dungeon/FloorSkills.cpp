@@ -1,6 +1,6 @@
 #include "dungeon/FloorSkills.h"
 
-#include "dungeon/FloorRandom.h"
+#include "data/RandomSource.h"
 #include "dungeon/FloorSight.h"
 #include "dungeon/MapData.h"
 #include "dungeon/MapObjectData.h"
@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-bool FloorSkills::locateTreasure(MapData& mapData, FloorSight& sight, FloorRandom& random, cocos2d::Vec2& treasure)
+bool FloorSkills::locateTreasure(MapData& mapData, FloorSight& sight, RandomSource& random, cocos2d::Vec2& treasure)
 {
   // Largest object id first.
   for (auto entry = mapData.cellsByObject.rbegin(); entry != mapData.cellsByObject.rend(); ++entry) {

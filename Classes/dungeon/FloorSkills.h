@@ -4,7 +4,7 @@
 
 #include <vector>
 
-class FloorRandom;
+class RandomSource;
 class FloorSight;
 class MapData;
 class TileData;
@@ -18,7 +18,7 @@ class FloorSkills {
 
   // Opens the fog (radius 2) on an unopened chest of the largest object id, drawn at random among
   // that id's cells; false when every chest is opened, gone or revealed before.
-  static bool locateTreasure(MapData& mapData, FloorSight& sight, FloorRandom& random, cocos2d::Vec2& treasure);
+  static bool locateTreasure(MapData& mapData, FloorSight& sight, RandomSource& random, cocos2d::Vec2& treasure);
   // Removes the removable trigger objects around the hero; returns the tiles that lost any.
   static std::vector<TileData*> disarmTraps(MapData& mapData, const cocos2d::Vec2& heroCell);
 };

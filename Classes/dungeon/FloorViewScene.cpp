@@ -1,6 +1,6 @@
 #include "dungeon/FloorViewScene.h"
 
-#include "dungeon/FloorRandom.h"
+#include "data/RandomSource.h"
 #include "dungeon/MapLayer.h"
 #include "dungeon/MapManager.h"
 #include "dungeon/WarShadowLayer.h"
@@ -64,7 +64,7 @@ bool FloorViewScene::init(const FloorViewRequest& request)
   state.difficulty = request.difficulty;
   state.currentFloor = request.floor;
   manager = std::make_unique<MapManager>(&state);
-  FloorRandom::getInstance()->seed(request.seed);
+  RandomSource::getInstance()->seed(request.seed);
   MapData* floor = manager->enterFloor(request.floor);
   if (!floor) {
     return false;
@@ -72,7 +72,7 @@ bool FloorViewScene::init(const FloorViewRequest& request)
 
   const cocos2d::Size screen = cocos2d::Director::getInstance()->getVisibleSize();
   addChild(cocos2d::LayerColor::create(cocos2d::Color4B(12, 12, 16, 255), screen.width, screen.height));
-  mapLayer = MapLayer::create(floor);
+  mapLayer = MapLayer::create(floor, manager.get());
   const cocos2d::Size mapSize = mapLayer->getContentSize();
   const float scale = std::min(screen.width / mapSize.width, screen.height / mapSize.height);
   mapLayer->setAnchorPoint(cocos2d::Vec2::ZERO);  // scale from the lower-left corner

@@ -1,6 +1,7 @@
 #include "dungeon/MapLayer.h"
 
 #include "dungeon/MapData.h"
+#include "dungeon/MapManager.h"
 #include "dungeon/MapObjectData.h"
 #include "dungeon/TileData.h"
 #include "dungeon/TriggerObjectData.h"
@@ -20,6 +21,7 @@ namespace {
 constexpr int kTerrainLayers = 1;
 constexpr int kObjectZOrder = 11;
 constexpr int kOverlayZOrder = 1000;
+
 constexpr float kTerrainFade = 1.0f;
 const char* const kSharedSheets[] = {"backroom.plist", "eventBackroom.plist", "pub_map.plist", "ghostisland_map.plist"};
 
@@ -32,10 +34,10 @@ void addSheet(const std::string& plist)
 
 }  // namespace
 
-MapLayer* MapLayer::create(MapData* data)
+MapLayer* MapLayer::create(MapData* data, MapManager* model)
 {
   auto* layer = new MapLayer();
-  if (!layer->init(data)) {
+  if (!layer->init(data, model)) {
     delete layer;
     return nullptr;
   }
@@ -51,11 +53,12 @@ MapLayer::~MapLayer()
   }
 }
 
-bool MapLayer::init(MapData* data)
+bool MapLayer::init(MapData* data, MapManager* model)
 {
   if (!cocos2d::Layer::init()) {
     return false;
   }
+  floorModel = model;
   for (const char* sheet : kSharedSheets) {
     addSheet(sheet);
   }
@@ -69,6 +72,10 @@ std::string MapLayer::cellKey(const cocos2d::Vec2& cell)
 {
   return "(" + std::to_string(static_cast<int>(cell.x)) + "," + std::to_string(static_cast<int>(cell.y)) + ")";
 }
+
+MapManager* MapLayer::model() const { return floorModel ? floorModel : MapManager::getInstance(); }
+
+int MapLayer::getMapNumber() const { return mapData ? mapData->style : 0; }
 
 cocos2d::Vec2 MapLayer::cellCentre(const cocos2d::Vec2& cell) const
 {
@@ -130,8 +137,13 @@ void MapLayer::loadMap(MapData* data)
     addChild(batch, 1 + 3 * i);
     terrainBatches.pushBack(batch);
   }
+  objectNodes.clear();
+  exitSprites.clear();
+  wallObjectBatch = createObjectBatch(useWallObjectAtlas, mapName + "_obj_w");
+  groundObjectBatch = createObjectBatch(useGroundObjectAtlas, mapName + "_obj_f");
   objectLayer = cocos2d::Layer::create();
   addChild(objectLayer, kObjectZOrder);
+  featureNodes.clear();
   lightCoords.clear();
   lights.clear();
   overlayLayer = cocos2d::Layer::create();
@@ -141,11 +153,14 @@ void MapLayer::loadMap(MapData* data)
   updateTiles(data->paintedTiles, false, 1.0f, true);
 }
 
-void MapLayer::updateTiles(std::vector<TileData*> tiles, bool animate, float duration, bool /*rebuildObjects*/)
+void MapLayer::updateTiles(std::vector<TileData*> tiles, bool animate, float duration, bool rebuildObjects)
 {
   lightCoords.reserve(lightCoords.size() + tiles.size() / 20);
+  lights.reserve(lights.size() + static_cast<ssize_t>(tiles.size() / 20));
   for (TileData* tile : tiles) {
     updateTerrain(tile, animate, duration);
+    updateMapObject(tile, rebuildObjects);
+    updateDecorations(tile, animate, duration);
   }
 }
 

@@ -1,11 +1,11 @@
 // The floor builders of the floor model: random and template floors, run plans and per-floor rules.
 #include "dungeon/MapManager.h"
 
+#include "data/RandomSource.h"
 #include "dungeon/FloorContentPlanner.h"
 #include "dungeon/FloorGenerator.h"
 #include "dungeon/FloorObjectPlacer.h"
 #include "dungeon/FloorPlacer.h"
-#include "dungeon/FloorRandom.h"
 #include "dungeon/FloorTables.h"
 #include "dungeon/FloorTables.h"
 #include "dungeon/FloorTemplates.h"
@@ -21,7 +21,7 @@ using cocos2d::Vec2;
 
 namespace {
 
-FloorRandom& floorRandom() { return *FloorRandom::getInstance(); }
+RandomSource& floorRandom() { return *RandomSource::getInstance(); }
 
 // The floor after a floor in a mode (the dungeon rules' floor sequence).
 int nextFloorOf(int mode, int floor)

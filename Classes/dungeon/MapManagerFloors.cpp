@@ -1,7 +1,7 @@
 // Floor entry: map kinds, names, styles, configurations and the build dispatch.
 #include "dungeon/MapManager.h"
 
-#include "dungeon/FloorRandom.h"
+#include "data/RandomSource.h"
 #include "dungeon/FloorTables.h"
 
 #include <algorithm>
@@ -50,7 +50,7 @@ int MapManager::getFloorDepth(int floor)
 int MapManager::getMapStyleForFloor(int floor, int difficulty, int mode) const
 {
   if (getMapKind(floor) == 5) {
-    return floor == 9999 ? FloorRandom::getInstance()->getRandomNum(1, 5) : floor % 10 + 1;
+    return floor == 9999 ? RandomSource::getInstance()->getRandomNum(1, 5) : floor % 10 + 1;
   }
   const bool darkStyles = (mode == 1 && difficulty >= 3) || (mode == 2 && difficulty >= 2);
   return (getFloorDepth(floor) - 1) / 20 + (darkStyles ? 6 : 1);
@@ -250,7 +250,7 @@ void MapManager::buildFixedFloor(MapConfig fixedConfig)
   fixedConfig.heightMin = fixedConfig.heightMax = 30;
   config = fixedConfig;
   createMapData();
-  mapData->mapName = "map" + std::to_string(FloorRandom::getInstance()->getRandomNum(1, 5));
+  mapData->mapName = "map" + std::to_string(RandomSource::getInstance()->getRandomNum(1, 5));
   const int last = std::min(mapData->width, mapData->height) - 1;
   for (TileData* tile : mapData->tiles) {
     const bool border = tile->x == 0 || tile->y == 0 || tile->x == last || tile->y == last;

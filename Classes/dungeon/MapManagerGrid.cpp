@@ -1,8 +1,8 @@
 // Cell queries and cell changes of the current floor.
 #include "dungeon/MapManager.h"
 
+#include "data/RandomSource.h"
 #include "dungeon/CellMasks.h"
-#include "dungeon/FloorRandom.h"
 
 #include "base/Director.h"
 #include "data/HeaderStringConstants.h"
@@ -114,10 +114,10 @@ TileData* MapManager::pickRandomTile(const std::vector<TileData*>& list)
   if (list.empty()) {
     return nullptr;
   }
-  return list[FloorRandom::getInstance()->getRandomNum(0, static_cast<int>(list.size()) - 1)];
+  return list[RandomSource::getInstance()->getRandomNum(0, static_cast<int>(list.size()) - 1)];
 }
 
-int MapManager::randomDirection() { return FloorRandom::getInstance()->getRandomNum(0, 3); }
+int MapManager::randomDirection() { return RandomSource::getInstance()->getRandomNum(0, 3); }
 
 cocos2d::Vec2 MapManager::findRandomFreeCell()
 {
@@ -129,7 +129,7 @@ cocos2d::Vec2 MapManager::findRandomFreeCell()
     indices[i] = static_cast<int>(i);
   }
   while (!indices.empty()) {
-    const int p = FloorRandom::getInstance()->getRandomNum(0, static_cast<int>(indices.size()) - 1);
+    const int p = RandomSource::getInstance()->getRandomNum(0, static_cast<int>(indices.size()) - 1);
     const TileData* tile = mapData->tiles[indices[p]];
     indices.erase(indices.begin() + p);
     if (tile->reachable() && tile->occupyType != OCCUPY_MONSTER && tile->occupyType != OCCUPY_EVENT_MONSTER) {

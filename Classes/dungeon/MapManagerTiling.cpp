@@ -1,7 +1,7 @@
 // Terrain pieces of walls and ground, and the painted-cell register.
 #include "dungeon/MapManager.h"
 
-#include "dungeon/FloorRandom.h"
+#include "data/RandomSource.h"
 
 #include <algorithm>
 
@@ -71,7 +71,7 @@ int MapManager::pickWallCategory(int maxCategory)
   if (maxCategory <= 1) {
     return maxCategory;
   }
-  FloorRandom* random = FloorRandom::getInstance();
+  RandomSource* random = RandomSource::getInstance();
   return random->getRandomNum(0, 99) >= 80 ? random->getRandomNum(1, maxCategory) : 1;
 }
 

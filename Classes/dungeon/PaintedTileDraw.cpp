@@ -1,8 +1,8 @@
 #include "dungeon/PaintedTileDraw.h"
 
-#include "dungeon/FloorRandom.h"
+#include "data/RandomSource.h"
 
-PaintedTileDraw::PaintedTileDraw(const std::vector<TileData*>& tiles, FloorRandom& random)
+PaintedTileDraw::PaintedTileDraw(const std::vector<TileData*>& tiles, RandomSource& random)
     : _tiles(tiles), _random(random)
 {
   _indices.reserve(tiles.size());

@@ -2,13 +2,13 @@
 
 #include <vector>
 
-class FloorRandom;
+class RandomSource;
 class TileData;
 
 // Draws the painted tiles of a floor at random without repetition, over the tiles painted when it started.
 class PaintedTileDraw {
  public:
-  PaintedTileDraw(const std::vector<TileData*>& tiles, FloorRandom& random);
+  PaintedTileDraw(const std::vector<TileData*>& tiles, RandomSource& random);
 
   // The next tile, or none when every index has been drawn.
   TileData* next();
@@ -17,5 +17,5 @@ class PaintedTileDraw {
  private:
   const std::vector<TileData*>& _tiles;
   std::vector<int> _indices;
-  FloorRandom& _random;
+  RandomSource& _random;
 };

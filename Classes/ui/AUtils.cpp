@@ -1,8 +1,10 @@
 #include "ui/AUtils.h"
 
+#include "data/RandomSource.h"
+
+#include <algorithm>
 #include <cstdarg>
 #include <cstdlib>
-#include <random>
 
 namespace {
 
@@ -135,33 +137,18 @@ std::vector<cocos2d::Vec2> AUtils::stringToVec2Vector(const std::string& text)
   return points;
 }
 
-int AUtils::getRandomInt(int from, int to)
-{
-  if (to <= from) {
-    return from;
-  }
-  std::random_device device("/dev/urandom");
-  std::mt19937 generator(device());
-  return std::uniform_int_distribution<int>(from, to)(generator);
-}
+int AUtils::getRandomInt(int from, int to) { return RandomSource::getInstance()->getRandomInt(from, to); }
 
 std::vector<int> AUtils::getRandomNums(std::vector<int> pool, int count)
 {
-  std::vector<int> drawn;
-  const int n = std::min(count, static_cast<int>(pool.size()));
-  for (int k = 0; k < n; ++k) {
-    const int i = getRandomInt(0, static_cast<int>(pool.size()) - 1);
-    drawn.push_back(pool[i]);
-    pool.erase(pool.begin() + i);
-  }
-  return drawn;
+  return RandomSource::getInstance()->pickRandom(std::move(pool), count);
 }
 
 std::vector<int> AUtils::getRandomNums(int from, int to, int count)
 {
   std::vector<int> pool;
-  for (int value = from; value <= to; ++value) {
-    pool.push_back(value);
+  for (long long value = from; value <= to; ++value) {
+    pool.push_back(static_cast<int>(value));
   }
   return getRandomNums(std::move(pool), count);
 }

@@ -26,10 +26,11 @@ class AUtils {
   static std::string vec2VectorToString(const std::vector<cocos2d::Vec2>& points);
   static std::vector<cocos2d::Vec2> stringToVec2Vector(const std::string& text);
 
+  // The draws below come from RandomSource, so its seed replays them.
   // Uniform in [from, to]; from without drawing when to <= from.
   static int getRandomInt(int from, int to);
   // Up to count elements of the pool, without repetition, in the order drawn.
   static std::vector<int> getRandomNums(std::vector<int> pool, int count);
-  // count distinct values of [from, to].
+  // count distinct values of [from, to] (to included, unlike RandomSource::getRandomNums).
   static std::vector<int> getRandomNums(int from, int to, int count);
 };

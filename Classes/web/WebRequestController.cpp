@@ -25,16 +25,16 @@ namespace {
 constexpr const char* kChannel = "1000";
 constexpr const char* kGameName = "Vorn_global";
 
-WebRequestSpec requestTo(WebServer server, HttpRequest::Type type, std::string path, bool jsonHeader)
+WebRequestParams requestTo(WebServer server, HttpRequest::Type type, std::string path, bool jsonHeader)
 {
-  WebRequestSpec spec;
-  spec.server = server;
-  spec.type = type;
-  spec.path = std::move(path);
+  WebRequestParams params;
+  params.server = server;
+  params.type = type;
+  params.path = std::move(path);
   if (jsonHeader) {
-    spec.headers = {WebRequestFrame::kJsonContentType};
+    params.headers = {WebRequestFrame::kJsonContentType};
   }
-  return spec;
+  return params;
 }
 
 bool isDigits(const std::string& text)
@@ -205,11 +205,11 @@ void WebRequestController::onTimeReply(const WebReply& reply, HttpRequestTimeSer
 
 void WebRequestController::httpRequestMainProfile()
 {
-  WebRequestSpec switches = requestTo(WebServer::Manage, HttpRequest::Type::POST, "common-data/switches", true);
+  WebRequestParams switches = requestTo(WebServer::Manage, HttpRequest::Type::POST, "common-data/switches", true);
   switches.body = std::string("{\"channel\":\"") + kChannel + "\"}";
   WebRequestFrame::send(switches, [this](const WebReply& reply) { onSwitchReply(reply, true); });
 
-  WebRequestSpec versions = requestTo(WebServer::Manage, HttpRequest::Type::POST, "vorn/vorn-version/versions", true);
+  WebRequestParams versions = requestTo(WebServer::Manage, HttpRequest::Type::POST, "vorn/vorn-version/versions", true);
   versions.body = WebJsonWriter().text("channel", kChannel).finish();
   WebRequestFrame::send(versions, [this](const WebReply& reply) { onVersionReply(reply); });
 }
@@ -286,10 +286,10 @@ void WebRequestController::httpRequestPlayerLogin(int loadingType)
     DataController::setKTPlayUserNickName(name);
   }
   const std::string token = WebUtil::md5Hex(account + name + WebSettings::getInstance()->getLoginSalt());
-  WebRequestSpec spec = requestTo(WebServer::Manage, HttpRequest::Type::POST, "vorn-server-service/v1/role-login", true);
-  spec.headers.push_back("Authorization: Bearer " + token);
-  spec.body = WebJsonWriter().text("account", account).text("name", name).finish();
-  WebRequestFrame::send(spec, [this, loadingType](const WebReply& reply) { onLoginReply(reply, loadingType); });
+  WebRequestParams params = requestTo(WebServer::Manage, HttpRequest::Type::POST, "vorn-server-service/v1/role-login", true);
+  params.headers.push_back("Authorization: Bearer " + token);
+  params.body = WebJsonWriter().text("account", account).text("name", name).finish();
+  WebRequestFrame::send(params, [this, loadingType](const WebReply& reply) { onLoginReply(reply, loadingType); });
 }
 
 void WebRequestController::onLoginReply(const WebReply& reply, int /*loadingType*/)
@@ -331,9 +331,9 @@ void WebRequestController::httpRequestPubURL()
 
 void WebRequestController::httpRequestGiftPackageData(std::function<void()> onDone)
 {
-  WebRequestSpec spec = requestTo(WebServer::Function, HttpRequest::Type::GET,
+  WebRequestParams params = requestTo(WebServer::Function, HttpRequest::Type::GET,
                                   "vorn/v1/client/product?lang=" + languageTag() + "&version=" + appVersion(), true);
-  WebRequestFrame::send(spec, [this, onDone](const WebReply& reply) { onGiftPackageReply(reply, onDone); });
+  WebRequestFrame::send(params, [this, onDone](const WebReply& reply) { onGiftPackageReply(reply, onDone); });
 }
 
 void WebRequestController::onGiftPackageReply(const WebReply& reply, const std::function<void()>& onDone)
@@ -390,12 +390,12 @@ void WebRequestController::httpRequestReceiveAward(std::vector<int> mailIds)
   _awardReplies = 0;
   _awardConfirmed.clear();
   for (int id : mailIds) {
-    WebRequestSpec spec = requestTo(WebServer::Function, HttpRequest::Type::POST,
+    WebRequestParams params = requestTo(WebServer::Function, HttpRequest::Type::POST,
                                     "vorn/v1/client/message/" + std::to_string(id) + "/reward/pk/" + std::to_string(playerKey()),
                                     true);
-    spec.body = WebJsonWriter().number("channel", 1000).finish();
+    params.body = WebJsonWriter().number("channel", 1000).finish();
     const size_t count = mailIds.size();
-    WebRequestFrame::send(spec, [this, id, count](const WebReply& reply) { onAwardReply(reply, id, count); });
+    WebRequestFrame::send(params, [this, id, count](const WebReply& reply) { onAwardReply(reply, id, count); });
   }
 }
 
@@ -429,7 +429,7 @@ void WebRequestController::onAwardReply(const WebReply& reply, int claimedId, si
 
 void WebRequestController::httpRequestDeleteMailID(std::vector<int> mailIds)
 {
-  WebRequestSpec spec = requestTo(WebServer::Function, HttpRequest::Type::POST,
+  WebRequestParams params = requestTo(WebServer::Function, HttpRequest::Type::POST,
                                   "vorn/v1/client/messagedel/pk/" + std::to_string(playerKey()), true);
   if (!mailIds.empty()) {
     WebJsonWriter body;
@@ -439,9 +439,9 @@ void WebRequestController::httpRequestDeleteMailID(std::vector<int> mailIds)
       body.raw().Int(id);
     }
     body.raw().EndArray();
-    spec.body = body.finish();
+    params.body = body.finish();
   }
-  WebRequestFrame::send(spec, [this](const WebReply& reply) {
+  WebRequestFrame::send(params, [this](const WebReply& reply) {
     if (reply.status() == 0) {
       httpRequestMailData();
     }

@@ -51,15 +51,15 @@ std::string textOfValue(const rapidjson::Value& value)
   return {};
 }
 
-WebRequestSpec functionRequest(HttpRequest::Type type, std::string path)
+WebRequestParams functionRequest(HttpRequest::Type type, std::string path)
 {
-  WebRequestSpec spec;
-  spec.server = WebServer::Function;
-  spec.type = type;
-  spec.path = std::move(path);
-  spec.headers = {WebRequestFrame::kJsonContentType};
-  spec.connectTimeout = WebRequestFrame::kSlowConnectTimeout;
-  return spec;
+  WebRequestParams params;
+  params.server = WebServer::Function;
+  params.type = type;
+  params.path = std::move(path);
+  params.headers = {WebRequestFrame::kJsonContentType};
+  params.connectTimeout = WebRequestFrame::kSlowConnectTimeout;
+  return params;
 }
 
 }  // namespace
@@ -86,9 +86,9 @@ void WebRequestController::sendCouponChange(int amount, const std::string& payId
   if (payId.size() >= 2) {
     body.text("sign", WebUtil::md5Hex(playerKeyDecimal() + std::to_string(amount) + payId + WebUtil::signingKeyFor(payId)));
   }
-  WebRequestSpec spec = functionRequest(HttpRequest::Type::POST, "vorn/v1/client/coupon/pk/" + playerKeyDecimal());
-  spec.body = body.finish();
-  WebRequestFrame::send(spec, [this, onResult](const WebReply& reply) {
+  WebRequestParams params = functionRequest(HttpRequest::Type::POST, "vorn/v1/client/coupon/pk/" + playerKeyDecimal());
+  params.body = body.finish();
+  WebRequestFrame::send(params, [this, onResult](const WebReply& reply) {
     prompter().removeLockView();
     if (!reply.object()) {
       if (onResult) onResult(false);
@@ -108,8 +108,8 @@ void WebRequestController::sendCouponChange(int amount, const std::string& payId
 
 int WebRequestController::getCoupon()
 {
-  WebRequestSpec spec = functionRequest(HttpRequest::Type::GET, "vorn/v1/client/coupon/pk/" + playerKeyDecimal());
-  WebRequestFrame::send(spec, [this](const WebReply& reply) {
+  WebRequestParams params = functionRequest(HttpRequest::Type::GET, "vorn/v1/client/coupon/pk/" + playerKeyDecimal());
+  WebRequestFrame::send(params, [this](const WebReply& reply) {
     if (reply.status() == 0 && intOfValue(reply.data(), _coupon)) {
       dispatchValue(kSetCouponEvent, _coupon);
     }
@@ -136,15 +136,15 @@ void WebRequestController::sendCurrencyChange(int amount, const std::string& nam
   prompter().showLockView();
   const std::string sign = WebUtil::md5Hex(playerKeyDecimal() + name + std::to_string(amount) + serial + kReason +
                                            WebUtil::signingKeyFor(serial));
-  WebRequestSpec spec = functionRequest(HttpRequest::Type::POST, "vorn/v1/client/player/currency/" + playerKeyDecimal());
-  spec.body = WebJsonWriter()
+  WebRequestParams params = functionRequest(HttpRequest::Type::POST, "vorn/v1/client/player/currency/" + playerKeyDecimal());
+  params.body = WebJsonWriter()
                   .number("amount", amount)
                   .text("name", name)
                   .text("reason", kReason)
                   .text("payId", serial)
                   .text("sign", sign)
                   .finish();
-  WebRequestFrame::send(spec, [this, name, onResult](const WebReply& reply) {
+  WebRequestFrame::send(params, [this, name, onResult](const WebReply& reply) {
     prompter().removeLockView();
     if (!reply.object()) {
       if (onResult) onResult(false);
@@ -164,9 +164,9 @@ void WebRequestController::sendCurrencyChange(int amount, const std::string& nam
 
 int WebRequestController::getPlayerCurrency(std::string name)
 {
-  WebRequestSpec spec = functionRequest(
+  WebRequestParams params = functionRequest(
       HttpRequest::Type::GET, "vorn/v1/client/player/currency/" + playerKeyDecimal() + "?name=" + WebUtil::UrlEncode(name));
-  WebRequestFrame::send(spec, [this, name](const WebReply& reply) {
+  WebRequestFrame::send(params, [this, name](const WebReply& reply) {
     if (reply.status() == 0 && name == kGashapon && intOfValue(reply.data(), _playerCurrency)) {
       dispatchValue(kSetGashaponEvent, _playerCurrency);
     }
@@ -197,9 +197,9 @@ void WebRequestController::setPlayerKeyValue(std::string keys, std::string value
   signed_ += playerKeyDecimal() + serial + kReason + WebUtil::signingKeyFor(serial);
   body.text("serial", serial).text("sign", WebUtil::md5Hex(signed_));
 
-  WebRequestSpec spec = functionRequest(HttpRequest::Type::POST, "vorn/v1/client/player/value/" + playerKeyDecimal());
-  spec.body = body.finish();
-  WebRequestFrame::send(spec, [this, onDone](const WebReply& reply) {
+  WebRequestParams params = functionRequest(HttpRequest::Type::POST, "vorn/v1/client/player/value/" + playerKeyDecimal());
+  params.body = body.finish();
+  WebRequestFrame::send(params, [this, onDone](const WebReply& reply) {
     prompter().removeLockView();
     if (!reply.object()) {
       return;
@@ -215,9 +215,9 @@ void WebRequestController::setPlayerKeyValue(std::string keys, std::string value
 void WebRequestController::getPlayerKeyValue(std::string keys,
                                              std::function<void(std::map<std::string, std::string>)> onValues)
 {
-  WebRequestSpec spec = functionRequest(
+  WebRequestParams params = functionRequest(
       HttpRequest::Type::GET, "vorn/v1/client/player/value/" + playerKeyDecimal() + "?key=" + WebUtil::UrlEncode(keys));
-  WebRequestFrame::send(spec, [this, keys, onValues](const WebReply& reply) {
+  WebRequestFrame::send(params, [this, keys, onValues](const WebReply& reply) {
     prompter().removeLockView();
     if (!reply.object()) {
       return;

@@ -38,14 +38,14 @@ WebReply replyOf(HttpResponse* response)
 
 }  // namespace
 
-void WebRequestFrame::send(const WebRequestSpec& spec, Handler handler)
+void WebRequestFrame::send(const WebRequestParams& params, Handler handler)
 {
-  const std::string& base = WebSettings::getInstance()->getBaseUrl(spec.server);
+  const std::string& base = WebSettings::getInstance()->getBaseUrl(params.server);
   if (base.empty()) {
     failLater(std::move(handler));
     return;
   }
-  sendUrl(base + spec.path, spec, std::move(handler));
+  sendUrl(base + params.path, params, std::move(handler));
 }
 
 void WebRequestFrame::fetch(const std::string& url, Handler handler)
@@ -54,25 +54,25 @@ void WebRequestFrame::fetch(const std::string& url, Handler handler)
     failLater(std::move(handler));
     return;
   }
-  sendUrl(url, WebRequestSpec{}, std::move(handler));
+  sendUrl(url, WebRequestParams{}, std::move(handler));
 }
 
-void WebRequestFrame::sendUrl(const std::string& url, const WebRequestSpec& spec, Handler handler)
+void WebRequestFrame::sendUrl(const std::string& url, const WebRequestParams& params, Handler handler)
 {
   HttpClient* client = HttpClient::getInstance();
-  client->setTimeoutForConnect(spec.connectTimeout);
+  client->setTimeoutForConnect(params.connectTimeout);
   client->setTimeoutForRead(WebSettings::getInstance()->getTotalTimeout());
 
   auto* request = new HttpRequest();
-  request->setRequestType(spec.type);
+  request->setRequestType(params.type);
   request->setResponseCallback(
       [handler = std::move(handler)](HttpClient*, HttpResponse* response) { handler(replyOf(response)); });
   request->setUrl(url);
-  if (!spec.body.empty()) {
-    request->setRequestData(spec.body.data(), spec.body.size());
+  if (!params.body.empty()) {
+    request->setRequestData(params.body.data(), params.body.size());
   }
-  if (!spec.headers.empty()) {
-    request->setHeaders(spec.headers);
+  if (!params.headers.empty()) {
+    request->setHeaders(params.headers);
   }
   client->send(request);
   request->release();

@@ -9,7 +9,7 @@
 #include <vector>
 
 // One request to a web service: server, method, path (with query), optional body and headers.
-struct WebRequestSpec {
+struct WebRequestParams {
   WebServer server = WebServer::Function;
   cocos2d::network::HttpRequest::Type type = cocos2d::network::HttpRequest::Type::GET;
   std::string path;
@@ -19,7 +19,7 @@ struct WebRequestSpec {
 };
 
 // Builds a request on the shared HTTP client and hands the reply to the handler on the main
-// thread. Every request ends: the connect time-out is the spec's, the whole transfer is bounded
+// thread. Every request ends: the connect time-out is the request's own, the whole transfer is bounded
 // by the total time-out. An offline server answers with WebReply::none() on the next frame.
 class WebRequestFrame {
  public:
@@ -29,11 +29,11 @@ class WebRequestFrame {
   static constexpr int kSlowConnectTimeout = 30;
   static constexpr int kConnectTimeout = 10;
 
-  static void send(const WebRequestSpec& spec, Handler handler);
+  static void send(const WebRequestParams& params, Handler handler);
   // A GET of a full http or https address (pictures); anything else fails on the next frame.
   static void fetch(const std::string& url, Handler handler);
 
  private:
-  static void sendUrl(const std::string& url, const WebRequestSpec& spec, Handler handler);
+  static void sendUrl(const std::string& url, const WebRequestParams& params, Handler handler);
   static void failLater(Handler handler);
 };

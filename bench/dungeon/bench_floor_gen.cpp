@@ -1,7 +1,7 @@
 // Generation of floor 15 (50 x 50) of mode 1, difficulty 1, and the save of that floor through the
 // keyed save database. Goals: generation under 5 ms, the save under 20 ms; the save reports how
 // many times it opened the database. Data files live in ./bench_floor_data.
-#include "dungeon/FloorRandom.h"
+#include "data/RandomSource.h"
 #include "dungeon/MapManager.h"
 
 #include <benchmark/benchmark.h>
@@ -44,7 +44,7 @@ void BM_GenerateFloor15(benchmark::State& state)
   FloorFixture fixture;
   uint64_t seed = 1;
   for (auto _ : state) {
-    FloorRandom::getInstance()->seed(seed++);
+    RandomSource::getInstance()->seed(seed++);
     fixture.manager->generateRandomFloor(fixture.config);
     benchmark::DoNotOptimize(fixture.manager->mapData);
   }
@@ -55,7 +55,7 @@ BENCHMARK(BM_GenerateFloor15)->Unit(benchmark::kMillisecond);
 void BM_SaveFloor15(benchmark::State& state)
 {
   FloorFixture fixture;
-  FloorRandom::getInstance()->seed(1);
+  RandomSource::getInstance()->seed(1);
   fixture.manager->generateRandomFloor(fixture.config);
   MapManager::createTables();
   const int opensBefore = MapManager::getSaveOpenCount();

@@ -30,6 +30,20 @@
     return nullptr;                           \
   }
 
+namespace cocos2d {
+// Two-phase creation with any init step: autoreleased when init(object) holds, else deleted.
+template <typename T, typename Init>
+T* autoreleaseIfInit(T* object, Init&& init)
+{
+  if (object && init(object)) {
+    object->autorelease();
+    return object;
+  }
+  delete object;
+  return nullptr;
+}
+}  // namespace cocos2d
+
 #define CC_CALLBACK_0(__selector__, __target__, ...) std::bind(&__selector__, __target__, ##__VA_ARGS__)
 #define CC_CALLBACK_1(__selector__, __target__, ...) \
   std::bind(&__selector__, __target__, std::placeholders::_1, ##__VA_ARGS__)

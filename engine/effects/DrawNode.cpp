@@ -175,12 +175,8 @@ void DrawNode::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
   if (_indices.empty() || !getGLProgramState()) {
     return;
   }
-  TrianglesCommand::Triangles triangles;
-  triangles.verts = _vertices.data();
-  triangles.indices = _indices.data();
-  triangles.vertCount = static_cast<ssize_t>(_vertices.size());
-  triangles.indexCount = static_cast<ssize_t>(_indices.size());
-  _command.init(_globalZOrder, 0, getGLProgramState(), _blendFunc, triangles, transform, flags);
+  _command.init(_globalZOrder, 0, getGLProgramState(), _blendFunc, TrianglesCommand::Triangles::of(_vertices, _indices),
+                transform, flags);
   renderer->addCommand(&_command);
 }
 

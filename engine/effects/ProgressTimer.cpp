@@ -222,13 +222,8 @@ void ProgressTimer::draw(Renderer* renderer, const Mat4& transform, uint32_t fla
   if (_indices.empty() || !_sprite->getTexture() || !_sprite->getGLProgramState()) {
     return;
   }
-  TrianglesCommand::Triangles triangles;
-  triangles.verts = _vertices.data();
-  triangles.indices = _indices.data();
-  triangles.vertCount = static_cast<ssize_t>(_vertices.size());
-  triangles.indexCount = static_cast<ssize_t>(_indices.size());
   _command.init(_globalZOrder, _sprite->getTexture()->getName(), _sprite->getGLProgramState(), _sprite->getBlendFunc(),
-                triangles, transform, flags);
+                TrianglesCommand::Triangles::of(_vertices, _indices), transform, flags);
   renderer->addCommand(&_command);
 }
 

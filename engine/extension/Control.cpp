@@ -3,6 +3,7 @@
 #include "event/EventDispatcher.h"
 #include "event/EventListenerTouchOneByOne.h"
 #include "event/Touch.h"
+#include "event/TouchListenerFor.h"
 
 NS_CC_BEGIN
 namespace extension {
@@ -30,13 +31,7 @@ bool Control::init()
   if (!Layer::init()) {
     return false;
   }
-  _touchListener = EventListenerTouchOneByOne::create();
-  _touchListener->setSwallowTouches(true);
-  _touchListener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
-  _touchListener->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
-  _touchListener->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
-  _touchListener->onTouchCancelled = [this](Touch* touch, Event* event) { onTouchCancelled(touch, event); };
-  _eventDispatcher->addEventListenerWithSceneGraphPriority(_touchListener, this);
+  _touchListener = addTouchListenerFor(this, true);
   updateState();
   return true;
 }

@@ -8,6 +8,7 @@
 #include "event/EventDispatcher.h"
 #include "event/EventListenerTouchOneByOne.h"
 #include "event/Touch.h"
+#include "event/TouchListenerFor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -132,13 +133,7 @@ void ScrollView::setTouchEnabled(bool enabled)
     forgetTouches();
     return;
   }
-  _touchListener = EventListenerTouchOneByOne::create();
-  _touchListener->setSwallowTouches(true);
-  _touchListener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
-  _touchListener->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
-  _touchListener->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
-  _touchListener->onTouchCancelled = [this](Touch* touch, Event* event) { onTouchCancelled(touch, event); };
-  _eventDispatcher->addEventListenerWithSceneGraphPriority(_touchListener, this);
+  _touchListener = addTouchListenerFor(this, true);
 }
 
 void ScrollView::setContentOffset(Vec2 offset, bool animated)

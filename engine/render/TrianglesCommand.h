@@ -6,6 +6,8 @@
 
 #include <sys/types.h>
 
+#include <vector>
+
 NS_CC_BEGIN
 
 class GLProgramState;
@@ -21,6 +23,12 @@ class TrianglesCommand : public RenderCommand {
     unsigned short* indices = nullptr;
     ssize_t vertCount = 0;
     ssize_t indexCount = 0;
+
+    // A view of both vectors; they must not change until the frame is rendered.
+    static Triangles of(std::vector<V3F_C4B_T2F>& verts, std::vector<unsigned short>& indices)
+    {
+      return {verts.data(), indices.data(), static_cast<ssize_t>(verts.size()), static_cast<ssize_t>(indices.size())};
+    }
   };
 
   TrianglesCommand() : RenderCommand(Type::TRIANGLES_COMMAND) {}

@@ -6,21 +6,6 @@
 
 NS_CC_BEGIN
 
-namespace {
-
-template <typename Init>
-SpriteFrame* makeFrame(SpriteFrame* frame, Init init)
-{
-  if (frame && init(frame)) {
-    frame->autorelease();
-    return frame;
-  }
-  delete frame;
-  return nullptr;
-}
-
-}  // namespace
-
 SpriteFrame* SpriteFrame::create(const std::string& filename, const Rect& rect)
 {
   return create(filename, rect, false, Vec2::ZERO, rect.size);
@@ -29,7 +14,7 @@ SpriteFrame* SpriteFrame::create(const std::string& filename, const Rect& rect)
 SpriteFrame* SpriteFrame::create(const std::string& filename, const Rect& rect, bool rotated, const Vec2& offset,
                                  const Size& originalSize)
 {
-  return makeFrame(new (std::nothrow) SpriteFrame(), [&](SpriteFrame* frame) {
+  return autoreleaseIfInit(new (std::nothrow) SpriteFrame(), [&](SpriteFrame* frame) {
     return frame->initWithTextureFilename(filename, rect, rotated, offset, originalSize);
   });
 }
@@ -42,7 +27,7 @@ SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture, const Rect& rect
 SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture, const Rect& rect, bool rotated, const Vec2& offset,
                                             const Size& originalSize)
 {
-  return makeFrame(new (std::nothrow) SpriteFrame(), [&](SpriteFrame* frame) {
+  return autoreleaseIfInit(new (std::nothrow) SpriteFrame(), [&](SpriteFrame* frame) {
     return frame->initWithTexture(texture, rect, rotated, offset, originalSize);
   });
 }

@@ -19,17 +19,6 @@ namespace ui {
 
 namespace {
 
-template <typename Init>
-Scale9Sprite* createWith(Scale9Sprite* sprite, Init&& init)
-{
-  if (sprite && init(sprite)) {
-    sprite->autorelease();
-    return sprite;
-  }
-  delete sprite;
-  return nullptr;
-}
-
 SpriteFrame* frameOrFallback(const std::string& name)
 {
   SpriteFrameCache* cache = SpriteFrameCache::getInstance();
@@ -55,13 +44,13 @@ std::pair<float, float> fittedEnds(float low, float high, float length)
 
 Scale9Sprite* Scale9Sprite::create()
 {
-  return createWith(new (std::nothrow) Scale9Sprite(), [](Scale9Sprite* s) { return s->init(); });
+  return autoreleaseIfInit(new (std::nothrow) Scale9Sprite(), [](Scale9Sprite* s) { return s->init(); });
 }
 
 Scale9Sprite* Scale9Sprite::create(const std::string& file, const Rect& rect, const Rect& capInsets)
 {
-  return createWith(new (std::nothrow) Scale9Sprite(),
-                    [&](Scale9Sprite* s) { return s->initWithFile(file, rect, capInsets); });
+  return autoreleaseIfInit(new (std::nothrow) Scale9Sprite(),
+                           [&](Scale9Sprite* s) { return s->initWithFile(file, rect, capInsets); });
 }
 
 Scale9Sprite* Scale9Sprite::create(const Rect& capInsets, const std::string& file)
@@ -86,8 +75,8 @@ Scale9Sprite* Scale9Sprite::createWithSpriteFrame(SpriteFrame* spriteFrame)
 
 Scale9Sprite* Scale9Sprite::createWithSpriteFrame(SpriteFrame* spriteFrame, const Rect& capInsets)
 {
-  return createWith(new (std::nothrow) Scale9Sprite(),
-                    [&](Scale9Sprite* s) { return s->initWithSpriteFrame(spriteFrame, capInsets); });
+  return autoreleaseIfInit(new (std::nothrow) Scale9Sprite(),
+                           [&](Scale9Sprite* s) { return s->initWithSpriteFrame(spriteFrame, capInsets); });
 }
 
 Scale9Sprite* Scale9Sprite::createWithSpriteFrameName(const std::string& spriteFrameName)
@@ -97,8 +86,8 @@ Scale9Sprite* Scale9Sprite::createWithSpriteFrameName(const std::string& spriteF
 
 Scale9Sprite* Scale9Sprite::createWithSpriteFrameName(const std::string& spriteFrameName, const Rect& capInsets)
 {
-  return createWith(new (std::nothrow) Scale9Sprite(),
-                    [&](Scale9Sprite* s) { return s->initWithSpriteFrameName(spriteFrameName, capInsets); });
+  return autoreleaseIfInit(new (std::nothrow) Scale9Sprite(),
+                           [&](Scale9Sprite* s) { return s->initWithSpriteFrameName(spriteFrameName, capInsets); });
 }
 
 Scale9Sprite::~Scale9Sprite()
@@ -356,13 +345,8 @@ void Scale9Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flag
   if (_indices.empty() || !getGLProgramState()) {
     return;
   }
-  TrianglesCommand::Triangles triangles;
-  triangles.verts = _vertices.data();
-  triangles.indices = _indices.data();
-  triangles.vertCount = static_cast<ssize_t>(_vertices.size());
-  triangles.indexCount = static_cast<ssize_t>(_indices.size());
-  _command.init(_globalZOrder, _spriteFrame->getTexture()->getName(), getGLProgramState(), _blendFunc, triangles,
-                transform, flags);
+  _command.init(_globalZOrder, _spriteFrame->getTexture()->getName(), getGLProgramState(), _blendFunc,
+                TrianglesCommand::Triangles::of(_vertices, _indices), transform, flags);
   renderer->addCommand(&_command);
 }
 

@@ -3,6 +3,7 @@
 #include "event/EventDispatcher.h"
 #include "event/EventListenerTouchOneByOne.h"
 #include "event/Touch.h"
+#include "event/TouchListenerFor.h"
 
 NS_CC_BEGIN
 namespace ui {
@@ -44,13 +45,7 @@ void Widget::setTouchEnabled(bool enabled)
     _touchListener = nullptr;
     return;
   }
-  _touchListener = EventListenerTouchOneByOne::create();
-  _touchListener->setSwallowTouches(_swallowTouches);
-  _touchListener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
-  _touchListener->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
-  _touchListener->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
-  _touchListener->onTouchCancelled = [this](Touch* touch, Event* event) { onTouchCancelled(touch, event); };
-  _eventDispatcher->addEventListenerWithSceneGraphPriority(_touchListener, this);
+  _touchListener = addTouchListenerFor(this, _swallowTouches);
 }
 
 void Widget::setSwallowTouches(bool swallow)

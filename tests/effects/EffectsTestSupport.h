@@ -17,6 +17,8 @@
 #include "sprite/Sprite.h"
 #include "testing/TestDriver.h"
 
+#include "../support/PixelImage.h"
+
 namespace cocos2d {
 inline void PrintTo(const Color4B& c, std::ostream* os)
 {
@@ -42,15 +44,7 @@ class EffectsTest : public ::testing::Test {
   static cocos2d::Texture2D* texture(const std::string& key, int width, int height,
                                      const std::function<cocos2d::Color4B(int, int)>& colorAt)
   {
-    std::vector<unsigned char> rgba;
-    for (int y = 0; y < height; ++y) {
-      for (int x = 0; x < width; ++x) {
-        const cocos2d::Color4B c = colorAt(x, y);
-        rgba.insert(rgba.end(), {c.r, c.g, c.b, c.a});
-      }
-    }
-    auto* image = new cocos2d::Image();
-    image->initWithRawData(rgba.data(), static_cast<ssize_t>(rgba.size()), width, height, 8);
+    auto* image = test_support::newPixelImage(width, height, colorAt);
     cocos2d::Texture2D* result = cocos2d::Director::getInstance()->getTextureCache()->addImage(image, key);
     image->release();
     return result;

@@ -1,5 +1,5 @@
+#include "data/RandomSource.h"
 #include "dungeon/FloorContentPlanner.h"
-#include "dungeon/FloorRandom.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +55,7 @@ TEST(RareMonsterPlan, RangesAndTheMode5Spread)
   table["2"] = Value(ValueVector{Value(row({{"startLevel", Value(1)}, {"endLevel", Value(10)},
                                            {"makeLevelCount", Value("2-4")}, {"countPerLevel", Value("1-3")}}))});
   for (uint64_t seed = 1; seed <= 30; ++seed) {
-    FloorRandom random(seed);
+    RandomSource random(seed);
     FloorContentPlanner planner(random);
     planner.makeRareMonsterMakers(table, 1, 1);
     ASSERT_EQ(planner.getRareMonsterMakers().size(), 1u);
@@ -75,7 +75,7 @@ TEST(RareMonsterPlan, RangesAndTheMode5Spread)
   ValueMap spread;
   spread["1"] = Value(ValueVector{Value(row({{"startLevel", Value(3)}, {"endLevel", Value(5)},
                                             {"makeLevelCount", Value("1")}, {"countPerLevel", Value("2")}}))});
-  FloorRandom random(1);
+  RandomSource random(1);
   FloorContentPlanner planner(random);
   planner.makeRareMonsterMakers(spread, 5, 1);
   EXPECT_EQ(planner.getRareMonsterMakers()[0].levels, (std::vector<int>{3, 3, 4, 4, 5, 5}));
@@ -104,7 +104,7 @@ TEST(ElementPlan, SegmentsOfOrdinaryElementsAndDramas)
       Value(row({{"startLevel", Value(1)}, {"endLevel", Value(100)}, {"elementCounts", ints({1, 1})}}))});
   const ValueMap table = elementTable(elements);
   for (uint64_t seed = 1; seed <= 40; ++seed) {
-    FloorRandom random(seed);
+    RandomSource random(seed);
     FloorContentPlanner planner(random);
     planner.makeElementMakers(table, 1);
     std::vector<const MapElementMaker*> golden;
@@ -139,7 +139,7 @@ TEST(ElementPlan, RoomEventsAddEventBackRoomsAndBadTablesPlanNothing)
 {
   ValueMap elements;
   elements["backRoom"] = Value(ValueVector{});
-  FloorRandom random(1);
+  RandomSource random(1);
   FloorContentPlanner planner(random);
   MapEventMaker roomEvent;
   roomEvent.isRoomEvent = true;
@@ -174,7 +174,7 @@ std::vector<std::string> plannedIds(const ValueMap& table, EventPlanInputs input
 {
   std::set<std::string> ids;
   for (uint64_t seed = 1; seed <= seeds; ++seed) {
-    FloorRandom random(seed);
+    RandomSource random(seed);
     FloorContentPlanner planner(random);
     planner.makeEventMakers(table, inputs);
     for (const auto& maker : planner.getEventMakers()) {
@@ -227,7 +227,7 @@ TEST(EventPlan, OneRoomPerFloorAndEventsAreUsedOnce)
   EventPlanInputs inputs;
   inputs.firstFloor = 12;
   for (uint64_t seed = 1; seed <= 40; ++seed) {
-    FloorRandom random(seed);
+    RandomSource random(seed);
     FloorContentPlanner planner(random);
     planner.makeEventMakers(table, inputs);
     int rooms = 0;

@@ -1,9 +1,10 @@
 #include "FloorFixture.h"
 
+#include "data/RandomSource.h"
+#include "dungeon/FloorDump.h"
 #include "dungeon/FloorGeometry.h"
 #include "dungeon/FloorObjectPlacer.h"
 #include "dungeon/FloorPlacer.h"
-#include "dungeon/FloorRandom.h"
 #include "dungeon/FloorTemplates.h"
 #include "dungeon/MapManager.h"
 
@@ -55,12 +56,12 @@ class FloorGeneration : public testing::Test {
   {
     const MapData& map = *manager->mapData;
     return FloorGeometry(map, Rect(0, 0, static_cast<float>(map.width), static_cast<float>(map.height)),
-                         *FloorRandom::getInstance());
+                         *RandomSource::getInstance());
   }
 
   std::string generate(uint64_t seed, const MapConfig& config)
   {
-    FloorRandom::getInstance()->seed(seed);
+    RandomSource::getInstance()->seed(seed);
     manager->generateRandomFloor(config);
     return dump(*manager->mapData);
   }
@@ -179,13 +180,53 @@ TEST_F(FloorGeneration, OneSeedGivesOneFloor)
   EXPECT_NE(generate(43, config), first);
 }
 
+// Game state whose rarity queries, asked while monsters are placed, roll a reward from the shared source.
+class RewardRollingState : public FloorStateValues {
+ public:
+  int getTestConfigInt(const std::string& /*key*/) const override
+  {
+    if (rollRewards) {
+      rolls.push_back(RandomSource::getInstance()->getRandomInt(1, 1000));
+    }
+    return 0;
+  }
+
+  bool rollRewards = true;
+  mutable std::vector<int> rolls;
+};
+
+TEST(OneRandomSource, ASeedReplaysTheFloorAndTheRewardsRolledWhileBuildingIt)
+{
+  RewardRollingState state;
+  state.currentFloor = 15;
+  const auto build = [&](uint64_t seed) {
+    state.rolls.clear();
+    RandomSource::getInstance()->seed(seed);
+    MapManager manager(&state);
+    manager.buildFloorConfig(15);
+    manager.buildMapObjectLists(15);
+    manager.setFloorNpcFlags(15);
+    manager.generateRandomFloor(manager.floorConfigs.at(15));
+    return FloorDump::dump(*manager.mapData);
+  };
+  const std::string first = build(42);
+  const std::vector<int> firstRolls = state.rolls;
+  ASSERT_FALSE(firstRolls.empty()) << "no reward rolled during generation";
+  EXPECT_EQ(build(42), first);
+  EXPECT_EQ(state.rolls, firstRolls);
+
+  // The rolls take draws from the floor's own stream: without them the seed builds another floor.
+  state.rollRewards = false;
+  EXPECT_NE(build(42), first);
+}
+
 TEST_F(FloorGeneration, BossTemplateIsStampedAndLinked)
 {
   MapConfig config;
   config.elementLists[5] = {{5001, 1, 1}};
   config.elementLists[1] = {{2003, 1, 1}};
   state.currentFloor = 1001;
-  FloorRandom::getInstance()->seed(5);
+  RandomSource::getInstance()->seed(5);
   manager->generateMap(FloorTemplates::BOSS_MAP_BASIC, config);
   const MapData& map = *manager->mapData;
   // Template (1, 4) is the entrance; every other cell is read relative to it.
@@ -213,7 +254,7 @@ TEST_F(FloorGeneration, BossTemplateIsStampedAndLinked)
 
 TEST_F(FloorGeneration, TemplateWithoutBossOrInSpecialScene)
 {
-  FloorRandom::getInstance()->seed(5);
+  RandomSource::getInstance()->seed(5);
   manager->generateMap(FloorTemplates::BOSS_MAP_BASIC, MapConfig());
   const MapData& plain = *manager->mapData;
   EXPECT_EQ(plain.tileAt(plain.entranceX + 13, plain.entranceY)->occupyType, OCCUPY_NONE);  // "B" without a boss id
@@ -330,7 +371,7 @@ TEST_F(FixtureFloor, BackRoomIsReservedBehindAStraightWall)
 {
   for (uint64_t seed = 1; seed <= 10; ++seed) {
     use(wallBesideVoid('-'));
-    FloorRandom random(seed);
+    RandomSource random(seed);
     FloorPlacer(*manager, random).reserveBackRoom(2);
     const MapData& map = *manager->mapData;
     ASSERT_EQ(map.backRoomEntranceDirection, 2) << "seed " << seed;
@@ -347,7 +388,7 @@ TEST_F(FixtureFloor, BackRoomIsReservedBehindAStraightWall)
 TEST_F(FixtureFloor, NoBackRoomBehindAThinInnerWallOrNearTheBorder)
 {
   use(wallBesideVoid('.'));
-  FloorRandom random(1);
+  RandomSource random(1);
   FloorPlacer(*manager, random).reserveBackRoom(2);
   EXPECT_EQ(manager->mapData->backRoomEntranceDirection, -1);
 
@@ -368,7 +409,7 @@ TEST_F(FixtureFloor, RarityCountsEveryOwedEntry)
 {
   use({"xxxxxxx", "x.....x", "x.....x", "x.....x", "xxxxxxx"});
   manager->config.rareMonsters = {{1, 2}, {2, 1}};
-  FloorRandom random(1);
+  RandomSource random(1);
   FloorPlacer placer(*manager, random);
   std::map<int, int> counts;
   std::vector<int> rarities;
@@ -389,7 +430,7 @@ TEST_F(FixtureFloor, GuardChancesAndTriggerRanges)
   EXPECT_EQ(FloorPlacer::guardChanceByObject(160001), 0);
 
   use({"xxxxxxx", "x.....x", "x.....x", "x.....x", "xxxxxxx"});
-  FloorRandom random(1);
+  RandomSource random(1);
   FloorObjectPlacer placer(*manager, random);
   TileData* centre = manager->mapData->tileAt(3, 2);
   placer.spreadTriggerRange(centre, Size(1, 1));
@@ -410,7 +451,7 @@ TEST_F(FixtureFloor, RelatedTriggerRidesOnItsMonsters)
   a->objectID = b->objectID = 1003;
   manager->monsterTiles = {a, b};
   manager->config.elementLists[11] = {{11003, 1, 1}};
-  FloorRandom random(1);
+  RandomSource random(1);
   FloorObjectPlacer placer(*manager, random);
   placer.makeElementTriggers();
   EXPECT_EQ(a->triggerObjectID, std::vector<int>{11003});

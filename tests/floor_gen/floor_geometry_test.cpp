@@ -1,7 +1,7 @@
 #include "FloorFixture.h"
 
+#include "data/RandomSource.h"
 #include "dungeon/FloorGeometry.h"
-#include "dungeon/FloorRandom.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@ const Rect kCarveRect(2, 2, 46, 46);
 TEST(CorridorPath, DegenerateInputs)
 {
   MapData map(50, 50, 80, 80);
-  FloorRandom random(7);
+  RandomSource random(7);
   FloorGeometry geometry(map, kCarveRect, random);
   EXPECT_EQ(geometry.makePath(Vec2(10, 10), kCarveRect, 0, 20, 10, false), std::vector<Vec2>{Vec2(10, 10)});
   EXPECT_TRUE(geometry.makePath(Vec2(10, 10), Rect(2, 2, 0, 46), 30, 20, 10, false).empty());
@@ -27,7 +27,7 @@ TEST(CorridorPath, StraightBrushStopsAtTheEdgeAndStaysInside)
 {
   MapData map(50, 50, 80, 80);
   for (uint64_t seed = 1; seed <= 20; ++seed) {
-    FloorRandom random(seed);
+    RandomSource random(seed);
     FloorGeometry geometry(map, kCarveRect, random);
     const auto path = geometry.makePath(Vec2(20, 20), kCarveRect, 100, 0, 0, false);
     ASSERT_GE(path.size(), 2u);
@@ -43,7 +43,7 @@ TEST(CorridorPath, StraightBrushStopsAtTheEdgeAndStaysInside)
 TEST(CorridorPath, CellsAreUniqueAndAdjacentAndAStartOutsideIsKept)
 {
   MapData map(50, 50, 80, 80);
-  FloorRandom random(3);
+  RandomSource random(3);
   FloorGeometry geometry(map, kCarveRect, random);
   const auto path = geometry.makePath(Vec2(0, 0), kCarveRect, 60, 95, 10, false);
   EXPECT_EQ(path.front(), Vec2(0, 0));
@@ -59,7 +59,7 @@ TEST(CorridorPath, CellsAreUniqueAndAdjacentAndAStartOutsideIsKept)
 TEST(RoomFitting, FitAndSlideTryTheGivenRectangles)
 {
   MapData map(50, 50, 80, 80);
-  FloorRandom random(1);
+  RandomSource random(1);
   FloorGeometry geometry(map, kCarveRect, random);
   EXPECT_EQ(geometry.fitRoomAtDoor(Vec2(10, 10), 2, Size(3, 3), {1, 1}, {1, 1}), Rect(11, 9, 3, 3));
   EXPECT_EQ(geometry.fitRoomAtDoor(Vec2(10, 10), 1, Size(3, 3), {1, 1}, {1, 1}), Rect(9, 7, 3, 3));
@@ -79,7 +79,7 @@ TEST(RoomFitting, FitAndSlideTryTheGivenRectangles)
 TEST(RoomFitting, RoomOffTheGridDoesNotFit)
 {
   MapData map(12, 12, 80, 80);
-  FloorRandom random(1);
+  RandomSource random(1);
   FloorGeometry geometry(map, Rect(2, 2, 8, 8), random);
   EXPECT_EQ(geometry.fitRoomAtDoor(Vec2(8, 5), 2, Size(9, 7), {4, 3}, {4, 3}), Rect::ZERO);
 }
@@ -99,7 +99,7 @@ TEST(NeighbourCounts, PassageCells)
   };
   for (const auto& c : cases) {
     auto map = makeFixtureFloor(c.rows);
-    FloorRandom random(1);
+    RandomSource random(1);
     FloorGeometry geometry(*map, Rect(0, 0, static_cast<float>(map->width), static_cast<float>(map->height)), random);
     const Vec2 cell = std::string(c.name) == "open room" ? Vec2(2, 2) : Vec2(std::string(c.name) == "straight corridor" ? 2 : 1, 1);
     EXPECT_EQ(geometry.isPassageCell(cell), c.passage) << c.name;
@@ -111,7 +111,7 @@ TEST(NeighbourCounts, MatchesCountEveryCriterionAndLeaveTheCellOut)
   auto map = makeFixtureFloor({"xxxxx", "x...x", "x.E.x", "x...x", "xxxxx"});
   map->tileAt(1, 1)->occupyType = OCCUPY_ITEM;
   map->tileAt(3, 3)->backRoomType = 1;
-  FloorRandom random(1);
+  RandomSource random(1);
   FloorGeometry geometry(*map, Rect(0, 0, 5, 5), random);
   EXPECT_EQ(geometry.countMatchingInArea(Vec2(2, 2), Size(3, 3), TILE_GROUND, 0, 0), 8);  // the item cell is ground too
   EXPECT_EQ(geometry.countMatchingInArea(Vec2(2, 2), Size(3, 3), TILE_EXIT, 0, 0), 0);

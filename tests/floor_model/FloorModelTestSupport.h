@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dungeon/FloorRandom.h"
+#include "data/RandomSource.h"
 #include "dungeon/MapManager.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@ class FloorModelTest : public testing::Test {
  protected:
   void SetUp() override
   {
-    FloorRandom::getInstance()->seed(7);
+    RandomSource::getInstance()->seed(7);
     manager = std::make_unique<MapManager>(&state);
   }
 

@@ -10,7 +10,7 @@ TEST_F(FloorInvariantsTest, PiecesAndGridsMatchTheCellsAndTheOuterRingIsClosed)
   const int floors[] = {1, 7, 15, 20, 1001, 2002};
   for (uint64_t seed = 1; seed <= 12; ++seed) {
     for (int floor : floors) {
-      FloorRandom::getInstance()->seed(seed);
+      RandomSource::getInstance()->seed(seed);
       manager->clearFloor();
       state.currentFloor = floor;
       MapData* data = manager->enterFloor(floor);

@@ -51,7 +51,7 @@ TEST_F(SaveRestoreTest, AFloorSavedInOneProcessIsRestoredExactlyInAnother)
   ASSERT_GE(child, 0);
   if (child == 0) {
     FloorStateValues childState;
-    FloorRandom::getInstance()->seed(99);
+    RandomSource::getInstance()->seed(99);
     std::ofstream(dumpFile) << generatePlayAndSave(childState);
     _exit(0);
   }
@@ -63,7 +63,7 @@ TEST_F(SaveRestoreTest, AFloorSavedInOneProcessIsRestoredExactlyInAnother)
   ASSERT_GT(generated.str().size(), 100u) << generated.str();
 
   state.currentFloor = 15;
-  FloorRandom::getInstance()->seed(12345);
+  RandomSource::getInstance()->seed(12345);
   manager->restoreFloor();
   ASSERT_NE(manager->mapData, nullptr);
   EXPECT_EQ(manager->currentFloor, 15);

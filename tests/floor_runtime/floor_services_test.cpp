@@ -1,7 +1,7 @@
+#include "data/RandomSource.h"
 #include "dungeon/AStarFindPath.h"
 #include "dungeon/FloorChecks.h"
 #include "dungeon/FloorPathGrid.h"
-#include "dungeon/FloorRandom.h"
 #include "dungeon/FloorSight.h"
 #include "dungeon/FloorSkills.h"
 #include "dungeon/MapData.h"
@@ -48,7 +48,7 @@ TEST(FloorSkills, LocateTreasurePrefersTheLargestIdAndSkipsRevealedChests)
   OpenFloor floor(20, 20);
   floor.map.cellsByObject[2001] = {Vec2(1, 1)};
   floor.map.cellsByObject[2105] = {Vec2(10, 10), Vec2(12, 3)};
-  FloorRandom random(7);
+  RandomSource random(7);
 
   Vec2 found;
   ASSERT_TRUE(FloorSkills::locateTreasure(floor.map, floor.sight, random, found));

@@ -1,7 +1,7 @@
+#include "data/RandomSource.h"
 #include "dungeon/AStarFindPath.h"
 #include "dungeon/BackRoomBuilder.h"
 #include "dungeon/FloorChecks.h"
-#include "dungeon/FloorRandom.h"
 #include "dungeon/FloorSight.h"
 #include "dungeon/FogGrid.h"
 #include "dungeon/MapManager.h"
@@ -57,7 +57,7 @@ class FloorWalk : public testing::Test {
     MapConfig config = manager->floorConfigs.at(15);
     config.hasBackRoom = true;
     for (uint64_t seed = 1; seed <= 20; ++seed) {
-      FloorRandom::getInstance()->seed(seed);
+      RandomSource::getInstance()->seed(seed);
       manager->generateRandomFloor(config);
       if (manager->mapData->backRoomEntranceDirection >= 0) {
         break;
@@ -102,7 +102,7 @@ TEST_F(FloorWalk, HeroRevealsOpensTheBackRoomAndSeesTheExit)
 
   sight.updateHeroCell(Vec2(static_cast<float>(map.entranceX), static_cast<float>(map.entranceY)));
   walkTo(map.backRoomEntrance);
-  FloorRandom random(3);
+  RandomSource random(3);
   BackRoomBuilder builder(*manager, random);
   EXPECT_TRUE(builder.openBackRoom());
   EXPECT_FALSE(builder.openBackRoom());

@@ -4,7 +4,6 @@
 #include "data/TreasureItemManager.h"
 
 #include <map>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -38,9 +37,9 @@ class AwardPoolTest : public PoolsTest {
 
 TEST_F(AwardPoolTest, PrizePoolThresholdsOverASeededRun)
 {
-  std::mt19937 mirror(20261218);
+  RandomSource mirror(20261218);  // the same stream as the seeded shared source
   for (int i = 0; i < 3000; ++i) {
-    const unsigned roll = static_cast<unsigned>(mirror()) % 1000 + 1;
+    const unsigned roll = mirror.nextUInt32() % 1000 + 1;
     const std::string expected = roll < 300 ? "" : roll < 700 ? "a0" : roll < 1000 ? "a1" : "a2";
     ASSERT_EQ(manager()->createEquipItemID(1, "100", false), expected) << "roll " << roll;
   }

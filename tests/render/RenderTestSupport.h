@@ -12,6 +12,8 @@
 #include "sprite/SpriteFrameCache.h"
 #include "testing/TestDriver.h"
 
+#include "../support/PixelImage.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -65,15 +67,7 @@ inline std::string copyFixture(const std::string& name)
 inline std::string writePng(const std::string& name, int width, int height,
                             const std::function<cocos2d::Color4B(int, int)>& colorAt)
 {
-  std::vector<unsigned char> rgba;
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const cocos2d::Color4B c = colorAt(x, y);
-      rgba.insert(rgba.end(), {c.r, c.g, c.b, c.a});
-    }
-  }
-  auto* image = new cocos2d::Image();
-  image->initWithRawData(rgba.data(), static_cast<ssize_t>(rgba.size()), width, height, 8);
+  auto* image = test_support::newPixelImage(width, height, colorAt);
   const std::string path = dataDir() + name;
   const bool saved = image->saveToFile(path, false);
   image->release();

@@ -20,12 +20,7 @@ class RendererTest : public ::testing::Test {
   // A texture of one colour, straight from raw pixels (not premultiplied).
   static Texture2D* solidTexture(const std::string& key, Color4B color, int size = 8)
   {
-    std::vector<unsigned char> rgba;
-    for (int i = 0; i < size * size; ++i) {
-      rgba.insert(rgba.end(), {color.r, color.g, color.b, color.a});
-    }
-    auto* image = new Image();
-    image->initWithRawData(rgba.data(), static_cast<ssize_t>(rgba.size()), size, size, 8);
+    auto* image = test_support::newPixelImage(size, size, [color](int, int) { return color; });
     Texture2D* texture = Director::getInstance()->getTextureCache()->addImage(image, key);
     image->release();
     return texture;

@@ -2,8 +2,8 @@
 //   vorn-floor [--mode M] [--difficulty D] [--floor F] [--seed S] [--save] [--restore] [--picture]
 // --save writes the floor to the save database of the writable folder; --restore prints the floor
 // saved there instead of generating one.
+#include "data/RandomSource.h"
 #include "dungeon/FloorDump.h"
-#include "dungeon/FloorRandom.h"
 #include "dungeon/MapManager.h"
 
 #include <cstdio>
@@ -58,7 +58,7 @@ int main(int argc, char** argv)
     std::fprintf(stderr, "usage: vorn-floor [--mode M] [--difficulty D] [--floor F] [--seed S] [--save] [--restore] [--picture]\n");
     return 2;
   }
-  FloorRandom::getInstance()->seed(options.seed);
+  RandomSource::getInstance()->seed(options.seed);
   FloorStateValues state;
   state.mode = options.mode;
   state.difficulty = options.difficulty;
