@@ -46,7 +46,26 @@ void closeRunTables()
   DataController::setIsCrash(false);
 }
 
+std::vector<NpcPlayerRecord>& townNpcPlayers()
+{
+  static std::vector<NpcPlayerRecord> players;
+  return players;
+}
+
 }  // namespace
+
+const std::vector<NpcPlayerRecord>& LoadingLayer::getNpcPlayers()
+{
+  return townNpcPlayers();
+}
+
+void LoadingLayer::loadNpcPlayers()
+{
+  auto records = NpcPlayers::loadNpcPlayers();
+  if (NpcPlayers::shouldInstall(records, GameController::getInstance()->getLocation())) {
+    townNpcPlayers() = std::move(records);
+  }
+}
 
 Scene* LoadingLayer::createScene(int type)
 {
@@ -126,6 +145,10 @@ void LoadingLayer::onEnterTransitionDidFinish()
 {
   Layer::onEnterTransitionDidFinish();
   const float pace = stepPace(_loadingType);
+  const int mode = GameController::getInstance()->getChooseVornMode();
+  if (_loadingType >= 2 && _loadingType <= 4 && mode != 4 && mode != 5) {
+    loadNpcPlayers();
+  }
   unschedule(CC_SCHEDULE_SELECTOR(LoadingLayer::dofunc));
   unschedule(CC_SCHEDULE_SELECTOR(LoadingLayer::selReplaceScene));
   _step = -1;

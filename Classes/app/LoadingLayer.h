@@ -1,6 +1,9 @@
 #pragma once
 
+#include "app/NpcPlayers.h"
 #include "cocos2d.h"
+
+#include <vector>
 
 // Every change between the start screen, the town and the dungeon: an animation with a random
 // tip, eight timed steps of table and data work for the loading type, then the next scene.
@@ -24,6 +27,8 @@ class LoadingLayer : public cocos2d::Layer {
   int getStep() const { return _step; }
   // Seconds between the start of the steps and the routing.
   static float stepPace(int type);
+  // The NPC players installed by the last loading that led to the town.
+  static const std::vector<NpcPlayerRecord>& getNpcPlayers();
 
  private:
   void initView();
@@ -32,6 +37,7 @@ class LoadingLayer : public cocos2d::Layer {
   void runLeaveDungeon(int step, int mode, bool finished);
   void runTownWork(int step);
   void goToTown(int mode);
+  void loadNpcPlayers();
 
   int _loadingType = 0;
   int _firstTipId = 710001;

@@ -1,6 +1,7 @@
 #include "dungeon/FloorViewScene.h"
 
 #include "data/RandomSource.h"
+#include "dungeon/MapBackgroundLayer.h"
 #include "dungeon/MapLayer.h"
 #include "dungeon/MapManager.h"
 #include "dungeon/WarShadowLayer.h"
@@ -26,6 +27,16 @@ class FloorViewScene::FogForwarder : public FloorSightListener {
  private:
   WarShadowLayer* fog;
 };
+
+void FloorViewScene::addBackground(int style, float scale)
+{
+  background = MapBackgroundLayer::create(style > 10 ? 1 : style);
+  background->setAnchorPoint(cocos2d::Vec2(0.5f, 0.5f));
+  background->ignoreAnchorPointForPosition(false);
+  background->setScale(scale);
+  background->setPosition(mapLayer->getPosition());
+  addChild(background);
+}
 
 bool FloorViewRequest::parse(const std::string& text, FloorViewRequest& request)
 {
@@ -78,6 +89,7 @@ bool FloorViewScene::init(const FloorViewRequest& request)
   mapLayer->setAnchorPoint(cocos2d::Vec2::ZERO);  // scale from the lower-left corner
   mapLayer->setScale(scale);
   mapLayer->setPosition(cocos2d::Vec2((screen.width - mapSize.width * scale) / 2, (screen.height - mapSize.height * scale) / 2));
+  addBackground(floor->style, scale);
   addChild(mapLayer);
 
   const cocos2d::Size tile(static_cast<float>(floor->tileWidth), static_cast<float>(floor->tileHeight));
@@ -94,5 +106,6 @@ bool FloorViewScene::init(const FloorViewRequest& request)
   sight.setMapData(floor);
   sight.setListener(forwarder.get());
   sight.updateHeroCell(cocos2d::Vec2(static_cast<float>(floor->entranceX), static_cast<float>(floor->entranceY)));
+  mapLayer->updateLightVisibility(sight.getOuterSightCells());
   return true;
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+class MapBackgroundLayer;
 class MapLayer;
 class MapManager;
 class WarShadowLayer;
@@ -33,14 +34,19 @@ class FloorViewScene : public cocos2d::Scene {
   MapManager* getFloorModel() const { return manager.get(); }
   MapLayer* getMapLayer() const { return mapLayer; }
   WarShadowLayer* getFogLayer() const { return fogLayer; }
+  MapBackgroundLayer* getBackground() const { return background; }
 
  private:
   class FogForwarder;
+
+  // The animated backdrop, behind the map and scaled like it, its centre on the map's lower-left corner.
+  void addBackground(int style, float scale);
 
   FloorStateValues state;
   std::unique_ptr<MapManager> manager;
   std::unique_ptr<FogForwarder> forwarder;
   FloorSight sight;
   MapLayer* mapLayer = nullptr;
+  MapBackgroundLayer* background = nullptr;
   WarShadowLayer* fogLayer = nullptr;
 };

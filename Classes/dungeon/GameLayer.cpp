@@ -1,6 +1,7 @@
 #include "dungeon/GameLayer.h"
 
 #include "app/LoadingLayer.h"
+#include "app/SceneSwitchNode.h"
 #include "state/GameController.h"
 #include "ui/LocalString.h"
 #include "ui/SoundController.h"
@@ -54,13 +55,37 @@ void GameLayer::refreshFloor()
 
 void GameLayer::descend()
 {
-  if (_leaving) {
+  if (_leaving || _switching) {
     return;
   }
   SoundController::PlaySoundWithType(140);
+  removeChildByName("SceneSwitchNode");
+  auto* transition = SceneSwitchNode::create();
+  if (!transition) {
+    return;
+  }
+  _switching = true;
+  transition->setName("SceneSwitchNode");
+  transition->setPosition(Director::getInstance()->getWinSize() / 2);
+  addChild(transition, 998);
+  transition->start();
+  if (transition->getChildrenCount() == 0) {
+    // No animation to play: change the floor at once.
+    enterNextFloor();
+    heroEnterFloor();
+  }
+}
+
+void GameLayer::enterNextFloor()
+{
   GameController* game = GameController::getInstance();
   game->setCurrentFloor(game->getCurrentFloor() + 1);
   refreshFloor();
+}
+
+void GameLayer::heroEnterFloor()
+{
+  _switching = false;
 }
 
 void GameLayer::backToTown()

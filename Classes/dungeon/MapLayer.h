@@ -31,6 +31,8 @@ class MapLayer : public cocos2d::Layer {
   ~MapLayer() override;
 
   virtual bool init(MapData* data, MapManager* model = nullptr);
+  // Stops the hidden lights again (an animation schedules itself on entering the scene).
+  void onEnter() override;
   // (Re)builds the whole view for a floor.
   void loadMap(MapData* data);
   void updateTiles(std::vector<TileData*> tiles, bool animate, float duration, bool rebuildObjects);
@@ -45,6 +47,8 @@ class MapLayer : public cocos2d::Layer {
   void updateDecorations(TileData* tile, bool animate, float duration);
   // Triggers the object on a cell and the wall object above it. The callback is not called.
   void triggerAtCoordinate(const cocos2d::Vec2& cell, std::function<void()> callback);
+  // Shows and animates the lights whose cell is in sight; hides and stops the others.
+  void updateLightVisibility(const std::vector<cocos2d::Vec2>& cellsInSight);
   // Plays the stage-upgrade effect over a cell.
   void stateUpgradeRender(const cocos2d::Vec2& cell);
 

@@ -220,6 +220,32 @@ void MapLayer::addWallLight(TileData* tile, const std::string& key)
   featureNodes.insert(key, light);
 }
 
+void MapLayer::onEnter()
+{
+  cocos2d::Layer::onEnter();
+  for (cocos2d::Node* light : lights) {
+    if (light->isVisible()) {
+      light->scheduleUpdate();
+    } else {
+      light->unscheduleUpdate();
+    }
+  }
+}
+
+void MapLayer::updateLightVisibility(const std::vector<cocos2d::Vec2>& cellsInSight)
+{
+  for (ssize_t i = 0; i < lights.size(); ++i) {
+    cocos2d::Node* light = lights.at(i);
+    const bool seen = std::find(cellsInSight.begin(), cellsInSight.end(), lightCoords[static_cast<size_t>(i)]) != cellsInSight.end();
+    light->setVisible(seen);
+    if (seen) {
+      light->scheduleUpdate();
+    } else {
+      light->unscheduleUpdate();
+    }
+  }
+}
+
 void MapLayer::triggerObject(const cocos2d::Vec2& cell, bool wallObjectsOnly)
 {
   MapObjectNode* node = getObjectNodeAt(cell);

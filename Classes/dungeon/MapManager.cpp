@@ -55,13 +55,20 @@ void MapManager::setGameState(FloorGameState* gameState) { externalState = gameS
 
 const FloorGameState& MapManager::gameState() const { return externalState ? *externalState : defaultState; }
 
+// Both are zero before a floor is loaded.
 cocos2d::Vec2 MapManager::getEntrance() const
 {
+  if (!mapData) {
+    return cocos2d::Vec2::ZERO;
+  }
   return cocos2d::Vec2(static_cast<float>(mapData->entranceX), static_cast<float>(mapData->entranceY));
 }
 
 cocos2d::Size MapManager::getTileSize() const
 {
+  if (!mapData) {
+    return cocos2d::Size::ZERO;
+  }
   return cocos2d::Size(static_cast<float>(mapData->tileWidth), static_cast<float>(mapData->tileHeight));
 }
 

@@ -1,7 +1,7 @@
 #include "ui/HttpDownFile.h"
 
 #include "data/DataController.h"
-#include "render/Image.h"
+#include "app/MyImage.h"
 #include "ui/DiscoveryDataManager.h"
 #include "ui/FileUtil.h"
 #include "ui/MoreGameItemData.h"
@@ -47,7 +47,7 @@ void HttpDownFile::onPicture(MoreGameItemData* item, const std::vector<char>& by
   if (name.empty()) {
     return;
   }
-  auto* image = new Image();
+  auto* image = new MyImage();
   const bool isPicture = image->initWithImageData(reinterpret_cast<const unsigned char*>(bytes.data()),
                                                   static_cast<ssize_t>(bytes.size()));
   image->release();

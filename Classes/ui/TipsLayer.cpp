@@ -65,22 +65,51 @@ void TipsLayer::show()
   if (!running) {
     return;
   }
-  buildMessageLayout();
+  if (layoutKind == 1) {
+    buildMessageLayout();
+  } else if (layoutKind == 2) {
+    buildGoodsLayout();
+  }
   running->addChild(this, kZOrder);
 }
 
-void TipsLayer::buildMessageLayout()
+void TipsLayer::addVeil()
 {
-  const Size size = Director::getInstance()->getWinSize();
   auto* veil = LayerColor::create(Color4B(0, 0, 0, 150));
   addChild(veil, 0);
   auto* blocker = EventListenerTouchOneByOne::create();
   blocker->setSwallowTouches(true);
   blocker->onTouchBegan = [](Touch*, Event*) { return true; };
   Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(blocker, veil);
-
   SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ui_tips.plist");
   SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ui_tips_btn.plist");
+}
+
+MenuItem* TipsLayer::makeButton(const char* frame, const char* name, const Callback& callback)
+{
+  auto* item = MenuItemSprite::create(Sprite::createWithSpriteFrameName(frame), Sprite::createWithSpriteFrameName(frame),
+                                      [this, callback](Ref*) { press(callback); });
+  item->setName(name);
+  return item;
+}
+
+void TipsLayer::buildGoodsLayout()
+{
+  addVeil();
+  SpriteFrameCache::getInstance()->addSpriteFramesWithFile("general_ui_symbol.plist");
+  GoodsDialogContent content = goodsContent;
+  content.hasConfirm = hasConfirm;
+  content.hasCancel = hasCancel;
+  content.title = _title;
+  Menu* confirm = Menu::create(makeButton("ui_tips_btn_ok.png", "ConfirmButton", _confirmCallback), nullptr);
+  Menu* cancel = Menu::create(makeButton("ui_tips_btn_cancel.png", "CancelButton", _cancelCallback), nullptr);
+  GoodsDialogLayout::build(this, content, confirm, cancel);
+}
+
+void TipsLayer::buildMessageLayout()
+{
+  const Size size = Director::getInstance()->getWinSize();
+  addVeil();
   auto* panel = Sprite::createWithSpriteFrameName("ui_tips_article.png");
   if (panel) {
     panel->setPosition(size.width / 2, size.height / 2);
@@ -100,11 +129,7 @@ void TipsLayer::buildMessageLayout()
 
   Vector<MenuItem*> items;
   auto addButton = [&](const char* frame, const char* name, const Callback& callback) {
-    auto* item = MenuItemSprite::create(Sprite::createWithSpriteFrameName(frame),
-                                        Sprite::createWithSpriteFrameName(frame),
-                                        [this, callback](Ref*) { press(callback); });
-    item->setName(name);
-    items.pushBack(item);
+    items.pushBack(makeButton(frame, name, callback));
   };
   if (hasConfirm) {
     addButton("ui_tips_btn_ok.png", "ConfirmButton", _confirmCallback);

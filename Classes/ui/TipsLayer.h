@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/BaseLayer.h"
+#include "ui/GoodsDialogLayout.h"
 
 #include <functional>
 #include <string>
@@ -28,11 +29,18 @@ class TipsLayer : public BaseLayer {
   bool hasConfirm = true;
   bool hasCancel = true;
   bool backKeyDisabled = false;
+  // 1 message layout, 2 goods layout; any other kind builds nothing.
+  int layoutKind = 1;
+  // What the goods layout shows; its buttons and title come from the members above.
+  GoodsDialogContent goodsContent;
 
  private:
   static TipsLayer* make(const std::string& content, const std::string& title, Callback onConfirm,
                          Callback onCancel, const std::string& alignment);
+  void addVeil();
   void buildMessageLayout();
+  void buildGoodsLayout();
+  cocos2d::MenuItem* makeButton(const char* frame, const char* name, const Callback& callback);
   void press(const Callback& callback);
   void exitTips();
 

@@ -3,6 +3,7 @@
 #include "base/Macros.h"
 
 #include <new>
+#include <utility>
 
 NS_CC_BEGIN
 
@@ -10,13 +11,7 @@ NS_CC_BEGIN
 template <class T, class Init>
 T* createAutoreleased(Init&& init)
 {
-  T* object = new (std::nothrow) T();
-  if (object && init(object)) {
-    object->autorelease();
-    return object;
-  }
-  delete object;
-  return nullptr;
+  return autoreleaseIfInit(new (std::nothrow) T(), std::forward<Init>(init));
 }
 
 NS_CC_END

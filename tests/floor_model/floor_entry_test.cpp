@@ -74,6 +74,8 @@ TEST_F(FloorEntryTest, ClearingForgetsTheFloorButKeepsTheTables)
   manager->clearFloor();
   EXPECT_EQ(manager->getHeroCoord(), cocos2d::Vec2(-1, -1));
   EXPECT_EQ(manager->mapData, nullptr);
+  EXPECT_EQ(manager->getTileSize(), cocos2d::Size::ZERO) << "views may ask before a floor is loaded";
+  EXPECT_EQ(manager->getEntrance(), cocos2d::Vec2::ZERO);
   EXPECT_EQ(manager->currentFloor, 0);
   EXPECT_TRUE(manager->floorConfigs.empty());
   EXPECT_EQ(manager->levelTable.size(), levelRows);

@@ -168,6 +168,10 @@ TEST_F(MapObjectsTest, RedrawingReplacesExitsAndLights)
   EXPECT_EQ(layer->getLightCoords()->at(1), Vec2(4, 7));
   EXPECT_EQ(layer->getLights()->at(0)->getPosition(), centreOf(3, 3) - Vec2(0, 0.2f * kTile));
 
+  layer->updateLightVisibility({Vec2(4, 7), Vec2(5, 5)});
+  EXPECT_FALSE(layer->getLights()->at(0)->isVisible());
+  EXPECT_TRUE(layer->getLights()->at(1)->isVisible());
+
   map.tileAt(6, 4)->type = TILE_GROUND;
   map.tileAt(3, 3)->occupyType = OCCUPY_NONE;
   layer->updateTiles({map.tileAt(6, 4), map.tileAt(3, 3)}, false, 0, false);

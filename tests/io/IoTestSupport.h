@@ -11,19 +11,9 @@
 #include <string>
 #include <vector>
 
-// Collects log lines while alive.
-class LogCapture {
- public:
-  LogCapture()
-  {
-    cocos2d::setLogSink([this](const std::string& line) { lines.push_back(line); });
-  }
-  ~LogCapture() { cocos2d::setLogSink(nullptr); }
-  LogCapture(const LogCapture&) = delete;
-  LogCapture& operator=(const LogCapture&) = delete;
+#include "../support/LogCapture.h"
 
-  std::vector<std::string> lines;
-};
+using test_support::LogCapture;
 
 // A fresh FileUtils and an empty scratch folder under the test's data folder.
 class IoTest : public testing::Test {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "../support/LogCapture.h"
+
 USING_NS_CC;
 
 namespace {
@@ -21,22 +23,7 @@ const char* const kFontHead =
     "char id=65   x=1 y=2 width=8 height=16 xoffset=-1 yoffset=2 xadvance=10 page=0 chnl=15\n"
     "char id=20013 x=10 y=0 width=18 height=18 xoffset=1 yoffset=0 xadvance=20 page=1 chnl=15\n";
 
-// Collects log lines for the lifetime of the object.
-class LogCapture {
- public:
-  LogCapture() { setLogSink([this](const std::string& line) { lines.push_back(line); }); }
-  ~LogCapture() { setLogSink(nullptr); }
-  bool contains(const std::string& text) const
-  {
-    for (const std::string& line : lines) {
-      if (line.find(text) != std::string::npos) {
-        return true;
-      }
-    }
-    return false;
-  }
-  std::vector<std::string> lines;
-};
+using test_support::LogCapture;
 
 TEST(BMFontParser, ReadsHeaderPagesGlyphsAndKernings)
 {

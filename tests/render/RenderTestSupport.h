@@ -12,6 +12,7 @@
 #include "sprite/SpriteFrameCache.h"
 #include "testing/TestDriver.h"
 
+#include "../support/LogCapture.h"
 #include "../support/PixelImage.h"
 
 #include <gtest/gtest.h>
@@ -24,27 +25,7 @@
 
 namespace render_test {
 
-// Collects log lines while alive.
-class LogCapture {
- public:
-  LogCapture()
-  {
-    cocos2d::setLogSink([this](const std::string& line) { lines.push_back(line); });
-  }
-  ~LogCapture() { cocos2d::setLogSink(nullptr); }
-
-  bool contains(const std::string& text) const
-  {
-    for (const auto& line : lines) {
-      if (line.find(text) != std::string::npos) {
-        return true;
-      }
-    }
-    return false;
-  }
-
-  std::vector<std::string> lines;
-};
+using test_support::LogCapture;
 
 // The test process's private folder, with a trailing slash.
 inline std::string dataDir()

@@ -66,6 +66,12 @@ void createHero(RoadDriver& road)
   ASSERT_TRUE(road.waitFor("TownsRootLayer"));
 }
 
+bool transitionDone(RoadDriver& road, int floor)
+{
+  cocos2d::Node* transition = road.driver().findNode("SceneSwitchNode");
+  return currentFloor() == floor && transition && transition->getChildrenCount() == 0;
+}
+
 // In town: into the dungeon, down the given number of floors; returns the floor reached.
 int descend(RoadDriver& road, int floors)
 {
@@ -74,6 +80,17 @@ int descend(RoadDriver& road, int floors)
   const int start = currentFloor();
   for (int i = 0; i < floors; ++i) {
     EXPECT_TRUE(road.tap("DescendButton"));
+    cocos2d::Node* transition = road.driver().findNode("SceneSwitchNode");
+    EXPECT_NE(transition, nullptr);
+    if (transition) {
+      EXPECT_EQ(transition->getLocalZOrder(), 998);
+      EXPECT_EQ(transition->getPosition(), Vec2(Director::getInstance()->getWinSize() / 2));
+    }
+    EXPECT_EQ(currentFloor(), start + i) << "the floor changes once the screen is covered";
+    // The floor changes behind the switch transition; the next descent waits for its end.
+    for (int frame = 0; frame < 180 && !transitionDone(road, start + i + 1); ++frame) {
+      road.driver().step();
+    }
   }
   EXPECT_EQ(currentFloor(), start + floors);
   return currentFloor();

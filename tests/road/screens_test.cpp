@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <regex>
 
@@ -213,6 +214,62 @@ TEST(LoadingLayerTest, TypeSixStaysUntilTheBackKey)
   EXPECT_EQ(layer->getStep(), 7);
   road.driver().pressKey(EventKeyboard::KeyCode::KEY_BACK);
   EXPECT_TRUE(road.waitFor("MainScene"));
+}
+
+TEST(LoadingLayerTest, LoadingsToTheTownDrawNewNpcPlayersUnlessComingFromIt)
+{
+  RoadDriver road;
+  using Face = std::vector<std::array<int, 3>>;
+  const auto faces = [] {
+    Face face;
+    for (const auto& record : LoadingLayer::getNpcPlayers()) {
+      face.push_back({record.modelEye, record.modelHelm, record.modelMouth});
+    }
+    return face;
+  };
+  const auto load = [&road](int type, int location) {
+    GameController::getInstance()->setLocation(location);
+    Director::getInstance()->replaceScene(LoadingLayer::createScene(type));
+    road.driver().step(2);
+  };
+  load(4, 0);
+  ASSERT_EQ(LoadingLayer::getNpcPlayers().size(), 4u);
+  const Face first = faces();
+  load(4, 1);
+  EXPECT_EQ(faces(), first) << "coming from the town keeps its players";
+  load(1, 0);
+  EXPECT_EQ(faces(), first) << "entering a run draws no players";
+  load(2, 2);
+  EXPECT_EQ(LoadingLayer::getNpcPlayers().size(), 4u);
+  EXPECT_NE(faces(), first) << "each loading to the town draws new faces";
+}
+
+TEST(TipsLayerTest, TheGoodsKindLaysOutGoodsWithWorkingButtons)
+{
+  RoadDriver road;
+  ASSERT_TRUE(road.reachStartScreen());
+  int confirmed = 0;
+  int cancelled = 0;
+  TipsLayer* dialog = TipsLayer::createNormal("", "", [&] { ++confirmed; }, [&] { ++cancelled; }, "CENTER");
+  dialog->setName("Goods");
+  dialog->layoutKind = 2;
+  dialog->goodsContent.goods = {1001, 1002, 1003};
+  dialog->show();
+  road.driver().step();
+  EXPECT_EQ(dialog->getChildByName("Content"), nullptr) << "no message layout";
+  ASSERT_NE(dialog->getChildByName("goodsContainer"), nullptr);
+  EXPECT_NE(dialog->getChildByName("background"), nullptr);
+  int views = 0;
+  for (Node* parent : {static_cast<Node*>(dialog), dialog->getChildByName("goodsContainer")}) {
+    for (Node* child : parent->getChildren()) {
+      views += child->getName() == "goods" ? 1 : 0;
+    }
+  }
+  EXPECT_EQ(views, 3);
+  ASSERT_TRUE(road.tap("CancelButton"));
+  EXPECT_EQ(road.driver().findNode("Goods"), nullptr);
+  EXPECT_EQ(cancelled, 1);
+  EXPECT_EQ(confirmed, 0);
 }
 
 TEST(TipsLayerTest, TheBackKeyCancelsOnlyWhereACancelButtonIsShown)

@@ -28,6 +28,19 @@ std::string pngBytes()
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// An uncompressed 2 x 2 true-colour TGA picture, which the engine's plain image would decode.
+std::string tgaBytes()
+{
+  std::string bytes(18, '\0');
+  bytes[2] = 2;
+  bytes[12] = 2;
+  bytes[14] = 2;
+  bytes[16] = 32;
+  bytes[17] = 8;
+  bytes += std::string(2 * 2 * 4, '\x5a');
+  return bytes;
+}
+
 std::vector<int> ids(cocos2d::__Array* items)
 {
   std::vector<int> found;
@@ -43,6 +56,7 @@ class MoreGamesTest : public WebFixture {
     WebFixture::SetUp();
     server.on("GET /pic/one.png", CannedReply{200, pngBytes(), "image/png"});
     server.on("GET /pic/page.png", CannedReply{200, "<html></html>", "text/html"});
+    server.on("GET /pic/old.tga", CannedReply{200, tgaBytes(), "image/x-tga"});
   }
   std::string entry(int version, const std::string& picname, const std::string& pic) const
   {
@@ -82,12 +96,20 @@ TEST_F(MoreGamesTest, DownloadedListReplacesTheBuiltInOneOncePicturesAreInPlace)
 
 TEST_F(MoreGamesTest, HostileNamesAndNonPicturesAreNeverWritten)
 {
+  auto* plain = new cocos2d::Image();
+  const std::string tga = tgaBytes();
+  EXPECT_TRUE(plain->initWithImageData(reinterpret_cast<const unsigned char*>(tga.data()), static_cast<ssize_t>(tga.size())))
+      << "the TGA fixture is a picture the plain engine image reads";
+  plain->release();
   DataController::setMoreGameInNetwork(false);
   std::ofstream(writable() + "VornMaster.db") << "save";
   answerMoreGames("{\"1\":" + entry(1, "../VornMaster.db", "pic/one.png") + ",\"2\":" +
-                  entry(1, "../../generalConfig.png", "pic/page.png") + "}");
+                  entry(1, "../../generalConfig.png", "pic/page.png") + ",\"3\":" + entry(1, "old.png", "pic/old.tga") + "}");
   web()->httpRequestMoreGame();
-  ASSERT_TRUE(stepUntil([&] { return server.requestsTo("/pic/page.png").size() == 1 && server.requestsTo("/pic/one.png").size() == 1; }));
+  ASSERT_TRUE(stepUntil([&] {
+    return server.requestsTo("/pic/page.png").size() == 1 && server.requestsTo("/pic/one.png").size() == 1 &&
+           server.requestsTo("/pic/old.tga").size() == 1;
+  }));
   settle();
   EXPECT_FALSE(DataController::getMoreGameInNetwork());
   std::ifstream save(writable() + "VornMaster.db");

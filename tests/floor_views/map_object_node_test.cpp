@@ -1,0 +1,69 @@
+#include "dungeon/MapObjectData.h"
+#include "dungeon/MapObjectNode.h"
+
+#include "scene/Scene.h"
+#include "spine/SkeletonAnimation.h"
+#include "testing/TestDriver.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+cocos2d::ValueMap objectRow(const std::string& name, bool trigger, bool repeat)
+{
+  cocos2d::ValueMap row;
+  row["name"] = cocos2d::Value(name);
+  row["probability"] = cocos2d::Value(1);
+  row["type"] = cocos2d::Value(0);
+  row["trigger"] = cocos2d::Value(trigger);
+  row["repeat"] = cocos2d::Value(repeat);
+  return row;
+}
+
+}  // namespace
+
+TEST(MapObjectNode, OnlyTriggerableAnimationsReact)
+{
+  cocos2d::testing::TestDriver driver;
+  struct Case {
+    const char* name;
+    bool trigger;
+    bool picture;
+  };
+  for (const Case& c : {Case{"obj_banner.png", true, true}, Case{"obj_torch", false, false}, Case{"obj_torch.json", false, false}}) {
+    MapObjectData data(objectRow(c.name, c.trigger, false));
+    MapObjectNode* node = MapObjectNode::create(&data);
+    ASSERT_NE(node, nullptr) << c.name;
+    EXPECT_EQ(node->getSkeleton() == nullptr, c.picture) << c.name;
+    EXPECT_FALSE(node->trigger(nullptr)) << c.name;
+  }
+  MapObjectNode* fromFile = MapObjectNode::create("obj_torch.json", "trigger");
+  ASSERT_NE(fromFile->getSkeleton(), nullptr);
+  EXPECT_EQ(fromFile->getData(), nullptr);
+  EXPECT_FALSE(fromFile->trigger(nullptr));
+}
+
+TEST(MapObjectNode, AOneOffObjectIsUsedOnlyWhenItsTriggerHasPlayed)
+{
+  cocos2d::testing::TestDriver driver;
+  MapObjectData data(objectRow("obj_torch", true, false));
+  MapObjectNode* node = MapObjectNode::create(&data);
+  auto* scene = cocos2d::Scene::create();
+  scene->addChild(node);
+  driver.runWithScene(scene);
+
+  int calls = 0;
+  bool usedWhenCalled = false;
+  ASSERT_TRUE(node->trigger([&](MapObjectNode* done) {
+    ++calls;
+    usedWhenCalled = done->isTriggered();
+  }));
+  EXPECT_FALSE(node->isTriggered());
+  EXPECT_FALSE(node->trigger(nullptr));
+  for (int i = 0; i < 60; ++i) {
+    driver.step();
+  }
+  EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(usedWhenCalled);
+  EXPECT_FALSE(node->trigger(nullptr));
+}
