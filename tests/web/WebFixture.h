@@ -3,6 +3,8 @@
 #include "WebTestServer.h"
 
 #include "base/Director.h"
+#include "io/FileUtils.h"
+#include "render/Image.h"
 #include "ui/MD5.h"
 #include "web/WebRequestController.h"
 #include "web/WebSettings.h"
@@ -11,7 +13,9 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -111,5 +115,18 @@ class WebFixture : public ::testing::Test {
   WebTestServer server;
   std::shared_ptr<RecordingPrompter> prompter;
 };
+
+// The bytes of a width x height PNG with every channel at level (saved through the writable folder).
+inline std::string pngBytes(int width, int height, unsigned char level)
+{
+  std::vector<unsigned char> pixels(static_cast<size_t>(width * height * 4), level);
+  auto* image = new cocos2d::Image();
+  image->initWithRawData(pixels.data(), static_cast<ssize_t>(pixels.size()), width, height, 8);
+  const std::string path = cocos2d::FileUtils::getInstance()->getWritablePath() + "fixture.png";
+  image->saveToFile(path, false);
+  image->release();
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 }  // namespace web_test

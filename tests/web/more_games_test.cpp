@@ -16,18 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string pngBytes()
-{
-  std::vector<unsigned char> pixels(8 * 8 * 4, 90);
-  auto* image = new cocos2d::Image();
-  image->initWithRawData(pixels.data(), static_cast<ssize_t>(pixels.size()), 8, 8, 8);
-  const std::string path = cocos2d::FileUtils::getInstance()->getWritablePath() + "fixture.png";
-  image->saveToFile(path, false);
-  image->release();
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // An uncompressed 2 x 2 true-colour TGA picture, which the engine's plain image would decode.
 std::string tgaBytes()
 {
@@ -54,7 +42,7 @@ class MoreGamesTest : public WebFixture {
   void SetUp() override
   {
     WebFixture::SetUp();
-    server.on("GET /pic/one.png", CannedReply{200, pngBytes(), "image/png"});
+    server.on("GET /pic/one.png", CannedReply{200, pngBytes(8, 8, 90), "image/png"});
     server.on("GET /pic/page.png", CannedReply{200, "<html></html>", "text/html"});
     server.on("GET /pic/old.tga", CannedReply{200, tgaBytes(), "image/x-tga"});
   }

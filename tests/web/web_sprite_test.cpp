@@ -15,27 +15,15 @@ using cocos2d::testing::TestDriver;
 
 namespace {
 
-std::string pngBytes(int width, int height)
-{
-  std::vector<unsigned char> pixels(static_cast<size_t>(width * height * 4), 200);
-  auto* image = new cocos2d::Image();
-  image->initWithRawData(pixels.data(), static_cast<ssize_t>(pixels.size()), width, height, 8);
-  const std::string path = cocos2d::FileUtils::getInstance()->getWritablePath() + "fixture.png";
-  image->saveToFile(path, false);
-  image->release();
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 class WebSpriteTest : public WebFixture {
  protected:
   void SetUp() override
   {
     WebFixture::SetUp();
-    server.on("GET /pic/a.PNG", CannedReply{200, pngBytes(128, 128), "image/png"});
-    server.on("GET /other/a.PNG", CannedReply{200, pngBytes(16, 16), "image/png"});
+    server.on("GET /pic/a.PNG", CannedReply{200, pngBytes(128, 128, 200), "image/png"});
+    server.on("GET /other/a.PNG", CannedReply{200, pngBytes(16, 16, 200), "image/png"});
     server.on("GET /pic/page.png", CannedReply{200, "<html>not a picture</html>", "text/html"});
-    server.on("GET /pic/../../VornMaster.db", CannedReply{200, pngBytes(4, 4), "image/png"});
+    server.on("GET /pic/../../VornMaster.db", CannedReply{200, pngBytes(4, 4, 200), "image/png"});
   }
   std::string url(const std::string& path) const { return server.baseUrl() + path; }
   size_t downloads(const std::string& path) const { return server.requestsTo("/" + path).size(); }
