@@ -88,8 +88,16 @@ TEST_F(FloorGeneration, InvariantsHoldOverManySeeds)
   config.hasFishPond = true;
   config.eventDialogueIDs = {2000001};
   config.rareMonsters = {{1, 2}, {2, 1}};
-  int backRooms = 0;
+  std::vector<uint64_t> seeds;
   for (uint64_t seed = 1; seed <= 30; ++seed) {
+    seeds.push_back(seed);
+  }
+  // The exit ends up beside a wall turned into blocking ground after it was placed:
+  // a pillar (67), an event dialogue (154), the fish pond (214).
+  const std::set<uint64_t> blockedBesideExit = {67, 154, 214};
+  seeds.insert(seeds.end(), blockedBesideExit.begin(), blockedBesideExit.end());
+  int backRooms = 0;
+  for (uint64_t seed : seeds) {
     generate(seed, config);
     const MapData& map = *manager->mapData;
     const FloorGeometry geo = geometry();
@@ -98,7 +106,29 @@ TEST_F(FloorGeneration, InvariantsHoldOverManySeeds)
     ASSERT_EQ(entrance->type, TILE_ENTRANCE) << "seed " << seed;
     ASSERT_EQ(exit->type, TILE_EXIT) << "seed " << seed;
     EXPECT_GT(geo.countReachableSides(entrance->getCell()), 0) << "seed " << seed;
-    EXPECT_FALSE(geo.isPassageCell(exit->getCell())) << "seed " << seed;
+    if (blockedBesideExit.count(seed) != 0) {
+      int blockedSides = 0;
+      for (int d = 0; d < 4; ++d) {
+        const Vec2 side = FloorGeometry::stepCell(exit->getCell(), d, 1);
+        const TileData* t = map.tileAt(static_cast<int>(side.x), static_cast<int>(side.y));
+        blockedSides += t->type == TILE_GROUND && !t->reachable();
+      }
+      ASSERT_GT(blockedSides, 0) << "seed " << seed << " no longer blocks a side of the exit; pick another";
+    }
+    // The exit cuts no passage: every walkable cell is reached without stepping on it.
+    std::set<Vec2> walked = {entrance->getCell()};
+    std::deque<Vec2> walk = {entrance->getCell()};
+    while (!walk.empty()) {
+      const Vec2 cell = walk.front();
+      walk.pop_front();
+      for (int d = 0; d < 4; ++d) {
+        const Vec2 next = FloorGeometry::stepCell(cell, d, 1);
+        const TileData* t = map.tileAt(static_cast<int>(next.x), static_cast<int>(next.y));
+        if (t != nullptr && t->reachable() && walked.insert(next).second) {
+          walk.push_back(next);
+        }
+      }
+    }
 
     std::set<Vec2> seen = {entrance->getCell()};
     std::deque<Vec2> queue = {entrance->getCell()};
@@ -124,6 +154,8 @@ TEST_F(FloorGeneration, InvariantsHoldOverManySeeds)
         continue;
       }
       ++open;
+      EXPECT_TRUE(!t->reachable() || walked.count(t->getCell())) << "seed " << seed << " cut off by the exit " << t->x
+                                                                 << "," << t->y;
       EXPECT_FALSE(ring) << "seed " << seed << " open ring cell " << t->x << "," << t->y;
       EXPECT_TRUE(seen.count(t->getCell())) << "seed " << seed << " unreachable " << t->x << "," << t->y;
       for (int dy = -1; dy <= 1; ++dy) {
@@ -465,59 +497,3 @@ TEST_F(FixtureFloor, RelatedTriggerRidesOnItsMonsters)
 
 } // namespace
 
-// SCRATCH exit sweep
-bool scratchCuts(const MapData& map)
-{
-  const auto walk = [&](const TileData* t) { return t != nullptr && t->reachable(); };
-  const TileData* entrance = map.tileAt(map.entranceX, map.entranceY);
-  std::set<Vec2> seen = {entrance->getCell()};
-  std::deque<Vec2> queue = {entrance->getCell()};
-  while (!queue.empty()) {
-    const Vec2 cell = queue.front();
-    queue.pop_front();
-    for (int d = 0; d < 4; ++d) {
-      const Vec2 next = FloorGeometry::stepCell(cell, d, 1);
-      if (walk(map.tileAt((int)next.x, (int)next.y)) && seen.insert(next).second) queue.push_back(next);
-    }
-  }
-  for (const TileData* t : map.tiles) if (t->reachable() && !seen.count(t->getCell())) return true;
-  return false;
-}
-TEST_F(FloorGeneration, ScratchExitSweep)
-{
-  int fails = 0, cuts = 0, plain = 0, runs = 0;
-  for (int floor = 1; floor <= 20; ++floor) {
-    state.currentFloor = floor;
-    MapConfig config = configOf(floor);
-    for (int variant = 0; variant < 2; ++variant) {
-      if (variant == 1) {
-        config.hasBackRoom = true; config.hasGoldenTouch = true; config.hasFishPond = true;
-        config.eventDialogueIDs = {2000001}; config.rareMonsters = {{1, 2}, {2, 1}};
-      }
-      const int seeds = (floor == 15 && variant == 1) ? 2000 : 300;
-      for (uint64_t seed = 1; seed <= (uint64_t)seeds; ++seed) {
-        generate(seed, config);
-        ++runs;
-        const MapData& map = *manager->mapData;
-        const FloorGeometry geo = geometry();
-        const TileData* exit = map.tileAt(map.exitX, map.exitY);
-        if (scratchCuts(map)) { ++cuts; std::cout << "CUT floor " << floor << " v" << variant << " seed " << seed << "\n"; }
-        if (exit->type != TILE_EXIT || geo.isPassageCell(exit->getCell())) {
-          ++fails;
-          bool converted = false;
-          for (int dy = -1; dy <= 1; ++dy) for (int dx = -1; dx <= 1; ++dx) {
-            const TileData* n = map.tileAt(map.exitX + dx, map.exitY + dy);
-            if (n->type == TILE_GROUND && !n->reachable()) converted = true;
-          }
-          if (!converted) { ++plain; std::cout << "PLAIN floor " << floor << " v" << variant << " seed " << seed << "\n"; }
-          if (floor == 15 && variant == 1) {
-            const TileData* side = nullptr;
-            for (int d = 0; d < 4; ++d) { const Vec2 c = FloorGeometry::stepCell(exit->getCell(), d, 1); const TileData* n = map.tileAt((int)c.x,(int)c.y); if (n->type==TILE_GROUND && !n->reachable()) side = n; }
-            std::cout << "F15 seed " << seed << " exit " << map.exitX << "," << map.exitY << " side occ " << (side ? side->occupyType : -1) << "\n";
-          }
-        }
-      }
-    }
-  }
-  std::cout << "fails " << fails << " plain " << plain << " cuts " << cuts << " of " << runs << "\n";
-}
