@@ -1,4 +1,5 @@
 // Labels drawn through the renderer into the offscreen view, checked by reading pixels back.
+#include "LabelDataFiles.h"
 #include "label/BMFontConfiguration.h"
 #include "label/Label.h"
 
@@ -19,7 +20,7 @@ namespace {
 
 std::string dataFile(const std::string& name)
 {
-  return std::string(std::getenv("VORN_TEST_DATA")) + "/label/" + name;
+  return labelDataFile(name);
 }
 
 bool isLit(const Color4B& c) { return c.r > 200 && c.g > 200 && c.b > 200; }

@@ -1,3 +1,4 @@
+#include "LabelDataFiles.h"
 #include "label/BMFontConfiguration.h"
 #include "label/Label.h"
 
@@ -17,7 +18,7 @@ namespace {
 
 std::string dataFile(const std::string& name)
 {
-  return std::string(std::getenv("VORN_TEST_DATA")) + "/label/" + name;
+  return labelDataFile(name);
 }
 
 // tiny.fnt: Latin glyphs advance 10 (box 8x16 at xoffset 1, yoffset 2), space 5, CJK 20,
