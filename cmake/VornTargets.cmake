@@ -37,6 +37,8 @@ function(vorn_test name)
   add_executable(${name} ${T_SOURCES} ${T_UNPARSED_ARGUMENTS})
   vorn_warnings(${name})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock vorn_test_main)
+  # Tests read the generated sheets, fonts, texts and sounds.
+  add_dependencies(${name} vorn_content)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30)
   # gtest_discover_tests keeps only the first entry of a list-valued property, so the environment is
   # set on the discovered cases (listed in ${name}_TESTS) by a file CTest reads after them.

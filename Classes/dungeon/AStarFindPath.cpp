@@ -40,7 +40,8 @@ const PathBlock* AStarFindPath::findPath(const cocos2d::Vec2& start, const cocos
     return nullptr;
   }
   const PathBlock* found = search(start, target, avoidTraps);
-  if (!found && avoidTraps) {
+  // When no cell was refused for its trap alone, the second search would take the same steps and fail.
+  if (!found && avoidTraps && trapRefused) {
     found = search(start, target, false);
   }
   return found;
@@ -99,6 +100,7 @@ const PathBlock* AStarFindPath::search(const cocos2d::Vec2& start, const cocos2d
   blocks.reserve(static_cast<size_t>(width) * static_cast<size_t>(height) + 1);
   open.clear();
   states.assign(static_cast<size_t>(width) * static_cast<size_t>(height), kUnseen);
+  trapRefused = false;
 
   pushOpen(createBlock(start, start, target));
   while (!open.empty()) {
@@ -149,13 +151,18 @@ bool AStarFindPath::canEverReach(const cocos2d::Vec2& start, const cocos2d::Vec2
   return cell.hasTile && !cell.blocking;
 }
 
-bool AStarFindPath::passable(int x, int y, bool isTarget, bool avoidTraps) const
+bool AStarFindPath::passable(int x, int y, bool isTarget, bool avoidTraps)
 {
   const PathCell info = grid.getPathCell(x, y);
-  if (!info.hasTile || info.blocking || (avoidTraps && info.visibleTrap)) {
+  if (!info.hasTile || info.blocking) {
     return false;
   }
-  return isTarget || !info.obstacle;
+  const bool open = isTarget || !info.obstacle;
+  if (open && avoidTraps && info.visibleTrap) {
+    trapRefused = true;
+    return false;
+  }
+  return open;
 }
 
 void AStarFindPath::pushOpen(const PathBlock& block)

@@ -52,7 +52,8 @@ class AStarFindPath {
   bool inGrid(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
   int indexOf(int x, int y) const { return y * width + x; }
   bool canEverReach(const cocos2d::Vec2& start, const cocos2d::Vec2& target) const;
-  bool passable(int x, int y, bool isTarget, bool avoidTraps) const;
+  // Sets trapRefused when the cell is refused only for its visible trap.
+  bool passable(int x, int y, bool isTarget, bool avoidTraps);
 
   const PathGrid& grid;
   int width;
@@ -60,4 +61,5 @@ class AStarFindPath {
   std::vector<PathBlock> blocks;
   std::vector<OpenEntry> open;
   std::vector<CellState> states;
+  bool trapRefused = false;
 };

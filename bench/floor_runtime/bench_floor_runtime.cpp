@@ -83,8 +83,8 @@ void BM_PathSearch(benchmark::State& state)
 }
 BENCHMARK(BM_PathSearch)->Unit(benchmark::kMicrosecond);
 
-// The worst case: a walled-in target, so every reachable cell is expanded twice (with and without
-// trap avoidance).
+// A walled-in target: every reachable cell is expanded; with no trap on the floor the search
+// without trap avoidance is skipped.
 void BM_PathSearchFailing(benchmark::State& state)
 {
   MapData floor(kSide, kSide, 80, 80);

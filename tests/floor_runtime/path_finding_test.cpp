@@ -155,3 +155,38 @@ TEST(PathFinding, HeapGivesTheSamePathsAsLinearLists)
     }
   }
 }
+
+// Targets walled in by walls, monsters and traps: a failed avoiding search is retried without
+// avoidance only when it matters, and the answers match the two-pass search.
+TEST(PathFinding, WalledInTargetsMatchTheTwoPassSearch)
+{
+  std::mt19937 random(99);
+  const char kinds[] = {'.', '.', '.', '.', '#', 'M', '?', 'T', 'T'};
+  const char ringKinds[] = {'#', '#', 'X', 'M', '?', 'T', ' '};
+  int found = 0;
+  int failed = 0;
+  for (int round = 0; round < 200; ++round) {
+    std::vector<std::string> rows(10, std::string(13, '.'));
+    for (auto& row : rows) {
+      for (char& c : row) {
+        c = kinds[random() % sizeof(kinds)];
+      }
+    }
+    const int tx = 1 + static_cast<int>(random() % 11);
+    const int ty = 1 + static_cast<int>(random() % 8);
+    const int offsets[4][2] = {{0, 1}, {0, -1}, {-1, 0}, {1, 0}};
+    for (const auto& o : offsets) {
+      rows[static_cast<size_t>(ty + o[1])][static_cast<size_t>(tx + o[0])] = ringKinds[random() % sizeof(ringKinds)];
+    }
+    rows[static_cast<size_t>(ty)][static_cast<size_t>(tx)] = random() % 3 == 0 ? 'T' : '.';
+    const FixtureGrid grid(rows);
+    AStarFindPath finder(grid);
+    const Vec2 start(static_cast<float>(random() % 13), static_cast<float>(random() % 10));
+    const Vec2 target(static_cast<float>(tx), static_cast<float>(ty));
+    const auto path = finder.findPathCells(start, target, true);
+    ASSERT_EQ(path, referenceSearch(grid, start, target, true)) << "round " << round;
+    ++(path.empty() ? failed : found);
+  }
+  EXPECT_GT(found, 20);
+  EXPECT_GT(failed, 20);
+}

@@ -1,5 +1,5 @@
 // Labels drawn through the renderer into the offscreen view, checked by reading pixels back.
-#include "LabelDataFiles.h"
+#include "../support/LabelDataFiles.h"
 #include "label/BMFontConfiguration.h"
 #include "label/Label.h"
 

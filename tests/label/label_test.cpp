@@ -1,4 +1,4 @@
-#include "LabelDataFiles.h"
+#include "../support/LabelDataFiles.h"
 #include "label/BMFontConfiguration.h"
 #include "label/Label.h"
 

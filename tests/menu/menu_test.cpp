@@ -1,3 +1,4 @@
+#include "../support/LabelDataFiles.h"
 #include "menu/Menu.h"
 #include "menu/MenuItemFont.h"
 #include "menu/MenuItemImage.h"
@@ -245,7 +246,7 @@ TEST_F(MenuTest, AlignsItemsAroundItsOrigin)
 
 TEST_F(MenuTest, MenuItemImageLoadsItsFiles)
 {
-  const std::string png = std::string(std::getenv("VORN_TEST_DATA")) + "/label/tiny.png";
+  const std::string png = labelDataFile("tiny.png");
   MenuItemImage* image = MenuItemImage::create(png, png, [this](Ref*) { ++activations; });
   ASSERT_NE(image->getNormalImage(), nullptr);
   EXPECT_EQ(image->getContentSize(), Size(64, 32));
@@ -276,7 +277,7 @@ TEST_F(MenuItemFontTest, GlobalFontSizePersistsForLaterItems)
 
 TEST_F(MenuItemFontTest, FntFontNameMakesABMFontLabel)
 {
-  MenuItemFont::setFontName(std::string(std::getenv("VORN_TEST_DATA")) + "/label/tiny.fnt");
+  MenuItemFont::setFontName(labelDataFile("tiny.fnt"));
   MenuItemFont* item = MenuItemFont::create("abc");
   auto* label = dynamic_cast<Label*>(item->getLabel());
   ASSERT_NE(label, nullptr);
@@ -286,7 +287,7 @@ TEST_F(MenuItemFontTest, FntFontNameMakesABMFontLabel)
 
 TEST_F(MenuTest, MenuItemLabelZoomsWhilePressedAndFollowsItsString)
 {
-  Label* text = Label::createWithBMFont(std::string(std::getenv("VORN_TEST_DATA")) + "/label/tiny.fnt", "ab");
+  Label* text = Label::createWithBMFont(labelDataFile("tiny.fnt"), "ab");
   int labelTaps = 0;
   MenuItemLabel* label = MenuItemLabel::create(text, [&](Ref*) { ++labelTaps; });
   label->setPosition(0, -60);  // covers 90..110 x 30..50
