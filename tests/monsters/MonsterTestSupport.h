@@ -1,0 +1,40 @@
+// Fixture tables of the monster tests come before the game's: difficulty 2 of the normal mode,
+// the event and ghost-island tables and the AI sheets are the fixture's; difficulty 1 is the game's.
+#pragma once
+
+#include "../state/StateTestSupport.h"
+
+#include "base/Dictionary.h"
+#include "base/String.h"
+#include "io/FileUtils.h"
+
+#include <cstdlib>
+#include <string>
+
+namespace monstertest {
+
+inline void useFixtureTables()
+{
+  static const bool added = [] {
+    cocos2d::FileUtils::getInstance()->addSearchPath("ResourcesEN");
+    cocos2d::FileUtils::getInstance()->addSearchPath(std::string(std::getenv("VORN_TEST_DATA")) + "/monsters", true);
+    return true;
+  }();
+  (void)added;
+}
+
+class MonsterTest : public statetest::SaveTest {
+ protected:
+  void SetUp() override
+  {
+    useFixtureTables();
+    statetest::SaveTest::SetUp();
+    makeFreshSave();
+    game()->setChooseVornMode(1);
+    game()->setCurrentFloor(12);
+  }
+};
+
+inline std::string textOf(const cocos2d::__String* text) { return text ? text->getCString() : "<null>"; }
+
+}  // namespace monstertest

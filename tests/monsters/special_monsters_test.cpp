@@ -1,0 +1,172 @@
+// Event and ghost-island monsters from their coefficients, and the AI sheets bound to monsters.
+#include "MonsterTestSupport.h"
+
+#include "actors/MonsterBase.h"
+#include "monsters/MonsterAIData.h"
+#include "monsters/MonsterManager.h"
+#include "ui/LocalString.h"
+
+#include <memory>
+
+using namespace monstertest;
+
+namespace {
+
+class SpecialMonsters : public MonsterTest {
+ protected:
+  void TearDown() override { manager()->setGhostDungeonRowsSource(nullptr); }
+  static MonsterManager* manager() { return MonsterManager::getInstance(); }
+};
+
+TEST_F(SpecialMonsters, PercentagesAreTakenInSinglePrecisionAndRoundedUp)
+{
+  struct Case {
+    int base;
+    int percent;
+    int event;
+    int ghost;
+  };
+  // 0.15 and 0.6 are a little above themselves in single precision; 101 x 0.33 is 33.33.
+  const Case cases[] = {{100, 100, 100, 100}, {101, 33, 34, 34}, {0, 150, 0, 0}, {15, 100, 16, 15},
+                        {25, 60, 15, 16},      {7, 150, 11, 11}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(MonsterManager::scaleEventValue(c.percent, c.base), c.event) << c.base << " at " << c.percent;
+    EXPECT_EQ(MonsterManager::scaleGhostValue(c.base, c.percent), c.ghost) << c.base << " at " << c.percent;
+  }
+}
+
+TEST_F(SpecialMonsters, AnEventMonsterScalesTheRowOfItsFloorByItsCoefficients)
+{
+  MonsterBase* monster = manager()->createEventMonster(300001, 1, 10, false, 1);
+  ASSERT_NE(monster, nullptr);
+  EXPECT_EQ(monster->level, 1) << "floors 1-10 of difficulty 1 use row 101";
+  EXPECT_EQ(monster->grade, 1);
+  EXPECT_EQ(monster->maxHp, 0);
+  EXPECT_EQ(monster->atkMin, 16);  // 15 at 100 percent
+  EXPECT_EQ(monster->atkMax, 100);
+  EXPECT_EQ(monster->defence, 11);  // 7 at 150 percent
+  EXPECT_EQ(monster->exp, 3);
+  EXPECT_EQ(monster->gold, 2);
+  // element_atk 100 at 100, 0, 150, 100 and 33 percent; element_def 101 at 33 and four times 100.
+  EXPECT_EQ((std::array<int, 5>{monster->atk_fire, monster->atk_water, monster->atk_wood, monster->atk_light,
+                                monster->atk_dark}),
+            (std::array<int, 5>{100, 0, 150, 100, 33}));
+  EXPECT_EQ((std::array<int, 5>{monster->def_fire, monster->def_water, monster->def_wood, monster->def_light,
+                                monster->def_dark}),
+            (std::array<int, 5>{34, 101, 101, 101, 101}));
+  EXPECT_FLOAT_EQ(monster->speed, 1.25f);
+  EXPECT_EQ(monster->weakPoint, 2);
+  EXPECT_EQ(monster->award, 93001);
+  EXPECT_EQ(monster->getMonsterDescription(), nullptr);
+  EXPECT_EQ(textOf(monster->getMonsterName()), LocalString::getLocalString("600004"));
+  // A fixed-model id keeps "model1" as it is; an empty "model2" sets no second skeleton.
+  EXPECT_EQ(textOf(monster->getSkeletonJsonFile()), "monster_ghostfire.json");
+  EXPECT_EQ(monster->getSecondSkeletonJsonFile(), nullptr);
+  EXPECT_EQ(textOf(monster->getThirdSkeletonAtlasFile()), "fx_room_a.atlas");
+
+  EXPECT_EQ(manager()->createEventMonster(300001, 1, 11, false, 0)->level, 2) << "floor 11 uses row 102";
+  MonsterBase* other = manager()->createEventMonster(300100, 1, 1, true, 0);
+  ASSERT_NE(other, nullptr);
+  EXPECT_EQ(textOf(other->getSkeletonJsonFile()), "monster_rock%s.json");
+  EXPECT_EQ(textOf(other->getSecondSkeletonJsonFile()), "fx_rock_b.json");
+  EXPECT_EQ(other->getThirdSkeletonJsonFile(), nullptr);
+  EXPECT_EQ(manager()->createEventMonster(4242, 1, 1, false, 0), nullptr);
+  EXPECT_EQ(manager()->createEventMonster(300001, 3, 1, false, 0), nullptr) << "no row 301";
+  EXPECT_EQ(manager()->getAttackSoundEffect(300001), 321);
+  EXPECT_EQ(manager()->getAttackSoundEffect(4242), 0);
+}
+
+TEST_F(SpecialMonsters, EndlessModesTakeTheRowOfTheEndlessDifficultyRaisedForRareMonsters)
+{
+  struct Case {
+    int mode;
+    int endless;
+    int rarity;
+    int level;  // the fixture rows' level tells which row was used
+  };
+  const Case cases[] = {
+      {5, 9, 1, 11},   // raised to 11: row 201
+      {3, 9, 0, 9},    // row 109
+      {3, 20, 0, 20},  // row 210
+      {5, 19, 1, 19},  // raised to 21: row 301 is missing, row 209 without the raise
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.endless);
+    game()->setChooseVornMode(c.mode);
+    game()->setEndlessDifficulty(c.endless);
+    MonsterBase* monster = manager()->createEventMonster(300001, 1, 1, false, c.rarity);
+    ASSERT_NE(monster, nullptr);
+    EXPECT_EQ(monster->level, c.level);
+  }
+}
+
+TEST_F(SpecialMonsters, AGhostIslandMonsterScalesItsOwnValuesAndGivesNothingOnDeath)
+{
+  MonsterBase* monster = manager()->createGhostIslandMonster(1005, 1, 2);
+  ASSERT_NE(monster, nullptr);
+  EXPECT_EQ(monster->grade, 2);
+  EXPECT_EQ(monster->level, 45);  // 30 x 150 / 100
+  EXPECT_EQ(monster->maxHp, 15);  // 15 at 100 percent
+  EXPECT_EQ(monster->atkMin, 16);  // 25 at 60 percent
+  EXPECT_EQ(monster->atkMax, 34);  // 101 at 33 percent
+  EXPECT_EQ(monster->defence, 0);
+  EXPECT_EQ((std::array<int, 5>{monster->atk_fire, monster->atk_water, monster->atk_wood, monster->atk_light,
+                                monster->atk_dark}),
+            (std::array<int, 5>{11, 100, 15, 16, 34}));
+  EXPECT_EQ(monster->exp, 0);
+  EXPECT_EQ(monster->gold, 0);
+  EXPECT_EQ(monster->award, -1);
+  EXPECT_FLOAT_EQ(monster->speed, 0.9f);
+  EXPECT_EQ(textOf(monster->getSkeletonJsonFile()), "monster_rock.json");
+  ASSERT_NE(monster->getMonsterData(), nullptr);
+  EXPECT_TRUE(monster->getMonsterData()->skillIds.empty()) << "no dungeon row names it its boss";
+  EXPECT_EQ(manager()->createGhostIslandMonster(1006, 1, 0)->level, 10);  // 7 x 150 / 100
+  EXPECT_EQ(manager()->createGhostIslandMonster(1005, 2, 0), nullptr);
+  EXPECT_EQ(manager()->createGhostIslandMonster(4242, 1, 0), nullptr);
+}
+
+TEST_F(SpecialMonsters, AGhostBossTakesTheAIOfItsFirstRowsRarity)
+{
+  manager()->setGhostDungeonRowsSource([] {
+    return std::vector<GhostBossRow>{{2, 1006}, {2, 1005}, {1, 1005}};
+  });
+  // "2;;3" gives the pieces 2 and 3; rarity 2 takes the second: sheet 3, one passive skill of two buffs.
+  MonsterBase* boss = manager()->createGhostIslandMonster(1005, 1, 0);
+  ASSERT_NE(boss, nullptr);
+  ASSERT_NE(boss->getMonsterData(), nullptr);
+  EXPECT_EQ(boss->getMonsterData()->passiveSkillIds, std::vector<std::string>{"7102"});
+  EXPECT_EQ(boss->getPassiveBuffIds(), (std::vector<int>{6000012, 6000013}));
+  // "1" has no second piece: the boss keeps an empty sheet.
+  MonsterBase* short_list = manager()->createGhostIslandMonster(1006, 1, 0);
+  EXPECT_TRUE(short_list->getMonsterData()->passiveSkillIds.empty());
+}
+
+TEST_F(SpecialMonsters, AIRecordsSplitTheirListsAndKeepOnlyTheLastFilling)
+{
+  MonsterAIData data;
+  data.skillChosen = 1;
+  data.chosenSkill = "7001";
+  data.setMonsterAIData("1");
+  EXPECT_EQ(data.attackSequence, (std::vector<int>{100, 0}));
+  EXPECT_EQ(data.conditions, (std::vector<std::string>{"1", "102,50"}));
+  EXPECT_EQ(data.skillIds, (std::vector<std::string>{"7001", "7002"}));
+  EXPECT_EQ(data.passiveSkillIds, std::vector<std::string>{"7101"});
+  data.setMonsterAIData("2");
+  EXPECT_EQ(data.attackSequence, (std::vector<int>{30, 60}));
+  EXPECT_EQ(data.skillIds, (std::vector<std::string>{"7001", "7003"}));
+  EXPECT_TRUE(data.passiveSkillIds.empty());
+  EXPECT_EQ(data.skillChosen, 1) << "filling leaves the turn's state";
+  EXPECT_EQ(data.chosenSkill, "7001");
+  data.setMonsterAIData("3");
+  EXPECT_TRUE(data.skillIds.empty());
+  EXPECT_TRUE(data.attackSequence.empty());
+
+  auto sheet = std::make_unique<MonsterAIData>();
+  sheet->setMonsterAIData("1");
+  MonsterBase* monster = MonsterBase::create();
+  monster->setMonsterData(std::move(sheet));
+  EXPECT_EQ(monster->getPassiveBuffIds(), std::vector<int>{6000011});
+  EXPECT_EQ(monster->getSkillIds(), std::vector<std::string>{"7001"}) << "7002 is no skill of the skill table";
+}
+
+} // namespace
