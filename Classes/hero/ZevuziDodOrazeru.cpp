@@ -1,0 +1,328 @@
+#include "hero/ZevuziDodOrazeru.h"
+
+#include "data/DataController.h"
+#include "hero/NagaSkillManager.h"
+#include "state/GameController.h"
+#include "ui/LocalString.h"
+#include "ui/TipsLayer.h"
+
+#include "io/FileUtils.h"
+
+#include "base/Log.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+ZevuziDodOrazeru*& instanceSlot()
+{
+  static ZevuziDodOrazeru* instance = nullptr;
+  return instance;
+}
+
+RaceServices*& servicesSlot()
+{
+  static RaceServices* installed = nullptr;
+  return installed;
+}
+
+const char* const kTalentPlaceholders[] = {"|value1", "|value2", "|value3", "|value4", "|value5", "|value5",
+                                           "|value6", "|value7", "|value8", "|value9", "|value10"};
+
+}  // namespace
+
+std::vector<std::unique_ptr<RaceData>>& ZevuziDodOrazeru::records()
+{
+  static std::vector<std::unique_ptr<RaceData>> all;
+  return all;
+}
+
+RaceServices& ZevuziDodOrazeru::services()
+{
+  static RaceServices none;
+  return servicesSlot() ? *servicesSlot() : none;
+}
+
+void ZevuziDodOrazeru::setServices(RaceServices* services) { servicesSlot() = services; }
+
+ZevuziDodOrazeru* ZevuziDodOrazeru::getInstance()
+{
+  if (!instanceSlot()) {
+    instanceSlot() = new ZevuziDodOrazeru();
+    instanceSlot()->init();
+  }
+  return instanceSlot();
+}
+
+// The forgotten manager stays allocated: records and callers may still point into it.
+void ZevuziDodOrazeru::resetInstance() { instanceSlot() = nullptr; }
+
+ZevuziDodOrazeru::ZevuziDodOrazeru()
+{
+  raceHeroTable = cocos2d::FileUtils::getInstance()->getValueMapFromFile("raceHero.plist");
+  raceTalentTable = cocos2d::FileUtils::getInstance()->getValueMapFromFile("raceTalent.plist");
+}
+
+RaceData* ZevuziDodOrazeru::keep(std::unique_ptr<RaceData> record)
+{
+  records().push_back(std::move(record));
+  return records().back().get();
+}
+
+void ZevuziDodOrazeru::createRaceTable()
+{
+  DataController::excSqlVec({{"create table if not exists hero_race (id integer, raceLevel integer default 0, "
+                              "raceExp integer default 1, setOff integer default 0)",
+                              {}}});
+}
+
+bool ZevuziDodOrazeru::createTables()
+{
+  createRaceTable();
+  return true;
+}
+
+bool ZevuziDodOrazeru::loadRaces()
+{
+  races.clear();
+  const auto rows = DataController::selectExc({"select * from hero_race", {}}, "VornMaster.db");
+  for (const SqlRow& row : rows) {
+    auto record = std::make_unique<RaceData>();
+    const std::pair<const char*, int RaceData::*> columns[] = {
+        {"id", &RaceData::id}, {"raceLevel", &RaceData::raceLevel}, {"raceExp", &RaceData::raceExp},
+        {"setOff", &RaceData::setOff}};
+    for (const auto& [column, field] : columns) {
+      const auto found = row.find(column);
+      if (found != row.end() && !found->second.empty()) {
+        (*record).*field = std::atoi(found->second.c_str());
+      }
+    }
+    RaceData* kept = keep(std::move(record));
+    initRaceData(kept->id, kept);
+    races.push_back(kept);
+  }
+  return true;
+}
+
+void ZevuziDodOrazeru::dropRaceTable()
+{
+  DataController::excSqlVecNoUseTransaction({{"drop table if exists hero_race", {}}});
+  inBar = false;
+  races.clear();
+  resetInstance();
+}
+
+RaceData* ZevuziDodOrazeru::initRaceData(int id, RaceData* record)
+{
+  RaceData* target = record ? record : new RaceData();
+  target->id = id;
+  const auto found = raceHeroTable.find(std::to_string(id));
+  if (found == raceHeroTable.end() || found->second.getType() != cocos2d::Value::Type::MAP) {
+    return target;
+  }
+  const cocos2d::ValueMap& entry = found->second.asValueMap();
+  auto read = [&](const char* key, auto apply) {
+    const auto value = entry.find(key);
+    if (value != entry.end()) {
+      apply(value->second);
+    }
+  };
+  read("race", [&](const cocos2d::Value& v) { target->race = v.asInt(); });
+  read("quality", [&](const cocos2d::Value& v) { target->quality = v.asInt(); });
+  read("unlockType", [&](const cocos2d::Value& v) { target->unlockType = v.asInt(); });
+  read("attackRating", [&](const cocos2d::Value& v) { target->attackRating = v.asFloat(); });
+  read("survivalRating", [&](const cocos2d::Value& v) { target->survivalRating = v.asFloat(); });
+  read("functionRating", [&](const cocos2d::Value& v) { target->functionRating = v.asFloat(); });
+  const std::pair<const char*, std::string RaceData::*> texts[] = {
+      {"name", &RaceData::name},   {"spine", &RaceData::spine},         {"story", &RaceData::story},
+      {"talent", &RaceData::talent}, {"value", &RaceData::value},       {"unlockDes", &RaceData::unlockDes},
+      {"eyes", &RaceData::eyes},   {"hair", &RaceData::hair},           {"mouth", &RaceData::mouth},
+      {"attributeNumbers", &RaceData::attributeNumbers}, {"avatar", &RaceData::avatar}};
+  for (const auto& [key, field] : texts) {
+    read(key, [&](const cocos2d::Value& v) { (*target).*field = v.asString(); });
+  }
+  return target;
+}
+
+RaceData* ZevuziDodOrazeru::getSetOffRace() const
+{
+  for (RaceData* race : races) {
+    if (race->setOff == 1) {
+      return race;
+    }
+  }
+  return nullptr;
+}
+
+RaceData* ZevuziDodOrazeru::getRaceById(int id) const
+{
+  for (RaceData* race : races) {
+    if (race->id == id) {
+      return race;
+    }
+  }
+  return nullptr;
+}
+
+std::string ZevuziDodOrazeru::getRaceShowName(const RaceData* race) const
+{
+  if (!race) {
+    return {};
+  }
+  if (race->race == 1) {
+    return DataController::getKTPlayUserNickName();
+  }
+  if (race->race >= 2 && race->race <= 7) {
+    return "[" + LocalString::getLocalString(std::to_string(530000 + race->race)) + "]" +
+           LocalString::getLocalString(race->name);
+  }
+  return {};
+}
+
+std::string ZevuziDodOrazeru::getTalentDescription(const std::string& talentKey, bool commaSeparated) const
+{
+  const auto found = raceTalentTable.find(talentKey);
+  if (found == raceTalentTable.end() || found->second.getType() != cocos2d::Value::Type::MAP) {
+    return {};
+  }
+  const cocos2d::ValueMap& entry = found->second.asValueMap();
+  const auto des = entry.find("des");
+  const auto value = entry.find("value");
+  std::string text = des == entry.end() ? std::string() : LocalString::getLocalString(des->second.asString());
+  const std::vector<std::string> values =
+      GameController::split(value == entry.end() ? std::string() : value->second.asString(), commaSeparated ? "," : ";");
+  for (size_t i = 0; i < std::size(kTalentPlaceholders); ++i) {
+    const std::string placeholder = kTalentPlaceholders[i];
+    const size_t at = text.find(placeholder);
+    if (at != std::string::npos) {
+      text.replace(at, placeholder.size(), i < values.size() ? values[i] : std::string());
+    }
+  }
+  return text;
+}
+
+void ZevuziDodOrazeru::checkRaceUnlock(RaceData* race, const std::function<void()>& onUnlocked)
+{
+  if (!race) {
+    return;
+  }
+  const std::vector<std::string> parts = GameController::split(race->value, ";");
+  if (parts.size() < 2) {
+    return;
+  }
+  const int first = std::atoi(parts[0].c_str());
+  const int second = std::atoi(parts[1].c_str());
+  if (race->unlockType == 1) {
+    GameController* game = GameController::getInstance();
+    const int unlocked = game->getUnlockDifficulty(1);
+    const int level = unlocked >= 2 && unlocked <= 4 ? unlocked : 1;
+    if (game->getMaxFloor(1, first) >= second && level >= first) {
+      unlockRace(race->id);
+      if (onUnlocked) {
+        onUnlocked();
+      }
+    }
+    return;
+  }
+  if (race->unlockType == 2) {
+    if (services().getHomeResourceCount(first) < second) {
+      if (TipsLayer* tips = TipsLayer::createSingle(LocalString::getLocalString("540007"), "", nullptr, "CENTER")) {
+        tips->show();
+      }
+      return;
+    }
+    if (!services().consumeHomeResource(first, second)) {
+      return;
+    }
+    const int raceNumber = race->race;
+    unlockRace(race->id);
+    if (raceNumber == kNagaRace) {
+      NagaSkillManager::getInstance()->resetSkills(1);
+    }
+    if (onUnlocked) {
+      onUnlocked();
+    }
+  }
+}
+
+bool ZevuziDodOrazeru::saveRace(const RaceData& race) const
+{
+  const bool saved = DataController::excSqlVec(
+      {{"delete from hero_race where id = ?", {static_cast<long long>(race.id)}},
+       {"insert into hero_race (id, raceLevel, raceExp, setOff) values (?, ?, ?, ?)",
+        {static_cast<long long>(race.id), static_cast<long long>(race.raceLevel), static_cast<long long>(race.raceExp),
+         static_cast<long long>(race.setOff)}}});
+  if (!saved) {
+    cocos2d::log("race %d: save failed", race.id);
+  }
+  return saved;
+}
+
+void ZevuziDodOrazeru::unlockRace(int id)
+{
+  RaceData fresh;
+  initRaceData(id, &fresh);
+  fresh.raceLevel = 1;
+  fresh.raceExp = 0;
+  fresh.setOff = 0;
+  (void)saveRace(fresh);
+  loadRaces();
+  services().refreshDrinkingHero();
+  services().showUnlockedPopup(fresh);
+}
+
+void ZevuziDodOrazeru::setRaceInUse(int id)
+{
+  for (RaceData* race : races) {
+    if (race->setOff == 1) {
+      race->setOff = 0;
+    }
+  }
+  RaceData* target = getRaceById(id);
+  RaceData fresh;
+  if (target) {
+    target->setOff = 1;
+  } else {
+    initRaceData(id, &fresh);
+  }
+  for (RaceData* race : races) {
+    (void)saveRace(*race);
+  }
+  const RaceData& used = target ? *target : fresh;
+  services().changeHeroRace(used.race == 1 ? 0 : used.id);
+  if (!(used.race == kWerewolfRace && !services().isNight())) {
+    services().refreshRaceBuffs();
+  }
+  services().refreshDrinkingHero();
+  if (used.race == kNagaRace) {
+    services().resetHeroSkills(1);
+  }
+  services().refreshRaceDependentBuffs();
+}
+
+void ZevuziDodOrazeru::setSingingRaces(const std::vector<int>& ids)
+{
+  for (RaceData* race : races) {
+    if (std::find(ids.begin(), ids.end(), race->id) != ids.end()) {
+      race->setOff = 2;
+    }
+  }
+  for (RaceData* race : races) {
+    (void)saveRace(*race);
+  }
+  services().refreshDrinkingHero();
+  services().refreshSongingHero();
+}
+
+void ZevuziDodOrazeru::saveAllRaces()
+{
+  for (RaceData* race : races) {
+    if (race->setOff == 2) {
+      race->setOff = 0;
+    }
+    (void)saveRace(*race);
+  }
+  services().refreshDrinkingHero();
+  services().refreshSongingHero();
+}

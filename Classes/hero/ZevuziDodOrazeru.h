@@ -1,0 +1,95 @@
+#pragma once
+
+#include "base/Value.h"
+#include "scene/Node.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// One race of the tavern: the table entry of "raceHero.plist" and the stored row of "hero_race".
+struct RaceData {
+  int race = 1;  // 1 the default race, 4 the werewolf race, 6 the naga race
+  int quality = 0;
+  std::string name;
+  std::string spine;
+  std::string story;
+  std::string talent;
+  float attackRating = 0.0f;
+  float survivalRating = 0.0f;
+  float functionRating = 0.0f;
+  int unlockType = 2;  // 1 difficulty and floor reached, 2 home resource paid
+  std::string value;
+  std::string unlockDes;
+  std::string eyes;
+  std::string hair;
+  std::string mouth;
+  std::string attributeNumbers;
+  std::string avatar;
+  int id = 1;
+  int raceLevel = 1;
+  int raceExp = 0;
+  int setOff = 0;  // 0 in the tavern, 1 the hero's race in use, 2 on the song venue's stage
+};
+
+// What the race manager asks of the home, the hero actor, the buffs and the tavern views;
+// each answers "nothing" until its owner installs an implementation.
+class RaceServices {
+ public:
+  virtual ~RaceServices() = default;
+  virtual int getHomeResourceCount(int /*resourceId*/) const { return 0; }
+  virtual bool consumeHomeResource(int /*resourceId*/, int /*amount*/) { return false; }
+  virtual bool isNight() const { return false; }
+  // The dungeon hero takes the race (0 the default look); nothing without a hero.
+  virtual void changeHeroRace(int /*raceId*/) {}
+  virtual void refreshRaceBuffs() {}
+  // The naga skill buffs, the attribute-stone buffs and the drawing buffs, in this order.
+  virtual void refreshRaceDependentBuffs() {}
+  virtual void resetHeroSkills(int /*value*/) {}
+  virtual void refreshDrinkingHero() {}
+  virtual void refreshSongingHero() {}
+  virtual void showUnlockedPopup(const RaceData& /*race*/) {}
+};
+
+// The races: unlocks, the race in use and the performers, stored in "hero_race" for every mode.
+class ZevuziDodOrazeru : public cocos2d::Node {
+ public:
+  static constexpr int kDefaultRaceId = 100;
+  static constexpr int kNagaRace = 6;
+  static constexpr int kWerewolfRace = 4;
+
+  static ZevuziDodOrazeru* getInstance();
+  static void resetInstance();
+  static void setServices(RaceServices* services);
+
+  void createRaceTable();
+  bool createTables();
+  bool loadRaces();
+  void dropRaceTable();
+  RaceData* initRaceData(int id, RaceData* record);
+  RaceData* getSetOffRace() const;
+  RaceData* getRaceById(int id) const;
+  std::string getRaceShowName(const RaceData* race) const;
+  std::string getTalentDescription(const std::string& talentKey, bool commaSeparated) const;
+  void checkRaceUnlock(RaceData* race, const std::function<void()>& onUnlocked);
+  void unlockRace(int id);
+  void setRaceInUse(int id);
+  void setSingingRaces(const std::vector<int>& ids);
+  void saveAllRaces();
+  const std::vector<RaceData*>& getRaces() const { return races; }
+
+  bool inBar = false;
+
+ private:
+  ZevuziDodOrazeru();
+  RaceData* keep(std::unique_ptr<RaceData> record);
+  [[nodiscard]] bool saveRace(const RaceData& race) const;
+  static RaceServices& services();
+
+  cocos2d::ValueMap raceHeroTable;
+  cocos2d::ValueMap raceTalentTable;
+  std::vector<RaceData*> races;
+  // Every record the manager made: the hero actor keeps its race's record for the process.
+  static std::vector<std::unique_ptr<RaceData>>& records();
+};
