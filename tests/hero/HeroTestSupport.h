@@ -1,0 +1,44 @@
+// The hero tests read the fixture tables of tests/data/hero before the game's.
+#pragma once
+
+#include "../state/StateTestSupport.h"
+
+#include "hero/HeroData.h"
+#include "hero/HeroManager.h"
+
+#include "io/FileUtils.h"
+
+#include <cstdlib>
+#include <string>
+
+namespace herotest {
+
+inline void useFixtureTables()
+{
+  static const bool added = [] {
+    cocos2d::FileUtils::getInstance()->addSearchPath("ResourcesEN");
+    cocos2d::FileUtils::getInstance()->addSearchPath(std::string(std::getenv("VORN_TEST_DATA")) + "/hero", true);
+    return true;
+  }();
+  (void)added;
+}
+
+class HeroTest : public statetest::SaveTest {
+ protected:
+  void SetUp() override
+  {
+    useFixtureTables();
+    statetest::SaveTest::SetUp();
+    makeFreshSave();
+    game()->setChooseVornMode(1);
+    HeroManager* hero = heroes();
+    hero->setSources({});
+    hero->setUseTempTable(false);
+    hero->setWhriteToDb(true);
+    ASSERT_TRUE(hero->createTables());
+  }
+
+  static HeroManager* heroes() { return HeroManager::getInstance(); }
+};
+
+}  // namespace herotest

@@ -1,0 +1,235 @@
+// The hero data in use: one recomputation over every source, levels, hit and magic points, gold.
+#include "HeroTestSupport.h"
+
+#include "data/BaseData.h"
+
+#include "base/String.h"
+
+#include <map>
+
+using namespace herotest;
+
+namespace {
+
+BaseData* attributes(const std::map<std::string, int>& values)
+{
+  BaseData* record = BaseData::create();
+  record->retain();
+  for (const auto& [key, value] : values) {
+    record->caseKeyToAttr(cocos2d::__String::create(key), cocos2d::__String::create(std::to_string(value)));
+  }
+  return record;
+}
+
+// Two pieces of suit 7 and one piece without a suit; two pieces of suit 7 give hp +30 and
+// defence +4, and a buff-manager effect (type 201) that the sum skips.
+class FixtureEquipment : public HeroEquipmentSource {
+ public:
+  FixtureEquipment()
+  {
+    worn.push_back(piece(1, 7, {{"atk_min", 3}, {"atk_max", 4}, {"defence", 6}, {"crit", 2}}));
+    worn.push_back(piece(2, 7, {{"hp", 20}, {"def_fire", 10}, {"atk_fire", 8}}));
+    worn.push_back(piece(3, 0, {{"mage", 4}, {"luck", 1}}));
+  }
+  static HeroWornPiece piece(int part, int suit, const std::map<std::string, int>& values)
+  {
+    HeroWornPiece p;
+    p.attributes = attributes(values);
+    p.part = part;
+    p.suitId = suit;
+    p.hasSuitEffects = suit != 0;
+    return p;
+  }
+  std::vector<HeroWornPiece> getWornPieces(int kind) const override { return kind == kHeroWorn ? worn : pet; }
+  int getSuitPieceCount(const HeroWornPiece& piece, const std::vector<HeroWornPiece>& list) const override
+  {
+    return static_cast<int>(std::count_if(list.begin(), list.end(), [&](const auto& p) { return p.suitId == piece.suitId; }));
+  }
+  std::vector<HeroSuitEffect> getSuitDataForCount(const HeroWornPiece& piece, int count) const override
+  {
+    ++suitLookups;
+    if (piece.suitId != 7 || count < 2) {
+      return {};
+    }
+    return {{103, 30}, {104, 4}, {201, 99}};
+  }
+  std::vector<HeroItemPlus> getItemPluses() const override { return {{9, 3}, {5, 50}}; }
+
+  std::vector<HeroWornPiece> worn;
+  std::vector<HeroWornPiece> pet;
+  mutable int suitLookups = 0;
+};
+
+// Skill 1007 learnt at value 10, skill 1002 not learnt, skill 2003 learnt with one rune (1024: 15 percent).
+class FixtureSkills : public HeroSkillSource {
+ public:
+  std::vector<HeroSkillLevel> getSkills() const override { return {{1007, 1, 10}, {1002, 0, 50}, {2003, 1, 0}}; }
+  std::optional<HeroSkillLevel> getSkillData(int id) const override
+  {
+    for (const HeroSkillLevel& skill : getSkills()) {
+      if (skill.id == id) {
+        return skill;
+      }
+    }
+    return std::nullopt;
+  }
+  std::vector<HeroRuneValues> getRunesByType(int id) const override
+  {
+    return id == 2003 ? std::vector<HeroRuneValues>{{{1024, 7}, {1500, 300}}} : std::vector<HeroRuneValues>{};
+  }
+};
+
+class FixtureBuffs : public HeroBuffSource {
+ public:
+  float getMaxHp() const override { return 9.0f; }
+  float getMaxMp() const override { return 0.0f; }
+};
+
+class FixtureRun : public HeroRunSource {
+ public:
+  bool isDungeonScene() const override { return dungeon; }
+  bool dungeon = false;
+};
+
+class HeroRecomputation : public HeroTest {
+ protected:
+  void SetUp() override
+  {
+    HeroTest::SetUp();
+    heroes()->setSources({&equipment, &skills, &buffs, nullptr, &run});
+    heroes()->setWhriteToDb(true);
+    ASSERT_TRUE(heroes()->addHeroPlus(1, 5));
+    ASSERT_TRUE(heroes()->addHeroPlus(3, 2));
+    heroes()->resetUseData(1, false);
+  }
+  void TearDown() override { heroes()->setSources({}); }
+
+  FixtureEquipment equipment;
+  FixtureSkills skills;
+  FixtureBuffs buffs;
+  FixtureRun run;
+};
+
+TEST_F(HeroRecomputation, TheSumFollowsTheLevelRowBonusEquipmentSuitSkillRuneAndItemPlus)
+{
+  // Level row 1: hp 100, mp 20, atk 5-9, mage 3, defence 10, speed 1.5. Bonus: hp 5, atk 2 (both ends).
+  // Pieces: atk 3-4, defence 6, crit 2; hp 20, fire 8/10; mage 4, luck 1. Two suit pieces: hp 30, defence 4.
+  // Skill 1007: hp + ceil(155 x 10 / 100) = 16. Rune: defence trunc(20 x 1.15) = 23. Item plus 9: luck 3.
+  HeroData* use = heroes()->getUseData();
+  ASSERT_NE(use, nullptr);
+  EXPECT_EQ(use->level, 1);
+  EXPECT_EQ(use->hp, 171);
+  EXPECT_EQ(use->mp, 20);
+  EXPECT_EQ(use->atk_min, 10);
+  EXPECT_EQ(use->atk_max, 15);
+  EXPECT_EQ(use->defence, 23);
+  EXPECT_EQ(use->mage, 7);
+  EXPECT_EQ(use->crit, 2);
+  EXPECT_EQ(use->luck, 4);
+  EXPECT_EQ(use->atk_fire, 8);
+  EXPECT_EQ(use->def_fire, 10);
+  EXPECT_FLOAT_EQ(use->speed, 1.5f);
+  EXPECT_EQ(heroes()->getMaxHp(), 180) << "the buff bonus counts for the maximum";
+  EXPECT_EQ(heroes()->nowHp, 180) << "a fresh load starts at full health";
+  EXPECT_EQ(equipment.suitLookups > 0, true);
+  EXPECT_EQ(heroes()->getActiveSuits().size(), 3u) << "one suit, looked up once for both its pieces";
+
+  // A recomputation starts from zero: doing it again gives the same sum.
+  heroes()->updateHeroAttribute(false);
+  EXPECT_EQ(heroes()->getUseData()->hp, 171);
+  EXPECT_EQ(heroes()->getUseData()->defence, 23);
+}
+
+TEST_F(HeroRecomputation, APreviewReplacesThePieceOfItsPartAndAPetPieceChangesNothing)
+{
+  HeroWornPiece sword = FixtureEquipment::piece(1, 0, {{"atk_min", 1}});
+  HeroData* preview = HeroData::create();
+  preview->level = 1;
+  heroes()->calcAttributes(preview, &sword);
+  EXPECT_EQ(preview->atk_min, 8);  // 7 and the previewed 1 instead of 3
+  EXPECT_EQ(preview->atk_max, 11);
+  EXPECT_EQ(preview->defence, 16);  // (10 + 4) x 1.15
+  EXPECT_EQ(preview->crit, 0);
+
+  HeroWornPiece petPiece = FixtureEquipment::piece(1, 0, {{"atk_min", 50}});
+  petPiece.wearerId = 9999;
+  HeroData* petPreview = HeroData::create();
+  petPreview->level = 1;
+  heroes()->calcAttributes(petPreview, &petPiece);
+  EXPECT_EQ(petPreview->getAttrsMap(), heroes()->getUseData()->getAttrsMap());
+}
+
+TEST_F(HeroRecomputation, ExperienceRaisesLevelsOnlyPastTheRowsThreshold)
+{
+  HeroManager* hero = heroes();
+  ASSERT_TRUE(hero->addExp(50));
+  EXPECT_EQ(hero->nowLevel, 1) << "reaching the threshold exactly is not enough";
+  ASSERT_TRUE(hero->addExp(80));  // 130: past 50 and 120, short of 200
+  EXPECT_EQ(hero->nowLevel, 3);
+  EXPECT_EQ(hero->levelStartExp, 120);
+  EXPECT_EQ(hero->getUseData()->level, 3);
+  EXPECT_EQ(hero->nowHp, hero->getUseData()->hp) << "a level-up heals to the new row's sum";
+  EXPECT_EQ(statetest::queryValue("select now_exp || ',' || now_level from hero_attr"), "130,3");
+  ASSERT_TRUE(hero->addExp(2147483600));
+  EXPECT_EQ(hero->nowExp, 2147483647) << "experience saturates";
+  EXPECT_EQ(hero->nowLevel, 3) << "no row 4: the top level";
+}
+
+TEST_F(HeroRecomputation, HitAndMagicPointsStayWithinTheirLimits)
+{
+  HeroManager* hero = heroes();
+  hero->nowHp = 30;
+  ASSERT_TRUE(hero->changeHp(-1000));
+  EXPECT_EQ(hero->nowHp, 0);
+  ASSERT_TRUE(hero->changeHp(5000));
+  EXPECT_EQ(hero->nowHp, 180);
+  hero->nowMp = 5;
+  EXPECT_FALSE(hero->changeMp(-10));
+  EXPECT_EQ(hero->nowMp, 5);
+  EXPECT_TRUE(hero->changeMp(100));
+  EXPECT_EQ(hero->nowMp, 20);
+
+  // Outside the dungeon a recomputation lifts 0 magic points to 1 and leaves a dead hero dead.
+  hero->nowHp = 0;
+  hero->nowMp = 0;
+  hero->updateHeroAttribute(true);
+  EXPECT_EQ(hero->nowHp, 0);
+  EXPECT_EQ(hero->nowMp, 1);
+
+  // In the dungeon a lower maximum only caps the current values.
+  run.dungeon = true;
+  hero->nowHp = 180;
+  hero->nowMp = 20;
+  equipment.worn.pop_back();
+  equipment.worn.erase(equipment.worn.begin() + 1);  // piece with hp 20 gone, and the suit with it
+  hero->updateHeroAttribute(true);
+  EXPECT_EQ(hero->getUseData()->hp, 116);  // 105 + ceil(105 x 10 / 100)
+  EXPECT_EQ(hero->nowHp, 125);
+  EXPECT_EQ(hero->nowMp, 20);
+}
+
+TEST_F(HeroRecomputation, GoldPaymentsNeverGoBelowZero)
+{
+  game()->addGold(1, 40 - game()->getGold(1));
+  EXPECT_FALSE(heroes()->addGold(1, -50));
+  EXPECT_EQ(game()->getGold(1), 40);
+  game()->addGold(1, 10);
+  EXPECT_TRUE(heroes()->addGold(1, -50));
+  EXPECT_EQ(game()->getGold(1), 0);
+}
+
+TEST_F(HeroRecomputation, TheCrystalBoxValueOfTheFloorAndDifficulty)
+{
+  struct Case {
+    int floor;
+    int difficulty;
+    int value;
+  };
+  for (const Case& c : {Case{0, 1, 11}, Case{10, 4, 44}, Case{11, 1, 55}, Case{11, 2, 0}, Case{25, 1, 0}}) {
+    game()->setCurrentFloor(c.floor);
+    game()->setChooseDifficulty(1, c.difficulty);
+    EXPECT_EQ(heroes()->getCrystalBoxValue(), c.value) << c.floor << "/" << c.difficulty;
+  }
+}
+
+} // namespace

@@ -1,0 +1,148 @@
+// The naga race's pearls, carried pair, skill points and race skills.
+#include "HeroTestSupport.h"
+
+#include "hero/NagaSkillManager.h"
+
+using namespace herotest;
+using statetest::queryValue;
+
+namespace {
+
+class RuneServices : public NagaServices {
+ public:
+  std::optional<NagaRuneInUse> getRuneData(int skillId) const override
+  {
+    if (skillId == 4) {
+      return NagaRuneInUse{"", "0", "icon_rune_a"};
+    }
+    if (skillId == 1) {
+      return NagaRuneInUse{"", "777", "icon_rune_b"};
+    }
+    return std::nullopt;
+  }
+};
+
+class Naga : public HeroTest {
+ protected:
+  void SetUp() override
+  {
+    HeroTest::SetUp();
+    NagaSkillManager::setServices(&runes);
+    naga()->setUseTempTable(false);
+    ASSERT_TRUE(naga()->createTables());
+    heroes()->nowLevel = 10;
+    naga()->updateData(1, false);
+  }
+  void TearDown() override { NagaSkillManager::setServices(nullptr); }
+  static NagaSkillManager* naga() { return NagaSkillManager::getInstance(); }
+  static NagaSkillData* skill(int id)
+  {
+    for (const auto& s : naga()->getSkills()) {
+      if (s->id == id) {
+        return s.get();
+      }
+    }
+    return nullptr;
+  }
+  RuneServices runes;
+};
+
+TEST_F(Naga, SkillPointsAreTheHeroLevelLessWhatThePearlsCost)
+{
+  EXPECT_EQ(naga()->getSkillPoints(), 10);
+  naga()->upgradePearl(1);
+  naga()->upgradePearl(1);  // type 1 costs 2 and then 3
+  EXPECT_EQ(naga()->getPearlLevel(1), 3);
+  EXPECT_EQ(naga()->getSkillPoints(), 5);
+  EXPECT_EQ(queryValue("select table_skill_naga_magic_pearl_one || table_skill_naga_left_carry || "
+                       "table_skill_naga_right_carry from skill_naga"),
+            "312");
+  const NagaBallData* pearl = naga()->getPearls()[0].get();
+  EXPECT_EQ(pearl->skillPointToNextLevel, 4);
+  heroes()->nowLevel = 8;
+  naga()->updateSkillPoints();
+  EXPECT_FALSE(naga()->canUpgradeSkill(pearl)) << "3 points, 4 needed";
+  heroes()->nowLevel = 9;
+  naga()->updateSkillPoints();
+  EXPECT_TRUE(naga()->canUpgradeSkill(pearl));
+  for (int i = 0; i < 5; ++i) {
+    naga()->upgradePearl(2);
+  }
+  EXPECT_EQ(naga()->getPearlLevel(2), 5);
+  EXPECT_FALSE(naga()->canUpgradeSkill(naga()->getPearls()[1].get())) << "level 5 costs nothing: never upgradable";
+  naga()->upgradePearl(7);
+  EXPECT_TRUE(naga()->resetSkills(1));
+  EXPECT_EQ(naga()->getPearlLevel(1), 1);
+  EXPECT_EQ(naga()->getSkillPoints(), 9);
+}
+
+TEST_F(Naga, ThePearlLevelEntryGivesTextsPointsAndBuffs)
+{
+  NagaBallData fresh;
+  fresh.loadLevelData({});
+  EXPECT_TRUE(fresh.name.empty());
+  EXPECT_EQ(fresh.skillPointToNextLevel, 0);
+  const NagaBallData* first = naga()->getPearls()[0].get();
+  ASSERT_EQ(first->buffs.size(), 2u) << "\"11;;12,30\": the empty piece is skipped";
+  EXPECT_EQ(first->buffs[0].buffId, 11);
+  EXPECT_FALSE(first->buffs[0].value.has_value());
+  EXPECT_EQ(first->buffs[1].buffId, 12);
+  EXPECT_EQ(first->buffs[1].value, 30);
+  EXPECT_TRUE(first->carried);
+  EXPECT_FALSE(naga()->getPearls()[2]->carried);
+  EXPECT_EQ(naga()->getLeftPearl(), first);
+}
+
+TEST_F(Naga, CarriedPearlsDecideWhichSkillsAreOwnedAndActive)
+{
+  naga()->setCarryPearl(false, 3);
+  naga()->upgradePearl(1);
+  naga()->upgradePearl(1);
+  naga()->upgradePearl(3);  // carried: type 1 at 3, type 3 at 2
+  EXPECT_TRUE(skill(1)->owned);
+  EXPECT_TRUE(skill(1)->active);
+  EXPECT_TRUE(skill(2)->owned);
+  EXPECT_FALSE(skill(2)->active) << "limit 3 not reached by the type 3 pearl";
+  EXPECT_FALSE(skill(3)->owned);
+  EXPECT_TRUE(skill(5)->active) << "two of three listed types carried at the limit";
+  // Skill 5 replaces skill 4: 4 takes 5's buffs; skill 4's rune adds "0": nothing, but its icon.
+  EXPECT_EQ(skill(4)->buffId, "904;905");
+  EXPECT_EQ(skill(4)->runeIcon, "icon_rune_a.png");
+  EXPECT_EQ(skill(1)->buffId, "900;777");
+  EXPECT_EQ(skill(2)->runeIcon, "icon_rune_none.png");
+  std::vector<int> bar;
+  for (const NagaSkillData* s : naga()->getActiveSkillArray()) {
+    bar.push_back(s->id);
+  }
+  EXPECT_EQ(bar, std::vector<int>{1}) << "lasting skills stay off the skill bar";
+  NagaSkillData pair;
+  pair.initData(3, {});
+  pair.needBall = "1,2";
+  pair.checkPearlPair(naga()->getPearls()[0].get(), naga()->getPearls()[1].get());
+  EXPECT_TRUE(pair.owned);
+}
+
+TEST_F(Naga, ResetsKeepSetCarriedTypesAndTheDreamModeWritesOnlyItsCopy)
+{
+  naga()->setCarryPearl(true, 3);
+  naga()->setCarryPearl(false, 4);
+  EXPECT_TRUE(naga()->resetSkills(1));
+  EXPECT_EQ(naga()->getLeftCarryType(), 3);
+  EXPECT_EQ(naga()->getRightCarryType(), 4);
+  naga()->setCarryPearl(true, 0);
+  naga()->setCarryPearl(false, 0);
+  naga()->resetSkills(1);
+  EXPECT_EQ(naga()->getLeftCarryType(), 1);
+  EXPECT_EQ(naga()->getRightCarryType(), 2);
+
+  naga()->updateData(2, false);
+  naga()->upgradePearl(4);
+  EXPECT_TRUE(naga()->saveData(2));
+  EXPECT_EQ(queryValue("select count(*) from skill_naga_dl"), "0");
+  EXPECT_FALSE(naga()->copyTables(2, true, false));
+  EXPECT_FALSE(naga()->copyTables(1, false, false));
+  ASSERT_TRUE(naga()->copyTables(1, false, true));
+  EXPECT_EQ(queryValue("select table_skill_naga_left_carry from skill_naga_temp"), "1");
+}
+
+} // namespace

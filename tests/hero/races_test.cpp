@@ -1,0 +1,153 @@
+// Races: unlock conditions, the race in use, performers, names and talent texts.
+#include "HeroTestSupport.h"
+
+#include "hero/NagaSkillManager.h"
+#include "hero/ZevuziDodOrazeru.h"
+#include "ui/LocalString.h"
+
+using namespace herotest;
+using statetest::queryValue;
+
+namespace {
+
+class RecordingServices : public RaceServices {
+ public:
+  int getHomeResourceCount(int id) const override { return id == 93001 ? wood : 0; }
+  bool consumeHomeResource(int id, int amount) override
+  {
+    consumed.emplace_back(id, amount);
+    wood -= amount;
+    return true;
+  }
+  bool isNight() const override { return night; }
+  void changeHeroRace(int id) override { heroRaces.push_back(id); }
+  void refreshRaceBuffs() override { ++raceBuffRefreshes; }
+  void showUnlockedPopup(const RaceData& race) override { popups.push_back(race.id); }
+
+  int wood = 0;
+  bool night = false;
+  std::vector<std::pair<int, int>> consumed;
+  std::vector<int> heroRaces;
+  std::vector<int> popups;
+  int raceBuffRefreshes = 0;
+};
+
+class Races : public HeroTest {
+ protected:
+  void SetUp() override
+  {
+    HeroTest::SetUp();
+    ZevuziDodOrazeru::resetInstance();
+    ZevuziDodOrazeru::setServices(&services);
+    races()->createRaceTable();
+    ASSERT_TRUE(races()->loadRaces());
+  }
+  void TearDown() override { ZevuziDodOrazeru::setServices(nullptr); }
+  static ZevuziDodOrazeru* races() { return ZevuziDodOrazeru::getInstance(); }
+  RaceData* tableRecord(int id) { return kept.emplace_back(races()->initRaceData(id, nullptr)).get(); }
+
+  RecordingServices services;
+  std::vector<std::unique_ptr<RaceData>> kept;
+};
+
+TEST_F(Races, WithoutStoredRacesTheDefaultRaceIsInUse)
+{
+  EXPECT_TRUE(races()->getRaces().empty());
+  EXPECT_EQ(races()->getSetOffRace(), nullptr);
+  RaceData* fallback = tableRecord(ZevuziDodOrazeru::kDefaultRaceId);
+  EXPECT_EQ(fallback->race, 1);
+  EXPECT_EQ(fallback->spine, "hero");
+  RaceData* unknown = tableRecord(4242);
+  EXPECT_EQ(unknown->id, 4242);
+  EXPECT_EQ(unknown->race, 1) << "an id without an entry keeps the defaults";
+  EXPECT_EQ(unknown->unlockType, 2);
+}
+
+TEST_F(Races, ADifficultyAndFloorUnlockNeedsBoth)
+{
+  RaceData* wolf = tableRecord(104);  // difficulty 2, floor 10
+  int called = 0;
+  game()->setMaxFloor(1, 9, 2);
+  races()->checkRaceUnlock(wolf, [&] { ++called; });
+  EXPECT_EQ(races()->getRaceById(104), nullptr) << "difficulty 2 is not unlocked yet";
+  game()->setUnlockDifficulty(1, 2);
+  races()->checkRaceUnlock(wolf, [&] { ++called; });
+  EXPECT_EQ(races()->getRaceById(104), nullptr) << "floor 9 of difficulty 2 is not floor 10";
+  game()->setMaxFloor(1, 10, 2);
+  races()->checkRaceUnlock(wolf, [&] { ++called; });
+  ASSERT_NE(races()->getRaceById(104), nullptr);
+  EXPECT_EQ(called, 1);
+  EXPECT_EQ(services.popups, std::vector<int>{104});
+  EXPECT_EQ(queryValue("select raceLevel || raceExp || setOff from hero_race where id = 104"), "100");
+  races()->checkRaceUnlock(tableRecord(108), [&] { ++called; });  // unknown unlock type
+  races()->checkRaceUnlock(tableRecord(109), [&] { ++called; });  // one part only
+  EXPECT_EQ(called, 1);
+  EXPECT_TRUE(services.consumed.empty());
+}
+
+TEST_F(Races, AHomeResourceUnlockPaysExactlyOnceAndResetsTheNagaPearls)
+{
+  RaceData* naga = tableRecord(106);  // 50 of resource 93001
+  services.wood = 40;
+  races()->checkRaceUnlock(naga, nullptr);
+  EXPECT_TRUE(services.consumed.empty());
+  EXPECT_EQ(races()->getRaceById(106), nullptr);
+  services.wood = 60;
+  NagaSkillManager::getInstance()->updateData(1, false);
+  NagaSkillManager::getInstance()->upgradePearl(3);
+  ASSERT_EQ(NagaSkillManager::getInstance()->getPearlLevel(3), 2);
+  races()->checkRaceUnlock(naga, nullptr);
+  EXPECT_EQ(services.consumed, (std::vector<std::pair<int, int>>{{93001, 50}}));
+  EXPECT_NE(races()->getRaceById(106), nullptr);
+  EXPECT_EQ(NagaSkillManager::getInstance()->getPearlLevel(3), 1);
+}
+
+TEST_F(Races, OneRaceAtATimeIsInUseAndIdHundredBringsBackTheDefault)
+{
+  races()->unlockRace(104);
+  races()->unlockRace(106);
+  races()->setRaceInUse(104);
+  ASSERT_NE(races()->getSetOffRace(), nullptr);
+  EXPECT_EQ(races()->getSetOffRace()->id, 104);
+  EXPECT_EQ(services.raceBuffRefreshes, 0) << "the werewolf's race buffs wait for the night";
+  races()->setRaceInUse(106);
+  EXPECT_EQ(races()->getSetOffRace()->id, 106);
+  EXPECT_EQ(queryValue("select count(*) from hero_race where setOff = 1"), "1");
+  races()->setRaceInUse(ZevuziDodOrazeru::kDefaultRaceId);
+  EXPECT_EQ(races()->getSetOffRace(), nullptr);
+  EXPECT_EQ(queryValue("select count(*) from hero_race where setOff = 1"), "0");
+  EXPECT_EQ(services.heroRaces, (std::vector<int>{104, 106, 0}));
+  EXPECT_EQ(services.raceBuffRefreshes, 2);
+
+  races()->setSingingRaces({104});
+  EXPECT_EQ(queryValue("select setOff from hero_race where id = 104"), "2");
+  races()->saveAllRaces();
+  EXPECT_EQ(queryValue("select setOff from hero_race where id = 104"), "0");
+
+  RaceData* before = races()->getRaceById(104);
+  before->raceLevel = 5;
+  races()->unlockRace(104);
+  EXPECT_EQ(races()->getRaceById(104)->raceLevel, 1) << "unlocking again stores a fresh row";
+  EXPECT_EQ(before->raceLevel, 5) << "old records stay valid";
+  ZevuziDodOrazeru::resetInstance();
+  races()->loadRaces();
+  EXPECT_EQ(races()->getRaces().size(), 2u);
+}
+
+TEST_F(Races, ShowNamesAndTalentTexts)
+{
+  DataController::setKTPlayUserNickName("Ada");
+  EXPECT_EQ(races()->getRaceShowName(tableRecord(100)), "Ada");
+  EXPECT_EQ(races()->getRaceShowName(tableRecord(104)),
+            "[" + LocalString::getLocalString("530004") + "]" + LocalString::getLocalString("531004"));
+  EXPECT_EQ(races()->getRaceShowName(tableRecord(108)), "");
+  EXPECT_EQ(races()->getRaceShowName(nullptr), "");
+  // Six values: "|value6" is the eleventh placeholder's index 6 and stays empty; seven fill it.
+  EXPECT_EQ(races()->getTalentDescription("t1", true), "A1 B C");
+  EXPECT_EQ(races()->getTalentDescription("t2", true), "A1 B7 C");
+  // "|value10" before "|value1": its first seven characters are taken as "|value1".
+  EXPECT_EQ(races()->getTalentDescription("t3", false), "xa0 y|value1");
+  EXPECT_EQ(races()->getTalentDescription("none", true), "");
+}
+
+} // namespace
