@@ -98,6 +98,7 @@ class HeroRecomputation : public HeroTest {
     HeroTest::SetUp();
     heroes()->setSources({&equipment, &skills, &buffs, nullptr, &run});
     heroes()->setWhriteToDb(true);
+    heroes()->resetUseData(1, false);  // the fresh save's empty bonus
     ASSERT_TRUE(heroes()->addHeroPlus(1, 5));
     ASSERT_TRUE(heroes()->addHeroPlus(3, 2));
     heroes()->resetUseData(1, false);
