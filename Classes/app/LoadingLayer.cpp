@@ -5,6 +5,7 @@
 #include "app/SaveUpgrade.h"
 #include "data/DataController.h"
 #include "dungeon/GameLayer.h"
+#include "hero/HeroRecords.h"
 #include "state/GameController.h"
 #include "town/TownsRootLayer.h"
 #include "ui/LocalString.h"
@@ -200,13 +201,17 @@ void LoadingLayer::runTableSetUp(int step, int /*mode*/)
   if (step == 5) {
     SaveUpgrade::upgradeSave(getAppVersion());
   }
+  if (step == 6) {
+    HeroRecords::loadForTown();
+  }
 }
 
-void LoadingLayer::runEnterDungeon(int step, int /*mode*/)
+void LoadingLayer::runEnterDungeon(int step, int mode)
 {
   GameController* game = GameController::getInstance();
   if (step == 1) {
     game->setLocation(2);
+    HeroRecords::enterRun(mode, DataController::getIsCrash());
     // A run interrupted by a kill left its copy behind: resume it instead of starting over.
     if (!DataController::getIsCrash()) {
       game->copyValuesToTemp(game->getChooseVornMode());
@@ -232,6 +237,7 @@ void LoadingLayer::runLeaveDungeon(int step, int mode, bool finished)
     if (finished) {
       game->copyValuesFromTemp(mode);
     }
+    HeroRecords::leaveRun(mode, finished);
     closeRunTables();
     game->removeVornArchivePoint();
   }
@@ -244,6 +250,9 @@ void LoadingLayer::runTownWork(int step)
 {
   if (step == 4) {
     GameController::getInstance()->setLocation(3);
+  }
+  if (step == 5) {
+    HeroRecords::loadForTown();
   }
 }
 

@@ -1,6 +1,7 @@
 #include "app/SaveUpgrade.h"
 
 #include "data/DataController.h"
+#include "hero/HeroRecords.h"
 #include "state/GameController.h"
 #include "state/GameControllerColumns.h"
 #include "ui/MyUtil.h"
@@ -27,6 +28,7 @@ void SaveUpgrade::createFirstGameTables(int step)
       break;
     case 2:
       cocos2d::log("Init DB tables");
+      HeroRecords::createTables();
       break;
     default:
       break;
@@ -47,6 +49,7 @@ void SaveUpgrade::upgradeSave(const std::string& appVersion)
     }
   }
   game->loadAndUpgradeTables();
+  HeroRecords::upgradeTables();
   game->setVersion(appVersion);
 }
 

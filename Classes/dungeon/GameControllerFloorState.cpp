@@ -1,5 +1,6 @@
 #include "dungeon/GameControllerFloorState.h"
 
+#include "hero/HeroManager.h"
 #include "state/GameController.h"
 
 int GameControllerFloorState::getChooseVornMode() const { return GameController::getInstance()->getChooseVornMode(); }
@@ -11,3 +12,5 @@ int GameControllerFloorState::getCurrentFloor() const { return GameController::g
 int GameControllerFloorState::getDailyDungeonStyleIndex() const { return GameController::getInstance()->getDailyDungeonStyleIndex(); }
 
 int GameControllerFloorState::getLanguage() const { return GameController::getLanguage(); }
+
+int GameControllerFloorState::getHeroLevel() const { return HeroManager::getInstance()->nowLevel; }

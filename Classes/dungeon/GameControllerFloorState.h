@@ -10,4 +10,5 @@ class GameControllerFloorState : public FloorGameState {
   int getCurrentFloor() const override;
   int getDailyDungeonStyleIndex() const override;
   int getLanguage() const override;
+  int getHeroLevel() const override;
 };

@@ -1,6 +1,10 @@
 #pragma once
 
-// Stand-in until the dungeon rules exist: the save and hero hooks the game state calls do nothing.
+#include "hero/HeroRecords.h"
+#include "state/GameController.h"
+
+// Stand-in until the dungeon rules exist: the save hook writes the records that exist so far
+// (the hero's run state and the monsters met); the hero hook does nothing.
 class GameLogic {
  public:
   static GameLogic* getInstance()
@@ -8,6 +12,6 @@ class GameLogic {
     static GameLogic instance;
     return &instance;
   }
-  void commitAllDataToDb(int /*kind*/) {}
+  void commitAllDataToDb(int /*kind*/) { HeroRecords::saveRun(GameController::getInstance()->getChooseVornMode()); }
   void destroyHero() {}
 };

@@ -92,6 +92,8 @@ class HeroBuffSource {
   virtual ~HeroBuffSource() = default;
   virtual float getMaxHp() const { return 0.0f; }
   virtual float getMaxMp() const { return 0.0f; }
+  // The active buffs' luck (the treasure draws add it to the hero's).
+  virtual int getLuck() const { return 0; }
   virtual bool getMasterOfEquipment() const { return false; }
   virtual float getEquipProportionValue() const { return 0.0f; }
   virtual bool hasEffect234() const { return false; }

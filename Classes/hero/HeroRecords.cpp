@@ -1,0 +1,113 @@
+#include "hero/HeroRecords.h"
+
+#include "data/TreasureItemManager.h"
+#include "hero/CompetenceManager.h"
+#include "hero/HeroData.h"
+#include "hero/HeroManager.h"
+#include "hero/NagaSkillManager.h"
+#include "hero/ZevuziDodOrazeru.h"
+#include "monsters/MonsterManager.h"
+
+#include "base/Log.h"
+
+namespace HeroRecords {
+
+void createTables()
+{
+  HeroManager::getInstance()->createTables();
+  NagaSkillManager::getInstance()->createTables();
+  ZevuziDodOrazeru::getInstance()->createRaceTable();
+  MonsterManager::getInstance()->recreateMonsterTable();
+}
+
+void upgradeTables()
+{
+  HeroManager::getInstance()->upgradeTables();
+  NagaSkillManager::getInstance()->createTables();
+  ZevuziDodOrazeru::getInstance()->createTables();
+  MonsterManager::getInstance()->addMissingMonsterColumns();
+}
+
+void installHooks()
+{
+  static const bool installed = [] {
+    TreasureItemManager::getInstance()->setLuckSource([] {
+      const HeroData* use = HeroManager::getInstance()->getUseData();
+      return (use ? use->luck : 0) + HeroManager::getInstance()->getSources().buffs->getLuck();
+    });
+    return true;
+  }();
+  (void)installed;
+}
+
+void loadForTown()
+{
+  installHooks();
+  HeroManager* hero = HeroManager::getInstance();
+  hero->setUseTempTable(false);
+  hero->setWhriteToDb(true);
+  NagaSkillManager* naga = NagaSkillManager::getInstance();
+  naga->setUseTempTable(false);
+  naga->setWhriteToDb(true);
+  MonsterManager::getInstance()->loadMonsters();
+  ZevuziDodOrazeru::getInstance()->loadRaces();
+  hero->resetUseData(1, false);
+  naga->updateData(1, false);
+  CompetenceManager::getInstance()->refreshPrivileges();
+}
+
+void enterRun(int mode, bool resumed)
+{
+  HeroManager* hero = HeroManager::getInstance();
+  NagaSkillManager* naga = NagaSkillManager::getInstance();
+  if (!resumed) {
+    hero->resetUseData(mode, false);
+    naga->updateData(mode, false);
+    const bool heroCopied = hero->copyHeroTables(mode, false, true);
+    const bool nagaCopied = naga->copyTables(mode, false, true);
+    if (!heroCopied || !nagaCopied) {
+      cocos2d::log("hero records: the run copies could not be taken");
+    }
+  }
+  // The run's changes go to its copies as they happen, so a killed run resumes where it was.
+  hero->setUseTempTable(true);
+  hero->setWhriteToDb(true);
+  naga->setUseTempTable(true);
+  naga->setWhriteToDb(true);
+  if (resumed) {
+    hero->resetUseData(mode, true);
+    naga->updateData(mode, true);
+  } else if (mode == 2) {
+    hero->saveInVornStatus(mode);
+  }
+  hero->readSavedHeroAttr(mode, false);
+  hero->loadHeroExplorer(mode, true);
+}
+
+void leaveRun(int mode, bool keep)
+{
+  HeroManager* hero = HeroManager::getInstance();
+  NagaSkillManager* naga = NagaSkillManager::getInstance();
+  if (keep) {
+    saveRun(mode);
+  }
+  hero->clearSkillAndRunes(mode);
+  hero->resetHeroExplorer(mode);
+  hero->setUseTempTable(false);
+  hero->setWhriteToDb(true);
+  naga->setUseTempTable(false);
+  naga->setWhriteToDb(true);
+  if (keep && (!hero->copyHeroTables(mode, true, false) || (mode != 2 && !naga->copyTables(mode, true, false)))) {
+    cocos2d::log("hero records: the run copies could not be given back");
+  }
+}
+
+void saveRun(int mode)
+{
+  HeroManager::getInstance()->saveInVornStatus(mode);
+  if (!MonsterManager::getInstance()->saveMonsters(mode)) {
+    cocos2d::log("monsters met: not saved");
+  }
+}
+
+}  // namespace HeroRecords
