@@ -1,0 +1,121 @@
+// A run works on the hero tables' copies: taken at the start, given back when the run is kept.
+#include "HeroTestSupport.h"
+
+#include "hero/HeroRecords.h"
+#include "hero/NagaSkillManager.h"
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace herotest;
+using statetest::queryValue;
+
+namespace {
+
+class RunCycle : public HeroTest {
+ protected:
+  void SetUp() override
+  {
+    HeroTest::SetUp();
+    HeroRecords::createTables();
+    HeroRecords::loadForTown();
+  }
+};
+
+TEST_F(RunCycle, AKeptRunGivesItsCopiesBackAndAnAbandonedOneDoesNot)
+{
+  HeroManager* hero = heroes();
+  HeroRecords::enterRun(1, false);
+  EXPECT_TRUE(hero->useTempTable);
+  ASSERT_TRUE(hero->addExp(60));  // level 2, written to the copy at once
+  ASSERT_TRUE(hero->addHeroPlus(4, 3));
+  EXPECT_EQ(queryValue("select now_level from hero_attr_temp"), "2");
+  EXPECT_EQ(queryValue("select now_level from hero_attr"), "1") << "the main table waits for the end of the run";
+  HeroRecords::leaveRun(1, false);
+  HeroRecords::loadForTown();
+  EXPECT_EQ(hero->nowLevel, 1) << "an abandoned run brings nothing back";
+  EXPECT_FALSE(hero->useTempTable);
+
+  HeroRecords::enterRun(1, false);
+  ASSERT_TRUE(hero->addExp(60));
+  ASSERT_TRUE(hero->addHeroPlus(4, 3));
+  HeroRecords::leaveRun(1, true);
+  HeroRecords::loadForTown();
+  EXPECT_EQ(hero->nowLevel, 2);
+  EXPECT_EQ(hero->getCompareData()->defence, 3);
+  EXPECT_EQ(queryValue("select defence from hero_plus"), "3");
+}
+
+TEST_F(RunCycle, AResumedRunContinuesFromItsCopyAndADreamRunLeavesNothingBehind)
+{
+  HeroManager* hero = heroes();
+  HeroRecords::enterRun(1, false);
+  ASSERT_TRUE(hero->addExp(60));
+  hero->nowLevel = 0;  // as after a kill: memory gone
+  HeroRecords::enterRun(1, true);
+  EXPECT_EQ(hero->nowLevel, 2);
+  HeroRecords::leaveRun(1, true);
+
+  game()->setChooseVornMode(2);
+  HeroRecords::enterRun(2, false);
+  ASSERT_TRUE(hero->addExp(20));
+  EXPECT_EQ(queryValue("select count(*) from hero_attr_dl_temp"), "1");
+  HeroRecords::leaveRun(2, true);
+  EXPECT_EQ(queryValue("select count(*) from hero_attr_dl"), "0");
+  game()->setChooseVornMode(1);
+}
+
+// Child: saves the run state generation after generation until it is killed.
+[[noreturn]] void saveForever(int readyPipe)
+{
+  HeroManager* hero = HeroManager::getInstance();
+  for (int generation = 1;; ++generation) {
+    hero->nowExp = generation;
+    hero->nowHp = generation;
+    hero->getCompareData()->hp = generation;
+    if (!hero->saveInVornStatus(1)) {
+      _exit(2);
+    }
+    if (generation == 1) {
+      const char ready = 'r';
+      if (write(readyPipe, &ready, 1) != 1) {
+        _exit(3);
+      }
+    }
+  }
+}
+
+TEST_F(RunCycle, AKilledRunSaveLeavesOneWholeSave)
+{
+  heroes()->setUseTempTable(true);
+  for (const int delayMs : {2, 11, 29}) {
+    SCOPED_TRACE(delayMs);
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(fds[0]);
+      saveForever(fds[1]);
+    }
+    close(fds[1]);
+    char ready = 0;
+    ASSERT_EQ(read(fds[0], &ready, 1), 1);
+    close(fds[0]);
+    usleep(delayMs * 1000);
+    ASSERT_EQ(kill(child, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(queryValue("pragma integrity_check"), "ok");
+    EXPECT_EQ(queryValue("select count(*) from hero_attr_temp"), "1");
+    EXPECT_EQ(queryValue("select count(*) from hero_plus_temp"), "1");
+    // The row and the bonus of one generation, never of two.
+    EXPECT_EQ(queryValue("select now_exp from hero_attr_temp"), queryValue("select hp from hero_plus_temp"));
+    EXPECT_EQ(queryValue("select now_exp = now_hp from hero_attr_temp"), "1");
+  }
+  heroes()->setUseTempTable(false);
+}
+
+} // namespace
