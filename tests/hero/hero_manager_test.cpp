@@ -234,3 +234,95 @@ TEST_F(HeroRecomputation, TheCrystalBoxValueOfTheFloorAndDifficulty)
 }
 
 } // namespace
+
+namespace {
+
+// Skill 2004 at value 50 with three runes: attack +10 percent, conversion 25 percent, defence 50 percent.
+class ElementSkills : public HeroSkillSource {
+ public:
+  std::optional<HeroSkillLevel> getSkillData(int id) const override
+  {
+    return id == 2004 ? std::optional<HeroSkillLevel>(HeroSkillLevel{2004, 1, 50}) : std::nullopt;
+  }
+  std::vector<HeroRuneValues> getRunesByType(int id) const override
+  {
+    if (id != 2004) {
+      return {};
+    }
+    return {{{1041}, {1000}}, {{1042}, {2500}}, {{1043, 1043}, {5000}}};
+  }
+};
+
+class OnePiece : public HeroEquipmentSource {
+ public:
+  std::vector<HeroWornPiece> getWornPieces(int kind) const override
+  {
+    if (kind != kHeroWorn) {
+      return {};
+    }
+    static BaseData* elements = attributes({{"atk_fire", 10}, {"def_fire", 7}, {"atk_water", 3}});
+    HeroWornPiece p;
+    p.attributes = elements;
+    p.part = 1;
+    return {p};
+  }
+};
+
+// A battle pet with a share skill (1134: second value for the naga race) and a buff-only skill.
+class SharingPet : public HeroPetSource {
+ public:
+  std::optional<HeroBattlePet> getBattlePet() const override
+  {
+    static BaseData* values = attributes({{"hp", 200}, {"atk_min", 30}, {"crit", 9}, {"mage", 50}});
+    return HeroBattlePet{{{1134, 1, 10, 50}, {2000, 2, 0, 0}}, values};
+  }
+};
+
+class CountingBuffs : public HeroBuffSource {
+ public:
+  void applyPetSkillBuffs(int id, int /*level*/) override { applied.push_back(id); }
+  void removeSkillSourceBuffs() override { ++removals; }
+  std::vector<int> applied;
+  int removals = 0;
+};
+
+class HeroSpecialSources : public HeroTest {
+ protected:
+  void TearDown() override { heroes()->setSources({}); }
+};
+
+TEST_F(HeroSpecialSources, ElementRunesRaiseDefenceFirstThenAttackWithTheConvertedDefence)
+{
+  OnePiece equipment;
+  ElementSkills skills;
+  heroes()->setSources({&equipment, &skills, nullptr, nullptr, nullptr});
+  heroes()->resetUseData(1, false);
+  const HeroData* use = heroes()->getUseData();
+  // Defence: 7 + round(7 x 0.5) = 11. Attack rate 0.6: fire 10 + round(6) + 11 x 0.25 = 18;
+  // water 3 + round(1.8) + 0 = 5.
+  EXPECT_EQ(use->def_fire, 11);
+  EXPECT_EQ(use->def_water, 0);
+  EXPECT_EQ(use->atk_fire, 18);
+  EXPECT_EQ(use->atk_water, 5);
+}
+
+TEST_F(HeroSpecialSources, TheBattlePetLendsItsShareSkillsPercentageOfItsValues)
+{
+  SharingPet pet;
+  CountingBuffs buffs;
+  heroes()->setSources({nullptr, nullptr, &buffs, &pet, nullptr});
+  heroes()->resetUseData(1, false);
+  // No race in use: 1134 takes its first value, 10 percent of hp 200, attack 30 and crit 9; mage is not lent.
+  EXPECT_EQ(heroes()->getUseData()->hp, 120);
+  EXPECT_EQ(heroes()->getUseData()->atk_min, 8);
+  EXPECT_EQ(heroes()->getUseData()->crit, 0);  // trunc(0.9)
+  EXPECT_EQ(heroes()->getUseData()->mage, 3);
+  // Outside a fight every recomputation takes the skill buffs off and puts every pet skill's back.
+  buffs.applied.clear();
+  buffs.removals = 0;
+  heroes()->updateHeroAttribute(false);
+  EXPECT_EQ(buffs.applied, (std::vector<int>{1134, 2000}));
+  EXPECT_EQ(buffs.removals, 1);
+}
+
+} // namespace
