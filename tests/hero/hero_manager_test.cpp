@@ -190,6 +190,11 @@ TEST_F(HeroRecomputation, HitAndMagicPointsStayWithinTheirLimits)
   EXPECT_TRUE(hero->changeMp(100));
   EXPECT_EQ(hero->nowMp, 20);
 
+  // An unchanged sum leaves hit points alone: the buff bonus is on both sides of the difference.
+  hero->nowHp = 170;
+  hero->updateHeroAttribute(true);
+  EXPECT_EQ(hero->nowHp, 170);
+
   // Outside the dungeon a recomputation lifts 0 magic points to 1 and leaves a dead hero dead.
   hero->nowHp = 0;
   hero->nowMp = 0;
