@@ -55,8 +55,14 @@ ZevuziDodOrazeru* ZevuziDodOrazeru::getInstance()
   return instanceSlot();
 }
 
-// The forgotten manager stays allocated: records and callers may still point into it.
-void ZevuziDodOrazeru::resetInstance() { instanceSlot() = nullptr; }
+// The race records outlive the manager (records()): the hero actor may still point to its race.
+void ZevuziDodOrazeru::resetInstance()
+{
+  if (instanceSlot()) {
+    instanceSlot()->release();
+  }
+  instanceSlot() = nullptr;
+}
 
 ZevuziDodOrazeru::ZevuziDodOrazeru()
 {
@@ -110,7 +116,11 @@ void ZevuziDodOrazeru::dropRaceTable()
   DataController::excSqlVecNoUseTransaction({{"drop table if exists hero_race", {}}});
   inBar = false;
   races.clear();
-  resetInstance();
+  // The caller may be this manager: it goes at the end of the frame, not now.
+  if (instanceSlot() == this) {
+    autorelease();
+    instanceSlot() = nullptr;
+  }
 }
 
 RaceData* ZevuziDodOrazeru::initRaceData(int id, RaceData* record)
