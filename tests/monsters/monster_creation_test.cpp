@@ -141,6 +141,28 @@ TEST_F(MonsterCreation, SkeletonFilesFollowTheModelTable)
   EXPECT_FALSE(MonsterManager::isSpecialMonster(1012));
 }
 
+// A skeleton name formatted as the monster view does (a "%s" in it takes the variant).
+std::string skeletonFile(const cocos2d::__String* name, const std::string& variant = "")
+{
+  std::string text = textOf(name);
+  const size_t at = text.find("%s");
+  return at == std::string::npos ? text : text.replace(at, 2, variant);
+}
+
+void expectSkeletonFiles(const MonsterBase* monster)
+{
+  auto* files = cocos2d::FileUtils::getInstance();
+  for (const cocos2d::__String* name : {monster->getSkeletonJsonFile(), monster->getSkeletonAtlasFile(),
+                                        monster->getSecondSkeletonJsonFile(), monster->getThirdSkeletonJsonFile()}) {
+    if (name) {
+      EXPECT_TRUE(files->isFileExist(skeletonFile(name))) << monster->monsterId << ": " << skeletonFile(name);
+    }
+  }
+  if (MonsterManager::isSpecialMonster(monster->monsterId)) {
+    EXPECT_TRUE(files->isFileExist(skeletonFile(monster->getSkeletonJsonFile(), "_branch"))) << monster->monsterId;
+  }
+}
+
 // Monster ids (1000-1999) and bosses (5000-5999) the first floor table places on floors 1-20 and 1001-1005.
 std::set<int> placedMonsterIds()
 {
@@ -198,6 +220,7 @@ TEST_F(MonsterCreation, EveryMonsterTheFirstFloorsPlaceIsCreatedAtEveryGradeTheF
     EXPECT_GT(monster->atkMax, previousAtk) << id;
     EXPECT_GT(manager()->createMonster(1, id, 1, 2)->maxHp, monster->maxHp) << "an elite is stronger: " << id;
     EXPECT_NE(textOf(monster->getMonsterName()), std::to_string(600000 + id - 1000)) << id << " has no name text";
+    expectSkeletonFiles(monster);
     previousHp = monster->maxHp;
     previousAtk = monster->atkMax;
   }
@@ -206,6 +229,7 @@ TEST_F(MonsterCreation, EveryMonsterTheFirstFloorsPlaceIsCreatedAtEveryGradeTheF
     ASSERT_NE(monster, nullptr) << boss;
     EXPECT_GT(monster->maxHp, previousHp) << boss;
     EXPECT_NE(textOf(monster->getThirdSkeletonJsonFile()), "<null>") << boss;
+    expectSkeletonFiles(monster);
     previousHp = monster->maxHp;
   }
 }
