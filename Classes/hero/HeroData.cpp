@@ -16,9 +16,8 @@ const char* const kBonusColumns[] = {"mp",       "atk",      "atk_min",  "atk_ma
                                      "atk_light", "atk_dark", "def_fire", "def_water", "def_wood", "def_light",
                                      "def_dark", "crit",     "penetrate", "luck",     "exp_extra", "coin_extra"};
 
-int columnValue(const HeroData& record, const std::string& column)
+int columnValue(const cocos2d::ValueMap& values, const std::string& column)
 {
-  const cocos2d::ValueMap values = record.getAttrsMap();
   const auto found = values.find(column);
   return found == values.end() ? 0 : found->second.asInt();
 }
@@ -159,8 +158,9 @@ SqlBatch HeroData::getSaveSql(int mode, bool temp) const
   std::string columns = "hp";
   std::string marks = "?";
   std::vector<SqlValue> values = {static_cast<long long>(hp)};
+  const cocos2d::ValueMap attributes = getAttrsMap();
   for (const char* column : kBonusColumns) {
-    const int value = columnValue(*this, column);
+    const int value = columnValue(attributes, column);
     if (value > 0) {
       columns += std::string(", ") + column;
       marks += ", ?";

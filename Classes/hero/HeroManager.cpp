@@ -771,6 +771,10 @@ bool HeroManager::addHeroPlus(int type, int amount)
     default: break;
   }
   saveHeroPlus(chosenMode(), useTempTable);
+  // The bonus feeds the sum.
+  if (_useData) {
+    updateHeroAttribute(true);
+  }
   return true;
 }
 

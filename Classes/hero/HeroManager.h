@@ -20,7 +20,8 @@ class HeroManager : public cocos2d::Node {
   static HeroManager* getInstance();
   ~HeroManager() override;
 
-  // The inputs of the recomputation; a null member answers "none".
+  // The inputs of the recomputation; a null member answers "none". The owners of worn equipment,
+  // suits, skills, runes and the pet call updateHeroAttribute(true) after each change of theirs.
   void setSources(const HeroSources& sources);
   const HeroSources& getSources() const { return _sources; }
 

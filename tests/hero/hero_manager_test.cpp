@@ -135,6 +135,11 @@ TEST_F(HeroRecomputation, TheSumFollowsTheLevelRowBonusEquipmentSuitSkillRuneAnd
   EXPECT_EQ(equipment.suitLookups > 0, true);
   EXPECT_EQ(heroes()->getActiveSuits().size(), 3u) << "one suit, looked up once for both its pieces";
 
+  // A bonus gain shows in the sum at once: defence (10 + 3 + 6 + 4) x 1.15.
+  ASSERT_TRUE(heroes()->addHeroPlus(4, 3));
+  EXPECT_EQ(heroes()->getUseData()->defence, 26);
+  ASSERT_TRUE(heroes()->addHeroPlus(4, -3));
+
   // A recomputation starts from zero: doing it again gives the same sum.
   heroes()->updateHeroAttribute(false);
   EXPECT_EQ(heroes()->getUseData()->hp, 171);
