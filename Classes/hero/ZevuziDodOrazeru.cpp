@@ -256,17 +256,32 @@ void ZevuziDodOrazeru::checkRaceUnlock(RaceData* race, const std::function<void(
   }
 }
 
-bool ZevuziDodOrazeru::saveRace(const RaceData& race) const
+SqlBatch ZevuziDodOrazeru::getSaveSql(const RaceData& race)
 {
-  const bool saved = DataController::excSqlVec(
-      {{"delete from hero_race where id = ?", {static_cast<long long>(race.id)}},
-       {"insert into hero_race (id, raceLevel, raceExp, setOff) values (?, ?, ?, ?)",
-        {static_cast<long long>(race.id), static_cast<long long>(race.raceLevel), static_cast<long long>(race.raceExp),
-         static_cast<long long>(race.setOff)}}});
+  return {{"delete from hero_race where id = ?", {static_cast<long long>(race.id)}},
+          {"insert into hero_race (id, raceLevel, raceExp, setOff) values (?, ?, ?, ?)",
+           {static_cast<long long>(race.id), static_cast<long long>(race.raceLevel),
+            static_cast<long long>(race.raceExp), static_cast<long long>(race.setOff)}}};
+}
+
+bool ZevuziDodOrazeru::saveRaces(const std::vector<const RaceData*>& list) const
+{
+  SqlBatch batch;
+  for (const RaceData* race : list) {
+    const SqlBatch one = getSaveSql(*race);
+    batch.insert(batch.end(), one.begin(), one.end());
+  }
+  // One transaction: a switch of the race in use never leaves two races, or half of one, behind.
+  const bool saved = DataController::excSqlVec(batch);
   if (!saved) {
-    cocos2d::log("race %d: save failed", race.id);
+    cocos2d::log("races: save failed");
   }
   return saved;
+}
+
+bool ZevuziDodOrazeru::saveAll() const
+{
+  return saveRaces(std::vector<const RaceData*>(races.begin(), races.end()));
 }
 
 void ZevuziDodOrazeru::unlockRace(int id)
@@ -276,7 +291,7 @@ void ZevuziDodOrazeru::unlockRace(int id)
   fresh.raceLevel = 1;
   fresh.raceExp = 0;
   fresh.setOff = 0;
-  (void)saveRace(fresh);
+  (void)saveRaces({&fresh});
   loadRaces();
   services().refreshDrinkingHero();
   services().showUnlockedPopup(fresh);
@@ -296,9 +311,7 @@ void ZevuziDodOrazeru::setRaceInUse(int id)
   } else {
     initRaceData(id, &fresh);
   }
-  for (RaceData* race : races) {
-    (void)saveRace(*race);
-  }
+  (void)saveAll();
   const RaceData& used = target ? *target : fresh;
   services().changeHeroRace(used.race == 1 ? 0 : used.id);
   if (!(used.race == kWerewolfRace && !services().isNight())) {
@@ -318,9 +331,7 @@ void ZevuziDodOrazeru::setSingingRaces(const std::vector<int>& ids)
       race->setOff = 2;
     }
   }
-  for (RaceData* race : races) {
-    (void)saveRace(*race);
-  }
+  (void)saveAll();
   services().refreshDrinkingHero();
   services().refreshSongingHero();
 }
@@ -331,8 +342,8 @@ void ZevuziDodOrazeru::saveAllRaces()
     if (race->setOff == 2) {
       race->setOff = 0;
     }
-    (void)saveRace(*race);
   }
+  (void)saveAll();
   services().refreshDrinkingHero();
   services().refreshSongingHero();
 }

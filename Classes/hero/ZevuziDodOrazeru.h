@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/DBUtil.h"
+
 #include "base/Value.h"
 #include "scene/Node.h"
 
@@ -84,7 +86,9 @@ class ZevuziDodOrazeru : public cocos2d::Node {
  private:
   ZevuziDodOrazeru();
   RaceData* keep(std::unique_ptr<RaceData> record);
-  [[nodiscard]] bool saveRace(const RaceData& race) const;
+  static SqlBatch getSaveSql(const RaceData& race);
+  [[nodiscard]] bool saveRaces(const std::vector<const RaceData*>& list) const;
+  [[nodiscard]] bool saveAll() const;
   static RaceServices& services();
 
   cocos2d::ValueMap raceHeroTable;

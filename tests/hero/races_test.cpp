@@ -5,6 +5,10 @@
 #include "hero/ZevuziDodOrazeru.h"
 #include "ui/LocalString.h"
 
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace herotest;
 using statetest::queryValue;
 
@@ -148,6 +152,50 @@ TEST_F(Races, ShowNamesAndTalentTexts)
   // "|value10" before "|value1": its first seven characters are taken as "|value1".
   EXPECT_EQ(races()->getTalentDescription("t3", false), "xa0 y|value1");
   EXPECT_EQ(races()->getTalentDescription("none", true), "");
+}
+
+// Child: switches the race in use back and forth until it is killed.
+[[noreturn]] void switchForever(int readyPipe)
+{
+  for (int round = 0;; ++round) {
+    ZevuziDodOrazeru::getInstance()->setRaceInUse(round % 2 ? 104 : 106);
+    if (round == 0) {
+      const char ready = 'r';
+      if (write(readyPipe, &ready, 1) != 1) {
+        _exit(3);
+      }
+    }
+  }
+}
+
+TEST_F(Races, AKilledSwitchLeavesExactlyOneRaceInUse)
+{
+  races()->unlockRace(104);
+  races()->unlockRace(106);
+  races()->setRaceInUse(104);
+  for (const int delayMs : {2, 13, 31}) {
+    SCOPED_TRACE(delayMs);
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(fds[0]);
+      switchForever(fds[1]);
+    }
+    close(fds[1]);
+    char ready = 0;
+    ASSERT_EQ(read(fds[0], &ready, 1), 1);
+    close(fds[0]);
+    usleep(delayMs * 1000);
+    ASSERT_EQ(kill(child, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(queryValue("pragma integrity_check"), "ok");
+    EXPECT_EQ(queryValue("select count(*) from hero_race"), "2");
+    EXPECT_EQ(queryValue("select count(*) from hero_race where setOff = 1"), "1");
+  }
 }
 
 } // namespace
