@@ -726,7 +726,7 @@ bool HeroManager::addExp(int amount)
   return true;
 }
 
-void HeroManager::checkLevelUp(int mode, bool /*silent*/)
+void HeroManager::checkLevelUp(int mode, bool silent)
 {
   HeroData* base = getBaseData();
   if (base->level == 1) {
@@ -747,6 +747,9 @@ void HeroManager::checkLevelUp(int mode, bool /*silent*/)
   }
   nowLevel = getBaseData()->level;
   NagaSkillManager::getInstance()->updateSkillPoints();
+  if (!silent) {
+    _sources.run->onLevelReached(nowLevel);
+  }
   if (gained) {
     _sources.skills->updateSkillPoints();
     updateHeroAttribute(true);

@@ -129,6 +129,8 @@ class HeroRunSource {
   virtual bool hasDungeonHero() const { return false; }
   virtual int getHeroStatus() const { return 0; }
   virtual int getDreamEssenceType() const { return 0; }
+  // A level check that is not silent: the level achievements and the analytics level report.
+  virtual void onLevelReached(int /*level*/) {}
   // The item bar's skill buttons, guide 3 and items after a level-up; nothing outside the dungeon.
   virtual void onLevelUp() {}
   virtual void refreshItemBar() {}
