@@ -88,7 +88,9 @@ class FixtureBuffs : public HeroBuffSource {
 class FixtureRun : public HeroRunSource {
  public:
   bool isDungeonScene() const override { return dungeon; }
+  void onLevelReached(int level) override { reported.push_back(level); }
   bool dungeon = false;
+  std::vector<int> reported;
 };
 
 class HeroRecomputation : public HeroTest {
@@ -175,6 +177,7 @@ TEST_F(HeroRecomputation, ExperienceRaisesLevelsOnlyPastTheRowsThreshold)
   EXPECT_EQ(hero->levelStartExp, 120);
   EXPECT_EQ(hero->getUseData()->level, 3);
   EXPECT_EQ(hero->nowHp, hero->getUseData()->hp) << "a level-up heals to the new row's sum";
+  EXPECT_EQ(run.reported, std::vector<int>{3}) << "loading is silent; the gain reports once";
   EXPECT_EQ(statetest::queryValue("select now_exp || ',' || now_level from hero_attr"), "130,3");
   ASSERT_TRUE(hero->addExp(2147483600));
   EXPECT_EQ(hero->nowExp, 2147483647) << "experience saturates";
