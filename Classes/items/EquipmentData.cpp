@@ -13,6 +13,7 @@
 #include "base/String.h"
 
 #include <cmath>
+#include <map>
 #include <limits>
 
 namespace {
@@ -743,6 +744,15 @@ cocos2d::Vector<EquipmentData*> EquipmentData::loadFromTable(int mode, bool temp
   const auto rows = goodsstore::query({"select * from " + baseTable(temp, location) + " ;", {}});
   cocos2d::log("select num =%lu", static_cast<unsigned long>(rows.size()));
   auto* manager = EquipmentManager::getInstance();
+  // All attribute rows of the table in one query, grouped by their equipment.
+  std::map<int, std::vector<SqlRow>> attrRows;
+  if (!rows.empty()) {
+    for (SqlRow& row : goodsstore::query({"select * from " + addTable(temp, location) + " order by id ;", {}})) {
+      bool present = false;
+      const int owner = rowInt(row, "have_id", present);
+      attrRows[owner].push_back(std::move(row));
+    }
+  }
   for (const SqlRow& row : rows) {
     auto* equipment = new (std::nothrow) EquipmentData();
     equipment->autorelease();
@@ -750,8 +760,9 @@ cocos2d::Vector<EquipmentData*> EquipmentData::loadFromTable(int mode, bool temp
     if (!initWithRow(equipment, mode, row)) {
       continue;
     }
-    loadAttrRows(equipment, goodsstore::query({"select * from " + addTable(temp, location) + " where have_id = ? ;",
-                                               {static_cast<long long>(equipment->getHaveId())}}));
+    if (const auto found = attrRows.find(equipment->getHaveId()); found != attrRows.end()) {
+      loadAttrRows(equipment, found->second);
+    }
     if (equipment->getStrengthenLevel() > 0) {
       equipment->_baseAttr->addStrengthen(
           manager->getStrengthenBaseBonus(equipment->getStrengthenLevel(), equipment->level, equipment->isPetEquipment()));

@@ -23,6 +23,24 @@ void eraseFirst(cocos2d::Vector<T*>& list, T* object)
   if (found != list.end()) list.erase(found);
 }
 
+// Have ids handed out inside one batch are counted in memory and stored once afterwards; a kill
+// before that store is healed by the load, which raises the counter to the highest id it reads.
+class DeferredHaveIds {
+ public:
+  DeferredHaveIds() : _game(GameController::getInstance()), _write(_game->getWhriteToDb()) { _game->setWhriteToDb(false); }
+  ~DeferredHaveIds()
+  {
+    _game->setWhriteToDb(_write);
+    _game->setMaxHaveId(_game->getMaxHaveId());
+  }
+  DeferredHaveIds(const DeferredHaveIds&) = delete;
+  DeferredHaveIds& operator=(const DeferredHaveIds&) = delete;
+
+ private:
+  GameController* _game;
+  bool _write;
+};
+
 }  // namespace
 
 // --- Lists and room ---
@@ -347,6 +365,7 @@ bool EquipmentManager::addGoodsList(int mode, const cocos2d::Vector<GoodsData*>&
       return false;
     }
   }
+  const DeferredHaveIds haveIds;
   struct Undo {
     GoodsData* goods;
     bool stacked;

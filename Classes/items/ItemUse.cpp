@@ -12,24 +12,15 @@ bool usableAnywhere(int type)
          type == 900;
 }
 
-bool townOnly(int type)
-{
-  return (type >= 12 && type <= 20) || type == 24 || type == 25 || (type >= 28 && type <= 30) ||
-         (type >= 101 && type <= 106) || (type >= 108 && type <= 115) || type == 500 || type == 600 || type == 800 ||
-         type == 900;
-}
-
 }  // namespace
 
 bool ItemData::isUsable() const
 {
-  const int type = getItemType();
   if (!EquipmentManager::inDungeon()) {
-    return usableAnywhere(type);
+    return usableAnywhere(getItemType());
   }
-  // The dungeon's hero states decide the rest once the hero exists; without one nothing is usable.
-  if (townOnly(type)) return false;
-  return ItemEffects::find(type) != nullptr;
+  // In the dungeon every use goes through the hero's states; there is no dungeon hero yet.
+  return false;
 }
 
 void ItemData::use(UseCallback callback, bool /*showEffect*/)
