@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include "io/FileUtils.h"
+
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -22,6 +25,10 @@ class ItemsTest : public ::testing::Test {
  protected:
   void SetUp() override
   {
+    // The English text table, so that goods texts read as the player sees them.
+    if (const char* generated = std::getenv("VORN_GENERATED_RESOURCES")) {
+      cocos2d::FileUtils::getInstance()->addSearchPath(std::string(generated) + "/ResourcesEN", true);
+    }
     RandomSource::getInstance()->seed(20261219);
     std::filesystem::remove(DataController::getSavePath());
     DBUtil::setUpDB(DataController::getSavePath());

@@ -32,9 +32,11 @@ TEST_F(Bag, RoomIsPagesOfTwentyOneLessTheWornPieces)
     bool room;
     int overflow;
   };
-  // capacity = pages * 21; room while held + asked - worn < capacity.
+  // capacity = pages * 21; room while held + asked - worn < capacity, so the last slot of a page
+  // stays free; overflow = held + asked - worn - capacity when positive.
   const Case cases[] = {{2, 40, 3, 5, false, 0}, {2, 40, 3, 4, true, 0}, {2, 40, 3, 6, false, 1},
-                        {1, 21, 0, 1, false, 1}, {1, 20, 0, 1, true, 0}, {1, 21, 1, 1, true, 0}};
+                        {1, 21, 0, 1, false, 1}, {1, 20, 0, 1, false, 0}, {1, 19, 0, 1, true, 0},
+                        {1, 21, 1, 1, false, 0}, {1, 21, 2, 1, true, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.pages << " pages " << c.held << " held " << c.worn << " worn " << c.asked);
     for (GoodsData* goods : manager()->getGoodsVec(1000)) manager()->removeGoods(goods);
@@ -53,8 +55,8 @@ TEST_F(Bag, AFullBagRefusesNewGoodsButStacksOwnedItems)
 {
   game()->setBagPageCount(1);
   ASSERT_TRUE(add(90001, 3));
-  fillWithEquipment(20);
-  EXPECT_TRUE(manager()->isBagFull());
+  fillWithEquipment(19);
+  EXPECT_FALSE(manager()->hasBagSpace(1));
   EXPECT_FALSE(add(10001)) << "equipment never stacks";
   EXPECT_FALSE(add(90002)) << "a new item needs a slot";
   EXPECT_FALSE(add(90001, 1, true)) << "the other gold-point mark is another stack";
@@ -108,7 +110,12 @@ TEST_F(Bag, ItemsStackByIdAndMarkWhileEquipmentAndCodexPagesStandAlone)
   EXPECT_NE(owned, sample);
   EXPECT_NE(owned->getHaveId(), sample->getHaveId());
   EXPECT_EQ(owned->getHaveNum(), 1);
-  EXPECT_EQ(owned->getScore(), sample->getScore()) << "the random records pass over";
+  ASSERT_EQ(dynamic_cast<EquipmentData*>(owned)->getRandAttrs().size(), 3);
+  for (ssize_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(dynamic_cast<EquipmentData*>(owned)->getRandAttrs().at(i)->getAttrsMap(),
+              dynamic_cast<EquipmentData*>(sample)->getRandAttrs().at(i)->getAttrsMap())
+        << "the random records pass over";
+  }
   EXPECT_TRUE(owned->getWasNew());
   EXPECT_TRUE(manager()->addGoods(1, goodsOf(90001, 0), true) == false);
 }
@@ -116,16 +123,16 @@ TEST_F(Bag, ItemsStackByIdAndMarkWhileEquipmentAndCodexPagesStandAlone)
 TEST_F(Bag, AListGoesInWholeOrNotAtAll)
 {
   game()->setBagPageCount(1);
-  fillWithEquipment(19);
+  fillWithEquipment(18);
   cocos2d::Vector<GoodsData*> list;
   for (int id : {10001, 90002, 10001}) list.pushBack(goodsOf(id));
   EXPECT_FALSE(manager()->addGoodsList(1, list, true));
-  EXPECT_EQ(bagSize(), 19);
-  EXPECT_EQ(queryInt("select count(*) from equip_base2"), 19);
+  EXPECT_EQ(bagSize(), 18);
+  EXPECT_EQ(queryInt("select count(*) from equip_base2"), 18);
   list.popBack();
   EXPECT_TRUE(manager()->addGoodsList(1, list, true));
-  EXPECT_EQ(bagSize(), 21);
-  EXPECT_EQ(queryInt("select count(*) from equip_base2"), 20);
+  EXPECT_EQ(bagSize(), 20);
+  EXPECT_EQ(queryInt("select count(*) from equip_base2"), 19);
   EXPECT_EQ(queryInt("select count(*) from item_base2"), 1);
 }
 

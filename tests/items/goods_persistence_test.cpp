@@ -152,7 +152,8 @@ TEST_F(GoodsPersistence, ARunCopiesTheBagToTempAndOnlyAFinishedRunCopiesItBack)
   EXPECT_EQ(queryInt("select count(*) from equip_base2"), 4 - rarityBelowThree);
   manager()->updateData(1, false);
   EXPECT_EQ(static_cast<int>(manager()->getGoodsVec(0).size()), 4 - rarityBelowThree);
-  EXPECT_FALSE(manager()->copyGoodsTables(2, true, false)) << "a dream run copies no table back";
+  EXPECT_TRUE(manager()->copyGoodsTables(2, true, false));
+  EXPECT_EQ(queryInt("select count(*) from equip_base8"), 0) << "a dream run copies no table back";
 }
 
 TEST_F(GoodsPersistence, AnOlderSaveGainsItsColumns)
