@@ -5,6 +5,7 @@
 #include "app/SaveUpgrade.h"
 #include "data/DataController.h"
 #include "dungeon/GameLayer.h"
+#include "items/GoodsRun.h"
 #include "state/GameController.h"
 #include "town/TownsRootLayer.h"
 #include "ui/LocalString.h"
@@ -199,6 +200,7 @@ void LoadingLayer::runTableSetUp(int step, int /*mode*/)
   }
   if (step == 5) {
     SaveUpgrade::upgradeSave(getAppVersion());
+    goodsrun::openTables();
   }
 }
 
@@ -208,10 +210,12 @@ void LoadingLayer::runEnterDungeon(int step, int /*mode*/)
   if (step == 1) {
     game->setLocation(2);
     // A run interrupted by a kill left its copy behind: resume it instead of starting over.
-    if (!DataController::getIsCrash()) {
+    const bool resume = DataController::getIsCrash();
+    if (!resume) {
       game->copyValuesToTemp(game->getChooseVornMode());
       DataController::setIsCrash(true);
     }
+    goodsrun::enterRun(game->getChooseVornMode(), resume);
     game->setUseTempTable(true);
     game->setWhriteToDb(true);
   }
@@ -232,6 +236,7 @@ void LoadingLayer::runLeaveDungeon(int step, int mode, bool finished)
     if (finished) {
       game->copyValuesFromTemp(mode);
     }
+    goodsrun::leaveRun(mode, finished);
     closeRunTables();
     game->removeVornArchivePoint();
   }
