@@ -203,8 +203,18 @@ void EquipmentManager::updateData(int mode, bool fromTemp)
 {
   _currentMode = mode;
   _dataLoaded = true;
-  loadEquipmentLists(mode, fromTemp);
-  loadItemLists(mode, fromTemp);
+  _highestHaveId = GameController::getInstance()->getMaxHaveId();
+  {
+    // Reads only: one connection for every goods table.
+    const goodsstore::Session session;
+    loadEquipmentLists(mode, fromTemp);
+    loadItemLists(mode, fromTemp);
+  }
+  if (_highestHaveId > GameController::getInstance()->getMaxHaveId()) {
+    GameController::getInstance()->setMaxHaveId(_highestHaveId);
+  }
+  loadWornEquipment(mode, fromTemp);
+  loadItemPlusUse(mode);
   loadItemChoices(mode, fromTemp);
   if (mode == goods::kDreamMode && !fromTemp) {
     loadDreamCarryAndStart();
@@ -221,7 +231,7 @@ void EquipmentManager::loadEquipmentLists(int mode, bool fromTemp)
   _wearEquipmentVec.clear();
   _itemPlusVec.clear();
   if (!goods::isGoodsMode(mode)) return;
-  int highest = GameController::getInstance()->getMaxHaveId();
+  int& highest = _highestHaveId;
   const int bag = goods::bagLocation(mode);
   const std::vector<int> locations = {bag, 1, 3, 4, 5, 6, 7, 9, 10, 12, 13};
   for (int location : locations) {
@@ -240,19 +250,14 @@ void EquipmentManager::loadEquipmentLists(int mode, bool fromTemp)
       }
     }
   }
-  if (highest > GameController::getInstance()->getMaxHaveId()) {
-    GameController::getInstance()->setMaxHaveId(highest);
-  }
   sortBagEquipments();
-  loadWornEquipment(mode, fromTemp);
-  loadItemPlusUse(mode);
 }
 
 void EquipmentManager::loadItemLists(int mode, bool fromTemp)
 {
   _itemVec.clear();
   if (!goods::isGoodsMode(mode)) return;
-  int highest = GameController::getInstance()->getMaxHaveId();
+  int& highest = _highestHaveId;
   const int bag = goods::bagLocation(mode);
   for (int location : {bag, 1, 3, 4, 5, 6, 7, 9, 10}) {
     for (ItemData* item : ItemData::loadAll(mode, fromTemp, location)) {
@@ -265,9 +270,6 @@ void EquipmentManager::loadItemLists(int mode, bool fromTemp)
         _shopGoods[location].pushBack(item);
       }
     }
-  }
-  if (highest > GameController::getInstance()->getMaxHaveId()) {
-    GameController::getInstance()->setMaxHaveId(highest);
   }
   sortBagItems();
   sortWarehouseGoods();
@@ -288,7 +290,7 @@ void EquipmentManager::loadItemChoices(int mode, bool fromTemp)
     _itemChoiceVec.pushBack(record);
     batch.push_back(ItemChoiceData::getInsertSql(record, mode, fromTemp));
   }
-  if (!DataController::excSqlVec(batch)) {
+  if (!batch.empty() && !DataController::excSqlVec(batch)) {
     cocos2d::log("item choice slots were not stored");
   }
 }

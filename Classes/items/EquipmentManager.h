@@ -221,4 +221,5 @@ class EquipmentManager : public cocos2d::Node {
   UpgradeTable _petUpGradeAddVec;
   UpgradeTable _petUpGradeBaseVec;
   SuitStateLink* _suitLink = nullptr;
+  int _highestHaveId = 0;
 };

@@ -313,7 +313,6 @@ GoodsData* EquipmentManager::takeIntoBag(int mode, GoodsData* goodsTemplate, boo
     _itemVec.pushBack(item);
     item->changeHaveNum(item->getItemType() == goods::kItemTypeCodex ? 1 : goodsTemplate->getHaveNum());
     item->rollCodexEntry(mode);
-    sortBagItems();
     autoAssignItemChoice(item);
     return item;
   }
@@ -327,7 +326,6 @@ GoodsData* EquipmentManager::takeIntoBag(int mode, GoodsData* goodsTemplate, boo
   if (goodsTemplate->wasGoldPoint()) equipment->setGoldPoint(true);
   _equipmentVec.pushBack(equipment);
   equipment->setStoredMarks(equipment->wasGoldPoint(), equipment->getEnchant(), equipment->getLock(), isNew);
-  sortBagEquipments();
   return equipment;
 }
 
@@ -342,6 +340,8 @@ bool EquipmentManager::addGoods(int mode, GoodsData* goodsTemplate, bool isNew)
   bool stacked = false;
   GoodsData* taken = takeIntoBag(mode, goodsTemplate, isNew, stacked);
   if (!taken) return false;
+  sortBagEquipments();
+  sortBagItems();
   if (stacked) {
     updateGoodsRecord(taken);
   } else {
@@ -387,6 +387,8 @@ bool EquipmentManager::addGoodsList(int mode, const cocos2d::Vector<GoodsData*>&
     taken.push_back({goods, stacked, oldCount});
     keep.pushBack(goods);
   }
+  sortBagEquipments();
+  sortBagItems();
   if (!_whriteToDb) return true;
   SqlBatch batch;
   std::set<GoodsData*> written;

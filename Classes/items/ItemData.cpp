@@ -156,7 +156,7 @@ cocos2d::Vector<ItemData*> ItemData::loadAll(int mode, bool temp, int table)
     for (ItemData* item : discarded) {
       for (auto& statement : item->getDeleteSql(temp)) batch.push_back(statement);
     }
-    if (!DataController::excSqlVec(batch)) {
+    if (!goodsstore::runBatch(batch)) {
       cocos2d::log("items of count 0 stay in %s", tableName(temp, table).c_str());
     }
   }
