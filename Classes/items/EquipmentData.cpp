@@ -13,7 +13,9 @@
 #include "base/String.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <map>
+#include <string_view>
 #include <limits>
 
 namespace {
@@ -71,6 +73,11 @@ bool rowFlag(const SqlRow& row, const char* column)
   const auto found = row.find(column);
   return found != row.end() && !(found->second.empty() || found->second == "0" || found->second == "false");
 }
+
+struct StoredAttrRow {
+  int attrType = 0;
+  std::vector<std::pair<std::string, std::string>> values;
+};
 
 }  // namespace
 
@@ -716,25 +723,33 @@ bool EquipmentData::initWithRow(EquipmentData* equipment, int mode, const SqlRow
   return true;
 }
 
+void EquipmentData::applyAttrRow(EquipmentData* equipment, int attrType,
+                                 const std::vector<std::pair<std::string, std::string>>& values)
+{
+  BaseData* record = BaseData::create();
+  for (const auto& [column, text] : values) {
+    setByKey(record, column, text);
+  }
+  if (attrType == 0) {
+    equipment->_randAttrs.pushBack(record);
+  } else if (attrType == 1) {
+    setRetained(equipment->_enchantAttr, record);
+  } else {
+    cocos2d::log("error type attrTyep=%d", attrType);
+  }
+}
+
 void EquipmentData::loadAttrRows(EquipmentData* equipment, const std::vector<SqlRow>& rows)
 {
   for (const SqlRow& row : rows) {
     bool present = false;
     const int attrType = rowInt(row, "attr_type", present);
-    BaseData* record = BaseData::create();
+    std::vector<std::pair<std::string, std::string>> values;
     for (const auto& [column, text] : row) {
       if (column == "id" || column == "have_id" || column == "attr_type") continue;
-      if (goodstables::toFloat(text) != 0.0f) {
-        setByKey(record, column, text);
-      }
+      if (goodstables::toFloat(text) != 0.0f) values.emplace_back(column, text);
     }
-    if (attrType == 0) {
-      equipment->_randAttrs.pushBack(record);
-    } else if (attrType == 1) {
-      setRetained(equipment->_enchantAttr, record);
-    } else {
-      cocos2d::log("error type attrTyep=%d", attrType);
-    }
+    applyAttrRow(equipment, attrType, values);
   }
 }
 
@@ -745,13 +760,25 @@ cocos2d::Vector<EquipmentData*> EquipmentData::loadFromTable(int mode, bool temp
   cocos2d::log("select num =%lu", static_cast<unsigned long>(rows.size()));
   auto* manager = EquipmentManager::getInstance();
   // All attribute rows of the table in one query, grouped by their equipment.
-  std::map<int, std::vector<SqlRow>> attrRows;
+  std::map<int, std::vector<StoredAttrRow>> attrRows;
   if (!rows.empty()) {
-    for (SqlRow& row : goodsstore::query({"select * from " + addTable(temp, location) + " order by id ;", {}})) {
-      bool present = false;
-      const int owner = rowInt(row, "have_id", present);
-      attrRows[owner].push_back(std::move(row));
-    }
+    goodsstore::forEachRow({"select * from " + addTable(temp, location) + " order by id ;", {}},
+                           [&attrRows](int count, char** values, char** names) {
+                             StoredAttrRow row;
+                             int owner = 0;
+                             for (int i = 0; i < count; ++i) {
+                               const char* text = values[i] ? values[i] : "";
+                               const std::string_view column = names[i];
+                               if (column == "have_id") {
+                                 owner = goodstables::toInt(text);
+                               } else if (column == "attr_type") {
+                                 row.attrType = goodstables::toInt(text);
+                               } else if (column != "id" && std::strtof(text, nullptr) != 0.0f) {
+                                 row.values.emplace_back(names[i], text);
+                               }
+                             }
+                             attrRows[owner].push_back(std::move(row));
+                           });
   }
   for (const SqlRow& row : rows) {
     auto* equipment = new (std::nothrow) EquipmentData();
@@ -761,7 +788,7 @@ cocos2d::Vector<EquipmentData*> EquipmentData::loadFromTable(int mode, bool temp
       continue;
     }
     if (const auto found = attrRows.find(equipment->getHaveId()); found != attrRows.end()) {
-      loadAttrRows(equipment, found->second);
+      for (const StoredAttrRow& stored : found->second) applyAttrRow(equipment, stored.attrType, stored.values);
     }
     if (equipment->getStrengthenLevel() > 0) {
       equipment->_baseAttr->addStrengthen(

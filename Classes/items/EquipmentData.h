@@ -65,6 +65,9 @@ class EquipmentData : public GoodsData {
   static cocos2d::Vector<EquipmentData*> loadFromTable(int mode, bool temp, int location);
   static bool initWithRow(EquipmentData* equipment, int mode, const SqlRow& row);
   static void loadAttrRows(EquipmentData* equipment, const std::vector<SqlRow>& rows);
+  // One stored attribute row: its type and the columns holding a non-zero value.
+  static void applyAttrRow(EquipmentData* equipment, int attrType,
+                           const std::vector<std::pair<std::string, std::string>>& values);
 
  protected:
   BaseData* strengthenTarget() override { return _baseAttr; }

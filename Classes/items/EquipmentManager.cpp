@@ -204,18 +204,28 @@ void EquipmentManager::updateData(int mode, bool fromTemp)
   _currentMode = mode;
   _dataLoaded = true;
   _highestHaveId = GameController::getInstance()->getMaxHaveId();
+  const int capacity = getBagCapacity();
+  std::vector<SqlRow> wornRows;
+  std::vector<SqlRow> plusRows;
+  cocos2d::Vector<ItemChoiceData*> choices;
   {
-    // Reads only: one connection for every goods table.
+    // Reads only, on one connection: no game-state access until it closes.
     const goodsstore::Session session;
     loadEquipmentLists(mode, fromTemp);
     loadItemLists(mode, fromTemp);
+    if (goods::isGoodsMode(mode)) {
+      wornRows = goodsstore::query({"select * from " + wearTableName(mode) + (fromTemp ? "_temp" : "") + " ;", {}});
+      plusRows = goodsstore::query({"select * from " + itemPlusTableName() + " ;", {}});
+      choices = ItemChoiceData::loadAll(mode, fromTemp);
+    }
   }
   if (_highestHaveId > GameController::getInstance()->getMaxHaveId()) {
     GameController::getInstance()->setMaxHaveId(_highestHaveId);
   }
-  loadWornEquipment(mode, fromTemp);
-  loadItemPlusUse(mode);
-  loadItemChoices(mode, fromTemp);
+  cocos2d::log("select wear equp num =%lu", static_cast<unsigned long>(wornRows.size()));
+  applyWornRows(wornRows, capacity);
+  loadItemPlusIds(mode, plusRows);
+  storeItemChoices(mode, fromTemp, choices);
   if (mode == goods::kDreamMode && !fromTemp) {
     loadDreamCarryAndStart();
   }
@@ -277,9 +287,15 @@ void EquipmentManager::loadItemLists(int mode, bool fromTemp)
 
 void EquipmentManager::loadItemChoices(int mode, bool fromTemp)
 {
+  storeItemChoices(mode, fromTemp, goods::isGoodsMode(mode) ? ItemChoiceData::loadAll(mode, fromTemp)
+                                                            : cocos2d::Vector<ItemChoiceData*>());
+}
+
+void EquipmentManager::storeItemChoices(int mode, bool fromTemp, cocos2d::Vector<ItemChoiceData*> stored)
+{
   _itemChoiceVec.clear();
   if (!goods::isGoodsMode(mode)) return;
-  _itemChoiceVec = ItemChoiceData::loadAll(mode, fromTemp);
+  _itemChoiceVec = std::move(stored);
   if (_itemChoiceVec.size() >= 4) return;
   SqlBatch batch;
   for (int choice = 1; choice <= 4; ++choice) {

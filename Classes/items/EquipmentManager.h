@@ -191,6 +191,9 @@ class EquipmentManager : public cocos2d::Node {
   bool runWrite(const SqlBatch& batch) const;
   bool putItemIntoFreeChoice(int goodsId, int type);
   void notifySuitsChanged();
+  void applyWornRows(const std::vector<SqlRow>& rows, int capacity);
+  void loadItemPlusIds(int mode, const std::vector<SqlRow>& rows);
+  void storeItemChoices(int mode, bool fromTemp, cocos2d::Vector<ItemChoiceData*> stored);
   SqlBatch itemChoiceSaveSql(int mode) const;
 
   cocos2d::Vector<ItemChoiceData*> _itemChoiceVec;

@@ -121,10 +121,12 @@ bool EquipmentManager::needsSlot(GoodsData* goods) const
 
 bool EquipmentManager::hasBagSpaceFor(const cocos2d::Vector<GoodsData*>& list) const
 {
+  // The page count is read once for the whole list.
+  const int free = getBagCapacity() - bagCount() + static_cast<int>(_wearEquipmentVec.size());
   int slots = 0;
   for (GoodsData* goods : list) {
     if (!goods || !needsSlot(goods)) continue;
-    if (!hasBagSpace(slots + 1)) return false;
+    if (slots + 1 >= free) return false;
     ++slots;
   }
   return true;
@@ -647,6 +649,14 @@ void EquipmentManager::loadWornEquipment(int mode, bool temp)
   if (!goods::isGoodsMode(mode)) return;
   const auto rows = goodsstore::query({"select * from " + wearTableName(mode) + (temp ? "_temp" : "") + " ;", {}});
   cocos2d::log("select wear equp num =%lu", static_cast<unsigned long>(rows.size()));
+  applyWornRows(rows, getBagCapacity());
+}
+
+void EquipmentManager::applyWornRows(const std::vector<SqlRow>& rows, int capacity)
+{
+  const auto bagFull = [this, capacity] {
+    return bagCount() - static_cast<int>(_wearEquipmentVec.size()) >= capacity;
+  };
   for (const SqlRow& row : rows) {
     const auto at = [&](const char* column) {
       const auto found = row.find(column);
@@ -658,7 +668,7 @@ void EquipmentManager::loadWornEquipment(int mode, bool temp)
       if (equipment->getHaveId() == haveId) {
         putOnEquipment(equipment, wearer);
       }
-      if (equipment->getWearerId() == -1 && equipment->isWorn() && !isBagFull()) {
+      if (equipment->getWearerId() == -1 && equipment->isWorn() && !bagFull()) {
         takeOffEquipment(equipment);
       }
     }

@@ -213,12 +213,13 @@ SqlBatch EquipmentManager::getItemPlusSql() const
   }
   std::string columns = "id";
   std::string marks = "?";
-  std::vector<SqlValue> values{0LL};
+  std::vector<SqlValue> values;
+  values.emplace_back(0LL);
   const char* names[] = {"one", "two", "three"};
   for (ssize_t i = 0; i < _itemPlusVec.size(); ++i) {
     columns += std::string(",") + names[i];
     marks += ",?";
-    values.push_back(static_cast<long long>(_itemPlusVec.at(i)->getGoodsId()));
+    values.emplace_back(static_cast<long long>(_itemPlusVec.at(i)->getGoodsId()));
   }
   batch.push_back({"insert into " + itemPlusTableName() + " (" + columns + ") values (" + marks + ") ;", values});
   return batch;
@@ -226,8 +227,12 @@ SqlBatch EquipmentManager::getItemPlusSql() const
 
 void EquipmentManager::loadItemPlusUse(int mode)
 {
+  loadItemPlusIds(mode, goodsstore::query({"select * from " + itemPlusTableName() + " ;", {}}));
+}
+
+void EquipmentManager::loadItemPlusIds(int mode, const std::vector<SqlRow>& rows)
+{
   _itemPlusVec.clear();
-  const auto rows = goodsstore::query({"select * from " + itemPlusTableName() + " ;", {}});
   if (rows.empty()) return;
   for (const char* column : {"one", "two", "three"}) {
     const auto found = rows.front().find(column);

@@ -40,6 +40,18 @@ std::vector<SqlRow> query(const SqlStatement& statement)
   return rows;
 }
 
+void forEachRow(const SqlStatement& statement, const std::function<void(int, char**, char**)>& visit)
+{
+  const bool own = depth == 0;
+  if (own) DBUtil::initDB(DataController::getSavePath());
+  auto callback = [](void* context, int count, char** values, char** names) {
+    (*static_cast<const std::function<void(int, char**, char**)>*>(context))(count, values, names);
+    return 0;
+  };
+  DBUtil::getDataInfo(statement, callback, const_cast<std::function<void(int, char**, char**)>*>(&visit));
+  if (own) DBUtil::closeDB();
+}
+
 bool runBatch(const SqlBatch& batch)
 {
   if (depth > 0) {

@@ -2,6 +2,7 @@
 
 #include "data/DBUtil.h"
 
+#include <functional>
 #include <vector>
 
 // Reads of the goods tables on the save database. A session keeps one connection open for many
@@ -17,6 +18,8 @@ class Session {
 };
 
 std::vector<SqlRow> query(const SqlStatement& statement);
+// Hands each row's column values and names to the visitor without building a row map.
+void forEachRow(const SqlStatement& statement, const std::function<void(int, char**, char**)>& visit);
 // One transaction; inside a session it runs (and reports) when the session closes.
 bool runBatch(const SqlBatch& batch);
 bool tableExists(const std::string& table);
