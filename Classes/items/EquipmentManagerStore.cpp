@@ -91,8 +91,8 @@ void EquipmentManager::seedInitialEquipment(int mode)
       equipment->changeHaveNum(1);
       equipment->setLocation(location);
       equipment->setGoldPoint(true);
-      // Mode 2 keeps its goods in the "_temp" tables only.
-      append(batch, equipment->getInsertSql(goods::livesOnlyInTemp(location)));
+      // Mode 2 keeps its goods in the "_temp" tables only: its main tables get the wear rows alone.
+      append(batch, equipment->getInsertSql(false));
       equipment->setWorn(true, goods::kStartWearer);
       seeded.pushBack(equipment);
     }

@@ -235,3 +235,61 @@ TEST_F(Bag, ThreePieceSuitsCountDistinctPiecesAndTheDecreasedEffect)
 }
 
 }  // namespace
+
+namespace {
+
+class Places : public ItemsTest {};
+
+TEST_F(Places, ADisplayPlaceHoldsOneOfEachGoodsIdAndShopListsReplaceTheirStock)
+{
+  ASSERT_TRUE(add(10001));
+  ASSERT_TRUE(add(10001));
+  ASSERT_TRUE(add(10010));
+  EquipmentData* first = nullptr;
+  EquipmentData* second = nullptr;
+  EquipmentData* other = nullptr;
+  for (GoodsData* goods : manager()->getGoodsVec(0)) {
+    auto* piece = dynamic_cast<EquipmentData*>(goods);
+    if (piece->getGoodsId() == 10010) other = piece;
+    if (piece->getGoodsId() == 10001) (first ? second : first) = piece;
+  }
+  ASSERT_TRUE(manager()->switchHomeDisplay(first, true));
+  ASSERT_TRUE(manager()->switchHomeDisplay(other, true));
+  ASSERT_TRUE(manager()->switchHomeDisplay(second, true));
+  const auto rack = manager()->getGoodsVec(1006);
+  ASSERT_EQ(rack.size(), 2);
+  EXPECT_EQ(first->getLocation(), goods::kBag) << "the older piece of the same id went back";
+  EXPECT_EQ(second->getLocation(), goods::kRack);
+  EXPECT_EQ(queryInt("select count(*) from equip_base12"), 2);
+  EXPECT_FALSE(manager()->switchHomeDisplay(nullptr, true));
+
+  cocos2d::Vector<GoodsData*> stock;
+  stock.pushBack(goodsOf(90001, 3));
+  stock.pushBack(goodsOf(10001));
+  ASSERT_TRUE(manager()->addShopGoods(5, stock));
+  cocos2d::Vector<GoodsData*> next;
+  next.pushBack(goodsOf(90002, 1));
+  ASSERT_TRUE(manager()->addShopGoods(5, next));
+  EXPECT_EQ(manager()->getShopGoodsList(5).size(), 1) << "the spinner keeps only its last stock";
+  EXPECT_EQ(queryInt("select count(*) from item_base5") + queryInt("select count(*) from equip_base5"), 1);
+  EXPECT_FALSE(manager()->addShopGoods(8, next));
+  EXPECT_TRUE(manager()->getShopGoodsList(8).empty());
+  ASSERT_TRUE(manager()->clearShopGoods(5));
+  EXPECT_EQ(queryInt("select count(*) from item_base5"), 0);
+  EXPECT_TRUE(manager()->getShopGoodsList(5).empty());
+}
+
+TEST_F(Places, TheDreamBagStartsWithItsOwnStartEquipmentWornByTheHero)
+{
+  manager()->updateData(2, false);
+  const auto bag = manager()->getGoodsVec(0);
+  ASSERT_EQ(bag.size(), 2) << "a new start pair on every dream load";
+  EXPECT_EQ(manager()->getGoodsVec(1001).size(), 2);
+  for (GoodsData* goods : bag) EXPECT_EQ(goods->getLocation(), goods::kDreamBag);
+  manager()->updateData(2, false);
+  EXPECT_EQ(manager()->getGoodsVec(0).size(), 2) << "the dream bag's main tables stay empty";
+  manager()->updateData(1, false);
+  EXPECT_EQ(manager()->getGoodsVec(0).size(), 2) << "mode 1 has its own bag";
+}
+
+}  // namespace

@@ -55,7 +55,9 @@ TEST_F(GoodsRecords, StartEquipmentIsSeededOnceFromTheTablesAndWornByTheStartWea
   EXPECT_EQ(queryValue("select group_concat(goods_id) from (select goods_id from equip_base2 order by goods_id)"),
             "10000,30000");
   EXPECT_EQ(queryInt("select count(*) from equip_wear where wear_number = 1"), 2);
-  EXPECT_EQ(queryInt("select count(*) from equip_base8_temp"), 2) << "the dream bag lives in the temp tables";
+  EXPECT_EQ(queryInt("select count(*) from equip_base8") + queryInt("select count(*) from equip_base8_temp"), 0)
+      << "the dream bag lives in the temp tables and is made anew by its load";
+  EXPECT_EQ(queryInt("select count(*) from equip_wear_dl where wear_number = 1"), 2);
   EXPECT_EQ(queryInt("select gold_point from equip_base2 where goods_id = 10000"), 1);
   ASSERT_TRUE(manager()->createTables());
   EXPECT_EQ(queryInt("select count(*) from equip_base2"), 2) << "a second creation seeds nothing";
