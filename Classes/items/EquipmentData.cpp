@@ -309,10 +309,34 @@ void EquipmentData::updatePart()
   }
 }
 
-const std::string& EquipmentData::getSpecialSkillDes() const
+std::string EquipmentData::getSpecialSkillDes() const { return _spSkill ? _spSkill->getDes() : std::string(); }
+
+std::optional<GoodsLines> EquipmentData::getExtraAttributeLines() const
 {
-  static const std::string none;
-  return _spSkill ? _spSkill->getDes() : none;
+  GoodsLines out;
+  for (BaseData* record : _randAttrs) {
+    for (std::string& line : attributeLines(record)) {
+      out.markers.push_back(record->reform ? "1" : "0");
+      out.lines.push_back(std::move(line));
+    }
+  }
+  return out;
+}
+
+std::optional<std::vector<std::string>> EquipmentData::getEnchantAttributeLines() const
+{
+  return attributeLines(_enchantAttr);
+}
+
+std::optional<SuitLines> EquipmentData::getSuitLines(const cocos2d::Vector<GoodsData*>& worn) const
+{
+  if (_suit <= 0) return std::nullopt;
+  cocos2d::Vector<EquipmentData*> pieces;
+  for (GoodsData* goods : worn) {
+    if (auto* piece = dynamic_cast<EquipmentData*>(goods)) pieces.pushBack(piece);
+  }
+  const int count = EquipmentManager::getInstance()->getSuitPieceCount(const_cast<EquipmentData*>(this), pieces);
+  return buildSuitLines(_suitDes, count, _suitNum, getSuitDataForCount(0, count), getSuitDataForCount(1, count));
 }
 
 void EquipmentData::copyRandAttrs(const cocos2d::Vector<BaseData*>& records)

@@ -37,7 +37,10 @@ class EquipmentData : public GoodsData {
   int getNewPool() const { return pool; }
   int getNewQuality() const { return quality; }
   int getNewSuitId() const { return suitId; }
-  const std::string& getSpecialSkillDes() const;
+  std::string getSpecialSkillDes() const override;
+  std::optional<GoodsLines> getExtraAttributeLines() const override;
+  std::optional<SuitLines> getSuitLines(const cocos2d::Vector<GoodsData*>& worn) const override;
+  std::optional<std::vector<std::string>> getEnchantAttributeLines() const override;
 
   void updateAttribute() override;
   static int getRandomAttributeCount(int rarity);

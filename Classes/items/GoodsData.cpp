@@ -1,7 +1,11 @@
 #include "items/GoodsData.h"
 
 #include "items/EquipmentManager.h"
+#include "items/EquipmentSuitData.h"
 #include "items/GoodsIds.h"
+
+#include "base/Array.h"
+#include "base/String.h"
 
 #include <algorithm>
 #include <cmath>
@@ -126,3 +130,44 @@ int GoodsData::calculateScore() const
 }
 
 void GoodsData::updateAttribute() { _score = calculateScore(); }
+
+std::vector<std::string> GoodsData::attributeLines(const BaseData* record)
+{
+  std::vector<std::string> lines;
+  if (!record) return lines;
+  if (cocos2d::__Array* texts = record->makeAttrDesArr()) {
+    for (ssize_t i = 0; i < texts->count(); ++i) {
+      if (auto* text = dynamic_cast<cocos2d::__String*>(texts->getObjectAtIndex(i))) lines.push_back(text->getCString());
+    }
+  }
+  return lines;
+}
+
+std::string GoodsData::makeSuitLine(const std::string& description, int pieces)
+{
+  return description + " (" + std::to_string(pieces) + ")";
+}
+
+SuitLines GoodsData::buildSuitLines(const std::string& title, int count, int suitNum,
+                                    const cocos2d::Vector<EquipmentSuitData*>& active,
+                                    const cocos2d::Vector<EquipmentSuitData*>& inactive)
+{
+  SuitLines out;
+  const int shown = std::min(count, goods::kMaxSuitPieces);
+  out.active.push_back(title + " (" + std::to_string(shown) + "/" + std::to_string(suitNum) + ")");
+  auto piecesAt = [suitNum](int position) {
+    if (suitNum == 5) return position == 0 ? 2 : (position == 1 ? 4 : (position == 2 ? 5 : 0));
+    if (suitNum == 3 && position < 2) return 3;
+    if (suitNum == 2 && position < 2) return 2;
+    return 0;
+  };
+  int position = 0;
+  for (const auto* list : {&active, &inactive}) {
+    for (EquipmentSuitData* effect : *list) {
+      const int pieces = piecesAt(position++);
+      if (pieces == 0) continue;
+      (list == &active ? out.active : out.inactive).push_back(makeSuitLine(effect->getDes(), pieces));
+    }
+  }
+  return out;
+}

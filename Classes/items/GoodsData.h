@@ -3,12 +3,28 @@
 #include "data/BaseData.h"
 #include "data/DBUtil.h"
 
+#include "base/Vector.h"
+
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 // One owned goods: identity, count, place, marks, strengthen and reform levels, prices, texts and
 // score. Never created itself: EquipmentData and ItemData derive from it. Statement builders build
 // bound statements; the equipment manager runs them.
+// Text lines of a goods' detail: a marker per line ("1" a reformed record, else "0") and the line.
+struct GoodsLines {
+  std::vector<std::string> markers;
+  std::vector<std::string> lines;
+};
+
+// The suit lines of a goods: the header and the active effects, then the inactive ones.
+struct SuitLines {
+  std::vector<std::string> active;
+  std::vector<std::string> inactive;
+};
+
 class GoodsData : public BaseData {
  public:
   using UseCallback = std::function<void(bool)>;
@@ -75,6 +91,19 @@ class GoodsData : public BaseData {
 
   // Recomputes the attribute sum and the score (equipment); the score alone here.
   virtual void updateAttribute();
+  virtual std::optional<GoodsLines> getExtraAttributeLines() const { return std::nullopt; }
+  // The special skill's description; empty without one.
+  virtual std::string getSpecialSkillDes() const { return {}; }
+  virtual std::optional<SuitLines> getSuitLines(const cocos2d::Vector<GoodsData*>& /*worn*/) const { return std::nullopt; }
+  virtual std::optional<std::vector<std::string>> getEnchantAttributeLines() const { return std::nullopt; }
+  // One line per attribute a record holds, "name +value".
+  static std::vector<std::string> attributeLines(const BaseData* record);
+  // "description (pieces)" of a suit effect.
+  static std::string makeSuitLine(const std::string& description, int pieces);
+  // Suit lines of a suit of suitNum pieces, count of them worn, from its effects in table order.
+  static SuitLines buildSuitLines(const std::string& title, int count, int suitNum,
+                                  const cocos2d::Vector<class EquipmentSuitData*>& active,
+                                  const cocos2d::Vector<class EquipmentSuitData*>& inactive);
   virtual bool isUsable() const { return true; }
   // The outcome reaches the callback; nothing happens here.
   virtual void use(UseCallback /*callback*/, bool /*showEffect*/) {}

@@ -2,6 +2,7 @@
 
 #include "data/DataController.h"
 #include "data/RandomSource.h"
+#include "items/EquipmentData.h"
 #include "items/EquipmentManager.h"
 #include "items/GoodsIds.h"
 #include "items/GoodsStore.h"
@@ -11,6 +12,8 @@
 #include "ui/LocalString.h"
 
 #include "base/Log.h"
+
+#include <set>
 
 namespace {
 
@@ -327,4 +330,35 @@ SqlBatch ItemData::getUpdateSql(bool temp) const
 void ItemData::report(const UseCallback& callback, bool value) const
 {
   if (callback) callback(value);
+}
+
+std::optional<GoodsLines> ItemData::getExtraAttributeLines() const
+{
+  GoodsLines out;
+  for (Imbue* imbue : {_imbue1, _imbue2}) {
+    if (!imbue) continue;
+    out.markers.push_back("0");
+    if (getItemType() == 4) {
+      out.lines.push_back(fillNumbers(imbue->getDes(), {imbue->level}));
+    } else if (getItemType() == 1) {
+      out.lines.push_back(imbue->getDes() + "  Lv" + std::to_string(imbue->level) + "  " + std::to_string(imbue->rate) + "%");
+    } else {
+      out.lines.push_back(imbue->getDes());
+    }
+  }
+  return out;
+}
+
+std::string ItemData::getSpecialSkillDes() const { return _specialSkill ? _specialSkill->getDes() : std::string(); }
+
+std::optional<SuitLines> ItemData::getSuitLines(const cocos2d::Vector<GoodsData*>& worn) const
+{
+  if (_suitId <= 0) return std::nullopt;
+  std::set<int> ids;
+  for (GoodsData* goods : worn) {
+    auto* piece = dynamic_cast<EquipmentData*>(goods);
+    if (piece && piece->getSuit() == _suitId) ids.insert(piece->getGoodsId());
+  }
+  const int count = std::min(static_cast<int>(ids.size()), goods::kMaxSuitPieces);
+  return buildSuitLines(_suitDes, count, _suitNum, getSuitEffectsForCount(0, count), getSuitEffectsForCount(1, count));
 }

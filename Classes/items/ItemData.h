@@ -35,6 +35,10 @@ class ItemData : public GoodsData {
   const cocos2d::Vector<EquipmentSuitData*>& getSuits() const { return _suits; }
   cocos2d::Vector<EquipmentSuitData*> getSuitEffectsForCount(int which, int count) const;
 
+  std::optional<GoodsLines> getExtraAttributeLines() const override;
+  std::string getSpecialSkillDes() const override;
+  // Worn goods count towards a codex suit when they carry its suit id (each goods id once).
+  std::optional<SuitLines> getSuitLines(const cocos2d::Vector<GoodsData*>& worn) const override;
   bool isUsable() const override;
   void use(UseCallback callback, bool showEffect) override;
 

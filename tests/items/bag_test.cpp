@@ -2,6 +2,7 @@
 #include "ItemsTestSupport.h"
 
 #include "items/SuitStateLink.h"
+#include "ui/LocalString.h"
 
 using namespace itemstest;
 
@@ -225,6 +226,13 @@ TEST_F(Bag, ThreePieceSuitsCountDistinctPiecesAndTheDecreasedEffect)
   for (EquipmentData* piece : wornSet()) manager()->wearEquipment(piece, 0);
   EquipmentData* blade = wornSet().at(0);
   EXPECT_EQ(manager()->getSuitPieceCount(blade, wornSet()), 2);
+  cocos2d::Vector<GoodsData*> worn;
+  for (EquipmentData* piece : wornSet()) worn.pushBack(piece);
+  const auto lines = blade->getSuitLines(worn);
+  ASSERT_TRUE(lines.has_value());
+  EXPECT_EQ(lines->active, std::vector<std::string>{LocalString::getLocalString("620016") + " (2/3)"});
+  EXPECT_EQ(lines->inactive, std::vector<std::string>{LocalString::getLocalString("620082") + " (3)"});
+  EXPECT_EQ(blade->getSpecialSkillDes(), LocalString::getLocalString("620083"));
   auto active = manager()->getActiveSuitRecords(0);
   ASSERT_EQ(active.size(), 1) << "the special skill of the blade; the suit needs three";
   EXPECT_EQ(active.at(0)->suitId, 503);

@@ -94,6 +94,10 @@ TEST_F(Smithy, ReformRerollsOneRecordAndCountsUnlessKept)
   ASSERT_EQ(piece->getRandAttrs().size(), 2);
   manager()->reformAttribute(piece, 1, false);
   EXPECT_TRUE(piece->getRandAttrs().at(1)->reform);
+  const auto lines = piece->getExtraAttributeLines();
+  ASSERT_TRUE(lines.has_value());
+  ASSERT_EQ(lines->markers.size(), 2) << "one attribute per random record";
+  EXPECT_EQ(lines->markers, (std::vector<std::string>{"0", "1"}));
   EXPECT_EQ(piece->getReformNum(), 1);
   manager()->reformAttribute(piece, 0, true);
   EXPECT_EQ(piece->getReformNum(), 1);
