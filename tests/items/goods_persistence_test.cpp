@@ -185,7 +185,18 @@ TEST_F(GoodsPersistence, AnOlderSaveGainsItsColumns)
 
 TEST_F(GoodsPersistence, UpgradeRowsStayAtTheirLevel)
 {
-  // A level whose row is missing gives no bonus; the rows after it keep their levels.
+  // A fixture table with rows "1", "2" and "4": level 3 has no bonus and level 4 keeps its own row.
+  auto* files = cocos2d::FileUtils::getInstance();
+  const std::vector<std::string> paths = files->getSearchPaths();
+  files->addSearchPath(std::string(std::getenv("VORN_TEST_DATA")) + "/items", true);
+  manager()->reloadTables();
+  EXPECT_EQ(manager()->getStrengthenBonus(1, 2, false)->hp, 20);
+  EXPECT_EQ(manager()->getStrengthenBonus(1, 3, false), nullptr);
+  ASSERT_NE(manager()->getStrengthenBonus(2, 4, false), nullptr);
+  EXPECT_EQ(manager()->getStrengthenBonus(2, 4, false)->hp, 80);
+  files->setSearchPaths(paths);
+  manager()->reloadTables();
+
   ASSERT_NE(manager()->getStrengthenBonus(1, 3, false), nullptr);
   EXPECT_EQ(manager()->getStrengthenBonus(1, 3, false)->hp, 2 + 3) << "upGrade row 3: hp 2 + level";
   EXPECT_EQ(manager()->getStrengthenBonus(0, 3, false)->hp, 0);
