@@ -301,3 +301,30 @@ TEST_F(Places, TheDreamBagStartsWithItsOwnStartEquipmentWornByTheHero)
 }
 
 }  // namespace
+
+namespace {
+
+class ChoiceSlots : public ItemsTest {};
+
+TEST_F(ChoiceSlots, NewItemsTakeTheFirstFreeSlotExceptTheTypesThatNeverDo)
+{
+  ASSERT_EQ(manager()->getItemChoices().size(), 4);
+  ASSERT_TRUE(add(90005));  // type 7 never takes a slot
+  ASSERT_TRUE(add(90001));  // potion
+  ASSERT_TRUE(add(90001));  // already in a slot
+  ASSERT_TRUE(add(90003));  // scroll
+  std::vector<int> slots;
+  for (ItemChoiceData* slot : manager()->getItemChoices()) slots.push_back(slot->goodsId);
+  EXPECT_EQ(slots, (std::vector<int>{90001, 90003, 0, 0}));
+  EXPECT_EQ(manager()->getItemChoices().at(0)->type, 2);
+  manager()->setItemChoice(3, 90004, 1);
+  EXPECT_EQ(queryInt("select goods_id from item_choice where choice = 3"), 90004);
+
+  ASSERT_TRUE(add(90001, 2));
+  ItemData* potions = manager()->findBagItem(90001, false);
+  manager()->markGoldPoint(potions);
+  EXPECT_TRUE(potions->wasGoldPoint());
+  EXPECT_EQ(potions->getRare(), 3);
+}
+
+}  // namespace
