@@ -6,6 +6,7 @@
 #include "data/DataController.h"
 #include "dungeon/GameLayer.h"
 #include "hero/HeroRecords.h"
+#include "items/GoodsRun.h"
 #include "state/GameController.h"
 #include "town/TownsRootLayer.h"
 #include "ui/LocalString.h"
@@ -200,6 +201,7 @@ void LoadingLayer::runTableSetUp(int step, int /*mode*/)
   }
   if (step == 5) {
     SaveUpgrade::upgradeSave(getAppVersion());
+    goodsrun::openTables();
   }
   if (step == 6) {
     HeroRecords::loadForTown();
@@ -213,10 +215,12 @@ void LoadingLayer::runEnterDungeon(int step, int mode)
     game->setLocation(2);
     HeroRecords::enterRun(mode, DataController::getIsCrash());
     // A run interrupted by a kill left its copy behind: resume it instead of starting over.
-    if (!DataController::getIsCrash()) {
+    const bool resume = DataController::getIsCrash();
+    if (!resume) {
       game->copyValuesToTemp(game->getChooseVornMode());
       DataController::setIsCrash(true);
     }
+    goodsrun::enterRun(game->getChooseVornMode(), resume);
     game->setUseTempTable(true);
     game->setWhriteToDb(true);
   }
@@ -238,6 +242,7 @@ void LoadingLayer::runLeaveDungeon(int step, int mode, bool finished)
       game->copyValuesFromTemp(mode);
     }
     HeroRecords::leaveRun(mode, finished);
+    goodsrun::leaveRun(mode, finished);
     closeRunTables();
     game->removeVornArchivePoint();
   }

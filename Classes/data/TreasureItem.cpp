@@ -1,5 +1,7 @@
 #include "data/TreasureItem.h"
 
+#include "data/TreasureItemManager.h"
+
 #include <new>
 
 TreasureItem* TreasureItem::create()
@@ -16,4 +18,13 @@ TreasureItem* TreasureItem::create()
 void TreasureItem::initShow(bool show)
 {
   _shown = show;
+}
+
+goodsgrant::Result TreasureItem::openIntoBag(int mode, bool useLuck)
+{
+  if (_opened) return {};
+  const std::string award = TreasureItemManager::getInstance()->createEquipItemID(mode, _prizeId, useLuck);
+  goodsgrant::Result result = goodsgrant::grantAward(mode, award);
+  _opened = !result.bagFull;
+  return result;
 }

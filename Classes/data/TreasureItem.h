@@ -1,5 +1,6 @@
 #pragma once
 
+#include "items/GoodsGrant.h"
 #include "scene/Node.h"
 
 #include <string>
@@ -31,6 +32,10 @@ class TreasureItem : public cocos2d::Node {
   const std::string& getImageId() const { return _imageId; }
   void setImageId(const std::string& id) { _imageId = id; }
   bool isShown() const { return _shown; }
+  // Draws the goods of the prize id from the award pools and puts them into the bag; a full bag
+  // keeps the treasure closed (nothing is granted) so it can be opened again.
+  [[nodiscard]] goodsgrant::Result openIntoBag(int mode, bool useLuck);
+  bool isOpened() const { return _opened; }
 
  private:
   int _type = 0;
@@ -40,4 +45,5 @@ class TreasureItem : public cocos2d::Node {
   std::string _prizeId;
   std::string _imageId;
   bool _shown = false;
+  bool _opened = false;
 };

@@ -2,11 +2,10 @@
 
 #include "ui/GoodsInfo.h"
 
-#include <map>
 #include <optional>
 
-// The goods catalogue and the bag as the widgets see them. The items subsystem installs the real
-// one with setInstance(); until then the stand-in below serves.
+// The goods catalogue and the bag as the widgets see them. The goods model serves by default;
+// a caller may install another source for a while (null goes back to the goods model).
 class GoodsInfoSource {
  public:
   virtual ~GoodsInfoSource() = default;
@@ -17,24 +16,8 @@ class GoodsInfoSource {
   // Takes `count` of the goods from the bag; false (and nothing changed) when too few are held.
   virtual bool useGoods(int goodsId, int count) = 0;
 
-  // The installed source; the stand-in when none was installed.
+  // The installed source; the goods model when none was installed.
   static GoodsInfoSource* getInstance();
-  // Installs a source owned by the caller (null goes back to the stand-in).
+  // Installs a source owned by the caller.
   static void setInstance(GoodsInfoSource* source);
-};
-
-// A plain in-memory catalogue and bag: goods records added by hand.
-class StandInGoodsSource : public GoodsInfoSource {
- public:
-  std::optional<GoodsInfo> findGoods(int goodsId) const override;
-  int countOf(int goodsId) const override;
-  bool useGoods(int goodsId, int count) override;
-
-  void addGoods(const GoodsInfo& info);
-  void setCount(int goodsId, int count);
-  void clear();
-
- private:
-  std::map<int, GoodsInfo> _goods;
-  std::map<int, int> _counts;
 };

@@ -15,18 +15,6 @@ namespace {
 const char* const kPageTitles[WidgetGalleryScene::PAGE_COUNT] = {
     "Floating tip", "Slide-in panel", "Wealth status bar", "Bill hint button", "Obtained goods", "Reward summary", "Colour filter"};
 
-GoodsInfo sample(int id, const char* name, const char* icon, int type, int part, int rarity)
-{
-  GoodsInfo goods;
-  goods.goodsId = id;
-  goods.name = name;
-  goods.iconFrame = icon;
-  goods.goodsType = type;
-  goods.equipmentPart = part;
-  goods.rarity = rarity;
-  return goods;
-}
-
 RunRewardInfo sampleRun()
 {
   RunRewardInfo run;
@@ -44,28 +32,6 @@ RunRewardInfo sampleRun()
 
 }  // namespace
 
-StandInGoodsSource& WidgetGalleryScene::sampleGoods()
-{
-  static StandInGoodsSource goods = [] {
-    StandInGoodsSource source;
-    GoodsInfo sword = sample(kSword, "Iron sword", "icon_0000_fork.png", 0, 1, 3);
-    sword.atkMin = 3;
-    sword.atkMax = 7;
-    sword.speed = 1.0f;
-    sword.score = 120;
-    GoodsInfo armour = sample(kArmour, "Leather armour", "icon_item_scroll.png", 0, 2, 4);
-    armour.defence = 8;
-    armour.hp = 40;
-    armour.score = 95;
-    GoodsInfo potion = sample(kPotion, "Life potion", "icon_item_potion_hp.png", 1, 0, 2);
-    potion.description = "Restores some life.";
-    for (const GoodsInfo& goods : {sword, armour, potion}) source.addGoods(goods);
-    source.setCount(kPotion, 3);
-    return source;
-  }();
-  return goods;
-}
-
 bool WidgetGalleryScene::init()
 {
   if (!Scene::init()) return false;
@@ -81,19 +47,6 @@ bool WidgetGalleryScene::init()
   addChild(menu, 2000);
   showPage(TIPS);
   return true;
-}
-
-void WidgetGalleryScene::onEnter()
-{
-  Scene::onEnter();
-  _previousGoods = GoodsInfoSource::getInstance();
-  GoodsInfoSource::setInstance(&sampleGoods());
-}
-
-void WidgetGalleryScene::onExit()
-{
-  GoodsInfoSource::setInstance(_previousGoods);
-  Scene::onExit();
 }
 
 Node* WidgetGalleryScene::getPageNode() const { return getChildByName(kPageName); }

@@ -1,32 +1,24 @@
 #pragma once
 
-#include "ui/GoodsInfoSource.h"
-
 #include "cocos2d.h"
 
-// The toolkit's widgets one page at a time, with sample goods; "Next" turns the page.
+// The toolkit's widgets one page at a time, with goods of the goods tables; "Next" turns the page.
 class WidgetGalleryScene : public cocos2d::Scene {
  public:
   enum Page { TIPS, PANEL, WEALTH, BILL_HINT, GOODS_CARD, REWARD, FILTER, PAGE_COUNT };
   static constexpr const char* kPageName = "GalleryPage";
-  // Sample goods ids of the gallery's catalogue.
+  // Goods ids the gallery shows.
   static constexpr int kSword = 10001;
   static constexpr int kArmour = 20001;
   static constexpr int kPotion = 90001;
 
   CREATE_FUNC(WidgetGalleryScene);
   bool init() override;
-  // The sample goods serve while the gallery runs.
-  void onEnter() override;
-  void onExit() override;
 
   void showPage(Page page);
   Page getPage() const { return _page; }
   // Where the page's widget is: the layer or node that was added for it.
   cocos2d::Node* getPageNode() const;
-
-  // The gallery's goods: a few sample records and bag counts.
-  static StandInGoodsSource& sampleGoods();
 
  private:
   cocos2d::Node* buildPage(Page page);
@@ -34,5 +26,4 @@ class WidgetGalleryScene : public cocos2d::Scene {
 
   Page _page = TIPS;
   cocos2d::Label* _title = nullptr;
-  GoodsInfoSource* _previousGoods = nullptr;
 };

@@ -149,6 +149,32 @@ TEST_F(ContentCheck, EveryFrameNameADataTableUsesIsInSomeSheet)
   }
 }
 
+// Goods tables name their texts by text id: every one has a text, and every goods has an icon.
+TEST_F(ContentCheck, EveryGoodsTableTextIdHasATextAndEveryGoodsAnIcon)
+{
+  const ValueMap english = FileUtils::getInstance()->getValueMapFromFile(kTextTables[0]);
+  const std::pair<const char*, std::vector<const char*>> tables[] = {
+      {"equipmentAttribute.plist", {"name", "des1", "suit_des"}}, {"equipmentAttribute_dl.plist", {"name", "des1", "suit_des"}},
+      {"petEquipment.plist", {"name", "des1", "suit_des"}},       {"itemsAttribute.plist", {"name", "des1", "des2"}},
+      {"itemsAttribute_dl.plist", {"name", "des1", "des2"}},      {"suitSkill.plist", {"name", "des"}},
+      {"baodian.plist", {"suit_des"}}};
+  for (const auto& [file, keys] : tables) {
+    const ValueMap table = FileUtils::getInstance()->getValueMapFromFile(file);
+    ASSERT_FALSE(table.empty()) << file;
+    for (const auto& [id, entry] : table) {
+      const ValueMap& row = entry.asValueMap();
+      for (const char* key : keys) {
+        const auto found = row.find(key);
+        if (found == row.end() || found->second.asString() == "0") continue;
+        EXPECT_TRUE(english.count(found->second.asString())) << file << " " << id << " " << key;
+      }
+      if (std::string(file) != "suitSkill.plist" && std::string(file) != "baodian.plist") {
+        EXPECT_TRUE(row.count("icon")) << file << " " << id;
+      }
+    }
+  }
+}
+
 // A manifest's animation and event names, as skelgen reads them.
 struct DeclaredAnimation {
   std::string name;

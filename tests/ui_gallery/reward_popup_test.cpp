@@ -1,5 +1,9 @@
 #include "GalleryFixture.h"
 
+#include "items/EquipmentManager.h"
+#include "items/ItemsGoodsSource.h"
+#include "ui/GoodsInfoSource.h"
+
 #include "ui/BillhintLayer.h"
 #include "ui/GetGoodsLayer.h"
 #include "ui/LocalString.h"
@@ -10,6 +14,22 @@ USING_NS_CC;
 
 namespace {
 
+// Goods records of parts the content has no goods of; every other id is the goods model's.
+class FixtureGoods : public GoodsInfoSource {
+ public:
+  std::optional<GoodsInfo> findGoods(int goodsId) const override
+  {
+    const auto found = records.find(goodsId);
+    return found != records.end() ? std::optional<GoodsInfo>(found->second) : model()->findGoods(goodsId);
+  }
+  int countOf(int goodsId) const override { return model()->countOf(goodsId); }
+  bool useGoods(int goodsId, int count) override { return model()->useGoods(goodsId, count); }
+  std::map<int, GoodsInfo> records;
+
+ private:
+  static GoodsInfoSource* model() { return ItemsGoodsSource::getInstance(); }
+};
+
 class RewardPopupTest : public GalleryFixture {
  protected:
   void SetUp() override
@@ -17,6 +37,11 @@ class RewardPopupTest : public GalleryFixture {
     GalleryFixture::SetUp();
     _screen = Node::create();
     _gallery->addChild(_screen);
+  }
+  void TearDown() override
+  {
+    GoodsInfoSource::setInstance(nullptr);
+    GalleryFixture::TearDown();
   }
 
   GoodsInfo equipment(int id, int part, int atkMin = 0, int atkMax = 0)
@@ -31,7 +56,8 @@ class RewardPopupTest : public GalleryFixture {
     goods.atkMax = atkMax;
     goods.defence = 4;
     goods.hp = 9;
-    WidgetGalleryScene::sampleGoods().addGoods(goods);
+    _fixture.records[id] = goods;
+    GoodsInfoSource::setInstance(&_fixture);
     return goods;
   }
 
@@ -43,6 +69,7 @@ class RewardPopupTest : public GalleryFixture {
   }
 
   Node* _screen = nullptr;
+  FixtureGoods _fixture;
 };
 
 TEST_F(RewardPopupTest, GoodsCardSlidesInAndAutoHides)
@@ -179,8 +206,14 @@ TEST_F(RewardPopupTest, TownShowsZerosAndTheExplorerGoodsOnce)
 
 TEST_F(RewardPopupTest, SummaryReturnsOnceAndIgnoresTheBackKey)
 {
-  StandInGoodsSource& goods = WidgetGalleryScene::sampleGoods();
-  goods.setCount(WidgetGalleryScene::kPotion, 3);
+  // Three potions in the bag, kept in memory only.
+  EquipmentManager* bag = EquipmentManager::getInstance();
+  bag->setWhriteToDb(false);
+  GoodsData* potions = bag->createGoodsData(1, WidgetGalleryScene::kPotion, true, false);
+  ASSERT_NE(potions, nullptr);
+  potions->setHaveNumRaw(3);
+  ASSERT_TRUE(bag->addGoods(1, potions, false));
+  GoodsInfoSource* goods = GoodsInfoSource::getInstance();
   int leaves = 0;
   TotalLayer* summary = TotalLayer::create(WidgetGalleryScene::kPotion, runWithGoods(4), [&]() { ++leaves; });
   _gallery->addChild(summary, 999);
@@ -194,7 +227,9 @@ TEST_F(RewardPopupTest, SummaryReturnsOnceAndIgnoresTheBackKey)
   summary->clickFunction(returnButton);
   summary->clickFunction(returnButton);
   EXPECT_EQ(leaves, 1);
-  EXPECT_EQ(goods.countOf(WidgetGalleryScene::kPotion), 2) << "one item consumed";
+  EXPECT_EQ(goods->countOf(WidgetGalleryScene::kPotion), 2) << "one item consumed from the bag";
+  EXPECT_TRUE(goods->useGoods(WidgetGalleryScene::kPotion, 2));
+  bag->setWhriteToDb(true);
   EXPECT_EQ(TotalLayer::getCurrent(), nullptr);
   _driver.step();
 }

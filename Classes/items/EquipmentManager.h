@@ -1,0 +1,228 @@
+#pragma once
+
+#include "data/DBUtil.h"
+#include "items/EquipmentData.h"
+#include "items/EquipmentSuitData.h"
+#include "items/ItemChoiceData.h"
+#include "items/ItemData.h"
+
+#include "base/Value.h"
+#include "base/Vector.h"
+#include "scene/Node.h"
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+class SuitStateLink;
+
+// The single owner of the save's goods: bag, worn equipment, warehouse, home displays, shop lists,
+// item pluses and item-choice slots, with the goods tables they are stored in and the goods data
+// tables. Every change of a single goods is written at once while write-through is on; a run turns
+// it off and saves the whole bag into the "_temp" tables.
+class EquipmentManager : public cocos2d::Node {
+ public:
+  static EquipmentManager* getInstance();
+
+  // --- Data tables (read once; a missing file reads as an empty table) ---
+  const cocos2d::ValueMap& getEquipmentAttributeDict(int mode);
+  const cocos2d::ValueMap& getItemsAttributeDict(int mode);
+  const cocos2d::ValueMap& getEquipmentZoneDict();
+  cocos2d::ValueMap getEquipmentZoneMap() const { return _equipmentZoneMap; }
+  const cocos2d::ValueMap& getPetEquipmentDict();
+  const cocos2d::ValueMap& getPetAddDict();
+  const cocos2d::ValueMap& getSuitSkillDict();
+  const cocos2d::ValueMap& getBaodianDict() const { return _baodianDict; }
+  const cocos2d::ValueMap& getBaoDianDropListMap() const { return _baoDianDropListMap; }
+  const cocos2d::ValueMap& getRepairDict();
+  // A copy of the forging entry of an id; empty without one.
+  cocos2d::ValueMap getConfigMapById(int id) const;
+  // Strengthen bonus rows scaled by the strengthen level; null for level 0 or less or no row.
+  BaseData* getStrengthenBonus(int strengthenLevel, int goodsLevel, bool pet);
+  BaseData* getStrengthenBaseBonus(int strengthenLevel, int goodsLevel, bool pet);
+  static BaseData* scaleBonusRecord(BaseData* row, int strengthenLevel);
+  // Rereads every data table (tests swap the search path).
+  void reloadTables();
+
+  // --- Flags and factory ---
+  void setWhriteToDb(bool on) { _whriteToDb = on; }
+  bool getWhriteToDb() const { return _whriteToDb; }
+  void setUseTempTable(bool on) { _useTempTable = on; }
+  bool getUseTempTable() const { return _useTempTable; }
+  int getCurrentMode() const { return _currentMode; }
+  void setSelectItemGame(cocos2d::Node* node);
+  cocos2d::Node* getSelectItemGame() const { return _selectItemGame; }
+  void setSuitStateLink(SuitStateLink* link) { _suitLink = link; }
+  bool getSuitsIsDecreased() const;
+
+  GoodsData* createGoodsData(int mode, int goodsId, bool newHaveId, bool skipRandomAttributes);
+  static bool isEquipmentId(int goodsId);
+  static std::vector<int> getInitialGoodsIds(int mode);
+  int nextHaveId();
+  // Mode for goods made without a mode argument: the chosen mode, 2 only inside the dungeon.
+  static int adjustedMode();
+  static bool inDungeon();
+
+  // --- Loading and run copies ---
+  void updateData(int mode, bool fromTemp);
+  bool isDataLoaded() const { return _dataLoaded; }
+  // One transaction each; false when nothing was done or a statement failed (nothing changed then).
+  [[nodiscard]] bool copyGoodsTables(int mode, bool fromTemp, bool toTemp);
+  [[nodiscard]] bool cleanBagTables(int mode, bool temp);
+  void snapshotBagGoods(int mode, bool temp);
+
+  // --- Lists, room and lookups ---
+  cocos2d::Vector<GoodsData*> getGoodsVec(int kind) const;
+  bool hasBagSpace(int count) const;
+  int getBagOverflowCount(int count) const;
+  bool isBagFull() const;
+  bool hasBagSpaceFor(const cocos2d::Vector<GoodsData*>& list) const;
+  bool hasWarehouseSpaceFor(GoodsData* goods) const;
+  int getBagCapacity() const;
+  ItemData* findItemData(int mode, int goodsId, bool create);
+  ItemData* findBagItem(int goodsId, bool goldPoint) const;
+  ItemData* findItemByHaveId(int haveId) const;
+  EquipmentData* findBagEquipmentByHaveId(int haveId) const;
+  GoodsData* findWarehouseGoods(int goodsId) const;
+  EquipmentData* findRackEquipment(int goodsId) const;
+  EquipmentData* findHomeDisplayGoods(int goodsId) const;
+  ItemData* findUsableItem(int goodsId) const;
+  int getItemCount(int goodsId) const;
+  bool hasSameTypeItem(ItemData* item) const;
+  static int getGoodsScoreSum(const cocos2d::Vector<GoodsData*>& list);
+  void sortBagEquipments();
+  void sortBagItems();
+  void sortWarehouseGoods();
+
+  // --- Adding, splitting, reducing, removing ---
+  bool addGoods(int mode, GoodsData* goodsTemplate, bool isNew);
+  // All or nothing: a list that does not fit, or a goods id that builds nothing, adds nothing.
+  [[nodiscard]] bool addGoodsList(int mode, const cocos2d::Vector<GoodsData*>& templates, bool isNew);
+  void addDelayEquipmentOrItemVec(int mode, const cocos2d::Vector<GoodsData*>& templates, bool isNew);
+  GoodsData* splitGoods(GoodsData* goods, int count);
+  bool reduceItem(ItemData* item, int count);
+  bool deleteGoods(GoodsData* goods, int count);
+  bool removeGoods(GoodsData* goods);
+  void markGoldPoint(GoodsData* goods);
+  void saveGoodsRecord(GoodsData* goods);
+  void saveWasNew(GoodsData* goods);
+  void autoAssignItemChoice(ItemData* item);
+  void setItemChoice(int choice, int goodsId, int type);
+  const cocos2d::Vector<ItemChoiceData*>& getItemChoices() const { return _itemChoiceVec; }
+  // Single-goods writes; they do nothing (true) while write-through is off.
+  bool writeGoodsRecord(GoodsData* goods);
+  bool updateGoodsRecord(GoodsData* goods);
+  bool deleteGoodsRecord(GoodsData* goods);
+
+  // --- Worn equipment and suits ---
+  bool wearEquipment(EquipmentData* equipment, int wearerId);
+  bool putOnEquipment(EquipmentData* equipment, int wearerId);
+  bool wearsSamePart(EquipmentData* equipment, int wearerId) const;
+  bool takeOffEquipment(EquipmentData* equipment);
+  cocos2d::Vector<EquipmentData*> getWearEquipments(int wearerId) const;
+  bool saveWornEquipment(int mode);
+  void loadWornEquipment(int mode, bool temp);
+  int getWornEquipmentScore() const;
+  int countSuitPieces(EquipmentData* equipment, bool wornOnly) const;
+  int getSuitPieceCount(EquipmentData* equipment, const cocos2d::Vector<EquipmentData*>& list) const;
+  EquipmentSuitData* getEquipmentSuitData(int suitId);
+  // The suit records that apply to a wearer (0 the current hero): the special skill of every worn
+  // piece, then the active records of each worn suit once.
+  cocos2d::Vector<EquipmentSuitData*> getActiveSuitRecords(int wearerId);
+  int currentHeroId() const;
+
+  // --- Goods tables ---
+  bool createTables();
+  bool upgradeTables();
+  bool dropTables();
+  [[nodiscard]] bool saveAllGoods(int mode);
+  void loadItemPlusUse(int mode);
+  bool saveItemPlusUse();
+  bool clearItemPlusUse();
+  void seedInitialEquipment(int mode);
+  SqlBatch getDropTableSql(bool temp, int location) const;
+  SqlBatch getDeleteAllSql(int mode, bool temp, int location) const;
+  SqlBatch getItemPlusSql() const;
+  static std::string wearTableName(int mode);
+  static std::string itemPlusTableName();
+
+  // --- Warehouse, home display and shop lists ---
+  bool switchWarehouse(int mode, GoodsData* goods);
+  bool switchHomeDisplay(EquipmentData* equipment, bool rack);
+  cocos2d::Vector<GoodsData*> getShopGoodsList(int kind) const;
+  bool addShopGoods(int kind, const cocos2d::Vector<GoodsData*>& list);
+  bool clearShopGoods(int kind);
+  void removeFromLocationList(GoodsData* goods);
+
+  // --- Smithy ---
+  void strengthenEquipment(EquipmentData* equipment, EquipmentData* material, bool success);
+  void reformAttribute(EquipmentData* equipment, int index, bool keepCount);
+  static int getStrengthenCost(const GoodsData* equipment, int step);
+  static int getStrengthenRefund(const GoodsData* equipment);
+  // The price of a pet-equipment upgrade step; no price (nullopt) when the table has none.
+  std::optional<int> getPetUpgradePrice(int goodsLevel, int step, bool& below6);
+  void upgradeEquipmentQuality(int haveId);
+  void changeEquipmentSuit(int haveId, int codexId);
+  void onEnchantChanged(GoodsData* goods);
+
+ private:
+  struct UpgradeTable {
+    cocos2d::Vector<BaseData*> rows;
+    std::vector<bool> present;
+  };
+
+  EquipmentManager();
+  void loadUpgradeTables();
+  void loadEquipmentLists(int mode, bool fromTemp);
+  void loadItemLists(int mode, bool fromTemp);
+  void loadItemChoices(int mode, bool fromTemp);
+  void loadDreamCarryAndStart();
+  const cocos2d::ValueMap& cachedTable(const std::string& file);
+  static UpgradeTable readUpgradeTable(const std::string& file);
+  static BaseData* bonusFrom(const UpgradeTable& table, int strengthenLevel, int goodsLevel);
+  cocos2d::Vector<GoodsData*>* shopList(int kind);
+  const cocos2d::Vector<GoodsData*>* shopList(int kind) const;
+  int bagCount() const;
+  bool needsSlot(GoodsData* goods) const;
+  // Builds (without writing) the bag goods a template turns into; null when it builds nothing.
+  GoodsData* takeIntoBag(int mode, GoodsData* goodsTemplate, bool isNew, bool& stacked);
+  SqlBatch saveStatements(GoodsData* goods) const;
+  bool runWrite(const SqlBatch& batch) const;
+  bool putItemIntoFreeChoice(int goodsId, int type);
+  void notifySuitsChanged();
+  void applyWornRows(const std::vector<SqlRow>& rows, int capacity);
+  void loadItemPlusIds(int mode, const std::vector<SqlRow>& rows);
+  void storeItemChoices(int mode, bool fromTemp, cocos2d::Vector<ItemChoiceData*> stored);
+  SqlBatch itemChoiceSaveSql(int mode) const;
+
+  cocos2d::Vector<ItemChoiceData*> _itemChoiceVec;
+  bool _dataLoaded = false;
+  bool _useTempTable = false;
+  bool _whriteToDb = true;
+  cocos2d::Node* _selectItemGame = nullptr;
+  int _currentMode = 1;
+  cocos2d::Vector<EquipmentData*> _wearEquipmentVec;
+  cocos2d::Vector<EquipmentData*> _equipmentVec;
+  cocos2d::Vector<EquipmentData*> _lastEquipmentVec;
+  cocos2d::Vector<EquipmentData*> _rackEquipmentVec;
+  cocos2d::Vector<EquipmentData*> _displayEquipmentVec;
+  cocos2d::Vector<GoodsData*> _warehouseGoodsVec;
+  std::map<int, cocos2d::Vector<GoodsData*>> _shopGoods;
+  cocos2d::Vector<ItemData*> _itemVec;
+  cocos2d::Vector<ItemData*> _lastItemVec;
+  cocos2d::Vector<EquipmentSuitData*> _suitDataVec;
+  cocos2d::Vector<ItemData*> _itemPlusVec;
+  cocos2d::ValueMap _equipmentZoneMap;
+  cocos2d::ValueMap _equipForgingMap;
+  cocos2d::ValueMap _baodianDict;
+  cocos2d::ValueMap _baoDianDropListMap;
+  std::map<std::string, cocos2d::ValueMap> _tableCache;
+  // Upgrade rows by level - 1; a level without an entry keeps an empty slot (null).
+  UpgradeTable _upGradeVec;
+  UpgradeTable _upGradeBaseVec;
+  UpgradeTable _petUpGradeAddVec;
+  UpgradeTable _petUpGradeBaseVec;
+  SuitStateLink* _suitLink = nullptr;
+  int _highestHaveId = 0;
+};

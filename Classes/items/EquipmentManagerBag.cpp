@@ -1,0 +1,730 @@
+#include "items/EquipmentManager.h"
+
+#include "data/DataController.h"
+#include "items/GoodsIds.h"
+#include "base/Director.h"
+#include "scene/Scene.h"
+#include "items/GoodsStore.h"
+#include "items/GoodsTables.h"
+#include "state/GameController.h"
+
+#include "base/Log.h"
+
+#include <algorithm>
+#include <set>
+#include <tuple>
+
+namespace {
+
+template <typename T>
+void eraseFirst(cocos2d::Vector<T*>& list, T* object)
+{
+  auto found = std::find(list.begin(), list.end(), object);
+  if (found != list.end()) list.erase(found);
+}
+
+// Have ids handed out inside one batch are counted in memory and stored once afterwards; a kill
+// before that store is healed by the load, which raises the counter to the highest id it reads.
+class DeferredHaveIds {
+ public:
+  DeferredHaveIds() : _game(GameController::getInstance()), _write(_game->getWhriteToDb()) { _game->setWhriteToDb(false); }
+  ~DeferredHaveIds()
+  {
+    _game->setWhriteToDb(_write);
+    _game->setMaxHaveId(_game->getMaxHaveId());
+  }
+  DeferredHaveIds(const DeferredHaveIds&) = delete;
+  DeferredHaveIds& operator=(const DeferredHaveIds&) = delete;
+
+ private:
+  GameController* _game;
+  bool _write;
+};
+
+}  // namespace
+
+// --- Lists and room ---
+
+cocos2d::Vector<GoodsData*> EquipmentManager::getGoodsVec(int kind) const
+{
+  cocos2d::Vector<GoodsData*> out;
+  auto addEquipment = [&out](const cocos2d::Vector<EquipmentData*>& list) {
+    for (EquipmentData* equipment : list) out.pushBack(equipment);
+  };
+  auto addItems = [&out](const cocos2d::Vector<ItemData*>& list, int goodsKind) {
+    for (ItemData* item : list) {
+      if (goodsKind < 0 || item->getGoodsKind() == goodsKind) out.pushBack(item);
+    }
+  };
+  switch (kind) {
+    case 0: addEquipment(_equipmentVec); break;
+    case 1: addItems(_itemVec, goods::kKindItem); break;
+    case 2: addItems(_itemVec, goods::kKindItemTypeOne); break;
+    case 3: addItems(_itemPlusVec, -1); break;
+    case 1000:
+    case 1005:
+      // Pet equipment worn by pets leaves the bag list once pets exist; no pets wear any yet.
+      addEquipment(_equipmentVec);
+      addItems(_itemVec, -1);
+      break;
+    case 1001: addEquipment(getWearEquipments(0)); break;
+    case 1002: addItems(_itemVec, -1); break;
+    case 1003:
+      for (EquipmentData* equipment : _equipmentVec) {
+        const bool known = std::any_of(_lastEquipmentVec.begin(), _lastEquipmentVec.end(),
+                                       [&](EquipmentData* old) { return old->getHaveId() == equipment->getHaveId(); });
+        if (equipment->getRare() > 2 && !known) out.pushBack(equipment);
+      }
+      for (ItemData* item : _itemVec) {
+        const bool known = std::any_of(_lastItemVec.begin(), _lastItemVec.end(), [&](ItemData* old) {
+          return old->getGoodsId() == item->getGoodsId() && old->wasGoldPoint() == item->wasGoldPoint();
+        });
+        if (item->getRare() > 2 && !known) out.pushBack(item);
+      }
+      break;
+    case 1004: out = _warehouseGoodsVec; break;
+    case 1006: addEquipment(_rackEquipmentVec); break;
+    case 1007: addEquipment(_displayEquipmentVec); break;
+    case 1008: addEquipment(getWearEquipments(goods::kPetWearer)); break;
+    default: break;
+  }
+  return out;
+}
+
+int EquipmentManager::bagCount() const { return static_cast<int>(_equipmentVec.size() + _itemVec.size()); }
+
+int EquipmentManager::getBagCapacity() const
+{
+  return GameController::getInstance()->getBagPageCount() * goods::kBagPageSlots;
+}
+
+bool EquipmentManager::hasBagSpace(int count) const
+{
+  return bagCount() + count - static_cast<int>(_wearEquipmentVec.size()) < getBagCapacity();
+}
+
+int EquipmentManager::getBagOverflowCount(int count) const
+{
+  return std::max(0, bagCount() + count - static_cast<int>(_wearEquipmentVec.size()) - getBagCapacity());
+}
+
+bool EquipmentManager::isBagFull() const
+{
+  return bagCount() - static_cast<int>(_wearEquipmentVec.size()) >= getBagCapacity();
+}
+
+bool EquipmentManager::needsSlot(GoodsData* goods) const
+{
+  return goods->getGoodsKind() == goods::kKindEquipment || goods->getItemType() == goods::kItemTypeCodex ||
+         !findBagItem(goods->getGoodsId(), goods->wasGoldPoint());
+}
+
+bool EquipmentManager::hasBagSpaceFor(const cocos2d::Vector<GoodsData*>& list) const
+{
+  // The page count is read once for the whole list.
+  const int free = getBagCapacity() - bagCount() + static_cast<int>(_wearEquipmentVec.size());
+  int slots = 0;
+  for (GoodsData* goods : list) {
+    if (!goods || !needsSlot(goods)) continue;
+    if (slots + 1 >= free) return false;
+    ++slots;
+  }
+  return true;
+}
+
+bool EquipmentManager::hasWarehouseSpaceFor(GoodsData* goods) const
+{
+  if (!goods) return false;
+  if (!goods->isEquipment() && goods->getItemType() != goods::kItemTypeCodex && findWarehouseGoods(goods->getGoodsId())) {
+    return true;
+  }
+  return static_cast<int>(_warehouseGoodsVec.size()) <
+         GameController::getInstance()->getWarehousePageCount() * goods::kWarehousePageSlots;
+}
+
+// --- Lookups ---
+
+ItemData* EquipmentManager::findItemData(int mode, int goodsId, bool create)
+{
+  for (ItemData* item : _itemVec) {
+    if (item->getGoodsId() == goodsId) return item;
+  }
+  if (!create) return nullptr;
+  ItemData* item = ItemData::create(mode, goodsId);
+  if (item) item->changeHaveNum(0);
+  return item;
+}
+
+ItemData* EquipmentManager::findBagItem(int goodsId, bool goldPoint) const
+{
+  for (ItemData* item : _itemVec) {
+    if (item->getGoodsId() == goodsId && item->wasGoldPoint() == goldPoint) return item;
+  }
+  return nullptr;
+}
+
+ItemData* EquipmentManager::findItemByHaveId(int haveId) const
+{
+  for (ItemData* item : _itemVec) {
+    if (item->getHaveId() == haveId) return item;
+  }
+  return nullptr;
+}
+
+EquipmentData* EquipmentManager::findBagEquipmentByHaveId(int haveId) const
+{
+  for (EquipmentData* equipment : _equipmentVec) {
+    if (equipment->getHaveId() == haveId) return equipment;
+  }
+  return nullptr;
+}
+
+GoodsData* EquipmentManager::findWarehouseGoods(int goodsId) const
+{
+  for (GoodsData* goods : _warehouseGoodsVec) {
+    if (goods->getGoodsId() == goodsId) return goods;
+  }
+  return nullptr;
+}
+
+EquipmentData* EquipmentManager::findRackEquipment(int goodsId) const
+{
+  for (EquipmentData* equipment : _rackEquipmentVec) {
+    if (equipment->getGoodsId() == goodsId) return equipment;
+  }
+  return nullptr;
+}
+
+EquipmentData* EquipmentManager::findHomeDisplayGoods(int goodsId) const
+{
+  for (EquipmentData* equipment : _displayEquipmentVec) {
+    if (equipment->getGoodsId() == goodsId) return equipment;
+  }
+  return nullptr;
+}
+
+ItemData* EquipmentManager::findUsableItem(int goodsId) const
+{
+  ItemData* marked = nullptr;
+  for (ItemData* item : _itemVec) {
+    if (item->getGoodsId() != goodsId || item->getHaveNum() <= 0) continue;
+    if (!item->wasGoldPoint()) return item;
+    marked = item;
+  }
+  return marked;
+}
+
+int EquipmentManager::getItemCount(int goodsId) const
+{
+  int sum = 0;
+  for (ItemData* item : _itemVec) {
+    if (item->getGoodsId() == goodsId && item->getHaveNum() > 0) sum += item->getHaveNum();
+  }
+  return sum;
+}
+
+bool EquipmentManager::hasSameTypeItem(ItemData* item) const
+{
+  if (!item || item->getItemType() < 7 || item->getItemType() > 9) return false;
+  return std::any_of(_itemPlusVec.begin(), _itemPlusVec.end(),
+                     [&](ItemData* plus) { return plus->getItemType() == item->getItemType(); });
+}
+
+int EquipmentManager::getGoodsScoreSum(const cocos2d::Vector<GoodsData*>& list)
+{
+  int sum = 0;
+  for (GoodsData* goods : list) {
+    if (goods->isEquipment()) sum += goods->getScore();
+  }
+  return sum;
+}
+
+void EquipmentManager::sortBagEquipments()
+{
+  std::stable_sort(_equipmentVec.begin(), _equipmentVec.end(), [](GoodsData* a, GoodsData* b) {
+    return std::make_tuple(a->getPart(), -a->getRare(), -a->level, a->getGoodsId(), -a->getHaveId()) <
+           std::make_tuple(b->getPart(), -b->getRare(), -b->level, b->getGoodsId(), -b->getHaveId());
+  });
+}
+
+void EquipmentManager::sortBagItems()
+{
+  std::stable_sort(_itemVec.begin(), _itemVec.end(), [](GoodsData* a, GoodsData* b) {
+    return std::make_tuple(a->getGoodsKind(), -a->getRare(), -a->level, a->getGoodsId(), -a->getHaveId()) <
+           std::make_tuple(b->getGoodsKind(), -b->getRare(), -b->level, b->getGoodsId(), -b->getHaveId());
+  });
+}
+
+void EquipmentManager::sortWarehouseGoods()
+{
+  std::stable_sort(_warehouseGoodsVec.begin(), _warehouseGoodsVec.end(), [](GoodsData* a, GoodsData* b) {
+    return std::make_tuple(a->getGoodsKind(), a->getPart(), -a->getRare(), -a->level, a->getGoodsId(), -a->getHaveId()) <
+           std::make_tuple(b->getGoodsKind(), b->getPart(), -b->getRare(), -b->level, b->getGoodsId(), -b->getHaveId());
+  });
+}
+
+// --- Writes ---
+
+bool EquipmentManager::runWrite(const SqlBatch& batch) const
+{
+  if (batch.empty()) return true;
+  const bool ok = DataController::excSqlVec(batch);
+  if (!ok) cocos2d::log("goods write failed; the lists keep the change");
+  return ok;
+}
+
+SqlBatch EquipmentManager::saveStatements(GoodsData* goods) const { return goods->getInsertSql(_useTempTable); }
+
+bool EquipmentManager::writeGoodsRecord(GoodsData* goods)
+{
+  if (!_whriteToDb || !goods) return true;
+  return runWrite(saveStatements(goods));
+}
+
+bool EquipmentManager::updateGoodsRecord(GoodsData* goods)
+{
+  if (!_whriteToDb || !goods) return true;
+  return runWrite(goods->getHaveNum() > 0 ? goods->getUpdateSql(_useTempTable) : goods->getDeleteSql(_useTempTable));
+}
+
+bool EquipmentManager::deleteGoodsRecord(GoodsData* goods)
+{
+  if (!_whriteToDb || !goods) return true;
+  return runWrite(goods->getDeleteSql(_useTempTable));
+}
+
+// --- Adding ---
+
+GoodsData* EquipmentManager::takeIntoBag(int mode, GoodsData* goodsTemplate, bool isNew, bool& stacked)
+{
+  stacked = false;
+  const int c = goods::idClass(goodsTemplate->getGoodsId());
+  if (c == 9 || c == 11) {
+    if (goodsTemplate->getItemType() != goods::kItemTypeCodex) {
+      if (ItemData* owned = findBagItem(goodsTemplate->getGoodsId(), goodsTemplate->wasGoldPoint())) {
+        owned->changeHaveNum(owned->getHaveNum() + goodsTemplate->getHaveNum());
+        stacked = true;
+        autoAssignItemChoice(owned);
+        return owned;
+      }
+    }
+    auto* item = dynamic_cast<ItemData*>(createGoodsData(mode, goodsTemplate->getGoodsId(), true, false));
+    if (!item) return nullptr;
+    item->setGoldPoint(goodsTemplate->wasGoldPoint());
+    item->setStoredMarks(item->wasGoldPoint(), false, goodsTemplate->getLock(), isNew);
+    _itemVec.pushBack(item);
+    item->changeHaveNum(item->getItemType() == goods::kItemTypeCodex ? 1 : goodsTemplate->getHaveNum());
+    item->rollCodexEntry(mode);
+    autoAssignItemChoice(item);
+    return item;
+  }
+  auto* equipment = dynamic_cast<EquipmentData*>(createGoodsData(mode, goodsTemplate->getGoodsId(), true, false));
+  if (!equipment) return nullptr;
+  equipment->changeHaveNum(1);
+  if (auto* source = dynamic_cast<EquipmentData*>(goodsTemplate)) {
+    equipment->copyRandAttrs(source->getRandAttrs());
+  }
+  equipment->updateAttribute();
+  if (goodsTemplate->wasGoldPoint()) equipment->setGoldPoint(true);
+  _equipmentVec.pushBack(equipment);
+  equipment->setStoredMarks(equipment->wasGoldPoint(), equipment->getEnchant(), equipment->getLock(), isNew);
+  return equipment;
+}
+
+bool EquipmentManager::addGoods(int mode, GoodsData* goodsTemplate, bool isNew)
+{
+  if (!goodsTemplate || goodsTemplate->getHaveNum() < 1) return false;
+  cocos2d::Vector<GoodsData*> one;
+  one.pushBack(goodsTemplate);
+  if (!hasBagSpaceFor(one)) return false;
+  const int c = goods::idClass(goodsTemplate->getGoodsId());
+  if (!isEquipmentId(goodsTemplate->getGoodsId()) && c != 9 && c != 11) return true;
+  bool stacked = false;
+  GoodsData* taken = takeIntoBag(mode, goodsTemplate, isNew, stacked);
+  if (!taken) return false;
+  sortBagEquipments();
+  sortBagItems();
+  if (stacked) {
+    updateGoodsRecord(taken);
+  } else {
+    writeGoodsRecord(taken);
+  }
+  return true;
+}
+
+bool EquipmentManager::addGoodsList(int mode, const cocos2d::Vector<GoodsData*>& templates, bool isNew)
+{
+  // The whole list is checked first: it goes in whole or not at all.
+  if (!hasBagSpaceFor(templates)) return false;
+  for (GoodsData* goodsTemplate : templates) {
+    if (goodsTemplate && goodsTemplate->getHaveNum() >= 1 && isEquipmentId(goodsTemplate->getGoodsId()) &&
+        !goodstables::entry(getEquipmentAttributeDict(mode), goodsTemplate->getGoodsId()) &&
+        !goodstables::entry(getPetEquipmentDict(), goodsTemplate->getGoodsId())) {
+      return false;
+    }
+    const int c = goodsTemplate ? goods::idClass(goodsTemplate->getGoodsId()) : 0;
+    if ((c == 9 || c == 11) && !goodstables::entry(getItemsAttributeDict(mode), goodsTemplate->getGoodsId())) {
+      return false;
+    }
+  }
+  const DeferredHaveIds haveIds;
+  struct Undo {
+    GoodsData* goods;
+    bool stacked;
+    int oldCount;
+  };
+  std::vector<Undo> taken;
+  cocos2d::Vector<GoodsData*> keep;
+  for (GoodsData* goodsTemplate : templates) {
+    if (!goodsTemplate || goodsTemplate->getHaveNum() < 1) continue;
+    const int c = goods::idClass(goodsTemplate->getGoodsId());
+    if (!isEquipmentId(goodsTemplate->getGoodsId()) && c != 9 && c != 11) continue;
+    ItemData* owned = goodsTemplate->getItemType() == goods::kItemTypeCodex
+                          ? nullptr
+                          : findBagItem(goodsTemplate->getGoodsId(), goodsTemplate->wasGoldPoint());
+    const int oldCount = owned && (c == 9 || c == 11) ? owned->getHaveNum() : 0;
+    bool stacked = false;
+    GoodsData* goods = takeIntoBag(mode, goodsTemplate, isNew, stacked);
+    if (!goods) return false;
+    taken.push_back({goods, stacked, oldCount});
+    keep.pushBack(goods);
+  }
+  sortBagEquipments();
+  sortBagItems();
+  if (!_whriteToDb) return true;
+  SqlBatch batch;
+  std::set<GoodsData*> written;
+  for (const Undo& step : taken) {
+    if (!written.insert(step.goods).second) continue;
+    const SqlBatch more = step.stacked ? step.goods->getUpdateSql(_useTempTable) : saveStatements(step.goods);
+    batch.insert(batch.end(), more.begin(), more.end());
+  }
+  if (DataController::excSqlVec(batch)) return true;
+  // The batch was rolled back: take the list out of memory again, newest first.
+  for (auto step = taken.rbegin(); step != taken.rend(); ++step) {
+    if (step->stacked) {
+      step->goods->setHaveNumRaw(step->oldCount);
+    } else if (auto* equipment = dynamic_cast<EquipmentData*>(step->goods)) {
+      eraseFirst(_equipmentVec, equipment);
+    } else if (auto* item = dynamic_cast<ItemData*>(step->goods)) {
+      eraseFirst(_itemVec, item);
+    }
+  }
+  return false;
+}
+
+void EquipmentManager::addDelayEquipmentOrItemVec(int mode, const cocos2d::Vector<GoodsData*>& templates, bool isNew)
+{
+  auto* scene = cocos2d::Director::getInstance()->getRunningScene();
+  if (!scene) {
+    if (!addGoodsList(mode, templates, isNew)) cocos2d::log("delayed goods did not fit the bag");
+    return;
+  }
+  const bool dungeon = inDungeon();
+  int i = 0;
+  for (GoodsData* goodsTemplate : templates) {
+    if (!goodsTemplate) continue;
+    const int goodsId = goodsTemplate->getGoodsId();
+    const int count = goodsTemplate->getHaveNum();
+    ++i;
+    scene->scheduleOnce(
+        [this, mode, goodsId, count, dungeon, isNew](float) {
+          GoodsData* goods = createGoodsData(1, goodsId, true, false);
+          if (!goods) return;
+          if (!dungeon) goods->setGoldPoint(true);
+          goods->changeHaveNum(count);
+          addGoods(mode, goods, isNew);
+        },
+        0.1f * static_cast<float>(i), "delayGoods" + std::to_string(goodsId) + "_" + std::to_string(i));
+  }
+}
+
+GoodsData* EquipmentManager::splitGoods(GoodsData* goods, int count)
+{
+  if (!goods || count > goods->getHaveNum() || count < 1) return nullptr;
+  GoodsData* part = createGoodsData(adjustedMode(), goods->getGoodsId(), true, false);
+  if (!part) return nullptr;
+  // The split-off part keeps its own new have id: two objects never share a primary key.
+  part->changeHaveNum(count);
+  part->setGoldPoint(goods->wasGoldPoint());
+  part->setStoredMarks(goods->wasGoldPoint(), part->getEnchant(), goods->getLock(), part->getWasNew());
+  part->setRare(goods->getRare());
+  part->setLocation(goods->getLocation());
+  goods->changeHaveNum(goods->getHaveNum() - count);
+  if (goods->getHaveNum() < 1) {
+    removeGoods(goods);
+  } else {
+    updateGoodsRecord(goods);
+  }
+  return part;
+}
+
+bool EquipmentManager::reduceItem(ItemData* item, int count)
+{
+  if (!item || count > item->getHaveNum()) return false;
+  item->retain();
+  item->changeHaveNum(item->getHaveNum() - count);
+  if (item->getHaveNum() > 0) {
+    updateGoodsRecord(item);
+  } else {
+    deleteGoodsRecord(item);
+    eraseFirst(_itemVec, item);
+  }
+  item->release();
+  return true;
+}
+
+bool EquipmentManager::deleteGoods(GoodsData* goods, int count)
+{
+  if (!goods) return false;
+  if (goods->getHaveNum() < count) {
+    if (goods->getHaveNum() >= 1) return false;
+  } else if (count >= 1) {
+    goods->changeHaveNum(goods->getHaveNum() - count);
+  } else {
+    return false;
+  }
+  goods->retain();
+  if (auto* equipment = dynamic_cast<EquipmentData*>(goods)) {
+    takeOffEquipment(equipment);
+    eraseFirst(_equipmentVec, equipment);
+    deleteGoodsRecord(goods);
+  } else if (auto* item = dynamic_cast<ItemData*>(goods)) {
+    if (item->getHaveNum() > 0) {
+      updateGoodsRecord(item);
+    } else {
+      eraseFirst(_itemVec, item);
+      deleteGoodsRecord(item);
+    }
+  }
+  goods->release();
+  return true;
+}
+
+bool EquipmentManager::removeGoods(GoodsData* goods)
+{
+  if (!goods) return false;
+  goods->retain();
+  if (auto* equipment = dynamic_cast<EquipmentData*>(goods)) {
+    takeOffEquipment(equipment);
+    eraseFirst(_equipmentVec, equipment);
+  } else if (auto* item = dynamic_cast<ItemData*>(goods)) {
+    eraseFirst(_itemVec, item);
+  }
+  deleteGoodsRecord(goods);
+  goods->release();
+  return true;
+}
+
+void EquipmentManager::markGoldPoint(GoodsData* goods)
+{
+  if (!goods) return;
+  if (goods->getGoodsKind() == goods::kKindItemTypeOne && goods->getHaveNum() != 1) return;
+  goods->setGoldPoint(true);
+}
+
+void EquipmentManager::saveGoodsRecord(GoodsData* goods)
+{
+  if (!goods) return;
+  if (goods->getGoodsKind() == goods::kKindEquipment) {
+    writeGoodsRecord(goods);
+  } else if (goods->getGoodsKind() != goods::kKindItemPlus) {
+    updateGoodsRecord(goods);
+  }
+}
+
+void EquipmentManager::saveWasNew(GoodsData* goods)
+{
+  if (!goods) return;
+  SqlBatch batch = goods->getUpdateSql(true);
+  if (!goods::livesOnlyInTemp(goods->getLocation())) {
+    const SqlBatch plain = goods->getUpdateSql(false);
+    batch.insert(batch.end(), plain.begin(), plain.end());
+  }
+  runWrite(batch);
+}
+
+bool EquipmentManager::putItemIntoFreeChoice(int goodsId, int type)
+{
+  for (ItemChoiceData* slot : _itemChoiceVec) {
+    if (slot->goodsId == goodsId) return false;
+  }
+  for (ItemChoiceData* slot : _itemChoiceVec) {
+    if (slot->goodsId == 0) {
+      slot->goodsId = goodsId;
+      slot->type = type;
+      return true;
+    }
+  }
+  return false;
+}
+
+void EquipmentManager::autoAssignItemChoice(ItemData* item)
+{
+  if (!item) return;
+  switch (item->getItemType()) {
+    case 1: case 7: case 8: case 9: case 10: case goods::kItemTypeCodex: return;
+    default: putItemIntoFreeChoice(item->getGoodsId(), 2);
+  }
+}
+
+void EquipmentManager::setItemChoice(int choice, int goodsId, int type)
+{
+  for (ItemChoiceData* slot : _itemChoiceVec) {
+    if (slot->choice != choice) continue;
+    slot->goodsId = goodsId;
+    slot->type = type;
+    if (_whriteToDb) runWrite({ItemChoiceData::getUpdateSql(slot, GameController::getInstance()->getChooseVornMode(), _useTempTable)});
+    return;
+  }
+}
+
+// --- Worn equipment and suits ---
+
+bool EquipmentManager::wearEquipment(EquipmentData* equipment, int wearerId)
+{
+  if (!equipment) return false;
+  if (wearerId == 0) wearerId = currentHeroId();
+  putOnEquipment(equipment, wearerId);
+  return true;
+}
+
+bool EquipmentManager::wearsSamePart(EquipmentData* equipment, int wearerId) const
+{
+  for (EquipmentData* worn : _wearEquipmentVec) {
+    if (worn->getWearerId() == wearerId && worn->getPart() == equipment->getPart()) return true;
+  }
+  return false;
+}
+
+bool EquipmentManager::putOnEquipment(EquipmentData* equipment, int wearerId)
+{
+  if (wearsSamePart(equipment, wearerId)) {
+    for (EquipmentData* worn : getWearEquipments(wearerId)) {
+      if (worn->getPart() == equipment->getPart()) takeOffEquipment(worn);
+    }
+  }
+  equipment->setWorn(true, wearerId);
+  _wearEquipmentVec.pushBack(equipment);
+  notifySuitsChanged();
+  return true;
+}
+
+bool EquipmentManager::takeOffEquipment(EquipmentData* equipment)
+{
+  if (!equipment) return false;
+  if (std::find(_wearEquipmentVec.begin(), _wearEquipmentVec.end(), equipment) != _wearEquipmentVec.end()) {
+    eraseFirst(_wearEquipmentVec, equipment);
+    notifySuitsChanged();
+  }
+  equipment->setWorn(false, 0);
+  return true;
+}
+
+cocos2d::Vector<EquipmentData*> EquipmentManager::getWearEquipments(int wearerId) const
+{
+  if (wearerId == 0) wearerId = currentHeroId();
+  cocos2d::Vector<EquipmentData*> out;
+  for (EquipmentData* worn : _wearEquipmentVec) {
+    if (worn->getWearerId() == wearerId) out.pushBack(worn);
+  }
+  return out;
+}
+
+bool EquipmentManager::saveWornEquipment(int mode)
+{
+  if (!_whriteToDb || !goods::isGoodsMode(mode)) return true;
+  const std::string table = wearTableName(mode) + (_useTempTable ? "_temp" : "");
+  SqlBatch batch{{"delete from " + table + " ;", {}}};
+  for (EquipmentData* worn : _wearEquipmentVec) {
+    batch.push_back({"insert into " + table + " values (?,?) ;",
+                     {static_cast<long long>(worn->getHaveId()), static_cast<long long>(worn->getWearerId())}});
+  }
+  return runWrite(batch);
+}
+
+void EquipmentManager::loadWornEquipment(int mode, bool temp)
+{
+  _wearEquipmentVec.clear();
+  if (!goods::isGoodsMode(mode)) return;
+  const auto rows = goodsstore::query({"select * from " + wearTableName(mode) + (temp ? "_temp" : "") + " ;", {}});
+  cocos2d::log("select wear equp num =%lu", static_cast<unsigned long>(rows.size()));
+  applyWornRows(rows, getBagCapacity());
+}
+
+void EquipmentManager::applyWornRows(const std::vector<SqlRow>& rows, int capacity)
+{
+  const auto bagFull = [this, capacity] {
+    return bagCount() - static_cast<int>(_wearEquipmentVec.size()) >= capacity;
+  };
+  for (const SqlRow& row : rows) {
+    const auto at = [&](const char* column) {
+      const auto found = row.find(column);
+      return found == row.end() ? 0 : goodstables::toInt(found->second);
+    };
+    const int haveId = at("have_id");
+    const int wearer = at("wear_number");
+    for (EquipmentData* equipment : cocos2d::Vector<EquipmentData*>(_equipmentVec)) {
+      if (equipment->getHaveId() == haveId) {
+        putOnEquipment(equipment, wearer);
+      }
+      if (equipment->getWearerId() == -1 && equipment->isWorn() && !bagFull()) {
+        takeOffEquipment(equipment);
+      }
+    }
+  }
+}
+
+int EquipmentManager::getWornEquipmentScore() const
+{
+  int sum = 0;
+  for (EquipmentData* worn : getWearEquipments(0)) sum += worn->getScore();
+  return sum;
+}
+
+int EquipmentManager::getSuitPieceCount(EquipmentData* equipment, const cocos2d::Vector<EquipmentData*>& list) const
+{
+  if (!equipment || list.empty()) return 0;
+  std::set<int> ids;
+  for (EquipmentData* piece : list) {
+    if (piece->getSuit() == equipment->getSuit()) ids.insert(piece->getGoodsId());
+  }
+  int count = static_cast<int>(ids.size());
+  if (getSuitsIsDecreased() && equipment->getSuitNum() > 2 && count > 1) ++count;
+  return count;
+}
+
+int EquipmentManager::countSuitPieces(EquipmentData* equipment, bool wornOnly) const
+{
+  if (!equipment) return 0;
+  if (!wornOnly) return getSuitPieceCount(equipment, _equipmentVec);
+  int count = 0;
+  for (EquipmentData* worn : getWearEquipments(0)) {
+    if (worn->getSuit() == equipment->getSuit()) ++count;
+  }
+  return count;
+}
+
+EquipmentSuitData* EquipmentManager::getEquipmentSuitData(int suitId)
+{
+  for (EquipmentSuitData* record : _suitDataVec) {
+    if (record->suitId == suitId) return record;
+  }
+  return EquipmentSuitData::create(suitId);
+}
+
+cocos2d::Vector<EquipmentSuitData*> EquipmentManager::getActiveSuitRecords(int wearerId)
+{
+  cocos2d::Vector<EquipmentSuitData*> out;
+  const cocos2d::Vector<EquipmentData*> worn = getWearEquipments(wearerId);
+  std::set<int> suitsDone;
+  for (EquipmentData* piece : worn) {
+    if (piece->getSpSkill()) out.pushBack(piece->getSpSkill());
+  }
+  for (EquipmentData* piece : worn) {
+    if (piece->getSuit() <= 0 || !suitsDone.insert(piece->getSuit()).second) continue;
+    const int count = getSuitPieceCount(piece, worn);
+    for (EquipmentSuitData* record : piece->getSuitDataForCount(0, count)) out.pushBack(record);
+  }
+  return out;
+}

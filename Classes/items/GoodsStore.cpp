@@ -1,0 +1,68 @@
+#include "items/GoodsStore.h"
+
+#include "data/DataController.h"
+
+#include "base/Log.h"
+
+namespace goodsstore {
+
+namespace {
+int depth = 0;
+SqlBatch& pending()
+{
+  static SqlBatch batch;
+  return batch;
+}
+}  // namespace
+
+Session::Session()
+{
+  if (depth++ == 0) DBUtil::initDB(DataController::getSavePath());
+}
+
+Session::~Session()
+{
+  if (--depth > 0) return;
+  DBUtil::closeDB();
+  if (!pending().empty()) {
+    const SqlBatch batch = std::move(pending());
+    pending().clear();
+    if (!DataController::excSqlVec(batch)) cocos2d::log("goods clean-up after loading failed");
+  }
+}
+
+std::vector<SqlRow> query(const SqlStatement& statement)
+{
+  if (depth > 0) return DBUtil::searchData(statement);
+  DBUtil::initDB(DataController::getSavePath());
+  auto rows = DBUtil::searchData(statement);
+  DBUtil::closeDB();
+  return rows;
+}
+
+void forEachRow(const SqlStatement& statement, const std::function<void(int, char**, char**)>& visit)
+{
+  const bool own = depth == 0;
+  if (own) DBUtil::initDB(DataController::getSavePath());
+  auto callback = [](void* context, int count, char** values, char** names) {
+    (*static_cast<const std::function<void(int, char**, char**)>*>(context))(count, values, names);
+    return 0;
+  };
+  DBUtil::getDataInfo(statement, callback, const_cast<std::function<void(int, char**, char**)>*>(&visit));
+  if (own) DBUtil::closeDB();
+}
+
+bool runBatch(const SqlBatch& batch)
+{
+  if (depth > 0) {
+    pending().insert(pending().end(), batch.begin(), batch.end());
+    return true;
+  }
+  return DataController::excSqlVec(batch);
+}
+
+bool tableExists(const std::string& table) { return DataController::tableIsExist(table); }
+
+int rowCount(const std::string& table) { return DataController::getCount(table); }
+
+}  // namespace goodsstore

@@ -1,0 +1,86 @@
+#include "items/ItemEffects.h"
+
+#include "items/EquipmentManager.h"
+#include "items/ItemData.h"
+#include "state/GameController.h"
+
+#include "base/Log.h"
+
+#include <map>
+
+namespace {
+
+std::map<int, ItemEffects::Effect>& effects()
+{
+  static std::map<int, ItemEffects::Effect> installed;
+  return installed;
+}
+
+std::string& refusal()
+{
+  static std::string text;
+  return text;
+}
+
+}  // namespace
+
+void ItemEffects::install(int itemType, Effect effect) { effects()[itemType] = std::move(effect); }
+
+void ItemEffects::uninstall(int itemType) { effects().erase(itemType); }
+
+const ItemEffects::Effect* ItemEffects::find(int itemType)
+{
+  const auto found = effects().find(itemType);
+  return found == effects().end() ? nullptr : &found->second;
+}
+
+std::string ItemEffects::ownerOf(int type)
+{
+  if (type == 2) return "the hero's return to town";
+  if (type == 3) return "item skills of the dungeon screen";
+  if (type == 4) return "the dungeon hero";
+  if (type == 6) return "the dungeon hero";
+  if (type >= 7 && type <= 9) return "the buff manager";
+  if (type == 10 || type == 11) return "the skill manager";
+  if (type == 12 || type == 13) return "town functions";
+  if (type == 24) return "exploration supplies";
+  if (type == 25) return "adventure licences";
+  if (type == 28) return "costumes";
+  if (type == 29 || type == 30) return "tool packages";
+  if ((type >= 101 && type <= 106) || (type >= 108 && type <= 115)) return "pets";
+  if (type == 500) return "cherubs";
+  if (type == 600) return "attribute stones";
+  if (type == 800) return "rune blocks";
+  if (type == 900) return "drawings";
+  return {};
+}
+
+const std::string& ItemEffects::lastRefusal() { return refusal(); }
+
+void ItemEffects::setLastRefusal(const std::string& reason)
+{
+  refusal() = reason;
+  if (!reason.empty()) cocos2d::log("item use refused: %s", reason.c_str());
+}
+
+void ItemEffects::installBuiltIns()
+{
+  auto* game = GameController::getInstance();
+  const auto always = [](ItemData*) { return std::string(); };
+  install(14, {always, [game](ItemData*) {
+                 game->setUnlockVornMode(2);
+                 game->setUnlockDifficulty(2, 1);
+               }});
+  install(15, {always, [game](ItemData*) { game->setUnlockDifficulty(2, 2); }});
+  for (int type = 16; type <= 18; ++type) {
+    install(type, {always, [game, type](ItemData*) {
+                     game->updateFinishDifficulty(1, type - 15);
+                     game->setUnlockDifficulty(1, type - 14);
+                   }});
+  }
+  // A potion outside the dungeon is simply drunk; inside, the hero restores and consumes it.
+  install(4, {[](ItemData*) {
+                return EquipmentManager::inDungeon() ? std::string("not available yet: the dungeon hero") : std::string();
+              },
+              [](ItemData*) {}});
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+class ItemData;
+
+// What using an item does, by item type. Each effect first checks (an empty text means it may go
+// on, any other text is the reason it refuses) and then applies; the item is consumed between the
+// two, so a refusal never costs the item. Item types whose owner does not exist yet have no effect
+// installed and refuse with the owner's name; their subsystems install theirs with install().
+class ItemEffects {
+ public:
+  struct Effect {
+    std::function<std::string(ItemData*)> check;
+    std::function<void(ItemData*)> apply;
+  };
+
+  static void install(int itemType, Effect effect);
+  static void uninstall(int itemType);
+  static const Effect* find(int itemType);
+  // Who owns an item type's effect ("pets", "cherubs" ...); empty for types that do nothing.
+  static std::string ownerOf(int itemType);
+  // The reason of the last refusal, for the screens and the tests.
+  static const std::string& lastRefusal();
+  static void setLastRefusal(const std::string& reason);
+  // The effects this subsystem can apply itself (mode and difficulty unlocks, potions in town).
+  static void installBuiltIns();
+};

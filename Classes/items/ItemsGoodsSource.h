@@ -1,0 +1,14 @@
+#pragma once
+
+#include "ui/GoodsInfoSource.h"
+
+// The widgets' view of the goods model: a goods id as the goods tables describe it (or as the bag
+// holds it), the bag's counts, and taking items from the bag.
+class ItemsGoodsSource : public GoodsInfoSource {
+ public:
+  static ItemsGoodsSource* getInstance();
+
+  std::optional<GoodsInfo> findGoods(int goodsId) const override;
+  int countOf(int goodsId) const override;
+  bool useGoods(int goodsId, int count) override;
+};

@@ -1,0 +1,330 @@
+// The bag's room, stacking, the adding, splitting and removing operations, wearing and suits.
+#include "ItemsTestSupport.h"
+
+#include "items/SuitStateLink.h"
+#include "ui/LocalString.h"
+
+using namespace itemstest;
+
+namespace {
+
+class Bag : public ItemsTest {
+ protected:
+  void SetUp() override
+  {
+    ItemsTest::SetUp();
+    // The two start pieces are in the bag and worn by the start wearer; start each case empty.
+    for (GoodsData* goods : manager()->getGoodsVec(1000)) ASSERT_TRUE(manager()->removeGoods(goods));
+  }
+
+  static void fillWithEquipment(int count)
+  {
+    for (int i = 0; i < count; ++i) ASSERT_TRUE(add(10001));
+  }
+};
+
+TEST_F(Bag, RoomIsPagesOfTwentyOneLessTheWornPieces)
+{
+  struct Case {
+    int pages;
+    int held;
+    int worn;
+    int asked;
+    bool room;
+    int overflow;
+  };
+  // capacity = pages * 21; room while held + asked - worn < capacity, so the last slot of a page
+  // stays free; overflow = held + asked - worn - capacity when positive.
+  const Case cases[] = {{2, 40, 3, 5, false, 0}, {2, 40, 3, 4, true, 0}, {2, 40, 3, 6, false, 1},
+                        {1, 21, 0, 1, false, 1}, {1, 20, 0, 1, false, 0}, {1, 19, 0, 1, true, 0},
+                        {1, 21, 1, 1, false, 0}, {1, 21, 2, 1, true, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.pages << " pages " << c.held << " held " << c.worn << " worn " << c.asked);
+    for (GoodsData* goods : manager()->getGoodsVec(1000)) manager()->removeGoods(goods);
+    game()->setBagPageCount(100);
+    fillWithEquipment(c.held);
+    const auto bag = manager()->getGoodsVec(0);
+    for (int i = 0; i < c.worn; ++i) manager()->wearEquipment(dynamic_cast<EquipmentData*>(bag.at(i)), 100 + i);
+    game()->setBagPageCount(c.pages);
+    EXPECT_EQ(manager()->hasBagSpace(c.asked), c.room);
+    EXPECT_EQ(manager()->getBagOverflowCount(c.asked), c.overflow);
+    EXPECT_EQ(manager()->isBagFull(), c.held - c.worn >= c.pages * 21);
+  }
+}
+
+TEST_F(Bag, AFullBagRefusesNewGoodsButStacksOwnedItems)
+{
+  game()->setBagPageCount(1);
+  ASSERT_TRUE(add(90001, 3));
+  fillWithEquipment(19);
+  EXPECT_FALSE(manager()->hasBagSpace(1));
+  EXPECT_FALSE(add(10001)) << "equipment never stacks";
+  EXPECT_FALSE(add(90002)) << "a new item needs a slot";
+  EXPECT_FALSE(add(90001, 1, true)) << "the other gold-point mark is another stack";
+  EXPECT_TRUE(add(90001, 5));
+  EXPECT_EQ(manager()->getItemCount(90001), 8);
+  EXPECT_EQ(queryInt("select have_num from item_base2 where goods_id = 90001"), 8);
+  EXPECT_TRUE(manager()->addGoods(1, nullptr, true) == false);
+}
+
+TEST_F(Bag, WarehouseRoomIsPagesOfTenAndStacksByGoodsId)
+{
+  ASSERT_TRUE(add(90001, 2));
+  fillWithEquipment(20);
+  for (GoodsData* goods : manager()->getGoodsVec(1000)) ASSERT_TRUE(manager()->switchWarehouse(1, goods));
+  EXPECT_EQ(manager()->getGoodsVec(1004).size(), 21);
+  EXPECT_FALSE(manager()->hasWarehouseSpaceFor(goodsOf(10001))) << "21 of 20 places used";
+  EXPECT_TRUE(manager()->hasWarehouseSpaceFor(goodsOf(90001))) << "it stacks";
+  EXPECT_FALSE(manager()->hasWarehouseSpaceFor(goodsOf(90002)));
+  EXPECT_EQ(queryInt("select count(*) from equip_base1"), 20);
+  EXPECT_EQ(queryInt("select count(*) from equip_base2"), 0);
+  // Back to the bag, the item onto an owned stack whatever its mark.
+  ASSERT_TRUE(add(90001, 1, true));
+  ASSERT_TRUE(manager()->switchWarehouse(1, manager()->findWarehouseGoods(90001)));
+  EXPECT_EQ(manager()->getItemCount(90001), 3);
+  EXPECT_EQ(queryInt("select count(*) from item_base1"), 0);
+}
+
+TEST_F(Bag, ItemsStackByIdAndMarkWhileEquipmentAndCodexPagesStandAlone)
+{
+  ASSERT_TRUE(add(90001, 3));
+  ASSERT_TRUE(add(90001, 5));
+  ASSERT_TRUE(add(90001, 2, true));
+  ASSERT_TRUE(add(90011, 4));
+  ASSERT_TRUE(add(90011, 4));
+  EXPECT_EQ(manager()->findBagItem(90001, false)->getHaveNum(), 8);
+  EXPECT_EQ(manager()->findBagItem(90001, true)->getHaveNum(), 2);
+  int codexPages = 0;
+  for (GoodsData* goods : manager()->getGoodsVec(1002)) {
+    if (goods->getGoodsId() == 90011) {
+      ++codexPages;
+      EXPECT_EQ(goods->getHaveNum(), 1);
+      EXPECT_EQ(dynamic_cast<ItemData*>(goods)->getNewSuitId(), 1) << "the codex drop list has one entry";
+    }
+  }
+  EXPECT_EQ(codexPages, 2);
+  EXPECT_EQ(manager()->findUsableItem(90001), manager()->findBagItem(90001, false));
+
+  GoodsData* sample = goodsOf(210004);
+  ASSERT_TRUE(manager()->addGoods(1, sample, true));
+  GoodsData* owned = manager()->getGoodsVec(0).at(0);
+  EXPECT_NE(owned, sample);
+  EXPECT_NE(owned->getHaveId(), sample->getHaveId());
+  EXPECT_EQ(owned->getHaveNum(), 1);
+  ASSERT_EQ(dynamic_cast<EquipmentData*>(owned)->getRandAttrs().size(), 3);
+  for (ssize_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(dynamic_cast<EquipmentData*>(owned)->getRandAttrs().at(i)->getAttrsMap(),
+              dynamic_cast<EquipmentData*>(sample)->getRandAttrs().at(i)->getAttrsMap())
+        << "the random records pass over";
+  }
+  EXPECT_TRUE(owned->getWasNew());
+  EXPECT_TRUE(manager()->addGoods(1, goodsOf(90001, 0), true) == false);
+}
+
+TEST_F(Bag, AListGoesInWholeOrNotAtAll)
+{
+  game()->setBagPageCount(1);
+  fillWithEquipment(18);
+  cocos2d::Vector<GoodsData*> list;
+  for (int id : {10001, 90002, 10001}) list.pushBack(goodsOf(id));
+  EXPECT_FALSE(manager()->addGoodsList(1, list, true));
+  EXPECT_EQ(bagSize(), 18);
+  EXPECT_EQ(queryInt("select count(*) from equip_base2"), 18);
+  list.popBack();
+  EXPECT_TRUE(manager()->addGoodsList(1, list, true));
+  EXPECT_EQ(bagSize(), 20);
+  EXPECT_EQ(queryInt("select count(*) from equip_base2"), 19);
+  EXPECT_EQ(queryInt("select count(*) from item_base2"), 1);
+}
+
+TEST_F(Bag, SplittingGivesANewUniqueIdAndReducingAndDeletingKeepTheTablesInStep)
+{
+  ASSERT_TRUE(add(90001, 5));
+  ItemData* stack = manager()->findBagItem(90001, false);
+  GoodsData* part = manager()->splitGoods(stack, 2);
+  ASSERT_NE(part, nullptr);
+  EXPECT_NE(part->getHaveId(), stack->getHaveId());
+  EXPECT_EQ(part->getHaveNum(), 2);
+  EXPECT_EQ(stack->getHaveNum(), 3);
+  EXPECT_EQ(queryInt("select have_num from item_base2"), 3);
+  GoodsData* rest = manager()->splitGoods(stack, 3);
+  ASSERT_NE(rest, nullptr);
+  EXPECT_EQ(manager()->findBagItem(90001, false), nullptr) << "a stack split whole leaves the bag";
+  EXPECT_EQ(manager()->splitGoods(nullptr, 1), nullptr);
+
+  ASSERT_TRUE(add(90002, 2));
+  ItemData* mana = manager()->findBagItem(90002, false);
+  EXPECT_FALSE(manager()->deleteGoods(mana, 3));
+  EXPECT_EQ(mana->getHaveNum(), 2);
+  EXPECT_FALSE(manager()->reduceItem(mana, 3));
+  EXPECT_TRUE(manager()->reduceItem(mana, 2));
+  EXPECT_EQ(manager()->findBagItem(90002, false), nullptr);
+  EXPECT_EQ(queryInt("select count(*) from item_base2 where goods_id = 90002"), 0);
+
+  ASSERT_TRUE(add(10010));
+  auto* blade = dynamic_cast<EquipmentData*>(manager()->getGoodsVec(0).at(0));
+  manager()->wearEquipment(blade, 0);
+  EXPECT_TRUE(manager()->deleteGoods(blade, 1));
+  EXPECT_FALSE(blade->isWorn());
+  EXPECT_TRUE(manager()->getGoodsVec(1001).empty());
+  EXPECT_EQ(queryInt("select count(*) from equip_base2"), 0);
+}
+
+class RecordingLink : public SuitStateLink {
+ public:
+  void setSuitsChanged() override { ++changes; }
+  bool getSuitsIsDecreased() const override { return decreased; }
+  int changes = 0;
+  bool decreased = false;
+};
+
+TEST_F(Bag, BothPiecesOfATwoPieceSuitActivateItsRecord)
+{
+  RecordingLink link;
+  manager()->setSuitStateLink(&link);
+  ASSERT_TRUE(add(10010));
+  ASSERT_TRUE(add(30010));
+  auto* blade = dynamic_cast<EquipmentData*>(manager()->getGoodsVec(0).at(0));
+  auto* mail = dynamic_cast<EquipmentData*>(manager()->getGoodsVec(0).at(1));
+  ASSERT_EQ(blade->getPart(), 1);
+  manager()->wearEquipment(blade, 0);
+  EXPECT_TRUE(manager()->getActiveSuitRecords(0).empty()) << "one of two pieces";
+  manager()->wearEquipment(mail, 0);
+  const auto active = manager()->getActiveSuitRecords(0);
+  ASSERT_EQ(active.size(), 1);
+  EXPECT_EQ(active.at(0)->suitId, 504);
+  EXPECT_EQ(manager()->countSuitPieces(blade, true), 2);
+  EXPECT_EQ(link.changes, 2);
+  EXPECT_EQ(manager()->getGoodsVec(1001).size(), 2);
+  EXPECT_EQ(manager()->getWearEquipments(game()->getChooseEquipID(1)).size(), 2);
+
+  // Another blade on the same part takes the first one off; both stay in the bag.
+  ASSERT_TRUE(add(10001));
+  EquipmentData* iron = nullptr;
+  for (GoodsData* goods : manager()->getGoodsVec(0)) {
+    if (goods->getGoodsId() == 10001) iron = dynamic_cast<EquipmentData*>(goods);
+  }
+  manager()->wearEquipment(iron, 0);
+  EXPECT_FALSE(blade->isWorn());
+  EXPECT_EQ(blade->getWearerId(), 0);
+  EXPECT_EQ(manager()->getGoodsVec(0).size(), 3);
+  EXPECT_TRUE(manager()->getActiveSuitRecords(0).empty());
+  manager()->setSuitStateLink(nullptr);
+}
+
+TEST_F(Bag, ThreePieceSuitsCountDistinctPiecesAndTheDecreasedEffect)
+{
+  RecordingLink link;
+  manager()->setSuitStateLink(&link);
+  ASSERT_TRUE(add(210005));
+  ASSERT_TRUE(add(230005));
+  auto wornSet = [] {
+    cocos2d::Vector<EquipmentData*> set;
+    for (GoodsData* goods : manager()->getGoodsVec(0)) set.pushBack(dynamic_cast<EquipmentData*>(goods));
+    return set;
+  };
+  for (EquipmentData* piece : wornSet()) manager()->wearEquipment(piece, 0);
+  EquipmentData* blade = wornSet().at(0);
+  EXPECT_EQ(manager()->getSuitPieceCount(blade, wornSet()), 2);
+  cocos2d::Vector<GoodsData*> worn;
+  for (EquipmentData* piece : wornSet()) worn.pushBack(piece);
+  const auto lines = blade->getSuitLines(worn);
+  ASSERT_TRUE(lines.has_value());
+  EXPECT_EQ(lines->active, std::vector<std::string>{LocalString::getLocalString("620016") + " (2/3)"});
+  EXPECT_EQ(lines->inactive, std::vector<std::string>{LocalString::getLocalString("620082") + " (3)"});
+  EXPECT_EQ(blade->getSpecialSkillDes(), LocalString::getLocalString("620083"));
+  auto active = manager()->getActiveSuitRecords(0);
+  ASSERT_EQ(active.size(), 1) << "the special skill of the blade; the suit needs three";
+  EXPECT_EQ(active.at(0)->suitId, 503);
+  link.decreased = true;
+  EXPECT_EQ(manager()->getSuitPieceCount(blade, wornSet()), 3);
+  EXPECT_EQ(manager()->getActiveSuitRecords(0).size(), 2);
+  manager()->setSuitStateLink(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+class Places : public ItemsTest {};
+
+TEST_F(Places, ADisplayPlaceHoldsOneOfEachGoodsIdAndShopListsReplaceTheirStock)
+{
+  ASSERT_TRUE(add(10001));
+  ASSERT_TRUE(add(10001));
+  ASSERT_TRUE(add(10010));
+  EquipmentData* first = nullptr;
+  EquipmentData* second = nullptr;
+  EquipmentData* other = nullptr;
+  for (GoodsData* goods : manager()->getGoodsVec(0)) {
+    auto* piece = dynamic_cast<EquipmentData*>(goods);
+    if (piece->getGoodsId() == 10010) other = piece;
+    if (piece->getGoodsId() == 10001) (first ? second : first) = piece;
+  }
+  ASSERT_TRUE(manager()->switchHomeDisplay(first, true));
+  ASSERT_TRUE(manager()->switchHomeDisplay(other, true));
+  ASSERT_TRUE(manager()->switchHomeDisplay(second, true));
+  const auto rack = manager()->getGoodsVec(1006);
+  ASSERT_EQ(rack.size(), 2);
+  EXPECT_EQ(first->getLocation(), goods::kBag) << "the older piece of the same id went back";
+  EXPECT_EQ(second->getLocation(), goods::kRack);
+  EXPECT_EQ(queryInt("select count(*) from equip_base12"), 2);
+  EXPECT_FALSE(manager()->switchHomeDisplay(nullptr, true));
+
+  cocos2d::Vector<GoodsData*> stock;
+  stock.pushBack(goodsOf(90001, 3));
+  stock.pushBack(goodsOf(10001));
+  ASSERT_TRUE(manager()->addShopGoods(5, stock));
+  cocos2d::Vector<GoodsData*> next;
+  next.pushBack(goodsOf(90002, 1));
+  ASSERT_TRUE(manager()->addShopGoods(5, next));
+  EXPECT_EQ(manager()->getShopGoodsList(5).size(), 1) << "the spinner keeps only its last stock";
+  EXPECT_EQ(queryInt("select count(*) from item_base5") + queryInt("select count(*) from equip_base5"), 1);
+  EXPECT_FALSE(manager()->addShopGoods(8, next));
+  EXPECT_TRUE(manager()->getShopGoodsList(8).empty());
+  ASSERT_TRUE(manager()->clearShopGoods(5));
+  EXPECT_EQ(queryInt("select count(*) from item_base5"), 0);
+  EXPECT_TRUE(manager()->getShopGoodsList(5).empty());
+}
+
+TEST_F(Places, TheDreamBagStartsWithItsOwnStartEquipmentWornByTheHero)
+{
+  manager()->updateData(2, false);
+  const auto bag = manager()->getGoodsVec(0);
+  ASSERT_EQ(bag.size(), 2) << "a new start pair on every dream load";
+  EXPECT_EQ(manager()->getGoodsVec(1001).size(), 2);
+  for (GoodsData* goods : bag) EXPECT_EQ(goods->getLocation(), goods::kDreamBag);
+  manager()->updateData(2, false);
+  EXPECT_EQ(manager()->getGoodsVec(0).size(), 2) << "the dream bag's main tables stay empty";
+  manager()->updateData(1, false);
+  EXPECT_EQ(manager()->getGoodsVec(0).size(), 2) << "mode 1 has its own bag";
+}
+
+}  // namespace
+
+namespace {
+
+class ChoiceSlots : public ItemsTest {};
+
+TEST_F(ChoiceSlots, NewItemsTakeTheFirstFreeSlotExceptTheTypesThatNeverDo)
+{
+  ASSERT_EQ(manager()->getItemChoices().size(), 4);
+  ASSERT_TRUE(add(90005));  // type 7 never takes a slot
+  ASSERT_TRUE(add(90001));  // potion
+  ASSERT_TRUE(add(90001));  // already in a slot
+  ASSERT_TRUE(add(90003));  // scroll
+  std::vector<int> slots;
+  for (ItemChoiceData* slot : manager()->getItemChoices()) slots.push_back(slot->goodsId);
+  EXPECT_EQ(slots, (std::vector<int>{90001, 90003, 0, 0}));
+  EXPECT_EQ(manager()->getItemChoices().at(0)->type, 2);
+  manager()->setItemChoice(3, 90004, 1);
+  EXPECT_EQ(queryInt("select goods_id from item_choice where choice = 3"), 90004);
+
+  ASSERT_TRUE(add(90001, 2));
+  ItemData* potions = manager()->findBagItem(90001, false);
+  manager()->markGoldPoint(potions);
+  EXPECT_TRUE(potions->wasGoldPoint());
+  EXPECT_EQ(potions->getRare(), 3);
+}
+
+}  // namespace

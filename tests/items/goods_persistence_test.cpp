@@ -1,0 +1,258 @@
+// Goods survive a reload in a fresh process, run copies follow the run, older saves gain their
+// columns and a killed writer leaves whole lists.
+#include "ItemsTestSupport.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace itemstest;
+
+namespace {
+
+constexpr const char* kDumpVariable = "VORN_ITEMS_RELOAD_DUMP";
+constexpr const char* kSaveVariable = "VORN_ITEMS_RELOAD_SAVE";
+
+std::string recordText(const BaseData* record)
+{
+  std::ostringstream out;
+  for (const auto& [key, value] : record->getAttrsMap()) {
+    if (value.asFloat() != 0.0f || key == "speed") out << key << '=' << value.asString() << ',';
+  }
+  out << "lv" << record->level << ",p" << record->price << ",s" << record->sell_price << ",b" << record->base_atk_min
+      << '/' << record->base_atk_max << '/' << record->base_hp << '/' << record->base_def;
+  return out.str();
+}
+
+// Every stored field of every goods the manager holds, in a stable order.
+std::string dumpGoods()
+{
+  std::ostringstream out;
+  auto* manager = EquipmentManager::getInstance();
+  std::vector<std::string> lines;
+  for (int kind : {1000, 1004, 1006, 1007}) {
+    for (GoodsData* goods : manager->getGoodsVec(kind)) {
+      std::ostringstream line;
+      line << kind << ' ' << goods->getHaveId() << ' ' << goods->getGoodsId() << " n" << goods->getHaveNum() << " r"
+           << goods->getRare() << " g" << goods->wasGoldPoint() << " l" << goods->getLock() << " e"
+           << goods->getEnchant() << " new" << goods->getWasNew() << " loc" << goods->getLocation() << " s"
+           << goods->getStrengthenLevel() << " rf" << goods->getReformNum() << '/' << goods->getUnlockReformNum()
+           << " w" << goods->isWorn() << '/' << goods->getWearerId() << " score" << goods->getScore() << " sum["
+           << recordText(goods) << ']';
+      if (auto* equipment = dynamic_cast<EquipmentData*>(goods)) {
+        line << " base[" << recordText(equipment->getBaseAttr()) << "] q" << equipment->getNewQuality() << " suit"
+             << equipment->getNewSuitId();
+        for (BaseData* record : equipment->getRandAttrs()) line << " add[" << recordText(record) << ']';
+        if (equipment->getEnchantAttr()) line << " enchant[" << recordText(equipment->getEnchantAttr()) << ']';
+      }
+      if (auto* item = dynamic_cast<ItemData*>(goods)) line << " codex" << item->getNewSuitId();
+      lines.push_back(line.str());
+    }
+  }
+  std::sort(lines.begin(), lines.end());
+  for (const auto& line : lines) out << line << '\n';
+  for (ItemChoiceData* slot : manager->getItemChoices()) out << "choice " << slot->choice << '=' << slot->goodsId << '\n';
+  return out.str();
+}
+
+class GoodsPersistence : public ItemsTest {};
+
+TEST_F(GoodsPersistence, AFullSaveReloadsWithEveryFieldInAFreshProcess)
+{
+  ASSERT_TRUE(add(210004));
+  ASSERT_TRUE(add(10010));
+  ASSERT_TRUE(add(90001, 4));
+  ASSERT_TRUE(add(90001, 2, true));
+  ASSERT_TRUE(add(90011));
+  ASSERT_TRUE(add(90002, 3));
+  auto* piece = dynamic_cast<EquipmentData*>(manager()->findBagEquipmentByHaveId(
+      manager()->getGoodsVec(0).at(manager()->getGoodsVec(0).size() - 1)->getHaveId()));
+  ASSERT_NE(piece, nullptr);
+  // Values a plain integer column or a positive-only rule would lose.
+  BaseData* odd = BaseData::create();
+  odd->speed = 0.5f;
+  odd->steal_hp = -7;
+  odd->hp = -3;
+  piece->setEnchantRecord(odd);
+  piece->updateLock(true);
+  piece->setStrengthenLevel(2);
+  piece->updateAttribute();
+  manager()->wearEquipment(piece, 0);
+  ASSERT_TRUE(manager()->saveWornEquipment(1));
+  ASSERT_TRUE(manager()->switchWarehouse(1, manager()->findBagItem(90002, false)));
+  ASSERT_TRUE(manager()->saveAllGoods(1));
+  const std::string before = dumpGoods();
+  EXPECT_NE(before.find("speed=0.5"), std::string::npos) << before;
+
+  const std::string dumpPath = DataController::getWritableFilePath("reload_dump.txt");
+  std::filesystem::remove(dumpPath);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    setenv(kDumpVariable, dumpPath.c_str(), 1);
+    setenv(kSaveVariable, DataController::getSavePath().c_str(), 1);
+    execl("/proc/self/exe", "items_tests", "--gtest_filter=GoodsReloadChild.*", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  std::ifstream in(dumpPath);
+  std::stringstream after;
+  after << in.rdbuf();
+  EXPECT_EQ(after.str(), before);
+}
+
+// Runs only inside the process started above: loads the parent's save and writes what it reads.
+TEST(GoodsReloadChild, WritesTheReloadedGoods)
+{
+  const char* dump = std::getenv(kDumpVariable);
+  const char* save = std::getenv(kSaveVariable);
+  if (!dump || !save) GTEST_SKIP() << "started by AFullSaveReloadsWithEveryFieldInAFreshProcess";
+  std::filesystem::copy_file(save, DataController::getSavePath(), std::filesystem::copy_options::overwrite_existing);
+  GameController::getInstance()->setLocation(kTownScene);
+  EquipmentManager::getInstance()->updateData(1, false);
+  std::ofstream(dump) << dumpGoods();
+}
+
+TEST_F(GoodsPersistence, ARunCopiesTheBagToTempAndOnlyAFinishedRunCopiesItBack)
+{
+  ASSERT_TRUE(add(90001, 2));
+  EXPECT_FALSE(manager()->copyGoodsTables(1, false, false));
+  ASSERT_TRUE(manager()->copyGoodsTables(1, false, true));
+  EXPECT_EQ(queryInt("select count(*) from equip_base2_temp"), 2);
+  EXPECT_EQ(queryInt("select have_num from item_base2_temp"), 2);
+  EXPECT_EQ(queryInt("select count(*) from equip_wear_temp"), 2);
+
+  // The run: changes reach only the temp tables, through the full save.
+  manager()->setUseTempTable(true);
+  manager()->setWhriteToDb(false);
+  ASSERT_TRUE(add(10001));
+  ASSERT_TRUE(add(210001));
+  ASSERT_TRUE(add(90001, 3));
+  EXPECT_EQ(queryInt("select count(*) from equip_base2_temp"), 2) << "nothing written while write-through is off";
+  ASSERT_TRUE(manager()->saveAllGoods(1));
+  EXPECT_EQ(queryInt("select count(*) from equip_base2_temp"), 4);
+  EXPECT_EQ(queryInt("select count(*) from equip_base2"), 2) << "an abandoned run leaves the bag as it was";
+  manager()->setUseTempTable(false);
+  manager()->setWhriteToDb(true);
+
+  // A finished run: clean what a run does not keep, then copy back.
+  const int rarityBelowThree = queryInt("select count(*) from equip_base2_temp where rare < 3");
+  ASSERT_GE(rarityBelowThree, 1) << "the level-scaled blade of rarity 1";
+  ASSERT_TRUE(manager()->cleanBagTables(1, true));
+  EXPECT_EQ(queryInt("select count(*) from equip_base2_temp where rare < 3"), 0);
+  EXPECT_EQ(queryInt("select count(*) from equip_add2_temp where have_id not in (select have_id from equip_base2_temp)"), 0);
+  EXPECT_EQ(queryInt("select count(*) from item_base2_temp"), 0) << "unmarked items do not survive a run";
+  ASSERT_TRUE(manager()->copyGoodsTables(1, true, false));
+  EXPECT_EQ(queryInt("select count(*) from equip_base2"), 4 - rarityBelowThree);
+  manager()->updateData(1, false);
+  EXPECT_EQ(static_cast<int>(manager()->getGoodsVec(0).size()), 4 - rarityBelowThree);
+  EXPECT_TRUE(manager()->copyGoodsTables(2, true, false));
+  EXPECT_EQ(queryInt("select count(*) from equip_base8"), 0) << "a dream run copies no table back";
+}
+
+TEST_F(GoodsPersistence, AnOlderSaveGainsItsColumns)
+{
+  ASSERT_TRUE(DataController::excSqlVec({{"drop table equip_base3", {}},
+                                         {"create table equip_base3 ( have_id integer primary key ,goods_id integer,"
+                                          "gold_point integer,rare integer,enchant integer,lock integer,have_num integer,"
+                                          "reform_num integer,in_ware_house integer,strengthen_level integer,"
+                                          "new_goods integer)",
+                                          {}},
+                                         {"insert into equip_base3 values (77,10001,0,3,0,0,1,0,3,0,0)", {}},
+                                         {"drop table equip_wear_dl", {}},
+                                         {"create table equip_wear_dl ( have_id integer primary key)", {}},
+                                         {"insert into equip_wear_dl values (5)", {}},
+                                         {"drop table item_base4", {}},
+                                         {"create table item_base4 ( have_id integer primary key ,goods_id integer,"
+                                          "gold_point integer,lock integer,have_num integer,in_ware_house integer,"
+                                          "new_goods integer)",
+                                          {}}}));
+  ASSERT_TRUE(manager()->upgradeTables());
+  EXPECT_EQ(queryValue("select new_suit_id from equip_base3 where have_id = 77"), "0");
+  EXPECT_EQ(queryValue("select base_hp from equip_base3 where have_id = 77"), "0");
+  EXPECT_EQ(queryValue("select wear_number from equip_wear_dl where have_id = 5"), "1");
+  EXPECT_EQ(queryValue("select count(*) from pragma_table_info('item_base4') where name = 'new_suit_id'"), "1");
+  manager()->updateData(1, false);
+  ASSERT_EQ(manager()->getShopGoodsList(3).size(), 1);
+  EXPECT_EQ(manager()->getShopGoodsList(3).at(0)->getHaveId(), 77);
+}
+
+TEST_F(GoodsPersistence, UpgradeRowsStayAtTheirLevel)
+{
+  // A fixture table with rows "1", "2" and "4": level 3 has no bonus and level 4 keeps its own row.
+  auto* files = cocos2d::FileUtils::getInstance();
+  const std::vector<std::string> paths = files->getSearchPaths();
+  files->addSearchPath(std::string(std::getenv("VORN_TEST_DATA")) + "/items", true);
+  manager()->reloadTables();
+  EXPECT_EQ(manager()->getStrengthenBonus(1, 2, false)->hp, 20);
+  EXPECT_EQ(manager()->getStrengthenBonus(1, 3, false), nullptr);
+  ASSERT_NE(manager()->getStrengthenBonus(2, 4, false), nullptr);
+  EXPECT_EQ(manager()->getStrengthenBonus(2, 4, false)->hp, 80);
+  files->setSearchPaths(paths);
+  manager()->reloadTables();
+
+  ASSERT_NE(manager()->getStrengthenBonus(1, 3, false), nullptr);
+  EXPECT_EQ(manager()->getStrengthenBonus(1, 3, false)->hp, 2 + 3) << "upGrade row 3: hp 2 + level";
+  EXPECT_EQ(manager()->getStrengthenBonus(0, 3, false)->hp, 0);
+  EXPECT_EQ(manager()->getStrengthenBonus(1, 0, false), nullptr);
+  EXPECT_EQ(manager()->getStrengthenBonus(1, 41, false), nullptr);
+}
+
+// Child process: adds lists of 50 pieces until it is killed; tells the parent after the first.
+[[noreturn]] void addListsForever(int readyPipe)
+{
+  for (int generation = 1;; ++generation) {
+    cocos2d::Vector<GoodsData*> list;
+    for (int i = 0; i < 50; ++i) list.pushBack(EquipmentManager::getInstance()->createGoodsData(1, 10001, true, false));
+    if (!EquipmentManager::getInstance()->addGoodsList(1, list, true)) _exit(2);
+    if (generation == 1) {
+      const char ready = 'r';
+      if (write(readyPipe, &ready, 1) != 1) _exit(3);
+    }
+  }
+}
+
+TEST_F(GoodsPersistence, AKilledListAddLeavesTheBagBeforeOrAfterTheWholeList)
+{
+  game()->setBagPageCount(1000);
+  const int start = queryInt("select count(*) from equip_base2");
+  for (const int delayMs : {3, 17, 41}) {
+    SCOPED_TRACE(delayMs);
+    manager()->updateData(1, false);
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(fds[0]);
+      addListsForever(fds[1]);
+    }
+    close(fds[1]);
+    char ready = 0;
+    ASSERT_EQ(read(fds[0], &ready, 1), 1);
+    close(fds[0]);
+    usleep(delayMs * 1000);
+    ASSERT_EQ(kill(child, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped on its own: " << status;
+    EXPECT_EQ(queryValue("pragma integrity_check"), "ok");
+    const int pieces = queryInt("select count(*) from equip_base2") - start;
+    EXPECT_EQ(pieces % 50, 0) << pieces << " pieces: a list was stored in part";
+    // Rarity 3 rolls two records per piece.
+    EXPECT_EQ(queryInt("select count(*) from equip_add2"), 2 * pieces);
+  }
+  manager()->updateData(1, false);
+  std::set<int> ids;
+  for (GoodsData* goods : manager()->getGoodsVec(0)) ids.insert(goods->getHaveId());
+  EXPECT_EQ(static_cast<int>(ids.size()), static_cast<int>(manager()->getGoodsVec(0).size()));
+  EXPECT_GE(game()->getMaxHaveId(), *ids.rbegin()) << "the load heals a counter the kill left behind";
+}
+
+}  // namespace

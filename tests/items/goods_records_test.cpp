@@ -1,0 +1,174 @@
+// Goods records built from the goods tables: id classes, kinds, levels, rolls and scores.
+#include "ItemsTestSupport.h"
+
+#include "ui/LocalString.h"
+
+using namespace itemstest;
+
+namespace {
+
+class GoodsRecords : public ItemsTest {};
+
+TEST_F(GoodsRecords, IdClassesDecideWhatTheFactoryBuilds)
+{
+  struct Case {
+    int goodsId;
+    bool built;
+    bool equipment;
+    int kind;
+  };
+  // 10000 start weapon, 90001 potion, 90003 scroll, 110001 item plus, 120001 pet collar,
+  // 210001 level-scaled blade; the others lie in classes that build nothing.
+  const Case cases[] = {{9999, false, false, 0},   {100000, false, false, 0}, {10000, true, true, 0},
+                        {90001, true, false, 1},   {110001, true, false, 3},  {120001, true, true, 0},
+                        {200000, false, false, 0}, {210001, true, true, 0},   {290000, false, false, 0},
+                        {-10000, false, false, 0}, {-5, false, false, 0},     {10999, false, true, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.goodsId);
+    EXPECT_EQ(EquipmentManager::isEquipmentId(c.goodsId), c.equipment);
+    GoodsData* goods = manager()->createGoodsData(1, c.goodsId, true, false);
+    ASSERT_EQ(goods != nullptr, c.built);
+    if (goods) {
+      EXPECT_EQ(goods->getGoodsKind(), c.kind);
+    }
+  }
+  EXPECT_EQ(EquipmentManager::getInitialGoodsIds(0), std::vector<int>{});
+  EXPECT_EQ(EquipmentManager::getInitialGoodsIds(6), std::vector<int>{});
+  EXPECT_EQ(EquipmentManager::getInitialGoodsIds(2), (std::vector<int>{10000, 30000}));
+}
+
+TEST_F(GoodsRecords, PartsFollowTheClassAndPetEquipmentItsType)
+{
+  auto* collar = dynamic_cast<EquipmentData*>(manager()->createGoodsData(1, 120001, true, false));
+  ASSERT_NE(collar, nullptr);
+  EXPECT_EQ(collar->getPart(), 11) << "pet_equipment_type 1";
+  EXPECT_TRUE(collar->isPetEquipment());
+  EXPECT_EQ(manager()->createGoodsData(1, 230003, true, false)->getPart(), 3);
+  EXPECT_EQ(manager()->createGoodsData(1, 20001, true, false)->getPart(), 2);
+  EXPECT_EQ(manager()->createGoodsData(2, 10000, true, false)->getLocation(), goods::kDreamBag);
+  EXPECT_EQ(manager()->createGoodsData(2, 90001, true, false)->getLocation(), goods::kDreamBag);
+  EXPECT_EQ(manager()->createGoodsData(1, 90001, true, false)->getLocation(), goods::kBag);
+}
+
+TEST_F(GoodsRecords, StartEquipmentIsSeededOnceFromTheTablesAndWornByTheStartWearer)
+{
+  EXPECT_EQ(queryValue("select group_concat(goods_id) from (select goods_id from equip_base2 order by goods_id)"),
+            "10000,30000");
+  EXPECT_EQ(queryInt("select count(*) from equip_wear where wear_number = 1"), 2);
+  EXPECT_EQ(queryInt("select count(*) from equip_base8") + queryInt("select count(*) from equip_base8_temp"), 0)
+      << "the dream bag lives in the temp tables and is made anew by its load";
+  EXPECT_EQ(queryInt("select count(*) from equip_wear_dl where wear_number = 1"), 2);
+  EXPECT_EQ(queryInt("select gold_point from equip_base2 where goods_id = 10000"), 1);
+  ASSERT_TRUE(manager()->createTables());
+  EXPECT_EQ(queryInt("select count(*) from equip_base2"), 2) << "a second creation seeds nothing";
+
+  const auto bag = manager()->getGoodsVec(0);
+  ASSERT_EQ(bag.size(), 2);
+  auto* weapon = dynamic_cast<EquipmentData*>(bag.at(0));
+  ASSERT_NE(weapon, nullptr);
+  EXPECT_EQ(weapon->getGoodsId(), 10000);
+  EXPECT_EQ(weapon->getName(), LocalString::getLocalString("620001"));
+  // Table base "atk_min" 3, "atk_max" 5; type 3 rolls nothing; gold point raises rarity 1 to 3.
+  EXPECT_EQ(weapon->atk_min, 3);
+  EXPECT_EQ(weapon->atk_max, 5);
+  EXPECT_TRUE(weapon->getRandAttrs().empty());
+  EXPECT_EQ(weapon->getRare(), 3);
+  EXPECT_EQ(weapon->getWearerId(), goods::kStartWearer);
+}
+
+TEST_F(GoodsRecords, TheSameSeedRollsTheSameGoods)
+{
+  auto roll = [](uint64_t seed) {
+    RandomSource::getInstance()->seed(seed);
+    auto* piece = dynamic_cast<EquipmentData*>(manager()->createGoodsData(1, 210004, true, false));
+    std::string text = std::to_string(piece->getScore()) + "|" + std::to_string(piece->getBaseAttr()->atk_min) + "|" +
+                       std::to_string(piece->getBaseAttr()->atk_max) + "|" + std::to_string(piece->price);
+    for (BaseData* record : piece->getRandAttrs()) {
+      for (const auto& [key, value] : record->getAttrsMap()) {
+        if (value.asFloat() != 0.0f) text += "|" + key + "=" + value.asString();
+      }
+    }
+    return std::make_pair(text, static_cast<int>(piece->getRandAttrs().size()));
+  };
+  const auto first = roll(7);
+  EXPECT_EQ(first, roll(7));
+  EXPECT_EQ(first.second, 3) << "rarity 4 rolls three attributes";
+  bool anyDifferent = false;
+  for (uint64_t seed = 8; seed < 14 && !anyDifferent; ++seed) anyDifferent = roll(seed).first != first.first;
+  EXPECT_TRUE(anyDifferent) << "the rolls follow the seed";
+}
+
+TEST_F(GoodsRecords, LevelScaledEquipmentTakesItsLevelFromTheProgress)
+{
+  struct Case {
+    int location;
+    int difficulty;
+    int floor;
+    int level;
+  };
+  // Town: (highest unlocked difficulty - 1) * 10 + deepest floor / 10; dungeon: chosen difficulty
+  // and current floor the same way, capped at 40, at least 1.
+  const Case cases[] = {{kTownScene, 2, 37, 13}, {kTownScene, 1, 5, 1},       {goods::kDungeonScene, 3, 9, 20},
+                        {goods::kDungeonScene, 3, 250, 40}, {goods::kDungeonScene, 1, 1, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.floor);
+    game()->setLocation(c.location);
+    game()->setChooseVornMode(1);
+    game()->setUnlockDifficulty(1, c.difficulty);
+    game()->setMaxFloor(1, c.floor, c.difficulty);
+    game()->setChooseDifficulty(1, c.difficulty);
+    game()->setCurrentFloor(c.floor);
+    GoodsData* blade = manager()->createGoodsData(1, 210005, true, false);
+    EXPECT_EQ(blade->level, c.level);
+  }
+  game()->setLocation(kTownScene);
+}
+
+TEST_F(GoodsRecords, ScoresCountTheAttributeSumAndNeverFallBelowOne)
+{
+  auto* cap = manager()->createGoodsData(1, 20001, true, false);
+  cap->resetData();
+  EXPECT_EQ(cap->calculateScore(), 1);
+  cap->level = 4;
+  cap->hp = 10;
+  cap->reply_hp = 1;
+  cap->crit = 2;
+  cap->defence = 3;
+  // 10 + 4 * 1 * ceil(4 / 3) + 6 * 2 * 4 + 5 * 3
+  EXPECT_EQ(cap->calculateScore(), 10 + 8 + 48 + 15);
+}
+
+TEST_F(GoodsRecords, PotionTextsCarryTheirImbuesAndGoldPointRaisesTheRarity)
+{
+  auto* potion = dynamic_cast<ItemData*>(manager()->createGoodsData(1, 90001, true, false));
+  ASSERT_NE(potion, nullptr);
+  ASSERT_NE(potion->getImbue1(), nullptr);
+  EXPECT_EQ(potion->getImbue1()->level, 50);
+  EXPECT_EQ(potion->getImbue2(), nullptr) << "an imbue whose key is -1 is none";
+  EXPECT_NE(potion->getDes2().find("50"), std::string::npos) << potion->getDes2();
+  EXPECT_EQ(potion->getDes2().find('%'), std::string::npos);
+  potion->setGoldPoint(true);
+  EXPECT_EQ(potion->getRare(), 3);
+  potion->setGoldPoint(false);
+  EXPECT_EQ(potion->getRare(), 3);
+}
+
+TEST_F(GoodsRecords, SuitRecordsComeFromTheSuitTable)
+{
+  EquipmentSuitData* first = EquipmentSuitData::create(504);
+  EquipmentSuitData* second = EquipmentSuitData::create(504);
+  ASSERT_NE(first, nullptr);
+  EXPECT_NE(first, second);
+  EXPECT_EQ(first->type, 504);
+  EXPECT_EQ(first->value1, 20);
+  EXPECT_EQ(first->heroEffect, 0);
+  first->value2 = 9;
+  EXPECT_EQ(second->value2, 0);
+  EXPECT_EQ(EquipmentSuitData::create(999), nullptr);
+  auto* blade = dynamic_cast<EquipmentData*>(manager()->createGoodsData(1, 210005, true, false));
+  ASSERT_NE(blade->getSpSkill(), nullptr);
+  EXPECT_EQ(blade->getSpSkill()->suitId, 503);
+  EXPECT_EQ(blade->getSuitNum(), 3);
+}
+
+}  // namespace

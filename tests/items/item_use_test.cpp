@@ -1,0 +1,119 @@
+// Using items: what each item type does, and that a refused use never costs the item.
+#include "ItemsTestSupport.h"
+
+#include "items/ItemEffects.h"
+
+using namespace itemstest;
+
+namespace {
+
+class ItemUse : public ItemsTest {
+ protected:
+  // Uses the bag's stack of a goods id; the number of reports and the last one.
+  struct Outcome {
+    int reports = 0;
+    bool value = false;
+  };
+  static Outcome use(int goodsId)
+  {
+    Outcome outcome;
+    ItemData* item = manager()->findBagItem(goodsId, false);
+    EXPECT_NE(item, nullptr) << goodsId;
+    if (!item) return outcome;
+    item->use(
+        [&outcome](bool value) {
+          ++outcome.reports;
+          outcome.value = value;
+        },
+        false);
+    return outcome;
+  }
+};
+
+TEST_F(ItemUse, EachItemTypeAppliesOrRefusesWithItsOwnerAndOnlyAnAppliedUseCostsTheItem)
+{
+  struct Case {
+    int goodsId;
+    int scene;
+    bool reported;
+    bool result;
+    const char* refusal;  // part of the reason; empty when the use applies
+  };
+  const Case cases[] = {
+      {90001, kTownScene, true, true, ""},                             // potion in town is drunk
+      {90001, goods::kDungeonScene, true, false, "dungeon hero"},      // in the dungeon the hero drinks it
+      {90003, kTownScene, true, false, "return to town"},              // back-to-town scroll
+      {90004, goods::kDungeonScene, true, false, "dungeon hero"},      // reveal scroll
+      {90005, goods::kDungeonScene, true, false, "buff manager"},      // buff tonic
+      {90008, kTownScene, true, false, "skill manager"},               // skill reset
+      {90012, kTownScene, true, false, "pets"},                        // pet egg
+      {90013, kTownScene, true, false, "cherubs"},                     // cherub charm
+      {90014, kTownScene, true, false, "attribute stones"},            // attribute stone
+      {90015, kTownScene, true, false, "rune blocks"},                 // rune block
+      {90016, kTownScene, true, false, "drawings"},                    // drawing
+      {90017, kTownScene, true, false, "costumes"},                    // costume
+      {90018, kTownScene, true, false, "adventure licences"},          // adventure licence
+      {90019, kTownScene, true, false, "tool packages"},               // package
+      {90010, kTownScene, false, false, ""},                           // type 19 does nothing
+      {90020, kTownScene, true, true, ""},                             // hard-difficulty key
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.goodsId);
+    game()->setLocation(c.scene);
+    ASSERT_TRUE(add(c.goodsId, 2));
+    const int before = manager()->getItemCount(c.goodsId);
+    const Outcome outcome = use(c.goodsId);
+    EXPECT_EQ(outcome.reports, c.reported ? 1 : 0);
+    EXPECT_EQ(outcome.value, c.result);
+    const bool applied = c.reported && c.result;
+    EXPECT_EQ(manager()->getItemCount(c.goodsId), before - (applied ? 1 : 0));
+    EXPECT_EQ(queryInt("select sum(have_num) from item_base2 where goods_id = " + std::to_string(c.goodsId)),
+              before - (applied ? 1 : 0));
+    if (*c.refusal) {
+      EXPECT_NE(ItemEffects::lastRefusal().find(c.refusal), std::string::npos) << ItemEffects::lastRefusal();
+    }
+  }
+  game()->setLocation(kTownScene);
+  EXPECT_EQ(game()->getUnlockDifficulty(1), 2) << "the hard key unlocked difficulty 2";
+}
+
+TEST_F(ItemUse, AnInstalledOwnerAppliesOnlyAfterItsCheckPassed)
+{
+  int applied = 0;
+  std::string refusal = "the stone bag is full";
+  ItemEffects::install(600, {[&refusal](ItemData*) { return refusal; }, [&applied](ItemData*) { ++applied; }});
+  ASSERT_TRUE(add(90014, 1));
+  Outcome outcome = use(90014);
+  EXPECT_EQ(outcome.reports, 1);
+  EXPECT_FALSE(outcome.value);
+  EXPECT_EQ(applied, 0);
+  EXPECT_EQ(manager()->getItemCount(90014), 1) << "refused before it was consumed";
+  refusal.clear();
+  outcome = use(90014);
+  EXPECT_TRUE(outcome.value);
+  EXPECT_EQ(applied, 1);
+  EXPECT_EQ(manager()->getItemCount(90014), 0);
+  ItemEffects::uninstall(600);
+}
+
+TEST_F(ItemUse, UsabilityDependsOnTheScene)
+{
+  struct Case {
+    int goodsId;
+    bool town;
+    bool dungeon;
+  };
+  const Case cases[] = {{90001, false, false}, {90005, true, false}, {90010, false, false}, {90012, true, false},
+                        {90020, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.goodsId);
+    auto* item = dynamic_cast<ItemData*>(manager()->createGoodsData(1, c.goodsId, true, false));
+    game()->setLocation(kTownScene);
+    EXPECT_EQ(item->isUsable(), c.town);
+    game()->setLocation(goods::kDungeonScene);
+    EXPECT_EQ(item->isUsable(), c.dungeon);
+  }
+  game()->setLocation(kTownScene);
+}
+
+}  // namespace

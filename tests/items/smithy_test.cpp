@@ -1,0 +1,142 @@
+// Strengthening, reforming and forging equipment, with their prices and refunds.
+#include "ItemsTestSupport.h"
+
+using namespace itemstest;
+
+namespace {
+
+class Smithy : public ItemsTest {
+ protected:
+  static EquipmentData* bagPiece(int goodsId)
+  {
+    for (GoodsData* goods : manager()->getGoodsVec(0)) {
+      if (goods->getGoodsId() == goodsId) return dynamic_cast<EquipmentData*>(goods);
+    }
+    return nullptr;
+  }
+};
+
+TEST_F(Smithy, StrengthenCostsAndRefundsFollowTheLevelAndTheSteps)
+{
+  auto* piece = manager()->createGoodsData(1, 10001, true, false);
+  struct Cost {
+    int level;
+    int step;
+    int cost;
+  };
+  // round((4 * (level - 1) + 10) * (1 + step / 2))
+  for (const Cost& c : {Cost{1, 0, 10}, Cost{1, 1, 15}, Cost{5, 3, 65}, Cost{0, 0, 6}}) {
+    piece->level = c.level;
+    EXPECT_EQ(EquipmentManager::getStrengthenCost(piece, c.step), c.cost) << c.level << " " << c.step;
+  }
+  piece->level = 1;
+  EXPECT_EQ(EquipmentManager::getStrengthenRefund(piece), 4) << "ceil(0.7 * (0 + 5))";
+  piece->setStrengthenLevel(2);
+  EXPECT_EQ(EquipmentManager::getStrengthenRefund(piece), 21) << "ceil(0.7 * (10 + 15 + 5))";
+  EXPECT_EQ(EquipmentManager::getStrengthenCost(piece, -1), 20) << "the current level's step";
+}
+
+TEST_F(Smithy, StrengthenSpendsTheMaterialAndGrowsOnlyHeldAttributes)
+{
+  ASSERT_TRUE(add(10001));
+  ASSERT_TRUE(add(10000));
+  ASSERT_TRUE(add(10000));
+  EquipmentData* piece = bagPiece(10001);
+  auto materials = [] {
+    int n = 0;
+    for (GoodsData* goods : manager()->getGoodsVec(0)) n += goods->getGoodsId() == 10000 ? 1 : 0;
+    return n;
+  };
+  const int startMaterials = materials();
+  const int atkMin = piece->getBaseAttr()->atk_min;
+  const int baseHp = piece->getBaseAttr()->hp;
+  std::vector<std::map<std::string, int>> held;
+  for (BaseData* record : piece->getRandAttrs()) {
+    std::map<std::string, int> values;
+    for (const auto& [key, value] : record->getAttrsMap()) {
+      if (value.getType() == cocos2d::Value::Type::INTEGER && value.asInt() != 0) values[key] = value.asInt();
+    }
+    held.push_back(values);
+  }
+
+  manager()->strengthenEquipment(piece, bagPiece(10000), false);
+  EXPECT_EQ(materials(), startMaterials - 1) << "a failed attempt spends the material";
+  EXPECT_EQ(piece->getStrengthenLevel(), 0);
+
+  manager()->strengthenEquipment(piece, bagPiece(10000), true);
+  EXPECT_EQ(materials(), startMaterials - 2);
+  EXPECT_EQ(piece->getStrengthenLevel(), 1);
+  // upGrade_base row 1: atk_min 1 + 1 / 2 = 1; hp 7 only where the record had hp.
+  EXPECT_EQ(piece->getBaseAttr()->atk_min, atkMin + 1);
+  EXPECT_EQ(piece->getBaseAttr()->hp, baseHp);
+  // upGrade row 1 adds hp 3, atk_min 1, atk_max 1, defence 1, crit ceil(5 / 10), dodge ceil(1 / 10), mage 1.
+  const std::map<std::string, int> gain = {{"hp", 3},   {"atk_min", 1}, {"atk_max", 1}, {"defence", 1},
+                                           {"crit", 1}, {"dodge", 1},   {"mage", 1}};
+  for (size_t i = 0; i < held.size(); ++i) {
+    const cocos2d::ValueMap now = piece->getRandAttrs().at(static_cast<ssize_t>(i))->getAttrsMap();
+    for (const auto& [key, value] : held[i]) {
+      const int expected = value + (value > 0 && gain.count(key) ? gain.at(key) : 0);
+      EXPECT_EQ(now.at(key).asInt(), expected) << key;
+    }
+  }
+  EXPECT_EQ(queryInt("select strengthen_level from equip_base2 where have_id = " + std::to_string(piece->getHaveId())), 1);
+
+  piece->setStrengthenLevel(goods::kMaxStrengthenLevel);
+  ASSERT_TRUE(add(10000));
+  manager()->strengthenEquipment(piece, bagPiece(10000), true);
+  EXPECT_EQ(materials(), startMaterials - 1) << "at the top level the material is kept";
+}
+
+TEST_F(Smithy, ReformRerollsOneRecordAndCountsUnlessKept)
+{
+  ASSERT_TRUE(add(10001));
+  EquipmentData* piece = bagPiece(10001);
+  ASSERT_EQ(piece->getRandAttrs().size(), 2);
+  manager()->reformAttribute(piece, 1, false);
+  EXPECT_TRUE(piece->getRandAttrs().at(1)->reform);
+  const auto lines = piece->getExtraAttributeLines();
+  ASSERT_TRUE(lines.has_value());
+  ASSERT_EQ(lines->markers.size(), 2) << "one attribute per random record";
+  EXPECT_EQ(lines->markers, (std::vector<std::string>{"0", "1"}));
+  EXPECT_EQ(piece->getReformNum(), 1);
+  manager()->reformAttribute(piece, 0, true);
+  EXPECT_EQ(piece->getReformNum(), 1);
+  manager()->reformAttribute(piece, 2, false);
+  EXPECT_EQ(piece->getReformNum(), 1) << "no record at index 2";
+  EXPECT_EQ(queryInt("select count(*) from equip_add2 where reform = 1 and have_id = " + std::to_string(piece->getHaveId())), 2);
+}
+
+TEST_F(Smithy, ForgingRaisesTheQualityAndAMissingPriceIsNoPrice)
+{
+  ASSERT_TRUE(add(10010));
+  EquipmentData* piece = bagPiece(10010);
+  ASSERT_EQ(piece->getRare(), 4);
+  ASSERT_TRUE(piece->getRandAttrs().empty()) << "type 3 rolls nothing";
+  manager()->upgradeEquipmentQuality(piece->getHaveId());
+  EXPECT_EQ(piece->getRare(), 7);
+  EXPECT_EQ(piece->getNewQuality(), 7);
+  EXPECT_EQ(piece->getRandAttrs().size(), 3);
+  EXPECT_EQ(queryInt("select new_quality from equip_base2 where have_id = " + std::to_string(piece->getHaveId())), 7);
+  manager()->changeEquipmentSuit(piece->getHaveId(), 1);
+  EXPECT_EQ(piece->getSuit(), 4) << "the codex entry's suit";
+  ASSERT_NE(piece->getSpSkill(), nullptr);
+  EXPECT_EQ(piece->getSpSkill()->suitId, 503);
+
+  auto* collar = dynamic_cast<EquipmentData*>(manager()->createGoodsData(1, 120001, true, false));
+  collar->setRare(3);
+  collar->getBaseAttr()->base_hp = 1000;
+  collar->getBaseAttr()->hp = 100;
+  collar->upgradeQuality();
+  EXPECT_EQ(collar->getRare(), 4);
+  EXPECT_EQ(collar->getBaseAttr()->base_hp, 1050);
+  EXPECT_EQ(collar->getBaseAttr()->hp, 104) << "100 * 1.05 in single precision, truncated";
+
+  bool below6 = false;
+  EXPECT_EQ(manager()->getPetUpgradePrice(2, 3, below6), 600);
+  EXPECT_TRUE(below6);
+  EXPECT_EQ(manager()->getPetUpgradePrice(99, 7, below6), std::nullopt);
+  EXPECT_FALSE(below6);
+  EXPECT_EQ(manager()->getPetUpgradePrice(2, 16, below6), std::nullopt);
+}
+
+}  // namespace
