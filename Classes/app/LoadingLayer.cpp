@@ -3,6 +3,7 @@
 #include "app/DeviceFunctions.h"
 #include "app/MainScene.h"
 #include "app/SaveUpgrade.h"
+#include "battle/BattleRules.h"
 #include "data/DataController.h"
 #include "dungeon/GameLayer.h"
 #include "state/GameController.h"
@@ -199,6 +200,7 @@ void LoadingLayer::runTableSetUp(int step, int /*mode*/)
   }
   if (step == 5) {
     SaveUpgrade::upgradeSave(getAppVersion());
+    BattleRules::setUpSaveData();
   }
 }
 
@@ -207,6 +209,7 @@ void LoadingLayer::runEnterDungeon(int step, int /*mode*/)
   GameController* game = GameController::getInstance();
   if (step == 1) {
     game->setLocation(2);
+    BattleRules::enterRun(game->getChooseVornMode(), DataController::getIsCrash());
     // A run interrupted by a kill left its copy behind: resume it instead of starting over.
     if (!DataController::getIsCrash()) {
       game->copyValuesToTemp(game->getChooseVornMode());
@@ -232,6 +235,7 @@ void LoadingLayer::runLeaveDungeon(int step, int mode, bool finished)
     if (finished) {
       game->copyValuesFromTemp(mode);
     }
+    BattleRules::leaveRun(mode, finished);
     closeRunTables();
     game->removeVornArchivePoint();
   }

@@ -120,6 +120,10 @@ void SkillEffect::buildIcon()
   if (icon.empty()) return;
   const std::string frame = (isSimplifiedChinese() && icon == "icon_effect_301.png") ? "icon_effect_301_cn.png" : icon;
   _iconSprite = Sprite::createWithSpriteFrameName(frame);
+  if (_iconSprite == nullptr) {
+    // Neither the frame nor the fallback frame is loaded: the effect shows no icon.
+    return;
+  }
   _iconSprite->setScale(0.4875f);
   addChild(_iconSprite);
   _counterLabel = Label::createWithBMFont("font-gaming.fnt", std::to_string(_count), TextHAlignment::LEFT);

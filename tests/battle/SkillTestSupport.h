@@ -44,11 +44,12 @@ class SkillTest : public BuffTest {
   }
   void TearDown() override
   {
+    BuffTest::TearDown();
     skills().clearPlistOverrides();
     skills().setHeroSource(nullptr);
     skills().setSaveEnabled(true);
+    skills().setUseTempTable(false);
     skills().reloadForMode(1, false);
-    BuffTest::TearDown();
   }
   static SkillManager& skills() { return *SkillManager::getInstance(); }
 
