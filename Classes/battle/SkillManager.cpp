@@ -151,13 +151,12 @@ bool SkillManager::copySkillTables(int mode, bool fromTemp, bool toTemp)
 
 bool SkillManager::saveAll(int mode)
 {
-  SqlBatch runes = RunesData::getDeleteAllSql(mode, _useTempTable);
-  for (RunesData* rune : _runes) append(runes, rune->getSaveSql(mode, _useTempTable));
-  SqlBatch skills = SkillData::getDeleteAllSql(mode, _useTempTable);
-  for (SkillData* skill : _skills) append(skills, skill->getSaveSql(mode, _useTempTable));
-  const bool runesOk = DataController::excSqlVec(runes);
-  const bool skillsOk = DataController::excSqlVec(skills);
-  return runesOk && skillsOk;
+  // Runes first, then skills, in one transaction: a save stopped part-way leaves the last whole one.
+  SqlBatch batch = RunesData::getDeleteAllSql(mode, _useTempTable);
+  for (RunesData* rune : _runes) append(batch, rune->getSaveSql(mode, _useTempTable));
+  append(batch, SkillData::getDeleteAllSql(mode, _useTempTable));
+  for (SkillData* skill : _skills) append(batch, skill->getSaveSql(mode, _useTempTable));
+  return DataController::excSqlVec(batch);
 }
 
 bool SkillManager::saveSkill(int mode, SkillData* skill, bool temp)

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 USING_NS_CC;
 
 namespace {
@@ -82,6 +84,30 @@ TEST_F(SkillEffects, OnlyCountingEffectsShowTheirCounter)
   empty->prepareRemove();
   EXPECT_TRUE(empty->isFinished());
   EXPECT_EQ(SkillEffect::create(nullptr, 4), nullptr);
+}
+
+TEST_F(SkillEffects, IconEffectDrawsItsIconAndCountOnTheActor)
+{
+  // The effect's icon (shape colour #78909c) is drawn half size at the node's place.
+  SkillEffect* icon = SkillEffect::create(SkillEffectData::create(209), 4);
+  icon->setPosition(320, 568);
+  icon->setScale(4.0f);
+  icon->setCount(7);
+  scene->addChild(icon);
+  SkillEffect* shield = SkillEffect::create(SkillEffectData::create(209), 2);
+  shield->setPosition(320, 300);
+  scene->addChild(shield);
+  driver.step();
+  const Color4B centre = driver.readPixel(Vec2(320, 568));
+  EXPECT_NEAR(centre.r, 0x78, 24);
+  EXPECT_NEAR(centre.g, 0x90, 24);
+  EXPECT_NEAR(centre.b, 0x9c, 24);
+  const Color4B outside = driver.readPixel(Vec2(40, 1000));
+  EXPECT_EQ(outside.r + outside.g + outside.b, 0);
+  // Set VORN_SCREENSHOT_DIR to look at the frame.
+  if (const char* folder = std::getenv("VORN_SCREENSHOT_DIR")) {
+    EXPECT_TRUE(driver.saveFrame(std::string(folder) + "/skill_effects.png"));
+  }
 }
 
 }  // namespace

@@ -4,6 +4,10 @@
 
 #include "battle/Skill.h"
 
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace battletest;
 
 namespace {
@@ -160,6 +164,59 @@ TEST_F(SkillTables, RunningSkillEndsOnlyWhenItsEffectsHaveFinished)
   ended->remove = true;
   ended->update(0.1f);
   EXPECT_TRUE(ended->remove);
+}
+
+// Child process: stores every skill and rune at one level, then at another, until killed.
+[[noreturn]] void saveLevelsForever(int readyPipe)
+{
+  SkillManager& skills = *SkillManager::getInstance();
+  for (int generation = 1;; ++generation) {
+    const int level = generation % 2 == 0 ? 2 : 3;
+    for (SkillData* skill : skills.getSkills()) skill->setLevel(level);
+    for (RunesData* rune : skills.getRunes()) rune->setLevel(level);
+    if (!skills.saveAll(1)) _exit(2);
+    if (generation == 1) {
+      const char ready = 'r';
+      if (write(readyPipe, &ready, 1) != 1) _exit(3);
+    }
+  }
+}
+
+TEST_F(SkillTables, KilledSaveLeavesOneWholeState)
+{
+  std::vector<SkillRow> rows;
+  std::vector<RuneRow> runes;
+  for (int i = 0; i < 30; ++i) {
+    rows.push_back({1100 + i, 10, 0, 0, 5, i, {{1, 0, 0}}});
+    runes.push_back(RuneRow{3100 + i, 1100 + i, 1, {{{1}, {1}}}});
+  }
+  install(rows, runes);
+  for (const int delayMs : {2, 11, 29}) {
+    SCOPED_TRACE(delayMs);
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(fds[0]);
+      saveLevelsForever(fds[1]);
+    }
+    close(fds[1]);
+    char ready = 0;
+    ASSERT_EQ(read(fds[0], &ready, 1), 1);
+    close(fds[0]);
+    usleep(delayMs * 1000);
+    ASSERT_EQ(kill(child, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    skills().reloadForMode(1, false);
+    const int level = skills().getSkills().at(0)->getLevel();
+    EXPECT_TRUE(level == 2 || level == 3) << level;
+    for (SkillData* skill : skills().getSkills()) EXPECT_EQ(skill->getLevel(), level) << skill->getSkillId();
+    for (RunesData* rune : skills().getRunes()) EXPECT_EQ(rune->getLevel(), level) << rune->getRuneId();
+  }
 }
 
 }  // namespace
