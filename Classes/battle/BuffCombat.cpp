@@ -155,11 +155,14 @@ void VornBuffManager::applyInstantBuff(int targetKind, const BuffData& buff)
     } else if (type == 301 && targetKind == 0) {
       c.heroStrike(value, value2, 1, false, 0, true);
     } else if (type == 3013 && c.hasBattlePet() && c.hasMonster()) {
-      const float base = static_cast<int>(c.petAttribute("max_atk_with_buff") * value / 100.0f + c.petEnergy() * value2 / 100.0f);
-      const bool critical = 1 + RandomSource::getInstance()->getRandomNum(0, 99) <= c.petAttribute("crit");
-      const float damage = base * (c.petAttribute("damage_factor_percent") / 100.0f) * (critical ? 1.5f : 1.0f);
+      const float base = static_cast<int>(c.petTotalMaxAtk() * value / 100.0f + c.petEnergy() * value2 / 100.0f);
+      const bool critical = 1 + RandomSource::getInstance()->getRandomNum(0, 99) <= c.petTotalCrit() || c.petSuitCritical();
+      const float damage = base * c.petDamageFactor() * (critical ? 1.5f : 1.0f);
       c.monsterTakeDamage(static_cast<int>(damage), 2, 0, critical);
-      if (c.monsterHp() <= 0) c.heroHandleMonsterDead();
+      if (c.monsterHp() <= 0) {
+        c.petResetPosition();
+        c.heroHandleMonsterDead();
+      }
       c.showBuffEffect(buff, true, "");
     }
   }
@@ -283,10 +286,15 @@ void VornBuffManager::applyMonsterDeathEffects()
 
 void VornBuffManager::triggerMonsterHotBuffAndSkillDot()
 {
-  // The effect skeleton's hurt event is reached through the port: the extra ticks run at once.
   if (!combat().hasHero() || !combat().hasMonster()) {
     return;
   }
+  combat().playOnMonster("effect_suit_woundtear", "trigger", [this] { detonateMonsterDamageOverTime(); });
+}
+
+void VornBuffManager::detonateMonsterDamageOverTime()
+{
+  // One extra tick of every running seconds buff of the monster; nothing is counted down.
   const BuffList snapshot = _monsterBuffs;
   for (const BuffPtr& buff : snapshot) {
     if (buff->timer_type == 3 && buff->timer_value > 0 && buff->secondAccumulator > kEpsilon) {

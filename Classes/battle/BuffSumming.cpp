@@ -3,7 +3,6 @@
 #include "battle/VornBuffManager.h"
 
 #include "data/BaseData.h"
-#include "data/RandomSource.h"
 
 #include <algorithm>
 #include <array>
@@ -364,15 +363,13 @@ void VornBuffManager::sumHeroEntry(const BuffData& buff, size_t i, SumAccumulato
     case 236:
       if (combat().hasBattlePet()) {
         _hero.PetAtkSpeed += v / 100.0f;
-        _hero.PetFightingMinAtk += ceilInt(combat().petAttribute("atk_min_with_buff") / 100.0f * tv2);
-        _hero.PetFightingMaxAtk += ceilInt(combat().petAttribute("atk_max_with_buff") / 100.0f * tv2);
+        _hero.PetFightingMinAtk += ceilInt(combat().petMinAtkWithBuff() / 100.0f * tv2);
+        _hero.PetFightingMaxAtk += ceilInt(combat().petMaxAtkWithBuff() / 100.0f * tv2);
       }
       break;
     case 355:
       if (tv2 == 3 && combat().hasBattlePet()) {
-        const int roll = RandomSource::getInstance()->getRandomNum(combat().petAttribute("atk_min"),
-                                                                    combat().petAttribute("atk_max"));
-        const int a = static_cast<int>(roll * tv / 100.0f);
+        const int a = static_cast<int>(combat().petRollAttack() * tv / 100.0f);
         if (a > 0 && tv3 == 7) acc.flatMagic += a;
       }
       break;
@@ -530,8 +527,9 @@ void VornBuffManager::updatePetBuffAttribute()
     }
   }
   if (attackPercent != 0.0f) {
-    _pet.PetCherubMinAtk += static_cast<int>(pet.petAttribute("atk_min") * attackPercent / 100);
-    _pet.PetCherubMaxAtk += static_cast<int>(pet.petAttribute("atk_max") * attackPercent / 100);
+    const int percent = static_cast<int>(attackPercent);
+    _pet.PetCherubMinAtk += idiv(static_cast<long long>(pet.petAttribute("atk_min")) * percent, 100);
+    _pet.PetCherubMaxAtk += idiv(static_cast<long long>(pet.petAttribute("atk_max")) * percent, 100);
   }
   _pet.PetCherubMinAtk += flatAttack;
   _pet.PetCherubMaxAtk += flatAttack;

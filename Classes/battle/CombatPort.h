@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 
 struct BuffData;
@@ -61,11 +62,28 @@ class CombatPort {
   virtual void monsterFreeze(float /*seconds*/) {}
   // The attack number of the first running skill 2011 on the monster, or -1 when there is none.
   virtual int monsterSkill2011Value() const { return -1; }
+  // Plays a skeleton effect once on the monster's "mount_center" and calls onHurt at its
+  // "attack_event_hurt" event; without a monster display nothing plays and onHurt never runs.
+  virtual void playOnMonster(const std::string& /*skeleton*/, const std::string& /*animation*/,
+                             std::function<void()> /*onHurt*/)
+  {
+  }
 
   // --- Battle pet ---
   virtual bool hasBattlePet() const { return false; }
   virtual int petAttackByType(int /*type*/) const { return 0; }
+  // A value of the pet's attribute record ("atk_min", "atk_max", "atk_wood", "penetrate" ...).
   virtual int petAttribute(const std::string& /*key*/) const { return 0; }
+  virtual int petMinAtkWithBuff() const { return 0; }
+  virtual int petMaxAtkWithBuff() const { return 0; }
+  virtual int petTotalMaxAtk() const { return 0; }
+  virtual int petTotalCrit() const { return 0; }
+  // Pet::rollAttack and Pet::getDamageFactor (1 without a fought monster).
+  virtual int petRollAttack() const { return 0; }
+  virtual float petDamageFactor() const { return 1.0f; }
+  // The pet's suit-effect check of a critical hit.
+  virtual bool petSuitCritical() const { return false; }
+  virtual void petResetPosition() {}
   virtual int petEnergy() const { return 0; }
   virtual int petActState() const { return 0; }
   virtual void petAddSkillBean(int /*amount*/) {}

@@ -159,6 +159,8 @@ class VornBuffManager {
   void applyStepHealEffects();
   void applyMonsterDeathEffects();
   void triggerMonsterHotBuffAndSkillDot();
+  // The wound-tear effect's hurt event: the extra ticks and the extra hit of skill 2011.
+  void detonateMonsterDamageOverTime();
   void refreshShieldState();
   bool hasAnyShield() const;
   int getLostHealthPercent() const;

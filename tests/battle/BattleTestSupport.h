@@ -112,6 +112,11 @@ class RecordingPort : public CombatPort {
   {
     log.push_back("monster hurt " + std::to_string(amount) + " " + std::to_string(type) + " " + std::to_string(sub));
   }
+  void playOnMonster(const std::string& skeleton, const std::string& animation, std::function<void()> onHurt) override
+  {
+    log.push_back("play " + skeleton + " " + animation);
+    onHurt();
+  }
   void monsterFreeze(float seconds) override { log.push_back("freeze " + std::to_string(static_cast<int>(seconds))); }
   bool hasBattlePet() const override { return pet; }
   void petAddSkillBean(int amount) override { log.push_back("beans " + std::to_string(amount)); }

@@ -106,6 +106,26 @@ TEST_F(BuffCombat, MonsterDamageOverTimeTicksEverySecond)
   EXPECT_TRUE(manager().getMonsterBuffs().empty());
 }
 
+TEST_F(BuffCombat, DetonationGivesRunningDamageOverTimeOneExtraTick)
+{
+  struct AttackPort : RecordingPort {
+    int heroAttackByType(int) const override { return 100; }
+  } attackPort;
+  attackPort.monster = true;
+  manager().setCombatPort(&attackPort);
+  putRows({{6000031, Row{3, 4, 0, 0, {1001}, {10}}}, {6000032, Row{3, 4, 0, 0, {1003}, {20}}},
+           {5000250, Row{0, 0, 0, 0, {112}, {100}}}});
+  manager().addMonsterBuff(6000031);
+  manager().tickMonsterBuffs(0.5f);  // started: its accumulator is above 0
+  manager().addMonsterBuff(6000032);  // not started yet: no extra tick
+  manager().addBuff(5000250);
+  manager().triggerAttackEffects(false, false);
+  EXPECT_EQ(attackPort.count("play effect_suit_woundtear trigger"), 1);
+  EXPECT_EQ(attackPort.count("monster hurt 10 4 400"), 1);
+  EXPECT_EQ(attackPort.count("monster hurt"), 1);
+  EXPECT_EQ(manager().getMonsterBuffs()[0]->timer_value, 4);
+}
+
 TEST_F(BuffCombat, ShieldsAbsorbInOrderAndABrokenShieldTakesItsBuff)
 {
   hero.record->defence = 40;
