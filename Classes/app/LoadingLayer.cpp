@@ -3,6 +3,7 @@
 #include "app/DeviceFunctions.h"
 #include "app/MainScene.h"
 #include "app/SaveUpgrade.h"
+#include "battle/BattleRules.h"
 #include "data/DataController.h"
 #include "dungeon/GameLayer.h"
 #include "hero/HeroRecords.h"
@@ -202,6 +203,7 @@ void LoadingLayer::runTableSetUp(int step, int /*mode*/)
   if (step == 5) {
     SaveUpgrade::upgradeSave(getAppVersion());
     goodsrun::openTables();
+    BattleRules::setUpSaveData();
   }
   if (step == 6) {
     HeroRecords::loadForTown();
@@ -214,6 +216,7 @@ void LoadingLayer::runEnterDungeon(int step, int mode)
   if (step == 1) {
     game->setLocation(2);
     HeroRecords::enterRun(mode, DataController::getIsCrash());
+    BattleRules::enterRun(game->getChooseVornMode(), DataController::getIsCrash());
     // A run interrupted by a kill left its copy behind: resume it instead of starting over.
     const bool resume = DataController::getIsCrash();
     if (!resume) {
@@ -243,6 +246,7 @@ void LoadingLayer::runLeaveDungeon(int step, int mode, bool finished)
     }
     HeroRecords::leaveRun(mode, finished);
     goodsrun::leaveRun(mode, finished);
+    BattleRules::leaveRun(mode, finished);
     closeRunTables();
     game->removeVornArchivePoint();
   }

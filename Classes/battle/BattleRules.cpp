@@ -1,0 +1,48 @@
+#include "battle/BattleRules.h"
+
+#include "battle/Skill.h"
+#include "battle/SkillManager.h"
+#include "battle/VornBuffManager.h"
+
+#include "base/Log.h"
+#include "data/DataController.h"
+#include "state/GameController.h"
+
+namespace BattleRules {
+
+void setUpSaveData()
+{
+  SkillManager* skills = SkillManager::getInstance();
+  const bool created = skills->createTables() && DataController::excSqlVec(BuffData::getCreateTableSql()) &&
+                       DataController::excSqlVec(Skill::getCreateTableSql());
+  if (!created) {
+    cocos2d::log("BattleRules: the battle tables could not be created");
+  }
+  VornBuffManager::getInstance()->loadFromTable();
+  skills->setUseTempTable(false);
+  skills->reloadForMode(GameController::getInstance()->getChooseVornMode(), false);
+}
+
+void enterRun(int mode, bool resume)
+{
+  SkillManager* skills = SkillManager::getInstance();
+  if (!resume && !skills->copySkillTables(mode, false, true)) {
+    cocos2d::log("BattleRules: the skill tables could not be copied for the run");
+  }
+  skills->setUseTempTable(true);
+  skills->setSaveEnabled(true);
+  skills->reloadForMode(mode, true);
+  VornBuffManager::getInstance()->loadBuffs();
+}
+
+void leaveRun(int mode, bool finished)
+{
+  SkillManager* skills = SkillManager::getInstance();
+  if (finished && mode != 2 && !skills->copySkillTables(mode, true, false)) {
+    cocos2d::log("BattleRules: the run's skills could not be kept");
+  }
+  skills->setUseTempTable(false);
+  skills->reloadForMode(mode, false);
+}
+
+}  // namespace BattleRules

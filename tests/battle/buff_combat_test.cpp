@@ -1,0 +1,163 @@
+// Monster values, instant and per-step effects, damage over time stacks, shields and reductions.
+#include "BattleTestSupport.h"
+
+using namespace battletest;
+
+namespace {
+
+class BuffCombat : public BuffTest {
+ protected:
+  void SetUp() override
+  {
+    BuffTest::SetUp();
+    port.monster = true;
+  }
+};
+
+TEST_F(BuffCombat, MonsterShieldFillsOnlyWhenAskedAndEmpty)
+{
+  putRows({{6000010, Row{0, 0, 0, 0, {302}, {10}}}});
+  manager().addMonsterBuff(6000010);
+  EXPECT_EQ(manager().getMonsterBuffAddShield(), 100);
+  manager().setMonsterBuffAddShield(40);
+  manager().updateMonsterBuffAttribute(true);
+  EXPECT_EQ(manager().getMonsterBuffAddShield(), 40);
+  manager().setMonsterBuffAddShield(0);
+  manager().updateMonsterBuffAttribute(false);
+  EXPECT_EQ(manager().getMonsterBuffAddShield(), 0);
+  manager().removeMonsterBuff(6000010);
+  EXPECT_TRUE(manager().getMonsterBuffs().empty());
+}
+
+TEST_F(BuffCombat, MonsterAttackScalesTruncatedPartsByStacks)
+{
+  port.mAtkMin = 95;
+  port.mAtkMax = 105;
+  putRows({{6000011, Row{0, 0, 3, 0, {304}, {10}}}});
+  for (int i = 0; i < 3; ++i) manager().addMonsterBuff(6000011);
+  EXPECT_EQ(manager().getMonsterAtkMin(), 27);  // int(9.5) x 3
+  EXPECT_EQ(manager().getMonsterAtkMax(), 30);  // int(10.5) x 3
+  manager().clearMonsterBuffs();
+  EXPECT_EQ(manager().getMonsterAtkMin(), 0);
+}
+
+TEST_F(BuffCombat, InstantBuffsActOnceAndAreNeverListed)
+{
+  hero.record->hp = 500;
+  putRows({{5000200, Row{8, 0, 0, 0, {11}, {-10}}}, {5000201, Row{8, 0, 0, 0, {11}, {4}}}});
+  manager().addBuff(5000200);
+  manager().addBuff(5000201);
+  EXPECT_TRUE(manager().getHeroBuffs().empty());
+  EXPECT_EQ(port.log, (std::vector<std::string>{"hurt 50 3 0", "hp 20"}));
+}
+
+TEST_F(BuffCombat, LostHealthSpeedsUpTheStep)
+{
+  hero.record->hp = 100;
+  port.hp = 77;
+  putRows({{5000210, Row{0, 0, 0, 0, {101}, {5}, {2}}}});
+  manager().addBuff(5000210);
+  // 23 % lost: (23 / 5) x 2 = 8 move speed.
+  EXPECT_FLOAT_EQ(manager().getMoveTime(), 100.0f / 108.0f * 0.25f);
+  EXPECT_EQ(manager().findBuff(5000210)->is_icon, 1);
+  port.hp = 100;
+  manager().updateMoveTime();
+  EXPECT_FLOAT_EQ(manager().getMoveTime(), 0.0f);
+  EXPECT_EQ(manager().findBuff(5000210)->is_icon, 0);
+}
+
+TEST_F(BuffCombat, StepManaNeverGoesBelowZero)
+{
+  hero.record->mp = 100;
+  port.mp = 5;
+  putRows({{5000220, Row{1, 9, 0, 0, {12}, {-20}}}});
+  manager().addBuff(5000220);
+  manager().applyStepHealEffects();
+  EXPECT_EQ(port.log.back(), "mp -5");
+}
+
+TEST_F(BuffCombat, DamageOverTimeStacksCountByStackingRule)
+{
+  putRows({{6000020, Row{3, 5, 3, 0, {1001}, {10}}}, {6000021, Row{3, 5, 0, 0, {341}, {10}}},
+           {6000022, Row{3, 5, 3, 0, {1003}, {10}}}});
+  manager().addMonsterBuff(6000020);
+  manager().addMonsterBuff(6000020);
+  manager().addMonsterBuff(6000021);
+  manager().addMonsterBuff(6000022);
+  EXPECT_EQ(manager().countKind400Stacks(), 3);
+  EXPECT_EQ(manager().countKind401Stacks(), 1);
+  EXPECT_EQ(manager().countKind402Stacks(), 0);
+  port.monster = false;
+  EXPECT_EQ(manager().countKind400Stacks(), 0);
+}
+
+TEST_F(BuffCombat, MonsterDamageOverTimeTicksEverySecond)
+{
+  port.monster = true;
+  struct AttackPort : RecordingPort {
+    int heroAttackByType(int) const override { return 200; }
+  } attackPort;
+  attackPort.monster = true;
+  manager().setCombatPort(&attackPort);
+  putRows({{6000030, Row{3, 2, 0, 0, {1002}, {15}}}});
+  manager().addMonsterBuff(6000030);
+  for (int frame = 0; frame < 12; ++frame) manager().tickMonsterBuffs(0.5f);
+  EXPECT_EQ(attackPort.count("monster hurt 30 4 402"), 2);
+  EXPECT_TRUE(manager().getMonsterBuffs().empty());
+}
+
+TEST_F(BuffCombat, DetonationGivesRunningDamageOverTimeOneExtraTick)
+{
+  struct AttackPort : RecordingPort {
+    int heroAttackByType(int) const override { return 100; }
+  } attackPort;
+  attackPort.monster = true;
+  manager().setCombatPort(&attackPort);
+  putRows({{6000031, Row{3, 4, 0, 0, {1001}, {10}}}, {6000032, Row{3, 4, 0, 0, {1003}, {20}}},
+           {5000250, Row{0, 0, 0, 0, {112}, {100}}}});
+  manager().addMonsterBuff(6000031);
+  manager().tickMonsterBuffs(0.5f);  // started: its accumulator is above 0
+  manager().addMonsterBuff(6000032);  // not started yet: no extra tick
+  manager().addBuff(5000250);
+  manager().triggerAttackEffects(false, false);
+  EXPECT_EQ(attackPort.count("play effect_suit_woundtear trigger"), 1);
+  EXPECT_EQ(attackPort.count("monster hurt 10 4 400"), 1);
+  EXPECT_EQ(attackPort.count("monster hurt"), 1);
+  EXPECT_EQ(manager().getMonsterBuffs()[0]->timer_value, 4);
+}
+
+TEST_F(BuffCombat, ShieldsAbsorbInOrderAndABrokenShieldTakesItsBuff)
+{
+  hero.record->defence = 40;
+  putRows({{5080027, Row{0, 0, 0, 0, {127}, {50}}}, {5910062, Row{0, 0, 0, 0, {201}, {15}}},
+           {5000230, Row{0, 0, 0, 0, {76}, {50}}}});
+  manager().addBuff(5080027);  // shield 1: 20
+  manager().addBuff(5910062);  // shield 3: 15
+  EXPECT_TRUE(manager().hasAnyShield());
+  EXPECT_FLOAT_EQ(manager().spendHeroShields(25.0f, 1), 0.0f);
+  EXPECT_EQ(manager().getBuffAddShield(), 0);
+  EXPECT_EQ(manager().getBuffAddShield3(), 10);
+  EXPECT_EQ(manager().findBuff(5080027), nullptr);
+  EXPECT_NE(manager().findBuff(5910062), nullptr);
+  // Attack type 6 passes the shields by.
+  EXPECT_FLOAT_EQ(manager().spendHeroShields(8.0f, 6), 8.0f);
+  // A reduction of 50 % comes first.
+  manager().addBuff(5000230);
+  EXPECT_FLOAT_EQ(manager().spendHeroShields(40.0f, 1), 10.0f);
+  EXPECT_EQ(manager().findBuff(5910062), nullptr);
+  EXPECT_FALSE(manager().hasAnyShield());
+}
+
+TEST_F(BuffCombat, CappedSums)
+{
+  putRows({{6000040, Row{0, 0, 0, 0, {80}, {-50}}}, {6000041, Row{0, 0, 0, 0, {1007}, {-30}}},
+           {5000240, Row{0, 0, 0, 0, {121}, {150}}}});
+  manager().addMonsterBuff(6000040);
+  EXPECT_FLOAT_EQ(manager().getMonsterDamage(), -0.5f);
+  manager().addMonsterBuff(6000041);
+  EXPECT_FLOAT_EQ(manager().getMonsterDamage(), -0.6f);
+  manager().addBuff(5000240);
+  EXPECT_FLOAT_EQ(manager().getRuneDefenceReduction(), 1.0f);
+}
+
+}  // namespace

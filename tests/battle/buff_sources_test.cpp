@@ -1,0 +1,159 @@
+// The granting features: their refreshes through provider interfaces, and the suits.
+#include "BattleTestSupport.h"
+
+using namespace battletest;
+
+namespace {
+
+class Features : public FeatureBuffSource {
+ public:
+  std::vector<int> fashion, home;
+  int race = 0;
+  std::string talents;
+  std::map<std::string, cocos2d::ValueMap> talentRows;
+  std::vector<CardInEffect> cards;
+  std::map<int, cocos2d::ValueMap> cardRows;
+  std::vector<std::string> decks;
+  std::vector<BuffPtr> stones;
+
+  std::vector<int> ownedFashionBuffIds() const override { return fashion; }
+  std::vector<int> homeBuffIds() const override { return home; }
+  int raceInUse() const override { return race; }
+  std::string raceTalentText() const override { return talents; }
+  const cocos2d::ValueMap* raceTalent(const std::string& key) const override
+  {
+    const auto found = talentRows.find(key);
+    return found == talentRows.end() ? nullptr : &found->second;
+  }
+  std::vector<CardInEffect> cardsInEffect() const override { return cards; }
+  const cocos2d::ValueMap* cardAttributeRow(int id) const override
+  {
+    const auto found = cardRows.find(id);
+    return found == cardRows.end() ? nullptr : &found->second;
+  }
+  std::vector<std::string> completeDeckBuffTexts() const override { return decks; }
+  std::vector<BuffPtr> attributeStoneBuffs() const override { return stones; }
+};
+
+class Suits : public EquipmentBuffSource {
+ public:
+  std::vector<SuitEffect> suits;
+  std::vector<SuitEffect> getActiveSuits() const override { return suits; }
+};
+
+class BuffSources : public BuffTest {
+ protected:
+  void SetUp() override
+  {
+    BuffTest::SetUp();
+    manager().setSources({&suits, &hero, &features});
+    ASSERT_TRUE(manager().clearAll());
+  }
+  static int storedRows()
+  {
+    const auto rows = DataController::selectExc({"select count(*) as n from table_Vorn_Buff", {}}, "VornMaster.db");
+    return rows.empty() ? -1 : std::atoi(rows[0].at("n").c_str());
+  }
+  Features features;
+  Suits suits;
+};
+
+TEST_F(BuffSources, RaceTalentValuesOverrideTheTable)
+{
+  putRows({{5000400, Row{0, 0, 0, 5, {54}, {1}}}, {5000401, Row{0, 0, 0, 5, {55}, {3}}}});
+  features.race = 3;
+  features.talents = "t1;missing";
+  features.talentRows["t1"] = {{"buffid", cocos2d::Value("5000400;5000401")}, {"value", cocos2d::Value("20;0,5")}};
+  manager().refreshRaceBuffs();
+  const BuffPtr first = manager().findBuff(5000400);
+  const BuffPtr second = manager().findBuff(5000401);
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(first->target_value, std::vector<int>{20});
+  EXPECT_EQ(second->target_value, (std::vector<int>{3, 5}));
+  EXPECT_EQ(manager().getCritical(), 20);
+  EXPECT_EQ(storedRows(), 2);
+
+  // Without a race the refresh only erases, then sums and stores.
+  features.race = 0;
+  manager().refreshRaceBuffs();
+  EXPECT_TRUE(manager().getHeroBuffs().empty());
+  EXPECT_EQ(manager().getCritical(), 0);
+  EXPECT_EQ(storedRows(), 0);
+}
+
+TEST_F(BuffSources, CardsGrantingOneBuffSumTheirFirstValues)
+{
+  putRows({{5000410, Row{0, 0, 0, 7, {54}, {1}, {2}, {3}}}, {5000411, Row{0, 0, 0, 7, {55}, {1}}}});
+  cocos2d::ValueVector perLevel = {cocos2d::Value("3"), cocos2d::Value("4")};
+  features.cardRows[1] = {{"value", cocos2d::Value(perLevel)}};
+  features.cardRows[2] = {{"value", cocos2d::Value(perLevel)}};
+  features.cards = {{1, 1, {5000410}}, {2, 2, {5000410}}};
+  features.decks = {"0", "", "5000411"};
+  manager().refreshCardBuffs();
+  ASSERT_EQ(manager().getHeroBuffs().size(), 2u);
+  const BuffPtr card = manager().findBuff(5000410);
+  EXPECT_EQ(card->target_value[0], 7);
+  EXPECT_EQ(card->target_value2[0], 4);
+  EXPECT_EQ(card->target_value3[0], 6);
+  EXPECT_NE(manager().findBuff(5000411), nullptr);
+  // Refreshing again gives the same buffs, not doubled ones.
+  manager().refreshCardBuffs();
+  EXPECT_EQ(manager().findBuff(5000410)->target_value[0], 7);
+}
+
+TEST_F(BuffSources, StackingCostumeBuffKeepsOneStackAcrossHomeRefreshes)
+{
+  putRows({{5000420, Row{0, 0, 5, 3, {54}, {2}}}, {5000421, Row{0, 0, 0, 4, {55}, {1}}}});
+  features.fashion = {5000420, 0};
+  features.home = {5000421};
+  manager().refreshAllSources();
+  manager().refreshHomeBuffs(true);
+  manager().refreshHomeBuffs(true);
+  EXPECT_EQ(manager().findBuff(5000420)->stackCount, 1);
+  EXPECT_EQ(manager().getCritical(), 2);
+  EXPECT_EQ(manager().getDodge(), 1);
+  EXPECT_EQ(storedRows(), 2);
+}
+
+TEST_F(BuffSources, StoneBuffsAreCopiesAndAreNotStored)
+{
+  putRows({{5000430, Row{0, 0, 0, 14, {54}, {4}}}});
+  BuffPtr stone = makeBuff(5000430);
+  features.stones = {stone};
+  manager().refreshAttributeStoneBuffs();
+  ASSERT_EQ(manager().getHeroBuffs().size(), 1u);
+  EXPECT_NE(manager().getHeroBuffs()[0].get(), stone.get());
+  EXPECT_EQ(manager().getCritical(), 4);
+  EXPECT_EQ(storedRows(), 0);
+}
+
+TEST_F(BuffSources, SuitsChangedAreReadAgainOnTheNextRefresh)
+{
+  putRows({{5000440, Row{0, 0, 2, 1, {54}, {1}}}, {5000441, Row{0, 0, 0, 1, {55}, {1}}}});
+  EXPECT_TRUE(manager().areSuitsDirty());
+  suits.suits = {{503, 6, 0, 0, 5000440}, {502, 9, 0, 0, 5000441}, {510, 0, 0, 0, 5000441}};
+  manager().refreshSuitBuffs();
+  EXPECT_FALSE(manager().areSuitsDirty());
+  // Kind 503 is added in both passes: it stacks to 2 with its value 6.
+  EXPECT_EQ(manager().findBuff(5000440)->stackCount, 2);
+  EXPECT_EQ(manager().getCritical(), 12);
+  EXPECT_EQ(manager().getDodge(), 1);
+  suits.suits.clear();
+  manager().markSuitsDirty();
+  EXPECT_TRUE(manager().areSuitsDirty());
+  manager().refreshSuitBuffs();
+  EXPECT_TRUE(manager().getHeroBuffs().empty());
+  EXPECT_EQ(manager().getCritical(), 0);
+}
+
+TEST_F(BuffSources, NoProviderGrantsAnything)
+{
+  manager().setSources({});
+  manager().refreshAllSources();
+  manager().refreshSuitBuffs();
+  manager().refreshPetBuffs();
+  EXPECT_TRUE(manager().getHeroBuffs().empty());
+  EXPECT_TRUE(manager().getPetBuffs().empty());
+}
+
+}  // namespace

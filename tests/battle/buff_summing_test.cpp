@@ -1,0 +1,189 @@
+// Adding, stacking, replacing and removing hero buffs, and the values summed from scratch.
+#include "BattleTestSupport.h"
+
+#include <cmath>
+#include <functional>
+
+using namespace battletest;
+
+namespace {
+
+class BuffSumming : public BuffTest {};
+
+TEST_F(BuffSumming, StackRuleDecidesWhatASecondAddDoes)
+{
+  putRows({{5000001, Row{0, 0, 3, 0, {54}, {5}}},    // stacks up to 3
+           {5000002, Row{0, 0, -1, 0, {54}, {10}}},  // values add up
+           {5000003, Row{0, 0, 0, 0, {54}, {7}}}});  // a new copy replaces
+  for (int i = 0; i < 4; ++i) manager().addBuff(5000001);
+  ASSERT_EQ(manager().getHeroBuffs().size(), 1u);
+  EXPECT_EQ(manager().getHeroBuffs()[0]->stackCount, 3);
+  EXPECT_EQ(manager().getCritical(), 15);
+
+  manager().addBuff(5000002);
+  manager().addBuff(5000002);
+  ASSERT_EQ(manager().getHeroBuffs().size(), 2u);
+  EXPECT_EQ(manager().getHeroBuffs()[1]->target_value[0], 20);
+  EXPECT_EQ(manager().getHeroBuffs()[1]->stackCount, 1);
+  EXPECT_EQ(manager().getCritical(), 15 + 20);
+
+  manager().addBuff(5000003);
+  const BuffData* first = manager().getHeroBuffs()[2].get();
+  port.log.clear();
+  manager().addBuff(5000003);
+  ASSERT_EQ(manager().getHeroBuffs().size(), 3u);
+  EXPECT_NE(manager().getHeroBuffs()[2].get(), first);
+  EXPECT_EQ(port.log, (std::vector<std::string>{"icon 2 5000003", "icon 0 5000003", "show 5000003"}));
+  EXPECT_EQ(manager().getCritical(), 15 + 20 + 7);
+}
+
+TEST_F(BuffSumming, HitCountedBuffsGetOneMoreHitWhenAdded)
+{
+  putRows({{5000004, Row{4, 3, 0, 0, {54}}}, {5080069, Row{4, 3, 0, 0, {54}}}, {5000005, Row{4, 0, 0, 0, {54}}}});
+  manager().addBuff(5000004);
+  manager().addBuff(5080069);
+  manager().addBuff(5000005);
+  EXPECT_EQ(manager().findBuff(5000004)->timer_value, 4);
+  EXPECT_EQ(manager().findBuff(5080069)->timer_value, 3);
+  EXPECT_EQ(manager().findBuff(5000005)->timer_value, 0);
+}
+
+struct SumCase {
+  const char* name;
+  std::vector<int> types, values, values2;
+  std::function<void(BaseData&)> base;
+  std::function<double(const VornBuffManager&)> read;
+  double expected;
+};
+
+TEST_F(BuffSumming, EffectRulesOfTheSummingPass)
+{
+  const SumCase cases[] = {
+      {"attack percent rounds up", {51}, {10}, {}, [](BaseData& b) { b.atk_min = 15; },
+       [](const VornBuffManager& m) { return m.getMinAtk(); }, 2},  // ceil(1.5)
+      {"defence percent truncates", {52}, {10}, {}, [](BaseData& b) { b.defence = 15; },
+       [](const VornBuffManager& m) { return m.getDef(); }, 1},
+      {"move speed", {21}, {100}, {}, nullptr, [](const VornBuffManager& m) { return m.getMoveTime(); }, 0.125},
+      {"no move speed", {54}, {1}, {}, nullptr, [](const VornBuffManager& m) { return m.getMoveTime(); }, 0.0},
+      {"forcefield is set, not added", {130, 130}, {30, 20}, {}, nullptr,
+       [](const VornBuffManager& m) { return m.getForcefieldShieldPercent(); }, 0.2},
+      {"max health percent of base", {71}, {15}, {}, [](BaseData& b) { b.hp = 200; },
+       [](const VornBuffManager& m) { return m.getMaxHp(); }, 30},
+      {"flat light attack", {83}, {4}, {}, nullptr, [](const VornBuffManager& m) { return m.getMageAtkOpticalAttr(); }, 4},
+      {"all flat elemental defences", {411}, {3}, {}, nullptr,
+       [](const VornBuffManager& m) { return m.getMageDefenceDarkAttr(); }, 3},
+      {"ten-thousandths of damage", {435}, {250}, {}, nullptr,
+       [](const VornBuffManager& m) { return m.getAllDamageAddition(); }, 0.025},
+      {"highest element grows", {120}, {50}, {}, [](BaseData& b) { b.atk_fire = 10; b.atk_wood = 40; },
+       [](const VornBuffManager& m) { return m.getMageAtkWoodAttr(); }, 20},
+      {"magic from max mana, capped", {174}, {50}, {7}, [](BaseData& b) { b.mp = 100; },
+       [](const VornBuffManager& m) { return m.getMgc(); }, 7},
+      {"flag", {210}, {0}, {}, nullptr, [](const VornBuffManager& m) { return m.getInvincible() ? 1 : 0; }, 1},
+  };
+  for (const SumCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    manager().resetForTests();
+    hero.clear();
+    if (c.base) c.base(*hero.record);
+    putRows({{5000020, Row{0, 0, 0, 0, c.types, c.values, c.values2}}});
+    manager().addBuff(5000020);
+    EXPECT_NEAR(c.read(manager()), c.expected, 1e-6);
+    // Taking the buff off sums the rest from scratch: nothing of it stays.
+    manager().removeBuff(5000020, 0);
+    EXPECT_NEAR(c.read(manager()), 0.0, 1e-6);
+  }
+}
+
+TEST_F(BuffSumming, OnlyTheLastEffect140Counts)
+{
+  hero.record->mage = 100;
+  hero.record->penetrate = 50;
+  putRows({{5000021, Row{0, 0, 0, 0, {140}, {10}, {10}}}, {5000022, Row{0, 0, 0, 0, {140}, {20}, {30}}}});
+  manager().addBuff(5000021);
+  manager().addBuff(5000022);
+  // m = magic 100 x 30 / 100 goes to penetrate, p = penetrate 50 x 20 / 100 to magic.
+  EXPECT_EQ(manager().getIgnoreDefence(), 30);
+  EXPECT_EQ(manager().getMgc(), 10);
+}
+
+TEST_F(BuffSumming, ShieldsFillOnlyWhileAddingAndOnlyWhenEmpty)
+{
+  hero.record->defence = 40;
+  putRows({{5080027, Row{0, 0, 0, 0, {127}, {50}}}, {5000030, Row{0, 0, 0, 0, {54}, {1}}}});
+  manager().updateBuffAttribute(false, nullptr);
+  manager().addBuff(5080027);
+  EXPECT_EQ(manager().getBuffAddShield(), 20);
+  manager().setBuffAddShield(7);
+  manager().updateBuffAttribute(false, nullptr);
+  EXPECT_EQ(manager().getBuffAddShield(), 7);
+  manager().addBuff(5000030);
+  EXPECT_EQ(manager().getBuffAddShield(), 7);  // not empty: kept
+  manager().setBuffAddShield(0);
+  manager().addBuff(5000030);
+  EXPECT_EQ(manager().getBuffAddShield(), 20);
+  // The shield's own buff empties it when it goes.
+  manager().removeBuff(5080027, 0);
+  EXPECT_EQ(manager().getBuffAddShield(), 0);
+}
+
+TEST_F(BuffSumming, RaceBuffsShowNoEffectExceptTheNamedOne)
+{
+  putRows({{5000040, Row{0, 0, 0, 5, {54}, {1}}}, {5100007, Row{0, 0, 0, 5, {54}, {1}}}});
+  manager().addBuff(5000040);
+  manager().addBuff(5100007);
+  EXPECT_EQ(port.count("show 5000040"), 0);
+  EXPECT_EQ(port.count("show 5100007"), 1);
+}
+
+TEST_F(BuffSumming, RemovalByEffectTypeNeverTakesAnEmptyOrNeutralRecord)
+{
+  putRows({{5000050, Row{0, 0, 0, 0, {}}}, {5000051, Row{0, 0, 0, 0, {54, 55}, {1}}},
+           {5000052, Row{0, 0, 0, 0, {212}, {4}}}});
+  manager().addBuff(5000050);  // no entries
+  manager().addBuff(5000051);  // uneven arrays: one neutral entry of type 0
+  manager().addBuff(5000052);
+  manager().removeBuff(0, 0);
+  EXPECT_EQ(manager().getHeroBuffs().size(), 3u);
+  manager().removeBuff(0, 212);
+  ASSERT_EQ(manager().getHeroBuffs().size(), 2u);
+  EXPECT_EQ(manager().findBuff(5000052), nullptr);
+  manager().removeBuff(424242, 0);
+  EXPECT_EQ(manager().getHeroBuffs().size(), 2u);
+}
+
+TEST_F(BuffSumming, RecordsLeaveMemoryWhenTheLastListDropsThem)
+{
+  putRows({{5000060, Row{3, 5, 0, 0, {54}, {1}}}, {5000061, Row{0, 0, 2, 0, {54}, {1}}}});
+  BuffPtr seconds = makeBuff(5000060);
+  std::weak_ptr<BuffData> watchSeconds = seconds;
+  manager().addBuff(0, std::move(seconds));
+  EXPECT_EQ(manager().getSecondsBuffs().size(), 1u);
+  EXPECT_EQ(watchSeconds.use_count(), 2);  // the hero list and the seconds list
+  BuffPtr replaced = makeBuff(5000060);
+  manager().addBuff(0, replaced);  // replaces the first record in both lists
+  EXPECT_TRUE(watchSeconds.expired());
+  manager().addBuff(5000061);
+  BuffPtr stacked = makeBuff(5000061);
+  std::weak_ptr<BuffData> watchStacked = stacked;
+  manager().addBuff(0, std::move(stacked));  // a stack: the new record is not listed
+  EXPECT_TRUE(watchStacked.expired());
+  std::weak_ptr<BuffData> watchReplaced = replaced;
+  replaced.reset();
+  manager().removeBuff(5000060, 0);
+  EXPECT_TRUE(watchReplaced.expired());
+  EXPECT_TRUE(manager().getSecondsBuffs().empty());
+}
+
+TEST_F(BuffSumming, PetBuffsWaitForABattlePet)
+{
+  putRows({{5000070, Row{0, 0, 0, 0, {81}, {6}}}});
+  manager().addPetBuff(5000070);
+  EXPECT_EQ(manager().getPetBuffs().size(), 1u);
+  EXPECT_EQ(manager().getPetCherubMinAtk(), 0);
+  port.pet = true;
+  manager().updatePetBuffAttribute();
+  EXPECT_EQ(manager().getPetCherubMinAtk(), 6);
+  EXPECT_EQ(manager().getPetCherubMaxAtk(), 6);
+}
+
+}  // namespace

@@ -1,0 +1,84 @@
+// Buff effects that fire on attacks, on spent mana and on the one-second timer.
+#include "BattleTestSupport.h"
+
+using namespace battletest;
+
+namespace {
+
+class BuffTriggers : public BuffTest {};
+
+TEST_F(BuffTriggers, HealOnAttackSelectsByAttackKind)
+{
+  hero.record->hp = 200;
+  const std::tuple<int, bool, bool> cases[] = {
+      // value, skill attack, fires
+      {0, false, true}, {0, true, false}, {1, false, false}, {1, true, true}, {2, false, true}, {2, true, true}};
+  for (const auto& [select, skill, fires] : cases) {
+    SCOPED_TRACE(std::to_string(select) + (skill ? " skill" : " normal"));
+    manager().resetForTests();
+    port.log.clear();
+    putRows({{5000300, Row{0, 0, 0, 0, {362}, {select}, {10}}}});
+    manager().addBuff(5000300);
+    port.log.clear();
+    manager().triggerAttackEffects(skill, false);
+    EXPECT_EQ(port.count("hp 20"), fires ? 1 : 0);
+  }
+}
+
+TEST_F(BuffTriggers, FrozenBallRollsOnEveryThirdAttack)
+{
+  port.monster = true;
+  putRows({{5000310, Row{0, 0, 0, 0, {314}, {100}, {2}, {3}}}});
+  manager().addBuff(5000310);
+  manager().triggerAttackEffects(false, false);
+  manager().triggerAttackEffects(false, false);
+  EXPECT_EQ(manager().getFrozenBallAttackCount(), 2);
+  EXPECT_EQ(port.count("freeze"), 0);
+  manager().triggerAttackEffects(false, false);
+  EXPECT_EQ(manager().getFrozenBallAttackCount(), 0);
+  EXPECT_EQ(port.count("freeze 2"), 1);
+}
+
+TEST_F(BuffTriggers, CertainDoubleStrikeStopsOnTheReportedOutcome)
+{
+  port.monster = true;
+  putRows({{5000320, Row{0, 0, 0, 0, {422}, {250}, {180}, {10000}}}});
+  manager().addBuff(5000320);
+  manager().triggerAttackEffects(true, false);
+  EXPECT_EQ(port.log.back(), "strike 1 1 1 100");
+  EXPECT_EQ(port.count("strike 2 2 3 100"), 1);
+  port.log.clear();
+  port.strikeResult.outcome = 6;
+  manager().triggerAttackEffects(true, false);
+  EXPECT_EQ(port.log, (std::vector<std::string>{"strike 2 2 3 100"}));
+  port.log.clear();
+  manager().triggerAttackEffects(false, false);
+  EXPECT_TRUE(port.log.empty());
+}
+
+TEST_F(BuffTriggers, SpentManaBuysPetBeans)
+{
+  port.pet = true;
+  putRows({{5000330, Row{0, 0, 0, 0, {356}, {30}, {2}}}});
+  manager().addPetBuff(5000330);
+  manager().addLoseMp(70);
+  EXPECT_EQ(port.count("beans 2"), 1);
+  EXPECT_EQ(manager().getspentManaForPet(), 40);
+  EXPECT_EQ(manager().getLoseMp(), 70);
+  manager().addLoseMp(1);
+  EXPECT_EQ(port.count("beans 2"), 2);
+  EXPECT_EQ(manager().getspentManaForPet(), 11);
+}
+
+TEST_F(BuffTriggers, OneSecondTimerGrantsKnownMonsterBuffsOncePerCooldown)
+{
+  port.monster = true;
+  putRows({{5000340, Row{0, 0, 0, 0, {214}, {6000050}, {}, {}, 3}}, {6000050, Row{0, 0, 0, 0, {46}, {5}}}});
+  manager().addBuff(5000340);
+  for (int frame = 0; frame < 5; ++frame) manager().tickMonsterBuffs(0.5f);
+  // The timer fires at frames 3 and 5; the second finds the buff cooling down.
+  ASSERT_EQ(manager().getMonsterBuffs().size(), 1u);
+  EXPECT_FLOAT_EQ(manager().findBuff(5000340)->cooldownLeft, 3.0f);
+}
+
+}  // namespace

@@ -1,0 +1,172 @@
+// Skill costs, points, unlocking, raising and resetting; runes and their refunds.
+#include "SkillTestSupport.h"
+
+using namespace battletest;
+
+namespace {
+
+class SkillRules : public SkillTest {};
+
+TEST_F(SkillRules, CostFromHeroLevelRunesAndSuits)
+{
+  struct CostCase {
+    int heroLevel;
+    int runeValue;  // 0: no rune
+    int suitReduction;
+    int expected;
+  };
+  // Base 10 + (level - 1) / 2; a rune factor between -1 and 1 scales it; a suit takes some off.
+  const CostCase cases[] = {{1, 0, 0, 10},      {4, 0, 0, 11},     {5, 0, 0, 12},    {1, 2500, 0, 12},
+                            {1, -5000, 0, 5},   {1, 10000, 0, 10}, {1, 20000, 0, 10}, {1, 0, 3, 7},
+                            {1, 0, 50, 0}};
+  class SuitSource : public EquipmentBuffSource {
+   public:
+    int reduction = 0;
+    std::vector<SuitEffect> getActiveSuits() const override
+    {
+      return reduction > 0 ? std::vector<SuitEffect>{{405, reduction, 0, 0, 0}} : std::vector<SuitEffect>{};
+    }
+  } suits;
+  manager().setSources({&suits, &hero, nullptr});
+  for (const CostCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.heroLevel) + " " + std::to_string(c.runeValue) + " " + std::to_string(c.suitReduction));
+    testHero.level = c.heroLevel;
+    suits.reduction = c.suitReduction;
+    install({{2010, 11, 0, 0, 3, 1, {{10, 5, 10}}}}, {{3001, 2010, 1, {{{1053}, {c.runeValue}}}}});
+    ASSERT_TRUE(skills().upgradeSkill(1, skills().getSkillData(2010)));
+    RunesData* rune = skills().getRunes().at(0);
+    if (c.runeValue != 0) {
+      skills().unlockRune(1, rune);
+      skills().selectRune(1, rune, 2010);
+    }
+    skills().refreshSkillCosts();
+    EXPECT_EQ(skills().getSkillData(2010)->getCost(), c.expected);
+  }
+}
+
+TEST_F(SkillRules, UnlearnedSkillShowsItsFirstLevelAndCannotBeUsed)
+{
+  port.status = 0;
+  port.mp = 100;
+  install({{2010, 11, 0, 0, 3, 1, {{10, 5, 4}, {20, 6, 8}}}}, {});
+  SkillData* skill = skills().getSkillData(2010);
+  EXPECT_EQ(skill->getLevel(), 0);
+  EXPECT_EQ(skill->getAttribute1(), 10);
+  EXPECT_FALSE(skill->canUse());
+  skill->setLevel(2);
+  EXPECT_EQ(skill->getAttribute1(), 20);
+  EXPECT_TRUE(skill->canUse());
+  port.status = 3;
+  EXPECT_FALSE(skill->canUse());
+  port.status = 0;
+  port.mp = 7;
+  EXPECT_FALSE(skill->canUse());
+  skill->setLevel(3);  // no entry for level 3: zeroed values
+  EXPECT_EQ(skill->getAttribute1(), 0);
+  EXPECT_EQ(skill->getCost(), 0);
+}
+
+TEST_F(SkillRules, PassivePointsAndAlternativeActiveSkills)
+{
+  testHero.level = 10;
+  install({{1001, 10, 0, 0, 9, 1, {{1, 0, 0}}}, {1002, 20, 0, 0, 9, 2, {{1, 0, 0}}},
+           {2010, 11, 10, 2, 3, 3, {{1, 0, 0}}}, {2011, 11, 10, 2, 3, 4, {{1, 0, 0}}}},
+          {});
+  SkillData* passiveA = skills().getSkillData(1001);
+  SkillData* passiveB = skills().getSkillData(1002);
+  SkillData* activeA = skills().getSkillData(2010);
+  SkillData* activeB = skills().getSkillData(2011);
+  EXPECT_FALSE(skills().upgradeSkill(1, activeA));  // needs two passive levels first
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(skills().upgradeSkill(1, passiveA));
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(skills().upgradeSkill(1, passiveB));
+  EXPECT_EQ(skills().getSkillPoints(), 3);
+  EXPECT_TRUE(skills().isSkillUnlocked(activeA));
+  EXPECT_TRUE(skills().isSkillUnlocked(activeB));
+  ASSERT_TRUE(skills().upgradeSkill(1, activeA));
+  EXPECT_EQ(skills().getSkillPoints(), 3);  // active skills spend no point
+  EXPECT_FALSE(skills().isSkillUnlocked(activeB));
+  EXPECT_FALSE(skills().upgradeSkill(1, activeB));
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(skills().upgradeSkill(1, passiveA));
+  EXPECT_FALSE(skills().upgradeSkill(1, passiveA));
+  EXPECT_EQ(passiveA->getLevel(), 6);
+
+  EXPECT_TRUE(skills().resetSkills(1));
+  EXPECT_EQ(skills().getSkillPoints(), 10);
+  for (int i = 0; i < 2; ++i) ASSERT_TRUE(skills().upgradeSkill(1, passiveA));
+  EXPECT_TRUE(skills().isSkillUnlocked(activeB));
+  // The reset was stored: a reload reads the levels back.
+  skills().reloadForMode(1, false);
+  EXPECT_EQ(skills().getSkillData(1001)->getLevel(), 2);
+  EXPECT_EQ(skills().getSkillData(2010)->getLevel(), 0);
+}
+
+TEST_F(SkillRules, RaisedKind21SkillsAreOfferedOnTheItemBarExcept2021)
+{
+  install({{2021, 21, 0, 0, 3, 1, {{1, 0, 0}}}, {2030, 21, 21, 1, 3, 2, {{1, 0, 0}}}}, {});
+  ASSERT_TRUE(skills().upgradeSkill(1, skills().getSkillData(2021)));
+  ASSERT_TRUE(skills().upgradeSkill(1, skills().getSkillData(2030)));
+  EXPECT_EQ(testHero.offered, std::vector<int>{2030});
+}
+
+TEST_F(SkillRules, WritingOffRaisesWithoutStoring)
+{
+  install({{1001, 10, 0, 0, 9, 1, {{1, 0, 0}}}}, {});
+  skills().setSaveEnabled(false);
+  EXPECT_FALSE(skills().upgradeSkill(1, skills().getSkillData(1001)));
+  EXPECT_EQ(skills().getSkillData(1001)->getLevel(), 1);
+  skills().reloadForMode(1, false);
+  EXPECT_EQ(skills().getSkillData(1001)->getLevel(), 0);
+}
+
+TEST_F(SkillRules, RuneLevelsStopAtTheirRaceLimit)
+{
+  std::vector<std::pair<std::vector<int>, std::vector<int>>> levels(12, {{1}, {1}});
+  install({{2010, 11, 0, 0, 3, 1, {{1, 0, 0}}}}, {{3001, 2010, 1, levels}, {4001, 2010, 2, levels}});
+  RunesData* rune = skills().getRunes().at(0);
+  skills().unlockRune(1, rune);
+  EXPECT_EQ(rune->getLevel(), 1);
+  skills().unlockRune(1, rune);
+  EXPECT_EQ(rune->getLevel(), 1);
+  for (int i = 0; i < 15; ++i) skills().upgradeRune(1, rune);
+  EXPECT_EQ(rune->getLevel(), 12);
+  testHero.race = 6;
+  RunesData* naga = skills().getRunes().at(1);
+  for (int i = 0; i < 15; ++i) skills().upgradeRune(1, naga);
+  EXPECT_EQ(naga->getLevel(), 7);
+}
+
+TEST_F(SkillRules, ResettingRunesRefundsTheLevelsPaidFor)
+{
+  std::vector<std::pair<std::vector<int>, std::vector<int>>> levels(4, {{1}, {1}});
+  install({{2010, 11, 0, 0, 3, 1, {{1, 0, 0}}}},
+          {{3001, 2010, 1, levels, {100, 200, 0, 800}}, {3002, 2010, 2, levels, {50}}, {4001, 2010, 3, levels, {7}}});
+  RunesData* first = skills().getRunes().at(0);
+  for (int i = 0; i < 3; ++i) skills().upgradeRune(1, first);
+  skills().selectRune(1, first, 2010);
+  skills().unlockRune(1, skills().getRunes().at(2));
+  // Levels 1 to 3 of the first rune: 100 + 200 + nothing; the naga rune is not taken.
+  EXPECT_EQ(skills().resetRunes(1), 300);
+  EXPECT_EQ(first->getLevel(), 0);
+  EXPECT_FALSE(first->isInUse());
+  EXPECT_EQ(skills().getRunes().at(2)->getLevel(), 1);
+  testHero.race = 6;
+  EXPECT_EQ(skills().resetRunes(1), 7);
+}
+
+TEST_F(SkillRules, ActiveRunesFollowTheInUseFlagOrTheBuffList)
+{
+  install({{2010, 11, 0, 0, 3, 1, {{1, 0, 0}}}}, {{3001, 2010, 1, {{{1}, {1}}}}});
+  ASSERT_TRUE(skills().upgradeSkill(1, skills().getSkillData(2010)));
+  RunesData* rune = skills().getRunes().at(0);
+  skills().unlockRune(1, rune);
+  EXPECT_EQ(skills().getRuneData(2010), nullptr);
+  EXPECT_TRUE(skills().getActiveRunesOfSkill(2010).empty());
+  putRows({{5000600, Row{0, 0, 0, 0, {115}, {3001}}}});
+  manager().addBuff(5000600);
+  EXPECT_EQ(skills().getRuneData(2010), nullptr);
+  EXPECT_EQ(skills().getActiveRunesOfSkill(2010).size(), 1u);
+  skills().selectRune(1, rune, 2010);
+  EXPECT_EQ(skills().getRuneData(2010), rune);
+}
+
+}  // namespace

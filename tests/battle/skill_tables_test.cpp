@@ -1,0 +1,222 @@
+// Statements and round trips of the skill, rune and running-skill tables; rune levels; the
+// running skill's end states.
+#include "SkillTestSupport.h"
+
+#include "battle/Skill.h"
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace battletest;
+
+namespace {
+
+class SkillTables : public SkillTest {};
+
+TEST_F(SkillTables, StatementsNameTheTableOfTheMode)
+{
+  install({{2011, 11, 0, 0, 5, 1, {{1, 0, 0}}}}, {{3001, 2011, 1, {{{1}, {1}}}}});
+  SkillData* skill = skills().getSkillData(2011);
+  skill->setLevel(3);
+  const SqlBatch main = skill->getSaveSql(1, false);
+  ASSERT_EQ(main.size(), 2u);
+  EXPECT_EQ(main[0].sql, "delete from skill where skill_id = ? ;");
+  EXPECT_EQ(main[1].sql, "insert into skill values (?,?) ;");
+  EXPECT_EQ(main[1].values, (std::vector<SqlValue>{2011LL, 3LL}));
+  for (int mode : {3, 4, 5}) {
+    EXPECT_EQ(skill->getSaveSql(mode, false)[1].sql, main[1].sql);
+  }
+  EXPECT_TRUE(skill->getSaveSql(2, false).empty());
+  EXPECT_EQ(skill->getSaveSql(2, true)[0].sql, "delete from skill_dl_temp where skill_id = ? ;");
+  EXPECT_TRUE(skill->getSaveSql(7, true).empty());
+  EXPECT_EQ(SkillData::getCreateTableSql(1, true)[0].sql,
+            "create table if not exists skill_temp (skill_id integer primary key,skill_level integer ) ;");
+  EXPECT_EQ(SkillData::getDropTableSql(2, false)[0].sql, "drop table  if exists skill_dl ;");
+  EXPECT_TRUE(SkillData::getCopyTableSql(2, true, false).empty());
+  EXPECT_TRUE(SkillData::getCopyTableSql(1, true, true).empty());
+  const SqlBatch back = SkillData::getCopyTableSql(1, true, false);
+  ASSERT_EQ(back.size(), 2u);
+  EXPECT_EQ(back[0].sql, "delete from skill ;");
+  EXPECT_NE(back[1].sql.find("from skill_temp"), std::string::npos);
+
+  RunesData* rune = skills().getRunes().at(0);
+  EXPECT_TRUE(rune->getSaveSql(2, false).empty());
+  EXPECT_EQ(rune->getSaveSql(2, true)[1].sql, "insert into runes_dl_temp values (?,?,?) ;");
+  EXPECT_TRUE(RunesData::getCopyTableSql(2, true, false).empty());
+  EXPECT_FALSE(RunesData::getCopyTableSql(2, false, true).empty());
+}
+
+TEST_F(SkillTables, LevelsSurviveSaveCopyAndReload)
+{
+  install({{2010, 11, 0, 0, 5, 1, {{1, 0, 0}}}, {1001, 10, 0, 0, 5, 2, {{1, 0, 0}}}},
+          {{3001, 2010, 1, {{{1}, {1}}, {{1}, {2}}}}});
+  testHero.level = 5;
+  skills().refreshSkillPoints();
+  ASSERT_TRUE(skills().upgradeSkill(1, skills().getSkillData(1001)));
+  ASSERT_TRUE(skills().upgradeSkill(1, skills().getSkillData(1001)));
+  RunesData* rune = skills().getRunes().at(0);
+  skills().unlockRune(1, rune);
+  skills().upgradeRune(1, rune);
+  skills().selectRune(1, rune, 2010);
+  // A run starts: the main tables are copied into the working copies, and the run writes there.
+  ASSERT_TRUE(skills().copySkillTables(1, false, true));
+  skills().setUseTempTable(true);
+  ASSERT_TRUE(skills().upgradeSkill(1, skills().getSkillData(1001)));
+  ASSERT_TRUE(skills().saveAll(1));
+  skills().reloadForMode(1, false);
+  EXPECT_EQ(skills().getSkillData(1001)->getLevel(), 2);
+  EXPECT_EQ(skills().getRunes().at(0)->getLevel(), 2);
+  EXPECT_TRUE(skills().getRunes().at(0)->isInUse());
+  EXPECT_EQ(skills().getRunes().at(0)->getValues(), std::vector<int>{2});
+  skills().reloadForMode(1, true);
+  EXPECT_EQ(skills().getSkillData(1001)->getLevel(), 3);
+  EXPECT_EQ(skills().getSkillPoints(), 2);
+  // The working copy goes back into the main tables in one transaction.
+  ASSERT_TRUE(skills().copySkillTables(1, true, false));
+  skills().reloadForMode(1, false);
+  EXPECT_EQ(skills().getSkillData(1001)->getLevel(), 3);
+  EXPECT_FALSE(skills().copySkillTables(1, true, true));
+}
+
+TEST_F(SkillTables, RuneShowsItsLevelValuesAndTheNextPrice)
+{
+  install({{2010, 11, 0, 0, 3, 1, {{1, 0, 0}}}},
+          {{3001, 2010, 1, {{{1053}, {10}}, {{1053}, {20}}, {{1053}, {30}}}, {5, 6, 7}}, {3002, 0, 1, {{{1}, {1}}}}});
+  ASSERT_EQ(skills().getRunes().size(), 1u);  // an entry without a skill is no rune
+  RunesData* rune = skills().getRunes().at(0);
+  EXPECT_EQ(rune->getLevel(), 0);
+  EXPECT_EQ(rune->getValues(), std::vector<int>{10});
+  EXPECT_EQ(rune->getUnlockPrice(), 5);
+  rune->setLevel(2);
+  EXPECT_EQ(rune->getValues(), std::vector<int>{20});
+  EXPECT_EQ(rune->getUnlockPrice(), 7);
+  rune->setLevel(3);
+  EXPECT_EQ(rune->getValues(), std::vector<int>{30});
+  EXPECT_EQ(rune->getUnlockPrice(), 7);
+  rune->setLevel(0);
+  EXPECT_EQ(rune->getValues(), std::vector<int>{10});
+  EXPECT_EQ(rune->getUnlockPrice(), 5);
+  EXPECT_EQ(RunesData::create(9999), nullptr);
+}
+
+TEST_F(SkillTables, RunningHeroSkillsRoundTrip)
+{
+  install({{2010, 11, 0, 0, 3, 1, {{1, 0, 0}}}}, {});
+  ASSERT_TRUE(DataController::excSqlVec(Skill::getCreateTableSql()));
+  Skill* skill = Skill::create(1, SkillData::create(2010));
+  skill->duration = 2.7f;
+  skill->triggerInterval = 1.0f;
+  skill->atkNum = 12;
+  skill->triggerNum = 2;
+  skill->waitingTime = 0.9f;
+  skill->prepareRemove = true;
+  const SqlBatch insert = skill->getInsertSql(1);
+  ASSERT_EQ(insert.size(), 1u);
+  EXPECT_EQ(insert[0].sql.rfind("insert into hero_skill  (skill_type,data_id,", 0), 0u);
+  EXPECT_EQ(skill->getInsertSql(2)[0].sql.rfind("insert into hero_skill_dl  (", 0), 0u);
+  EXPECT_TRUE(Skill::create(4, SkillData::create(2010))->getInsertSql(1).empty());
+  EXPECT_TRUE(Skill::create(1, nullptr)->getInsertSql(1).empty());
+  ASSERT_TRUE(DataController::excSqlVec(insert));
+  ASSERT_TRUE(DataController::excSqlVec({{"insert into hero_skill (skill_type, data_id) values (9, 1)", {}},
+                                         {"insert into hero_skill (skill_type, data_id) values (1, 777)", {}}}));
+
+  cocos2d::Vector<Skill*> loaded = Skill::loadFromTable(1);
+  ASSERT_EQ(loaded.size(), 1u);
+  Skill* back = loaded.at(0);
+  EXPECT_EQ(back->getSkillType(), 1);
+  EXPECT_FLOAT_EQ(back->duration, 2.0f);
+  EXPECT_FLOAT_EQ(back->waitingTime, 0.0f);
+  EXPECT_EQ(back->atkNum, 12);
+  EXPECT_EQ(back->triggerNum, 2);
+  EXPECT_TRUE(back->prepareRemove);
+  EXPECT_TRUE(back->isOver());
+  EXPECT_TRUE(back->isOwn);
+  EXPECT_TRUE(back->getEffects().empty());
+  ASSERT_TRUE(Skill::deleteAllRows(1));
+  EXPECT_TRUE(Skill::loadFromTable(1).empty());
+}
+
+TEST_F(SkillTables, RunningSkillEndsOnlyWhenItsEffectsHaveFinished)
+{
+  Skill* bare = Skill::create(1, nullptr);
+  bare->update(1.0f);
+  EXPECT_FALSE(bare->remove);  // no effects: the actor ends it
+  EXPECT_FLOAT_EQ(bare->waitingTime, 1.0f);
+
+  Skill* skill = Skill::create(1, nullptr);
+  SkillEffectData* data = SkillEffectData::create(209);
+  SkillEffect* first = SkillEffect::create(data, 4);
+  SkillEffect* second = SkillEffect::create(data, 4);
+  skill->getEffects().pushBack(first);
+  skill->getEffects().pushBack(second);
+  skill->update(0.1f);
+  EXPECT_FALSE(skill->remove);
+  first->prepareRemove();
+  skill->update(0.1f);
+  EXPECT_FALSE(skill->remove);
+  second->prepareRemove();
+  skill->update(0.1f);
+  EXPECT_TRUE(skill->remove);
+  // An actor's end is never taken back.
+  Skill* ended = Skill::create(1, nullptr);
+  ended->getEffects().pushBack(SkillEffect::create(data, 4));
+  ended->remove = true;
+  ended->update(0.1f);
+  EXPECT_TRUE(ended->remove);
+}
+
+// Child process: stores every skill and rune at one level, then at another, until killed.
+[[noreturn]] void saveLevelsForever(int readyPipe)
+{
+  SkillManager& skills = *SkillManager::getInstance();
+  for (int generation = 1;; ++generation) {
+    const int level = generation % 2 == 0 ? 2 : 3;
+    for (SkillData* skill : skills.getSkills()) skill->setLevel(level);
+    for (RunesData* rune : skills.getRunes()) rune->setLevel(level);
+    if (!skills.saveAll(1)) _exit(2);
+    if (generation == 1) {
+      const char ready = 'r';
+      if (write(readyPipe, &ready, 1) != 1) _exit(3);
+    }
+  }
+}
+
+TEST_F(SkillTables, KilledSaveLeavesOneWholeState)
+{
+  std::vector<SkillRow> rows;
+  std::vector<RuneRow> runes;
+  for (int i = 0; i < 30; ++i) {
+    rows.push_back({1100 + i, 10, 0, 0, 5, i, {{1, 0, 0}}});
+    runes.push_back(RuneRow{3100 + i, 1100 + i, 1, {{{1}, {1}}}});
+  }
+  install(rows, runes);
+  for (const int delayMs : {2, 11, 29}) {
+    SCOPED_TRACE(delayMs);
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(fds[0]);
+      saveLevelsForever(fds[1]);
+    }
+    close(fds[1]);
+    char ready = 0;
+    ASSERT_EQ(read(fds[0], &ready, 1), 1);
+    close(fds[0]);
+    usleep(delayMs * 1000);
+    ASSERT_EQ(kill(child, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    skills().reloadForMode(1, false);
+    const int level = skills().getSkills().at(0)->getLevel();
+    EXPECT_TRUE(level == 2 || level == 3) << level;
+    for (SkillData* skill : skills().getSkills()) EXPECT_EQ(skill->getLevel(), level) << skill->getSkillId();
+    for (RunesData* rune : skills().getRunes()) EXPECT_EQ(rune->getLevel(), level) << rune->getRuneId();
+  }
+}
+
+}  // namespace
