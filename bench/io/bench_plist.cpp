@@ -1,10 +1,14 @@
-// Loads a generated 2,000-row table plist (goal: under 10 ms per load).
+// Loads a generated 2,000-row table plist. Goal: a load costs at most 10x reading the same file
+// into memory and scanning it once for '<' (BM_LoadAgainstScan takes both in turn and reports the
+// ratio).
 #include "io/FileUtils.h"
 #include "io/PlistReader.h"
 #include "io/PlistWriter.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -81,6 +85,58 @@ void BM_LoadTableFromFile(benchmark::State& state)
   }
 }
 BENCHMARK(BM_LoadTableFromFile)->Unit(benchmark::kMillisecond);
+
+// The floor of any reader: the file's bytes read and looked at once; gives the count of '<'.
+size_t readAndScan(const std::string& path)
+{
+  const Data data = FileUtils::getInstance()->getDataFromFile(path);
+  const auto* bytes = data.getBytes();
+  return static_cast<size_t>(std::count(bytes, bytes + data.getSize(), static_cast<unsigned char>('<')));
+}
+
+void BM_ReadAndScanFile(benchmark::State& state)
+{
+  const std::string& path = tableFile().path;
+  const auto expected = static_cast<size_t>(std::count(tableFile().text.begin(), tableFile().text.end(), '<'));
+  for (auto _ : state) {
+    const size_t opens = readAndScan(path);
+    if (opens != expected) {
+      state.SkipWithError("file did not read whole");
+    }
+    benchmark::DoNotOptimize(opens);
+  }
+}
+BENCHMARK(BM_ReadAndScanFile)->Unit(benchmark::kMillisecond);
+
+// The goal's ratio: a load (freeing the table included) and a read-and-scan taken in turn each
+// iteration, so both see the same machine load. "ratio" = load time / scan time (limit 10).
+void BM_LoadAgainstScan(benchmark::State& state)
+{
+  using Clock = std::chrono::steady_clock;
+  const std::string& path = tableFile().path;
+  Clock::duration load{};
+  Clock::duration scan{};
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    benchmark::DoNotOptimize(readAndScan(path));
+    const auto scanned = Clock::now();
+    {
+      ValueMap table = FileUtils::getInstance()->getValueMapFromFile(path);
+      checkRows(state, table);
+      benchmark::DoNotOptimize(table);
+    }
+    const auto loaded = Clock::now();
+    scan += scanned - start;
+    load += loaded - scanned;
+  }
+  const auto ms = [&](Clock::duration total) {
+    return std::chrono::duration<double, std::milli>(total).count() / double(state.iterations());
+  };
+  state.counters["load_ms"] = ms(load);
+  state.counters["scan_ms"] = ms(scan);
+  state.counters["ratio"] = ms(load) / ms(scan);
+}
+BENCHMARK(BM_LoadAgainstScan)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_ParseTableFromMemory(benchmark::State& state)
 {

@@ -3,6 +3,7 @@
 #include "base/Log.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdarg>
 #include <cstdio>
@@ -16,6 +17,15 @@ NS_CC_BEGIN
 namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// Blanks, '/', '>' and '<' end a tag name.
+constexpr auto kTagNameEnds = [] {
+  std::array<bool, 256> ends{};
+  for (unsigned char c : {' ', '\t', '\n', '\r', '/', '>', '<'}) ends[c] = true;
+  return ends;
+}();
+
+bool endsTagName(char c) { return kTagNameEnds[static_cast<unsigned char>(c)]; }
 
 std::string_view trimmed(std::string_view text)
 {
@@ -167,6 +177,9 @@ class XmlScanner {
   {
     while (!failed()) {
       if (!skipToMarkup()) return false;
+      if (_p + 1 < _end && _p[1] != '!' && _p[1] != '?') {
+        return readTagAt(tag);
+      }
       if (startsWith("<!--")) {
         skipPast(4, "-->", "unterminated comment");
       } else if (startsWith("<![CDATA[")) {
@@ -294,7 +307,7 @@ class XmlScanner {
       ++_p;
     }
     const char* nameStart = _p;
-    while (_p < _end && !isBlank(*_p) && *_p != '/' && *_p != '>' && *_p != '<') ++_p;
+    while (_p < _end && !endsTagName(*_p)) ++_p;
     tag.name = std::string_view(nameStart, static_cast<size_t>(_p - nameStart));
     if (tag.name.empty()) {
       return fail(tag.position, "bad tag");
