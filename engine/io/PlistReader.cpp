@@ -218,6 +218,18 @@ class XmlScanner {
     return !failed();
   }
 
+  // Reads "</name>" when it comes next, as it does after most text; else reads nothing.
+  bool consumeEndTag(std::string_view name)
+  {
+    const size_t length = name.size() + 3;
+    if (static_cast<size_t>(_end - _p) < length || _p[0] != '<' || _p[1] != '/' || _p[length - 1] != '>' ||
+        std::memcmp(_p + 2, name.data(), name.size()) != 0) {
+      return false;
+    }
+    _p += length;
+    return true;
+  }
+
   // Skips the content and end tag of an element whose start tag was just read.
   bool skipElement(const Tag& start)
   {
@@ -242,6 +254,11 @@ class XmlScanner {
 
   bool skipToMarkup()
   {
+    // Between tags there are mostly a few blanks: step over them before searching.
+    while (_p < _end && isBlank(*_p)) ++_p;
+    if (_p < _end && *_p == '<') {
+      return true;
+    }
     const void* lt = std::memchr(_p, '<', static_cast<size_t>(_end - _p));
     if (!lt) {
       _p = _end;
@@ -378,6 +395,9 @@ class Parser {
   // Reads what is left of an element: its end tag, skipping (with a problem) any stray child.
   bool finishElement(const Tag& open)
   {
+    if (_scanner.consumeEndTag(open.name)) {
+      return true;
+    }
     Tag tag;
     while (_scanner.nextTag(tag)) {
       if (tag.closing) {
