@@ -3,7 +3,7 @@
 //   ready <frames> <wall s since the first frame> <paced s since the first frame> <longest frame s>
 // and quits. "Paced" counts every frame as at least 1/60 s, as a 60 Hz display shows them.
 // bench_process starts it and times process start to that line.
-#include "../../platform/desktop/AppController.h"
+#include "AppController.h"
 #include "app/AppDelegate.h"
 #include "app/MainScene.h"
 
@@ -40,6 +40,7 @@ int main(int argc, char** argv)
 
   using Clock = std::chrono::steady_clock;
   constexpr double kFrameSeconds = 1.0 / 60.0;
+  constexpr int kGiveUpFrames = 60 * 60;  // a minute of game time without a start screen
   AppDelegate app;
   bool reported = false;
   bool started = false;
@@ -74,6 +75,7 @@ int main(int argc, char** argv)
         Director::getInstance()->end();
       },
       &app, 0.f, false, "launch-probe");
+  app.setFrameLimit(kGiveUpFrames, [] { std::fprintf(stderr, "vorn_launch_probe: no start screen\n"); });
   AppController::getInstance()->didFinishLaunching();
   const int code = app.run();
   AppController::getInstance()->willTerminate();
