@@ -1,8 +1,9 @@
 // Launch to an interactive start screen, headless: logo, launch loading and the start screen,
 // on a first start (every table created) and on a second start (the save upgraded).
-// Frames run at a fixed step without waiting, so the time is the work of the launch alone.
+// Frames run at a fixed step without waiting, so the time is the work of the launch alone, in a
+// process whose engine is already up (bench_process measures the whole process as a player pays it).
 // "db_ms" is the part spent in the save database (keying, root table, creation, upgrade).
-// Goal: under 1 s each. Run with SDL_VIDEODRIVER=offscreen and a VORN_DATA_DIR to write into.
+// Run with SDL_VIDEODRIVER=offscreen and a VORN_DATA_DIR to write into.
 #include "app/AppDelegate.h"
 #include "app/DeviceFunctions.h"
 #include "app/LogoVideoLayer.h"

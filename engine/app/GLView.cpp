@@ -281,6 +281,11 @@ void GLView::swapBuffers()
     }
   }
   SDL_GL_SwapWindow(_window);
+  if (_headless) {
+    // An offscreen swap presents nothing and flushes nothing: finish the frame as a real
+    // swap would, so queued frames do not pile up in the driver and the frame is paid for.
+    glFinish();
+  }
 }
 
 void GLView::captureNextFrame(std::function<void(const PixelRows&)> callback)

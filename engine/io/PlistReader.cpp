@@ -3,6 +3,7 @@
 #include "base/Log.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdarg>
 #include <cstdio>
@@ -16,6 +17,15 @@ NS_CC_BEGIN
 namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// Blanks, '/', '>' and '<' end a tag name.
+constexpr auto kTagNameEnds = [] {
+  std::array<bool, 256> ends{};
+  for (unsigned char c : {' ', '\t', '\n', '\r', '/', '>', '<'}) ends[c] = true;
+  return ends;
+}();
+
+bool endsTagName(char c) { return kTagNameEnds[static_cast<unsigned char>(c)]; }
 
 std::string_view trimmed(std::string_view text)
 {
@@ -167,6 +177,9 @@ class XmlScanner {
   {
     while (!failed()) {
       if (!skipToMarkup()) return false;
+      if (_p + 1 < _end && _p[1] != '!' && _p[1] != '?') {
+        return readTagAt(tag);
+      }
       if (startsWith("<!--")) {
         skipPast(4, "-->", "unterminated comment");
       } else if (startsWith("<![CDATA[")) {
@@ -205,6 +218,18 @@ class XmlScanner {
     return !failed();
   }
 
+  // Reads "</name>" when it comes next, as it does after most text; else reads nothing.
+  bool consumeEndTag(std::string_view name)
+  {
+    const size_t length = name.size() + 3;
+    if (static_cast<size_t>(_end - _p) < length || _p[0] != '<' || _p[1] != '/' || _p[length - 1] != '>' ||
+        std::memcmp(_p + 2, name.data(), name.size()) != 0) {
+      return false;
+    }
+    _p += length;
+    return true;
+  }
+
   // Skips the content and end tag of an element whose start tag was just read.
   bool skipElement(const Tag& start)
   {
@@ -229,6 +254,11 @@ class XmlScanner {
 
   bool skipToMarkup()
   {
+    // Between tags there are mostly a few blanks: step over them before searching.
+    while (_p < _end && isBlank(*_p)) ++_p;
+    if (_p < _end && *_p == '<') {
+      return true;
+    }
     const void* lt = std::memchr(_p, '<', static_cast<size_t>(_end - _p));
     if (!lt) {
       _p = _end;
@@ -294,7 +324,7 @@ class XmlScanner {
       ++_p;
     }
     const char* nameStart = _p;
-    while (_p < _end && !isBlank(*_p) && *_p != '/' && *_p != '>' && *_p != '<') ++_p;
+    while (_p < _end && !endsTagName(*_p)) ++_p;
     tag.name = std::string_view(nameStart, static_cast<size_t>(_p - nameStart));
     if (tag.name.empty()) {
       return fail(tag.position, "bad tag");
@@ -365,6 +395,9 @@ class Parser {
   // Reads what is left of an element: its end tag, skipping (with a problem) any stray child.
   bool finishElement(const Tag& open)
   {
+    if (_scanner.consumeEndTag(open.name)) {
+      return true;
+    }
     Tag tag;
     while (_scanner.nextTag(tag)) {
       if (tag.closing) {

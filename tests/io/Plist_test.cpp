@@ -143,6 +143,7 @@ TEST_F(PlistTest, ReaderHandlesEveryScalarForm)
       "<key>dup</key><integer>1</integer><key>dup</key><integer>2</integer>"
       "<!-- a comment --><key>lineEnds</key><string>a\r\nb\rc</string>"
       "<key>mixed</key><string>a<!-- note -->b<![CDATA[<raw> &amp;\r\n]]>c&unknown;</string>"
+      "<key>spacedEnd</key><string>v</string\n>"
       "</dict>"));
   EXPECT_EQ(map.at("date").asString(), "2015-04-01T10:00:00Z");
   EXPECT_EQ(map.at("data").asString(), "aGVsbG8=");
@@ -154,6 +155,7 @@ TEST_F(PlistTest, ReaderHandlesEveryScalarForm)
   EXPECT_EQ(map.at("dup").asInt(), 2);
   EXPECT_EQ(map.at("lineEnds").asString(), "a\nb\nc");
   EXPECT_EQ(map.at("mixed").asString(), "ab<raw> &amp;\nc&unknown;");
+  EXPECT_EQ(map.at("spacedEnd").asString(), "v");
 }
 
 TEST_F(PlistTest, ReaderSkipsThePrologAndAttributes)
@@ -202,6 +204,9 @@ TEST_F(PlistTest, BadInputGivesAnEmptyOrPartialResultAndOneLogLine)
       {"bad real", plist("<dict><key>r</key><real></real>" + goodEntry + "</dict>"), {"good"}},
       {"too deep", plist("<dict>" + goodEntry + "<key>deep</key>" + nestedArrays(100000) + "</dict>"), {"good", "deep"}},
       {"too deep and unclosed", plist("<dict><key>deep</key>" + std::string(300000, '<') + "</dict>"), {}},
+      {"mismatched end tag", plist("<dict>" + goodEntry + "<key>s</key><string>v</strin></dict>"), {}},
+      {"longer end tag", plist("<dict>" + goodEntry + "<key>s</key><string>v</strings></dict>"), {}},
+      {"end tag cut off", "<plist><dict><key>s</key><string>v</string", {}},
       {"several problems", plist("<dict><key>a</key><key>b</key><bad/>" + goodEntry + "</dict>"), {"good"}},
   };
   for (const auto& c : cases) {
