@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -127,6 +128,7 @@ TEST(VornBinaryTest, HeadlessRunSavesTheLastFrame)
 TEST(VornBinaryTest, PartnerServicesStartInOrderWithoutWritingTheirKeys)
 {
   const std::string dataDir = std::getenv("VORN_DATA_DIR");
+  std::filesystem::remove(dataDir + "/partner_services.log");  // earlier runs of this process append to it
   setenv("VORN_ANALYTICS_KEY", "0123456789abcdef01234567", 1);
   ASSERT_EQ(runVorn("--headless --frames 3"), 0);
   unsetenv("VORN_ANALYTICS_KEY");
