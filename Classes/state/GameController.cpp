@@ -33,10 +33,21 @@ std::string updateSql(const std::string& table, const char* column, bool byId)
 
 } // namespace
 
+namespace {
+GameController* sharedGame = nullptr;
+}
+
 GameController* GameController::getInstance()
 {
-  static GameController* instance = new GameController();
-  return instance;
+  if (!sharedGame) {
+    sharedGame = new GameController();
+  }
+  return sharedGame;
+}
+
+void GameController::destroyInstance()
+{
+  CC_SAFE_RELEASE_NULL(sharedGame);
 }
 
 GameController::GameController()

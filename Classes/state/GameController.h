@@ -32,6 +32,8 @@ class GameController : public cocos2d::Node {
   enum class SaveState { NoSave, Saved, Unreadable };
 
   static GameController* getInstance();
+  // Deletes the shared instance (a fresh start in tests); the next getInstance makes a new one.
+  static void destroyInstance();
 
   bool getWhriteToDb() const { return _writeToDb; }
   void setWhriteToDb(bool on) { _writeToDb = on; }
