@@ -33,11 +33,17 @@ const char* buffTableName(int buffId)
 
 const ValueMap& buffTable(int buffId)
 {
+  // Tables read are kept; a missing one is looked for again next time (a download may bring it).
   static std::map<std::string, ValueMap> loaded;
+  static ValueMap missing;
   const std::string name = buffTableName(buffId);
   auto found = loaded.find(name);
   if (found == loaded.end()) {
-    found = loaded.emplace(name, FileUtils::getInstance()->getValueMapFromFile(name)).first;
+    ValueMap table = FileUtils::getInstance()->getValueMapFromFile(name);
+    if (table.empty()) {
+      return missing;
+    }
+    found = loaded.emplace(name, std::move(table)).first;
   }
   return found->second;
 }
