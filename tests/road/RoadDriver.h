@@ -9,31 +9,14 @@
 
 #include "cocos2d.h"
 #include "io/UserDefault.h"
+#include "../support/FreshDataFolder.h"
 #include "testing/TestDriver.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
-// Each case of the road starts from an empty data folder, as a fresh install.
-class RoadFreshInstall : public ::testing::EmptyTestEventListener {
- public:
-  void OnTestStart(const ::testing::TestInfo&) override
-  {
-    cocos2d::UserDefault::destroyInstance();
-    std::error_code ignored;
-    for (const auto& entry : std::filesystem::directory_iterator(std::getenv("VORN_DATA_DIR"), ignored)) {
-      std::filesystem::remove_all(entry.path(), ignored);
-    }
-  }
-};
-
-inline const bool kRoadFreshInstallListener = [] {
-  ::testing::UnitTest::GetInstance()->listeners().Append(new RoadFreshInstall);
-  return true;
-}();
 
 // Launches the game on the headless test driver and walks its screens like a player.
 class RoadDriver {

@@ -51,7 +51,7 @@ TEST_F(WebRequestsTest, SwitchesInReviewAreClearedAndHostileLinksAreNotKept)
   DataController::setUrlMaze("https://old.example/");
   web()->httpRequestMainProfile();
   ASSERT_TRUE(stepUntil([&] { return server.requests().size() == 2; }));
-  settle();
+  ASSERT_TRUE(allAnswered());
   EXPECT_FALSE(web()->getSwitches().shareInfo);
   EXPECT_FALSE(web()->getSwitches().rate);
   EXPECT_FALSE(web()->getSwitches().hasUpdate);
@@ -78,7 +78,7 @@ TEST_F(WebRequestsTest, FailedSwitchRequestFallsBackToTheOlderSwitchOnce)
   const size_t before = server.requestsTo("/mainSwitch/").size();
   web()->httpRequestMainProfile();
   ASSERT_TRUE(stepUntil([&] { return server.requestsTo("/mainSwitch/").size() == before + 1; }));
-  settle();
+  ASSERT_TRUE(allAnswered());
   EXPECT_EQ(server.requestsTo("/mainSwitch/").size(), before + 1);
 }
 
@@ -117,7 +117,7 @@ TEST_F(WebRequestsTest, LoginReplyWithAHostilePlayerKeyStoresNothing)
     const size_t before = server.requestsTo("/vorn-server-service/v1/role-login").size();
     web()->httpRequestPlayerLogin(0);
     ASSERT_TRUE(stepUntil([&] { return server.requestsTo("/vorn-server-service/v1/role-login").size() == before + 1; }));
-    settle();
+    ASSERT_TRUE(allAnswered());
     EXPECT_EQ(DataController::getWebUserID(), "") << reply;
   }
 }

@@ -93,7 +93,7 @@ TEST_F(WebServerDataTest, RefusedSpendingSendsNothingAndCancels)
   int results = 0;
   web()->addCoupon(-5, "", [&](bool) { ++results; }, [&] { ++cancels; });
   web()->addPlayerCurrency(-2, "GASHAPON", [&](bool) { ++results; }, [&] { ++cancels; });
-  settle();
+  ASSERT_TRUE(allAnswered());
   EXPECT_EQ(cancels, 2);
   EXPECT_EQ(results, 0);
   EXPECT_EQ(prompter->lockShown, 0);
@@ -168,7 +168,7 @@ TEST_F(WebServerDataTest, PlayerValueWriteSignsEveryPairInOrder)
   EXPECT_TRUE(prompter->tips.empty());
 
   web()->setPlayerKeyValue("A|B", "1", [&] { ++done; });
-  settle();
+  ASSERT_TRUE(allAnswered());
   EXPECT_EQ(server.requests().size(), 1u);
   EXPECT_EQ(prompter->lockRemoved, 2);
 }
