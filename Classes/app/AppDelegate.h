@@ -30,12 +30,17 @@ class AppDelegate : public cocos2d::Application {
   // The language's resource folder, then the download folder "vorn/" in front of it.
   static void setResourceSearchPaths();
   static const char* resourceFolderForLanguage(int language);
+  // Sets the key of encrypted texture sheets from 32 hexadecimal digits; false (and no key) otherwise.
+  static bool applyTextureSheetKey(const char* hex);
   // Names of the custom events sent on the way to the background and back.
   static constexpr const char* kDidEnterBackground = "AppDidEnterBackground";
   static constexpr const char* kDidEnterForeground = "AppDidEnterForeground";
 
  private:
   void migrateOldSave();
+  static void loadTopPlayerCache();
+  // Cancels the reminders and starts the partner modules of the launch.
+  static void startPartnerModules();
   // The switch, more-games, time and notice requests, once, just after the logo appears.
   static void sendStartUpRequests();
 

@@ -41,6 +41,19 @@ TEST(AppDelegateTest, DesignResolutionFollowsTheFrame)
   }
 }
 
+TEST(AppDelegateTest, TheTextureSheetKeyIsThirtyTwoHexDigitsOrNone)
+{
+  const std::pair<const char*, bool> cases[] = {
+      {"0123456789abcdefABCDEF0123456789", true}, {"", false}, {nullptr, false},
+      {"0123456789abcdef0123456789abcde", false},    // 31 digits
+      {"0123456789abcdef0123456789abcdef0", false},  // 33 digits
+      {"0123456789abcdef0123456789abcdeg", false},
+  };
+  for (const auto& [hex, accepted] : cases) {
+    EXPECT_EQ(AppDelegate::applyTextureSheetKey(hex), accepted) << (hex ? hex : "(none)");
+  }
+}
+
 Vec2 worldCentre(Node* node)
 {
   const Size size = node->getContentSize();
@@ -138,11 +151,33 @@ TEST(VornBinaryTest, PartnerServicesStartInOrderWithoutWritingTheirKeys)
     EXPECT_EQ(line.find("0123456789abcdef"), std::string::npos) << line;
     lines.push_back(line);
   }
-  ASSERT_EQ(lines.size(), 9u);
+  // Eight platform services, then the delegate's launch: reminders cancelled, the ad-mediation
+  // bridge and the crash reporter; the logout report at the end.
+  ASSERT_EQ(lines.size(), 12u);
   EXPECT_EQ(lines.front().rfind("chat-app: start", 0), 0u);
   EXPECT_NE(lines[3].find("analytics: start (local stand-in, nothing sent; key set)"), std::string::npos);
+  EXPECT_EQ(lines[8], "reminders: cancel all");
+  EXPECT_EQ(lines[9].rfind("ad-mediation: start", 0), 0u);
+  EXPECT_NE(lines[9].find("logging on"), std::string::npos);
+  EXPECT_EQ(lines[10].rfind("crash-reporter: start", 0), 0u);
   EXPECT_EQ(lines.back(), "analytics: play-time logout report");
+
+  // Simplified Chinese also starts the publisher's ad module, named after the game.
+  std::filesystem::remove(dataDir + "/partner_services.log");
+  setenv("VORN_LANGUAGE", "zh-CN", 1);
+  ASSERT_EQ(runVorn("--headless --frames 3"), 0);
+  unsetenv("VORN_LANGUAGE");
+  std::ifstream chinese(dataDir + "/partner_services.log");
+  lines.clear();
+  for (std::string line; std::getline(chinese, line);) {
+    lines.push_back(line);
+  }
+  ASSERT_EQ(lines.size(), 13u);
+  EXPECT_EQ(lines[11], "publisher-ads: start (local stand-in, nothing sent; vorn)");
+
+  std::filesystem::remove(dataDir + "/partner_services.log");
   EXPECT_EQ(runVorn("--demo --headless --frames 3"), 0);
+  EXPECT_FALSE(std::filesystem::exists(dataDir + "/partner_services.log")) << "the demo starts no partner service";
 }
 
 TEST(VornBinaryTest, BadOptionsExitWithUsage)
