@@ -1,6 +1,13 @@
 #include "dungeon/GameControllerFloorState.h"
 
+#include "app/TestConfig.h"
 #include "state/GameController.h"
+
+GameControllerFloorState* GameControllerFloorState::shared()
+{
+  static GameControllerFloorState state;
+  return &state;
+}
 
 int GameControllerFloorState::getChooseVornMode() const { return GameController::getInstance()->getChooseVornMode(); }
 
@@ -11,3 +18,20 @@ int GameControllerFloorState::getCurrentFloor() const { return GameController::g
 int GameControllerFloorState::getDailyDungeonStyleIndex() const { return GameController::getInstance()->getDailyDungeonStyleIndex(); }
 
 int GameControllerFloorState::getLanguage() const { return GameController::getLanguage(); }
+
+bool GameControllerFloorState::inTavernScene() const { return GameController::getInstance()->getIsBarFloor(); }
+
+bool GameControllerFloorState::inSpecialFloorScene() const { return GameController::getInstance()->getIsSpecialFloor(); }
+
+int GameControllerFloorState::getTestConfigInt(const std::string& key) const
+{
+  const TestConfig* config = TestConfig::getInstance();
+  if (key == "rareMonsterCount") {
+    return config->rareMonsterCount;
+  }
+  if (key == "rareMonsterRare") {
+    return config->rareMonsterRare;
+  }
+  const auto found = config->getValues().find(key);
+  return found == config->getValues().end() ? 0 : found->second.asInt();
+}

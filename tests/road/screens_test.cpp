@@ -5,6 +5,10 @@
 #include "app/LoadingLayer.h"
 #include "app/SaveUpgrade.h"
 #include "data/DataController.h"
+#include "dungeon/MapManager.h"
+#include "town/TownsRootLayer.h"
+#include "ui/RecordManager.h"
+#include "ui/SoundController.h"
 #include "state/GameController.h"
 #include "ui/LocalString.h"
 #include "ui/TipsLayer.h"
@@ -202,6 +206,82 @@ TEST(LoadingLayerTest, TheLaunchLoadingHandsOverAfterItsStepsAndTwoSeconds)
   }
   // 0.125 s to the first step, seven more 0.0625 s apart, then 2 s.
   EXPECT_NEAR(frames / 60.0f, 0.125f + 7 * 0.0625f + 2.0f, 0.1f);
+}
+
+// The end of a run by loading type and mode: what the town shows next, the flags the next screens
+// read, and the floor let go.
+TEST(LoadingLayerTest, LeavingARunSetsTheFlagsOfItsModeAndClearsTheFloor)
+{
+  struct Case {
+    int type;
+    int mode;
+    const char* next;
+    int page;  // town page, -1 for the dungeon
+    bool dreamSuccess, dreamOver, endlessOver, runEnded, specialFloor;
+    int styleIndex;
+  };
+  const Case cases[] = {
+      {2, 1, "TownsRootLayer", 3, false, false, false, true, false, 4},
+      {2, 2, "TownsRootLayer", 0, true, true, false, true, false, 4},
+      {3, 2, "TownsRootLayer", 0, false, true, false, false, false, 4},
+      {3, 3, "TownsRootLayer", 5, false, false, true, false, false, -1},
+      // Ghost-island runs end on the island's special floor, through a second loading screen.
+      {3, 5, "GameLayer", -1, false, false, false, false, true, -1},
+  };
+  for (const Case& c : cases) {
+    RoadDriver::useLanguage("en_US.UTF-8");
+    RoadDriver road;
+    ASSERT_TRUE(road.reachStartScreen());
+    GameController* game = GameController::getInstance();
+    game->createDefaultTable();
+    game->setChooseVornMode(c.mode);
+    game->setDreamModeIsSuccessToTown(false);
+    game->setNeedShowDreamModeGameOver(false);
+    game->setNeedShowEndlessModeGameOver(false);
+    game->setIsRunEnded(false);
+    DataController::setDailyDungeonStyleIndex(4);
+    MapManager::getInstance()->replaceMapData(new MapData(4, 4, 80, 80));
+    Director::getInstance()->replaceScene(LoadingLayer::createScene(c.type));
+    ASSERT_TRUE(road.waitFor(c.next, 12)) << c.type << "/" << c.mode;
+    EXPECT_EQ(MapManager::getInstance()->mapData, nullptr) << c.type << "/" << c.mode;
+    EXPECT_EQ(game->getDreamModeIsSuccessToTown(), c.dreamSuccess) << c.type << "/" << c.mode;
+    EXPECT_EQ(game->getNeedShowDreamModeGameOver(), c.dreamOver) << c.type << "/" << c.mode;
+    EXPECT_EQ(game->getNeedShowEndlessModeGameOver(), c.endlessOver) << c.type << "/" << c.mode;
+    EXPECT_EQ(game->getIsSpecialFloor(), c.specialFloor) << c.type << "/" << c.mode;
+    EXPECT_EQ(DataController::getDailyDungeonStyleIndex(), c.styleIndex) << c.type << "/" << c.mode;
+    EXPECT_FALSE(DataController::getIsCrash());
+    if (c.page >= 0) {
+      EXPECT_EQ(game->getIsRunEnded(), c.runEnded) << c.type << "/" << c.mode;
+      auto* town = dynamic_cast<TownsRootLayer*>(road.driver().findNode("TownsRootLayer"));
+      ASSERT_NE(town, nullptr);
+      EXPECT_EQ(town->getPage(), c.page) << c.type << "/" << c.mode;
+    } else {
+      EXPECT_EQ(game->getCurrentFloor(), 200000);
+      EXPECT_FALSE(game->getIsRunEnded()) << "a run starts";
+      EXPECT_EQ(experimental::AudioEngine::getState(SoundController::getMusicTrack()),
+                experimental::AudioEngine::AudioState::PLAYING) << "the island's record";
+    }
+  }
+}
+
+TEST(LoadingLayerTest, TheWarehouseLeadsToTheBarFloorWithItsMusicAndOtherTypesLeaveIt)
+{
+  RoadDriver road;
+  ASSERT_TRUE(road.reachStartScreen());
+  GameController* game = GameController::getInstance();
+  game->createDefaultTable();
+  Director::getInstance()->replaceScene(LoadingLayer::createScene(7));
+  ASSERT_TRUE(road.waitFor("GameLayer", 12));
+  EXPECT_TRUE(game->getIsBarFloor());
+  EXPECT_FALSE(game->getIsSpecialFloor());
+  EXPECT_EQ(RecordManager::getInstance()->getCurrentScene(), RecordManager::kTavern);
+  EXPECT_EQ(experimental::AudioEngine::getState(SoundController::getMusicTrack()),
+            experimental::AudioEngine::AudioState::PLAYING);
+  // The dungeon's floors now read the real game state.
+  EXPECT_TRUE(MapManager::getInstance()->gameState().inTavernScene());
+  Director::getInstance()->replaceScene(LoadingLayer::createScene(8));
+  ASSERT_TRUE(road.waitFor("TownsRootLayer", 12));
+  EXPECT_FALSE(game->getIsBarFloor());
 }
 
 TEST(LoadingLayerTest, TypeSixStaysUntilTheBackKey)
