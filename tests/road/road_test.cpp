@@ -208,10 +208,11 @@ TEST(RoadLifecycleTest, BackgroundAndForegroundFollowTheStoppingRules)
     EXPECT_EQ(logic->getCommitCount(), commits + 1);
     EXPECT_EQ(cloud->getSaveRequests(), cloudSaves);
     returnToTown(road);
+    EXPECT_EQ(cloud->getSaveRequests(), cloudSaves + 1) << "a finished main run saves the player record";
     road.app().applicationDidEnterBackground();
     road.app().applicationWillEnterForeground();
     EXPECT_EQ(logic->getCommitCount(), commits + 1);
-    EXPECT_EQ(cloud->getSaveRequests(), cloudSaves + 1);
+    EXPECT_EQ(cloud->getSaveRequests(), cloudSaves + 2);
   });
   EXPECT_TRUE(exitedCleanly(session));
 }
