@@ -10,7 +10,9 @@
 #include "scene/LayerColor.h"
 
 #include <algorithm>
-#include <sstream>
+#include <charconv>
+#include <limits>
+#include <vector>
 
 namespace {
 
@@ -38,15 +40,48 @@ void FloorViewScene::addBackground(int style, float scale)
   addChild(background);
 }
 
+bool FloorViewRequest::parseNumber(const std::string& text, int lowest, int highest, int& out)
+{
+  if (text.empty() || text.front() < '0' || text.front() > '9') {
+    return false;
+  }
+  long long value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < lowest || value > highest) {
+    return false;
+  }
+  out = static_cast<int>(value);
+  return true;
+}
+
+bool FloorViewRequest::parseSeed(const std::string& text, unsigned long long& out)
+{
+  if (text.empty() || text.front() < '0' || text.front() > '9') {
+    return false;
+  }
+  unsigned long long value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) {
+    return false;
+  }
+  out = value;
+  return true;
+}
+
 bool FloorViewRequest::parse(const std::string& text, FloorViewRequest& request)
 {
-  std::istringstream in(text);
+  std::vector<std::string> parts(1);
+  for (const char c : text) {
+    if (c == ':') {
+      parts.emplace_back();
+    } else {
+      parts.back() += c;
+    }
+  }
   FloorViewRequest read;
-  char a = 0;
-  char b = 0;
-  char c = 0;
-  if (!(in >> read.mode >> a >> read.difficulty >> b >> read.floor >> c >> read.seed) || a != ':' || b != ':' || c != ':' ||
-      !in.eof() || read.mode < 1 || read.mode > 5 || read.difficulty < 1 || read.floor < 1) {
+  if (parts.size() != 4 || !parseNumber(parts[0], 1, kModes, read.mode) ||
+      !parseNumber(parts[1], 1, std::numeric_limits<int>::max(), read.difficulty) ||
+      !parseNumber(parts[2], 1, std::numeric_limits<int>::max(), read.floor) || !parseSeed(parts[3], read.seed)) {
     return false;
   }
   request = read;

@@ -5,11 +5,13 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+#include <sys/wait.h>
 
 USING_NS_CC;
 using cocos2d::testing::TestDriver;
@@ -186,6 +188,67 @@ TEST(VornBinaryTest, BadOptionsExitWithUsage)
   for (const char* arguments : {"--frames", "--frames -3", "--frames 12x", "--bogus", "--headless --screenshot x.png"}) {
     EXPECT_EQ(runVorn(arguments), 2) << arguments;
   }
+}
+
+TEST(VornBinaryTest, AFloorThatCannotBeBuiltEndsWithAMessageAndNoPicture)
+{
+  const std::string shot = std::string(std::getenv("VORN_DATA_DIR")) + "/floor.png";
+  for (const char* floor : {"1:1:99999:7", "4:1:1:7"}) {
+    std::filesystem::remove(shot);
+    EXPECT_EQ(runVorn(std::string("--headless --floor ") + floor + " --screenshot " + shot), 1) << floor;
+    EXPECT_FALSE(std::filesystem::exists(shot)) << floor;
+  }
+  EXPECT_EQ(runVorn("--headless --floor 1:1:1:7 --screenshot " + shot), 0);
+  EXPECT_TRUE(std::filesystem::exists(shot));
+  for (const char* floor : {"1:1:1.5:7", "1:1:2147483648:7", "9:1:1:7", "0:1:1:7", "1:1:1:-1", "1:1:1:18446744073709551616",
+                            "1:1:1", "1:1:1:7:8", "1::1:7", " 1:1:1:7", "+1:1:1:7"}) {
+    EXPECT_EQ(runVorn(std::string("--headless --floor '") + floor + "'"), 2) << floor;
+  }
+}
+
+// Output and exit status of the floor printer.
+std::pair<int, std::string> runFloorTool(const std::string& arguments)
+{
+  const std::string command = std::string(VORN_FLOOR_BINARY) + " " + arguments + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  std::string output;
+  char buffer[4096];
+  for (size_t read; pipe && (read = fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+    output.append(buffer, read);
+  }
+  const int status = pipe ? pclose(pipe) : -1;
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+TEST(FloorToolTest, BadValuesAreRefusedByName)
+{
+  const std::pair<const char*, const char*> refused[] = {
+      {"--floor abc", "--floor 'abc'"},           {"--floor 2147483648", "--floor '2147483648'"},
+      {"--floor 1.5", "--floor '1.5'"},           {"--floor 0", "--floor '0'"},
+      {"--mode 9", "--mode '9'"},                 {"--difficulty -2", "--difficulty '-2'"},
+      {"--seed abc", "--seed 'abc'"},             {"--seed 12abc", "--seed '12abc'"},
+      {"--seed -1", "--seed '-1'"},               {"--seed 18446744073709551616", "--seed '18446744073709551616'"},
+      {"--seed", "--seed needs a value"},         {"--bogus", "unknown option '--bogus'"},
+  };
+  for (const auto& [arguments, message] : refused) {
+    const auto [status, output] = runFloorTool(arguments);
+    EXPECT_EQ(status, 2) << arguments;
+    EXPECT_NE(output.find(message), std::string::npos) << arguments << ": " << output;
+    EXPECT_EQ(output.find("mode 1 difficulty"), std::string::npos) << arguments << " printed a floor";
+  }
+}
+
+TEST(FloorToolTest, HelpAndTheLargestSeed)
+{
+  const auto [helpStatus, help] = runFloorTool("--help");
+  EXPECT_EQ(helpStatus, 0);
+  EXPECT_NE(help.find("Exit status"), std::string::npos) << help;
+  EXPECT_NE(help.find("mode M difficulty D floor F seed S"), std::string::npos) << "the output is described";
+
+  const auto [status, output] = runFloorTool("--mode 1 --floor 2 --seed 18446744073709551615 --picture");
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_NE(output.find("mode 1 difficulty 1 floor 2 seed 18446744073709551615\n"), std::string::npos) << output;
+  EXPECT_EQ(runFloorTool("--floor 99999").first, 1);
 }
 
 }  // namespace
