@@ -131,7 +131,13 @@ bool FloorViewScene::init(const FloorViewRequest& request)
   const cocos2d::Size grid(static_cast<float>(floor->width) + 2 * kFogMargin, static_cast<float>(floor->height) + 2 * kFogMargin);
   fogLayer = WarShadowLayer::create("war_shadow_big", grid, tile, cocos2d::Vec2(-kFogMargin, -kFogMargin), cocos2d::Size::ZERO);
   fogLayer->setPosition(cocos2d::Vec2(-0.5f * tile.width, -0.5f * tile.height));
-  mapLayer->addChild(fogLayer, 5000);
+  // Above the whole map layer, whose animated objects sort by depth far above any fixed z-order:
+  // the fog gets the map's place and scale in a holder of its own, drawn after the map.
+  auto* fogHolder = cocos2d::Node::create();
+  fogHolder->setScale(scale);
+  fogHolder->setPosition(mapLayer->getPosition());
+  fogHolder->addChild(fogLayer);
+  addChild(fogHolder);
   for (const auto& [radius, centres] : floor->openedShadows) {
     for (const auto& centre : centres) {
       fogLayer->openAround(centre, radius);
