@@ -26,9 +26,6 @@ const char* const kDungeonSheets[] = {"game_ui_item.plist",       "general_icon_
                                       "general_icon_misc.plist",  "game_ui_playerstate.plist",
                                       "general_ui_symbol.plist",  "game_ui_mission.plist"};
 
-// The record of the ghost-island hub, played on its special floor.
-constexpr int kGhostIslandRecord = 10006;
-
 bool fadesMusic(int type)
 {
   return type == 1 || type == 2 || type == 3 || type == 5 || type == 6;
@@ -358,7 +355,7 @@ void LoadingLayer::selReplaceScene(float /*dt*/)
       if (_loadingType == 7) {
         RecordManager::getInstance()->playSceneMusic(RecordManager::kTavern, false);
       } else {
-        RecordManager::getInstance()->playRecordMusic(kGhostIslandRecord);
+        RecordManager::getInstance()->playRecordMusic(RecordManager::kGhostIslandRecord);
       }
       game->setIsRunEnded(false);
       director->replaceScene(GameLayer::createScene());

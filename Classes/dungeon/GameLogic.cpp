@@ -15,7 +15,9 @@ bool GameLogic::commitAllDataToDb(int /*kind*/)
 {
   ++_commits;
   GameController* game = GameController::getInstance();
-  bool saved = game->saveCachedValues(game->getChooseVornMode());
+  // While the game state writes through, its values are in the save already and its caches may be
+  // stale; only cached values are written here.
+  bool saved = game->getWhriteToDb() || game->saveCachedValues(game->getChooseVornMode());
   MapManager* floor = MapManager::getInstance();
   if (floor->mapData) {
     saved = floor->saveMapData(false) && saved;

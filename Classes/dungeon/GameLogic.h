@@ -6,8 +6,8 @@ class GameLogic {
  public:
   static GameLogic* getInstance();
 
-  // Writes the run: the game state's cached values and the floor in play. False (logged) when a
-  // write failed.
+  // Writes the run: the game state's cached values (when it is not writing through) and the floor
+  // in play. False (logged) when a write failed.
   bool commitAllDataToDb(int kind);
   // Runs saved since the start of the process.
   int getCommitCount() const { return _commits; }

@@ -6,6 +6,8 @@
 class RecordManager {
  public:
   enum SceneKind { kTown = 1, kTavern = 3, kMainRun = 4, kEndlessRun = 5, kDreamRun = 6, kBoss = 7 };
+  // The record of the ghost-island hub and its special floor.
+  static constexpr int kGhostIslandRecord = 10006;
 
   static RecordManager* getInstance();
 
