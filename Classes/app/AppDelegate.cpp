@@ -135,6 +135,13 @@ void AppDelegate::startPartnerModules()
   }
 }
 
+void AppDelegate::installReplyHandlers()
+{
+  // A version reply that asks for an update shows the prompt at once.
+  WebRequestController::getInstance()->setUpdateHandler(
+      [](bool forced) { UpdatePrompt::getInstance()->judgeUpdateVersion(forced); });
+}
+
 void AppDelegate::sendStartUpRequests()
 {
   WebRequestController* web = WebRequestController::getInstance();
@@ -175,9 +182,7 @@ bool AppDelegate::applicationDidFinishLaunching()
   GameController::getInstance()->initRootTable();
   loadTopPlayerCache();
   setResourceSearchPaths();
-  // A version reply that asks for an update shows the prompt at once.
-  WebRequestController::getInstance()->setUpdateHandler(
-      [](bool forced) { UpdatePrompt::getInstance()->judgeUpdateVersion(forced); });
+  installReplyHandlers();
   Scene* logo = LogoVideoLayer::createScene();
   director->runWithScene(logo);
   logo->scheduleOnce([](float) { sendStartUpRequests(); }, 0.025f, "httprequest");

@@ -30,6 +30,8 @@ class AppDelegate : public cocos2d::Application {
   // The language's resource folder, then the download folder "vorn/" in front of it.
   static void setResourceSearchPaths();
   static const char* resourceFolderForLanguage(int language);
+  // The handlers the launch gives the web requests: the version reply shows the update prompt.
+  static void installReplyHandlers();
   // Sets the key of encrypted texture sheets from 32 hexadecimal digits; false (and no key) otherwise.
   static bool applyTextureSheetKey(const char* hex);
   // Names of the custom events sent on the way to the background and back.
