@@ -124,8 +124,9 @@ TEST(FloorViewScene, NothingShowsThroughUnexploredFog)
 {
   constexpr int kMargin = 5;  // fog cells around the map
   int hiddenAnimated = 0;
+  // One driver: each floor replaces the one before while both are alive for a moment.
+  cocos2d::testing::TestDriver driver;
   for (const char* text : {"1:1:15:7", "1:1:6:3", "1:1:23:11"}) {
-    cocos2d::testing::TestDriver driver;
     FloorViewRequest request;
     ASSERT_TRUE(FloorViewRequest::parse(text, request));
     FloorViewScene* scene = FloorViewScene::create(request);
