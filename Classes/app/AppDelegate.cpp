@@ -75,7 +75,7 @@ void AppDelegate::setResourceSearchPaths()
 
 // Saves of older versions: the analytics caches of versions before 1.2.0 go. Versions are
 // compared number by number; the first-purchase flags are settled by the launch loading.
-void AppDelegate::migrateOldSave()
+void AppDelegate::migrateOldSave(const std::string& app)
 {
   // A new installation has nothing to migrate, even beside an old save file.
   const std::string savePath = DataController::getSavePath();
@@ -83,7 +83,6 @@ void AppDelegate::migrateOldSave()
     return;
   }
   const std::string stored = GameController::getInstance()->getVersion("VornMaster.db");
-  const std::string app = getAppVersion();
   if (MyUtil::checkToUpdataTable(stored, "1.2.0") && !MyUtil::checkToUpdataTable(app, "1.2.0")) {
     FileUtils* files = FileUtils::getInstance();
     for (const char* cache : {"analytics_events.cache", "analytics_envelopes.cache"}) {
@@ -177,7 +176,7 @@ bool AppDelegate::applicationDidFinishLaunching()
     director->runWithScene(DemoScene::create());
     return true;
   }
-  migrateOldSave();
+  migrateOldSave(getAppVersion());
   DBUtil::setUpDB(DataController::getSavePath());
   GameController::getInstance()->initRootTable();
   loadTopPlayerCache();

@@ -17,6 +17,7 @@
 
 #include <array>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 
 USING_NS_CC;
@@ -154,6 +155,27 @@ TEST_F(SaveUpgradeFixture, ALostSettingsFileDoesNotWipeTheSave)
   EXPECT_FALSE(SaveUpgrade::isFirstGame());
   _road->waitFor("MainScene");
   EXPECT_TRUE(game->getIsCreateCharacter());
+}
+
+// The analytics caches of saves before 1.2.0 go when the application is 1.2.0 or later, unless
+// this is a new installation (first-play flag still set), whatever save file lies beside it.
+TEST(LaunchMigrationTest, OnlyAPlayedInstallationIsMigrated)
+{
+  RoadDriver::useLanguage("en_US.UTF-8");
+  RoadDriver road;
+  GameController::getInstance()->setVersion("1.1.9");
+  const std::string cache = FileUtils::getInstance()->getWritablePath() + "analytics_events.cache";
+  const struct {
+    bool firstPlay;
+    const char* app;
+    bool kept;
+  } cases[] = {{true, "2.6.3", true}, {false, "1.1.0", true}, {false, "1.2.0", false}, {false, "2.6.3", false}};
+  for (const auto& c : cases) {
+    std::ofstream(cache) << "events";
+    DataController::setIsFirstPlayGame(c.firstPlay);
+    AppDelegate::migrateOldSave(c.app);
+    EXPECT_EQ(std::filesystem::exists(cache), c.kept) << c.firstPlay << " " << c.app;
+  }
 }
 
 TEST(DeviceFunctionsTest, TheDeviceIdIsARandomValueKeptPerInstallation)
