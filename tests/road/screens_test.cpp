@@ -404,15 +404,20 @@ TEST(TipsLayerTest, TheBackKeyCancelsOnlyWhereACancelButtonIsShown)
   EXPECT_NE(road.driver().findNode("MainScene"), nullptr);
 }
 
+// The maze flag is kept for simplified Chinese only: elsewhere the logo goes straight on.
 TEST(LogoTest, TheMazeFlagShowsTheStartImageBeforeTheLoadingScreen)
 {
-  DataController::setIncredibleMaze(true);
-  RoadDriver road;
-  EXPECT_TRUE(road.waitFor("LogoVideoLayer", 0.1f));
-  road.driver().step(int(60 * 2.3f) + 3);
-  EXPECT_EQ(road.driver().findNode("LoadingLayer"), nullptr);
-  EXPECT_EQ(road.driver().findNode("LogoVideoLayer"), nullptr);
-  EXPECT_TRUE(road.waitFor("LoadingLayer", 3.5f));
+  for (const auto& [locale, maze] : {std::pair<const char*, bool>{"zh_CN.UTF-8", true}, {"en_US.UTF-8", false}}) {
+    RoadDriver::useLanguage(locale);
+    DataController::setIncredibleMaze(true);
+    RoadDriver road;
+    EXPECT_TRUE(road.waitFor("LogoVideoLayer", 0.1f));
+    road.driver().step(int(60 * 2.3f) + 3);
+    EXPECT_EQ(road.driver().findNode("maze_picture") != nullptr, maze) << locale;
+    EXPECT_EQ(road.driver().findNode("LoadingLayer"), nullptr) << locale;
+    EXPECT_TRUE(road.waitFor("LoadingLayer", 3.5f)) << locale;
+    EXPECT_EQ(road.driver().findNode("maze_picture"), nullptr) << locale;
+  }
 }
 
 TEST(MainSceneTest, HoldingOpensTheRevealAndReleasingClosesItWithinTheLimits)
