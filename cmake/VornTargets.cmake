@@ -31,7 +31,8 @@ set(VORN_TEST_ENV
   VORN_GENERATED_RESOURCES=${CMAKE_BINARY_DIR}/Resources
   VORN_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data)
 
-# vorn_test(NAME SOURCES... [LIBS libs...]): one GoogleTest program whose cases CTest runs one by one.
+# vorn_test(NAME SOURCES... [LIBS libs...]): one GoogleTest program whose cases CTest runs one by one,
+# and once whole.
 function(vorn_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES} ${T_UNPARSED_ARGUMENTS})
@@ -49,4 +50,8 @@ function(vorn_test name)
     "    [==[${VORN_TEST_ENV};VORN_DATA_DIR=${CMAKE_BINARY_DIR}/test-data/${name}]==])\n"
     "endif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${env_file})
+  # The whole program once in one process, so state one case leaks into the next shows up.
+  add_test(NAME ${name}.whole COMMAND ${name})
+  set_tests_properties(${name}.whole PROPERTIES
+    ENVIRONMENT "${VORN_TEST_ENV};VORN_DATA_DIR=${CMAKE_BINARY_DIR}/test-data/${name}.whole")
 endfunction()

@@ -1,20 +1,25 @@
 #include "app/AppDelegate.h"
 
+#include "app/CloudStorageManager.h"
 #include "app/DemoScene.h"
 #include "app/DeviceFunctions.h"
 #include "app/LogoVideoLayer.h"
+#include "app/PlatformServices.h"
 #include "app/UpdatePrompt.h"
 #include "app/VideoPlayManager.h"
 #include "data/DBUtil.h"
 #include "data/DataController.h"
 #include "dungeon/GameLogic.h"
 #include "state/GameController.h"
+#include "ui/LocalString.h"
 #include "ui/MyUtil.h"
 #include "web/WebRequestController.h"
 #include "ui/SoundController.h"
 
 #include "cocos2d.h"
+#include "render/ZipUtils.h"
 
+#include <cstdlib>
 #include <sys/stat.h>
 
 USING_NS_CC;
@@ -70,14 +75,14 @@ void AppDelegate::setResourceSearchPaths()
 
 // Saves of older versions: the analytics caches of versions before 1.2.0 go. Versions are
 // compared number by number; the first-purchase flags are settled by the launch loading.
-void AppDelegate::migrateOldSave()
+void AppDelegate::migrateOldSave(const std::string& app)
 {
+  // A new installation has nothing to migrate, even beside an old save file.
   const std::string savePath = DataController::getSavePath();
-  if (!FileUtils::getInstance()->isFileExist(savePath)) {
+  if (DataController::getIsFirstPlayGame() || !FileUtils::getInstance()->isFileExist(savePath)) {
     return;
   }
   const std::string stored = GameController::getInstance()->getVersion("VornMaster.db");
-  const std::string app = getAppVersion();
   if (MyUtil::checkToUpdataTable(stored, "1.2.0") && !MyUtil::checkToUpdataTable(app, "1.2.0")) {
     FileUtils* files = FileUtils::getInstance();
     for (const char* cache : {"analytics_events.cache", "analytics_envelopes.cache"}) {
@@ -87,6 +92,53 @@ void AppDelegate::migrateOldSave()
       }
     }
   }
+}
+
+bool AppDelegate::applyTextureSheetKey(const char* hex)
+{
+  if (!hex || !*hex) {
+    return false;  // no encrypted sheets then
+  }
+  unsigned int parts[4] = {};
+  for (int i = 0; i < 32; ++i) {
+    const char c = hex[i];
+    const int digit = (c >= '0' && c <= '9') ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : -1;
+    if (digit < 0) {
+      log("VORN_TEXTURE_KEY needs 32 hexadecimal digits; encrypted sheets stay unreadable");
+      return false;
+    }
+    parts[i / 8] = (parts[i / 8] << 4) | static_cast<unsigned int>(digit);
+  }
+  if (hex[32] != '\0') {
+    log("VORN_TEXTURE_KEY needs 32 hexadecimal digits; encrypted sheets stay unreadable");
+    return false;
+  }
+  ZipUtils::setPvrEncryptionKey(parts[0], parts[1], parts[2], parts[3]);
+  return true;
+}
+
+void AppDelegate::loadTopPlayerCache()
+{
+  CloudStorageManager* cloud = CloudStorageManager::getInstance();
+  cloud->setTopPlayers(cloud->loadTopPlayers());
+}
+
+void AppDelegate::startPartnerModules()
+{
+  PlatformServices* platform = PlatformServices::getInstance();
+  platform->cancelReminders();
+  platform->startModule("ad-mediation", "logging on");
+  platform->startModule("crash-reporter", "debug off, log level 5");
+  if (GameController::getLanguage() == 1) {
+    platform->startModule("publisher-ads", "vorn");
+  }
+}
+
+void AppDelegate::installReplyHandlers()
+{
+  // A version reply that asks for an update shows the prompt at once.
+  WebRequestController::getInstance()->setUpdateHandler(
+      [](bool forced) { UpdatePrompt::getInstance()->judgeUpdateVersion(forced); });
 }
 
 void AppDelegate::sendStartUpRequests()
@@ -116,19 +168,24 @@ bool AppDelegate::applicationDidFinishLaunching()
   director->setDisplayStats(false);
   director->setAnimationInterval(1.0f / 60.0f);
   setAnimationInterval(1.0f / 60.0f);
+  // The key of encrypted texture sheets is a setting, never built in.
+  applyTextureSheetKey(std::getenv("VORN_TEXTURE_KEY"));
 
   if (_demo) {
     FileUtils::getInstance()->setSearchPaths({"", "fonts", "images", "sounds"});
     director->runWithScene(DemoScene::create());
     return true;
   }
-  migrateOldSave();
+  migrateOldSave(getAppVersion());
   DBUtil::setUpDB(DataController::getSavePath());
   GameController::getInstance()->initRootTable();
+  loadTopPlayerCache();
   setResourceSearchPaths();
+  installReplyHandlers();
   Scene* logo = LogoVideoLayer::createScene();
   director->runWithScene(logo);
   logo->scheduleOnce([](float) { sendStartUpRequests(); }, 0.025f, "httprequest");
+  startPartnerModules();
   return true;
 }
 
@@ -136,15 +193,24 @@ void AppDelegate::applicationDidEnterBackground()
 {
   Director* director = Director::getInstance();
   director->getEventDispatcher()->dispatchCustomEvent(kDidEnterBackground);
+  if (!_demo) {
+    PlatformServices::getInstance()->scheduleReminder(DataController::getKTPlayUserNickName() +
+                                                      LocalString::getLocalString("700065"));
+  }
   director->stopAnimation();
   SoundController::PauseBGM();
   experimental::AudioEngine::pauseAll();
   if (_demo) {
     return;
   }
-  // The run's values are written to its copy as they change; the dungeon rules save the rest.
-  if (GameController::getInstance()->getLocation() == 2) {
-    GameLogic::getInstance()->commitAllDataToDb(1);
+  GameController* game = GameController::getInstance();
+  if (game->getLocation() == 2) {
+    // A confirmed exit from the dungeon is under way: its loading screen settles the run.
+    if (!game->getSuppressDungeonSave()) {
+      GameLogic::getInstance()->commitAllDataToDb(1);
+    }
+  } else if (game->getLocation() == 1) {
+    CloudStorageManager::getInstance()->saveCurrentPlayer(nullptr);
   }
 }
 
@@ -153,6 +219,9 @@ void AppDelegate::applicationWillEnterForeground()
   log("applicationWillEnterForeground run judgeUpdateVersion");
   Director* director = Director::getInstance();
   director->getEventDispatcher()->dispatchCustomEvent(kDidEnterForeground);
+  if (!_demo) {
+    PlatformServices::getInstance()->cancelReminders();
+  }
   director->startAnimation();
   experimental::AudioEngine::resumeAll();
   if (VideoPlayManager::getInstance()->isPlaying()) {

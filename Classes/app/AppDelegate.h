@@ -4,6 +4,8 @@
 #include "app/ResolutionPolicy.h"
 #include "math/Size.h"
 
+#include <string>
+
 // The game's application: prepares the view, the save and the search paths, then runs the logo
 // screen (or the engine demo scene when asked for).
 class AppDelegate : public cocos2d::Application {
@@ -30,12 +32,21 @@ class AppDelegate : public cocos2d::Application {
   // The language's resource folder, then the download folder "vorn/" in front of it.
   static void setResourceSearchPaths();
   static const char* resourceFolderForLanguage(int language);
+  // Data of older versions the launch migrates for an installation played before (first-play flag
+  // clear) with a save file; app is the application's version.
+  static void migrateOldSave(const std::string& app);
+  // The handlers the launch gives the web requests: the version reply shows the update prompt.
+  static void installReplyHandlers();
+  // Sets the key of encrypted texture sheets from 32 hexadecimal digits; false (and no key) otherwise.
+  static bool applyTextureSheetKey(const char* hex);
   // Names of the custom events sent on the way to the background and back.
   static constexpr const char* kDidEnterBackground = "AppDidEnterBackground";
   static constexpr const char* kDidEnterForeground = "AppDidEnterForeground";
 
  private:
-  void migrateOldSave();
+  static void loadTopPlayerCache();
+  // Cancels the reminders and starts the partner modules of the launch.
+  static void startPartnerModules();
   // The switch, more-games, time and notice requests, once, just after the logo appears.
   static void sendStartUpRequests();
 

@@ -9,10 +9,27 @@
 
 USING_NS_CC;
 
+namespace {
+HealthNotices* sharedNotices = nullptr;
+}
+
 HealthNotices* HealthNotices::getInstance()
 {
-  static HealthNotices* instance = new HealthNotices();
-  return instance;
+  if (!sharedNotices) {
+    sharedNotices = new HealthNotices();
+  }
+  return sharedNotices;
+}
+
+void HealthNotices::destroyInstance()
+{
+  delete sharedNotices;
+  sharedNotices = nullptr;
+}
+
+HealthNotices::~HealthNotices()
+{
+  CC_SAFE_RELEASE(_violationDialog);
 }
 
 HealthNotices::HealthNotices()

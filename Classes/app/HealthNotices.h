@@ -14,6 +14,9 @@ class HealthNotices {
   static constexpr const char* kPaperName = "_aboutToExitSp";
 
   static HealthNotices* getInstance();
+  // Deletes the shared instance (a fresh start in tests); the next getInstance makes a new one.
+  static void destroyInstance();
+  ~HealthNotices();
 
   void showAboutToExitNode(int minutes);
   // Once per launch, for a minor: the minutes left before 21:00 at the given local hour and minute.

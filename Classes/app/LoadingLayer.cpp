@@ -1,17 +1,21 @@
 #include "app/LoadingLayer.h"
 
+#include "app/CloudStorageManager.h"
 #include "app/DeviceFunctions.h"
 #include "app/MainScene.h"
 #include "app/SaveUpgrade.h"
 #include "battle/BattleRules.h"
 #include "data/DataController.h"
 #include "dungeon/GameLayer.h"
+#include "dungeon/MapManager.h"
 #include "hero/HeroRecords.h"
 #include "items/GoodsRun.h"
 #include "state/GameController.h"
 #include "town/TownsRootLayer.h"
 #include "ui/LocalString.h"
+#include "ui/RecordManager.h"
 #include "ui/SoundController.h"
+#include "web/WebRequestController.h"
 
 #include "spine/SkeletonAnimation.h"
 
@@ -40,13 +44,42 @@ spine::SkeletonAnimation* loopingSkeleton(const std::string& name, const Vec2& p
   return skeleton;
 }
 
+const char* const kTownSheets[] = {"general_ui_btn_package.plist", "shop_sheet.plist", "smithy_sheet.plist",
+                                   "warehouse_sheet.plist",        "mission_sheet.plist", "vorn_sheet.plist",
+                                   "game_ui_mission.plist",        "box_quality_sheet.plist"};
+
+// Sheets of the next scene, in order; one the content does not have is left out.
+template <size_t N>
+void addSheets(const char* const (&sheets)[N])
+{
+  for (const char* sheet : sheets) {
+    if (FileUtils::getInstance()->isFileExist(sheet)) {
+      SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+    }
+  }
+}
+
 // Leaves the run's copies: every later write goes to the main tables at once.
 void closeRunTables()
 {
   GameController* game = GameController::getInstance();
   game->setUseTempTable(false);
   game->setWhriteToDb(true);
-  DataController::setIsCrash(false);
+}
+
+// What the town shows after a run of the mode: the game-over screens and a new daily style.
+void markRunOver(int mode, bool finished)
+{
+  GameController* game = GameController::getInstance();
+  if (mode == 2) {
+    game->setDreamModeIsSuccessToTown(finished);
+    game->setNeedShowDreamModeGameOver(true);
+  } else if (mode == 3) {
+    DataController::setDailyDungeonStyleIndex(-1);
+    game->setNeedShowEndlessModeGameOver(true);
+  } else if (mode == 5) {
+    DataController::setDailyDungeonStyleIndex(-1);
+  }
 }
 
 std::vector<NpcPlayerRecord>& townNpcPlayers()
@@ -173,6 +206,7 @@ void LoadingLayer::dofunc(float /*dt*/)
 {
   ++_step;
   if (_step == 0) {
+    // The engine keeps no frame-animation cache; textures nothing holds go.
     Director::getInstance()->getTextureCache()->removeUnusedTextures();
   }
   const int mode = GameController::getInstance()->getChooseVornMode();
@@ -181,7 +215,7 @@ void LoadingLayer::dofunc(float /*dt*/)
     case 1: runEnterDungeon(_step, mode); break;
     case 2: runLeaveDungeon(_step, mode, true); break;
     case 3: runLeaveDungeon(_step, mode, false); break;
-    case 4: runTownWork(_step); break;
+    case 4: runTownWork(_step, mode); break;
     case 5: GameController::getInstance()->removeVornArchivePoint(); break;
     default: break;
   }
@@ -228,11 +262,7 @@ void LoadingLayer::runEnterDungeon(int step, int mode)
     game->setWhriteToDb(true);
   }
   if (step == 4) {
-    for (const char* sheet : kDungeonSheets) {
-      if (FileUtils::getInstance()->isFileExist(sheet)) {
-        SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
-      }
-    }
+    addSheets(kDungeonSheets);
   }
 }
 
@@ -243,22 +273,58 @@ void LoadingLayer::runLeaveDungeon(int step, int mode, bool finished)
     DataController::setNextVornRewardIDs("");
     if (finished) {
       game->copyValuesFromTemp(mode);
+      closeRunTables();
+    } else {
+      game->setSuppressDungeonSave(false);
     }
+    // Each manager copies its run tables back (finished runs) or drops the run's changes.
     HeroRecords::leaveRun(mode, finished);
     goodsrun::leaveRun(mode, finished);
     BattleRules::leaveRun(mode, finished);
-    closeRunTables();
-    game->removeVornArchivePoint();
+  }
+  // A finished run keeps its copy until step 1 took it back; a lost one drops it here.
+  if (step == 2) {
+    if (finished) {
+      MapManager::getInstance()->clearFloor();
+    } else {
+      DataController::setIsCrash(false);
+      game->removeVornArchivePoint();
+      closeRunTables();
+    }
+  }
+  if (step == 3) {
+    if (!finished) {
+      MapManager::getInstance()->clearFloor();
+    }
+    markRunOver(mode, finished);
+    if (finished) {
+      game->setIsRunEnded(true);
+      DataController::setIsCrash(false);
+      game->removeVornArchivePoint();
+    }
   }
   if (step == 4 || step == 5) {
-    runTownWork(step);
+    runTownWork(step, mode);
   }
 }
 
-void LoadingLayer::runTownWork(int step)
+void LoadingLayer::runTownWork(int step, int mode)
 {
+  GameController* game = GameController::getInstance();
   if (step == 4) {
-    GameController::getInstance()->setLocation(3);
+    game->setLocation(3);
+  }
+  if (step == 5) {
+    addSheets(kTownSheets);
+    if (mode == 1 && _loadingType == 2) {
+      CloudStorageManager::getInstance()->saveCurrentPlayer(nullptr);
+    }
+    WebRequestController* web = WebRequestController::getInstance();
+    web->httpRequestMainProfile();
+    web->httpRequestActivity(nullptr);
+    game->initPlayerMarkId(getDeviceId());
+    web->httpRequestPlayerLogin(_loadingType);
+    game->updateCrossDaysLocalData();
   }
   if (step == 5) {
     HeroRecords::loadForTown();
@@ -271,6 +337,7 @@ void LoadingLayer::goToTown(int mode)
   if (_loadingType != 8 && (mode == 4 || mode == 5)) {
     GameController* game = GameController::getInstance();
     game->setCurrentFloor(200000);
+    MapManager::getInstance()->clearFloor();
     game->setChooseVornMode(mode);
     Director::getInstance()->replaceScene(LoadingLayer::createScene(9));
     return;
@@ -286,11 +353,17 @@ void LoadingLayer::goToTown(int mode)
 void LoadingLayer::selReplaceScene(float /*dt*/)
 {
   Director* director = Director::getInstance();
-  const int mode = GameController::getInstance()->getChooseVornMode();
+  GameController* game = GameController::getInstance();
+  const int mode = game->getChooseVornMode();
+  game->setIsBarFloor(_loadingType == 7);
+  game->setIsSpecialFloor(_loadingType == 9);
   switch (_loadingType) {
     case 0:
     case 5: director->replaceScene(MainScene::createScene()); break;
-    case 1: director->replaceScene(GameLayer::createScene()); break;
+    case 1:
+      game->setIsRunEnded(false);
+      director->replaceScene(GameLayer::createScene());
+      break;
     case 2:
     case 3:
     case 8: goToTown(mode); break;
@@ -298,6 +371,12 @@ void LoadingLayer::selReplaceScene(float /*dt*/)
     case 7:
     case 9:
       SoundController::StopBGM();
+      if (_loadingType == 7) {
+        RecordManager::getInstance()->playSceneMusic(RecordManager::kTavern, false);
+      } else {
+        RecordManager::getInstance()->playRecordMusic(RecordManager::kGhostIslandRecord);
+      }
+      game->setIsRunEnded(false);
       director->replaceScene(GameLayer::createScene());
       break;
     default: break;

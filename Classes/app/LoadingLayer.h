@@ -35,7 +35,7 @@ class LoadingLayer : public cocos2d::Layer {
   void runTableSetUp(int step, int mode);
   void runEnterDungeon(int step, int mode);
   void runLeaveDungeon(int step, int mode, bool finished);
-  void runTownWork(int step);
+  void runTownWork(int step, int mode);
   void goToTown(int mode);
   void loadNpcPlayers();
 

@@ -3,7 +3,7 @@
 #include "app/DeviceFunctions.h"
 #include "app/LoadingLayer.h"
 #include "app/MazeLayer.h"
-#include "data/DataController.h"
+#include "state/GameController.h"
 
 USING_NS_CC;
 
@@ -80,7 +80,7 @@ void LogoVideoLayer::enterGame(float /*dt*/)
   unschedule(CC_SCHEDULE_SELECTOR(LogoVideoLayer::enterGame));
   runAction(Sequence::create(FadeOut::create(0.3f), CallFunc::create([this] {
                                setOpacity(0);
-                               if (DataController::getIncredibleMaze()) {
+                               if (GameController::getInstance()->getIsMaze()) {
                                  MazeLayer::setNextScene([] { return LoadingLayer::createScene(0); });
                                  Director::getInstance()->replaceScene(MazeLayer::createScene([] {}));
                                  return;

@@ -29,10 +29,28 @@ bool isLaterUtcDay(long long earlier, long long later)
 
 }  // namespace
 
+namespace {
+UpdatePrompt* sharedPrompt = nullptr;
+}
+
 UpdatePrompt* UpdatePrompt::getInstance()
 {
-  static UpdatePrompt* instance = new UpdatePrompt();
-  return instance;
+  if (!sharedPrompt) {
+    sharedPrompt = new UpdatePrompt();
+  }
+  return sharedPrompt;
+}
+
+void UpdatePrompt::destroyInstance()
+{
+  delete sharedPrompt;
+  sharedPrompt = nullptr;
+}
+
+UpdatePrompt::~UpdatePrompt()
+{
+  drop(_forcedDialog);
+  drop(_optionalDialog);
 }
 
 UpdatePrompt::UpdatePrompt()

@@ -10,6 +10,9 @@ class TipsLayer;
 class UpdatePrompt {
  public:
   static UpdatePrompt* getInstance();
+  // Deletes the shared instance (a fresh start in tests); the next getInstance makes a new one.
+  static void destroyInstance();
+  ~UpdatePrompt();
 
   void judgeUpdateVersion(bool forcedNow);
 

@@ -10,7 +10,9 @@
 #include "scene/LayerColor.h"
 
 #include <algorithm>
-#include <sstream>
+#include <charconv>
+#include <limits>
+#include <vector>
 
 namespace {
 
@@ -38,15 +40,48 @@ void FloorViewScene::addBackground(int style, float scale)
   addChild(background);
 }
 
+bool FloorViewRequest::parseNumber(const std::string& text, int lowest, int highest, int& out)
+{
+  if (text.empty() || text.front() < '0' || text.front() > '9') {
+    return false;
+  }
+  long long value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < lowest || value > highest) {
+    return false;
+  }
+  out = static_cast<int>(value);
+  return true;
+}
+
+bool FloorViewRequest::parseSeed(const std::string& text, unsigned long long& out)
+{
+  if (text.empty() || text.front() < '0' || text.front() > '9') {
+    return false;
+  }
+  unsigned long long value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) {
+    return false;
+  }
+  out = value;
+  return true;
+}
+
 bool FloorViewRequest::parse(const std::string& text, FloorViewRequest& request)
 {
-  std::istringstream in(text);
+  std::vector<std::string> parts(1);
+  for (const char c : text) {
+    if (c == ':') {
+      parts.emplace_back();
+    } else {
+      parts.back() += c;
+    }
+  }
   FloorViewRequest read;
-  char a = 0;
-  char b = 0;
-  char c = 0;
-  if (!(in >> read.mode >> a >> read.difficulty >> b >> read.floor >> c >> read.seed) || a != ':' || b != ':' || c != ':' ||
-      !in.eof() || read.mode < 1 || read.mode > 5 || read.difficulty < 1 || read.floor < 1) {
+  if (parts.size() != 4 || !parseNumber(parts[0], 1, kModes, read.mode) ||
+      !parseNumber(parts[1], 1, std::numeric_limits<int>::max(), read.difficulty) ||
+      !parseNumber(parts[2], 1, std::numeric_limits<int>::max(), read.floor) || !parseSeed(parts[3], read.seed)) {
     return false;
   }
   request = read;
@@ -96,7 +131,13 @@ bool FloorViewScene::init(const FloorViewRequest& request)
   const cocos2d::Size grid(static_cast<float>(floor->width) + 2 * kFogMargin, static_cast<float>(floor->height) + 2 * kFogMargin);
   fogLayer = WarShadowLayer::create("war_shadow_big", grid, tile, cocos2d::Vec2(-kFogMargin, -kFogMargin), cocos2d::Size::ZERO);
   fogLayer->setPosition(cocos2d::Vec2(-0.5f * tile.width, -0.5f * tile.height));
-  mapLayer->addChild(fogLayer, 5000);
+  // Above the whole map layer, whose animated objects sort by depth far above any fixed z-order:
+  // the fog gets the map's place and scale in a holder of its own, drawn after the map.
+  auto* fogHolder = cocos2d::Node::create();
+  fogHolder->setScale(scale);
+  fogHolder->setPosition(mapLayer->getPosition());
+  fogHolder->addChild(fogLayer);
+  addChild(fogHolder);
   for (const auto& [radius, centres] : floor->openedShadows) {
     for (const auto& centre : centres) {
       fogLayer->openAround(centre, radius);

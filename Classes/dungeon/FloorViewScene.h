@@ -20,8 +20,13 @@ struct FloorViewRequest {
   int floor = 1;
   unsigned long long seed = 1;
 
+  static constexpr int kModes = 5;
+
   // False (and the request unchanged) for text that is not four whole numbers in range.
   static bool parse(const std::string& text, FloorViewRequest& request);
+  // Whole decimal text only: no sign, space, fraction or trailing character, nothing out of range.
+  static bool parseNumber(const std::string& text, int lowest, int highest, int& out);
+  static bool parseSeed(const std::string& text, unsigned long long& out);
 };
 
 // A generated floor drawn whole, scaled to the screen, under the fog the hero sees from the entrance.

@@ -1,7 +1,14 @@
 #include "dungeon/GameControllerFloorState.h"
 
 #include "hero/HeroManager.h"
+#include "app/TestConfig.h"
 #include "state/GameController.h"
+
+GameControllerFloorState* GameControllerFloorState::shared()
+{
+  static GameControllerFloorState state;
+  return &state;
+}
 
 int GameControllerFloorState::getChooseVornMode() const { return GameController::getInstance()->getChooseVornMode(); }
 
@@ -14,3 +21,20 @@ int GameControllerFloorState::getDailyDungeonStyleIndex() const { return GameCon
 int GameControllerFloorState::getLanguage() const { return GameController::getLanguage(); }
 
 int GameControllerFloorState::getHeroLevel() const { return HeroManager::getInstance()->nowLevel; }
+
+bool GameControllerFloorState::inTavernScene() const { return GameController::getInstance()->getIsBarFloor(); }
+
+bool GameControllerFloorState::inSpecialFloorScene() const { return GameController::getInstance()->getIsSpecialFloor(); }
+
+int GameControllerFloorState::getTestConfigInt(const std::string& key) const
+{
+  const TestConfig* config = TestConfig::getInstance();
+  if (key == "rareMonsterCount") {
+    return config->rareMonsterCount;
+  }
+  if (key == "rareMonsterRare") {
+    return config->rareMonsterRare;
+  }
+  const auto found = config->getValues().find(key);
+  return found == config->getValues().end() ? 0 : found->second.asInt();
+}

@@ -1,5 +1,8 @@
 #include "dungeon/GameLayer.h"
 
+#include "dungeon/GameControllerFloorState.h"
+#include "dungeon/MapManager.h"
+
 #include "app/LoadingLayer.h"
 #include "app/SceneSwitchNode.h"
 #include "state/GameController.h"
@@ -25,6 +28,8 @@ bool GameLayer::init()
   }
   _LAYER_ID = "GameLayer";
   GameController::getInstance()->setLocation(2);
+  // Floors of this run read the real game state and the developer configuration.
+  MapManager::getInstance()->setGameState(GameControllerFloorState::shared());
   const Size size = Director::getInstance()->getWinSize();
   addChild(LayerColor::create(Color4B(28, 24, 36, 255)));
 

@@ -2,9 +2,15 @@
 
 #include "base/Director.h"
 
+namespace {
+// The block skeletons are shared by every background layer alive; the last one lets them go.
+int liveLayers = 0;
+}  // namespace
+
 MapBackgroundLayer* MapBackgroundLayer::create(int type)
 {
   auto* layer = new MapBackgroundLayer();
+  ++liveLayers;
   if (!layer->init(type)) {
     delete layer;
     return nullptr;
@@ -17,7 +23,9 @@ MapBackgroundLayer::~MapBackgroundLayer()
 {
   removeAllChildren();
   blocks.clear();
-  MapBackgroudBlock::clearCaches();
+  if (--liveLayers == 0) {
+    MapBackgroudBlock::clearCaches();
+  }
 }
 
 bool MapBackgroundLayer::init(int type)

@@ -3,17 +3,22 @@
 #include "data/DataController.h"
 #include "data/HeaderStringConstants.h"
 #include "state/GameControllerColumns.h"
+#include "ui/LockViewLayer.h"
 
 #include "app/Application.h"
 #include "base/Director.h"
 #include "event/EventDispatcher.h"
 #include "io/FileUtils.h"
+#include "scene/Scene.h"
 
 #include <cstdlib>
 
 using namespace GameColumns;
 
 namespace {
+
+// Above every screen and dialog of the running scene.
+constexpr int kLockViewZOrder = 10001;
 
 const char* const kConfigPlists[] = {
     "vornEventBuff.plist", "vornEventBuffTwo.plist", "vornEventBuffThree.plist", "vornEventBuffFour.plist",
@@ -33,15 +38,61 @@ std::string updateSql(const std::string& table, const char* column, bool byId)
 
 } // namespace
 
+namespace {
+GameController* sharedGame = nullptr;
+}
+
 GameController* GameController::getInstance()
 {
-  static GameController* instance = new GameController();
-  return instance;
+  if (!sharedGame) {
+    sharedGame = new GameController();
+  }
+  return sharedGame;
+}
+
+void GameController::destroyInstance()
+{
+  CC_SAFE_RELEASE_NULL(sharedGame);
+}
+
+void GameController::showLockView(bool dimmed, bool withCircle)
+{
+  removeLockView();
+  cocos2d::Scene* scene = cocos2d::Director::getInstance()->getRunningScene();
+  LockViewLayer* view = scene ? LockViewLayer::create(dimmed, withCircle) : nullptr;
+  if (!view) {
+    return;
+  }
+  view->setName("LockViewLayer");
+  scene->addChild(view, kLockViewZOrder);
+  _lockView = view;
+  _lockViewAlive = view->getHandle();
+}
+
+void GameController::removeLockView()
+{
+  // The view may have gone with its scene; the handle tells.
+  if (isLockViewShown()) {
+    _lockView->removeFromParent();
+  }
+  _lockView = nullptr;
+  _lockViewAlive.reset();
+}
+
+bool GameController::isLockViewShown() const
+{
+  return _lockView && !LockViewLayer::isWildPointer(_lockViewAlive) && _lockView->getParent();
 }
 
 GameController::GameController()
 {
   _networkTime = DataController::getNetworkTime();
+  _playTime = DataController::getPlayGameTime();
+  _chinese = getLanguage() == 1;
+  if (_chinese) {
+    _maze = DataController::getIncredibleMaze();
+    _mazeUrl = DataController::getUrlMaze();
+  }
   for (const char* plist : kConfigPlists) {
     _configTables[plist] = cocos2d::FileUtils::getInstance()->getValueMapFromFile(plist);
   }

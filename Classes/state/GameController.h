@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,6 +33,8 @@ class GameController : public cocos2d::Node {
   enum class SaveState { NoSave, Saved, Unreadable };
 
   static GameController* getInstance();
+  // Deletes the shared instance (a fresh start in tests); the next getInstance makes a new one.
+  static void destroyInstance();
 
   bool getWhriteToDb() const { return _writeToDb; }
   void setWhriteToDb(bool on) { _writeToDb = on; }
@@ -162,6 +165,38 @@ class GameController : public cocos2d::Node {
   void setFreeRevival(bool on) { _freeRevival = on; }
   int getLocation() const { return _location; }
   void setLocation(int location) { _location = location; }
+
+  // --- Run-time flags other features read and write ---
+  // The special floor of a ghost-island run (set by the second loading before it).
+  bool getIsSpecialFloor() const { return _specialFloor; }
+  void setIsSpecialFloor(bool on) { _specialFloor = on; }
+  // The bar floor reached from the town's warehouse.
+  bool getIsBarFloor() const { return _barFloor; }
+  void setIsBarFloor(bool on) { _barFloor = on; }
+  // Set when a dungeon run ends, cleared when one starts; the town reads and clears it.
+  bool getIsRunEnded() const { return _runEnded; }
+  void setIsRunEnded(bool on) { _runEnded = on; }
+  // Set when a run restarts from its "_temp" copy after an unclean exit.
+  bool getIsResumedRun() const { return _resumedRun; }
+  void setIsResumedRun(bool on) { _resumedRun = on; }
+  // Set by a confirmed exit from the dungeon: going to the background then saves no run.
+  bool getSuppressDungeonSave() const { return _suppressDungeonSave; }
+  void setSuppressDungeonSave(bool on) { _suppressDungeonSave = on; }
+  // 1: the community service keeps the scores; 2: the leaderboard server keeps the player record.
+  int getOnlineMode() const { return _onlineMode; }
+  void setOnlineMode(int mode) { _onlineMode = mode; }
+  // The start image maze after the logo, and its link: simplified Chinese only.
+  bool getIsMaze() const { return _maze; }
+  const std::string& getMazeUrl() const { return _mazeUrl; }
+  bool getIsChinese() const { return _chinese; }
+  int getPlayTime() const { return _playTime; }
+  // The grey matrix copied onto pictures of cards and entries not yet obtained.
+  const std::array<float, 16>& getColorMatrix() const { return _colorMatrix; }
+
+  // A fresh full-screen lock view on the running scene; the earlier one, if any, goes.
+  void showLockView(bool dimmed, bool withCircle);
+  void removeLockView();
+  bool isLockViewShown() const;
 
   // --- Root-table accessors ---
   void setVersion(const std::string& version);
@@ -411,6 +446,20 @@ class GameController : public cocos2d::Node {
   bool _freeRevival = false;
   bool _isNewPlayerMarkId = false;
   int _location = 3;
+  bool _specialFloor = false;
+  bool _barFloor = false;
+  bool _runEnded = false;
+  bool _resumedRun = false;
+  bool _suppressDungeonSave = false;
+  int _onlineMode = 0;
+  bool _maze = false;
+  std::string _mazeUrl;
+  bool _chinese = false;
+  int _playTime = 0;
+  std::array<float, 16> _colorMatrix{0.3f, 0.3f, 0.3f, 0.f, 0.3f, 0.3f, 0.3f, 0.3f,
+                                     0.11f, 0.11f, 0.11f, 0.f, 0.f, 0.f, 0.f, 1.f};
+  cocos2d::Node* _lockView = nullptr;
+  std::weak_ptr<const bool> _lockViewAlive;
 
   std::map<std::string, cocos2d::ValueMap> _configTables;
   cocos2d::GLProgram* _filterProgram = nullptr;

@@ -1,5 +1,8 @@
 #include "state/GameController.h"
 
+#include "ui/RecordManager.h"
+#include "ui/SoundController.h"
+
 #include "data/DataController.h"
 #include "state/GameControllerColumns.h"
 
@@ -190,10 +193,10 @@ bool GameController::isMusicOn()
   return _musicFlag != 0;
 }
 
-// The audio side (effect hooks, scene music) joins when the sound area exists.
 void GameController::setSoundFlag(bool on)
 {
   _soundFlag = on ? 1 : 0;
+  on ? SoundController::OpenEFFECT() : SoundController::StopEFFECT();
   write(gameColumn(COL_NAME_SOUND_FLAG), number(_soundFlag));
   DataController::setIncredibleMazeSoundFlag(on);
 }
@@ -201,6 +204,23 @@ void GameController::setSoundFlag(bool on)
 void GameController::setMusicFlag(bool on)
 {
   _musicFlag = on ? 1 : 0;
+  // The cache is set first: the music manager asks it before it plays.
+  if (!on) {
+    SoundController::StopBGM();
+  } else if (_location == 2) {
+    const int mode = getChooseVornMode();
+    const int kind = mode == 1 ? RecordManager::kMainRun : mode == 2 ? RecordManager::kDreamRun
+                     : (mode >= 3 && mode <= 5) ? RecordManager::kEndlessRun : 0;
+    if (kind != 0) {
+      RecordManager::getInstance()->playSceneMusic(kind, false);
+    }
+  } else if (_barFloor) {
+    RecordManager::getInstance()->playSceneMusic(RecordManager::kTavern, false);
+  } else if (_specialFloor) {
+    RecordManager::getInstance()->playRecordMusic(RecordManager::kGhostIslandRecord);
+  } else {
+    RecordManager::getInstance()->playSceneMusic(RecordManager::kTown, false);
+  }
   write(gameColumn(COL_NAME_MUSIC_FLAG), number(_musicFlag));
   DataController::setIncredibleMusicSoundFlag(on);
 }

@@ -2,16 +2,26 @@
 
 #include <sys/time.h>
 
+double timeMillisOf(long long seconds, long long microseconds)
+{
+  return static_cast<double>(seconds) * 1000.0 + static_cast<double>(microseconds) / 1000.0;
+}
+
+double timeSecondsOf(long long seconds, long long microseconds)
+{
+  return static_cast<double>(seconds) + static_cast<double>(microseconds) / 1000000.0;
+}
+
 double getCurrentTimeMillis()
 {
   timeval now{};
   gettimeofday(&now, nullptr);
-  return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_usec) / 1000.0;
+  return timeMillisOf(now.tv_sec, now.tv_usec);
 }
 
 double getCurrentTimeSeconds()
 {
   timeval now{};
   gettimeofday(&now, nullptr);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_usec) / 1000000.0;
+  return timeSecondsOf(now.tv_sec, now.tv_usec);
 }

@@ -110,6 +110,7 @@ void RewardLayer::buildProgress(float width)
       {"513002", _run.experienceGained}, {"513003", _run.levelsGained}, {"513004", _run.goldGained}};
   for (size_t i = 0; i < 3; ++i) {
     Node* row = createRoleInfo(text(values[i].first), std::to_string(values[i].second));
+    row->setName(std::string("row") + values[i].first);
     row->setPosition(width / 2, y(rows[i + 1]));
     addChild(row);
   }
@@ -203,6 +204,7 @@ Node* RewardLayer::createRoleInfo(const std::string& captionText, const std::str
   number->setScale(scale);
   caption->setPosition(wide ? -110.f : -90.f, 0);
   number->setPosition(100, 0);
+  number->setName("value");
   node->addChild(caption);
   node->addChild(number);
   return node;

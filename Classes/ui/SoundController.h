@@ -15,6 +15,11 @@ class SoundController {
   // The track the music-record manager plays; -1 when none.
   static void setMusicTrack(int audioId);
   static int getMusicTrack();
+  // Kept for their callers (a boss's phases, the sound switch, the start screen): effects are
+  // switched by the game state's sound flag alone, so these change nothing.
+  static void setEffectVolume(float /*volume*/) {}
+  static void StopEFFECT() {}
+  static void OpenEFFECT() {}
 
  private:
   static int play(int sound, bool loop);

@@ -33,11 +33,17 @@ const char* buffTableName(int buffId)
 
 const ValueMap& buffTable(int buffId)
 {
+  // Tables read are kept; a missing one is looked for again next time (a download may bring it).
   static std::map<std::string, ValueMap> loaded;
+  static ValueMap missing;
   const std::string name = buffTableName(buffId);
   auto found = loaded.find(name);
   if (found == loaded.end()) {
-    found = loaded.emplace(name, FileUtils::getInstance()->getValueMapFromFile(name)).first;
+    ValueMap table = FileUtils::getInstance()->getValueMapFromFile(name);
+    if (table.empty()) {
+      return missing;
+    }
+    found = loaded.emplace(name, std::move(table)).first;
   }
   return found->second;
 }
@@ -97,7 +103,8 @@ TipsFlutterManager* TipsFlutterManager::getInstance()
   return instance;
 }
 
-TipsFlutterManager::TipsFlutterManager()
+// The sheets of every tip; asked for at each tip, as a restarted director has dropped them.
+static void loadTipSheets()
 {
   auto* cache = SpriteFrameCache::getInstance();
   for (const char* sheet : {"ui_tips.plist", "box_quality_sheet.plist", "general_icon_item.plist",
@@ -105,6 +112,11 @@ TipsFlutterManager::TipsFlutterManager()
                             "general_ui_symbol.plist", "game_ui_details.plist", "pet_icon_equipment.plist"}) {
     cache->addSpriteFramesWithFile(sheet);
   }
+}
+
+TipsFlutterManager::TipsFlutterManager()
+{
+  loadTipSheets();
 }
 
 void TipsFlutterManager::addNormal(TipsFlutterType kind, int value1, int value2, const std::string& text)
@@ -142,6 +154,7 @@ void TipsFlutterManager::updateTime(float dt)
 void TipsFlutterManager::showTips()
 {
   if (!_tip) return;
+  loadTipSheets();
   Node* node = nullptr;
   switch (_tip->kind) {
     case TipsFlutterType::TEXT: node = createTextNote(); break;
@@ -154,7 +167,7 @@ void TipsFlutterManager::showTips()
 Node* TipsFlutterManager::createIconNote() const
 {
   auto* node = Node::create();
-  auto* panel = Sprite::createWithSpriteFrameName(kArticlePanel);
+  auto* panel = IconSprite::create(kArticlePanel);
   node->addChild(panel);
 
   std::string iconFrame = "symbol_gaming_money.png";
@@ -191,7 +204,7 @@ Node* TipsFlutterManager::createIconNote() const
 Node* TipsFlutterManager::createTextNote() const
 {
   auto* node = Node::create();
-  auto* panel = Sprite::createWithSpriteFrameName(kArticlePanel);
+  auto* panel = IconSprite::create(kArticlePanel);
   node->addChild(panel);
   auto* text = tipLabel(_tip->text, kTipColor);
   panel->addChild(text);
@@ -203,7 +216,7 @@ Node* TipsFlutterManager::createTextNote() const
 Node* TipsFlutterManager::createBuffNote() const
 {
   auto* node = Node::create();
-  auto* panel = Sprite::createWithSpriteFrameName("ui_details_black.png");
+  auto* panel = IconSprite::create("ui_details_black.png");
   node->addChild(panel);
 
   const ValueMap& table = buffTable(_tip->value1);

@@ -1,10 +1,22 @@
 #include "web/WebPrompter.h"
 
+#include "state/GameController.h"
+
 #include "base/Director.h"
 #include "ui/LocalString.h"
 #include "ui/TipsLayer.h"
 
 USING_NS_CC;
+
+void WebPrompter::showLockView()
+{
+  GameController::getInstance()->showLockView(true, true);
+}
+
+void WebPrompter::removeLockView()
+{
+  GameController::getInstance()->removeLockView();
+}
 
 void WebPrompter::confirm(const std::string& message, std::function<void()> onConfirm, std::function<void()> onCancel)
 {

@@ -36,7 +36,24 @@ WebReply replyOf(HttpResponse* response)
   return WebReply::of(response->isSucceed(), code, std::string(data->begin(), data->end()));
 }
 
+int inFlight = 0;
+
+// The handler of one request; the request counts as answered once its handler has run.
+WebRequestFrame::Handler counted(WebRequestFrame::Handler handler)
+{
+  ++inFlight;
+  return [handler = std::move(handler)](const WebReply& reply) {
+    --inFlight;
+    handler(reply);
+  };
+}
+
 }  // namespace
+
+int WebRequestFrame::requestsInFlight()
+{
+  return inFlight;
+}
 
 void WebRequestFrame::send(const WebRequestParams& params, Handler handler)
 {
@@ -65,8 +82,9 @@ void WebRequestFrame::sendUrl(const std::string& url, const WebRequestParams& pa
 
   auto* request = new HttpRequest();
   request->setRequestType(params.type);
-  request->setResponseCallback(
-      [handler = std::move(handler)](HttpClient*, HttpResponse* response) { handler(replyOf(response)); });
+  request->setResponseCallback([handler = counted(std::move(handler))](HttpClient*, HttpResponse* response) {
+    handler(replyOf(response));
+  });
   request->setUrl(url);
   if (!params.body.empty()) {
     request->setRequestData(params.body.data(), params.body.size());
@@ -81,5 +99,5 @@ void WebRequestFrame::sendUrl(const std::string& url, const WebRequestParams& pa
 void WebRequestFrame::failLater(Handler handler)
 {
   Director::getInstance()->getScheduler()->performFunctionInCocosThread(
-      [handler = std::move(handler)]() { handler(WebReply::none()); });
+      [handler = counted(std::move(handler))]() { handler(WebReply::none()); });
 }

@@ -32,6 +32,8 @@ class WebRequestFrame {
   static void send(const WebRequestParams& params, Handler handler);
   // A GET of a full http or https address (pictures); anything else fails on the next frame.
   static void fetch(const std::string& url, Handler handler);
+  // Requests sent whose handler has not run yet (answered, refused or timed out).
+  static int requestsInFlight();
 
  private:
   static void sendUrl(const std::string& url, const WebRequestParams& params, Handler handler);

@@ -306,6 +306,7 @@ void AudioEngine::end()
   state.reportedFailures.clear();
   state.lastStartByProfile.clear();
   state.maxInstances = kChannelCount;
+  state.nextId = 1;
   state.initialized = false;
 }
 

@@ -52,6 +52,8 @@ TestDriver::TestDriver(const Size& frameSize, const Size& designSize, Resolution
   }
   _view->retain();
   _view->setDesignResolutionSize(designSize.width, designSize.height, policy);
+  // Textures, frames and fonts loaded before this driver's context existed are of no use in it.
+  Director::getInstance()->reset();
   Director::getInstance()->setOpenGLView(_view);
 }
 

@@ -1,11 +1,25 @@
 #include "AppController.h"
 
+#include "app/PlatformServices.h"
 #include "base/Log.h"
+
+#include <memory>
 
 namespace {
 const char* const kLaunchOrder[] = {"chat-app", "social-network", "community", "analytics",
                                     "push",     "second-ad-network", "second-analytics", "ad-mediation"};
-}
+
+// The desktop form of the platform's reminders and launch modules: each call goes to the partner log.
+class DesktopPlatformServices : public PlatformServices {
+ public:
+  void scheduleReminder(const std::string& text) override { PartnerService("reminders").record("schedule \"" + text + "\""); }
+  void cancelReminders() override { PartnerService("reminders").record("cancel all"); }
+  void startModule(const std::string& name, const std::string& detail) override
+  {
+    PartnerService(name).record("start (local stand-in, nothing sent; " + detail + ")");
+  }
+};
+}  // namespace
 
 AppController* AppController::getInstance()
 {
@@ -15,6 +29,7 @@ AppController* AppController::getInstance()
 
 void AppController::didFinishLaunching()
 {
+  PlatformServices::install(std::make_unique<DesktopPlatformServices>());
   _services.clear();
   for (const char* name : kLaunchOrder) {
     _services.emplace_back(name);

@@ -56,7 +56,7 @@ Options parseOptions(int argc, char** argv)
     } else if (arg == "--floor" && hasValue) {
       options.demo = options.floorView = true;
       if (!FloorViewRequest::parse(argv[++i], options.floor)) {
-        options.error = "--floor needs MODE:DIFFICULTY:FLOOR:SEED";
+        options.error = std::string("--floor '") + argv[i] + "': needs MODE:DIFFICULTY:FLOOR:SEED, whole numbers, mode 1 to 5";
       }
     } else if (arg == "--help" || arg == "-h") {
       options.help = true;
@@ -127,20 +127,27 @@ int main(int argc, char** argv)
         },
         &app, 0.f, 0, 0.f, false, "gallery");
   }
+  bool floorMissing = false;
   if (options.floorView) {
     cocos2d::Director::getInstance()->getScheduler()->schedule(
-        [&options](float) {
+        [&options, &floorMissing](float) {
           AppDelegate::setResourceSearchPaths();
           if (FloorViewScene* scene = FloorViewScene::create(options.floor)) {
             cocos2d::Director::getInstance()->replaceScene(scene);
+            return;
           }
+          // Nothing to show: no demo scene in its place, and no screenshot.
+          std::fprintf(stderr, "vorn: there is no floor %d at difficulty %d in mode %d (seed %llu)\n", options.floor.floor,
+                       options.floor.difficulty, options.floor.mode, options.floor.seed);
+          floorMissing = true;
+          cocos2d::Director::getInstance()->end();
         },
         &app, 0.f, 0, 0.f, false, "floor");
   }
   bool saved = true;
   if (options.frames > 0) {
     app.setFrameLimit(options.frames, [&] {
-      if (!options.screenshot.empty()) {
+      if (!options.screenshot.empty() && !floorMissing) {
         saved = saveLastFrame(options.screenshot);
       }
     });
@@ -151,6 +158,9 @@ int main(int argc, char** argv)
   const int code = app.run();
   if (!options.demo) {
     AppController::getInstance()->willTerminate();
+  }
+  if (floorMissing) {
+    return 1;
   }
   return code != 0 ? code : (saved ? 0 : 1);
 }

@@ -5,10 +5,13 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+#include <sys/wait.h>
 
 USING_NS_CC;
 using cocos2d::testing::TestDriver;
@@ -37,6 +40,19 @@ TEST(AppDelegateTest, DesignResolutionFollowsTheFrame)
     EXPECT_EQ(chosen.size.width, c.design.width) << c.frame.width << "x" << c.frame.height;
     EXPECT_EQ(chosen.size.height, c.design.height) << c.frame.width << "x" << c.frame.height;
     EXPECT_EQ(chosen.policy, c.policy) << c.frame.width << "x" << c.frame.height;
+  }
+}
+
+TEST(AppDelegateTest, TheTextureSheetKeyIsThirtyTwoHexDigitsOrNone)
+{
+  const std::pair<const char*, bool> cases[] = {
+      {"0123456789abcdefABCDEF0123456789", true}, {"", false}, {nullptr, false},
+      {"0123456789abcdef0123456789abcde", false},    // 31 digits
+      {"0123456789abcdef0123456789abcdef0", false},  // 33 digits
+      {"0123456789abcdef0123456789abcdeg", false},
+  };
+  for (const auto& [hex, accepted] : cases) {
+    EXPECT_EQ(AppDelegate::applyTextureSheetKey(hex), accepted) << (hex ? hex : "(none)");
   }
 }
 
@@ -127,6 +143,7 @@ TEST(VornBinaryTest, HeadlessRunSavesTheLastFrame)
 TEST(VornBinaryTest, PartnerServicesStartInOrderWithoutWritingTheirKeys)
 {
   const std::string dataDir = std::getenv("VORN_DATA_DIR");
+  std::filesystem::remove(dataDir + "/partner_services.log");  // earlier runs of this process append to it
   setenv("VORN_ANALYTICS_KEY", "0123456789abcdef01234567", 1);
   ASSERT_EQ(runVorn("--headless --frames 3"), 0);
   unsetenv("VORN_ANALYTICS_KEY");
@@ -136,11 +153,33 @@ TEST(VornBinaryTest, PartnerServicesStartInOrderWithoutWritingTheirKeys)
     EXPECT_EQ(line.find("0123456789abcdef"), std::string::npos) << line;
     lines.push_back(line);
   }
-  ASSERT_EQ(lines.size(), 9u);
+  // Eight platform services, then the delegate's launch: reminders cancelled, the ad-mediation
+  // bridge and the crash reporter; the logout report at the end.
+  ASSERT_EQ(lines.size(), 12u);
   EXPECT_EQ(lines.front().rfind("chat-app: start", 0), 0u);
   EXPECT_NE(lines[3].find("analytics: start (local stand-in, nothing sent; key set)"), std::string::npos);
+  EXPECT_EQ(lines[8], "reminders: cancel all");
+  EXPECT_EQ(lines[9].rfind("ad-mediation: start", 0), 0u);
+  EXPECT_NE(lines[9].find("logging on"), std::string::npos);
+  EXPECT_EQ(lines[10].rfind("crash-reporter: start", 0), 0u);
   EXPECT_EQ(lines.back(), "analytics: play-time logout report");
+
+  // Simplified Chinese also starts the publisher's ad module, named after the game.
+  std::filesystem::remove(dataDir + "/partner_services.log");
+  setenv("VORN_LANGUAGE", "zh-CN", 1);
+  ASSERT_EQ(runVorn("--headless --frames 3"), 0);
+  unsetenv("VORN_LANGUAGE");
+  std::ifstream chinese(dataDir + "/partner_services.log");
+  lines.clear();
+  for (std::string line; std::getline(chinese, line);) {
+    lines.push_back(line);
+  }
+  ASSERT_EQ(lines.size(), 13u);
+  EXPECT_EQ(lines[11], "publisher-ads: start (local stand-in, nothing sent; vorn)");
+
+  std::filesystem::remove(dataDir + "/partner_services.log");
   EXPECT_EQ(runVorn("--demo --headless --frames 3"), 0);
+  EXPECT_FALSE(std::filesystem::exists(dataDir + "/partner_services.log")) << "the demo starts no partner service";
 }
 
 TEST(VornBinaryTest, BadOptionsExitWithUsage)
@@ -149,6 +188,67 @@ TEST(VornBinaryTest, BadOptionsExitWithUsage)
   for (const char* arguments : {"--frames", "--frames -3", "--frames 12x", "--bogus", "--headless --screenshot x.png"}) {
     EXPECT_EQ(runVorn(arguments), 2) << arguments;
   }
+}
+
+TEST(VornBinaryTest, AFloorThatCannotBeBuiltEndsWithAMessageAndNoPicture)
+{
+  const std::string shot = std::string(std::getenv("VORN_DATA_DIR")) + "/floor.png";
+  for (const char* floor : {"1:1:99999:7", "4:1:1:7"}) {
+    std::filesystem::remove(shot);
+    EXPECT_EQ(runVorn(std::string("--headless --floor ") + floor + " --screenshot " + shot), 1) << floor;
+    EXPECT_FALSE(std::filesystem::exists(shot)) << floor;
+  }
+  EXPECT_EQ(runVorn("--headless --floor 1:1:1:7 --screenshot " + shot), 0);
+  EXPECT_TRUE(std::filesystem::exists(shot));
+  for (const char* floor : {"1:1:1.5:7", "1:1:2147483648:7", "9:1:1:7", "0:1:1:7", "1:1:1:-1", "1:1:1:18446744073709551616",
+                            "1:1:1", "1:1:1:7:8", "1::1:7", " 1:1:1:7", "+1:1:1:7"}) {
+    EXPECT_EQ(runVorn(std::string("--headless --floor '") + floor + "'"), 2) << floor;
+  }
+}
+
+// Output and exit status of the floor printer.
+std::pair<int, std::string> runFloorTool(const std::string& arguments)
+{
+  const std::string command = std::string(VORN_FLOOR_BINARY) + " " + arguments + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  std::string output;
+  char buffer[4096];
+  for (size_t read; pipe && (read = fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+    output.append(buffer, read);
+  }
+  const int status = pipe ? pclose(pipe) : -1;
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+TEST(FloorToolTest, BadValuesAreRefusedByName)
+{
+  const std::pair<const char*, const char*> refused[] = {
+      {"--floor abc", "--floor 'abc'"},           {"--floor 2147483648", "--floor '2147483648'"},
+      {"--floor 1.5", "--floor '1.5'"},           {"--floor 0", "--floor '0'"},
+      {"--mode 9", "--mode '9'"},                 {"--difficulty -2", "--difficulty '-2'"},
+      {"--seed abc", "--seed 'abc'"},             {"--seed 12abc", "--seed '12abc'"},
+      {"--seed -1", "--seed '-1'"},               {"--seed 18446744073709551616", "--seed '18446744073709551616'"},
+      {"--seed", "--seed needs a value"},         {"--bogus", "unknown option '--bogus'"},
+  };
+  for (const auto& [arguments, message] : refused) {
+    const auto [status, output] = runFloorTool(arguments);
+    EXPECT_EQ(status, 2) << arguments;
+    EXPECT_NE(output.find(message), std::string::npos) << arguments << ": " << output;
+    EXPECT_EQ(output.find("mode 1 difficulty"), std::string::npos) << arguments << " printed a floor";
+  }
+}
+
+TEST(FloorToolTest, HelpAndTheLargestSeed)
+{
+  const auto [helpStatus, help] = runFloorTool("--help");
+  EXPECT_EQ(helpStatus, 0);
+  EXPECT_NE(help.find("Exit status"), std::string::npos) << help;
+  EXPECT_NE(help.find("mode M difficulty D floor F seed S"), std::string::npos) << "the output is described";
+
+  const auto [status, output] = runFloorTool("--mode 1 --floor 2 --seed 18446744073709551615 --picture");
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_NE(output.find("mode 1 difficulty 1 floor 2 seed 18446744073709551615\n"), std::string::npos) << output;
+  EXPECT_EQ(runFloorTool("--floor 99999").first, 1);
 }
 
 }  // namespace

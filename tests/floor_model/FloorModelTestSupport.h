@@ -1,10 +1,12 @@
 #pragma once
 
+#include "data/DataController.h"
 #include "data/RandomSource.h"
 #include "dungeon/MapManager.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -13,6 +15,8 @@ class FloorModelTest : public testing::Test {
  protected:
   void SetUp() override
   {
+    // Each case starts without a save, as in a process of its own.
+    std::filesystem::remove(DataController::getWritableFilePath("VornMaster.db"));
     RandomSource::getInstance()->seed(7);
     manager = std::make_unique<MapManager>(&state);
   }

@@ -117,3 +117,48 @@ TEST(WarShadowLayer, SpritesFollowTheRecordsInBothModes)
   window->updateWindow(Vec2(10, 10));
   EXPECT_FALSE(window->getShadowSprite(spriteOfCentre)->isVisible());
 }
+
+// Under fog nobody sees anything: no terrain, no object and no animated light of an unexplored
+// cell shows through. The floors are chosen to hold lit pillars and animated objects under the fog.
+TEST(FloorViewScene, NothingShowsThroughUnexploredFog)
+{
+  constexpr int kMargin = 5;  // fog cells around the map
+  int hiddenAnimated = 0;
+  // One driver: each floor replaces the one before while both are alive for a moment.
+  cocos2d::testing::TestDriver driver;
+  for (const char* text : {"1:1:15:7", "1:1:6:3", "1:1:23:11"}) {
+    FloorViewRequest request;
+    ASSERT_TRUE(FloorViewRequest::parse(text, request));
+    FloorViewScene* scene = FloorViewScene::create(request);
+    ASSERT_NE(scene, nullptr) << text;
+    driver.runWithScene(scene);
+    driver.step(3);
+    const MapData& map = *scene->getFloorModel()->mapData;
+    const MapLayer* layer = scene->getMapLayer();
+    const WarShadowLayer* fog = scene->getFogLayer();
+    auto unexplored = [&](int x, int y) {
+      for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+          const Vec2 cell(static_cast<float>(x + dx + kMargin), static_cast<float>(y + dy + kMargin));
+          if (fog->isInGrid(cell) && fog->getShadowTileData(cell).getTotal() != 0) {
+            return false;
+          }
+        }
+      }
+      return true;
+    };
+    for (const TileData* tile : map.tiles) {
+      if (!unexplored(tile->x, tile->y)) {
+        continue;
+      }
+      const Vec2 cell(static_cast<float>(tile->x), static_cast<float>(tile->y));
+      const bool animated = layer->getFeatureNodeAt(cell) || layer->getObjectNodeAt(cell);
+      hiddenAnimated += animated;
+      const Vec2 centre = layer->convertToWorldSpace(Vec2((cell.x + 0.5f) * 80, (cell.y + 0.5f) * 80));
+      const cocos2d::Color4B pixel = driver.readPixel(centre);
+      EXPECT_LT(int(pixel.r) + pixel.g + pixel.b, 40) << text << " cell " << tile->x << "," << tile->y
+                                                       << (animated ? " (animated)" : "");
+    }
+  }
+  EXPECT_GT(hiddenAnimated, 0) << "no floor put an animated object under the fog";
+}

@@ -236,7 +236,7 @@ TEST_F(AwardPoolTest, TownEventAwardUsesTheDeepestFloor)
 
 TEST_F(AwardPoolTest, WingsTable)
 {
-  manager();
+  manager()->initTreasureWingsTable();  // what the first use of the manager does, on this fresh save
   EXPECT_EQ(queryValue("select count(*) from table_treasure"), "1");
   EXPECT_TRUE(manager()->getIsFirstPlayGetWings());
   EXPECT_FALSE(manager()->DB_isCanGetWings());

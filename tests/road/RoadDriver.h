@@ -1,12 +1,22 @@
 #pragma once
 
 #include "app/AppDelegate.h"
+#include "app/HealthNotices.h"
+#include "app/UpdatePrompt.h"
+#include "dungeon/MapManager.h"
+#include "state/GameController.h"
+#include "ui/LocalString.h"
 
 #include "cocos2d.h"
+#include "io/UserDefault.h"
+#include "../support/FreshDataFolder.h"
 #include "testing/TestDriver.h"
+
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
+
 
 // Launches the game on the headless test driver and walks its screens like a player.
 class RoadDriver {
@@ -19,7 +29,11 @@ class RoadDriver {
     setenv("LANG", locale, 1);
   }
 
-  RoadDriver() { _app.applicationDidFinishLaunching(); }
+  // Starts the game as a new process would: no game state left in memory by an earlier launch.
+  RoadDriver() : _driver(forgetEarlierLaunches())
+  {
+    _app.applicationDidFinishLaunching();
+  }
 
   AppDelegate& app() { return _app; }
   cocos2d::testing::TestDriver& driver() { return _driver; }
@@ -59,6 +73,17 @@ class RoadDriver {
   }
 
  private:
+  static cocos2d::Size forgetEarlierLaunches()
+  {
+    cocos2d::UserDefault::destroyInstance();
+    GameController::destroyInstance();
+    MapManager::destroyInstance();
+    UpdatePrompt::destroyInstance();
+    HealthNotices::destroyInstance();
+    LocalString::reset();
+    return cocos2d::Size(640, 1136);
+  }
+
   cocos2d::testing::TestDriver _driver;
   AppDelegate _app;
 };

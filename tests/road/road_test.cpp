@@ -2,7 +2,9 @@
 // session runs in a child process, so a restart starts from the files alone.
 #include "RoadDriver.h"
 
+#include "app/CloudStorageManager.h"
 #include "data/DataController.h"
+#include "dungeon/GameLogic.h"
 #include "state/GameController.h"
 #include "town/TownsRootLayer.h"
 #include "ui/TipsFlutterManager.h"
@@ -189,6 +191,28 @@ TEST(RoadLifecycleTest, BackgroundAndForegroundFollowTheStoppingRules)
     EXPECT_EQ(events, (std::vector<std::string>{AppDelegate::kDidEnterBackground, AppDelegate::kDidEnterForeground}));
     // The dungeon's values were already in the run's copy when the game went to the background.
     EXPECT_EQ(GameController::getInstance()->getCurrentFloorFromDb(true), floor);
+
+    // In the dungeon the run is saved, unless a confirmed exit is under way; in town the player
+    // record goes to the cloud store instead.
+    GameLogic* logic = GameLogic::getInstance();
+    CloudStorageManager* cloud = CloudStorageManager::getInstance();
+    const int commits = logic->getCommitCount();
+    const int cloudSaves = cloud->getSaveRequests();
+    road.app().applicationDidEnterBackground();
+    road.app().applicationWillEnterForeground();
+    EXPECT_EQ(logic->getCommitCount(), commits + 1);
+    GameController::getInstance()->setSuppressDungeonSave(true);
+    road.app().applicationDidEnterBackground();
+    road.app().applicationWillEnterForeground();
+    GameController::getInstance()->setSuppressDungeonSave(false);
+    EXPECT_EQ(logic->getCommitCount(), commits + 1);
+    EXPECT_EQ(cloud->getSaveRequests(), cloudSaves);
+    returnToTown(road);
+    EXPECT_EQ(cloud->getSaveRequests(), cloudSaves + 1) << "a finished main run saves the player record";
+    road.app().applicationDidEnterBackground();
+    road.app().applicationWillEnterForeground();
+    EXPECT_EQ(logic->getCommitCount(), commits + 1);
+    EXPECT_EQ(cloud->getSaveRequests(), cloudSaves + 2);
   });
   EXPECT_TRUE(exitedCleanly(session));
 }

@@ -5,6 +5,10 @@
 #include "app/LoadingLayer.h"
 #include "app/SaveUpgrade.h"
 #include "data/DataController.h"
+#include "dungeon/MapManager.h"
+#include "town/TownsRootLayer.h"
+#include "ui/RecordManager.h"
+#include "ui/SoundController.h"
 #include "state/GameController.h"
 #include "ui/LocalString.h"
 #include "ui/TipsLayer.h"
@@ -13,6 +17,7 @@
 
 #include <array>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 
 USING_NS_CC;
@@ -152,6 +157,27 @@ TEST_F(SaveUpgradeFixture, ALostSettingsFileDoesNotWipeTheSave)
   EXPECT_TRUE(game->getIsCreateCharacter());
 }
 
+// The analytics caches of saves before 1.2.0 go when the application is 1.2.0 or later, unless
+// this is a new installation (first-play flag still set), whatever save file lies beside it.
+TEST(LaunchMigrationTest, OnlyAPlayedInstallationIsMigrated)
+{
+  RoadDriver::useLanguage("en_US.UTF-8");
+  RoadDriver road;
+  GameController::getInstance()->setVersion("1.1.9");
+  const std::string cache = FileUtils::getInstance()->getWritablePath() + "analytics_events.cache";
+  const struct {
+    bool firstPlay;
+    const char* app;
+    bool kept;
+  } cases[] = {{true, "2.6.3", true}, {false, "1.1.0", true}, {false, "1.2.0", false}, {false, "2.6.3", false}};
+  for (const auto& c : cases) {
+    std::ofstream(cache) << "events";
+    DataController::setIsFirstPlayGame(c.firstPlay);
+    AppDelegate::migrateOldSave(c.app);
+    EXPECT_EQ(std::filesystem::exists(cache), c.kept) << c.firstPlay << " " << c.app;
+  }
+}
+
 TEST(DeviceFunctionsTest, TheDeviceIdIsARandomValueKeptPerInstallation)
 {
   RoadDriver road;
@@ -202,6 +228,82 @@ TEST(LoadingLayerTest, TheLaunchLoadingHandsOverAfterItsStepsAndTwoSeconds)
   }
   // 0.125 s to the first step, seven more 0.0625 s apart, then 2 s.
   EXPECT_NEAR(frames / 60.0f, 0.125f + 7 * 0.0625f + 2.0f, 0.1f);
+}
+
+// The end of a run by loading type and mode: what the town shows next, the flags the next screens
+// read, and the floor let go.
+TEST(LoadingLayerTest, LeavingARunSetsTheFlagsOfItsModeAndClearsTheFloor)
+{
+  struct Case {
+    int type;
+    int mode;
+    const char* next;
+    int page;  // town page, -1 for the dungeon
+    bool dreamSuccess, dreamOver, endlessOver, runEnded, specialFloor;
+    int styleIndex;
+  };
+  const Case cases[] = {
+      {2, 1, "TownsRootLayer", 3, false, false, false, true, false, 4},
+      {2, 2, "TownsRootLayer", 0, true, true, false, true, false, 4},
+      {3, 2, "TownsRootLayer", 0, false, true, false, false, false, 4},
+      {3, 3, "TownsRootLayer", 5, false, false, true, false, false, -1},
+      // Ghost-island runs end on the island's special floor, through a second loading screen.
+      {3, 5, "GameLayer", -1, false, false, false, false, true, -1},
+  };
+  for (const Case& c : cases) {
+    RoadDriver::useLanguage("en_US.UTF-8");
+    RoadDriver road;
+    ASSERT_TRUE(road.reachStartScreen());
+    GameController* game = GameController::getInstance();
+    game->createDefaultTable();
+    game->setChooseVornMode(c.mode);
+    game->setDreamModeIsSuccessToTown(false);
+    game->setNeedShowDreamModeGameOver(false);
+    game->setNeedShowEndlessModeGameOver(false);
+    game->setIsRunEnded(false);
+    DataController::setDailyDungeonStyleIndex(4);
+    MapManager::getInstance()->replaceMapData(new MapData(4, 4, 80, 80));
+    Director::getInstance()->replaceScene(LoadingLayer::createScene(c.type));
+    ASSERT_TRUE(road.waitFor(c.next, 12)) << c.type << "/" << c.mode;
+    EXPECT_EQ(MapManager::getInstance()->mapData, nullptr) << c.type << "/" << c.mode;
+    EXPECT_EQ(game->getDreamModeIsSuccessToTown(), c.dreamSuccess) << c.type << "/" << c.mode;
+    EXPECT_EQ(game->getNeedShowDreamModeGameOver(), c.dreamOver) << c.type << "/" << c.mode;
+    EXPECT_EQ(game->getNeedShowEndlessModeGameOver(), c.endlessOver) << c.type << "/" << c.mode;
+    EXPECT_EQ(game->getIsSpecialFloor(), c.specialFloor) << c.type << "/" << c.mode;
+    EXPECT_EQ(DataController::getDailyDungeonStyleIndex(), c.styleIndex) << c.type << "/" << c.mode;
+    EXPECT_FALSE(DataController::getIsCrash());
+    if (c.page >= 0) {
+      EXPECT_EQ(game->getIsRunEnded(), c.runEnded) << c.type << "/" << c.mode;
+      auto* town = dynamic_cast<TownsRootLayer*>(road.driver().findNode("TownsRootLayer"));
+      ASSERT_NE(town, nullptr);
+      EXPECT_EQ(town->getPage(), c.page) << c.type << "/" << c.mode;
+    } else {
+      EXPECT_EQ(game->getCurrentFloor(), 200000);
+      EXPECT_FALSE(game->getIsRunEnded()) << "a run starts";
+      EXPECT_EQ(experimental::AudioEngine::getState(SoundController::getMusicTrack()),
+                experimental::AudioEngine::AudioState::PLAYING) << "the island's record";
+    }
+  }
+}
+
+TEST(LoadingLayerTest, TheWarehouseLeadsToTheBarFloorWithItsMusicAndOtherTypesLeaveIt)
+{
+  RoadDriver road;
+  ASSERT_TRUE(road.reachStartScreen());
+  GameController* game = GameController::getInstance();
+  game->createDefaultTable();
+  Director::getInstance()->replaceScene(LoadingLayer::createScene(7));
+  ASSERT_TRUE(road.waitFor("GameLayer", 12));
+  EXPECT_TRUE(game->getIsBarFloor());
+  EXPECT_FALSE(game->getIsSpecialFloor());
+  EXPECT_EQ(RecordManager::getInstance()->getCurrentScene(), RecordManager::kTavern);
+  EXPECT_EQ(experimental::AudioEngine::getState(SoundController::getMusicTrack()),
+            experimental::AudioEngine::AudioState::PLAYING);
+  // The dungeon's floors now read the real game state.
+  EXPECT_TRUE(MapManager::getInstance()->gameState().inTavernScene());
+  Director::getInstance()->replaceScene(LoadingLayer::createScene(8));
+  ASSERT_TRUE(road.waitFor("TownsRootLayer", 12));
+  EXPECT_FALSE(game->getIsBarFloor());
 }
 
 TEST(LoadingLayerTest, TypeSixStaysUntilTheBackKey)
@@ -302,15 +404,20 @@ TEST(TipsLayerTest, TheBackKeyCancelsOnlyWhereACancelButtonIsShown)
   EXPECT_NE(road.driver().findNode("MainScene"), nullptr);
 }
 
+// The maze flag is kept for simplified Chinese only: elsewhere the logo goes straight on.
 TEST(LogoTest, TheMazeFlagShowsTheStartImageBeforeTheLoadingScreen)
 {
-  DataController::setIncredibleMaze(true);
-  RoadDriver road;
-  EXPECT_TRUE(road.waitFor("LogoVideoLayer", 0.1f));
-  road.driver().step(int(60 * 2.3f) + 3);
-  EXPECT_EQ(road.driver().findNode("LoadingLayer"), nullptr);
-  EXPECT_EQ(road.driver().findNode("LogoVideoLayer"), nullptr);
-  EXPECT_TRUE(road.waitFor("LoadingLayer", 3.5f));
+  for (const auto& [locale, maze] : {std::pair<const char*, bool>{"zh_CN.UTF-8", true}, {"en_US.UTF-8", false}}) {
+    RoadDriver::useLanguage(locale);
+    DataController::setIncredibleMaze(true);
+    RoadDriver road;
+    EXPECT_TRUE(road.waitFor("LogoVideoLayer", 0.1f));
+    road.driver().step(int(60 * 2.3f) + 3);
+    EXPECT_EQ(road.driver().findNode("maze_picture") != nullptr, maze) << locale;
+    EXPECT_EQ(road.driver().findNode("LoadingLayer"), nullptr) << locale;
+    EXPECT_TRUE(road.waitFor("LoadingLayer", 3.5f)) << locale;
+    EXPECT_EQ(road.driver().findNode("maze_picture"), nullptr) << locale;
+  }
 }
 
 TEST(MainSceneTest, HoldingOpensTheRevealAndReleasingClosesItWithinTheLimits)

@@ -144,6 +144,42 @@ TEST_F(GameTables, PlainAccessorsStoreTheirKinds)
   EXPECT_EQ(gameValue("COL_NAME_UNLOCK_RUNES", "table_GameController_temp"), "0") << "plain columns skip the twin";
 }
 
+// Each task, event, relic and boss accessor owns its column: values written through every setter
+// at once come back from the column of the table's own name.
+TEST_F(GameTables, TaskEventRelicAndBossAccessorsKeepToTheirColumns)
+{
+  makeFreshSave();
+  using Setter = void (GameController::*)(const std::string&);
+  using Getter = std::string (GameController::*)();
+  const struct {
+    Setter set;
+    Getter get;
+    const char* column;
+  } texts[] = {
+      {&GameController::setNewTaskString, &GameController::getNewTaskString, "COL_NAME_NEW_TASK_STRING"},
+      {&GameController::setSartosTaskId, &GameController::getSartosTaskId, "COL_NAME_SARTOS_TASK_ID"},
+      {&GameController::setAmandaTaskId, &GameController::getAmandaTaskId, "COL_NAME_AMANDA_TASK_ID"},
+      {&GameController::setLaotaipoTaskId, &GameController::getLaotaipoTaskId, "COL_NAME_LAOTAIPO_TASK_ID"},
+      {&GameController::setMerlinTaskId, &GameController::getMerlinTaskId, "COL_NAME_MERLIN_TASK_ID"},
+      {&GameController::setFindRelicIds, &GameController::getFindRelicIds, "COL_NAME_FIND_RELIC_IDS"},
+      {&GameController::setIsKillBossIds, &GameController::getIsKillBossIds, "COL_NAME_IS_KILL_BOSS_IDS"},
+      {&GameController::setCrackEventId, &GameController::getCrackEventId, "COL_NAME_CRACK_EVETN_ID"},
+  };
+  for (size_t i = 0; i < std::size(texts); ++i) {
+    (game()->*texts[i].set)("v" + std::to_string(i) + "_x");
+  }
+  for (size_t i = 0; i < std::size(texts); ++i) {
+    const std::string expected = "v" + std::to_string(i) + "_x";
+    EXPECT_EQ(gameValue(texts[i].column), expected) << texts[i].column;
+    EXPECT_EQ((game()->*texts[i].get)(), expected) << texts[i].column;
+  }
+  game()->setIsKillBoss(true);
+  EXPECT_EQ(gameValue("COL_NAME_IS_KILL_BOSS"), "1");
+  EXPECT_TRUE(game()->getIsKillBoss());
+  game()->setNewTaskString("");
+  EXPECT_EQ(game()->getNewTaskString(), "");
+}
+
 TEST_F(GameTables, PlayerMarkIdIsMadeOnce)
 {
   makeFreshSave();

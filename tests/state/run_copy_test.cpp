@@ -1,6 +1,8 @@
 // Currencies, their events and the run copy between the main table and its "_temp" twin.
 #include "StateTestSupport.h"
 
+#include "dungeon/GameLogic.h"
+
 #include "base/Director.h"
 #include "event/EventCustom.h"
 #include "event/EventDispatcher.h"
@@ -82,6 +84,25 @@ TEST_F(RunCopy, SavePointsWriteOnlyTheTwin)
   EXPECT_EQ(stored("_gold"), 100);
   EXPECT_EQ(stored("_currentFloor"), 2001);
   EXPECT_EQ(stored("COL_NAME_SOUL_CURRENCY"), 0);
+}
+
+// The dungeon's save of the whole run writes the cached values of a run that caches, and leaves
+// a game state that writes through alone: its caches may be stale.
+TEST_F(RunCopy, TheRunSaveWritesCachesOnlyWhileTheyHoldTheValues)
+{
+  prepareRun(1);
+  game()->addGold(1, 50);
+  game()->setCurrentFloor(2003);
+  EXPECT_EQ(stored("_gold", true), 100);
+  ASSERT_TRUE(GameLogic::getInstance()->commitAllDataToDb(1));
+  EXPECT_EQ(stored("_gold", true), 150);
+  EXPECT_EQ(stored("_currentFloor", true), 2003);
+  EXPECT_EQ(stored("_gold"), 100);
+
+  leaveDungeon();
+  ASSERT_TRUE(DataController::excSqlVec({{"update table_GameController set _gold = 999", {}}}));
+  ASSERT_TRUE(GameLogic::getInstance()->commitAllDataToDb(1));
+  EXPECT_EQ(stored("_gold"), 999) << "a stale cache overwrote the save";
 }
 
 TEST_F(RunCopy, FinishedRunCopiesBack)

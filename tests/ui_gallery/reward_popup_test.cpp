@@ -188,11 +188,35 @@ TEST_F(RewardPopupTest, TownShowsZerosAndTheExplorerGoodsOnce)
   RunRewardInfo run = runWithGoods(3);
   run.inDungeon = false;
   run.experienceGained = 50;
+  run.levelsGained = 2;
+  run.goldGained = 30;
+  run.attack = 3;
+  run.life = 10;
   run.explorer = true;
   run.explorerLevel = 2;
   run.explorerGoodsId = WidgetGalleryScene::kPotion;
+  const auto shown = [](RewardLayer* layer, const char* row) {
+    return static_cast<Label*>(layer->getChildByName(std::string("row") + row)->getChildByName("value"))->getString();
+  };
+  const auto runeLabel = [](RewardLayer* layer, int type) {
+    return static_cast<Label*>(layer->getChildByName("rune" + std::to_string(type))->getChildByName("count"))->getString();
+  };
   RewardLayer* town = RewardLayer::create(0, run);
   EXPECT_EQ(town->getScrollView()->getContainer()->getChildrenCount(), 2) << "only the explorer goods and its effect";
+  for (const char* row : {"513002", "513003", "513004"}) {
+    EXPECT_EQ(shown(town, row), "0") << row << ": nothing is gained in town";
+  }
+  for (int type = 1; type <= 5; ++type) {
+    EXPECT_EQ(runeLabel(town, type), "x0") << type;
+  }
+  run.inDungeon = true;
+  RewardLayer* dungeon = RewardLayer::create(0, run);
+  EXPECT_EQ(shown(dungeon, "513002"), "50");
+  EXPECT_EQ(shown(dungeon, "513003"), "2");
+  EXPECT_EQ(shown(dungeon, "513004"), "30");
+  EXPECT_EQ(runeLabel(dungeon, 3), "x3");
+  EXPECT_EQ(runeLabel(dungeon, 1), "x2") << "one life rune per 5 points";
+  run.inDungeon = false;
 
   run.inDungeon = true;
   run.explorerLevel = 1;

@@ -1,5 +1,6 @@
 #include "app/TestConfig.h"
 #include "app/TestHelperButtonCell.h"
+#include "app/TestHelperCounterCell.h"
 #include "app/TestHelperSwitchCell.h"
 #include "app/TestHelperTextCell.h"
 #include "app/TestHelperViewController.h"
@@ -101,6 +102,39 @@ TEST_F(DeveloperMenuTest, RestoreAndDoneWithoutHostCallbacksOnlyClose)
   EXPECT_EQ(reloads, 1);
   menu->done();
   EXPECT_EQ(menu->getParent(), nullptr);
+}
+
+// The counter row (no kind of the menu chooses it): stepper and field show one value.
+TEST_F(DeveloperMenuTest, TheCounterRowKeepsStepperAndFieldTogether)
+{
+  auto* counter = TestHelperCounterCell::create();
+  scene->addChild(counter);
+  std::vector<std::string> reported;
+  counter->block = [&] { reported.push_back(counter->getTestValue()); };
+
+  counter->setTestValue("7");
+  EXPECT_DOUBLE_EQ(counter->getStepperValue(), 7);
+  EXPECT_EQ(std::string(counter->getTextField()->getText()), "7");
+  EXPECT_TRUE(reported.empty()) << "a value set from outside is no edit";
+
+  counter->step(1);
+  EXPECT_EQ(counter->getTestValue(), "8");
+  EXPECT_EQ(std::string(counter->getTextField()->getText()), "8");
+  counter->editBoxTextChanged(counter->getTextField(), "42x");
+  EXPECT_EQ(counter->getTestValue(), "42x") << "the typed text is kept as typed";
+  EXPECT_DOUBLE_EQ(counter->getStepperValue(), 42);
+  counter->step(-1);
+  EXPECT_EQ(counter->getTestValue(), "41");
+
+  // The stepper stays in its range, 0 to 100.
+  counter->setTestValue("100");
+  counter->step(1);
+  EXPECT_EQ(counter->getTestValue(), "100");
+  counter->setTestValue("-5");
+  EXPECT_DOUBLE_EQ(counter->getStepperValue(), 0);
+  counter->step(-1);
+  EXPECT_EQ(counter->getTestValue(), "0");
+  EXPECT_EQ(reported, (std::vector<std::string>{"8", "42x", "41", "100", "0"}));
 }
 
 TEST_F(DeveloperMenuTest, PresentedOnlyInDeveloperBuilds)

@@ -88,11 +88,26 @@ TEST(WordFilter, OverlongWordIsDroppedWhole)
   filter.load("long.txt");
   EXPECT_EQ(filtered(filter, std::string(511, 'a')), std::string(511, 'a'));
   EXPECT_EQ(filtered(filter, "so bad"), "so ***");
+
+  // A word of up to 511 bytes is kept; from 512 bytes on it is dropped, and the next word still counts.
+  for (const size_t length : {size_t(510), size_t(511), size_t(512), size_t(513)}) {
+    const std::string word = std::string(length - 1, 'b') + "c";
+    writeWordFile("edge.txt", word + ",bad");
+    Filter edge;
+    edge.load("edge.txt");
+    const std::string expected = length <= 511 ? std::string(length, '*') : word;
+    EXPECT_EQ(filtered(edge, word), expected) << length << " bytes";
+    EXPECT_EQ(filtered(edge, "bad"), "***") << length << " bytes";
+  }
 }
+
+// The shared filter reads its list once per process, so every case that may be first to ask for it
+// writes the same list.
+const char* const kSharedWords = "evil,坏蛋";
 
 TEST(WordFilter, InstanceReadsKeyWordFileOnce)
 {
-  writeWordFile("key_words2.txt", "evil");
+  writeWordFile("key_words2.txt", kSharedWords);
   std::string text = "evil twin";
   Filter::getInstance()->filter(text);
   EXPECT_EQ(text, "**** twin");
@@ -116,7 +131,7 @@ class NameApp : public cocos2d::Application {
 
 TEST(WordFilter, NickNameIsFilteredInSimplifiedChineseOnly)
 {
-  writeWordFile("key_words2.txt", "坏蛋");
+  writeWordFile("key_words2.txt", kSharedWords);
   NameApp app;
   setenv("VORN_LANGUAGE", "en-US", 1);
   DataController::setKTPlayUserNickName("坏蛋王");

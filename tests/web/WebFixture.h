@@ -1,12 +1,14 @@
 #pragma once
 
 #include "WebTestServer.h"
+#include "../support/FreshDataFolder.h"
 
 #include "base/Director.h"
 #include "io/FileUtils.h"
 #include "render/Image.h"
 #include "ui/MD5.h"
 #include "web/WebRequestController.h"
+#include "web/WebRequestFrame.h"
 #include "web/WebSettings.h"
 
 #include <gtest/gtest.h>
@@ -83,7 +85,12 @@ class WebFixture : public ::testing::Test {
     web()->setPrompter(prompter);
   }
 
-  void TearDown() override { web()->reset(); }
+  // No reply of this case may land in the next one.
+  void TearDown() override
+  {
+    EXPECT_TRUE(allAnswered());
+    web()->reset();
+  }
 
   static WebRequestController* web() { return WebRequestController::getInstance(); }
 
@@ -106,10 +113,10 @@ class WebFixture : public ::testing::Test {
     }
     return true;
   }
-  // Runs frames for a while so that late replies would have landed.
-  static void settle(std::chrono::milliseconds span = std::chrono::milliseconds(300))
+  // Runs frames until every request sent so far (and any it led to) was answered or refused.
+  [[nodiscard]] static bool allAnswered()
   {
-    stepUntil([] { return false; }, span);
+    return stepUntil([] { return WebRequestFrame::requestsInFlight() == 0; });
   }
 
   WebTestServer server;

@@ -77,7 +77,7 @@ TEST_F(MoreGamesTest, DownloadedListReplacesTheBuiltInOneOncePicturesAreInPlace)
   const size_t before = server.requestsTo("/pic/one.png").size();
   web()->httpRequestMoreGame();
   ASSERT_TRUE(stepUntil([&] { return server.requestsTo("/moregamesSwitch/").size() == 2; }));
-  settle();
+  ASSERT_TRUE(allAnswered());
   EXPECT_EQ(server.requestsTo("/pic/one.png").size(), before);
   EXPECT_TRUE(DataController::getMoreGameInNetwork());
 }
@@ -98,7 +98,7 @@ TEST_F(MoreGamesTest, HostileNamesAndNonPicturesAreNeverWritten)
     return server.requestsTo("/pic/page.png").size() == 1 && server.requestsTo("/pic/one.png").size() == 1 &&
            server.requestsTo("/pic/old.tga").size() == 1;
   }));
-  settle();
+  ASSERT_TRUE(allAnswered());
   EXPECT_FALSE(DataController::getMoreGameInNetwork());
   std::ifstream save(writable() + "VornMaster.db");
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(save), {}), "save");

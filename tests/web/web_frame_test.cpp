@@ -118,7 +118,7 @@ TEST_F(WebFrameTest, TimeReplyIsStoredAndReachesTheRegisteredListenerOnce)
   web()->removeTimeServerListener(&removed);
   web()->httpRequestTimeServer(nullptr);
   ASSERT_TRUE(stepUntil([&] { return server.requests().size() == 4 && twice.results.size() == 2; }));
-  settle();
+  ASSERT_TRUE(allAnswered());
   // One call per reply, although registered twice; the removed listener hears nothing.
   EXPECT_EQ(twice.results, (std::vector<bool>{true, true}));
   EXPECT_TRUE(removed.results.empty());
@@ -144,7 +144,7 @@ TEST_F(WebFrameTest, BadTimeRepliesTellTheListenerFalseAndStoreNothing)
     const size_t before = server.requests().size();
     web()->httpRequestTimeServer(&listener);
     ASSERT_TRUE(stepUntil([&] { return server.requests().size() == before + 1; }));
-    settle();
+    ASSERT_TRUE(allAnswered());
     EXPECT_EQ(listener.results, expected) << reply.status << " " << reply.body.substr(0, 40);
     web()->removeTimeServerListener(&listener);
   }

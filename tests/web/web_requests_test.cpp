@@ -1,11 +1,16 @@
 // Switches, versions, login, mail and content requests against the stand-in services.
 #include "WebFixture.h"
 
+#include "app/AppDelegate.h"
+#include "app/UpdatePrompt.h"
 #include "data/DataController.h"
 #include "event/EventDispatcher.h"
 #include "event/EventListenerCustom.h"
 #include "state/GameController.h"
 #include "ui/GiftPackageManager.h"
+
+#include "scene/Scene.h"
+#include "testing/TestDriver.h"
 
 #include <algorithm>
 #include <regex>
@@ -43,6 +48,32 @@ TEST_F(WebRequestsTest, MainProfileSendsSwitchesThenVersionsAndReadsTheirReplies
   EXPECT_EQ(DataController::getUrlMaze(), "https://maze.example/");
 }
 
+// With the launch's handlers, a version reply that announces an update shows the prompt at once,
+// with no scene entry in between; a reply with no newer version shows nothing.
+TEST_F(WebRequestsTest, AnUpdateInTheVersionReplyShowsThePromptAtOnce)
+{
+  cocos2d::testing::TestDriver driver;
+  UpdatePrompt::destroyInstance();
+  GameController::getInstance()->setLocation(1);
+  const auto prompts = [] {
+    int count = 0;
+    for (cocos2d::Node* child : cocos2d::Director::getInstance()->getRunningScene()->getChildren()) {
+      count += child->getName() == "OptionalUpdate" || child->getName() == "ForcedUpdate";
+    }
+    return count;
+  };
+  for (const auto& [version, shown] : {std::pair<const char*, int>{"2.6.3", 0}, {"2.7.0", 1}}) {
+    driver.runWithScene(cocos2d::Scene::create());
+    DataController::setLastShowUpdate(0);
+    AppDelegate::installReplyHandlers();
+    server.on("POST /vorn/vorn-version/versions", CannedReply{200, std::string(R"({"v":")") + version + "\"}"});
+    web()->httpRequestMainProfile();
+    ASSERT_TRUE(allAnswered());
+    EXPECT_EQ(prompts(), shown) << version;
+  }
+  UpdatePrompt::destroyInstance();
+}
+
 TEST_F(WebRequestsTest, SwitchesInReviewAreClearedAndHostileLinksAreNotKept)
 {
   server.on("POST /common-data/switches", CannedReply{200, R"({"SHARE_INFO":1,"RATE":1,"INREVIEW_IOS":"2.6.3"})"});
@@ -51,7 +82,7 @@ TEST_F(WebRequestsTest, SwitchesInReviewAreClearedAndHostileLinksAreNotKept)
   DataController::setUrlMaze("https://old.example/");
   web()->httpRequestMainProfile();
   ASSERT_TRUE(stepUntil([&] { return server.requests().size() == 2; }));
-  settle();
+  ASSERT_TRUE(allAnswered());
   EXPECT_FALSE(web()->getSwitches().shareInfo);
   EXPECT_FALSE(web()->getSwitches().rate);
   EXPECT_FALSE(web()->getSwitches().hasUpdate);
@@ -78,7 +109,7 @@ TEST_F(WebRequestsTest, FailedSwitchRequestFallsBackToTheOlderSwitchOnce)
   const size_t before = server.requestsTo("/mainSwitch/").size();
   web()->httpRequestMainProfile();
   ASSERT_TRUE(stepUntil([&] { return server.requestsTo("/mainSwitch/").size() == before + 1; }));
-  settle();
+  ASSERT_TRUE(allAnswered());
   EXPECT_EQ(server.requestsTo("/mainSwitch/").size(), before + 1);
 }
 
@@ -117,7 +148,7 @@ TEST_F(WebRequestsTest, LoginReplyWithAHostilePlayerKeyStoresNothing)
     const size_t before = server.requestsTo("/vorn-server-service/v1/role-login").size();
     web()->httpRequestPlayerLogin(0);
     ASSERT_TRUE(stepUntil([&] { return server.requestsTo("/vorn-server-service/v1/role-login").size() == before + 1; }));
-    settle();
+    ASSERT_TRUE(allAnswered());
     EXPECT_EQ(DataController::getWebUserID(), "") << reply;
   }
 }

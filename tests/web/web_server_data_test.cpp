@@ -2,9 +2,12 @@
 #include "WebFixture.h"
 
 #include "data/DataController.h"
+#include "state/GameController.h"
 #include "event/EventCustom.h"
 #include "event/EventDispatcher.h"
 #include "event/EventListenerCustom.h"
+#include "scene/Scene.h"
+#include "testing/TestDriver.h"
 
 #include <rapidjson/document.h>
 
@@ -93,7 +96,7 @@ TEST_F(WebServerDataTest, RefusedSpendingSendsNothingAndCancels)
   int results = 0;
   web()->addCoupon(-5, "", [&](bool) { ++results; }, [&] { ++cancels; });
   web()->addPlayerCurrency(-2, "GASHAPON", [&](bool) { ++results; }, [&] { ++cancels; });
-  settle();
+  ASSERT_TRUE(allAnswered());
   EXPECT_EQ(cancels, 2);
   EXPECT_EQ(results, 0);
   EXPECT_EQ(prompter->lockShown, 0);
@@ -168,7 +171,7 @@ TEST_F(WebServerDataTest, PlayerValueWriteSignsEveryPairInOrder)
   EXPECT_TRUE(prompter->tips.empty());
 
   web()->setPlayerKeyValue("A|B", "1", [&] { ++done; });
-  settle();
+  ASSERT_TRUE(allAnswered());
   EXPECT_EQ(server.requests().size(), 1u);
   EXPECT_EQ(prompter->lockRemoved, 2);
 }
@@ -190,6 +193,36 @@ TEST_F(WebServerDataTest, PlayerValueReadEncodesTheKeysAndReturnsOnlyThoseFound)
   ASSERT_TRUE(stepUntil([&] { return !prompter->tips.empty(); }));
   EXPECT_EQ(prompter->tips, std::vector<int>{700053});
   EXPECT_EQ(results.size(), 1u);
+}
+
+// The game's own prompter: the lock view sits on the running scene while a signed change is under
+// way, on every outcome it goes, and a second request replaces rather than stacks it.
+TEST_F(WebServerDataTest, SignedChangesShowTheGameLockViewUntilAnswered)
+{
+  cocos2d::testing::TestDriver driver;
+  driver.runWithScene(cocos2d::Scene::create());
+  web()->setPrompter(nullptr);
+  auto lockViews = [] {
+    int count = 0;
+    for (cocos2d::Node* child : cocos2d::Director::getInstance()->getRunningScene()->getChildren()) {
+      count += child->getName() == "LockViewLayer";
+    }
+    return count;
+  };
+  for (const CannedReply& reply : {CannedReply{200, R"({"status":0,"data":7})"}, CannedReply{500, "{}"}}) {
+    server.on("POST /vorn/v1/client/coupon/pk/42", reply);
+    web()->addCoupon(5, "", nullptr, nullptr);
+    EXPECT_EQ(lockViews(), 1) << reply.status;
+    ASSERT_TRUE(allAnswered());
+    EXPECT_EQ(lockViews(), 0) << reply.status;
+  }
+  GameController* game = GameController::getInstance();
+  game->showLockView(true, true);
+  game->showLockView(false, false);
+  EXPECT_EQ(lockViews(), 1);
+  game->removeLockView();
+  EXPECT_EQ(lockViews(), 0);
+  EXPECT_FALSE(game->isLockViewShown());
 }
 
 }  // namespace

@@ -70,11 +70,11 @@ TEST_F(WebSpriteTest, HostileOrBrokenPicturesAreNeverCachedNorShown)
   sprite->retain();
   for (const std::string& path : {std::string("pic/page.png"), std::string("pic/../../VornMaster.db")}) {
     sprite->setUrl(url(path));
-    settle(std::chrono::milliseconds(400));
+    ASSERT_TRUE(allAnswered());
     EXPECT_EQ(sprite->getPicture(), nullptr) << path;
   }
   sprite->setUrl("file:///etc/passwd.png");
-  settle();
+  ASSERT_TRUE(allAnswered());
   EXPECT_EQ(sprite->getPicture(), nullptr);
   const std::string writable = cocos2d::FileUtils::getInstance()->getWritablePath();
   EXPECT_FALSE(std::filesystem::exists(writable + "VornMaster.db"));
@@ -93,7 +93,7 @@ TEST_F(WebSpriteTest, LeavingTheSceneDropsTheDownload)
   sprite->onExit();
   EXPECT_FALSE(sprite->isLoading());
   ASSERT_TRUE(stepUntil([&] { return downloads("pic/a.PNG") == 1; }));
-  settle();
+  ASSERT_TRUE(allAnswered());
   EXPECT_EQ(sprite->getPicture(), nullptr);
   sprite->release();
 }

@@ -1,14 +1,16 @@
 // vorn-floor: generates (or restores) one dungeon floor headless and prints it as text.
-//   vorn-floor [--mode M] [--difficulty D] [--floor F] [--seed S] [--save] [--restore] [--picture]
+//   vorn-floor [--mode M] [--difficulty D] [--floor F] [--seed S] [--save] [--restore] [--picture] [--help]
 // --save writes the floor to the save database of the writable folder; --restore prints the floor
 // saved there instead of generating one.
 #include "data/RandomSource.h"
 #include "dungeon/FloorDump.h"
+#include "dungeon/FloorViewScene.h"
 #include "dungeon/MapManager.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
 
 namespace {
@@ -21,28 +23,69 @@ struct Options {
   bool save = false;
   bool restore = false;
   bool pictureOnly = false;
+  bool help = false;
 };
 
-bool parse(int argc, char** argv, Options& options)
+const char* const kUsage =
+    "usage: vorn-floor [--mode M] [--difficulty D] [--floor F] [--seed S] [--save] [--restore] [--picture] [--help]\n"
+    "Generates one dungeon floor headless (or restores the one saved) and prints it as text: a first line\n"
+    "\"mode M difficulty D floor F seed S\", then the floor's dump (its records and the picture of its cells).\n"
+    "  --mode M        game mode 1 to 5 (default 1)\n"
+    "  --difficulty D  difficulty from 1 (default 1)\n"
+    "  --floor F       floor number from 1 (default 1)\n"
+    "  --seed S        seed of the random source, 0 to 18446744073709551615 (default 1)\n"
+    "  --save          also write the floor to the save database of the writable folder\n"
+    "  --restore       print the floor saved there instead of generating one\n"
+    "  --picture       print only the picture of the cells\n"
+    "  --help          show this text\n"
+    "Exit status: 0 printed, 1 no such floor or the save failed, 2 bad options.\n";
+
+// Every value is checked whole; the message names the option and the value refused.
+bool parse(int argc, char** argv, Options& options, std::string& error)
 {
+  const auto bad = [&error](const std::string& option, const std::string& value, const char* wanted) {
+    error = option + " '" + value + "': " + wanted;
+    return false;
+  };
+  constexpr int kMax = std::numeric_limits<int>::max();
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const bool hasValue = i + 1 < argc;
-    if (arg == "--mode" && hasValue) {
-      options.mode = std::atoi(argv[++i]);
-    } else if (arg == "--difficulty" && hasValue) {
-      options.difficulty = std::atoi(argv[++i]);
-    } else if (arg == "--floor" && hasValue) {
-      options.floor = std::atoi(argv[++i]);
-    } else if (arg == "--seed" && hasValue) {
-      options.seed = std::strtoull(argv[++i], nullptr, 10);
+    const bool numeric = arg == "--mode" || arg == "--difficulty" || arg == "--floor" || arg == "--seed";
+    if (numeric && !hasValue) {
+      error = arg + " needs a value";
+      return false;
+    }
+    if (arg == "--mode") {
+      const std::string value = argv[++i];
+      if (!FloorViewRequest::parseNumber(value, 1, FloorViewRequest::kModes, options.mode)) {
+        return bad(arg, value, "needs a whole number from 1 to 5");
+      }
+    } else if (arg == "--difficulty") {
+      const std::string value = argv[++i];
+      if (!FloorViewRequest::parseNumber(value, 1, kMax, options.difficulty)) {
+        return bad(arg, value, "needs a whole number from 1 to 2147483647");
+      }
+    } else if (arg == "--floor") {
+      const std::string value = argv[++i];
+      if (!FloorViewRequest::parseNumber(value, 1, kMax, options.floor)) {
+        return bad(arg, value, "needs a whole number from 1 to 2147483647");
+      }
+    } else if (arg == "--seed") {
+      const std::string value = argv[++i];
+      if (!FloorViewRequest::parseSeed(value, options.seed)) {
+        return bad(arg, value, "needs a whole number from 0 to 18446744073709551615");
+      }
     } else if (arg == "--save") {
       options.save = true;
     } else if (arg == "--restore") {
       options.restore = true;
     } else if (arg == "--picture") {
       options.pictureOnly = true;
+    } else if (arg == "--help" || arg == "-h") {
+      options.help = true;
     } else {
+      error = "unknown option '" + arg + "'";
       return false;
     }
   }
@@ -54,9 +97,14 @@ bool parse(int argc, char** argv, Options& options)
 int main(int argc, char** argv)
 {
   Options options;
-  if (!parse(argc, argv, options)) {
-    std::fprintf(stderr, "usage: vorn-floor [--mode M] [--difficulty D] [--floor F] [--seed S] [--save] [--restore] [--picture]\n");
+  std::string error;
+  if (!parse(argc, argv, options, error)) {
+    std::fprintf(stderr, "vorn-floor: %s\n%s", error.c_str(), kUsage);
     return 2;
+  }
+  if (options.help) {
+    std::fputs(kUsage, stdout);
+    return 0;
   }
   RandomSource::getInstance()->seed(options.seed);
   FloorStateValues state;
