@@ -22,9 +22,13 @@ function(vorn_sources target)
   target_sources(${target} PRIVATE ${sources})
 endfunction()
 
-# Environment every test and benchmark runs in: headless video, silent audio, a private data folder.
+# Environment every test runs in: headless video, silent audio, a private data folder. The software
+# renderer draws on the calling thread only: a child forked by a test after the parent drew keeps
+# no renderer threads, and would wait for them forever.
 set(VORN_TEST_ENV
   SDL_VIDEODRIVER=offscreen
+  LP_NUM_THREADS=0
+  MESA_SHADER_CACHE_DISABLE=true
   SDL_AUDIODRIVER=dummy
   VORN_HEADLESS=1
   VORN_RESOURCES=${CMAKE_SOURCE_DIR}/Resources
