@@ -15,6 +15,9 @@ namespace {
 const char* const kPageTitles[WidgetGalleryScene::PAGE_COUNT] = {
     "Floating tip", "Slide-in panel", "Wealth status bar", "Bill hint button", "Obtained goods", "Reward summary", "Colour filter"};
 
+const char* const kPageNames[WidgetGalleryScene::PAGE_COUNT] = {"tip",        "panel",  "wealth", "bill_hint",
+                                                                "goods_card", "reward", "filter"};
+
 GoodsInfo sample(int id, const char* name, const char* icon, int type, int part, int rarity)
 {
   GoodsInfo goods;
@@ -96,12 +99,21 @@ void WidgetGalleryScene::onExit()
   Scene::onExit();
 }
 
+int WidgetGalleryScene::pageForName(const std::string& name)
+{
+  for (int page = 0; page < PAGE_COUNT; ++page) {
+    if (name == kPageNames[page] || name == std::to_string(page + 1)) return page;
+  }
+  return -1;
+}
+
 Node* WidgetGalleryScene::getPageNode() const { return getChildByName(kPageName); }
 
 void WidgetGalleryScene::showPage(Page page)
 {
   if (Node* old = getPageNode()) old->removeFromParentAndCleanup(true);
   if (Node* tip = getChildByName(TipsFlutterManager::kNodeName)) tip->removeFromParentAndCleanup(true);
+  unschedule("galleryTip");
   _page = page;
   _title->setString(kPageTitles[page]);
   if (Node* node = buildPage(page)) {

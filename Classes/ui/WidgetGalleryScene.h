@@ -2,6 +2,8 @@
 
 #include "ui/GoodsInfoSource.h"
 
+#include <string>
+
 #include "cocos2d.h"
 
 // The toolkit's widgets one page at a time, with sample goods; "Next" turns the page.
@@ -21,6 +23,8 @@ class WidgetGalleryScene : public cocos2d::Scene {
   void onExit() override;
 
   void showPage(Page page);
+  // A page by its number (1..PAGE_COUNT) or short name ("tip", "panel", ...); -1 when neither.
+  static int pageForName(const std::string& name);
   Page getPage() const { return _page; }
   // Where the page's widget is: the layer or node that was added for it.
   cocos2d::Node* getPageNode() const;
