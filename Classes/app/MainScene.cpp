@@ -182,7 +182,8 @@ Menu* MainScene::addStartButton(spine::SkeletonAnimation* background, const char
   auto* item = frameButton(frame, [this](Ref*) { startGame(); });
   item->setName("StartButton");
   const float x = background->convertToNodeSpace(Vec2(size.width / 2, 0)).x;
-  const float lift = GameController::getLanguage() == 1 ? 25.0f : 0.0f;
+  // In Chinese the consent row sits under the button: lifted, its bottom edge clears the row.
+  const float lift = GameController::getLanguage() == 1 ? 50.0f : 0.0f;
   item->setPosition(x, buttonY + lift + Director::getInstance()->getVisibleOrigin().y);
   auto* menu = Menu::createWithItem(item);
   menu->setPosition(Vec2::ZERO);

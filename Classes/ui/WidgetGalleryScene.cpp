@@ -51,7 +51,7 @@ StandInGoodsSource& WidgetGalleryScene::sampleGoods()
 {
   static StandInGoodsSource goods = [] {
     StandInGoodsSource source;
-    GoodsInfo sword = sample(kSword, "Iron sword", "icon_0000_fork.png", 0, 1, 3);
+    GoodsInfo sword = sample(kSword, "Iron sword", "icon_item_sword.png", 0, 1, 3);
     sword.atkMin = 3;
     sword.atkMax = 7;
     sword.speed = 1.0f;

@@ -4,6 +4,9 @@
 
 #include "cocos2d.h"
 #include "testing/TestDriver.h"
+#include "../support/TestLanguages.h"
+
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
@@ -11,13 +14,7 @@
 // Launches the game on the headless test driver and walks its screens like a player.
 class RoadDriver {
  public:
-  static void useLanguage(const char* locale)
-  {
-    for (const char* name : {"VORN_LANGUAGE", "LANGUAGE", "LC_ALL", "LC_MESSAGES"}) {
-      unsetenv(name);
-    }
-    setenv("LANG", locale, 1);
-  }
+  static void useLanguage(const char* locale) { test_support::useLocale(locale); }
 
   RoadDriver() { _app.applicationDidFinishLaunching(); }
 
@@ -49,8 +46,25 @@ class RoadDriver {
     return true;
   }
 
-  // Logo, launch loading and the start screen.
-  bool reachStartScreen() { return waitFor("LogoVideoLayer", 1) && waitFor("LoadingLayer") && waitFor("MainScene"); }
+  // Logo, launch loading and the start screen, each checked as the player sees it.
+  bool reachStartScreen()
+  {
+    const bool reached = waitFor("LogoVideoLayer", 1) && expectCleanScreen("logo") && waitFor("LoadingLayer") &&
+                         expectCleanScreen("launch loading") && waitFor("MainScene");
+    _driver.step();
+    return reached && expectCleanScreen("start screen");
+  }
+
+  // The screen check on the running scene; each fault is listed under the screen's name.
+  bool expectCleanScreen(const std::string& screen, const cocos2d::testing::ScreenCheck::Expect& expect = {})
+  {
+    std::string faults;
+    for (const std::string& fault : _driver.checkScreen(expect)) {
+      faults += "\n  " + fault;
+    }
+    EXPECT_TRUE(faults.empty()) << "on the " << screen << ":" << faults;
+    return true;
+  }
 
   std::string labelText(const std::string& name)
   {

@@ -334,33 +334,46 @@ TEST(MainSceneTest, HoldingOpensTheRevealAndReleasingClosesItWithinTheLimits)
   EXPECT_NE(road.driver().findNode("MainScene"), nullptr);
 }
 
-class ScreenshotTest : public ::testing::TestWithParam<std::pair<const char*, const char*>> {};
+class ScreenshotTest : public ::testing::TestWithParam<test_support::TestLanguage> {};
 
 TEST_P(ScreenshotTest, StartScreenAndTownAreSaved)
 {
-  const auto [locale, code] = GetParam();
-  RoadDriver::useLanguage(locale);
+  const std::string code = GetParam().code;
+  RoadDriver::useLanguage(GetParam().locale);
   RoadDriver road;
   std::filesystem::create_directories(VORN_TEST_OUTPUT);
   const std::string folder = std::string(VORN_TEST_OUTPUT) + "/";
   ASSERT_TRUE(road.reachStartScreen());
   road.driver().step(30);
+  road.expectCleanScreen("start screen");
   EXPECT_TRUE(road.driver().saveFrame(folder + "start_" + code + ".png"));
   if (road.driver().findNode("PrivacyConsent")) {
     ASSERT_TRUE(road.tap("ConfirmButton"));
   }
   if (road.driver().findNode("agreeBox")) {
     ASSERT_TRUE(road.tap("agreeTick"));
+    road.expectCleanScreen("start screen, terms agreed");
+    EXPECT_TRUE(road.driver().saveFrame(folder + "start_agreed_" + code + ".png"));
   }
   ASSERT_TRUE(road.tap("StartButton"));
+  ASSERT_TRUE(road.waitFor("CreateCharacter", 1));
+  road.driver().step(30);
+  road.expectCleanScreen("hero creation");
+  EXPECT_TRUE(road.driver().saveFrame(folder + "creation_" + code + ".png"));
   ASSERT_TRUE(road.tap("ConfirmButton"));
   ASSERT_TRUE(road.waitFor("TownsRootLayer"));
   road.driver().step(30);
+  road.expectCleanScreen("town");
   EXPECT_TRUE(road.driver().saveFrame(folder + "town_" + code + ".png"));
-  EXPECT_NE(road.labelText("TownStatus").find(code == std::string("zh") ? "金币" : "Gold"), std::string::npos);
+  EXPECT_NE(road.labelText("TownStatus").find(code == "zh" ? "金币" : "Gold"), std::string::npos);
+  ASSERT_TRUE(road.tap("EnterDungeonButton"));
+  ASSERT_TRUE(road.waitFor("GameLayer"));
+  road.driver().step(30);
+  road.expectCleanScreen("dungeon");
+  EXPECT_TRUE(road.driver().saveFrame(folder + "dungeon_" + code + ".png"));
+  EXPECT_EQ(road.labelText("FloorLabel"), StringUtils::format(LocalString::getLocalString("730003").c_str(), 1));
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, ScreenshotTest,
-                         ::testing::Values(std::make_pair("en_US.UTF-8", "en"), std::make_pair("zh_CN.UTF-8", "zh")));
+INSTANTIATE_TEST_SUITE_P(Languages, ScreenshotTest, ::testing::Values(test_support::kEnglish, test_support::kChinese));
 
 }  // namespace

@@ -6,11 +6,13 @@
 //   <frame.png> <WxH> <#rrggbb[aa]> [shape=box|circle|...] [caption="text"|text=<id>] [margin=N|l,t,r,b]
 // text=<id> draws the text table's text of that id: the sheet is then also written into every
 // language folder with that language's text (the output folder itself keeps the English one).
+// Beside each sheet, <sheet>.captions lists where the frames drawn with a caption are.
 #include "FramePainter.h"
 #include "Manifest.h"
 #include "Plist.h"
 #include "SheetPacker.h"
 #include "TextTable.h"
+#include "ToolFiles.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -113,6 +115,7 @@ bool writeSheet(const std::string& manifestPath, const SheetSettings& settings, 
                 const TextTable* texts, size_t language, const fs::path& folder)
 {
   SheetPacker packer(true, true);
+  std::set<std::string> captioned;
   for (const SheetFrame& frame : settings.frames) {
     FrameLook look = frame.look;
     if (!frame.textId.empty()) {
@@ -124,6 +127,9 @@ bool writeSheet(const std::string& manifestPath, const SheetSettings& settings, 
       }
       look.caption = *text;
     }
+    if (!look.caption.empty()) {
+      captioned.insert(frame.name);
+    }
     packer.add(frame.name, painter.paint(look));
   }
   if (!packer.pack()) {
@@ -134,8 +140,13 @@ bool writeSheet(const std::string& manifestPath, const SheetSettings& settings, 
   fs::create_directories(folder);
 
   PlistValue frames = PlistValue::dict();
+  std::string captions = "# Frames drawn with a caption: x y width height name (in the sheet's picture)\n";
   for (const PackedFrame& frame : packer.frames()) {
     frames.set(frame.name, frameEntry(frame, settings.format));
+    if (captioned.count(frame.name) > 0) {
+      captions += std::to_string(frame.x) + " " + std::to_string(frame.y) + " " + std::to_string(frame.trimmed.width()) +
+                  " " + std::to_string(frame.trimmed.height()) + " " + frame.name + "\n";
+    }
   }
   PlistValue metadata = PlistValue::dict();
   metadata.set("format", PlistValue::integer(settings.format));
@@ -146,8 +157,10 @@ bool writeSheet(const std::string& manifestPath, const SheetSettings& settings, 
   root.set("frames", std::move(frames));
   root.set("metadata", std::move(metadata));
 
+  // The caption list lets tests find text drawn over a caption.
   return packer.render().savePng((folder / (sheet + ".png")).string()) &&
-         writePlist(root, (folder / (sheet + ".plist")).string());
+         writePlist(root, (folder / (sheet + ".plist")).string()) &&
+         writeTextFile((folder / (sheet + ".captions")).string(), captions);
 }
 
 }  // namespace
