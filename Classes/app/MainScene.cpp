@@ -161,11 +161,10 @@ void MainScene::createMainBg()
 // gives back the y of the lowest button's position in the skeleton's space.
 Menu* MainScene::addButtonColumn(spine::SkeletonAnimation* background, bool front, float* buttonY)
 {
-  const Size size = Director::getInstance()->getWinSize();
   auto* item = frameButton(front ? "ui_main_btn_announcement2.png" : "ui_main_btn_announcement.png",
                            [this](Ref*) { onAnnouncement(); });
   const Size itemSize = item->getContentSize();
-  const Vec2 world(size.width - itemSize.width / 2 - 20, itemSize.height / 2 + 20);
+  const Vec2 world(StartScreenNotices::pictureRect().getMaxX() - itemSize.width / 2 - 20, itemSize.height / 2 + 20);
   const Vec2 local = background->convertToNodeSpace(world);
   item->setPosition(local);
   item->setName("AnnouncementButton");
@@ -197,7 +196,8 @@ void MainScene::addVersionLabel()
   auto* label = Label::createWithSystemFont(getAppVersion(), "Helvetica", 30);
   label->setName("VersionLabel");
   label->setAnchorPoint(Vec2(0, 0.5f));
-  label->setPosition(size.width * 30 / 640, size.height * 1100 / 1136);
+  const Rect picture = StartScreenNotices::pictureRect();
+  label->setPosition(picture.getMinX() + picture.size.width * 30 / 640, size.height * 1100 / 1136);
   label->setTextColor(Color4B::WHITE);
   label->enableShadow(Color4B::BLACK, Size(2, -2), 0);
   label->enableOutline(Color4B::BLACK);
@@ -277,7 +277,8 @@ void MainScene::runStartSteps()
     director->replaceScene(LoadingLayer::createScene(DataController::getIsCrash() ? 1 : 4));
   } else {
     const Size size = director->getWinSize();
-    auto* veil = LayerColor::create(Color4B(0, 0, 0, 185), size.width, size.height);
+    // The creation screen covers the start screen: its texts would show through a lighter veil.
+    auto* veil = LayerColor::create(Color4B(20, 12, 24, 255), size.width, size.height);
     addChild(veil, 999);
     if (auto* creation = CreateCharacter::create()) {
       addChild(creation, 999);

@@ -166,7 +166,8 @@ std::vector<std::string> ScreenCheck::run(const std::vector<std::string>& logLin
     faults.push_back("no running scene");
     return faults;
   }
-  const Rect visible(director->getVisibleOrigin(), director->getVisibleSize());
+  const Rect visible = expect.bounds.size.width > 0 ? expect.bounds
+                                                     : Rect(director->getVisibleOrigin(), director->getVisibleSize());
   std::vector<Drawn> labels, pictures;
   int order = 0, fallbacks = 0;
   collect(scene, Rect(-1e6f, -1e6f, 2e6f, 2e6f), labels, pictures, order, fallbacks);
@@ -189,7 +190,7 @@ std::vector<std::string> ScreenCheck::run(const std::vector<std::string>& logLin
   for (size_t i = 0; i < shown.size(); ++i) {
     const Drawn& label = *shown[i];
     if (!contains(visible, label.box, 0.5f)) {
-      faults.push_back(describeNode(label.node) + " at " + boxText(label.box) + " leaves the visible rectangle " +
+      faults.push_back(describeNode(label.node) + " at " + boxText(label.box) + " leaves the screen's rectangle " +
                        boxText(visible));
     }
     for (size_t j = i + 1; j < shown.size(); ++j) {

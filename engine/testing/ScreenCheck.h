@@ -22,6 +22,8 @@ class ScreenCheck {
  public:
   struct Expect {
     int fallbackFrames = 0;  // sprites the screen shows with the fallback frame on purpose
+    // Where the labels must stay, in world points; the director's visible rectangle when empty.
+    Rect bounds;
   };
 
   // One readable line per fault; empty when the screen is clean.

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -143,10 +144,28 @@ TEST(VornBinaryTest, PartnerServicesStartInOrderWithoutWritingTheirKeys)
   EXPECT_EQ(runVorn("--demo --headless --frames 3"), 0);
 }
 
+// Without a display and without --headless the game says so and stops, instead of running unseen.
+TEST(VornBinaryTest, WithoutADisplayItSuggestsHeadlessAndFails)
+{
+  const std::string errors = std::string(std::getenv("VORN_DATA_DIR")) + "/no_display.txt";
+  for (const char* driver : {"dummy", "offscreen"}) {
+    const std::string command = std::string("SDL_VIDEODRIVER=") + driver + " " + VORN_BINARY + " --frames 3 2>" + errors;
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << driver;
+    EXPECT_NE(WEXITSTATUS(status), 0) << driver;
+    std::ifstream in(errors);
+    const std::string message((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(message.find("no display"), std::string::npos) << driver << ": " << message;
+    EXPECT_NE(message.find("--headless"), std::string::npos) << driver << ": " << message;
+  }
+  EXPECT_EQ(runVorn("--headless --frames 2"), 0) << "headless needs no display";
+}
+
 TEST(VornBinaryTest, BadOptionsExitWithUsage)
 {
   EXPECT_EQ(runVorn("--help"), 0);
-  for (const char* arguments : {"--frames", "--frames -3", "--frames 12x", "--bogus", "--headless --screenshot x.png"}) {
+  for (const char* arguments : {"--frames", "--frames -3", "--frames 12x", "--bogus", "--headless --screenshot x.png",
+                                "--gallery 0", "--gallery 99", "--gallery nosuchpage"}) {
     EXPECT_EQ(runVorn(arguments), 2) << arguments;
   }
 }

@@ -16,7 +16,11 @@ class RoadDriver {
  public:
   static void useLanguage(const char* locale) { test_support::useLocale(locale); }
 
-  RoadDriver() { _app.applicationDidFinishLaunching(); }
+  // The frame is the window's (or device's) size; the game picks its design size from it.
+  explicit RoadDriver(const cocos2d::Size& frame = cocos2d::Size(640, 1136)) : _driver(frame)
+  {
+    _app.applicationDidFinishLaunching();
+  }
 
   AppDelegate& app() { return _app; }
   cocos2d::testing::TestDriver& driver() { return _driver; }
