@@ -200,7 +200,13 @@ std::vector<std::string> ScreenCheck::run(const std::vector<std::string>& logLin
       }
     }
     for (const Drawn& picture : pictures) {
-      if (overlaps(label.box, picture.box) && showsCaption(picture.node)) {
+      // A caption covered, where the label is, by an opaque picture drawn between them is not seen.
+      const Rect both = intersection(label.box, picture.box);
+      const bool covered = std::any_of(pictures.begin(), pictures.end(), [&](const Drawn& cover) {
+        return cover.order > picture.order && cover.order < label.order && cover.node->getDisplayedOpacity() == 255 &&
+               contains(cover.box, both, 0.5f);
+      });
+      if (overlaps(label.box, picture.box) && !covered && showsCaption(picture.node)) {
         faults.push_back(describeNode(label.node) + " at " + boxText(label.box) + " is drawn over the caption of " +
                          describeNode(picture.node) + " at " + boxText(picture.box));
       }

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sys/wait.h>
@@ -60,6 +61,8 @@ void createHero(RoadDriver& road)
     EXPECT_NE(road.driver().findNode(TipsFlutterManager::kNodeName), nullptr);
     road.driver().step(20);
     road.expectCleanScreen("refusal tip");
+    std::filesystem::create_directories(VORN_TEST_OUTPUT);
+    road.driver().saveFrame(std::string(VORN_TEST_OUTPUT) + "/refusal_tip_" + LocalString::getSuffixPath() + ".png");
     EXPECT_EQ(road.driver().findNode("CreateCharacter"), nullptr);
     ASSERT_TRUE(road.tap("agreeTick"));
   }
