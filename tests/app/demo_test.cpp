@@ -161,6 +161,34 @@ TEST(VornBinaryTest, WithoutADisplayItSuggestsHeadlessAndFails)
   EXPECT_EQ(runVorn("--headless --frames 2"), 0) << "headless needs no display";
 }
 
+// --gallery PAGE opens that page: the reward page's light panel fills the left margin, which the
+// first page leaves in the gallery's dark grey.
+TEST(VornBinaryTest, TheGalleryOpensTheGivenPage)
+{
+  const std::string dataDir = std::getenv("VORN_DATA_DIR");
+  const auto leftMargin = [&](const std::string& page) {
+    const std::string shot = dataDir + "/gallery_" + page + ".png";
+    EXPECT_EQ(runVorn("--headless --gallery " + page + " --frames 10 --screenshot " + shot), 0) << page;
+    SDL_Surface* image = IMG_Load(shot.c_str());
+    SDL_Color colour{0, 0, 0, 0};
+    if (image) {
+      SDL_Surface* rgba = SDL_ConvertSurfaceFormat(image, SDL_PIXELFORMAT_RGBA32, 0);
+      const uint8_t* p = static_cast<const uint8_t*>(rgba->pixels) + 568 * rgba->pitch + 40 * 4;
+      colour = SDL_Color{p[0], p[1], p[2], p[3]};
+      SDL_FreeSurface(rgba);
+      SDL_FreeSurface(image);
+    }
+    return colour;
+  };
+  for (const char* page : {"reward", "6"}) {
+    const SDL_Color panel = leftMargin(page);
+    EXPECT_GT(panel.r, 200) << page;  // the reward panel's parchment
+    EXPECT_GT(panel.g, 200) << page;
+  }
+  const SDL_Color first = leftMargin("1");
+  EXPECT_LT(first.r, 80);
+}
+
 TEST(VornBinaryTest, BadOptionsExitWithUsage)
 {
   EXPECT_EQ(runVorn("--help"), 0);
