@@ -97,7 +97,10 @@ TipsFlutterManager* TipsFlutterManager::getInstance()
   return instance;
 }
 
-TipsFlutterManager::TipsFlutterManager()
+TipsFlutterManager::TipsFlutterManager() { loadSheets(); }
+
+// Sheets are loaded again when the frame cache was purged (a director reset) since the last tip.
+void TipsFlutterManager::loadSheets()
 {
   auto* cache = SpriteFrameCache::getInstance();
   for (const char* sheet : {"ui_tips.plist", "box_quality_sheet.plist", "general_icon_item.plist",
@@ -142,6 +145,7 @@ void TipsFlutterManager::updateTime(float dt)
 void TipsFlutterManager::showTips()
 {
   if (!_tip) return;
+  loadSheets();
   Node* node = nullptr;
   switch (_tip->kind) {
     case TipsFlutterType::TEXT: node = createTextNote(); break;

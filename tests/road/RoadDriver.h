@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppDelegate.h"
+#include "ui/LocalString.h"
 
 #include "cocos2d.h"
 #include "testing/TestDriver.h"
@@ -19,6 +20,7 @@ class RoadDriver {
   // The frame is the window's (or device's) size; the game picks its design size from it.
   explicit RoadDriver(const cocos2d::Size& frame = cocos2d::Size(640, 1136)) : _driver(frame)
   {
+    LocalString::reset();  // the texts of this launch's language
     _app.applicationDidFinishLaunching();
   }
 

@@ -163,6 +163,7 @@ TEST_P(NoticeScreenTest, EveryNoticePassesTheScreenCheck)
   }
   UpdatePrompt* prompt = UpdatePrompt::getInstance();
   prompt->reset();
+  DataController::setLastShowUpdate(0);  // an earlier case may have answered it today
   prompt->setEndGame([] {});
   HealthNotices::getInstance()->setEndGame([] {});
   std::filesystem::create_directories(VORN_TEST_OUTPUT);

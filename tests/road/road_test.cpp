@@ -93,6 +93,8 @@ bool transitionDone(RoadDriver& road, int floor)
 int descend(RoadDriver& road, int floors)
 {
   EXPECT_TRUE(road.tap("EnterDungeonButton"));
+  EXPECT_TRUE(road.waitFor("LoadingLayer"));
+  road.expectCleanScreen("loading to the dungeon");
   EXPECT_TRUE(road.waitFor("GameLayer"));
   road.expectCleanScreen("dungeon");
   const int start = currentFloor();
@@ -118,6 +120,8 @@ int descend(RoadDriver& road, int floors)
 void returnToTown(RoadDriver& road)
 {
   ASSERT_TRUE(road.tap("BackToTownButton"));
+  ASSERT_TRUE(road.waitFor("LoadingLayer"));
+  road.expectCleanScreen("loading back to the town");
   ASSERT_TRUE(road.waitFor("TownsRootLayer"));
   road.expectCleanScreen("town after the dungeon");
   auto* town = dynamic_cast<TownsRootLayer*>(road.driver().findNode("TownsRootLayer"));
