@@ -141,8 +141,7 @@ void ScreenCheck::collect(Node* node, const Rect& clip, std::vector<Drawn>& labe
       labels.push_back({node, box, order++});
     } else if (auto* sprite = dynamic_cast<Sprite*>(node); sprite && shown) {
       pictures.push_back({node, box, order++});
-      SpriteFrame* fallback = SpriteFrameCache::getInstance()->getSpriteFrameByName(Sprite::FALLBACK_FRAME_NAME);
-      fallbacks += fallback && sprite->isFrameDisplayed(fallback) ? 1 : 0;
+      fallbacks += _fallback && sprite->isFrameDisplayed(_fallback) ? 1 : 0;
     } else if (dynamic_cast<LayerColor*>(node) && shown) {
       pictures.push_back({node, box, order++});
     }
@@ -170,6 +169,8 @@ std::vector<std::string> ScreenCheck::run(const std::vector<std::string>& logLin
                                                      : Rect(director->getVisibleOrigin(), director->getVisibleSize());
   std::vector<Drawn> labels, pictures;
   int order = 0, fallbacks = 0;
+  // Looked up once a check: when its sheet is not loaded no sprite can show it.
+  _fallback = SpriteFrameCache::getInstance()->getSpriteFrameByName(Sprite::FALLBACK_FRAME_NAME);
   collect(scene, Rect(-1e6f, -1e6f, 2e6f, 2e6f), labels, pictures, order, fallbacks);
   if (fallbacks > expect.fallbackFrames) {
     faults.push_back(std::to_string(fallbacks) + " sprites show the fallback frame, " +

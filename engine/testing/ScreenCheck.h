@@ -10,6 +10,7 @@
 NS_CC_BEGIN
 
 class Node;
+class SpriteFrame;
 
 namespace testing {
 
@@ -41,6 +42,7 @@ class ScreenCheck {
   const std::vector<Rect>& captionsOf(const std::string& texturePath) const;
 
   mutable std::map<std::string, std::vector<Rect>> _captions;  // by texture path
+  mutable SpriteFrame* _fallback = nullptr;  // the fallback frame during a check
 };
 
 // "Label 'text'" for fault lines.
