@@ -21,7 +21,7 @@ const char* const kNextText = "740108";
 const char* const kPageNames[WidgetGalleryScene::PAGE_COUNT] = {"tip",        "panel",  "wealth", "bill_hint",
                                                                 "goods_card", "reward", "filter"};
 
-GoodsInfo sample(int id, const char* name, const char* icon, int type, int part, int rarity)
+GoodsInfo sample(int id, const std::string& name, const char* icon, int type, int part, int rarity)
 {
   GoodsInfo goods;
   goods.goodsId = id;
@@ -54,21 +54,22 @@ StandInGoodsSource& WidgetGalleryScene::sampleGoods()
 {
   static StandInGoodsSource goods = [] {
     StandInGoodsSource source;
-    GoodsInfo sword = sample(kSword, "Iron sword", "icon_item_sword.png", 0, 1, 3);
-    sword.atkMin = 3;
-    sword.atkMax = 7;
-    sword.speed = 1.0f;
-    sword.score = 120;
-    GoodsInfo armour = sample(kArmour, "Leather armour", "icon_item_scroll.png", 0, 2, 4);
-    armour.defence = 8;
-    armour.hp = 40;
-    armour.score = 95;
-    GoodsInfo potion = sample(kPotion, "Life potion", "icon_item_potion_hp.png", 1, 0, 2);
-    potion.description = "Restores some life.";
-    for (const GoodsInfo& goods : {sword, armour, potion}) source.addGoods(goods);
     source.setCount(kPotion, 3);
     return source;
   }();
+  // The records are made again at each use, so their names follow the player's language.
+  GoodsInfo sword = sample(kSword, LocalString::getLocalString("740109"), "icon_item_sword.png", 0, 1, 3);
+  sword.atkMin = 3;
+  sword.atkMax = 7;
+  sword.speed = 1.0f;
+  sword.score = 120;
+  GoodsInfo armour = sample(kArmour, LocalString::getLocalString("740110"), "icon_item_scroll.png", 0, 2, 4);
+  armour.defence = 8;
+  armour.hp = 40;
+  armour.score = 95;
+  GoodsInfo potion = sample(kPotion, LocalString::getLocalString("740111"), "icon_item_potion_hp.png", 1, 0, 2);
+  potion.description = LocalString::getLocalString("740112");
+  for (const GoodsInfo& record : {sword, armour, potion}) goods.addGoods(record);
   return goods;
 }
 
