@@ -181,8 +181,7 @@ Menu* MainScene::addStartButton(spine::SkeletonAnimation* background, const char
   auto* item = frameButton(frame, [this](Ref*) { startGame(); });
   item->setName("StartButton");
   const float x = background->convertToNodeSpace(Vec2(size.width / 2, 0)).x;
-  // In Chinese the consent row sits under the button: lifted, its bottom edge clears the row.
-  const float lift = GameController::getLanguage() == 1 ? 50.0f : 0.0f;
+  const float lift = GameController::getLanguage() == 1 ? 25.0f : 0.0f;
   item->setPosition(x, buttonY + lift + Director::getInstance()->getVisibleOrigin().y);
   auto* menu = Menu::createWithItem(item);
   menu->setPosition(Vec2::ZERO);
@@ -277,8 +276,7 @@ void MainScene::runStartSteps()
     director->replaceScene(LoadingLayer::createScene(DataController::getIsCrash() ? 1 : 4));
   } else {
     const Size size = director->getWinSize();
-    // The creation screen covers the start screen: its texts would show through a lighter veil.
-    auto* veil = LayerColor::create(Color4B(20, 12, 24, 255), size.width, size.height);
+    auto* veil = LayerColor::create(Color4B(0, 0, 0, 185), size.width, size.height);
     addChild(veil, 999);
     if (auto* creation = CreateCharacter::create()) {
       addChild(creation, 999);

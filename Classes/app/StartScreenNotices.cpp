@@ -18,7 +18,7 @@ constexpr int kZOrder = 999;
 constexpr int kLinkLayerZOrder = 1000;
 constexpr int kButtonSound = 140;
 // The health notice ends above this height: the start button (lifted in Chinese) is below it.
-constexpr float kNoticeLowestEdge = 165;
+constexpr float kNoticeLowestEdge = 120;
 const char* const kFont = "Helvetica";
 const Color3B kNoticeColour(235, 200, 140);
 const Color3B kRowColour(255, 248, 219);

@@ -101,8 +101,8 @@ TEST(DemoSceneTest, ShowsGeneratedFramesAndTheTextInEnglishAndChinese)
   auto* button = driver.findNode(DemoScene::SHOWCASE_FRAMES[3]);
   ASSERT_NE(button, nullptr);
   EXPECT_EQ(button->getContentSize().width, 260);
-  const Vec2 centre = button->convertToWorldSpace(Vec2(130, 45));
-  const Color4B pixel = driver.readPixel(centre + Vec2(0, 30));  // on the button's red, above its caption
+  const Vec2 centre = button->convertToWorldSpace(Vec2(button->getContentSize() / 2));
+  const Color4B pixel = driver.readPixel(centre + Vec2(0, 20));  // on the button's red, above its caption
   EXPECT_GT(pixel.r, 150);
   EXPECT_LT(pixel.g, 100);
 }
