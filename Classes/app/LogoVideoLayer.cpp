@@ -38,7 +38,10 @@ void LogoVideoLayer::createPlainLogo(const std::string& picture)
   setCascadeOpacityEnabled(true);
   _background->setCascadeOpacityEnabled(true);
   addChild(_background);
-  if (auto* logo = Sprite::create(picture)) {
+  // The logo is a frame of its sheet; the sheet's page has room around it.
+  SpriteFrameCache::getInstance()->addSpriteFramesWithFile(picture.substr(0, picture.rfind('.')) + ".plist");
+  if (auto* logo = Sprite::createWithSpriteFrameName(picture)) {
+    logo->setName("Logo");
     logo->setAnchorPoint(Vec2(0.5f, 0.5f));
     logo->setPosition(size.width / 2, size.height / 2);
     _background->addChild(logo);

@@ -161,11 +161,10 @@ void MainScene::createMainBg()
 // gives back the y of the lowest button's position in the skeleton's space.
 Menu* MainScene::addButtonColumn(spine::SkeletonAnimation* background, bool front, float* buttonY)
 {
-  const Size size = Director::getInstance()->getWinSize();
   auto* item = frameButton(front ? "ui_main_btn_announcement2.png" : "ui_main_btn_announcement.png",
                            [this](Ref*) { onAnnouncement(); });
   const Size itemSize = item->getContentSize();
-  const Vec2 world(size.width - itemSize.width / 2 - 20, itemSize.height / 2 + 20);
+  const Vec2 world(StartScreenNotices::pictureRect().getMaxX() - itemSize.width / 2 - 20, itemSize.height / 2 + 20);
   const Vec2 local = background->convertToNodeSpace(world);
   item->setPosition(local);
   item->setName("AnnouncementButton");
@@ -196,7 +195,8 @@ void MainScene::addVersionLabel()
   auto* label = Label::createWithSystemFont(getAppVersion(), "Helvetica", 30);
   label->setName("VersionLabel");
   label->setAnchorPoint(Vec2(0, 0.5f));
-  label->setPosition(size.width * 30 / 640, size.height * 1100 / 1136);
+  const Rect picture = StartScreenNotices::pictureRect();
+  label->setPosition(picture.getMinX() + picture.size.width * 30 / 640, size.height * 1100 / 1136);
   label->setTextColor(Color4B::WHITE);
   label->enableShadow(Color4B::BLACK, Size(2, -2), 0);
   label->enableOutline(Color4B::BLACK);

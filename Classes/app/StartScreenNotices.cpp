@@ -6,7 +6,9 @@
 #include "ui/FrameButton.h"
 #include "ui/SoundController.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 USING_NS_CC;
 
@@ -15,6 +17,8 @@ namespace {
 constexpr int kZOrder = 999;
 constexpr int kLinkLayerZOrder = 1000;
 constexpr int kButtonSound = 140;
+// The health notice ends above this height: the start button (lifted in Chinese) is below it.
+constexpr float kNoticeLowestEdge = 120;
 const char* const kFont = "Helvetica";
 const Color3B kNoticeColour(235, 200, 140);
 const Color3B kRowColour(255, 248, 219);
@@ -82,10 +86,18 @@ void StartScreenNotices::addHealthNotice(Layer* screen)
   const Size win = Director::getInstance()->getWinSize();
   const char* const lines[] = {"健康游戏忠告", "抵制不良游戏，拒绝盗版游戏。", "注意自我保护，谨防受骗上当。",
                                "适度游戏益脑，沉迷游戏伤身。", "合理安排时间，享受健康生活。"};
-  float y = win.height * 0.3f + 30 + Director::getInstance()->getVisibleOrigin().y;
-  bool title = true;
+  std::vector<Label*> labels;
+  float height = 0;
   for (const char* line : lines) {
-    Label* label = Label::createWithSystemFont(line, kFont, title ? 35 : 30);
+    const bool title = labels.empty();
+    labels.push_back(Label::createWithSystemFont(line, kFont, title ? 35 : 30));
+    height += labels.back()->getContentSize().height + (title ? 15 : 5);
+  }
+  // On short screens the block moves up so that it ends above the start button.
+  const float bottom = Director::getInstance()->getVisibleOrigin().y;
+  float y = std::max(win.height * 0.3f + 30, kNoticeLowestEdge + height) + bottom;
+  bool title = true;
+  for (Label* label : labels) {
     label->setAnchorPoint(Vec2(0.5f, 1));
     label->setPosition(std::floor(win.width * 0.5f), y);
     label->setColor(kNoticeColour);
@@ -146,8 +158,16 @@ void StartScreenNotices::addFilingLine(Layer* screen)
       openURL(url.c_str());
     }
   });
-  item->getParent()->setPosition(171, win.height * 1050 / 1136);
+  item->getParent()->setPosition(pictureRect().getMinX() + 171, win.height * 1050 / 1136);
   item->getParent()->setName("filingLink");
+}
+
+Rect StartScreenNotices::pictureRect()
+{
+  constexpr float kPictureWidth = 640;
+  const Size win = Director::getInstance()->getWinSize();
+  const float width = std::min(win.width, kPictureWidth);
+  return Rect((win.width - width) / 2, 0, width, win.height);
 }
 
 std::string StartScreenNotices::getFilingNumber()

@@ -5,6 +5,7 @@
 
 #include "app/LoadingLayer.h"
 #include "app/SceneSwitchNode.h"
+#include "dungeon/MapManager.h"
 #include "state/GameController.h"
 #include "ui/LocalString.h"
 #include "ui/SoundController.h"
@@ -54,7 +55,8 @@ bool GameLayer::init()
 
 void GameLayer::refreshFloor()
 {
-  const int floor = GameController::getInstance()->getCurrentFloor();
+  // The stored floor is a floor code; the player sees how deep it is.
+  const int floor = MapManager::getFloorDepth(GameController::getInstance()->getCurrentFloor());
   _floorLabel->setString(StringUtils::format(LocalString::getLocalString("730003").c_str(), floor));
 }
 

@@ -21,12 +21,12 @@ bool CreateCharacter::init()
   setName("CreateCharacter");
   const Size size = Director::getInstance()->getWinSize();
   auto* title = Label::createWithBMFont("font_title.fnt", LocalString::getLocalString("730006"), TextHAlignment::CENTER);
-  title->setPosition(size.width / 2, size.height * 0.7f);
+  title->setPosition(size.width / 2, size.height * 0.75f);
   addChild(title);
 
   _nameLabel = Label::createWithBMFont("font_text_content.fnt", "", TextHAlignment::CENTER);
   _nameLabel->setName("HeroName");
-  _nameLabel->setPosition(size.width / 2, size.height * 0.55f);
+  _nameLabel->setPosition(size.width / 2, size.height * 0.6f);
   addChild(_nameLabel);
   setHeroName(kNames[0]);
 
@@ -39,7 +39,8 @@ bool CreateCharacter::init()
   start->setName("ConfirmButton");
   auto* menu = Menu::create(another, start, nullptr);
   menu->alignItemsVerticallyWithPadding(40);
-  menu->setPosition(size.width / 2, size.height * 0.38f);
+  // Between the start screen's notices, which show through the veil, and a tip rising from the centre.
+  menu->setPosition(size.width / 2, size.height * 0.42f);
   addChild(menu);
   return true;
 }

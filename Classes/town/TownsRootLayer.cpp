@@ -4,6 +4,7 @@
 #include "app/LoadingLayer.h"
 #include "app/UpdatePrompt.h"
 #include "data/DataController.h"
+#include "dungeon/MapManager.h"
 #include "state/GameController.h"
 #include "ui/LocalString.h"
 #include "ui/SoundController.h"
@@ -40,7 +41,8 @@ bool TownsRootLayer::init()
   const std::string status = name + "\n" +
                              StringUtils::format(LocalString::getLocalString("730009").c_str(), game->getGold(1)) +
                              "\n" +
-                             StringUtils::format(LocalString::getLocalString("730003").c_str(), game->getCurrentFloor());
+                             StringUtils::format(LocalString::getLocalString("730003").c_str(),
+                                                 MapManager::getFloorDepth(game->getCurrentFloor()));
   auto* info = Label::createWithBMFont("font_text_content.fnt", status, TextHAlignment::CENTER);
   info->setName("TownStatus");
   info->setPosition(size.width / 2, size.height * 0.62f);

@@ -16,6 +16,10 @@ using cocos2d::extension::ScrollView;
 namespace {
 
 const Color3B kRewardTextColor(106, 84, 46);
+// Widest a progress caption may be, in points: it ends before the value column.
+constexpr float kCaptionRoom = 150.f;
+// Least gap between a section title and the caption under it.
+constexpr float kTitleGap = 4.f;
 constexpr int kColumns = 6;
 constexpr float kCell = 80.f;
 constexpr int kGerman = 5;
@@ -157,12 +161,20 @@ void RewardLayer::buildGoods(float width)
     caption2Y = SharedApi::IsIPad() ? 523 : 573;
     panelY = SharedApi::IsIPad() ? 250 : 300;
   }
+  // Each line sits on the one below it, 10 points up, or clear of it when the title is taller.
+  const float titleHalf = title->getChildren().at(0)->getContentSize().height / 2;
+  const auto above = [&](const Label* below) {
+    return below->getPositionY() + std::max(below->getBoundingBox().size.height / 2 + titleHalf + kTitleGap,
+                                            below->getContentSize().height / 2 + 10);
+  };
   caption2->setPosition(width / 2, caption2Y);
-  caption1->setPosition(width / 2, caption2Y + caption1->getContentSize().height / 2 + 10);
-  title->setPosition(width / 2, caption1->getPositionY() + caption1->getContentSize().height / 2 + 10);
+  caption1->setPosition(width / 2, caption2Y + std::max(caption1->getContentSize().height / 2 + 10,
+                                                        (caption1->getBoundingBox().size.height +
+                                                         caption2->getBoundingBox().size.height) / 2 + kTitleGap));
+  title->setPosition(width / 2, above(caption1));
   if (_kind == 1) {
     caption1->setVisible(false);
-    title->setPosition(width / 2, caption2Y + caption2->getContentSize().height / 2 + 10);
+    title->setPosition(width / 2, above(caption2));
   }
   panel->setPosition(width / 2 - panel->getContentSize().width / 2, panelY);
   addChild(title);
@@ -198,9 +210,11 @@ Node* RewardLayer::createRoleInfo(const std::string& captionText, const std::str
   const float scale = language == kGerman ? 0.7f : 0.8f;
   auto* node = Node::create();
   node->setAnchorPoint(Vec2(0.5f, 0.5f));
-  Label* caption = createLabel(captionText, alignment, lineWidth);
+  // A caption wider than its line stays on one line, made smaller, never broken inside a word.
+  Label* caption = createLabel(captionText, alignment);
   Label* number = createLabel(value, alignment, lineWidth);
-  caption->setScale(scale);
+  const float captionWidth = caption->getContentSize().width * scale;
+  caption->setScale(captionWidth > kCaptionRoom ? scale * kCaptionRoom / captionWidth : scale);
   number->setScale(scale);
   caption->setPosition(wide ? -110.f : -90.f, 0);
   number->setPosition(100, 0);

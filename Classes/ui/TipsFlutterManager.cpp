@@ -103,8 +103,10 @@ TipsFlutterManager* TipsFlutterManager::getInstance()
   return instance;
 }
 
+TipsFlutterManager::TipsFlutterManager() { loadSheets(); }
+
 // The sheets of every tip; asked for at each tip, as a restarted director has dropped them.
-static void loadTipSheets()
+void TipsFlutterManager::loadSheets()
 {
   auto* cache = SpriteFrameCache::getInstance();
   for (const char* sheet : {"ui_tips.plist", "box_quality_sheet.plist", "general_icon_item.plist",
@@ -112,11 +114,6 @@ static void loadTipSheets()
                             "general_ui_symbol.plist", "game_ui_details.plist", "pet_icon_equipment.plist"}) {
     cache->addSpriteFramesWithFile(sheet);
   }
-}
-
-TipsFlutterManager::TipsFlutterManager()
-{
-  loadTipSheets();
 }
 
 void TipsFlutterManager::addNormal(TipsFlutterType kind, int value1, int value2, const std::string& text)
@@ -154,7 +151,7 @@ void TipsFlutterManager::updateTime(float dt)
 void TipsFlutterManager::showTips()
 {
   if (!_tip) return;
-  loadTipSheets();
+  loadSheets();
   Node* node = nullptr;
   switch (_tip->kind) {
     case TipsFlutterType::TEXT: node = createTextNote(); break;

@@ -31,6 +31,7 @@ class TipsFlutterManager {
 
  private:
   TipsFlutterManager();
+  static void loadSheets();
 
   void showTips();
   cocos2d::Node* createIconNote() const;

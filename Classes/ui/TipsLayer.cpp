@@ -110,7 +110,8 @@ void TipsLayer::buildMessageLayout()
 {
   const Size size = Director::getInstance()->getWinSize();
   addVeil();
-  auto* panel = Sprite::createWithSpriteFrameName("ui_tips_article.png");
+  // The large banner holds a title, the message and the buttons; the article strip is the floating tip's.
+  auto* panel = Sprite::createWithSpriteFrameName("ui_tips_banner_01.png");
   if (panel) {
     panel->setPosition(size.width / 2, size.height / 2);
     addChild(panel, 2);

@@ -4,6 +4,7 @@
 #include "ui/BillhintLayer.h"
 #include "ui/GalleryPanelLayer.h"
 #include "ui/GetGoodsLayer.h"
+#include "ui/LocalString.h"
 #include "ui/TipsFlutterManager.h"
 #include "ui/TotalLayer.h"
 #include "ui/WealthStatusBar.h"
@@ -12,8 +13,13 @@ USING_NS_CC;
 
 namespace {
 
-const char* const kPageTitles[WidgetGalleryScene::PAGE_COUNT] = {
-    "Floating tip", "Slide-in panel", "Wealth status bar", "Bill hint button", "Obtained goods", "Reward summary", "Colour filter"};
+// Text ids of the page titles, then of "Next".
+const char* const kPageTitles[WidgetGalleryScene::PAGE_COUNT] = {"740101", "740102", "740103", "740104",
+                                                                 "740105", "740106", "740107"};
+const char* const kNextText = "740108";
+
+const char* const kPageNames[WidgetGalleryScene::PAGE_COUNT] = {"tip",        "panel",  "wealth", "bill_hint",
+                                                                "goods_card", "reward", "filter"};
 
 RunRewardInfo sampleRun()
 {
@@ -40,7 +46,7 @@ bool WidgetGalleryScene::init()
   _title = Label::createWithBMFont("font_title.fnt", "");
   _title->setPosition(win.width / 2, win.height - 40);
   addChild(_title, 2000);
-  auto* next = MenuItemLabel::create(Label::createWithBMFont("font_title.fnt", "Next"), [this](Ref*) { nextPage(); });
+  auto* next = MenuItemLabel::create(Label::createWithBMFont("font_title.fnt", LocalString::getLocalString(kNextText)), [this](Ref*) { nextPage(); });
   auto* menu = Menu::create(next, nullptr);
   menu->setPosition(win.width - 70, 40);
   menu->setName("GalleryMenu");
@@ -49,14 +55,23 @@ bool WidgetGalleryScene::init()
   return true;
 }
 
+int WidgetGalleryScene::pageForName(const std::string& name)
+{
+  for (int page = 0; page < PAGE_COUNT; ++page) {
+    if (name == kPageNames[page] || name == std::to_string(page + 1)) return page;
+  }
+  return -1;
+}
+
 Node* WidgetGalleryScene::getPageNode() const { return getChildByName(kPageName); }
 
 void WidgetGalleryScene::showPage(Page page)
 {
   if (Node* old = getPageNode()) old->removeFromParentAndCleanup(true);
   if (Node* tip = getChildByName(TipsFlutterManager::kNodeName)) tip->removeFromParentAndCleanup(true);
+  unschedule("galleryTip");
   _page = page;
-  _title->setString(kPageTitles[page]);
+  _title->setString(LocalString::getLocalString(kPageTitles[page]));
   if (Node* node = buildPage(page)) {
     node->setName(kPageName);
     addChild(node, page == PANEL ? 999 : 1);

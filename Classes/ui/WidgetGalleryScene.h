@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "cocos2d.h"
 
 // The toolkit's widgets one page at a time, with goods of the goods tables; "Next" turns the page.
@@ -16,6 +18,8 @@ class WidgetGalleryScene : public cocos2d::Scene {
   bool init() override;
 
   void showPage(Page page);
+  // A page by its number (1..PAGE_COUNT) or short name ("tip", "panel", ...); -1 when neither.
+  static int pageForName(const std::string& name);
   Page getPage() const { return _page; }
   // Where the page's widget is: the layer or node that was added for it.
   cocos2d::Node* getPageNode() const;

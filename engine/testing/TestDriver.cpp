@@ -178,6 +178,11 @@ bool TestDriver::saveFrame(const std::string& pngPath) const
   return utils::saveFrameToFile(pngPath);
 }
 
+std::vector<std::string> TestDriver::checkScreen(const ScreenCheck::Expect& expect) const
+{
+  return _screenCheck.run(logLines(), expect);
+}
+
 std::vector<std::string> TestDriver::logLines() const
 {
   std::lock_guard<std::mutex> lock(_logMutex);

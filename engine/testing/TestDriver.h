@@ -4,6 +4,7 @@
 #include "base/Types.h"
 #include "event/EventKeyboard.h"
 #include "math/Vec2.h"
+#include "testing/ScreenCheck.h"
 
 #include <mutex>
 #include <string>
@@ -52,6 +53,9 @@ class TestDriver {
   Color4B readPixel(const Vec2& designPoint) const;
   bool saveFrame(const std::string& pngPath) const;
 
+  // Faults a player would see on the running scene (see ScreenCheck); empty when it is clean.
+  std::vector<std::string> checkScreen(const ScreenCheck::Expect& expect = {}) const;
+
   std::vector<std::string> logLines() const;
   void clearLog();
   bool logContains(const std::string& text) const;
@@ -60,6 +64,7 @@ class TestDriver {
   void sendTouch(int phase, const Vec2& designPoint);
 
   GLView* _view = nullptr;
+  ScreenCheck _screenCheck;
   mutable std::mutex _logMutex;
   std::vector<std::string> _logLines;
 };

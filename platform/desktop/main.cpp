@@ -7,6 +7,8 @@
 #include "ui/WidgetGalleryScene.h"
 #include "base/Director.h"
 
+#include <SDL.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,10 +17,13 @@
 
 namespace {
 
+constexpr int kNoDisplayExit = 3;
+
 struct Options {
   bool headless = false;
   bool demo = false;
   bool gallery = false;
+  int galleryPage = 0;
   bool floorView = false;
   FloorViewRequest floor;
   bool help = false;
@@ -30,10 +35,10 @@ struct Options {
 void printUsage(FILE* out)
 {
   std::fputs(
-      "usage: vorn [--headless] [--demo] [--gallery] [--floor M:D:F:S] [--frames N] [--screenshot FILE] [--help]\n"
+      "usage: vorn [--headless] [--demo] [--gallery [PAGE]] [--floor M:D:F:S] [--frames N] [--screenshot FILE] [--help]\n"
       "  --headless         no window: offscreen video and silent audio\n"
       "  --demo             the engine demo scene in place of the game\n"
-      "  --gallery          the widget gallery in place of the game\n"
+      "  --gallery [PAGE]   the widget gallery in place of the game, at page PAGE (1..N or its name)\n"
       "  --floor M:D:F:S    a generated floor (mode, difficulty, floor, seed) under its fog\n"
       "  --frames N         exit after N frames\n"
       "  --screenshot FILE  save the last frame as PNG (needs --frames)\n"
@@ -53,6 +58,12 @@ Options parseOptions(int argc, char** argv)
       options.demo = true;
     } else if (arg == "--gallery") {
       options.demo = options.gallery = true;
+      if (hasValue && std::strncmp(argv[i + 1], "--", 2) != 0) {
+        options.galleryPage = WidgetGalleryScene::pageForName(argv[++i]);
+        if (options.galleryPage < 0) {
+          options.error = "--gallery PAGE is 1.." + std::to_string(int(WidgetGalleryScene::PAGE_COUNT)) + " or a page name";
+        }
+      }
     } else if (arg == "--floor" && hasValue) {
       options.demo = options.floorView = true;
       if (!FloorViewRequest::parse(argv[++i], options.floor)) {
@@ -97,6 +108,19 @@ bool saveLastFrame(const std::string& path)
   return saved;
 }
 
+// A window needs a display; SDL's offscreen and dummy drivers are none.
+bool displayAvailable()
+{
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    return false;
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const bool real = driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0 &&
+                    SDL_GetNumVideoDisplays() > 0;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return real;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -114,6 +138,9 @@ int main(int argc, char** argv)
   if (options.headless) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+  } else if (!displayAvailable()) {
+    std::fputs("vorn: no display found; use --headless to run without a window\n", stderr);
+    return kNoDisplayExit;
   }
 
   AppDelegate app;
@@ -121,9 +148,11 @@ int main(int argc, char** argv)
   if (options.gallery) {
     // The demo start prepares the view; the gallery replaces the demo scene on the first frame.
     cocos2d::Director::getInstance()->getScheduler()->schedule(
-        [](float) {
+        [&options](float) {
           AppDelegate::setResourceSearchPaths();
-          cocos2d::Director::getInstance()->replaceScene(WidgetGalleryScene::create());
+          WidgetGalleryScene* gallery = WidgetGalleryScene::create();
+          gallery->showPage(WidgetGalleryScene::Page(options.galleryPage));
+          cocos2d::Director::getInstance()->replaceScene(gallery);
         },
         &app, 0.f, 0, 0.f, false, "gallery");
   }

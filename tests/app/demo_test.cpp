@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 #include <sys/wait.h>
@@ -116,8 +117,8 @@ TEST(DemoSceneTest, ShowsGeneratedFramesAndTheTextInEnglishAndChinese)
   auto* button = driver.findNode(DemoScene::SHOWCASE_FRAMES[3]);
   ASSERT_NE(button, nullptr);
   EXPECT_EQ(button->getContentSize().width, 260);
-  const Vec2 centre = button->convertToWorldSpace(Vec2(130, 45));
-  const Color4B pixel = driver.readPixel(centre + Vec2(0, 30));  // on the button's red, above its caption
+  const Vec2 centre = button->convertToWorldSpace(Vec2(button->getContentSize() / 2));
+  const Color4B pixel = driver.readPixel(centre + Vec2(0, 20));  // on the button's red, above its caption
   EXPECT_GT(pixel.r, 150);
   EXPECT_LT(pixel.g, 100);
 }
@@ -182,10 +183,56 @@ TEST(VornBinaryTest, PartnerServicesStartInOrderWithoutWritingTheirKeys)
   EXPECT_FALSE(std::filesystem::exists(dataDir + "/partner_services.log")) << "the demo starts no partner service";
 }
 
+// Without a display and without --headless the game says so and stops, instead of running unseen.
+TEST(VornBinaryTest, WithoutADisplayItSuggestsHeadlessAndFails)
+{
+  const std::string errors = std::string(std::getenv("VORN_DATA_DIR")) + "/no_display.txt";
+  for (const char* driver : {"dummy", "offscreen"}) {
+    const std::string command = std::string("SDL_VIDEODRIVER=") + driver + " " + VORN_BINARY + " --frames 3 2>" + errors;
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << driver;
+    EXPECT_NE(WEXITSTATUS(status), 0) << driver;
+    std::ifstream in(errors);
+    const std::string message((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(message.find("no display"), std::string::npos) << driver << ": " << message;
+    EXPECT_NE(message.find("--headless"), std::string::npos) << driver << ": " << message;
+  }
+  EXPECT_EQ(runVorn("--headless --frames 2"), 0) << "headless needs no display";
+}
+
+// --gallery PAGE opens that page: the reward page's light panel fills the left margin, which the
+// first page leaves in the gallery's dark grey.
+TEST(VornBinaryTest, TheGalleryOpensTheGivenPage)
+{
+  const std::string dataDir = std::getenv("VORN_DATA_DIR");
+  const auto leftMargin = [&](const std::string& page) {
+    const std::string shot = dataDir + "/gallery_" + page + ".png";
+    EXPECT_EQ(runVorn("--headless --gallery " + page + " --frames 10 --screenshot " + shot), 0) << page;
+    SDL_Surface* image = IMG_Load(shot.c_str());
+    SDL_Color colour{0, 0, 0, 0};
+    if (image) {
+      SDL_Surface* rgba = SDL_ConvertSurfaceFormat(image, SDL_PIXELFORMAT_RGBA32, 0);
+      const uint8_t* p = static_cast<const uint8_t*>(rgba->pixels) + 568 * rgba->pitch + 40 * 4;
+      colour = SDL_Color{p[0], p[1], p[2], p[3]};
+      SDL_FreeSurface(rgba);
+      SDL_FreeSurface(image);
+    }
+    return colour;
+  };
+  for (const char* page : {"reward", "6"}) {
+    const SDL_Color panel = leftMargin(page);
+    EXPECT_GT(panel.r, 200) << page;  // the reward panel's parchment
+    EXPECT_GT(panel.g, 200) << page;
+  }
+  const SDL_Color first = leftMargin("1");
+  EXPECT_LT(first.r, 80);
+}
+
 TEST(VornBinaryTest, BadOptionsExitWithUsage)
 {
   EXPECT_EQ(runVorn("--help"), 0);
-  for (const char* arguments : {"--frames", "--frames -3", "--frames 12x", "--bogus", "--headless --screenshot x.png"}) {
+  for (const char* arguments : {"--frames", "--frames -3", "--frames 12x", "--bogus", "--headless --screenshot x.png",
+                                "--gallery 0", "--gallery 99", "--gallery nosuchpage"}) {
     EXPECT_EQ(runVorn(arguments), 2) << arguments;
   }
 }

@@ -301,6 +301,18 @@ TEST_F(ContentCheck, EveryFontLoadsAndCoversEveryTextAndTableCharacter)
   for (const ValueMap& table : dataTables()) {
     collectStrings(Value(table), texts);
   }
+  // The strings the game's code draws itself: every double-quoted literal of its sources.
+  const std::regex literal(R"re("((?:[^"\\\n]|\\.)*)")re");
+  for (const fs::path& dir : {fs::path(VORN_SOURCE_DIR) / "Classes", fs::path(VORN_SOURCE_DIR) / "platform"}) {
+    for (const char* extension : {".cpp", ".h"}) {
+      for (const fs::path& path : filesUnder(dir, extension)) {
+        const std::string text = readFile(path);
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), literal); it != std::sregex_iterator(); ++it) {
+          texts.push_back((*it)[1].str());
+        }
+      }
+    }
+  }
   std::set<char32_t> needed;
   for (const std::string& text : texts) {
     for (char32_t c : utf8ToCodePoints(text)) {
@@ -308,6 +320,7 @@ TEST_F(ContentCheck, EveryFontLoadsAndCoversEveryTextAndTableCharacter)
     }
   }
   ASSERT_TRUE(needed.count(U'药'));  // the Chinese texts made it into the tables
+  ASSERT_TRUE(needed.count(U'魂'));  // and the milder words the code puts into them
   for (const char* font : kFonts) {
     BMFontConfiguration* config = BMFontConfiguration::create(font);
     ASSERT_NE(config, nullptr) << font;

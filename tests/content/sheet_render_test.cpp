@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 USING_NS_CC;
 namespace fs = std::filesystem;
@@ -133,5 +134,47 @@ TEST_P(SheetRender, FramesDrawAsPainted)
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, SheetRender, ::testing::Values(2, 3));
+
+// Frames with text=<id> are drawn from the text table into every language folder; the captions
+// list names each frame drawn with a caption or a text.
+TEST(SheetLanguages, WordedFramesAreDrawnPerLanguageFromTheTextTable)
+{
+  const fs::path folder = fs::path(std::getenv("VORN_DATA_DIR")) / "sheet_languages";
+  fs::create_directories(folder);
+  std::ofstream(folder / "strings.tsv") << "id\ten\tzh\n1\tGo\t前往\n";
+  const auto run = [&](const std::string& name, const std::string& lines, bool withTable) {
+    std::ofstream(folder / (name + ".sheet")) << lines;
+    const std::string command = std::string(VORN_SHEETGEN) + " '" + (folder / (name + ".sheet")).string() + "' '" +
+                                folder.string() + "' '" VORN_CAPTION_FONT "'" +
+                                (withTable ? " '" VORN_CJK_CAPTION_FONT "' '" + (folder / "strings.tsv").string() + "'"
+                                           : std::string()) +
+                                " 2>/dev/null";
+    return std::system(command.c_str()) == 0;
+  };
+  ASSERT_TRUE(run("worded",
+                  "button.png 120x40 #2e7d32 text=1\nplain.png 40x40 #ffffff shape=circle\n"
+                  "marked.png 40x40 #123456 caption=\"X\"\n",
+                  true));
+  const auto bytes = [](const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  const std::string english = bytes(folder / "ResourcesEN" / "worded.png");
+  ASSERT_FALSE(english.empty());
+  EXPECT_EQ(bytes(folder / "worded.png"), english) << "the folder itself keeps the English sheet";
+  EXPECT_NE(bytes(folder / "ResourcesCN" / "worded.png"), english);
+  EXPECT_EQ(bytes(folder / "ResourcesDE" / "worded.png"), english) << "no German text: the English one";
+  for (const char* plist : {"worded.plist", "ResourcesCN/worded.plist", "ResourcesJP/worded.plist"}) {
+    EXPECT_TRUE(fs::exists(folder / plist)) << plist;
+  }
+  const std::string captions = bytes(folder / "worded.captions");
+  EXPECT_NE(captions.find("button.png"), std::string::npos);
+  EXPECT_NE(captions.find("marked.png"), std::string::npos);
+  EXPECT_EQ(captions.find("plain.png"), std::string::npos);
+
+  EXPECT_FALSE(run("unknown", "button.png 120x40 #2e7d32 text=2\n", true)) << "no such text id";
+  EXPECT_FALSE(run("both", "button.png 120x40 #2e7d32 text=1 caption=\"Go\"\n", true));
+  EXPECT_FALSE(run("untabled", "button.png 120x40 #2e7d32 text=1\n", false));
+}
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "io/UserDefault.h"
 #include "../support/FreshDataFolder.h"
 #include "testing/TestDriver.h"
+#include "../support/TestLanguages.h"
 
 #include <gtest/gtest.h>
 
@@ -21,16 +22,11 @@
 // Launches the game on the headless test driver and walks its screens like a player.
 class RoadDriver {
  public:
-  static void useLanguage(const char* locale)
-  {
-    for (const char* name : {"VORN_LANGUAGE", "LANGUAGE", "LC_ALL", "LC_MESSAGES"}) {
-      unsetenv(name);
-    }
-    setenv("LANG", locale, 1);
-  }
+  static void useLanguage(const char* locale) { test_support::useLocale(locale); }
 
-  // Starts the game as a new process would: no game state left in memory by an earlier launch.
-  RoadDriver() : _driver(forgetEarlierLaunches())
+  // Starts the game as a new process would (no game state left in memory by an earlier launch). The
+  // frame is the window's (or device's) size; the game picks its design size from it.
+  explicit RoadDriver(const cocos2d::Size& frame = cocos2d::Size(640, 1136)) : _driver(forgetEarlierLaunches(frame))
   {
     _app.applicationDidFinishLaunching();
   }
@@ -63,8 +59,25 @@ class RoadDriver {
     return true;
   }
 
-  // Logo, launch loading and the start screen.
-  bool reachStartScreen() { return waitFor("LogoVideoLayer", 1) && waitFor("LoadingLayer") && waitFor("MainScene"); }
+  // Logo, launch loading and the start screen, each checked as the player sees it.
+  bool reachStartScreen()
+  {
+    const bool reached = waitFor("LogoVideoLayer", 1) && expectCleanScreen("logo") && waitFor("LoadingLayer") &&
+                         expectCleanScreen("launch loading") && waitFor("MainScene");
+    _driver.step();
+    return reached && expectCleanScreen("start screen");
+  }
+
+  // The screen check on the running scene; each fault is listed under the screen's name.
+  bool expectCleanScreen(const std::string& screen, const cocos2d::testing::ScreenCheck::Expect& expect = {})
+  {
+    std::string faults;
+    for (const std::string& fault : _driver.checkScreen(expect)) {
+      faults += "\n  " + fault;
+    }
+    EXPECT_TRUE(faults.empty()) << "on the " << screen << ":" << faults;
+    return true;
+  }
 
   std::string labelText(const std::string& name)
   {
@@ -73,15 +86,15 @@ class RoadDriver {
   }
 
  private:
-  static cocos2d::Size forgetEarlierLaunches()
+  static cocos2d::Size forgetEarlierLaunches(const cocos2d::Size& frame)
   {
     cocos2d::UserDefault::destroyInstance();
     GameController::destroyInstance();
     MapManager::destroyInstance();
     UpdatePrompt::destroyInstance();
     HealthNotices::destroyInstance();
-    LocalString::reset();
-    return cocos2d::Size(640, 1136);
+    LocalString::reset();  // the texts of this launch's language
+    return frame;
   }
 
   cocos2d::testing::TestDriver _driver;

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 USING_NS_CC;
 
 namespace {
@@ -147,5 +149,45 @@ TEST_F(NoticeTest, TheLockViewSwallowsTouchesUntilUnlockedAndItsHandleOutlivesIt
   _road->driver().step(2);
   EXPECT_TRUE(LockViewLayer::isWildPointer(handle));
 }
+
+// Each notice as a player sees it, over the start screen, in both languages.
+class NoticeScreenTest : public ::testing::TestWithParam<test_support::TestLanguage> {};
+
+TEST_P(NoticeScreenTest, EveryNoticePassesTheScreenCheck)
+{
+  RoadDriver::useLanguage(GetParam().locale);
+  RoadDriver road;
+  ASSERT_TRUE(road.reachStartScreen());
+  if (road.driver().findNode("PrivacyConsent")) {
+    ASSERT_TRUE(road.tap("ConfirmButton"));
+  }
+  UpdatePrompt* prompt = UpdatePrompt::getInstance();
+  prompt->reset();
+  DataController::setLastShowUpdate(0);  // an earlier case may have answered it today
+  prompt->setEndGame([] {});
+  HealthNotices::getInstance()->setEndGame([] {});
+  std::filesystem::create_directories(VORN_TEST_OUTPUT);
+  const std::string code = GetParam().code;
+  const auto check = [&road, &code](const char* screen, const char* node, const char* closer) {
+    road.driver().step(10);
+    road.expectCleanScreen(screen);
+    road.driver().saveFrame(std::string(VORN_TEST_OUTPUT) + "/" + node + "_" + code + ".png");
+    if (closer) {
+      ASSERT_TRUE(road.tap(closer)) << screen;
+      road.driver().step(2);
+    }
+    EXPECT_TRUE(closer == nullptr || road.driver().findNode(node) == nullptr) << screen;
+  };
+  prompt->setUpdateAvailable(true);
+  prompt->judgeUpdateVersion(false);
+  check("optional update", "OptionalUpdate", "CancelButton");
+  HealthNotices::getInstance()->showAboutToExitNode(15);
+  check("minutes note", HealthNotices::kPaperName, nullptr);
+  road.driver().step(60 * 6);
+  HealthNotices::getInstance()->showItsGameTime(true, 10);
+  check("play-time dialog", "GameTimeOver", nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, NoticeScreenTest, ::testing::Values(test_support::kEnglish, test_support::kChinese));
 
 }  // namespace

@@ -5,13 +5,16 @@
 #include "app/CloudStorageManager.h"
 #include "data/DataController.h"
 #include "dungeon/GameLogic.h"
+#include "dungeon/MapManager.h"
 #include "state/GameController.h"
 #include "town/TownsRootLayer.h"
+#include "ui/LocalString.h"
 #include "ui/TipsFlutterManager.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sys/wait.h>
@@ -52,20 +55,34 @@ void createHero(RoadDriver& road)
   ASSERT_TRUE(road.reachStartScreen());
   EXPECT_TRUE(DataController::tableIsExist("table_GameController"));
   if (road.driver().findNode("PrivacyConsent")) {
+    road.expectCleanScreen("privacy consent");
     ASSERT_TRUE(road.tap("ConfirmButton"));
   }
   if (road.driver().findNode("agreeTick")) {
     ASSERT_TRUE(road.tap("StartButton"));
     EXPECT_NE(road.driver().findNode(TipsFlutterManager::kNodeName), nullptr);
+    road.driver().step(20);
+    road.expectCleanScreen("refusal tip");
+    std::filesystem::create_directories(VORN_TEST_OUTPUT);
+    road.driver().saveFrame(std::string(VORN_TEST_OUTPUT) + "/refusal_tip_" + LocalString::getSuffixPath() + ".png");
     EXPECT_EQ(road.driver().findNode("CreateCharacter"), nullptr);
     ASSERT_TRUE(road.tap("agreeTick"));
   }
   ASSERT_TRUE(road.tap("StartButton"));
   ASSERT_TRUE(road.waitFor("CreateCharacter", 1));
+  road.driver().step(30);
+  road.expectCleanScreen("hero creation");
   ASSERT_TRUE(road.tap("NextNameButton"));
   EXPECT_EQ(road.labelText("HeroName"), "Brenna");
   ASSERT_TRUE(road.tap("ConfirmButton"));
+  ASSERT_TRUE(road.waitFor("LoadingLayer"));
+  road.expectCleanScreen("loading to the town");
   ASSERT_TRUE(road.waitFor("TownsRootLayer"));
+  road.expectCleanScreen("town");
+  // The first floor is floor 1, whatever code the save stores for it.
+  const std::string floorOne = StringUtils::format(LocalString::getLocalString("730003").c_str(), 1);
+  const std::string status = road.labelText("TownStatus");
+  EXPECT_EQ(status.substr(status.rfind('\n') + 1), floorOne);
 }
 
 bool transitionDone(RoadDriver& road, int floor)
@@ -78,7 +95,10 @@ bool transitionDone(RoadDriver& road, int floor)
 int descend(RoadDriver& road, int floors)
 {
   EXPECT_TRUE(road.tap("EnterDungeonButton"));
+  EXPECT_TRUE(road.waitFor("LoadingLayer"));
+  road.expectCleanScreen("loading to the dungeon");
   EXPECT_TRUE(road.waitFor("GameLayer"));
+  road.expectCleanScreen("dungeon");
   const int start = currentFloor();
   for (int i = 0; i < floors; ++i) {
     EXPECT_TRUE(road.tap("DescendButton"));
@@ -93,6 +113,7 @@ int descend(RoadDriver& road, int floors)
     for (int frame = 0; frame < 180 && !transitionDone(road, start + i + 1); ++frame) {
       road.driver().step();
     }
+    road.expectCleanScreen("dungeon after a descent");
   }
   EXPECT_EQ(currentFloor(), start + floors);
   return currentFloor();
@@ -101,7 +122,10 @@ int descend(RoadDriver& road, int floors)
 void returnToTown(RoadDriver& road)
 {
   ASSERT_TRUE(road.tap("BackToTownButton"));
+  ASSERT_TRUE(road.waitFor("LoadingLayer"));
+  road.expectCleanScreen("loading back to the town");
   ASSERT_TRUE(road.waitFor("TownsRootLayer"));
+  road.expectCleanScreen("town after the dungeon");
   auto* town = dynamic_cast<TownsRootLayer*>(road.driver().findNode("TownsRootLayer"));
   ASSERT_NE(town, nullptr);
   EXPECT_EQ(town->getPage(), 3);
@@ -140,7 +164,8 @@ TEST_P(RoadTest, FirstLaunchToDungeonAndBackIsKeptAcrossARestart)
     ASSERT_TRUE(road.waitFor("TownsRootLayer"));
     EXPECT_EQ(currentFloor(), floor);
     EXPECT_EQ(DataController::getKTPlayUserNickName(), "Brenna");
-    EXPECT_NE(road.labelText("TownStatus").find(std::to_string(floor)), std::string::npos);
+    const std::string status = road.labelText("TownStatus");
+    EXPECT_NE(status.find(std::to_string(MapManager::getFloorDepth(floor))), std::string::npos) << status;
     road.driver().pressKey(EventKeyboard::KeyCode::KEY_BACK);
     EXPECT_TRUE(road.waitFor("MainScene"));
     EXPECT_EQ(GameController::getInstance()->getLocation(), 0);

@@ -15,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -441,33 +443,109 @@ TEST(MainSceneTest, HoldingOpensTheRevealAndReleasingClosesItWithinTheLimits)
   EXPECT_NE(road.driver().findNode("MainScene"), nullptr);
 }
 
-class ScreenshotTest : public ::testing::TestWithParam<std::pair<const char*, const char*>> {};
+class ScreenshotTest : public ::testing::TestWithParam<test_support::TestLanguage> {};
 
 TEST_P(ScreenshotTest, StartScreenAndTownAreSaved)
 {
-  const auto [locale, code] = GetParam();
-  RoadDriver::useLanguage(locale);
+  const std::string code = GetParam().code;
+  RoadDriver::useLanguage(GetParam().locale);
   RoadDriver road;
   std::filesystem::create_directories(VORN_TEST_OUTPUT);
   const std::string folder = std::string(VORN_TEST_OUTPUT) + "/";
   ASSERT_TRUE(road.reachStartScreen());
   road.driver().step(30);
+  road.expectCleanScreen("start screen");
   EXPECT_TRUE(road.driver().saveFrame(folder + "start_" + code + ".png"));
   if (road.driver().findNode("PrivacyConsent")) {
     ASSERT_TRUE(road.tap("ConfirmButton"));
   }
   if (road.driver().findNode("agreeBox")) {
     ASSERT_TRUE(road.tap("agreeTick"));
+    road.expectCleanScreen("start screen, terms agreed");
+    EXPECT_TRUE(road.driver().saveFrame(folder + "start_agreed_" + code + ".png"));
   }
+  // A save of an earlier case in the same process already has its hero: no creation then, and
+  // the start goes to the town, not back into a cut-short run.
+  const bool newHero = !GameController::getInstance()->getIsCreateCharacter();
+  DataController::setIsCrash(false);
   ASSERT_TRUE(road.tap("StartButton"));
-  ASSERT_TRUE(road.tap("ConfirmButton"));
+  if (newHero) {
+    ASSERT_TRUE(road.waitFor("CreateCharacter", 1));
+    road.driver().step(30);
+    road.expectCleanScreen("hero creation");
+    EXPECT_TRUE(road.driver().saveFrame(folder + "creation_" + code + ".png"));
+    ASSERT_TRUE(road.tap("ConfirmButton"));
+  }
   ASSERT_TRUE(road.waitFor("TownsRootLayer"));
   road.driver().step(30);
+  road.expectCleanScreen("town");
   EXPECT_TRUE(road.driver().saveFrame(folder + "town_" + code + ".png"));
-  EXPECT_NE(road.labelText("TownStatus").find(code == std::string("zh") ? "金币" : "Gold"), std::string::npos);
+  EXPECT_NE(road.labelText("TownStatus").find(code == "zh" ? "金币" : "Gold"), std::string::npos);
+  ASSERT_TRUE(road.tap("EnterDungeonButton"));
+  ASSERT_TRUE(road.waitFor("GameLayer"));
+  road.driver().step(30);
+  road.expectCleanScreen("dungeon");
+  EXPECT_TRUE(road.driver().saveFrame(folder + "dungeon_" + code + ".png"));
+  if (newHero) {
+    EXPECT_EQ(road.labelText("FloorLabel"), StringUtils::format(LocalString::getLocalString("730003").c_str(), 1));
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, ScreenshotTest,
-                         ::testing::Values(std::make_pair("en_US.UTF-8", "en"), std::make_pair("zh_CN.UTF-8", "zh")));
+INSTANTIATE_TEST_SUITE_P(Languages, ScreenshotTest, ::testing::Values(test_support::kEnglish, test_support::kChinese));
+
+class FirstScreensTest : public ::testing::TestWithParam<test_support::TestLanguage> {
+ protected:
+  void SetUp() override { RoadDriver::useLanguage(GetParam().locale); }
+};
+
+// The logo's own colour, found in the frame, is centred on the screen within a point.
+TEST_P(FirstScreensTest, TheLogoIsCentred)
+{
+  RoadDriver road;
+  ASSERT_TRUE(road.waitFor("LogoVideoLayer", 0.1f));
+  road.driver().step(5);
+  const PixelRows frame = road.driver().getView()->readPixels();
+  ASSERT_GT(frame.width, 0);
+  const Color3B logo(0x15, 0x65, 0xc0);  // the logo frame's colour in its sheet
+  int left = frame.width, right = -1, top = frame.height, bottom = -1;
+  for (int y = 0; y < frame.height; ++y) {
+    for (int x = 0; x < frame.width; ++x) {
+      const uint8_t* p = &frame.rgba[(size_t(y) * frame.width + x) * 4];
+      if (std::abs(p[0] - logo.r) < 8 && std::abs(p[1] - logo.g) < 8 && std::abs(p[2] - logo.b) < 8) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+    }
+  }
+  ASSERT_GE(right, left) << "the logo is drawn";
+  EXPECT_NEAR((left + right + 1) / 2.0f, frame.width / 2.0f, 1.0f);
+  EXPECT_NEAR((top + bottom + 1) / 2.0f, frame.height / 2.0f, 1.0f);
+  road.expectCleanScreen("logo");
+}
+
+// On a tablet frame the picture is 640 points wide between bars; the start screen's texts and
+// corner buttons stay on it.
+TEST_P(FirstScreensTest, OnATabletFrameTheStartScreenStaysOnItsPicture)
+{
+  RoadDriver road(Size(768, 1024));
+  ASSERT_TRUE(road.reachStartScreen());
+  road.driver().step(30);
+  if (road.driver().findNode("PrivacyConsent")) {
+    ASSERT_TRUE(road.tap("ConfirmButton"));
+  }
+  const Rect picture((768 - 640) / 2, 0, 640, 1024);
+  road.expectCleanScreen("tablet start screen", {0, picture});
+  Node* news = road.driver().findNode("AnnouncementButton");
+  ASSERT_NE(news, nullptr);
+  const Rect box = RectApplyTransform(Rect(Vec2::ZERO, news->getContentSize()), news->getNodeToWorldTransform());
+  EXPECT_LE(box.getMaxX(), picture.getMaxX());
+  EXPECT_GE(box.getMinX(), picture.getMinX());
+  std::filesystem::create_directories(VORN_TEST_OUTPUT);
+  EXPECT_TRUE(road.driver().saveFrame(std::string(VORN_TEST_OUTPUT) + "/tablet_start_" + GetParam().code + ".png"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, FirstScreensTest, ::testing::Values(test_support::kEnglish, test_support::kChinese));
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "GalleryFixture.h"
 
 #include "app/FilterSprite.h"
+#include "ui/LocalString.h"
+
+#include "../support/TestLanguages.h"
 
 USING_NS_CC;
 
@@ -52,5 +55,49 @@ TEST_F(GalleryFixture, FilterPageGreysOneSpriteAndIdentityTurnsItBack)
   EXPECT_EQ(back.r, red.r);
   EXPECT_EQ(back.g, red.g);
 }
+
+}  // namespace
+
+namespace {
+
+// Every page as a player would see it, in English and in Chinese.
+class GalleryLanguageTest : public GalleryFixture, public ::testing::WithParamInterface<test_support::TestLanguage> {
+ protected:
+  void SetUp() override
+  {
+    test_support::useLocale(GetParam().locale);
+    LocalString::reset();
+    GalleryFixture::SetUp();
+  }
+  void TearDown() override { LocalString::reset(); }
+
+  AppDelegate _app;  // the language is the application's
+};
+
+TEST_P(GalleryLanguageTest, EveryPagePassesTheScreenCheck)
+{
+  const std::string code = GetParam().code;
+  EXPECT_EQ(LocalString::getSuffixPath(), code);
+  const char* names[WidgetGalleryScene::PAGE_COUNT] = {"tip",        "panel",  "wealth", "bill_hint",
+                                                       "goods_card", "reward", "filter"};
+  for (int page = 0; page < WidgetGalleryScene::PAGE_COUNT; ++page) {
+    EXPECT_EQ(WidgetGalleryScene::pageForName(names[page]), page);
+    EXPECT_EQ(WidgetGalleryScene::pageForName(std::to_string(page + 1)), page);
+    _gallery->showPage(WidgetGalleryScene::Page(page));
+    run(1.0f);
+    saveShot(std::string("page_") + names[page] + "_" + code);
+    std::string faults;
+    for (const std::string& fault : _driver.checkScreen()) {
+      faults += "\n  " + fault;
+    }
+    EXPECT_TRUE(faults.empty()) << names[page] << ":" << faults;
+  }
+  for (const char* wrong : {"0", "8", "", "Tip", "1x"}) {
+    EXPECT_EQ(WidgetGalleryScene::pageForName(wrong), -1) << wrong;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, GalleryLanguageTest,
+                         ::testing::Values(test_support::kEnglish, test_support::kChinese));
 
 }  // namespace

@@ -1,5 +1,9 @@
 // Builds an AngelCode BMFont (text .fnt + page PNGs) holding every character of the given texts.
 //   fontgen <fonts manifest> <name.fnt> <output folder> <stamp> <latin face> <cjk face> <text files...>
+//   fontgen --collect <characters file> <source files...>
+// The second form gathers the non-ASCII characters of source files into one text file, rewritten
+// only when they change, so fonts are rebuilt only when the code draws a new character.
+// A character in neither face fails the build: the game would skip it when drawing.
 // Manifest lines: <name.fnt> size=<points> [outline=<pixels>]
 // Latin, Greek and Cyrillic come from the first face, everything it lacks from the second.
 #include "Canvas.h"
@@ -33,10 +37,10 @@ struct Glyph {
   int y = 0;
 };
 
-std::set<uint32_t> collectCodePoints(int count, char** files)
+std::set<uint32_t> collectCodePoints(int count, char** files, bool withAscii = true)
 {
   std::set<uint32_t> codePoints;
-  for (uint32_t c = 0x20; c < 0x7f; ++c) {
+  for (uint32_t c = 0x20; c < 0x7f && withAscii; ++c) {
     codePoints.insert(c);
   }
   for (int i = 0; i < count; ++i) {
@@ -154,8 +158,25 @@ const ManifestLine* findFont(const Manifest& manifest, const std::string& name)
 
 }  // namespace
 
+int collectCharacters(int argc, char** argv)
+{
+  std::string text;
+  for (uint32_t c : collectCodePoints(argc - 3, argv + 3, false)) {
+    text += encodeUtf8(c);
+  }
+  text += "\n";
+  std::string old;
+  if (readTextFile(argv[2], old) && old == text) {
+    return 0;
+  }
+  return writeTextFile(argv[2], text) ? 0 : 1;
+}
+
 int main(int argc, char** argv)
 {
+  if (argc >= 3 && std::string(argv[1]) == "--collect") {
+    return collectCharacters(argc, argv);
+  }
   if (argc < 7) {
     std::fprintf(stderr, "usage: fontgen <manifest> <name.fnt> <output folder> <stamp> <latin> <cjk> <texts...>\n");
     return 2;
@@ -182,13 +203,14 @@ int main(int argc, char** argv)
     return 1;
   }
   std::vector<Glyph> glyphs;
-  int missing = 0;
+  std::string missing;
   for (uint32_t c : collectCodePoints(argc - 7, argv + 7)) {
     Glyph glyph;
-    builder.build(c, glyph) ? glyphs.push_back(std::move(glyph)) : void(++missing);
+    builder.build(c, glyph) ? glyphs.push_back(std::move(glyph)) : void(missing += encodeUtf8(c));
   }
-  if (missing > 0) {
-    std::fprintf(stderr, "%s: %d characters are in neither face\n", name.c_str(), missing);
+  if (!missing.empty()) {
+    std::fprintf(stderr, "%s: characters in neither face: %s\n", name.c_str(), missing.c_str());
+    return 1;
   }
   int lastPageHeight = 0;
   const int pageCount = packPages(glyphs, lastPageHeight);

@@ -1,14 +1,20 @@
 // Builds a sprite sheet (PNG + plist, format 2 or 3) from a manifest of placeholder frames.
-//   sheetgen <manifest.sheet> <output folder> <caption font>
+//   sheetgen <manifest.sheet> <output folder> <caption font> [<cjk caption font> <strings.tsv>]
 // Manifest lines:
 //   format 2|3                         plist metadata format (default 2)
 //   texture png|pvr.ccz                texture name the plist gives (default png)
-//   <frame.png> <WxH> <#rrggbb[aa]> [shape=box|circle|...] [caption="text"] [margin=N|l,t,r,b]
+//   <frame.png> <WxH> <#rrggbb[aa]> [shape=box|circle|...] [caption="text"|text=<id>] [margin=N|l,t,r,b]
+// text=<id> draws the text table's text of that id: the sheet is then also written into every
+// language folder with that language's text (the output folder itself keeps the English one).
+// Beside each sheet, <sheet>.captions lists where the frames drawn with a caption are.
 #include "FramePainter.h"
 #include "Manifest.h"
 #include "Plist.h"
 #include "SheetPacker.h"
+#include "TextTable.h"
+#include "ToolFiles.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <set>
@@ -53,14 +59,21 @@ PlistValue frameEntry(const PackedFrame& f, int format)
   return entry;
 }
 
+struct SheetFrame {
+  std::string name;
+  FrameLook look;
+  std::string textId;  // the caption comes from the text table when set
+};
+
 struct SheetSettings {
   int format = 2;
   std::string textureSuffix = ".png";
+  std::vector<SheetFrame> frames;
 };
 
 // Reads a directive or a frame line; false on a malformed line.
-bool readLine(const Manifest& manifest, const ManifestLine& line, SheetSettings& settings, FramePainter& painter,
-              SheetPacker& packer, std::set<std::string>& names)
+bool readLine(const Manifest& manifest, const ManifestLine& line, SheetSettings& settings,
+              std::set<std::string>& names)
 {
   const std::string& head = line.word(0);
   if (head == "format") {
@@ -79,7 +92,11 @@ bool readLine(const Manifest& manifest, const ManifestLine& line, SheetSettings&
     return manifest.fail(line, "bad colour '" + line.word(2) + "'");
   }
   look.shape = line.option("shape", "box");
-  look.caption = line.option("caption", look.shape == "box" ? fs::path(head).stem().string() : "");
+  const std::string textId = line.option("text", "");
+  look.caption = line.option("caption", look.shape == "box" && textId.empty() ? fs::path(head).stem().string() : "");
+  if (!textId.empty() && !look.caption.empty()) {
+    return manifest.fail(line, "a frame has a caption or a text id, not both");
+  }
   if (!FramePainter::parseMargin(line.option("margin", "0"), look)) {
     return manifest.fail(line, "margin is N or left,top,right,bottom and leaves room for the picture");
   }
@@ -89,43 +106,47 @@ bool readLine(const Manifest& manifest, const ManifestLine& line, SheetSettings&
   if (!names.insert(head).second) {
     return manifest.fail(line, "frame '" + head + "' listed twice");
   }
-  packer.add(head, painter.paint(look));
+  settings.frames.push_back({head, look, textId});
   return true;
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+// Paints, packs and writes the sheet with the captions of one language into a folder.
+bool writeSheet(const std::string& manifestPath, const SheetSettings& settings, const FramePainter& painter,
+                const TextTable* texts, size_t language, const fs::path& folder)
 {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: sheetgen <manifest> <output folder> <caption font>\n");
-    return 2;
-  }
-  ToolRuntime runtime;
-  Manifest manifest;
-  if (!runtime.ok() || !manifest.load(argv[1])) {
-    return 1;
-  }
-  SheetSettings settings;
-  FramePainter painter(argv[3]);
   SheetPacker packer(true, true);
-  std::set<std::string> names;
-  for (const ManifestLine& line : manifest.lines()) {
-    if (!readLine(manifest, line, settings, painter, packer, names)) {
-      return 1;
+  std::set<std::string> captioned;
+  for (const SheetFrame& frame : settings.frames) {
+    FrameLook look = frame.look;
+    if (!frame.textId.empty()) {
+      const std::string* text = texts ? texts->find(language, frame.textId) : nullptr;
+      if (!text) {
+        std::fprintf(stderr, "%s: %s: no text %s in the text table\n", manifestPath.c_str(), frame.name.c_str(),
+                     frame.textId.c_str());
+        return false;
+      }
+      look.caption = *text;
     }
+    if (!look.caption.empty()) {
+      captioned.insert(frame.name);
+    }
+    packer.add(frame.name, painter.paint(look));
   }
   if (!packer.pack()) {
-    std::fprintf(stderr, "%s: frames do not fit one sheet\n", argv[1]);
-    return 1;
+    std::fprintf(stderr, "%s: frames do not fit one sheet\n", manifestPath.c_str());
+    return false;
   }
-  const std::string sheet = fs::path(argv[1]).stem().string();
-  const fs::path folder = argv[2];
+  const std::string sheet = fs::path(manifestPath).stem().string();
   fs::create_directories(folder);
 
   PlistValue frames = PlistValue::dict();
+  std::string captions = "# Frames drawn with a caption: x y width height name (in the sheet's picture)\n";
   for (const PackedFrame& frame : packer.frames()) {
     frames.set(frame.name, frameEntry(frame, settings.format));
+    if (captioned.count(frame.name) > 0) {
+      captions += std::to_string(frame.x) + " " + std::to_string(frame.y) + " " + std::to_string(frame.trimmed.width()) +
+                  " " + std::to_string(frame.trimmed.height()) + " " + frame.name + "\n";
+    }
   }
   PlistValue metadata = PlistValue::dict();
   metadata.set("format", PlistValue::integer(settings.format));
@@ -136,7 +157,51 @@ int main(int argc, char** argv)
   root.set("frames", std::move(frames));
   root.set("metadata", std::move(metadata));
 
-  const bool ok = packer.render().savePng((folder / (sheet + ".png")).string()) &&
-                  writePlist(root, (folder / (sheet + ".plist")).string());
+  // The caption list lets tests find text drawn over a caption.
+  return packer.render().savePng((folder / (sheet + ".png")).string()) &&
+         writePlist(root, (folder / (sheet + ".plist")).string()) &&
+         writeTextFile((folder / (sheet + ".captions")).string(), captions);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+  if (argc != 4 && argc != 6) {
+    std::fprintf(stderr, "usage: sheetgen <manifest> <output folder> <caption font> [<cjk caption font> <strings.tsv>]\n");
+    return 2;
+  }
+  ToolRuntime runtime;
+  Manifest manifest;
+  if (!runtime.ok() || !manifest.load(argv[1])) {
+    return 1;
+  }
+  SheetSettings settings;
+  std::set<std::string> names;
+  for (const ManifestLine& line : manifest.lines()) {
+    if (!readLine(manifest, line, settings, names)) {
+      return 1;
+    }
+  }
+  const bool perLanguage =
+      std::any_of(settings.frames.begin(), settings.frames.end(), [](const SheetFrame& f) { return !f.textId.empty(); });
+  const fs::path folder = argv[2];
+  if (!perLanguage) {
+    return writeSheet(argv[1], settings, FramePainter(argv[3]), nullptr, 0, folder) ? 0 : 1;
+  }
+  TextTable texts;
+  if (argc != 6) {
+    std::fprintf(stderr, "%s: frames with text ids need the CJK font and the text table\n", argv[1]);
+    return 2;
+  }
+  if (!texts.load(argv[5])) {
+    return 1;
+  }
+  const FramePainter latin(argv[3]);
+  const FramePainter cjk(argv[4]);
+  bool ok = writeSheet(argv[1], settings, latin, &texts, 0, folder);
+  for (size_t l = 0; l < kTextLanguages.size() && ok; ++l) {
+    ok = writeSheet(argv[1], settings, kTextLanguages[l].cjk ? cjk : latin, &texts, l, folder / kTextLanguages[l].folder);
+  }
   return ok ? 0 : 1;
 }

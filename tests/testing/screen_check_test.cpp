@@ -1,0 +1,121 @@
+// The screen check on small scenes that show each fault it looks for, and the same scenes mended.
+#include "cocos2d.h"
+#include "testing/TestDriver.h"
+
+#include <gtest/gtest.h>
+
+USING_NS_CC;
+
+namespace {
+
+class ScreenCheckTest : public ::testing::Test {
+ protected:
+  void SetUp() override
+  {
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ui_tips_btn.plist");
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ui_tips.plist");
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFile("general_ui_symbol.plist");
+    _scene = Scene::create();
+    _driver.runWithScene(_scene);
+  }
+
+  Label* label(const std::string& text, const Vec2& at, int z = 0)
+  {
+    Label* label = Label::createWithBMFont("font_text_content.fnt", text);
+    label->setPosition(at);
+    _scene->addChild(label, z);
+    return label;
+  }
+
+  Sprite* sprite(const std::string& frame, const Vec2& at, int z = 0)
+  {
+    Sprite* sprite = Sprite::createWithSpriteFrameName(frame);
+    sprite->setPosition(at);
+    _scene->addChild(sprite, z);
+    return sprite;
+  }
+
+  // The faults after one drawn frame, as one text; empty when clean.
+  std::string faults(const cocos2d::testing::ScreenCheck::Expect& expect = {})
+  {
+    _driver.step();
+    std::string all;
+    for (const std::string& fault : _driver.checkScreen(expect)) {
+      all += fault + "\n";
+    }
+    return all;
+  }
+
+  cocos2d::testing::TestDriver _driver;
+  Scene* _scene = nullptr;
+};
+
+TEST_F(ScreenCheckTest, LabelsInsideAndApartAreClean)
+{
+  label("Gold", Vec2(320, 600));
+  label("Floor 1", Vec2(320, 500));
+  EXPECT_EQ(faults(), "");
+}
+
+TEST_F(ScreenCheckTest, ALabelLeavingTheScreenOrItsBoundsIsAFault)
+{
+  Label* version = label("1.0.0", Vec2(5, 1100));
+  EXPECT_NE(faults().find("leaves the screen's rectangle"), std::string::npos);
+  version->setPosition(60, 1100);
+  EXPECT_EQ(faults(), "");
+  // A tablet's picture between bars: the same label is outside it.
+  EXPECT_NE(faults({0, Rect(64, 0, 512, 1136)}).find("leaves"), std::string::npos);
+  version->setVisible(false);
+  EXPECT_EQ(faults({0, Rect(64, 0, 512, 1136)}), "") << "hidden labels are not seen";
+}
+
+TEST_F(ScreenCheckTest, OverlappingLabelsAreAFaultUnlessAnOpaquePictureCoversThem)
+{
+  Label* gold = label("Gold", Vec2(320, 600));
+  Label* reward = label("Explorer reward", Vec2(320, 610));
+  EXPECT_NE(faults().find("overlaps"), std::string::npos);
+  // Just touching is not overlapping.
+  reward->setPosition(320, 600 + gold->getContentSize().height / 2 + reward->getContentSize().height / 2);
+  EXPECT_EQ(faults(), "");
+  reward->setPosition(320, 610);
+  auto* cover = LayerColor::create(Color4B(10, 10, 10, 255), 640, 400);
+  cover->setPosition(0, 400);
+  _scene->addChild(cover, 5);
+  EXPECT_EQ(faults(), "") << "both labels are under the opaque layer";
+  cover->setOpacity(128);
+  EXPECT_NE(faults().find("overlaps"), std::string::npos) << "a veil leaves them visible";
+}
+
+TEST_F(ScreenCheckTest, TextOverACaptionedFrameIsAFault)
+{
+  // The close button's frame is drawn with the caption "X"; the dialog strip has none.
+  sprite("ui_tips_btn_close.png", Vec2(320, 300));
+  label("Close", Vec2(320, 300), 1);
+  const std::string found = faults();
+  EXPECT_NE(found.find("caption of sprite of ui_tips_btn.png"), std::string::npos) << found;
+
+  Sprite* strip = sprite("ui_tips_article.png", Vec2(320, 800));
+  label("A message", Vec2(320, 800), 1);
+  EXPECT_EQ(faults().find("ui_tips.png"), std::string::npos) << "no caption on the strip";
+  // An opaque panel between the captioned frame and the text hides the caption.
+  strip->setPosition(320, 300);
+  strip->setLocalZOrder(0);
+  _scene->reorderChild(strip, 0);
+  EXPECT_EQ(faults(), "");
+}
+
+TEST_F(ScreenCheckTest, AGlyphTheFontLacksIsAFault)
+{
+  label("Snow \u2603", Vec2(320, 600));
+  const std::string found = faults();
+  EXPECT_NE(found.find("missing glyph"), std::string::npos) << found;
+}
+
+TEST_F(ScreenCheckTest, TheFallbackFrameIsAFaultUnlessTheScreenExpectsIt)
+{
+  sprite("no_such_frame.png", Vec2(320, 600));
+  EXPECT_NE(faults().find("1 sprites show the fallback frame, 0 expected"), std::string::npos);
+  EXPECT_EQ(faults({1, {}}), "");
+}
+
+}  // namespace

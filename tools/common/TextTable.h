@@ -1,0 +1,41 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace tools {
+
+// A language of the text tables: its column in the source table, its code and its resource folder.
+struct TextLanguage {
+  const char* column;
+  const char* code;
+  const char* folder;
+  bool cjk;  // drawn with the CJK face
+};
+
+extern const std::vector<TextLanguage> kTextLanguages;
+
+// The tab-separated source table of every text: "id", "en", then any of the other language columns.
+// Every row needs an id and an English text; an empty cell falls back to the English text.
+class TextTable {
+ public:
+  // False (on stderr, with the line) when the table is malformed.
+  bool load(const std::string& path);
+  // <folder>/<language folder>/LocalString_<code>.plist for every language.
+  bool write(const std::filesystem::path& folder) const;
+  // The text of an id in a language (index into kTextLanguages); nullptr when the id is unknown.
+  const std::string* find(size_t language, const std::string& id) const;
+
+ private:
+  bool readHeader(const std::vector<std::string>& cells, int line);
+  bool readRow(const std::vector<std::string>& cells, int line);
+
+  std::string _path;
+  std::vector<int> _columnOfLanguage;  // per language, -1 when the table has no column
+  std::vector<std::map<std::string, std::string>> _texts;
+  size_t _columnCount = 0;
+};
+
+}  // namespace tools
