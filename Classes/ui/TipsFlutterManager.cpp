@@ -33,17 +33,21 @@ const char* buffTableName(int buffId)
 
 const ValueMap& buffTable(int buffId)
 {
-  // Tables read are kept; a missing one is looked for again next time (a download may bring it).
+  // Tables read are kept by the file found; a missing one is looked for again next time, and a
+  // downloaded copy, searched first, replaces the one read before.
   static std::map<std::string, ValueMap> loaded;
   static ValueMap missing;
-  const std::string name = buffTableName(buffId);
-  auto found = loaded.find(name);
+  const std::string path = FileUtils::getInstance()->fullPathForFilename(buffTableName(buffId));
+  if (path.empty()) {
+    return missing;
+  }
+  auto found = loaded.find(path);
   if (found == loaded.end()) {
-    ValueMap table = FileUtils::getInstance()->getValueMapFromFile(name);
+    ValueMap table = FileUtils::getInstance()->getValueMapFromFile(path);
     if (table.empty()) {
       return missing;
     }
-    found = loaded.emplace(name, std::move(table)).first;
+    found = loaded.emplace(path, std::move(table)).first;
   }
   return found->second;
 }
