@@ -5,8 +5,8 @@
 #include "app/LogoVideoLayer.h"
 #include "app/UpdatePrompt.h"
 #include "app/VideoPlayManager.h"
-#include "data/DBUtil.h"
 #include "data/DataController.h"
+#include "data/SaveAtLaunch.h"
 #include "dungeon/GameLogic.h"
 #include "state/GameController.h"
 #include "ui/MyUtil.h"
@@ -122,9 +122,12 @@ bool AppDelegate::applicationDidFinishLaunching()
     director->runWithScene(DemoScene::create());
     return true;
   }
-  migrateOldSave();
-  DBUtil::setUpDB(DataController::getSavePath());
-  GameController::getInstance()->initRootTable();
+  // The keying step settles what the save file is before anything else reads it; an unreadable
+  // save is left untouched for the start screen to ask about.
+  if (SaveAtLaunch::setUp()) {
+    migrateOldSave();
+    GameController::getInstance()->initRootTable();
+  }
   setResourceSearchPaths();
   Scene* logo = LogoVideoLayer::createScene();
   director->runWithScene(logo);

@@ -3,6 +3,7 @@
 #include "app/DeviceFunctions.h"
 #include "app/MainScene.h"
 #include "app/SaveUpgrade.h"
+#include "data/SaveAtLaunch.h"
 #include "data/DataController.h"
 #include "dungeon/GameLayer.h"
 #include "state/GameController.h"
@@ -191,6 +192,9 @@ void LoadingLayer::dofunc(float /*dt*/)
 
 void LoadingLayer::runTableSetUp(int step, int /*mode*/)
 {
+  if (SaveAtLaunch::isUnreadable()) {
+    return;  // the start screen asks the player first; nothing touches the file before
+  }
   if (step == 1) {
     _firstGame = SaveUpgrade::isFirstGame();
   }

@@ -358,11 +358,14 @@ class GameController : public cocos2d::Node {
   Column gameColumn(const char* name, bool useTemp = false) const;
   static Column rootColumn(const char* name) { return {"table_root_table", name, false}; }
 
-  // One access: open, one statement, close. Reads return the fallback on failure or no row.
+  // One access: open, one statement, close. The try-readers answer nothing when the read failed
+  // (told apart from a stored value); the others return the fallback on failure or no row.
+  std::optional<int> tryReadInt(const Column& column, int fallback, const std::string& databaseFileName = {}) const;
   int readInt(const Column& column, int fallback, const std::string& databaseFileName = {}) const;
   std::string readText(const Column& column, const std::string& databaseFileName = {}) const;
   long long readTime32(const Column& column) const;
-  void write(const Column& column, SqlValue value);
+  // False (logged by the save layer) when the write failed.
+  bool write(const Column& column, SqlValue value);
   void writeTime32(const Column& column, long long time);
   bool readFlag(const Column& column, bool fallback) const { return readInt(column, fallback ? 1 : 0) != 0; }
   void writeFlag(const Column& column, bool on) { write(column, static_cast<long long>(on ? 1 : 0)); }
@@ -372,9 +375,12 @@ class GameController : public cocos2d::Node {
   void addScore(const char* column, int amount, const char* eventName);
 
   // A read-change-write opens the save once, in one transaction.
-  void beginSession();
-  void endSession();
-  bool openDatabase(const std::string& databaseFileName) const;
+  // False when the save could not be opened or the transaction not started; nothing is open then.
+  bool beginSession();
+  // Commits; false when the commit failed (the change is rolled back).
+  bool endSession();
+  // Opens the file unless the session holds the save; *rc receives the open's result.
+  bool openDatabase(const std::string& databaseFileName, int* rc) const;
   void closeDatabase(bool opened) const;
 
   // While a batch is open, writes are queued and run in one transaction by finishBatch.

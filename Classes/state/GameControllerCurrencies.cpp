@@ -8,6 +8,8 @@
 #include "quests/AchievementManager.h"
 #include "quests/ActivityManager.h"
 
+#include "base/Log.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -89,17 +91,25 @@ int GameController::getCurrency(Currency currency, int mode)
 
 void GameController::addCurrency(Currency currency, int mode, int amount)
 {
-  reportSpending(currency, amount);
   int& cache = currencyCache(currency);
   if (_writeToDb) {
-    beginSession();
-    cache = getCurrencyFromDb(currency, mode, _useTemp);
-  }
-  cache = std::max(0, cache + amount);
-  if (_writeToDb) {
+    // A value that failed to read is never written back changed.
+    const auto stored = beginSession() ? tryReadInt(gameColumn(currencyColumn(currency, mode), _useTemp), 0)
+                                       : std::nullopt;
+    if (!stored) {
+      endSession();
+      cocos2d::log("addCurrency: the save could not be read; the change of %d is not made", amount);
+      return;
+    }
+    cache = std::max(0, *stored + amount);
     setCurrencyToDb(currency, mode, cache, _useTemp);
+    if (!endSession()) {
+      return;
+    }
+  } else {
+    cache = std::max(0, cache + amount);
   }
-  endSession();
+  reportSpending(currency, amount);
   if (const char* event = infoOf(currency).event) {
     dispatchValue(event, cache);
   }
@@ -123,10 +133,17 @@ void GameController::addDiamond(int amount)
   if (amount < 0) {
     ActivityManager::getInstance()->addActivityProgress(2, 93002, -amount);
   }
-  beginSession();
-  const int value = std::max(0, getDiamond(kSaveDatabaseName) + amount);
+  const auto stored = beginSession() ? tryReadInt(rootColumn(_gems), 0, kSaveDatabaseName) : std::nullopt;
+  if (!stored) {
+    endSession();
+    cocos2d::log("addDiamond: the save could not be read; the change of %d is not made", amount);
+    return;
+  }
+  const int value = std::max(0, *stored + amount);
   setGems(value);
-  endSession();
+  if (!endSession()) {
+    return;
+  }
   dispatchValue("SET_DIAMOND_EVENT", value);
 }
 
@@ -137,10 +154,17 @@ int GameController::getPurchasedGems()
 
 void GameController::addScore(const char* column, int amount, const char* eventName)
 {
-  beginSession();
-  const int value = std::max(0, readInt(gameColumn(column), 0) + amount);
+  const auto stored = beginSession() ? tryReadInt(gameColumn(column), 0) : std::nullopt;
+  if (!stored) {
+    endSession();
+    cocos2d::log("addScore: the save could not be read; %s is not changed", column);
+    return;
+  }
+  const int value = std::max(0, *stored + amount);
   write(gameColumn(column), static_cast<long long>(value));
-  endSession();
+  if (!endSession()) {
+    return;
+  }
   if (eventName) {
     dispatchValue(eventName, value);
   }
