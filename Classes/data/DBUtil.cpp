@@ -4,6 +4,7 @@
 
 #include "sqlite3.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -174,6 +175,11 @@ bool isQuery(const std::string& sql)
 
 std::string readBytes(const std::string& path, size_t offset, size_t count)
 {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0 || static_cast<size_t>(info.st_size) <= offset) {
+    return {};
+  }
+  count = std::min(count, static_cast<size_t>(info.st_size) - offset);
   std::ifstream in(path, std::ios::binary);
   if (!in || !in.seekg(static_cast<std::streamoff>(offset))) {
     return {};

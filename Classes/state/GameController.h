@@ -103,7 +103,8 @@ class GameController : public cocos2d::Node {
   int getCurrency(Currency currency, int mode);
   int getCurrencyFromDb(Currency currency, int mode, bool useTemp);
   // Dream-mode currencies live in the "_temp" copy only: mode 2 writes nothing to the main table.
-  void setCurrencyToDb(Currency currency, int mode, int value, bool useTemp);
+  // False (logged) when the write failed; mode 2 writes nothing to the main table and answers true.
+  bool setCurrencyToDb(Currency currency, int mode, int value, bool useTemp);
   void addGold(int mode, int amount) { addCurrency(Currency::Gold, mode, amount); }
   int getGold(int mode) { return getCurrency(Currency::Gold, mode); }
   int getGoldFromDb(int mode, bool useTemp) { return getCurrencyFromDb(Currency::Gold, mode, useTemp); }

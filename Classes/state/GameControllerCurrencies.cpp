@@ -76,12 +76,12 @@ int GameController::getCurrencyFromDb(Currency currency, int mode, bool useTemp)
   return readInt(gameColumn(currencyColumn(currency, mode), useTemp), 0);
 }
 
-void GameController::setCurrencyToDb(Currency currency, int mode, int value, bool useTemp)
+bool GameController::setCurrencyToDb(Currency currency, int mode, int value, bool useTemp)
 {
   if (mode == 2 && !useTemp) {
-    return;
+    return true;
   }
-  write(gameColumn(currencyColumn(currency, mode), useTemp), static_cast<long long>(value));
+  return write(gameColumn(currencyColumn(currency, mode), useTemp), static_cast<long long>(value));
 }
 
 int GameController::getCurrency(Currency currency, int mode)
@@ -101,11 +101,13 @@ void GameController::addCurrency(Currency currency, int mode, int amount)
       cocos2d::log("addCurrency: the save could not be read; the change of %d is not made", amount);
       return;
     }
-    cache = std::max(0, *stored + amount);
-    setCurrencyToDb(currency, mode, cache, _useTemp);
-    if (!endSession()) {
+    const int changed = std::max(0, *stored + amount);
+    const bool written = setCurrencyToDb(currency, mode, changed, _useTemp);
+    if (!endSession() || !written) {
+      cache = *stored;  // the last good state stays what the game shows
       return;
     }
+    cache = changed;
   } else {
     cache = std::max(0, cache + amount);
   }
@@ -140,8 +142,8 @@ void GameController::addDiamond(int amount)
     return;
   }
   const int value = std::max(0, *stored + amount);
-  setGems(value);
-  if (!endSession()) {
+  const bool written = write(rootColumn(_gems), static_cast<long long>(value));
+  if (!endSession() || !written) {
     return;
   }
   dispatchValue("SET_DIAMOND_EVENT", value);
@@ -161,8 +163,8 @@ void GameController::addScore(const char* column, int amount, const char* eventN
     return;
   }
   const int value = std::max(0, *stored + amount);
-  write(gameColumn(column), static_cast<long long>(value));
-  if (!endSession()) {
+  const bool written = write(gameColumn(column), static_cast<long long>(value));
+  if (!endSession() || !written) {
     return;
   }
   if (eventName) {
