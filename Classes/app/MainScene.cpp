@@ -244,6 +244,7 @@ void MainScene::showUnreadableSave()
       LocalString::getLocalString("730101"), "",
       [] {
         if (SaveAtLaunch::setAsideAndStartNew()) {
+          GameController::getInstance()->initRootTable();  // as the launch does before the loading
           Director::getInstance()->replaceScene(LoadingLayer::createScene(0));
         } else {
           TipsFlutterManager::getInstance()->addNormal(TipsFlutterType::TEXT, 0, 0,
