@@ -15,6 +15,8 @@
 
 #include "cocos2d.h"
 
+#include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 
 USING_NS_CC;
@@ -61,9 +63,11 @@ void AppDelegate::setResourceSearchPaths()
   paths.insert(paths.begin(), resourceFolderForLanguage(GameController::getLanguage()));
   files->setSearchPaths(paths);
   const std::string downloads = files->getWritablePath() + "vorn/";
-  const mode_t mask = umask(0);
-  mkdir(downloads.c_str(), 0777);
-  umask(mask);
+  // For the player alone: it is searched before the game's own files. An older version made it 0777.
+  if (mkdir(downloads.c_str(), 0700) != 0 && errno != EEXIST) {
+    log("download folder '%s' cannot be made: %s", downloads.c_str(), std::strerror(errno));
+  }
+  chmod(downloads.c_str(), 0700);
   paths.insert(paths.begin(), downloads);
   files->setSearchPaths(paths);
 }
@@ -100,6 +104,8 @@ void AppDelegate::sendStartUpRequests()
 
 bool AppDelegate::applicationDidFinishLaunching()
 {
+  // Any frame that cannot be found shows this one (the engine's own until its sheet is loaded).
+  SpriteFrameCache::getInstance()->setFallbackFrameName(kFallbackFrameName);
   Director* director = Director::getInstance();
   GLView* view = director->getOpenGLView();
   if (!view) {

@@ -273,6 +273,24 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const
   return fullPath;
 }
 
+std::vector<std::string> FileUtils::fullPathsForFilename(const std::string& filename) const
+{
+  if (filename.empty() || isAbsolutePath(filename)) {
+    return filename.empty() || !isRegularFile(filename) ? std::vector<std::string>() : std::vector<std::string>{filename};
+  }
+  std::vector<std::string> paths;
+  const auto [folder, file] = splitFolder(filename);
+  for (const auto& searchPath : _lookupPaths) {
+    for (const auto& resolution : _searchResolutionsOrder) {
+      std::string candidate = searchPath + folder + resolution + file;
+      if (isRegularFile(candidate) && std::find(paths.begin(), paths.end(), candidate) == paths.end()) {
+        paths.push_back(std::move(candidate));
+      }
+    }
+  }
+  return paths;
+}
+
 std::string FileUtils::fullPathFromRelativeFile(const std::string& filename, const std::string& relativeFile) const
 {
   return splitFolder(relativeFile).first + filename;
@@ -546,6 +564,8 @@ std::string FileUtils::getWritablePath() const
     fs::create_directories(path, error);
     if (error) {
       log("FileUtils: cannot create writable folder '%s': %s", path.c_str(), error.message().c_str());
+    } else {
+      fs::permissions(path, fs::perms::owner_all, fs::perm_options::replace, error);  // the player's alone
     }
   }
   return path;
