@@ -1,6 +1,7 @@
 // Cost of the save database's write-through: one currency change (open, key, update one row,
-// close) and a 200-statement batch in one transaction, keyed with the AES-128 codec through
-// DBUtil and plain through the same SQLite calls without a key; and one gold change through the
+// close; the open reuses the kept connection) and a 200-statement batch in one transaction, keyed
+// with the AES-128 codec through DBUtil and plain through the same SQLite calls and settings
+// without a key; and one gold change through the
 // game's own path interleaved with one durable single-row commit of plain SQLite (its default
 // journal and sync settings) on the same disk.
 // Goals: the codec costs under 1.3x plain; a change through the game costs at most 1.3x the
@@ -32,8 +33,10 @@ std::string databasePath(bool keyed)
   return (folder / (keyed ? "keyed.db" : "plain.db")).string();
 }
 
-// The plain twin of DBUtil's keyed connection: same open, statements and close, no key.
+// The plain twin of DBUtil's keyed connection: the same kept connection and journal and sync
+// settings, the same statements, no key; so the pair measures the codec alone.
 sqlite3* plainDb = nullptr;
+std::string plainPath;
 
 void open(bool keyed)
 {
@@ -41,9 +44,19 @@ void open(bool keyed)
     if (DBUtil::initDB(databasePath(true)) != DBUtil::OK) {
       std::abort();
     }
-  } else {
-    sqlite3_open(databasePath(false).c_str(), &plainDb);
+  } else if (!plainDb || plainPath != databasePath(false)) {
+    plainPath = databasePath(false);
+    sqlite3_open(plainPath.c_str(), &plainDb);
+    sqlite3_exec(plainDb, "PRAGMA locking_mode=EXCLUSIVE; PRAGMA journal_mode=TRUNCATE; PRAGMA synchronous=NORMAL;",
+                 nullptr, nullptr, nullptr);
   }
+}
+
+void closeForGood()
+{
+  DBUtil::closeAll();
+  sqlite3_close(plainDb);
+  plainDb = nullptr;
 }
 
 void close(bool keyed)
@@ -51,8 +64,7 @@ void close(bool keyed)
   if (keyed) {
     DBUtil::closeDB();
   } else {
-    sqlite3_close(plainDb);
-    plainDb = nullptr;
+    // kept open, as DBUtil keeps its own
   }
 }
 
@@ -77,6 +89,7 @@ void run(bool keyed, const SqlStatement& statement)
 // A game-table-sized file: one wide row and a 200-row feature table.
 void prepare(bool keyed)
 {
+  closeForGood();
   std::filesystem::remove(databasePath(keyed));
   std::string columns;
   for (int i = 0; i < 100; ++i) {
