@@ -240,6 +240,14 @@ void MainScene::showPrivacyConsent()
 // then kept aside under another name) or quits.
 void MainScene::showUnreadableSave()
 {
+  if (SaveAtLaunch::isInUse()) {
+    auto* busy = TipsLayer::createSingle(LocalString::getLocalString("730103"), "",
+                                         [] { Director::getInstance()->end(); }, "CENTER");
+    busy->setName("UnreadableSave");
+    busy->setShieldBackStatus(true);
+    busy->show();
+    return;
+  }
   auto* dialog = TipsLayer::createNormal(
       LocalString::getLocalString("730101"), "",
       [] {

@@ -304,6 +304,9 @@ DBUtil::FileKind DBUtil::inspectFile(const std::string& path)
     rc = execPlain(db, "select count(*) from sqlite_master");
   }
   sqlite3_close(db);
+  if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) {
+    return FileKind::InUse;
+  }
   return rc == SQLITE_OK ? FileKind::Keyed : FileKind::Unreadable;
 }
 
@@ -330,6 +333,9 @@ int DBUtil::setUpDB(const std::string& path)
     case FileKind::Unreadable:
       cocos2d::log("save database: %s cannot be read with the game's key", path.c_str());
       return SQLITE_NOTADB;
+    case FileKind::InUse:
+      cocos2d::log("save database: %s is held by another process", path.c_str());
+      return SQLITE_BUSY;
     case FileKind::Plain:
       return keyPlainFile(path);
     case FileKind::Keyed:

@@ -29,19 +29,21 @@ class DBUtil {
   // Result codes the callers look at (the library's own values).
   static constexpr int OK = 0;
   static constexpr int ABORT = 4;
+  static constexpr int BUSY = 5;
   static constexpr int NOT_A_DATABASE = 26;
 
   // sqlite3_exec style row callback; a non-zero return stops the query with ABORT.
   using RowCallback = int (*)(void* context, int columnCount, char** values, char** names);
 
-  // What a file on disk is, read without a key and without writing.
-  enum class FileKind { Missing, Plain, Keyed, Unreadable };
+  // What a file on disk is, read without a key and without writing (InUse: another process holds it).
+  enum class FileKind { Missing, Plain, Keyed, Unreadable, InUse };
   [[nodiscard]] static FileKind inspectFile(const std::string& path);
 
   // Brings a file to the keyed state, crash-safe at every write: a hot journal is rolled back by
   // the connection kind that wrote it, a plain file is copied keyed beside itself and renamed over
   // the original, and a leftover of an interrupted keying is removed. OK when the file is keyed
-  // with the game's key (or missing), NOT_A_DATABASE when it is unreadable; no connection stays open.
+  // with the game's key (or missing), NOT_A_DATABASE when it is unreadable, BUSY when another process
+  // holds it; no connection stays open.
   [[nodiscard]] static int setUpDB(const std::string& path);
   [[nodiscard]] static int initDB(const std::string& path);
   // Ends the current connection; the save's own connection is kept for the next initDB.

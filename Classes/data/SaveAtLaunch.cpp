@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 
 bool SaveAtLaunch::_unreadable = false;
+bool SaveAtLaunch::_inUse = false;
 
 namespace {
 
@@ -26,6 +27,7 @@ bool SaveAtLaunch::setUp()
 {
   const int rc = DBUtil::setUpDB(DataController::getSavePath());
   _unreadable = rc != DBUtil::OK;
+  _inUse = rc == DBUtil::BUSY;
   if (_unreadable) {
     cocos2d::log("save: unreadable at launch (code %d); nothing is written to it", rc);
   }
@@ -34,6 +36,9 @@ bool SaveAtLaunch::setUp()
 
 bool SaveAtLaunch::setAsideAndStartNew(std::string* keptAs)
 {
+  if (_inUse) {
+    return false;  // another copy of the game is playing it
+  }
   DBUtil::closeAll();
   const std::string save = DataController::getSavePath();
   std::string aside = save + ".unreadable";

@@ -5,6 +5,7 @@
 #include "data/DBUtil.h"
 #include "data/DataController.h"
 #include "data/HeaderStringConstants.h"
+#include "data/SaveAtLaunch.h"
 #include "state/GameController.h"
 
 #include "../support/LogCapture.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <linux/capability.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -122,6 +124,44 @@ TEST_F(SaveFailure, OneGoldChangeSyncsTwice)
   game()->addGold(1, 1);
   EXPECT_EQ(syncCount(), 2);
   EXPECT_EQ(game()->getGold(1), _gold + 2);
+}
+
+} // namespace
+
+namespace {
+
+// Another running copy of the game holds the save: this launch neither reads, writes nor moves it.
+TEST_F(SaveFailure, ASaveHeldByAnotherCopyOfTheGameIsLeftAlone)
+{
+  int ready[2];
+  int finish[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(finish), 0);
+  const pid_t other = fork();
+  if (other == 0) {
+    game()->addGold(1, 1);  // holds the file from its first change on
+    char byte = 'r';
+    if (write(ready[1], &byte, 1) != 1 || read(finish[0], &byte, 1) != 1) {
+      _exit(2);
+    }
+    _exit(0);
+  }
+  char byte = 0;
+  ASSERT_EQ(read(ready[0], &byte, 1), 1);
+  const std::string before = readFile(DataController::getSavePath());
+
+  EXPECT_FALSE(SaveAtLaunch::setUp());
+  EXPECT_TRUE(SaveAtLaunch::isInUse());
+  EXPECT_FALSE(SaveAtLaunch::setAsideAndStartNew());
+  EXPECT_EQ(readFile(DataController::getSavePath()), before);
+  EXPECT_FALSE(std::filesystem::exists(DataController::getSavePath() + ".unreadable"));
+
+  ASSERT_EQ(write(finish[1], &byte, 1), 1);
+  int status = 0;
+  waitpid(other, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_TRUE(SaveAtLaunch::setUp());
+  EXPECT_EQ(game()->getGold(1), _gold + 1);
 }
 
 } // namespace
