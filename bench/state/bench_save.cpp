@@ -120,6 +120,32 @@ void BM_CurrencyChange(benchmark::State& state)
   state.SetLabel(keyed ? "aes128cbc" : "plain");
 }
 
+// The same change keyed and plain in turns, each timed on its own: the codec's share alone.
+void BM_CurrencyChangeInterleaved(benchmark::State& state)
+{
+  using Clock = std::chrono::steady_clock;
+  prepare(true);
+  prepare(false);
+  open(false);
+  long long gold = 100;
+  double keyedSeconds = 0;
+  double plainSeconds = 0;
+  for (auto _ : state) {
+    ++gold;
+    for (const bool keyed : {true, false}) {
+      const auto start = Clock::now();
+      open(keyed);
+      run(keyed, {"update game set _gold = ? where _id = 1", {gold}});
+      close(keyed);
+      (keyed ? keyedSeconds : plainSeconds) += std::chrono::duration<double>(Clock::now() - start).count();
+    }
+  }
+  const double rounds = static_cast<double>(state.iterations());
+  state.counters["keyed_us"] = keyedSeconds / rounds * 1e6;
+  state.counters["plain_us"] = plainSeconds / rounds * 1e6;
+  state.counters["ratio"] = plainSeconds > 0 ? keyedSeconds / plainSeconds : 0;
+}
+
 void BM_Batch200(benchmark::State& state)
 {
   const bool keyed = state.range(0) != 0;
@@ -203,6 +229,7 @@ void BM_AddGoldAgainstPlainDurableCommit(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_CurrencyChange)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CurrencyChangeInterleaved)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 BENCHMARK(BM_Batch200)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AddGoldThroughGameState)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AddGoldAgainstPlainDurableCommit)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
