@@ -5,6 +5,7 @@
 #include "state/GameControllerColumns.h"
 
 #include "app/Application.h"
+#include "base/Log.h"
 #include "base/Director.h"
 #include "event/EventDispatcher.h"
 #include "io/FileUtils.h"
@@ -166,7 +167,13 @@ std::optional<int> GameController::tryReadInt(const Column& column, int fallback
     rc = DBUtil::getDataInfo({selectSql(column.table, column.name, column.byId), {}}, sqlIntCallback, &value);
   }
   closeDatabase(opened);
-  return rc == DBUtil::OK ? std::optional<int>(value) : std::nullopt;
+  const std::string key = column.table + "." + column.name;
+  if (rc != DBUtil::OK) {
+    _unreadColumns.insert(key);
+    return std::nullopt;
+  }
+  _unreadColumns.erase(key);
+  return value;
 }
 
 int GameController::readInt(const Column& column, int fallback, const std::string& databaseFileName) const
@@ -194,6 +201,10 @@ long long GameController::readTime32(const Column& column) const
 
 bool GameController::write(const Column& column, SqlValue value)
 {
+  if (_unreadColumns.count(column.table + "." + column.name)) {
+    cocos2d::log("save: %s.%s is not written: its last read failed", column.table.c_str(), column.name);
+    return false;
+  }
   SqlStatement statement{updateSql(column.table, column.name, column.byId), {std::move(value)}};
   if (_batch) {
     _batch->push_back(std::move(statement));

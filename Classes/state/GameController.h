@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -392,6 +393,9 @@ class GameController : public cocos2d::Node {
   bool _useTemp = false;
   std::optional<SqlBatch> _batch;
   bool _sessionOpen = false;
+  // Columns whose last read failed: no write goes to them until a read succeeds, so a value made
+  // from a failed read (the fallback) never lands over good data.
+  mutable std::set<std::string> _unreadColumns;
 
   std::array<int, 2> _visitMaxFloor{1, 1};
   std::array<int, 4> _maxFloor{1, 0, 0, 0};

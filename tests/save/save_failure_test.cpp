@@ -165,3 +165,42 @@ TEST_F(SaveFailure, ASaveHeldByAnotherCopyOfTheGameIsLeftAlone)
 }
 
 } // namespace
+
+namespace {
+
+// A value read while the save could not be read (the fallback) is never written over good data.
+TEST_F(SaveFailure, AValueThatFailedToReadIsNotWrittenBack)
+{
+  const int floor = game()->getCurrentFloor();
+  ASSERT_GT(floor, 0);
+  DBUtil::closeAll();
+  int ready[2];
+  int finish[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(finish), 0);
+  const pid_t other = fork();
+  if (other == 0) {
+    game()->addGold(1, 1);
+    char byte = 'r';
+    if (write(ready[1], &byte, 1) != 1 || read(finish[0], &byte, 1) != 1) {
+      _exit(2);
+    }
+    _exit(0);
+  }
+  char byte = 0;
+  ASSERT_EQ(read(ready[0], &byte, 1), 1);
+  const int unread = game()->getCurrentFloor();  // fails: the other process holds the file
+  EXPECT_EQ(unread, 0);
+  ASSERT_EQ(write(finish[1], &byte, 1), 1);
+  int status = 0;
+  waitpid(other, &status, 0);
+
+  test_support::LogCapture log;
+  game()->setCurrentFloor(unread + 1);
+  EXPECT_TRUE(log.contains("its last read failed"));
+  EXPECT_EQ(game()->getCurrentFloor(), floor) << "the fallback was written over the stored floor";
+  game()->setCurrentFloor(floor + 1);
+  EXPECT_EQ(game()->getCurrentFloor(), floor + 1) << "after a good read the column takes writes again";
+}
+
+} // namespace
