@@ -486,11 +486,21 @@ unsigned char* FileUtils::getFileData(const std::string& filename, const char* m
   return bytes;
 }
 
+// A copy that reads as nothing gives way to the next copy in the search paths (a damaged download).
 ValueMap FileUtils::getValueMapFromFile(const std::string& filename) const
 {
   std::string contents;
   const std::string fullPath = readFile(filename, contents);
-  return fullPath.empty() ? ValueMap() : PlistReader::readMap(contents.data(), contents.size(), fullPath);
+  ValueMap map = fullPath.empty() ? ValueMap() : PlistReader::readMap(contents.data(), contents.size(), fullPath);
+  if (!map.empty() || fullPath.empty() || isAbsolutePath(filename)) {
+    return map;
+  }
+  const std::vector<std::string> copies = fullPathsForFilename(filename);
+  for (size_t i = 1; i < copies.size() && map.empty(); ++i) {
+    readFile(copies[i], contents);
+    map = PlistReader::readMap(contents.data(), contents.size(), copies[i]);
+  }
+  return map;
 }
 
 ValueMap FileUtils::getValueMapFromData(const char* filedata, int filesize) const
