@@ -28,6 +28,7 @@ class DBUtil {
  public:
   // Result codes the callers look at (the library's own values).
   static constexpr int OK = 0;
+  static constexpr int ERROR = 1;  // an SQL error: a missing table or column, a syntax error
   static constexpr int ABORT = 4;
   static constexpr int BUSY = 5;
   static constexpr int NOT_A_DATABASE = 26;

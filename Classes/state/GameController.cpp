@@ -169,7 +169,10 @@ std::optional<int> GameController::tryReadInt(const Column& column, int fallback
   closeDatabase(opened);
   const std::string key = column.table + "." + column.name;
   if (rc != DBUtil::OK) {
-    _unreadColumns.insert(key);
+    // The file failed (locked, unreadable, I/O); a column an upgrade has not added yet is no such case.
+    if ((rc & 0xff) != DBUtil::ERROR) {
+      _unreadColumns.insert(key);
+    }
     return std::nullopt;
   }
   _unreadColumns.erase(key);
