@@ -7,8 +7,8 @@
 #include "app/PlatformServices.h"
 #include "app/UpdatePrompt.h"
 #include "app/VideoPlayManager.h"
-#include "data/DBUtil.h"
 #include "data/DataController.h"
+#include "data/SaveAtLaunch.h"
 #include "dungeon/GameLogic.h"
 #include "state/GameController.h"
 #include "ui/LocalString.h"
@@ -19,7 +19,9 @@
 #include "cocos2d.h"
 #include "render/ZipUtils.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <sys/stat.h>
 
 USING_NS_CC;
@@ -66,9 +68,11 @@ void AppDelegate::setResourceSearchPaths()
   paths.insert(paths.begin(), resourceFolderForLanguage(GameController::getLanguage()));
   files->setSearchPaths(paths);
   const std::string downloads = files->getWritablePath() + "vorn/";
-  const mode_t mask = umask(0);
-  mkdir(downloads.c_str(), 0777);
-  umask(mask);
+  // For the player alone: it is searched before the game's own files. An older version made it 0777.
+  if (mkdir(downloads.c_str(), 0700) != 0 && errno != EEXIST) {
+    log("download folder '%s' cannot be made: %s", downloads.c_str(), std::strerror(errno));
+  }
+  chmod(downloads.c_str(), 0700);
   paths.insert(paths.begin(), downloads);
   files->setSearchPaths(paths);
 }
@@ -152,6 +156,8 @@ void AppDelegate::sendStartUpRequests()
 
 bool AppDelegate::applicationDidFinishLaunching()
 {
+  // Any frame that cannot be found shows this one (the engine's own until its sheet is loaded).
+  SpriteFrameCache::getInstance()->setFallbackFrameName(kFallbackFrameName);
   Director* director = Director::getInstance();
   GLView* view = director->getOpenGLView();
   if (!view) {
@@ -176,9 +182,12 @@ bool AppDelegate::applicationDidFinishLaunching()
     director->runWithScene(DemoScene::create());
     return true;
   }
-  migrateOldSave(getAppVersion());
-  DBUtil::setUpDB(DataController::getSavePath());
-  GameController::getInstance()->initRootTable();
+  // The keying step settles what the save file is before anything else reads it; an unreadable
+  // save is left untouched for the start screen to ask about.
+  if (SaveAtLaunch::setUp()) {
+    migrateOldSave(getAppVersion());
+    GameController::getInstance()->initRootTable();
+  }
   loadTopPlayerCache();
   setResourceSearchPaths();
   installReplyHandlers();

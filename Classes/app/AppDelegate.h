@@ -18,6 +18,8 @@ class AppDelegate : public cocos2d::Application {
   // 768x1024 NO_BORDER on 768x1024 and 1536x2048 frames; otherwise 640x1136, FIXED_WIDTH on
   // frames narrower than 640:1136 and EXACT_FIT on the others.
   static DesignResolution designResolutionForFrame(const cocos2d::Size& frame);
+  // The frame shown for any frame name that cannot be found (an application setting of the engine).
+  static constexpr const char* kFallbackFrameName = "icon_0000_fork.png";
 
   AppDelegate() = default;
   ~AppDelegate() override;

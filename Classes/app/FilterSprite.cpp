@@ -26,7 +26,7 @@ FilterSprite* FilterSprite::createWithSpriteFrame(SpriteFrame* spriteFrame)
 
 FilterSprite* FilterSprite::createWithSpriteFrameName(const std::string& spriteFrameName)
 {
-  return createWithSpriteFrame(SpriteFrameCache::getInstance()->getSpriteFrameByName(spriteFrameName));
+  return createWithSpriteFrame(SpriteFrameCache::getInstance()->getSpriteFrameOrFallback(spriteFrameName));
 }
 
 FilterSprite::Matrix FilterSprite::identityMatrix()

@@ -5,6 +5,7 @@
 #include "app/MainScene.h"
 #include "app/SaveUpgrade.h"
 #include "battle/BattleRules.h"
+#include "data/SaveAtLaunch.h"
 #include "data/DataController.h"
 #include "dungeon/GameLayer.h"
 #include "dungeon/MapManager.h"
@@ -228,6 +229,9 @@ void LoadingLayer::dofunc(float /*dt*/)
 
 void LoadingLayer::runTableSetUp(int step, int /*mode*/)
 {
+  if (SaveAtLaunch::isUnreadable()) {
+    return;  // the start screen asks the player first; nothing touches the file before
+  }
   if (step == 1) {
     _firstGame = SaveUpgrade::isFirstGame();
   }

@@ -6,6 +6,7 @@
 #include "app/StartScreenNotices.h"
 #include "app/UpdatePrompt.h"
 #include "data/DataController.h"
+#include "data/SaveAtLaunch.h"
 #include "hero/CreateCharacter.h"
 #include "state/GameController.h"
 #include "ui/LocalString.h"
@@ -208,6 +209,10 @@ void MainScene::onEnterTransitionDidFinish()
   BaseLayer::onEnterTransitionDidFinish();
   UpdatePrompt::getInstance()->judgeUpdateVersion(false);
   HealthNotices::getInstance()->showViolationTips();
+  if (SaveAtLaunch::isUnreadable()) {
+    showUnreadableSave();
+    return;
+  }
   if (GameController::getLanguage() == 1 && !DataController::getPrivacyAgree()) {
     showPrivacyConsent();
     return;
@@ -231,6 +236,36 @@ void MainScene::showPrivacyConsent()
   dialog->show();
 }
 
+// The save could not be read: the file stays as it is until the player starts a new save (it is
+// then kept aside under another name) or quits.
+void MainScene::showUnreadableSave()
+{
+  if (SaveAtLaunch::isInUse()) {
+    auto* busy = TipsLayer::createSingle(LocalString::getLocalString("730103"), "",
+                                         [] { Director::getInstance()->end(); }, "CENTER");
+    busy->setName("UnreadableSave");
+    busy->setShieldBackStatus(true);
+    busy->show();
+    return;
+  }
+  auto* dialog = TipsLayer::createNormal(
+      LocalString::getLocalString("730101"), "",
+      [] {
+        if (SaveAtLaunch::setAsideAndStartNew()) {
+          GameController::getInstance()->initRootTable();  // as the launch does before the loading
+          Director::getInstance()->replaceScene(LoadingLayer::createScene(0));
+        } else {
+          TipsFlutterManager::getInstance()->addNormal(TipsFlutterType::TEXT, 0, 0,
+                                                      LocalString::getLocalString("730102"));
+          Director::getInstance()->end();
+        }
+      },
+      [] { Director::getInstance()->end(); }, "CENTER");
+  dialog->setName("UnreadableSave");
+  dialog->setShieldBackStatus(true);
+  dialog->show();
+}
+
 void MainScene::afterConsent()
 {
   log("announcements: none stored");
@@ -249,6 +284,10 @@ bool MainScene::isStartEnabled() const
 void MainScene::startGame()
 {
   if (!isStartEnabled()) {
+    return;
+  }
+  if (SaveAtLaunch::isUnreadable()) {
+    showUnreadableSave();
     return;
   }
   SoundController::PlaySoundWithType(140);

@@ -38,6 +38,7 @@ class MainScene : public BaseLayer {
   cocos2d::Menu* addStartButton(spine::SkeletonAnimation* background, const char* frame, float buttonY);
   void addVersionLabel();
   void showPrivacyConsent();
+  void showUnreadableSave();
   void showConsentTip();
   static cocos2d::Node* showAgreementText(const char* textId);
   void afterConsent();

@@ -4,9 +4,16 @@
 
 #include "sqlite3.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <fstream>
 #include <memory>
+#include <pthread.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #ifndef VORN_DB_PASSPHRASE
 #error "VORN_DB_PASSPHRASE must be defined by the build"
@@ -18,10 +25,63 @@ constexpr char kPassphrase[] = VORN_DB_PASSPHRASE;
 constexpr int kPassphraseLength = sizeof(kPassphrase) - 1;
 static_assert(kPassphraseLength == 15, "the database key is 15 characters long");
 
+// A plain database file starts with this header; the legacy cipher encrypts page 1 whole.
+constexpr char kPlainHeader[] = "SQLite format 3";  // with its terminating zero: 16 bytes
+constexpr size_t kPlainHeaderSize = sizeof(kPlainHeader);
+
+// Connection settings of every keyed file. One exclusive connection keeps its journal open, a
+// truncated journal needs no unlink, and a normal sync level syncs the journal once before the
+// database is written and the database once after: two syncs a change, every commit on disk
+// before it returns, every interrupted one rolled back from the journal at the next open.
+// None of this is stored in the file, so its format stays the legacy cipher's.
+constexpr char kConnectionSettings[] =
+    "PRAGMA locking_mode=EXCLUSIVE; PRAGMA journal_mode=TRUNCATE; PRAGMA synchronous=NORMAL;";
+
+// The probe table an earlier keying step created and dropped again.
+constexpr char kProbeTableSql[] = "create table test(tid integer)";
+
 struct StatementDeleter {
   void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
 };
 using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+
+// The connection closeDB put aside, reused by the next initDB of the same file.
+struct KeptConnection {
+  sqlite3* db = nullptr;
+  std::string path;
+  dev_t device = 0;
+  ino_t inode = 0;
+};
+KeptConnection kept;
+
+// The current connection's file and whether it hit a failure that makes it unfit to keep.
+KeptConnection current;
+bool currentFailed = false;
+
+bool fileIdentity(const std::string& path, dev_t* device, ino_t* inode)
+{
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) {
+    return false;
+  }
+  *device = info.st_dev;
+  *inode = info.st_ino;
+  return true;
+}
+
+void closeKept()
+{
+  if (kept.db) {
+    sqlite3_close(kept.db);
+  }
+  kept = {};
+}
+
+// A forked process never shares the kept connection: neither side could see the other's writes.
+const bool forkHandlerInstalled = [] {
+  pthread_atfork(closeKept, nullptr, nullptr);
+  return true;
+}();
 
 int bindAll(sqlite3_stmt* statement, const std::vector<SqlValue>& values)
 {
@@ -74,26 +134,302 @@ int rowsCallback(void* context, int columnCount, char** values, char** names)
   return 0;
 }
 
+// The table a statement works on, for the log: the name after from/into/update/table/exists.
+std::string tableOf(const std::string& sql)
+{
+  std::vector<std::string> words;
+  std::string word;
+  for (const char c : sql + " ") {
+    const bool part = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    if (part) {
+      word += c;
+    } else if (!word.empty()) {
+      words.push_back(word);
+      word.clear();
+    }
+  }
+  for (size_t i = 0; i + 1 < words.size(); ++i) {
+    std::string lower = words[i];
+    for (char& c : lower) {
+      c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    if (lower == "from" || lower == "into" || lower == "update" || lower == "table" || lower == "exists") {
+      std::string next = words[i + 1];
+      if (next != "if" && next != "IF") {
+        return next;
+      }
+    }
+  }
+  return words.empty() ? std::string("-") : words.front();
+}
+
+bool isQuery(const std::string& sql)
+{
+  const size_t start = sql.find_first_not_of(" \t\r\n");
+  if (start == std::string::npos) {
+    return false;
+  }
+  const std::string head = sql.substr(start, 6);
+  return strncasecmp(head.c_str(), "select", 6) == 0 || strncasecmp(head.c_str(), "pragma", 6) == 0;
+}
+
+std::string readBytes(const std::string& path, size_t offset, size_t count)
+{
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0 || static_cast<size_t>(info.st_size) <= offset) {
+    return {};
+  }
+  count = std::min(count, static_cast<size_t>(info.st_size) - offset);
+  std::ifstream in(path, std::ios::binary);
+  if (!in || !in.seekg(static_cast<std::streamoff>(offset))) {
+    return {};
+  }
+  std::string bytes(count, '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(count));
+  bytes.resize(static_cast<size_t>(in.gcount()));
+  return bytes;
+}
+
+unsigned bigEndian32(const std::string& bytes, size_t offset)
+{
+  unsigned value = 0;
+  for (size_t i = 0; i < 4; ++i) {
+    value = (value << 8) | static_cast<unsigned char>(bytes[offset + i]);
+  }
+  return value;
+}
+
+enum class JournalKind { None, Plain, Keyed };
+
+// Whether a rollback journal is hot, and whether the pages it holds were written plain (its copy
+// of page 1 has the plain header). Every write transaction journals page 1, so a hot journal of a
+// plain file always shows it.
+JournalKind inspectJournal(const std::string& journalPath)
+{
+  static const unsigned char kMagic[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
+  const std::string bytes = readBytes(journalPath, 0, 64u << 20);
+  if (bytes.size() < 28 || std::memcmp(bytes.data(), kMagic, sizeof(kMagic)) != 0) {
+    return JournalKind::None;
+  }
+  size_t offset = 0;
+  while (offset + 28 <= bytes.size() && std::memcmp(bytes.data() + offset, kMagic, sizeof(kMagic)) == 0) {
+    const unsigned records = bigEndian32(bytes, offset + 8);
+    const unsigned sector = bigEndian32(bytes, offset + 20);
+    const unsigned pageSize = bigEndian32(bytes, offset + 24);
+    if (sector < 32 || pageSize < 512 || pageSize > 65536) {
+      break;
+    }
+    const size_t recordSize = pageSize + 8;
+    size_t record = offset + sector;
+    for (unsigned n = 0; (records == 0xffffffffu || n < records) && record + recordSize <= bytes.size(); ++n) {
+      if (bigEndian32(bytes, record) == 1) {
+        return std::memcmp(bytes.data() + record + 4, kPlainHeader, kPlainHeaderSize) == 0 ? JournalKind::Plain
+                                                                                           : JournalKind::Keyed;
+      }
+      record += recordSize;
+    }
+    if (records == 0 || records == 0xffffffffu) {
+      break;
+    }
+    offset = (record + sector - 1) / sector * sector;
+  }
+  return JournalKind::Keyed;
+}
+
+bool hasPlainHeader(const std::string& path)
+{
+  return readBytes(path, 0, kPlainHeaderSize) == std::string(kPlainHeader, kPlainHeaderSize);
+}
+
+int execPlain(sqlite3* db, const char* sql)
+{
+  return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+}
+
+// Rolls a plain hot journal back with a plain connection (a keyed one could not read it).
+int rollBackPlainJournal(const std::string& path)
+{
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  if (rc == SQLITE_OK) {
+    rc = execPlain(db, "select count(*) from sqlite_master");
+  }
+  if (rc != SQLITE_OK) {
+    cocos2d::log("save database: rolling back a plain journal failed: %s", db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+  }
+  sqlite3_close(db);
+  return rc;
+}
+
+void syncFolderOf(const std::string& path)
+{
+  const size_t slash = path.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd >= 0) {
+    fsync(fd);
+    close(fd);
+  }
+}
+
+void removeCopy(const std::string& copy)
+{
+  std::remove((copy + "-journal").c_str());
+  std::remove(copy.c_str());
+}
+
 } // namespace
 
 sqlite3* DBUtil::_db = nullptr;
 
+DBUtil::FileKind DBUtil::inspectFile(const std::string& path)
+{
+  if (kept.db && kept.path == path) {
+    closeKept();  // its exclusive lock would keep the probe out
+  }
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0 || info.st_size == 0) {
+    return FileKind::Missing;
+  }
+  if (hasPlainHeader(path) || inspectJournal(path + "-journal") == JournalKind::Plain) {
+    return FileKind::Plain;
+  }
+  // A keyed open of a file whose journal is keyed (or absent) is safe: it reads what it wrote.
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  if (rc == SQLITE_OK) {
+    rc = sqlite3_key(db, kPassphrase, kPassphraseLength);
+  }
+  if (rc == SQLITE_OK) {
+    rc = execPlain(db, "select count(*) from sqlite_master");
+  }
+  sqlite3_close(db);
+  if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) {
+    return FileKind::InUse;
+  }
+  return rc == SQLITE_OK ? FileKind::Keyed : FileKind::Unreadable;
+}
+
 int DBUtil::setUpDB(const std::string& path)
 {
-  int rc = initPlain(path);
+  closeAll();
+  const std::string copy = keyingCopyPath(path);
+  // A copy left by an interrupted keying: the original beside it is still whole.
+  removeCopy(copy);
+  if (inspectJournal(path + "-journal") == JournalKind::Plain) {
+    const int rc = rollBackPlainJournal(path);
+    if (rc != SQLITE_OK) {
+      return rc;
+    }
+  }
+  switch (inspectFile(path)) {
+    case FileKind::Missing: {
+      // A new save is created keyed: its first page is written encrypted right away.
+      int rc = initDB(path);
+      rc = rc == SQLITE_OK ? run({"PRAGMA user_version = 0", {}}, nullptr, nullptr) : rc;
+      closeDB();
+      return rc;
+    }
+    case FileKind::Unreadable:
+      cocos2d::log("save database: %s cannot be read with the game's key", path.c_str());
+      return SQLITE_NOTADB;
+    case FileKind::InUse:
+      cocos2d::log("save database: %s is held by another process", path.c_str());
+      return SQLITE_BUSY;
+    case FileKind::Plain:
+      return keyPlainFile(path);
+    case FileKind::Keyed:
+      break;
+  }
+  // Keyed: finish what an interrupted earlier keying left, its empty probe table.
+  int rc = initDB(path);
+  int probe = 0;
+  if (rc == SQLITE_OK) {
+    probe = getDataCount({"select count(*) from sqlite_master where type = 'table' and name = 'test' and "
+                          "lower(sql) = ?",
+                          {std::string(kProbeTableSql)}},
+                         &rc);
+  }
+  if (rc == SQLITE_OK && probe > 0 && getDataCount({"select count(*) from test", {}}, &rc) == 0 && rc == SQLITE_OK) {
+    rc = run({"drop table test", {}}, nullptr, nullptr);
+  }
+  closeDB();
+  return rc;
+}
+
+// The plain file is copied, the copy keyed and checked, and only then renamed over the original:
+// a kill at any write leaves the plain original (and a copy the next launch removes) or the
+// finished keyed file.
+int DBUtil::keyPlainFile(const std::string& path)
+{
+  const std::string copy = keyingCopyPath(path);
+  sqlite3* source = nullptr;
+  sqlite3* target = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &source, SQLITE_OPEN_READWRITE, nullptr);
+  if (rc == SQLITE_OK) {
+    rc = sqlite3_open_v2(copy.c_str(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  }
+  if (rc == SQLITE_OK) {
+    sqlite3_backup* backup = sqlite3_backup_init(target, "main", source, "main");
+    rc = backup ? sqlite3_backup_step(backup, -1) : sqlite3_errcode(target);
+    const int finished = backup ? sqlite3_backup_finish(backup) : SQLITE_OK;
+    rc = rc == SQLITE_DONE ? finished : rc;
+  }
+  if (rc == SQLITE_OK) {
+    sqlite3_stmt* raw = nullptr;
+    const char* probeQuery = "select count(*) from sqlite_master where type = 'table' and name = 'test' and "
+                             "lower(sql) = 'create table test(tid integer)' and not exists (select 1 from test)";
+    bool probe = false;
+    if (sqlite3_prepare_v2(target, probeQuery, -1, &raw, nullptr) == SQLITE_OK && sqlite3_step(raw) == SQLITE_ROW) {
+      probe = sqlite3_column_int(raw, 0) > 0;
+    }
+    sqlite3_finalize(raw);
+    if (probe) {
+      rc = execPlain(target, "drop table test");
+    }
+  }
+  if (rc == SQLITE_OK) {
+    rc = sqlite3_rekey(target, kPassphrase, kPassphraseLength);
+  }
+  const char* failure = rc != SQLITE_OK ? sqlite3_errmsg(target ? target : source) : nullptr;
+  if (failure) {
+    cocos2d::log("save database: keying a copy of the plain save failed: %s (%d)", failure, rc);
+  }
+  sqlite3_close(target);
+  sqlite3_close(source);
+  if (rc == SQLITE_OK && inspectFile(copy) != FileKind::Keyed) {
+    cocos2d::log("save database: the keyed copy of the plain save does not read back");
+    rc = SQLITE_CORRUPT;
+  }
   if (rc != SQLITE_OK) {
-    closeDB();
+    removeCopy(copy);
     return rc;
   }
-  rc = sqlite3_exec(_db, "create table test(tid integer)", nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) {
-    closeDB();
-    return rc;
+  if (!replaceFile(copy, path)) {
+    removeCopy(copy);
+    return SQLITE_CANTOPEN;
   }
-  const int rekeyRc = sqlite3_rekey(_db, kPassphrase, kPassphraseLength);
-  sqlite3_exec(_db, "drop table test", nullptr, nullptr, nullptr);
-  const int closeRc = closeDB();
-  return rekeyRc != SQLITE_OK ? rekeyRc : closeRc;
+  return SQLITE_OK;
+}
+
+bool DBUtil::replaceFile(const std::string& from, const std::string& to)
+{
+  closeAll();
+  for (const std::string& file : {from, to}) {
+    if (inspectJournal(file + "-journal") != JournalKind::None) {
+      cocos2d::log("save database: %s has a hot journal; it is not replaced", file.c_str());
+      return false;
+    }
+  }
+  // Cold journals only: the old file's must not meet the new one.
+  std::remove((from + "-journal").c_str());
+  std::remove((to + "-journal").c_str());
+  if (std::rename(from.c_str(), to.c_str()) != 0) {
+    cocos2d::log("save database: %s could not replace %s: %s", from.c_str(), to.c_str(), std::strerror(errno));
+    return false;
+  }
+  syncFolderOf(to);
+  return true;
 }
 
 int DBUtil::initPlain(const std::string& path)
@@ -101,16 +437,62 @@ int DBUtil::initPlain(const std::string& path)
   if (_db) {
     closeDB();
   }
-  return sqlite3_open(path.c_str(), &_db);
+  current = {};
+  currentFailed = false;
+  const int rc = sqlite3_open(path.c_str(), &_db);
+  current.path = path;
+  if (rc == SQLITE_OK) {
+    fileIdentity(path, &current.device, &current.inode);
+  } else {
+    currentFailed = true;
+  }
+  return rc;
+}
+
+int DBUtil::applySettings()
+{
+  const int rc = sqlite3_exec(_db, kConnectionSettings, nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) {
+    cocos2d::log("save database: the file cannot be opened with the game's key: %s (%d)", sqlite3_errmsg(_db), rc);
+  }
+  return rc;
 }
 
 int DBUtil::initDB(const std::string& path)
 {
-  const int rc = initPlain(path);
+  if (_db) {
+    closeDB();
+  }
+  if (kept.db) {
+    dev_t device = 0;
+    ino_t inode = 0;
+    if (kept.path == path && fileIdentity(path, &device, &inode) && device == kept.device && inode == kept.inode) {
+      _db = kept.db;
+      current = kept;
+      currentFailed = false;
+      kept = {};
+      return SQLITE_OK;
+    }
+    // Another file, or this one replaced or removed: one connection at a time, so no lock is left
+    // on a file that may now stand under another name.
+    closeKept();
+  }
+  int rc = initPlain(path);
   if (rc != SQLITE_OK) {
+    logFailure(rc, "open " + path);
     return rc;
   }
-  return sqlite3_key(_db, kPassphrase, kPassphraseLength);
+  rc = sqlite3_key(_db, kPassphrase, kPassphraseLength);
+  if (rc != SQLITE_OK) {
+    currentFailed = true;
+    logFailure(rc, "key");
+    return rc;
+  }
+  rc = applySettings();
+  if (rc != SQLITE_OK) {
+    currentFailed = true;
+  }
+  return rc;
 }
 
 int DBUtil::closeDB()
@@ -118,9 +500,35 @@ int DBUtil::closeDB()
   if (!_db) {
     return SQLITE_OK;
   }
-  const int rc = sqlite3_close(_db);
+  sqlite3* db = _db;
   _db = nullptr;
+  if (!sqlite3_get_autocommit(db)) {
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);  // what a close does to an open transaction
+  }
+  if (!currentFailed && sqlite3_get_autocommit(db) && current.inode != 0) {
+    if (kept.db) {
+      closeKept();
+    }
+    kept = current;
+    kept.db = db;
+    current = {};
+    return SQLITE_OK;
+  }
+  current = {};
+  const int rc = sqlite3_close(db);
+  if (rc != SQLITE_OK) {
+    cocos2d::log("save database: close failed: %s (%d)", sqlite3_errstr(rc), rc);
+  }
   return rc;
+}
+
+void DBUtil::closeAll()
+{
+  if (_db) {
+    currentFailed = true;  // no keeping
+    closeDB();
+  }
+  closeKept();
 }
 
 int DBUtil::beginTransaction()
@@ -135,6 +543,9 @@ int DBUtil::endTransaction()
 
 int DBUtil::rollbackTransaction()
 {
+  if (!_db || sqlite3_get_autocommit(_db)) {
+    return SQLITE_OK;  // nothing to roll back (a failed commit already did)
+  }
   return run({"ROLLBACK TRANSACTION", {}}, nullptr, nullptr);
 }
 
@@ -170,18 +581,17 @@ bool DBUtil::isPlainIdentifier(const std::string& name)
   return true;
 }
 
-void DBUtil::createTable(const std::string& sql, const std::string& tableName)
+int DBUtil::createTable(const std::string& sql, const std::string& tableName)
 {
-  if (!tableIsExist(tableName)) {
-    run({sql, {}}, nullptr, nullptr);
+  if (!_db) {
+    return run({sql, {}}, nullptr, nullptr);  // logs the missing connection
   }
+  return tableIsExist(tableName) ? SQLITE_OK : run({sql, {}}, nullptr, nullptr);
 }
 
-void DBUtil::deleteTable(const std::string& sql, const std::string& tableName)
+int DBUtil::deleteTable(const std::string& sql, const std::string& tableName)
 {
-  if (tableIsExist(tableName)) {
-    run({sql, {}}, nullptr, nullptr);
-  }
+  return tableIsExist(tableName) ? run({sql, {}}, nullptr, nullptr) : SQLITE_OK;
 }
 
 int DBUtil::insertData(const SqlStatement& statement)
@@ -196,20 +606,17 @@ int DBUtil::updateData(const SqlStatement& statement)
 
 bool DBUtil::excSql(const SqlStatement& statement)
 {
-  const int rc = run(statement, nullptr, nullptr);
-  if (rc != SQLITE_OK) {
-    cocos2d::log("插入记录失败，错误码:%d ，错误原因:%s sql=%s\n", rc, _db ? sqlite3_errmsg(_db) : sqlite3_errstr(rc),
-                 statement.sql.c_str());
-    return false;
-  }
-  return true;
+  return run(statement, nullptr, nullptr) == SQLITE_OK;
 }
 
-int DBUtil::getDataCount(const SqlStatement& query)
+int DBUtil::getDataCount(const SqlStatement& query, int* resultCode)
 {
   int count = 0;
-  run(query, countCallback, &count);
-  return count;
+  const int rc = run(query, countCallback, &count);
+  if (resultCode) {
+    *resultCode = rc;
+  }
+  return rc == SQLITE_OK ? count : 0;
 }
 
 int DBUtil::getDataInfo(const SqlStatement& query, RowCallback callback, void* context)
@@ -221,37 +628,51 @@ std::vector<SqlRow> DBUtil::searchData(const SqlStatement& query, int* resultCod
 {
   std::vector<SqlRow> rows;
   const int rc = run(query, rowsCallback, &rows);
-  if (rc != SQLITE_OK) {
-    cocos2d::log("查询失败，错误码:%d，错误原因:%s\n", rc, _db ? sqlite3_errmsg(_db) : sqlite3_errstr(rc));
-  }
   if (resultCode) {
     *resultCode = rc;
   }
   return rows;
 }
 
+// One line a failure: the table and the library's message; never bound values or the key.
+void DBUtil::logFailure(int rc, const std::string& sql)
+{
+  const char* message = _db ? sqlite3_errmsg(_db) : sqlite3_errstr(rc);
+  const std::string table = tableOf(sql);
+  if (isQuery(sql)) {
+    cocos2d::log("查询失败，错误码:%d，错误原因:%s table=%s\n", rc, message, table.c_str());
+  } else {
+    cocos2d::log("插入记录失败，错误码:%d ，错误原因:%s table=%s\n", rc, message, table.c_str());
+  }
+}
+
 int DBUtil::run(const SqlStatement& statement, RowCallback callback, void* context)
 {
   if (!_db) {
+    logFailure(SQLITE_MISUSE, statement.sql);
     return SQLITE_MISUSE;
   }
   sqlite3_stmt* raw = nullptr;
   int rc = sqlite3_prepare_v2(_db, statement.sql.c_str(), -1, &raw, nullptr);
   Statement prepared(raw);
-  if (rc != SQLITE_OK) {
-    return rc;
+  if (rc == SQLITE_OK && prepared) {
+    rc = bindAll(prepared.get(), statement.values);
   }
-  if (!prepared) {
-    return SQLITE_OK;  // only white space or a comment
-  }
-  rc = bindAll(prepared.get(), statement.values);
-  if (rc != SQLITE_OK) {
-    return rc;
-  }
-  while ((rc = sqlite3_step(prepared.get())) == SQLITE_ROW) {
-    if (callback && deliverRow(prepared.get(), callback, context) != 0) {
-      return SQLITE_ABORT;
+  if (rc == SQLITE_OK && prepared) {
+    while ((rc = sqlite3_step(prepared.get())) == SQLITE_ROW) {
+      if (callback && deliverRow(prepared.get(), callback, context) != 0) {
+        return SQLITE_ABORT;  // asked for by the caller: not a failure
+      }
     }
+    rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
   }
-  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+  if (rc != SQLITE_OK) {
+    const int primary = rc & 0xff;
+    if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_IOERR || primary == SQLITE_FULL ||
+        primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN) {
+      currentFailed = true;
+    }
+    logFailure(rc, statement.sql);
+  }
+  return rc;
 }

@@ -23,19 +23,38 @@ using SqlRow = std::map<std::string, std::string>;
 
 // The single gateway to the game's keyed database files: one process-wide connection that a
 // caller opens, uses and closes within one call of its own (main thread only).
+// Every failure is logged once here, with the table and the library's message.
 class DBUtil {
  public:
-  // sqlite3_exec style row callback; a non-zero return stops the query with SQLITE_ABORT.
+  // Result codes the callers look at (the library's own values).
+  static constexpr int OK = 0;
+  static constexpr int ERROR = 1;  // an SQL error: a missing table or column, a syntax error
+  static constexpr int ABORT = 4;
+  static constexpr int BUSY = 5;
+  static constexpr int NOT_A_DATABASE = 26;
+
+  // sqlite3_exec style row callback; a non-zero return stops the query with ABORT.
   using RowCallback = int (*)(void* context, int columnCount, char** values, char** names);
 
-  // Keys a plain (or missing) file in place; an encrypted file is left untouched. No connection stays open.
-  static int setUpDB(const std::string& path);
-  static int initDB(const std::string& path);
+  // What a file on disk is, read without a key and without writing (InUse: another process holds it).
+  enum class FileKind { Missing, Plain, Keyed, Unreadable, InUse };
+  [[nodiscard]] static FileKind inspectFile(const std::string& path);
+
+  // Brings a file to the keyed state, crash-safe at every write: a hot journal is rolled back by
+  // the connection kind that wrote it, a plain file is copied keyed beside itself and renamed over
+  // the original, and a leftover of an interrupted keying is removed. OK when the file is keyed
+  // with the game's key (or missing), NOT_A_DATABASE when it is unreadable, BUSY when another process
+  // holds it; no connection stays open.
+  [[nodiscard]] static int setUpDB(const std::string& path);
+  [[nodiscard]] static int initDB(const std::string& path);
+  // Ends the current connection; the save's own connection is kept for the next initDB.
   static int closeDB();
+  // Really closes every connection, the kept one too (before other connections or a fork).
+  static void closeAll();
   static bool isOpen() { return _db != nullptr; }
 
-  static int beginTransaction();
-  static int endTransaction();
+  [[nodiscard]] static int beginTransaction();
+  [[nodiscard]] static int endTransaction();
   static int rollbackTransaction();
 
   static bool tableIsExist(const std::string& tableName);
@@ -43,20 +62,32 @@ class DBUtil {
   // Names the game builds statements from: letters, digits and '_', not starting with a digit.
   static bool isPlainIdentifier(const std::string& name);
 
-  static void createTable(const std::string& sql, const std::string& tableName);
-  static void deleteTable(const std::string& sql, const std::string& tableName);
-  static int insertData(const SqlStatement& statement);
-  static int updateData(const SqlStatement& statement);
-  static bool excSql(const SqlStatement& statement);
+  [[nodiscard]] static int createTable(const std::string& sql, const std::string& tableName);
+  [[nodiscard]] static int deleteTable(const std::string& sql, const std::string& tableName);
+  [[nodiscard]] static int insertData(const SqlStatement& statement);
+  [[nodiscard]] static int updateData(const SqlStatement& statement);
+  [[nodiscard]] static bool excSql(const SqlStatement& statement);
 
-  static int getDataCount(const SqlStatement& query);
-  static int getDataInfo(const SqlStatement& query, RowCallback callback, void* context);
+  // resultCode (when given) receives the outcome, so a failed count is told apart from 0.
+  [[nodiscard]] static int getDataCount(const SqlStatement& query, int* resultCode = nullptr);
+  [[nodiscard]] static int getDataInfo(const SqlStatement& query, RowCallback callback, void* context);
   // Rows read before a failure are returned; resultCode (when given) receives the outcome.
-  static std::vector<SqlRow> searchData(const SqlStatement& query, int* resultCode = nullptr);
+  [[nodiscard]] static std::vector<SqlRow> searchData(const SqlStatement& query, int* resultCode = nullptr);
+
+  // Renames a finished database file over another in one step, every connection closed first. The
+  // source's journal must be cold and is removed, so is the target's; false (logged, nothing
+  // renamed) when either journal is hot or the rename fails.
+  [[nodiscard]] static bool replaceFile(const std::string& from, const std::string& to);
+
+  // The name of the file an interrupted keying leaves beside the save.
+  static std::string keyingCopyPath(const std::string& path) { return path + "-keying"; }
 
  private:
   static int initPlain(const std::string& path);
+  static int applySettings();
+  static int keyPlainFile(const std::string& path);
   static int run(const SqlStatement& statement, RowCallback callback, void* context);
+  static void logFailure(int rc, const std::string& sql);
 
   static sqlite3* _db;
 };

@@ -5,8 +5,6 @@
 #include "base/Log.h"
 #include "io/FileUtils.h"
 
-#include "sqlite3.h"
-
 #include <set>
 
 namespace {
@@ -35,7 +33,12 @@ bool isSqlLiteral(const std::string& text)
 std::vector<std::string> columnsOf(const std::string& tableName)
 {
   std::vector<std::string> names;
-  for (const auto& row : DBUtil::searchData({"select name from pragma_table_info(?) order by cid", {tableName}})) {
+  int rc = DBUtil::OK;
+  const auto rows = DBUtil::searchData({"select name from pragma_table_info(?) order by cid", {tableName}}, &rc);
+  if (rc != DBUtil::OK) {
+    return {};
+  }
+  for (const auto& row : rows) {
     names.push_back(row.at("name"));
   }
   return names;
@@ -75,7 +78,10 @@ SqlBatch DataController::makeTransferSql(const std::string& tableName, bool sour
     cocos2d::log("makeTransferSql: refused for table %s", tableName.c_str());
     return {};
   }
-  DBUtil::initDB(getSavePath());
+  if (DBUtil::initDB(getSavePath()) != DBUtil::OK) {
+    DBUtil::closeDB();
+    return {};
+  }
   const auto sourceColumns = columnsOf(source);
   const std::set<std::string> sourceSet(sourceColumns.begin(), sourceColumns.end());
   std::vector<std::string> shared;
@@ -94,8 +100,7 @@ SqlBatch DataController::makeTransferSql(const std::string& tableName, bool sour
 
 bool DataController::excSqlVec(const SqlBatch& batch)
 {
-  DBUtil::initDB(getSavePath());
-  bool ok = DBUtil::beginTransaction() == SQLITE_OK;
+  bool ok = DBUtil::initDB(getSavePath()) == DBUtil::OK && DBUtil::beginTransaction() == DBUtil::OK;
   for (const auto& statement : batch) {
     if (!ok) {
       break;
@@ -106,7 +111,7 @@ bool DataController::excSqlVec(const SqlBatch& batch)
     }
   }
   if (ok) {
-    ok = DBUtil::endTransaction() == SQLITE_OK;
+    ok = DBUtil::endTransaction() == DBUtil::OK;
   }
   if (!ok) {
     DBUtil::rollbackTransaction();
@@ -117,7 +122,10 @@ bool DataController::excSqlVec(const SqlBatch& batch)
 
 bool DataController::excSqlVecNoUseTransaction(const SqlBatch& batch)
 {
-  DBUtil::initDB(getSavePath());
+  if (DBUtil::initDB(getSavePath()) != DBUtil::OK) {
+    DBUtil::closeDB();
+    return false;
+  }
   bool ok = true;
   for (const auto& statement : batch) {
     if (!DBUtil::excSql(statement)) {
@@ -131,8 +139,7 @@ bool DataController::excSqlVecNoUseTransaction(const SqlBatch& batch)
 
 bool DataController::alterColumnVec(const std::vector<AlterData>& columns, const std::string& tableName)
 {
-  DBUtil::initDB(getSavePath());
-  if (!DBUtil::tableIsExist(tableName)) {
+  if (DBUtil::initDB(getSavePath()) != DBUtil::OK || !DBUtil::tableIsExist(tableName)) {
     DBUtil::closeDB();
     return false;
   }
@@ -149,14 +156,14 @@ bool DataController::alterColumnVec(const std::vector<AlterData>& columns, const
                        {}});
     }
   }
-  ok = ok && DBUtil::beginTransaction() == SQLITE_OK;
+  ok = ok && DBUtil::beginTransaction() == DBUtil::OK;
   for (const auto& statement : batch) {
     if (ok && !DBUtil::excSql(statement)) {
       logBatchError("---------------  alterColumnVec have err ---------------");
       ok = false;
     }
   }
-  ok = ok && DBUtil::endTransaction() == SQLITE_OK;
+  ok = ok && DBUtil::endTransaction() == DBUtil::OK;
   if (!ok) {
     DBUtil::rollbackTransaction();
   }
@@ -169,24 +176,25 @@ int DataController::getCount(const std::string& tableName)
   if (!DBUtil::isPlainIdentifier(tableName)) {
     return 0;
   }
-  DBUtil::initDB(getSavePath());
-  const int count = DBUtil::getDataCount({"select count(*) from " + tableName, {}});
+  int rc = DBUtil::initDB(getSavePath());
+  const int count = rc == DBUtil::OK ? DBUtil::getDataCount({"select count(*) from " + tableName, {}}, &rc) : 0;
   DBUtil::closeDB();
   return count;
 }
 
 bool DataController::tableIsExist(const std::string& tableName)
 {
-  DBUtil::initDB(getSavePath());
-  const bool exists = DBUtil::tableIsExist(tableName);
+  const bool exists = DBUtil::initDB(getSavePath()) == DBUtil::OK && DBUtil::tableIsExist(tableName);
   DBUtil::closeDB();
   return exists;
 }
 
 std::vector<SqlRow> DataController::selectExc(const SqlStatement& query, const std::string& databaseFileName)
 {
-  DBUtil::initDB(getWritableFilePath(databaseFileName));
-  auto rows = DBUtil::searchData(query);
+  std::vector<SqlRow> rows;
+  if (DBUtil::initDB(getWritableFilePath(databaseFileName)) == DBUtil::OK) {
+    rows = DBUtil::searchData(query);
+  }
   DBUtil::closeDB();
   return rows;
 }

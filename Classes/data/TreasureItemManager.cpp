@@ -407,7 +407,10 @@ void TreasureItemManager::initTreasureWingsTable()
 void TreasureItemManager::dropTable()
 {
   SaveDatabaseSession session;
-  DBUtil::deleteTable(std::string("drop table if exists ") + kTreasureTable, kTreasureTable);
+  if (session.ok() &&
+      DBUtil::deleteTable(std::string("drop table if exists ") + kTreasureTable, kTreasureTable) != DBUtil::OK) {
+    cocos2d::log("TreasureItemManager: the treasure table was not dropped");
+  }
 }
 
 void TreasureItemManager::updateTreasureWings(int mode)
@@ -429,6 +432,9 @@ void TreasureItemManager::updateTreasureWings(int mode)
 int TreasureItemManager::readTreasureInt(const char* column)
 {
   SaveDatabaseSession session;
+  if (!session.ok()) {
+    return 0;
+  }
   const auto rows = DBUtil::searchData({std::string("select ") + column + " as v from " + kTreasureTable, {}});
   return rows.empty() ? 0 : std::atoi(rows.back().at("v").c_str());
 }
@@ -440,6 +446,9 @@ bool TreasureItemManager::isWingsBox(int floor)
     position = 10;
   }
   SaveDatabaseSession session;
+  if (!session.ok()) {
+    return false;
+  }
   const auto rows = DBUtil::searchData(
       {std::string("select _treasure_appear1, _treasure_appear2, _treasure_appear3 from ") + kTreasureTable, {}});
   if (rows.empty()) {
@@ -470,8 +479,10 @@ bool TreasureItemManager::DB_isCanGetWings()
 void TreasureItemManager::DB_setCanGetWings(bool flag)
 {
   SaveDatabaseSession session;
-  DBUtil::updateData(
-      {std::string("update ") + kTreasureTable + " set _treasure_canget_wings = ?", {static_cast<long long>(flag)}});
+  if (session.ok() && DBUtil::updateData({std::string("update ") + kTreasureTable + " set _treasure_canget_wings = ?",
+                                          {static_cast<long long>(flag)}}) != DBUtil::OK) {
+    cocos2d::log("TreasureItemManager: the wings flag was not stored");
+  }
 }
 
 void TreasureItemManager::commitDataToDB()

@@ -6,6 +6,7 @@
 #include "ui/LockViewLayer.h"
 
 #include "app/Application.h"
+#include "base/Log.h"
 #include "base/Director.h"
 #include "event/EventDispatcher.h"
 #include "io/FileUtils.h"
@@ -162,13 +163,14 @@ GameController::Column GameController::gameColumn(const char* name, bool useTemp
   return {DataController::makeTableName(TABLE_GAME_CONTROLLER, useTemp), name, true};
 }
 
-bool GameController::openDatabase(const std::string& databaseFileName) const
+bool GameController::openDatabase(const std::string& databaseFileName, int* rc) const
 {
   const bool isSave = databaseFileName.empty() || databaseFileName == kSaveDatabaseName;
+  *rc = DBUtil::OK;
   if (isSave && _sessionOpen) {
     return false;
   }
-  DBUtil::initDB(isSave ? DataController::getSavePath() : DataController::getWritableFilePath(databaseFileName));
+  *rc = DBUtil::initDB(isSave ? DataController::getSavePath() : DataController::getWritableFilePath(databaseFileName));
   return true;
 }
 
@@ -179,38 +181,69 @@ void GameController::closeDatabase(bool opened) const
   }
 }
 
-void GameController::beginSession()
+bool GameController::beginSession()
 {
-  if (!_batch && !_sessionOpen) {
-    DBUtil::initDB(DataController::getSavePath());
-    DBUtil::beginTransaction();
-    _sessionOpen = true;
+  if (_batch || _sessionOpen) {
+    return true;
   }
+  if (DBUtil::initDB(DataController::getSavePath()) != DBUtil::OK || DBUtil::beginTransaction() != DBUtil::OK) {
+    DBUtil::closeDB();
+    return false;
+  }
+  _sessionOpen = true;
+  return true;
 }
 
-void GameController::endSession()
+bool GameController::endSession()
 {
-  if (_sessionOpen) {
-    DBUtil::endTransaction();
-    DBUtil::closeDB();
-    _sessionOpen = false;
+  if (!_sessionOpen) {
+    return true;
   }
+  const bool committed = DBUtil::endTransaction() == DBUtil::OK;
+  if (!committed) {
+    DBUtil::rollbackTransaction();
+  }
+  DBUtil::closeDB();
+  _sessionOpen = false;
+  return committed;
+}
+
+std::optional<int> GameController::tryReadInt(const Column& column, int fallback,
+                                              const std::string& databaseFileName) const
+{
+  int value = fallback;
+  int rc = DBUtil::OK;
+  const bool opened = openDatabase(databaseFileName, &rc);
+  if (rc == DBUtil::OK) {
+    rc = DBUtil::getDataInfo({selectSql(column.table, column.name, column.byId), {}}, sqlIntCallback, &value);
+  }
+  closeDatabase(opened);
+  const std::string key = column.table + "." + column.name;
+  if (rc != DBUtil::OK) {
+    // The file failed (locked, unreadable, I/O); a column an upgrade has not added yet is no such case.
+    if ((rc & 0xff) != DBUtil::ERROR) {
+      _unreadColumns.insert(key);
+    }
+    return std::nullopt;
+  }
+  _unreadColumns.erase(key);
+  return value;
 }
 
 int GameController::readInt(const Column& column, int fallback, const std::string& databaseFileName) const
 {
-  int value = fallback;
-  const bool opened = openDatabase(databaseFileName);
-  DBUtil::getDataInfo({selectSql(column.table, column.name, column.byId), {}}, sqlIntCallback, &value);
-  closeDatabase(opened);
-  return value;
+  return tryReadInt(column, fallback, databaseFileName).value_or(fallback);
 }
 
 std::string GameController::readText(const Column& column, const std::string& databaseFileName) const
 {
   std::string value;
-  const bool opened = openDatabase(databaseFileName);
-  DBUtil::getDataInfo({selectSql(column.table, column.name, column.byId), {}}, sqlTextCallback, &value);
+  int rc = DBUtil::OK;
+  const bool opened = openDatabase(databaseFileName, &rc);
+  if (rc == DBUtil::OK && DBUtil::getDataInfo({selectSql(column.table, column.name, column.byId), {}},
+                                              sqlTextCallback, &value) != DBUtil::OK) {
+    value.clear();
+  }
   closeDatabase(opened);
   return value;
 }
@@ -220,16 +253,24 @@ long long GameController::readTime32(const Column& column) const
   return static_cast<long long>(static_cast<unsigned int>(readInt(column, 0)));
 }
 
-void GameController::write(const Column& column, SqlValue value)
+bool GameController::write(const Column& column, SqlValue value)
 {
+  if (_unreadColumns.count(column.table + "." + column.name)) {
+    cocos2d::log("save: %s.%s is not written: its last read failed", column.table.c_str(), column.name);
+    return false;
+  }
   SqlStatement statement{updateSql(column.table, column.name, column.byId), {std::move(value)}};
   if (_batch) {
     _batch->push_back(std::move(statement));
-    return;
+    return true;
   }
-  const bool opened = openDatabase({});
-  DBUtil::updateData(statement);
+  int rc = DBUtil::OK;
+  const bool opened = openDatabase({}, &rc);
+  if (rc == DBUtil::OK) {
+    rc = DBUtil::updateData(statement);
+  }
   closeDatabase(opened);
+  return rc == DBUtil::OK;
 }
 
 void GameController::writeTime32(const Column& column, long long time)
@@ -255,9 +296,8 @@ GameController::SaveState GameController::getSaveState() const
   if (!cocos2d::FileUtils::getInstance()->isFileExist(path)) {
     return SaveState::NoSave;
   }
-  DBUtil::initDB(path);
-  int rc = 0;
-  const auto rows = DBUtil::searchData(
+  int rc = DBUtil::initDB(path);
+  const auto rows = rc != DBUtil::OK ? std::vector<SqlRow>() : DBUtil::searchData(
       {"select count(*) as n from sqlite_master where type='table' and name = ?", {TABLE_GAME_CONTROLLER}}, &rc);
   SaveState state = SaveState::Unreadable;
   if (rc == 0 && !rows.empty()) {

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -106,7 +107,8 @@ class GameController : public cocos2d::Node {
   int getCurrency(Currency currency, int mode);
   int getCurrencyFromDb(Currency currency, int mode, bool useTemp);
   // Dream-mode currencies live in the "_temp" copy only: mode 2 writes nothing to the main table.
-  void setCurrencyToDb(Currency currency, int mode, int value, bool useTemp);
+  // False (logged) when the write failed; mode 2 writes nothing to the main table and answers true.
+  bool setCurrencyToDb(Currency currency, int mode, int value, bool useTemp);
   void addGold(int mode, int amount) { addCurrency(Currency::Gold, mode, amount); }
   int getGold(int mode) { return getCurrency(Currency::Gold, mode); }
   int getGoldFromDb(int mode, bool useTemp) { return getCurrencyFromDb(Currency::Gold, mode, useTemp); }
@@ -393,11 +395,14 @@ class GameController : public cocos2d::Node {
   Column gameColumn(const char* name, bool useTemp = false) const;
   static Column rootColumn(const char* name) { return {"table_root_table", name, false}; }
 
-  // One access: open, one statement, close. Reads return the fallback on failure or no row.
+  // One access: open, one statement, close. The try-readers answer nothing when the read failed
+  // (told apart from a stored value); the others return the fallback on failure or no row.
+  std::optional<int> tryReadInt(const Column& column, int fallback, const std::string& databaseFileName = {}) const;
   int readInt(const Column& column, int fallback, const std::string& databaseFileName = {}) const;
   std::string readText(const Column& column, const std::string& databaseFileName = {}) const;
   long long readTime32(const Column& column) const;
-  void write(const Column& column, SqlValue value);
+  // False (logged by the save layer) when the write failed.
+  bool write(const Column& column, SqlValue value);
   void writeTime32(const Column& column, long long time);
   bool readFlag(const Column& column, bool fallback) const { return readInt(column, fallback ? 1 : 0) != 0; }
   void writeFlag(const Column& column, bool on) { write(column, static_cast<long long>(on ? 1 : 0)); }
@@ -407,9 +412,12 @@ class GameController : public cocos2d::Node {
   void addScore(const char* column, int amount, const char* eventName);
 
   // A read-change-write opens the save once, in one transaction.
-  void beginSession();
-  void endSession();
-  bool openDatabase(const std::string& databaseFileName) const;
+  // False when the save could not be opened or the transaction not started; nothing is open then.
+  bool beginSession();
+  // Commits; false when the commit failed (the change is rolled back).
+  bool endSession();
+  // Opens the file unless the session holds the save; *rc receives the open's result.
+  bool openDatabase(const std::string& databaseFileName, int* rc) const;
   void closeDatabase(bool opened) const;
 
   // While a batch is open, writes are queued and run in one transaction by finishBatch.
@@ -420,6 +428,9 @@ class GameController : public cocos2d::Node {
   bool _useTemp = false;
   std::optional<SqlBatch> _batch;
   bool _sessionOpen = false;
+  // Columns whose last read failed: no write goes to them until a read succeeds, so a value made
+  // from a failed read (the fallback) never lands over good data.
+  mutable std::set<std::string> _unreadColumns;
 
   std::array<int, 2> _visitMaxFloor{1, 1};
   std::array<int, 4> _maxFloor{1, 0, 0, 0};

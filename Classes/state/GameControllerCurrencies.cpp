@@ -8,6 +8,8 @@
 #include "quests/AchievementManager.h"
 #include "quests/ActivityManager.h"
 
+#include "base/Log.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -74,12 +76,12 @@ int GameController::getCurrencyFromDb(Currency currency, int mode, bool useTemp)
   return readInt(gameColumn(currencyColumn(currency, mode), useTemp), 0);
 }
 
-void GameController::setCurrencyToDb(Currency currency, int mode, int value, bool useTemp)
+bool GameController::setCurrencyToDb(Currency currency, int mode, int value, bool useTemp)
 {
   if (mode == 2 && !useTemp) {
-    return;
+    return true;
   }
-  write(gameColumn(currencyColumn(currency, mode), useTemp), static_cast<long long>(value));
+  return write(gameColumn(currencyColumn(currency, mode), useTemp), static_cast<long long>(value));
 }
 
 int GameController::getCurrency(Currency currency, int mode)
@@ -89,17 +91,27 @@ int GameController::getCurrency(Currency currency, int mode)
 
 void GameController::addCurrency(Currency currency, int mode, int amount)
 {
-  reportSpending(currency, amount);
   int& cache = currencyCache(currency);
   if (_writeToDb) {
-    beginSession();
-    cache = getCurrencyFromDb(currency, mode, _useTemp);
+    // A value that failed to read is never written back changed.
+    const auto stored = beginSession() ? tryReadInt(gameColumn(currencyColumn(currency, mode), _useTemp), 0)
+                                       : std::nullopt;
+    if (!stored) {
+      endSession();
+      cocos2d::log("addCurrency: the save could not be read; the change of %d is not made", amount);
+      return;
+    }
+    const int changed = std::max(0, *stored + amount);
+    const bool written = setCurrencyToDb(currency, mode, changed, _useTemp);
+    if (!endSession() || !written) {
+      cache = *stored;  // the last good state stays what the game shows
+      return;
+    }
+    cache = changed;
+  } else {
+    cache = std::max(0, cache + amount);
   }
-  cache = std::max(0, cache + amount);
-  if (_writeToDb) {
-    setCurrencyToDb(currency, mode, cache, _useTemp);
-  }
-  endSession();
+  reportSpending(currency, amount);
   if (const char* event = infoOf(currency).event) {
     dispatchValue(event, cache);
   }
@@ -123,10 +135,17 @@ void GameController::addDiamond(int amount)
   if (amount < 0) {
     ActivityManager::getInstance()->addActivityProgress(2, 93002, -amount);
   }
-  beginSession();
-  const int value = std::max(0, getDiamond(kSaveDatabaseName) + amount);
-  setGems(value);
-  endSession();
+  const auto stored = beginSession() ? tryReadInt(rootColumn(_gems), 0, kSaveDatabaseName) : std::nullopt;
+  if (!stored) {
+    endSession();
+    cocos2d::log("addDiamond: the save could not be read; the change of %d is not made", amount);
+    return;
+  }
+  const int value = std::max(0, *stored + amount);
+  const bool written = write(rootColumn(_gems), static_cast<long long>(value));
+  if (!endSession() || !written) {
+    return;
+  }
   dispatchValue("SET_DIAMOND_EVENT", value);
 }
 
@@ -137,10 +156,17 @@ int GameController::getPurchasedGems()
 
 void GameController::addScore(const char* column, int amount, const char* eventName)
 {
-  beginSession();
-  const int value = std::max(0, readInt(gameColumn(column), 0) + amount);
-  write(gameColumn(column), static_cast<long long>(value));
-  endSession();
+  const auto stored = beginSession() ? tryReadInt(gameColumn(column), 0) : std::nullopt;
+  if (!stored) {
+    endSession();
+    cocos2d::log("addScore: the save could not be read; %s is not changed", column);
+    return;
+  }
+  const int value = std::max(0, *stored + amount);
+  const bool written = write(gameColumn(column), static_cast<long long>(value));
+  if (!endSession() || !written) {
+    return;
+  }
   if (eventName) {
     dispatchValue(eventName, value);
   }

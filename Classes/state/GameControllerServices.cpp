@@ -12,7 +12,6 @@
 
 #include "io/FileUtils.h"
 
-#include "sqlite3.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -105,13 +104,13 @@ bool isKeptGameColumn(const std::string& name)
 // Reads one row of a table on the open connection; false when the read fails or no row comes back.
 bool readKept(const std::string& table, const std::string& where, bool (*keep)(const std::string&), KeptTable& out)
 {
-  int rc = SQLITE_OK;
+  int rc = DBUtil::OK;
   const auto types = DBUtil::searchData({"select name, type from pragma_table_info(?)", {table}}, &rc);
-  if (rc != SQLITE_OK || types.empty()) {
+  if (rc != DBUtil::OK || types.empty()) {
     return false;
   }
   const auto rows = DBUtil::searchData({"select * from " + table + where, {}}, &rc);
-  if (rc != SQLITE_OK || rows.empty()) {
+  if (rc != DBUtil::OK || rows.empty()) {
     return false;
   }
   out.table = table;
@@ -128,9 +127,9 @@ bool readKept(const std::string& table, const std::string& where, bool (*keep)(c
 // The account row whole, the purchase records of the game row.
 bool readKeptValues(const std::string& path, std::vector<KeptTable>& kept)
 {
-  DBUtil::initDB(path);
   kept.assign(2, {});
-  const bool ok = readKept(TABLE_ROOT, "", [](const std::string&) { return true; }, kept[0]) &&
+  const bool ok = DBUtil::initDB(path) == DBUtil::OK &&
+                  readKept(TABLE_ROOT, "", [](const std::string&) { return true; }, kept[0]) &&
                   readKept(TABLE_GAME_CONTROLLER, " where _id = 1", isKeptGameColumn, kept[1]);
   DBUtil::closeDB();
   return ok;
@@ -170,19 +169,20 @@ bool writeKeptValues(const std::string& path, const std::vector<KeptTable>& kept
   }
   update.sql += " where _id = 1";
 
-  if (DBUtil::initDB(path) != SQLITE_OK || DBUtil::beginTransaction() != SQLITE_OK) {
+  if (DBUtil::initDB(path) != DBUtil::OK || DBUtil::beginTransaction() != DBUtil::OK) {
     DBUtil::closeDB();
     return false;
   }
+  int rowsRc = DBUtil::OK;
   bool ok = addMissingColumns(root) && addMissingColumns(game) &&
             DBUtil::excSql({"delete from " + root.table, {}}) && DBUtil::excSql(insert) &&
-            DBUtil::getDataCount({"select count(*) from " + game.table + " where _id = 1", {}}) == 1 &&
+            DBUtil::getDataCount({"select count(*) from " + game.table + " where _id = 1", {}}, &rowsRc) == 1 &&
             (game.columns.empty() || DBUtil::excSql(update));
-  ok = ok && DBUtil::endTransaction() == SQLITE_OK;
+  ok = ok && DBUtil::endTransaction() == DBUtil::OK;
   if (!ok) {
     DBUtil::rollbackTransaction();
   }
-  return DBUtil::closeDB() == SQLITE_OK && ok;
+  return DBUtil::closeDB() == DBUtil::OK && ok;
 }
 
 void removeRestoreCopy(const std::string& path)
@@ -210,7 +210,7 @@ bool GameController::restoreVornArchivePoint()
   const std::string copy = DataController::getWritableFilePath(copyName);
   removeRestoreCopy(copy);
   if (!MyUtil::copyFile(kArchivePointName, copyName) || !writeKeptValues(copy, kept) ||
-      std::rename(copy.c_str(), save.c_str()) != 0) {
+      !DBUtil::replaceFile(copy, save)) {
     removeRestoreCopy(copy);
     return false;
   }
@@ -223,8 +223,7 @@ bool GameController::verifyDBFileCorrectness(const std::string& databaseFileName
   if (!cocos2d::FileUtils::getInstance()->isFileExist(path)) {
     return false;
   }
-  DBUtil::initDB(path);
-  const bool complete = DBUtil::tableIsExist(TABLE_ROOT) && DBUtil::tableIsExist(TABLE_GAME_CONTROLLER) &&
+  const bool complete = DBUtil::initDB(path) == DBUtil::OK && DBUtil::tableIsExist(TABLE_ROOT) && DBUtil::tableIsExist(TABLE_GAME_CONTROLLER) &&
                         DBUtil::tableIsExist(DataController::makeTableName(TABLE_GAME_CONTROLLER, true));
   DBUtil::closeDB();
   return complete;

@@ -184,14 +184,21 @@ SqlStatement insertSql(const std::string& table, const std::vector<ColumnDefault
 
 void GameController::initRootTable()
 {
-  DBUtil::initDB(DataController::getSavePath());
+  if (DBUtil::initDB(DataController::getSavePath()) != DBUtil::OK) {
+    DBUtil::closeDB();
+    return;
+  }
   if (!DBUtil::tableIsExist(TABLE_ROOT)) {
-    DBUtil::beginTransaction();
-    DBUtil::createTable(createSql(TABLE_ROOT, rootColumns()), TABLE_ROOT);
-    if (DBUtil::getDataCount({std::string("select count(*) from ") + TABLE_ROOT, {}}) == 0) {
-      DBUtil::insertData(insertSql(TABLE_ROOT, rootColumns(), {}));
+    int rc = DBUtil::beginTransaction();
+    rc = rc == DBUtil::OK ? DBUtil::createTable(createSql(TABLE_ROOT, rootColumns()), TABLE_ROOT) : rc;
+    const int rows = rc == DBUtil::OK ? DBUtil::getDataCount({std::string("select count(*) from ") + TABLE_ROOT, {}}, &rc) : 0;
+    if (rc == DBUtil::OK && rows == 0) {
+      rc = DBUtil::insertData(insertSql(TABLE_ROOT, rootColumns(), {}));
     }
-    DBUtil::endTransaction();
+    rc = rc == DBUtil::OK ? DBUtil::endTransaction() : rc;
+    if (rc != DBUtil::OK) {
+      DBUtil::rollbackTransaction();
+    }
   }
   DBUtil::closeDB();
 }
@@ -204,15 +211,19 @@ void GameController::initGameControllerTable(int gold, int currentFloor, int dee
   const std::map<long long, int> parameters = {{kGold, gold}, {kCurrentFloor, currentFloor},
                                                {kDeepestFloor, deepestFloor}, {kBagPages, bagPages},
                                                {kWarehousePages, warehousePages}};
-  DBUtil::initDB(DataController::getSavePath());
-  DBUtil::beginTransaction();
-  DBUtil::createTable(createSql(main, gameColumns()), main);
-  DBUtil::createTable(createSql(twin, gameColumns()), twin);
-  if (DBUtil::getDataCount({"select count(*) from " + main, {}}) == 0) {
-    DBUtil::insertData(insertSql(twin, gameColumns(), parameters));
-    DBUtil::insertData(insertSql(main, gameColumns(), parameters));
+  int rc = DBUtil::initDB(DataController::getSavePath());
+  rc = rc == DBUtil::OK ? DBUtil::beginTransaction() : rc;
+  rc = rc == DBUtil::OK ? DBUtil::createTable(createSql(main, gameColumns()), main) : rc;
+  rc = rc == DBUtil::OK ? DBUtil::createTable(createSql(twin, gameColumns()), twin) : rc;
+  const int rows = rc == DBUtil::OK ? DBUtil::getDataCount({"select count(*) from " + main, {}}, &rc) : 0;
+  if (rc == DBUtil::OK && rows == 0) {
+    rc = DBUtil::insertData(insertSql(twin, gameColumns(), parameters));
+    rc = rc == DBUtil::OK ? DBUtil::insertData(insertSql(main, gameColumns(), parameters)) : rc;
   }
-  DBUtil::endTransaction();
+  rc = rc == DBUtil::OK ? DBUtil::endTransaction() : rc;
+  if (rc != DBUtil::OK) {
+    DBUtil::rollbackTransaction();
+  }
   DBUtil::closeDB();
 }
 
@@ -225,9 +236,15 @@ void GameController::dropGameControllerTable()
 {
   const std::string main = TABLE_GAME_CONTROLLER;
   const std::string twin = DataController::makeTableName(main, true);
-  DBUtil::initDB(DataController::getSavePath());
-  DBUtil::deleteTable("drop table " + main + ";", main);
-  DBUtil::deleteTable("drop table " + twin + ";", twin);
+  // Both tables go in one transaction, or neither does.
+  int rc = DBUtil::initDB(DataController::getSavePath());
+  rc = rc == DBUtil::OK ? DBUtil::beginTransaction() : rc;
+  rc = rc == DBUtil::OK ? DBUtil::deleteTable("drop table " + main + ";", main) : rc;
+  rc = rc == DBUtil::OK ? DBUtil::deleteTable("drop table " + twin + ";", twin) : rc;
+  rc = rc == DBUtil::OK ? DBUtil::endTransaction() : rc;
+  if (rc != DBUtil::OK) {
+    DBUtil::rollbackTransaction();
+  }
   DBUtil::closeDB();
 }
 

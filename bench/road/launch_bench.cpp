@@ -10,6 +10,7 @@
 #include "app/SaveUpgrade.h"
 #include "data/DBUtil.h"
 #include "data/DataController.h"
+#include "data/SaveAtLaunch.h"
 #include "state/GameController.h"
 
 #include "cocos2d.h"
@@ -56,7 +57,7 @@ double databaseSeconds(bool firstStart)
     removeSave();
   }
   const auto start = Clock::now();
-  DBUtil::setUpDB(DataController::getSavePath());
+  SaveAtLaunch::setUp();
   GameController::getInstance()->initRootTable();
   if (SaveUpgrade::isFirstGame()) {
     for (int step = 1; step <= 3; ++step) {
@@ -78,7 +79,7 @@ void launchToStartScreen(benchmark::State& state, bool firstStart)
       GameController::getInstance()->setVersion("1.0.0");
     }
     const auto start = Clock::now();
-    DBUtil::setUpDB(DataController::getSavePath());
+    SaveAtLaunch::setUp();
     GameController::getInstance()->initRootTable();
     run.driver.runWithScene(LogoVideoLayer::createScene());
     while (!run.driver.findNode("MainScene")) {

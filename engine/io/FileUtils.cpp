@@ -273,6 +273,24 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const
   return fullPath;
 }
 
+std::vector<std::string> FileUtils::fullPathsForFilename(const std::string& filename) const
+{
+  if (filename.empty() || isAbsolutePath(filename)) {
+    return filename.empty() || !isRegularFile(filename) ? std::vector<std::string>() : std::vector<std::string>{filename};
+  }
+  std::vector<std::string> paths;
+  const auto [folder, file] = splitFolder(filename);
+  for (const auto& searchPath : _lookupPaths) {
+    for (const auto& resolution : _searchResolutionsOrder) {
+      std::string candidate = searchPath + folder + resolution + file;
+      if (isRegularFile(candidate) && std::find(paths.begin(), paths.end(), candidate) == paths.end()) {
+        paths.push_back(std::move(candidate));
+      }
+    }
+  }
+  return paths;
+}
+
 std::string FileUtils::fullPathFromRelativeFile(const std::string& filename, const std::string& relativeFile) const
 {
   return splitFolder(relativeFile).first + filename;
@@ -468,11 +486,21 @@ unsigned char* FileUtils::getFileData(const std::string& filename, const char* m
   return bytes;
 }
 
+// A copy that reads as nothing gives way to the next copy in the search paths (a damaged download).
 ValueMap FileUtils::getValueMapFromFile(const std::string& filename) const
 {
   std::string contents;
   const std::string fullPath = readFile(filename, contents);
-  return fullPath.empty() ? ValueMap() : PlistReader::readMap(contents.data(), contents.size(), fullPath);
+  ValueMap map = fullPath.empty() ? ValueMap() : PlistReader::readMap(contents.data(), contents.size(), fullPath);
+  if (!map.empty() || fullPath.empty() || isAbsolutePath(filename)) {
+    return map;
+  }
+  const std::vector<std::string> copies = fullPathsForFilename(filename);
+  for (size_t i = 1; i < copies.size() && map.empty(); ++i) {
+    readFile(copies[i], contents);
+    map = PlistReader::readMap(contents.data(), contents.size(), copies[i]);
+  }
+  return map;
 }
 
 ValueMap FileUtils::getValueMapFromData(const char* filedata, int filesize) const
@@ -546,6 +574,8 @@ std::string FileUtils::getWritablePath() const
     fs::create_directories(path, error);
     if (error) {
       log("FileUtils: cannot create writable folder '%s': %s", path.c_str(), error.message().c_str());
+    } else {
+      fs::permissions(path, fs::perms::owner_all, fs::perm_options::replace, error);  // the player's alone
     }
   }
   return path;

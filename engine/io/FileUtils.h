@@ -48,6 +48,8 @@ class FileUtils {
   void setDefaultResourceRootPath(const std::string& path);
   // The full path of a file, or "" (and a log line) when no search path has it.
   std::string fullPathForFilename(const std::string& filename) const;
+  // Every full path of a file, in search order: a copy that fails to load gives way to the next.
+  std::vector<std::string> fullPathsForFilename(const std::string& filename) const;
   // filename taken relative to the folder of relativeFile.
   std::string fullPathFromRelativeFile(const std::string& filename, const std::string& relativeFile) const;
   void purgeCachedEntries();

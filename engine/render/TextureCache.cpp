@@ -40,26 +40,35 @@ std::string TextureCache::keyFor(const std::string& filename) const
   return FileUtils::getInstance()->fullPathForFilename(resolveTextureFile(filename));
 }
 
+// Each copy of the image in search order until one decodes: a damaged download gives way.
 Texture2D* TextureCache::addImage(const std::string& filepath)
 {
-  const std::string fullPath = keyFor(filepath);
-  if (fullPath.empty()) {
+  const std::string file = resolveTextureFile(filepath);
+  auto* files = FileUtils::getInstance();
+  const std::vector<std::string> copies = files->isAbsolutePath(file) ? std::vector<std::string>{file}
+                                                                      : files->fullPathsForFilename(file);
+  if (copies.empty()) {
     log("TextureCache: cannot find image '%s'", filepath.c_str());
     return nullptr;
   }
-  auto found = _textures.find(fullPath);
-  if (found != _textures.end()) {
-    return found->second;
+  for (const std::string& fullPath : copies) {
+    auto found = _textures.find(fullPath);
+    if (found != _textures.end()) {
+      return found->second;
+    }
+    auto* image = new Image();
+    Texture2D* texture = nullptr;
+    if (image->initWithImageFile(fullPath)) {
+      texture = addImage(image, fullPath);
+    } else {
+      log("TextureCache: cannot load image '%s'", fullPath.c_str());
+    }
+    image->release();
+    if (texture) {
+      return texture;
+    }
   }
-  auto* image = new Image();
-  Texture2D* texture = nullptr;
-  if (image->initWithImageFile(fullPath)) {
-    texture = addImage(image, fullPath);
-  } else {
-    log("TextureCache: cannot load image '%s'", filepath.c_str());
-  }
-  image->release();
-  return texture;
+  return nullptr;
 }
 
 Texture2D* TextureCache::addImage(Image* image, const std::string& key)

@@ -15,8 +15,6 @@
 
 NS_CC_BEGIN
 
-const char* Sprite::FALLBACK_FRAME_NAME = "icon_0000_fork.png";
-
 namespace {
 
 const char* kWhiteTextureKey = "/cc_2x2_white_image";
@@ -104,11 +102,7 @@ Sprite::~Sprite()
 
 SpriteFrame* Sprite::frameOrFallback(const std::string& spriteFrameName)
 {
-  SpriteFrameCache* cache = SpriteFrameCache::getInstance();
-  if (SpriteFrame* frame = cache->getSpriteFrameByName(spriteFrameName)) {
-    return frame;
-  }
-  return cache->getSpriteFrameByName(FALLBACK_FRAME_NAME);
+  return SpriteFrameCache::getInstance()->getSpriteFrameOrFallback(spriteFrameName);
 }
 
 bool Sprite::init()

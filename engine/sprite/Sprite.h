@@ -20,8 +20,6 @@ class Texture2D;
 class Sprite : public Node, public BlendProtocol {
  public:
   static const int INDEX_NOT_INITIALIZED = -1;
-  // Shown by createWithSpriteFrameName when the frame asked for is missing.
-  static const char* FALLBACK_FRAME_NAME;
 
   // A sprite of the 2x2 white texture (a plain rectangle with setTextureRect).
   static Sprite* create();
@@ -30,7 +28,7 @@ class Sprite : public Node, public BlendProtocol {
   static Sprite* createWithTexture(Texture2D* texture);
   static Sprite* createWithTexture(Texture2D* texture, const Rect& rect, bool rotated = false);
   static Sprite* createWithSpriteFrame(SpriteFrame* spriteFrame);
-  // A missing name falls back to FALLBACK_FRAME_NAME; nullptr only when that is missing too.
+  // A missing name shows the fallback frame (SpriteFrameCache::getSpriteFrameOrFallback).
   static Sprite* createWithSpriteFrameName(const std::string& spriteFrameName);
 
   Sprite();

@@ -2,6 +2,7 @@
 
 #include "base/Director.h"
 #include "io/FileUtils.h"
+#include "render/Image.h"
 #include "render/Texture2D.h"
 #include "render/TextureCache.h"
 #include "sprite/SpriteFrame.h"
@@ -132,22 +133,84 @@ void SpriteFrameCache::destroyInstance()
 SpriteFrameCache::~SpriteFrameCache()
 {
   removeSpriteFrames();
+  CC_SAFE_RELEASE(_builtInFallback);
 }
 
-ValueMap SpriteFrameCache::loadSheet(const std::string& plist, std::string* fullPath)
+SpriteFrame* SpriteFrameCache::builtInFallback()
 {
-  auto* fileUtils = FileUtils::getInstance();
-  *fullPath = fileUtils->fullPathForFilename(plist);
-  if (fullPath->empty()) {
-    log("SpriteFrameCache: cannot find sprite sheet '%s'", plist.c_str());
-    return {};
+  if (_builtInFallback) {
+    return _builtInFallback;
   }
-  ValueMap sheet = fileUtils->getValueMapFromFile(*fullPath);
+  constexpr int kSide = 8;
+  static const char* const kTextureKey = "/cc_fallback_frame";
+  TextureCache* textures = Director::getInstance()->getTextureCache();
+  Texture2D* texture = textures->getTextureForKey(kTextureKey);
+  if (!texture) {
+    unsigned char pixels[kSide * kSide * 4];
+    for (int y = 0; y < kSide; ++y) {
+      for (int x = 0; x < kSide; ++x) {
+        const bool light = ((x / 2) + (y / 2)) % 2 == 0;
+        unsigned char* pixel = pixels + (y * kSide + x) * 4;
+        pixel[0] = light ? 255 : 40;
+        pixel[1] = light ? 0 : 40;
+        pixel[2] = light ? 255 : 40;
+        pixel[3] = 255;
+      }
+    }
+    auto* image = new Image();
+    image->initWithRawData(pixels, sizeof(pixels), kSide, kSide, 8);
+    texture = textures->addImage(image, kTextureKey);
+    image->release();
+  }
+  if (texture) {
+    _builtInFallback = SpriteFrame::createWithTexture(texture, Rect(0, 0, kSide, kSide));
+    CC_SAFE_RETAIN(_builtInFallback);
+  }
+  return _builtInFallback;
+}
+
+SpriteFrame* SpriteFrameCache::getSpriteFrameOrFallback(const std::string& name)
+{
+  if (SpriteFrame* frame = getSpriteFrameByName(name)) {
+    return frame;
+  }
+  if (!_fallbackFrameName.empty() && name != _fallbackFrameName) {
+    const auto found = _spriteFrames.find(_fallbackFrameName);
+    if (found != _spriteFrames.end()) {
+      return found->second;
+    }
+  }
+  return builtInFallback();
+}
+
+ValueMap SpriteFrameCache::loadSheet(const std::string& fullPath)
+{
+  ValueMap sheet = FileUtils::getInstance()->getValueMapFromFile(fullPath);
   if (!mapEntry(sheet, "frames")) {
-    log("SpriteFrameCache: '%s' is no sprite sheet (no frames dictionary)", plist.c_str());
+    log("SpriteFrameCache: '%s' is no sprite sheet (no frames dictionary)", fullPath.c_str());
     return {};
   }
   return sheet;
+}
+
+bool SpriteFrameCache::isWholeSheet(ValueMap& sheet)
+{
+  const ValueMap* metadata = mapEntry(sheet, "metadata");
+  const int format = metadata ? entry(*metadata, "format").asInt() : 0;
+  if (format < 0 || format > 3) {
+    return false;
+  }
+  const char* rectKey = format == 3 ? "textureRect" : (format == 0 ? nullptr : "frame");
+  for (const auto& slot : *mapEntry(sheet, "frames")) {
+    if (slot.second.getType() != Value::Type::MAP) {
+      return false;
+    }
+    float numbers[4];
+    if (rectKey && !parseNumbers(entry(slot.second.asValueMap(), rectKey).asString(), numbers, 4)) {
+      return false;
+    }
+  }
+  return true;
 }
 
 std::string SpriteFrameCache::textureFileForSheet(const ValueMap& sheet, const std::string& plistFullPath)
@@ -166,27 +229,38 @@ std::string SpriteFrameCache::textureFileForSheet(const ValueMap& sheet, const s
   return (hasExtension ? plistFullPath.substr(0, dot) : plistFullPath) + ".png";
 }
 
+// Each copy of the plist in search order until one loads with its texture; before the last copy a
+// sheet with any unreadable frame gives way too (a damaged download never hides the game's own).
 void SpriteFrameCache::addFramesFromSheet(const std::string& plist, Texture2D* texture,
                                           const std::string& textureFile)
 {
   if (isSpriteFramesWithFileLoaded(plist)) {
     return;
   }
-  std::string fullPath;
-  ValueMap sheet = loadSheet(plist, &fullPath);
-  if (sheet.empty()) {
+  const std::vector<std::string> copies = FileUtils::getInstance()->fullPathsForFilename(plist);
+  if (copies.empty()) {
+    log("SpriteFrameCache: cannot find sprite sheet '%s'", plist.c_str());
     return;
   }
-  if (!texture) {
-    const std::string file = textureFile.empty() ? textureFileForSheet(sheet, fullPath) : textureFile;
-    texture = Director::getInstance()->getTextureCache()->addImage(file);
-    if (!texture) {
-      log("SpriteFrameCache: cannot load texture '%s' of '%s'", file.c_str(), plist.c_str());
+  for (size_t i = 0; i < copies.size(); ++i) {
+    const bool last = i + 1 == copies.size();
+    ValueMap sheet = loadSheet(copies[i]);
+    if (sheet.empty() || (!last && !isWholeSheet(sheet))) {
+      continue;
+    }
+    Texture2D* sheetTexture = texture;
+    if (!sheetTexture) {
+      const std::string file = textureFile.empty() ? textureFileForSheet(sheet, copies[i]) : textureFile;
+      sheetTexture = Director::getInstance()->getTextureCache()->addImage(file);
+      if (!sheetTexture) {
+        log("SpriteFrameCache: cannot load texture '%s' of '%s'", file.c_str(), copies[i].c_str());
+        continue;
+      }
+    }
+    if (addSpriteFramesWithDictionary(sheet, sheetTexture, plist)) {
+      _loadedFileNames.insert(plist);
       return;
     }
-  }
-  if (addSpriteFramesWithDictionary(sheet, texture, plist)) {
-    _loadedFileNames.insert(plist);
   }
 }
 
@@ -335,12 +409,13 @@ void SpriteFrameCache::removeSpriteFramesFromDictionary(ValueMap& sheet)
 
 void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist)
 {
-  std::string fullPath;
-  ValueMap sheet = loadSheet(plist, &fullPath);
-  if (sheet.empty()) {
-    return;
+  // Whichever copy was loaded: the names of every readable copy go.
+  for (const std::string& copy : FileUtils::getInstance()->fullPathsForFilename(plist)) {
+    ValueMap sheet = loadSheet(copy);
+    if (!sheet.empty()) {
+      removeSpriteFramesFromDictionary(sheet);
+    }
   }
-  removeSpriteFramesFromDictionary(sheet);
   _loadedFileNames.erase(plist);
 }
 

@@ -39,13 +39,22 @@ class SpriteFrameCache {
 
   // By name or alias; nullptr and a log line when missing.
   SpriteFrame* getSpriteFrameByName(const std::string& name);
+  // The application's fallback frame, shown for any frame that cannot be found.
+  void setFallbackFrameName(const std::string& name) { _fallbackFrameName = name; }
+  const std::string& getFallbackFrameName() const { return _fallbackFrameName; }
+  // The frame, else the application's fallback frame, else the engine's own fallback (a small
+  // checker pattern that needs no sheet): never nullptr while a texture can be made.
+  SpriteFrame* getSpriteFrameOrFallback(const std::string& name);
 
  private:
   SpriteFrameCache() = default;
   ~SpriteFrameCache();
 
-  // Reads a plist as a dictionary; empty (logged) when it is missing or is no sheet.
-  static ValueMap loadSheet(const std::string& plist, std::string* fullPath);
+  // Reads one copy of a plist as a dictionary; empty (logged) when it is no sheet.
+  static ValueMap loadSheet(const std::string& fullPath);
+  // Whether every frame of a sheet reads.
+  static bool isWholeSheet(ValueMap& sheet);
+  SpriteFrame* builtInFallback();
   static std::string textureFileForSheet(const ValueMap& sheet, const std::string& plistFullPath);
   // false (logged) for an unsupported format.
   bool addSpriteFramesWithDictionary(ValueMap& sheet, Texture2D* texture, const std::string& source);
@@ -56,6 +65,8 @@ class SpriteFrameCache {
   std::unordered_map<std::string, SpriteFrame*> _spriteFrames;
   std::unordered_map<std::string, std::string> _aliases;
   std::set<std::string> _loadedFileNames;
+  std::string _fallbackFrameName;
+  SpriteFrame* _builtInFallback = nullptr;
 };
 
 NS_CC_END

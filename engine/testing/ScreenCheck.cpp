@@ -169,8 +169,10 @@ std::vector<std::string> ScreenCheck::run(const std::vector<std::string>& logLin
                                                      : Rect(director->getVisibleOrigin(), director->getVisibleSize());
   std::vector<Drawn> labels, pictures;
   int order = 0, fallbacks = 0;
-  // Looked up once a check: when its sheet is not loaded no sprite can show it.
-  _fallback = SpriteFrameCache::getInstance()->getSpriteFrameByName(Sprite::FALLBACK_FRAME_NAME);
+  // Looked up once a check: the application's fallback frame, or the engine's own when that
+  // frame's sheet is not loaded.
+  SpriteFrameCache* frames = SpriteFrameCache::getInstance();
+  _fallback = frames->getSpriteFrameOrFallback(frames->getFallbackFrameName());
   collect(scene, Rect(-1e6f, -1e6f, 2e6f, 2e6f), labels, pictures, order, fallbacks);
   if (fallbacks > expect.fallbackFrames) {
     faults.push_back(std::to_string(fallbacks) + " sprites show the fallback frame, " +

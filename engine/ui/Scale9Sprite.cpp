@@ -21,11 +21,7 @@ namespace {
 
 SpriteFrame* frameOrFallback(const std::string& name)
 {
-  SpriteFrameCache* cache = SpriteFrameCache::getInstance();
-  if (SpriteFrame* frame = cache->getSpriteFrameByName(name)) {
-    return frame;
-  }
-  return cache->getSpriteFrameByName(Sprite::FALLBACK_FRAME_NAME);
+  return SpriteFrameCache::getInstance()->getSpriteFrameOrFallback(name);
 }
 
 // The sizes of the two fixed ends of an axis that is `length` long: shrunk in proportion when

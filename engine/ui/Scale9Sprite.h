@@ -30,7 +30,7 @@ class Scale9Sprite : public Node, public BlendProtocol {
   static Scale9Sprite* create(const std::string& file);
   static Scale9Sprite* createWithSpriteFrame(SpriteFrame* spriteFrame);
   static Scale9Sprite* createWithSpriteFrame(SpriteFrame* spriteFrame, const Rect& capInsets);
-  // A missing frame falls back to Sprite::FALLBACK_FRAME_NAME; nullptr when that is missing too.
+  // A missing frame shows the fallback frame (SpriteFrameCache::getSpriteFrameOrFallback).
   static Scale9Sprite* createWithSpriteFrameName(const std::string& spriteFrameName);
   static Scale9Sprite* createWithSpriteFrameName(const std::string& spriteFrameName, const Rect& capInsets);
 

@@ -137,9 +137,12 @@ TEST_F(Scale9SpriteTest, ColourAndOpacityCascade)
   EXPECT_EQ(rgbAt(32, 32).g, 0);
 }
 
-TEST_F(Scale9SpriteTest, AMissingFrameNameWithoutTheFallbackGivesNothing)
+// Without any sheet the engine's own fallback frame stands in; a missing file gives nothing.
+TEST_F(Scale9SpriteTest, AMissingFrameNameShowsTheEnginesFallbackFrame)
 {
-  EXPECT_EQ(ui::Scale9Sprite::createWithSpriteFrameName("no_such_frame.png"), nullptr);
+  auto* missing = ui::Scale9Sprite::createWithSpriteFrameName("no_such_frame.png");
+  ASSERT_NE(missing, nullptr);
+  EXPECT_GT(missing->getContentSize().width, 0.0f);
   EXPECT_EQ(ui::Scale9Sprite::create("no_such_file.png"), nullptr);
   EXPECT_NE(ui::Scale9Sprite::create(), nullptr);
 }

@@ -270,3 +270,24 @@ TEST_F(FileUtilsTest, FoldersAndFilesCanBeCreatedListedRenamedAndRemoved)
 }
 
 }  // namespace
+
+// A data table whose first copy (a download) reads as nothing comes from the next copy; every
+// copy is listed in search order; a writable folder the game makes is the player's alone.
+TEST_F(FileUtilsTest, DamagedFirstCopiesGiveWayAndWritableFoldersArePrivate)
+{
+  const std::string downloads = scratchPath("downloads/"), own = scratchPath("own/");
+  writeScratch("downloads/table.plist", "<plist><dict><key>a</key>");  // cut short
+  writeScratch("own/table.plist", "<plist><dict><key>a</key><integer>7</integer></dict></plist>");
+  files()->setSearchPaths({downloads, own});
+  EXPECT_EQ(files()->fullPathsForFilename("table.plist"),
+            (std::vector<std::string>{downloads + "table.plist", own + "table.plist"}));
+  const cocos2d::ValueMap table = files()->getValueMapFromFile("table.plist");
+  ASSERT_EQ(table.count("a"), 1u);
+  EXPECT_EQ(table.at("a").asInt(), 7);
+
+  const std::string fresh = scratchPath("fresh/data/");
+  files()->setWritablePath(fresh);
+  ASSERT_EQ(files()->getWritablePath(), fresh);
+  EXPECT_EQ(std::filesystem::status(fresh).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_all);
+}

@@ -32,7 +32,7 @@ class PoolsTest : public ::testing::Test {
   static void makeFreshSave()
   {
     std::filesystem::remove(DataController::getSavePath());
-    DBUtil::setUpDB(DataController::getSavePath());
+    EXPECT_EQ(DBUtil::setUpDB(DataController::getSavePath()), DBUtil::OK);
     game()->initRootTable();
     game()->createDefaultTable();
     game()->updateTable();
@@ -40,7 +40,7 @@ class PoolsTest : public ::testing::Test {
 
   static std::string queryValue(const std::string& sql)
   {
-    DBUtil::initDB(DataController::getSavePath());
+    EXPECT_EQ(DBUtil::initDB(DataController::getSavePath()), DBUtil::OK);
     const auto rows = DBUtil::searchData({sql, {}});
     DBUtil::closeDB();
     return rows.empty() ? std::string() : rows.front().begin()->second;

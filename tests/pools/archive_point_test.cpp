@@ -16,6 +16,9 @@ std::vector<std::string> strayFiles()
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(DataController::getWritableFilePath(""))) {
     const std::string name = entry.path().filename().string();
+    if (name.size() > 8 && name.compare(name.size() - 8, 8, "-journal") == 0 && entry.file_size() == 0) {
+      continue;  // an empty journal is never hot: the kept connection's, between changes
+    }
     if (name != kSaveDatabaseName && name != kArchivePointName && name.find(".xml") == std::string::npos) {
       names.push_back(name);
     }

@@ -8,6 +8,8 @@
 #include "sprite/SpriteFrameCache.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 using namespace cocos2d;
 using render_test::LogCapture;
@@ -178,4 +180,55 @@ TEST_F(SpriteFrameCacheTest, AMalformedFrameIsSkippedAndTheRestLoad)
   EXPECT_TRUE(logs.contains("broken.png"));
   EXPECT_EQ(cache()->getSpriteFrameByName("broken.png"), nullptr);
   EXPECT_NE(cache()->getSpriteFrameByName("fine.png"), nullptr);
+}
+
+// A damaged copy found first (a download) gives way to the next copy in the search paths.
+TEST_F(SpriteFrameCacheTest, ADamagedCopyGivesWayToTheNextOne)
+{
+  const std::string good = render_test::copyFixture("sheet2.plist");
+  const std::string whole = [&good] {
+    std::ifstream in(good);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }();
+  const auto replaced = [&whole](const std::string& from, const std::string& to) {
+    std::string text = whole;
+    text.replace(text.find(from), from.size(), to);
+    return text;
+  };
+  // Each damaged copy would also show plain.png at 8x8 if it were taken.
+  const std::string smaller = replaced("{{0,0},{16,16}}</string>\n      <key>offset", "{{0,0},{8,8}}</string>\n      <key>offset");
+  const struct {
+    const char* damage;
+    std::string plist;
+  } cases[] = {
+      {"empty file", ""},
+      {"frames of the wrong type", replaced("<key>frames</key>\n  <dict>", "<key>frames</key>\n  <string>x</string>\n  <dict>")},
+      {"one malformed frame rectangle", [&] {
+         std::string text = smaller;
+         text.replace(text.find("{{16,0},{8,12}}"), 15, "{{16,0},{8}}");
+         return text;
+       }()},
+      {"a texture that cannot load", [&] {
+         std::string text = smaller;
+         text.replace(text.find("atlas.pvr.ccz"), 13, "broken.png");
+         return text;
+       }()},
+  };
+  const std::string downloads = render_test::dataDir() + "downloads/";
+  std::filesystem::create_directories(downloads);
+  std::ofstream(downloads + "broken.png") << "not a png";
+  FileUtils::getInstance()->addSearchPath(downloads, true);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.damage);
+    SpriteFrameCache::destroyInstance();
+    std::ofstream(downloads + "sheet2.plist", std::ios::trunc) << c.plist;
+    FileUtils::getInstance()->purgeCachedEntries();
+    cache()->addSpriteFramesWithFile("sheet2.plist");
+    ASSERT_TRUE(cache()->isSpriteFramesWithFileLoaded("sheet2.plist"));
+    SpriteFrame* plain = cache()->getSpriteFrameByName("plain.png");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->getRect(), Rect(0, 0, 16, 16)) << "taken from the damaged copy";
+    EXPECT_NE(cache()->getSpriteFrameByName("trimmed.png"), nullptr);
+  }
+  std::filesystem::remove_all(downloads);
 }

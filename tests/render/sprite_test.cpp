@@ -25,29 +25,45 @@ Rect quadBounds(const V3F_C4B_T2F_Quad& quad)
 
 }  // namespace
 
-TEST_F(SpriteTest, MissingFrameNamesFallBackToTheForkFrame)
+constexpr char kFallbackName[] = "icon_0000_fork.png";
+
+TEST_F(SpriteTest, MissingFrameNamesFallBackToTheApplicationsFallbackFrame)
 {
+  SpriteFrameCache::getInstance()->setFallbackFrameName(kFallbackName);
   loadSheet("sheet2.plist");
   LogCapture logs;
   Sprite* sprite = Sprite::createWithSpriteFrameName("no_such_frame.png");
   ASSERT_NE(sprite, nullptr);
   EXPECT_TRUE(logs.contains("no_such_frame.png"));
-  EXPECT_TRUE(sprite->isFrameDisplayed(frame(Sprite::FALLBACK_FRAME_NAME)));
+  EXPECT_TRUE(sprite->isFrameDisplayed(frame(kFallbackName)));
 
   sprite->setSpriteFrame("another_missing.png");
-  EXPECT_TRUE(sprite->isFrameDisplayed(frame(Sprite::FALLBACK_FRAME_NAME)));
+  EXPECT_TRUE(sprite->isFrameDisplayed(frame(kFallbackName)));
   Sprite* real = Sprite::createWithSpriteFrameName("plain.png");
   ASSERT_NE(real, nullptr);
   EXPECT_TRUE(real->isFrameDisplayed(frame("plain.png")));
 }
 
-TEST_F(SpriteTest, MissingFrameIsNullWhenTheForkFrameIsMissingToo)
+// Before any sheet is loaded, or when the fallback's own sheet is missing, the engine's frame shows.
+TEST_F(SpriteTest, WithoutTheFallbacksSheetTheEnginesOwnFrameShows)
 {
-  loadSheet("sheet3.plist");
-  LogCapture logs;
-  EXPECT_EQ(Sprite::createWithSpriteFrameName("no_such_frame.png"), nullptr);
-  EXPECT_TRUE(logs.contains("no_such_frame.png"));
-  EXPECT_TRUE(logs.contains(Sprite::FALLBACK_FRAME_NAME));
+  SpriteFrameCache* cache = SpriteFrameCache::getInstance();
+  cache->setFallbackFrameName(kFallbackName);
+  for (const char* sheet : {"", "sheet3.plist"}) {
+    SCOPED_TRACE(sheet);
+    if (*sheet) {
+      loadSheet(sheet);
+    }
+    Sprite* sprite = Sprite::createWithSpriteFrameName("no_such_frame.png");
+    ASSERT_NE(sprite, nullptr);
+    SpriteFrame* own = cache->getSpriteFrameOrFallback("no_such_frame.png");
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(frame(kFallbackName), nullptr);
+    EXPECT_TRUE(sprite->isFrameDisplayed(own));
+    EXPECT_GT(sprite->getContentSize().width, 0.0f);
+    sprite->setSpriteFrame("another_missing.png");
+    EXPECT_TRUE(sprite->isFrameDisplayed(own));
+  }
 }
 
 // Content size is the untrimmed size; the trimmed rect sits at the offset from its centre.

@@ -32,6 +32,7 @@ inline std::string fileBytes(const std::string& path)
 // Runs statements on a file without the game's key (plain, or keyed with another key).
 inline int rawExec(const std::string& path, const std::string& sql, const std::string& key = "")
 {
+  DBUtil::closeAll();  // the game's kept connection holds its file exclusively
   sqlite3* db = nullptr;
   int rc = sqlite3_open(path.c_str(), &db);
   if (rc == SQLITE_OK && !key.empty()) {
@@ -47,7 +48,7 @@ inline int rawExec(const std::string& path, const std::string& sql, const std::s
 // One value through the game's keyed connection; "" when there is none.
 inline std::string queryValue(const std::string& sql, const std::string& path = savePath())
 {
-  DBUtil::initDB(path);
+  EXPECT_EQ(DBUtil::initDB(path), DBUtil::OK);
   const auto rows = DBUtil::searchData({sql, {}});
   DBUtil::closeDB();
   return rows.empty() ? std::string() : rows.front().begin()->second;
@@ -55,7 +56,7 @@ inline std::string queryValue(const std::string& sql, const std::string& path = 
 
 inline int columnCount(const std::string& table)
 {
-  DBUtil::initDB(savePath());
+  EXPECT_EQ(DBUtil::initDB(savePath()), DBUtil::OK);
   const int count = DBUtil::getDataCount({"select count(*) from pragma_table_info(?)", {table}});
   DBUtil::closeDB();
   return count;
@@ -78,7 +79,7 @@ class SaveTest : public ::testing::Test {
   // A keyed save as a first start leaves it: both builders and the upgrade.
   static void makeFreshSave()
   {
-    DBUtil::setUpDB(savePath());
+    EXPECT_EQ(DBUtil::setUpDB(savePath()), DBUtil::OK);
     game()->initRootTable();
     game()->createDefaultTable();
     game()->updateTable();

@@ -40,7 +40,7 @@ class CrashConsistency : public SaveTest {};
 
 TEST_F(CrashConsistency, KilledWriterLeavesWholeBatches)
 {
-  DBUtil::setUpDB(savePath());
+  EXPECT_EQ(DBUtil::setUpDB(savePath()), DBUtil::OK);
   SqlBatch create = {{"create table counter(id integer, v integer)", {}}};
   for (long long row = 0; row < kRows; ++row) {
     create.push_back({"insert into counter values(?, 0)", {row}});
@@ -51,6 +51,7 @@ TEST_F(CrashConsistency, KilledWriterLeavesWholeBatches)
     SCOPED_TRACE(delayMs);
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
+    DBUtil::closeAll();
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {

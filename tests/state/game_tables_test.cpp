@@ -93,7 +93,7 @@ TEST_F(GameTables, OldLayoutSaveIsKeyedAndUpgraded)
 
 TEST_F(GameTables, MissingTablesAreSkipped)
 {
-  DBUtil::setUpDB(savePath());
+  EXPECT_EQ(DBUtil::setUpDB(savePath()), DBUtil::OK);
   EXPECT_TRUE(game()->updateTable());
   game()->dropGameControllerTable();
   EXPECT_EQ(schemaText(), "");

@@ -37,7 +37,7 @@ TEST_F(KeyedDatabase, FileOfAnotherKeyFailsCleanlyAndStaysUntouched)
 
   EXPECT_EQ(DBUtil::setUpDB(savePath()), SQLITE_NOTADB);
   EXPECT_FALSE(DBUtil::isOpen());
-  DBUtil::initDB(savePath());
+  EXPECT_EQ(DBUtil::initDB(savePath()), DBUtil::NOT_A_DATABASE);
   int rc = SQLITE_OK;
   EXPECT_TRUE(DBUtil::searchData({"select name from hero", {}}, &rc).empty());
   EXPECT_EQ(rc, SQLITE_NOTADB);
@@ -51,8 +51,8 @@ TEST_F(KeyedDatabase, FileOfAnotherKeyFailsCleanlyAndStaysUntouched)
 TEST_F(KeyedDatabase, TableCheckIsExactAndNeedsAConnection)
 {
   EXPECT_FALSE(DBUtil::tableIsExist("table_x")) << "no connection";
-  DBUtil::setUpDB(savePath());
-  DBUtil::initDB(savePath());
+  EXPECT_EQ(DBUtil::setUpDB(savePath()), DBUtil::OK);
+  EXPECT_EQ(DBUtil::initDB(savePath()), DBUtil::OK);
   ASSERT_TRUE(DBUtil::excSql({"create table table_x(a integer)", {}}));
   EXPECT_TRUE(DBUtil::tableIsExist("table_x"));
   EXPECT_FALSE(DBUtil::tableIsExist("Table_X"));
@@ -64,8 +64,8 @@ TEST_F(KeyedDatabase, TableCheckIsExactAndNeedsAConnection)
 // A column counts as present only by its own name, not inside another name or a default text.
 TEST_F(KeyedDatabase, ColumnCheckMatchesWholeNames)
 {
-  DBUtil::setUpDB(savePath());
-  DBUtil::initDB(savePath());
+  EXPECT_EQ(DBUtil::setUpDB(savePath()), DBUtil::OK);
+  EXPECT_EQ(DBUtil::initDB(savePath()), DBUtil::OK);
   ASSERT_TRUE(DBUtil::excSql({"create table t(aXb integer, a_b_c integer, note text default 'a_b', X_IDS text)", {}}));
   const struct {
     const char* column;
@@ -85,8 +85,8 @@ int stopAtFirstRow(void* context, int, char**, char**)
 
 TEST_F(KeyedDatabase, ReadersCountStopAndReportFailure)
 {
-  DBUtil::setUpDB(savePath());
-  DBUtil::initDB(savePath());
+  EXPECT_EQ(DBUtil::setUpDB(savePath()), DBUtil::OK);
+  EXPECT_EQ(DBUtil::initDB(savePath()), DBUtil::OK);
   ASSERT_TRUE(DBUtil::excSql({"create table n(v integer, t text)", {}}));
   ASSERT_TRUE(DBUtil::excSql({"insert into n values(?, ?), (?, NULL)", {3LL, std::string("it's"), 5LL}}));
 

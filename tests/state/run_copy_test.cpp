@@ -250,7 +250,7 @@ class GameModeColumn : public SaveTest {};
 
 TEST_F(GameModeColumn, ChosenModeNeedsTheUpgradedTable)
 {
-  DBUtil::setUpDB(savePath());
+  EXPECT_EQ(DBUtil::setUpDB(savePath()), DBUtil::OK);
   game()->initRootTable();
   game()->createDefaultTable();
   game()->setChooseVornMode(2);

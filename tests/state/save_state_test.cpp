@@ -41,7 +41,7 @@ TEST_F(SaveState, UnreadableSaveIsNeitherNewNorTouched)
   ASSERT_EQ(rawExec(savePath(), "create table table_GameController(_id integer);", "otherkey"), SQLITE_OK);
   const std::string before = fileBytes(savePath());
 
-  DBUtil::setUpDB(savePath());
+  EXPECT_EQ(DBUtil::setUpDB(savePath()), DBUtil::NOT_A_DATABASE);
   EXPECT_EQ(game()->getSaveState(), GameController::SaveState::Unreadable);
   game()->initRootTable();
   game()->updateTable();
@@ -53,8 +53,8 @@ TEST_F(SaveState, CompleteSaveCheckNeedsAllThreeTables)
   EXPECT_FALSE(game()->verifyDBFileCorrectness(kTempDatabaseName));
   makeFreshSave();
   EXPECT_TRUE(game()->verifyDBFileCorrectness(kSaveDatabaseName));
-  DBUtil::initDB(savePath());
-  DBUtil::excSql({"drop table table_GameController_temp", {}});
+  EXPECT_EQ(DBUtil::initDB(savePath()), DBUtil::OK);
+  EXPECT_TRUE(DBUtil::excSql({"drop table table_GameController_temp", {}}));
   DBUtil::closeDB();
   EXPECT_FALSE(game()->verifyDBFileCorrectness(kSaveDatabaseName));
 }
@@ -65,7 +65,7 @@ TEST_F(SaveState, PassphraseNeverLogged)
   std::vector<std::string> lines;
   cocos2d::setLogSink([&lines](const std::string& line) { lines.push_back(line); });
   rawExec(savePath(), "create table t(a integer);", "otherkey");
-  DBUtil::setUpDB(savePath());
+  EXPECT_EQ(DBUtil::setUpDB(savePath()), DBUtil::NOT_A_DATABASE);
   game()->addGold(1, 5);
   DataController::excSqlVec({{"insert into missing values(1)", {}}});
   cocos2d::setLogSink(nullptr);

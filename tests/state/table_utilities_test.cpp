@@ -10,7 +10,7 @@ class TableUtilities : public SaveTest {
   void SetUp() override
   {
     SaveTest::SetUp();
-    DBUtil::setUpDB(savePath());
+    EXPECT_EQ(DBUtil::setUpDB(savePath()), DBUtil::OK);
     ASSERT_TRUE(DataController::excSqlVec({{"create table pet(id integer, name text)", {}},
                                            {"insert into pet values(1, 'Bo'), (2, 'Cy')", {}}}));
   }

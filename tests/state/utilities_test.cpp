@@ -156,6 +156,9 @@ std::vector<std::string> restoreLeftovers()
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(DataController::getWritableFilePath(""))) {
     const std::string name = entry.path().filename().string();
+    if (name.size() > 8 && name.compare(name.size() - 8, 8, "-journal") == 0 && entry.file_size() == 0) {
+      continue;  // an empty journal is never hot: the kept connection's, between changes
+    }
     if (name != kSaveDatabaseName && name.rfind(kSaveDatabaseName, 0) == 0) {
       names.push_back(name);
     }
@@ -165,8 +168,8 @@ std::vector<std::string> restoreLeftovers()
 
 void setPurchasedGems(int value)
 {
-  DBUtil::initDB(savePath());
-  DBUtil::excSql({"update table_GameController set COL_NAME_PURCHASED_GEMS = ?", {static_cast<long long>(value)}});
+  EXPECT_EQ(DBUtil::initDB(savePath()), DBUtil::OK);
+  EXPECT_TRUE(DBUtil::excSql({"update table_GameController set COL_NAME_PURCHASED_GEMS = ?", {static_cast<long long>(value)}}));
   DBUtil::closeDB();
 }
 
@@ -226,7 +229,7 @@ TEST_F(ArchivePointRestore, KeepsPurchasesMadeSinceTheArchivePoint)
 // An archive point taken before an upgrade lacks the newer account columns; their values still survive.
 TEST_F(ArchivePointRestore, KeepsAccountColumnsTheArchivePointLacks)
 {
-  DBUtil::setUpDB(savePath());
+  EXPECT_EQ(DBUtil::setUpDB(savePath()), DBUtil::OK);
   game()->initRootTable();
   game()->createDefaultTable();
   takeArchivePoint();

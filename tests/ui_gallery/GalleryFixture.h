@@ -20,7 +20,7 @@ class GalleryFixture : public ::testing::Test {
   void SetUp() override
   {
     AppDelegate::setResourceSearchPaths();
-    DBUtil::setUpDB(DataController::getSavePath());
+    EXPECT_EQ(DBUtil::setUpDB(DataController::getSavePath()), DBUtil::OK);
     GameController::getInstance()->initRootTable();
     GameController::getInstance()->createDefaultTable();
     GameController::getInstance()->updateTable();

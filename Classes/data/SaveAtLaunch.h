@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+// The save's state for this launch: the keying step's verdict before any other access, and the
+// player's way out of an unreadable save (the file kept aside, a new save started).
+class SaveAtLaunch {
+ public:
+  // Runs the keying step on the save path; true when the save can be used (missing or keyed).
+  static bool setUp();
+  // Whether this launch found the save unusable (unreadable, or in use) and it is not set aside yet.
+  static bool isUnreadable() { return _unreadable; }
+  // Whether the save is held by another running copy of the game: nothing to set aside then.
+  static bool isInUse() { return _inUse; }
+  // Renames the unreadable file (and its journal) aside, never touching its bytes, so a new save
+  // can start; false (logged) when the rename fails. keptAs receives the new name.
+  [[nodiscard]] static bool setAsideAndStartNew(std::string* keptAs = nullptr);
+
+ private:
+  static bool _unreadable;
+  static bool _inUse;
+};

@@ -1,0 +1,240 @@
+#include "SaveSafetySupport.h"
+
+#include "app/SaveUpgrade.h"
+#include "data/DBUtil.h"
+#include "data/DataController.h"
+#include "data/HeaderStringConstants.h"
+#include "data/SaveAtLaunch.h"
+#include "state/GameController.h"
+
+#include "io/UserDefault.h"
+
+#include "sqlite3.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <csignal>
+#include <dlfcn.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+std::atomic<long> syncs{0};
+long writes = 0;
+long killAt = 0;
+
+void countWrite()
+{
+  ++writes;
+  if (killAt > 0 && writes >= killAt) {
+    raise(SIGKILL);
+  }
+}
+
+using WriteFn = ssize_t (*)(int, const void*, size_t);
+using PwriteFn = ssize_t (*)(int, const void*, size_t, off_t);
+using Pwrite64Fn = ssize_t (*)(int, const void*, size_t, off64_t);
+using TruncateFn = int (*)(int, off_t);
+using UnlinkFn = int (*)(const char*);
+
+WriteFn realWrite = nullptr;
+PwriteFn realPwrite = nullptr;
+Pwrite64Fn realPwrite64 = nullptr;
+TruncateFn realTruncate = nullptr;
+UnlinkFn realUnlink = nullptr;
+
+ssize_t countedWrite(int fd, const void* data, size_t size)
+{
+  countWrite();
+  return realWrite(fd, data, size);
+}
+
+ssize_t countedPwrite(int fd, const void* data, size_t size, off_t offset)
+{
+  countWrite();
+  return realPwrite(fd, data, size, offset);
+}
+
+ssize_t countedPwrite64(int fd, const void* data, size_t size, off64_t offset)
+{
+  countWrite();
+  return realPwrite64(fd, data, size, offset);
+}
+
+int countedTruncate(int fd, off_t size)
+{
+  countWrite();
+  return realTruncate(fd, size);
+}
+
+int countedUnlink(const char* path)
+{
+  countWrite();
+  return realUnlink(path);
+}
+
+template <typename Fn>
+void wrap(sqlite3_vfs* vfs, const char* name, Fn* real, Fn counted)
+{
+  if (auto original = vfs->xGetSystemCall(vfs, name)) {
+    *real = reinterpret_cast<Fn>(original);
+    vfs->xSetSystemCall(vfs, name, reinterpret_cast<sqlite3_syscall_ptr>(counted));
+  }
+}
+
+template <typename Fn>
+Fn nextSymbol(const char* name)
+{
+  return reinterpret_cast<Fn>(dlsym(RTLD_NEXT, name));
+}
+
+} // namespace
+
+// The library syncs through these; the test counts them and hands them on.
+extern "C" int fsync(int fd)
+{
+  static const auto real = nextSymbol<int (*)(int)>("fsync");
+  ++syncs;
+  return real(fd);
+}
+
+extern "C" int fdatasync(int fd)
+{
+  static const auto real = nextSymbol<int (*)(int)>("fdatasync");
+  ++syncs;
+  return real(fd);
+}
+
+namespace savesafety {
+
+void installWriteCounter()
+{
+  static const bool installed = [] {
+    sqlite3_initialize();
+    sqlite3_vfs* unix = sqlite3_vfs_find("unix");
+    if (!unix || !unix->xSetSystemCall) {
+      return false;
+    }
+    wrap<WriteFn>(unix, "write", &realWrite, countedWrite);
+    wrap<PwriteFn>(unix, "pwrite", &realPwrite, countedPwrite);
+    wrap<Pwrite64Fn>(unix, "pwrite64", &realPwrite64, countedPwrite64);
+    wrap<TruncateFn>(unix, "ftruncate", &realTruncate, countedTruncate);
+    wrap<UnlinkFn>(unix, "unlink", &realUnlink, countedUnlink);
+    return true;
+  }();
+  ASSERT_TRUE(installed);
+}
+
+void killAtWrite(long n)
+{
+  writes = 0;
+  killAt = n;
+}
+
+void resetSyncCount()
+{
+  syncs = 0;
+}
+
+long syncCount()
+{
+  return syncs;
+}
+
+bool runKilledAtWrite(long n, const std::function<void()>& body)
+{
+  const pid_t child = fork();
+  if (child == 0) {
+    killAtWrite(n);
+    body();
+    _exit(0);
+  }
+  int status = 0;
+  EXPECT_EQ(waitpid(child, &status, 0), child);
+  if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) {
+    return true;
+  }
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child ended with status " << status;
+  return false;
+}
+
+bool runLaunch()
+{
+  if (!SaveAtLaunch::setUp()) {
+    return false;
+  }
+  GameController* game = GameController::getInstance();
+  (void)game->getVersion(kSaveDatabaseName);
+  game->initRootTable();
+  if (SaveUpgrade::isFirstGame()) {
+    for (int step = 1; step <= 3; ++step) {
+      SaveUpgrade::createFirstGameTables(step);
+    }
+  }
+  SaveUpgrade::upgradeSave("9.0.0");
+  return true;
+}
+
+std::string queryValue(const std::string& sql)
+{
+  std::vector<SqlRow> rows;
+  if (DBUtil::initDB(DataController::getSavePath()) == DBUtil::OK) {
+    rows = DBUtil::searchData({sql, {}});
+  }
+  DBUtil::closeDB();
+  return rows.empty() || rows.front().empty() ? std::string() : rows.front().begin()->second;
+}
+
+std::string saveContents()
+{
+  std::string text;
+  if (DBUtil::initDB(DataController::getSavePath()) != DBUtil::OK) {
+    DBUtil::closeDB();
+    return "unreadable";
+  }
+  int rc = DBUtil::OK;
+  const auto tables =
+      DBUtil::searchData({"select name, sql from sqlite_master where type = 'table' order by name", {}}, &rc);
+  for (const auto& table : tables) {
+    text += table.at("name") + ": " + table.at("sql") + "\n";
+    for (const auto& row : DBUtil::searchData({"select * from " + table.at("name") + " order by rowid", {}}, &rc)) {
+      for (const auto& [column, value] : row) {
+        text += column + "=" + value + " ";
+      }
+      text += "\n";
+    }
+  }
+  DBUtil::closeDB();
+  return rc == DBUtil::OK ? text : "unreadable";
+}
+
+void removeSaveFiles()
+{
+  DBUtil::closeAll();
+  const std::string save = DataController::getSavePath();
+  for (const std::string& path : {save, save + "-journal", DBUtil::keyingCopyPath(save),
+                                  DBUtil::keyingCopyPath(save) + "-journal"}) {
+    std::filesystem::remove(path);
+  }
+  cocos2d::UserDefault::destroyInstance();
+  std::filesystem::remove(cocos2d::UserDefault::getXMLFilePath());
+}
+
+std::string readFile(const std::string& path)
+{
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeFile(const std::string& path, const std::string& bytes)
+{
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+} // namespace savesafety

@@ -1,0 +1,38 @@
+// Kill points, sync counts and the save work of a launch, for the save-safety tests.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace savesafety {
+
+// Counts the library's file writes (write, pwrite, truncate, unlink) from now on; once armed with
+// n > 0, the process kills itself with SIGKILL just before its n-th write.
+void installWriteCounter();
+void killAtWrite(long n);
+
+// fsync and fdatasync calls of the whole process since the last reset.
+void resetSyncCount();
+long syncCount();
+
+// Runs body in a child process armed to die at its n-th write. True when the child was killed
+// there, false when body finished first (the child exits with 0 after it); fails the test on
+// any other end.
+bool runKilledAtWrite(long n, const std::function<void()>& body);
+
+// The save work of one launch in the game's order: the keying step before any other access, the
+// old-save migration's version read, the root table, the loading screen's first-game tables and
+// the upgrade. False when the keying step found the save unreadable.
+bool runLaunch();
+
+// Everything stored in the save (schema and rows, table by table), through the game's key.
+std::string saveContents();
+// One value through the game's keyed connection; "" when there is none or the read failed.
+std::string queryValue(const std::string& sql);
+
+// Removes the save, its journal, its keying copy and the settings file.
+void removeSaveFiles();
+std::string readFile(const std::string& path);
+void writeFile(const std::string& path, const std::string& bytes);
+
+} // namespace savesafety

@@ -1,0 +1,161 @@
+// A damaged start-screen sheet, in the data folder's download folder or in the game's own folder,
+// never stops the game: the start screen comes up with the game's copy or with fallback frames.
+#include "SaveSafetySupport.h"
+
+#include "../road/RoadDriver.h"
+
+#include "io/FileUtils.h"
+#include "sprite/SpriteFrameCache.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char kSheet[] = "ui_mainScene_sheet.plist";
+constexpr char kTexture[] = "ui_mainScene_sheet.png";
+constexpr char kFrame[] = "main_bg_mask.png";
+constexpr char kDamagedFrame[] = "main_bg_mask2.png";  // lost to every damage below
+
+struct Damage {
+  const char* name;
+  std::string (*apply)(const std::string& plist);
+  bool texture;  // the texture is replaced by bytes no image reader takes
+};
+
+std::string replaceFirst(std::string text, const std::string& from, const std::string& to)
+{
+  const size_t at = text.find(from);
+  return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+const Damage kDamages[] = {
+    {"empty", [](const std::string&) { return std::string(); }, false},
+    {"wrong types", [](const std::string& p) { return replaceFirst(p, "<key>frames</key>", "<key>frames</key><string>0</string><key>x</key>"); }, false},
+    {"one malformed frame rectangle", [](const std::string& p) { return replaceFirst(p, "{{2,2},{280,280}}", "{{2,2},{280}}"); }, false},
+    {"texture that cannot load", [](const std::string& p) { return p; }, true},
+};
+
+std::string readAll(const std::string& path)
+{
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeDamaged(const std::string& folder, const std::string& goodPlist, const Damage& damage)
+{
+  fs::create_directories(folder);
+  fs::remove(folder + kSheet);
+  fs::remove(folder + kTexture);
+  std::ofstream(folder + kSheet, std::ios::binary) << damage.apply(goodPlist);
+  if (damage.texture) {
+    std::ofstream(folder + kTexture, std::ios::binary) << "not an image";
+  }
+}
+
+// Starts the game in a child process; its exit status is 0 when the start screen came up.
+int launchToStartScreen(const std::function<void()>& prepare, bool expectOwnFrames)
+{
+  const pid_t child = fork();
+  if (child == 0) {
+    prepare();
+    {
+      RoadDriver road;
+      EXPECT_TRUE(road.reachStartScreen());
+      road.driver().step(30);
+      EXPECT_NE(road.driver().findNode("MainScene"), nullptr);
+      auto* cache = cocos2d::SpriteFrameCache::getInstance();
+      if (expectOwnFrames) {
+        EXPECT_NE(cache->getSpriteFrameByName(kFrame), nullptr) << "the game's own copy was not taken";
+      } else {
+        EXPECT_EQ(cache->getSpriteFrameByName(kDamagedFrame), nullptr) << "the damaged copy was not the one read";
+      }
+      EXPECT_NE(cache->getSpriteFrameOrFallback(kFrame), nullptr);
+    }
+    _exit(::testing::Test::HasFailure() ? 1 : 0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return status;
+}
+
+class DamagedSheet : public ::testing::TestWithParam<Damage> {
+ protected:
+  void SetUp() override
+  {
+    _generated = fs::path(cocos2d::FileUtils::getInstance()->fullPathForFilename(kSheet)).parent_path().string() + "/";
+    ASSERT_FALSE(_generated.empty());
+    _goodPlist = readAll(_generated + kSheet);
+    ASSERT_FALSE(_goodPlist.empty());
+  }
+
+  std::string _generated;
+  std::string _goodPlist;
+};
+
+TEST_P(DamagedSheet, InTheDownloadFolderTheGamesOwnCopyIsTaken)
+{
+  const std::string downloads = cocos2d::FileUtils::getInstance()->getWritablePath() + "vorn/";
+  writeDamaged(downloads, _goodPlist, GetParam());
+  EXPECT_EQ(launchToStartScreen([] {}, true), 0);
+  fs::remove(downloads + kSheet);
+  fs::remove(downloads + kTexture);
+}
+
+// The game's own folder damaged: a linked twin of the generated folder with the sheet replaced.
+TEST_P(DamagedSheet, InTheGamesOwnFolderTheStartScreenShowsFallbackFrames)
+{
+  const std::string twin = cocos2d::FileUtils::getInstance()->getWritablePath() + "own-resources/";
+  fs::remove_all(twin);
+  std::error_code error;
+  fs::copy(_generated, twin, fs::copy_options::recursive | fs::copy_options::create_hard_links, error);
+  if (error) {
+    fs::copy(_generated, twin, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  }
+  writeDamaged(twin, _goodPlist, GetParam());
+  EXPECT_EQ(launchToStartScreen(
+                [&twin] {
+                  setenv("VORN_GENERATED_RESOURCES", twin.c_str(), 1);
+                  cocos2d::FileUtils::destroyInstance();
+                },
+                false),
+            0);
+  fs::remove_all(twin);
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, DamagedSheet, ::testing::ValuesIn(kDamages),
+                         [](const ::testing::TestParamInfo<Damage>& info) {
+                           std::string name = info.param.name;
+                           for (char& c : name) {
+                             c = c == ' ' ? '_' : c;
+                           }
+                           return name;
+                         });
+
+// The writable folders are the player's alone.
+TEST(PrivateFolders, DataAndDownloadFoldersAreForThePlayerAlone)
+{
+  const std::string data = cocos2d::FileUtils::getInstance()->getWritablePath() + "fresh/";
+  fs::remove_all(data);
+  cocos2d::FileUtils::getInstance()->setWritablePath(data);
+  const std::string made = cocos2d::FileUtils::getInstance()->getWritablePath();
+  const std::string downloads = made + "vorn/";
+  fs::create_directories(downloads);
+  chmod(downloads.c_str(), 0777);  // as an older version made it
+  AppDelegate::setResourceSearchPaths();
+  for (const std::string& folder : {made, downloads}) {
+    struct stat info {};
+    ASSERT_EQ(stat(folder.c_str(), &info), 0) << folder;
+    EXPECT_EQ(info.st_mode & 0777, 0700u) << folder;
+  }
+}
+
+} // namespace
