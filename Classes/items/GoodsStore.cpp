@@ -17,7 +17,9 @@ SqlBatch& pending()
 
 Session::Session()
 {
-  if (depth++ == 0) DBUtil::initDB(DataController::getSavePath());
+  if (depth++ == 0 && DBUtil::initDB(DataController::getSavePath()) != DBUtil::OK) {
+    cocos2d::log("goods: the save did not open");
+  }
 }
 
 Session::~Session()
@@ -34,7 +36,7 @@ Session::~Session()
 std::vector<SqlRow> query(const SqlStatement& statement)
 {
   if (depth > 0) return DBUtil::searchData(statement);
-  DBUtil::initDB(DataController::getSavePath());
+  if (DBUtil::initDB(DataController::getSavePath()) != DBUtil::OK) return {};
   auto rows = DBUtil::searchData(statement);
   DBUtil::closeDB();
   return rows;
@@ -43,12 +45,15 @@ std::vector<SqlRow> query(const SqlStatement& statement)
 void forEachRow(const SqlStatement& statement, const std::function<void(int, char**, char**)>& visit)
 {
   const bool own = depth == 0;
-  if (own) DBUtil::initDB(DataController::getSavePath());
+  if (own && DBUtil::initDB(DataController::getSavePath()) != DBUtil::OK) return;
   auto callback = [](void* context, int count, char** values, char** names) {
     (*static_cast<const std::function<void(int, char**, char**)>*>(context))(count, values, names);
     return 0;
   };
-  DBUtil::getDataInfo(statement, callback, const_cast<std::function<void(int, char**, char**)>*>(&visit));
+  if (DBUtil::getDataInfo(statement, callback, const_cast<std::function<void(int, char**, char**)>*>(&visit)) !=
+      DBUtil::OK) {
+    cocos2d::log("goods: rows could not be read");
+  }
   if (own) DBUtil::closeDB();
 }
 

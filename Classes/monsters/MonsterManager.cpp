@@ -692,7 +692,9 @@ void MonsterManager::dropMonsterTable()
 {
   SaveDatabaseSession session;
   if (DBUtil::tableIsExist(kMonsterTable)) {
-    DBUtil::excSql({"drop table if exists table_Monsters", {}});
+    if (!DBUtil::excSql({"drop table if exists table_Monsters", {}})) {
+      cocos2d::log("MonsterManager: the monsters met were not dropped");
+    }
   }
 }
 

@@ -28,7 +28,7 @@ void makeBag()
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   setenv("VORN_DATA_DIR", folder.c_str(), 1);
-  DBUtil::setUpDB(DataController::getSavePath());
+  if (DBUtil::setUpDB(DataController::getSavePath()) != DBUtil::OK) std::abort();
   auto* game = GameController::getInstance();
   game->initRootTable();
   game->createDefaultTable();

@@ -31,7 +31,7 @@ class ItemsTest : public ::testing::Test {
     }
     RandomSource::getInstance()->seed(20261219);
     std::filesystem::remove(DataController::getSavePath());
-    DBUtil::setUpDB(DataController::getSavePath());
+    ASSERT_EQ(DBUtil::setUpDB(DataController::getSavePath()), DBUtil::OK);
     game()->setWhriteToDb(true);
     game()->setUseTempTable(false);
     game()->initRootTable();
@@ -52,7 +52,7 @@ class ItemsTest : public ::testing::Test {
 
   static std::string queryValue(const std::string& sql)
   {
-    DBUtil::initDB(DataController::getSavePath());
+    if (DBUtil::initDB(DataController::getSavePath()) != DBUtil::OK) return std::string();
     const auto rows = DBUtil::searchData({sql, {}});
     DBUtil::closeDB();
     return rows.empty() || rows.front().empty() ? std::string() : rows.front().begin()->second;
