@@ -25,6 +25,7 @@ void upgradeTables()
   HeroManager::getInstance()->upgradeTables();
   NagaSkillManager::getInstance()->createTables();
   ZevuziDodOrazeru::getInstance()->createTables();
+  MonsterManager::getInstance()->createMonsterTable();
   MonsterManager::getInstance()->addMissingMonsterColumns();
 }
 

@@ -701,10 +701,17 @@ void MonsterManager::dropMonsterTable()
 void MonsterManager::recreateMonsterTable()
 {
   dropMonsterTable();
-  DataController::excSqlVec({{"create table if not exists table_Monsters (_monsterId integer, _monster_diffculty1 "
-                              "integer, _monster_diffculty2 integer, _monster_diffculty3 integer, "
-                              "_monster_diffculty4 integer)",
-                              {}}});
+  createMonsterTable();
+}
+
+void MonsterManager::createMonsterTable()
+{
+  if (!DataController::excSqlVec({{"create table if not exists table_Monsters (_monsterId integer, "
+                                   "_monster_diffculty1 integer, _monster_diffculty2 integer, "
+                                   "_monster_diffculty3 integer, _monster_diffculty4 integer)",
+                                   {}}})) {
+    cocos2d::log("MonsterManager: the monsters met table was not created");
+  }
 }
 
 void MonsterManager::addMissingMonsterColumns()

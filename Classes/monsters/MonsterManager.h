@@ -65,6 +65,8 @@ class MonsterManager : public cocos2d::Node {
   cocos2d::__Array* getKnownMonsterIds(int mode, int difficulty);
   [[nodiscard]] bool saveMonsters(int mode);
   void loadMonsters();
+  // Made when missing (a first launch cut short before its tables were all made).
+  void createMonsterTable();
   void recreateMonsterTable();
   void dropMonsterTable();
   void addMissingMonsterColumns();

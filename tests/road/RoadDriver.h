@@ -60,12 +60,12 @@ class RoadDriver {
   }
 
   // Logo, launch loading and the start screen, each checked as the player sees it.
-  bool reachStartScreen()
+  bool reachStartScreen(const cocos2d::testing::ScreenCheck::Expect& startScreen = {})
   {
     const bool reached = waitFor("LogoVideoLayer", 1) && expectCleanScreen("logo") && waitFor("LoadingLayer") &&
                          expectCleanScreen("launch loading") && waitFor("MainScene");
     _driver.step();
-    return reached && expectCleanScreen("start screen");
+    return reached && expectCleanScreen("start screen", startScreen);
   }
 
   // The screen check on the running scene; each fault is listed under the screen's name.

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -66,10 +67,14 @@ int launchToStartScreen(const std::function<void()>& prepare, bool expectOwnFram
 {
   const pid_t child = fork();
   if (child == 0) {
+    RoadDriver::useLanguage("en_US.UTF-8");  // whatever an earlier case chose
     prepare();
     {
       RoadDriver road;
-      EXPECT_TRUE(road.reachStartScreen());
+      // A damaged copy of the game's own sheet leaves its frames to the fallback.
+      cocos2d::testing::ScreenCheck::Expect startScreen;
+      startScreen.fallbackFrames = expectOwnFrames ? 0 : 1000;
+      EXPECT_TRUE(road.reachStartScreen(startScreen));
       road.driver().step(30);
       EXPECT_NE(road.driver().findNode("MainScene"), nullptr);
       auto* cache = cocos2d::SpriteFrameCache::getInstance();
@@ -91,8 +96,10 @@ class DamagedSheet : public ::testing::TestWithParam<Damage> {
  protected:
   void SetUp() override
   {
-    _generated = fs::path(cocos2d::FileUtils::getInstance()->fullPathForFilename(kSheet)).parent_path().string() + "/";
-    ASSERT_FALSE(_generated.empty());
+    // The generated folder itself, not the language folder an earlier case may have chosen.
+    const char* generated = std::getenv("VORN_GENERATED_RESOURCES");
+    ASSERT_NE(generated, nullptr);
+    _generated = std::string(generated) + "/";
     _goodPlist = readAll(_generated + kSheet);
     ASSERT_FALSE(_goodPlist.empty());
   }
@@ -120,7 +127,13 @@ TEST_P(DamagedSheet, InTheGamesOwnFolderTheStartScreenShowsFallbackFrames)
   if (error) {
     fs::copy(_generated, twin, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
   }
+  // Every copy of the sheet: the root one and those drawn again per language.
   writeDamaged(twin, _goodPlist, GetParam());
+  for (const auto& entry : fs::directory_iterator(twin)) {
+    if (entry.is_directory() && fs::exists(entry.path() / kSheet)) {
+      writeDamaged(entry.path().string() + "/", _goodPlist, GetParam());
+    }
+  }
   EXPECT_EQ(launchToStartScreen(
                 [&twin] {
                   setenv("VORN_GENERATED_RESOURCES", twin.c_str(), 1);
