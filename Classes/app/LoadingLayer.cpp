@@ -253,7 +253,6 @@ void LoadingLayer::runEnterDungeon(int step, int mode)
   GameController* game = GameController::getInstance();
   if (step == 1) {
     game->setLocation(2);
-    HeroRecords::enterRun(mode, DataController::getIsCrash());
     BattleRules::enterRun(game->getChooseVornMode(), DataController::getIsCrash());
     // A run interrupted by a kill left its copy behind: resume it instead of starting over.
     const bool resume = DataController::getIsCrash();
@@ -262,6 +261,8 @@ void LoadingLayer::runEnterDungeon(int step, int mode)
       DataController::setIsCrash(true);
     }
     goodsrun::enterRun(game->getChooseVornMode(), resume);
+    // After the goods: the hero's sum reads what it wears in the run's bag.
+    HeroRecords::enterRun(mode, resume);
     game->setUseTempTable(true);
     game->setWhriteToDb(true);
   }

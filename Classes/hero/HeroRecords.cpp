@@ -2,6 +2,7 @@
 
 #include "data/TreasureItemManager.h"
 #include "hero/CompetenceManager.h"
+#include "hero/EquipmentHeroSource.h"
 #include "hero/HeroData.h"
 #include "hero/HeroManager.h"
 #include "hero/NagaSkillManager.h"
@@ -39,6 +40,8 @@ void installHooks()
     return true;
   }();
   (void)installed;
+  // Every time: a caller may have replaced the hero's sources since.
+  EquipmentHeroSource::install();
 }
 
 void loadForTown()
@@ -59,6 +62,7 @@ void loadForTown()
 
 void enterRun(int mode, bool resumed)
 {
+  installHooks();
   HeroManager* hero = HeroManager::getInstance();
   NagaSkillManager* naga = NagaSkillManager::getInstance();
   if (!resumed) {

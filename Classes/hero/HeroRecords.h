@@ -8,7 +8,8 @@ namespace HeroRecords {
 void createTables();
 // Every launch: missing tables and columns.
 void upgradeTables();
-// The treasure draws' luck source: the hero's luck and the buffs'. Idempotent; loadForTown runs it.
+// The treasure draws' luck source, and the goods model as the hero's equipment source with its
+// refresh after each change of what the hero wears. Idempotent; loadForTown runs it.
 void installHooks();
 // Outside a run: every record reloaded from the main tables for mode 1.
 void loadForTown();

@@ -150,6 +150,16 @@ void EquipmentManager::notifySuitsChanged()
   if (_suitLink) _suitLink->setSuitsChanged();
 }
 
+void EquipmentManager::notifyWornChanged() const
+{
+  if (_wornChanged && _quietLoads == 0) _wornChanged();
+}
+
+void EquipmentManager::notifyIfWorn(const GoodsData* goods) const
+{
+  if (goods && goods->isWorn()) notifyWornChanged();
+}
+
 // --- Factory ---
 
 bool EquipmentManager::isEquipmentId(int goodsId)
@@ -201,6 +211,7 @@ int EquipmentManager::currentHeroId() const { return GameController::getInstance
 
 void EquipmentManager::updateData(int mode, bool fromTemp)
 {
+  const QuietLoad quiet(*this);
   _currentMode = mode;
   _dataLoaded = true;
   _highestHaveId = GameController::getInstance()->getMaxHaveId();

@@ -10,6 +10,7 @@
 #include "base/Vector.h"
 #include "scene/Node.h"
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -54,6 +55,9 @@ class EquipmentManager : public cocos2d::Node {
   void setSelectItemGame(cocos2d::Node* node);
   cocos2d::Node* getSelectItemGame() const { return _selectItemGame; }
   void setSuitStateLink(SuitStateLink* link) { _suitLink = link; }
+  // Runs after each change of what worn pieces or item pluses add: wearing, taking off, and the
+  // smithy's and enchanting's changes of a worn piece. Loads stay quiet; their callers reload.
+  void setWornChangedHook(std::function<void()> hook) { _wornChanged = std::move(hook); }
   bool getSuitsIsDecreased() const;
 
   GoodsData* createGoodsData(int mode, int goodsId, bool newHaveId, bool skipRandomAttributes);
@@ -191,6 +195,21 @@ class EquipmentManager : public cocos2d::Node {
   bool runWrite(const SqlBatch& batch) const;
   bool putItemIntoFreeChoice(int goodsId, int type);
   void notifySuitsChanged();
+  void notifyWornChanged() const;
+  void notifyIfWorn(const GoodsData* goods) const;
+  // Takes a piece off without telling the hook; true when it was worn.
+  bool removeFromWorn(EquipmentData* equipment);
+  // Silences the hook while a load rebuilds the lists.
+  class QuietLoad {
+   public:
+    explicit QuietLoad(EquipmentManager& manager) : _manager(manager) { ++_manager._quietLoads; }
+    ~QuietLoad() { --_manager._quietLoads; }
+    QuietLoad(const QuietLoad&) = delete;
+    QuietLoad& operator=(const QuietLoad&) = delete;
+
+   private:
+    EquipmentManager& _manager;
+  };
   void applyWornRows(const std::vector<SqlRow>& rows, int capacity);
   void loadItemPlusIds(int mode, const std::vector<SqlRow>& rows);
   void storeItemChoices(int mode, bool fromTemp, cocos2d::Vector<ItemChoiceData*> stored);
@@ -224,5 +243,7 @@ class EquipmentManager : public cocos2d::Node {
   UpgradeTable _petUpGradeAddVec;
   UpgradeTable _petUpGradeBaseVec;
   SuitStateLink* _suitLink = nullptr;
+  std::function<void()> _wornChanged;
+  int _quietLoads = 0;
   int _highestHaveId = 0;
 };

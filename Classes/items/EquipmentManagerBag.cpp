@@ -601,23 +601,33 @@ bool EquipmentManager::putOnEquipment(EquipmentData* equipment, int wearerId)
 {
   if (wearsSamePart(equipment, wearerId)) {
     for (EquipmentData* worn : getWearEquipments(wearerId)) {
-      if (worn->getPart() == equipment->getPart()) takeOffEquipment(worn);
+      if (worn->getPart() == equipment->getPart()) removeFromWorn(worn);
     }
   }
   equipment->setWorn(true, wearerId);
   _wearEquipmentVec.pushBack(equipment);
   notifySuitsChanged();
+  // One notice for the exchange: the old piece's removal is part of it.
+  notifyWornChanged();
   return true;
+}
+
+bool EquipmentManager::removeFromWorn(EquipmentData* equipment)
+{
+  const bool worn =
+      std::find(_wearEquipmentVec.begin(), _wearEquipmentVec.end(), equipment) != _wearEquipmentVec.end();
+  if (worn) {
+    eraseFirst(_wearEquipmentVec, equipment);
+    notifySuitsChanged();
+  }
+  equipment->setWorn(false, 0);
+  return worn;
 }
 
 bool EquipmentManager::takeOffEquipment(EquipmentData* equipment)
 {
   if (!equipment) return false;
-  if (std::find(_wearEquipmentVec.begin(), _wearEquipmentVec.end(), equipment) != _wearEquipmentVec.end()) {
-    eraseFirst(_wearEquipmentVec, equipment);
-    notifySuitsChanged();
-  }
-  equipment->setWorn(false, 0);
+  if (removeFromWorn(equipment)) notifyWornChanged();
   return true;
 }
 
@@ -645,6 +655,7 @@ bool EquipmentManager::saveWornEquipment(int mode)
 
 void EquipmentManager::loadWornEquipment(int mode, bool temp)
 {
+  const QuietLoad quiet(*this);
   _wearEquipmentVec.clear();
   if (!goods::isGoodsMode(mode)) return;
   const auto rows = goodsstore::query({"select * from " + wearTableName(mode) + (temp ? "_temp" : "") + " ;", {}});

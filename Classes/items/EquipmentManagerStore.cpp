@@ -228,6 +228,7 @@ SqlBatch EquipmentManager::getItemPlusSql() const
 void EquipmentManager::loadItemPlusUse(int mode)
 {
   loadItemPlusIds(mode, goodsstore::query({"select * from " + itemPlusTableName() + " ;", {}}));
+  notifyWornChanged();
 }
 
 void EquipmentManager::loadItemPlusIds(int mode, const std::vector<SqlRow>& rows)
@@ -250,7 +251,9 @@ bool EquipmentManager::saveItemPlusUse() { return DataController::excSqlVec(getI
 bool EquipmentManager::clearItemPlusUse()
 {
   _itemPlusVec.clear();
-  return saveItemPlusUse();
+  const bool saved = saveItemPlusUse();
+  notifyWornChanged();
+  return saved;
 }
 
 // --- Warehouse, home display, shops ---
@@ -414,6 +417,7 @@ void EquipmentManager::strengthenEquipment(EquipmentData* equipment, EquipmentDa
   }
   equipment->updateAttribute();
   writeGoodsRecord(equipment);
+  notifyIfWorn(equipment);
 }
 
 void EquipmentManager::reformAttribute(EquipmentData* equipment, int index, bool keepCount)
@@ -434,6 +438,7 @@ void EquipmentManager::reformAttribute(EquipmentData* equipment, int index, bool
   if (!keepCount) equipment->setReformNum(equipment->getReformNum() + 1);
   equipment->updateAttribute();
   writeGoodsRecord(equipment);
+  notifyIfWorn(equipment);
 }
 
 int EquipmentManager::getStrengthenCost(const GoodsData* equipment, int step)
@@ -476,6 +481,7 @@ void EquipmentManager::upgradeEquipmentQuality(int haveId)
   equipment->updateAttribute();
   writeGoodsRecord(equipment);
   notifySuitsChanged();
+  notifyIfWorn(equipment);
 }
 
 void EquipmentManager::changeEquipmentSuit(int haveId, int codexId)
@@ -485,10 +491,12 @@ void EquipmentManager::changeEquipmentSuit(int haveId, int codexId)
   equipment->setSuit(codexId);
   writeGoodsRecord(equipment);
   notifySuitsChanged();
+  notifyIfWorn(equipment);
 }
 
 void EquipmentManager::onEnchantChanged(GoodsData* goods)
 {
-  if (!goods || !goods->isEquipment() || !_whriteToDb) return;
-  runWrite(goods->getDeleteEnchantSql(_useTempTable));
+  if (!goods || !goods->isEquipment()) return;
+  if (_whriteToDb) runWrite(goods->getDeleteEnchantSql(_useTempTable));
+  notifyIfWorn(goods);
 }
