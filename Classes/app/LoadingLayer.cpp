@@ -1,6 +1,7 @@
 #include "app/LoadingLayer.h"
 
 #include "app/DeviceFunctions.h"
+#include "app/GameWiring.h"
 #include "app/MainScene.h"
 #include "app/SaveUpgrade.h"
 #include "battle/BattleRules.h"
@@ -171,6 +172,8 @@ void LoadingLayer::fadeOutMusic(float dt)
 
 void LoadingLayer::dofunc(float /*dt*/)
 {
+  // The managers read each other through sources installed before any of them loads.
+  GameWiring::install();
   ++_step;
   if (_step == 0) {
     Director::getInstance()->getTextureCache()->removeUnusedTextures();
