@@ -2,6 +2,7 @@
 
 #include "app/CloudStorageManager.h"
 #include "app/DeviceFunctions.h"
+#include "app/GameWiring.h"
 #include "app/MainScene.h"
 #include "app/SaveUpgrade.h"
 #include "battle/BattleRules.h"
@@ -205,6 +206,8 @@ void LoadingLayer::fadeOutMusic(float dt)
 
 void LoadingLayer::dofunc(float /*dt*/)
 {
+  // The managers read each other through sources installed before any of them loads.
+  GameWiring::install();
   ++_step;
   if (_step == 0) {
     // The engine keeps no frame-animation cache; textures nothing holds go.

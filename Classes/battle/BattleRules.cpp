@@ -19,6 +19,8 @@ void setUpSaveData()
     cocos2d::log("BattleRules: the battle tables could not be created");
   }
   VornBuffManager::getInstance()->loadFromTable();
+  // The stored list may predate the suits worn now.
+  VornBuffManager::getInstance()->refreshSuitBuffs();
   skills->setUseTempTable(false);
   skills->reloadForMode(GameController::getInstance()->getChooseVornMode(), false);
 }
@@ -33,6 +35,7 @@ void enterRun(int mode, bool resume)
   skills->setSaveEnabled(true);
   skills->reloadForMode(mode, true);
   VornBuffManager::getInstance()->loadBuffs();
+  VornBuffManager::getInstance()->refreshSuitBuffs();
 }
 
 void leaveRun(int mode, bool finished)

@@ -120,6 +120,15 @@ void HeroManager::setSources(const HeroSources& sources)
   _sources.run = sources.run ? sources.run : &noRun();
 }
 
+void HeroManager::setEquipmentSource(HeroEquipmentSource* source)
+{
+  _sources.equipment = source ? source : &noEquipment();
+}
+
+void HeroManager::setSkillSource(HeroSkillSource* source) { _sources.skills = source ? source : &noSkills(); }
+
+void HeroManager::setBuffSource(HeroBuffSource* source) { _sources.buffs = source ? source : &noBuffs(); }
+
 int HeroManager::chosenMode() { return GameController::getInstance()->getChooseVornMode(); }
 
 void HeroManager::replace(HeroData*& member, HeroData* record)

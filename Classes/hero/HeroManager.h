@@ -23,6 +23,10 @@ class HeroManager : public cocos2d::Node {
   // The inputs of the recomputation; a null member answers "none". The owners of worn equipment,
   // suits, skills, runes and the pet call updateHeroAttribute(true) after each change of theirs.
   void setSources(const HeroSources& sources);
+  // One input at a time, keeping the others: each owner installs its own (null: "none" again).
+  void setEquipmentSource(HeroEquipmentSource* source);
+  void setSkillSource(HeroSkillSource* source);
+  void setBuffSource(HeroBuffSource* source);
   const HeroSources& getSources() const { return _sources; }
 
   // --- Tables ---

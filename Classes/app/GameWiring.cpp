@@ -1,0 +1,278 @@
+#include "app/GameWiring.h"
+
+#include "battle/BuffSources.h"
+#include "battle/RunesData.h"
+#include "battle/Skill.h"
+#include "battle/SkillData.h"
+#include "battle/SkillManager.h"
+#include "battle/VornBuffManager.h"
+#include "hero/CompetenceManager.h"
+#include "hero/HeroData.h"
+#include "hero/HeroManager.h"
+#include "hero/HeroSources.h"
+#include "hero/NagaSkillManager.h"
+#include "hero/ZevuziDodOrazeru.h"
+#include "items/EquipmentData.h"
+#include "items/EquipmentManager.h"
+#include "items/EquipmentSuitData.h"
+#include "items/ItemData.h"
+#include "items/ItemEffects.h"
+#include "items/SuitStateLink.h"
+#include "state/GameController.h"
+#include "ui/SoundController.h"
+#include "ui/TipsFlutterManager.h"
+
+#include "base/Log.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kPetWearer = 9999;
+constexpr int kNagaRace = 6;
+constexpr int kUseSound = 111;
+constexpr int kFirstBuffItemType = 7;
+constexpr int kLastBuffItemType = 9;
+constexpr int kSkillResetItemType = 10;
+constexpr int kRuneResetItemType = 11;
+// Buff ids of the item types 7, 8 and 9.
+constexpr int kBuffOfItemType[] = {5090001, 5090002, 5090003};
+
+VornBuffManager* buffs() { return VornBuffManager::getInstance(); }
+EquipmentManager* goods() { return EquipmentManager::getInstance(); }
+SkillManager* skills() { return SkillManager::getInstance(); }
+HeroManager* heroes() { return HeroManager::getInstance(); }
+
+int raceNumber()
+{
+  const RaceData* race = ZevuziDodOrazeru::getInstance()->getSetOffRace();
+  return race ? race->race : 0;
+}
+
+WornEquipment wornValues(const EquipmentData* piece)
+{
+  WornEquipment out;
+  out.part = piece->getPart();
+  out.atkMin = piece->atk_min;
+  out.atkMax = piece->atk_max;
+  out.defence = piece->defence;
+  out.hp = piece->hp;
+  return out;
+}
+
+std::vector<WornEquipment> wornOf(int wearerId)
+{
+  std::vector<WornEquipment> out;
+  for (EquipmentData* piece : goods()->getWearEquipments(wearerId)) out.push_back(wornValues(piece));
+  return out;
+}
+
+// Battle <- goods: the suits and pieces the hero and the pet wear.
+class GoodsBuffSource : public EquipmentBuffSource {
+ public:
+  std::vector<SuitEffect> getActiveSuits() const override
+  {
+    std::vector<SuitEffect> out;
+    for (EquipmentSuitData* suit : goods()->getActiveSuitRecords(goods()->currentHeroId())) {
+      out.push_back({suit->type, suit->value1, suit->value2, suit->value3, suit->buffId});
+    }
+    return out;
+  }
+  std::vector<WornEquipment> heroWornEquipment() const override { return wornOf(goods()->currentHeroId()); }
+  std::vector<WornEquipment> petWornEquipment() const override { return wornOf(kPetWearer); }
+};
+
+// Goods -> battle: a change of what is worn re-reads the suit buffs at once, as the hero's
+// recomputation after every wear and take-off does.
+class BuffSuitLink : public SuitStateLink {
+ public:
+  void setSuitsChanged() override
+  {
+    buffs()->markSuitsDirty();
+    buffs()->refreshSuitBuffs();
+  }
+  bool getSuitsIsDecreased() const override { return buffs()->getSuitsIsDecreased(); }
+};
+
+// Battle <- hero: the hero record in use and the privileges' bonuses.
+class HeroRecordSource : public HeroDataSource {
+ public:
+  const BaseData* getUseData() const override { return heroes()->getUseData(); }
+  float competenceGoldBonus() const override { return CompetenceManager::getInstance()->getAddGold(); }
+  float competenceExpBonus() const override { return CompetenceManager::getInstance()->getAddExp(); }
+};
+
+// Skills <- hero.
+class HeroForSkills : public SkillHeroSource {
+ public:
+  int heroLevel() const override { return heroes()->nowLevel; }
+  int raceInUse() const override { return raceNumber(); }
+  bool isActiveNagaSkill(int skillId) const override
+  {
+    const auto active = NagaSkillManager::getInstance()->getActiveNagaSkills();
+    return std::any_of(active.begin(), active.end(), [skillId](const NagaSkillData* s) { return s->id == skillId; });
+  }
+  void updateHeroAttribute() override { heroes()->updateHeroAttribute(true); }
+  void refreshNagaSkills() override { NagaSkillManager::getInstance()->refreshSkills(); }
+};
+
+// Hero <- skills and runes.
+class SkillsForHero : public HeroSkillSource {
+ public:
+  std::vector<HeroSkillLevel> getSkills() const override
+  {
+    std::vector<HeroSkillLevel> out;
+    for (SkillData* skill : skills()->getSkills()) out.push_back(levelOf(*skill));
+    return out;
+  }
+  std::optional<HeroSkillLevel> getSkillData(int skillId) const override
+  {
+    const SkillData* skill = skills()->getSkillData(skillId);
+    if (!skill) return std::nullopt;
+    return levelOf(*skill);
+  }
+  std::vector<HeroRuneValues> getRunesByType(int skillId) const override
+  {
+    std::vector<HeroRuneValues> out;
+    for (RunesData* rune : skills()->getActiveRunesOfSkill(skillId)) out.push_back({rune->getValueTypes(), rune->getValues()});
+    return out;
+  }
+  void updateSkillPoints() override { skills()->refreshSkillPoints(); }
+  void saveAllSkills() override
+  {
+    if (!skills()->saveAll(GameController::getInstance()->getChooseVornMode())) {
+      cocos2d::log("wiring: the skills were not saved");
+    }
+  }
+  SqlBatch getCreateTableSql() const override { return Skill::getCreateTableSql(); }
+  SqlBatch getDropTableSql(int mode) const override { return Skill::getDropTableSql(mode); }
+  SqlBatch getDeleteAllSql(int mode) const override { return Skill::getDeleteAllSql(mode); }
+  // The dungeon hero's running skills are not kept yet: there is no dungeon hero actor to read.
+
+ private:
+  static HeroSkillLevel levelOf(const SkillData& skill)
+  {
+    return {skill.getSkillId(), skill.getLevel(), skill.getAttribute1()};
+  }
+};
+
+// Hero <- buffs.
+class BuffsForHero : public HeroBuffSource {
+ public:
+  float getMaxHp() const override { return buffs()->getMaxHp(); }
+  float getMaxMp() const override { return buffs()->getMaxMp(); }
+  int getLuck() const override { return buffs()->getLucky(); }
+  bool getMasterOfEquipment() const override { return buffs()->getMasterOfEquipment(); }
+  float getEquipProportionValue() const override { return buffs()->getEquipProportionValue(); }
+  bool hasEffect234() const override { return buffs()->hasEffect234(); }
+  void removeSkillSourceBuffs() override { buffs()->removePetSkillBuffs(); }
+  void applyPetSkillBuffs(int petSkillId, int level) override
+  {
+    PetSkillValues skill;
+    for (const PetSkillValues& known : buffs()->features().battlePetSkills()) {
+      if (known.id == petSkillId) skill = known;
+    }
+    if (skill.id == 0) return;  // no such skill on the battle pet
+    skill.level = level;
+    buffs()->applySkillBuffs(skill);
+    buffs()->applySkillBuffsSecondGroup(skill);
+  }
+};
+
+// Naga skills <- battle.
+class BattleForNaga : public NagaServices {
+ public:
+  std::optional<NagaRuneInUse> getRuneData(int skillId) const override
+  {
+    const RunesData* rune = skills()->getRuneData(skillId);
+    if (!rune) return std::nullopt;
+    std::string icon = rune->getIcon();
+    if (icon.size() > 4 && icon.compare(icon.size() - 4, 4, ".png") == 0) icon.resize(icon.size() - 4);
+    return NagaRuneInUse{rune->getReplaceEffect(), rune->getAddEffect(), icon};
+  }
+  void refreshNagaSkillBuffs(bool noSave) override { buffs()->refreshNagaBuffs(noSave); }
+};
+
+void installItemEffects()
+{
+  for (int type = kFirstBuffItemType; type <= kLastBuffItemType; ++type) {
+    const int buffId = kBuffOfItemType[type - kFirstBuffItemType];
+    ItemEffects::install(type, {[buffId](ItemData* item) {
+                                  if (goods()->hasSameTypeItem(item)) return std::string("an item of this kind is in use");
+                                  if (buffs()->findBuff(buffId)) return std::string("its buff is already active");
+                                  return std::string();
+                                },
+                                [buffId](ItemData*) {
+                                  buffs()->addBuff(buffId);
+                                  TipsFlutterManager::getInstance()->addNormal(TipsFlutterType::BUFF, buffId, 0, {});
+                                  if (!buffs()->saveBuffs()) cocos2d::log("wiring: the buffs were not saved");
+                                  SoundController::PlaySoundWithType(kUseSound);
+                                }});
+  }
+  const auto always = [](ItemData*) { return std::string(); };
+  ItemEffects::install(kSkillResetItemType, {always, [](ItemData*) {
+                                               const int mode = EquipmentManager::adjustedMode();
+                                               const bool reset = raceNumber() == kNagaRace
+                                                                      ? NagaSkillManager::getInstance()->resetSkills(mode)
+                                                                      : skills()->resetSkills(mode);
+                                               if (!reset) cocos2d::log("wiring: the skill reset was not saved");
+                                               SoundController::PlaySoundWithType(kUseSound);
+                                             }});
+  ItemEffects::install(kRuneResetItemType, {always, [](ItemData*) {
+                                              SoundController::PlaySoundWithType(kUseSound);
+                                              const int refund = skills()->resetRunes(EquipmentManager::adjustedMode());
+                                              if (refund >= 1) {
+                                                auto* game = GameController::getInstance();
+                                                game->addRunesScore(game->getChooseVornMode(), refund);
+                                              }
+                                            }});
+}
+
+bool& installedFlag()
+{
+  static bool installed = false;
+  return installed;
+}
+
+}  // namespace
+
+namespace GameWiring {
+
+void install()
+{
+  if (installedFlag()) return;
+  installedFlag() = true;
+  static GoodsBuffSource equipment;
+  static HeroRecordSource heroRecord;
+  static BuffSuitLink suitLink;
+  static HeroForSkills heroForSkills;
+  static SkillsForHero skillsForHero;
+  static BuffsForHero buffsForHero;
+  static BattleForNaga battleForNaga;
+
+  // Battle <- goods and hero; the features source stays whatever its owner installed.
+  BuffSourceSet set;
+  set.equipment = &equipment;
+  set.hero = &heroRecord;
+  set.features = &buffs()->features();
+  buffs()->setSources(set);
+  skills()->setHeroSource(&heroForSkills);
+  NagaSkillManager::setServices(&battleForNaga);
+
+  // Saved running skills of suits find their records again.
+  Skill::setSuitLookup([](int suitId) -> cocos2d::Ref* { return goods()->getEquipmentSuitData(suitId); });
+  Skill::setSuitIdReader([](cocos2d::Ref* suit) {
+    const auto* record = dynamic_cast<EquipmentSuitData*>(suit);
+    return record ? record->suitId : 0;
+  });
+  installItemEffects();
+  goods()->setSuitStateLink(&suitLink);
+
+  // Hero <- skills and buffs; the equipment source belongs to its own owner.
+  heroes()->setSkillSource(&skillsForHero);
+  heroes()->setBuffSource(&buffsForHero);
+}
+
+bool isInstalled() { return installedFlag(); }
+
+}  // namespace GameWiring

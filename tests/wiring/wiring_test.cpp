@@ -1,0 +1,197 @@
+// The battle rules, the goods and the hero records wired together on the game's own tables: worn
+// suits reach the buff sums, skills and runes reach the hero's recomputation, buff items work.
+#include "app/GameWiring.h"
+#include "battle/BattleRules.h"
+#include "battle/SkillManager.h"
+#include "battle/VornBuffManager.h"
+#include "data/DBUtil.h"
+#include "data/DataController.h"
+#include "data/RandomSource.h"
+#include "hero/HeroData.h"
+#include "hero/HeroManager.h"
+#include "hero/HeroRecords.h"
+#include "items/EquipmentManager.h"
+#include "items/GoodsRun.h"
+#include "items/ItemEffects.h"
+#include "state/GameController.h"
+
+#include "io/FileUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+constexpr int kTown = 1;
+
+class Wiring : public ::testing::Test {
+ protected:
+  void SetUp() override
+  {
+    RandomSource::getInstance()->seed(20261219);
+    std::filesystem::remove(DataController::getSavePath());
+    DBUtil::setUpDB(DataController::getSavePath());
+    GameController* game = GameController::getInstance();
+    game->setWhriteToDb(true);
+    game->setUseTempTable(false);
+    game->initRootTable();
+    game->createDefaultTable();
+    game->updateTable();
+    game->setLocation(kTown);
+    game->setChooseVornMode(1);
+    game->setBagPageCount(2);
+    GameWiring::install();
+    buffs()->resetForTests();
+    heroes()->nowLevel = 1;
+    heroes()->nowExp = 0;
+    // As the loading screen's steps 5 and 6 do.
+    ASSERT_TRUE(goods()->createTables());
+    ASSERT_TRUE(goodsrun::openTables());
+    BattleRules::setUpSaveData();
+    HeroRecords::createTables();
+    HeroRecords::loadForTown();
+  }
+
+  static VornBuffManager* buffs() { return VornBuffManager::getInstance(); }
+  static EquipmentManager* goods() { return EquipmentManager::getInstance(); }
+  static SkillManager* skills() { return SkillManager::getInstance(); }
+  static HeroManager* heroes() { return HeroManager::getInstance(); }
+
+  static EquipmentData* addEquipment(int goodsId)
+  {
+    EXPECT_TRUE(goods()->addGoods(1, goods()->createGoodsData(1, goodsId, true, false), true)) << goodsId;
+    for (GoodsData* piece : goods()->getGoodsVec(0)) {
+      auto* equipment = dynamic_cast<EquipmentData*>(piece);
+      if (equipment && piece->getGoodsId() == goodsId && !equipment->isWorn()) return equipment;
+    }
+    ADD_FAILURE() << "no " << goodsId << " in the bag";
+    return nullptr;
+  }
+  static ItemData* addItem(int goodsId, int count)
+  {
+    GoodsData* item = goods()->createGoodsData(1, goodsId, true, false);
+    item->setHaveNumRaw(count);
+    EXPECT_TRUE(goods()->addGoods(1, item, true)) << goodsId;
+    return goods()->findBagItem(goodsId, false);
+  }
+  // Uses the item; the reports its callback got and the last one.
+  static std::pair<int, bool> use(ItemData* item)
+  {
+    std::pair<int, bool> outcome{0, false};
+    item->use(
+        [&outcome](bool value) {
+          ++outcome.first;
+          outcome.second = value;
+        },
+        false);
+    return outcome;
+  }
+  static int tableInt(const char* file, int row, const char* key, int level = 0)
+  {
+    const cocos2d::ValueMap table = cocos2d::FileUtils::getInstance()->getValueMapFromFile(file);
+    const cocos2d::ValueMap& entry = table.at(std::to_string(row)).asValueMap();
+    if (level == 0) return entry.at(key).asInt();
+    return entry.at(std::to_string(level)).asValueMap().at(key).asInt();
+  }
+};
+
+TEST_F(Wiring, ATwoPieceSuitWornGrantsItsBuffToTheSumsAndTakingOnePieceOffRemovesIt)
+{
+  // Goods 10010 and 30010 form suit 3 of two pieces; its record 504 grants buff 5080504 whose
+  // maximum-health effect takes the record's first value.
+  const int bonus = tableInt("suitSkill.plist", 504, "Value1");
+  EquipmentData* blade = addEquipment(10010);
+  EquipmentData* armour = addEquipment(30010);
+  ASSERT_TRUE(blade && armour);
+  const int baseMaxHp = heroes()->getMaxHp();
+
+  goods()->wearEquipment(blade, 0);
+  EXPECT_EQ(buffs()->findBuff(5080504), nullptr) << "one piece of two";
+  goods()->wearEquipment(armour, 0);
+  ASSERT_NE(buffs()->findBuff(5080504), nullptr);
+  EXPECT_EQ(buffs()->getMaxHp(), static_cast<float>(bonus));
+  EXPECT_EQ(heroes()->getMaxHp(), baseMaxHp + bonus);
+
+  // The stored buff list is reloaded at the next launch and the suit is read again, not doubled.
+  ASSERT_TRUE(buffs()->saveBuffs());
+  BattleRules::setUpSaveData();
+  EXPECT_EQ(buffs()->getMaxHp(), static_cast<float>(bonus));
+
+  ASSERT_TRUE(goods()->takeOffEquipment(armour));
+  EXPECT_EQ(buffs()->findBuff(5080504), nullptr);
+  EXPECT_EQ(buffs()->getMaxHp(), 0.0f);
+}
+
+TEST_F(Wiring, ALearnedSkillAndTheRuneInUseChangeTheRecomputedHero)
+{
+  // A hero of level 20 or so: the skill points follow the hero's level.
+  ASSERT_TRUE(heroes()->addExp(60000));
+  const int level = heroes()->nowLevel;
+  ASSERT_GT(level, 1);
+  skills()->refreshSkillPoints();
+  EXPECT_EQ(skills()->getSkillPoints(), level);
+
+  const int defence = tableInt("heroAttribute.plist", level, "defence");
+  EXPECT_EQ(heroes()->getUseData()->defence, defence);
+
+  // Skill 1002 at level 1 adds ceil(v / 100 * defence).
+  ASSERT_TRUE(skills()->upgradeSkill(1, skills()->getSkillData(1002)));
+  heroes()->updateHeroAttribute(true);
+  const int v = tableInt("skilllvup.plist", 1002, "attribute1", 1);
+  const int withSkill = defence + static_cast<int>(std::ceil(v / 100.0 * defence));
+  EXPECT_EQ(heroes()->getUseData()->defence, withSkill);
+
+  // Skill 2003 learned with its rune 3005 in use: defence grows by the rune's 1024 value / 10000.
+  ASSERT_TRUE(skills()->upgradeSkill(1, skills()->getSkillData(2003)));
+  RunesData* rune = skills()->getRunesOfSkill(2003).at(0);
+  skills()->unlockRune(1, rune);
+  heroes()->updateHeroAttribute(true);
+  EXPECT_EQ(heroes()->getUseData()->defence, withSkill) << "a learned rune not in use adds nothing";
+  skills()->selectRune(1, rune, 2003);
+  heroes()->updateHeroAttribute(true);
+  const cocos2d::ValueMap runes = cocos2d::FileUtils::getInstance()->getValueMapFromFile("rune.plist");
+  const cocos2d::ValueMap& first = runes.at("3005").asValueMap().at("1").asValueMap();
+  ASSERT_EQ(first.at("value_type").asValueVector().at(0).asInt(), 1024);
+  const float r = static_cast<float>(first.at("value").asValueVector().at(0).asInt()) / 10000.0f;
+  const int expected = static_cast<int>(static_cast<float>(withSkill) + static_cast<float>(withSkill) * r);
+  ASSERT_GT(expected, withSkill) << "the fixture must show the rune";
+  EXPECT_EQ(heroes()->getUseData()->defence, expected);
+}
+
+TEST_F(Wiring, BuffAndResetItemsApplyAndAreConsumedWhileItemsOfAbsentOwnersRefuseAndStay)
+{
+  // Type 7: its buff is added once and the tonic consumed; a second while it lasts refuses.
+  ItemData* tonic = addItem(90005, 2);
+  ASSERT_NE(tonic, nullptr);
+  EXPECT_EQ(use(tonic), std::make_pair(1, true));
+  EXPECT_NE(buffs()->findBuff(5090001), nullptr);
+  EXPECT_EQ(goods()->getItemCount(90005), 1);
+  EXPECT_EQ(use(tonic), std::make_pair(1, false));
+  EXPECT_NE(ItemEffects::lastRefusal().find("already active"), std::string::npos) << ItemEffects::lastRefusal();
+  EXPECT_EQ(goods()->getItemCount(90005), 1);
+
+  // Type 10 gives every skill point back.
+  ASSERT_TRUE(heroes()->addExp(200));
+  skills()->refreshSkillPoints();
+  const int points = skills()->getSkillPoints();
+  ASSERT_TRUE(skills()->upgradeSkill(1, skills()->getSkillData(1001)));
+  ItemData* reset = addItem(90008, 1);
+  ASSERT_NE(reset, nullptr);
+  EXPECT_EQ(use(reset), std::make_pair(1, true));
+  EXPECT_EQ(skills()->getSkillData(1001)->getLevel(), 0);
+  skills()->refreshSkillPoints();
+  EXPECT_EQ(skills()->getSkillPoints(), points);
+  EXPECT_EQ(goods()->getItemCount(90008), 0);
+
+  // A pet egg: pets do not exist yet.
+  ItemData* egg = addItem(90012, 1);
+  ASSERT_NE(egg, nullptr);
+  EXPECT_EQ(use(egg), std::make_pair(1, false));
+  EXPECT_NE(ItemEffects::lastRefusal().find("pets"), std::string::npos) << ItemEffects::lastRefusal();
+  EXPECT_EQ(goods()->getItemCount(90012), 1);
+}
+
+}  // namespace
