@@ -24,9 +24,7 @@ EquipmentHeroSource* EquipmentHeroSource::getInstance()
 void EquipmentHeroSource::install()
 {
   HeroManager* hero = HeroManager::getInstance();
-  HeroSources sources = hero->getSources();
-  sources.equipment = getInstance();
-  hero->setSources(sources);
+  hero->setEquipmentSource(getInstance());
   // Before the hero's first load there is nothing to refresh: the load computes it.
   EquipmentManager::getInstance()->setWornChangedHook([] {
     HeroManager* manager = HeroManager::getInstance();
