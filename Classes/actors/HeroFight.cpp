@@ -334,8 +334,8 @@ int Hero::beAttack(int physical, int magic, int type, int /*little*/, bool /*cri
     }
     for (EquipmentSuitData* suit : _suits) {
       if (!_fightMonster || !_fightMonster->isAlive()) break;
-      const bool pass = static_cast<int>(fightrandom::raw() % 101) < suit->value1;
-      if (!pass || suit->type < 21 || suit->type > 23) continue;
+      if (suit->type < 21 || suit->type > 23) continue;
+      if (static_cast<int>(fightrandom::raw() % 101) >= suit->value1) continue;
       if (suit->type == 21) {
         const float back = monster->scaleDamageForMonster(std::ceil(physical * suit->value2 / 100.0f));
         if (monster->beAttack(static_cast<int>(back), kNo, 3, 0, false) != 0) handleMonsterDead();
