@@ -14,6 +14,7 @@ namespace {
 constexpr const char* kFont = "font_title.fnt";
 constexpr float kRise = 40.0f;
 constexpr float kLife = 0.8f;
+constexpr size_t kKept = 64;
 
 cocos2d::Color3B colourOf(int kind)
 {
@@ -43,6 +44,7 @@ DamageLayer* DamageLayer::create()
 void DamageLayer::showDamage(int kind, int value)
 {
   _shown.push_back({kind, value});
+  if (_shown.size() > kKept) _shown.erase(_shown.begin());
   const std::string text = kind == 7 ? LocalString::getLocalString("fight_miss")
                                      : (kind == 3 ? "+" : "") + std::to_string(value);
   cocos2d::Label* label = cocos2d::Label::createWithBMFont(kFont, text);

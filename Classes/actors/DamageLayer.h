@@ -7,7 +7,7 @@
 
 // The floating numbers over an actor. Kinds: 0 white physical, 1 critical (255, 207, 0),
 // 2 magic (211, 132, 237), 3 heal (green), 5/6 the hero's physical/magic loss, 7 "Miss",
-// 8 red. Every number shown is also kept, newest last, for the battle view and tests.
+// 8 red. The last 64 numbers shown are also kept, newest last, for the battle view and tests.
 class DamageLayer : public cocos2d::Node {
  public:
   struct Shown {
