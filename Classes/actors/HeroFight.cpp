@@ -54,7 +54,8 @@ int Hero::computeNormalDamage(bool critical, float factor)
   auto d = static_cast<int>(static_cast<float>(v) * getPhysicalIntakeRatio() * c);
   VornBuffManager* buffs = VornBuffManager::getInstance();
   const float g = buffs->getExtraStrikeGoldBonus();
-  buffs->payExtraStrikeGold();
+  // Paying reads the game mode from the save; without a gold cost there is nothing to pay.
+  if (buffs->getGoldGuardCost() >= 1) buffs->payExtraStrikeGold();
   d = static_cast<int>(static_cast<float>(d) * (1.0f + g));
   return d > 0 ? d : 1;
 }
