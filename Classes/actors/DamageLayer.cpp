@@ -51,7 +51,8 @@ void DamageLayer::showDamage(int kind, int value)
   if (!label) return;
   label->setColor(colourOf(kind));
   // Numbers of one blow sit side by side instead of on top of each other.
-  label->setPosition(cocos2d::Vec2(static_cast<float>((_stagger++ % 3) * 18 - 18), 0.0f));
+  const int slot = _stagger++ % 3;
+  label->setPosition(cocos2d::Vec2(static_cast<float>(slot * 40 - 40), static_cast<float>(slot * 16)));
   addChild(label);
   label->runAction(cocos2d::Sequence::create(cocos2d::MoveBy::create(kLife, cocos2d::Vec2(0.0f, kRise)),
                                              cocos2d::RemoveSelf::create(), nullptr));

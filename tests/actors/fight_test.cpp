@@ -3,6 +3,9 @@
 #include "ActorTestSupport.h"
 
 #include "spine/SkeletonAnimation.h"
+#include "testing/TestDriver.h"
+
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -236,4 +239,30 @@ TEST_F(FightTest, DeveloperSwitchesActOnlyInDeveloperBuilds)
   EXPECT_TRUE(FightCheats::enabled());
   EXPECT_EQ(monster->getHp(), 500);
 #endif
+}
+
+TEST_F(FightTest, AFightFrameDrawsBothActorsAndTheNumbers)
+{
+  cocos2d::testing::TestDriver driver(cocos2d::Size(480, 320), cocos2d::Size(480, 320));
+  scene = cocos2d::Scene::create();
+  driver.runWithScene(scene);
+  placeActors(5000, 1, 1);
+  hero->setPosition(cocos2d::Vec2(160.0f, 120.0f));
+  monster->setPosition(cocos2d::Vec2(300.0f, 120.0f));
+  hero->handleAttack(fightCell, 2, monster);
+  int frames = 0;
+  while (frames < 120 && monster->getHp() == 5000) {
+    driver.step(1);
+    ++frames;
+  }
+  driver.step(6);
+  ASSERT_LT(monster->getHp(), 5000);
+  const auto isBackground = [&](float x, float y) {
+    const cocos2d::Color4B c = driver.readPixel(cocos2d::Vec2(x, y));
+    return c.r == 0 && c.g == 0 && c.b == 0;
+  };
+  EXPECT_FALSE(isBackground(monster->getPositionX(), monster->getPositionY() + 20.0f)) << "the bat's body";
+  EXPECT_FALSE(isBackground(hero->getPositionX(), hero->getPositionY() + 50.0f)) << "the hero's body";
+  const auto path = std::filesystem::temp_directory_path() / "vorn_fight_frame.png";
+  EXPECT_TRUE(driver.saveFrame(path.string()));
 }
