@@ -10,6 +10,7 @@
 #include "hero/HeroManager.h"
 #include "items/EquipmentSuitData.h"
 #include "state/GameController.h"
+#include "ui/SoundController.h"
 
 #include "action/CallFunc.h"
 #include "action/DelayTime.h"
@@ -304,8 +305,14 @@ void Hero::triggerAttack(int track, const cocos2d::Value& animation, float timeA
 
 void Hero::onSideEvent(int /*track*/, const std::string& name)
 {
-  if (name == "attack_event_hurt") triggerOneHurt();
-  else if (name == "dead_event_ghost") runDieBuff();
+  if (name == "attack_event_hurt") {
+    triggerOneHurt();
+  } else if (name == "hero_attack_sound") {
+    // The draw is part of the fight's roll order, heard or not.
+    (void)SoundController::PlaySoundWithType(fightrandom::raw() % 2 == 0 ? 86 : 87);
+  } else if (name == "dead_event_ghost") {
+    runDieBuff();
+  }
 }
 
 void Hero::onSideComplete(int /*track*/, int /*loopCount*/) {}
@@ -389,6 +396,7 @@ void Hero::die()
   if (_heroStatus == kFighting) endFight();
   _statusBeforeDeath = _heroStatus;
   setStatus(kDead);
+  (void)SoundController::PlaySoundWithType(106);
   cancelSkillDataSkills(3);
   cancelSuitSkills(3);
   stopAllActions();

@@ -387,10 +387,20 @@ void MonsterBase::startAiAttack()
   if (static_cast<size_t>(_aiTurnIndex) >= chances.size()) _aiTurnIndex = 0;
 }
 
-void MonsterBase::onAnimationComplete(int track, int /*loopCount*/)
+void MonsterBase::onAnimationComplete(int track, int loopCount)
 {
   if (track == kAttackTrack) _isAttacking = false;
   if (track == kHurtTrack || track == kTriggerTrack) runIdle();
+  if (track == kIdleTrack && _skeleton) {
+    // Now and then a loop of the idle is replaced by its variation.
+    const int n = static_cast<int>(fightrandom::raw() % 2) + 3;
+    const bool coin = fightrandom::raw() % 2 == 1;
+    if (coin && loopCount % n == 0 && _monsterState != kStateFighting) {
+      _skeleton->clearTracks();
+      _skeleton->setAnimation(kIdleTrack, "idle2", false);
+      _skeleton->addAnimation(kIdleTrack, "idle1", true);
+    }
+  }
 }
 
 void MonsterBase::onAnimationEvent(int /*track*/, const std::string& name)

@@ -65,7 +65,7 @@ TEST_F(FightTest, ScriptedFightBlowByBlowUntilTheMonsterPaysOutDropsAndTheHeroTa
   // Hero blow: crit when 25 >= roll, attack a in 10..14; physical int(a x ratio x 1.5 on a crit),
   // ratio = 1 / (1 + 4 / (10 + 20 + 1)); magic (5 fire - 2 fire defence) x 2 on the fire weak point.
   // Monster blow: r in 8..10, P = ceil(r x F), F = 1 / (1 + 6 / 31); dodged when 10 >= roll.
-  // Blows alternate hero, monster, hero ... (hero at about 0.37 s, 1.20 s, 1.82 s; the monster from
+  // Each hero attack draws its sound before its blow. Blows alternate hero, monster, hero ... (hero at about 0.37 s, 1.20 s, 1.82 s; the monster from
   // its first turn at the first blow, 0.4 s into each 0.8 s attack), so the rolls come in that order.
   Mirror mirror;
   const float ratio = 1.0f / (1.0f + 4.0f / 31.0f);
@@ -76,6 +76,7 @@ TEST_F(FightTest, ScriptedFightBlowByBlowUntilTheMonsterPaysOutDropsAndTheHeroTa
   int expectedHeroHp = 100;
   int heroBlows = 0;
   while (monsterHp > 0) {
+    (void)mirror.raw();  // the attack sound's choice, 0.1 s before the blow
     const bool crit = 25 >= mirror.roll100();
     const int a = mirror.range(10, 14);
     int phys = static_cast<int>(static_cast<float>(a) * ratio * (crit ? 1.5f : 1.0f));
