@@ -4,8 +4,12 @@
 #include "actors/FightScene.h"
 #include "actors/Hero.h"
 #include "actors/MonsterBase.h"
+#include "battle/SkillData.h"
+#include "battle/SkillManager.h"
 #include "battle/VornBuffManager.h"
 #include "items/EquipmentSuitData.h"
+
+#include "ui/SoundController.h"
 
 #include "action/MoveTo.h"
 #include "action/Sequence.h"
@@ -19,6 +23,13 @@ namespace {
 constexpr int kNo = RoleBase::kNoDamage;
 
 int valueAt(const std::vector<int>& values, size_t i) { return i < values.size() ? values[i] : 0; }
+
+// The hero skill of id when it is learned (level above 0), else null.
+SkillData* learned(int id)
+{
+  SkillData* skill = SkillManager::getInstance()->getSkillData(id);
+  return skill && skill->getLevel() > 0 ? skill : nullptr;
+}
 
 // (tv, tv2, tv3) of every position of every active hero buff whose effect id is effect.
 std::vector<std::array<int, 3>> heroEffects(int effect)
@@ -234,7 +245,18 @@ void Hero::triggerOneHurt()
   bool critical = getCritical() >= r;
   if (!critical) critical = checkSuitEffect(_hitCount != 0, static_cast<float>(getHp()), static_cast<float>(getMaxHp()));
   _hitCount += 1;
-  if (critical) _attackBonus = 0;
+  if (critical) {
+    // Skill 2007 stacks on critical blows; its count raises the attack of the next blows.
+    _attackBonus = 0;
+    if (SkillData* skill2007 = learned(2007)) {
+      addSkill(Skill::create(1, skill2007));
+      int count = 0;
+      for (Skill* running : _skills) {
+        if (running->getSkillType() == 1 && running->getSource() == skill2007 && !running->isOver()) count += 1;
+      }
+      if (count > 0) _attackBonus = static_cast<int>(rollAttack() * skill2007->getAttribute1() / 100.0 * std::min(count, 3));
+    }
+  }
   int magic = 0;
   const bool magicBlocked = isSuitKind16Running(false);
   if (magicBlocked) magic = kNo;
@@ -242,6 +264,20 @@ void Hero::triggerOneHurt()
   if (critical) bonus += b->getNormalAttackBonus2();
   int phys = computeNormalDamage(critical, 1.0f + bonus);
   if (!magicBlocked) magic = computeElementDamageSum(phys);
+  if (!monster->isBoss()) {
+    // Skills 2015 and 2016 fire with their first value as a percent chance: half the monster's
+    // current health, or its whole maximum health, joins the blow.
+    if (SkillData* skill = learned(2015); skill && fightrandom::unit() < skill->getAttribute1() / 100.0f) {
+      phys = static_cast<int>(monster->getHp() * 0.5 + phys);
+      monster->addSkill(Skill::create(1, skill));
+      (void)SoundController::PlaySoundWithType(99);
+    }
+    if (SkillData* skill = learned(2016); skill && fightrandom::unit() < skill->getAttribute1() / 100.0f) {
+      phys += monster->getMaxHp();
+      monster->addSkill(Skill::create(1, skill));
+      (void)SoundController::PlaySoundWithType(99);
+    }
+  }
   for (const auto& [tv, tv2, tv3] : heroEffects(225)) {
     if (tv >= fightrandom::percent()) (void)changeHp(static_cast<float>(tv2 * phys / 100), false, true);
   }

@@ -14,6 +14,7 @@
 #include "data/RandomSource.h"
 #include "hero/HeroData.h"
 #include "hero/HeroManager.h"
+#include "monsters/MonsterAIData.h"
 
 #include "base/String.h"
 #include "io/FileUtils.h"

@@ -267,3 +267,34 @@ TEST_F(FightTest, AFightFrameDrawsBothActorsAndTheNumbers)
   const auto path = std::filesystem::temp_directory_path() / "vorn_fight_frame.png";
   EXPECT_TRUE(driver.saveFrame(path.string()));
 }
+
+TEST_F(FightTest, AnAiMonsterUsesAQualifyingSkillOffCooldownThenFallsBackToItsAttack)
+{
+  placeActors(5000, 4, 4);
+  // Skill 7901 ("attack", CD 5 s) always qualifies; 7902 needs five blows taken first.
+  auto ai = std::make_unique<MonsterAIData>();
+  ai->attackSequence = {100};
+  ai->conditions = {"1", "104,5"};
+  ai->skillIds = {"7901", "7902"};
+  monster->setMonsterData(std::move(ai));
+  ASSERT_EQ(monster->getMonsterSkills().size(), 2u);
+  hero->handleAttack(fightCell, 2, monster);
+  int frame = 0;
+  while (frame < 200 && !monster->isAttacking()) {
+    step(1);
+    ++frame;
+  }
+  ASSERT_TRUE(monster->isAttacking());
+  EXPECT_EQ(monster->getAttackState(), 13);
+  EXPECT_GT(monster->getMonsterSkills().at("7901").cd, 4.9f);
+  // The skill turn gives its buffs (none here) instead of a plain blow; the next turn starts as
+  // soon as its animation completes.
+  const int hpBefore = heroHp();
+  while (frame < 400 && monster->getAttackState() == 13) {
+    step(1);
+    ++frame;
+  }
+  EXPECT_EQ(heroHp(), hpBefore);
+  EXPECT_TRUE(monster->isAttacking());
+  EXPECT_EQ(monster->getAttackState(), 0) << "7901 cools down, 7902 does not qualify yet";
+}
