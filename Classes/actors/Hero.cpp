@@ -96,6 +96,17 @@ void Hero::releaseFightMonster()
   _fightMonster = nullptr;
 }
 
+void Hero::grantBossSuitBuffs()
+{
+  if (!_fightMonster || !_fightMonster->isBoss()) return;
+  VornBuffManager* buffs = VornBuffManager::getInstance();
+  for (EquipmentSuitData* suit : _suits) {
+    if (suit->type != 558 || suit->buffId == 0) continue;
+    buffs->addBuff(suit->buffId);
+    buffs->applySuitBuffs();
+  }
+}
+
 // --- Values ---
 
 int Hero::useDataValue(int BaseData::*field) const
@@ -201,6 +212,8 @@ void Hero::handleAttack(const cocos2d::Vec2& cell, int direction, MonsterBase* m
   startFight(monster, direction);
   if (_damageLayer && _sideSkeleton) _damageLayer->setScaleX(_sideSkeleton->getScaleX());
   reloadSuits();
+  // The status was set before the monster and the worn suits were known: the boss suits act now.
+  grantBossSuitBuffs();
   _attackTimer = kFightStartDelay;
   _firstAttack = true;
   _attackCount = 0;

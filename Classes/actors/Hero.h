@@ -133,6 +133,8 @@ class Hero : public RoleBase {
   bool initHero(bool playHero);
   void ensureDamageLayer();
   void releaseFightMonster();
+  // The suit-558 buffs of a fight against a boss.
+  void grantBossSuitBuffs();
   void hurtJolt();
 
   bool _isPlayHero = false;
