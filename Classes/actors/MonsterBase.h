@@ -99,7 +99,9 @@ class MonsterBase : public RoleBase {
   void setMonsterState(int state) { _monsterState = state; }
   const cocos2d::Vec2& getVec() const { return _vec; }
   void setVec(const cocos2d::Vec2& cell) { _vec = cell; }
-  bool isBoss() const { return grade >= 3 || (monsterId >= 5001 && monsterId <= 5999); }
+  // Set by the floor for its boss.
+  bool isBoss() const { return _isBoss; }
+  void setBoss(bool boss) { _isBoss = boss; }
   bool isBossActor() const override { return isBoss(); }
   DamageLayer* getDamageLayer() const { return _damageLayer; }
 
@@ -175,6 +177,7 @@ class MonsterBase : public RoleBase {
   cocos2d::Vec2 _fightPosition;
   cocos2d::Vec2 _homePosition;
   int _monsterState = kStateShown;
+  bool _isBoss = false;
   bool _isAttacking = false;
   bool _turnsScheduled = false;
   int _attackState = 0;
