@@ -2,7 +2,10 @@
 
 #include "math/Vec2.h"
 
+#include <vector>
+
 class Hero;
+class TriggerObjectData;
 class MonsterBase;
 
 // What the fighting actors need of the dungeon screen. The screen installs its own; until then
@@ -24,6 +27,15 @@ class FightScene {
   // Node position the hero stands on in a cell.
   virtual cocos2d::Vec2 cellStandPosition(const cocos2d::Vec2& cell) const { return cell; }
   virtual void heroTookCell(const cocos2d::Vec2& /*cell*/) {}
+  // Trigger objects of a cell whose nodes are switched on, in node order; hasTile is false
+  // outside the floor.
+  virtual bool hasTile(const cocos2d::Vec2& /*cell*/) const { return false; }
+  virtual std::vector<TriggerObjectData*> triggerObjectsAt(const cocos2d::Vec2& /*cell*/) const { return {}; }
+  // The object's node plays its trigger.
+  virtual void triggerNode(TriggerObjectData* /*object*/) {}
+  virtual void showViewReduce() {}
+  virtual void removeViewReduce() {}
+  virtual void startReversedControls() {}
   virtual void heroSteppedBack(const cocos2d::Vec2& /*cell*/) {}
 
   // The installed screen, or the "not available" default. Not owned.

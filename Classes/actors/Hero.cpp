@@ -358,6 +358,8 @@ void Hero::handleMonsterDead()
     return;
   }
   _vec = _fightCell;
+  handleTriggerObjects(_vec, true);
+  tickStepTriggerSkills();
   const cocos2d::Vec2 stand = scene.cellStandPosition(_vec) + cocos2d::Vec2(0.0f, -20.0f);
   const float delay = _isSkillAttack ? std::max(0.0f, _attackTimer) : 0.0f;
   const cocos2d::Vec2 cell = _fightCell;

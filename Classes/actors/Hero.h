@@ -113,6 +113,8 @@ class Hero : public RoleBase {
   [[nodiscard]] bool finishEscape();
   void die();
   void runDieBuff();
+  // A trap hurts the hero by its damage type (attack type 3).
+  void onTriggerObjectDamage(TriggerObjectData* object) override;
   // Rebuilds the suit list from the suits the hero wears.
   void reloadSuits();
 

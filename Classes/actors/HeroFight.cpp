@@ -7,6 +7,7 @@
 #include "battle/SkillData.h"
 #include "battle/SkillManager.h"
 #include "battle/VornBuffManager.h"
+#include "dungeon/TriggerObjectData.h"
 #include "items/EquipmentSuitData.h"
 
 #include "ui/SoundController.h"
@@ -451,4 +452,31 @@ int Hero::beAttack(int physical, int magic, int type, int /*little*/, bool /*cri
   }
   hurtJolt();
   return total > 0 ? 4 : 5;
+}
+
+void Hero::onTriggerObjectDamage(TriggerObjectData* object)
+{
+  if (!object) return;
+  const auto v = static_cast<int>(object->value1);
+  int physical = kNo;
+  int magic = kNo;
+  const int kind = object->damage_type;
+  if (kind >= 1 && kind <= 5) {
+    // One element's slot against the hero's matching defence; no part below 0.
+    magic = std::max(0, v - getAttackByType(kind + 2));
+    if (v == 0) magic = kNo;
+  } else if (kind == 6 || kind == 7) {
+    physical = v;
+  }
+  if (SkillData* skill = learned(2021)) {
+    const double keep = 1.0 - skill->getAttribute1() / 100.0;
+    const auto scale = [keep](int& part) {
+      if (part == kNo) return;
+      part = static_cast<int>(part * keep);
+      if (part < 0) part = kNo;
+    };
+    scale(physical);
+    scale(magic);
+  }
+  (void)beAttack(physical, magic, 3, 0, false);
 }

@@ -6,6 +6,7 @@
 #include "actors/MonsterBase.h"
 #include "battle/Skill.h"
 #include "battle/VornBuffManager.h"
+#include "dungeon/TriggerObjectData.h"
 #include "items/EquipmentSuitData.h"
 
 #include "spine/SkeletonAnimation.h"
@@ -346,5 +347,139 @@ void RoleBase::cancelSkillDataSkills(int /*mode*/)
 {
   for (Skill* skill : _skills) {
     if (skill->getSkillType() == 1) skill->remove = true;
+  }
+}
+
+namespace {
+
+TriggerObjectData* objectOf(const Skill& skill)
+{
+  return skill.getSkillType() == 2 ? static_cast<TriggerObjectData*>(skill.getSource()) : nullptr;
+}
+
+int effectTypeOf(const Skill& skill)
+{
+  const TriggerObjectData* object = objectOf(skill);
+  return object ? object->effect_type : 0;
+}
+
+}  // namespace
+
+void RoleBase::handleTriggerObjects(const cocos2d::Vec2& cell, bool withInstant)
+{
+  FightScene& scene = FightScene::get();
+  // The running area skills leave the list; those the cell keeps come back.
+  cocos2d::Vector<Skill*> area;
+  bool haze = false;
+  for (ssize_t i = _skills.size() - 1; i >= 0; --i) {
+    Skill* skill = _skills.at(i);
+    const int type = effectTypeOf(*skill);
+    if (type != 2 && type != 4) continue;
+    haze = haze || type == 4;
+    area.insert(0, skill);
+    _skills.erase(i);
+  }
+  _areaStepCounter -= 1;
+  const std::vector<TriggerObjectData*> objects = scene.triggerObjectsAt(cell);
+  if (scene.hasTile(cell) && objects.empty()) {
+    if (haze) scene.removeViewReduce();
+    return;
+  }
+  bool type10 = false;
+  const auto takeArea = [&area](int effectType) -> Skill* {
+    for (ssize_t i = 0; i < area.size(); ++i) {
+      Skill* skill = area.at(i);
+      if (effectTypeOf(*skill) == effectType) {
+        skill->retain();
+        area.erase(i);
+        skill->autorelease();
+        return skill;
+      }
+    }
+    return nullptr;
+  };
+  for (TriggerObjectData* object : objects) {
+    if (!object) continue;
+    switch (object->effect_type) {
+      case 1:
+        if (!withInstant) continue;
+        onTriggerObjectDamage(object);
+        break;
+      case 2: {
+        Skill* kept = nullptr;
+        for (Skill* skill : area) {
+          if (effectTypeOf(*skill) == 2) {
+            kept = skill;
+            break;
+          }
+        }
+        bool continues = kept != nullptr;
+        if (kept && object->type == 10) {
+          _areaStepCounter += 2;
+          type10 = true;
+          continues = _areaStepCounter > 2;
+        }
+        if (continues) {
+          addSkill(takeArea(2));
+        } else {
+          Skill* fresh = Skill::create(2, object);
+          onTriggerObjectDamage(object);
+          addSkill(fresh);
+        }
+        break;
+      }
+      case 3:
+        for (ssize_t i = _skills.size() - 1; i >= 0; --i) {
+          if (effectTypeOf(*_skills.at(i)) == 3) _skills.erase(i);
+        }
+        addSkill(Skill::create(2, object));
+        break;
+      case 4:
+        if (Skill* kept = takeArea(4)) {
+          _skills.pushBack(kept);
+          haze = false;
+        } else {
+          addSkill(Skill::create(2, object));
+        }
+        scene.showViewReduce();
+        break;
+      case 5: {
+        Skill* running = nullptr;
+        for (Skill* skill : _skills) {
+          if (effectTypeOf(*skill) == 5) {
+            running = skill;
+            break;
+          }
+        }
+        if (running) {
+          running->triggerNum = 0;
+        } else {
+          addSkill(Skill::create(2, object));
+          scene.startReversedControls();
+          VornBuffManager::getInstance()->addBuff(5090004);
+        }
+        break;
+      }
+      default:
+        break;
+    }
+    scene.triggerNode(object);
+  }
+  if (!type10) _areaStepCounter = 0;
+  if (_areaStepCounter < 0) _areaStepCounter = 0;
+  if (haze) scene.removeViewReduce();
+}
+
+void RoleBase::tickStepTriggerSkills()
+{
+  const cocos2d::Vector<Skill*> snapshot = _skills;
+  for (Skill* skill : snapshot) {
+    TriggerObjectData* object = objectOf(*skill);
+    if (!object || object->effect_type != 3 || skill->isOver()) continue;
+    if (skill->triggerNum < object->value2Int) {
+      onTriggerObjectDamage(object);
+      skill->triggerNum += 1;
+    }
+    if (skill->triggerNum >= object->value2Int) skill->remove = true;
   }
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+class TriggerObjectData;
 namespace spine {
 class SkeletonAnimation;
 }
@@ -69,6 +70,14 @@ class RoleBase : public cocos2d::Node {
   bool isSuitKind16Running(bool flag) const;
   bool isSuitRunning(int suitId) const;
 
+  // --- Map trigger objects ---
+  // The actor entered cell: its trigger objects act by effect type (instant ones only with
+  // withInstant).
+  void handleTriggerObjects(const cocos2d::Vec2& cell, bool withInstant);
+  // Once per step: per-step trap skills hit and count.
+  void tickStepTriggerSkills();
+  virtual void onTriggerObjectDamage(TriggerObjectData* /*object*/) {}
+
   // --- Running skills ---
   void addSkill(Skill* skill);
   const cocos2d::Vector<Skill*>& getSkills() const { return _skills; }
@@ -89,4 +98,5 @@ class RoleBase : public cocos2d::Node {
   cocos2d::Vector<Skill*> _skills;
   spine::SkeletonAnimation* _currentSkeleton = nullptr;
   int _suitDamageTotal = 0;
+  int _areaStepCounter = 0;
 };
