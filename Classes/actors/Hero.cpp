@@ -9,6 +9,7 @@
 #include "hero/HeroData.h"
 #include "hero/HeroManager.h"
 #include "items/EquipmentSuitData.h"
+#include "monsters/MonsterManager.h"
 #include "state/GameController.h"
 #include "ui/SoundController.h"
 
@@ -210,6 +211,9 @@ void Hero::handleAttack(const cocos2d::Vec2& cell, int direction, MonsterBase* m
   _fightPosition = attackPosition;
   _pendingSkillId = 0;
   startFight(monster, direction);
+  GameController* game = GameController::getInstance();
+  const int mode = game->getChooseVornMode();
+  MonsterManager::getInstance()->addKnownMonster(mode, monster, game->getChooseDifficulty(mode));
   if (_damageLayer && _sideSkeleton) _damageLayer->setScaleX(_sideSkeleton->getScaleX());
   reloadSuits();
   // The status was set before the monster and the worn suits were known: the boss suits act now.

@@ -15,6 +15,7 @@
 #include "hero/HeroData.h"
 #include "hero/HeroManager.h"
 #include "monsters/MonsterAIData.h"
+#include "monsters/MonsterManager.h"
 
 #include "base/String.h"
 #include "io/FileUtils.h"

@@ -113,6 +113,8 @@ TEST_F(FightTest, ScriptedFightBlowByBlowUntilTheMonsterPaysOutDropsAndTheHeroTa
   hero->handleAttack(fightCell, 2, monster);
   EXPECT_EQ(hero->getHeroStatus(), Hero::kFighting);
   EXPECT_EQ(screen.battleViews, 1);
+  EXPECT_TRUE(MonsterManager::getInstance()->isKnownMonster(1, 1002, game()->getChooseDifficulty(1)))
+      << "the monster fought is met";
   int frame = 0;
   int diedAt = 0;
   while (frame < 400 && (diedAt == 0 || frame < diedAt + 30)) {
