@@ -63,16 +63,82 @@ cocos2d::Node* RoleBase::getMountNode(const std::string& slot) const
 
 void RoleBase::updateRole(float dt)
 {
-  // Walk a snapshot: an intake run from here may add skills to the list.
-  const cocos2d::Vector<Skill*> snapshot = _skills;
-  for (Skill* skill : snapshot) {
-    if (skill->isOver()) continue;
-    skill->waitingTime += dt;
-    if (skill->duration > 0.0f && skill->waitingTime >= skill->duration) skill->remove = true;
-  }
+  if (isAlive()) updateSkills(dt);
   for (ssize_t i = _skills.size() - 1; i >= 0; --i) {
     if (_skills.at(i)->isOver()) _skills.erase(i);
   }
+}
+
+void RoleBase::updateSkills(float dt)
+{
+  // Walk a snapshot: an intake run from here may add skills to the list; ends wait for the walk.
+  const cocos2d::Vector<Skill*> snapshot = _skills;
+  std::vector<Skill*> ending;
+  const auto tick = [](Skill& skill) {
+    if (skill.triggerInterval <= 0.0f || skill.waitingTime < skill.triggerInterval) return false;
+    skill.waitingTime -= skill.triggerInterval;
+    return true;
+  };
+  for (Skill* skill : snapshot) {
+    skill->update(dt);
+    if (skill->isOver()) continue;
+    if (skill->getSkillType() == 2) {
+      TriggerObjectData* object = static_cast<TriggerObjectData*>(skill->getSource());
+      if (object && object->effect_type == 2 && object->value2 > 0.0f && skill->waitingTime >= object->value2) {
+        skill->waitingTime -= object->value2;
+        onTriggerObjectDamage(object);
+        skill->triggerNum += 1;
+      }
+      continue;
+    }
+    const EquipmentSuitData* suit = suitOf(*skill);
+    if (!suit) continue;
+    const float elapsed = skill->waitingTime;
+    const auto amount = [this](float value) { return static_cast<int>(scaleDamageForMonster(value)); };
+    switch (suit->type) {
+      case 8:
+        if (elapsed >= (suit->value2 < 1 ? 1.0f : static_cast<float>(suit->value2))) ending.push_back(skill);
+        break;
+      case 9:
+      case 10:
+      case 11:
+        if (tick(*skill)) {
+          const int a = amount(static_cast<float>(skill->atkNum));
+          if (suit->type == 9) (void)beAttack(kNoDamage, a, 4, 401, false);
+          if (suit->type == 10) (void)beAttack(kNoDamage, a, 4, 402, false);
+          if (suit->type == 11) (void)beAttack(a, kNoDamage, 4, 400, false);
+          skill->triggerNum += 1;
+        }
+        if (skill->triggerInterval > 0.0f && skill->triggerNum >= skill->duration / skill->triggerInterval) {
+          ending.push_back(skill);
+        }
+        break;
+      case 16:
+      case 201:
+      case 202:
+      case 203:
+      case 204:
+        if (elapsed >= static_cast<float>(suit->value2)) ending.push_back(skill);
+        break;
+      case 205:
+        if (tick(*skill)) {
+          const int n = static_cast<int>(std::ceil(skill->atkNum * suit->value2 / 100.0));
+          _suitDamageTotal += n;
+          (void)beAttack(kNoDamage, amount(static_cast<float>(n)), 4, 401, false);
+        }
+        break;
+      case 206:
+      case 207:
+        if (tick(*skill)) {
+          (void)beAttack(amount(skill->atkNum * suit->value2 / 100.0f), kNoDamage, 4, suit->type == 206 ? 400 : 402,
+                         false);
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  for (Skill* skill : ending) skill->remove = true;
 }
 
 bool RoleBase::checkSuitEffect(bool flag, float a, float b) const
@@ -132,14 +198,14 @@ void RoleBase::applyHitSuitEffects(int damage, RoleBase* target, int targetCoin,
           if (suit->type == 10) n = getSuitElementDamage(damage, 1, n);
           n = std::max(1, n);
           if (Skill* running = target->findRunningSuitSkill(suit->type)) {
-            running->setValue(n);
+            running->atkNum = n;
             running->triggerNum = 0;
           } else {
             Skill* skill = newSuitSkill(suit, false);
             skill->duration = 5.0f;
             skill->triggerInterval = 1.0f;
             skill->waitingTime = 1.0f;
-            skill->setValue(n);
+            skill->atkNum = n;
             target->addSkill(skill);
           }
         }

@@ -27,6 +27,8 @@ class RoleBase : public cocos2d::Node {
   virtual void updateRole(float dt);
   void onEnter() override;
   void onExit() override;
+  // Advances the running skills: damage over time, traps and the timed suit skills.
+  void updateSkills(float dt);
   // The damage intake (physical, magic, attack type, sub-type, critical); see the actors.
   virtual int beAttack(int physical, int magic, int type, int little, bool critical) = 0;
   virtual bool isAlive() const = 0;

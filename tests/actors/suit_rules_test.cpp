@@ -97,3 +97,22 @@ TEST_F(SuitRules, DodgeIsCappedAt42WhateverTheStacksGive)
   EXPECT_EQ(hero->getSuitStackBonus(10), 50);
   EXPECT_EQ(hero->getAttackByType(8), Hero::kDodgeCap);
 }
+
+TEST_F(SuitRules, Kind11PutsADamageOverTimeOnTheTargetThatTicksEverySecondForFiveSeconds)
+{
+  placeActors(100, 1, 1);
+  EquipmentSuitData* bleed = suit(11, 100, 10);
+  ASSERT_NE(bleed, nullptr);
+  cocos2d::Vector<EquipmentSuitData*> owned;
+  owned.pushBack(bleed);
+  hero->setSuits(owned);
+  // A blow of 70: n = 70 x 10 / 100 = 7 physical per tick, the first at once, then every second,
+  // five ticks in all (duration 5 s over interval 1 s).
+  hero->applyHitSuitEffects(70, monster, 0, false);
+  ASSERT_EQ(monster->getSkills().size(), 1u);
+  monster->updateRole(kFrame);
+  EXPECT_EQ(monster->getHp(), 93);
+  for (int frame = 0; frame < 60 * 6; ++frame) monster->updateRole(kFrame);
+  EXPECT_EQ(monster->getHp(), 100 - 5 * 7);
+  EXPECT_TRUE(monster->getSkills().empty());
+}
