@@ -85,8 +85,11 @@ Hero::~Hero()
   if (_damageLayer) _damageLayer->release();
   if (_sideSkeleton) _sideSkeleton->release();
   if (_isPlayHero) {
-    if (FightScene::hero() == this) FightScene::setHero(nullptr);
-    VornBuffManager::getInstance()->setCombatPort(nullptr);
+    // A later play hero keeps its own port.
+    if (FightScene::hero() == this) {
+      FightScene::setHero(nullptr);
+      VornBuffManager::getInstance()->setCombatPort(nullptr);
+    }
     delete _port;
   }
 }
