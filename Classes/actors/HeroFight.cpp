@@ -437,6 +437,7 @@ int Hero::beAttack(int physical, int magic, int type, int /*little*/, bool /*cri
     _damageTaken += total;
     if (b->getMusicianSkillThreeActivate() && getHp() - total < 0) b->triggerMusicianBuffs();
     if (!b->getInvincible()) (void)changeHp(static_cast<float>(-total), false, true);
+    b->triggerLowHealthBuff();
   }
   if (type == 3) {
     if (physical != kNo) _damageLayer->showDamage(8, phys);
