@@ -1,12 +1,16 @@
 #include "actors/MonsterBase.h"
 
+#include "actors/DamageLayer.h"
+#include "battle/VornBuffManager.h"
 #include "monsters/MonsterAIData.h"
 #include "state/GameController.h"
 
 #include "base/String.h"
 #include "base/Value.h"
+#include "spine/SkeletonAnimation.h"
 
 #include <cstdlib>
+#include <algorithm>
 #include <new>
 
 MonsterBase* MonsterBase::create()
@@ -28,9 +32,112 @@ MonsterBase::~MonsterBase()
       text->release();
     }
   }
+  if (_damageLayer) {
+    _damageLayer->removeFromParent();
+    _damageLayer->release();
+  }
 }
 
 bool MonsterBase::init() { return cocos2d::Node::init(); }
+
+bool MonsterBase::initView()
+{
+  if (_skeleton || !_json || !_atlas) return _skeleton != nullptr;
+  _skeleton = spine::SkeletonAnimation::createWithFile(_json->getCString(), _atlas->getCString(), modelScale);
+  if (!_skeleton) return false;
+  addChild(_skeleton);
+  setCurrentSkeleton(_skeleton);
+  _skeleton->setCompleteListener([this](int track, int loops) { onAnimationComplete(track, loops); });
+  _skeleton->setEventListener([this](int track, spine::spEvent* event) {
+    if (event && event->data) onAnimationEvent(track, event->data->name);
+  });
+  runIdle();
+  return true;
+}
+
+void MonsterBase::runIdle()
+{
+  _monsterState = kStateShown;
+  if (!_skeleton) return;
+  _skeleton->clearTracks();
+  _skeleton->setAnimation(kIdleTrack, "idle1", true);
+}
+
+void MonsterBase::runFightIdle()
+{
+  if (!_skeleton) return;
+  _skeleton->clearTracks();
+  _skeleton->setAnimation(0, "idle3", true);
+}
+
+int MonsterBase::getAtkMin() const { return atkMin + VornBuffManager::getInstance()->getMonsterAtkMin(); }
+int MonsterBase::getAtkMax() const { return atkMax + VornBuffManager::getInstance()->getMonsterAtkMax(); }
+
+std::array<int, 5> MonsterBase::getMageAttacks() const
+{
+  const VornBuffManager* buffs = VornBuffManager::getInstance();
+  return {atk_fire + buffs->getMonsterMageAtkFireAttr(), atk_water + buffs->getMonsterMageAtkWaterAttr(),
+          atk_wood + buffs->getMonsterMageAtkWoodAttr(), atk_light + buffs->getMonsterMageAtkOpticalAttr(),
+          atk_dark + buffs->getMonsterMageAtkDarkAttr()};
+}
+
+std::array<int, 5> MonsterBase::getMageDefences() const
+{
+  const VornBuffManager* buffs = VornBuffManager::getInstance();
+  const float keep = 1.0f - buffs->getRuneDefenceReduction();
+  const auto scaled = [keep](int own, int buff) { return static_cast<int>((own + buff) * keep); };
+  return {scaled(def_fire, buffs->getMonsterMageDefenceFireAttr()),
+          scaled(def_water, buffs->getMonsterMageDefenceWaterAttr()),
+          scaled(def_wood, buffs->getMonsterMageDefenceWoodAttr()),
+          scaled(def_light, buffs->getMonsterMageDefenceOpticalAttr()),
+          scaled(def_dark, buffs->getMonsterMageDefenceDarkAttr())};
+}
+
+int MonsterBase::getDefenceByType(int kind) const
+{
+  return kind == 2 ? std::max(0, defence + VornBuffManager::getInstance()->getMonsterDef()) : 0;
+}
+
+void MonsterBase::initSkills()
+{
+  _monsterSkills.clear();
+  for (const std::string& id : _skillIds) {
+    MonsterSkillData record;
+    record.setMonsterSkillData(id);
+    _monsterSkills[id] = record;
+  }
+}
+
+void MonsterSkillData::setMonsterSkillData(const std::string& id)
+{
+  buffIds.clear();
+  buffTargets.clear();
+  skillName = id;
+  const cocos2d::ValueMap& table = GameController::getInstance()->getConfigTable("monsterSkill.plist");
+  const auto row = table.find(id);
+  if (row == table.end() || row->second.getType() != cocos2d::Value::Type::MAP) return;
+  const cocos2d::ValueMap& values = row->second.asValueMap();
+  const auto text = [&values](const char* key) {
+    const auto entry = values.find(key);
+    return entry == values.end() ? std::string() : entry->second.asString();
+  };
+  animation = text("animation");
+  for (const std::string& piece : GameController::split(text("buffIDGroup"), ";")) {
+    if (!piece.empty()) buffIds.push_back(piece);
+  }
+  for (const std::string& piece : GameController::split(text("buffAddTarget"), ";")) {
+    if (!piece.empty()) buffTargets.push_back(piece);
+  }
+}
+
+void MonsterSkillData::setSkillCD()
+{
+  const cocos2d::ValueMap& table = GameController::getInstance()->getConfigTable("monsterSkill.plist");
+  const auto row = table.find(skillName);
+  if (row == table.end() || row->second.getType() != cocos2d::Value::Type::MAP) return;
+  const auto entry = row->second.asValueMap().find("CD");
+  if (entry != row->second.asValueMap().end()) cd = entry->second.asFloat();
+}
 
 void MonsterBase::retainText(cocos2d::__String*& member, cocos2d::__String* value)
 {
@@ -51,6 +158,7 @@ void MonsterBase::setMonsterData(std::unique_ptr<MonsterAIData> data)
   _aiData = std::move(data);
   _passiveBuffIds.clear();
   _skillIds.clear();
+  _monsterSkills.clear();
   if (!_aiData) {
     return;
   }
@@ -73,4 +181,5 @@ void MonsterBase::setMonsterData(std::unique_ptr<MonsterAIData> data)
       _skillIds.push_back(skill);
     }
   }
+  initSkills();
 }

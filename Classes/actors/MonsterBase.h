@@ -1,7 +1,10 @@
 #pragma once
 
-#include "scene/Node.h"
+#include "actors/RoleBase.h"
+#include "actors/MonsterSkillData.h"
 
+#include <array>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,13 +12,28 @@
 namespace cocos2d {
 class __String;
 }
+class DamageLayer;
+class Hero;
 class MonsterAIData;
+struct BuffData;
 
-// The monster actor's values, names and skeleton files as the monster tables give them. Its view,
-// attack turns and damage intake come with the fighting actors; until then it is the record that
-// floors, the codex and the card screens read.
-class MonsterBase : public cocos2d::Node {
+// The monster actor: its values, names and skeleton files as the monster tables give them, its
+// skeleton view, attack turns, damage intake, death and drop.
+class MonsterBase : public RoleBase {
  public:
+  // States: 0 hidden, 1 shown, 2 fighting, 3 dead.
+  static constexpr int kStateShown = 1;
+  static constexpr int kStateFighting = 2;
+  static constexpr int kStateDead = 3;
+  // Spine tracks.
+  static constexpr int kAttackTrack = 1;
+  static constexpr int kIdleTrack = 2;
+  static constexpr int kTriggerTrack = 4;
+  static constexpr int kHurtTrack = 5;
+  static constexpr int kDeadTrack = 6;
+  // Seconds a dead monster stays on the floor.
+  static constexpr float kRemoveDelay = 20.0f;
+
   static MonsterBase* create();
   ~MonsterBase() override;
 
@@ -71,8 +89,72 @@ class MonsterBase : public cocos2d::Node {
   const std::vector<int>& getPassiveBuffIds() const { return _passiveBuffIds; }
   const std::vector<std::string>& getSkillIds() const { return _skillIds; }
 
+  // --- View ---
+  // Builds the skeleton from the skeleton files and shows the idle; false when they are missing.
+  bool initView();
+  spine::SkeletonAnimation* getSkeleton() const { return _skeleton; }
+  void runIdle();
+  void runFightIdle();
+  int getMonsterState() const { return _monsterState; }
+  void setMonsterState(int state) { _monsterState = state; }
+  const cocos2d::Vec2& getVec() const { return _vec; }
+  void setVec(const cocos2d::Vec2& cell) { _vec = cell; }
+  // Set by the floor for its boss.
+  bool isBoss() const { return _isBoss; }
+  void setBoss(bool boss) { _isBoss = boss; }
+  bool isBossActor() const override { return isBoss(); }
+  DamageLayer* getDamageLayer() const { return _damageLayer; }
+
+  // --- Values with the monster buffs ---
+  int getAtkMin() const;
+  int getAtkMax() const;
+  // Fire, water, wood, light, dark.
+  std::array<int, 5> getMageAttacks() const;
+  std::array<int, 5> getMageDefences() const;
+  int getDefenceByType(int kind) const;
+  int getHp() const { return hp; }
+  int getMaxHp() const { return maxHp; }
+  float getDamageRate() const { return _damageRate; }
+
+  // --- Fight ---
+  void startFight(Hero* hero);
+  Hero* getTargetHero() const { return _targetHero; }
+  int beAttack(int physical, int magic, int type, int little, bool critical) override;
+  int applyDamage(int physical, int magic, int type, bool critical);
+  // The monster strikes the hero with an effect's damage; the hero's intake result, 0 without one.
+  int dealEffectDamage(int percent, int kind, int base, int times);
+  bool heal(float amount, bool shown, bool apply);
+  bool isAlive() const override { return _monsterState != kStateDead; }
+  void freeze(float seconds) override;
+  void updateRole(float dt) override;
+  // The per-frame turn check, scheduled from the first landed blow.
+  void attackUpdate(float dt);
+  bool isAttacking() const { return _isAttacking; }
+  int getAttackState() const { return _attackState; }
+  int getHurtCount() const { return _hurtCount; }
+  const std::map<std::string, MonsterSkillData>& getMonsterSkills() const { return _monsterSkills; }
+  // Pays out, drops, plays "dead" and leaves the floor after kRemoveDelay.
+  void actDead();
+  // Back to the state before the fight (the hero escaped or died): full health, no turns.
+  void resetFight();
+
+  // The skeleton's listeners.
+  void onAnimationComplete(int track, int loopCount);
+  void onAnimationEvent(int track, const std::string& name);
+
  private:
   MonsterBase() = default;
+  void initSkills();
+  void startAttack();
+  void startAiAttack();
+  bool conditionQualifies(const std::string& condition);
+  void setTurnTimeScale();
+  void hitHero();
+  void applySkillTurn();
+  void dropTreasure();
+  void shakeOnHurt();
+  float defenceFactor(int heroDefence) const;
+  void ensureDamageLayer();
   static void retainText(cocos2d::__String*& member, cocos2d::__String* value);
 
   cocos2d::__String* _name = nullptr;
@@ -87,4 +169,29 @@ class MonsterBase : public cocos2d::Node {
   std::unique_ptr<MonsterAIData> _aiData;
   std::vector<int> _passiveBuffIds;
   std::vector<std::string> _skillIds;
+
+  spine::SkeletonAnimation* _skeleton = nullptr;
+  DamageLayer* _damageLayer = nullptr;
+  Hero* _targetHero = nullptr;
+  cocos2d::Vec2 _vec;
+  cocos2d::Vec2 _fightPosition;
+  cocos2d::Vec2 _homePosition;
+  int _monsterState = kStateShown;
+  bool _isBoss = false;
+  bool _isAttacking = false;
+  bool _turnsScheduled = false;
+  int _attackState = 0;
+  int _attackCount = 0;
+  int _attackCountForSkill = 0;
+  int _hurtCount = 0;
+  int _hurtCountForSkill = 0;
+  int _aiTurnIndex = 0;
+  float _speedBonus = 0.0f;
+  float _damageRate = 1.0f;
+  float _skillDamageRate = 1.0f;
+  float _defenceCoefA = 10.0f;
+  float _defenceCoefB = 20.0f;
+  float _frozen = 0.0f;
+  std::map<std::string, MonsterSkillData> _monsterSkills;
+  std::string _chosenSkill;
 };

@@ -257,6 +257,53 @@ TEST_F(ContentCheck, EverySkeletonLoadsWithTheSkinsAnimationsAndEventsItsManifes
   }
 }
 
+int countEventKeys(const spine::spAnimation* animation, const std::string& name)
+{
+  int count = 0;
+  for (const auto& timeline : animation->timelines) {
+    if (const auto* events = dynamic_cast<const spine::spEventTimeline*>(timeline.get())) {
+      for (const auto& event : events->events) count += event->data->name == name ? 1 : 0;
+    }
+  }
+  return count;
+}
+
+// What the fighting actors play: each hero attack holds exactly one blow, every monster can
+// idle, attack with a blow, be hurt and die, and the ghost counts down.
+TEST_F(ContentCheck, FightSkeletonsHoldTheAnimationsAndEventsTheActorsPlay)
+{
+  struct Need {
+    std::string animation;
+    std::string event;
+    int count;
+  };
+  const auto check = [](const std::string& name, const std::vector<Need>& needs) {
+    auto* skeleton = spine::SkeletonAnimation::createWithFile(name + ".json", name + ".atlas");
+    ASSERT_NE(skeleton, nullptr) << name;
+    for (const Need& need : needs) {
+      const spine::spAnimation* animation = skeleton->findAnimation(need.animation);
+      ASSERT_NE(animation, nullptr) << name << " " << need.animation;
+      if (!need.event.empty()) {
+        EXPECT_EQ(countEventKeys(animation, need.event), need.count) << name << " " << need.animation;
+      }
+    }
+  };
+  check("hero_side", {{"attack1", "attack_event_hurt", 1}, {"attack2", "attack_event_hurt", 1},
+                      {"attack3", "attack_event_hurt", 1}, {"idle", "", 0}, {"idle2", "attack_event_hurt", 0},
+                      {"dead", "dead_event_ghost", 1}});
+  check("fx_hero_ghost", {{"ghost-idle1", "dead_countdown", 1}});
+  const auto monsters = filesUnder(manifests() / "skeletons", ".skel");
+  int seen = 0;
+  for (const fs::path& path : monsters) {
+    const std::string name = path.stem().string();
+    if (name.rfind("monster_", 0) != 0) continue;
+    ++seen;
+    check(name, {{"idle", "", 0}, {"idle1", "", 0}, {"idle3", "", 0}, {"attack", "attack_event_hurt", 1},
+                 {"hurt", "", 0}, {"dead", "", 0}});
+  }
+  EXPECT_GT(seen, 20);
+}
+
 // Text ids the code asks for by literal: getLocalString("123456").
 std::set<std::string> textIdsInCode()
 {

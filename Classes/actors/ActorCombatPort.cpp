@@ -1,0 +1,83 @@
+#include "actors/ActorCombatPort.h"
+
+#include "actors/Hero.h"
+#include "actors/MonsterBase.h"
+
+MonsterBase* ActorCombatPort::monster() const { return _hero ? _hero->getFightMonster() : nullptr; }
+
+int ActorCombatPort::heroStatus() const { return _hero ? _hero->getHeroStatus() : 0; }
+int ActorCombatPort::heroHp() const { return _hero ? _hero->getHp() : 0; }
+int ActorCombatPort::heroMp() const { return _hero ? _hero->getMp() : 0; }
+int ActorCombatPort::heroAttackByType(int type) const { return _hero ? _hero->getAttackByType(type) : 0; }
+
+StrikeResult ActorCombatPort::heroStrike(int percent, int damageKind, int baseKind, bool flag, int code, bool /*shown*/)
+{
+  if (!_hero) return {};
+  const EffectHit hit = _hero->computeMagicDamage(percent, damageKind, baseKind, flag, code, 1);
+  return {hit.result, hit.physical, hit.magic};
+}
+
+void ActorCombatPort::heroChangeHp(bool effect, bool number, float amount)
+{
+  if (_hero) (void)_hero->changeHp(amount, effect, number);
+}
+
+void ActorCombatPort::heroHeal(int amount)
+{
+  if (_hero) (void)_hero->changeHp(static_cast<float>(amount), true, true);
+}
+
+void ActorCombatPort::heroChangeMp(int amount, bool effect, bool number)
+{
+  if (_hero) (void)_hero->changeMp(amount, effect, number);
+}
+
+void ActorCombatPort::heroTakeDamage(int amount, int attackType, int subType)
+{
+  if (_hero) (void)_hero->beAttack(amount, RoleBase::kNoDamage, attackType, subType, false);
+}
+
+void ActorCombatPort::heroHandleMonsterDead()
+{
+  if (_hero) _hero->handleMonsterDead();
+}
+
+int ActorCombatPort::monsterHp() const { return monster() ? monster()->getHp() : 0; }
+int ActorCombatPort::monsterMaxHp() const { return monster() ? monster()->getMaxHp() : 0; }
+int ActorCombatPort::monsterAtkMin() const { return monster() ? monster()->getAtkMin() : 0; }
+int ActorCombatPort::monsterAtkMax() const { return monster() ? monster()->getAtkMax() : 0; }
+int ActorCombatPort::monsterDefence() const { return monster() ? monster()->getDefenceByType(2) : 0; }
+
+std::array<int, 5> ActorCombatPort::monsterMagicAttacks() const
+{
+  return monster() ? monster()->getMageAttacks() : std::array<int, 5>{};
+}
+
+std::array<int, 5> ActorCombatPort::monsterMagicDefences() const
+{
+  return monster() ? monster()->getMageDefences() : std::array<int, 5>{};
+}
+
+void ActorCombatPort::monsterDealBuffDamageToHero(int percent, int damageType, int baseKind, int multiplier)
+{
+  if (MonsterBase* target = monster()) (void)target->dealEffectDamage(percent, damageType, baseKind, multiplier);
+}
+
+void ActorCombatPort::monsterTakeDamage(int amount, int attackType, int subType, bool critical)
+{
+  MonsterBase* target = monster();
+  if (!target) return;
+  if (target->beAttack(amount, RoleBase::kNoDamage, attackType, subType, critical) != 0 && _hero) {
+    _hero->handleMonsterDead();
+  }
+}
+
+void ActorCombatPort::monsterHeal(int amount)
+{
+  if (MonsterBase* target = monster()) (void)target->heal(static_cast<float>(amount), true, true);
+}
+
+void ActorCombatPort::monsterFreeze(float seconds)
+{
+  if (MonsterBase* target = monster()) target->freeze(seconds);
+}

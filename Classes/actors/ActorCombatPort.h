@@ -1,0 +1,42 @@
+#pragma once
+
+#include "battle/CombatPort.h"
+
+class Hero;
+class MonsterBase;
+
+// The battle rules' way to the fighting actors: the play hero and the monster it fights. No pet
+// fights yet, so every pet question answers "no pet".
+class ActorCombatPort : public CombatPort {
+ public:
+  explicit ActorCombatPort(Hero* hero) : _hero(hero) {}
+
+  bool hasHero() const override { return _hero != nullptr; }
+  int heroStatus() const override;
+  int heroHp() const override;
+  int heroMp() const override;
+  int heroAttackByType(int type) const override;
+  StrikeResult heroStrike(int percent, int damageKind, int baseKind, bool flag, int code, bool shown) override;
+  void heroChangeHp(bool effect, bool number, float amount) override;
+  void heroHeal(int amount) override;
+  void heroChangeMp(int amount, bool effect, bool number) override;
+  void heroTakeDamage(int amount, int attackType, int subType) override;
+  void heroHandleMonsterDead() override;
+
+  bool hasMonster() const override { return monster() != nullptr; }
+  int monsterHp() const override;
+  int monsterMaxHp() const override;
+  int monsterAtkMin() const override;
+  int monsterAtkMax() const override;
+  int monsterDefence() const override;
+  std::array<int, 5> monsterMagicAttacks() const override;
+  std::array<int, 5> monsterMagicDefences() const override;
+  void monsterDealBuffDamageToHero(int percent, int damageType, int baseKind, int multiplier) override;
+  void monsterTakeDamage(int amount, int attackType, int subType, bool critical) override;
+  void monsterHeal(int amount) override;
+  void monsterFreeze(float seconds) override;
+
+ private:
+  MonsterBase* monster() const;
+  Hero* _hero;
+};

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "math/Vec2.h"
+
+#include <vector>
+
+class Hero;
+class TriggerObjectData;
+class MonsterBase;
+
+// What the fighting actors need of the dungeon screen. The screen installs its own; until then
+// every answer is "not available": no battle view, no revive dialog, no drop, no tile flags.
+class FightScene {
+ public:
+  virtual ~FightScene() = default;
+
+  // The dungeon is being played (the hero's fight tick runs only then).
+  virtual bool isDungeonPlayed() const { return false; }
+  virtual void showBattleLayer(MonsterBase* /*monster*/) {}
+  virtual void removeBattleLayer() {}
+  virtual void showReviveLayer(MonsterBase* /*monster*/) {}
+  // The floor's drop for a killed monster (award 0) or its event award (award > 0), placed and
+  // opened at the monster; false when nothing was made.
+  virtual bool dropTreasure(MonsterBase* /*monster*/, int /*award*/) { return false; }
+  // The tile under a dead monster asks the hero to step back instead of taking the cell.
+  virtual bool tileNeedsBack(const cocos2d::Vec2& /*cell*/) const { return false; }
+  // Node position the hero stands on in a cell.
+  virtual cocos2d::Vec2 cellStandPosition(const cocos2d::Vec2& cell) const { return cell; }
+  virtual void heroTookCell(const cocos2d::Vec2& /*cell*/) {}
+  // Trigger objects of a cell whose nodes are switched on, in node order; hasTile is false
+  // outside the floor.
+  virtual bool hasTile(const cocos2d::Vec2& /*cell*/) const { return false; }
+  virtual std::vector<TriggerObjectData*> triggerObjectsAt(const cocos2d::Vec2& /*cell*/) const { return {}; }
+  // The object's node plays its trigger.
+  virtual void triggerNode(TriggerObjectData* /*object*/) {}
+  virtual void showViewReduce() {}
+  virtual void removeViewReduce() {}
+  virtual void startReversedControls() {}
+  virtual void heroSteppedBack(const cocos2d::Vec2& /*cell*/) {}
+
+  // The installed screen, or the "not available" default. Not owned.
+  static FightScene& get();
+  static void install(FightScene* scene);
+  // The dungeon hero while one is in play (GameLogic's hero), or null.
+  static Hero* hero();
+  static void setHero(Hero* hero);
+};
+
+// Developer switches. They exist only in builds without NDEBUG; a release build reads them all
+// as off and cannot turn them on.
+struct FightCheats {
+  bool heroAttackMax = false;
+  bool heroInvincible = false;
+  bool monsterInvincible = false;
+
+  static FightCheats& get();
+  static bool heroAttackMaxOn() { return enabled() && get().heroAttackMax; }
+  static bool heroInvincibleOn() { return enabled() && get().heroInvincible; }
+  static bool monsterInvincibleOn() { return enabled() && get().monsterInvincible; }
+  static constexpr bool enabled()
+  {
+#ifdef NDEBUG
+    return false;
+#else
+    return true;
+#endif
+  }
+};

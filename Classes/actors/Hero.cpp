@@ -1,0 +1,529 @@
+#include "actors/Hero.h"
+
+#include "actors/ActorCombatPort.h"
+#include "actors/DamageLayer.h"
+#include "actors/FightRandom.h"
+#include "actors/FightScene.h"
+#include "actors/MonsterBase.h"
+#include "battle/VornBuffManager.h"
+#include "hero/HeroData.h"
+#include "hero/HeroManager.h"
+#include "items/EquipmentSuitData.h"
+#include "monsters/MonsterManager.h"
+#include "state/GameController.h"
+#include "ui/SoundController.h"
+
+#include "action/CallFunc.h"
+#include "action/DelayTime.h"
+#include "action/MoveTo.h"
+#include "action/Sequence.h"
+#include "spine/SkeletonAnimation.h"
+
+#include <cmath>
+#include <new>
+
+namespace {
+
+constexpr const char* kSideJson = "hero_side.json";
+constexpr const char* kSideAtlas = "hero_side.atlas";
+constexpr const char* kGhostJson = "fx_hero_ghost.json";
+constexpr const char* kGhostAtlas = "fx_hero_ghost.atlas";
+constexpr int kActionTagAttack = 3;
+
+const HeroData* useData() { return HeroManager::getInstance()->getUseData(); }
+
+}  // namespace
+
+Hero* Hero::create()
+{
+  auto* hero = new (std::nothrow) Hero();
+  if (hero && hero->initHero(true)) {
+    hero->autorelease();
+    return hero;
+  }
+  delete hero;
+  return nullptr;
+}
+
+Hero* Hero::createForDisplay()
+{
+  auto* hero = new (std::nothrow) Hero();
+  if (hero && hero->initHero(false)) {
+    hero->autorelease();
+    return hero;
+  }
+  delete hero;
+  return nullptr;
+}
+
+bool Hero::initHero(bool playHero)
+{
+  if (!cocos2d::Node::init()) return false;
+  _isPlayHero = playHero;
+  _sideSkeleton = spine::SkeletonAnimation::createWithFile(kSideJson, kSideAtlas, 1.0f);
+  if (_sideSkeleton) {
+    _sideSkeleton->retain();
+    addChild(_sideSkeleton);
+    setCurrentSkeleton(_sideSkeleton);
+    _sideSkeleton->setEventListener([this](int track, spine::spEvent* event) {
+      if (event && event->data) onSideEvent(track, event->data->name);
+    });
+    _sideSkeleton->setCompleteListener([this](int track, int loops) { onSideComplete(track, loops); });
+    _sideSkeleton->setAnimation(0, "idle", true);
+  }
+  if (playHero) {
+    FightScene::setHero(this);
+    _port = new ActorCombatPort(this);
+    VornBuffManager::getInstance()->setCombatPort(_port);
+  }
+  return true;
+}
+
+Hero::~Hero()
+{
+  releaseFightMonster();
+  if (_damageLayer) _damageLayer->release();
+  if (_sideSkeleton) _sideSkeleton->release();
+  if (_isPlayHero) {
+    // A later play hero keeps its own port.
+    if (FightScene::hero() == this) {
+      FightScene::setHero(nullptr);
+      VornBuffManager::getInstance()->setCombatPort(nullptr);
+    }
+    delete _port;
+  }
+}
+
+void Hero::releaseFightMonster()
+{
+  if (_fightMonster) _fightMonster->release();
+  _fightMonster = nullptr;
+}
+
+void Hero::grantBossSuitBuffs()
+{
+  if (!_fightMonster || !_fightMonster->isBoss()) return;
+  VornBuffManager* buffs = VornBuffManager::getInstance();
+  for (EquipmentSuitData* suit : _suits) {
+    if (suit->type != 558 || suit->buffId == 0) continue;
+    buffs->addBuff(suit->buffId);
+    buffs->applySuitBuffs();
+  }
+}
+
+// --- Values ---
+
+int Hero::useDataValue(int BaseData::*field) const
+{
+  const HeroData* data = useData();
+  return data ? data->*field : 0;
+}
+
+int Hero::getHp() const { return HeroManager::getInstance()->nowHp; }
+int Hero::getMaxHp() const { return useData() ? HeroManager::getInstance()->getMaxHp() : 0; }
+int Hero::getMp() const { return HeroManager::getInstance()->nowMp; }
+int Hero::getMaxMp() const { return useData() ? HeroManager::getInstance()->getMaxMp() : 0; }
+int Hero::getCritical() const { return useData() ? VornBuffManager::getInstance()->getCritical() + useData()->crit : 0; }
+int Hero::getDodge() const { return useData() ? VornBuffManager::getInstance()->getDodge() + useData()->dodge : 0; }
+int Hero::getMgc() const { return useDataValue(&BaseData::mage) + VornBuffManager::getInstance()->getMgc(); }
+int Hero::getDefence() const { return useDataValue(&BaseData::defence) + VornBuffManager::getInstance()->getDef(); }
+int Hero::getLevel() const { return useDataValue(&BaseData::level); }
+
+int Hero::getMageAtk(int element) const
+{
+  if (!useData()) return 0;
+  const VornBuffManager* b = VornBuffManager::getInstance();
+  switch (element) {
+    case 1: return b->getMageAtkFireAttr() + useData()->atk_fire;
+    case 2: return b->getMageAtkWaterAttr() + useData()->atk_water;
+    case 3: return b->getMageAtkWoodAttr() + useData()->atk_wood;
+    case 4: return b->getMageAtkOpticalAttr() + useData()->atk_light;
+    case 5: return b->getMageAtkDarkAttr() + useData()->atk_dark;
+    default: return 0;
+  }
+}
+
+int Hero::getMageDefence(int element) const
+{
+  if (!useData()) return 0;
+  const VornBuffManager* b = VornBuffManager::getInstance();
+  switch (element) {
+    case 1: return b->getMageDefenceFireAttr() + useData()->def_fire;
+    case 2: return b->getMageDefenceWaterAttr() + useData()->def_water;
+    case 3: return b->getMageDefenceWoodAttr() + useData()->def_wood;
+    case 4: return b->getMageDefenceOpticalAttr() + useData()->def_light;
+    case 5: return b->getMageDefenceDarkAttr() + useData()->def_dark;
+    default: return 0;
+  }
+}
+
+int Hero::rollAttack()
+{
+  const VornBuffManager* b = VornBuffManager::getInstance();
+  const int lo = useDataValue(&BaseData::atk_min) + b->getMinAtk();
+  const int hi = useDataValue(&BaseData::atk_max) + b->getMaxAtk();
+  return fightrandom::range(lo, std::max(lo, hi));
+}
+
+int Hero::getAttackByType(int kind)
+{
+  const int hp = getHp();
+  const int maxHp = getMaxHp();
+  const int magic = getMgc();
+  int value = 0;
+  if (kind == 1) {
+    const int rolled = rollAttack();
+    const int a = rolled + _attackBonus;
+    value = a + getSkillAttributeBonus(1, rolled, hp, maxHp, magic);
+  } else if (kind == 2) {
+    value = getDefence() + getSkillAttributeBonus(2, 0, hp, maxHp, magic);
+  } else if (kind >= 3 && kind <= 7) {
+    value = getMageDefence(kind - 2) + getSkillAttributeBonus(kind, 0, hp, maxHp, magic);
+  } else if (kind == 8) {
+    const int own = useDataValue(&BaseData::dodge);
+    value = std::min(kDodgeCap, own + VornBuffManager::getInstance()->getDodge() + getSuitStackBonus(own));
+  }
+  return std::max(0, value);
+}
+
+float Hero::getDamageFactor() const { return 1.0f; }
+
+// --- Fight start and tick ---
+
+void Hero::handleAttack(const cocos2d::Vec2& cell, int direction, MonsterBase* monster)
+{
+  if (!monster) return;
+  const cocos2d::Vec2 stand = FightScene::get().cellStandPosition(cell) + cocos2d::Vec2(0.0f, -20.0f);
+  cocos2d::Vec2 attackPosition;
+  switch (direction) {
+    case 0: attackPosition = stand + cocos2d::Vec2(-13.0f, -10.0f); break;
+    case 1: attackPosition = stand + cocos2d::Vec2(-13.0f, 33.0f); break;
+    case 2:
+      attackPosition = getPosition() + cocos2d::Vec2(13.0f, 0.0f);
+      if (monster->isBoss()) {
+        attackPosition = getPosition() + (cell == monster->getVec() ? cocos2d::Vec2(13.0f, 45.0f) : cocos2d::Vec2(13.0f, -25.0f));
+      }
+      break;
+    case 3: attackPosition = getPosition() + cocos2d::Vec2(-13.0f, 0.0f); break;
+    default: break;
+  }
+  setStatus(kFighting);
+  _fightCell = cell;
+  _direction = direction;
+  runAction(cocos2d::MoveTo::create(0.15f, attackPosition));
+  _fightPosition = attackPosition;
+  _pendingSkillId = 0;
+  startFight(monster, direction);
+  GameController* game = GameController::getInstance();
+  const int mode = game->getChooseVornMode();
+  MonsterManager::getInstance()->addKnownMonster(mode, monster, game->getChooseDifficulty(mode));
+  if (_damageLayer && _sideSkeleton) _damageLayer->setScaleX(_sideSkeleton->getScaleX());
+  reloadSuits();
+  // The status was set before the monster and the worn suits were known: the boss suits act now.
+  grantBossSuitBuffs();
+  _attackTimer = kFightStartDelay;
+  _firstAttack = true;
+  _attackCount = 0;
+  _hitCount = 0;
+  _attackTriggerCount = 0;
+  _suitDamageTotal = 0;
+  _damageTaken = 0;
+  FightScene::get().showBattleLayer(monster);
+  monster->startFight(this);
+  // Fight-start buffs of effect 361 go to the monster.
+  VornBuffManager* buffs = VornBuffManager::getInstance();
+  std::vector<BuffPtr> starts;
+  for (const BuffPtr& buff : buffs->getHeroBuffs()) {
+    for (size_t i = 0; i < buff->target_type.size(); ++i) {
+      if (buff->target_type[i] != 361) continue;
+      for (const std::vector<int>* list : {&buff->target_value, &buff->target_value2, &buff->target_value3}) {
+        if (i < list->size() && (*list)[i] != 0) starts.push_back(makeBuff((*list)[i]));
+      }
+    }
+  }
+  for (BuffPtr& record : starts) buffs->addMonsterBuff(0, record);
+}
+
+void Hero::startFight(MonsterBase* monster, int direction)
+{
+  if (_sideSkeleton) {
+    const float a = std::fabs(_sideSkeleton->getScaleX());
+    _sideSkeleton->setScaleX(direction == 3 ? a : -a);
+  }
+  if (monster != _fightMonster) {
+    if (monster) monster->retain();
+    releaseFightMonster();
+    _fightMonster = monster;
+  }
+  setStatus(kFighting);
+}
+
+void Hero::updateRole(float dt)
+{
+  if (!FightScene::get().isDungeonPlayed() || !_isPlayHero) return;
+  VornBuffManager* buffs = VornBuffManager::getInstance();
+  buffs->updateBuffCooldowns(dt);
+  buffs->refreshShieldState();
+  if (_heroStatus != kFighting && (!_fightMonster || !_fightMonster->isAlive())) {
+    cancelSkillDataSkills(3);
+    cancelSuitSkills(3);
+  }
+  RoleBase::updateRole(dt);
+  if (!(_heroStatus == kFighting && _isSkillAttack)) setLocalZOrder(static_cast<int>(100000 - getPositionY()));
+  if (_heroStatus == kEscaping) handleMonsterDead();
+  if (_heroStatus != kDead && getHp() < 1) die();
+  if (_heroStatus == kDead) buffs->clearSecondsList();
+  else buffs->tickSecondTimers(dt);
+  if (_heroStatus != kFighting || !_fightMonster) return;
+  if (!_fightMonster->isAlive()) {
+    handleMonsterDead();
+    return;
+  }
+  _attackTimer -= dt;
+  if (_attackTimer > 0.0f) return;
+  // Skills (pending or repeated) are the skill bar's; a normal attack otherwise.
+  const float interval = getAttackInterval(useData() && useData()->speed > 0.0f ? useData()->speed : 1.0f);
+  _attackTimer = interval;
+  std::string name;
+  if (_firstAttack) {
+    _firstAttack = false;
+    name = "attack1";
+  } else {
+    _attackCount += 1;
+    name = _attackCount % 2 == 1 ? "attack3" : "attack2";
+  }
+  triggerAttack(kAttackTrack, cocos2d::Value(name), interval, 0.0f);
+}
+
+void Hero::triggerAttack(int track, const cocos2d::Value& animation, float timeA, float timeB)
+{
+  _attackTriggerCount += 1;
+  if (!_sideSkeleton) return;
+  setCurrentSkeleton(_sideSkeleton);
+  _sideSkeleton->setTimeScale(1.0f);
+  _sideSkeleton->stopAllActions();
+  if (track == 6) return;  // skill attacks come with the skill bar
+  _isSkillAttack = false;
+  _sideSkeleton->clearTracks();
+  spine::spTrackEntry* entry = _sideSkeleton->setAnimation(track, animation.asString(), false);
+  if (!entry) return;
+  const float duration = entry->endTime;
+  const float interval = timeA + timeB;
+  spine::SkeletonAnimation* skeleton = _sideSkeleton;
+  if (duration < interval) {
+    skeleton->runAction(cocos2d::Sequence::create(
+        cocos2d::DelayTime::create(duration),
+        cocos2d::CallFunc::create([skeleton, track] { skeleton->setAnimation(track, "idle2", true); }), nullptr));
+  } else if (interval > 0.0f) {
+    skeleton->setTimeScale(duration / interval);
+    // The delay runs in node seconds while the skeleton plays faster: the end comes after interval.
+    skeleton->runAction(cocos2d::Sequence::create(cocos2d::DelayTime::create(interval),
+                                                  cocos2d::CallFunc::create([skeleton] { skeleton->setTimeScale(1.0f); }),
+                                                  nullptr));
+  }
+}
+
+void Hero::onSideEvent(int /*track*/, const std::string& name)
+{
+  if (name == "attack_event_hurt") {
+    triggerOneHurt();
+  } else if (name == "hero_attack_sound") {
+    // The draw is part of the fight's roll order, heard or not.
+    (void)SoundController::PlaySoundWithType(fightrandom::raw() % 2 == 0 ? 86 : 87);
+  } else if (name == "dead_event_ghost") {
+    runDieBuff();
+  }
+}
+
+void Hero::onSideComplete(int /*track*/, int /*loopCount*/) {}
+
+// --- Kill, escape and death ---
+
+void Hero::endFight()
+{
+  _pendingSkillId = 0;
+  VornBuffManager::getInstance()->updateBuffCooldowns(9999.0f);
+}
+
+void Hero::handleMonsterDead()
+{
+  if (!_fightMonster || _fightMonster->isAlive()) return;
+  endFight();
+  cancelSkillDataSkills(3);
+  cancelSuitSkills(3);
+  const VornBuffManager* buffs = VornBuffManager::getInstance();
+  if (getHp() < getMaxHp()) (void)changeHp(static_cast<float>(useDataValue(&BaseData::reply_hp) + buffs->getHpReply()), false, true);
+  if (getMp() < getMaxMp()) (void)changeMp(useDataValue(&BaseData::reply_mp) + buffs->getMageReply(), false, true);
+  const cocos2d::Vec2 monsterCell = _fightMonster->getVec();
+  const bool needBack = FightScene::get().tileNeedsBack(monsterCell);
+  releaseFightMonster();
+  stopAllActions();
+  FightScene& scene = FightScene::get();
+  if (needBack) {
+    setStatus(kReady);
+    scene.heroSteppedBack(_vec);
+    return;
+  }
+  _vec = _fightCell;
+  handleTriggerObjects(_vec, true);
+  tickStepTriggerSkills();
+  const cocos2d::Vec2 stand = scene.cellStandPosition(_vec) + cocos2d::Vec2(0.0f, -20.0f);
+  const float delay = _isSkillAttack ? std::max(0.0f, _attackTimer) : 0.0f;
+  const cocos2d::Vec2 cell = _fightCell;
+  runAction(cocos2d::Sequence::create(cocos2d::DelayTime::create(delay), cocos2d::MoveTo::create(0.15f, stand),
+                                      cocos2d::CallFunc::create([this, cell] {
+                                        if (_sideSkeleton) _sideSkeleton->setAnimation(0, "idle", true);
+                                        setStatus(kReady);
+                                        FightScene::get().heroTookCell(cell);
+                                      }),
+                                      nullptr));
+}
+
+bool Hero::startEscape()
+{
+  if (!isAlive() || _heroStatus != kFighting || !_fightMonster || !_fightMonster->isAlive()) return false;
+  cancelSkillDataSkills(1);
+  cancelSuitSkills(1);
+  _fightMonster->cancelSkillDataSkills(3);
+  _fightMonster->cancelSuitSkills(3);
+  VornBuffManager::getInstance()->clearMonsterBuffs();
+  if (_sideSkeleton) {
+    _sideSkeleton->stopAllActions();
+    _sideSkeleton->clearTracks();
+  }
+  setStatus(kEscaping);
+  return true;
+}
+
+bool Hero::finishEscape()
+{
+  // The fight ends first, whatever happened meanwhile.
+  endFight();
+  cancelSkillDataSkills(0);
+  cancelSuitSkills(0);
+  VornBuffManager::getInstance()->onTrigger(2);
+  if (!isAlive() || _heroStatus != kEscaping) return false;
+  _vec = _fightCell;
+  if (_fightMonster) {
+    _fightMonster->resetFight();
+    releaseFightMonster();
+  }
+  setStatus(kReady);
+  FightScene::get().heroSteppedBack(_vec);
+  return true;
+}
+
+void Hero::die()
+{
+  if (_heroStatus == kFighting) endFight();
+  _statusBeforeDeath = _heroStatus;
+  setStatus(kDead);
+  (void)SoundController::PlaySoundWithType(106);
+  cancelSkillDataSkills(3);
+  cancelSuitSkills(3);
+  stopAllActions();
+  FightScene::get().removeBattleLayer();
+  if (_sideSkeleton) {
+    setCurrentSkeleton(_sideSkeleton);
+    _sideSkeleton->stopAllActions();
+    _sideSkeleton->clearTracks();
+    _sideSkeleton->setTimeScale(1.0f);
+    _sideSkeleton->setAnimation(kDeadTrack, "dead", false);
+  }
+  if (_fightMonster) {
+    _fightMonster->resetFight();
+    releaseFightMonster();
+  }
+  VornBuffManager::getInstance()->onTrigger(2);
+}
+
+void Hero::runDieBuff()
+{
+  if (_dieEffect) {
+    _dieEffect->removeFromParent();
+    _dieEffect = nullptr;
+  }
+  auto* ghost = spine::SkeletonAnimation::createWithFile(kGhostJson, kGhostAtlas, 1.0f);
+  if (!ghost) return;
+  _dieEffect = ghost;
+  ghost->addAnimation(kGhostTrack, "ghost-idle1", false);
+  ghost->setEventListener([this](int, spine::spEvent* event) {
+    if (!event || !event->data || event->data->name != "dead_countdown") return;
+    // The linked-buff and suit revivals come with the revival rules; the dialog otherwise.
+    if (_reviveBySuit) {
+      _reviveBySuit = false;
+      return;
+    }
+    FightScene::get().showReviveLayer(_fightMonster);
+  });
+  ghost->setCompleteListener([this](int, int) {
+    if (!_dieEffect) return;
+    cocos2d::Node* effect = _dieEffect;
+    _dieEffect = nullptr;
+    effect->removeFromParent();
+  });
+  ghost->setPosition(_direction <= 2 ? cocos2d::Vec2(-10.0f, 20.0f) : cocos2d::Vec2(10.0f, 20.0f));
+  addChild(ghost, 2);
+}
+
+void Hero::reloadSuits()
+{
+  cocos2d::Vector<EquipmentSuitData*> suits;
+  for (const HeroSuitEffect& effect : HeroManager::getInstance()->getActiveSuits()) {
+    if (auto* suit = dynamic_cast<EquipmentSuitData*>(effect.record)) suits.pushBack(suit);
+  }
+  setSuits(suits);
+}
+
+// --- Health, mana, gold, experience ---
+
+void Hero::ensureDamageLayer()
+{
+  if (_damageLayer) return;
+  _damageLayer = DamageLayer::create();
+  _damageLayer->retain();
+  _damageLayer->setPosition(cocos2d::Vec2(0.0f, 60.0f));
+  addChild(_damageLayer, 10);
+}
+
+bool Hero::changeHp(float amount, bool /*withEffect*/, bool withNumber)
+{
+  const auto value = static_cast<int>(amount);
+  const bool changed = HeroManager::getInstance()->changeHp(value);
+  if (value > 0 && withNumber) {
+    ensureDamageLayer();
+    _damageLayer->showDamage(3, value);
+  }
+  return changed;
+}
+
+bool Hero::changeMp(int amount, bool /*withEffect*/, bool withNumber)
+{
+  const bool changed = HeroManager::getInstance()->changeMp(amount);
+  if (changed && amount > 0 && withNumber) {
+    ensureDamageLayer();
+    _damageLayer->showDamage(4, amount);
+  }
+  return changed;
+}
+
+bool Hero::addGold(int amount, int kind)
+{
+  const VornBuffManager* buffs = VornBuffManager::getInstance();
+  if (kind == 0 || kind == 1) {
+    const float bonus = buffs->getGold() > 0.0f ? buffs->getGold() / 100.0f : 0.0f;
+    const float m = (kind == 1 && getGoldSuitPercent() > 0.0f ? 2.0f : 1.0f) + bonus;
+    amount = static_cast<int>((amount + useDataValue(&BaseData::coin_extra)) * m + buffs->getAbsGold());
+  }
+  return HeroManager::getInstance()->addGold(GameController::getInstance()->getChooseVornMode(), amount);
+}
+
+bool Hero::addExp(int amount)
+{
+  const VornBuffManager* buffs = VornBuffManager::getInstance();
+  const double factor = buffs->getExp() > 0.0f ? 1.0 + buffs->getExp() / 100.0 : 1.0;
+  const auto gained =
+      static_cast<int>((amount + useDataValue(&BaseData::exp_extra)) * factor + buffs->getAbsExp());
+  (void)HeroManager::getInstance()->addExp(gained);
+  return true;
+}

@@ -1,0 +1,548 @@
+// The monster's fight: damage intake, attack turns, animation events, death and reset.
+#include "actors/DamageLayer.h"
+#include "actors/FightRandom.h"
+#include "actors/FightScene.h"
+#include "actors/Hero.h"
+#include "actors/MonsterBase.h"
+#include "battle/VornBuffManager.h"
+#include "monsters/MonsterAIData.h"
+#include "monsters/MonsterManager.h"
+
+#include "action/MoveTo.h"
+#include "action/Sequence.h"
+#include "spine/SkeletonAnimation.h"
+
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+constexpr const char* kTurnKey = "monster_attackUpdate";
+constexpr const char* kRemoveKey = "monster_removeSelf";
+constexpr int kNo = RoleBase::kNoDamage;
+
+bool present(int amount) { return amount != kNo; }
+
+// Effect positions of a buff list: every (buff, index) whose effect id is effect.
+template <typename F>
+void forEachEffect(const VornBuffManager::BuffList& list, int effect, F&& visit)
+{
+  for (const BuffPtr& buff : list) {
+    for (size_t i = 0; i < buff->target_type.size(); ++i) {
+      if (buff->target_type[i] != effect) continue;
+      const auto at = [&](const std::vector<int>& values) { return i < values.size() ? values[i] : 0; };
+      visit(*buff, at(buff->target_value), at(buff->target_value2), at(buff->target_value3));
+    }
+  }
+}
+
+}  // namespace
+
+float MonsterBase::defenceFactor(int heroDefence) const
+{
+  const auto L = static_cast<float>(level);
+  const float x = static_cast<float>(heroDefence) / (L * _defenceCoefA + _defenceCoefB + L * L);
+  return static_cast<float>(1.0 / (1.0 + static_cast<double>(x)));
+}
+
+void MonsterBase::startFight(Hero* hero)
+{
+  _targetHero = hero;
+  _homePosition = getPosition();
+  cocos2d::Vec2 position = getPosition();
+  const int direction = hero ? hero->getDirection() : -1;
+  if (direction == 0) position += cocos2d::Vec2(13.0f, 33.0f);
+  if (direction == 1) position += cocos2d::Vec2(13.0f, -10.0f);
+  if (_skeleton && direction >= 0 && direction <= 3) {
+    const float a = std::fabs(_skeleton->getScaleX());
+    _skeleton->setScaleX(direction == 3 ? -a : a);
+  }
+  _fightPosition = position;
+  runAction(cocos2d::MoveTo::create(0.15f, position));
+  VornBuffManager* buffs = VornBuffManager::getInstance();
+  for (int id : _passiveBuffIds) buffs->addMonsterBuff(id);
+}
+
+int MonsterBase::beAttack(int physical, int magic, int type, int little, bool critical)
+{
+  VornBuffManager* buffs = VornBuffManager::getInstance();
+  Hero* hero = FightScene::hero();
+  if (type == 1) {
+    _hurtCount += 1;
+    _hurtCountForSkill += 1;
+    // Thorns strike back.
+    std::vector<std::array<int, 2>> thorns;
+    forEachEffect(buffs->getMonsterBuffs(), 303, [&](const BuffData&, int, int v2, int v3) { thorns.push_back({v2, v3}); });
+    for (const auto& [percent, kind] : thorns) (void)dealEffectDamage(percent, kind, 1, 1);
+  }
+  if (type == 4) {
+    if (buffs->getHeroDotHurtCanCritical() && hero) critical = fightrandom::roll100() <= hero->getCritical();
+    const float d = buffs->getDotHurt();
+    const auto scale = [](int& amount, float factor) {
+      if (present(amount)) amount = static_cast<int>(amount * factor);
+    };
+    if (d > FLT_EPSILON) {
+      scale(physical, 1.0f + d);
+      scale(magic, 1.0f + d);
+    }
+    if (critical) {
+      scale(physical, 1.5f);
+      scale(magic, 1.5f);
+    }
+    const float h = buffs->getDotHurtAddHp();
+    if (h > FLT_EPSILON && hero) {
+      const int sum = (present(physical) ? physical : 0) + (present(magic) ? magic : 0);
+      const int heal = static_cast<int>(sum * h);
+      if (heal > 0) hero->changeHp(static_cast<float>(heal), false, true);
+    }
+  }
+  // The fire sword and poison burst rolls are taken; their effect skeletons are not shipped yet,
+  // so their hits never come (as the rules say for an effect that cannot be shown).
+  if (little != 100) (void)buffs->rollEffect110();
+  if (_monsterState == kStateDead) return 6;
+  if (little != 100 && critical) (void)buffs->takeEffect117();
+  if (critical && hero) {
+    std::vector<BuffPtr> debuffs;
+    for (const BuffPtr& buff : buffs->getHeroBuffs()) {
+      for (size_t i = 0; i < buff->target_type.size(); ++i) {
+        const int v = i < buff->target_value.size() ? buff->target_value[i] : 0;
+        if (buff->target_type[i] == 137) {
+          const int s = (magic > 0 ? v * magic / 100 : 0) + (physical > 0 ? v * physical / 100 : 0);
+          hero->changeHp(static_cast<float>(s), false, true);
+        } else if (buff->target_type[i] == 316 && fightrandom::percent() <= v) {
+          const int id = i < buff->target_value2.size() ? buff->target_value2[i] : 0;
+          debuffs.push_back(makeBuff(id));
+        }
+      }
+    }
+    for (BuffPtr& record : debuffs) buffs->addMonsterBuff(0, record);
+    for (EquipmentSuitData* suit : hero->getSuits()) {
+      if (suit->buffId == 0) continue;
+      if (suit->type == 538) {
+        BuffPtr record = makeBuff(suit->buffId);
+        if (record->target_value.empty()) continue;
+        record->target_value[0] = suit->value1;
+        record->stacking_time = suit->value2;
+        buffs->addBuff(0, record);
+      } else if (suit->type == 578) {
+        BuffPtr record = makeBuff(suit->buffId);
+        for (size_t i = 0; i < record->target_type.size(); ++i) {
+          const int chance = i < record->target_value2.size() ? record->target_value2[i] : 0;
+          if (record->target_type[i] == 46 && fightrandom::percent() <= chance) buffs->addBuff(0, record);
+        }
+      }
+    }
+  }
+  // Damage discount, at most 0.7.
+  const float discount = std::min(0.7f, buffs->getMonsterAdvancedDamageDiscount());
+  const float keep = std::max(0.0f, 1.0f - discount);
+  if (present(physical)) physical = static_cast<int>(physical * keep);
+  if (present(magic)) magic = static_cast<int>(magic * keep);
+  // Buff shields.
+  if (type != 6) {
+    int total = (physical > 0 ? physical : 0) + (magic > 0 ? magic : 0);
+    for (int which = 1; which <= 2; ++which) {
+      int shield = which == 1 ? buffs->getMonsterBuffAddShield() : buffs->getMonsterBuffAddShield2();
+      if (shield <= 0) continue;
+      if (shield >= total) {
+        shield -= total;
+        total = 0;
+        physical = 0;
+        magic = 0;
+      } else {
+        total -= shield;
+        const int m = present(magic) ? magic : 0;
+        if (shield >= m) {
+          if (present(physical)) physical -= shield - m;
+          magic = 0;
+        } else {
+          magic -= shield;
+        }
+        shield = 0;
+      }
+      if (which == 1) buffs->setMonsterBuffAddShield(shield);
+      else buffs->setMonsterBuffAddShield2(shield);
+      if (shield != 0) continue;
+      // Broken: collect first, strike and remove after the walk.
+      std::vector<std::array<int, 3>> strikes;
+      const int effect = which == 1 ? 302 : 303;
+      forEachEffect(buffs->getMonsterBuffs(), effect,
+                    [&](const BuffData& buff, int, int v2, int v3) { strikes.push_back({buff.id, v2, v3}); });
+      for (const auto& [id, v2, v3] : strikes) {
+        if (which == 1) (void)dealEffectDamage(v2, v3, 1, 1);
+        buffs->removeMonsterBuff(id);
+      }
+    }
+  }
+  if (FightCheats::heroAttackMaxOn()) {
+    physical = 99999999;
+    magic = 99999999;
+  }
+  if (present(physical) && physical < 0) physical = 0;
+  if (present(magic) && magic < 0) magic = 0;
+  if (_monsterState == kStateDead) return 6;
+  if (!hero || !hero->isAlive()) return 0;
+  shakeOnHurt();
+  if (_monsterState != kStateFighting) {
+    runFightIdle();
+    _monsterState = kStateFighting;
+    if (!_turnsScheduled) {
+      _turnsScheduled = true;
+      schedule([this](float dt) { attackUpdate(dt); }, kTurnKey);
+    }
+  }
+  return applyDamage(physical, magic, type, critical);
+}
+
+void MonsterBase::ensureDamageLayer()
+{
+  if (_damageLayer) return;
+  _damageLayer = DamageLayer::create();
+  _damageLayer->retain();
+  const float lift = _skeleton ? _skeleton->getBoundingBox().size.height / 3.0f : 0.0f;
+  if (_skeleton) _damageLayer->setScaleX(_skeleton->getScaleX());
+  _damageLayer->setPosition(getPosition() + cocos2d::Vec2(0.0f, lift));
+  if (getParent()) getParent()->addChild(_damageLayer, 100000);
+}
+
+int MonsterBase::applyDamage(int physical, int magic, int type, bool critical)
+{
+  const int total = (present(physical) ? physical : 0) + (present(magic) ? magic : 0);
+  if (!FightCheats::monsterInvincibleOn()) hp -= total;
+  ensureDamageLayer();
+  if (present(physical)) _damageLayer->showDamage(critical ? 1 : (type == 3 ? 8 : 0), physical);
+  if (present(magic)) _damageLayer->showDamage(critical ? 1 : (type == 3 ? 8 : 2), magic);
+  if (hp > 0) return 4;
+  actDead();
+  return 1;
+}
+
+int MonsterBase::dealEffectDamage(int percent, int kind, int base, int times)
+{
+  Hero* hero = FightScene::hero();
+  if (!hero) return 0;
+  const float k = defenceFactor(hero->getAttackByType(2));
+  int lo = getAtkMin();
+  int hi = getAtkMax();
+  const float g = VornBuffManager::getInstance()->getMonsterDamage();
+  if (g > FLT_EPSILON || g < -FLT_EPSILON) {
+    lo = static_cast<int>(lo * (1.0f + g));
+    hi = static_cast<int>(hi * (1.0f + g));
+  }
+  float value = 0.0f;
+  if (base == 1) value = static_cast<float>(fightrandom::range(lo, hi));
+  if (base == 2) value = static_cast<float>(hero->getMaxHp());
+  const float p = value * percent / 100.0f;
+  int physical = kNo;
+  int magic = kNo;
+  int type = 1;
+  if (kind == 1) {
+    physical = static_cast<int>(std::ceil(p * k));
+    type = 2;
+  } else if (kind == 2) {
+    if (!isSuitKind16Running(isBoss())) {
+      int defences = 0;
+      for (int d = 3; d <= 7; ++d) defences += hero->getAttackByType(d);
+      magic = static_cast<int>(std::ceil(p)) - defences;
+      type = 2;
+    }
+  } else if (kind == 3) {
+    magic = static_cast<int>(std::ceil(p));
+    type = 6;
+  } else if (kind >= 4 && kind <= 8) {
+    magic = static_cast<int>(std::ceil(p)) - hero->getAttackByType(kind - 1);
+    type = 2;
+  }
+  if (present(physical)) physical *= times;
+  if (present(magic)) magic *= times;
+  if (present(magic) && magic <= 0) magic = kNo;
+  return hero->beAttack(physical, magic, type, 0, false);
+}
+
+bool MonsterBase::heal(float amount, bool /*shown*/, bool apply)
+{
+  if (amount <= 0.0f || !apply) return true;
+  hp = std::min(maxHp, static_cast<int>(hp + amount));
+  if (_damageLayer) _damageLayer->showDamage(3, static_cast<int>(amount));
+  return true;
+}
+
+void MonsterBase::freeze(float seconds) { _frozen = std::max(_frozen, seconds); }
+
+void MonsterBase::shakeOnHurt()
+{
+  stopAllActions();
+  setPosition(_fightPosition);
+  const float dx = (_skeleton && _skeleton->getScaleX() < 0.0f) ? -10.0f : 10.0f;
+  runAction(cocos2d::Sequence::create(cocos2d::MoveTo::create(0.05f, _fightPosition + cocos2d::Vec2(dx, 0.0f)),
+                                      cocos2d::MoveTo::create(0.1f, _fightPosition), nullptr));
+}
+
+void MonsterBase::updateRole(float dt)
+{
+  if (_monsterState == kStateFighting) {
+    for (auto& [id, skill] : _monsterSkills) {
+      if (skill.cd > FLT_EPSILON) skill.cd -= dt;
+    }
+    VornBuffManager::getInstance()->tickMonsterBuffs(dt);
+  }
+  if (_frozen > 0.0f) _frozen = std::max(0.0f, _frozen - dt);
+  if (isAlive()) RoleBase::updateRole(dt);
+}
+
+void MonsterBase::attackUpdate(float /*dt*/)
+{
+  if (_isAttacking || _frozen > 0.0f) return;
+  Hero* hero = FightScene::hero();
+  if (!hero || !hero->isAlive()) return;
+  _attackCount += 1;
+  _attackCountForSkill += 1;
+  if (_aiData) startAiAttack();
+  else startAttack();
+}
+
+void MonsterBase::setTurnTimeScale()
+{
+  if (_skeleton) _skeleton->setTimeScale(1.0f + VornBuffManager::getInstance()->getMonsterAtkSpeed() + _speedBonus);
+}
+
+void MonsterBase::startAttack()
+{
+  // The fixed boss patterns belong to the boss rules; every monster here plays its attack.
+  setTurnTimeScale();
+  _isAttacking = true;
+  _attackState = 0;
+  if (_skeleton && !_skeleton->setAnimation(kAttackTrack, "attack", false)) _isAttacking = false;
+}
+
+bool MonsterBase::conditionQualifies(const std::string& condition)
+{
+  const auto comma = condition.find(',');
+  const int type = std::atoi(condition.substr(0, comma).c_str());
+  const int param = comma == std::string::npos ? 0 : std::atoi(condition.substr(comma + 1).c_str());
+  if (type == 1) return true;
+  Hero* hero = _targetHero;
+  if (!hero) return false;
+  const VornBuffManager* buffs = VornBuffManager::getInstance();
+  const auto anyWith = [param](const VornBuffManager::BuffList& list) {
+    for (const BuffPtr& buff : list) {
+      if (buff->hasEffect(param)) return true;
+    }
+    return false;
+  };
+  const double heroShare = hero->getMaxHp() > 0 ? hero->getHp() * 100.0 / hero->getMaxHp() : 0.0;
+  const double ownShare = maxHp > 0 ? hp * 100.0 / maxHp : 0.0;
+  switch (type) {
+    case 2: return heroShare >= param;
+    case 3: return heroShare <= param;
+    case 4: return anyWith(buffs->getHeroBuffs());
+    case 101: return ownShare >= param;
+    case 102: return ownShare <= param;
+    case 103: return anyWith(buffs->getMonsterBuffs());
+    case 104: return _hurtCount >= param;
+    case 105:
+      if (_hurtCountForSkill < param) return false;
+      _hurtCountForSkill = 0;
+      return true;
+    case 106:
+      if (_attackCountForSkill < param) return false;
+      _attackCountForSkill = 0;
+      return true;
+    default: return false;
+  }
+}
+
+void MonsterBase::startAiAttack()
+{
+  _isAttacking = true;
+  _chosenSkill.clear();
+  const std::vector<int>& chances = _aiData->attackSequence;
+  if (!chances.empty()) {
+    const int p = chances[static_cast<size_t>(_aiTurnIndex) % chances.size()];
+    if (p >= fightrandom::roll100()) {
+      for (size_t i = 0; i < _aiData->skillIds.size(); ++i) {
+        const auto skill = _monsterSkills.find(_aiData->skillIds[i]);
+        if (skill == _monsterSkills.end() || skill->second.cd > FLT_EPSILON) continue;
+        if (i < _aiData->conditions.size() && conditionQualifies(_aiData->conditions[i])) {
+          _chosenSkill = skill->first;
+        }
+      }
+    }
+  }
+  spine::spTrackEntry* entry = nullptr;
+  if (!_chosenSkill.empty()) {
+    _attackState = 13;
+    MonsterSkillData& skill = _monsterSkills[_chosenSkill];
+    if (_skeleton) entry = _skeleton->addAnimation(kAttackTrack, skill.animation, false);
+    skill.setSkillCD();
+  } else {
+    _attackState = 0;
+    if (_skeleton) entry = _skeleton->addAnimation(kAttackTrack, "attack", false);
+  }
+  // Without the animation no completion would ever end the turn: end it now.
+  if (!entry) _isAttacking = false;
+  setTurnTimeScale();
+  _aiTurnIndex += 1;
+  if (static_cast<size_t>(_aiTurnIndex) >= chances.size()) _aiTurnIndex = 0;
+}
+
+void MonsterBase::onAnimationComplete(int track, int loopCount)
+{
+  if (track == kAttackTrack) _isAttacking = false;
+  if (track == kHurtTrack || track == kTriggerTrack) runIdle();
+  if (track == kIdleTrack && _skeleton) {
+    // Now and then a loop of the idle is replaced by its variation.
+    const int n = static_cast<int>(fightrandom::raw() % 2) + 3;
+    const bool coin = fightrandom::raw() % 2 == 1;
+    if (coin && loopCount % n == 0 && _monsterState != kStateFighting) {
+      _skeleton->clearTracks();
+      _skeleton->setAnimation(kIdleTrack, "idle2", false);
+      _skeleton->addAnimation(kIdleTrack, "idle1", true);
+    }
+  }
+}
+
+void MonsterBase::onAnimationEvent(int /*track*/, const std::string& name)
+{
+  if (_monsterState == kStateDead || name != "attack_event_hurt") return;
+  Hero* hero = FightScene::hero();
+  VornBuffManager* buffs = VornBuffManager::getInstance();
+  if (_attackState != 0 && buffs->getMonsterUseSkillAntiInjury() && hero) {
+    std::vector<std::array<int, 2>> reflections;
+    forEachEffect(buffs->getMonsterBuffs(), 309,
+                  [&](const BuffData&, int v, int v2, int) { reflections.push_back({v, v2}); });
+    for (const auto& [percent, kind] : reflections) {
+      const int result = hero->computeMagicDamage(percent, kind, 1, false, 0, 1).result;
+      if (result == 1 || result == 6) return;
+    }
+  }
+  if (_attackState == 0) hitHero();
+  if (_attackState == 13) applySkillTurn();
+}
+
+void MonsterBase::hitHero()
+{
+  Hero* hero = FightScene::hero();
+  if (!hero) return;
+  const float F = defenceFactor(hero->getAttackByType(2));
+  int lo = getAtkMin();
+  int hi = getAtkMax();
+  std::array<int, 5> elements = getMageAttacks();
+  const std::array<int, 5> unscaled = elements;
+  const float b = VornBuffManager::getInstance()->getMonsterDamage();
+  if (b > FLT_EPSILON || b < -FLT_EPSILON) {
+    lo = static_cast<int>(lo * (1.0f + b));
+    hi = static_cast<int>(hi * (1.0f + b));
+    for (int& value : elements) value = static_cast<int>(value * (1.0f + b));
+  }
+  // A reversed range reads as its minimum instead of dividing by zero.
+  const int r = fightrandom::range(lo, hi);
+  const int P = static_cast<int>(std::ceil(r * _damageRate * _skillDamageRate * F));
+  int M = kNo;
+  if (!isSuitKind16Running(isBoss())) {
+    M = 0;
+    for (int e = 0; e < 5; ++e) M += std::max(0, elements[static_cast<size_t>(e)] - hero->getAttackByType(e + 3));
+  }
+  if (unscaled == std::array<int, 5>{}) M = kNo;
+  const int result = hero->beAttack(P, M, 1, 0, false);
+  if (result == 1 || result == 6) return;
+  std::vector<std::array<int, 2>> followUps;
+  forEachEffect(VornBuffManager::getInstance()->getMonsterBuffs(), 312,
+                [&](const BuffData&, int v, int v2, int) { followUps.push_back({v, v2}); });
+  for (const auto& [percent, kind] : followUps) (void)dealEffectDamage(percent, kind, 1, 1);
+}
+
+void MonsterBase::applySkillTurn()
+{
+  const auto found = _monsterSkills.find(_chosenSkill);
+  if (found == _monsterSkills.end()) return;
+  VornBuffManager* buffs = VornBuffManager::getInstance();
+  const MonsterSkillData& skill = found->second;
+  for (size_t i = 0; i < skill.buffTargets.size() && i < skill.buffIds.size(); ++i) {
+    BuffPtr record = makeBuff(std::atoi(skill.buffIds[i].c_str()));
+    if (std::atoi(skill.buffTargets[i].c_str()) == 1) {
+      for (size_t j = 0; j < record->target_type.size(); ++j) {
+        if (record->target_type[j] != 301) continue;
+        const int v = j < record->target_value.size() ? record->target_value[j] : 0;
+        const int v2 = j < record->target_value2.size() ? record->target_value2[j] : 0;
+        (void)dealEffectDamage(v, v2, 1, 1);
+      }
+      if (!record->target_type.empty()) buffs->addBuff(0, record);
+    } else {
+      buffs->addMonsterBuff(0, record);
+    }
+  }
+}
+
+void MonsterBase::actDead()
+{
+  _aiTurnIndex = 0;
+  if (_skeleton) _skeleton->setTimeScale(1.0f);
+  _speedBonus = 0.0f;
+  cancelSkillDataSkills(3);
+  cancelSuitSkills(3);
+  FightScene::get().removeBattleLayer();
+  Hero* hero = FightScene::hero();
+  VornBuffManager* buffs = VornBuffManager::getInstance();
+  if (hero) {
+    const int expExtra = hero->useDataValue(&BaseData::exp_extra);
+    const int coinExtra = hero->useDataValue(&BaseData::coin_extra);
+    if (buffs->getGreedyGold()) {
+      (void)hero->addGold(gold + exp + expExtra, 0);
+    } else if (buffs->getGreedyExp()) {
+      (void)hero->addExp(exp + gold + coinExtra);
+    } else {
+      (void)hero->addExp(exp);
+      (void)hero->addGold(gold, 0);
+    }
+  }
+  dropTreasure();
+  _monsterState = kStateDead;
+  unschedule(kTurnKey);
+  _turnsScheduled = false;
+  if (_skeleton) {
+    _skeleton->clearTracks();
+    _skeleton->setAnimation(kDeadTrack, "dead", false);
+  }
+  if (!MonsterManager::isSpecialMonster(monsterId)) {
+    scheduleOnce([this](float) { removeFromParent(); }, kRemoveDelay, kRemoveKey);
+  }
+  buffs->applyMonsterDeathEffects();
+  buffs->onTrigger(2);
+  buffs->clearMonsterBuffs();
+}
+
+void MonsterBase::dropTreasure()
+{
+  if (award < 0) return;
+  (void)FightScene::get().dropTreasure(this, award);
+}
+
+void MonsterBase::resetFight()
+{
+  _aiTurnIndex = 0;
+  _skillDamageRate = 1.0f;
+  _damageRate = 1.0f;
+  _isAttacking = false;
+  if (_damageLayer) {
+    _damageLayer->removeFromParent();
+    _damageLayer->release();
+    _damageLayer = nullptr;
+  }
+  if (_skeleton) _skeleton->setTimeScale(1.0f);
+  _speedBonus = 0.0f;
+  runIdle();
+  stopAllActions();
+  runAction(cocos2d::MoveTo::create(0.15f, _homePosition));
+  unschedule(kTurnKey);
+  _turnsScheduled = false;
+  cancelSkillDataSkills(3);
+  cancelSuitSkills(3);
+  _attackCount = 0;
+  maxHp = baseHp;
+  hp = baseHp;
+  VornBuffManager::getInstance()->clearMonsterBuffs();
+  for (auto& [id, skill] : _monsterSkills) skill.cd = 0.0f;
+  _targetHero = nullptr;
+}

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "battle/Skill.h"
+#include "items/EquipmentSuitData.h"
+
+#include "base/Vector.h"
+#include "math/Vec2.h"
+#include "scene/Node.h"
+
+#include <string>
+#include <vector>
+
+class TriggerObjectData;
+namespace spine {
+class SkeletonAnimation;
+}
+
+// What every fighting actor has: the suit effects it owns, its running skills, the skeleton it
+// shows, and the damage intake and tick the concrete actors override.
+class RoleBase : public cocos2d::Node {
+ public:
+  // Damage values: kNoDamage marks an absent part of a blow.
+  static constexpr int kNoDamage = -999;
+
+  // Per-frame tick: the running skills. The engine runs it every frame once the actor is in the
+  // scene.
+  virtual void updateRole(float dt);
+  void onEnter() override;
+  void onExit() override;
+  // Advances the running skills: damage over time, traps and the timed suit skills.
+  void updateSkills(float dt);
+  // The damage intake (physical, magic, attack type, sub-type, critical); see the actors.
+  virtual int beAttack(int physical, int magic, int type, int little, bool critical) = 0;
+  virtual bool isAlive() const = 0;
+  // Multiplier of the actor's damage on monsters (the hero's dream essence doubles it).
+  virtual float getDamageFactor() const { return 1.0f; }
+  virtual int getSuitElementDamage(int /*damage*/, int /*element*/, int amount) { return amount; }
+  virtual void recoverHp(int /*amount*/) {}
+  virtual void gainGold(int /*amount*/) {}
+  virtual void freeze(float /*seconds*/) {}
+  virtual bool isBossActor() const { return false; }
+
+  cocos2d::Node* getMountNode(const std::string& slot) const;
+  spine::SkeletonAnimation* getCurrentSkeleton() const { return _currentSkeleton; }
+
+  // --- Suits ---
+  const cocos2d::Vector<EquipmentSuitData*>& getSuits() const { return _suits; }
+  void setSuits(const cocos2d::Vector<EquipmentSuitData*>& suits) { _suits = suits; }
+  // Kind 12: the first blow of a fight (flag false); kind 25: a / b below V1 percent.
+  bool checkSuitEffect(bool flag, float a, float b) const;
+  // Kind 30 passes R100.
+  bool rollSuitChance();
+  // Kinds 3-7 for element 1-5: R101 puts a suit skill on the target; ceil(value x V2 / 100).
+  int rollElementSuitProc(int value, int element, RoleBase* target);
+  // After each blow of this actor (kinds 1, 2, 8, 9-11, 14, 15, 16, 207-209).
+  void applyHitSuitEffects(int damage, RoleBase* target, int targetCoin, bool targetIsBoss);
+  // Kind 28: sum of ceil(x x V1 / 100).
+  int getSuitKind28Bonus(int x) const;
+  // Kind 29 stacks: x x V1 / 100 x count over running kind-29 skills.
+  int getSuitStackBonus(int x) const;
+  // Kind 31: sum of V1 / 100.
+  float getGoldSuitPercent() const;
+  // The last owned kind-26 suit, or null.
+  EquipmentSuitData* findDeathSuit() const;
+  // Kind 1 attack bonuses of the running suit skills and of suit kind 27; kinds 2-7 overwrite.
+  int getSkillAttributeBonus(int kind, int value, int hp, int maxHp, int magic) const;
+  // base / (1 + attack speed + 0.5 per kind-14 step); each call spends one step of every kind-14
+  // skill, so it is called exactly once per attack.
+  float getAttackInterval(float base);
+  // -999 passes; a monster's amount is scaled by the current hero's damage factor.
+  float scaleDamageForMonster(float amount) const;
+  bool isSuitKind16Running(bool flag) const;
+  bool isSuitRunning(int suitId) const;
+
+  // --- Map trigger objects ---
+  // The actor entered cell: its trigger objects act by effect type (instant ones only with
+  // withInstant).
+  void handleTriggerObjects(const cocos2d::Vec2& cell, bool withInstant);
+  // Once per step: per-step trap skills hit and count.
+  void tickStepTriggerSkills();
+  virtual void onTriggerObjectDamage(TriggerObjectData* /*object*/) {}
+
+  // --- Running skills ---
+  void addSkill(Skill* skill);
+  const cocos2d::Vector<Skill*>& getSkills() const { return _skills; }
+  Skill* findRunningSuitSkill(int kind) const;
+  // Mode 3 ends the fight-bound ones (all suit skills here), mode 0 and 1 too.
+  void cancelSuitSkills(int mode);
+  void cancelSkillDataSkills(int mode);
+  int getSuitDamageTotal() const { return _suitDamageTotal; }
+
+ protected:
+  RoleBase() = default;
+  ~RoleBase() override;
+
+  void setCurrentSkeleton(spine::SkeletonAnimation* skeleton) { _currentSkeleton = skeleton; }
+  static int suitKindOf(const Skill& skill);
+
+  cocos2d::Vector<EquipmentSuitData*> _suits;
+  cocos2d::Vector<Skill*> _skills;
+  spine::SkeletonAnimation* _currentSkeleton = nullptr;
+  int _suitDamageTotal = 0;
+  int _areaStepCounter = 0;
+};

@@ -1,0 +1,159 @@
+// A dungeon stand-in, a director stepped at 60 frames per second, the fixture hero of
+// tests/data/actors (level 1: hp 100, attack 10-14, defence 6, speed 0.71) wearing crit 25,
+// dodge 10, fire attack 5 and reply_hp 3, and a bat monster with values the tests set.
+#pragma once
+
+#include "../state/StateTestSupport.h"
+
+#include "actors/DamageLayer.h"
+#include "actors/FightScene.h"
+#include "actors/Hero.h"
+#include "actors/MonsterBase.h"
+#include "battle/BuffData.h"
+#include "battle/VornBuffManager.h"
+#include "data/RandomSource.h"
+#include "hero/HeroData.h"
+#include "hero/HeroManager.h"
+#include "monsters/MonsterAIData.h"
+#include "monsters/MonsterManager.h"
+
+#include "base/String.h"
+#include "io/FileUtils.h"
+#include "base/Director.h"
+#include "scene/Scene.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace actortest {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr uint64_t kSeed = 2207;
+
+// Records what the actors asked of the dungeon screen.
+class RecordingScene : public FightScene {
+ public:
+  bool isDungeonPlayed() const override { return true; }
+  void showBattleLayer(MonsterBase*) override { ++battleViews; }
+  void removeBattleLayer() override { ++battleViewsClosed; }
+  void showReviveLayer(MonsterBase*) override { ++reviveOffers; }
+  bool dropTreasure(MonsterBase* monster, int award) override
+  {
+    drops.push_back({monster->monsterId, award});
+    return true;
+  }
+  void heroTookCell(const cocos2d::Vec2& cell) override { takenCells.push_back(cell); }
+  void heroSteppedBack(const cocos2d::Vec2& cell) override { backCells.push_back(cell); }
+
+  int battleViews = 0;
+  int battleViewsClosed = 0;
+  int reviveOffers = 0;
+  std::vector<std::pair<int, int>> drops;
+  std::vector<cocos2d::Vec2> takenCells;
+  std::vector<cocos2d::Vec2> backCells;
+};
+
+// The fight's rolls drawn again from a second source with the same seed, in the rules' order.
+struct Mirror {
+  RandomSource rng{kSeed};
+  uint32_t raw() { return rng.nextUInt32(); }
+  int roll100() { return static_cast<int>(raw() % 100) + 1; }
+  int range(int lo, int hi)
+  {
+    const uint32_t draw = raw();
+    return hi <= lo ? lo : lo + static_cast<int>(draw % static_cast<uint32_t>(hi - lo + 1));
+  }
+};
+
+class FightTest : public statetest::SaveTest {
+ protected:
+  void SetUp() override
+  {
+    static const bool added = [] {
+      cocos2d::FileUtils::getInstance()->addSearchPath("ResourcesEN");
+      cocos2d::FileUtils::getInstance()->addSearchPath(std::string(std::getenv("VORN_TEST_DATA")) + "/actors", true);
+      return true;
+    }();
+    (void)added;
+    statetest::SaveTest::SetUp();
+    makeFreshSave();
+    game()->setChooseVornMode(1);
+    HeroManager* heroes = HeroManager::getInstance();
+    heroes->setSources({});
+    heroes->setUseTempTable(false);
+    heroes->setWhriteToDb(true);
+    ASSERT_TRUE(heroes->createTables());
+    heroes->resetUseData(1, false);
+    ASSERT_NE(heroes->getUseData(), nullptr);
+    // What worn goods would add to the level row.
+    heroes->getUseData()->crit = 25;
+    heroes->getUseData()->dodge = 10;
+    heroes->getUseData()->atk_fire = 5;
+    heroes->getUseData()->reply_hp = 3;
+    heroes->nowHp = heroes->getMaxHp();
+    heroes->nowMp = heroes->getMaxMp();
+    heroes->nowExp = 0;
+    VornBuffManager::getInstance()->resetForTests();
+    RandomSource::getInstance()->seed(kSeed);
+    FightScene::install(&screen);
+    director = cocos2d::Director::getInstance();
+    director->reset();
+    scene = cocos2d::Scene::create();
+    director->runWithScene(scene);
+    step(1);
+  }
+
+  void TearDown() override
+  {
+    director->reset();
+    FightScene::install(nullptr);
+    VornBuffManager::getInstance()->resetForTests();
+    HeroManager::getInstance()->setSources({});
+  }
+
+  void step(int frames)
+  {
+    for (int i = 0; i < frames; ++i) director->mainLoop(kFrame);
+  }
+
+  // A fresh hero and monster in the scene, their timers past their first frame.
+  void placeActors(int monsterHp, int atkMin, int atkMax)
+  {
+    hero = Hero::create();
+    ASSERT_NE(hero, nullptr);
+    ASSERT_NE(hero->getSideSkeleton(), nullptr) << "hero_side skeleton";
+    hero->setPosition(cocos2d::Vec2(100.0f, 100.0f));
+    scene->addChild(hero);
+    monster = MonsterBase::create();
+    monster->monsterId = 1002;
+    monster->level = 1;
+    monster->hp = monster->maxHp = monster->baseHp = monsterHp;
+    monster->atkMin = atkMin;
+    monster->atkMax = atkMax;
+    monster->defence = 4;
+    monster->def_fire = 2;
+    monster->weakPoint = 1;
+    monster->exp = 12;
+    monster->gold = 9;
+    monster->setSkeletonJsonFile(cocos2d::__String::create("monster_bat.json"));
+    monster->setSkeletonAtlasFile(cocos2d::__String::create("monster_bat.atlas"));
+    ASSERT_TRUE(monster->initView());
+    monster->setVec(fightCell);
+    monster->setPosition(cocos2d::Vec2(140.0f, 100.0f));
+    scene->addChild(monster);
+    step(2);
+  }
+
+  static int heroHp() { return HeroManager::getInstance()->nowHp; }
+
+  RecordingScene screen;
+  cocos2d::Director* director = nullptr;
+  cocos2d::Scene* scene = nullptr;
+  Hero* hero = nullptr;
+  MonsterBase* monster = nullptr;
+  const cocos2d::Vec2 fightCell{5.0f, 4.0f};
+};
+
+}  // namespace actortest

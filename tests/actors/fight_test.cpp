@@ -1,0 +1,302 @@
+// Fights stepped at 1/60 s on the game's seeded source: blows, intakes, turns, death, payout,
+// escape and the ghost countdown.
+#include "ActorTestSupport.h"
+
+#include "spine/SkeletonAnimation.h"
+#include "testing/TestDriver.h"
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+using namespace actortest;
+
+namespace {
+
+// Frames of a countdown from t that ticks dt per frame and ends once it is no longer above 0.
+int framesToExpiry(float t)
+{
+  int frames = 0;
+  do {
+    t -= kFrame;
+    ++frames;
+  } while (t > 0.0f);
+  return frames;
+}
+
+// Frames a skeleton needs to reach an event at eventTime, advancing from the frame after its start.
+int framesToEvent(float eventTime)
+{
+  float time = 0.0f;
+  int frames = 0;
+  while (time < eventTime) {
+    time += kFrame;
+    ++frames;
+  }
+  return frames;
+}
+
+struct Shown {
+  int kind;
+  int value;
+  bool operator==(const Shown& other) const { return kind == other.kind && value == other.value; }
+};
+
+std::vector<Shown> shownOf(const DamageLayer* layer)
+{
+  std::vector<Shown> out;
+  if (layer) {
+    for (const DamageLayer::Shown& entry : layer->getShown()) out.push_back({entry.kind, entry.value});
+  }
+  return out;
+}
+
+void PrintTo(const Shown& shown, std::ostream* os) { *os << "(" << shown.kind << ", " << shown.value << ")"; }
+
+}  // namespace
+
+TEST_F(FightTest, ScriptedFightBlowByBlowUntilTheMonsterPaysOutDropsAndTheHeroTakesItsCell)
+{
+  placeActors(40, 8, 10);
+  monster->retain();
+  const int goldBefore = game()->getGold(1);
+  const int expBefore = HeroManager::getInstance()->nowExp;
+
+  // Hero blow: crit when 25 >= roll, attack a in 10..14; physical int(a x ratio x 1.5 on a crit),
+  // ratio = 1 / (1 + 4 / (10 + 20 + 1)); magic (5 fire - 2 fire defence) x 2 on the fire weak point.
+  // Monster blow: r in 8..10, P = ceil(r x F), F = 1 / (1 + 6 / 31); dodged when 10 >= roll.
+  // Each hero attack draws its sound before its blow. Blows alternate hero, monster, hero ... (hero at about 0.37 s, 1.20 s, 1.82 s; the monster from
+  // its first turn at the first blow, 0.4 s into each 0.8 s attack), so the rolls come in that order.
+  Mirror mirror;
+  const float ratio = 1.0f / (1.0f + 4.0f / 31.0f);
+  const auto F = static_cast<float>(1.0 / (1.0 + static_cast<double>(6.0f / 31.0f)));
+  std::vector<Shown> onMonster;
+  std::vector<Shown> onHero;
+  int monsterHp = 40;
+  int expectedHeroHp = 100;
+  int heroBlows = 0;
+  while (monsterHp > 0) {
+    (void)mirror.raw();  // the attack sound's choice, 0.1 s before the blow
+    const bool crit = 25 >= mirror.roll100();
+    const int a = mirror.range(10, 14);
+    int phys = static_cast<int>(static_cast<float>(a) * ratio * (crit ? 1.5f : 1.0f));
+    if (phys < 1) phys = 1;
+    const int magic = (5 - 2) * 2;
+    onMonster.push_back({crit ? 1 : 0, phys});
+    onMonster.push_back({crit ? 1 : 2, magic});
+    monsterHp -= phys + magic;
+    ++heroBlows;
+    if (monsterHp <= 0) break;
+    const int r = mirror.range(8, 10);
+    const int P = static_cast<int>(std::ceil(static_cast<float>(r) * 1.0f * 1.0f * F));
+    const bool dodged = 10 >= mirror.roll100();
+    onHero.push_back({dodged ? 7 : 5, P});
+    if (!dodged) expectedHeroHp -= P;
+  }
+  ASSERT_LE(heroBlows, 3) << "40 health falls within three blows of at least 14";
+  // The kill regenerates reply_hp 3.
+  if (expectedHeroHp < 100) {
+    onHero.push_back({3, 3});
+    expectedHeroHp = std::min(100, expectedHeroHp + 3);
+  }
+
+  // Attack starts: after the 0.15 s start delay, then every 0.71 s; "attack1", "attack3", "attack2"
+  // carry their hurt event at 0.22 s, 0.31 s, 0.22 s.
+  const float eventTimes[] = {0.4f * 0.55f, 0.5f * 0.62f, 0.4f * 0.55f};
+  int start = framesToExpiry(Hero::kFightStartDelay);
+  int deathFrame = 0;
+  for (int k = 0; k < heroBlows; ++k) {
+    if (k > 0) start += framesToExpiry(0.71f / (1.0f + 0.0f));
+    deathFrame = start + framesToEvent(eventTimes[k]);
+  }
+
+  hero->handleAttack(fightCell, 2, monster);
+  EXPECT_EQ(hero->getHeroStatus(), Hero::kFighting);
+  EXPECT_EQ(screen.battleViews, 1);
+  EXPECT_TRUE(MonsterManager::getInstance()->isKnownMonster(1, 1002, game()->getChooseDifficulty(1)))
+      << "the monster fought is met";
+  int frame = 0;
+  int diedAt = 0;
+  while (frame < 400 && (diedAt == 0 || frame < diedAt + 30)) {
+    step(1);
+    ++frame;
+    if (diedAt == 0 && monster->getMonsterState() == MonsterBase::kStateDead) diedAt = frame;
+  }
+
+  EXPECT_EQ(shownOf(monster->getDamageLayer()), onMonster);
+  EXPECT_EQ(shownOf(hero->getDamageLayer()), onHero);
+  EXPECT_EQ(diedAt, deathFrame);
+  EXPECT_EQ(hero->getHitCount(), heroBlows);
+  EXPECT_EQ(heroHp(), expectedHeroHp);
+  EXPECT_EQ(game()->getGold(1), goldBefore + 9);
+  EXPECT_EQ(HeroManager::getInstance()->nowExp, expBefore + 12);
+  ASSERT_EQ(screen.drops.size(), 1u);
+  EXPECT_EQ(screen.drops[0], std::make_pair(1002, 0));
+  ASSERT_EQ(screen.takenCells.size(), 1u);
+  EXPECT_EQ(screen.takenCells[0], fightCell);
+  EXPECT_EQ(hero->getVec(), fightCell);
+  EXPECT_EQ(hero->getHeroStatus(), Hero::kReady);
+  EXPECT_EQ(hero->getFightMonster(), nullptr);
+  EXPECT_GE(screen.battleViewsClosed, 1);
+  ASSERT_NE(monster->getSkeleton()->getCurrent(MonsterBase::kDeadTrack), nullptr);
+  EXPECT_EQ(monster->getSkeleton()->getCurrent(MonsterBase::kDeadTrack)->animation->name, "dead");
+
+  // The dead monster leaves the floor after 20 s; until then it stays.
+  EXPECT_NE(monster->getParent(), nullptr);
+  step(static_cast<int>(MonsterBase::kRemoveDelay * 60.0f) + 2);
+  EXPECT_EQ(monster->getParent(), nullptr);
+  monster->release();
+}
+
+TEST_F(FightTest, HeroKilledByTheMonsterPlaysDeadAndTheGhostCountdownOffersTheRevival)
+{
+  placeActors(5000, 150, 150);
+  // Every blow that is not dodged deals ceil(150 x 31 / 37) = 126 > 100.
+  const int lethal = static_cast<int>(std::ceil(150.0f * static_cast<float>(1.0 / (1.0 + 6.0 / 31.0))));
+  ASSERT_EQ(lethal, 126);
+  hero->handleAttack(fightCell, 2, monster);
+  int frame = 0;
+  while (frame < 1200 && hero->isAlive()) {
+    step(1);
+    ++frame;
+  }
+  ASSERT_FALSE(hero->isAlive());
+  EXPECT_EQ(heroHp(), 0);
+  const std::vector<Shown> shown = shownOf(hero->getDamageLayer());
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.back(), (Shown{5, lethal}));
+  // The fight is undone: the monster is whole again and takes no turns.
+  EXPECT_EQ(monster->getHp(), 5000);
+  EXPECT_EQ(monster->getMonsterState(), MonsterBase::kStateShown);
+  EXPECT_EQ(hero->getFightMonster(), nullptr);
+  EXPECT_EQ(screen.reviveOffers, 0);
+  // "dead" (1 s, ghost at 0.6) then the ghost's countdown (0.75 of 2 s).
+  step(150);
+  EXPECT_EQ(screen.reviveOffers, 1);
+  step(150);
+  EXPECT_EQ(screen.reviveOffers, 1) << "one countdown, one offer";
+}
+
+TEST_F(FightTest, EscapeResetsTheMonsterAndEndsItsTurns)
+{
+  placeActors(500, 1, 1);
+  hero->handleAttack(fightCell, 2, monster);
+  int frame = 0;
+  while (frame < 200 && monster->getHp() == 500) {
+    step(1);
+    ++frame;
+  }
+  ASSERT_LT(monster->getHp(), 500);
+  ASSERT_TRUE(hero->startEscape());
+  EXPECT_EQ(hero->getHeroStatus(), Hero::kEscaping);
+  ASSERT_TRUE(hero->finishEscape());
+  EXPECT_EQ(monster->getHp(), 500);
+  EXPECT_EQ(monster->getMaxHp(), 500);
+  EXPECT_EQ(monster->getMonsterState(), MonsterBase::kStateShown);
+  EXPECT_FALSE(monster->isAttacking());
+  EXPECT_EQ(hero->getFightMonster(), nullptr);
+  EXPECT_EQ(hero->getHeroStatus(), Hero::kReady);
+  ASSERT_EQ(screen.backCells.size(), 1u);
+  const int hpAfter = heroHp();
+  step(240);
+  EXPECT_EQ(heroHp(), hpAfter) << "no monster turn after the escape";
+  EXPECT_FALSE(hero->finishEscape()) << "no escape without a fight";
+}
+
+TEST_F(FightTest, EffectDamageUsesTheDefenceFactorOfTheMonsterLevelOrItsKindsRule)
+{
+  placeActors(500, 20, 20);
+  hero->handleAttack(fightCell, 2, monster);
+  monster->level = 3;
+  // Kind 1, base 1: ceil(20 x 1 / (1 + 6 / (3 x 10 + 20 + 3 x 3))) = ceil(18.15) = 19, blow type 2 (never dodged).
+  EXPECT_EQ(monster->dealEffectDamage(100, 1, 1, 1), 4);
+  EXPECT_EQ(heroHp(), 100 - 19);
+  // Kind 3, base 2: 50 % of the hero's 100 maximum health as piercing magic, whatever the defences.
+  EXPECT_EQ(monster->dealEffectDamage(50, 3, 2, 1), 4);
+  EXPECT_EQ(heroHp(), 81 - 50);
+  const std::vector<Shown> shown = shownOf(hero->getDamageLayer());
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0], (Shown{5, 19}));
+  EXPECT_EQ(shown[1], (Shown{6, 50}));
+  // Kind 2 against five zero defences with times 2: ceil(20 x 30 / 100) x 2 = 12.
+  EXPECT_EQ(monster->dealEffectDamage(30, 2, 1, 2), 4);
+  EXPECT_EQ(heroHp(), 31 - 12);
+  // A reversed attack range reads as its minimum instead of dividing by zero.
+  monster->atkMin = 9;
+  monster->atkMax = 3;
+  EXPECT_EQ(monster->dealEffectDamage(100, 3, 1, 1), 4);
+  EXPECT_EQ(heroHp(), 19 - 9);
+}
+
+TEST_F(FightTest, DeveloperSwitchesActOnlyInDeveloperBuilds)
+{
+  placeActors(500, 1, 1);
+  hero->handleAttack(fightCell, 2, monster);
+  FightCheats::get().monsterInvincible = true;
+  EXPECT_EQ(monster->beAttack(30, RoleBase::kNoDamage, 2, 0, false), 4);
+  FightCheats::get().monsterInvincible = false;
+#ifdef NDEBUG
+  EXPECT_FALSE(FightCheats::enabled());
+  EXPECT_EQ(monster->getHp(), 470) << "a release build ignores the switch";
+#else
+  EXPECT_TRUE(FightCheats::enabled());
+  EXPECT_EQ(monster->getHp(), 500);
+#endif
+}
+
+TEST_F(FightTest, AFightFrameDrawsBothActorsAndTheNumbers)
+{
+  cocos2d::testing::TestDriver driver(cocos2d::Size(480, 320), cocos2d::Size(480, 320));
+  scene = cocos2d::Scene::create();
+  driver.runWithScene(scene);
+  placeActors(5000, 1, 1);
+  hero->setPosition(cocos2d::Vec2(160.0f, 120.0f));
+  monster->setPosition(cocos2d::Vec2(300.0f, 120.0f));
+  hero->handleAttack(fightCell, 2, monster);
+  int frames = 0;
+  while (frames < 120 && monster->getHp() == 5000) {
+    driver.step(1);
+    ++frames;
+  }
+  driver.step(6);
+  ASSERT_LT(monster->getHp(), 5000);
+  const auto isBackground = [&](float x, float y) {
+    const cocos2d::Color4B c = driver.readPixel(cocos2d::Vec2(x, y));
+    return c.r == 0 && c.g == 0 && c.b == 0;
+  };
+  EXPECT_FALSE(isBackground(monster->getPositionX(), monster->getPositionY() + 20.0f)) << "the bat's body";
+  EXPECT_FALSE(isBackground(hero->getPositionX(), hero->getPositionY() + 50.0f)) << "the hero's body";
+  const auto path = std::filesystem::temp_directory_path() / "vorn_fight_frame.png";
+  EXPECT_TRUE(driver.saveFrame(path.string()));
+}
+
+TEST_F(FightTest, AnAiMonsterUsesAQualifyingSkillOffCooldownThenFallsBackToItsAttack)
+{
+  placeActors(5000, 4, 4);
+  // Skill 7901 ("attack", CD 5 s) always qualifies; 7902 needs five blows taken first.
+  auto ai = std::make_unique<MonsterAIData>();
+  ai->attackSequence = {100};
+  ai->conditions = {"1", "104,5"};
+  ai->skillIds = {"7901", "7902"};
+  monster->setMonsterData(std::move(ai));
+  ASSERT_EQ(monster->getMonsterSkills().size(), 2u);
+  hero->handleAttack(fightCell, 2, monster);
+  int frame = 0;
+  while (frame < 200 && !monster->isAttacking()) {
+    step(1);
+    ++frame;
+  }
+  ASSERT_TRUE(monster->isAttacking());
+  EXPECT_EQ(monster->getAttackState(), 13);
+  EXPECT_GT(monster->getMonsterSkills().at("7901").cd, 4.9f);
+  // The skill turn gives its buffs (none here) instead of a plain blow; the next turn starts as
+  // soon as its animation completes.
+  const int hpBefore = heroHp();
+  while (frame < 400 && monster->getAttackState() == 13) {
+    step(1);
+    ++frame;
+  }
+  EXPECT_EQ(heroHp(), hpBefore);
+  EXPECT_TRUE(monster->isAttacking());
+  EXPECT_EQ(monster->getAttackState(), 0) << "7901 cools down, 7902 does not qualify yet";
+}

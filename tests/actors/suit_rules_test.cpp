@@ -1,0 +1,118 @@
+// Suit effects an actor owns: the tests, rolls and attribute operations, as a table of cases.
+#include "ActorTestSupport.h"
+
+#include "battle/Skill.h"
+#include "items/EquipmentSuitData.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace actortest;
+
+namespace {
+
+// Any row of the suit table, its kind and values replaced by the case's.
+EquipmentSuitData* suit(int type, int v1, int v2)
+{
+  EquipmentSuitData* record = EquipmentSuitData::create(501);
+  if (!record) return nullptr;
+  record->type = type;
+  record->value1 = v1;
+  record->value2 = v2;
+  return record;
+}
+
+cocos2d::Vector<EquipmentSuitData*> suits(std::initializer_list<std::array<int, 3>> rows)
+{
+  cocos2d::Vector<EquipmentSuitData*> list;
+  for (const auto& [type, v1, v2] : rows) {
+    if (EquipmentSuitData* record = suit(type, v1, v2)) list.pushBack(record);
+  }
+  return list;
+}
+
+}  // namespace
+
+class SuitRules : public FightTest {};
+
+TEST_F(SuitRules, TestsRollsAndAttributeOperationsByKind)
+{
+  placeActors(100, 1, 1);
+  ASSERT_NE(EquipmentSuitData::create(501), nullptr) << "the suit table has row 501";
+  struct Case {
+    const char* what;
+    cocos2d::Vector<EquipmentSuitData*> owned;
+    std::function<float(RoleBase&)> run;
+    float expected;
+  };
+  const Case cases[] = {
+      {"kind 12 on the first blow", suits({{12, 0, 0}}), [](RoleBase& a) { return a.checkSuitEffect(false, 1, 1) ? 1.f : 0.f; }, 1},
+      {"kind 12 after the first blow", suits({{12, 0, 0}}), [](RoleBase& a) { return a.checkSuitEffect(true, 1, 1) ? 1.f : 0.f; }, 0},
+      {"kind 25 below its share", suits({{25, 30, 0}}), [](RoleBase& a) { return a.checkSuitEffect(true, 20, 100) ? 1.f : 0.f; }, 1},
+      {"kind 25 at its share", suits({{25, 30, 0}}), [](RoleBase& a) { return a.checkSuitEffect(true, 30, 100) ? 1.f : 0.f; }, 0},
+      {"no suit", suits({}), [](RoleBase& a) { return a.checkSuitEffect(false, 0, 1) ? 1.f : 0.f; }, 0},
+      // 45 % lost in steps of 10 %: n = 5; + ceil(100 x 5 x 5 / 100).
+      {"kind 27 attack per lost share", suits({{27, 10, 5}}),
+       [](RoleBase& a) { return static_cast<float>(a.getSkillAttributeBonus(1, 100, 55, 100, 0)); }, 25},
+      {"kind 27 with a zero step adds nothing", suits({{27, 0, 5}}),
+       [](RoleBase& a) { return static_cast<float>(a.getSkillAttributeBonus(1, 100, 55, 100, 0)); }, 0},
+      {"kind 27 without maximum health adds nothing", suits({{27, 10, 5}}),
+       [](RoleBase& a) { return static_cast<float>(a.getSkillAttributeBonus(1, 100, 0, 0, 0)); }, 0},
+      {"kind 28 ceil per suit", suits({{28, 10, 0}, {28, 15, 0}}),
+       [](RoleBase& a) { return static_cast<float>(a.getSuitKind28Bonus(50)); }, 5 + 8},
+      {"kind 31 gold share", suits({{31, 50, 0}, {31, 25, 0}}), [](RoleBase& a) { return a.getGoldSuitPercent(); }, 0.75f},
+      {"kind 30 at 100 always passes", suits({{30, 100, 0}}), [](RoleBase& a) { return a.rollSuitChance() ? 1.f : 0.f; }, 1},
+      {"kind 30 at 0 never passes", suits({{30, 0, 0}}), [](RoleBase& a) { return a.rollSuitChance() ? 1.f : 0.f; }, 0},
+      {"interval without kind 14", suits({}), [](RoleBase& a) { return a.getAttackInterval(1.2f); }, 1.2f},
+  };
+  for (const Case& c : cases) {
+    MonsterBase* actor = MonsterBase::create();
+    actor->setSuits(c.owned);
+    EXPECT_FLOAT_EQ(c.run(*actor), c.expected) << c.what;
+  }
+}
+
+TEST_F(SuitRules, Kind14SpeedsTheNextAttacksUntilItsCountIsSpent)
+{
+  placeActors(100, 1, 1);
+  EquipmentSuitData* haste = suit(14, 100, 2);
+  ASSERT_NE(haste, nullptr);
+  hero->addSkill(Skill::create(3, haste));
+  // Each interval spends one step: 1.2 / 1.5 twice, then the skill is over.
+  EXPECT_FLOAT_EQ(hero->getAttackInterval(1.2f), 0.8f);
+  EXPECT_FLOAT_EQ(hero->getAttackInterval(1.2f), 0.8f);
+  hero->updateRole(0.0f);
+  EXPECT_FLOAT_EQ(hero->getAttackInterval(1.2f), 1.2f);
+}
+
+TEST_F(SuitRules, DodgeIsCappedAt42WhateverTheStacksGive)
+{
+  placeActors(100, 1, 1);
+  EXPECT_EQ(hero->getAttackByType(8), 10) << "the fixture's dodge";
+  EquipmentSuitData* stacks = suit(29, 100, 0);
+  ASSERT_NE(stacks, nullptr);
+  for (int i = 0; i < 7; ++i) hero->addSkill(Skill::create(3, stacks));
+  // Five stacks at most: 10 + 10 x 100 / 100 x 5 = 60, capped.
+  EXPECT_EQ(hero->getSuitStackBonus(10), 50);
+  EXPECT_EQ(hero->getAttackByType(8), Hero::kDodgeCap);
+}
+
+TEST_F(SuitRules, Kind11PutsADamageOverTimeOnTheTargetThatTicksEverySecondForFiveSeconds)
+{
+  placeActors(100, 1, 1);
+  EquipmentSuitData* bleed = suit(11, 100, 10);
+  ASSERT_NE(bleed, nullptr);
+  cocos2d::Vector<EquipmentSuitData*> owned;
+  owned.pushBack(bleed);
+  hero->setSuits(owned);
+  // A blow of 70: n = 70 x 10 / 100 = 7 physical per tick, the first at once, then every second,
+  // five ticks in all (duration 5 s over interval 1 s).
+  hero->applyHitSuitEffects(70, monster, 0, false);
+  ASSERT_EQ(monster->getSkills().size(), 1u);
+  monster->updateRole(kFrame);
+  EXPECT_EQ(monster->getHp(), 93);
+  for (int frame = 0; frame < 60 * 6; ++frame) monster->updateRole(kFrame);
+  EXPECT_EQ(monster->getHp(), 100 - 5 * 7);
+  EXPECT_TRUE(monster->getSkills().empty());
+}

@@ -1,0 +1,115 @@
+// Map trigger objects acting on the hero as it enters a cell, and the trap damage by type.
+#include "ActorTestSupport.h"
+
+#include "dungeon/TriggerObjectData.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace actortest;
+
+namespace {
+
+TriggerObjectData* trap(int effectType, int damageType, float value1, int type = 0, int steps = 0)
+{
+  auto* object = new TriggerObjectData();
+  object->autorelease();
+  object->effect_type = effectType;
+  object->damage_type = damageType;
+  object->value1 = value1;
+  object->type = type;
+  object->value2Int = steps;
+  object->id = 77;
+  return object;
+}
+
+// A floor whose cells hold the test's objects.
+class TrapFloor : public RecordingScene {
+ public:
+  bool hasTile(const cocos2d::Vec2&) const override { return true; }
+  std::vector<TriggerObjectData*> triggerObjectsAt(const cocos2d::Vec2& cell) const override
+  {
+    const auto found = cells.find({cell.x, cell.y});
+    return found == cells.end() ? std::vector<TriggerObjectData*>{} : found->second;
+  }
+  void triggerNode(TriggerObjectData*) override { ++triggered; }
+  std::map<std::pair<float, float>, std::vector<TriggerObjectData*>> cells;
+  int triggered = 0;
+};
+
+class TriggerObjects : public FightTest {
+ protected:
+  void SetUp() override
+  {
+    FightTest::SetUp();
+    FightScene::install(&floor);
+    placeActors(100, 1, 1);
+    HeroManager::getInstance()->getUseData()->def_fire = 40;
+  }
+  TrapFloor floor;
+};
+
+}  // namespace
+
+TEST_F(TriggerObjects, TrapDamageByDamageType)
+{
+  struct Case {
+    const char* what;
+    int damageType;
+    float value1;
+    int loss;
+  };
+  // Fire defence 40, every other defence 0; traps strike as attack type 3, never dodged.
+  const Case cases[] = {
+      {"physical type 6", 6, 30.0f, 30},
+      {"physical type 7, value truncated", 7, 12.9f, 12},
+      {"fire below the fire defence gives 0", 1, 30.0f, 0},
+      {"fire above it", 1, 55.0f, 15},
+      {"water against no defence", 2, 9.0f, 9},
+      {"unknown type deals nothing", 9, 30.0f, 0},
+  };
+  for (const Case& c : cases) {
+    HeroManager::getInstance()->nowHp = 100;
+    hero->onTriggerObjectDamage(trap(1, c.damageType, c.value1));
+    EXPECT_EQ(heroHp(), 100 - c.loss) << c.what;
+  }
+}
+
+TEST_F(TriggerObjects, EffectTypesOnEnteringACell)
+{
+  const cocos2d::Vec2 cell(2.0f, 2.0f);
+  // Instant traps act only when instant ones are asked for; a skipped one does not trigger.
+  floor.cells[{2.0f, 2.0f}] = {trap(1, 6, 10.0f)};
+  hero->handleTriggerObjects(cell, false);
+  EXPECT_EQ(heroHp(), 100);
+  EXPECT_EQ(floor.triggered, 0);
+  hero->handleTriggerObjects(cell, true);
+  EXPECT_EQ(heroHp(), 90);
+  EXPECT_EQ(floor.triggered, 1);
+
+  // A per-step trap with two steps: it hits on the next two steps, then it is over.
+  floor.cells[{2.0f, 2.0f}] = {trap(3, 6, 5.0f, 0, 2)};
+  hero->handleTriggerObjects(cell, true);
+  EXPECT_EQ(heroHp(), 90) << "entering starts it";
+  hero->tickStepTriggerSkills();
+  hero->tickStepTriggerSkills();
+  hero->tickStepTriggerSkills();
+  EXPECT_EQ(heroHp(), 80);
+  hero->updateRole(0.0f);
+  EXPECT_TRUE(hero->getSkills().empty());
+}
+
+TEST_F(TriggerObjects, AType10AreaHitsOnEachNewStepUntilItsCounterKeepsTheRunningSkill)
+{
+  // The counter: -1 per step, +2 per step that finds the running area skill, 0 after a step
+  // without it; the skill continues once the counter is above 2.
+  floor.cells[{3.0f, 3.0f}] = {trap(2, 6, 4.0f, 10)};
+  const cocos2d::Vec2 cell(3.0f, 3.0f);
+  const int expected[] = {96, 92, 88, 88, 88};
+  for (int step = 0; step < 5; ++step) {
+    hero->handleTriggerObjects(cell, true);
+    EXPECT_EQ(heroHp(), expected[step]) << "step " << step + 1;
+    EXPECT_EQ(hero->getSkills().size(), 1u) << "one area skill runs";
+  }
+}
