@@ -33,7 +33,7 @@ class Wiring : public ::testing::Test {
   {
     RandomSource::getInstance()->seed(20261219);
     std::filesystem::remove(DataController::getSavePath());
-    DBUtil::setUpDB(DataController::getSavePath());
+    ASSERT_EQ(DBUtil::setUpDB(DataController::getSavePath()), DBUtil::OK);
     GameController* game = GameController::getInstance();
     game->setWhriteToDb(true);
     game->setUseTempTable(false);
