@@ -8,6 +8,7 @@
 #include "data/DataController.h"
 #include "data/RandomSource.h"
 #include "hero/HeroData.h"
+#include "hero/EquipmentHeroSource.h"
 #include "hero/HeroManager.h"
 #include "hero/HeroRecords.h"
 #include "items/EquipmentManager.h"
@@ -106,6 +107,9 @@ TEST_F(Wiring, ATwoPieceSuitWornGrantsItsBuffToTheSumsAndTakingOnePieceOffRemove
   EquipmentData* blade = addEquipment(10010);
   EquipmentData* armour = addEquipment(30010);
   ASSERT_TRUE(blade && armour);
+  for (EquipmentData* worn : goods()->getWearEquipments(0)) {
+    ASSERT_TRUE(goods()->takeOffEquipment(worn));
+  }
   const int baseMaxHp = heroes()->getMaxHp();
 
   goods()->wearEquipment(blade, 0);
@@ -113,7 +117,9 @@ TEST_F(Wiring, ATwoPieceSuitWornGrantsItsBuffToTheSumsAndTakingOnePieceOffRemove
   goods()->wearEquipment(armour, 0);
   ASSERT_NE(buffs()->findBuff(5080504), nullptr);
   EXPECT_EQ(buffs()->getMaxHp(), static_cast<float>(bonus));
-  EXPECT_EQ(heroes()->getMaxHp(), baseMaxHp + bonus);
+  // The pieces' own hit points count beside the suit's bonus.
+  const int piecesHp = EquipmentHeroSource::pieceOf(blade).attributes->hp + EquipmentHeroSource::pieceOf(armour).attributes->hp;
+  EXPECT_EQ(heroes()->getMaxHp(), baseMaxHp + piecesHp + bonus);
 
   // The stored buff list is reloaded at the next launch and the suit is read again, not doubled.
   ASSERT_TRUE(buffs()->saveBuffs());
@@ -127,7 +133,10 @@ TEST_F(Wiring, ATwoPieceSuitWornGrantsItsBuffToTheSumsAndTakingOnePieceOffRemove
 
 TEST_F(Wiring, ALearnedSkillAndTheRuneInUseChangeTheRecomputedHero)
 {
-  // A hero of level 20 or so: the skill points follow the hero's level.
+  // A hero of level 20 or so, wearing nothing: the skill points follow the hero's level.
+  for (EquipmentData* worn : goods()->getWearEquipments(0)) {
+    ASSERT_TRUE(goods()->takeOffEquipment(worn));
+  }
   ASSERT_TRUE(heroes()->addExp(60000));
   const int level = heroes()->nowLevel;
   ASSERT_GT(level, 1);
