@@ -144,7 +144,7 @@ void AppDelegate::applicationDidEnterBackground()
   }
   // The run's values are written to its copy as they change; the dungeon rules save the rest.
   if (GameController::getInstance()->getLocation() == 2) {
-    GameLogic::getInstance()->commitAllDataToDb(1);
+    (void)GameLogic::getInstance()->reloadAllData(1);
   }
 }
 

@@ -5,6 +5,7 @@
 #include "app/SaveUpgrade.h"
 #include "data/DataController.h"
 #include "dungeon/GameLayer.h"
+#include "dungeon/GameLogic.h"
 #include "hero/HeroRecords.h"
 #include "state/GameController.h"
 #include "town/TownsRootLayer.h"
@@ -206,19 +207,13 @@ void LoadingLayer::runTableSetUp(int step, int /*mode*/)
   }
 }
 
-void LoadingLayer::runEnterDungeon(int step, int mode)
+void LoadingLayer::runEnterDungeon(int step, int /*mode*/)
 {
   GameController* game = GameController::getInstance();
-  if (step == 1) {
+  if (step == 1 || step == 2) {
     game->setLocation(2);
-    HeroRecords::enterRun(mode, DataController::getIsCrash());
-    // A run interrupted by a kill left its copy behind: resume it instead of starting over.
-    if (!DataController::getIsCrash()) {
-      game->copyValuesToTemp(game->getChooseVornMode());
-      DataController::setIsCrash(true);
-    }
-    game->setUseTempTable(true);
-    game->setWhriteToDb(true);
+    // A run interrupted by a kill left its copies behind: it resumes instead of starting over.
+    GameLogic::getInstance()->prepareDungeon(step);
   }
   if (step == 4) {
     for (const char* sheet : kDungeonSheets) {
@@ -239,6 +234,7 @@ void LoadingLayer::runLeaveDungeon(int step, int mode, bool finished)
     }
     HeroRecords::leaveRun(mode, finished);
     closeRunTables();
+    GameLogic::getInstance()->finishRun();
     game->removeVornArchivePoint();
   }
   if (step == 4 || step == 5) {

@@ -3,6 +3,10 @@
 #include "RoadDriver.h"
 
 #include "data/DataController.h"
+#include "dungeon/FloorPlaceholders.h"
+#include "dungeon/GameLayer.h"
+#include "dungeon/GameLogic.h"
+#include "dungeon/MapManager.h"
 #include "state/GameController.h"
 #include "town/TownsRootLayer.h"
 #include "ui/TipsFlutterManager.h"
@@ -77,28 +81,38 @@ int descend(RoadDriver& road, int floors)
 {
   EXPECT_TRUE(road.tap("EnterDungeonButton"));
   EXPECT_TRUE(road.waitFor("GameLayer"));
-  const int start = currentFloor();
+  int floor = currentFloor();
   for (int i = 0; i < floors; ++i) {
-    EXPECT_TRUE(road.tap("DescendButton"));
+    // The hero's step onto the stairs starts the transition.
+    GameLayer* layer = GameLayer::getInstance();
+    EXPECT_NE(layer, nullptr);
+    if (!layer) {
+      return currentFloor();
+    }
+    layer->showSceneSwitch();
     cocos2d::Node* transition = road.driver().findNode("SceneSwitchNode");
     EXPECT_NE(transition, nullptr);
     if (transition) {
       EXPECT_EQ(transition->getLocalZOrder(), 998);
       EXPECT_EQ(transition->getPosition(), Vec2(Director::getInstance()->getWinSize() / 2));
     }
-    EXPECT_EQ(currentFloor(), start + i) << "the floor changes once the screen is covered";
+    EXPECT_EQ(currentFloor(), floor) << "the floor changes once the screen is covered";
+    // A new run starts on check-point floor 2001, which leads to floor 1.
+    const int next = floor == 2001 ? 1 : floor + 1;
     // The floor changes behind the switch transition; the next descent waits for its end.
-    for (int frame = 0; frame < 180 && !transitionDone(road, start + i + 1); ++frame) {
+    for (int frame = 0; frame < 180 && !transitionDone(road, next); ++frame) {
       road.driver().step();
     }
+    EXPECT_EQ(currentFloor(), next);
+    floor = next;
   }
-  EXPECT_EQ(currentFloor(), start + floors);
   return currentFloor();
 }
 
 void returnToTown(RoadDriver& road)
 {
-  ASSERT_TRUE(road.tap("BackToTownButton"));
+  // Leaving kind 2: the run ends and its data is kept.
+  GameLogic::getInstance()->leaveDungeon();
   ASSERT_TRUE(road.waitFor("TownsRootLayer"));
   auto* town = dynamic_cast<TownsRootLayer*>(road.driver().findNode("TownsRootLayer"));
   ASSERT_NE(town, nullptr);
@@ -152,17 +166,28 @@ TEST_P(RoadTest, KilledRunResumesInTheDungeonOnItsLastFloor)
   const int killed = runSession([floorFile](RoadDriver& road) {
     createHero(road);
     const int floor = descend(road, 3);
-    std::ofstream(floorFile) << floor;
+    ASSERT_NE(GameLogic::getInstance()->getHero(), nullptr);
+    const Vec2 cell = GameLogic::getInstance()->getHero()->getVec();
+    EXPECT_EQ(cell, MapManager::getInstance()->getEntrance());
+    std::ofstream(floorFile) << floor << " " << cell.x << " " << cell.y;
+    if (const char* shot = std::getenv("VORN_ROAD_SHOT")) {
+      road.driver().saveFrame(shot);
+    }
     raise(SIGKILL);
   });
   ASSERT_TRUE(WIFSIGNALED(killed));
+  ASSERT_EQ(WTERMSIG(killed), SIGKILL) << "the session crashed before its kill";
 
   int floor = 0;
-  std::ifstream(floorFile) >> floor;
-  const int resumed = runSession([floor](RoadDriver& road) {
+  Vec2 cell;
+  std::ifstream(floorFile) >> floor >> cell.x >> cell.y;
+  const int resumed = runSession([floor, cell](RoadDriver& road) {
     startFromTitle(road);
     ASSERT_TRUE(road.waitFor("GameLayer"));
     EXPECT_EQ(currentFloor(), floor);
+    // The floor the game state names comes back with the hero on its cell.
+    ASSERT_NE(GameLogic::getInstance()->getHero(), nullptr);
+    EXPECT_EQ(GameLogic::getInstance()->getHero()->getVec(), cell);
     returnToTown(road);
     EXPECT_EQ(currentFloor(), floor);
   });
