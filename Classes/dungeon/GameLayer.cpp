@@ -15,6 +15,7 @@
 #include "dungeon/MapLayer.h"
 #include "dungeon/MapManager.h"
 #include "dungeon/WarShadowLayer.h"
+#include "dungeon/WeatherSystemManager.h"
 #include "state/GameController.h"
 #include "ui/LocalString.h"
 #include "ui/SoundController.h"
@@ -86,6 +87,7 @@ bool GameLayer::myInit()
   _cameraLayer = CameraLayer::create();
   addChild(_cameraLayer, kCameraZ);
   setUpExitNode();
+  WeatherSystemManager::getInstance()->start();
   return true;
 }
 
@@ -343,6 +345,8 @@ void GameLayer::pauseForDialog()
 
 void GameLayer::resumeFromDialog()
 {
+  // The key that closed the dialog reaches this layer too: it must not open the dialog again.
+  _dialogClosedFrame = static_cast<long long>(Director::getInstance()->getTotalFrames());
   onEnter();
   onEnterTransitionDidFinish();
 }
@@ -350,7 +354,8 @@ void GameLayer::resumeFromDialog()
 void GameLayer::onKeyReleased(EventKeyboard::KeyCode keyCode, Event* /*event*/)
 {
   log("GameLayer Key with onKeyReleased %d released, _LAYER_ID : %s ", static_cast<int>(keyCode), _LAYER_ID.c_str());
-  if (keyCode != EventKeyboard::KeyCode::KEY_BACK || _leaving) {
+  if (keyCode != EventKeyboard::KeyCode::KEY_BACK || _leaving ||
+      _dialogClosedFrame == static_cast<long long>(Director::getInstance()->getTotalFrames())) {
     return;
   }
   showLeaveDialog();

@@ -101,4 +101,5 @@ class GameLayer : public BaseLayer, public SceneSwitchHost, public GameUiInterfa
   cocos2d::MenuItemSprite* _exitItem = nullptr;
   bool _switching = false;
   bool _leaving = false;
+  long long _dialogClosedFrame = -1;
 };
