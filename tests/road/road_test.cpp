@@ -194,6 +194,63 @@ TEST_P(RoadTest, KilledRunResumesInTheDungeonOnItsLastFloor)
   EXPECT_TRUE(exitedCleanly(resumed));
 }
 
+// A run killed at each point of a floor change resumes on the floor the game state names, with
+// the hero on a cell of it: the new floor number and run data are saved before the new floor is.
+TEST(RoadKillTest, FloorChangeKilledAtEveryPointResumesConsistently)
+{
+  RoadDriver::useLanguage("en_US.UTF-8");
+  const std::string stateFile = std::string(std::getenv("VORN_DATA_DIR")) + "/kill.txt";
+  const GameLogic::RunPoint points[] = {GameLogic::RunPoint::FloorNumberSaved, GameLogic::RunPoint::RunDataSaved,
+                                        GameLogic::RunPoint::FloorBuilt, GameLogic::RunPoint::FloorSaved};
+  bool first = true;
+  for (const GameLogic::RunPoint point : points) {
+    const int killed = runSession([&](RoadDriver& road) {
+      if (first) {
+        createHero(road);
+      } else {
+        startFromTitle(road);
+        ASSERT_TRUE(road.waitFor("TownsRootLayer"));
+      }
+      const int floor = descend(road, 1);
+      GameLogic::getInstance()->setRunPointHook([&](GameLogic::RunPoint reached) {
+        if (reached != point) {
+          return;
+        }
+        const Vec2 cell = MapManager::getInstance()->getEntrance();
+        std::ofstream(stateFile) << floor << " " << cell.x << " " << cell.y;
+        raise(SIGKILL);
+      });
+      GameLayer::getInstance()->showSceneSwitch();
+      for (int frame = 0; frame < 240; ++frame) {
+        road.driver().step();
+      }
+      ADD_FAILURE() << "the run point was never reached";
+    });
+    first = false;
+    ASSERT_TRUE(WIFSIGNALED(killed) && WTERMSIG(killed) == SIGKILL) << static_cast<int>(point);
+
+    int before = 0;
+    Vec2 entrance;
+    std::ifstream(stateFile) >> before >> entrance.x >> entrance.y;
+    const int resumed = runSession([&](RoadDriver& road) {
+      startFromTitle(road);
+      ASSERT_TRUE(road.waitFor("GameLayer"));
+      EXPECT_EQ(currentFloor(), before + 1) << static_cast<int>(point);
+      DungeonHeroNode* hero = GameLogic::getInstance()->getHero();
+      ASSERT_NE(hero, nullptr);
+      TileData* tile = MapManager::getInstance()->getTileData(hero->getVec());
+      ASSERT_NE(tile, nullptr);
+      EXPECT_NE(tile->type, TILE_WALL);
+      EXPECT_EQ(hero->getVec(), MapManager::getInstance()->getEntrance());
+      if (point == GameLogic::RunPoint::FloorSaved) {
+        EXPECT_EQ(hero->getVec(), entrance) << "the saved floor comes back";
+      }
+      returnToTown(road);
+    });
+    EXPECT_TRUE(exitedCleanly(resumed)) << static_cast<int>(point);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, RoadTest, ::testing::Values("en_US.UTF-8", "zh_CN.UTF-8"));
 
 TEST(RoadLifecycleTest, BackgroundAndForegroundFollowTheStoppingRules)
