@@ -102,7 +102,8 @@ bool GameLogic::reloadAllData(int what)
 {
   GameController* game = GameController::getInstance();
   const int mode = game->getChooseVornMode();
-  bool saved = game->saveCachedValues(mode);
+  // Written through, every change is in the database already; the caches count only otherwise.
+  bool saved = game->getWhriteToDb() || game->saveCachedValues(mode);
   HeroRecords::saveRun(mode);
   TreasureItemManager::getInstance()->commitDataToDB();
   MapManager* model = MapManager::getInstance();

@@ -5,6 +5,7 @@
 #include "dungeon/CameraLayer.h"
 #include "dungeon/FloorPlaceholders.h"
 #include "dungeon/FloorServices.h"
+#include "dungeon/GameHazeLayer.h"
 #include "dungeon/GameLayer.h"
 #include "dungeon/GameLogic.h"
 #include "dungeon/MapData.h"
@@ -17,6 +18,7 @@
 
 #include "base/Director.h"
 #include "scene/Scene.h"
+#include "spine/SkeletonAnimation.h"
 #include "testing/TestDriver.h"
 
 #include <gtest/gtest.h>
@@ -312,4 +314,32 @@ TEST_F(DungeonScene, CameraPanReturnsToTheHeroAndShakeComesBack)
   layer->resetMapPosition();
   driver.step(5);
   EXPECT_EQ(holder->getPosition(), Vec2::ZERO);
+}
+
+TEST_F(DungeonScene, HazePassesUnmirrorAndTheNarrowedViewGoesAfterItsEnd)
+{
+  GameHazeLayer* haze = layer->getHazeLayer();
+  ASSERT_NE(haze, nullptr);
+  ASSERT_NE(haze->getHaze(), nullptr);
+  EXPECT_EQ(haze->getParent(), layer);
+  EXPECT_EQ(haze->getLocalZOrder(), GameLayer::kHazeZ);
+  // Several passes, mirrored or not: each ends with the haze facing right again.
+  for (int pass = 0; pass < 6; ++pass) {
+    haze->runShadow();
+    haze->getHaze()->stopAllActions();
+    haze->runShadow();
+    driver.step(100);  // the 1.5 s pass is over, the next one is at least 5 s away
+    EXPECT_GT(haze->getHaze()->getScaleX(), 0) << pass;
+  }
+  haze->showViewReduce();
+  spine::SkeletonAnimation* view = haze->getViewReduce();
+  ASSERT_NE(view, nullptr);
+  haze->showViewReduce();
+  EXPECT_EQ(haze->getViewReduce(), view);
+  haze->removeViewReduce();
+  haze->showViewReduce();  // still ending: nothing new
+  EXPECT_EQ(haze->getViewReduce(), view);
+  driver.step(40);  // 0.5 s end, then the deferred removal
+  EXPECT_EQ(haze->getViewReduce(), nullptr);
+  EXPECT_EQ(haze->getChildByName("ViewReduce"), nullptr);
 }
