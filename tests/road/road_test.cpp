@@ -134,9 +134,20 @@ class RoadTest : public ::testing::TestWithParam<const char*> {
 
 TEST_P(RoadTest, FirstLaunchToDungeonAndBackIsKeptAcrossARestart)
 {
-  const int session = runSession([](RoadDriver& road) {
+  const int session = runSession([lang = std::string(GetParam()).substr(0, 2)](RoadDriver& road) {
     createHero(road);
     const int floor = descend(road, 2);
+    // The back key asks first; a second press cancels and the run goes on.
+    road.driver().pressKey(EventKeyboard::KeyCode::KEY_BACK);
+    road.driver().step(30);
+    EXPECT_NE(road.driver().findNode("LeaveDialog"), nullptr);
+    if (const char* folder = std::getenv("VORN_ROAD_SHOT_DIR")) {
+      road.driver().saveFrame(std::string(folder) + "/leave_" + lang + ".png");
+    }
+    road.driver().pressKey(EventKeyboard::KeyCode::KEY_BACK);
+    road.driver().step(30);
+    EXPECT_EQ(road.driver().findNode("LeaveDialog"), nullptr);
+    EXPECT_EQ(currentFloor(), floor);
     returnToTown(road);
     EXPECT_EQ(currentFloor(), floor);
     EXPECT_EQ(GameController::getInstance()->getLocation(), 1);
