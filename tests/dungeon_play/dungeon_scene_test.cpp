@@ -343,3 +343,40 @@ TEST_F(DungeonScene, HazePassesUnmirrorAndTheNarrowedViewGoesAfterItsEnd)
   EXPECT_EQ(haze->getViewReduce(), nullptr);
   EXPECT_EQ(haze->getChildByName("ViewReduce"), nullptr);
 }
+
+TEST_F(DungeonScene, WalkOnlyStepsMoveTheHeroAndOpenTheFog)
+{
+  GameLogic* logic = GameLogic::getInstance();
+  MapManager* model = MapManager::getInstance();
+  DungeonHeroNode* hero = logic->getHero();
+  const Vec2 start = hero->getVec();
+  int moved = -1;
+  for (int direction = 0; direction < 4 && moved < 0; ++direction) {
+    TileData* next = model->getTileData(MapManager::stepCell(start, direction, 1));
+    if (next && next->type == TILE_GROUND && next->occupyType == OCCUPY_NONE && !logic->getMonsterAtCell(next->getCell())) {
+      moved = direction;
+    }
+  }
+  ASSERT_GE(moved, 0);
+  const Vec2 target = MapManager::stepCell(start, moved, 1);
+  EXPECT_EQ(layer->moveHero(moved, 0), 1);
+  EXPECT_EQ(hero->getVec(), target);
+  EXPECT_EQ(model->getHeroCoord(), target);
+  EXPECT_TRUE(logic->getSight().isCellExplored(target));
+  driver.step(20);  // the map follows the hero
+  const Vec2 onScreen = layer->getMapLayer()->convertToWorldSpace(model->cellToPosition(target));
+  EXPECT_NEAR(onScreen.x, 320, 1);
+  EXPECT_NEAR(onScreen.y, 568, 1);
+  // A busy hero does not step; a wall refuses the step.
+  hero->setStatus(5);
+  EXPECT_EQ(layer->moveHero(moved, 0), 0);
+  hero->setStatus(0);
+  for (int direction = 0; direction < 4; ++direction) {
+    TileData* next = model->getTileData(MapManager::stepCell(target, direction, 1));
+    if (next && next->type == TILE_WALL) {
+      EXPECT_EQ(layer->moveHero(direction, 0), 0);
+      EXPECT_EQ(hero->getVec(), target);
+      break;
+    }
+  }
+}
