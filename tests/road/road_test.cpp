@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sys/wait.h>
@@ -207,9 +208,18 @@ TEST_P(RoadTest, KilledRunResumesInTheDungeonOnItsLastFloor)
 
 // A run killed at each point of a floor change resumes on the floor the game state names, with
 // the hero on a cell of it: the new floor number and run data are saved before the new floor is.
+// Empties the private data folder, so the test starts and leaves it as a first launch finds it.
+void clearDataFolder()
+{
+  for (const auto& entry : std::filesystem::directory_iterator(std::getenv("VORN_DATA_DIR"))) {
+    std::filesystem::remove_all(entry.path());
+  }
+}
+
 TEST(RoadKillTest, FloorChangeKilledAtEveryPointResumesConsistently)
 {
   RoadDriver::useLanguage("en_US.UTF-8");
+  clearDataFolder();
   const std::string stateFile = std::string(std::getenv("VORN_DATA_DIR")) + "/kill.txt";
   const GameLogic::RunPoint points[] = {GameLogic::RunPoint::FloorNumberSaved, GameLogic::RunPoint::RunDataSaved,
                                         GameLogic::RunPoint::FloorBuilt, GameLogic::RunPoint::FloorSaved};
@@ -260,6 +270,7 @@ TEST(RoadKillTest, FloorChangeKilledAtEveryPointResumesConsistently)
     });
     EXPECT_TRUE(exitedCleanly(resumed)) << static_cast<int>(point);
   }
+  clearDataFolder();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, RoadTest, ::testing::Values("en_US.UTF-8", "zh_CN.UTF-8"));
