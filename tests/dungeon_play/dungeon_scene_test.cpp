@@ -380,3 +380,23 @@ TEST_F(DungeonScene, WalkOnlyStepsMoveTheHeroAndOpenTheFog)
     }
   }
 }
+
+TEST_F(DungeonScene, ADeadMonsterLeavesTheListsAndItsCell)
+{
+  GameLogic* logic = GameLogic::getInstance();
+  MapManager* model = MapManager::getInstance();
+  ASSERT_FALSE(logic->getMonsterVec().empty());
+  MonsterBase* monster = logic->getMonsterVec().front();
+  monster->retain();
+  Vec2 cell;
+  ASSERT_TRUE(logic->getCellOf(monster, cell));
+  const size_t before = logic->getMonsterVec().size();
+  EXPECT_TRUE(logic->removeMonsterTriggers(monster));
+  EXPECT_EQ(logic->getMonsterAtCell(cell), nullptr);
+  EXPECT_EQ(logic->getMonsterVec().size(), before - 1);
+  EXPECT_EQ(model->getTileData(cell)->occupyType, OCCUPY_NONE);
+  EXPECT_EQ(logic->getElementMap().at(MapLayer::cellKey(cell)), nullptr);
+  // Not listed any more: nothing to remove.
+  EXPECT_FALSE(logic->removeMonsterTriggers(monster));
+  monster->release();
+}
