@@ -6,6 +6,7 @@
 #include "data/RandomSource.h"
 #include "dungeon/GameLayer.h"
 #include "dungeon/GameLogic.h"
+#include "dungeon/MapData.h"
 #include "dungeon/MapManager.h"
 #include "state/GameController.h"
 
@@ -61,6 +62,25 @@ void BM_Floor15Frame(benchmark::State& state)
     return;
   }
   GameLogic* logic = GameLogic::getInstance();
+  // Up to 30 monsters: more of the floor's own kind on free ground cells.
+  MapManager* model = MapManager::getInstance();
+  MapData* data = model->enterFloor(0);
+  int monsterId = 0;
+  for (TileData* tile : data->tiles) {
+    monsterId = tile->occupyType == OCCUPY_MONSTER ? tile->objectID : monsterId;
+  }
+  std::vector<TileData*> added;
+  for (TileData* tile : data->tiles) {
+    if (monsterId == 0 || logic->getMonsterVec().size() + added.size() >= 30) {
+      break;
+    }
+    if (tile->type == TILE_GROUND && tile->occupyType == OCCUPY_NONE && tile->triggerObjects.empty() && tile->getCell() != model->getEntrance()) {
+      tile->occupyType = OCCUPY_MONSTER;
+      tile->objectID = monsterId;
+      added.push_back(tile);
+    }
+  }
+  model->postFloorEvent("TileOccupyUpdate", &added, false, 0);
   for (auto _ : state) {
     driver.step();
   }
