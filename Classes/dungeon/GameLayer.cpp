@@ -22,6 +22,8 @@
 #include "ui/TipsFlutterManager.h"
 #include "ui/TipsLayer.h"
 
+#include "spine/SkeletonAnimation.h"
+
 USING_NS_CC;
 
 namespace {
@@ -377,6 +379,38 @@ void GameLayer::showLeaveDialog()
                                          [this] { resumeFromDialog(); }, "CENTER");
   dialog->setName("LeaveDialog");
   dialog->show();
+}
+
+void GameLayer::showCheckPoint()
+{
+  auto* banner = spine::SkeletonAnimation::createWithFile("fx_checkpoint.json", "fx_checkpoint.atlas", 1.0f);
+  if (!banner) {
+    return;
+  }
+  banner->setName("CheckPointBanner");
+  if (GameController::getLanguage() == 1) {
+    banner->setAnimation(0, "achievement", false);
+    auto* label = Label::createWithBMFont("font_text_content.fnt", LocalString::getLocalString("700151"), TextHAlignment::LEFT);
+    label->setName("CheckPointLabel");
+    label->setScale(0.8f);
+    label->setColor(Color3B(235, 201, 110));
+    label->setPosition(0, -38);  // under the banner's own words
+    banner->addChild(label);
+  } else {
+    banner->setAnimation(0, "checkpoint", false);
+  }
+  const Size window = Director::getInstance()->getWinSize();
+  banner->setPosition(window.width / 2, window.height / 2 + 300);
+  addChild(banner, kCameraZ);
+  banner->setEventListener([](int, spine::spEvent* event) {
+    if (event && event->data && event->data->name == "guide") {
+      SoundController::PlaySoundWithType(109);
+    }
+  });
+  // Removed a moment after it ends: not from inside its own callback.
+  banner->setCompleteListener([banner](int, int) {
+    banner->runAction(Sequence::create(DelayTime::create(0.01f), RemoveSelf::create(), nullptr));
+  });
 }
 
 void GameLayer::showSceneSwitch()

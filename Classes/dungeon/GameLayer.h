@@ -75,6 +75,8 @@ class GameLayer : public BaseLayer, public SceneSwitchHost, public GameUiInterfa
   void refreshExitNode();
   cocos2d::Node* getExitNode() const { return _exitNode; }
   void onExitClicked();
+  // The banner of a new check point of the main descent.
+  void showCheckPoint();
   // The floor-change transition; its middle goes down a floor.
   void showSceneSwitch();
   void enterNextFloor() override;

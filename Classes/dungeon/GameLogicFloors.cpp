@@ -88,8 +88,10 @@ bool GameLogic::loadFloor(int floor)
 {
   GameController* game = GameController::getInstance();
   const int mode = game->getChooseVornMode();
-  if (mode == 1 && inBand2000(floor) && floor > kBand2000) {
-    (void)updateCheckPoint();
+  if (mode == 1 && inBand2000(floor) && floor > kBand2000 && updateCheckPoint()) {
+    if (GameLayer* layer = GameLayer::getInstance()) {
+      layer->showCheckPoint();
+    }
   }
   if (inBand1000(floor)) {
     SoundController::StopBGM();

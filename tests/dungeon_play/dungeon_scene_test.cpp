@@ -400,3 +400,23 @@ TEST_F(DungeonScene, ADeadMonsterLeavesTheListsAndItsCell)
   EXPECT_FALSE(logic->removeMonsterTriggers(monster));
   monster->release();
 }
+
+TEST_F(DungeonScene, ANewCheckPointIsStoredOnceAndItsBannerGoesAfterItPlays)
+{
+  GameController* game = GameController::getInstance();
+  GameLogic* logic = GameLogic::getInstance();
+  game->setCheckPoint(1, 1, 2);
+  game->setCurrentFloor(2003);
+  EXPECT_TRUE(logic->updateCheckPoint());
+  EXPECT_EQ(game->getCheckPoint(1, 1), 3);
+  EXPECT_FALSE(logic->updateCheckPoint());
+  EXPECT_EQ(game->getCheckPoint(1, 1), 3);
+  game->setCurrentFloor(1);
+
+  layer->showCheckPoint();
+  cocos2d::Node* banner = driver.findNode("CheckPointBanner");
+  ASSERT_NE(banner, nullptr);
+  EXPECT_EQ(banner->getLocalZOrder(), GameLayer::kCameraZ);
+  driver.step(130);  // the 2 s animation and the deferred removal
+  EXPECT_EQ(driver.findNode("CheckPointBanner"), nullptr);
+}

@@ -82,6 +82,10 @@ int descend(RoadDriver& road, int floors)
 {
   EXPECT_TRUE(road.tap("EnterDungeonButton"));
   EXPECT_TRUE(road.waitFor("GameLayer"));
+  if (const char* folder = std::getenv("VORN_ROAD_SHOT_DIR")) {
+    road.driver().step(40);
+    road.driver().saveFrame(std::string(folder) + "/enter_" + std::to_string(GameController::getLanguage()) + ".png");
+  }
   int floor = currentFloor();
   for (int i = 0; i < floors; ++i) {
     // The hero's step onto the stairs starts the transition.
