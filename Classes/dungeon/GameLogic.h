@@ -28,7 +28,7 @@ class TriggerObjectNode;
 class GameLogic : public cocos2d::Node {
  public:
   // Points of a floor change and a save where a test may stop the process.
-  enum class RunPoint { FloorNumberSaved, RunDataSaved, FloorBuilt, FloorSaved };
+  enum class RunPoint { CopiesTaken, FloorNumberSaved, RunDataSaved, FloorBuilt, FloorSaved };
   using RunPointHook = std::function<void(RunPoint)>;
 
   static GameLogic* getInstance();

@@ -51,6 +51,7 @@ MapData* GameLogic::prepareDungeon(int step)
     } else {
       startRunTables();
     }
+    reachPoint(RunPoint::CopiesTaken);
     DataController::setIsCrash(true);
   }
   if (step == 1) {

@@ -277,6 +277,37 @@ TEST(RoadKillTest, FloorChangeKilledAtEveryPointResumesConsistently)
   clearDataFolder();
 }
 
+// Killed after the run's copies were taken but before the crash flag was set: the next launch
+// stays in town and a new entry takes the copies again, so nothing of a half-taken copy is used.
+TEST(RoadKillTest, RunKilledBeforeItsCrashFlagStartsAfresh)
+{
+  RoadDriver::useLanguage("en_US.UTF-8");
+  clearDataFolder();
+  const int killed = runSession([](RoadDriver& road) {
+    createHero(road);
+    GameLogic::getInstance()->setRunPointHook([](GameLogic::RunPoint reached) {
+      if (reached == GameLogic::RunPoint::CopiesTaken) {
+        raise(SIGKILL);
+      }
+    });
+    EXPECT_TRUE(road.tap("EnterDungeonButton"));
+    for (int frame = 0; frame < 240; ++frame) {
+      road.driver().step();
+    }
+    ADD_FAILURE() << "the copies were never taken";
+  });
+  ASSERT_TRUE(WIFSIGNALED(killed) && WTERMSIG(killed) == SIGKILL);
+  const int next = runSession([](RoadDriver& road) {
+    EXPECT_FALSE(DataController::getIsCrash());
+    startFromTitle(road);
+    ASSERT_TRUE(road.waitFor("TownsRootLayer"));
+    EXPECT_EQ(descend(road, 1), 1);
+    returnToTown(road);
+  });
+  EXPECT_TRUE(exitedCleanly(next));
+  clearDataFolder();
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, RoadTest, ::testing::Values("en_US.UTF-8", "zh_CN.UTF-8"));
 
 TEST(RoadLifecycleTest, BackgroundAndForegroundFollowTheStoppingRules)
