@@ -255,7 +255,7 @@ void GameLayer::setUpExitNode()
   const Size window = Director::getInstance()->getWinSize();
   _exitNode = Node::create();
   _exitNode->setName("ExitNode");
-  // Below where the small minap stands at the top right.
+  // Below where the small minimap will stand at the top right.
   _exitNode->setPosition(window.width - 75 - 35, window.height - 150 - 60 - 20);
   addChild(_exitNode, kExitZ);
   auto* normal = Sprite::createWithSpriteFrameName("ui_btn_downstairs.png");
