@@ -95,7 +95,7 @@ void HealthNotices::showItsGameTime(bool /*flag*/, float /*seconds*/)
     return;
   }
   if (GameController::getInstance()->getLocation() == 2) {
-    GameLogic::getInstance()->commitAllDataToDb(1);
+    (void)GameLogic::getInstance()->reloadAllData(1);
   }
   _gameTimeDialog = TipsLayer::createSingle("未满18周岁玩家不能进行游戏", "", [this] { _endGame(); }, "CENTER");
   _gameTimeDialog->setName("GameTimeOver");

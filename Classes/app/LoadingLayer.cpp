@@ -10,6 +10,7 @@
 #include "data/DataController.h"
 #include "dungeon/GameLayer.h"
 #include "dungeon/MapManager.h"
+#include "dungeon/GameLogic.h"
 #include "hero/HeroRecords.h"
 #include "items/GoodsRun.h"
 #include "state/GameController.h"
@@ -251,23 +252,13 @@ void LoadingLayer::runTableSetUp(int step, int /*mode*/)
   }
 }
 
-void LoadingLayer::runEnterDungeon(int step, int mode)
+void LoadingLayer::runEnterDungeon(int step, int /*mode*/)
 {
   GameController* game = GameController::getInstance();
-  if (step == 1) {
+  if (step == 1 || step == 2) {
     game->setLocation(2);
-    BattleRules::enterRun(game->getChooseVornMode(), DataController::getIsCrash());
-    // A run interrupted by a kill left its copy behind: resume it instead of starting over.
-    const bool resume = DataController::getIsCrash();
-    if (!resume) {
-      game->copyValuesToTemp(game->getChooseVornMode());
-      DataController::setIsCrash(true);
-    }
-    goodsrun::enterRun(game->getChooseVornMode(), resume);
-    // After the goods: the hero's sum reads what it wears in the run's bag.
-    HeroRecords::enterRun(mode, resume);
-    game->setUseTempTable(true);
-    game->setWhriteToDb(true);
+    // A run interrupted by a kill left its copies behind: it resumes instead of starting over.
+    GameLogic::getInstance()->prepareDungeon(step);
   }
   if (step == 4) {
     addSheets(kDungeonSheets);
@@ -305,6 +296,7 @@ void LoadingLayer::runLeaveDungeon(int step, int mode, bool finished)
       MapManager::getInstance()->clearFloor();
     }
     markRunOver(mode, finished);
+    GameLogic::getInstance()->finishRun();
     if (finished) {
       game->setIsRunEnded(true);
       DataController::setIsCrash(false);

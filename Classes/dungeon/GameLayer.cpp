@@ -5,67 +5,423 @@
 
 #include "app/LoadingLayer.h"
 #include "app/SceneSwitchNode.h"
+#include "data/DataController.h"
+#include "data/RandomSource.h"
+#include "dungeon/AStarFindPath.h"
+#include "dungeon/BackRoomBuilder.h"
+#include "dungeon/CameraLayer.h"
+#include "dungeon/FloorPlaceholders.h"
+#include "dungeon/GameHazeLayer.h"
+#include "dungeon/GameLogic.h"
+#include "dungeon/MapBackgroundLayer.h"
+#include "dungeon/MapData.h"
+#include "dungeon/MapLayer.h"
 #include "dungeon/MapManager.h"
+#include "dungeon/WarShadowLayer.h"
+#include "dungeon/WeatherSystemManager.h"
 #include "state/GameController.h"
 #include "ui/LocalString.h"
 #include "ui/SoundController.h"
+#include "ui/TipsFlutterManager.h"
+#include "ui/TipsLayer.h"
+
+#include "spine/SkeletonAnimation.h"
 
 USING_NS_CC;
 
+namespace {
+
+constexpr const char* kExitSheet = "ui_downstairs.plist";
+constexpr float kFogMargin = 5;
+constexpr float kStepTime = 0.25f;
+constexpr float kBackgroundFollow = 0.7f;
+constexpr int kSwitchSound = 140;
+
+}  // namespace
+
+GameLayer* GameLayer::s_instance = nullptr;
+
+GameLayer::GameLayer()
+{
+  if (FileUtils::getInstance()->isFileExist(kExitSheet)) {
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kExitSheet);
+  }
+  FloorPlaceholders::loadSheet();
+}
+
+GameLayer::~GameLayer()
+{
+  if (s_instance == this) {
+    s_instance = nullptr;
+  }
+  MapManager::getInstance()->removeFloorEventListener(this);
+  SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kExitSheet);
+}
+
 Scene* GameLayer::createScene()
 {
-  Scene* scene = Scene::create();
-  if (auto* layer = GameLayer::create()) {
-    layer->setName("GameLayer");
-    scene->addChild(layer);
+  auto* layer = new GameLayer();
+  if (!layer->myInit()) {
+    delete layer;
+    // No floor to show: the run goes back to town rather than to an empty screen.
+    log("dungeon: the current floor could not be set up");
+    return LoadingLayer::createScene(2);
   }
+  layer->autorelease();
+  Scene* scene = Scene::create();
+  scene->addChild(layer);
   return scene;
 }
 
-bool GameLayer::init()
+bool GameLayer::myInit()
 {
   if (!BaseLayer::init()) {
     return false;
   }
+  s_instance = this;
   _LAYER_ID = "GameLayer";
+  setName("GameLayer");
   GameController::getInstance()->setLocation(2);
-  // Floors of this run read the real game state and the developer configuration.
-  MapManager::getInstance()->setGameState(GameControllerFloorState::shared());
-  const Size size = Director::getInstance()->getWinSize();
-  addChild(LayerColor::create(Color4B(28, 24, 36, 255)));
-
-  _floorLabel = Label::createWithBMFont("font_title.fnt", "", TextHAlignment::CENTER);
-  _floorLabel->setName("FloorLabel");
-  _floorLabel->setPosition(size.width / 2, size.height * 0.7f);
-  addChild(_floorLabel);
-  refreshFloor();
-
-  auto* down = MenuItemLabel::create(Label::createWithBMFont("font_title.fnt", LocalString::getLocalString("730004")),
-                                     [this](Ref*) { descend(); });
-  down->setName("DescendButton");
-  auto* back = MenuItemLabel::create(Label::createWithBMFont("font_title.fnt", LocalString::getLocalString("730005")),
-                                     [this](Ref*) { backToTown(); });
-  back->setName("BackToTownButton");
-  auto* menu = Menu::create(down, back, nullptr);
-  menu->alignItemsVerticallyWithPadding(60);
-  menu->setPosition(size.width / 2, size.height * 0.4f);
-  addChild(menu);
+  GameLogic::getInstance()->installGameState();
+  if (!GameLogic::getInstance()->enterCurrentFloor()) {
+    s_instance = nullptr;
+    return false;
+  }
+  initHazeLayer();
+  setUpEventHandlers();
+  _cameraLayer = CameraLayer::create();
+  addChild(_cameraLayer, kCameraZ);
+  setUpExitNode();
+  WeatherSystemManager::getInstance()->start();
   return true;
 }
 
-void GameLayer::refreshFloor()
+MapLayer* GameLayer::showFloor(MapData* data)
 {
-  // The stored floor is a floor code; the player sees how deep it is.
-  const int floor = MapManager::getFloorDepth(GameController::getInstance()->getCurrentFloor());
-  _floorLabel->setString(StringUtils::format(LocalString::getLocalString("730003").c_str(), floor));
+  MapManager* model = MapManager::getInstance();
+  if (!_mapLayer) {
+    _mapLayer = MapLayer::create(data, model);
+    _mapLayer->setName("DungeonMapLayer");
+    _mapHolder = Layer::create();
+    _mapHolder->setName("DungeonMapHolder");
+    _mapHolder->addChild(_mapLayer);
+    addChild(_mapHolder, kMapHolderZ);
+  } else {
+    _mapLayer->loadMap(data);
+  }
+  // The fog covers the floor and a margin around it; the saved openings open again.
+  const Size tile(static_cast<float>(data->tileWidth), static_cast<float>(data->tileHeight));
+  const Size grid(static_cast<float>(data->width) + 2 * kFogMargin, static_cast<float>(data->height) + 2 * kFogMargin);
+  _fogLayer = WarShadowLayer::create("war_shadow_big", grid, tile, Vec2(-kFogMargin, -kFogMargin), Size::ZERO);
+  _fogLayer->setName("DungeonFog");
+  _fogLayer->setPosition(Vec2(-0.5f * tile.width, -0.5f * tile.height));
+  _mapLayer->addChild(_fogLayer, kFogZ);
+  for (const auto& [radius, centres] : data->openedShadows) {
+    for (const Vec2& centre : centres) {
+      _fogLayer->openAround(centre, radius);
+    }
+  }
+  return _mapLayer;
 }
 
-void GameLayer::descend()
+void GameLayer::showBackground(int style)
 {
-  if (_leaving || _switching) {
+  if (!_mapBackground) {
+    _mapBackground = MapBackgroundLayer::create(style);
+    _mapBackground->setName("DungeonBackground");
+    addChild(_mapBackground, kBackgroundZ);
+  }
+  _mapBackground->setAnchorPoint(Vec2(0.5f, 0.5f));
+  _mapBackground->ignoreAnchorPointForPosition(false);
+  _mapBackground->setBackgroundType(style);
+  if (_mapLayer) {
+    const Rect box = _mapLayer->getBoundingBox();
+    _mapBackground->setPosition(box.getMidX(), box.getMidY());
+  }
+}
+
+void GameLayer::setUpEventHandlers()
+{
+  MapManager* model = MapManager::getInstance();
+  model->removeFloorEventListener(this);
+  model->addFloorEventListener(
+      "MapUpdate",
+      [this](MapEventUserData* event) {
+        if (_mapLayer && event && event->tiles) {
+          _mapLayer->updateTiles(*event->tiles, event->fadeIn, event->fadeDuration, false);
+        }
+      },
+      this);
+}
+
+void GameLayer::initHazeLayer()
+{
+  if (_hazeLayer) {
+    _hazeLayer->removeFromParentAndCleanup(true);
+  }
+  _hazeLayer = GameHazeLayer::create();
+  if (_hazeLayer) {
+    addChild(_hazeLayer, kHazeZ);
+  }
+}
+
+Node* GameLayer::getMapBackgroundLayer()
+{
+  return _mapBackground;
+}
+
+void GameLayer::resetMapPosition()
+{
+  if (_mapHolder) {
+    _mapHolder->stopAllActions();
+    _mapHolder->setPosition(Vec2::ZERO);
+  }
+}
+
+void GameLayer::moveMapsToCell(const Vec2& cell, float duration)
+{
+  if (!_mapLayer) {
     return;
   }
-  SoundController::PlaySoundWithType(140);
+  _mapLayer->stopAllActions();
+  const Vec2 target = MapManager::getInstance()->getCenteringOffset(cell);
+  const Vec2 shift = target - _mapLayer->getPosition();
+  if (duration <= 0) {
+    _mapLayer->setPosition(target);
+  } else {
+    _mapLayer->runAction(MoveTo::create(duration, target));
+  }
+  if (_mapBackground) {
+    _mapBackground->stopAllActions();
+    const Vec2 backTarget = _mapBackground->getPosition() + shift * kBackgroundFollow;
+    if (duration <= 0) {
+      _mapBackground->setPosition(backTarget);
+    } else {
+      _mapBackground->runAction(MoveTo::create(duration, backTarget));
+    }
+  }
+}
+
+void GameLayer::moveMaps()
+{
+  DungeonHeroNode* hero = GameLogic::getInstance()->getHero();
+  if (!hero || !_mapLayer) {
+    return;
+  }
+  const Vec2 cell = hero->getVec();
+  if (MapManager::getInstance()->getCellAtWindowCenter(_mapLayer->getPosition()) == cell) {
+    _mapLayer->stopAllActions();
+    return;
+  }
+  moveMapsToCell(cell, kStepTime);
+}
+
+int GameLayer::moveHero(int direction, int /*operationType*/)
+{
+  GameLogic* logic = GameLogic::getInstance();
+  DungeonHeroNode* hero = logic->getHero();
+  if (!hero || hero->getHeroStatus() != 0 || _switching || direction < 0 || direction > 3) {
+    return 0;
+  }
+  MapManager* model = MapManager::getInstance();
+  const Vec2 target = MapManager::stepCell(hero->getVec(), direction, 1);
+  TileData* tile = model->getTileData(target);
+  hero->setDirection(direction);
+  MapData* data = model->enterFloor(0);
+  if (tile && data && !data->backRoomHasShown && target == data->backRoomDoor && tile->backRoomType == 2) {
+    BackRoomBuilder builder(*model, *RandomSource::getInstance());
+    if (builder.openBackRoom() && _cameraLayer) {
+      _cameraLayer->shake(0.3f, 8);
+    }
+    return 0;
+  }
+  // Walk-only until the hero actor exists: objects and walls stop the step.
+  if (!tile || AStarFindPath::isBlockingTile(*tile) || logic->getMonsterAtCell(target) || logic->getTreasureAtCell(target)) {
+    return 0;
+  }
+  const Vec2 centre = model->cellToPosition(target);
+  hero->setPosition(centre.x, centre.y - 20);
+  hero->setLocalZOrder(static_cast<int>(100000 - centre.y));
+  logic->updateHeroCell(target);
+  moveMaps();
+  if (tile->type == TILE_EXIT) {
+    showSceneSwitch();
+  }
+  return 1;
+}
+
+void GameLayer::setUpExitNode()
+{
+  if (_exitNode) {
+    return;
+  }
+  const Size window = Director::getInstance()->getWinSize();
+  _exitNode = Node::create();
+  _exitNode->setName("ExitNode");
+  // Below where the small minimap will stand at the top right.
+  _exitNode->setPosition(window.width - 75 - 35, window.height - 150 - 60 - 20);
+  addChild(_exitNode, kExitZ);
+  auto* normal = Sprite::createWithSpriteFrameName("ui_btn_downstairs.png");
+  auto* selected = Sprite::createWithSpriteFrameName("ui_btn_downstairs.png");
+  auto* disabled = Sprite::createWithSpriteFrameName("ui_btn_downstairs1.png");
+  const Vec2 centred = (Vec2(normal->getContentSize()) - Vec2(selected->getBoundingBox().size)) / 2;
+  selected->setPosition(centred);
+  disabled->setPosition(centred);
+  _exitItem = MenuItemSprite::create(normal, selected, disabled, [this](Ref*) { onExitClicked(); });
+  _exitItem->setName("ExitButton");
+  auto* menu = Menu::create(_exitItem, nullptr);
+  menu->setPosition(35, 20);
+  _exitNode->addChild(menu, 2);
+  _exitShadow = Sprite::createWithSpriteFrameName("ui_btn_downstairs_01.png");
+  _exitShadow->setName("exitShadowSp");
+  _exitShadow->setPosition(menu->getPosition());
+  _exitNode->addChild(_exitShadow);
+  _exitNode->setVisible(false);
+  refreshExitNode();
+}
+
+void GameLayer::refreshExitNode()
+{
+  if (!_exitNode) {
+    return;
+  }
+  GameLogic* logic = GameLogic::getInstance();
+  logic->updateExitChecks();
+  if (!logic->isExitReachable()) {
+    _exitNode->setVisible(false);
+    return;
+  }
+  if (_exitNode->isVisible()) {
+    return;
+  }
+  _exitNode->setVisible(true);
+  if (Node* shadow = _exitNode->getChildByName("exitShadowSp")) {
+    shadow->stopAllActions();
+    shadow->setScale(0.9f);
+    shadow->setOpacity(178);
+    shadow->runAction(Sequence::create(Spawn::create(EaseSineOut::create(FadeTo::create(0.3f, 255)), ScaleTo::create(0.3f, 1.0f), nullptr),
+                                       Spawn::create(EaseSineOut::create(FadeTo::create(0.1f, 178)), ScaleTo::create(0.1f, 0.9f), nullptr),
+                                       nullptr));
+  }
+}
+
+void GameLayer::onExitClicked()
+{
+  DungeonHeroNode* hero = GameLogic::getInstance()->getHero();
+  if (!hero || hero->getHeroStatus() != 0) {
+    TipsFlutterManager::getInstance()->addNormal(TipsFlutterType::TEXT, 0, 0, LocalString::getLocalString("700049"));
+    return;
+  }
+  if (!_exitNode || !_exitNode->isVisible()) {
+    return;
+  }
+  // The stair choice cards are not built yet: pending choice ids are kept for them and the exit
+  // goes on as without ids.
+  GameController* game = GameController::getInstance();
+  if (game->getShowNextFloorStage()) {
+    hero->setStatus(5);
+    auto* dialog = TipsLayer::createNormal(
+        LocalString::getLocalString("700016"), "",
+        [this] {
+          if (DungeonHeroNode* h = GameLogic::getInstance()->getHero()) {
+            h->setStatus(0);
+          }
+          _exitNode->setVisible(false);
+          showSceneSwitch();
+        },
+        [] {
+          if (DungeonHeroNode* h = GameLogic::getInstance()->getHero()) {
+            h->setStatus(0);
+          }
+        },
+        "CENTER");
+    dialog->show();
+    return;
+  }
+  _exitNode->setVisible(false);
+  showSceneSwitch();
+}
+
+void GameLayer::pauseForDialog()
+{
+  onExitTransitionDidStart();
+  onExit();
+}
+
+void GameLayer::resumeFromDialog()
+{
+  // The key that closed the dialog reaches this layer too: it must not open the dialog again.
+  _dialogClosedFrame = static_cast<long long>(Director::getInstance()->getTotalFrames());
+  onEnter();
+  onEnterTransitionDidFinish();
+}
+
+void GameLayer::onKeyReleased(EventKeyboard::KeyCode keyCode, Event* /*event*/)
+{
+  log("GameLayer Key with onKeyReleased %d released, _LAYER_ID : %s ", static_cast<int>(keyCode), _LAYER_ID.c_str());
+  if (keyCode != EventKeyboard::KeyCode::KEY_BACK || _leaving ||
+      _dialogClosedFrame == static_cast<long long>(Director::getInstance()->getTotalFrames())) {
+    return;
+  }
+  showLeaveDialog();
+}
+
+void GameLayer::showLeaveDialog()
+{
+  pauseForDialog();
+  const int mode = GameController::getInstance()->getChooseVornMode();
+  auto leave = [this, mode] {
+    _leaving = true;
+    if (mode == 1) {
+      GameLogic::getInstance()->leaveToLoadingType5();
+    } else {
+      GameLogic::getInstance()->leaveToLoadingType3();
+    }
+  };
+  auto* dialog = TipsLayer::createNormal(LocalString::getLocalString(mode == 1 ? "700009" : "700015"), "", leave,
+                                         [this] { resumeFromDialog(); }, "CENTER");
+  dialog->setName("LeaveDialog");
+  dialog->show();
+}
+
+void GameLayer::showCheckPoint()
+{
+  auto* banner = spine::SkeletonAnimation::createWithFile("fx_checkpoint.json", "fx_checkpoint.atlas", 1.0f);
+  if (!banner) {
+    return;
+  }
+  banner->setName("CheckPointBanner");
+  if (GameController::getLanguage() == 1) {
+    banner->setAnimation(0, "achievement", false);
+    auto* label = Label::createWithBMFont("font_text_content.fnt", LocalString::getLocalString("700151"), TextHAlignment::LEFT);
+    label->setName("CheckPointLabel");
+    label->setScale(0.8f);
+    label->setColor(Color3B(235, 201, 110));
+    label->setPosition(0, -38);  // under the banner's own words
+    banner->addChild(label);
+  } else {
+    banner->setAnimation(0, "checkpoint", false);
+  }
+  const Size window = Director::getInstance()->getWinSize();
+  banner->setPosition(window.width / 2, window.height / 2 + 300);
+  addChild(banner, kCameraZ);
+  banner->setEventListener([](int, spine::spEvent* event) {
+    if (event && event->data && event->data->name == "guide") {
+      SoundController::PlaySoundWithType(109);
+    }
+  });
+  // Removed a moment after it ends: not from inside its own callback.
+  banner->setCompleteListener([banner](int, int) {
+    banner->runAction(Sequence::create(DelayTime::create(0.01f), RemoveSelf::create(), nullptr));
+  });
+}
+
+void GameLayer::showSceneSwitch()
+{
+  if (_switching || _leaving) {
+    return;
+  }
+  SoundController::PlaySoundWithType(kSwitchSound);
   removeChildByName("SceneSwitchNode");
   auto* transition = SceneSwitchNode::create();
   if (!transition) {
@@ -74,7 +430,7 @@ void GameLayer::descend()
   _switching = true;
   transition->setName("SceneSwitchNode");
   transition->setPosition(Director::getInstance()->getWinSize() / 2);
-  addChild(transition, 998);
+  addChild(transition, kSceneSwitchZ);
   transition->start();
   if (transition->getChildrenCount() == 0) {
     // No animation to play: change the floor at once.
@@ -85,29 +441,12 @@ void GameLayer::descend()
 
 void GameLayer::enterNextFloor()
 {
-  GameController* game = GameController::getInstance();
-  game->setCurrentFloor(game->getCurrentFloor() + 1);
-  refreshFloor();
+  if (!GameLogic::getInstance()->goDownstairs()) {
+    log("dungeon: the next floor could not be set up");
+  }
 }
 
 void GameLayer::heroEnterFloor()
 {
   _switching = false;
-}
-
-void GameLayer::backToTown()
-{
-  if (_leaving) {
-    return;
-  }
-  _leaving = true;
-  SoundController::PlaySoundWithType(140);
-  Director::getInstance()->replaceScene(LoadingLayer::createScene(2));
-}
-
-void GameLayer::onKeyReleased(EventKeyboard::KeyCode keyCode, Event* /*event*/)
-{
-  if (keyCode == EventKeyboard::KeyCode::KEY_BACK) {
-    backToTown();
-  }
 }

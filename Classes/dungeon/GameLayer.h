@@ -3,29 +3,105 @@
 #include "app/SceneSwitchHost.h"
 #include "ui/BaseLayer.h"
 
-// The dungeon scene until the floors are playable: the floor the player is on, a way down and
-// the way back to town. Every descent is a save point of the run.
-class GameLayer : public BaseLayer, public SceneSwitchHost {
+class CameraLayer;
+class GameHazeLayer;
+class MapBackgroundLayer;
+class MapData;
+class MapLayer;
+class WarShadowLayer;
+
+namespace cocos2d {
+class MenuItemSprite;
+class Sprite;
+}  // namespace cocos2d
+
+// What the touch control asks of the dungeon screen that owns it.
+class GameUiInterface {
  public:
+  virtual ~GameUiInterface() = default;
+  // Direction 0 up, 1 down, 2 right, 3 left: 0 refused, 1 stepped, 2 the step became a fight.
+  virtual int moveHero(int /*direction*/, int /*operationType*/) { return 1; }
+  virtual void stopHero() {}
+};
+
+// The dungeon screen: the floor's map in its holder over the animated background, the fog, the
+// hero and the floor's objects (placed by the rules object), the haze, the camera, the exit button
+// and the back key. One instance at a time, reached through getInstance.
+class GameLayer : public BaseLayer, public SceneSwitchHost, public GameUiInterface {
+ public:
+  static constexpr int kBackgroundZ = 0;
+  static constexpr int kMapHolderZ = 1;
+  static constexpr int kHazeZ = 993;
+  static constexpr int kExitZ = 996;
+  static constexpr int kSceneSwitchZ = 998;
+  static constexpr int kCameraZ = 1000;
+  static constexpr int kFogZ = 200000;
+  static constexpr int kHeroZ = 500;
+
+  // Null (and nothing shown) when the current floor cannot be set up.
   static cocos2d::Scene* createScene();
-  CREATE_FUNC(GameLayer);
+  static GameLayer* getInstance() { return s_instance; }
+  ~GameLayer() override;
 
-  bool init() override;
+  bool myInit();
   void onKeyReleased(cocos2d::EventKeyboard::KeyCode keyCode, cocos2d::Event* event) override;
-  void descend();
-  // Ends the run as finished: its values are copied back to the main tables.
-  void backToTown();
 
-  cocos2d::Node* getMapBackgroundLayer() override { return nullptr; }
-  void resetMapPosition() override {}
+  // --- What the rules object builds the floor on ---
+  MapLayer* getMapLayer() const { return _mapLayer; }
+  cocos2d::Layer* getMapHolder() const { return _mapHolder; }
+  MapBackgroundLayer* getMapBackground() const { return _mapBackground; }
+  WarShadowLayer* getFogLayer() const { return _fogLayer; }
+  // Creates the map layer and its holder, or reloads the map layer; the fog starts closed.
+  MapLayer* showFloor(MapData* data);
+  // Creates the background once, then shows the style's kind centred on the map.
+  void showBackground(int style);
+
+  // --- Scrolling and the camera ---
+  void moveMaps();
+  void moveMapsToCell(const cocos2d::Vec2& cell, float duration);
+  // The map holder back at its origin, its actions stopped.
+  void resetMapPosition() override;
+  cocos2d::Node* getMapBackgroundLayer() override;
+  CameraLayer* getCameraLayer() const { return _cameraLayer; }
+  void initHazeLayer();
+  GameHazeLayer* getHazeLayer() const { return _hazeLayer; }
+
+  // --- Moving the hero (walk-only until the hero actor exists) ---
+  int moveHero(int direction, int operationType) override;
+  void stopHero() override {}
+
+  // --- Leaving a floor ---
+  void setUpExitNode();
+  void refreshExitNode();
+  cocos2d::Node* getExitNode() const { return _exitNode; }
+  void onExitClicked();
+  // The banner of a new check point of the main descent.
+  void showCheckPoint();
+  // The floor-change transition; its middle goes down a floor.
+  void showSceneSwitch();
   void enterNextFloor() override;
   void heroEnterFloor() override;
+  bool isSwitchingFloor() const { return _switching; }
 
  private:
-  void refreshFloor();
+  GameLayer();
+  void setUpEventHandlers();
+  void pauseForDialog();
+  void resumeFromDialog();
+  void showLeaveDialog();
 
-  cocos2d::Label* _floorLabel = nullptr;
-  bool _leaving = false;
-  // A descent is under way until the hero has entered the new floor.
+  static GameLayer* s_instance;
+
+  MapLayer* _mapLayer = nullptr;
+  MapBackgroundLayer* _mapBackground = nullptr;
+  cocos2d::Layer* _mapHolder = nullptr;
+  WarShadowLayer* _fogLayer = nullptr;
+  GameHazeLayer* _hazeLayer = nullptr;
+  CameraLayer* _cameraLayer = nullptr;
+  cocos2d::Node* _exitNode = nullptr;
+  cocos2d::Sprite* _exitShadow = nullptr;
+  cocos2d::MenuItemSprite* _exitItem = nullptr;
   bool _switching = false;
+  bool _leaving = false;
+  long long _dialogClosedFrame = -1;
 };

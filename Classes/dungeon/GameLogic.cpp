@@ -1,31 +1,331 @@
 #include "dungeon/GameLogic.h"
 
+#include "actors/MonsterBase.h"
+#include "data/TreasureItem.h"
+#include "dungeon/FloorChecks.h"
+#include "dungeon/FloorPlaceholders.h"
+#include "dungeon/GameControllerFloorState.h"
+#include "dungeon/GameLayer.h"
+#include "dungeon/MapLayer.h"
 #include "dungeon/MapManager.h"
-#include "hero/HeroRecords.h"
-#include "state/GameController.h"
+#include "dungeon/WarShadowLayer.h"
 
-#include "base/Log.h"
+#include "action/CallFunc.h"
+#include "action/FadeOut.h"
+#include "action/Sequence.h"
+
+#include <algorithm>
+#include <cstdio>
+
+GameLogic* GameLogic::s_instance = nullptr;
+
+// Fog openings of the floor's sight go to the dungeon screen's fog layer.
+class GameLogic::FogForwarder : public FloorSightListener {
+ public:
+  void openFogCells(const std::vector<cocos2d::Vec2>& cells) override
+  {
+    if (WarShadowLayer* fog = fogLayer()) {
+      fog->openCells(cells);
+    }
+  }
+  void openFogAround(const cocos2d::Vec2& cell, int radius) override
+  {
+    if (WarShadowLayer* fog = fogLayer()) {
+      fog->openAround(cell, radius);
+    }
+  }
+
+ private:
+  static WarShadowLayer* fogLayer()
+  {
+    GameLayer* layer = GameLayer::getInstance();
+    return layer ? layer->getFogLayer() : nullptr;
+  }
+};
+
+namespace {
+
+bool cellFromKey(const std::string& key, cocos2d::Vec2& cell)
+{
+  int x = 0;
+  int y = 0;
+  if (std::sscanf(key.c_str(), "(%d,%d)", &x, &y) != 2) {
+    return false;
+  }
+  cell = cocos2d::Vec2(static_cast<float>(x), static_cast<float>(y));
+  return true;
+}
+
+}  // namespace
 
 GameLogic* GameLogic::getInstance()
 {
-  static GameLogic instance;
-  return &instance;
+  if (!s_instance) {
+    auto* logic = new GameLogic();
+    s_instance = logic;
+    logic->init();
+  }
+  return s_instance;
 }
 
-bool GameLogic::commitAllDataToDb(int /*kind*/)
+GameLogic::GameLogic() : fogForwarder(std::make_unique<FogForwarder>()) {}
+
+GameLogic::~GameLogic()
 {
-  ++_commits;
-  GameController* game = GameController::getInstance();
-  // While the game state writes through, its values are in the save already and its caches may be
-  // stale; only cached values are written here.
-  bool saved = game->getWhriteToDb() || game->saveCachedValues(game->getChooseVornMode());
-  HeroRecords::saveRun(game->getChooseVornMode());
-  MapManager* floor = MapManager::getInstance();
-  if (floor->mapData) {
-    saved = floor->saveMapData(false) && saved;
+  if (s_instance == this) {
+    s_instance = nullptr;
   }
-  if (!saved) {
-    cocos2d::log("GameLogic: the run was not saved whole");
+  MapManager::getInstance()->removeFloorEventListener(this);
+  removeHero();
+}
+
+bool GameLogic::init()
+{
+  if (!cocos2d::Node::init()) {
+    return false;
   }
-  return saved;
+  s_instance = this;
+  sight.setListener(fogForwarder.get());
+  return true;
+}
+
+void GameLogic::installGameState()
+{
+  if (!gameState) {
+    gameState = std::make_unique<GameControllerFloorState>();
+  }
+  MapManager::getInstance()->setGameState(gameState.get());
+}
+
+void GameLogic::setHero(DungeonHeroNode* newHero)
+{
+  if (newHero == hero) {
+    return;  // keeps the hero already held alive
+  }
+  removeHero();
+  hero = newHero;
+  if (hero) {
+    hero->retain();
+  }
+}
+
+void GameLogic::removeHero()
+{
+  if (!hero) {
+    return;
+  }
+  hero->removeFromParentAndCleanup(true);
+  hero->release();
+  hero = nullptr;
+}
+
+cocos2d::Node* GameLogic::mapLayerNode() const
+{
+  GameLayer* layer = GameLayer::getInstance();
+  return layer ? layer->getMapLayer() : nullptr;
+}
+
+std::vector<TriggerObjectNode*> GameLogic::getTriggerObjectsAtCell(const cocos2d::Vec2& cell)
+{
+  return triggerObjects[MapLayer::cellKey(cell)];
+}
+
+bool GameLogic::getCellOf(const MonsterBase* monster, cocos2d::Vec2& cell) const
+{
+  const auto* entry = monsters.find(monster);
+  if (entry) {
+    cell = entry->cell;
+  }
+  return entry != nullptr;
+}
+
+bool GameLogic::getCellOf(const TreasureItem* treasure, cocos2d::Vec2& cell) const
+{
+  const auto* entry = treasures.find(treasure);
+  if (entry) {
+    cell = entry->cell;
+  }
+  return entry != nullptr;
+}
+
+bool GameLogic::removeEventObject(EventObject* object)
+{
+  return eventObjects.erase(object);
+}
+
+bool GameLogic::markTreasureOpened(TreasureItem* treasure)
+{
+  const auto* entry = treasures.find(treasure);
+  if (!entry) {
+    return false;
+  }
+  const int index = entry->index;
+  MapManager::getInstance()->setTileOccupied(entry->cell, true);
+  return treasures.hasIndex(index);
+}
+
+bool GameLogic::removeMonsterTriggers(MonsterBase* monster)
+{
+  cocos2d::Vec2 cell;
+  if (!getCellOf(monster, cell)) {
+    return false;
+  }
+  MapManager* model = MapManager::getInstance();
+  TileData* tile = model->getTileData(cell);
+  if (!tile) {
+    return false;
+  }
+  const int monsterId = tile->objectID;
+  const auto it = triggerObjects.find(MapLayer::cellKey(cell));
+  if (it != triggerObjects.end()) {
+    std::vector<TriggerObjectNode*> related;
+    for (TriggerObjectNode* node : it->second) {
+      if (node->getData()->relation == monsterId) {
+        related.push_back(node);
+      }
+    }
+    for (TriggerObjectNode* node : related) {
+      (void)removeTriggerObject(node, true, true);
+    }
+  }
+  monster->retain();  // the occupancy event below may reach the element map
+  model->setTileOccupied(cell, true);
+  monsters.erase(monster);
+  monster->release();
+  return true;
+}
+
+void GameLogic::takeOffFloor(TriggerObjectNode* node, bool fade)
+{
+  if (fade) {
+    node->runAction(cocos2d::Sequence::create(cocos2d::FadeOut::create(0.3f), cocos2d::CallFunc::create([node] {
+                                                node->stopAllActions();
+                                                node->removeFromParent();
+                                              }),
+                                              nullptr));
+    return;
+  }
+  node->stopAllActions();
+  node->removeFromParent();
+}
+
+bool GameLogic::removeTriggerObject(TriggerObjectNode* node, bool apply, bool fade)
+{
+  if (!apply || !node) {
+    return true;
+  }
+  MapManager* model = MapManager::getInstance();
+  const cocos2d::Vec2 cell = node->getVec();
+  const std::string key = MapLayer::cellKey(cell);
+  const std::vector<cocos2d::Vec2> related = model->getTriggerGroupCells(cell);
+  if (related.empty()) {
+    const auto it = triggerObjects.find(key);
+    if (it != triggerObjects.end()) {
+      auto& nodes = it->second;
+      const auto at = std::find(nodes.begin(), nodes.end(), node);
+      if (at != nodes.end()) {
+        nodes.erase(at);
+        takeOffFloor(node, fade);
+      }
+    }
+    return true;
+  }
+  const int type = node->getData()->type;
+  for (const cocos2d::Vec2& r : related) {
+    const auto it = triggerObjects.find(MapLayer::cellKey(r));
+    if (it == triggerObjects.end()) {
+      continue;
+    }
+    auto& nodes = it->second;
+    const auto at = std::find_if(nodes.begin(), nodes.end(), [type](TriggerObjectNode* n) { return n->getData()->type == type; });
+    if (at == nodes.end()) {
+      continue;
+    }
+    TriggerObjectNode* m = *at;
+    auto& cells = m->getCells();
+    const auto c = std::find(cells.begin(), cells.end(), cell);
+    if (c != cells.end()) {
+      cells.erase(c);
+    }
+    if (cells.empty()) {
+      model->removeTriggerObjectOfType(m->getVec(), type);
+      nodes.erase(at);
+      takeOffFloor(m, fade);
+    }
+  }
+  model->removeTriggerGroup(cell);
+  return true;
+}
+
+void GameLogic::clearFloorObjects()
+{
+  treasures.clear(true);
+  monsters.clear(true);
+  triggerObjects.clear();
+  eventObjects.clear(true);
+  elementMap.clear();
+}
+
+void GameLogic::rebuildTileObjects(const std::vector<TileData*>& tiles)
+{
+  clearFloorObjects();
+  createTileObjects(tiles, false, 0);
+}
+
+void GameLogic::record(const std::string& key, cocos2d::Ref* object)
+{
+  elementMap.insert(key, object);
+}
+
+void GameLogic::applyFogToObjects()
+{
+  for (auto& [key, object] : elementMap) {
+    auto* node = dynamic_cast<cocos2d::Node*>(object);
+    cocos2d::Vec2 cell;
+    if (node && cellFromKey(key, cell)) {
+      node->setVisible(node->getParent() != nullptr && sight.isCellExplored(cell));
+    }
+  }
+  for (auto& [key, nodes] : triggerObjects) {
+    for (TriggerObjectNode* node : nodes) {
+      node->setVisible(sight.isCellExplored(node->getVec()));
+    }
+  }
+}
+
+void GameLogic::updateExitChecks()
+{
+  MapManager* model = MapManager::getInstance();
+  MapData* data = model->enterFloor(0);
+  const cocos2d::Vec2 cell = hero ? hero->getVec() : model->getHeroCoord();
+  if (!data) {
+    exitSighted = exitReachable = false;
+    return;
+  }
+  const int mode = model->getVornMode();
+  const int floor = model->gameState().getCurrentFloor();
+  exitSighted = FloorChecks::isExitSighted(*data, sight, cell, mode, floor);
+  // The exit must have been seen before it counts as reachable.
+  const auto exitTile = std::find_if(data->tiles.begin(), data->tiles.end(), [](const TileData* tile) { return tile->type == TILE_EXIT; });
+  const bool exitFound = exitSighted || (exitTile != data->tiles.end() && sight.isCellExplored((*exitTile)->getCell()));
+  exitReachable = exitFound && FloorChecks::isExitReachable(*data, cell, nullptr);
+}
+
+void GameLogic::updateHeroCell(const cocos2d::Vec2& cell)
+{
+  MapManager* model = MapManager::getInstance();
+  model->setHeroCoord(cell);
+  if (hero) {
+    hero->setVec(cell);
+  }
+  sight.updateHeroCell(cell);
+  applyFogToObjects();
+  GameLayer* layer = GameLayer::getInstance();
+  if (layer && layer->getMapLayer()) {
+    layer->getMapLayer()->updateLightVisibility(sight.getOuterSightCells());
+  }
+  updateExitChecks();
+  if (layer) {
+    layer->refreshExitNode();
+  }
 }

@@ -52,7 +52,7 @@ void GameController::saveVornArchivePoint()
   if (floor < 2001 || floor > 2011 || MapManager::getInstance()->getGameMode() != 1) {
     return;
   }
-  GameLogic::getInstance()->commitAllDataToDb(1);
+  (void)GameLogic::getInstance()->reloadAllData(1);
   MyUtil::copyFile(kSaveDatabaseName, kArchivePointName);
 }
 

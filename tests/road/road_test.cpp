@@ -4,6 +4,8 @@
 
 #include "app/CloudStorageManager.h"
 #include "data/DataController.h"
+#include "dungeon/FloorPlaceholders.h"
+#include "dungeon/GameLayer.h"
 #include "dungeon/GameLogic.h"
 #include "dungeon/MapManager.h"
 #include "state/GameController.h"
@@ -99,29 +101,43 @@ int descend(RoadDriver& road, int floors)
   road.expectCleanScreen("loading to the dungeon");
   EXPECT_TRUE(road.waitFor("GameLayer"));
   road.expectCleanScreen("dungeon");
-  const int start = currentFloor();
+  if (const char* folder = std::getenv("VORN_ROAD_SHOT_DIR")) {
+    road.driver().step(40);
+    road.driver().saveFrame(std::string(folder) + "/enter_" + std::to_string(GameController::getLanguage()) + ".png");
+  }
+  int floor = currentFloor();
   for (int i = 0; i < floors; ++i) {
-    EXPECT_TRUE(road.tap("DescendButton"));
+    // The hero's step onto the stairs starts the transition.
+    GameLayer* layer = GameLayer::getInstance();
+    EXPECT_NE(layer, nullptr);
+    if (!layer) {
+      return currentFloor();
+    }
+    layer->showSceneSwitch();
     cocos2d::Node* transition = road.driver().findNode("SceneSwitchNode");
     EXPECT_NE(transition, nullptr);
     if (transition) {
       EXPECT_EQ(transition->getLocalZOrder(), 998);
       EXPECT_EQ(transition->getPosition(), Vec2(Director::getInstance()->getWinSize() / 2));
     }
-    EXPECT_EQ(currentFloor(), start + i) << "the floor changes once the screen is covered";
+    EXPECT_EQ(currentFloor(), floor) << "the floor changes once the screen is covered";
+    // A new run starts on check-point floor 2001, which leads to floor 1.
+    const int next = floor == 2001 ? 1 : floor + 1;
     // The floor changes behind the switch transition; the next descent waits for its end.
-    for (int frame = 0; frame < 180 && !transitionDone(road, start + i + 1); ++frame) {
+    for (int frame = 0; frame < 180 && !transitionDone(road, next); ++frame) {
       road.driver().step();
     }
+    EXPECT_EQ(currentFloor(), next);
+    floor = next;
     road.expectCleanScreen("dungeon after a descent");
   }
-  EXPECT_EQ(currentFloor(), start + floors);
   return currentFloor();
 }
 
 void returnToTown(RoadDriver& road)
 {
-  ASSERT_TRUE(road.tap("BackToTownButton"));
+  // Leaving kind 2: the run ends and its data is kept.
+  GameLogic::getInstance()->leaveDungeon();
   ASSERT_TRUE(road.waitFor("LoadingLayer"));
   road.expectCleanScreen("loading back to the town");
   ASSERT_TRUE(road.waitFor("TownsRootLayer"));
@@ -146,9 +162,20 @@ class RoadTest : public ::testing::TestWithParam<const char*> {
 
 TEST_P(RoadTest, FirstLaunchToDungeonAndBackIsKeptAcrossARestart)
 {
-  const int session = runSession([](RoadDriver& road) {
+  const int session = runSession([lang = std::string(GetParam()).substr(0, 2)](RoadDriver& road) {
     createHero(road);
     const int floor = descend(road, 2);
+    // The back key asks first; a second press cancels and the run goes on.
+    road.driver().pressKey(EventKeyboard::KeyCode::KEY_BACK);
+    road.driver().step(30);
+    EXPECT_NE(road.driver().findNode("LeaveDialog"), nullptr);
+    if (const char* folder = std::getenv("VORN_ROAD_SHOT_DIR")) {
+      road.driver().saveFrame(std::string(folder) + "/leave_" + lang + ".png");
+    }
+    road.driver().pressKey(EventKeyboard::KeyCode::KEY_BACK);
+    road.driver().step(30);
+    EXPECT_EQ(road.driver().findNode("LeaveDialog"), nullptr);
+    EXPECT_EQ(currentFloor(), floor);
     returnToTown(road);
     EXPECT_EQ(currentFloor(), floor);
     EXPECT_EQ(GameController::getInstance()->getLocation(), 1);
@@ -179,21 +206,130 @@ TEST_P(RoadTest, KilledRunResumesInTheDungeonOnItsLastFloor)
   const int killed = runSession([floorFile](RoadDriver& road) {
     createHero(road);
     const int floor = descend(road, 3);
-    std::ofstream(floorFile) << floor;
+    ASSERT_NE(GameLogic::getInstance()->getHero(), nullptr);
+    const Vec2 cell = GameLogic::getInstance()->getHero()->getVec();
+    EXPECT_EQ(cell, MapManager::getInstance()->getEntrance());
+    std::ofstream(floorFile) << floor << " " << cell.x << " " << cell.y;
+    if (const char* shot = std::getenv("VORN_ROAD_SHOT")) {
+      road.driver().saveFrame(shot);
+    }
     raise(SIGKILL);
   });
   ASSERT_TRUE(WIFSIGNALED(killed));
+  ASSERT_EQ(WTERMSIG(killed), SIGKILL) << "the session crashed before its kill";
 
   int floor = 0;
-  std::ifstream(floorFile) >> floor;
-  const int resumed = runSession([floor](RoadDriver& road) {
+  Vec2 cell;
+  std::ifstream(floorFile) >> floor >> cell.x >> cell.y;
+  const int resumed = runSession([floor, cell](RoadDriver& road) {
     startFromTitle(road);
     ASSERT_TRUE(road.waitFor("GameLayer"));
     EXPECT_EQ(currentFloor(), floor);
+    // The floor the game state names comes back with the hero on its cell.
+    ASSERT_NE(GameLogic::getInstance()->getHero(), nullptr);
+    EXPECT_EQ(GameLogic::getInstance()->getHero()->getVec(), cell);
     returnToTown(road);
     EXPECT_EQ(currentFloor(), floor);
   });
   EXPECT_TRUE(exitedCleanly(resumed));
+}
+
+// A run killed at each point of a floor change resumes on the floor the game state names, with
+// the hero on a cell of it: the new floor number and run data are saved before the new floor is.
+// Empties the private data folder, so the test starts and leaves it as a first launch finds it.
+void clearDataFolder()
+{
+  for (const auto& entry : std::filesystem::directory_iterator(std::getenv("VORN_DATA_DIR"))) {
+    std::filesystem::remove_all(entry.path());
+  }
+}
+
+TEST(RoadKillTest, FloorChangeKilledAtEveryPointResumesConsistently)
+{
+  RoadDriver::useLanguage("en_US.UTF-8");
+  clearDataFolder();
+  const std::string stateFile = std::string(std::getenv("VORN_DATA_DIR")) + "/kill.txt";
+  const GameLogic::RunPoint points[] = {GameLogic::RunPoint::FloorNumberSaved, GameLogic::RunPoint::RunDataSaved,
+                                        GameLogic::RunPoint::FloorBuilt, GameLogic::RunPoint::FloorSaved};
+  bool first = true;
+  for (const GameLogic::RunPoint point : points) {
+    const int killed = runSession([&](RoadDriver& road) {
+      if (first) {
+        createHero(road);
+      } else {
+        startFromTitle(road);
+        ASSERT_TRUE(road.waitFor("TownsRootLayer"));
+      }
+      const int floor = descend(road, 1);
+      GameLogic::getInstance()->setRunPointHook([&](GameLogic::RunPoint reached) {
+        if (reached != point) {
+          return;
+        }
+        const Vec2 cell = MapManager::getInstance()->getEntrance();
+        std::ofstream(stateFile) << floor << " " << cell.x << " " << cell.y;
+        raise(SIGKILL);
+      });
+      GameLayer::getInstance()->showSceneSwitch();
+      for (int frame = 0; frame < 240; ++frame) {
+        road.driver().step();
+      }
+      ADD_FAILURE() << "the run point was never reached";
+    });
+    first = false;
+    ASSERT_TRUE(WIFSIGNALED(killed) && WTERMSIG(killed) == SIGKILL) << static_cast<int>(point);
+
+    int before = 0;
+    Vec2 entrance;
+    std::ifstream(stateFile) >> before >> entrance.x >> entrance.y;
+    const int resumed = runSession([&](RoadDriver& road) {
+      startFromTitle(road);
+      ASSERT_TRUE(road.waitFor("GameLayer"));
+      EXPECT_EQ(currentFloor(), before + 1) << static_cast<int>(point);
+      DungeonHeroNode* hero = GameLogic::getInstance()->getHero();
+      ASSERT_NE(hero, nullptr);
+      TileData* tile = MapManager::getInstance()->getTileData(hero->getVec());
+      ASSERT_NE(tile, nullptr);
+      EXPECT_NE(tile->type, TILE_WALL);
+      EXPECT_EQ(hero->getVec(), MapManager::getInstance()->getEntrance());
+      if (point == GameLogic::RunPoint::FloorSaved) {
+        EXPECT_EQ(hero->getVec(), entrance) << "the saved floor comes back";
+      }
+      returnToTown(road);
+    });
+    EXPECT_TRUE(exitedCleanly(resumed)) << static_cast<int>(point);
+  }
+  clearDataFolder();
+}
+
+// Killed after the run's copies were taken but before the crash flag was set: the next launch
+// stays in town and a new entry takes the copies again, so nothing of a half-taken copy is used.
+TEST(RoadKillTest, RunKilledBeforeItsCrashFlagStartsAfresh)
+{
+  RoadDriver::useLanguage("en_US.UTF-8");
+  clearDataFolder();
+  const int killed = runSession([](RoadDriver& road) {
+    createHero(road);
+    GameLogic::getInstance()->setRunPointHook([](GameLogic::RunPoint reached) {
+      if (reached == GameLogic::RunPoint::CopiesTaken) {
+        raise(SIGKILL);
+      }
+    });
+    EXPECT_TRUE(road.tap("EnterDungeonButton"));
+    for (int frame = 0; frame < 240; ++frame) {
+      road.driver().step();
+    }
+    ADD_FAILURE() << "the copies were never taken";
+  });
+  ASSERT_TRUE(WIFSIGNALED(killed) && WTERMSIG(killed) == SIGKILL);
+  const int next = runSession([](RoadDriver& road) {
+    EXPECT_FALSE(DataController::getIsCrash());
+    startFromTitle(road);
+    ASSERT_TRUE(road.waitFor("TownsRootLayer"));
+    EXPECT_EQ(descend(road, 1), 1);
+    returnToTown(road);
+  });
+  EXPECT_TRUE(exitedCleanly(next));
+  clearDataFolder();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, RoadTest, ::testing::Values("en_US.UTF-8", "zh_CN.UTF-8"));

@@ -1,0 +1,217 @@
+// Floor objects made from the tiles of the floor model, and their trigger objects.
+#include "dungeon/GameLogic.h"
+
+#include "actors/MonsterBase.h"
+#include "data/TreasureItem.h"
+#include "data/TreasureItemManager.h"
+#include "dungeon/FloorPlaceholders.h"
+#include "dungeon/MapLayer.h"
+#include "dungeon/MapManager.h"
+#include "monsters/MonsterManager.h"
+#include "state/GameController.h"
+
+#include "action/FadeIn.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kDepthBase = 100000;
+constexpr int kLowTreasureZ = 10;
+constexpr float kActorDrop = 20;
+constexpr float kBossShift = 50;
+
+bool isOneOf(int value, std::initializer_list<int> values)
+{
+  return std::find(values.begin(), values.end(), value) != values.end();
+}
+
+bool isMonsterType(int occupy) { return occupy == OCCUPY_MONSTER || occupy == OCCUPY_BOSS || occupy == OCCUPY_EVENT_MONSTER; }
+bool isTreasureType(int occupy) { return isOneOf(occupy, {OCCUPY_ITEM, OCCUPY_COIN, OCCUPY_RUNE, OCCUPY_ESSENCE}); }
+bool isEventType(int occupy)
+{
+  return isOneOf(occupy, {2, OCCUPY_NPC_SECOND, OCCUPY_BOSS_PART, 30, 31, 62, 63, 64, 65, 66, 67, 68, 70, 72});
+}
+
+void setDepth(cocos2d::Node* node) { node->setLocalZOrder(static_cast<int>(kDepthBase - node->getPositionY())); }
+
+void startFadeIn(cocos2d::Node* node, bool fade, float duration)
+{
+  if (fade) {
+    node->setOpacity(0);
+    node->runAction(cocos2d::FadeIn::create(duration));
+  }
+}
+
+cocos2d::Vec2 centreOf(const cocos2d::Vec2& cell) { return MapManager::getInstance()->cellToPosition(cell); }
+
+}  // namespace
+
+void GameLogic::removeCellNodes(const cocos2d::Vec2& /*cell*/, const std::string& key)
+{
+  cocos2d::Ref* old = elementMap.at(key);
+  if (!old) {
+    return;
+  }
+  old->retain();
+  elementMap.erase(key);
+  bool listed = false;
+  if (auto* monster = dynamic_cast<MonsterBase*>(old)) {
+    listed = monsters.erase(monster);
+  } else if (auto* treasure = dynamic_cast<TreasureItem*>(old)) {
+    listed = treasures.erase(treasure);
+  } else if (auto* event = dynamic_cast<EventObject*>(old)) {
+    listed = eventObjects.erase(event);
+  }
+  if (auto* node = dynamic_cast<cocos2d::Node*>(old); node && listed) {
+    node->removeFromParentAndCleanup(true);
+  }
+  old->release();
+}
+
+void GameLogic::createTileObjects(const std::vector<TileData*>& tiles, bool fadeIn, float fadeDuration)
+{
+  for (TileData* tile : tiles) {
+    if (tile) {
+      placeTile(tile, fadeIn, fadeDuration);
+    }
+  }
+  applyFogToObjects();
+}
+
+void GameLogic::placeTile(TileData* tile, bool fadeIn, float fadeDuration)
+{
+  const cocos2d::Vec2 cell = tile->getCell();
+  const std::string key = MapLayer::cellKey(cell);
+  const int occupy = tile->occupyType;
+  // A tile posted again replaces its node; a treasure already there stays (it may be open).
+  const bool keepTreasure = isTreasureType(occupy) && getTreasureAtCell(cell);
+  if (!keepTreasure) {
+    removeCellNodes(cell, key);
+  }
+  if (isMonsterType(occupy)) {
+    placeMonster(tile);
+  } else if (isTreasureType(occupy) && !keepTreasure) {
+    placeTreasure(tile, fadeIn, fadeDuration);
+  } else if (isEventType(occupy)) {
+    placeEventObject(tile, fadeIn, fadeDuration);
+  }
+  placeTriggerObjects(tile, fadeIn, fadeDuration);
+}
+
+void GameLogic::placeMonster(TileData* tile)
+{
+  cocos2d::Node* map = mapLayerNode();
+  GameController* game = GameController::getInstance();
+  MonsterManager* factory = MonsterManager::getInstance();
+  const int mode = game->getChooseVornMode();
+  const int difficulty = game->getChooseDifficulty(mode);
+  const int floor = game->getCurrentFloor();
+  MonsterBase* monster = nullptr;
+  if (tile->occupyType == OCCUPY_EVENT_MONSTER) {
+    monster = factory->createEventMonster(tile->objectID, difficulty, floor, tile->needBack, 0);
+  } else if (mode == 3 || mode == 5) {
+    monster = factory->createEventMonster(tile->objectID, difficulty, floor, false, tile->rare);
+  } else if (mode == 4) {
+    monster = factory->createGhostIslandMonster(tile->objectID, 1, tile->rare);
+  } else {
+    monster = factory->createMonster(mode, tile->objectID, difficulty, tile->rare);
+  }
+  if (!monster || !map) {
+    return;
+  }
+  const cocos2d::Vec2 cell = tile->getCell();
+  const cocos2d::Vec2 centre = centreOf(cell);
+  monster->setName("FloorMonster");
+  monster->setPosition(tile->occupyType == OCCUPY_BOSS ? cocos2d::Vec2(centre.x + kBossShift, centre.y)
+                                                       : cocos2d::Vec2(centre.x, centre.y - kActorDrop));
+  setDepth(monster);
+  // The monster's own look comes with the fighting actors.
+  if (auto* look = FloorPlaceholders::makeLook(FloorPlaceholders::kMonsterFrame)) {
+    look->setAnchorPoint(cocos2d::Vec2(0.5f, 0.2f));
+    monster->addChild(look);
+  }
+  map->addChild(monster);
+  monsters.add(monster, cell);
+  record(MapLayer::cellKey(cell), monster);
+}
+
+void GameLogic::placeTreasure(TileData* tile, bool fadeIn, float fadeDuration)
+{
+  cocos2d::Node* map = mapLayerNode();
+  GameController* game = GameController::getInstance();
+  const int mode = game->getChooseVornMode();
+  TreasureItem* treasure = TreasureItemManager::getInstance()->createTreasureItem(
+      mode, game->getChooseDifficulty(mode), game->getCurrentFloor(), tile->objectID, tile->occupyType, !tile->isTriggered);
+  if (!treasure || !map) {
+    return;
+  }
+  const cocos2d::Vec2 cell = tile->getCell();
+  const cocos2d::Vec2 centre = centreOf(cell);
+  treasure->setName("FloorTreasure");
+  treasure->setPosition(centre.x, centre.y - kActorDrop);
+  if (tile->occupyType == OCCUPY_COIN || tile->occupyType == OCCUPY_RUNE) {
+    treasure->setLocalZOrder(kLowTreasureZ);
+  } else {
+    setDepth(treasure);
+  }
+  const char* frame = tile->occupyType == OCCUPY_COIN ? FloorPlaceholders::kCoinBagFrame : FloorPlaceholders::kTreasureFrame;
+  if (auto* look = FloorPlaceholders::makeLook(frame)) {
+    look->setAnchorPoint(cocos2d::Vec2(0.5f, 0.2f));
+    treasure->addChild(look);
+    startFadeIn(look, fadeIn, fadeDuration);
+  }
+  map->addChild(treasure);
+  treasures.add(treasure, cell);
+  record(MapLayer::cellKey(cell), treasure);
+}
+
+void GameLogic::placeEventObject(TileData* tile, bool /*fadeIn*/, float /*fadeDuration*/)
+{
+  cocos2d::Node* map = mapLayerNode();
+  const cocos2d::Vec2 cell = tile->getCell();
+  EventObject* object = EventObject::create(tile->occupyType, cell, tile->relatedCoordinates);
+  if (!object || !map) {
+    return;
+  }
+  object->setName("FloorEventObject");
+  object->setPosition(centreOf(cell));
+  setDepth(object);
+  map->addChild(object);
+  eventObjects.add(object, cell);
+  record(MapLayer::cellKey(cell), object);
+}
+
+void GameLogic::placeTriggerObjects(TileData* tile, bool fadeIn, float fadeDuration)
+{
+  const cocos2d::Vec2 cell = tile->getCell();
+  const std::string key = MapLayer::cellKey(cell);
+  const auto old = triggerObjects.find(key);
+  if (old != triggerObjects.end()) {
+    for (TriggerObjectNode* node : old->second) {
+      node->removeFromParent();
+    }
+    triggerObjects.erase(old);
+  }
+  cocos2d::Node* map = mapLayerNode();
+  if (!map || tile->triggerObjects.empty()) {
+    return;
+  }
+  MapManager* model = MapManager::getInstance();
+  auto& entry = triggerObjects[key];
+  for (TriggerObjectData* data : tile->triggerObjects) {
+    TriggerObjectNode* node = TriggerObjectNode::create(data);
+    if (!node) {
+      continue;
+    }
+    node->setName("FloorTriggerObject");
+    node->setCell(cell);
+    node->setPosition(centreOf(cell));
+    map->addChild(node, data->onGround ? kLowTreasureZ : static_cast<int>(kDepthBase - node->getPositionY()));
+    entry.push_back(node);
+    for (const cocos2d::Vec2& covering : model->getTriggerGroupsCovering(cell)) {
+      node->getCells().push_back(covering);
+    }
+    startFadeIn(node, fadeIn, fadeDuration);
+  }
+}

@@ -1,0 +1,95 @@
+// The dungeon scene: one floor change from the stairs to the first frame of the next floor (save,
+// generate, set up, draw), and one frame of floor 15 with its monsters under the fog.
+// Run with SDL_VIDEODRIVER=offscreen, VORN_GENERATED_RESOURCES and VORN_RESOURCES set, and
+// VORN_DATA_DIR pointing at a scratch folder (the floor is saved on every change).
+#include "actors/MonsterBase.h"
+#include "data/RandomSource.h"
+#include "dungeon/GameLayer.h"
+#include "dungeon/GameLogic.h"
+#include "dungeon/MapData.h"
+#include "dungeon/MapManager.h"
+#include "state/GameController.h"
+
+#include "scene/Scene.h"
+#include "testing/TestDriver.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+GameLayer* openDungeon(cocos2d::testing::TestDriver& driver, int floor)
+{
+  GameController* game = GameController::getInstance();
+  game->setWhriteToDb(false);
+  game->setChooseVornMode(1);
+  game->setChooseDifficulty(1, 1);
+  game->setCurrentFloor(floor);
+  MapManager::destroyInstance();
+  RandomSource::getInstance()->seed(15);
+  GameLogic::getInstance()->installGameState();
+  driver.runWithScene(GameLayer::createScene());
+  driver.step();
+  return GameLayer::getInstance();
+}
+
+void BM_FloorChange(benchmark::State& state)
+{
+  cocos2d::testing::TestDriver driver;
+  if (!openDungeon(driver, 1)) {
+    state.SkipWithError("no dungeon scene");
+    return;
+  }
+  GameLogic* logic = GameLogic::getInstance();
+  for (auto _ : state) {
+    if (GameController::getInstance()->getCurrentFloor() >= 9) {
+      state.PauseTiming();
+      GameController::getInstance()->setCurrentFloor(1);
+      state.ResumeTiming();
+    }
+    benchmark::DoNotOptimize(logic->goDownstairs());
+    driver.step();
+  }
+  logic->clearFloorObjects();
+  logic->removeHero();
+}
+BENCHMARK(BM_FloorChange)->Unit(benchmark::kMillisecond)->Iterations(24);
+
+void BM_Floor15Frame(benchmark::State& state)
+{
+  cocos2d::testing::TestDriver driver;
+  if (!openDungeon(driver, 15)) {
+    state.SkipWithError("no dungeon scene");
+    return;
+  }
+  GameLogic* logic = GameLogic::getInstance();
+  // Up to 30 monsters: more of the floor's own kind on free ground cells.
+  MapManager* model = MapManager::getInstance();
+  MapData* data = model->enterFloor(0);
+  int monsterId = 0;
+  for (TileData* tile : data->tiles) {
+    monsterId = tile->occupyType == OCCUPY_MONSTER ? tile->objectID : monsterId;
+  }
+  std::vector<TileData*> added;
+  for (TileData* tile : data->tiles) {
+    if (monsterId == 0 || logic->getMonsterVec().size() + added.size() >= 30) {
+      break;
+    }
+    if (tile->type == TILE_GROUND && tile->occupyType == OCCUPY_NONE && tile->triggerObjects.empty() && tile->getCell() != model->getEntrance()) {
+      tile->occupyType = OCCUPY_MONSTER;
+      tile->objectID = monsterId;
+      added.push_back(tile);
+    }
+  }
+  model->postFloorEvent("TileOccupyUpdate", &added, false, 0);
+  for (auto _ : state) {
+    driver.step();
+  }
+  state.counters["monsters"] = static_cast<double>(logic->getMonsterVec().size());
+  logic->clearFloorObjects();
+  logic->removeHero();
+}
+BENCHMARK(BM_Floor15Frame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,422 @@
+// The dungeon scene on a seeded floor: set-up, objects under the fog, re-posted tiles, the exit
+// button, the back key, the camera and one floor down.
+#include "actors/MonsterBase.h"
+#include "data/RandomSource.h"
+#include "dungeon/CameraLayer.h"
+#include "dungeon/FloorPlaceholders.h"
+#include "dungeon/FloorServices.h"
+#include "dungeon/GameHazeLayer.h"
+#include "dungeon/GameLayer.h"
+#include "dungeon/GameLogic.h"
+#include "dungeon/MapData.h"
+#include "dungeon/MapBackgroundLayer.h"
+#include "dungeon/MapLayer.h"
+#include "dungeon/MapManager.h"
+#include "dungeon/TriggerObjectData.h"
+#include "state/GameController.h"
+#include "ui/TipsLayer.h"
+
+#include "base/Director.h"
+#include "scene/Scene.h"
+#include "spine/SkeletonAnimation.h"
+#include "testing/TestDriver.h"
+
+#include <gtest/gtest.h>
+
+using cocos2d::Vec2;
+
+namespace {
+
+constexpr unsigned long long kSeed = 24;
+
+bool isMonsterTile(const TileData* tile)
+{
+  return tile->occupyType == OCCUPY_MONSTER || tile->occupyType == OCCUPY_BOSS || tile->occupyType == OCCUPY_EVENT_MONSTER;
+}
+
+bool looksLikeMonster(const cocos2d::Color4B& c) { return c.r > 180 && c.g < 110 && c.b < 110; }
+
+class DungeonScene : public ::testing::Test {
+ protected:
+  void SetUp() override
+  {
+    GameController* game = GameController::getInstance();
+    game->setWhriteToDb(false);
+    game->setUseTempTable(false);
+    game->setChooseVornMode(1);
+    game->setChooseDifficulty(1, 1);
+    game->setCurrentFloor(1);
+    MapManager::destroyInstance();
+    RandomSource::getInstance()->seed(kSeed);
+    GameLogic::getInstance()->installGameState();
+    scene = GameLayer::createScene();
+    driver.runWithScene(scene);
+    driver.step();
+    layer = GameLayer::getInstance();
+    ASSERT_NE(layer, nullptr);
+    data = MapManager::getInstance()->enterFloor(0);
+    ASSERT_NE(data, nullptr);
+  }
+  void TearDown() override
+  {
+    GameLogic::getInstance()->clearFloorObjects();
+    GameLogic::getInstance()->removeHero();
+  }
+
+  cocos2d::testing::TestDriver driver;
+  cocos2d::Scene* scene = nullptr;
+  GameLayer* layer = nullptr;
+  MapData* data = nullptr;
+};
+
+}  // namespace
+
+TEST_F(DungeonScene, HeroAtTheEntranceMapCentredAndEveryObjectHasItsNode)
+{
+  GameLogic* logic = GameLogic::getInstance();
+  MapManager* model = MapManager::getInstance();
+  DungeonHeroNode* hero = logic->getHero();
+  ASSERT_NE(hero, nullptr);
+  const Vec2 entrance = model->getEntrance();
+  EXPECT_EQ(hero->getVec(), entrance);
+  EXPECT_EQ(hero->getParent(), layer->getMapLayer());
+  EXPECT_EQ(hero->getPosition(), model->cellToPosition(entrance) - Vec2(0, 20));
+  // The entrance's centre is at the window centre.
+  const Vec2 onScreen = layer->getMapLayer()->convertToWorldSpace(model->cellToPosition(entrance));
+  const cocos2d::Size window = cocos2d::Director::getInstance()->getWinSize();
+  EXPECT_NEAR(onScreen.x, window.width / 2, 0.5f);
+  EXPECT_NEAR(onScreen.y, window.height / 2, 0.5f);
+
+  int monsterTiles = 0;
+  for (TileData* tile : data->tiles) {
+    const Vec2 cell = tile->getCell();
+    if (isMonsterTile(tile)) {
+      ++monsterTiles;
+      MonsterBase* monster = logic->getMonsterAtCell(cell);
+      ASSERT_NE(monster, nullptr) << cell.x << "," << cell.y;
+      EXPECT_EQ(monster->getParent(), layer->getMapLayer());
+      EXPECT_EQ(monster->getLocalZOrder(), static_cast<int>(100000 - monster->getPositionY()));
+    }
+    if (!tile->triggerObjects.empty()) {
+      EXPECT_EQ(logic->getTriggerObjectsAtCell(cell).size(), tile->triggerObjects.size());
+    }
+    const int occupy = tile->occupyType;
+    if (occupy == 2 || occupy == 8 || occupy == 11 || (occupy >= 62 && occupy <= 68) || occupy == 30 || occupy == 31 || occupy == 70 ||
+        occupy == 72) {
+      EXPECT_NE(logic->getEventObjectAtCell(cell), nullptr) << occupy;
+    }
+  }
+  EXPECT_GT(monsterTiles, 0) << "the seeded floor has monsters";
+  EXPECT_EQ(logic->getMonsterVec().size(), static_cast<size_t>(monsterTiles));
+  // An empty cell answers absent and an empty trigger list.
+  EXPECT_EQ(logic->getMonsterAtCell(Vec2(-3, -3)), nullptr);
+  EXPECT_TRUE(logic->getTriggerObjectsAtCell(Vec2(-3, -3)).empty());
+}
+
+TEST_F(DungeonScene, NothingShowsThroughUnexploredFog)
+{
+  GameLogic* logic = GameLogic::getInstance();
+  MapManager* model = MapManager::getInstance();
+  int hidden = 0;
+  int shown = 0;
+  MonsterBase* fogged = nullptr;
+  Vec2 foggedCell;
+  for (MonsterBase* monster : logic->getMonsterVec()) {
+    Vec2 cell;
+    ASSERT_TRUE(logic->getCellOf(monster, cell));
+    const bool explored = logic->getSight().isCellExplored(cell);
+    EXPECT_EQ(monster->isVisible(), explored) << cell.x << "," << cell.y;
+    explored ? ++shown : ++hidden;
+    if (!explored && !fogged) {
+      fogged = monster;
+      foggedCell = cell;
+    }
+  }
+  for (auto& [key, nodes] : logic->getTriggerObjectsMap()) {
+    for (TriggerObjectNode* node : nodes) {
+      EXPECT_EQ(node->isVisible(), logic->getSight().isCellExplored(node->getVec())) << key;
+    }
+  }
+  ASSERT_GT(hidden, 0);
+  ASSERT_NE(fogged, nullptr);
+
+  // Read back: with the fogged monster's cell at the window centre, no monster colour shows.
+  layer->getMapLayer()->stopAllActions();
+  layer->getMapLayer()->setPosition(model->getCenteringOffset(foggedCell));
+  driver.step();
+  const cocos2d::Size window = cocos2d::Director::getInstance()->getWinSize();
+  const cocos2d::Color4B pixel = driver.readPixel(Vec2(window.width / 2, window.height / 2 - 8));
+  EXPECT_FALSE(looksLikeMonster(pixel)) << int(pixel.r) << "/" << int(pixel.g) << "/" << int(pixel.b);
+
+  // Once the hero stands next to it, the fog opens and the monster shows.
+  logic->updateHeroCell(foggedCell + Vec2(1, 0));
+  EXPECT_TRUE(fogged->isVisible());
+  driver.step();
+  const cocos2d::Color4B seen = driver.readPixel(Vec2(window.width / 2, window.height / 2 - 8));
+  EXPECT_TRUE(looksLikeMonster(seen)) << int(seen.r) << "/" << int(seen.g) << "/" << int(seen.b);
+}
+
+TEST_F(DungeonScene, ARepostedTileReplacesItsNodeAndSetUpAgainKeepsOneMapLayer)
+{
+  GameLogic* logic = GameLogic::getInstance();
+  MapManager* model = MapManager::getInstance();
+  TileData* monsterTile = nullptr;
+  for (TileData* tile : data->tiles) {
+    if (isMonsterTile(tile) && logic->getMonsterAtCell(tile->getCell())) {
+      monsterTile = tile;
+      break;
+    }
+  }
+  ASSERT_NE(monsterTile, nullptr);
+  const size_t before = logic->getMonsterVec().size();
+  const auto countAt = [&](const Vec2& position) {
+    int n = 0;
+    for (cocos2d::Node* child : layer->getMapLayer()->getChildren()) {
+      n += child->getName() == "FloorMonster" && child->getPosition() == position ? 1 : 0;
+    }
+    return n;
+  };
+  const Vec2 position = logic->getMonsterAtCell(monsterTile->getCell())->getPosition();
+  std::vector<TileData*> tiles{monsterTile};
+  model->postFloorEvent("TileOccupyUpdate", &tiles, false, 0);
+  model->postFloorEvent("TileOccupyUpdate", &tiles, false, 0);
+  EXPECT_EQ(countAt(position), 1);
+  EXPECT_EQ(logic->getMonsterVec().size(), before);
+
+  // A trap on a re-posted tile is replaced too, never doubled.
+  auto* trap = new TriggerObjectData();
+  trap->autorelease();
+  trap->type = 7;
+  monsterTile->triggerObjects.pushBack(trap);
+  model->postFloorEvent("TileOccupyUpdate", &tiles, false, 0);
+  model->postFloorEvent("TileOccupyUpdate", &tiles, false, 0);
+  ASSERT_EQ(logic->getTriggerObjectsAtCell(monsterTile->getCell()).size(), 1u);
+  TriggerObjectNode* node = logic->getTriggerObjectsAtCell(monsterTile->getCell()).front();
+  EXPECT_EQ(node->getParent(), layer->getMapLayer());
+  int trapNodes = 0;
+  for (cocos2d::Node* child : layer->getMapLayer()->getChildren()) {
+    trapNodes += child->getName() == "FloorTriggerObject" && child->getPosition() == node->getPosition() ? 1 : 0;
+  }
+  EXPECT_EQ(trapNodes, 1);
+  // Taken off the floor at once: gone from the registry and the map.
+  EXPECT_TRUE(logic->removeTriggerObject(node, true, false));
+  EXPECT_TRUE(logic->getTriggerObjectsAtCell(monsterTile->getCell()).empty());
+  monsterTile->triggerObjects.clear();
+
+  // A second set-up of the same floor reuses the map layer, its holder and the background.
+  MapLayer* map = layer->getMapLayer();
+  cocos2d::Node* background = layer->getMapBackground();
+  ASSERT_TRUE(logic->setupMap(1));
+  EXPECT_EQ(layer->getMapLayer(), map);
+  EXPECT_EQ(layer->getMapBackground(), background);
+  EXPECT_EQ(countAt(position), 1);
+  EXPECT_EQ(logic->getHero()->getParent(), map);
+}
+
+TEST_F(DungeonScene, ExitButtonShowsWhenTheExitIsSightedAndLeadsDown)
+{
+  GameLogic* logic = GameLogic::getInstance();
+  MapManager* model = MapManager::getInstance();
+  TileData* exitTile = nullptr;
+  for (TileData* tile : data->tiles) {
+    if (tile->type == TILE_EXIT) {
+      exitTile = tile;
+      break;
+    }
+  }
+  ASSERT_NE(exitTile, nullptr);
+  // Far from the exit and before it was seen, the button is hidden.
+  if (!logic->getSight().isCellExplored(exitTile->getCell())) {
+    EXPECT_FALSE(layer->getExitNode()->isVisible());
+  }
+  Vec2 near = exitTile->getCell();
+  for (int direction = 0; direction < 4; ++direction) {
+    TileData* next = model->getTileData(MapManager::stepCell(exitTile->getCell(), direction, 1));
+    if (next && next->type == TILE_GROUND && next->occupyType == OCCUPY_NONE) {
+      near = next->getCell();
+      break;
+    }
+  }
+  logic->updateHeroCell(near);
+  EXPECT_TRUE(logic->isExitSighted());
+  EXPECT_TRUE(layer->getExitNode()->isVisible());
+
+  // A busy hero only gets a tip; an idle one is asked (the confirmation is on by default).
+  logic->getHero()->setStatus(2);
+  layer->onExitClicked();
+  EXPECT_EQ(driver.findNode("ConfirmButton"), nullptr);
+  logic->getHero()->setStatus(0);
+  layer->onExitClicked();
+  EXPECT_EQ(logic->getHero()->getHeroStatus(), 5);
+  cocos2d::Node* confirm = driver.findNode("ConfirmButton");
+  ASSERT_NE(confirm, nullptr);
+  driver.tap(confirm->getParent()->convertToWorldSpace(confirm->getPosition()));
+  EXPECT_EQ(logic->getHero()->getHeroStatus(), 0);
+  EXPECT_NE(layer->getChildByName("SceneSwitchNode"), nullptr);
+  EXPECT_FALSE(layer->getExitNode()->isVisible());
+  for (int frame = 0; frame < 180 && GameController::getInstance()->getCurrentFloor() == 1; ++frame) {
+    driver.step();
+  }
+  EXPECT_EQ(GameController::getInstance()->getCurrentFloor(), 2);
+
+  // The new floor is set up and saved: a fresh floor model restores it with the hero's cell.
+  MapData* second = model->enterFloor(0);
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(second, data);
+  EXPECT_EQ(logic->getHero()->getVec(), model->getEntrance());
+  FloorStateValues state;
+  state.currentFloor = 2;
+  MapManager restored(&state);
+  restored.restoreFloor();
+  ASSERT_NE(restored.enterFloor(0), nullptr);
+  EXPECT_EQ(restored.getEntrance(), logic->getHero()->getVec());
+}
+
+TEST_F(DungeonScene, BackKeyAsksBeforeLeavingAndCancelResumes)
+{
+  driver.pressKey(cocos2d::EventKeyboard::KeyCode::KEY_BACK);
+  auto* dialog = dynamic_cast<TipsLayer*>(driver.findNode("LeaveDialog"));
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(dialog->hasCancel);
+  // The back key on the dialog cancels it; the dungeon stays.
+  driver.pressKey(cocos2d::EventKeyboard::KeyCode::KEY_BACK);
+  driver.step();
+  EXPECT_EQ(driver.findNode("LeaveDialog"), nullptr);
+  EXPECT_EQ(GameLayer::getInstance(), layer);
+}
+
+TEST_F(DungeonScene, CameraPanReturnsToTheHeroAndShakeComesBack)
+{
+  MapManager* model = MapManager::getInstance();
+  CameraLayer* camera = CameraLayer::getInstance();
+  ASSERT_NE(camera, nullptr);
+  cocos2d::Node* holder = layer->getMapHolder();
+  const Vec2 heroOffset = model->getCenteringOffset(GameLogic::getInstance()->getHero()->getVec());
+  const Vec2 target = heroOffset + Vec2(240, -160);
+  camera->moveCameraToEventTarget(target, 0.2f, 0);
+  driver.step(14);  // 0.23 s: at the target
+  EXPECT_NEAR((holder->getPosition() + layer->getMapLayer()->getPosition()).x, target.x, 1);
+  EXPECT_NEAR((holder->getPosition() + layer->getMapLayer()->getPosition()).y, target.y, 1);
+  driver.step(90);  // 1.0 s wait and 0.2 s back
+  EXPECT_NEAR((holder->getPosition() + layer->getMapLayer()->getPosition()).x, heroOffset.x, 1);
+  EXPECT_NEAR((holder->getPosition() + layer->getMapLayer()->getPosition()).y, heroOffset.y, 1);
+
+  // Five cycles of four 0.04 s moves and the way back end where the shake began.
+  const Vec2 start = holder->getPosition();
+  camera->shakeScreen(5, 5, nullptr);
+  driver.step(3);
+  EXPECT_NE(holder->getPosition(), start);
+  driver.step(60);
+  EXPECT_EQ(holder->getPosition(), start);
+  // An endless shake stops when the holder is reset.
+  camera->shakeScreen(-1, 5, nullptr);
+  driver.step(20);
+  layer->resetMapPosition();
+  driver.step(5);
+  EXPECT_EQ(holder->getPosition(), Vec2::ZERO);
+}
+
+TEST_F(DungeonScene, HazePassesUnmirrorAndTheNarrowedViewGoesAfterItsEnd)
+{
+  GameHazeLayer* haze = layer->getHazeLayer();
+  ASSERT_NE(haze, nullptr);
+  ASSERT_NE(haze->getHaze(), nullptr);
+  EXPECT_EQ(haze->getParent(), layer);
+  EXPECT_EQ(haze->getLocalZOrder(), GameLayer::kHazeZ);
+  // Several passes, mirrored or not: each ends with the haze facing right again.
+  for (int pass = 0; pass < 6; ++pass) {
+    haze->runShadow();
+    haze->getHaze()->stopAllActions();
+    haze->runShadow();
+    driver.step(100);  // the 1.5 s pass is over, the next one is at least 5 s away
+    EXPECT_GT(haze->getHaze()->getScaleX(), 0) << pass;
+  }
+  haze->showViewReduce();
+  spine::SkeletonAnimation* view = haze->getViewReduce();
+  ASSERT_NE(view, nullptr);
+  haze->showViewReduce();
+  EXPECT_EQ(haze->getViewReduce(), view);
+  haze->removeViewReduce();
+  haze->showViewReduce();  // still ending: nothing new
+  EXPECT_EQ(haze->getViewReduce(), view);
+  driver.step(40);  // 0.5 s end, then the deferred removal
+  EXPECT_EQ(haze->getViewReduce(), nullptr);
+  EXPECT_EQ(haze->getChildByName("ViewReduce"), nullptr);
+}
+
+TEST_F(DungeonScene, WalkOnlyStepsMoveTheHeroAndOpenTheFog)
+{
+  GameLogic* logic = GameLogic::getInstance();
+  MapManager* model = MapManager::getInstance();
+  DungeonHeroNode* hero = logic->getHero();
+  const Vec2 start = hero->getVec();
+  int moved = -1;
+  for (int direction = 0; direction < 4 && moved < 0; ++direction) {
+    TileData* next = model->getTileData(MapManager::stepCell(start, direction, 1));
+    if (next && next->type == TILE_GROUND && next->occupyType == OCCUPY_NONE && !logic->getMonsterAtCell(next->getCell())) {
+      moved = direction;
+    }
+  }
+  ASSERT_GE(moved, 0);
+  const Vec2 target = MapManager::stepCell(start, moved, 1);
+  EXPECT_EQ(layer->moveHero(moved, 0), 1);
+  EXPECT_EQ(hero->getVec(), target);
+  EXPECT_EQ(model->getHeroCoord(), target);
+  EXPECT_TRUE(logic->getSight().isCellExplored(target));
+  driver.step(20);  // the map follows the hero
+  const Vec2 onScreen = layer->getMapLayer()->convertToWorldSpace(model->cellToPosition(target));
+  EXPECT_NEAR(onScreen.x, 320, 1);
+  EXPECT_NEAR(onScreen.y, 568, 1);
+  // A busy hero does not step; a wall refuses the step.
+  hero->setStatus(5);
+  EXPECT_EQ(layer->moveHero(moved, 0), 0);
+  hero->setStatus(0);
+  for (int direction = 0; direction < 4; ++direction) {
+    TileData* next = model->getTileData(MapManager::stepCell(target, direction, 1));
+    if (next && next->type == TILE_WALL) {
+      EXPECT_EQ(layer->moveHero(direction, 0), 0);
+      EXPECT_EQ(hero->getVec(), target);
+      break;
+    }
+  }
+}
+
+TEST_F(DungeonScene, ADeadMonsterLeavesTheListsAndItsCell)
+{
+  GameLogic* logic = GameLogic::getInstance();
+  MapManager* model = MapManager::getInstance();
+  ASSERT_FALSE(logic->getMonsterVec().empty());
+  MonsterBase* monster = logic->getMonsterVec().front();
+  monster->retain();
+  Vec2 cell;
+  ASSERT_TRUE(logic->getCellOf(monster, cell));
+  const size_t before = logic->getMonsterVec().size();
+  EXPECT_TRUE(logic->removeMonsterTriggers(monster));
+  EXPECT_EQ(logic->getMonsterAtCell(cell), nullptr);
+  EXPECT_EQ(logic->getMonsterVec().size(), before - 1);
+  EXPECT_EQ(model->getTileData(cell)->occupyType, OCCUPY_NONE);
+  EXPECT_EQ(logic->getElementMap().at(MapLayer::cellKey(cell)), nullptr);
+  // Not listed any more: nothing to remove.
+  EXPECT_FALSE(logic->removeMonsterTriggers(monster));
+  monster->release();
+}
+
+TEST_F(DungeonScene, ANewCheckPointIsStoredOnceAndItsBannerGoesAfterItPlays)
+{
+  GameController* game = GameController::getInstance();
+  GameLogic* logic = GameLogic::getInstance();
+  game->setCheckPoint(1, 1, 2);
+  game->setCurrentFloor(2003);
+  EXPECT_TRUE(logic->updateCheckPoint());
+  EXPECT_EQ(game->getCheckPoint(1, 1), 3);
+  EXPECT_FALSE(logic->updateCheckPoint());
+  EXPECT_EQ(game->getCheckPoint(1, 1), 3);
+  game->setCurrentFloor(1);
+
+  layer->showCheckPoint();
+  cocos2d::Node* banner = driver.findNode("CheckPointBanner");
+  ASSERT_NE(banner, nullptr);
+  EXPECT_EQ(banner->getLocalZOrder(), GameLayer::kCameraZ);
+  driver.step(130);  // the 2 s animation and the deferred removal
+  EXPECT_EQ(driver.findNode("CheckPointBanner"), nullptr);
+}
