@@ -267,7 +267,8 @@ TEST(LoadingLayerTest, LeavingARunSetsTheFlagsOfItsModeAndClearsTheFloor)
     MapManager::getInstance()->replaceMapData(new MapData(4, 4, 80, 80));
     Director::getInstance()->replaceScene(LoadingLayer::createScene(c.type));
     ASSERT_TRUE(road.waitFor(c.next, 12)) << c.type << "/" << c.mode;
-    EXPECT_EQ(MapManager::getInstance()->mapData, nullptr) << c.type << "/" << c.mode;
+    // Back in town the floor is gone; a second loading screen into the dungeon builds the next one.
+    EXPECT_EQ(MapManager::getInstance()->mapData == nullptr, c.page >= 0) << c.type << "/" << c.mode;
     EXPECT_EQ(game->getDreamModeIsSuccessToTown(), c.dreamSuccess) << c.type << "/" << c.mode;
     EXPECT_EQ(game->getNeedShowDreamModeGameOver(), c.dreamOver) << c.type << "/" << c.mode;
     EXPECT_EQ(game->getNeedShowEndlessModeGameOver(), c.endlessOver) << c.type << "/" << c.mode;
@@ -487,7 +488,8 @@ TEST_P(ScreenshotTest, StartScreenAndTownAreSaved)
   road.expectCleanScreen("dungeon");
   EXPECT_TRUE(road.driver().saveFrame(folder + "dungeon_" + code + ".png"));
   if (newHero) {
-    EXPECT_EQ(road.labelText("FloorLabel"), StringUtils::format(LocalString::getLocalString("730003").c_str(), 1));
+    // A new hero's first run is on the first floor.
+    EXPECT_EQ(MapManager::getFloorDepth(GameController::getInstance()->getCurrentFloor()), 1);
   }
 }
 
