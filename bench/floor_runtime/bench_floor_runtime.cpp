@@ -217,4 +217,3 @@ BENCHMARK(BM_HeroStepFogAndRedraw)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond
 
 }  // namespace
 
-BENCHMARK_MAIN();

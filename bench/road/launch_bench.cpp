@@ -109,4 +109,3 @@ BENCHMARK(BM_LaunchSecondStart)->UseManualTime()->Unit(benchmark::kMillisecond)-
 
 }  // namespace
 
-BENCHMARK_MAIN();

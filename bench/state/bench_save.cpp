@@ -139,4 +139,3 @@ BENCHMARK(BM_CurrencyChange)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Batch200)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AddGoldThroughGameState)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();

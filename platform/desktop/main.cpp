@@ -1,6 +1,7 @@
 // The game's entry point: command line options, then the application's main loop.
 #include "AppController.h"
 #include "app/AppDelegate.h"
+#include "app/GameEngineSettings.h"
 #include "app/GLView.h"
 #include "app/Utils.h"
 #include "dungeon/FloorViewScene.h"
@@ -101,6 +102,7 @@ bool saveLastFrame(const std::string& path)
 
 int main(int argc, char** argv)
 {
+  applyGameEngineSettings();
   const Options options = parseOptions(argc, argv);
   if (options.help) {
     printUsage(stdout);

@@ -2,6 +2,7 @@
 //   vorn-floor [--mode M] [--difficulty D] [--floor F] [--seed S] [--save] [--restore] [--picture]
 // --save writes the floor to the save database of the writable folder; --restore prints the floor
 // saved there instead of generating one.
+#include "app/GameEngineSettings.h"
 #include "data/RandomSource.h"
 #include "dungeon/FloorDump.h"
 #include "dungeon/MapManager.h"
@@ -53,6 +54,7 @@ bool parse(int argc, char** argv, Options& options)
 
 int main(int argc, char** argv)
 {
+  applyGameEngineSettings();
   Options options;
   if (!parse(argc, argv, options)) {
     std::fprintf(stderr, "usage: vorn-floor [--mode M] [--difficulty D] [--floor F] [--seed S] [--save] [--restore] [--picture]\n");
