@@ -39,12 +39,24 @@ const PathBlock* AStarFindPath::findPath(const cocos2d::Vec2& start, const cocos
   if (!canEverReach(start, target)) {
     return nullptr;
   }
-  const PathBlock* found = search(start, target, avoidTraps);
-  // When no cell was refused for its trap alone, the second search would take the same steps and fail.
-  if (!found && avoidTraps && trapRefused) {
-    found = search(start, target, false);
+  flags.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+  const int startX = static_cast<int>(start.x);
+  const int startY = static_cast<int>(start.y);
+  if (!inGrid(startX, startY) || static_cast<float>(startX) != start.x || static_cast<float>(startY) != start.y) {
+    const PathBlock* found = search(start, target, avoidTraps);
+    // When no cell was refused for its trap alone, the second search would take the same steps and fail.
+    return !found && avoidTraps && trapRefused ? search(start, target, false) : found;
   }
-  return found;
+  // A search succeeds exactly when a flood with its rules reaches the target, and a flood is far
+  // cheaper than a search that fails: only searches that succeed are run.
+  const int targetIndex = indexOf(static_cast<int>(target.x), static_cast<int>(target.y));
+  if (floodReaches(indexOf(startX, startY), targetIndex, avoidTraps)) {
+    return search(start, target, avoidTraps);
+  }
+  if (avoidTraps && !refusedTraps.empty() && floodOnThroughRefusedTraps(targetIndex)) {
+    return search(start, target, false);
+  }
+  return nullptr;
 }
 
 std::vector<cocos2d::Vec2> AStarFindPath::findPathCells(const cocos2d::Vec2& start, const cocos2d::Vec2& target, bool avoidTraps)
@@ -96,24 +108,93 @@ bool AStarFindPath::isObstacleKind(int type, int occupyType)
 const PathBlock* AStarFindPath::search(const cocos2d::Vec2& start, const cocos2d::Vec2& target, bool avoidTraps)
 {
   blocks.clear();
-  // Every grid cell enters at most once, plus the start: parents stay valid without reallocation.
-  blocks.reserve(static_cast<size_t>(width) * static_cast<size_t>(height) + 1);
+  parents.clear();
   open.clear();
   states.assign(static_cast<size_t>(width) * static_cast<size_t>(height), kUnseen);
   trapRefused = false;
 
-  pushOpen(createBlock(start, start, target));
+  pushOpen(createBlock(start, start, target), -1);
   while (!open.empty()) {
     const int current = popLowest();
     const size_t before = blocks.size();
     expand(current, target, avoidTraps);
     for (size_t i = before; i < blocks.size(); ++i) {
       if (blocks[i].cell == target) {
-        return &blocks[i];
+        return linkChain(static_cast<int>(i));
       }
     }
   }
   return nullptr;
+}
+
+const PathBlock* AStarFindPath::linkChain(int block)
+{
+  // Parents are indices while the search runs (blocks may move as they grow); pointers once it is done.
+  for (int i = block; i >= 0; i = parents[static_cast<size_t>(i)]) {
+    const int parent = parents[static_cast<size_t>(i)];
+    blocks[static_cast<size_t>(i)].parent = parent >= 0 ? &blocks[static_cast<size_t>(parent)] : nullptr;
+  }
+  return &blocks[static_cast<size_t>(block)];
+}
+
+bool AStarFindPath::floodReaches(int startIndex, int targetIndex, bool avoidTraps)
+{
+  refusedTraps.clear();
+  flooded.clear();
+  flooded.push_back(startIndex);
+  flags[static_cast<size_t>(startIndex)] |= kFlooded;
+  return floodFrom(0, targetIndex, avoidTraps);
+}
+
+bool AStarFindPath::floodOnThroughRefusedTraps(int targetIndex)
+{
+  // The failed flood closed everything reachable without entering a trap; the search that does not
+  // avoid traps reaches exactly that plus what the refused cells lead to.
+  const size_t first = flooded.size();
+  for (const int index : refusedTraps) {
+    if (index == targetIndex) {
+      return true;
+    }
+    flags[static_cast<size_t>(index)] |= kFlooded;
+    flooded.push_back(index);
+  }
+  return floodFrom(first, targetIndex, false);
+}
+
+bool AStarFindPath::floodFrom(size_t next, int targetIndex, bool avoidTraps)
+{
+  for (; next < flooded.size(); ++next) {
+    const int x = flooded[next] % width;
+    const int y = flooded[next] / width;
+    for (const auto& offset : kNeighbourOffsets) {
+      const int nx = x + offset[0];
+      const int ny = y + offset[1];
+      if (!inGrid(nx, ny)) {
+        continue;
+      }
+      const int index = indexOf(nx, ny);
+      const std::uint8_t info = cellFlags(nx, ny);
+      if (info & kFlooded) {
+        continue;
+      }
+      if (!(info & kHasTile) || (info & kBlocking) || (index != targetIndex && (info & kObstacle))) {
+        continue;
+      }
+      if (avoidTraps && (info & kVisibleTrap)) {
+        if (!(info & kRefusedTrap)) {
+          flags[static_cast<size_t>(index)] |= kRefusedTrap;
+          refusedTraps.push_back(index);
+        }
+        continue;
+      }
+      if (index == targetIndex) {
+        return true;
+      }
+      flags[static_cast<size_t>(index)] |= kFlooded;
+      flooded.push_back(index);
+    }
+  }
+  return false;
 }
 
 void AStarFindPath::expand(int current, const cocos2d::Vec2& target, bool avoidTraps)
@@ -129,9 +210,7 @@ void AStarFindPath::expand(int current, const cocos2d::Vec2& target, bool avoidT
     if (!passable(x, y, next == target, avoidTraps)) {
       continue;
     }
-    PathBlock block = createBlock(cell, next, target);
-    block.parent = &blocks[static_cast<size_t>(current)];
-    pushOpen(block);
+    pushOpen(createBlock(cell, next, target), current);
   }
 }
 
@@ -151,23 +230,35 @@ bool AStarFindPath::canEverReach(const cocos2d::Vec2& start, const cocos2d::Vec2
   return cell.hasTile && !cell.blocking;
 }
 
+std::uint8_t AStarFindPath::cellFlags(int x, int y)
+{
+  std::uint8_t& known = flags[static_cast<size_t>(indexOf(x, y))];
+  if (!known) {
+    const PathCell info = grid.getPathCell(x, y);
+    known = static_cast<std::uint8_t>(kKnown | (info.hasTile ? kHasTile : 0) | (info.blocking ? kBlocking : 0) |
+                                      (info.visibleTrap ? kVisibleTrap : 0) | (info.obstacle ? kObstacle : 0));
+  }
+  return known;
+}
+
 bool AStarFindPath::passable(int x, int y, bool isTarget, bool avoidTraps)
 {
-  const PathCell info = grid.getPathCell(x, y);
-  if (!info.hasTile || info.blocking) {
+  const std::uint8_t info = cellFlags(x, y);
+  if (!(info & kHasTile) || (info & kBlocking)) {
     return false;
   }
-  const bool open = isTarget || !info.obstacle;
-  if (open && avoidTraps && info.visibleTrap) {
+  const bool open = isTarget || !(info & kObstacle);
+  if (open && avoidTraps && (info & kVisibleTrap)) {
     trapRefused = true;
     return false;
   }
   return open;
 }
 
-void AStarFindPath::pushOpen(const PathBlock& block)
+void AStarFindPath::pushOpen(const PathBlock& block, int parent)
 {
   blocks.push_back(block);
+  parents.push_back(parent);
   const int x = static_cast<int>(block.cell.x);
   const int y = static_cast<int>(block.cell.y);
   if (inGrid(x, y)) {

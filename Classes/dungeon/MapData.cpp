@@ -35,12 +35,12 @@ void MapData::createCells()
   wallGrid.assign(height, std::vector<int>(width, 0));
   maskGrid.assign(height, std::vector<int>(width, 0));
   tiles.reserve(static_cast<size_t>(width) * height);
+  exploredCells.reset(width, height);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       auto* tile = new TileData(x, y);
       tiles.push_back(tile);
       tileByCell.emplace(tile->getCell(), tile);
-      exploredCells.emplace(tile->getCell(), false);
     }
   }
 }

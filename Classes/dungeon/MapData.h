@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dungeon/ExploredCells.h"
 #include "dungeon/TileData.h"
 
 #include "math/Rect.h"
@@ -56,7 +57,7 @@ class MapData {
   std::vector<TileData*> tiles;  // row by row, y outer; owned
   std::vector<TileData*> paintedTiles;
   std::map<cocos2d::Vec2, TileData*> tileByCell;
-  std::map<cocos2d::Vec2, bool> exploredCells;
+  ExploredCells exploredCells;
   bool backRoomHasShown = false;
   int backRoomEntranceDirection = -1;
   cocos2d::Vec2 backRoomEntrance;
