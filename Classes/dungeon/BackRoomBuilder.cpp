@@ -230,7 +230,7 @@ void BackRoomBuilder::stampCell(char c, const cocos2d::Vec2& templateCell, TileD
     case 'a':
     case 'P':
     case 'f':
-      setContent(TILE_GROUND, (c == 'D' || c == 'a') ? OCCUPY_DECORATION : 14);
+      setContent(TILE_GROUND, (c == 'D' || c == 'a') ? OCCUPY_DECORATION : OCCUPY_WALKABLE_DECORATION);
       if (hasObject) {
         tile->objectID = objectAt->second;
       }
@@ -238,11 +238,11 @@ void BackRoomBuilder::stampCell(char c, const cocos2d::Vec2& templateCell, TileD
       break;
     case 'H': setContent(TILE_GROUND, OCCUPY_BACKROOM_FIXTURE); break;
     case 'b':
-      setContent(TILE_GROUND, 62);
+      setContent(TILE_GROUND, OCCUPY_TALL_PILLAR);
       isPlaced = true;
       break;
     case 'e':
-      setContent(TILE_GROUND, 64);
+      setContent(TILE_GROUND, OCCUPY_BACKROOM_LINK);
       if (hasLink) {
         tile->relatedCoordinates.push_back(map->backRoomRect.origin + linkAt->second);
       }
@@ -265,7 +265,7 @@ void BackRoomBuilder::stampCell(char c, const cocos2d::Vec2& templateCell, TileD
         FloorPlacer placer(manager, random);
         const bool story = placer.placeStoryObject(tile, floorConfig.mainDramaID.back(), true);
         if (story) {
-          tile->occupyType = 63;
+          tile->occupyType = OCCUPY_BACKROOM_STORY;
         }
         if (story && hasLink) {
           const cocos2d::Vec2 partner = map->backRoomRect.origin + linkAt->second;
