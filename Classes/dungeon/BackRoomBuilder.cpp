@@ -29,7 +29,7 @@ BackRoomBuilder::BackRoomBuilder(MapManager& floorManager, RandomSource& floorRa
 
 bool BackRoomBuilder::openBackRoom()
 {
-  MapData* map = manager.mapData;
+  MapData* map = manager.mapData.get();
   if (!map || map->backRoomHasShown) {
     return false;
   }
@@ -40,7 +40,7 @@ bool BackRoomBuilder::openBackRoom()
 
 void BackRoomBuilder::updateMapDataForBackRoom(bool open)
 {
-  const MapData* map = manager.mapData;
+  const MapData* map = manager.mapData.get();
   if (!map || map->backRoomRect.equals(cocos2d::Rect::ZERO)) {
     return;
   }
@@ -61,7 +61,7 @@ const MapConfig* BackRoomBuilder::currentFloorConfig() const
 
 std::vector<TileData*> BackRoomBuilder::openBackRoomEntrance()
 {
-  MapData* map = manager.mapData;
+  MapData* map = manager.mapData.get();
   std::vector<TileData*> opened;
   for (const cocos2d::Vec2& cell : {map->backRoomDoor, map->backRoomEntrance}) {
     TileData* tile = manager.getTileData(cell);
@@ -80,7 +80,7 @@ std::vector<TileData*> BackRoomBuilder::openBackRoomEntrance()
 
 void BackRoomBuilder::retileArea(const std::vector<TileData*>& changed)
 {
-  MapData* map = manager.mapData;
+  MapData* map = manager.mapData.get();
   manager.brushTiles(changed, 1);
   const cocos2d::Rect area = manager.clampRectToFloor(ringAround(map->backRoomRect));
   for (TileData* tile : manager.getTilesInRect(area)) {
@@ -98,7 +98,7 @@ void BackRoomBuilder::postEvents(std::vector<TileData*>& changed, std::vector<Ti
 
 void BackRoomBuilder::openPlainRoom()
 {
-  MapData* map = manager.mapData;
+  MapData* map = manager.mapData.get();
   std::vector<TileData*> changed = manager.getTilesInRect(manager.clampRectToFloor(ringAround(map->backRoomRect)));
   const auto entrance = openBackRoomEntrance();
   changed.insert(changed.end(), entrance.begin(), entrance.end());
@@ -110,7 +110,7 @@ void BackRoomBuilder::openPlainRoom()
 
 void BackRoomBuilder::placeChestsAndExit(std::vector<TileData*>& changed, std::vector<TileData*>& chests)
 {
-  MapData* map = manager.mapData;
+  MapData* map = manager.mapData.get();
   const std::vector<TileData*> inside = manager.getTilesInRect(map->backRoomRect);
   std::vector<int> order(inside.size());
   for (size_t i = 0; i < order.size(); ++i) {
@@ -152,7 +152,7 @@ void BackRoomBuilder::placeChestsAndExit(std::vector<TileData*>& changed, std::v
 
 void BackRoomBuilder::layOutBackRoom()
 {
-  MapData* map = manager.mapData;
+  MapData* map = manager.mapData.get();
   const MapConfig* current = currentFloorConfig();
   const MapConfig config = current ? *current : MapConfig();
   const int difficulty = manager.loadedDifficulty;
@@ -197,7 +197,7 @@ void BackRoomBuilder::stampCell(char c, const cocos2d::Vec2& templateCell, TileD
                                 std::vector<int>& chain, size_t& nextChain, std::vector<TileData*>& changed,
                                 std::vector<TileData*>& placed)
 {
-  const MapData* map = manager.mapData;
+  const MapData* map = manager.mapData.get();
   const auto& objects = FloorTemplates::getBackRoomObjects(floorConfig.isEventBackRoom, manager.getVornMode());
   const auto& links = FloorTemplates::getBackRoomLinks(manager.loadedDifficulty, map->style);
   const auto objectAt = objects.find(templateCell);

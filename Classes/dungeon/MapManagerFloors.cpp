@@ -88,10 +88,10 @@ MapData* MapManager::enterFloor(int floor)
 {
   if (floor < 0) {
     generateRandomFloor(MapConfig());
-    return mapData;
+    return mapData.get();
   }
   if (floor == 0) {
-    return mapData;
+    return mapData.get();
   }
   if (floor == FloorConstants::kFixedFloor) {
     buildFloorConfig(FloorConstants::kFixedFloor);
@@ -99,7 +99,7 @@ MapData* MapManager::enterFloor(int floor)
     if (it != floorConfigs.end()) {
       buildFixedFloor(it->second);
     }
-    return mapData;
+    return mapData.get();
   }
   if (getMapKind(floor) == -1) {
     return nullptr;
@@ -114,7 +114,7 @@ MapData* MapManager::enterFloor(int floor)
   if (mapData && floor == FloorConstants::kTavernFloor) {
     mapData->mapName = "pubmap0";
   }
-  return mapData;
+  return mapData.get();
 }
 
 void MapManager::buildTavernConfigs(int floor, cocos2d::Size fixedSize, cocos2d::Size floorSize, int nameMode)

@@ -236,7 +236,7 @@ struct GeneratedFloor {
     manager->setFloorNpcFlags(15);
     RandomSource::getInstance()->seed(7);
     manager->generateRandomFloor(manager->floorConfigs.at(15));
-    floor = manager->mapData;
+    floor = manager->mapData.get();
     for (TileData* tile : floor->tiles) {
       floor->exploredCells[tile->getCell()] = true;
     }

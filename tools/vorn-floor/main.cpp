@@ -71,7 +71,7 @@ int main(int argc, char** argv)
   } else {
     manager.enterFloor(options.floor);
   }
-  MapData* floorData = manager.mapData;
+  MapData* floorData = manager.mapData.get();
   if (!floorData) {
     std::fprintf(stderr, "no floor %d in mode %d\n", options.floor, options.mode);
     return 1;
