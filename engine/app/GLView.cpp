@@ -169,24 +169,12 @@ GLView* GLView::create(const std::string& viewName)
 
 GLView* GLView::createWithRect(const std::string& viewName, const Rect& rect, float frameZoomFactor)
 {
-  auto* view = new (std::nothrow) GLView();
-  if (view && view->initWithRect(viewName, rect, frameZoomFactor)) {
-    view->autorelease();
-    return view;
-  }
-  delete view;
-  return nullptr;
+  return cocos2d::autoreleaseIfInit(new (std::nothrow) GLView(), [&](GLView* object) { return object->initWithRect(viewName, rect, frameZoomFactor); });
 }
 
 GLView* GLView::createWithFullScreen(const std::string& viewName)
 {
-  auto* view = new (std::nothrow) GLView();
-  if (view && view->initWithFullScreen(viewName)) {
-    view->autorelease();
-    return view;
-  }
-  delete view;
-  return nullptr;
+  return cocos2d::autoreleaseIfInit(new (std::nothrow) GLView(), [&](GLView* object) { return object->initWithFullScreen(viewName); });
 }
 
 bool GLView::initWithRect(const std::string& viewName, const Rect& rect, float frameZoomFactor)
