@@ -14,6 +14,9 @@ namespace {
 
 constexpr int kStepCost = 10;
 
+// Cells the flood beside a search takes per expanded block.
+constexpr size_t kFloodCellsPerBlock = 4;
+
 // Neighbour order of the search: up, down, left, right.
 constexpr int kNeighbourOffsets[4][2] = {{0, 1}, {0, -1}, {-1, 0}, {1, 0}};
 
@@ -40,23 +43,29 @@ const PathBlock* AStarFindPath::findPath(const cocos2d::Vec2& start, const cocos
     return nullptr;
   }
   flags.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+  refusedTraps.clear();
+  flooded.clear();
+  floodNext = 0;
   const int startX = static_cast<int>(start.x);
   const int startY = static_cast<int>(start.y);
-  if (!inGrid(startX, startY) || static_cast<float>(startX) != start.x || static_cast<float>(startY) != start.y) {
-    const PathBlock* found = search(start, target, avoidTraps);
+  const bool integralStart = inGrid(startX, startY) && static_cast<float>(startX) == start.x && static_cast<float>(startY) == start.y;
+  if (integralStart) {
+    flooded.push_back(indexOf(startX, startY));
+    flags[static_cast<size_t>(flooded.back())] |= kFlooded;
+  }
+  const PathBlock* found = search(start, target, avoidTraps, integralStart);
+  if (found || !avoidTraps) {
+    return found;
+  }
+  if (!integralStart) {
     // When no cell was refused for its trap alone, the second search would take the same steps and fail.
-    return !found && avoidTraps && trapRefused ? search(start, target, false) : found;
+    return trapRefused ? search(start, target, false, false) : nullptr;
   }
-  // A search succeeds exactly when a flood with its rules reaches the target, and a flood is far
-  // cheaper than a search that fails: only searches that succeed are run.
+  // The second search reaches what the first did plus what the refused trap cells lead to: it runs
+  // only when those lead to the target.
   const int targetIndex = indexOf(static_cast<int>(target.x), static_cast<int>(target.y));
-  if (floodReaches(indexOf(startX, startY), targetIndex, avoidTraps)) {
-    return search(start, target, avoidTraps);
-  }
-  if (avoidTraps && !refusedTraps.empty() && floodOnThroughRefusedTraps(targetIndex)) {
-    return search(start, target, false);
-  }
-  return nullptr;
+  floodSteps(flags.size(), targetIndex, true);
+  return floodOnThroughRefusedTraps(targetIndex) ? search(start, target, false, false) : nullptr;
 }
 
 std::vector<cocos2d::Vec2> AStarFindPath::findPathCells(const cocos2d::Vec2& start, const cocos2d::Vec2& target, bool avoidTraps)
@@ -105,7 +114,7 @@ bool AStarFindPath::isObstacleKind(int type, int occupyType)
          (o >= 43 && o <= 48) || (o >= 53 && o <= 59) || (o >= 69 && o <= 72) || o == 101;
 }
 
-const PathBlock* AStarFindPath::search(const cocos2d::Vec2& start, const cocos2d::Vec2& target, bool avoidTraps)
+const PathBlock* AStarFindPath::search(const cocos2d::Vec2& start, const cocos2d::Vec2& target, bool avoidTraps, bool withFlood)
 {
   blocks.clear();
   parents.clear();
@@ -113,8 +122,18 @@ const PathBlock* AStarFindPath::search(const cocos2d::Vec2& start, const cocos2d
   states.assign(static_cast<size_t>(width) * static_cast<size_t>(height), kUnseen);
   trapRefused = false;
 
+  // A flood with the same rules runs alongside, a few cells per expanded block: when it runs out
+  // without reaching the target, neither would the search, which stops at once.
+  const int targetIndex = indexOf(static_cast<int>(target.x), static_cast<int>(target.y));
   pushOpen(createBlock(start, start, target), -1);
   while (!open.empty()) {
+    if (withFlood) {
+      const FloodStatus flood = floodSteps(kFloodCellsPerBlock, targetIndex, avoidTraps);
+      if (flood == FloodStatus::kExhausted) {
+        return nullptr;
+      }
+      withFlood = flood == FloodStatus::kRunning;
+    }
     const int current = popLowest();
     const size_t before = blocks.size();
     expand(current, target, avoidTraps);
@@ -137,20 +156,9 @@ const PathBlock* AStarFindPath::linkChain(int block)
   return &blocks[static_cast<size_t>(block)];
 }
 
-bool AStarFindPath::floodReaches(int startIndex, int targetIndex, bool avoidTraps)
-{
-  refusedTraps.clear();
-  flooded.clear();
-  flooded.push_back(startIndex);
-  flags[static_cast<size_t>(startIndex)] |= kFlooded;
-  return floodFrom(0, targetIndex, avoidTraps);
-}
-
 bool AStarFindPath::floodOnThroughRefusedTraps(int targetIndex)
 {
-  // The failed flood closed everything reachable without entering a trap; the search that does not
-  // avoid traps reaches exactly that plus what the refused cells lead to.
-  const size_t first = flooded.size();
+  floodNext = flooded.size();
   for (const int index : refusedTraps) {
     if (index == targetIndex) {
       return true;
@@ -158,14 +166,15 @@ bool AStarFindPath::floodOnThroughRefusedTraps(int targetIndex)
     flags[static_cast<size_t>(index)] |= kFlooded;
     flooded.push_back(index);
   }
-  return floodFrom(first, targetIndex, false);
+  return floodSteps(flags.size(), targetIndex, false) == FloodStatus::kReached;
 }
 
-bool AStarFindPath::floodFrom(size_t next, int targetIndex, bool avoidTraps)
+AStarFindPath::FloodStatus AStarFindPath::floodSteps(size_t cells, int targetIndex, bool avoidTraps)
 {
-  for (; next < flooded.size(); ++next) {
-    const int x = flooded[next] % width;
-    const int y = flooded[next] / width;
+  for (const size_t end = floodNext + std::min(cells, flooded.size() + flags.size()); floodNext < flooded.size() && floodNext < end;
+       ++floodNext) {
+    const int x = flooded[floodNext] % width;
+    const int y = flooded[floodNext] / width;
     for (const auto& offset : kNeighbourOffsets) {
       const int nx = x + offset[0];
       const int ny = y + offset[1];
@@ -174,27 +183,30 @@ bool AStarFindPath::floodFrom(size_t next, int targetIndex, bool avoidTraps)
       }
       const int index = indexOf(nx, ny);
       const std::uint8_t info = cellFlags(nx, ny);
-      if (info & kFlooded) {
-        continue;
-      }
-      if (!(info & kHasTile) || (info & kBlocking) || (index != targetIndex && (info & kObstacle))) {
+      if ((info & kFlooded) || !(info & kHasTile) || (info & kBlocking) || (index != targetIndex && (info & kObstacle))) {
         continue;
       }
       if (avoidTraps && (info & kVisibleTrap)) {
-        if (!(info & kRefusedTrap)) {
-          flags[static_cast<size_t>(index)] |= kRefusedTrap;
-          refusedTraps.push_back(index);
-        }
+        noteRefusedTrap(index);
         continue;
       }
       if (index == targetIndex) {
-        return true;
+        return FloodStatus::kReached;
       }
       flags[static_cast<size_t>(index)] |= kFlooded;
       flooded.push_back(index);
     }
   }
-  return false;
+  return floodNext < flooded.size() ? FloodStatus::kRunning : FloodStatus::kExhausted;
+}
+
+void AStarFindPath::noteRefusedTrap(int index)
+{
+  std::uint8_t& cell = flags[static_cast<size_t>(index)];
+  if (!(cell & kRefusedTrap)) {
+    cell |= kRefusedTrap;
+    refusedTraps.push_back(index);
+  }
 }
 
 void AStarFindPath::expand(int current, const cocos2d::Vec2& target, bool avoidTraps)

@@ -48,7 +48,7 @@ class AStarFindPath {
   // f in the high half, the block index (which is also the entry order) in the low half.
   using OpenEntry = std::uint64_t;
 
-  const PathBlock* search(const cocos2d::Vec2& start, const cocos2d::Vec2& target, bool avoidTraps);
+  const PathBlock* search(const cocos2d::Vec2& start, const cocos2d::Vec2& target, bool avoidTraps, bool withFlood);
   void expand(int current, const cocos2d::Vec2& target, bool avoidTraps);
   void pushOpen(const PathBlock& block, int parent);
   int popLowest();
@@ -58,12 +58,13 @@ class AStarFindPath {
   // Sets trapRefused when the cell is refused only for its visible trap.
   bool passable(int x, int y, bool isTarget, bool avoidTraps);
   std::uint8_t cellFlags(int x, int y);
-  // Whether a search with these rules would reach the target: a flood over the same steps. Keeps the
-  // cells it refused for their visible traps.
-  bool floodReaches(int startIndex, int targetIndex, bool avoidTraps);
-  // After a flood avoiding traps failed: whether entering the refused trap cells leads to the target.
+  enum class FloodStatus { kRunning, kReached, kExhausted };
+  // Takes up to the given number of cells off the flood's list (cells whose neighbours it looks at),
+  // with the rules of a search; notes the cells refused for their visible traps.
+  FloodStatus floodSteps(size_t cells, int targetIndex, bool avoidTraps);
+  // After the flood avoiding traps ran out: whether entering the refused trap cells leads to the target.
   bool floodOnThroughRefusedTraps(int targetIndex);
-  bool floodFrom(size_t next, int targetIndex, bool avoidTraps);
+  void noteRefusedTrap(int index);
   // Links the chain ending at the block through its parent pointers.
   const PathBlock* linkChain(int block);
 
@@ -76,6 +77,7 @@ class AStarFindPath {
   std::vector<CellState> states;
   std::vector<std::uint8_t> flags;  // per cell, kept for the whole query
   std::vector<int> flooded;         // cell indices, in flood order
+  size_t floodNext = 0;             // the next of them to look around
   std::vector<int> refusedTraps;    // cell indices
   bool trapRefused = false;
 };

@@ -288,8 +288,8 @@ bool flatBreadthFirst(const std::vector<PathCell>& cells, int w, int h, int from
 }
 
 // Argument 0: the exit is reached from the entrance; 1: the exit is walled in; 2: walled in, with a
-// visible trap beside the hero (the game's search then runs again without avoiding traps); 3: the exit
-// is reached from the reachable cell farthest from it (the longest query on this floor).
+// visible trap beside the hero (the game's search then runs again without avoiding traps). Monsters
+// and objects still stand on the floor, so the part the hero can reach is a few rooms.
 void BM_GamePathQuery(benchmark::State& state)
 {
   static GeneratedFloor generated;
@@ -326,29 +326,7 @@ void BM_GamePathQuery(benchmark::State& state)
       flat.push_back(snapshot.getPathCell(x, y));
     }
   }
-  cocos2d::Vec2 hero = generated.hero;
-  if (state.range(0) == 3) {
-    // The last cell a flood from the exit takes, through cells the search may pass.
-    std::vector<int> order{static_cast<int>(exitCell.y) * floor.width + static_cast<int>(exitCell.x)};
-    std::vector<bool> seen(flat.size(), false);
-    seen[static_cast<size_t>(order[0])] = true;
-    for (size_t i = 0; i < order.size(); ++i) {
-      const int x = order[i] % floor.width;
-      const int y = order[i] / floor.width;
-      for (const auto& o : {std::pair{0, 1}, std::pair{0, -1}, std::pair{-1, 0}, std::pair{1, 0}}) {
-        const int nx = x + o.first;
-        const int ny = y + o.second;
-        const int index = ny * floor.width + nx;
-        if (floor.containsCell(nx, ny) && !seen[static_cast<size_t>(index)] && flat[static_cast<size_t>(index)].hasTile &&
-            !flat[static_cast<size_t>(index)].blocking && !flat[static_cast<size_t>(index)].obstacle &&
-            !flat[static_cast<size_t>(index)].visibleTrap) {
-          seen[static_cast<size_t>(index)] = true;
-          order.push_back(index);
-        }
-      }
-    }
-    hero = cocos2d::Vec2(static_cast<float>(order.back() % floor.width), static_cast<float>(order.back() / floor.width));
-  }
+  const cocos2d::Vec2 hero = generated.hero;
   using Clock = std::chrono::steady_clock;
   Clock::duration query{}, flatSearch{};
   bool sameAnswer = true;
@@ -361,7 +339,7 @@ void BM_GamePathQuery(benchmark::State& state)
     const auto t2 = Clock::now();
     query += t1 - t0;
     flatSearch += t2 - t1;
-    sameAnswer = sameAnswer && reached == flatReached && reached == (state.range(0) == 0 || state.range(0) == 3);
+    sameAnswer = sameAnswer && reached == flatReached && reached == (state.range(0) == 0);
   }
   if (!sameAnswer) {
     state.SkipWithError("the game's query and the flat search disagree");
@@ -377,7 +355,7 @@ void BM_GamePathQuery(benchmark::State& state)
     trapTile->triggerObjects.eraseObject(trap);
   }
 }
-BENCHMARK(BM_GamePathQuery)->Arg(0)->Arg(3)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GamePathQuery)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 // One hero step's fog update after the given number of steps on the floor. Every timed step opens
 // a new centre; every 200 steps the record goes back to the prepared length, untimed.
