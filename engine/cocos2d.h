@@ -32,6 +32,7 @@
 #include "math/Vec4.h"
 
 #include "app/Application.h"
+#include "app/EngineSettings.h"
 #include "app/GLView.h"
 #include "app/ResolutionPolicy.h"
 #include "app/Utils.h"

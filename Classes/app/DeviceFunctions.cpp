@@ -65,12 +65,14 @@ bool needUpdateVersion(const std::string& version)
   return MyUtil::checkToUpdataTable(getAppVersion(), version);
 }
 
-bool compareAppVersion(const std::string& version)
+bool compareAppVersion(const std::string& version) { return compareAppVersion(version, getAppVersion()); }
+
+bool compareAppVersion(const std::string& version, const std::string& running)
 {
   if (version == "-1") {
     return false;
   }
-  return version == "1" || version != getAppVersion();
+  return version == "1" || version != running;
 }
 
 bool canOpenURL(const char* url)

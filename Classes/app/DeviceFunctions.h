@@ -8,6 +8,8 @@ std::string getAppVersion();
 bool needUpdateVersion(const std::string& version);
 // false for "-1", true for "1", otherwise whether the text differs from the installed version.
 bool compareAppVersion(const std::string& version);
+// The same rule against a given running version.
+bool compareAppVersion(const std::string& version, const std::string& running);
 // Only http and https addresses can be opened.
 bool canOpenURL(const char* url);
 void openURL(const char* url);

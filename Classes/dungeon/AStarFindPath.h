@@ -4,6 +4,7 @@
 
 #include "math/Vec2.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -42,24 +43,41 @@ class AStarFindPath {
 
  private:
   enum CellState : std::uint8_t { kUnseen, kOpen, kClosed };
+  // What is known of a cell during one query: kKnown once read from the grid, then its PathCell bits.
+  enum CellFlag : std::uint8_t { kKnown = 1, kHasTile = 2, kBlocking = 4, kVisibleTrap = 8, kObstacle = 16, kRefusedTrap = 32, kFlooded = 64 };
   // f in the high half, the block index (which is also the entry order) in the low half.
   using OpenEntry = std::uint64_t;
 
-  const PathBlock* search(const cocos2d::Vec2& start, const cocos2d::Vec2& target, bool avoidTraps);
+  const PathBlock* search(const cocos2d::Vec2& start, const cocos2d::Vec2& target, bool avoidTraps, bool withFlood);
   void expand(int current, const cocos2d::Vec2& target, bool avoidTraps);
-  void pushOpen(const PathBlock& block);
+  void pushOpen(const PathBlock& block, int parent);
   int popLowest();
   bool inGrid(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
   int indexOf(int x, int y) const { return y * width + x; }
   bool canEverReach(const cocos2d::Vec2& start, const cocos2d::Vec2& target) const;
   // Sets trapRefused when the cell is refused only for its visible trap.
   bool passable(int x, int y, bool isTarget, bool avoidTraps);
+  std::uint8_t cellFlags(int x, int y);
+  enum class FloodStatus { kRunning, kReached, kExhausted };
+  // Takes up to the given number of cells off the flood's list (cells whose neighbours it looks at),
+  // with the rules of a search; notes the cells refused for their visible traps.
+  FloodStatus floodSteps(size_t cells, int targetIndex, bool avoidTraps);
+  // After the flood avoiding traps ran out: whether entering the refused trap cells leads to the target.
+  bool floodOnThroughRefusedTraps(int targetIndex);
+  void noteRefusedTrap(int index);
+  // Links the chain ending at the block through its parent pointers.
+  const PathBlock* linkChain(int block);
 
   const PathGrid& grid;
   int width;
   int height;
   std::vector<PathBlock> blocks;
+  std::vector<int> parents;  // block index -> parent block index, -1 for the start
   std::vector<OpenEntry> open;
   std::vector<CellState> states;
+  std::vector<std::uint8_t> flags;  // per cell, kept for the whole query
+  std::vector<int> flooded;         // cell indices, in flood order
+  size_t floodNext = 0;             // the next of them to look around
+  std::vector<int> refusedTraps;    // cell indices
   bool trapRefused = false;
 };

@@ -29,7 +29,7 @@ BackRoomBuilder::BackRoomBuilder(MapManager& floorManager, RandomSource& floorRa
 
 bool BackRoomBuilder::openBackRoom()
 {
-  MapData* map = manager.mapData;
+  MapData* map = manager.mapData.get();
   if (!map || map->backRoomHasShown) {
     return false;
   }
@@ -40,7 +40,7 @@ bool BackRoomBuilder::openBackRoom()
 
 void BackRoomBuilder::updateMapDataForBackRoom(bool open)
 {
-  const MapData* map = manager.mapData;
+  const MapData* map = manager.mapData.get();
   if (!map || map->backRoomRect.equals(cocos2d::Rect::ZERO)) {
     return;
   }
@@ -61,7 +61,7 @@ const MapConfig* BackRoomBuilder::currentFloorConfig() const
 
 std::vector<TileData*> BackRoomBuilder::openBackRoomEntrance()
 {
-  MapData* map = manager.mapData;
+  MapData* map = manager.mapData.get();
   std::vector<TileData*> opened;
   for (const cocos2d::Vec2& cell : {map->backRoomDoor, map->backRoomEntrance}) {
     TileData* tile = manager.getTileData(cell);
@@ -80,7 +80,7 @@ std::vector<TileData*> BackRoomBuilder::openBackRoomEntrance()
 
 void BackRoomBuilder::retileArea(const std::vector<TileData*>& changed)
 {
-  MapData* map = manager.mapData;
+  MapData* map = manager.mapData.get();
   manager.brushTiles(changed, 1);
   const cocos2d::Rect area = manager.clampRectToFloor(ringAround(map->backRoomRect));
   for (TileData* tile : manager.getTilesInRect(area)) {
@@ -98,7 +98,7 @@ void BackRoomBuilder::postEvents(std::vector<TileData*>& changed, std::vector<Ti
 
 void BackRoomBuilder::openPlainRoom()
 {
-  MapData* map = manager.mapData;
+  MapData* map = manager.mapData.get();
   std::vector<TileData*> changed = manager.getTilesInRect(manager.clampRectToFloor(ringAround(map->backRoomRect)));
   const auto entrance = openBackRoomEntrance();
   changed.insert(changed.end(), entrance.begin(), entrance.end());
@@ -110,7 +110,7 @@ void BackRoomBuilder::openPlainRoom()
 
 void BackRoomBuilder::placeChestsAndExit(std::vector<TileData*>& changed, std::vector<TileData*>& chests)
 {
-  MapData* map = manager.mapData;
+  MapData* map = manager.mapData.get();
   const std::vector<TileData*> inside = manager.getTilesInRect(map->backRoomRect);
   std::vector<int> order(inside.size());
   for (size_t i = 0; i < order.size(); ++i) {
@@ -152,7 +152,7 @@ void BackRoomBuilder::placeChestsAndExit(std::vector<TileData*>& changed, std::v
 
 void BackRoomBuilder::layOutBackRoom()
 {
-  MapData* map = manager.mapData;
+  MapData* map = manager.mapData.get();
   const MapConfig* current = currentFloorConfig();
   const MapConfig config = current ? *current : MapConfig();
   const int difficulty = manager.loadedDifficulty;
@@ -197,7 +197,7 @@ void BackRoomBuilder::stampCell(char c, const cocos2d::Vec2& templateCell, TileD
                                 std::vector<int>& chain, size_t& nextChain, std::vector<TileData*>& changed,
                                 std::vector<TileData*>& placed)
 {
-  const MapData* map = manager.mapData;
+  const MapData* map = manager.mapData.get();
   const auto& objects = FloorTemplates::getBackRoomObjects(floorConfig.isEventBackRoom, manager.getVornMode());
   const auto& links = FloorTemplates::getBackRoomLinks(manager.loadedDifficulty, map->style);
   const auto objectAt = objects.find(templateCell);
@@ -230,7 +230,7 @@ void BackRoomBuilder::stampCell(char c, const cocos2d::Vec2& templateCell, TileD
     case 'a':
     case 'P':
     case 'f':
-      setContent(TILE_GROUND, (c == 'D' || c == 'a') ? OCCUPY_DECORATION : 14);
+      setContent(TILE_GROUND, (c == 'D' || c == 'a') ? OCCUPY_DECORATION : OCCUPY_WALKABLE_DECORATION);
       if (hasObject) {
         tile->objectID = objectAt->second;
       }
@@ -238,11 +238,11 @@ void BackRoomBuilder::stampCell(char c, const cocos2d::Vec2& templateCell, TileD
       break;
     case 'H': setContent(TILE_GROUND, OCCUPY_BACKROOM_FIXTURE); break;
     case 'b':
-      setContent(TILE_GROUND, 62);
+      setContent(TILE_GROUND, OCCUPY_TALL_PILLAR);
       isPlaced = true;
       break;
     case 'e':
-      setContent(TILE_GROUND, 64);
+      setContent(TILE_GROUND, OCCUPY_BACKROOM_LINK);
       if (hasLink) {
         tile->relatedCoordinates.push_back(map->backRoomRect.origin + linkAt->second);
       }
@@ -265,7 +265,7 @@ void BackRoomBuilder::stampCell(char c, const cocos2d::Vec2& templateCell, TileD
         FloorPlacer placer(manager, random);
         const bool story = placer.placeStoryObject(tile, floorConfig.mainDramaID.back(), true);
         if (story) {
-          tile->occupyType = 63;
+          tile->occupyType = OCCUPY_BACKROOM_STORY;
         }
         if (story && hasLink) {
           const cocos2d::Vec2 partner = map->backRoomRect.origin + linkAt->second;

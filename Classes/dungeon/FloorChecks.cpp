@@ -1,4 +1,5 @@
 #include "dungeon/FloorChecks.h"
+#include "dungeon/FloorConstants.h"
 
 #include "dungeon/AStarFindPath.h"
 #include "dungeon/FloorPathGrid.h"
@@ -58,11 +59,11 @@ int FloorChecks::getFloorLevel(int mode, int floor, int ghostDungeonRows)
     restCount = 0;
   }
   int level = floor;
-  if (floor > 1000 && floor < 1001 + bossCount) {
+  if (floor >= FloorConstants::kFirstBossFloor && floor < FloorConstants::kFirstBossFloor + bossCount) {
     level = floor * 20 - 20000;
-  } else if (floor > 2000 && floor < 2001 + restCount) {
+  } else if (floor >= FloorConstants::kFirstRestFloor && floor < FloorConstants::kFirstRestFloor + restCount) {
     level = floor * 10 - 20000;
-  } else if (floor >= 9999 && floor <= 10004) {
+  } else if (floor >= FloorConstants::kFixedFloor && floor <= FloorConstants::kLastSpecialRandomFloor) {
     level = mode == 3 ? 5 : 100;
   }
   return std::min(level, mode == 3 ? 5 : 100);

@@ -1,4 +1,5 @@
 #include "dungeon/FloorContentPlanner.h"
+#include "dungeon/FloorConstants.h"
 
 #include "base/Log.h"
 #include "data/RandomSource.h"
@@ -501,16 +502,18 @@ std::pair<int, int> FloorContentPlanner::getLevelGroup(int mode, int floor, int 
     const int block = (floor - 1) / 10;
     return {block * 10 + 1, block * 10 + 10};
   }
-  if (floor >= 1001 && floor <= 1000 + firstSpecial) {
-    return {1001, 1000 + firstSpecial};
+  const int lastBoss = FloorConstants::kFirstBossFloor - 1 + firstSpecial;
+  if (floor >= FloorConstants::kFirstBossFloor && floor <= lastBoss) {
+    return {FloorConstants::kFirstBossFloor, lastBoss};
   }
-  if (floor >= 2001 && floor <= 2000 + secondSpecial) {
-    return {2001, 2000 + secondSpecial};
+  const int lastRest = FloorConstants::kFirstRestFloor - 1 + secondSpecial;
+  if (floor >= FloorConstants::kFirstRestFloor && floor <= lastRest) {
+    return {FloorConstants::kFirstRestFloor, lastRest};
   }
-  if (floor >= 10000 && floor <= 10004) {
-    return {10000, 10004};
+  if (floor >= FloorConstants::kFirstSpecialRandomFloor && floor <= FloorConstants::kLastSpecialRandomFloor) {
+    return {FloorConstants::kFirstSpecialRandomFloor, FloorConstants::kLastSpecialRandomFloor};
   }
-  if (floor == 9999 || floor == 100000) {
+  if (floor == FloorConstants::kFixedFloor || floor == FloorConstants::kTavernFloor) {
     return {floor, floor};
   }
   return {0, 0};

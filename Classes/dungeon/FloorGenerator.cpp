@@ -117,7 +117,7 @@ void FloorGenerator::createMapData()
   const int h = fixedSize ? _random.getRandomNum(kFixedRoleModeSize, kFixedRoleModeSize)
                           : _random.getRandomNum(c.heightMin, c.heightMax);
   _manager.carvedSize = Size(static_cast<float>(w), static_cast<float>(h));
-  auto* data = new MapData(w + c.widthMargin, h + c.heightMargin, c.tileWidth, c.tileHeight);
+  auto data = std::make_unique<MapData>(w + c.widthMargin, h + c.heightMargin, c.tileWidth, c.tileHeight);
   data->mapName = c.name;
   data->terrainCategoryLevel = c.categoryLevel;
   data->backRoomCategory = c.backRoomCategory;
@@ -134,7 +134,7 @@ void FloorGenerator::createMapData()
   data->style = c.style;
   data->useGroundObjectAtlas = c.useGroundObjectAtlas;
   data->useWallObjectAtlas = c.useWallObjectAtlas;
-  _manager.replaceMapData(data);
+  _manager.replaceMapData(std::move(data));
 }
 
 Rect FloorGenerator::getCarveRect() const
@@ -205,7 +205,7 @@ void FloorGenerator::centreCarvedArea()
   const int dy = ny - old.minY;
   const Vec2 shift(static_cast<float>(dx), static_cast<float>(dy));
 
-  auto* data = new MapData(old);
+  auto data = MapData::copyHeaderOf(old);
   data->minX = nx;
   data->maxX = nx + bw;
   data->minY = ny;
@@ -237,7 +237,7 @@ void FloorGenerator::centreCarvedArea()
       data->paintedTiles.push_back(tile);
     }
   }
-  _manager.replaceMapData(data);
+  _manager.replaceMapData(std::move(data));  // deletes old
   for (auto& cell : _manager.corridorEnds) {
     cell += shift;
   }

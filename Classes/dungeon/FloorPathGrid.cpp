@@ -8,30 +8,28 @@
 
 #include <algorithm>
 
-FloorPathGrid::FloorPathGrid(const MapData& mapData, const HiddenMonsterQuery* monsters)
-    : width(mapData.width), height(mapData.height)
+FloorPathGrid::FloorPathGrid(const MapData& mapData, const HiddenMonsterQuery* hiddenMonsters)
+    : floor(mapData), monsters(hiddenMonsters)
 {
-  std::vector<bool> explored(static_cast<size_t>(width) * static_cast<size_t>(height), false);
-  for (const auto& [cell, open] : mapData.exploredCells) {
-    const int x = static_cast<int>(cell.x);
-    const int y = static_cast<int>(cell.y);
-    if (open && mapData.containsCell(x, y)) {
-      explored[static_cast<size_t>(y * width + x)] = true;
-    }
+}
+
+int FloorPathGrid::getPathWidth() const { return floor.width; }
+
+int FloorPathGrid::getPathHeight() const { return floor.height; }
+
+PathCell FloorPathGrid::getPathCell(int x, int y) const
+{
+  PathCell cell;
+  const TileData* tile = floor.tileAt(x, y);
+  if (!tile || tile->x != x || tile->y != y) {
+    return cell;
   }
-  cells.assign(explored.size(), PathCell());
-  for (const TileData* tile : mapData.tiles) {
-    if (!tile || !mapData.containsCell(tile->x, tile->y)) {
-      continue;
-    }
-    const size_t index = static_cast<size_t>(tile->y * width + tile->x);
-    PathCell& cell = cells[index];
-    cell.hasTile = true;
-    cell.blocking = AStarFindPath::isBlockingTile(*tile);
-    cell.visibleTrap = std::any_of(tile->triggerObjects.begin(), tile->triggerObjects.end(),
-                                   [](const TriggerObjectData* record) { return record->not_hide; });
-    cell.obstacle = isPathObstacle(*tile, explored[index], monsters);
-  }
+  cell.hasTile = true;
+  cell.blocking = AStarFindPath::isBlockingTile(*tile);
+  cell.visibleTrap = std::any_of(tile->triggerObjects.begin(), tile->triggerObjects.end(),
+                                 [](const TriggerObjectData* record) { return record->not_hide; });
+  cell.obstacle = isPathObstacle(*tile, floor.exploredCells.isExploredInside(x, y), monsters);
+  return cell;
 }
 
 bool FloorPathGrid::isPathObstacle(const TileData& tile, bool explored, const HiddenMonsterQuery* monsters)

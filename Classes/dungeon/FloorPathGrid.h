@@ -2,9 +2,6 @@
 
 #include "dungeon/PathGrid.h"
 
-#include <cstddef>
-#include <vector>
-
 class MapData;
 class TileData;
 
@@ -16,21 +13,20 @@ class HiddenMonsterQuery {
   virtual bool isMonsterShown(int x, int y) const = 0;
 };
 
-// A snapshot of a floor record for the path search: tiles, explored cells and monsters as they
-// are when it is made. Make a new one after the floor changes.
+// A floor record as the path search sees it: each cell is read from the tiles, explored cells and
+// monsters when the search asks for it, so making one costs nothing and it follows the floor.
 class FloorPathGrid : public PathGrid {
  public:
   explicit FloorPathGrid(const MapData& mapData, const HiddenMonsterQuery* monsters = nullptr);
 
-  int getPathWidth() const override { return width; }
-  int getPathHeight() const override { return height; }
-  PathCell getPathCell(int x, int y) const override { return cells[static_cast<std::size_t>(y * width + x)]; }
+  int getPathWidth() const override;
+  int getPathHeight() const override;
+  PathCell getPathCell(int x, int y) const override;
 
   // Not passed through, though it may be the target.
   static bool isPathObstacle(const TileData& tile, bool explored, const HiddenMonsterQuery* monsters);
 
  private:
-  int width;
-  int height;
-  std::vector<PathCell> cells;
+  const MapData& floor;
+  const HiddenMonsterQuery* monsters;
 };

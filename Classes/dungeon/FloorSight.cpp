@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -26,6 +27,7 @@ bool contains(const std::vector<cocos2d::Vec2>& cells, const cocos2d::Vec2& cell
 void FloorSight::setMapData(MapData* data)
 {
   mapData = data;
+  centreIndex.clear();
   heroCell = cocos2d::Vec2(-1, -1);
   sightCells.clear();
   outerSightCells.clear();
@@ -70,12 +72,45 @@ bool FloorSight::recordOpening(const cocos2d::Vec2& cell, int radius)
   if (!mapData) {
     return false;
   }
-  auto& centres = mapData->openedShadows[radius];
-  if (contains(centres, cell)) {
+  if (isRecordedCentre(cell, radius)) {
     return false;
   }
-  centres.push_back(cell);
+  mapData->openedShadows[radius].push_back(cell);
+  CentreIndex& index = centreIndex[radius];
+  index.keys.insert(centreKey(cell));
+  ++index.indexed;
   return true;
+}
+
+std::uint64_t FloorSight::centreKey(const cocos2d::Vec2& cell)
+{
+  // Adding 0 folds -0 into 0, so keys match exactly when the cells compare equal.
+  const float x = cell.x + 0.0f;
+  const float y = cell.y + 0.0f;
+  std::uint32_t bx = 0;
+  std::uint32_t by = 0;
+  static_assert(sizeof(float) == sizeof(std::uint32_t));
+  std::memcpy(&bx, &x, sizeof bx);
+  std::memcpy(&by, &y, sizeof by);
+  return (static_cast<std::uint64_t>(bx) << 32) | by;
+}
+
+bool FloorSight::isRecordedCentre(const cocos2d::Vec2& cell, int radius) const
+{
+  const auto found = mapData->openedShadows.find(radius);
+  if (found == mapData->openedShadows.end()) {
+    centreIndex.erase(radius);
+    return false;
+  }
+  CentreIndex& index = centreIndex[radius];
+  if (index.indexed != found->second.size()) {
+    index.keys.clear();
+    for (const auto& centre : found->second) {
+      index.keys.insert(centreKey(centre));
+    }
+    index.indexed = found->second.size();
+  }
+  return index.keys.count(centreKey(cell)) != 0;
 }
 
 bool FloorSight::openSight(const cocos2d::Vec2& cell, int radius, const std::vector<cocos2d::Vec2>& cells)
@@ -156,8 +191,7 @@ bool FloorSight::isCellExplored(const cocos2d::Vec2& cell) const
   if (!mapData) {
     return false;
   }
-  const auto found = mapData->exploredCells.find(cell);
-  return found != mapData->exploredCells.end() && found->second;
+  return mapData->exploredCells.isExplored(cell);
 }
 
 bool FloorSight::isCellInHeroSight(const cocos2d::Vec2& cell) const
@@ -171,7 +205,7 @@ bool FloorSight::isOpeningCentre(const cocos2d::Vec2& cell) const
     return false;
   }
   return std::any_of(mapData->openedShadows.begin(), mapData->openedShadows.end(),
-                     [&](const auto& entry) { return contains(entry.second, cell); });
+                     [&](const auto& entry) { return isRecordedCentre(cell, entry.first); });
 }
 
 int FloorSight::revealExit()

@@ -2,6 +2,10 @@
 
 #include "math/Vec2.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class MapData;
@@ -58,6 +62,10 @@ class FloorSight {
 
  private:
   bool recordOpening(const cocos2d::Vec2& cell, int radius);
+  // Whether the centre is recorded under the radius, through an index of the record's centres that
+  // follows the record (rebuilt when its length changed behind our back, as a restore does).
+  bool isRecordedCentre(const cocos2d::Vec2& cell, int radius) const;
+  static std::uint64_t centreKey(const cocos2d::Vec2& cell);
   void markExplored(const cocos2d::Vec2& cell);
   TileData* tileAt(const cocos2d::Vec2& cell) const;
 
@@ -66,4 +74,9 @@ class FloorSight {
   cocos2d::Vec2 heroCell = cocos2d::Vec2(-1, -1);
   std::vector<cocos2d::Vec2> sightCells;
   std::vector<cocos2d::Vec2> outerSightCells;
+  struct CentreIndex {
+    std::size_t indexed = 0;  // how many of the record's centres the keys hold
+    std::unordered_set<std::uint64_t> keys;
+  };
+  mutable std::unordered_map<int, CentreIndex> centreIndex;
 };

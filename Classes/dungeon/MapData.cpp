@@ -8,21 +8,19 @@ MapData::MapData(int width_, int height_, int tileWidth_, int tileHeight_)
   createCells();
 }
 
-MapData::MapData(const MapData& other)
-    : mapName(other.mapName), terrainCategoryLevel(other.terrainCategoryLevel),
-      useGroundObjectAtlas(other.useGroundObjectAtlas), useWallObjectAtlas(other.useWallObjectAtlas), style(other.style),
-      backRoomCategory(other.backRoomCategory), width(other.width), height(other.height), tileWidth(other.tileWidth),
-      tileHeight(other.tileHeight)
+std::unique_ptr<MapData> MapData::copyHeaderOf(const MapData& other)
 {
-  createCells();
+  auto copy = std::make_unique<MapData>(other.width, other.height, other.tileWidth, other.tileHeight);
+  copy->mapName = other.mapName;
+  copy->terrainCategoryLevel = other.terrainCategoryLevel;
+  copy->useGroundObjectAtlas = other.useGroundObjectAtlas;
+  copy->useWallObjectAtlas = other.useWallObjectAtlas;
+  copy->style = other.style;
+  copy->backRoomCategory = other.backRoomCategory;
+  return copy;
 }
 
-MapData::~MapData()
-{
-  for (TileData* tile : tiles) {
-    delete tile;
-  }
-}
+MapData::~MapData() = default;
 
 void MapData::createCells()
 {
@@ -35,12 +33,13 @@ void MapData::createCells()
   wallGrid.assign(height, std::vector<int>(width, 0));
   maskGrid.assign(height, std::vector<int>(width, 0));
   tiles.reserve(static_cast<size_t>(width) * height);
+  exploredCells.reset(width, height);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
-      auto* tile = new TileData(x, y);
+      ownedTiles.push_back(std::make_unique<TileData>(x, y));
+      TileData* tile = ownedTiles.back().get();
       tiles.push_back(tile);
       tileByCell.emplace(tile->getCell(), tile);
-      exploredCells.emplace(tile->getCell(), false);
     }
   }
 }
@@ -50,19 +49,16 @@ TileData* MapData::tileAt(int cellX, int cellY) const
   return containsCell(cellX, cellY) ? tiles[static_cast<size_t>(cellY) * width + cellX] : nullptr;
 }
 
-void MapData::replaceTile(TileData* tile)
+void MapData::replaceTile(std::unique_ptr<TileData> fresh)
 {
-  if (!containsCell(tile->x, tile->y)) {
-    delete tile;
+  if (!fresh || !containsCell(fresh->x, fresh->y)) {
     return;
   }
-  TileData*& slot = tiles[static_cast<size_t>(tile->y) * width + tile->x];
-  TileData* old = slot;
-  if (old == tile) {
-    return;
-  }
-  slot = tile;
+  const size_t index = static_cast<size_t>(fresh->y) * width + fresh->x;
+  TileData* tile = fresh.get();
+  TileData* old = tiles[index];
+  tiles[index] = tile;
   tileByCell[tile->getCell()] = tile;
   std::replace(paintedTiles.begin(), paintedTiles.end(), old, tile);
-  delete old;
+  ownedTiles[index] = std::move(fresh);  // deletes the old tile
 }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "dungeon/ExploredCells.h"
 #include "dungeon/TileData.h"
 
 #include "math/Rect.h"
 #include "math/Vec2.h"
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,8 +17,9 @@ class MapData {
   using CellGroups = std::map<cocos2d::Vec2, std::vector<cocos2d::Vec2>>;
 
   MapData(int width, int height, int tileWidth, int tileHeight);
-  // Copies the header only (name, categories, atlas flags, style, sizes); cells start anew.
-  MapData(const MapData& other);
+  // A new record with the header of another (name, categories, atlas flags, style, sizes); cells start anew.
+  static std::unique_ptr<MapData> copyHeaderOf(const MapData& other);
+  MapData(const MapData&) = delete;
   MapData& operator=(const MapData&) = delete;
   ~MapData();
 
@@ -24,8 +27,9 @@ class MapData {
   bool containsCell(int cellX, int cellY) const { return cellX >= 0 && cellY >= 0 && cellX < width && cellY < height; }
   // The tile at (x, y), or none off the grid.
   TileData* tileAt(int cellX, int cellY) const;
-  // Puts a fresh tile in place of the one at its cell (in tiles, tileByCell and paintedTiles) and deletes the old one.
-  void replaceTile(TileData* tile);
+  // Puts a fresh tile in place of the one at its cell (in tiles, tileByCell and paintedTiles) and
+  // deletes the old one; a tile off the grid is dropped.
+  void replaceTile(std::unique_ptr<TileData> tile);
 
   std::string mapName;
   int terrainCategoryLevel = 1;
@@ -53,10 +57,10 @@ class MapData {
   int exitX = 0;
   int exitY = 0;
   bool isBossDead = false;
-  std::vector<TileData*> tiles;  // row by row, y outer; owned
+  std::vector<TileData*> tiles;  // row by row, y outer; the record owns them (ownedTiles)
   std::vector<TileData*> paintedTiles;
   std::map<cocos2d::Vec2, TileData*> tileByCell;
-  std::map<cocos2d::Vec2, bool> exploredCells;
+  ExploredCells exploredCells;
   bool backRoomHasShown = false;
   int backRoomEntranceDirection = -1;
   cocos2d::Vec2 backRoomEntrance;
@@ -73,4 +77,6 @@ class MapData {
 
  private:
   void createCells();
+
+  std::vector<std::unique_ptr<TileData>> ownedTiles;  // the same order as tiles
 };

@@ -40,8 +40,7 @@ MapManager::MapManager(FloorGameState* gameState) : externalState(gameState)
 
 MapManager::~MapManager()
 {
-  delete mapData;
-  mapData = nullptr;
+  mapData.reset();
   floorEventListeners.clear();
   auto* dispatcher = cocos2d::Director::getInstance()->getEventDispatcher();
   if (dispatcher == engineDispatcher) {
@@ -143,14 +142,7 @@ void MapManager::clearFloor()
   floorConfigs.clear();
 }
 
-void MapManager::replaceMapData(MapData* data)
-{
-  if (data == mapData) {
-    return;
-  }
-  delete mapData;
-  mapData = data;
-}
+void MapManager::replaceMapData(std::unique_ptr<MapData> data) { mapData = std::move(data); }
 
 // --- Map configuration ---
 

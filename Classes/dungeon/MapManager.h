@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -70,8 +71,8 @@ class MapManager {
   void removeFloorEventListener(cocos2d::Ref* listener);
   void postFloorEvent(const std::string& event, std::vector<TileData*>* tiles, bool fadeIn, float fadeDuration);
   void clearFloor();
-  // Deletes the current floor record and makes the given one current (owned from now on).
-  void replaceMapData(MapData* data);
+  // Deletes the current floor record and makes the given one current.
+  void replaceMapData(std::unique_ptr<MapData> data);
 
   // --- Floor entry and configuration ---
   MapData* enterFloor(int floor);
@@ -206,7 +207,7 @@ class MapManager {
   bool exitReachable = false;
   cocos2d::Size carvedSize;
   MapConfig config;
-  MapData* mapData = nullptr;
+  std::unique_ptr<MapData> mapData;
   cocos2d::Vec2 heroCell = cocos2d::Vec2(-1, -1);
   int currentFloor = 0;
   int backRoomMode = 2;

@@ -1,5 +1,6 @@
 // The floor builders of the floor model: random and template floors, run plans and per-floor rules.
 #include "dungeon/MapManager.h"
+#include "dungeon/FloorConstants.h"
 
 #include "data/RandomSource.h"
 #include "dungeon/FloorContentPlanner.h"
@@ -30,7 +31,7 @@ int nextFloorOf(int mode, int floor)
   case 3:
     return floor % 5 == 0 ? floor / 5 + 1000 : floor + 1;
   case 5:
-    return floor > 0 ? 1001 : floor + 1;
+    return floor > 0 ? FloorConstants::kFirstBossFloor : floor + 1;
   case 4:
     return floor + 1;
   default:
@@ -185,7 +186,7 @@ void MapManager::assignFloorContent(int firstFloor, int lastFloor)
       }
       for (const auto& text : maker.eventIds) {
         const int id = std::atoi(text.c_str());
-        if (id >= 2000001 && id <= 2999999) {
+        if (id >= FloorConstants::kFirstDialogueEventId && id <= FloorConstants::kLastDialogueEventId) {
           if (maker.isRoomEvent) {
             c.eventChainDialogueIDs.push_back(id);
             c.eventBackRoomAndCarpet = maker.roomNum;
@@ -299,7 +300,7 @@ void MapManager::buildMapObjectLists(int floor)
   }
   MapConfig& c = found->second;
   c.mapObjectIdsByType.clear();
-  const int level = floor >= 10000 && floor <= 10004 ? (floor - 9999 - 1) * 20 + 1 : floor;
+  const int level = floor >= FloorConstants::kFirstSpecialRandomFloor && floor <= FloorConstants::kLastSpecialRandomFloor ? (floor - FloorConstants::kFirstSpecialRandomFloor) * 20 + 1 : floor;
   const int mode = getVornMode();
   const int style = mode == 3 || mode == 5 ? getStyleIndex() : 0;
   // Every matching entry sets the atlas flags, so the last one wins.

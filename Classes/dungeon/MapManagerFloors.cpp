@@ -1,5 +1,6 @@
 // Floor entry: map kinds, names, styles, configurations and the build dispatch.
 #include "dungeon/MapManager.h"
+#include "dungeon/FloorConstants.h"
 
 #include "data/RandomSource.h"
 #include "dungeon/FloorTables.h"
@@ -17,22 +18,22 @@ int MapManager::getMapKind(int floor) const
   const int mode = gameState().getChooseVornMode();
   if (mode == 3) {
     if (inRange(floor, 1, 5)) return 0;
-    if (floor == 1001) return 1;
+    if (floor == FloorConstants::kFirstBossFloor) return 1;
   } else if (mode == 5) {
     if (floor == 1) return 0;
-    if (floor == 1001) return 1;
+    if (floor == FloorConstants::kFirstBossFloor) return 1;
   } else if (mode == 4) {
     const int rows = static_cast<int>(gameState().getGhostDungeonRows().size());
     if (inRange(floor, 1, rows)) return 0;
-    if (inRange(floor, 1001, 1000 + rows)) return 1;
+    if (inRange(floor, FloorConstants::kFirstBossFloor, FloorConstants::kFirstBossFloor - 1 + rows)) return 1;
   } else {
     if (inRange(floor, 1, 100)) return 0;
-    if (inRange(floor, 1001, 1005)) return 1;
-    if (inRange(floor, 2001, 2010)) return 2;
+    if (inRange(floor, FloorConstants::kFirstBossFloor, FloorConstants::kFirstBossFloor + 4)) return 1;
+    if (inRange(floor, FloorConstants::kFirstRestFloor, FloorConstants::kFirstRestFloor + 9)) return 2;
   }
-  if (inRange(floor, 9999, 10004)) return 5;
-  if (floor == 100000) return 3;
-  if (floor == 200000) return 4;
+  if (inRange(floor, FloorConstants::kFixedFloor, FloorConstants::kLastSpecialRandomFloor)) return 5;
+  if (floor == FloorConstants::kTavernFloor) return 3;
+  if (floor == FloorConstants::kGhostIslandFloor) return 4;
   return -1;
 }
 
@@ -50,7 +51,7 @@ int MapManager::getFloorDepth(int floor)
 int MapManager::getMapStyleForFloor(int floor, int difficulty, int mode) const
 {
   if (getMapKind(floor) == 5) {
-    return floor == 9999 ? RandomSource::getInstance()->getRandomNum(1, 5) : floor % 10 + 1;
+    return floor == FloorConstants::kFixedFloor ? RandomSource::getInstance()->getRandomNum(1, 5) : floor % 10 + 1;
   }
   const bool darkStyles = (mode == 1 && difficulty >= 3) || (mode == 2 && difficulty >= 2);
   return (getFloorDepth(floor) - 1) / 20 + (darkStyles ? 6 : 1);
@@ -87,18 +88,18 @@ MapData* MapManager::enterFloor(int floor)
 {
   if (floor < 0) {
     generateRandomFloor(MapConfig());
-    return mapData;
+    return mapData.get();
   }
   if (floor == 0) {
-    return mapData;
+    return mapData.get();
   }
-  if (floor == 9999) {
-    buildFloorConfig(9999);
-    const auto it = floorConfigs.find(9999);
+  if (floor == FloorConstants::kFixedFloor) {
+    buildFloorConfig(FloorConstants::kFixedFloor);
+    const auto it = floorConfigs.find(FloorConstants::kFixedFloor);
     if (it != floorConfigs.end()) {
       buildFixedFloor(it->second);
     }
-    return mapData;
+    return mapData.get();
   }
   if (getMapKind(floor) == -1) {
     return nullptr;
@@ -110,16 +111,16 @@ MapData* MapManager::enterFloor(int floor)
     loadRuinsStyle();
   }
   configureFloor(floor);
-  if (mapData && floor == 100000) {
+  if (mapData && floor == FloorConstants::kTavernFloor) {
     mapData->mapName = "pubmap0";
   }
-  return mapData;
+  return mapData.get();
 }
 
 void MapManager::buildTavernConfigs(int floor, cocos2d::Size fixedSize, cocos2d::Size floorSize, int nameMode)
 {
-  buildFloorConfig(9999);
-  const auto fixed = floorConfigs.find(9999);
+  buildFloorConfig(FloorConstants::kFixedFloor);
+  const auto fixed = floorConfigs.find(FloorConstants::kFixedFloor);
   if (fixed != floorConfigs.end()) {
     fixed->second.widthMin = fixed->second.widthMax = static_cast<int>(fixedSize.width);
     fixed->second.heightMin = fixed->second.heightMax = static_cast<int>(fixedSize.height);

@@ -108,7 +108,7 @@ std::vector<cocos2d::Vec2> MapManager::getSightCells(const cocos2d::Vec2& cell, 
 void MapManager::markCellsExplored(const cocos2d::Vec2& cell, int radius)
 {
   FloorSight sight;
-  sight.setMapData(mapData);
+  sight.setMapData(mapData.get());
   sight.markCellsExplored(cell, radius);
 }
 
@@ -168,10 +168,11 @@ bool MapManager::readFloorTables()
   const int width = intOf(header, "width");
   const int height = intOf(header, "height");
   const bool dailyGrid = mode == 3 || mode == 5;
-  auto* data = new MapData(width > 0 ? width : (dailyGrid ? 30 : config.widthMin) + config.widthMargin,
+  auto owned = std::make_unique<MapData>(width > 0 ? width : (dailyGrid ? 30 : config.widthMin) + config.widthMargin,
                            height > 0 ? height : (dailyGrid ? 30 : config.heightMin) + config.heightMargin, config.tileWidth,
                            config.tileHeight);
-  replaceMapData(data);
+  MapData* data = owned.get();
+  replaceMapData(std::move(owned));
   data->mapName = getMapName(currentFloor, difficulty, mode);
   data->style = getMapStyleForFloor(currentFloor, difficulty, mode);
   const auto floorConfig = floorConfigs.find(currentFloor);

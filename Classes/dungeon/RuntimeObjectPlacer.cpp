@@ -59,7 +59,7 @@ void RuntimeObjectPlacer::putInPlace(TileData* fresh, TileData* old, bool listPa
   for (auto* list : {&manager.elementTiles, &manager.monsterTiles, &manager.dramaTiles}) {
     list->erase(std::remove(list->begin(), list->end(), old), list->end());
   }
-  map.replaceTile(fresh);  // in tiles, tileByCell and in place in paintedTiles
+  map.replaceTile(std::unique_ptr<TileData>(fresh));  // in tiles, tileByCell and in place in paintedTiles
   if (listPainted) {
     auto& painted = map.paintedTiles;
     painted.erase(std::remove(painted.begin(), painted.end(), fresh), painted.end());
@@ -110,7 +110,7 @@ TileData* RuntimeObjectPlacer::makeRelict(const cocos2d::Vec2& cell, const std::
 
 bool RuntimeObjectPlacer::areRelictsTriggered() const
 {
-  const MapData* map = manager.mapData;
+  const MapData* map = manager.mapData.get();
   return !map || std::none_of(map->tiles.begin(), map->tiles.end(),
                               [](const TileData* tile) { return tile->occupyType == OCCUPY_RELICT && !tile->isTriggered; });
 }

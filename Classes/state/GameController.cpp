@@ -5,6 +5,8 @@
 #include "state/GameControllerColumns.h"
 #include "ui/LockViewLayer.h"
 
+#include "base/StringUtils.h"
+
 #include "app/Application.h"
 #include "base/Log.h"
 #include "base/Director.h"
@@ -123,23 +125,10 @@ int GameController::getLanguage()
 
 std::vector<std::string> GameController::split(std::string text, std::string delimiter)
 {
-  std::vector<std::string> pieces;
   if (delimiter.empty()) {
-    return text.empty() ? pieces : std::vector<std::string>{text};
+    return text.empty() ? std::vector<std::string>() : std::vector<std::string>{text};
   }
-  const char separator = delimiter[0];
-  size_t start = 0;
-  while (start <= text.size()) {
-    size_t end = text.find(separator, start);
-    if (end == std::string::npos) {
-      end = text.size();
-    }
-    if (end > start) {
-      pieces.push_back(text.substr(start, end - start));
-    }
-    start = end + 1;
-  }
-  return pieces;
+  return cocos2d::StringUtils::split(text, delimiter[0], cocos2d::StringUtils::EmptyFields::Drop);
 }
 
 int GameController::sqlIntCallback(void* output, int columnCount, char** values, char**)

@@ -2,6 +2,8 @@
 
 #include "data/RandomSource.h"
 
+#include "base/StringUtils.h"
+
 #include <algorithm>
 #include <cstdarg>
 #include <cstdlib>
@@ -97,16 +99,7 @@ cocos2d::Rect AUtils::string2Rect(const std::string& text)
 
 std::vector<std::string> AUtils::split(const std::string& text, char separator)
 {
-  std::vector<std::string> pieces;
-  size_t start = 0;
-  for (size_t at = text.find(separator); at != std::string::npos; at = text.find(separator, start)) {
-    pieces.push_back(text.substr(start, at - start));
-    start = at + 1;
-  }
-  if (start < text.size()) {
-    pieces.push_back(text.substr(start));
-  }
-  return pieces;
+  return cocos2d::StringUtils::split(text, separator, cocos2d::StringUtils::EmptyFields::DropTrailing);
 }
 
 std::string AUtils::intVecToString(const std::vector<int>& values)

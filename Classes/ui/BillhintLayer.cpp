@@ -19,13 +19,7 @@ int BillhintLayer::restoreCount() { return installedCounter() ? installedCounter
 
 BillhintLayer* BillhintLayer::create(const Callback& callback)
 {
-  auto* layer = new (std::nothrow) BillhintLayer();
-  if (layer && layer->init(callback)) {
-    layer->autorelease();
-    return layer;
-  }
-  delete layer;
-  return nullptr;
+  return cocos2d::autoreleaseIfInit(new (std::nothrow) BillhintLayer(), [&](BillhintLayer* object) { return object->init(callback); });
 }
 
 bool BillhintLayer::init(const Callback& callback)

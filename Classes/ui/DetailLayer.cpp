@@ -26,13 +26,7 @@ Vec2 screenCentre()
 
 DetailLayer* DetailLayer::createWithAdapter(__Array* entries, int startIndex, DetailLayerListener* listener)
 {
-  auto* layer = new (std::nothrow) DetailLayer();
-  if (layer && layer->myInit(entries, startIndex, listener)) {
-    layer->autorelease();
-    return layer;
-  }
-  delete layer;
-  return nullptr;
+  return cocos2d::autoreleaseIfInit(new (std::nothrow) DetailLayer(), [&](DetailLayer* object) { return object->myInit(entries, startIndex, listener); });
 }
 
 DetailLayer::~DetailLayer()

@@ -5,13 +5,7 @@ USING_NS_CC;
 ExtendedRectMenuItemSprite* ExtendedRectMenuItemSprite::create(Node* normalImage, Node* selectedImage,
                                                                Node* disabledImage, const ccMenuCallback& callback)
 {
-  auto* item = new (std::nothrow) ExtendedRectMenuItemSprite();
-  if (item && item->initWithNormalSprite(normalImage, selectedImage, disabledImage, callback)) {
-    item->autorelease();
-    return item;
-  }
-  delete item;
-  return nullptr;
+  return cocos2d::autoreleaseIfInit(new (std::nothrow) ExtendedRectMenuItemSprite(), [&](ExtendedRectMenuItemSprite* object) { return object->initWithNormalSprite(normalImage, selectedImage, disabledImage, callback); });
 }
 
 void ExtendedRectMenuItemSprite::setContentSize(const Size& size)

@@ -32,13 +32,7 @@ HelperLayer::HelperLayer()
 
 HelperLayer* HelperLayer::create(HELPER_LAYER_TYPE type)
 {
-  auto* layer = new (std::nothrow) HelperLayer();
-  if (layer && layer->init(type)) {
-    layer->autorelease();
-    return layer;
-  }
-  delete layer;
-  return nullptr;
+  return cocos2d::autoreleaseIfInit(new (std::nothrow) HelperLayer(), [&](HelperLayer* object) { return object->init(type); });
 }
 
 HelperLayer::RaceTexts& HelperLayer::raceTexts()

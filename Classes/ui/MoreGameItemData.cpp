@@ -9,13 +9,7 @@ USING_NS_CC;
 
 MoreGameItemData* MoreGameItemData::create()
 {
-  auto* item = new (std::nothrow) MoreGameItemData();
-  if (item && item->init()) {
-    item->autorelease();
-    return item;
-  }
-  delete item;
-  return nullptr;
+  return cocos2d::autoreleaseIfInit(new (std::nothrow) MoreGameItemData(), [](MoreGameItemData* object) { return object->init(); });
 }
 
 MoreGameItemData::~MoreGameItemData()

@@ -59,13 +59,7 @@ WealthStatusBar::~WealthStatusBar()
 
 WealthStatusBar* WealthStatusBar::create(Type type)
 {
-  auto* bar = new (std::nothrow) WealthStatusBar();
-  if (bar && bar->init(type)) {
-    bar->autorelease();
-    return bar;
-  }
-  delete bar;
-  return nullptr;
+  return cocos2d::autoreleaseIfInit(new (std::nothrow) WealthStatusBar(), [&](WealthStatusBar* object) { return object->init(type); });
 }
 
 bool WealthStatusBar::init(Type type)

@@ -33,13 +33,7 @@ std::string lastPart(const std::string& url)
 
 WebSprite* WebSprite::create()
 {
-  auto* sprite = new (std::nothrow) WebSprite();
-  if (sprite && sprite->init()) {
-    sprite->autorelease();
-    return sprite;
-  }
-  delete sprite;
-  return nullptr;
+  return cocos2d::autoreleaseIfInit(new (std::nothrow) WebSprite(), [](WebSprite* object) { return object->init(); });
 }
 
 WebSprite::~WebSprite() { dropPending(); }

@@ -1,5 +1,7 @@
 #include "web/WebRequestController.h"
 
+#include "app/DeviceFunctions.h"
+
 #include "base/Director.h"
 #include "data/DataController.h"
 #include "event/EventDispatcher.h"
@@ -41,14 +43,6 @@ bool isDigits(const std::string& text)
 {
   return !text.empty() && text.size() <= 18 &&
          std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
-}
-
-// false for "-1", true for "1", else whether the text differs from the running version.
-bool compareAppVersion(const std::string& version, const std::string& running)
-{
-  if (version == "-1") return false;
-  if (version == "1") return true;
-  return version != running;
 }
 
 bool isNewerVersion(const rapidjson::Value& object, const char* name, const std::string& running)

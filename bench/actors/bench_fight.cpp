@@ -144,4 +144,4 @@ BENCHMARK(BM_FightFrameWithDrawing)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+

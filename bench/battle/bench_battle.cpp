@@ -130,4 +130,4 @@ BENCHMARK(BM_FightFrameTimers)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+

@@ -1,6 +1,7 @@
 // Generation of floor 15 (50 x 50) of mode 1, difficulty 1, and the save of that floor through the
 // keyed save database. Goals: generation under 5 ms, the save under 20 ms; the save reports how
 // many times it opened the database. Data files live in ./bench_floor_data.
+#include "app/GameEngineSettings.h"
 #include "data/RandomSource.h"
 #include "dungeon/MapManager.h"
 
@@ -76,6 +77,7 @@ BENCHMARK(BM_SaveFloor15)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+  applyGameEngineSettings();
   useLocalFolders();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

@@ -92,4 +92,4 @@ BENCHMARK(BM_Floor15Frame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+

@@ -226,4 +226,3 @@ void BM_SceneAgainstBareQuads(benchmark::State& state)
 
 BENCHMARK(BM_SceneAgainstBareQuads)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
 
-BENCHMARK_MAIN();

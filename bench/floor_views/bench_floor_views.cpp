@@ -96,4 +96,3 @@ BENCHMARK(BM_MapLayerStepRedraw)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();

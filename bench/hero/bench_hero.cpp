@@ -99,4 +99,4 @@ BENCHMARK(BM_HeroRecomputation)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+

@@ -142,4 +142,3 @@ void BM_WriteTable(benchmark::State& state)
 BENCHMARK(BM_WriteTable)->Unit(benchmark::kMillisecond);
 }
 
-BENCHMARK_MAIN();

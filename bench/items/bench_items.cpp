@@ -93,4 +93,4 @@ BENCHMARK(BM_OneCountChange)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+

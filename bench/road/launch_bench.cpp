@@ -111,4 +111,3 @@ BENCHMARK(BM_LaunchSecondStart)->UseManualTime()->Unit(benchmark::kMillisecond)-
 
 }  // namespace
 
-BENCHMARK_MAIN();

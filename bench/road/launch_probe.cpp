@@ -4,6 +4,7 @@
 // and quits. "Paced" counts every frame as at least 1/60 s, as a 60 Hz display shows them.
 // bench_process starts it and times process start to that line.
 #include "AppController.h"
+#include "app/GameEngineSettings.h"
 #include "app/AppDelegate.h"
 #include "app/MainScene.h"
 
@@ -35,6 +36,7 @@ int main(int argc, char** argv)
     return 2;
   }
   const int reportFd = std::atoi(argv[1]);
+  applyGameEngineSettings();
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
 

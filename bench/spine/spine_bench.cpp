@@ -191,4 +191,3 @@ void BM_SkeletonsAgainstStaticSprites(benchmark::State& state)
 
 BENCHMARK(BM_SkeletonsAgainstStaticSprites)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kFrames);
 
-BENCHMARK_MAIN();

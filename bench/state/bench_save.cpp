@@ -234,4 +234,3 @@ BENCHMARK(BM_Batch200)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AddGoldThroughGameState)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AddGoldAgainstPlainDurableCommit)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
-BENCHMARK_MAIN();

@@ -1,6 +1,7 @@
 #include "app/Application.h"
 
 #include "app/GLView.h"
+#include "app/EngineSettings.h"
 #include "base/Director.h"
 #include "base/Log.h"
 
@@ -64,7 +65,7 @@ std::string languageIdentifierFromLocale(const std::string& locale)
 
 std::string preferredLanguageIdentifier()
 {
-  if (std::string own = environment("VORN_LANGUAGE"); !own.empty()) {
+  if (std::string own = EngineSettings::environment("LANGUAGE"); !own.empty()) {
     return languageIdentifierFromLocale(own);
   }
   std::string list = environment("LANGUAGE");

@@ -34,7 +34,7 @@ enum class LanguageType {
 LanguageType languageTypeForIdentifier(const std::string& identifier);
 // A POSIX locale such as "zh_TW.UTF-8@euro" as a language identifier ("zh-TW").
 std::string languageIdentifierFromLocale(const std::string& locale);
-// The user's first preferred language: $VORN_LANGUAGE, $LANGUAGE, $LC_ALL, $LC_MESSAGES, $LANG,
+// The user's first preferred language: $<prefix>LANGUAGE, $LANGUAGE, $LC_ALL, $LC_MESSAGES, $LANG,
 // then SDL's preferred locales, else "en".
 std::string preferredLanguageIdentifier();
 

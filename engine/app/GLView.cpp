@@ -1,6 +1,7 @@
 #include "app/GLView.h"
 
 #include "app/Application.h"
+#include "app/EngineSettings.h"
 #include "base/Director.h"
 #include "base/Log.h"
 #include "event/EventDispatcher.h"
@@ -50,17 +51,17 @@ bool initVideo()
   return true;
 }
 
-// "WxH" from $VORN_FRAME_SIZE, else the default frame.
+// "WxH" from $<prefix>FRAME_SIZE, else the default frame.
 Size headlessFrameSize()
 {
   int width = 0;
   int height = 0;
-  const char* value = std::getenv("VORN_FRAME_SIZE");
-  if (value && std::sscanf(value, "%dx%d", &width, &height) == 2 && width > 0 && height > 0) {
+  const std::string value = EngineSettings::environment("FRAME_SIZE");
+  if (std::sscanf(value.c_str(), "%dx%d", &width, &height) == 2 && width > 0 && height > 0) {
     return Size(float(width), float(height));
   }
-  if (value) {
-    log("GLView: ignoring VORN_FRAME_SIZE='%s' (expected WxH)", value);
+  if (!value.empty()) {
+    log("GLView: ignoring %s='%s' (expected WxH)", EngineSettings::variableName("FRAME_SIZE").c_str(), value.c_str());
   }
   return Size(kDefaultFrameWidth, kDefaultFrameHeight);
 }
@@ -168,24 +169,12 @@ GLView* GLView::create(const std::string& viewName)
 
 GLView* GLView::createWithRect(const std::string& viewName, const Rect& rect, float frameZoomFactor)
 {
-  auto* view = new (std::nothrow) GLView();
-  if (view && view->initWithRect(viewName, rect, frameZoomFactor)) {
-    view->autorelease();
-    return view;
-  }
-  delete view;
-  return nullptr;
+  return cocos2d::autoreleaseIfInit(new (std::nothrow) GLView(), [&](GLView* object) { return object->initWithRect(viewName, rect, frameZoomFactor); });
 }
 
 GLView* GLView::createWithFullScreen(const std::string& viewName)
 {
-  auto* view = new (std::nothrow) GLView();
-  if (view && view->initWithFullScreen(viewName)) {
-    view->autorelease();
-    return view;
-  }
-  delete view;
-  return nullptr;
+  return cocos2d::autoreleaseIfInit(new (std::nothrow) GLView(), [&](GLView* object) { return object->initWithFullScreen(viewName); });
 }
 
 bool GLView::initWithRect(const std::string& viewName, const Rect& rect, float frameZoomFactor)

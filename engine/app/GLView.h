@@ -43,7 +43,7 @@ class GLView : public Ref {
   // Custom event carrying SDL_TEXTINPUT and SDL_TEXTEDITING events (the SDL_Event as user data).
   static const char* EVENT_TEXT_INPUT;
 
-  // Default frame 640x1136, scaled down to fit the desktop; headless: 640x1136 or $VORN_FRAME_SIZE.
+  // Default frame 640x1136, scaled down to fit the desktop; headless: 640x1136 or $<prefix>FRAME_SIZE.
   static GLView* create(const std::string& viewName);
   static GLView* createWithRect(const std::string& viewName, const Rect& rect, float frameZoomFactor = 1.0f);
   static GLView* createWithFullScreen(const std::string& viewName);

@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <functional>
+#include <new>
 
 #define NS_CC_BEGIN namespace cocos2d {
 #define NS_CC_END }
@@ -17,29 +18,28 @@
 #define CC_SAFE_RELEASE_NULL(p) do { if (p) { (p)->release(); (p) = nullptr; } } while (0)
 #define CC_SAFE_RETAIN(p) do { if (p) { (p)->retain(); } } while (0)
 
-// Two-phase creation: new, init, autorelease; nullptr when init fails.
-#define CREATE_FUNC(__TYPE__)                 \
-  static __TYPE__* create()                   \
-  {                                           \
-    __TYPE__* pRet = new (std::nothrow) __TYPE__(); \
-    if (pRet && pRet->init()) {               \
-      pRet->autorelease();                    \
-      return pRet;                            \
-    }                                         \
-    delete pRet;                              \
-    return nullptr;                           \
+// Two-phase creation: new, init, autorelease; nullptr when init fails (autoreleaseIfInit below).
+#define CREATE_FUNC(__TYPE__) \
+  static __TYPE__* create() \
+  { \
+    return cocos2d::autoreleaseIfInit(new (std::nothrow) __TYPE__(), [](__TYPE__* object) { return object->init(); }); \
   }
 
 namespace cocos2d {
-// Two-phase creation with any init step: autoreleased when init(object) holds, else deleted.
+// Two-phase creation with any init step: autoreleased when init(object) holds, else its only
+// reference is dropped (which deletes it, protected destructors included).
+//   return autoreleaseIfInit(new (std::nothrow) Menu(), [&](Menu* m) { return m->initWithArray(items); });
 template <typename T, typename Init>
 T* autoreleaseIfInit(T* object, Init&& init)
 {
-  if (object && init(object)) {
+  if (!object) {
+    return nullptr;
+  }
+  if (init(object)) {
     object->autorelease();
     return object;
   }
-  delete object;
+  object->release();
   return nullptr;
 }
 }  // namespace cocos2d

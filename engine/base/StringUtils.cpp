@@ -215,16 +215,22 @@ std::string trim(const std::string& text)
   return text.substr(first, text.find_last_not_of(spaces) - first + 1);
 }
 
-std::vector<std::string> split(const std::string& text, char delimiter)
+std::vector<std::string> split(const std::string& text, char delimiter, EmptyFields empty)
 {
   std::vector<std::string> fields;
   size_t start = 0;
-  for (size_t at = text.find(delimiter); at != std::string::npos; at = text.find(delimiter, start)) {
-    fields.push_back(text.substr(start, at - start));
+  for (size_t at = text.find(delimiter);; at = text.find(delimiter, start)) {
+    const size_t end = at == std::string::npos ? text.size() : at;
+    const bool last = at == std::string::npos;
+    const bool dropped = end == start && (empty == EmptyFields::Drop || (last && empty == EmptyFields::DropTrailing));
+    if (!dropped) {
+      fields.push_back(text.substr(start, end - start));
+    }
+    if (last) {
+      return fields;
+    }
     start = at + 1;
   }
-  fields.push_back(text.substr(start));
-  return fields;
 }
 
 }  // namespace StringUtils

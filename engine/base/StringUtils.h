@@ -45,8 +45,14 @@ long getIndexOfLastNotChar16(const std::vector<char16_t>& str, char16_t c);
 
 // Without leading and trailing ASCII whitespace.
 std::string trim(const std::string& text);
-// Splits on every occurrence of delimiter, keeping empty fields ("a,,b" gives "a", "", "b").
-std::vector<std::string> split(const std::string& text, char delimiter);
+// What split does with empty fields.
+enum class EmptyFields {
+  Keep,          // every field: "a,,b," gives "a", "", "b", ""; "" gives ""
+  DropTrailing,  // all but an empty last one: "a,,b," gives "a", "", "b"; "" gives nothing
+  Drop,          // none: "a,,b," gives "a", "b"
+};
+// Splits on every occurrence of delimiter.
+std::vector<std::string> split(const std::string& text, char delimiter, EmptyFields empty = EmptyFields::Keep);
 
 }  // namespace StringUtils
 

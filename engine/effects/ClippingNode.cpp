@@ -30,13 +30,7 @@ ClippingNode* ClippingNode::create()
 
 ClippingNode* ClippingNode::create(Node* stencil)
 {
-  auto* node = new (std::nothrow) ClippingNode();
-  if (node && node->init(stencil)) {
-    node->autorelease();
-    return node;
-  }
-  delete node;
-  return nullptr;
+  return cocos2d::autoreleaseIfInit(new (std::nothrow) ClippingNode(), [&](ClippingNode* object) { return object->init(stencil); });
 }
 
 ClippingNode::~ClippingNode()

@@ -34,13 +34,7 @@ std::vector<Vec2> circle(const Vec2& centre, float radius)
 
 DrawNode* DrawNode::create()
 {
-  auto* node = new (std::nothrow) DrawNode();
-  if (node && node->init()) {
-    node->autorelease();
-    return node;
-  }
-  delete node;
-  return nullptr;
+  return cocos2d::autoreleaseIfInit(new (std::nothrow) DrawNode(), [](DrawNode* object) { return object->init(); });
 }
 
 bool DrawNode::init()

@@ -46,13 +46,7 @@ Vec2 exitPoint(const Vec2& from, const Vec2& direction)
 
 ProgressTimer* ProgressTimer::create(Sprite* sp)
 {
-  auto* timer = new (std::nothrow) ProgressTimer();
-  if (timer && timer->initWithSprite(sp)) {
-    timer->autorelease();
-    return timer;
-  }
-  delete timer;
-  return nullptr;
+  return cocos2d::autoreleaseIfInit(new (std::nothrow) ProgressTimer(), [&](ProgressTimer* object) { return object->initWithSprite(sp); });
 }
 
 ProgressTimer::~ProgressTimer()

@@ -26,13 +26,7 @@ bool endsWith(std::string text, const std::string& suffix)
 
 RenderTexture* RenderTexture::create(int w, int h, Texture2D::PixelFormat format, GLuint depthStencilFormat)
 {
-  auto* texture = new (std::nothrow) RenderTexture();
-  if (texture && texture->initWithWidthAndHeight(w, h, format, depthStencilFormat)) {
-    texture->autorelease();
-    return texture;
-  }
-  delete texture;
-  return nullptr;
+  return cocos2d::autoreleaseIfInit(new (std::nothrow) RenderTexture(), [&](RenderTexture* object) { return object->initWithWidthAndHeight(w, h, format, depthStencilFormat); });
 }
 
 RenderTexture* RenderTexture::create(int w, int h, Texture2D::PixelFormat format)

@@ -7,13 +7,7 @@ NS_CC_BEGIN
 
 EventListenerCustom* EventListenerCustom::create(const std::string& eventName, const Callback& callback)
 {
-  auto* listener = new (std::nothrow) EventListenerCustom();
-  if (listener && listener->init(eventName, callback)) {
-    listener->autorelease();
-    return listener;
-  }
-  delete listener;
-  return nullptr;
+  return cocos2d::autoreleaseIfInit(new (std::nothrow) EventListenerCustom(), [&](EventListenerCustom* object) { return object->init(eventName, callback); });
 }
 
 bool EventListenerCustom::init(const ListenerID& listenerID, const Callback& callback)

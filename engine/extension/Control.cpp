@@ -10,13 +10,7 @@ namespace extension {
 
 Control* Control::create()
 {
-  auto* control = new (std::nothrow) Control();
-  if (control && control->init()) {
-    control->autorelease();
-    return control;
-  }
-  delete control;
-  return nullptr;
+  return cocos2d::autoreleaseIfInit(new (std::nothrow) Control(), [](Control* object) { return object->init(); });
 }
 
 Control::~Control()

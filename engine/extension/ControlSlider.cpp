@@ -49,13 +49,7 @@ ControlSlider* ControlSlider::create(Sprite* backgroundSprite, Sprite* progressS
 ControlSlider* ControlSlider::create(Sprite* backgroundSprite, Sprite* progressSprite, Sprite* thumbSprite,
                                      Sprite* selectedThumbSprite)
 {
-  auto* slider = new (std::nothrow) ControlSlider();
-  if (slider && slider->initWithSprites(backgroundSprite, progressSprite, thumbSprite, selectedThumbSprite)) {
-    slider->autorelease();
-    return slider;
-  }
-  delete slider;
-  return nullptr;
+  return cocos2d::autoreleaseIfInit(new (std::nothrow) ControlSlider(), [&](ControlSlider* object) { return object->initWithSprites(backgroundSprite, progressSprite, thumbSprite, selectedThumbSprite); });
 }
 
 ControlSlider::~ControlSlider()

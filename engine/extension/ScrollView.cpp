@@ -41,24 +41,12 @@ bool scrollsVertically(ScrollView::Direction direction)
 
 ScrollView* ScrollView::create(Size size, Node* container)
 {
-  auto* view = new (std::nothrow) ScrollView();
-  if (view && view->initWithViewSize(size, container)) {
-    view->autorelease();
-    return view;
-  }
-  delete view;
-  return nullptr;
+  return cocos2d::autoreleaseIfInit(new (std::nothrow) ScrollView(), [&](ScrollView* object) { return object->initWithViewSize(size, container); });
 }
 
 ScrollView* ScrollView::create()
 {
-  auto* view = new (std::nothrow) ScrollView();
-  if (view && view->init()) {
-    view->autorelease();
-    return view;
-  }
-  delete view;
-  return nullptr;
+  return cocos2d::autoreleaseIfInit(new (std::nothrow) ScrollView(), [](ScrollView* object) { return object->init(); });
 }
 
 ScrollView::~ScrollView()

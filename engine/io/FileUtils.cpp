@@ -1,5 +1,6 @@
 #include "io/FileUtils.h"
 
+#include "app/EngineSettings.h"
 #include "base/Log.h"
 #include "io/PlistReader.h"
 #include "io/PlistWriter.h"
@@ -14,11 +15,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#ifndef VORN_SOURCE_RESOURCES
-#define VORN_SOURCE_RESOURCES "Resources"
+// The build tree's resource folders, the fallbacks when the variables are unset.
+#ifndef CC_BUILD_SOURCE_RESOURCES
+#define CC_BUILD_SOURCE_RESOURCES "Resources"
 #endif
-#ifndef VORN_GENERATED_RESOURCES
-#define VORN_GENERATED_RESOURCES ""
+#ifndef CC_BUILD_GENERATED_RESOURCES
+#define CC_BUILD_GENERATED_RESOURCES ""
 #endif
 
 NS_CC_BEGIN
@@ -70,39 +72,39 @@ std::string executableFolder()
 
 std::string findResourceRoot()
 {
-  if (const std::string fromEnvironment = environment("VORN_RESOURCES"); !fromEnvironment.empty()) {
+  if (const std::string fromEnvironment = EngineSettings::environment("RESOURCES"); !fromEnvironment.empty()) {
     return absoluteFolder(fromEnvironment);
   }
   if (const std::string folder = executableFolder(); !folder.empty()) {
-    const std::string installed = folder + "/../share/vorn/Resources";
+    const std::string installed = folder + "/../share/" + EngineSettings::get().dataFolderName + "/Resources";
     if (isDirectory(installed)) {
       return absoluteFolder(installed);
     }
   }
-  return absoluteFolder(VORN_SOURCE_RESOURCES);
+  return absoluteFolder(CC_BUILD_SOURCE_RESOURCES);
 }
 
 // Root of the files the build generates; searched right after each search path under the resource root.
 std::string findGeneratedRoot()
 {
-  const std::string fromEnvironment = environment("VORN_GENERATED_RESOURCES");
-  const std::string root = fromEnvironment.empty() ? std::string(VORN_GENERATED_RESOURCES) : fromEnvironment;
+  const std::string fromEnvironment = EngineSettings::environment("GENERATED_RESOURCES");
+  const std::string root = fromEnvironment.empty() ? std::string(CC_BUILD_GENERATED_RESOURCES) : fromEnvironment;
   return root.empty() ? root : absoluteFolder(root);
 }
 
 std::string defaultWritablePath()
 {
-  if (const std::string dataDir = environment("VORN_DATA_DIR"); !dataDir.empty()) {
+  if (const std::string dataDir = EngineSettings::environment("DATA_DIR"); !dataDir.empty()) {
     return absoluteFolder(dataDir);
   }
   if (const std::string xdg = environment("XDG_DATA_HOME"); !xdg.empty() && xdg[0] == '/') {
-    return withTrailingSlash(xdg) + "vorn/";
+    return withTrailingSlash(xdg) + withTrailingSlash(EngineSettings::get().dataFolderName);
   }
   if (const std::string home = environment("HOME"); !home.empty()) {
-    return withTrailingSlash(home) + ".local/share/vorn/";
+    return withTrailingSlash(home) + ".local/share/" + withTrailingSlash(EngineSettings::get().dataFolderName);
   }
   std::error_code error;
-  return withTrailingSlash((fs::temp_directory_path(error) / "vorn").string());
+  return withTrailingSlash((fs::temp_directory_path(error) / EngineSettings::get().dataFolderName).string());
 }
 
 bool writeAll(int fd, const char* bytes, size_t size)

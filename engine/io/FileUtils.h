@@ -20,13 +20,14 @@ NS_CC_BEGIN
 // always the last search path. Hits are cached until the search paths change
 // or purgeCachedEntries() is called. Absolute paths are used as they are.
 //
-// Resource root: $VORN_RESOURCES, else <executable dir>/../share/vorn/Resources
+// Names below use the application's EngineSettings: $<prefix>RESOURCES, <name> its data folder.
+// Resource root: $<prefix>RESOURCES, else <executable dir>/../share/<name>/Resources
 // when it exists, else the source tree's Resources folder. Files the build
-// generates live under a second root ($VORN_GENERATED_RESOURCES, else the
+// generates live under a second root ($<prefix>GENERATED_RESOURCES, else the
 // build's own): every search path under the resource root is also tried there,
 // right after it, so a source file wins over a generated one of the same name.
-// Writable path: $VORN_DATA_DIR, else $XDG_DATA_HOME/vorn, else
-// ~/.local/share/vorn; it ends with '/' and is created on first use.
+// Writable path: $<prefix>DATA_DIR, else $XDG_DATA_HOME/<name>, else
+// ~/.local/share/<name>; it ends with '/' and is created on first use.
 //
 // Writes go to a temporary file in the same folder that is then renamed over
 // the target, so a crash never leaves half a file. A missing or unreadable

@@ -64,13 +64,7 @@ Label::~Label()
 
 Label* Label::create()
 {
-  auto* label = new (std::nothrow) Label();
-  if (label && label->init()) {
-    label->autorelease();
-    return label;
-  }
-  delete label;
-  return nullptr;
+  return cocos2d::autoreleaseIfInit(new (std::nothrow) Label(), [](Label* object) { return object->init(); });
 }
 
 Label* Label::createWithSystemFont(const std::string& text, const std::string& font, float fontSize,

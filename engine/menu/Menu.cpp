@@ -52,13 +52,7 @@ Menu* Menu::createWithItem(MenuItem* item)
 
 Menu* Menu::createWithArray(const Vector<MenuItem*>& arrayOfItems)
 {
-  auto* menu = new (std::nothrow) Menu();
-  if (menu && menu->initWithArray(arrayOfItems)) {
-    menu->autorelease();
-    return menu;
-  }
-  delete menu;
-  return nullptr;
+  return cocos2d::autoreleaseIfInit(new (std::nothrow) Menu(), [&](Menu* object) { return object->initWithArray(arrayOfItems); });
 }
 
 bool Menu::init()

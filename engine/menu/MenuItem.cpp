@@ -9,13 +9,7 @@ MenuItem* MenuItem::create()
 
 MenuItem* MenuItem::create(const ccMenuCallback& callback)
 {
-  auto* item = new (std::nothrow) MenuItem();
-  if (item && item->initWithCallback(callback)) {
-    item->autorelease();
-    return item;
-  }
-  delete item;
-  return nullptr;
+  return cocos2d::autoreleaseIfInit(new (std::nothrow) MenuItem(), [&](MenuItem* object) { return object->initWithCallback(callback); });
 }
 
 MenuItem* MenuItem::create(Ref* target, SEL_MenuHandler selector)

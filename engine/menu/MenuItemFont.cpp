@@ -58,13 +58,7 @@ MenuItemFont* MenuItemFont::create(const std::string& value, Ref* target, SEL_Me
 
 MenuItemFont* MenuItemFont::create(const std::string& value, const ccMenuCallback& callback)
 {
-  auto* item = new (std::nothrow) MenuItemFont();
-  if (item && item->initWithString(value, callback)) {
-    item->autorelease();
-    return item;
-  }
-  delete item;
-  return nullptr;
+  return cocos2d::autoreleaseIfInit(new (std::nothrow) MenuItemFont(), [&](MenuItemFont* object) { return object->initWithString(value, callback); });
 }
 
 bool MenuItemFont::initWithString(const std::string& value, const ccMenuCallback& callback)

@@ -49,13 +49,7 @@ MenuItemImage* MenuItemImage::create(const std::string& normalImage, const std::
 MenuItemImage* MenuItemImage::create(const std::string& normalImage, const std::string& selectedImage,
                                      const std::string& disabledImage, const ccMenuCallback& callback)
 {
-  auto* item = new (std::nothrow) MenuItemImage();
-  if (item && item->initWithNormalImage(normalImage, selectedImage, disabledImage, callback)) {
-    item->autorelease();
-    return item;
-  }
-  delete item;
-  return nullptr;
+  return cocos2d::autoreleaseIfInit(new (std::nothrow) MenuItemImage(), [&](MenuItemImage* object) { return object->initWithNormalImage(normalImage, selectedImage, disabledImage, callback); });
 }
 
 bool MenuItemImage::init()

@@ -7,13 +7,7 @@ NS_CC_BEGIN
 
 MenuItemLabel* MenuItemLabel::create(Node* label, const ccMenuCallback& callback)
 {
-  auto* item = new (std::nothrow) MenuItemLabel();
-  if (item && item->initWithLabel(label, callback)) {
-    item->autorelease();
-    return item;
-  }
-  delete item;
-  return nullptr;
+  return cocos2d::autoreleaseIfInit(new (std::nothrow) MenuItemLabel(), [&](MenuItemLabel* object) { return object->initWithLabel(label, callback); });
 }
 
 MenuItemLabel* MenuItemLabel::create(Node* label)

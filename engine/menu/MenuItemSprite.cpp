@@ -27,13 +27,7 @@ MenuItemSprite* MenuItemSprite::create(Node* normalSprite, Node* selectedSprite,
 MenuItemSprite* MenuItemSprite::create(Node* normalSprite, Node* selectedSprite, Node* disabledSprite,
                                        const ccMenuCallback& callback)
 {
-  auto* item = new (std::nothrow) MenuItemSprite();
-  if (item && item->initWithNormalSprite(normalSprite, selectedSprite, disabledSprite, callback)) {
-    item->autorelease();
-    return item;
-  }
-  delete item;
-  return nullptr;
+  return cocos2d::autoreleaseIfInit(new (std::nothrow) MenuItemSprite(), [&](MenuItemSprite* object) { return object->initWithNormalSprite(normalSprite, selectedSprite, disabledSprite, callback); });
 }
 
 bool MenuItemSprite::initWithNormalSprite(Node* normalSprite, Node* selectedSprite, Node* disabledSprite,

@@ -19,13 +19,7 @@ MenuItemToggle* MenuItemToggle::createWithCallback(const ccMenuCallback& callbac
 MenuItemToggle* MenuItemToggle::createWithCallback(const ccMenuCallback& callback,
                                                    const Vector<MenuItem*>& menuItems)
 {
-  auto* toggle = new (std::nothrow) MenuItemToggle();
-  if (toggle && toggle->initWithCallback(callback, menuItems)) {
-    toggle->autorelease();
-    return toggle;
-  }
-  delete toggle;
-  return nullptr;
+  return cocos2d::autoreleaseIfInit(new (std::nothrow) MenuItemToggle(), [&](MenuItemToggle* object) { return object->initWithCallback(callback, menuItems); });
 }
 
 MenuItemToggle* MenuItemToggle::create()

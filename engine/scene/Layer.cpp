@@ -12,13 +12,7 @@ Layer::Layer()
 
 Layer* Layer::create()
 {
-  auto* layer = new (std::nothrow) Layer();
-  if (layer && layer->init()) {
-    layer->autorelease();
-    return layer;
-  }
-  delete layer;
-  return nullptr;
+  return cocos2d::autoreleaseIfInit(new (std::nothrow) Layer(), [](Layer* object) { return object->init(); });
 }
 
 bool Layer::init()

@@ -15,35 +15,17 @@ LayerColor::LayerColor() : _blendFunc(BlendFunc::ALPHA_NON_PREMULTIPLIED)
 
 LayerColor* LayerColor::create()
 {
-  auto* layer = new (std::nothrow) LayerColor();
-  if (layer && layer->init()) {
-    layer->autorelease();
-    return layer;
-  }
-  delete layer;
-  return nullptr;
+  return cocos2d::autoreleaseIfInit(new (std::nothrow) LayerColor(), [](LayerColor* object) { return object->init(); });
 }
 
 LayerColor* LayerColor::create(const Color4B& color)
 {
-  auto* layer = new (std::nothrow) LayerColor();
-  if (layer && layer->initWithColor(color)) {
-    layer->autorelease();
-    return layer;
-  }
-  delete layer;
-  return nullptr;
+  return cocos2d::autoreleaseIfInit(new (std::nothrow) LayerColor(), [&](LayerColor* object) { return object->initWithColor(color); });
 }
 
 LayerColor* LayerColor::create(const Color4B& color, float width, float height)
 {
-  auto* layer = new (std::nothrow) LayerColor();
-  if (layer && layer->initWithColor(color, width, height)) {
-    layer->autorelease();
-    return layer;
-  }
-  delete layer;
-  return nullptr;
+  return cocos2d::autoreleaseIfInit(new (std::nothrow) LayerColor(), [&](LayerColor* object) { return object->initWithColor(color, width, height); });
 }
 
 bool LayerColor::init()

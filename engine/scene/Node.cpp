@@ -92,13 +92,7 @@ Node::~Node()
 
 Node* Node::create()
 {
-  auto* node = new (std::nothrow) Node();
-  if (node && node->init()) {
-    node->autorelease();
-    return node;
-  }
-  delete node;
-  return nullptr;
+  return cocos2d::autoreleaseIfInit(new (std::nothrow) Node(), [](Node* object) { return object->init(); });
 }
 
 bool Node::init()

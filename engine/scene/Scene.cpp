@@ -12,24 +12,12 @@ Scene::Scene()
 
 Scene* Scene::create()
 {
-  auto* scene = new (std::nothrow) Scene();
-  if (scene && scene->init()) {
-    scene->autorelease();
-    return scene;
-  }
-  delete scene;
-  return nullptr;
+  return cocos2d::autoreleaseIfInit(new (std::nothrow) Scene(), [](Scene* object) { return object->init(); });
 }
 
 Scene* Scene::createWithSize(const Size& size)
 {
-  auto* scene = new (std::nothrow) Scene();
-  if (scene && scene->initWithSize(size)) {
-    scene->autorelease();
-    return scene;
-  }
-  delete scene;
-  return nullptr;
+  return cocos2d::autoreleaseIfInit(new (std::nothrow) Scene(), [&](Scene* object) { return object->initWithSize(size); });
 }
 
 bool Scene::init()

@@ -9,24 +9,12 @@ NS_CC_BEGIN
 
 SpriteBatchNode* SpriteBatchNode::create(const std::string& fileImage, ssize_t capacity)
 {
-  auto* node = new (std::nothrow) SpriteBatchNode();
-  if (node && node->initWithFile(fileImage, capacity)) {
-    node->autorelease();
-    return node;
-  }
-  delete node;
-  return nullptr;
+  return cocos2d::autoreleaseIfInit(new (std::nothrow) SpriteBatchNode(), [&](SpriteBatchNode* object) { return object->initWithFile(fileImage, capacity); });
 }
 
 SpriteBatchNode* SpriteBatchNode::createWithTexture(Texture2D* texture, ssize_t capacity)
 {
-  auto* node = new (std::nothrow) SpriteBatchNode();
-  if (node && node->initWithTexture(texture, capacity)) {
-    node->autorelease();
-    return node;
-  }
-  delete node;
-  return nullptr;
+  return cocos2d::autoreleaseIfInit(new (std::nothrow) SpriteBatchNode(), [&](SpriteBatchNode* object) { return object->initWithTexture(texture, capacity); });
 }
 
 SpriteBatchNode::~SpriteBatchNode()

@@ -53,13 +53,7 @@ void setKeyboardOpen(bool open)
 EditBox* EditBox::create(const Size& size, Scale9Sprite* normalSprite, Scale9Sprite* pressedSprite,
                          Scale9Sprite* disabledSprite)
 {
-  auto* box = new (std::nothrow) EditBox();
-  if (box && box->initWithSizeAndBackgroundSprite(size, normalSprite, pressedSprite, disabledSprite)) {
-    box->autorelease();
-    return box;
-  }
-  delete box;
-  return nullptr;
+  return cocos2d::autoreleaseIfInit(new (std::nothrow) EditBox(), [&](EditBox* object) { return object->initWithSizeAndBackgroundSprite(size, normalSprite, pressedSprite, disabledSprite); });
 }
 
 EditBox* EditBox::create(const Size& size, const std::string& normalSpriteFile)

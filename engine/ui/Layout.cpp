@@ -8,13 +8,7 @@ namespace ui {
 
 Layout* Layout::create()
 {
-  auto* layout = new (std::nothrow) Layout();
-  if (layout && layout->init()) {
-    layout->autorelease();
-    return layout;
-  }
-  delete layout;
-  return nullptr;
+  return cocos2d::autoreleaseIfInit(new (std::nothrow) Layout(), [](Layout* object) { return object->init(); });
 }
 
 bool Layout::init()

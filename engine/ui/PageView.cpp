@@ -19,13 +19,7 @@ constexpr float kFlingMinDistance = 10.0f;
 
 PageView* PageView::create()
 {
-  auto* view = new (std::nothrow) PageView();
-  if (view && view->init()) {
-    view->autorelease();
-    return view;
-  }
-  delete view;
-  return nullptr;
+  return cocos2d::autoreleaseIfInit(new (std::nothrow) PageView(), [](PageView* object) { return object->init(); });
 }
 
 bool PageView::init()

@@ -6,13 +6,7 @@ namespace ui {
 RichElementText* RichElementText::create(int tag, const Color3B& color, uint8_t opacity, const std::string& text,
                                          const std::string& fontName, float fontSize)
 {
-  auto* element = new (std::nothrow) RichElementText();
-  if (element && element->init(tag, color, opacity, text, fontName, fontSize)) {
-    element->autorelease();
-    return element;
-  }
-  delete element;
-  return nullptr;
+  return cocos2d::autoreleaseIfInit(new (std::nothrow) RichElementText(), [&](RichElementText* object) { return object->init(tag, color, opacity, text, fontName, fontSize); });
 }
 
 bool RichElementText::init(int tag, const Color3B& color, uint8_t opacity, const std::string& text,

@@ -41,13 +41,7 @@ float trailingSpaceWidth(const std::u32string& text, const std::string& fontName
 
 RichText* RichText::create()
 {
-  auto* text = new (std::nothrow) RichText();
-  if (text && text->init()) {
-    text->autorelease();
-    return text;
-  }
-  delete text;
-  return nullptr;
+  return cocos2d::autoreleaseIfInit(new (std::nothrow) RichText(), [](RichText* object) { return object->init(); });
 }
 
 bool RichText::init()

@@ -10,13 +10,7 @@ namespace ui {
 
 Widget* Widget::create()
 {
-  auto* widget = new (std::nothrow) Widget();
-  if (widget && widget->init()) {
-    widget->autorelease();
-    return widget;
-  }
-  delete widget;
-  return nullptr;
+  return cocos2d::autoreleaseIfInit(new (std::nothrow) Widget(), [](Widget* object) { return object->init(); });
 }
 
 Widget::~Widget()

@@ -1,6 +1,7 @@
 // The game's entry point: command line options, then the application's main loop.
 #include "AppController.h"
 #include "app/AppDelegate.h"
+#include "app/GameEngineSettings.h"
 #include "app/GLView.h"
 #include "app/Utils.h"
 #include "dungeon/FloorViewScene.h"
@@ -125,6 +126,7 @@ bool displayAvailable()
 
 int main(int argc, char** argv)
 {
+  applyGameEngineSettings();
   const Options options = parseOptions(argc, argv);
   if (options.help) {
     printUsage(stdout);

@@ -222,3 +222,29 @@ TEST(NumberTest, BoxesHoldTheirValues)
   EXPECT_DOUBLE_EQ(__Double::create(0.1)->clone()->getValue(), 0.1);
   EXPECT_TRUE(__Bool::create(true)->getValue());
 }
+
+// The one two-phase create helper: kept (autoreleased) when init holds; freed at once when it fails,
+// also for a class whose destructor is protected.
+TEST(TwoPhaseCreate, KeepsTheObjectOnlyWhenInitHolds)
+{
+  class Guarded : public Probe {
+   public:
+    explicit Guarded(bool* alive) : Probe(alive) {}
+
+   protected:
+    ~Guarded() override = default;
+  };
+  bool alive = false;
+  Guarded* kept = autoreleaseIfInit(new Guarded(&alive), [](Guarded* object) { return object->getReferenceCount() == 1; });
+  ASSERT_NE(kept, nullptr);
+  EXPECT_TRUE(alive);
+  PoolManager::getInstance()->getCurrentPool()->clear();
+  EXPECT_FALSE(alive);
+
+  bool initRan = false;
+  EXPECT_EQ(autoreleaseIfInit(new Guarded(&alive), [&](Guarded*) { return !(initRan = true); }), nullptr);
+  EXPECT_TRUE(initRan);
+  EXPECT_FALSE(alive);  // freed without waiting for the pool
+  EXPECT_EQ(autoreleaseIfInit(static_cast<Guarded*>(nullptr), [&](Guarded*) { return true; }), nullptr);
+}
+

@@ -96,3 +96,27 @@ TEST(StringUtilsTest, CharacterClassesAndTrimming)
   EXPECT_EQ(StringUtils::split("a,,b", ','), (std::vector<std::string>{"a", "", "b"}));
   EXPECT_EQ(StringUtils::split("", ','), (std::vector<std::string>{""}));
 }
+
+// The three rules for empty fields, side by side on the inputs where they differ.
+TEST(StringUtilsSplit, EmptyFieldRules)
+{
+  using Fields = std::vector<std::string>;
+  using StringUtils::EmptyFields;
+  struct Case {
+    const char* text;
+    Fields keep, dropTrailing, drop;
+  };
+  const Case cases[] = {
+      {"", {""}, {}, {}},
+      {",", {"", ""}, {""}, {}},
+      {"a", {"a"}, {"a"}, {"a"}},
+      {"a,,b,", {"a", "", "b", ""}, {"a", "", "b"}, {"a", "b"}},
+      {",a", {"", "a"}, {"", "a"}, {"a"}},
+      {"a,b,,", {"a", "b", "", ""}, {"a", "b", ""}, {"a", "b"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(StringUtils::split(c.text, ','), c.keep) << c.text;
+    EXPECT_EQ(StringUtils::split(c.text, ',', EmptyFields::DropTrailing), c.dropTrailing) << c.text;
+    EXPECT_EQ(StringUtils::split(c.text, ',', EmptyFields::Drop), c.drop) << c.text;
+  }
+}

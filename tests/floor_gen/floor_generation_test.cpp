@@ -373,7 +373,7 @@ class FixtureFloor : public testing::Test {
     auto map = makeFixtureFloor(rows);
     manager = std::make_unique<MapManager>(&state);
     manager->carvedSize = Size(static_cast<float>(map->width), static_cast<float>(map->height));
-    manager->replaceMapData(map.release());
+    manager->replaceMapData(std::move(map));
   }
 
   FloorStateValues state;

@@ -24,11 +24,12 @@ class FloorModelTest : public testing::Test {
   // A blank floor of the given size whose cells are all of one kind.
   MapData* makeFloor(int width, int height, int type = TILE_NONE)
   {
-    auto* data = new MapData(width, height, 80, 80);
+    auto owned = std::make_unique<MapData>(width, height, 80, 80);
+    MapData* data = owned.get();
     for (TileData* tile : data->tiles) {
       tile->type = type;
     }
-    manager->replaceMapData(data);
+    manager->replaceMapData(std::move(owned));
     return data;
   }
 

@@ -71,7 +71,7 @@ TEST_F(SaveRestoreTest, AFloorSavedInOneProcessIsRestoredExactlyInAnother)
   for (int floor = 11; floor <= 20; ++floor) {
     EXPECT_EQ(manager->floorConfigs.count(floor), 1u) << floor;
   }
-  MapData* restored = manager->mapData;
+  MapData* restored = manager->mapData.get();
   EXPECT_EQ(manager->enterFloor(15), restored);
   EXPECT_NE(manager->enterFloor(16), nullptr);
   EXPECT_EQ(manager->currentFloor, 16);

@@ -64,7 +64,7 @@ class FloorWalk : public testing::Test {
       }
     }
     ASSERT_GE(manager->mapData->backRoomEntranceDirection, 0);
-    sight.setMapData(manager->mapData);
+    sight.setMapData(manager->mapData.get());
   }
 
   // Walks step by step to the target, checking each step opens the sight shape around the hero.

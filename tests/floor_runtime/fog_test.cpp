@@ -133,6 +133,52 @@ TEST(FloorSight, HeroStepOpensTheSightShapeOnce)
   EXPECT_EQ(floor.map.openedShadows[5].size(), 2u);
 }
 
+// The record of opened centres may change outside the sight (a restore fills it, a new walk clears it):
+// what counts as opened is always what the record holds.
+TEST(FloorSight, OpenedCentresFollowTheRecord)
+{
+  SightFloor floor;
+  FogRecorder recorder;
+  floor.sight.setListener(&recorder);
+  for (int x = 0; x < 20; ++x) {
+    floor.sight.updateHeroCell(Vec2(static_cast<float>(x), 3));
+  }
+  EXPECT_TRUE(floor.sight.isOpeningCentre(Vec2(7, 3)));
+  EXPECT_FALSE(floor.sight.openFog(Vec2(7, 3), 5));  // recorded by the walk
+
+  floor.map.openedShadows[5].resize(5);  // centres x = 0 .. 4 remain
+  EXPECT_FALSE(floor.sight.isOpeningCentre(Vec2(7, 3)));
+  EXPECT_TRUE(floor.sight.isOpeningCentre(Vec2(4, 3)));
+  EXPECT_TRUE(floor.sight.openFog(Vec2(7, 3), 5));
+  EXPECT_FALSE(floor.sight.openFog(Vec2(4, 3), 5));
+
+  floor.map.openedShadows.clear();
+  floor.map.openedShadows[5].push_back(Vec2(-0.0f, 9));  // a restored centre, written as -0
+  EXPECT_FALSE(floor.sight.openFog(Vec2(0, 9), 5));
+  EXPECT_TRUE(floor.sight.openFog(Vec2(4, 3), 5));
+  EXPECT_EQ(floor.map.openedShadows[5].size(), 2u);
+}
+
+// Sight at the edge marks cells beyond the floor too; they are kept apart from the floor's own.
+TEST(FloorSight, ExploredRecordKeepsCellsBeyondTheFloor)
+{
+  SightFloor floor(10, 10);
+  EXPECT_EQ(floor.map.exploredCells.size(), 100u);
+  floor.sight.updateHeroCell(Vec2(0, 0));
+  const auto shape = SightShape::getSightCells(Vec2(0, 0), FloorSight::kSightRadius);
+  const auto beyond = std::count_if(shape.begin(), shape.end(), [](const Vec2& c) { return c.x < 0 || c.y < 0; });
+  EXPECT_EQ(floor.map.exploredCells.size(), 100u + static_cast<size_t>(beyond));
+  EXPECT_TRUE(floor.map.exploredCells.isExplored(Vec2(-5, 0)));
+  EXPECT_TRUE(floor.map.exploredCells.isExplored(Vec2(0, 5)));
+  EXPECT_FALSE(floor.map.exploredCells.isExplored(Vec2(0, 6)));
+  EXPECT_FALSE(floor.map.exploredCells.isExplored(Vec2(0.5f, 1)));
+  size_t open = 0;
+  for (const auto& [cell, explored] : floor.map.exploredCells) {
+    open += explored ? 1 : 0;
+  }
+  EXPECT_EQ(open, shape.size());
+}
+
 TEST(FloorSight, NarrowSightOnANonOriginTriggerOfEffectFour)
 {
   SightFloor floor;

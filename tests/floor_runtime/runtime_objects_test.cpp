@@ -16,12 +16,12 @@ class RuntimeObjects : public testing::Test {
   void SetUp() override
   {
     manager = std::make_unique<MapManager>(&state);
-    auto* map = new MapData(10, 10, 80, 80);
+    auto map = std::make_unique<MapData>(10, 10, 80, 80);
     for (TileData* tile : map->tiles) {
       tile->type = TILE_GROUND;
       map->paintedTiles.push_back(tile);
     }
-    manager->replaceMapData(map);
+    manager->replaceMapData(std::move(map));
     manager->heroCell = Vec2(5, 5);
     placerOwner = std::make_unique<RuntimeObjectPlacer>(*manager, [this](TileData* t) { placed.push_back(t); });
   }
@@ -59,7 +59,7 @@ TEST_F(RuntimeObjects, AnExitMadeAtRunTimeIsTheFloorsExitForTheChecks)
   EXPECT_EQ(placed, std::vector<TileData*>{exit});
 
   FloorSight sight;
-  sight.setMapData(manager->mapData);
+  sight.setMapData(manager->mapData.get());
   EXPECT_EQ(sight.revealExit(), 1);
   EXPECT_TRUE(FloorChecks::isExitSighted(*manager->mapData, sight, Vec2(5, 5), 1, 3));
 }

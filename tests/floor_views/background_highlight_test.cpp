@@ -63,7 +63,7 @@ TEST(HighlightGridLayer, LeavesOutTheCornersAndBlinksTheTouchedCell)
 {
   cocos2d::testing::TestDriver driver;
   MapManager model;
-  model.replaceMapData(new MapData(10, 10, 80, 80));
+  model.replaceMapData(std::make_unique<MapData>(10, 10, 80, 80));
   const cocos2d::Size tile = model.getTileSize();
   struct Case {
     cocos2d::Size area;

@@ -1,4 +1,5 @@
 #include "IoTestSupport.h"
+#include "app/EngineSettings.h"
 
 #include <gmock/gmock.h>
 
@@ -204,6 +205,41 @@ TEST_F(FileUtilsTest, WritablePathFollowsTheEnvironment)
 
   files()->setWritablePath(base + "/custom");
   EXPECT_EQ(files()->getWritablePath(), base + "/custom/");
+}
+
+// The folder name and the variables come from the application's settings, not from the engine.
+TEST_F(FileUtilsTest, TheApplicationsSettingsNameTheDataFolderAndTheVariables)
+{
+  struct RestoreSettings {
+    EngineSettings saved = EngineSettings::get();
+    ~RestoreSettings() { EngineSettings::set(saved); }
+  } restore;
+  const std::string base = scratchPath("settings");
+  ScopedEnvironment environment;
+  environment.set("VORN_DATA_DIR", base + "/game");
+  environment.set("OTHER_DATA_DIR", std::nullopt);
+  environment.set("XDG_DATA_HOME", base + "/xdg");
+  environment.set("OTHER_RESOURCES", scratchPath("other-root"));
+  writeScratch("other-root/mark.txt", "other");
+
+  EngineSettings other;
+  other.dataFolderName = "other-app";
+  other.environmentPrefix = "OTHER_";
+  EngineSettings::set(other);
+  FileUtils::destroyInstance();
+  EXPECT_EQ(files()->getWritablePath(), base + "/xdg/other-app/");
+  EXPECT_EQ(files()->getDefaultResourceRootPath(), scratchPath("other-root/"));
+  EXPECT_EQ(files()->getStringFromFile("mark.txt"), "other");
+  environment.set("OTHER_DATA_DIR", base + "/own");
+  EXPECT_EQ(files()->getWritablePath(), base + "/own/");
+
+  // No prefix: no variable is read, whatever its name.
+  other.environmentPrefix.clear();
+  EngineSettings::set(other);
+  FileUtils::destroyInstance();
+  EXPECT_EQ(files()->getWritablePath(), base + "/xdg/other-app/");
+  EXPECT_NE(files()->getDefaultResourceRootPath(), scratchPath("other-root/"));
+  FileUtils::destroyInstance();
 }
 
 TEST_F(FileUtilsTest, WritesReplaceTheFileWholeAndLeaveNoTemporaries)

@@ -1,4 +1,6 @@
 // Every test process gets its own empty data folder under VORN_DATA_DIR, removed at exit.
+#include "app/GameEngineSettings.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,6 +10,7 @@
 
 int main(int argc, char** argv)
 {
+  applyGameEngineSettings();
   namespace fs = std::filesystem;
   fs::path dataDir;
   if (const char* base = std::getenv("VORN_DATA_DIR")) {

@@ -1,6 +1,8 @@
 cmake_minimum_required(VERSION 3.25)
 # Fails when a header under engine/ (the test driver and engine-internal helpers aside) cannot be
 # reached from engine/cocos2d.h, directly or through the headers it includes.
+# Header paths are relative to ENGINE_DIR, the engine's include root; the checks match their endings
+# so they hold whether the areas sit at the root or under a prefix folder.
 set(internal network/HttpTransfer.h)
 
 function(quoted_includes file out)
@@ -26,9 +28,16 @@ while(pending)
 endwhile()
 
 file(GLOB_RECURSE headers RELATIVE ${ENGINE_DIR} ${ENGINE_DIR}/*/*.h)
+list(REMOVE_ITEM headers cocos2d.h)
 set(missing "")
 foreach(header IN LISTS headers)
-  if(NOT header MATCHES "^testing/" AND NOT header IN_LIST internal AND NOT header IN_LIST reached)
+  set(is_internal FALSE)
+  foreach(entry IN LISTS internal)
+    if(header STREQUAL entry OR header MATCHES "/${entry}$")
+      set(is_internal TRUE)
+    endif()
+  endforeach()
+  if(NOT header MATCHES "(^|/)testing/" AND NOT is_internal AND NOT header IN_LIST reached)
     list(APPEND missing ${header})
   endif()
 endforeach()

@@ -2,6 +2,7 @@
 //   vorn-floor [--mode M] [--difficulty D] [--floor F] [--seed S] [--save] [--restore] [--picture] [--help]
 // --save writes the floor to the save database of the writable folder; --restore prints the floor
 // saved there instead of generating one.
+#include "app/GameEngineSettings.h"
 #include "data/RandomSource.h"
 #include "dungeon/FloorDump.h"
 #include "dungeon/FloorViewScene.h"
@@ -96,6 +97,7 @@ bool parse(int argc, char** argv, Options& options, std::string& error)
 
 int main(int argc, char** argv)
 {
+  applyGameEngineSettings();
   Options options;
   std::string error;
   if (!parse(argc, argv, options, error)) {
@@ -117,7 +119,7 @@ int main(int argc, char** argv)
   } else {
     manager.enterFloor(options.floor);
   }
-  MapData* floorData = manager.mapData;
+  MapData* floorData = manager.mapData.get();
   if (!floorData) {
     std::fprintf(stderr, "no floor %d in mode %d\n", options.floor, options.mode);
     return 1;
