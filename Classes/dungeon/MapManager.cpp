@@ -43,10 +43,11 @@ MapManager::~MapManager()
   mapData.reset();
   floorEventListeners.clear();
   auto* dispatcher = cocos2d::Director::getInstance()->getEventDispatcher();
-  if (dispatcher == engineDispatcher) {
-    for (auto* listener : engineListeners) {
+  for (auto* listener : engineListeners) {
+    if (dispatcher == engineDispatcher) {
       dispatcher->removeEventListener(listener);
     }
+    listener->release();
   }
 }
 
@@ -86,8 +87,11 @@ void MapManager::setUpEventListeners()
   auto* dispatcher = cocos2d::Director::getInstance()->getEventDispatcher();
   engineDispatcher = dispatcher;
   for (const std::string& name : {MapUpdate, TileOccupyUpdate, AtlasMapUpdate}) {
-    engineListeners.push_back(dispatcher->addCustomEventListener(
-        name, [this, name](cocos2d::EventCustom* event) { deliverFloorEvent(name, event->getUserData()); }));
+    // Held by the floor model too: a director reset frees the dispatcher's listeners first.
+    auto* listener = dispatcher->addCustomEventListener(
+        name, [this, name](cocos2d::EventCustom* event) { deliverFloorEvent(name, event->getUserData()); });
+    listener->retain();
+    engineListeners.push_back(listener);
   }
 }
 

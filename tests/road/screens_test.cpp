@@ -264,7 +264,7 @@ TEST(LoadingLayerTest, LeavingARunSetsTheFlagsOfItsModeAndClearsTheFloor)
     game->setNeedShowEndlessModeGameOver(false);
     game->setIsRunEnded(false);
     DataController::setDailyDungeonStyleIndex(4);
-    MapManager::getInstance()->replaceMapData(new MapData(4, 4, 80, 80));
+    MapManager::getInstance()->replaceMapData(std::make_unique<MapData>(4, 4, 80, 80));
     Director::getInstance()->replaceScene(LoadingLayer::createScene(c.type));
     ASSERT_TRUE(road.waitFor(c.next, 12)) << c.type << "/" << c.mode;
     // Back in town the floor is gone; a second loading screen into the dungeon builds the next one.
