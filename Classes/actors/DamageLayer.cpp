@@ -2,10 +2,10 @@
 
 #include "ui/LocalString.h"
 
-#include "action/MoveBy.h"
-#include "action/RemoveSelf.h"
-#include "action/Sequence.h"
-#include "label/Label.h"
+#include "cocos2d/action/MoveBy.h"
+#include "cocos2d/action/RemoveSelf.h"
+#include "cocos2d/action/Sequence.h"
+#include "cocos2d/label/Label.h"
 
 #include <new>
 

@@ -13,11 +13,11 @@
 #include "state/GameController.h"
 #include "ui/SoundController.h"
 
-#include "action/CallFunc.h"
-#include "action/DelayTime.h"
-#include "action/MoveTo.h"
-#include "action/Sequence.h"
-#include "spine/SkeletonAnimation.h"
+#include "cocos2d/action/CallFunc.h"
+#include "cocos2d/action/DelayTime.h"
+#include "cocos2d/action/MoveTo.h"
+#include "cocos2d/action/Sequence.h"
+#include "cocos2d/spine/SkeletonAnimation.h"
 
 #include <cmath>
 #include <new>

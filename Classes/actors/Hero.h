@@ -3,8 +3,8 @@
 #include "actors/RoleBase.h"
 #include "data/BaseData.h"
 
-#include "base/Value.h"
-#include "math/Vec2.h"
+#include "cocos2d/base/Value.h"
+#include "cocos2d/math/Vec2.h"
 
 #include <string>
 

@@ -12,9 +12,9 @@
 
 #include "ui/SoundController.h"
 
-#include "action/MoveTo.h"
-#include "action/Sequence.h"
-#include "spine/SkeletonAnimation.h"
+#include "cocos2d/action/MoveTo.h"
+#include "cocos2d/action/Sequence.h"
+#include "cocos2d/spine/SkeletonAnimation.h"
 
 #include <cfloat>
 #include <cmath>

@@ -5,9 +5,9 @@
 #include "monsters/MonsterAIData.h"
 #include "state/GameController.h"
 
-#include "base/String.h"
-#include "base/Value.h"
-#include "spine/SkeletonAnimation.h"
+#include "cocos2d/base/String.h"
+#include "cocos2d/base/Value.h"
+#include "cocos2d/spine/SkeletonAnimation.h"
 
 #include <cstdlib>
 #include <algorithm>

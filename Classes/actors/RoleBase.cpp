@@ -9,7 +9,7 @@
 #include "dungeon/TriggerObjectData.h"
 #include "items/EquipmentSuitData.h"
 
-#include "spine/SkeletonAnimation.h"
+#include "cocos2d/spine/SkeletonAnimation.h"
 
 #include <cmath>
 

@@ -3,9 +3,9 @@
 #include "battle/Skill.h"
 #include "items/EquipmentSuitData.h"
 
-#include "base/Vector.h"
-#include "math/Vec2.h"
-#include "scene/Node.h"
+#include "cocos2d/base/Vector.h"
+#include "cocos2d/math/Vec2.h"
+#include "cocos2d/scene/Node.h"
 
 #include <string>
 #include <vector>

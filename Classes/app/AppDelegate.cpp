@@ -17,7 +17,7 @@
 #include "ui/SoundController.h"
 
 #include "cocos2d.h"
-#include "render/ZipUtils.h"
+#include "cocos2d/render/ZipUtils.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/Application.h"
-#include "app/ResolutionPolicy.h"
-#include "math/Size.h"
+#include "cocos2d/app/Application.h"
+#include "cocos2d/app/ResolutionPolicy.h"
+#include "cocos2d/math/Size.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "app/CloudStorageManager.h"
 
-#include "base/Log.h"
+#include "cocos2d/base/Log.h"
 
 CloudStorageManager* CloudStorageManager::getInstance()
 {

@@ -1,6 +1,6 @@
 #include "app/DemoScene.h"
 
-#include "spine/SkeletonAnimation.h"
+#include "cocos2d/spine/SkeletonAnimation.h"
 
 #include <cmath>
 #include <vector>

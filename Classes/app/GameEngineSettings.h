@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/EngineSettings.h"
+#include "cocos2d/app/EngineSettings.h"
 
 // The game's settings for the engine: its data folder "vorn" and the VORN_* environment variables.
 // Every program of the project applies them first thing in main.

@@ -22,7 +22,7 @@
 #include "ui/SoundController.h"
 #include "ui/TipsFlutterManager.h"
 
-#include "base/Log.h"
+#include "cocos2d/base/Log.h"
 
 #include <algorithm>
 

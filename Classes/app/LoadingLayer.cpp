@@ -20,7 +20,7 @@
 #include "ui/SoundController.h"
 #include "web/WebRequestController.h"
 
-#include "spine/SkeletonAnimation.h"
+#include "cocos2d/spine/SkeletonAnimation.h"
 
 #include <random>
 

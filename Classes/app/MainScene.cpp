@@ -14,7 +14,7 @@
 #include "ui/TipsFlutterManager.h"
 #include "ui/TipsLayer.h"
 
-#include "spine/SkeletonAnimation.h"
+#include "cocos2d/spine/SkeletonAnimation.h"
 
 #include <random>
 

@@ -1,7 +1,7 @@
 #include "app/MyImage.h"
 
-#include "io/FileUtils.h"
-#include "render/ZipUtils.h"
+#include "cocos2d/io/FileUtils.h"
+#include "cocos2d/render/ZipUtils.h"
 
 #include <cstdlib>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "render/Image.h"
+#include "cocos2d/render/Image.h"
 
 // An image whose loaders accept only the eight picture formats (JPG, PNG, TIFF, WebP, PVR,
 // ETC, S3TC, ATITC), plain or wrapped in CCZ or gzip; anything else is a quiet failure. The

@@ -3,7 +3,7 @@
 #include "ui/AUtils.h"
 #include "ui/GoodsInfoSource.h"
 
-#include "io/FileUtils.h"
+#include "cocos2d/io/FileUtils.h"
 
 #include <algorithm>
 

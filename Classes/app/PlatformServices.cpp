@@ -1,6 +1,6 @@
 #include "app/PlatformServices.h"
 
-#include "base/Log.h"
+#include "cocos2d/base/Log.h"
 
 namespace {
 

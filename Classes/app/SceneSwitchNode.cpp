@@ -3,7 +3,7 @@
 #include "app/SceneSwitchHost.h"
 #include "ui/SoundController.h"
 
-#include "spine/SkeletonAnimation.h"
+#include "cocos2d/spine/SkeletonAnimation.h"
 
 USING_NS_CC;
 

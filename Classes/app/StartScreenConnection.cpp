@@ -1,13 +1,13 @@
 #include "app/StartScreenConnection.h"
 
-#include "action/RepeatForever.h"
-#include "action/RotateBy.h"
+#include "cocos2d/action/RepeatForever.h"
+#include "cocos2d/action/RotateBy.h"
 #include "app/LeaderboardClient.h"
-#include "base/Director.h"
-#include "event/EventDispatcher.h"
-#include "event/EventListenerTouchOneByOne.h"
-#include "scene/Layer.h"
-#include "sprite/Sprite.h"
+#include "cocos2d/base/Director.h"
+#include "cocos2d/event/EventDispatcher.h"
+#include "cocos2d/event/EventListenerTouchOneByOne.h"
+#include "cocos2d/scene/Layer.h"
+#include "cocos2d/sprite/Sprite.h"
 #include "state/GameController.h"
 
 USING_NS_CC;

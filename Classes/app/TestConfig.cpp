@@ -2,7 +2,7 @@
 
 #include "state/GameController.h"
 
-#include "io/FileUtils.h"
+#include "cocos2d/io/FileUtils.h"
 
 USING_NS_CC;
 

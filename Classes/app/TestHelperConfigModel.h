@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/Ref.h"
+#include "cocos2d/base/Ref.h"
 
 #include <string>
 

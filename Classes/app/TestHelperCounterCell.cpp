@@ -1,6 +1,6 @@
 #include "app/TestHelperCounterCell.h"
 
-#include "ui/Scale9Sprite.h"
+#include "cocos2d/ui/Scale9Sprite.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 
 #include "app/TestHelperBlockCell.h"
 
-#include "ui/EditBox.h"
+#include "cocos2d/ui/EditBox.h"
 
 // A row with a stepper (minus and plus, 0 to 100 by 1) beside a text field; both show one value.
 class TestHelperCounterCell : public TestHelperBlockCell, public cocos2d::ui::EditBoxDelegate {

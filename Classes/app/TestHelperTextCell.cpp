@@ -1,6 +1,6 @@
 #include "app/TestHelperTextCell.h"
 
-#include "ui/Scale9Sprite.h"
+#include "cocos2d/ui/Scale9Sprite.h"
 
 USING_NS_CC;
 using cocos2d::ui::EditBox;

@@ -2,7 +2,7 @@
 
 #include "app/TestHelperBlockCell.h"
 
-#include "ui/EditBox.h"
+#include "cocos2d/ui/EditBox.h"
 
 // A row with a text field for numbers and punctuation, aligned right, placeholder "Value".
 class TestHelperTextCell : public TestHelperBlockCell, public cocos2d::ui::EditBoxDelegate {

@@ -4,7 +4,7 @@
 #include "battle/SkillManager.h"
 #include "battle/VornBuffManager.h"
 
-#include "base/Log.h"
+#include "cocos2d/base/Log.h"
 #include "data/DataController.h"
 #include "state/GameController.h"
 

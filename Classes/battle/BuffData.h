@@ -2,7 +2,7 @@
 
 #include "data/DBUtil.h"
 
-#include "base/Value.h"
+#include "cocos2d/base/Value.h"
 
 #include <memory>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "battle/BuffData.h"
 
-#include "base/Value.h"
+#include "cocos2d/base/Value.h"
 
 #include <map>
 #include <string>

@@ -2,10 +2,10 @@
 
 #include "battle/SkillEffect.h"
 
-#include "base/Ref.h"
-#include "base/Vector.h"
+#include "cocos2d/base/Ref.h"
+#include "cocos2d/base/Vector.h"
 #include "data/DBUtil.h"
-#include "math/Vec2.h"
+#include "cocos2d/math/Vec2.h"
 
 #include <functional>
 #include <vector>

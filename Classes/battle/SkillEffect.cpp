@@ -2,16 +2,16 @@
 
 #include "battle/SkillManager.h"
 
-#include "action/CallFunc.h"
-#include "action/DelayTime.h"
-#include "action/Sequence.h"
-#include "base/Log.h"
-#include "label/Label.h"
+#include "cocos2d/action/CallFunc.h"
+#include "cocos2d/action/DelayTime.h"
+#include "cocos2d/action/Sequence.h"
+#include "cocos2d/base/Log.h"
+#include "cocos2d/label/Label.h"
 
 #include <algorithm>
-#include "sprite/Sprite.h"
-#include "spine/Animation.h"
-#include "spine/spine-cocos2dx.h"
+#include "cocos2d/sprite/Sprite.h"
+#include "cocos2d/spine/Animation.h"
+#include "cocos2d/spine/spine-cocos2dx.h"
 #include "state/GameController.h"
 
 USING_NS_CC;

@@ -4,7 +4,7 @@
 #include "battle/VornBuffManager.h"
 
 #include "data/DataController.h"
-#include "io/FileUtils.h"
+#include "cocos2d/io/FileUtils.h"
 
 #include <algorithm>
 

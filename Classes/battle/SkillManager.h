@@ -3,9 +3,9 @@
 #include "battle/RunesData.h"
 #include "battle/SkillData.h"
 
-#include "base/Value.h"
-#include "base/Vector.h"
-#include "scene/Node.h"
+#include "cocos2d/base/Value.h"
+#include "cocos2d/base/Vector.h"
+#include "cocos2d/scene/Node.h"
 
 #include <map>
 #include <string>

@@ -3,9 +3,9 @@
 #include "data/RandomSource.h"
 #include "ui/LocalString.h"
 
-#include "base/Array.h"
-#include "base/Dictionary.h"
-#include "base/String.h"
+#include "cocos2d/base/Array.h"
+#include "cocos2d/base/Dictionary.h"
+#include "cocos2d/base/String.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "base/Value.h"
-#include "base/Vector.h"
-#include "scene/Node.h"
+#include "cocos2d/base/Value.h"
+#include "cocos2d/base/Vector.h"
+#include "cocos2d/scene/Node.h"
 
 #include <string>
 

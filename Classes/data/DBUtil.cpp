@@ -1,6 +1,6 @@
 #include "data/DBUtil.h"
 
-#include "base/Log.h"
+#include "cocos2d/base/Log.h"
 
 #include "sqlite3.h"
 

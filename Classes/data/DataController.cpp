@@ -2,8 +2,8 @@
 
 #include "data/HeaderStringConstants.h"
 
-#include "base/Log.h"
-#include "io/FileUtils.h"
+#include "cocos2d/base/Log.h"
+#include "cocos2d/io/FileUtils.h"
 
 #include <set>
 

@@ -2,8 +2,8 @@
 
 #include "data/HeaderStringConstants.h"
 
-#include "base/Dictionary.h"
-#include "io/FileUtils.h"
+#include "cocos2d/base/Dictionary.h"
+#include "cocos2d/io/FileUtils.h"
 
 #include <cstdint>
 #include <ctime>

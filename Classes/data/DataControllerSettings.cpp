@@ -4,7 +4,7 @@
 #include "ui/Filter.h"
 #include "ui/MyUtil.h"
 
-#include "io/UserDefault.h"
+#include "cocos2d/io/UserDefault.h"
 
 #include <cstdlib>
 #include <string>

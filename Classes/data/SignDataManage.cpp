@@ -4,7 +4,7 @@
 #include "data/DataController.h"
 #include "data/SaveDatabaseSession.h"
 
-#include "base/Log.h"
+#include "cocos2d/base/Log.h"
 
 #include <cstdlib>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "items/GoodsGrant.h"
-#include "scene/Node.h"
+#include "cocos2d/scene/Node.h"
 
 #include <string>
 

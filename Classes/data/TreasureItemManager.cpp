@@ -8,8 +8,8 @@
 #include "data/ValueLookup.h"
 #include "state/GameController.h"
 
-#include "base/Log.h"
-#include "io/FileUtils.h"
+#include "cocos2d/base/Log.h"
+#include "cocos2d/io/FileUtils.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -4,7 +4,7 @@
 #include "dungeon/TileData.h"
 #include "dungeon/TriggerObjectData.h"
 
-#include "base/Log.h"
+#include "cocos2d/base/Log.h"
 
 #include <algorithm>
 #include <cmath>

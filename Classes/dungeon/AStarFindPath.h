@@ -2,7 +2,7 @@
 
 #include "dungeon/PathGrid.h"
 
-#include "math/Vec2.h"
+#include "cocos2d/math/Vec2.h"
 
 #include <cstddef>
 #include <cstdint>

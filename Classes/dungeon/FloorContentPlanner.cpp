@@ -1,7 +1,7 @@
 #include "dungeon/FloorContentPlanner.h"
 #include "dungeon/FloorConstants.h"
 
-#include "base/Log.h"
+#include "cocos2d/base/Log.h"
 #include "data/RandomSource.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/Value.h"
+#include "cocos2d/base/Value.h"
 #include "dungeon/FloorContentMakers.h"
 
 #include <map>

@@ -2,7 +2,7 @@
 
 #include "dungeon/MapConfig.h"
 
-#include "math/Rect.h"
+#include "cocos2d/math/Rect.h"
 
 #include <string>
 #include <vector>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "math/Rect.h"
-#include "math/Size.h"
-#include "math/Vec2.h"
+#include "cocos2d/math/Rect.h"
+#include "cocos2d/math/Size.h"
+#include "cocos2d/math/Vec2.h"
 
 #include <vector>
 

@@ -2,8 +2,8 @@
 
 #include "dungeon/TriggerObjectData.h"
 
-#include "io/FileUtils.h"
-#include "sprite/SpriteFrameCache.h"
+#include "cocos2d/io/FileUtils.h"
+#include "cocos2d/sprite/SpriteFrameCache.h"
 
 namespace FloorPlaceholders {
 

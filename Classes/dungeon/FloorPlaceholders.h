@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sprite/Sprite.h"
+#include "cocos2d/sprite/Sprite.h"
 
 #include <string>
 #include <vector>

@@ -6,7 +6,7 @@
 #include "dungeon/MapManager.h"
 #include "dungeon/PaintedTileDraw.h"
 
-#include "base/Log.h"
+#include "cocos2d/base/Log.h"
 
 #include <algorithm>
 

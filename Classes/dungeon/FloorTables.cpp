@@ -1,6 +1,6 @@
 #include "dungeon/FloorTables.h"
 
-#include "io/FileUtils.h"
+#include "cocos2d/io/FileUtils.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "base/Value.h"
-#include "math/Size.h"
-#include "math/Vec2.h"
+#include "cocos2d/base/Value.h"
+#include "cocos2d/math/Size.h"
+#include "cocos2d/math/Vec2.h"
 
 #include <string>
 #include <vector>

@@ -6,8 +6,8 @@
 #include "dungeon/MapManager.h"
 #include "dungeon/WarShadowLayer.h"
 
-#include "base/Director.h"
-#include "scene/LayerColor.h"
+#include "cocos2d/base/Director.h"
+#include "cocos2d/scene/LayerColor.h"
 
 #include <algorithm>
 #include <charconv>

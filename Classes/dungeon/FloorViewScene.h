@@ -3,7 +3,7 @@
 #include "dungeon/FloorServices.h"
 #include "dungeon/FloorSight.h"
 
-#include "scene/Scene.h"
+#include "cocos2d/scene/Scene.h"
 
 #include <memory>
 #include <string>

@@ -2,8 +2,8 @@
 
 #include "dungeon/ShadowTileData.h"
 
-#include "math/Size.h"
-#include "math/Vec2.h"
+#include "cocos2d/math/Size.h"
+#include "cocos2d/math/Vec2.h"
 
 #include <vector>
 

@@ -3,7 +3,7 @@
 #include "data/RandomSource.h"
 
 #include "cocos2d.h"
-#include "spine/SkeletonAnimation.h"
+#include "cocos2d/spine/SkeletonAnimation.h"
 
 #include <cmath>
 

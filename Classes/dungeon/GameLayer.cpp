@@ -25,7 +25,7 @@
 #include "ui/TipsFlutterManager.h"
 #include "ui/TipsLayer.h"
 
-#include "spine/SkeletonAnimation.h"
+#include "cocos2d/spine/SkeletonAnimation.h"
 
 USING_NS_CC;
 

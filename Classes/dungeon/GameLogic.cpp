@@ -10,9 +10,9 @@
 #include "dungeon/MapManager.h"
 #include "dungeon/WarShadowLayer.h"
 
-#include "action/CallFunc.h"
-#include "action/FadeOut.h"
-#include "action/Sequence.h"
+#include "cocos2d/action/CallFunc.h"
+#include "cocos2d/action/FadeOut.h"
+#include "cocos2d/action/Sequence.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -3,9 +3,9 @@
 #include "dungeon/FloorObjectList.h"
 #include "dungeon/FloorSight.h"
 
-#include "base/Map.h"
-#include "math/Vec2.h"
-#include "scene/Node.h"
+#include "cocos2d/base/Map.h"
+#include "cocos2d/math/Vec2.h"
+#include "cocos2d/scene/Node.h"
 
 #include <functional>
 #include <map>

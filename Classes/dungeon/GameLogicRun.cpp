@@ -12,8 +12,8 @@
 #include "items/GoodsRun.h"
 #include "state/GameController.h"
 
-#include "base/Director.h"
-#include "io/FileUtils.h"
+#include "cocos2d/base/Director.h"
+#include "cocos2d/io/FileUtils.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "monsters/MonsterManager.h"
 #include "state/GameController.h"
 
-#include "action/FadeIn.h"
+#include "cocos2d/action/FadeIn.h"
 
 #include <algorithm>
 

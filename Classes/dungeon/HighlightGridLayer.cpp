@@ -2,13 +2,13 @@
 
 #include "dungeon/MapManager.h"
 
-#include "action/Blink.h"
-#include "action/CallFunc.h"
-#include "action/DelayTime.h"
-#include "action/Sequence.h"
-#include "sprite/Sprite.h"
-#include "sprite/SpriteBatchNode.h"
-#include "sprite/SpriteFrameCache.h"
+#include "cocos2d/action/Blink.h"
+#include "cocos2d/action/CallFunc.h"
+#include "cocos2d/action/DelayTime.h"
+#include "cocos2d/action/Sequence.h"
+#include "cocos2d/sprite/Sprite.h"
+#include "cocos2d/sprite/SpriteBatchNode.h"
+#include "cocos2d/sprite/SpriteFrameCache.h"
 
 namespace {
 

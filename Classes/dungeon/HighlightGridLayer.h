@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scene/Layer.h"
+#include "cocos2d/scene/Layer.h"
 
 #include <vector>
 

@@ -1,9 +1,9 @@
 #include "dungeon/MapBackgroudBlock.h"
 
-#include "io/FileUtils.h"
-#include "spine/Atlas.h"
-#include "spine/SkeletonAnimation.h"
-#include "spine/SkeletonJson.h"
+#include "cocos2d/io/FileUtils.h"
+#include "cocos2d/spine/Atlas.h"
+#include "cocos2d/spine/SkeletonAnimation.h"
+#include "cocos2d/spine/SkeletonJson.h"
 
 #include <map>
 #include <string>

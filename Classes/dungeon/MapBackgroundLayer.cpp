@@ -1,6 +1,6 @@
 #include "dungeon/MapBackgroundLayer.h"
 
-#include "base/Director.h"
+#include "cocos2d/base/Director.h"
 
 namespace {
 // The block skeletons are shared by every background layer alive; the last one lets them go.

@@ -2,8 +2,8 @@
 
 #include "dungeon/MapBackgroudBlock.h"
 
-#include "base/Vector.h"
-#include "scene/Layer.h"
+#include "cocos2d/base/Vector.h"
+#include "cocos2d/scene/Layer.h"
 
 // The animated backdrop behind the map: 5 x 3 blocks playing the background kind's animation.
 class MapBackgroundLayer : public cocos2d::Layer {

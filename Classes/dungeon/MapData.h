@@ -3,8 +3,8 @@
 #include "dungeon/ExploredCells.h"
 #include "dungeon/TileData.h"
 
-#include "math/Rect.h"
-#include "math/Vec2.h"
+#include "cocos2d/math/Rect.h"
+#include "cocos2d/math/Vec2.h"
 
 #include <map>
 #include <memory>

@@ -6,15 +6,15 @@
 #include "dungeon/TileData.h"
 #include "dungeon/TriggerObjectData.h"
 
-#include "action/DelayTime.h"
-#include "action/FadeIn.h"
-#include "action/RemoveSelf.h"
-#include "action/Sequence.h"
-#include "base/Log.h"
-#include "io/FileUtils.h"
-#include "render/Texture2D.h"
-#include "sprite/SpriteBatchNode.h"
-#include "sprite/SpriteFrameCache.h"
+#include "cocos2d/action/DelayTime.h"
+#include "cocos2d/action/FadeIn.h"
+#include "cocos2d/action/RemoveSelf.h"
+#include "cocos2d/action/Sequence.h"
+#include "cocos2d/base/Log.h"
+#include "cocos2d/io/FileUtils.h"
+#include "cocos2d/render/Texture2D.h"
+#include "cocos2d/sprite/SpriteBatchNode.h"
+#include "cocos2d/sprite/SpriteFrameCache.h"
 
 namespace {
 

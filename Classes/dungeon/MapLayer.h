@@ -2,9 +2,9 @@
 
 #include "dungeon/MapTileTerrain.h"
 
-#include "base/Map.h"
-#include "base/Vector.h"
-#include "scene/Layer.h"
+#include "cocos2d/base/Map.h"
+#include "cocos2d/base/Vector.h"
+#include "cocos2d/scene/Layer.h"
 
 #include <map>
 #include <string>

@@ -5,12 +5,12 @@
 #include "dungeon/MapManager.h"
 #include "dungeon/MapObjectNode.h"
 
-#include "action/FadeIn.h"
-#include "io/FileUtils.h"
-#include "render/TextureCache.h"
-#include "spine/SkeletonAnimation.h"
-#include "sprite/Sprite.h"
-#include "sprite/SpriteBatchNode.h"
+#include "cocos2d/action/FadeIn.h"
+#include "cocos2d/io/FileUtils.h"
+#include "cocos2d/render/TextureCache.h"
+#include "cocos2d/spine/SkeletonAnimation.h"
+#include "cocos2d/sprite/Sprite.h"
+#include "cocos2d/sprite/SpriteBatchNode.h"
 
 #include <algorithm>
 

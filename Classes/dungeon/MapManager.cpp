@@ -2,11 +2,11 @@
 
 #include "dungeon/FloorTables.h"
 
-#include "base/Director.h"
+#include "cocos2d/base/Director.h"
 #include "data/HeaderStringConstants.h"
-#include "event/EventCustom.h"
-#include "event/EventDispatcher.h"
-#include "event/EventListenerCustom.h"
+#include "cocos2d/event/EventCustom.h"
+#include "cocos2d/event/EventDispatcher.h"
+#include "cocos2d/event/EventListenerCustom.h"
 
 MapManager* MapManager::sharedInstance = nullptr;
 

@@ -8,12 +8,12 @@
 #include "dungeon/TileData.h"
 #include "dungeon/TriggerObjectData.h"
 
-#include "base/Map.h"
-#include "base/Value.h"
+#include "cocos2d/base/Map.h"
+#include "cocos2d/base/Value.h"
 #include "data/DBUtil.h"
-#include "math/Rect.h"
-#include "math/Size.h"
-#include "math/Vec2.h"
+#include "cocos2d/math/Rect.h"
+#include "cocos2d/math/Size.h"
+#include "cocos2d/math/Vec2.h"
 
 #include <functional>
 #include <map>

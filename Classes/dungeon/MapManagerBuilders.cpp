@@ -12,7 +12,7 @@
 #include "dungeon/FloorTemplates.h"
 #include "dungeon/MonsterIdLists.h"
 
-#include "base/Log.h"
+#include "cocos2d/base/Log.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #include "data/RandomSource.h"
 #include "dungeon/CellMasks.h"
 
-#include "base/Director.h"
+#include "cocos2d/base/Director.h"
 #include "data/HeaderStringConstants.h"
 
 #include <algorithm>

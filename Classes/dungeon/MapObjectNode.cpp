@@ -2,8 +2,8 @@
 
 #include "dungeon/MapObjectData.h"
 
-#include "spine/SkeletonAnimation.h"
-#include "sprite/Sprite.h"
+#include "cocos2d/spine/SkeletonAnimation.h"
+#include "cocos2d/sprite/Sprite.h"
 
 #include <utility>
 

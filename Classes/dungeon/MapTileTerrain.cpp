@@ -1,6 +1,6 @@
 #include "dungeon/MapTileTerrain.h"
 
-#include "sprite/SpriteFrameCache.h"
+#include "cocos2d/sprite/SpriteFrameCache.h"
 
 #include <cstdio>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "math/Vec2.h"
+#include "cocos2d/math/Vec2.h"
 
 #include <vector>
 

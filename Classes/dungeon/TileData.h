@@ -3,8 +3,8 @@
 #include "dungeon/MapObjectData.h"
 #include "dungeon/TriggerObjectData.h"
 
-#include "base/Vector.h"
-#include "math/Vec2.h"
+#include "cocos2d/base/Vector.h"
+#include "cocos2d/math/Vec2.h"
 
 #include <string>
 #include <vector>

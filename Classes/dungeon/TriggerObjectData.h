@@ -1,9 +1,9 @@
 #pragma once
 
-#include "base/Ref.h"
-#include "base/Value.h"
-#include "math/Size.h"
-#include "math/Vec2.h"
+#include "cocos2d/base/Ref.h"
+#include "cocos2d/base/Value.h"
+#include "cocos2d/math/Size.h"
+#include "cocos2d/math/Vec2.h"
 
 #include <string>
 

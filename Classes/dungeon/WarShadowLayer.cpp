@@ -1,10 +1,10 @@
 #include "dungeon/WarShadowLayer.h"
 
-#include "io/FileUtils.h"
-#include "render/Texture2D.h"
-#include "sprite/Sprite.h"
-#include "sprite/SpriteBatchNode.h"
-#include "sprite/SpriteFrameCache.h"
+#include "cocos2d/io/FileUtils.h"
+#include "cocos2d/render/Texture2D.h"
+#include "cocos2d/sprite/Sprite.h"
+#include "cocos2d/sprite/SpriteBatchNode.h"
+#include "cocos2d/sprite/SpriteFrameCache.h"
 
 #include <cstdio>
 

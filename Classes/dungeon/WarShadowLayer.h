@@ -2,9 +2,9 @@
 
 #include "dungeon/FogGrid.h"
 
-#include "base/Vector.h"
-#include "scene/LayerColor.h"
-#include "sprite/SpriteFrame.h"
+#include "cocos2d/base/Vector.h"
+#include "cocos2d/scene/LayerColor.h"
+#include "cocos2d/sprite/SpriteFrame.h"
 
 #include <string>
 #include <vector>

@@ -3,9 +3,9 @@
 #include "data/DataController.h"
 #include "dungeon/GameLogic.h"
 
-#include "base/Director.h"
-#include "base/Scheduler.h"
-#include "event/EventDispatcher.h"
+#include "cocos2d/base/Director.h"
+#include "cocos2d/base/Scheduler.h"
+#include "cocos2d/event/EventDispatcher.h"
 
 WeatherSystemManager* WeatherSystemManager::getInstance()
 {

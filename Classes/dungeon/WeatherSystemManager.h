@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scene/Node.h"
+#include "cocos2d/scene/Node.h"
 
 #include <functional>
 

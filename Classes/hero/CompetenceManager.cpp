@@ -4,7 +4,7 @@
 #include "state/GameController.h"
 #include "ui/LocalString.h"
 
-#include "io/FileUtils.h"
+#include "cocos2d/io/FileUtils.h"
 
 #include <cstdlib>
 #include <map>

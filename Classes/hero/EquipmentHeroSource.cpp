@@ -3,7 +3,7 @@
 #include "hero/HeroManager.h"
 #include "items/EquipmentManager.h"
 
-#include "base/Log.h"
+#include "cocos2d/base/Log.h"
 
 namespace {
 

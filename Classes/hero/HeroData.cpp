@@ -2,8 +2,8 @@
 
 #include "data/DataController.h"
 
-#include "base/String.h"
-#include "io/FileUtils.h"
+#include "cocos2d/base/String.h"
+#include "cocos2d/io/FileUtils.h"
 
 #include <cstdlib>
 #include <new>

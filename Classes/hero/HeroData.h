@@ -3,7 +3,7 @@
 #include "data/BaseData.h"
 #include "data/DBUtil.h"
 
-#include "base/Value.h"
+#include "cocos2d/base/Value.h"
 
 #include <string>
 

@@ -7,8 +7,8 @@
 #include "state/GameController.h"
 #include "ui/SoundController.h"
 
-#include "base/Log.h"
-#include "io/FileUtils.h"
+#include "cocos2d/base/Log.h"
+#include "cocos2d/io/FileUtils.h"
 
 #include <algorithm>
 #include <climits>

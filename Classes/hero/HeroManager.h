@@ -3,8 +3,8 @@
 #include "data/DBUtil.h"
 #include "hero/HeroSources.h"
 
-#include "base/Value.h"
-#include "scene/Node.h"
+#include "cocos2d/base/Value.h"
+#include "cocos2d/scene/Node.h"
 
 #include <string>
 #include <vector>

@@ -9,7 +9,7 @@
 #include "hero/ZevuziDodOrazeru.h"
 #include "monsters/MonsterManager.h"
 
-#include "base/Log.h"
+#include "cocos2d/base/Log.h"
 
 namespace HeroRecords {
 

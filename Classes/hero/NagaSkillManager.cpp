@@ -4,7 +4,7 @@
 #include "hero/HeroManager.h"
 #include "state/GameController.h"
 
-#include "io/FileUtils.h"
+#include "cocos2d/io/FileUtils.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -6,9 +6,9 @@
 #include "ui/LocalString.h"
 #include "ui/TipsLayer.h"
 
-#include "io/FileUtils.h"
+#include "cocos2d/io/FileUtils.h"
 
-#include "base/Log.h"
+#include "cocos2d/base/Log.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -9,8 +9,8 @@
 #include "state/GameController.h"
 #include "ui/LocalString.h"
 
-#include "base/Log.h"
-#include "base/String.h"
+#include "cocos2d/base/Log.h"
+#include "cocos2d/base/String.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -4,8 +4,8 @@
 #include "items/EquipmentSuitData.h"
 #include "items/GoodsData.h"
 
-#include "base/Value.h"
-#include "base/Vector.h"
+#include "cocos2d/base/Value.h"
+#include "cocos2d/base/Vector.h"
 
 #include <string>
 #include <vector>

@@ -9,9 +9,9 @@
 #include "items/SuitStateLink.h"
 #include "state/GameController.h"
 
-#include "base/Log.h"
-#include "base/String.h"
-#include "io/FileUtils.h"
+#include "cocos2d/base/Log.h"
+#include "cocos2d/base/String.h"
+#include "cocos2d/io/FileUtils.h"
 
 #include <cmath>
 

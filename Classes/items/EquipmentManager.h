@@ -6,9 +6,9 @@
 #include "items/ItemChoiceData.h"
 #include "items/ItemData.h"
 
-#include "base/Value.h"
-#include "base/Vector.h"
-#include "scene/Node.h"
+#include "cocos2d/base/Value.h"
+#include "cocos2d/base/Vector.h"
+#include "cocos2d/scene/Node.h"
 
 #include <functional>
 #include <map>

@@ -2,13 +2,13 @@
 
 #include "data/DataController.h"
 #include "items/GoodsIds.h"
-#include "base/Director.h"
-#include "scene/Scene.h"
+#include "cocos2d/base/Director.h"
+#include "cocos2d/scene/Scene.h"
 #include "items/GoodsStore.h"
 #include "items/GoodsTables.h"
 #include "state/GameController.h"
 
-#include "base/Log.h"
+#include "cocos2d/base/Log.h"
 
 #include <algorithm>
 #include <set>

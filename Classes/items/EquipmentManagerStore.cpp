@@ -6,8 +6,8 @@
 #include "items/GoodsTables.h"
 #include "state/GameController.h"
 
-#include "base/Log.h"
-#include "io/FileUtils.h"
+#include "cocos2d/base/Log.h"
+#include "cocos2d/io/FileUtils.h"
 
 #include <algorithm>
 #include <cmath>

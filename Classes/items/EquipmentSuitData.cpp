@@ -4,7 +4,7 @@
 #include "items/GoodsTables.h"
 #include "ui/LocalString.h"
 
-#include "base/Log.h"
+#include "cocos2d/base/Log.h"
 
 EquipmentSuitData* EquipmentSuitData::create(int suitId)
 {

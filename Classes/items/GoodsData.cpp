@@ -4,8 +4,8 @@
 #include "items/EquipmentSuitData.h"
 #include "items/GoodsIds.h"
 
-#include "base/Array.h"
-#include "base/String.h"
+#include "cocos2d/base/Array.h"
+#include "cocos2d/base/String.h"
 
 #include <algorithm>
 #include <cmath>

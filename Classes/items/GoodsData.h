@@ -3,7 +3,7 @@
 #include "data/BaseData.h"
 #include "data/DBUtil.h"
 
-#include "base/Vector.h"
+#include "cocos2d/base/Vector.h"
 
 #include <functional>
 #include <optional>

@@ -2,7 +2,7 @@
 
 #include "items/EquipmentManager.h"
 
-#include "base/Log.h"
+#include "cocos2d/base/Log.h"
 
 namespace goodsrun {
 

@@ -2,7 +2,7 @@
 
 #include "data/DataController.h"
 
-#include "base/Log.h"
+#include "cocos2d/base/Log.h"
 
 namespace goodsstore {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "base/Value.h"
-#include "scene/Node.h"
+#include "cocos2d/base/Value.h"
+#include "cocos2d/scene/Node.h"
 
 #include <string>
 

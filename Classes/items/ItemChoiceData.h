@@ -2,8 +2,8 @@
 
 #include "data/DBUtil.h"
 
-#include "base/Vector.h"
-#include "scene/Node.h"
+#include "cocos2d/base/Vector.h"
+#include "cocos2d/scene/Node.h"
 
 #include <string>
 

@@ -11,7 +11,7 @@
 #include "state/GameController.h"
 #include "ui/LocalString.h"
 
-#include "base/Log.h"
+#include "cocos2d/base/Log.h"
 
 #include <set>
 

@@ -4,7 +4,7 @@
 #include "items/GoodsData.h"
 #include "items/Imbue.h"
 
-#include "base/Vector.h"
+#include "cocos2d/base/Vector.h"
 
 #include <string>
 #include <vector>

@@ -4,7 +4,7 @@
 #include "items/ItemData.h"
 #include "state/GameController.h"
 
-#include "base/Log.h"
+#include "cocos2d/base/Log.h"
 
 #include <map>
 

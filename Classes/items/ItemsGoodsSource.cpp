@@ -5,7 +5,7 @@
 #include "items/GoodsTables.h"
 #include "ui/LocalString.h"
 
-#include "base/String.h"
+#include "cocos2d/base/String.h"
 
 #include <algorithm>
 

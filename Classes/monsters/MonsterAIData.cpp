@@ -2,8 +2,8 @@
 
 #include "state/GameController.h"
 
-#include "base/Log.h"
-#include "base/Value.h"
+#include "cocos2d/base/Log.h"
+#include "cocos2d/base/Value.h"
 
 #include <cstdlib>
 

@@ -9,11 +9,11 @@
 #include "state/GameController.h"
 #include "ui/LocalString.h"
 
-#include "base/Array.h"
-#include "base/Dictionary.h"
-#include "base/Log.h"
-#include "base/String.h"
-#include "io/FileUtils.h"
+#include "cocos2d/base/Array.h"
+#include "cocos2d/base/Dictionary.h"
+#include "cocos2d/base/Log.h"
+#include "cocos2d/base/String.h"
+#include "cocos2d/io/FileUtils.h"
 
 #include "sqlite3.h"
 

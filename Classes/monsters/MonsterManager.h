@@ -1,8 +1,8 @@
 #pragma once
 
-#include "base/Ref.h"
-#include "base/Value.h"
-#include "scene/Node.h"
+#include "cocos2d/base/Ref.h"
+#include "cocos2d/base/Value.h"
+#include "cocos2d/scene/Node.h"
 
 #include <functional>
 #include <map>

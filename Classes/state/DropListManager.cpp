@@ -5,7 +5,7 @@
 #include "state/GameController.h"
 #include "ui/LocalString.h"
 
-#include "base/Log.h"
+#include "cocos2d/base/Log.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "base/Value.h"
-#include "math/Vec2.h"
+#include "cocos2d/base/Value.h"
+#include "cocos2d/math/Vec2.h"
 
 #include <functional>
 #include <string>

@@ -5,14 +5,14 @@
 #include "state/GameControllerColumns.h"
 #include "ui/LockViewLayer.h"
 
-#include "base/StringUtils.h"
+#include "cocos2d/base/StringUtils.h"
 
-#include "app/Application.h"
-#include "base/Log.h"
-#include "base/Director.h"
-#include "event/EventDispatcher.h"
-#include "io/FileUtils.h"
-#include "scene/Scene.h"
+#include "cocos2d/app/Application.h"
+#include "cocos2d/base/Log.h"
+#include "cocos2d/base/Director.h"
+#include "cocos2d/event/EventDispatcher.h"
+#include "cocos2d/io/FileUtils.h"
+#include "cocos2d/scene/Scene.h"
 
 #include <cstdlib>
 

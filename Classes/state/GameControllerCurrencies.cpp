@@ -8,7 +8,7 @@
 #include "quests/AchievementManager.h"
 #include "quests/ActivityManager.h"
 
-#include "base/Log.h"
+#include "cocos2d/base/Log.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -10,7 +10,7 @@
 #include "ui/MD5.h"
 #include "ui/MyUtil.h"
 
-#include "io/FileUtils.h"
+#include "cocos2d/io/FileUtils.h"
 
 
 #include <cstdio>

@@ -2,7 +2,7 @@
 
 #include "data/RandomSource.h"
 
-#include "base/StringUtils.h"
+#include "cocos2d/base/StringUtils.h"
 
 #include <algorithm>
 #include <cstdarg>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cocos2d.h"
-#include "extension/ControlSlider.h"
+#include "cocos2d/extension/ControlSlider.h"
 
 #include <functional>
 

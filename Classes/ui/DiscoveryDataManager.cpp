@@ -1,8 +1,8 @@
 #include "ui/DiscoveryDataManager.h"
 
-#include "base/String.h"
+#include "cocos2d/base/String.h"
 #include "data/DataController.h"
-#include "io/FileUtils.h"
+#include "cocos2d/io/FileUtils.h"
 #include "state/GameController.h"
 #include "ui/HttpDownFile.h"
 #include "ui/MoreGameItemData.h"

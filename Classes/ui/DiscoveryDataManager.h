@@ -1,7 +1,7 @@
 #pragma once
 
-#include "base/Array.h"
-#include "base/Dictionary.h"
+#include "cocos2d/base/Array.h"
+#include "cocos2d/base/Dictionary.h"
 
 #include <functional>
 #include <string>

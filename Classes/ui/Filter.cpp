@@ -1,7 +1,7 @@
 #include "ui/Filter.h"
 
-#include "base/StringUtils.h"
-#include "io/FileUtils.h"
+#include "cocos2d/base/StringUtils.h"
+#include "cocos2d/io/FileUtils.h"
 
 #include <fstream>
 #include <iterator>

@@ -4,7 +4,7 @@
 #include "ui/IconSprite.h"
 #include "ui/LocalString.h"
 
-#include "extension/ScrollView.h"
+#include "cocos2d/extension/ScrollView.h"
 
 #include <algorithm>
 #include <cmath>

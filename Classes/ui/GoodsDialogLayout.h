@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cocos2d.h"
-#include "extension/ScrollView.h"
+#include "cocos2d/extension/ScrollView.h"
 
 #include <array>
 #include <functional>

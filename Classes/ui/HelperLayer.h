@@ -2,7 +2,7 @@
 
 #include "ui/BaseLayer.h"
 
-#include "extension/ScrollView.h"
+#include "cocos2d/extension/ScrollView.h"
 
 #include <functional>
 #include <string>

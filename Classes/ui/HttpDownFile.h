@@ -1,7 +1,7 @@
 #pragma once
 
-#include "base/Array.h"
-#include "base/Ref.h"
+#include "cocos2d/base/Array.h"
+#include "cocos2d/base/Ref.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "base/String.h"
-#include "scene/Node.h"
+#include "cocos2d/base/String.h"
+#include "cocos2d/scene/Node.h"
 
 #include <string>
 

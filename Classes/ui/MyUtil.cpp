@@ -1,6 +1,6 @@
 #include "ui/MyUtil.h"
 
-#include "io/FileUtils.h"
+#include "cocos2d/io/FileUtils.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -3,7 +3,7 @@
 #include "state/GameController.h"
 #include "ui/SoundController.h"
 
-#include "audio/AudioEngine.h"
+#include "cocos2d/audio/AudioEngine.h"
 
 #include <string>
 

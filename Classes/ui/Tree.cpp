@@ -1,6 +1,6 @@
 #include "ui/Tree.h"
 
-#include "base/StringUtils.h"
+#include "cocos2d/base/StringUtils.h"
 
 void Tree::insert(const std::string& word)
 {

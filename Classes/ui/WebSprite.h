@@ -1,7 +1,7 @@
 #pragma once
 
-#include "scene/Node.h"
-#include "math/Vec2.h"
+#include "cocos2d/scene/Node.h"
+#include "cocos2d/math/Vec2.h"
 
 #include <memory>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "state/GameController.h"
 
-#include "base/Director.h"
+#include "cocos2d/base/Director.h"
 #include "ui/LocalString.h"
 #include "ui/TipsLayer.h"
 

@@ -2,12 +2,12 @@
 
 #include "app/DeviceFunctions.h"
 
-#include "base/Director.h"
+#include "cocos2d/base/Director.h"
 #include "data/DataController.h"
-#include "event/EventDispatcher.h"
+#include "cocos2d/event/EventDispatcher.h"
 #include "state/GameController.h"
-#include "base/Dictionary.h"
-#include "base/String.h"
+#include "cocos2d/base/Dictionary.h"
+#include "cocos2d/base/String.h"
 #include "ui/DiscoveryDataManager.h"
 #include "ui/GiftPackageManager.h"
 #include "ui/MyUtil.h"

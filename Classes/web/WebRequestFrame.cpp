@@ -1,9 +1,9 @@
 #include "web/WebRequestFrame.h"
 
-#include "base/Director.h"
-#include "base/Scheduler.h"
-#include "network/HttpClient.h"
-#include "network/HttpResponse.h"
+#include "cocos2d/base/Director.h"
+#include "cocos2d/base/Scheduler.h"
+#include "cocos2d/network/HttpClient.h"
+#include "cocos2d/network/HttpResponse.h"
 
 #include <cstdio>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "network/HttpRequest.h"
+#include "cocos2d/network/HttpRequest.h"
 #include "web/WebReply.h"
 #include "web/WebSettings.h"
 

@@ -1,6 +1,6 @@
 #include "web/WebSettings.h"
 
-#include "io/FileUtils.h"
+#include "cocos2d/io/FileUtils.h"
 
 #include <algorithm>
 #include <cctype>

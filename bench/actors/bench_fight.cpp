@@ -11,9 +11,9 @@
 #include "hero/HeroData.h"
 #include "hero/HeroManager.h"
 
-#include "base/Director.h"
-#include "base/String.h"
-#include "scene/Scene.h"
+#include "cocos2d/base/Director.h"
+#include "cocos2d/base/String.h"
+#include "cocos2d/scene/Scene.h"
 
 #include <benchmark/benchmark.h>
 

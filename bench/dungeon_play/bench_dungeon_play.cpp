@@ -10,8 +10,8 @@
 #include "dungeon/MapManager.h"
 #include "state/GameController.h"
 
-#include "scene/Scene.h"
-#include "testing/TestDriver.h"
+#include "cocos2d/scene/Scene.h"
+#include "cocos2d/testing/TestDriver.h"
 
 #include <benchmark/benchmark.h>
 

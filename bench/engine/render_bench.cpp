@@ -1,7 +1,7 @@
 // Update + draw of 2,000 sheet sprites and 200 labels through the Director, against the same
 // number of quads drawn by a bare GL loop (one VBO, one program, one glDrawElements).
 #include "cocos2d.h"
-#include "testing/TestDriver.h"
+#include "cocos2d/testing/TestDriver.h"
 
 #include <benchmark/benchmark.h>
 

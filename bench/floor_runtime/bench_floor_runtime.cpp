@@ -18,8 +18,8 @@
 #include "dungeon/TriggerObjectData.h"
 #include "dungeon/WarShadowLayer.h"
 
-#include "scene/Scene.h"
-#include "testing/TestDriver.h"
+#include "cocos2d/scene/Scene.h"
+#include "cocos2d/testing/TestDriver.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,8 +5,8 @@
 #include "dungeon/MapLayer.h"
 #include "dungeon/MapManager.h"
 
-#include "scene/Scene.h"
-#include "testing/TestDriver.h"
+#include "cocos2d/scene/Scene.h"
+#include "cocos2d/testing/TestDriver.h"
 
 #include <benchmark/benchmark.h>
 

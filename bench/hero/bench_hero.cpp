@@ -3,7 +3,7 @@
 #include "hero/HeroData.h"
 #include "hero/HeroManager.h"
 
-#include "base/String.h"
+#include "cocos2d/base/String.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,9 +1,9 @@
 // Loads a generated 2,000-row table plist. Goal: a load costs at most 10x reading the same file
 // into memory and scanning it once for '<' (BM_ReadAndScanFile); compare the medians of one run
 // with random interleaving and repetitions (scripts/bench does that).
-#include "io/FileUtils.h"
-#include "io/PlistReader.h"
-#include "io/PlistWriter.h"
+#include "cocos2d/io/FileUtils.h"
+#include "cocos2d/io/PlistReader.h"
+#include "cocos2d/io/PlistWriter.h"
 
 #include <benchmark/benchmark.h>
 

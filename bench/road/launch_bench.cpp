@@ -14,7 +14,7 @@
 #include "state/GameController.h"
 
 #include "cocos2d.h"
-#include "testing/TestDriver.h"
+#include "cocos2d/testing/TestDriver.h"
 
 #include <benchmark/benchmark.h>
 

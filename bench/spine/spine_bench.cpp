@@ -3,8 +3,8 @@
 // includes the software rasteriser, which has a fast path for unrotated textured quads; the sprites
 // are also measured at fixed random angles, and the main thread's CPU time is reported apart.
 #include "cocos2d.h"
-#include "spine/spine-cocos2dx.h"
-#include "testing/TestDriver.h"
+#include "cocos2d/spine/spine-cocos2dx.h"
+#include "cocos2d/testing/TestDriver.h"
 
 #include <benchmark/benchmark.h>
 

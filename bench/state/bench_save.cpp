@@ -10,7 +10,7 @@
 #include "data/DBUtil.h"
 #include "state/GameController.h"
 
-#include "io/FileUtils.h"
+#include "cocos2d/io/FileUtils.h"
 
 #include "sqlite3.h"
 

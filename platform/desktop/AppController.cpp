@@ -1,7 +1,7 @@
 #include "AppController.h"
 
 #include "app/PlatformServices.h"
-#include "base/Log.h"
+#include "cocos2d/base/Log.h"
 
 #include <memory>
 

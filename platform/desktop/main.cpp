@@ -2,11 +2,11 @@
 #include "AppController.h"
 #include "app/AppDelegate.h"
 #include "app/GameEngineSettings.h"
-#include "app/GLView.h"
-#include "app/Utils.h"
+#include "cocos2d/app/GLView.h"
+#include "cocos2d/app/Utils.h"
 #include "dungeon/FloorViewScene.h"
 #include "ui/WidgetGalleryScene.h"
-#include "base/Director.h"
+#include "cocos2d/base/Director.h"
 
 #include <SDL.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "base/Director.h"
-#include "scene/Scene.h"
+#include "cocos2d/base/Director.h"
+#include "cocos2d/scene/Scene.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 #include "ActionTestScene.h"
 
-#include "action/ActionManager.h"
-#include "action/CallFunc.h"
-#include "action/CallFuncN.h"
-#include "action/DelayTime.h"
-#include "action/MoveBy.h"
-#include "action/RemoveSelf.h"
-#include "action/Sequence.h"
-#include "base/AutoreleasePool.h"
-#include "base/Log.h"
+#include "cocos2d/action/ActionManager.h"
+#include "cocos2d/action/CallFunc.h"
+#include "cocos2d/action/CallFuncN.h"
+#include "cocos2d/action/DelayTime.h"
+#include "cocos2d/action/MoveBy.h"
+#include "cocos2d/action/RemoveSelf.h"
+#include "cocos2d/action/Sequence.h"
+#include "cocos2d/base/AutoreleasePool.h"
+#include "cocos2d/base/Log.h"
 
 #include <gmock/gmock.h>
 

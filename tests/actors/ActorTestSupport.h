@@ -17,10 +17,10 @@
 #include "monsters/MonsterAIData.h"
 #include "monsters/MonsterManager.h"
 
-#include "base/String.h"
-#include "io/FileUtils.h"
-#include "base/Director.h"
-#include "scene/Scene.h"
+#include "cocos2d/base/String.h"
+#include "cocos2d/io/FileUtils.h"
+#include "cocos2d/base/Director.h"
+#include "cocos2d/scene/Scene.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -2,8 +2,8 @@
 // escape and the ghost countdown.
 #include "ActorTestSupport.h"
 
-#include "spine/SkeletonAnimation.h"
-#include "testing/TestDriver.h"
+#include "cocos2d/spine/SkeletonAnimation.h"
+#include "cocos2d/testing/TestDriver.h"
 
 #include <filesystem>
 

@@ -1,7 +1,7 @@
-#include "app/Application.h"
-#include "app/GLView.h"
-#include "base/Director.h"
-#include "scene/Scene.h"
+#include "cocos2d/app/Application.h"
+#include "cocos2d/app/GLView.h"
+#include "cocos2d/base/Director.h"
+#include "cocos2d/scene/Scene.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "app/AppDelegate.h"
 #include "app/DemoScene.h"
-#include "testing/TestDriver.h"
+#include "cocos2d/testing/TestDriver.h"
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "audio/AudioEngine.h"
-#include "base/Director.h"
-#include "base/Log.h"
+#include "cocos2d/audio/AudioEngine.h"
+#include "cocos2d/base/Director.h"
+#include "cocos2d/base/Log.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/Ref.h"
+#include "cocos2d/base/Ref.h"
 
 // A Ref that records its destruction, to check who keeps it alive.
 class Probe : public cocos2d::Ref {

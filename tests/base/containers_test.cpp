@@ -1,8 +1,8 @@
 #include "Probe.h"
 
-#include "base/AutoreleasePool.h"
-#include "base/Map.h"
-#include "base/Vector.h"
+#include "cocos2d/base/AutoreleasePool.h"
+#include "cocos2d/base/Map.h"
+#include "cocos2d/base/Vector.h"
 
 #include <gtest/gtest.h>
 

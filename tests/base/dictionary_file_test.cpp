@@ -1,8 +1,8 @@
-#include "base/Array.h"
-#include "base/Dictionary.h"
-#include "base/Number.h"
-#include "base/String.h"
-#include "io/FileUtils.h"
+#include "cocos2d/base/Array.h"
+#include "cocos2d/base/Dictionary.h"
+#include "cocos2d/base/Number.h"
+#include "cocos2d/base/String.h"
+#include "cocos2d/io/FileUtils.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "math/AffineTransform.h"
-#include "math/Mat4.h"
-#include "math/MathUtil.h"
-#include "math/Rect.h"
-#include "math/Vec2.h"
+#include "cocos2d/math/AffineTransform.h"
+#include "cocos2d/math/Mat4.h"
+#include "cocos2d/math/MathUtil.h"
+#include "cocos2d/math/Rect.h"
+#include "cocos2d/math/Vec2.h"
 
 #include <gtest/gtest.h>
 

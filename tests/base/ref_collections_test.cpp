@@ -1,11 +1,11 @@
 #include "Probe.h"
 
-#include "base/Array.h"
-#include "base/AutoreleasePool.h"
-#include "base/Dictionary.h"
-#include "base/Log.h"
-#include "base/Number.h"
-#include "base/String.h"
+#include "cocos2d/base/Array.h"
+#include "cocos2d/base/AutoreleasePool.h"
+#include "cocos2d/base/Dictionary.h"
+#include "cocos2d/base/Log.h"
+#include "cocos2d/base/Number.h"
+#include "cocos2d/base/String.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "base/StringUtils.h"
+#include "cocos2d/base/StringUtils.h"
 
 #include <gtest/gtest.h>
 

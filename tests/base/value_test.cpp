@@ -1,6 +1,6 @@
-#include "base/Data.h"
-#include "base/Random.h"
-#include "base/Value.h"
+#include "cocos2d/base/Data.h"
+#include "cocos2d/base/Random.h"
+#include "cocos2d/base/Value.h"
 
 #include <gtest/gtest.h>
 

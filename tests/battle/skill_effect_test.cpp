@@ -1,10 +1,10 @@
 // Skill effects on the shipped effect skeletons: once, loop and end, and the counting icons.
 #include "battle/SkillEffect.h"
-#include "testing/TestDriver.h"
+#include "cocos2d/testing/TestDriver.h"
 
 #include "cocos2d.h"
-#include "label/Label.h"
-#include "sprite/SpriteFrameCache.h"
+#include "cocos2d/label/Label.h"
+#include "cocos2d/sprite/SpriteFrameCache.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 // with every level, runes of existing skills, effects whose skeletons have their animations.
 #include "battle/BuffData.h"
 #include "battle/SkillManager.h"
-#include "testing/TestDriver.h"
+#include "cocos2d/testing/TestDriver.h"
 
 #include "cocos2d.h"
-#include "spine/Animation.h"
-#include "spine/spine-cocos2dx.h"
+#include "cocos2d/spine/Animation.h"
+#include "cocos2d/spine/spine-cocos2dx.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Checks the shipped and generated content as the game will read it.
 #include "Manifest.h"
-#include "testing/TestDriver.h"
+#include "cocos2d/testing/TestDriver.h"
 
 #include "cocos2d.h"
-#include "spine/spine-cocos2dx.h"
+#include "cocos2d/spine/spine-cocos2dx.h"
 
 #include <gtest/gtest.h>
 

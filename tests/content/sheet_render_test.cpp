@@ -1,7 +1,7 @@
 // Generated sheets draw each frame exactly as it was painted, whatever trimming and turning
 // the packer applied, in both plist formats the engine reads.
 #include "FramePainter.h"
-#include "testing/TestDriver.h"
+#include "cocos2d/testing/TestDriver.h"
 
 #include "cocos2d.h"
 

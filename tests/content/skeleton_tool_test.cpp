@@ -1,7 +1,7 @@
 // The skeleton tool: what it writes for a manifest, and the manifests it refuses.
 #include "cocos2d.h"
-#include "spine/spine-cocos2dx.h"
-#include "testing/TestDriver.h"
+#include "cocos2d/spine/spine-cocos2dx.h"
+#include "cocos2d/testing/TestDriver.h"
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>

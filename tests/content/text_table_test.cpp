@@ -1,5 +1,5 @@
 // The text-table tool: fallbacks to English and the mistakes it refuses.
-#include "io/FileUtils.h"
+#include "cocos2d/io/FileUtils.h"
 
 #include <gtest/gtest.h>
 

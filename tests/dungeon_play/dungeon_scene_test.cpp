@@ -16,10 +16,10 @@
 #include "state/GameController.h"
 #include "ui/TipsLayer.h"
 
-#include "base/Director.h"
-#include "scene/Scene.h"
-#include "spine/SkeletonAnimation.h"
-#include "testing/TestDriver.h"
+#include "cocos2d/base/Director.h"
+#include "cocos2d/scene/Scene.h"
+#include "cocos2d/spine/SkeletonAnimation.h"
+#include "cocos2d/testing/TestDriver.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "data/DataController.h"
 #include "dungeon/WeatherSystemManager.h"
 
-#include "base/Director.h"
-#include "event/EventDispatcher.h"
-#include "event/EventListenerCustom.h"
-#include "testing/TestDriver.h"
+#include "cocos2d/base/Director.h"
+#include "cocos2d/event/EventDispatcher.h"
+#include "cocos2d/event/EventListenerCustom.h"
+#include "cocos2d/testing/TestDriver.h"
 
 #include <gtest/gtest.h>
 

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "base/Director.h"
-#include "base/Types.h"
-#include "render/Image.h"
-#include "render/Texture2D.h"
-#include "render/TextureCache.h"
-#include "scene/Scene.h"
-#include "sprite/Sprite.h"
-#include "testing/TestDriver.h"
+#include "cocos2d/base/Director.h"
+#include "cocos2d/base/Types.h"
+#include "cocos2d/render/Image.h"
+#include "cocos2d/render/Texture2D.h"
+#include "cocos2d/render/TextureCache.h"
+#include "cocos2d/scene/Scene.h"
+#include "cocos2d/sprite/Sprite.h"
+#include "cocos2d/testing/TestDriver.h"
 
 #include "../support/PixelImage.h"
 

@@ -1,7 +1,7 @@
 #include "EffectsTestSupport.h"
-#include "action/MoveBy.h"
-#include "effects/ClippingNode.h"
-#include "effects/DrawNode.h"
+#include "cocos2d/action/MoveBy.h"
+#include "cocos2d/effects/ClippingNode.h"
+#include "cocos2d/effects/DrawNode.h"
 
 using namespace cocos2d;
 

@@ -1,5 +1,5 @@
 #include "EffectsTestSupport.h"
-#include "effects/DrawNode.h"
+#include "cocos2d/effects/DrawNode.h"
 
 using namespace cocos2d;
 

@@ -1,8 +1,8 @@
 #include "EffectsTestSupport.h"
-#include "action/Sequence.h"
-#include "effects/ProgressFromTo.h"
-#include "effects/ProgressTimer.h"
-#include "effects/ProgressTo.h"
+#include "cocos2d/action/Sequence.h"
+#include "cocos2d/effects/ProgressFromTo.h"
+#include "cocos2d/effects/ProgressTimer.h"
+#include "cocos2d/effects/ProgressTo.h"
 
 using namespace cocos2d;
 

@@ -1,10 +1,10 @@
 #include <filesystem>
 
 #include "EffectsTestSupport.h"
-#include "effects/ClippingNode.h"
-#include "effects/RenderTexture.h"
-#include "io/FileUtils.h"
-#include "render/GL.h"
+#include "cocos2d/effects/ClippingNode.h"
+#include "cocos2d/effects/RenderTexture.h"
+#include "cocos2d/io/FileUtils.h"
+#include "cocos2d/render/GL.h"
 
 using namespace cocos2d;
 

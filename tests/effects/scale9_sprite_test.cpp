@@ -1,6 +1,6 @@
 #include "EffectsTestSupport.h"
-#include "sprite/SpriteFrame.h"
-#include "ui/Scale9Sprite.h"
+#include "cocos2d/sprite/SpriteFrame.h"
+#include "cocos2d/ui/Scale9Sprite.h"
 
 using namespace cocos2d;
 

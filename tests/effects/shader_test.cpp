@@ -1,7 +1,7 @@
 #include "EffectsTestSupport.h"
-#include "render/GLProgram.h"
-#include "render/GLProgramState.h"
-#include "render/Shaders.h"
+#include "cocos2d/render/GLProgram.h"
+#include "cocos2d/render/GLProgramState.h"
+#include "cocos2d/render/Shaders.h"
 
 using namespace cocos2d;
 

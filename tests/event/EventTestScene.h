@@ -1,11 +1,11 @@
 #pragma once
 
-#include "base/Director.h"
-#include "event/EventDispatcher.h"
-#include "event/EventListenerTouchOneByOne.h"
-#include "event/EventTouch.h"
-#include "event/Touch.h"
-#include "scene/Scene.h"
+#include "cocos2d/base/Director.h"
+#include "cocos2d/event/EventDispatcher.h"
+#include "cocos2d/event/EventListenerTouchOneByOne.h"
+#include "cocos2d/event/EventTouch.h"
+#include "cocos2d/event/Touch.h"
+#include "cocos2d/scene/Scene.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #include "EventTestScene.h"
 
-#include "base/AutoreleasePool.h"
-#include "base/Log.h"
-#include "event/EventCustom.h"
-#include "event/EventKeyboard.h"
-#include "event/EventListenerCustom.h"
-#include "event/EventListenerKeyboard.h"
+#include "cocos2d/base/AutoreleasePool.h"
+#include "cocos2d/base/Log.h"
+#include "cocos2d/event/EventCustom.h"
+#include "cocos2d/event/EventKeyboard.h"
+#include "cocos2d/event/EventListenerCustom.h"
+#include "cocos2d/event/EventListenerKeyboard.h"
 
 #include <gmock/gmock.h>
 

@@ -1,7 +1,7 @@
 #include "EventTestScene.h"
 
-#include "base/Log.h"
-#include "event/EventListenerTouchAllAtOnce.h"
+#include "cocos2d/base/Log.h"
+#include "cocos2d/event/EventListenerTouchAllAtOnce.h"
 
 #include <gmock/gmock.h>
 

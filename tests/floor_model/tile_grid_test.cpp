@@ -2,9 +2,9 @@
 
 #include "data/HeaderStringConstants.h"
 
-#include "base/Director.h"
-#include "base/Ref.h"
-#include "event/EventDispatcher.h"
+#include "cocos2d/base/Director.h"
+#include "cocos2d/base/Ref.h"
+#include "cocos2d/event/EventDispatcher.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include "dungeon/MapManager.h"
 #include "dungeon/WarShadowLayer.h"
 
-#include "scene/Scene.h"
-#include "sprite/Sprite.h"
-#include "testing/TestDriver.h"
+#include "cocos2d/scene/Scene.h"
+#include "cocos2d/sprite/Sprite.h"
+#include "cocos2d/testing/TestDriver.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 #include "dungeon/MapData.h"
 #include "dungeon/MapManager.h"
 
-#include "scene/Scene.h"
-#include "spine/SkeletonAnimation.h"
-#include "sprite/Sprite.h"
-#include "testing/TestDriver.h"
+#include "cocos2d/scene/Scene.h"
+#include "cocos2d/spine/SkeletonAnimation.h"
+#include "cocos2d/sprite/Sprite.h"
+#include "cocos2d/testing/TestDriver.h"
 
 #include <gtest/gtest.h>
 

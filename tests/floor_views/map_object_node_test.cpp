@@ -1,9 +1,9 @@
 #include "dungeon/MapObjectData.h"
 #include "dungeon/MapObjectNode.h"
 
-#include "scene/Scene.h"
-#include "spine/SkeletonAnimation.h"
-#include "testing/TestDriver.h"
+#include "cocos2d/scene/Scene.h"
+#include "cocos2d/spine/SkeletonAnimation.h"
+#include "cocos2d/testing/TestDriver.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 #include "dungeon/MapManager.h"
 #include "dungeon/MapObjectNode.h"
 
-#include "scene/Scene.h"
-#include "spine/SkeletonAnimation.h"
-#include "sprite/Sprite.h"
-#include "sprite/SpriteBatchNode.h"
-#include "testing/TestDriver.h"
+#include "cocos2d/scene/Scene.h"
+#include "cocos2d/spine/SkeletonAnimation.h"
+#include "cocos2d/sprite/Sprite.h"
+#include "cocos2d/sprite/SpriteBatchNode.h"
+#include "cocos2d/testing/TestDriver.h"
 
 #include <gtest/gtest.h>
 

@@ -5,19 +5,19 @@
 set(VORN_FUZZ_TARGETS plist bmfont atlas skeleton_json)
 
 set(VORN_FUZZ_plist_SOURCES
-  tests/fuzz/plist_fuzz.cpp engine/io/PlistReader.cpp engine/base/Value.cpp engine/base/Log.cpp)
+  tests/fuzz/plist_fuzz.cpp engine/cocos2d/io/PlistReader.cpp engine/cocos2d/base/Value.cpp engine/cocos2d/base/Log.cpp)
 set(VORN_FUZZ_plist_PACKAGES "")
 
 set(VORN_FUZZ_bmfont_SOURCES
-  tests/fuzz/bmfont_fuzz.cpp engine/label/BMFontParser.cpp engine/base/Log.cpp)
+  tests/fuzz/bmfont_fuzz.cpp engine/cocos2d/label/BMFontParser.cpp engine/cocos2d/base/Log.cpp)
 set(VORN_FUZZ_bmfont_PACKAGES "")
 
-set(VORN_FUZZ_atlas_SOURCES tests/fuzz/atlas_fuzz.cpp engine/spine/Atlas.cpp)
+set(VORN_FUZZ_atlas_SOURCES tests/fuzz/atlas_fuzz.cpp engine/cocos2d/spine/Atlas.cpp)
 set(VORN_FUZZ_atlas_PACKAGES "")
 
 set(VORN_FUZZ_skeleton_json_SOURCES
-  tests/fuzz/skeleton_json_fuzz.cpp engine/spine/SkeletonJson.cpp engine/spine/SkeletonData.cpp
-  engine/spine/Animation.cpp engine/spine/AnimationState.cpp engine/spine/Skeleton.cpp engine/spine/Atlas.cpp)
+  tests/fuzz/skeleton_json_fuzz.cpp engine/cocos2d/spine/SkeletonJson.cpp engine/cocos2d/spine/SkeletonData.cpp
+  engine/cocos2d/spine/Animation.cpp engine/cocos2d/spine/AnimationState.cpp engine/cocos2d/spine/Skeleton.cpp engine/cocos2d/spine/Atlas.cpp)
 set(VORN_FUZZ_skeleton_json_PACKAGES "")
 set(VORN_FUZZ_skeleton_json_IGNORELIST tests/fuzz/rapidjson.ignorelist)
 

@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes to the skeleton atlas parser; it must reject or read them, never crash.
-#include "spine/Atlas.h"
+#include "cocos2d/spine/Atlas.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the BMFont text parser; it must log and skip, never crash.
-#include "base/Log.h"
-#include "label/BMFontConfiguration.h"
+#include "cocos2d/base/Log.h"
+#include "cocos2d/label/BMFontConfiguration.h"
 
 #include <cstddef>
 #include <cstdint>

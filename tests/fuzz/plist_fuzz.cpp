@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes to the plist reader: it must never crash, hang or leak.
-#include "io/PlistReader.h"
+#include "cocos2d/io/PlistReader.h"
 
 #include <cstddef>
 #include <cstdint>

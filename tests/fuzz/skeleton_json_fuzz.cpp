@@ -1,9 +1,9 @@
 // Feeds arbitrary bytes to the skeleton JSON reader, then poses and plays whatever it accepts:
 // every animation on two tracks through loops, queues and clears, with a small atlas.
-#include "spine/AnimationState.h"
-#include "spine/Atlas.h"
-#include "spine/Skeleton.h"
-#include "spine/SkeletonJson.h"
+#include "cocos2d/spine/AnimationState.h"
+#include "cocos2d/spine/Atlas.h"
+#include "cocos2d/spine/Skeleton.h"
+#include "cocos2d/spine/SkeletonJson.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -6,7 +6,7 @@
 #include "hero/HeroData.h"
 #include "hero/HeroManager.h"
 
-#include "io/FileUtils.h"
+#include "cocos2d/io/FileUtils.h"
 
 #include <cstdlib>
 #include <string>

@@ -3,7 +3,7 @@
 
 #include "data/BaseData.h"
 
-#include "base/String.h"
+#include "cocos2d/base/String.h"
 
 #include <map>
 

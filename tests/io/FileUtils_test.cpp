@@ -1,5 +1,5 @@
 #include "IoTestSupport.h"
-#include "app/EngineSettings.h"
+#include "cocos2d/app/EngineSettings.h"
 
 #include <gmock/gmock.h>
 

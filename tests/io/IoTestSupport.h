@@ -1,7 +1,7 @@
 #pragma once
 
-#include "base/Log.h"
-#include "io/FileUtils.h"
+#include "cocos2d/base/Log.h"
+#include "cocos2d/io/FileUtils.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "IoTestSupport.h"
 
-#include "io/PlistReader.h"
-#include "io/PlistWriter.h"
+#include "cocos2d/io/PlistReader.h"
+#include "cocos2d/io/PlistWriter.h"
 
 #include <gmock/gmock.h>
 

@@ -1,6 +1,6 @@
 #include "IoTestSupport.h"
 
-#include "io/UserDefault.h"
+#include "cocos2d/io/UserDefault.h"
 
 #include <gmock/gmock.h>
 

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "io/FileUtils.h"
+#include "cocos2d/io/FileUtils.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,6 +1,6 @@
-#include "label/BMFontConfiguration.h"
+#include "cocos2d/label/BMFontConfiguration.h"
 
-#include "base/Log.h"
+#include "cocos2d/base/Log.h"
 
 #include <gtest/gtest.h>
 

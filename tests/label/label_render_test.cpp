@@ -1,12 +1,12 @@
 // Labels drawn through the renderer into the offscreen view, checked by reading pixels back.
 #include "../support/LabelDataFiles.h"
-#include "label/BMFontConfiguration.h"
-#include "label/Label.h"
+#include "cocos2d/label/BMFontConfiguration.h"
+#include "cocos2d/label/Label.h"
 
-#include "base/Director.h"
-#include "render/Renderer.h"
-#include "scene/Scene.h"
-#include "testing/TestDriver.h"
+#include "cocos2d/base/Director.h"
+#include "cocos2d/render/Renderer.h"
+#include "cocos2d/scene/Scene.h"
+#include "cocos2d/testing/TestDriver.h"
 
 #include <gtest/gtest.h>
 

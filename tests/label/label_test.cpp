@@ -1,9 +1,9 @@
 #include "../support/LabelDataFiles.h"
-#include "label/BMFontConfiguration.h"
-#include "label/Label.h"
+#include "cocos2d/label/BMFontConfiguration.h"
+#include "cocos2d/label/Label.h"
 
-#include "base/AutoreleasePool.h"
-#include "base/Log.h"
+#include "cocos2d/base/AutoreleasePool.h"
+#include "cocos2d/base/Log.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "label/SystemFontRenderer.h"
-#include "label/UnicodeText.h"
+#include "cocos2d/label/SystemFontRenderer.h"
+#include "cocos2d/label/UnicodeText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "label/TextLayout.h"
-#include "label/UnicodeText.h"
+#include "cocos2d/label/TextLayout.h"
+#include "cocos2d/label/UnicodeText.h"
 
 #include <gtest/gtest.h>
 

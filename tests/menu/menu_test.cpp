@@ -1,16 +1,16 @@
 #include "../support/LabelDataFiles.h"
-#include "menu/Menu.h"
-#include "menu/MenuItemFont.h"
-#include "menu/MenuItemImage.h"
-#include "menu/MenuItemLabel.h"
-#include "menu/MenuItemSprite.h"
-#include "menu/MenuItemToggle.h"
+#include "cocos2d/menu/Menu.h"
+#include "cocos2d/menu/MenuItemFont.h"
+#include "cocos2d/menu/MenuItemImage.h"
+#include "cocos2d/menu/MenuItemLabel.h"
+#include "cocos2d/menu/MenuItemSprite.h"
+#include "cocos2d/menu/MenuItemToggle.h"
 
-#include "base/Director.h"
-#include "label/Label.h"
-#include "scene/Scene.h"
-#include "sprite/Sprite.h"
-#include "testing/TestDriver.h"
+#include "cocos2d/base/Director.h"
+#include "cocos2d/label/Label.h"
+#include "cocos2d/scene/Scene.h"
+#include "cocos2d/sprite/Sprite.h"
+#include "cocos2d/testing/TestDriver.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 
 #include "../state/StateTestSupport.h"
 
-#include "base/Dictionary.h"
-#include "base/String.h"
-#include "io/FileUtils.h"
+#include "cocos2d/base/Dictionary.h"
+#include "cocos2d/base/String.h"
+#include "cocos2d/io/FileUtils.h"
 
 #include <cstdlib>
 #include <string>

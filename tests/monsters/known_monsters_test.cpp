@@ -3,8 +3,8 @@
 
 #include "monsters/MonsterManager.h"
 
-#include "base/Array.h"
-#include "base/String.h"
+#include "cocos2d/base/Array.h"
+#include "cocos2d/base/String.h"
 
 #include <csignal>
 #include <sys/wait.h>

@@ -5,8 +5,8 @@
 #include "monsters/MonsterManager.h"
 #include "ui/LocalString.h"
 
-#include "base/Array.h"
-#include "base/String.h"
+#include "cocos2d/base/Array.h"
+#include "cocos2d/base/String.h"
 
 #include <array>
 #include <set>

@@ -1,8 +1,8 @@
 #include "TestServers.h"
 
-#include "base/Director.h"
-#include "io/FileUtils.h"
-#include "network/HttpClient.h"
+#include "cocos2d/base/Director.h"
+#include "cocos2d/io/FileUtils.h"
+#include "cocos2d/network/HttpClient.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "base/Director.h"
-#include "base/Log.h"
-#include "scene/Scene.h"
-#include "video/VideoPlayer.h"
+#include "cocos2d/base/Director.h"
+#include "cocos2d/base/Log.h"
+#include "cocos2d/scene/Scene.h"
+#include "cocos2d/video/VideoPlayer.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "data/RandomSource.h"
 #include "state/GameController.h"
 
-#include "io/FileUtils.h"
+#include "cocos2d/io/FileUtils.h"
 
 #include <gtest/gtest.h>
 

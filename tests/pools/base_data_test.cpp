@@ -2,9 +2,9 @@
 
 #include "data/BaseData.h"
 
-#include "base/Array.h"
-#include "base/Dictionary.h"
-#include "base/String.h"
+#include "cocos2d/base/Array.h"
+#include "cocos2d/base/Dictionary.h"
+#include "cocos2d/base/String.h"
 
 #include <functional>
 #include <map>

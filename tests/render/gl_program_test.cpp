@@ -1,8 +1,8 @@
 #include "RenderTestSupport.h"
 
-#include "render/GLProgram.h"
-#include "render/GLProgramCache.h"
-#include "render/GLProgramState.h"
+#include "cocos2d/render/GLProgram.h"
+#include "cocos2d/render/GLProgramCache.h"
+#include "cocos2d/render/GLProgramState.h"
 
 using namespace cocos2d;
 using render_test::LogCapture;

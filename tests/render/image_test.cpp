@@ -1,6 +1,6 @@
 #include "RenderTestSupport.h"
 
-#include "render/Image.h"
+#include "cocos2d/render/Image.h"
 
 #include <zlib.h>
 

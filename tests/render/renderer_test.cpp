@@ -1,12 +1,12 @@
 #include "RenderTestSupport.h"
 
-#include "render/CustomCommand.h"
-#include "render/GroupCommand.h"
-#include "render/Texture2D.h"
-#include "render/TextureCache.h"
-#include "scene/Scene.h"
-#include "sprite/Sprite.h"
-#include "sprite/SpriteFrame.h"
+#include "cocos2d/render/CustomCommand.h"
+#include "cocos2d/render/GroupCommand.h"
+#include "cocos2d/render/Texture2D.h"
+#include "cocos2d/render/TextureCache.h"
+#include "cocos2d/scene/Scene.h"
+#include "cocos2d/sprite/Sprite.h"
+#include "cocos2d/sprite/SpriteFrame.h"
 
 using namespace cocos2d;
 

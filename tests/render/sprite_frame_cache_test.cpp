@@ -1,11 +1,11 @@
 #include "RenderTestSupport.h"
 
-#include "base/AutoreleasePool.h"
-#include "render/Texture2D.h"
-#include "render/TextureCache.h"
-#include "sprite/Sprite.h"
-#include "sprite/SpriteFrame.h"
-#include "sprite/SpriteFrameCache.h"
+#include "cocos2d/base/AutoreleasePool.h"
+#include "cocos2d/render/Texture2D.h"
+#include "cocos2d/render/TextureCache.h"
+#include "cocos2d/sprite/Sprite.h"
+#include "cocos2d/sprite/SpriteFrame.h"
+#include "cocos2d/sprite/SpriteFrameCache.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,7 +1,7 @@
 #include "RenderTestSupport.h"
 
-#include "render/Texture2D.h"
-#include "render/TextureCache.h"
+#include "cocos2d/render/Texture2D.h"
+#include "cocos2d/render/TextureCache.h"
 
 using namespace cocos2d;
 using render_test::LogCapture;

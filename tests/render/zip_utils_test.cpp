@@ -1,6 +1,6 @@
 #include "RenderTestSupport.h"
 
-#include "render/ZipUtils.h"
+#include "cocos2d/render/ZipUtils.h"
 
 #include <zlib.h>
 

@@ -8,9 +8,9 @@
 #include "ui/LocalString.h"
 
 #include "cocos2d.h"
-#include "io/UserDefault.h"
+#include "cocos2d/io/UserDefault.h"
 #include "../support/FreshDataFolder.h"
-#include "testing/TestDriver.h"
+#include "cocos2d/testing/TestDriver.h"
 #include "../support/TestLanguages.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "data/SaveAtLaunch.h"
 #include "state/GameController.h"
 
-#include "io/UserDefault.h"
+#include "cocos2d/io/UserDefault.h"
 
 #include "sqlite3.h"
 

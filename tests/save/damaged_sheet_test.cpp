@@ -4,8 +4,8 @@
 
 #include "../road/RoadDriver.h"
 
-#include "io/FileUtils.h"
-#include "sprite/SpriteFrameCache.h"
+#include "cocos2d/io/FileUtils.h"
+#include "cocos2d/sprite/SpriteFrameCache.h"
 
 #include <gtest/gtest.h>
 

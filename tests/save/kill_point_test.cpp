@@ -7,7 +7,7 @@
 #include "data/HeaderStringConstants.h"
 #include "state/GameController.h"
 
-#include "io/FileUtils.h"
+#include "cocos2d/io/FileUtils.h"
 
 #include "sqlite3.h"
 

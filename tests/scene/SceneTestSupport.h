@@ -1,8 +1,8 @@
 #pragma once
 
-#include "base/Director.h"
-#include "scene/Node.h"
-#include "scene/Scene.h"
+#include "cocos2d/base/Director.h"
+#include "cocos2d/scene/Node.h"
+#include "cocos2d/scene/Scene.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #include "SceneTestSupport.h"
 
-#include "action/MoveBy.h"
-#include "base/AutoreleasePool.h"
-#include "base/Log.h"
-#include "base/Scheduler.h"
-#include "event/EventCustom.h"
-#include "event/EventDispatcher.h"
+#include "cocos2d/action/MoveBy.h"
+#include "cocos2d/base/AutoreleasePool.h"
+#include "cocos2d/base/Log.h"
+#include "cocos2d/base/Scheduler.h"
+#include "cocos2d/event/EventCustom.h"
+#include "cocos2d/event/EventDispatcher.h"
 
 #include <gmock/gmock.h>
 

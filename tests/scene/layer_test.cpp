@@ -1,8 +1,8 @@
 #include "SceneTestSupport.h"
 
-#include "app/GLView.h"
-#include "scene/Layer.h"
-#include "scene/LayerColor.h"
+#include "cocos2d/app/GLView.h"
+#include "cocos2d/scene/Layer.h"
+#include "cocos2d/scene/LayerColor.h"
 
 #include <gmock/gmock.h>
 

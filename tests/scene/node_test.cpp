@@ -1,7 +1,7 @@
 #include "SceneTestSupport.h"
 
-#include "base/Log.h"
-#include "base/Scheduler.h"
+#include "cocos2d/base/Log.h"
+#include "cocos2d/base/Scheduler.h"
 
 #include <gmock/gmock.h>
 

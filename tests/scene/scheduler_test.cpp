@@ -1,4 +1,4 @@
-#include "base/Scheduler.h"
+#include "cocos2d/base/Scheduler.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "base/Director.h"
-#include "io/FileUtils.h"
-#include "render/Image.h"
-#include "render/TextureCache.h"
-#include "scene/Scene.h"
-#include "spine/spine-cocos2dx.h"
-#include "testing/TestDriver.h"
+#include "cocos2d/base/Director.h"
+#include "cocos2d/io/FileUtils.h"
+#include "cocos2d/render/Image.h"
+#include "cocos2d/render/TextureCache.h"
+#include "cocos2d/scene/Scene.h"
+#include "cocos2d/spine/spine-cocos2dx.h"
+#include "cocos2d/testing/TestDriver.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "SpineTestSupport.h"
 
-#include "base/Types.h"
+#include "cocos2d/base/Types.h"
 
 #include <cfloat>
 

@@ -5,7 +5,7 @@
 #include "data/DataController.h"
 #include "state/GameController.h"
 
-#include "io/UserDefault.h"
+#include "cocos2d/io/UserDefault.h"
 
 #include "sqlite3.h"
 

@@ -3,9 +3,9 @@
 
 #include "ui/MyUtil.h"
 
-#include "base/AutoreleasePool.h"
-#include "base/Dictionary.h"
-#include "base/String.h"
+#include "cocos2d/base/AutoreleasePool.h"
+#include "cocos2d/base/Dictionary.h"
+#include "cocos2d/base/String.h"
 
 using namespace statetest;
 

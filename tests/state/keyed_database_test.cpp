@@ -1,7 +1,7 @@
 // The keyed connection: keying of plain files, foreign keys, checks, runners and readers.
 #include "StateTestSupport.h"
 
-#include "base/Log.h"
+#include "cocos2d/base/Log.h"
 
 #include <vector>
 

@@ -3,10 +3,10 @@
 
 #include "dungeon/GameLogic.h"
 
-#include "base/Director.h"
-#include "event/EventCustom.h"
-#include "event/EventDispatcher.h"
-#include "event/EventListenerCustom.h"
+#include "cocos2d/base/Director.h"
+#include "cocos2d/event/EventCustom.h"
+#include "cocos2d/event/EventDispatcher.h"
+#include "cocos2d/event/EventListenerCustom.h"
 
 #include <map>
 

@@ -4,7 +4,7 @@
 
 #include "data/HeaderStringConstants.h"
 
-#include "base/Log.h"
+#include "cocos2d/base/Log.h"
 
 using namespace statetest;
 

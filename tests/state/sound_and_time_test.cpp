@@ -5,7 +5,7 @@
 #include "ui/RecordManager.h"
 #include "ui/SoundController.h"
 
-#include "audio/AudioEngine.h"
+#include "cocos2d/audio/AudioEngine.h"
 
 #include <chrono>
 #include <cmath>

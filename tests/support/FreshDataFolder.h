@@ -1,6 +1,6 @@
 #pragma once
 
-#include "io/UserDefault.h"
+#include "cocos2d/io/UserDefault.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "render/Image.h"
+#include "cocos2d/render/Image.h"
 
 #include <cstdlib>
 #include <filesystem>

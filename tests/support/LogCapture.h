@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/Log.h"
+#include "cocos2d/base/Log.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "base/Types.h"
-#include "render/Image.h"
+#include "cocos2d/base/Types.h"
+#include "cocos2d/render/Image.h"
 
 #include <functional>
 #include <vector>

@@ -1,6 +1,6 @@
 // The screen check on small scenes that show each fault it looks for, and the same scenes mended.
 #include "cocos2d.h"
-#include "testing/TestDriver.h"
+#include "cocos2d/testing/TestDriver.h"
 
 #include <gtest/gtest.h>
 

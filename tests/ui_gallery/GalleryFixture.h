@@ -8,7 +8,7 @@
 #include "ui/WidgetGalleryScene.h"
 
 #include "cocos2d.h"
-#include "testing/TestDriver.h"
+#include "cocos2d/testing/TestDriver.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cocos2d.h"
-#include "testing/TestDriver.h"
+#include "cocos2d/testing/TestDriver.h"
 
 #include <gtest/gtest.h>
 

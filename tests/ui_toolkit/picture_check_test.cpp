@@ -1,6 +1,6 @@
 #include "app/MyImage.h"
 
-#include "io/FileUtils.h"
+#include "cocos2d/io/FileUtils.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

@@ -2,7 +2,7 @@
 #include "app/SceneSwitchNode.h"
 
 #include "ToolkitTestSupport.h"
-#include "spine/SkeletonAnimation.h"
+#include "cocos2d/spine/SkeletonAnimation.h"
 
 #include <gtest/gtest.h>
 

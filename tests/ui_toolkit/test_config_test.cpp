@@ -1,7 +1,7 @@
 #include "app/TestConfig.h"
 #include "state/GameController.h"
 
-#include "io/FileUtils.h"
+#include "cocos2d/io/FileUtils.h"
 
 #include <gtest/gtest.h>
 

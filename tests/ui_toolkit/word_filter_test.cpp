@@ -1,8 +1,8 @@
 #include "data/DataController.h"
 #include "ui/Filter.h"
 
-#include "app/Application.h"
-#include "io/FileUtils.h"
+#include "cocos2d/app/Application.h"
+#include "cocos2d/io/FileUtils.h"
 
 #include <gtest/gtest.h>
 

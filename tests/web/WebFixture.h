@@ -3,9 +3,9 @@
 #include "WebTestServer.h"
 #include "../support/FreshDataFolder.h"
 
-#include "base/Director.h"
-#include "io/FileUtils.h"
-#include "render/Image.h"
+#include "cocos2d/base/Director.h"
+#include "cocos2d/io/FileUtils.h"
+#include "cocos2d/render/Image.h"
 #include "ui/MD5.h"
 #include "web/WebRequestController.h"
 #include "web/WebRequestFrame.h"

@@ -1,5 +1,5 @@
 // Purchase counts of web gift packages and the file helpers.
-#include "io/FileUtils.h"
+#include "cocos2d/io/FileUtils.h"
 #include "state/GameController.h"
 #include "ui/FileUtil.h"
 #include "ui/GiftPackageManager.h"

@@ -2,8 +2,8 @@
 #include "WebFixture.h"
 
 #include "data/DataController.h"
-#include "io/FileUtils.h"
-#include "render/Image.h"
+#include "cocos2d/io/FileUtils.h"
+#include "cocos2d/render/Image.h"
 #include "ui/DiscoveryDataManager.h"
 #include "ui/MoreGameItemData.h"
 

@@ -2,10 +2,10 @@
 #include "app/LeaderboardClient.h"
 #include "app/MazeLayer.h"
 #include "app/StartScreenConnection.h"
-#include "base/Director.h"
+#include "cocos2d/base/Director.h"
 #include "data/DataController.h"
-#include "scene/Scene.h"
-#include "testing/TestDriver.h"
+#include "cocos2d/scene/Scene.h"
+#include "cocos2d/testing/TestDriver.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "TestServers.h"
 
 #include "data/DataController.h"
-#include "io/FileUtils.h"
+#include "cocos2d/io/FileUtils.h"
 #include "web/WebUtil.h"
 
 using namespace web_test;

@@ -4,13 +4,13 @@
 #include "app/AppDelegate.h"
 #include "app/UpdatePrompt.h"
 #include "data/DataController.h"
-#include "event/EventDispatcher.h"
-#include "event/EventListenerCustom.h"
+#include "cocos2d/event/EventDispatcher.h"
+#include "cocos2d/event/EventListenerCustom.h"
 #include "state/GameController.h"
 #include "ui/GiftPackageManager.h"
 
-#include "scene/Scene.h"
-#include "testing/TestDriver.h"
+#include "cocos2d/scene/Scene.h"
+#include "cocos2d/testing/TestDriver.h"
 
 #include <algorithm>
 #include <regex>

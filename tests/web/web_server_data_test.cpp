@@ -3,11 +3,11 @@
 
 #include "data/DataController.h"
 #include "state/GameController.h"
-#include "event/EventCustom.h"
-#include "event/EventDispatcher.h"
-#include "event/EventListenerCustom.h"
-#include "scene/Scene.h"
-#include "testing/TestDriver.h"
+#include "cocos2d/event/EventCustom.h"
+#include "cocos2d/event/EventDispatcher.h"
+#include "cocos2d/event/EventListenerCustom.h"
+#include "cocos2d/scene/Scene.h"
+#include "cocos2d/testing/TestDriver.h"
 
 #include <rapidjson/document.h>
 

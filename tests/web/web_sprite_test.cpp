@@ -1,10 +1,10 @@
 // The web sprite: download, vetting, our own cache names and scaling.
 #include "WebFixture.h"
 
-#include "io/FileUtils.h"
-#include "render/Image.h"
-#include "sprite/Sprite.h"
-#include "testing/TestDriver.h"
+#include "cocos2d/io/FileUtils.h"
+#include "cocos2d/render/Image.h"
+#include "cocos2d/sprite/Sprite.h"
+#include "cocos2d/testing/TestDriver.h"
 #include "ui/WebSprite.h"
 
 #include <filesystem>

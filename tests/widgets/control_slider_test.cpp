@@ -1,8 +1,8 @@
-#include "extension/ControlSlider.h"
+#include "cocos2d/extension/ControlSlider.h"
 
-#include "scene/Scene.h"
-#include "sprite/Sprite.h"
-#include "testing/TestDriver.h"
+#include "cocos2d/scene/Scene.h"
+#include "cocos2d/sprite/Sprite.h"
+#include "cocos2d/testing/TestDriver.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "ui/EditBox.h"
+#include "cocos2d/ui/EditBox.h"
 
-#include "event/EventKeyboard.h"
-#include "label/Label.h"
-#include "scene/Scene.h"
-#include "testing/TestDriver.h"
-#include "ui/Scale9Sprite.h"
+#include "cocos2d/event/EventKeyboard.h"
+#include "cocos2d/label/Label.h"
+#include "cocos2d/scene/Scene.h"
+#include "cocos2d/testing/TestDriver.h"
+#include "cocos2d/ui/Scale9Sprite.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

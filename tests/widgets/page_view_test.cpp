@@ -1,7 +1,7 @@
-#include "ui/PageView.h"
+#include "cocos2d/ui/PageView.h"
 
-#include "scene/Scene.h"
-#include "testing/TestDriver.h"
+#include "cocos2d/scene/Scene.h"
+#include "cocos2d/testing/TestDriver.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "ui/RichText.h"
+#include "cocos2d/ui/RichText.h"
 
-#include "label/Label.h"
-#include "ui/RichElementText.h"
+#include "cocos2d/label/Label.h"
+#include "cocos2d/ui/RichElementText.h"
 
-#include "testing/TestDriver.h"
+#include "cocos2d/testing/TestDriver.h"
 
 #include <gtest/gtest.h>
 

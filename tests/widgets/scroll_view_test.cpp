@@ -1,11 +1,11 @@
-#include "extension/ScrollView.h"
+#include "cocos2d/extension/ScrollView.h"
 
-#include "base/Director.h"
-#include "event/EventDispatcher.h"
-#include "event/EventListenerTouchOneByOne.h"
-#include "scene/LayerColor.h"
-#include "scene/Scene.h"
-#include "testing/TestDriver.h"
+#include "cocos2d/base/Director.h"
+#include "cocos2d/event/EventDispatcher.h"
+#include "cocos2d/event/EventListenerTouchOneByOne.h"
+#include "cocos2d/scene/LayerColor.h"
+#include "cocos2d/scene/Scene.h"
+#include "cocos2d/testing/TestDriver.h"
 
 #include <gtest/gtest.h>
 

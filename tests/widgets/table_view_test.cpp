@@ -1,7 +1,7 @@
-#include "extension/TableView.h"
+#include "cocos2d/extension/TableView.h"
 
-#include "scene/Scene.h"
-#include "testing/TestDriver.h"
+#include "cocos2d/scene/Scene.h"
+#include "cocos2d/testing/TestDriver.h"
 
 #include <gtest/gtest.h>
 

@@ -16,7 +16,7 @@
 #include "items/ItemEffects.h"
 #include "state/GameController.h"
 
-#include "io/FileUtils.h"
+#include "cocos2d/io/FileUtils.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,55 @@
+#include "cocos2d/action/ScaleTo.h"
+
+#include "cocos2d/action/ActionCreate.h"
+#include "cocos2d/base/Log.h"
+#include "cocos2d/scene/Node.h"
+
+NS_CC_BEGIN
+
+ScaleTo* ScaleTo::create(float duration, float s)
+{
+  return create(duration, s, s);
+}
+
+ScaleTo* ScaleTo::create(float duration, float sx, float sy)
+{
+  return createAutoreleased<ScaleTo>([&](ScaleTo* scale) { return scale->initWithDuration(duration, sx, sy); });
+}
+
+bool ScaleTo::initWithDuration(float duration, float sx, float sy)
+{
+  ActionInterval::initWithDuration(duration);
+  _endScaleX = sx;
+  _endScaleY = sy;
+  return true;
+}
+
+ScaleTo* ScaleTo::clone() const
+{
+  return create(_duration, _endScaleX, _endScaleY);
+}
+
+ScaleTo* ScaleTo::reverse() const
+{
+  log("ScaleTo: reverse() is not supported");
+  return nullptr;
+}
+
+void ScaleTo::startWithTarget(Node* target)
+{
+  ActionInterval::startWithTarget(target);
+  _startScaleX = target->getScaleX();
+  _startScaleY = target->getScaleY();
+  _deltaX = _endScaleX - _startScaleX;
+  _deltaY = _endScaleY - _startScaleY;
+}
+
+void ScaleTo::update(float time)
+{
+  if (_target) {
+    _target->setScaleX(_startScaleX + _deltaX * time);
+    _target->setScaleY(_startScaleY + _deltaY * time);
+  }
+}
+
+NS_CC_END

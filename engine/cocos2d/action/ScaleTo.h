@@ -1,0 +1,30 @@
+#pragma once
+
+#include "cocos2d/action/ActionInterval.h"
+
+NS_CC_BEGIN
+
+// Scales the target to a factor (uniform or per axis).
+class ScaleTo : public ActionInterval {
+ public:
+  static ScaleTo* create(float duration, float s);
+  static ScaleTo* create(float duration, float sx, float sy);
+
+  ScaleTo* clone() const override;
+  // Not reversible: logs and returns nullptr.
+  ScaleTo* reverse() const override;
+  void startWithTarget(Node* target) override;
+  void update(float time) override;
+
+  bool initWithDuration(float duration, float sx, float sy);
+
+ protected:
+  float _startScaleX = 1.0f;
+  float _startScaleY = 1.0f;
+  float _endScaleX = 1.0f;
+  float _endScaleY = 1.0f;
+  float _deltaX = 0.0f;
+  float _deltaY = 0.0f;
+};
+
+NS_CC_END

@@ -1,0 +1,552 @@
+#include "cocos2d/audio/AudioEngine.h"
+
+#include "cocos2d/base/Director.h"
+#include "cocos2d/base/Log.h"
+#include "cocos2d/base/Scheduler.h"
+#include "cocos2d/io/FileUtils.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <mutex>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+NS_CC_BEGIN
+namespace experimental {
+
+const int AudioEngine::INVALID_AUDIO_ID = -1;
+const float AudioEngine::TIME_UNKNOWN = -1.0f;
+
+namespace {
+
+constexpr int kChannelCount = 32;
+
+struct Instance {
+  std::string filePath;
+  Mix_Chunk* chunk = nullptr;
+  int channel = -1;
+  bool loop = false;
+  bool paused = false;
+  float volume = 1.0f;
+  Uint64 startTicks = 0;
+  Uint64 pausedTicks = 0;
+  std::string profileName;
+  std::function<void(int, const std::string&)> onFinish;
+};
+
+// Main-thread state, except channelIds and finished which the mixer thread also touches under mutex.
+// Never call into SDL_mixer while holding mutex: the mixer holds its own lock when it calls back.
+struct MixerState {
+  bool initialized = false;
+  int nextId = 1;
+  int maxInstances = kChannelCount;
+  int sampleRate = 0;
+  int outputChannels = 0;
+  int bytesPerSample = 0;
+  std::map<int, Instance> instances;
+  std::unordered_map<std::string, Mix_Chunk*> chunks;
+  std::unordered_set<std::string> reportedFailures;
+  AudioProfile defaultProfile;
+  std::map<std::string, AudioProfile> profiles;
+  std::map<std::string, Uint64> lastStartByProfile;
+
+  std::mutex mutex;
+  std::vector<int> channelIds;
+  std::vector<int> finished;
+};
+
+MixerState& audio()
+{
+  static MixerState state;
+  return state;
+}
+
+void deliverFinished();
+
+void onChannelFinished(int channel)
+{
+  MixerState& state = audio();
+  {
+    std::lock_guard<std::mutex> lock(state.mutex);
+    if (channel < 0 || channel >= int(state.channelIds.size()) || state.channelIds[channel] == 0) {
+      return;
+    }
+    state.finished.push_back(state.channelIds[channel]);
+    state.channelIds[channel] = 0;
+  }
+  Director::getInstance()->getScheduler()->performFunctionInCocosThread(deliverFinished);
+}
+
+void setChannelId(int channel, int id)
+{
+  MixerState& state = audio();
+  std::lock_guard<std::mutex> lock(state.mutex);
+  state.channelIds[channel] = id;
+}
+
+int freeChannel()
+{
+  MixerState& state = audio();
+  std::vector<int> candidates;
+  {
+    std::lock_guard<std::mutex> lock(state.mutex);
+    for (int channel = 0; channel < int(state.channelIds.size()); ++channel) {
+      if (state.channelIds[channel] == 0) {
+        candidates.push_back(channel);
+      }
+    }
+  }
+  for (int channel : candidates) {
+    if (!Mix_Playing(channel)) {
+      return channel;
+    }
+  }
+  return -1;
+}
+
+// Starts the instance's chunk on a free channel; the id is registered first so an early finish is seen.
+bool startChannel(int id, Instance& instance)
+{
+  const int channel = freeChannel();
+  if (channel < 0) {
+    log("AudioEngine: no free channel for '%s'", instance.filePath.c_str());
+    return false;
+  }
+  setChannelId(channel, id);
+  Mix_Volume(channel, int(std::lround(instance.volume * MIX_MAX_VOLUME)));
+  if (Mix_PlayChannel(channel, instance.chunk, instance.loop ? -1 : 0) < 0) {
+    log("AudioEngine: cannot play '%s': %s", instance.filePath.c_str(), Mix_GetError());
+    setChannelId(channel, 0);
+    return false;
+  }
+  instance.channel = channel;
+  instance.paused = false;
+  instance.startTicks = SDL_GetTicks64();
+  return true;
+}
+
+// Forgets the channel before halting it, so the halt does not count as a natural finish.
+void haltChannel(Instance& instance)
+{
+  if (instance.channel < 0) {
+    return;
+  }
+  setChannelId(instance.channel, 0);
+  Mix_HaltChannel(instance.channel);
+  instance.channel = -1;
+}
+
+void deliverFinished()
+{
+  MixerState& state = audio();
+  std::vector<int> ids;
+  {
+    std::lock_guard<std::mutex> lock(state.mutex);
+    ids.swap(state.finished);
+  }
+  for (int id : ids) {
+    auto found = state.instances.find(id);
+    if (found == state.instances.end()) {
+      continue;
+    }
+    found->second.channel = -1;
+    // Looping was switched on after a single-shot start: play it again.
+    if (found->second.loop && startChannel(id, found->second)) {
+      continue;
+    }
+    Instance instance = std::move(found->second);
+    state.instances.erase(found);
+    if (instance.onFinish) {
+      instance.onFinish(id, instance.filePath);
+    }
+  }
+}
+
+void reportOnce(const std::string& filePath, const std::string& reason)
+{
+  if (audio().reportedFailures.insert(filePath).second) {
+    log("AudioEngine: cannot load '%s': %s", filePath.c_str(), reason.c_str());
+  }
+}
+
+// The file to play for a name: a missing ".mp3" falls back to the ".wav" of the same name.
+std::string soundFileFor(const std::string& filePath)
+{
+  FileUtils* files = FileUtils::getInstance();
+  const std::string mp3 = ".mp3";
+  if (filePath.ends_with(mp3) && !files->isFileExist(filePath)) {
+    const std::string wav = filePath.substr(0, filePath.size() - mp3.size()) + ".wav";
+    if (files->isFileExist(wav)) {
+      return wav;
+    }
+  }
+  return filePath;
+}
+
+Mix_Chunk* loadChunk(const std::string& filePath)
+{
+  MixerState& state = audio();
+  FileUtils* files = FileUtils::getInstance();
+  const std::string soundFile = soundFileFor(filePath);
+  if (!files->isFileExist(soundFile)) {
+    reportOnce(filePath, "file not found");
+    return nullptr;
+  }
+  const std::string fullPath = files->fullPathForFilename(soundFile);
+  if (auto cached = state.chunks.find(fullPath); cached != state.chunks.end()) {
+    return cached->second;
+  }
+  Mix_Chunk* chunk = Mix_LoadWAV(fullPath.c_str());
+  if (!chunk) {
+    reportOnce(filePath, Mix_GetError());
+    return nullptr;
+  }
+  state.chunks[fullPath] = chunk;
+  return chunk;
+}
+
+Instance* findInstance(int audioID)
+{
+  auto found = audio().instances.find(audioID);
+  return found == audio().instances.end() ? nullptr : &found->second;
+}
+
+float elapsedSeconds(const Instance& instance)
+{
+  const Uint64 now = instance.paused ? instance.pausedTicks : SDL_GetTicks64();
+  return float(now - instance.startTicks) / 1000.0f;
+}
+
+float chunkDuration(const Mix_Chunk* chunk)
+{
+  const MixerState& state = audio();
+  const int bytesPerSecond = state.sampleRate * state.outputChannels * state.bytesPerSample;
+  return bytesPerSecond > 0 ? float(chunk->alen) / float(bytesPerSecond) : AudioEngine::TIME_UNKNOWN;
+}
+
+bool profileAllows(const AudioProfile& profile)
+{
+  MixerState& state = audio();
+  if (profile.maxInstances > 0) {
+    const auto live = std::count_if(state.instances.begin(), state.instances.end(),
+                                    [&](const auto& entry) { return entry.second.profileName == profile.name; });
+    if (live >= long(profile.maxInstances)) {
+      return false;
+    }
+  }
+  if (profile.minDelay > 0) {
+    auto last = state.lastStartByProfile.find(profile.name);
+    if (last != state.lastStartByProfile.end() && (SDL_GetTicks64() - last->second) / 1000.0 < profile.minDelay) {
+      return false;
+    }
+  }
+  return true;
+}
+
+template <typename Fn>
+void forEachInstance(Fn fn)
+{
+  for (auto& entry : audio().instances) {
+    fn(entry.first, entry.second);
+  }
+}
+
+}  // namespace
+
+bool AudioEngine::lazyInit()
+{
+  MixerState& state = audio();
+  if (state.initialized) {
+    return true;
+  }
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    log("AudioEngine: SDL audio init failed: %s", SDL_GetError());
+    return false;
+  }
+  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    log("AudioEngine: cannot open the audio device: %s", Mix_GetError());
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  Uint16 format = 0;
+  Mix_QuerySpec(&state.sampleRate, &format, &state.outputChannels);
+  state.bytesPerSample = SDL_AUDIO_BITSIZE(format) / 8;
+  Mix_AllocateChannels(kChannelCount);
+  {
+    std::lock_guard<std::mutex> lock(state.mutex);
+    state.channelIds.assign(kChannelCount, 0);
+    state.finished.clear();
+  }
+  Mix_ChannelFinished(onChannelFinished);
+  state.initialized = true;
+  return true;
+}
+
+void AudioEngine::end()
+{
+  MixerState& state = audio();
+  if (!state.initialized) {
+    return;
+  }
+  stopAll();
+  uncacheAll();
+  Mix_ChannelFinished(nullptr);
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  {
+    std::lock_guard<std::mutex> lock(state.mutex);
+    state.channelIds.clear();
+    state.finished.clear();
+  }
+  state.reportedFailures.clear();
+  state.lastStartByProfile.clear();
+  state.maxInstances = kChannelCount;
+  state.nextId = 1;
+  state.initialized = false;
+}
+
+AudioProfile* AudioEngine::getDefaultProfile()
+{
+  return &audio().defaultProfile;
+}
+
+AudioProfile* AudioEngine::getProfile(int audioID)
+{
+  Instance* instance = findInstance(audioID);
+  if (!instance) {
+    return nullptr;
+  }
+  return instance->profileName.empty() ? getDefaultProfile() : getProfile(instance->profileName);
+}
+
+AudioProfile* AudioEngine::getProfile(const std::string& profileName)
+{
+  auto found = audio().profiles.find(profileName);
+  return found == audio().profiles.end() ? nullptr : &found->second;
+}
+
+int AudioEngine::play2d(const std::string& filePath, bool loop, float volume, const AudioProfile* profile)
+{
+  if (!lazyInit()) {
+    return INVALID_AUDIO_ID;
+  }
+  Mix_Chunk* chunk = loadChunk(filePath);
+  if (!chunk) {
+    return INVALID_AUDIO_ID;
+  }
+  MixerState& state = audio();
+  if (int(state.instances.size()) >= state.maxInstances) {
+    log("AudioEngine: %d sounds already playing, '%s' skipped", state.maxInstances, filePath.c_str());
+    return INVALID_AUDIO_ID;
+  }
+  if (profile && !profile->name.empty()) {
+    if (!profileAllows(*profile)) {
+      return INVALID_AUDIO_ID;
+    }
+    state.profiles[profile->name] = *profile;
+    state.lastStartByProfile[profile->name] = SDL_GetTicks64();
+  }
+  Instance instance;
+  instance.filePath = filePath;
+  instance.chunk = chunk;
+  instance.loop = loop;
+  instance.volume = std::clamp(volume, 0.0f, 1.0f);
+  instance.profileName = profile ? profile->name : "";
+  const int id = state.nextId++;
+  if (!startChannel(id, instance)) {
+    return INVALID_AUDIO_ID;
+  }
+  state.instances.emplace(id, std::move(instance));
+  return id;
+}
+
+void AudioEngine::setLoop(int audioID, bool loop)
+{
+  Instance* instance = findInstance(audioID);
+  if (!instance || instance->loop == loop) {
+    return;
+  }
+  instance->loop = loop;
+  // A looping channel cannot drop its loops: let it run out at the end of this pass.
+  const float duration = chunkDuration(instance->chunk);
+  if (!loop && instance->channel >= 0 && duration > 0) {
+    const float into = std::fmod(elapsedSeconds(*instance), duration);
+    Mix_ExpireChannel(instance->channel, std::max(1, int(std::lround((duration - into) * 1000))));
+  }
+}
+
+bool AudioEngine::isLoop(int audioID)
+{
+  Instance* instance = findInstance(audioID);
+  return instance && instance->loop;
+}
+
+void AudioEngine::setVolume(int audioID, float volume)
+{
+  Instance* instance = findInstance(audioID);
+  if (!instance) {
+    return;
+  }
+  instance->volume = std::clamp(volume, 0.0f, 1.0f);
+  if (instance->channel >= 0) {
+    Mix_Volume(instance->channel, int(std::lround(instance->volume * MIX_MAX_VOLUME)));
+  }
+}
+
+float AudioEngine::getVolume(int audioID)
+{
+  Instance* instance = findInstance(audioID);
+  return instance ? instance->volume : 0.0f;
+}
+
+void AudioEngine::pause(int audioID)
+{
+  Instance* instance = findInstance(audioID);
+  if (!instance || instance->paused || instance->channel < 0) {
+    return;
+  }
+  Mix_Pause(instance->channel);
+  instance->paused = true;
+  instance->pausedTicks = SDL_GetTicks64();
+}
+
+void AudioEngine::pauseAll()
+{
+  forEachInstance([](int id, Instance&) { pause(id); });
+}
+
+void AudioEngine::resume(int audioID)
+{
+  Instance* instance = findInstance(audioID);
+  if (!instance || !instance->paused) {
+    return;
+  }
+  instance->startTicks += SDL_GetTicks64() - instance->pausedTicks;
+  instance->paused = false;
+  Mix_Resume(instance->channel);
+}
+
+void AudioEngine::resumeAll()
+{
+  forEachInstance([](int id, Instance&) { resume(id); });
+}
+
+void AudioEngine::stop(int audioID)
+{
+  auto found = audio().instances.find(audioID);
+  if (found == audio().instances.end()) {
+    return;
+  }
+  haltChannel(found->second);
+  audio().instances.erase(found);
+}
+
+void AudioEngine::stopAll()
+{
+  forEachInstance([](int, Instance& instance) { haltChannel(instance); });
+  audio().instances.clear();
+}
+
+bool AudioEngine::setCurrentTime(int audioID, float time)
+{
+  // SDL_mixer chunks cannot seek.
+  CC_UNUSED_PARAM(audioID);
+  CC_UNUSED_PARAM(time);
+  return false;
+}
+
+float AudioEngine::getCurrentTime(int audioID)
+{
+  Instance* instance = findInstance(audioID);
+  if (!instance) {
+    return 0.0f;
+  }
+  const float duration = chunkDuration(instance->chunk);
+  const float elapsed = elapsedSeconds(*instance);
+  if (duration <= 0) {
+    return elapsed;
+  }
+  return instance->loop ? std::fmod(elapsed, duration) : std::min(elapsed, duration);
+}
+
+float AudioEngine::getDuration(int audioID)
+{
+  Instance* instance = findInstance(audioID);
+  return instance ? chunkDuration(instance->chunk) : TIME_UNKNOWN;
+}
+
+AudioEngine::AudioState AudioEngine::getState(int audioID)
+{
+  Instance* instance = findInstance(audioID);
+  if (!instance) {
+    return AudioState::ERROR;
+  }
+  return instance->paused ? AudioState::PAUSED : AudioState::PLAYING;
+}
+
+void AudioEngine::setFinishCallback(int audioID, const std::function<void(int, const std::string&)>& callback)
+{
+  if (Instance* instance = findInstance(audioID)) {
+    instance->onFinish = callback;
+  }
+}
+
+int AudioEngine::getMaxAudioInstance()
+{
+  return audio().maxInstances;
+}
+
+bool AudioEngine::setMaxAudioInstance(int maxInstances)
+{
+  // At most one instance per mixer channel.
+  if (maxInstances <= 0 || maxInstances > kChannelCount) {
+    return false;
+  }
+  audio().maxInstances = maxInstances;
+  return true;
+}
+
+void AudioEngine::preload(const std::string& filePath)
+{
+  if (lazyInit()) {
+    loadChunk(filePath);
+  }
+}
+
+void AudioEngine::uncache(const std::string& filePath)
+{
+  MixerState& state = audio();
+  const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(soundFileFor(filePath));
+  auto cached = state.chunks.find(fullPath);
+  if (cached == state.chunks.end()) {
+    return;
+  }
+  std::vector<int> users;
+  forEachInstance([&](int id, Instance& instance) {
+    if (instance.chunk == cached->second) {
+      users.push_back(id);
+    }
+  });
+  for (int id : users) {
+    stop(id);
+  }
+  Mix_FreeChunk(cached->second);
+  state.chunks.erase(cached);
+}
+
+void AudioEngine::uncacheAll()
+{
+  stopAll();
+  for (auto& entry : audio().chunks) {
+    Mix_FreeChunk(entry.second);
+  }
+  audio().chunks.clear();
+}
+
+}  // namespace experimental
+NS_CC_END

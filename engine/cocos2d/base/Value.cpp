@@ -1,0 +1,244 @@
+#include "cocos2d/base/Value.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <iomanip>
+#include <sstream>
+#include <utility>
+
+NS_CC_BEGIN
+
+const Value Value::Null;
+
+Value::Value(unsigned char v) : _type(Type::BYTE) { _field.byteVal = v; }
+Value::Value(int v) : _type(Type::INTEGER) { _field.intVal = v; }
+Value::Value(float v) : _type(Type::FLOAT) { _field.floatVal = v; }
+Value::Value(double v) : _type(Type::DOUBLE) { _field.doubleVal = v; }
+Value::Value(bool v) : _type(Type::BOOLEAN) { _field.boolVal = v; }
+Value::Value(const char* v) : Value(std::string(v ? v : "")) {}
+Value::Value(const std::string& v) : _type(Type::STRING) { _field.strVal = new std::string(v); }
+Value::Value(std::string&& v) : _type(Type::STRING) { _field.strVal = new std::string(std::move(v)); }
+Value::Value(const ValueVector& v) : _type(Type::VECTOR) { _field.vectorVal = new ValueVector(v); }
+Value::Value(ValueVector&& v) : _type(Type::VECTOR) { _field.vectorVal = new ValueVector(std::move(v)); }
+Value::Value(const ValueMap& v) : _type(Type::MAP) { _field.mapVal = new ValueMap(v); }
+Value::Value(ValueMap&& v) : _type(Type::MAP) { _field.mapVal = new ValueMap(std::move(v)); }
+Value::Value(const ValueMapIntKey& v) : _type(Type::INT_KEY_MAP) { _field.intKeyMapVal = new ValueMapIntKey(v); }
+Value::Value(ValueMapIntKey&& v) : _type(Type::INT_KEY_MAP)
+{
+  _field.intKeyMapVal = new ValueMapIntKey(std::move(v));
+}
+Value::Value(const Value& other) { copyFrom(other); }
+Value::Value(Value&& other) noexcept { moveFrom(other); }
+Value::~Value() { clear(); }
+
+Value& Value::operator=(const Value& other)
+{
+  if (this != &other) {
+    // Copy first: other may live inside this value's container.
+    Value copy(other);
+    clear();
+    moveFrom(copy);
+  }
+  return *this;
+}
+
+Value& Value::operator=(Value&& other) noexcept
+{
+  if (this != &other) {
+    Value taken(std::move(other));
+    clear();
+    moveFrom(taken);
+  }
+  return *this;
+}
+
+Value& Value::operator=(unsigned char v) { return *this = Value(v); }
+Value& Value::operator=(int v) { return *this = Value(v); }
+Value& Value::operator=(float v) { return *this = Value(v); }
+Value& Value::operator=(double v) { return *this = Value(v); }
+Value& Value::operator=(bool v) { return *this = Value(v); }
+Value& Value::operator=(const char* v) { return *this = Value(v); }
+Value& Value::operator=(const std::string& v) { return *this = Value(v); }
+Value& Value::operator=(std::string&& v) { return *this = Value(std::move(v)); }
+Value& Value::operator=(const ValueVector& v) { return *this = Value(v); }
+Value& Value::operator=(ValueVector&& v) { return *this = Value(std::move(v)); }
+Value& Value::operator=(const ValueMap& v) { return *this = Value(v); }
+Value& Value::operator=(ValueMap&& v) { return *this = Value(std::move(v)); }
+Value& Value::operator=(const ValueMapIntKey& v) { return *this = Value(v); }
+Value& Value::operator=(ValueMapIntKey&& v) { return *this = Value(std::move(v)); }
+
+bool Value::operator==(const Value& v) const
+{
+  if (_type != v._type) return false;
+  switch (_type) {
+    case Type::NONE: return true;
+    case Type::BYTE: return _field.byteVal == v._field.byteVal;
+    case Type::INTEGER: return _field.intVal == v._field.intVal;
+    case Type::FLOAT: return _field.floatVal == v._field.floatVal;
+    case Type::DOUBLE: return _field.doubleVal == v._field.doubleVal;
+    case Type::BOOLEAN: return _field.boolVal == v._field.boolVal;
+    case Type::STRING: return *_field.strVal == *v._field.strVal;
+    case Type::VECTOR: return *_field.vectorVal == *v._field.vectorVal;
+    case Type::MAP: return *_field.mapVal == *v._field.mapVal;
+    case Type::INT_KEY_MAP: return *_field.intKeyMapVal == *v._field.intKeyMapVal;
+  }
+  return false;
+}
+
+double Value::asNumber() const
+{
+  switch (_type) {
+    case Type::BYTE: return _field.byteVal;
+    case Type::INTEGER: return _field.intVal;
+    case Type::FLOAT: return _field.floatVal;
+    case Type::DOUBLE: return _field.doubleVal;
+    case Type::BOOLEAN: return _field.boolVal ? 1.0 : 0.0;
+    case Type::STRING: return std::atof(_field.strVal->c_str());
+    default: return 0.0;
+  }
+}
+
+unsigned char Value::asByte() const { return static_cast<unsigned char>(asInt()); }
+
+int Value::asInt() const
+{
+  if (_type == Type::INTEGER) return _field.intVal;
+  if (_type == Type::STRING) return std::atoi(_field.strVal->c_str());
+  const double n = asNumber();
+  if (!(n == n)) return 0;  // NaN
+  return static_cast<int>(std::clamp(n, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
+}
+
+float Value::asFloat() const { return _type == Type::FLOAT ? _field.floatVal : static_cast<float>(asNumber()); }
+
+double Value::asDouble() const { return asNumber(); }
+
+bool Value::asBool() const
+{
+  if (_type == Type::STRING) return !(*_field.strVal == "0" || *_field.strVal == "false");
+  if (_type == Type::BOOLEAN) return _field.boolVal;
+  return asNumber() != 0.0;
+}
+
+std::string Value::asString() const
+{
+  std::ostringstream out;
+  switch (_type) {
+    case Type::STRING: return *_field.strVal;
+    case Type::BYTE: out << static_cast<int>(_field.byteVal); break;
+    case Type::INTEGER: out << _field.intVal; break;
+    case Type::FLOAT: out << std::fixed << std::setprecision(7) << _field.floatVal; break;
+    case Type::DOUBLE: out << std::fixed << std::setprecision(16) << _field.doubleVal; break;
+    case Type::BOOLEAN: out << (_field.boolVal ? "true" : "false"); break;
+    default: break;
+  }
+  return out.str();
+}
+
+ValueVector& Value::asValueVector()
+{
+  if (_type != Type::VECTOR) *this = ValueVector();
+  return *_field.vectorVal;
+}
+
+const ValueVector& Value::asValueVector() const
+{
+  static const ValueVector empty;
+  return _type == Type::VECTOR ? *_field.vectorVal : empty;
+}
+
+ValueMap& Value::asValueMap()
+{
+  if (_type != Type::MAP) *this = ValueMap();
+  return *_field.mapVal;
+}
+
+const ValueMap& Value::asValueMap() const
+{
+  static const ValueMap empty;
+  return _type == Type::MAP ? *_field.mapVal : empty;
+}
+
+ValueMapIntKey& Value::asIntKeyMap()
+{
+  if (_type != Type::INT_KEY_MAP) *this = ValueMapIntKey();
+  return *_field.intKeyMapVal;
+}
+
+const ValueMapIntKey& Value::asIntKeyMap() const
+{
+  static const ValueMapIntKey empty;
+  return _type == Type::INT_KEY_MAP ? *_field.intKeyMapVal : empty;
+}
+
+namespace {
+
+template <typename Map>
+std::string describeMap(const Map& map, const char* open, const char* close)
+{
+  std::vector<typename Map::key_type> keys;
+  for (const auto& entry : map) keys.push_back(entry.first);
+  std::sort(keys.begin(), keys.end());
+  std::ostringstream out;
+  out << open;
+  for (size_t i = 0; i < keys.size(); ++i) {
+    out << (i ? ", " : "") << keys[i] << ": " << map.at(keys[i]).getDescription();
+  }
+  out << close;
+  return out.str();
+}
+
+}  // namespace
+
+std::string Value::getDescription() const
+{
+  switch (_type) {
+    case Type::NONE: return "null";
+    case Type::STRING: return "\"" + *_field.strVal + "\"";
+    case Type::VECTOR: {
+      std::string out = "[";
+      for (size_t i = 0; i < _field.vectorVal->size(); ++i) {
+        out += (i ? ", " : "") + (*_field.vectorVal)[i].getDescription();
+      }
+      return out + "]";
+    }
+    case Type::MAP: return describeMap(*_field.mapVal, "{", "}");
+    case Type::INT_KEY_MAP: return describeMap(*_field.intKeyMapVal, "{", "}");
+    default: return asString();
+  }
+}
+
+void Value::clear()
+{
+  switch (_type) {
+    case Type::STRING: delete _field.strVal; break;
+    case Type::VECTOR: delete _field.vectorVal; break;
+    case Type::MAP: delete _field.mapVal; break;
+    case Type::INT_KEY_MAP: delete _field.intKeyMapVal; break;
+    default: break;
+  }
+  _field.doubleVal = 0.0;
+  _type = Type::NONE;
+}
+
+void Value::copyFrom(const Value& other)
+{
+  _type = other._type;
+  switch (_type) {
+    case Type::STRING: _field.strVal = new std::string(*other._field.strVal); break;
+    case Type::VECTOR: _field.vectorVal = new ValueVector(*other._field.vectorVal); break;
+    case Type::MAP: _field.mapVal = new ValueMap(*other._field.mapVal); break;
+    case Type::INT_KEY_MAP: _field.intKeyMapVal = new ValueMapIntKey(*other._field.intKeyMapVal); break;
+    default: _field = other._field; break;
+  }
+}
+
+void Value::moveFrom(Value& other)
+{
+  _type = std::exchange(other._type, Type::NONE);
+  _field = other._field;
+  other._field.doubleVal = 0.0;
+}
+
+NS_CC_END

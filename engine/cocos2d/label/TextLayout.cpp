@@ -1,0 +1,165 @@
+#include "cocos2d/label/TextLayout.h"
+
+#include "cocos2d/label/UnicodeText.h"
+
+NS_CC_BEGIN
+
+namespace {
+
+bool isSpace(char32_t cp) { return cp == U' ' || cp == U'\t' || cp == 0x3000; }
+
+// Places letters on the lines of one paragraph.
+class LineFiller {
+ public:
+  LineFiller(const TextLayout& options, const GlyphMeasure& measure, std::vector<LaidOutLine>& lines)
+      : _options(options), _measure(measure), _lines(lines)
+  {
+    _lines.emplace_back();
+  }
+
+  void addSpace(char32_t cp)
+  {
+    if (!(_wrapped && line().letters.empty())) {
+      append(cp);
+    }
+  }
+
+  void addUnit(std::u32string_view unit)
+  {
+    if (wraps() && !line().letters.empty() && rightEdgeWith(unit) > _options.maxLineWidth) {
+      newLine();
+    }
+    if (wraps() && line().letters.empty() && rightEdgeWith(unit) > _options.maxLineWidth) {
+      addPerCharacter(unit);
+      return;
+    }
+    for (char32_t cp : unit) {
+      append(cp);
+    }
+  }
+
+ private:
+  bool wraps() const { return _options.maxLineWidth > 0; }
+  LaidOutLine& line() { return _lines.back(); }
+
+  void addPerCharacter(std::u32string_view unit)
+  {
+    for (char32_t cp : unit) {
+      if (!line().letters.empty() && rightEdgeWith({&cp, 1}) > _options.maxLineWidth) {
+        newLine();
+      }
+      append(cp);
+    }
+  }
+
+  float nextX(char32_t cp, const LaidOutLetter* previous) const
+  {
+    if (!previous) {
+      return 0;
+    }
+    return previous->x + _measure.advance(previous->codePoint) + _measure.kerning(previous->codePoint, cp) +
+           _options.additionalKerning;
+  }
+
+  // Where the line would end with the unit appended.
+  float rightEdgeWith(std::u32string_view unit) const
+  {
+    const LaidOutLetter* previous = _lines.back().letters.empty() ? nullptr : &_lines.back().letters.back();
+    LaidOutLetter letter;
+    for (char32_t cp : unit) {
+      letter = {cp, nextX(cp, previous)};
+      previous = &letter;
+    }
+    return letter.x + _measure.advance(letter.codePoint);
+  }
+
+  void append(char32_t cp)
+  {
+    LaidOutLine& current = line();
+    const LaidOutLetter letter{cp, nextX(cp, current.letters.empty() ? nullptr : &current.letters.back())};
+    current.letters.push_back(letter);
+    if (!isSpace(cp)) {
+      current.width = letter.x + _measure.advance(cp);
+    }
+  }
+
+  void newLine()
+  {
+    LaidOutLine& finished = line();
+    while (!finished.letters.empty() && isSpace(finished.letters.back().codePoint)) {
+      finished.letters.pop_back();
+    }
+    _lines.emplace_back();
+    _wrapped = true;
+  }
+
+  const TextLayout& _options;
+  const GlyphMeasure& _measure;
+  std::vector<LaidOutLine>& _lines;
+  bool _wrapped = false;
+};
+
+// Length of the unbreakable run starting at the front of text.
+size_t unitLength(std::u32string_view text, bool breakWithoutSpace)
+{
+  if (breakWithoutSpace || isCJKCodePoint(text.front())) {
+    return 1;
+  }
+  size_t length = 1;
+  while (length < text.size() && !isSpace(text[length]) && !isCJKCodePoint(text[length])) {
+    ++length;
+  }
+  return length;
+}
+
+}  // namespace
+
+std::vector<LaidOutLine> TextLayout::layout(std::u32string_view text, const GlyphMeasure& measure) const
+{
+  std::vector<LaidOutLine> lines;
+  while (true) {
+    const size_t newline = text.find(U'\n');
+    std::u32string_view paragraph = text.substr(0, newline);
+    LineFiller filler(*this, measure, lines);
+    while (!paragraph.empty()) {
+      if (isSpace(paragraph.front())) {
+        filler.addSpace(paragraph.front());
+        paragraph.remove_prefix(1);
+        continue;
+      }
+      const size_t length = unitLength(paragraph, breakWithoutSpace);
+      filler.addUnit(paragraph.substr(0, length));
+      paragraph.remove_prefix(length);
+    }
+    if (newline == std::u32string_view::npos) {
+      return lines;
+    }
+    text.remove_prefix(newline + 1);
+  }
+}
+
+float TextLayout::alignLine(TextHAlignment alignment, float boxWidth, float lineWidth)
+{
+  switch (alignment) {
+    case TextHAlignment::CENTER:
+      return (boxWidth - lineWidth) / 2;
+    case TextHAlignment::RIGHT:
+      return boxWidth - lineWidth;
+    default:
+      return 0;
+  }
+}
+
+float TextLayout::alignBlock(TextVAlignment alignment, float boxHeight, float textHeight)
+{
+  switch (alignment) {
+    case TextVAlignment::CENTER:
+      return (boxHeight - textHeight) / 2;
+    case TextVAlignment::BOTTOM:
+      return boxHeight - textHeight;
+    default:
+      return 0;
+  }
+}
+
+NS_CC_END

@@ -1,0 +1,193 @@
+#include "cocos2d/network/HttpClient.h"
+
+#include "cocos2d/base/Director.h"
+#include "cocos2d/base/Scheduler.h"
+#include "cocos2d/io/FileUtils.h"
+#include "cocos2d/network/HttpTransfer.h"
+
+#include <curl/curl.h>
+
+NS_CC_BEGIN
+namespace network {
+
+struct HttpClient::Job {
+  Job(HttpRequest* request, HttpTransfer::Settings settings) : request(request), transfer(*request, std::move(settings))
+  {
+  }
+
+  HttpRequest* request;  // retained by the client; touched on the main thread only
+  HttpTransfer transfer;
+  std::thread thread;  // for sendImmediate
+};
+
+HttpClient* HttpClient::s_instance = nullptr;
+
+HttpClient* HttpClient::getInstance()
+{
+  if (!s_instance) {
+    s_instance = new HttpClient();
+  }
+  return s_instance;
+}
+
+void HttpClient::destroyInstance()
+{
+  delete s_instance;
+  s_instance = nullptr;
+}
+
+HttpClient::HttpClient()
+{
+  curl_global_init(CURL_GLOBAL_DEFAULT);
+}
+
+HttpClient::~HttpClient()
+{
+  {
+    std::lock_guard<std::mutex> lock(_mutex);
+    _quit = true;
+  }
+  _wakeWorker.notify_all();
+  if (_worker.joinable()) {
+    _worker.join();
+  }
+  for (const JobPtr& job : _immediate) {
+    job->thread.join();
+  }
+  // Every undelivered job now sits in one of the two queues.
+  for (const JobPtr& job : _pending) {
+    job->request->release();
+  }
+  for (const JobPtr& job : _finished) {
+    job->request->release();
+  }
+  CC_SAFE_RELEASE(_scheduler);
+}
+
+void HttpClient::enableCookies(const char* cookieFile)
+{
+  _cookieFilename = cookieFile ? cookieFile : FileUtils::getInstance()->getWritablePath() + "cookieFile.txt";
+}
+
+void HttpClient::send(HttpRequest* request)
+{
+  if (!request) {
+    return;
+  }
+  JobPtr job = makeJob(request);
+  {
+    std::lock_guard<std::mutex> lock(_mutex);
+    _pending.push_back(job);
+    if (!_worker.joinable()) {
+      _worker = std::thread(&HttpClient::runWorker, this);
+    }
+  }
+  _wakeWorker.notify_one();
+}
+
+void HttpClient::sendImmediate(HttpRequest* request)
+{
+  if (!request) {
+    return;
+  }
+  JobPtr job = makeJob(request);
+  _immediate.push_back(job);
+  job->thread = std::thread([this, job] {
+    job->transfer.perform(_quit);
+    finish(job);
+  });
+}
+
+HttpClient::JobPtr HttpClient::makeJob(HttpRequest* request)
+{
+  followDirectorScheduler();
+  request->retain();
+  HttpTransfer::Settings settings{_timeoutForConnect, _timeoutForRead, _cookieFilename, _sslCaFilename};
+  return std::make_shared<Job>(request, std::move(settings));
+}
+
+// A new director brings a new scheduler; replies go to the one running now.
+void HttpClient::followDirectorScheduler()
+{
+  Scheduler* current = Director::getInstance()->getScheduler();
+  std::lock_guard<std::mutex> lock(_mutex);
+  if (current != _scheduler) {
+    CC_SAFE_RETAIN(current);
+    CC_SAFE_RELEASE(_scheduler);
+    _scheduler = current;
+  }
+}
+
+void HttpClient::runWorker()
+{
+  for (;;) {
+    JobPtr job;
+    {
+      std::unique_lock<std::mutex> lock(_mutex);
+      _wakeWorker.wait(lock, [this] { return _quit || !_pending.empty(); });
+      if (_quit) {
+        return;
+      }
+      job = _pending.front();
+      _pending.pop_front();
+    }
+    job->transfer.perform(_quit);
+    finish(job);
+  }
+}
+
+// Worker side: queue the reply and ask the main thread to deliver whatever is queued.
+void HttpClient::finish(const JobPtr& job)
+{
+  std::lock_guard<std::mutex> lock(_mutex);
+  _finished.push_back(job);
+  if (_scheduler) {
+    _scheduler->performFunctionInCocosThread([] {
+      if (s_instance) {
+        s_instance->dispatchResponseCallbacks();
+      }
+    });
+  }
+}
+
+void HttpClient::dispatchResponseCallbacks()
+{
+  std::deque<JobPtr> finished;
+  {
+    std::lock_guard<std::mutex> lock(_mutex);
+    finished.swap(_finished);
+  }
+  for (const JobPtr& job : finished) {
+    retireImmediate(job);
+    deliver(*job);
+  }
+}
+
+void HttpClient::deliver(Job& job)
+{
+  HttpRequest* request = job.request;
+  auto* response = new HttpResponse(request);
+  job.transfer.fill(*response);
+  // Copies, so that a callback may replace itself.
+  if (ccHttpRequestCallback callback = request->getCallback()) {
+    callback(this, response);
+  } else if (Ref* target = request->getTarget(); target && request->getSelector()) {
+    SEL_HttpResponse selector = request->getSelector();
+    target->retain();
+    (target->*selector)(this, response);
+    target->release();
+  }
+  response->release();
+  request->release();
+}
+
+void HttpClient::retireImmediate(const JobPtr& job)
+{
+  if (job->thread.joinable()) {
+    job->thread.join();
+    _immediate.remove(job);
+  }
+}
+
+}  // namespace network
+NS_CC_END

@@ -1,0 +1,133 @@
+#include "cocos2d/network/HttpTransfer.h"
+
+#include "cocos2d/network/HttpResponse.h"
+
+#include <curl/curl.h>
+
+#include <memory>
+
+NS_CC_BEGIN
+namespace network {
+
+namespace {
+
+struct EasyDeleter {
+  void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+};
+struct ListDeleter {
+  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+
+size_t appendBytes(char* bytes, size_t size, size_t count, void* userData)
+{
+  auto* out = static_cast<std::vector<char>*>(userData);
+  out->insert(out->end(), bytes, bytes + size * count);
+  return size * count;
+}
+
+int checkAbort(void* userData, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+  return static_cast<const std::atomic<bool>*>(userData)->load() ? 1 : 0;
+}
+
+const char* methodName(HttpRequest::Type type)
+{
+  switch (type) {
+    case HttpRequest::Type::PUT:
+      return "PUT";
+    case HttpRequest::Type::DELETE:
+      return "DELETE";
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
+HttpTransfer::HttpTransfer(HttpRequest& request, Settings settings)
+    : _type(request.getRequestType()),
+      _url(request.getUrl()),
+      _headers(request.getHeaders()),
+      _settings(std::move(settings))
+{
+  if (request.getRequestDataSize() > 0) {
+    _data.assign(request.getRequestData(), request.getRequestData() + request.getRequestDataSize());
+  }
+}
+
+void HttpTransfer::perform(const std::atomic<bool>& abort)
+{
+  if (_type == HttpRequest::Type::UNKNOWN) {
+    _error = "unknown request type";
+    return;
+  }
+  std::unique_ptr<CURL, EasyDeleter> curl(curl_easy_init());
+  if (!curl) {
+    _error = "cannot start a transfer";
+    return;
+  }
+  char errorBuffer[CURL_ERROR_SIZE] = {};
+  std::unique_ptr<curl_slist, ListDeleter> headers;
+  for (const std::string& line : _headers) {
+    // Appending returns the head of the list, which is new only for the first line.
+    curl_slist* head = curl_slist_append(headers.get(), line.c_str());
+    if (head && !headers) {
+      headers.reset(head);
+    }
+  }
+
+  CURL* handle = curl.get();
+  curl_easy_setopt(handle, CURLOPT_URL, _url.c_str());
+  curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorBuffer);
+  curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, static_cast<long>(_settings.connectTimeout));
+  curl_easy_setopt(handle, CURLOPT_TIMEOUT, static_cast<long>(_settings.readTimeout));
+  curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, checkAbort);
+  curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &abort);
+  curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, appendBytes);
+  curl_easy_setopt(handle, CURLOPT_WRITEDATA, &_body);
+  curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, appendBytes);
+  curl_easy_setopt(handle, CURLOPT_HEADERDATA, &_header);
+  curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers.get());
+  if (!_settings.caFile.empty()) {
+    curl_easy_setopt(handle, CURLOPT_CAINFO, _settings.caFile.c_str());
+  }
+  if (!_settings.cookieFile.empty()) {
+    curl_easy_setopt(handle, CURLOPT_COOKIEFILE, _settings.cookieFile.c_str());
+    curl_easy_setopt(handle, CURLOPT_COOKIEJAR, _settings.cookieFile.c_str());
+  }
+  if (_type == HttpRequest::Type::GET) {
+    curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
+  } else {
+    // Never a null body: with POST set, curl would read one from stdin.
+    curl_easy_setopt(handle, CURLOPT_POSTFIELDS, _data.empty() ? "" : _data.data());
+    curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE, static_cast<long>(_data.size()));
+    curl_easy_setopt(handle, CURLOPT_CUSTOMREQUEST, methodName(_type));
+  }
+
+  const CURLcode result = curl_easy_perform(handle);
+  curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &_code);
+  if (result != CURLE_OK) {
+    _error = errorBuffer[0] ? errorBuffer : curl_easy_strerror(result);
+  } else if (_code < 200 || _code > 299) {
+    _error = "HTTP response code " + std::to_string(_code);
+  } else {
+    _succeed = true;
+  }
+}
+
+void HttpTransfer::fill(HttpResponse& response)
+{
+  response.setSucceed(_succeed);
+  response.setResponseCode(_code);
+  response.getResponseData()->swap(_body);
+  response.getResponseHeader()->swap(_header);
+  response.setErrorBuffer(_error.c_str());
+}
+
+}  // namespace network
+NS_CC_END

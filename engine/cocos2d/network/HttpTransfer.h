@@ -1,0 +1,48 @@
+#pragma once
+
+#include "cocos2d/network/HttpRequest.h"
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+NS_CC_BEGIN
+namespace network {
+
+class HttpResponse;
+
+// One blocking libcurl transfer. It works on its own copy of the request, so it can run off the
+// main thread while the game keeps using the request object.
+class HttpTransfer {
+ public:
+  struct Settings {
+    int connectTimeout = 30;
+    int readTimeout = 60;  // the whole transfer
+    std::string cookieFile;
+    std::string caFile;
+  };
+
+  HttpTransfer(HttpRequest& request, Settings settings);
+
+  // Ends when the reply is in, an error or a time-out occurs, or abort turns true (checked at
+  // least once a second). Only http and https are spoken, redirects included.
+  void perform(const std::atomic<bool>& abort);
+  // Moves the outcome into a response.
+  void fill(HttpResponse& response);
+
+ private:
+  HttpRequest::Type _type;
+  std::string _url;
+  std::vector<char> _data;
+  std::vector<std::string> _headers;
+  Settings _settings;
+
+  bool _succeed = false;
+  long _code = 0;
+  std::vector<char> _body;
+  std::vector<char> _header;
+  std::string _error;
+};
+
+}  // namespace network
+NS_CC_END

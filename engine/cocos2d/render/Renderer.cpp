@@ -1,0 +1,276 @@
+#include "cocos2d/render/Renderer.h"
+
+#include "cocos2d/render/CustomCommand.h"
+#include "cocos2d/render/GLProgram.h"
+#include "cocos2d/render/GLProgramState.h"
+#include "cocos2d/render/GLStateCache.h"
+#include "cocos2d/render/GroupCommand.h"
+#include "cocos2d/render/TrianglesCommand.h"
+
+#include <algorithm>
+#include <cstddef>
+
+NS_CC_BEGIN
+
+void RenderQueue::sort()
+{
+  auto byGlobalOrder = [](const RenderCommand* a, const RenderCommand* b) {
+    return a->getGlobalOrder() < b->getGlobalOrder();
+  };
+  if (!std::is_sorted(_commands.begin(), _commands.end(), byGlobalOrder)) {
+    std::stable_sort(_commands.begin(), _commands.end(), byGlobalOrder);
+  }
+}
+
+Renderer::Renderer()
+{
+  _groupCommandManager = new GroupCommandManager(this);
+  _commandGroupStack.push(0);
+  _renderGroups.emplace_back();
+  _verts.resize(VBO_SIZE);
+  _indices.resize(INDEX_VBO_SIZE);
+}
+
+Renderer::~Renderer()
+{
+  _renderGroups.clear();
+  _groupCommandManager->release();
+  if (_glViewAssigned && GL::isContextCurrent()) {
+    glDeleteBuffers(2, _buffersVBO);
+  }
+}
+
+void Renderer::initGLView()
+{
+  if (!_glViewAssigned) {
+    glGenBuffers(2, _buffersVBO);
+  }
+  GL::invalidateStateCache();
+  glDisable(GL_DEPTH_TEST);
+  _glViewAssigned = true;
+  CHECK_GL_ERROR_DEBUG();
+}
+
+void Renderer::addCommand(RenderCommand* command)
+{
+  addCommand(command, _commandGroupStack.top());
+}
+
+void Renderer::addCommand(RenderCommand* command, int renderQueue)
+{
+  if (_isRendering) {
+    log("Renderer: command added while rendering; ignored");
+    return;
+  }
+  if (!command || renderQueue < 0 || renderQueue >= static_cast<int>(_renderGroups.size())) {
+    log("Renderer: bad command or render queue %d; ignored", renderQueue);
+    return;
+  }
+  _renderGroups[static_cast<size_t>(renderQueue)].push_back(command);
+}
+
+void Renderer::pushGroup(int renderQueueID)
+{
+  _commandGroupStack.push(renderQueueID);
+}
+
+void Renderer::popGroup()
+{
+  if (_commandGroupStack.size() > 1) {
+    _commandGroupStack.pop();
+  } else {
+    log("Renderer: popGroup without a pushGroup; ignored");
+  }
+}
+
+int Renderer::createRenderQueue()
+{
+  _renderGroups.emplace_back();
+  return static_cast<int>(_renderGroups.size()) - 1;
+}
+
+void Renderer::render()
+{
+  _isRendering = true;
+  clearDrawStats();
+  if (_glViewAssigned) {
+    for (auto& queue : _renderGroups) {
+      queue.sort();
+    }
+    visitRenderQueue(_renderGroups[0]);
+    flush();
+  }
+  _isRendering = false;
+  clean();
+}
+
+void Renderer::clean()
+{
+  for (auto& queue : _renderGroups) {
+    queue.clear();
+  }
+  _queuedTriangles.clear();
+  _filledVertex = 0;
+  _filledIndex = 0;
+}
+
+void Renderer::clear()
+{
+  glDepthMask(GL_TRUE);
+  glClearColor(_clearColor.r, _clearColor.g, _clearColor.b, _clearColor.a);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  glDepthMask(GL_FALSE);
+}
+
+void Renderer::setClearColor(const Color4F& clearColor)
+{
+  _clearColor = clearColor;
+}
+
+void Renderer::setDepthTest(bool enable)
+{
+  if (enable) {
+    glClearDepthf(1.0f);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+  } else {
+    glDisable(GL_DEPTH_TEST);
+  }
+}
+
+bool Renderer::checkVisibility(const Mat4& /*transform*/, const Size& /*size*/) const
+{
+  return true;
+}
+
+void Renderer::visitRenderQueue(const RenderQueue& queue)
+{
+  for (ssize_t i = 0; i < queue.size(); ++i) {
+    processRenderCommand(queue[i]);
+  }
+}
+
+void Renderer::processRenderCommand(RenderCommand* command)
+{
+  switch (command->getType()) {
+    case RenderCommand::Type::QUAD_COMMAND:
+    case RenderCommand::Type::TRIANGLES_COMMAND:
+      queueTriangles(static_cast<TrianglesCommand*>(command));
+      break;
+    case RenderCommand::Type::GROUP_COMMAND: {
+      flush();
+      const int queueID = static_cast<GroupCommand*>(command)->getRenderQueueID();
+      if (queueID > 0 && queueID < static_cast<int>(_renderGroups.size())) {
+        visitRenderQueue(_renderGroups[static_cast<size_t>(queueID)]);
+      }
+      break;
+    }
+    case RenderCommand::Type::CUSTOM_COMMAND:
+      flush();
+      static_cast<CustomCommand*>(command)->execute();
+      break;
+    default:
+      log("Renderer: unknown command type %d; skipped", static_cast<int>(command->getType()));
+      break;
+  }
+}
+
+void Renderer::queueTriangles(TrianglesCommand* command)
+{
+  GLProgramState* state = command->getGLProgramState();
+  if (!state || !state->getGLProgram() || !state->getGLProgram()->ensureBuilt() || command->getVertexCount() <= 0) {
+    return;  // nothing to draw with (a program that failed to build was logged then)
+  }
+  if (command->getVertexCount() > VBO_SIZE || command->getIndexCount() > INDEX_VBO_SIZE) {
+    log("Renderer: %zd vertices in one command exceed a batch; skipped", command->getVertexCount());
+    return;
+  }
+  if (_filledVertex + command->getVertexCount() > VBO_SIZE ||
+      _filledIndex + command->getIndexCount() > INDEX_VBO_SIZE) {
+    flush();
+  }
+  _queuedTriangles.push_back(command);
+  _filledVertex += command->getVertexCount();
+  _filledIndex += command->getIndexCount();
+}
+
+void Renderer::flush()
+{
+  if (_queuedTriangles.empty()) {
+    return;
+  }
+  fillBuffers();
+  drawBatches();
+  _queuedTriangles.clear();
+  _filledVertex = 0;
+  _filledIndex = 0;
+}
+
+// World-space copies of the queued vertices, with indices rebased onto them.
+void Renderer::fillBuffers()
+{
+  V3F_C4B_T2F* out = _verts.data();
+  unsigned short* outIndex = _indices.data();
+  unsigned short base = 0;
+  for (const TrianglesCommand* command : _queuedTriangles) {
+    const float* m = command->getModelView().m;
+    const V3F_C4B_T2F* in = command->getVertices();
+    for (ssize_t i = 0; i < command->getVertexCount(); ++i) {
+      const Vec3& p = in[i].vertices;
+      *out = in[i];
+      out->vertices.x = m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12];
+      out->vertices.y = m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13];
+      out->vertices.z = m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14];
+      ++out;
+    }
+    const unsigned short* indices = command->getIndices();
+    for (ssize_t i = 0; i < command->getIndexCount(); ++i) {
+      *outIndex++ = static_cast<unsigned short>(indices[i] + base);
+    }
+    base = static_cast<unsigned short>(base + command->getVertexCount());
+  }
+}
+
+void Renderer::drawBatches()
+{
+  glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(V3F_C4B_T2F) * static_cast<size_t>(_filledVertex)),
+               _verts.data(), GL_DYNAMIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffersVBO[1]);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(sizeof(unsigned short) * static_cast<size_t>(_filledIndex)), _indices.data(),
+               GL_DYNAMIC_DRAW);
+  GL::enableVertexAttribs(GL::VERTEX_ATTRIB_FLAG_POS_COLOR_TEX);
+  const auto stride = static_cast<GLsizei>(sizeof(V3F_C4B_T2F));
+  glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_POSITION, 3, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const GLvoid*>(offsetof(V3F_C4B_T2F, vertices)));
+  glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                        reinterpret_cast<const GLvoid*>(offsetof(V3F_C4B_T2F, colors)));
+  glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_TEX_COORD, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const GLvoid*>(offsetof(V3F_C4B_T2F, texCoords)));
+
+  size_t first = 0;
+  ssize_t startIndex = 0;
+  while (first < _queuedTriangles.size()) {
+    size_t last = first + 1;
+    ssize_t indexCount = _queuedTriangles[first]->getIndexCount();
+    ssize_t vertexCount = _queuedTriangles[first]->getVertexCount();
+    while (last < _queuedTriangles.size() && _queuedTriangles[last]->hasSameMaterial(*_queuedTriangles[first])) {
+      indexCount += _queuedTriangles[last]->getIndexCount();
+      vertexCount += _queuedTriangles[last]->getVertexCount();
+      ++last;
+    }
+    _queuedTriangles[first]->useMaterial();
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_SHORT,
+                   reinterpret_cast<const GLvoid*>(sizeof(unsigned short) * static_cast<size_t>(startIndex)));
+    ++_drawnBatches;
+    _drawnVertices += vertexCount;
+    startIndex += indexCount;
+    first = last;
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+  CHECK_GL_ERROR_DEBUG();
+}
+
+NS_CC_END

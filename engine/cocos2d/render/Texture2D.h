@@ -1,0 +1,112 @@
+#pragma once
+
+#include "cocos2d/base/Ref.h"
+#include "cocos2d/math/Size.h"
+#include "cocos2d/render/GL.h"
+
+#include <string>
+#include <sys/types.h>
+
+NS_CC_BEGIN
+
+class Image;
+class GLProgram;
+
+// A GL texture with its size and format. Images with alpha are uploaded premultiplied
+// (hasPremultipliedAlpha), so sprites blend them with BlendFunc::ALPHA_PREMULTIPLIED.
+// Without a current GL context the size and format are kept and getName() is 0.
+class Texture2D : public Ref {
+ public:
+  enum class PixelFormat {
+    AUTO,
+    BGRA8888,
+    RGBA8888,
+    RGB888,
+    RGB565,
+    A8,
+    I8,
+    AI88,
+    RGBA4444,
+    RGB5A1,
+    PVRTC4,
+    PVRTC4A,
+    PVRTC2,
+    PVRTC2A,
+    ETC,
+    S3TC_DXT1,
+    S3TC_DXT3,
+    S3TC_DXT5,
+    ATC_RGB,
+    ATC_EXPLICIT_ALPHA,
+    ATC_INTERPOLATED_ALPHA,
+    DEFAULT = AUTO,
+    NONE = -1
+  };
+
+  struct TexParams {
+    GLuint minFilter;
+    GLuint magFilter;
+    GLuint wrapS;
+    GLuint wrapT;
+  };
+
+  // The format images with alpha are converted to when AUTO is asked for (RGBA8888 by default).
+  static void setDefaultAlphaPixelFormat(PixelFormat format);
+  static PixelFormat getDefaultAlphaPixelFormat();
+  static unsigned int getBitsPerPixelForFormat(PixelFormat format);
+
+  Texture2D() = default;
+  ~Texture2D() override;
+
+  // data holds rows of pixelsWide pixels in pixelFormat (uncompressed formats only), top row first.
+  bool initWithData(const void* data, ssize_t dataLen, PixelFormat pixelFormat, int pixelsWide, int pixelsHigh,
+                    const Size& contentSize);
+  bool initWithImage(Image* image);
+  // Converts the image's RGBA8888 / RGB888 pixels to format first (AUTO keeps them).
+  bool initWithImage(Image* image, PixelFormat format);
+
+  GLuint getName() const { return _name; }
+  int getPixelsWide() const { return _pixelsWide; }
+  int getPixelsHigh() const { return _pixelsHigh; }
+  PixelFormat getPixelFormat() const { return _pixelFormat; }
+  Size getContentSize() const { return _contentSize; }
+  const Size& getContentSizeInPixels() const { return _contentSize; }
+  bool hasPremultipliedAlpha() const { return _hasPremultipliedAlpha; }
+  bool hasMipmaps() const { return _hasMipmaps; }
+  GLfloat getMaxS() const { return _maxS; }
+  void setMaxS(GLfloat maxS) { _maxS = maxS; }
+  GLfloat getMaxT() const { return _maxT; }
+  void setMaxT(GLfloat maxT) { _maxT = maxT; }
+  // Wrap modes other than CLAMP_TO_EDGE need power-of-two sizes on GLES2.
+  void setTexParameters(const TexParams& texParams);
+  // Nearest filtering.
+  void setAliasTexParameters();
+  // Linear filtering.
+  void setAntiAliasTexParameters();
+  void generateMipmap();
+  const char* getStringForFormat() const;
+  unsigned int getBitsPerPixelForFormat() const;
+  std::string getDescription() const;
+
+  GLProgram* getGLProgram() const { return _shaderProgram; }
+  void setGLProgram(GLProgram* program);
+
+ private:
+  bool uploadPixels(const void* data, PixelFormat pixelFormat, int pixelsWide, int pixelsHigh);
+  void applyFilters(GLuint minFilter, GLuint magFilter);
+  void releaseGLTexture();
+
+  GLuint _name = 0;
+  int _pixelsWide = 0;
+  int _pixelsHigh = 0;
+  PixelFormat _pixelFormat = PixelFormat::NONE;
+  Size _contentSize;
+  GLfloat _maxS = 0.0f;
+  GLfloat _maxT = 0.0f;
+  bool _hasPremultipliedAlpha = false;
+  bool _hasMipmaps = false;
+  bool _antialiasEnabled = true;
+  GLProgram* _shaderProgram = nullptr;
+};
+
+NS_CC_END

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "cocos2d/base/Types.h"
+#include "cocos2d/render/GL.h"
+#include "cocos2d/render/RenderCommand.h"
+
+#include <sys/types.h>
+
+#include <vector>
+
+NS_CC_BEGIN
+
+class GLProgramState;
+
+// Indexed triangles in model space with one material (texture, program state, blend). The
+// renderer moves the vertices to world space on the CPU and draws consecutive commands of the
+// same material in one call, so the program must not apply the model-view again (the _NO_MVP
+// programs). The vertex and index memory must stay valid until the frame is rendered.
+class TrianglesCommand : public RenderCommand {
+ public:
+  struct Triangles {
+    V3F_C4B_T2F* verts = nullptr;
+    unsigned short* indices = nullptr;
+    ssize_t vertCount = 0;
+    ssize_t indexCount = 0;
+
+    // A view of both vectors; they must not change until the frame is rendered.
+    static Triangles of(std::vector<V3F_C4B_T2F>& verts, std::vector<unsigned short>& indices)
+    {
+      return {verts.data(), indices.data(), static_cast<ssize_t>(verts.size()), static_cast<ssize_t>(indices.size())};
+    }
+  };
+
+  TrianglesCommand() : RenderCommand(Type::TRIANGLES_COMMAND) {}
+
+  void init(float globalOrder, GLuint textureID, GLProgramState* glProgramState, BlendFunc blendType,
+            const Triangles& triangles, const Mat4& mv, uint32_t flags);
+  void init(float globalOrder, GLuint textureID, GLProgramState* glProgramState, BlendFunc blendType,
+            const Triangles& triangles, const Mat4& mv);
+
+  // Binds the texture, sets the blend function and applies the program with its uniforms.
+  void useMaterial() const;
+  // Same texture, program state and blend function (and neither skips batching).
+  bool hasSameMaterial(const TrianglesCommand& other) const;
+
+  GLuint getTextureID() const { return _textureID; }
+  const Triangles& getTriangles() const { return _triangles; }
+  ssize_t getVertexCount() const { return _triangles.vertCount; }
+  ssize_t getIndexCount() const { return _triangles.indexCount; }
+  const V3F_C4B_T2F* getVertices() const { return _triangles.verts; }
+  const unsigned short* getIndices() const { return _triangles.indices; }
+  GLProgramState* getGLProgramState() const { return _glProgramState; }
+  BlendFunc getBlendType() const { return _blendType; }
+  const Mat4& getModelView() const { return _mv; }
+
+ protected:
+  explicit TrianglesCommand(Type type) : RenderCommand(type) {}
+
+  GLuint _textureID = 0;
+  GLProgramState* _glProgramState = nullptr;
+  BlendFunc _blendType = BlendFunc::DISABLE;
+  Triangles _triangles;
+  Mat4 _mv;
+};
+
+NS_CC_END

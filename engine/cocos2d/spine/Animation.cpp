@@ -1,0 +1,191 @@
+#include "cocos2d/spine/Animation.h"
+
+#include "cocos2d/spine/Skeleton.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace spine {
+
+namespace {
+
+float wrapDegrees(float degrees)
+{
+  return degrees - 360 * std::floor((degrees + 180) / 360);
+}
+
+float bezierAxis(float t, float c1, float c2)
+{
+  const float u = 1 - t;
+  return 3 * u * u * t * c1 + 3 * u * t * t * c2 + t * t * t;
+}
+
+// Index of the last key at or before time; times must not be empty and time >= times[0].
+size_t keyAt(const std::vector<float>& times, float time)
+{
+  return static_cast<size_t>(std::upper_bound(times.begin(), times.end(), time) - times.begin()) - 1;
+}
+
+spBone* boneAt(spSkeleton* skeleton, int index)
+{
+  return skeleton->bones[static_cast<size_t>(index)].get();
+}
+
+spSlot* slotAt(spSkeleton* skeleton, int index)
+{
+  return skeleton->slots[static_cast<size_t>(index)].get();
+}
+
+}  // namespace
+
+float spCurve::apply(float percent) const
+{
+  switch (type) {
+    case SP_CURVE_STEPPED:
+      return 0;
+    case SP_CURVE_LINEAR:
+      return percent;
+    case SP_CURVE_BEZIER:
+      break;
+  }
+  // x(t) rises monotonically with control x in [0, 1]: find t by bisection, then y(t).
+  float low = 0;
+  float high = 1;
+  for (int i = 0; i < 20; ++i) {
+    const float middle = (low + high) / 2;
+    (bezierAxis(middle, cx1, cx2) < percent ? low : high) = middle;
+  }
+  return bezierAxis((low + high) / 2, cy1, cy2);
+}
+
+bool spCurveTimeline::valuesAt(float time, float* out, bool angles) const
+{
+  if (times.empty() || time < times.front()) {
+    return false;
+  }
+  const size_t n = static_cast<size_t>(stride);
+  const size_t key = keyAt(times, time);
+  const float* previous = &values[key * n];
+  if (key + 1 >= times.size()) {
+    std::copy(previous, previous + n, out);
+    return true;
+  }
+  const float* next = &values[(key + 1) * n];
+  const float span = times[key + 1] - times[key];
+  const float linear = span > 0 ? std::clamp((time - times[key]) / span, 0.0f, 1.0f) : 1.0f;
+  const float percent = curves[key].apply(linear);
+  for (size_t i = 0; i < n; ++i) {
+    const float change = angles ? wrapDegrees(next[i] - previous[i]) : next[i] - previous[i];
+    out[i] = previous[i] + change * percent;
+  }
+  return true;
+}
+
+void spRotateTimeline::apply(spSkeleton* skeleton, float, float time, std::vector<spEvent*>*, float alpha) const
+{
+  float angle = 0;
+  if (!valuesAt(time, &angle, true)) {
+    return;
+  }
+  spBone* bone = boneAt(skeleton, boneIndex);
+  const float target = bone->data->rotation + angle;
+  bone->rotation += wrapDegrees(target - bone->rotation) * alpha;
+}
+
+void spTranslateTimeline::apply(spSkeleton* skeleton, float, float time, std::vector<spEvent*>*, float alpha) const
+{
+  float xy[2];
+  if (!valuesAt(time, xy)) {
+    return;
+  }
+  spBone* bone = boneAt(skeleton, boneIndex);
+  bone->x += (bone->data->x + xy[0] - bone->x) * alpha;
+  bone->y += (bone->data->y + xy[1] - bone->y) * alpha;
+}
+
+void spScaleTimeline::apply(spSkeleton* skeleton, float, float time, std::vector<spEvent*>*, float alpha) const
+{
+  float xy[2];
+  if (!valuesAt(time, xy)) {
+    return;
+  }
+  spBone* bone = boneAt(skeleton, boneIndex);
+  bone->scaleX += (bone->data->scaleX * xy[0] - bone->scaleX) * alpha;
+  bone->scaleY += (bone->data->scaleY * xy[1] - bone->scaleY) * alpha;
+}
+
+void spColorTimeline::apply(spSkeleton* skeleton, float, float time, std::vector<spEvent*>*, float alpha) const
+{
+  float rgba[4];
+  if (!valuesAt(time, rgba)) {
+    return;
+  }
+  spSlot* slot = slotAt(skeleton, slotIndex);
+  slot->r += (rgba[0] - slot->r) * alpha;
+  slot->g += (rgba[1] - slot->g) * alpha;
+  slot->b += (rgba[2] - slot->b) * alpha;
+  slot->a += (rgba[3] - slot->a) * alpha;
+}
+
+void spAttachmentTimeline::apply(spSkeleton* skeleton, float, float time, std::vector<spEvent*>*, float) const
+{
+  if (times.empty() || time < times.front()) {
+    return;
+  }
+  const std::string& name = attachmentNames[keyAt(times, time)];
+  slotAt(skeleton, slotIndex)->attachment =
+      name.empty() ? nullptr : spSkeleton_getAttachmentForSlotIndex(skeleton, slotIndex, name);
+}
+
+void spEventTimeline::apply(spSkeleton* skeleton, float lastTime, float time, std::vector<spEvent*>* firedEvents,
+                            float alpha) const
+{
+  if (!firedEvents || events.empty()) {
+    return;
+  }
+  if (lastTime > time) {
+    // Looped: the keys after lastTime, then those from the start.
+    apply(skeleton, lastTime, std::numeric_limits<float>::max(), firedEvents, alpha);
+    lastTime = -1;
+  }
+  for (const auto& event : events) {
+    if (event->time > lastTime && event->time <= time) {
+      firedEvents->push_back(event.get());
+    }
+  }
+}
+
+void spDrawOrderTimeline::apply(spSkeleton* skeleton, float, float time, std::vector<spEvent*>*, float) const
+{
+  if (times.empty() || time < times.front()) {
+    return;
+  }
+  const std::vector<int>& order = drawOrders[keyAt(times, time)];
+  if (order.empty()) {
+    for (size_t i = 0; i < skeleton->slots.size(); ++i) {
+      skeleton->drawOrder[i] = skeleton->slots[i].get();
+    }
+    return;
+  }
+  for (size_t i = 0; i < order.size(); ++i) {
+    skeleton->drawOrder[i] = slotAt(skeleton, order[i]);
+  }
+}
+
+void spAnimation_apply(const spAnimation* animation, spSkeleton* skeleton, float lastTime, float time, bool loop,
+                       std::vector<spEvent*>* firedEvents)
+{
+  if (loop && animation->duration > 0) {
+    time = std::fmod(time, animation->duration);
+    // A negative lastTime means "not applied yet" and must stay below the keys at 0.
+    if (lastTime >= 0) {
+      lastTime = std::fmod(lastTime, animation->duration);
+    }
+  }
+  for (const auto& timeline : animation->timelines) {
+    timeline->apply(skeleton, lastTime, time, firedEvents, 1);
+  }
+}
+
+}  // namespace spine

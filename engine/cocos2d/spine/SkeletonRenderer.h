@@ -1,0 +1,116 @@
+#pragma once
+
+#include "cocos2d/render/QuadCommand.h"
+#include "cocos2d/render/Texture2D.h"
+#include "cocos2d/scene/BlendProtocol.h"
+#include "cocos2d/scene/Node.h"
+#include "cocos2d/spine/Atlas.h"
+#include "cocos2d/spine/Skeleton.h"
+
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace spine {
+
+// Draws a skeleton's region attachments in draw order, in the node's space, with each slot's
+// colour times the skeleton's and the node's displayed colour and opacity. Keeps a follower node
+// per slot on request (getMountNode).
+class SkeletonRenderer : public cocos2d::Node, public cocos2d::BlendProtocol {
+ public:
+  // The node does not free data unless ownsSkeletonData.
+  static SkeletonRenderer* createWithData(spSkeletonData* skeletonData, bool ownsSkeletonData = false);
+  static SkeletonRenderer* createWithFile(const std::string& skeletonDataFile, spAtlas* atlas, float scale = 1);
+  static SkeletonRenderer* createWithFile(const std::string& skeletonDataFile, const std::string& atlasFile,
+                                          float scale = 1);
+
+  spSkeleton* getSkeleton() const { return _skeleton; }
+  spSkeletonData* getSkeletonData() const { return _skeletonData; }
+
+  void setTimeScale(float scale) { _timeScale = scale; }
+  float getTimeScale() const { return _timeScale; }
+
+  // Debug drawing is not supported; the flags are kept.
+  void setDebugSlotsEnabled(bool enabled) { _debugSlots = enabled; }
+  bool getDebugSlotsEnabled() const { return _debugSlots; }
+  void setDebugBonesEnabled(bool enabled) { _debugBones = enabled; }
+  bool getDebugBonesEnabled() const { return _debugBones; }
+
+  // Recomputes bone world transforms and moves the mount nodes.
+  void updateWorldTransform();
+  void setToSetupPose();
+  void setBonesToSetupPose();
+  void setSlotsToSetupPose();
+
+  // World values are in this node's space, valid after update (update(0) poses at once).
+  spBone* findBone(const std::string& boneName) const;
+  spSlot* findSlot(const std::string& slotName) const;
+
+  // False when no skin has that name (the skin stays); an empty name removes the skin.
+  bool setSkin(const std::string& skinName);
+  bool setSkin(const char* skinName);
+
+  spAttachment* getAttachment(const std::string& slotName, const std::string& attachmentName) const;
+  // An empty or null attachment name clears the slot.
+  bool setAttachment(const std::string& slotName, const std::string& attachmentName);
+  bool setAttachment(const std::string& slotName, const char* attachmentName);
+
+  // A child that follows the slot's bone (position, rotation, scale) and the slot's colour;
+  // created on first request; nullptr when there is no such slot.
+  cocos2d::Node* getMountNode(const std::string& slotName);
+
+  // The axis-aligned box, in this node's space, around every slot now showing a bounding-box
+  // attachment of that name; when none does, origin FLT_MAX and size -FLT_MAX (contains nothing).
+  cocos2d::Rect getAttachmentBoundingBox(const std::string& attachmentName) const;
+
+  // Region attachments, in the parent's space.
+  cocos2d::Rect getBoundingBox() const override;
+
+  void draw(cocos2d::Renderer* renderer, const cocos2d::Mat4& transform, uint32_t flags) override;
+
+  // The blend function of normal slots (additive, multiply and screen slots keep theirs).
+  void setBlendFunc(const cocos2d::BlendFunc& blendFunc) override { _blendFunc = blendFunc; }
+  const cocos2d::BlendFunc& getBlendFunc() const override { return _blendFunc; }
+
+  void setOpacityModifyRGB(bool value) override { _premultipliedAlpha = value; }
+  bool isOpacityModifyRGB() const override { return _premultipliedAlpha; }
+
+ protected:
+  SkeletonRenderer();
+  ~SkeletonRenderer() override;
+
+  virtual bool initWithData(spSkeletonData* skeletonData, bool ownsSkeletonData);
+  virtual bool initWithFile(const std::string& skeletonDataFile, spAtlas* atlas, float scale);
+  virtual bool initWithFile(const std::string& skeletonDataFile, const std::string& atlasFile, float scale);
+
+  float _timeScale = 1;
+  spSkeleton* _skeleton = nullptr;
+
+ private:
+  struct QuadRun {
+    cocos2d::Texture2D* texture;
+    cocos2d::BlendFunc blend;
+    size_t first;
+    ssize_t count;
+  };
+
+  void updateMountNode(const std::string& slotName, cocos2d::Node* node) const;
+  cocos2d::BlendFunc blendFor(const spSlot* slot) const;
+  void appendQuad(const spSlot* slot, const spRegionAttachment* attachment);
+
+  spSkeletonData* _skeletonData = nullptr;
+  bool _ownsSkeletonData = false;
+  spAtlas* _atlas = nullptr;
+  bool _debugSlots = false;
+  bool _debugBones = false;
+  bool _premultipliedAlpha = true;
+  cocos2d::BlendFunc _blendFunc = cocos2d::BlendFunc::ALPHA_PREMULTIPLIED;
+  std::map<std::string, cocos2d::Node*> _mountNodes;
+  std::vector<cocos2d::V3F_C4B_T2F_Quad> _quads;
+  std::vector<QuadRun> _runs;
+  // Stable addresses: the renderer keeps pointers to them until the frame is drawn.
+  std::deque<cocos2d::QuadCommand> _commands;
+};
+
+}  // namespace spine

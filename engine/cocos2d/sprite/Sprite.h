@@ -1,0 +1,108 @@
+#pragma once
+
+#include "cocos2d/base/Types.h"
+#include "cocos2d/math/Rect.h"
+#include "cocos2d/render/QuadCommand.h"
+#include "cocos2d/scene/BlendProtocol.h"
+#include "cocos2d/scene/Node.h"
+
+#include <string>
+
+NS_CC_BEGIN
+
+class SpriteBatchNode;
+class SpriteFrame;
+class Texture2D;
+
+// A textured quad drawn through one QuadCommand (batched by the renderer with its neighbours
+// of the same texture, program state and blend function). Content size is the frame's
+// original size; trimmed frames sit at their offset inside it, rotated ones are turned back.
+class Sprite : public Node, public BlendProtocol {
+ public:
+  static const int INDEX_NOT_INITIALIZED = -1;
+
+  // A sprite of the 2x2 white texture (a plain rectangle with setTextureRect).
+  static Sprite* create();
+  static Sprite* create(const std::string& filename);
+  static Sprite* create(const std::string& filename, const Rect& rect);
+  static Sprite* createWithTexture(Texture2D* texture);
+  static Sprite* createWithTexture(Texture2D* texture, const Rect& rect, bool rotated = false);
+  static Sprite* createWithSpriteFrame(SpriteFrame* spriteFrame);
+  // A missing name shows the fallback frame (SpriteFrameCache::getSpriteFrameOrFallback).
+  static Sprite* createWithSpriteFrameName(const std::string& spriteFrameName);
+
+  Sprite();
+  ~Sprite() override;
+
+  bool init() override;
+  virtual bool initWithTexture(Texture2D* texture);
+  virtual bool initWithTexture(Texture2D* texture, const Rect& rect);
+  virtual bool initWithTexture(Texture2D* texture, const Rect& rect, bool rotated);
+  virtual bool initWithSpriteFrame(SpriteFrame* spriteFrame);
+  virtual bool initWithSpriteFrameName(const std::string& spriteFrameName);
+  virtual bool initWithFile(const std::string& filename);
+  virtual bool initWithFile(const std::string& filename, const Rect& rect);
+
+  // nullptr shows the white texture.
+  virtual void setTexture(Texture2D* texture);
+  virtual void setTexture(const std::string& filename);
+  virtual Texture2D* getTexture() const { return _texture; }
+  // rect in texture points; the content size becomes the rect's size.
+  virtual void setTextureRect(const Rect& rect);
+  virtual void setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize);
+  virtual void setVertexRect(const Rect& rect);
+  virtual void setSpriteFrame(SpriteFrame* newFrame);
+  // A missing name falls back like createWithSpriteFrameName; unchanged when that is missing too.
+  virtual void setSpriteFrame(const std::string& spriteFrameName);
+  // A new frame describing what the sprite shows.
+  virtual SpriteFrame* getSpriteFrame() const;
+  virtual bool isFrameDisplayed(SpriteFrame* frame) const;
+  CC_DEPRECATED_ATTRIBUTE void setDisplayFrame(SpriteFrame* newFrame) { setSpriteFrame(newFrame); }
+  CC_DEPRECATED_ATTRIBUTE SpriteFrame* getDisplayFrame() const { return getSpriteFrame(); }
+
+  virtual SpriteBatchNode* getBatchNode() const { return _batchNode; }
+  virtual void setBatchNode(SpriteBatchNode* batchNode) { _batchNode = batchNode; }
+
+  V3F_C4B_T2F_Quad getQuad() const { return _quad; }
+  bool isTextureRectRotated() const { return _rectRotated; }
+  const Rect& getTextureRect() const { return _rect; }
+  const Vec2& getOffsetPosition() const { return _offsetPosition; }
+
+  bool isFlippedX() const { return _flippedX; }
+  void setFlippedX(bool flippedX);
+  bool isFlippedY() const { return _flippedY; }
+  void setFlippedY(bool flippedY);
+
+  void setBlendFunc(const BlendFunc& blendFunc) override { _blendFunc = blendFunc; }
+  const BlendFunc& getBlendFunc() const override { return _blendFunc; }
+
+  void setOpacityModifyRGB(bool modify) override;
+  bool isOpacityModifyRGB() const override { return _opacityModifyRGB; }
+
+  void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
+  std::string getDescription() const override;
+
+ protected:
+  void updateColor() override;
+  virtual void setTextureCoords(Rect rect);
+  virtual void updateBlendFunc();
+
+ private:
+  static SpriteFrame* frameOrFallback(const std::string& spriteFrameName);
+  void updateVertices();
+
+  SpriteBatchNode* _batchNode = nullptr;
+  Texture2D* _texture = nullptr;
+  BlendFunc _blendFunc = BlendFunc::ALPHA_PREMULTIPLIED;
+  QuadCommand _quadCommand;
+  V3F_C4B_T2F_Quad _quad;
+  Rect _rect;
+  bool _rectRotated = false;
+  Vec2 _offsetPosition;
+  Vec2 _unflippedOffsetPositionFromCenter;
+  bool _opacityModifyRGB = false;
+  bool _flippedX = false;
+  bool _flippedY = false;
+};
+
+NS_CC_END
