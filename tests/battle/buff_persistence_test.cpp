@@ -1,8 +1,7 @@
 // "table_Vorn_Buff": save, clear and load of the hero list; a writer killed mid-save.
 #include "BattleTestSupport.h"
+#include "../support/KillChild.h"
 
-#include <csignal>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace battletest;
@@ -92,23 +91,7 @@ TEST_F(BuffPersistence, KilledSaverLeavesAWholeList)
 {
   for (const int delayMs : {3, 17, 41}) {
     SCOPED_TRACE(delayMs);
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(fds[0]);
-      saveForever(fds[1]);
-    }
-    close(fds[1]);
-    char ready = 0;
-    ASSERT_EQ(read(fds[0], &ready, 1), 1);
-    close(fds[0]);
-    usleep(delayMs * 1000);
-    ASSERT_EQ(kill(child, SIGKILL), 0);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_TRUE(killWriterAfter(delayMs, saveForever));
 
     const auto saved = rows();
     ASSERT_TRUE(saved.size() == 3u || saved.size() == 7u) << saved.size();

@@ -1,11 +1,10 @@
 // Statements and round trips of the skill, rune and running-skill tables; rune levels; the
 // running skill's end states.
 #include "SkillTestSupport.h"
+#include "../support/KillChild.h"
 
 #include "battle/Skill.h"
 
-#include <csignal>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace battletest;
@@ -193,23 +192,7 @@ TEST_F(SkillTables, KilledSaveLeavesOneWholeState)
   install(rows, runes);
   for (const int delayMs : {2, 11, 29}) {
     SCOPED_TRACE(delayMs);
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(fds[0]);
-      saveLevelsForever(fds[1]);
-    }
-    close(fds[1]);
-    char ready = 0;
-    ASSERT_EQ(read(fds[0], &ready, 1), 1);
-    close(fds[0]);
-    usleep(delayMs * 1000);
-    ASSERT_EQ(kill(child, SIGKILL), 0);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_TRUE(killWriterAfter(delayMs, saveLevelsForever));
 
     skills().reloadForMode(1, false);
     const int level = skills().getSkills().at(0)->getLevel();

@@ -1,12 +1,11 @@
 // Races: unlock conditions, the race in use, performers, names and talent texts.
 #include "HeroTestSupport.h"
+#include "../support/KillChild.h"
 
 #include "hero/NagaSkillManager.h"
 #include "hero/ZevuziDodOrazeru.h"
 #include "ui/LocalString.h"
 
-#include <csignal>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace herotest;
@@ -175,23 +174,7 @@ TEST_F(Races, AKilledSwitchLeavesExactlyOneRaceInUse)
   races()->setRaceInUse(104);
   for (const int delayMs : {2, 13, 31}) {
     SCOPED_TRACE(delayMs);
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(fds[0]);
-      switchForever(fds[1]);
-    }
-    close(fds[1]);
-    char ready = 0;
-    ASSERT_EQ(read(fds[0], &ready, 1), 1);
-    close(fds[0]);
-    usleep(delayMs * 1000);
-    ASSERT_EQ(kill(child, SIGKILL), 0);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_TRUE(killWriterAfter(delayMs, switchForever));
     EXPECT_EQ(queryValue("pragma integrity_check"), "ok");
     EXPECT_EQ(queryValue("select count(*) from hero_race"), "2");
     EXPECT_EQ(queryValue("select count(*) from hero_race where setOff = 1"), "1");

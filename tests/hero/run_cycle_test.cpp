@@ -1,11 +1,10 @@
 // A run works on the hero tables' copies: taken at the start, given back when the run is kept.
 #include "HeroTestSupport.h"
+#include "../support/KillChild.h"
 
 #include "hero/HeroRecords.h"
 #include "hero/NagaSkillManager.h"
 
-#include <csignal>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace herotest;
@@ -91,23 +90,7 @@ TEST_F(RunCycle, AKilledRunSaveLeavesOneWholeSave)
   heroes()->setUseTempTable(true);
   for (const int delayMs : {2, 11, 29}) {
     SCOPED_TRACE(delayMs);
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(fds[0]);
-      saveForever(fds[1]);
-    }
-    close(fds[1]);
-    char ready = 0;
-    ASSERT_EQ(read(fds[0], &ready, 1), 1);
-    close(fds[0]);
-    usleep(delayMs * 1000);
-    ASSERT_EQ(kill(child, SIGKILL), 0);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_TRUE(killWriterAfter(delayMs, saveForever));
     EXPECT_EQ(queryValue("pragma integrity_check"), "ok");
     EXPECT_EQ(queryValue("select count(*) from hero_attr_temp"), "1");
     EXPECT_EQ(queryValue("select count(*) from hero_plus_temp"), "1");

@@ -1,8 +1,8 @@
 // Goods survive a reload in a fresh process, run copies follow the run, older saves gain their
 // columns and a killed writer leaves whole lists.
 #include "ItemsTestSupport.h"
+#include "../support/KillChild.h"
 
-#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <set>
@@ -225,23 +225,7 @@ TEST_F(GoodsPersistence, AKilledListAddLeavesTheBagBeforeOrAfterTheWholeList)
   for (const int delayMs : {3, 17, 41}) {
     SCOPED_TRACE(delayMs);
     manager()->updateData(1, false);
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(fds[0]);
-      addListsForever(fds[1]);
-    }
-    close(fds[1]);
-    char ready = 0;
-    ASSERT_EQ(read(fds[0], &ready, 1), 1);
-    close(fds[0]);
-    usleep(delayMs * 1000);
-    ASSERT_EQ(kill(child, SIGKILL), 0);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped on its own: " << status;
+    ASSERT_TRUE(killWriterAfter(delayMs, addListsForever));
     EXPECT_EQ(queryValue("pragma integrity_check"), "ok");
     const int pieces = queryInt("select count(*) from equip_base2") - start;
     EXPECT_EQ(pieces % 50, 0) << pieces << " pieces: a list was stored in part";

@@ -1,13 +1,12 @@
 // The record of monsters met: per difficulty, normal mode only, saved, reloaded and upgraded.
 #include "MonsterTestSupport.h"
+#include "../support/KillChild.h"
 
 #include "monsters/MonsterManager.h"
 
 #include "cocos2d/base/Array.h"
 #include "cocos2d/base/String.h"
 
-#include <csignal>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace monstertest;
@@ -126,23 +125,7 @@ TEST_F(KnownMonsters, AKilledSaveLeavesWholeSavesBehind)
   for (const int delayMs : {3, 17, 40}) {
     SCOPED_TRACE(delayMs);
     manager()->recreateMonsterTable();
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(fds[0]);
-      saveForever(fds[1]);
-    }
-    close(fds[1]);
-    char ready = 0;
-    ASSERT_EQ(read(fds[0], &ready, 1), 1);
-    close(fds[0]);
-    usleep(delayMs * 1000);
-    ASSERT_EQ(kill(child, SIGKILL), 0);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_TRUE(killWriterAfter(delayMs, saveForever));
     EXPECT_EQ(queryValue("pragma integrity_check"), "ok");
     const int rows = std::atoi(queryValue("select count(*) from table_Monsters").c_str());
     EXPECT_GE(rows, 50);

@@ -1,8 +1,7 @@
 // A writer killed in the middle of its batches leaves a consistent save behind.
 #include "StateTestSupport.h"
+#include "../support/KillChild.h"
 
-#include <csignal>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace statetest;
@@ -49,24 +48,8 @@ TEST_F(CrashConsistency, KilledWriterLeavesWholeBatches)
 
   for (const int delayMs : {5, 23, 61}) {
     SCOPED_TRACE(delayMs);
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
     DBUtil::closeAll();
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(fds[0]);
-      writeForever(fds[1]);
-    }
-    close(fds[1]);
-    char ready = 0;
-    ASSERT_EQ(read(fds[0], &ready, 1), 1);
-    close(fds[0]);
-    usleep(delayMs * 1000);
-    ASSERT_EQ(kill(child, SIGKILL), 0);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped on its own: " << status;
+    ASSERT_TRUE(killWriterAfter(delayMs, writeForever));
 
     EXPECT_EQ(queryValue("pragma integrity_check"), "ok");
     EXPECT_EQ(queryValue("select count(distinct v) from counter"), "1") << "a half-applied batch survived";
