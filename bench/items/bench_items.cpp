@@ -1,6 +1,6 @@
 // A bag of 500 goods on the keyed save: loading every goods table of mode 1, adding a list of 50
 // goods in one batch, and one change of a count written at once.
-// Goals: under 15 ms, 5 ms and 1 ms. The save lives in ./bench_items_data.
+// Goals: under 15 ms, 5 ms and 1 ms. The save lives in a fresh folder under the system's temporary one.
 #include "data/DBUtil.h"
 #include "data/DataController.h"
 #include "items/EquipmentManager.h"
@@ -24,7 +24,7 @@ void makeBag()
   static bool made = false;
   if (made) return;
   made = true;
-  const std::filesystem::path folder = std::filesystem::absolute("bench_items_data");
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "vorn_bench_items";
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   setenv("VORN_DATA_DIR", folder.c_str(), 1);
