@@ -13,15 +13,7 @@
 
 namespace herotest {
 
-inline void useFixtureTables()
-{
-  static const bool added = [] {
-    cocos2d::FileUtils::getInstance()->addSearchPath("ResourcesEN");
-    cocos2d::FileUtils::getInstance()->addSearchPath(std::string(std::getenv("VORN_TEST_DATA")) + "/hero", true);
-    return true;
-  }();
-  (void)added;
-}
+inline void useFixtureTables() { statetest::useFixtureFolder("hero"); }
 
 class HeroTest : public statetest::SaveTest {
  protected:

@@ -13,15 +13,7 @@
 
 namespace monstertest {
 
-inline void useFixtureTables()
-{
-  static const bool added = [] {
-    cocos2d::FileUtils::getInstance()->addSearchPath("ResourcesEN");
-    cocos2d::FileUtils::getInstance()->addSearchPath(std::string(std::getenv("VORN_TEST_DATA")) + "/monsters", true);
-    return true;
-  }();
-  (void)added;
-}
+inline void useFixtureTables() { statetest::useFixtureFolder("monsters"); }
 
 class MonsterTest : public statetest::SaveTest {
  protected:

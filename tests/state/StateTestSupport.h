@@ -5,18 +5,34 @@
 #include "data/DataController.h"
 #include "state/GameController.h"
 
+#include "cocos2d/io/FileUtils.h"
 #include "cocos2d/io/UserDefault.h"
 
 #include "sqlite3.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 
 namespace statetest {
+
+// The fixture tables of tests/data/<folder> come before the game's, and the English texts are
+// found; each folder is added once a process.
+inline void useFixtureFolder(const std::string& folder)
+{
+  static std::set<std::string> added;
+  if (added.empty()) {
+    cocos2d::FileUtils::getInstance()->addSearchPath("ResourcesEN");
+  }
+  if (added.insert(folder).second) {
+    cocos2d::FileUtils::getInstance()->addSearchPath(std::string(std::getenv("VORN_TEST_DATA")) + "/" + folder, true);
+  }
+}
 
 inline std::string savePath()
 {
