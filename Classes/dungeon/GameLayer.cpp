@@ -398,6 +398,14 @@ void GameLayer::showCheckPoint()
     label->setScale(0.8f);
     label->setColor(Color3B(235, 201, 110));
     label->setPosition(0, -38);  // under the banner's own words
+    // A dark plate keeps the words readable over whatever part of the floor lies behind them.
+    auto* plate = Sprite::create();
+    const Size words = label->getContentSize() * label->getScale();
+    plate->setTextureRect(Rect(0, 0, words.width + 16, words.height + 8));
+    plate->setColor(Color3B(36, 28, 20));
+    plate->setName("CheckPointPlate");
+    plate->setPosition(label->getPosition());
+    banner->addChild(plate);
     banner->addChild(label);
   } else {
     banner->setAnimation(0, "checkpoint", false);
