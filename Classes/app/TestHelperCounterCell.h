@@ -1,11 +1,9 @@
 #pragma once
 
-#include "app/TestHelperBlockCell.h"
-
-#include "cocos2d/ui/EditBox.h"
+#include "app/TestHelperTextCell.h"
 
 // A row with a stepper (minus and plus, 0 to 100 by 1) beside a text field; both show one value.
-class TestHelperCounterCell : public TestHelperBlockCell, public cocos2d::ui::EditBoxDelegate {
+class TestHelperCounterCell : public TestHelperTextCell {
  public:
   static constexpr double kMinimum = 0;
   static constexpr double kMaximum = 100;
@@ -15,23 +13,18 @@ class TestHelperCounterCell : public TestHelperBlockCell, public cocos2d::ui::Ed
   CREATE_FUNC(TestHelperCounterCell);
 
   bool init() override;
-  void setTitle(const std::string& title) override;
   // The stepper takes the text's integer value; the field shows the text.
   void setTestValue(const std::string& value) override;
   double getStepperValue() const { return _stepperValue; }
-  cocos2d::ui::EditBox* getTextField() const { return _textField; }
   // The user presses minus (-1) or plus (+1).
   void step(int direction);
 
-  void editBoxTextChanged(cocos2d::ui::EditBox* editBox, const std::string& text) override;
-  void editBoxEditingDidEnd(cocos2d::ui::EditBox* editBox) override;
-  void editBoxReturn(cocos2d::ui::EditBox* editBox) override;
+ protected:
+  void typed(const std::string& text) override;
+  float fieldRightMargin() const override { return kStepperWidth + 20; }
 
  private:
-  void layoutField();
   void setStepperFromText(const std::string& text);
-  void typed(const std::string& text);
 
-  cocos2d::ui::EditBox* _textField = nullptr;
   double _stepperValue = kMinimum;
 };

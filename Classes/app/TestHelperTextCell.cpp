@@ -31,7 +31,7 @@ void TestHelperTextCell::layoutField()
 {
   const float x = titleRight() + 10;
   _textField->setPosition(x, 10);
-  _textField->setContentSize(Size(std::max(kWidth - x - 10, 40.0f), 30));
+  _textField->setContentSize(Size(std::max(kWidth - x - fieldRightMargin(), 40.0f), 30));
 }
 
 void TestHelperTextCell::setTestValue(const std::string& value)
@@ -42,15 +42,15 @@ void TestHelperTextCell::setTestValue(const std::string& value)
 
 void TestHelperTextCell::editBoxTextChanged(EditBox* /*editBox*/, const std::string& text)
 {
-  edited(text);
+  typed(text);
 }
 
 void TestHelperTextCell::editBoxEditingDidEnd(EditBox* editBox)
 {
-  edited(editBox->getText());
+  typed(editBox->getText());
 }
 
 void TestHelperTextCell::editBoxReturn(EditBox* editBox)
 {
-  edited(editBox->getText());
+  typed(editBox->getText());
 }

@@ -18,8 +18,13 @@ class TestHelperTextCell : public TestHelperBlockCell, public cocos2d::ui::EditB
   void editBoxEditingDidEnd(cocos2d::ui::EditBox* editBox) override;
   void editBoxReturn(cocos2d::ui::EditBox* editBox) override;
 
- private:
+ protected:
+  // What the user typed into the field.
+  virtual void typed(const std::string& text) { edited(text); }
+  // Room kept right of the field.
+  virtual float fieldRightMargin() const { return 10; }
   void layoutField();
 
+ private:
   cocos2d::ui::EditBox* _textField = nullptr;
 };
