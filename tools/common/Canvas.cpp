@@ -145,4 +145,26 @@ bool Canvas::savePng(const std::string& path) const
   return ok;
 }
 
+bool Canvas::loadPng(const std::string& path, Canvas& out)
+{
+  SDL_Surface* loaded = IMG_Load(path.c_str());
+  if (!loaded) {
+    return false;
+  }
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  if (!rgba) {
+    return false;
+  }
+  out = Canvas(rgba->w, rgba->h);
+  SDL_LockSurface(rgba);
+  for (int row = 0; row < rgba->h; ++row) {
+    const auto* line = static_cast<const uint8_t*>(rgba->pixels) + size_t(row) * rgba->pitch;
+    std::copy_n(line, size_t(rgba->w) * 4, &out._pixels[size_t(row) * rgba->w * 4]);
+  }
+  SDL_UnlockSurface(rgba);
+  SDL_FreeSurface(rgba);
+  return true;
+}
+
 }  // namespace tools

@@ -36,6 +36,8 @@ class Canvas {
   // The smallest rectangle holding every non-transparent pixel; w == 0 when there is none.
   void opaqueBounds(int& x, int& y, int& w, int& h) const;
   bool savePng(const std::string& path) const;
+  // Reads a picture file into out (straight alpha); false when it cannot be read.
+  static bool loadPng(const std::string& path, Canvas& out);
 
  private:
   int _width = 0;

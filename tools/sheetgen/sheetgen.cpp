@@ -1,9 +1,13 @@
 // Builds a sprite sheet (PNG + plist, format 2 or 3) from a manifest of placeholder frames.
-//   sheetgen <manifest.sheet> <output folder> <caption font> [<cjk caption font> <strings.tsv>]
+//   sheetgen [--tiles <folder>] <manifest.sheet> <output folder> <caption font> [<cjk caption font> <strings.tsv>]
 // Manifest lines:
 //   format 2|3                         plist metadata format (default 2)
 //   texture png|pvr.ccz                texture name the plist gives (default png)
 //   <frame.png> <WxH> <#rrggbb[aa]> [shape=box|circle|...] [caption="text"|text=<id>] [margin=N|l,t,r,b]
+//   ... tile=<sheet.png:col,row|sheet.png@x,y,w,h> [under=<tile> open=<NW N NE W C E SW S SE>]
+// tile= draws that tile of the tile set (scaled nearest-neighbour) instead of the placeholder when
+// --tiles names the tile set's folder; with under= and open= the frame is a wall piece: the under
+// tile shows along its open sides. Without --tiles the placeholder is drawn.
 // text=<id> draws the text table's text of that id: the sheet is then also written into every
 // language folder with that language's text (the output folder itself keeps the English one).
 // Beside each sheet, <sheet>.captions lists where the frames drawn with a caption are.
@@ -12,6 +16,7 @@
 #include "Plist.h"
 #include "SheetPacker.h"
 #include "TextTable.h"
+#include "TileSet.h"
 #include "ToolFiles.h"
 
 #include <algorithm>
@@ -63,7 +68,33 @@ struct SheetFrame {
   std::string name;
   FrameLook look;
   std::string textId;  // the caption comes from the text table when set
+  bool tiled = false;  // drawn from the tile set when it is installed
+  TileRef tile;
+  bool wall = false;  // a wall piece over the under tile
+  TileRef under;
+  bool open[9] = {};
 };
+
+// Reads the tile options of a frame line; false on a malformed one.
+bool readTile(const Manifest& manifest, const ManifestLine& line, SheetFrame& frame)
+{
+  const std::string tile = line.option("tile", "");
+  const std::string under = line.option("under", "");
+  const std::string open = line.option("open", "");
+  if (tile.empty()) {
+    return (under.empty() && open.empty()) || manifest.fail(line, "under= and open= need a tile=");
+  }
+  if (!parseTileRef(tile, frame.tile)) {
+    return manifest.fail(line, "tile is sheet.png:col,row or sheet.png@x,y,w,h");
+  }
+  frame.tiled = true;
+  if (under.empty() && open.empty()) {
+    return true;
+  }
+  frame.wall = true;
+  return (parseTileRef(under, frame.under) && parseOpenSides(open, frame.open)) ||
+         manifest.fail(line, "a wall piece has under=<tile> and open= nine characters of 0, 1 and ?");
+}
 
 struct SheetSettings {
   int format = 2;
@@ -106,13 +137,23 @@ bool readLine(const Manifest& manifest, const ManifestLine& line, SheetSettings&
   if (!names.insert(head).second) {
     return manifest.fail(line, "frame '" + head + "' listed twice");
   }
-  settings.frames.push_back({head, look, textId});
+  SheetFrame frame;
+  frame.name = head;
+  frame.look = look;
+  frame.textId = textId;
+  if (!readTile(manifest, line, frame)) {
+    return false;
+  }
+  if (frame.tiled && !textId.empty()) {
+    return manifest.fail(line, "a tile frame has no text");
+  }
+  settings.frames.push_back(frame);
   return true;
 }
 
 // Paints, packs and writes the sheet with the captions of one language into a folder.
 bool writeSheet(const std::string& manifestPath, const SheetSettings& settings, const FramePainter& painter,
-                const TextTable* texts, size_t language, const fs::path& folder)
+                const TileSet& tiles, const TextTable* texts, size_t language, const fs::path& folder)
 {
   SheetPacker packer(true, true);
   std::set<std::string> captioned;
@@ -126,6 +167,18 @@ bool writeSheet(const std::string& manifestPath, const SheetSettings& settings, 
         return false;
       }
       look.caption = *text;
+    }
+    if (frame.tiled && tiles.installed()) {
+      Canvas picture;
+      std::string reason;
+      const bool drawn = frame.wall ? tiles.drawWall(frame.tile, frame.under, frame.open, look.width, look.height, picture, reason)
+                                    : tiles.draw(frame.tile, look.width, look.height, picture, reason);
+      if (!drawn) {
+        std::fprintf(stderr, "%s: %s: %s\n", manifestPath.c_str(), frame.name.c_str(), reason.c_str());
+        return false;
+      }
+      packer.add(frame.name, picture);
+      continue;
     }
     if (!look.caption.empty()) {
       captioned.insert(frame.name);
@@ -167,8 +220,14 @@ bool writeSheet(const std::string& manifestPath, const SheetSettings& settings, 
 
 int main(int argc, char** argv)
 {
+  std::string tileFolder;
+  if (argc > 2 && std::string(argv[1]) == "--tiles") {
+    tileFolder = argv[2];
+    argv += 2;
+    argc -= 2;
+  }
   if (argc != 4 && argc != 6) {
-    std::fprintf(stderr, "usage: sheetgen <manifest> <output folder> <caption font> [<cjk caption font> <strings.tsv>]\n");
+    std::fprintf(stderr, "usage: sheetgen [--tiles <folder>] <manifest> <output folder> <caption font> [<cjk caption font> <strings.tsv>]\n");
     return 2;
   }
   ToolRuntime runtime;
@@ -186,8 +245,9 @@ int main(int argc, char** argv)
   const bool perLanguage =
       std::any_of(settings.frames.begin(), settings.frames.end(), [](const SheetFrame& f) { return !f.textId.empty(); });
   const fs::path folder = argv[2];
+  const TileSet tiles(tileFolder);
   if (!perLanguage) {
-    return writeSheet(argv[1], settings, FramePainter(argv[3]), nullptr, 0, folder) ? 0 : 1;
+    return writeSheet(argv[1], settings, FramePainter(argv[3]), tiles, nullptr, 0, folder) ? 0 : 1;
   }
   TextTable texts;
   if (argc != 6) {
@@ -199,9 +259,9 @@ int main(int argc, char** argv)
   }
   const FramePainter latin(argv[3]);
   const FramePainter cjk(argv[4]);
-  bool ok = writeSheet(argv[1], settings, latin, &texts, 0, folder);
+  bool ok = writeSheet(argv[1], settings, latin, tiles, &texts, 0, folder);
   for (size_t l = 0; l < kTextLanguages.size() && ok; ++l) {
-    ok = writeSheet(argv[1], settings, kTextLanguages[l].cjk ? cjk : latin, &texts, l, folder / kTextLanguages[l].folder);
+    ok = writeSheet(argv[1], settings, kTextLanguages[l].cjk ? cjk : latin, tiles, &texts, l, folder / kTextLanguages[l].folder);
   }
   return ok ? 0 : 1;
 }

@@ -1,0 +1,131 @@
+#include "TileSet.h"
+
+#include <cstdio>
+#include <utility>
+
+namespace tools {
+
+namespace {
+
+bool readInts(const std::string& text, int* values, int count)
+{
+  size_t at = 0;
+  for (int i = 0; i < count; ++i) {
+    const size_t end = text.find(',', at);
+    const std::string part = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    if (part.empty() || part.find_first_not_of("0123456789") != std::string::npos || part.size() > 6) {
+      return false;
+    }
+    values[i] = std::stoi(part);
+    if ((end == std::string::npos) != (i == count - 1)) {
+      return false;
+    }
+    at = end + 1;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool parseTileRef(const std::string& text, TileRef& out)
+{
+  const size_t cell = text.find(':');
+  const size_t rect = text.find('@');
+  if ((cell == std::string::npos) == (rect == std::string::npos)) {
+    return false;
+  }
+  const size_t split = cell != std::string::npos ? cell : rect;
+  out.sheet = text.substr(0, split);
+  if (out.sheet.empty() || out.sheet.find('/') != std::string::npos || out.sheet.find("..") != std::string::npos) {
+    return false;
+  }
+  if (cell != std::string::npos) {
+    int values[2];
+    if (!readInts(text.substr(split + 1), values, 2)) {
+      return false;
+    }
+    out = TileRef{out.sheet, values[0] * TileSet::kGrid, values[1] * TileSet::kGrid, TileSet::kGrid, TileSet::kGrid};
+    return true;
+  }
+  int values[4];
+  if (!readInts(text.substr(split + 1), values, 4) || values[2] == 0 || values[3] == 0) {
+    return false;
+  }
+  out = TileRef{out.sheet, values[0], values[1], values[2], values[3]};
+  return true;
+}
+
+bool parseOpenSides(const std::string& text, bool open[9])
+{
+  if (text.size() != 9) {
+    return false;
+  }
+  for (size_t i = 0; i < 9; ++i) {
+    if (text[i] != '0' && text[i] != '1' && text[i] != '?') {
+      return false;
+    }
+    open[i] = text[i] == '1';
+  }
+  return true;
+}
+
+TileSet::TileSet(std::string folder) : _folder(std::move(folder)) {}
+
+const Canvas* TileSet::sheet(const std::string& name, std::string& reason) const
+{
+  const auto found = _sheets.find(name);
+  if (found != _sheets.end()) {
+    return &found->second;
+  }
+  Canvas picture;
+  if (!Canvas::loadPng(_folder + "/" + name, picture)) {
+    reason = "no tile picture " + _folder + "/" + name;
+    return nullptr;
+  }
+  return &_sheets.emplace(name, std::move(picture)).first->second;
+}
+
+bool TileSet::draw(const TileRef& ref, int width, int height, Canvas& out, std::string& reason) const
+{
+  const Canvas* source = sheet(ref.sheet, reason);
+  if (!source) {
+    return false;
+  }
+  if (ref.x + ref.width > source->width() || ref.y + ref.height > source->height()) {
+    reason = "tile " + ref.sheet + "@" + std::to_string(ref.x) + "," + std::to_string(ref.y) + " lies outside the picture";
+    return false;
+  }
+  out = Canvas(width, height);
+  for (int row = 0; row < height; ++row) {
+    for (int col = 0; col < width; ++col) {
+      const Colour pixel = source->pixel(ref.x + col * ref.width / width, ref.y + row * ref.height / height);
+      out.blend(col, row, pixel, 1.0f);
+    }
+  }
+  return true;
+}
+
+bool TileSet::drawWall(const TileRef& wall, const TileRef& floor, const bool open[9], int width, int height,
+                       Canvas& out, std::string& reason) const
+{
+  Canvas wallPicture;
+  if (!draw(floor, width, height, out, reason) || !draw(wall, width, height, wallPicture, reason)) {
+    return false;
+  }
+  const int sx = width / 5, sy = height / 5;
+  for (int row = 0; row < height; ++row) {
+    const int band = row < sy ? 0 : (row >= height - sy ? 2 : 1);  // top, middle, bottom
+    for (int col = 0; col < width; ++col) {
+      const int column = col < sx ? 0 : (col >= width - sx ? 2 : 1);
+      const bool sideOpen = (band == 0 && open[1]) || (band == 2 && open[7]) || (column == 0 && open[3]) ||
+                            (column == 2 && open[5]);
+      const bool cornerOpen = band != 1 && column != 1 && open[band * 3 + column];
+      if (!sideOpen && !cornerOpen) {
+        out.blend(col, row, wallPicture.pixel(col, row), 1.0f);
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace tools

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "Canvas.h"
+
+#include <map>
+#include <string>
+
+namespace tools {
+
+// A rectangle of one picture of the tile set, in pixels.
+struct TileRef {
+  std::string sheet;
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
+// "sheet.png:col,row" (a cell of the 32x32 grid) or "sheet.png@x,y,w,h" (pixels); false when malformed.
+bool parseTileRef(const std::string& text, TileRef& out);
+
+// Which sides and corners of a wall piece face open ground: nine characters NW N NE / W C E / SW S SE,
+// '1' open, '0' or '?' closed; false when malformed.
+bool parseOpenSides(const std::string& text, bool open[9]);
+
+// The tile pictures of one folder, each read once.
+class TileSet {
+ public:
+  static constexpr int kGrid = 32;
+
+  explicit TileSet(std::string folder = {});
+  bool installed() const { return !_folder.empty(); }
+  // The tile scaled nearest-neighbour to width x height; false with a reason when its sheet is
+  // missing or the rectangle lies outside it.
+  bool draw(const TileRef& ref, int width, int height, Canvas& out, std::string& reason) const;
+  // A wall piece: the floor tile under the wall tile, the floor showing in a strip along every
+  // open side and a square in every open corner.
+  bool drawWall(const TileRef& wall, const TileRef& floor, const bool open[9], int width, int height, Canvas& out,
+                std::string& reason) const;
+
+ private:
+  const Canvas* sheet(const std::string& name, std::string& reason) const;
+
+  std::string _folder;
+  mutable std::map<std::string, Canvas> _sheets;
+};
+
+}  // namespace tools
