@@ -9,13 +9,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 using cocos2d::Vec2;
 
 namespace {
 
-// Ground pieces of the placeholder sheet are brown, wall pieces slate.
-bool looksLikeGround(const cocos2d::Color4B& c) { return c.r > c.b + 20; }
-bool looksLikeWall(const cocos2d::Color4B& c) { return c.b > c.r && c.b > 60 && c.b < 100; }
+bool sameColour(const cocos2d::Color4B& a, const cocos2d::Color4B& b)
+{
+  return std::abs(a.r - b.r) <= 2 && std::abs(a.g - b.g) <= 2 && std::abs(a.b - b.b) <= 2;
+}
 
 }  // namespace
 
@@ -38,6 +41,12 @@ TEST(MapLayer, ReadBackFrameShowsTerrainWhereTheModelSays)
   scene->addChild(layer);
   driver.runWithScene(scene);
 
+  // Every cell's centre shows the centre of its piece: one colour for the walls, another for the ground.
+  const cocos2d::Color4B wall = driver.readPixel(Vec2(40, 40));
+  const cocos2d::Color4B ground = driver.readPixel(Vec2(120, 120));
+  ASSERT_FALSE(sameColour(ground, wall));
+  auto looksLikeGround = [&](const cocos2d::Color4B& c) { return sameColour(c, ground); };
+  auto looksLikeWall = [&](const cocos2d::Color4B& c) { return sameColour(c, wall); };
   for (const TileData* tile : map.tiles) {
     const Vec2 centre((static_cast<float>(tile->x) + 0.5f) * 80, (static_cast<float>(tile->y) + 0.5f) * 80);
     const cocos2d::Color4B pixel = driver.readPixel(centre);

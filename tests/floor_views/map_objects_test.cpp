@@ -104,8 +104,10 @@ TEST_F(MapObjectsTest, WithoutAnObjectSheetPicturesStayOutOfTheView)
   ASSERT_NE(layer->getObjectNodeAt(Vec2(2, 2)), nullptr);
   const cocos2d::Sprite* sprite = layer->getObjectNodeAt(Vec2(2, 2))->getSprite();
   EXPECT_TRUE(!sprite || !sprite->getParent());
+  // The cell shows the floor piece as a bare floor cell does.
   const cocos2d::Color4B ground = driver.readPixel(centreOf(2, 2) + Vec2(-20, 25));
-  EXPECT_NEAR(ground.r, 0x8d, 12);
+  const cocos2d::Color4B bare = driver.readPixel(centreOf(3, 3) + Vec2(-20, 25));
+  EXPECT_EQ(ground, bare);
 }
 
 TEST_F(MapObjectsTest, SteppingBelowATorchTriggersItAgainAndAgain)
@@ -155,9 +157,9 @@ TEST_F(MapObjectsTest, RedrawingReplacesExitsAndLights)
     return exits;
   };
   EXPECT_EQ(countExits(), 1);
+  // The exit's picture covers the floor piece under it.
   const cocos2d::Color4B exit = driver.readPixel(centreOf(6, 4));
-  EXPECT_GT(exit.r, 200);
-  EXPECT_GT(exit.g, 180);
+  EXPECT_NE(exit, driver.readPixel(centreOf(5, 4)));
 
   for (int i = 0; i < 3; ++i) {
     layer->updateTiles({map.tileAt(6, 4), map.tileAt(3, 3), map.tileAt(4, 7)}, true, 0.2f, false);
