@@ -235,8 +235,8 @@ struct GeneratedFloor {
     manager->buildMapObjectLists(15);
     manager->setFloorNpcFlags(15);
     RandomSource::getInstance()->seed(7);
-    manager->generateRandomFloor(manager->floorConfigs.at(15));
-    floor = manager->mapData.get();
+    manager->generateRandomFloor(manager->getFloorConfigs().at(15));
+    floor = manager->getMapData();
     for (TileData* tile : floor->tiles) {
       floor->exploredCells[tile->getCell()] = true;
     }
