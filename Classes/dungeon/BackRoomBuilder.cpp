@@ -89,6 +89,7 @@ void BackRoomBuilder::retileArea(const std::vector<TileData*>& changed)
 
 void BackRoomBuilder::postEvents(std::vector<TileData*>& changed, std::vector<TileData*>& placed)
 {
+  manager.getMapData()->refreshExitCells();  // the room may hold a second exit
   manager.postFloorEvent("MapUpdate", &changed, true, 1.0f);
   manager.postFloorEvent("TileOccupyUpdate", &placed, true, 1.0f);
   manager.postFloorEvent("AtlasMapUpdate", &changed, false, 0.0f);

@@ -264,6 +264,7 @@ void MapManager::setTileType(const cocos2d::Vec2& cell, int type, bool notify)
     return;
   }
   tile->type = type;
+  current.mapData->noteTileType(*tile);
   std::vector<TileData*> block = getTilesAround(cell);
   brushTiles(block, 1);
   for (TileData* neighbour : block) {
@@ -421,5 +422,6 @@ void MapManager::buildGrids()
     current.mapData->wallGrid[tile->y][tile->x] = wallValueOf(tile);
   }
   fillMaskGrid(current.mapData->wallGrid, current.mapData->width, current.mapData->height, current.mapData->maskGrid);
+  current.mapData->refreshExitCells();
   applyNeighbourMasks(cocos2d::Rect(0, 0, static_cast<float>(current.mapData->width), static_cast<float>(current.mapData->height)));
 }

@@ -118,6 +118,17 @@ TEST_F(FloorWalk, HeroRevealsOpensTheBackRoomAndSeesTheExit)
   EXPECT_EQ(manager->getTileData(origin + Vec2(6, 3))->objectID, 2006);
   EXPECT_EQ(manager->getTileData(origin + Vec2(6, 3))->backRoomType, 2);
 
+  // The room holds a second exit; the first exit stays the first in cell order.
+  std::vector<const TileData*> exits;
+  for (const TileData* tile : map.tiles) {
+    if (tile->type == TILE_EXIT) {
+      exits.push_back(tile);
+    }
+  }
+  EXPECT_EQ(map.exitTiles(), exits);
+  ASSERT_GE(exits.size(), 2u);
+  EXPECT_EQ(map.firstExit(), exits.front());
+
   const Vec2 exitCell(static_cast<float>(map.exitX), static_cast<float>(map.exitY));
   walkTo(exitCell);
   EXPECT_TRUE(FloorChecks::isExitSighted(map, sight, sight.getHeroCell(), 1, 15));
