@@ -117,13 +117,7 @@ Scene* LoadingLayer::createScene(int type)
 
 LoadingLayer* LoadingLayer::create(int type)
 {
-  auto* layer = new (std::nothrow) LoadingLayer();
-  if (layer && layer->init(type)) {
-    layer->autorelease();
-    return layer;
-  }
-  delete layer;
-  return nullptr;
+  return cocos2d::autoreleaseIfInit(new (std::nothrow) LoadingLayer(), [&](LoadingLayer* object) { return object->init(type); });
 }
 
 bool LoadingLayer::init(int type)

@@ -6,13 +6,7 @@ USING_NS_CC;
 
 TestHelperButtonCell* TestHelperButtonCell::create(const std::string& title)
 {
-  auto* cell = new (std::nothrow) TestHelperButtonCell();
-  if (cell && cell->init(title)) {
-    cell->autorelease();
-    return cell;
-  }
-  delete cell;
-  return nullptr;
+  return cocos2d::autoreleaseIfInit(new (std::nothrow) TestHelperButtonCell(), [&](TestHelperButtonCell* object) { return object->init(title); });
 }
 
 bool TestHelperButtonCell::init(const std::string& title)

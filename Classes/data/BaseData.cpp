@@ -148,13 +148,7 @@ BaseData::BaseData() = default;
 
 BaseData* BaseData::create()
 {
-  auto* record = new (std::nothrow) BaseData();
-  if (record && record->init()) {
-    record->autorelease();
-    return record;
-  }
-  delete record;
-  return nullptr;
+  return cocos2d::autoreleaseIfInit(new (std::nothrow) BaseData(), [](BaseData* object) { return object->init(); });
 }
 
 bool BaseData::init()

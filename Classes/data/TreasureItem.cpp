@@ -6,13 +6,7 @@
 
 TreasureItem* TreasureItem::create()
 {
-  auto* item = new (std::nothrow) TreasureItem();
-  if (item && item->init()) {
-    item->autorelease();
-    return item;
-  }
-  delete item;
-  return nullptr;
+  return cocos2d::autoreleaseIfInit(new (std::nothrow) TreasureItem(), [](TreasureItem* object) { return object->init(); });
 }
 
 void TreasureItem::initShow(bool show)

@@ -88,32 +88,6 @@ void AStarFindPath::getPathArr(const PathBlock* block, std::vector<cocos2d::Vec2
   std::reverse(cells.begin() + static_cast<std::ptrdiff_t>(first), cells.end());
 }
 
-bool AStarFindPath::isBlockingTile(const TileData& tile)
-{
-  if (tile.type == TILE_WALL && tile.backRoomType != 1) {
-    return true;
-  }
-  switch (tile.occupyType) {
-    case 6:
-    case 9:
-    case 33:
-    case 34:
-      return true;
-    default:
-      return false;
-  }
-}
-
-bool AStarFindPath::isObstacleKind(int type, int occupyType)
-{
-  if (type == TILE_WALL || type == TILE_EXIT) {
-    return true;
-  }
-  const int o = occupyType;
-  return o == 1 || o == 3 || (o >= 6 && o <= 13) || o == 16 || (o >= 18 && o <= 28) || o == 35 || o == 36 || o == 38 ||
-         (o >= 43 && o <= 48) || (o >= 53 && o <= 59) || (o >= 69 && o <= 72) || o == 101;
-}
-
 const PathBlock* AStarFindPath::search(const cocos2d::Vec2& start, const cocos2d::Vec2& target, bool avoidTraps, bool withFlood)
 {
   blocks.clear();

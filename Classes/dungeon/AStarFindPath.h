@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dungeon/PathGrid.h"
+#include "dungeon/TileData.h"
 
 #include "cocos2d/math/Vec2.h"
 
@@ -8,7 +9,6 @@
 #include <cstdint>
 #include <vector>
 
-class TileData;
 
 // One search node: the cell, the block it was reached from and its costs.
 struct PathBlock {
@@ -81,3 +81,30 @@ class AStarFindPath {
   std::vector<int> refusedTraps;    // cell indices
   bool trapRefused = false;
 };
+
+// The tile rules stay inline: the reachability flood reads them for every cell.
+inline bool AStarFindPath::isBlockingTile(const TileData& tile)
+{
+  if (tile.type == TILE_WALL && tile.backRoomType != 1) {
+    return true;
+  }
+  switch (tile.occupyType) {
+    case 6:
+    case 9:
+    case 33:
+    case 34:
+      return true;
+    default:
+      return false;
+  }
+}
+
+inline bool AStarFindPath::isObstacleKind(int type, int occupyType)
+{
+  if (type == TILE_WALL || type == TILE_EXIT) {
+    return true;
+  }
+  const int o = occupyType;
+  return o == 1 || o == 3 || (o >= 6 && o <= 13) || o == 16 || (o >= 18 && o <= 28) || o == 35 || o == 36 || o == 38 ||
+         (o >= 43 && o <= 48) || (o >= 53 && o <= 59) || (o >= 69 && o <= 72) || o == 101;
+}

@@ -2,7 +2,6 @@
 
 #include "data/RandomSource.h"
 #include "dungeon/FloorGeometry.h"
-#include "dungeon/FloorPlacer.h"
 #include "dungeon/FloorTemplates.h"
 #include "dungeon/MapManager.h"
 
@@ -29,7 +28,7 @@ BackRoomBuilder::BackRoomBuilder(MapManager& floorManager, RandomSource& floorRa
 
 bool BackRoomBuilder::openBackRoom()
 {
-  MapData* map = manager.mapData.get();
+  MapData* map = manager.getMapData();
   if (!map || map->backRoomHasShown) {
     return false;
   }
@@ -40,11 +39,11 @@ bool BackRoomBuilder::openBackRoom()
 
 void BackRoomBuilder::updateMapDataForBackRoom(bool open)
 {
-  const MapData* map = manager.mapData.get();
+  const MapData* map = manager.getMapData();
   if (!map || map->backRoomRect.equals(cocos2d::Rect::ZERO)) {
     return;
   }
-  if (manager.backRoomMode == 2) {
+  if (manager.getBackRoomMode() == 2) {
     layOutBackRoom();
     return;
   }
@@ -55,13 +54,12 @@ void BackRoomBuilder::updateMapDataForBackRoom(bool open)
 
 const MapConfig* BackRoomBuilder::currentFloorConfig() const
 {
-  const auto found = manager.floorConfigs.find(manager.gameState().getCurrentFloor());
-  return found == manager.floorConfigs.end() ? nullptr : &found->second;
+  return manager.findFloorConfig(manager.gameState().getCurrentFloor());
 }
 
 std::vector<TileData*> BackRoomBuilder::openBackRoomEntrance()
 {
-  MapData* map = manager.mapData.get();
+  MapData* map = manager.getMapData();
   std::vector<TileData*> opened;
   for (const cocos2d::Vec2& cell : {map->backRoomDoor, map->backRoomEntrance}) {
     TileData* tile = manager.getTileData(cell);
@@ -80,7 +78,7 @@ std::vector<TileData*> BackRoomBuilder::openBackRoomEntrance()
 
 void BackRoomBuilder::retileArea(const std::vector<TileData*>& changed)
 {
-  MapData* map = manager.mapData.get();
+  MapData* map = manager.getMapData();
   manager.brushTiles(changed, 1);
   const cocos2d::Rect area = manager.clampRectToFloor(ringAround(map->backRoomRect));
   for (TileData* tile : manager.getTilesInRect(area)) {
@@ -91,6 +89,7 @@ void BackRoomBuilder::retileArea(const std::vector<TileData*>& changed)
 
 void BackRoomBuilder::postEvents(std::vector<TileData*>& changed, std::vector<TileData*>& placed)
 {
+  manager.getMapData()->refreshExitCells();  // the room may hold a second exit
   manager.postFloorEvent("MapUpdate", &changed, true, 1.0f);
   manager.postFloorEvent("TileOccupyUpdate", &placed, true, 1.0f);
   manager.postFloorEvent("AtlasMapUpdate", &changed, false, 0.0f);
@@ -98,7 +97,7 @@ void BackRoomBuilder::postEvents(std::vector<TileData*>& changed, std::vector<Ti
 
 void BackRoomBuilder::openPlainRoom()
 {
-  MapData* map = manager.mapData.get();
+  MapData* map = manager.getMapData();
   std::vector<TileData*> changed = manager.getTilesInRect(manager.clampRectToFloor(ringAround(map->backRoomRect)));
   const auto entrance = openBackRoomEntrance();
   changed.insert(changed.end(), entrance.begin(), entrance.end());
@@ -110,13 +109,13 @@ void BackRoomBuilder::openPlainRoom()
 
 void BackRoomBuilder::placeChestsAndExit(std::vector<TileData*>& changed, std::vector<TileData*>& chests)
 {
-  MapData* map = manager.mapData.get();
+  MapData* map = manager.getMapData();
   const std::vector<TileData*> inside = manager.getTilesInRect(map->backRoomRect);
   std::vector<int> order(inside.size());
   for (size_t i = 0; i < order.size(); ++i) {
     order[i] = static_cast<int>(i);
   }
-  const FloorGeometry geometry(*map, FloorGeometry::carveRectOf(*map, manager.carvedSize), random);
+  const FloorGeometry geometry(*map, FloorGeometry::carveRectOf(*map, manager.getCarvedSize()), random);
   auto nextFreeCell = [&]() -> TileData* {
     while (!order.empty()) {
       const int p = random.getRandomNum(0, static_cast<int>(order.size()) - 1);
@@ -152,10 +151,10 @@ void BackRoomBuilder::placeChestsAndExit(std::vector<TileData*>& changed, std::v
 
 void BackRoomBuilder::layOutBackRoom()
 {
-  MapData* map = manager.mapData.get();
+  MapData* map = manager.getMapData();
   const MapConfig* current = currentFloorConfig();
   const MapConfig config = current ? *current : MapConfig();
-  const int difficulty = manager.loadedDifficulty;
+  const int difficulty = manager.getLoadedDifficulty();
   const std::string& text = FloorTemplates::getBackRoomTemplate(config.isEventBackRoom, difficulty, map->style);
   const std::vector<std::string> rows = FloorTemplates::rows(text);
   const int width = static_cast<int>(FloorTemplates::measure(text).x);
@@ -197,9 +196,9 @@ void BackRoomBuilder::stampCell(char c, const cocos2d::Vec2& templateCell, TileD
                                 std::vector<int>& chain, size_t& nextChain, std::vector<TileData*>& changed,
                                 std::vector<TileData*>& placed)
 {
-  const MapData* map = manager.mapData.get();
+  const MapData* map = manager.getMapData();
   const auto& objects = FloorTemplates::getBackRoomObjects(floorConfig.isEventBackRoom, manager.getVornMode());
-  const auto& links = FloorTemplates::getBackRoomLinks(manager.loadedDifficulty, map->style);
+  const auto& links = FloorTemplates::getBackRoomLinks(manager.getLoadedDifficulty(), map->style);
   const auto objectAt = objects.find(templateCell);
   const bool hasObject = objectAt != objects.end();
   const auto linkAt = links.find(templateCell);
@@ -262,8 +261,7 @@ void BackRoomBuilder::stampCell(char c, const cocos2d::Vec2& templateCell, TileD
         return;  // neither linked nor placed, and not reported
       }
       if (!floorConfig.mainDramaID.empty() && manager.getVornMode() == 1) {
-        FloorPlacer placer(manager, random);
-        const bool story = placer.placeStoryObject(tile, floorConfig.mainDramaID.back(), true);
+        const bool story = manager.placeStoryObject(tile, floorConfig.mainDramaID.back(), true);
         if (story) {
           tile->occupyType = OCCUPY_BACKROOM_STORY;
         }

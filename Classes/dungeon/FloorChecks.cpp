@@ -12,22 +12,13 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-const TileData* firstExit(const MapData& mapData)
-{
-  const auto found = std::find_if(mapData.tiles.begin(), mapData.tiles.end(), [](const TileData* tile) { return tile->type == TILE_EXIT; });
-  return found == mapData.tiles.end() ? nullptr : *found;
-}
-
-}  // namespace
-
 bool FloorChecks::isExitSighted(const MapData& mapData, const FloorSight& sight, const cocos2d::Vec2& heroCell, int mode, int floor)
 {
   if (mode != 1 || floor < 1 || floor > 100) {
     return false;
   }
-  return std::any_of(mapData.tiles.begin(), mapData.tiles.end(), [&](const TileData* tile) {
+  const std::vector<const TileData*> exits = mapData.exitTiles();
+  return std::any_of(exits.begin(), exits.end(), [&](const TileData* tile) {
     return tile->type == TILE_EXIT && std::fabs(static_cast<float>(tile->x) - heroCell.x) <= kExitNearCells &&
            std::fabs(static_cast<float>(tile->y) - heroCell.y) <= kExitNearCells && sight.isCellExplored(tile->getCell());
   });
@@ -35,16 +26,14 @@ bool FloorChecks::isExitSighted(const MapData& mapData, const FloorSight& sight,
 
 bool FloorChecks::isExitReachable(const MapData& mapData, const cocos2d::Vec2& heroCell, const HiddenMonsterQuery* monsters)
 {
-  const TileData* exitTile = firstExit(mapData);
+  const TileData* exitTile = mapData.firstExit();
   if (!exitTile || exitTile->getCell() == heroCell) {
     return true;
   }
   if (AStarFindPath::isBlockingTile(*exitTile)) {
     return false;
   }
-  const FloorPathGrid grid(mapData, monsters);
-  AStarFindPath finder(grid);
-  return finder.findPath(heroCell, exitTile->getCell(), true) != nullptr;
+  return FloorPathGrid(mapData, monsters).canReach(heroCell, exitTile->getCell());
 }
 
 int FloorChecks::getFloorLevel(int mode, int floor, int ghostDungeonRows)

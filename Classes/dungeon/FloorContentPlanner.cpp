@@ -518,3 +518,79 @@ std::pair<int, int> FloorContentPlanner::getLevelGroup(int mode, int floor, int 
   }
   return {0, 0};
 }
+
+namespace {
+
+void assignRareMonsters(const std::vector<RareMonsterMaker>& makers, int difficulty, int floor, MapConfig& c)
+{
+  c.rareMonsters.clear();
+  for (const auto& maker : makers) {
+    for (size_t i = 0; maker.difficulty == difficulty && i < maker.levels.size(); ++i) {
+      if (maker.levels[i] == floor && i < maker.counts.size() && maker.counts[i] != 0) {
+        c.rareMonsters[maker.rarity] = maker.counts[i];
+      }
+    }
+  }
+}
+
+void assignElement(const MapElementMaker& maker, size_t i, MapConfig& c)
+{
+  const int element = i < maker.elements.size() ? std::atoi(maker.elements[i].c_str()) : 0;
+  if (maker.name == "subDrama") {
+    c.subDramaID.push_back(element);
+  } else if (maker.name == "mainDrama") {
+    c.mainDramaID.push_back(element);
+    c.hasBackRoom = true;
+  } else if (maker.name == "backRoom") {
+    c.hasBackRoom = true;
+    if (i < maker.eventRoomFlags.size() && maker.eventRoomFlags[i]) {
+      c.isEventBackRoom = true;
+    }
+  } else if (maker.name == "goldenTouch") {
+    c.hasGoldenTouch = true;
+  } else if (maker.name == "explorer") {
+    c.hasExplorer = true;
+  } else if (maker.name == "fishpond") {
+    c.hasFishPond = true;
+  }
+}
+
+void assignEvents(const std::vector<MapEventMaker>& makers, int floor, MapConfig& c)
+{
+  for (const auto& maker : makers) {
+    if (maker.mode != 1 || maker.floor != floor) {
+      continue;
+    }
+    for (const auto& text : maker.eventIds) {
+      const int id = std::atoi(text.c_str());
+      if (id >= FloorConstants::kFirstDialogueEventId && id <= FloorConstants::kLastDialogueEventId) {
+        if (maker.isRoomEvent) {
+          c.eventChainDialogueIDs.push_back(id);
+          c.eventBackRoomAndCarpet = maker.roomNum;
+        } else {
+          c.eventDialogueIDs.push_back(id);
+        }
+      } else {
+        c.eventMonsterIDs.push_back(id);
+      }
+    }
+  }
+}
+
+} // namespace
+
+void FloorContentPlanner::assignFloorContent(const std::vector<RareMonsterMaker>& rareMonsterMakers,
+                                             const std::vector<MapElementMaker>& elementMakers,
+                                             const std::vector<MapEventMaker>& eventMakers, int difficulty, int floor,
+                                             MapConfig& floorConfig)
+{
+  assignRareMonsters(rareMonsterMakers, difficulty, floor, floorConfig);
+  for (const auto& maker : elementMakers) {
+    for (size_t i = 0; maker.difficulty == difficulty && i < maker.levels.size(); ++i) {
+      if (maker.levels[i] == floor) {
+        assignElement(maker, i, floorConfig);
+      }
+    }
+  }
+  assignEvents(eventMakers, floor, floorConfig);
+}

@@ -2,6 +2,7 @@
 
 #include "cocos2d/base/Value.h"
 #include "dungeon/FloorContentMakers.h"
+#include "dungeon/MapConfig.h"
 
 #include <map>
 #include <string>
@@ -32,6 +33,13 @@ class FloorContentPlanner {
   void makeElementMakers(const cocos2d::ValueMap& mapElementTable, int difficulty);
   void makeEventMakers(const cocos2d::ValueMap& eventCreateTable, const EventPlanInputs& inputs);
   void clear();
+
+  // Copies what the makers planned for one floor into its configuration: rare monsters, dramas,
+  // back room and room elements, and the floor's events.
+  static void assignFloorContent(const std::vector<RareMonsterMaker>& rareMonsterMakers,
+                                 const std::vector<MapElementMaker>& elementMakers,
+                                 const std::vector<MapEventMaker>& eventMakers, int difficulty, int floor,
+                                 MapConfig& floorConfig);
 
   // (first floor, last floor) of the floor's group, or (0, 0). ghostFloorCount is mode 4's floor count.
   static std::pair<int, int> getLevelGroup(int mode, int floor, int ghostFloorCount = 0);

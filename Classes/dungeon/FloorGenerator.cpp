@@ -30,13 +30,13 @@ void addLink(TileData& tile, const Vec2& cell)
 
 } // namespace
 
-FloorGenerator::FloorGenerator(MapManager& manager, RandomSource& random) : _manager(manager), _random(random) {}
+FloorGenerator::FloorGenerator(MapManager& manager, CurrentFloor& floor, RandomSource& random) : _manager(manager), _floor(floor), _random(random) {}
 
-FloorGeometry FloorGenerator::geometry() const { return FloorGeometry(*_manager.mapData, getCarveRect(), _random); }
+FloorGeometry FloorGenerator::geometry() const { return FloorGeometry(*_floor.mapData, getCarveRect(), _random); }
 
 void FloorGenerator::generateRandomFloor(const MapConfig& config)
 {
-  _manager.config = config;
+  _floor.config = config;
   // A floor without entrance or exit cannot be played: draw it again (the seed still decides).
   for (int attempt = 1; !layOutRandomFloor() && attempt < kLayoutAttempts; ++attempt) {
   }
@@ -51,7 +51,7 @@ bool FloorGenerator::layOutRandomFloor()
     return false;
   }
   centreCarvedArea();
-  _manager.brushTiles(std::vector<TileData*>(_manager.mapData->tiles), 1);
+  _manager.brushTiles(std::vector<TileData*>(_floor.mapData->tiles), 1);
   const bool hasEntrance = placeEntrance();
   const bool hasExit = placeExit();
   return hasEntrance && hasExit;
@@ -59,8 +59,8 @@ bool FloorGenerator::layOutRandomFloor()
 
 void FloorGenerator::fillContent()
 {
-  const MapConfig& c = _manager.config;
-  FloorPlacer placer(_manager, _random);
+  const MapConfig& c = _floor.config;
+  FloorPlacer placer(_manager, _floor, _random);
   const auto mode = [this] { return _manager.getVornMode(); };
   if (!c.subDramaID.empty() && mode() == 1) {
     placer.makeSubDramas();
@@ -97,32 +97,32 @@ void FloorGenerator::fillContent()
     placer.reserveBackRoom(2);
   }
   placer.makeDecorations();
-  FloorObjectPlacer objects(_manager, _random);
+  FloorObjectPlacer objects(_manager, _floor, _random);
   objects.makeElementTriggers();
   objects.placeTriggerObjects();
   if (!c.mapObjectIdsByType.empty()) {
     objects.makeMapObjects();
   }
-  _manager.brushTiles(std::vector<TileData*>(_manager.mapData->tiles), 1);
+  _manager.brushTiles(std::vector<TileData*>(_floor.mapData->tiles), 1);
   _manager.buildGrids();
 }
 
 void FloorGenerator::createMapData()
 {
-  const MapConfig& c = _manager.config;
+  const MapConfig& c = _floor.config;
   const int mode = _manager.getVornMode();
   const bool fixedSize = mode == 3 || mode == 5;
   const int w = fixedSize ? _random.getRandomNum(kFixedRoleModeSize, kFixedRoleModeSize)
                           : _random.getRandomNum(c.widthMin, c.widthMax);
   const int h = fixedSize ? _random.getRandomNum(kFixedRoleModeSize, kFixedRoleModeSize)
                           : _random.getRandomNum(c.heightMin, c.heightMax);
-  _manager.carvedSize = Size(static_cast<float>(w), static_cast<float>(h));
+  _floor.carvedSize = Size(static_cast<float>(w), static_cast<float>(h));
   auto data = std::make_unique<MapData>(w + c.widthMargin, h + c.heightMargin, c.tileWidth, c.tileHeight);
   data->mapName = c.name;
   data->terrainCategoryLevel = c.categoryLevel;
   data->backRoomCategory = c.backRoomCategory;
-  const auto row = _manager.mapConfigTable.find(data->mapName);
-  if (row != _manager.mapConfigTable.end() && row->second.getType() == cocos2d::Value::Type::MAP) {
+  const auto row = _manager.getTables().mapConfig.find(data->mapName);
+  if (row != _manager.getTables().mapConfig.end() && row->second.getType() == cocos2d::Value::Type::MAP) {
     const auto& overrides = row->second.asValueMap();
     if (const auto it = overrides.find("terrainCategoryLevel"); it != overrides.end()) {
       data->terrainCategoryLevel = it->second.asInt();
@@ -139,27 +139,27 @@ void FloorGenerator::createMapData()
 
 Rect FloorGenerator::getCarveRect() const
 {
-  return FloorGeometry::carveRectOf(*_manager.mapData, _manager.carvedSize);
+  return FloorGeometry::carveRectOf(*_floor.mapData, _floor.carvedSize);
 }
 
 void FloorGenerator::carveCorridors()
 {
-  const MapConfig& c = _manager.config;
+  const MapConfig& c = _floor.config;
   const Rect rect = getCarveRect();
   const FloorGeometry geo = geometry();
-  _manager.corridorEnds.clear();
+  _floor.lists.corridorEnds.clear();
   const int minX = static_cast<int>(rect.origin.x);
   const int minY = static_cast<int>(rect.origin.y);
   const int maxX = static_cast<int>(rect.origin.x + rect.size.width);
   const int maxY = static_cast<int>(rect.origin.y + rect.size.height);
   for (int i = 0; i < c.extendingTime; ++i) {
     Vec2 start;
-    if (_manager.mapData->paintedTiles.empty()) {
+    if (_floor.mapData->paintedTiles.empty()) {
       const int x = _random.getRandomNum(minX, maxX - 1);
       const int y = _random.getRandomNum(minY, maxY - 1);
       start = Vec2(static_cast<float>(x), static_cast<float>(y));
     } else {
-      start = _manager.pickRandomTile(_manager.mapData->paintedTiles)->getCell();
+      start = _manager.pickRandomTile(_floor.mapData->paintedTiles)->getCell();
     }
     const int length = _random.getRandomNum(c.pathLengthMin, c.pathLengthMax);
     const auto path = geo.makePath(start, rect, length, c.basicTurningChance, c.increasingTurningChance, false);
@@ -169,14 +169,14 @@ void FloorGenerator::carveCorridors()
       }
     }
     if (!path.empty()) {
-      _manager.corridorEnds.push_back(path.back());
+      _floor.lists.corridorEnds.push_back(path.back());
     }
   }
 }
 
 bool FloorGenerator::measureCarvedArea()
 {
-  MapData& map = *_manager.mapData;
+  MapData& map = *_floor.mapData;
   if (map.paintedTiles.empty()) {
     return false;
   }
@@ -195,7 +195,7 @@ bool FloorGenerator::measureCarvedArea()
 
 void FloorGenerator::centreCarvedArea()
 {
-  const MapData& old = *_manager.mapData;
+  const MapData& old = *_floor.mapData;
   const int bw = old.maxX - old.minX + 1;
   const int bh = old.maxY - old.minY + 1;
   const Rect rect = getCarveRect();
@@ -238,14 +238,14 @@ void FloorGenerator::centreCarvedArea()
     }
   }
   _manager.replaceMapData(std::move(data));  // deletes old
-  for (auto& cell : _manager.corridorEnds) {
+  for (auto& cell : _floor.lists.corridorEnds) {
     cell += shift;
   }
 }
 
 bool FloorGenerator::placeEntrance()
 {
-  MapData& map = *_manager.mapData;
+  MapData& map = *_floor.mapData;
   const FloorGeometry geo = geometry();
   PaintedTileDraw draw(map.paintedTiles, _random);
   while (TileData* tile = draw.next()) {
@@ -261,7 +261,7 @@ bool FloorGenerator::placeEntrance()
 
 bool FloorGenerator::placeExit()
 {
-  MapData& map = *_manager.mapData;
+  MapData& map = *_floor.mapData;
   const FloorGeometry geo = geometry();
   PaintedTileDraw draw(map.paintedTiles, _random);
   while (TileData* tile = draw.next()) {
@@ -279,27 +279,27 @@ bool FloorGenerator::placeExit()
 
 void FloorGenerator::generateMap(const std::string& floorTemplate, const MapConfig& config)
 {
-  _manager.config = config;
+  _floor.config = config;
   createMapData();
   stampTemplate(floorTemplate);
   if (measureCarvedArea()) {
     centreCarvedArea();
   }
-  FloorObjectPlacer(_manager, _random).placeTriggerObjects();
-  _manager.brushTiles(std::vector<TileData*>(_manager.mapData->tiles), 1);
+  FloorObjectPlacer(_manager, _floor, _random).placeTriggerObjects();
+  _manager.brushTiles(std::vector<TileData*>(_floor.mapData->tiles), 1);
   _manager.buildGrids();
 }
 
 void FloorGenerator::stampTemplate(const std::string& floorTemplate)
 {
   std::vector<int> treasures;
-  for (const auto& rule : _manager.config.elementLists[1]) {
+  for (const auto& rule : _floor.config.elementLists[1]) {
     treasures.push_back(rule.id);
   }
   const auto rows = FloorTemplates::rows(floorTemplate);
   const int n = static_cast<int>(rows.size());
   const bool specialScene = _manager.gameState().inSpecialFloorScene();
-  MapData& map = *_manager.mapData;
+  MapData& map = *_floor.mapData;
   for (int y = 0; y < n; ++y) {
     const std::string& row = rows[n - 1 - y];
     for (int x = 0; x < static_cast<int>(row.size()); ++x) {
@@ -319,7 +319,7 @@ void FloorGenerator::stampTemplate(const std::string& floorTemplate)
 
 void FloorGenerator::applyLegend(TileData& tile, const LegendEntry& entry, std::vector<int>& treasures)
 {
-  const MapConfig& c = _manager.config;
+  const MapConfig& c = _floor.config;
   int objectId = tile.objectID;
   switch (entry.object) {
   case LegendObject::Keep:
@@ -361,7 +361,7 @@ void FloorGenerator::applyLegend(TileData& tile, const LegendEntry& entry, std::
     tile.occupyType = entry.occupyType;
   }
   tile.objectID = objectId;
-  MapData& map = *_manager.mapData;
+  MapData& map = *_floor.mapData;
   if (entry.isEntrance) {
     map.entranceX = tile.x;
     map.entranceY = tile.y;
@@ -395,7 +395,7 @@ bool FloorGenerator::footprintAllowed(const LegendEntry& entry, int objectId) co
   case LegendFootprint::TallPillarRule: {
     const FloorGameState& state = _manager.gameState();
     const int mode = state.getChooseVornMode();
-    return FloorTemplates::allowsTallPillar(mode, state.getChooseDifficulty(mode), _manager.currentFloor);
+    return FloorTemplates::allowsTallPillar(mode, state.getChooseDifficulty(mode), _floor.floor);
   }
   }
   return false;

@@ -10,6 +10,7 @@
 class FloorGeometry;
 class RandomSource;
 class MapManager;
+struct CurrentFloor;
 class TileData;
 struct LegendEntry;
 
@@ -20,12 +21,12 @@ class FloorGenerator {
   // Attempts at a random floor before one without entrance or exit is kept.
   static constexpr int kLayoutAttempts = 8;
 
-  FloorGenerator(MapManager& manager, RandomSource& random);
+  FloorGenerator(MapManager& manager, CurrentFloor& floor, RandomSource& random);
 
   void generateRandomFloor(const MapConfig& config);
   void generateMap(const std::string& floorTemplate, const MapConfig& config);
 
-  // Layout steps, each on the manager's current floor record.
+  // Layout steps, each on the given current floor.
   void createMapData();
   cocos2d::Rect getCarveRect() const;
   void carveCorridors();
@@ -44,5 +45,6 @@ class FloorGenerator {
   FloorGeometry geometry() const;
 
   MapManager& _manager;
+  CurrentFloor& _floor;
   RandomSource& _random;
 };

@@ -37,15 +37,15 @@ std::vector<Vec2> squareAround(int x, int y, int bound)
 
 } // namespace
 
-FloorObjectPlacer::FloorObjectPlacer(MapManager& manager, RandomSource& random)
-    : _manager(manager), _random(random),
-      _geometry(*manager.mapData, FloorGeometry::carveRectOf(*manager.mapData, manager.carvedSize), random)
+FloorObjectPlacer::FloorObjectPlacer(MapManager& manager, CurrentFloor& floor, RandomSource& random)
+    : _manager(manager), _floor(floor), _random(random),
+      _geometry(*floor.mapData, FloorGeometry::carveRectOf(*floor.mapData, floor.carvedSize), random)
 {
 }
 
 void FloorObjectPlacer::makeElementTriggers()
 {
-  const auto& rules = _manager.config.elementLists[kTriggerList];
+  const auto& rules = _floor.config.elementLists[kTriggerList];
   if (rules.empty()) {
     return;
   }
@@ -60,14 +60,14 @@ void FloorObjectPlacer::makeElementTriggers()
       continue;
     }
     if (record->relation != 0) {
-      for (TileData* monster : _manager.monsterTiles) {
+      for (TileData* monster : _floor.lists.monsterTiles) {
         if (monster->objectID == record->relation && monster->triggerObjectID.empty()) {
           monster->triggerObjectID.push_back(rule.id);
         }
       }
       continue;
     }
-    PaintedTileDraw draw(_manager.mapData->paintedTiles, _random);
+    PaintedTileDraw draw(_floor.mapData->paintedTiles, _random);
     while (placed[rule.id] < target[rule.id]) {
       TileData* tile = draw.next();
       if (tile == nullptr) {
@@ -85,7 +85,7 @@ void FloorObjectPlacer::makeElementTriggers()
 
 void FloorObjectPlacer::placeTriggerObjects()
 {
-  MapData& map = *_manager.mapData;
+  MapData& map = *_floor.mapData;
   for (TileData* tile : map.paintedTiles) {
     if (tile->occupyType == OCCUPY_ITEM) {
       map.cellsByObject[tile->objectID].push_back(tile->getCell());
@@ -166,7 +166,7 @@ void FloorObjectPlacer::placeTriggerRecord(TileData* tile, int id, TriggerObject
     }
   }
   if (record->relation != 0) {
-    _manager.mapData->triggerGroups[tile->getCell()] = groupCells;
+    _floor.mapData->triggerGroups[tile->getCell()] = groupCells;
   }
 }
 
@@ -194,7 +194,7 @@ void FloorObjectPlacer::spreadTriggerRange(TileData* tile, const Size& range)
       }
     }
   }
-  _manager.mapData->triggerRanges[tile->getCell()] = cells;
+  _floor.mapData->triggerRanges[tile->getCell()] = cells;
 }
 
 bool FloorObjectPlacer::isFreeGround(const Vec2& cell) const
@@ -210,7 +210,7 @@ bool FloorObjectPlacer::hasMapObjectNear(const Vec2& cell) const
   const int firstY = static_cast<int>(cell.y - 1.5f);
   for (int y = firstY; y < firstY + 3; ++y) {
     for (int x = firstX; x < firstX + 3; ++x) {
-      const TileData* t = _manager.mapData->tileAt(x, y);
+      const TileData* t = _floor.mapData->tileAt(x, y);
       if (t != nullptr && !t->mapObjectID.empty()) {
         return true;
       }
@@ -227,7 +227,7 @@ bool FloorObjectPlacer::hasMapObjectNear(const Vec2& cell) const
 
 void FloorObjectPlacer::makeMapObjects()
 {
-  const MapConfig& c = _manager.config;
+  const MapConfig& c = _floor.config;
   const int mode = _manager.getVornMode();
   std::map<int, std::vector<MapObjectData*>> candidates;
   for (int kind : {TILE_WALL, TILE_GROUND}) {
@@ -247,7 +247,7 @@ void FloorObjectPlacer::makeMapObjects()
       candidates[kind].push_back(_manager.getCachedMapObjectData(id));
     }
   }
-  for (TileData* tile : _manager.mapData->paintedTiles) {
+  for (TileData* tile : _floor.mapData->paintedTiles) {
     if (!tile->isEmpty() || (tile->type != TILE_WALL && tile->type != TILE_GROUND)) {
       continue;
     }

@@ -4,6 +4,7 @@
 
 class RandomSource;
 class MapManager;
+struct CurrentFloor;
 class TileData;
 class TriggerObjectData;
 
@@ -11,7 +12,7 @@ class TriggerObjectData;
 // ranges on the tiles, and decorations on free wall and ground cells.
 class FloorObjectPlacer {
  public:
-  FloorObjectPlacer(MapManager& manager, RandomSource& random);
+  FloorObjectPlacer(MapManager& manager, CurrentFloor& floor, RandomSource& random);
 
   void makeElementTriggers();
   // Ids that resolve to no record are skipped, so a table update cannot break a restored floor.
@@ -26,6 +27,7 @@ class FloorObjectPlacer {
   bool hasMapObjectNear(const cocos2d::Vec2& cell) const;
 
   MapManager& _manager;
+  CurrentFloor& _floor;
   RandomSource& _random;
   FloorGeometry _geometry;
 };

@@ -2,6 +2,8 @@
 
 #include "dungeon/PathGrid.h"
 
+#include "cocos2d/math/Vec2.h"
+
 class MapData;
 class TileData;
 
@@ -23,10 +25,18 @@ class FloorPathGrid : public PathGrid {
   int getPathHeight() const override;
   PathCell getPathCell(int x, int y) const override;
 
+  // Whether AStarFindPath::findPath(start, target, true) on this grid finds a path, answered by a
+  // breadth-first flood: the search's retry without trap avoidance reaches every cell connected
+  // under its rules, so visible traps do not change the answer.
+  bool canReach(const cocos2d::Vec2& start, const cocos2d::Vec2& target) const;
+
   // Not passed through, though it may be the target.
   static bool isPathObstacle(const TileData& tile, bool explored, const HiddenMonsterQuery* monsters);
 
  private:
+  // The tile at (x, y) when it stands in its own cell.
+  const TileData* tileIn(int x, int y) const;
+
   const MapData& floor;
   const HiddenMonsterQuery* monsters;
 };

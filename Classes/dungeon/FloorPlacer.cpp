@@ -33,9 +33,9 @@ RuleCounts drawTargets(const std::vector<OccupyConfig>& rules, RandomSource& ran
 
 } // namespace
 
-FloorPlacer::FloorPlacer(MapManager& manager, RandomSource& random)
-    : _manager(manager), _random(random),
-      _geometry(*manager.mapData, FloorGeometry::carveRectOf(*manager.mapData, manager.carvedSize), random)
+FloorPlacer::FloorPlacer(MapManager& manager, CurrentFloor& floor, RandomSource& random)
+    : _manager(manager), _floor(floor), _random(random),
+      _geometry(*floor.mapData, FloorGeometry::carveRectOf(*floor.mapData, floor.carvedSize), random)
 {
 }
 
@@ -64,9 +64,9 @@ bool FloorPlacer::passesAlcoveTests(const Vec2& cell) const
 
 void FloorPlacer::makeSubDramas()
 {
-  _manager.dramaTiles.clear();
-  std::vector<int> ids = _manager.config.subDramaID;
-  for (const auto& cell : _manager.corridorEnds) {
+  _floor.lists.dramaTiles.clear();
+  std::vector<int> ids = _floor.config.subDramaID;
+  for (const auto& cell : _floor.lists.corridorEnds) {
     if (ids.empty()) {
       return;
     }
@@ -82,7 +82,7 @@ void FloorPlacer::makeSubDramas()
   while (!ids.empty()) {
     const int id = ids.back();
     ids.pop_back();
-    TileData* tile = PaintedTileDraw(_manager.mapData->paintedTiles, _random).next();
+    TileData* tile = PaintedTileDraw(_floor.mapData->paintedTiles, _random).next();
     if (tile != nullptr && tile->reachable() && tile->occupyType == OCCUPY_NONE) {
       placeStoryObject(tile, id, false);
     }
@@ -99,13 +99,13 @@ bool FloorPlacer::placeStoryObject(TileData* tile, int dramaId, bool keepOccupyT
   if (!keepOccupyType) {
     tile->occupyType = OCCUPY_STORY;
   }
-  _manager.dramaTiles.push_back(tile);
+  _floor.lists.dramaTiles.push_back(tile);
   return true;
 }
 
 void FloorPlacer::placeWallObject(int occupyType, int objectId)
 {
-  PaintedTileDraw draw(_manager.mapData->paintedTiles, _random);
+  PaintedTileDraw draw(_floor.mapData->paintedTiles, _random);
   while (TileData* tile = draw.next()) {
     if (tile->type == TILE_WALL && _geometry.countReachableSides(tile->getCell()) > 0) {
       tile->type = TILE_GROUND;
@@ -118,22 +118,22 @@ void FloorPlacer::placeWallObject(int occupyType, int objectId)
 
 void FloorPlacer::makeItems()
 {
-  const auto& rules = _manager.config.elementLists[1];
+  const auto& rules = _floor.config.elementLists[1];
   if (rules.empty()) {
     return;
   }
   RuleCounts placed;
   const RuleCounts target = drawTargets(rules, _random);
-  _manager.elementTiles.clear();
+  _floor.lists.elementTiles.clear();
   const auto place = [&](TileData* tile, int id) {
     tile->type = TILE_GROUND;
     tile->occupyType = OCCUPY_ITEM;
     tile->objectID = id;
-    _manager.elementTiles.push_back(tile);
+    _floor.lists.elementTiles.push_back(tile);
     ++placed[id];
   };
-  const int deadEndChance = _manager.config.deadEndItemChance;
-  for (const auto& end : _manager.corridorEnds) {
+  const int deadEndChance = _floor.config.deadEndItemChance;
+  for (const auto& end : _floor.lists.corridorEnds) {
     const TileData* endTile = _geometry.getTileData(end);
     if (endTile == nullptr || endTile->type == TILE_EXIT || endTile->type == TILE_WALL ||
         endTile->occupyType != OCCUPY_NONE) {
@@ -158,7 +158,7 @@ void FloorPlacer::makeItems()
     }
   }
   for (const auto& rule : rules) {
-    PaintedTileDraw draw(_manager.mapData->paintedTiles, _random);
+    PaintedTileDraw draw(_floor.mapData->paintedTiles, _random);
     while (placed[rule.id] < target.at(rule.id)) {
       TileData* tile = draw.next();
       if (tile == nullptr) {
@@ -179,23 +179,23 @@ void FloorPlacer::placeMonster(TileData* tile, int id, int occupyType, std::map<
   tile->objectID = id;
   tile->occupyType = occupyType;
   assignRarity(tile, rareCounts);
-  _manager.monsterTiles.push_back(tile);
+  _floor.lists.monsterTiles.push_back(tile);
   _manager.linkGuardZone(tile, id);
 }
 
 void FloorPlacer::makeMonsters()
 {
-  const auto& rules = _manager.config.elementLists[0];
+  const auto& rules = _floor.config.elementLists[0];
   if (rules.empty()) {
     return;
   }
   RuleCounts placed;
   const RuleCounts target = drawTargets(rules, _random);
   std::map<int, int> rareCounts;
-  _manager.monsterTiles.clear();
+  _floor.lists.monsterTiles.clear();
 
-  std::vector<TileData*> guarded = _manager.elementTiles;
-  guarded.insert(guarded.end(), _manager.dramaTiles.begin(), _manager.dramaTiles.end());
+  std::vector<TileData*> guarded = _floor.lists.elementTiles;
+  guarded.insert(guarded.end(), _floor.lists.dramaTiles.begin(), _floor.lists.dramaTiles.end());
   for (TileData* element : guarded) {
     for (int d : {3, 2, 0, 1}) {
       TileData* tile = _geometry.getTileData(FloorGeometry::stepCell(element->getCell(), d, 1));
@@ -216,7 +216,7 @@ void FloorPlacer::makeMonsters()
   const int mode = _manager.gameState().getChooseVornMode();
   for (const auto& rule : rules) {
     const int quota = _random.getRandomNum(rule.min, rule.max);
-    PaintedTileDraw draw(_manager.mapData->paintedTiles, _random);
+    PaintedTileDraw draw(_floor.mapData->paintedTiles, _random);
     while (placed[rule.id] < quota) {
       TileData* tile = draw.next();
       if (tile == nullptr) {
@@ -258,7 +258,7 @@ void FloorPlacer::assignRarity(TileData* tile, std::map<int, int>& rareCounts)
     return;
   }
   // Every entry that still owes monsters counts this one; the monster keeps the last such rarity.
-  for (const auto& [rarity, quota] : _manager.config.rareMonsters) {
+  for (const auto& [rarity, quota] : _floor.config.rareMonsters) {
     if (rareCounts[rarity] < quota) {
       tile->rare = rarity;
       ++rareCounts[rarity];
@@ -268,10 +268,10 @@ void FloorPlacer::assignRarity(TileData* tile, std::map<int, int>& rareCounts)
 
 void FloorPlacer::makeCoins()
 {
-  for (const auto& rule : _manager.config.elementLists[2]) {
+  for (const auto& rule : _floor.config.elementLists[2]) {
     const int count = _random.getRandomNum(rule.min, rule.max);
     int counted = 0;
-    PaintedTileDraw draw(_manager.mapData->paintedTiles, _random);
+    PaintedTileDraw draw(_floor.mapData->paintedTiles, _random);
     while (counted < count) {
       TileData* tile = draw.next();
       if (tile == nullptr) {
@@ -294,8 +294,8 @@ bool FloorPlacer::canMakeCrystals() const
   const FloorGameState& state = _manager.gameState();
   const int difficulty = state.getChooseDifficulty(state.getChooseVornMode());
   const auto [first, last] = _manager.getLevelGroup(state.getCurrentFloor());
-  const auto limits = _manager.makeRuneLimitTable.find(std::to_string(difficulty));
-  if (limits == _manager.makeRuneLimitTable.end() || limits->second.getType() != cocos2d::Value::Type::MAP) {
+  const auto limits = _manager.getTables().makeRuneLimit.find(std::to_string(difficulty));
+  if (limits == _manager.getTables().makeRuneLimit.end() || limits->second.getType() != cocos2d::Value::Type::MAP) {
     cocos2d::log("rune limit table: no entry for difficulty %d", difficulty);
     return false;
   }
@@ -309,7 +309,7 @@ void FloorPlacer::placeRuneLike(const std::vector<OccupyConfig>& rules, int occu
   for (const auto& rule : rules) {
     const int count = _random.getRandomNum(rule.min, rule.max);
     int placedCount = 0;
-    PaintedTileDraw draw(_manager.mapData->paintedTiles, _random);
+    PaintedTileDraw draw(_floor.mapData->paintedTiles, _random);
     while (placedCount < count) {
       TileData* tile = draw.next();
       if (tile == nullptr) {
@@ -326,12 +326,12 @@ void FloorPlacer::placeRuneLike(const std::vector<OccupyConfig>& rules, int occu
 
 void FloorPlacer::makeCrystals()
 {
-  if (!_manager.config.elementLists[3].empty() && canMakeCrystals()) {
-    placeRuneLike(_manager.config.elementLists[3], OCCUPY_RUNE);
+  if (!_floor.config.elementLists[3].empty() && canMakeCrystals()) {
+    placeRuneLike(_floor.config.elementLists[3], OCCUPY_RUNE);
   }
 }
 
-void FloorPlacer::makeDreamEssences() { placeRuneLike(_manager.config.elementLists[4], OCCUPY_ESSENCE); }
+void FloorPlacer::makeDreamEssences() { placeRuneLike(_floor.config.elementLists[4], OCCUPY_ESSENCE); }
 
 void FloorPlacer::decorate(const std::vector<TileData*>& candidates, double share, bool turnToGround)
 {
@@ -359,7 +359,7 @@ void FloorPlacer::makeDecorations()
     return tile->type == TILE_WALL && tile->occupyType == OCCUPY_NONE && tile->backRoomType != kBackRoomMark;
   };
   std::vector<TileData*> faces;
-  for (TileData* tile : _manager.mapData->paintedTiles) {
+  for (TileData* tile : _floor.mapData->paintedTiles) {
     const TileData* below = _geometry.getTileData(FloorGeometry::stepCell(tile->getCell(), 1, 1));
     if (isFreeWall(tile) && below != nullptr && below->type == TILE_GROUND) {
       faces.push_back(tile);
@@ -367,7 +367,7 @@ void FloorPlacer::makeDecorations()
   }
   decorate(faces, 0.1, false);
   std::vector<TileData*> pillars;
-  for (TileData* tile : _manager.mapData->paintedTiles) {
+  for (TileData* tile : _floor.mapData->paintedTiles) {
     if (isFreeWall(tile) && _geometry.countMatchingInArea(tile->getCell(), Size(3, 3), TILE_GROUND, 0, 0) > 4) {
       pillars.push_back(tile);
     }
@@ -407,11 +407,11 @@ int FloorPlacer::backRoomDirection(const Vec2& cell) const
 
 void FloorPlacer::reserveBackRoom(int variant)
 {
-  _manager.backRoomMode = variant;
-  MapData& map = *_manager.mapData;
-  const MapConfig& c = _manager.config;
+  _floor.backRoomMode = variant;
+  MapData& map = *_floor.mapData;
+  const MapConfig& c = _floor.config;
   const std::string& room = c.isEventBackRoom ? FloorTemplates::SMALL_ROOM_MAP
-                                              : FloorTemplates::getBackRoomTemplate(false, _manager.loadedDifficulty, map.style);
+                                              : FloorTemplates::getBackRoomTemplate(false, _manager.getLoadedDifficulty(), map.style);
   const Vec2 measured = FloorTemplates::measure(room);
   const int w = static_cast<int>(measured.x);
   const int h = static_cast<int>(measured.y);

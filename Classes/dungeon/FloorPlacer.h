@@ -7,14 +7,15 @@
 
 class RandomSource;
 class MapManager;
+struct CurrentFloor;
 class TileData;
 struct OccupyConfig;
 
 // The content steps of a random floor: story objects, wall objects, items, monsters, pick-ups,
-// the back-room reservation and blocking decorations, on the manager's current floor.
+// the back-room reservation and blocking decorations, on the given current floor.
 class FloorPlacer {
  public:
-  FloorPlacer(MapManager& manager, RandomSource& random);
+  FloorPlacer(MapManager& manager, CurrentFloor& floor, RandomSource& random);
 
   void makeSubDramas();
   bool placeStoryObject(TileData* tile, int dramaId, bool keepOccupyType);
@@ -41,6 +42,7 @@ class FloorPlacer {
   int backRoomDirection(const cocos2d::Vec2& cell) const;
 
   MapManager& _manager;
+  CurrentFloor& _floor;
   RandomSource& _random;
   FloorGeometry _geometry;
 };

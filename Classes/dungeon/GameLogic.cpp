@@ -306,8 +306,8 @@ void GameLogic::updateExitChecks()
   const int floor = model->gameState().getCurrentFloor();
   exitSighted = FloorChecks::isExitSighted(*data, sight, cell, mode, floor);
   // The exit must have been seen before it counts as reachable.
-  const auto exitTile = std::find_if(data->tiles.begin(), data->tiles.end(), [](const TileData* tile) { return tile->type == TILE_EXIT; });
-  const bool exitFound = exitSighted || (exitTile != data->tiles.end() && sight.isCellExplored((*exitTile)->getCell()));
+  const TileData* exitTile = data->firstExit();
+  const bool exitFound = exitSighted || (exitTile && sight.isCellExplored(exitTile->getCell()));
   exitReachable = exitFound && FloorChecks::isExitReachable(*data, cell, nullptr);
 }
 

@@ -42,7 +42,7 @@ bool HighlightGridLayer::init(const cocos2d::Size& area, const cocos2d::Vec2& ce
   if (batchNode) {
     addChild(batchNode);
   }
-  const cocos2d::Size tile = model->mapData ? model->getTileSize() : cocos2d::Size::ZERO;  // no floor, no cell size
+  const cocos2d::Size tile = model->getMapData() ? model->getTileSize() : cocos2d::Size::ZERO;  // no floor, no cell size
   const cocos2d::Vec2 first(centre.x - (area.width - 1) * 0.5f * tile.width, centre.y - (area.height - 1) * 0.5f * tile.height);
   const int columns = static_cast<int>(area.width);
   const int rows = static_cast<int>(area.height);

@@ -1,6 +1,7 @@
 #include "dungeon/MapData.h"
 
 #include <algorithm>
+#include <iterator>
 
 MapData::MapData(int width_, int height_, int tileWidth_, int tileHeight_)
     : width(std::max(0, width_)), height(std::max(0, height_)), tileWidth(tileWidth_), tileHeight(tileHeight_)
@@ -61,4 +62,60 @@ void MapData::replaceTile(std::unique_ptr<TileData> fresh)
   tileByCell[tile->getCell()] = tile;
   std::replace(paintedTiles.begin(), paintedTiles.end(), old, tile);
   ownedTiles[index] = std::move(fresh);  // deletes the old tile
+  noteTileType(*tile);
+}
+
+const TileData* MapData::firstExit() const
+{
+  if (!exitsKnown) {
+    const auto found = std::find_if(tiles.begin(), tiles.end(), [](const TileData* tile) { return tile->type == TILE_EXIT; });
+    return found == tiles.end() ? nullptr : *found;
+  }
+  for (const size_t index : exitIndices) {
+    if (tiles[index]->type == TILE_EXIT) {
+      return tiles[index];
+    }
+  }
+  return nullptr;
+}
+
+std::vector<const TileData*> MapData::exitTiles() const
+{
+  std::vector<const TileData*> exits;
+  if (!exitsKnown) {
+    std::copy_if(tiles.begin(), tiles.end(), std::back_inserter(exits), [](const TileData* tile) { return tile->type == TILE_EXIT; });
+    return exits;
+  }
+  for (const size_t index : exitIndices) {
+    if (tiles[index]->type == TILE_EXIT) {
+      exits.push_back(tiles[index]);
+    }
+  }
+  return exits;
+}
+
+void MapData::refreshExitCells()
+{
+  exitIndices.clear();
+  for (size_t i = 0; i < tiles.size(); ++i) {
+    if (tiles[i]->type == TILE_EXIT) {
+      exitIndices.push_back(i);
+    }
+  }
+  exitsKnown = true;
+}
+
+void MapData::noteTileType(const TileData& tile)
+{
+  if (!exitsKnown || !containsCell(tile.x, tile.y)) {
+    return;
+  }
+  const size_t index = static_cast<size_t>(tile.y) * width + tile.x;
+  const auto at = std::lower_bound(exitIndices.begin(), exitIndices.end(), index);
+  const bool listed = at != exitIndices.end() && *at == index;
+  if (tile.type == TILE_EXIT && !listed) {
+    exitIndices.insert(at, index);
+  } else if (tile.type != TILE_EXIT && listed) {
+    exitIndices.erase(at);
+  }
 }

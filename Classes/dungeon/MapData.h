@@ -31,6 +31,16 @@ class MapData {
   // deletes the old one; a tile off the grid is dropped.
   void replaceTile(std::unique_ptr<TileData> tile);
 
+  // The first exit tile in cell order (row by row), or none. Read from the exit list once it is
+  // known, else from every tile.
+  const TileData* firstExit() const;
+  // The exit tiles in cell order.
+  std::vector<const TileData*> exitTiles() const;
+  // Lists the exits of every tile: after a floor is built or restored.
+  void refreshExitCells();
+  // Keeps the exit list right after the tile's type changed.
+  void noteTileType(const TileData& tile);
+
   std::string mapName;
   int terrainCategoryLevel = 1;
   bool useGroundObjectAtlas = false;
@@ -79,4 +89,6 @@ class MapData {
   void createCells();
 
   std::vector<std::unique_ptr<TileData>> ownedTiles;  // the same order as tiles
+  std::vector<size_t> exitIndices;  // indices into tiles, ascending
+  bool exitsKnown = false;
 };

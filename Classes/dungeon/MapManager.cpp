@@ -8,6 +8,8 @@
 #include "cocos2d/event/EventDispatcher.h"
 #include "cocos2d/event/EventListenerCustom.h"
 
+#include <algorithm>
+
 MapManager* MapManager::sharedInstance = nullptr;
 
 MapManager* MapManager::getInstance()
@@ -27,24 +29,24 @@ void MapManager::destroyInstance()
 MapManager::MapManager(FloorGameState* gameState) : externalState(gameState)
 {
   loadModeTables();
-  mapConfigTable = FloorTables::load("mapConfig.plist");
-  mapElementTable = FloorTables::load("mapElement.plist");
-  vornEventConfig = FloorTables::load("vornEvent.plist");
-  vornEventCreateTable = FloorTables::load("vornEventCreate.plist");
-  makeRuneLimitTable = FloorTables::load("makeRuneLimit.plist");
-  triggerTypeTable = FloorTables::load("triggerType.plist");
-  mapObjectDlTable = FloorTables::load("mapObject_dl.plist");
-  roleMapObjectTable = FloorTables::load("dailyDungeonMapObject_role.plist");
+  tables.mapConfig = FloorTables::load("mapConfig.plist");
+  tables.mapElement = FloorTables::load("mapElement.plist");
+  tables.vornEvent = FloorTables::load("vornEvent.plist");
+  tables.vornEventCreate = FloorTables::load("vornEventCreate.plist");
+  tables.makeRuneLimit = FloorTables::load("makeRuneLimit.plist");
+  tables.triggerType = FloorTables::load("triggerType.plist");
+  tables.mapObjectDl = FloorTables::load("mapObject_dl.plist");
+  tables.roleMapObject = FloorTables::load("dailyDungeonMapObject_role.plist");
   setUpEventListeners();
 }
 
 MapManager::~MapManager()
 {
-  mapData.reset();
-  floorEventListeners.clear();
+  current.mapData.reset();
+  events.listeners.clear();
   auto* dispatcher = cocos2d::Director::getInstance()->getEventDispatcher();
-  for (auto* listener : engineListeners) {
-    if (dispatcher == engineDispatcher) {
+  for (auto* listener : events.engineListeners) {
+    if (dispatcher == events.engineDispatcher) {
       dispatcher->removeEventListener(listener);
     }
     listener->release();
@@ -58,21 +60,21 @@ const FloorGameState& MapManager::gameState() const { return externalState ? *ex
 // Both are zero before a floor is loaded.
 cocos2d::Vec2 MapManager::getEntrance() const
 {
-  if (!mapData) {
+  if (!current.mapData) {
     return cocos2d::Vec2::ZERO;
   }
-  return cocos2d::Vec2(static_cast<float>(mapData->entranceX), static_cast<float>(mapData->entranceY));
+  return cocos2d::Vec2(static_cast<float>(current.mapData->entranceX), static_cast<float>(current.mapData->entranceY));
 }
 
 cocos2d::Size MapManager::getTileSize() const
 {
-  if (!mapData) {
+  if (!current.mapData) {
     return cocos2d::Size::ZERO;
   }
-  return cocos2d::Size(static_cast<float>(mapData->tileWidth), static_cast<float>(mapData->tileHeight));
+  return cocos2d::Size(static_cast<float>(current.mapData->tileWidth), static_cast<float>(current.mapData->tileHeight));
 }
 
-int MapManager::getVornMode() const { return loadedMode != 0 ? loadedMode : gameState().getChooseVornMode(); }
+int MapManager::getVornMode() const { return tables.loadedMode != 0 ? tables.loadedMode : gameState().getChooseVornMode(); }
 
 int MapManager::getChosenDifficulty() const
 {
@@ -85,19 +87,19 @@ int MapManager::getChosenDifficulty() const
 void MapManager::setUpEventListeners()
 {
   auto* dispatcher = cocos2d::Director::getInstance()->getEventDispatcher();
-  engineDispatcher = dispatcher;
+  events.engineDispatcher = dispatcher;
   for (const std::string& name : {MapUpdate, TileOccupyUpdate, AtlasMapUpdate}) {
     // Held by the floor model too: a director reset frees the dispatcher's listeners first.
     auto* listener = dispatcher->addCustomEventListener(
         name, [this, name](cocos2d::EventCustom* event) { deliverFloorEvent(name, event->getUserData()); });
     listener->retain();
-    engineListeners.push_back(listener);
+    events.engineListeners.push_back(listener);
   }
 }
 
 void MapManager::deliverFloorEvent(const std::string& event, void* userData)
 {
-  const auto listeners = floorEventListeners[event];
+  const auto listeners = events.listeners[event];
   if (!userData) {
     return;
   }
@@ -112,14 +114,14 @@ void MapManager::deliverFloorEvent(const std::string& event, void* userData)
 
 void MapManager::addFloorEventListener(const std::string& event, FloorCallback callback, cocos2d::Ref* listener)
 {
-  floorEventListeners[event][listener].push_back(std::move(callback));
+  events.listeners[event][listener].push_back(std::move(callback));
 }
 
 void MapManager::removeFloorEventListener(cocos2d::Ref* listener)
 {
   for (const std::string& name : {MapUpdate, TileOccupyUpdate, AtlasMapUpdate}) {
-    const auto it = floorEventListeners.find(name);
-    if (it != floorEventListeners.end()) {
+    const auto it = events.listeners.find(name);
+    if (it != events.listeners.end()) {
       it->second.erase(listener);
     }
   }
@@ -137,16 +139,37 @@ void MapManager::postFloorEvent(const std::string& event, std::vector<TileData*>
 
 void MapManager::clearFloor()
 {
-  heroCell = cocos2d::Vec2(-1, -1);
-  currentFloor = 0;
+  current.heroCell = cocos2d::Vec2(-1, -1);
+  current.floor = 0;
   replaceMapData(nullptr);
-  rareMonsterMakers.clear();
-  elementMakers.clear();
-  eventMakers.clear();
-  floorConfigs.clear();
+  plan.rareMonsterMakers.clear();
+  plan.elementMakers.clear();
+  plan.eventMakers.clear();
+  plan.floorConfigs.clear();
 }
 
-void MapManager::replaceMapData(std::unique_ptr<MapData> data) { mapData = std::move(data); }
+void MapManager::replaceMapData(std::unique_ptr<MapData> data) { current.mapData = std::move(data); }
+
+void MapManager::listTile(TileData* tile, bool isMonster)
+{
+  (isMonster ? current.lists.monsterTiles : current.lists.elementTiles).push_back(tile);
+}
+
+void MapManager::unlistTile(const TileData* tile)
+{
+  for (auto* list : {&current.lists.elementTiles, &current.lists.monsterTiles, &current.lists.dramaTiles}) {
+    list->erase(std::remove(list->begin(), list->end(), tile), list->end());
+  }
+}
+
+void MapManager::setTables(const FloorTableSet& replacement)
+{
+  cocos2d::Map<int, TriggerObjectData*> triggerRecords = tables.triggerObjectDatas;
+  cocos2d::Map<int, MapObjectData*> objectRecords = tables.mapObjectDatas;
+  tables = replacement;
+  tables.triggerObjectDatas = triggerRecords;
+  tables.mapObjectDatas = objectRecords;
+}
 
 // --- Map configuration ---
 
@@ -170,19 +193,19 @@ void MapManager::loadModeTables()
 {
   const int mode = gameState().getChooseVornMode();
   const int difficulty = gameState().getChooseDifficulty(mode);
-  if (difficulty == loadedDifficulty && mode == loadedMode && mode != 3) {
+  if (difficulty == tables.loadedDifficulty && mode == tables.loadedMode && mode != 3) {
     return;
   }
-  loadedDifficulty = difficulty;
-  loadedMode = mode;
+  tables.loadedDifficulty = difficulty;
+  tables.loadedMode = mode;
   const auto files = modeTableFiles(mode, difficulty);
-  rareMonsterTable = FloorTables::load(files[0]);
-  mapObjectTable = FloorTables::load(files[1]);
-  levelTable = FloorTables::load(files[2]);
-  triggerObjectTable = FloorTables::load(files[3]);
-  triggerObjectDatas.clear();
-  mapObjectDatas.clear();
-  ++modeTableLoads;
+  tables.rareMonster = FloorTables::load(files[0]);
+  tables.mapObject = FloorTables::load(files[1]);
+  tables.level = FloorTables::load(files[2]);
+  tables.triggerObject = FloorTables::load(files[3]);
+  tables.triggerObjectDatas.clear();
+  tables.mapObjectDatas.clear();
+  ++tables.modeTableLoads;
 }
 
 // --- Records ---
@@ -190,7 +213,7 @@ void MapManager::loadModeTables()
 MapObjectData* MapManager::getMapObjectData(int id) const
 {
   const std::string key = std::to_string(id);
-  for (const cocos2d::ValueMap* table : {&mapObjectTable, &mapObjectDlTable, &roleMapObjectTable}) {
+  for (const cocos2d::ValueMap* table : {&tables.mapObject, &tables.mapObjectDl, &tables.roleMapObject}) {
     const cocos2d::ValueMap* objects = FloorTables::findMap(*table, "object");
     const cocos2d::ValueMap* row = objects ? FloorTables::findMap(*objects, key) : nullptr;
     if (row) {
@@ -206,34 +229,34 @@ MapObjectData* MapManager::getMapObjectData(int id) const
 
 MapObjectData* MapManager::getCachedMapObjectData(int id)
 {
-  if (MapObjectData* cached = mapObjectDatas.at(id)) {
+  if (MapObjectData* cached = tables.mapObjectDatas.at(id)) {
     return cached;
   }
   MapObjectData* record = getMapObjectData(id);
   if (record) {
-    mapObjectDatas.insert(id, record);
+    tables.mapObjectDatas.insert(id, record);
   }
   return record;
 }
 
 TriggerObjectData* MapManager::getTriggerObjectData(int id)
 {
-  if (TriggerObjectData* cached = triggerObjectDatas.at(id)) {
+  if (TriggerObjectData* cached = tables.triggerObjectDatas.at(id)) {
     return cached;
   }
-  const cocos2d::ValueMap* ownRow = FloorTables::findMap(triggerObjectTable, std::to_string(id));
+  const cocos2d::ValueMap* ownRow = FloorTables::findMap(tables.triggerObject, std::to_string(id));
   if (!ownRow) {
     return nullptr;
   }
   const cocos2d::Value* type = FloorTables::find(*ownRow, "type");
-  const cocos2d::ValueMap* typeRow = type ? FloorTables::findMap(triggerTypeTable, type->asString()) : nullptr;
+  const cocos2d::ValueMap* typeRow = type ? FloorTables::findMap(tables.triggerType, type->asString()) : nullptr;
   if (!typeRow) {
     return nullptr;
   }
   TriggerObjectData* record = TriggerObjectData::createFromRow(*ownRow, *typeRow);
   if (record) {
     record->id = id;
-    triggerObjectDatas.insert(id, record);
+    tables.triggerObjectDatas.insert(id, record);
   }
   return record;
 }

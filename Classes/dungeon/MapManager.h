@@ -1,14 +1,9 @@
 #pragma once
 
-#include "dungeon/FloorContentMakers.h"
 #include "dungeon/FloorServices.h"
-#include "dungeon/MapConfig.h"
-#include "dungeon/MapData.h"
-#include "dungeon/MapObjectData.h"
+#include "dungeon/FloorState.h"
 #include "dungeon/TileData.h"
-#include "dungeon/TriggerObjectData.h"
 
-#include "cocos2d/base/Map.h"
 #include "cocos2d/base/Value.h"
 #include "data/DBUtil.h"
 #include "cocos2d/math/Rect.h"
@@ -36,9 +31,9 @@ struct MapEventUserData {
   float fadeDuration = 0;
 };
 
-// Owner of the dungeon floor: the current MapData, floor configurations, configuration tables,
-// content plans and the floor event bus. Main thread only. State is public: the floor builders
-// and the runtime floor services work on it directly.
+// Owner of the dungeon floor: the loaded tables, the run's content plan, the current floor with its
+// record and grid, and the floor event bus. Main thread only. The state is private; the floor
+// builders get the parts they work on as arguments.
 class MapManager {
  public:
   using FloorCallback = std::function<void(MapEventUserData*)>;
@@ -60,8 +55,8 @@ class MapManager {
   void setViewHost(FloorViewHost* host) { viewHost = host; }
 
   // --- Floor model ---
-  cocos2d::Vec2 getHeroCoord() const { return heroCell; }
-  void setHeroCoord(const cocos2d::Vec2& cell) { heroCell = cell; }
+  cocos2d::Vec2 getHeroCoord() const { return current.heroCell; }
+  void setHeroCoord(const cocos2d::Vec2& cell) { current.heroCell = cell; }
   cocos2d::Vec2 getEntrance() const;
   cocos2d::Size getTileSize() const;
   int getVornMode() const;
@@ -200,51 +195,47 @@ class MapManager {
   void makeMonsters();
   void linkGuardZone(TileData* tile, int monsterId);
 
-  // --- State ---
-  cocos2d::ValueMap vornEventConfig;
-  int styleIndex = 0;
-  bool exitSighted = false;
-  bool exitReachable = false;
-  cocos2d::Size carvedSize;
-  MapConfig config;
-  std::unique_ptr<MapData> mapData;
-  cocos2d::Vec2 heroCell = cocos2d::Vec2(-1, -1);
-  int currentFloor = 0;
-  int backRoomMode = 2;
-  std::vector<cocos2d::Vec2> corridorEnds;
-  std::vector<TileData*> elementTiles;
-  std::vector<TileData*> monsterTiles;
-  std::vector<TileData*> dramaTiles;
-  std::map<std::string, std::map<cocos2d::Ref*, std::vector<FloorCallback>>> floorEventListeners;
-  std::vector<RareMonsterMaker> rareMonsterMakers;
-  std::vector<MapElementMaker> elementMakers;
-  std::vector<MapEventMaker> eventMakers;
-  std::unordered_map<int, MapConfig> floorConfigs;
-  cocos2d::ValueMap mapConfigTable;
-  cocos2d::ValueMap triggerObjectTable;
-  cocos2d::ValueMap triggerTypeTable;
-  cocos2d::ValueMap mapObjectTable;
-  cocos2d::ValueMap mapObjectDlTable;
-  cocos2d::ValueMap roleMapObjectTable;
-  cocos2d::ValueMap levelTable;
-  cocos2d::ValueMap rareMonsterTable;
-  cocos2d::ValueMap mapElementTable;
-  cocos2d::ValueMap vornEventCreateTable;
-  cocos2d::ValueMap makeRuneLimitTable;
-  cocos2d::ValueVector styleMonsters;
-  int styleMonsterMin = 0;
-  int styleMonsterMax = 0;
-  std::map<std::string, std::string> usedEventIds;
-  std::map<std::string, std::string> usedChainEventIds;
-  bool canResetUsedEvents = true;
-  cocos2d::Map<int, TriggerObjectData*> triggerObjectDatas;
-  cocos2d::Map<int, MapObjectData*> mapObjectDatas;
-  int loadedDifficulty = 0;
-  int loadedMode = 0;
-  std::vector<cocos2d::Vec2> sightCells;
-  std::vector<cocos2d::Vec2> outerSightCells;
-  // Number of loads of the per-mode tables (each load reads four files).
-  int modeTableLoads = 0;
+  // Steps of the floor builders on the current floor (forwarded to the placers).
+  void reserveBackRoom(int variant);
+  // Puts a story object of the drama on the tile unless the drama is unknown or collected.
+  bool placeStoryObject(TileData* tile, int dramaId, bool keepOccupyType);
+  void assignRarity(TileData* tile, std::map<int, int>& rareCounts);
+  void spreadTriggerRange(TileData* tile, const cocos2d::Size& range);
+  void makeElementTriggers();
+
+  // --- Current floor ---
+  // The floor record, none before a floor is built or restored.
+  MapData* getMapData() const { return current.mapData.get(); }
+  // The floor the model holds (0 before one is entered).
+  int getCurrentFloor() const { return current.floor; }
+  // The configuration the current floor was built with.
+  const MapConfig& getCurrentConfig() const { return current.config; }
+  void setCurrentConfig(const MapConfig& floorConfig) { current.config = floorConfig; }
+  cocos2d::Size getCarvedSize() const { return current.carvedSize; }
+  void setCarvedSize(const cocos2d::Size& size) { current.carvedSize = size; }
+  int getBackRoomMode() const { return current.backRoomMode; }
+  // The tiles the builders listed (elements, monsters, dramas) and the corridor ends.
+  const FloorTileLists& getFloorLists() const { return current.lists; }
+  // Adds a tile to the monster or the element list; unlistTile takes it out of all of them.
+  void listTile(TileData* tile, bool isMonster);
+  void unlistTile(const TileData* tile);
+
+  // --- Content plan ---
+  const FloorContentPlan& getContentPlan() const { return plan; }
+  const std::unordered_map<int, MapConfig>& getFloorConfigs() const { return plan.floorConfigs; }
+  // None when the floor has no configuration yet.
+  const MapConfig* findFloorConfig(int floor) const { return plan.findConfig(floor); }
+  void setFloorConfig(int floor, const MapConfig& floorConfig) { plan.floorConfigs[floor] = floorConfig; }
+  void setRareMonsterMakers(std::vector<RareMonsterMaker> makers) { plan.rareMonsterMakers = std::move(makers); }
+  void setElementMakers(std::vector<MapElementMaker> makers) { plan.elementMakers = std::move(makers); }
+  void setEventMakers(std::vector<MapEventMaker> makers) { plan.eventMakers = std::move(makers); }
+
+  // --- Loaded tables ---
+  const FloorTableSet& getTables() const { return tables; }
+  // Replaces the loaded tables (fixture tables in tests); the record caches are kept.
+  void setTables(const FloorTableSet& replacement);
+  int getModeTableLoads() const { return tables.modeTableLoads; }
+  int getLoadedDifficulty() const { return tables.loadedDifficulty; }
 
  private:
   static MapManager* sharedInstance;
@@ -261,9 +252,18 @@ class MapManager {
   // failed (everything rolled back), or -1 after the commit.
   static int runInTransaction(const SqlBatch& batch);
 
+  // The floor event bus: listeners by event name, and the engine listeners that feed it.
+  struct FloorEventBus {
+    std::map<std::string, std::map<cocos2d::Ref*, std::vector<FloorCallback>>> listeners;
+    std::vector<cocos2d::EventListenerCustom*> engineListeners;
+    cocos2d::EventDispatcher* engineDispatcher = nullptr;
+  };
+
+  FloorTableSet tables;
+  FloorContentPlan plan;
+  CurrentFloor current;
+  FloorEventBus events;
   FloorGameState* externalState = nullptr;
   FloorGameState defaultState;
   FloorViewHost* viewHost = nullptr;
-  std::vector<cocos2d::EventListenerCustom*> engineListeners;
-  cocos2d::EventDispatcher* engineDispatcher = nullptr;
 };

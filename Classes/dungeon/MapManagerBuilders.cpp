@@ -60,16 +60,16 @@ void addLink(TileData& tile, const Vec2& cell)
 
 } // namespace
 
-void MapManager::createMapData() { FloorGenerator(*this, floorRandom()).createMapData(); }
+void MapManager::createMapData() { FloorGenerator(*this, current, floorRandom()).createMapData(); }
 
 void MapManager::generateRandomFloor(MapConfig floorConfig)
 {
-  FloorGenerator(*this, floorRandom()).generateRandomFloor(floorConfig);
+  FloorGenerator(*this, current, floorRandom()).generateRandomFloor(floorConfig);
 }
 
 void MapManager::generateMap(const std::string& floorTemplate, MapConfig floorConfig)
 {
-  FloorGenerator(*this, floorRandom()).generateMap(floorTemplate, floorConfig);
+  FloorGenerator(*this, current, floorRandom()).generateMap(floorTemplate, floorConfig);
 }
 
 std::string MapManager::getBossFloorTemplate(int floor)
@@ -97,8 +97,8 @@ void MapManager::makeRareMonsterMakers()
 {
   FloorContentPlanner planner(floorRandom());
   const int mode = gameState().getChooseVornMode();
-  planner.makeRareMonsterMakers(rareMonsterTable, mode, gameState().getChooseDifficulty(mode));
-  rareMonsterMakers = planner.getRareMonsterMakers();
+  planner.makeRareMonsterMakers(tables.rareMonster, mode, gameState().getChooseDifficulty(mode));
+  plan.rareMonsterMakers = planner.getRareMonsterMakers();
 }
 
 void MapManager::makeEventMakers()
@@ -114,21 +114,21 @@ void MapManager::makeEventMakers()
   inputs.chainMapValues = state.getEventIntList("chain_map_value");
   inputs.fulfilledConditions = state.getEventIntList("event_condition");
   FloorContentPlanner planner(floorRandom());
-  planner.setUsedEvents(usedEventIds, usedChainEventIds, canResetUsedEvents);
-  planner.setEventMakers(eventMakers);
-  planner.makeEventMakers(vornEventCreateTable, inputs);
-  eventMakers = planner.getEventMakers();
-  usedEventIds = planner.getUsedEventIds();
-  usedChainEventIds = planner.getUsedChainEventIds();
-  canResetUsedEvents = planner.canResetUsedEvents();
+  planner.setUsedEvents(plan.usedEventIds, plan.usedChainEventIds, plan.canResetUsedEvents);
+  planner.setEventMakers(plan.eventMakers);
+  planner.makeEventMakers(tables.vornEventCreate, inputs);
+  plan.eventMakers = planner.getEventMakers();
+  plan.usedEventIds = planner.getUsedEventIds();
+  plan.usedChainEventIds = planner.getUsedChainEventIds();
+  plan.canResetUsedEvents = planner.canResetUsedEvents();
 }
 
 void MapManager::makeElementMakers()
 {
   FloorContentPlanner planner(floorRandom());
-  planner.setEventMakers(eventMakers);
-  planner.makeElementMakers(mapElementTable, gameState().getChooseDifficulty(gameState().getChooseVornMode()));
-  elementMakers = planner.getElementMakers();
+  planner.setEventMakers(plan.eventMakers);
+  planner.makeElementMakers(tables.mapElement, gameState().getChooseDifficulty(gameState().getChooseVornMode()));
+  plan.elementMakers = planner.getElementMakers();
 }
 
 void MapManager::assignFloorContent(int firstFloor, int lastFloor)
@@ -136,67 +136,14 @@ void MapManager::assignFloorContent(int firstFloor, int lastFloor)
   for (int floor = firstFloor; floor <= lastFloor; ++floor) {
     buildFloorConfig(floor);
   }
-  const int mode = gameState().getChooseVornMode();
-  const int difficulty = gameState().getChooseDifficulty(mode);
   if (getMapKind(firstFloor) != 0) {
     return;
   }
+  const int difficulty = getChosenDifficulty();
   for (int floor = firstFloor; floor <= lastFloor; ++floor) {
-    const auto found = floorConfigs.find(floor);
-    if (found == floorConfigs.end()) {
-      continue;
-    }
-    MapConfig& c = found->second;
-    c.rareMonsters.clear();
-    for (const auto& maker : rareMonsterMakers) {
-      for (size_t i = 0; maker.difficulty == difficulty && i < maker.levels.size(); ++i) {
-        if (maker.levels[i] == floor && i < maker.counts.size() && maker.counts[i] != 0) {
-          c.rareMonsters[maker.rarity] = maker.counts[i];
-        }
-      }
-    }
-    for (const auto& maker : elementMakers) {
-      for (size_t i = 0; maker.difficulty == difficulty && i < maker.levels.size(); ++i) {
-        if (maker.levels[i] != floor) {
-          continue;
-        }
-        const int element = i < maker.elements.size() ? std::atoi(maker.elements[i].c_str()) : 0;
-        if (maker.name == "subDrama") {
-          c.subDramaID.push_back(element);
-        } else if (maker.name == "mainDrama") {
-          c.mainDramaID.push_back(element);
-          c.hasBackRoom = true;
-        } else if (maker.name == "backRoom") {
-          c.hasBackRoom = true;
-          if (i < maker.eventRoomFlags.size() && maker.eventRoomFlags[i]) {
-            c.isEventBackRoom = true;
-          }
-        } else if (maker.name == "goldenTouch") {
-          c.hasGoldenTouch = true;
-        } else if (maker.name == "explorer") {
-          c.hasExplorer = true;
-        } else if (maker.name == "fishpond") {
-          c.hasFishPond = true;
-        }
-      }
-    }
-    for (const auto& maker : eventMakers) {
-      if (maker.mode != 1 || maker.floor != floor) {
-        continue;
-      }
-      for (const auto& text : maker.eventIds) {
-        const int id = std::atoi(text.c_str());
-        if (id >= FloorConstants::kFirstDialogueEventId && id <= FloorConstants::kLastDialogueEventId) {
-          if (maker.isRoomEvent) {
-            c.eventChainDialogueIDs.push_back(id);
-            c.eventBackRoomAndCarpet = maker.roomNum;
-          } else {
-            c.eventDialogueIDs.push_back(id);
-          }
-        } else {
-          c.eventMonsterIDs.push_back(id);
-        }
-      }
+    if (MapConfig* floorConfig = plan.findConfig(floor)) {
+      FloorContentPlanner::assignFloorContent(plan.rareMonsterMakers, plan.elementMakers, plan.eventMakers, difficulty,
+                                              floor, *floorConfig);
     }
   }
 }
@@ -217,8 +164,8 @@ void MapManager::setFloorNpcFlagsInRange(int firstFloor, int lastFloor)
 
 void MapManager::setFloorNpcFlags(int floor)
 {
-  const auto found = floorConfigs.find(floor);
-  if (found == floorConfigs.end()) {
+  const auto found = plan.floorConfigs.find(floor);
+  if (found == plan.floorConfigs.end()) {
     return;
   }
   const int mode = getVornMode();
@@ -294,8 +241,8 @@ bool readFlag(const ValueMap& entry, const std::string& key, int style)
 
 void MapManager::buildMapObjectLists(int floor)
 {
-  const auto found = floorConfigs.find(floor);
-  if (found == floorConfigs.end()) {
+  const auto found = plan.floorConfigs.find(floor);
+  if (found == plan.floorConfigs.end()) {
     return;
   }
   MapConfig& c = found->second;
@@ -304,7 +251,7 @@ void MapManager::buildMapObjectLists(int floor)
   const int mode = getVornMode();
   const int style = mode == 3 || mode == 5 ? getStyleIndex() : 0;
   // Every matching entry sets the atlas flags, so the last one wins.
-  const cocos2d::ValueVector* spawn = FloorTables::findVector(mapObjectTable, "spawn");
+  const cocos2d::ValueVector* spawn = FloorTables::findVector(tables.mapObject, "spawn");
   for (size_t i = 0; spawn != nullptr && i < spawn->size(); ++i) {
     if ((*spawn)[i].getType() != Value::Type::MAP) {
       continue;
@@ -318,11 +265,11 @@ void MapManager::buildMapObjectLists(int floor)
       c.useWallObjectAtlas = readFlag(entry, "useWallObjectAtlas", style);
     }
   }
-  appendSpawnIds(mapObjectTable, level, style, false, c.mapObjectIdsByType);
+  appendSpawnIds(tables.mapObject, level, style, false, c.mapObjectIdsByType);
   if (mode == 2) {
-    appendSpawnIds(mapObjectDlTable, level, 0, true, c.mapObjectIdsByTypeDl);
+    appendSpawnIds(tables.mapObjectDl, level, 0, true, c.mapObjectIdsByTypeDl);
   } else if (mode == 3 || mode == 5) {
-    appendSpawnIds(roleMapObjectTable, level, style, true, c.mapObjectIdsByTypeRole);
+    appendSpawnIds(tables.roleMapObject, level, style, true, c.mapObjectIdsByTypeRole);
   }
 }
 
@@ -350,14 +297,14 @@ void MapManager::applyStyleToLevelRow(ValueMap& row, int floor)
     }
     return;
   }
-  if (styleMonsters.empty()) {
+  if (tables.styleMonsters.empty()) {
     return;
   }
   std::map<std::string, int> picks;
-  const int n = floorRandom().getRandomNum(styleMonsterMin, styleMonsterMax);
+  const int n = floorRandom().getRandomNum(tables.styleMonsterMin, tables.styleMonsterMax);
   for (int i = 0; i < n; ++i) {
-    const int k = floorRandom().getRandomNum(0, static_cast<int>(styleMonsters.size()) - 1);
-    ++picks[styleMonsters[k].asString()];
+    const int k = floorRandom().getRandomNum(0, static_cast<int>(tables.styleMonsters.size()) - 1);
+    ++picks[tables.styleMonsters[k].asString()];
   }
   for (const auto& [id, count] : picks) {
     if (!elements.count(id)) {
@@ -369,9 +316,28 @@ void MapManager::applyStyleToLevelRow(ValueMap& row, int floor)
   }
 }
 
-void MapManager::placeTriggerObjects() { FloorObjectPlacer(*this, floorRandom()).placeTriggerObjects(); }
+void MapManager::placeTriggerObjects() { FloorObjectPlacer(*this, current, floorRandom()).placeTriggerObjects(); }
 
-void MapManager::makeMonsters() { FloorPlacer(*this, floorRandom()).makeMonsters(); }
+void MapManager::makeElementTriggers() { FloorObjectPlacer(*this, current, floorRandom()).makeElementTriggers(); }
+
+void MapManager::spreadTriggerRange(TileData* tile, const cocos2d::Size& range)
+{
+  FloorObjectPlacer(*this, current, floorRandom()).spreadTriggerRange(tile, range);
+}
+
+void MapManager::makeMonsters() { FloorPlacer(*this, current, floorRandom()).makeMonsters(); }
+
+void MapManager::reserveBackRoom(int variant) { FloorPlacer(*this, current, floorRandom()).reserveBackRoom(variant); }
+
+bool MapManager::placeStoryObject(TileData* tile, int dramaId, bool keepOccupyType)
+{
+  return FloorPlacer(*this, current, floorRandom()).placeStoryObject(tile, dramaId, keepOccupyType);
+}
+
+void MapManager::assignRarity(TileData* tile, std::map<int, int>& rareCounts)
+{
+  FloorPlacer(*this, current, floorRandom()).assignRarity(tile, rareCounts);
+}
 
 void MapManager::linkGuardZone(TileData* tile, int monsterId)
 {
@@ -382,7 +348,7 @@ void MapManager::linkGuardZone(TileData* tile, int monsterId)
   const Vec2 cell = tile->getCell();
   for (int d = 0; d < 4; ++d) {
     const Vec2 side = stepCell(cell, d, 1);
-    TileData* t = mapData->tileAt(static_cast<int>(side.x), static_cast<int>(side.y));
+    TileData* t = current.mapData->tileAt(static_cast<int>(side.x), static_cast<int>(side.y));
     if (t == nullptr || (t->type != TILE_GROUND && t->type != TILE_ENTRANCE)) {
       continue;
     }
@@ -393,5 +359,5 @@ void MapManager::linkGuardZone(TileData* tile, int monsterId)
     }
     zone.push_back(side);
   }
-  mapData->guardZones[cell] = zone;
+  current.mapData->guardZones[cell] = zone;
 }

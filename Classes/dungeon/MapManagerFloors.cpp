@@ -88,18 +88,18 @@ MapData* MapManager::enterFloor(int floor)
 {
   if (floor < 0) {
     generateRandomFloor(MapConfig());
-    return mapData.get();
+    return current.mapData.get();
   }
   if (floor == 0) {
-    return mapData.get();
+    return current.mapData.get();
   }
   if (floor == FloorConstants::kFixedFloor) {
     buildFloorConfig(FloorConstants::kFixedFloor);
-    const auto it = floorConfigs.find(FloorConstants::kFixedFloor);
-    if (it != floorConfigs.end()) {
+    const auto it = plan.floorConfigs.find(FloorConstants::kFixedFloor);
+    if (it != plan.floorConfigs.end()) {
       buildFixedFloor(it->second);
     }
-    return mapData.get();
+    return current.mapData.get();
   }
   if (getMapKind(floor) == -1) {
     return nullptr;
@@ -111,17 +111,17 @@ MapData* MapManager::enterFloor(int floor)
     loadRuinsStyle();
   }
   configureFloor(floor);
-  if (mapData && floor == FloorConstants::kTavernFloor) {
-    mapData->mapName = "pubmap0";
+  if (current.mapData && floor == FloorConstants::kTavernFloor) {
+    current.mapData->mapName = "pubmap0";
   }
-  return mapData.get();
+  return current.mapData.get();
 }
 
 void MapManager::buildTavernConfigs(int floor, cocos2d::Size fixedSize, cocos2d::Size floorSize, int nameMode)
 {
   buildFloorConfig(FloorConstants::kFixedFloor);
-  const auto fixed = floorConfigs.find(FloorConstants::kFixedFloor);
-  if (fixed != floorConfigs.end()) {
+  const auto fixed = plan.floorConfigs.find(FloorConstants::kFixedFloor);
+  if (fixed != plan.floorConfigs.end()) {
     fixed->second.widthMin = fixed->second.widthMax = static_cast<int>(fixedSize.width);
     fixed->second.heightMin = fixed->second.heightMax = static_cast<int>(fixedSize.height);
   }
@@ -133,34 +133,34 @@ void MapManager::buildTavernConfigs(int floor, cocos2d::Size fixedSize, cocos2d:
   tavern.name = getMapName(floor, 1, nameMode);
   tavern.widthMin = tavern.widthMax = width;
   tavern.heightMin = tavern.heightMax = height;
-  floorConfigs[floor] = tavern;
+  plan.floorConfigs[floor] = tavern;
 }
 
 bool MapManager::configureFloor(int floor)
 {
-  if (currentFloor == floor) {
+  if (current.floor == floor) {
     return false;
   }
-  currentFloor = floor;
+  current.floor = floor;
   replaceMapData(nullptr);
   loadModeTables();
   const FloorGameState& state = gameState();
   const bool specialScene = state.inTavernScene() || state.inSpecialFloorScene();
   const int mode = getVornMode();
   if (!specialScene) {
-    if (rareMonsterMakers.empty() && mode != 4) {
+    if (plan.rareMonsterMakers.empty() && mode != 4) {
       makeRareMonsterMakers();
     }
     const bool plansEvents = mode != 3 && mode != 4 && mode != 5;
-    if (eventMakers.empty() && plansEvents) {
+    if (plan.eventMakers.empty() && plansEvents) {
       makeEventMakers();
     }
-    if (elementMakers.empty() && plansEvents) {
+    if (plan.elementMakers.empty() && plansEvents) {
       makeElementMakers();
     }
   }
   const auto [first, last] = getLevelGroup(floor);
-  const bool configured = floorConfigs.count(floor) != 0;
+  const bool configured = plan.floorConfigs.count(floor) != 0;
   if (state.inTavernScene()) {
     buildTavernConfigs(floor, cocos2d::Size(24, 18), cocos2d::Size(18, 24), 1);
   } else if (state.inSpecialFloorScene()) {
@@ -170,8 +170,8 @@ bool MapManager::configureFloor(int floor)
   }
   buildMapObjectListsInRange(first, last);
   setFloorNpcFlagsInRange(first, last);
-  const auto it = floorConfigs.find(floor);
-  buildFloor(floor, it != floorConfigs.end() ? it->second : MapConfig());
+  const auto it = plan.floorConfigs.find(floor);
+  buildFloor(floor, it != plan.floorConfigs.end() ? it->second : MapConfig());
   return true;
 }
 
@@ -231,7 +231,7 @@ void MapManager::buildFloorConfig(int floor)
     }
     result = MapConfig::parseLevelRow(row);
   } else {
-    const cocos2d::ValueMap* row = FloorTables::findMap(levelTable, std::to_string(floor));
+    const cocos2d::ValueMap* row = FloorTables::findMap(tables.level, std::to_string(floor));
     if (!row) {
       return;
     }
@@ -242,27 +242,27 @@ void MapManager::buildFloorConfig(int floor)
   result.name = getMapName(floor, difficulty, mode);
   result.style = getMapStyleForFloor(floor, difficulty, mode);
   result.floor = floor;
-  floorConfigs[floor] = result;
+  plan.floorConfigs[floor] = result;
 }
 
 void MapManager::buildFixedFloor(MapConfig fixedConfig)
 {
   fixedConfig.widthMin = fixedConfig.widthMax = 30;
   fixedConfig.heightMin = fixedConfig.heightMax = 30;
-  config = fixedConfig;
+  current.config = fixedConfig;
   createMapData();
-  mapData->mapName = "map" + std::to_string(RandomSource::getInstance()->getRandomNum(1, 5));
-  const int last = std::min(mapData->width, mapData->height) - 1;
-  for (TileData* tile : mapData->tiles) {
+  current.mapData->mapName = "map" + std::to_string(RandomSource::getInstance()->getRandomNum(1, 5));
+  const int last = std::min(current.mapData->width, current.mapData->height) - 1;
+  for (TileData* tile : current.mapData->tiles) {
     const bool border = tile->x == 0 || tile->y == 0 || tile->x == last || tile->y == last;
     tile->type = border ? TILE_WALL : TILE_GROUND;
-    if (std::find(mapData->paintedTiles.begin(), mapData->paintedTiles.end(), tile) == mapData->paintedTiles.end()) {
-      mapData->paintedTiles.push_back(tile);
+    if (std::find(current.mapData->paintedTiles.begin(), current.mapData->paintedTiles.end(), tile) == current.mapData->paintedTiles.end()) {
+      current.mapData->paintedTiles.push_back(tile);
     }
   }
-  brushTiles(mapData->tiles, 1);
+  brushTiles(current.mapData->tiles, 1);
   auto place = [this](int x, int y, int occupy, int object) {
-    TileData* tile = mapData->tileAt(x, y);
+    TileData* tile = current.mapData->tileAt(x, y);
     tile->occupyType = occupy;
     tile->objectID = object;
     return tile;
@@ -283,22 +283,22 @@ void MapManager::buildFixedFloor(MapConfig fixedConfig)
   }
   for (int y = 1; y <= 4; ++y) {
     for (int x = 18; x <= 21; ++x) {
-      mapData->tileAt(x, y)->occupyType = OCCUPY_NONE;
+      current.mapData->tileAt(x, y)->occupyType = OCCUPY_NONE;
     }
   }
   for (int y = 2; y <= 4; ++y) {
     for (int x = 19; x <= 21; ++x) {
-      mapData->tileAt(x, y)->triggerObjectID.push_back(97101);
+      current.mapData->tileAt(x, y)->triggerObjectID.push_back(97101);
     }
   }
   placeTriggerObjects();
-  brushTiles(mapData->tiles, 1);
-  mapData->tileAt(1, 1)->type = TILE_ENTRANCE;
-  mapData->tileAt(6, 2)->type = TILE_EXIT;
-  mapData->entranceX = 20;
-  mapData->entranceY = 1;
-  mapData->exitX = 2;
-  mapData->exitY = 2;
+  brushTiles(current.mapData->tiles, 1);
+  current.mapData->tileAt(1, 1)->type = TILE_ENTRANCE;
+  current.mapData->tileAt(6, 2)->type = TILE_EXIT;
+  current.mapData->entranceX = 20;
+  current.mapData->entranceY = 1;
+  current.mapData->exitX = 2;
+  current.mapData->exitY = 2;
   int essence = 4101;
   for (const cocos2d::Vec2& cell : {cocos2d::Vec2(6, 1), cocos2d::Vec2(5, 2), cocos2d::Vec2(7, 2), cocos2d::Vec2(6, 3)}) {
     TileData* tile = place(static_cast<int>(cell.x), static_cast<int>(cell.y), OCCUPY_ESSENCE, essence++);
@@ -321,15 +321,15 @@ void MapManager::loadStyle(const std::string& styleFile)
   if (!indexMonsters || !style) {
     return;
   }
-  styleMonsters.clear();
+  tables.styleMonsters.clear();
   const cocos2d::ValueVector* styleList = FloorTables::findVector(*style, "monster");
   if (!indexMonsters->empty()) {
-    styleMonsters = *indexMonsters;
+    tables.styleMonsters = *indexMonsters;
   } else if (styleList) {
-    styleMonsters = *styleList;
+    tables.styleMonsters = *styleList;
   }
-  FloorTables::readInt(*style, "min", styleMonsterMin);
-  FloorTables::readInt(*style, "max", styleMonsterMax);
+  FloorTables::readInt(*style, "min", tables.styleMonsterMin);
+  FloorTables::readInt(*style, "max", tables.styleMonsterMax);
 }
 
 void MapManager::loadDailyDungeonStyle() { loadStyle("dailyDungeonStyle.plist"); }

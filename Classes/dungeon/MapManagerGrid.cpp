@@ -28,11 +28,11 @@ cocos2d::Rect blockAround(const cocos2d::Vec2& cell) { return cocos2d::Rect(cell
 
 TileData* MapManager::getTileData(const cocos2d::Vec2& cell) const
 {
-  if (!mapData) {
+  if (!current.mapData) {
     return nullptr;
   }
-  const auto it = mapData->tileByCell.find(cell);
-  return it == mapData->tileByCell.end() ? nullptr : it->second;
+  const auto it = current.mapData->tileByCell.find(cell);
+  return it == current.mapData->tileByCell.end() ? nullptr : it->second;
 }
 
 int MapManager::getTileType(const cocos2d::Vec2& cell) const
@@ -74,25 +74,25 @@ bool MapManager::isCellInRect(const cocos2d::Vec2& cell, const cocos2d::Rect& re
 
 bool MapManager::isCellOnFloor(const cocos2d::Vec2& cell, int margin) const
 {
-  if (!mapData) {
+  if (!current.mapData) {
     return false;
   }
-  return isCellInRect(cell, cocos2d::Rect(0, 0, static_cast<float>(mapData->width), static_cast<float>(mapData->height)), true, margin);
+  return isCellInRect(cell, cocos2d::Rect(0, 0, static_cast<float>(current.mapData->width), static_cast<float>(current.mapData->height)), true, margin);
 }
 
 std::vector<TileData*> MapManager::getTilesInRect(const cocos2d::Rect& rect) const
 {
   std::vector<TileData*> result;
-  if (!mapData) {
+  if (!current.mapData) {
     return result;
   }
   const int x0 = std::max(0, static_cast<int>(rect.origin.x));
   const int y0 = std::max(0, static_cast<int>(rect.origin.y));
-  const int x1 = std::min(mapData->width - 1, static_cast<int>(rect.origin.x + rect.size.width - 1));
-  const int y1 = std::min(mapData->height - 1, static_cast<int>(rect.origin.y + rect.size.height - 1));
+  const int x1 = std::min(current.mapData->width - 1, static_cast<int>(rect.origin.x + rect.size.width - 1));
+  const int y1 = std::min(current.mapData->height - 1, static_cast<int>(rect.origin.y + rect.size.height - 1));
   for (int y = y0; y <= y1; ++y) {
     for (int x = x0; x <= x1; ++x) {
-      result.push_back(mapData->tileAt(x, y));
+      result.push_back(current.mapData->tileAt(x, y));
     }
   }
   return result;
@@ -103,9 +103,9 @@ std::vector<TileData*> MapManager::getTilesAround(const cocos2d::Vec2& cell) con
 cocos2d::Rect MapManager::clampRectToFloor(const cocos2d::Rect& rect) const
 {
   const int x0 = std::max(0, static_cast<int>(rect.getMinX()));
-  const int x1 = std::min(mapData->width - 1, static_cast<int>(rect.getMaxX() - 1));
+  const int x1 = std::min(current.mapData->width - 1, static_cast<int>(rect.getMaxX() - 1));
   const int y0 = std::max(0, static_cast<int>(rect.getMinY()));
-  const int y1 = std::min(mapData->height - 1, static_cast<int>(rect.getMaxY() - 1));
+  const int y1 = std::min(current.mapData->height - 1, static_cast<int>(rect.getMaxY() - 1));
   return cocos2d::Rect(static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0 + 1), static_cast<float>(y1 - y0 + 1));
 }
 
@@ -121,16 +121,16 @@ int MapManager::randomDirection() { return RandomSource::getInstance()->getRando
 
 cocos2d::Vec2 MapManager::findRandomFreeCell()
 {
-  if (!mapData) {
+  if (!current.mapData) {
     return cocos2d::Vec2(-1, -1);
   }
-  std::vector<int> indices(mapData->tiles.size());
+  std::vector<int> indices(current.mapData->tiles.size());
   for (size_t i = 0; i < indices.size(); ++i) {
     indices[i] = static_cast<int>(i);
   }
   while (!indices.empty()) {
     const int p = RandomSource::getInstance()->getRandomNum(0, static_cast<int>(indices.size()) - 1);
-    const TileData* tile = mapData->tiles[indices[p]];
+    const TileData* tile = current.mapData->tiles[indices[p]];
     indices.erase(indices.begin() + p);
     if (tile->reachable() && tile->occupyType != OCCUPY_MONSTER && tile->occupyType != OCCUPY_EVENT_MONSTER) {
       return tile->getCell();
@@ -141,22 +141,22 @@ cocos2d::Vec2 MapManager::findRandomFreeCell()
 
 TileData* MapManager::findTileByObjectId(int id) const
 {
-  if (!mapData) {
+  if (!current.mapData) {
     return nullptr;
   }
-  const auto it = std::find_if(mapData->tiles.begin(), mapData->tiles.end(), [id](const TileData* tile) { return tile->objectID == id; });
-  return it == mapData->tiles.end() ? nullptr : *it;
+  const auto it = std::find_if(current.mapData->tiles.begin(), current.mapData->tiles.end(), [id](const TileData* tile) { return tile->objectID == id; });
+  return it == current.mapData->tiles.end() ? nullptr : *it;
 }
 
 cocos2d::Vec2 MapManager::positionToCell(const cocos2d::Vec2& point) const
 {
-  return cocos2d::Vec2(static_cast<float>(static_cast<int>(point.x / mapData->tileWidth)),
-                       static_cast<float>(static_cast<int>(point.y / mapData->tileHeight)));
+  return cocos2d::Vec2(static_cast<float>(static_cast<int>(point.x / current.mapData->tileWidth)),
+                       static_cast<float>(static_cast<int>(point.y / current.mapData->tileHeight)));
 }
 
 cocos2d::Vec2 MapManager::cellToPosition(const cocos2d::Vec2& cell) const
 {
-  return cocos2d::Vec2((cell.x + 0.5f) * mapData->tileWidth, (cell.y + 0.5f) * mapData->tileHeight);
+  return cocos2d::Vec2((cell.x + 0.5f) * current.mapData->tileWidth, (cell.y + 0.5f) * current.mapData->tileHeight);
 }
 
 cocos2d::Vec2 MapManager::getCenteringOffset(const cocos2d::Vec2& cell) const
@@ -174,20 +174,20 @@ cocos2d::Vec2 MapManager::getCellAtWindowCenter(const cocos2d::Vec2& layerPositi
 
 std::vector<cocos2d::Vec2> MapManager::getTriggerGroupCells(const cocos2d::Vec2& cell) const
 {
-  if (!mapData) {
+  if (!current.mapData) {
     return {};
   }
-  const auto it = mapData->triggerGroups.find(cell);
-  return it == mapData->triggerGroups.end() ? std::vector<cocos2d::Vec2>() : it->second;
+  const auto it = current.mapData->triggerGroups.find(cell);
+  return it == current.mapData->triggerGroups.end() ? std::vector<cocos2d::Vec2>() : it->second;
 }
 
 std::vector<cocos2d::Vec2> MapManager::getTriggerGroupsCovering(const cocos2d::Vec2& cell) const
 {
   std::vector<cocos2d::Vec2> keys;
-  if (!mapData) {
+  if (!current.mapData) {
     return keys;
   }
-  for (const auto& [key, cells] : mapData->triggerGroups) {
+  for (const auto& [key, cells] : current.mapData->triggerGroups) {
     if (contains(cells, cell)) {
       keys.push_back(key);
     }
@@ -239,15 +239,15 @@ void MapManager::setOccupyType(const cocos2d::Vec2& cell, int occupyType, bool n
   const int old = tile->occupyType;
   tile->occupyType = occupyType;
   if (old == OCCUPY_PILLAR) {
-    mapData->wallGrid[tile->y][tile->x] = wallValueOf(tile);
+    current.mapData->wallGrid[tile->y][tile->x] = wallValueOf(tile);
     rebrushAround(cell);
   }
   if (occupyType == OCCUPY_NONE) {
     tile->objectID = 0;
     removeGuardZone(cell);
-    rejoinZones(*this, mapData->guardZones, cell, OCCUPY_GUARDED);
+    rejoinZones(*this, current.mapData->guardZones, cell, OCCUPY_GUARDED);
     removeTriggerRange(cell);
-    rejoinZones(*this, mapData->triggerRanges, cell, OCCUPY_TRIGGER_RANGE);
+    rejoinZones(*this, current.mapData->triggerRanges, cell, OCCUPY_TRIGGER_RANGE);
   }
   if (notify) {
     std::vector<TileData*> changed{tile};
@@ -264,14 +264,15 @@ void MapManager::setTileType(const cocos2d::Vec2& cell, int type, bool notify)
     return;
   }
   tile->type = type;
+  current.mapData->noteTileType(*tile);
   std::vector<TileData*> block = getTilesAround(cell);
   brushTiles(block, 1);
   for (TileData* neighbour : block) {
-    mapData->wallGrid[neighbour->y][neighbour->x] = wallValueOf(neighbour);
+    current.mapData->wallGrid[neighbour->y][neighbour->x] = wallValueOf(neighbour);
   }
   rebrushRect(blockAround(cell));
-  rejoinZones(*this, mapData->guardZones, cell, OCCUPY_GUARDED);
-  rejoinZones(*this, mapData->triggerRanges, cell, OCCUPY_TRIGGER_RANGE);
+  rejoinZones(*this, current.mapData->guardZones, cell, OCCUPY_GUARDED);
+  rejoinZones(*this, current.mapData->triggerRanges, cell, OCCUPY_TRIGGER_RANGE);
   if (notify) {
     std::vector<TileData*> changed{tile};
     postFloorEvent(TileOccupyUpdate, &changed, false, 0);
@@ -312,7 +313,7 @@ void MapManager::clearTileContent(const cocos2d::Vec2& cell, bool notify)
         other->relatedCoordinates.clear();
       }
     }
-    mapData->isBossDead = true;
+    current.mapData->isBossDead = true;
   }
   tile->relatedCoordinates.clear();
   setOccupyType(cell, OCCUPY_NONE, notify);
@@ -353,22 +354,22 @@ bool MapManager::breakWall(const cocos2d::Vec2& cell)
 
 void MapManager::removeGuardZone(const cocos2d::Vec2& cell)
 {
-  if (mapData) {
-    mapData->guardZones.erase(cell);
+  if (current.mapData) {
+    current.mapData->guardZones.erase(cell);
   }
 }
 
 void MapManager::removeTriggerRange(const cocos2d::Vec2& cell)
 {
-  if (mapData) {
-    mapData->triggerRanges.erase(cell);
+  if (current.mapData) {
+    current.mapData->triggerRanges.erase(cell);
   }
 }
 
 void MapManager::removeTriggerGroup(const cocos2d::Vec2& cell)
 {
-  if (mapData) {
-    mapData->triggerGroups.erase(cell);
+  if (current.mapData) {
+    current.mapData->triggerGroups.erase(cell);
   }
 }
 
@@ -395,12 +396,12 @@ void MapManager::rebrushAround(const cocos2d::Vec2& cell) { rebrushRect(blockAro
 
 void MapManager::rebrushRect(const cocos2d::Rect& rect)
 {
-  if (!mapData) {
+  if (!current.mapData) {
     return;
   }
   const cocos2d::Rect cells = clampRectToFloor(rect);
-  fillMaskRegion(mapData->wallGrid, mapData->width, mapData->height, static_cast<int>(cells.getMinX()), static_cast<int>(cells.getMinY()),
-                 static_cast<int>(cells.getMaxX()) - 1, static_cast<int>(cells.getMaxY()) - 1, mapData->maskGrid);
+  fillMaskRegion(current.mapData->wallGrid, current.mapData->width, current.mapData->height, static_cast<int>(cells.getMinX()), static_cast<int>(cells.getMinY()),
+                 static_cast<int>(cells.getMaxX()) - 1, static_cast<int>(cells.getMaxY()) - 1, current.mapData->maskGrid);
   applyNeighbourMasks(cells);
 }
 
@@ -414,12 +415,13 @@ void MapManager::refreshMiniMapTile(const cocos2d::Vec2& cell)
 
 void MapManager::buildGrids()
 {
-  if (!mapData) {
+  if (!current.mapData) {
     return;
   }
-  for (const TileData* tile : mapData->tiles) {
-    mapData->wallGrid[tile->y][tile->x] = wallValueOf(tile);
+  for (const TileData* tile : current.mapData->tiles) {
+    current.mapData->wallGrid[tile->y][tile->x] = wallValueOf(tile);
   }
-  fillMaskGrid(mapData->wallGrid, mapData->width, mapData->height, mapData->maskGrid);
-  applyNeighbourMasks(cocos2d::Rect(0, 0, static_cast<float>(mapData->width), static_cast<float>(mapData->height)));
+  fillMaskGrid(current.mapData->wallGrid, current.mapData->width, current.mapData->height, current.mapData->maskGrid);
+  current.mapData->refreshExitCells();
+  applyNeighbourMasks(cocos2d::Rect(0, 0, static_cast<float>(current.mapData->width), static_cast<float>(current.mapData->height)));
 }

@@ -108,29 +108,29 @@ std::vector<cocos2d::Vec2> MapManager::getSightCells(const cocos2d::Vec2& cell, 
 void MapManager::markCellsExplored(const cocos2d::Vec2& cell, int radius)
 {
   FloorSight sight;
-  sight.setMapData(mapData.get());
+  sight.setMapData(current.mapData.get());
   sight.markCellsExplored(cell, radius);
 }
 
 void MapManager::restoreFloor()
 {
   readFloorTables();
-  if (!mapData) {
+  if (!current.mapData) {
     return;
   }
   placeTriggerObjects();
   std::vector<std::pair<TileData*, int>> storedCategories;
-  for (TileData* tile : mapData->paintedTiles) {
+  for (TileData* tile : current.mapData->paintedTiles) {
     storedCategories.emplace_back(tile, tile->category);
   }
-  brushTiles(mapData->tiles, 1);
+  brushTiles(current.mapData->tiles, 1);
   for (const auto& [tile, category] : storedCategories) {
     tile->category = category;
   }
   buildGrids();
-  const auto it = floorConfigs.find(gameState().getCurrentFloor());
-  if (it != floorConfigs.end()) {
-    config = it->second;
+  const auto it = plan.floorConfigs.find(gameState().getCurrentFloor());
+  if (it != plan.floorConfigs.end()) {
+    current.config = it->second;
   }
 }
 
@@ -146,9 +146,9 @@ bool MapManager::readFloorTables()
     } else if (getVornMode() == 5) {
       loadRuinsStyle();
     }
-    floorConfigs.erase(floor);
+    plan.floorConfigs.erase(floor);
     buildFloorConfig(floor);
-    MapConfig& restored = floorConfigs[floor];
+    MapConfig& restored = plan.floorConfigs[floor];
     if (restored.floor != floor) {
       restored.name = getMapName(floor, difficulty, mode);
       restored.style = getMapStyleForFloor(floor, difficulty, mode);
@@ -164,25 +164,25 @@ bool MapManager::readFloorTables()
     return true;
   }
   const SqlRow& header = mapRows.front();
-  currentFloor = intOf(header, "mapID");
+  current.floor = intOf(header, "mapID");
   const int width = intOf(header, "width");
   const int height = intOf(header, "height");
   const bool dailyGrid = mode == 3 || mode == 5;
-  auto owned = std::make_unique<MapData>(width > 0 ? width : (dailyGrid ? 30 : config.widthMin) + config.widthMargin,
-                           height > 0 ? height : (dailyGrid ? 30 : config.heightMin) + config.heightMargin, config.tileWidth,
-                           config.tileHeight);
+  auto owned = std::make_unique<MapData>(width > 0 ? width : (dailyGrid ? 30 : current.config.widthMin) + current.config.widthMargin,
+                           height > 0 ? height : (dailyGrid ? 30 : current.config.heightMin) + current.config.heightMargin, current.config.tileWidth,
+                           current.config.tileHeight);
   MapData* data = owned.get();
   replaceMapData(std::move(owned));
-  data->mapName = getMapName(currentFloor, difficulty, mode);
-  data->style = getMapStyleForFloor(currentFloor, difficulty, mode);
-  const auto floorConfig = floorConfigs.find(currentFloor);
-  if (floorConfig != floorConfigs.end()) {
+  data->mapName = getMapName(current.floor, difficulty, mode);
+  data->style = getMapStyleForFloor(current.floor, difficulty, mode);
+  const auto floorConfig = plan.floorConfigs.find(current.floor);
+  if (floorConfig != plan.floorConfigs.end()) {
     data->useGroundObjectAtlas = floorConfig->second.useGroundObjectAtlas;
     data->useWallObjectAtlas = floorConfig->second.useWallObjectAtlas;
     data->terrainCategoryLevel = floorConfig->second.categoryLevel;
     data->backRoomCategory = floorConfig->second.backRoomCategory;
   }
-  if (const cocos2d::ValueMap* mapRow = FloorTables::findMap(mapConfigTable, data->mapName)) {
+  if (const cocos2d::ValueMap* mapRow = FloorTables::findMap(tables.mapConfig, data->mapName)) {
     FloorTables::readInt(*mapRow, "terrainCategoryLevel", data->terrainCategoryLevel);
     FloorTables::readInt(*mapRow, "backRoomCategory", data->backRoomCategory);
   }
@@ -200,7 +200,7 @@ bool MapManager::readFloorTables()
   }
   readBool(header, "isBossDead", data->isBossDead);
 
-  const bool openBlocks = getMapKind(currentFloor) == 1 && data->isBossDead;
+  const bool openBlocks = getMapKind(current.floor) == 1 && data->isBossDead;
   std::unordered_set<TileData*> painted;
   for (const SqlRow& row : readTable("tile_data")) {
     TileData* tile = data->tileAt(intOf(row, "x", -1), intOf(row, "y", -1));

@@ -45,19 +45,19 @@ SqlBatch MapManager::getBaseMapDataSql(int floor) const
 {
   SqlBatch batch = getDropTablesSql();
   append(batch, getCreateTablesSql());
-  batch.push_back(getInsertMapSql(*mapData, false, floor));
-  for (const TileData* tile : mapData->paintedTiles) {
+  batch.push_back(getInsertMapSql(*current.mapData, false, floor));
+  for (const TileData* tile : current.mapData->paintedTiles) {
     batch.push_back(getInsertTileDataSql(*tile, false, 0));
   }
-  for (const auto& [radius, cells] : mapData->openedShadows) {
+  for (const auto& [radius, cells] : current.mapData->openedShadows) {
     for (const cocos2d::Vec2& cell : cells) {
       batch.push_back(fogOpeningSql(cell, radius));
     }
   }
   const auto [first, last] = getLevelGroup(floor);
   for (int i = first; i <= last; ++i) {
-    const auto it = floorConfigs.find(i);
-    if (it != floorConfigs.end()) {
+    const auto it = plan.floorConfigs.find(i);
+    if (it != plan.floorConfigs.end()) {
       batch.push_back(getInsertMapConfigSql(it->second, i));
     }
   }
@@ -67,7 +67,7 @@ SqlBatch MapManager::getBaseMapDataSql(int floor) const
 SqlBatch MapManager::getBackRoomDataSql() const
 {
   SqlBatch batch;
-  for (const cocos2d::Vec2& cell : {mapData->backRoomDoor, mapData->backRoomEntrance}) {
+  for (const cocos2d::Vec2& cell : {current.mapData->backRoomDoor, current.mapData->backRoomEntrance}) {
     if (const TileData* tile = getTileData(cell)) {
       batch.push_back(getUpdateTileDataSql(*tile, false, 0));
     }
@@ -81,7 +81,7 @@ SqlBatch MapManager::getHeroCoordDataSql(const cocos2d::Vec2& heroCoord, int flo
   if (!getTileData(heroCoord)) {
     return {};
   }
-  return {getUpdateMapEntranceSql(*mapData, false, floor),
+  return {getUpdateMapEntranceSql(*current.mapData, false, floor),
           {"delete from open_shadow where x=? and y=?;", {static_cast<long long>(heroCoord.x), static_cast<long long>(heroCoord.y)}},
           fogOpeningSql(heroCoord, 5)};
 }
@@ -89,10 +89,10 @@ SqlBatch MapManager::getHeroCoordDataSql(const cocos2d::Vec2& heroCoord, int flo
 bool MapManager::saveMapData(bool skipUnbeatenBossFloor)
 {
   const int floor = gameState().getCurrentFloor();
-  if (skipUnbeatenBossFloor && getMapKind(floor) == 1 && mapData && !mapData->isBossDead) {
+  if (skipUnbeatenBossFloor && getMapKind(floor) == 1 && current.mapData && !current.mapData->isBossDead) {
     return false;
   }
-  if (!mapData) {
+  if (!current.mapData) {
     cocos2d::log("save base map data failed");
     return false;
   }
@@ -100,7 +100,7 @@ bool MapManager::saveMapData(bool skipUnbeatenBossFloor)
   const size_t baseEnd = batch.size();
   append(batch, getBackRoomDataSql());
   const size_t backRoomEnd = batch.size();
-  append(batch, getHeroCoordDataSql(heroCell, floor));
+  append(batch, getHeroCoordDataSql(current.heroCell, floor));
   const int failed = runInTransaction(batch);
   if (failed < 0) {
     return true;
@@ -114,12 +114,12 @@ bool MapManager::saveMapData(bool skipUnbeatenBossFloor)
 
 bool MapManager::saveBaseMapData()
 {
-  return mapData && runInTransaction(getBaseMapDataSql(gameState().getCurrentFloor())) < 0;
+  return current.mapData && runInTransaction(getBaseMapDataSql(gameState().getCurrentFloor())) < 0;
 }
 
-bool MapManager::saveBackRoomData() { return mapData && runInTransaction(getBackRoomDataSql()) < 0; }
+bool MapManager::saveBackRoomData() { return current.mapData && runInTransaction(getBackRoomDataSql()) < 0; }
 
 bool MapManager::saveHeroCoordData(const cocos2d::Vec2& heroCoord)
 {
-  return mapData && runInTransaction(getHeroCoordDataSql(heroCoord, gameState().getCurrentFloor())) < 0;
+  return current.mapData && runInTransaction(getHeroCoordDataSql(heroCoord, gameState().getCurrentFloor())) < 0;
 }

@@ -203,8 +203,8 @@ SqlStatement MapManager::getInsertMapSql(const MapData& floorData, bool temp, in
 SqlStatement MapManager::getUpdateMapEntranceSql(const MapData& floorData, bool temp, int mapID) const
 {
   Row row;
-  row.add("entranceX", static_cast<int>(heroCell.x));
-  row.add("entranceY", static_cast<int>(heroCell.y));
+  row.add("entranceX", static_cast<int>(current.heroCell.x));
+  row.add("entranceY", static_cast<int>(current.heroCell.y));
   row.add("backRoomHasShown", floorData.backRoomHasShown ? 1 : 0);
   return row.update(DataController::makeTableName(kMapTable, temp), "mapID=?", {static_cast<long long>(mapID)});
 }

@@ -59,7 +59,7 @@ std::string MapManager::getOpenMask(int cellX, int cellY) const
   mask.reserve(9);
   for (int dy = 1; dy >= -1; --dy) {
     for (int dx = -1; dx <= 1; ++dx) {
-      const TileData* tile = mapData ? mapData->tileAt(cellX + dx, cellY + dy) : nullptr;
+      const TileData* tile = current.mapData ? current.mapData->tileAt(cellX + dx, cellY + dy) : nullptr;
       mask.push_back(tile && isOpenType(tile->type) ? '1' : '0');
     }
   }
@@ -79,15 +79,15 @@ void MapManager::paintTile(TileData* tile, int type, int category)
 {
   tile->type = type;
   tile->category = category;
-  if (std::find(mapData->paintedTiles.begin(), mapData->paintedTiles.end(), tile) == mapData->paintedTiles.end()) {
-    mapData->paintedTiles.push_back(tile);
+  if (std::find(current.mapData->paintedTiles.begin(), current.mapData->paintedTiles.end(), tile) == current.mapData->paintedTiles.end()) {
+    current.mapData->paintedTiles.push_back(tile);
   }
 }
 
 void MapManager::brushTiles(const std::vector<TileData*>& tiles, int maxCategory)
 {
-  if (mapData && mapData->terrainCategoryLevel > 0) {
-    maxCategory = mapData->terrainCategoryLevel;
+  if (current.mapData && current.mapData->terrainCategoryLevel > 0) {
+    maxCategory = current.mapData->terrainCategoryLevel;
   }
   for (TileData* tile : tiles) {
     tile->terrainIds.clear();
@@ -105,14 +105,14 @@ void MapManager::brushTiles(const std::vector<TileData*>& tiles, int maxCategory
 
 void MapManager::applyNeighbourMasks(const cocos2d::Rect& cells)
 {
-  if (!mapData) {
+  if (!current.mapData) {
     return;
   }
   for (int y = static_cast<int>(cells.getMinY()); y < static_cast<int>(cells.getMaxY()); ++y) {
     for (int x = static_cast<int>(cells.getMinX()); x < static_cast<int>(cells.getMaxX()); ++x) {
-      TileData* tile = mapData->tileAt(x, y);
+      TileData* tile = current.mapData->tileAt(x, y);
       if (tile) {
-        tile->neighbourMask.assign(1, mapData->maskGrid[y][x]);
+        tile->neighbourMask.assign(1, current.mapData->maskGrid[y][x]);
       }
     }
   }

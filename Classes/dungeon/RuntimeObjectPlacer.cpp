@@ -47,25 +47,23 @@ TileData* RuntimeObjectPlacer::freshTile(const cocos2d::Vec2& cell, TileData*& o
     return nullptr;
   }
   auto* fresh = new TileData(static_cast<int>(cell.x), static_cast<int>(cell.y));
-  const MapData& map = *manager.mapData;
+  const MapData& map = *manager.getMapData();
   fresh->neighbourMask = {map.maskGrid[static_cast<size_t>(fresh->y)][static_cast<size_t>(fresh->x)]};
   return fresh;
 }
 
 void RuntimeObjectPlacer::putInPlace(TileData* fresh, TileData* old, bool listPainted, bool isMonster)
 {
-  MapData& map = *manager.mapData;
+  MapData& map = *manager.getMapData();
   // The old tile is deleted: it leaves every list, so no walk over the floor sees it again.
-  for (auto* list : {&manager.elementTiles, &manager.monsterTiles, &manager.dramaTiles}) {
-    list->erase(std::remove(list->begin(), list->end(), old), list->end());
-  }
+  manager.unlistTile(old);
   map.replaceTile(std::unique_ptr<TileData>(fresh));  // in tiles, tileByCell and in place in paintedTiles
   if (listPainted) {
     auto& painted = map.paintedTiles;
     painted.erase(std::remove(painted.begin(), painted.end(), fresh), painted.end());
     painted.push_back(fresh);
   }
-  (isMonster ? manager.monsterTiles : manager.elementTiles).push_back(fresh);
+  manager.listTile(fresh, isMonster);
   if (onPlaced) {
     onPlaced(fresh);
   }
@@ -110,7 +108,7 @@ TileData* RuntimeObjectPlacer::makeRelict(const cocos2d::Vec2& cell, const std::
 
 bool RuntimeObjectPlacer::areRelictsTriggered() const
 {
-  const MapData* map = manager.mapData.get();
+  const MapData* map = manager.getMapData();
   return !map || std::none_of(map->tiles.begin(), map->tiles.end(),
                               [](const TileData* tile) { return tile->occupyType == OCCUPY_RELICT && !tile->isTriggered; });
 }
@@ -171,7 +169,7 @@ TileData* RuntimeObjectPlacer::makeEventMonster(const cocos2d::Vec2& cell, int m
 bool RuntimeObjectPlacer::isFreeCell(const cocos2d::Vec2& cell) const
 {
   const TileData* tile = manager.getTileData(cell);
-  return tile && tile->reachable() && !(cell == manager.heroCell) && tile->type != TILE_WALL;
+  return tile && tile->reachable() && !(cell == manager.getHeroCoord()) && tile->type != TILE_WALL;
 }
 
 cocos2d::Vec2 RuntimeObjectPlacer::placeNear(const cocos2d::Vec2& cell, const std::function<void(const cocos2d::Vec2&)>& place)
@@ -203,7 +201,7 @@ cocos2d::Vec2 RuntimeObjectPlacer::makeTransmitNPCObjectNear(const cocos2d::Vec2
 
 cocos2d::Vec2 RuntimeObjectPlacer::makeEventMonsterAtBackRoomEntrance(int monsterId)
 {
-  const cocos2d::Vec2 entrance = manager.mapData ? manager.mapData->backRoomEntrance : cocos2d::Vec2::ZERO;
+  const cocos2d::Vec2 entrance = manager.getMapData() ? manager.getMapData()->backRoomEntrance : cocos2d::Vec2::ZERO;
   if (isFreeCell(entrance)) {
     makeEventMonster(entrance, monsterId);
   }

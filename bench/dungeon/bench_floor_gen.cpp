@@ -23,7 +23,7 @@ struct FloorFixture {
     manager->buildFloorConfig(kFloor);
     manager->buildMapObjectLists(kFloor);
     manager->setFloorNpcFlags(kFloor);
-    config = manager->floorConfigs.at(kFloor);
+    config = manager->getFloorConfigs().at(kFloor);
     config.hasBackRoom = true;
   }
 
@@ -47,9 +47,9 @@ void BM_GenerateFloor15(benchmark::State& state)
   for (auto _ : state) {
     RandomSource::getInstance()->seed(seed++);
     fixture.manager->generateRandomFloor(fixture.config);
-    benchmark::DoNotOptimize(fixture.manager->mapData);
+    benchmark::DoNotOptimize(fixture.manager->getMapData());
   }
-  state.counters["cells"] = static_cast<double>(fixture.manager->mapData->tiles.size());
+  state.counters["cells"] = static_cast<double>(fixture.manager->getMapData()->tiles.size());
 }
 BENCHMARK(BM_GenerateFloor15)->Unit(benchmark::kMillisecond);
 
@@ -69,7 +69,7 @@ void BM_SaveFloor15(benchmark::State& state)
   }
   state.counters["opens_per_save"] =
       static_cast<double>(MapManager::getSaveOpenCount() - opensBefore) / static_cast<double>(state.iterations());
-  state.counters["painted_rows"] = static_cast<double>(fixture.manager->mapData->paintedTiles.size());
+  state.counters["painted_rows"] = static_cast<double>(fixture.manager->getMapData()->paintedTiles.size());
 }
 BENCHMARK(BM_SaveFloor15)->Unit(benchmark::kMillisecond);
 

@@ -1,8 +1,8 @@
 // One path search on a 50 x 50 floor (goal under 0.2 ms) against a plain breadth-first search
 // over the same grid, and one hero step's fog update with its redraw (goal under 1 ms).
-// BM_GamePathQuery: the exit check as the game makes it (snapshot of the floor record, then the
-// search) on a generated floor 15, interleaved with a flat-array breadth-first search of the same
-// grid; goal: ratio at most 2. BM_HeroStepFogAfter: one step after 10 and after 2,000 steps; goal:
+// BM_GamePathQuery: the exit check as the game makes it (FloorChecks::isExitReachable on the floor
+// record, no snapshot) on a generated floor 15, interleaved with a flat-array breadth-first search
+// of the same grid; goal: ratio at most 2. BM_HeroStepFogAfter: one step after 10 and after 2,000 steps; goal:
 // the same cost.
 // Run with SDL_VIDEODRIVER=offscreen and VORN_GENERATED_RESOURCES set to the build's Resources.
 #include "data/RandomSource.h"
@@ -235,8 +235,8 @@ struct GeneratedFloor {
     manager->buildMapObjectLists(15);
     manager->setFloorNpcFlags(15);
     RandomSource::getInstance()->seed(7);
-    manager->generateRandomFloor(manager->floorConfigs.at(15));
-    floor = manager->mapData.get();
+    manager->generateRandomFloor(manager->getFloorConfigs().at(15));
+    floor = manager->getMapData();
     for (TileData* tile : floor->tiles) {
       floor->exploredCells[tile->getCell()] = true;
     }

@@ -3,7 +3,6 @@
 #include "data/RandomSource.h"
 #include "dungeon/FloorDump.h"
 #include "dungeon/FloorGeometry.h"
-#include "dungeon/FloorObjectPlacer.h"
 #include "dungeon/FloorPlacer.h"
 #include "dungeon/FloorTemplates.h"
 #include "dungeon/MapManager.h"
@@ -49,12 +48,12 @@ class FloorGeneration : public testing::Test {
     manager->buildFloorConfig(floor);
     manager->buildMapObjectLists(floor);
     manager->setFloorNpcFlags(floor);
-    return manager->floorConfigs.at(floor);
+    return manager->getFloorConfigs().at(floor);
   }
 
   FloorGeometry geometry() const
   {
-    const MapData& map = *manager->mapData;
+    const MapData& map = *manager->getMapData();
     return FloorGeometry(map, Rect(0, 0, static_cast<float>(map.width), static_cast<float>(map.height)),
                          *RandomSource::getInstance());
   }
@@ -63,7 +62,7 @@ class FloorGeneration : public testing::Test {
   {
     RandomSource::getInstance()->seed(seed);
     manager->generateRandomFloor(config);
-    return dump(*manager->mapData);
+    return dump(*manager->getMapData());
   }
 
   FloorStateValues state;
@@ -99,7 +98,7 @@ TEST_F(FloorGeneration, InvariantsHoldOverManySeeds)
   int backRooms = 0;
   for (uint64_t seed : seeds) {
     generate(seed, config);
-    const MapData& map = *manager->mapData;
+    const MapData& map = *manager->getMapData();
     const FloorGeometry geo = geometry();
     const TileData* entrance = map.tileAt(map.entranceX, map.entranceY);
     const TileData* exit = map.tileAt(map.exitX, map.exitY);
@@ -190,7 +189,7 @@ TEST_F(FloorGeneration, FloorsThatCannotBePlayedAreDrawnAgainThenKept)
   MapConfig config = configOf(15);
   config.extendingTime = 0;  // nothing carved at all
   generate(3, config);
-  EXPECT_TRUE(manager->mapData->paintedTiles.empty());
+  EXPECT_TRUE(manager->getMapData()->paintedTiles.empty());
 
   // One corridor of one or two cells: a single cell has no entrance, so such draws are repeated.
   config.extendingTime = 1;
@@ -198,7 +197,7 @@ TEST_F(FloorGeneration, FloorsThatCannotBePlayedAreDrawnAgainThenKept)
   config.pathLengthMax = 1;
   for (uint64_t seed = 1; seed <= 10; ++seed) {
     generate(seed, config);
-    const MapData& map = *manager->mapData;
+    const MapData& map = *manager->getMapData();
     EXPECT_EQ(map.tileAt(map.entranceX, map.entranceY)->type, TILE_ENTRANCE) << "seed " << seed;
     EXPECT_EQ(map.tileAt(map.exitX, map.exitY)->type, TILE_EXIT) << "seed " << seed;
   }
@@ -238,8 +237,8 @@ TEST(OneRandomSource, ASeedReplaysTheFloorAndTheRewardsRolledWhileBuildingIt)
     manager.buildFloorConfig(15);
     manager.buildMapObjectLists(15);
     manager.setFloorNpcFlags(15);
-    manager.generateRandomFloor(manager.floorConfigs.at(15));
-    return FloorDump::dump(*manager.mapData);
+    manager.generateRandomFloor(manager.getFloorConfigs().at(15));
+    return FloorDump::dump(*manager.getMapData());
   };
   const std::string first = build(42);
   const std::vector<int> firstRolls = state.rolls;
@@ -260,7 +259,7 @@ TEST_F(FloorGeneration, BossTemplateIsStampedAndLinked)
   state.currentFloor = 1001;
   RandomSource::getInstance()->seed(5);
   manager->generateMap(FloorTemplates::BOSS_MAP_BASIC, config);
-  const MapData& map = *manager->mapData;
+  const MapData& map = *manager->getMapData();
   // Template (1, 4) is the entrance; every other cell is read relative to it.
   const auto at = [&](int tx, int ty) { return map.tileAt(map.entranceX + tx - 1, map.entranceY + ty - 4); };
   ASSERT_EQ(at(1, 4)->type, TILE_ENTRANCE);
@@ -288,12 +287,12 @@ TEST_F(FloorGeneration, TemplateWithoutBossOrInSpecialScene)
 {
   RandomSource::getInstance()->seed(5);
   manager->generateMap(FloorTemplates::BOSS_MAP_BASIC, MapConfig());
-  const MapData& plain = *manager->mapData;
+  const MapData& plain = *manager->getMapData();
   EXPECT_EQ(plain.tileAt(plain.entranceX + 13, plain.entranceY)->occupyType, OCCUPY_NONE);  // "B" without a boss id
 
   state.specialFloorScene = true;
   manager->generateMap(FloorTemplates::FLOOR_200000_MAP, MapConfig());
-  const MapData& special = *manager->mapData;
+  const MapData& special = *manager->getMapData();
   const auto at = [&](int tx, int ty) { return special.tileAt(special.entranceX + tx - 12, special.entranceY + ty - 3); };
   EXPECT_EQ(at(17, 7)->occupyType, 101);
   EXPECT_EQ(at(17, 7)->objectID, 10300);
@@ -304,13 +303,13 @@ TEST_F(FloorGeneration, TemplateWithoutBossOrInSpecialScene)
 
 TEST_F(FloorGeneration, PlansAreCopiedIntoTheirFloors)
 {
-  manager->rareMonsterMakers = {{1, 2, {12, 12}, {3, 4}}, {2, 5, {12}, {1}}};
-  manager->elementMakers = {{"mainDrama", {13}, 1, {}, {"150001"}}, {"backRoom", {14}, 1, {true}, {}},
-                            {"goldenTouch", {13}, 2, {}, {}}};
-  manager->eventMakers = {{true, 1, 15, 3, {"2000004"}}, {false, 1, 16, 0, {"2000001", "1501"}},
-                          {false, 2, 17, 0, {"2000002"}}};
+  manager->setRareMonsterMakers({{1, 2, {12, 12}, {3, 4}}, {2, 5, {12}, {1}}});
+  manager->setElementMakers({{"mainDrama", {13}, 1, {}, {"150001"}}, {"backRoom", {14}, 1, {true}, {}},
+                             {"goldenTouch", {13}, 2, {}, {}}});
+  manager->setEventMakers({{true, 1, 15, 3, {"2000004"}}, {false, 1, 16, 0, {"2000001", "1501"}},
+                           {false, 2, 17, 0, {"2000002"}}});
   manager->assignFloorContent(11, 20);
-  const auto& configs = manager->floorConfigs;
+  const auto& configs = manager->getFloorConfigs();
   EXPECT_EQ(configs.at(12).rareMonsters, (std::map<int, int>{{2, 4}}));  // a later entry replaces, other difficulties do not count
   EXPECT_EQ(configs.at(13).mainDramaID, std::vector<int>{150001});
   EXPECT_TRUE(configs.at(13).hasBackRoom);
@@ -332,9 +331,9 @@ TEST_F(FloorGeneration, MapObjectListsFollowTheSpawnEntries)
     bool groundAtlas;
   } cases[] = {{5, {101, 102}, {201}, true}, {10002, {101, 103}, {201, 202}, true}, {1001, {}, {201}, false}};
   for (const auto& c : cases) {
-    manager->floorConfigs[c.floor] = MapConfig();
+    manager->setFloorConfig(c.floor, MapConfig());
     manager->buildMapObjectLists(c.floor);
-    const MapConfig& config = manager->floorConfigs.at(c.floor);
+    const MapConfig& config = manager->getFloorConfigs().at(c.floor);
     const auto ids = [&](int kind) {
       const auto it = config.mapObjectIdsByType.find(kind);
       return it == config.mapObjectIdsByType.end() ? std::vector<int>{} : it->second;
@@ -359,10 +358,10 @@ TEST(FloorRules, EnchantAndSmithFlagsByMode)
     FloorStateValues state;
     state.mode = c.mode;
     MapManager manager(&state);
-    manager.floorConfigs[c.floor] = MapConfig();
+    manager.setFloorConfig(c.floor, MapConfig());
     manager.setFloorNpcFlags(c.floor);
-    EXPECT_EQ(manager.floorConfigs.at(c.floor).hasEnchantNpc, c.enchant) << c.mode << "/" << c.floor;
-    EXPECT_EQ(manager.floorConfigs.at(c.floor).hasSmithNpc, c.smith) << c.mode << "/" << c.floor;
+    EXPECT_EQ(manager.getFloorConfigs().at(c.floor).hasEnchantNpc, c.enchant) << c.mode << "/" << c.floor;
+    EXPECT_EQ(manager.getFloorConfigs().at(c.floor).hasSmithNpc, c.smith) << c.mode << "/" << c.floor;
   }
 }
 
@@ -372,7 +371,7 @@ class FixtureFloor : public testing::Test {
   {
     auto map = makeFixtureFloor(rows);
     manager = std::make_unique<MapManager>(&state);
-    manager->carvedSize = Size(static_cast<float>(map->width), static_cast<float>(map->height));
+    manager->setCarvedSize(Size(static_cast<float>(map->width), static_cast<float>(map->height)));
     manager->replaceMapData(std::move(map));
   }
 
@@ -403,9 +402,9 @@ TEST_F(FixtureFloor, BackRoomIsReservedBehindAStraightWall)
 {
   for (uint64_t seed = 1; seed <= 10; ++seed) {
     use(wallBesideVoid('-'));
-    RandomSource random(seed);
-    FloorPlacer(*manager, random).reserveBackRoom(2);
-    const MapData& map = *manager->mapData;
+    RandomSource::getInstance()->seed(seed);
+    manager->reserveBackRoom(2);
+    const MapData& map = *manager->getMapData();
     ASSERT_EQ(map.backRoomEntranceDirection, 2) << "seed " << seed;
     const Vec2 p = map.backRoomEntrance;
     EXPECT_EQ(p.x, 6);
@@ -413,41 +412,44 @@ TEST_F(FixtureFloor, BackRoomIsReservedBehindAStraightWall)
     EXPECT_EQ(map.backRoomAdjustChecking, p - Vec2(1, 0));
     EXPECT_EQ(map.backRoomRect, Rect(p.x + 1, p.y - 3, 9, 7));
     EXPECT_EQ(map.tileAt(6, static_cast<int>(p.y))->backRoomType, 1);
-    EXPECT_EQ(manager->backRoomMode, 2);
+    EXPECT_EQ(manager->getBackRoomMode(), 2);
   }
 }
 
 TEST_F(FixtureFloor, NoBackRoomBehindAThinInnerWallOrNearTheBorder)
 {
   use(wallBesideVoid('.'));
-  RandomSource random(1);
-  FloorPlacer(*manager, random).reserveBackRoom(2);
-  EXPECT_EQ(manager->mapData->backRoomEntranceDirection, -1);
+  RandomSource::getInstance()->seed(1);
+  manager->reserveBackRoom(2);
+  EXPECT_EQ(manager->getMapData()->backRoomEntranceDirection, -1);
 
   auto rows = wallBesideVoid('-');
   for (auto& row : rows) {
     row.resize(14, '-');  // only 7 void columns behind the wall
   }
   use(rows);
-  FloorPlacer(*manager, random).reserveBackRoom(2);
-  EXPECT_EQ(manager->mapData->backRoomEntranceDirection, -1);
-  manager->config.isEventBackRoom = true;  // a 5 x 5 room fits
-  FloorPlacer(*manager, random).reserveBackRoom(2);
-  EXPECT_EQ(manager->mapData->backRoomEntranceDirection, 2);
-  EXPECT_EQ(manager->mapData->backRoomRect.size, Size(5, 5));
+  manager->reserveBackRoom(2);
+  EXPECT_EQ(manager->getMapData()->backRoomEntranceDirection, -1);
+  MapConfig eventRoom = manager->getCurrentConfig();
+  eventRoom.isEventBackRoom = true;  // a 5 x 5 room fits
+  manager->setCurrentConfig(eventRoom);
+  manager->reserveBackRoom(2);
+  EXPECT_EQ(manager->getMapData()->backRoomEntranceDirection, 2);
+  EXPECT_EQ(manager->getMapData()->backRoomRect.size, Size(5, 5));
 }
 
 TEST_F(FixtureFloor, RarityCountsEveryOwedEntry)
 {
   use({"xxxxxxx", "x.....x", "x.....x", "x.....x", "xxxxxxx"});
-  manager->config.rareMonsters = {{1, 2}, {2, 1}};
-  RandomSource random(1);
-  FloorPlacer placer(*manager, random);
+  MapConfig rare;
+  rare.rareMonsters = {{1, 2}, {2, 1}};
+  manager->setCurrentConfig(rare);
+  RandomSource::getInstance()->seed(1);
   std::map<int, int> counts;
   std::vector<int> rarities;
   for (int x : {2, 3, 4}) {
-    TileData* tile = manager->mapData->tileAt(x, 2);
-    placer.assignRarity(tile, counts);
+    TileData* tile = manager->getMapData()->tileAt(x, 2);
+    manager->assignRarity(tile, counts);
     rarities.push_back(tile->rare);
   }
   EXPECT_EQ(rarities, (std::vector<int>{2, 1, 0}));
@@ -462,36 +464,37 @@ TEST_F(FixtureFloor, GuardChancesAndTriggerRanges)
   EXPECT_EQ(FloorPlacer::guardChanceByObject(160001), 0);
 
   use({"xxxxxxx", "x.....x", "x.....x", "x.....x", "xxxxxxx"});
-  RandomSource random(1);
-  FloorObjectPlacer placer(*manager, random);
-  TileData* centre = manager->mapData->tileAt(3, 2);
-  placer.spreadTriggerRange(centre, Size(1, 1));
+  RandomSource::getInstance()->seed(1);
+  TileData* centre = manager->getMapData()->tileAt(3, 2);
+  manager->spreadTriggerRange(centre, Size(1, 1));
   EXPECT_TRUE(centre->relatedCoordinates.empty());
-  placer.spreadTriggerRange(centre, Size(3, 3));
+  manager->spreadTriggerRange(centre, Size(3, 3));
   EXPECT_EQ(centre->relatedCoordinates.size(), 8u);
-  EXPECT_EQ(manager->mapData->tileAt(2, 1)->occupyType, OCCUPY_TRIGGER_RANGE);
-  EXPECT_EQ(manager->mapData->tileAt(2, 1)->relatedCoordinates, std::vector<Vec2>{Vec2(3, 2)});
-  EXPECT_EQ(manager->mapData->triggerRanges.at(Vec2(3, 2)).size(), 8u);
+  EXPECT_EQ(manager->getMapData()->tileAt(2, 1)->occupyType, OCCUPY_TRIGGER_RANGE);
+  EXPECT_EQ(manager->getMapData()->tileAt(2, 1)->relatedCoordinates, std::vector<Vec2>{Vec2(3, 2)});
+  EXPECT_EQ(manager->getMapData()->triggerRanges.at(Vec2(3, 2)).size(), 8u);
 }
 
 TEST_F(FixtureFloor, RelatedTriggerRidesOnItsMonsters)
 {
   use({"xxxxxxx", "x.....x", "x.....x", "x.....x", "xxxxxxx"});
-  TileData* a = manager->mapData->tileAt(2, 2);
-  TileData* b = manager->mapData->tileAt(4, 2);
+  TileData* a = manager->getMapData()->tileAt(2, 2);
+  TileData* b = manager->getMapData()->tileAt(4, 2);
   a->occupyType = b->occupyType = OCCUPY_MONSTER;
   a->objectID = b->objectID = 1003;
-  manager->monsterTiles = {a, b};
-  manager->config.elementLists[11] = {{11003, 1, 1}};
-  RandomSource random(1);
-  FloorObjectPlacer placer(*manager, random);
-  placer.makeElementTriggers();
+  manager->listTile(a, true);
+  manager->listTile(b, true);
+  MapConfig rule;
+  rule.elementLists[11] = {{11003, 1, 1}};
+  manager->setCurrentConfig(rule);
+  RandomSource::getInstance()->seed(1);
+  manager->makeElementTriggers();
   EXPECT_EQ(a->triggerObjectID, std::vector<int>{11003});
   EXPECT_EQ(b->triggerObjectID, std::vector<int>{11003});
-  placer.placeTriggerObjects();
+  manager->placeTriggerObjects();
   EXPECT_EQ(a->triggerObjects.size(), 1u);
   b->triggerObjectID.push_back(99999);  // unknown ids are skipped
-  placer.placeTriggerObjects();
+  manager->placeTriggerObjects();
   EXPECT_EQ(b->triggerObjects.size(), 2u);
 }
 

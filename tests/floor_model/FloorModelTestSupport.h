@@ -49,7 +49,7 @@ class FloorModelTest : public testing::Test {
     return data;
   }
 
-  TileData& tile(int x, int y) { return *manager->mapData->tileAt(x, y); }
+  TileData& tile(int x, int y) { return *manager->getMapData()->tileAt(x, y); }
 
   FloorStateValues state;
   std::unique_ptr<MapManager> manager;

@@ -50,42 +50,46 @@ TEST_F(FloorEntryTest, EnteringAFloorConfiguresItsGroupOnce)
   EXPECT_EQ(manager->enterFloor(0), nullptr);
   MapData* floor15 = manager->enterFloor(15);
   ASSERT_NE(floor15, nullptr);
-  EXPECT_EQ(manager->currentFloor, 15);
+  EXPECT_EQ(manager->getCurrentFloor(), 15);
   for (int floor = 11; floor <= 20; ++floor) {
-    EXPECT_EQ(manager->floorConfigs.count(floor), 1u) << floor;
+    EXPECT_EQ(manager->getFloorConfigs().count(floor), 1u) << floor;
   }
-  EXPECT_EQ(manager->floorConfigs.size(), 10u);
-  EXPECT_TRUE(manager->floorConfigs.at(15).hasEnchantNpc);
+  EXPECT_EQ(manager->getFloorConfigs().size(), 10u);
+  EXPECT_TRUE(manager->getFloorConfigs().at(15).hasEnchantNpc);
   EXPECT_EQ(manager->enterFloor(15), floor15);
   EXPECT_EQ(manager->enterFloor(0), floor15);
   EXPECT_EQ(manager->enterFloor(101), nullptr);
-  EXPECT_EQ(manager->currentFloor, 15);
-  manager->floorConfigs.at(16).subDramaID = {424242};
+  EXPECT_EQ(manager->getCurrentFloor(), 15);
+  MapConfig edited = manager->getFloorConfigs().at(16);
+  edited.subDramaID = {424242};
+  manager->setFloorConfig(16, edited);
   ASSERT_NE(manager->enterFloor(16), nullptr);
-  EXPECT_EQ(manager->floorConfigs.at(16).subDramaID, std::vector<int>{424242});
-  EXPECT_EQ(manager->floorConfigs.size(), 10u);
+  EXPECT_EQ(manager->getFloorConfigs().at(16).subDramaID, std::vector<int>{424242});
+  EXPECT_EQ(manager->getFloorConfigs().size(), 10u);
 }
 
 TEST_F(FloorEntryTest, ClearingForgetsTheFloorButKeepsTheTables)
 {
   manager->enterFloor(3);
   manager->setHeroCoord({4, 4});
-  const size_t levelRows = manager->levelTable.size();
+  const size_t levelRows = manager->getTables().level.size();
   manager->clearFloor();
   EXPECT_EQ(manager->getHeroCoord(), cocos2d::Vec2(-1, -1));
-  EXPECT_EQ(manager->mapData, nullptr);
+  EXPECT_EQ(manager->getMapData(), nullptr);
   EXPECT_EQ(manager->getTileSize(), cocos2d::Size::ZERO) << "views may ask before a floor is loaded";
   EXPECT_EQ(manager->getEntrance(), cocos2d::Vec2::ZERO);
-  EXPECT_EQ(manager->currentFloor, 0);
-  EXPECT_TRUE(manager->floorConfigs.empty());
-  EXPECT_EQ(manager->levelTable.size(), levelRows);
+  EXPECT_EQ(manager->getCurrentFloor(), 0);
+  EXPECT_TRUE(manager->getFloorConfigs().empty());
+  EXPECT_EQ(manager->getTables().level.size(), levelRows);
 }
 
 TEST_F(FloorEntryTest, TheFixedFloorIsLaidOutAnewEachTime)
 {
   EXPECT_EQ(manager->enterFloor(9999), nullptr);  // no level row, no fixed floor
   using cocos2d::Value;
-  manager->levelTable["9999"] = Value(cocos2d::ValueMap{{"element", Value(cocos2d::ValueMap())}, {"map", Value(cocos2d::ValueMap())}});
+  FloorTableSet tables = manager->getTables();
+  tables.level["9999"] = Value(cocos2d::ValueMap{{"element", Value(cocos2d::ValueMap())}, {"map", Value(cocos2d::ValueMap())}});
+  manager->setTables(tables);
   MapData* first = manager->enterFloor(9999);
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->width, 30);
@@ -98,7 +102,7 @@ TEST_F(FloorEntryTest, TheFixedFloorIsLaidOutAnewEachTime)
   EXPECT_EQ(first->tileAt(6, 2)->type, TILE_EXIT);
   EXPECT_EQ(first->tileAt(10, 2)->objectID, 1015);
   EXPECT_EQ(first->tileAt(21, 4)->triggerObjectID, std::vector<int>{97101});
-  EXPECT_EQ(manager->currentFloor, 0);
+  EXPECT_EQ(manager->getCurrentFloor(), 0);
   MapData* second = manager->enterFloor(9999);
   EXPECT_NE(second, nullptr);
   EXPECT_EQ(second->tiles.size(), 900u);
@@ -108,13 +112,13 @@ TEST_F(FloorEntryTest, TavernSceneGetsItsOwnSizes)
 {
   state.tavernScene = true;
   manager->configureFloor(100000);
-  const MapConfig& tavern = manager->floorConfigs.at(100000);
+  const MapConfig& tavern = manager->getFloorConfigs().at(100000);
   EXPECT_EQ(tavern.name, "pubmap0");
   EXPECT_EQ(tavern.widthMax, 18);
   EXPECT_EQ(tavern.heightMax, 24);
-  if (manager->floorConfigs.count(9999)) {
-    EXPECT_EQ(manager->floorConfigs.at(9999).widthMax, 24);
-    EXPECT_EQ(manager->floorConfigs.at(9999).heightMax, 18);
+  if (manager->getFloorConfigs().count(9999)) {
+    EXPECT_EQ(manager->getFloorConfigs().at(9999).widthMax, 24);
+    EXPECT_EQ(manager->getFloorConfigs().at(9999).heightMax, 18);
   }
 }
 
@@ -144,10 +148,10 @@ TEST_F(FloorEntryTest, NpcFlagsPerFloorAndMode)
   for (const auto& c : cases) {
     state.mode = c.mode;
     manager->loadModeTables();
-    manager->floorConfigs[c.floor] = MapConfig();
+    manager->setFloorConfig(c.floor, MapConfig());
     manager->setFloorNpcFlags(c.floor);
-    EXPECT_EQ(manager->floorConfigs[c.floor].hasEnchantNpc, c.enchant) << c.mode << " " << c.floor;
-    EXPECT_EQ(manager->floorConfigs[c.floor].hasSmithNpc, c.smith) << c.mode << " " << c.floor;
+    EXPECT_EQ(manager->getFloorConfigs().at(c.floor).hasEnchantNpc, c.enchant) << c.mode << " " << c.floor;
+    EXPECT_EQ(manager->getFloorConfigs().at(c.floor).hasSmithNpc, c.smith) << c.mode << " " << c.floor;
   }
 }
 
@@ -160,15 +164,17 @@ TEST_F(FloorEntryTest, MapObjectListsComeFromTheSpawnEntriesCoveringTheLevel)
     return Value(ValueMap{{"startLevel", Value(start)}, {"endLevel", Value(end)}, {"objects", Value(ids)},
                           {"useGroundObjectAtlas", Value(groundAtlas)}, {"useWallObjectAtlas", Value(false)}});
   };
-  manager->mapObjectTable = ValueMap{
+  FloorTableSet tables = manager->getTables();
+  tables.mapObject = ValueMap{
       {"spawn", Value(ValueVector{spawn(1, 20, {Value(11), Value(12)}, false), spawn(41, 60, {Value(12), Value(13), Value(99)}, true),
                                   spawn(41, 41, {Value(12)}, true)})},
       {"object", Value(ValueMap{{"11", Value(ValueMap{{"type", Value(0)}})},
                                 {"12", Value(ValueMap{{"type", Value(1)}})},
                                 {"13", Value(ValueMap{{"type", Value(0)}})}})}};
-  manager->floorConfigs[10002] = MapConfig();
+  manager->setTables(tables);
+  manager->setFloorConfig(10002, MapConfig());
   manager->buildMapObjectLists(10002);
-  const MapConfig& config = manager->floorConfigs[10002];
+  const MapConfig& config = manager->getFloorConfigs().at(10002);
   EXPECT_EQ(config.mapObjectIdsByType.at(1), (std::vector<int>{12, 12}));
   EXPECT_EQ(config.mapObjectIdsByType.at(0), (std::vector<int>{13}));
   EXPECT_TRUE(config.useGroundObjectAtlas);

@@ -86,16 +86,16 @@ class ModeTablesTest : public FloorModelTest {};
 
 TEST_F(ModeTablesTest, TablesReloadOnlyWhenModeOrDifficultyChangeExceptInTheDailyDungeon)
 {
-  EXPECT_EQ(manager->modeTableLoads, 1);
+  EXPECT_EQ(manager->getModeTableLoads(), 1);
   manager->loadModeTables();
-  EXPECT_EQ(manager->modeTableLoads, 1);
-  EXPECT_FALSE(manager->levelTable.empty());
+  EXPECT_EQ(manager->getModeTableLoads(), 1);
+  EXPECT_FALSE(manager->getTables().level.empty());
   state.difficulty = 2;
   manager->loadModeTables();
-  EXPECT_EQ(manager->modeTableLoads, 2);
+  EXPECT_EQ(manager->getModeTableLoads(), 2);
   state.mode = 3;
   manager->loadModeTables();
   manager->loadModeTables();
-  EXPECT_EQ(manager->modeTableLoads, 4);
+  EXPECT_EQ(manager->getModeTableLoads(), 4);
   EXPECT_EQ(manager->getVornMode(), 3);
 }

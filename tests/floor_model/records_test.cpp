@@ -80,14 +80,17 @@ class RecordLookupTest : public FloorModelTest {};
 
 TEST_F(RecordLookupTest, LookupsTryTheModeTableFirstAndUnknownIdsGiveNone)
 {
-  manager->mapObjectTable = ValueMap{{"object", Value(ValueMap{{"12", Value(ValueMap{{"name", Value("a.png")}, {"probability", Value(1)}})}})}};
-  manager->mapObjectDlTable = ValueMap{{"object", Value(ValueMap{{"12", Value(ValueMap{{"name", Value("b.png")}, {"probability", Value(1)}})},
+  FloorTableSet tables = manager->getTables();
+  tables.mapObject = ValueMap{{"object", Value(ValueMap{{"12", Value(ValueMap{{"name", Value("a.png")}, {"probability", Value(1)}})}})}};
+  tables.mapObjectDl = ValueMap{{"object", Value(ValueMap{{"12", Value(ValueMap{{"name", Value("b.png")}, {"probability", Value(1)}})},
                                                                   {"13", Value(ValueMap{{"name", Value("c.png")}, {"probability", Value(1)}})}})}};
+  manager->setTables(tables);
   EXPECT_EQ(manager->getMapObjectData(12)->name, "a.png");
   EXPECT_EQ(manager->getMapObjectData(13)->id, 13);
   EXPECT_EQ(manager->getMapObjectData(14), nullptr);
-  manager->triggerObjectTable = ValueMap{{"501", Value(ownRow())}};
-  manager->triggerTypeTable = ValueMap{{"4", Value(typeRow(2))}};
+  tables.triggerObject = ValueMap{{"501", Value(ownRow())}};
+  tables.triggerType = ValueMap{{"4", Value(typeRow(2))}};
+  manager->setTables(tables);
   TriggerObjectData* trap = manager->getTriggerObjectData(501);
   ASSERT_NE(trap, nullptr);
   EXPECT_EQ(trap, manager->getTriggerObjectData(501));

@@ -65,16 +65,16 @@ TEST_F(SaveRestoreTest, AFloorSavedInOneProcessIsRestoredExactlyInAnother)
   state.currentFloor = 15;
   RandomSource::getInstance()->seed(12345);
   manager->restoreFloor();
-  ASSERT_NE(manager->mapData, nullptr);
-  EXPECT_EQ(manager->currentFloor, 15);
-  EXPECT_EQ(FloorDump::dump(*manager->mapData), generated.str());
+  ASSERT_NE(manager->getMapData(), nullptr);
+  EXPECT_EQ(manager->getCurrentFloor(), 15);
+  EXPECT_EQ(FloorDump::dump(*manager->getMapData()), generated.str());
   for (int floor = 11; floor <= 20; ++floor) {
-    EXPECT_EQ(manager->floorConfigs.count(floor), 1u) << floor;
+    EXPECT_EQ(manager->getFloorConfigs().count(floor), 1u) << floor;
   }
-  MapData* restored = manager->mapData.get();
+  MapData* restored = manager->getMapData();
   EXPECT_EQ(manager->enterFloor(15), restored);
   EXPECT_NE(manager->enterFloor(16), nullptr);
-  EXPECT_EQ(manager->currentFloor, 16);
+  EXPECT_EQ(manager->getCurrentFloor(), 16);
 }
 
 TEST_F(SaveRestoreTest, TheHeroCellIsTheResumeCellWithOneFogRow)
@@ -148,19 +148,19 @@ TEST_F(SaveRestoreTest, RestoreUsesTheSavedSizeAndOpensBlocksOfABeatenBoss)
 
   MapManager fresh(&state);
   fresh.restoreFloor();
-  ASSERT_NE(fresh.mapData, nullptr);
-  EXPECT_EQ(fresh.mapData->width, 36);
-  EXPECT_EQ(fresh.mapData->height, 28);
-  EXPECT_EQ(fresh.mapData->tileAt(4, 5)->occupyType, OCCUPY_NONE);
-  EXPECT_EQ(fresh.mapData->tileAt(6, 5)->mapObjectID, (std::vector<int>{12, 15}));
-  EXPECT_TRUE(fresh.mapData->tileAt(7, 5)->mapObjectID.empty());
-  EXPECT_EQ(fresh.mapData->tileAt(3, 5)->terrainIds, std::vector<int>{5});
-  EXPECT_EQ(fresh.mapData->tileAt(3, 4)->terrainIds, std::vector<int>{8});
+  ASSERT_NE(fresh.getMapData(), nullptr);
+  EXPECT_EQ(fresh.getMapData()->width, 36);
+  EXPECT_EQ(fresh.getMapData()->height, 28);
+  EXPECT_EQ(fresh.getMapData()->tileAt(4, 5)->occupyType, OCCUPY_NONE);
+  EXPECT_EQ(fresh.getMapData()->tileAt(6, 5)->mapObjectID, (std::vector<int>{12, 15}));
+  EXPECT_TRUE(fresh.getMapData()->tileAt(7, 5)->mapObjectID.empty());
+  EXPECT_EQ(fresh.getMapData()->tileAt(3, 5)->terrainIds, std::vector<int>{5});
+  EXPECT_EQ(fresh.getMapData()->tileAt(3, 4)->terrainIds, std::vector<int>{8});
 }
 
 TEST_F(SaveRestoreTest, NothingSavedLeavesTheFloorToBeBuilt)
 {
   manager->restoreFloor();
-  EXPECT_EQ(manager->mapData, nullptr);
-  EXPECT_EQ(manager->currentFloor, 0);
+  EXPECT_EQ(manager->getMapData(), nullptr);
+  EXPECT_EQ(manager->getCurrentFloor(), 0);
 }

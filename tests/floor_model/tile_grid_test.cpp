@@ -93,7 +93,7 @@ TEST_F(TileGridTest, FreeingACellInsideAGuardZoneGuardsItAgain)
   // Killing the guard drops its zone; its cells stay as they are.
   manager->setTileOccupied({2, 2}, false);
   EXPECT_EQ(tile(2, 2).occupyType, OCCUPY_NONE);
-  EXPECT_EQ(manager->mapData->guardZones.count({2, 2}), 0u);
+  EXPECT_EQ(manager->getMapData()->guardZones.count({2, 2}), 0u);
 }
 
 TEST_F(TileGridTest, ConsumingContentAndItsEvents)
@@ -130,7 +130,7 @@ TEST_F(TileGridTest, KillingABossFreesItsCells)
     tile(static_cast<int>(cell.x), static_cast<int>(cell.y)).relatedCoordinates = {{2, 1}};
   }
   manager->setTileOccupied({2, 1}, false);
-  EXPECT_TRUE(manager->mapData->isBossDead);
+  EXPECT_TRUE(manager->getMapData()->isBossDead);
   for (const auto& cell : parts) {
     const TileData& part = tile(static_cast<int>(cell.x), static_cast<int>(cell.y));
     EXPECT_EQ(part.occupyType, OCCUPY_NONE);
@@ -143,13 +143,13 @@ TEST_F(TileGridTest, BreakingWallsKeepsGridsAndPiecesCurrent)
 {
   makeFloor({"#######", "#.#####", "#.#####", "#######", "#######"});
   tile(3, 2).backRoomType = 1;
-  manager->brushTiles(manager->mapData->tiles, 1);
+  manager->brushTiles(manager->getMapData()->tiles, 1);
   EXPECT_FALSE(manager->breakWall({4, 2}));  // walls all around
   EXPECT_FALSE(manager->breakWall({0, 3}));  // outer ring
   EXPECT_TRUE(manager->breakWall({2, 2}));
   EXPECT_EQ(tile(2, 2).type, TILE_GROUND);
   EXPECT_EQ(tile(2, 2).terrainIds, std::vector<int>{5});
-  EXPECT_EQ(manager->mapData->wallGrid[2][2], 0);
+  EXPECT_EQ(manager->getMapData()->wallGrid[2][2], 0);
   EXPECT_EQ(tile(3, 2).terrainIds, std::vector<int>{6});  // now open to the west
   EXPECT_EQ(tile(3, 2).neighbourMask, std::vector<int>{1 + 2 + 4});
   EXPECT_FALSE(manager->breakWall({3, 2}));  // back-room wall

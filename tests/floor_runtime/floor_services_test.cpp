@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <random>
+
 using cocos2d::Vec2;
 
 namespace {
@@ -185,4 +188,82 @@ TEST(FloorPathGrid, TileRulesOfTheSearch)
   EXPECT_FALSE(AStarFindPath::isBlockingTile(*middle));
   const FloorPathGrid grid(floor.map, nullptr);
   EXPECT_EQ(AStarFindPath(grid).findPathCells(Vec2(0, 0), Vec2(2, 0), false).size(), 3u);  // but may be the target
+}
+
+// The flood answers exactly what the search answers, on floors of every tile rule: walls, back-room
+// walls, blocking and obstacle contents, unexplored cells, visible traps and hidden monsters.
+TEST(FloorPathGrid, CanReachAgreesWithTheSearch)
+{
+  struct Monsters : HiddenMonsterQuery {
+    bool isHiddenMonster(int objectID) const override { return objectID == 77; }
+    bool isMonsterShown(int x, int) const override { return x % 2 == 0; }
+  } monsters;
+  std::mt19937 random(4321);
+  int reached = 0;
+  int refused = 0;
+  for (int round = 0; round < 300; ++round) {
+    OpenFloor floor(14, 11);
+    for (TileData* tile : floor.map.tiles) {
+      switch (random() % 12) {
+        case 0: tile->type = TILE_WALL; break;
+        case 1: tile->type = TILE_WALL; tile->backRoomType = 1; break;
+        case 2: tile->occupyType = 9; break;                 // blocking
+        case 3: tile->occupyType = 101; break;               // obstacle
+        case 4: floor.map.exploredCells[tile->getCell()] = false; break;
+        case 5: addTrigger(tile, 5000 + tile->x, false)->not_hide = true; break;
+        case 6: tile->occupyType = OCCUPY_MONSTER; tile->objectID = 77; break;
+        default: break;
+      }
+    }
+    const int tx = 1 + static_cast<int>(random() % 12);
+    const int ty = 1 + static_cast<int>(random() % 9);
+    if (round % 3 == 0) {
+      for (const auto& [dx, dy] : {std::pair{0, 1}, {0, -1}, {-1, 0}, {1, 0}}) {
+        TileData* side = floor.tile(tx + dx, ty + dy);
+        side->type = random() % 2 ? TILE_WALL : TILE_GROUND;
+        if (side->type == TILE_GROUND) {
+          addTrigger(side, 6000, false)->not_hide = true;
+        }
+      }
+    }
+    if (round % 5 == 0) {
+      floor.tile(tx, ty)->type = TILE_EXIT;
+    }
+    const Vec2 start(static_cast<float>(random() % 14), static_cast<float>(random() % 11));
+    const Vec2 target(static_cast<float>(tx), static_cast<float>(ty));
+    const FloorPathGrid grid(floor.map, &monsters);
+    const bool searched = AStarFindPath(grid).findPath(start, target, true) != nullptr;
+    ASSERT_EQ(grid.canReach(start, target), searched) << "round " << round;
+    ++(searched ? reached : refused);
+  }
+  EXPECT_GT(reached, 50);
+  EXPECT_GT(refused, 50);
+}
+
+// The exit list follows the tiles once known: the first exit is the first in cell order.
+TEST(MapDataExits, FirstExitFollowsTileChanges)
+{
+  OpenFloor floor(6, 5);
+  floor.tile(4, 1)->type = TILE_EXIT;
+  floor.tile(1, 3)->type = TILE_EXIT;
+  EXPECT_EQ(floor.map.firstExit(), floor.tile(4, 1));  // not yet listed: every tile is read
+  floor.map.refreshExitCells();
+  EXPECT_EQ(floor.map.firstExit(), floor.tile(4, 1));
+  EXPECT_EQ(floor.map.exitTiles(), (std::vector<const TileData*>{floor.tile(4, 1), floor.tile(1, 3)}));
+
+  floor.tile(4, 1)->type = TILE_GROUND;
+  floor.map.noteTileType(*floor.tile(4, 1));
+  EXPECT_EQ(floor.map.firstExit(), floor.tile(1, 3));
+  floor.tile(1, 3)->type = TILE_GROUND;  // a listed exit changed without a note is not reported
+  EXPECT_EQ(floor.map.firstExit(), nullptr);
+
+  auto fresh = std::make_unique<TileData>(2, 0);
+  fresh->type = TILE_EXIT;
+  TileData* placed = fresh.get();
+  floor.map.replaceTile(std::move(fresh));
+  EXPECT_EQ(floor.map.firstExit(), placed);
+  EXPECT_TRUE(FloorChecks::isExitReachable(floor.map, Vec2(5, 4), nullptr));
+  floor.tile(5, 3)->type = TILE_WALL;
+  floor.tile(4, 4)->type = TILE_WALL;
+  EXPECT_FALSE(FloorChecks::isExitReachable(floor.map, Vec2(5, 4), nullptr));
 }

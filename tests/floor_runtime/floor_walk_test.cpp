@@ -54,23 +54,23 @@ class FloorWalk : public testing::Test {
     manager->buildFloorConfig(15);
     manager->buildMapObjectLists(15);
     manager->setFloorNpcFlags(15);
-    MapConfig config = manager->floorConfigs.at(15);
+    MapConfig config = manager->getFloorConfigs().at(15);
     config.hasBackRoom = true;
     for (uint64_t seed = 1; seed <= 20; ++seed) {
       RandomSource::getInstance()->seed(seed);
       manager->generateRandomFloor(config);
-      if (manager->mapData->backRoomEntranceDirection >= 0) {
+      if (manager->getMapData()->backRoomEntranceDirection >= 0) {
         break;
       }
     }
-    ASSERT_GE(manager->mapData->backRoomEntranceDirection, 0);
-    sight.setMapData(manager->mapData.get());
+    ASSERT_GE(manager->getMapData()->backRoomEntranceDirection, 0);
+    sight.setMapData(manager->getMapData());
   }
 
   // Walks step by step to the target, checking each step opens the sight shape around the hero.
   void walkTo(const Vec2& target)
   {
-    const MapData& map = *manager->mapData;
+    const MapData& map = *manager->getMapData();
     const KnownFloor known(map);
     AStarFindPath finder(known);
     const auto path = finder.findPathCells(sight.getHeroCell(), target, false);
@@ -92,7 +92,7 @@ class FloorWalk : public testing::Test {
 
 TEST_F(FloorWalk, HeroRevealsOpensTheBackRoomAndSeesTheExit)
 {
-  MapData& map = *manager->mapData;
+  MapData& map = *manager->getMapData();
   Minimap minimap(map);
   sight.setListener(&minimap);
   int mapUpdates = 0;
@@ -118,6 +118,17 @@ TEST_F(FloorWalk, HeroRevealsOpensTheBackRoomAndSeesTheExit)
   EXPECT_EQ(manager->getTileData(origin + Vec2(6, 3))->objectID, 2006);
   EXPECT_EQ(manager->getTileData(origin + Vec2(6, 3))->backRoomType, 2);
 
+  // The room holds a second exit; the first exit stays the first in cell order.
+  std::vector<const TileData*> exits;
+  for (const TileData* tile : map.tiles) {
+    if (tile->type == TILE_EXIT) {
+      exits.push_back(tile);
+    }
+  }
+  EXPECT_EQ(map.exitTiles(), exits);
+  ASSERT_GE(exits.size(), 2u);
+  EXPECT_EQ(map.firstExit(), exits.front());
+
   const Vec2 exitCell(static_cast<float>(map.exitX), static_cast<float>(map.exitY));
   walkTo(exitCell);
   EXPECT_TRUE(FloorChecks::isExitSighted(map, sight, sight.getHeroCell(), 1, 15));
@@ -134,24 +145,24 @@ TEST_F(FloorWalk, HeroRevealsOpensTheBackRoomAndSeesTheExit)
 
 TEST_F(FloorWalk, SavedFogRowsReplayToTheFogOfTheLiveWalk)
 {
-  MapData& map = *manager->mapData;
+  MapData& map = *manager->getMapData();
   Minimap live(map);
   sight.setListener(&live);
   sight.updateHeroCell(Vec2(static_cast<float>(map.entranceX), static_cast<float>(map.entranceY)));
   walkTo(Vec2(static_cast<float>(map.exitX), static_cast<float>(map.exitY)));
   sight.openFog(Vec2(3, 3), 2);  // a located chest far from the walk
 
-  manager->heroCell = sight.getHeroCell();
+  manager->setHeroCoord(sight.getHeroCell());
   MapManager::createTables();
   ASSERT_TRUE(manager->saveMapData(false));
 
   MapManager restored(&state);
   restored.restoreFloor();
-  ASSERT_NE(restored.mapData, nullptr);
-  EXPECT_EQ(restored.mapData->openedShadows, map.openedShadows);
-  EXPECT_EQ(restored.mapData->exploredCells, map.exploredCells);
-  Minimap replayed(*restored.mapData);
-  for (const auto& [radius, centres] : restored.mapData->openedShadows) {
+  ASSERT_NE(restored.getMapData(), nullptr);
+  EXPECT_EQ(restored.getMapData()->openedShadows, map.openedShadows);
+  EXPECT_EQ(restored.getMapData()->exploredCells, map.exploredCells);
+  Minimap replayed(*restored.getMapData());
+  for (const auto& [radius, centres] : restored.getMapData()->openedShadows) {
     for (const auto& centre : centres) {
       replayed.fog.openAround(centre, radius);
     }

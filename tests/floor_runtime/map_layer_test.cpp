@@ -81,7 +81,7 @@ TEST(FloorViewScene, DrawsAGeneratedFloorUnderItsFog)
   FloorViewScene* scene = FloorViewScene::create(request);
   ASSERT_NE(scene, nullptr);
   driver.runWithScene(scene);
-  const MapData& map = *scene->getFloorModel()->mapData;
+  const MapData& map = *scene->getFloorModel()->getMapData();
   const MapLayer* layer = scene->getMapLayer();
   // The entrance is in sight: open fog and ground; a far unexplored cell stays black.
   auto screenOf = [&](int x, int y) {
@@ -142,7 +142,7 @@ TEST(FloorViewScene, NothingShowsThroughUnexploredFog)
     ASSERT_NE(scene, nullptr) << text;
     driver.runWithScene(scene);
     driver.step(3);
-    const MapData& map = *scene->getFloorModel()->mapData;
+    const MapData& map = *scene->getFloorModel()->getMapData();
     const MapLayer* layer = scene->getMapLayer();
     const WarShadowLayer* fog = scene->getFogLayer();
     auto unexplored = [&](int x, int y) {

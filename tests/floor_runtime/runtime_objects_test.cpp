@@ -22,10 +22,10 @@ class RuntimeObjects : public testing::Test {
       map->paintedTiles.push_back(tile);
     }
     manager->replaceMapData(std::move(map));
-    manager->heroCell = Vec2(5, 5);
+    manager->setHeroCoord(Vec2(5, 5));
     placerOwner = std::make_unique<RuntimeObjectPlacer>(*manager, [this](TileData* t) { placed.push_back(t); });
   }
-  TileData* tile(int x, int y) const { return manager->mapData->tileAt(x, y); }
+  TileData* tile(int x, int y) const { return manager->getMapData()->tileAt(x, y); }
 
   FloorStateValues state;
   std::unique_ptr<MapManager> manager;
@@ -54,21 +54,21 @@ TEST_F(RuntimeObjects, AnExitMadeAtRunTimeIsTheFloorsExitForTheChecks)
   EXPECT_EQ(exit->occupyType, 0);
   EXPECT_EQ(exit->objectID, -1);
   EXPECT_EQ(exit->category, 3);
-  EXPECT_EQ(manager->mapData->tileByCell.at(Vec2(2, 2)), exit);
-  EXPECT_EQ(manager->mapData->paintedTiles.back(), exit);
+  EXPECT_EQ(manager->getMapData()->tileByCell.at(Vec2(2, 2)), exit);
+  EXPECT_EQ(manager->getMapData()->paintedTiles.back(), exit);
   EXPECT_EQ(placed, std::vector<TileData*>{exit});
 
   FloorSight sight;
-  sight.setMapData(manager->mapData.get());
+  sight.setMapData(manager->getMapData());
   EXPECT_EQ(sight.revealExit(), 1);
-  EXPECT_TRUE(FloorChecks::isExitSighted(*manager->mapData, sight, Vec2(5, 5), 1, 3));
+  EXPECT_TRUE(FloorChecks::isExitSighted(*manager->getMapData(), sight, Vec2(5, 5), 1, 3));
 }
 
 TEST_F(RuntimeObjects, NeighbourSearchSkipsTheHeroAndBlockedCells)
 {
   // (5, 6) is the hero's own cell; (5, 4) is a wall; (4, 5) is the first free neighbour.
   tile(5, 4)->type = TILE_WALL;
-  manager->heroCell = Vec2(5, 6);
+  manager->setHeroCoord(Vec2(5, 6));
   EXPECT_EQ(placer().makeEventTreasureNear(Vec2(5, 5), 2003), Vec2(4, 5));
   EXPECT_EQ(placer().makeEventTreasureNear(Vec2(5, 5), 2004), Vec2(6, 5));  // (4, 5) now holds the first
   EXPECT_EQ(tile(6, 5)->occupyType, OCCUPY_ITEM);
@@ -101,12 +101,12 @@ TEST_F(RuntimeObjects, RelictsAndEventMonsters)
   EXPECT_EQ(monster->transmitNPCObject, 7000);
   EXPECT_TRUE(monster->needBack);
   EXPECT_EQ(monster->relatedCoordinates, std::vector<Vec2>{Vec2(7, 8)});
-  EXPECT_EQ(manager->monsterTiles.back(), monster);
+  EXPECT_EQ(manager->getFloorLists().monsterTiles.back(), monster);
 
   // When it dies it leaves its object, with the transmit marks cleared.
   TileData* left = placer().makeEventMonsterTransmitNPCObject(Vec2(7, 7), monster->transmitNPCObject);
   EXPECT_EQ(left->occupyType, OCCUPY_GOLDEN_TOUCH);
   EXPECT_EQ(left->transmitNPCObject, 0);
   EXPECT_FALSE(left->needBack);
-  EXPECT_EQ(std::count(manager->monsterTiles.begin(), manager->monsterTiles.end(), left), 0);
+  EXPECT_EQ(std::count(manager->getFloorLists().monsterTiles.begin(), manager->getFloorLists().monsterTiles.end(), left), 0);
 }

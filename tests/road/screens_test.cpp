@@ -268,7 +268,7 @@ TEST(LoadingLayerTest, LeavingARunSetsTheFlagsOfItsModeAndClearsTheFloor)
     Director::getInstance()->replaceScene(LoadingLayer::createScene(c.type));
     ASSERT_TRUE(road.waitFor(c.next, 12)) << c.type << "/" << c.mode;
     // Back in town the floor is gone; a second loading screen into the dungeon builds the next one.
-    EXPECT_EQ(MapManager::getInstance()->mapData == nullptr, c.page >= 0) << c.type << "/" << c.mode;
+    EXPECT_EQ(MapManager::getInstance()->getMapData() == nullptr, c.page >= 0) << c.type << "/" << c.mode;
     EXPECT_EQ(game->getDreamModeIsSuccessToTown(), c.dreamSuccess) << c.type << "/" << c.mode;
     EXPECT_EQ(game->getNeedShowDreamModeGameOver(), c.dreamOver) << c.type << "/" << c.mode;
     EXPECT_EQ(game->getNeedShowEndlessModeGameOver(), c.endlessOver) << c.type << "/" << c.mode;

@@ -119,7 +119,7 @@ int main(int argc, char** argv)
   } else {
     manager.enterFloor(options.floor);
   }
-  MapData* floorData = manager.mapData.get();
+  MapData* floorData = manager.getMapData();
   if (!floorData) {
     std::fprintf(stderr, "no floor %d in mode %d\n", options.floor, options.mode);
     return 1;
@@ -131,7 +131,7 @@ int main(int argc, char** argv)
       return 1;
     }
   }
-  std::printf("mode %d difficulty %d floor %d seed %llu\n", options.mode, options.difficulty, manager.currentFloor, options.seed);
+  std::printf("mode %d difficulty %d floor %d seed %llu\n", options.mode, options.difficulty, manager.getCurrentFloor(), options.seed);
   const std::string text = options.pictureOnly ? FloorDump::picture(*floorData) : FloorDump::dump(*floorData);
   std::fputs(text.c_str(), stdout);
   return 0;
