@@ -61,12 +61,39 @@ GameItemLayer* GameItemLayer::create()
   return nullptr;
 }
 
+GameItemLayer* GameItemLayer::createPreview(const Preview& preview)
+{
+  auto* layer = new (std::nothrow) GameItemLayer();
+  if (!layer) return nullptr;
+  layer->_preview = std::make_unique<Preview>(preview);
+  for (auto& [thing, kind] : layer->_preview->slots) {
+    if (thing) thing->retain();
+  }
+  for (auto& [thing, kind] : layer->_preview->entries) {
+    if (thing) thing->retain();
+  }
+  if (!layer->init()) {
+    delete layer;
+    return nullptr;
+  }
+  layer->autorelease();
+  return layer;
+}
+
 GameItemLayer::~GameItemLayer()
 {
   EquipmentManager* goods = EquipmentManager::getInstance();
   if (goods->getSelectItemGame() && (_barSlots.contains(static_cast<ItemGame*>(goods->getSelectItemGame())) ||
                                      _listEntries.contains(static_cast<ItemGame*>(goods->getSelectItemGame())))) {
     goods->setSelectItemGame(nullptr);
+  }
+  if (_preview) {
+    for (auto& [thing, kind] : _preview->slots) {
+      if (thing) thing->release();
+    }
+    for (auto& [thing, kind] : _preview->entries) {
+      if (thing) thing->release();
+    }
   }
 }
 
@@ -159,6 +186,17 @@ void GameItemLayer::initItemBar()
   _barSlots.clear();
   const int mode = GameController::getInstance()->getChooseVornMode();
   const float oy = Director::getInstance()->getVisibleOrigin().y;
+  if (_preview) {
+    // Made, never stored: only setItem writes a slot's row.
+    for (size_t i = 0; i < _preview->slots.size() && i < kSlotCount; ++i) {
+      const int number = static_cast<int>(i) + 1;
+      ItemGame* slot = ItemGame::create(_preview->slots[i].first, _preview->slots[i].second, 0, number);
+      slot->setPosition(barSlotPosition(number, oy));
+      _barSlots.pushBack(slot);
+      addChild(slot);
+    }
+    return;
+  }
   EquipmentManager* goods = EquipmentManager::getInstance();
   for (ItemChoiceData* row : goods->getItemChoices()) {
     Ref* thing = nullptr;
@@ -194,6 +232,7 @@ void GameItemLayer::initPetButton()
 
 void GameItemLayer::reloadItems()
 {
+  if (_preview) return;
   initItemBar();
   for (ItemGame* slot : _barSlots) slot->updateCount();
 }
@@ -208,8 +247,13 @@ void GameItemLayer::loadItemList()
   const int mode = GameController::getInstance()->getChooseVornMode();
   // One merged record per goods id, in ascending id, with the counts of every stack summed.
   std::map<int, int> counts;
-  for (GoodsData* owned : goods->getGoodsVec(kListKindItems)) counts[owned->getGoodsId()] += owned->getHaveNum();
+  if (!_preview) {
+    for (GoodsData* owned : goods->getGoodsVec(kListKindItems)) counts[owned->getGoodsId()] += owned->getHaveNum();
+  }
   std::vector<ItemGame*> groups[2];
+  if (_preview) {
+    for (const auto& [thing, kind] : _preview->entries) groups[0].push_back(ItemGame::create(thing, kind, 1, 0));
+  }
   for (const auto& [goodsId, count] : counts) {
     GoodsData* merged = goods->createGoodsData(mode, goodsId, false, true);
     auto* item = dynamic_cast<ItemData*>(merged);
@@ -220,7 +264,9 @@ void GameItemLayer::loadItemList()
   }
   std::vector<ItemGame*> entries = groups[0];
   entries.insert(entries.end(), groups[1].begin(), groups[1].end());
-  for (SkillData* skill : itembar::heroItemSkills()) entries.push_back(ItemGame::create(skill, ItemGame::kKindSkill, 1, 0));
+  if (!_preview) {
+    for (SkillData* skill : itembar::heroItemSkills()) entries.push_back(ItemGame::create(skill, ItemGame::kKindSkill, 1, 0));
+  }
   const float oy = Director::getInstance()->getVisibleOrigin().y;
   for (size_t i = 0; i < entries.size(); ++i) {
     const int column = static_cast<int>(i) % kEntriesPerRow;
@@ -231,7 +277,7 @@ void GameItemLayer::loadItemList()
   }
   updateDescription();
   updateEquippedMarks();
-  refreshItems();
+  if (!_preview) refreshItems();
 }
 
 void GameItemLayer::clickFold()
@@ -300,6 +346,7 @@ void GameItemLayer::updateEquippedMarks()
 
 void GameItemLayer::refreshItems()
 {
+  if (_preview) return;
   for (ItemGame* entry : _listEntries) {
     if (ItemData* item = entry->getItem()) entry->setUseStatus(item->isUsable());
     else if (SkillData* skill = entry->getSkill()) entry->setUseStatus(skill->canUse());
@@ -317,6 +364,8 @@ void GameItemLayer::refreshItems()
 
 void GameItemLayer::updateItemCounts()
 {
+  // A preview's counts are its records' own.
+  if (_preview) return;
   for (ItemGame* entry : _listEntries) entry->updateCount();
   for (ItemGame* slot : _barSlots) slot->updateCount();
 }

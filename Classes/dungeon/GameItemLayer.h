@@ -5,6 +5,9 @@
 #include "cocos2d/scene/Layer.h"
 
 #include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
 
 class ItemGame;
 
@@ -46,7 +49,15 @@ class GameItemLayer : public cocos2d::Layer {
   static constexpr int kDragIconZ = 10000;
   static constexpr int kEntriesPerRow = 5;
 
+  // What a preview shows in place of the stored slots and the owned goods: (thing, kind) pairs.
+  struct Preview {
+    std::vector<std::pair<cocos2d::Ref*, int>> slots;
+    std::vector<std::pair<cocos2d::Ref*, int>> entries;
+  };
+
   static GameItemLayer* create();
+  // A bar that stores nothing and reads no game state: the widget gallery's.
+  static GameItemLayer* createPreview(const Preview& preview);
   ~GameItemLayer() override;
   bool init() override;
   void onEnter() override;
@@ -125,4 +136,5 @@ class GameItemLayer : public cocos2d::Layer {
   cocos2d::Vec2 _touchCurrent;
   int _dragSource = 0;
   cocos2d::Sprite* _dragIcon = nullptr;
+  std::unique_ptr<Preview> _preview;
 };

@@ -166,7 +166,7 @@ void ItemGame::updateView()
     _costLabel->setAdditionalKerning(1);
     _costLabel->setColor(kCostColour);
     _costLabel->setScale(0.7f);
-    _costLabel->setWidth(150);
+    _costLabel->setWidth(kWidth);  // narrower than a list column, so neighbours' costs never overlap
     _costLabel->setPosition(kCentre.x, kCentre.y - icon.height / 3 - 2);
     addChild(_costLabel, kLabelZ);
   }
