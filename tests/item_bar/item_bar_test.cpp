@@ -27,6 +27,28 @@ bool inChild(const std::function<bool()>& check)
 
 }  // namespace
 
+// The bar over the floor, closed with a selection-free band and folded out with an entry chosen.
+TEST_F(ItemBarTest, TheBarOnTheDungeonScreenReadsClearClosedAndFoldedOut)
+{
+  addItem(kPotion, 3);
+  addItem(kReveal, 1);
+  slot(1)->setItem(owned(kPotion), ItemGame::kKindGoods);
+  slot(2)->setItem(skill(2023), ItemGame::kKindSkill);
+  std::filesystem::create_directories(VORN_TEST_OUTPUT);
+  driver.step(20);
+  EXPECT_TRUE(driver.saveFrame(std::string(VORN_TEST_OUTPUT) + "/dungeon_item_bar.png"));
+  std::string faults;
+  for (const std::string& fault : driver.checkScreen()) faults += "\n  " + fault;
+  EXPECT_TRUE(faults.empty()) << faults;
+  openList();
+  driver.tap(screenOf(entry(kReveal)));
+  driver.step(5);
+  EXPECT_TRUE(driver.saveFrame(std::string(VORN_TEST_OUTPUT) + "/dungeon_item_bar_open.png"));
+  faults.clear();
+  for (const std::string& fault : driver.checkScreen()) faults += "\n  " + fault;
+  EXPECT_TRUE(faults.empty()) << faults;
+}
+
 TEST_F(ItemBarTest, AFreshSaveHasFourEmptyStoredSlotsAlongTheBar)
 {
   EXPECT_EQ(storedRows(), (Slots{{0, 0}, {0, 0}, {0, 0}, {0, 0}}));
