@@ -5,10 +5,13 @@
 #include "battle/SkillManager.h"
 #include "battle/VornBuffManager.h"
 #include "dungeon/FloorPlaceholders.h"
+#include "dungeon/GameItemLayer.h"
 #include "dungeon/GameLayer.h"
+#include "dungeon/ItemGame.h"
 #include "dungeon/GameLogic.h"
 #include "dungeon/MapManager.h"
 #include "hero/HeroManager.h"
+#include "items/EquipmentManager.h"
 
 namespace itembar {
 
@@ -49,6 +52,29 @@ std::vector<SkillData*> heroItemSkills()
     if (SkillManager::isUsableKind21Skill(skill)) skills.push_back(skill);
   }
   return skills;
+}
+
+bool offerSkill(int skillId)
+{
+  EquipmentManager* goods = EquipmentManager::getInstance();
+  int freeChoice = 0;
+  for (const ItemChoiceData* row : goods->getItemChoices()) {
+    if (row->goodsId == skillId && row->type == ItemGame::kKindSkill) return false;
+    if (freeChoice == 0 && row->goodsId == 0) freeChoice = row->choice;
+  }
+  if (freeChoice == 0) return false;
+  goods->setItemChoice(freeChoice, skillId, ItemGame::kKindSkill);
+  if (GameLayer* scene = GameLayer::getInstance(); scene && scene->getGameItemLayer()) scene->getGameItemLayer()->reloadItems();
+  return true;
+}
+
+void onSkillsReset()
+{
+  GameLayer* scene = GameLayer::getInstance();
+  GameItemLayer* bar = scene ? scene->getGameItemLayer() : nullptr;
+  if (!bar) return;
+  bar->updateSkillButtons();
+  bar->refreshItems();
 }
 
 void moveHeroTo(const cocos2d::Vec2& cell)

@@ -31,6 +31,11 @@ int heroMana();
 [[nodiscard]] bool payMana(int cost);
 // The learned item skills the bar can hold, in skill-table order.
 std::vector<SkillData*> heroItemSkills();
+// A newly raised item skill goes into the first empty bar slot unless a slot holds it already;
+// an open bar is rebuilt. False when it was on the bar or no slot was free.
+bool offerSkill(int skillId);
+// After a skill reset: the bag button's hint and what the bar can use now.
+void onSkillsReset();
 // Puts the floor hero on a cell (a jump): node, floor model, fog and exit checks.
 void moveHeroTo(const cocos2d::Vec2& cell);
 

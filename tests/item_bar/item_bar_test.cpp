@@ -374,6 +374,18 @@ TEST_F(ItemBarTest, AnUnlearnedSkillLeavesItsSlotAndTheEmptySlotIsStored)
   skill(2023)->setLevel(1);
 }
 
+TEST_F(ItemBarTest, ARaisedItemSkillIsOfferedOnceInTheFirstEmptySlot)
+{
+  addItem(kPotion, 1);
+  slot(1)->setItem(owned(kPotion), ItemGame::kKindGoods);
+  // What the skill rules call after raising a usable kind-21 skill.
+  skills()->hero().offerOnItemBar(2024);
+  EXPECT_EQ(barSlots(), (Slots{{kPotion, 2}, {2024, 3}, {0, 0}, {0, 0}})) << "the open bar was rebuilt";
+  EXPECT_EQ(storedRows(), barSlots());
+  skills()->hero().offerOnItemBar(2024);
+  EXPECT_EQ(barSlots(), (Slots{{kPotion, 2}, {2024, 3}, {0, 0}, {0, 0}})) << "not twice";
+}
+
 TEST_F(ItemBarTest, TheFourSlotsComeBackInAFreshProcessAndModeTwoKeepsItsOwnTable)
 {
   addItem(kPotion, 2);
