@@ -191,6 +191,7 @@ void GameItemLayer::initItemBar()
     for (size_t i = 0; i < _preview->slots.size() && i < kSlotCount; ++i) {
       const int number = static_cast<int>(i) + 1;
       ItemGame* slot = ItemGame::create(_preview->slots[i].first, _preview->slots[i].second, 0, number);
+      slot->setStoresRow(false);
       slot->setPosition(barSlotPosition(number, oy));
       _barSlots.pushBack(slot);
       addChild(slot);

@@ -178,7 +178,7 @@ void ItemGame::setItem(Ref* thing, int kind)
   if (_heldData) _heldData->release();
   _heldData = thing;
   _itemKind = thing ? kind : kKindNone;
-  if (_isListEntry == 0) {
+  if (_isListEntry == 0 && _storesRow) {
     EquipmentManager::getInstance()->setItemChoice(_slotIndex, getItemId(), _itemKind);
   }
   updateView();

@@ -39,6 +39,8 @@ class ItemGame : public cocos2d::Node {
 
   // Changes what the node holds; a bar slot writes its row at once.
   void setItem(cocos2d::Ref* thing, int kind);
+  // A preview's bar slot writes no row.
+  void setStoresRow(bool stores) { _storesRow = stores; }
   int getItemId() const;
   int getItemKind() const { return _itemKind; }
   bool isListEntry() const { return _isListEntry != 0; }
@@ -100,4 +102,5 @@ class ItemGame : public cocos2d::Node {
   cocos2d::Node* _coolDown = nullptr;
   bool _isSelected = false;
   bool _useStatus = true;
+  bool _storesRow = true;
 };

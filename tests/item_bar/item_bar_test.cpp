@@ -266,6 +266,27 @@ TEST_F(ItemBarTest, APotionTappedOnTheClosedBarHealsAndIsCountedDownInBagAndSave
   EXPECT_EQ(goods()->getItemCount(kPotion), 1);
 }
 
+TEST_F(ItemBarTest, ATapInTheBandBetweenSlotsUsesTheNearerAndATieTheEarlier)
+{
+  addItem(kPotion, 5);
+  slot(1)->setItem(owned(kPotion), ItemGame::kKindGoods);
+  const float oy = cocos2d::Director::getInstance()->getVisibleOrigin().y;
+  // Slot 1 stands at x 153 and slot 2 (empty) at 253; the gap between their boxes is 197 to 209.
+  struct Tap {
+    float x;
+    bool usesPotion;
+  };
+  const Tap taps[] = {{201, true}, {203, true}, {205, false}, {520, false}};
+  int count = 5;
+  for (const Tap& tap : taps) {
+    driver.tap(Vec2(tap.x, oy + 60));
+    driver.step();
+    if (tap.usesPotion) --count;
+    EXPECT_EQ(goods()->getItemCount(kPotion), count) << tap.x;
+    seconds(1.1f);
+  }
+}
+
 TEST_F(ItemBarTest, ASkillIsGreyBelowItsManaCostAndAUseChargesItAndCoolsEverySkillDown)
 {
   addItem(kPotion, 1);
@@ -372,6 +393,16 @@ TEST_F(ItemBarTest, AnUnlearnedSkillLeavesItsSlotAndTheEmptySlotIsStored)
   EXPECT_EQ(barSlots()[3], (Slot{0, 0}));
   EXPECT_EQ(storedRows()[3].id, 0);
   skill(2023)->setLevel(1);
+}
+
+TEST_F(ItemBarTest, APreviewBarStoresNothing)
+{
+  GameItemLayer* preview = GameItemLayer::createPreview({{{nullptr, 0}, {skill(2020), 3}, {nullptr, 0}, {nullptr, 0}}, {}});
+  ASSERT_NE(preview, nullptr);
+  EXPECT_EQ(preview->getBarSlots().at(1)->getItemId(), 2020);
+  preview->getBarSlots().at(0)->setItem(skill(2023), ItemGame::kKindSkill);
+  EXPECT_EQ(storedRows(), (Slots{{0, 0}, {0, 0}, {0, 0}, {0, 0}}));
+  for (ItemChoiceData* row : goods()->getItemChoices()) EXPECT_EQ(row->goodsId, 0) << row->choice;
 }
 
 TEST_F(ItemBarTest, ARaisedItemSkillIsOfferedOnceInTheFirstEmptySlot)
