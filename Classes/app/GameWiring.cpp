@@ -6,6 +6,7 @@
 #include "battle/SkillData.h"
 #include "battle/SkillManager.h"
 #include "battle/VornBuffManager.h"
+#include "dungeon/ItemBarHero.h"
 #include "hero/CompetenceManager.h"
 #include "hero/HeroData.h"
 #include "hero/HeroManager.h"
@@ -114,6 +115,8 @@ class HeroForSkills : public SkillHeroSource {
   }
   void updateHeroAttribute() override { heroes()->updateHeroAttribute(true); }
   void refreshNagaSkills() override { NagaSkillManager::getInstance()->refreshSkills(); }
+  void offerOnItemBar(int skillId) override { (void)itembar::offerSkill(skillId); }
+  void onSkillsReset() override { itembar::onSkillsReset(); }
 };
 
 // Hero <- skills and runes.

@@ -12,6 +12,7 @@
 #include "dungeon/CameraLayer.h"
 #include "dungeon/FloorPlaceholders.h"
 #include "dungeon/GameHazeLayer.h"
+#include "dungeon/GameItemLayer.h"
 #include "dungeon/GameLogic.h"
 #include "dungeon/MapBackgroundLayer.h"
 #include "dungeon/MapData.h"
@@ -92,6 +93,7 @@ bool GameLayer::myInit()
   _cameraLayer = CameraLayer::create();
   addChild(_cameraLayer, kCameraZ);
   setUpExitNode();
+  initItemLayer();
   WeatherSystemManager::getInstance()->start();
   return true;
 }
@@ -363,6 +365,7 @@ void GameLayer::onKeyReleased(EventKeyboard::KeyCode keyCode, Event* /*event*/)
       _dialogClosedFrame == static_cast<long long>(Director::getInstance()->getTotalFrames())) {
     return;
   }
+  if (_gameItemLayer && _gameItemLayer->handleBackKey()) return;
   showLeaveDialog();
 }
 

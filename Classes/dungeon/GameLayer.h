@@ -3,8 +3,12 @@
 #include "app/SceneSwitchHost.h"
 #include "ui/BaseLayer.h"
 
+#include <functional>
+
 class CameraLayer;
 class GameHazeLayer;
+class GameItemLayer;
+class ItemSkillUsageLayer;
 class MapBackgroundLayer;
 class MapData;
 class MapLayer;
@@ -83,6 +87,16 @@ class GameLayer : public BaseLayer, public SceneSwitchHost, public GameUiInterfa
   void heroEnterFloor() override;
   bool isSwitchingFloor() const { return _switching; }
 
+  // --- Item bar and item skills (GameLayerItems.cpp) ---
+  static constexpr int kItemBarZ = 997;
+  static constexpr int kItemSkillUsageZ = 998;
+  void initItemLayer();
+  GameItemLayer* getGameItemLayer() const { return _gameItemLayer; }
+  // Runs an item skill (or aims it first); the callback learns whether it happened.
+  void useItemSkill(int usageType, std::function<void(bool)> callback);
+  ItemSkillUsageLayer* getItemSkillUsageLayer() const { return _itemSkillUsageLayer; }
+  void forgetItemSkillUsageLayer(ItemSkillUsageLayer* layer);
+
  private:
   GameLayer();
   void setUpEventHandlers();
@@ -101,6 +115,8 @@ class GameLayer : public BaseLayer, public SceneSwitchHost, public GameUiInterfa
   cocos2d::Node* _exitNode = nullptr;
   cocos2d::Sprite* _exitShadow = nullptr;
   cocos2d::MenuItemSprite* _exitItem = nullptr;
+  GameItemLayer* _gameItemLayer = nullptr;
+  ItemSkillUsageLayer* _itemSkillUsageLayer = nullptr;
   bool _switching = false;
   bool _leaving = false;
   long long _dialogClosedFrame = -1;

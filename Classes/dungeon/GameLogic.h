@@ -82,6 +82,7 @@ class GameLogic : public cocos2d::Node {
   // One floor down: floor number and run data saved first, then the new floor built and saved.
   bool goDownstairs();
   const FloorSight& getSight() const { return sight; }
+  FloorSight& getSight() { return sight; }
   bool isExitSighted() const { return exitSighted; }
   bool isExitReachable() const { return exitReachable; }
   // Both exit checks again for the hero's cell.

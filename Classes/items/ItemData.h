@@ -3,6 +3,7 @@
 #include "items/EquipmentSuitData.h"
 #include "items/GoodsData.h"
 #include "items/Imbue.h"
+#include "items/ItemEffects.h"
 
 #include "cocos2d/base/Vector.h"
 
@@ -57,6 +58,7 @@ class ItemData : public GoodsData {
   ~ItemData() override;
 
   void report(const UseCallback& callback, bool value) const;
+  void useAimed(const ItemEffects::AimedEffect& effect, UseCallback callback);
 
   EquipmentSuitData* _specialSkill = nullptr;
   cocos2d::Vector<EquipmentSuitData*> _suits;

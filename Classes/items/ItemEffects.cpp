@@ -16,6 +16,12 @@ std::map<int, ItemEffects::Effect>& effects()
   return installed;
 }
 
+std::map<int, ItemEffects::AimedEffect>& aimedEffects()
+{
+  static std::map<int, ItemEffects::AimedEffect> installed;
+  return installed;
+}
+
 std::string& refusal()
 {
   static std::string text;
@@ -24,9 +30,29 @@ std::string& refusal()
 
 }  // namespace
 
-void ItemEffects::install(int itemType, Effect effect) { effects()[itemType] = std::move(effect); }
+void ItemEffects::install(int itemType, Effect effect)
+{
+  aimedEffects().erase(itemType);
+  effects()[itemType] = std::move(effect);
+}
 
-void ItemEffects::uninstall(int itemType) { effects().erase(itemType); }
+void ItemEffects::installAimed(int itemType, AimedEffect effect)
+{
+  effects().erase(itemType);
+  aimedEffects()[itemType] = std::move(effect);
+}
+
+void ItemEffects::uninstall(int itemType)
+{
+  effects().erase(itemType);
+  aimedEffects().erase(itemType);
+}
+
+const ItemEffects::AimedEffect* ItemEffects::findAimed(int itemType)
+{
+  const auto found = aimedEffects().find(itemType);
+  return found == aimedEffects().end() ? nullptr : &found->second;
+}
 
 const ItemEffects::Effect* ItemEffects::find(int itemType)
 {

@@ -15,9 +15,18 @@ class ItemEffects {
     std::function<std::string(ItemData*)> check;
     std::function<void(ItemData*)> apply;
   };
+  // An effect that needs the player's aim first: it reports later whether it happened, and the
+  // item is consumed only then.
+  struct AimedEffect {
+    std::function<std::string(ItemData*)> check;
+    std::function<void(ItemData*, std::function<void(bool)>)> aim;
+  };
 
   static void install(int itemType, Effect effect);
+  // An aimed effect takes the item type's place of a plain one.
+  static void installAimed(int itemType, AimedEffect effect);
   static void uninstall(int itemType);
+  static const AimedEffect* findAimed(int itemType);
   static const Effect* find(int itemType);
   // Who owns an item type's effect ("pets", "cherubs" ...); empty for types that do nothing.
   static std::string ownerOf(int itemType);

@@ -3,6 +3,10 @@
 #include "items/ItemData.h"
 #include "items/ItemEffects.h"
 
+#include "battle/CombatPort.h"
+#include "battle/VornBuffManager.h"
+#include "state/GameController.h"
+
 namespace {
 
 bool usableAnywhere(int type)
@@ -16,11 +20,22 @@ bool usableAnywhere(int type)
 
 bool ItemData::isUsable() const
 {
+  const int type = getItemType();
   if (!EquipmentManager::inDungeon()) {
-    return usableAnywhere(getItemType());
+    return usableAnywhere(type);
   }
-  // In the dungeon every use goes through the hero's states; there is no dungeon hero yet.
-  return false;
+  const CombatPort& hero = VornBuffManager::getInstance()->combat();
+  if (!hero.hasHero()) return false;
+  const int status = hero.heroStatus();
+  if (status == 1 || (status >= 4 && status <= 7)) return false;
+  if (status == 3 && type != 4) return false;
+  if ((type >= 12 && type <= 20) || type == 24 || type == 25 || (type >= 28 && type <= 30) || (type >= 101 && type <= 106) ||
+      (type >= 108 && type <= 115) || type == 500 || type == 600 || type == 800 || type == 900) {
+    return false;
+  }
+  const int floor = GameController::getInstance()->getCurrentFloor();
+  if (floor / 1000 == 1) return type == 2 || type == 4 || (type >= 7 && type <= 9);
+  return true;
 }
 
 void ItemData::use(UseCallback callback, bool /*showEffect*/)
@@ -28,6 +43,10 @@ void ItemData::use(UseCallback callback, bool /*showEffect*/)
   ItemEffects::setLastRefusal({});
   const int type = getItemType();
   const std::string owner = ItemEffects::ownerOf(type);
+  if (const ItemEffects::AimedEffect* aimed = ItemEffects::findAimed(type)) {
+    useAimed(*aimed, std::move(callback));
+    return;
+  }
   const ItemEffects::Effect* effect = ItemEffects::find(type);
   if (!effect) {
     if (!owner.empty()) {
@@ -57,4 +76,28 @@ void ItemData::use(UseCallback callback, bool /*showEffect*/)
   if (effect->apply) effect->apply(this);
   report(callback, true);
   release();
+}
+
+void ItemData::useAimed(const ItemEffects::AimedEffect& effect, UseCallback callback)
+{
+  if (getHaveNum() <= 0) {
+    ItemEffects::setLastRefusal("none left");
+    report(callback, false);
+    return;
+  }
+  if (const std::string reason = effect.check ? effect.check(this) : std::string(); !reason.empty()) {
+    ItemEffects::setLastRefusal(reason);
+    report(callback, false);
+    return;
+  }
+  // Consumed only once the aimed effect happened; a cancel costs nothing.
+  retain();
+  effect.aim(this, [this, callback](bool done) {
+    if (done && !EquipmentManager::getInstance()->reduceItem(this, 1)) {
+      ItemEffects::setLastRefusal("none left");
+      done = false;
+    }
+    report(callback, done);
+    release();
+  });
 }

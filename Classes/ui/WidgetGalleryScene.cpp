@@ -1,6 +1,9 @@
 #include "ui/WidgetGalleryScene.h"
 
 #include "app/FilterSprite.h"
+#include "battle/SkillData.h"
+#include "dungeon/GameItemLayer.h"
+#include "items/ItemData.h"
 #include "ui/BillhintLayer.h"
 #include "ui/GalleryPanelLayer.h"
 #include "ui/GetGoodsLayer.h"
@@ -15,11 +18,11 @@ namespace {
 
 // Text ids of the page titles, then of "Next".
 const char* const kPageTitles[WidgetGalleryScene::PAGE_COUNT] = {"740101", "740102", "740103", "740104",
-                                                                 "740105", "740106", "740107"};
+                                                                 "740105", "740106", "740107", "740113"};
 const char* const kNextText = "740108";
 
 const char* const kPageNames[WidgetGalleryScene::PAGE_COUNT] = {"tip",        "panel",  "wealth", "bill_hint",
-                                                                "goods_card", "reward", "filter"};
+                                                                "goods_card", "reward", "filter", "item_bar"};
 
 RunRewardInfo sampleRun()
 {
@@ -34,6 +37,37 @@ RunRewardInfo sampleRun()
   for (int i = 0; i < 8; ++i) run.goodsIds.push_back(i % 2 ? WidgetGalleryScene::kArmour : WidgetGalleryScene::kSword);
   run.goodsIds.push_back(WidgetGalleryScene::kPotion);
   return run;
+}
+
+ItemData* sampleItem(int goodsId, int count)
+{
+  ItemData* item = ItemData::create(1, goodsId);
+  if (item) item->setHaveNumRaw(count);
+  return item;
+}
+
+SkillData* sampleSkill(int skillId)
+{
+  SkillData* skill = SkillData::create(skillId);
+  if (skill) skill->setLevel(1);
+  return skill;
+}
+
+// The bar with two items, a skill and an empty slot; its list with every kind of entry.
+GameItemLayer* sampleItemBar()
+{
+  GameItemLayer::Preview preview;
+  ItemData* potion = sampleItem(WidgetGalleryScene::kPotion, 5);
+  ItemData* breaker = sampleItem(90022, 2);
+  SkillData* jump = sampleSkill(2023);
+  preview.slots = {{potion, 2}, {jump, 3}, {nullptr, 0}, {breaker, 2}};
+  preview.entries = {{potion, 2}, {sampleItem(90002, 3), 2}, {sampleItem(90003, 1), 2}, {sampleItem(90004, 12), 2}, {breaker, 2}};
+  for (int id : {2019, 2020, 2022}) preview.entries.push_back({sampleSkill(id), 3});
+  preview.entries.push_back({jump, 3});
+  for (auto& entry : preview.entries) {
+    if (!entry.first) entry.second = 0;
+  }
+  return GameItemLayer::createPreview(preview);
 }
 
 }  // namespace
@@ -120,6 +154,12 @@ Node* WidgetGalleryScene::buildPage(Page page)
         node->addChild(sprite);
       }
       return node;
+    }
+    case ITEM_BAR: {
+      // Raised clear of the gallery's own button.
+      GameItemLayer* itemBar = sampleItemBar();
+      if (itemBar) itemBar->setPositionY(90);
+      return itemBar;
     }
     default: return nullptr;
   }

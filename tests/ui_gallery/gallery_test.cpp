@@ -1,6 +1,8 @@
 #include "GalleryFixture.h"
 
 #include "app/FilterSprite.h"
+#include "dungeon/GameItemLayer.h"
+#include "dungeon/ItemGame.h"
 #include "ui/LocalString.h"
 
 #include "../support/TestLanguages.h"
@@ -15,7 +17,7 @@ TEST_F(GalleryTest, NextTurnsThroughEveryWidgetPage)
 {
   const char* shots[WidgetGalleryScene::PAGE_COUNT] = {"gallery_tip", "gallery_panel", "gallery_wealth",
                                                        "gallery_bill_hint", "gallery_goods_card", "gallery_reward",
-                                                       "gallery_filter"};
+                                                       "gallery_filter", "gallery_item_bar"};
   Node* menu = _gallery->getChildByName("GalleryMenu");
   ASSERT_NE(menu, nullptr);
   Node* next = menu->getChildren().at(0);
@@ -92,7 +94,7 @@ TEST_P(GalleryLanguageTest, EveryPagePassesTheScreenCheck)
   const std::string code = GetParam().code;
   EXPECT_EQ(LocalString::getSuffixPath(), code);
   const char* names[WidgetGalleryScene::PAGE_COUNT] = {"tip",        "panel",  "wealth", "bill_hint",
-                                                       "goods_card", "reward", "filter"};
+                                                       "goods_card", "reward", "filter",     "item_bar"};
   for (int page = 0; page < WidgetGalleryScene::PAGE_COUNT; ++page) {
     EXPECT_EQ(WidgetGalleryScene::pageForName(names[page]), page);
     EXPECT_EQ(WidgetGalleryScene::pageForName(std::to_string(page + 1)), page);
@@ -105,9 +107,30 @@ TEST_P(GalleryLanguageTest, EveryPagePassesTheScreenCheck)
     }
     EXPECT_TRUE(faults.empty()) << names[page] << ":" << faults;
   }
-  for (const char* wrong : {"0", "8", "", "Tip", "1x"}) {
+  for (const char* wrong : {"0", "9", "", "Tip", "1x"}) {
     EXPECT_EQ(WidgetGalleryScene::pageForName(wrong), -1) << wrong;
   }
+}
+
+// The item bar folded out with an entry selected: its name and description read clear of the entries.
+TEST_P(GalleryLanguageTest, TheFoldedOutItemBarShowsTheSelectedEntrysTexts)
+{
+  _gallery->showPage(WidgetGalleryScene::ITEM_BAR);
+  auto* bar = dynamic_cast<GameItemLayer*>(_gallery->getPageNode());
+  ASSERT_NE(bar, nullptr);
+  run(0.5f);
+  bar->clickFold();
+  run(0.5f);
+  ASSERT_EQ(bar->getListEntries().size(), 9u);
+  ItemGame* potion = bar->getListEntries().at(0);
+  bar->clickItemGame(potion);
+  run(0.2f);
+  EXPECT_EQ(bar->getNameLabel()->getString(), LocalString::getLocalString("621001"));
+  EXPECT_EQ(bar->getDescriptionLabel()->getString(), LocalString::getLocalString("621501"));
+  saveShot(std::string("page_item_bar_open_") + GetParam().code);
+  std::string faults;
+  for (const std::string& fault : _driver.checkScreen()) faults += "\n  " + fault;
+  EXPECT_TRUE(faults.empty()) << faults;
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, GalleryLanguageTest,

@@ -1,0 +1,462 @@
+// The item bar on the dungeon screen: stored slots, drag and drop, select and use, potions,
+// cool-downs and the mana rule, skills that find nothing, and the slots across a restart.
+#include "ItemBarTestSupport.h"
+
+#include "dungeon/FloorSight.h"
+#include "dungeon/MapData.h"
+
+#include "../support/KillChild.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace itembartest;
+using cocos2d::Vec2;
+
+namespace {
+
+// Runs check in a forked child; true when it returned true there.
+bool inChild(const std::function<bool()>& check)
+{
+  const pid_t child = fork();
+  if (child == 0) _exit(check() ? 0 : 1);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+}  // namespace
+
+// The bar over the floor, closed with a selection-free band and folded out with an entry chosen.
+TEST_F(ItemBarTest, TheBarOnTheDungeonScreenReadsClearClosedAndFoldedOut)
+{
+  addItem(kPotion, 3);
+  addItem(kReveal, 1);
+  slot(1)->setItem(owned(kPotion), ItemGame::kKindGoods);
+  slot(2)->setItem(skill(2023), ItemGame::kKindSkill);
+  std::filesystem::create_directories(VORN_TEST_OUTPUT);
+  driver.step(20);
+  EXPECT_TRUE(driver.saveFrame(std::string(VORN_TEST_OUTPUT) + "/dungeon_item_bar.png"));
+  std::string faults;
+  for (const std::string& fault : driver.checkScreen()) faults += "\n  " + fault;
+  EXPECT_TRUE(faults.empty()) << faults;
+  openList();
+  driver.tap(screenOf(entry(kReveal)));
+  driver.step(5);
+  EXPECT_TRUE(driver.saveFrame(std::string(VORN_TEST_OUTPUT) + "/dungeon_item_bar_open.png"));
+  faults.clear();
+  for (const std::string& fault : driver.checkScreen()) faults += "\n  " + fault;
+  EXPECT_TRUE(faults.empty()) << faults;
+}
+
+TEST_F(ItemBarTest, AFreshSaveHasFourEmptyStoredSlotsAlongTheBar)
+{
+  EXPECT_EQ(storedRows(), (Slots{{0, 0}, {0, 0}, {0, 0}, {0, 0}}));
+  const float oy = cocos2d::Director::getInstance()->getVisibleOrigin().y;
+  for (int n = 1; n <= 4; ++n) {
+    EXPECT_EQ(slot(n)->getPosition(), Vec2(53 + 100.0f * n, oy + 60)) << n;
+    EXPECT_EQ(slot(n)->getItemId(), 0);
+    EXPECT_EQ(slot(n)->getIcon(), nullptr);
+    ASSERT_NE(slot(n)->getSlotBase(), nullptr);
+    EXPECT_TRUE(slot(n)->getSlotBase()->isVisible());
+  }
+  EXPECT_FALSE(bar->isUnfolded());
+  EXPECT_FALSE(bar->handleBackKey()) << "nothing to fold";
+  EXPECT_EQ(layer->getChildren().contains(bar), true);
+  EXPECT_EQ(bar->getLocalZOrder(), 997);
+}
+
+TEST_F(ItemBarTest, TheListMergesStacksSortsPotionsFirstAndAddsTheLearnedItemSkills)
+{
+  addItem(kReveal, 1);
+  addItem(kScroll, 2);
+  addItem(kPotion, 2);
+  // A gold-point stack of the potion counts into the same entry.
+  GoodsData* marked = goods()->createGoodsData(1, kPotion, true, false);
+  marked->setHaveNumRaw(3);
+  marked->setGoldPoint(true);
+  ASSERT_TRUE(goods()->addGoods(1, marked, true));
+  addItem(90005, 1);  // a buff tonic (type 7) is not listed
+  openList();
+  std::vector<int> ids;
+  for (ItemGame* e : bar->getListEntries()) ids.push_back(e->getItemId());
+  // Type 4 first, then types 2, 3 and 6 in ascending id, then the five item skills in table order.
+  std::vector<int> expected{kPotion, kScroll, kReveal};
+  for (SkillData* s : skills()->getSkills()) {
+    if (SkillManager::isUsableKind21Skill(s)) expected.push_back(s->getSkillId());
+  }
+  EXPECT_EQ(ids, expected);
+  ASSERT_EQ(expected.size(), 8u);
+  EXPECT_EQ(entry(kPotion)->getCountLabel()->getString(), "5");
+  const float oy = cocos2d::Director::getInstance()->getVisibleOrigin().y;
+  // Five a row: the sixth entry opens the second row 110 points lower.
+  EXPECT_EQ(bar->getListEntries().at(4)->getPosition(), Vec2(90 + 90 * 4, oy + 385));
+  EXPECT_EQ(bar->getListEntries().at(5)->getPosition(), Vec2(90, oy + 275));
+  EXPECT_TRUE(bar->handleBackKey());
+  EXPECT_FALSE(bar->isUnfolded());
+}
+
+TEST_F(ItemBarTest, DragAndDropAssignsSwapsMovesAndRemovesAndStoresEveryRow)
+{
+  addItem(kPotion, 3);
+  addItem(kScroll, 2);
+  addItem(kReveal, 1);
+  const Slots start{{kPotion, 2}, {2020, 3}, {0, 0}, {kScroll, 2}};
+  enum From { SLOT, ENTRY };
+  struct Gesture {
+    const char* name;
+    From from;
+    int source;  // slot number or list entry id
+    int targetSlot;  // 0: drop at point
+    Vec2 point;
+    Slots expected;
+    int selectedSlot;  // the selected bar slot afterwards, 0 for none
+  };
+  const Gesture gestures[] = {
+      {"a list entry onto an empty slot", ENTRY, kReveal, 3, {}, {{kPotion, 2}, {2020, 3}, {kReveal, 2}, {kScroll, 2}}, 3},
+      {"a list entry already on the bar", ENTRY, kPotion, 3, {}, {{0, 0}, {2020, 3}, {kPotion, 2}, {kScroll, 2}}, 3},
+      {"a list entry onto a filled slot", ENTRY, 2023, 4, {}, {{kPotion, 2}, {2020, 3}, {0, 0}, {2023, 3}}, 4},
+      {"a bar item onto a filled slot", SLOT, 1, 2, {}, {{2020, 3}, {kPotion, 2}, {0, 0}, {kScroll, 2}}, 2},
+      {"a bar item onto an empty slot", SLOT, 1, 3, {}, {{0, 0}, {2020, 3}, {kPotion, 2}, {kScroll, 2}}, 3},
+      {"a bar item released above the bar", SLOT, 2, 0, {320, 720}, {{kPotion, 2}, {0, 0}, {0, 0}, {kScroll, 2}}, 0},
+      {"a bar item released low beside the bar", SLOT, 1, 0, {600, 40}, start, 1},
+      {"a bar item back on its own slot", SLOT, 4, 4, {}, start, 4},
+      {"a list entry dropped outside the bar", ENTRY, kReveal, 0, {320, 720}, start, 0},
+  };
+  for (const Gesture& g : gestures) {
+    SCOPED_TRACE(g.name);
+    if (bar->isUnfolded()) bar->clickFold();
+    for (int n = 1; n <= 4; ++n) {
+      const Slot& s = start[static_cast<size_t>(n - 1)];
+      cocos2d::Ref* thing = s.kind == ItemGame::kKindSkill ? static_cast<cocos2d::Ref*>(skill(s.id))
+                                                           : static_cast<cocos2d::Ref*>(s.id ? owned(s.id) : nullptr);
+      slot(n)->setItem(thing, s.kind);
+    }
+    openList();
+    ItemGame* source = g.from == SLOT ? slot(g.source) : entry(g.source);
+    ASSERT_NE(source, nullptr);
+    const Vec2 from = screenOf(source);
+    const Vec2 to = g.targetSlot ? screenOf(slot(g.targetSlot)) + Vec2(5, 5) : g.point;
+    drag(from, to);
+    seconds(0.4f);  // a returning icon has flown back and faded
+    EXPECT_EQ(barSlots(), g.expected);
+    EXPECT_EQ(storedRows(), g.expected);
+    EXPECT_EQ(bar->getDragIcon(), nullptr);
+    auto* selected = static_cast<ItemGame*>(goods()->getSelectItemGame());
+    if (g.selectedSlot) {
+      EXPECT_EQ(selected, slot(g.selectedSlot));
+      EXPECT_TRUE(slot(g.selectedSlot)->isSelected());
+      EXPECT_EQ(bar->getNameLabel()->getString(), slot(g.selectedSlot)->getNameText());
+    } else if (g.from == SLOT) {
+      EXPECT_EQ(selected, nullptr);
+    }
+    // Each list entry carries the equipped mark exactly when its id stands on the bar.
+    for (ItemGame* e : bar->getListEntries()) {
+      bool onBar = false;
+      for (const Slot& s : g.expected) onBar = onBar || (s.id != 0 && s.id == e->getItemId());
+      EXPECT_EQ(e->getEquippedMark()->isVisible(), onBar) << e->getItemId();
+    }
+  }
+}
+
+TEST_F(ItemBarTest, DragsStartAfterElevenPointsOrAHoldAndAnEmptySlotMakesNoIcon)
+{
+  addItem(kPotion, 1);
+  slot(1)->setItem(owned(kPotion), ItemGame::kKindGoods);
+  openList();
+  const Vec2 at = screenOf(slot(1));
+  driver.touchDown(at);
+  driver.touchMove(at + Vec2(10, 0));
+  EXPECT_EQ(bar->getDragIcon(), nullptr) << "10 points is still a tap";
+  driver.touchMove(at + Vec2(11, 0));
+  EXPECT_NE(bar->getDragIcon(), nullptr);
+  driver.touchUp(at + Vec2(11, 0));
+  driver.step();
+  EXPECT_EQ(barSlots()[0], (Slot{kPotion, 2})) << "dropped back on its own slot";
+
+  driver.touchDown(at);
+  driver.step(6);  // 0.1 s: no drag yet
+  EXPECT_EQ(bar->getDragIcon(), nullptr);
+  driver.step(4);  // past 0.15 s
+  EXPECT_NE(bar->getDragIcon(), nullptr);
+  driver.touchUp(at);
+  driver.step();
+
+  driver.touchDown(screenOf(slot(2)));
+  driver.step(12);
+  EXPECT_EQ(bar->getDragIcon(), nullptr) << "an empty slot has nothing to drag";
+  driver.touchUp(screenOf(slot(2)));
+  driver.step();
+  EXPECT_TRUE(slot(2)->isSelected()) << "lifting the finger taps the slot";
+}
+
+TEST_F(ItemBarTest, WithTheListOpenTheFirstTapSelectsAndASecondTapWithinHalfASecondUses)
+{
+  addItem(kPotion, 4);
+  slot(1)->setItem(owned(kPotion), ItemGame::kKindGoods);
+  heroes()->nowHp = heroes()->getMaxHp() / 2;
+  openList();
+  ItemGame* potion = entry(kPotion);
+  ASSERT_NE(potion, nullptr);
+  driver.tap(screenOf(potion));
+  driver.step();
+  EXPECT_TRUE(potion->isSelected());
+  EXPECT_EQ(bar->getNameLabel()->getString(), "Life potion");
+  EXPECT_EQ(bar->getDescriptionLabel()->getString(), "Restores some life.");
+  EXPECT_EQ(goods()->getItemCount(kPotion), 4) << "a first tap only selects";
+  driver.step(10);
+  driver.tap(screenOf(potion));
+  driver.step();
+  EXPECT_EQ(goods()->getItemCount(kPotion), 3);
+  EXPECT_TRUE(bar->isUnfolded()) << "a potion keeps the list open";
+  EXPECT_FALSE(potion->isReady());
+  EXPECT_FALSE(slot(1)->isReady()) << "the bar slot of the same item cools down too";
+  EXPECT_FALSE(bar->isTapPending());
+
+  seconds(1.1f);
+  EXPECT_TRUE(potion->isReady());
+  EXPECT_TRUE(slot(1)->isReady());
+  driver.tap(screenOf(potion));
+  seconds(0.6f);
+  driver.tap(screenOf(potion));
+  driver.step();
+  EXPECT_EQ(goods()->getItemCount(kPotion), 3) << "after half a second the tap selects again";
+  EXPECT_TRUE(potion->isSelected());
+
+  // Outside any entry: inside the list area the selection clears, beyond it the list folds.
+  driver.tap(Vec2(300, 470));
+  driver.step();
+  EXPECT_FALSE(potion->isSelected());
+  EXPECT_TRUE(bar->isUnfolded());
+  driver.tap(Vec2(300, 900));
+  driver.step();
+  EXPECT_FALSE(bar->isUnfolded());
+}
+
+TEST_F(ItemBarTest, APotionTappedOnTheClosedBarHealsAndIsCountedDownInBagAndSave)
+{
+  addItem(kPotion, 3);
+  slot(1)->setItem(owned(kPotion), ItemGame::kKindGoods);
+  const int maxHp = heroes()->getMaxHp();
+  ASSERT_GT(maxHp, 60);
+  heroes()->nowHp = maxHp - 60;
+  bar->refreshItems();
+  ASSERT_TRUE(slot(1)->getUseStatus());
+  driver.tap(screenOf(slot(1)));
+  driver.step();
+  EXPECT_EQ(heroes()->nowHp, maxHp - 10) << "the potion's imbue restores 50";
+  EXPECT_EQ(goods()->getItemCount(kPotion), 2);
+  EXPECT_EQ(queryInt("select sum(have_num) from item_base2 where goods_id = " + std::to_string(kPotion)), 2);
+  EXPECT_EQ(slot(1)->getCountLabel()->getString(), "2");
+  EXPECT_FALSE(slot(1)->isReady());
+  ASSERT_NE(slot(1)->getCoolDownOverlay(), nullptr);
+
+  // A tap during the cool-down does nothing.
+  seconds(0.5f);
+  driver.tap(screenOf(slot(1)));
+  driver.step();
+  EXPECT_EQ(goods()->getItemCount(kPotion), 2);
+  EXPECT_EQ(heroes()->nowHp, maxHp - 10);
+  seconds(0.6f);
+  EXPECT_TRUE(slot(1)->isReady());
+  EXPECT_EQ(slot(1)->getCoolDownOverlay(), nullptr);
+  driver.tap(screenOf(slot(1)));
+  driver.step();
+  EXPECT_EQ(heroes()->nowHp, maxHp) << "healing stops at the maximum";
+  EXPECT_EQ(goods()->getItemCount(kPotion), 1);
+}
+
+TEST_F(ItemBarTest, ATapInTheBandBetweenSlotsUsesTheNearerAndATieTheEarlier)
+{
+  addItem(kPotion, 5);
+  slot(1)->setItem(owned(kPotion), ItemGame::kKindGoods);
+  const float oy = cocos2d::Director::getInstance()->getVisibleOrigin().y;
+  // Slot 1 stands at x 153 and slot 2 (empty) at 253; the gap between their boxes is 197 to 209.
+  struct Tap {
+    float x;
+    bool usesPotion;
+  };
+  const Tap taps[] = {{201, true}, {203, true}, {205, false}, {520, false}};
+  int count = 5;
+  for (const Tap& tap : taps) {
+    driver.tap(Vec2(tap.x, oy + 60));
+    driver.step();
+    if (tap.usesPotion) --count;
+    EXPECT_EQ(goods()->getItemCount(kPotion), count) << tap.x;
+    seconds(1.1f);
+  }
+}
+
+TEST_F(ItemBarTest, ASkillIsGreyBelowItsManaCostAndAUseChargesItAndCoolsEverySkillDown)
+{
+  addItem(kPotion, 1);
+  slot(1)->setItem(owned(kPotion), ItemGame::kKindGoods);
+  slot(2)->setItem(skill(2020), ItemGame::kKindSkill);
+  slot(3)->setItem(skill(2024), ItemGame::kKindSkill);
+  const int jumpCost = skill(2024)->getCost();
+  ASSERT_GT(jumpCost, 0);
+  EXPECT_EQ(slot(3)->getCostLabel()->getString(), std::to_string(jumpCost));
+
+  heroes()->nowMp = jumpCost - 1;
+  bar->refreshItems();
+  EXPECT_FALSE(slot(3)->getUseStatus());
+  EXPECT_EQ(slot(3)->getIcon()->getColor(), ItemGame::kGreyColour);
+  EXPECT_EQ(slot(3)->getIcon()->getOpacity(), ItemGame::kGreyOpacity);
+  const Vec2 before = heroCell();
+  driver.tap(screenOf(slot(3)));
+  driver.step();
+  EXPECT_EQ(heroCell(), before);
+  EXPECT_EQ(heroes()->nowMp, jumpCost - 1);
+  EXPECT_TRUE(slot(3)->isReady());
+
+  heroes()->nowMp = jumpCost;  // exactly the cost can be paid
+  bar->refreshItems();
+  EXPECT_TRUE(slot(3)->getUseStatus());
+  EXPECT_EQ(slot(3)->getIcon()->getColor(), ItemGame::kUsableColour);
+  driver.tap(screenOf(slot(3)));
+  driver.step();
+  const Vec2 after = heroCell();
+  EXPECT_NE(after, before);
+  const TileData* landed = MapManager::getInstance()->getTileData(after);
+  ASSERT_NE(landed, nullptr);
+  EXPECT_TRUE(landed->reachable());
+  EXPECT_NE(landed->occupyType, OCCUPY_MONSTER);
+  EXPECT_EQ(heroes()->nowMp, 0);
+  // Every skill slot cools down; the goods slot does not. With no mana left the overlays run unseen.
+  EXPECT_FALSE(slot(2)->isReady());
+  EXPECT_FALSE(slot(3)->isReady());
+  EXPECT_TRUE(slot(1)->isReady());
+  ASSERT_NE(slot(2)->getCoolDownOverlay(), nullptr);
+  EXPECT_EQ(slot(2)->getCoolDownOverlay()->getOpacity(), 0);
+  seconds(1.9f);
+  EXPECT_FALSE(slot(3)->isReady());
+  seconds(0.2f);
+  EXPECT_TRUE(slot(2)->isReady());
+  EXPECT_TRUE(slot(3)->isReady());
+  EXPECT_FALSE(slot(3)->getUseStatus()) << "ready again, but still short of mana";
+}
+
+TEST_F(ItemBarTest, ASkillThatFindsNothingCostsNothingAndStartsNoCoolDown)
+{
+  MapData* data = MapManager::getInstance()->enterFloor(0);
+  ASSERT_NE(data, nullptr);
+  ASSERT_FALSE(data->cellsByObject.empty()) << "the seeded floor has chests";
+  slot(1)->setItem(skill(2020), ItemGame::kKindSkill);
+  slot(2)->setItem(skill(2022), ItemGame::kKindSkill);
+  heroes()->nowMp = heroes()->getMaxMp();
+  const int mana = heroes()->nowMp;
+  ASSERT_GE(mana, skill(2020)->getCost() + skill(2022)->getCost());
+  bar->refreshItems();
+
+  // Every chest opened: the sense finds nothing.
+  std::vector<TileData*> chests;
+  for (const auto& [id, cells] : data->cellsByObject) {
+    for (const Vec2& c : cells) {
+      if (TileData* tile = data->tileAt(static_cast<int>(c.x), static_cast<int>(c.y)); tile && !tile->isTriggered) {
+        tile->isTriggered = true;
+        chests.push_back(tile);
+      }
+    }
+  }
+  ASSERT_FALSE(chests.empty());
+  // No removable trap around the hero: disarming finds nothing.
+  for (const Vec2& c : MapManager::getSightCells(heroCell(), 3)) {
+    if (TileData* tile = data->tileAt(static_cast<int>(c.x), static_cast<int>(c.y))) {
+      for (TriggerObjectData* trap : tile->triggerObjects) trap->removable = false;
+    }
+  }
+  for (int n : {1, 2}) {
+    driver.tap(screenOf(slot(n)));
+    driver.step();
+    EXPECT_EQ(heroes()->nowMp, mana) << n;
+    EXPECT_TRUE(slot(n)->isReady()) << n;
+    EXPECT_EQ(slot(n)->getCoolDownOverlay(), nullptr) << n;
+  }
+
+  // One chest left unopened: the sense opens the fog on it and is paid.
+  TileData* last = chests.back();
+  last->isTriggered = false;
+  driver.tap(screenOf(slot(1)));
+  driver.step();
+  EXPECT_TRUE(GameLogic::getInstance()->getSight().isOpeningCentre(last->getCell()));
+  EXPECT_EQ(heroes()->nowMp, mana - skill(2020)->getCost());
+  EXPECT_FALSE(slot(1)->isReady());
+  EXPECT_FALSE(slot(2)->isReady());
+}
+
+TEST_F(ItemBarTest, AnUnlearnedSkillLeavesItsSlotAndTheEmptySlotIsStored)
+{
+  slot(4)->setItem(skill(2023), ItemGame::kKindSkill);
+  EXPECT_EQ(storedRows()[3], (Slot{2023, 3}));
+  skill(2023)->setLevel(0);
+  bar->refreshItems();
+  EXPECT_EQ(barSlots()[3], (Slot{0, 0}));
+  EXPECT_EQ(storedRows()[3].id, 0);
+  skill(2023)->setLevel(1);
+}
+
+TEST_F(ItemBarTest, APreviewBarStoresNothing)
+{
+  GameItemLayer* preview = GameItemLayer::createPreview({{{nullptr, 0}, {skill(2020), 3}, {nullptr, 0}, {nullptr, 0}}, {}});
+  ASSERT_NE(preview, nullptr);
+  EXPECT_EQ(preview->getBarSlots().at(1)->getItemId(), 2020);
+  preview->getBarSlots().at(0)->setItem(skill(2023), ItemGame::kKindSkill);
+  EXPECT_EQ(storedRows(), (Slots{{0, 0}, {0, 0}, {0, 0}, {0, 0}}));
+  for (ItemChoiceData* row : goods()->getItemChoices()) EXPECT_EQ(row->goodsId, 0) << row->choice;
+}
+
+TEST_F(ItemBarTest, ARaisedItemSkillIsOfferedOnceInTheFirstEmptySlot)
+{
+  addItem(kPotion, 1);
+  slot(1)->setItem(owned(kPotion), ItemGame::kKindGoods);
+  // What the skill rules call after raising a usable kind-21 skill.
+  skills()->hero().offerOnItemBar(2024);
+  EXPECT_EQ(barSlots(), (Slots{{kPotion, 2}, {2024, 3}, {0, 0}, {0, 0}})) << "the open bar was rebuilt";
+  EXPECT_EQ(storedRows(), barSlots());
+  skills()->hero().offerOnItemBar(2024);
+  EXPECT_EQ(barSlots(), (Slots{{kPotion, 2}, {2024, 3}, {0, 0}, {0, 0}})) << "not twice";
+}
+
+TEST_F(ItemBarTest, TheFourSlotsComeBackInAFreshProcessAndModeTwoKeepsItsOwnTable)
+{
+  addItem(kPotion, 2);
+  addItem(kReveal, 1);
+  openList();
+  drag(screenOf(entry(kReveal)), screenOf(slot(3)));
+  drag(screenOf(entry(2023)), screenOf(slot(1)));
+  drag(screenOf(entry(kPotion)), screenOf(slot(4)));
+  const Slots expected{{2023, 3}, {0, 0}, {kReveal, 2}, {kPotion, 2}};
+  ASSERT_EQ(barSlots(), expected);
+  // Another process reads the save and finds the same four slots.
+  EXPECT_TRUE(inChild([&expected] {
+    goods()->updateData(1, false);
+    Slots loaded;
+    for (ItemChoiceData* row : goods()->getItemChoices()) loaded.push_back({row->goodsId, row->type});
+    return loaded == expected;
+  }));
+
+  GameController::getInstance()->setChooseVornMode(2);
+  goods()->updateData(2, false);
+  ASSERT_EQ(goods()->getItemChoices().size(), 4u) << "mode 2's four rows are made on first load";
+  ItemGame* dreamSlot = ItemGame::create(nullptr, 0, 0, 2);
+  dreamSlot->setItem(skill(2020), ItemGame::kKindSkill);
+  EXPECT_EQ(storedRows("item_choice_dl")[1], (Slot{2020, 3}));
+  EXPECT_EQ(storedRows(), expected) << "mode 1's rows are untouched";
+  GameController::getInstance()->setChooseVornMode(1);
+  goods()->updateData(1, false);
+}
+
+TEST_F(ItemBarTest, AKilledSlotWriteLeavesFourWholeRows)
+{
+  ASSERT_TRUE(killWriterAfter(40, [this](int readyFd) {
+    for (int i = 0;; ++i) {
+      slot(1 + i % 4)->setItem(i % 2 ? static_cast<cocos2d::Ref*>(skill(2020)) : nullptr, i % 2 ? ItemGame::kKindSkill : 0);
+      if (i == 0 && write(readyFd, "r", 1) != 1) _exit(5);
+    }
+  }));
+  EXPECT_EQ(queryValue("pragma integrity_check"), "ok");
+  EXPECT_EQ(queryInt("select count(*) from item_choice"), 4);
+  for (const Slot& row : storedRows()) {
+    EXPECT_TRUE(row == (Slot{0, 0}) || row == (Slot{2020, 3})) << row.id << "," << row.kind;
+  }
+}

@@ -1,0 +1,318 @@
+// Aimed item skills on the seeded floor: the wall-break item, remote open, short jump, cancel and
+// a targeting request that replaces an open one.
+#include "ItemBarTestSupport.h"
+
+#include "dungeon/HighlightGridLayer.h"
+#include "dungeon/ItemBarHero.h"
+#include "dungeon/ItemSkillUsageLayer.h"
+#include "dungeon/MapData.h"
+
+#include "cocos2d/spine/AnimationState.h"
+#include "cocos2d/spine/SkeletonAnimation.h"
+
+using namespace itembartest;
+using cocos2d::Vec2;
+
+namespace {
+
+class RecordingControls : public itembar::TouchControls {
+ public:
+  void resetTouchControls() override { calls += "reset "; }
+  void clearMovePath() override { calls += "clear "; }
+  void showTouchControls() override { calls += "show "; }
+  std::string calls;
+};
+
+class ItemTargeting : public ItemBarTest {
+ protected:
+  void SetUp() override
+  {
+    ItemBarTest::SetUp();
+    itembar::setTouchControls(&controls);
+    heroes()->nowMp = heroes()->getMaxMp();
+  }
+  void TearDown() override
+  {
+    itembar::setTouchControls(nullptr);
+    ItemBarTest::TearDown();
+  }
+
+  static MapManager* model() { return MapManager::getInstance(); }
+  ItemSkillUsageLayer* aiming() const { return layer->getItemSkillUsageLayer(); }
+
+  static bool breakable(const Vec2& cell)
+  {
+    const TileData* tile = model()->getTileData(cell);
+    if (!tile || tile->type != TILE_WALL || tile->backRoomType == 1 || !model()->isCellOnFloor(cell, 1)) return false;
+    for (int d = 0; d < 4; ++d) {
+      const TileData* n = model()->getTileData(MapManager::stepCell(cell, d, 1));
+      if (n && n->reachable()) return true;
+    }
+    return false;
+  }
+  static bool freeGround(const TileData* tile)
+  {
+    return tile && tile->reachable() && tile->occupyType == OCCUPY_NONE;
+  }
+  // Cells of the target area around a cell, without the hero's own.
+  static std::vector<Vec2> areaAround(const Vec2& centre)
+  {
+    std::vector<Vec2> cells;
+    for (int dx = -3; dx <= 3; ++dx) {
+      for (int dy = -3; dy <= 3; ++dy) {
+        const Vec2 c = centre + Vec2(static_cast<float>(dx), static_cast<float>(dy));
+        if ((dx || dy) && ItemSkillUsageLayer::isInTargetArea(centre, c)) cells.push_back(c);
+      }
+    }
+    return cells;
+  }
+  // A free ground cell whose area holds at least `walls` breakable walls away from the cancel button.
+  bool placeHeroNearWalls(size_t walls, std::vector<Vec2>& found)
+  {
+    for (TileData* tile : model()->enterFloor(0)->tiles) {
+      if (!freeGround(tile)) continue;
+      found.clear();
+      for (const Vec2& c : areaAround(tile->getCell())) {
+        if (breakable(c) && c.y >= tile->getCell().y - 1) found.push_back(c);
+      }
+      if (found.size() >= walls) {
+        putHeroOn(tile->getCell());
+        return true;
+      }
+    }
+    return false;
+  }
+  // The first seed whose first 0-99 draw is (or is not) below the wall-treasure chance.
+  static uint64_t seedWhoseDrawIs(bool hidden)
+  {
+    for (uint64_t seed = 1;; ++seed) {
+      RandomSource mirror(seed);
+      if ((mirror.getRandomNum(0, 99) < ItemSkillUsageLayer::kWallTreasureChance) == hidden) return seed;
+    }
+  }
+  std::string wallEffectAnimation() const
+  {
+    for (cocos2d::Node* child : layer->getMapLayer()->getChildren()) {
+      auto* skeleton = dynamic_cast<spine::SkeletonAnimation*>(child);
+      if (skeleton && child->getLocalZOrder() == 1001 && skeleton->getCurrent(0)) return skeleton->getCurrent(0)->animation->name;
+    }
+    return {};
+  }
+
+  RecordingControls controls;
+};
+
+}  // namespace
+
+TEST(ItemTargetArea, SevenBySevenWithoutTheCornersIsFortyFiveCells)
+{
+  const Vec2 hero(10, 10);
+  struct Case {
+    Vec2 offset;
+    bool inside;
+  };
+  const Case cases[] = {{{0, 0}, true},  {{3, 0}, true},   {{0, -3}, true}, {{3, 2}, true},  {{-2, 3}, true},
+                        {{3, 3}, false}, {{-3, 3}, false}, {{3, -3}, false}, {{-3, -3}, false}, {{4, 0}, false}, {{0, -4}, false}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(ItemSkillUsageLayer::isInTargetArea(hero, hero + c.offset), c.inside) << c.offset.x << "," << c.offset.y;
+  }
+  int count = 0;
+  for (int dx = -5; dx <= 5; ++dx) {
+    for (int dy = -5; dy <= 5; ++dy) count += ItemSkillUsageLayer::isInTargetArea(hero, hero + Vec2(dx, dy)) ? 1 : 0;
+  }
+  EXPECT_EQ(count, 7 * 7 - 4);
+}
+
+TEST_F(ItemTargeting, TheWallBreakerBreaksAWallAndTheSeededDrawDecidesTheHiddenTreasure)
+{
+  std::vector<Vec2> walls;
+  ASSERT_TRUE(placeHeroNearWalls(2, walls)) << "the seeded floor has walls to break";
+  addItem(kWallBreaker, 3);
+  slot(1)->setItem(owned(kWallBreaker), ItemGame::kKindGoods);
+  bar->refreshItems();
+  ASSERT_TRUE(slot(1)->getUseStatus());
+  for (bool hidden : {true, false}) {
+    SCOPED_TRACE(hidden ? "treasure" : "no treasure");
+    const Vec2 wall = hidden ? walls[0] : walls[1];
+    const int owned = goods()->getItemCount(kWallBreaker);
+    controls.calls.clear();
+    driver.tap(screenOf(slot(1)));
+    driver.step();
+    ASSERT_NE(aiming(), nullptr);
+    EXPECT_EQ(aiming()->getType(), ItemSkillUsageLayer::kBreakWall);
+    EXPECT_EQ(aiming()->getLocalZOrder(), 998);
+    EXPECT_EQ(aiming()->getHintLabel()->getString(), "Tap a highlighted cell.");
+    EXPECT_EQ(controls.calls, "reset clear ");
+    // The highlight's centre lies on the hero's cell.
+    HighlightGridLayer* grid = aiming()->getHighlightGrid();
+    ASSERT_NE(grid, nullptr);
+    grid->retain();
+    const cocos2d::Size win = cocos2d::Director::getInstance()->getVisibleSize();
+    EXPECT_EQ(grid->getPosition() + Vec2(win.width / 2, win.height / 2), model()->cellToPosition(heroCell()));
+
+    // A corner of the square is ignored; the hero's own ground cell is rejected with a blink.
+    driver.tap(screenOfCell(heroCell() + Vec2(3, 3)));
+    driver.step();
+    ASSERT_NE(aiming(), nullptr);
+    EXPECT_EQ(grid->getDisabledMarkA()->getNumberOfRunningActions(), 0);
+    driver.tap(screenOfCell(heroCell()));
+    driver.step();
+    ASSERT_NE(aiming(), nullptr);
+    EXPECT_GT(grid->getDisabledMarkA()->getNumberOfRunningActions(), 0) << "the rejected cell blinks";
+    EXPECT_EQ(goods()->getItemCount(kWallBreaker), owned) << "nothing is used before a wall broke";
+
+    RandomSource::getInstance()->seed(seedWhoseDrawIs(hidden));
+    driver.tap(screenOfCell(wall));
+    driver.step();
+    EXPECT_EQ(aiming(), nullptr);
+    EXPECT_EQ(grid->getParent(), nullptr);
+    grid->release();
+    EXPECT_EQ(model()->getTileData(wall)->type, TILE_GROUND);
+    EXPECT_EQ(goods()->getItemCount(kWallBreaker), owned - 1);
+    EXPECT_EQ(wallEffectAnimation(), hidden ? "fx_wallbreak_item" : "fx_wallbreak");
+    EXPECT_EQ(layer->getMapLayer()->getChildByName("WallTreasure") != nullptr, hidden);
+    EXPECT_FALSE(slot(1)->isReady()) << "the wall breaker cools down for 2 s";
+    EXPECT_EQ(controls.calls, "reset clear show ");
+    seconds(2.1f);
+    EXPECT_TRUE(slot(1)->isReady());
+  }
+}
+
+TEST_F(ItemTargeting, CancellingTheWallBreakerKeepsTheItemAndStartsNoCoolDown)
+{
+  addItem(kWallBreaker, 1);
+  slot(1)->setItem(owned(kWallBreaker), ItemGame::kKindGoods);
+  bar->refreshItems();
+  driver.tap(screenOf(slot(1)));
+  driver.step();
+  ASSERT_NE(aiming(), nullptr);
+  HighlightGridLayer* grid = aiming()->getHighlightGrid();
+  grid->retain();
+  cocos2d::Node* button = aiming()->getCancelMenu()->getChildren().at(0);
+  driver.tap(button->getParent()->convertToWorldSpace(button->getPosition() + Vec2(0, 20)));
+  driver.step();
+  EXPECT_EQ(aiming(), nullptr);
+  EXPECT_EQ(grid->getParent(), nullptr);
+  grid->release();
+  EXPECT_EQ(goods()->getItemCount(kWallBreaker), 1);
+  EXPECT_TRUE(slot(1)->isReady());
+  EXPECT_EQ(controls.calls, "reset clear show ");
+}
+
+TEST_F(ItemTargeting, RemoteOpenOpensAnUnopenedChestOnceAndTheCancelCostsNoMana)
+{
+  // A chest two cells from the hero.
+  const Vec2 hero = heroCell();
+  TileData* chestTile = nullptr;
+  for (const Vec2& c : areaAround(hero)) {
+    TileData* tile = model()->getTileData(c);
+    if (freeGround(tile) && c.distance(hero) >= 2) {
+      chestTile = tile;
+      break;
+    }
+  }
+  ASSERT_NE(chestTile, nullptr);
+  chestTile->occupyType = OCCUPY_ITEM;
+  chestTile->objectID = kBoxObject;
+  GameLogic::getInstance()->createTileObjects({chestTile}, false, 0);
+  const Vec2 chest = chestTile->getCell();
+  ASSERT_NE(GameLogic::getInstance()->getTreasureAtCell(chest), nullptr);
+
+  slot(2)->setItem(skill(2019), ItemGame::kKindSkill);
+  bar->refreshItems();
+  const int mana = heroes()->nowMp;
+  const int cost = skill(2019)->getCost();
+  driver.tap(screenOf(slot(2)));
+  driver.step();
+  ASSERT_NE(aiming(), nullptr);
+  EXPECT_EQ(aiming()->getType(), 2019);
+  driver.tap(screenOfCell(chest));
+  driver.step();
+  EXPECT_EQ(aiming(), nullptr);
+  EXPECT_TRUE(model()->getTileData(chest)->isTriggered);
+  EXPECT_EQ(heroes()->nowMp, mana - cost);
+  EXPECT_FALSE(slot(2)->isReady());
+
+  seconds(2.1f);
+  driver.tap(screenOf(slot(2)));
+  driver.step();
+  ASSERT_NE(aiming(), nullptr);
+  driver.tap(screenOfCell(chest));
+  driver.step();
+  ASSERT_NE(aiming(), nullptr) << "an opened chest is refused";
+  EXPECT_GT(aiming()->getHighlightGrid()->getDisabledMarkA()->getNumberOfRunningActions(), 0);
+  aiming()->cancel();
+  driver.step();
+  EXPECT_EQ(aiming(), nullptr);
+  EXPECT_EQ(heroes()->nowMp, mana - cost);
+  EXPECT_TRUE(slot(2)->isReady());
+}
+
+TEST_F(ItemTargeting, AShortJumpLandsOnAFreeReachableCellAndRefusesAMonster)
+{
+  const Vec2 hero = heroCell();
+  Vec2 landing(-1, -1);
+  Vec2 guarded(-1, -1);
+  for (const Vec2& c : areaAround(hero)) {
+    TileData* tile = model()->getTileData(c);
+    if (!freeGround(tile)) continue;
+    if (landing.x < 0 && c.distance(hero) >= 2) landing = c;
+    else if (guarded.x < 0) guarded = c;
+  }
+  ASSERT_GE(landing.x, 0);
+  ASSERT_GE(guarded.x, 0);
+  model()->getTileData(guarded)->occupyType = OCCUPY_MONSTER;
+  slot(3)->setItem(skill(2023), ItemGame::kKindSkill);
+  bar->refreshItems();
+  const int mana = heroes()->nowMp;
+  driver.tap(screenOf(slot(3)));
+  driver.step();
+  ASSERT_NE(aiming(), nullptr);
+  driver.tap(screenOfCell(guarded));
+  driver.step();
+  ASSERT_NE(aiming(), nullptr);
+  EXPECT_EQ(heroCell(), hero);
+  driver.tap(screenOfCell(landing));
+  driver.step();
+  EXPECT_EQ(aiming(), nullptr);
+  EXPECT_EQ(heroCell(), landing);
+  EXPECT_EQ(model()->getHeroCoord(), landing);
+  EXPECT_EQ(heroes()->nowMp, mana - skill(2023)->getCost());
+  EXPECT_EQ(controls.calls, "reset clear show ");
+}
+
+TEST_F(ItemTargeting, ANewTargetingRequestCancelsTheOpenOneSoItsUserLetsGo)
+{
+  std::vector<std::string> reports;
+  layer->useItemSkill(2023, [&reports](bool done) { reports.push_back(done ? "first true" : "first false"); });
+  ItemSkillUsageLayer* first = aiming();
+  ASSERT_NE(first, nullptr);
+  first->retain();
+  HighlightGridLayer* firstGrid = first->getHighlightGrid();
+  firstGrid->retain();
+  layer->useItemSkill(2019, [&reports](bool done) { reports.push_back(done ? "second true" : "second false"); });
+  EXPECT_EQ(reports, std::vector<std::string>{"first false"});
+  EXPECT_EQ(first->getParent(), nullptr);
+  EXPECT_EQ(firstGrid->getParent(), nullptr);
+  ASSERT_NE(aiming(), nullptr);
+  EXPECT_NE(aiming(), first);
+  EXPECT_EQ(aiming()->getType(), 2019);
+  aiming()->cancel();
+  EXPECT_EQ(reports, (std::vector<std::string>{"first false", "second false"}));
+  first->release();
+  firstGrid->release();
+
+  // The wall breaker waiting for its aim gets its item back and the controls shown again.
+  addItem(kWallBreaker, 1);
+  slot(1)->setItem(owned(kWallBreaker), ItemGame::kKindGoods);
+  bar->refreshItems();
+  driver.tap(screenOf(slot(1)));
+  driver.step();
+  ASSERT_NE(aiming(), nullptr);
+  controls.calls.clear();
+  layer->useItemSkill(2023, nullptr);
+  EXPECT_EQ(controls.calls, "show ");
+  EXPECT_EQ(goods()->getItemCount(kWallBreaker), 1);
+  EXPECT_TRUE(slot(1)->isReady());
+  aiming()->cancel();
+}
