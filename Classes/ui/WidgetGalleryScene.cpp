@@ -12,6 +12,8 @@
 #include "ui/TotalLayer.h"
 #include "ui/WealthStatusBar.h"
 
+#include <cmath>
+
 USING_NS_CC;
 
 namespace {
@@ -150,7 +152,8 @@ Node* WidgetGalleryScene::buildPage(Page page)
         auto* sprite = FilterSprite::createWithSpriteFrameName("icon_item_potion_hp.png");
         sprite->setFilterMat(filters[i]);
         sprite->setScale(2);
-        sprite->setPosition(win.width * (i + 1) / 3, win.height / 2);
+        // Whole points, so both sprites sample their picture alike.
+        sprite->setPosition(std::round(win.width * (i + 1) / 3), std::round(win.height / 2));
         node->addChild(sprite);
       }
       return node;

@@ -47,15 +47,15 @@ TEST_F(GalleryFixture, FilterPageGreysOneSpriteAndIdentityTurnsItBack)
   int redness = -256;
   for (float dy = -48; dy <= 48; dy += 4) {
     for (float dx = -48; dx <= 48; dx += 4) {
-      const Color4B c = _driver.readPixel(Vec2(win().width / 3 + dx, win().height / 2 + dy));
+      const Color4B c = _driver.readPixel(Vec2(std::round(win().width / 3) + dx, std::round(win().height / 2) + dy));
       if (c.r - c.g > redness) {
         redness = c.r - c.g;
         offset = Vec2(dx, dy);
       }
     }
   }
-  const Vec2 plain = Vec2(win().width / 3, win().height / 2) + offset;
-  const Vec2 grey = Vec2(win().width * 2 / 3, win().height / 2) + offset;
+  const Vec2 plain = Vec2(std::round(win().width / 3), std::round(win().height / 2)) + offset;
+  const Vec2 grey = Vec2(std::round(win().width * 2 / 3), std::round(win().height / 2)) + offset;
   const Color4B red = _driver.readPixel(plain);
   const Color4B filtered = _driver.readPixel(grey);
   EXPECT_GT(red.r, red.g + 100) << "identity keeps the colour";
@@ -66,9 +66,8 @@ TEST_F(GalleryFixture, FilterPageGreysOneSpriteAndIdentityTurnsItBack)
   sprite->setFilterMat(FilterSprite::identityMatrix());
   _driver.step();
   const Color4B back = _driver.readPixel(grey);
-  // The two sprites sit at different sub-pixel positions over a textured picture.
-  EXPECT_NEAR(back.r, red.r, 8);
-  EXPECT_NEAR(back.g, red.g, 8);
+  EXPECT_EQ(back.r, red.r);
+  EXPECT_EQ(back.g, red.g);
 }
 
 }  // namespace
