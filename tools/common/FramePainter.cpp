@@ -117,9 +117,9 @@ Canvas FramePainter::paint(const FrameLook& look) const
   const float cx = look.margin[0] + innerWidth / 2.0f, cy = look.margin[1] + innerHeight / 2.0f;
   const float hw = std::max(1.0f, innerWidth / 2.0f), hh = std::max(1.0f, innerHeight / 2.0f);
   if (look.shape == "box") {
-    // A darker rim two pixels wide shows where the frame ends.
+    // A darker rim (two pixels wide unless asked otherwise) shows where the frame ends.
     canvas.fillShape(shaded(look.colour, 0.55f), cx, cy, shapeCoverage("box", hw, hh));
-    canvas.fillShape(look.colour, cx, cy, shapeCoverage("box", hw - 2.0f, hh - 2.0f));
+    canvas.fillShape(look.colour, cx, cy, shapeCoverage("box", hw - look.rim, hh - look.rim));
   } else {
     canvas.fillShape(look.colour, cx, cy, shapeCoverage(look.shape, hw, hh));
   }

@@ -16,6 +16,8 @@ struct FrameLook {
   std::string caption;
   // Transparent border (left, top, right, bottom), so packers trim it away.
   int margin[4] = {0, 0, 0, 0};
+  // Width of a box's darker rim, in pixels of this picture.
+  float rim = 2.0f;
 };
 
 // Draws placeholder pictures; captions use the given face.
