@@ -174,6 +174,14 @@ TEST_F(SkeletonTool, AScaledRegionIsStoredSmallAndShownAtItsSize)
   const std::string atlas = read("fighter.atlas");
   EXPECT_NE(atlas.find("\n  size: 160, 284\n"), std::string::npos) << atlas;
   EXPECT_NE(atlas.find("\nsize: 256,512\n"), std::string::npos) << atlas;
+  // The edge is repeated into the padding: stretched, the rim samples no transparent pixels.
+  auto* page = new Image();
+  ASSERT_TRUE(page->initWithImageFile((folder / "fighter.png").string()));
+  const auto alpha = [page](int x, int y) { return page->getData()[(y * page->getWidth() + x) * 4 + 3]; };
+  EXPECT_EQ(alpha(1, 100), alpha(2, 100));
+  EXPECT_EQ(alpha(100, 1), alpha(100, 2));
+  EXPECT_EQ(alpha(0, 100), 0) << "the neighbour's half of the padding stays clear";
+  page->release();
 
   cocos2d::testing::TestDriver driver;
   FileUtils::getInstance()->addSearchPath(folder.string(), true);

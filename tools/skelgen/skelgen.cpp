@@ -266,7 +266,7 @@ bool paintRegion(const SkeletonAttachment& a, const FramePainter& painter, const
   if (a.scale > 1) {
     look.width = (look.width + a.scale - 1) / a.scale;
     look.height = (look.height + a.scale - 1) / a.scale;
-    look.rim /= static_cast<float>(a.scale);
+    look.detail = 1.0f / static_cast<float>(a.scale);
     for (int& margin : look.margin) margin /= a.scale;
   }
   out = painter.paint(look);
@@ -286,7 +286,7 @@ bool writeSkeleton(const std::string& manifestPath, const SkeletonManifest& mani
     if (!paintRegion(a, painter, texts, language, manifestPath, picture)) {
       return false;
     }
-    packer.add(a.regionName(), std::move(picture));
+    packer.add(a.regionName(), picture, a.scale > 1);
   }
   if (packer.frames().empty() || !packer.pack()) {
     std::fprintf(stderr, "%s: no regions, or they do not fit one page\n", manifestPath.c_str());
