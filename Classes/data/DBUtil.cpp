@@ -11,7 +11,10 @@
 #include <fcntl.h>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <pthread.h>
+#include <string_view>
+#include <unordered_map>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -102,21 +105,40 @@ int bindAll(sqlite3_stmt* statement, const std::vector<SqlValue>& values)
   return SQLITE_OK;
 }
 
-// Hands one stepped row to a row callback as texts, NULL as the empty text.
-int deliverRow(sqlite3_stmt* statement, DBUtil::RowCallback callback, void* context)
-{
-  const int count = sqlite3_column_count(statement);
-  std::vector<std::string> texts(count);
-  std::vector<char*> values(count);
-  std::vector<char*> names(count);
-  for (int i = 0; i < count; ++i) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
-    texts[i] = text ? std::string(text, sqlite3_column_bytes(statement, i)) : std::string();
-    values[i] = texts[i].data();
-    names[i] = const_cast<char*>(sqlite3_column_name(statement, i));
+// Hands stepped rows to a row callback as texts, NULL as the empty text. The column names and
+// the text buffers are set up once for all rows of a statement.
+class RowDelivery {
+ public:
+  explicit RowDelivery(sqlite3_stmt* statement) : _statement(statement)
+  {
+    const int count = sqlite3_column_count(statement);
+    _texts.resize(count);
+    _values.resize(count);
+    _names.resize(count);
+    for (int i = 0; i < count; ++i) _names[i] = const_cast<char*>(sqlite3_column_name(statement, i));
   }
-  return callback(context, count, values.data(), names.data());
-}
+
+  int deliver(DBUtil::RowCallback callback, void* context)
+  {
+    const int count = static_cast<int>(_texts.size());
+    for (int i = 0; i < count; ++i) {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(_statement, i));
+      if (text) {
+        _texts[i].assign(text, sqlite3_column_bytes(_statement, i));
+      } else {
+        _texts[i].clear();
+      }
+      _values[i] = _texts[i].data();
+    }
+    return callback(context, count, _values.data(), _names.data());
+  }
+
+ private:
+  sqlite3_stmt* _statement;
+  std::vector<std::string> _texts;
+  std::vector<char*> _values;
+  std::vector<char*> _names;
+};
 
 int countCallback(void* context, int columnCount, char** values, char**)
 {
@@ -655,24 +677,71 @@ int DBUtil::run(const SqlStatement& statement, RowCallback callback, void* conte
   sqlite3_stmt* raw = nullptr;
   int rc = sqlite3_prepare_v2(_db, statement.sql.c_str(), -1, &raw, nullptr);
   Statement prepared(raw);
-  if (rc == SQLITE_OK && prepared) {
-    rc = bindAll(prepared.get(), statement.values);
+  if (rc != SQLITE_OK) {
+    return noteResult(rc, statement.sql);
+  }
+  return step(prepared.get(), statement, callback, context);
+}
+
+bool DBUtil::excSqlBatch(const SqlBatch& batch)
+{
+  if (!_db) {
+    logFailure(SQLITE_MISUSE, batch.empty() ? std::string() : batch.front().sql);
+    return false;
+  }
+  std::unordered_map<std::string_view, Statement> prepared;
+  for (const auto& statement : batch) {
+    auto found = prepared.find(statement.sql);
+    if (found == prepared.end()) {
+      sqlite3_stmt* raw = nullptr;
+      const int rc = sqlite3_prepare_v2(_db, statement.sql.c_str(), -1, &raw, nullptr);
+      Statement made(raw);
+      if (rc != SQLITE_OK) {
+        noteResult(rc, statement.sql);
+        return false;
+      }
+      found = prepared.emplace(statement.sql, std::move(made)).first;
+    } else if (found->second) {
+      sqlite3_reset(found->second.get());
+      sqlite3_clear_bindings(found->second.get());
+    }
+    if (step(found->second.get(), statement, nullptr, nullptr) != SQLITE_OK) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Binds and steps one prepared statement (null for a text without a statement, such as a comment).
+int DBUtil::step(sqlite3_stmt* prepared, const SqlStatement& statement, RowCallback callback, void* context)
+{
+  int rc = SQLITE_OK;
+  if (prepared) {
+    rc = bindAll(prepared, statement.values);
   }
   if (rc == SQLITE_OK && prepared) {
-    while ((rc = sqlite3_step(prepared.get())) == SQLITE_ROW) {
-      if (callback && deliverRow(prepared.get(), callback, context) != 0) {
+    std::optional<RowDelivery> rows;
+    while ((rc = sqlite3_step(prepared)) == SQLITE_ROW) {
+      if (callback && !rows) rows.emplace(prepared);
+      if (callback && rows->deliver(callback, context) != 0) {
         return SQLITE_ABORT;  // asked for by the caller: not a failure
       }
     }
     rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
   }
+  return noteResult(rc, statement.sql);
+}
+
+// A failure is logged; one that makes the connection unfit marks it so it is not kept.
+int DBUtil::noteResult(int rc, const std::string& sql)
+{
   if (rc != SQLITE_OK) {
     const int primary = rc & 0xff;
     if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_IOERR || primary == SQLITE_FULL ||
         primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN) {
       currentFailed = true;
     }
-    logFailure(rc, statement.sql);
+    logFailure(rc, sql);
   }
   return rc;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 // A value bound to a statement parameter.
 using SqlValue = std::variant<long long, std::string>;
@@ -67,6 +68,9 @@ class DBUtil {
   [[nodiscard]] static int insertData(const SqlStatement& statement);
   [[nodiscard]] static int updateData(const SqlStatement& statement);
   [[nodiscard]] static bool excSql(const SqlStatement& statement);
+  // Runs the statements in order on the open connection, preparing each distinct text once for the
+  // whole batch; stops at the first failure (logged) and returns false. No transaction of its own.
+  [[nodiscard]] static bool excSqlBatch(const SqlBatch& batch);
 
   // resultCode (when given) receives the outcome, so a failed count is told apart from 0.
   [[nodiscard]] static int getDataCount(const SqlStatement& query, int* resultCode = nullptr);
@@ -87,6 +91,8 @@ class DBUtil {
   static int applySettings();
   static int keyPlainFile(const std::string& path);
   static int run(const SqlStatement& statement, RowCallback callback, void* context);
+  static int step(sqlite3_stmt* prepared, const SqlStatement& statement, RowCallback callback, void* context);
+  static int noteResult(int rc, const std::string& sql);
   static void logFailure(int rc, const std::string& sql);
 
   static sqlite3* _db;

@@ -101,14 +101,9 @@ SqlBatch DataController::makeTransferSql(const std::string& tableName, bool sour
 bool DataController::excSqlVec(const SqlBatch& batch)
 {
   bool ok = DBUtil::initDB(getSavePath()) == DBUtil::OK && DBUtil::beginTransaction() == DBUtil::OK;
-  for (const auto& statement : batch) {
-    if (!ok) {
-      break;
-    }
-    if (!DBUtil::excSql(statement)) {
-      logBatchError("---------------  excSqlVec have err ---------------");
-      ok = false;
-    }
+  if (ok && !DBUtil::excSqlBatch(batch)) {
+    logBatchError("---------------  excSqlVec have err ---------------");
+    ok = false;
   }
   if (ok) {
     ok = DBUtil::endTransaction() == DBUtil::OK;

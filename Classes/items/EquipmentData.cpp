@@ -42,7 +42,7 @@ const char* const kAttrColumns[] = {
 
 // The value of an attribute column, or nullopt when the record does not hold one. Every non-zero
 // value is stored, negative ones included; speed keeps its fraction.
-std::optional<SqlValue> attrValue(const BaseData* record, const std::string& column)
+std::optional<SqlValue> attrValue(const BaseData* record, const cocos2d::ValueMap& map, const std::string& column)
 {
   if (column == "reform") {
     return record->reform ? std::optional<SqlValue>(1LL) : std::nullopt;
@@ -53,7 +53,6 @@ std::optional<SqlValue> attrValue(const BaseData* record, const std::string& col
     std::snprintf(text, sizeof text, "%.9g", static_cast<double>(record->speed));
     return SqlValue(std::string(text));
   }
-  const cocos2d::ValueMap map = record->getAttrsMap();
   const auto found = map.find(column);
   if (found == map.end() || found->second.asInt() == 0) {
     return std::nullopt;
@@ -68,10 +67,17 @@ int rowInt(const SqlRow& row, const char* column, bool& present)
   return present ? goodstables::toInt(found->second) : 0;
 }
 
-bool rowFlag(const SqlRow& row, const char* column)
+int rowInt(const goodsstore::RowView& row, const char* column, bool& present)
 {
-  const auto found = row.find(column);
-  return found != row.end() && !(found->second.empty() || found->second == "0" || found->second == "false");
+  const std::string* found = row.find(column);
+  present = found != nullptr;
+  return present ? goodstables::toInt(*found) : 0;
+}
+
+bool rowFlag(const goodsstore::RowView& row, const char* column)
+{
+  const std::string* found = row.find(column);
+  return found && !(found->empty() || *found == "0" || *found == "false");
 }
 
 struct StoredAttrRow {
@@ -575,6 +581,10 @@ SqlBatch EquipmentData::makeCreateTableSql(bool temp, int location)
                "crit integer DEFAULT 0,penetrate integer DEFAULT 0,luck integer DEFAULT 0,"
                "exp_extra integer DEFAULT 0,coin_extra integer DEFAULT 0,reform integer DEFAULT 0,"
                "steal_hp integer DEFAULT 0,atk_speed integer DEFAULT 0);",
+           {}},
+          // Rows are found by their equipment when one is rewritten or removed.
+          {"create index if not exists " + addTable(temp, location) + "_have_id on " + addTable(temp, location) +
+               " (have_id) ;",
            {}}};
 }
 
@@ -626,8 +636,9 @@ SqlStatement EquipmentData::makeInsertAttrSql(const EquipmentData* equipment, co
   std::string columns = "have_id,attr_type";
   std::string marks = "?,?";
   std::vector<SqlValue> values{static_cast<long long>(equipment->getHaveId()), static_cast<long long>(attrType)};
+  const cocos2d::ValueMap map = record->getAttrsMap();
   for (const char* column : kAttrColumns) {
-    if (auto value = attrValue(record, column)) {
+    if (auto value = attrValue(record, map, column)) {
       columns += std::string(",") + column;
       marks += ",?";
       values.push_back(*value);
@@ -691,7 +702,7 @@ SqlBatch EquipmentData::getDeleteEnchantSql(bool temp) const
   return batch;
 }
 
-bool EquipmentData::initWithRow(EquipmentData* equipment, int mode, const SqlRow& row)
+bool EquipmentData::initWithRow(EquipmentData* equipment, int mode, const goodsstore::RowView& row)
 {
   bool present = false;
   bool all = true;
@@ -780,7 +791,8 @@ void EquipmentData::loadAttrRows(EquipmentData* equipment, const std::vector<Sql
 cocos2d::Vector<EquipmentData*> EquipmentData::loadFromTable(int mode, bool temp, int location)
 {
   cocos2d::Vector<EquipmentData*> loaded;
-  const auto rows = goodsstore::query({"select * from " + baseTable(temp, location) + " ;", {}});
+  const goodsstore::TextRows table = goodsstore::queryTexts({"select * from " + baseTable(temp, location) + " ;", {}});
+  const auto& rows = table.rows;
   cocos2d::log("select num =%lu", static_cast<unsigned long>(rows.size()));
   auto* manager = EquipmentManager::getInstance();
   // All attribute rows of the table in one query, grouped by their equipment.
@@ -804,11 +816,11 @@ cocos2d::Vector<EquipmentData*> EquipmentData::loadFromTable(int mode, bool temp
                              attrRows[owner].push_back(std::move(row));
                            });
   }
-  for (const SqlRow& row : rows) {
+  for (const auto& row : rows) {
     auto* equipment = new (std::nothrow) EquipmentData();
     equipment->autorelease();
     equipment->BaseData::init();
-    if (!initWithRow(equipment, mode, row)) {
+    if (!initWithRow(equipment, mode, goodsstore::RowView(table, row))) {
       continue;
     }
     if (const auto found = attrRows.find(equipment->getHaveId()); found != attrRows.end()) {

@@ -2,6 +2,7 @@
 
 #include "data/DBUtil.h"
 #include "items/EquipmentSuitData.h"
+#include "items/GoodsStore.h"
 #include "items/GoodsData.h"
 
 #include "cocos2d/base/Value.h"
@@ -66,7 +67,7 @@ class EquipmentData : public GoodsData {
   SqlBatch getDeleteSql(bool temp) const override;
   SqlBatch getUpdateSql(bool temp) const override;
   static cocos2d::Vector<EquipmentData*> loadFromTable(int mode, bool temp, int location);
-  static bool initWithRow(EquipmentData* equipment, int mode, const SqlRow& row);
+  static bool initWithRow(EquipmentData* equipment, int mode, const goodsstore::RowView& row);
   static void loadAttrRows(EquipmentData* equipment, const std::vector<SqlRow>& rows);
   // One stored attribute row: its type and the columns holding a non-zero value.
   static void applyAttrRow(EquipmentData* equipment, int attrType,

@@ -30,15 +30,25 @@ class DeferredHaveIds {
   DeferredHaveIds() : _game(GameController::getInstance()), _write(_game->getWhriteToDb()) { _game->setWhriteToDb(false); }
   ~DeferredHaveIds()
   {
+    if (_taken) return;
     _game->setWhriteToDb(_write);
     _game->setMaxHaveId(_game->getMaxHaveId());
   }
   DeferredHaveIds(const DeferredHaveIds&) = delete;
   DeferredHaveIds& operator=(const DeferredHaveIds&) = delete;
 
+  // The highest have id's write for the caller's own transaction; nothing is written later.
+  void appendWrite(SqlBatch& batch)
+  {
+    _taken = true;
+    _game->setWhriteToDb(_write);
+    if (auto write = _game->takeMaxHaveIdWrite(_game->getMaxHaveId())) batch.push_back(std::move(*write));
+  }
+
  private:
   GameController* _game;
   bool _write;
+  bool _taken = false;
 };
 
 }  // namespace
@@ -367,7 +377,7 @@ bool EquipmentManager::addGoodsList(int mode, const cocos2d::Vector<GoodsData*>&
       return false;
     }
   }
-  const DeferredHaveIds haveIds;
+  DeferredHaveIds haveIds;
   struct Undo {
     GoodsData* goods;
     bool stacked;
@@ -399,6 +409,7 @@ bool EquipmentManager::addGoodsList(int mode, const cocos2d::Vector<GoodsData*>&
     const SqlBatch more = step.stacked ? step.goods->getUpdateSql(_useTempTable) : saveStatements(step.goods);
     batch.insert(batch.end(), more.begin(), more.end());
   }
+  haveIds.appendWrite(batch);
   if (DataController::excSqlVec(batch)) return true;
   // The batch was rolled back: take the list out of memory again, newest first.
   for (auto step = taken.rbegin(); step != taken.rend(); ++step) {

@@ -42,6 +42,26 @@ std::vector<SqlRow> query(const SqlStatement& statement)
   return rows;
 }
 
+const std::string* TextRows::find(const std::vector<std::string>& row, const char* column) const
+{
+  for (size_t i = 0; i < names.size() && i < row.size(); ++i) {
+    if (names[i] == column) return &row[i];
+  }
+  return nullptr;
+}
+
+TextRows queryTexts(const SqlStatement& statement)
+{
+  TextRows table;
+  forEachRow(statement, [&table](int count, char** values, char** names) {
+    if (table.names.empty()) table.names.assign(names, names + count);
+    std::vector<std::string>& row = table.rows.emplace_back();
+    row.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) row.emplace_back(values[i] ? values[i] : "");
+  });
+  return table;
+}
+
 void forEachRow(const SqlStatement& statement, const std::function<void(int, char**, char**)>& visit)
 {
   const bool own = depth == 0;

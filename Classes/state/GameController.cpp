@@ -267,6 +267,14 @@ void GameController::writeTime32(const Column& column, long long time)
   write(column, static_cast<long long>(static_cast<int>(static_cast<unsigned int>(time & 0xffffffffLL))));
 }
 
+std::optional<SqlStatement> GameController::takeMaxHaveIdWrite(int id)
+{
+  _maxHaveId = id;
+  const Column column = gameColumn(COL_NAME_MAX_HAVEID);
+  if (!_writeToDb || _unreadColumns.count(column.table + "." + column.name)) return std::nullopt;
+  return SqlStatement{updateSql(column.table, column.name, column.byId), {static_cast<long long>(id)}};
+}
+
 bool GameController::finishBatch()
 {
   SqlBatch batch = std::move(*_batch);

@@ -152,6 +152,9 @@ class GameController : public cocos2d::Node {
   // --- Cached switches and ids ---
   int getMaxHaveId();
   void setMaxHaveId(int id);
+  // Keeps id as the highest have id and returns its write for the caller's own transaction;
+  // nothing when writes are off or the column's last read failed.
+  std::optional<SqlStatement> takeMaxHaveIdWrite(int id);
   int getMaxHaveIdFromDb();
   bool isSoundOn();
   bool isMusicOn();

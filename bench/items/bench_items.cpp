@@ -1,6 +1,7 @@
 // A bag of 500 goods on the keyed save: loading every goods table of mode 1, adding a list of 50
 // goods in one batch, and one change of a count written at once.
-// Goals: under 15 ms, 5 ms and 1 ms. The save lives in a fresh folder under the system's temporary one.
+// Goals: under 15 ms, 5 ms and 1 ms. The save lives in a fresh folder under the system's temporary one;
+// after each timed add the save of 500 goods is put back, so every benchmark sees the same bag.
 #include "data/DBUtil.h"
 #include "data/DataController.h"
 #include "items/EquipmentManager.h"
@@ -10,6 +11,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 namespace {
 
@@ -17,6 +19,8 @@ constexpr int kBagGoods = 500;
 constexpr int kListGoods = 50;
 
 EquipmentManager* manager() { return EquipmentManager::getInstance(); }
+
+std::string bagCopy() { return DataController::getSavePath() + ".bag500"; }
 
 // A fresh save whose bag holds 500 goods: equipment with rolled records and item stacks.
 void makeBag()
@@ -49,6 +53,16 @@ void makeBag()
   }
   if (!manager()->addGoodsList(1, list, false)) std::abort();
   manager()->updateData(1, false);
+  DBUtil::closeAll();
+  std::filesystem::copy_file(DataController::getSavePath(), bagCopy(), std::filesystem::copy_options::overwrite_existing);
+}
+
+// Puts the save of 500 goods back and loads it.
+void restoreBag()
+{
+  DBUtil::closeAll();
+  std::filesystem::copy_file(bagCopy(), DataController::getSavePath(), std::filesystem::copy_options::overwrite_existing);
+  manager()->updateData(1, false);
 }
 
 void BM_LoadBagOf500(benchmark::State& state)
@@ -71,12 +85,10 @@ void BM_AddListOf50(benchmark::State& state)
     state.ResumeTiming();
     if (!manager()->addGoodsList(1, list, true)) state.SkipWithError("the list was refused");
     state.PauseTiming();
-    for (GoodsData* goods : list) {
-      if (goods->isEquipment()) continue;
-    }
-    manager()->updateData(1, false);
+    restoreBag();
     state.ResumeTiming();
   }
+  state.counters["goods_before"] = static_cast<double>(manager()->getGoodsVec(1000).size());
 }
 BENCHMARK(BM_AddListOf50)->Unit(benchmark::kMillisecond)->Iterations(20);
 

@@ -257,6 +257,43 @@ TEST_F(ContentCheck, EverySkeletonLoadsWithTheSkinsAnimationsAndEventsItsManifes
   }
 }
 
+// A skeleton whose regions carry text ids has its own copy in every language folder, which loads
+// from there; the Chinese copy is drawn with other words than the English one.
+TEST_F(ContentCheck, WordedSkeletonsHaveACopyInEveryLanguageFolder)
+{
+  const char* const folders[] = {"ResourcesEN", "ResourcesCN", "ResourcesFT", "ResourcesDE",
+                                 "ResourcesRU", "ResourcesKR", "ResourcesJP"};
+  int worded = 0;
+  for (const fs::path& manifestPath : filesUnder(manifests() / "skeletons", ".skel")) {
+    tools::Manifest manifest;
+    ASSERT_TRUE(manifest.load(manifestPath.string()));
+    const std::string name = manifestPath.stem().string();
+    std::string atlas = name;
+    bool hasText = false;
+    for (const tools::ManifestLine& line : manifest.lines()) {
+      atlas = line.word(0) == "atlas" ? line.word(1) : atlas;
+      hasText = hasText || (line.word(0) == "region" && !line.option("text").empty());
+    }
+    if (!hasText) continue;
+    ++worded;
+    for (const char* folder : folders) {
+      const fs::path base = generatedRoot() / folder;
+      ASSERT_TRUE(fs::exists(base / (atlas + ".png"))) << folder << " " << name;
+      driver.clearLog();
+      auto* skeleton = spine::SkeletonAnimation::createWithFile((base / (name + ".json")).string(),
+                                                                (base / (atlas + ".atlas")).string());
+      EXPECT_NE(skeleton, nullptr) << folder << " " << name;
+      EXPECT_EQ(driver.logLines(), std::vector<std::string>()) << folder << " " << name;
+    }
+    EXPECT_NE(readFile(generatedRoot() / "ResourcesCN" / (atlas + ".png")),
+              readFile(generatedRoot() / "ResourcesEN" / (atlas + ".png")))
+        << name;
+    EXPECT_EQ(readFile(generatedRoot() / (atlas + ".png")), readFile(generatedRoot() / "ResourcesEN" / (atlas + ".png")))
+        << name << ": the folder itself keeps the English copy";
+  }
+  EXPECT_GE(worded, 1) << "the check-point banner draws its words per language";
+}
+
 int countEventKeys(const spine::spAnimation* animation, const std::string& name)
 {
   int count = 0;

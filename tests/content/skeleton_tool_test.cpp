@@ -40,13 +40,26 @@ class SkeletonTool : public ::testing::Test {
     fs::create_directories(folder);
   }
 
-  bool run(const std::string& manifest)
+  // With a text table, the tool also gets the CJK face and the table written beside the manifest.
+  bool run(const std::string& manifest, const std::string& table = "")
   {
     const fs::path source = folder / "fighter.skel";
     std::ofstream(source) << manifest;
+    std::string texts;
+    if (!table.empty()) {
+      std::ofstream(folder / "strings.tsv") << table;
+      texts = " '" VORN_CJK_CAPTION_FONT "' '" + (folder / "strings.tsv").string() + "'";
+    }
     const std::string command = std::string(VORN_SKELGEN) + " '" + source.string() + "' '" + folder.string() +
-                                "' '" VORN_CAPTION_FONT "' '" + (folder / "stamp").string() + "' 2>/dev/null";
+                                "' '" VORN_CAPTION_FONT "' '" + (folder / "stamp").string() + "'" + texts +
+                                " 2>/dev/null";
     return std::system(command.c_str()) == 0;
+  }
+
+  std::string bytes(const std::string& name) const
+  {
+    std::ifstream in(folder / name, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   }
 
   std::string read(const std::string& name) const
@@ -119,6 +132,72 @@ TEST_F(SkeletonTool, TheRuntimePlaysTheAnimationAndFiresItsEventOnTime)
   }
   EXPECT_NEAR(firedAt, 0.32f, step + 1e-3f);
   EXPECT_NEAR(completedAt, 0.8f, step + 1e-3f);
+}
+
+constexpr char kBanner[] =
+    "size 300x80\n"
+    "bone root\n"
+    "slot banner bone=root attachment=banner\n"
+    "region default banner banner 300x80 #5d4037 text=7\n"
+    "animation show 1\n";
+
+// Regions with text=<id> are drawn from the text table into every language folder, the page,
+// atlas and json each; the folder itself keeps the English ones.
+TEST_F(SkeletonTool, WordedRegionsAreDrawnPerLanguageFromTheTextTable)
+{
+  ASSERT_TRUE(run(kBanner, "id\ten\tzh\n7\tCHECK POINT\t检查点\n"));
+  const std::string english = bytes("ResourcesEN/fighter.png");
+  ASSERT_FALSE(english.empty());
+  EXPECT_EQ(bytes("fighter.png"), english);
+  EXPECT_NE(bytes("ResourcesCN/fighter.png"), english);
+  EXPECT_EQ(bytes("ResourcesDE/fighter.png"), english) << "no German text: the English one";
+  for (const char* file : {"fighter.atlas", "fighter.json", "ResourcesCN/fighter.png", "ResourcesCN/fighter.atlas",
+                           "ResourcesCN/fighter.json",
+                           "ResourcesJP/fighter.atlas"}) {
+    EXPECT_TRUE(fs::exists(folder / file)) << file;
+  }
+  // A region without words of its own draws no caption: the picture holds the two colours of a box only.
+  ASSERT_TRUE(run("size 300x80\nbone root\nslot s bone=root attachment=a\nregion default s a 300x80 #5d4037 caption=\"\"\n"));
+  EXPECT_NE(bytes("fighter.png"), english);
+
+  EXPECT_FALSE(run(kBanner, "id\ten\n8\tOther\n")) << "no such text id";
+  EXPECT_FALSE(run(kBanner)) << "no text table";
+  EXPECT_FALSE(run("size 300x80\nbone root\nslot s bone=root\nregion default s a 300x80 #5d4037 text=7 caption=\"X\"\n",
+                   "id\ten\n7\tX\n"));
+}
+
+// A region with scale=<n> is stored at 1/n of its size and shown at its full size.
+TEST_F(SkeletonTool, AScaledRegionIsStoredSmallAndShownAtItsSize)
+{
+  ASSERT_TRUE(run("size 640x1136\nbone root\nslot bg bone=root attachment=bg\n"
+                  "region default bg bg 640x1136 #1a237e caption=\"\" scale=4\nanimation idle 1\n"));
+  const std::string atlas = read("fighter.atlas");
+  EXPECT_NE(atlas.find("\n  size: 160, 284\n"), std::string::npos) << atlas;
+  EXPECT_NE(atlas.find("\nsize: 256,512\n"), std::string::npos) << atlas;
+  // The edge is repeated into the padding: stretched, the rim samples no transparent pixels.
+  auto* page = new Image();
+  ASSERT_TRUE(page->initWithImageFile((folder / "fighter.png").string()));
+  const auto alpha = [page](int x, int y) { return page->getData()[(y * page->getWidth() + x) * 4 + 3]; };
+  EXPECT_EQ(alpha(1, 100), alpha(2, 100));
+  EXPECT_EQ(alpha(100, 1), alpha(100, 2));
+  EXPECT_EQ(alpha(0, 100), 0) << "the neighbour's half of the padding stays clear";
+  page->release();
+
+  cocos2d::testing::TestDriver driver;
+  FileUtils::getInstance()->addSearchPath(folder.string(), true);
+  auto* skeleton = spine::SkeletonAnimation::createWithFile("fighter.json", "fighter.atlas");
+  ASSERT_NE(skeleton, nullptr);
+  skeleton->setAnimation(0, "idle", true);
+  auto* scene = Scene::create();
+  scene->addChild(skeleton);
+  driver.runWithScene(scene);
+  driver.step(1, 1.0f / 60.0f);
+  const Rect box = skeleton->getBoundingBox();
+  EXPECT_NEAR(box.size.width, 640.0f, 0.5f);
+  EXPECT_NEAR(box.size.height, 1136.0f, 0.5f);
+
+  EXPECT_FALSE(run("size 64x64\nbone root\nslot s bone=root\nregion default s a 64x64 #ffffff scale=0\n"));
+  EXPECT_FALSE(run("size 64x64\nbone root\nslot s bone=root\nregion default s a 64x64 #ffffff scale=x\n"));
 }
 
 TEST_F(SkeletonTool, RefusesInconsistentManifests)

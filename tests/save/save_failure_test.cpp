@@ -1,11 +1,13 @@
 // A save that cannot be written (read-only, file system full) logs the failure and keeps the
-// last good state; one change makes two syncs.
+// last good state; one change, and one list of goods, makes two syncs.
 #include "SaveSafetySupport.h"
 
 #include "data/DBUtil.h"
 #include "data/DataController.h"
 #include "data/HeaderStringConstants.h"
 #include "data/SaveAtLaunch.h"
+#include "items/EquipmentManager.h"
+#include "items/GoodsIds.h"
 #include "state/GameController.h"
 
 #include "../support/LogCapture.h"
@@ -124,6 +126,26 @@ TEST_F(SaveFailure, OneGoldChangeSyncsTwice)
   game()->addGold(1, 1);
   EXPECT_EQ(syncCount(), 2);
   EXPECT_EQ(game()->getGold(1), _gold + 2);
+}
+
+// A list of goods goes in with one commit, the highest have id inside it.
+TEST_F(SaveFailure, AListOfGoodsSyncsTwice)
+{
+  auto* goods = EquipmentManager::getInstance();
+  ASSERT_TRUE(goods->createTables());
+  goods->updateData(1, false);
+  cocos2d::Vector<GoodsData*> list;
+  for (int id : {goods::kStartWeaponId, goods::kStartArmourId, goods::kStartWeaponId}) {
+    GoodsData* piece = goods->createGoodsData(1, id, true, false);
+    ASSERT_NE(piece, nullptr);
+    list.pushBack(piece);
+  }
+  const size_t before = goods->getGoodsVec(0).size();
+  resetSyncCount();
+  ASSERT_TRUE(goods->addGoodsList(1, list, true));
+  EXPECT_EQ(syncCount(), 2);
+  EXPECT_EQ(goods->getGoodsVec(0).size(), before + 3);
+  EXPECT_EQ(game()->getMaxHaveIdFromDb(), game()->getMaxHaveId());
 }
 
 } // namespace

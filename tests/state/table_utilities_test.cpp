@@ -35,6 +35,21 @@ TEST_F(TableUtilities, FailingBatchIsRolledBackWhole)
   EXPECT_EQ(queryValue("select group_concat(name) from pet"), "Zed");
 }
 
+// One text run many times in a batch takes each use's own values; a failure at its later use
+// still rolls back the whole batch.
+TEST_F(TableUtilities, ARepeatedStatementTakesEachUsesValues)
+{
+  const SqlStatement add{"insert into pet values(?, ?)", {}};
+  auto with = [&add](long long id, const std::string& name) { return SqlStatement{add.sql, {id, name}}; };
+  EXPECT_TRUE(DataController::excSqlVec({with(3, "Di"), {"update pet set name = ? where id = ?", {std::string("Bea"), 1LL}},
+                                         with(4, "Ed"), with(5, "Fi")}));
+  EXPECT_EQ(queryValue("select group_concat(id || '=' || name) from pet order by id"), "1=Bea,2=Cy,3=Di,4=Ed,5=Fi");
+
+  ASSERT_TRUE(DataController::excSqlVec({{"create unique index pet_id on pet(id)", {}}}));
+  EXPECT_FALSE(DataController::excSqlVec({with(6, "Gus"), with(7, "Hal"), with(7, "Ida")}));
+  EXPECT_EQ(queryValue("select count(*) from pet"), "5");
+}
+
 TEST_F(TableUtilities, StatementsWithoutTransactionReportAFailure)
 {
   EXPECT_FALSE(DataController::excSqlVecNoUseTransaction(

@@ -14,7 +14,7 @@ using Coverage = std::function<float(float x, float y)>;
 float edge(float distanceInside) { return std::clamp(distanceInside + 0.5f, 0.0f, 1.0f); }
 
 // Shapes in a box of half-size (hw, hh) centred on the origin; y grows downwards.
-Coverage shapeCoverage(const std::string& shape, float hw, float hh)
+Coverage shapeCoverage(const std::string& shape, float hw, float hh, float detail = 1.0f)
 {
   const float r = std::min(hw, hh);
   if (shape == "circle") {
@@ -64,7 +64,7 @@ Coverage shapeCoverage(const std::string& shape, float hw, float hh)
     return [=](float x, float y) { return std::min(edge(hw - std::fabs(x)), edge(hh - std::fabs(y))); };
   }
   // box: a rounded rectangle with a lighter rim drawn separately.
-  const float corner = std::min(8.0f, r * 0.3f);
+  const float corner = std::min(8.0f * detail, r * 0.3f);
   return [=](float x, float y) {
     const float dx = std::max(std::fabs(x) - (hw - corner), 0.0f);
     const float dy = std::max(std::fabs(y) - (hh - corner), 0.0f);
@@ -117,9 +117,10 @@ Canvas FramePainter::paint(const FrameLook& look) const
   const float cx = look.margin[0] + innerWidth / 2.0f, cy = look.margin[1] + innerHeight / 2.0f;
   const float hw = std::max(1.0f, innerWidth / 2.0f), hh = std::max(1.0f, innerHeight / 2.0f);
   if (look.shape == "box") {
-    // A darker rim two pixels wide shows where the frame ends.
-    canvas.fillShape(shaded(look.colour, 0.55f), cx, cy, shapeCoverage("box", hw, hh));
-    canvas.fillShape(look.colour, cx, cy, shapeCoverage("box", hw - 2.0f, hh - 2.0f));
+    // A darker rim two pixels wide (as shown) marks where the frame ends.
+    const float rim = 2.0f * look.detail;
+    canvas.fillShape(shaded(look.colour, 0.55f), cx, cy, shapeCoverage("box", hw, hh, look.detail));
+    canvas.fillShape(look.colour, cx, cy, shapeCoverage("box", hw - rim, hh - rim, look.detail));
   } else {
     canvas.fillShape(look.colour, cx, cy, shapeCoverage(look.shape, hw, hh));
   }

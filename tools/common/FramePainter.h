@@ -16,6 +16,8 @@ struct FrameLook {
   std::string caption;
   // Transparent border (left, top, right, bottom), so packers trim it away.
   int margin[4] = {0, 0, 0, 0};
+  // A picture drawn smaller than it is shown: a box's rim and corners shrink by this factor too.
+  float detail = 1.0f;
 };
 
 // Draws placeholder pictures; captions use the given face.

@@ -24,10 +24,11 @@ int nextPowerOfTwo(int value)
 
 }  // namespace
 
-void SheetPacker::add(const std::string& name, const Canvas& picture)
+void SheetPacker::add(const std::string& name, const Canvas& picture, bool extrude)
 {
   PackedFrame frame;
   frame.name = name;
+  frame.extruded = extrude;
   frame.sourceWidth = picture.width();
   frame.sourceHeight = picture.height();
   int w = picture.width(), h = picture.height();
@@ -88,6 +89,14 @@ Canvas SheetPacker::render() const
   Canvas sheet(_width, _height);
   for (const PackedFrame& frame : _frames) {
     sheet.copy(frame.trimmed, frame.x, frame.y, frame.rotated);
+    if (frame.extruded) {
+      // Padding is two pixels: one for this frame's repeated edge, one for its neighbour's.
+      const int x = frame.x, y = frame.y, w = storedWidth(frame), h = storedHeight(frame);
+      sheet.copy(sheet.crop(x, y, w, 1), x, y - 1);
+      sheet.copy(sheet.crop(x, y + h - 1, w, 1), x, y + h);
+      sheet.copy(sheet.crop(x, y - 1, 1, h + 2), x - 1, y - 1);
+      sheet.copy(sheet.crop(x + w - 1, y - 1, 1, h + 2), x + w, y - 1);
+    }
   }
   return sheet;
 }

@@ -16,6 +16,8 @@ struct PackedFrame {
   int trimX = 0;  // where the trimmed rect sits in the source picture (top-left origin)
   int trimY = 0;
   bool rotated = false;
+  // Its edge pixels are repeated one pixel out, so a stretched frame samples no padding at its rim.
+  bool extruded = false;
   int x = 0;  // top-left on the sheet
   int y = 0;
 };
@@ -25,7 +27,7 @@ struct PackedFrame {
 class SheetPacker {
  public:
   SheetPacker(bool trim, bool turnPortraits) : _trim(trim), _turnPortraits(turnPortraits) {}
-  void add(const std::string& name, const Canvas& picture);
+  void add(const std::string& name, const Canvas& picture, bool extrude = false);
   // False when the frames do not fit a 4096 square sheet.
   bool pack();
   Canvas render() const;

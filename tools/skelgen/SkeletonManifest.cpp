@@ -83,9 +83,20 @@ bool SkeletonManifest::readAttachment(const ManifestLine& line, bool boundingBox
   }
   if (!boundingBox) {
     attachment.look.shape = line.option("shape", "box");
-    attachment.look.caption = line.option("caption", attachment.look.shape == "box" ? attachment.name : "");
+    attachment.textId = line.option("text");
+    if (!attachment.textId.empty() && !line.option("caption").empty()) {
+      return _manifest.fail(line, "a region has a caption or a text id, not both");
+    }
+    const bool named = attachment.look.shape == "box" && attachment.textId.empty();
+    attachment.look.caption = line.option("caption", named ? attachment.name : "");
     if (!parseColour(line.word(5), attachment.look.colour) || !FramePainter::isKnownShape(attachment.look.shape)) {
       return _manifest.fail(line, "a region needs a colour and a known shape");
+    }
+    const std::string scale = line.option("scale", "1");
+    attachment.scale = std::atoi(scale.c_str());
+    if (scale.find_first_not_of("0123456789") != std::string::npos || attachment.scale < 1 ||
+        attachment.look.width < attachment.scale || attachment.look.height < attachment.scale) {
+      return _manifest.fail(line, "scale is a whole number from 1 to the region's smaller side");
     }
   }
   for (const SkeletonAttachment& other : attachments) {
@@ -141,6 +152,16 @@ bool SkeletonManifest::check()
     }
   }
   return true;
+}
+
+bool SkeletonManifest::hasTextRegions() const
+{
+  for (const SkeletonAttachment& attachment : attachments) {
+    if (!attachment.textId.empty()) {
+      return true;
+    }
+  }
+  return false;
 }
 
 bool SkeletonManifest::hasBone(const std::string& bone) const

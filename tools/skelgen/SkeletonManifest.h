@@ -27,6 +27,8 @@ struct SkeletonAttachment {
   std::string name;
   bool boundingBox = false;
   FrameLook look;  // size for both kinds; picture only for regions
+  std::string textId;  // the caption comes from the text table, per language, when set
+  int scale = 1;       // the picture is drawn at 1/scale of the size and stretched back when shown
   // Region name in the atlas: the attachment name in the default skin, "<skin>/<name>" in others.
   std::string regionName() const { return skin == "default" ? name : skin + "/" + name; }
 };
@@ -48,13 +50,14 @@ struct SkeletonClip {
 //   size <WxH>                 atlas <base name>
 //   bone <name> [parent=<bone>] [x=] [y=] [rotation=]        (the first bone is the root)
 //   slot <name> bone=<bone> [attachment=<name>]
-//   region <skin> <slot> <name> <WxH> <#colour> [shape=] [caption=]
+//   region <skin> <slot> <name> <WxH> <#colour> [shape=] [caption=|text=<id>] [scale=<n>]
 //   box <skin> <slot> <name> <WxH>                           (bounding box)
 //   event <name> [int=] [float=] [string=]
 //   animation <name> <seconds> [events=<event>@<fraction>,...]
 class SkeletonManifest {
  public:
   bool load(const std::string& path);
+  bool hasTextRegions() const;
 
   std::string name;
   std::string atlas;

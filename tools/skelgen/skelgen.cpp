@@ -1,9 +1,13 @@
 // Writes a placeholder skeleton (json, text atlas, atlas page) from a manifest.
-//   skelgen <manifest.skel> <output folder> <caption font> <stamp>
+//   skelgen <manifest.skel> <output folder> <caption font> <stamp> [<cjk caption font> <strings.tsv>]
+// Regions with text=<id> draw the text table's text of that id: the skeleton is then also written
+// into every language folder with that language's text (the output folder keeps the English one).
+// A region with scale=<n> is drawn at 1/n of its size; the runtime stretches it back.
 // Every animation turns the bones a little and back over its duration, so it lasts exactly that
 // long, and fires its events at the given fractions of it.
 #include "SheetPacker.h"
 #include "SkeletonManifest.h"
+#include "TextTable.h"
 #include "TextRenderer.h"
 #include "ToolFiles.h"
 
@@ -245,12 +249,63 @@ std::string atlasText(const std::string& page, const SheetPacker& packer)
   return out.str();
 }
 
+// The picture of one region: its text in the language, drawn at 1/scale of its size.
+bool paintRegion(const SkeletonAttachment& a, const FramePainter& painter, const TextTable* texts, size_t language,
+                 const std::string& manifestPath, Canvas& out)
+{
+  FrameLook look = a.look;
+  if (!a.textId.empty()) {
+    const std::string* text = texts ? texts->find(language, a.textId) : nullptr;
+    if (!text) {
+      std::fprintf(stderr, "%s: %s: no text %s in the text table\n", manifestPath.c_str(), a.name.c_str(),
+                   a.textId.c_str());
+      return false;
+    }
+    look.caption = *text;
+  }
+  if (a.scale > 1) {
+    look.width = (look.width + a.scale - 1) / a.scale;
+    look.height = (look.height + a.scale - 1) / a.scale;
+    look.detail = 1.0f / static_cast<float>(a.scale);
+    for (int& margin : look.margin) margin /= a.scale;
+  }
+  out = painter.paint(look);
+  return true;
+}
+
+// Paints, packs and writes the skeleton with the texts of one language into a folder.
+bool writeSkeleton(const std::string& manifestPath, const SkeletonManifest& manifest, const FramePainter& painter,
+                   const TextTable* texts, size_t language, const fs::path& folder)
+{
+  SheetPacker packer(false, false);
+  for (const SkeletonAttachment& a : manifest.attachments) {
+    if (a.boundingBox) {
+      continue;
+    }
+    Canvas picture;
+    if (!paintRegion(a, painter, texts, language, manifestPath, picture)) {
+      return false;
+    }
+    packer.add(a.regionName(), picture, a.scale > 1);
+  }
+  if (packer.frames().empty() || !packer.pack()) {
+    std::fprintf(stderr, "%s: no regions, or they do not fit one page\n", manifestPath.c_str());
+    return false;
+  }
+  fs::create_directories(folder);
+  const std::string page = manifest.atlas + ".png";
+  return packer.render().savePng((folder / page).string()) &&
+         writeTextFile((folder / (manifest.atlas + ".atlas")).string(), atlasText(page, packer)) &&
+         writeTextFile((folder / (manifest.name + ".json")).string(), skeletonJson(manifest));
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-  if (argc != 5) {
-    std::fprintf(stderr, "usage: skelgen <manifest> <output folder> <caption font> <stamp>\n");
+  if (argc != 5 && argc != 7) {
+    std::fprintf(stderr, "usage: skelgen <manifest> <output folder> <caption font> <stamp> "
+                         "[<cjk caption font> <strings.tsv>]\n");
     return 2;
   }
   ToolRuntime runtime;
@@ -258,23 +313,26 @@ int main(int argc, char** argv)
   if (!runtime.ok() || !manifest.load(argv[1])) {
     return 1;
   }
-  FramePainter painter(argv[3]);
-  SheetPacker packer(false, false);
-  for (const SkeletonAttachment& a : manifest.attachments) {
-    if (!a.boundingBox) {
-      packer.add(a.regionName(), painter.paint(a.look));
+  const fs::path folder = argv[2];
+  const FramePainter latin(argv[3]);
+  bool ok = true;
+  if (!manifest.hasTextRegions()) {
+    ok = writeSkeleton(argv[1], manifest, latin, nullptr, 0, folder);
+  } else {
+    if (argc != 7) {
+      std::fprintf(stderr, "%s: regions with text ids need the CJK font and the text table\n", argv[1]);
+      return 2;
+    }
+    TextTable texts;
+    if (!texts.load(argv[6])) {
+      return 1;
+    }
+    const FramePainter cjk(argv[5]);
+    ok = writeSkeleton(argv[1], manifest, latin, &texts, 0, folder);
+    for (size_t l = 0; l < kTextLanguages.size() && ok; ++l) {
+      ok = writeSkeleton(argv[1], manifest, kTextLanguages[l].cjk ? cjk : latin, &texts, l,
+                         folder / kTextLanguages[l].folder);
     }
   }
-  if (packer.frames().empty() || !packer.pack()) {
-    std::fprintf(stderr, "%s: no regions, or they do not fit one page\n", argv[1]);
-    return 1;
-  }
-  const fs::path folder = argv[2];
-  fs::create_directories(folder);
-  const std::string page = manifest.atlas + ".png";
-  const bool ok = packer.render().savePng((folder / page).string()) &&
-                  writeTextFile((folder / (manifest.atlas + ".atlas")).string(), atlasText(page, packer)) &&
-                  writeTextFile((folder / (manifest.name + ".json")).string(), skeletonJson(manifest)) &&
-                  writeTextFile(argv[4], manifest.name + "\n");
-  return ok ? 0 : 1;
+  return ok && writeTextFile(argv[4], manifest.name + "\n") ? 0 : 1;
 }
