@@ -686,8 +686,6 @@ void BattleLayer::skillInCdAnim(NagaSkillData* used)
   for (size_t i = 0; i < static_cast<size_t>(_skillSlots.size()); ++i) {
     Sprite* slot = _skillSlots.at(i);
     NagaSkillData* skill = naga && i < _nagaSkills.size() ? _nagaSkills[i] : nullptr;
-    ProgressTimer* bar =
-        addCooldownBar(slot, naga ? "ui_btn_gaming_battleskill_cooldown_02.png" : "ui_btn_gaming_battleskill_cooldown.png");
     float duration = kMinCooldown;
     if (skill) {
       if (used && skill->id == used->id) {
@@ -696,9 +694,14 @@ void BattleLayer::skillInCdAnim(NagaSkillData* used)
       } else if (skill->currentCD < kMinCooldown) {
         skill->currentCD = kMinCooldown;
       } else {
-        continue;  // already cooling down for longer: the bar stays empty
+        // Already cooling down for longer: greyed, and its running bar goes on alone.
+        setSlotUsable(slot, false);
+        if (Node* fx = slot->getChildByTag(_cooldownEffectTag)) fx->setVisible(false);
+        continue;
       }
     }
+    ProgressTimer* bar =
+        addCooldownBar(slot, naga ? "ui_btn_gaming_battleskill_cooldown_02.png" : "ui_btn_gaming_battleskill_cooldown.png");
     bar->runAction(Sequence::create(ProgressTo::create(duration, 100.0f),
                                     CallFunc::create([this, slot, bar, skill] { endCooldown(slot, bar, skill); }), nullptr));
   }

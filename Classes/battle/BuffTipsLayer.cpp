@@ -39,13 +39,15 @@ Label* line(const std::string& text, float x)
 
 }  // namespace
 
-BuffTipsLayer* BuffTipsLayer::create()
+BuffTipsLayer* BuffTipsLayer::create() { return create(VornBuffManager::getInstance()->getHeroBuffs()); }
+
+BuffTipsLayer* BuffTipsLayer::create(const BuffList& buffs)
 {
   auto* tips = new (std::nothrow) BuffTipsLayer();
   if (!tips) return nullptr;
   SpriteFrameCache::getInstance()->addSpriteFramesWithFile("game_ui_details.plist");
   SpriteFrameCache::getInstance()->addSpriteFramesWithFile("general_icon_effect.plist");
-  tips->buildTips();
+  tips->buildTips(buffs);
   tips->autorelease();
   auto* listener = EventListenerTouchOneByOne::create();
   listener->setSwallowTouches(false);
@@ -55,7 +57,7 @@ BuffTipsLayer* BuffTipsLayer::create()
   return tips;
 }
 
-void BuffTipsLayer::buildTips()
+void BuffTipsLayer::buildTips(const BuffList& buffs)
 {
   const Size win = Director::getInstance()->getWinSize();
   const Rect safe = Director::getInstance()->getSafeAreaRect();
@@ -71,7 +73,6 @@ void BuffTipsLayer::buildTips()
   _background->setPosition(Vec2::ZERO);
   _panel->addChild(_background);
 
-  const VornBuffManager::BuffList buffs = VornBuffManager::getInstance()->getHeroBuffs();
   if (buffs.empty()) return;
 
   // Rows are built first; the separator goes under every row but the last built.

@@ -2,6 +2,11 @@
 
 #include "ui/BaseLayer.h"
 
+#include <memory>
+#include <vector>
+
+struct BuffData;
+
 // The popup that explains the hero's buffs: one row per buff with an icon (icon, effect lines,
 // timer line), separators between rows, on a 320-wide panel. Built once; the next touch anywhere
 // closes it.
@@ -11,10 +16,15 @@ class BuffTipsLayer : public BaseLayer {
   static constexpr float kLineOverlap = 6.0f;
   static constexpr const char* kRowName = "desNode";
 
+  using BuffList = std::vector<std::shared_ptr<BuffData>>;
+
+  // The tips of the hero's buffs.
   static BuffTipsLayer* create();
+  // The tips of the given buffs (the gallery's samples).
+  static BuffTipsLayer* create(const BuffList& buffs);
   ~BuffTipsLayer() override = default;
 
-  void buildTips();
+  void buildTips(const BuffList& buffs);
   bool onTouchBegan(cocos2d::Touch* touch, cocos2d::Event* event) override;
   void onTouchEnded(cocos2d::Touch* touch, cocos2d::Event* event) override;
 

@@ -1,6 +1,7 @@
 #include "ui/WidgetGalleryScene.h"
 
 #include "app/FilterSprite.h"
+#include "battle/BattleGalleryPage.h"
 #include "ui/BillhintLayer.h"
 #include "ui/GalleryPanelLayer.h"
 #include "ui/GetGoodsLayer.h"
@@ -15,11 +16,13 @@ namespace {
 
 // Text ids of the page titles, then of "Next".
 const char* const kPageTitles[WidgetGalleryScene::PAGE_COUNT] = {"740101", "740102", "740103", "740104",
-                                                                 "740105", "740106", "740107"};
+                                                                 "740105", "740106", "740107",
+                                                                 "740150", "740151", "740152"};
 const char* const kNextText = "740108";
 
 const char* const kPageNames[WidgetGalleryScene::PAGE_COUNT] = {"tip",        "panel",  "wealth", "bill_hint",
-                                                                "goods_card", "reward", "filter"};
+                                                                "goods_card", "reward", "filter",
+                                                                "battle",     "buffs",  "damage"};
 
 RunRewardInfo sampleRun()
 {
@@ -121,6 +124,9 @@ Node* WidgetGalleryScene::buildPage(Page page)
       }
       return node;
     }
+    case BATTLE: return BattleGalleryPage::createBattle();
+    case BUFFS: return BattleGalleryPage::createBuffs();
+    case DAMAGE: return BattleGalleryPage::createDamage();
     default: return nullptr;
   }
 }

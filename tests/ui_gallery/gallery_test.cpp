@@ -15,7 +15,8 @@ TEST_F(GalleryTest, NextTurnsThroughEveryWidgetPage)
 {
   const char* shots[WidgetGalleryScene::PAGE_COUNT] = {"gallery_tip", "gallery_panel", "gallery_wealth",
                                                        "gallery_bill_hint", "gallery_goods_card", "gallery_reward",
-                                                       "gallery_filter"};
+                                                       "gallery_filter",     "gallery_battle",  "gallery_buffs",
+                                                       "gallery_damage"};
   Node* menu = _gallery->getChildByName("GalleryMenu");
   ASSERT_NE(menu, nullptr);
   Node* next = menu->getChildren().at(0);
@@ -79,7 +80,8 @@ TEST_P(GalleryLanguageTest, EveryPagePassesTheScreenCheck)
   const std::string code = GetParam().code;
   EXPECT_EQ(LocalString::getSuffixPath(), code);
   const char* names[WidgetGalleryScene::PAGE_COUNT] = {"tip",        "panel",  "wealth", "bill_hint",
-                                                       "goods_card", "reward", "filter"};
+                                                       "goods_card", "reward", "filter",
+                                                       "battle",     "buffs",  "damage"};
   for (int page = 0; page < WidgetGalleryScene::PAGE_COUNT; ++page) {
     EXPECT_EQ(WidgetGalleryScene::pageForName(names[page]), page);
     EXPECT_EQ(WidgetGalleryScene::pageForName(std::to_string(page + 1)), page);
@@ -92,7 +94,8 @@ TEST_P(GalleryLanguageTest, EveryPagePassesTheScreenCheck)
     }
     EXPECT_TRUE(faults.empty()) << names[page] << ":" << faults;
   }
-  for (const char* wrong : {"0", "8", "", "Tip", "1x"}) {
+  const std::string pastLast = std::to_string(WidgetGalleryScene::PAGE_COUNT + 1);
+  for (const char* wrong : {"0", pastLast.c_str(), "", "Tip", "1x"}) {
     EXPECT_EQ(WidgetGalleryScene::pageForName(wrong), -1) << wrong;
   }
 }
