@@ -104,3 +104,34 @@ INSTANTIATE_TEST_SUITE_P(Languages, GalleryLanguageTest,
                          ::testing::Values(test_support::kEnglish, test_support::kChinese));
 
 }  // namespace
+
+#include "battle/BattleLayer.h"
+#include "battle/BuffLayer.h"
+
+namespace {
+
+// The battle page read back: the sample monster's banner, health, panel, bars and buff icons.
+TEST_F(GalleryFixture, BattlePageShowsTheSampleFight)
+{
+  _gallery->showPage(WidgetGalleryScene::BATTLE);
+  run(0.2f);
+  BattleLayer* view = BattleLayer::current();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->getParent(), _gallery->getPageNode());
+  EXPECT_EQ(view->getNameLabel()->getString(), LocalString::getLocalString("740153"));
+  EXPECT_EQ(view->getHpLabel()->getString(), "640/1000");
+  EXPECT_EQ(view->getSkillSlots().size(), 3);
+  EXPECT_EQ(view->getPetSkillSlots().size(), 3);
+  EXPECT_EQ(view->getBeanIcons().size(), 5);
+  EXPECT_EQ(view->getElementAttackRow()->getChildrenCount(), 4);
+  EXPECT_EQ(view->getBuffBar()->shownCount(), 2u);
+  // The sample hero's 20 mana pays every sample skill; two beans pay pet skills 1 and 2 only.
+  for (Sprite* slot : view->getSkillSlots()) EXPECT_EQ(slot->getTag(), -1);
+  EXPECT_EQ(view->getPetSkillSlots().at(2)->getTag(), view->disabledTag());
+  // Leaving the page ends the view and the sample hero with it.
+  _gallery->showPage(WidgetGalleryScene::DAMAGE);
+  run(0.1f);
+  EXPECT_EQ(BattleLayer::current(), nullptr);
+}
+
+}  // namespace
