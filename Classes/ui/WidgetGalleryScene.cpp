@@ -2,6 +2,7 @@
 
 #include "app/FilterSprite.h"
 #include "battle/BattleGalleryPage.h"
+#include "items/GoodsGalleryPage.h"
 #include "ui/BillhintLayer.h"
 #include "ui/GalleryPanelLayer.h"
 #include "ui/GetGoodsLayer.h"
@@ -17,12 +18,12 @@ namespace {
 // Text ids of the page titles, then of "Next".
 const char* const kPageTitles[WidgetGalleryScene::PAGE_COUNT] = {"740101", "740102", "740103", "740104",
                                                                  "740105", "740106", "740107",
-                                                                 "740150", "740151", "740152"};
+                                                                 "740150", "740151", "740152", "740154"};
 const char* const kNextText = "740108";
 
 const char* const kPageNames[WidgetGalleryScene::PAGE_COUNT] = {"tip",        "panel",  "wealth", "bill_hint",
                                                                 "goods_card", "reward", "filter",
-                                                                "battle",     "buffs",  "damage"};
+                                                                "battle",     "buffs",  "damage", "goods"};
 
 RunRewardInfo sampleRun()
 {
@@ -127,6 +128,7 @@ Node* WidgetGalleryScene::buildPage(Page page)
     case BATTLE: return BattleGalleryPage::createBattle();
     case BUFFS: return BattleGalleryPage::createBuffs();
     case DAMAGE: return BattleGalleryPage::createDamage();
+    case GOODS: return GoodsGalleryPage::create();
     default: return nullptr;
   }
 }
