@@ -8,6 +8,7 @@
 #include "battle/VornBuffManager.h"
 #include "data/DataController.h"
 #include "hero/NagaSkillData.h"
+#include "items/GoodsDetailBox.h"
 #include "ui/GuideHooks.h"
 #include "ui/LocalString.h"
 #include "ui/SafeFormat.h"
@@ -58,14 +59,6 @@ float boxHeight(Node* node) { return node->getBoundingBox().size.height; }
 spine::SkeletonAnimation* effect(const std::string& name)
 {
   return spine::SkeletonAnimation::createWithFile(name + ".json", name + ".atlas", 1.0f);
-}
-
-// The grade word of a rate (speed and the like).
-std::string rateGradeText(float rate)
-{
-  if (rate <= 0.75f) return text(512004);
-  if (rate <= 1.2f) return text(512005);
-  return text(512006);
 }
 
 }  // namespace
@@ -263,7 +256,7 @@ void BattleLayer::refreshMonsterInfo()
   Label* defence = infoLabel(SafeFormat::fill("%s %d", {text(511003), std::to_string(_monster->defence)}), _infoTextScale);
   defence->setPosition(attack->getPositionX() + boxWidth(attack) / 2 + 30 + boxWidth(defence) / 2, attack->getPositionY());
   _statsRow->addChild(defence);
-  Label* speed = infoLabel(rateGradeText(_monster->speed), _infoTextScale);
+  Label* speed = infoLabel(GoodsDetailBox::getRateGradeText(_monster->speed), _infoTextScale);
   speed->setPosition(defence->getPositionX() + boxWidth(defence) / 2 + 30 + boxWidth(speed) / 2, attack->getPositionY());
   _statsRow->addChild(speed);
   const float statsWidth = boxWidth(attack) + boxWidth(defence) + boxWidth(speed) + 60;
