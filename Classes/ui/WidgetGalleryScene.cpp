@@ -2,6 +2,8 @@
 
 #include "app/FilterSprite.h"
 #include "battle/BattleGalleryPage.h"
+#include "hero/UnlockHeroesLayer.h"
+#include "hero/ZevuziDodOrazeru.h"
 #include "items/GoodsGalleryPage.h"
 #include "ui/BillhintLayer.h"
 #include "ui/GalleryPanelLayer.h"
@@ -18,12 +20,14 @@ namespace {
 // Text ids of the page titles, then of "Next".
 const char* const kPageTitles[WidgetGalleryScene::PAGE_COUNT] = {"740101", "740102", "740103", "740104",
                                                                  "740105", "740106", "740107",
-                                                                 "740150", "740151", "740152", "740154"};
+                                                                 "740150", "740151", "740152", "740154",
+                                                                 "740155"};
 const char* const kNextText = "740108";
 
 const char* const kPageNames[WidgetGalleryScene::PAGE_COUNT] = {"tip",        "panel",  "wealth", "bill_hint",
                                                                 "goods_card", "reward", "filter",
-                                                                "battle",     "buffs",  "damage", "goods"};
+                                                                "battle",     "buffs",  "damage", "goods",
+                                                                "hero_unlock"};
 
 RunRewardInfo sampleRun()
 {
@@ -129,6 +133,11 @@ Node* WidgetGalleryScene::buildPage(Page page)
     case BUFFS: return BattleGalleryPage::createBuffs();
     case DAMAGE: return BattleGalleryPage::createDamage();
     case GOODS: return GoodsGalleryPage::create();
+    case HERO_UNLOCK: {
+      RaceData werewolf;
+      werewolf.race = ZevuziDodOrazeru::kWerewolfRace;
+      return UnlockHeroesLayer::create(&werewolf, false);
+    }
     default: return nullptr;
   }
 }
