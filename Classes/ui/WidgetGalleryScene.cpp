@@ -2,6 +2,7 @@
 
 #include "app/FilterSprite.h"
 #include "battle/BattleGalleryPage.h"
+#include "hero/CompetenceLayer.h"
 #include "hero/UnlockHeroesLayer.h"
 #include "hero/ZevuziDodOrazeru.h"
 #include "items/GoodsGalleryPage.h"
@@ -21,13 +22,13 @@ namespace {
 const char* const kPageTitles[WidgetGalleryScene::PAGE_COUNT] = {"740101", "740102", "740103", "740104",
                                                                  "740105", "740106", "740107",
                                                                  "740150", "740151", "740152", "740154",
-                                                                 "740155"};
+                                                                 "740155", "740156"};
 const char* const kNextText = "740108";
 
 const char* const kPageNames[WidgetGalleryScene::PAGE_COUNT] = {"tip",        "panel",  "wealth", "bill_hint",
                                                                 "goods_card", "reward", "filter",
                                                                 "battle",     "buffs",  "damage", "goods",
-                                                                "hero_unlock"};
+                                                                "hero_unlock", "competence"};
 
 RunRewardInfo sampleRun()
 {
@@ -138,6 +139,7 @@ Node* WidgetGalleryScene::buildPage(Page page)
       werewolf.race = ZevuziDodOrazeru::kWerewolfRace;
       return UnlockHeroesLayer::create(&werewolf, false);
     }
+    case COMPETENCE: return CompetenceLayer::create();
     default: return nullptr;
   }
 }

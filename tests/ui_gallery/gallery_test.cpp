@@ -16,7 +16,7 @@ TEST_F(GalleryTest, NextTurnsThroughEveryWidgetPage)
   const char* shots[WidgetGalleryScene::PAGE_COUNT] = {"gallery_tip", "gallery_panel", "gallery_wealth",
                                                        "gallery_bill_hint", "gallery_goods_card", "gallery_reward",
                                                        "gallery_filter",     "gallery_battle",  "gallery_buffs",
-                                                       "gallery_damage", "gallery_goods",    "gallery_hero_unlock"};
+                                                       "gallery_damage", "gallery_goods",    "gallery_hero_unlock", "gallery_competence"};
   Node* menu = _gallery->getChildByName("GalleryMenu");
   ASSERT_NE(menu, nullptr);
   Node* next = menu->getChildren().at(0);
@@ -82,7 +82,7 @@ TEST_P(GalleryLanguageTest, EveryPagePassesTheScreenCheck)
   const char* names[WidgetGalleryScene::PAGE_COUNT] = {"tip",        "panel",  "wealth", "bill_hint",
                                                        "goods_card", "reward", "filter",
                                                        "battle",     "buffs",  "damage", "goods",
-                                                       "hero_unlock"};
+                                                       "hero_unlock", "competence"};
   for (int page = 0; page < WidgetGalleryScene::PAGE_COUNT; ++page) {
     EXPECT_EQ(WidgetGalleryScene::pageForName(names[page]), page);
     EXPECT_EQ(WidgetGalleryScene::pageForName(std::to_string(page + 1)), page);
