@@ -3,6 +3,7 @@
 #include "app/FilterSprite.h"
 #include "battle/BattleGalleryPage.h"
 #include "hero/CompetenceLayer.h"
+#include "hero/CompetenceManager.h"
 #include "hero/UnlockHeroesLayer.h"
 #include "hero/ZevuziDodOrazeru.h"
 #include "items/GoodsGalleryPage.h"
@@ -139,7 +140,9 @@ Node* WidgetGalleryScene::buildPage(Page page)
       werewolf.race = ZevuziDodOrazeru::kWerewolfRace;
       return UnlockHeroesLayer::create(&werewolf, false);
     }
-    case COMPETENCE: return CompetenceLayer::create();
+    case COMPETENCE:
+      CompetenceManager::getInstance()->refreshPrivileges();
+      return CompetenceLayer::create();
     default: return nullptr;
   }
 }
