@@ -2,6 +2,7 @@
 
 #include "cocos2d.h"
 
+#include <algorithm>
 #include <vector>
 
 class BuffLayer;

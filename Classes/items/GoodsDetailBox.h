@@ -5,6 +5,7 @@
 #include "cocos2d/extension/ScrollViewDelegate.h"
 
 #include <string>
+#include <vector>
 
 class GoodsData;
 
