@@ -36,6 +36,11 @@ class ActorCombatPort : public CombatPort {
   void monsterHeal(int amount) override;
   void monsterFreeze(float seconds) override;
 
+  // The hero's bar, the battle screen's monster bar and its skill costs.
+  void heroBuffIcon(int change, const BuffData& buff) override;
+  void monsterBuffIcon(int change, const BuffData& buff) override;
+  void refreshSkillBarCosts() override;
+
  private:
   MonsterBase* monster() const;
   Hero* _hero;

@@ -1,26 +1,53 @@
 #pragma once
 
+#include "cocos2d/base/Vector.h"
+#include "cocos2d/label/Label.h"
 #include "cocos2d/scene/Node.h"
 
-#include <string>
+#include <array>
 #include <vector>
 
-// The floating numbers over an actor. Kinds: 0 white physical, 1 critical (255, 207, 0),
-// 2 magic (211, 132, 237), 3 heal (green), 5/6 the hero's physical/magic loss, 7 "Miss",
-// 8 red. The last 64 numbers shown are also kept, newest last, for the battle view and tests.
+// The floating numbers over an actor. Types: 0 physical dealt, 1 critical, 2 magic dealt,
+// 3 health restored, 4 mana restored, 5/6 physical/magic taken by the hero, 7 the dodge word,
+// 8 damage of attack kind 3; any other type is a white bouncing number. Numbers wait in three
+// lanes so that numbers of one moment start apart in time and place.
 class DamageLayer : public cocos2d::Node {
  public:
+  static constexpr int kLaneCount = 3;
+  // A lane starts its next number this long after the previous one.
+  static constexpr float kLaneTurn = 0.15f;
+  static constexpr int kDamageGuide = 1000023;
+  static constexpr const char* kFont = "font-gaming.fnt";
+
   struct Shown {
     int kind = 0;
     int value = 0;
   };
 
   static DamageLayer* create();
-  void showDamage(int kind, int value);
+  ~DamageLayer() override;
+  bool init() override;
+
+  void showDamage(int type, int value);
+  void showDamageSeq(int lane);
+  // The lane that took the label; 0 without storing it when there are no lanes.
+  int pushToLane(cocos2d::Label* label);
+  bool hasPendingNumbers() const;
+  void updateNumberScale(float dt);
+  void showDamageGuide(float dt);
+
+  // Labels of a lane, the one showing first; empty before the first number.
+  const cocos2d::Vector<cocos2d::Label*>& laneQueue(int lane) const { return _lanes[lane]; }
+  int laneCount() const { return _laneCount; }
+  static cocos2d::Vec2 laneStart(int lane);
+  static cocos2d::Color3B colourOf(int type);
+  // The last 64 numbers asked for, newest last.
   const std::vector<Shown>& getShown() const { return _shown; }
 
  private:
   DamageLayer() = default;
+
+  std::array<cocos2d::Vector<cocos2d::Label*>, kLaneCount> _lanes;
+  int _laneCount = 0;
   std::vector<Shown> _shown;
-  int _stagger = 0;
 };

@@ -5,8 +5,12 @@
 #include "battle/BuffValues.h"
 #include "battle/CombatPort.h"
 
+#include "cocos2d/base/Value.h"
+
+#include <string>
 #include <vector>
 
+class BuffLayer;
 // The single holder of the hero, seconds, monster and pet buff lists and of every value they add
 // up to. Values are summed from scratch after every list change and are never stored; only the
 // hero list is (table "table_Vorn_Buff"). The fighting actors are reached through a CombatPort and
@@ -104,6 +108,17 @@ class VornBuffManager {
   void updateBuffAttribute(bool adding, const BuffData* added);
   void updatePetBuffAttribute();
   void updateHeroBuffIcon(int change, const BuffData& buff);
+
+  // --- Display ---
+  // The hero's icon bar on the dungeon screen (made on first use there), or null elsewhere.
+  BuffLayer* showBuffBar();
+  // The dungeon screen goes: hero values back to 0 and the bar forgotten.
+  void resetForLayerExit();
+  // The text of one effect line of a buff's tips: the language text of key filled by the line's
+  // description kind; empty when a value the kind needs is missing.
+  std::string makeAttributeText(const BuffData& buff, const std::string& key, const cocos2d::ValueVector& values,
+                                const cocos2d::ValueVector& values2, const cocos2d::ValueVector& kinds,
+                                size_t index) const;
 
   // --- Sources ---
   void refreshFashionBuffs();
@@ -242,4 +257,5 @@ class VornBuffManager {
   BuffPtr _counterattack2;
   bool _suitsDirty = true;
   bool _addingPass = false;
+  BuffLayer* _buffBar = nullptr;  // retained while shown
 };

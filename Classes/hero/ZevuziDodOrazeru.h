@@ -51,7 +51,8 @@ class RaceServices {
   virtual void resetHeroSkills(int /*value*/) {}
   virtual void refreshDrinkingHero() {}
   virtual void refreshSongingHero() {}
-  virtual void showUnlockedPopup(const RaceData& /*race*/) {}
+  // Default: the unlocked-hero popup on the running scene.
+  virtual void showUnlockedPopup(const RaceData& race);
 };
 
 // The races: unlocks, the race in use and the performers, stored in "hero_race" for every mode.

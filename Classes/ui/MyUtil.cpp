@@ -2,6 +2,7 @@
 
 #include "cocos2d/io/FileUtils.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -69,4 +70,25 @@ bool MyUtil::copyFile(const std::string& sourceName, const std::string& targetNa
     return false;
   }
   return std::rename(partial.c_str(), target.c_str()) == 0;
+}
+
+std::string MyUtil::string_replace2(const std::string& source, const std::string& pattern, const std::string& replacement)
+{
+  if (pattern.empty()) return source;
+  std::string out;
+  size_t at = 0;
+  while (at < source.size()) {
+    size_t matched = 0;
+    while (matched < pattern.size() && at + matched < source.size() && source[at + matched] == pattern[matched]) ++matched;
+    if (matched == pattern.size()) {
+      out += replacement;
+      at += matched;
+    } else {
+      // The compared stretch and the mismatching character stay as they are.
+      const size_t keep = std::min(matched + 1, source.size() - at);
+      out.append(source, at, keep);
+      at += keep;
+    }
+  }
+  return out;
 }

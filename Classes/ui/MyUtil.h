@@ -19,4 +19,9 @@ class MyUtil {
   // Copies a file of the writable folder whole; the target is replaced atomically, only when
   // the source held bytes and all of them were written.
   static bool copyFile(const std::string& sourceName, const std::string& targetName);
+
+  // Every occurrence of pattern replaced, scanning forward only: after a partial match the scan
+  // goes on behind the mismatching character. The source comes back unchanged for an empty pattern.
+  static std::string string_replace2(const std::string& source, const std::string& pattern,
+                                     const std::string& replacement);
 };

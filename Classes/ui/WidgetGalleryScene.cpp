@@ -1,8 +1,14 @@
 #include "ui/WidgetGalleryScene.h"
 
 #include "app/FilterSprite.h"
+#include "battle/BattleGalleryPage.h"
 #include "battle/SkillData.h"
 #include "dungeon/GameItemLayer.h"
+#include "hero/CompetenceLayer.h"
+#include "hero/CompetenceManager.h"
+#include "hero/UnlockHeroesLayer.h"
+#include "hero/ZevuziDodOrazeru.h"
+#include "items/GoodsGalleryPage.h"
 #include "items/ItemData.h"
 #include "ui/BillhintLayer.h"
 #include "ui/GalleryPanelLayer.h"
@@ -20,11 +26,15 @@ namespace {
 
 // Text ids of the page titles, then of "Next".
 const char* const kPageTitles[WidgetGalleryScene::PAGE_COUNT] = {"740101", "740102", "740103", "740104",
-                                                                 "740105", "740106", "740107", "740113"};
+                                                                 "740105", "740106", "740107", "740113",
+                                                                 "740150", "740151", "740152", "740154",
+                                                                 "740155", "740156"};
 const char* const kNextText = "740108";
 
 const char* const kPageNames[WidgetGalleryScene::PAGE_COUNT] = {"tip",        "panel",  "wealth", "bill_hint",
-                                                                "goods_card", "reward", "filter", "item_bar"};
+                                                                "goods_card", "reward", "filter", "item_bar",
+                                                                "battle",     "buffs",  "damage", "goods",
+                                                                "hero_unlock", "competence"};
 
 RunRewardInfo sampleRun()
 {
@@ -164,6 +174,18 @@ Node* WidgetGalleryScene::buildPage(Page page)
       if (itemBar) itemBar->setPositionY(90);
       return itemBar;
     }
+    case BATTLE: return BattleGalleryPage::createBattle();
+    case BUFFS: return BattleGalleryPage::createBuffs();
+    case DAMAGE: return BattleGalleryPage::createDamage();
+    case GOODS: return GoodsGalleryPage::create();
+    case HERO_UNLOCK: {
+      RaceData werewolf;
+      werewolf.race = ZevuziDodOrazeru::kWerewolfRace;
+      return UnlockHeroesLayer::create(&werewolf, false);
+    }
+    case COMPETENCE:
+      CompetenceManager::getInstance()->refreshPrivileges();
+      return CompetenceLayer::create();
     default: return nullptr;
   }
 }

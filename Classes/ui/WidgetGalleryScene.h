@@ -7,7 +7,8 @@
 // The toolkit's widgets one page at a time, with goods of the goods tables; "Next" turns the page.
 class WidgetGalleryScene : public cocos2d::Scene {
  public:
-  enum Page { TIPS, PANEL, WEALTH, BILL_HINT, GOODS_CARD, REWARD, FILTER, ITEM_BAR, PAGE_COUNT };
+  enum Page { TIPS, PANEL, WEALTH, BILL_HINT, GOODS_CARD, REWARD, FILTER, ITEM_BAR, BATTLE, BUFFS, DAMAGE, GOODS, HERO_UNLOCK,
+              COMPETENCE, PAGE_COUNT };
   static constexpr const char* kPageName = "GalleryPage";
   // Goods ids the gallery shows.
   static constexpr int kSword = 10001;

@@ -17,7 +17,8 @@ TEST_F(GalleryTest, NextTurnsThroughEveryWidgetPage)
 {
   const char* shots[WidgetGalleryScene::PAGE_COUNT] = {"gallery_tip", "gallery_panel", "gallery_wealth",
                                                        "gallery_bill_hint", "gallery_goods_card", "gallery_reward",
-                                                       "gallery_filter", "gallery_item_bar"};
+                                                       "gallery_filter",     "gallery_item_bar", "gallery_battle",  "gallery_buffs",
+                                                       "gallery_damage", "gallery_goods",    "gallery_hero_unlock", "gallery_competence"};
   Node* menu = _gallery->getChildByName("GalleryMenu");
   ASSERT_NE(menu, nullptr);
   Node* next = menu->getChildren().at(0);
@@ -93,7 +94,9 @@ TEST_P(GalleryLanguageTest, EveryPagePassesTheScreenCheck)
   const std::string code = GetParam().code;
   EXPECT_EQ(LocalString::getSuffixPath(), code);
   const char* names[WidgetGalleryScene::PAGE_COUNT] = {"tip",        "panel",  "wealth", "bill_hint",
-                                                       "goods_card", "reward", "filter",     "item_bar"};
+                                                       "goods_card", "reward", "filter", "item_bar",
+                                                       "battle",     "buffs",  "damage", "goods",
+                                                       "hero_unlock", "competence"};
   for (int page = 0; page < WidgetGalleryScene::PAGE_COUNT; ++page) {
     EXPECT_EQ(WidgetGalleryScene::pageForName(names[page]), page);
     EXPECT_EQ(WidgetGalleryScene::pageForName(std::to_string(page + 1)), page);
@@ -106,7 +109,8 @@ TEST_P(GalleryLanguageTest, EveryPagePassesTheScreenCheck)
     }
     EXPECT_TRUE(faults.empty()) << names[page] << ":" << faults;
   }
-  for (const char* wrong : {"0", "9", "", "Tip", "1x"}) {
+  const std::string pastLast = std::to_string(WidgetGalleryScene::PAGE_COUNT + 1);
+  for (const char* wrong : {"0", pastLast.c_str(), "", "Tip", "1x"}) {
     EXPECT_EQ(WidgetGalleryScene::pageForName(wrong), -1) << wrong;
   }
 }
@@ -134,5 +138,36 @@ TEST_P(GalleryLanguageTest, TheFoldedOutItemBarShowsTheSelectedEntrysTexts)
 
 INSTANTIATE_TEST_SUITE_P(Languages, GalleryLanguageTest,
                          ::testing::Values(test_support::kEnglish, test_support::kChinese));
+
+}  // namespace
+
+#include "battle/BattleLayer.h"
+#include "battle/BuffLayer.h"
+
+namespace {
+
+// The battle page read back: the sample monster's banner, health, panel, bars and buff icons.
+TEST_F(GalleryFixture, BattlePageShowsTheSampleFight)
+{
+  _gallery->showPage(WidgetGalleryScene::BATTLE);
+  run(0.2f);
+  BattleLayer* view = BattleLayer::current();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->getParent(), _gallery->getPageNode());
+  EXPECT_EQ(view->getNameLabel()->getString(), LocalString::getLocalString("740153"));
+  EXPECT_EQ(view->getHpLabel()->getString(), "640/1000");
+  EXPECT_EQ(view->getSkillSlots().size(), 3);
+  EXPECT_EQ(view->getPetSkillSlots().size(), 3);
+  EXPECT_EQ(view->getBeanIcons().size(), 5);
+  EXPECT_EQ(view->getElementAttackRow()->getChildrenCount(), 4);
+  EXPECT_EQ(view->getBuffBar()->shownCount(), 2u);
+  // The sample hero's 20 mana pays every sample skill; two beans pay pet skills 1 and 2 only.
+  for (Sprite* slot : view->getSkillSlots()) EXPECT_EQ(slot->getTag(), -1);
+  EXPECT_EQ(view->getPetSkillSlots().at(2)->getTag(), view->disabledTag());
+  // Leaving the page ends the view and the sample hero with it.
+  _gallery->showPage(WidgetGalleryScene::DAMAGE);
+  run(0.1f);
+  EXPECT_EQ(BattleLayer::current(), nullptr);
+}
 
 }  // namespace

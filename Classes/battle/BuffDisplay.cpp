@@ -1,0 +1,41 @@
+#include "battle/BuffLayer.h"
+#include "battle/VornBuffManager.h"
+#include "dungeon/GameLayer.h"
+
+namespace {
+constexpr float kHeroBarX = 260.0f;
+constexpr int kHeroBarZ = 997;
+}  // namespace
+
+BuffLayer* VornBuffManager::showBuffBar()
+{
+  GameLayer* layer = GameLayer::getInstance();
+  // A bar left from an earlier dungeon screen is dropped.
+  if (_buffBar && (!layer || _buffBar->getParent() != layer)) {
+    _buffBar->removeFromParent();
+    _buffBar->release();
+    _buffBar = nullptr;
+  }
+  if (!layer) return nullptr;
+  if (!_buffBar) {
+    _buffBar = BuffLayer::create(cocos2d::Size(200.0f, 0.0f), 1);
+    _buffBar->retain();
+    const cocos2d::Rect safe = cocos2d::Director::getInstance()->getSafeAreaRect();
+    const float top = safe.size.height > 0.0f ? safe.origin.y + safe.size.height
+                                               : cocos2d::Director::getInstance()->getWinSize().height;
+    _buffBar->setPosition(kHeroBarX, top);
+    layer->addChild(_buffBar, kHeroBarZ);
+    _buffBar->refreshIcons();
+  }
+  return _buffBar;
+}
+
+void VornBuffManager::resetForLayerExit()
+{
+  resetHeroValues();
+  if (_buffBar) {
+    _buffBar->removeFromParent();
+    _buffBar->release();
+    _buffBar = nullptr;
+  }
+}

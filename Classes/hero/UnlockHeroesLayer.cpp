@@ -1,0 +1,100 @@
+#include "hero/UnlockHeroesLayer.h"
+
+#include "actors/Hero.h"
+#include "hero/ZevuziDodOrazeru.h"
+#include "state/GameController.h"
+#include "ui/SoundController.h"
+
+#include "cocos2d/spine/SkeletonAnimation.h"
+
+#include <new>
+
+USING_NS_CC;
+
+// The race manager's default answer: the popup on the running scene.
+void RaceServices::showUnlockedPopup(const RaceData& race)
+{
+  Scene* scene = Director::getInstance()->getRunningScene();
+  if (!scene) return;
+  if (UnlockHeroesLayer* popup = UnlockHeroesLayer::create(&race)) scene->addChild(popup, UnlockHeroesLayer::kZOrder);
+}
+
+UnlockHeroesLayer* UnlockHeroesLayer::create(const RaceData* race, bool lockScreen)
+{
+  auto* popup = new (std::nothrow) UnlockHeroesLayer();
+  if (popup && popup->init(race, lockScreen)) {
+    popup->autorelease();
+    return popup;
+  }
+  delete popup;
+  return nullptr;
+}
+
+bool UnlockHeroesLayer::init(const RaceData* race, bool lockScreen)
+{
+  if (!Layer::init()) return false;
+  _lockScreen = lockScreen;
+  if (race) {
+    _hasRace = true;
+    _showName = ZevuziDodOrazeru::getInstance()->getRaceShowName(race);
+  }
+  addChild(LayerColor::create(Color4B(0, 0, 0, 200)));
+  showView();
+  auto* listener = EventListenerTouchOneByOne::create();
+  listener->setSwallowTouches(true);
+  listener->onTouchBegan = [this](Touch* touch, Event*) {
+    if (_ready) _tapArmed = true;
+    _touchStart = touch->getLocation();
+    return true;
+  };
+  listener->onTouchMoved = [this](Touch* touch, Event*) {
+    if (touch->getLocation().distance(_touchStart) >= kTapSlop) _tapArmed = false;
+  };
+  listener->onTouchEnded = [this](Touch*, Event*) {
+    if (_tapArmed) removeFromParent();
+  };
+  getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+  return true;
+}
+
+void UnlockHeroesLayer::showView()
+{
+  if (_lockScreen) GameController::getInstance()->showLockView(false, false);
+  const Size win = Director::getInstance()->getWinSize();
+  _skeleton = spine::SkeletonAnimation::createWithFile("hero_huode.json", "hero_huode.atlas", 1.0f);
+  if (!_skeleton) {
+    // Nothing to wait for: the popup can be closed at once.
+    if (_lockScreen) GameController::getInstance()->removeLockView();
+    _ready = true;
+    return;
+  }
+  _skeleton->setPosition(win.width / 2, win.height / 2);
+  _skeleton->setCompleteListener([this](int track, int) { onTrackComplete(track); });
+  _skeleton->setAnimation(0, "before", false);
+  addChild(_skeleton);
+  (void)SoundController::PlaySoundWithType(kStartSound);
+}
+
+void UnlockHeroesLayer::onTrackComplete(int track)
+{
+  if (track == 0) {
+    _skeleton->setAnimation(1, "after", false);
+    (void)SoundController::PlaySoundWithType(kAfterSound);
+    if (!_hasRace) return;
+    if (Hero* figure = Hero::createForDisplay()) {
+      figure->setScale(1.2f);
+      figure->setPosition(_skeleton->getPosition() + Vec2(-8.0f, 70.0f));
+      addChild(figure);
+      _figure = figure;
+    }
+    _nameLabel = Label::createWithBMFont("font_title.fnt", _showName);
+    _nameLabel->setColor(Color3B(244, 244, 244));
+    _nameLabel->setScale(0.8f);
+    _nameLabel->setPosition(_skeleton->getPosition() + Vec2(0.0f, -37.0f));
+    addChild(_nameLabel);
+  } else if (track == 1 && !_ready) {
+    _skeleton->setAnimation(2, "after_idle", true);
+    _ready = true;
+    if (_lockScreen) GameController::getInstance()->removeLockView();
+  }
+}

@@ -1,0 +1,21 @@
+#include "items/GoodsIcon.h"
+
+#include "items/GoodsData.h"
+#include "ui/IconSprite.h"
+
+#include <algorithm>
+
+cocos2d::Sprite* GoodsIcon::createGoodsIconSprite(const GoodsData& goods)
+{
+  auto* cache = cocos2d::SpriteFrameCache::getInstance();
+  for (const char* sheet : {"box_quality_sheet.plist", "general_icon_equipment.plist", "general_icon_item.plist",
+                            "game_ui_ItemMonsterInfo.plist"}) {
+    cache->addSpriteFramesWithFile(sheet);
+  }
+  const int quality = std::clamp(goods.getRare(), 1, 5);
+  cocos2d::Sprite* frame = IconSprite::create("box_quality_" + std::to_string(quality) + ".png");
+  cocos2d::Sprite* picture = IconSprite::create(goods.getIcon());
+  picture->setPosition(frame->getContentSize().width / 2, frame->getContentSize().height / 2);
+  frame->addChild(picture);
+  return frame;
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "cocos2d.h"
+
+class GoodsData;
+
+// The icon of a goods item: its quality frame with the goods picture on it.
+class GoodsIcon {
+ public:
+  static cocos2d::Sprite* createGoodsIconSprite(const GoodsData& goods);
+};

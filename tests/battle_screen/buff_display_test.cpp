@@ -1,0 +1,217 @@
+// Buff icon bar grid, the tips popup's rows, the attribute texts and the safe formatter.
+#include "ScreenFixture.h"
+
+#include "battle/BuffData.h"
+#include "battle/BuffLayer.h"
+#include "battle/BuffTipsLayer.h"
+#include "battle/VornBuffManager.h"
+#include "ui/SafeFormat.h"
+
+USING_NS_CC;
+
+namespace {
+
+BuffData buff(int id, int updown = 0, int stacking = 0)
+{
+  BuffData record;
+  record.id = id;
+  record.icon = "icon_buff_crit.png";
+  record.is_icon = 1;
+  record.updown = updown;
+  record.stacking_time = stacking;
+  record.stackCount = 2;
+  return record;
+}
+
+using BuffBarTest = ScreenFixture;
+
+TEST_F(BuffBarTest, IconsFillTheGridRowByRowAndTheLowerRowMovesBelowFullUpperRows)
+{
+  BuffLayer* bar = BuffLayer::create(Size(200, 0), 1);
+  scene->addChild(bar);
+  std::vector<BuffData> upper;
+  for (int i = 0; i < 6; ++i) upper.push_back(buff(5000001 + i));
+  for (const BuffData& b : upper) bar->addBuffIcon(&b);
+  // Cell (c, r) of the upper row: ((c + 0.5) x 40, -(r + 0.7) x 42).
+  EXPECT_EQ(bar->findIcon(5000001)->getPosition(), Vec2(20, -0.7f * 42));
+  EXPECT_EQ(bar->findIcon(5000005)->getPosition(), Vec2(180, -0.7f * 42));
+  EXPECT_EQ(bar->findIcon(5000006)->getPosition(), Vec2(20, -1.7f * 42));
+  EXPECT_FLOAT_EQ(bar->findIcon(5000006)->getScale(), 0.4875f);
+
+  const BuffData lower = buff(5000010, 1);
+  bar->addBuffIcon(&lower);
+  // One full upper grid row: -42 x 1 x 0.7 - 20 = -49.4, truncated.
+  EXPECT_EQ(bar->lowerRow()->getPosition(), Vec2(0, -49));
+  EXPECT_EQ(bar->findIcon(5000010)->getPosition(), Vec2(20, 8 - 1.5f * 42));
+
+  // Removing the lower icon leaves the lower row where it was.
+  bar->removeBuffIcon(5000010);
+  EXPECT_EQ(bar->findIcon(5000010), nullptr);
+  EXPECT_EQ(bar->lowerRow()->getPosition(), Vec2(0, -49));
+  EXPECT_EQ(bar->shownCount(), 6u);
+}
+
+TEST_F(BuffBarTest, WhatGetsAnIconAndACounter)
+{
+  BuffLayer* right = BuffLayer::create(Size(200, 0), 2);
+  const BuffData first = buff(5000101, 0, 3);
+  right->addBuffIcon(&first);
+  right->addBuffIcon(&first);
+  EXPECT_EQ(right->shownCount(), 1u);
+  EXPECT_EQ(right->upperRow()->getChildrenCount(), 1);
+  // Kind 2 starts in the right-most cell.
+  EXPECT_EQ(right->findIcon(5000101)->getPosition(), Vec2(180, -21));
+  auto* counter = static_cast<Label*>(right->findIcon(5000101)->getChildByName(BuffLayer::kCounterName));
+  ASSERT_NE(counter, nullptr);
+  EXPECT_EQ(counter->getString(), "2");
+  BuffData more = first;
+  more.stackCount = 3;
+  right->updateBuffIcon(&more);
+  EXPECT_EQ(counter->getString(), "3");
+
+  BuffData silent = buff(5000102);
+  silent.is_icon = 0;
+  BuffData hidden = buff(BuffLayer::kHiddenBuff);
+  const BuffData unstacked = buff(5000103);
+  for (const BuffData* b : std::initializer_list<const BuffData*>{&silent, &hidden, &unstacked}) right->addBuffIcon(b);
+  EXPECT_EQ(right->findIcon(5000102), nullptr);
+  EXPECT_EQ(right->findIcon(BuffLayer::kHiddenBuff), nullptr);
+  EXPECT_EQ(right->findIcon(5000103)->getChildByName(BuffLayer::kCounterName), nullptr);
+  right->removeBuffIcon(5000102);
+  EXPECT_EQ(right->shownCount(), 2u);
+}
+
+class BuffTipsTest : public ScreenFixture {
+ protected:
+  void SetUp() override
+  {
+    ScreenFixture::SetUp();
+    ValueMap table;
+    for (int id : {5000101, 5000102, 5000103}) {
+      ValueMap row;
+      row["icon"] = "icon_buff_crit.png";
+      row["timer_des"] = 831001;
+      row["target_des"] = ValueVector{Value("831101"), Value("831105")};
+      row["target_value"] = ValueVector{Value(5), Value(3)};
+      row["target_value2"] = ValueVector{Value(0), Value(0)};
+      row["des_type"] = ValueVector{Value(1), Value(0)};
+      table[std::to_string(id)] = row;
+    }
+    ValueMap incomplete;
+    incomplete["icon"] = "icon_buff_crit.png";
+    table["5000104"] = incomplete;
+    BuffTables::overrideTable(BuffTables::tableNameForId(5000101), table);
+  }
+  void TearDown() override
+  {
+    BuffTables::clearOverrides();
+    ScreenFixture::TearDown();
+  }
+  static BuffPtr shown(int id)
+  {
+    auto record = std::make_shared<BuffData>(buff(id));
+    record->timer_value = 3;
+    return record;
+  }
+};
+
+TEST_F(BuffTipsTest, RowsStackFromTheTopWithSeparatorsBetweenThem)
+{
+  BuffPtr quiet = shown(5000102);
+  quiet->is_icon = 0;
+  // Rows for 101 and 103 only: 102 shows no icon, 104 lacks keys and 199 has no row.
+  BuffTipsLayer* tips = BuffTipsLayer::create({shown(5000101), quiet, shown(5000104), shown(5000103), shown(5000199)});
+  scene->addChild(tips);
+  auto* background = tips->background();
+  Node* one = background->getChildByName("desNode1");
+  Node* two = background->getChildByName("desNode2");
+  ASSERT_NE(one, nullptr);
+  ASSERT_NE(two, nullptr);
+  EXPECT_EQ(background->getChildByName("desNode3"), nullptr);
+  // Icon, timer line, two effect lines, and a separator under the first row only.
+  EXPECT_EQ(one->getChildrenCount(), 5);
+  EXPECT_EQ(two->getChildrenCount(), 4);
+  const float e1 = one->getContentSize().height;
+  const float e2 = two->getContentSize().height;
+  EXPECT_FLOAT_EQ(background->getContentSize().height, e1 + e2 + 20);
+  EXPECT_FLOAT_EQ(one->getPositionY(), e1 + e2 + 20 - e1 / 2 - 5);
+  EXPECT_FLOAT_EQ(two->getPositionY(), e2 + 20 - e2 / 2 - 10);
+  EXPECT_FLOAT_EQ(one->getPositionX(), 160);
+  // Lines overlap by 6 and are centred on the row: the first sits above the second.
+  auto* line0 = static_cast<Label*>(one->getChildByTag(0));
+  auto* line1 = static_cast<Label*>(one->getChildByTag(1));
+  EXPECT_FLOAT_EQ(line0->getPositionY() - line1->getPositionY(),
+                  (line0->getContentSize().height + line1->getContentSize().height) / 2 - 6);
+
+  // The next touch anywhere closes it.
+  tips->retain();
+  driver.tap(Vec2(10, 10));
+  EXPECT_EQ(tips->getParent(), nullptr);
+  tips->release();
+}
+
+TEST_F(BuffTipsTest, NoShownBuffGivesAnEmptyPanel)
+{
+  BuffTipsLayer* tips = BuffTipsLayer::create(BuffTipsLayer::BuffList{});
+  EXPECT_EQ(tips->background()->getContentSize(), Size(320, 20));
+  EXPECT_EQ(tips->background()->getChildrenCount(), 0);
+}
+
+TEST(AttributeText, EachDescriptionKindFillsItsTextSafely)
+{
+  BuffData record;
+  record.id = 5000101;
+  record.target_type = {1, 2};
+  record.target_value = {1234, 7};
+  record.target_value2 = {25, 0};
+  auto values = [](std::initializer_list<int> list) {
+    ValueVector out;
+    for (int v : list) out.emplace_back(v);
+    return out;
+  };
+  VornBuffManager* manager = VornBuffManager::getInstance();
+  struct Case {
+    const char* key;
+    std::vector<int> values;
+    std::vector<int> values2;
+    int kind;
+    std::string expected;
+  };
+  // A key that is no text id comes back as itself, so it is its own format here.
+  const Case cases[] = {
+      {"up%s", {-5}, {0}, 1, "up  -5  "},
+      {"%s and %s", {0}, {3}, 1, "  -0   and   +3  "},
+      {"%s/%s", {4}, {-2}, 2, "  +4%  /  -2%  "},
+      {"own %s %s", {0}, {9}, 2, "own 1234% 25%"},
+      {"tv %d", {0}, {0}, 3, "tv 1234"},
+      {"rate %s", {0}, {0}, 6, "rate 1234%"},
+      {"rate %s", {0}, {0}, 7, "rate 12.34%"},
+      {"plain %n%x", {0}, {0}, 0, "plain %n%x"},
+      {"gone", {0}, {0}, 9, ""},
+  };
+  for (const Case& c : cases) {
+    ValueVector v;
+    ValueVector v2;
+    for (int x : c.values) v.emplace_back(x);
+    for (int x : c.values2) v2.emplace_back(x);
+    EXPECT_EQ(manager->makeAttributeText(record, c.key, v, v2, values({c.kind}), 0), c.expected) << c.key << c.kind;
+  }
+  // A value missing at the index ends with an empty text.
+  EXPECT_EQ(manager->makeAttributeText(record, "x %s", values({1}), values({1}), values({1, 1}), 1), "");
+  EXPECT_EQ(manager->makeAttributeText(record, "x %s", values({}), values({}), values({}), 0), "");
+}
+
+TEST(SafeFormatTest, PlaceholdersTakeTheArgumentsAsTextAndNothingElseIsInterpreted)
+{
+  const std::vector<std::pair<std::pair<std::string, std::vector<std::string>>, std::string>> cases = {
+      {{"%s-%s", {"a", "b"}}, "a-b"},
+      {{"%d/%d", {"640", "1000"}}, "640/1000"},
+      {{"%5.2f%%", {"3"}}, "3%"},
+      {{"%s %s %s", {"only"}}, "only  "},
+      {{"%n %p 100%", {"x"}}, "%n %p 100%"},
+      {{"%@ left", {"1"}}, "1 left"},
+  };
+  for (const auto& [input, expected] : cases) EXPECT_EQ(SafeFormat::fill(input.first, input.second), expected) << input.first;
+}
+
+}  // namespace

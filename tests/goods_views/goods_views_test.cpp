@@ -1,0 +1,306 @@
+// The goods detail box (header comparison, lines, modes, price, lock, arrows) and the goods icon
+// view (badges, refresh, taps).
+#include "app/AppDelegate.h"
+#include "data/DBUtil.h"
+#include "data/DataController.h"
+#include "data/RandomSource.h"
+#include "items/EquipmentData.h"
+#include "items/GoodsDetailBox.h"
+#include "items/GoodsView.h"
+#include "items/ItemData.h"
+#include "state/GameController.h"
+#include "ui/LocalString.h"
+#include "ui/MyUtil.h"
+
+#include "cocos2d.h"
+#include "cocos2d/testing/TestDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+USING_NS_CC;
+
+namespace {
+
+constexpr int kSword = 10001;
+constexpr int kHelmet = 20001;
+constexpr int kPotion = 90001;
+
+// A goods without any line.
+class PlainGoods : public GoodsData {
+ public:
+  static PlainGoods* make()
+  {
+    auto* goods = new PlainGoods();
+    goods->init();
+    goods->setName("Plain");
+    goods->setIcon("icon_item_scroll.png");
+    goods->autorelease();
+    return goods;
+  }
+};
+
+class CountingListener : public GoodsDetailBoxListener {
+ public:
+  void onGoodsStateChanged(GoodsData* goods) override { reported.push_back(goods); }
+  std::vector<GoodsData*> reported;
+};
+
+class GoodsViewsTest : public ::testing::Test {
+ protected:
+  void SetUp() override
+  {
+    AppDelegate::setResourceSearchPaths();
+    EXPECT_EQ(DBUtil::setUpDB(DataController::getSavePath()), DBUtil::OK);
+    GameController::getInstance()->initRootTable();
+    GameController::getInstance()->createDefaultTable();
+    GameController::getInstance()->updateTable();
+    RandomSource::getInstance()->seed(31);
+    scene = Scene::create();
+    driver.runWithScene(scene);
+  }
+  EquipmentData* equipment(int goodsId)
+  {
+    EquipmentData* made = EquipmentData::create(1, goodsId, false, false);
+    EXPECT_NE(made, nullptr) << goodsId;
+    return made;
+  }
+
+  cocos2d::testing::TestDriver driver;
+  Scene* scene = nullptr;
+};
+
+TEST_F(GoodsViewsTest, HeaderValuesAboveTheirBaseRecordTurnGreen)
+{
+  EquipmentData* plain = equipment(kHelmet);
+  EquipmentData* better = equipment(kHelmet);
+  ASSERT_TRUE(plain && better);
+  plain->hp = plain->getBaseAttr()->hp;
+  plain->defence = plain->getBaseAttr()->defence;
+  better->hp = better->getBaseAttr()->hp + 1;
+  better->defence = better->getBaseAttr()->defence;
+  GoodsDetailBox* box = GoodsDetailBox::create(nullptr, 0);
+  scene->addChild(box);
+
+  box->buildDetail(plain, {}, 0);
+  ASSERT_NE(box->headerValue("hp"), nullptr);
+  EXPECT_EQ(box->headerValue("hp")->getString(), std::to_string(plain->hp));
+  EXPECT_EQ(box->headerValue("hp")->getColor(), GoodsDetailBox::kTitleColour);
+  EXPECT_EQ(box->headerValue("defence")->getColor(), GoodsDetailBox::kTitleColour);
+  EXPECT_EQ(box->headerValue("atk_min"), nullptr);
+
+  box->buildDetail(better, {}, 0);
+  EXPECT_EQ(box->headerValue("hp")->getColor(), GoodsDetailBox::kHigherColour);
+  EXPECT_EQ(box->headerValue("defence")->getColor(), GoodsDetailBox::kTitleColour);
+
+  // A weapon shows its attack range and the grade word of its speed.
+  EquipmentData* sword = equipment(kSword);
+  box->buildDetail(sword, {}, 0);
+  EXPECT_EQ(box->headerValue("atk_min")->getString(), std::to_string(sword->atk_min));
+  EXPECT_EQ(box->headerValue("atk_max")->getString(), std::to_string(sword->atk_max));
+  EXPECT_EQ(box->headerValue("hp"), nullptr);
+}
+
+TEST_F(GoodsViewsTest, LinesFollowTheGoodsAttributeRecordsInTheirColour)
+{
+  EquipmentData* sword = equipment(kSword);
+  GoodsDetailBox* box = GoodsDetailBox::create(nullptr, 0);
+  scene->addChild(box);
+  box->buildDetail(sword, {}, 0);
+  const std::optional<GoodsLines> expected = sword->getExtraAttributeLines();
+  const std::vector<Label*> lines = box->lineLabels();
+  const size_t attributeLines = expected ? expected->lines.size() : 0;
+  ASSERT_GT(attributeLines, 0u) << "the sword draws attributes of its rarity";
+  ASSERT_GE(lines.size(), attributeLines);
+  for (size_t i = 0; i < attributeLines; ++i) {
+    EXPECT_EQ(lines[i]->getString(), expected->lines[i]);
+    EXPECT_EQ(lines[i]->getColor(), GoodsDetailBox::kAttributeColour);
+    if (i > 0) {
+      EXPECT_LT(lines[i]->getPositionY(), lines[i - 1]->getPositionY());
+    }
+  }
+
+  // No lines at all: content 20 high and no arrows.
+  box->buildDetail(PlainGoods::make(), {}, 0);
+  EXPECT_TRUE(box->lineLabels().empty());
+  EXPECT_FLOAT_EQ(box->getContentHeight(), 20.0f);
+  EXPECT_EQ(box->getUpArrow(), nullptr);
+  EXPECT_EQ(box->getDownArrow(), nullptr);
+
+  // An empty box: a banner only.
+  box->buildDetail(nullptr, {}, 0);
+  EXPECT_NE(box->getBanner(), nullptr);
+  EXPECT_EQ(box->getLockMenu(), nullptr);
+  EXPECT_TRUE(box->lineLabels().empty());
+}
+
+TEST_F(GoodsViewsTest, ModesChooseTheBannerTheLockCornerAndThePrice)
+{
+  EquipmentData* sword = equipment(kSword);
+  struct Case {
+    int mode;
+    int priceKind;
+    bool price;
+    Vec2 inset;
+    std::string amount;
+  };
+  for (const Case& c : {Case{0, 2, false, {28, 30}, ""}, Case{1, 2, false, {22, 35}, ""},
+                        Case{2, 1, true, {22, 35}, std::to_string(sword->sell_price)},
+                        Case{2, 2, true, {22, 35}, std::to_string(sword->price)}, Case{2, 0, true, {22, 35}, "0"},
+                        Case{5, 2, false, {0, 0}, ""}}) {
+    GoodsDetailBox* box = GoodsDetailBox::create(nullptr, c.mode);
+    scene->addChild(box);
+    box->buildDetail(sword, {}, c.priceKind);
+    SCOPED_TRACE(c.mode * 10 + c.priceKind);
+    Sprite* banner = box->getBanner();
+    const Size size = banner->getBoundingBox().size;
+    EXPECT_EQ(box->getLockMenu()->getPosition(), Vec2(size.width / 2 - c.inset.x, size.height / 2 - c.inset.y));
+    EXPECT_EQ(box->getContentSize(), banner->getContentSize());
+    Node* priceLabel = nullptr;
+    for (Node* child : banner->getChildren()) {
+      if (Node* found = child->getChildByName("price")) priceLabel = found;
+    }
+    EXPECT_EQ(priceLabel != nullptr, c.price);
+    if (priceLabel) {
+      EXPECT_EQ(static_cast<Label*>(priceLabel)->getString(), c.amount);
+    }
+  }
+}
+
+TEST_F(GoodsViewsTest, TheLockButtonStoresTheLockAndReportsIt)
+{
+  EquipmentData* sword = equipment(kSword);
+  sword->setStoredMarks(false, false, false, true);
+  CountingListener listener;
+  GoodsDetailBox* box = GoodsDetailBox::create(&listener, 0);
+  box->setPosition(320, 568);
+  scene->addChild(box);
+  box->buildDetail(sword, {}, 0);
+  // A build clears the new mark and reports the goods.
+  EXPECT_FALSE(sword->getWasNew());
+  ASSERT_EQ(listener.reported.size(), 1u);
+  const Vec2 button = box->convertToWorldSpace(box->getLockMenu()->getPosition());
+  driver.tap(button);
+  EXPECT_TRUE(sword->getLock());
+  EXPECT_EQ(listener.reported.size(), 2u);
+  EXPECT_TRUE(box->getLockItem()->isEnabled());
+  driver.tap(button);
+  EXPECT_FALSE(sword->getLock());
+  EXPECT_EQ(listener.reported.size(), 3u);
+
+  box->setClickEnabled(false);
+  box->setLockVisible(false);
+  box->buildDetail(sword, {}, 0);
+  EXPECT_FALSE(box->getLockItem()->isEnabled());
+  EXPECT_TRUE(box->getLockMenu()->isVisible());
+  driver.tap(button);
+  EXPECT_FALSE(sword->getLock());
+}
+
+TEST(GoodsTexts, GradeWordsAndForwardOnlyReplacement)
+{
+  for (const auto& [rate, id] : std::vector<std::pair<float, const char*>>{
+           {0.5f, "512004"}, {0.75f, "512004"}, {0.8f, "512005"}, {1.2f, "512005"}, {1.21f, "512006"}, {NAN, "512006"}}) {
+    EXPECT_EQ(GoodsDetailBox::getRateGradeText(rate), LocalString::getLocalString(id)) << rate;
+  }
+  for (const auto& [source, expected] : std::vector<std::pair<std::string, std::string>>{
+           {"Lv 3, Lv 4", "等级 3, 等级 4"}, {"LLv", "LLv"}, {"xLv", "x等级"}, {"L", "L"}, {"", ""}}) {
+    EXPECT_EQ(MyUtil::string_replace2(source, "Lv", "等级"), expected) << source;
+  }
+}
+
+TEST_F(GoodsViewsTest, BadgesFollowTheGoodsAndSurviveARefresh)
+{
+  ItemData* potion = ItemData::create(1, kPotion);
+  EquipmentData* sword = equipment(kSword);
+  ASSERT_TRUE(potion && sword);
+  potion->setHaveNumRaw(3);
+  GoodsView* item = GoodsView::create(potion, nullptr);
+  ASSERT_NE(item->getCountLabel(), nullptr);
+  EXPECT_EQ(item->getCountLabel()->getString(), "3");
+  const Size icon = item->getIcon()->getContentSize();
+  const Rect count = item->getCountLabel()->getBoundingBox();
+  EXPECT_FLOAT_EQ(count.getMaxX(), icon.width / 2 - 13);
+  EXPECT_FLOAT_EQ(count.getMinY(), -icon.height / 2 + 13);
+  potion->setHaveNumRaw(0);
+  item->refreshView();
+  EXPECT_EQ(item->getCountLabel(), nullptr);
+
+  sword->setHaveNumRaw(1);
+  GoodsView* view = GoodsView::create(sword, nullptr);
+  EXPECT_EQ(view->getCountLabel(), nullptr) << "equipment shows no count";
+  for (const auto& [level, shown] :
+       std::vector<std::pair<int, std::string>>{{0, ""}, {1, "+1"}, {14, "+14"}, {15, "MAX"}, {20, "MAX"}}) {
+    sword->setStrengthenLevel(level);
+    view->refreshView();
+    if (shown.empty()) {
+      EXPECT_EQ(view->getLevelLabel(), nullptr);
+    } else {
+      ASSERT_NE(view->getLevelLabel(), nullptr) << level;
+      EXPECT_EQ(view->getLevelLabel()->getString(), shown);
+    }
+  }
+  view->setDisable(true);
+  sword->setStoredMarks(false, false, true, true);
+  view->refreshView();
+  view->refreshView();
+  EXPECT_TRUE(view->isDisable());
+  EXPECT_NE(view->getDisabledVeil(), nullptr);
+  EXPECT_NE(view->getLockMark(), nullptr);
+  EXPECT_NE(view->getNewMark(), nullptr);
+  int labels = 0;
+  int icons = 0;
+  for (Node* child : view->getChildren()) {
+    labels += dynamic_cast<Label*>(child) != nullptr;
+    icons += child == view->getIcon();
+  }
+  EXPECT_EQ(labels, 1);
+  EXPECT_EQ(icons, 1);
+}
+
+TEST_F(GoodsViewsTest, ATapOpensThePanelOnTheOtherSideAndASlideOpensNothing)
+{
+  std::vector<std::pair<GoodsData*, bool>> opened;
+  GoodsView::setPanelFactory([&opened](GoodsData* goods, bool mode) {
+    opened.push_back({goods, mode});
+    auto* panel = Node::create();
+    panel->setContentSize(Size(300, 400));
+    panel->setName("panel");
+    return panel;
+  });
+  EquipmentData* sword = equipment(kSword);
+  GoodsView* view = GoodsView::create(sword, nullptr);
+  view->setPosition(100, 300);
+  view->setPanelMode(true);
+  view->registerTouchListener();
+  scene->addChild(view);
+
+  driver.touchDown(Vec2(100, 300));
+  driver.touchMove(Vec2(110, 300));
+  driver.touchUp(Vec2(110, 300));
+  EXPECT_TRUE(opened.empty()) << "moved 10 points";
+  driver.touchDown(Vec2(100, 300));
+  driver.touchMove(Vec2(109.9f, 300));
+  driver.touchUp(Vec2(109.9f, 300));
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0].first, sword);
+  EXPECT_TRUE(opened[0].second);
+  Node* panel = scene->getChildByName("panel");
+  ASSERT_NE(panel, nullptr);
+  const Size win = Director::getInstance()->getWinSize();
+  EXPECT_EQ(panel->getPosition(), Vec2(win.width - 300 - 25, win.height / 2 - 200));
+  EXPECT_EQ(panel->getLocalZOrder(), GoodsView::kPanelZOrder);
+  panel->removeFromParent();
+
+  // Right half: the panel opens on the left; a touch off the icon opens nothing.
+  view->setPosition(win.width - 100, 300);
+  driver.tap(Vec2(win.width - 100, 300));
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_EQ(scene->getChildByName("panel")->getPosition(), Vec2(25, win.height / 2 - 200));
+  driver.tap(Vec2(win.width - 100, 600));
+  EXPECT_EQ(opened.size(), 2u);
+  GoodsView::setPanelFactory(nullptr);
+}
+
+}  // namespace
