@@ -15,6 +15,7 @@ class __String;
 class DamageLayer;
 class Hero;
 class MonsterAIData;
+class SkillData;
 struct BuffData;
 
 // The monster actor: its values, names and skeleton files as the monster tables give them, its
@@ -138,6 +139,22 @@ class MonsterBase : public RoleBase {
   // Back to the state before the fight (the hero escaped or died): full health, no turns.
   void resetFight();
 
+  // --- Bosses ---
+  // Boss 5005's change into its second form (the float is not read).
+  void bossSecondFight(float unused);
+  // Skill 2012 of the hero: at most 3 stacks, each lowering the monster's blows by its first value.
+  void addWeakenStack(SkillData* skill);
+  int getWeakenStacks() const { return _weakenStacks; }
+  bool isEnraged() const { return _isEnraged; }
+  bool isChanging() const { return _isChanging; }
+  int getPhase() const { return _phase; }
+  int getFinalStage() const { return _finalStage; }
+  int getChannelBreakHits() const { return _channelBreakHits; }
+  int getChannelVariant() const { return _channelVariant; }
+  bool isChannelDone() const { return _channelDone; }
+  bool isHeroUnhurt() const { return _heroUnhurt; }
+  int getSkillHitCount() const { return _skillHitCount; }
+
   // The skeleton's listeners.
   void onAnimationComplete(int track, int loopCount);
   void onAnimationEvent(int track, const std::string& name);
@@ -152,6 +169,26 @@ class MonsterBase : public RoleBase {
   void hitHero();
   void applySkillTurn();
   void dropTreasure();
+  // The fixed pattern of a boss turn; false for monsters without one.
+  bool startBossAttack();
+  // A boss blow by attack state at "attack_event_hurt"; false when the state is not a boss one.
+  bool bossBlow();
+  void hitHeroByChannel();
+  // Boss 5105's guard (true: the blow is taken whole as zeros, result in result).
+  bool bossGuard(int type, bool critical, int& result);
+  // Health thresholds of a living boss and the boss branch at zero health (the result).
+  void bossThresholds();
+  int bossZeroHealth();
+  // Attack-track and change/rage/extra/death track ends of the bosses.
+  void onBossAttackEnd();
+  void onBossTrackComplete(int track);
+  void resetBossFight();
+  void bossMagicBlow(int damage, int kind1, int kind2);
+  void giftSuitSkill(int suitId, int value);
+  void bossHeal(int amount);
+  void changeIntoSecondForm();
+  void scheduleTurns();
+  void unscheduleTurns();
   void shakeOnHurt();
   float defenceFactor(int heroDefence) const;
   void ensureDamageLayer();
@@ -193,5 +230,22 @@ class MonsterBase : public RoleBase {
   float _defenceCoefB = 20.0f;
   float _frozen = 0.0f;
   std::map<std::string, MonsterSkillData> _monsterSkills;
+  // Boss state.
+  bool _isEnraged = false;
+  bool _isChanging = false;
+  bool _heroUnhurt = true;
+  bool _wildPlayed = false;
+  bool _emergencyHealed = false;
+  bool _phaseChangePending = false;
+  bool _channelStart = false;
+  bool _channelDone = false;
+  int _phase = 0;
+  int _finalStage = 1;
+  int _channelBreakHits = 0;
+  int _channelVariant = 1;
+  int _heroDamageMark = 0;
+  int _skillHitCount = 0;
+  int _loopSoundId = 0;
+  int _weakenStacks = 0;
   std::string _chosenSkill;
 };
