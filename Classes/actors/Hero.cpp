@@ -186,7 +186,7 @@ int Hero::getAttackByType(int kind)
   return std::max(0, value);
 }
 
-float Hero::getDamageFactor() const { return 1.0f; }
+float Hero::getDamageFactor() const { return _dreamEssenceState == 3 ? 2.0f : 1.0f; }
 
 // --- Fight start and tick ---
 

@@ -11,6 +11,7 @@
 
 class ActorCombatPort;
 class DamageLayer;
+struct BuffData;
 class EquipmentSuitData;
 class MonsterBase;
 class NagaSkillData;
@@ -150,6 +151,22 @@ class Hero : public RoleBase {
   void eventWeaponFx2();
   void eventMonsterFx();
 
+  // --- Shields, buff effects and boons ---
+  // Shield 1 (pools 1, 2, 5-11), 3 and 4: "begin", looping "idle", "end" before it goes.
+  void showBuffShieldAnim() { showShield(0); }
+  void hideBuffShieldAnim() { hideShield(0); }
+  void showBuffShield3Anim() { showShield(1); }
+  void hideBuffShield3Anim() { hideShield(1); }
+  void showBuffShield4Anim() { showShield(2); }
+  void hideBuffShield4Anim() { hideShield(2); }
+  cocos2d::Node* getShieldAnim(int index) const { return _shieldAnim[index]; }
+  void addBuffEffectOffData(const BuffData& buff);
+  void removeBuffEffect(const BuffData& buff);
+  // Treasure essences: 1 health, 2 mana, 3 red (double damage), 4 yellow, 5 purple.
+  bool addDreamEssence(int type);
+  void removeDreamEssence();
+  int getDreamEssenceState() const { return _dreamEssenceState; }
+
   // The side skeleton's listeners.
   void onSideEvent(int track, const std::string& name);
   void onSideComplete(int track, int loopCount);
@@ -177,6 +194,8 @@ class Hero : public RoleBase {
   // Counterattack buffs of a blow of type: (applies, percent of the reduction).
   std::pair<bool, int> applyCounterattackBuffs(MonsterBase* monster, int type);
   int useSkillCombo(SkillData* skill) const;
+  void showShield(int index);
+  void hideShield(int index);
   // Suit kind 24: the fought monster (not a boss) dies at once.
   void instantKill(bool flag, EquipmentSuitData* suit);
 
@@ -205,5 +224,9 @@ class Hero : public RoleBase {
   SkillData* _currentSkill = nullptr;
   NagaSkillData* _currentNagaSkill = nullptr;
   int _skillShield = 0;
+  cocos2d::Node* _shieldAnim[3] = {nullptr, nullptr, nullptr};
+  bool _shieldAnimEnding[3] = {false, false, false};
+  int _dreamEssenceState = 0;
+  cocos2d::Node* _dreamEssenceNode = nullptr;
   bool _reviveBySuit = false;
 };

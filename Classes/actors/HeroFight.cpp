@@ -362,6 +362,8 @@ int Hero::beAttack(int physical, int magic, int type, int /*little*/, bool /*cri
   }
   int phys = physical < 0 ? 0 : physical;
   int mag = magic == kNo ? 0 : magic;
+  if (_dreamEssenceState == 4) phys = 0;
+  if (_dreamEssenceState == 5) mag = 0;
   ensureDamageLayer();
   bool dodged = false;
   if (type == 1) dodged = getAttackByType(8) >= fightrandom::roll100();
