@@ -504,6 +504,7 @@ void Hero::ensureDamageLayer()
 bool Hero::changeHp(float amount, bool /*withEffect*/, bool withNumber)
 {
   const auto value = static_cast<int>(amount);
+  if (rollHealReflect(value)) return false;
   const bool changed = HeroManager::getInstance()->changeHp(value);
   if (value > 0 && withNumber) {
     ensureDamageLayer();

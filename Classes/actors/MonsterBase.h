@@ -127,6 +127,17 @@ class MonsterBase : public RoleBase {
   bool heal(float amount, bool shown, bool apply);
   bool isAlive() const override { return _monsterState != kStateDead; }
   void freeze(float seconds) override;
+  bool isFrozen() const { return _frozen > 0.0f; }
+  // The first placement by coordinates is the home the fight reset returns to; lower monsters
+  // draw in front. Placing by a point (actions) moves the node only.
+  void setPosition(float x, float y) override;
+  void setPosition(const cocos2d::Vec2& position) override;
+  const cocos2d::Vec2& getHomePosition() const { return _homePosition; }
+  // A hidden monster's animations stand still until it is shown again.
+  void setVisible(bool visible) override;
+  void onEnter() override;
+  void pauseAnimations();
+  void resumeAnimations();
   void updateRole(float dt) override;
   // The per-frame turn check, scheduled from the first landed blow.
   void attackUpdate(float dt);
@@ -181,6 +192,8 @@ class MonsterBase : public RoleBase {
   int bossZeroHealth();
   // Attack-track and change/rage/extra/death track ends of the bosses.
   void onBossAttackEnd();
+  // Sound events of every monster and the boss skill events; before the blow.
+  void onEffectEvent(const std::string& name);
   void onBossTrackComplete(int track);
   void resetBossFight();
   void bossMagicBlow(int damage, int kind1, int kind2);
@@ -212,7 +225,7 @@ class MonsterBase : public RoleBase {
   Hero* _targetHero = nullptr;
   cocos2d::Vec2 _vec;
   cocos2d::Vec2 _fightPosition;
-  cocos2d::Vec2 _homePosition;
+  cocos2d::Vec2 _homePosition{-1.0f, -1.0f};
   int _monsterState = kStateShown;
   bool _isBoss = false;
   bool _isAttacking = false;

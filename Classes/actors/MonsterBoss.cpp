@@ -14,6 +14,7 @@
 #include "cocos2d/spine/SkeletonAnimation.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <initializer_list>
 
 namespace {
@@ -604,4 +605,18 @@ void MonsterBase::addWeakenStack(SkillData* skill)
   if (!skill || skill->getSkillId() != 2012) return;
   _weakenStacks = std::min(3, _weakenStacks + 1);
   _damageRate = static_cast<float>(1.0 - static_cast<double>(skill->getAttribute1()) * _weakenStacks / 100.0);
+}
+
+void MonsterBase::onEffectEvent(const std::string& name)
+{
+  if (name.find("sound") != std::string::npos) {
+    const size_t cut = name.rfind('_');
+    // The last piece names the sound; one that is not a number plays sound 0.
+    if (cut != std::string::npos) play(std::atoi(name.substr(cut + 1).c_str()));
+  }
+  if (_monsterState == kStateDead) return;
+  if (name == "attack_event_boss_skill_fx2" && monsterId == 5003) {
+    _speedBonus = 2.0f;
+    if (_skeleton) _skeleton->setTimeScale(1.0f + _speedBonus);
+  }
 }

@@ -49,7 +49,7 @@ float MonsterBase::defenceFactor(int heroDefence) const
 void MonsterBase::startFight(Hero* hero)
 {
   _targetHero = hero;
-  _homePosition = getPosition();
+  if (_homePosition == cocos2d::Vec2(-1.0f, -1.0f)) _homePosition = getPosition();
   cocos2d::Vec2 position = getPosition();
   const int direction = hero ? hero->getDirection() : -1;
   if (direction == 0) position += cocos2d::Vec2(13.0f, 33.0f);
@@ -270,7 +270,6 @@ bool MonsterBase::heal(float amount, bool /*shown*/, bool apply)
   return true;
 }
 
-void MonsterBase::freeze(float seconds) { _frozen = std::max(_frozen, seconds); }
 
 void MonsterBase::shakeOnHurt()
 {
@@ -413,6 +412,7 @@ void MonsterBase::onAnimationComplete(int track, int loopCount)
 
 void MonsterBase::onAnimationEvent(int /*track*/, const std::string& name)
 {
+  onEffectEvent(name);
   if (_monsterState == kStateDead || name != "attack_event_hurt") return;
   Hero* hero = FightScene::hero();
   VornBuffManager* buffs = VornBuffManager::getInstance();

@@ -78,6 +78,8 @@ class RoleBase : public cocos2d::Node {
   // Kind 17 keeps the skill used last for one repetition; takeRepeatSkill hands it back once.
   void applySkillUseSuitEffects(SkillData* skill);
   [[nodiscard]] SkillData* takeRepeatSkill();
+  // Kind 410: a heal of the actor may turn into a fifth of it as damage; true when refused.
+  [[nodiscard]] bool rollHealReflect(int amount);
 
   // --- Map trigger objects ---
   // The actor entered cell: its trigger objects act by effect type (instant ones only with

@@ -131,3 +131,13 @@ SkillData* RoleBase::takeRepeatSkill()
   }
   return nullptr;
 }
+
+bool RoleBase::rollHealReflect(int amount)
+{
+  if (amount <= 0) return false;
+  Skill* running = findRunningSkill(3, 410);
+  const auto* suit = running ? dynamic_cast<EquipmentSuitData*>(running->getSource()) : nullptr;
+  if (!suit || static_cast<int>(fightrandom::raw() % 101) >= suit->value1) return false;
+  (void)beAttack(static_cast<int>(std::ceil(amount * 0.2)), kNoDamage, 3, 0, false);
+  return true;
+}
