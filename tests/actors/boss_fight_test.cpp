@@ -2,6 +2,10 @@
 // phases, guard and channel.
 #include "SkillFightSupport.h"
 
+#include "cocos2d/testing/TestDriver.h"
+
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 using namespace actortest;
@@ -144,4 +148,27 @@ TEST_F(BossFightTest, Boss5105RunsItsPhasesGuardsTwentyBlowsAndChannelsUntilTheG
   EXPECT_EQ(monster->getAttackState(), 5);
   EXPECT_EQ(blow(kBase * 5 / 100), 1);
   EXPECT_FALSE(monster->isAlive());
+}
+
+TEST_F(BossFightTest, ABossFightFrameDrawsTheBossAndTheHerosShield)
+{
+  cocos2d::testing::TestDriver driver(cocos2d::Size(480, 320), cocos2d::Size(480, 320));
+  scene = cocos2d::Scene::create();
+  driver.runWithScene(scene);
+  placeBoss(5105, "monster_boss_azathoth", 100000, 100000);
+  hero->setPosition(cocos2d::Vec2(140.0f, 100.0f));
+  monster->setPosition(cocos2d::Vec2(330.0f, 100.0f));
+  hero->handleAttack(fightCell, 2, monster);
+  VornBuffManager::getInstance()->setBuffAddShield(50);
+  driver.step(20);
+  ASSERT_NE(hero->getShieldAnim(0), nullptr);
+  const auto isBackground = [&](float x, float y) {
+    const cocos2d::Color4B c = driver.readPixel(cocos2d::Vec2(x, y));
+    return c.r == 0 && c.g == 0 && c.b == 0;
+  };
+  EXPECT_FALSE(isBackground(monster->getPositionX(), monster->getPositionY() + 40.0f)) << "the boss's body";
+  // The shield reaches past the hero's body, at its feet.
+  EXPECT_FALSE(isBackground(hero->getPositionX() + 50.0f, hero->getPositionY() + 5.0f)) << "the shield";
+  const auto path = std::filesystem::temp_directory_path() / "vorn_boss_frame.png";
+  EXPECT_TRUE(driver.saveFrame(path.string()));
 }
