@@ -1,0 +1,150 @@
+// What the hero's skills, counterattack buffs and suits do in fights: parry, strike back,
+// counterattack effects, the free cast, the repeated cast, instant kills and turned-back heals.
+#include "SkillFightSupport.h"
+
+#include "items/EquipmentSuitData.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace actortest;
+
+namespace {
+
+// Any row of the suit table, its kind and first value replaced by the case's.
+EquipmentSuitData* suit(int type, int v1)
+{
+  EquipmentSuitData* record = EquipmentSuitData::create(501);
+  if (!record) return nullptr;
+  record->type = type;
+  record->value1 = v1;
+  record->value2 = 0;
+  return record;
+}
+
+}  // namespace
+
+class SkillIntakeTest : public SkillFightTest {
+ protected:
+  void SetUp() override
+  {
+    SkillFightTest::SetUp();
+    HeroManager::getInstance()->getUseData()->dodge = 0;
+    placeActors(5000, 8, 10);
+    monster->retain();
+    hero->handleAttack(fightCell, 2, monster);
+  }
+  void TearDown() override
+  {
+    monster->release();
+    SkillFightTest::TearDown();
+  }
+  void wear(std::initializer_list<std::array<int, 2>> rows)
+  {
+    cocos2d::Vector<EquipmentSuitData*> list;
+    for (const auto& [type, v1] : rows) {
+      EquipmentSuitData* record = suit(type, v1);
+      ASSERT_NE(record, nullptr);
+      list.pushBack(record);
+    }
+    hero->setSuits(list);
+  }
+};
+
+TEST_F(SkillIntakeTest, Skill2005ParriesOneBlowOfItsCastAndPlaysItsSecondPart)
+{
+  learn({2005});
+  ASSERT_TRUE(hero->useSkill(2005, true, false));
+  EXPECT_EQ(hero->beAttack(20, RoleBase::kNoDamage, 1, 0, false), 3);
+  EXPECT_EQ(heroHp(), 100);
+  EXPECT_EQ(trackAnimation(hero->getSideSkeleton(), 6), "attack2005_2");
+  EXPECT_EQ(skill(2005)->getUseCount(), 1);
+  EXPECT_EQ(hero->beAttack(20, RoleBase::kNoDamage, 1, 0, false), 4) << "one parry a cast";
+  EXPECT_EQ(heroHp(), 80);
+}
+
+TEST_F(SkillIntakeTest, Skill2003StrikesBackAShareOfWhatTheHeroTook)
+{
+  learn({2003});
+  EXPECT_EQ(hero->beAttack(20, RoleBase::kNoDamage, 2, 0, false), 4);
+  EXPECT_EQ(heroHp(), 80);
+  // ceil(20 x 30 / 100), a skill blow on the monster.
+  EXPECT_EQ(monster->getHp(), 5000 - static_cast<int>(std::ceil(20 * 0.3f)));
+  EXPECT_EQ(hero->beAttack(20, RoleBase::kNoDamage, 3, 0, false), 4);
+  EXPECT_EQ(monster->getHp(), 5000 - 6) << "reflected damage is not struck back";
+}
+
+TEST_F(SkillIntakeTest, CounterattackEffectsFreezeHitAndDebuffTheMonster)
+{
+  // 372: ordinary blows, always, monster buff 6000001; 387: always, 2 s; 392: 50 % of the magic power.
+  battletest::putRows({{5001500, battletest::Row(0, 0, 0, 0, {372, 387, 392}, {0, 100, 0}, {100, 2, 0}, {6000001, 0, 50})},
+                       {6000001, battletest::Row(0, 0, 0, 0, {1})}});
+  VornBuffManager::getInstance()->addBuff(5001500);
+  EXPECT_EQ(hero->beAttack(20, RoleBase::kNoDamage, 1, 0, false), 4);
+  EXPECT_TRUE(monster->isFrozen());
+  bool debuffed = false;
+  for (const BuffPtr& buff : VornBuffManager::getInstance()->getMonsterBuffs()) debuffed = debuffed || buff->id == 6000001;
+  EXPECT_TRUE(debuffed);
+  // ceil(20 x 50 / 100) less the monster's five magic defences (2).
+  EXPECT_EQ(monster->getHp(), 5000 - (10 - 2));
+}
+
+TEST_F(SkillIntakeTest, SuitKind13MakesTheNextPaidCastFreeAndEndsWithIt)
+{
+  learn({2010});
+  wear({{13, 100}});
+  hero->applyHitSuitEffects(10, monster, 0, false);
+  ASSERT_TRUE(hero->isSuitKind13Running());
+  const int mp = HeroManager::getInstance()->nowMp;
+  ASSERT_TRUE(hero->useSkill(2010, true, false));
+  EXPECT_EQ(HeroManager::getInstance()->nowMp, mp);
+  EXPECT_FALSE(hero->isSuitKind13Running());
+}
+
+TEST_F(SkillIntakeTest, SuitKind17RepeatsTheUsedSkillOnceUnpaid)
+{
+  learn({2010});
+  wear({{17, 100}});
+  HeroManager::getInstance()->getUseData()->mp = 1000;
+  HeroManager::getInstance()->nowMp = 100;
+  ASSERT_TRUE(hero->useSkill(2010, true, false));
+  ASSERT_NE(hero->findRunningSkill(3, 17), nullptr) << "the use is kept for one repetition";
+  EXPECT_EQ(HeroManager::getInstance()->nowMp, 90);
+  // Each blow of 2010 restores 3 + ceil(2 % of the maximum mana).
+  const int gain = static_cast<int>(3.0f + std::ceil(1000.0f * 0.02f));
+  const int cast = hero->getAttackTriggerCount();
+  stepUntil([&] { return hero->getAttackTriggerCount() > cast; }, 300);
+  EXPECT_EQ(trackAnimation(hero->getSideSkeleton(), 6), "attack2010") << "repeated at the next attack time";
+  EXPECT_TRUE(hero->isSkillAttack());
+  EXPECT_EQ(HeroManager::getInstance()->nowMp, 90 + gain) << "the repetition is not paid";
+  EXPECT_EQ(hero->findRunningSkill(3, 17), nullptr);
+  stepUntil([&] { return hero->getAttackTriggerCount() > cast + 1; }, 300);
+  EXPECT_EQ(HeroManager::getInstance()->nowMp, 90 + 2 * gain);
+  EXPECT_FALSE(hero->isSkillAttack()) << "once only: a normal attack follows";
+  EXPECT_NE(trackAnimation(hero->getSideSkeleton(), Hero::kAttackTrack), "");
+}
+
+TEST_F(SkillIntakeTest, SuitKind24KillsAnOrdinaryMonsterWhenTheHeroDodges)
+{
+  HeroManager::getInstance()->getUseData()->dodge = 42;
+  wear({{24, 101}});
+  int result = 0;
+  for (int i = 0; i < 200 && result != 2; ++i) {
+    HeroManager::getInstance()->nowHp = 100;
+    result = hero->beAttack(1, RoleBase::kNoDamage, 1, 0, false);
+  }
+  ASSERT_EQ(result, 2) << "a dodge within 200 blows at 42 %";
+  EXPECT_FALSE(monster->isAlive()) << "twice its maximum health";
+}
+
+TEST_F(SkillIntakeTest, SuitKind410TurnsAHealIntoAFifthOfItAsDamage)
+{
+  EquipmentSuitData* reflect = suit(410, 101);
+  ASSERT_NE(reflect, nullptr);
+  hero->addSkill(Skill::create(3, reflect));
+  HeroManager::getInstance()->nowHp = 50;
+  EXPECT_FALSE(hero->changeHp(20.0f, false, true));
+  EXPECT_EQ(heroHp(), 50 - static_cast<int>(std::ceil(20 * 0.2)));
+  EXPECT_TRUE(hero->changeHp(-5.0f, false, true)) << "losses pass";
+}
