@@ -200,6 +200,9 @@ class MonsterBase : public RoleBase {
   void giftSuitSkill(int suitId, int value);
   void bossHeal(int amount);
   void changeIntoSecondForm();
+  // After the death animation of a last boss: its story text, then the unlocks of the mode.
+  void runFinalBossEnding();
+  void finishFinalBoss(int mode, int difficulty);
   void scheduleTurns();
   void unscheduleTurns();
   void shakeOnHurt();

@@ -567,6 +567,8 @@ void MonsterBase::onBossTrackComplete(int track)
     }
   } else if (track == kExtraTrack) {
     runIdle();
+  } else if (track == kDeadTrack && (monsterId == 5005 || monsterId == 5105)) {
+    runFinalBossEnding();
   }
 }
 
@@ -618,5 +620,60 @@ void MonsterBase::onEffectEvent(const std::string& name)
   if (name == "attack_event_boss_skill_fx2" && monsterId == 5003) {
     _speedBonus = 2.0f;
     if (_skeleton) _skeleton->setTimeScale(1.0f + _speedBonus);
+  }
+}
+
+void MonsterBase::runFinalBossEnding()
+{
+  GameController* game = GameController::getInstance();
+  const int mode = game->getChooseVornMode();
+  const int difficulty = game->getChooseDifficulty(mode);
+  if (mode != 1) {
+    finishFinalBoss(mode, difficulty);
+    return;
+  }
+  struct Story {
+    int monster, difficulty;
+    const char* first;
+    const char* second;
+  };
+  static constexpr Story kStories[] = {{5005, 1, "521018", "521019"},
+                                       {5005, 2, "521117", "521019"},
+                                       {5105, 3, "521112", "521019"},
+                                       {5105, 4, "521113", "521021"}};
+  for (const Story& story : kStories) {
+    if (story.monster != monsterId || story.difficulty != difficulty) continue;
+    constexpr float kEndingText = 1.5f;
+    FightScene::get().showStoryText(story.first, story.second, kEndingText);
+    scheduleOnce([this, mode, difficulty](float) { finishFinalBoss(mode, difficulty); }, kEndingText, "monster_finalEnding");
+  }
+}
+
+void MonsterBase::finishFinalBoss(int mode, int difficulty)
+{
+  GameController* game = GameController::getInstance();
+  const int unlocked = game->getUnlockDifficulty(mode);
+  if (mode == 1 && monsterId == 5005) {
+    if (difficulty == 1 && unlocked <= 1) {
+      game->updateFinishDifficulty(1, 1);
+      game->setUnlockDifficulty(1, 2);
+      game->setUnlockVornMode(2);
+      game->setUnlockDifficulty(2, 1);
+    } else if (difficulty == 2 && unlocked <= 2) {
+      game->updateFinishDifficulty(1, 2);
+      game->setUnlockDifficulty(1, 3);
+    }
+  } else if (mode == 1 && monsterId == 5105) {
+    if (difficulty == 3 && unlocked <= 3) {
+      game->updateFinishDifficulty(1, 3);
+      game->setUnlockDifficulty(1, 4);
+      game->setUnlockDifficulty(2, 2);
+    } else if (difficulty == 4 && unlocked <= 4) {
+      game->updateFinishDifficulty(1, 4);
+    }
+  } else if (mode != 1) {
+    if ((monsterId == 5005 && difficulty == 1 && unlocked <= 1) || (monsterId == 5105 && difficulty == 2 && unlocked <= 2)) {
+      game->updateFinishDifficulty(mode, difficulty);
+    }
   }
 }

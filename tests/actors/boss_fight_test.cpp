@@ -2,6 +2,8 @@
 // phases, guard and channel.
 #include "SkillFightSupport.h"
 
+#include "state/GameController.h"
+
 #include "cocos2d/testing/TestDriver.h"
 
 #include <filesystem>
@@ -171,4 +173,27 @@ TEST_F(BossFightTest, ABossFightFrameDrawsTheBossAndTheHerosShield)
   EXPECT_FALSE(isBackground(hero->getPositionX() + 50.0f, hero->getPositionY() + 5.0f)) << "the shield";
   const auto path = std::filesystem::temp_directory_path() / "vorn_boss_frame.png";
   EXPECT_TRUE(driver.saveFrame(path.string()));
+}
+
+TEST_F(BossFightTest, TheLastBossOfTheFirstModeEndsItWithItsStoryAndTheUnlocks)
+{
+  GameController* game = GameController::getInstance();
+  ASSERT_EQ(game->getChooseDifficulty(1), 1);
+  ASSERT_LE(game->getUnlockDifficulty(1), 1);
+  placeBoss(5005, "monster_boss_nobody", 20, 100000);
+  hero->handleAttack(fightCell, 2, monster);
+  hero->setStatus(1);
+  EXPECT_EQ(monster->beAttack(20, RoleBase::kNoDamage, 2, 0, false), 4);
+  stepUntil([&] { return monster->isEnraged(); }, 400);
+  ASSERT_TRUE(monster->isEnraged());
+  screen.storyTexts.clear();
+  EXPECT_EQ(monster->beAttack(monster->getHp(), RoleBase::kNoDamage, 2, 0, false), 1) << "the second form dies";
+  EXPECT_FALSE(monster->isAlive());
+  stepUntil([&] { return !screen.storyTexts.empty(); }, 200);
+  EXPECT_EQ(screen.storyTexts, (std::vector<std::string>{"521018", "521019"})) << "after its death animation";
+  EXPECT_EQ(game->getUnlockDifficulty(1), 1) << "the unlocks wait for the story text";
+  step(100);
+  EXPECT_EQ(game->getUnlockDifficulty(1), 2);
+  EXPECT_EQ(game->getUnlockDifficulty(2), 1);
+  EXPECT_GE(game->getUnlockVornMode(), 2);
 }
