@@ -345,6 +345,7 @@ int Hero::beAttack(int physical, int magic, int type, int /*little*/, bool /*cri
 {
   if (!isAlive()) return 6;
   if (_heroStatus == kReturning) return 0;
+  if (_fightMonster && _fightMonster->isChanging()) return 0;
   VornBuffManager* b = VornBuffManager::getInstance();
   MonsterBase* monster = _fightMonster;
   if (type == 4) {

@@ -53,6 +53,9 @@ TEST_F(BossFightTest, Boss5005ChangesIntoItsSecondFormWithThreeTimesItsHealthAnd
   EXPECT_EQ(monster->getHp(), 0);
   EXPECT_FALSE(monster->isEnraged());
   EXPECT_EQ(screen.storyTexts, (std::vector<std::string>{"521042", "521021"}));
+  const int hp = heroHp();
+  EXPECT_EQ(hero->beAttack(10, RoleBase::kNoDamage, 2, 0, false), 0) << "no blow reaches the hero while the boss changes";
+  EXPECT_EQ(heroHp(), hp);
   // The hero waits out the story text so the change's numbers stand alone.
   hero->setStatus(1);
   EXPECT_EQ(monster->beAttack(50, RoleBase::kNoDamage, 2, 0, false), 4) << "blows on the changing boss keep it at 0";
