@@ -148,3 +148,41 @@ TEST_F(SkillIntakeTest, SuitKind410TurnsAHealIntoAFifthOfItAsDamage)
   EXPECT_EQ(heroHp(), 50 - static_cast<int>(std::ceil(20 * 0.2)));
   EXPECT_TRUE(hero->changeHp(-5.0f, false, true)) << "losses pass";
 }
+
+TEST_F(SkillIntakeTest, ABuffShowsOneEffectPerContainerAfterATenthOfASecond)
+{
+  BuffData buff;
+  buff.id = 5001600;
+  buff.effect = "effect_heal_2002";
+  buff.timer_type = 3;
+  buff.target_type = {11};
+  hero->addBuffEffectOffData(buff);
+  hero->addBuffEffectOffData(buff);
+  cocos2d::Node* mount = hero->getSideSkeleton()->getMountNode("mount_bottom");
+  ASSERT_NE(mount, nullptr);
+  EXPECT_EQ(mount->getChildByName("showBuff"), nullptr) << "nothing before 0.1 s";
+  step(8);
+  cocos2d::Node* container = mount->getChildByName("showBuff");
+  ASSERT_NE(container, nullptr);
+  EXPECT_EQ(container->getChildrenCount(), 1u) << "the second replaces the first by name";
+  EXPECT_NE(container->getChildByName("5001600"), nullptr);
+  hero->removeBuffEffect(buff);
+  EXPECT_EQ(container->getChildrenCount(), 0u);
+}
+
+TEST_F(SkillIntakeTest, EssencesDoubleTheDamageOnMonstersOrBlockOnePartOfTheBlowsTaken)
+{
+  EXPECT_TRUE(hero->addDreamEssence(3));
+  EXPECT_FLOAT_EQ(monster->scaleDamageForMonster(10.0f), 20.0f) << "red doubles the hero's damage";
+  EXPECT_TRUE(hero->addDreamEssence(4));
+  EXPECT_EQ(hero->getDreamEssenceState(), 4) << "one essence at a time";
+  EXPECT_FLOAT_EQ(monster->scaleDamageForMonster(10.0f), 10.0f);
+  EXPECT_EQ(hero->beAttack(30, 7, 2, 0, false), 4);
+  EXPECT_EQ(heroHp(), 100 - 7) << "yellow: no physical damage";
+  EXPECT_TRUE(hero->addDreamEssence(5));
+  EXPECT_EQ(hero->beAttack(30, 7, 2, 0, false), 4);
+  EXPECT_EQ(heroHp(), 100 - 7 - 30) << "purple: no magic damage";
+  HeroManager::getInstance()->nowHp = 10;
+  EXPECT_TRUE(hero->addDreamEssence(1));
+  EXPECT_EQ(heroHp(), 10 + static_cast<int>(hero->getMaxHp() * 0.2));
+}
