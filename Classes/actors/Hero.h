@@ -140,6 +140,8 @@ class Hero : public RoleBase {
   int getPendingSkillId() const { return _pendingSkillId; }
   int getSkillShield() const { return _skillShield; }
   void clearSkillShield();
+  // Suit kind 532: enough mana spent on skills grants its buff and starts the count again.
+  void checkManaLossSuits();
   // Physical part of a skill blow (-999 none, 0 when paying for it killed the hero).
   int getSkillDamage(bool critical, SkillData* skill);
   // Magic part of a skill blow (-999 none).

@@ -156,6 +156,7 @@ bool Hero::useSkill(int skillId, bool payMana, bool freeCast)
         }
         (void)changeMp(-cost, false, false);
         buffs->addLoseMp(found->cost);
+        checkManaLossSuits();
       }
       applySkillUseSuitEffects(nullptr);
     }
@@ -233,7 +234,10 @@ bool Hero::useSkill(int skillId, bool payMana, bool freeCast)
       endSuitKind13Skills();
     } else {
       (void)changeMp(-skill->getMpCost(), false, false);
-      if (skillId > 2000) buffs->addLoseMp(skill->getMpCost());
+      if (skillId > 2000) {
+        buffs->addLoseMp(skill->getMpCost());
+        checkManaLossSuits();
+      }
     }
     applySkillUseSuitEffects(skill);
   }
@@ -616,4 +620,25 @@ void Hero::onSkillTrackComplete()
     skeleton->setTimeScale(1.0f);
     if (spine::spTrackEntry* entry = skeleton->setAnimation(kSkillTrack, "attack2005_2", false)) _attackTimer = entry->endTime;
   }
+}
+
+void Hero::checkManaLossSuits()
+{
+  if (getMaxMp() <= 0) return;
+  VornBuffManager* buffs = VornBuffManager::getInstance();
+  const int lost = buffs->getLoseMp();
+  std::vector<BuffPtr> granted;
+  for (EquipmentSuitData* suit : _suits) {
+    if (suit->type != 532 || suit->value1 > lost) continue;
+    if (suit->buffId != 0) {
+      BuffPtr record = makeBuff(suit->buffId);
+      if (!record->target_value.empty()) {
+        record->target_value[0] = suit->value2;
+        record->stacking_time = suit->value3;
+        granted.push_back(record);
+      }
+    }
+    buffs->setLoseMp(0);
+  }
+  for (BuffPtr& record : granted) buffs->addBuff(0, record);
 }

@@ -186,3 +186,23 @@ TEST_F(SkillIntakeTest, EssencesDoubleTheDamageOnMonstersOrBlockOnePartOfTheBlow
   EXPECT_TRUE(hero->addDreamEssence(1));
   EXPECT_EQ(heroHp(), 10 + static_cast<int>(hero->getMaxHp() * 0.2));
 }
+
+TEST_F(SkillIntakeTest, SuitKind532GrantsItsBuffOnceEnoughManaWasSpent)
+{
+  learn({2010});
+  battletest::putRows({{5001700, battletest::Row(0, 0, 0, 0, {11}, {1})}});
+  wear({{532, 15}});
+  EquipmentSuitData* manaSuit = hero->getSuits().at(0);
+  manaSuit->buffId = 5001700;
+  manaSuit->value2 = 7;
+  VornBuffManager* buffs = VornBuffManager::getInstance();
+  buffs->setLoseMp(0);
+  ASSERT_TRUE(hero->useSkill(2010, true, false));
+  EXPECT_EQ(buffs->getLoseMp(), 10) << "10 of 15";
+  EXPECT_EQ(buffs->findBuff(5001700), nullptr);
+  stepUntil([&] { return !hero->isSkillAttack(); }, 300);
+  ASSERT_TRUE(hero->useSkill(2010, true, false));
+  EXPECT_EQ(buffs->getLoseMp(), 0) << "20 reached 15: the count starts again";
+  ASSERT_NE(buffs->findBuff(5001700), nullptr);
+  EXPECT_EQ(buffs->findBuff(5001700)->target_value.at(0), 7);
+}
