@@ -138,6 +138,12 @@ class MonsterBase : public RoleBase {
   void onEnter() override;
   void pauseAnimations();
   void resumeAnimations();
+  // Floor hooks: the appearance ("begin1"), the boss's second appearance ("begin2", its rockfall
+  // and its sound), and the mirroring.
+  void runAppear();
+  void runAppear2();
+  void showRockfallEffect();
+  void setFlip(bool flip);
   void updateRole(float dt) override;
   // The per-frame turn check, scheduled from the first landed blow.
   void attackUpdate(float dt);
@@ -245,6 +251,7 @@ class MonsterBase : public RoleBase {
   float _defenceCoefA = 10.0f;
   float _defenceCoefB = 20.0f;
   float _frozen = 0.0f;
+  cocos2d::Node* _rockfallEffect = nullptr;
   std::map<std::string, MonsterSkillData> _monsterSkills;
   // Boss state.
   bool _isEnraged = false;

@@ -44,3 +44,23 @@ TEST_F(FightTest, AHiddenMonsterStandsStillAndAFreezeEndsAfterTheLastOnesSeconds
   EXPECT_FALSE(monster->isFrozen()) << "1 s after the second freeze, not 2 s after the first";
   EXPECT_FLOAT_EQ(skeleton->getTimeScale(), 1.0f);
 }
+
+TEST_F(FightTest, TheBossAppearsAgainWithItsRockfallAndMirrorsOnRequest)
+{
+  placeActors(40, 8, 10, "monster_boss_idolum");
+  monster->monsterId = 5001;
+  monster->setSecondSkeletonJsonFile(cocos2d::__String::create("fx_idolum_rockfall.json"));
+  monster->setSecondSkeletonAtlasFile(cocos2d::__String::create("fx_idolum_rockfall.atlas"));
+  const ssize_t children = scene->getChildrenCount();
+  monster->runAppear2();
+  spine::spTrackEntry* entry = monster->getSkeleton()->getCurrent(MonsterBase::kHurtTrack);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_STREQ(entry->animation->name.c_str(), "begin2");
+  EXPECT_EQ(scene->getChildrenCount(), children + 1) << "the rockfall joins the monster's map node";
+  monster->runAppear2();
+  EXPECT_EQ(scene->getChildrenCount(), children + 1) << "a second rockfall replaces the first";
+  monster->setFlip(false);
+  EXPECT_FLOAT_EQ(monster->getSkeleton()->getScaleX(), -1.0f);
+  monster->setFlip(true);
+  EXPECT_FLOAT_EQ(monster->getSkeleton()->getScaleX(), 1.0f);
+}
