@@ -171,6 +171,11 @@ class MonsterBase : public RoleBase {
   bool isChannelDone() const { return _channelDone; }
   bool isHeroUnhurt() const { return _heroUnhurt; }
   int getSkillHitCount() const { return _skillHitCount; }
+  // Boss 5102: a random order of its skins 1-5, the one shown and its place in the order.
+  void shuffleSkinOrder();
+  const std::array<int, 5>& getSkinOrder() const { return _skinOrder; }
+  int getSkinNumber() const { return _skinNumber; }
+  int getSkinTarget() const { return _skinTarget; }
 
   // The skeleton's listeners.
   void onAnimationComplete(int track, int loopCount);
@@ -270,5 +275,9 @@ class MonsterBase : public RoleBase {
   int _skillHitCount = 0;
   int _loopSoundId = 0;
   int _weakenStacks = 0;
+  std::array<int, 5> _skinOrder{};
+  int _skinNumber = 0;
+  int _skinIndex = 1;
+  int _skinTarget = 1;
   std::string _chosenSkill;
 };

@@ -13,6 +13,7 @@
 
 #include "cocos2d/spine/SkeletonAnimation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <initializer_list>
@@ -139,7 +140,10 @@ bool MonsterBase::startBossAttack()
       }
       if (_attackCount % 4 == 2) queue("skill2", 2);
       break;
-    case 5102: queue("skill1", 1); break;
+    case 5102:
+      if (_skinNumber == 0) shuffleSkinOrder();
+      queue(numbered("skill%d", _skinNumber), _skinNumber);
+      break;
     case 5103:
       if (_attackState == 3) {
         queue("skill1", -1);
@@ -349,6 +353,24 @@ bool MonsterBase::bossBlow()
       bossMagicBlow(modeThreeOrFive() ? static_cast<int>(2.5 * dark) : pick(5600, {{0, 2, 450}}), 7, 0);
       play(152);
       break;
+    case 510201:
+    case 510203:
+    case 510204: {
+      // A curse of the skin's element, then its magic.
+      const int gift = _attackState == 1 ? 40006 : (_attackState == 3 ? 40007 : (pick(0, {{0, 2, 1}}) == 1 ? 40016 : 40008));
+      giftSuitSkill(gift, _attackState == 1 ? roll() : -1);
+      bossMagicBlow(pick(2500, {{1, 4, 5550}, {0, 2, 250}}), _attackState == 1 ? 3 : (_attackState == 3 ? 5 : 7), 0);
+      play(_attackState == 1 ? 162 : (_attackState == 3 ? 163 : 164));
+      _skillHitCount += 1;
+      break;
+    }
+    case 510202:
+    case 510205:
+      bossMagicBlow(_attackState == 2 ? pick(7500, {{1, 4, 13500}, {0, 2, 750}}) : pick(7500, {{1, 4, 13500}, {0, 0, 750}}),
+                    _attackState == 2 ? 4 : 6, 0);
+      play(_attackState == 2 ? 161 : 165);
+      _skillHitCount += 1;
+      break;
     case 510301: rolledPhysical(); play(170); break;
     case 510302:
       bossMagicBlow(pick(4000, {{1, 4, 7500}, {0, 2, 1250}}), 7, 3);
@@ -435,6 +457,13 @@ bool MonsterBase::bossGuard(int type, bool critical, int& result)
 void MonsterBase::bossThresholds()
 {
   const float r = baseHp > 0 ? static_cast<float>(hp) / static_cast<float>(baseHp) : 0.0f;
+  if (monsterId == 5102) {
+    _skinTarget = 1;
+    if (r >= 0.6f && r < 0.8f) _skinTarget = 2;
+    if (r >= 0.4f && r < 0.6f) _skinTarget = 3;
+    if (r >= 0.2f && r < 0.4f) _skinTarget = 4;
+    if (r >= 0.0f && r < 0.2f) _skinTarget = 5;
+  }
   if (monsterId == 5103 && r < 0.25f && !_wildPlayed) {
     if (_skeleton) _skeleton->setAnimation(kChangeTrack, "wild", false);
     _attackState = 3;
@@ -526,6 +555,16 @@ void MonsterBase::onBossAttackEnd()
     const int at = GameController::getInstance()->getChooseVornMode() == 1 ? 9 : 17;
     if (_attackCount == at && _skeleton) _skeleton->setAnimation(kRageTrack, "red", false);
   }
+  if (monsterId == 5102 && _skinTarget != _skinIndex && !_isChanging) {
+    _skinIndex = _skinTarget;
+    _isChanging = true;
+    unscheduleTurns();
+    if (_skeleton) {
+      _skeleton->clearTracks();
+      _skeleton->setAnimation(kChangeTrack, "change", false);
+    }
+    _skillHitCount = 0;
+  }
   if (monsterId != 5105) return;
   if (_phase == 0) {
     if (!_isChanging) {
@@ -574,6 +613,10 @@ void MonsterBase::onBossTrackComplete(int track)
 
 void MonsterBase::resetBossFight()
 {
+  if (monsterId == 5102) {
+    shuffleSkinOrder();
+    _skillHitCount = 0;
+  }
   if (monsterId == 5103) {
     _wildPlayed = false;
     _attackState = 1;
@@ -617,6 +660,10 @@ void MonsterBase::onEffectEvent(const std::string& name)
     if (cut != std::string::npos) play(std::atoi(name.substr(cut + 1).c_str()));
   }
   if (_monsterState == kStateDead) return;
+  if (name == "attack_event_boss_skill_fx3" && monsterId == 5102) {
+    _skinNumber = _skinOrder[static_cast<size_t>(std::clamp(_skinIndex, 1, 5) - 1)];
+    if (_skeleton) (void)_skeleton->setSkin(std::to_string(_skinNumber));
+  }
   if (name == "attack_event_boss_skill_fx2" && monsterId == 5003) {
     _speedBonus = 2.0f;
     if (_skeleton) _skeleton->setTimeScale(1.0f + _speedBonus);
@@ -676,4 +723,21 @@ void MonsterBase::finishFinalBoss(int mode, int difficulty)
       game->updateFinishDifficulty(mode, difficulty);
     }
   }
+}
+
+void MonsterBase::shuffleSkinOrder()
+{
+  std::array<int, 5> left{1, 2, 3, 4, 5};
+  for (int& slot : _skinOrder) {
+    size_t at = 0;
+    do {
+      at = fightrandom::raw() % 5;
+    } while (left[at] == 0);
+    slot = left[at];
+    left[at] = 0;
+  }
+  _skinTarget = 1;
+  _skinIndex = 1;
+  _skinNumber = _skinOrder[0];
+  if (_skeleton) (void)_skeleton->setSkin(std::to_string(_skinNumber));
 }

@@ -200,3 +200,25 @@ TEST_F(BossFightTest, TheLastBossOfTheFirstModeEndsItWithItsStoryAndTheUnlocks)
   EXPECT_EQ(game->getUnlockDifficulty(2), 1);
   EXPECT_GE(game->getUnlockVornMode(), 2);
 }
+
+TEST_F(BossFightTest, Boss5102ChangesToTheSkinItsHealthNamesAtTheEndOfAnAttack)
+{
+  placeBoss(5102, "monster_boss_element_master", 1000, 100000);
+  hero->handleAttack(fightCell, 2, monster);
+  hero->setStatus(1);
+  EXPECT_EQ(monster->beAttack(200, RoleBase::kNoDamage, 2, 0, false), 4);
+  EXPECT_EQ(monster->getSkinTarget(), 1) << "exactly 80 % still shows the first skin";
+  stepUntil([&] { return monster->isAttacking(); }, 10);
+  std::array<int, 5> order = monster->getSkinOrder();
+  EXPECT_EQ(monster->getSkinNumber(), order[0]);
+  EXPECT_EQ(trackAnimation(monster->getSkeleton(), 1), "skill" + std::to_string(order[0]));
+  std::sort(order.begin(), order.end());
+  EXPECT_EQ(order, (std::array<int, 5>{1, 2, 3, 4, 5}));
+  EXPECT_EQ(monster->beAttack(300, RoleBase::kNoDamage, 2, 0, false), 4);
+  EXPECT_EQ(monster->getSkinTarget(), 3) << "50 %";
+  EXPECT_EQ(monster->getSkinNumber(), monster->getSkinOrder()[0]) << "not before the attack ends";
+  stepUntil([&] { return monster->isChanging(); }, 200);
+  EXPECT_EQ(trackAnimation(monster->getSkeleton(), 10), "change");
+  stepUntil([&] { return monster->getSkinNumber() != monster->getSkinOrder()[0]; }, 200);
+  EXPECT_EQ(monster->getSkinNumber(), monster->getSkinOrder()[2]) << "the change's skin event shows the third skin";
+}
