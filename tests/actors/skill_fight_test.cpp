@@ -304,3 +304,20 @@ TEST_F(NagaFightTest, TheDoubleStrikeDealsBothPartsAsOneNumberOnlyWithSkill2011S
   EXPECT_EQ(castAndStrike(true), (std::vector<std::pair<int, int>>{{0, first + second}}));
   EXPECT_EQ(HeroManager::getInstance()->nowMp, mp - 10) << "a free naga cast takes no mana";
 }
+
+TEST_F(NagaFightTest, UndefinedEffectsDoNothing)
+{
+  // 385 has no defined action; 369 names a record (5000392) too short for its position 1.
+  battletest::putRows({{5000391, battletest::Row(0, 0, 0, 0, {385, 369}, {5000391, 0}, {50, 0}, {0, 5000392})},
+                       {5000392, battletest::Row(0, 0, 0, 0, {301}, {100}, {1})}});
+  nagaSkill->setBuffId("5000391");
+  placeActors(5000, 8, 10);
+  hero->handleAttack(fightCell, 2, monster);
+  VornBuffManager::getInstance()->setBuffAddShield9(10);
+  const size_t heroBuffs = VornBuffManager::getInstance()->getHeroBuffs().size();
+  ASSERT_TRUE(hero->useSkill(6102, true, false));
+  stepUntil([&] { return !hero->isSkillAttack(); }, 300);
+  EXPECT_EQ(monster->getHp(), 5000);
+  EXPECT_EQ(VornBuffManager::getInstance()->getBuffAddShield9(), 10);
+  EXPECT_EQ(VornBuffManager::getInstance()->getHeroBuffs().size(), heroBuffs);
+}
