@@ -206,3 +206,20 @@ TEST_F(SkillIntakeTest, SuitKind532GrantsItsBuffOnceEnoughManaWasSpent)
   ASSERT_NE(buffs->findBuff(5001700), nullptr);
   EXPECT_EQ(buffs->findBuff(5001700)->target_value.at(0), 7);
 }
+
+TEST_F(SkillIntakeTest, TheCounterattackBuffsStrikeOrdinaryBlowsAndFilteredOnes)
+{
+  HeroManager::getInstance()->getUseData()->crit = 0;
+  // 322: 50 % of the rolled attack as physical; 364: skill blows only (filter 1), 100 % of the
+  // magic power as magic.
+  battletest::putRows({{5001510, battletest::Row(0, 0, 0, 0, {322}, {50}, {1})},
+                       {5001511, battletest::Row(0, 0, 0, 0, {364}, {1}, {100}, {2})}});
+  VornBuffManager::getInstance()->addBuff(5001510);
+  VornBuffManager::getInstance()->addBuff(5001511);
+  const int physical = static_cast<int>(std::ceil(12.0f * 50.0f / 100.0f * ratio()));
+  EXPECT_EQ(hero->beAttack(20, RoleBase::kNoDamage, 1, 0, false), 4);
+  EXPECT_EQ(monster->getHp(), 5000 - physical) << "an ordinary blow: 322 only";
+  // ceil(20 x 100 / 100) less the five magic defences (2).
+  EXPECT_EQ(hero->beAttack(20, RoleBase::kNoDamage, 2, 0, false), 4);
+  EXPECT_EQ(monster->getHp(), 5000 - physical - (20 - 2)) << "a skill blow: 364 only";
+}
