@@ -195,7 +195,8 @@ class Hero : public RoleBase {
   void strikeBackBySkill(MonsterBase* monster, int phys, int type);
   // Counterattack buffs of a blow of type: (applies, percent of the reduction).
   std::pair<bool, int> applyCounterattackBuffs(MonsterBase* monster, int type);
-  int useSkillCombo(SkillData* skill) const;
+  // The combo count of skill 2006 that picks its animation.
+  int skill2006ComboCount() const;
   void showShield(int index);
   void hideShield(int index);
   // Suit kind 24: the fought monster (not a boss) dies at once.

@@ -110,7 +110,7 @@ bool nagaRaceInUse()
 
 }  // namespace
 
-int Hero::useSkillCombo(SkillData* /*skill*/) const
+int Hero::skill2006ComboCount() const
 {
   int count = 3;
   for (RunesData* rune : runesOf(2006)) {
@@ -179,7 +179,7 @@ bool Hero::useSkill(int skillId, bool payMana, bool freeCast)
     sound = setting.sound;
   }
   if (skillId == 2006) {
-    switch (useSkillCombo(skill)) {
+    switch (skill2006ComboCount()) {
       case 1: animation = "attack2006_1batter"; break;
       case 2: animation = "attack2006_2batter"; break;
       case 4: animation = "attack2006_4batter"; break;
@@ -337,7 +337,6 @@ void Hero::triggerSkillHurt(MonsterBase* monster)
     const float D = b->getEffect124Value();
     phys = static_cast<int>(std::ceil(static_cast<float>(phys) * getPhysicalIntakeRatio() * (1.0f + D)));
     magic = D > kTinyFloat ? 0 : computeElementDamageSum(phys);
-    std::vector<BuffPtr> granted;
     for (EquipmentSuitData* suit : _suits) {
       if (suit->buffId == 0) continue;
       if (suit->type == 525) {

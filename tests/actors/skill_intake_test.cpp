@@ -223,3 +223,27 @@ TEST_F(SkillIntakeTest, TheCounterattackBuffsStrikeOrdinaryBlowsAndFilteredOnes)
   EXPECT_EQ(hero->beAttack(20, RoleBase::kNoDamage, 2, 0, false), 4);
   EXPECT_EQ(monster->getHp(), 5000 - physical - (20 - 2)) << "a skill blow: 364 only";
 }
+
+TEST_F(SkillIntakeTest, TheCombosOfSkill2006PickItsAnimation)
+{
+  struct Case {
+    std::initializer_list<int> runes;
+    int suits551;
+    const char* animation;
+  };
+  // From 3: 1061 adds one, 1062 sets one, and only the first suit of kind 551 adds one.
+  const Case cases[] = {{{}, 0, "attack2006"},
+                        {{9008}, 1, "attack2006_5batter"},
+                        {{9009}, 1, "attack2006_2batter"},
+                        {{9009}, 0, "attack2006_1batter"},
+                        {{}, 2, "attack2006_4batter"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.animation);
+    learn({2006}, c.runes);
+    cocos2d::Vector<EquipmentSuitData*> list;
+    for (int i = 0; i < c.suits551; ++i) list.pushBack(suit(551, 0));
+    hero->setSuits(list);
+    ASSERT_TRUE(hero->useSkill(2006, false, false));
+    EXPECT_EQ(trackAnimation(hero->getSideSkeleton(), 6), c.animation);
+  }
+}
