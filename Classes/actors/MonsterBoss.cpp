@@ -597,7 +597,10 @@ void MonsterBase::onBossTrackComplete(int track)
   } else if (track == kRageTrack && monsterId == 5003) {
     _isEnraged = true;
     _isAttacking = true;
-    if (_skeleton) _skeleton->addAnimation(kAttackTrack, "wild", false);
+    if (_skeleton) {
+      (void)_skeleton->setSkin("b");
+      _skeleton->addAnimation(kAttackTrack, "wild", false);
+    }
     play(72);
     Hero* hero = FightScene::hero();
     if (hero && hero->isAlive()) {
@@ -635,6 +638,7 @@ void MonsterBase::resetBossFight()
   _emergencyHealed = false;
   _phaseChangePending = false;
   unschedule(kSecondFightKey);
+  if (monsterId == 5003 && _skeleton) (void)_skeleton->setSkin("a");
   if (monsterId == 5005 && _isEnraged && _skeleton) {
     _skeleton->clearTracks();
     _skeleton->setAnimation(kExtraTrack, "back", false);

@@ -222,3 +222,38 @@ TEST_F(BossFightTest, Boss5102ChangesToTheSkinItsHealthNamesAtTheEndOfAnAttack)
   stepUntil([&] { return monster->getSkinNumber() != monster->getSkinOrder()[0]; }, 200);
   EXPECT_EQ(monster->getSkinNumber(), monster->getSkinOrder()[2]) << "the change's skin event shows the third skin";
 }
+
+TEST_F(BossFightTest, Boss5003TurnsRedAfterItsNinthAttackAndFightsWildInItsSecondSkin)
+{
+  placeBoss(5003, "monster_boss_kraken", 100000, 1000000);
+  hero->handleAttack(fightCell, 2, monster);
+  hero->setStatus(1);
+  EXPECT_EQ(monster->beAttack(10, RoleBase::kNoDamage, 2, 0, false), 4);
+  stepUntil([&] { return trackAnimation(monster->getSkeleton(), 11) == "red"; }, 1200);
+  ASSERT_EQ(trackAnimation(monster->getSkeleton(), 11), "red") << "after the ninth attack in the first mode";
+  EXPECT_FALSE(monster->isEnraged());
+  stepUntil([&] { return monster->isEnraged(); }, 120);
+  ASSERT_TRUE(monster->isEnraged()) << "when \"red\" ends";
+  const spine::spSkin* skin = monster->getSkeleton()->getSkeleton()->skin;
+  ASSERT_NE(skin, nullptr);
+  EXPECT_EQ(skin->name, "b");
+  monster->resetFight();
+  EXPECT_EQ(monster->getSkeleton()->getSkeleton()->skin->name, "a") << "the reset brings back its first skin";
+}
+
+TEST_F(BossFightTest, Boss5103GoesWildOnceBelowAQuarterOfItsHealth)
+{
+  placeBoss(5103, "monster_boss_awar", 1000, 1000000);
+  hero->handleAttack(fightCell, 2, monster);
+  hero->setStatus(1);
+  EXPECT_EQ(monster->beAttack(750, RoleBase::kNoDamage, 2, 0, false), 4);
+  EXPECT_EQ(trackAnimation(monster->getSkeleton(), 10), "") << "25 %: not yet below a quarter";
+  EXPECT_EQ(monster->beAttack(1, RoleBase::kNoDamage, 2, 0, false), 4);
+  EXPECT_EQ(trackAnimation(monster->getSkeleton(), 10), "wild");
+  EXPECT_EQ(monster->getAttackState(), 3);
+  stepUntil([&] { return monster->isAttacking(); }, 10);
+  EXPECT_EQ(trackAnimation(monster->getSkeleton(), 1), "skill1") << "state 3 repeats its first skill";
+  EXPECT_FLOAT_EQ(monster->getSkeleton()->getTimeScale(), 1.4f);
+  monster->resetFight();
+  EXPECT_EQ(monster->getAttackState(), 1);
+}
