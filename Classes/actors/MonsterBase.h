@@ -196,6 +196,8 @@ class MonsterBase : public RoleBase {
   // A boss blow by attack state at "attack_event_hurt"; false when the state is not a boss one.
   bool bossBlow();
   void hitHeroByChannel();
+  // The sound of a plain attack: the table's, else one by the monster id.
+  void playAttackSound();
   // Boss 5105's guard (true: the blow is taken whole as zeros, result in result).
   bool bossGuard(int type, bool critical, int& result);
   // Health thresholds of a living boss and the boss branch at zero health (the result).

@@ -8,6 +8,7 @@
 #include "actors/MonsterBase.h"
 #include "battle/SkillData.h"
 #include "items/EquipmentSuitData.h"
+#include "monsters/MonsterManager.h"
 #include "state/GameController.h"
 #include "ui/SoundController.h"
 
@@ -17,6 +18,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <initializer_list>
+#include <utility>
 
 namespace {
 
@@ -744,4 +746,23 @@ void MonsterBase::shuffleSkinOrder()
   _skinIndex = 1;
   _skinNumber = _skinOrder[0];
   if (_skeleton) (void)_skeleton->setSkin(std::to_string(_skinNumber));
+}
+
+void MonsterBase::playAttackSound()
+{
+  if (monsterId == 5201) return;
+  int sound = MonsterManager::getInstance()->getAttackSoundEffect(monsterId);
+  if (sound == 0) {
+    static constexpr int kSharedSound[] = {1009, 1023, 1031, 1040, 1055, 1112, 1123, 1128, 1145, 1151};
+    static constexpr std::pair<int, int> kBossSounds[] = {{5001, 62}, {5002, 66}, {5003, 70}, {5004, 75}};
+    sound = monsterId % 1000;
+    if (monsterId >= 1101 && monsterId <= 1999) sound = monsterId;
+    for (int id : kSharedSound) {
+      if (id == monsterId) sound = 23;
+    }
+    for (const auto& [id, bossSound] : kBossSounds) {
+      if (id == monsterId) sound = bossSound;
+    }
+  }
+  play(sound);
 }

@@ -425,8 +425,10 @@ void MonsterBase::onAnimationEvent(int /*track*/, const std::string& name)
       if (result == 1 || result == 6) return;
     }
   }
-  if (_attackState == 0) hitHero();
-  else if (_attackState == 13) applySkillTurn();
+  if (_attackState == 0) {
+    playAttackSound();
+    hitHero();
+  } else if (_attackState == 13) applySkillTurn();
   else (void)bossBlow();
 }
 
