@@ -81,3 +81,38 @@ void ActorCombatPort::monsterFreeze(float seconds)
 {
   if (MonsterBase* target = monster()) target->freeze(seconds);
 }
+
+int ActorCombatPort::heroSkillShield() const { return _hero ? _hero->getSkillShield() : 0; }
+
+void ActorCombatPort::heroShieldAnim(int which, bool shown)
+{
+  if (!_hero) return;
+  const int index = which == 3 ? 1 : (which == 4 ? 2 : 0);
+  if (shown) {
+    if (index == 0) _hero->showBuffShieldAnim();
+    if (index == 1) _hero->showBuffShield3Anim();
+    if (index == 2) _hero->showBuffShield4Anim();
+  } else {
+    if (index == 0) _hero->hideBuffShieldAnim();
+    if (index == 1) _hero->hideBuffShield3Anim();
+    if (index == 2) _hero->hideBuffShield4Anim();
+  }
+}
+
+void ActorCombatPort::showBuffEffect(const BuffData& buff, bool onMonster, const std::string& /*animation*/)
+{
+  // Effects on the monster come with the monster's buff bar.
+  if (_hero && !onMonster) _hero->addBuffEffectOffData(buff);
+}
+
+void ActorCombatPort::hideBuffEffect(const BuffData& buff, bool onMonster)
+{
+  if (_hero && !onMonster) _hero->removeBuffEffect(buff);
+}
+
+int ActorCombatPort::monsterSkill2011Value() const
+{
+  const MonsterBase* target = monster();
+  const Skill* dot = target ? target->findRunningSkill(1, 2011) : nullptr;
+  return dot ? dot->atkNum : -1;
+}

@@ -22,6 +22,10 @@ class ActorCombatPort : public CombatPort {
   void heroChangeMp(int amount, bool effect, bool number) override;
   void heroTakeDamage(int amount, int attackType, int subType) override;
   void heroHandleMonsterDead() override;
+  int heroSkillShield() const override;
+  void heroShieldAnim(int which, bool shown) override;
+  void showBuffEffect(const BuffData& buff, bool onMonster, const std::string& animation) override;
+  void hideBuffEffect(const BuffData& buff, bool onMonster) override;
 
   bool hasMonster() const override { return monster() != nullptr; }
   int monsterHp() const override;
@@ -35,6 +39,7 @@ class ActorCombatPort : public CombatPort {
   void monsterTakeDamage(int amount, int attackType, int subType, bool critical) override;
   void monsterHeal(int amount) override;
   void monsterFreeze(float seconds) override;
+  int monsterSkill2011Value() const override;
 
   // The hero's bar, the battle screen's monster bar and its skill costs.
   void heroBuffIcon(int change, const BuffData& buff) override;

@@ -2,6 +2,7 @@
 
 #include "cocos2d/math/Vec2.h"
 
+#include <string>
 #include <vector>
 
 class Hero;
@@ -37,6 +38,8 @@ class FightScene {
   virtual void removeViewReduce() {}
   virtual void startReversedControls() {}
   virtual void heroSteppedBack(const cocos2d::Vec2& /*cell*/) {}
+  // A black story-text screen of two text keys for the given seconds; none without a screen.
+  virtual void showStoryText(const std::string& /*first*/, const std::string& /*second*/, float /*seconds*/) {}
 
   // The installed screen, or the "not available" default. Not owned.
   static FightScene& get();

@@ -186,7 +186,7 @@ int Hero::getAttackByType(int kind)
   return std::max(0, value);
 }
 
-float Hero::getDamageFactor() const { return 1.0f; }
+float Hero::getDamageFactor() const { return _dreamEssenceState == 3 ? 2.0f : 1.0f; }
 
 // --- Fight start and tick ---
 
@@ -281,7 +281,8 @@ void Hero::updateRole(float dt)
   }
   _attackTimer -= dt;
   if (_attackTimer > 0.0f) return;
-  // Skills (pending or repeated) are the skill bar's; a normal attack otherwise.
+  // A pending or repeated skill takes the place of the normal attack.
+  if (usePendingSkill()) return;
   const float interval = getAttackInterval(useData() && useData()->speed > 0.0f ? useData()->speed : 1.0f);
   _attackTimer = interval;
   std::string name;
@@ -302,8 +303,13 @@ void Hero::triggerAttack(int track, const cocos2d::Value& animation, float timeA
   setCurrentSkeleton(_sideSkeleton);
   _sideSkeleton->setTimeScale(1.0f);
   _sideSkeleton->stopAllActions();
-  if (track == 6) return;  // skill attacks come with the skill bar
+  if (track == 6) {
+    playSkillAttack(animation.asString(), timeB);
+    return;
+  }
   _isSkillAttack = false;
+  _currentSkill = nullptr;
+  _currentNagaSkill = nullptr;
   _sideSkeleton->clearTracks();
   spine::spTrackEntry* entry = _sideSkeleton->setAnimation(track, animation.asString(), false);
   if (!entry) return;
@@ -332,10 +338,19 @@ void Hero::onSideEvent(int /*track*/, const std::string& name)
     (void)SoundController::PlaySoundWithType(fightrandom::raw() % 2 == 0 ? 86 : 87);
   } else if (name == "dead_event_ghost") {
     runDieBuff();
+  } else if (name == "attack_event_skill_fx") {
+    eventWeaponFx();
+  } else if (name == "attack_event_skill_fx2") {
+    eventWeaponFx2();
+  } else if (name == "attack_event_skill_fx_monster") {
+    eventMonsterFx();
   }
 }
 
-void Hero::onSideComplete(int /*track*/, int /*loopCount*/) {}
+void Hero::onSideComplete(int track, int /*loopCount*/)
+{
+  if (track == 6) onSkillTrackComplete();
+}
 
 // --- Kill, escape and death ---
 
@@ -489,6 +504,7 @@ void Hero::ensureDamageLayer()
 bool Hero::changeHp(float amount, bool /*withEffect*/, bool withNumber)
 {
   const auto value = static_cast<int>(amount);
+  if (rollHealReflect(value)) return false;
   const bool changed = HeroManager::getInstance()->changeHp(value);
   if (value > 0 && withNumber) {
     ensureDamageLayer();

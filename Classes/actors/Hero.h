@@ -7,10 +7,14 @@
 #include "cocos2d/math/Vec2.h"
 
 #include <string>
+#include <utility>
 
 class ActorCombatPort;
 class DamageLayer;
+struct BuffData;
+class EquipmentSuitData;
 class MonsterBase;
+class NagaSkillData;
 class SkillData;
 
 // One effect hit on the fought monster: the intake result (0 when none ran), both parts and
@@ -125,6 +129,45 @@ class Hero : public RoleBase {
   bool addExp(int amount);
   void recoverHp(int amount) override { (void)changeHp(static_cast<float>(amount), true, true); }
   void gainGold(int amount) override { (void)addGold(amount, 2); }
+  void recoverMp(int amount) { (void)changeMp(amount, true, true); }
+
+  // --- Skills ---
+  // The skill bar's cast (skill id, pay mana, free cast): true when the skill started.
+  bool useSkill(int skillId, bool payMana, bool freeCast);
+  SkillData* getCurrentSkill() const { return _currentSkill; }
+  NagaSkillData* getCurrentNagaSkill() const { return _currentNagaSkill; }
+  bool isSkillAttack() const { return _isSkillAttack; }
+  int getPendingSkillId() const { return _pendingSkillId; }
+  int getSkillShield() const { return _skillShield; }
+  void clearSkillShield();
+  // Suit kind 532: enough mana spent on skills grants its buff and starts the count again.
+  void checkManaLossSuits();
+  // Physical part of a skill blow (-999 none, 0 when paying for it killed the hero).
+  int getSkillDamage(bool critical, SkillData* skill);
+  // Magic part of a skill blow (-999 none).
+  int getSkillMagicDamage(bool critical, SkillData* skill);
+  // The actions of the running naga skill's buffs; the blow's critical flag.
+  bool triggerNagaSkillHurt();
+  // Skill events of the side skeleton.
+  void eventWeaponFx();
+  void eventWeaponFx2();
+  void eventMonsterFx();
+
+  // --- Shields, buff effects and boons ---
+  // Shield 1 (pools 1, 2, 5-11), 3 and 4: "begin", looping "idle", "end" before it goes.
+  void showBuffShieldAnim() { showShield(0); }
+  void hideBuffShieldAnim() { hideShield(0); }
+  void showBuffShield3Anim() { showShield(1); }
+  void hideBuffShield3Anim() { hideShield(1); }
+  void showBuffShield4Anim() { showShield(2); }
+  void hideBuffShield4Anim() { hideShield(2); }
+  cocos2d::Node* getShieldAnim(int index) const { return _shieldAnim[index]; }
+  void addBuffEffectOffData(const BuffData& buff);
+  void removeBuffEffect(const BuffData& buff);
+  // Treasure essences: 1 health, 2 mana, 3 red (double damage), 4 yellow, 5 purple.
+  bool addDreamEssence(int type);
+  void removeDreamEssence();
+  int getDreamEssenceState() const { return _dreamEssenceState; }
 
   // The side skeleton's listeners.
   void onSideEvent(int track, const std::string& name);
@@ -138,6 +181,26 @@ class Hero : public RoleBase {
   // The suit-558 buffs of a fight against a boss.
   void grantBossSuitBuffs();
   void hurtJolt();
+  // Skill blow of the current skill (not naga).
+  void triggerSkillHurt(MonsterBase* monster);
+  void playSkillAttack(const std::string& animation, float extraSpeed);
+  // The attack timer ran out: a pending or repeated skill; false when none started.
+  bool usePendingSkill();
+  // The end of a skill animation: skill 2005's runes of kind 1052 add its second part.
+  void onSkillTrackComplete();
+  // Intake steps of the skills: weakening on a dodge, parry, skill shield, anti-injury.
+  void onDodgedBySkills(MonsterBase* monster);
+  [[nodiscard]] bool parryBySkill();
+  int absorbBySkillShield(int& phys, int& mag, int total);
+  void strikeBackBySkill(MonsterBase* monster, int phys, int type);
+  // Counterattack buffs of a blow of type: (applies, percent of the reduction).
+  std::pair<bool, int> applyCounterattackBuffs(MonsterBase* monster, int type);
+  // The combo count of skill 2006 that picks its animation.
+  int skill2006ComboCount() const;
+  void showShield(int index);
+  void hideShield(int index);
+  // Suit kind 24: the fought monster (not a boss) dies at once.
+  void instantKill(bool flag, EquipmentSuitData* suit);
 
   bool _isPlayHero = false;
   int _heroStatus = kReady;
@@ -161,5 +224,12 @@ class Hero : public RoleBase {
   int _attackBonus = 0;
   int _pendingSkillId = 0;
   bool _isSkillAttack = false;
+  SkillData* _currentSkill = nullptr;
+  NagaSkillData* _currentNagaSkill = nullptr;
+  int _skillShield = 0;
+  cocos2d::Node* _shieldAnim[3] = {nullptr, nullptr, nullptr};
+  bool _shieldAnimEnding[3] = {false, false, false};
+  int _dreamEssenceState = 0;
+  cocos2d::Node* _dreamEssenceNode = nullptr;
   bool _reviveBySuit = false;
 };

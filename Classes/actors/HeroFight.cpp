@@ -3,6 +3,7 @@
 #include "actors/FightRandom.h"
 #include "actors/FightScene.h"
 #include "actors/Hero.h"
+#include "actors/HeroBuffEffects.h"
 #include "actors/MonsterBase.h"
 #include "battle/SkillData.h"
 #include "battle/SkillManager.h"
@@ -23,7 +24,8 @@ namespace {
 
 constexpr int kNo = RoleBase::kNoDamage;
 
-int valueAt(const std::vector<int>& values, size_t i) { return i < values.size() ? values[i] : 0; }
+using herobuffs::heroEffects;
+using herobuffs::valueAt;
 
 // The hero skill of id when it is learned (level above 0), else null.
 SkillData* learned(int id)
@@ -32,18 +34,24 @@ SkillData* learned(int id)
   return skill && skill->getLevel() > 0 ? skill : nullptr;
 }
 
-// (tv, tv2, tv3) of every position of every active hero buff whose effect id is effect.
-std::vector<std::array<int, 3>> heroEffects(int effect)
+float runeValueSum(int skillId, int kind)
 {
-  std::vector<std::array<int, 3>> found;
-  for (const BuffPtr& buff : VornBuffManager::getInstance()->getHeroBuffs()) {
-    for (size_t i = 0; i < buff->target_type.size(); ++i) {
-      if (buff->target_type[i] == effect) {
-        found.push_back({valueAt(buff->target_value, i), valueAt(buff->target_value2, i), valueAt(buff->target_value3, i)});
-      }
+  float sum = 0.0f;
+  for (RunesData* rune : SkillManager::getInstance()->getActiveRunesOfSkill(skillId)) {
+    const std::vector<int>& kinds = rune->getValueTypes();
+    for (size_t i = 0; i < kinds.size() && i < rune->getValues().size(); ++i) {
+      if (kinds[i] == kind) sum += static_cast<float>(rune->getValues()[i]) / 10000.0f;
     }
   }
-  return found;
+  return sum;
+}
+
+bool runeHasKind(int skillId, int kind)
+{
+  for (RunesData* rune : SkillManager::getInstance()->getActiveRunesOfSkill(skillId)) {
+    if (rune->hasValueType(kind)) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -241,6 +249,11 @@ void Hero::triggerOneHurt()
     return;
   }
   monster->retain();
+  if (_isSkillAttack && (_currentSkill || _currentNagaSkill)) {
+    triggerSkillHurt(monster);
+    monster->release();
+    return;
+  }
   VornBuffManager* b = VornBuffManager::getInstance();
   const int r = fightrandom::roll100();
   bool critical = getCritical() >= r;
@@ -261,7 +274,7 @@ void Hero::triggerOneHurt()
   int magic = 0;
   const bool magicBlocked = isSuitKind16Running(false);
   if (magicBlocked) magic = kNo;
-  float bonus = b->getNormalAttackBonus();
+  float bonus = b->getNormalAttackBonus() + runeValueSum(2011, 1111);
   if (critical) bonus += b->getNormalAttackBonus2();
   int phys = computeNormalDamage(critical, 1.0f + bonus);
   if (!magicBlocked) magic = computeElementDamageSum(phys);
@@ -278,6 +291,13 @@ void Hero::triggerOneHurt()
       monster->addSkill(Skill::create(1, skill));
       (void)SoundController::PlaySoundWithType(99);
     }
+  }
+  if (SkillData* skill2011 = learned(2011); skill2011 && !runeHasKind(2011, 1114)) {
+    // Damage over time on the monster, stacking on the running one.
+    Skill* dot = Skill::create(1, skill2011);
+    dot->atkNum = static_cast<int>(std::ceil(phys * skill2011->getAttribute1() / 100.0));
+    dot->triggerInterval = 1.0f;
+    monster->addSkill(dot);
   }
   for (const auto& [tv, tv2, tv3] : heroEffects(225)) {
     if (tv >= fightrandom::percent()) (void)changeHp(static_cast<float>(tv2 * phys / 100), false, true);
@@ -325,6 +345,7 @@ int Hero::beAttack(int physical, int magic, int type, int /*little*/, bool /*cri
 {
   if (!isAlive()) return 6;
   if (_heroStatus == kReturning) return 0;
+  if (_fightMonster && _fightMonster->isChanging()) return 0;
   VornBuffManager* b = VornBuffManager::getInstance();
   MonsterBase* monster = _fightMonster;
   if (type == 4) {
@@ -342,10 +363,13 @@ int Hero::beAttack(int physical, int magic, int type, int /*little*/, bool /*cri
   }
   int phys = physical < 0 ? 0 : physical;
   int mag = magic == kNo ? 0 : magic;
+  if (_dreamEssenceState == 4) phys = 0;
+  if (_dreamEssenceState == 5) mag = 0;
   ensureDamageLayer();
   bool dodged = false;
   if (type == 1) dodged = getAttackByType(8) >= fightrandom::roll100();
   if (dodged) {
+    onDodgedBySkills(monster);
     std::vector<std::array<int, 3>> extraBuffs;
     for (const BuffPtr& buff : b->getHeroBuffs()) {
       for (size_t i = 0; i < buff->target_type.size(); ++i) {
@@ -385,16 +409,8 @@ int Hero::beAttack(int physical, int magic, int type, int /*little*/, bool /*cri
     }
   }
   if (monster) {
-    int percent = 0;
-    bool applies = false;
-    for (const auto& [tv, tv2, tv3] : heroEffects(371)) {
-      const bool matches = (tv == 0 && type == 1) || (tv == 1 && type == 2) || (tv == 2 && (type == 1 || type == 2));
-      if (matches && tv2 >= fightrandom::percent()) {
-        applies = true;
-        percent = tv3;
-      }
-    }
-    percent = std::min(percent, 70);
+    const auto [applies, found] = applyCounterattackBuffs(monster, type);
+    const int percent = std::min(found, 70);
     if (applies) {
       phys = phys * (100 - percent) / 100;
       mag = mag * (100 - percent) / 100;
@@ -403,6 +419,7 @@ int Hero::beAttack(int physical, int magic, int type, int /*little*/, bool /*cri
   if (dodged) {
     _damageLayer->showDamage(7, phys + mag);
     for (EquipmentSuitData* suit : _suits) {
+      if (suit->type == 24 && static_cast<int>(fightrandom::raw() % 100) + 1 < suit->value1) instantKill(false, suit);
       if (suit->type == 548 && suit->buffId != 0) b->addBuff(suit->buffId);
     }
     return 2;
@@ -411,6 +428,7 @@ int Hero::beAttack(int physical, int magic, int type, int /*little*/, bool /*cri
     mag -= getSuitKind28Bonus(mag);
     if (mag < 1) mag = 0;
   }
+  if ((type == 1 || type == 2) && parryBySkill()) return 3;
   if (type == 6) {
     const float f = std::max(0.0f, 1.0f - std::min(0.7f, b->getAdvancedDamageDiscount()));
     phys = static_cast<int>(static_cast<float>(phys) * f);
@@ -432,6 +450,7 @@ int Hero::beAttack(int physical, int magic, int type, int /*little*/, bool /*cri
       phys = std::max(0, phys - absorbed);
     }
   }
+  if (type != 6 && _skillShield > 0) (void)absorbBySkillShield(phys, mag, phys + mag);
   const int total = phys + mag;
   if (!FightCheats::heroInvincibleOn()) {
     _damageTaken += total;
@@ -439,6 +458,7 @@ int Hero::beAttack(int physical, int magic, int type, int /*little*/, bool /*cri
     if (!b->getInvincible()) (void)changeHp(static_cast<float>(-total), false, true);
     b->triggerLowHealthBuff();
   }
+  strikeBackBySkill(_fightMonster, phys, type);
   if (type == 3) {
     if (physical != kNo) _damageLayer->showDamage(8, phys);
     if (magic != kNo && mag > 0) _damageLayer->showDamage(8, mag);

@@ -15,6 +15,7 @@ class __String;
 class DamageLayer;
 class Hero;
 class MonsterAIData;
+class SkillData;
 struct BuffData;
 
 // The monster actor: its values, names and skeleton files as the monster tables give them, its
@@ -126,6 +127,23 @@ class MonsterBase : public RoleBase {
   bool heal(float amount, bool shown, bool apply);
   bool isAlive() const override { return _monsterState != kStateDead; }
   void freeze(float seconds) override;
+  bool isFrozen() const { return _frozen > 0.0f; }
+  // The first placement by coordinates is the home the fight reset returns to; lower monsters
+  // draw in front. Placing by a point (actions) moves the node only.
+  void setPosition(float x, float y) override;
+  void setPosition(const cocos2d::Vec2& position) override;
+  const cocos2d::Vec2& getHomePosition() const { return _homePosition; }
+  // A hidden monster's animations stand still until it is shown again.
+  void setVisible(bool visible) override;
+  void onEnter() override;
+  void pauseAnimations();
+  void resumeAnimations();
+  // Floor hooks: the appearance ("begin1"), the boss's second appearance ("begin2", its rockfall
+  // and its sound), and the mirroring.
+  void runAppear();
+  void runAppear2();
+  void showRockfallEffect();
+  void setFlip(bool flip);
   void updateRole(float dt) override;
   // The per-frame turn check, scheduled from the first landed blow.
   void attackUpdate(float dt);
@@ -137,6 +155,27 @@ class MonsterBase : public RoleBase {
   void actDead();
   // Back to the state before the fight (the hero escaped or died): full health, no turns.
   void resetFight();
+
+  // --- Bosses ---
+  // Boss 5005's change into its second form (the float is not read).
+  void bossSecondFight(float unused);
+  // Skill 2012 of the hero: at most 3 stacks, each lowering the monster's blows by its first value.
+  void addWeakenStack(SkillData* skill);
+  int getWeakenStacks() const { return _weakenStacks; }
+  bool isEnraged() const { return _isEnraged; }
+  bool isChanging() const { return _isChanging; }
+  int getPhase() const { return _phase; }
+  int getFinalStage() const { return _finalStage; }
+  int getChannelBreakHits() const { return _channelBreakHits; }
+  int getChannelVariant() const { return _channelVariant; }
+  bool isChannelDone() const { return _channelDone; }
+  bool isHeroUnhurt() const { return _heroUnhurt; }
+  int getSkillHitCount() const { return _skillHitCount; }
+  // Boss 5102: a random order of its skins 1-5, the one shown and its place in the order.
+  void shuffleSkinOrder();
+  const std::array<int, 5>& getSkinOrder() const { return _skinOrder; }
+  int getSkinNumber() const { return _skinNumber; }
+  int getSkinTarget() const { return _skinTarget; }
 
   // The skeleton's listeners.
   void onAnimationComplete(int track, int loopCount);
@@ -152,6 +191,33 @@ class MonsterBase : public RoleBase {
   void hitHero();
   void applySkillTurn();
   void dropTreasure();
+  // The fixed pattern of a boss turn; false for monsters without one.
+  bool startBossAttack();
+  // A boss blow by attack state at "attack_event_hurt"; false when the state is not a boss one.
+  bool bossBlow();
+  void hitHeroByChannel();
+  // The sound of a plain attack: the table's, else one by the monster id.
+  void playAttackSound();
+  // Boss 5105's guard (true: the blow is taken whole as zeros, result in result).
+  bool bossGuard(int type, bool critical, int& result);
+  // Health thresholds of a living boss and the boss branch at zero health (the result).
+  void bossThresholds();
+  int bossZeroHealth();
+  // Attack-track and change/rage/extra/death track ends of the bosses.
+  void onBossAttackEnd();
+  // Sound events of every monster and the boss skill events; before the blow.
+  void onEffectEvent(const std::string& name);
+  void onBossTrackComplete(int track);
+  void resetBossFight();
+  void bossMagicBlow(int damage, int kind1, int kind2);
+  void giftSuitSkill(int suitId, int value);
+  void bossHeal(int amount);
+  void changeIntoSecondForm();
+  // After the death animation of a last boss: its story text, then the unlocks of the mode.
+  void runFinalBossEnding();
+  void finishFinalBoss(int mode, int difficulty);
+  void scheduleTurns();
+  void unscheduleTurns();
   void shakeOnHurt();
   float defenceFactor(int heroDefence) const;
   void ensureDamageLayer();
@@ -175,7 +241,7 @@ class MonsterBase : public RoleBase {
   Hero* _targetHero = nullptr;
   cocos2d::Vec2 _vec;
   cocos2d::Vec2 _fightPosition;
-  cocos2d::Vec2 _homePosition;
+  cocos2d::Vec2 _homePosition{-1.0f, -1.0f};
   int _monsterState = kStateShown;
   bool _isBoss = false;
   bool _isAttacking = false;
@@ -192,6 +258,28 @@ class MonsterBase : public RoleBase {
   float _defenceCoefA = 10.0f;
   float _defenceCoefB = 20.0f;
   float _frozen = 0.0f;
+  cocos2d::Node* _rockfallEffect = nullptr;
   std::map<std::string, MonsterSkillData> _monsterSkills;
+  // Boss state.
+  bool _isEnraged = false;
+  bool _isChanging = false;
+  bool _heroUnhurt = true;
+  bool _wildPlayed = false;
+  bool _emergencyHealed = false;
+  bool _phaseChangePending = false;
+  bool _channelStart = false;
+  bool _channelDone = false;
+  int _phase = 0;
+  int _finalStage = 1;
+  int _channelBreakHits = 0;
+  int _channelVariant = 1;
+  int _heroDamageMark = 0;
+  int _skillHitCount = 0;
+  int _loopSoundId = 0;
+  int _weakenStacks = 0;
+  std::array<int, 5> _skinOrder{};
+  int _skinNumber = 0;
+  int _skinIndex = 1;
+  int _skinTarget = 1;
   std::string _chosenSkill;
 };

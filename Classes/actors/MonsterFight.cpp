@@ -49,7 +49,7 @@ float MonsterBase::defenceFactor(int heroDefence) const
 void MonsterBase::startFight(Hero* hero)
 {
   _targetHero = hero;
-  _homePosition = getPosition();
+  if (_homePosition == cocos2d::Vec2(-1.0f, -1.0f)) _homePosition = getPosition();
   cocos2d::Vec2 position = getPosition();
   const int direction = hero ? hero->getDirection() : -1;
   if (direction == 0) position += cocos2d::Vec2(13.0f, 33.0f);
@@ -187,11 +187,9 @@ int MonsterBase::beAttack(int physical, int magic, int type, int little, bool cr
   if (_monsterState != kStateFighting) {
     runFightIdle();
     _monsterState = kStateFighting;
-    if (!_turnsScheduled) {
-      _turnsScheduled = true;
-      schedule([this](float dt) { attackUpdate(dt); }, kTurnKey);
-    }
+    scheduleTurns();
   }
+  if (int guarded = 0; bossGuard(type, critical, guarded)) return guarded;
   return applyDamage(physical, magic, type, critical);
 }
 
@@ -213,7 +211,11 @@ int MonsterBase::applyDamage(int physical, int magic, int type, bool critical)
   ensureDamageLayer();
   if (present(physical)) _damageLayer->showDamage(critical ? 1 : (type == 3 ? 8 : 0), physical);
   if (present(magic)) _damageLayer->showDamage(critical ? 1 : (type == 3 ? 8 : 2), magic);
-  if (hp > 0) return 4;
+  if (hp > 0) {
+    bossThresholds();
+    return 4;
+  }
+  if (isBoss()) return bossZeroHealth();
   actDead();
   return 1;
 }
@@ -268,7 +270,6 @@ bool MonsterBase::heal(float amount, bool /*shown*/, bool apply)
   return true;
 }
 
-void MonsterBase::freeze(float seconds) { _frozen = std::max(_frozen, seconds); }
 
 void MonsterBase::shakeOnHurt()
 {
@@ -312,6 +313,7 @@ void MonsterBase::startAttack()
   // The fixed boss patterns belong to the boss rules; every monster here plays its attack.
   setTurnTimeScale();
   _isAttacking = true;
+  if (startBossAttack()) return;
   _attackState = 0;
   if (_skeleton && !_skeleton->setAnimation(kAttackTrack, "attack", false)) _isAttacking = false;
 }
@@ -389,7 +391,12 @@ void MonsterBase::startAiAttack()
 
 void MonsterBase::onAnimationComplete(int track, int loopCount)
 {
-  if (track == kAttackTrack) _isAttacking = false;
+  if (track == kAttackTrack) {
+    onBossAttackEnd();
+    _isAttacking = false;
+  } else {
+    onBossTrackComplete(track);
+  }
   if (track == kHurtTrack || track == kTriggerTrack) runIdle();
   if (track == kIdleTrack && _skeleton) {
     // Now and then a loop of the idle is replaced by its variation.
@@ -405,6 +412,7 @@ void MonsterBase::onAnimationComplete(int track, int loopCount)
 
 void MonsterBase::onAnimationEvent(int /*track*/, const std::string& name)
 {
+  onEffectEvent(name);
   if (_monsterState == kStateDead || name != "attack_event_hurt") return;
   Hero* hero = FightScene::hero();
   VornBuffManager* buffs = VornBuffManager::getInstance();
@@ -417,8 +425,11 @@ void MonsterBase::onAnimationEvent(int /*track*/, const std::string& name)
       if (result == 1 || result == 6) return;
     }
   }
-  if (_attackState == 0) hitHero();
-  if (_attackState == 13) applySkillTurn();
+  if (_attackState == 0) {
+    playAttackSound();
+    hitHero();
+  } else if (_attackState == 13) applySkillTurn();
+  else (void)bossBlow();
 }
 
 void MonsterBase::hitHero()
@@ -499,8 +510,7 @@ void MonsterBase::actDead()
   }
   dropTreasure();
   _monsterState = kStateDead;
-  unschedule(kTurnKey);
-  _turnsScheduled = false;
+  unscheduleTurns();
   if (_skeleton) {
     _skeleton->clearTracks();
     _skeleton->setAnimation(kDeadTrack, "dead", false);
@@ -532,11 +542,10 @@ void MonsterBase::resetFight()
   }
   if (_skeleton) _skeleton->setTimeScale(1.0f);
   _speedBonus = 0.0f;
-  runIdle();
+  resetBossFight();
   stopAllActions();
   runAction(cocos2d::MoveTo::create(0.15f, _homePosition));
-  unschedule(kTurnKey);
-  _turnsScheduled = false;
+  unscheduleTurns();
   cancelSkillDataSkills(3);
   cancelSuitSkills(3);
   _attackCount = 0;
@@ -545,4 +554,17 @@ void MonsterBase::resetFight()
   VornBuffManager::getInstance()->clearMonsterBuffs();
   for (auto& [id, skill] : _monsterSkills) skill.cd = 0.0f;
   _targetHero = nullptr;
+}
+
+void MonsterBase::scheduleTurns()
+{
+  if (_turnsScheduled) return;
+  _turnsScheduled = true;
+  schedule([this](float dt) { attackUpdate(dt); }, kTurnKey);
+}
+
+void MonsterBase::unscheduleTurns()
+{
+  unschedule(kTurnKey);
+  _turnsScheduled = false;
 }

@@ -91,6 +91,10 @@ void RoleBase::updateSkills(float dt)
       }
       continue;
     }
+    if (skill->getSkillType() == 1) {
+      tickSkillDataSkill(*skill);
+      continue;
+    }
     const EquipmentSuitData* suit = suitOf(*skill);
     if (!suit) continue;
     const float elapsed = skill->waitingTime;
@@ -209,6 +213,9 @@ void RoleBase::applyHitSuitEffects(int damage, RoleBase* target, int targetCoin,
             target->addSkill(skill);
           }
         }
+        break;
+      case 13:
+        if (r100(suit->value1) && !isSuitKind13Running()) addSkill(newSuitSkill(suit, true));
         break;
       case 14:
         if (r100(suit->value1)) {
@@ -375,6 +382,7 @@ bool RoleBase::isSuitRunning(int suitId) const
 void RoleBase::addSkill(Skill* skill)
 {
   if (!skill) return;
+  if (skill->getSkillType() == 1 && stackSkillDataSkill(skill)) return;
   const EquipmentSuitData* suit = suitOf(*skill);
   // Kind 29 stacks on the running one (at most 5); 205-209 stack their count.
   if (suit && (suit->type == 29 || (suit->type >= 205 && suit->type <= 209))) {

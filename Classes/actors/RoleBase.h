@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+class SkillData;
 class TriggerObjectData;
 namespace spine {
 class SkeletonAnimation;
@@ -71,6 +72,14 @@ class RoleBase : public cocos2d::Node {
   float scaleDamageForMonster(float amount) const;
   bool isSuitKind16Running(bool flag) const;
   bool isSuitRunning(int suitId) const;
+  // Kind 13: a free cast is ready while one runs; a free cast ends them.
+  bool isSuitKind13Running() const;
+  void endSuitKind13Skills();
+  // Kind 17 keeps the skill used last for one repetition; takeRepeatSkill hands it back once.
+  void applySkillUseSuitEffects(SkillData* skill);
+  [[nodiscard]] SkillData* takeRepeatSkill();
+  // Kind 410: a heal of the actor may turn into a fifth of it as damage; true when refused.
+  [[nodiscard]] bool rollHealReflect(int amount);
 
   // --- Map trigger objects ---
   // The actor entered cell: its trigger objects act by effect type (instant ones only with
@@ -84,6 +93,9 @@ class RoleBase : public cocos2d::Node {
   void addSkill(Skill* skill);
   const cocos2d::Vector<Skill*>& getSkills() const { return _skills; }
   Skill* findRunningSuitSkill(int kind) const;
+  // Type 1: key is the skill id; type 3: the suit kind.
+  Skill* findRunningSkill(int type, int key) const;
+  void removeRune2018Skills();
   // Mode 3 ends the fight-bound ones (all suit skills here), mode 0 and 1 too.
   void cancelSuitSkills(int mode);
   void cancelSkillDataSkills(int mode);
@@ -95,6 +107,10 @@ class RoleBase : public cocos2d::Node {
 
   void setCurrentSkeleton(spine::SkeletonAnimation* skeleton) { _currentSkeleton = skeleton; }
   static int suitKindOf(const Skill& skill);
+  // Running hero skills: 2011 and 2012 stack on the running one (true: the new one is dropped);
+  // 2011 deals its damage over time.
+  bool stackSkillDataSkill(Skill* skill);
+  void tickSkillDataSkill(Skill& skill);
 
   cocos2d::Vector<EquipmentSuitData*> _suits;
   cocos2d::Vector<Skill*> _skills;

@@ -1,12 +1,17 @@
 // One fight frame of the actors with 40 buffs on the hero: the hero tick (buff timers, shields,
 // attack timer), the monster tick and one blow resolved through the monster's intake.
 // Goal: under 50 us of CPU, skeleton drawing excluded; the second case is a whole frame of the
-// same fight through the director, skeletons updated and drawn.
+// same fight through the director, skeletons updated and drawn. The third is the logic frame
+// against a boss with three running skills (damage over time on the boss, two on the hero) and
+// a skill cast every second. Goal: under 80 us of CPU.
 #include "actors/DamageLayer.h"
 #include "actors/FightScene.h"
 #include "actors/Hero.h"
 #include "actors/MonsterBase.h"
 #include "battle/BuffData.h"
+#include "battle/Skill.h"
+#include "battle/SkillData.h"
+#include "battle/SkillManager.h"
 #include "battle/VornBuffManager.h"
 #include "hero/HeroData.h"
 #include "hero/HeroManager.h"
@@ -51,7 +56,7 @@ struct Fight {
   Hero* hero = nullptr;
   MonsterBase* monster = nullptr;
 
-  Fight()
+  explicit Fight(bool boss = false)
   {
     FightScene::install(&dungeon);
     HeroManager* heroes = HeroManager::getInstance();
@@ -88,10 +93,39 @@ struct Fight {
     monster->atkMax = 60;
     monster->defence = 30;
     monster->def_fire = 10;
-    monster->setSkeletonJsonFile(cocos2d::__String::create("monster_bat.json"));
-    monster->setSkeletonAtlasFile(cocos2d::__String::create("monster_bat.atlas"));
+    const std::string skeleton = boss ? "monster_boss_azathoth" : "monster_bat";
+    monster->setSkeletonJsonFile(cocos2d::__String::create(skeleton + ".json"));
+    monster->setSkeletonAtlasFile(cocos2d::__String::create(skeleton + ".atlas"));
     (void)monster->initView();
+    if (boss) {
+      monster->monsterId = 5105;
+      monster->setBoss(true);
+    }
     hero->handleAttack(cocos2d::Vec2(3.0f, 3.0f), 2, monster);
+    if (boss) addRunningSkills();
+  }
+
+  // The skills of the boss fight, level 1 each: 2001 and 2018 run on the hero, 2011 on the boss,
+  // 2013 is cast.
+  void addRunningSkills()
+  {
+    cocos2d::ValueMap skills;
+    cocos2d::ValueMap levels;
+    for (const char* id : {"2001", "2011", "2013", "2018"}) {
+      skills[id] = cocos2d::ValueMap{{"type", cocos2d::Value("1")}, {"maxlv", cocos2d::Value("1")}};
+      levels[id] = cocos2d::ValueMap{{"1", cocos2d::Value(cocos2d::ValueMap{{"attribute1", cocos2d::Value(50)},
+                                                                           {"attribute2", cocos2d::Value(20)},
+                                                                           {"mpcost", cocos2d::Value(10)}})}};
+    }
+    SkillManager::getInstance()->overridePlist("skill.plist", skills);
+    SkillManager::getInstance()->overridePlist("skilllvup.plist", levels);
+    SkillManager::getInstance()->loadSkillList();
+    Skill* dot = Skill::create(1, SkillManager::getInstance()->getSkillData(2011));
+    dot->atkNum = 50;
+    dot->triggerInterval = 1.0f;
+    monster->addSkill(dot);
+    hero->addSkill(Skill::create(1, SkillManager::getInstance()->getSkillData(2001)));
+    hero->addSkill(Skill::create(1, SkillManager::getInstance()->getSkillData(2018)));
   }
 
   ~Fight()
@@ -99,6 +133,7 @@ struct Fight {
     hero->release();
     monster->release();
     FightScene::install(nullptr);
+    SkillManager::getInstance()->clearPlistOverrides();
     VornBuffManager::getInstance()->resetForTests();
     BuffTables::clearOverrides();
   }
@@ -141,6 +176,30 @@ void BM_FightFrameWithDrawing(benchmark::State& state)
   director->reset();
 }
 BENCHMARK(BM_FightFrameWithDrawing)->Unit(benchmark::kMicrosecond);
+
+void BM_FightFrameSkillsAndBoss(benchmark::State& state)
+{
+  Fight fight(true);
+  long iterations = 0;
+  long casts = 0;
+  for (auto _ : state) {
+    // A free cast of skill 2013 once a second; its blows resolve through the skill formulas.
+    if (iterations % 60 == 0 && fight.hero->useSkill(2013, false, true)) ++casts;
+    fight.hero->updateRole(kFrame);
+    fight.monster->updateRole(kFrame);
+    fight.monster->attackUpdate(kFrame);
+    fight.hero->triggerOneHurt();
+    if (++iterations % 512 == 0) {
+      state.PauseTiming();
+      if (DamageLayer* layer = fight.monster->getDamageLayer()) layer->removeAllChildren();
+      state.ResumeTiming();
+    }
+  }
+  state.counters["casts"] = static_cast<double>(casts);
+  state.counters["running_skills"] =
+      static_cast<double>(fight.hero->getSkills().size() + fight.monster->getSkills().size());
+}
+BENCHMARK(BM_FightFrameSkillsAndBoss)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -46,6 +46,11 @@ class RecordingScene : public FightScene {
   }
   void heroTookCell(const cocos2d::Vec2& cell) override { takenCells.push_back(cell); }
   void heroSteppedBack(const cocos2d::Vec2& cell) override { backCells.push_back(cell); }
+  void showStoryText(const std::string& first, const std::string& second, float) override
+  {
+    storyTexts.push_back(first);
+    storyTexts.push_back(second);
+  }
 
   int battleViews = 0;
   int battleViewsClosed = 0;
@@ -53,6 +58,7 @@ class RecordingScene : public FightScene {
   std::vector<std::pair<int, int>> drops;
   std::vector<cocos2d::Vec2> takenCells;
   std::vector<cocos2d::Vec2> backCells;
+  std::vector<std::string> storyTexts;
 };
 
 // The fight's rolls drawn again from a second source with the same seed, in the rules' order.
@@ -119,7 +125,7 @@ class FightTest : public statetest::SaveTest {
   }
 
   // A fresh hero and monster in the scene, their timers past their first frame.
-  void placeActors(int monsterHp, int atkMin, int atkMax)
+  void placeActors(int monsterHp, int atkMin, int atkMax, const std::string& skeleton = "monster_bat")
   {
     hero = Hero::create();
     ASSERT_NE(hero, nullptr);
@@ -137,8 +143,8 @@ class FightTest : public statetest::SaveTest {
     monster->weakPoint = 1;
     monster->exp = 12;
     monster->gold = 9;
-    monster->setSkeletonJsonFile(cocos2d::__String::create("monster_bat.json"));
-    monster->setSkeletonAtlasFile(cocos2d::__String::create("monster_bat.atlas"));
+    monster->setSkeletonJsonFile(cocos2d::__String::create(skeleton + ".json"));
+    monster->setSkeletonAtlasFile(cocos2d::__String::create(skeleton + ".atlas"));
     ASSERT_TRUE(monster->initView());
     monster->setVec(fightCell);
     monster->setPosition(cocos2d::Vec2(140.0f, 100.0f));

@@ -305,26 +305,30 @@ int countEventKeys(const spine::spAnimation* animation, const std::string& name)
   return count;
 }
 
+struct Need {
+  std::string animation;
+  std::string event;
+  int count;
+};
+
+void checkSkeleton(const std::string& name, const std::vector<Need>& needs)
+{
+  auto* skeleton = spine::SkeletonAnimation::createWithFile(name + ".json", name + ".atlas");
+  ASSERT_NE(skeleton, nullptr) << name;
+  for (const Need& need : needs) {
+    const spine::spAnimation* animation = skeleton->findAnimation(need.animation);
+    ASSERT_NE(animation, nullptr) << name << " " << need.animation;
+    if (!need.event.empty()) {
+      EXPECT_EQ(countEventKeys(animation, need.event), need.count) << name << " " << need.animation;
+    }
+  }
+}
+
 // What the fighting actors play: each hero attack holds exactly one blow, every monster can
 // idle, attack with a blow, be hurt and die, and the ghost counts down.
 TEST_F(ContentCheck, FightSkeletonsHoldTheAnimationsAndEventsTheActorsPlay)
 {
-  struct Need {
-    std::string animation;
-    std::string event;
-    int count;
-  };
-  const auto check = [](const std::string& name, const std::vector<Need>& needs) {
-    auto* skeleton = spine::SkeletonAnimation::createWithFile(name + ".json", name + ".atlas");
-    ASSERT_NE(skeleton, nullptr) << name;
-    for (const Need& need : needs) {
-      const spine::spAnimation* animation = skeleton->findAnimation(need.animation);
-      ASSERT_NE(animation, nullptr) << name << " " << need.animation;
-      if (!need.event.empty()) {
-        EXPECT_EQ(countEventKeys(animation, need.event), need.count) << name << " " << need.animation;
-      }
-    }
-  };
+  const auto check = checkSkeleton;
   check("hero_side", {{"attack1", "attack_event_hurt", 1}, {"attack2", "attack_event_hurt", 1},
                       {"attack3", "attack_event_hurt", 1}, {"idle", "", 0}, {"idle2", "attack_event_hurt", 0},
                       {"dead", "dead_event_ghost", 1}});
@@ -339,6 +343,46 @@ TEST_F(ContentCheck, FightSkeletonsHoldTheAnimationsAndEventsTheActorsPlay)
                  {"hurt", "", 0}, {"dead", "", 0}});
   }
   EXPECT_GT(seen, 20);
+}
+
+// The hero's skill animations with their skill events and blows, and each boss's pattern: the
+// skills its turns play with the blow their attack state lands, its changes and channel.
+TEST_F(ContentCheck, SkillAndBossSkeletonsHoldWhatTheirPatternsPlay)
+{
+  const std::string hurt = "attack_event_hurt";
+  checkSkeleton("hero_side", {{"attack2001", "attack_event_skill_fx2", 1}, {"attack2001", hurt, 1},
+                              {"attack2002", "attack_event_skill_fx", 1}, {"attack2005_1", hurt, 1},
+                              {"attack2005_2", hurt, 1}, {"attack2006", hurt, 3}, {"attack2006_1batter", hurt, 1},
+                              {"attack2006_2batter", hurt, 2}, {"attack2006_4batter", hurt, 4},
+                              {"attack2006_5batter", hurt, 5}, {"attack2009", "attack_event_skill_fx_monster", 1},
+                              {"attack2010", "attack_event_skill_fx2", 1}, {"attack2013", "attack_event_skill_fx_monster", 1},
+                              {"attack2014", hurt, 1}, {"attack2017", hurt, 1}, {"attack2018", "attack_event_skill_fx", 1},
+                              {"attack2018", hurt, 0}, {"skill1", hurt, 1}, {"skill2", hurt, 1}, {"skill4", hurt, 1},
+                              {"skill6", hurt, 1}});
+  std::vector<Need> nobody = {{"change", "", 0}, {"back", "", 0}};
+  for (int k = 1; k <= 8; ++k) nobody.push_back({"skill" + std::to_string(k), hurt, 1});
+  checkSkeleton("monster_boss_nobody", nobody);
+  checkSkeleton("monster_boss_idolum", {{"skill1", hurt, 1}});
+  checkSkeleton("monster_boss_giant_worm", {{"skill1", hurt, 1}});
+  checkSkeleton("monster_boss_kraken", {{"skill1", hurt, 1}, {"red", "", 0}, {"wild", "attack_event_boss_skill_fx2", 1}});
+  checkSkeleton("monster_boss_satan", {{"skill1", hurt, 1}, {"skill2", hurt, 1}, {"skill3", hurt, 1}});
+  checkSkeleton("monster_boss_chimera", {{"skill1", hurt, 1}, {"skill2", hurt, 1}, {"skill3", hurt, 1}});
+  checkSkeleton("monster_boss_awar", {{"skill1", hurt, 1}, {"skill2", hurt, 1}, {"wild", "", 0}});
+  checkSkeleton("monster_boss_thor", {{"attack1", hurt, 1}, {"skill1", hurt, 1}});
+  std::vector<Need> azathoth = {{"skill1", hurt, 1}, {"skill2", hurt, 1}, {"skill4", hurt, 1}, {"attack1", hurt, 1}};
+  for (int k = 1; k <= 4; ++k) azathoth.push_back({"change" + std::to_string(k), hurt, 0});
+  for (const char* name : {"attack_a", "attack_b", "attack_c", "attack2001", "attack2002", "attack2002_2", "attack2006",
+                           "attack2009", "attack2013", "attack2014", "attack2015"}) {
+    azathoth.push_back({name, hurt, 1});
+  }
+  for (int k = 1; k <= 5; ++k) {
+    for (const char* part : {"_01", "_02", "_03"}) azathoth.push_back({"skill3_" + std::to_string(k) + part, hurt, 0});
+  }
+  checkSkeleton("monster_boss_azathoth", azathoth);
+  for (const char* effect : {"effect_shield", "effect_chimera_rabbit_buff_attack1_dun", "effect_chimera_rabbit_buff_attack2_dun"}) {
+    checkSkeleton(effect, {{"begin", "", 0}, {"idle", "", 0}, {"end", "", 0}});
+  }
+  checkSkeleton("fx_weapon", {{"fx_2005_2", "", 0}, {"fx_2009", "", 0}, {"fx_2017", "", 0}});
 }
 
 // Text ids the code asks for by literal: getLocalString("123456").

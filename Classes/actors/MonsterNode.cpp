@@ -1,0 +1,100 @@
+// The monster's engine-node overrides: home position and drawing order, hiding, freezing.
+#include "actors/MonsterBase.h"
+#include "ui/SoundController.h"
+
+#include "cocos2d/base/String.h"
+#include "cocos2d/spine/SkeletonAnimation.h"
+
+#include <utility>
+
+namespace {
+constexpr const char* kUnfreezeKey = "monster_unfreeze";
+}
+
+void MonsterBase::setPosition(float x, float y)
+{
+  cocos2d::Node::setPosition(x, y);
+  if (_homePosition == cocos2d::Vec2(-1.0f, -1.0f)) _homePosition = cocos2d::Vec2(x, y);
+  setLocalZOrder(static_cast<int>(100000 - y));
+}
+
+void MonsterBase::setPosition(const cocos2d::Vec2& position) { cocos2d::Node::setPosition(position.x, position.y); }
+
+void MonsterBase::setVisible(bool visible)
+{
+  cocos2d::Node::setVisible(visible);
+  if (visible) resumeAnimations();
+  else pauseAnimations();
+}
+
+void MonsterBase::onEnter()
+{
+  RoleBase::onEnter();
+  if (!isVisible()) pauseAnimations();
+}
+
+void MonsterBase::pauseAnimations()
+{
+  if (_skeleton) _skeleton->pause();
+}
+
+void MonsterBase::resumeAnimations()
+{
+  if (_skeleton) _skeleton->resume();
+}
+
+void MonsterBase::freeze(float seconds)
+{
+  // A later freeze replaces the pending end.
+  unschedule(kUnfreezeKey);
+  _frozen = seconds;
+  if (_skeleton) _skeleton->setTimeScale(0.0f);
+  scheduleOnce(
+      [this](float) {
+        _frozen = 0.0f;
+        if (_skeleton) _skeleton->setTimeScale(1.0f);
+      },
+      seconds, kUnfreezeKey);
+}
+
+void MonsterBase::runAppear()
+{
+  if (!_skeleton) return;
+  _skeleton->clearTracks();
+  _skeleton->setAnimation(0, "begin1", false);
+}
+
+void MonsterBase::runAppear2()
+{
+  if (_skeleton) {
+    _skeleton->clearTracks();
+    _skeleton->setAnimation(kHurtTrack, "begin2", false);
+  }
+  showRockfallEffect();
+  static constexpr std::pair<int, int> kAppearSounds[] = {{5001, 61},  {5002, 65},  {5003, 69},  {5004, 74},  {5101, 149},
+                                                          {5102, 160}, {5103, 169}, {5104, 176}, {5105, 183}, {5201, 2062}};
+  for (const auto& [id, sound] : kAppearSounds) {
+    if (id == monsterId) (void)SoundController::PlaySoundWithType(sound);
+  }
+}
+
+void MonsterBase::showRockfallEffect()
+{
+  if (_rockfallEffect) {
+    _rockfallEffect->removeFromParent();
+    _rockfallEffect = nullptr;
+  }
+  if (!_secondJson || !_secondAtlas || !getParent()) return;
+  auto* effect = spine::SkeletonAnimation::createWithFile(_secondJson->getCString(), _secondAtlas->getCString(), 1.0f);
+  if (!effect) return;
+  _rockfallEffect = effect;
+  effect->setAnimation(0, "fx_1", false);
+  effect->setPosition(getPosition());
+  // The floor's map node holds the monsters.
+  getParent()->addChild(effect, 100000);
+}
+
+void MonsterBase::setFlip(bool flip)
+{
+  if (_skeleton) _skeleton->setScaleX(flip ? 1.0f : -1.0f);
+}

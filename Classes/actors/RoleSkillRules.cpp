@@ -1,0 +1,143 @@
+// Running hero skills on an actor (stacks of 2011 and 2012, the 2011 damage over time) and the
+// suit kinds that serve the hero's skill use (13 free cast, 17 repetition).
+#include "actors/RoleBase.h"
+
+#include "actors/FightRandom.h"
+#include "battle/BuffData.h"
+#include "battle/SkillData.h"
+#include "battle/SkillManager.h"
+#include "battle/VornBuffManager.h"
+#include "items/EquipmentSuitData.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+constexpr int kDotSkill = 2011;
+constexpr int kWeakenSkill = 2012;
+constexpr int kShieldSkill = 2018;
+constexpr int kFreeCastKind = 13;
+constexpr int kRepeatKind = 17;
+
+SkillData* skillDataOf(const Skill& skill)
+{
+  return skill.getSkillType() == 1 ? dynamic_cast<SkillData*>(skill.getSource()) : nullptr;
+}
+
+int skillIdOf(const Skill& skill)
+{
+  const SkillData* data = skillDataOf(skill);
+  return data ? data->getSkillId() : 0;
+}
+
+}  // namespace
+
+Skill* RoleBase::findRunningSkill(int type, int key) const
+{
+  for (Skill* skill : _skills) {
+    if (skill->isOver() || skill->getSkillType() != type) continue;
+    if (type == 1 && skillIdOf(*skill) == key) return skill;
+    if (type == 3 && suitKindOf(*skill) == key) return skill;
+  }
+  return nullptr;
+}
+
+void RoleBase::removeRune2018Skills()
+{
+  for (Skill* skill : _skills) {
+    if (skillIdOf(*skill) == kShieldSkill) skill->remove = true;
+  }
+}
+
+bool RoleBase::stackSkillDataSkill(Skill* skill)
+{
+  const SkillData* data = skillDataOf(*skill);
+  if (!data) return false;
+  const int id = data->getSkillId();
+  if (id != kDotSkill && id != kWeakenSkill) return false;
+  VornBuffManager* buffs = VornBuffManager::getInstance();
+  Skill* running = findRunningSkill(1, id);
+  if (!running) {
+    skill->triggerNum = 1;
+    skill->setValue(1);
+    if (id == kDotSkill) buffs->updateBuffAttribute(false, nullptr);
+    return false;
+  }
+  const int cap = id == kDotSkill ? data->getAttribute2() + buffs->getEffect107Value() : 3;
+  if (running->triggerNum < cap) {
+    running->atkNum += skill->atkNum;
+    running->triggerNum += 1;
+    running->setValue(running->triggerNum);
+  }
+  if (id == kDotSkill) buffs->updateBuffAttribute(false, nullptr);
+  return true;
+}
+
+void RoleBase::tickSkillDataSkill(Skill& skill)
+{
+  if (skillIdOf(skill) != kDotSkill) return;
+  if (skill.triggerInterval <= 0.0f || skill.waitingTime < skill.triggerInterval) return;
+  skill.waitingTime -= skill.triggerInterval;
+  int buffId = 0;
+  int subKind = 400;
+  float percent = 0.0f;
+  for (RunesData* rune : SkillManager::getInstance()->getActiveRunesOfSkill(kDotSkill)) {
+    const std::vector<int>& kinds = rune->getValueTypes();
+    const std::vector<int>& values = rune->getValues();
+    for (size_t i = 0; i < kinds.size() && i < values.size(); ++i) {
+      const int v = values[i];
+      if (kinds[i] == 1025) buffId = v;
+      if (kinds[i] == 1112) subKind = 402;
+      if (kinds[i] == 1113) subKind = 401;
+      if (kinds[i] >= 1115 && kinds[i] <= 1117) percent = static_cast<float>(v) * 100.0f / 10000.0f;
+    }
+  }
+  if (buffId != 0) {
+    BuffPtr record = makeBuff(buffId);
+    if (!record->target_value.empty()) record->target_value[0] = std::abs(static_cast<int>(percent));
+    VornBuffManager::getInstance()->addBuff(0, record);
+  }
+  (void)beAttack(static_cast<int>(scaleDamageForMonster(static_cast<float>(skill.atkNum))), kNoDamage, 4, subKind, false);
+}
+
+bool RoleBase::isSuitKind13Running() const { return findRunningSkill(3, kFreeCastKind) != nullptr; }
+
+void RoleBase::endSuitKind13Skills()
+{
+  for (Skill* skill : _skills) {
+    if (suitKindOf(*skill) == kFreeCastKind) skill->remove = true;
+  }
+}
+
+void RoleBase::applySkillUseSuitEffects(SkillData* skill)
+{
+  if (!skill) return;
+  for (EquipmentSuitData* suit : _suits) {
+    if (suit->type != kRepeatKind || suit->value1 < fightrandom::roll100()) continue;
+    // The repeated skill's id rides on the suit skill's value.
+    Skill* repeat = Skill::create(3, suit);
+    repeat->atkNum = skill->getSkillId();
+    _skills.pushBack(repeat);
+  }
+}
+
+SkillData* RoleBase::takeRepeatSkill()
+{
+  for (Skill* skill : _skills) {
+    if (suitKindOf(*skill) != kRepeatKind || skill->remove) continue;
+    skill->remove = true;
+    return SkillManager::getInstance()->getSkillData(skill->atkNum);
+  }
+  return nullptr;
+}
+
+bool RoleBase::rollHealReflect(int amount)
+{
+  if (amount <= 0) return false;
+  Skill* running = findRunningSkill(3, 410);
+  const auto* suit = running ? dynamic_cast<EquipmentSuitData*>(running->getSource()) : nullptr;
+  if (!suit || static_cast<int>(fightrandom::raw() % 101) >= suit->value1) return false;
+  (void)beAttack(static_cast<int>(std::ceil(amount * 0.2)), kNoDamage, 3, 0, false);
+  return true;
+}

@@ -1,0 +1,259 @@
+// Scripted boss fights on the bosses' own skeletons: boss 5005's second form and boss 5105's
+// phases, guard and channel.
+#include "SkillFightSupport.h"
+
+#include "state/GameController.h"
+
+#include "cocos2d/testing/TestDriver.h"
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+using namespace actortest;
+
+namespace {
+
+class BossFightTest : public SkillFightTest {
+ protected:
+  // A boss of level 1 on its skeleton, facing a hero whose element defences are 100 (fire) to
+  // 500 (dark) and who does not dodge.
+  void placeBoss(int id, const char* skeleton, int health, int heroHealth)
+  {
+    HeroData* data = HeroManager::getInstance()->getUseData();
+    data->dodge = 0;
+    data->def_fire = 100;
+    data->def_water = 200;
+    data->def_wood = 300;
+    data->def_light = 400;
+    data->def_dark = 500;
+    data->hp = heroHealth;
+    HeroManager::getInstance()->nowHp = heroHealth;
+    placeActors(health, 8, 10, skeleton);
+    monster->retain();
+    monster->monsterId = id;
+    monster->setBoss(true);
+  }
+  void TearDown() override
+  {
+    if (monster) monster->release();
+    SkillFightTest::TearDown();
+  }
+};
+
+}  // namespace
+
+TEST_F(BossFightTest, Boss5005ChangesIntoItsSecondFormWithThreeTimesItsHealthAndTheResetUndoesIt)
+{
+  placeBoss(5005, "monster_boss_nobody", 20, 100000);
+  hero->handleAttack(fightCell, 2, monster);
+  stepUntil([&] { return monster->isChanging(); }, 600);
+  ASSERT_TRUE(monster->isChanging()) << "the first zero health starts the change";
+  EXPECT_TRUE(monster->isAlive());
+  EXPECT_EQ(monster->getHp(), 0);
+  EXPECT_FALSE(monster->isEnraged());
+  EXPECT_EQ(screen.storyTexts, (std::vector<std::string>{"521042", "521021"}));
+  const int hp = heroHp();
+  EXPECT_EQ(hero->beAttack(10, RoleBase::kNoDamage, 2, 0, false), 0) << "no blow reaches the hero while the boss changes";
+  EXPECT_EQ(heroHp(), hp);
+  // The hero waits out the story text so the change's numbers stand alone.
+  hero->setStatus(1);
+  EXPECT_EQ(monster->beAttack(50, RoleBase::kNoDamage, 2, 0, false), 4) << "blows on the changing boss keep it at 0";
+  EXPECT_EQ(monster->getHp(), 0);
+  const int framesToChange = stepUntil([&] { return monster->isEnraged(); }, 400);
+  EXPECT_NEAR(framesToChange * kFrame, 3.0f, 0.1f);
+  EXPECT_EQ(monster->getMaxHp(), 60);
+  EXPECT_EQ(monster->getHp(), 60);
+  EXPECT_EQ(trackAnimation(monster->getSkeleton(), 10), "change");
+  stepUntil([&] { return !monster->isChanging(); }, 200);
+  EXPECT_FALSE(monster->isChanging()) << "the end of \"change\" resumes the turns";
+  stepUntil([&] { return monster->isAttacking(); }, 10);
+  const int state = monster->getAttackState();
+  EXPECT_TRUE(state >= 6 && state <= 8) << state;
+  EXPECT_EQ(trackAnimation(monster->getSkeleton(), 1), "skill" + std::to_string(state));
+
+  monster->resetFight();
+  EXPECT_FALSE(monster->isEnraged());
+  EXPECT_EQ(trackAnimation(monster->getSkeleton(), 12), "back");
+  EXPECT_EQ(monster->getMaxHp(), 20);
+  EXPECT_EQ(monster->getHp(), 20);
+}
+
+TEST_F(BossFightTest, Boss5105RunsItsPhasesGuardsTwentyBlowsAndChannelsUntilTheGuardBreaks)
+{
+  constexpr int kBase = 100000;
+  placeBoss(5105, "monster_boss_azathoth", kBase, 1000000);
+  hero->handleAttack(fightCell, 2, monster);
+  hero->setStatus(1);  // the test deals every blow itself
+  const auto blow = [this](int amount) { return monster->beAttack(amount, RoleBase::kNoDamage, 2, 0, false); };
+  const auto throughChange = [this](int phase) {
+    stepUntil([&] { return monster->getPhase() == phase && monster->isChanging(); }, 600);
+    EXPECT_EQ(trackAnimation(monster->getSkeleton(), 10), "change" + std::to_string(phase));
+    stepUntil([&] { return !monster->isChanging(); }, 300);
+  };
+  EXPECT_EQ(blow(10), 4);
+  // Phase 0 lasts one attack; then a quarter of the base health.
+  throughChange(1);
+  EXPECT_EQ(monster->getHp(), static_cast<int>(kBase * 0.25));
+  EXPECT_EQ(monster->getMaxHp(), static_cast<int>(kBase * 0.25));
+  struct Phase {
+    int phase, health;
+  };
+  // At each zero health: 30 %, 35 % and then all of the base health.
+  for (const Phase& p : {Phase{2, static_cast<int>(kBase * 0.3)}, Phase{3, static_cast<int>(kBase * 0.35)}, Phase{4, kBase}}) {
+    SCOPED_TRACE(p.phase);
+    EXPECT_EQ(blow(monster->getHp()), 1) << "a phase change answers 1";
+    EXPECT_TRUE(monster->isAlive());
+    EXPECT_EQ(monster->getPhase(), p.phase);
+    EXPECT_EQ(monster->getHp(), p.health);
+    EXPECT_EQ(monster->getMaxHp(), p.health);
+    throughChange(p.phase);
+  }
+  // Below 70 % in phase 4 the guard opens: 20 blows show zeros and take nothing.
+  EXPECT_EQ(blow(kBase * 35 / 100), 4);
+  EXPECT_EQ(monster->getAttackState(), 4);
+  EXPECT_EQ(monster->getChannelBreakHits(), 20);
+  EXPECT_EQ(monster->getFinalStage(), 2);
+  // The channel strikes once at the start of each turn, with base 2250 against the hero's
+  // defence of its element (100 x element); nothing else hits the paused hero meanwhile.
+  const auto nextStrike = [this] {
+    for (int frame = 0; frame < 600; ++frame) {
+      const int before = heroHp();
+      step(1);
+      if (heroHp() < before) return before - heroHp();
+    }
+    return 0;
+  };
+  int drop = nextStrike();
+  const int variant = monster->getChannelVariant();
+  ASSERT_TRUE(variant >= 1 && variant <= 5);
+  EXPECT_EQ(drop, 2250 - 100 * variant);
+  EXPECT_EQ(trackAnimation(monster->getSkeleton(), 1), "skill3_" + std::to_string(variant) + "_01");
+  // The second part repeats turn after turn while the guard holds.
+  drop = nextStrike();
+  EXPECT_EQ(drop, 2250 - 100 * variant);
+  EXPECT_EQ(monster->getChannelVariant(), variant) << "the channel keeps its element";
+  step(1);
+  EXPECT_EQ(trackAnimation(monster->getSkeleton(), 1), "skill3_" + std::to_string(variant) + "_02");
+  EXPECT_EQ(monster->getAttackState(), 4);
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(blow(100), 4);
+  EXPECT_EQ(monster->getHp(), kBase * 65 / 100);
+  EXPECT_EQ(monster->getChannelBreakHits(), 0);
+  const auto shown = monster->getDamageLayer()->getShown();
+  ASSERT_GE(shown.size(), 2u);
+  EXPECT_EQ(shown.back().value, 0);
+  // The next turn channels once more and ends the channel.
+  drop = nextStrike();
+  EXPECT_EQ(drop, 2250 - 100 * variant);
+  EXPECT_EQ(trackAnimation(monster->getSkeleton(), 1), "skill3_" + std::to_string(variant) + "_03");
+  EXPECT_TRUE(monster->isChannelDone());
+  EXPECT_EQ(monster->getAttackState(), 1);
+  // Below 10 % after the channel: state 5; the next zero health in phase 4 is its death.
+  EXPECT_EQ(blow(kBase * 60 / 100), 4);
+  EXPECT_EQ(monster->getAttackState(), 5);
+  EXPECT_EQ(blow(kBase * 5 / 100), 1);
+  EXPECT_FALSE(monster->isAlive());
+}
+
+TEST_F(BossFightTest, ABossFightFrameDrawsTheBossAndTheHerosShield)
+{
+  cocos2d::testing::TestDriver driver(cocos2d::Size(480, 320), cocos2d::Size(480, 320));
+  scene = cocos2d::Scene::create();
+  driver.runWithScene(scene);
+  placeBoss(5105, "monster_boss_azathoth", 100000, 100000);
+  hero->setPosition(cocos2d::Vec2(140.0f, 100.0f));
+  monster->setPosition(cocos2d::Vec2(330.0f, 100.0f));
+  hero->handleAttack(fightCell, 2, monster);
+  VornBuffManager::getInstance()->setBuffAddShield(50);
+  driver.step(20);
+  ASSERT_NE(hero->getShieldAnim(0), nullptr);
+  const auto isBackground = [&](float x, float y) {
+    const cocos2d::Color4B c = driver.readPixel(cocos2d::Vec2(x, y));
+    return c.r == 0 && c.g == 0 && c.b == 0;
+  };
+  EXPECT_FALSE(isBackground(monster->getPositionX(), monster->getPositionY() + 40.0f)) << "the boss's body";
+  // The shield reaches past the hero's body, at its feet.
+  EXPECT_FALSE(isBackground(hero->getPositionX() + 50.0f, hero->getPositionY() + 5.0f)) << "the shield";
+  const auto path = std::filesystem::temp_directory_path() / "vorn_boss_frame.png";
+  EXPECT_TRUE(driver.saveFrame(path.string()));
+}
+
+TEST_F(BossFightTest, TheLastBossOfTheFirstModeEndsItWithItsStoryAndTheUnlocks)
+{
+  GameController* game = GameController::getInstance();
+  ASSERT_EQ(game->getChooseDifficulty(1), 1);
+  ASSERT_LE(game->getUnlockDifficulty(1), 1);
+  placeBoss(5005, "monster_boss_nobody", 20, 100000);
+  hero->handleAttack(fightCell, 2, monster);
+  hero->setStatus(1);
+  EXPECT_EQ(monster->beAttack(20, RoleBase::kNoDamage, 2, 0, false), 4);
+  stepUntil([&] { return monster->isEnraged(); }, 400);
+  ASSERT_TRUE(monster->isEnraged());
+  screen.storyTexts.clear();
+  EXPECT_EQ(monster->beAttack(monster->getHp(), RoleBase::kNoDamage, 2, 0, false), 1) << "the second form dies";
+  EXPECT_FALSE(monster->isAlive());
+  stepUntil([&] { return !screen.storyTexts.empty(); }, 200);
+  EXPECT_EQ(screen.storyTexts, (std::vector<std::string>{"521018", "521019"})) << "after its death animation";
+  EXPECT_EQ(game->getUnlockDifficulty(1), 1) << "the unlocks wait for the story text";
+  step(100);
+  EXPECT_EQ(game->getUnlockDifficulty(1), 2);
+  EXPECT_EQ(game->getUnlockDifficulty(2), 1);
+  EXPECT_GE(game->getUnlockVornMode(), 2);
+}
+
+TEST_F(BossFightTest, Boss5102ChangesToTheSkinItsHealthNamesAtTheEndOfAnAttack)
+{
+  placeBoss(5102, "monster_boss_element_master", 1000, 100000);
+  hero->handleAttack(fightCell, 2, monster);
+  hero->setStatus(1);
+  EXPECT_EQ(monster->beAttack(200, RoleBase::kNoDamage, 2, 0, false), 4);
+  EXPECT_EQ(monster->getSkinTarget(), 1) << "exactly 80 % still shows the first skin";
+  stepUntil([&] { return monster->isAttacking(); }, 10);
+  std::array<int, 5> order = monster->getSkinOrder();
+  EXPECT_EQ(monster->getSkinNumber(), order[0]);
+  EXPECT_EQ(trackAnimation(monster->getSkeleton(), 1), "skill" + std::to_string(order[0]));
+  std::sort(order.begin(), order.end());
+  EXPECT_EQ(order, (std::array<int, 5>{1, 2, 3, 4, 5}));
+  EXPECT_EQ(monster->beAttack(300, RoleBase::kNoDamage, 2, 0, false), 4);
+  EXPECT_EQ(monster->getSkinTarget(), 3) << "50 %";
+  EXPECT_EQ(monster->getSkinNumber(), monster->getSkinOrder()[0]) << "not before the attack ends";
+  stepUntil([&] { return monster->isChanging(); }, 200);
+  EXPECT_EQ(trackAnimation(monster->getSkeleton(), 10), "change");
+  stepUntil([&] { return monster->getSkinNumber() != monster->getSkinOrder()[0]; }, 200);
+  EXPECT_EQ(monster->getSkinNumber(), monster->getSkinOrder()[2]) << "the change's skin event shows the third skin";
+}
+
+TEST_F(BossFightTest, Boss5003TurnsRedAfterItsNinthAttackAndFightsWildInItsSecondSkin)
+{
+  placeBoss(5003, "monster_boss_kraken", 100000, 1000000);
+  hero->handleAttack(fightCell, 2, monster);
+  hero->setStatus(1);
+  EXPECT_EQ(monster->beAttack(10, RoleBase::kNoDamage, 2, 0, false), 4);
+  stepUntil([&] { return trackAnimation(monster->getSkeleton(), 11) == "red"; }, 1200);
+  ASSERT_EQ(trackAnimation(monster->getSkeleton(), 11), "red") << "after the ninth attack in the first mode";
+  EXPECT_FALSE(monster->isEnraged());
+  stepUntil([&] { return monster->isEnraged(); }, 120);
+  ASSERT_TRUE(monster->isEnraged()) << "when \"red\" ends";
+  const spine::spSkin* skin = monster->getSkeleton()->getSkeleton()->skin;
+  ASSERT_NE(skin, nullptr);
+  EXPECT_EQ(skin->name, "b");
+  monster->resetFight();
+  EXPECT_EQ(monster->getSkeleton()->getSkeleton()->skin->name, "a") << "the reset brings back its first skin";
+}
+
+TEST_F(BossFightTest, Boss5103GoesWildOnceBelowAQuarterOfItsHealth)
+{
+  placeBoss(5103, "monster_boss_awar", 1000, 1000000);
+  hero->handleAttack(fightCell, 2, monster);
+  hero->setStatus(1);
+  EXPECT_EQ(monster->beAttack(750, RoleBase::kNoDamage, 2, 0, false), 4);
+  EXPECT_EQ(trackAnimation(monster->getSkeleton(), 10), "") << "25 %: not yet below a quarter";
+  EXPECT_EQ(monster->beAttack(1, RoleBase::kNoDamage, 2, 0, false), 4);
+  EXPECT_EQ(trackAnimation(monster->getSkeleton(), 10), "wild");
+  EXPECT_EQ(monster->getAttackState(), 3);
+  stepUntil([&] { return monster->isAttacking(); }, 10);
+  EXPECT_EQ(trackAnimation(monster->getSkeleton(), 1), "skill1") << "state 3 repeats its first skill";
+  EXPECT_FLOAT_EQ(monster->getSkeleton()->getTimeScale(), 1.4f);
+  monster->resetFight();
+  EXPECT_EQ(monster->getAttackState(), 1);
+}

@@ -1,0 +1,323 @@
+// The hero's skills in fights: the damage formulas with their runes, casting each skill through
+// the skill bar's call, pending free casts, shields, damage over time and the naga blow.
+#include "SkillFightSupport.h"
+
+#include "hero/NagaSkillData.h"
+#include "hero/NagaSkillManager.h"
+#include "hero/ZevuziDodOrazeru.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace actortest;
+
+namespace {
+
+std::vector<std::pair<int, int>> shownOf(const DamageLayer* layer)
+{
+  std::vector<std::pair<int, int>> out;
+  if (layer) {
+    for (const DamageLayer::Shown& entry : layer->getShown()) out.emplace_back(entry.kind, entry.value);
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST_F(SkillFightTest, SkillFormulasWithTheirRunesGiveThePartsNumbers)
+{
+  placeActors(1000, 8, 10);
+  hero->handleAttack(fightCell, 2, monster);
+  const float r = ratio();
+  const int maxHp = hero->getMaxHp();
+  const int maxMp = hero->getMaxMp();
+  ASSERT_EQ(maxHp, 100);
+  struct Case {
+    const char* what;
+    int skillId;
+    std::initializer_list<int> runes;
+    bool critical;
+    int hpBefore, mpBefore;
+    int physical, magic;  // -999: no such part
+    int hpAfter, mpAfter;
+  };
+  const int kNo = RoleBase::kNoDamage;
+  // 2001 with rune 1012 (+20 %): A = int(12 x 1.2) = 14, damage int(14 x ratio); heal damage x 50 % + 5.
+  const int d2001 = static_cast<int>(14.0f * r * 1.0f);
+  // 2006 with rune 1012 (0.5): A = int(12 x (0.5 x 100 + 150) / 100) = 24; its magic is the element sum,
+  // fire 5 - defence 2 doubled on the fire weak point.
+  const int d2006 = static_cast<int>(24.0f * r * 1.0f);
+  // 2009: A = int(12 x 200 / 100) = 24; the health cost int(100 x 10 / 100) = 10 goes through the intake.
+  const int d2009 = static_cast<int>(24.0f * r * 1.0f);
+  // 2013 at 60 of 100 health with rune 1131 (10 % of 100): A = int(12 + 40 x 50 / 100 + 10) = 42.
+  const int d2013 = static_cast<int>(42.0f * r * 1.0f);
+  // 2017 critical with rune 1171 (1.0): m = 250 / 100 + 1.0 x crit 25 / 100 = 2.75; plain when not critical.
+  const int d2017c = static_cast<int>(12.0f * r * 2.75f);
+  const int d2017 = static_cast<int>(12.0f * r * 1.0f);
+  // 2010 with runes 1021 (0.25) and 1101 (0.01): magic int(20 x 1.5 + 7) = 37 less (2 fire defence) / 5 = 0;
+  // mana a2 3 + ceil(maxMp x 0.03).
+  const int gain2010 = static_cast<int>(3.0f + std::ceil(static_cast<float>(maxMp) * (0.02f + 0.01f)));
+  // 2014 at 50 mana: magic int(20 x 100 / 100 + 50 x 10 / 100) = 25.
+  const std::vector<Case> cases = {
+      {"2001 strike heals", 2001, {9004}, false, 80, 0, d2001, kNo, 80 + static_cast<int>(d2001 * 0.5f + 5.0f), 0},
+      {"2002 heals and has no blow", 2002, {9005}, false, 50, 0, kNo, kNo, 50 + 13, 0},
+      {"2006 wind strike", 2006, {9001}, false, 100, 0, d2006, 6, 100, 0},
+      {"2009 paid with health", 2009, {}, false, 100, 0, d2009, kNo, 90, 0},
+      {"2010 energy ball restores mana", 2010, {9006}, false, 100, 0, kNo, 37, 100, std::min(maxMp, gain2010)},
+      {"2013 grows with missing health", 2013, {9002}, false, 60, 0, d2013, kNo, 60, 0},
+      {"2014 grows with mana", 2014, {}, false, 100, 50, kNo, 25, 100, 50},
+      {"2017 critical", 2017, {9003}, true, 100, 0, d2017c, kNo, 100, 0},
+      {"2017 not critical", 2017, {9003}, false, 100, 0, d2017, kNo, 100, 0},
+      {"2018 has no blow", 2018, {}, false, 100, 0, kNo, kNo, 100, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    learn({c.skillId}, c.runes);
+    HeroManager::getInstance()->nowHp = c.hpBefore;
+    HeroManager::getInstance()->nowMp = c.mpBefore;
+    EXPECT_EQ(hero->getSkillDamage(c.critical, skill(c.skillId)), c.physical);
+    EXPECT_EQ(hero->getSkillMagicDamage(c.critical, skill(c.skillId)), c.magic);
+    EXPECT_EQ(heroHp(), c.hpAfter);
+    EXPECT_EQ(HeroManager::getInstance()->nowMp, c.mpAfter);
+  }
+}
+
+TEST_F(SkillFightTest, EveryActiveSkillCastsFromTheSkillBarAndActsAtItsEvents)
+{
+  struct Case {
+    int skillId;
+    const char* animation;
+  };
+  const Case cases[] = {{2001, "attack2001"}, {2002, "attack2002"}, {2005, "attack2005_1"}, {2006, "attack2006"},
+                        {2009, "attack2009"}, {2010, "attack2010"}, {2013, "attack2013"}, {2014, "attack2014"},
+                        {2017, "attack2017"}, {2018, "attack2018"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.skillId);
+    learn({c.skillId});
+    placeActors(5000, 8, 10);
+    HeroManager::getInstance()->nowHp = 40;
+    HeroManager::getInstance()->nowMp = hero->getMaxMp();
+    const int mp = HeroManager::getInstance()->nowMp;
+    EXPECT_FALSE(hero->useSkill(c.skillId, true, false)) << "not in a fight";
+    hero->handleAttack(fightCell, 2, monster);
+    ASSERT_TRUE(hero->useSkill(c.skillId, true, false));
+    EXPECT_EQ(HeroManager::getInstance()->nowMp, mp - 10) << "its mana cost";
+    EXPECT_EQ(trackAnimation(hero->getSideSkeleton(), 6), c.animation);
+    EXPECT_EQ(hero->getCurrentSkill(), skill(c.skillId));
+    stepUntil([&] { return !hero->isSkillAttack(); }, 300);
+    EXPECT_FALSE(hero->isSkillAttack()) << "the skill attack ends after its animation";
+    const bool strikes = c.skillId != 2002 && c.skillId != 2018;
+    EXPECT_EQ(monster->getHp() < 5000, strikes);
+    if (c.skillId == 2002) {
+      // Magic 20 x 40 / 100 + 3.
+      const auto shown = shownOf(hero->getDamageLayer());
+      EXPECT_NE(std::find(shown.begin(), shown.end(), std::make_pair(3, 11)), shown.end());
+    }
+    if (c.skillId == 2018) {
+      EXPECT_EQ(hero->getSkillShield(), static_cast<int>(20.0f * (50.0f / 100.0f) + 6.0f));
+      EXPECT_NE(hero->findRunningSkill(1, 2018), nullptr);
+    }
+    if (c.skillId == 2009) {
+      EXPECT_NE(monster->findRunningSkill(1, 2009), nullptr) << "its running skill is inflicted at the monster event";
+    }
+    hero->removeFromParent();
+    monster->removeFromParent();
+  }
+}
+
+TEST_F(SkillFightTest, RefusedCastsChangeNothingButTheUseCounter)
+{
+  learn({2010});
+  placeActors(500, 8, 10);
+  hero->handleAttack(fightCell, 2, monster);
+  HeroManager::getInstance()->nowMp = 9;
+  skill(2010)->setUseCount(4);
+  EXPECT_FALSE(hero->useSkill(2010, true, false)) << "9 mana for a cost of 10";
+  EXPECT_EQ(skill(2010)->getUseCount(), 0);
+  EXPECT_EQ(HeroManager::getInstance()->nowMp, 9);
+  EXPECT_FALSE(hero->isSkillAttack());
+  EXPECT_TRUE(hero->useSkill(2010, false, false)) << "unpaid casts test no mana";
+  EXPECT_EQ(HeroManager::getInstance()->nowMp, 9);
+  learn({});
+  EXPECT_FALSE(hero->useSkill(2013, true, false)) << "not learned";
+  EXPECT_FALSE(hero->useSkill(4242, true, true)) << "no such skill";
+}
+
+TEST_F(SkillFightTest, ARuneProcLeavesAPendingSkillCastFreeAndFasterAtTheNextAttackTime)
+{
+  learn({2013, 2010}, {9007});
+  placeActors(5000, 8, 10);
+  hero->handleAttack(fightCell, 2, monster);
+  ASSERT_TRUE(hero->useSkill(2013, true, false));
+  stepUntil([&] { return hero->getPendingSkillId() != 0; }, 120);
+  EXPECT_EQ(hero->getPendingSkillId(), 2010) << "rune 1063 at 10000 always procs";
+  const int mp = HeroManager::getInstance()->nowMp;
+  stepUntil([&] { return trackAnimation(hero->getSideSkeleton(), 6) == "attack2010"; }, 300);
+  ASSERT_EQ(trackAnimation(hero->getSideSkeleton(), 6), "attack2010");
+  EXPECT_EQ(hero->getPendingSkillId(), 0);
+  EXPECT_EQ(HeroManager::getInstance()->nowMp, mp) << "a free cast takes no mana";
+  EXPECT_FLOAT_EQ(hero->getSideSkeleton()->getTimeScale(), 4.5f) << "1 + magic speed 0 + 3.5";
+}
+
+TEST_F(SkillFightTest, ShieldsAbsorbUntilTheyBreak)
+{
+  learn({2018});
+  placeActors(5000, 8, 10);
+  hero->handleAttack(fightCell, 2, monster);
+  VornBuffManager* buffs = VornBuffManager::getInstance();
+  // A buff shield pool: 15 of a 20 blow absorbed, the pool breaks and its animation ends.
+  buffs->setBuffAddShield(15);
+  step(1);
+  ASSERT_NE(hero->getShieldAnim(0), nullptr) << "shown while a pool holds points";
+  EXPECT_EQ(hero->beAttack(20, RoleBase::kNoDamage, 2, 0, false), 4);
+  EXPECT_EQ(heroHp(), 95);
+  EXPECT_EQ(buffs->getBuffAddShield(), 0);
+  stepUntil([&] { return hero->getShieldAnim(0) == nullptr; }, 60);
+  EXPECT_EQ(hero->getShieldAnim(0), nullptr) << "its end animation plays and it goes";
+
+  // The shield of skill 2018: int(20 x 50 / 100 + 6) = 16 points.
+  ASSERT_TRUE(hero->useSkill(2018, true, false));
+  stepUntil([&] { return hero->getSkillShield() > 0; }, 60);
+  ASSERT_EQ(hero->getSkillShield(), 16);
+  EXPECT_EQ(hero->beAttack(10, RoleBase::kNoDamage, 2, 0, false), 5) << "fully absorbed";
+  EXPECT_EQ(hero->getSkillShield(), 6);
+  EXPECT_EQ(heroHp(), 95);
+  EXPECT_EQ(hero->beAttack(20, RoleBase::kNoDamage, 2, 0, false), 4);
+  EXPECT_EQ(hero->getSkillShield(), 0);
+  EXPECT_EQ(heroHp(), 95 - 14);
+  EXPECT_EQ(hero->findRunningSkill(1, 2018), nullptr) << "the broken shield ends its running skill";
+  EXPECT_EQ(hero->beAttack(30, RoleBase::kNoDamage, 6, 0, false), 4);
+  EXPECT_EQ(heroHp(), 95 - 14 - 30);
+}
+
+TEST_F(SkillFightTest, DamageOverTimeStacksAndKillsOverSeconds)
+{
+  learn({2011});
+  placeActors(30, 8, 10);
+  monster->retain();
+  const auto dot = [] {
+    Skill* running = Skill::create(1, skill(2011));
+    running->atkNum = 10;
+    running->triggerInterval = 1.0f;
+    return running;
+  };
+  monster->addSkill(dot());
+  monster->addSkill(dot());
+  Skill* running = monster->findRunningSkill(1, 2011);
+  ASSERT_NE(running, nullptr);
+  EXPECT_EQ(running->triggerNum, 2) << "the second stacks on the first";
+  EXPECT_EQ(running->atkNum, 20);
+  EXPECT_EQ(monster->getSkills().size(), 1u);
+  for (int i = 0; i < 3; ++i) monster->addSkill(dot());
+  EXPECT_EQ(running->triggerNum, 3) << "at most the second value, 3";
+  EXPECT_EQ(running->atkNum, 30);
+  step(55);
+  EXPECT_EQ(monster->getHp(), 30) << "nothing before its first second";
+  step(10);
+  EXPECT_EQ(monster->getHp(), 0);
+  EXPECT_FALSE(monster->isAlive()) << "30 a second kills it at one second";
+  monster->release();
+}
+
+TEST_F(SkillFightTest, DodgingWithSkill2012WeakensTheMonsterAtMostThreeTimes)
+{
+  learn({2012});
+  placeActors(500, 8, 10);
+  hero->handleAttack(fightCell, 2, monster);
+  for (int i = 0; i < 4; ++i) monster->addWeakenStack(skill(2012));
+  EXPECT_EQ(monster->getWeakenStacks(), 3);
+  EXPECT_FLOAT_EQ(monster->getDamageRate(), static_cast<float>(1.0 - 10.0 * 3 / 100.0));
+  monster->resetFight();
+  EXPECT_EQ(monster->getWeakenStacks(), 0);
+  EXPECT_FLOAT_EQ(monster->getDamageRate(), 1.0f);
+}
+
+class NagaFightTest : public SkillFightTest {
+ protected:
+  void SetUp() override
+  {
+    SkillFightTest::SetUp();
+    ZevuziDodOrazeru::resetInstance();
+    ZevuziDodOrazeru* races = ZevuziDodOrazeru::getInstance();
+    races->createRaceTable();
+    ASSERT_TRUE(races->loadRaces());
+    races->unlockRace(106);
+    races->setRaceInUse(106);
+    ASSERT_NE(races->getSetOffRace(), nullptr);
+    ASSERT_EQ(races->getSetOffRace()->race, ZevuziDodOrazeru::kNagaRace);
+    NagaSkillManager* naga = NagaSkillManager::getInstance();
+    naga->setUseTempTable(false);
+    ASSERT_TRUE(naga->createTables());
+    naga->updateData(1, false);
+    for (const auto& s : naga->getSkills()) {
+      if (s->id == 6102) nagaSkill = s.get();
+    }
+    ASSERT_NE(nagaSkill, nullptr);
+    nagaSkill->active = true;
+    nagaSkill->cost = 10;
+    // A double strike: 100 % physical and 50 % physical of the rolled attack.
+    battletest::putRows({{5000390, battletest::Row(0, 0, 0, 0, {339}, {100}, {1}, {50})}});
+    nagaSkill->setBuffId("5000390");
+  }
+  void TearDown() override
+  {
+    if (nagaSkill) nagaSkill->active = false;
+    ZevuziDodOrazeru::getInstance()->setRaceInUse(ZevuziDodOrazeru::kDefaultRaceId);
+    ZevuziDodOrazeru::resetInstance();
+    SkillFightTest::TearDown();
+  }
+
+  // Casts the naga skill and returns the numbers the monster showed for its blow.
+  std::vector<std::pair<int, int>> castAndStrike(bool freeCast)
+  {
+    const size_t before = monster->getDamageLayer() ? monster->getDamageLayer()->getShown().size() : 0;
+    EXPECT_TRUE(hero->useSkill(6102, true, freeCast));
+    EXPECT_EQ(hero->getCurrentNagaSkill(), nagaSkill);
+    EXPECT_EQ(trackAnimation(hero->getSideSkeleton(), 6), "skill2");
+    stepUntil([&] { return monster->getDamageLayer() && monster->getDamageLayer()->getShown().size() > before; }, 120);
+    auto shown = shownOf(monster->getDamageLayer());
+    shown.erase(shown.begin(), shown.begin() + static_cast<long>(before));
+    stepUntil([&] { return !hero->isSkillAttack(); }, 300);
+    return shown;
+  }
+
+  NagaSkillData* nagaSkill = nullptr;
+};
+
+TEST_F(NagaFightTest, TheDoubleStrikeDealsBothPartsAsOneNumberOnlyWithSkill2011Stacks)
+{
+  learn({2011});
+  HeroManager::getInstance()->getUseData()->crit = 0;
+  placeActors(5000, 8, 10);
+  hero->handleAttack(fightCell, 2, monster);
+  // Each part: ceil(12 x percent / 100 x ratio).
+  const int first = static_cast<int>(std::ceil(12.0f * 100.0f / 100.0f * ratio()));
+  const int second = static_cast<int>(std::ceil(12.0f * 50.0f / 100.0f * ratio()));
+  const int mp = HeroManager::getInstance()->nowMp;
+  EXPECT_EQ(castAndStrike(false), (std::vector<std::pair<int, int>>{{0, first}})) << "no stacks: the first part alone";
+  EXPECT_EQ(HeroManager::getInstance()->nowMp, mp - 10);
+
+  Skill* dot = Skill::create(1, skill(2011));
+  dot->atkNum = 1;
+  monster->addSkill(dot);
+  EXPECT_EQ(castAndStrike(true), (std::vector<std::pair<int, int>>{{0, first + second}}));
+  EXPECT_EQ(HeroManager::getInstance()->nowMp, mp - 10) << "a free naga cast takes no mana";
+}
+
+TEST_F(NagaFightTest, UndefinedEffectsDoNothing)
+{
+  // 385 has no defined action; 369 names a record (5000392) too short for its position 1.
+  battletest::putRows({{5000391, battletest::Row(0, 0, 0, 0, {385, 369}, {5000391, 0}, {50, 0}, {0, 5000392})},
+                       {5000392, battletest::Row(0, 0, 0, 0, {301}, {100}, {1})}});
+  nagaSkill->setBuffId("5000391");
+  placeActors(5000, 8, 10);
+  hero->handleAttack(fightCell, 2, monster);
+  VornBuffManager::getInstance()->setBuffAddShield9(10);
+  const size_t heroBuffs = VornBuffManager::getInstance()->getHeroBuffs().size();
+  ASSERT_TRUE(hero->useSkill(6102, true, false));
+  stepUntil([&] { return !hero->isSkillAttack(); }, 300);
+  EXPECT_EQ(monster->getHp(), 5000);
+  EXPECT_EQ(VornBuffManager::getInstance()->getBuffAddShield9(), 10);
+  EXPECT_EQ(VornBuffManager::getInstance()->getHeroBuffs().size(), heroBuffs);
+}

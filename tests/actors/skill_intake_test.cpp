@@ -1,0 +1,249 @@
+// What the hero's skills, counterattack buffs and suits do in fights: parry, strike back,
+// counterattack effects, the free cast, the repeated cast, instant kills and turned-back heals.
+#include "SkillFightSupport.h"
+
+#include "items/EquipmentSuitData.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace actortest;
+
+namespace {
+
+// Any row of the suit table, its kind and first value replaced by the case's.
+EquipmentSuitData* suit(int type, int v1)
+{
+  EquipmentSuitData* record = EquipmentSuitData::create(501);
+  if (!record) return nullptr;
+  record->type = type;
+  record->value1 = v1;
+  record->value2 = 0;
+  return record;
+}
+
+}  // namespace
+
+class SkillIntakeTest : public SkillFightTest {
+ protected:
+  void SetUp() override
+  {
+    SkillFightTest::SetUp();
+    HeroManager::getInstance()->getUseData()->dodge = 0;
+    placeActors(5000, 8, 10);
+    monster->retain();
+    hero->handleAttack(fightCell, 2, monster);
+  }
+  void TearDown() override
+  {
+    monster->release();
+    SkillFightTest::TearDown();
+  }
+  void wear(std::initializer_list<std::array<int, 2>> rows)
+  {
+    cocos2d::Vector<EquipmentSuitData*> list;
+    for (const auto& [type, v1] : rows) {
+      EquipmentSuitData* record = suit(type, v1);
+      ASSERT_NE(record, nullptr);
+      list.pushBack(record);
+    }
+    hero->setSuits(list);
+  }
+};
+
+TEST_F(SkillIntakeTest, Skill2005ParriesOneBlowOfItsCastAndPlaysItsSecondPart)
+{
+  learn({2005});
+  ASSERT_TRUE(hero->useSkill(2005, true, false));
+  EXPECT_EQ(hero->beAttack(20, RoleBase::kNoDamage, 1, 0, false), 3);
+  EXPECT_EQ(heroHp(), 100);
+  EXPECT_EQ(trackAnimation(hero->getSideSkeleton(), 6), "attack2005_2");
+  EXPECT_EQ(skill(2005)->getUseCount(), 1);
+  EXPECT_EQ(hero->beAttack(20, RoleBase::kNoDamage, 1, 0, false), 4) << "one parry a cast";
+  EXPECT_EQ(heroHp(), 80);
+}
+
+TEST_F(SkillIntakeTest, Skill2003StrikesBackAShareOfWhatTheHeroTook)
+{
+  learn({2003});
+  EXPECT_EQ(hero->beAttack(20, RoleBase::kNoDamage, 2, 0, false), 4);
+  EXPECT_EQ(heroHp(), 80);
+  // ceil(20 x 30 / 100), a skill blow on the monster.
+  EXPECT_EQ(monster->getHp(), 5000 - static_cast<int>(std::ceil(20 * 0.3f)));
+  EXPECT_EQ(hero->beAttack(20, RoleBase::kNoDamage, 3, 0, false), 4);
+  EXPECT_EQ(monster->getHp(), 5000 - 6) << "reflected damage is not struck back";
+}
+
+TEST_F(SkillIntakeTest, CounterattackEffectsFreezeHitAndDebuffTheMonster)
+{
+  // 372: ordinary blows, always, monster buff 6000001; 387: always, 2 s; 392: 50 % of the magic power.
+  battletest::putRows({{5001500, battletest::Row(0, 0, 0, 0, {372, 387, 392}, {0, 100, 0}, {100, 2, 0}, {6000001, 0, 50})},
+                       {6000001, battletest::Row(0, 0, 0, 0, {1})}});
+  VornBuffManager::getInstance()->addBuff(5001500);
+  EXPECT_EQ(hero->beAttack(20, RoleBase::kNoDamage, 1, 0, false), 4);
+  EXPECT_TRUE(monster->isFrozen());
+  bool debuffed = false;
+  for (const BuffPtr& buff : VornBuffManager::getInstance()->getMonsterBuffs()) debuffed = debuffed || buff->id == 6000001;
+  EXPECT_TRUE(debuffed);
+  // ceil(20 x 50 / 100) less the monster's five magic defences (2).
+  EXPECT_EQ(monster->getHp(), 5000 - (10 - 2));
+}
+
+TEST_F(SkillIntakeTest, SuitKind13MakesTheNextPaidCastFreeAndEndsWithIt)
+{
+  learn({2010});
+  wear({{13, 100}});
+  hero->applyHitSuitEffects(10, monster, 0, false);
+  ASSERT_TRUE(hero->isSuitKind13Running());
+  const int mp = HeroManager::getInstance()->nowMp;
+  ASSERT_TRUE(hero->useSkill(2010, true, false));
+  EXPECT_EQ(HeroManager::getInstance()->nowMp, mp);
+  EXPECT_FALSE(hero->isSuitKind13Running());
+}
+
+TEST_F(SkillIntakeTest, SuitKind17RepeatsTheUsedSkillOnceUnpaid)
+{
+  learn({2010});
+  wear({{17, 100}});
+  HeroManager::getInstance()->getUseData()->mp = 1000;
+  HeroManager::getInstance()->nowMp = 100;
+  ASSERT_TRUE(hero->useSkill(2010, true, false));
+  ASSERT_NE(hero->findRunningSkill(3, 17), nullptr) << "the use is kept for one repetition";
+  EXPECT_EQ(HeroManager::getInstance()->nowMp, 90);
+  // Each blow of 2010 restores 3 + ceil(2 % of the maximum mana).
+  const int gain = static_cast<int>(3.0f + std::ceil(1000.0f * 0.02f));
+  const int cast = hero->getAttackTriggerCount();
+  stepUntil([&] { return hero->getAttackTriggerCount() > cast; }, 300);
+  EXPECT_EQ(trackAnimation(hero->getSideSkeleton(), 6), "attack2010") << "repeated at the next attack time";
+  EXPECT_TRUE(hero->isSkillAttack());
+  EXPECT_EQ(HeroManager::getInstance()->nowMp, 90 + gain) << "the repetition is not paid";
+  EXPECT_EQ(hero->findRunningSkill(3, 17), nullptr);
+  stepUntil([&] { return hero->getAttackTriggerCount() > cast + 1; }, 300);
+  EXPECT_EQ(HeroManager::getInstance()->nowMp, 90 + 2 * gain);
+  EXPECT_FALSE(hero->isSkillAttack()) << "once only: a normal attack follows";
+  EXPECT_NE(trackAnimation(hero->getSideSkeleton(), Hero::kAttackTrack), "");
+}
+
+TEST_F(SkillIntakeTest, SuitKind24KillsAnOrdinaryMonsterWhenTheHeroDodges)
+{
+  HeroManager::getInstance()->getUseData()->dodge = 42;
+  wear({{24, 101}});
+  int result = 0;
+  for (int i = 0; i < 200 && result != 2; ++i) {
+    HeroManager::getInstance()->nowHp = 100;
+    result = hero->beAttack(1, RoleBase::kNoDamage, 1, 0, false);
+  }
+  ASSERT_EQ(result, 2) << "a dodge within 200 blows at 42 %";
+  EXPECT_FALSE(monster->isAlive()) << "twice its maximum health";
+}
+
+TEST_F(SkillIntakeTest, SuitKind410TurnsAHealIntoAFifthOfItAsDamage)
+{
+  EquipmentSuitData* reflect = suit(410, 101);
+  ASSERT_NE(reflect, nullptr);
+  hero->addSkill(Skill::create(3, reflect));
+  HeroManager::getInstance()->nowHp = 50;
+  EXPECT_FALSE(hero->changeHp(20.0f, false, true));
+  EXPECT_EQ(heroHp(), 50 - static_cast<int>(std::ceil(20 * 0.2)));
+  EXPECT_TRUE(hero->changeHp(-5.0f, false, true)) << "losses pass";
+}
+
+TEST_F(SkillIntakeTest, ABuffShowsOneEffectPerContainerAfterATenthOfASecond)
+{
+  BuffData buff;
+  buff.id = 5001600;
+  buff.effect = "effect_heal_2002";
+  buff.timer_type = 3;
+  buff.target_type = {11};
+  hero->addBuffEffectOffData(buff);
+  hero->addBuffEffectOffData(buff);
+  cocos2d::Node* mount = hero->getSideSkeleton()->getMountNode("mount_bottom");
+  ASSERT_NE(mount, nullptr);
+  EXPECT_EQ(mount->getChildByName("showBuff"), nullptr) << "nothing before 0.1 s";
+  step(8);
+  cocos2d::Node* container = mount->getChildByName("showBuff");
+  ASSERT_NE(container, nullptr);
+  EXPECT_EQ(container->getChildrenCount(), 1u) << "the second replaces the first by name";
+  EXPECT_NE(container->getChildByName("5001600"), nullptr);
+  hero->removeBuffEffect(buff);
+  EXPECT_EQ(container->getChildrenCount(), 0u);
+}
+
+TEST_F(SkillIntakeTest, EssencesDoubleTheDamageOnMonstersOrBlockOnePartOfTheBlowsTaken)
+{
+  EXPECT_TRUE(hero->addDreamEssence(3));
+  EXPECT_FLOAT_EQ(monster->scaleDamageForMonster(10.0f), 20.0f) << "red doubles the hero's damage";
+  EXPECT_TRUE(hero->addDreamEssence(4));
+  EXPECT_EQ(hero->getDreamEssenceState(), 4) << "one essence at a time";
+  EXPECT_FLOAT_EQ(monster->scaleDamageForMonster(10.0f), 10.0f);
+  EXPECT_EQ(hero->beAttack(30, 7, 2, 0, false), 4);
+  EXPECT_EQ(heroHp(), 100 - 7) << "yellow: no physical damage";
+  EXPECT_TRUE(hero->addDreamEssence(5));
+  EXPECT_EQ(hero->beAttack(30, 7, 2, 0, false), 4);
+  EXPECT_EQ(heroHp(), 100 - 7 - 30) << "purple: no magic damage";
+  HeroManager::getInstance()->nowHp = 10;
+  EXPECT_TRUE(hero->addDreamEssence(1));
+  EXPECT_EQ(heroHp(), 10 + static_cast<int>(hero->getMaxHp() * 0.2));
+}
+
+TEST_F(SkillIntakeTest, SuitKind532GrantsItsBuffOnceEnoughManaWasSpent)
+{
+  learn({2010});
+  battletest::putRows({{5001700, battletest::Row(0, 0, 0, 0, {11}, {1})}});
+  wear({{532, 15}});
+  EquipmentSuitData* manaSuit = hero->getSuits().at(0);
+  manaSuit->buffId = 5001700;
+  manaSuit->value2 = 7;
+  VornBuffManager* buffs = VornBuffManager::getInstance();
+  buffs->setLoseMp(0);
+  ASSERT_TRUE(hero->useSkill(2010, true, false));
+  EXPECT_EQ(buffs->getLoseMp(), 10) << "10 of 15";
+  EXPECT_EQ(buffs->findBuff(5001700), nullptr);
+  stepUntil([&] { return !hero->isSkillAttack(); }, 300);
+  ASSERT_TRUE(hero->useSkill(2010, true, false));
+  EXPECT_EQ(buffs->getLoseMp(), 0) << "20 reached 15: the count starts again";
+  ASSERT_NE(buffs->findBuff(5001700), nullptr);
+  EXPECT_EQ(buffs->findBuff(5001700)->target_value.at(0), 7);
+}
+
+TEST_F(SkillIntakeTest, TheCounterattackBuffsStrikeOrdinaryBlowsAndFilteredOnes)
+{
+  HeroManager::getInstance()->getUseData()->crit = 0;
+  // 322: 50 % of the rolled attack as physical; 364: skill blows only (filter 1), 100 % of the
+  // magic power as magic.
+  battletest::putRows({{5001510, battletest::Row(0, 0, 0, 0, {322}, {50}, {1})},
+                       {5001511, battletest::Row(0, 0, 0, 0, {364}, {1}, {100}, {2})}});
+  VornBuffManager::getInstance()->addBuff(5001510);
+  VornBuffManager::getInstance()->addBuff(5001511);
+  const int physical = static_cast<int>(std::ceil(12.0f * 50.0f / 100.0f * ratio()));
+  EXPECT_EQ(hero->beAttack(20, RoleBase::kNoDamage, 1, 0, false), 4);
+  EXPECT_EQ(monster->getHp(), 5000 - physical) << "an ordinary blow: 322 only";
+  // ceil(20 x 100 / 100) less the five magic defences (2).
+  EXPECT_EQ(hero->beAttack(20, RoleBase::kNoDamage, 2, 0, false), 4);
+  EXPECT_EQ(monster->getHp(), 5000 - physical - (20 - 2)) << "a skill blow: 364 only";
+}
+
+TEST_F(SkillIntakeTest, TheCombosOfSkill2006PickItsAnimation)
+{
+  struct Case {
+    std::initializer_list<int> runes;
+    int suits551;
+    const char* animation;
+  };
+  // From 3: 1061 adds one, 1062 sets one, and only the first suit of kind 551 adds one.
+  const Case cases[] = {{{}, 0, "attack2006"},
+                        {{9008}, 1, "attack2006_5batter"},
+                        {{9009}, 1, "attack2006_2batter"},
+                        {{9009}, 0, "attack2006_1batter"},
+                        {{}, 2, "attack2006_4batter"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.animation);
+    learn({2006}, c.runes);
+    cocos2d::Vector<EquipmentSuitData*> list;
+    for (int i = 0; i < c.suits551; ++i) list.pushBack(suit(551, 0));
+    hero->setSuits(list);
+    ASSERT_TRUE(hero->useSkill(2006, false, false));
+    EXPECT_EQ(trackAnimation(hero->getSideSkeleton(), 6), c.animation);
+  }
+}
