@@ -4,12 +4,10 @@
 #include "actors/Hero.h"
 #include "battle/SkillData.h"
 #include "battle/SkillManager.h"
-#include "hero/NagaSkillData.h"
 #include "hero/NagaSkillManager.h"
 #include "state/GameController.h"
 #include "ui/SoundController.h"
 
-#include "cocos2d/base/Log.h"
 
 namespace {
 constexpr int kBattleSkillKind = 11;
@@ -36,28 +34,11 @@ std::vector<SkillData*> BattlePort::battleSkills() const
 
 std::vector<NagaSkillData*> BattlePort::nagaSkills() const { return NagaSkillManager::getInstance()->getActiveSkillArray(); }
 
-// The hero's own cast is not on the actors yet: the skill manager's checks run here, and a cast
-// that passes them reports "not available" and is refused, so no cooldown starts.
-bool BattlePort::useSkill(int skillId, bool /*fromBar*/, bool /*flag*/, bool freeCast)
+// The hero casts: true only when the skill really started (a refused cast spends nothing).
+bool BattlePort::useSkill(int skillId, bool fromBar, bool /*flag*/, bool freeCast)
 {
   Hero* hero = FightScene::hero();
-  if (!hero || hero->getHeroStatus() != Hero::kFighting) return false;
-  int cost = 0;
-  if (raceInUse() == kNagaRace) {
-    NagaSkillData* found = nullptr;
-    for (NagaSkillData* skill : nagaSkills()) {
-      if (skill->id == skillId) found = skill;
-    }
-    if (!found) return false;
-    cost = found->cost;
-  } else {
-    SkillData* skill = SkillManager::getInstance()->getSkillData(skillId);
-    if (!skill || skill->getLevel() <= 0) return false;
-    cost = skill->getCost();
-  }
-  if (!freeCast && hero->getMp() < cost) return false;
-  CCLOG("battle: casting skill %d is not available yet", skillId);
-  return false;
+  return hero && hero->useSkill(skillId, fromBar, freeCast);
 }
 
 bool BattlePort::startEscape() { return FightScene::hero() && FightScene::hero()->startEscape(); }
