@@ -6,8 +6,10 @@
 #include "actors/FightScene.h"
 #include "actors/MonsterBase.h"
 #include "battle/VornBuffManager.h"
+#include "dungeon/WeatherSystemManager.h"
 #include "hero/HeroData.h"
 #include "hero/HeroManager.h"
+#include "hero/ZevuziDodOrazeru.h"
 #include "items/EquipmentSuitData.h"
 #include "monsters/MonsterManager.h"
 #include "state/GameController.h"
@@ -24,8 +26,7 @@
 
 namespace {
 
-constexpr const char* kSideJson = "hero_side.json";
-constexpr const char* kSideAtlas = "hero_side.atlas";
+constexpr float kPlayHeroScale = 0.87f;
 constexpr const char* kGhostJson = "fx_hero_ghost.json";
 constexpr const char* kGhostAtlas = "fx_hero_ghost.atlas";
 constexpr int kActionTagAttack = 3;
@@ -45,10 +46,15 @@ Hero* Hero::create()
   return nullptr;
 }
 
-Hero* Hero::createForDisplay()
+Hero* Hero::createForDisplay() { return createForDisplay(nullptr, 1.0f); }
+
+Hero* Hero::createForDisplay(RaceData* race, float scale)
 {
   auto* hero = new (std::nothrow) Hero();
-  if (hero && hero->initHero(false)) {
+  if (!hero) return nullptr;
+  hero->_raceData = race;
+  hero->_heroScale = scale;
+  if (hero->initHero(false)) {
     hero->autorelease();
     return hero;
   }
@@ -60,18 +66,16 @@ bool Hero::initHero(bool playHero)
 {
   if (!cocos2d::Node::init()) return false;
   _isPlayHero = playHero;
-  _sideSkeleton = spine::SkeletonAnimation::createWithFile(kSideJson, kSideAtlas, 1.0f);
-  if (_sideSkeleton) {
-    _sideSkeleton->retain();
-    addChild(_sideSkeleton);
-    setCurrentSkeleton(_sideSkeleton);
-    _sideSkeleton->setEventListener([this](int track, spine::spEvent* event) {
-      if (event && event->data) onSideEvent(track, event->data->name);
-    });
-    _sideSkeleton->setCompleteListener([this](int track, int loops) { onSideComplete(track, loops); });
-    _sideSkeleton->setAnimation(0, "idle", true);
-  }
   if (playHero) {
+    _raceData = ZevuziDodOrazeru::getInstance()->getSetOffRace();
+    _heroScale = kPlayHeroScale;
+    initSkeletons();
+    setDirection(2);
+    // The day cycle's second tick: the werewolf changes form at nightfall and at dawn.
+    WeatherSystemManager::getInstance()->setSecondHook([] {
+      if (Hero* hero = FightScene::hero()) hero->checkWerewolfTransform();
+    });
+    // The play hero and only it is the hero of the fight rules.
     FightScene::setHero(this);
     _port = new ActorCombatPort(this);
     VornBuffManager::getInstance()->setCombatPort(_port);
@@ -84,6 +88,8 @@ Hero::~Hero()
   releaseFightMonster();
   if (_damageLayer) _damageLayer->release();
   if (_sideSkeleton) _sideSkeleton->release();
+  if (_backSkeleton) _backSkeleton->release();
+  if (_frontSkeleton) _frontSkeleton->release();
   if (_isPlayHero) {
     // A later play hero keeps its own port.
     if (FightScene::hero() == this) {
@@ -486,10 +492,11 @@ void Hero::ensureDamageLayer()
   addChild(_damageLayer, 10);
 }
 
-bool Hero::changeHp(float amount, bool /*withEffect*/, bool withNumber)
+bool Hero::changeHp(float amount, bool withEffect, bool withNumber)
 {
   const auto value = static_cast<int>(amount);
   const bool changed = HeroManager::getInstance()->changeHp(value);
+  if (value > 0 && withEffect) runHpOrMpBuff(true);
   if (value > 0 && withNumber) {
     ensureDamageLayer();
     _damageLayer->showDamage(3, value);
@@ -497,9 +504,10 @@ bool Hero::changeHp(float amount, bool /*withEffect*/, bool withNumber)
   return changed;
 }
 
-bool Hero::changeMp(int amount, bool /*withEffect*/, bool withNumber)
+bool Hero::changeMp(int amount, bool withEffect, bool withNumber)
 {
   const bool changed = HeroManager::getInstance()->changeMp(amount);
+  if (changed && amount > 0 && withEffect) runHpOrMpBuff(false);
   if (changed && amount > 0 && withNumber) {
     ensureDamageLayer();
     _damageLayer->showDamage(4, amount);
