@@ -6,6 +6,7 @@
 #include "actors/FightScene.h"
 #include "actors/MonsterBase.h"
 #include "battle/VornBuffManager.h"
+#include "dungeon/GameStatusLayer.h"
 #include "dungeon/WeatherSystemManager.h"
 #include "hero/HeroData.h"
 #include "hero/HeroManager.h"
@@ -496,6 +497,7 @@ bool Hero::changeHp(float amount, bool withEffect, bool withNumber)
 {
   const auto value = static_cast<int>(amount);
   const bool changed = HeroManager::getInstance()->changeHp(value);
+  GameStatusLayer::getInstance()->refreshHp();
   if (value > 0 && withEffect) runHpOrMpBuff(true);
   if (value > 0 && withNumber) {
     ensureDamageLayer();
@@ -507,6 +509,7 @@ bool Hero::changeHp(float amount, bool withEffect, bool withNumber)
 bool Hero::changeMp(int amount, bool withEffect, bool withNumber)
 {
   const bool changed = HeroManager::getInstance()->changeMp(amount);
+  GameStatusLayer::getInstance()->refreshMp();
   if (changed && amount > 0 && withEffect) runHpOrMpBuff(false);
   if (changed && amount > 0 && withNumber) {
     ensureDamageLayer();
@@ -532,6 +535,10 @@ bool Hero::addExp(int amount)
   const double factor = buffs->getExp() > 0.0f ? 1.0 + buffs->getExp() / 100.0 : 1.0;
   const auto gained =
       static_cast<int>((amount + useDataValue(&BaseData::exp_extra)) * factor + buffs->getAbsExp());
-  (void)HeroManager::getInstance()->addExp(gained);
+  HeroManager* heroes = HeroManager::getInstance();
+  const int level = heroes->nowLevel;
+  (void)heroes->addExp(gained);
+  GameStatusLayer::getInstance()->refreshXp();
+  if (heroes->nowLevel > level) runLevelUpBuff();
   return true;
 }

@@ -89,6 +89,8 @@ bool GameLayer::myInit()
   }
   initHazeLayer();
   setUpEventHandlers();
+  initMiniMaps();
+  initStatusLayer();
   _cameraLayer = CameraLayer::create();
   addChild(_cameraLayer, kCameraZ);
   setUpExitNode();

@@ -70,3 +70,26 @@ bool MyUtil::copyFile(const std::string& sourceName, const std::string& targetNa
   }
   return std::rename(partial.c_str(), target.c_str()) == 0;
 }
+
+std::string MyUtil::getAdjustedNumberStringB(int value)
+{
+  if (value < 1000000000) {
+    return std::to_string(value);
+  }
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2fb", static_cast<double>(static_cast<float>(value) / 1000000000.0f));
+  return text;
+}
+
+std::string MyUtil::getAdjustedNumberStringMB(int value)
+{
+  if (value >= 1000000000) {
+    return getAdjustedNumberStringB(value);
+  }
+  if (value < 1000000) {
+    return std::to_string(value);
+  }
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2fm", static_cast<double>(static_cast<float>(value) / 1000000.0f));
+  return text;
+}

@@ -19,4 +19,9 @@ class MyUtil {
   // Copies a file of the writable folder whole; the target is replaced atomically, only when
   // the source held bytes and all of them were written.
   static bool copyFile(const std::string& sourceName, const std::string& targetName);
+
+  // Money and experience figures: "%.2fb" from a billion up, the plain number below; MB also
+  // gives "%.2fm" from a million up.
+  static std::string getAdjustedNumberStringB(int value);
+  static std::string getAdjustedNumberStringMB(int value);
 };
