@@ -123,7 +123,10 @@ GameStatusLayer* GameStatusLayer::create(int kind)
 
 GameStatusLayer::~GameStatusLayer()
 {
-  if (_goldListener) cocos2d::Director::getInstance()->getEventDispatcher()->removeEventListener(_goldListener);
+  if (_goldListener) {
+    cocos2d::Director::getInstance()->getEventDispatcher()->removeEventListener(_goldListener);
+    _goldListener->release();
+  }
 }
 
 bool GameStatusLayer::init()
@@ -144,8 +147,13 @@ bool GameStatusLayer::init()
 void GameStatusLayer::registerEvent()
 {
   cocos2d::EventDispatcher* dispatcher = cocos2d::Director::getInstance()->getEventDispatcher();
-  if (_goldListener) dispatcher->removeEventListener(_goldListener);
+  // Held: the panel outlives a director reset that drops every listener.
+  if (_goldListener) {
+    dispatcher->removeEventListener(_goldListener);
+    _goldListener->release();
+  }
   _goldListener = dispatcher->addCustomEventListener("SET_GOLD_EVENT", [this](cocos2d::EventCustom*) { refreshMoney(); });
+  _goldListener->retain();
 }
 
 void GameStatusLayer::setDisplayMode(int mode)
