@@ -27,6 +27,7 @@ namespace {
 
 constexpr int kSwitchSound = 140;
 constexpr float kLabelScale = 0.7f;
+constexpr float kLabelGap = 1.0f;
 const cocos2d::Color3B kLowerColour(125, 26, 0);
 const cocos2d::Color3B kHigherColour(84, 132, 0);
 
@@ -257,9 +258,10 @@ void GameStatusLayer::layoutValueLabels()
   const std::pair<cocos2d::Label*, cocos2d::Label*> pairs[] = {{_hpLabel, _hpMaxLabel}, {_mpLabel, _mpMaxLabel}};
   for (const auto& [current, maximum] : pairs) {
     if (!current || !maximum) continue;
+    // The pair reads as current/maximum; the two boxes meet with a point between them.
     const float s = current->getScale();
-    current->setPositionX(_labelOrigin.x - s * maximum->getContentSize().width / 2 + 2.0f);
-    maximum->setPositionX(_labelOrigin.x + s * current->getContentSize().width / 2 - 2.0f);
+    current->setPositionX(_labelOrigin.x - s * maximum->getContentSize().width / 2 - kLabelGap / 2);
+    maximum->setPositionX(_labelOrigin.x + s * current->getContentSize().width / 2 + kLabelGap / 2);
   }
 }
 

@@ -1,11 +1,15 @@
 // The dungeon screen's minimaps and status panel on a seeded floor: explored cells and the icons of
 // what was seen, the hero marker, redrawn cells, and the bars following health, mana and gold.
+#include "../support/TestLanguages.h"
+
 #include "actors/Hero.h"
+#include "app/AppDelegate.h"
 #include "data/RandomSource.h"
 #include "dungeon/GameLayer.h"
 #include "dungeon/GameLogic.h"
 #include "dungeon/GameStatusLayer.h"
 #include "dungeon/MapData.h"
+#include "dungeon/MapLayer.h"
 #include "dungeon/MapManager.h"
 #include "dungeon/MiniMap.h"
 #include "dungeon/MiniMapLayer.h"
@@ -316,3 +320,60 @@ TEST(StatusBars, FillsAndFiguresFollowTheirRules)
   for (const auto& [value, text] : figures) EXPECT_EQ(MyUtil::getAdjustedNumberStringMB(value), text) << value;
   EXPECT_EQ(MyUtil::getAdjustedNumberStringB(999999999), "999999999");
 }
+
+namespace {
+
+// The floor with the hero in its four facings, the minimaps and the status panel, as a player
+// would see them in each language.
+class DungeonHudLanguages : public DungeonHud, public ::testing::WithParamInterface<test_support::TestLanguage> {
+ protected:
+  void SetUp() override
+  {
+    paths = cocos2d::FileUtils::getInstance()->getSearchPaths();
+    test_support::useLocale(GetParam().locale);
+    AppDelegate::setResourceSearchPaths();
+    DungeonHud::SetUp();
+  }
+  void TearDown() override
+  {
+    DungeonHud::TearDown();
+    cocos2d::FileUtils::getInstance()->setSearchPaths(paths);
+    test_support::useLocale(test_support::kEnglish.locale);
+    LocalString::reset();
+  }
+
+  std::vector<std::string> paths;
+  AppDelegate app;  // the language is the application's
+};
+
+}  // namespace
+
+TEST_P(DungeonHudLanguages, HeroViewsMiniMapsAndStatusPanelReadWell)
+{
+  MapManager* model = MapManager::getInstance();
+  const Vec2 entrance = model->getEntrance();
+  const char* const names[] = {"back", "front", "side right", "side left"};
+  for (int direction = 0; direction < 4; ++direction) {
+    Hero* hero = Hero::createForDisplay(nullptr, 0.87f);
+    hero->initSkeletons();
+    hero->setDirection(direction);
+    hero->runIdle();
+    hero->setName(names[direction]);
+    hero->setPosition(model->cellToPosition(entrance + Vec2(static_cast<float>(direction) - 1.0f, 1.0f)) - Vec2(0, 20));
+    layer->getMapLayer()->addChild(hero);
+  }
+  GameStatusLayer::getInstance()->switchXpDisplay();
+  GameStatusLayer::getInstance()->switchXpDisplay();
+  driver.step(30);
+  const std::string code = GetParam().code;
+  EXPECT_EQ(small->getFloorLabel()->getString(), code == "zh" ? "第1层" : "Floor 1");
+  const std::string level = "LV " + std::to_string(HeroManager::getInstance()->getBaseData()->level);
+  EXPECT_EQ(GameStatusLayer::getInstance()->getXpLabel()->getString(), code == "zh" ? "等级 " + level.substr(3) : level);
+  save("vorn_hud_" + code + ".png");
+  std::string faults;
+  for (const std::string& fault : driver.checkScreen()) faults += "\n  " + fault;
+  EXPECT_TRUE(faults.empty()) << faults;
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, DungeonHudLanguages, ::testing::Values(test_support::kEnglish, test_support::kChinese),
+                         [](const ::testing::TestParamInfo<test_support::TestLanguage>& info) { return std::string(info.param.code); });
