@@ -3,6 +3,7 @@
 #include "../state/StateTestSupport.h"
 
 #include "actors/Hero.h"
+#include "battle/BuffData.h"
 #include "battle/BuffSources.h"
 #include "battle/VornBuffManager.h"
 #include "dungeon/WeatherSystemManager.h"
@@ -137,8 +138,14 @@ class WerewolfRace : public FeatureBuffSource {
 
 TEST(HeroForms, NightTurnsTheWerewolfIntoTheWolfAndDayTurnsItBack)
 {
-  statetest::useFixtureFolder("hero_looks");
   GameController::getInstance()->setWhriteToDb(false);
+  // The werewolf's race buff (source 5): effect 208 marks the wolf.
+  cocos2d::ValueMap wolfBuff{{"source", cocos2d::Value(5)}, {"timer_type", cocos2d::Value(0)}, {"stacking_time", cocos2d::Value(1)},
+                             {"target_type", cocos2d::Value(cocos2d::ValueVector{cocos2d::Value(208)})},
+                             {"target_value", cocos2d::Value(cocos2d::ValueVector{cocos2d::Value(10)})},
+                             {"target_value2", cocos2d::Value(cocos2d::ValueVector{cocos2d::Value(0)})},
+                             {"target_value3", cocos2d::Value(cocos2d::ValueVector{cocos2d::Value(0)})}};
+  BuffTables::overrideTable(BuffTables::tableNameForId(5040001), cocos2d::ValueMap{{"5040001", cocos2d::Value(wolfBuff)}});
   cocos2d::testing::TestDriver driver;
   auto* scene = cocos2d::Scene::create();
   driver.runWithScene(scene);
@@ -211,4 +218,68 @@ TEST(HeroForms, NightTurnsTheWerewolfIntoTheWolfAndDayTurnsItBack)
   sources.features = nullptr;
   buffs->setSources(sources);
   buffs->removeRaceBuffs();
+  BuffTables::clearOverrides();
+}
+
+// The side view's town and fishing sequences: each one-shot animation hands over to what follows
+// it, and a later request cancels a pending hand-over.
+TEST(HeroTownAnimations, FishingSequencesEndWhereTheirPlaceSays)
+{
+  GameController::getInstance()->setWhriteToDb(false);
+  cocos2d::testing::TestDriver driver;
+  auto* scene = cocos2d::Scene::create();
+  driver.runWithScene(scene);
+  Hero* hero = Hero::createForDisplay(nullptr, 1.0f);
+  hero->initSide(true, true);
+  scene->addChild(hero);
+  spine::SkeletonAnimation* side = hero->getSideSkeleton();
+  ASSERT_NE(side, nullptr);
+  const auto playing = [&](int track) {
+    spine::spTrackEntry* entry = side->getCurrent(track);
+    return entry && entry->animation ? entry->animation->name : std::string();
+  };
+  struct Sequence {
+    void (Hero::*start)();
+    int state;
+    const char* animation;
+    int nextState;
+    const char* next;
+  };
+  // Each animation lasts at most 0.9 s; the steps give it a second.
+  const Sequence sequences[] = {
+      {&Hero::townHeroCastBack, 104, "cast_back", 113, "cast_back_idle"},
+      {&Hero::townHeroForwardCast, 105, "cast_forward", 108, "fishing_idle"},
+      {&Hero::townHeroFishCatch, 111, "fish_catch", 103, "cast_idle"},
+      {&Hero::townHeroLoseFish, 109, "fish_lost", 103, "cast_idle"},
+      {&Hero::vornHeroFishCatch, 128, "vorn_fish_catch", 126, "vorn_fishing_idle"},
+      {&Hero::vornHeroLoseFish, 127, "vorn_fish_lost", 126, "vorn_fishing_idle"},
+      {&Hero::vornHeroCastBack, 123, "vorn_cast_back", 129, "vorn_cast_back_idle"},
+  };
+  for (const Sequence& s : sequences) {
+    (hero->*s.start)();
+    EXPECT_EQ(hero->getAnimationState(), s.state) << s.animation;
+    EXPECT_EQ(playing(s.state), s.animation);
+    driver.step(60);
+    EXPECT_EQ(hero->getAnimationState(), s.nextState) << s.animation;
+    EXPECT_EQ(playing(s.nextState), s.next) << s.animation;
+  }
+  // Casting back and at once readying the rod: the pending idle never comes.
+  hero->townHeroCastBack();
+  hero->runTownCastIdle();
+  driver.step(60);
+  EXPECT_EQ(hero->getAnimationState(), 103);
+  EXPECT_EQ(playing(103), "cast_idle");
+  // A bite already playing is not started again.
+  const std::string bite = hero->townHeroFishing();
+  EXPECT_TRUE(bite == "fish_took_1" || bite == "fish_took_2") << bite;
+  EXPECT_EQ(hero->townHeroFishing(), "");
+  // Variants outside 1 to 3 and the touch reaction leave the state as it was.
+  hero->runBagIdle();
+  for (int variant : {0, 4}) hero->runTownMoveVariant(variant);
+  hero->playTouchable();
+  EXPECT_EQ(hero->getAnimationState(), 202);
+  EXPECT_EQ(playing(100), "touchable");
+  hero->runTownMoveVariant(1);
+  EXPECT_EQ(playing(301), "move1_03_town");
+  scene->removeAllChildren();
 }
