@@ -497,8 +497,11 @@ bool Hero::changeHp(float amount, bool withEffect, bool withNumber)
 {
   const auto value = static_cast<int>(amount);
   const bool changed = HeroManager::getInstance()->changeHp(value);
-  GameStatusLayer::getInstance()->refreshHp();
-  if (value > 0 && withEffect) runHpOrMpBuff(true);
+  if (GameStatusLayer* status = GameStatusLayer::existingInstance()) status->refreshHp();
+  if (value > 0 && withEffect) {
+    runHappy();
+    runHpOrMpBuff(true);
+  }
   if (value > 0 && withNumber) {
     ensureDamageLayer();
     _damageLayer->showDamage(3, value);
@@ -509,8 +512,11 @@ bool Hero::changeHp(float amount, bool withEffect, bool withNumber)
 bool Hero::changeMp(int amount, bool withEffect, bool withNumber)
 {
   const bool changed = HeroManager::getInstance()->changeMp(amount);
-  GameStatusLayer::getInstance()->refreshMp();
-  if (changed && amount > 0 && withEffect) runHpOrMpBuff(false);
+  if (GameStatusLayer* status = GameStatusLayer::existingInstance()) status->refreshMp();
+  if (amount > 0 && withEffect) {
+    runHappy();
+    runHpOrMpBuff(false);
+  }
   if (changed && amount > 0 && withNumber) {
     ensureDamageLayer();
     _damageLayer->showDamage(4, amount);
@@ -526,7 +532,10 @@ bool Hero::addGold(int amount, int kind)
     const float m = (kind == 1 && getGoldSuitPercent() > 0.0f ? 2.0f : 1.0f) + bonus;
     amount = static_cast<int>((amount + useDataValue(&BaseData::coin_extra)) * m + buffs->getAbsGold());
   }
-  return HeroManager::getInstance()->addGold(GameController::getInstance()->getChooseVornMode(), amount);
+  const bool added = HeroManager::getInstance()->addGold(GameController::getInstance()->getChooseVornMode(), amount);
+  if (GameStatusLayer* status = GameStatusLayer::existingInstance()) status->refreshMoney();
+  runAddAttrBuff(6, amount);
+  return added;
 }
 
 bool Hero::addExp(int amount)
@@ -538,7 +547,8 @@ bool Hero::addExp(int amount)
   HeroManager* heroes = HeroManager::getInstance();
   const int level = heroes->nowLevel;
   (void)heroes->addExp(gained);
-  GameStatusLayer::getInstance()->refreshXp();
   if (heroes->nowLevel > level) runLevelUpBuff();
+  if (GameStatusLayer* status = GameStatusLayer::existingInstance()) status->refreshXp();
+  runAddAttrBuff(7, gained);
   return true;
 }

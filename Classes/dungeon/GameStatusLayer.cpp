@@ -100,6 +100,8 @@ GameStatusLayer* GameStatusLayer::getInstance()
   return panel;
 }
 
+GameStatusLayer* GameStatusLayer::existingInstance() { return heroPanel(); }
+
 GameStatusLayer* GameStatusLayer::getPetInstance()
 {
   GameStatusLayer*& panel = petPanel();
@@ -133,9 +135,6 @@ GameStatusLayer::~GameStatusLayer()
 bool GameStatusLayer::init()
 {
   if (!cocos2d::Layer::init()) return false;
-  auto* cache = cocos2d::SpriteFrameCache::getInstance();
-  cache->addSpriteFramesWithFile("game_ui_playerstate.plist");
-  cache->addSpriteFramesWithFile("general_ui_symbol.plist");
   setDisplayMode(kDungeonLook);
   _xpDisplay = 1;
   auto* touches = cocos2d::EventListenerTouchOneByOne::create();
@@ -162,6 +161,10 @@ void GameStatusLayer::setDisplayMode(int mode)
   _displayMode = mode;
   if (mode == kDungeonLook) setPosition(cocos2d::Vec2::ZERO);
   _barLength = lookOf(mode).barLength;
+  // The panel outlives screens that may have dropped its sheets.
+  auto* cache = cocos2d::SpriteFrameCache::getInstance();
+  cache->addSpriteFramesWithFile("game_ui_playerstate.plist");
+  cache->addSpriteFramesWithFile("general_ui_symbol.plist");
   if (_kind == kHeroPanel) initHeroPanel();
   else initPetPanel();
   refreshAll();

@@ -26,6 +26,8 @@ class GameStatusLayer : public cocos2d::Layer {
   // The hero panel, made on first use; its gold listener is registered again on every call.
   static GameStatusLayer* getInstance();
   static GameStatusLayer* getPetInstance();
+  // The hero panel when one was made, else null; nothing is registered.
+  static GameStatusLayer* existingInstance();
   static GameStatusLayer* create(int kind);
   ~GameStatusLayer() override;
 
