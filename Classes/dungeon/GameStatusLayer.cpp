@@ -126,9 +126,11 @@ GameStatusLayer* GameStatusLayer::create(int kind)
 
 GameStatusLayer::~GameStatusLayer()
 {
-  if (_goldListener) {
-    cocos2d::Director::getInstance()->getEventDispatcher()->removeEventListener(_goldListener);
-    _goldListener->release();
+  cocos2d::EventDispatcher* dispatcher = cocos2d::Director::getInstance()->getEventDispatcher();
+  for (cocos2d::EventListener* listener : {static_cast<cocos2d::EventListener*>(_goldListener), static_cast<cocos2d::EventListener*>(_touchListener)}) {
+    if (!listener) continue;
+    dispatcher->removeEventListener(listener);
+    listener->release();
   }
 }
 
@@ -137,10 +139,7 @@ bool GameStatusLayer::init()
   if (!cocos2d::Layer::init()) return false;
   setDisplayMode(kDungeonLook);
   _xpDisplay = 1;
-  auto* touches = cocos2d::EventListenerTouchOneByOne::create();
-  touches->setSwallowTouches(true);
-  touches->onTouchBegan = [this](cocos2d::Touch* touch, cocos2d::Event* event) { return onTouchBegan(touch, event); };
-  cocos2d::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches, this);
+  registerEvent();
   return true;
 }
 
@@ -154,6 +153,16 @@ void GameStatusLayer::registerEvent()
   }
   _goldListener = dispatcher->addCustomEventListener("SET_GOLD_EVENT", [this](cocos2d::EventCustom*) { refreshMoney(); });
   _goldListener->retain();
+  // The touch listener is made again with it, so a screen change that dropped it loses nothing.
+  if (_touchListener) {
+    dispatcher->removeEventListener(_touchListener);
+    _touchListener->release();
+  }
+  _touchListener = cocos2d::EventListenerTouchOneByOne::create();
+  _touchListener->setSwallowTouches(true);
+  _touchListener->onTouchBegan = [this](cocos2d::Touch* touch, cocos2d::Event* event) { return onTouchBegan(touch, event); };
+  dispatcher->addEventListenerWithSceneGraphPriority(_touchListener, this);
+  _touchListener->retain();
 }
 
 void GameStatusLayer::setDisplayMode(int mode)

@@ -9,6 +9,7 @@ class PetData;
 
 namespace cocos2d {
 class EventListenerCustom;
+class EventListenerTouchOneByOne;
 class Label;
 class Sprite;
 }  // namespace cocos2d
@@ -74,6 +75,7 @@ class GameStatusLayer : public cocos2d::Layer {
   float rowY(int row) const;
 
   cocos2d::EventListenerCustom* _goldListener = nullptr;
+  cocos2d::EventListenerTouchOneByOne* _touchListener = nullptr;
   int _displayMode = 0;
   int _kind = kHeroPanel;
   int _xpDisplay = 1;

@@ -299,7 +299,14 @@ TEST_F(DungeonHud, TheStatusPanelFollowsHealthManaAndGold)
   const int start = heroes->levelStartExp;
   EXPECT_EQ(status->getXpLabel()->getString(), std::to_string(heroes->nowExp - start) + "/" + std::to_string(heroes->getBaseData()->exp - start));
   status->switchXpDisplay();
-  hero->setPosition(Vec2(100, 100));
+  // A tap on the panel switches the row too; one beside it does not.
+  const float goldY = status->getGoldLabel()->getPositionY();
+  driver.tap(Vec2(100, goldY));
+  EXPECT_EQ(status->getXpDisplay(), 2);
+  driver.tap(Vec2(300, goldY));
+  EXPECT_EQ(status->getXpDisplay(), 2) << "right of the bars";
+  driver.tap(Vec2(100, goldY + 60));
+  EXPECT_EQ(status->getXpDisplay(), 1);
   heroes->nowHp = hp;
   status->refreshHp();
   save("vorn_hud_status.png");
