@@ -188,6 +188,9 @@ class Hero : public RoleBase {
   spine::spTrackEntry* playWerewolfTransform();
   spine::spTrackEntry* playHeroTransform();
   cocos2d::Node* getTransformEffect() const { return _transformEffect; }
+  // The battle screen's skills (kind 11, learnt) and the item bar's (usable kind 21), in list order.
+  cocos2d::Vector<SkillData*> getBattleSkillArray() const;
+  cocos2d::Vector<SkillData*> getSkillArray() const;
   float getAttackTimer() const { return _attackTimer; }
 
   // --- Town and fishing animations (side view) ---

@@ -1,5 +1,7 @@
 // The race looks (race parts, the naga's orbs) and the werewolf's change of form with the day cycle.
 #include "actors/Hero.h"
+#include "battle/SkillData.h"
+#include "battle/SkillManager.h"
 #include "battle/VornBuffManager.h"
 #include "dungeon/WeatherSystemManager.h"
 #include "hero/NagaSkillData.h"
@@ -184,4 +186,23 @@ void Hero::finishTransform(int direction)
   }
   runIdle();
   _attackTimer = kResumeDelay;
+}
+
+cocos2d::Vector<SkillData*> Hero::getBattleSkillArray() const
+{
+  constexpr int kBattleSkillKind = 11;
+  cocos2d::Vector<SkillData*> list;
+  for (SkillData* skill : SkillManager::getInstance()->getSkills()) {
+    if (skill->getKind() == kBattleSkillKind && skill->getLevel() > 0) list.pushBack(skill);
+  }
+  return list;
+}
+
+cocos2d::Vector<SkillData*> Hero::getSkillArray() const
+{
+  cocos2d::Vector<SkillData*> list;
+  for (SkillData* skill : SkillManager::getInstance()->getSkills()) {
+    if (SkillManager::isUsableKind21Skill(skill)) list.pushBack(skill);
+  }
+  return list;
 }
