@@ -6,8 +6,11 @@
 #include "actors/FightScene.h"
 #include "actors/MonsterBase.h"
 #include "battle/VornBuffManager.h"
+#include "dungeon/GameStatusLayer.h"
+#include "dungeon/WeatherSystemManager.h"
 #include "hero/HeroData.h"
 #include "hero/HeroManager.h"
+#include "hero/ZevuziDodOrazeru.h"
 #include "items/EquipmentSuitData.h"
 #include "monsters/MonsterManager.h"
 #include "state/GameController.h"
@@ -24,8 +27,7 @@
 
 namespace {
 
-constexpr const char* kSideJson = "hero_side.json";
-constexpr const char* kSideAtlas = "hero_side.atlas";
+constexpr float kPlayHeroScale = 0.87f;
 constexpr const char* kGhostJson = "fx_hero_ghost.json";
 constexpr const char* kGhostAtlas = "fx_hero_ghost.atlas";
 constexpr int kActionTagAttack = 3;
@@ -45,10 +47,15 @@ Hero* Hero::create()
   return nullptr;
 }
 
-Hero* Hero::createForDisplay()
+Hero* Hero::createForDisplay() { return createForDisplay(nullptr, 1.0f); }
+
+Hero* Hero::createForDisplay(RaceData* race, float scale)
 {
   auto* hero = new (std::nothrow) Hero();
-  if (hero && hero->initHero(false)) {
+  if (!hero) return nullptr;
+  hero->_raceData = race;
+  hero->_heroScale = scale;
+  if (hero->initHero(false)) {
     hero->autorelease();
     return hero;
   }
@@ -60,18 +67,16 @@ bool Hero::initHero(bool playHero)
 {
   if (!cocos2d::Node::init()) return false;
   _isPlayHero = playHero;
-  _sideSkeleton = spine::SkeletonAnimation::createWithFile(kSideJson, kSideAtlas, 1.0f);
-  if (_sideSkeleton) {
-    _sideSkeleton->retain();
-    addChild(_sideSkeleton);
-    setCurrentSkeleton(_sideSkeleton);
-    _sideSkeleton->setEventListener([this](int track, spine::spEvent* event) {
-      if (event && event->data) onSideEvent(track, event->data->name);
-    });
-    _sideSkeleton->setCompleteListener([this](int track, int loops) { onSideComplete(track, loops); });
-    _sideSkeleton->setAnimation(0, "idle", true);
-  }
   if (playHero) {
+    _raceData = ZevuziDodOrazeru::getInstance()->getSetOffRace();
+    _heroScale = kPlayHeroScale;
+    initSkeletons();
+    setDirection(2);
+    // The day cycle's second tick: the werewolf changes form at nightfall and at dawn.
+    WeatherSystemManager::getInstance()->setSecondHook([] {
+      if (Hero* hero = FightScene::hero()) hero->checkWerewolfTransform();
+    });
+    // The play hero and only it is the hero of the fight rules.
     FightScene::setHero(this);
     _port = new ActorCombatPort(this);
     VornBuffManager::getInstance()->setCombatPort(_port);
@@ -84,6 +89,8 @@ Hero::~Hero()
   releaseFightMonster();
   if (_damageLayer) _damageLayer->release();
   if (_sideSkeleton) _sideSkeleton->release();
+  if (_backSkeleton) _backSkeleton->release();
+  if (_frontSkeleton) _frontSkeleton->release();
   if (_isPlayHero) {
     // A later play hero keeps its own port.
     if (FightScene::hero() == this) {
@@ -501,11 +508,16 @@ void Hero::ensureDamageLayer()
   addChild(_damageLayer, 10);
 }
 
-bool Hero::changeHp(float amount, bool /*withEffect*/, bool withNumber)
+bool Hero::changeHp(float amount, bool withEffect, bool withNumber)
 {
   const auto value = static_cast<int>(amount);
   if (rollHealReflect(value)) return false;
   const bool changed = HeroManager::getInstance()->changeHp(value);
+  if (GameStatusLayer* status = GameStatusLayer::existingInstance()) status->refreshHp();
+  if (value > 0 && withEffect) {
+    runHappy();
+    runHpOrMpBuff(true);
+  }
   if (value > 0 && withNumber) {
     ensureDamageLayer();
     _damageLayer->showDamage(3, value);
@@ -513,9 +525,14 @@ bool Hero::changeHp(float amount, bool /*withEffect*/, bool withNumber)
   return changed;
 }
 
-bool Hero::changeMp(int amount, bool /*withEffect*/, bool withNumber)
+bool Hero::changeMp(int amount, bool withEffect, bool withNumber)
 {
   const bool changed = HeroManager::getInstance()->changeMp(amount);
+  if (GameStatusLayer* status = GameStatusLayer::existingInstance()) status->refreshMp();
+  if (amount > 0 && withEffect) {
+    runHappy();
+    runHpOrMpBuff(false);
+  }
   if (changed && amount > 0 && withNumber) {
     ensureDamageLayer();
     _damageLayer->showDamage(4, amount);
@@ -531,7 +548,10 @@ bool Hero::addGold(int amount, int kind)
     const float m = (kind == 1 && getGoldSuitPercent() > 0.0f ? 2.0f : 1.0f) + bonus;
     amount = static_cast<int>((amount + useDataValue(&BaseData::coin_extra)) * m + buffs->getAbsGold());
   }
-  return HeroManager::getInstance()->addGold(GameController::getInstance()->getChooseVornMode(), amount);
+  const bool added = HeroManager::getInstance()->addGold(GameController::getInstance()->getChooseVornMode(), amount);
+  if (GameStatusLayer* status = GameStatusLayer::existingInstance()) status->refreshMoney();
+  runAddAttrBuff(6, amount);
+  return added;
 }
 
 bool Hero::addExp(int amount)
@@ -540,6 +560,11 @@ bool Hero::addExp(int amount)
   const double factor = buffs->getExp() > 0.0f ? 1.0 + buffs->getExp() / 100.0 : 1.0;
   const auto gained =
       static_cast<int>((amount + useDataValue(&BaseData::exp_extra)) * factor + buffs->getAbsExp());
-  (void)HeroManager::getInstance()->addExp(gained);
+  HeroManager* heroes = HeroManager::getInstance();
+  const int level = heroes->nowLevel;
+  (void)heroes->addExp(gained);
+  if (heroes->nowLevel > level) runLevelUpBuff();
+  if (GameStatusLayer* status = GameStatusLayer::existingInstance()) status->refreshXp();
+  runAddAttrBuff(7, gained);
   return true;
 }

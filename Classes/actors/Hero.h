@@ -2,12 +2,16 @@
 
 #include "actors/RoleBase.h"
 #include "data/BaseData.h"
+#include "items/GoodsData.h"
 
 #include "cocos2d/base/Value.h"
+#include "cocos2d/base/Vector.h"
 #include "cocos2d/math/Vec2.h"
 
+#include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 class ActorCombatPort;
 class DamageLayer;
@@ -15,6 +19,14 @@ struct BuffData;
 class EquipmentSuitData;
 class MonsterBase;
 class NagaSkillData;
+struct RaceData;
+namespace cocos2d {
+class FiniteTimeAction;
+struct Color3B;
+}  // namespace cocos2d
+namespace spine {
+struct spTrackEntry;
+}  // namespace spine
 class SkillData;
 
 // One effect hit on the fought monster: the intake result (0 when none ran), both parts and
@@ -44,6 +56,8 @@ class Hero : public RoleBase {
   static constexpr int kLeaving = 5;
   static constexpr int kDead = 6;
   static constexpr int kReturning = 7;
+  static constexpr int kLedByTown = 8;
+  static constexpr int kTransforming = 9;
   // Side skeleton tracks.
   static constexpr int kAttackTrack = 3;
   static constexpr int kDeadTrack = 2;
@@ -64,7 +78,9 @@ class Hero : public RoleBase {
   bool isAlive() const override { return _heroStatus != kDead; }
   bool isPlayHero() const { return _isPlayHero; }
   int getDirection() const { return _direction; }
-  void setDirection(int direction) { _direction = direction; }
+  // 0 the back view, 1 the front view, 2 and 3 the side view (mirrored for 2).
+  void setDirection(int direction);
+  void runIdle();
   const cocos2d::Vec2& getVec() const { return _vec; }
   void setVec(const cocos2d::Vec2& cell) { _vec = cell; }
   MonsterBase* getFightMonster() const { return _fightMonster; }
@@ -173,6 +189,95 @@ class Hero : public RoleBase {
   void onSideEvent(int track, const std::string& name);
   void onSideComplete(int track, int loopCount);
 
+  // --- Looks: the three views and their dressing ---
+  static Hero* createForDisplay(RaceData* race, float scale);
+  void initSkeletons();
+  // allowWolf false keeps the race's files even in the wolf form.
+  void initBack(bool allowWolf);
+  void initFront(bool allowWolf);
+  // noListeners: a display hero's side view without start, event and completion listeners.
+  void initSide(bool noListeners, bool allowWolf);
+  // Null keeps the shown skeleton and only refreshes which one is visible.
+  void showSkeleton(spine::SkeletonAnimation* skeleton);
+  void updateEquipView(const cocos2d::Vector<GoodsData*>& worn);
+  void setAppearance(int eye, int mouth, int helm, bool helmetVisible);
+  void setSkin(std::string& name);
+  void setWeaponAttachment(const std::string& name);
+  void setHelmAttachment(const std::string& name);
+  void applyFaceParts();
+  void tryOnEquipment(GoodsData* goods, bool apply);
+  bool restoreEquipView(GoodsData* goods);
+  void updateWeaponView(const std::vector<int>& goodsIds);
+  void onEnter() override;
+  void setPosition(float x, float y) override;
+  using RoleBase::setPosition;
+  void updateDamageLayerPosition();
+  spine::SkeletonAnimation* getBackSkeleton() const { return _backSkeleton; }
+  spine::SkeletonAnimation* getFrontSkeleton() const { return _frontSkeleton; }
+  int getAnimationState() const { return _animationState; }
+  int getWeaponType() const { return _weaponType; }
+  bool isWolfForm() const { return _isWolfForm; }
+  RaceData* getRaceData() const { return _raceData; }
+  float getHeroScale() const { return _heroScale; }
+
+  // --- Race forms (the werewolf at night) ---
+  std::string getRaceName() const;
+  void updateRaceView();
+  // Once a second from the day cycle.
+  void checkWerewolfTransform();
+  void transformIntoWerewolf();
+  void transformIntoHero();
+  // The hero's "transform" entry; null when that transformation already plays.
+  spine::spTrackEntry* playWerewolfTransform();
+  spine::spTrackEntry* playHeroTransform();
+  cocos2d::Node* getTransformEffect() const { return _transformEffect; }
+  // The battle screen's skills (kind 11, learnt) and the item bar's (usable kind 21), in list order.
+  cocos2d::Vector<SkillData*> getBattleSkillArray() const;
+  cocos2d::Vector<SkillData*> getSkillArray() const;
+  float getAttackTimer() const { return _attackTimer; }
+
+  // --- Town and fishing animations (side view) ---
+  void runTownMove(float timeScale);
+  void runTownMoveVariant(int variant);
+  void runTownIdle();
+  void runTownIdleVariant();
+  void runTownSleep();
+  void runBagIdle();
+  void playTouchable();
+  void playTouchableEnd();
+  void runTownCastIdle();
+  void townHeroCastBack();
+  void townHeroForwardCast();
+  std::string townHeroFishing();
+  void runTownFishingIdle();
+  void townHeroLoseFish();
+  void townHeroFishCatch();
+  void runTownFishTook();
+  void runVornCastIdle();
+  void vornHeroCastBack();
+  void vornHeroForwardCast();
+  std::string vornHeroFishing();
+  void runVornFishingIdle();
+  void vornHeroLoseFish();
+  void vornHeroFishCatch();
+  void runVornFishTook();
+  cocos2d::Vec2 getSplashPosition();
+
+  // --- Small reactions ---
+  void runHpOrMpBuff(bool isHp);
+  void runHappy();
+  void runLevelUpBuff();
+  void runAddAttrBuff(int kind, int amount);
+  static cocos2d::FiniteTimeAction* createAttrLabelAction(bool longRise, float delay);
+  void runISeeDeadPeople();
+  void drinkIdle();
+  void runDance();
+  bool isBusy() const;
+  void setSkeletonColor(const cocos2d::Color3B& color);
+  void changeRace(int raceId);
+  void setFaceParts(int eye, int mouth, int helm);
+  void saveFaceParts();
+
  private:
   Hero() = default;
   bool initHero(bool playHero);
@@ -232,4 +337,29 @@ class Hero : public RoleBase {
   int _dreamEssenceState = 0;
   cocos2d::Node* _dreamEssenceNode = nullptr;
   bool _reviveBySuit = false;
+
+  // --- Looks ---
+  spine::SkeletonAnimation* createView(const char* view, bool allowWolf);
+  void finishTransform(int direction);
+  void startTransform(bool toWolf);
+  spine::spTrackEntry* playTransform(int track, bool withSound);
+  void runSideLoop(int state, const char* name);
+  void runSideOnce(int state, const std::string& name, std::function<void()> followUp);
+  void removeSkeletons();
+  RaceData* _raceData = nullptr;
+  float _heroScale = 1.0f;
+  bool _isWolfForm = false;
+  spine::SkeletonAnimation* _backSkeleton = nullptr;
+  spine::SkeletonAnimation* _frontSkeleton = nullptr;
+  int _animationState = -1;
+  cocos2d::Vector<GoodsData*> _wornItems;
+  int _eyeId = 0;
+  int _mouthId = 0;
+  int _helmId = 0;
+  bool _helmetVisible = true;
+  int _weaponType = 1;
+  int _statusBeforeTransform = 0;
+  // The burst of the running transformation; removed when it ends.
+  cocos2d::Node* _transformEffect = nullptr;
+  double _attrBuffTime = 0.0;
 };

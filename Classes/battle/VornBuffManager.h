@@ -27,6 +27,7 @@ class VornBuffManager {
   CombatPort& combat() const { return *_port; }
   // The granting features (null entries answer "none"). Not owned.
   void setSources(const BuffSourceSet& sources) { _sources = sources; }
+  const BuffSourceSet& getSources() const { return _sources; }
   EquipmentBuffSource& equipment() const;
   HeroDataSource& heroData() const;
   FeatureBuffSource& features() const;

@@ -2,6 +2,7 @@
 
 #include "dungeon/GameControllerFloorState.h"
 #include "dungeon/MapManager.h"
+#include "dungeon/MiniMap.h"
 
 #include "app/LoadingLayer.h"
 #include "app/SceneSwitchNode.h"
@@ -90,6 +91,8 @@ bool GameLayer::myInit()
   }
   initHazeLayer();
   setUpEventHandlers();
+  initMiniMaps();
+  initStatusLayer();
   _cameraLayer = CameraLayer::create();
   addChild(_cameraLayer, kCameraZ);
   setUpExitNode();
@@ -260,8 +263,11 @@ void GameLayer::setUpExitNode()
   const Size window = Director::getInstance()->getWinSize();
   _exitNode = Node::create();
   _exitNode->setName("ExitNode");
-  // Below where the small minimap will stand at the top right.
+  // Below the small minimap at the top right.
   _exitNode->setPosition(window.width - 75 - 35, window.height - 150 - 60 - 20);
+  if (MiniMap* map = getSmallMiniMap()) {
+    _exitNode->setPosition(map->getPositionX(), map->getPositionY() - map->getContentSize().height / 2 - 60);
+  }
   addChild(_exitNode, kExitZ);
   auto* normal = Sprite::createWithSpriteFrameName("ui_btn_downstairs.png");
   auto* selected = Sprite::createWithSpriteFrameName("ui_btn_downstairs.png");

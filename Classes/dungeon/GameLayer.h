@@ -4,6 +4,7 @@
 #include "ui/BaseLayer.h"
 
 #include <functional>
+#include <vector>
 
 class CameraLayer;
 class GameHazeLayer;
@@ -12,6 +13,8 @@ class ItemSkillUsageLayer;
 class MapBackgroundLayer;
 class MapData;
 class MapLayer;
+class MiniMap;
+class TileData;
 class WarShadowLayer;
 
 namespace cocos2d {
@@ -41,6 +44,9 @@ class GameLayer : public BaseLayer, public SceneSwitchHost, public GameUiInterfa
   static constexpr int kCameraZ = 1000;
   static constexpr int kFogZ = 200000;
   static constexpr int kHeroZ = 500;
+  static constexpr int kSmallMiniMapZ = 996;
+  static constexpr int kStatusZ = 997;
+  static constexpr int kBigMiniMapZ = 998;
 
   // Null (and nothing shown) when the current floor cannot be set up.
   static cocos2d::Scene* createScene();
@@ -96,6 +102,20 @@ class GameLayer : public BaseLayer, public SceneSwitchHost, public GameUiInterfa
   void useItemSkill(int usageType, std::function<void(bool)> callback);
   ItemSkillUsageLayer* getItemSkillUsageLayer() const { return _itemSkillUsageLayer; }
   void forgetItemSkillUsageLayer(ItemSkillUsageLayer* layer);
+  // --- Minimaps and the status panel (GameLayerHud.cpp) ---
+  void initMiniMaps();
+  void initStatusLayer();
+  MiniMap* getSmallMiniMap() const { return _smallMiniMap; }
+  MiniMap* getBigMiniMap() const { return _bigMiniMap; }
+  void openBigMap();
+  void updateMiniMap();
+  void setMiniMapsShowAll(bool force);
+  // A new floor: both minimaps rebound, show-all cleared.
+  void refreshMiniMaps(MapData* data);
+  void setMiniMapsHeroCell(const cocos2d::Vec2& cell);
+  void openMiniMapsFog(const cocos2d::Vec2& cell, int radius);
+  void openMiniMapsFogCells(const std::vector<cocos2d::Vec2>& cells);
+  void refreshMiniMapsTiles(const std::vector<TileData*>& tiles);
 
  private:
   GameLayer();
@@ -120,4 +140,6 @@ class GameLayer : public BaseLayer, public SceneSwitchHost, public GameUiInterfa
   bool _switching = false;
   bool _leaving = false;
   long long _dialogClosedFrame = -1;
+  MiniMap* _smallMiniMap = nullptr;
+  MiniMap* _bigMiniMap = nullptr;
 };

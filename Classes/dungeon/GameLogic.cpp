@@ -27,12 +27,14 @@ class GameLogic::FogForwarder : public FloorSightListener {
     if (WarShadowLayer* fog = fogLayer()) {
       fog->openCells(cells);
     }
+    if (GameLayer* layer = GameLayer::getInstance()) layer->openMiniMapsFogCells(cells);
   }
   void openFogAround(const cocos2d::Vec2& cell, int radius) override
   {
     if (WarShadowLayer* fog = fogLayer()) {
       fog->openAround(cell, radius);
     }
+    if (GameLayer* layer = GameLayer::getInstance()) layer->openMiniMapsFog(cell, radius);
   }
 
  private:
@@ -327,5 +329,6 @@ void GameLogic::updateHeroCell(const cocos2d::Vec2& cell)
   updateExitChecks();
   if (layer) {
     layer->refreshExitNode();
+    layer->setMiniMapsHeroCell(cell);
   }
 }

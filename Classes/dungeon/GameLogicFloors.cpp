@@ -155,6 +155,7 @@ bool GameLogic::setupMap(int floor)
   const int mode = model->getVornMode();
   const int style = model->getMapStyleForFloor(floor, model->getChosenDifficulty(), mode);
   layer->showBackground(style > kMaxBackgroundStyle ? 1 : style);
+  layer->refreshMiniMaps(data);
   updateHeroCell(entrance);
   reachPoint(RunPoint::FloorBuilt);
   if (!model->saveMapData(false)) {

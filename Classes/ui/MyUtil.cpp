@@ -92,3 +92,26 @@ std::string MyUtil::string_replace2(const std::string& source, const std::string
   }
   return out;
 }
+
+std::string MyUtil::getAdjustedNumberStringB(int value)
+{
+  if (value < 1000000000) {
+    return std::to_string(value);
+  }
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2fb", static_cast<double>(static_cast<float>(value) / 1000000000.0f));
+  return text;
+}
+
+std::string MyUtil::getAdjustedNumberStringMB(int value)
+{
+  if (value >= 1000000000) {
+    return getAdjustedNumberStringB(value);
+  }
+  if (value < 1000000) {
+    return std::to_string(value);
+  }
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2fm", static_cast<double>(static_cast<float>(value) / 1000000.0f));
+  return text;
+}

@@ -24,4 +24,8 @@ class MyUtil {
   // goes on behind the mismatching character. The source comes back unchanged for an empty pattern.
   static std::string string_replace2(const std::string& source, const std::string& pattern,
                                      const std::string& replacement);
+  // Money and experience figures: "%.2fb" from a billion up, the plain number below; MB also
+  // gives "%.2fm" from a million up.
+  static std::string getAdjustedNumberStringB(int value);
+  static std::string getAdjustedNumberStringMB(int value);
 };

@@ -1,0 +1,285 @@
+// The hero's looks: the dressing of its three views from worn goods, and the werewolf's change of
+// form with the day cycle.
+#include "../state/StateTestSupport.h"
+
+#include "actors/Hero.h"
+#include "battle/BuffData.h"
+#include "battle/BuffSources.h"
+#include "battle/VornBuffManager.h"
+#include "dungeon/WeatherSystemManager.h"
+#include "hero/ZevuziDodOrazeru.h"
+#include "items/EquipmentData.h"
+
+#include "cocos2d/scene/Scene.h"
+#include "cocos2d/spine/SkeletonAnimation.h"
+#include "cocos2d/testing/TestDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+std::string attachmentOf(spine::SkeletonAnimation* skeleton, const std::string& slot)
+{
+  if (!skeleton) return "<no view>";
+  const spine::spSlot* found = skeleton->findSlot(slot);
+  if (!found) return "<no slot>";
+  return found->attachment ? found->attachment->name : "";
+}
+
+std::string skinOf(spine::SkeletonAnimation* skeleton)
+{
+  return skeleton && skeleton->getSkeleton()->skin ? skeleton->getSkeleton()->skin->name : "";
+}
+
+cocos2d::Vector<GoodsData*> goods(std::initializer_list<int> ids)
+{
+  cocos2d::Vector<GoodsData*> list;
+  for (int id : ids) list.pushBack(EquipmentData::create(1, id, false, true));
+  return list;
+}
+
+class HeroLooks : public ::testing::Test {
+ protected:
+  void SetUp() override
+  {
+    GameController::getInstance()->setWhriteToDb(false);
+    hero = Hero::createForDisplay(nullptr, 1.0f);
+    ASSERT_NE(hero, nullptr);
+    hero->initSkeletons();
+    ASSERT_NE(hero->getBackSkeleton(), nullptr);
+    ASSERT_NE(hero->getFrontSkeleton(), nullptr);
+    ASSERT_NE(hero->getSideSkeleton(), nullptr);
+  }
+
+  spine::SkeletonAnimation* view(int index) const
+  {
+    return index == 0 ? hero->getBackSkeleton() : index == 1 ? hero->getFrontSkeleton() : hero->getSideSkeleton();
+  }
+
+  Hero* hero = nullptr;
+};
+
+}  // namespace
+
+// Goods: 10001 sword_02 of type 0, 20001 helmet_01, 30000 armour_01, 30010 armour_03.
+TEST_F(HeroLooks, WornGoodsDressEveryViewInTheirOrder)
+{
+  const char* const names[] = {"back", "front", "side"};
+  struct Case {
+    const char* what;
+    std::initializer_list<int> worn;
+    bool helmetVisible;
+    const char* skin;
+    const char* weapon;  // the view's name is filled in
+    const char* helm;
+  };
+  const Case cases[] = {
+      {"nothing worn", {}, true, "default", "weapon/hero-%s-sword_01", "helm/hero-%s-helm-2983"},
+      {"the later armour wins", {10001, 30000, 30010, 20001}, true, "armour_03", "weapon/hero-%s-sword_02", "helm/hero-%s-helmet_01"},
+      {"a hidden helmet leaves the hair", {20001, 30000}, false, "armour_01", "weapon/hero-%s-sword_01", "helm/hero-%s-helm-2983"},
+  };
+  for (const Case& c : cases) {
+    hero->setAppearance(1001, 2001, 2983, c.helmetVisible);
+    hero->updateEquipView(goods(c.worn));
+    for (int v = 0; v < 3; ++v) {
+      char weapon[64];
+      char helm[64];
+      std::snprintf(weapon, sizeof weapon, c.weapon, names[v]);
+      std::snprintf(helm, sizeof helm, c.helm, names[v]);
+      EXPECT_EQ(skinOf(view(v)), c.skin) << c.what << " " << names[v];
+      EXPECT_EQ(attachmentOf(view(v), "hero-weapon"), weapon) << c.what << " " << names[v];
+      EXPECT_EQ(attachmentOf(view(v), "hero-helm"), helm) << c.what << " " << names[v];
+    }
+  }
+  // A weapon type outside 1 to 3 counts as 1.
+  hero->updateEquipView(goods({10001}));
+  EXPECT_EQ(hero->getWeaponType(), 1);
+  hero->updateEquipView(goods({10000}));
+  EXPECT_EQ(hero->getWeaponType(), 3);
+}
+
+TEST_F(HeroLooks, FacePartsAndDirectionsShowTheirView)
+{
+  hero->setAppearance(1002, 2002, 2985, true);
+  EXPECT_EQ(attachmentOf(hero->getFrontSkeleton(), "hero-eye"), "hero-front-eye-1002");
+  EXPECT_EQ(attachmentOf(hero->getSideSkeleton(), "hero-mouth"), "hero-side-mouth-2002");
+  EXPECT_EQ(attachmentOf(hero->getBackSkeleton(), "hero-helm"), "helm/hero-back-helm-2985");
+  EXPECT_EQ(attachmentOf(hero->getBackSkeleton(), "hero-eye"), "<no slot>") << "no face from the back";
+  const struct {
+    int direction;
+    spine::SkeletonAnimation* shown;
+    float sign;
+  } turns[] = {{0, hero->getBackSkeleton(), 1}, {1, hero->getFrontSkeleton(), 1}, {2, hero->getSideSkeleton(), -1}, {3, hero->getSideSkeleton(), 1}};
+  for (const auto& turn : turns) {
+    hero->setDirection(turn.direction);
+    EXPECT_EQ(hero->getCurrentSkeleton(), turn.shown) << turn.direction;
+    for (int v = 0; v < 3; ++v) EXPECT_EQ(view(v)->isVisible(), view(v) == turn.shown) << turn.direction << " view " << v;
+    if (turn.shown == hero->getSideSkeleton()) {
+      EXPECT_EQ(std::copysign(1.0f, turn.shown->getScaleX()), turn.sign) << turn.direction;
+    }
+  }
+}
+
+namespace {
+
+// The werewolf race in use with a talent whose buff turns the hero into the wolf.
+class WerewolfRace : public FeatureBuffSource {
+ public:
+  int raceInUse() const override { return 104; }
+  std::string raceTalentText() const override { return "9104"; }
+  const cocos2d::ValueMap* raceTalent(const std::string& key) const override { return key == "9104" ? &talent : nullptr; }
+  cocos2d::ValueMap talent{{"buffid", cocos2d::Value("5040001")}, {"value", cocos2d::Value("")}};
+};
+
+}  // namespace
+
+TEST(HeroForms, NightTurnsTheWerewolfIntoTheWolfAndDayTurnsItBack)
+{
+  GameController::getInstance()->setWhriteToDb(false);
+  // The werewolf's race buff (source 5): effect 208 marks the wolf.
+  cocos2d::ValueMap wolfBuff{{"source", cocos2d::Value(5)}, {"timer_type", cocos2d::Value(0)}, {"stacking_time", cocos2d::Value(1)},
+                             {"target_type", cocos2d::Value(cocos2d::ValueVector{cocos2d::Value(208)})},
+                             {"target_value", cocos2d::Value(cocos2d::ValueVector{cocos2d::Value(10)})},
+                             {"target_value2", cocos2d::Value(cocos2d::ValueVector{cocos2d::Value(0)})},
+                             {"target_value3", cocos2d::Value(cocos2d::ValueVector{cocos2d::Value(0)})}};
+  BuffTables::overrideTable(BuffTables::tableNameForId(5040001), cocos2d::ValueMap{{"5040001", cocos2d::Value(wolfBuff)}});
+  cocos2d::testing::TestDriver driver;
+  auto* scene = cocos2d::Scene::create();
+  driver.runWithScene(scene);
+  WerewolfRace features;
+  VornBuffManager* buffs = VornBuffManager::getInstance();
+  BuffSourceSet sources = buffs->getSources();
+  sources.features = &features;
+  buffs->setSources(sources);
+  buffs->removeRaceBuffs();
+
+  WeatherSystemManager* weather = WeatherSystemManager::getInstance();
+  DataController::setRaceCurrentHour(0);
+  weather->reload();
+  weather->updateTime(1);
+  ASSERT_FALSE(weather->isNight());
+
+  RaceData race;
+  race.race = ZevuziDodOrazeru::kWerewolfRace;
+  race.id = 104;
+  race.spine = "werewolf";
+  Hero* hero = Hero::createForDisplay(&race, 1.0f);
+  hero->initSkeletons();
+  scene->addChild(hero);
+  ASSERT_FALSE(hero->isWolfForm());
+  ASSERT_NE(hero->getSideSkeleton()->findSlot("race-side-head"), nullptr) << "the race's own side view";
+  hero->checkWerewolfTransform();
+  EXPECT_EQ(hero->getHeroStatus(), Hero::kReady) << "no change by day";
+
+  // Night falls while the hero fights facing up.
+  hero->setStatus(Hero::kFighting);
+  hero->setDirection(0);
+  weather->updateTime(4 * WeatherSystemManager::kWeatherSeconds);
+  ASSERT_TRUE(weather->isNight());
+  hero->checkWerewolfTransform();
+  EXPECT_EQ(hero->getHeroStatus(), Hero::kTransforming);
+  EXPECT_TRUE(buffs->getTransformIntoWerewolf());
+  // The back view's "transform" lasts 1.2 s; the end comes 0.05 s before.
+  EXPECT_FLOAT_EQ(hero->getAttackTimer(), 1.2f);
+  ASSERT_NE(hero->getTransformEffect(), nullptr);
+  driver.step(66);
+  EXPECT_EQ(hero->getHeroStatus(), Hero::kTransforming) << "1.1 s in";
+  driver.step(6);
+  EXPECT_EQ(hero->getHeroStatus(), Hero::kFighting);
+  EXPECT_TRUE(hero->isWolfForm());
+  EXPECT_EQ(hero->getSideSkeleton()->findSlot("race-side-head"), nullptr) << "the wolf's side view";
+  EXPECT_EQ(hero->getCurrentSkeleton(), hero->getSideSkeleton()) << "a fight goes on from the side";
+  EXPECT_LT(hero->getSideSkeleton()->getScaleX(), 0.0f);
+  EXPECT_EQ(hero->getDirection(), 0);
+  EXPECT_EQ(hero->getTransformEffect(), nullptr) << "the burst leaves when the change ends";
+  EXPECT_FLOAT_EQ(hero->getAttackTimer(), 0.05f);
+  hero->checkWerewolfTransform();
+  EXPECT_EQ(hero->getHeroStatus(), Hero::kFighting) << "a wolf at night stays a wolf";
+
+  // Dawn: the cycle wraps to its first weather.
+  hero->setStatus(Hero::kReady);
+  weather->updateTime(2 * WeatherSystemManager::kWeatherSeconds);
+  ASSERT_FALSE(weather->isNight());
+  hero->checkWerewolfTransform();
+  EXPECT_EQ(hero->getHeroStatus(), Hero::kTransforming);
+  EXPECT_FALSE(buffs->getTransformIntoWerewolf());
+  driver.step(75);
+  EXPECT_EQ(hero->getHeroStatus(), Hero::kReady);
+  EXPECT_FALSE(hero->isWolfForm());
+  EXPECT_NE(hero->getSideSkeleton()->findSlot("race-side-head"), nullptr);
+  EXPECT_EQ(hero->getTransformEffect(), nullptr);
+  int bursts = 0;
+  for (cocos2d::Node* child : hero->getChildren()) bursts += child->getLocalZOrder() == 9999 ? 1 : 0;
+  EXPECT_EQ(bursts, 0) << "no burst stays behind on the hero";
+  scene->removeAllChildren();
+  sources.features = nullptr;
+  buffs->setSources(sources);
+  buffs->removeRaceBuffs();
+  BuffTables::clearOverrides();
+}
+
+// The side view's town and fishing sequences: each one-shot animation hands over to what follows
+// it, and a later request cancels a pending hand-over.
+TEST(HeroTownAnimations, FishingSequencesEndWhereTheirPlaceSays)
+{
+  GameController::getInstance()->setWhriteToDb(false);
+  cocos2d::testing::TestDriver driver;
+  auto* scene = cocos2d::Scene::create();
+  driver.runWithScene(scene);
+  Hero* hero = Hero::createForDisplay(nullptr, 1.0f);
+  hero->initSide(true, true);
+  scene->addChild(hero);
+  spine::SkeletonAnimation* side = hero->getSideSkeleton();
+  ASSERT_NE(side, nullptr);
+  const auto playing = [&](int track) {
+    spine::spTrackEntry* entry = side->getCurrent(track);
+    return entry && entry->animation ? entry->animation->name : std::string();
+  };
+  struct Sequence {
+    void (Hero::*start)();
+    int state;
+    const char* animation;
+    int nextState;
+    const char* next;
+  };
+  // Each animation lasts at most 0.9 s; the steps give it a second.
+  const Sequence sequences[] = {
+      {&Hero::townHeroCastBack, 104, "cast_back", 113, "cast_back_idle"},
+      {&Hero::townHeroForwardCast, 105, "cast_forward", 108, "fishing_idle"},
+      {&Hero::townHeroFishCatch, 111, "fish_catch", 103, "cast_idle"},
+      {&Hero::townHeroLoseFish, 109, "fish_lost", 103, "cast_idle"},
+      {&Hero::vornHeroFishCatch, 128, "vorn_fish_catch", 126, "vorn_fishing_idle"},
+      {&Hero::vornHeroLoseFish, 127, "vorn_fish_lost", 126, "vorn_fishing_idle"},
+      {&Hero::vornHeroCastBack, 123, "vorn_cast_back", 129, "vorn_cast_back_idle"},
+  };
+  for (const Sequence& s : sequences) {
+    (hero->*s.start)();
+    EXPECT_EQ(hero->getAnimationState(), s.state) << s.animation;
+    EXPECT_EQ(playing(s.state), s.animation);
+    driver.step(60);
+    EXPECT_EQ(hero->getAnimationState(), s.nextState) << s.animation;
+    EXPECT_EQ(playing(s.nextState), s.next) << s.animation;
+  }
+  // Casting back and at once readying the rod: the pending idle never comes.
+  hero->townHeroCastBack();
+  hero->runTownCastIdle();
+  driver.step(60);
+  EXPECT_EQ(hero->getAnimationState(), 103);
+  EXPECT_EQ(playing(103), "cast_idle");
+  // A bite already playing is not started again.
+  const std::string bite = hero->townHeroFishing();
+  EXPECT_TRUE(bite == "fish_took_1" || bite == "fish_took_2") << bite;
+  EXPECT_EQ(hero->townHeroFishing(), "");
+  // Variants outside 1 to 3 and the touch reaction leave the state as it was.
+  hero->runBagIdle();
+  for (int variant : {0, 4}) hero->runTownMoveVariant(variant);
+  hero->playTouchable();
+  EXPECT_EQ(hero->getAnimationState(), 202);
+  EXPECT_EQ(playing(100), "touchable");
+  hero->runTownMoveVariant(1);
+  EXPECT_EQ(playing(301), "move1_03_town");
+  scene->removeAllChildren();
+}

@@ -1,0 +1,386 @@
+// The dungeon screen's minimaps and status panel on a seeded floor: explored cells and the icons of
+// what was seen, the hero marker, redrawn cells, and the bars following health, mana and gold.
+#include "../support/TestLanguages.h"
+
+#include "actors/Hero.h"
+#include "app/AppDelegate.h"
+#include "data/RandomSource.h"
+#include "dungeon/GameLayer.h"
+#include "dungeon/GameLogic.h"
+#include "dungeon/GameStatusLayer.h"
+#include "dungeon/MapData.h"
+#include "dungeon/MapLayer.h"
+#include "dungeon/MapManager.h"
+#include "dungeon/MiniMap.h"
+#include "dungeon/MiniMapLayer.h"
+#include "dungeon/WarShadowLayer.h"
+#include "dungeon/WeatherSystemManager.h"
+#include "hero/HeroData.h"
+#include "hero/HeroManager.h"
+#include "state/GameController.h"
+#include "ui/LocalString.h"
+#include "ui/MyUtil.h"
+
+#include "cocos2d/base/Director.h"
+#include "cocos2d/io/FileUtils.h"
+#include "cocos2d/label/Label.h"
+#include "cocos2d/scene/Scene.h"
+#include "cocos2d/sprite/Sprite.h"
+#include "cocos2d/sprite/SpriteFrameCache.h"
+#include "cocos2d/testing/TestDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+using cocos2d::Vec2;
+
+namespace {
+
+constexpr unsigned long long kSeed = 24;
+constexpr int kFogMargin = 5;
+
+bool showsFrame(const cocos2d::Sprite* sprite, const std::string& frame)
+{
+  cocos2d::SpriteFrame* wanted = cocos2d::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame);
+  return sprite && wanted && sprite->getTexture() == wanted->getTexture() && sprite->getTextureRect().equals(wanted->getRect());
+}
+
+// A fog record is open when the cell's own corner piece is.
+bool fogOpenAt(const MiniMap* map, const Vec2& cell)
+{
+  const Vec2 fogCell = cell + Vec2(kFogMargin, kFogMargin);
+  return map->getFogLayer()->isInGrid(fogCell) && map->getFogLayer()->getShadowTileData(fogCell).topRight == 4;
+}
+
+class DungeonHud : public ::testing::Test {
+ protected:
+  void SetUp() override
+  {
+    // The English texts, as the game's language folder gives them.
+    static const bool english = [] {
+      cocos2d::FileUtils::getInstance()->addSearchPath("ResourcesEN");
+      return true;
+    }();
+    (void)english;
+    LocalString::reset();
+    GameController* game = GameController::getInstance();
+    game->setWhriteToDb(false);
+    game->setUseTempTable(false);
+    game->setChooseVornMode(1);
+    game->setChooseDifficulty(1, 1);
+    game->setCurrentFloor(1);
+    MapManager::destroyInstance();
+    RandomSource::getInstance()->seed(kSeed);
+    HeroManager* heroes = HeroManager::getInstance();
+    heroes->setWhriteToDb(false);
+    heroes->resetUseData(1, false);
+    GameLogic::getInstance()->installGameState();
+    scene = GameLayer::createScene();
+    driver.runWithScene(scene);
+    driver.step();
+    layer = GameLayer::getInstance();
+    ASSERT_NE(layer, nullptr);
+    data = MapManager::getInstance()->enterFloor(0);
+    ASSERT_NE(data, nullptr);
+    small = layer->getSmallMiniMap();
+    big = layer->getBigMiniMap();
+    ASSERT_NE(small, nullptr);
+    ASSERT_NE(big, nullptr);
+  }
+  void TearDown() override
+  {
+    GameLogic::getInstance()->clearFloorObjects();
+    GameLogic::getInstance()->removeHero();
+  }
+
+  void save(const std::string& name)
+  {
+    driver.step(2);
+    EXPECT_TRUE(driver.saveFrame((std::filesystem::temp_directory_path() / name).string()));
+  }
+
+  cocos2d::testing::TestDriver driver;
+  cocos2d::Scene* scene = nullptr;
+  GameLayer* layer = nullptr;
+  MapData* data = nullptr;
+  MiniMap* small = nullptr;
+  MiniMap* big = nullptr;
+};
+
+}  // namespace
+
+TEST_F(DungeonHud, MiniMapsShowTheExploredCellsAndTheIconsOfWhatWasSeen)
+{
+  const Vec2 entrance = MapManager::getInstance()->getEntrance();
+  int seenMonsters = 0;
+  int hiddenMonsters = 0;
+  for (TileData* tile : data->tiles) {
+    const Vec2 cell = tile->getCell();
+    const bool explored = data->exploredCells.isExplored(cell);
+    for (MiniMap* map : {small, big}) {
+      EXPECT_EQ(fogOpenAt(map, cell), explored) << cell.x << "," << cell.y << " on map " << map->getType();
+      // Every ground or wall cell has its terrain piece, named by its first terrain index.
+      if ((tile->type == TILE_GROUND || tile->type == TILE_WALL) && !tile->terrainIds.empty()) {
+        char frame[32];
+        std::snprintf(frame, sizeof frame, "map-small-%02d1.png", tile->terrainIds.front());
+        EXPECT_TRUE(showsFrame(map->getMapLayer()->getTileSpriteAtCell(cell), frame)) << cell.x << "," << cell.y << " " << frame;
+      }
+    }
+    const bool plainMonster = tile->occupyType == OCCUPY_MONSTER && tile->objectID < 300000 && !tile->isTriggered;
+    if (plainMonster && tile->objectID != 1009 && tile->objectID != 1015) {
+      EXPECT_TRUE(showsFrame(small->getIconAtCell(cell), "ui_icon_minimap_monster.png")) << tile->objectID;
+      // On the small map an icon is one cell; the big map keeps the frame's 20 points.
+      EXPECT_NEAR(small->getIconAtCell(cell)->getBoundingBox().size.width, 10.0f, 0.01f);
+      EXPECT_NEAR(big->getIconAtCell(cell)->getBoundingBox().size.width, 20.0f, 0.01f);
+      (explored ? seenMonsters : hiddenMonsters) += 1;
+    }
+  }
+  EXPECT_GT(hiddenMonsters, 0) << "the seeded floor keeps monsters under the fog";
+  // The hero marker, and the small map centred on the hero's cell.
+  EXPECT_EQ(small->getMapLayer()->getHeroIndicator()->getPosition(), Vec2(entrance.x * 10, entrance.y * 10));
+  EXPECT_EQ(big->getMapLayer()->getHeroIndicator()->getPosition(), Vec2(entrance.x * 20, entrance.y * 20));
+  EXPECT_EQ(small->getMapView()->getContentOffset(), Vec2(-((entrance.x + 0.5f) * 10 - 75), -((entrance.y + 0.5f) * 10 - 75)));
+
+  // Walk along the explored ground until new cells open.
+  Vec2 cell = entrance;
+  for (int step = 0; step < 40; ++step) {
+    bool moved = false;
+    for (const Vec2 next : {cell + Vec2(1, 0), cell + Vec2(0, 1), cell + Vec2(0, -1), cell + Vec2(-1, 0)}) {
+      const TileData* tile = data->tileAt(static_cast<int>(next.x), static_cast<int>(next.y));
+      if (tile && tile->type == TILE_GROUND && tile->occupyType == OCCUPY_NONE && next.x >= cell.x) {
+        cell = next;
+        moved = true;
+        break;
+      }
+    }
+    if (!moved) break;
+    GameLogic::getInstance()->updateHeroCell(cell);
+  }
+  ASSERT_NE(cell, entrance) << "the hero could walk";
+  EXPECT_EQ(small->getMapLayer()->getHeroIndicator()->getPosition(), Vec2(cell.x * 10, cell.y * 10));
+  for (const auto& [seen, open] : data->exploredCells) {
+    if (open && data->containsCell(static_cast<int>(seen.x), static_cast<int>(seen.y))) {
+      ASSERT_TRUE(fogOpenAt(small, seen) && fogOpenAt(big, seen)) << seen.x << "," << seen.y;
+    }
+  }
+  save("vorn_hud_small_map.png");
+  layer->openBigMap();
+  EXPECT_TRUE(big->isVisible());
+  EXPECT_FALSE(small->isVisible());
+  save("vorn_hud_big_map.png");
+  layer->updateMiniMap();
+  EXPECT_FALSE(big->isVisible());
+  EXPECT_TRUE(small->isVisible());
+  (void)seenMonsters;
+}
+
+TEST_F(DungeonHud, AChangedCellIsDrawnAgainOnBothMaps)
+{
+  TileData* ground = nullptr;
+  for (TileData* tile : data->tiles) {
+    if (tile->type == TILE_GROUND && tile->occupyType == OCCUPY_NONE && !tile->terrainIds.empty()) {
+      ground = tile;
+      break;
+    }
+  }
+  ASSERT_NE(ground, nullptr);
+  const Vec2 cell = ground->getCell();
+  std::vector<TileData*> changed{ground, ground};
+  const auto post = [&] { MapManager::getInstance()->postFloorEvent("AtlasMapUpdate", &changed, false, 0); };
+  ground->occupyType = OCCUPY_ITEM;
+  ground->objectID = 2003;
+  post();
+  EXPECT_TRUE(showsFrame(small->getIconAtCell(cell), "ui_icon_minimap_chest.png"));
+  EXPECT_TRUE(showsFrame(big->getIconAtCell(cell), "ui_icon_minimap_chest.png"));
+  ground->isTriggered = true;
+  post();
+  EXPECT_TRUE(showsFrame(small->getIconAtCell(cell), "ui_icon_minimap_chest_disable.png")) << "an opened chest stays, greyed";
+  ground->occupyType = OCCUPY_COIN;
+  post();
+  EXPECT_EQ(small->getIconAtCell(cell), nullptr) << "a taken coin leaves the map";
+  EXPECT_EQ(big->getIconAtCell(cell), nullptr);
+  // The floor model's direct redraw reaches the minimaps too.
+  ground->isTriggered = false;
+  MapManager::getInstance()->refreshMiniMapTile(cell);
+  EXPECT_TRUE(showsFrame(big->getIconAtCell(cell), "ui_icon_minimap_coin.png"));
+}
+
+TEST(MiniMapIcons, EachOccupantShowsItsIconWhileItCounts)
+{
+  struct Case {
+    int type;
+    int occupy;
+    int id;
+    bool triggered;
+    const char* icon;
+  };
+  const Case cases[] = {
+      {TILE_EXIT, OCCUPY_NONE, 0, false, "ui_icon_minimap_stair.png"},
+      {TILE_EXIT, OCCUPY_NONE, 0, true, ""},
+      {TILE_GROUND, OCCUPY_MONSTER, 1001, false, "ui_icon_minimap_monster.png"},
+      {TILE_GROUND, OCCUPY_MONSTER, 1001, true, ""},
+      // A disguised or hidden monster needs its actor on the cell: none there, no icon.
+      {TILE_GROUND, OCCUPY_MONSTER, 1009, false, ""},
+      {TILE_GROUND, OCCUPY_EVENT_MONSTER, 1015, false, ""},
+      {TILE_GROUND, OCCUPY_ITEM, 2001, true, "ui_icon_minimap_item_disable.png"},
+      {TILE_GROUND, OCCUPY_ITEM, 2007, false, "ui_icon_minimap_petgoldenchest.png"},
+      {TILE_GROUND, OCCUPY_ITEM, 2005, true, "ui_icon_minimap_chest_disable.png"},
+      {TILE_GROUND, OCCUPY_ITEM, 2000, false, ""},
+      {TILE_GROUND, OCCUPY_RUNE, 4003, false, "ui_icon_minimap_runeatk.png"},
+      {TILE_GROUND, OCCUPY_RUNE, 4006, false, ""},
+      {TILE_GROUND, OCCUPY_NPC, 6001, false, "ui_icon_minimap_shop.png"},
+      {TILE_GROUND, OCCUPY_NPC, 9000, false, "ui_icon_minimap_blacksmith.png"},
+      {TILE_GROUND, OCCUPY_NPC, 8000, false, ""},
+      {TILE_GROUND, OCCUPY_ESSENCE, 4105, false, "ui_icon_minimap_essence05.png"},
+      {TILE_GROUND, OCCUPY_RELICT, 1, true, "ui_icon_minimap_relict_disable.png"},
+      {TILE_EXIT, OCCUPY_STORY, 1, false, "ui_icon_minimap_story.png"},
+  };
+  for (const Case& c : cases) {
+    TileData tile(3, 4);
+    tile.type = c.type;
+    tile.occupyType = c.occupy;
+    tile.objectID = c.id;
+    tile.isTriggered = c.triggered;
+    EXPECT_EQ(MiniMapLayer::iconOfTile(tile), c.icon) << c.occupy << " " << c.id << " " << c.triggered;
+  }
+}
+
+TEST_F(DungeonHud, FloorLabelAndWeatherFollowTheGame)
+{
+  const std::pair<int, const char*> floors[] = {{1000, "Floor 1000"}, {1001, "Special floor"}, {2001, "Check point"}, {3001, "TEST"}, {0, "TEST"}};
+  for (const auto& [floor, text] : floors) EXPECT_EQ(MiniMap::floorLabelText(floor), text) << floor;
+  EXPECT_EQ(small->getFloorLabel()->getString(), "Floor 1");
+  WeatherSystemManager::getInstance()->setWeather(5);
+  EXPECT_EQ(small->getWeatherLabel()->getString(), "Night") << "a weather change shows at once";
+  WeatherSystemManager::getInstance()->setWeather(1);
+  EXPECT_EQ(small->getWeatherLabel()->getString(), "Dawn");
+}
+
+TEST_F(DungeonHud, TheStatusPanelFollowsHealthManaAndGold)
+{
+  GameStatusLayer* status = GameStatusLayer::getInstance();
+  ASSERT_EQ(status->getParent(), layer);
+  HeroManager* heroes = HeroManager::getInstance();
+  const int maxHp = heroes->getMaxHp();
+  const int maxMp = heroes->getMaxMp();
+  ASSERT_GT(maxHp, 3);
+  ASSERT_GT(maxMp, 3);
+  heroes->nowHp = maxHp;
+  heroes->nowMp = maxMp;
+  Hero* hero = Hero::createForDisplay(nullptr, 1.0f);
+  const int hit = maxHp / 3;
+  (void)hero->changeHp(static_cast<float>(-hit), false, false);
+  const int hp = maxHp - hit;
+  EXPECT_EQ(status->getHpLabel()->getString(), std::to_string(hp) + "/");
+  EXPECT_EQ(status->getHpMaxLabel()->getString(), std::to_string(maxHp));
+  EXPECT_FLOAT_EQ(status->getHpFill()->getScaleX(), std::trunc(208.0 * hp / maxHp));
+  (void)hero->changeMp(-2, false, false);
+  EXPECT_EQ(status->getMpLabel()->getString(), std::to_string(maxMp - 2) + "/");
+  EXPECT_FLOAT_EQ(status->getMpFill()->getScaleX(), std::trunc(208.0 * (maxMp - 2) / maxMp));
+  // Health above its maximum shows the maximum and a full bar, never longer.
+  heroes->nowHp = maxHp + 50;
+  status->refreshHp();
+  EXPECT_EQ(status->getHpLabel()->getString(), std::to_string(maxHp) + "/");
+  EXPECT_FLOAT_EQ(status->getHpFill()->getScaleX(), 208.0f);
+
+  GameController* game = GameController::getInstance();
+  const int gold = game->getGold(1);
+  game->addGold(1, 1234);
+  EXPECT_EQ(status->getGoldLabel()->getString(), std::to_string(gold + 1234)) << "the gold event reached the panel";
+  GameStatusLayer::getInstance();  // registering again keeps one listener
+  game->addGold(1, 1);
+  EXPECT_EQ(status->getGoldLabel()->getString(), std::to_string(gold + 1235));
+
+  // The experience row: level, then numbers on a tap.
+  EXPECT_EQ(status->getXpLabel()->getString(), "LV " + std::to_string(heroes->getBaseData()->level));
+  status->switchXpDisplay();
+  const int start = heroes->levelStartExp;
+  EXPECT_EQ(status->getXpLabel()->getString(), std::to_string(heroes->nowExp - start) + "/" + std::to_string(heroes->getBaseData()->exp - start));
+  status->switchXpDisplay();
+  // A tap on the panel switches the row too; one beside it does not.
+  const float goldY = status->getGoldLabel()->getPositionY();
+  driver.tap(Vec2(100, goldY));
+  EXPECT_EQ(status->getXpDisplay(), 2);
+  driver.tap(Vec2(300, goldY));
+  EXPECT_EQ(status->getXpDisplay(), 2) << "right of the bars";
+  driver.tap(Vec2(100, goldY + 60));
+  EXPECT_EQ(status->getXpDisplay(), 1);
+  heroes->nowHp = hp;
+  status->refreshHp();
+  save("vorn_hud_status.png");
+}
+
+TEST(StatusBars, FillsAndFiguresFollowTheirRules)
+{
+  struct Fill {
+    double value;
+    double maximum;
+    int length;
+  };
+  // trunc(208 x v / m), at most the bar; an empty maximum draws an empty bar.
+  const Fill fills[] = {{50, 100, 104}, {1, 3, 69}, {150, 100, 208}, {5, 0, 0}, {0, 0, 0}, {-3, 10, 0}};
+  for (const Fill& f : fills) EXPECT_EQ(GameStatusLayer::fillLength(208, f.value, f.maximum), f.length) << f.value << "/" << f.maximum;
+  const std::pair<int, const char*> figures[] = {{1500000, "1.50m"}, {2000000, "2.00m"}, {999999, "999999"}, {1000000, "1.00m"},
+                                                {1234567, "1.23m"}, {1999999, "2.00m"}, {-5, "-5"}, {2000000000, "2.00b"}};
+  for (const auto& [value, text] : figures) EXPECT_EQ(MyUtil::getAdjustedNumberStringMB(value), text) << value;
+  EXPECT_EQ(MyUtil::getAdjustedNumberStringB(999999999), "999999999");
+}
+
+namespace {
+
+// The floor with the hero in its four facings, the minimaps and the status panel, as a player
+// would see them in each language.
+class DungeonHudLanguages : public DungeonHud, public ::testing::WithParamInterface<test_support::TestLanguage> {
+ protected:
+  void SetUp() override
+  {
+    paths = cocos2d::FileUtils::getInstance()->getSearchPaths();
+    test_support::useLocale(GetParam().locale);
+    AppDelegate::setResourceSearchPaths();
+    DungeonHud::SetUp();
+  }
+  void TearDown() override
+  {
+    DungeonHud::TearDown();
+    cocos2d::FileUtils::getInstance()->setSearchPaths(paths);
+    test_support::useLocale(test_support::kEnglish.locale);
+    LocalString::reset();
+  }
+
+  std::vector<std::string> paths;
+  AppDelegate app;  // the language is the application's
+};
+
+}  // namespace
+
+TEST_P(DungeonHudLanguages, HeroViewsMiniMapsAndStatusPanelReadWell)
+{
+  MapManager* model = MapManager::getInstance();
+  const Vec2 entrance = model->getEntrance();
+  const char* const names[] = {"back", "front", "side right", "side left"};
+  for (int direction = 0; direction < 4; ++direction) {
+    Hero* hero = Hero::createForDisplay(nullptr, 0.87f);
+    hero->initSkeletons();
+    hero->setDirection(direction);
+    hero->runIdle();
+    hero->setName(names[direction]);
+    hero->setPosition(model->cellToPosition(entrance + Vec2(static_cast<float>(direction) - 1.0f, 1.0f)) - Vec2(0, 20));
+    layer->getMapLayer()->addChild(hero);
+  }
+  GameStatusLayer::getInstance()->switchXpDisplay();
+  GameStatusLayer::getInstance()->switchXpDisplay();
+  driver.step(30);
+  const std::string code = GetParam().code;
+  EXPECT_EQ(small->getFloorLabel()->getString(), code == "zh" ? "第1层" : "Floor 1");
+  const std::string level = "LV " + std::to_string(HeroManager::getInstance()->getBaseData()->level);
+  EXPECT_EQ(GameStatusLayer::getInstance()->getXpLabel()->getString(), code == "zh" ? "等级 " + level.substr(3) : level);
+  save("vorn_hud_" + code + ".png");
+  std::string faults;
+  for (const std::string& fault : driver.checkScreen()) faults += "\n  " + fault;
+  EXPECT_TRUE(faults.empty()) << faults;
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, DungeonHudLanguages, ::testing::Values(test_support::kEnglish, test_support::kChinese),
+                         [](const ::testing::TestParamInfo<test_support::TestLanguage>& info) { return std::string(info.param.code); });
