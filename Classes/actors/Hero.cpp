@@ -6,6 +6,8 @@
 #include "actors/FightScene.h"
 #include "actors/MonsterBase.h"
 #include "battle/VornBuffManager.h"
+#include "dungeon/GameLayer.h"
+#include "dungeon/MapManager.h"
 #include "hero/HeroData.h"
 #include "hero/HeroManager.h"
 #include "items/EquipmentSuitData.h"
@@ -300,6 +302,7 @@ void Hero::triggerAttack(int track, const cocos2d::Value& animation, float timeA
   _attackTriggerCount += 1;
   if (!_sideSkeleton) return;
   setCurrentSkeleton(_sideSkeleton);
+  _animationState = track;
   _sideSkeleton->setTimeScale(1.0f);
   _sideSkeleton->stopAllActions();
   if (track == 6) return;  // skill attacks come with the skill bar
@@ -355,25 +358,26 @@ void Hero::handleMonsterDead()
   if (getHp() < getMaxHp()) (void)changeHp(static_cast<float>(useDataValue(&BaseData::reply_hp) + buffs->getHpReply()), false, true);
   if (getMp() < getMaxMp()) (void)changeMp(useDataValue(&BaseData::reply_mp) + buffs->getMageReply(), false, true);
   const cocos2d::Vec2 monsterCell = _fightMonster->getVec();
-  const bool needBack = FightScene::get().tileNeedsBack(monsterCell);
+  FightScene& scene = FightScene::get();
+  const bool needBack = scene.tileNeedsBack(monsterCell);
   releaseFightMonster();
   stopAllActions();
-  FightScene& scene = FightScene::get();
-  if (needBack) {
-    setStatus(kReady);
-    scene.heroSteppedBack(_vec);
-    return;
-  }
   _vec = _fightCell;
+  if (GameLayer* layer = GameLayer::getInstance()) layer->moveMaps();
   handleTriggerObjects(_vec, true);
   tickStepTriggerSkills();
-  const cocos2d::Vec2 stand = scene.cellStandPosition(_vec) + cocos2d::Vec2(0.0f, -20.0f);
+  const cocos2d::Vec2 stand = getCellStandPosition(_vec);
   const float delay = _isSkillAttack ? std::max(0.0f, _attackTimer) : 0.0f;
+  if (needBack) {
+    runAction(cocos2d::Sequence::create(cocos2d::DelayTime::create(delay), cocos2d::CallFunc::create([this] { backMove(); }), nullptr));
+    return;
+  }
   const cocos2d::Vec2 cell = _fightCell;
-  runAction(cocos2d::Sequence::create(cocos2d::DelayTime::create(delay), cocos2d::MoveTo::create(0.15f, stand),
-                                      cocos2d::CallFunc::create([this, cell] {
-                                        if (_sideSkeleton) _sideSkeleton->setAnimation(0, "idle", true);
+  runAction(cocos2d::Sequence::create(cocos2d::DelayTime::create(delay), cocos2d::CallFunc::create([this] { runMove(1.0f); }),
+                                      cocos2d::MoveTo::create(0.15f, stand), cocos2d::CallFunc::create([this, cell] {
+                                        runIdle();
                                         setStatus(kReady);
+                                        handleCollisionTrigger(MapManager::getInstance()->getTileData(cell), _direction, 0.0f);
                                         FightScene::get().heroTookCell(cell);
                                       }),
                                       nullptr));
@@ -404,12 +408,12 @@ bool Hero::finishEscape()
   VornBuffManager::getInstance()->onTrigger(2);
   if (!isAlive() || _heroStatus != kEscaping) return false;
   _vec = _fightCell;
+  FightScene::get().heroTookCell(_vec);
+  backMove();
   if (_fightMonster) {
     _fightMonster->resetFight();
     releaseFightMonster();
   }
-  setStatus(kReady);
-  FightScene::get().heroSteppedBack(_vec);
   return true;
 }
 

@@ -10,8 +10,10 @@
 
 class ActorCombatPort;
 class DamageLayer;
+class ItemData;
 class MonsterBase;
 class SkillData;
+class TileData;
 
 // One effect hit on the fought monster: the intake result (0 when none ran), both parts and
 // whether it was critical.
@@ -35,11 +37,14 @@ class Hero : public RoleBase {
  public:
   // Statuses (getHeroStatus).
   static constexpr int kReady = 0;
+  static constexpr int kPaused = 1;
+  static constexpr int kMoving = 2;
   static constexpr int kFighting = 3;
   static constexpr int kEscaping = 4;
   static constexpr int kLeaving = 5;
   static constexpr int kDead = 6;
   static constexpr int kReturning = 7;
+  static constexpr int kTransforming = 9;
   // Side skeleton tracks.
   static constexpr int kAttackTrack = 3;
   static constexpr int kDeadTrack = 2;
@@ -56,7 +61,7 @@ class Hero : public RoleBase {
 
   // --- State ---
   int getHeroStatus() const { return _heroStatus; }
-  void setStatus(int status) { _heroStatus = status; }
+  void setStatus(int status);
   bool isAlive() const override { return _heroStatus != kDead; }
   bool isPlayHero() const { return _isPlayHero; }
   int getDirection() const { return _direction; }
@@ -118,6 +123,39 @@ class Hero : public RoleBase {
   // Rebuilds the suit list from the suits the hero wears.
   void reloadSuits();
 
+  // --- Movement and collisions (HeroMovement.cpp) ---
+  // Step results: 0 nothing moved, 1 stepped, 2 a fight started (or the stairs were reached).
+  int tryStep(int direction, int controlMode);
+  void stopMoving() { setKeepMoving(false); }
+  void setKeepMoving(bool keep);
+  int enterVec(const cocos2d::Vec2& cell, int direction, float moveTime);
+  int handleCollision(TileData* tile, int direction, float moveTime);
+  void handleCollisionTrigger(TileData* tile, int direction, float moveTime);
+  void moveTo(int direction, const cocos2d::Vec2& cell, float moveTime);
+  void faceDirection(int direction);
+  void runMove(float timeScale);
+  void runIdle();
+  bool canMove() const;
+  bool canAct() const;
+  bool isBusy() const;
+  bool isMoving() const { return _isMoving; }
+  void isAccelerateEffectAndCreate(int direction);
+  void removeAccelerateEffect();
+  cocos2d::Node* getAccelerateEffect() const { return _accelerateEffect; }
+  void backMove();
+  void triggerGuide(const cocos2d::Vec2& cell);
+  // Seconds one step takes: the buffed move time, else 0.25.
+  static float getMoveTime();
+  cocos2d::Vec2 getCellStandPosition(const cocos2d::Vec2& cell) const;
+
+  // --- Floor arrival and exit (HeroMovement.cpp) ---
+  void proceedDownstairs(const cocos2d::Vec2& cell, int direction, float moveTime);
+  void handleExit(const cocos2d::Vec2& cell, int direction, float moveTime);
+  void leaveFloor();
+  void enterFloor(bool fromFloorChange);
+  // The return to town; not available yet.
+  void backTown(ItemData* item, bool noExplorerReward);
+
   // --- Health, mana, gold, experience ---
   bool changeHp(float amount, bool withEffect, bool withNumber);
   bool changeMp(int amount, bool withEffect, bool withNumber);
@@ -162,4 +200,16 @@ class Hero : public RoleBase {
   int _pendingSkillId = 0;
   bool _isSkillAttack = false;
   bool _reviveBySuit = false;
+
+  // Movement.
+  int _lastDirection = -1;
+  int _animationState = -1;
+  bool _keepMoving = false;
+  bool _isMoving = false;
+  bool _collisionBusy = false;
+  cocos2d::Node* _accelerateEffect = nullptr;
+  float _heroScale = 1.0f;
+  cocos2d::Vec2 _exitCell;
+  int _exitDirection = -1;
+  float _exitMoveTime = 0.0f;
 };

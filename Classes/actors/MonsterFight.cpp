@@ -5,6 +5,7 @@
 #include "actors/Hero.h"
 #include "actors/MonsterBase.h"
 #include "battle/VornBuffManager.h"
+#include "dungeon/GameLogic.h"
 #include "monsters/MonsterAIData.h"
 #include "monsters/MonsterManager.h"
 
@@ -501,6 +502,7 @@ void MonsterBase::actDead()
   _monsterState = kStateDead;
   unschedule(kTurnKey);
   _turnsScheduled = false;
+  (void)GameLogic::getInstance()->removeMonsterTriggers(this);
   if (_skeleton) {
     _skeleton->clearTracks();
     _skeleton->setAnimation(kDeadTrack, "dead", false);

@@ -78,6 +78,10 @@ class RoleBase : public cocos2d::Node {
   void handleTriggerObjects(const cocos2d::Vec2& cell, bool withInstant);
   // Once per step: per-step trap skills hit and count.
   void tickStepTriggerSkills();
+  // The reversed-controls trap still runs (below its cell count).
+  bool hasPendingCountSkill() const;
+  // A new cell for the reversed-controls traps; true when one ended on it (the walk stops).
+  bool countCellForStepEffects(const cocos2d::Vec2& cell);
   virtual void onTriggerObjectDamage(TriggerObjectData* /*object*/) {}
 
   // --- Running skills ---

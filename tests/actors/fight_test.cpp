@@ -190,6 +190,7 @@ TEST_F(FightTest, EscapeResetsTheMonsterAndEndsItsTurns)
   ASSERT_TRUE(hero->startEscape());
   EXPECT_EQ(hero->getHeroStatus(), Hero::kEscaping);
   ASSERT_TRUE(hero->finishEscape());
+  step(12);  // the 0.15 s step back off the monster's cell
   EXPECT_EQ(monster->getHp(), 500);
   EXPECT_EQ(monster->getMaxHp(), 500);
   EXPECT_EQ(monster->getMonsterState(), MonsterBase::kStateShown);

@@ -4,6 +4,7 @@
 
 #include "app/CloudStorageManager.h"
 #include "data/DataController.h"
+#include "actors/Hero.h"
 #include "dungeon/FloorPlaceholders.h"
 #include "dungeon/GameLayer.h"
 #include "dungeon/GameLogic.h"
@@ -285,7 +286,7 @@ TEST(RoadKillTest, FloorChangeKilledAtEveryPointResumesConsistently)
       startFromTitle(road);
       ASSERT_TRUE(road.waitFor("GameLayer"));
       EXPECT_EQ(currentFloor(), before + 1) << static_cast<int>(point);
-      DungeonHeroNode* hero = GameLogic::getInstance()->getHero();
+      Hero* hero = GameLogic::getInstance()->getHero();
       ASSERT_NE(hero, nullptr);
       TileData* tile = MapManager::getInstance()->getTileData(hero->getVec());
       ASSERT_NE(tile, nullptr);
