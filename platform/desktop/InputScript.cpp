@@ -33,6 +33,7 @@ const std::map<std::string, Shape>& shapes()
 {
   static const std::map<std::string, Shape> table = {
       {"wait", {1, false, false}},      {"tap", {2, false, false}},      {"tap-cell", {2, false, false}},
+      {"tap-hero", {2, false, false}},
       {"tap-node", {0, true, false}},   {"press", {3, false, false}},    {"press-cell", {3, false, false}},
       {"key", {0, true, false}},        {"wait-node", {0, true, true}},  {"hero", {0, false, false}},
   };
@@ -132,13 +133,16 @@ bool InputScript::resolvePoint(const Step& step, cocos2d::Vec2& point)
     point = cocos2d::Vec2(step.numbers[0], step.numbers[1]);
     return true;
   }
-  if (step.command == "tap-cell" || step.command == "press-cell") {
+  if (step.command == "tap-cell" || step.command == "press-cell" || step.command == "tap-hero") {
     GameLayer* layer = GameLayer::getInstance();
-    if (!layer || !layer->getUiLayer()) {
+    Hero* hero = GameLogic::getInstance()->getHero();
+    if (!layer || !layer->getUiLayer() || !hero) {
       fail(step, "no dungeon floor is shown");
       return false;
     }
-    point = layer->getUiLayer()->cellToScreen(cocos2d::Vec2(step.numbers[0], step.numbers[1]));
+    cocos2d::Vec2 cell(step.numbers[0], step.numbers[1]);
+    if (step.command == "tap-hero") cell += hero->getVec();
+    point = layer->getUiLayer()->cellToScreen(cell);
     return true;
   }
   cocos2d::Node* node = findNode(cocos2d::Director::getInstance()->getRunningScene(), step.name);

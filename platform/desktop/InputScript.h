@@ -9,6 +9,7 @@
 //   wait N               N frames
 //   tap X Y              a tap at a design point (down, one frame, up)
 //   tap-cell X Y         a tap on a cell of the dungeon's map
+//   tap-hero DX DY       a tap on the cell DX, DY away from the dungeon hero's cell
 //   tap-node NAME        a tap on the centre of the named node of the running scene
 //   press X Y N          a touch held N frames at a design point
 //   press-cell X Y N     a touch held N frames on a dungeon cell
