@@ -12,6 +12,7 @@
 #include "hero/HeroManager.h"
 #include "items/EquipmentSuitData.h"
 #include "monsters/MonsterManager.h"
+#include "quests/AchievementManager.h"
 #include "state/GameController.h"
 #include "ui/SoundController.h"
 
@@ -182,8 +183,7 @@ int Hero::getAttackByType(int kind)
   } else if (kind >= 3 && kind <= 7) {
     value = getMageDefence(kind - 2) + getSkillAttributeBonus(kind, 0, hp, maxHp, magic);
   } else if (kind == 8) {
-    const int own = useDataValue(&BaseData::dodge);
-    value = std::min(kDodgeCap, own + VornBuffManager::getInstance()->getDodge() + getSuitStackBonus(own));
+    value = std::min(kDodgeCap, getDodge() + getSuitStackBonus(useDataValue(&BaseData::dodge)));
   }
   return std::max(0, value);
 }
@@ -351,6 +351,9 @@ void Hero::endFight()
 void Hero::handleMonsterDead()
 {
   if (!_fightMonster || _fightMonster->isAlive()) return;
+  AchievementManager* achievements = AchievementManager::getInstance();
+  if (_fightMonster->monsterId == 5001 && _attackTriggerCount < 5) achievements->countAchievement(203001);
+  if (_fightMonster->monsterId == 5002 && _suitDamageTotal < 300) achievements->countAchievement(203002);
   endFight();
   cancelSkillDataSkills(3);
   cancelSuitSkills(3);

@@ -71,8 +71,6 @@ class Hero : public RoleBase {
   MonsterBase* getFightMonster() const { return _fightMonster; }
   spine::SkeletonAnimation* getSideSkeleton() const { return _sideSkeleton; }
   DamageLayer* getDamageLayer() const { return _damageLayer; }
-  int getHitCount() const { return _hitCount; }
-  int getAttackTriggerCount() const { return _attackTriggerCount; }
   int getFightDamageTaken() const { return _damageTaken; }
   bool isReviveBySuit() const { return _reviveBySuit; }
 

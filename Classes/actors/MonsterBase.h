@@ -114,11 +114,9 @@ class MonsterBase : public RoleBase {
   int getDefenceByType(int kind) const;
   int getHp() const { return hp; }
   int getMaxHp() const { return maxHp; }
-  float getDamageRate() const { return _damageRate; }
 
   // --- Fight ---
   void startFight(Hero* hero);
-  Hero* getTargetHero() const { return _targetHero; }
   int beAttack(int physical, int magic, int type, int little, bool critical) override;
   int applyDamage(int physical, int magic, int type, bool critical);
   // The monster strikes the hero with an effect's damage; the hero's intake result, 0 without one.
@@ -131,7 +129,6 @@ class MonsterBase : public RoleBase {
   void attackUpdate(float dt);
   bool isAttacking() const { return _isAttacking; }
   int getAttackState() const { return _attackState; }
-  int getHurtCount() const { return _hurtCount; }
   const std::map<std::string, MonsterSkillData>& getMonsterSkills() const { return _monsterSkills; }
   // Pays out, drops, plays "dead" and leaves the floor after kRemoveDelay.
   void actDead();

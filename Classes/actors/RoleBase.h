@@ -91,7 +91,6 @@ class RoleBase : public cocos2d::Node {
   // Mode 3 ends the fight-bound ones (all suit skills here), mode 0 and 1 too.
   void cancelSuitSkills(int mode);
   void cancelSkillDataSkills(int mode);
-  int getSuitDamageTotal() const { return _suitDamageTotal; }
 
  protected:
   RoleBase() = default;

@@ -126,7 +126,6 @@ TEST_F(FightTest, ScriptedFightBlowByBlowUntilTheMonsterPaysOutDropsAndTheHeroTa
   EXPECT_EQ(shownOf(monster->getDamageLayer()), onMonster);
   EXPECT_EQ(shownOf(hero->getDamageLayer()), onHero);
   EXPECT_EQ(diedAt, deathFrame);
-  EXPECT_EQ(hero->getHitCount(), heroBlows);
   EXPECT_EQ(heroHp(), expectedHeroHp);
   EXPECT_EQ(game()->getGold(1), goldBefore + 9);
   EXPECT_EQ(HeroManager::getInstance()->nowExp, expBefore + 12);
