@@ -13,6 +13,7 @@
 #include "dungeon/MapData.h"
 #include "dungeon/MapLayer.h"
 #include "dungeon/MapManager.h"
+#include "dungeon/TriggerObjectData.h"
 #include "hero/HeroManager.h"
 #include "state/GameController.h"
 #include "ui/LocalString.h"
@@ -26,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cmath>
 #include <deque>
 #include <filesystem>
 #include <map>
@@ -398,4 +400,81 @@ TEST_F(HeroWalk, ALongPressOnAMonsterAsksForItsBoxOnlyWhileTheMonsterLives)
   EXPECT_FALSE(driver.logContains("the monster box is not available yet"));
   driver.touchUp(point);
   driver.step();
+}
+
+TEST(GameUiPad, TheDirectionUnderTheFingerFollowsTheAngleWithinTheReach)
+{
+  const auto at = [](float degrees, float length = 100.0f) {
+    const float a = degrees / 57.29578f;
+    return Vec2(std::cos(a) * length, std::sin(a) * length);
+  };
+  const struct {
+    Vec2 point;
+    int direction;
+  } cases[] = {
+      {at(0), 2},     {at(45), 2},     {at(45.01f), 0}, {at(135), 0},   {at(135.01f), 3}, {at(180), 3},
+      {at(-135), 1},  {at(-45), 1},    {at(-44.99f), 2}, {at(90, 180.0f), 0}, {at(90, 180.01f), -1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(GameUiLayer::directionAt(c.point), c.direction) << c.point.x << "," << c.point.y;
+}
+
+TEST_F(HeroWalk, AReversedControlsTrapSwitchesTapsToAFixedPadThatWalksTheOtherWay)
+{
+  ASSERT_EQ(ui->getCurrentMode(), GameUiLayer::kTapToMove);
+  const Vec2 start = hero->getVec();
+  int towards = -1;
+  for (int d = 0; d < 4 && towards < 0; ++d) {
+    if (walkable(MapManager::stepCell(start, d, 1))) towards = d;
+  }
+  ASSERT_GE(towards, 0);
+  // A reversed-controls trap lasting three new cells on the next cell.
+  const Vec2 trapCell = MapManager::stepCell(start, towards, 1);
+  auto* trap = new TriggerObjectData();
+  trap->autorelease();
+  trap->type = 7;
+  trap->effect_type = 5;
+  trap->value1 = 3;
+  TileData* tile = model->getTileData(trapCell);
+  tile->triggerObjects.pushBack(trap);
+  std::vector<TileData*> posted{tile};
+  model->postFloorEvent("TileOccupyUpdate", &posted, false, 0);
+  ASSERT_EQ(GameLogic::getInstance()->getTriggerObjectsAtCell(trapCell).size(), 1u);
+
+  tapCell(trapCell);
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(hero->getVec(), trapCell);
+  EXPECT_TRUE(hero->hasPendingCountSkill());
+  EXPECT_EQ(ui->getCurrentMode(), GameUiLayer::kFixedPad);
+  EXPECT_EQ(ui->getOperationType(), GameUiLayer::kTapToMove);
+  ASSERT_NE(ui->getPad(), nullptr);
+  EXPECT_TRUE(ui->getPad()->isVisible());
+  driver.step(20);  // the arrows fly out
+  const Vec2 heroOnScreen = layer->getMapLayer()->convertToWorldSpace(hero->getPosition());
+  EXPECT_NEAR(ui->getPad()->getPosition().x, heroOnScreen.x, 40) << "the fixed pad stands below the hero";
+  EXPECT_LT(ui->getPad()->getPosition().y, heroOnScreen.y - 100);
+
+  // A touch on the pad's side of direction d walks the opposite way (or turns that way at a wall).
+  const int opposite[] = {1, 0, 3, 2};
+  const Vec2 sideOf[] = {Vec2(0, 100), Vec2(0, -100), Vec2(100, 0), Vec2(-100, 0)};
+  const int pressed = towards;  // pressing towards the trap walks back off it
+  const Vec2 point = ui->getPad()->convertToWorldSpace(sideOf[pressed]);
+  driver.touchDown(point);
+  driver.step();
+  driver.touchUp(point);
+  EXPECT_EQ(hero->getDirection(), opposite[pressed]);
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(hero->getVec(), start) << "the reversed step went back to the start";
+  EXPECT_TRUE(hero->hasPendingCountSkill()) << "one new cell of three";
+
+  // Once the trap's count ran out, the next accepted pad step brings tap to move back.
+  for (Skill* skill : hero->getSkills()) skill->remove = true;
+  EXPECT_FALSE(hero->hasPendingCountSkill());
+  driver.step(kStepFrames);
+  const Vec2 back = ui->getPad()->convertToWorldSpace(sideOf[towards]);
+  driver.touchDown(back);
+  driver.step();
+  driver.touchUp(back);
+  EXPECT_EQ(hero->getVec(), trapCell) << "not reversed any more";
+  EXPECT_EQ(ui->getCurrentMode(), GameUiLayer::kTapToMove);
+  EXPECT_EQ(ui->getPad(), nullptr);
 }
