@@ -84,6 +84,8 @@ class GameLayer : public BaseLayer, public SceneSwitchHost, public GameUiInterfa
 
   // --- What the fighting actors ask of the screen (FightScene) ---
   bool isDungeonPlayed() const override;
+  // The revive dialog is not built yet: the run ends as when its countdown runs out.
+  void showReviveLayer(MonsterBase* killer) override;
   bool dropTreasure(MonsterBase* monster, int award) override;
   bool tileNeedsBack(const cocos2d::Vec2& cell) const override;
   cocos2d::Vec2 cellStandPosition(const cocos2d::Vec2& cell) const override;

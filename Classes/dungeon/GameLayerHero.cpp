@@ -12,8 +12,12 @@
 #include "dungeon/GameUiLayer.h"
 #include "dungeon/MapLayer.h"
 #include "dungeon/MapManager.h"
+#include "hero/HeroManager.h"
+#include "items/EquipmentManager.h"
 #include "state/GameController.h"
 
+#include "cocos2d/action/CallFunc.h"
+#include "cocos2d/action/DelayTime.h"
 #include "cocos2d/action/MoveTo.h"
 #include "cocos2d/action/ScaleTo.h"
 #include "cocos2d/action/Sequence.h"
@@ -24,6 +28,7 @@ USING_NS_CC;
 namespace {
 
 constexpr int kTriggerPulseTag = 4201;
+constexpr float kDeathPause = 1.5f;
 
 Hero* playHero() { return GameLogic::getInstance()->getHero(); }
 
@@ -81,6 +86,24 @@ void GameLayer::removeMonsterBoxLayer() {}
 bool GameLayer::isDungeonPlayed() const
 {
   return s_instance == this && !_leaving;
+}
+
+void GameLayer::showReviveLayer(MonsterBase* /*killer*/)
+{
+  if (_leaving) {
+    return;
+  }
+  log("dungeon: the revive dialog is not available yet; the run ends");
+  _leaving = true;
+  runAction(Sequence::create(DelayTime::create(kDeathPause), CallFunc::create([] {
+                               const int mode = GameController::getInstance()->getChooseVornMode();
+                               if (!EquipmentManager::getInstance()->clearItemPlusUse()) {
+                                 log("dungeon: the boosters of the run were not cleared");
+                               }
+                               HeroManager::getInstance()->clearSkillAndRunes(mode);
+                               GameLogic::getInstance()->leaveToLoadingType3();
+                             }),
+                             nullptr));
 }
 
 bool GameLayer::dropTreasure(MonsterBase* monster, int award)

@@ -478,3 +478,18 @@ TEST_F(HeroWalk, AReversedControlsTrapSwitchesTapsToAFixedPadThatWalksTheOtherWa
   EXPECT_EQ(ui->getCurrentMode(), GameUiLayer::kTapToMove);
   EXPECT_EQ(ui->getPad(), nullptr);
 }
+
+TEST_F(HeroWalk, TheHeroDiesOnTheFloorAndWithoutARevivalTheRunEnds)
+{
+  HeroManager::getInstance()->nowHp = 0;
+  driver.clearLog();
+  driver.step();
+  EXPECT_EQ(hero->getHeroStatus(), Hero::kDead);
+  EXPECT_EQ(layer->moveHero(0, 1), 0) << "a dead hero takes no step";
+  // "dead" reaches its ghost, the ghost its countdown.
+  for (int frame = 0; frame < 300 && !driver.logContains("the revive dialog is not available yet"); ++frame) driver.step();
+  EXPECT_TRUE(driver.logContains("the revive dialog is not available yet; the run ends"));
+  EXPECT_EQ(GameLayer::getInstance(), layer) << "the floor stays while the death shows";
+  for (int frame = 0; frame < 120 && !driver.findNode("LoadingLayer"); ++frame) driver.step();
+  EXPECT_NE(driver.findNode("LoadingLayer"), nullptr);
+}
