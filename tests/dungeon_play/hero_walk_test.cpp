@@ -336,6 +336,10 @@ TEST_F(HeroWalk, TheStairsAskFirstCancelKeepsTheHeroAndConfirmLeavesTheFloor)
   if (!text) text = dynamic_cast<cocos2d::Label*>(driver.findNode("Content"));
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(text->getString(), LocalString::getLocalString("521252"));
+  driver.step(10);
+  std::filesystem::create_directories(VORN_TEST_OUTPUT);
+  driver.saveFrame(std::string(VORN_TEST_OUTPUT) + "/stairs_dialog_" + LocalString::getSuffixPath() + ".png");
+  EXPECT_TRUE(driver.checkScreen().empty());
   cocos2d::Node* confirm = driver.findNode("ConfirmButton");
   ASSERT_NE(confirm, nullptr);
   driver.tap(confirm->getParent()->convertToWorldSpace(confirm->getPosition()));
