@@ -410,8 +410,9 @@ bool Hero::finishEscape()
   cancelSuitSkills(0);
   VornBuffManager::getInstance()->onTrigger(2);
   if (!isAlive() || _heroStatus != kEscaping) return false;
+  // The step back starts from the monster's cell; only the cell it ends on is reported (and saved),
+  // so a run ended meanwhile never resumes on the monster.
   _vec = _fightCell;
-  FightScene::get().heroTookCell(_vec);
   backMove();
   if (_fightMonster) {
     _fightMonster->resetFight();
