@@ -8,11 +8,14 @@
 #include "battle/VornBuffManager.h"
 #include "dungeon/GameStatusLayer.h"
 #include "dungeon/WeatherSystemManager.h"
+#include "dungeon/GameLayer.h"
+#include "dungeon/MapManager.h"
 #include "hero/HeroData.h"
 #include "hero/HeroManager.h"
 #include "hero/ZevuziDodOrazeru.h"
 #include "items/EquipmentSuitData.h"
 #include "monsters/MonsterManager.h"
+#include "quests/AchievementManager.h"
 #include "state/GameController.h"
 #include "ui/SoundController.h"
 
@@ -187,8 +190,7 @@ int Hero::getAttackByType(int kind)
   } else if (kind >= 3 && kind <= 7) {
     value = getMageDefence(kind - 2) + getSkillAttributeBonus(kind, 0, hp, maxHp, magic);
   } else if (kind == 8) {
-    const int own = useDataValue(&BaseData::dodge);
-    value = std::min(kDodgeCap, own + VornBuffManager::getInstance()->getDodge() + getSuitStackBonus(own));
+    value = std::min(kDodgeCap, getDodge() + getSuitStackBonus(useDataValue(&BaseData::dodge)));
   }
   return std::max(0, value);
 }
@@ -308,6 +310,7 @@ void Hero::triggerAttack(int track, const cocos2d::Value& animation, float timeA
   _attackTriggerCount += 1;
   if (!_sideSkeleton) return;
   setCurrentSkeleton(_sideSkeleton);
+  _animationState = track;
   _sideSkeleton->setTimeScale(1.0f);
   _sideSkeleton->stopAllActions();
   if (track == 6) {
@@ -370,6 +373,9 @@ void Hero::endFight()
 void Hero::handleMonsterDead()
 {
   if (!_fightMonster || _fightMonster->isAlive()) return;
+  AchievementManager* achievements = AchievementManager::getInstance();
+  if (_fightMonster->monsterId == 5001 && _attackTriggerCount < 5) achievements->countAchievement(203001);
+  if (_fightMonster->monsterId == 5002 && _suitDamageTotal < 300) achievements->countAchievement(203002);
   endFight();
   cancelSkillDataSkills(3);
   cancelSuitSkills(3);
@@ -377,25 +383,26 @@ void Hero::handleMonsterDead()
   if (getHp() < getMaxHp()) (void)changeHp(static_cast<float>(useDataValue(&BaseData::reply_hp) + buffs->getHpReply()), false, true);
   if (getMp() < getMaxMp()) (void)changeMp(useDataValue(&BaseData::reply_mp) + buffs->getMageReply(), false, true);
   const cocos2d::Vec2 monsterCell = _fightMonster->getVec();
-  const bool needBack = FightScene::get().tileNeedsBack(monsterCell);
+  FightScene& scene = FightScene::get();
+  const bool needBack = scene.tileNeedsBack(monsterCell);
   releaseFightMonster();
   stopAllActions();
-  FightScene& scene = FightScene::get();
-  if (needBack) {
-    setStatus(kReady);
-    scene.heroSteppedBack(_vec);
-    return;
-  }
   _vec = _fightCell;
+  if (GameLayer* layer = GameLayer::getInstance()) layer->moveMaps();
   handleTriggerObjects(_vec, true);
   tickStepTriggerSkills();
-  const cocos2d::Vec2 stand = scene.cellStandPosition(_vec) + cocos2d::Vec2(0.0f, -20.0f);
+  const cocos2d::Vec2 stand = getCellStandPosition(_vec);
   const float delay = _isSkillAttack ? std::max(0.0f, _attackTimer) : 0.0f;
+  if (needBack) {
+    runAction(cocos2d::Sequence::create(cocos2d::DelayTime::create(delay), cocos2d::CallFunc::create([this] { backMove(); }), nullptr));
+    return;
+  }
   const cocos2d::Vec2 cell = _fightCell;
-  runAction(cocos2d::Sequence::create(cocos2d::DelayTime::create(delay), cocos2d::MoveTo::create(0.15f, stand),
-                                      cocos2d::CallFunc::create([this, cell] {
-                                        if (_sideSkeleton) _sideSkeleton->setAnimation(0, "idle", true);
+  runAction(cocos2d::Sequence::create(cocos2d::DelayTime::create(delay), cocos2d::CallFunc::create([this] { runMove(1.0f); }),
+                                      cocos2d::MoveTo::create(0.15f, stand), cocos2d::CallFunc::create([this, cell] {
+                                        runIdle();
                                         setStatus(kReady);
+                                        handleCollisionTrigger(MapManager::getInstance()->getTileData(cell), _direction, 0.0f);
                                         FightScene::get().heroTookCell(cell);
                                       }),
                                       nullptr));
@@ -425,13 +432,14 @@ bool Hero::finishEscape()
   cancelSuitSkills(0);
   VornBuffManager::getInstance()->onTrigger(2);
   if (!isAlive() || _heroStatus != kEscaping) return false;
+  // The step back starts from the monster's cell; only the cell it ends on is reported (and saved),
+  // so a run ended meanwhile never resumes on the monster.
   _vec = _fightCell;
+  backMove();
   if (_fightMonster) {
     _fightMonster->resetFight();
     releaseFightMonster();
   }
-  setStatus(kReady);
-  FightScene::get().heroSteppedBack(_vec);
   return true;
 }
 

@@ -17,6 +17,7 @@ class ActorCombatPort;
 class DamageLayer;
 struct BuffData;
 class EquipmentSuitData;
+class ItemData;
 class MonsterBase;
 class NagaSkillData;
 struct RaceData;
@@ -28,6 +29,7 @@ namespace spine {
 struct spTrackEntry;
 }  // namespace spine
 class SkillData;
+class TileData;
 
 // One effect hit on the fought monster: the intake result (0 when none ran), both parts and
 // whether it was critical.
@@ -51,6 +53,8 @@ class Hero : public RoleBase {
  public:
   // Statuses (getHeroStatus).
   static constexpr int kReady = 0;
+  static constexpr int kPaused = 1;
+  static constexpr int kMoving = 2;
   static constexpr int kFighting = 3;
   static constexpr int kEscaping = 4;
   static constexpr int kLeaving = 5;
@@ -74,21 +78,19 @@ class Hero : public RoleBase {
 
   // --- State ---
   int getHeroStatus() const { return _heroStatus; }
-  void setStatus(int status) { _heroStatus = status; }
+  void setStatus(int status);
   bool isAlive() const override { return _heroStatus != kDead; }
   bool isPlayHero() const { return _isPlayHero; }
   int getDirection() const { return _direction; }
   // 0 the back view, 1 the front view, 2 and 3 the side view (mirrored for 2).
   void setDirection(int direction);
-  void runIdle();
   const cocos2d::Vec2& getVec() const { return _vec; }
   void setVec(const cocos2d::Vec2& cell) { _vec = cell; }
   MonsterBase* getFightMonster() const { return _fightMonster; }
   spine::SkeletonAnimation* getSideSkeleton() const { return _sideSkeleton; }
   DamageLayer* getDamageLayer() const { return _damageLayer; }
-  int getHitCount() const { return _hitCount; }
-  int getAttackTriggerCount() const { return _attackTriggerCount; }
   int getFightDamageTaken() const { return _damageTaken; }
+  int getAttackTriggerCount() const { return _attackTriggerCount; }
   bool isReviveBySuit() const { return _reviveBySuit; }
 
   // --- Values ---
@@ -137,6 +139,39 @@ class Hero : public RoleBase {
   void onTriggerObjectDamage(TriggerObjectData* object) override;
   // Rebuilds the suit list from the suits the hero wears.
   void reloadSuits();
+
+  // --- Movement and collisions (HeroMovement.cpp) ---
+  // Step results: 0 nothing moved, 1 stepped, 2 a fight started (or the stairs were reached).
+  int tryStep(int direction, int controlMode);
+  void stopMoving() { setKeepMoving(false); }
+  void setKeepMoving(bool keep);
+  int enterVec(const cocos2d::Vec2& cell, int direction, float moveTime);
+  int handleCollision(TileData* tile, int direction, float moveTime);
+  void handleCollisionTrigger(TileData* tile, int direction, float moveTime);
+  void moveTo(int direction, const cocos2d::Vec2& cell, float moveTime);
+  void faceDirection(int direction);
+  void runMove(float timeScale);
+  void runIdle();
+  bool canMove() const;
+  bool canAct() const;
+  bool isBusy() const;
+  bool isMoving() const { return _isMoving; }
+  void isAccelerateEffectAndCreate(int direction);
+  void removeAccelerateEffect();
+  cocos2d::Node* getAccelerateEffect() const { return _accelerateEffect; }
+  void backMove();
+  void triggerGuide(const cocos2d::Vec2& cell);
+  // Seconds one step takes: the buffed move time, else 0.25.
+  static float getMoveTime();
+  cocos2d::Vec2 getCellStandPosition(const cocos2d::Vec2& cell) const;
+
+  // --- Floor arrival and exit (HeroMovement.cpp) ---
+  void proceedDownstairs(const cocos2d::Vec2& cell, int direction, float moveTime);
+  void handleExit(const cocos2d::Vec2& cell, int direction, float moveTime);
+  void leaveFloor();
+  void enterFloor(bool fromFloorChange);
+  // The return to town; not available yet.
+  void backTown(ItemData* item, bool noExplorerReward);
 
   // --- Health, mana, gold, experience ---
   bool changeHp(float amount, bool withEffect, bool withNumber);
@@ -272,7 +307,6 @@ class Hero : public RoleBase {
   void runISeeDeadPeople();
   void drinkIdle();
   void runDance();
-  bool isBusy() const;
   void setSkeletonColor(const cocos2d::Color3B& color);
   void changeRace(int raceId);
   void setFaceParts(int eye, int mouth, int helm);
@@ -362,4 +396,13 @@ class Hero : public RoleBase {
   // The burst of the running transformation; removed when it ends.
   cocos2d::Node* _transformEffect = nullptr;
   double _attrBuffTime = 0.0;
+  // Movement.
+  int _lastDirection = -1;
+  bool _keepMoving = false;
+  bool _isMoving = false;
+  bool _collisionBusy = false;
+  cocos2d::Node* _accelerateEffect = nullptr;
+  cocos2d::Vec2 _exitCell;
+  int _exitDirection = -1;
+  float _exitMoveTime = 0.0f;
 };

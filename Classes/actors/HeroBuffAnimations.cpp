@@ -222,7 +222,6 @@ void Hero::runDance()
   _currentSkeleton->setAnimation(kDanceState, "dance1", true);
 }
 
-bool Hero::isBusy() const { return _heroStatus == 1 || _heroStatus == kFighting || _heroStatus == kDead; }
 
 void Hero::setSkeletonColor(const cocos2d::Color3B& color)
 {

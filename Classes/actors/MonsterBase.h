@@ -102,6 +102,7 @@ class MonsterBase : public RoleBase {
   void setVec(const cocos2d::Vec2& cell) { _vec = cell; }
   // Set by the floor for its boss.
   bool isBoss() const { return _isBoss; }
+  float getDamageRate() const { return _damageRate; }
   void setBoss(bool boss) { _isBoss = boss; }
   bool isBossActor() const override { return isBoss(); }
   DamageLayer* getDamageLayer() const { return _damageLayer; }
@@ -115,11 +116,9 @@ class MonsterBase : public RoleBase {
   int getDefenceByType(int kind) const;
   int getHp() const { return hp; }
   int getMaxHp() const { return maxHp; }
-  float getDamageRate() const { return _damageRate; }
 
   // --- Fight ---
   void startFight(Hero* hero);
-  Hero* getTargetHero() const { return _targetHero; }
   int beAttack(int physical, int magic, int type, int little, bool critical) override;
   int applyDamage(int physical, int magic, int type, bool critical);
   // The monster strikes the hero with an effect's damage; the hero's intake result, 0 without one.
@@ -149,7 +148,6 @@ class MonsterBase : public RoleBase {
   void attackUpdate(float dt);
   bool isAttacking() const { return _isAttacking; }
   int getAttackState() const { return _attackState; }
-  int getHurtCount() const { return _hurtCount; }
   const std::map<std::string, MonsterSkillData>& getMonsterSkills() const { return _monsterSkills; }
   // Pays out, drops, plays "dead" and leaves the floor after kRemoveDelay.
   void actDead();

@@ -5,6 +5,7 @@
 #include "actors/Hero.h"
 #include "actors/MonsterBase.h"
 #include "battle/VornBuffManager.h"
+#include "dungeon/GameLogic.h"
 #include "monsters/MonsterAIData.h"
 #include "monsters/MonsterManager.h"
 
@@ -511,6 +512,7 @@ void MonsterBase::actDead()
   dropTreasure();
   _monsterState = kStateDead;
   unscheduleTurns();
+  (void)GameLogic::getInstance()->removeMonsterTriggers(this);
   if (_skeleton) {
     _skeleton->clearTracks();
     _skeleton->setAnimation(kDeadTrack, "dead", false);

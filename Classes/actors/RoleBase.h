@@ -87,6 +87,10 @@ class RoleBase : public cocos2d::Node {
   void handleTriggerObjects(const cocos2d::Vec2& cell, bool withInstant);
   // Once per step: per-step trap skills hit and count.
   void tickStepTriggerSkills();
+  // The reversed-controls trap still runs (below its cell count).
+  bool hasPendingCountSkill() const;
+  // A new cell for the reversed-controls traps; true when one ended on it (the walk stops).
+  bool countCellForStepEffects(const cocos2d::Vec2& cell);
   virtual void onTriggerObjectDamage(TriggerObjectData* /*object*/) {}
 
   // --- Running skills ---
@@ -99,7 +103,6 @@ class RoleBase : public cocos2d::Node {
   // Mode 3 ends the fight-bound ones (all suit skills here), mode 0 and 1 too.
   void cancelSuitSkills(int mode);
   void cancelSkillDataSkills(int mode);
-  int getSuitDamageTotal() const { return _suitDamageTotal; }
 
  protected:
   RoleBase() = default;

@@ -1,6 +1,7 @@
 #include "data/TreasureItem.h"
 
 #include "data/TreasureItemManager.h"
+#include "state/GameController.h"
 
 #include <new>
 
@@ -21,4 +22,10 @@ goodsgrant::Result TreasureItem::openIntoBag(int mode, bool useLuck)
   goodsgrant::Result result = goodsgrant::grantAward(mode, award);
   _opened = !result.bagFull;
   return result;
+}
+
+void TreasureItem::openIt(const std::function<void(bool)>& callback)
+{
+  const goodsgrant::Result result = openIntoBag(GameController::getInstance()->getChooseVornMode(), false);
+  if (callback) callback(result.granted);
 }

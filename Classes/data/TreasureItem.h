@@ -3,6 +3,7 @@
 #include "items/GoodsGrant.h"
 #include "cocos2d/scene/Node.h"
 
+#include <functional>
 #include <string>
 
 // A reward object of a dungeon floor, as the award pools fill it in: its kind, sub id, coin range,
@@ -36,6 +37,8 @@ class TreasureItem : public cocos2d::Node {
   // keeps the treasure closed (nothing is granted) so it can be opened again.
   [[nodiscard]] goodsgrant::Result openIntoBag(int mode, bool useLuck);
   bool isOpened() const { return _opened; }
+  // Opens into the bag of the chosen mode; the callback (may be empty) hears whether goods came.
+  void openIt(const std::function<void(bool)>& callback);
 
  private:
   int _type = 0;

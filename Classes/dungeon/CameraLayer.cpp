@@ -1,6 +1,6 @@
 #include "dungeon/CameraLayer.h"
 
-#include "dungeon/FloorPlaceholders.h"
+#include "actors/Hero.h"
 #include "dungeon/GameLayer.h"
 #include "dungeon/GameLogic.h"
 #include "dungeon/MapLayer.h"
@@ -99,7 +99,7 @@ void CameraLayer::shakeScreen(int cycles, float amplitude, FiniteTimeAction* the
 
 Vec2 CameraLayer::heroOffset()
 {
-  DungeonHeroNode* hero = GameLogic::getInstance()->getHero();
+  Hero* hero = GameLogic::getInstance()->getHero();
   const Vec2 cell = hero ? hero->getVec() : MapManager::getInstance()->getHeroCoord();
   return MapManager::getInstance()->getCenteringOffset(cell);
 }

@@ -40,11 +40,6 @@ T* initWithFrame(T* node, const char* frame)
 
 }  // namespace
 
-DungeonHeroNode* DungeonHeroNode::create()
-{
-  return initWithFrame(new DungeonHeroNode(), FloorPlaceholders::kHeroFrame);
-}
-
 EventObject* EventObject::create(int kind, const cocos2d::Vec2& cell, const std::vector<cocos2d::Vec2>& cells)
 {
   EventObject* object = initWithFrame(new EventObject(), FloorPlaceholders::kEventFrame);

@@ -23,23 +23,6 @@ bool loadSheet();
 cocos2d::Sprite* makeLook(const std::string& frame);
 }  // namespace FloorPlaceholders
 
-// The walking hero until the hero actor exists: a cell, a facing and a state (0 idle, 5 in a dialog).
-class DungeonHeroNode : public cocos2d::Sprite {
- public:
-  static DungeonHeroNode* create();
-  const cocos2d::Vec2& getVec() const { return cell; }
-  void setVec(const cocos2d::Vec2& value) { cell = value; }
-  int getHeroStatus() const { return status; }
-  void setStatus(int value) { status = value; }
-  int getDirection() const { return direction; }
-  void setDirection(int value) { direction = value; }
-
- private:
-  cocos2d::Vec2 cell;
-  int status = 0;
-  int direction = 1;
-};
-
 // A map event object of a cell: its kind (the tile's occupy type) and the cells it covers.
 class EventObject : public cocos2d::Sprite {
  public:

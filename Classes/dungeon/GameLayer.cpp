@@ -1,5 +1,7 @@
 #include "dungeon/GameLayer.h"
 
+#include "actors/Hero.h"
+#include "battle/VornBuffManager.h"
 #include "dungeon/GameControllerFloorState.h"
 #include "dungeon/MapManager.h"
 #include "dungeon/MiniMap.h"
@@ -7,14 +9,12 @@
 #include "app/LoadingLayer.h"
 #include "app/SceneSwitchNode.h"
 #include "data/DataController.h"
-#include "data/RandomSource.h"
-#include "dungeon/AStarFindPath.h"
-#include "dungeon/BackRoomBuilder.h"
 #include "dungeon/CameraLayer.h"
 #include "dungeon/FloorPlaceholders.h"
 #include "dungeon/GameHazeLayer.h"
 #include "dungeon/GameItemLayer.h"
 #include "dungeon/GameLogic.h"
+#include "dungeon/GameUiLayer.h"
 #include "dungeon/MapBackgroundLayer.h"
 #include "dungeon/MapData.h"
 #include "dungeon/MapLayer.h"
@@ -35,7 +35,7 @@ namespace {
 
 constexpr const char* kExitSheet = "ui_downstairs.plist";
 constexpr float kFogMargin = 5;
-constexpr float kStepTime = 0.25f;
+constexpr float kExitMoveTime = 0.01f;
 constexpr float kBackgroundFollow = 0.7f;
 constexpr int kSwitchSound = 140;
 
@@ -56,8 +56,12 @@ GameLayer::~GameLayer()
   if (s_instance == this) {
     s_instance = nullptr;
   }
+  if (&FightScene::get() == this) {
+    FightScene::install(nullptr);
+  }
   MapManager::getInstance()->removeFloorEventListener(this);
   SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kExitSheet);
+  VornBuffManager::getInstance()->resetForLayerExit();
 }
 
 Scene* GameLayer::createScene()
@@ -89,7 +93,9 @@ bool GameLayer::myInit()
     s_instance = nullptr;
     return false;
   }
+  FightScene::install(this);
   initHazeLayer();
+  initUiLayer();
   setUpEventHandlers();
   initMiniMaps();
   initStatusLayer();
@@ -98,6 +104,9 @@ bool GameLayer::myInit()
   setUpExitNode();
   initItemLayer();
   WeatherSystemManager::getInstance()->start();
+  if (Hero* hero = GameLogic::getInstance()->getHero()) {
+    hero->enterFloor(false);
+  }
   return true;
 }
 
@@ -209,7 +218,7 @@ void GameLayer::moveMapsToCell(const Vec2& cell, float duration)
 
 void GameLayer::moveMaps()
 {
-  DungeonHeroNode* hero = GameLogic::getInstance()->getHero();
+  Hero* hero = GameLogic::getInstance()->getHero();
   if (!hero || !_mapLayer) {
     return;
   }
@@ -218,41 +227,7 @@ void GameLayer::moveMaps()
     _mapLayer->stopAllActions();
     return;
   }
-  moveMapsToCell(cell, kStepTime);
-}
-
-int GameLayer::moveHero(int direction, int /*operationType*/)
-{
-  GameLogic* logic = GameLogic::getInstance();
-  DungeonHeroNode* hero = logic->getHero();
-  if (!hero || hero->getHeroStatus() != 0 || _switching || direction < 0 || direction > 3) {
-    return 0;
-  }
-  MapManager* model = MapManager::getInstance();
-  const Vec2 target = MapManager::stepCell(hero->getVec(), direction, 1);
-  TileData* tile = model->getTileData(target);
-  hero->setDirection(direction);
-  MapData* data = model->enterFloor(0);
-  if (tile && data && !data->backRoomHasShown && target == data->backRoomDoor && tile->backRoomType == 2) {
-    BackRoomBuilder builder(*model, *RandomSource::getInstance());
-    if (builder.openBackRoom() && _cameraLayer) {
-      _cameraLayer->shake(0.3f, 8);
-    }
-    return 0;
-  }
-  // Walk-only until the hero actor exists: objects and walls stop the step.
-  if (!tile || AStarFindPath::isBlockingTile(*tile) || logic->getMonsterAtCell(target) || logic->getTreasureAtCell(target)) {
-    return 0;
-  }
-  const Vec2 centre = model->cellToPosition(target);
-  hero->setPosition(centre.x, centre.y - 20);
-  hero->setLocalZOrder(static_cast<int>(100000 - centre.y));
-  logic->updateHeroCell(target);
-  moveMaps();
-  if (tile->type == TILE_EXIT) {
-    showSceneSwitch();
-  }
-  return 1;
+  moveMapsToCell(cell, Hero::getMoveTime());
 }
 
 void GameLayer::setUpExitNode()
@@ -315,7 +290,7 @@ void GameLayer::refreshExitNode()
 
 void GameLayer::onExitClicked()
 {
-  DungeonHeroNode* hero = GameLogic::getInstance()->getHero();
+  Hero* hero = GameLogic::getInstance()->getHero();
   if (!hero || hero->getHeroStatus() != 0) {
     TipsFlutterManager::getInstance()->addNormal(TipsFlutterType::TEXT, 0, 0, LocalString::getLocalString("700049"));
     return;
@@ -325,29 +300,33 @@ void GameLayer::onExitClicked()
   }
   // The stair choice cards are not built yet: pending choice ids are kept for them and the exit
   // goes on as without ids.
+  const auto leave = [this] {
+    if (Hero* h = GameLogic::getInstance()->getHero()) {
+      h->handleExit(Vec2::ZERO, -1, kExitMoveTime);
+    }
+    _exitNode->setVisible(false);
+  };
   GameController* game = GameController::getInstance();
   if (game->getShowNextFloorStage()) {
+    if (_uiLayer) {
+      _uiLayer->resetTouchControls();
+    }
     hero->setStatus(5);
-    auto* dialog = TipsLayer::createNormal(
-        LocalString::getLocalString("700016"), "",
-        [this] {
-          if (DungeonHeroNode* h = GameLogic::getInstance()->getHero()) {
-            h->setStatus(0);
-          }
-          _exitNode->setVisible(false);
-          showSceneSwitch();
-        },
-        [] {
-          if (DungeonHeroNode* h = GameLogic::getInstance()->getHero()) {
-            h->setStatus(0);
-          }
-        },
-        "CENTER");
+    auto* dialog = TipsLayer::createNormal(LocalString::getLocalString("700016"), "", leave,
+                                           [this] {
+                                             if (Hero* h = GameLogic::getInstance()->getHero()) {
+                                               h->setStatus(0);
+                                               h->runIdle();
+                                             }
+                                             if (_uiLayer) {
+                                               _uiLayer->showTouchControls();
+                                             }
+                                           },
+                                           "CENTER");
     dialog->show();
     return;
   }
-  _exitNode->setVisible(false);
-  showSceneSwitch();
+  leave();
 }
 
 void GameLayer::pauseForDialog()
@@ -466,4 +445,7 @@ void GameLayer::enterNextFloor()
 void GameLayer::heroEnterFloor()
 {
   _switching = false;
+  if (Hero* hero = GameLogic::getInstance()->getHero()) {
+    hero->enterFloor(true);
+  }
 }

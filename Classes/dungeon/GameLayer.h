@@ -1,5 +1,6 @@
 #pragma once
 
+#include "actors/FightScene.h"
 #include "app/SceneSwitchHost.h"
 #include "ui/BaseLayer.h"
 
@@ -9,12 +10,15 @@
 class CameraLayer;
 class GameHazeLayer;
 class GameItemLayer;
+class GameUiLayer;
 class ItemSkillUsageLayer;
 class MapBackgroundLayer;
 class MapData;
 class MapLayer;
 class MiniMap;
+class MonsterBase;
 class TileData;
+class TriggerObjectData;
 class WarShadowLayer;
 
 namespace cocos2d {
@@ -34,11 +38,12 @@ class GameUiInterface {
 // The dungeon screen: the floor's map in its holder over the animated background, the fog, the
 // hero and the floor's objects (placed by the rules object), the haze, the camera, the exit button
 // and the back key. One instance at a time, reached through getInstance.
-class GameLayer : public BaseLayer, public SceneSwitchHost, public GameUiInterface {
+class GameLayer : public BaseLayer, public SceneSwitchHost, public GameUiInterface, public FightScene {
  public:
   static constexpr int kBackgroundZ = 0;
   static constexpr int kMapHolderZ = 1;
   static constexpr int kHazeZ = 993;
+  static constexpr int kUiZ = 994;
   static constexpr int kExitZ = 996;
   static constexpr int kSceneSwitchZ = 998;
   static constexpr int kCameraZ = 1000;
@@ -76,9 +81,36 @@ class GameLayer : public BaseLayer, public SceneSwitchHost, public GameUiInterfa
   void initHazeLayer();
   GameHazeLayer* getHazeLayer() const { return _hazeLayer; }
 
-  // --- Moving the hero (walk-only until the hero actor exists) ---
+  // --- The hero and the touch control (GameLayerHero.cpp) ---
   int moveHero(int direction, int operationType) override;
-  void stopHero() override {}
+  void stopHero() override;
+  void initUiLayer();
+  GameUiLayer* getUiLayer() const { return _uiLayer; }
+  // The map centred on a cell shifted by an offset in points.
+  void focusOnCell(const cocos2d::Vec2& cell, const cocos2d::Vec2& offset);
+  // The monster box comes with the monster views; until then a request is logged.
+  void showMonsterBoxLayerWithMonster(MonsterBase* monster);
+  void removeMonsterBoxLayer();
+
+  // --- What the fighting actors ask of the screen (FightScene) ---
+  bool isDungeonPlayed() const override;
+  // The revive dialog is not built yet: the run ends as when its countdown runs out.
+  void showReviveLayer(MonsterBase* killer) override;
+  void showBattleLayer(MonsterBase* monster) override;
+  void removeBattleLayer() override;
+  // A boss's story words over the floor for a while.
+  void showStoryText(const std::string& first, const std::string& second, float seconds) override;
+  bool dropTreasure(MonsterBase* monster, int award) override;
+  bool tileNeedsBack(const cocos2d::Vec2& cell) const override;
+  cocos2d::Vec2 cellStandPosition(const cocos2d::Vec2& cell) const override;
+  void heroTookCell(const cocos2d::Vec2& cell) override;
+  bool hasTile(const cocos2d::Vec2& cell) const override;
+  std::vector<TriggerObjectData*> triggerObjectsAt(const cocos2d::Vec2& cell) const override;
+  void triggerNode(TriggerObjectData* object) override;
+  void showViewReduce() override;
+  void removeViewReduce() override;
+  void startReversedControls() override;
+  void heroSteppedBack(const cocos2d::Vec2& cell) override;
 
   // --- Leaving a floor ---
   void setUpExitNode();
@@ -131,6 +163,7 @@ class GameLayer : public BaseLayer, public SceneSwitchHost, public GameUiInterfa
   cocos2d::Layer* _mapHolder = nullptr;
   WarShadowLayer* _fogLayer = nullptr;
   GameHazeLayer* _hazeLayer = nullptr;
+  GameUiLayer* _uiLayer = nullptr;
   CameraLayer* _cameraLayer = nullptr;
   cocos2d::Node* _exitNode = nullptr;
   cocos2d::Sprite* _exitShadow = nullptr;

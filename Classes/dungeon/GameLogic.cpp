@@ -1,5 +1,6 @@
 #include "dungeon/GameLogic.h"
 
+#include "actors/Hero.h"
 #include "actors/MonsterBase.h"
 #include "data/TreasureItem.h"
 #include "dungeon/FloorChecks.h"
@@ -99,7 +100,7 @@ void GameLogic::installGameState()
   MapManager::getInstance()->setGameState(gameState.get());
 }
 
-void GameLogic::setHero(DungeonHeroNode* newHero)
+void GameLogic::setHero(Hero* newHero)
 {
   if (newHero == hero) {
     return;  // keeps the hero already held alive
@@ -162,7 +163,12 @@ bool GameLogic::markTreasureOpened(TreasureItem* treasure)
     return false;
   }
   const int index = entry->index;
-  MapManager::getInstance()->setTileOccupied(entry->cell, true);
+  MapManager* model = MapManager::getInstance();
+  model->setTileOccupied(entry->cell, true);
+  // The opened box is saved with the goods it gave: a resume never offers it again.
+  if (!model->saveMapData(false)) {
+    cocos2d::log("floor: the opened treasure was not saved");
+  }
   return treasures.hasIndex(index);
 }
 
@@ -191,9 +197,14 @@ bool GameLogic::removeMonsterTriggers(MonsterBase* monster)
     }
   }
   monster->retain();  // the occupancy event below may reach the element map
-  model->setTileOccupied(cell, true);
+  // Off the list first: the cell's re-post then leaves the node to play its death and go by itself.
   monsters.erase(monster);
+  model->setTileOccupied(cell, true);
   monster->release();
+  // Saved with the kill's payout: a resume never brings the monster back.
+  if (!model->saveMapData(false)) {
+    cocos2d::log("floor: the killed monster's cell was not saved");
+  }
   return true;
 }
 

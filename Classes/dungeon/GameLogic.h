@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-class DungeonHeroNode;
 class EventObject;
 class FloorGameState;
+class Hero;
 class MapData;
 class MonsterBase;
 class TileData;
@@ -36,8 +36,9 @@ class GameLogic : public cocos2d::Node {
   bool init() override;
 
   // --- Hero ---
-  DungeonHeroNode* getHero() const { return hero; }
-  void setHero(DungeonHeroNode* newHero);
+  // The play hero (Hero::create), kept across floors until the run is left.
+  Hero* getHero() const { return hero; }
+  void setHero(Hero* newHero);
   void removeHero();
   // The hero is on a new cell: floor model, fog, objects under the fog, lights and exit checks.
   void updateHeroCell(const cocos2d::Vec2& cell);
@@ -128,7 +129,7 @@ class GameLogic : public cocos2d::Node {
 
   static GameLogic* s_instance;
 
-  DungeonHeroNode* hero = nullptr;
+  Hero* hero = nullptr;
   FloorObjectList<MonsterBase> monsters;
   FloorObjectList<TreasureItem> treasures;
   FloorObjectList<EventObject> eventObjects;

@@ -1,7 +1,7 @@
 // Floor set-up on the dungeon screen, the floor change and the floor numbers.
 #include "dungeon/GameLogic.h"
 
-#include "dungeon/FloorPlaceholders.h"
+#include "actors/Hero.h"
 #include "dungeon/GameLayer.h"
 #include "dungeon/MapData.h"
 #include "dungeon/MapLayer.h"
@@ -124,7 +124,7 @@ bool GameLogic::setupMap(int floor)
   }
   MapLayer* map = layer->showFloor(data);
   if (!hero) {
-    setHero(DungeonHeroNode::create());
+    setHero(Hero::create());
   }
   if (hero && !hero->getParent()) {
     hero->setName("DungeonHero");

@@ -126,12 +126,16 @@ void GameLogic::placeMonster(TileData* tile)
   monster->setPosition(tile->occupyType == OCCUPY_BOSS ? cocos2d::Vec2(centre.x + kBossShift, centre.y)
                                                        : cocos2d::Vec2(centre.x, centre.y - kActorDrop));
   setDepth(monster);
-  // The monster's own look comes with the fighting actors.
-  if (auto* look = FloorPlaceholders::makeLook(FloorPlaceholders::kMonsterFrame)) {
-    look->setAnchorPoint(cocos2d::Vec2(0.5f, 0.2f));
-    monster->addChild(look);
-  }
+  monster->setVec(cell);
+  monster->setBoss(tile->occupyType == OCCUPY_BOSS);
   map->addChild(monster);
+  if (!monster->initView()) {
+    // A monster whose skeleton files are missing still shows where it stands.
+    if (auto* look = FloorPlaceholders::makeLook(FloorPlaceholders::kMonsterFrame)) {
+      look->setAnchorPoint(cocos2d::Vec2(0.5f, 0.2f));
+      monster->addChild(look);
+    }
+  }
   monsters.add(monster, cell);
   record(MapLayer::cellKey(cell), monster);
 }

@@ -1,5 +1,6 @@
 #include "dungeon/ItemBarHero.h"
 
+#include "actors/Hero.h"
 #include "battle/CombatPort.h"
 #include "battle/SkillData.h"
 #include "battle/SkillManager.h"
@@ -86,6 +87,7 @@ void moveHeroTo(const cocos2d::Vec2& cell)
   const cocos2d::Vec2 shift = model->cellToPosition(cell) - model->cellToPosition(hero->getVec());
   hero->setPosition(hero->getPosition() + shift);
   hero->setLocalZOrder(static_cast<int>(100000 - hero->getPositionY()));
+  hero->setVec(cell);
   GameLogic::getInstance()->updateHeroCell(cell);
   if (GameLayer* layer = GameLayer::getInstance()) layer->moveMaps();
 }

@@ -1,5 +1,6 @@
 #include "hero/CreateCharacter.h"
 
+#include "actors/Hero.h"
 #include "app/LoadingLayer.h"
 #include "data/DataController.h"
 #include "state/GameController.h"
@@ -29,6 +30,13 @@ bool CreateCharacter::init()
   _nameLabel->setPosition(size.width / 2, size.height * 0.6f);
   addChild(_nameLabel);
   setHeroName(kNames[0]);
+  // The new hero as it will look, above its name.
+  if (Hero* look = Hero::createForDisplay()) {
+    look->setName("CreationHero");
+    look->setPosition(size.width / 2, size.height * 0.6f + 36);
+    look->setScale(0.8f);
+    addChild(look);
+  }
 
   auto* another = MenuItemLabel::create(
       Label::createWithBMFont("font_text_content.fnt", LocalString::getLocalString("730007")),

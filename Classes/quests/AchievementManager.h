@@ -1,6 +1,6 @@
 #pragma once
 
-// Stand-in until the achievements area exists: accepts gold progress and does nothing.
+// Stand-in until the achievements area exists: accepts progress and counts nothing.
 class AchievementManager {
  public:
   static AchievementManager* getInstance()
@@ -9,4 +9,6 @@ class AchievementManager {
     return &instance;
   }
   void addGoldProgress(int /*amount*/) {}
+  // Not counted until the achievements area exists.
+  void countAchievement(int /*achievementId*/) {}
 };

@@ -1,13 +1,16 @@
 // The dungeon scene: one floor change from the stairs to the first frame of the next floor (save,
-// generate, set up, draw), and one frame of floor 15 with its monsters under the fog.
+// generate, set up, draw), one frame of floor 15 with its monsters under the fog, and one hero
+// step on floor 15 without the frames that draw it.
 // Run with SDL_VIDEODRIVER=offscreen, VORN_GENERATED_RESOURCES and VORN_RESOURCES set, and
 // VORN_DATA_DIR pointing at a scratch folder (the floor is saved on every change).
+#include "actors/Hero.h"
 #include "actors/MonsterBase.h"
 #include "data/RandomSource.h"
 #include "dungeon/GameLayer.h"
 #include "dungeon/GameLogic.h"
 #include "dungeon/MapData.h"
 #include "dungeon/MapManager.h"
+#include "hero/HeroManager.h"
 #include "state/GameController.h"
 
 #include "cocos2d/scene/Scene.h"
@@ -89,6 +92,44 @@ void BM_Floor15Frame(benchmark::State& state)
   logic->removeHero();
 }
 BENCHMARK(BM_Floor15Frame)->Unit(benchmark::kMillisecond);
+
+// The step asked by the touch control, then its arrival (trigger objects, the cell's own trigger,
+// floor model, fog, objects under the fog, exit checks and the saved cell), back and forth.
+void BM_HeroStepFloor15(benchmark::State& state)
+{
+  cocos2d::testing::TestDriver driver;
+  HeroManager::getInstance()->nowHp = 100;
+  GameLayer* layer = openDungeon(driver, 15);
+  Hero* hero = GameLogic::getInstance()->getHero();
+  if (!layer || !hero) {
+    state.SkipWithError("no dungeon scene");
+    return;
+  }
+  MapManager* model = MapManager::getInstance();
+  int there = -1;
+  for (int d = 0; d < 4 && there < 0; ++d) {
+    const TileData* tile = model->getTileData(MapManager::stepCell(hero->getVec(), d, 1));
+    if (tile && tile->type == TILE_GROUND && tile->occupyType == OCCUPY_NONE) there = d;
+  }
+  if (there < 0) {
+    state.SkipWithError("no free cell beside the entrance");
+    return;
+  }
+  const int back[] = {1, 0, 3, 2};
+  int direction = there;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(hero->tryStep(direction, 1));
+    hero->stopAllActions();
+    hero->handleTriggerObjects(hero->getVec(), true);
+    hero->handleCollisionTrigger(model->getTileData(hero->getVec()), direction, 0.0f);
+    layer->heroTookCell(hero->getVec());
+    hero->setStatus(Hero::kReady);
+    direction = direction == there ? back[there] : there;
+  }
+  GameLogic::getInstance()->clearFloorObjects();
+  GameLogic::getInstance()->removeHero();
+}
+BENCHMARK(BM_HeroStepFloor15)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

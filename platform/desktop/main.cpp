@@ -1,5 +1,6 @@
 // The game's entry point: command line options, then the application's main loop.
 #include "AppController.h"
+#include "InputScript.h"
 #include "app/AppDelegate.h"
 #include "app/GameEngineSettings.h"
 #include "cocos2d/app/GLView.h"
@@ -30,19 +31,22 @@ struct Options {
   bool help = false;
   int frames = 0;
   std::string screenshot;
+  std::string input;
   std::string error;
 };
 
 void printUsage(FILE* out)
 {
   std::fputs(
-      "usage: vorn [--headless] [--demo] [--gallery [PAGE]] [--floor M:D:F:S] [--frames N] [--screenshot FILE] [--help]\n"
+      "usage: vorn [--headless] [--demo] [--gallery [PAGE]] [--floor M:D:F:S] [--frames N] [--screenshot FILE] [--input FILE]\n"
+      "            [--help]\n"
       "  --headless         no window: offscreen video and silent audio\n"
       "  --demo             the engine demo scene in place of the game\n"
       "  --gallery [PAGE]   the widget gallery in place of the game, at page PAGE (1..N or its name)\n"
       "  --floor M:D:F:S    a generated floor (mode, difficulty, floor, seed) under its fog\n"
       "  --frames N         exit after N frames\n"
       "  --screenshot FILE  save the last frame as PNG (needs --frames)\n"
+      "  --input FILE       replay a script of taps, presses, keys and waits (see README)\n"
       "  --help             show this text\n",
       out);
 }
@@ -81,6 +85,8 @@ Options parseOptions(int argc, char** argv)
       options.frames = int(frames);
     } else if (arg == "--screenshot" && hasValue) {
       options.screenshot = std::filesystem::absolute(argv[++i]).string();
+    } else if (arg == "--input" && hasValue) {
+      options.input = argv[++i];
     } else {
       options.error = "unknown or incomplete option '" + arg + "'";
     }
@@ -145,8 +151,21 @@ int main(int argc, char** argv)
     return kNoDisplayExit;
   }
 
+  InputScript script;
+  if (!options.input.empty()) {
+    std::string scriptError;
+    if (!script.load(options.input, scriptError)) {
+      std::fprintf(stderr, "vorn: %s\n", scriptError.c_str());
+      return 2;
+    }
+  }
+
   AppDelegate app;
   app.setDemoMode(options.demo);
+  if (!options.input.empty()) {
+    cocos2d::Director::getInstance()->getScheduler()->schedule([&script](float) { script.tick(); }, &app, 0.f, CC_REPEAT_FOREVER, 0.f,
+                                                                false, "input");
+  }
   if (options.gallery) {
     // The demo start prepares the view; the gallery replaces the demo scene on the first frame.
     cocos2d::Director::getInstance()->getScheduler()->schedule(
@@ -190,7 +209,7 @@ int main(int argc, char** argv)
   if (!options.demo) {
     AppController::getInstance()->willTerminate();
   }
-  if (floorMissing) {
+  if (floorMissing || script.hasFailed()) {
     return 1;
   }
   return code != 0 ? code : (saved ? 0 : 1);

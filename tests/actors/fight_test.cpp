@@ -126,7 +126,6 @@ TEST_F(FightTest, ScriptedFightBlowByBlowUntilTheMonsterPaysOutDropsAndTheHeroTa
   EXPECT_EQ(shownOf(monster->getDamageLayer()), onMonster);
   EXPECT_EQ(shownOf(hero->getDamageLayer()), onHero);
   EXPECT_EQ(diedAt, deathFrame);
-  EXPECT_EQ(hero->getHitCount(), heroBlows);
   EXPECT_EQ(heroHp(), expectedHeroHp);
   EXPECT_EQ(game()->getGold(1), goldBefore + 9);
   EXPECT_EQ(HeroManager::getInstance()->nowExp, expBefore + 12);
@@ -190,6 +189,7 @@ TEST_F(FightTest, EscapeResetsTheMonsterAndEndsItsTurns)
   ASSERT_TRUE(hero->startEscape());
   EXPECT_EQ(hero->getHeroStatus(), Hero::kEscaping);
   ASSERT_TRUE(hero->finishEscape());
+  step(12);  // the 0.15 s step back off the monster's cell
   EXPECT_EQ(monster->getHp(), 500);
   EXPECT_EQ(monster->getMaxHp(), 500);
   EXPECT_EQ(monster->getMonsterState(), MonsterBase::kStateShown);

@@ -1,5 +1,8 @@
 // The dungeon scene on a seeded floor: set-up, objects under the fog, re-posted tiles, the exit
 // button, the back key, the camera and one floor down.
+#include "DungeonTestSupport.h"
+
+#include "actors/Hero.h"
 #include "actors/MonsterBase.h"
 #include "data/RandomSource.h"
 #include "dungeon/CameraLayer.h"
@@ -8,6 +11,7 @@
 #include "dungeon/GameHazeLayer.h"
 #include "dungeon/GameLayer.h"
 #include "dungeon/GameLogic.h"
+#include "dungeon/GameUiLayer.h"
 #include "dungeon/MapData.h"
 #include "dungeon/MapBackgroundLayer.h"
 #include "dungeon/MapLayer.h"
@@ -23,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 using cocos2d::Vec2;
 
 namespace {
@@ -34,12 +40,17 @@ bool isMonsterTile(const TileData* tile)
   return tile->occupyType == OCCUPY_MONSTER || tile->occupyType == OCCUPY_BOSS || tile->occupyType == OCCUPY_EVENT_MONSTER;
 }
 
-bool looksLikeMonster(const cocos2d::Color4B& c) { return c.r > 180 && c.g < 110 && c.b < 110; }
+int colourDistance(const cocos2d::Color4B& a, const cocos2d::Color4B& b)
+{
+  return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
 
-class DungeonScene : public ::testing::Test {
+class DungeonScene : public statetest::SaveTest {
  protected:
   void SetUp() override
   {
+    statetest::SaveTest::SetUp();
+    dungeontest::readyHero();
     GameController* game = GameController::getInstance();
     game->setWhriteToDb(false);
     game->setUseTempTable(false);
@@ -61,6 +72,7 @@ class DungeonScene : public ::testing::Test {
   {
     GameLogic::getInstance()->clearFloorObjects();
     GameLogic::getInstance()->removeHero();
+    dungeontest::dropHero();
   }
 
   cocos2d::testing::TestDriver driver;
@@ -75,7 +87,7 @@ TEST_F(DungeonScene, HeroAtTheEntranceMapCentredAndEveryObjectHasItsNode)
 {
   GameLogic* logic = GameLogic::getInstance();
   MapManager* model = MapManager::getInstance();
-  DungeonHeroNode* hero = logic->getHero();
+  Hero* hero = logic->getHero();
   ASSERT_NE(hero, nullptr);
   const Vec2 entrance = model->getEntrance();
   EXPECT_EQ(hero->getVec(), entrance);
@@ -140,20 +152,26 @@ TEST_F(DungeonScene, NothingShowsThroughUnexploredFog)
   ASSERT_GT(hidden, 0);
   ASSERT_NE(fogged, nullptr);
 
-  // Read back: with the fogged monster's cell at the window centre, no monster colour shows.
+  // Read back: with the fogged monster's cell at the window centre, the fog's colour shows there.
   layer->getMapLayer()->stopAllActions();
   layer->getMapLayer()->setPosition(model->getCenteringOffset(foggedCell));
   driver.step();
-  const cocos2d::Size window = cocos2d::Director::getInstance()->getWinSize();
-  const cocos2d::Color4B pixel = driver.readPixel(Vec2(window.width / 2, window.height / 2 - 8));
-  EXPECT_FALSE(looksLikeMonster(pixel)) << int(pixel.r) << "/" << int(pixel.g) << "/" << int(pixel.b);
+  // A point of the monster's body, just above the node's origin.
+  const Vec2 probe = fogged->convertToWorldSpace(Vec2(0, 8));
+  const cocos2d::Color4B pixel = driver.readPixel(probe);
 
-  // Once the hero stands next to it, the fog opens and the monster shows.
+  // Once the hero stands next to it, the fog opens and the monster's skeleton is drawn there: the
+  // pixel differs from the same pixel with the monster hidden, and from the fog.
   logic->updateHeroCell(foggedCell + Vec2(1, 0));
   EXPECT_TRUE(fogged->isVisible());
   driver.step();
-  const cocos2d::Color4B seen = driver.readPixel(Vec2(window.width / 2, window.height / 2 - 8));
-  EXPECT_TRUE(looksLikeMonster(seen)) << int(seen.r) << "/" << int(seen.g) << "/" << int(seen.b);
+  const cocos2d::Color4B seen = driver.readPixel(probe);
+  fogged->setVisible(false);
+  driver.step();
+  const cocos2d::Color4B floor = driver.readPixel(probe);
+  fogged->setVisible(true);
+  EXPECT_GT(colourDistance(seen, floor), 40) << int(seen.r) << "/" << int(seen.g) << "/" << int(seen.b);
+  EXPECT_GT(colourDistance(seen, pixel), 40) << int(pixel.r) << "/" << int(pixel.g) << "/" << int(pixel.b);
 }
 
 TEST_F(DungeonScene, ARepostedTileReplacesItsNodeAndSetUpAgainKeepsOneMapLayer)
@@ -251,13 +269,21 @@ TEST_F(DungeonScene, ExitButtonShowsWhenTheExitIsSightedAndLeadsDown)
   cocos2d::Node* confirm = driver.findNode("ConfirmButton");
   ASSERT_NE(confirm, nullptr);
   driver.tap(confirm->getParent()->convertToWorldSpace(confirm->getPosition()));
-  EXPECT_EQ(logic->getHero()->getHeroStatus(), 0);
+  // The hero leaves the floor: controls off until it arrives on the next one.
+  EXPECT_EQ(logic->getHero()->getHeroStatus(), 5);
+  EXPECT_FALSE(layer->getUiLayer()->isControlEnabled());
+  driver.step(2);
   EXPECT_NE(layer->getChildByName("SceneSwitchNode"), nullptr);
   EXPECT_FALSE(layer->getExitNode()->isVisible());
   for (int frame = 0; frame < 180 && GameController::getInstance()->getCurrentFloor() == 1; ++frame) {
     driver.step();
   }
   EXPECT_EQ(GameController::getInstance()->getCurrentFloor(), 2);
+  for (int frame = 0; frame < 180 && layer->isSwitchingFloor(); ++frame) {
+    driver.step();
+  }
+  EXPECT_EQ(logic->getHero()->getHeroStatus(), 0);
+  EXPECT_TRUE(layer->getUiLayer()->isControlEnabled());
 
   // The new floor is set up and saved: a fresh floor model restores it with the hero's cell.
   MapData* second = model->enterFloor(0);
@@ -344,11 +370,11 @@ TEST_F(DungeonScene, HazePassesUnmirrorAndTheNarrowedViewGoesAfterItsEnd)
   EXPECT_EQ(haze->getChildByName("ViewReduce"), nullptr);
 }
 
-TEST_F(DungeonScene, WalkOnlyStepsMoveTheHeroAndOpenTheFog)
+TEST_F(DungeonScene, AStepMovesTheHeroAndOpensTheFog)
 {
   GameLogic* logic = GameLogic::getInstance();
   MapManager* model = MapManager::getInstance();
-  DungeonHeroNode* hero = logic->getHero();
+  Hero* hero = logic->getHero();
   const Vec2 start = hero->getVec();
   int moved = -1;
   for (int direction = 0; direction < 4 && moved < 0; ++direction) {
@@ -361,9 +387,12 @@ TEST_F(DungeonScene, WalkOnlyStepsMoveTheHeroAndOpenTheFog)
   const Vec2 target = MapManager::stepCell(start, moved, 1);
   EXPECT_EQ(layer->moveHero(moved, 0), 1);
   EXPECT_EQ(hero->getVec(), target);
+  layer->stopHero();
+  driver.step(20);  // one step of 0.25 s
+  EXPECT_EQ(hero->getHeroStatus(), 0);
+  EXPECT_EQ(hero->getPosition(), model->cellToPosition(target) - Vec2(0, 20));
   EXPECT_EQ(model->getHeroCoord(), target);
   EXPECT_TRUE(logic->getSight().isCellExplored(target));
-  driver.step(20);  // the map follows the hero
   const Vec2 onScreen = layer->getMapLayer()->convertToWorldSpace(model->cellToPosition(target));
   EXPECT_NEAR(onScreen.x, 320, 1);
   EXPECT_NEAR(onScreen.y, 568, 1);

@@ -2,11 +2,14 @@
 // session runs in a child process, so a restart starts from the files alone.
 #include "RoadDriver.h"
 
+#include "../support/KillChild.h"
+
+#include "actors/Hero.h"
 #include "app/CloudStorageManager.h"
 #include "data/DataController.h"
-#include "dungeon/FloorPlaceholders.h"
 #include "dungeon/GameLayer.h"
 #include "dungeon/GameLogic.h"
+#include "dungeon/GameUiLayer.h"
 #include "dungeon/MapManager.h"
 #include "state/GameController.h"
 #include "town/TownsRootLayer.h"
@@ -285,7 +288,7 @@ TEST(RoadKillTest, FloorChangeKilledAtEveryPointResumesConsistently)
       startFromTitle(road);
       ASSERT_TRUE(road.waitFor("GameLayer"));
       EXPECT_EQ(currentFloor(), before + 1) << static_cast<int>(point);
-      DungeonHeroNode* hero = GameLogic::getInstance()->getHero();
+      Hero* hero = GameLogic::getInstance()->getHero();
       ASSERT_NE(hero, nullptr);
       TileData* tile = MapManager::getInstance()->getTileData(hero->getVec());
       ASSERT_NE(tile, nullptr);
@@ -329,6 +332,62 @@ TEST(RoadKillTest, RunKilledBeforeItsCrashFlagStartsAfresh)
     returnToTown(road);
   });
   EXPECT_TRUE(exitedCleanly(next));
+  clearDataFolder();
+}
+
+// A run walked by a tap and killed while the hero stands on its new cell resumes there.
+TEST_P(RoadTest, AWalkedRunKilledResumesOnTheCellTheHeroWalkedTo)
+{
+  clearDataFolder();
+  const std::string cellFile = std::string(std::getenv("VORN_DATA_DIR")) + "/walked.txt";
+  const bool killed = killWriterAfter(100, [cellFile](int readyFd) {
+    RoadDriver road;
+    createHero(road);
+    EXPECT_TRUE(road.tap("EnterDungeonButton"));
+    EXPECT_TRUE(road.waitFor("GameLayer"));
+    road.driver().step(30);
+    GameUiLayer* ui = GameLayer::getInstance() ? GameLayer::getInstance()->getUiLayer() : nullptr;
+    Hero* hero = GameLogic::getInstance()->getHero();
+    if (ui && hero) {
+      // A cell three steps of searched path away.
+      const Vec2 start = hero->getVec();
+      Vec2 target = start;
+      for (int dx = -3; dx <= 3 && target == start; ++dx) {
+        for (int dy = -3; dy <= 3 && target == start; ++dy) {
+          const std::vector<Vec2> path = ui->findPath(start, start + Vec2(dx, dy));
+          const TileData* tile = MapManager::getInstance()->getTileData(start + Vec2(dx, dy));
+          if (path.size() == 4 && tile && tile->occupyType == OCCUPY_NONE) target = path.back();
+        }
+      }
+      road.driver().tap(ui->cellToScreen(target));
+      for (int frame = 0; frame < 240 && !(hero->getVec() == target && hero->getHeroStatus() == Hero::kReady && !hero->isMoving());
+           ++frame) {
+        road.driver().step();
+      }
+      if (target != start && hero->getVec() == target) {
+        std::ofstream(cellFile) << currentFloor() << " " << target.x << " " << target.y;
+      }
+    }
+    (void)!write(readyFd, "r", 1);
+    for (;;) {
+      road.driver().step();
+    }
+  });
+  ASSERT_TRUE(killed);
+  int floor = 0;
+  Vec2 cell(-1, -1);
+  std::ifstream(cellFile) >> floor >> cell.x >> cell.y;
+  ASSERT_GT(floor, 0) << "the hero walked three cells by a tap before the kill";
+  const int resumed = runSession([floor, cell](RoadDriver& road) {
+    startFromTitle(road);
+    ASSERT_TRUE(road.waitFor("GameLayer"));
+    EXPECT_EQ(currentFloor(), floor);
+    ASSERT_NE(GameLogic::getInstance()->getHero(), nullptr);
+    EXPECT_EQ(GameLogic::getInstance()->getHero()->getVec(), cell);
+    EXPECT_EQ(MapManager::getInstance()->getHeroCoord(), cell);
+    returnToTown(road);
+  });
+  EXPECT_TRUE(exitedCleanly(resumed));
   clearDataFolder();
 }
 

@@ -1,5 +1,7 @@
 #include "cocos2d/testing/TestDriver.h"
 
+#include "cocos2d/testing/InputInjection.h"
+
 #include "cocos2d/app/GLView.h"
 #include "cocos2d/app/Utils.h"
 #include "cocos2d/audio/AudioEngine.h"
@@ -17,8 +19,6 @@ NS_CC_BEGIN
 namespace testing {
 
 namespace {
-
-enum TouchPhase { kTouchDown, kTouchMove, kTouchUp };
 
 Node* findDepthFirst(Node* node, const std::function<bool(Node*)>& matches)
 {
@@ -90,47 +90,27 @@ void TestDriver::step(int frames, float dt)
 
 Vec2 TestDriver::designToFrame(const Vec2& designPoint) const
 {
-  const Rect& viewPort = _view->getViewPortRect();
-  const float x = designPoint.x * _view->getScaleX() + viewPort.origin.x;
-  const float yFromBottom = designPoint.y * _view->getScaleY() + viewPort.origin.y;
-  return Vec2(x, _view->getFrameSize().height - yFromBottom);
+  return testing::designToFrame(*_view, designPoint);
 }
 
-void TestDriver::sendTouch(int phase, const Vec2& designPoint)
+void TestDriver::sendTouch(TouchPhase phase, const Vec2& designPoint)
 {
-  if (!_view) {
-    return;
-  }
-  const Vec2 frame = designToFrame(designPoint);
-  intptr_t id = 0;
-  float x = frame.x;
-  float y = frame.y;
-  switch (phase) {
-    case kTouchDown:
-      _view->handleTouchesBegin(1, &id, &x, &y);
-      break;
-    case kTouchMove:
-      _view->handleTouchesMove(1, &id, &x, &y);
-      break;
-    default:
-      _view->handleTouchesEnd(1, &id, &x, &y);
-      break;
-  }
+  injectTouch(_view, phase, designPoint);
 }
 
 void TestDriver::touchDown(const Vec2& designPoint)
 {
-  sendTouch(kTouchDown, designPoint);
+  sendTouch(TouchPhase::Down, designPoint);
 }
 
 void TestDriver::touchMove(const Vec2& designPoint)
 {
-  sendTouch(kTouchMove, designPoint);
+  sendTouch(TouchPhase::Move, designPoint);
 }
 
 void TestDriver::touchUp(const Vec2& designPoint)
 {
-  sendTouch(kTouchUp, designPoint);
+  sendTouch(TouchPhase::Up, designPoint);
 }
 
 void TestDriver::tap(const Vec2& designPoint)
@@ -142,11 +122,7 @@ void TestDriver::tap(const Vec2& designPoint)
 
 void TestDriver::pressKey(EventKeyboard::KeyCode code)
 {
-  EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
-  EventKeyboard pressed(code, true);
-  dispatcher->dispatchEvent(&pressed);
-  EventKeyboard released(code, false);
-  dispatcher->dispatchEvent(&released);
+  injectKey(code);
 }
 
 Node* TestDriver::findNode(const std::string& name) const

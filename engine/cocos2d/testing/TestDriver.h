@@ -4,6 +4,7 @@
 #include "cocos2d/base/Types.h"
 #include "cocos2d/event/EventKeyboard.h"
 #include "cocos2d/math/Vec2.h"
+#include "cocos2d/testing/InputInjection.h"
 #include "cocos2d/testing/ScreenCheck.h"
 
 #include <mutex>
@@ -61,7 +62,7 @@ class TestDriver {
   bool logContains(const std::string& text) const;
 
  private:
-  void sendTouch(int phase, const Vec2& designPoint);
+  void sendTouch(TouchPhase phase, const Vec2& designPoint);
 
   GLView* _view = nullptr;
   ScreenCheck _screenCheck;

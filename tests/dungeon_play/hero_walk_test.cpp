@@ -1,0 +1,499 @@
+// The play hero on a seeded floor, moved by touches on the dungeon screen's touch control: tap
+// paths, a fight started by a step, walls, the stairs and the long press on a monster.
+#include "DungeonTestSupport.h"
+
+#include "actors/Hero.h"
+#include "actors/MonsterBase.h"
+#include "data/RandomSource.h"
+#include "dungeon/AStarFindPath.h"
+#include "dungeon/FloorPlaceholders.h"
+#include "dungeon/GameLayer.h"
+#include "dungeon/GameLogic.h"
+#include "dungeon/GameUiLayer.h"
+#include "dungeon/MapData.h"
+#include "dungeon/MapLayer.h"
+#include "dungeon/MapManager.h"
+#include "dungeon/TriggerObjectData.h"
+#include "hero/HeroManager.h"
+#include "state/GameController.h"
+#include "ui/LocalString.h"
+
+#include "cocos2d/base/Director.h"
+#include "cocos2d/label/Label.h"
+#include "cocos2d/scene/Scene.h"
+#include "cocos2d/spine/SkeletonAnimation.h"
+#include "cocos2d/testing/TestDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cmath>
+#include <deque>
+#include <filesystem>
+#include <map>
+
+using cocos2d::Vec2;
+
+namespace {
+
+constexpr unsigned long long kSeed = 24;
+constexpr int kStepFrames = 15;  // one 0.25 s step at 60 frames a second
+
+int manhattan(const Vec2& a, const Vec2& b) { return static_cast<int>(std::abs(a.x - b.x) + std::abs(a.y - b.y)); }
+
+class HeroWalk : public statetest::SaveTest {
+ protected:
+  void SetUp() override
+  {
+    statetest::SaveTest::SetUp();
+    dungeontest::readyHero();
+    GameController* game = GameController::getInstance();
+    game->setChooseVornMode(1);
+    game->setChooseDifficulty(1, 1);
+    game->setCurrentFloor(1);
+    GameController::setControlPanel(1);
+    MapManager::destroyInstance();
+    RandomSource::getInstance()->seed(kSeed);
+    GameLogic::getInstance()->installGameState();
+    driver.runWithScene(GameLayer::createScene());
+    driver.step();
+    layer = GameLayer::getInstance();
+    ASSERT_NE(layer, nullptr);
+    ui = layer->getUiLayer();
+    ASSERT_NE(ui, nullptr);
+    hero = GameLogic::getInstance()->getHero();
+    ASSERT_NE(hero, nullptr);
+    model = MapManager::getInstance();
+  }
+  void TearDown() override
+  {
+    GameLogic::getInstance()->clearFloorObjects();
+    GameLogic::getInstance()->removeHero();
+    dungeontest::dropHero();
+  }
+
+  // A cell the hero may walk onto: no wall, no occupant the step would stop at.
+  bool walkable(const Vec2& cell) const
+  {
+    const TileData* tile = model->getTileData(cell);
+    return tile && !AStarFindPath::isObstacleKind(tile->type, tile->occupyType) && !GameLogic::getInstance()->getMonsterAtCell(cell);
+  }
+
+  // Breadth-first over walkable cells (the target may be anything); start first, empty when none.
+  std::vector<Vec2> plan(const Vec2& from, const Vec2& to) const
+  {
+    std::map<std::pair<int, int>, Vec2> cameFrom;
+    std::deque<Vec2> open{from};
+    cameFrom[{int(from.x), int(from.y)}] = from;
+    while (!open.empty()) {
+      const Vec2 cell = open.front();
+      open.pop_front();
+      if (cell == to) {
+        std::vector<Vec2> path{cell};
+        while (path.back() != from) path.push_back(cameFrom[{int(path.back().x), int(path.back().y)}]);
+        return {path.rbegin(), path.rend()};
+      }
+      for (int d = 0; d < 4; ++d) {
+        const Vec2 next = MapManager::stepCell(cell, d, 1);
+        if ((next == to || walkable(next)) && !cameFrom.count({int(next.x), int(next.y)})) {
+          cameFrom[{int(next.x), int(next.y)}] = cell;
+          open.push_back(next);
+        }
+      }
+    }
+    return {};
+  }
+
+  void tapCell(const Vec2& cell) { driver.tap(ui->cellToScreen(cell)); }
+
+  // Frames until the hero stands still (not walking, no step running); false after the limit.
+  bool settle(int frames = 180)
+  {
+    for (int i = 0; i < frames; ++i) {
+      driver.step();
+      if (hero->getHeroStatus() != Hero::kMoving && !hero->isMoving() && ui->getPath().empty()) return true;
+    }
+    return false;
+  }
+
+  // Taps cells at most three steps ahead until the hero stands beside the target.
+  bool walkBeside(const Vec2& target)
+  {
+    for (int taps = 0; taps < 40; ++taps) {
+      const std::vector<Vec2> path = plan(hero->getVec(), target);
+      if (path.size() < 2) return false;
+      if (path.size() == 2) return true;
+      tapCell(path[std::min<size_t>(3, path.size() - 2)]);
+      if (!settle()) return false;
+    }
+    return false;
+  }
+
+  cocos2d::testing::TestDriver driver;
+  GameLayer* layer = nullptr;
+  GameUiLayer* ui = nullptr;
+  Hero* hero = nullptr;
+  MapManager* model = nullptr;
+};
+
+}  // namespace
+
+TEST_F(HeroWalk, TapsWalkToAMonsterItsCellStartsTheFightAndTheHeroTakesItsCell)
+{
+  GameLogic* logic = GameLogic::getInstance();
+  MonsterBase* monster = nullptr;
+  Vec2 cell;
+  size_t best = 1000;
+  for (MonsterBase* m : logic->getMonsterVec()) {
+    Vec2 c;
+    ASSERT_TRUE(logic->getCellOf(m, c));
+    const size_t length = plan(hero->getVec(), c).size();
+    if (length >= 2 && length < best) {
+      best = length;
+      monster = m;
+      cell = c;
+    }
+  }
+  ASSERT_NE(monster, nullptr) << "the seeded floor has a reachable monster";
+  EXPECT_EQ(monster->getVec(), cell);
+  ASSERT_NE(monster->getSkeleton(), nullptr) << "the floor's monster shows its skeleton";
+  ASSERT_TRUE(walkBeside(cell));
+  const Vec2 before = hero->getVec();
+  EXPECT_EQ(manhattan(before, cell), 1);
+  // One blow ends it: any landed blow takes at least 1.
+  monster->hp = monster->maxHp = monster->baseHp = 1;
+  const int gold = GameController::getInstance()->getGold(1);
+
+  tapCell(cell);
+  EXPECT_EQ(hero->getHeroStatus(), Hero::kFighting) << "the step into the monster's cell starts the fight";
+  EXPECT_EQ(hero->getFightMonster(), monster);
+  EXPECT_TRUE(ui->getPath().empty()) << "a step that became a fight drops the path";
+  EXPECT_EQ(hero->getVec(), before) << "the hero fights from its own cell";
+  driver.step(12);
+  std::filesystem::create_directories(VORN_TEST_OUTPUT);
+  driver.saveFrame(std::string(VORN_TEST_OUTPUT) + "/fight.png");
+
+  monster->retain();
+  int frames = 0;
+  while (frames < 240 && !(hero->getHeroStatus() == Hero::kReady && hero->getVec() == cell && !hero->getNumberOfRunningActions())) {
+    driver.step();
+    ++frames;
+  }
+  EXPECT_EQ(monster->getMonsterState(), MonsterBase::kStateDead);
+  EXPECT_EQ(hero->getVec(), cell) << "the kill gives the hero the monster's cell";
+  EXPECT_EQ(hero->getHeroStatus(), Hero::kReady);
+  EXPECT_EQ(hero->getPosition(), model->cellToPosition(cell) - Vec2(0, 20));
+  EXPECT_EQ(model->getHeroCoord(), cell);
+  EXPECT_EQ(logic->getMonsterAtCell(cell), nullptr);
+  EXPECT_EQ(model->getTileData(cell)->occupyType, OCCUPY_NONE);
+  EXPECT_EQ(GameController::getInstance()->getGold(1), gold + monster->gold);
+  // The dead monster plays its death where it fell, then leaves the floor.
+  EXPECT_EQ(monster->getParent(), layer->getMapLayer());
+  monster->release();
+
+  // The cell is walkable now: the next step from it is an ordinary one.
+  for (int d = 0; d < 4; ++d) {
+    if (walkable(MapManager::stepCell(cell, d, 1))) {
+      EXPECT_EQ(layer->moveHero(d, 1), 1);
+      EXPECT_EQ(hero->getVec(), MapManager::stepCell(cell, d, 1));
+      break;
+    }
+  }
+}
+
+TEST_F(HeroWalk, WallsOnlyTurnTheHero)
+{
+  const Vec2 start = hero->getVec();
+  int wall = -1;
+  for (int d = 0; d < 4 && wall < 0; ++d) {
+    const TileData* tile = model->getTileData(MapManager::stepCell(start, d, 1));
+    if (tile && tile->type == TILE_WALL) wall = d;
+  }
+  ASSERT_GE(wall, 0) << "the entrance has a wall beside it";
+  struct Case {
+    int status;
+    int facing;
+  };
+  // Idle facing elsewhere, idle facing the wall, walking: each ends idle on the same cell facing it.
+  for (const Case c : {Case{Hero::kReady, (wall + 1) % 4}, Case{Hero::kReady, wall}, Case{Hero::kMoving, (wall + 2) % 4}}) {
+    hero->setDirection(c.facing);
+    hero->setStatus(c.status);
+    EXPECT_EQ(layer->moveHero(wall, 1), 0) << c.status << "/" << c.facing;
+    EXPECT_EQ(hero->getVec(), start);
+    EXPECT_EQ(hero->getDirection(), wall);
+    EXPECT_EQ(hero->getHeroStatus(), Hero::kReady);
+    driver.step(kStepFrames);
+    EXPECT_EQ(hero->getPosition(), model->cellToPosition(start) - Vec2(0, 20));
+  }
+}
+
+TEST_F(HeroWalk, ATapWalksTheSearchedPathAroundWallsAndABlockedTapMovesNothing)
+{
+  // A target on screen whose searched way bends round a wall (longer than the straight distance);
+  // the hero walks on towards the monsters until it sees one.
+  const auto findTarget = [&] {
+    const Vec2 from = hero->getVec();
+    for (int dx = -3; dx <= 3; ++dx) {
+      for (int dy = -6; dy <= 6; ++dy) {
+        const Vec2 c(from.x + dx, from.y + dy);
+        if (!walkable(c) || !GameLogic::getInstance()->getSight().isCellExplored(c)) continue;
+        const std::vector<Vec2> path = ui->findPath(from, c);
+        if (!path.empty() && static_cast<int>(path.size()) - 1 > manhattan(from, c)) return c;
+      }
+    }
+    return Vec2(-1, -1);
+  };
+  Vec2 target = findTarget();
+  for (MonsterBase* m : GameLogic::getInstance()->getMonsterVec()) {
+    if (target.x >= 0) break;
+    if (walkBeside(m->getVec())) target = findTarget();
+  }
+  ASSERT_GE(target.x, 0) << "the seeded floor has a cell behind a wall";
+  const Vec2 start = hero->getVec();
+  const std::vector<Vec2> expected = ui->findPath(start, target);
+  ASSERT_EQ(expected.front(), start);
+  for (size_t i = 1; i < expected.size(); ++i) {
+    EXPECT_EQ(manhattan(expected[i - 1], expected[i]), 1);
+    EXPECT_FALSE(AStarFindPath::isBlockingTile(*model->getTileData(expected[i])));
+  }
+
+  tapCell(target);
+  ASSERT_NE(ui->getTapMarker(), nullptr);
+  EXPECT_NE(ui->getTapMarker()->getCurrent(1), nullptr);
+  std::vector<Vec2> walked{start};
+  for (int frame = 0; frame < 300 && walked.back() != target; ++frame) {
+    driver.step();
+    if (hero->getVec() != walked.back()) walked.push_back(hero->getVec());
+  }
+  EXPECT_EQ(walked, expected);
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(hero->getHeroStatus(), Hero::kReady);
+  EXPECT_EQ(model->getHeroCoord(), target);
+
+  // A wall: the marker says so and the hero stays.
+  for (int d = 0; d < 4; ++d) {
+    const Vec2 c = MapManager::stepCell(target, d, 1);
+    const TileData* tile = model->getTileData(c);
+    if (!tile || !AStarFindPath::isBlockingTile(*tile)) continue;
+    tapCell(c);
+    ASSERT_NE(ui->getTapMarker(), nullptr);
+    spine::spTrackEntry* entry = ui->getTapMarker()->getCurrent(1);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(std::string(entry->animation->name), "pointdisable");
+    EXPECT_TRUE(ui->getPath().empty());
+    driver.step(kStepFrames * 2);
+    EXPECT_EQ(hero->getVec(), target);
+    break;
+  }
+}
+
+TEST_F(HeroWalk, TheStairsAskFirstCancelKeepsTheHeroAndConfirmLeavesTheFloor)
+{
+  const MapData* data = model->enterFloor(0);
+  const auto exitTile = std::find_if(data->tiles.begin(), data->tiles.end(), [](const TileData* t) { return t->type == TILE_EXIT; });
+  ASSERT_NE(exitTile, data->tiles.end());
+  const Vec2 stairs = (*exitTile)->getCell();
+  int towards = -1;
+  Vec2 beside;
+  for (int d = 0; d < 4 && towards < 0; ++d) {
+    const Vec2 c = MapManager::stepCell(stairs, d, 1);
+    if (walkable(c)) {
+      beside = c;
+      towards = (d == 0 ? 1 : d == 1 ? 0 : d == 2 ? 3 : 2);
+    }
+  }
+  ASSERT_GE(towards, 0);
+  GameLogic::getInstance()->updateHeroCell(beside);
+  hero->setPosition(model->cellToPosition(beside) - Vec2(0, 20));
+
+  // With every relic found and the next-floor question on: that question, and cancel stays.
+  ASSERT_TRUE(GameController::getInstance()->getShowNextFloorStage());
+  EXPECT_EQ(layer->moveHero(towards, 1), 1) << "the stairs step reports a step to the touch control";
+  EXPECT_EQ(hero->getHeroStatus(), Hero::kLeaving);
+  ASSERT_NE(driver.findNode("NextFloorDialog"), nullptr);
+  cocos2d::Node* cancel = driver.findNode("CancelButton");
+  ASSERT_NE(cancel, nullptr);
+  driver.tap(cancel->getParent()->convertToWorldSpace(cancel->getPosition()));
+  driver.step();
+  EXPECT_EQ(hero->getHeroStatus(), Hero::kReady);
+  EXPECT_EQ(hero->getVec(), beside);
+  EXPECT_EQ(driver.findNode("NextFloorDialog"), nullptr);
+
+  // A relic not yet found: the stairs dialog; confirm walks onto the stairs and down.
+  TileData* relic = nullptr;
+  for (TileData* tile : model->enterFloor(0)->tiles) {
+    if (tile->type == TILE_GROUND && tile->occupyType == OCCUPY_NONE && tile->getCell() != beside) {
+      relic = tile;
+      break;
+    }
+  }
+  ASSERT_NE(relic, nullptr);
+  relic->occupyType = OCCUPY_RELICT;
+  relic->isTriggered = false;
+  EXPECT_EQ(layer->moveHero(towards, 1), 1);
+  ASSERT_NE(driver.findNode("StairsDialog"), nullptr);
+  auto* text = dynamic_cast<cocos2d::Label*>(driver.findNode("StairsDialog")->getChildByName("Content"));
+  if (!text) text = dynamic_cast<cocos2d::Label*>(driver.findNode("Content"));
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->getString(), LocalString::getLocalString("521252"));
+  driver.step(10);
+  std::filesystem::create_directories(VORN_TEST_OUTPUT);
+  driver.saveFrame(std::string(VORN_TEST_OUTPUT) + "/stairs_dialog_" + LocalString::getSuffixPath() + ".png");
+  EXPECT_TRUE(driver.checkScreen().empty());
+  cocos2d::Node* confirm = driver.findNode("ConfirmButton");
+  ASSERT_NE(confirm, nullptr);
+  driver.tap(confirm->getParent()->convertToWorldSpace(confirm->getPosition()));
+  EXPECT_EQ(hero->getVec(), stairs);
+  EXPECT_FALSE(ui->isControlEnabled());
+  for (int frame = 0; frame < 240 && GameController::getInstance()->getCurrentFloor() == 1; ++frame) driver.step();
+  EXPECT_EQ(GameController::getInstance()->getCurrentFloor(), 2);
+  for (int frame = 0; frame < 240 && layer->isSwitchingFloor(); ++frame) driver.step();
+  EXPECT_EQ(hero->getVec(), model->getEntrance());
+  EXPECT_EQ(hero->getHeroStatus(), Hero::kReady);
+  EXPECT_TRUE(ui->isControlEnabled());
+}
+
+TEST_F(HeroWalk, ALongPressOnAMonsterAsksForItsBoxOnlyWhileTheMonsterLives)
+{
+  GameLogic* logic = GameLogic::getInstance();
+  const auto onScreen = [&](const Vec2& p) {
+    const cocos2d::Size window = cocos2d::Director::getInstance()->getWinSize();
+    return p.x > 40 && p.y > 40 && p.x < window.width - 40 && p.y < window.height - 40;
+  };
+  // Two shown monsters on screen (walk towards the nearest ones first when needed).
+  std::vector<Vec2> cells;
+  for (MonsterBase* m : logic->getMonsterVec()) {
+    if (m->isVisible() && onScreen(ui->cellToScreen(m->getVec()))) cells.push_back(m->getVec());
+  }
+  if (cells.size() < 2) {
+    for (MonsterBase* m : logic->getMonsterVec()) {
+      if (plan(hero->getVec(), m->getVec()).size() > 2 && walkBeside(m->getVec())) break;
+    }
+    cells.clear();
+    for (MonsterBase* m : logic->getMonsterVec()) {
+      if (m->isVisible() && onScreen(ui->cellToScreen(m->getVec()))) cells.push_back(m->getVec());
+    }
+  }
+  ASSERT_GE(cells.size(), 1u);
+  const Vec2 heroCell = hero->getVec();
+  const Vec2 point = ui->cellToScreen(cells[0]);
+
+  driver.clearLog();
+  driver.touchDown(point);
+  EXPECT_TRUE(ui->isLongPressPending());
+  driver.step(20);  // 0.33 s: not yet
+  EXPECT_FALSE(ui->isLongPressFired());
+  driver.step(10);  // past 0.4 s
+  EXPECT_TRUE(ui->isLongPressFired());
+  EXPECT_TRUE(driver.logContains("the monster box is not available yet"));
+  driver.touchUp(point);
+  driver.step(kStepFrames * 2);
+  EXPECT_TRUE(ui->getPath().empty()) << "the press's end confirms no tap";
+  EXPECT_EQ(hero->getVec(), heroCell);
+
+  // The monster goes while the finger is down: nothing is asked for it.
+  MonsterBase* monster = logic->getMonsterAtCell(cells[0]);
+  ASSERT_NE(monster, nullptr);
+  driver.clearLog();
+  driver.touchDown(point);
+  EXPECT_TRUE(ui->isLongPressPending());
+  EXPECT_TRUE(logic->removeMonsterTriggers(monster));
+  monster->removeFromParent();
+  driver.step(30);
+  EXPECT_FALSE(ui->isLongPressFired());
+  EXPECT_FALSE(driver.logContains("the monster box is not available yet"));
+  driver.touchUp(point);
+  driver.step();
+}
+
+TEST(GameUiPad, TheDirectionUnderTheFingerFollowsTheAngleWithinTheReach)
+{
+  const auto at = [](float degrees, float length = 100.0f) {
+    const float a = degrees / 57.29578f;
+    return Vec2(std::cos(a) * length, std::sin(a) * length);
+  };
+  const struct {
+    Vec2 point;
+    int direction;
+  } cases[] = {
+      {at(0), 2},     {at(45), 2},     {at(45.01f), 0}, {at(135), 0},   {at(135.01f), 3}, {at(180), 3},
+      {at(-135), 1},  {at(-45), 1},    {at(-44.99f), 2}, {at(90, 180.0f), 0}, {at(90, 180.01f), -1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(GameUiLayer::directionAt(c.point), c.direction) << c.point.x << "," << c.point.y;
+}
+
+TEST_F(HeroWalk, AReversedControlsTrapSwitchesTapsToAFixedPadThatWalksTheOtherWay)
+{
+  ASSERT_EQ(ui->getCurrentMode(), GameUiLayer::kTapToMove);
+  const Vec2 start = hero->getVec();
+  int towards = -1;
+  for (int d = 0; d < 4 && towards < 0; ++d) {
+    if (walkable(MapManager::stepCell(start, d, 1))) towards = d;
+  }
+  ASSERT_GE(towards, 0);
+  // A reversed-controls trap lasting three new cells on the next cell.
+  const Vec2 trapCell = MapManager::stepCell(start, towards, 1);
+  auto* trap = new TriggerObjectData();
+  trap->autorelease();
+  trap->type = 7;
+  trap->effect_type = 5;
+  trap->value1 = 3;
+  TileData* tile = model->getTileData(trapCell);
+  tile->triggerObjects.pushBack(trap);
+  std::vector<TileData*> posted{tile};
+  model->postFloorEvent("TileOccupyUpdate", &posted, false, 0);
+  ASSERT_EQ(GameLogic::getInstance()->getTriggerObjectsAtCell(trapCell).size(), 1u);
+
+  tapCell(trapCell);
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(hero->getVec(), trapCell);
+  EXPECT_TRUE(hero->hasPendingCountSkill());
+  EXPECT_EQ(ui->getCurrentMode(), GameUiLayer::kFixedPad);
+  EXPECT_EQ(ui->getOperationType(), GameUiLayer::kTapToMove);
+  ASSERT_NE(ui->getPad(), nullptr);
+  EXPECT_TRUE(ui->getPad()->isVisible());
+  driver.step(20);  // the arrows fly out
+  const Vec2 heroOnScreen = layer->getMapLayer()->convertToWorldSpace(hero->getPosition());
+  EXPECT_NEAR(ui->getPad()->getPosition().x, heroOnScreen.x, 40) << "the fixed pad stands below the hero";
+  EXPECT_LT(ui->getPad()->getPosition().y, heroOnScreen.y - 100);
+
+  // A touch on the pad's side of direction d walks the opposite way (or turns that way at a wall).
+  const int opposite[] = {1, 0, 3, 2};
+  const Vec2 sideOf[] = {Vec2(0, 100), Vec2(0, -100), Vec2(100, 0), Vec2(-100, 0)};
+  const int pressed = towards;  // pressing towards the trap walks back off it
+  const Vec2 point = ui->getPad()->convertToWorldSpace(sideOf[pressed]);
+  driver.touchDown(point);
+  driver.step();
+  driver.touchUp(point);
+  EXPECT_EQ(hero->getDirection(), opposite[pressed]);
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(hero->getVec(), start) << "the reversed step went back to the start";
+  EXPECT_TRUE(hero->hasPendingCountSkill()) << "one new cell of three";
+
+  // Once the trap's count ran out, the next accepted pad step brings tap to move back.
+  for (Skill* skill : hero->getSkills()) skill->remove = true;
+  EXPECT_FALSE(hero->hasPendingCountSkill());
+  driver.step(kStepFrames);
+  const Vec2 back = ui->getPad()->convertToWorldSpace(sideOf[towards]);
+  driver.touchDown(back);
+  driver.step();
+  driver.touchUp(back);
+  EXPECT_EQ(hero->getVec(), trapCell) << "not reversed any more";
+  EXPECT_EQ(ui->getCurrentMode(), GameUiLayer::kTapToMove);
+  EXPECT_EQ(ui->getPad(), nullptr);
+}
+
+TEST_F(HeroWalk, TheHeroDiesOnTheFloorAndWithoutARevivalTheRunEnds)
+{
+  HeroManager::getInstance()->nowHp = 0;
+  driver.clearLog();
+  driver.step();
+  EXPECT_EQ(hero->getHeroStatus(), Hero::kDead);
+  EXPECT_EQ(layer->moveHero(0, 1), 0) << "a dead hero takes no step";
+  // "dead" reaches its ghost, the ghost its countdown.
+  for (int frame = 0; frame < 300 && !driver.logContains("the revive dialog is not available yet"); ++frame) driver.step();
+  EXPECT_TRUE(driver.logContains("the revive dialog is not available yet; the run ends"));
+  EXPECT_EQ(GameLayer::getInstance(), layer) << "the floor stays while the death shows";
+  for (int frame = 0; frame < 120 && !driver.findNode("LoadingLayer"); ++frame) driver.step();
+  EXPECT_NE(driver.findNode("LoadingLayer"), nullptr);
+}
