@@ -256,6 +256,7 @@ void Hero::handleAttack(const cocos2d::Vec2& cell, int direction, MonsterBase* m
 void Hero::startFight(MonsterBase* monster, int direction)
 {
   if (_sideSkeleton) {
+    showSkeleton(_sideSkeleton);
     const float a = std::fabs(_sideSkeleton->getScaleX());
     _sideSkeleton->setScaleX(direction == 3 ? a : -a);
   }
@@ -309,7 +310,7 @@ void Hero::triggerAttack(int track, const cocos2d::Value& animation, float timeA
 {
   _attackTriggerCount += 1;
   if (!_sideSkeleton) return;
-  setCurrentSkeleton(_sideSkeleton);
+  showSkeleton(_sideSkeleton);
   _animationState = track;
   _sideSkeleton->setTimeScale(1.0f);
   _sideSkeleton->stopAllActions();
