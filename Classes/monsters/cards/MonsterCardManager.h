@@ -24,6 +24,8 @@ class MonsterCardManager : public cocos2d::Node {
   static constexpr const char* kMosaicEvent = "MONSTER_CARD_MOSAIC_LAYER";
   static constexpr const char* kTableName = "card_table";
   static constexpr const char* kDefaultCasting = "1;0;0,2;0;0,3;0;0,4;0;0,5;0;0";
+  // The buff source value of the card and deck buffs.
+  static constexpr int kCardBuffSource = 7;
 
   // The clock of the timed rules (seconds of the network clock); the stored network time by default.
   void setClock(std::function<long long()> clock);
@@ -96,6 +98,12 @@ class MonsterCardManager : public cocos2d::Node {
   // The drop chance of a killed monster: the card id won (added and owned now), or 0. Modes 1 and 2
   // only, bosses and monsters of an elite grade only.
   int rollCardDrop(int monsterId, int mode, bool boss, int eliteLevel, RandomSource& random);
+
+  // --- Label rows for the card screens (autoreleased, placed by the caller) ---
+  // One row per attribute; with showNext also the value at the next card level.
+  void createCardAttrLabels(std::vector<cocos2d::Node*>& rows, const CardData* card, bool showNext) const;
+  // One row per card bonus in force that is no deck buff, by buff id.
+  void createMosaicAttrLabels(std::vector<cocos2d::Node*>& rows) const;
 
   // The stored state texts as entries (for the store's writers and tests).
   struct CardEntry {
