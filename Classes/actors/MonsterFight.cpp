@@ -7,6 +7,7 @@
 #include "battle/VornBuffManager.h"
 #include "monsters/MonsterAIData.h"
 #include "monsters/MonsterManager.h"
+#include "monsters/cards/CardDrops.h"
 
 #include "cocos2d/action/MoveTo.h"
 #include "cocos2d/action/Sequence.h"
@@ -511,6 +512,7 @@ void MonsterBase::actDead()
   buffs->applyMonsterDeathEffects();
   buffs->onTrigger(2);
   buffs->clearMonsterBuffs();
+  CardDrops::onMonsterKilled(this);
 }
 
 void MonsterBase::dropTreasure()

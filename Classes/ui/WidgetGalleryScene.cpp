@@ -1,6 +1,7 @@
 #include "ui/WidgetGalleryScene.h"
 
 #include "app/FilterSprite.h"
+#include "monsters/cards/CardGallery.h"
 #include "ui/BillhintLayer.h"
 #include "ui/GalleryPanelLayer.h"
 #include "ui/GetGoodsLayer.h"
@@ -15,11 +16,13 @@ namespace {
 
 // Text ids of the page titles, then of "Next".
 const char* const kPageTitles[WidgetGalleryScene::PAGE_COUNT] = {"740101", "740102", "740103", "740104",
-                                                                 "740105", "740106", "740107"};
+                                                                 "740105", "740106", "740107", "560001",
+                                                                 "560011", "560104", "560021"};
 const char* const kNextText = "740108";
 
 const char* const kPageNames[WidgetGalleryScene::PAGE_COUNT] = {"tip",        "panel",  "wealth", "bill_hint",
-                                                                "goods_card", "reward", "filter"};
+                                                                "goods_card", "reward", "filter",
+                                                                "cards",      "card_picker", "card_refine", "card_obtained"};
 
 RunRewardInfo sampleRun()
 {
@@ -121,6 +124,8 @@ Node* WidgetGalleryScene::buildPage(Page page)
       }
       return node;
     }
+    case CARDS: case CARD_PICKER: case CARD_REFINE: case CARD_OBTAINED:
+      return CardGallery::buildPage(static_cast<CardGallery::Page>(page - CARDS));
     default: return nullptr;
   }
 }

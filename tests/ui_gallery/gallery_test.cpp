@@ -15,7 +15,8 @@ TEST_F(GalleryTest, NextTurnsThroughEveryWidgetPage)
 {
   const char* shots[WidgetGalleryScene::PAGE_COUNT] = {"gallery_tip", "gallery_panel", "gallery_wealth",
                                                        "gallery_bill_hint", "gallery_goods_card", "gallery_reward",
-                                                       "gallery_filter"};
+                                                       "gallery_filter", "gallery_cards", "gallery_card_picker",
+                                                       "gallery_card_refine", "gallery_card_obtained"};
   Node* menu = _gallery->getChildByName("GalleryMenu");
   ASSERT_NE(menu, nullptr);
   Node* next = menu->getChildren().at(0);
@@ -79,7 +80,8 @@ TEST_P(GalleryLanguageTest, EveryPagePassesTheScreenCheck)
   const std::string code = GetParam().code;
   EXPECT_EQ(LocalString::getSuffixPath(), code);
   const char* names[WidgetGalleryScene::PAGE_COUNT] = {"tip",        "panel",  "wealth", "bill_hint",
-                                                       "goods_card", "reward", "filter"};
+                                                       "goods_card", "reward", "filter",
+                                                       "cards", "card_picker", "card_refine", "card_obtained"};
   for (int page = 0; page < WidgetGalleryScene::PAGE_COUNT; ++page) {
     EXPECT_EQ(WidgetGalleryScene::pageForName(names[page]), page);
     EXPECT_EQ(WidgetGalleryScene::pageForName(std::to_string(page + 1)), page);
@@ -92,7 +94,8 @@ TEST_P(GalleryLanguageTest, EveryPagePassesTheScreenCheck)
     }
     EXPECT_TRUE(faults.empty()) << names[page] << ":" << faults;
   }
-  for (const char* wrong : {"0", "8", "", "Tip", "1x"}) {
+  for (const std::string& wrong : {std::string("0"), std::to_string(WidgetGalleryScene::PAGE_COUNT + 1), std::string(),
+                                  std::string("Tip"), std::string("1x")}) {
     EXPECT_EQ(WidgetGalleryScene::pageForName(wrong), -1) << wrong;
   }
 }

@@ -72,7 +72,7 @@ bool MonsterCardCell::init(const CardData* card, bool showLevel, bool keepColour
   Label* name = cardui::label(_eliteLook ? "font_text_content.fnt" : "font_title.fnt",
                               cardui::text(cardtables::textOf(row, "name")), 0.65f, cardui::kLight);
   name->setName("name");
-  cardui::fitLabel(name, 116, 28, 0.65f);
+  cardui::fitLabel(name, 104, 26, 0.65f);
   name->setPosition(plate->getContentSize().width / 2, plate->getContentSize().height / 2);
   plate->addChild(name);
   labels.push_back(name);

@@ -54,6 +54,19 @@ class MonsterCardManager : public cocos2d::Node {
   // The "exp" needed to leave the current level (0 without a row).
   int expToNextLevel() const;
 
+  // The seven stored values, as the save holds them.
+  struct StoredState {
+    int level = 1;
+    int exp = 0;
+    std::string refineTime = "1400000000";
+    int ordinaryNumber = 0;
+    int specialNumber = 0;
+    std::string casting = kDefaultCasting;
+    std::string cardData;
+  };
+  // Shows a collection without saving it (the gallery's fixture), then rebuilds.
+  void showState(const StoredState& state);
+
   // --- Store ---
   void createCardTable();
   [[nodiscard]] bool saveCardTable();

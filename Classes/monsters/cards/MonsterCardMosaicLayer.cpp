@@ -153,7 +153,8 @@ extension::ScrollView* MonsterCardMosaicLayer::createPanel(bool left, const std:
   auto* holder = Layer::create();
   holder->setContentSize(Size(kListWidth, kListHeight));
   holder->setAnchorPoint(Vec2(0, 1));
-  auto* view = extension::ScrollView::create(Size(kListWidth, kListHeight), holder);
+  auto* view = extension::ScrollView::create(Size(kListWidth, kListHeight));
+  view->addChild(holder);
   view->setDirection(extension::ScrollView::Direction::VERTICAL);
   view->setAnchorPoint(Vec2::ZERO);
   view->setPosition(19, 23);

@@ -90,7 +90,8 @@ void MonsterCardMosaicSelectLayer::showView()
   auto* container = Layer::create();
   container->setContentSize(Size(kViewWidth, kViewHeight));
   container->setAnchorPoint(Vec2(0, 1));
-  _scrollView = extension::ScrollView::create(Size(kViewWidth, kViewHeight), container);
+  _scrollView = extension::ScrollView::create(Size(kViewWidth, kViewHeight));
+  _scrollView->addChild(container);
   _scrollView->setName("cardList");
   _scrollView->setDirection(extension::ScrollView::Direction::VERTICAL);
   _scrollView->setAnchorPoint(Vec2::ZERO);

@@ -166,6 +166,18 @@ bool MonsterCardManager::loadCardTable()
   return true;
 }
 
+void MonsterCardManager::showState(const StoredState& state)
+{
+  _level = state.level;
+  _exp = state.exp;
+  _refineTime = state.refineTime;
+  _ordinaryNumber = state.ordinaryNumber;
+  _specialNumber = state.specialNumber;
+  _casting = state.casting;
+  _cardData = state.cardData;
+  refreshCardData();
+}
+
 void MonsterCardManager::dropCardTable()
 {
   if (!DataController::excSqlVecNoUseTransaction({{std::string("drop table if exists ") + kTableName, {}}})) {

@@ -121,7 +121,8 @@ void MonsterCastingCardLayer::refreshSlots()
   content->setContentSize(Size(kListWidth, kListHeight));
   content->setAnchorPoint(Vec2(0, 1));
   _slotList = content;
-  _slotScrollView = extension::ScrollView::create(Size(kListWidth, kListHeight), content);
+  _slotScrollView = extension::ScrollView::create(Size(kListWidth, kListHeight));
+  _slotScrollView->addChild(content);
   _slotScrollView->setDirection(extension::ScrollView::Direction::VERTICAL);
   _slotScrollView->setAnchorPoint(Vec2::ZERO);
   _slotScrollView->setPosition(65, 10);
