@@ -139,16 +139,16 @@ bool MonsterCastingCardCell::init(int slotIndex, CastingPtr casting)
     addChild(panel);
     Label* left = cardui::label("font_text_content.fnt", cardui::text("560017"), 0.55f, cardui::kBrown);
     if (left->getContentSize().width > 0) left->setScale(std::min(0.55f, 120 / left->getContentSize().width));
-    left->setPosition(ps.width / 2, ps.height - 18);
+    left->setPosition(ps.width / 2, ps.height - 14);
     panel->addChild(left);
     _remainingSeconds = static_cast<int>(_casting->endTime - cards()->now());
     _countdown = cardui::label("font_title.fnt", cardui::formatClock(_remainingSeconds), 0.55f, cardui::kLight);
     _countdown->setName("countdown");
-    _countdown->setPosition(ps.width / 2, ps.height / 2);
+    _countdown->setPosition(ps.width / 2, 70);
     panel->addChild(_countdown);
     _countdown->schedule([this](float) { tick(); }, 1.0f, kTickKey);
     Menu* finish = cardui::button("ui_card_btn_1_complete.png", "finish", [this] { finishNow(); });
-    finish->setPosition(ps.width / 2, 22);
+    finish->setPosition(ps.width / 2, 24);
     panel->addChild(finish);
   } else {
     Menu* collectButton = cardui::button("ui_card_btn_1_upgrade.png", "collect", [this] { collect(); });
