@@ -1,6 +1,7 @@
 #include "monsters/cards/MonsterCardManager.h"
 
 #include "data/DataController.h"
+#include "monsters/cards/CardBuffSource.h"
 #include "data/RandomSource.h"
 #include "monsters/cards/CardTableValues.h"
 #include "state/GameController.h"
@@ -50,6 +51,8 @@ MonsterCardManager::MonsterCardManager()
     : _clock([] { return static_cast<long long>(DataController::getNetworkTime()); })
 {
   loadTables();
+  // The collection grants its buffs through the buff manager's features source.
+  CardBuffSource::install();
 }
 
 MonsterCardManager::~MonsterCardManager() = default;
