@@ -166,13 +166,23 @@ TEST_F(CardStore, DroppingTheTableForgetsTheCollection)
   EXPECT_EQ(cards()->getLevel(), 1);
 }
 
-// Child: adds refines and cards forever, each change one save, until killed.
+// Child: runs every rule that saves, round after round, until killed.
 [[noreturn]] void changeForever(int readyPipe)
 {
   MonsterCardManager* manager = MonsterCardManager::getInstance();
+  GameController* game = GameController::getInstance();
   for (int round = 0;; ++round) {
-    manager->setMosaicCard(manager->getOwnedCardById(11).get(), 1 + round % 5, 1 + round % 4);
-    if (!manager->saveCardTable()) _exit(2);
+    game->setGold(1, 1000000, false);
+    game->setGems(1000000);
+    const CardPtr eleven = manager->getOwnedCardById(11);
+    manager->setMosaicCard(eleven.get(), 1 + round % 5, 1 + round % 4);
+    (void)manager->refineCardBook(1 + round % 2);
+    manager->addCardBookExp(3);
+    manager->setCastingCard(1, manager->getOwnedCardById(12).get());
+    (void)manager->startCasting(manager->getCasting(1).get());
+    (void)manager->eraseCastingCD(manager->getCasting(1).get());
+    if (manager->getOwnedCardById(12)->level < 3) (void)manager->finishCasting(manager->getCasting(1).get());
+    manager->clearNewCardFlags();
     if (round == 0) {
       const char ready = 'r';
       if (write(readyPipe, &ready, 1) != 1) _exit(3);
@@ -182,21 +192,24 @@ TEST_F(CardStore, DroppingTheTableForgetsTheCollection)
 
 TEST_F(CardStore, AKilledSaveLeavesAWholeRowBehind)
 {
-  storeAndLoad("11;1;0;0;0,12;2;0;0;0", MonsterCardManager::kDefaultCasting);
-  for (const int delayMs : {2, 11, 30}) {
+  for (const int delayMs : {2, 11, 30, 70}) {
     SCOPED_TRACE(delayMs);
+    storeAndLoad("11;1;0;0;0,12;1;1;0;0", MonsterCardManager::kDefaultCasting);
     ASSERT_TRUE(killWriterAfter(delayMs, changeForever));
     EXPECT_EQ(queryValue("pragma integrity_check"), "ok");
     EXPECT_EQ(queryValue("select count(*) from card_table"), "1");
     MonsterCardManager::resetInstance();
     cards()->setClock([this] { return clock; });
     ASSERT_TRUE(cards()->loadCardTable());
-    ASSERT_EQ(cards()->getCardDataVec().size(), 2u);
+    // Every stored text reads back whole: both cards, five slots, a level within the book's.
+    ASSERT_EQ(cards()->getCardDataVec().size(), 2u) << cards()->getCardDataText();
+    EXPECT_EQ(MonsterCardManager::parseCasting(cards()->getCastingText()).size(), 5u) << cards()->getCastingText();
+    EXPECT_GE(cards()->getLevel(), 1);
+    EXPECT_LE(cards()->getLevel(), 20);
+    EXPECT_LE(cards()->getOwnedCardById(12)->level, 3);
     const CardPtr placed = cards()->getOwnedCardById(11);
-    EXPECT_TRUE(placed->isPlaced());
     EXPECT_LE(placed->mosaicPage, 5);
     EXPECT_LE(placed->mosaicPosition, 4);
-    EXPECT_EQ(cards()->getOwnedCardById(12)->level, 2);
   }
 }
 
