@@ -17,12 +17,12 @@ namespace {
 // Text ids of the page titles, then of "Next".
 const char* const kPageTitles[WidgetGalleryScene::PAGE_COUNT] = {"740101", "740102", "740103", "740104",
                                                                  "740105", "740106", "740107", "560001",
-                                                                 "560011", "560104", "560021"};
+                                                                 "560011", "560104", "560021", "560113"};
 const char* const kNextText = "740108";
 
 const char* const kPageNames[WidgetGalleryScene::PAGE_COUNT] = {"tip",        "panel",  "wealth", "bill_hint",
                                                                 "goods_card", "reward", "filter",
-                                                                "cards",      "card_picker", "card_refine", "card_obtained"};
+                                                                "cards",      "card_picker", "card_refine", "card_obtained", "codex"};
 
 RunRewardInfo sampleRun()
 {
@@ -124,7 +124,7 @@ Node* WidgetGalleryScene::buildPage(Page page)
       }
       return node;
     }
-    case CARDS: case CARD_PICKER: case CARD_REFINE: case CARD_OBTAINED:
+    case CARDS: case CARD_PICKER: case CARD_REFINE: case CARD_OBTAINED: case CODEX:
       return CardGallery::buildPage(static_cast<CardGallery::Page>(page - CARDS));
     default: return nullptr;
   }

@@ -7,7 +7,7 @@
 // The toolkit's widgets one page at a time, with goods of the goods tables; "Next" turns the page.
 class WidgetGalleryScene : public cocos2d::Scene {
  public:
-  enum Page { TIPS, PANEL, WEALTH, BILL_HINT, GOODS_CARD, REWARD, FILTER, CARDS, CARD_PICKER, CARD_REFINE, CARD_OBTAINED, PAGE_COUNT };
+  enum Page { TIPS, PANEL, WEALTH, BILL_HINT, GOODS_CARD, REWARD, FILTER, CARDS, CARD_PICKER, CARD_REFINE, CARD_OBTAINED, CODEX, PAGE_COUNT };
   static constexpr const char* kPageName = "GalleryPage";
   // Goods ids the gallery shows.
   static constexpr int kSword = 10001;

@@ -16,7 +16,7 @@ TEST_F(GalleryTest, NextTurnsThroughEveryWidgetPage)
   const char* shots[WidgetGalleryScene::PAGE_COUNT] = {"gallery_tip", "gallery_panel", "gallery_wealth",
                                                        "gallery_bill_hint", "gallery_goods_card", "gallery_reward",
                                                        "gallery_filter", "gallery_cards", "gallery_card_picker",
-                                                       "gallery_card_refine", "gallery_card_obtained"};
+                                                       "gallery_card_refine", "gallery_card_obtained", "gallery_codex"};
   Node* menu = _gallery->getChildByName("GalleryMenu");
   ASSERT_NE(menu, nullptr);
   Node* next = menu->getChildren().at(0);
@@ -81,7 +81,7 @@ TEST_P(GalleryLanguageTest, EveryPagePassesTheScreenCheck)
   EXPECT_EQ(LocalString::getSuffixPath(), code);
   const char* names[WidgetGalleryScene::PAGE_COUNT] = {"tip",        "panel",  "wealth", "bill_hint",
                                                        "goods_card", "reward", "filter",
-                                                       "cards", "card_picker", "card_refine", "card_obtained"};
+                                                       "cards", "card_picker", "card_refine", "card_obtained", "codex"};
   for (int page = 0; page < WidgetGalleryScene::PAGE_COUNT; ++page) {
     EXPECT_EQ(WidgetGalleryScene::pageForName(names[page]), page);
     EXPECT_EQ(WidgetGalleryScene::pageForName(std::to_string(page + 1)), page);

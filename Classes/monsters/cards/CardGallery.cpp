@@ -1,5 +1,8 @@
 #include "monsters/cards/CardGallery.h"
 
+#include "actors/MonsterBase.h"
+#include "monsters/DocumentMonstersLayer.h"
+#include "monsters/MonsterManager.h"
 #include "monsters/cards/CardUi.h"
 #include "monsters/cards/GetMonsterCardLayer.h"
 #include "monsters/cards/MonsterCardBookRefineLayer.h"
@@ -16,6 +19,7 @@ namespace CardGallery {
 namespace {
 constexpr long long kSampleTime = 1767574800;  // 2026-01-05 01:00 UTC
 constexpr float kPageScale = 0.8f;
+constexpr int kCodexMonster = 1005;
 }  // namespace
 
 void useSample()
@@ -44,6 +48,18 @@ Node* buildPage(Page page)
     case PICKER: screen = MonsterCardMosaicSelectLayer::create(MONSTER_CARD_MOSAIC_SELECT_TYPE::ANY_FREE, nullptr, true); break;
     case REFINE: screen = MonsterCardBookRefineLayer::create(); break;
     case OBTAINED: screen = GetMonsterCardLayer::create(85002, nullptr); break;
+    case CODEX: {
+      // A monster met at the normal difficulty (in memory only).
+      MonsterManager::getInstance()->addKnownMonsterId(1, kCodexMonster, 1);
+      MonsterBase* monster = MonsterManager::getInstance()->createMonster(1, kCodexMonster, 1, 0);
+      auto* holder = Node::create();
+      if (monster) {
+        auto* page = DocumentMonstersLayer::create(monster, 1);
+        page->setPosition(20, 118);
+        holder->addChild(page);
+      }
+      return holder;
+    }
     default: return nullptr;
   }
   auto* holder = Node::create();

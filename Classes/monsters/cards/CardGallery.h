@@ -7,7 +7,7 @@ class Node;
 // The card screens with a sample collection, for the widget gallery.
 namespace CardGallery {
 
-enum Page { ROOT, PICKER, REFINE, OBTAINED, PAGE_COUNT };
+enum Page { ROOT, PICKER, REFINE, OBTAINED, CODEX, PAGE_COUNT };
 
 // Puts the sample collection in place (shown, not saved) and answers time requests at the
 // sample's own time.
