@@ -333,3 +333,86 @@ TEST_P(CardScreenLanguages, EveryTabPassesTheScreenCheck)
 INSTANTIATE_TEST_SUITE_P(Languages, CardScreenLanguages, ::testing::Values(test_support::kEnglish, test_support::kChinese));
 
 }  // namespace
+
+#include "actors/MonsterBase.h"
+#include "monsters/DocumentMonstersLayer.h"
+#include "monsters/MonsterManager.h"
+
+namespace {
+
+class CodexPage : public CardScreens {
+ protected:
+  DocumentMonstersLayer* open(int monsterId, int difficulty)
+  {
+    if (_root) {
+      _root->removeFromParent();
+      _root = nullptr;
+    }
+    _scene->removeChildByName("codex");
+    MonsterBase* monster = MonsterManager::getInstance()->createMonster(1, monsterId, difficulty, 0);
+    EXPECT_NE(monster, nullptr);
+    if (!monster) return nullptr;
+    auto* page = DocumentMonstersLayer::create(monster, difficulty);
+    page->setName("codex");
+    page->setPosition(20, 118);
+    _scene->addChild(page, 1000);
+    _driver.step();
+    return page;
+  }
+  static std::string textOf(Node* page, const char* name)
+  {
+    auto* label = dynamic_cast<Label*>(findNode(page, name));
+    return label ? label->getString() : "<none>";
+  }
+};
+
+TEST_F(CodexPage, AMonsterNotMetShowsQuestionMarksAndAMetOneItsNumbers)
+{
+  GameController::getInstance()->setChooseVornMode(1);
+  MonsterManager::getInstance()->createMonsterTable();
+  MonsterManager::getInstance()->loadMonsters();
+  DocumentMonstersLayer* unmet = open(1003, 1);
+  ASSERT_NE(unmet, nullptr);
+  EXPECT_FALSE(unmet->isMet());
+  EXPECT_EQ(textOf(unmet, "gold"), "???");
+  EXPECT_EQ(textOf(unmet, "exp"), "???");
+  EXPECT_EQ(textOf(unmet, "attack"), LocalString::getLocalString("511001") + " ???");
+  EXPECT_EQ(textOf(unmet, "speed"), "");
+  EXPECT_EQ(textOf(unmet, "weakness"), LocalString::getLocalString("511004") + "???");
+  EXPECT_NE(textOf(unmet, "name"), "") << "name and description show for every monster";
+
+  MonsterManager::getInstance()->addKnownMonsterId(1, 1003, 1);
+  MonsterBase* sample = MonsterManager::getInstance()->createMonster(1, 1003, 1, 0);
+  DocumentMonstersLayer* met = open(1003, 1);
+  ASSERT_NE(met, nullptr);
+  EXPECT_TRUE(met->isMet());
+  EXPECT_EQ(textOf(met, "gold"), std::to_string(sample->gold));
+  EXPECT_EQ(textOf(met, "attack"),
+            LocalString::getLocalString("511001") + " " + std::to_string(sample->atkMin) + "-" + std::to_string(sample->atkMax));
+  EXPECT_EQ(textOf(met, "defence"), LocalString::getLocalString("511003") + " " + std::to_string(sample->defence));
+  EXPECT_EQ(checkScreen(), "");
+}
+
+TEST_F(CodexPage, BackgroundNumbersFollowIdAndDifficulty)
+{
+  const struct {
+    int id;
+    int difficulty;
+    int number;
+  } cases[] = {{1013, 1, 2}, {1061, 1, 1}, {1101, 3, 6}, {5102, 4, 7}, {5003, 2, 3}, {1001, 2, 1}, {5005, 1, 5}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(DocumentMonstersLayer::backgroundNumber(c.id, c.difficulty), c.number) << c.id << " at " << c.difficulty;
+  }
+}
+
+TEST_F(CodexPage, TheOtherTabRebuildsThePageForItsDifficultyOnlyWhenUnlocked)
+{
+  DocumentMonstersLayer* page = open(1003, 1);
+  ASSERT_NE(page, nullptr);
+  auto* hard = dynamic_cast<MenuItemSprite*>(findNode(page, "difficulty2"));
+  ASSERT_NE(hard, nullptr);
+  EXPECT_EQ(hard->isEnabled(), GameController::getInstance()->getUnlockDifficulty(1) >= 2);
+  EXPECT_FALSE(dynamic_cast<MenuItemSprite*>(findNode(page, "difficulty1"))->isEnabled()) << "the current tab";
+}
+
+}  // namespace
