@@ -327,3 +327,26 @@ TEST_F(CardRules, ADropDrawsOneRollOutOfTenThousand)
 }
 
 }  // namespace
+
+#include "actors/MonsterBase.h"
+#include "monsters/cards/CardDrops.h"
+
+namespace {
+
+class CardDropHook : public cardtest::CardTest {};
+
+TEST_F(CardDropHook, AKilledEliteAddsItsCardAndAnOrdinaryMonsterDoesNot)
+{
+  game()->setUnlockCard(true);
+  MonsterBase* monster = MonsterBase::create();
+  monster->monsterId = 1001;  // drops card 11 at 10000 of 10000 in the normal mode
+  monster->grade = 0;
+  CardDrops::onMonsterKilled(monster);
+  EXPECT_TRUE(cards()->isCardNotOwned(11));
+  monster->grade = 1;
+  CardDrops::onMonsterKilled(monster);
+  EXPECT_FALSE(cards()->isCardNotOwned(11));
+  EXPECT_EQ(stored("cardData"), "11;1;1;0;0");
+}
+
+}  // namespace
