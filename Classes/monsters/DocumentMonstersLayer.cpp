@@ -48,6 +48,7 @@ DocumentMonstersLayer* DocumentMonstersLayer::create(MonsterBase* monster, int d
 bool DocumentMonstersLayer::init(MonsterBase* monster, int difficulty)
 {
   if (!Node::init()) return false;
+  SpriteFrameCache::getInstance()->addSpriteFramesWithFile("general_equip_detail.plist");
   SpriteFrameCache::getInstance()->addSpriteFramesWithFile("monster_codex.plist");
   SpriteFrameCache::getInstance()->addSpriteFramesWithFile("general_ui_symbol.plist");
   createMonsterInfo(monster, difficulty);
@@ -87,6 +88,10 @@ void DocumentMonstersLayer::createMonsterInfo(MonsterBase* monster, int difficul
   addChild(banner);
   setTag(TAG_DOCUMENT_PAGE);
   const Size b = banner->getContentSize();
+  // A light sheet on the banner keeps the brown texts readable.
+  Sprite* paper = frameSprite("ui_monster_codex_paper.png");
+  paper->setPosition(b.width / 2, b.height / 2);
+  banner->addChild(paper);
   _met = MonsterManager::getInstance()->isKnownMonster(recordMode(), monster->monsterId, difficulty);
 
   Sprite* map = frameSprite(StringUtils::format("ui_monster_banner_monsterbg_map%d.png",

@@ -354,7 +354,7 @@ class CodexPage : public CardScreens {
     if (!monster) return nullptr;
     auto* page = DocumentMonstersLayer::create(monster, difficulty);
     page->setName("codex");
-    page->setPosition(20, 118);
+    page->setPosition(60, 150);
     _scene->addChild(page, 1000);
     _driver.step();
     return page;

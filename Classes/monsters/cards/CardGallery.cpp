@@ -55,7 +55,7 @@ Node* buildPage(Page page)
       auto* holder = Node::create();
       if (monster) {
         auto* page = DocumentMonstersLayer::create(monster, 1);
-        page->setPosition(20, 118);
+        page->setPosition(60, 150);
         holder->addChild(page);
       }
       return holder;
