@@ -18,7 +18,6 @@
 #include "items/ItemData.h"
 #include "items/ItemEffects.h"
 #include "items/SuitStateLink.h"
-#include "monsters/cards/CardBuffSource.h"
 #include "state/GameController.h"
 #include "ui/SoundController.h"
 #include "ui/TipsFlutterManager.h"
@@ -257,7 +256,6 @@ void install()
   set.hero = &heroRecord;
   set.features = &buffs()->features();
   buffs()->setSources(set);
-  CardBuffSource::install();
   skills()->setHeroSource(&heroForSkills);
   NagaSkillManager::setServices(&battleForNaga);
 
