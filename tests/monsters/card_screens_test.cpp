@@ -149,6 +149,8 @@ TEST_F(CardScreens, CollectionListsOwnedCardsNewFirstThenMissingAndDecksByActive
     if (count >= 3 && count <= 5) ++listed;
   }
   EXPECT_EQ(rows.size(), listed);
+  run(0.2f);
+  saveShot("cards_decks");
   EXPECT_EQ(checkScreen(), "");
 }
 
