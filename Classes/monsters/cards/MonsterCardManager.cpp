@@ -171,6 +171,8 @@ int MonsterCardManager::rollCardDrop(int monsterId, int mode, bool boss, int eli
   if (!boss && eliteLevel < 1) return 0;
   if (!isUnlockCard()) return 0;
   const int cardId = getCardIdOfMonster(monsterId);
+  // A run entered without the town's load would otherwise add to an empty collection and save it.
+  if (!_loaded) (void)loadCardTable();
   if (!isCardNotOwned(cardId)) return 0;
   const cocos2d::ValueMap* rates = rowOf(dropMap, cardId);
   if (rates == nullptr) return 0;

@@ -71,6 +71,7 @@ class MonsterCardManager : public cocos2d::Node {
   void createCardTable();
   [[nodiscard]] bool saveCardTable();
   bool loadCardTable();
+  bool isLoaded() const { return _loaded; }
   void dropCardTable();
   void refreshCardData();
 
@@ -151,6 +152,7 @@ class MonsterCardManager : public cocos2d::Node {
   static void dispatch(const char* event);
 
   std::function<long long()> _clock;
+  bool _loaded = false;
   int _level = 1;
   int _exp = 0;
   std::string _refineTime = "1400000000";

@@ -162,6 +162,7 @@ bool MonsterCardManager::loadCardTable()
     _casting = text("casting", _casting);
     _cardData = text("cardData", _cardData);
   }
+  _loaded = true;
   refreshCardData();
   return true;
 }
