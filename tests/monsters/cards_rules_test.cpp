@@ -350,3 +350,25 @@ TEST_F(CardDropHook, AKilledEliteAddsItsCardAndAnOrdinaryMonsterDoesNot)
 }
 
 }  // namespace
+
+namespace {
+
+class CardDropBeforeLoad : public cardtest::CardTest {};
+
+TEST_F(CardDropBeforeLoad, ADropKeepsTheStoredCardsWhenNothingLoadedThemYet)
+{
+  game()->setUnlockCard(true);
+  ASSERT_TRUE(DataController::excSqlVec(
+      {{"delete from card_table", {}},
+       {"insert into card_table (id, level, exp, refineTime, ordinaryNumber, specialNumber, casting, cardData) "
+        "values (1, 3, 0, ?, 0, 0, ?, '12;2;0;1;1')",
+        {std::to_string(clock), std::string(MonsterCardManager::kDefaultCasting)}}}));
+  MonsterCardManager::resetInstance();
+  cards()->setClock([this] { return clock; });
+  RandomSource random(3);
+  EXPECT_EQ(cards()->rollCardDrop(1001, 1, false, 1, random), 11);
+  EXPECT_EQ(stored("cardData"), "12;2;0;1;1,11;1;1;0;0");
+  EXPECT_EQ(stored("level"), "3");
+}
+
+}  // namespace
