@@ -8,6 +8,7 @@
 #include "dungeon/GameLogic.h"
 #include "monsters/MonsterAIData.h"
 #include "monsters/MonsterManager.h"
+#include "monsters/cards/CardDrops.h"
 
 #include "cocos2d/action/MoveTo.h"
 #include "cocos2d/action/Sequence.h"
@@ -523,6 +524,7 @@ void MonsterBase::actDead()
   buffs->applyMonsterDeathEffects();
   buffs->onTrigger(2);
   buffs->clearMonsterBuffs();
+  CardDrops::onMonsterKilled(this);
 }
 
 void MonsterBase::dropTreasure()

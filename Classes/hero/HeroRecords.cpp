@@ -8,6 +8,7 @@
 #include "hero/NagaSkillManager.h"
 #include "hero/ZevuziDodOrazeru.h"
 #include "monsters/MonsterManager.h"
+#include "monsters/cards/MonsterCardManager.h"
 
 #include "cocos2d/base/Log.h"
 
@@ -19,6 +20,7 @@ void createTables()
   NagaSkillManager::getInstance()->createTables();
   ZevuziDodOrazeru::getInstance()->createRaceTable();
   MonsterManager::getInstance()->recreateMonsterTable();
+  MonsterCardManager::getInstance()->createCardTable();
 }
 
 void upgradeTables()
@@ -28,6 +30,7 @@ void upgradeTables()
   ZevuziDodOrazeru::getInstance()->createTables();
   MonsterManager::getInstance()->createMonsterTable();
   MonsterManager::getInstance()->addMissingMonsterColumns();
+  MonsterCardManager::getInstance()->createCardTable();
 }
 
 void installHooks()
@@ -54,6 +57,7 @@ void loadForTown()
   naga->setUseTempTable(false);
   naga->setWhriteToDb(true);
   MonsterManager::getInstance()->loadMonsters();
+  (void)MonsterCardManager::getInstance()->loadCardTable();
   ZevuziDodOrazeru::getInstance()->loadRaces();
   hero->resetUseData(1, false);
   naga->updateData(1, false);

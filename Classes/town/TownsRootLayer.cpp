@@ -5,6 +5,7 @@
 #include "app/UpdatePrompt.h"
 #include "data/DataController.h"
 #include "dungeon/MapManager.h"
+#include "monsters/cards/TownCardEntry.h"
 #include "state/GameController.h"
 #include "ui/LocalString.h"
 #include "ui/SoundController.h"
@@ -54,6 +55,7 @@ bool TownsRootLayer::init()
   auto* menu = Menu::createWithItem(enter);
   menu->setPosition(size.width / 2, size.height * 0.35f);
   addChild(menu);
+  TownCardEntry::add(this);
   return true;
 }
 

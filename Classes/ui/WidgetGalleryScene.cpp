@@ -10,6 +10,7 @@
 #include "hero/ZevuziDodOrazeru.h"
 #include "items/GoodsGalleryPage.h"
 #include "items/ItemData.h"
+#include "monsters/cards/CardGallery.h"
 #include "ui/BillhintLayer.h"
 #include "ui/GalleryPanelLayer.h"
 #include "ui/GetGoodsLayer.h"
@@ -28,13 +29,15 @@ namespace {
 const char* const kPageTitles[WidgetGalleryScene::PAGE_COUNT] = {"740101", "740102", "740103", "740104",
                                                                  "740105", "740106", "740107", "740113",
                                                                  "740150", "740151", "740152", "740154",
-                                                                 "740155", "740156"};
+                                                                 "740155", "740156", "560001", "560011",
+                                                                 "560104", "560021", "560113"};
 const char* const kNextText = "740108";
 
 const char* const kPageNames[WidgetGalleryScene::PAGE_COUNT] = {"tip",        "panel",  "wealth", "bill_hint",
                                                                 "goods_card", "reward", "filter", "item_bar",
                                                                 "battle",     "buffs",  "damage", "goods",
-                                                                "hero_unlock", "competence"};
+                                                                "hero_unlock", "competence", "cards", "card_picker",
+                                                                "card_refine", "card_obtained", "codex"};
 
 RunRewardInfo sampleRun()
 {
@@ -186,6 +189,8 @@ Node* WidgetGalleryScene::buildPage(Page page)
     case COMPETENCE:
       CompetenceManager::getInstance()->refreshPrivileges();
       return CompetenceLayer::create();
+    case CARDS: case CARD_PICKER: case CARD_REFINE: case CARD_OBTAINED: case CODEX:
+      return CardGallery::buildPage(static_cast<CardGallery::Page>(page - CARDS));
     default: return nullptr;
   }
 }

@@ -18,7 +18,9 @@ TEST_F(GalleryTest, NextTurnsThroughEveryWidgetPage)
   const char* shots[WidgetGalleryScene::PAGE_COUNT] = {"gallery_tip", "gallery_panel", "gallery_wealth",
                                                        "gallery_bill_hint", "gallery_goods_card", "gallery_reward",
                                                        "gallery_filter",     "gallery_item_bar", "gallery_battle",  "gallery_buffs",
-                                                       "gallery_damage", "gallery_goods",    "gallery_hero_unlock", "gallery_competence"};
+                                                       "gallery_damage", "gallery_goods",    "gallery_hero_unlock", "gallery_competence",
+                                                       "gallery_cards", "gallery_card_picker", "gallery_card_refine",
+                                                       "gallery_card_obtained", "gallery_codex"};
   Node* menu = _gallery->getChildByName("GalleryMenu");
   ASSERT_NE(menu, nullptr);
   Node* next = menu->getChildren().at(0);
@@ -96,7 +98,8 @@ TEST_P(GalleryLanguageTest, EveryPagePassesTheScreenCheck)
   const char* names[WidgetGalleryScene::PAGE_COUNT] = {"tip",        "panel",  "wealth", "bill_hint",
                                                        "goods_card", "reward", "filter", "item_bar",
                                                        "battle",     "buffs",  "damage", "goods",
-                                                       "hero_unlock", "competence"};
+                                                       "hero_unlock", "competence", "cards", "card_picker",
+                                                       "card_refine", "card_obtained", "codex"};
   for (int page = 0; page < WidgetGalleryScene::PAGE_COUNT; ++page) {
     EXPECT_EQ(WidgetGalleryScene::pageForName(names[page]), page);
     EXPECT_EQ(WidgetGalleryScene::pageForName(std::to_string(page + 1)), page);
@@ -109,8 +112,8 @@ TEST_P(GalleryLanguageTest, EveryPagePassesTheScreenCheck)
     }
     EXPECT_TRUE(faults.empty()) << names[page] << ":" << faults;
   }
-  const std::string pastLast = std::to_string(WidgetGalleryScene::PAGE_COUNT + 1);
-  for (const char* wrong : {"0", pastLast.c_str(), "", "Tip", "1x"}) {
+  for (const std::string& wrong : {std::string("0"), std::to_string(WidgetGalleryScene::PAGE_COUNT + 1), std::string(),
+                                  std::string("Tip"), std::string("1x")}) {
     EXPECT_EQ(WidgetGalleryScene::pageForName(wrong), -1) << wrong;
   }
 }

@@ -1,0 +1,157 @@
+#include "monsters/cards/CardUi.h"
+
+#include "app/FilterSprite.h"
+#include "ui/LocalString.h"
+#include "ui/SoundController.h"
+#include "ui/TipsLayer.h"
+#include "web/HttpRequestTimeServerListener.h"
+#include "web/WebRequestController.h"
+
+#include <cstdio>
+
+USING_NS_CC;
+
+namespace cardui {
+
+namespace {
+
+TimeRequester& requester()
+{
+  static TimeRequester installed;
+  return installed;
+}
+
+// One time request: removes itself from the registry when the answer comes.
+class TimeAnswer : public HttpRequestTimeServerListener {
+ public:
+  explicit TimeAnswer(std::function<void(bool)> done) : _done(std::move(done)) {}
+  void httpRequestTimeServerCallback(bool succeeded) override
+  {
+    WebRequestController::getInstance()->removeTimeServerListener(this);
+    auto done = std::move(_done);
+    delete this;
+    done(succeeded);
+  }
+
+ private:
+  std::function<void(bool)> _done;
+};
+
+}  // namespace
+
+void loadSheets()
+{
+  auto* cache = SpriteFrameCache::getInstance();
+  for (const char* sheet : {"card_ui.plist", "monstercard_ui.plist", "general_ui_symbol.plist", "ui_tips.plist", "ui_tips_btn.plist"}) {
+    if (!cache->isSpriteFramesWithFileLoaded(sheet)) cache->addSpriteFramesWithFile(sheet);
+  }
+}
+
+std::string text(const std::string& id) { return LocalString::getLocalString(id); }
+
+std::string formatText(const std::string& id, int value) { return StringUtils::format(text(id).c_str(), value); }
+
+std::string formatText(const std::string& id, const std::string& value)
+{
+  return StringUtils::format(text(id).c_str(), value.c_str());
+}
+
+Sprite* sprite(const std::string& frame)
+{
+  return Sprite::createWithSpriteFrame(SpriteFrameCache::getInstance()->getSpriteFrameOrFallback(frame));
+}
+
+FilterSprite* filterSprite(const std::string& frame) { return FilterSprite::createWithSpriteFrameName(frame); }
+
+Label* label(const std::string& font, const std::string& words, float scale, const Color3B& colour)
+{
+  Label* made = Label::createWithBMFont(font, words);
+  made->setScale(scale);
+  made->setColor(colour);
+  return made;
+}
+
+void fitLabel(Label* label, float width, float height, float maxScale)
+{
+  const Size size = label->getContentSize();
+  float scale = maxScale;
+  if (size.width > 0) scale = std::min(scale, width / size.width);
+  if (size.height > 0) scale = std::min(scale, height / size.height);
+  label->setScale(scale);
+}
+
+Menu* button(const std::string& frame, const std::string& name, const std::function<void()>& onTap)
+{
+  auto* item = MenuItemSprite::create(sprite(frame), sprite(frame), sprite(frame), [onTap](Ref*) { onTap(); });
+  item->setName(name);
+  auto* menu = Menu::createWithItem(item);
+  menu->setName(name + "Menu");
+  return menu;
+}
+
+std::string formatClock(int seconds)
+{
+  if (seconds < 0) seconds = 0;
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%02d:%02d:%02d", seconds / 3600, seconds / 60 % 60, seconds % 60);
+  return buffer;
+}
+
+void playTap() { SoundController::PlaySoundWithType(kTapSound); }
+
+void showMessage(const std::string& id)
+{
+  if (auto* tips = TipsLayer::createSingle(text(id), "", nullptr, "CENTER")) tips->show();
+}
+
+void askQuestion(const std::string& words, const std::function<void()>& onConfirm)
+{
+  if (auto* tips = TipsLayer::createNormal(words, "", onConfirm, nullptr, "CENTER")) tips->show();
+}
+
+void dispatch(const char* event) { Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(event); }
+
+bool addToRunningScene(Node* popup)
+{
+  Scene* scene = Director::getInstance()->getRunningScene();
+  if (scene == nullptr || popup == nullptr) return false;
+  scene->addChild(popup, 999);
+  return true;
+}
+
+void swallowTouches(Node* layer)
+{
+  auto* listener = EventListenerTouchOneByOne::create();
+  listener->setSwallowTouches(true);
+  listener->onTouchBegan = [](Touch*, Event*) { return true; };
+  layer->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, layer);
+}
+
+void askServerTime(Node* owner, const std::function<void(bool)>& onAnswer)
+{
+  owner->retain();
+  auto answer = [owner, onAnswer](bool succeeded) {
+    onAnswer(succeeded);
+    owner->release();
+  };
+  if (requester()) {
+    requester()(answer);
+    return;
+  }
+  WebRequestController::getInstance()->httpRequestTimeServer(new TimeAnswer(answer));
+}
+
+void withServerTime(Node* owner, const std::function<void()>& onTime, bool tellWhenMissing)
+{
+  askServerTime(owner, [onTime, tellWhenMissing](bool succeeded) {
+    if (succeeded) {
+      onTime();
+    } else if (tellWhenMissing) {
+      showMessage("560111");
+    }
+  });
+}
+
+void setTimeRequester(TimeRequester installed) { requester() = std::move(installed); }
+
+}  // namespace cardui

@@ -1,0 +1,183 @@
+#include "monsters/cards/MonsterCardManager.h"
+
+#include "data/DataController.h"
+#include "monsters/cards/CardBuffSource.h"
+#include "data/RandomSource.h"
+#include "monsters/cards/CardTableValues.h"
+#include "state/GameController.h"
+#include "ui/SoundController.h"
+
+#include "cocos2d/base/Director.h"
+#include "cocos2d/event/EventDispatcher.h"
+#include "cocos2d/io/FileUtils.h"
+
+#include <algorithm>
+
+using cardtables::intOf;
+using cardtables::rowOf;
+using cardtables::textOf;
+
+namespace {
+
+MonsterCardManager*& instanceSlot()
+{
+  static MonsterCardManager* instance = nullptr;
+  return instance;
+}
+
+}  // namespace
+
+MonsterCardManager* MonsterCardManager::getInstance()
+{
+  MonsterCardManager*& slot = instanceSlot();
+  if (slot == nullptr) {
+    slot = new MonsterCardManager();
+    slot->autorelease();
+    slot->retain();
+  }
+  return slot;
+}
+
+void MonsterCardManager::resetInstance()
+{
+  MonsterCardManager*& slot = instanceSlot();
+  if (slot != nullptr) {
+    slot->release();
+    slot = nullptr;
+  }
+}
+
+MonsterCardManager::MonsterCardManager()
+    : _clock([] { return static_cast<long long>(DataController::getNetworkTime()); })
+{
+  loadTables();
+  // The collection grants its buffs through the buff manager's features source.
+  CardBuffSource::install();
+}
+
+MonsterCardManager::~MonsterCardManager() = default;
+
+void MonsterCardManager::setClock(std::function<long long()> clock)
+{
+  _clock = clock ? std::move(clock) : [] { return static_cast<long long>(DataController::getNetworkTime()); };
+}
+
+void MonsterCardManager::loadTables()
+{
+  auto* files = cocos2d::FileUtils::getInstance();
+  refineMap = files->getValueMapFromFile("monsterCardRefine.plist");
+  bookMap = files->getValueMapFromFile("monsterCardBook.plist");
+  mosaicMap = files->getValueMapFromFile("monsterCardMosaic.plist");
+  deckMap = files->getValueMapFromFile("monsterCardDeck.plist");
+  dropMap = files->getValueMapFromFile("monsterCardDrop.plist");
+  attributeMap = files->getValueMapFromFile("monsterCardAttribute.plist");
+  basisMap = files->getValueMapFromFile("monsterCardBasis.plist");
+  consumeMap = files->getValueMapFromFile("monsterCardConsume.plist");
+}
+
+int MonsterCardManager::openCastingSlots() const { return intOf(rowOf(bookMap, _level), "castingBar"); }
+
+int MonsterCardManager::expToNextLevel() const { return intOf(rowOf(bookMap, _level), "exp"); }
+
+std::vector<CardPtr> MonsterCardManager::getNotOwnedCards() const
+{
+  std::vector<CardPtr> cards;
+  for (const CardPtr& card : _allCardVec) {
+    if (!card->isOwned) cards.push_back(card);
+  }
+  return cards;
+}
+
+CardPtr MonsterCardManager::getCardById(int cardId) const
+{
+  for (const CardPtr& card : _allCardVec) {
+    if (card->cardId == cardId) return card;
+  }
+  return nullptr;
+}
+
+CardPtr MonsterCardManager::getOwnedCardById(int cardId) const
+{
+  for (const CardPtr& card : _cardDataVec) {
+    if (card->cardId == cardId) return card;
+  }
+  return nullptr;
+}
+
+std::vector<CardPtr> MonsterCardManager::getMosaicCards() const
+{
+  std::vector<CardPtr> cards;
+  for (const CardPtr& card : _cardDataVec) {
+    if (card->isPlaced()) cards.push_back(card);
+  }
+  return cards;
+}
+
+std::vector<CardPtr> MonsterCardManager::getSelectableCards(MONSTER_CARD_MOSAIC_SELECT_TYPE type) const
+{
+  std::vector<CardPtr> cards;
+  for (const CardPtr& card : _cardDataVec) {
+    switch (type) {
+      case MONSTER_CARD_MOSAIC_SELECT_TYPE::NOT_CASTING: {
+        const bool inSlot = std::any_of(_castingDataVec.begin(), _castingDataVec.end(),
+                                        [&](const CastingPtr& slot) { return slot->cardId == card->cardId; });
+        if (!inSlot) cards.push_back(card);
+        break;
+      }
+      case MONSTER_CARD_MOSAIC_SELECT_TYPE::ORDINARY_FREE:
+        if (card->isFree() && intOf(rowOf(basisMap, card->cardId), "type") == 1) cards.push_back(card);
+        break;
+      case MONSTER_CARD_MOSAIC_SELECT_TYPE::ANY_FREE:
+        if (card->isFree()) cards.push_back(card);
+        break;
+    }
+  }
+  return cards;
+}
+
+CastingPtr MonsterCardManager::getCasting(int slot) const
+{
+  for (const CastingPtr& casting : _castingDataVec) {
+    if (casting->slot == slot) return casting;
+  }
+  return nullptr;
+}
+
+bool MonsterCardManager::isCardNotOwned(int cardId) const
+{
+  const CardPtr card = getCardById(cardId);
+  return card != nullptr && !card->isOwned;
+}
+
+int MonsterCardManager::getCardIdOfMonster(int monsterId) const { return intOf(rowOf(dropMap, monsterId), "cardId"); }
+
+bool MonsterCardManager::isUnlockCard() const { return GameController::getInstance()->getUnlockCard(); }
+
+const cocos2d::ValueMap* MonsterCardManager::mosaicRow(int page, int position) const
+{
+  return rowOf(mosaicMap, (page - 1) * CardLimits::kMosaicPositions + position);
+}
+
+void MonsterCardManager::playSound(int sound) { SoundController::PlaySoundWithType(sound); }
+
+void MonsterCardManager::dispatch(const char* event)
+{
+  cocos2d::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(event);
+}
+
+int MonsterCardManager::rollCardDrop(int monsterId, int mode, bool boss, int eliteLevel, RandomSource& random)
+{
+  if (mode != 1 && mode != 2) return 0;
+  if (!boss && eliteLevel < 1) return 0;
+  if (!isUnlockCard()) return 0;
+  const int cardId = getCardIdOfMonster(monsterId);
+  // A run entered without the town's load would otherwise add to an empty collection and save it.
+  if (!_loaded) (void)loadCardTable();
+  if (!isCardNotOwned(cardId)) return 0;
+  const cocos2d::ValueMap* rates = rowOf(dropMap, cardId);
+  if (rates == nullptr) return 0;
+  const int rate = intOf(rates, mode == 1 ? "generalDropRate" : "dreamlandDropRate");
+  const int roll = static_cast<int>(random.nextUInt32() % 10000u) + 1;
+  if (roll > rate) return 0;
+  return addCard(cardId) ? cardId : 0;
+}

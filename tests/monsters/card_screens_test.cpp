@@ -1,0 +1,420 @@
+// The card screens on the headless driver, from the gallery's sample collection: book level 9
+// (three casting slots open), cards 81002, 81003 and 85001 on mosaic page 1, casting slot 1 holding
+// 81004, slot 2 casting 81008 for 754 more seconds and slot 3 holding an ended casting of 81001.
+#include "../support/TestLanguages.h"
+#include "../ui_gallery/GalleryFixture.h"
+
+#include "monsters/cards/CardGallery.h"
+#include "monsters/cards/CardUi.h"
+#include "monsters/cards/MonsterCardDeckCell.h"
+#include "monsters/cards/GetMonsterCardLayer.h"
+#include "monsters/cards/MonsterCardBookRefineLayer.h"
+#include "monsters/cards/MonsterCardDetailsCell.h"
+#include "monsters/cards/MonsterCardLayer.h"
+#include "monsters/cards/MonsterCardManager.h"
+#include "monsters/cards/MonsterCardMosaicCell.h"
+#include "monsters/cards/MonsterCardMosaicLayer.h"
+#include "monsters/cards/MonsterCardMosaicSelectLayer.h"
+#include "monsters/cards/MonsterCardRootLayer.h"
+#include "monsters/cards/MonsterCastingCardCell.h"
+#include "monsters/cards/MonsterCastingCardLayer.h"
+#include "ui/LocalString.h"
+#include "ui/TipsLayer.h"
+
+USING_NS_CC;
+
+namespace {
+
+Node* findNode(Node* root, const std::string& name)
+{
+  if (root == nullptr) return nullptr;
+  if (root->getName() == name) return root;
+  for (Node* child : root->getChildren()) {
+    if (Node* found = findNode(child, name)) return found;
+  }
+  return nullptr;
+}
+
+template <typename T>
+std::vector<T*> findAll(Node* root)
+{
+  std::vector<T*> found;
+  if (root == nullptr) return found;
+  if (auto* typed = dynamic_cast<T*>(root)) found.push_back(typed);
+  for (Node* child : root->getChildren()) {
+    auto more = findAll<T>(child);
+    found.insert(found.end(), more.begin(), more.end());
+  }
+  return found;
+}
+
+Vec2 centreOf(Node* node) { return node->convertToWorldSpace(Vec2(node->getContentSize() / 2)); }
+
+class CardScreens : public GalleryFixture {
+ protected:
+  void SetUp() override
+  {
+    GalleryFixture::SetUp();
+    // A scene of its own: the gallery's title and "Next" would lie over the full-screen root.
+    _scene = Scene::create();
+    _driver.runWithScene(_scene);
+    _driver.step();
+    MonsterCardManager::getInstance()->createCardTable();
+    CardGallery::useSample();
+    GameController::getInstance()->setChooseVornMode(1);
+    _root = MonsterCardRootLayer::create();
+    _scene->addChild(_root, 999);
+    run(0.2f);
+  }
+  void TearDown() override
+  {
+    cardui::setTimeRequester(nullptr);
+    MonsterCardManager::resetInstance();
+  }
+  static MonsterCardManager* cards() { return MonsterCardManager::getInstance(); }
+  Scene* scene() { return Director::getInstance()->getRunningScene(); }
+  void tapNode(Node* node)
+  {
+    ASSERT_NE(node, nullptr);
+    _driver.tap(centreOf(node));
+    _driver.step(2);
+  }
+  void showTab(int tab)
+  {
+    tapNode(_root->getTabItem(tab));
+    run(0.2f);
+  }
+  MonsterCastingCardCell* castingSlot(int slot)
+  {
+    return dynamic_cast<MonsterCastingCardCell*>(findNode(_root, StringUtils::format("slot%d", slot)));
+  }
+  std::string checkScreen()
+  {
+    std::string faults;
+    for (const std::string& fault : _driver.checkScreen()) faults += "\n  " + fault;
+    return faults;
+  }
+
+  Scene* _scene = nullptr;
+  MonsterCardRootLayer* _root = nullptr;
+};
+
+TEST_F(CardScreens, TabsShowOneScreenAndDisableTheirOwnButton)
+{
+  EXPECT_NE(dynamic_cast<MonsterCardLayer*>(_root->getShownScreen()), nullptr) << "the card tab opens first";
+  EXPECT_FALSE(_root->getTabItem(MonsterCardRootLayer::kCardTab)->isEnabled());
+  const struct {
+    int tab;
+    bool (*isScreen)(Node*);
+  } tabs[] = {{MonsterCardRootLayer::kMosaicTab, [](Node* n) { return dynamic_cast<MonsterCardMosaicLayer*>(n) != nullptr; }},
+              {MonsterCardRootLayer::kCastingTab, [](Node* n) { return dynamic_cast<MonsterCastingCardLayer*>(n) != nullptr; }},
+              {MonsterCardRootLayer::kCardTab, [](Node* n) { return dynamic_cast<MonsterCardLayer*>(n) != nullptr; }}};
+  for (const auto& tab : tabs) {
+    SCOPED_TRACE(tab.tab);
+    showTab(tab.tab);
+    EXPECT_EQ(_root->getCurrentTab(), tab.tab);
+    EXPECT_TRUE(tab.isScreen(_root->getShownScreen()));
+    for (int other : {MonsterCardRootLayer::kCardTab, MonsterCardRootLayer::kMosaicTab, MonsterCardRootLayer::kCastingTab}) {
+      EXPECT_EQ(_root->getTabItem(other)->isEnabled(), other != tab.tab);
+    }
+    EXPECT_EQ(findAll<MonsterCardLayer>(_root).size() + findAll<MonsterCardMosaicLayer>(_root).size() +
+                  findAll<MonsterCastingCardLayer>(_root).size(),
+              1u);
+  }
+}
+
+TEST_F(CardScreens, CollectionListsOwnedCardsNewFirstThenMissingAndDecksByActiveAndSize)
+{
+  auto* collection = dynamic_cast<MonsterCardLayer*>(_root->getShownScreen());
+  ASSERT_NE(collection, nullptr);
+  auto cells = findAll<MonsterCardDetailsCell>(collection->getList());
+  ASSERT_EQ(cells.size(), cards()->getAllCards().size());
+  // New cards (81001 level 3, 85002 level 1) first, by level; then 81008 (level 4).
+  EXPECT_EQ(cells[0]->getCard()->cardId, 81001);
+  EXPECT_EQ(cells[1]->getCard()->cardId, 85002);
+  EXPECT_EQ(cells[2]->getCard()->cardId, 81008);
+  const size_t owned = cards()->getCardDataVec().size();
+  // Missing cards: elite first, then higher quality.
+  EXPECT_TRUE(cells[owned]->getCard()->isElite);
+  EXPECT_FALSE(cells[owned]->getCard()->isOwned);
+  EXPECT_NE(findNode(collection->getList(), "missingHeader"), nullptr);
+
+  tapNode(collection->getDeckTab());
+  EXPECT_EQ(collection->getMode(), MonsterCardLayer::kDecks);
+  EXPECT_FALSE(collection->getDeckTab()->isEnabled());
+  const auto rows = findAll<MonsterCardDeckCell>(collection->getList());
+  size_t listed = 0;
+  for (const auto& entry : cards()->deckMap) {
+    const size_t count = GameController::split(entry.second.asValueMap().at("cardID").asString(), ";").size();
+    if (count >= 3 && count <= 5) ++listed;
+  }
+  EXPECT_EQ(rows.size(), listed);
+  run(0.2f);
+  saveShot("cards_decks");
+  EXPECT_EQ(checkScreen(), "");
+}
+
+TEST_F(CardScreens, CastingSlotsShowTheirStatesAgainstTheServerTime)
+{
+  showTab(MonsterCardRootLayer::kCastingTab);
+  ASSERT_NE(castingSlot(1), nullptr);
+  EXPECT_EQ(castingSlot(1)->getState(), MonsterCastingCardCell::kIdle);
+  EXPECT_NE(findNode(castingSlot(1), "cast"), nullptr);
+  EXPECT_EQ(castingSlot(2)->getState(), MonsterCastingCardCell::kCasting);
+  EXPECT_EQ(castingSlot(3)->getState(), MonsterCastingCardCell::kEnded);
+  EXPECT_TRUE(castingSlot(4)->isLocked()) << "book level 9 opens three slots";
+  auto* countdown = dynamic_cast<Label*>(findNode(castingSlot(2), "countdown"));
+  ASSERT_NE(countdown, nullptr);
+  EXPECT_EQ(countdown->getString(), "00:12:34");
+  run(1.05f);
+  EXPECT_EQ(countdown->getString(), "00:12:33");
+  EXPECT_EQ(checkScreen(), "");
+  saveShot("cards_casting");
+
+  // Collecting the ended casting raises 81001 from 3 to 4 and rebuilds the slot.
+  tapNode(findNode(castingSlot(3), "collect"));
+  run(0.2f);
+  EXPECT_EQ(cards()->getOwnedCardById(81001)->level, 4);
+  EXPECT_EQ(cards()->getCasting(3)->endTime, 0);
+  EXPECT_EQ(castingSlot(3)->getState(), MonsterCastingCardCell::kIdle);
+
+  // A slot that is casting keeps its card.
+  tapNode(findNode(castingSlot(2), "slot"));
+  EXPECT_TRUE(findAll<MonsterCardMosaicSelectLayer>(scene()).empty());
+  EXPECT_FALSE(findAll<TipsLayer>(scene()).empty()) << "text 560013";
+}
+
+TEST_F(CardScreens, WithoutTheServerTimeNothingFinishesAndThePageSaysSo)
+{
+  cardui::setTimeRequester([](std::function<void(bool)> answer) { answer(false); });
+  showTab(MonsterCardRootLayer::kCastingTab);
+  auto* page = dynamic_cast<MonsterCastingCardLayer*>(_root->getShownScreen());
+  ASSERT_NE(page, nullptr);
+  EXPECT_FALSE(page->isBuilt());
+  auto* offline = dynamic_cast<Label*>(findNode(page, "offline"));
+  ASSERT_NE(offline, nullptr);
+  EXPECT_EQ(offline->getString(), LocalString::getLocalString("560111"));
+
+  // A collect pressed before the connection went away does nothing either.
+  CastingData ended = *cards()->getCasting(3);
+  auto* cell = MonsterCastingCardCell::create(3, cards()->getCasting(3));
+  _scene->addChild(cell);
+  cell->collect();
+  _driver.step(2);
+  EXPECT_EQ(cards()->getOwnedCardById(81001)->level, 3);
+  EXPECT_EQ(cards()->getCasting(3)->endTime, ended.endTime);
+}
+
+TEST_F(CardScreens, MosaicSlotPicksACardOfItsTypeAndThePageRebuilds)
+{
+  showTab(MonsterCardRootLayer::kMosaicTab);
+  auto* mosaic = dynamic_cast<MonsterCardMosaicLayer*>(_root->getShownScreen());
+  ASSERT_NE(mosaic, nullptr);
+  // Page 1, position 3 is open and empty.
+  auto* slot = dynamic_cast<MonsterCardMosaicCell*>(findNode(mosaic->getSlotContainer(), "slot3"));
+  ASSERT_NE(slot, nullptr);
+  EXPECT_FALSE(slot->isLocked());
+  tapNode(findNode(slot, "slot"));
+  auto pickers = findAll<MonsterCardMosaicSelectLayer>(scene());
+  ASSERT_EQ(pickers.size(), 1u);
+  const auto& tiles = pickers.front()->getTiles();
+  ASSERT_FALSE(tiles.empty());
+  for (const MonsterCardDetailsCell* tile : tiles) {
+    EXPECT_FALSE(tile->getCard()->isElite) << "a slot of type 1 takes ordinary cards";
+    EXPECT_TRUE(tile->getCard()->isFree());
+  }
+  for (size_t i = 1; i < tiles.size(); ++i) {
+    EXPECT_FALSE(MonsterCardMosaicSelectLayer::ranksBefore(tiles[i], tiles[i - 1])) << i;
+  }
+  const int chosen = tiles.front()->getCard()->cardId;
+  // Scroll views only take taps inside their viewport; the first tile lies at its top left.
+  tapNode(tiles.front());
+  EXPECT_TRUE(findAll<MonsterCardMosaicSelectLayer>(scene()).empty());
+  const CardPtr placed = cards()->getOwnedCardById(chosen);
+  EXPECT_EQ(placed->mosaicPage, 1);
+  EXPECT_EQ(placed->mosaicPosition, 3);
+  auto* rebuilt = dynamic_cast<MonsterCardMosaicCell*>(findNode(mosaic->getSlotContainer(), "slot3"));
+  ASSERT_NE(rebuilt, nullptr);
+  EXPECT_EQ(findNode(rebuilt, "plus"), nullptr);
+
+  // A locked page still switches; its slots are locked.
+  tapNode(mosaic->getTab(5));
+  EXPECT_EQ(mosaic->getCurrentPage(), 5);
+  EXPECT_FALSE(mosaic->getTab(5)->isEnabled());
+  for (int position = 1; position <= 5; ++position) {
+    auto* cell = dynamic_cast<MonsterCardMosaicCell*>(
+        findNode(mosaic->getSlotContainer(), StringUtils::format("slot%d", position)));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_TRUE(cell->isLocked());
+  }
+}
+
+TEST_F(CardScreens, PickerClosesWithoutAChoiceOnATapOutsideItsPanel)
+{
+  int calls = 0;
+  auto* picker = MonsterCardMosaicSelectLayer::create(MONSTER_CARD_MOSAIC_SELECT_TYPE::NOT_CASTING,
+                                                      [&calls](CardData*) { ++calls; }, false);
+  _scene->addChild(picker, 1000);
+  _driver.step();
+  // Casting offers every card in no casting slot, placed or not.
+  EXPECT_EQ(picker->getTiles().size(), cards()->getCardDataVec().size() - 3);
+  _driver.tap(Vec2(5, 5));
+  _driver.step();
+  EXPECT_TRUE(findAll<MonsterCardMosaicSelectLayer>(scene()).empty());
+  EXPECT_EQ(calls, 0);
+}
+
+TEST_F(CardScreens, RefineSpendsOneOfTheDaysTenAndGreysASpentSide)
+{
+  GameController::getInstance()->setGold(1, 100000, false);
+  auto* panel = MonsterCardBookRefineLayer::create();
+  _scene->addChild(panel, 1000);
+  _driver.step();
+  // The sample used 3 gold refines and all 10 diamond refines today.
+  EXPECT_EQ(static_cast<Label*>(findNode(panel, "goldCount"))->getString(), "7/10");
+  EXPECT_NE(findNode(panel, "diamondRefineGrey"), nullptr);
+  EXPECT_EQ(findNode(panel, "diamondRefine"), nullptr);
+  const int exp = cards()->getExp();
+  tapNode(findNode(panel, "goldRefine"));
+  EXPECT_EQ(cards()->getOrdinaryNumber(), 4);
+  EXPECT_EQ(static_cast<Label*>(findNode(panel, "goldCount"))->getString(), "6/10");
+  EXPECT_EQ(cards()->getExp(), exp + 10);
+}
+
+TEST_F(CardScreens, CardPopupClosesOnlyThroughOkAndCallsBackOnce)
+{
+  int calls = 0;
+  auto* popup = GetMonsterCardLayer::create(85002, [&calls] { ++calls; });
+  _scene->addChild(popup, 1000);
+  _driver.step();
+  _driver.tap(Vec2(5, 5));
+  _driver.step();
+  EXPECT_EQ(popup->getParent(), _scene) << "a tap elsewhere does not close it";
+  popup->retain();
+  tapNode(findNode(popup, "ok"));
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(popup->getParent(), nullptr);
+  popup->release();
+}
+
+TEST_F(CardScreens, ClosingClearsTheNewMarks)
+{
+  ASSERT_TRUE(cards()->getOwnedCardById(81001)->isNew);
+  _root->clickCloseMenu();
+  EXPECT_FALSE(cards()->getOwnedCardById(81001)->isNew);
+  EXPECT_FALSE(cards()->getOwnedCardById(85002)->isNew);
+}
+
+// Every tab as a player sees it, in English and in Chinese.
+class CardScreenLanguages : public CardScreens, public ::testing::WithParamInterface<test_support::TestLanguage> {
+ protected:
+  void SetUp() override
+  {
+    test_support::useLocale(GetParam().locale);
+    LocalString::reset();
+    CardScreens::SetUp();
+  }
+  void TearDown() override
+  {
+    CardScreens::TearDown();
+    LocalString::reset();
+  }
+  AppDelegate _app;
+};
+
+TEST_P(CardScreenLanguages, EveryTabPassesTheScreenCheck)
+{
+  for (int tab : {MonsterCardRootLayer::kCardTab, MonsterCardRootLayer::kMosaicTab, MonsterCardRootLayer::kCastingTab}) {
+    if (tab != MonsterCardRootLayer::kCardTab) showTab(tab);
+    run(0.3f);
+    saveShot(StringUtils::format("cards_tab%d_%s", tab, GetParam().code));
+    EXPECT_EQ(checkScreen(), "") << "tab " << tab;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, CardScreenLanguages, ::testing::Values(test_support::kEnglish, test_support::kChinese));
+
+}  // namespace
+
+#include "actors/MonsterBase.h"
+#include "monsters/DocumentMonstersLayer.h"
+#include "monsters/MonsterManager.h"
+
+namespace {
+
+class CodexPage : public CardScreens {
+ protected:
+  DocumentMonstersLayer* open(int monsterId, int difficulty)
+  {
+    if (_root) {
+      _root->removeFromParent();
+      _root = nullptr;
+    }
+    _scene->removeChildByName("codex");
+    MonsterBase* monster = MonsterManager::getInstance()->createMonster(1, monsterId, difficulty, 0);
+    EXPECT_NE(monster, nullptr);
+    if (!monster) return nullptr;
+    auto* page = DocumentMonstersLayer::create(monster, difficulty);
+    page->setName("codex");
+    page->setPosition(60, 150);
+    _scene->addChild(page, 1000);
+    _driver.step();
+    return page;
+  }
+  static std::string textOf(Node* page, const char* name)
+  {
+    auto* label = dynamic_cast<Label*>(findNode(page, name));
+    return label ? label->getString() : "<none>";
+  }
+};
+
+TEST_F(CodexPage, AMonsterNotMetShowsQuestionMarksAndAMetOneItsNumbers)
+{
+  GameController::getInstance()->setChooseVornMode(1);
+  MonsterManager::getInstance()->createMonsterTable();
+  MonsterManager::getInstance()->loadMonsters();
+  DocumentMonstersLayer* unmet = open(1003, 1);
+  ASSERT_NE(unmet, nullptr);
+  EXPECT_FALSE(unmet->isMet());
+  EXPECT_EQ(textOf(unmet, "gold"), "???");
+  EXPECT_EQ(textOf(unmet, "exp"), "???");
+  EXPECT_EQ(textOf(unmet, "attack"), LocalString::getLocalString("511001") + " ???");
+  EXPECT_EQ(textOf(unmet, "speed"), "");
+  EXPECT_EQ(textOf(unmet, "weakness"), LocalString::getLocalString("511004") + "???");
+  EXPECT_NE(textOf(unmet, "name"), "") << "name and description show for every monster";
+
+  MonsterManager::getInstance()->addKnownMonsterId(1, 1003, 1);
+  MonsterBase* sample = MonsterManager::getInstance()->createMonster(1, 1003, 1, 0);
+  DocumentMonstersLayer* met = open(1003, 1);
+  ASSERT_NE(met, nullptr);
+  EXPECT_TRUE(met->isMet());
+  EXPECT_EQ(textOf(met, "gold"), std::to_string(sample->gold));
+  EXPECT_EQ(textOf(met, "attack"),
+            LocalString::getLocalString("511001") + " " + std::to_string(sample->atkMin) + "-" + std::to_string(sample->atkMax));
+  EXPECT_EQ(textOf(met, "defence"), LocalString::getLocalString("511003") + " " + std::to_string(sample->defence));
+  EXPECT_EQ(checkScreen(), "");
+}
+
+TEST_F(CodexPage, BackgroundNumbersFollowIdAndDifficulty)
+{
+  const struct {
+    int id;
+    int difficulty;
+    int number;
+  } cases[] = {{1013, 1, 2}, {1061, 1, 1}, {1101, 3, 6}, {5102, 4, 7}, {5003, 2, 3}, {1001, 2, 1}, {5005, 1, 5}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(DocumentMonstersLayer::backgroundNumber(c.id, c.difficulty), c.number) << c.id << " at " << c.difficulty;
+  }
+}
+
+TEST_F(CodexPage, TheOtherTabRebuildsThePageForItsDifficultyOnlyWhenUnlocked)
+{
+  DocumentMonstersLayer* page = open(1003, 1);
+  ASSERT_NE(page, nullptr);
+  auto* hard = dynamic_cast<MenuItemSprite*>(findNode(page, "difficulty2"));
+  ASSERT_NE(hard, nullptr);
+  EXPECT_EQ(hard->isEnabled(), GameController::getInstance()->getUnlockDifficulty(1) >= 2);
+  EXPECT_FALSE(dynamic_cast<MenuItemSprite*>(findNode(page, "difficulty1"))->isEnabled()) << "the current tab";
+}
+
+}  // namespace
