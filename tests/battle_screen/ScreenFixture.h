@@ -9,6 +9,7 @@
 #include "data/DataController.h"
 #include "data/RandomSource.h"
 #include "state/GameController.h"
+#include "../support/FreshGameTables.h"
 
 #include "cocos2d.h"
 #include "cocos2d/testing/TestDriver.h"
@@ -66,11 +67,7 @@ class ScreenFixture : public ::testing::Test {
  protected:
   void SetUp() override
   {
-    AppDelegate::setResourceSearchPaths();
-    EXPECT_EQ(DBUtil::setUpDB(DataController::getSavePath()), DBUtil::OK);
-    GameController::getInstance()->initRootTable();
-    GameController::getInstance()->createDefaultTable();
-    GameController::getInstance()->updateTable();
+    openFreshGameTables();
     DataController::setShowBattleInfo(true);
     BattlePort::install(&port);
     scene = cocos2d::Scene::create();

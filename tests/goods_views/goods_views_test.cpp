@@ -11,6 +11,7 @@
 #include "state/GameController.h"
 #include "ui/LocalString.h"
 #include "ui/MyUtil.h"
+#include "../support/FreshGameTables.h"
 
 #include "cocos2d.h"
 #include "cocos2d/testing/TestDriver.h"
@@ -51,11 +52,7 @@ class GoodsViewsTest : public ::testing::Test {
  protected:
   void SetUp() override
   {
-    AppDelegate::setResourceSearchPaths();
-    EXPECT_EQ(DBUtil::setUpDB(DataController::getSavePath()), DBUtil::OK);
-    GameController::getInstance()->initRootTable();
-    GameController::getInstance()->createDefaultTable();
-    GameController::getInstance()->updateTable();
+    openFreshGameTables();
     RandomSource::getInstance()->seed(31);
     scene = Scene::create();
     driver.runWithScene(scene);

@@ -8,6 +8,7 @@
 #include "state/GameController.h"
 #include "ui/LocalString.h"
 #include "ui/SafeFormat.h"
+#include "../support/FreshGameTables.h"
 
 #include "cocos2d.h"
 #include "cocos2d/testing/TestDriver.h"
@@ -31,11 +32,7 @@ class CompetenceScreenTest : public ::testing::Test {
  protected:
   void SetUp() override
   {
-    AppDelegate::setResourceSearchPaths();
-    EXPECT_EQ(DBUtil::setUpDB(DataController::getSavePath()), DBUtil::OK);
-    GameController::getInstance()->initRootTable();
-    GameController::getInstance()->createDefaultTable();
-    GameController::getInstance()->updateTable();
+    openFreshGameTables();
     CompetenceManager::setSource(&source);
     scene = Scene::create();
     driver.runWithScene(scene);

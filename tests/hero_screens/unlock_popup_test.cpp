@@ -5,6 +5,7 @@
 #include "hero/UnlockHeroesLayer.h"
 #include "hero/ZevuziDodOrazeru.h"
 #include "state/GameController.h"
+#include "../support/FreshGameTables.h"
 
 #include "cocos2d.h"
 #include "cocos2d/testing/TestDriver.h"
@@ -19,11 +20,7 @@ class UnlockPopupTest : public ::testing::Test {
  protected:
   void SetUp() override
   {
-    AppDelegate::setResourceSearchPaths();
-    EXPECT_EQ(DBUtil::setUpDB(DataController::getSavePath()), DBUtil::OK);
-    GameController::getInstance()->initRootTable();
-    GameController::getInstance()->createDefaultTable();
-    GameController::getInstance()->updateTable();
+    openFreshGameTables();
     scene = Scene::create();
     driver.runWithScene(scene);
   }

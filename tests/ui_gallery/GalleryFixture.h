@@ -6,6 +6,7 @@
 #include "data/DataController.h"
 #include "state/GameController.h"
 #include "ui/WidgetGalleryScene.h"
+#include "../support/FreshGameTables.h"
 
 #include "cocos2d.h"
 #include "cocos2d/testing/TestDriver.h"
@@ -19,11 +20,7 @@ class GalleryFixture : public ::testing::Test {
  protected:
   void SetUp() override
   {
-    AppDelegate::setResourceSearchPaths();
-    EXPECT_EQ(DBUtil::setUpDB(DataController::getSavePath()), DBUtil::OK);
-    GameController::getInstance()->initRootTable();
-    GameController::getInstance()->createDefaultTable();
-    GameController::getInstance()->updateTable();
+    openFreshGameTables();
     _gallery = WidgetGalleryScene::create();
     _driver.runWithScene(_gallery);
     _driver.step(2);  // the gallery's own first tip has floated in
