@@ -89,29 +89,21 @@ std::string valueText(int value, bool withSlash)
 
 }  // namespace
 
-GameStatusLayer* GameStatusLayer::getInstance()
+GameStatusLayer* GameStatusLayer::kept(GameStatusLayer*& panel, int kind)
 {
-  GameStatusLayer*& panel = heroPanel();
   if (!panel) {
-    panel = create(kHeroPanel);
+    panel = create(kind);
     panel->retain();
   }
   panel->registerEvent();
   return panel;
 }
+
+GameStatusLayer* GameStatusLayer::getInstance() { return kept(heroPanel(), kHeroPanel); }
 
 GameStatusLayer* GameStatusLayer::existingInstance() { return heroPanel(); }
 
-GameStatusLayer* GameStatusLayer::getPetInstance()
-{
-  GameStatusLayer*& panel = petPanel();
-  if (!panel) {
-    panel = create(kPetPanel);
-    panel->retain();
-  }
-  panel->registerEvent();
-  return panel;
-}
+GameStatusLayer* GameStatusLayer::getPetInstance() { return kept(petPanel(), kPetPanel); }
 
 GameStatusLayer* GameStatusLayer::create(int kind)
 {

@@ -64,6 +64,8 @@ class GameStatusLayer : public cocos2d::Layer {
   cocos2d::Label* getGoldLabel() const { return _goldLabel; }
 
  private:
+  // The process-wide panel of a slot, made once and kept; its listeners registered again.
+  static GameStatusLayer* kept(GameStatusLayer*& panel, int kind);
   explicit GameStatusLayer(int kind) : _kind(kind) {}
   void initHeroPanel();
   void initPetPanel();
