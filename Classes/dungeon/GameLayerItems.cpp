@@ -1,5 +1,6 @@
 #include "dungeon/GameLayer.h"
 
+#include "actors/Hero.h"
 #include "data/RandomSource.h"
 #include "dungeon/FloorSkills.h"
 #include "dungeon/GameItemLayer.h"
@@ -24,11 +25,22 @@ constexpr int kPotionItemType = 4;
 void drinkPotion(ItemData* potion)
 {
   if (!EquipmentManager::inDungeon()) return;
-  HeroManager* hero = HeroManager::getInstance();
+  HeroManager* heroes = HeroManager::getInstance();
+  // The floor hero shows the gain and refreshes its panel; without one the record changes alone.
+  Hero* hero = GameLogic::getInstance()->getHero();
   for (const Imbue* imbue : {potion->getImbue1(), potion->getImbue2()}) {
     if (!imbue || !imbue->hasIm()) continue;
-    if (imbue->getIm() == "hp") hero->changeHp(imbue->level);
-    if (imbue->getIm() == "mp" && !hero->changeMp(imbue->level)) cocos2d::log("potion: the mana did not change");
+    if (imbue->getIm() == "hp") {
+      if (hero) {
+        (void)hero->changeHp(static_cast<float>(imbue->level), true, true);
+      } else {
+        heroes->changeHp(imbue->level);
+      }
+    }
+    if (imbue->getIm() == "mp") {
+      const bool changed = hero ? hero->changeMp(imbue->level, true, true) : heroes->changeMp(imbue->level);
+      if (!changed) cocos2d::log("potion: the mana did not change");
+    }
   }
 }
 

@@ -43,6 +43,8 @@ bool payMana(int cost)
 {
   if (cost <= 0) return true;
   if (heroMana() < cost) return false;
+  // The floor hero's own change also refreshes the status panel.
+  if (Hero* hero = GameLogic::getInstance()->getHero()) return hero->changeMp(-cost, false, false);
   return HeroManager::getInstance()->changeMp(-cost);
 }
 
