@@ -14,7 +14,7 @@ USING_NS_CC;
 
 namespace {
 
-const int kSampleSkills[] = {2008, 2010, 2011};
+const int kSampleSkills[] = {2001, 2010, 2006};
 const int kSampleBuffs[] = {5000101, 5000201, 5080027, 5090001, 5090002, 5090003};
 
 // A hero with 20 mana (one skill too dear), and a pet with three skills and 2 of 5 beans.

@@ -52,7 +52,7 @@ bool greyed(BattleLayer* view, Sprite* slot)
 
 TEST_F(BattleScreenTest, MonsterBannerHealthBarAndBarsStandWhereTheirRulesPutThem)
 {
-  learn({2008, 2010, 2011});
+  learn({2001, 2010, 2006});
   BattleLayer* view = show(makeMonster(640, 1000));
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(BattleLayer::current(), view);
@@ -122,7 +122,7 @@ TEST_F(BattleScreenTest, PanelRowsFollowTheMonstersElementsAndWeakPoint)
 
 TEST_F(BattleScreenTest, PetBarsDependOnThePetAndTheMode)
 {
-  learn({2008});
+  learn({2001});
   struct Case {
     int petId;
     int mode;
@@ -164,7 +164,7 @@ TEST_F(BattleScreenTest, PetBarsDependOnThePetAndTheMode)
 
 TEST_F(BattleScreenTest, SlotsAreUsableByManaOrAFreeCast)
 {
-  learn({2008, 2010});
+  learn({2001, 2010});
   const int cost = port.skills.at(0)->getCost();
   ASSERT_GT(cost, 0);
   BattleLayer* view = show(makeMonster(5, 5));
@@ -184,14 +184,14 @@ TEST_F(BattleScreenTest, SlotsAreUsableByManaOrAFreeCast)
   EXPECT_TRUE(usable(slot));
   driver.tap(slotPoint(view, 0));
   ASSERT_EQ(port.casts.size(), 1u);
-  EXPECT_EQ(port.casts[0], 2008);
+  EXPECT_EQ(port.casts[0], 2001);
   EXPECT_TRUE(port.freeAtCast[0]);
   EXPECT_FALSE(view->isFreeCast());
 }
 
 TEST_F(BattleScreenTest, ARefusedCastSpendsNoCooldownAndNoFreeCast)
 {
-  learn({2008, 2010});
+  learn({2001, 2010});
   BattleLayer* view = show(makeMonster(5, 5));
   view->showNotCostManaAnim();
   port.acceptCasts = false;
@@ -280,7 +280,7 @@ TEST_F(BattleScreenTest, TouchingTheBannerTogglesThePanelAndTheChoiceIsKept)
 
 TEST_F(BattleScreenTest, EscapeRunsItsGaugeOnceAndEndsTheView)
 {
-  learn({2008});
+  learn({2001});
   BattleLayer* view = show(makeMonster(5, 5));
   const Vec2 button = view->getEscapeMenu()->getPosition();
   driver.tap(button);

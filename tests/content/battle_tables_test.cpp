@@ -84,6 +84,41 @@ TEST_F(BattleTables, EverySkillHasEveryLevelAndItsTexts)
   }
 }
 
+TEST_F(BattleTables, EveryBattleSkillOfTheHeroHasItsRowLevelsTextsAndIcon)
+{
+  SpriteFrameCache* frames = SpriteFrameCache::getInstance();
+  frames->addSpriteFramesWithFile("general_icon_skill.plist");
+  frames->addSpriteFramesWithFile("general_icon_effect.plist");
+  SkillManager* skills = SkillManager::getInstance();
+  const ValueMap& table = skills->getSkillPlist();
+  const ValueMap& levels = skills->getSkillLevelPlist();
+  for (int id = 2001; id <= 2018; ++id) {
+    const std::string key = std::to_string(id);
+    SCOPED_TRACE(key);
+    ASSERT_TRUE(table.count(key)) << "no skill row";
+    const ValueMap& entry = mapOf(table.at(key));
+    // Kind 11 is cast from the battle bar and costs mana; kind 12 works by itself.
+    const int kind = entry.at("type").asInt();
+    EXPECT_TRUE(kind == 11 || kind == 12) << "kind " << kind;
+    expectText(entry.at("name").asString(), "skill " + key);
+    expectText(entry.at("des1").asString(), "skill " + key);
+    EXPECT_NE(frames->getSpriteFrameByName(entry.at("icon").asString()), nullptr) << "no icon frame " << entry.at("icon").asString();
+    const int maxLevel = entry.at("maxlv").asInt();
+    EXPECT_GE(maxLevel, 1);
+    ASSERT_TRUE(levels.count(key)) << "no levels";
+    for (int level = 1; level <= maxLevel; ++level) {
+      const auto found = mapOf(levels.at(key)).find(std::to_string(level));
+      ASSERT_TRUE(found != mapOf(levels.at(key)).end()) << "level " << level;
+      for (const char* column : {"attribute1", "attribute2", "mpcost"}) {
+        EXPECT_TRUE(mapOf(found->second).count(column)) << "level " << level << " " << column;
+      }
+      if (kind == 11) {
+        EXPECT_GT(mapOf(found->second).at("mpcost").asInt(), 0) << "level " << level;
+      }
+    }
+  }
+}
+
 TEST_F(BattleTables, EveryRuneBelongsToASkillAndPricesEachLevel)
 {
   SkillManager* skills = SkillManager::getInstance();
