@@ -264,7 +264,14 @@ TEST_F(FightTest, AFightFrameDrawsBothActorsAndTheNumbers)
     const cocos2d::Color4B c = driver.readPixel(cocos2d::Vec2(x, y));
     return c.r == 0 && c.g == 0 && c.b == 0;
   };
-  EXPECT_FALSE(isBackground(monster->getPositionX(), monster->getPositionY() + 20.0f)) << "the bat's body";
+  // The bat's picture has see-through gaps: some pixel of its body's box is drawn.
+  bool bodyDrawn = false;
+  for (float dy = 0.0f; dy <= 28.0f && !bodyDrawn; dy += 2.0f) {
+    for (float dx = -30.0f; dx <= 30.0f && !bodyDrawn; dx += 2.0f) {
+      bodyDrawn = !isBackground(monster->getPositionX() + dx, monster->getPositionY() + dy);
+    }
+  }
+  EXPECT_TRUE(bodyDrawn) << "the bat's body";
   EXPECT_FALSE(isBackground(hero->getPositionX(), hero->getPositionY() + 50.0f)) << "the hero's body";
   const auto path = std::filesystem::temp_directory_path() / "vorn_fight_frame.png";
   EXPECT_TRUE(driver.saveFrame(path.string()));

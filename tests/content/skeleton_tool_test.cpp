@@ -3,9 +3,12 @@
 #include "cocos2d/spine/spine-cocos2dx.h"
 #include "cocos2d/testing/TestDriver.h"
 
+#include "Canvas.h"
+
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -41,7 +44,8 @@ class SkeletonTool : public ::testing::Test {
   }
 
   // With a text table, the tool also gets the CJK face and the table written beside the manifest.
-  bool run(const std::string& manifest, const std::string& table = "")
+  // tiles names the --tiles folder when set.
+  bool run(const std::string& manifest, const std::string& table = "", const std::string& tiles = "")
   {
     const fs::path source = folder / "fighter.skel";
     std::ofstream(source) << manifest;
@@ -50,7 +54,8 @@ class SkeletonTool : public ::testing::Test {
       std::ofstream(folder / "strings.tsv") << table;
       texts = " '" VORN_CJK_CAPTION_FONT "' '" + (folder / "strings.tsv").string() + "'";
     }
-    const std::string command = std::string(VORN_SKELGEN) + " '" + source.string() + "' '" + folder.string() +
+    const std::string tileOption = tiles.empty() ? "" : " --tiles '" + tiles + "'";
+    const std::string command = std::string(VORN_SKELGEN) + tileOption + " '" + source.string() + "' '" + folder.string() +
                                 "' '" VORN_CAPTION_FONT "' '" + (folder / "stamp").string() + "'" + texts +
                                 " 2>/dev/null";
     return std::system(command.c_str()) == 0;
@@ -198,6 +203,58 @@ TEST_F(SkeletonTool, AScaledRegionIsStoredSmallAndShownAtItsSize)
 
   EXPECT_FALSE(run("size 64x64\nbone root\nslot s bone=root\nregion default s a 64x64 #ffffff scale=0\n"));
   EXPECT_FALSE(run("size 64x64\nbone root\nslot s bone=root\nregion default s a 64x64 #ffffff scale=x\n"));
+}
+
+// A region with tile=<ref> is that tile of the tile set scaled nearest-neighbour to the region, also
+// with scale=; without --tiles it keeps its placeholder.
+TEST_F(SkeletonTool, ATileRegionIsDrawnFromTheTileSetScaledToTheRegion)
+{
+  // Fixture picture: cell (0,0) red, cell (1,0) blue above green.
+  const fs::path tiles = folder / "tiles";
+  fs::create_directories(tiles);
+  tools::Canvas picture(64, 32);
+  picture.fillRect(0, 0, 32, 32, {200, 0, 0, 255});
+  picture.fillRect(32, 0, 32, 16, {0, 0, 200, 255});
+  picture.fillRect(32, 16, 32, 16, {0, 200, 0, 255});
+  ASSERT_TRUE(picture.savePng((tiles / "fixture.png").string()));
+
+  const std::string manifest =
+      "size 100x100\nbone root\nslot s bone=root attachment=a\n"
+      "region default s a 40x20 #ffffff caption=\"X\" scale=2 tile=fixture.png:1,0\nanimation idle 1\n";
+  ASSERT_TRUE(run(manifest, "", tiles.string()));
+  const std::string atlas = read("fighter.atlas");
+  EXPECT_NE(atlas.find("\n  size: 20, 10\n"), std::string::npos) << atlas;
+  int x = -1, y = -1;
+  const size_t at = atlas.find("\n  xy: ");
+  ASSERT_NE(at, std::string::npos);
+  ASSERT_EQ(std::sscanf(atlas.c_str() + at, "\n  xy: %d, %d", &x, &y), 2);
+  auto* page = new Image();
+  ASSERT_TRUE(page->initWithImageFile((folder / "fighter.png").string()));
+  const auto rgb = [page](int px, int py) {
+    const unsigned char* p = page->getData() + (py * page->getWidth() + px) * 4;
+    return std::to_string(p[0]) + "," + std::to_string(p[1]) + "," + std::to_string(p[2]);
+  };
+  // 32 rows onto 10: rows 0-4 sample the blue half, rows 5-9 the green one.
+  EXPECT_EQ(rgb(x, y), "0,0,200");
+  EXPECT_EQ(rgb(x + 19, y + 4), "0,0,200");
+  EXPECT_EQ(rgb(x + 10, y + 5), "0,200,0");
+  EXPECT_EQ(rgb(x + 19, y + 9), "0,200,0");
+  page->release();
+
+  ASSERT_TRUE(run(manifest));
+  page = new Image();
+  ASSERT_TRUE(page->initWithImageFile((folder / "fighter.png").string()));
+  EXPECT_NE(rgb(x + 10, y + 5), "0,200,0") << "without the tile set the placeholder is drawn";
+  page->release();
+
+  EXPECT_FALSE(run("size 10x10\nbone root\nslot s bone=root\nregion default s a 4x4 #ffffff tile=missing.png:0,0\n", "",
+                   tiles.string()))
+      << "missing picture";
+  EXPECT_FALSE(run("size 10x10\nbone root\nslot s bone=root\nregion default s a 4x4 #ffffff tile=fixture.png:2,0\n", "",
+                   tiles.string()))
+      << "cell outside the picture";
+  EXPECT_FALSE(run("size 10x10\nbone root\nslot s bone=root\nregion default s a 4x4 #ffffff tile=fixture.png:1\n"))
+      << "malformed reference";
 }
 
 TEST_F(SkeletonTool, RefusesInconsistentManifests)

@@ -105,14 +105,18 @@ TEST_F(WallPieces, AMissingPictureOrARectangleOutsideItIsRefusedWithAReason)
   EXPECT_NE(reason.find("outside"), std::string::npos);
 }
 
-// Every tile a sheet manifest names exists in the installed tile set.
+// Every tile a sheet or skeleton manifest names exists in the installed tile set.
 TEST(TileReferences, EveryManifestTileResolvesInTheInstalledTileSet)
 {
   const fs::path tilesFolder = VORN_TILES_DIR;
   ASSERT_TRUE(fs::exists(tilesFolder / "floor.png")) << "the tile set is not installed: run scripts/setup";
   const tools::TileSet tiles(tilesFolder.string());
   size_t references = 0;
-  for (const auto& entry : fs::directory_iterator(fs::path(std::getenv("VORN_RESOURCES")) / "manifests" / "sheets")) {
+  const fs::path manifests = fs::path(std::getenv("VORN_RESOURCES")) / "manifests";
+  size_t skeletonReferences = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(manifests)) {
+    const std::string kind = entry.path().extension().string();
+    if (kind != ".sheet" && kind != ".skel") continue;
     tools::Manifest manifest;
     ASSERT_TRUE(manifest.load(entry.path().string())) << entry.path();
     for (const tools::ManifestLine& line : manifest.lines()) {
@@ -125,10 +129,12 @@ TEST(TileReferences, EveryManifestTileResolvesInTheInstalledTileSet)
         std::string reason;
         EXPECT_TRUE(tiles.draw(ref, 4, 4, out, reason)) << entry.path() << ":" << line.number << " " << reason;
         ++references;
+        skeletonReferences += kind == ".skel";
       }
     }
   }
-  EXPECT_GT(references, 0u);
+  EXPECT_GT(references, skeletonReferences);
+  EXPECT_GT(skeletonReferences, 0u);
 }
 
 }  // namespace

@@ -98,6 +98,11 @@ bool SkeletonManifest::readAttachment(const ManifestLine& line, bool boundingBox
         attachment.look.width < attachment.scale || attachment.look.height < attachment.scale) {
       return _manifest.fail(line, "scale is a whole number from 1 to the region's smaller side");
     }
+    const std::string tile = line.option("tile");
+    attachment.tiled = !tile.empty();
+    if (attachment.tiled && !parseTileRef(tile, attachment.tile)) {
+      return _manifest.fail(line, "tile is sheet.png:col,row or sheet.png@x,y,w,h");
+    }
   }
   for (const SkeletonAttachment& other : attachments) {
     if (other.skin == attachment.skin && other.slot == attachment.slot && other.name == attachment.name) {

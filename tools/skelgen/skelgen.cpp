@@ -1,14 +1,17 @@
 // Writes a placeholder skeleton (json, text atlas, atlas page) from a manifest.
-//   skelgen <manifest.skel> <output folder> <caption font> <stamp> [<cjk caption font> <strings.tsv>]
+//   skelgen [--tiles <folder>] <manifest.skel> <output folder> <caption font> <stamp> [<cjk caption font> <strings.tsv>]
 // Regions with text=<id> draw the text table's text of that id: the skeleton is then also written
 // into every language folder with that language's text (the output folder keeps the English one).
 // A region with scale=<n> is drawn at 1/n of its size; the runtime stretches it back.
+// A region with tile=<ref> is that tile scaled nearest-neighbour to the region (at 1/n with scale=)
+// when --tiles names the tile set's folder; without it the placeholder is drawn.
 // Every animation turns the bones a little and back over its duration, so it lasts exactly that
 // long, and fires its events at the given fractions of it.
 #include "SheetPacker.h"
 #include "SkeletonManifest.h"
 #include "TextTable.h"
 #include "TextRenderer.h"
+#include "TileSet.h"
 #include "ToolFiles.h"
 
 #include <rapidjson/prettywriter.h>
@@ -249,9 +252,9 @@ std::string atlasText(const std::string& page, const SheetPacker& packer)
   return out.str();
 }
 
-// The picture of one region: its text in the language, drawn at 1/scale of its size.
-bool paintRegion(const SkeletonAttachment& a, const FramePainter& painter, const TextTable* texts, size_t language,
-                 const std::string& manifestPath, Canvas& out)
+// The picture of one region: its tile, or its text in the language, drawn at 1/scale of its size.
+bool paintRegion(const SkeletonAttachment& a, const FramePainter& painter, const TileSet& tiles,
+                 const TextTable* texts, size_t language, const std::string& manifestPath, Canvas& out)
 {
   FrameLook look = a.look;
   if (!a.textId.empty()) {
@@ -269,13 +272,21 @@ bool paintRegion(const SkeletonAttachment& a, const FramePainter& painter, const
     look.detail = 1.0f / static_cast<float>(a.scale);
     for (int& margin : look.margin) margin /= a.scale;
   }
+  if (a.tiled && tiles.installed()) {
+    std::string reason;
+    if (!tiles.draw(a.tile, look.width, look.height, out, reason)) {
+      std::fprintf(stderr, "%s: %s: %s\n", manifestPath.c_str(), a.name.c_str(), reason.c_str());
+      return false;
+    }
+    return true;
+  }
   out = painter.paint(look);
   return true;
 }
 
 // Paints, packs and writes the skeleton with the texts of one language into a folder.
 bool writeSkeleton(const std::string& manifestPath, const SkeletonManifest& manifest, const FramePainter& painter,
-                   const TextTable* texts, size_t language, const fs::path& folder)
+                   const TileSet& tiles, const TextTable* texts, size_t language, const fs::path& folder)
 {
   SheetPacker packer(false, false);
   for (const SkeletonAttachment& a : manifest.attachments) {
@@ -283,7 +294,7 @@ bool writeSkeleton(const std::string& manifestPath, const SkeletonManifest& mani
       continue;
     }
     Canvas picture;
-    if (!paintRegion(a, painter, texts, language, manifestPath, picture)) {
+    if (!paintRegion(a, painter, tiles, texts, language, manifestPath, picture)) {
       return false;
     }
     packer.add(a.regionName(), picture, a.scale > 1);
@@ -303,8 +314,14 @@ bool writeSkeleton(const std::string& manifestPath, const SkeletonManifest& mani
 
 int main(int argc, char** argv)
 {
+  std::string tileFolder;
+  if (argc > 2 && std::string(argv[1]) == "--tiles") {
+    tileFolder = argv[2];
+    argv += 2;
+    argc -= 2;
+  }
   if (argc != 5 && argc != 7) {
-    std::fprintf(stderr, "usage: skelgen <manifest> <output folder> <caption font> <stamp> "
+    std::fprintf(stderr, "usage: skelgen [--tiles <folder>] <manifest> <output folder> <caption font> <stamp> "
                          "[<cjk caption font> <strings.tsv>]\n");
     return 2;
   }
@@ -315,9 +332,10 @@ int main(int argc, char** argv)
   }
   const fs::path folder = argv[2];
   const FramePainter latin(argv[3]);
+  const TileSet tiles(tileFolder);
   bool ok = true;
   if (!manifest.hasTextRegions()) {
-    ok = writeSkeleton(argv[1], manifest, latin, nullptr, 0, folder);
+    ok = writeSkeleton(argv[1], manifest, latin, tiles, nullptr, 0, folder);
   } else {
     if (argc != 7) {
       std::fprintf(stderr, "%s: regions with text ids need the CJK font and the text table\n", argv[1]);
@@ -328,9 +346,9 @@ int main(int argc, char** argv)
       return 1;
     }
     const FramePainter cjk(argv[5]);
-    ok = writeSkeleton(argv[1], manifest, latin, &texts, 0, folder);
+    ok = writeSkeleton(argv[1], manifest, latin, tiles, &texts, 0, folder);
     for (size_t l = 0; l < kTextLanguages.size() && ok; ++l) {
-      ok = writeSkeleton(argv[1], manifest, kTextLanguages[l].cjk ? cjk : latin, &texts, l,
+      ok = writeSkeleton(argv[1], manifest, kTextLanguages[l].cjk ? cjk : latin, tiles, &texts, l,
                          folder / kTextLanguages[l].folder);
     }
   }
