@@ -37,13 +37,7 @@ Motion motionOf(int type)
 
 DamageLayer* DamageLayer::create()
 {
-  auto* layer = new (std::nothrow) DamageLayer();
-  if (layer && layer->init()) {
-    layer->autorelease();
-    return layer;
-  }
-  delete layer;
-  return nullptr;
+  return cocos2d::autoreleaseIfInit(new (std::nothrow) DamageLayer(), [](DamageLayer* object) { return object->init(); });
 }
 
 DamageLayer::~DamageLayer()

@@ -41,29 +41,18 @@ const HeroData* useData() { return HeroManager::getInstance()->getUseData(); }
 
 Hero* Hero::create()
 {
-  auto* hero = new (std::nothrow) Hero();
-  if (hero && hero->initHero(true)) {
-    hero->autorelease();
-    return hero;
-  }
-  delete hero;
-  return nullptr;
+  return cocos2d::autoreleaseIfInit(new (std::nothrow) Hero(), [&](Hero* object) { return object->initHero(true); });
 }
 
 Hero* Hero::createForDisplay() { return createForDisplay(nullptr, 1.0f); }
 
 Hero* Hero::createForDisplay(RaceData* race, float scale)
 {
-  auto* hero = new (std::nothrow) Hero();
-  if (!hero) return nullptr;
-  hero->_raceData = race;
-  hero->_heroScale = scale;
-  if (hero->initHero(false)) {
-    hero->autorelease();
-    return hero;
-  }
-  delete hero;
-  return nullptr;
+  return cocos2d::autoreleaseIfInit(new (std::nothrow) Hero(), [&](Hero* object) {
+    object->_raceData = race;
+    object->_heroScale = scale;
+    return object->initHero(false);
+  });
 }
 
 bool Hero::initHero(bool playHero)

@@ -15,13 +15,7 @@
 
 MonsterBase* MonsterBase::create()
 {
-  auto* monster = new (std::nothrow) MonsterBase();
-  if (monster && monster->init()) {
-    monster->autorelease();
-    return monster;
-  }
-  delete monster;
-  return nullptr;
+  return cocos2d::autoreleaseIfInit(new (std::nothrow) MonsterBase(), [](MonsterBase* object) { return object->init(); });
 }
 
 MonsterBase::~MonsterBase()

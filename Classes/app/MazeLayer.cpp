@@ -66,17 +66,10 @@ Scene* MazeLayer::createScene(std::function<void()> callback)
 
 MazeLayer* MazeLayer::create(std::function<void()> callback)
 {
-  auto* layer = new (std::nothrow) MazeLayer();
-  if (!layer) {
-    return nullptr;
-  }
-  layer->_callback = std::move(callback);
-  if (!layer->init()) {
-    delete layer;
-    return nullptr;
-  }
-  layer->autorelease();
-  return layer;
+  return cocos2d::autoreleaseIfInit(new (std::nothrow) MazeLayer(), [&](MazeLayer* object) {
+    object->_callback = std::move(callback);
+    return object->init();
+  });
 }
 
 bool MazeLayer::init()

@@ -90,13 +90,7 @@ BattleLayer* BattleLayer::current() { return gShown; }
 
 BattleLayer* BattleLayer::create(MonsterBase* monster)
 {
-  auto* view = new (std::nothrow) BattleLayer();
-  if (view && view->init(monster)) {
-    view->autorelease();
-    return view;
-  }
-  delete view;
-  return nullptr;
+  return cocos2d::autoreleaseIfInit(new (std::nothrow) BattleLayer(), [&](BattleLayer* object) { return object->init(monster); });
 }
 
 BattleLayer::~BattleLayer()

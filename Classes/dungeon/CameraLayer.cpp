@@ -29,13 +29,7 @@ CameraLayer* CameraLayer::s_instance = nullptr;
 
 CameraLayer* CameraLayer::create()
 {
-  auto* layer = new CameraLayer();
-  if (!layer->init()) {
-    delete layer;
-    return nullptr;
-  }
-  layer->autorelease();
-  return layer;
+  return cocos2d::autoreleaseIfInit(new CameraLayer(), [](CameraLayer* object) { return object->init(); });
 }
 
 CameraLayer::~CameraLayer()

@@ -30,12 +30,7 @@ template <class T>
 T* initWithFrame(T* node, const char* frame)
 {
   FloorPlaceholders::loadSheet();
-  if (node->initWithSpriteFrameName(frame)) {
-    node->autorelease();
-    return node;
-  }
-  delete node;
-  return nullptr;
+  return cocos2d::autoreleaseIfInit(node, [&](T* object) { return object->initWithSpriteFrameName(frame); });
 }
 
 }  // namespace

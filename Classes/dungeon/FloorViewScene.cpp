@@ -90,13 +90,7 @@ bool FloorViewRequest::parse(const std::string& text, FloorViewRequest& request)
 
 FloorViewScene* FloorViewScene::create(const FloorViewRequest& request)
 {
-  auto* scene = new FloorViewScene();
-  if (!scene->init(request)) {
-    delete scene;
-    return nullptr;
-  }
-  scene->autorelease();
-  return scene;
+  return cocos2d::autoreleaseIfInit(new FloorViewScene(), [&](FloorViewScene* object) { return object->init(request); });
 }
 
 FloorViewScene::~FloorViewScene() = default;

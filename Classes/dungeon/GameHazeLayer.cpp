@@ -31,13 +31,7 @@ spine::SkeletonAnimation* makeSkeleton()
 
 GameHazeLayer* GameHazeLayer::create()
 {
-  auto* layer = new GameHazeLayer();
-  if (!layer->init()) {
-    delete layer;
-    return nullptr;
-  }
-  layer->autorelease();
-  return layer;
+  return cocos2d::autoreleaseIfInit(new GameHazeLayer(), [](GameHazeLayer* object) { return object->init(); });
 }
 
 bool GameHazeLayer::init()

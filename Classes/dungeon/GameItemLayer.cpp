@@ -52,13 +52,7 @@ Vec2 barSlotPosition(int slot, float oy) { return Vec2(53 + 100.0f * static_cast
 
 GameItemLayer* GameItemLayer::create()
 {
-  auto* layer = new (std::nothrow) GameItemLayer();
-  if (layer && layer->init()) {
-    layer->autorelease();
-    return layer;
-  }
-  delete layer;
-  return nullptr;
+  return cocos2d::autoreleaseIfInit(new (std::nothrow) GameItemLayer(), [](GameItemLayer* object) { return object->init(); });
 }
 
 GameItemLayer* GameItemLayer::createPreview(const Preview& preview)

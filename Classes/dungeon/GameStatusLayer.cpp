@@ -107,13 +107,7 @@ GameStatusLayer* GameStatusLayer::getPetInstance() { return kept(petPanel(), kPe
 
 GameStatusLayer* GameStatusLayer::create(int kind)
 {
-  auto* panel = new (std::nothrow) GameStatusLayer(kind);
-  if (panel && panel->init()) {
-    panel->autorelease();
-    return panel;
-  }
-  delete panel;
-  return nullptr;
+  return cocos2d::autoreleaseIfInit(new (std::nothrow) GameStatusLayer(kind), [](GameStatusLayer* object) { return object->init(); });
 }
 
 GameStatusLayer::~GameStatusLayer()

@@ -21,13 +21,7 @@ constexpr float kSecondMarkDelay = 0.15f;
 
 HighlightGridLayer* HighlightGridLayer::create(const cocos2d::Size& area, const cocos2d::Vec2& centre, MapManager* model)
 {
-  auto* layer = new HighlightGridLayer();
-  if (!layer->init(area, centre, model ? model : MapManager::getInstance())) {
-    delete layer;
-    return nullptr;
-  }
-  layer->autorelease();
-  return layer;
+  return cocos2d::autoreleaseIfInit(new HighlightGridLayer(), [&](HighlightGridLayer* object) { return object->init(area, centre, model ? model : MapManager::getInstance()); });
 }
 
 HighlightGridLayer::~HighlightGridLayer() { cocos2d::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("fx_useitem.plist"); }

@@ -57,13 +57,7 @@ bool openFloorTreasure(TreasureItem* treasure)
 
 ItemSkillUsageLayer* ItemSkillUsageLayer::create()
 {
-  auto* layer = new (std::nothrow) ItemSkillUsageLayer();
-  if (layer && layer->init()) {
-    layer->autorelease();
-    return layer;
-  }
-  delete layer;
-  return nullptr;
+  return cocos2d::autoreleaseIfInit(new (std::nothrow) ItemSkillUsageLayer(), [](ItemSkillUsageLayer* object) { return object->init(); });
 }
 
 ItemSkillUsageLayer::~ItemSkillUsageLayer() = default;

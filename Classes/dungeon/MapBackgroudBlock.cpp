@@ -68,13 +68,7 @@ void MapBackgroudBlock::clearCaches()
 
 MapBackgroudBlock* MapBackgroudBlock::create()
 {
-  auto* block = new MapBackgroudBlock();
-  if (!block->init()) {
-    delete block;
-    return nullptr;
-  }
-  block->autorelease();
-  return block;
+  return cocos2d::autoreleaseIfInit(new MapBackgroudBlock(), [](MapBackgroudBlock* object) { return object->init(); });
 }
 
 void MapBackgroudBlock::setType(int type)

@@ -9,14 +9,10 @@ int liveLayers = 0;
 
 MapBackgroundLayer* MapBackgroundLayer::create(int type)
 {
-  auto* layer = new MapBackgroundLayer();
-  ++liveLayers;
-  if (!layer->init(type)) {
-    delete layer;
-    return nullptr;
-  }
-  layer->autorelease();
-  return layer;
+  return cocos2d::autoreleaseIfInit(new MapBackgroundLayer(), [&](MapBackgroundLayer* object) {
+    ++liveLayers;
+    return object->init(type);
+  });
 }
 
 MapBackgroundLayer::~MapBackgroundLayer()

@@ -36,13 +36,7 @@ void addSheet(const std::string& plist)
 
 MapLayer* MapLayer::create(MapData* data, MapManager* model)
 {
-  auto* layer = new MapLayer();
-  if (!layer->init(data, model)) {
-    delete layer;
-    return nullptr;
-  }
-  layer->autorelease();
-  return layer;
+  return cocos2d::autoreleaseIfInit(new MapLayer(), [&](MapLayer* object) { return object->init(data, model); });
 }
 
 MapLayer::~MapLayer()

@@ -15,13 +15,7 @@ constexpr int kTriggerTrack = 1;
 template <typename... Args>
 MapObjectNode* makeNode(Args&&... args)
 {
-  auto* node = new MapObjectNode();
-  if (!node->init(std::forward<Args>(args)...)) {
-    delete node;
-    return nullptr;
-  }
-  node->autorelease();
-  return node;
+  return cocos2d::autoreleaseIfInit(new MapObjectNode(), [&](MapObjectNode* object) { return object->init(std::forward<Args>(args)...); });
 }
 
 }  // namespace

@@ -38,26 +38,14 @@ cocos2d::Sprite* frameSprite(const char* name) { return cocos2d::Sprite::createW
 
 BetterScrollView* BetterScrollView::create(const cocos2d::Size& viewSize, cocos2d::Node* container)
 {
-  auto* view = new (std::nothrow) BetterScrollView();
-  if (view && view->initWithViewSize(viewSize, container)) {
-    view->autorelease();
-    return view;
-  }
-  delete view;
-  return nullptr;
+  return cocos2d::autoreleaseIfInit(new (std::nothrow) BetterScrollView(), [&](BetterScrollView* object) { return object->initWithViewSize(viewSize, container); });
 }
 
 void BetterScrollView::stopDeaccelerate() { unschedule(CC_SCHEDULE_SELECTOR(ScrollView::deaccelerateScrolling)); }
 
 MiniMap* MiniMap::create(MapData* data, const cocos2d::Size& viewSize, const cocos2d::Size& cellSize, MiniMapType type)
 {
-  auto* map = new (std::nothrow) MiniMap();
-  if (map && map->init(data, viewSize, cellSize, type)) {
-    map->autorelease();
-    return map;
-  }
-  delete map;
-  return nullptr;
+  return cocos2d::autoreleaseIfInit(new (std::nothrow) MiniMap(), [&](MiniMap* object) { return object->init(data, viewSize, cellSize, type); });
 }
 
 MiniMap::~MiniMap()

@@ -90,13 +90,7 @@ std::string eventIcon(int id)
 
 HeroIndicator* HeroIndicator::create()
 {
-  auto* node = new (std::nothrow) HeroIndicator();
-  if (node && node->init()) {
-    node->autorelease();
-    return node;
-  }
-  delete node;
-  return nullptr;
+  return cocos2d::autoreleaseIfInit(new (std::nothrow) HeroIndicator(), [](HeroIndicator* object) { return object->init(); });
 }
 
 bool HeroIndicator::init()
@@ -112,13 +106,7 @@ bool HeroIndicator::init()
 
 MiniMapLayer* MiniMapLayer::create(MapData* data, const cocos2d::Size& cellSize, MiniMapType type)
 {
-  auto* layer = new (std::nothrow) MiniMapLayer();
-  if (layer && layer->initWithMapData(data, cellSize, type)) {
-    layer->autorelease();
-    return layer;
-  }
-  delete layer;
-  return nullptr;
+  return cocos2d::autoreleaseIfInit(new (std::nothrow) MiniMapLayer(), [&](MiniMapLayer* object) { return object->initWithMapData(data, cellSize, type); });
 }
 
 MiniMapLayer::~MiniMapLayer()

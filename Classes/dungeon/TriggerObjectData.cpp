@@ -20,13 +20,7 @@ bool hasKeys(const cocos2d::ValueMap& row, std::initializer_list<const char*> ke
 
 TriggerObjectData* TriggerObjectData::createFromRow(const cocos2d::ValueMap& ownRow, const cocos2d::ValueMap& typeRow)
 {
-  auto* record = new TriggerObjectData();
-  if (!record->initWithRows(ownRow, typeRow)) {
-    delete record;
-    return nullptr;
-  }
-  record->autorelease();
-  return record;
+  return cocos2d::autoreleaseIfInit(new TriggerObjectData(), [&](TriggerObjectData* object) { return object->initWithRows(ownRow, typeRow); });
 }
 
 TriggerObjectData* TriggerObjectData::clone(const TriggerObjectData* source)

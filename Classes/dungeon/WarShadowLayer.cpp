@@ -20,13 +20,7 @@ std::string baseNameOf(const std::string& name) { return name.substr(0, name.fin
 WarShadowLayer* WarShadowLayer::create(const std::string& name, const cocos2d::Size& gridSize, const cocos2d::Size& cellSize,
                                        const cocos2d::Vec2& origin, const cocos2d::Size& windowSize)
 {
-  auto* layer = new WarShadowLayer();
-  if (!layer->init(name, gridSize, cellSize, origin, windowSize)) {
-    delete layer;
-    return nullptr;
-  }
-  layer->autorelease();
-  return layer;
+  return cocos2d::autoreleaseIfInit(new WarShadowLayer(), [&](WarShadowLayer* object) { return object->init(name, gridSize, cellSize, origin, windowSize); });
 }
 
 WarShadowLayer::~WarShadowLayer()

@@ -46,13 +46,7 @@ void CompetenceLayer::setLicenseOpener(LicenseOpener made) { opener() = made ? s
 
 CompetenceLayer* CompetenceLayer::create()
 {
-  auto* layer = new (std::nothrow) CompetenceLayer();
-  if (layer && layer->init()) {
-    layer->autorelease();
-    return layer;
-  }
-  delete layer;
-  return nullptr;
+  return cocos2d::autoreleaseIfInit(new (std::nothrow) CompetenceLayer(), [](CompetenceLayer* object) { return object->init(); });
 }
 
 bool CompetenceLayer::init()

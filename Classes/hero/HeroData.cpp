@@ -28,13 +28,7 @@ bool inModes(int mode) { return mode >= 1 && mode <= 5; }
 
 HeroData* HeroData::create()
 {
-  auto* record = new (std::nothrow) HeroData();
-  if (record && record->init()) {
-    record->autorelease();
-    return record;
-  }
-  delete record;
-  return nullptr;
+  return cocos2d::autoreleaseIfInit(new (std::nothrow) HeroData(), [](HeroData* object) { return object->init(); });
 }
 
 cocos2d::ValueMap HeroData::getAttributeDict(int mode)

@@ -21,13 +21,7 @@ void RaceServices::showUnlockedPopup(const RaceData& race)
 
 UnlockHeroesLayer* UnlockHeroesLayer::create(const RaceData* race, bool lockScreen)
 {
-  auto* popup = new (std::nothrow) UnlockHeroesLayer();
-  if (popup && popup->init(race, lockScreen)) {
-    popup->autorelease();
-    return popup;
-  }
-  delete popup;
-  return nullptr;
+  return cocos2d::autoreleaseIfInit(new (std::nothrow) UnlockHeroesLayer(), [&](UnlockHeroesLayer* object) { return object->init(race, lockScreen); });
 }
 
 bool UnlockHeroesLayer::init(const RaceData* race, bool lockScreen)

@@ -70,13 +70,7 @@ float height(Node* node) { return node->getBoundingBox().size.height; }
 
 GoodsDetailBox* GoodsDetailBox::create(GoodsDetailBoxListener* listener, int mode)
 {
-  auto* box = new (std::nothrow) GoodsDetailBox();
-  if (box && box->init(listener, mode)) {
-    box->autorelease();
-    return box;
-  }
-  delete box;
-  return nullptr;
+  return cocos2d::autoreleaseIfInit(new (std::nothrow) GoodsDetailBox(), [&](GoodsDetailBox* object) { return object->init(listener, mode); });
 }
 
 bool GoodsDetailBox::init(GoodsDetailBoxListener* listener, int mode)

@@ -50,13 +50,7 @@ void GoodsView::setPanelFactory(PanelFactory made) { factory() = made ? std::mov
 
 GoodsView* GoodsView::create(GoodsData* goods, extension::ScrollView* scrollView)
 {
-  auto* view = new (std::nothrow) GoodsView();
-  if (view && view->init(goods, scrollView)) {
-    view->autorelease();
-    return view;
-  }
-  delete view;
-  return nullptr;
+  return cocos2d::autoreleaseIfInit(new (std::nothrow) GoodsView(), [&](GoodsView* object) { return object->init(goods, scrollView); });
 }
 
 GoodsView::~GoodsView()

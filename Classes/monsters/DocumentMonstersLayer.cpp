@@ -36,13 +36,7 @@ float height(Node* node) { return node->getBoundingBox().size.height; }
 
 DocumentMonstersLayer* DocumentMonstersLayer::create(MonsterBase* monster, int difficulty)
 {
-  auto* page = new (std::nothrow) DocumentMonstersLayer();
-  if (page && page->init(monster, difficulty)) {
-    page->autorelease();
-    return page;
-  }
-  delete page;
-  return nullptr;
+  return cocos2d::autoreleaseIfInit(new (std::nothrow) DocumentMonstersLayer(), [&](DocumentMonstersLayer* object) { return object->init(monster, difficulty); });
 }
 
 bool DocumentMonstersLayer::init(MonsterBase* monster, int difficulty)

@@ -50,13 +50,7 @@ GetGoodsLayer* GetGoodsLayer::createWithGoods(int goodsId, bool autoHide)
 {
   const auto goods = GoodsInfoSource::getInstance()->findGoods(goodsId);
   if (!goods) return nullptr;
-  auto* card = new (std::nothrow) GetGoodsLayer();
-  if (card && card->myInit(*goods, autoHide)) {
-    card->autorelease();
-    return card;
-  }
-  delete card;
-  return nullptr;
+  return cocos2d::autoreleaseIfInit(new (std::nothrow) GetGoodsLayer(), [&](GetGoodsLayer* object) { return object->myInit(*goods, autoHide); });
 }
 
 GetGoodsLayer* GetGoodsLayer::showInScreen(Node* screen, int goodsId, bool autoHide)

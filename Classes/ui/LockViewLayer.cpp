@@ -6,18 +6,11 @@ USING_NS_CC;
 
 LockViewLayer* LockViewLayer::create(bool withBackdrop, bool withCircle)
 {
-  auto* view = new (std::nothrow) LockViewLayer();
-  if (!view) {
-    return nullptr;
-  }
-  view->_withBackdrop = withBackdrop;
-  view->_withCircle = withCircle;
-  if (!view->init()) {
-    delete view;
-    return nullptr;
-  }
-  view->autorelease();
-  return view;
+  return cocos2d::autoreleaseIfInit(new (std::nothrow) LockViewLayer(), [&](LockViewLayer* object) {
+    object->_withBackdrop = withBackdrop;
+    object->_withCircle = withCircle;
+    return object->init();
+  });
 }
 
 bool LockViewLayer::init()

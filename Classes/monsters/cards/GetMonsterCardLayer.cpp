@@ -14,13 +14,7 @@ const Color3B kHint(154, 128, 70);
 
 GetMonsterCardLayer* GetMonsterCardLayer::create(int cardId, std::function<void()> onClose)
 {
-  auto* layer = new (std::nothrow) GetMonsterCardLayer();
-  if (layer && layer->init(cardId, std::move(onClose))) {
-    layer->autorelease();
-    return layer;
-  }
-  delete layer;
-  return nullptr;
+  return cocos2d::autoreleaseIfInit(new (std::nothrow) GetMonsterCardLayer(), [&](GetMonsterCardLayer* object) { return object->init(cardId, std::move(onClose)); });
 }
 
 bool GetMonsterCardLayer::init(int cardId, std::function<void()> onClose)

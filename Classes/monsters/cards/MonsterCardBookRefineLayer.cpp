@@ -20,13 +20,7 @@ constexpr int kDiamond = 2;
 
 MonsterCardBookRefineLayer* MonsterCardBookRefineLayer::create()
 {
-  auto* layer = new (std::nothrow) MonsterCardBookRefineLayer();
-  if (layer && layer->initView()) {
-    layer->autorelease();
-    return layer;
-  }
-  delete layer;
-  return nullptr;
+  return cocos2d::autoreleaseIfInit(new (std::nothrow) MonsterCardBookRefineLayer(), [](MonsterCardBookRefineLayer* object) { return object->initView(); });
 }
 
 bool MonsterCardBookRefineLayer::initView()

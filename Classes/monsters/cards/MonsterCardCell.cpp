@@ -20,13 +20,7 @@ MonsterCardCell::MonsterCardCell()
 
 MonsterCardCell* MonsterCardCell::create(const CardData* card, bool showLevel, bool keepColours)
 {
-  auto* cell = new (std::nothrow) MonsterCardCell();
-  if (cell && cell->init(card, showLevel, keepColours)) {
-    cell->autorelease();
-    return cell;
-  }
-  delete cell;
-  return nullptr;
+  return cocos2d::autoreleaseIfInit(new (std::nothrow) MonsterCardCell(), [&](MonsterCardCell* object) { return object->init(card, showLevel, keepColours); });
 }
 
 std::string MonsterCardCell::frameName(int type, int quality)

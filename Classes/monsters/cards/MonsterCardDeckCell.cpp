@@ -15,13 +15,7 @@ const Color3B kDeckText(50, 36, 5);
 
 MonsterCardDeckCell* MonsterCardDeckCell::create(const std::string& deckKey)
 {
-  auto* cell = new (std::nothrow) MonsterCardDeckCell();
-  if (cell && cell->init(deckKey)) {
-    cell->autorelease();
-    return cell;
-  }
-  delete cell;
-  return nullptr;
+  return cocos2d::autoreleaseIfInit(new (std::nothrow) MonsterCardDeckCell(), [&](MonsterCardDeckCell* object) { return object->init(deckKey); });
 }
 
 bool MonsterCardDeckCell::init(const std::string& deckKey)

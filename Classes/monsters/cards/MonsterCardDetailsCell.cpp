@@ -17,13 +17,7 @@ MonsterCardDetailsCell::MonsterCardDetailsCell()
 MonsterCardDetailsCell* MonsterCardDetailsCell::create(CardPtr card, Callback callback,
                                                        extension::ScrollView* scrollView, bool showActivation)
 {
-  auto* cell = new (std::nothrow) MonsterCardDetailsCell();
-  if (cell && cell->init(std::move(card), std::move(callback), scrollView, showActivation)) {
-    cell->autorelease();
-    return cell;
-  }
-  delete cell;
-  return nullptr;
+  return cocos2d::autoreleaseIfInit(new (std::nothrow) MonsterCardDetailsCell(), [&](MonsterCardDetailsCell* object) { return object->init(std::move(card), std::move(callback), scrollView, showActivation); });
 }
 
 bool MonsterCardDetailsCell::init(CardPtr card, Callback callback, extension::ScrollView* scrollView,

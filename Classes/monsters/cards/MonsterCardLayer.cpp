@@ -22,13 +22,7 @@ int keyValue(const std::string& key) { return std::atoi(key.c_str()); }
 
 MonsterCardLayer* MonsterCardLayer::create(float heightScale)
 {
-  auto* layer = new (std::nothrow) MonsterCardLayer();
-  if (layer && layer->init(heightScale)) {
-    layer->autorelease();
-    return layer;
-  }
-  delete layer;
-  return nullptr;
+  return cocos2d::autoreleaseIfInit(new (std::nothrow) MonsterCardLayer(), [&](MonsterCardLayer* object) { return object->init(heightScale); });
 }
 
 bool MonsterCardLayer::init(float heightScale)

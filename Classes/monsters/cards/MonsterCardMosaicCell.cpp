@@ -12,13 +12,7 @@ MonsterCardMosaicCell::MonsterCardMosaicCell() { setAnchorPoint(Vec2(0.5f, 0.5f)
 
 MonsterCardMosaicCell* MonsterCardMosaicCell::create(const std::string& key, CardPtr card)
 {
-  auto* cell = new (std::nothrow) MonsterCardMosaicCell();
-  if (cell && cell->init(key, std::move(card))) {
-    cell->autorelease();
-    return cell;
-  }
-  delete cell;
-  return nullptr;
+  return cocos2d::autoreleaseIfInit(new (std::nothrow) MonsterCardMosaicCell(), [&](MonsterCardMosaicCell* object) { return object->init(key, std::move(card)); });
 }
 
 bool MonsterCardMosaicCell::init(const std::string& key, CardPtr card)

@@ -17,13 +17,7 @@ const Color3B kRowColour(105, 84, 49);
 
 MonsterCardMosaicLayer* MonsterCardMosaicLayer::create(float heightScale)
 {
-  auto* layer = new (std::nothrow) MonsterCardMosaicLayer();
-  if (layer && layer->init(heightScale)) {
-    layer->autorelease();
-    return layer;
-  }
-  delete layer;
-  return nullptr;
+  return cocos2d::autoreleaseIfInit(new (std::nothrow) MonsterCardMosaicLayer(), [&](MonsterCardMosaicLayer* object) { return object->init(heightScale); });
 }
 
 MonsterCardMosaicLayer::~MonsterCardMosaicLayer()

@@ -18,13 +18,7 @@ constexpr float kTileScale = 0.798f;
 MonsterCardMosaicSelectLayer* MonsterCardMosaicSelectLayer::create(MONSTER_CARD_MOSAIC_SELECT_TYPE type,
                                                                    Chosen onChosen, bool showDeckCompletion)
 {
-  auto* layer = new (std::nothrow) MonsterCardMosaicSelectLayer();
-  if (layer && layer->init(type, std::move(onChosen), showDeckCompletion)) {
-    layer->autorelease();
-    return layer;
-  }
-  delete layer;
-  return nullptr;
+  return cocos2d::autoreleaseIfInit(new (std::nothrow) MonsterCardMosaicSelectLayer(), [&](MonsterCardMosaicSelectLayer* object) { return object->init(type, std::move(onChosen), showDeckCompletion); });
 }
 
 bool MonsterCardMosaicSelectLayer::init(MONSTER_CARD_MOSAIC_SELECT_TYPE type, Chosen onChosen, bool showDeckCompletion)

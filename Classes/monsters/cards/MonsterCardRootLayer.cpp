@@ -42,13 +42,7 @@ MonsterCardRootLayer::MonsterCardRootLayer() { cardui::loadSheets(); }
 
 MonsterCardRootLayer* MonsterCardRootLayer::create()
 {
-  auto* layer = new (std::nothrow) MonsterCardRootLayer();
-  if (layer && layer->initView()) {
-    layer->autorelease();
-    return layer;
-  }
-  delete layer;
-  return nullptr;
+  return cocos2d::autoreleaseIfInit(new (std::nothrow) MonsterCardRootLayer(), [](MonsterCardRootLayer* object) { return object->initView(); });
 }
 
 MonsterCardRootLayer::~MonsterCardRootLayer()

@@ -21,13 +21,7 @@ MonsterCastingCardCell::MonsterCastingCardCell() { setAnchorPoint(Vec2(0.5f, 0.5
 
 MonsterCastingCardCell* MonsterCastingCardCell::create(int slotIndex, CastingPtr casting)
 {
-  auto* cell = new (std::nothrow) MonsterCastingCardCell();
-  if (cell && cell->init(slotIndex, std::move(casting))) {
-    cell->autorelease();
-    return cell;
-  }
-  delete cell;
-  return nullptr;
+  return cocos2d::autoreleaseIfInit(new (std::nothrow) MonsterCastingCardCell(), [&](MonsterCastingCardCell* object) { return object->init(slotIndex, std::move(casting)); });
 }
 
 bool MonsterCastingCardCell::init(int slotIndex, CastingPtr casting)

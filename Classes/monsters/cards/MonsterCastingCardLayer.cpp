@@ -26,13 +26,7 @@ std::string bookTitle()
 
 MonsterCastingCardLayer* MonsterCastingCardLayer::create(float heightFactor)
 {
-  auto* layer = new (std::nothrow) MonsterCastingCardLayer();
-  if (layer && layer->init(heightFactor)) {
-    layer->autorelease();
-    return layer;
-  }
-  delete layer;
-  return nullptr;
+  return cocos2d::autoreleaseIfInit(new (std::nothrow) MonsterCastingCardLayer(), [&](MonsterCastingCardLayer* object) { return object->init(heightFactor); });
 }
 
 MonsterCastingCardLayer::~MonsterCastingCardLayer()
