@@ -36,14 +36,20 @@ class WebServerDataTest : public WebFixture {
     DataController::setWebUserID("0042");
     events = cocos2d::Director::getInstance()->getEventDispatcher();
     for (const char* name : {WebRequestController::kSetCouponEvent, WebRequestController::kSetGashaponEvent}) {
-      listeners.push_back(events->addCustomEventListener(name, [this, name](cocos2d::EventCustom* event) {
+      auto* listener = events->addCustomEventListener(name, [this, name](cocos2d::EventCustom* event) {
         announced.emplace_back(name, *static_cast<int*>(event->getUserData()));
-      }));
+      });
+      // Kept by the test too: a case that resets the engine lets the dispatcher free its own.
+      listener->retain();
+      listeners.push_back(listener);
     }
   }
   void TearDown() override
   {
-    for (auto* listener : listeners) events->removeEventListener(listener);
+    for (auto* listener : listeners) {
+      events->removeEventListener(listener);
+      listener->release();
+    }
     WebFixture::TearDown();
   }
 
