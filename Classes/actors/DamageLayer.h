@@ -29,12 +29,7 @@ class DamageLayer : public cocos2d::Node {
   bool init() override;
 
   void showDamage(int type, int value);
-  void showDamageSeq(int lane);
-  // The lane that took the label; 0 without storing it when there are no lanes.
-  int pushToLane(cocos2d::Label* label);
   bool hasPendingNumbers() const;
-  void updateNumberScale(float dt);
-  void showDamageGuide(float dt);
 
   // Labels of a lane, the one showing first; empty before the first number.
   const cocos2d::Vector<cocos2d::Label*>& laneQueue(int lane) const { return _lanes[lane]; }
@@ -46,6 +41,11 @@ class DamageLayer : public cocos2d::Node {
 
  private:
   DamageLayer() = default;
+  void showDamageSeq(int lane);
+  // The lane that took the label; 0 without storing it when there are no lanes.
+  int pushToLane(cocos2d::Label* label);
+  void updateNumberScale(float dt);
+  void showDamageGuide(float dt);
 
   std::array<cocos2d::Vector<cocos2d::Label*>, kLaneCount> _lanes;
   int _laneCount = 0;
