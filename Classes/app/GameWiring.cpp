@@ -7,11 +7,13 @@
 #include "battle/SkillManager.h"
 #include "battle/VornBuffManager.h"
 #include "dungeon/ItemBarHero.h"
+#include "dungeon/WeatherSystemManager.h"
 #include "hero/CompetenceManager.h"
 #include "hero/HeroData.h"
 #include "hero/HeroManager.h"
 #include "hero/HeroSources.h"
 #include "hero/NagaSkillManager.h"
+#include "hero/RaceBuffSource.h"
 #include "hero/ZevuziDodOrazeru.h"
 #include "items/EquipmentData.h"
 #include "items/EquipmentManager.h"
@@ -183,6 +185,19 @@ class BuffsForHero : public HeroBuffSource {
 };
 
 // Naga skills <- battle.
+// The race manager's calls into the buffs and the day cycle.
+class RacesForBuffs : public RaceServices {
+ public:
+  bool isNight() const override { return WeatherSystemManager::getInstance()->isNight(); }
+  void refreshRaceBuffs() override { buffs()->refreshRaceBuffs(); }
+  void refreshRaceDependentBuffs() override
+  {
+    buffs()->refreshNagaBuffs(false);
+    buffs()->refreshAttributeStoneBuffs();
+    buffs()->refreshDrawingBuffs();
+  }
+};
+
 class BattleForNaga : public NagaServices {
  public:
   std::optional<NagaRuneInUse> getRuneData(int skillId) const override
@@ -259,6 +274,10 @@ void install()
   set.hero = &heroRecord;
   set.features = &buffs()->features();
   buffs()->setSources(set);
+  // Race talents (the werewolf's night form among them) and the day cycle.
+  RaceBuffSource::install([] { return WeatherSystemManager::getInstance()->isNight(); });
+  static RacesForBuffs racesForBuffs;
+  ZevuziDodOrazeru::setServices(&racesForBuffs);
   skills()->setHeroSource(&heroForSkills);
   NagaSkillManager::setServices(&battleForNaga);
 

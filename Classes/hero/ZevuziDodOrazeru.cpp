@@ -190,6 +190,13 @@ std::string ZevuziDodOrazeru::getRaceShowName(const RaceData* race) const
   return {};
 }
 
+const cocos2d::ValueMap* ZevuziDodOrazeru::getTalentRow(const std::string& talentKey) const
+{
+  const auto found = raceTalentTable.find(talentKey);
+  if (found == raceTalentTable.end() || found->second.getType() != cocos2d::Value::Type::MAP) return nullptr;
+  return &found->second.asValueMap();
+}
+
 std::string ZevuziDodOrazeru::getTalentDescription(const std::string& talentKey, bool commaSeparated) const
 {
   const auto found = raceTalentTable.find(talentKey);

@@ -75,6 +75,8 @@ class ZevuziDodOrazeru : public cocos2d::Node {
   RaceData* getRaceById(int id) const;
   std::string getRaceShowName(const RaceData* race) const;
   std::string getTalentDescription(const std::string& talentKey, bool commaSeparated) const;
+  // A row of the race talent table ("buffid", "value"), or null.
+  const cocos2d::ValueMap* getTalentRow(const std::string& talentKey) const;
   void checkRaceUnlock(RaceData* race, const std::function<void()>& onUnlocked);
   void unlockRace(int id);
   void setRaceInUse(int id);

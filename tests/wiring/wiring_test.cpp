@@ -7,10 +7,12 @@
 #include "data/DBUtil.h"
 #include "data/DataController.h"
 #include "data/RandomSource.h"
+#include "dungeon/WeatherSystemManager.h"
 #include "hero/HeroData.h"
 #include "hero/EquipmentHeroSource.h"
 #include "hero/HeroManager.h"
 #include "hero/HeroRecords.h"
+#include "hero/ZevuziDodOrazeru.h"
 #include "items/EquipmentManager.h"
 #include "items/GoodsRun.h"
 #include "items/ItemEffects.h"
@@ -201,6 +203,48 @@ TEST_F(Wiring, BuffAndResetItemsApplyAndAreConsumedWhileItemsOfAbsentOwnersRefus
   EXPECT_EQ(use(egg), std::make_pair(1, false));
   EXPECT_NE(ItemEffects::lastRefusal().find("pets"), std::string::npos) << ItemEffects::lastRefusal();
   EXPECT_EQ(goods()->getItemCount(90012), 1);
+}
+
+// The race in use reaches the buff manager: its talents with their table values, and for the
+// werewolf the wolf flag, which only the night's refresh sets and the day's removal clears.
+TEST_F(Wiring, TheRaceInUseGrantsItsTalentsAndTheWerewolfFlagComesOnlyAtNight)
+{
+  ZevuziDodOrazeru* races = ZevuziDodOrazeru::getInstance();
+  ASSERT_TRUE(races->createTables());
+  ASSERT_TRUE(races->loadRaces());
+  WeatherSystemManager* weather = WeatherSystemManager::getInstance();
+  const cocos2d::ValueMap talents = cocos2d::FileUtils::getInstance()->getValueMapFromFile("raceTalent.plist");
+  const auto talentBuff = [&talents](const char* key) { return talents.at(key).asValueMap().at("buffid").asInt(); };
+
+  weather->setWeather(1);
+  races->unlockRace(104);
+  races->setRaceInUse(104);
+  ASSERT_NE(races->getSetOffRace(), nullptr);
+  EXPECT_EQ(buffs()->findBuff(talentBuff("4001")), nullptr) << "a werewolf's talents wait for the night";
+  EXPECT_FALSE(buffs()->getTransformIntoWerewolf());
+
+  weather->setWeather(5);
+  buffs()->refreshRaceBuffs();
+  const BuffPtr strength = buffs()->findBuff(talentBuff("4001"));
+  ASSERT_NE(strength, nullptr);
+  // "10,5": the first value of each of the buff's two entries.
+  EXPECT_EQ(strength->target_value, (std::vector<int>{10, 5}));
+  EXPECT_EQ(strength->source, 5);
+  EXPECT_NE(buffs()->findBuff(talentBuff("4002")), nullptr);
+  EXPECT_TRUE(buffs()->getTransformIntoWerewolf());
+
+  weather->setWeather(1);
+  buffs()->removeRaceBuffs();
+  EXPECT_FALSE(buffs()->getTransformIntoWerewolf());
+  EXPECT_EQ(buffs()->findBuff(talentBuff("4001")), nullptr);
+
+  // Another race's talents come at once, by day, and set no wolf.
+  races->unlockRace(106);
+  races->setRaceInUse(106);
+  const BuffPtr pearl = buffs()->findBuff(talentBuff("6001"));
+  ASSERT_NE(pearl, nullptr);
+  EXPECT_EQ(pearl->target_value, (std::vector<int>{15, 3}));
+  EXPECT_FALSE(buffs()->getTransformIntoWerewolf());
 }
 
 }  // namespace
