@@ -77,7 +77,13 @@ void onSkillsReset()
   GameItemLayer* bar = scene ? scene->getGameItemLayer() : nullptr;
   if (!bar) return;
   bar->updateSkillButtons();
-  bar->refreshItems();
+  refreshItems();
+}
+
+void refreshItems()
+{
+  GameLayer* scene = GameLayer::getInstance();
+  if (GameItemLayer* bar = scene ? scene->getGameItemLayer() : nullptr) bar->refreshItems();
 }
 
 void moveHeroTo(const cocos2d::Vec2& cell)

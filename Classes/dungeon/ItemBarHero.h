@@ -36,6 +36,8 @@ std::vector<SkillData*> heroItemSkills();
 bool offerSkill(int skillId);
 // After a skill reset: the bag button's hint and what the bar can use now.
 void onSkillsReset();
+// The dungeon screen's item bar shows the bag again; nothing without one.
+void refreshItems();
 // Puts the floor hero on a cell (a jump): node, floor model, fog and exit checks.
 void moveHeroTo(const cocos2d::Vec2& cell);
 

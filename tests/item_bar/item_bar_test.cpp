@@ -1,6 +1,10 @@
 // The item bar on the dungeon screen: stored slots, drag and drop, select and use, potions,
 // cool-downs and the mana rule, skills that find nothing, and the slots across a restart.
 #include "ItemBarTestSupport.h"
+#include "monsters/cards/MonsterCardManager.h"
+#include "monsters/cards/GetMonsterCardLayer.h"
+#include "monsters/cards/CardDrops.h"
+#include "actors/MonsterBase.h"
 
 #include "dungeon/FloorSight.h"
 #include "dungeon/MapData.h"
@@ -23,6 +27,38 @@ bool inChild(const std::function<bool()>& check)
   int status = 0;
   waitpid(child, &status, 0);
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST_F(ItemBarTest, ClosingTheWonCardsPopupFreesTheHeroAndShowsTheBagOnTheBarAgain)
+{
+  slot(3)->setItem(skill(2024), ItemGame::kKindSkill);
+  heroes()->nowMp = 0;
+  bar->refreshItems();
+  ASSERT_FALSE(slot(3)->getUseStatus());
+  heroes()->nowMp = heroes()->getMaxMp();
+  ASSERT_GE(heroes()->nowMp, skill(2024)->getCost());
+  ASSERT_FALSE(slot(3)->getUseStatus()) << "the bar shows what it last read";
+
+  GameController::getInstance()->setUnlockCard(true);
+  MonsterCardManager::resetInstance();
+  MonsterCardManager::getInstance()->createCardTable();
+  MonsterCardManager::getInstance()->refreshCardData();
+  MonsterBase* elite = MonsterBase::create();
+  elite->monsterId = 1001;
+  elite->grade = 1;
+  Hero* hero = GameLogic::getInstance()->getHero();
+  ASSERT_NE(hero, nullptr);
+  // The seeded source decides on which kill the card drops; the popup holds the hero meanwhile.
+  for (int kill = 0; kill < 500 && !scene->getChildByName("GetMonsterCardLayer"); ++kill) CardDrops::onMonsterKilled(elite);
+  auto* popup = dynamic_cast<GetMonsterCardLayer*>(scene->getChildByName("GetMonsterCardLayer"));
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(hero->getHeroStatus(), 5);
+
+  popup->close();
+  driver.step();
+  EXPECT_EQ(hero->getHeroStatus(), 0);
+  EXPECT_TRUE(slot(3)->getUseStatus());
+  MonsterCardManager::resetInstance();
 }
 
 }  // namespace

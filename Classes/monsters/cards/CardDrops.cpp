@@ -4,6 +4,7 @@
 #include "actors/Hero.h"
 #include "actors/MonsterBase.h"
 #include "data/RandomSource.h"
+#include "dungeon/ItemBarHero.h"
 #include "monsters/cards/CardUi.h"
 #include "monsters/cards/GetMonsterCardLayer.h"
 #include "monsters/cards/MonsterCardManager.h"
@@ -25,7 +26,11 @@ void onMonsterKilled(MonsterBase* monster)
   if (cardId == 0) return;
   if (Hero* hero = FightScene::hero()) hero->setStatus(kHeroWaitsForPopup);
   auto* popup = GetMonsterCardLayer::create(cardId, [] {
-    if (Hero* hero = FightScene::hero()) hero->setStatus(kHeroFree);
+    if (Hero* hero = FightScene::hero()) {
+      hero->setStatus(kHeroFree);
+      hero->runIdle();
+    }
+    itembar::refreshItems();
   });
   cardui::addToRunningScene(popup);
 }
