@@ -10,6 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <tuple>
 
 using cocos2d::Vec2;
 
@@ -170,4 +174,35 @@ TEST(FloorViewScene, NothingShowsThroughUnexploredFog)
     }
   }
   EXPECT_GT(hiddenAnimated, 0) << "no floor put an animated object under the fog";
+}
+
+// Floors 1, 10 and 20 in the floor viewer, saved for a person to look at; with the tile set
+// installed the ground at the entrance is a drawn tile, not one flat colour.
+TEST(FloorViewScene, FloorsOneTenAndTwentyAreSavedAndTheirGroundIsDrawnFromTiles)
+{
+  const bool tiles = std::filesystem::exists(std::filesystem::path(VORN_TILES_DIR) / "floor.png");
+  std::filesystem::create_directories(VORN_TEST_OUTPUT);
+  for (int floor : {1, 10, 20}) {
+    cocos2d::testing::TestDriver driver;
+    FloorViewRequest request;
+    ASSERT_TRUE(FloorViewRequest::parse("1:1:" + std::to_string(floor) + ":7", request));
+    FloorViewScene* scene = FloorViewScene::create(request);
+    ASSERT_NE(scene, nullptr) << floor;
+    driver.runWithScene(scene);
+    driver.step();
+    const std::string png = std::string(VORN_TEST_OUTPUT) + "/floor_" + std::to_string(floor) + ".png";
+    EXPECT_TRUE(driver.saveFrame(png)) << png;
+    if (!tiles) continue;
+    const MapData& map = *scene->getFloorModel()->getMapData();
+    const MapLayer* layer = scene->getMapLayer();
+    std::set<std::tuple<int, int, int>> colours;
+    for (float fy = 0.1f; fy < 0.95f; fy += 0.1f) {
+      for (float fx = 0.1f; fx < 0.95f; fx += 0.1f) {
+        const Vec2 at((static_cast<float>(map.entranceX) + fx) * 80, (static_cast<float>(map.entranceY) + fy) * 80);
+        const cocos2d::Color4B c = driver.readPixel(layer->convertToWorldSpace(at));
+        colours.insert({c.r / 8, c.g / 8, c.b / 8});
+      }
+    }
+    EXPECT_GT(colours.size(), 3u) << "floor " << floor << ": the entrance cell looks flat";
+  }
 }
