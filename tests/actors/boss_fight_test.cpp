@@ -174,7 +174,8 @@ TEST_F(BossFightTest, ABossFightFrameDrawsTheBossAndTheHerosShield)
   EXPECT_FALSE(isBackground(monster->getPositionX(), monster->getPositionY() + 40.0f)) << "the boss's body";
   // The shield reaches past the hero's body, at its feet.
   EXPECT_FALSE(isBackground(hero->getPositionX() + 50.0f, hero->getPositionY() + 5.0f)) << "the shield";
-  const auto path = std::filesystem::temp_directory_path() / "vorn_boss_frame.png";
+  std::filesystem::create_directories(VORN_TEST_OUTPUT);
+  const auto path = std::filesystem::path(VORN_TEST_OUTPUT) / "boss_fight.png";
   EXPECT_TRUE(driver.saveFrame(path.string()));
 }
 

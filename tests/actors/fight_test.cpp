@@ -273,7 +273,8 @@ TEST_F(FightTest, AFightFrameDrawsBothActorsAndTheNumbers)
   }
   EXPECT_TRUE(bodyDrawn) << "the bat's body";
   EXPECT_FALSE(isBackground(hero->getPositionX(), hero->getPositionY() + 50.0f)) << "the hero's body";
-  const auto path = std::filesystem::temp_directory_path() / "vorn_fight_frame.png";
+  std::filesystem::create_directories(VORN_TEST_OUTPUT);
+  const auto path = std::filesystem::path(VORN_TEST_OUTPUT) / "fight.png";
   EXPECT_TRUE(driver.saveFrame(path.string()));
 }
 
