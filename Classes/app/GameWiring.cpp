@@ -6,6 +6,7 @@
 #include "battle/SkillData.h"
 #include "battle/SkillManager.h"
 #include "battle/VornBuffManager.h"
+#include "data/TreasureItemManager.h"
 #include "dungeon/ItemBarHero.h"
 #include "dungeon/WeatherSystemManager.h"
 #include "hero/CompetenceManager.h"
@@ -13,6 +14,7 @@
 #include "hero/HeroManager.h"
 #include "hero/HeroSources.h"
 #include "hero/NagaSkillManager.h"
+#include "hero/NewGameTables.h"
 #include "hero/RaceBuffSource.h"
 #include "hero/ZevuziDodOrazeru.h"
 #include "items/EquipmentData.h"
@@ -21,6 +23,7 @@
 #include "items/ItemData.h"
 #include "items/ItemEffects.h"
 #include "items/SuitStateLink.h"
+#include "monsters/MonsterManager.h"
 #include "state/GameController.h"
 #include "ui/SoundController.h"
 #include "ui/TipsFlutterManager.h"
@@ -289,6 +292,16 @@ void install()
   });
   installItemEffects();
   goods()->setSuitStateLink(&suitLink);
+
+  // A new character's tables, in the creation order, for the managers that exist.
+  NewGameTables::add(2, "game state", [] { GameController::getInstance()->createDefaultTable(); });
+  NewGameTables::add(3, "monsters met", [] { MonsterManager::getInstance()->recreateMonsterTable(); });
+  NewGameTables::add(5, "goods", [] { (void)goods()->createTables(); });
+  NewGameTables::add(6, "hero", [] { (void)heroes()->createTables(); });
+  NewGameTables::add(7, "skills and runes", [] { (void)skills()->createTables(); });
+  NewGameTables::add(8, "race skills", [] { (void)NagaSkillManager::getInstance()->createTables(); });
+  NewGameTables::add(14, "treasure", [] { TreasureItemManager::getInstance()->initTreasureWingsTable(); });
+  NewGameTables::add(17, "races", [] { ZevuziDodOrazeru::getInstance()->createRaceTable(); });
 
   // Hero <- skills and buffs; the equipment source belongs to its own owner.
   heroes()->setSkillSource(&skillsForHero);

@@ -3,75 +3,359 @@
 #include "actors/Hero.h"
 #include "app/LoadingLayer.h"
 #include "data/DataController.h"
+#include "data/RandomSource.h"
+#include "hero/CreateCharacterCell.h"
+#include "hero/HeroManager.h"
+#include "hero/NewGameTables.h"
+#include "items/EquipmentManager.h"
 #include "state/GameController.h"
 #include "ui/LocalString.h"
+#include "ui/MyUtil.h"
 #include "ui/SoundController.h"
+#include "ui/TipsLayer.h"
+
+#include "cocos2d.h"
+#include "cocos2d/effects/RenderTexture.h"
+#include "cocos2d/render/GLProgram.h"
+#include "cocos2d/render/GLProgramState.h"
+#include "cocos2d/render/Shaders.h"
+#include "cocos2d/ui/Scale9Sprite.h"
+
+#include <cstdio>
 
 USING_NS_CC;
 
 namespace {
-const char* const kNames[] = {"Aldric", "Brenna", "Corvin", "Dalia", "Edric", "Freya"};
+
+constexpr int kTapSound = 140;
+constexpr int kSimplifiedChinese = 1;
+constexpr int kTraditionalChinese = 2;
+constexpr float kFieldWidth = 350;
+constexpr float kFieldHeight = 54;
+constexpr float kHeroScale = 1.6f;
+constexpr int kHeroZ = 111;
+constexpr int kButtonZ = 2;
+constexpr int kTownLoading = 4;
+
+bool inSimplifiedChinese() { return GameController::getLanguage() == kSimplifiedChinese; }
+
+// A button of three sprites of one frame; the pressed one grows around its centre. Alone in its menu.
+Menu* frameButton(const std::string& frame, const std::string& name, const std::function<void()>& onPress)
+{
+  Sprite* normal = Sprite::createWithSpriteFrameName(frame);
+  Sprite* selected = Sprite::createWithSpriteFrameName(frame);
+  Sprite* disabled = Sprite::createWithSpriteFrameName(frame);
+  selected->setScale(1.1f);
+  const Size size = normal->getContentSize();
+  const Size grown = selected->getBoundingBox().size;
+  selected->setPosition((size.width - grown.width) / 2, (size.height - grown.height) / 2);
+  auto* item = MenuItemSprite::create(normal, selected, disabled, [onPress](Ref*) { onPress(); });
+  item->setName(name);
+  return Menu::create(item, nullptr);
 }
+
+}  // namespace
 
 bool CreateCharacter::init()
 {
-  if (!BaseLayer::init()) {
-    return false;
-  }
+  if (!BaseLayer::init()) return false;
   _LAYER_ID = "CreateCharacter";
   setName("CreateCharacter");
-  const Size size = Director::getInstance()->getWinSize();
-  auto* title = Label::createWithBMFont("font_title.fnt", LocalString::getLocalString("730006"), TextHAlignment::CENTER);
-  title->setPosition(size.width / 2, size.height * 0.75f);
-  addChild(title);
+  SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ui_mainCreateCharacter.plist");
+  SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ui_mainCreateCharacter_startBtn.plist");
+  const Size win = Director::getInstance()->getWinSize();
 
-  _nameLabel = Label::createWithBMFont("font_text_content.fnt", "", TextHAlignment::CENTER);
-  _nameLabel->setName("HeroName");
-  _nameLabel->setPosition(size.width / 2, size.height * 0.6f);
-  addChild(_nameLabel);
-  setHeroName(kNames[0]);
-  // The new hero as it will look, above its name.
-  if (Hero* look = Hero::createForDisplay()) {
-    look->setName("CreationHero");
-    look->setPosition(size.width / 2, size.height * 0.6f + 36);
-    look->setScale(0.8f);
-    addChild(look);
+  if (RenderTexture* snapshot = createBlurBackground()) {
+    // Shown opaque: what lies beneath the screen is only seen in the snapshot.
+    snapshot->setVisible(false);
+    addChild(snapshot);
+    Sprite* shown = Sprite::createWithTexture(snapshot->getSprite()->getTexture());
+    shown->setFlippedY(true);
+    shown->setBlendFunc(BlendFunc::DISABLE);
+    shown->setPosition(win.width / 2, win.height / 2);
+    shown->setName("BlurredSnapshot");
+    addChild(shown);
+  }
+  _touchLayer = LayerColor::create(Color4B(0, 0, 0, 0), win.width, win.height);
+  addChild(_touchLayer);
+
+  const auto faces = loadPartLists({"eyes", "mouth", "hair"}, "face.plist");
+  _eyes = faces[0];
+  _mouths = faces[1];
+  _hairs = faces[2];
+  if (GameController::getLanguage() != 0) {
+    const auto words = loadPartLists({"adj1", "adj2", "name"}, "playerNames.plist");
+    _firstWords = words[0];
+    _secondWords = words[1];
+    _nouns = words[2];
   }
 
-  auto* another = MenuItemLabel::create(
-      Label::createWithBMFont("font_text_content.fnt", LocalString::getLocalString("730007")),
-      [this](Ref*) { nextName(); });
-  another->setName("NextNameButton");
-  auto* start = MenuItemLabel::create(Label::createWithBMFont("font_title.fnt", LocalString::getLocalString("730008")),
-                                      [this](Ref*) { confirm(); });
-  start->setName("ConfirmButton");
-  auto* menu = Menu::create(another, start, nullptr);
-  menu->alignItemsVerticallyWithPadding(40);
-  // Between the start screen's notices, which show through the veil, and a tip rising from the centre.
-  menu->setPosition(size.width / 2, size.height * 0.42f);
-  addChild(menu);
+  auto* swallow = EventListenerTouchOneByOne::create();
+  swallow->setSwallowTouches(true);
+  swallow->onTouchBegan = [](Touch*, Event*) { return true; };
+  swallow->onTouchEnded = [](Touch*, Event*) {};
+  Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(swallow, _touchLayer);
+
+  _banner = Sprite::createWithSpriteFrameName("ui_main_banner_herocreat.png");
+  _banner->setPosition(win.width / 2, win.height / 2);
+  addChild(_banner);
+  const float bx = _banner->getPositionX();
+  const float by = _banner->getPositionY();
+  const float bh = _banner->getContentSize().height;
+
+  auto* title = Label::createWithBMFont("font_text_content.fnt", LocalString::getLocalString("521030"), TextHAlignment::CENTER);
+  title->setColor(Color3B(221, 205, 152));
+  title->setScale(0.7f);
+  title->setPosition(bx, by + bh / 2 - 68);
+  addChild(title);
+
+  auto* fieldBackground = ui::Scale9Sprite::createWithSpriteFrameName("ui_main_banner_herocreat_name.png");
+  _nameField = ui::EditBox::create(Size(kFieldWidth, kFieldHeight), fieldBackground);
+  _nameField->setName("NameField");
+  _nameField->setPosition(Vec2(bx - 10, by + bh / 2 - 120));
+  _nameField->setFont("Paint Boy", 29);
+  _nameField->setFontColor(Color3B::WHITE);
+  _nameField->setInputMode(ui::EditBox::InputMode::SINGLE_LINE);
+  _nameField->setPlaceHolder(inSimplifiedChinese() ? "" : "Name:");
+  _nameField->setDelegate(this);
+  addChild(_nameField);
+  if (inSimplifiedChinese()) {
+    _nameLabel = Label::createWithBMFont("font_text_content.fnt", "", TextHAlignment::CENTER);
+    _nameLabel->setName("HeroName");
+    _nameLabel->setColor(Color3B::WHITE);
+    _nameLabel->setPosition(_nameField->getPosition());
+    addChild(_nameLabel);
+    _nameField->setVisible(false);
+  }
+
+  Menu* nameDice = frameButton("ui_main_btn_random.png", "RandomNameButton", [this] { randomName(true); });
+  nameDice->setPosition(bx + kFieldWidth / 2 + 9, by + bh / 2 - 117);
+  addChild(nameDice, kButtonZ);
+  Menu* faceDice = frameButton("ui_main_btn_random.png", "RandomFaceButton", [this] { randomFace(); });
+  faceDice->setPosition(bx - 105, by - bh / 2 + 165);
+  addChild(faceDice, kButtonZ);
+  Menu* start = frameButton("ui_herocreat_btn_continue.png", "ConfirmButton", [this] { getStartCallTest(); });
+  start->setPosition(bx, by - bh / 2 + 35);
+  addChild(start, kButtonZ);
+
+  const std::vector<std::string>* lists[] = {&_hairs, &_eyes, &_mouths};
+  for (int type = CreateCharacterCell::kHair; type <= CreateCharacterCell::kMouth; ++type) {
+    CreateCharacterCell* cell = CreateCharacterCell::create(static_cast<int>(lists[type - 1]->size()), type);
+    cell->setClickCallback([this](int part, int index) { onPartChanged(part, index); });
+    cell->setPosition(bx + kFieldWidth / 2, by + bh / 2 - 200 - 75 * static_cast<float>(type - 1));
+    cell->setName("PartSelector" + std::to_string(type));
+    addChild(cell);
+    _cells.push_back(cell);
+  }
+  scheduleOnce([this](float dt) { showHero(dt); }, 0.001f, "showHero");
+  randomName(true);
   return true;
 }
 
-void CreateCharacter::setHeroName(const std::string& name)
+RenderTexture* CreateCharacter::createBlurBackground()
 {
-  _name = name;
-  _nameLabel->setString(name);
+  const Size win = Director::getInstance()->getWinSize();
+  const int w = static_cast<int>(win.width);
+  const int h = static_cast<int>(win.height);
+  const std::string source = FileUtils::getInstance()->getStringFromFile(FileUtils::getInstance()->fullPathForFilename("example_Blur.fsh"));
+  GLProgram* program = source.empty() ? nullptr : GLProgram::createWithByteArrays(ccPositionTextureColor_vert, source.c_str());
+  if (!program) log("CreateCharacter: no blur shader; the snapshot is shown sharp");
+
+  RenderTexture* capture = RenderTexture::create(w, h);
+  if (!capture) return nullptr;
+  capture->begin();
+  if (Scene* running = Director::getInstance()->getRunningScene()) running->visit();
+  capture->end();
+
+  Sprite* shot = Sprite::createWithTexture(capture->getSprite()->getTexture());
+  shot->setPosition(win.width / 2, win.height / 2);
+  shot->setScale(1, -1);
+  if (program) {
+    GLProgramState* state = GLProgramState::create(program);
+    const Size pixels = shot->getTexture()->getContentSizeInPixels();
+    state->setUniformVec2("resolution", Vec2(pixels.width, pixels.height));
+    state->setUniformFloat("blurRadius", 7.0f);
+    state->setUniformFloat("sampleNum", 3.0f);
+    shot->setGLProgramState(state);
+  }
+  RenderTexture* blurred = RenderTexture::create(w, h);
+  if (!blurred) return nullptr;
+  blurred->begin();
+  shot->visit();
+  blurred->end();
+  return blurred;
 }
 
-void CreateCharacter::nextName()
+std::vector<std::vector<std::string>> CreateCharacter::loadPartLists(const std::vector<std::string>& keys, const std::string& plist)
 {
-  _nameIndex = (_nameIndex + 1) % (sizeof(kNames) / sizeof(kNames[0]));
-  setHeroName(kNames[_nameIndex]);
+  const ValueMap root = FileUtils::getInstance()->getValueMapFromFile(plist);
+  std::vector<std::vector<std::string>> lists;
+  for (const std::string& key : keys) {
+    std::vector<std::string> list;
+    const auto found = root.find(key);
+    if (found != root.end() && found->second.getType() == Value::Type::MAP) {
+      const ValueMap& items = found->second.asValueMap();
+      for (size_t i = 0; i < items.size(); ++i) {
+        const auto item = items.find("item" + std::to_string(i));
+        if (item == items.end()) break;
+        list.push_back(item->second.asString());
+      }
+    }
+    if (list.empty()) log("CreateCharacter: %s has no \"%s\" list", plist.c_str(), key.c_str());
+    lists.push_back(std::move(list));
+  }
+  return lists;
 }
 
-void CreateCharacter::confirm()
+int CreateCharacter::drawIndex(size_t size)
 {
-  if (_name.empty()) {
+  if (size == 0) return 0;
+  return static_cast<int>(RandomSource::getInstance()->nextUInt32() % size);
+}
+
+int CreateCharacter::partAt(const std::vector<std::string>& list, int index)
+{
+  if (index < 0 || static_cast<size_t>(index) >= list.size()) return 0;
+  return std::atoi(list[static_cast<size_t>(index)].c_str());
+}
+
+void CreateCharacter::showHero(float /*dt*/)
+{
+  Node::onEnterTransitionDidFinish();
+  _hero = Hero::createForDisplay(nullptr, kHeroScale);
+  if (!_hero) return;
+  _hero->setName("CreationHero");
+  _hero->initSide(false, true);
+  _hero->updateWeaponView(EquipmentManager::getInitialGoodsIds(1));
+  _hero->setFaceParts(partAt(_eyes, 0), partAt(_mouths, 0), partAt(_hairs, 0));
+  _hero->setAnchorPoint(Vec2(0.5f, 0.5f));
+  _hero->setPosition(_banner->getPositionX() - 105, _banner->getPositionY() - 75);
+  addChild(_hero, kHeroZ);
+  randomFace();
+}
+
+void CreateCharacter::showFace()
+{
+  if (_hero) _hero->setFaceParts(eyePart(), mouthPart(), hairPart());
+}
+
+void CreateCharacter::randomFace()
+{
+  if (_faceRolled) SoundController::PlaySoundWithType(kTapSound);
+  _faceRolled = true;
+  _eyeIndex = drawIndex(_eyes.size());
+  _mouthIndex = drawIndex(_mouths.size());
+  _hairIndex = drawIndex(_hairs.size());
+  _cells[0]->refreshWithIndex(_hairIndex);
+  _cells[1]->refreshWithIndex(_eyeIndex);
+  _cells[2]->refreshWithIndex(_mouthIndex);
+  showFace();
+}
+
+void CreateCharacter::onPartChanged(int type, int index)
+{
+  if (type == CreateCharacterCell::kHair) _hairIndex = index;
+  else if (type == CreateCharacterCell::kEyes) _eyeIndex = index;
+  else if (type == CreateCharacterCell::kMouth) _mouthIndex = index;
+  showFace();
+}
+
+void CreateCharacter::randomName(bool withSound)
+{
+  if (_nameRolled && withSound) SoundController::PlaySoundWithType(kTapSound);
+  _nameRolled = true;
+  const int language = GameController::getLanguage();
+  if ((language == kSimplifiedChinese || language == kTraditionalChinese) && !_firstWords.empty() &&
+      !_secondWords.empty() && !_nouns.empty()) {
+    _typedName.clear();
+    _generatedName = LocalString::getLocalString(_firstWords[static_cast<size_t>(drawIndex(_firstWords.size()))]) +
+                     LocalString::getLocalString(_secondWords[static_cast<size_t>(drawIndex(_secondWords.size()))]) +
+                     LocalString::getLocalString(_nouns[static_cast<size_t>(drawIndex(_nouns.size()))]);
+  } else {
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%08lld", MyUtil::getCurrentTimeLong() % 100000000LL);
+    _generatedName = std::string("ID") + digits;
+  }
+  _nameField->setText(_generatedName.c_str());
+  if (_nameLabel) _nameLabel->setString(_generatedName);
+}
+
+void CreateCharacter::editBoxEditingDidBegin(ui::EditBox* editBox)
+{
+  if (_typedName.empty()) editBox->setText("");
+  else _acceptedName = editBox->getText();
+}
+
+void CreateCharacter::editBoxTextChanged(ui::EditBox* /*editBox*/, const std::string& text)
+{
+  _typedName = text;
+  if (getNameWidth(_typedName) <= kMaxNameWidth) _acceptedName = _typedName;
+}
+
+void CreateCharacter::editBoxReturn(ui::EditBox* editBox)
+{
+  _typedName = _acceptedName;
+  editBox->setText(_typedName.empty() ? _generatedName.c_str() : _typedName.c_str());
+  _acceptedName.clear();
+}
+
+int CreateCharacter::getNameWidth(const std::string& name)
+{
+  int width = 0;
+  for (size_t i = 0; i < name.size();) {
+    if (static_cast<unsigned char>(name[i]) & 0x80) {
+      i += 3;
+      width += 3;
+    } else {
+      i += 1;
+      width += 2;
+    }
+  }
+  return width;
+}
+
+bool CreateCharacter::isAllSpaces(const std::string& name)
+{
+  return name.find_first_not_of(' ') == std::string::npos;
+}
+
+std::string CreateCharacter::getNameText() const
+{
+  return _nameLabel ? _nameLabel->getString() : std::string(_nameField->getText());
+}
+
+void CreateCharacter::onKeyReleased(EventKeyboard::KeyCode keyCode, Event* /*event*/)
+{
+  // No way back from creation.
+  log("CreateCharacter Key with onKeyReleased %d released, _LAYER_ID : %s ", static_cast<int>(keyCode), _LAYER_ID.c_str());
+}
+
+void CreateCharacter::getStartCallTest()
+{
+  SoundController::PlaySoundWithType(kTapSound);
+  createCharacter();
+}
+
+void CreateCharacter::createCharacter()
+{
+  const std::string typed = _nameField->getText();
+  if (typed.empty() || isAllSpaces(typed)) {
+    if (TipsLayer* tip = TipsLayer::createSingle(LocalString::getLocalString("700063"), "", nullptr, "CENTER")) tip->show();
     return;
   }
-  SoundController::PlaySoundWithType(140);
-  DataController::setKTPlayUserNickName(_name);
+  log("CreateCharacter Init DB tables");
+  NewGameTables::runAll();
+  if (_hero) {
+    _hero->saveFaceParts();
+  } else {
+    (void)HeroManager::getInstance()->setHeroModel(eyePart(), hairPart(), mouthPart());
+  }
+  DataController::setKTPlayUserNickName(getNameText());
   GameController::getInstance()->setIsCreateCharacter(true);
-  Director::getInstance()->replaceScene(LoadingLayer::createScene(4));
+  DataController::setNeedShowBlackText(true);
+  Director::getInstance()->replaceScene(LoadingLayer::createScene(kTownLoading));
+  // The start button's callback is still running: the screen lives to the end of the frame.
+  retain();
+  removeFromParent();
+  autorelease();
 }

@@ -11,6 +11,7 @@
 #include "dungeon/GameLogic.h"
 #include "dungeon/GameUiLayer.h"
 #include "dungeon/MapManager.h"
+#include "hero/CreateCharacter.h"
 #include "state/GameController.h"
 #include "town/TownsRootLayer.h"
 #include "ui/LocalString.h"
@@ -77,8 +78,19 @@ void createHero(RoadDriver& road)
   ASSERT_TRUE(road.waitFor("CreateCharacter", 1));
   road.driver().step(30);
   road.expectCleanScreen("hero creation");
-  ASSERT_TRUE(road.tap("NextNameButton"));
-  EXPECT_EQ(road.labelText("HeroName"), "Brenna");
+  // The dice draws "ID" and eight digits in English, three words in Chinese.
+  ASSERT_TRUE(road.tap("RandomNameButton"));
+  auto* creation = dynamic_cast<CreateCharacter*>(road.driver().findNode("CreateCharacter"));
+  ASSERT_NE(creation, nullptr);
+  const std::string name = creation->getNameText();
+  if (GameController::getLanguage() == 0) {
+    EXPECT_EQ(name.size(), 10u) << name;
+    EXPECT_EQ(name.rfind("ID", 0), 0u) << name;
+  } else {
+    EXPECT_FALSE(name.empty());
+    EXPECT_NE(name.rfind("ID", 0), 0u) << name;
+  }
+  std::ofstream(std::string(std::getenv("VORN_DATA_DIR")) + "/name.txt") << name;
   ASSERT_TRUE(road.tap("ConfirmButton"));
   ASSERT_TRUE(road.waitFor("LoadingLayer"));
   road.expectCleanScreen("loading to the town");
@@ -193,7 +205,10 @@ TEST_P(RoadTest, FirstLaunchToDungeonAndBackIsKeptAcrossARestart)
     startFromTitle(road);
     ASSERT_TRUE(road.waitFor("TownsRootLayer"));
     EXPECT_EQ(currentFloor(), floor);
-    EXPECT_EQ(DataController::getKTPlayUserNickName(), "Brenna");
+    std::string created;
+    std::getline(std::ifstream(std::string(std::getenv("VORN_DATA_DIR")) + "/name.txt"), created);
+    EXPECT_FALSE(created.empty());
+    EXPECT_EQ(DataController::getKTPlayUserNickName(), created);
     const std::string status = road.labelText("TownStatus");
     EXPECT_NE(status.find(std::to_string(MapManager::getFloorDepth(floor))), std::string::npos) << status;
     road.driver().pressKey(EventKeyboard::KeyCode::KEY_BACK);
