@@ -1,0 +1,189 @@
+// Character creation: the face part selectors, the name rules and what starting writes.
+#include "app/GameWiring.h"
+#include "data/DBUtil.h"
+#include "data/DataController.h"
+#include "data/RandomSource.h"
+#include "hero/CreateCharacter.h"
+#include "hero/CreateCharacterCell.h"
+#include "hero/HeroManager.h"
+#include "hero/NewGameTables.h"
+#include "state/GameController.h"
+#include "ui/LocalString.h"
+#include "ui/TipsLayer.h"
+#include "../support/FreshGameTables.h"
+
+#include "cocos2d.h"
+#include "cocos2d/testing/TestDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+USING_NS_CC;
+
+namespace {
+
+TEST(CreateCharacterCell, ArrowsWrapAtBothEndsAndCallBackWithTheZeroBasedPosition)
+{
+  cocos2d::testing::TestDriver driver;
+  AppDelegate::setResourceSearchPaths();
+  SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ui_mainCreateCharacter.plist");
+  const std::string hair = LocalString::getLocalString("521032");
+  struct Press {
+    int count;
+    int startIndex;
+    bool right;
+    int position;  // 1-based, after the press
+  };
+  const Press presses[] = {{5, 0, false, 5}, {5, 4, true, 1}, {5, 2, true, 4}, {5, 2, false, 2}, {1, 0, false, 1}, {1, 0, true, 1}};
+  for (const Press& press : presses) {
+    CreateCharacterCell* cell = CreateCharacterCell::create(press.count, CreateCharacterCell::kHair);
+    ASSERT_NE(cell, nullptr);
+    std::vector<std::pair<int, int>> calls;
+    cell->setClickCallback([&calls](int type, int index) { calls.emplace_back(type, index); });
+    cell->refreshWithIndex(press.startIndex);
+    EXPECT_EQ(cell->getCaption()->getString(), hair + " " + std::to_string(press.startIndex + 1));
+    EXPECT_TRUE(calls.empty()) << "a refresh does not call back";
+    if (press.right) cell->onRight();
+    else cell->onLeft();
+    const std::string where = std::to_string(press.count) + "/" + std::to_string(press.startIndex) + (press.right ? " right" : " left");
+    EXPECT_EQ(cell->getCaption()->getString(), hair + " " + std::to_string(press.position)) << where;
+    ASSERT_EQ(calls.size(), 1u) << where;
+    EXPECT_EQ(calls[0], std::make_pair(CreateCharacterCell::kHair, press.position - 1)) << where;
+  }
+  EXPECT_EQ(CreateCharacterCell::create(3, CreateCharacterCell::kEyes)->getCaption()->getString(),
+            LocalString::getLocalString("521033") + " 1");
+}
+
+TEST(CreateCharacter, NameWidthCountsTwoForAsciiAndThreeForAWideCharacter)
+{
+  const std::string fifteen(15, 'a');
+  const std::string tenWide = "勇敢的风暴狼勇敢的风";
+  const std::pair<std::string, int> names[] = {{"", 0}, {fifteen, 30}, {fifteen + "b", 32}, {tenWide, 30}, {"狼a", 5}};
+  for (const auto& [name, width] : names) EXPECT_EQ(CreateCharacter::getNameWidth(name), width) << name;
+  EXPECT_TRUE(CreateCharacter::isAllSpaces("   "));
+  EXPECT_TRUE(CreateCharacter::isAllSpaces(""));
+  EXPECT_FALSE(CreateCharacter::isAllSpaces(" a "));
+}
+
+class CreateCharacterTest : public ::testing::Test {
+ protected:
+  void SetUp() override
+  {
+    openFreshGameTables();
+    GameWiring::install();
+    RandomSource::getInstance()->seed(7);
+    scene = Scene::create();
+    driver.runWithScene(scene);
+    screen = CreateCharacter::create();
+    ASSERT_NE(screen, nullptr);
+    screen->retain();
+    scene->addChild(screen, 999);
+    driver.step(2);
+  }
+  void TearDown() override { screen->release(); }
+
+  static int rows(const std::string& table)
+  {
+    const auto found = DataController::selectExc({"select count(*) as n from " + table, {}}, "VornMaster.db");
+    return found.empty() ? -1 : std::stoi(found.front().at("n"));
+  }
+  ui::EditBox* field() const { return dynamic_cast<ui::EditBox*>(screen->getChildByName("NameField")); }
+
+  cocos2d::testing::TestDriver driver;
+  Scene* scene = nullptr;
+  CreateCharacter* screen = nullptr;
+};
+
+TEST_F(CreateCharacterTest, OpensWithAnIdNameAndARandomFaceTheSelectorsShow)
+{
+  ASSERT_NE(field(), nullptr);
+  const std::string name = field()->getText();
+  ASSERT_EQ(name.size(), 10u) << name;
+  EXPECT_EQ(name.substr(0, 2), "ID");
+  EXPECT_EQ(name.find_first_not_of("0123456789", 2), std::string::npos) << name;
+  EXPECT_EQ(std::string(field()->getPlaceHolder()), "Name:");
+  ASSERT_NE(screen->getHero(), nullptr) << "the preview comes right after opening";
+  ASSERT_EQ(screen->getCells().size(), 3u);
+  const ValueMap faces = FileUtils::getInstance()->getValueMapFromFile("face.plist");
+  // Each selector shows the 1-based position of the part the preview wears.
+  const struct {
+    const char* key;
+    int part;
+  } shown[] = {{"hair", screen->hairPart()}, {"eyes", screen->eyePart()}, {"mouth", screen->mouthPart()}};
+  for (int i = 0; i < 3; ++i) {
+    const ValueMap& list = faces.at(shown[i].key).asValueMap();
+    const int position = screen->getCells()[static_cast<size_t>(i)]->getPosition1();
+    EXPECT_EQ(list.at("item" + std::to_string(position - 1)).asInt(), shown[i].part) << shown[i].key;
+  }
+  // A step of the eyes selector dresses the preview with the next part.
+  CreateCharacterCell* eyes = screen->getCells()[1];
+  eyes->onRight();
+  const ValueMap& eyeList = faces.at("eyes").asValueMap();
+  EXPECT_EQ(screen->eyePart(), eyeList.at("item" + std::to_string(eyes->getPosition1() - 1)).asInt());
+}
+
+TEST_F(CreateCharacterTest, ATooWideNameIsNotTakenAndAnEmptyOneFallsBackToTheDrawnName)
+{
+  const std::string drawn = field()->getText();
+  screen->editBoxEditingDidBegin(field());
+  EXPECT_EQ(std::string(field()->getText()), "") << "the drawn name makes way for typing";
+  const std::string fifteen(15, 'k');
+  screen->editBoxTextChanged(field(), fifteen);
+  screen->editBoxTextChanged(field(), fifteen + "x");
+  screen->editBoxReturn(field());
+  EXPECT_EQ(std::string(field()->getText()), fifteen);
+
+  screen->editBoxEditingDidBegin(field());
+  screen->editBoxTextChanged(field(), "");
+  screen->editBoxReturn(field());
+  EXPECT_EQ(std::string(field()->getText()), drawn);
+}
+
+TEST_F(CreateCharacterTest, StartWithoutANameShowsTheTipAndWritesNothing)
+{
+  for (const char* name : {"", "   "}) {
+    field()->setText(name);
+    screen->getStartCallTest();
+    driver.step();
+    TipsLayer* tip = nullptr;
+    for (Node* child : scene->getChildren()) {
+      if (auto* found = dynamic_cast<TipsLayer*>(child)) tip = found;
+    }
+    ASSERT_NE(tip, nullptr) << "'" << name << "'";
+    EXPECT_FALSE(GameController::getInstance()->getIsCreateCharacter());
+    EXPECT_EQ(screen->getParent(), scene);
+    tip->removeFromParent();
+  }
+  EXPECT_TRUE(DataController::getKTPlayUserNickName().empty());
+}
+
+TEST_F(CreateCharacterTest, StartRunsTheNewGameStepsInOrderAndStoresFaceAndName)
+{
+  std::vector<int> ran;
+  for (int order : {21, 1, 9}) NewGameTables::add(order, "probe " + std::to_string(order), [&ran, order] { ran.push_back(order); });
+  const std::vector<NewGameTables::Step> steps = NewGameTables::steps();
+  for (size_t i = 1; i < steps.size(); ++i) EXPECT_LE(steps[i - 1].order, steps[i].order) << steps[i].name;
+
+  field()->setText("Mira");
+  const int eye = screen->eyePart();
+  const int mouth = screen->mouthPart();
+  const int hair = screen->hairPart();
+  screen->getStartCallTest();
+  EXPECT_EQ(ran, (std::vector<int>{1, 9, 21}));
+  EXPECT_TRUE(GameController::getInstance()->getIsCreateCharacter());
+  EXPECT_EQ(DataController::getKTPlayUserNickName(), "Mira");
+  EXPECT_TRUE(DataController::getNeedShowBlackText());
+  ASSERT_EQ(rows("hero_model"), 1);
+  const auto model = DataController::selectExc({"select * from hero_model", {}}, "VornMaster.db");
+  EXPECT_EQ(std::stoi(model.front().at("model_eye")), eye);
+  EXPECT_EQ(std::stoi(model.front().at("model_mouth")), mouth);
+  EXPECT_EQ(std::stoi(model.front().at("model_helm")), hair);
+  for (const char* table : {"hero_race", "table_Monsters"}) EXPECT_GE(rows(table), 0) << table << " was created";
+  EXPECT_EQ(screen->getParent(), nullptr);
+  for (int order : {21, 1, 9}) NewGameTables::add(order, "probe " + std::to_string(order), nullptr);
+}
+
+}  // namespace
