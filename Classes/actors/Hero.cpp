@@ -5,6 +5,8 @@
 #include "actors/FightRandom.h"
 #include "actors/FightScene.h"
 #include "actors/MonsterBase.h"
+#include "battle/RunesData.h"
+#include "battle/SkillManager.h"
 #include "battle/VornBuffManager.h"
 #include "dungeon/GameStatusLayer.h"
 #include "dungeon/WeatherSystemManager.h"
@@ -31,6 +33,8 @@
 namespace {
 
 constexpr float kPlayHeroScale = 0.87f;
+constexpr int kShieldSkill = 2018;
+constexpr int kShieldMagicRune = 1181;
 constexpr const char* kGhostJson = "fx_hero_ghost.json";
 constexpr const char* kGhostAtlas = "fx_hero_ghost.atlas";
 constexpr int kActionTagAttack = 3;
@@ -493,6 +497,29 @@ void Hero::reloadSuits()
     if (auto* suit = dynamic_cast<EquipmentSuitData*>(effect.record)) suits.pushBack(suit);
   }
   setSuits(suits);
+}
+
+void Hero::updateAttributes(bool adjustCurrent)
+{
+  reloadSuits();
+  VornBuffManager* buffs = VornBuffManager::getInstance();
+  buffs->refreshSuitBuffs();
+  HeroManager* heroes = HeroManager::getInstance();
+  heroes->updateHeroAttribute(adjustCurrent);
+  HeroData* use = heroes->getUseData();
+  if (use && (_skillShield > 0 || buffs->hasBuff5070003())) {
+    // Runes of the shield skill raise its magic by their kind-1181 values (in ten-thousandths).
+    double sum = 0;
+    for (RunesData* rune : SkillManager::getInstance()->getActiveRunesOfSkill(kShieldSkill)) {
+      const std::vector<int>& kinds = rune->getValueTypes();
+      const std::vector<int>& values = rune->getValues();
+      for (size_t i = 0; i < kinds.size() && i < values.size(); ++i) {
+        if (kinds[i] == kShieldMagicRune) sum += static_cast<double>(static_cast<float>(values[i]) / 10000.0f);
+      }
+    }
+    use->mage = static_cast<int>(static_cast<double>(use->mage) * (1.5 + sum));
+  }
+  buffs->updateBuffAttribute(false, nullptr);
 }
 
 // --- Health, mana, gold, experience ---

@@ -139,6 +139,9 @@ class Hero : public RoleBase {
   void onTriggerObjectDamage(TriggerObjectData* object) override;
   // Rebuilds the suit list from the suits the hero wears.
   void reloadSuits();
+  // Suits, their buffs, the hero manager's sums, the skill shield's magic and the buff attributes
+  // again; adjustCurrent keeps health and mana in step with their new maxima.
+  void updateAttributes(bool adjustCurrent);
 
   // --- Movement and collisions (HeroMovement.cpp) ---
   // Step results: 0 nothing moved, 1 stepped, 2 a fight started (or the stairs were reached).

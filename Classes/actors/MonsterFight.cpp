@@ -6,6 +6,7 @@
 #include "actors/MonsterBase.h"
 #include "battle/VornBuffManager.h"
 #include "dungeon/GameLogic.h"
+#include "dungeon/GameStatusLayer.h"
 #include "monsters/MonsterAIData.h"
 #include "monsters/MonsterManager.h"
 #include "monsters/cards/CardDrops.h"
@@ -524,6 +525,11 @@ void MonsterBase::actDead()
   buffs->applyMonsterDeathEffects();
   buffs->onTrigger(2);
   buffs->clearMonsterBuffs();
+  // The fight's end changes what the hero's sums read (kill effects, fight-long buffs gone).
+  if (Hero* hero = FightScene::hero()) {
+    hero->updateAttributes(true);
+    if (GameStatusLayer* status = GameStatusLayer::getInstance()) status->refreshAll();
+  }
   CardDrops::onMonsterKilled(this);
 }
 

@@ -1,5 +1,7 @@
 #include "app/GameWiring.h"
 
+#include "actors/FightScene.h"
+#include "actors/Hero.h"
 #include "battle/BuffSources.h"
 #include "battle/RunesData.h"
 #include "battle/Skill.h"
@@ -7,6 +9,7 @@
 #include "battle/SkillManager.h"
 #include "battle/VornBuffManager.h"
 #include "data/TreasureItemManager.h"
+#include "dungeon/GameStatusLayer.h"
 #include "dungeon/ItemBarHero.h"
 #include "dungeon/WeatherSystemManager.h"
 #include "hero/CompetenceManager.h"
@@ -113,6 +116,13 @@ class HeroForSkills : public SkillHeroSource {
  public:
   int heroLevel() const override { return heroes()->nowLevel; }
   int raceInUse() const override { return raceNumber(); }
+  void onSkillRaised(int /*skillId*/) override
+  {
+    if (Hero* hero = FightScene::hero()) {
+      hero->updateAttributes(true);
+      if (GameStatusLayer* status = GameStatusLayer::getInstance()) status->refreshAll();
+    }
+  }
   bool isActiveNagaSkill(int skillId) const override
   {
     const auto active = NagaSkillManager::getInstance()->getActiveNagaSkills();

@@ -14,6 +14,7 @@
 #include "data/RandomSource.h"
 #include "hero/HeroData.h"
 #include "hero/HeroManager.h"
+#include "hero/HeroSources.h"
 #include "monsters/MonsterAIData.h"
 #include "monsters/MonsterManager.h"
 
@@ -73,6 +74,34 @@ struct Mirror {
   }
 };
 
+// What worn goods add to the level row, as one worn piece.
+class WornBonus : public HeroEquipmentSource {
+ public:
+  WornBonus()
+  {
+    _bonus = BaseData::create();
+    _bonus->retain();
+    _bonus->crit = 25;
+    _bonus->dodge = 10;
+    _bonus->atk_fire = 5;
+    _bonus->reply_hp = 3;
+  }
+  ~WornBonus() override { _bonus->release(); }
+  WornBonus(const WornBonus&) = delete;
+  WornBonus& operator=(const WornBonus&) = delete;
+  std::vector<HeroWornPiece> getWornPieces(int wearerKind) const override
+  {
+    if (wearerKind != kHeroWorn) return {};
+    HeroWornPiece piece;
+    piece.attributes = _bonus;
+    piece.part = 1;
+    return {piece};
+  }
+
+ private:
+  BaseData* _bonus = nullptr;
+};
+
 class FightTest : public statetest::SaveTest {
  protected:
   void SetUp() override
@@ -87,17 +116,16 @@ class FightTest : public statetest::SaveTest {
     makeFreshSave();
     game()->setChooseVornMode(1);
     HeroManager* heroes = HeroManager::getInstance();
-    heroes->setSources({});
+    HeroSources sources;
+    sources.equipment = &worn;
+    heroes->setSources(sources);
     heroes->setUseTempTable(false);
     heroes->setWhriteToDb(true);
     ASSERT_TRUE(heroes->createTables());
     heroes->resetUseData(1, false);
+    heroes->updateHeroAttribute(false);
     ASSERT_NE(heroes->getUseData(), nullptr);
-    // What worn goods would add to the level row.
-    heroes->getUseData()->crit = 25;
-    heroes->getUseData()->dodge = 10;
-    heroes->getUseData()->atk_fire = 5;
-    heroes->getUseData()->reply_hp = 3;
+    ASSERT_EQ(heroes->getUseData()->reply_hp, 3) << "the worn bonus counts";
     heroes->nowHp = heroes->getMaxHp();
     heroes->nowMp = heroes->getMaxMp();
     heroes->nowExp = 0;
@@ -110,6 +138,8 @@ class FightTest : public statetest::SaveTest {
     director->runWithScene(scene);
     step(1);
   }
+
+  WornBonus worn;
 
   void TearDown() override
   {
