@@ -9,6 +9,7 @@
 #include "hero/NewGameTables.h"
 #include "items/EquipmentManager.h"
 #include "state/GameController.h"
+#include "ui/FrameButton.h"
 #include "ui/LocalString.h"
 #include "ui/MyUtil.h"
 #include "ui/SoundController.h"
@@ -39,17 +40,10 @@ constexpr int kTownLoading = 4;
 
 bool inSimplifiedChinese() { return GameController::getLanguage() == kSimplifiedChinese; }
 
-// A button of three sprites of one frame; the pressed one grows around its centre. Alone in its menu.
+// A button alone in its menu.
 Menu* frameButton(const std::string& frame, const std::string& name, const std::function<void()>& onPress)
 {
-  Sprite* normal = Sprite::createWithSpriteFrameName(frame);
-  Sprite* selected = Sprite::createWithSpriteFrameName(frame);
-  Sprite* disabled = Sprite::createWithSpriteFrameName(frame);
-  selected->setScale(1.1f);
-  const Size size = normal->getContentSize();
-  const Size grown = selected->getBoundingBox().size;
-  selected->setPosition((size.width - grown.width) / 2, (size.height - grown.height) / 2);
-  auto* item = MenuItemSprite::create(normal, selected, disabled, [onPress](Ref*) { onPress(); });
+  MenuItemSprite* item = FrameButton::create(frame, [onPress](Ref*) { onPress(); });
   item->setName(name);
   return Menu::create(item, nullptr);
 }

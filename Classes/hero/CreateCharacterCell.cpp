@@ -1,5 +1,6 @@
 #include "hero/CreateCharacterCell.h"
 
+#include "ui/FrameButton.h"
 #include "ui/LocalString.h"
 #include "ui/SoundController.h"
 
@@ -15,19 +16,7 @@ namespace {
 
 constexpr int kTapSound = 140;
 constexpr float kArrowPressedScale = 1.5f;
-
-// Three sprites of one frame; the pressed one grows around its centre.
-MenuItemSprite* arrowButton(const std::function<void()>& onPress)
-{
-  Sprite* normal = Sprite::createWithSpriteFrameName("ui_main_btn_arrow.png");
-  Sprite* selected = Sprite::createWithSpriteFrameName("ui_main_btn_arrow.png");
-  Sprite* disabled = Sprite::createWithSpriteFrameName("ui_main_btn_arrow.png");
-  selected->setScale(kArrowPressedScale);
-  const Size size = normal->getContentSize();
-  const Size grown = selected->getBoundingBox().size;
-  selected->setPosition((size.width - grown.width) / 2, (size.height - grown.height) / 2);
-  return MenuItemSprite::create(normal, selected, disabled, [onPress](Ref*) { onPress(); });
-}
+constexpr const char* kArrow = "ui_main_btn_arrow.png";
 
 }  // namespace
 
@@ -65,15 +54,14 @@ bool CreateCharacterCell::init(int count, int type)
   addChild(_caption);
 
   const float edge = background->getContentSize().width / 2;
-  MenuItemSprite* left = arrowButton([this] { onLeft(); });
-  left->setScale(-1);
+  MenuItemSprite* left = FrameButton::create(kArrow, [this](Ref*) { onLeft(); }, true, kArrowPressedScale);
   left->setName("LeftArrow");
   Menu* leftMenu = Menu::create(left, nullptr);
   leftMenu->setAnchorPoint(Vec2(0.5f, 0.5f));
   leftMenu->setPosition(background->getPositionX() - edge - left->getContentSize().width / 2, 0);
   addChild(leftMenu, 2);
 
-  MenuItemSprite* right = arrowButton([this] { onRight(); });
+  MenuItemSprite* right = FrameButton::create(kArrow, [this](Ref*) { onRight(); }, false, kArrowPressedScale);
   right->setName("RightArrow");
   Menu* rightMenu = Menu::create(right, nullptr);
   rightMenu->setAnchorPoint(Vec2(0.5f, 0.5f));

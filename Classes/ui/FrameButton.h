@@ -2,10 +2,11 @@
 
 #include "cocos2d.h"
 
-// The game's button: two sprites of one frame, the pressed one scaled 1.1 and kept centred.
+// The game's button: sprites of one frame, the pressed one scaled (1.1 by default) and kept
+// centred, the disabled one as the normal one.
 class FrameButton {
  public:
-  // mirrored flips both sprites horizontally. Null when the frame cannot be shown.
+  // mirrored flips the sprites horizontally. Null when the frame cannot be shown.
   static cocos2d::MenuItemSprite* create(const std::string& frameName, const cocos2d::ccMenuCallback& callback,
-                                         bool mirrored = false);
+                                         bool mirrored = false, float pressedScale = 1.1f);
 };
