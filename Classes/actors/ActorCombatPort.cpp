@@ -2,6 +2,10 @@
 
 #include "actors/Hero.h"
 #include "actors/MonsterBase.h"
+#include "battle/BuffData.h"
+
+#include "cocos2d/action/RemoveSelf.h"
+#include "cocos2d/spine/SkeletonAnimation.h"
 
 MonsterBase* ActorCombatPort::monster() const { return _hero ? _hero->getFightMonster() : nullptr; }
 
@@ -99,15 +103,62 @@ void ActorCombatPort::heroShieldAnim(int which, bool shown)
   }
 }
 
-void ActorCombatPort::showBuffEffect(const BuffData& buff, bool onMonster, const std::string& /*animation*/)
+namespace {
+
+constexpr int kLastingTimer = 3;
+constexpr const char* kBuffHolder = "showBuff";
+
+// The holder of a buff's effects on the monster's skeleton; null without its mount (or holder).
+cocos2d::Node* monsterEffectHolder(const MonsterBase* monster, const BuffData& buff, bool create)
 {
-  // Effects on the monster come with the monster's buff bar.
-  if (_hero && !onMonster) _hero->addBuffEffectOffData(buff);
+  spine::SkeletonAnimation* skeleton = monster ? monster->getSkeleton() : nullptr;
+  cocos2d::Node* mount = skeleton ? skeleton->getMountNode(buff.timer_type == kLastingTimer ? "mount_bottom" : "mount_center") : nullptr;
+  if (!mount) return nullptr;
+  cocos2d::Node* holder = mount->getChildByName(kBuffHolder);
+  if (!holder && create) {
+    holder = cocos2d::Node::create();
+    holder->setName(kBuffHolder);
+    mount->addChild(holder);
+  }
+  return holder;
+}
+
+}  // namespace
+
+void ActorCombatPort::showBuffEffect(const BuffData& buff, bool onMonster, const std::string& animation)
+{
+  if (buff.effect.empty() || !_hero) return;
+  if (!onMonster) {
+    _hero->addBuffEffectOffData(buff);
+    return;
+  }
+  cocos2d::Node* holder = monsterEffectHolder(monster(), buff, true);
+  if (!holder) return;
+  auto* effect = spine::SkeletonAnimation::createWithFile(buff.effect + ".json", buff.effect + ".atlas", 1.0f);
+  if (!effect) return;
+  effect->setAnimation(0, animation.empty() ? "begin" : animation, false);
+  const std::string name = std::to_string(buff.id);
+  effect->setName(name);
+  const bool lasting = buff.timer_type == kLastingTimer;
+  effect->setCompleteListener([effect, lasting](int track, int) {
+    if (lasting && track == 0) effect->setAnimation(1, "idle", true);
+    else if (!lasting || track == 2) effect->runAction(cocos2d::RemoveSelf::create());
+  });
+  const bool flat = lasting || buff.timer_type > 7 || buff.source >= 9;
+  holder->setPosition(flat ? cocos2d::Vec2::ZERO : cocos2d::Vec2(0.0f, 100.0f));
+  if (cocos2d::Node* old = holder->getChildByName(name)) old->removeFromParent();
+  holder->addChild(effect);
 }
 
 void ActorCombatPort::hideBuffEffect(const BuffData& buff, bool onMonster)
 {
-  if (_hero && !onMonster) _hero->removeBuffEffect(buff);
+  if (!_hero) return;
+  if (!onMonster) {
+    _hero->removeBuffEffect(buff);
+    return;
+  }
+  cocos2d::Node* holder = monsterEffectHolder(monster(), buff, false);
+  if (cocos2d::Node* shown = holder ? holder->getChildByName(std::to_string(buff.id)) : nullptr) shown->removeFromParent();
 }
 
 int ActorCombatPort::monsterSkill2011Value() const

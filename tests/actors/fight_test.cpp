@@ -308,3 +308,35 @@ TEST_F(FightTest, AnAiMonsterUsesAQualifyingSkillOffCooldownThenFallsBackToItsAt
   EXPECT_TRUE(monster->isAttacking());
   EXPECT_EQ(monster->getAttackState(), 0) << "7901 cools down, 7902 does not qualify yet";
 }
+
+namespace {
+
+// A buff on the fought monster shows its effect skeleton on the monster's mount, a newer show of
+// the same buff replaces it, and its removal takes it away.
+TEST_F(FightTest, AMonsterBuffShowsItsEffectOnTheMonsterUntilItIsRemoved)
+{
+  placeActors(5000, 1, 1);
+  hero->handleAttack(fightCell, 2, monster);
+  step(1);
+  ASSERT_EQ(hero->getFightMonster(), monster);
+  constexpr int kPoison = 6000002;  // timer type 3: on the bottom mount, looping "idle" after "begin"
+  const auto holder = [this]() -> cocos2d::Node* {
+    cocos2d::Node* mount = monster->getSkeleton()->getMountNode("mount_bottom");
+    return mount ? mount->getChildByName("showBuff") : nullptr;
+  };
+  VornBuffManager::getInstance()->addMonsterBuff(kPoison);
+  ASSERT_NE(holder(), nullptr);
+  auto* shown = dynamic_cast<spine::SkeletonAnimation*>(holder()->getChildByName(std::to_string(kPoison)));
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->getCurrent(0)->animation->name, "begin");
+  step(30);
+  ASSERT_NE(holder()->getChildByName(std::to_string(kPoison)), nullptr) << "a lasting effect stays after its start";
+  ASSERT_NE(shown->getCurrent(1), nullptr);
+  EXPECT_EQ(shown->getCurrent(1)->animation->name, "idle");
+  VornBuffManager::getInstance()->addMonsterBuff(kPoison);
+  EXPECT_EQ(holder()->getChildrenCount(), 1) << "the newer show replaces the older";
+  VornBuffManager::getInstance()->removeMonsterBuff(kPoison);
+  EXPECT_EQ(holder()->getChildByName(std::to_string(kPoison)), nullptr);
+}
+
+}  // namespace
