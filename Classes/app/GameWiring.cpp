@@ -6,6 +6,7 @@
 #include "battle/SkillData.h"
 #include "battle/SkillManager.h"
 #include "battle/VornBuffManager.h"
+#include "dungeon/FloorObjectInteractions.h"
 #include "dungeon/ItemBarHero.h"
 #include "hero/CompetenceManager.h"
 #include "hero/HeroData.h"
@@ -274,6 +275,10 @@ void install()
   // Hero <- skills and buffs; the equipment source belongs to its own owner.
   heroes()->setSkillSource(&skillsForHero);
   heroes()->setBuffSource(&buffsForHero);
+
+  // Hero steps -> the floor's map event objects and story objects.
+  static FloorObjectInteractions floorObjects;
+  FloorInteractions::install(FloorInteractions::Group::Objects, &floorObjects);
 }
 
 bool isInstalled() { return installedFlag(); }
