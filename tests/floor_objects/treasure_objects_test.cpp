@@ -1,0 +1,289 @@
+// Treasures of a seeded floor: a box opens once into the bag and the save, a full bag offers to
+// make room or to discard and loses nothing otherwise, the paid box spends from the current
+// balance only when it opens, and a kill while a box pays out leaves the save whole.
+#include "FloorObjectsSupport.h"
+
+#include "../support/KillChild.h"
+
+#include "data/HeaderStringConstants.h"
+#include "data/TreasureItem.h"
+#include "dungeon/FloorBag.h"
+#include "dungeon/FloorServices.h"
+#include "hero/HeroManager.h"
+#include "items/GoodsData.h"
+#include "ui/MyUtil.h"
+
+#include "cocos2d/spine/SkeletonAnimation.h"
+
+#include <cmath>
+
+using cocos2d::Vec2;
+using namespace floorobjects;
+
+namespace {
+
+constexpr int kGoldBox = 2003;  // look 3, prize pool 113: always pays
+
+// A bag screen that stays open until the test closes it.
+class HeldBag : public FloorBag {
+ public:
+  bool openBag(std::function<void()> onClose) override
+  {
+    close = std::move(onClose);
+    ++opened;
+    return true;
+  }
+  std::function<void()> close;
+  int opened = 0;
+};
+
+std::string trackName(spine::SkeletonAnimation* skeleton, int track)
+{
+  spine::spTrackEntry* entry = skeleton ? skeleton->getCurrent(track) : nullptr;
+  return entry && entry->animation ? entry->animation->name : std::string();
+}
+
+class TreasureObjects : public FloorObjectsTest {
+ protected:
+  void TearDown() override
+  {
+    FloorBag::install(nullptr);
+    FloorObjectsTest::TearDown();
+  }
+  // A box of the floor's table put on a free cell the way the floor places it.
+  TreasureItem* placeBox(int boxId, std::vector<Vec2> avoid = {})
+  {
+    TileData* tile = freeTile(avoid);
+    if (!tile) return nullptr;
+    tile->occupyType = OCCUPY_ITEM;
+    tile->objectID = boxId;
+    tile->isTriggered = false;
+    std::vector<TileData*> tiles{tile};
+    model->postFloorEvent("TileOccupyUpdate", &tiles, false, 0);
+    return GameLogic::getInstance()->getTreasureAtCell(tile->getCell());
+  }
+  bool triggeredOf(TreasureItem* treasure) const
+  {
+    Vec2 cell;
+    return GameLogic::getInstance()->getCellOf(treasure, cell) && model->getTileData(cell)->isTriggered;
+  }
+  // The floor as the save holds it: a fresh model restores floor 1.
+  static bool savedTriggered(const Vec2& cell)
+  {
+    FloorStateValues state;
+    state.currentFloor = 1;
+    MapManager restored(&state);
+    restored.restoreFloor();
+    const TileData* tile = restored.enterFloor(0) ? restored.getTileData(cell) : nullptr;
+    return tile && tile->isTriggered;
+  }
+};
+
+TEST_F(TreasureObjects, ABoxOpensOnceAndItsGoodsReachTheBagAndTheSave)
+{
+  TreasureItem* box = placeBox(kGoldBox);
+  ASSERT_NE(box, nullptr);
+  Vec2 cell;
+  ASSERT_TRUE(GameLogic::getInstance()->getCellOf(box, cell));
+  ASSERT_NE(box->getSkeleton(), nullptr) << "the wooden box's skeleton";
+  EXPECT_EQ(trackName(box->getSkeleton(), 0), "idle");
+  const int before = bagCount();
+
+  int calls = 0;
+  box->openIt([&](bool granted) {
+    EXPECT_TRUE(granted);
+    ++calls;
+  });
+  EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(box->isOpened());
+  EXPECT_FALSE(box->hasPendingGoods());
+  EXPECT_EQ(trackName(box->getSkeleton(), 0), "open2") << "a box with goods";
+  EXPECT_EQ(bagCount(), before + 1);
+  EXPECT_EQ(savedBagCount(), before + 1) << "the goods are in the save when openIt returns";
+  EXPECT_TRUE(triggeredOf(box));
+  EXPECT_TRUE(savedTriggered(cell)) << "the floor remembers the opened box";
+
+  box->openIt([&](bool) { ++calls; });
+  EXPECT_EQ(calls, 1) << "an opened box neither opens again nor calls back";
+  EXPECT_EQ(bagCount(), before + 1);
+}
+
+TEST_F(TreasureObjects, AFullBagOffersTheChoiceAndLosesNothingUnlessDiscarded)
+{
+  HeldBag heldBag;
+  FloorBag::install(&heldBag);
+  fillBag();
+
+  // Make room: the bag opens with the goods waiting; closing it with a free slot takes them.
+  TreasureItem* first = placeBox(kGoldBox);
+  ASSERT_NE(first, nullptr);
+  bool granted = false;
+  first->openIt([&](bool value) { granted = value; });
+  ASSERT_TRUE(first->hasPendingGoods());
+  EXPECT_FALSE(granted);
+  EXPECT_FALSE(triggeredOf(first)) << "a resume offers the box again rather than losing it";
+  ASSERT_NE(driver.findNode("BagFullDialog"), nullptr);
+  ASSERT_TRUE(press("ConfirmButton"));
+  ASSERT_EQ(heldBag.opened, 1);
+  EXPECT_TRUE(first->hasPendingGoods());
+  cocos2d::Vector<GoodsData*> waiting;
+  waiting.pushBack(first->getGoods());
+  while (!bag()->hasBagSpaceFor(waiting)) ASSERT_TRUE(bag()->removeGoods(bag()->getGoodsVec(0).back()));
+  const int freed = bagCount();
+  heldBag.close();
+  EXPECT_FALSE(first->hasPendingGoods());
+  EXPECT_TRUE(granted);
+  EXPECT_EQ(savedBagCount(), freed + 1);
+  EXPECT_TRUE(triggeredOf(first));
+
+  // No bag screen to open: the goods wait, and bumping the box offers them again.
+  FloorBag::install(nullptr);
+  TreasureItem* second = placeBox(kGoldBox);
+  ASSERT_NE(second, nullptr);
+  second->openIt(nullptr);
+  ASSERT_TRUE(second->hasPendingGoods());
+  ASSERT_TRUE(press("ConfirmButton"));
+  EXPECT_EQ(driver.findNode("BagFullDialog"), nullptr);
+  EXPECT_TRUE(second->hasPendingGoods()) << "nothing is lost";
+  driver.pressKey(cocos2d::EventKeyboard::KeyCode::KEY_BACK);
+  second->openIt(nullptr);
+  ASSERT_NE(driver.findNode("BagFullDialog"), nullptr) << "offered again";
+  driver.pressKey(cocos2d::EventKeyboard::KeyCode::KEY_BACK);
+  driver.step(2);
+  EXPECT_NE(driver.findNode("BagFullDialog"), nullptr) << "the back key discards nothing";
+  EXPECT_TRUE(second->hasPendingGoods());
+
+  // Discard on purpose: the goods go, the bag is unchanged and the box counts as opened.
+  fillBag();
+  const int full = bagCount();
+  ASSERT_TRUE(press("CancelButton"));
+  EXPECT_FALSE(second->hasPendingGoods());
+  EXPECT_EQ(savedBagCount(), full);
+  EXPECT_TRUE(triggeredOf(second));
+}
+
+TEST_F(TreasureObjects, ThePaidBoxSpendsTheCurrentBalanceOnlyWhenItOpens)
+{
+  GameController* game = GameController::getInstance();
+  const int price = HeroManager::getInstance()->getCrystalBoxValue();
+  ASSERT_EQ(price, 20) << "floor 1, normal difficulty";
+  TreasureItem* box = placeBox(TreasureItem::kPaidBox);
+  ASSERT_NE(box, nullptr);
+
+  // Declined: nothing spent, the callback hears false, the box stays shut.
+  game->setGems(100);
+  int declined = 0;
+  box->openIt([&](bool granted) { declined += granted ? 0 : 1; });
+  ASSERT_NE(driver.findNode("PaidBoxDialog"), nullptr);
+  ASSERT_TRUE(press("CancelButton"));
+  EXPECT_EQ(declined, 1);
+  EXPECT_FALSE(box->isOpened());
+  EXPECT_EQ(game->getDiamond(kSaveDatabaseName), 100);
+
+  // Too few diamonds: the shop is offered, the box stays shut and costs nothing.
+  game->setGems(price - 1);
+  box->openIt(nullptr);
+  ASSERT_TRUE(press("ConfirmButton"));
+  EXPECT_NE(driver.findNode("NoDiamondsDialog"), nullptr);
+  EXPECT_FALSE(box->isOpened());
+  EXPECT_EQ(game->getDiamond(kSaveDatabaseName), price - 1);
+  ASSERT_TRUE(press("CancelButton"));
+
+  // The balance counts as it stands at the confirmation, not as it was when the dialog opened.
+  const int before = bagCount();
+  box->openIt(nullptr);
+  game->setGems(price + 5);
+  ASSERT_TRUE(press("ConfirmButton"));
+  EXPECT_TRUE(box->isOpened());
+  EXPECT_EQ(game->getDiamond(kSaveDatabaseName), 5);
+  EXPECT_EQ(savedBagCount(), before + 1);
+  box->openIt(nullptr);
+  EXPECT_EQ(driver.findNode("PaidBoxDialog"), nullptr) << "opened once";
+  EXPECT_EQ(game->getDiamond(kSaveDatabaseName), 5);
+
+  // A full bag keeps a second paid box shut and costs nothing.
+  TreasureItem* second = placeBox(TreasureItem::kPaidBox);
+  ASSERT_NE(second, nullptr);
+  fillBag();
+  game->setGems(100);
+  second->openIt(nullptr);
+  ASSERT_TRUE(press("ConfirmButton"));
+  EXPECT_FALSE(second->isOpened());
+  EXPECT_NE(driver.findNode("BagFullDialog"), nullptr);
+  EXPECT_EQ(game->getDiamond(kSaveDatabaseName), 100);
+}
+
+TEST_F(TreasureObjects, CoinBagsRunesAndTheIconsStep)
+{
+  GameController* game = GameController::getInstance();
+  // A coin bag of 10 to 10 gives 10 gold.
+  TreasureItem* coins = TreasureItem::create();
+  coins->setType(TreasureItem::COIN_BAG);
+  coins->setCoinRange(10, 10);
+  coins->initShow(false);
+  const int gold = game->getGold(1);
+  coins->openIt(nullptr);
+  EXPECT_EQ(game->getGold(1), gold + 10);
+
+  // Rune gains by index: life 5, mana 2, one point otherwise, nothing out of range.
+  const int gains[][2] = {{0, 0}, {1, 5}, {2, 2}, {3, 1}, {4, 1}, {5, 1}, {6, 0}};
+  for (const auto& [index, gain] : gains) EXPECT_EQ(TreasureItem::runeGain(index), gain) << index;
+
+  // Looks by kind and box look.
+  EXPECT_EQ(TreasureItem::skeletonNameFor(TreasureItem::BOX, "2"), "treasure_bone");
+  EXPECT_EQ(TreasureItem::skeletonNameFor(TreasureItem::BOX, "6"), "treasure_crystalbox");
+  EXPECT_EQ(TreasureItem::skeletonNameFor(TreasureItem::BOX, "8"), "");
+  EXPECT_EQ(TreasureItem::skeletonNameFor(TreasureItem::SECOND_RUNE, ""), "fx_rune2");
+  EXPECT_EQ(TreasureItem::skeletonNameFor(TreasureItem::WALL, ""), "");
+
+  // One step of the flying icon: along the axes a zero difference counts as a tiny positive or
+  // negative one, and (3, 4) and (3, -4) lie at distance 5 in their own quadrants.
+  const struct {
+    Vec2 to;
+    float step;
+    Vec2 expected;
+  } steps[] = {{{10, 0}, 2, {2, 0}}, {{-10, 0}, 2, {-2, 0}}, {{0, 10}, 2, {0, 2}}, {{0, -10}, 2, {0, -2}},
+               {{3, 4}, 5, {3, 4}},  {{3, -4}, 5, {3, -4}},  {{-3, 4}, 5, {-3, 4}}, {{-3, -4}, 5, {-3, -4}}};
+  for (const auto& s : steps) {
+    const Vec2 next = MyUtil::trackingMath(Vec2(0, 0), s.to, s.step);
+    EXPECT_NEAR(next.x, s.expected.x, 1e-3) << s.to.x << "," << s.to.y;
+    EXPECT_NEAR(next.y, s.expected.y, 1e-3) << s.to.x << "," << s.to.y;
+  }
+}
+
+TEST_F(TreasureObjects, AKillWhileABoxPaysOutLeavesTheSaveWhole)
+{
+  for (int delayMs : {1, 5, 20}) {
+    const int before = savedBagCount();
+    DBUtil::closeAll();
+    const bool killed = killWriterAfter(delayMs, [&](int readyFd) {
+      bool told = false;
+      for (;;) {
+        TreasureItem* box = placeBox(kGoldBox);
+        if (!box) _exit(3);
+        Vec2 cell;
+        (void)GameLogic::getInstance()->getCellOf(box, cell);
+        box->openIt(nullptr);
+        if (!told) told = write(readyFd, "r", 1) == 1;
+        if (!bag()->hasBagSpace(1)) (void)bag()->removeGoods(bag()->getGoodsVec(1000).back());
+        // The cell is free again for the next box.
+        TileData* tile = model->getTileData(cell);
+        tile->occupyType = OCCUPY_NONE;
+        tile->isTriggered = false;
+        std::vector<TileData*> tiles{tile};
+        model->postFloorEvent("TileOccupyUpdate", &tiles, false, 0);
+      }
+    });
+    ASSERT_TRUE(killed) << delayMs;
+    DBUtil::closeAll();
+    // The game's key opens the save, it is sound, and every saved goods row loads.
+    ASSERT_EQ(DBUtil::initDB(DataController::getSavePath()), DBUtil::OK);
+    const auto rows = DBUtil::searchData({"pragma integrity_check", {}});
+    DBUtil::closeDB();
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.front().begin()->second, "ok") << delayMs;
+    EXPECT_GE(savedBagCount(), before) << "no goods lost";
+  }
+}
+
+}  // namespace
