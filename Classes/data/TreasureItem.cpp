@@ -65,6 +65,11 @@ const char* const kRuneSkins[] = {"rune-life", "rune-mp", "rune-atk", "rune-def"
 const char* const kRuneEffectSkins[] = {"1", "2", "3", "4", "5"};
 const char* const kRuneEffectLooks[] = {"effect_runes_red", "effect_runes_yellow", "effect_runes_purple"};
 
+std::string goodsName(GoodsData* goods)
+{
+  return goods->getName().empty() ? std::to_string(goods->getGoodsId()) : goods->getName();
+}
+
 void loadSheets(const std::vector<const char*>& sheets)
 {
   auto* files = cocos2d::FileUtils::getInstance();
@@ -572,18 +577,15 @@ void TreasureItem::showBagFullDialog()
     discardGoods();
     release();
   };
-  TipsLayer* dialog = TipsLayer::createNormal("", LocalString::getLocalString(kBagFullTitle), makeRoom, discard, "CENTER");
+  // The paid box asks before its roll: no goods to leave behind yet, only room to make.
+  const std::string text = goods ? SafeFormat::fill(LocalString::getLocalString(kBagFullText), {goodsName(goods)})
+                                 : LocalString::getLocalString(kBagFullPaidText);
+  TipsLayer* dialog = TipsLayer::createNormal(text, LocalString::getLocalString(kBagFullTitle), makeRoom, discard, "CENTER");
   if (!dialog) {
     release();
     return;
   }
-  dialog->layoutKind = 2;
-  // The paid box asks before its roll: no goods to show or discard yet.
-  if (goods) {
-    dialog->goodsContent.goods = {goods->getGoodsId()};
-  } else {
-    dialog->setBtVisible(1);
-  }
+  if (!goods) dialog->setBtVisible(1);
   // The back key neither discards nor makes room: the goods wait.
   dialog->setShieldBackStatus(true);
   dialog->setName("BagFullDialog");

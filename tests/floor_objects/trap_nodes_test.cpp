@@ -11,6 +11,7 @@
 #include "cocos2d/spine/SkeletonAnimation.h"
 
 #include <algorithm>
+#include <filesystem>
 
 using cocos2d::Vec2;
 using namespace floorobjects;
@@ -56,6 +57,15 @@ class TrapNodes : public FloorObjectsTest {
     }
     return nullptr;
   }
+  // A free tile beside the hero where it stands.
+  TileData* besideHero() const
+  {
+    for (int d = 0; d < 4; ++d) {
+      TileData* next = model->getTileData(MapManager::stepCell(hero->getVec(), d, 1));
+      if (next && next->type == TILE_GROUND && next->occupyType == OCCUPY_NONE && next->triggerObjects.empty()) return next;
+    }
+    return nullptr;
+  }
   static bool tileHas(const TileData* tile, int type)
   {
     return std::any_of(tile->triggerObjects.begin(), tile->triggerObjects.end(),
@@ -66,12 +76,16 @@ class TrapNodes : public FloorObjectsTest {
 
 TEST_F(TrapNodes, TheSpikeFiresAtOnceAndReArms)
 {
-  TileData* tile = trapBesideHero();  // in sight: hidden traps do not animate
+  TileData* tile = besideHero();  // in sight: hidden traps do not animate
+  ASSERT_NE(tile, nullptr);
   TriggerObjectNode* spike = placeTrap(tile, kSpike);
   ASSERT_NE(spike, nullptr);
   ASSERT_NE(spike->getSkeleton(), nullptr);
   EXPECT_EQ(spike->getLocalZOrder(), TriggerObjectNode::kGroundZ);
   EXPECT_EQ(trackName(spike->getSkeleton(), 0), "idle");
+  driver.step(2);
+  std::filesystem::create_directories(VORN_TEST_OUTPUT);
+  EXPECT_TRUE(driver.saveFrame(std::string(VORN_TEST_OUTPUT) + "/vorn_spike_trap.png"));
 
   EXPECT_TRUE(spike->trigger());
   EXPECT_EQ(spike->getStatus(), TriggerObjectNode::kFired);

@@ -4,6 +4,9 @@
 #include "FloorObjectsSupport.h"
 
 #include "../support/KillChild.h"
+#include "../support/TestLanguages.h"
+
+#include "app/AppDelegate.h"
 
 #include "data/HeaderStringConstants.h"
 #include "data/TreasureItem.h"
@@ -11,11 +14,15 @@
 #include "dungeon/FloorServices.h"
 #include "hero/HeroManager.h"
 #include "items/GoodsData.h"
+#include "ui/LocalString.h"
 #include "ui/MyUtil.h"
 
+#include "cocos2d/io/FileUtils.h"
+#include "cocos2d/label/Label.h"
 #include "cocos2d/spine/SkeletonAnimation.h"
 
 #include <cmath>
+#include <filesystem>
 
 using cocos2d::Vec2;
 using namespace floorobjects;
@@ -285,5 +292,68 @@ TEST_F(TreasureObjects, AKillWhileABoxPaysOutLeavesTheSaveWhole)
     EXPECT_GE(savedBagCount(), before) << "no goods lost";
   }
 }
+
+}  // namespace
+
+namespace {
+
+// The paid box's question and the full bag's choice over the floor, as a player reads them.
+class TreasureDialogLanguages : public TreasureObjects, public ::testing::WithParamInterface<test_support::TestLanguage> {
+ protected:
+  void SetUp() override
+  {
+    paths = cocos2d::FileUtils::getInstance()->getSearchPaths();
+    test_support::useLocale(GetParam().locale);
+    AppDelegate::setResourceSearchPaths();
+    TreasureObjects::SetUp();
+  }
+  void TearDown() override
+  {
+    TreasureObjects::TearDown();
+    cocos2d::FileUtils::getInstance()->setSearchPaths(paths);
+    test_support::useLocale(test_support::kEnglish.locale);
+    LocalString::reset();
+  }
+  std::string faults()
+  {
+    driver.step(30);
+    std::string found;
+    for (const std::string& fault : driver.checkScreen()) found += "\n  " + fault;
+    return found;
+  }
+  void save(const std::string& name)
+  {
+    std::filesystem::create_directories(VORN_TEST_OUTPUT);
+    EXPECT_TRUE(driver.saveFrame(std::string(VORN_TEST_OUTPUT) + "/" + name));
+  }
+
+  std::vector<std::string> paths;
+  AppDelegate app;
+};
+
+TEST_P(TreasureDialogLanguages, ThePaidBoxAndTheFullBagDialogsReadWell)
+{
+  const std::string code = GetParam().code;
+  TreasureItem* paid = placeBox(TreasureItem::kPaidBox);
+  ASSERT_NE(paid, nullptr);
+  paid->openIt(nullptr);
+  auto* content = dynamic_cast<cocos2d::Label*>(driver.findNode("PaidBoxDialog")->getChildByName("Content"));
+  ASSERT_NE(content, nullptr);
+  EXPECT_EQ(content->getString(), code == "zh" ? "花费20钻石打开水晶宝箱？" : "Open the crystal box for 20 diamonds?");
+  EXPECT_EQ(faults(), "");
+  save("vorn_paid_box_" + code + ".png");
+  ASSERT_TRUE(press("CancelButton"));
+
+  fillBag();
+  TreasureItem* box = placeBox(kGoldBox);
+  ASSERT_NE(box, nullptr);
+  box->openIt(nullptr);
+  ASSERT_NE(driver.findNode("BagFullDialog"), nullptr);
+  EXPECT_EQ(faults(), "");
+  save("vorn_bag_full_" + code + ".png");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TreasureDialogLanguages, ::testing::Values(test_support::kEnglish, test_support::kChinese),
+                         [](const ::testing::TestParamInfo<test_support::TestLanguage>& info) { return std::string(info.param.code); });
 
 }  // namespace
