@@ -163,14 +163,11 @@ void GameLogic::placeTreasure(TileData* tile, bool fadeIn, float fadeDuration)
   } else {
     setDepth(treasure);
   }
-  const char* frame = tile->occupyType == OCCUPY_COIN ? FloorPlaceholders::kCoinBagFrame : FloorPlaceholders::kTreasureFrame;
-  if (auto* look = FloorPlaceholders::makeLook(frame)) {
-    look->setAnchorPoint(cocos2d::Vec2(0.5f, 0.2f));
-    treasure->addChild(look);
-    startFadeIn(look, fadeIn, fadeDuration);
-  }
+  // The treasure shows its own look (its skeleton, or a placeholder when the art is missing).
+  startFadeIn(treasure, fadeIn, fadeDuration);
+  treasure->setVec(cell);
   map->addChild(treasure);
-  treasures.add(treasure, cell);
+  treasure->setListIndex(treasures.add(treasure, cell));
   record(MapLayer::cellKey(cell), treasure);
 }
 
