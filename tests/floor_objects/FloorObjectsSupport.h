@@ -89,6 +89,25 @@ class FloorObjectsTest : public statetest::SaveTest {
     }
     return nullptr;
   }
+  // A free ground tile beside the hero and the step direction of the touch control towards it.
+  TileData* besideHero(int& direction) const
+  {
+    for (int d = 0; d < 4; ++d) {
+      TileData* next = model->getTileData(MapManager::stepCell(hero->getVec(), d, 1));
+      if (next && next->type == TILE_GROUND && next->occupyType == OCCUPY_NONE && next->triggerObjects.empty()) {
+        direction = d;  // the touch control steps the way stepCell counts
+        return next;
+      }
+    }
+    return nullptr;
+  }
+  // One step of the hero, as a tap of the touch control makes it, and its frames.
+  int stepHero(int direction)
+  {
+    const int result = layer->moveHero(direction, 1);
+    driver.step(20);
+    return result;
+  }
   // Presses a button of the topmost dialog by its name.
   bool press(const std::string& name)
   {

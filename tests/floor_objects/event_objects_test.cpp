@@ -119,6 +119,18 @@ TEST_F(EventObjects, BossMusicOffTheBossFloorsEndsWithoutMusicAndFreesItsCell)
   game->setCurrentFloor(1);
 }
 
+TEST_F(EventObjects, TheHeroSteppingOnAnEventCellRunsItsEvent)
+{
+  int direction = -1;
+  TileData* tile = besideHero(direction);
+  ASSERT_NE(tile, nullptr);
+  ASSERT_NE(placeEvent(tile, EventObject::kBossMusic, {}), nullptr);
+  stepHero(direction);
+  EXPECT_EQ(hero->getVec(), tile->getCell());
+  EXPECT_EQ(GameLogic::getInstance()->getEventObjectAtCell(tile->getCell()), nullptr) << "the event ran and ended";
+  EXPECT_EQ(tile->occupyType, OCCUPY_NONE);
+}
+
 TEST_F(EventObjects, WithoutAnInstalledHandlerTheObjectCallsSayNotAvailable)
 {
   FloorInteractions::install(FloorInteractions::Group::Objects, nullptr);

@@ -57,15 +57,6 @@ class TrapNodes : public FloorObjectsTest {
     }
     return nullptr;
   }
-  // A free tile beside the hero where it stands.
-  TileData* besideHero() const
-  {
-    for (int d = 0; d < 4; ++d) {
-      TileData* next = model->getTileData(MapManager::stepCell(hero->getVec(), d, 1));
-      if (next && next->type == TILE_GROUND && next->occupyType == OCCUPY_NONE && next->triggerObjects.empty()) return next;
-    }
-    return nullptr;
-  }
   static bool tileHas(const TileData* tile, int type)
   {
     return std::any_of(tile->triggerObjects.begin(), tile->triggerObjects.end(),
@@ -76,7 +67,8 @@ class TrapNodes : public FloorObjectsTest {
 
 TEST_F(TrapNodes, TheSpikeFiresAtOnceAndReArms)
 {
-  TileData* tile = besideHero();  // in sight: hidden traps do not animate
+  int direction = -1;
+  TileData* tile = besideHero(direction);  // in sight: hidden traps do not animate
   ASSERT_NE(tile, nullptr);
   TriggerObjectNode* spike = placeTrap(tile, kSpike);
   ASSERT_NE(spike, nullptr);
@@ -86,6 +78,13 @@ TEST_F(TrapNodes, TheSpikeFiresAtOnceAndReArms)
   driver.step(2);
   std::filesystem::create_directories(VORN_TEST_OUTPUT);
   EXPECT_TRUE(driver.saveFrame(std::string(VORN_TEST_OUTPUT) + "/vorn_spike_trap.png"));
+
+  // The hero stepping on it fires it.
+  stepHero(direction);
+  ASSERT_EQ(hero->getVec(), tile->getCell());
+  EXPECT_EQ(spike->getStatus(), TriggerObjectNode::kFired);
+  seconds(0.8f);
+  ASSERT_EQ(spike->getStatus(), TriggerObjectNode::kArmed);
 
   EXPECT_TRUE(spike->trigger());
   EXPECT_EQ(spike->getStatus(), TriggerObjectNode::kFired);

@@ -115,6 +115,26 @@ TEST_F(TreasureObjects, ABoxOpensOnceAndItsGoodsReachTheBagAndTheSave)
   EXPECT_EQ(bagCount(), before + 1);
 }
 
+TEST_F(TreasureObjects, TheHeroWalkingIntoABoxOpensItAndStaysBesideIt)
+{
+  int direction = -1;
+  TileData* tile = besideHero(direction);
+  ASSERT_NE(tile, nullptr);
+  tile->occupyType = OCCUPY_ITEM;
+  tile->objectID = kGoldBox;
+  std::vector<TileData*> tiles{tile};
+  model->postFloorEvent("TileOccupyUpdate", &tiles, false, 0);
+  TreasureItem* box = GameLogic::getInstance()->getTreasureAtCell(tile->getCell());
+  ASSERT_NE(box, nullptr);
+  const Vec2 from = hero->getVec();
+  const int before = bagCount();
+  stepHero(direction);
+  EXPECT_TRUE(box->isOpened());
+  EXPECT_EQ(savedBagCount(), before + 1);
+  EXPECT_EQ(hero->getVec(), from) << "a box stops the hero";
+  EXPECT_TRUE(tile->isTriggered);
+}
+
 TEST_F(TreasureObjects, AFullBagOffersTheChoiceAndLosesNothingUnlessDiscarded)
 {
   HeldBag heldBag;
