@@ -74,6 +74,21 @@ class TreasureObjects : public FloorObjectsTest {
     Vec2 cell;
     return GameLogic::getInstance()->getCellOf(treasure, cell) && model->getTileData(cell)->isTriggered;
   }
+  // Gold boxes the saved floor holds as opened.
+  static int savedOpenedBoxes()
+  {
+    FloorStateValues state;
+    state.currentFloor = 1;
+    MapManager restored(&state);
+    restored.restoreFloor();
+    int opened = 0;
+    if (MapData* floor = restored.enterFloor(0)) {
+      for (const TileData* tile : floor->tiles) {
+        opened += tile->occupyType == OCCUPY_ITEM && tile->objectID == kGoldBox && tile->isTriggered ? 1 : 0;
+      }
+    }
+    return opened;
+  }
   // The floor as the save holds it: a fresh model restores floor 1.
   static bool savedTriggered(const Vec2& cell)
   {
@@ -280,8 +295,10 @@ TEST_F(TreasureObjects, CoinBagsRunesAndTheIconsStep)
 
 TEST_F(TreasureObjects, AKillWhileABoxPaysOutLeavesTheSaveWhole)
 {
+  GameController::getInstance()->setBagPageCount(10);  // room for every box the writer opens
   for (int delayMs : {1, 5, 20}) {
     const int before = savedBagCount();
+    const int openedBefore = savedOpenedBoxes();
     DBUtil::closeAll();
     const bool killed = killWriterAfter(delayMs, [&](int readyFd) {
       bool told = false;
@@ -292,7 +309,6 @@ TEST_F(TreasureObjects, AKillWhileABoxPaysOutLeavesTheSaveWhole)
         (void)GameLogic::getInstance()->getCellOf(box, cell);
         box->openIt(nullptr);
         if (!told) told = write(readyFd, "r", 1) == 1;
-        if (!bag()->hasBagSpace(1)) (void)bag()->removeGoods(bag()->getGoodsVec(1000).back());
         // The cell is free again for the next box.
         TileData* tile = model->getTileData(cell);
         tile->occupyType = OCCUPY_NONE;
@@ -309,7 +325,8 @@ TEST_F(TreasureObjects, AKillWhileABoxPaysOutLeavesTheSaveWhole)
     DBUtil::closeDB();
     ASSERT_FALSE(rows.empty());
     EXPECT_EQ(rows.front().begin()->second, "ok") << delayMs;
-    EXPECT_GE(savedBagCount(), before) << "no goods lost";
+    // A box the saved floor newly counts as opened has its goods in the saved bag.
+    EXPECT_GE(savedBagCount() - before, savedOpenedBoxes() - openedBefore) << "no goods lost, delay " << delayMs;
   }
 }
 
