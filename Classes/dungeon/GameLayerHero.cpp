@@ -157,6 +157,10 @@ bool GameLayer::dropTreasure(MonsterBase* monster, int award)
   item->setPosition(monster->getPosition());
   monster->getParent()->addChild(item, monster->getLocalZOrder());
   item->openIt(nullptr);
+  // A drop that paid nothing and holds nothing has no more to show.
+  if (!item->getFlyIcon() && !item->hasPendingGoods()) {
+    item->removeFromParent();
+  }
   return true;
 }
 
