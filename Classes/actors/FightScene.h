@@ -32,8 +32,8 @@ class FightScene {
   // outside the floor.
   virtual bool hasTile(const cocos2d::Vec2& /*cell*/) const { return false; }
   virtual std::vector<TriggerObjectData*> triggerObjectsAt(const cocos2d::Vec2& /*cell*/) const { return {}; }
-  // The object's node plays its trigger.
-  virtual void triggerNode(TriggerObjectData* /*object*/) {}
+  // The node of the object on the cell fires.
+  virtual void triggerNode(const cocos2d::Vec2& /*cell*/, TriggerObjectData* /*object*/) {}
   virtual void showViewReduce() {}
   virtual void removeViewReduce() {}
   virtual void startReversedControls() {}

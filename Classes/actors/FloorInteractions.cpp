@@ -3,8 +3,25 @@
 #include "cocos2d/base/Log.h"
 
 namespace {
+
 FloorInteractions gAbsent;
-FloorInteractions* gHandler = nullptr;
+FloorInteractions* gPeople = nullptr;
+FloorInteractions* gObjects = nullptr;
+
+FloorInteractions& people() { return gPeople ? *gPeople : gAbsent; }
+FloorInteractions& objects() { return gObjects ? *gObjects : gAbsent; }
+
+class Dispatcher : public FloorInteractions {
+ public:
+  bool triggerNpc(const cocos2d::Vec2& npcCell, int direction) override { return people().triggerNpc(npcCell, direction); }
+  bool triggerDrama(const cocos2d::Vec2& cell) override { return objects().triggerDrama(cell); }
+  bool trigerEventObject(EventObject* object) override { return objects().trigerEventObject(object); }
+  bool backTown(bool noExplorerReward) override { return people().backTown(noExplorerReward); }
+  bool showGuide(int guideId, const cocos2d::Vec2& worldPoint) override { return people().showGuide(guideId, worldPoint); }
+};
+
+Dispatcher gDispatcher;
+
 }  // namespace
 
 bool FloorInteractions::triggerNpc(const cocos2d::Vec2& npcCell, int direction)
@@ -38,6 +55,9 @@ bool FloorInteractions::showGuide(int guideId, const cocos2d::Vec2& /*worldPoint
   return false;
 }
 
-FloorInteractions& FloorInteractions::get() { return gHandler ? *gHandler : gAbsent; }
+FloorInteractions& FloorInteractions::get() { return gDispatcher; }
 
-void FloorInteractions::install(FloorInteractions* handler) { gHandler = handler; }
+void FloorInteractions::install(Group group, FloorInteractions* handler)
+{
+  (group == Group::People ? gPeople : gObjects) = handler;
+}

@@ -6,7 +6,8 @@ class EventObject;
 
 // What a step of the hero meets that the floor's interaction objects handle: NPCs, story objects,
 // map event objects, the return to town and the guide hints. Until those objects exist, every call
-// logs "not available yet" and answers false; the later work installs its own.
+// logs "not available yet" and answers false; the later work installs its own, one handler per
+// group of calls, so that installers do not replace each other.
 class FloorInteractions {
  public:
   virtual ~FloorInteractions() = default;
@@ -22,7 +23,11 @@ class FloorInteractions {
   // NoviceGuideLayer of the guide id at a world point.
   virtual bool showGuide(int guideId, const cocos2d::Vec2& worldPoint);
 
-  // The installed handler, or the "not available yet" one. Not owned.
+  // People: triggerNpc, backTown, showGuide. Objects: triggerDrama, trigerEventObject.
+  enum class Group { People, Objects };
+
+  // Forwards each call to the handler of its group, or to the "not available yet" one.
   static FloorInteractions& get();
-  static void install(FloorInteractions* handler);
+  // Not owned; null puts the "not available yet" one back.
+  static void install(Group group, FloorInteractions* handler);
 };

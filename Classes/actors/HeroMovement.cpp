@@ -10,6 +10,7 @@
 #include "data/TreasureItem.h"
 #include "dungeon/BackRoomBuilder.h"
 #include "dungeon/CameraLayer.h"
+#include "dungeon/EventObject.h"
 #include "dungeon/FloorPlaceholders.h"
 #include "dungeon/GameHazeLayer.h"
 #include "dungeon/GameLayer.h"
@@ -293,8 +294,6 @@ int Hero::handleCollision(TileData* tile, int direction, float moveTime)
         // The cheer of the hero comes with its buff animations.
         if (granted) grantTreasureSuitBuffs(suits);
       });
-      // The opened box leaves the floor's lists (and may be freed with its node).
-      if (treasure->isOpened()) (void)logic->markTreasureOpened(treasure);
       if (kind != kWalkingTreasureKind) grantTreasureSuitBuffs(_suits);
       ActivityManager::getInstance()->addActivityProgress(3, kind, 1);
     }
@@ -306,7 +305,6 @@ int Hero::handleCollision(TileData* tile, int direction, float moveTime)
     TreasureItem* treasure = logic->getTreasureAtCell(cell);
     if (treasure && !tile->isTriggered) {
       treasure->openIt(nullptr);
-      if (treasure->isOpened()) (void)logic->markTreasureOpened(treasure);
     }
     return 1;
   }

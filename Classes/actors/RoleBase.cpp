@@ -537,7 +537,7 @@ void RoleBase::handleTriggerObjects(const cocos2d::Vec2& cell, bool withInstant)
       default:
         break;
     }
-    scene.triggerNode(object);
+    scene.triggerNode(cell, object);
   }
   if (!type10) _areaStepCounter = 0;
   if (_areaStepCounter < 0) _areaStepCounter = 0;

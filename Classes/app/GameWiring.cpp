@@ -9,6 +9,7 @@
 #include "battle/SkillManager.h"
 #include "battle/VornBuffManager.h"
 #include "data/TreasureItemManager.h"
+#include "dungeon/FloorObjectInteractions.h"
 #include "dungeon/GameStatusLayer.h"
 #include "dungeon/ItemBarHero.h"
 #include "dungeon/WeatherSystemManager.h"
@@ -316,6 +317,10 @@ void install()
   // Hero <- skills and buffs; the equipment source belongs to its own owner.
   heroes()->setSkillSource(&skillsForHero);
   heroes()->setBuffSource(&buffsForHero);
+
+  // Hero steps -> the floor's map event objects and story objects.
+  static FloorObjectInteractions floorObjects;
+  FloorInteractions::install(FloorInteractions::Group::Objects, &floorObjects);
 }
 
 bool isInstalled() { return installedFlag(); }

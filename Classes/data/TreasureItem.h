@@ -1,52 +1,139 @@
 #pragma once
 
-#include "items/GoodsGrant.h"
+#include "cocos2d/math/Vec2.h"
 #include "cocos2d/scene/Node.h"
 
 #include <functional>
 #include <string>
+#include <vector>
 
-// A reward object of a dungeon floor, as the award pools fill it in: its kind, sub id, coin range,
-// prize id and box image. The dungeon builds its look and its opening on these fields.
+namespace cocos2d {
+class Sprite;
+}
+namespace spine {
+class SkeletonAnimation;
+}
+class GoodsData;
+
+// One reward of the dungeon: a box, a coin bag or a rune on a floor cell, or the award of a
+// monster, a broken wall or an event. Opened once; goods go to the bag of the run's mode, and a
+// full bag offers to make room or to discard: until then the goods wait with the treasure.
 class TreasureItem : public cocos2d::Node {
  public:
   enum Kind { MONSTER = 1, BOX = 3, COIN_BAG = 4, RUNE = 5, EVENT_AWARD = 58, SECOND_RUNE = 100, WALL = 20000 };
+  // Box ids with rules of their own.
+  static constexpr int kKeyBox = 2001;
+  static constexpr int kPlainRollBox = 2002;
+  static constexpr int kPaidBox = 2006;
+  static constexpr int kKeyItem = 90010;
+  static constexpr int kFirstRuneId = 4000;
+  static constexpr int kFirstRuneEffectId = 4100;
+  static constexpr int kMonsterEventSource = 16;
+  static constexpr int kEquipmentEventSource = 33;
+  // Texts of the paid box and of the full bag.
+  static constexpr const char* kPaidBoxText = "700074";
+  static constexpr const char* kNoDiamondsText = "700028";
+  static constexpr const char* kBagFullTitle = "700068";
+  static constexpr const char* kBagFullText = "901000";
+  static constexpr const char* kBagFullPaidText = "901001";
 
   static TreasureItem* create();
+  ~TreasureItem() override;
+  bool init() override;
+  void onEnter() override;
+  void setVisible(bool visible) override;
 
-  // Records whether the treasure starts shown (its tile not yet triggered).
-  virtual void initShow(bool show);
+  // Builds the look; an opened treasure rests in its opened pose.
+  virtual void initShow(bool opened);
+  // Opens once; the callback hears true when goods went into the bag, false when the paid box was
+  // declined. On an opened treasure whose goods still wait, offers them again.
+  void openIt(const std::function<void(bool)>& callback);
+  void openContents();
+  // False when the goods went into the bag; true when there were none or the bag was full.
+  bool addGoodsToBagIfNotFull();
+  // The bag screen closed: the waiting goods try again.
+  void closeBagCallback();
+  // The player gave the waiting goods up on purpose.
+  void discardGoods();
 
-  int getType() const { return _type; }
-  void setType(int type) { _type = type; }
-  int getObjectId() const { return _objectId; }
-  void setObjectId(int id) { _objectId = id; }
-  int getCoinMin() const { return _coinMin; }
-  int getCoinMax() const { return _coinMax; }
+  int getType() const { return type; }
+  void setType(int kind) { type = kind; }
+  int getObjectId() const { return objectId; }
+  void setObjectId(int id) { objectId = id; }
+  int getCoinMin() const { return coinMin; }
+  int getCoinMax() const { return coinMax; }
   void setCoinRange(int min, int max)
   {
-    _coinMin = min;
-    _coinMax = max;
+    coinMin = min;
+    coinMax = max;
   }
-  const std::string& getPrizeId() const { return _prizeId; }
-  void setPrizeId(const std::string& id) { _prizeId = id; }
-  const std::string& getImageId() const { return _imageId; }
-  void setImageId(const std::string& id) { _imageId = id; }
-  bool isShown() const { return _shown; }
-  // Draws the goods of the prize id from the award pools and puts them into the bag; a full bag
-  // keeps the treasure closed (nothing is granted) so it can be opened again.
-  [[nodiscard]] goodsgrant::Result openIntoBag(int mode, bool useLuck);
-  bool isOpened() const { return _opened; }
-  // Opens into the bag of the chosen mode; the callback (may be empty) hears whether goods came.
-  void openIt(const std::function<void(bool)>& callback);
+  const std::string& getPrizeId() const { return probabilityPlistId; }
+  void setPrizeId(const std::string& id) { probabilityPlistId = id; }
+  const std::string& getImageId() const { return imgId; }
+  void setImageId(const std::string& id) { imgId = id; }
+  int getSourceType() const { return sourceType; }
+  void setSourceType(int source) { sourceType = source; }
+  int getListIndex() const { return listIndex; }
+  void setListIndex(int index) { listIndex = index; }
+  const cocos2d::Vec2& getVec() const { return vec; }
+  void setVec(const cocos2d::Vec2& cell) { vec = cell; }
+
+  // Created closed (its tile not triggered).
+  bool isShown() const { return !createdOpened; }
+  bool isOpened() const { return opened; }
+  // Goods rolled but not yet in the bag (the bag was full).
+  bool hasPendingGoods() const { return goods != nullptr; }
+  GoodsData* getGoods() const { return goods; }
+  spine::SkeletonAnimation* getSkeleton() const { return skeleton; }
+  spine::SkeletonAnimation* getCoverSkeleton() const { return coverSkeleton; }
+  cocos2d::Sprite* getFlyIcon() const { return flyIcon; }
+
+  // Skeleton base name of a kind and box look; empty for none.
+  static std::string skeletonNameFor(int kind, const std::string& look);
+  // The permanent gain of a rune index (1 life 5, 2 mana 2, 3 to 5 one point), 0 otherwise.
+  static int runeGain(int runeIndex);
 
  private:
-  int _type = 0;
-  int _objectId = 0;
-  int _coinMin = 0;
-  int _coinMax = 0;
-  std::string _prizeId;
-  std::string _imageId;
-  bool _shown = false;
-  bool _opened = false;
+  TreasureItem() = default;
+  void askPaidBox();
+  void confirmPaidBox(int price);
+  void giveGoods(const std::string& goodsId, const std::vector<const char*>& sheets, const char* animation);
+  std::string rollKeyBox(int mode);
+  std::string rollPlain(int mode, bool useLuck);
+  void countAndSound();
+  void showBagFullDialog();
+  void showingIcon(cocos2d::Sprite* icon, float duration);
+  void threadFlyToPocket(float dt);
+  void finishFlight();
+  void releaseGoods();
+  void playOnce(const char* animation);
+  void setUpRuneCover(const std::string& skin);
+  void playRuneCover();
+  void enableHudControl(bool enabled);
+
+  bool opened = false;
+  bool createdOpened = false;
+  std::function<void(bool)> openCallback;
+  cocos2d::Sprite* flyIcon = nullptr;
+  float flySpeed = 5.0f;
+  int runeIndex = 0;
+  int runeEffectIndex = 0;
+  std::string jsonFile;
+  std::string atlasFile;
+  GoodsData* goods = nullptr;
+  spine::SkeletonAnimation* skeleton = nullptr;
+  spine::SkeletonAnimation* coverSkeleton = nullptr;
+  cocos2d::Vec2 vec;
+  int type = 0;
+  int coinMin = 0;
+  int coinMax = 0;
+  std::string probabilityPlistId;
+  std::string imgId;
+  int objectId = 0;
+  int sourceType = 0;
+  float skeletonScale = 1.0f;
+  int listIndex = 0;
+  bool paidPending = false;
+  // Opened with goods still waiting: the floor learns it is opened once they are settled.
+  bool awaitingMark = false;
 };

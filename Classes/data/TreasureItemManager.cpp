@@ -139,7 +139,7 @@ TreasureItem* TreasureItemManager::createTreasureItem(int mode, int difficulty, 
       if (const auto* image = ValueLookup::find(box, KEY_IMG_ID)) {
         item->setImageId(image->asString());
       }
-      item->initShow(show);
+      item->initShow(!show);
       return item;
     }
     case TreasureItem::COIN_BAG: {
@@ -153,7 +153,7 @@ TreasureItem* TreasureItemManager::createTreasureItem(int mode, int difficulty, 
       auto* item = TreasureItem::create();
       item->setType(kind);
       item->setCoinRange(low ? ValueLookup::toInt(*low) : 0, high ? ValueLookup::toInt(*high) : 0);
-      item->initShow(show);
+      item->initShow(!show);
       return item;
     }
     case TreasureItem::RUNE:
@@ -161,7 +161,7 @@ TreasureItem* TreasureItemManager::createTreasureItem(int mode, int difficulty, 
       auto* item = TreasureItem::create();
       item->setType(kind);
       item->setObjectId(subId);
-      item->initShow(show);
+      item->initShow(!show);
       return item;
     }
     case TreasureItem::MONSTER:

@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-class TriggerObjectData;
-
 // Looks of floor objects whose own classes come with the actor and object work: one frame of the
 // "dungeon_placeholders" sheet each, so the floor shows where every object stands.
 namespace FloorPlaceholders {
@@ -22,34 +20,3 @@ bool loadSheet();
 // A sprite of the frame (the engine's fallback frame when it is missing).
 cocos2d::Sprite* makeLook(const std::string& frame);
 }  // namespace FloorPlaceholders
-
-// A map event object of a cell: its kind (the tile's occupy type) and the cells it covers.
-class EventObject : public cocos2d::Sprite {
- public:
-  static EventObject* create(int kind, const cocos2d::Vec2& cell, const std::vector<cocos2d::Vec2>& cells);
-  int getKind() const { return kind; }
-  const cocos2d::Vec2& getVec() const { return cell; }
-  const std::vector<cocos2d::Vec2>& getCells() const { return cells; }
-
- private:
-  int kind = 0;
-  cocos2d::Vec2 cell;
-  std::vector<cocos2d::Vec2> cells;
-};
-
-// A trap or range object on a cell, backed by its record of the floor model. Its cell list holds
-// the cells whose related cells include its own.
-class TriggerObjectNode : public cocos2d::Sprite {
- public:
-  static TriggerObjectNode* create(TriggerObjectData* data);
-  ~TriggerObjectNode() override;
-  TriggerObjectData* getData() const { return data; }
-  const cocos2d::Vec2& getVec() const { return cell; }
-  void setCell(const cocos2d::Vec2& value) { cell = value; }
-  std::vector<cocos2d::Vec2>& getCells() { return cells; }
-
- private:
-  TriggerObjectData* data = nullptr;
-  cocos2d::Vec2 cell;
-  std::vector<cocos2d::Vec2> cells;
-};

@@ -106,7 +106,7 @@ class GameLayer : public BaseLayer, public SceneSwitchHost, public GameUiInterfa
   void heroTookCell(const cocos2d::Vec2& cell) override;
   bool hasTile(const cocos2d::Vec2& cell) const override;
   std::vector<TriggerObjectData*> triggerObjectsAt(const cocos2d::Vec2& cell) const override;
-  void triggerNode(TriggerObjectData* object) override;
+  void triggerNode(const cocos2d::Vec2& cell, TriggerObjectData* object) override;
   void showViewReduce() override;
   void removeViewReduce() override;
   void startReversedControls() override;

@@ -8,6 +8,7 @@
 #include "data/TreasureItem.h"
 #include "data/TreasureItemManager.h"
 #include "dungeon/FloorPlaceholders.h"
+#include "dungeon/TriggerObjectNode.h"
 #include "dungeon/GameHazeLayer.h"
 #include "dungeon/GameLogic.h"
 #include "dungeon/GameUiLayer.h"
@@ -31,7 +32,6 @@ USING_NS_CC;
 
 namespace {
 
-constexpr int kTriggerPulseTag = 4201;
 constexpr float kDeathPause = 1.5f;
 
 Hero* playHero() { return GameLogic::getInstance()->getHero(); }
@@ -145,6 +145,7 @@ bool GameLayer::dropTreasure(MonsterBase* monster, int award)
   TreasureItem* item = nullptr;
   if (award > 0) {
     item = treasures->createEventTreasureItem(award);
+    if (item) item->setSourceType(TreasureItem::kMonsterEventSource);
   } else {
     item = treasures->createMonsterTreasureItem(mode, game->getChooseDifficulty(mode), game->getCurrentFloor(), monster->monsterId,
                                                 monster->grade);
@@ -156,6 +157,10 @@ bool GameLayer::dropTreasure(MonsterBase* monster, int award)
   item->setPosition(monster->getPosition());
   monster->getParent()->addChild(item, monster->getLocalZOrder());
   item->openIt(nullptr);
+  // A drop that paid nothing and holds nothing has no more to show.
+  if (!item->getFlyIcon() && !item->hasPendingGoods()) {
+    item->removeFromParent();
+  }
   return true;
 }
 
@@ -195,19 +200,14 @@ std::vector<TriggerObjectData*> GameLayer::triggerObjectsAt(const Vec2& cell) co
   return objects;
 }
 
-void GameLayer::triggerNode(TriggerObjectData* object)
+void GameLayer::triggerNode(const Vec2& cell, TriggerObjectData* object)
 {
-  for (auto& [key, nodes] : GameLogic::getInstance()->getTriggerObjectsMap()) {
-    for (TriggerObjectNode* node : nodes) {
-      if (node->getData() != object) {
-        continue;
-      }
-      // The trap's own trigger animation comes with its node; a pulse shows it fired.
-      node->stopActionByTag(kTriggerPulseTag);
-      node->setScale(1.0f);
-      auto* pulse = Sequence::create(ScaleTo::create(0.1f, 1.2f), ScaleTo::create(0.1f, 1.0f), nullptr);
-      pulse->setTag(kTriggerPulseTag);
-      node->runAction(pulse);
+  // Records are shared between cells: only the node of this cell fires. A copy, as firing may
+  // take the node off the cell's list.
+  const std::vector<TriggerObjectNode*> nodes = GameLogic::getInstance()->getTriggerObjectsAtCell(cell);
+  for (TriggerObjectNode* node : nodes) {
+    if (node->getData() == object) {
+      (void)node->trigger();
     }
   }
 }

@@ -4,7 +4,9 @@
 #include "actors/MonsterBase.h"
 #include "data/TreasureItem.h"
 #include "data/TreasureItemManager.h"
+#include "dungeon/EventObject.h"
 #include "dungeon/FloorPlaceholders.h"
+#include "dungeon/TriggerObjectNode.h"
 #include "dungeon/MapLayer.h"
 #include "dungeon/MapManager.h"
 #include "monsters/MonsterManager.h"
@@ -61,7 +63,9 @@ void GameLogic::removeCellNodes(const cocos2d::Vec2& /*cell*/, const std::string
   } else if (auto* treasure = dynamic_cast<TreasureItem*>(old)) {
     listed = treasures.erase(treasure);
   } else if (auto* event = dynamic_cast<EventObject*>(old)) {
-    listed = eventObjects.erase(event);
+    if (eventObjects.erase(event)) {
+      event->removeFromParentAndCleanup(true);
+    }
   }
   if (auto* node = dynamic_cast<cocos2d::Node*>(old); node && listed) {
     node->removeFromParentAndCleanup(true);
@@ -159,29 +163,20 @@ void GameLogic::placeTreasure(TileData* tile, bool fadeIn, float fadeDuration)
   } else {
     setDepth(treasure);
   }
-  const char* frame = tile->occupyType == OCCUPY_COIN ? FloorPlaceholders::kCoinBagFrame : FloorPlaceholders::kTreasureFrame;
-  if (auto* look = FloorPlaceholders::makeLook(frame)) {
-    look->setAnchorPoint(cocos2d::Vec2(0.5f, 0.2f));
-    treasure->addChild(look);
-    startFadeIn(look, fadeIn, fadeDuration);
-  }
+  // The treasure shows its own look (its skeleton, or a placeholder when the art is missing).
+  startFadeIn(treasure, fadeIn, fadeDuration);
+  treasure->setVec(cell);
   map->addChild(treasure);
-  treasures.add(treasure, cell);
+  treasure->setListIndex(treasures.add(treasure, cell));
   record(MapLayer::cellKey(cell), treasure);
 }
 
 void GameLogic::placeEventObject(TileData* tile, bool /*fadeIn*/, float /*fadeDuration*/)
 {
-  cocos2d::Node* map = mapLayerNode();
   const cocos2d::Vec2 cell = tile->getCell();
-  EventObject* object = EventObject::create(tile->occupyType, cell, tile->relatedCoordinates);
-  if (!object || !map) {
-    return;
-  }
-  object->setName("FloorEventObject");
-  object->setPosition(centreOf(cell));
-  setDepth(object);
-  map->addChild(object);
+  auto* object = new EventObject(tile->occupyType, cell, tile->relatedCoordinates, static_cast<int>(eventObjects.objects().size()));
+  object->autorelease();
+  object->initView();
   eventObjects.add(object, cell);
   record(MapLayer::cellKey(cell), object);
 }
@@ -210,8 +205,7 @@ void GameLogic::placeTriggerObjects(TileData* tile, bool fadeIn, float fadeDurat
     }
     node->setName("FloorTriggerObject");
     node->setCell(cell);
-    node->setPosition(centreOf(cell));
-    map->addChild(node, data->onGround ? kLowTreasureZ : static_cast<int>(kDepthBase - node->getPositionY()));
+    map->addChild(node, node->getLocalZOrder());
     entry.push_back(node);
     for (const cocos2d::Vec2& covering : model->getTriggerGroupsCovering(cell)) {
       node->getCells().push_back(covering);

@@ -5,6 +5,7 @@
 #include "battle/VornBuffManager.h"
 #include "dungeon/AStarFindPath.h"
 #include "dungeon/FloorPathGrid.h"
+#include "dungeon/EventObject.h"
 #include "dungeon/FloorPlaceholders.h"
 #include "dungeon/GameLayer.h"
 #include "dungeon/GameLogic.h"

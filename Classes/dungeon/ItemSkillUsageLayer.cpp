@@ -44,13 +44,11 @@ Node* mapLayer()
   return scene ? scene->getMapLayer() : nullptr;
 }
 
-// Opens a floor treasure into the bag; a full bag leaves it closed.
+// Opens a floor treasure; its goods go to the bag, or wait with it while the bag is full.
 bool openFloorTreasure(TreasureItem* treasure)
 {
-  const goodsgrant::Result result = treasure->openIntoBag(GameController::getInstance()->getChooseVornMode(), true);
-  if (result.bagFull) return false;
-  (void)GameLogic::getInstance()->markTreasureOpened(treasure);
-  return true;
+  treasure->openIt(nullptr);
+  return treasure->isOpened();
 }
 
 }  // namespace
@@ -159,8 +157,11 @@ bool ItemSkillUsageLayer::breakWall(const Vec2& cell)
         treasure->setPosition(p.x, p.y - kTreasureDrop);
         if (Sprite* look = FloorPlaceholders::makeLook(FloorPlaceholders::kTreasureFrame)) treasure->addChild(look);
         map->addChild(treasure, static_cast<int>(100000 - p.y));
-        (void)treasure->openIntoBag(mode, true);
-        treasure->runAction(Sequence::create(DelayTime::create(kTreasureShown), RemoveSelf::create(), nullptr));
+        treasure->openIt(nullptr);
+        // Goods fly to the hero and take the treasure along; an empty one goes by itself.
+        if (!treasure->getFlyIcon() && !treasure->hasPendingGoods()) {
+          treasure->runAction(Sequence::create(DelayTime::create(kTreasureShown), RemoveSelf::create(), nullptr));
+        }
       }
       SoundController::PlaySoundWithType(kWallTreasureSound);
     }

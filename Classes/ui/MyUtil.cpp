@@ -3,6 +3,7 @@
 #include "cocos2d/io/FileUtils.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -10,6 +11,25 @@
 long long MyUtil::getCurrentTimeLong()
 {
   return static_cast<long long>(std::time(nullptr));
+}
+
+cocos2d::Vec2 MyUtil::trackingMath(const cocos2d::Vec2& from, const cocos2d::Vec2& to, float step)
+{
+  double dx = static_cast<double>(to.x) - from.x;
+  double dy = static_cast<double>(to.y) - from.y;
+  if (dx == 0) dx = to.y >= from.y ? 1e-7 : -1e-7;
+  if (dy == 0) dy = to.x >= from.x ? 1e-7 : -1e-7;
+  const double a = std::atan(std::fabs(dy / dx));
+  double angle = 6.28318 - a;
+  if (dx > 0 && dy > 0) {
+    angle = a;
+  } else if (dx < 0 && dy > 0) {
+    angle = 3.14159 - a;
+  } else if (dx < 0 && dy < 0) {
+    angle = 3.14159 + a;
+  }
+  const float turn = static_cast<float>(angle);
+  return {from.x + step * std::cos(turn), from.y + step * std::sin(turn)};
 }
 
 std::array<int, 3> MyUtil::GetVersion(const std::string& version)

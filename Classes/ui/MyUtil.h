@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cocos2d/math/Vec2.h"
+
 #include <array>
 #include <string>
 
@@ -8,6 +10,9 @@ class MyUtil {
  public:
   // Device clock in whole seconds since 1970 (UTC).
   static long long getCurrentTimeLong();
+
+  // One step of length step from a point towards another (a zero difference counts as 1e-7).
+  static cocos2d::Vec2 trackingMath(const cocos2d::Vec2& from, const cocos2d::Vec2& to, float step);
 
   // Major, minor and patch of a dotted version text; missing parts are 0, a fourth is ignored.
   static std::array<int, 3> GetVersion(const std::string& version);

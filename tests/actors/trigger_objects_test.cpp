@@ -33,7 +33,7 @@ class TrapFloor : public RecordingScene {
     const auto found = cells.find({cell.x, cell.y});
     return found == cells.end() ? std::vector<TriggerObjectData*>{} : found->second;
   }
-  void triggerNode(TriggerObjectData*) override { ++triggered; }
+  void triggerNode(const cocos2d::Vec2&, TriggerObjectData*) override { ++triggered; }
   std::map<std::pair<float, float>, std::vector<TriggerObjectData*>> cells;
   int triggered = 0;
 };

@@ -16,7 +16,7 @@ namespace {
 
 constexpr int kFirstAwardPool = 8000000;
 constexpr int kLastAwardPool = 8999999;
-const char* const kBoxes[] = {"2001", "2002", "2003", "2004"};
+const char* const kBoxes[] = {"2001", "2002", "2003", "2004", "2005", "2006", "2007"};
 
 class TreasureTables : public ::testing::Test {
  protected:

@@ -7,6 +7,7 @@
 #include "data/RandomSource.h"
 #include "dungeon/CameraLayer.h"
 #include "dungeon/FloorPlaceholders.h"
+#include "dungeon/TriggerObjectNode.h"
 #include "dungeon/FloorServices.h"
 #include "dungeon/GameHazeLayer.h"
 #include "dungeon/GameLayer.h"

@@ -27,10 +27,14 @@ TEST_F(GoodsGrant, AnAwardIdBecomesBagGoodsUnlessTheBagIsFull)
   EXPECT_TRUE(result.bagFull);
   EXPECT_TRUE(goodsgrant::grantAward(1, "90001").granted) << "it stacks";
 
-  // A treasure without a prize opens empty; a full bag keeps a goods treasure closed.
+  // A treasure without a prize opens empty and calls back nothing.
   TreasureItem* empty = TreasureItem::create();
-  EXPECT_FALSE(empty->openIntoBag(1, false).granted);
+  empty->setType(TreasureItem::MONSTER);
+  bool called = false;
+  empty->openIt([&called](bool) { called = true; });
   EXPECT_TRUE(empty->isOpened());
+  EXPECT_FALSE(empty->hasPendingGoods());
+  EXPECT_FALSE(called);
 }
 
 TEST_F(GoodsGrant, RunRewardsListTheGoodGoodsGainedSinceTheRunBegan)

@@ -10,7 +10,10 @@ Rules:
 - a normal monster drops something three times in ten (slot 0), an elite or boss always
   draws from an award pool in which luck raises every group but the first (slot 0 and 1);
 - a wall treasure pays a potion or a scroll;
-- better bands raise the rarity of what boxes pay.
+- better bands raise the rarity of what boxes pay;
+- boxes 2005-2007 are the crystal box, the paid crystal box (diamonds at the box, price from
+  crystalBox.plist) and the pets' golden box (image kinds 5-7); the crystal boxes pay from their
+  own pools, the paid one better than the free one, the pets' box draws from the band's award pool.
 Run from the project root: python3 tools/tables/treasure_tables.py
 """
 import plistlib
@@ -46,6 +49,25 @@ def prize_pools():
     return pools
 
 
+def box_kind_pools():
+    """Prize pools of the crystal boxes: 1b5 free, 1b6 paid."""
+    pools = {}
+    for band in (1, 2):
+        r = band - 1
+        pools[f"1{band}5"] = pool([(1, BLADE[r + 1]), (300, MAIL[r + 1]), (650, BLADE[r + 2]), (900, TONIC)])
+        pools[f"1{band}6"] = pool([(1, BLADE[r + 2]), (300, MAIL[r + 2]), (600, BLADE[r + 3]), (850, MAIL[r + 3])])
+    return pools
+
+
+def box_kinds(band):
+    """Boxes 2005-2007 of a floor of the band."""
+    return {
+        "2005": {"KEY_IMG_ID": "5", "KEY_PROBABILITY_PLIST_ID": f"1{band}5"},
+        "2006": {"KEY_IMG_ID": "6", "KEY_PROBABILITY_PLIST_ID": f"1{band}6"},
+        "2007": {"KEY_IMG_ID": "7", "KEY_PROBABILITY_PLIST_ID": f"800000{band}"},
+    }
+
+
 def award_tables():
     groups = {
         "g_potions": {"award_id": [LIFE, MANA, TONIC], "weight": [5, 3, 2]},
@@ -79,6 +101,7 @@ def floor_entry(floor):
         "KEY_MONSTERS": {},
         "KEY_WALL": {"KEY_PROBABILITY_PLIST_ID": "301"},
     }
+    entry["KEY_BOXES"].update(box_kinds(band))
     for monster in MONSTERS:
         entry["KEY_MONSTERS"][monster] = {"KEY_PROBABILITY_PLIST_ID": [f"2{band}1", f"800000{band}"]}
     for boss in BOSSES:
@@ -95,7 +118,7 @@ def main():
     with open(os.path.join(ROOT, "level_1.plist"), "rb") as levels:
         floors = sorted(int(key) for key in plistlib.load(levels))
     write("treasureAttribute_1.plist", {str(floor): floor_entry(floor) for floor in floors})
-    write("prizePoolAttribute.plist", prize_pools())
+    write("prizePoolAttribute.plist", {**prize_pools(), **box_kind_pools()})
     pools, groups = award_tables()
     write("newAwardPoolList.plist", pools)
     write("newAwardList.plist", groups)

@@ -1,0 +1,146 @@
+// Map event objects of a seeded floor: the boss-floor rule, the trap release that fires only the
+// armed traps of its cells and ends, the boss music event that ends without music off the boss
+// floors, and the hero-step calls that reach them whatever else is installed.
+#include "FloorObjectsSupport.h"
+
+#include "actors/FloorInteractions.h"
+#include "data/DataController.h"
+#include "dungeon/EventObject.h"
+#include "dungeon/FloorObjectInteractions.h"
+#include "dungeon/TriggerObjectData.h"
+#include "dungeon/TriggerObjectNode.h"
+
+using cocos2d::Vec2;
+using namespace floorobjects;
+
+namespace {
+
+// A handler of the other call group, which must leave the object calls alone.
+class CountingPeople : public FloorInteractions {
+ public:
+  bool triggerNpc(const Vec2&, int) override { return ++npcs > 0; }
+  int npcs = 0;
+};
+
+class EventObjects : public FloorObjectsTest {
+ protected:
+  void SetUp() override
+  {
+    FloorObjectsTest::SetUp();
+    FloorInteractions::install(FloorInteractions::Group::Objects, &objects);
+  }
+  void TearDown() override
+  {
+    FloorInteractions::install(FloorInteractions::Group::Objects, nullptr);
+    FloorInteractions::install(FloorInteractions::Group::People, nullptr);
+    FloorObjectsTest::TearDown();
+  }
+  TriggerObjectNode* placeTrap(TileData* tile, int id)
+  {
+    tile->triggerObjectID.push_back(id);
+    tile->triggerObjects.pushBack(model->getTriggerObjectData(id));
+    std::vector<TileData*> tiles{tile};
+    model->postFloorEvent("TileOccupyUpdate", &tiles, false, 0);
+    return GameLogic::getInstance()->getTriggerObjectsAtCell(tile->getCell()).front();
+  }
+  // An event tile of the kind linked both ways to the cells, placed by the floor set-up.
+  EventObject* placeEvent(TileData* tile, int kind, const std::vector<Vec2>& cells)
+  {
+    tile->occupyType = kind;
+    for (const Vec2& c : cells) model->linkCells(tile->getCell(), c);
+    std::vector<TileData*> tiles{tile};
+    model->postFloorEvent("TileOccupyUpdate", &tiles, false, 0);
+    return GameLogic::getInstance()->getEventObjectAtCell(tile->getCell());
+  }
+
+  FloorObjectInteractions objects;
+};
+
+TEST_F(EventObjects, TheBossFloorRuleByModeDifficultyAndFloor)
+{
+  GameController* game = GameController::getInstance();
+  const struct {
+    int mode, difficulty, floor;
+    bool boss;
+  } cases[] = {{1, 1, 1005, true},  {1, 2, 1005, true},  {1, 3, 1005, false}, {1, 1, 1004, false}, {2, 1, 1005, true},
+               {2, 2, 1005, false}, {3, 4, 1005, true},  {5, 1, 1005, true},  {5, 1, 1010, false}, {4, 1, 1005, false}};
+  for (const auto& c : cases) {
+    game->setChooseVornMode(c.mode);
+    game->setChooseDifficulty(c.mode, c.difficulty);
+    game->setCurrentFloor(c.floor);
+    EXPECT_EQ(EventObject::isBossFloorCondition(), c.boss) << c.mode << " " << c.difficulty << " " << c.floor;
+  }
+  game->setChooseVornMode(1);
+  game->setChooseDifficulty(1, 1);
+  game->setCurrentFloor(1);
+}
+
+TEST_F(EventObjects, ATrapReleaseFiresTheArmedTrapsOfItsCellsAndEndsOnce)
+{
+  TileData* spikeTile = freeTile();
+  TriggerObjectNode* spike = placeTrap(spikeTile, 11001);
+  TileData* fireTile = freeTile({spikeTile->getCell()});
+  TriggerObjectNode* fire = placeTrap(fireTile, 11002);
+  ASSERT_TRUE(fire->trigger());
+  ASSERT_EQ(fire->getStatus(), TriggerObjectNode::kCountingDown);
+  TileData* eventTile = freeTile({spikeTile->getCell(), fireTile->getCell()});
+  ASSERT_NE(eventTile, nullptr);
+  EventObject* release = placeEvent(eventTile, EventObject::kTrapRelease, {spikeTile->getCell(), fireTile->getCell()});
+  ASSERT_NE(release, nullptr);
+  ASSERT_EQ(release->getCells().size(), 2u);
+
+  // The hero's step reaches the event through the installed handler, whatever the other group has.
+  CountingPeople people;
+  FloorInteractions::install(FloorInteractions::Group::People, &people);
+  EXPECT_TRUE(FloorInteractions::get().trigerEventObject(release));
+  EXPECT_TRUE(FloorInteractions::get().triggerNpc(Vec2(1, 1), 2));
+  EXPECT_EQ(people.npcs, 1);
+
+  EXPECT_EQ(spike->getStatus(), TriggerObjectNode::kFired) << "the armed trap fired";
+  EXPECT_EQ(fire->getStatus(), TriggerObjectNode::kCountingDown) << "a trap counting down is left alone";
+  EXPECT_EQ(GameLogic::getInstance()->getEventObjectAtCell(eventTile->getCell()), nullptr) << "the event ended";
+  EXPECT_TRUE(spikeTile->relatedCoordinates.empty());
+  EXPECT_TRUE(fireTile->relatedCoordinates.empty());
+  EXPECT_TRUE(eventTile->relatedCoordinates.empty());
+}
+
+TEST_F(EventObjects, BossMusicOffTheBossFloorsEndsWithoutMusicAndFreesItsCell)
+{
+  GameController* game = GameController::getInstance();
+  game->setCurrentFloor(1010);  // mode 1: not a boss-music floor
+  DataController::setIsPlayingBossBGM(false);
+  TileData* tile = freeTile();
+  EventObject* music = placeEvent(tile, EventObject::kBossMusic, {});
+  ASSERT_NE(music, nullptr);
+  EXPECT_TRUE(FloorInteractions::get().trigerEventObject(music));
+  EXPECT_FALSE(DataController::getIsPlayingBossBGM());
+  EXPECT_EQ(GameLogic::getInstance()->getEventObjectAtCell(tile->getCell()), nullptr);
+  EXPECT_EQ(tile->occupyType, OCCUPY_NONE);
+  game->setCurrentFloor(1);
+}
+
+TEST_F(EventObjects, TheHeroSteppingOnAnEventCellRunsItsEvent)
+{
+  int direction = -1;
+  TileData* tile = besideHero(direction);
+  ASSERT_NE(tile, nullptr);
+  ASSERT_NE(placeEvent(tile, EventObject::kBossMusic, {}), nullptr);
+  stepHero(direction);
+  EXPECT_EQ(hero->getVec(), tile->getCell());
+  EXPECT_EQ(GameLogic::getInstance()->getEventObjectAtCell(tile->getCell()), nullptr) << "the event ran and ended";
+  EXPECT_EQ(tile->occupyType, OCCUPY_NONE);
+}
+
+TEST_F(EventObjects, WithoutAnInstalledHandlerTheObjectCallsSayNotAvailable)
+{
+  FloorInteractions::install(FloorInteractions::Group::Objects, nullptr);
+  TileData* tile = freeTile();
+  EventObject* music = placeEvent(tile, EventObject::kBossMusic, {});
+  ASSERT_NE(music, nullptr);
+  driver.clearLog();
+  EXPECT_FALSE(FloorInteractions::get().trigerEventObject(music));
+  EXPECT_TRUE(driver.logContains("not available yet"));
+  EXPECT_NE(GameLogic::getInstance()->getEventObjectAtCell(tile->getCell()), nullptr) << "nothing happened";
+}
+
+}  // namespace

@@ -1,0 +1,396 @@
+// Treasures of a seeded floor: a box opens once into the bag and the save, a full bag offers to
+// make room or to discard and loses nothing otherwise, the paid box spends from the current
+// balance only when it opens, and a kill while a box pays out leaves the save whole.
+#include "FloorObjectsSupport.h"
+
+#include "../support/KillChild.h"
+#include "../support/TestLanguages.h"
+
+#include "app/AppDelegate.h"
+
+#include "data/HeaderStringConstants.h"
+#include "data/TreasureItem.h"
+#include "dungeon/FloorBag.h"
+#include "dungeon/FloorServices.h"
+#include "hero/HeroManager.h"
+#include "items/GoodsData.h"
+#include "ui/LocalString.h"
+#include "ui/MyUtil.h"
+
+#include "cocos2d/io/FileUtils.h"
+#include "cocos2d/label/Label.h"
+#include "cocos2d/spine/SkeletonAnimation.h"
+
+#include <cmath>
+#include <filesystem>
+
+using cocos2d::Vec2;
+using namespace floorobjects;
+
+namespace {
+
+constexpr int kGoldBox = 2003;  // look 3, prize pool 113: always pays
+
+// A bag screen that stays open until the test closes it.
+class HeldBag : public FloorBag {
+ public:
+  bool openBag(std::function<void()> onClose) override
+  {
+    close = std::move(onClose);
+    ++opened;
+    return true;
+  }
+  std::function<void()> close;
+  int opened = 0;
+};
+
+std::string trackName(spine::SkeletonAnimation* skeleton, int track)
+{
+  spine::spTrackEntry* entry = skeleton ? skeleton->getCurrent(track) : nullptr;
+  return entry && entry->animation ? entry->animation->name : std::string();
+}
+
+class TreasureObjects : public FloorObjectsTest {
+ protected:
+  void TearDown() override
+  {
+    FloorBag::install(nullptr);
+    FloorObjectsTest::TearDown();
+  }
+  // A box of the floor's table put on a free cell the way the floor places it.
+  TreasureItem* placeBox(int boxId, std::vector<Vec2> avoid = {})
+  {
+    TileData* tile = freeTile(avoid);
+    if (!tile) return nullptr;
+    tile->occupyType = OCCUPY_ITEM;
+    tile->objectID = boxId;
+    tile->isTriggered = false;
+    std::vector<TileData*> tiles{tile};
+    model->postFloorEvent("TileOccupyUpdate", &tiles, false, 0);
+    return GameLogic::getInstance()->getTreasureAtCell(tile->getCell());
+  }
+  bool triggeredOf(TreasureItem* treasure) const
+  {
+    Vec2 cell;
+    return GameLogic::getInstance()->getCellOf(treasure, cell) && model->getTileData(cell)->isTriggered;
+  }
+  // Gold boxes the saved floor holds as opened.
+  static int savedOpenedBoxes()
+  {
+    FloorStateValues state;
+    state.currentFloor = 1;
+    MapManager restored(&state);
+    restored.restoreFloor();
+    int opened = 0;
+    if (MapData* floor = restored.enterFloor(0)) {
+      for (const TileData* tile : floor->tiles) {
+        opened += tile->occupyType == OCCUPY_ITEM && tile->objectID == kGoldBox && tile->isTriggered ? 1 : 0;
+      }
+    }
+    return opened;
+  }
+  // The floor as the save holds it: a fresh model restores floor 1.
+  static bool savedTriggered(const Vec2& cell)
+  {
+    FloorStateValues state;
+    state.currentFloor = 1;
+    MapManager restored(&state);
+    restored.restoreFloor();
+    const TileData* tile = restored.enterFloor(0) ? restored.getTileData(cell) : nullptr;
+    return tile && tile->isTriggered;
+  }
+};
+
+TEST_F(TreasureObjects, ABoxOpensOnceAndItsGoodsReachTheBagAndTheSave)
+{
+  TreasureItem* box = placeBox(kGoldBox);
+  ASSERT_NE(box, nullptr);
+  Vec2 cell;
+  ASSERT_TRUE(GameLogic::getInstance()->getCellOf(box, cell));
+  ASSERT_NE(box->getSkeleton(), nullptr) << "the wooden box's skeleton";
+  EXPECT_EQ(trackName(box->getSkeleton(), 0), "idle");
+  const int before = bagCount();
+
+  int calls = 0;
+  box->openIt([&](bool granted) {
+    EXPECT_TRUE(granted);
+    ++calls;
+  });
+  EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(box->isOpened());
+  EXPECT_FALSE(box->hasPendingGoods());
+  EXPECT_EQ(trackName(box->getSkeleton(), 0), "open2") << "a box with goods";
+  EXPECT_EQ(bagCount(), before + 1);
+  EXPECT_EQ(savedBagCount(), before + 1) << "the goods are in the save when openIt returns";
+  EXPECT_TRUE(triggeredOf(box));
+  EXPECT_TRUE(savedTriggered(cell)) << "the floor remembers the opened box";
+
+  box->openIt([&](bool) { ++calls; });
+  EXPECT_EQ(calls, 1) << "an opened box neither opens again nor calls back";
+  EXPECT_EQ(bagCount(), before + 1);
+}
+
+TEST_F(TreasureObjects, TheHeroWalkingIntoABoxOpensItAndStaysBesideIt)
+{
+  int direction = -1;
+  TileData* tile = besideHero(direction);
+  ASSERT_NE(tile, nullptr);
+  tile->occupyType = OCCUPY_ITEM;
+  tile->objectID = kGoldBox;
+  std::vector<TileData*> tiles{tile};
+  model->postFloorEvent("TileOccupyUpdate", &tiles, false, 0);
+  TreasureItem* box = GameLogic::getInstance()->getTreasureAtCell(tile->getCell());
+  ASSERT_NE(box, nullptr);
+  const Vec2 from = hero->getVec();
+  const int before = bagCount();
+  stepHero(direction);
+  EXPECT_TRUE(box->isOpened());
+  EXPECT_EQ(savedBagCount(), before + 1);
+  EXPECT_EQ(hero->getVec(), from) << "a box stops the hero";
+  EXPECT_TRUE(tile->isTriggered);
+}
+
+TEST_F(TreasureObjects, AFullBagOffersTheChoiceAndLosesNothingUnlessDiscarded)
+{
+  HeldBag heldBag;
+  FloorBag::install(&heldBag);
+  fillBag();
+
+  // Make room: the bag opens with the goods waiting; closing it with a free slot takes them.
+  TreasureItem* first = placeBox(kGoldBox);
+  ASSERT_NE(first, nullptr);
+  bool granted = false;
+  first->openIt([&](bool value) { granted = value; });
+  ASSERT_TRUE(first->hasPendingGoods());
+  EXPECT_FALSE(granted);
+  EXPECT_FALSE(triggeredOf(first)) << "a resume offers the box again rather than losing it";
+  ASSERT_NE(driver.findNode("BagFullDialog"), nullptr);
+  ASSERT_TRUE(press("ConfirmButton"));
+  ASSERT_EQ(heldBag.opened, 1);
+  EXPECT_TRUE(first->hasPendingGoods());
+  cocos2d::Vector<GoodsData*> waiting;
+  waiting.pushBack(first->getGoods());
+  while (!bag()->hasBagSpaceFor(waiting)) ASSERT_TRUE(bag()->removeGoods(bag()->getGoodsVec(0).back()));
+  const int freed = bagCount();
+  heldBag.close();
+  EXPECT_FALSE(first->hasPendingGoods());
+  EXPECT_TRUE(granted);
+  EXPECT_EQ(savedBagCount(), freed + 1);
+  EXPECT_TRUE(triggeredOf(first));
+
+  // No bag screen to open: the goods wait, and bumping the box offers them again.
+  FloorBag::install(nullptr);
+  TreasureItem* second = placeBox(kGoldBox);
+  ASSERT_NE(second, nullptr);
+  second->openIt(nullptr);
+  ASSERT_TRUE(second->hasPendingGoods());
+  ASSERT_TRUE(press("ConfirmButton"));
+  EXPECT_EQ(driver.findNode("BagFullDialog"), nullptr);
+  EXPECT_TRUE(second->hasPendingGoods()) << "nothing is lost";
+  driver.pressKey(cocos2d::EventKeyboard::KeyCode::KEY_BACK);
+  second->openIt(nullptr);
+  ASSERT_NE(driver.findNode("BagFullDialog"), nullptr) << "offered again";
+  driver.pressKey(cocos2d::EventKeyboard::KeyCode::KEY_BACK);
+  driver.step(2);
+  EXPECT_NE(driver.findNode("BagFullDialog"), nullptr) << "the back key discards nothing";
+  EXPECT_TRUE(second->hasPendingGoods());
+
+  // Discard on purpose: the goods go, the bag is unchanged and the box counts as opened.
+  fillBag();
+  const int full = bagCount();
+  ASSERT_TRUE(press("CancelButton"));
+  EXPECT_FALSE(second->hasPendingGoods());
+  EXPECT_EQ(savedBagCount(), full);
+  EXPECT_TRUE(triggeredOf(second));
+}
+
+TEST_F(TreasureObjects, ThePaidBoxSpendsTheCurrentBalanceOnlyWhenItOpens)
+{
+  GameController* game = GameController::getInstance();
+  const int price = HeroManager::getInstance()->getCrystalBoxValue();
+  ASSERT_EQ(price, 20) << "floor 1, normal difficulty";
+  TreasureItem* box = placeBox(TreasureItem::kPaidBox);
+  ASSERT_NE(box, nullptr);
+
+  // Declined: nothing spent, the callback hears false, the box stays shut.
+  game->setGems(100);
+  int declined = 0;
+  box->openIt([&](bool granted) { declined += granted ? 0 : 1; });
+  ASSERT_NE(driver.findNode("PaidBoxDialog"), nullptr);
+  ASSERT_TRUE(press("CancelButton"));
+  EXPECT_EQ(declined, 1);
+  EXPECT_FALSE(box->isOpened());
+  EXPECT_EQ(game->getDiamond(kSaveDatabaseName), 100);
+
+  // Too few diamonds: the shop is offered, the box stays shut and costs nothing.
+  game->setGems(price - 1);
+  box->openIt(nullptr);
+  ASSERT_TRUE(press("ConfirmButton"));
+  EXPECT_NE(driver.findNode("NoDiamondsDialog"), nullptr);
+  EXPECT_FALSE(box->isOpened());
+  EXPECT_EQ(game->getDiamond(kSaveDatabaseName), price - 1);
+  ASSERT_TRUE(press("CancelButton"));
+
+  // The balance counts as it stands at the confirmation, not as it was when the dialog opened.
+  const int before = bagCount();
+  box->openIt(nullptr);
+  game->setGems(price + 5);
+  ASSERT_TRUE(press("ConfirmButton"));
+  EXPECT_TRUE(box->isOpened());
+  EXPECT_EQ(game->getDiamond(kSaveDatabaseName), 5);
+  EXPECT_EQ(savedBagCount(), before + 1);
+  box->openIt(nullptr);
+  EXPECT_EQ(driver.findNode("PaidBoxDialog"), nullptr) << "opened once";
+  EXPECT_EQ(game->getDiamond(kSaveDatabaseName), 5);
+
+  // A full bag keeps a second paid box shut and costs nothing.
+  TreasureItem* second = placeBox(TreasureItem::kPaidBox);
+  ASSERT_NE(second, nullptr);
+  fillBag();
+  game->setGems(100);
+  second->openIt(nullptr);
+  ASSERT_TRUE(press("ConfirmButton"));
+  EXPECT_FALSE(second->isOpened());
+  EXPECT_NE(driver.findNode("BagFullDialog"), nullptr);
+  EXPECT_EQ(game->getDiamond(kSaveDatabaseName), 100);
+}
+
+TEST_F(TreasureObjects, CoinBagsRunesAndTheIconsStep)
+{
+  GameController* game = GameController::getInstance();
+  // A coin bag of 10 to 10 gives 10 gold.
+  TreasureItem* coins = TreasureItem::create();
+  coins->setType(TreasureItem::COIN_BAG);
+  coins->setCoinRange(10, 10);
+  coins->initShow(false);
+  const int gold = game->getGold(1);
+  coins->openIt(nullptr);
+  EXPECT_EQ(game->getGold(1), gold + 10);
+
+  // Rune gains by index: life 5, mana 2, one point otherwise, nothing out of range.
+  const int gains[][2] = {{0, 0}, {1, 5}, {2, 2}, {3, 1}, {4, 1}, {5, 1}, {6, 0}};
+  for (const auto& [index, gain] : gains) EXPECT_EQ(TreasureItem::runeGain(index), gain) << index;
+
+  // Looks by kind and box look.
+  EXPECT_EQ(TreasureItem::skeletonNameFor(TreasureItem::BOX, "2"), "treasure_bone");
+  EXPECT_EQ(TreasureItem::skeletonNameFor(TreasureItem::BOX, "6"), "treasure_crystalbox");
+  EXPECT_EQ(TreasureItem::skeletonNameFor(TreasureItem::BOX, "8"), "");
+  EXPECT_EQ(TreasureItem::skeletonNameFor(TreasureItem::SECOND_RUNE, ""), "fx_rune2");
+  EXPECT_EQ(TreasureItem::skeletonNameFor(TreasureItem::WALL, ""), "");
+
+  // One step of the flying icon: along the axes a zero difference counts as a tiny positive or
+  // negative one, and (3, 4) and (3, -4) lie at distance 5 in their own quadrants.
+  const struct {
+    Vec2 to;
+    float step;
+    Vec2 expected;
+  } steps[] = {{{10, 0}, 2, {2, 0}}, {{-10, 0}, 2, {-2, 0}}, {{0, 10}, 2, {0, 2}}, {{0, -10}, 2, {0, -2}},
+               {{3, 4}, 5, {3, 4}},  {{3, -4}, 5, {3, -4}},  {{-3, 4}, 5, {-3, 4}}, {{-3, -4}, 5, {-3, -4}}};
+  for (const auto& s : steps) {
+    const Vec2 next = MyUtil::trackingMath(Vec2(0, 0), s.to, s.step);
+    EXPECT_NEAR(next.x, s.expected.x, 1e-3) << s.to.x << "," << s.to.y;
+    EXPECT_NEAR(next.y, s.expected.y, 1e-3) << s.to.x << "," << s.to.y;
+  }
+}
+
+TEST_F(TreasureObjects, AKillWhileABoxPaysOutLeavesTheSaveWhole)
+{
+  GameController::getInstance()->setBagPageCount(10);  // room for every box the writer opens
+  for (int delayMs : {1, 5, 20}) {
+    const int before = savedBagCount();
+    const int openedBefore = savedOpenedBoxes();
+    DBUtil::closeAll();
+    const bool killed = killWriterAfter(delayMs, [&](int readyFd) {
+      bool told = false;
+      for (;;) {
+        TreasureItem* box = placeBox(kGoldBox);
+        if (!box) _exit(3);
+        Vec2 cell;
+        (void)GameLogic::getInstance()->getCellOf(box, cell);
+        box->openIt(nullptr);
+        if (!told) told = write(readyFd, "r", 1) == 1;
+        // The cell is free again for the next box.
+        TileData* tile = model->getTileData(cell);
+        tile->occupyType = OCCUPY_NONE;
+        tile->isTriggered = false;
+        std::vector<TileData*> tiles{tile};
+        model->postFloorEvent("TileOccupyUpdate", &tiles, false, 0);
+      }
+    });
+    ASSERT_TRUE(killed) << delayMs;
+    DBUtil::closeAll();
+    // The game's key opens the save, it is sound, and every saved goods row loads.
+    ASSERT_EQ(DBUtil::initDB(DataController::getSavePath()), DBUtil::OK);
+    const auto rows = DBUtil::searchData({"pragma integrity_check", {}});
+    DBUtil::closeDB();
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.front().begin()->second, "ok") << delayMs;
+    // A box the saved floor newly counts as opened has its goods in the saved bag.
+    EXPECT_GE(savedBagCount() - before, savedOpenedBoxes() - openedBefore) << "no goods lost, delay " << delayMs;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The paid box's question and the full bag's choice over the floor, as a player reads them.
+class TreasureDialogLanguages : public TreasureObjects, public ::testing::WithParamInterface<test_support::TestLanguage> {
+ protected:
+  void SetUp() override
+  {
+    paths = cocos2d::FileUtils::getInstance()->getSearchPaths();
+    test_support::useLocale(GetParam().locale);
+    AppDelegate::setResourceSearchPaths();
+    TreasureObjects::SetUp();
+  }
+  void TearDown() override
+  {
+    TreasureObjects::TearDown();
+    cocos2d::FileUtils::getInstance()->setSearchPaths(paths);
+    test_support::useLocale(test_support::kEnglish.locale);
+    LocalString::reset();
+  }
+  std::string faults()
+  {
+    driver.step(30);
+    std::string found;
+    for (const std::string& fault : driver.checkScreen()) found += "\n  " + fault;
+    return found;
+  }
+  void save(const std::string& name)
+  {
+    std::filesystem::create_directories(VORN_TEST_OUTPUT);
+    EXPECT_TRUE(driver.saveFrame(std::string(VORN_TEST_OUTPUT) + "/" + name));
+  }
+
+  std::vector<std::string> paths;
+  AppDelegate app;
+};
+
+TEST_P(TreasureDialogLanguages, ThePaidBoxAndTheFullBagDialogsReadWell)
+{
+  const std::string code = GetParam().code;
+  TreasureItem* paid = placeBox(TreasureItem::kPaidBox);
+  ASSERT_NE(paid, nullptr);
+  paid->openIt(nullptr);
+  auto* content = dynamic_cast<cocos2d::Label*>(driver.findNode("PaidBoxDialog")->getChildByName("Content"));
+  ASSERT_NE(content, nullptr);
+  EXPECT_EQ(content->getString(), code == "zh" ? "花费20钻石打开水晶宝箱？" : "Open the crystal box for 20 diamonds?");
+  EXPECT_EQ(faults(), "");
+  save("vorn_paid_box_" + code + ".png");
+  ASSERT_TRUE(press("CancelButton"));
+
+  fillBag();
+  TreasureItem* box = placeBox(kGoldBox);
+  ASSERT_NE(box, nullptr);
+  box->openIt(nullptr);
+  ASSERT_NE(driver.findNode("BagFullDialog"), nullptr);
+  EXPECT_EQ(faults(), "");
+  save("vorn_bag_full_" + code + ".png");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TreasureDialogLanguages, ::testing::Values(test_support::kEnglish, test_support::kChinese),
+                         [](const ::testing::TestParamInfo<test_support::TestLanguage>& info) { return std::string(info.param.code); });
+
+}  // namespace
