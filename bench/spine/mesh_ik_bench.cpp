@@ -1,6 +1,8 @@
-// Update + draw of 100 skeletons, each a weighted mesh of 100 vertices bent by one two-bone IK
-// chain, against 100 region-only skeletons covering the same area with the same bones, in the
-// same run.
+// Update + draw of 100 character-sized skeletons (128 x 128), each a weighted mesh of 100 vertices
+// bent by one two-bone IK chain, against 100 region-only skeletons covering the same area with the
+// same bones (a 64 x 128 region on each), in the same run. Wall time includes the software
+// rasteriser, whose cost per triangle grows as triangles shrink; the main thread's CPU time is
+// reported apart.
 #include "cocos2d.h"
 #include "cocos2d/spine/spine-cocos2dx.h"
 #include "cocos2d/testing/TestDriver.h"
@@ -9,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <random>
 #include <string>
 #include <vector>
@@ -21,14 +24,14 @@ constexpr int kSkeletons = 100;
 constexpr int kGrid = 10;  // 10 x 10 vertices
 constexpr int kFrames = 300;
 constexpr float kFrame = 1.0f / 60.0f;
-constexpr float kLength = 48;
-constexpr float kHalfHeight = 12;
+constexpr float kLength = 64;
+constexpr float kHalfHeight = 64;
 
 using Clock = std::chrono::steady_clock;
 
 const char* const kBones =
-    R"("bones":[{"name":"root"},{"name":"upper","parent":"root","length":48},)"
-    R"({"name":"lower","parent":"upper","x":48,"length":48},{"name":"target","parent":"root","x":80,"y":30}])";
+    R"("bones":[{"name":"root"},{"name":"upper","parent":"root","length":64},)"
+    R"({"name":"lower","parent":"upper","x":64,"length":64},{"name":"target","parent":"root","x":100,"y":40}])";
 
 std::string number(float value)
 {
@@ -68,13 +71,13 @@ std::string meshSkeletonJson()
          R"("skins":{"default":{"skin":{"skin":{"type":"mesh","path":"quad","uvs":[)" +
          uvs + R"(],"triangles":[)" + triangles + R"(],"vertices":[)" + vertices + R"(]}}}},)"
          R"("animations":{"wave":{"bones":{"target":{"translate":[{"time":0,"x":0,"y":0},)"
-         R"({"time":0.5,"x":-20,"y":-40},{"time":1,"x":0,"y":0}]}}}}})";
+         R"({"time":0.5,"x":-25,"y":-50},{"time":1,"x":0,"y":0}]}}}}})";
 }
 
 // The same bones, a region on each, turned by keys instead of the IK chain.
 std::string regionSkeletonJson()
 {
-  const std::string region = R"({"quad":{"x":24,"width":48,"height":24}})";
+  const std::string region = R"({"quad":{"x":32,"width":64,"height":128}})";
   return std::string("{") + kBones +
          R"(,"slots":[{"name":"upper","bone":"upper","attachment":"quad"},)"
          R"({"name":"lower","bone":"lower","attachment":"quad"}],)"
@@ -126,18 +129,76 @@ Scene* skeletonScene(spine::spSkeletonData* data)
   return scene;
 }
 
-double framesSeconds(testing::TestDriver& driver, spine::spSkeletonData* data, int frames)
+double threadSeconds()
+{
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+struct FrameTimes {
+  double wall = 0;
+  double cpu = 0;
+};
+
+// One frame's wall time (GPU work finished) and main-thread CPU time.
+FrameTimes frame(testing::TestDriver& driver)
+{
+  const auto start = Clock::now();
+  const double cpuStart = threadSeconds();
+  driver.step(1, kFrame);
+  const double cpu = threadSeconds() - cpuStart;
+  glFinish();
+  return {std::chrono::duration<double>(Clock::now() - start).count(), cpu};
+}
+
+FrameTimes regionFrames(testing::TestDriver& driver, spine::spSkeletonData* data, int frames)
 {
   driver.runWithScene(skeletonScene(data));
   driver.step(10, kFrame);
-  double total = 0;
+  FrameTimes total;
   for (int i = 0; i < frames; ++i) {
-    const auto start = Clock::now();
-    driver.step(1, kFrame);
-    glFinish();
-    total += std::chrono::duration<double>(Clock::now() - start).count();
+    const FrameTimes times = frame(driver);
+    total.wall += times.wall;
+    total.cpu += times.cpu;
   }
   return total;
+}
+
+// The skeleton layer's own work without drawing: keys applied, bones and constraints posed and
+// every attachment's vertices placed, for 100 skeletons over the frames; seconds a frame.
+double poseSeconds(spine::spSkeletonData* data, int frames)
+{
+  using namespace spine;
+  std::vector<spSkeleton*> skeletons;
+  for (int i = 0; i < kSkeletons; ++i) {
+    skeletons.push_back(spSkeleton_create(data));
+  }
+  const spAnimation* wave = spSkeletonData_findAnimation(data, "wave");
+  std::vector<float> vertices(size_t(kGrid) * kGrid * 2);
+  const double start = threadSeconds();
+  for (int frame = 0; frame < frames; ++frame) {
+    const float time = float(frame) * kFrame;
+    for (spSkeleton* skeleton : skeletons) {
+      spAnimation_apply(wave, skeleton, time - kFrame, time, true, nullptr);
+      spSkeleton_updateWorldTransform(skeleton);
+      for (const auto& slot : skeleton->slots) {
+        if (slot->attachment && slot->attachment->type == SP_ATTACHMENT_MESH) {
+          spVertexAttachment_computeWorldVertices(static_cast<const spMeshAttachment*>(slot->attachment), slot.get(),
+                                                  vertices.data());
+        } else if (slot->attachment && slot->attachment->type == SP_ATTACHMENT_REGION) {
+          spRegionAttachment_computeWorldVertices(static_cast<const spRegionAttachment*>(slot->attachment),
+                                                  slot->bone, vertices.data());
+        }
+      }
+      benchmark::DoNotOptimize(vertices.data());
+    }
+  }
+  const double seconds = (threadSeconds() - start) / frames;
+  for (spSkeleton* skeleton : skeletons) {
+    spSkeleton_dispose(skeleton);
+  }
+  return seconds;
 }
 
 void BM_MeshIkSkeletonsAgainstRegionSkeletons(benchmark::State& state)
@@ -152,20 +213,24 @@ void BM_MeshIkSkeletonsAgainstRegionSkeletons(benchmark::State& state)
   }
   driver.runWithScene(skeletonScene(meshes));
   driver.step(10, kFrame);
-  double meshSeconds = 0;
+  FrameTimes mesh;
   for (auto _ : state) {
-    const auto start = Clock::now();
-    driver.step(1, kFrame);
-    glFinish();
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    meshSeconds += seconds;
-    state.SetIterationTime(seconds);
+    const FrameTimes times = frame(driver);
+    mesh.wall += times.wall;
+    mesh.cpu += times.cpu;
+    state.SetIterationTime(times.wall);
   }
   const int frames = int(state.iterations());
-  const double regionSeconds = framesSeconds(driver, regions, frames);
-  state.counters["mesh_ms"] = meshSeconds / frames * 1000;
-  state.counters["region_ms"] = regionSeconds / frames * 1000;
-  state.counters["ratio"] = meshSeconds / regionSeconds;
+  const FrameTimes region = regionFrames(driver, regions, frames);
+  const auto perFrame = [frames](double seconds) { return seconds / frames * 1000; };
+  state.counters["mesh_ms"] = perFrame(mesh.wall);
+  state.counters["region_ms"] = perFrame(region.wall);
+  state.counters["ratio"] = mesh.wall / region.wall;
+  state.counters["mesh_cpu_ms"] = perFrame(mesh.cpu);
+  state.counters["region_cpu_ms"] = perFrame(region.cpu);
+  state.counters["cpu_ratio"] = mesh.cpu / region.cpu;
+  state.counters["pose_mesh_ms"] = poseSeconds(meshes, frames) * 1000;
+  state.counters["pose_region_ms"] = poseSeconds(regions, frames) * 1000;
   state.counters["mesh_vertices"] = kGrid * kGrid;
   driver.runWithScene(Scene::create());
   spine::spSkeletonData_dispose(meshes);
