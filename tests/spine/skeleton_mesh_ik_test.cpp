@@ -224,7 +224,8 @@ TEST(SkeletonMeshIkTest, UnreadFeaturesAreSummedUpInOneWarning)
 {
   const ReadResult result = read(R"({"skeleton":{"spine":"3.6.53"},
       "bones":[{"name":"root"},{"name":"b","parent":"root","shearX":5}],
-      "slots":[{"name":"s","bone":"root"}],
+      "slots":[{"name":"s","bone":"root"},{"name":"d","bone":"b","dark":"ffffff"}],
+      "ik":[{"name":"k","bones":["b"],"target":"root","stretch":true}],
       "transform":[{"name":"t","bones":["b"],"target":"root"}],
       "skins":{"default":{"s":{"p1":{"type":"path","vertexCount":2,"vertices":[0,0,1,1]},
                                "p2":{"type":"path","vertexCount":2,"vertices":[0,0,1,1]},
@@ -235,7 +236,7 @@ TEST(SkeletonMeshIkTest, UnreadFeaturesAreSummedUpInOneWarning)
   ASSERT_EQ(result.warnings.size(), 1u);
   EXPECT_EQ(result.warnings[0],
             "not read: bone shear (1), path attachments (2), point attachments (1), shear keys (1), "
-            "transform constraint keys (1), transform constraints (1)");
+            "stretching IK (1), transform constraint keys (1), transform constraints (1), two-colour slots (1)");
   EXPECT_NE(spSkin_getAttachment(result.data->defaultSkin, 0, "m"), nullptr);
 }
 

@@ -287,6 +287,9 @@ class JsonReader {
       ik->target = findBone(required(item, "target"));
       ik->mix = number(item, "mix", 1);
       ik->bendDirection = boolean(item, "bendPositive", true) ? 1 : -1;
+      if (boolean(item, "stretch", false) || boolean(item, "compress", false)) {
+        notRead("stretching IK");
+      }
       for (const auto& other : read) {
         if (other->name == ik->name) {
           fail("ik constraint listed twice: " + ik->name);
@@ -317,6 +320,9 @@ class JsonReader {
       slot->r = rgba[0], slot->g = rgba[1], slot->b = rgba[2], slot->a = rgba[3];
       slot->attachmentName = text(item, "attachment", "");
       slot->blendMode = readBlend(item);
+      if (member(item, "dark")) {
+        notRead("two-colour slots");
+      }
       _data->slots.push_back(std::move(slot));
     }
   }

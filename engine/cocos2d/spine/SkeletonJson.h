@@ -46,8 +46,8 @@
 //   animations: "ik": { "<constraint>": [ { "time": 0, "mix": 1, "bendPositive": true } ] },
 //     "deform" (or "ffd"): { "<skin>": { "<slot>": { "<attachment>": [ { "time": 0, "offset": 0,
 //       "vertices": [ dx, dy, ... ] } ] } } }
-// Path and point attachments, transform and path constraints, shear and two-colour keys are not
-// read: one warning lists them with their counts. Exports of version 3.8 and later (skins as an
+// Path and point attachments, transform and path constraints, stretching IK, bone shear, shear
+// keys and two-colour slots and keys are not read: one warning lists them with their counts. Exports of version 3.8 and later (skins as an
 // array) are refused.
 //
 // Lengths and positions (bones, attachments, vertices, translate and deform keys) are multiplied
