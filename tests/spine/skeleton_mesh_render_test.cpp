@@ -99,6 +99,12 @@ TEST_F(SkeletonMeshRenderTest, AWeightedMeshIsDrawnWhereItsBonesHoldIt)
   ASSERT_NE(node->setAnimation(0, "stretch", false), nullptr);
   driver.step(70);
   expectSeen({{{80, 110}, Seen::Green}, {{155, 85}, Seen::Blue}, {{155, 115}, Seen::Background}}, "stretched");
+  // The node's box takes in the mesh: from the left edge (60) to the moved corner (160).
+  const cocos2d::Rect box = node->getBoundingBox();
+  EXPECT_FLOAT_EQ(box.getMinX(), 60);
+  EXPECT_FLOAT_EQ(box.getMaxX(), 160);
+  EXPECT_FLOAT_EQ(box.getMinY(), 80);
+  EXPECT_FLOAT_EQ(box.getMaxY(), 120);
 }
 
 TEST_F(SkeletonMeshRenderTest, AClippingAttachmentMasksTheSlotsUpToItsEnd)
