@@ -2,14 +2,15 @@
 # Each one lists its harness first, then the only engine sources it needs (paths from the repository
 # root), and the pkg-config packages it links; an optional IGNORELIST (from the root) lifts sanitizer
 # checks from third-party headers.
-set(VORN_FUZZ_TARGETS plist bmfont atlas skeleton_json)
+set(VORN_FUZZ_TARGETS plist bmfont atlas skeleton_json pvr)
 
 set(VORN_FUZZ_plist_SOURCES
   tests/fuzz/plist_fuzz.cpp engine/cocos2d/io/PlistReader.cpp engine/cocos2d/base/Value.cpp engine/cocos2d/base/Log.cpp)
 set(VORN_FUZZ_plist_PACKAGES "")
 
 set(VORN_FUZZ_bmfont_SOURCES
-  tests/fuzz/bmfont_fuzz.cpp engine/cocos2d/label/BMFontParser.cpp engine/cocos2d/base/Log.cpp)
+  tests/fuzz/bmfont_fuzz.cpp engine/cocos2d/label/BMFontParser.cpp engine/cocos2d/label/BMFontBinaryParser.cpp
+  engine/cocos2d/base/Log.cpp)
 set(VORN_FUZZ_bmfont_PACKAGES "")
 
 set(VORN_FUZZ_atlas_SOURCES tests/fuzz/atlas_fuzz.cpp engine/cocos2d/spine/Atlas.cpp)
@@ -20,6 +21,9 @@ set(VORN_FUZZ_skeleton_json_SOURCES
   engine/cocos2d/spine/Animation.cpp engine/cocos2d/spine/AnimationState.cpp engine/cocos2d/spine/Skeleton.cpp engine/cocos2d/spine/Atlas.cpp)
 set(VORN_FUZZ_skeleton_json_PACKAGES "")
 set(VORN_FUZZ_skeleton_json_IGNORELIST tests/fuzz/rapidjson.ignorelist)
+
+set(VORN_FUZZ_pvr_SOURCES tests/fuzz/pvr_fuzz.cpp engine/cocos2d/render/PvrDecoder.cpp)
+set(VORN_FUZZ_pvr_PACKAGES "")
 
 # Sets <out> to the targets whose files all exist under <root>; logs the ones skipped and why.
 function(vorn_fuzz_available root out)

@@ -8,8 +8,24 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace {
+
+// Every mesh and clipping polygon now showing, through its bones and deform.
+void placeVertices(spine::spSkeleton* skeleton)
+{
+  using namespace spine;
+  std::vector<float> vertices;
+  for (const auto& slot : skeleton->slots) {
+    const spAttachment* attachment = slot->attachment;
+    if (attachment && (attachment->type == SP_ATTACHMENT_MESH || attachment->type == SP_ATTACHMENT_CLIPPING)) {
+      const auto* shape = static_cast<const spVertexAttachment*>(attachment);
+      vertices.resize(static_cast<size_t>(shape->worldVerticesLength));
+      spVertexAttachment_computeWorldVertices(shape, slot.get(), vertices.data());
+    }
+  }
+}
 
 void play(spine::spSkeletonData* data)
 {
@@ -29,6 +45,7 @@ void play(spine::spSkeletonData* data)
       spAnimationState_update(state, 0.13f);
       spAnimationState_apply(state, skeleton);
       spSkeleton_updateWorldTransform(skeleton);
+      placeVertices(skeleton);
     }
     spAnimationState_clearTrack(state, 7);
   }

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -161,6 +164,146 @@ TEST(BMFontParser, FontWithoutNamedPageIsUnusable)
   EXPECT_EQ(font.glyphs.size(), 1u);
   EXPECT_EQ(font.pageFiles, std::vector<std::string>{""});
   EXPECT_FALSE(font.isUsable());
+}
+
+}  // namespace
+
+namespace {
+
+std::string readFontFixture(const std::string& name)
+{
+  const char* dir = std::getenv("VORN_TEST_DATA");
+  std::ifstream in(std::string(dir ? dir : "tests/data") + "/label/" + name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A generator's output: letter fields (one of them the quote glyph), padding and spacing, two
+// pages and kernings.
+TEST(BMFontParser, ReadsEveryLineAGeneratorWrites)
+{
+  LogCapture logs;
+  const BMFontData font = BMFontConfiguration::parse(readFontFixture("generator.fnt"), "generator.fnt");
+  EXPECT_TRUE(logs.lines.empty()) << logs.lines.front();
+  EXPECT_EQ(font.face, "Gen Sans");
+  EXPECT_EQ(font.pageFiles, (std::vector<std::string>{"gen_0.png", "gen_1.png"}));
+  ASSERT_EQ(font.glyphs.size(), 4u);
+  const BMFontGlyph* quote = font.findGlyph('"');
+  ASSERT_NE(quote, nullptr);
+  EXPECT_EQ(quote->width, 4);
+  EXPECT_EQ(quote->xAdvance, 6);
+  ASSERT_NE(font.findGlyph('='), nullptr);
+  EXPECT_EQ(font.findGlyph('=')->page, 1);
+  EXPECT_EQ(font.kerningAmount('"', 'A'), -1);
+  EXPECT_EQ(font.kerningAmount('A', '"'), -2);
+  EXPECT_TRUE(font.isUsable());
+}
+
+// Quotes inside a quoted value close it only before a blank or the line's end.
+TEST(BMFontParser, QuotedValuesMayHoldQuotes)
+{
+  const struct {
+    const char* field;
+    const char* face;  // nullptr: the line is logged and skipped
+  } cases[] = {
+      {"face=\"\"\"", "\""},
+      {"face=\"\"", ""},
+      {"face=\"say \"hi\"\"", "say \"hi\""},
+      {"face=\"a=\"b\" c\"", nullptr},  // the quote before " c" closes; c" is no key=value
+  };
+  for (const auto& c : cases) {
+    LogCapture logs;
+    const BMFontData font =
+        BMFontConfiguration::parse(std::string("info ") + c.field + " size=9\ncommon lineHeight=10\n", "q.fnt");
+    if (c.face) {
+      EXPECT_TRUE(logs.lines.empty()) << c.field;
+      EXPECT_EQ(font.face, c.face) << c.field;
+      EXPECT_EQ(font.fontSize, 9) << c.field;
+    } else {
+      EXPECT_TRUE(logs.contains("q.fnt:1: expected key=value")) << c.field;
+    }
+  }
+}
+
+// Builds a binary font: magic, version, then (type, little-endian size, bytes) blocks.
+class BinaryFont {
+ public:
+  explicit BinaryFont(int version = 3) : bytes("BMF") { bytes += char(version); }
+  BinaryFont& block(int type, const std::string& body)
+  {
+    bytes += char(type);
+    u32(uint32_t(body.size()));
+    bytes += body;
+    return *this;
+  }
+  static std::string u16(unsigned v) { return {char(v & 0xFF), char((v >> 8) & 0xFF)}; }
+  static std::string u32le(uint32_t v) { return u16(v & 0xFFFF) + u16(v >> 16); }
+  std::string bytes;
+
+ private:
+  void u32(uint32_t v) { bytes += u32le(v); }
+};
+
+std::string binaryChar(uint32_t id, unsigned x, unsigned width, int xoffset, int xadvance, unsigned page)
+{
+  using B = BinaryFont;
+  return B::u32le(id) + B::u16(x) + B::u16(0) + B::u16(width) + B::u16(10) + B::u16(unsigned(xoffset) & 0xFFFF) +
+         B::u16(1) + B::u16(unsigned(xadvance)) + char(page) + char(15);
+}
+
+BinaryFont sampleBinaryFont()
+{
+  using B = BinaryFont;
+  const std::string info = B::u16(unsigned(-12) & 0xFFFF) + std::string(12, '\0') + "Bin Face" + '\0';
+  const std::string common = B::u16(14) + B::u16(11) + B::u16(64) + B::u16(32) + B::u16(2) + std::string(5, '\0');
+  const std::string pages = std::string("p_0.png") + '\0' + "p_1.png" + '\0';
+  const std::string chars = binaryChar('"', 3, 4, -1, 6, 0) + binaryChar(0x4E2D, 20, 12, 0, 13, 1);
+  const std::string kernings = B::u32le('"') + B::u32le(0x4E2D) + B::u16(unsigned(-2) & 0xFFFF);
+  BinaryFont font;
+  font.block(1, info).block(2, common).block(3, pages).block(4, chars).block(5, kernings);
+  return font;
+}
+
+TEST(BMFontParser, ReadsTheBinaryForm)
+{
+  LogCapture logs;
+  const BMFontData font = BMFontConfiguration::parse(sampleBinaryFont().bytes, "bin.fnt");
+  EXPECT_TRUE(logs.lines.empty()) << logs.lines.front();
+  EXPECT_EQ(font.face, "Bin Face");
+  EXPECT_EQ(font.fontSize, 12);
+  EXPECT_EQ(font.lineHeight, 14);
+  EXPECT_EQ(font.base, 11);
+  EXPECT_EQ(font.pageFiles, (std::vector<std::string>{"p_0.png", "p_1.png"}));
+  const BMFontGlyph* quote = font.findGlyph('"');
+  ASSERT_NE(quote, nullptr);
+  EXPECT_EQ(quote->x, 3);
+  EXPECT_EQ(quote->width, 4);
+  EXPECT_EQ(quote->xOffset, -1);
+  EXPECT_EQ(quote->xAdvance, 6);
+  ASSERT_NE(font.findGlyph(0x4E2D), nullptr);
+  EXPECT_EQ(font.findGlyph(0x4E2D)->page, 1);
+  EXPECT_EQ(font.kerningAmount('"', 0x4E2D), -2);
+  EXPECT_TRUE(font.isUsable());
+}
+
+TEST(BMFontParser, RefusesOtherBinaryVersionsAndCutBlocksClearly)
+{
+  const std::string good = sampleBinaryFont().bytes;
+  const struct {
+    std::string bytes;
+    const char* logged;
+  } cases[] = {
+      {BinaryFont(2).bytes + good.substr(4), "binary format version 2 is not supported"},
+      {good.substr(0, good.size() - 3), "runs past the end"},
+      {good.substr(0, 7), "cut short"},
+      {BinaryFont().block(4, binaryChar('A', 0, 1, 0, 1, 0)).bytes, "before the common block"},
+  };
+  for (const auto& c : cases) {
+    LogCapture logs;
+    const BMFontData font = BMFontConfiguration::parse(c.bytes, "bin.fnt");
+    EXPECT_FALSE(font.isUsable()) << c.logged;
+    EXPECT_TRUE(logs.contains("bin.fnt")) << c.logged;
+    EXPECT_TRUE(logs.contains(c.logged)) << (logs.lines.empty() ? "no log" : logs.lines.front());
+  }
 }
 
 }  // namespace

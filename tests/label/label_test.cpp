@@ -173,6 +173,16 @@ TEST_F(LabelTest, UnusableFontFallsBackToTheSystemFont)
   }
 }
 
+// tiny_binary.fnt, the binary form: '"' advances 6, 'A' 10, '"' before 'A' kerns by -2.
+TEST_F(LabelTest, BinaryFontFilesLayOutLikeTextOnes)
+{
+  Label* label = Label::createWithBMFont(dataFile("tiny_binary.fnt"), "\"A\"", TextHAlignment::LEFT, 0);
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->getContentSize().width, 6 - 2 + 10 + 6);
+  EXPECT_EQ(label->getContentSize().height, 20);
+  EXPECT_EQ(logsContaining("tiny_binary.fnt"), 0);
+}
+
 TEST_F(LabelTest, FontConfigurationsAreCachedByPath)
 {
   BMFontConfiguration* first = BMFontConfiguration::create(dataFile("tiny.fnt"));

@@ -50,7 +50,11 @@ class BMFontConfiguration : public Ref {
  public:
   // Pure parse of the BMFont text format. Bad lines are logged (naming fntPathForLog and the
   // line number) and skipped.
+  // Files starting with "BMF" go to parseBinary.
   static BMFontData parse(const std::string& text, const std::string& fntPathForLog);
+  // The binary format, version 3; other versions and damaged blocks are logged and give an
+  // unusable font.
+  static BMFontData parseBinary(const std::string& bytes, const std::string& fntPathForLog);
 
   // The cached configuration of a .fnt file (loaded through FileUtils on first use), nullptr when
   // the file is missing or unusable. The cache holds a reference; do not release the result.

@@ -87,10 +87,15 @@ bool FntLine::split(std::string_view line)
     std::string_view value;
     if (pos < line.size() && line[pos] == '"') {
       ++pos;
-      value = readUntil([](char c) { return c == '"'; });
+      // A quote closes the value only before a blank or the line's end: letter=""" is the quote glyph.
+      const size_t start = pos;
+      while (pos < line.size() && !(line[pos] == '"' && (pos + 1 == line.size() || isBlank(line[pos + 1])))) {
+        ++pos;
+      }
       if (pos >= line.size()) {
         return fail("unterminated quote in " + std::string(key));
       }
+      value = line.substr(start, pos - start);
       ++pos;
     } else {
       value = readUntil(isBlank);
@@ -316,6 +321,9 @@ bool BMFontData::isUsable() const
 
 BMFontData BMFontConfiguration::parse(const std::string& text, const std::string& fntPathForLog)
 {
+  if (text.compare(0, 3, "BMF") == 0) {
+    return parseBinary(text, fntPathForLog);
+  }
   return FntTextParser(fntPathForLog).run(text);
 }
 

@@ -1,6 +1,7 @@
 #include "cocos2d/render/Image.h"
 
 #include "cocos2d/io/FileUtils.h"
+#include "cocos2d/render/PvrDecoder.h"
 #include "cocos2d/render/ZipUtils.h"
 
 #include <SDL2/SDL.h>
@@ -140,8 +141,7 @@ bool Image::decodeWithSDL(const unsigned char* data, ssize_t dataLen)
 {
   _fileType = detectFormat(data, dataLen);
   if (_fileType == Format::PVR) {
-    log("Image: PVR textures are not supported; ship the .png");
-    return false;
+    return decodePvr(data, dataLen);
   }
   ensureImageLibrary();
   SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(dataLen));
@@ -168,6 +168,22 @@ bool Image::decodeWithSDL(const unsigned char* data, ssize_t dataLen)
   if (alpha) {
     premultiplyAlpha();
   }
+  return true;
+}
+
+bool Image::decodePvr(const unsigned char* data, ssize_t dataLen)
+{
+  PvrDecoder::Pixels pixels;
+  std::string error;
+  if (!PvrDecoder::decode(data, dataLen, pixels, error)) {
+    log("Image: %s", error.c_str());
+    return false;
+  }
+  _width = pixels.width;
+  _height = pixels.height;
+  _data = std::move(pixels.data);
+  _renderFormat = pixels.hasAlpha ? Texture2D::PixelFormat::RGBA8888 : Texture2D::PixelFormat::RGB888;
+  _hasPremultipliedAlpha = pixels.hasAlpha;
   return true;
 }
 

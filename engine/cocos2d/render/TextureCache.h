@@ -11,7 +11,7 @@ class Image;
 class Texture2D;
 
 // Textures by full path (the director owns one). A name ending in ".pvr.ccz" (or ".pvr",
-// ".pvr.gz") loads the ".png" beside it when that file exists.
+// ".pvr.gz") loads the ".png" beside it when that file exists, else the PVR file itself.
 class TextureCache : public Ref {
  public:
   // The file a texture name resolves to: its ".png" twin for PVR names that have one.

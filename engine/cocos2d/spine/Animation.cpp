@@ -128,14 +128,54 @@ void spColorTimeline::apply(spSkeleton* skeleton, float, float time, std::vector
   slot->a += (rgba[3] - slot->a) * alpha;
 }
 
+void spIkConstraintTimeline::apply(spSkeleton* skeleton, float, float time, std::vector<spEvent*>*,
+                                   float alpha) const
+{
+  float values[2];
+  if (!valuesAt(time, values)) {
+    return;
+  }
+  spIkConstraint* constraint = skeleton->ikConstraints[static_cast<size_t>(ikConstraintIndex)].get();
+  constraint->mix += (values[0] - constraint->mix) * alpha;
+  constraint->bendDirection = int(this->values[keyAt(times, time) * 2 + 1]);
+}
+
+void spDeformTimeline::apply(spSkeleton* skeleton, float, float time, std::vector<spEvent*>*, float alpha) const
+{
+  spSlot* slot = slotAt(skeleton, slotIndex);
+  if (times.empty() || time < times.front() || spAttachment_deformSource(slot->attachment) != attachment) {
+    return;
+  }
+  const size_t key = keyAt(times, time);
+  const std::vector<float>& previous = frames[key];
+  const size_t count = previous.size();
+  if (slot->deformSource != attachment || slot->deform.size() != count) {
+    // Start from the setup shape: the vertices themselves, or no offsets for weighted ones.
+    slot->deform = attachment->bones.empty() ? attachment->vertices : std::vector<float>(count, 0.0f);
+    slot->deformSource = attachment;
+  }
+  float percent = 0;
+  const std::vector<float>* next = nullptr;
+  if (key + 1 < times.size()) {
+    next = &frames[key + 1];
+    const float span = times[key + 1] - times[key];
+    const float linear = span > 0 ? std::clamp((time - times[key]) / span, 0.0f, 1.0f) : 1.0f;
+    percent = curves[key].apply(linear);
+  }
+  for (size_t i = 0; i < count; ++i) {
+    const float target = next ? previous[i] + ((*next)[i] - previous[i]) * percent : previous[i];
+    slot->deform[i] += (target - slot->deform[i]) * alpha;
+  }
+}
+
 void spAttachmentTimeline::apply(spSkeleton* skeleton, float, float time, std::vector<spEvent*>*, float) const
 {
   if (times.empty() || time < times.front()) {
     return;
   }
   const std::string& name = attachmentNames[keyAt(times, time)];
-  slotAt(skeleton, slotIndex)->attachment =
-      name.empty() ? nullptr : spSkeleton_getAttachmentForSlotIndex(skeleton, slotIndex, name);
+  spSlot_setAttachment(slotAt(skeleton, slotIndex),
+                       name.empty() ? nullptr : spSkeleton_getAttachmentForSlotIndex(skeleton, slotIndex, name));
 }
 
 void spEventTimeline::apply(spSkeleton* skeleton, float lastTime, float time, std::vector<spEvent*>* firedEvents,

@@ -79,6 +79,27 @@ struct spColorTimeline : spCurveTimeline {
   int slotIndex = 0;
 };
 
+// Keys mix (eased) and bend direction (stepped) of an IK constraint.
+struct spIkConstraintTimeline : spCurveTimeline {
+  spIkConstraintTimeline() : spCurveTimeline(2) {}
+  void apply(spSkeleton* skeleton, float lastTime, float time, std::vector<spEvent*>* firedEvents,
+             float alpha) const override;
+  int ikConstraintIndex = 0;
+};
+
+// Keys the vertices of one attachment while its slot shows it (or a linked mesh inheriting its
+// deform): full vertex arrays, in the form spSlot::deform holds them.
+struct spDeformTimeline : spTimeline {
+  void apply(spSkeleton* skeleton, float lastTime, float time, std::vector<spEvent*>* firedEvents,
+             float alpha) const override;
+  float duration() const override { return times.empty() ? 0 : times.back(); }
+  int slotIndex = 0;
+  const spVertexAttachment* attachment = nullptr;
+  std::vector<float> times;
+  std::vector<std::vector<float>> frames;
+  std::vector<spCurve> curves;
+};
+
 // Stepped: each key shows an attachment by name (empty: none).
 struct spAttachmentTimeline : spTimeline {
   void apply(spSkeleton* skeleton, float lastTime, float time, std::vector<spEvent*>* firedEvents,

@@ -105,8 +105,18 @@ class AtlasReader {
     atlas->regions.push_back(std::move(region));
   }
 
+  // Keys only the version-4 layout writes: its regions would otherwise read as size 0.
+  bool refuseVersion4(std::string_view key)
+  {
+    return fail("atlas layout of export version 4 ('" + std::string(key) +
+                ":') is not supported; export with the version 3 layout");
+  }
+
   bool readPageKey(std::string_view key, const std::vector<std::string_view>& values)
   {
+    if (key == "pma" || key == "scale") {
+      return refuseVersion4(key);
+    }
     if (key == "size") {
       return readInts(values, 0, kMaxPixels, &_page->width, &_page->height);
     }
@@ -127,7 +137,13 @@ class AtlasReader {
   bool readRegionKey(std::string_view key, const std::vector<std::string_view>& values)
   {
     spAtlasRegion* r = _region;
+    if (key == "bounds" || key == "offsets") {
+      return refuseVersion4(key);
+    }
     if (key == "rotate") {
+      if (values[0] != "true" && values[0] != "false") {
+        return refuseVersion4(key);
+      }
       r->rotate = values[0] == "true";
       return true;
     }

@@ -5,7 +5,7 @@
 // as its name on a line of its own, then indented "key: value" lines: rotate (true: stored turned
 // 90 degrees clockwise), xy, size, orig (untrimmed size), offset (of the trimmed image inside the
 // untrimmed one, from the bottom left) and index (frame number, -1 for none). Unknown keys are
-// ignored.
+// ignored. The version-4 layout (bounds, offsets, pma, scale, rotate in degrees) is refused.
 
 #include <memory>
 #include <string>

@@ -1,5 +1,6 @@
 #include "cocos2d/spine/Skeleton.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -8,10 +9,17 @@ namespace spine {
 namespace {
 
 constexpr float kDegreesToRadians = std::numbers::pi_v<float> / 180;
+constexpr float kRadiansToDegrees = 180 / std::numbers::pi_v<float>;
+
+float wrapDegrees(float degrees)
+{
+  return degrees - 360 * std::floor((degrees + 180) / 360);
+}
 
 void updateBoneWorldTransform(spBone* bone)
 {
-  const float radians = bone->rotation * kDegreesToRadians;
+  const float rotation = bone->appliedRotation;
+  const float radians = rotation * kDegreesToRadians;
   const float cosine = std::cos(radians);
   const float sine = std::sin(radians);
   const float a = cosine * bone->scaleX;
@@ -22,7 +30,7 @@ void updateBoneWorldTransform(spBone* bone)
   if (!parent) {
     bone->worldX = bone->x;
     bone->worldY = bone->y;
-    bone->worldRotation = bone->rotation;
+    bone->worldRotation = rotation;
     bone->worldScaleX = bone->scaleX;
     bone->worldScaleY = bone->scaleY;
     bone->m00 = a, bone->m01 = b, bone->m10 = c, bone->m11 = d;
@@ -32,7 +40,7 @@ void updateBoneWorldTransform(spBone* bone)
   bone->worldY = bone->x * parent->m10 + bone->y * parent->m11 + parent->worldY;
   const bool inheritRotation = bone->data->inheritRotation;
   const bool inheritScale = bone->data->inheritScale;
-  bone->worldRotation = inheritRotation ? parent->worldRotation + bone->rotation : bone->rotation;
+  bone->worldRotation = inheritRotation ? parent->worldRotation + rotation : rotation;
   bone->worldScaleX = inheritScale ? parent->worldScaleX * bone->scaleX : bone->scaleX;
   bone->worldScaleY = inheritScale ? parent->worldScaleY * bone->scaleY : bone->scaleY;
   if (inheritRotation && inheritScale) {
@@ -60,6 +68,72 @@ void setBoneToSetupPose(spBone* bone)
   bone->rotation = data->rotation;
   bone->scaleX = data->scaleX;
   bone->scaleY = data->scaleY;
+  bone->appliedRotation = data->rotation;
+}
+
+// A skeleton-space point in the space the bone's local position and rotation are given in.
+void toBoneParentSpace(const spBone* bone, float x, float y, float* outX, float* outY)
+{
+  const spBone* parent = bone->parent;
+  if (!parent) {
+    *outX = x, *outY = y;
+    return;
+  }
+  if (!bone->data->inheritRotation) {
+    // Directions are then measured in skeleton space, from where the bone is.
+    *outX = x - bone->worldX + bone->x;
+    *outY = y - bone->worldY + bone->y;
+    return;
+  }
+  const float det = parent->m00 * parent->m11 - parent->m01 * parent->m10;
+  const float dx = x - parent->worldX;
+  const float dy = y - parent->worldY;
+  if (std::fabs(det) < 1e-12f) {
+    *outX = dx, *outY = dy;
+    return;
+  }
+  *outX = (dx * parent->m11 - dy * parent->m01) / det;
+  *outY = (dy * parent->m00 - dx * parent->m10) / det;
+}
+
+void mixRotation(spBone* bone, float targetDegrees, float mix)
+{
+  bone->appliedRotation = bone->rotation + wrapDegrees(targetDegrees - bone->rotation) * mix;
+}
+
+void applyIkOneBone(spBone* bone, float targetX, float targetY, float mix)
+{
+  float x = 0;
+  float y = 0;
+  toBoneParentSpace(bone, targetX, targetY, &x, &y);
+  mixRotation(bone, std::atan2(y - bone->y, x - bone->x) * kRadiansToDegrees, mix);
+}
+
+// Law of cosines in the parent bone's parent space: the first segment runs from the parent to
+// the child's origin, the second along the child's length.
+void applyIkTwoBones(spBone* parent, spBone* child, float targetX, float targetY, int bendDirection, float mix)
+{
+  float x = 0;
+  float y = 0;
+  toBoneParentSpace(parent, targetX, targetY, &x, &y);
+  const float childX = child->x * parent->scaleX;
+  const float childY = child->y * parent->scaleY;
+  const float length1 = std::hypot(childX, childY);
+  const float length2 = child->data->length * child->scaleX * parent->scaleX;
+  if (length1 < 1e-4f || length2 < 1e-4f) {
+    applyIkOneBone(parent, targetX, targetY, mix);
+    return;
+  }
+  const float dx = x - parent->x;
+  const float dy = y - parent->y;
+  const float cosine =
+      std::clamp((dx * dx + dy * dy - length1 * length1 - length2 * length2) / (2 * length1 * length2), -1.0f, 1.0f);
+  const float childAngle = std::acos(cosine) * float(bendDirection);
+  const float parentAngle = std::atan2(dy, dx) - std::atan2(length2 * std::sin(childAngle),
+                                                             length1 + length2 * std::cos(childAngle));
+  const float offset = std::atan2(childY, childX);
+  mixRotation(parent, (parentAngle - offset) * kRadiansToDegrees, mix);
+  mixRotation(child, (childAngle + offset) * kRadiansToDegrees, mix);
 }
 
 void transformPoints(const float* local, size_t count, const spBone* bone, float* out)
@@ -94,6 +168,15 @@ spSkeleton* spSkeleton_create(spSkeletonData* data)
     skeleton->drawOrder.push_back(slot.get());
     skeleton->slots.push_back(std::move(slot));
   }
+  for (const auto& ikData : data->ikConstraints) {
+    auto constraint = std::make_unique<spIkConstraint>();
+    constraint->data = ikData.get();
+    for (const spBoneData* boneData : ikData->bones) {
+      constraint->bones.push_back(skeleton->bones[static_cast<size_t>(boneData->index)].get());
+    }
+    constraint->target = skeleton->bones[static_cast<size_t>(ikData->target->index)].get();
+    skeleton->ikConstraints.push_back(std::move(constraint));
+  }
   spSkeleton_setToSetupPose(skeleton);
   return skeleton;
 }
@@ -108,10 +191,37 @@ void spSkeleton_update(spSkeleton* skeleton, float deltaTime)
   skeleton->time += deltaTime;
 }
 
+// Bones first, then each constraint in order, each followed by the bones from its first one on
+// (children come after their parents).
 void spSkeleton_updateWorldTransform(spSkeleton* skeleton)
 {
   for (auto& bone : skeleton->bones) {
+    bone->appliedRotation = bone->rotation;
     updateBoneWorldTransform(bone.get());
+  }
+  for (auto& constraint : skeleton->ikConstraints) {
+    if (constraint->bones.empty() || constraint->mix == 0) {
+      continue;
+    }
+    spIkConstraint_apply(constraint.get());
+    size_t first = skeleton->bones.size();
+    for (const spBone* bone : constraint->bones) {
+      first = std::min(first, static_cast<size_t>(bone->data->index));
+    }
+    for (size_t i = first; i < skeleton->bones.size(); ++i) {
+      updateBoneWorldTransform(skeleton->bones[i].get());
+    }
+  }
+}
+
+void spIkConstraint_apply(spIkConstraint* constraint)
+{
+  const spBone* target = constraint->target;
+  if (constraint->bones.size() == 1) {
+    applyIkOneBone(constraint->bones[0], target->worldX, target->worldY, constraint->mix);
+  } else if (constraint->bones.size() == 2) {
+    applyIkTwoBones(constraint->bones[0], constraint->bones[1], target->worldX, target->worldY,
+                    constraint->bendDirection, constraint->mix);
   }
 }
 
@@ -125,6 +235,10 @@ void spSkeleton_setBonesToSetupPose(spSkeleton* skeleton)
 {
   for (auto& bone : skeleton->bones) {
     setBoneToSetupPose(bone.get());
+  }
+  for (auto& constraint : skeleton->ikConstraints) {
+    constraint->mix = constraint->data->mix;
+    constraint->bendDirection = constraint->data->bendDirection;
   }
 }
 
@@ -145,9 +259,23 @@ void spSlot_setToSetupPose(spSlot* slot)
   slot->b = data->b;
   slot->a = data->a;
   const spSkeleton* skeleton = slot->bone->skeleton;
+  slot->deform.clear();
+  slot->deformSource = nullptr;
   slot->attachment = data->attachmentName.empty()
                          ? nullptr
                          : spSkeleton_getAttachmentForSlotIndex(skeleton, data->index, data->attachmentName);
+}
+
+void spSlot_setAttachment(spSlot* slot, spAttachment* attachment)
+{
+  if (slot->attachment == attachment) {
+    return;
+  }
+  slot->attachment = attachment;
+  if (spAttachment_deformSource(attachment) != slot->deformSource) {
+    slot->deform.clear();
+    slot->deformSource = nullptr;
+  }
 }
 
 spBone* spSkeleton_findBone(const spSkeleton* skeleton, const std::string& name)
@@ -177,7 +305,7 @@ void spSkeleton_setSkin(spSkeleton* skeleton, spSkin* skin)
       spSlot* slot = skeleton->slots[static_cast<size_t>(key.first)].get();
       if (slot->attachment == attachment.get()) {
         if (spAttachment* replacement = spSkin_getAttachment(skin, key.first, key.second)) {
-          slot->attachment = replacement;
+          spSlot_setAttachment(slot, replacement);
         }
       }
     }
@@ -186,7 +314,7 @@ void spSkeleton_setSkin(spSkeleton* skeleton, spSkin* skin)
       const std::string& name = slot->data->attachmentName;
       if (!name.empty()) {
         if (spAttachment* attachment = spSkin_getAttachment(skin, slot->data->index, name)) {
-          slot->attachment = attachment;
+          spSlot_setAttachment(slot.get(), attachment);
         }
       }
     }
@@ -230,14 +358,14 @@ bool spSkeleton_setAttachment(spSkeleton* skeleton, const std::string& slotName,
     return false;
   }
   if (attachmentName.empty()) {
-    slot->attachment = nullptr;
+    spSlot_setAttachment(slot, nullptr);
     return true;
   }
   spAttachment* attachment = spSkeleton_getAttachmentForSlotIndex(skeleton, slot->data->index, attachmentName);
   if (!attachment) {
     return false;
   }
-  slot->attachment = attachment;
+  spSlot_setAttachment(slot, attachment);
   return true;
 }
 
@@ -245,6 +373,44 @@ void spRegionAttachment_computeWorldVertices(const spRegionAttachment* attachmen
                                              float* vertices)
 {
   transformPoints(attachment->offset, 8, bone, vertices);
+}
+
+void spVertexAttachment_computeWorldVertices(const spVertexAttachment* attachment, const spSlot* slot,
+                                             float* vertices)
+{
+  const bool deformed = slot->deformSource == spAttachment_deformSource(attachment) && !slot->deform.empty();
+  if (attachment->bones.empty()) {
+    const bool fits = deformed && slot->deform.size() == attachment->vertices.size();
+    const std::vector<float>& local = fits ? slot->deform : attachment->vertices;
+    transformPoints(local.data(), local.size(), slot->bone, vertices);
+    return;
+  }
+  // Weighted: each vertex is the weighted sum of its bones' placements; deform offsets come in
+  // x, y pairs, one per (bone, vertex) entry.
+  const auto& bones = slot->bone->skeleton->bones;
+  const std::vector<float>& weights = attachment->vertices;
+  const bool offsets = deformed && slot->deform.size() * 3 == weights.size() * 2;
+  size_t entry = 0;
+  size_t out = 0;
+  for (size_t b = 0; b < attachment->bones.size() && out + 1 < size_t(attachment->worldVerticesLength); out += 2) {
+    const int count = attachment->bones[b++];
+    float wx = 0;
+    float wy = 0;
+    for (int i = 0; i < count; ++i, ++b, ++entry) {
+      const spBone* bone = bones[static_cast<size_t>(attachment->bones[b])].get();
+      float x = weights[entry * 3];
+      float y = weights[entry * 3 + 1];
+      const float weight = weights[entry * 3 + 2];
+      if (offsets) {
+        x += slot->deform[entry * 2];
+        y += slot->deform[entry * 2 + 1];
+      }
+      wx += (x * bone->m00 + y * bone->m01 + bone->worldX) * weight;
+      wy += (x * bone->m10 + y * bone->m11 + bone->worldY) * weight;
+    }
+    vertices[out] = wx;
+    vertices[out + 1] = wy;
+  }
 }
 
 void spBoundingBoxAttachment_computeWorldVertices(const spBoundingBoxAttachment* attachment, const spBone* bone,

@@ -22,6 +22,8 @@ struct spBone {
   float rotation = 0;
   float scaleX = 1;
   float scaleY = 1;
+  // The rotation the world transform uses: the local one, or what a constraint turned it to.
+  float appliedRotation = 0;
   // Bone space to skeleton space, valid after spSkeleton_updateWorldTransform.
   float m00 = 1;
   float m01 = 0;
@@ -43,6 +45,18 @@ struct spSlot {
   float b = 1;
   float a = 1;
   spAttachment* attachment = nullptr;
+  // Deformed vertices of the attachment deformSource names (empty: its setup vertices). For a
+  // bone-bound attachment these replace its vertices; for a weighted one they are added to them.
+  std::vector<float> deform;
+  const spAttachment* deformSource = nullptr;
+};
+
+struct spIkConstraint {
+  spIkConstraintData* data = nullptr;
+  std::vector<spBone*> bones;
+  spBone* target = nullptr;
+  int bendDirection = 1;
+  float mix = 1;
 };
 
 struct spSkeleton {
@@ -50,6 +64,7 @@ struct spSkeleton {
   std::vector<std::unique_ptr<spBone>> bones;
   std::vector<std::unique_ptr<spSlot>> slots;
   std::vector<spSlot*> drawOrder;
+  std::vector<std::unique_ptr<spIkConstraint>> ikConstraints;
   spSkin* skin = nullptr;
   float r = 1;
   float g = 1;
@@ -80,9 +95,19 @@ spAttachment* spSkeleton_getAttachmentForSlotName(const spSkeleton* skeleton, co
 bool spSkeleton_setAttachment(spSkeleton* skeleton, const std::string& slotName, const std::string& attachmentName);
 
 void spSlot_setToSetupPose(spSlot* slot);
+// Shows an attachment and drops the deform of another one.
+void spSlot_setAttachment(spSlot* slot, spAttachment* attachment);
+
+// Poses the constraint's bones (their appliedRotation) from their world transforms and the
+// target's; the caller updates the world transforms of the bones below them.
+void spIkConstraint_apply(spIkConstraint* constraint);
 
 // Corner positions of a region in skeleton space (order of spRegionAttachment::offset).
 void spRegionAttachment_computeWorldVertices(const spRegionAttachment* attachment, const spBone* bone,
+                                             float* vertices);
+// vertices holds attachment->worldVerticesLength floats; the slot's bone (or the weighted bones)
+// and the slot's deform place them.
+void spVertexAttachment_computeWorldVertices(const spVertexAttachment* attachment, const spSlot* slot,
                                              float* vertices);
 // vertices holds attachment->vertices.size() floats.
 void spBoundingBoxAttachment_computeWorldVertices(const spBoundingBoxAttachment* attachment, const spBone* bone,

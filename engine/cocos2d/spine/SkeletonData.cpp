@@ -78,6 +78,11 @@ spAnimation* spSkeletonData_findAnimation(const spSkeletonData* data, const std:
   return data ? findByName(data->animations, name) : nullptr;
 }
 
+int spSkeletonData_findIkConstraintIndex(const spSkeletonData* data, const std::string& name)
+{
+  return indexByName(data->ikConstraints, name);
+}
+
 void spSkeletonData_dispose(spSkeletonData* data)
 {
   delete data;
@@ -123,6 +128,40 @@ void spRegionAttachment_updateOffset(spRegionAttachment* a)
     a->offset[i] = x * cosine - y * sine + a->x;
     a->offset[i + 1] = x * sine + y * cosine + a->y;
   }
+}
+
+void spMeshAttachment_setRegion(spMeshAttachment* attachment, spAtlasRegion* region)
+{
+  attachment->region = region;
+  const std::vector<float>& local = attachment->regionUVs;
+  attachment->uvs.resize(local.size());
+  float u = 0, v = 0, u2 = 1, v2 = 1;
+  if (region) {
+    u = region->u, v = region->v, u2 = region->u2, v2 = region->v2;
+  }
+  const float width = u2 - u;
+  const float height = v2 - v;
+  for (size_t i = 0; i + 1 < local.size(); i += 2) {
+    // A rotated region was turned clockwise into the page: its left edge lies along the top.
+    if (region && region->rotate) {
+      attachment->uvs[i] = u + (1 - local[i + 1]) * width;
+      attachment->uvs[i + 1] = v + local[i] * height;
+    } else {
+      attachment->uvs[i] = u + local[i] * width;
+      attachment->uvs[i + 1] = v + local[i + 1] * height;
+    }
+  }
+}
+
+const spAttachment* spAttachment_deformSource(const spAttachment* attachment)
+{
+  if (attachment && attachment->type == SP_ATTACHMENT_MESH) {
+    const auto* mesh = static_cast<const spMeshAttachment*>(attachment);
+    if (mesh->parentMesh && mesh->inheritDeform) {
+      return mesh->parentMesh;
+    }
+  }
+  return attachment;
 }
 
 }  // namespace spine

@@ -45,7 +45,7 @@ struct spSlotData {
   spBlendMode blendMode = SP_BLEND_MODE_NORMAL;
 };
 
-enum spAttachmentType { SP_ATTACHMENT_REGION, SP_ATTACHMENT_BOUNDING_BOX };
+enum spAttachmentType { SP_ATTACHMENT_REGION, SP_ATTACHMENT_BOUNDING_BOX, SP_ATTACHMENT_MESH, SP_ATTACHMENT_CLIPPING };
 
 struct spAttachment {
   explicit spAttachment(spAttachmentType attachmentType) : type(attachmentType) {}
@@ -86,6 +86,44 @@ struct spBoundingBoxAttachment : spAttachment {
   std::vector<float> vertices;
 };
 
+// Vertices bound to the slot's bone (x, y pairs in its space) or, when bones is not empty,
+// weighted over several bones: per vertex, bones holds a count n then n bone indices, and
+// vertices holds n (x, y, weight) triples, x and y in each bone's space.
+struct spVertexAttachment : spAttachment {
+  explicit spVertexAttachment(spAttachmentType attachmentType) : spAttachment(attachmentType) {}
+  std::vector<int> bones;
+  std::vector<float> vertices;
+  // Floats of skeleton-space x, y pairs the vertices give.
+  int worldVerticesLength = 0;
+};
+
+// Textured triangles over vertices that follow one or several bones.
+struct spMeshAttachment : spVertexAttachment {
+  spMeshAttachment() : spVertexAttachment(SP_ATTACHMENT_MESH) {}
+  std::string path;
+  // Texture coordinates in the region (0 to 1, top-left origin), then on the atlas page.
+  std::vector<float> regionUVs;
+  std::vector<float> uvs;
+  std::vector<unsigned short> triangles;
+  int hullLength = 0;
+  float r = 1;
+  float g = 1;
+  float b = 1;
+  float a = 1;
+  // Nullptr when the atlas has no region of that path: nothing is drawn.
+  spAtlasRegion* region = nullptr;
+  // A linked mesh shares its parent's vertices, uvs and triangles; with inheritDeform the
+  // parent's deform keys move it too.
+  spMeshAttachment* parentMesh = nullptr;
+  bool inheritDeform = true;
+};
+
+// Draws the slots from its own up to endSlot only inside its polygon.
+struct spClippingAttachment : spVertexAttachment {
+  spClippingAttachment() : spVertexAttachment(SP_ATTACHMENT_CLIPPING) {}
+  int endSlotIndex = -1;
+};
+
 struct spSkin {
   std::string name;
   // (slot index, name in the skin) -> attachment.
@@ -108,6 +146,17 @@ struct spEvent {
   std::string stringValue;
 };
 
+// Turns one bone, or a parent and its child, so that the chain's end reaches the target bone.
+struct spIkConstraintData {
+  std::string name;
+  int order = 0;
+  std::vector<spBoneData*> bones;
+  spBoneData* target = nullptr;
+  // 1 or -1: the way a two-bone chain bends (counter-clockwise for 1).
+  int bendDirection = 1;
+  float mix = 1;
+};
+
 struct spSkeletonData {
   spSkeletonData();
   ~spSkeletonData();
@@ -126,6 +175,8 @@ struct spSkeletonData {
   spSkin* defaultSkin = nullptr;
   std::vector<std::unique_ptr<spEventData>> events;
   std::vector<std::unique_ptr<spAnimation>> animations;
+  // In the order they are applied.
+  std::vector<std::unique_ptr<spIkConstraintData>> ikConstraints;
 };
 
 spAttachment* spSkin_getAttachment(const spSkin* skin, int slotIndex, const std::string& name);
@@ -137,10 +188,15 @@ int spSkeletonData_findSlotIndex(const spSkeletonData* data, const std::string& 
 spSkin* spSkeletonData_findSkin(const spSkeletonData* data, const std::string& name);
 spEventData* spSkeletonData_findEvent(const spSkeletonData* data, const std::string& name);
 spAnimation* spSkeletonData_findAnimation(const spSkeletonData* data, const std::string& name);
+int spSkeletonData_findIkConstraintIndex(const spSkeletonData* data, const std::string& name);
 void spSkeletonData_dispose(spSkeletonData* data);
 
 // Computes offset and uvs from the attachment's placement and its region.
 void spRegionAttachment_updateOffset(spRegionAttachment* attachment);
 void spRegionAttachment_setRegion(spRegionAttachment* attachment, spAtlasRegion* region);
+// Maps regionUVs onto the region's place on its page (uvs in region space without a region).
+void spMeshAttachment_setRegion(spMeshAttachment* attachment, spAtlasRegion* region);
+// The attachment whose deform keys move this one: a linked mesh's parent, else itself.
+const spAttachment* spAttachment_deformSource(const spAttachment* attachment);
 
 }  // namespace spine

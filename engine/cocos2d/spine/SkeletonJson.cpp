@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <map>
 #include <utility>
 
 namespace spine {
@@ -103,6 +105,31 @@ const Json& expect(const Json* value, bool (Json::*isKind)() const, const char* 
   return *value;
 }
 
+std::vector<float> floats(const Json& object, const char* key, float scale)
+{
+  std::vector<float> out;
+  for (const Json& value : expect(member(object, key), &Json::IsArray, (std::string(key) + " array").c_str()).GetArray()) {
+    if (!value.IsNumber() || !std::isfinite(value.GetDouble()) || std::fabs(value.GetDouble()) > 1e30) {
+      fail(std::string(key) + " must be numbers");
+    }
+    out.push_back(static_cast<float>(value.GetDouble()) * scale);
+  }
+  return out;
+}
+
+// "major.minor[.patch]" as major * 100 + minor; 0 when absent or unreadable.
+int versionNumber(const std::string& version)
+{
+  int major = 0;
+  int minor = 0;
+  if (std::sscanf(version.c_str(), "%d.%d", &major, &minor) < 1 || major < 0 || minor < 0 || minor > 99) {
+    return 0;
+  }
+  return major * 100 + minor;
+}
+
+constexpr int kFirstUnreadVersion = 308;  // 3.8 put skins in an array and changed the curves
+
 int hexDigit(char c)
 {
   if (c >= '0' && c <= '9') {
@@ -147,11 +174,34 @@ class JsonReader {
       _data->width = number(*skeleton, "width", 0);
       _data->height = number(*skeleton, "height", 0);
     }
+    _version = versionNumber(_data->version);
+    if (_version >= kFirstUnreadVersion) {
+      fail("skeleton export version " + _data->version + " is not supported (versions 2.1 to 3.7 are read)");
+    }
+    if (const Json* skins = member(root, "skins"); skins && skins->IsArray()) {
+      fail("skins as an array come from export version 3.8 or later, which is not supported");
+    }
     readBones(root);
     readSlots(root);
+    readIkConstraints(root);
+    for (const char* kind : {"transform", "path"}) {
+      if (const Json* constraints = member(root, kind); constraints && constraints->IsArray()) {
+        for (rapidjson::SizeType i = 0; i < constraints->Size(); ++i) {
+          notRead(std::string(kind) + " constraints");
+        }
+      }
+    }
     readSkins(root);
+    linkMeshes();
     readEvents(root);
     readAnimations(root);
+    if (!_unread.empty()) {
+      std::string summary = "not read:";
+      for (const auto& [what, count] : _unread) {
+        summary += (summary.back() == ':' ? " " : ", ") + what + " (" + std::to_string(count) + ")";
+      }
+      _json->warnings.push_back(summary);
+    }
   }
 
  private:
@@ -183,8 +233,72 @@ class JsonReader {
       bone->scaleY = number(item, "scaleY", 1);
       bone->inheritScale = boolean(item, "inheritScale", true);
       bone->inheritRotation = boolean(item, "inheritRotation", true);
+      readTransformMode(item, bone.get());
+      if (number(item, "shearX", 0) != 0 || number(item, "shearY", 0) != 0) {
+        notRead("bone shear");
+      }
       _data->bones.push_back(std::move(bone));
     }
+  }
+
+  // The 3.5 form of the inherit flags; reflection is not told apart.
+  static void readTransformMode(const Json& item, spBoneData* bone)
+  {
+    const std::string mode = text(item, "transform", "");
+    if (mode.empty()) {
+      return;
+    }
+    if (mode == "normal") {
+      bone->inheritRotation = bone->inheritScale = true;
+    } else if (mode == "onlyTranslation") {
+      bone->inheritRotation = bone->inheritScale = false;
+    } else if (mode == "noRotationOrReflection") {
+      bone->inheritRotation = false;
+    } else if (mode == "noScale" || mode == "noScaleOrReflection") {
+      bone->inheritScale = false;
+    } else {
+      fail("unknown bone transform: " + mode);
+    }
+  }
+
+  void readIkConstraints(const Json& root)
+  {
+    const Json* constraints = member(root, "ik");
+    if (!constraints) {
+      return;
+    }
+    std::vector<std::unique_ptr<spIkConstraintData>> read;
+    for (const Json& item : expect(constraints, &Json::IsArray, "ik array").GetArray()) {
+      auto ik = std::make_unique<spIkConstraintData>();
+      ik->name = required(item, "name");
+      ik->order = integer(item, "order", static_cast<int>(read.size()));
+      for (const Json& bone : expect(member(item, "bones"), &Json::IsArray, "ik bones array").GetArray()) {
+        if (!bone.IsString()) {
+          fail("ik bones must be names");
+        }
+        ik->bones.push_back(findBone(bone.GetString()));
+      }
+      if (ik->bones.empty() || ik->bones.size() > 2) {
+        fail("ik constraint " + ik->name + " needs one or two bones");
+      }
+      if (ik->bones.size() == 2 && ik->bones[1]->parent != ik->bones[0]) {
+        fail("ik constraint " + ik->name + ": the second bone must be the first one's child");
+      }
+      ik->target = findBone(required(item, "target"));
+      ik->mix = number(item, "mix", 1);
+      ik->bendDirection = boolean(item, "bendPositive", true) ? 1 : -1;
+      if (boolean(item, "stretch", false) || boolean(item, "compress", false)) {
+        notRead("stretching IK");
+      }
+      for (const auto& other : read) {
+        if (other->name == ik->name) {
+          fail("ik constraint listed twice: " + ik->name);
+        }
+      }
+      read.push_back(std::move(ik));
+    }
+    std::stable_sort(read.begin(), read.end(), [](const auto& a, const auto& b) { return a->order < b->order; });
+    _data->ikConstraints = std::move(read);
   }
 
   void readSlots(const Json& root)
@@ -206,6 +320,9 @@ class JsonReader {
       slot->r = rgba[0], slot->g = rgba[1], slot->b = rgba[2], slot->a = rgba[3];
       slot->attachmentName = text(item, "attachment", "");
       slot->blendMode = readBlend(item);
+      if (member(item, "dark")) {
+        notRead("two-colour slots");
+      }
       _data->slots.push_back(std::move(slot));
     }
   }
@@ -245,7 +362,7 @@ class JsonReader {
         for (const auto& attachmentMember :
              expect(&slotMember.value, &Json::IsObject, "skin slot object").GetObject()) {
           const std::string key = attachmentMember.name.GetString();
-          if (auto attachment = readAttachment(key, attachmentMember.value)) {
+          if (auto attachment = readAttachment(key, attachmentMember.value, slotIndex)) {
             skin->attachments[{slotIndex, key}] = std::move(attachment);
           }
         }
@@ -257,7 +374,7 @@ class JsonReader {
     }
   }
 
-  std::unique_ptr<spAttachment> readAttachment(const std::string& key, const Json& item)
+  std::unique_ptr<spAttachment> readAttachment(const std::string& key, const Json& item, int slotIndex)
   {
     expect(&item, &Json::IsObject, "attachment object");
     const std::string type = text(item, "type", "region");
@@ -298,8 +415,149 @@ class JsonReader {
       }
       return box;
     }
-    _json->warnings.push_back("attachment type not supported: " + type + " (" + key + ")");
+    if (type == "mesh" || type == "skinnedmesh" || type == "weightedmesh") {
+      return readMesh(key, name, item, type != "mesh");
+    }
+    if (type == "linkedmesh" || type == "weightedlinkedmesh") {
+      auto mesh = std::make_unique<spMeshAttachment>();
+      mesh->name = name;
+      mesh->path = text(item, "path", name);
+      readMeshColor(item, mesh.get());
+      mesh->inheritDeform = boolean(item, "deform", true);
+      _links.push_back({mesh.get(), text(item, "skin", "default"), slotIndex, required(item, "parent")});
+      return mesh;
+    }
+    if (type == "clipping") {
+      auto clip = std::make_unique<spClippingAttachment>();
+      clip->name = name;
+      clip->endSlotIndex = findSlotIndex(required(item, "end"));
+      if (clip->endSlotIndex < slotIndex) {
+        fail("clipping " + key + " ends before its own slot");
+      }
+      const int count = integer(item, "vertexCount", 0);
+      if (count < 3) {
+        fail("clipping " + key + " needs at least three vertices");
+      }
+      readVertices(item, count, false, clip.get());
+      return clip;
+    }
+    notRead(type + " attachments");
     return nullptr;
+  }
+
+  static void readMeshColor(const Json& item, spMeshAttachment* mesh)
+  {
+    float rgba[4] = {1, 1, 1, 1};
+    readColor(item, "color", rgba);
+    mesh->r = rgba[0], mesh->g = rgba[1], mesh->b = rgba[2], mesh->a = rgba[3];
+  }
+
+  std::unique_ptr<spAttachment> readMesh(const std::string& key, const std::string& name, const Json& item,
+                                         bool alwaysWeighted)
+  {
+    if (!member(item, "uvs") || !member(item, "triangles") || !member(item, "vertices")) {
+      _json->warnings.push_back("mesh without uvs, triangles or vertices skipped: " + key);
+      return nullptr;
+    }
+    auto mesh = std::make_unique<spMeshAttachment>();
+    mesh->name = name;
+    mesh->path = text(item, "path", name);
+    readMeshColor(item, mesh.get());
+    mesh->regionUVs = floats(item, "uvs", 1);
+    if (mesh->regionUVs.size() % 2 != 0 || mesh->regionUVs.size() / 2 > 65535) {
+      fail("mesh " + key + ": uvs must come in pairs, at most 65535");
+    }
+    const int count = static_cast<int>(mesh->regionUVs.size() / 2);
+    readVertices(item, count, alwaysWeighted, mesh.get());
+    for (const float index : floats(item, "triangles", 1)) {
+      if (index < 0 || index >= float(count) || index != std::floor(index)) {
+        fail("mesh " + key + ": triangle index out of the vertices");
+      }
+      mesh->triangles.push_back(static_cast<unsigned short>(index));
+    }
+    if (mesh->triangles.size() % 3 != 0) {
+      fail("mesh " + key + ": triangles must come in threes");
+    }
+    mesh->hullLength = integer(item, "hull", 0);
+    attachRegion(mesh.get());
+    return mesh;
+  }
+
+  void attachRegion(spMeshAttachment* mesh)
+  {
+    spAtlasRegion* atlasRegion = spAtlas_findRegion(_json->atlas, mesh->path.c_str());
+    if (_json->atlas && !atlasRegion) {
+      _json->warnings.push_back("region not found in the atlas: " + mesh->path);
+    }
+    spMeshAttachment_setRegion(mesh, atlasRegion);
+  }
+
+  // count vertices: x, y pairs, or (when the array is longer, or always) the weighted form of
+  // bone count, then bone index, x, y, weight per bone.
+  void readVertices(const Json& item, int count, bool alwaysWeighted, spVertexAttachment* attachment)
+  {
+    const std::vector<float> raw = floats(item, "vertices", 1);
+    const float scale = _json->scale;
+    attachment->worldVerticesLength = count * 2;
+    if (!alwaysWeighted && raw.size() == size_t(count) * 2) {
+      attachment->vertices = raw;
+      for (float& value : attachment->vertices) {
+        value *= scale;
+      }
+      return;
+    }
+    const int boneCount = static_cast<int>(_data->bones.size());
+    size_t i = 0;
+    for (int vertex = 0; vertex < count; ++vertex) {
+      if (i >= raw.size()) {
+        fail("weighted vertices end early");
+      }
+      const float boneField = raw[i++];
+      if (boneField < 1 || boneField > float(boneCount) || boneField != std::floor(boneField)) {
+        fail("weighted vertices: bad bone count");
+      }
+      const int bones = static_cast<int>(boneField);
+      if (i + size_t(bones) * 4 > raw.size()) {
+        fail("weighted vertices end early");
+      }
+      attachment->bones.push_back(bones);
+      for (int b = 0; b < bones; ++b, i += 4) {
+        if (raw[i] < 0 || raw[i] >= float(boneCount) || raw[i] != std::floor(raw[i])) {
+          fail("weighted vertices: bone index out of range");
+        }
+        const int bone = static_cast<int>(raw[i]);
+        attachment->bones.push_back(bone);
+        attachment->vertices.push_back(raw[i + 1] * scale);
+        attachment->vertices.push_back(raw[i + 2] * scale);
+        attachment->vertices.push_back(raw[i + 3]);
+      }
+    }
+    if (i != raw.size()) {
+      fail("weighted vertices do not match the vertex count");
+    }
+  }
+
+  // Linked meshes take their parent's shape and their own region.
+  void linkMeshes()
+  {
+    for (const Link& link : _links) {
+      const spSkin* skin = spSkeletonData_findSkin(_data, link.skin);
+      spAttachment* parent = spSkin_getAttachment(skin, link.slotIndex, link.parent);
+      if (!parent || parent->type != SP_ATTACHMENT_MESH ||
+          static_cast<spMeshAttachment*>(parent)->parentMesh) {
+        fail("parent mesh not found: " + link.parent);
+      }
+      auto* source = static_cast<spMeshAttachment*>(parent);
+      spMeshAttachment* mesh = link.mesh;
+      mesh->parentMesh = source;
+      mesh->bones = source->bones;
+      mesh->vertices = source->vertices;
+      mesh->worldVerticesLength = source->worldVerticesLength;
+      mesh->regionUVs = source->regionUVs;
+      mesh->triangles = source->triangles;
+      mesh->hullLength = source->hullLength;
+      attachRegion(mesh);
+    }
   }
 
   void readEvents(const Json& root)
@@ -338,6 +596,15 @@ class JsonReader {
       readSlotTimelines(body, animation.get());
       readEventTimeline(body, animation.get());
       readDrawOrderTimeline(body, animation.get());
+      readIkTimelines(body, animation.get());
+      readDeformTimelines(body, animation.get());
+      for (const char* kind : {"transform", "paths"}) {
+        if (const Json* timelines = member(body, kind); timelines && timelines->IsObject()) {
+          for (rapidjson::SizeType i = 0; i < timelines->MemberCount(); ++i) {
+            notRead(std::string(kind == std::string("paths") ? "path" : "transform") + " constraint keys");
+          }
+        }
+      }
       for (const auto& timeline : animation->timelines) {
         animation->duration = std::max(animation->duration, timeline->duration());
       }
@@ -377,6 +644,8 @@ class JsonReader {
             out[1] = number(key, "y", 1);
           });
           animation->timelines.push_back(std::move(timeline));
+        } else if (kind == "shear" && _version >= 304) {
+          notRead("shear keys");
         } else {
           fail("unknown bone timeline: " + kind);
         }
@@ -419,11 +688,97 @@ class JsonReader {
             timeline->attachmentNames.push_back(text(key, "name", ""));
           }
           animation->timelines.push_back(std::move(timeline));
+        } else if (kind == "twoColor") {
+          notRead("two-colour keys");
         } else {
           fail("unknown slot timeline: " + kind);
         }
       }
     }
+  }
+
+  void readIkTimelines(const Json& body, spAnimation* animation)
+  {
+    const Json* constraints = member(body, "ik");
+    if (!constraints) {
+      return;
+    }
+    for (const auto& ikMember : expect(constraints, &Json::IsObject, "animation ik object").GetObject()) {
+      auto timeline = std::make_unique<spIkConstraintTimeline>();
+      timeline->ikConstraintIndex = spSkeletonData_findIkConstraintIndex(_data, ikMember.name.GetString());
+      if (timeline->ikConstraintIndex < 0) {
+        fail(std::string("ik constraint not found: ") + ikMember.name.GetString());
+      }
+      readCurveKeys(ikMember.value, timeline.get(), [](const Json& key, float* out) {
+        out[0] = number(key, "mix", 1);
+        out[1] = boolean(key, "bendPositive", true) ? 1.0f : -1.0f;
+      });
+      animation->timelines.push_back(std::move(timeline));
+    }
+  }
+
+  // "deform" (or the older "ffd"): skin, slot, attachment, then keys of an offset into the
+  // vertex array and the changes from there on (x, y pairs; for weighted vertices one pair per
+  // bone entry). Keys without vertices show the setup shape.
+  void readDeformTimelines(const Json& body, spAnimation* animation)
+  {
+    const Json* deform = member(body, "deform");
+    if (!deform) {
+      deform = member(body, "ffd");
+    }
+    if (!deform) {
+      return;
+    }
+    for (const auto& skinMember : expect(deform, &Json::IsObject, "deform object").GetObject()) {
+      const spSkin* skin = spSkeletonData_findSkin(_data, skinMember.name.GetString());
+      if (!skin) {
+        fail(std::string("deform skin not found: ") + skinMember.name.GetString());
+      }
+      for (const auto& slotMember : expect(&skinMember.value, &Json::IsObject, "deform skin object").GetObject()) {
+        const int slotIndex = findSlotIndex(slotMember.name.GetString());
+        for (const auto& keysMember :
+             expect(&slotMember.value, &Json::IsObject, "deform slot object").GetObject()) {
+          const std::string name = keysMember.name.GetString();
+          const spAttachment* attachment = spSkin_getAttachment(skin, slotIndex, name);
+          if (!attachment) {
+            fail("deform attachment not found: " + name);
+          }
+          if (attachment->type != SP_ATTACHMENT_MESH && attachment->type != SP_ATTACHMENT_CLIPPING) {
+            notRead("deform keys of " + std::string(attachment->type == SP_ATTACHMENT_BOUNDING_BOX ? "bounding boxes" : "regions"));
+            continue;
+          }
+          animation->timelines.push_back(
+              readDeformKeys(keysMember.value, slotIndex, static_cast<const spVertexAttachment*>(attachment)));
+        }
+      }
+    }
+  }
+
+  std::unique_ptr<spDeformTimeline> readDeformKeys(const Json& array, int slotIndex,
+                                                   const spVertexAttachment* attachment)
+  {
+    auto timeline = std::make_unique<spDeformTimeline>();
+    timeline->slotIndex = slotIndex;
+    timeline->attachment = attachment;
+    const bool weighted = !attachment->bones.empty();
+    const size_t length = weighted ? attachment->vertices.size() / 3 * 2 : attachment->vertices.size();
+    for (const Json& key : keys(array)) {
+      timeline->times.push_back(keyTime(key, timeline->times));
+      std::vector<float> frame = weighted ? std::vector<float>(length, 0.0f) : attachment->vertices;
+      if (member(key, "vertices")) {
+        const std::vector<float> changes = floats(key, "vertices", _json->scale);
+        const int offset = integer(key, "offset", 0);
+        if (offset < 0 || size_t(offset) + changes.size() > length) {
+          fail("deform key runs past the vertices");
+        }
+        for (size_t i = 0; i < changes.size(); ++i) {
+          frame[size_t(offset) + i] += changes[i];
+        }
+      }
+      timeline->frames.push_back(std::move(frame));
+      timeline->curves.push_back(readCurve(key));
+    }
+    return timeline;
   }
 
   void readEventTimeline(const Json& body, spAnimation* animation)
@@ -581,8 +936,21 @@ class JsonReader {
     return index;
   }
 
+  void notRead(const std::string& what) { ++_unread[what]; }
+
+  struct Link {
+    spMeshAttachment* mesh;
+    std::string skin;
+    int slotIndex;
+    std::string parent;
+  };
+
   spSkeletonJson* _json;
   spSkeletonData* _data;
+  int _version = 0;
+  std::vector<Link> _links;
+  // What the file holds that is not read, with how often: one warning for the whole file.
+  std::map<std::string, int> _unread;
 };
 
 }  // namespace

@@ -33,8 +33,25 @@
 //        places towards the front, keys without offsets restore the setup order)
 // }
 //
-// Lengths and positions (bones, attachments, box vertices, translate keys) are multiplied by
-// `scale`. Region attachments take their texture region from the atlas by path.
+// Also read, as export versions 2.1 to 3.7 write them:
+//   bones: "transform": "normal" | "onlyTranslation" | "noRotationOrReflection" | "noScale" | ...
+//   "ik": [ { "name": "...", "order": 0, "bones": [ "<parent>", "<child>" ] (one or two),
+//             "target": "<bone>", "mix": 1, "bendPositive": true } ]
+//   skin attachments: { "type": "mesh", "path": "...", "uvs": [ u, v, ... ] (region space, 0..1),
+//       "triangles": [ i, j, k, ... ], "vertices": [ x, y, ... ] or weighted [ boneCount,
+//       bone, x, y, weight, ... ] per vertex, "hull": n, "color": "rrggbbaa" }
+//     ("skinnedmesh" and "weightedmesh" are always weighted),
+//     { "type": "linkedmesh", "parent": "<mesh>", "skin": "<skin of the parent>", "deform": true },
+//     { "type": "clipping", "end": "<slot>", "vertexCount": n, "vertices": [ ... ] }
+//   animations: "ik": { "<constraint>": [ { "time": 0, "mix": 1, "bendPositive": true } ] },
+//     "deform" (or "ffd"): { "<skin>": { "<slot>": { "<attachment>": [ { "time": 0, "offset": 0,
+//       "vertices": [ dx, dy, ... ] } ] } } }
+// Path and point attachments, transform and path constraints, stretching IK, bone shear, shear
+// keys and two-colour slots and keys are not read: one warning lists them with their counts. Exports of version 3.8 and later (skins as an
+// array) are refused.
+//
+// Lengths and positions (bones, attachments, vertices, translate and deform keys) are multiplied
+// by `scale`. Region and mesh attachments take their texture region from the atlas by path.
 
 #include "cocos2d/spine/Atlas.h"
 #include "cocos2d/spine/SkeletonData.h"

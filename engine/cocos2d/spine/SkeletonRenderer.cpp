@@ -1,6 +1,8 @@
 #include "cocos2d/spine/SkeletonRenderer.h"
 
 #include "cocos2d/base/Log.h"
+#include "cocos2d/effects/ClippingNode.h"
+#include "cocos2d/effects/DrawNode.h"
 #include "cocos2d/render/GLProgram.h"
 #include "cocos2d/render/GLProgramState.h"
 #include "cocos2d/render/Renderer.h"
@@ -9,6 +11,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <limits>
 
 USING_NS_CC;
 
@@ -49,7 +52,98 @@ struct Bounds {
   Rect rect() const { return Rect(minX, minY, maxX - minX, maxY - minY); }
 };
 
+// Twice the signed area of triangle a, b, c (positive when counter-clockwise).
+float cross(const float* p, int a, int b, int c)
+{
+  return (p[2 * b] - p[2 * a]) * (p[2 * c + 1] - p[2 * a + 1]) -
+         (p[2 * b + 1] - p[2 * a + 1]) * (p[2 * c] - p[2 * a]);
+}
+
+bool insideTriangle(const float* p, int a, int b, int c, int q)
+{
+  return cross(p, a, b, q) >= 0 && cross(p, b, c, q) >= 0 && cross(p, c, a, q) >= 0;
+}
+
+// Ear clipping of a simple polygon (x, y pairs, either winding) into triangles, as index triples.
+std::vector<int> triangulatePolygon(const std::vector<float>& points)
+{
+  const int count = static_cast<int>(points.size() / 2);
+  std::vector<int> result;
+  if (count < 3) {
+    return result;
+  }
+  std::vector<int> ring(static_cast<size_t>(count));
+  float area = 0;
+  for (int i = 0; i < count; ++i) {
+    ring[static_cast<size_t>(i)] = i;
+    const int j = (i + 1) % count;
+    area += points[2 * i] * points[2 * j + 1] - points[2 * j] * points[2 * i + 1];
+  }
+  if (area < 0) {
+    std::reverse(ring.begin(), ring.end());
+  }
+  const float* p = points.data();
+  size_t guard = ring.size() * ring.size();
+  while (ring.size() > 3 && guard-- > 0) {
+    bool clipped = false;
+    for (size_t i = 0; i < ring.size() && !clipped; ++i) {
+      const int a = ring[(i + ring.size() - 1) % ring.size()];
+      const int b = ring[i];
+      const int c = ring[(i + 1) % ring.size()];
+      if (cross(p, a, b, c) <= 0) {
+        continue;  // reflex or flat corner
+      }
+      bool ear = true;
+      for (const int q : ring) {
+        if (q != a && q != b && q != c && insideTriangle(p, a, b, c, q)) {
+          ear = false;
+          break;
+        }
+      }
+      if (ear) {
+        result.insert(result.end(), {a, b, c});
+        ring.erase(ring.begin() + static_cast<std::ptrdiff_t>(i));
+        clipped = true;
+      }
+    }
+    if (!clipped) {
+      break;  // self-intersecting: what is left is dropped
+    }
+  }
+  if (ring.size() == 3) {
+    result.insert(result.end(), {ring[0], ring[1], ring[2]});
+  }
+  return result;
+}
+
 }  // namespace
+
+// Draws the slot runs of one clip span inside its ClippingNode.
+class ClippedSlotsNode : public Node {
+ public:
+  static ClippedSlotsNode* create(SkeletonRenderer* owner)
+  {
+    auto* node = new ClippedSlotsNode(owner);
+    node->init();
+    node->autorelease();
+    return node;
+  }
+  void setRuns(size_t firstRun, size_t runCount)
+  {
+    _firstRun = firstRun;
+    _runCount = runCount;
+  }
+  void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override
+  {
+    _owner->submitRuns(renderer, transform, flags, _firstRun, _runCount);
+  }
+
+ private:
+  explicit ClippedSlotsNode(SkeletonRenderer* owner) : _owner(owner) {}
+  SkeletonRenderer* _owner;
+  size_t _firstRun = 0;
+  size_t _runCount = 0;
+};
 
 SkeletonRenderer* SkeletonRenderer::createWithData(spSkeletonData* skeletonData, bool ownsSkeletonData)
 {
@@ -89,6 +183,9 @@ SkeletonRenderer::SkeletonRenderer() = default;
 
 SkeletonRenderer::~SkeletonRenderer()
 {
+  for (const ClipView& view : _clipViews) {
+    view.clipper->release();
+  }
   for (auto& [name, node] : _mountNodes) {
     node->release();
   }
@@ -256,14 +353,27 @@ Rect SkeletonRenderer::getBoundingBox() const
   const AffineTransform toParent = getNodeToParentAffineTransform();
   Bounds bounds;
   float vertices[8];
+  std::vector<float> meshVertices;
   for (const spSlot* slot : _skeleton->drawOrder) {
-    if (!slot->attachment || slot->attachment->type != SP_ATTACHMENT_REGION) {
+    if (!slot->attachment) {
       continue;
     }
-    spRegionAttachment_computeWorldVertices(static_cast<const spRegionAttachment*>(slot->attachment), slot->bone,
-                                            vertices);
-    for (int i = 0; i < 8; i += 2) {
-      const Vec2 point = PointApplyAffineTransform(Vec2(vertices[i], vertices[i + 1]), toParent);
+    const float* points = vertices;
+    size_t count = 8;
+    if (slot->attachment->type == SP_ATTACHMENT_REGION) {
+      spRegionAttachment_computeWorldVertices(static_cast<const spRegionAttachment*>(slot->attachment), slot->bone,
+                                              vertices);
+    } else if (slot->attachment->type == SP_ATTACHMENT_MESH) {
+      const auto* mesh = static_cast<const spMeshAttachment*>(slot->attachment);
+      meshVertices.resize(static_cast<size_t>(mesh->worldVerticesLength));
+      spVertexAttachment_computeWorldVertices(mesh, slot, meshVertices.data());
+      points = meshVertices.data();
+      count = meshVertices.size();
+    } else {
+      continue;
+    }
+    for (size_t i = 0; i + 1 < count; i += 2) {
+      const Vec2 point = PointApplyAffineTransform(Vec2(points[i], points[i + 1]), toParent);
       bounds.add(point.x, point.y);
     }
   }
@@ -285,18 +395,49 @@ BlendFunc SkeletonRenderer::blendFor(const spSlot* slot) const
   return _blendFunc;
 }
 
+Color4B SkeletonRenderer::colorFor(const spSlot* slot, float r, float g, float b, float a) const
+{
+  const Color3B& tint = getDisplayedColor();
+  const float alpha = _skeleton->a * slot->a * a * (getDisplayedOpacity() / 255.0f);
+  const float rgbScale = _premultipliedAlpha ? alpha : 1.0f;
+  return Color4B(toByte(_skeleton->r * slot->r * r * (tint.r / 255.0f) * rgbScale),
+                 toByte(_skeleton->g * slot->g * g * (tint.g / 255.0f) * rgbScale),
+                 toByte(_skeleton->b * slot->b * b * (tint.b / 255.0f) * rgbScale), toByte(alpha));
+}
+
+bool SkeletonRenderer::joinsLastRun(const Texture2D* texture, const BlendFunc& blend, bool triangles,
+                                    ssize_t vertexCount) const
+{
+  const size_t spanStart = _spans.empty() ? 0 : _spans.back().firstRun + _spans.back().runCount;
+  if (_runs.size() <= spanStart) {
+    return false;
+  }
+  const DrawRun& last = _runs.back();
+  // Triangle indices are 16 bits, relative to the run's first vertex.
+  const bool fits = !triangles || last.count + vertexCount <= std::numeric_limits<unsigned short>::max();
+  return last.texture == texture && last.blend == blend && last.triangles == triangles && fits;
+}
+
+void SkeletonRenderer::addRun(Texture2D* texture, const BlendFunc& blend, bool triangles, ssize_t vertexCount,
+                              ssize_t indexCount)
+{
+  if (joinsLastRun(texture, blend, triangles, vertexCount)) {
+    _runs.back().count += vertexCount;
+    _runs.back().indexCount += indexCount;
+    return;
+  }
+  const size_t first = triangles ? _meshVertices.size() - static_cast<size_t>(vertexCount) : _quads.size() - 1;
+  const size_t firstIndex = triangles ? _meshIndices.size() - static_cast<size_t>(indexCount) : 0;
+  _runs.push_back({texture, blend, triangles, first, vertexCount, firstIndex, indexCount});
+}
+
 void SkeletonRenderer::appendQuad(const spSlot* slot, const spRegionAttachment* attachment)
 {
   auto* texture = static_cast<Texture2D*>(attachment->region->page->rendererObject);
   if (!texture) {
     return;
   }
-  const Color3B& tint = getDisplayedColor();
-  const float alpha = _skeleton->a * slot->a * attachment->a * (getDisplayedOpacity() / 255.0f);
-  const float rgbScale = _premultipliedAlpha ? alpha : 1.0f;
-  const Color4B color(toByte(_skeleton->r * slot->r * attachment->r * (tint.r / 255.0f) * rgbScale),
-                      toByte(_skeleton->g * slot->g * attachment->g * (tint.g / 255.0f) * rgbScale),
-                      toByte(_skeleton->b * slot->b * attachment->b * (tint.b / 255.0f) * rgbScale), toByte(alpha));
+  const Color4B color = colorFor(slot, attachment->r, attachment->g, attachment->b, attachment->a);
   float vertices[8];
   spRegionAttachment_computeWorldVertices(attachment, slot->bone, vertices);
   V3F_C4B_T2F_Quad quad;
@@ -305,37 +446,143 @@ void SkeletonRenderer::appendQuad(const spSlot* slot, const spRegionAttachment* 
   setCorner(&quad.tr, vertices, attachment->uvs, 2, color);
   setCorner(&quad.br, vertices, attachment->uvs, 3, color);
   _quads.push_back(quad);
+  addRun(texture, blendFor(slot), false, 1, 0);
+}
 
-  const BlendFunc blend = blendFor(slot);
-  if (!_runs.empty() && _runs.back().texture == texture && _runs.back().blend == blend) {
-    ++_runs.back().count;
-  } else {
-    _runs.push_back({texture, blend, _quads.size() - 1, 1});
+void SkeletonRenderer::appendMesh(const spSlot* slot, const spMeshAttachment* attachment)
+{
+  auto* texture = static_cast<Texture2D*>(attachment->region->page->rendererObject);
+  const size_t count = static_cast<size_t>(attachment->worldVerticesLength / 2);
+  if (!texture || count == 0 || attachment->triangles.empty() || attachment->uvs.size() < count * 2) {
+    return;
   }
+  const Color4B color = colorFor(slot, attachment->r, attachment->g, attachment->b, attachment->a);
+  _worldVertices.resize(count * 2);
+  spVertexAttachment_computeWorldVertices(attachment, slot, _worldVertices.data());
+  const BlendFunc blend = blendFor(slot);
+  // Indices count from the run's first vertex: the last run's when this mesh joins it.
+  const size_t base =
+      joinsLastRun(texture, blend, true, static_cast<ssize_t>(count)) ? static_cast<size_t>(_runs.back().count) : 0;
+  for (size_t i = 0; i < count; ++i) {
+    V3F_C4B_T2F vertex;
+    vertex.vertices = Vec3(_worldVertices[2 * i], _worldVertices[2 * i + 1], 0);
+    vertex.colors = color;
+    vertex.texCoords = Tex2F(attachment->uvs[2 * i], attachment->uvs[2 * i + 1]);
+    _meshVertices.push_back(vertex);
+  }
+  for (const unsigned short index : attachment->triangles) {
+    _meshIndices.push_back(static_cast<unsigned short>(base + index));
+  }
+  addRun(texture, blend, true, static_cast<ssize_t>(count), static_cast<ssize_t>(attachment->triangles.size()));
+}
+
+// Runs drawn so far form a span; the next ones belong to the new clip.
+void SkeletonRenderer::endSpan()
+{
+  const size_t start = _spans.empty() ? 0 : _spans.back().firstRun + _spans.back().runCount;
+  if (_runs.size() > start) {
+    _spans.push_back({_clipEndSlot >= 0 ? static_cast<int>(_clipPolygons.size()) - 1 : -1, start, _runs.size() - start});
+  }
+}
+
+void SkeletonRenderer::beginClip(const spSlot* slot, const spClippingAttachment* clip)
+{
+  endSpan();
+  std::vector<float> polygon(static_cast<size_t>(clip->worldVerticesLength));
+  spVertexAttachment_computeWorldVertices(clip, slot, polygon.data());
+  _clipPolygons.push_back(std::move(polygon));
+  _clipEndSlot = clip->endSlotIndex;
+}
+
+void SkeletonRenderer::submitRuns(Renderer* renderer, const Mat4& transform, uint32_t flags, size_t firstRun,
+                                  size_t runCount)
+{
+  for (size_t i = firstRun; i < firstRun + runCount; ++i) {
+    const DrawRun& run = _runs[i];
+    if (run.triangles) {
+      if (_triangleCommands.size() <= _triangleCommandsUsed) {
+        _triangleCommands.resize(_triangleCommandsUsed + 1);
+      }
+      TrianglesCommand& command = _triangleCommands[_triangleCommandsUsed++];
+      const TrianglesCommand::Triangles triangles{&_meshVertices[run.first], &_meshIndices[run.firstIndex], run.count,
+                                                  run.indexCount};
+      command.init(_globalZOrder, run.texture->getName(), getGLProgramState(), run.blend, triangles, transform, flags);
+      renderer->addCommand(&command);
+      continue;
+    }
+    if (_commands.size() <= _commandsUsed) {
+      _commands.resize(_commandsUsed + 1);
+    }
+    QuadCommand& command = _commands[_commandsUsed++];
+    command.init(_globalZOrder, run.texture->getName(), getGLProgramState(), run.blend, &_quads[run.first], run.count,
+                 transform, flags);
+    renderer->addCommand(&command);
+  }
+}
+
+void SkeletonRenderer::drawClipped(Renderer* renderer, const Mat4& transform, uint32_t flags, const RunSpan& span)
+{
+  const size_t viewIndex = static_cast<size_t>(span.clipIndex);
+  while (_clipViews.size() <= viewIndex) {
+    ClipView view{};
+    view.stencil = DrawNode::create();
+    view.clipper = ClippingNode::create(view.stencil);
+    view.content = ClippedSlotsNode::create(this);
+    view.clipper->addChild(view.content);
+    view.clipper->retain();
+    _clipViews.push_back(view);
+  }
+  const ClipView& view = _clipViews[viewIndex];
+  const std::vector<float>& polygon = _clipPolygons[viewIndex];
+  view.stencil->clear();
+  const std::vector<int> triangles = triangulatePolygon(polygon);
+  for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
+    auto at = [&](int k) { return Vec2(polygon[2 * k], polygon[2 * k + 1]); };
+    view.stencil->drawTriangle(at(triangles[i]), at(triangles[i + 1]), at(triangles[i + 2]), Color4F::WHITE);
+  }
+  view.content->setRuns(span.firstRun, span.runCount);
+  view.clipper->setGlobalZOrder(_globalZOrder);
+  view.clipper->visit(renderer, transform, flags);
 }
 
 void SkeletonRenderer::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
 {
   _quads.clear();
+  _meshVertices.clear();
+  _meshIndices.clear();
   _runs.clear();
+  _spans.clear();
+  _clipPolygons.clear();
+  _clipEndSlot = -1;
   for (const spSlot* slot : _skeleton->drawOrder) {
     const spAttachment* attachment = slot->attachment;
-    if (!attachment || attachment->type != SP_ATTACHMENT_REGION) {
-      continue;
+    if (attachment && attachment->type == SP_ATTACHMENT_REGION) {
+      const auto* region = static_cast<const spRegionAttachment*>(attachment);
+      if (region->region) {
+        appendQuad(slot, region);
+      }
+    } else if (attachment && attachment->type == SP_ATTACHMENT_MESH) {
+      const auto* mesh = static_cast<const spMeshAttachment*>(attachment);
+      if (mesh->region) {
+        appendMesh(slot, mesh);
+      }
+    } else if (attachment && attachment->type == SP_ATTACHMENT_CLIPPING && _clipEndSlot < 0) {
+      beginClip(slot, static_cast<const spClippingAttachment*>(attachment));
     }
-    const auto* region = static_cast<const spRegionAttachment*>(attachment);
-    if (region->region) {
-      appendQuad(slot, region);
+    if (_clipEndSlot >= 0 && slot->data->index == _clipEndSlot) {
+      endSpan();
+      _clipEndSlot = -1;
     }
   }
-  if (_commands.size() < _runs.size()) {
-    _commands.resize(_runs.size());
-  }
-  for (size_t i = 0; i < _runs.size(); ++i) {
-    const QuadRun& run = _runs[i];
-    _commands[i].init(_globalZOrder, run.texture->getName(), getGLProgramState(), run.blend, &_quads[run.first],
-                      run.count, transform, flags);
-    renderer->addCommand(&_commands[i]);
+  endSpan();
+  _commandsUsed = 0;
+  _triangleCommandsUsed = 0;
+  for (const RunSpan& span : _spans) {
+    if (span.clipIndex < 0) {
+      submitRuns(renderer, transform, flags, span.firstRun, span.runCount);
+    } else {
+      drawClipped(renderer, transform, flags, span);
+    }
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include "cocos2d/render/QuadCommand.h"
 #include "cocos2d/render/Texture2D.h"
+#include "cocos2d/render/TrianglesCommand.h"
 #include "cocos2d/scene/BlendProtocol.h"
 #include "cocos2d/scene/Node.h"
 #include "cocos2d/spine/Atlas.h"
@@ -12,9 +13,17 @@
 #include <string>
 #include <vector>
 
+namespace cocos2d {
+class ClippingNode;
+class DrawNode;
+}  // namespace cocos2d
+
 namespace spine {
 
-// Draws a skeleton's region attachments in draw order, in the node's space, with each slot's
+class ClippedSlotsNode;
+
+// Draws a skeleton's region and mesh attachments in draw order (a clipping attachment masks the
+// slots up to its end slot through a stencil), in the node's space, with each slot's
 // colour times the skeleton's and the node's displayed colour and opacity. Keeps a follower node
 // per slot on request (getMountNode).
 class SkeletonRenderer : public cocos2d::Node, public cocos2d::BlendProtocol {
@@ -64,7 +73,7 @@ class SkeletonRenderer : public cocos2d::Node, public cocos2d::BlendProtocol {
   // attachment of that name; when none does, origin FLT_MAX and size -FLT_MAX (contains nothing).
   cocos2d::Rect getAttachmentBoundingBox(const std::string& attachmentName) const;
 
-  // Region attachments, in the parent's space.
+  // Region and mesh attachments, in the parent's space.
   cocos2d::Rect getBoundingBox() const override;
 
   void draw(cocos2d::Renderer* renderer, const cocos2d::Mat4& transform, uint32_t flags) override;
@@ -88,16 +97,45 @@ class SkeletonRenderer : public cocos2d::Node, public cocos2d::BlendProtocol {
   spSkeleton* _skeleton = nullptr;
 
  private:
-  struct QuadRun {
+  friend class ClippedSlotsNode;
+
+  // Consecutive quads, or triangles (indices relative to firstVertex), of one material.
+  struct DrawRun {
     cocos2d::Texture2D* texture;
     cocos2d::BlendFunc blend;
+    bool triangles;
     size_t first;
     ssize_t count;
+    size_t firstIndex;
+    ssize_t indexCount;
+  };
+  // Runs drawn together; clipped ones inside the stencil of clip polygon clipIndex.
+  struct RunSpan {
+    int clipIndex;
+    size_t firstRun;
+    size_t runCount;
+  };
+  // A stencil and the node that draws its slots, reused frame to frame.
+  struct ClipView {
+    cocos2d::ClippingNode* clipper;
+    cocos2d::DrawNode* stencil;
+    ClippedSlotsNode* content;
   };
 
   void updateMountNode(const std::string& slotName, cocos2d::Node* node) const;
   cocos2d::BlendFunc blendFor(const spSlot* slot) const;
+  cocos2d::Color4B colorFor(const spSlot* slot, float r, float g, float b, float a) const;
+  bool joinsLastRun(const cocos2d::Texture2D* texture, const cocos2d::BlendFunc& blend, bool triangles,
+                    ssize_t vertexCount) const;
+  void addRun(cocos2d::Texture2D* texture, const cocos2d::BlendFunc& blend, bool triangles, ssize_t vertexCount,
+              ssize_t indexCount);
   void appendQuad(const spSlot* slot, const spRegionAttachment* attachment);
+  void appendMesh(const spSlot* slot, const spMeshAttachment* attachment);
+  void beginClip(const spSlot* slot, const spClippingAttachment* clip);
+  void endSpan();
+  void submitRuns(cocos2d::Renderer* renderer, const cocos2d::Mat4& transform, uint32_t flags, size_t firstRun,
+                  size_t runCount);
+  void drawClipped(cocos2d::Renderer* renderer, const cocos2d::Mat4& transform, uint32_t flags, const RunSpan& span);
 
   spSkeletonData* _skeletonData = nullptr;
   bool _ownsSkeletonData = false;
@@ -108,9 +146,20 @@ class SkeletonRenderer : public cocos2d::Node, public cocos2d::BlendProtocol {
   cocos2d::BlendFunc _blendFunc = cocos2d::BlendFunc::ALPHA_PREMULTIPLIED;
   std::map<std::string, cocos2d::Node*> _mountNodes;
   std::vector<cocos2d::V3F_C4B_T2F_Quad> _quads;
-  std::vector<QuadRun> _runs;
+  std::vector<cocos2d::V3F_C4B_T2F> _meshVertices;
+  std::vector<unsigned short> _meshIndices;
+  std::vector<float> _worldVertices;
+  std::vector<DrawRun> _runs;
+  std::vector<RunSpan> _spans;
+  // Clip polygons of this frame (skeleton-space x, y pairs) and the slot each ends at.
+  std::vector<std::vector<float>> _clipPolygons;
+  int _clipEndSlot = -1;
+  std::vector<ClipView> _clipViews;
   // Stable addresses: the renderer keeps pointers to them until the frame is drawn.
   std::deque<cocos2d::QuadCommand> _commands;
+  std::deque<cocos2d::TrianglesCommand> _triangleCommands;
+  size_t _commandsUsed = 0;
+  size_t _triangleCommandsUsed = 0;
 };
 
 }  // namespace spine
