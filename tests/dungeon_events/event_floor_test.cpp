@@ -7,13 +7,17 @@
 
 #include "actors/Hero.h"
 #include "app/AppDelegate.h"
+#include "data/TreasureItem.h"
 #include "dungeon/EventDialogOpener.h"
 #include "dungeon/GameLayer.h"
 #include "dungeon/GameLogic.h"
 #include "dungeon/GameUiLayer.h"
 #include "dungeon/MapData.h"
+#include "dungeon/MapLayer.h"
 #include "dungeon/MapManager.h"
 #include "dungeon/RuntimeObjectPlacer.h"
+#include "items/EquipmentManager.h"
+#include "items/GoodsData.h"
 #include "town/EventLayer.h"
 #include "ui/LocalString.h"
 
@@ -128,6 +132,41 @@ TEST_F(EventFloor, PlotStepsPlaceATreasureMakeAMonsterAndOpenTheFog)
   events->analysisPlotResult(freeCell(5), 3000023);  // 30 gold for the map of the floor
   EXPECT_EQ(game->getGold(1), 70);
   EXPECT_GT(exploredCells(), explored);
+}
+
+int bagGoods()
+{
+  int count = 0;
+  for (GoodsData* goods : EquipmentManager::getInstance()->getGoodsVec(1000)) count += goods->getHaveNum();
+  return count;
+}
+
+TEST_F(EventFloor, AnEventChestPaysIntoTheBagAndTheSaveBeforeItShows)
+{
+  EquipmentManager* bag = EquipmentManager::getInstance();
+  bag->setUseTempTable(false);
+  bag->setWhriteToDb(true);
+  ASSERT_TRUE(bag->createTables());
+  bag->updateData(1, false);
+  GameController::getInstance()->setBagPageCount(2);
+  const int before = bagGoods();
+  VornEventManager::getInstance()->analysisPlotResult(freeCell(), 3000021);  // the spirit's chest, award index 1
+  EXPECT_EQ(bagGoods(), before + 1) << "granted at once, not when the box appears";
+  bag->updateData(1, false);
+  EXPECT_EQ(bagGoods(), before + 1) << "and in the save";
+
+  // A full bag keeps the chest closed on the floor: nothing is granted and nothing destroyed.
+  while (bag->hasBagSpace(1)) ASSERT_TRUE(bag->addGoods(1, bag->createGoodsData(1, 10001, true, false), true));
+  const int full = bagGoods();
+  const Vec2 cell = freeCell(7);
+  VornEventManager::getInstance()->analysisPlotResult(cell, 3000021);
+  EXPECT_EQ(bagGoods(), full);
+  bool closedChest = false;
+  for (cocos2d::Node* child : layer->getMapLayer()->getChildren()) {
+    auto* chest = dynamic_cast<TreasureItem*>(child);
+    closedChest = closedChest || (chest && !chest->isOpened() && chest->getType() == TreasureItem::EVENT_AWARD);
+  }
+  EXPECT_TRUE(closedChest);
 }
 
 TEST_F(EventFloor, AnEventCellOpensItsDialogAndAnOptionChangesTheCell)

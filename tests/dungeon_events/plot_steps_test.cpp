@@ -220,4 +220,18 @@ TEST_F(PlotSteps, ReplacingTheEventKeepsTheCampsThreeRangesApart)
   EXPECT_EQ(DataController::getTownsEventObjectID(), 2000078);
 }
 
+TEST_F(PlotSteps, TheGameHostPaysGoldToTheRunsOwnMode)
+{
+  events()->setHost(nullptr);
+  game()->setLocation(3);
+  game()->setChooseVornMode(2);
+  const int mainGold = game()->getGold(1);
+  const int dreamGold = game()->getGold(2);
+  run({36}, {50});
+  EXPECT_EQ(game()->getGold(2), dreamGold + 50);
+  EXPECT_EQ(game()->getGold(1), mainGold) << "the main mode's gold is not touched";
+  game()->setLocation(0);
+  game()->setChooseVornMode(1);
+}
+
 }  // namespace
