@@ -223,13 +223,16 @@ TEST_F(PlotSteps, ReplacingTheEventKeepsTheCampsThreeRangesApart)
 TEST_F(PlotSteps, TheGameHostPaysGoldToTheRunsOwnMode)
 {
   events()->setHost(nullptr);
-  game()->setLocation(3);
+  game()->setLocation(2);
   game()->setChooseVornMode(2);
+  ASSERT_TRUE(game()->copyValuesToTemp(2));
+  game()->setUseTempTable(true);
   const int mainGold = game()->getGold(1);
   const int dreamGold = game()->getGold(2);
   run({36}, {50});
   EXPECT_EQ(game()->getGold(2), dreamGold + 50);
   EXPECT_EQ(game()->getGold(1), mainGold) << "the main mode's gold is not touched";
+  game()->setUseTempTable(false);
   game()->setLocation(0);
   game()->setChooseVornMode(1);
 }
