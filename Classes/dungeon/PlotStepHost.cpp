@@ -6,6 +6,7 @@
 #include "data/TreasureItem.h"
 #include "data/TreasureItemManager.h"
 #include "dungeon/CameraLayer.h"
+#include "dungeon/FloorPlaceholders.h"
 #include "dungeon/GameItemLayer.h"
 #include "dungeon/GameLayer.h"
 #include "dungeon/GameLogic.h"
@@ -40,6 +41,7 @@ constexpr int kDungeonLocation = 2;
 constexpr float kTreasureDrop = 20.f;
 constexpr int kFloorObjectDepth = 100000;
 constexpr int kGoldGainKind = 6;
+constexpr float kOpenedBoxSeconds = 1.0f;
 
 void notAvailable(const char* what, int value)
 {
@@ -195,8 +197,16 @@ bool PlotStepHost::openEventTreasure(const cocos2d::Vec2& cell, int awardIndex, 
     treasure->setVisible(false);
     const TileData* tile = tileAt(cell);
     const bool onFloorObject = tile && (tile->occupyType == OCCUPY_ITEM || tile->occupyType == OCCUPY_ESSENCE);
+    if (auto* look = FloorPlaceholders::makeLook(FloorPlaceholders::kTreasureFrame)) {
+      look->setAnchorPoint(cocos2d::Vec2(0.5f, 0.2f));
+      treasure->addChild(look);
+    }
     map->addChild(treasure, onFloorObject ? kFloorObjectDepth - static_cast<int>(treasure->getPositionY()) : 10);
-    treasure->runAction(cocos2d::Sequence::create(cocos2d::DelayTime::create(delay), cocos2d::Show::create(), nullptr));
+    // An opened box shows for a moment; a closed one (full bag) stays where it stands.
+    auto* appear = cocos2d::Sequence::create(cocos2d::DelayTime::create(delay), cocos2d::Show::create(), nullptr);
+    treasure->runAction(treasure->isOpened()
+                            ? cocos2d::Sequence::create(appear, cocos2d::DelayTime::create(kOpenedBoxSeconds), cocos2d::RemoveSelf::create(), nullptr)
+                            : appear);
   }
   return result.granted;
 }

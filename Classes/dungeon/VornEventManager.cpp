@@ -176,16 +176,14 @@ void VornEventManager::removeDuplicateChains()
 
 std::string VornEventManager::tableName(bool temp) const { return DataController::makeTableName(kTableName, temp); }
 
-bool VornEventManager::createTables()
+SqlStatement VornEventManager::createSql(bool temp) const
 {
-  SqlBatch batch;
-  for (bool temp : {false, true}) {
-    batch.push_back({"create table if not exists " + tableName(temp) +
-                         " (chain_map_key text, chain_map_value text, event_condition text, event_option_trigger text)",
-                     {}});
-  }
-  return DataController::excSqlVec(batch);
+  return {"create table if not exists " + tableName(temp) +
+              " (chain_map_key text, chain_map_value text, event_condition text, event_option_trigger text)",
+          {}};
 }
+
+bool VornEventManager::createTables() { return DataController::excSqlVec({createSql(false), createSql(true)}); }
 
 bool VornEventManager::dropTables()
 {
@@ -195,7 +193,9 @@ bool VornEventManager::dropTables()
 
 SqlBatch VornEventManager::saveBatch(bool temp) const
 {
-  return {{"delete from " + tableName(temp), {}},
+  // A save made before the table step (or after a reset) still finds its table.
+  return {createSql(temp),
+          {"delete from " + tableName(temp), {}},
           {"insert into " + tableName(temp) +
                " (chain_map_key, chain_map_value, event_condition, event_option_trigger) values (?, ?, ?, ?)",
            {joinList(chainKeys), joinList(chainValues), joinList(eventConditions), joinList(optionTriggers)}}};
@@ -267,13 +267,17 @@ bool VornEventManager::copyEventTable(int mode, bool sourceTemp, bool targetTemp
   return DataController::excSqlVec(DataController::makeTransferSql(kTableName, sourceTemp, targetTemp));
 }
 
-bool VornEventManager::clearEventTable(int /*mode*/) { return DataController::excSqlVec({{"delete from " + tableName(true), {}}}); }
+bool VornEventManager::clearEventTable(int /*mode*/)
+{
+  return DataController::excSqlVec({createSql(true), {"delete from " + tableName(true), {}}});
+}
 
 bool VornEventManager::leaveRun(int mode, bool keep)
 {
   bool done = true;
   if (keep && mode == kNormalMode) {
     SqlBatch batch = saveBatch(false);
+    batch.push_back(createSql(true));
     batch.push_back({"delete from " + tableName(true), {}});
     done = DataController::excSqlVec(batch);
   } else {

@@ -116,6 +116,7 @@ class VornEventManager {
 
   RandomSource& draws() const;
   std::string tableName(bool temp) const;
+  SqlStatement createSql(bool temp) const;
   SqlBatch saveBatch(bool temp) const;
   [[nodiscard]] bool saveToCopy(bool temp);
   void removeDuplicateChains();
