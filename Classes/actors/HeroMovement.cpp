@@ -10,6 +10,7 @@
 #include "data/TreasureItem.h"
 #include "dungeon/BackRoomBuilder.h"
 #include "dungeon/CameraLayer.h"
+#include "dungeon/EventDialogOpener.h"
 #include "dungeon/EventObject.h"
 #include "dungeon/FloorPlaceholders.h"
 #include "dungeon/GameHazeLayer.h"
@@ -307,6 +308,11 @@ int Hero::handleCollision(TileData* tile, int direction, float moveTime)
       treasure->openIt(nullptr);
     }
     return 1;
+  }
+  if (occupy == OCCUPY_EVENT_DIALOGUE && EventDialogOpener::openAtCell(cell)) {
+    face();
+    clearMovePath();
+    return 0;
   }
   if (isOneOf(occupy, {7, 16, 35, 36, 38, 41, 45, 47, 49, 54, 55, 56, 57, 58, 69, 71, 101})) {
     face();

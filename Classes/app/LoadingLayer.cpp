@@ -11,6 +11,7 @@
 #include "dungeon/GameLayer.h"
 #include "dungeon/MapManager.h"
 #include "dungeon/GameLogic.h"
+#include "dungeon/VornEventManager.h"
 #include "hero/HeroRecords.h"
 #include "items/GoodsRun.h"
 #include "state/GameController.h"
@@ -238,10 +239,13 @@ void LoadingLayer::runTableSetUp(int step, int /*mode*/)
   }
   if (step == 5) {
     SaveUpgrade::upgradeSave(getAppVersion());
+    if (_firstGame) (void)VornEventManager::getInstance()->dropTables();
+    (void)VornEventManager::getInstance()->ensureTables();
     goodsrun::openTables();
     BattleRules::setUpSaveData();
   }
   if (step == 6) {
+    VornEventManager::getInstance()->loadEventTable(1, false);
     HeroRecords::loadForTown();
   }
 }
@@ -272,6 +276,7 @@ void LoadingLayer::runLeaveDungeon(int step, int mode, bool finished)
     }
     // Each manager copies its run tables back (finished runs) or drops the run's changes.
     HeroRecords::leaveRun(mode, finished);
+    (void)VornEventManager::getInstance()->leaveRun(mode, finished);
     goodsrun::leaveRun(mode, finished);
     BattleRules::leaveRun(mode, finished);
   }

@@ -1,5 +1,7 @@
 #include "dungeon/GameControllerFloorState.h"
 
+#include "dungeon/VornEventManager.h"
+
 #include "hero/HeroManager.h"
 #include "app/TestConfig.h"
 #include "state/GameController.h"
@@ -37,4 +39,13 @@ int GameControllerFloorState::getTestConfigInt(const std::string& key) const
   }
   const auto found = config->getValues().find(key);
   return found == config->getValues().end() ? 0 : found->second.asInt();
+}
+
+std::vector<int> GameControllerFloorState::getEventIntList(const std::string& key) const
+{
+  const VornEventManager* events = VornEventManager::getInstance();
+  if (key == "chain_map_key") return events->getChainKeys();
+  if (key == "chain_map_value") return events->getChainValues();
+  if (key == "event_condition") return events->getEventConditions();
+  return {};
 }

@@ -6,6 +6,7 @@
 #include "data/RandomSource.h"
 #include "data/TreasureItemManager.h"
 #include "dungeon/MapManager.h"
+#include "dungeon/VornEventManager.h"
 #include "battle/BattleRules.h"
 #include "battle/VornBuffManager.h"
 #include "hero/HeroRecords.h"
@@ -84,6 +85,10 @@ void GameLogic::resumeRunTables()
   // After the goods: the hero's sum reads what it wears in the run's bag.
   HeroRecords::enterRun(mode, true);
   MapManager::getInstance()->restoreFloor();
+  VornEventManager* events = VornEventManager::getInstance();
+  events->loadEventTable(mode, true);
+  events->setUseDlTable(true);
+  events->setSaveEnabled(false);
   game->setUseTempTable(true);
   game->setWhriteToDb(true);
 }
@@ -105,6 +110,12 @@ void GameLogic::startRunTables()
     cocos2d::log("run: the bag's copy could not be taken");
   }
   HeroRecords::enterRun(mode, false);
+  VornEventManager* events = VornEventManager::getInstance();
+  if (events->ensureTables()) {
+    events->loadFromTable(mode, false);
+  }
+  events->setUseDlTable(true);
+  events->setSaveEnabled(false);
   game->setUseTempTable(true);
   game->setWhriteToDb(true);
 }
@@ -118,6 +129,7 @@ bool GameLogic::reloadAllData(int what)
   HeroRecords::saveRun(mode);
   saved = VornBuffManager::getInstance()->saveBuffs() && saved;
   TreasureItemManager::getInstance()->commitDataToDB();
+  saved = VornEventManager::getInstance()->saveToTable(mode) && saved;
   MapManager* model = MapManager::getInstance();
   // An unbeaten boss floor is saved too: skipping it would let a resume rebuild its chests.
   if (what == 1 && DataController::getIsCrash() && model->enterFloor(0)) {

@@ -85,6 +85,8 @@ class TileData {
   bool needBack = false;
   int transmitNPCObject = 0;
   int transmitEventObject = 0;
+  // Result of an event dialog left waiting for its tap (not saved).
+  int pendingEventResult = 0;
   std::string expandField;
   std::vector<int> terrainIds;
   std::vector<int> neighbourMask;

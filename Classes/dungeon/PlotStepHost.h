@@ -1,0 +1,87 @@
+#pragma once
+
+#include "cocos2d/math/Vec2.h"
+
+#include <string>
+
+class TileData;
+
+// What the event steps ask of the floor, the hero, the run's currencies and the camp. The default
+// does the work where the owner exists and logs "not available yet" where it does not; tests and
+// later subsystems install their own.
+class PlotStepHost {
+ public:
+  virtual ~PlotStepHost() = default;
+
+  // --- Scene and floor ---
+  virtual bool inDungeon() const;
+  virtual TileData* tileAt(const cocos2d::Vec2& cell) const;
+  virtual cocos2d::Vec2 heroCell() const;
+  // The old event id becomes the new one in the current floor's stored event list (main mode only).
+  virtual void replaceFloorEventId(int oldId, int newId);
+  // Takes the event NPC off the cell; false when none stood there.
+  virtual bool removeNpcAtCell(const cocos2d::Vec2& cell);
+  virtual bool playNpcTrigger(const cocos2d::Vec2& cell);
+  virtual TileData* makeEventMapObject(const cocos2d::Vec2& cell, int objectId);
+  virtual TileData* makeEventObject(const cocos2d::Vec2& cell, int eventId);
+  virtual TileData* makeTransmitNpcObject(const cocos2d::Vec2& cell, int objectId);
+  // The *Nearby makers use the first free neighbour; the cell used, or (0, 0) when none was free.
+  virtual cocos2d::Vec2 makeEventMapObjectNearby(const cocos2d::Vec2& cell, int objectId);
+  virtual cocos2d::Vec2 makeEventObjectNearby(const cocos2d::Vec2& cell, int eventId);
+  virtual cocos2d::Vec2 makeTransmitNpcObjectNearby(const cocos2d::Vec2& cell, int objectId);
+  virtual cocos2d::Vec2 makeEventObjectAtBackRoomEntrance(int eventId);
+  // Fog openings made; the whole floor, the exit, or up to count tiles holding the object id.
+  virtual int revealFloor();
+  virtual int revealExit();
+  virtual int revealObjectTiles(int count, int objectId);
+  virtual void renewMonsters();
+  virtual TileData* findObjectTileById(int objectId) const;
+  virtual void panCameraTo(const cocos2d::Vec2& cell);
+  virtual void shakeView();
+  virtual void walkHeroTo(const cocos2d::Vec2& cell, float seconds);
+  virtual void showCover(const cocos2d::Vec2& cell);
+  // Opens the mini-game of an event outcome: 6 flip cards, 7 spinner, 8 jigsaw.
+  virtual bool openMiniGame(int refreshType);
+
+  // --- Run currencies and goods (always the run's own mode) ---
+  virtual int runMode() const;
+  virtual void addGold(int amount);
+  virtual void addPetBooks(int amount);
+  virtual void addDiamonds(int amount);
+  virtual void addEndlessScore(int amount);
+  virtual int coinExtra() const;
+  // Opens the event award of the award index at the cell; false when nothing was granted yet.
+  virtual bool openEventTreasure(const cocos2d::Vec2& cell, int awardIndex, int stepType, float delay);
+  // The camp's version: one goods id rolled from the award index's pool, into the bag.
+  virtual bool grantCampEventAward(int awardIndex);
+  // Takes one of the goods id; false when the player owns none.
+  virtual bool takeItem(int goodsId);
+  virtual void showRewardPopup(int currencyKind, int amount);
+
+  // --- Hero and buffs ---
+  virtual bool hasHero() const;
+  virtual int heroHp() const;
+  virtual int heroMaxHp() const;
+  virtual int heroMp() const;
+  virtual int heroMaxMp() const;
+  virtual void healHero(int amount);
+  virtual void hurtHero(int damage);
+  virtual void changeHeroMp(int amount);
+  virtual void showHeroGain(int kind, int amount);
+  virtual void addBuff(int buffId);
+  virtual void pauseHeroForEvent();
+  virtual void sendHeroHome();
+
+  // --- Feedback ---
+  virtual void floatTip(int type, int value);
+  virtual void playSound(int effectId);
+
+  // --- Other subsystems ---
+  virtual int crackStabilizerNumber() const;
+  virtual void obtainPet(int petId, bool inDungeon);
+  virtual void showComic(int comicId);
+  virtual void updateNpcTasks(int stepType, int value);
+  virtual void removeNpcTask(int npcList, int taskId);
+  virtual void setSurveyFlag(int value);
+  virtual void changeScene(int loadingType);
+};

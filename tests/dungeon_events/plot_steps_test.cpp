@@ -1,0 +1,240 @@
+// The steps of a plot result on a recording host: health and mana rules, treasures in turn,
+// currencies of the run's mode, the event lists and their table, and the steps no table names.
+#include "EventTestSupport.h"
+
+#include "state/GameController.h"
+
+using namespace eventtest;
+using statetest::queryValue;
+
+namespace {
+
+constexpr int kCell = 3;
+
+class PlotSteps : public EventTest {
+ protected:
+  void SetUp() override
+  {
+    EventTest::SetUp();
+    tile = host.addTile(kCell, kCell, 2000001);
+  }
+  // Runs result 3000100 made of the steps given.
+  void run(std::initializer_list<int> types, std::initializer_list<int> values, ValueMap create = {}, ValueMap buffs = {})
+  {
+    events()->setTables(std::move(create), {}, {}, {{"3000100", Value(resultRow(1, 1, types, values))}}, std::move(buffs));
+    events()->analysisPlotResult(Vec2(kCell, kCell), 3000100);
+  }
+
+  TileData* tile = nullptr;
+};
+
+TEST_F(PlotSteps, HealthAndManaFollowTheirFloors)
+{
+  struct Case {
+    int type, value, hp, mp, expectedHp, expectedMp;
+    const char* why;
+  };
+  const Case cases[] = {
+      {43, -50, 30, 50, 1, 50, "a loss of 43 never takes the last point"},
+      {43, -50, 1, 50, 1, 50, "at 1 health nothing happens"},
+      {43, -50, 80, 50, 30, 50, "a loss short of the health is taken whole"},
+      {43, 20, 50, 50, 70, 50, "a gain heals"},
+      {44, -20, 50, 5, 50, 0, "mana ends at 0 at the lowest"},
+      {44, 7, 50, 5, 50, 12, "mana gained"},
+      {58, 0, 12, 3, 100, 50, "full restore"},
+  };
+  for (const Case& c : cases) {
+    host.hp = c.hp;
+    host.mp = c.mp;
+    run({c.type}, {c.value});
+    EXPECT_EQ(host.hp, c.expectedHp) << c.why;
+    EXPECT_EQ(host.mp, c.expectedMp) << c.why;
+  }
+}
+
+TEST_F(PlotSteps, PercentStepsScaleTheMaximumByARolledFactor)
+{
+  host.maxHp = 200;
+  for (int i = 0; i < 10; ++i) {
+    host.hp = 150;
+    const int k = twin.getRandomNum(50, 150);
+    run({45}, {-10});
+    EXPECT_EQ(host.hp, 150 - 200 * 10 * k / 10000) << "k = " << k;
+  }
+  host.hp = 5;
+  (void)twin.getRandomNum(50, 150);
+  run({45}, {-10});
+  EXPECT_EQ(host.hp, 0) << "the percent loss has no 1-health floor";
+  host.mp = 3;
+  const int k = twin.getRandomNum(50, 150);
+  ASSERT_GE(50 * 10 * k / 10000, 3);
+  run({46}, {-10});
+  EXPECT_EQ(host.mp, 0);
+}
+
+TEST_F(PlotSteps, TreasuresOfOneResultOpenHalfASecondApart)
+{
+  run({31, 31, 32}, {1, 1, 2});
+  EXPECT_EQ(host.treasureDelays, (std::vector<float>{0.1f, 0.6f, 1.1f}));
+  run({33}, {1});
+  EXPECT_EQ(host.treasureDelays.back(), 0.1f) << "every result starts again at 0.1 s";
+}
+
+TEST_F(PlotSteps, GoldGoesUpInTheCampAndDownWithoutGoingNegative)
+{
+  host.dungeon = false;
+  host.gold = 40;
+  run({36}, {100});
+  EXPECT_EQ(host.gold, 140);
+  EXPECT_EQ(host.popups, (std::vector<std::pair<int, int>>{{0, 100}}));
+  EXPECT_EQ(host.sounds, std::vector<int>{148});
+  run({36}, {-200});
+  EXPECT_EQ(host.gold, 0);
+  EXPECT_EQ(host.tips, (std::vector<std::pair<int, int>>{{0, 200}}));
+  EXPECT_EQ(host.popups.size(), 1u) << "a loss shows no reward";
+  host.dungeon = true;
+  run({36}, {25});
+  EXPECT_EQ(host.gold, 25);
+  EXPECT_EQ(host.calls.back(), "gain6 25") << "the dungeon shows the gain on the hero";
+}
+
+TEST_F(PlotSteps, TheGoldPrizeTakesTheTenFloorBandOfTheDeepestFloor)
+{
+  game()->setChooseVornMode(1);
+  game()->setChooseDifficulty(1, 1);
+  game()->setUnlockDifficulty(1, 1);
+  game()->setMaxFloor(1, 57, 1);
+  // Award index 2 lists the gold prizes "1" to "10"; prize n pays 20n to 40n.
+  const int expected = twin.getRandomNum(120, 240);
+  run({34}, {2});
+  EXPECT_EQ(host.gold, expected);
+  run({34}, {404});
+  EXPECT_EQ(host.gold, expected) << "an index without a row pays nothing";
+  host.dungeon = false;
+  const int petBooks = twin.getRandomNum(120, 240);
+  run({39}, {2});
+  EXPECT_EQ(host.petBooks, petBooks);
+}
+
+TEST_F(PlotSteps, DiamondsOfTheSurveyAreGrantedBeforeTheStepEnds)
+{
+  run({111}, {0});
+  EXPECT_EQ(host.diamonds, 300);
+  run({112}, {0});
+  EXPECT_EQ(host.diamonds, 400);
+}
+
+TEST_F(PlotSteps, AnEventIdSwitchesTheCellOrTheCampEvent)
+{
+  {
+    DialogEvents dialog;
+    events()->analysisPlotResult(Vec2(kCell, kCell), 2500000);
+    EXPECT_EQ(tile->objectID, 2500000);
+    EXPECT_EQ(dialog.seen, std::vector<std::string>{"REFRESH_EVENT_LAYER"});
+    EXPECT_EQ(host.replacedEventIds, (std::vector<std::pair<int, int>>{{2000001, 2500000}}));
+  }
+  host.dungeon = false;
+  events()->analysisPlotResult(Vec2(kCell, kCell), 2500000);
+  EXPECT_EQ(DataController::getTownsEventObjectID(), 2500000);
+  events()->analysisPlotResult(Vec2(kCell, kCell), 2800000);
+  EXPECT_EQ(DataController::getTownsEventObjectID(), 2500000) << "2800000 never becomes the camp's event";
+}
+
+TEST_F(PlotSteps, ChainsContinueAndCloseInTheSavedTable)
+{
+  ValueMap create;
+  create["2000050"] = Value(createRow(6, 1, 10, 10, 2000050, 0, 2000040));
+  events()->setLists({2000040, 7}, {2000041, 8}, {}, {});
+  run({51}, {2000050}, create);
+  EXPECT_EQ(events()->getChainKeys(), (std::vector<int>{2000040, 7}));
+  EXPECT_EQ(events()->getChainValues(), (std::vector<int>{2000050, 8}));
+  EXPECT_EQ(queryValue("select count(*) from table_Vorn_Event_temp"), "1") << "the dungeon writes the run copy at once";
+  EXPECT_EQ(queryValue("select chain_map_value from table_Vorn_Event_temp"), "2000050,8");
+
+  game()->setChooseVornMode(1);
+  game()->setChooseDifficulty(1, 1);
+  game()->setCurrentFloor(5);
+  ValueMap chained;
+  chained["2000060"] = Value(createRow(6, 1, 10, 10, 2000060));
+  events()->setTables(chained, {}, {}, {{"3000100", Value(resultRow(1, 1, {57}, {2000060}))}}, {});
+  EXPECT_EQ(events()->pickEventsForFloor(), 2000060);
+  events()->analysisPlotResult(Vec2(kCell, kCell), 3000100);
+  EXPECT_EQ(events()->chainValueOf(2000060), 0);
+  EXPECT_EQ(events()->pickEventsForFloor(), 0) << "a closed chain is offered no more";
+  EXPECT_EQ(queryValue("select chain_map_key from table_Vorn_Event"), "2000040,7,2000060");
+}
+
+TEST_F(PlotSteps, ConditionsAndOptionTriggersAreKeptOnce)
+{
+  run({52, 52, 53, 53, 54, 54}, {9, 9, 4, 5, 4, 77});
+  EXPECT_EQ(events()->getEventConditions(), std::vector<int>{9});
+  EXPECT_EQ(events()->getOptionTriggers(), std::vector<int>{5});
+}
+
+TEST_F(PlotSteps, ARandomBuffIsDrawnFromItsIndexRow)
+{
+  ValueMap buffs;
+  ValueMap row;
+  row["buff_id"] = Value(ints({5000101, 5000201, 0}));
+  row["weight"] = Value(ints({40, 40, 20}));
+  buffs["1"] = Value(row);
+  for (int i = 0; i < 20; ++i) {
+    host.calls.clear();
+    const long long r = twin.getRandomLong(1, 100);
+    run({47}, {1}, {}, buffs);
+    const std::vector<std::string> expected =
+        r <= 40 ? std::vector<std::string>{"buff 5000101"} : r <= 80 ? std::vector<std::string>{"buff 5000201"} : std::vector<std::string>{};
+    EXPECT_EQ(host.calls, expected) << "r = " << r;
+  }
+}
+
+TEST_F(PlotSteps, StepsNoTableNamesChangeNothing)
+{
+  host.dungeon = false;
+  run({24, 30, 40, 49, 50, 60, 152, 999}, {1, 1, 1, 1, 1, 1, 1, 1});
+  host.dungeon = true;
+  run({24, 30, 40, 49, 50, 60, 152, 999}, {1, 1, 1, 1, 1, 1, 1, 1});
+  EXPECT_TRUE(host.calls.empty());
+  EXPECT_EQ(host.gold, 0);
+  EXPECT_TRUE(host.tips.empty());
+  EXPECT_EQ(tile->objectID, 2000001);
+}
+
+TEST_F(PlotSteps, ValuesShorterThanTheStepsStopAtTheLastPair)
+{
+  events()->setTables({}, {}, {}, {{"3000100", Value(resultRow(1, 1, {36, 36, 36}, {5, 6}))}}, {});
+  events()->analysisPlotResult(Vec2(kCell, kCell), 3000100);
+  EXPECT_EQ(host.gold, 11);
+}
+
+TEST_F(PlotSteps, ReplacingTheEventKeepsTheCampsThreeRangesApart)
+{
+  run({13}, {2000077});
+  EXPECT_EQ(tile->objectID, 2000077);
+  EXPECT_EQ(host.replacedEventIds.back(), std::make_pair(2000001, 2000077));
+  host.dungeon = false;
+  run({13}, {2000078});
+  EXPECT_EQ(DataController::getTownsEventObjectID(), 2000078);
+  events()->setTables({}, {}, {}, {{"3800001", Value(resultRow(1, 1, {13}, {2000079}))}}, {});
+  events()->analysisPlotResult(Vec2(kCell, kCell), 3800001);
+  EXPECT_EQ(DataController::getTownsEventObjectID(), 2000078);
+}
+
+TEST_F(PlotSteps, TheGameHostPaysGoldToTheRunsOwnMode)
+{
+  events()->setHost(nullptr);
+  game()->setLocation(2);
+  game()->setChooseVornMode(2);
+  ASSERT_TRUE(game()->copyValuesToTemp(2));
+  game()->setUseTempTable(true);
+  const int mainGold = game()->getGold(1);
+  const int dreamGold = game()->getGold(2);
+  run({36}, {50});
+  EXPECT_EQ(game()->getGold(2), dreamGold + 50);
+  EXPECT_EQ(game()->getGold(1), mainGold) << "the main mode's gold is not touched";
+  game()->setUseTempTable(false);
+  game()->setLocation(0);
+  game()->setChooseVornMode(1);
+}
+
+}  // namespace
