@@ -183,32 +183,29 @@ bool PlotStepHost::openEventTreasure(const cocos2d::Vec2& cell, int awardIndex, 
 {
   TreasureItem* treasure = TreasureItemManager::getInstance()->createEventTreasureItem(awardIndex);
   if (!treasure) return false;
-  // The goods reach the bag (and the save) now; only the box's appearance waits for its turn.
-  const goodsgrant::Result result = treasure->openIntoBag(runMode(), false);
-  if (result.bagFull) {
-    cocos2d::log("event: the bag-full choice for event award %d (step %d) is not available yet; the box stays closed", awardIndex,
-                 stepType);
-  }
+  // Steps 31 to 33 are the award's source: items, anything, equipment.
+  treasure->setSourceType(stepType);
+  treasure->setVec(cell);
   GameLayer* layer = GameLayer::getInstance();
   MapLayer* map = layer ? layer->getMapLayer() : nullptr;
   if (map) {
     const cocos2d::Vec2 centre = MapManager::getInstance()->cellToPosition(cell);
     treasure->setPosition(centre.x, centre.y - kTreasureDrop);
-    treasure->setVisible(false);
     const TileData* tile = tileAt(cell);
     const bool onFloorObject = tile && (tile->occupyType == OCCUPY_ITEM || tile->occupyType == OCCUPY_ESSENCE);
-    if (auto* look = FloorPlaceholders::makeLook(FloorPlaceholders::kTreasureFrame)) {
-      look->setAnchorPoint(cocos2d::Vec2(0.5f, 0.2f));
-      treasure->addChild(look);
-    }
     map->addChild(treasure, onFloorObject ? kFloorObjectDepth - static_cast<int>(treasure->getPositionY()) : 10);
-    // An opened box shows for a moment; a closed one (full bag) stays where it stands.
-    auto* appear = cocos2d::Sequence::create(cocos2d::DelayTime::create(delay), cocos2d::Show::create(), nullptr);
-    treasure->runAction(treasure->isOpened()
-                            ? cocos2d::Sequence::create(appear, cocos2d::DelayTime::create(kOpenedBoxSeconds), cocos2d::RemoveSelf::create(), nullptr)
-                            : appear);
   }
-  return result.granted;
+  // The goods reach the bag (and the save) now; a full bag offers its choice and loses nothing.
+  treasure->openIt(nullptr);
+  if (map) {
+    // Only the box's appearance waits for its turn; an opened one shows for a moment.
+    treasure->setVisible(false);
+    auto* appear = cocos2d::Sequence::create(cocos2d::DelayTime::create(delay), cocos2d::Show::create(), nullptr);
+    treasure->runAction(treasure->hasPendingGoods()
+                            ? appear
+                            : cocos2d::Sequence::create(appear, cocos2d::DelayTime::create(kOpenedBoxSeconds), cocos2d::RemoveSelf::create(), nullptr));
+  }
+  return !treasure->hasPendingGoods();
 }
 
 bool PlotStepHost::grantCampEventAward(int awardIndex)
