@@ -22,6 +22,7 @@
 #include "state/GameController.h"
 #include "ui/SoundController.h"
 #include "ui/TipsFlutterManager.h"
+#include "pets/PetHeroSource.h"
 
 #include "cocos2d/base/Log.h"
 
@@ -274,6 +275,8 @@ void install()
   // Hero <- skills and buffs; the equipment source belongs to its own owner.
   heroes()->setSkillSource(&skillsForHero);
   heroes()->setBuffSource(&buffsForHero);
+  static PetHeroSource petForHero;
+  heroes()->setPetSource(&petForHero);
 }
 
 bool isInstalled() { return installedFlag(); }

@@ -19,6 +19,7 @@
 #include "ui/RecordManager.h"
 #include "ui/SoundController.h"
 #include "web/WebRequestController.h"
+#include "pets/PetRun.h"
 
 #include "cocos2d/spine/SkeletonAnimation.h"
 
@@ -239,6 +240,7 @@ void LoadingLayer::runTableSetUp(int step, int /*mode*/)
   if (step == 5) {
     SaveUpgrade::upgradeSave(getAppVersion());
     goodsrun::openTables();
+    petrun::openTables();
     BattleRules::setUpSaveData();
   }
   if (step == 6) {
@@ -273,6 +275,7 @@ void LoadingLayer::runLeaveDungeon(int step, int mode, bool finished)
     // Each manager copies its run tables back (finished runs) or drops the run's changes.
     HeroRecords::leaveRun(mode, finished);
     goodsrun::leaveRun(mode, finished);
+    petrun::leaveRun(mode, finished);
     BattleRules::leaveRun(mode, finished);
   }
   // A finished run keeps its copy until step 1 took it back; a lost one drops it here.
