@@ -116,13 +116,13 @@ ANIMATIONS = [
 
 def view_manifest(name, colour, view, demon=False):
     lines = ["# A pet seen from the %s: body and head, its walk, idle, fight and skill animations." % view,
-             "size 72x80", "bone root", "bone body parent=root y=26", "bone head parent=body y=26",
+             "size 96x104", "bone root", "bone body parent=root y=34", "bone head parent=body y=34",
              "slot mount_bottom bone=root", "slot body bone=body attachment=body", "slot head bone=head attachment=head",
              "slot mount_center bone=body"]
     shape = "star" if demon else "circle"
     for skin in ("default", "normal"):
-        lines.append('region %s body body 48x36 %s shape=%s caption=" "' % (skin, colour, shape))
-        lines.append('region %s head head 30x26 %s shape=circle caption=" "' % (skin, colour))
+        lines.append('region %s body body 64x48 %s shape=%s caption=" "' % (skin, colour, shape))
+        lines.append('region %s head head 40x34 %s shape=circle caption=" "' % (skin, colour))
     steps = {"back": ("pet_move_left", "pet_move_right"), "front": ("hero_move_left", "hero_move_right"),
              "side": ("pet_move_left", "pet_move_right")}[view]
     events = list(steps) + ["attack_event_hurt", "pet_attack_sound", "pet_attack1_sound", "pet_attack2_sound",
