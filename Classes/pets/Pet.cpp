@@ -4,13 +4,17 @@
 #include "actors/Hero.h"
 #include "actors/MonsterBase.h"
 #include "battle/VornBuffManager.h"
-#include "dungeon/MapManager.h"
+#include "dungeon/GameItemLayer.h"
+#include "dungeon/GameLayer.h"
 #include "items/Retained.h"
 #include "pets/PetManager.h"
 #include "state/GameController.h"
 #include "ui/SoundController.h"
 
 #include "cocos2d/action/CallFunc.h"
+#include "cocos2d/action/FadeIn.h"
+#include "cocos2d/action/FadeOut.h"
+#include "cocos2d/action/RemoveSelf.h"
 #include "cocos2d/action/DelayTime.h"
 #include "cocos2d/action/RepeatForever.h"
 #include "cocos2d/action/Sequence.h"
@@ -300,15 +304,63 @@ void Pet::followHero(Hero* hero)
 
 cocos2d::Vec2 Pet::getStandPosition(const cocos2d::Vec2& cell) const
 {
-  return MapManager::getInstance()->cellToPosition(cell) + cocos2d::Vec2(0.0f, -20.0f);
+  return FightScene::get().cellStandPosition(cell) + cocos2d::Vec2(0.0f, -20.0f);
 }
 
 void Pet::setPetStatus(int status)
 {
   const int old = _status;
   _status = status;
-  (void)old;
+  if (status == kFighting || old == kFighting) {
+    GameLayer* layer = GameLayer::getInstance();
+    if (layer && layer->getGameItemLayer()) layer->getGameItemLayer()->refreshItems();
+  }
   if (status == kFighting) applyFightPassive();
+}
+
+void Pet::backTown()
+{
+  spine::SkeletonAnimation* effect = spine::SkeletonAnimation::createWithFile("effect_imove_2023.json", "effect_imove_2023.atlas", 1.0f);
+  if (!effect) return;
+  spine::spTrackEntry* entry = effect->setAnimation(0, "trigger", false);
+  effect->setEventListener([this](int, spine::spEvent*) { runAction(cocos2d::FadeOut::create(0.15f)); });
+  addChild(effect, 100);
+  runAction(cocos2d::Sequence::create(cocos2d::DelayTime::create(entry ? entry->endTime : 0.0f),
+                                      cocos2d::CallFunc::create([effect] { effect->removeFromParent(); }), nullptr));
+}
+
+void Pet::handleSkillEffect(const cocos2d::Vec2& cell, int usageType)
+{
+  const bool shortMove = usageType == kShortMoveSkill;
+  if (!shortMove && usageType != kFreeMoveSkill) return;
+  const std::string base = shortMove ? "effect_imove_2023" : "effect_freemove_2024";
+  const auto arrive = [this, cell, shortMove] {
+    const cocos2d::Vec2 p = getStandPosition(cell);
+    _petCell = cell;
+    setPosition(p.x - 20.0f, p.y);
+    if (shortMove) _movePath.clear();
+  };
+  spine::SkeletonAnimation* effect = spine::SkeletonAnimation::createWithFile(base + ".json", base + ".atlas", 1.0f);
+  if (!effect) {
+    arrive();  // without the effect the pet arrives at once
+    return;
+  }
+  effect->setAnimation(0, "trigger", false);
+  effect->setEventListener([this](int, spine::spEvent* event) {
+    if (!event || !event->data) return;
+    if (event->data->name == "hero_disappear") runAction(cocos2d::FadeOut::create(0.3f));
+    else if (event->data->name == "hero_appear") runAction(cocos2d::FadeIn::create(0.3f));
+  });
+  effect->setCompleteListener([effect, arrive](int track, int) {
+    if (track == 0) {
+      effect->clearTracks();
+      effect->setAnimation(1, "trigger2", false);
+      arrive();
+    } else if (track == 1) {
+      effect->runAction(cocos2d::RemoveSelf::create());
+    }
+  });
+  addChild(effect, 100);
 }
 
 // --- Scene and tick ---

@@ -92,6 +92,12 @@ class Pet : public RoleBase {
   int getPetStatus() const { return _status; }
   void setPetStatus(int status);
   int getAnimationState() const { return _animationState; }
+  // The hero goes back to town: the pet fades out in the move effect.
+  void backTown();
+  // The hero's short move (2023) or free move (2024) to a cell; the short move drops the track.
+  void handleSkillEffect(const cocos2d::Vec2& cell, int usageType);
+  static constexpr int kShortMoveSkill = 2023;
+  static constexpr int kFreeMoveSkill = 2024;
 
   // --- Fight ---
   void handleAttack(const cocos2d::Vec2& heroCell, const cocos2d::Vec2& heroStand, int direction, MonsterBase* monster);

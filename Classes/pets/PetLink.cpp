@@ -65,6 +65,16 @@ void PetLink::heroGainedExp(int amount)
   if (Pet* pet = floorPet()) (void)pet->addExp(amount);
 }
 
+void PetLink::heroBackTown()
+{
+  if (Pet* pet = floorPet()) pet->backTown();
+}
+
+void PetLink::heroSkillMove(const cocos2d::Vec2& cell, int usageType)
+{
+  if (Pet* pet = floorPet()) pet->handleSkillEffect(cell, usageType);
+}
+
 void PetLink::monsterKilled()
 {
   if (Pet* pet = floorPet()) pet->addSkillBean(1);

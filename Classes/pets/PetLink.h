@@ -20,6 +20,8 @@ class PetLink {
   static void heroDied();
   static void heroRevived();
   static void heroGainedExp(int amount);
+  static void heroBackTown();
+  static void heroSkillMove(const cocos2d::Vec2& cell, int usageType);
   // A monster died while the pet follows: one skill bean.
   static void monsterKilled();
   // What the monster's intake took of one hit (after its shields), by attack type.

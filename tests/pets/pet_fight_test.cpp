@@ -301,3 +301,33 @@ TEST_F(PetFightTest, ExperienceRaisesLevelsOnlyBelowTheHerosLevel)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PetFightTest, TheShortMoveDropsTheTrackAndTheFreeMoveKeepsIt)
+{
+  const struct {
+    int usage;
+    bool keepsTrack;
+  } cases[] = {{Pet::kShortMoveSkill, false}, {Pet::kFreeMoveSkill, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.usage);
+    placeWithPet(101);
+    for (int i = 0; i < 5; ++i) hero->setPosition(cocos2d::Vec2(100.0f + static_cast<float>(i), 100.0f));
+    ASSERT_EQ(pet->getMovePathSize(), 5u);
+    const cocos2d::Vec2 cell(3.0f, 4.0f);
+    pet->handleSkillEffect(cell, c.usage);
+    step(70);  // "trigger" and "trigger2", half a second each
+    EXPECT_EQ(pet->getCell(), cell);
+    EXPECT_EQ(pet->getPosition(), pet->getStandPosition(cell) - cocos2d::Vec2(20.0f, 0.0f));
+    EXPECT_EQ(pet->getMovePathSize(), c.keepsTrack ? 5u : 0u);
+    pets()->resetForTests();
+    PetManager::dropTables();
+    ASSERT_TRUE(pets()->createAndUpgradeTables());
+    game()->setLocation(1);
+    hero->removeFromParent();
+    monster->removeFromParent();
+  }
+}
+
+}  // namespace
