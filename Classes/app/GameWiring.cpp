@@ -23,6 +23,7 @@
 #include "ui/SoundController.h"
 #include "ui/TipsFlutterManager.h"
 #include "pets/PetHeroSource.h"
+#include "pets/PetManager.h"
 
 #include "cocos2d/base/Log.h"
 
@@ -36,6 +37,9 @@ constexpr int kUseSound = 111;
 constexpr int kFirstBuffItemType = 7;
 constexpr int kLastBuffItemType = 9;
 constexpr int kSkillResetItemType = 10;
+constexpr int kFirstPetItemType = 101;
+constexpr int kLastPetItemType = 115;
+constexpr int kNoPetItemType = 107;
 constexpr int kRuneResetItemType = 11;
 // Buff ids of the item types 7, 8 and 9.
 constexpr int kBuffOfItemType[] = {5090001, 5090002, 5090003};
@@ -214,6 +218,16 @@ void installItemEffects()
                                 }});
   }
   const auto always = [](ItemData*) { return std::string(); };
+  // A pet item gives the pet of its type's id.
+  for (int type = kFirstPetItemType; type <= kLastPetItemType; ++type) {
+    if (type == kNoPetItemType) continue;
+    ItemEffects::install(type, {always, [type](ItemData*) {
+                                  SoundController::PlaySoundWithType(kUseSound);
+                                  if (!PetManager::getInstance()->obtainPet(type, GameController::getInstance()->getLocation() == 2)) {
+                                    cocos2d::log("wiring: no pet %d to give", type);
+                                  }
+                                }});
+  }
   ItemEffects::install(kSkillResetItemType, {always, [](ItemData*) {
                                                const int mode = EquipmentManager::adjustedMode();
                                                const bool reset = raceNumber() == kNagaRace
