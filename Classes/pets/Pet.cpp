@@ -59,6 +59,7 @@ Pet::~Pet()
     if (view) view->release();
   }
   setRetained<PetData>(_petData, nullptr);
+  setRetained<spine::SkeletonAnimation>(_bombEffect, nullptr);
 }
 
 void Pet::setPetData(PetData* data) { setRetained(_petData, data); }

@@ -162,6 +162,7 @@ class Pet : public RoleBase {
   void dealSkillHit(PetSkillData* skill, MonsterBase* monster, bool crit, int& physical, int& magic);
   void applyNormalHitPassives();
   void applyFightPassive();
+  void startBomb(const std::string& effectName, MonsterBase* monster, int v1, int v2, int v3);
   void explodeBomb(int v1, int v2, int v3);
   // The rising "x n" over the pet.
   void showBeanGain(int amount);
@@ -173,6 +174,8 @@ class Pet : public RoleBase {
   int _comboCount = 0;
   int _bombDamageSum = 0;
   bool _bombArmed = false;
+  // Shown on the monster's mount; held until it explodes.
+  spine::SkeletonAnimation* _bombEffect = nullptr;
   float _strengthenTimeLeft = 0.0f;
   float _strengthenFireRatio = 0.0f;
   bool _strengthened = false;

@@ -1,7 +1,9 @@
 #include "pets/PetData.h"
 
+#include "actors/FightScene.h"
 #include "battle/VornBuffManager.h"
 #include "data/DataController.h"
+#include "hero/HeroManager.h"
 #include "pets/PetManager.h"
 #include "state/GameController.h"
 
@@ -178,6 +180,8 @@ void PetData::applyPassiveSkills(PetData* record)
     bonus->atk_light = static_cast<int>(record->atk_min * skill->value(1) / 100.0);
     record->addOneData(bonus, 1.0f);
   }
+  // The hero takes its share of the pet again.
+  if (FightScene::hero()) HeroManager::getInstance()->updateHeroAttribute(false);
 }
 
 void PetData::copyFrom(PetData* target, PetData* source)

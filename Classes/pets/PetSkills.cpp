@@ -8,6 +8,7 @@
 #include "battle/BattleLayer.h"
 #include "battle/BuffData.h"
 #include "battle/VornBuffManager.h"
+#include "items/Retained.h"
 #include "pets/PetManager.h"
 #include "state/GameController.h"
 
@@ -166,19 +167,7 @@ bool Pet::useSkill(int skillId, bool free)
     if (cocos2d::Node* mount = monster->getMountNode("mount_center")) playEffect(row->monsterEffect, "begin", mount, 0, false, -1.0f);
   }
   if (*row->petEffect) playEffect(row->petEffect, "begin", this, 0, true, static_cast<float>(skill->value(2)));
-  if (*row->bombEffect && monster) {
-    if (cocos2d::Node* mount = monster->getMountNode("mount_center")) {
-      playEffect(row->bombEffect, "begin", mount, 0, false, -1.0f);
-    }
-    const int v1 = skill->value(1);
-    const int v2 = skill->value(2);
-    const int v3 = skill->value(3);
-    // Armed now: the start effect's own timing belongs to the art.
-    _bombArmed = true;
-    _bombDamageSum = 0;
-    runAction(cocos2d::Sequence::create(cocos2d::DelayTime::create(static_cast<float>(v1)),
-                                        cocos2d::CallFunc::create([this, v1, v2, v3] { explodeBomb(v1, v2, v3); }), nullptr));
-  }
+  if (*row->bombEffect && monster) startBomb(row->bombEffect, monster, skill->value(1), skill->value(2), skill->value(3));
   triggerAttack(kSkillTrack, cocos2d::Value(row->animation), 0.0f);
   _currentSkill = skill;
   bool paid = !free;
@@ -386,12 +375,44 @@ void Pet::addBombDamage(int amount)
   if (_bombArmed && amount > 0) _bombDamageSum += amount;
 }
 
+void Pet::startBomb(const std::string& effectName, MonsterBase* monster, int v1, int v2, int v3)
+{
+  cocos2d::Node* mount = monster->getMountNode("mount_center");
+  spine::SkeletonAnimation* bomb =
+      mount ? spine::SkeletonAnimation::createWithFile(effectName + ".json", effectName + ".atlas", 1.0f) : nullptr;
+  spine::spTrackEntry* entry = bomb ? bomb->setAnimation(0, "begin", false) : nullptr;
+  if (bomb) mount->addChild(bomb);
+  setRetained(_bombEffect, bomb);
+  // Armed once the start effect has played; it explodes value 1 seconds later.
+  const float armAfter = entry ? entry->endTime : 0.0f;
+  runAction(cocos2d::Sequence::create(cocos2d::DelayTime::create(armAfter), cocos2d::CallFunc::create([this, v1, v2, v3] {
+                                        if (_bombEffect) _bombEffect->setAnimation(0, "idle", true);
+                                        _bombArmed = true;
+                                        _bombDamageSum = 0;
+                                        Hero* hero = FightScene::hero();
+                                        if (!hero || !hero->getFightMonster()) return;
+                                        runAction(cocos2d::Sequence::create(
+                                            cocos2d::DelayTime::create(static_cast<float>(v1)),
+                                            cocos2d::CallFunc::create([this, v1, v2, v3] { explodeBomb(v1, v2, v3); }), nullptr));
+                                      }),
+                                      nullptr));
+}
+
 void Pet::explodeBomb(int v1, int v2, int v3)
 {
   Hero* hero = FightScene::hero();
   MonsterBase* monster = hero ? hero->getFightMonster() : nullptr;
   if (!monster || !_petData) return;
   _bombArmed = false;
+  if (_bombEffect) {
+    spine::SkeletonAnimation* bomb = _bombEffect;
+    spine::spTrackEntry* end = bomb->setAnimation(0, "end", false);
+    if (bomb->getParent()) {
+      bomb->runAction(cocos2d::Sequence::create(cocos2d::DelayTime::create(end ? end->endTime : 0.0f),
+                                                cocos2d::RemoveSelf::create(), nullptr));
+    }
+    setRetained<spine::SkeletonAnimation>(_bombEffect, nullptr);
+  }
   bool crit = _petData->getTotalCrit() >= fightrandom::roll100();
   if (!crit) crit = checkSuitEffect(_hitCounter != 0, _petData->nowHp, static_cast<float>(_petData->hp));
   const int p = getAttributeByType(1);

@@ -254,6 +254,7 @@ TEST_F(PetFightTest, TheDemonFormStartsWithItsChangeAndEnds)
   EXPECT_EQ(pet->getPetStatus(), Pet::kChanging);
   step(framesToExpiry(0.05f) + 1);
   EXPECT_EQ(pet->getPetStatus(), Pet::kFighting) << "the saved status returns";
+  EXPECT_FALSE(pet->isSkillRunning()) << "the skill ended with the view it ran on";
   EXPECT_NE(pet->getSideSkeleton(), sideBefore) << "the views were rebuilt";
   EXPECT_EQ(sideBefore->getParent(), nullptr);
   sideBefore->release();
@@ -328,6 +329,36 @@ TEST_F(PetFightTest, TheShortMoveDropsTheTrackAndTheFreeMoveKeepsIt)
     hero->removeFromParent();
     monster->removeFromParent();
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PetFightTest, TheBombArmsAfterItsStartAndExplodesForAtLeastItsTopPercent)
+{
+  placeWithPet(104);
+  pet->getPetSkillData(1032)->setLevel(1);  // explodes 3 s after arming, 50 to 150 percent
+  pet->getPetData()->skillBeans = 2;
+  pet->getPetData()->speed = 10.0f;  // one normal turn after the skill, the next long after the bomb
+  hero->handleAttack(fightCell, 2, monster);
+  ASSERT_TRUE(pet->useSkill(1032, false));
+  EXPECT_FALSE(pet->isBombArmed());
+  step(framesToEvent(0.3f) + 1);  // the start effect's "begin"
+  ASSERT_TRUE(pet->isBombArmed());
+  // Until then one normal hit of 17 + 2 lands: far below ((h + 20) / 2) x 3 x 1.5, so k is 1
+  // and the bomb deals 20 x ((150 - 50) x 1 + 50) / 100 = 30 before the monster's defence.
+  int frames = 0;
+  int drop = 0;
+  while (pet->isBombArmed() && frames < 4 * 60) {
+    const int before = monster->getHp();
+    step(1);
+    ++frames;
+    drop = before - monster->getHp();
+  }
+  ASSERT_FALSE(pet->isBombArmed());
+  EXPECT_NEAR(frames, 3 * 60, 2);
+  EXPECT_EQ(drop, reduced(20 * 150 / 100, false));
 }
 
 }  // namespace
