@@ -227,9 +227,31 @@ void Pet::turnAndWalk(int direction)
   }
 }
 
+bool Pet::playFlowerAnimation(int track)
+{
+  const bool on = VornBuffManager::getInstance()->getFloraFlowerState();
+  if (on && track >= 0 && _currentSkeleton) {
+    _currentSkeleton->clearTracks();
+    _currentSkeleton->setAnimation(track, "attack2_flower", true);
+  }
+  return on;
+}
+
+bool Pet::playBudAnimation(int track)
+{
+  const bool on = VornBuffManager::getInstance()->getFloraBudState();
+  if (on && track >= 0 && _currentSkeleton) {
+    _currentSkeleton->clearTracks();
+    _currentSkeleton->setAnimation(track, "attack3_flower", true);
+  }
+  return on;
+}
+
+bool Pet::playFloraAnimation(int track) { return playFlowerAnimation(track) || playBudAnimation(track); }
+
 void Pet::playMove(float timeScale)
 {
-  if (!_currentSkeleton || !isFloraStateClear()) return;
+  if (!_currentSkeleton || playFloraAnimation(kMoveTrack)) return;
   _currentSkeleton->setTimeScale(timeScale);
   if (_animationState == kMoveTrack) return;
   _currentSkeleton->stopAllActions();
@@ -241,7 +263,7 @@ void Pet::playMove(float timeScale)
 
 void Pet::runIdle()
 {
-  if (_animationState == kIdleTrack || !_currentSkeleton || !isFloraStateClear()) return;
+  if (_animationState == kIdleTrack || !_currentSkeleton || playFloraAnimation(kIdleTrack)) return;
   _currentSkeleton->stopAllActions();
   _currentSkeleton->clearTracks();
   _animationState = kIdleTrack;
@@ -268,7 +290,7 @@ void Pet::playLoopAnimation(const std::string& name)
 
 void Pet::playDead()
 {
-  if (!_currentSkeleton || !isFloraStateClear()) return;
+  if (!_currentSkeleton || playFloraAnimation(kDeadFloraTrack)) return;
   stopAllActions();
   _viewDirection = -1;
   showSkeleton(_sideSkeleton);
@@ -280,14 +302,14 @@ void Pet::playDead()
 
 void Pet::playRevive()
 {
-  if (!_currentSkeleton || !isFloraStateClear()) return;
+  if (!_currentSkeleton || playFloraAnimation(kReviveTrack)) return;
   stopAllActions();
   _viewDirection = -1;
   showSkeleton(_sideSkeleton);
   if (!_sideSkeleton) return;
   _sideSkeleton->stopAllActions();
   _sideSkeleton->clearTracks();
-  _sideSkeleton->setAnimation(5, "revive", false);
+  _sideSkeleton->setAnimation(kReviveTrack, "revive", false);
 }
 
 void Pet::followHero(Hero* hero)

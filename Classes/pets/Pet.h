@@ -31,7 +31,9 @@ class Pet : public RoleBase {
   static constexpr int kMoveTrack = 1;
   static constexpr int kIdleTrack = 2;
   static constexpr int kAttackTrack = 3;
+  static constexpr int kReviveTrack = 5;
   static constexpr int kSkillTrack = 6;
+  static constexpr int kDeadFloraTrack = 7;
   static constexpr int kDemonEffect = 358;
   static constexpr float kFirstAttackDelay = 0.2f;
   static constexpr const char* kPetSheet = "pet_icons.plist";
@@ -78,6 +80,10 @@ class Pet : public RoleBase {
   void playMove(float timeScale);
   void runIdle();
   void restartIdle() { runIdle(); }
+  // While the flora flower (bud) state holds the pet, its animation calls loop "attack2_flower"
+  // ("attack3_flower") on their own track instead; true while the state is on.
+  bool playFlowerAnimation(int track);
+  bool playBudAnimation(int track);
   // A flora state begins: the side view loops "attack2_flower" or "attack3_flower".
   void playLoopAnimation(const std::string& name);
   void playDead();
@@ -159,6 +165,7 @@ class Pet : public RoleBase {
   void onSideEvent(const std::string& name);
   void attackStep(float dt, MonsterBase* monster);
   void growToTargetScale();
+  bool playFloraAnimation(int track);
   void dealSkillHit(PetSkillData* skill, MonsterBase* monster, bool crit, int& physical, int& magic);
   void applyNormalHitPassives();
   void applyFightPassive();
