@@ -7,6 +7,9 @@
 #include "pets/PetManager.h"
 
 #include "cocos2d/spine/SkeletonAnimation.h"
+#include "cocos2d/testing/TestDriver.h"
+
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -359,6 +362,37 @@ TEST_F(PetFightTest, TheBombArmsAfterItsStartAndExplodesForAtLeastItsTopPercent)
   ASSERT_FALSE(pet->isBombArmed());
   EXPECT_NEAR(frames, 3 * 60, 2);
   EXPECT_EQ(drop, reduced(20 * 150 / 100, false));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PetFightTest, AFightFrameDrawsThePetAtItsStandPoint)
+{
+  cocos2d::testing::TestDriver driver(cocos2d::Size(480, 320), cocos2d::Size(480, 320));
+  scene = cocos2d::Scene::create();
+  driver.runWithScene(scene);
+  placeActors(5000, 1, 1);
+  hero->setPosition(cocos2d::Vec2(200.0f, 140.0f));
+  monster->setPosition(cocos2d::Vec2(330.0f, 140.0f));
+  ASSERT_NE(pets()->obtainPet(104, false), nullptr);
+  game()->setLocation(2);
+  pet = pets()->placePetOnMap(scene, hero);
+  ASSERT_NE(pet, nullptr);
+  hero->handleAttack(fightCell, 2, monster);
+  driver.step(40);
+  const cocos2d::Vec2 at = pet->getStandPoint();
+  ASSERT_NEAR(pet->getPositionX(), at.x, 0.01f);
+  // The candle's body (64 x 48 at the pet's 0.65) sits above its feet.
+  bool drawn = false;
+  for (float dy = 4.0f; dy <= 40.0f && !drawn; dy += 2.0f) {
+    const cocos2d::Color4B c = driver.readPixel(cocos2d::Vec2(at.x, at.y + dy));
+    drawn = c.r > 200 && c.g > 120 && c.b < 120;  // its orange
+  }
+  EXPECT_TRUE(drawn) << "the pet beside the hero";
+  const auto path = std::filesystem::temp_directory_path() / "vorn_pet_fight_frame.png";
+  EXPECT_TRUE(driver.saveFrame(path.string()));
 }
 
 }  // namespace
