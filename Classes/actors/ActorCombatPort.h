@@ -5,8 +5,8 @@
 class Hero;
 class MonsterBase;
 
-// The battle rules' way to the fighting actors: the play hero and the monster it fights. No pet
-// fights yet, so every pet question answers "no pet".
+// The battle rules' way to the fighting actors: the play hero, the monster it fights and the
+// battle pet on the floor.
 class ActorCombatPort : public CombatPort {
  public:
   explicit ActorCombatPort(Hero* hero) : _hero(hero) {}
@@ -40,6 +40,25 @@ class ActorCombatPort : public CombatPort {
   void monsterHeal(int amount) override;
   void monsterFreeze(float seconds) override;
   int monsterSkill2011Value() const override;
+
+  // The battle pet with the hero (ActorCombatPortPet.cpp).
+  bool hasBattlePet() const override;
+  int petAttackByType(int type) const override;
+  int petAttribute(const std::string& key) const override;
+  int petMinAtkWithBuff() const override;
+  int petMaxAtkWithBuff() const override;
+  int petTotalMaxAtk() const override;
+  int petTotalCrit() const override;
+  int petRollAttack() const override;
+  float petDamageFactor() const override;
+  bool petSuitCritical() const override;
+  void petResetPosition() override;
+  int petEnergy() const override;
+  int petActState() const override;
+  void petAddSkillBean(int amount) override;
+  void petRunIdle() override;
+  void petEndTransform() override;
+  void petPlayAnimationOnce(const std::string& name, float delay) override;
 
   // The hero's bar, the battle screen's monster bar and its skill costs.
   void heroBuffIcon(int change, const BuffData& buff) override;

@@ -20,6 +20,7 @@
 #include "quests/AchievementManager.h"
 #include "state/GameController.h"
 #include "ui/SoundController.h"
+#include "pets/PetLink.h"
 
 #include "cocos2d/action/CallFunc.h"
 #include "cocos2d/action/DelayTime.h"
@@ -216,6 +217,7 @@ void Hero::handleAttack(const cocos2d::Vec2& cell, int direction, MonsterBase* m
   _fightPosition = attackPosition;
   _pendingSkillId = 0;
   startFight(monster, direction);
+  PetLink::heroAttacks(_vec, attackPosition, direction, monster);
   GameController* game = GameController::getInstance();
   const int mode = game->getChooseVornMode();
   MonsterManager::getInstance()->addKnownMonster(mode, monster, game->getChooseDifficulty(mode));
@@ -371,6 +373,7 @@ void Hero::handleMonsterDead()
   if (_fightMonster->monsterId == 5001 && _attackTriggerCount < 5) achievements->countAchievement(203001);
   if (_fightMonster->monsterId == 5002 && _suitDamageTotal < 300) achievements->countAchievement(203002);
   endFight();
+  PetLink::fightWon();
   cancelSkillDataSkills(3);
   cancelSuitSkills(3);
   const VornBuffManager* buffs = VornBuffManager::getInstance();
@@ -422,6 +425,7 @@ bool Hero::finishEscape()
 {
   // The fight ends first, whatever happened meanwhile.
   endFight();
+  PetLink::fightLeft();
   cancelSkillDataSkills(0);
   cancelSuitSkills(0);
   VornBuffManager::getInstance()->onTrigger(2);
@@ -443,6 +447,7 @@ void Hero::die()
   _statusBeforeDeath = _heroStatus;
   setStatus(kDead);
   (void)SoundController::PlaySoundWithType(106);
+  if (_isPlayHero) PetLink::heroDied();
   cancelSkillDataSkills(3);
   cancelSuitSkills(3);
   stopAllActions();
@@ -589,6 +594,7 @@ bool Hero::addExp(int amount)
   const int level = heroes->nowLevel;
   (void)heroes->addExp(gained);
   if (heroes->nowLevel > level) runLevelUpBuff();
+  if (_isPlayHero) PetLink::heroGainedExp(gained);
   if (GameStatusLayer* status = GameStatusLayer::existingInstance()) status->refreshXp();
   runAddAttrBuff(7, gained);
   return true;

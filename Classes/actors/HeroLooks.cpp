@@ -11,6 +11,7 @@
 #include "items/GoodsData.h"
 #include "state/GameController.h"
 #include "ui/SoundController.h"
+#include "pets/PetLink.h"
 
 #include "cocos2d/base/Log.h"
 #include "cocos2d/spine/SkeletonAnimation.h"
@@ -309,6 +310,7 @@ void Hero::setPosition(float x, float y)
   // Lower heroes are drawn in front.
   if (!(_heroStatus == kFighting && _isSkillAttack)) setLocalZOrder(static_cast<int>(100000 - y));
   updateDamageLayerPosition();
+  if (_isPlayHero) PetLink::heroMoved(this);
 }
 
 void Hero::updateDamageLayerPosition()

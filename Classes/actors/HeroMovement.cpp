@@ -28,6 +28,7 @@
 #include "ui/SoundController.h"
 #include "ui/TipsFlutterManager.h"
 #include "ui/TipsLayer.h"
+#include "pets/PetLink.h"
 
 #include "cocos2d/action/CallFunc.h"
 #include "cocos2d/action/DelayTime.h"
@@ -393,6 +394,7 @@ void Hero::faceDirection(int direction)
 
 void Hero::runMove(float timeScale)
 {
+  if (_isPlayHero) PetLink::heroWalks(timeScale);
   if (!_currentSkeleton) return;
   _currentSkeleton->setTimeScale(timeScale);
   if (_animationState == kAnimMove) return;
@@ -405,6 +407,7 @@ void Hero::runMove(float timeScale)
 
 void Hero::runIdle()
 {
+  if (_isPlayHero) PetLink::heroIdles();
   if (_animationState == kAnimIdle || !_currentSkeleton) return;
   _currentSkeleton->stopAllActions();
   _currentSkeleton->clearTracks();

@@ -10,6 +10,7 @@
 #include "monsters/MonsterAIData.h"
 #include "monsters/MonsterManager.h"
 #include "monsters/cards/CardDrops.h"
+#include "pets/PetLink.h"
 
 #include "cocos2d/action/MoveTo.h"
 #include "cocos2d/action/Sequence.h"
@@ -193,6 +194,7 @@ int MonsterBase::beAttack(int physical, int magic, int type, int little, bool cr
     scheduleTurns();
   }
   if (int guarded = 0; bossGuard(type, critical, guarded)) return guarded;
+  PetLink::monsterTookHit(type, physical, magic);
   return applyDamage(physical, magic, type, critical);
 }
 
@@ -512,6 +514,7 @@ void MonsterBase::actDead()
     }
   }
   dropTreasure();
+  PetLink::monsterKilled();
   _monsterState = kStateDead;
   unscheduleTurns();
   (void)GameLogic::getInstance()->removeMonsterTriggers(this);

@@ -31,6 +31,8 @@
 #include "state/GameController.h"
 #include "ui/SoundController.h"
 #include "ui/TipsFlutterManager.h"
+#include "pets/PetHeroSource.h"
+#include "pets/PetManager.h"
 
 #include "cocos2d/base/Log.h"
 
@@ -44,6 +46,9 @@ constexpr int kUseSound = 111;
 constexpr int kFirstBuffItemType = 7;
 constexpr int kLastBuffItemType = 9;
 constexpr int kSkillResetItemType = 10;
+constexpr int kFirstPetItemType = 101;
+constexpr int kLastPetItemType = 115;
+constexpr int kNoPetItemType = 107;
 constexpr int kRuneResetItemType = 11;
 // Buff ids of the item types 7, 8 and 9.
 constexpr int kBuffOfItemType[] = {5090001, 5090002, 5090003};
@@ -242,6 +247,16 @@ void installItemEffects()
                                 }});
   }
   const auto always = [](ItemData*) { return std::string(); };
+  // A pet item gives the pet of its type's id.
+  for (int type = kFirstPetItemType; type <= kLastPetItemType; ++type) {
+    if (type == kNoPetItemType) continue;
+    ItemEffects::install(type, {always, [type](ItemData*) {
+                                  SoundController::PlaySoundWithType(kUseSound);
+                                  if (!PetManager::getInstance()->obtainPet(type, GameController::getInstance()->getLocation() == 2)) {
+                                    cocos2d::log("wiring: no pet %d to give", type);
+                                  }
+                                }});
+  }
   ItemEffects::install(kSkillResetItemType, {always, [](ItemData*) {
                                                const int mode = EquipmentManager::adjustedMode();
                                                const bool reset = raceNumber() == kNagaRace
@@ -312,6 +327,7 @@ void install()
   NewGameTables::add(7, "skills and runes", [] { (void)skills()->createTables(); });
   NewGameTables::add(8, "race skills", [] { (void)NagaSkillManager::getInstance()->createTables(); });
   NewGameTables::add(14, "treasure", [] { TreasureItemManager::getInstance()->initTreasureWingsTable(); });
+  NewGameTables::add(15, "pets", [] { (void)PetManager::getInstance()->createTables(); });
   NewGameTables::add(17, "races", [] { ZevuziDodOrazeru::getInstance()->createRaceTable(); });
 
   // Hero <- skills and buffs; the equipment source belongs to its own owner.
@@ -321,6 +337,8 @@ void install()
   // Hero steps -> the floor's map event objects and story objects.
   static FloorObjectInteractions floorObjects;
   FloorInteractions::install(FloorInteractions::Group::Objects, &floorObjects);
+  static PetHeroSource petForHero;
+  heroes()->setPetSource(&petForHero);
 }
 
 bool isInstalled() { return installedFlag(); }

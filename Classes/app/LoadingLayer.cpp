@@ -20,6 +20,7 @@
 #include "ui/RecordManager.h"
 #include "ui/SoundController.h"
 #include "web/WebRequestController.h"
+#include "pets/PetRun.h"
 
 #include "cocos2d/spine/SkeletonAnimation.h"
 
@@ -242,6 +243,7 @@ void LoadingLayer::runTableSetUp(int step, int /*mode*/)
     if (_firstGame) (void)VornEventManager::getInstance()->dropTables();
     (void)VornEventManager::getInstance()->ensureTables();
     goodsrun::openTables();
+    petrun::openTables();
     BattleRules::setUpSaveData();
   }
   if (step == 6) {
@@ -278,6 +280,7 @@ void LoadingLayer::runLeaveDungeon(int step, int mode, bool finished)
     HeroRecords::leaveRun(mode, finished);
     (void)VornEventManager::getInstance()->leaveRun(mode, finished);
     goodsrun::leaveRun(mode, finished);
+    petrun::leaveRun(mode, finished);
     BattleRules::leaveRun(mode, finished);
   }
   // A finished run keeps its copy until step 1 took it back; a lost one drops it here.

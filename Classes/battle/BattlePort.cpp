@@ -5,6 +5,7 @@
 #include "battle/SkillData.h"
 #include "battle/SkillManager.h"
 #include "hero/NagaSkillManager.h"
+#include "pets/PetManager.h"
 #include "state/GameController.h"
 #include "ui/SoundController.h"
 
@@ -45,3 +46,26 @@ bool BattlePort::startEscape() { return FightScene::hero() && FightScene::hero()
 bool BattlePort::finishEscape() { return FightScene::hero() && FightScene::hero()->finishEscape(); }
 int BattlePort::gameMode() const { return GameController::getInstance()->getChooseVornMode(); }
 void BattlePort::playSound(int soundId) { (void)SoundController::PlaySoundWithType(soundId); }
+
+// The battle pet with the hero on the floor, as the pet bar shows it.
+std::optional<BattlePetInfo> BattlePort::battlePet() const
+{
+  Pet* pet = PetManager::getInstance()->getBattlePet();
+  if (!pet || !pet->getParent() || !pet->getPetData()) return std::nullopt;
+  const PetData* data = pet->getPetData();
+  BattlePetInfo info;
+  info.petId = data->id;
+  info.beans = data->skillBeans;
+  info.maxBeans = data->beanLimit;
+  info.energy = static_cast<float>(data->energy);
+  info.energyCap = static_cast<float>(pet->getEnergyLimit());
+  info.floraStateClear = pet->isFloraStateClear();
+  for (PetSkillData* skill : pet->getActiveSkills()) info.skills.push_back({skill->getSkillId(), skill->getIconName(), skill->getValues().skillCost});
+  return info;
+}
+
+void BattlePort::usePetSkill(int skillId)
+{
+  Pet* pet = PetManager::getInstance()->getBattlePet();
+  if (pet && pet->getParent()) (void)pet->useSkill(skillId, false);
+}

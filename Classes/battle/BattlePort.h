@@ -26,7 +26,7 @@ struct BattlePetInfo {
 };
 
 // What the battle screen needs of the hero, the pet and the game: the default reads the dungeon
-// hero (FightScene::hero) and the skill managers, and answers "no pet" until pets exist.
+// hero (FightScene::hero), the skill managers and the battle pet on the floor.
 class BattlePort {
  public:
   static constexpr int kNagaRace = 6;
@@ -47,8 +47,8 @@ class BattlePort {
   virtual int gameMode() const;
   virtual bool isIPadScreen() const { return false; }
 
-  virtual std::optional<BattlePetInfo> battlePet() const { return std::nullopt; }
-  virtual void usePetSkill(int /*skillId*/) {}
+  virtual std::optional<BattlePetInfo> battlePet() const;
+  virtual void usePetSkill(int skillId);
 
   virtual void playSound(int soundId);
 

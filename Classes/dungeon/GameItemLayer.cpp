@@ -13,6 +13,8 @@
 #include "ui/LocalString.h"
 #include "ui/SoundController.h"
 #include "ui/TipsFlutterManager.h"
+#include "pets/PetManager.h"
+#include "pets/PetScreens.h"
 
 #include "cocos2d.h"
 #include "cocos2d/extension/ScrollView.h"
@@ -222,7 +224,26 @@ void GameItemLayer::initPetButton()
     _petMenu->removeFromParent();
     _petMenu = nullptr;
   }
-  // No pets can be owned yet, so there is never a pet button.
+  // Only with a pet owned, and never in the dream mode.
+  if (PetManager::getInstance()->getPetCount() == 0 || GameController::getInstance()->getChooseVornMode() == 2) return;
+  auto* pet = FrameButton::create("ui_icon_pets.png", [this](Ref*) { clickPet(); });
+  _petMenu = Menu::create(pet, nullptr);
+  _petMenu->setPosition(Vec2::ZERO);
+  const Size size = pet->getContentSize();
+  const Size win = Director::getInstance()->getWinSize();
+  pet->setPosition(win.width - size.width / 2 - 20, size.height / 2 + 120 + Director::getInstance()->getVisibleOrigin().y);
+  addChild(_petMenu, 999);
+}
+
+void GameItemLayer::clickPet()
+{
+  if (!PetManager::getInstance()->getBattlePet()) return;
+  if (_isUnfolded) {
+    clickFold();
+    return;
+  }
+  SoundController::PlaySoundWithType(kFoldSound);
+  PetScreens::get().openPetRoot();
 }
 
 void GameItemLayer::reloadItems()

@@ -109,6 +109,7 @@ class GameItemLayer : public cocos2d::Layer {
   void initPetButton();
   void loadItemList();
   void clickBag();
+  void clickPet();
   void startLongPress();
   void onLongPress(float dt);
   void showSlotEffects(bool show);

@@ -13,6 +13,7 @@
 #include "items/Imbue.h"
 #include "items/ItemData.h"
 #include "items/ItemEffects.h"
+#include "pets/PetLink.h"
 
 #include "cocos2d/base/Log.h"
 
@@ -125,6 +126,7 @@ void GameLayer::useItemSkill(int usageType, std::function<void(bool)> callback)
         return;
       }
       itembar::moveHeroTo(cell);
+      PetLink::heroSkillMove(cell, ItemSkillUsageLayer::kFreeMove);
       report(true);
       return;
     }

@@ -8,6 +8,7 @@
 #include "dungeon/MapManager.h"
 #include "state/GameController.h"
 #include "ui/SoundController.h"
+#include "pets/PetManager.h"
 
 namespace {
 
@@ -136,6 +137,7 @@ bool GameLogic::setupMap(int floor)
   const cocos2d::Vec2 entrance = model->getEntrance();
   if (hero) {
     placeHeroAt(entrance);
+    (void)PetManager::getInstance()->placePetOnMap(map, hero);
   }
   layer->getMapHolder()->stopAllActions();
   map->stopAllActions();

@@ -12,6 +12,7 @@
 #include "hero/HeroRecords.h"
 #include "items/GoodsRun.h"
 #include "state/GameController.h"
+#include "pets/PetRun.h"
 
 #include "cocos2d/base/Director.h"
 #include "cocos2d/io/FileUtils.h"
@@ -82,6 +83,7 @@ void GameLogic::resumeRunTables()
   game->loadCachedValues(mode, true);
   BattleRules::enterRun(mode, true);
   goodsrun::enterRun(mode, true);
+  petrun::enterRun(mode, true);
   // After the goods: the hero's sum reads what it wears in the run's bag.
   HeroRecords::enterRun(mode, true);
   MapManager::getInstance()->restoreFloor();
@@ -116,6 +118,8 @@ void GameLogic::startRunTables()
   }
   events->setUseDlTable(true);
   events->setSaveEnabled(false);
+  if (!petrun::enterRun(mode, false)) {
+    cocos2d::log("run: the pets' copy could not be taken");
   game->setUseTempTable(true);
   game->setWhriteToDb(true);
 }
@@ -127,6 +131,7 @@ bool GameLogic::reloadAllData(int what)
   // Written through, every change is in the database already; the caches count only otherwise.
   bool saved = game->getWhriteToDb() || game->saveCachedValues(mode);
   HeroRecords::saveRun(mode);
+  saved = petrun::saveRun() && saved;
   saved = VornBuffManager::getInstance()->saveBuffs() && saved;
   TreasureItemManager::getInstance()->commitDataToDB();
   saved = VornEventManager::getInstance()->saveToTable(mode) && saved;

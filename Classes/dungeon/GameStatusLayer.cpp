@@ -6,6 +6,7 @@
 #include "state/GameController.h"
 #include "ui/MyUtil.h"
 #include "ui/SoundController.h"
+#include "pets/PetManager.h"
 
 #include "cocos2d/base/Director.h"
 #include "cocos2d/base/Log.h"
@@ -290,11 +291,17 @@ void GameStatusLayer::refreshHp()
   int v = heroes->nowHp;
   int m = heroes->getUseData() ? heroes->getMaxHp() : 0;
   if (_kind == kPetPanel) {
-    // No pet is shown until the player has pets.
-    showFill(_hpFill, 0, 0);
-    if (_hpLabel) _hpLabel->setString("");
-    if (_hpMaxLabel) _hpMaxLabel->setString("");
-    return;
+    // The battle pet's health; none without one.
+    const Pet* pet = PetManager::getInstance()->getBattlePet();
+    const PetData* data = pet ? pet->getPetData() : nullptr;
+    v = data ? static_cast<int>(data->nowHp) : 0;
+    m = data ? data->getTotalMaxHp() : 0;
+    if (!data) {
+      showFill(_hpFill, 0, 0);
+      if (_hpLabel) _hpLabel->setString("");
+      if (_hpMaxLabel) _hpMaxLabel->setString("");
+      return;
+    }
   }
   showFill(_hpFill, v, m);
   if (_hpLabel) {
@@ -331,7 +338,14 @@ void GameStatusLayer::refreshXp()
   const int start = heroes->levelStartExp;
   int v = heroes->nowExp - start;
   int need = level->exp - start;
-  if (_kind == kPetPanel) v = need = 0;
+  if (_kind == kPetPanel) {
+    // The battle pet's experience towards its next level.
+    const Pet* pet = PetManager::getInstance()->getBattlePet();
+    const PetData* data = pet ? pet->getPetData() : nullptr;
+    v = data ? data->nowExp : 0;
+    need = data ? PetData::getLevelUpExp(data->nowLevel + 1) : 0;
+    if (need == PetData::kUnreachableExp) need = 0;
+  }
   if (need < 1) need = 0;
   if (_xpLabel) {
     if (_xpDisplay == 2) {

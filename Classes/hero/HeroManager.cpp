@@ -129,6 +129,8 @@ void HeroManager::setSkillSource(HeroSkillSource* source) { _sources.skills = so
 
 void HeroManager::setBuffSource(HeroBuffSource* source) { _sources.buffs = source ? source : &noBuffs(); }
 
+void HeroManager::setPetSource(HeroPetSource* source) { _sources.pet = source ? source : &noPet(); }
+
 int HeroManager::chosenMode() { return GameController::getInstance()->getChooseVornMode(); }
 
 void HeroManager::replace(HeroData*& member, HeroData* record)

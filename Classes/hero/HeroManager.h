@@ -27,6 +27,7 @@ class HeroManager : public cocos2d::Node {
   void setEquipmentSource(HeroEquipmentSource* source);
   void setSkillSource(HeroSkillSource* source);
   void setBuffSource(HeroBuffSource* source);
+  void setPetSource(HeroPetSource* source);
   const HeroSources& getSources() const { return _sources; }
 
   // --- Tables ---

@@ -6,6 +6,7 @@
 #include "cocos2d/app/GLView.h"
 #include "cocos2d/app/Utils.h"
 #include "dungeon/FloorViewScene.h"
+#include "pets/PetRun.h"
 #include "ui/WidgetGalleryScene.h"
 #include "cocos2d/base/Director.h"
 
@@ -39,7 +40,7 @@ void printUsage(FILE* out)
 {
   std::fputs(
       "usage: vorn [--headless] [--demo] [--gallery [PAGE]] [--floor M:D:F:S] [--frames N] [--screenshot FILE] [--input FILE]\n"
-      "            [--help]\n"
+      "            [--pet ID] [--help]\n"
       "  --headless         no window: offscreen video and silent audio\n"
       "  --demo             the engine demo scene in place of the game\n"
       "  --gallery [PAGE]   the widget gallery in place of the game, at page PAGE (1..N or its name)\n"
@@ -47,6 +48,7 @@ void printUsage(FILE* out)
       "  --frames N         exit after N frames\n"
       "  --screenshot FILE  save the last frame as PNG (needs --frames)\n"
       "  --input FILE       replay a script of taps, presses, keys and waits (see README)\n"
+      "  --pet ID           a save without pets obtains pet ID when its tables are opened\n"
       "  --help             show this text\n",
       out);
 }
@@ -87,6 +89,11 @@ Options parseOptions(int argc, char** argv)
       options.screenshot = std::filesystem::absolute(argv[++i]).string();
     } else if (arg == "--input" && hasValue) {
       options.input = argv[++i];
+    } else if (arg == "--pet" && hasValue) {
+      char* end = nullptr;
+      const long pet = std::strtol(argv[++i], &end, 10);
+      if (!end || *end != '\0' || pet < 1 || pet > 999) options.error = std::string("--pet '") + argv[i] + "': needs a pet id";
+      else petrun::setStartPet(static_cast<int>(pet));
     } else {
       options.error = "unknown or incomplete option '" + arg + "'";
     }

@@ -481,3 +481,23 @@ TEST_F(ContentCheck, TheFirstScreensSoundsPlayUnderTheirMp3Names)
 }
 
 }  // namespace
+
+// What the pet actor plays: every pet view walks, idles and dies; the side view's attack and skill
+// animations hold one blow each, and the effects its skills start exist.
+TEST_F(ContentCheck, PetSkeletonsHoldTheAnimationsAndEventsThePetPlays)
+{
+  const ValueMap pets = FileUtils::getInstance()->getValueMapFromFile("petList.plist");
+  ASSERT_FALSE(pets.empty());
+  for (const auto& [id, entry] : pets) {
+    const std::string spine = entry.asValueMap().at("spine").asString();
+    for (const char* view : {"_back", "_front"}) checkSkeleton(spine + view, {{"idle", "", 0}, {"move", "", 0}});
+    checkSkeleton(spine + "_side", {{"idle1", "", 0}, {"idle2", "", 0}, {"move", "", 0}, {"dead", "", 0},
+                                    {"revive", "", 0}, {"attack", "attack_event_hurt", 1},
+                                    {"attack1", "attack_event_hurt", 1}, {"attack2", "attack_event_hurt", 1},
+                                    {"attack3", "attack_event_hurt", 1}, {"attack2_flower", "", 0}});
+  }
+  checkSkeleton("pet_demon_apostle_transform_side", {{"idle1", "", 0}, {"attack1", "attack_event_hurt", 1}});
+  checkSkeleton("fx_transform", {{"transform", "", 0}});
+  checkSkeleton("effect_skillready", {{"trigger", "", 0}});
+  checkSkeleton("effect_arson_candle_attack2_zhadan", {{"begin", "", 0}, {"idle", "", 0}, {"end", "", 0}});
+}

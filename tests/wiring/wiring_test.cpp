@@ -17,6 +17,7 @@
 #include "items/GoodsRun.h"
 #include "items/ItemEffects.h"
 #include "state/GameController.h"
+#include "pets/PetManager.h"
 
 #include "cocos2d/io/FileUtils.h"
 
@@ -197,12 +198,27 @@ TEST_F(Wiring, BuffAndResetItemsApplyAndAreConsumedWhileItemsOfAbsentOwnersRefus
   EXPECT_EQ(skills()->getSkillPoints(), points);
   EXPECT_EQ(goods()->getItemCount(90008), 0);
 
-  // A pet egg: pets do not exist yet.
-  ItemData* egg = addItem(90012, 1);
+  // A cherub item: cherubs do not exist yet.
+  ItemData* cherub = addItem(90013, 1);
+  ASSERT_NE(cherub, nullptr);
+  EXPECT_EQ(use(cherub), std::make_pair(1, false));
+  EXPECT_NE(ItemEffects::lastRefusal().find("cherubs"), std::string::npos) << ItemEffects::lastRefusal();
+  EXPECT_EQ(goods()->getItemCount(90013), 1);
+}
+
+TEST_F(Wiring, APetEggGivesThePetOfItsTypeWhichGoesToWarAsTheFirstPet)
+{
+  PetManager::dropTables();
+  ASSERT_TRUE(PetManager::getInstance()->createAndUpgradeTables());
+  ItemData* egg = addItem(90012, 1);  // item type 101: the fox
   ASSERT_NE(egg, nullptr);
-  EXPECT_EQ(use(egg), std::make_pair(1, false));
-  EXPECT_NE(ItemEffects::lastRefusal().find("pets"), std::string::npos) << ItemEffects::lastRefusal();
-  EXPECT_EQ(goods()->getItemCount(90012), 1);
+  EXPECT_EQ(use(egg), std::make_pair(1, true));
+  EXPECT_EQ(goods()->getItemCount(90012), 0);
+  ASSERT_NE(PetManager::getInstance()->getBattlePet(), nullptr);
+  EXPECT_EQ(PetManager::getInstance()->getBattlePet()->getPetId(), 101);
+  ASSERT_TRUE(PetManager::getInstance()->loadPets(false));
+  EXPECT_EQ(PetManager::getInstance()->getPetCount(), 1) << "in the save";
+  PetManager::getInstance()->resetForTests();
 }
 
 // The race in use reaches the buff manager: its talents with their table values, and for the

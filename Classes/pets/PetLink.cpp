@@ -1,0 +1,90 @@
+#include "pets/PetLink.h"
+
+#include "pets/Pet.h"
+#include "pets/PetManager.h"
+
+namespace {
+
+// The battle pet when it is on the floor with the hero.
+Pet* floorPet()
+{
+  Pet* pet = PetManager::getInstance()->getBattlePet();
+  return pet && pet->getParent() ? pet : nullptr;
+}
+
+}  // namespace
+
+void PetLink::heroMoved(Hero* hero)
+{
+  if (Pet* pet = floorPet()) pet->followHero(hero);
+}
+
+void PetLink::heroAttacks(const cocos2d::Vec2& heroCell, const cocos2d::Vec2& heroStand, int direction, MonsterBase* monster)
+{
+  PetManager* pets = PetManager::getInstance();
+  Pet* pet = floorPet();
+  if (!pet || !pets->isBattlePetEnabled()) return;
+  pets->setBattlePetEnabled(false);
+  pet->handleAttack(heroCell, heroStand, direction, monster);
+}
+
+void PetLink::fightWon()
+{
+  if (Pet* pet = floorPet()) pet->resetPosition();
+  PetManager::getInstance()->setBattlePetEnabled(true);
+}
+
+void PetLink::fightLeft()
+{
+  if (Pet* pet = floorPet()) pet->stopFight();
+  PetManager::getInstance()->setBattlePetEnabled(true);
+}
+
+void PetLink::heroWalks(float timeScale)
+{
+  if (Pet* pet = floorPet()) pet->playMove(timeScale);
+}
+
+void PetLink::heroIdles()
+{
+  if (Pet* pet = floorPet()) pet->runIdle();
+}
+
+void PetLink::heroDied()
+{
+  if (Pet* pet = floorPet()) pet->playDead();
+}
+
+void PetLink::heroRevived()
+{
+  if (Pet* pet = floorPet()) pet->playRevive();
+}
+
+void PetLink::heroGainedExp(int amount)
+{
+  if (Pet* pet = floorPet()) (void)pet->addExp(amount);
+}
+
+void PetLink::heroBackTown()
+{
+  if (Pet* pet = floorPet()) pet->backTown();
+}
+
+void PetLink::heroSkillMove(const cocos2d::Vec2& cell, int usageType)
+{
+  if (Pet* pet = floorPet()) pet->handleSkillEffect(cell, usageType);
+}
+
+void PetLink::monsterKilled()
+{
+  if (Pet* pet = floorPet()) pet->addSkillBean(1);
+}
+
+void PetLink::monsterTookHit(int type, int physical, int magic)
+{
+  Pet* pet = floorPet();
+  if (!pet) return;
+  const int sum = (physical > 0 ? physical : 0) + (magic > 0 ? magic : 0);
+  pet->addBombDamage(sum);
+  if (type == Pet::kNormalHit || type == Pet::kSkillHit) pet->addEnergy(sum);
+}

@@ -1,0 +1,349 @@
+#include "pets/PetManager.h"
+
+#include "actors/Hero.h"
+#include "battle/VornBuffManager.h"
+#include "data/DataController.h"
+#include "items/EquipmentData.h"
+#include "items/EquipmentManager.h"
+#include "pets/Pet.h"
+#include "pets/PetScreens.h"
+#include "state/GameController.h"
+
+#include "cocos2d/base/Director.h"
+#include "cocos2d/base/Log.h"
+#include "cocos2d/event/EventDispatcher.h"
+#include "cocos2d/io/FileUtils.h"
+#include "cocos2d/scene/Node.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kDungeon = 2;
+// The dream mode goes without pets; the fox is drawn smaller.
+constexpr int kModeWithoutPets = 2;
+constexpr int kSmallPet = 101;
+
+cocos2d::ValueMap readTable(const char* file)
+{
+  cocos2d::FileUtils* files = cocos2d::FileUtils::getInstance();
+  const std::string path = files->fullPathForFilename(file);
+  return path.empty() ? cocos2d::ValueMap() : files->getValueMapFromFile(path);
+}
+
+const cocos2d::ValueMap* rowOf(const cocos2d::ValueMap& table, int key)
+{
+  const auto found = table.find(std::to_string(key));
+  return found != table.end() && found->second.getType() == cocos2d::Value::Type::MAP ? &found->second.asValueMap() : nullptr;
+}
+
+bool inDungeon() { return GameController::getInstance()->getLocation() == kDungeon; }
+
+void announceWarChange()
+{
+  cocos2d::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(PetManager::kRefreshGoToWarEvent);
+}
+
+}  // namespace
+
+PetManager*& PetManager::slot()
+{
+  // Lives for the process: its actors must not outlive the engine at exit.
+  static PetManager* manager = nullptr;
+  return manager;
+}
+
+PetManager* PetManager::getInstance()
+{
+  PetManager*& manager = slot();
+  if (!manager) manager = new PetManager();
+  return manager;
+}
+
+PetManager::PetManager()
+    : _petList(readTable("petList.plist")), _expTable(readTable("petExp.plist")), _skillTable(readTable("petSkill.plist"))
+{
+}
+
+PetManager::~PetManager() = default;
+
+const cocos2d::ValueMap* PetManager::getPetEntry(int petId) const { return rowOf(_petList, petId); }
+const cocos2d::ValueMap* PetManager::getSkillRow(int skillId) const { return rowOf(_skillTable, skillId); }
+
+bool PetManager::createTables()
+{
+  return DataController::excSqlVec({PetData::getCreateTableSql(false), PetData::getCreateTableSql(true)});
+}
+
+bool PetManager::createAndUpgradeTables()
+{
+  bool ok = createTables();
+  const std::vector<AlterData> columns = {
+      {"skill_one_level", "integer", "1"},    {"skill_two_level", "integer", "0"},  {"skill_three_level", "integer", "0"},
+      {"skill_four_level", "integer", "1"},   {"skill_five_level", "integer", "1"}, {"now_skillbean", "integer", "0"},
+      {"pet_skin_ids", "text", "''"},          {"pet_using_skin_id", "text", "''"},   {"pet_explore_number", "integer", "0"},
+      {"now_energy", "integer", "0"}};
+  ok = DataController::alterColumnVec(columns, PetData::tableName(true)) && ok;
+  ok = DataController::alterColumnVec(columns, PetData::tableName(false)) && ok;
+  return ok;
+}
+
+Pet* PetManager::getPetAt(int index) const
+{
+  return index < 0 || index >= getPetCount() ? nullptr : _pets.at(index);
+}
+
+Pet* PetManager::getPetById(int petId) const
+{
+  for (Pet* pet : _pets) {
+    if (pet->getPetId() == petId) return pet;
+  }
+  return nullptr;
+}
+
+Pet* PetManager::getBattlePet() const
+{
+  for (Pet* pet : _pets) {
+    if (pet->getPetData() && pet->getPetData()->actStatus == PetData::kAtWar) return pet;
+  }
+  return nullptr;
+}
+
+bool PetManager::isBattlePetEnabled() const { return _battlePetEnabled && getBattlePet() != nullptr; }
+
+void PetManager::clearBattlePetPath()
+{
+  if (Pet* pet = getBattlePet()) pet->clearMovePath();
+}
+
+Pet* PetManager::createShowPet() const
+{
+  Pet* shown = Pet::create();
+  Pet* source = getPetById(_selectPetId);
+  if (!source && !_pets.empty()) source = _pets.front();
+  if (shown && source) shown->setPetData(source->getPetData());
+  return shown;
+}
+
+Pet* PetManager::createPet(int petId) const
+{
+  PetData* record = PetData::createFromPetList(petId);
+  if (!record) return nullptr;
+  PetData::applyLevel(record, 1);
+  PetData::fillCurrentValues(record);
+  (void)PetData::loadSkills(record, petId);
+  // The skills take the new record's slot levels, as a stored row gives them.
+  for (ssize_t i = 0; i < record->skills.size() && i < 5; ++i) record->skills.at(i)->setLevel(record->skillLevels[i]);
+  Pet* pet = Pet::create();
+  if (pet) pet->setPetData(record);
+  return pet;
+}
+
+void PetManager::addPet(Pet* pet)
+{
+  if (!pet) return;
+  if (!getPetById(pet->getPetId())) _pets.pushBack(pet);
+  if (!savePet(pet)) cocos2d::log("pets: pet %d not saved", pet->getPetId());
+  GameController* game = GameController::getInstance();
+  if (!game->getUnlockPet()) {
+    game->setUnlockPet(true);
+    PetScreens::get().showFeatureUnlocked();
+  }
+}
+
+Pet* PetManager::obtainPet(int petId, bool temp)
+{
+  if (Pet* owned = getPetById(petId)) return owned;
+  Pet* pet = createPet(petId);
+  if (!pet) return nullptr;
+  pet->retain();
+  addPet(pet);
+  const bool first = _pets.size() == 1;
+  const bool autoWar = std::find(std::begin(kNoAutoWarPets), std::end(kNoAutoWarPets), petId) == std::end(kNoAutoWarPets);
+  if (first && autoWar && !inDungeon()) toggleBattlePet(pet, true);
+  // The new pet reaches the table it is read back from even while single saves are held back.
+  if (!savePetToTable(petId, temp, true)) cocos2d::log("pets: new pet %d not in its table", petId);
+  pet->release();
+  if (!loadPets(temp)) cocos2d::log("pets: the list was not read back");
+  PetScreens::get().showObtainPerformance(petId, PetData::getPerformType(petId));
+  return getPetById(petId);
+}
+
+void PetManager::toggleBattlePet(Pet* pet, bool save)
+{
+  if (_pets.empty()) return;
+  if (pet) pet->removeSkeletons();
+  const int givenId = pet ? pet->getPetId() : -1;
+  const int givenStatus = pet && pet->getPetData() ? pet->getPetData()->actStatus : 0;
+  for (Pet* q : _pets) {
+    PetData* data = q->getPetData();
+    if (!data) continue;
+    if (q->getPetId() == givenId) {
+      if (givenStatus != PetData::kAtRest) {
+        data->actStatus = PetData::kAtRest;
+        _selectPetId = -1;
+      } else {
+        data->actStatus = PetData::kAtWar;
+        _selectPetId = givenId;
+        VornBuffManager::getInstance()->clearPetBuffs();
+        q->refreshData();
+      }
+      if (save && !savePet(q)) cocos2d::log("pets: pet %d not saved", givenId);
+    } else if (data->actStatus == PetData::kAtWar) {
+      data->actStatus = PetData::kAtRest;
+      if (save && !savePet(q)) cocos2d::log("pets: pet %d not saved", q->getPetId());
+    }
+  }
+  announceWarChange();
+}
+
+bool PetManager::savePet(Pet* pet) { return pet && savePetById(pet->getPetId(), false); }
+
+bool PetManager::savePetById(int petId, bool force) { return savePetToTable(petId, _useTempTable, force); }
+
+bool PetManager::savePetToTable(int petId, bool temp, bool force)
+{
+  if (!_writeToDb && !force) return true;
+  Pet* pet = getPetById(petId);
+  if (!pet || !pet->getPetData()) return false;
+  return DataController::excSqlVec(PetData::getSaveSql(pet->getPetData(), temp));
+}
+
+bool PetManager::saveAllPets()
+{
+  SqlBatch batch;
+  for (Pet* pet : _pets) {
+    const SqlBatch one = PetData::getSaveSql(pet->getPetData(), _useTempTable);
+    batch.insert(batch.end(), one.begin(), one.end());
+  }
+  return batch.empty() || DataController::excSqlVec(batch);
+}
+
+bool PetManager::loadPets(bool temp)
+{
+  std::vector<PetData*> records;
+  if (!PetData::loadAll(temp, records)) return false;
+  // A battle pet on the floor hands its place to its new actor.
+  Pet* shown = getBattlePet();
+  cocos2d::Node* parent = shown ? shown->getParent() : nullptr;
+  const cocos2d::Vec2 position = shown ? shown->getPosition() : cocos2d::Vec2();
+  const int z = shown ? shown->getLocalZOrder() : 0;
+  if (parent) shown->removeFromParentAndCleanup(true);
+  _pets.clear();
+  for (PetData* record : records) {
+    Pet* pet = Pet::create();
+    if (!pet) continue;
+    pet->setPetData(record);
+    _pets.pushBack(pet);
+  }
+  if (Pet* battle = getBattlePet(); battle && parent) {
+    parent->addChild(battle, z);
+    battle->setPosition(position);
+    battle->refreshSkins();
+    battle->runIdle();
+  }
+  return true;
+}
+
+void PetManager::refreshPetData(Pet* pet)
+{
+  if (!pet || !pet->getPetData()) return;
+  PetData* old = pet->getPetData();
+  PetData* fresh = PetData::create();
+  fresh->id = old->id;
+  (void)PetData::loadFromPetList(fresh, fresh->id);
+  fresh->skills = old->skills;
+  std::copy(std::begin(old->skillLevels), std::end(old->skillLevels), std::begin(fresh->skillLevels));
+  fresh->usingSkin = old->usingSkin;
+  fresh->skinIds = old->skinIds;
+  fresh->exploreNumber = old->exploreNumber;
+  buildPetAttributes(fresh->id, fresh, nullptr, true);
+  pet->setPetData(fresh);
+  PetData::applyPassiveSkills(fresh);
+}
+
+void PetManager::buildPetAttributes(int petId, PetData* target, EquipmentData* candidate, bool copy)
+{
+  Pet* owned = getPetById(petId);
+  if (!target || !owned || !owned->getPetData()) return;
+  PetData* o = owned->getPetData();
+  PetData* t = PetData::create();
+  (void)PetData::loadFromPetList(t, petId);
+  PetData::applyLevel(t, o->nowLevel);
+  PetData::addStateFrom(t, o);
+  if (copy) PetData::copyFrom(target, t);
+  else PetData::addFrom(target, t);
+  bool replaced = false;
+  for (EquipmentData* piece : EquipmentManager::getInstance()->getWearEquipments(petId)) {
+    if (candidate && piece->getPart() == candidate->getPart()) {
+      target->addOneData(candidate, 1.0f);
+      replaced = true;
+    } else {
+      target->addOneData(piece, 1.0f);
+    }
+  }
+  if (candidate && !replaced) target->addOneData(candidate, 1.0f);
+  if (inDungeon()) target->nowHp = std::min(target->nowHp, static_cast<float>(target->getTotalMaxHp()));
+  else PetData::fillCurrentValues(target);
+}
+
+bool PetManager::copyTables(int /*mode*/, bool sourceTemp, bool targetTemp)
+{
+  if (sourceTemp == targetTemp) return false;
+  SqlBatch batch;
+  for (Pet* pet : _pets) {
+    if (PetData* data = pet->getPetData()) {
+      data->skillBeans = 0;
+      data->energy = 0;
+      const SqlBatch one = PetData::getSaveSql(data, sourceTemp);
+      batch.insert(batch.end(), one.begin(), one.end());
+    }
+  }
+  const SqlBatch copy = PetData::getCopySql(sourceTemp, targetTemp);
+  if (copy.empty()) return false;
+  batch.insert(batch.end(), copy.begin(), copy.end());
+  // One transaction: the run copy is taken or given back whole.
+  return DataController::excSqlVec(batch);
+}
+
+void PetManager::dropTables()
+{
+  (void)DataController::excSqlVecNoUseTransaction({{"drop table if exists " + PetData::tableName(false) + ";", {}},
+                                                   {"drop table if exists " + PetData::tableName(true) + ";", {}}});
+  if (slot()) slot()->resetForTests();
+  delete slot();
+  slot() = nullptr;
+}
+
+Pet* PetManager::placePetOnMap(cocos2d::Node* map, Hero* hero)
+{
+  Pet* pet = getBattlePet();
+  if (!pet || !map || !hero || GameController::getInstance()->getChooseVornMode() == kModeWithoutPets) return nullptr;
+  if (pet->getParent() != map) {
+    pet->retain();
+    pet->removeFromParentAndCleanup(false);
+    map->addChild(pet, kFloorZ);
+    pet->release();
+  }
+  if (!pet->getSideSkeleton()) pet->refreshSkins();
+  pet->updatePetData();
+  pet->setScale(pet->getPetId() == kSmallPet ? 0.5f : 0.65f);
+  pet->clearMovePath();
+  pet->setPosition(hero->getPosition().x - 20.0f, hero->getPosition().y);
+  pet->setCell(hero->getVec());
+  pet->setLocalZOrder(hero->getLocalZOrder() - 1);
+  pet->runIdle();
+  return pet;
+}
+
+void PetManager::resetForTests()
+{
+  for (Pet* pet : _pets) {
+    if (pet->getParent()) pet->removeFromParentAndCleanup(true);
+  }
+  _pets.clear();
+  _useTempTable = false;
+  _writeToDb = true;
+  _battlePetEnabled = true;
+  _selectPetId = -1;
+}

@@ -1,0 +1,67 @@
+#include "pets/PetRun.h"
+
+#include "pets/PetManager.h"
+
+#include "cocos2d/base/Log.h"
+
+namespace petrun {
+
+namespace {
+
+int& startPet()
+{
+  static int petId = 0;
+  return petId;
+}
+
+}  // namespace
+
+void setStartPet(int petId) { startPet() = petId; }
+
+bool openTables()
+{
+  PetManager* pets = PetManager::getInstance();
+  pets->setUseTempTable(false);
+  pets->setWhriteToDb(true);
+  const bool ok = pets->createAndUpgradeTables();
+  const bool loaded = pets->loadPets(false);
+  if (loaded && startPet() != 0 && pets->getPetCount() == 0 && !pets->obtainPet(startPet(), false)) {
+    cocos2d::log("pets: no pet %d to start with", startPet());
+  }
+  return loaded && ok;
+}
+
+bool enterRun(int mode, bool resume)
+{
+  PetManager* pets = PetManager::getInstance();
+  bool ok = true;
+  if (!resume) {
+    pets->setUseTempTable(false);
+    ok = pets->copyTables(mode, false, true);
+    if (!ok) cocos2d::log("pets: the run copy could not be taken");
+  }
+  pets->setUseTempTable(true);
+  pets->setWhriteToDb(false);
+  return pets->loadPets(true) && ok;
+}
+
+bool saveRun()
+{
+  PetManager* pets = PetManager::getInstance();
+  return !pets->getUseTempTable() || pets->saveAllPets();
+}
+
+bool leaveRun(int mode, bool finished)
+{
+  PetManager* pets = PetManager::getInstance();
+  bool ok = true;
+  if (finished && pets->getUseTempTable()) {
+    ok = pets->copyTables(mode, true, false);
+    if (!ok) cocos2d::log("pets: the run's pets did not reach home");
+  }
+  pets->setUseTempTable(false);
+  pets->setWhriteToDb(true);
+  return pets->loadPets(false) && ok;
+}
+
+}  // namespace petrun

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+// Where the game opens the pet screens. The screens are not built yet: the default logs
+// "not available yet" for each and opens nothing. A later screen set installs its own.
+class PetScreens {
+ public:
+  virtual ~PetScreens() = default;
+
+  // The unlock popup of the pet feature (town features list).
+  virtual void showFeatureUnlocked();
+  // The obtain performance of a new pet, at z-order 2997 on the running scene.
+  virtual void showObtainPerformance(int petId, int performType);
+  // The pet root screen (equipment and skill pages), from the dungeon or the town.
+  virtual void openPetRoot();
+  virtual void openCherubs();
+
+  // The installed screens, or the "not available yet" default. Not owned.
+  static PetScreens& get();
+  static void install(PetScreens* screens);
+
+ protected:
+  static void notAvailable(const std::string& what);
+};

@@ -1,0 +1,398 @@
+// The battle pet in the one-fight harness: it follows the hero's track, joins the fight, attacks
+// on its own timer, hits by the damage rules, fires its skills, counts beans and energy, changes
+// into its demon form and back, and grows in levels.
+#include "../actors/ActorTestSupport.h"
+
+#include "pets/Pet.h"
+#include "pets/PetManager.h"
+
+#include "cocos2d/spine/SkeletonAnimation.h"
+#include "cocos2d/testing/TestDriver.h"
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+using namespace actortest;
+
+namespace {
+
+// Frames of a countdown from t that ticks one frame per step and fires once it is no longer above 0.
+int framesToExpiry(float t)
+{
+  int frames = 0;
+  do {
+    t -= kFrame;
+    ++frames;
+  } while (t > 0.0f);
+  return frames;
+}
+
+// Frames a skeleton needs to reach an event at eventTime, advancing from the frame after its start.
+int framesToEvent(float eventTime)
+{
+  float time = 0.0f;
+  int frames = 0;
+  while (time < eventTime) {
+    time += kFrame;
+    ++frames;
+  }
+  return frames;
+}
+
+// The hero stands still: its own blows would mix with the pet's.
+class QuietScene : public RecordingScene {
+ public:
+  bool isDungeonPlayed() const override { return false; }
+};
+
+class PetFightTest : public FightTest {
+ protected:
+  void SetUp() override
+  {
+    FightTest::SetUp();
+    FightScene::install(&quiet);
+    PetManager::dropTables();
+    ASSERT_TRUE(pets()->createAndUpgradeTables());
+    game()->setLocation(1);
+  }
+
+  void TearDown() override
+  {
+    pets()->resetForTests();
+    game()->setLocation(3);
+    FightTest::TearDown();
+  }
+
+  static PetManager* pets() { return PetManager::getInstance(); }
+
+  // Hero and monster placed, the pet obtained in town (so it goes to war) and put beside the hero.
+  void placeWithPet(int petId, int monsterHp = 100000)
+  {
+    placeActors(monsterHp, 1, 1);
+    ASSERT_NE(pets()->obtainPet(petId, false), nullptr);
+    game()->setLocation(2);
+    pet = pets()->placePetOnMap(scene, hero);
+    ASSERT_NE(pet, nullptr);
+    ASSERT_NE(pet->getSideSkeleton(), nullptr);
+    // A fixed attack: every roll gives 20.
+    pet->getPetData()->atk_min = pet->getPetData()->atk_max = 20;
+    pet->getPetData()->crit = 0;
+    step(1);
+  }
+
+  // int(a x 1 / (1 + 4 / 31)): the monster's defence 4 against a level-1 pet without penetrate.
+  static int reduced(int attack, bool crit)
+  {
+    const float factor = 1.0f / (1.0f + 4.0f / static_cast<float>(1 * 1 + 10 * 1 + 20));
+    return std::max(1, static_cast<int>(static_cast<float>(attack) * factor * (crit ? 1.5f : 1.0f)));
+  }
+
+  QuietScene quiet;
+  Pet* pet = nullptr;
+};
+
+TEST_F(PetFightTest, ThePetWalksTheHerosTrackTwelveUpdatesBehind)
+{
+  placeWithPet(101);
+  const cocos2d::Vec2 start = pet->getPosition();
+  std::vector<cocos2d::Vec2> track;
+  for (int i = 1; i <= 12; ++i) {
+    hero->setDirection(i % 2 == 0 ? 3 : 1);
+    track.emplace_back(100.0f + 4.0f * static_cast<float>(i), 100.0f);
+    hero->setPosition(track.back());
+  }
+  EXPECT_EQ(pet->getPosition(), start) << "twelve updates: not yet";
+  hero->setPosition(cocos2d::Vec2(200.0f, 100.0f));
+  EXPECT_EQ(pet->getPosition(), track[0]);
+  EXPECT_EQ(pet->getViewDirection(), 1) << "the first step's facing";
+  EXPECT_EQ(pet->getCurrentSkeleton(), pet->getFrontSkeleton());
+  hero->setPosition(cocos2d::Vec2(204.0f, 100.0f));
+  EXPECT_EQ(pet->getPosition(), track[1]);
+  EXPECT_EQ(pet->getCurrentSkeleton(), pet->getSideSkeleton());
+  EXPECT_GT(pet->getSideSkeleton()->getScaleX(), 0.0f) << "facing right: unmirrored";
+  pet->clearMovePath();
+  hero->setPosition(cocos2d::Vec2(208.0f, 100.0f));
+  EXPECT_EQ(pet->getPosition(), track[1]) << "a cleared path waits for thirteen more";
+}
+
+TEST_F(PetFightTest, ThePetJoinsTheFightAndAttacksOnItsOwnTimer)
+{
+  placeWithPet(101);
+  const int hpBefore = monster->getHp();
+  hero->handleAttack(fightCell, 2, monster);
+  EXPECT_EQ(pet->getPetStatus(), Pet::kFighting);
+  // The hero's attack point on the left is 13 right of it; the pet stands 20 left and 28 below.
+  EXPECT_EQ(pet->getStandPoint(), cocos2d::Vec2(113.0f - 20.0f, 100.0f - 28.0f));
+  EXPECT_FALSE(pets()->isBattlePetEnabled()) << "held while it fights";
+
+  // Attack turns: the first 0.2 s after the start, then every 1.2 s (the fox's speed); the hurt
+  // event comes 0.3 s into the 0.6 s "attack".
+  std::vector<int> expected;
+  int turn = framesToExpiry(Pet::kFirstAttackDelay);
+  for (int k = 0; k < 3; ++k) {
+    expected.push_back(turn);
+    turn += framesToExpiry(1.2f);
+  }
+  std::vector<int> starts;
+  spine::spTrackEntry* last = nullptr;
+  for (int frame = 1; frame <= expected.back() + 30; ++frame) {
+    step(1);
+    spine::spTrackEntry* entry = pet->getSideSkeleton()->getCurrent(Pet::kAttackTrack);
+    if (entry && entry != last && entry->animation->name == "attack") starts.push_back(frame);
+    last = entry;
+  }
+  EXPECT_EQ(starts, expected);
+  EXPECT_NEAR(pet->getPositionX(), pet->getStandPoint().x, 0.01f);
+  EXPECT_NEAR(pet->getPositionY(), pet->getStandPoint().y, 0.01f);
+  EXPECT_EQ(monster->getHp(), hpBefore - 3 * reduced(20, false)) << "three hits, no element, no crit";
+  EXPECT_EQ(pet->getHitCounter(), 3);
+}
+
+TEST_F(PetFightTest, NormalHitsFollowThePhysicalElementAndCriticalRules)
+{
+  // Fox: no element (magic none). Ice spirit: water 3 against none. Candle: fire 3 - 2, doubled on
+  // the monster's fire weak point. A crit raises the physical part only.
+  const struct {
+    int petId;
+    int crit;
+    int magic;
+  } cases[] = {{101, 0, 0}, {101, 100, 0}, {102, 0, 3}, {102, 100, 3}, {104, 0, (3 - 2) * 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.petId << " crit " << c.crit);
+    placeWithPet(c.petId);
+    pet->getPetData()->crit = c.crit;
+    hero->handleAttack(fightCell, 2, monster);
+    const int before = monster->getHp();
+    pet->hitMonster();
+    EXPECT_EQ(monster->getHp(), before - reduced(20, c.crit >= 1) - c.magic);
+    if (c.petId == 102) {
+      // Skill 1145 at level 1: energy += damage x 10 / 100, at most 200 / 100 x the maximum attack.
+      EXPECT_EQ(pet->getPetData()->energy, (reduced(20, c.crit >= 1) + c.magic) * 10 / 100);
+      EXPECT_EQ(pet->getEnergyLimit(), 200 * 20 / 100);
+    }
+    pets()->resetForTests();
+    PetManager::dropTables();
+    ASSERT_TRUE(pets()->createAndUpgradeTables());
+    game()->setLocation(1);
+    hero->removeFromParent();
+    monster->removeFromParent();
+    step(1);
+  }
+}
+
+TEST_F(PetFightTest, ASkillCostsBeansHitsAtItsEventAndKillsGiveBeans)
+{
+  placeWithPet(104);
+  PetData* data = pet->getPetData();
+  data->skillBeans = 1;
+  EXPECT_FALSE(pet->useSkill(1031, false)) << "not fighting yet";
+  hero->handleAttack(fightCell, 2, monster);
+  EXPECT_FALSE(pet->useSkill(1032, false)) << "slot 2 is not learnt";
+  ASSERT_TRUE(pet->useSkill(1031, false));
+  EXPECT_EQ(data->skillBeans, 0);
+  EXPECT_TRUE(pet->isSkillRunning());
+  EXPECT_FALSE(pet->useSkill(1031, false)) << "no beans left";
+  const int before = monster->getHp();
+  // The hurt event of "attack1" at 0.45 s; attack x 130 / 100, then its fire part on the weak point.
+  step(framesToEvent(0.45f) + 1);
+  const int physical = reduced(20 * 130 / 100, false);
+  EXPECT_EQ(monster->getHp(), before - physical - (3 - 2) * 2);
+  step(40);
+  EXPECT_FALSE(pet->isSkillRunning()) << "the animation ended";
+
+  // Beans stay within 0 and the candle's 4.
+  pet->addSkillBean(10);
+  EXPECT_EQ(data->skillBeans, 4);
+  data->skillBeans = 3;
+  pet->addSkillBean(-5);
+  EXPECT_EQ(data->skillBeans, 0);
+  // The monster dies: one bean.
+  (void)monster->beAttack(999999, RoleBase::kNoDamage, 1, 0, false);
+  EXPECT_EQ(data->skillBeans, 1);
+}
+
+TEST_F(PetFightTest, StrengthenedTurnsAreFreeFlaresUntilTheTimeRunsOut)
+{
+  placeWithPet(104);
+  PetData* data = pet->getPetData();
+  pet->getPetSkillData(1033)->setLevel(1);  // 30 % fire for 5 s
+  data->skillBeans = 2;
+  hero->handleAttack(fightCell, 2, monster);
+  ASSERT_TRUE(pet->useSkill(1033, false));
+  step(framesToEvent(0.45f) + 1);
+  ASSERT_TRUE(pet->isStrengthened());
+  EXPECT_EQ(data->skillBeans, 0);
+  // While strengthened every turn is skill 1031, free; its fire part adds ceil(3 x 0.3).
+  const int before = monster->getHp();
+  int flares = 0;
+  spine::spTrackEntry* last = nullptr;
+  for (int frame = 0; frame < 4 * 60; ++frame) {
+    step(1);
+    spine::spTrackEntry* entry = pet->getSideSkeleton()->getCurrent(Pet::kSkillTrack);
+    if (entry && entry != last && entry->animation->name == "attack1") ++flares;
+    last = entry;
+  }
+  EXPECT_GE(flares, 2);
+  EXPECT_EQ(data->skillBeans, 0) << "never paid";
+  const int perFlare = reduced(20 * 130 / 100, false) + (3 + 1 - 2) * 2;
+  EXPECT_EQ((before - monster->getHp()) % perFlare, 0);
+  EXPECT_GE(before - monster->getHp(), perFlare);
+  step(3 * 60);
+  EXPECT_FALSE(pet->isStrengthened()) << "five seconds are over";
+}
+
+TEST_F(PetFightTest, TheDemonFormStartsWithItsChangeAndEnds)
+{
+  placeWithPet(113);
+  PetData* data = pet->getPetData();
+  data->skillBeans = 3;
+  hero->handleAttack(fightCell, 2, monster);
+  step(framesToExpiry(0.2f) + 2);
+  spine::SkeletonAnimation* sideBefore = pet->getSideSkeleton();
+  sideBefore->retain();  // its address stays taken
+  ASSERT_TRUE(pet->useSkill(1131, false));
+  EXPECT_EQ(data->skillBeans, 1);
+  step(framesToEvent(0.45f) + 1);
+  EXPECT_EQ(pet->getPetStatus(), Pet::kChanging);
+  step(framesToExpiry(0.05f) + 1);
+  EXPECT_EQ(pet->getPetStatus(), Pet::kFighting) << "the saved status returns";
+  EXPECT_FALSE(pet->isSkillRunning()) << "the skill ended with the view it ran on";
+  EXPECT_NE(pet->getSideSkeleton(), sideBefore) << "the views were rebuilt";
+  EXPECT_EQ(sideBefore->getParent(), nullptr);
+  sideBefore->release();
+
+  // With the demon buff the side view is the demon's; at three stacks it only grows.
+  BuffPtr demon = std::make_shared<BuffData>();
+  demon->id = 990001;
+  demon->target_type = {Pet::kDemonEffect};
+  demon->target_value = {0};
+  demon->stackCount = 1;
+  VornBuffManager::getInstance()->addPetBuff(0, demon);
+  ASSERT_TRUE(pet->hasDemonForm());
+  EXPECT_EQ(pet->viewFileBase("side"), "pet_demon_apostle_transform_side");
+  EXPECT_EQ(pet->viewFileBase("front"), "pet_demon_apostle_front");
+  demon->stackCount = 3;
+  pet->transformIntoDemon();
+  EXPECT_FLOAT_EQ(pet->getTargetScale(), 1.0f + 2 * 0.5f);
+  int frames = 0;
+  while (frames < 200 && std::fabs(pet->getCurrentSkeleton()->getScaleY()) < 1.99f) {
+    step(1);
+    ++frames;
+  }
+  EXPECT_GT(frames, 90) << "0.01 a tick";
+  VornBuffManager::getInstance()->removePetBuff(990001);
+  pet->revertFromDemon();
+  EXPECT_FLOAT_EQ(pet->getTargetScale(), 1.0f);
+  EXPECT_EQ(pet->viewFileBase("side"), "pet_demon_apostle_side");
+}
+
+TEST_F(PetFightTest, ExperienceRaisesLevelsOnlyBelowTheHerosLevel)
+{
+  placeWithPet(101);
+  PetData* data = pet->getPetData();
+  HeroManager::getInstance()->nowLevel = 10;
+  PetData::applyLevel(data, 9);
+  data->nowExp = 0;
+  EXPECT_FALSE(pet->addExp(0));
+  EXPECT_FALSE(pet->addExp(-3));
+  // Levels 10, 11 and 12 cost 20 x 9, 20 x 10 and 20 x 11: one gain carries it past the hero.
+  ASSERT_TRUE(pet->addExp(20 * 9 + 20 * 10 + 20 * 11 + 7));
+  EXPECT_EQ(pet->getPetData()->nowLevel, 12);
+  EXPECT_EQ(pet->getPetData()->nowExp, 7);
+  EXPECT_EQ(pet->getPetData()->atk_min, 4 + 2 * 11) << "the new level's row";
+  EXPECT_FALSE(pet->addExp(5)) << "at or above the hero's level";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PetFightTest, TheShortMoveDropsTheTrackAndTheFreeMoveKeepsIt)
+{
+  const struct {
+    int usage;
+    bool keepsTrack;
+  } cases[] = {{Pet::kShortMoveSkill, false}, {Pet::kFreeMoveSkill, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.usage);
+    placeWithPet(101);
+    for (int i = 0; i < 5; ++i) hero->setPosition(cocos2d::Vec2(100.0f + static_cast<float>(i), 100.0f));
+    ASSERT_EQ(pet->getMovePathSize(), 5u);
+    const cocos2d::Vec2 cell(3.0f, 4.0f);
+    pet->handleSkillEffect(cell, c.usage);
+    step(70);  // "trigger" and "trigger2", half a second each
+    EXPECT_EQ(pet->getCell(), cell);
+    EXPECT_EQ(pet->getPosition(), pet->getStandPosition(cell) - cocos2d::Vec2(20.0f, 0.0f));
+    EXPECT_EQ(pet->getMovePathSize(), c.keepsTrack ? 5u : 0u);
+    pets()->resetForTests();
+    PetManager::dropTables();
+    ASSERT_TRUE(pets()->createAndUpgradeTables());
+    game()->setLocation(1);
+    hero->removeFromParent();
+    monster->removeFromParent();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PetFightTest, TheBombArmsAfterItsStartAndExplodesForAtLeastItsTopPercent)
+{
+  placeWithPet(104);
+  pet->getPetSkillData(1032)->setLevel(1);  // explodes 3 s after arming, 50 to 150 percent
+  pet->getPetData()->skillBeans = 2;
+  pet->getPetData()->speed = 10.0f;  // one normal turn after the skill, the next long after the bomb
+  hero->handleAttack(fightCell, 2, monster);
+  ASSERT_TRUE(pet->useSkill(1032, false));
+  EXPECT_FALSE(pet->isBombArmed());
+  step(framesToEvent(0.3f) + 1);  // the start effect's "begin"
+  ASSERT_TRUE(pet->isBombArmed());
+  // Until then one normal hit of 17 + 2 lands: far below ((h + 20) / 2) x 3 x 1.5, so k is 1
+  // and the bomb deals 20 x ((150 - 50) x 1 + 50) / 100 = 30 before the monster's defence.
+  int frames = 0;
+  int drop = 0;
+  while (pet->isBombArmed() && frames < 4 * 60) {
+    const int before = monster->getHp();
+    step(1);
+    ++frames;
+    drop = before - monster->getHp();
+  }
+  ASSERT_FALSE(pet->isBombArmed());
+  EXPECT_NEAR(frames, 3 * 60, 2);
+  EXPECT_EQ(drop, reduced(20 * 150 / 100, false));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PetFightTest, AFightFrameDrawsThePetAtItsStandPoint)
+{
+  cocos2d::testing::TestDriver driver(cocos2d::Size(480, 320), cocos2d::Size(480, 320));
+  scene = cocos2d::Scene::create();
+  driver.runWithScene(scene);
+  placeActors(5000, 1, 1);
+  hero->setPosition(cocos2d::Vec2(200.0f, 140.0f));
+  monster->setPosition(cocos2d::Vec2(330.0f, 140.0f));
+  ASSERT_NE(pets()->obtainPet(104, false), nullptr);
+  game()->setLocation(2);
+  pet = pets()->placePetOnMap(scene, hero);
+  ASSERT_NE(pet, nullptr);
+  hero->handleAttack(fightCell, 2, monster);
+  driver.step(40);
+  const cocos2d::Vec2 at = pet->getStandPoint();
+  ASSERT_NEAR(pet->getPositionX(), at.x, 0.01f);
+  // The candle's body (64 x 48 at the pet's 0.65) sits above its feet.
+  bool drawn = false;
+  for (float dy = 4.0f; dy <= 40.0f && !drawn; dy += 2.0f) {
+    const cocos2d::Color4B c = driver.readPixel(cocos2d::Vec2(at.x, at.y + dy));
+    drawn = c.r > 200 && c.g > 120 && c.b < 120;  // its orange
+  }
+  EXPECT_TRUE(drawn) << "the pet beside the hero";
+  const auto path = std::filesystem::temp_directory_path() / "vorn_pet_fight_frame.png";
+  EXPECT_TRUE(driver.saveFrame(path.string()));
+}
+
+}  // namespace

@@ -1,0 +1,244 @@
+// Pet records and the pet manager on the real keyed save: defaults, level rows, skill values, the
+// battle pet, obtaining (also while a run holds single saves back), run copies and a killed copy.
+#include "../state/StateTestSupport.h"
+#include "../support/KillChild.h"
+
+#include "pets/Pet.h"
+#include "pets/PetManager.h"
+#include "pets/PetRun.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using statetest::queryValue;
+
+// The table rules of the pets (tools/tables/pet_tables.py): level L of a pet.
+int minAtk(int level) { return 4 + 2 * (level - 1); }
+int maxAtk(int level) { return 6 + 3 * (level - 1); }
+int defence(int level) { return 2 + (level - 1); }
+int health(int level) { return 40 + 12 * (level - 1); }
+
+// A statement on the save through the game's keyed connection.
+void rawExecOnSave(const std::string& sql)
+{
+  ASSERT_EQ(DBUtil::initDB(statetest::savePath()), DBUtil::OK);
+  EXPECT_TRUE(DBUtil::excSql({sql, {}})) << sql;
+  DBUtil::closeDB();
+}
+
+class PetStore : public statetest::SaveTest {
+ protected:
+  void SetUp() override
+  {
+    statetest::SaveTest::SetUp();
+    statetest::useFixtureFolder("state");
+    makeFreshSave();
+    PetManager::dropTables();
+    ASSERT_TRUE(pets()->createAndUpgradeTables());
+    game()->setLocation(1);
+  }
+
+  void TearDown() override
+  {
+    pets()->resetForTests();
+    game()->setLocation(3);
+  }
+
+  static PetManager* pets() { return PetManager::getInstance(); }
+  static int rows(const std::string& table) { return std::atoi(queryValue("select count(*) from " + table).c_str()); }
+};
+
+TEST_F(PetStore, ANewRecordHasTheDefaultsAndKeepsItsSkins)
+{
+  PetData* record = PetData::create();
+  EXPECT_EQ(record->nowLevel, 1);
+  EXPECT_EQ(record->usingSkin, "normal");
+  EXPECT_EQ(record->beanLimit, 1);
+  EXPECT_EQ(record->atkType, 1);
+  EXPECT_EQ(std::vector<int>(std::begin(record->skillLevels), std::end(record->skillLevels)), (std::vector<int>{1, 0, 0, 1, 1}));
+
+  record->addSkinId("3");
+  EXPECT_EQ(record->skinIds, "3");
+  record->addSkinId("5");
+  record->addSkinId("");
+  EXPECT_EQ(record->skinIds, "3_5");
+  EXPECT_EQ(record->getSkinIdList(), (std::vector<std::string>{"3", "5"}));
+  record->setUsingSkinId("");
+  EXPECT_EQ(record->usingSkin, "normal");
+  PetData::setColumnValue(record, "pet_using_skin_id", "");
+  EXPECT_EQ(record->usingSkin, "normal") << "an empty stored skin reads as normal";
+}
+
+TEST_F(PetStore, LevelRowsSkillLevelsAndTheExperienceTableFollowTheirRules)
+{
+  Pet* pet = pets()->createPet(102);
+  ASSERT_NE(pet, nullptr);
+  PetData* record = pet->getPetData();
+  for (int level : {1, 5, 30}) {
+    SCOPED_TRACE(level);
+    PetData::applyLevel(record, level);
+    EXPECT_EQ(record->atk_min, minAtk(level));
+    EXPECT_EQ(record->atk_max, maxAtk(level));
+    EXPECT_EQ(record->defence, defence(level));
+    EXPECT_EQ(record->hp, health(level));
+    EXPECT_EQ(record->atk_water, 3 + level - 1) << "the ice spirit's element";
+    EXPECT_EQ(record->atk_fire, 0);
+  }
+  PetData::applyLevel(record, 31);
+  EXPECT_EQ(record->nowLevel, 31);
+  EXPECT_EQ(record->atk_min, minAtk(30)) << "a level without a row keeps the values";
+  EXPECT_EQ(pets()->createPet(999), nullptr) << "no pet-list entry";
+
+  // Skill 1011: value 1 is 120 + 10 per level above 1; max level 10; level 0 shows level 1.
+  PetSkillData* skill = pet->getPetSkillData(1011);
+  ASSERT_NE(skill, nullptr);
+  const struct {
+    int set, level, value1;
+  } cases[] = {{0, 0, 120}, {1, 1, 120}, {3, 3, 140}, {12, 10, 210}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.set);
+    skill->setLevel(c.set);
+    EXPECT_EQ(skill->getLevel(), c.level);
+    EXPECT_EQ(skill->value(1), c.value1);
+  }
+  EXPECT_EQ(PetData::getLevelUpExp(5), 20 * 4);
+  EXPECT_EQ(PetData::getLevelUpExp(1), PetData::kUnreachableExp) << "no row for level 1";
+  EXPECT_EQ(PetData::getLevelUpExp(31), PetData::kUnreachableExp);
+}
+
+TEST_F(PetStore, TheFirstPetObtainedInTownGoesToWarAndASecondOneDoesNot)
+{
+  Pet* fox = pets()->obtainPet(101, false);
+  ASSERT_NE(fox, nullptr);
+  ASSERT_NE(pets()->getBattlePet(), nullptr);
+  EXPECT_EQ(pets()->getBattlePet()->getPetId(), 101);
+  EXPECT_TRUE(game()->getUnlockPet());
+  EXPECT_EQ(queryValue("select now_act_status from pet_attr where id = 101"), "2");
+
+  Pet* spirit = pets()->obtainPet(102, false);
+  ASSERT_NE(spirit, nullptr);
+  EXPECT_EQ(pets()->getBattlePet()->getPetId(), 101) << "a second pet never changes the battle pet";
+  EXPECT_EQ(rows("pet_attr"), 2);
+
+  // Owned already: the owned actor, nothing added or written.
+  rawExecOnSave("update pet_attr set now_level = 7 where id = 102");
+  EXPECT_EQ(pets()->obtainPet(102, false), pets()->getPetById(102));
+  EXPECT_EQ(queryValue("select now_level from pet_attr where id = 102"), "7");
+  EXPECT_EQ(pets()->getPetCount(), 2);
+  EXPECT_EQ(pets()->getPetAt(-1), nullptr);
+  EXPECT_EQ(pets()->getPetAt(2), nullptr);
+}
+
+TEST_F(PetStore, TogglingKeepsAtMostOneBattlePet)
+{
+  (void)pets()->obtainPet(101, false);
+  (void)pets()->obtainPet(102, false);
+  Pet* fox = pets()->getPetById(101);
+  Pet* spirit = pets()->getPetById(102);
+
+  pets()->toggleBattlePet(fox, true);
+  EXPECT_EQ(pets()->getBattlePet(), nullptr);
+  EXPECT_EQ(pets()->getSelectPetId(), -1);
+  EXPECT_FALSE(pets()->isBattlePetEnabled()) << "no battle pet, though the flag is set";
+
+  pets()->toggleBattlePet(fox, true);
+  pets()->toggleBattlePet(spirit, true);
+  EXPECT_EQ(pets()->getBattlePet(), spirit);
+  EXPECT_EQ(fox->getPetData()->actStatus, PetData::kAtRest);
+  EXPECT_EQ(pets()->getSelectPetId(), 102);
+  EXPECT_TRUE(pets()->isBattlePetEnabled());
+  EXPECT_EQ(queryValue("select group_concat(id) from pet_attr where now_act_status = 2"), "102");
+}
+
+TEST_F(PetStore, APetObtainedDuringARunIsInItsCopyBeforeTheListIsReadBackAndGoesHomeWithIt)
+{
+  (void)pets()->obtainPet(101, false);
+  ASSERT_TRUE(petrun::enterRun(1, false));
+  game()->setLocation(2);
+  ASSERT_FALSE(pets()->getWhriteToDb());
+
+  Pet* spirit = pets()->obtainPet(102, true);
+  ASSERT_NE(spirit, nullptr) << "the reload kept the new pet";
+  EXPECT_EQ(spirit->getPetData()->actStatus, PetData::kAtRest) << "no war by being obtained in the dungeon";
+  EXPECT_EQ(rows("pet_attr_temp"), 2);
+  EXPECT_EQ(rows("pet_attr"), 1) << "home only when the run ends";
+
+  // A killed run resumes from its copy.
+  pets()->resetForTests();
+  ASSERT_TRUE(petrun::enterRun(1, true));
+  EXPECT_NE(pets()->getPetById(102), nullptr);
+
+  ASSERT_TRUE(petrun::leaveRun(1, true));
+  EXPECT_EQ(rows("pet_attr"), 2);
+  EXPECT_NE(pets()->getPetById(102), nullptr);
+  EXPECT_TRUE(pets()->getWhriteToDb());
+}
+
+TEST_F(PetStore, HeldBackSavesCopiesAndTheRowsTheyReadBack)
+{
+  (void)pets()->obtainPet(101, false);
+  Pet* fox = pets()->getPetById(101);
+  fox->getPetData()->skillBeans = 2;
+  fox->getPetData()->energy = 9;
+  fox->getPetData()->nowHp = 13.0f;
+
+  pets()->setWhriteToDb(false);
+  EXPECT_TRUE(pets()->savePet(fox)) << "a held-back save counts as done";
+  EXPECT_EQ(queryValue("select now_skillbean from pet_attr"), "0");
+  ASSERT_TRUE(pets()->saveAllPets()) << "saving them all still writes";
+  EXPECT_EQ(queryValue("select now_skillbean from pet_attr"), "2");
+  pets()->setWhriteToDb(true);
+
+  EXPECT_FALSE(pets()->copyTables(1, false, false));
+  ASSERT_TRUE(pets()->copyTables(1, false, true));
+  EXPECT_EQ(fox->getPetData()->skillBeans, 0);
+  EXPECT_EQ(fox->getPetData()->energy, 0);
+
+  // The copy keeps health and beans as written; the main table gives full base health and none.
+  rawExecOnSave("update pet_attr_temp set now_skillbean = 3, now_energy = 4, now_hp = 13");
+  rawExecOnSave("update pet_attr set now_skillbean = 3, now_energy = 4, now_hp = 13");
+  rawExecOnSave("insert into pet_attr_temp (id, now_level) values (0, 1), (1000, 1)");
+  ASSERT_TRUE(pets()->loadPets(true));
+  ASSERT_EQ(pets()->getPetCount(), 1) << "rows with id 0 or 1000 are not loaded";
+  EXPECT_EQ(pets()->getPetAt(0)->getPetData()->skillBeans, 3);
+  EXPECT_EQ(pets()->getPetAt(0)->getPetData()->energy, 4);
+  EXPECT_FLOAT_EQ(pets()->getPetAt(0)->getPetData()->nowHp, 13.0f);
+  ASSERT_TRUE(pets()->loadPets(false));
+  EXPECT_EQ(pets()->getPetAt(0)->getPetData()->skillBeans, 0);
+  EXPECT_EQ(pets()->getPetAt(0)->getPetData()->energy, 0);
+  EXPECT_FLOAT_EQ(pets()->getPetAt(0)->getPetData()->nowHp, static_cast<float>(health(1)));
+}
+
+// Child: raises every pet a level and copies the pets home from the run copy, until killed.
+[[noreturn]] void copyForever(int readyPipe)
+{
+  PetManager* pets = PetManager::getInstance();
+  for (int round = 1;; ++round) {
+    for (Pet* pet : pets->getPets()) pet->getPetData()->nowLevel = 1 + round % 25;
+    if (!pets->copyTables(1, true, false)) _exit(2);
+    if (round == 1) {
+      const char ready = 'r';
+      if (write(readyPipe, &ready, 1) != 1) _exit(3);
+    }
+  }
+}
+
+TEST_F(PetStore, AKilledCopyLeavesEveryPetOfOneRound)
+{
+  (void)pets()->obtainPet(101, false);
+  (void)pets()->obtainPet(102, false);
+  (void)pets()->obtainPet(104, false);
+  for (const int delayMs : {3, 17, 40}) {
+    SCOPED_TRACE(delayMs);
+    DBUtil::closeAll();
+    ASSERT_TRUE(killWriterAfter(delayMs, copyForever));
+    EXPECT_EQ(queryValue("pragma integrity_check"), "ok");
+    EXPECT_EQ(rows("pet_attr"), 3);
+    EXPECT_EQ(queryValue("select count(distinct now_level) from pet_attr"), "1") << "a half-copied round survived";
+    ASSERT_TRUE(pets()->loadPets(false));
+    EXPECT_EQ(pets()->getPetCount(), 3);
+  }
+}
+
+}  // namespace

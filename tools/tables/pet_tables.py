@@ -1,0 +1,200 @@
+#!/usr/bin/env python3
+"""Writes the pet tables (petList.plist, petExp.plist, petSkill.plist) and the pets' skeleton
+manifests (three views per pet, with the animations and events the pet actor asks for).
+
+Rules:
+- four pets: 101 the fox (plain physical skills), 102 the ice spirit (water skills), 104 the arson
+  candle (fire; its bomb and strengthen skills), 113 the demon apostle (the demon form);
+- levels 1-30; level L: attack min 4 + 2(L-1), max 6 + 3(L-1), defence 2 + (L-1), health 40 + 12(L-1);
+  the element pet adds 3 + (L-1) of its element; the experience to reach L is 20 x (L-1);
+- each pet has five skills in slot order; slot 1 is its first active skill (learnt at level 1),
+  slots 4 and 5 its passives; a skill's values grow by its growth per level;
+- text ids 906000-906099 name the pets, 906100-906299 name and describe the skills.
+Run from the project root: python3 tools/tables/pet_tables.py
+"""
+import os
+import plistlib
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "Resources")
+SKELETONS = os.path.join(ROOT, "manifests", "skeletons")
+LEVELS = 30
+
+PETS = {
+    101: dict(spine="pet_fluffy_fox", speed=1.2, beans=3, element=None, colour="#ff8a65",
+              skills=[1001, 1002, 1003, 1005, 1035], name="906000"),
+    102: dict(spine="pet_ice_spirit", speed=1.0, beans=3, element="water", colour="#4fc3f7",
+              skills=[1011, 1012, 1013, 1015, 1145], name="906001"),
+    104: dict(spine="pet_arson_candle", speed=1.1, beans=4, element="fire", colour="#ffb74d",
+              skills=[1031, 1032, 1033, 1035, 1145], name="906002"),
+    113: dict(spine="pet_demon_apostle", speed=1.3, beans=3, element="dark", colour="#9575cd",
+              skills=[1131, 1001, 1002, 1005, 1035], name="906003"),
+}
+
+# id: (type, cost, values, growth, buffs)
+SKILLS = {
+    1001: (1, 1, [150, 10, 0, 0, 0], [10, 0, 0, 0, 0], [0, 0, 0]),
+    1002: (1, 2, [20, 5, 0, 0, 0], [2, 0, 0, 0, 0], [0, 0, 0]),
+    1003: (1, 2, [30, 0, 0, 0, 0], [3, 0, 0, 0, 0], [0, 0, 0]),
+    1005: (0, 0, [10, 5, 3, 0, 0], [1, 0, 0, 0, 0], [0, 0, 0]),
+    1035: (0, 0, [10, 0, 0, 0, 0], [1, 0, 0, 0, 0], [0, 0, 0]),
+    1011: (1, 1, [120, 20, 5, 3, 0], [10, 2, 1, 0, 0], [0, 0, 0]),
+    1012: (1, 2, [60, 4, 0, 0, 0], [5, 1, 0, 0, 0], [0, 0, 0]),
+    1013: (1, 2, [30, 6, 0, 0, 0], [3, 0, 0, 0, 0], [0, 0, 0]),
+    1015: (0, 0, [20, 0, 0, 0, 0], [2, 0, 0, 0, 0], [0, 0, 0]),
+    1145: (0, 0, [10, 200, 0, 0, 0], [1, 10, 0, 0, 0], [0, 0, 0]),
+    1031: (1, 1, [130, 0, 0, 0, 0], [10, 0, 0, 0, 0], [0, 0, 0]),
+    1032: (1, 2, [3, 50, 150, 0, 0], [0, 5, 10, 0, 0], [0, 0, 0]),
+    1033: (1, 2, [30, 5, 0, 0, 0], [3, 0, 0, 0, 0], [0, 0, 0]),
+    1131: (1, 2, [10, 0, 0, 0, 0], [1, 0, 0, 0, 0], [0, 0, 0]),
+}
+SKILL_TEXTS = {  # id: (name en, name zh, description en, description zh)
+    1001: ("Pounce", "猛扑", "A leap that deals |value1% of the pet's attack.", "造成宠物攻击|value1%的飞扑。"),
+    1002: ("Cheer", "鼓舞", "Gives the hero part of the pet's attack and defence.", "把宠物的部分攻击和防御借给英雄。"),
+    1003: ("Lick", "舔舐", "Heals the hero by |value1% of the pet's health.", "按宠物生命的|value1%治疗英雄。"),
+    1005: ("Playful", "顽皮", "Normal hits may cheer the hero up.", "普通攻击有几率鼓舞英雄。"),
+    1035: ("Eager", "热切", "Hits harder while the foe is weakened.", "敌人被削弱时伤害更高。"),
+    1011: ("Snowball", "雪球", "A snowball of water damage.", "造成水属性伤害的雪球。"),
+    1012: ("Triple Chill", "三连寒", "Three quick cold strikes.", "三次迅速的寒冷打击。"),
+    1013: ("Frost Veil", "霜纱", "Wraps the hero in frost.", "用寒霜包裹英雄。"),
+    1015: ("Cold Snap", "骤寒", "More damage on chilled foes.", "对冰冻的敌人造成更多伤害。"),
+    1145: ("Gather", "聚能", "Stores energy from the pet's hits.", "从宠物的攻击中积蓄能量。"),
+    1031: ("Flare", "火舌", "A burst of flame.", "一团烈焰。"),
+    1032: ("Wax Bomb", "蜡弹", "A bomb that grows with the damage dealt.", "随造成的伤害而变强的炸弹。"),
+    1033: ("Blaze Up", "燃起", "Every attack becomes a flare for a while.", "一段时间内每次攻击都化为火舌。"),
+    1131: ("Dark Pact", "暗契", "Turns the pet into its demon form.", "让宠物化身恶魔形态。"),
+}
+PET_TEXTS = {"906000": ("Fox", "狐狸"), "906001": ("Ice Spirit", "冰精灵"), "906002": ("Arson Candle", "纵火蜡烛"),
+             "906003": ("Demon Apostle", "恶魔使徒")}
+
+
+def skill_text_ids(skill_id):
+    index = sorted(SKILLS).index(skill_id)
+    return str(906100 + 2 * index), str(906101 + 2 * index)
+
+
+def level_row(pet, level):
+    n = level - 1
+    row = {"min_atk_base": 4 + 2 * n, "max_atk_base": 6 + 3 * n, "def_base": 2 + n, "hp_base": 40 + 12 * n}
+    for e in ("fire", "water", "wood", "light", "dark"):
+        row["atk_" + e] = 3 + n if pet["element"] == e else 0
+        row["def_" + e] = 1 + n // 3
+    return row
+
+
+def pet_list():
+    table = {}
+    for pid, pet in PETS.items():
+        entry = {"name": pet["name"], "spine": pet["spine"], "icon": pet["spine"] + "_icon.png",
+                 "speed": pet["speed"], "skillenergy": pet["beans"], "atk_type": 1, "skills": pet["skills"],
+                 "perform": 1, "skin": "normal", "description_obtain": pet["name"]}
+        for level in range(1, LEVELS + 1):
+            entry[str(level)] = level_row(pet, level)
+        table[str(pid)] = entry
+    return table
+
+
+def pet_skills():
+    table = {}
+    for sid, (kind, cost, values, growth, buff_ids) in SKILLS.items():
+        name, description = skill_text_ids(sid)
+        row = {"type": kind, "icon": "icon_pet_skill_%d.png" % sid, "name": name, "description": description,
+               "maxlevel": 10, "skillcost": cost, "unlocklevel": 1, "sound": 0}
+        for i in range(5):
+            row["skillvalue_%d" % (i + 1)] = values[i]
+            row["skillgrowvalue_%d" % (i + 1)] = growth[i]
+        for i in range(3):
+            row["buffid_%d" % (i + 1)] = buff_ids[i]
+        table[str(sid)] = row
+    return table
+
+
+ANIMATIONS = [
+    ("idle", 1.2, ""), ("idle1", 1.2, ""), ("idle2", 1.0, ""), ("happy", 0.8, ""), ("dead", 0.8, ""),
+    ("revive", 0.8, ""), ("attack2_flower", 1.0, ""), ("attack3_flower", 1.0, ""),
+]
+
+
+def view_manifest(name, colour, view, demon=False):
+    lines = ["# A pet seen from the %s: body and head, its walk, idle, fight and skill animations." % view,
+             "size 96x104", "bone root", "bone body parent=root y=34", "bone head parent=body y=34",
+             "slot mount_bottom bone=root", "slot body bone=body attachment=body", "slot head bone=head attachment=head",
+             "slot mount_center bone=body"]
+    shape = "star" if demon else "circle"
+    for skin in ("default", "normal"):
+        lines.append('region %s body body 64x48 %s shape=%s caption=" "' % (skin, colour, shape))
+        lines.append('region %s head head 40x34 %s shape=circle caption=" "' % (skin, colour))
+    steps = {"back": ("pet_move_left", "pet_move_right"), "front": ("hero_move_left", "hero_move_right"),
+             "side": ("pet_move_left", "pet_move_right")}[view]
+    events = list(steps) + ["attack_event_hurt", "pet_attack_sound", "pet_attack1_sound", "pet_attack2_sound",
+                            "pet_attack3_sound"]
+    for event in events:
+        lines.append("event " + event)
+    for anim, seconds, ev in ANIMATIONS:
+        lines.append("animation %s %.1f%s" % (anim, seconds, ev))
+    lines.append("animation move 0.6 events=%s@0.1,%s@0.4" % steps)
+    lines.append("animation attack 0.6 events=pet_attack_sound@0.1,attack_event_hurt@0.3")
+    for k in (1, 2, 3):
+        lines.append("animation attack%d 0.9 events=pet_attack%d_sound@0.1,attack_event_hurt@0.45" % (k, k))
+    lines.append("animation attack3_begin 0.9 events=attack_event_hurt@0.45")
+    return "\n".join(lines) + "\n"
+
+
+EFFECTS = {  # name: animations (seconds)
+    "effect_ice_spirit_attack_pugong": [("begin", 0.4)],
+    "effect_arson_candle_attack_pugong": [("begin", 0.4)],
+    "effect_ice_spirit_attack1_xueqiu": [("begin", 0.5)],
+    "effect_ice_spirit_attack2_sanlianji": [("begin", 0.5)],
+    "effect_arson_candle_attack2_zhadan": [("begin", 0.3), ("idle", 0.6), ("end", 0.4)],
+    "effect_arson_candle_attack3_qianghua": [("begin", 0.6)],
+}
+
+
+def effect_manifest(name, animations):
+    lines = ["# A pet skill effect.", "size 64x64", "bone root", "slot fx bone=root attachment=fx",
+             'region default fx fx 48x48 #fff59d80 shape=star caption=" "']
+    for anim, seconds in animations:
+        lines.append("animation %s %.1f" % (anim, seconds))
+    return "\n".join(lines) + "\n"
+
+
+def write(name, value):
+    with open(os.path.join(ROOT, name), "wb") as out:
+        plistlib.dump(value, out, sort_keys=True)
+
+
+def write_text(path, text):
+    with open(path, "w", encoding="utf-8") as out:
+        out.write(text)
+
+
+def main():
+    write("petList.plist", pet_list())
+    write("petExp.plist", {str(level): {"exp": 20 * (level - 1)} for level in range(2, LEVELS + 1)})
+    write("petSkill.plist", pet_skills())
+    for pet in PETS.values():
+        for view in ("back", "front", "side"):
+            write_text(os.path.join(SKELETONS, "%s_%s.skel" % (pet["spine"], view)),
+                       view_manifest(pet["spine"], pet["colour"], view))
+    write_text(os.path.join(SKELETONS, "pet_demon_apostle_transform_side.skel"),
+               view_manifest("pet_demon_apostle_transform", "#4a148c", "side", demon=True))
+    for name, animations in EFFECTS.items():
+        write_text(os.path.join(SKELETONS, name + ".skel"), effect_manifest(name, animations))
+
+
+def text_rows():
+    """The rows of strings.tsv these tables name (printed; the file is append-only)."""
+    rows = [(tid, en, zh) for tid, (en, zh) in PET_TEXTS.items()]
+    for sid in sorted(SKILLS):
+        name, description = skill_text_ids(sid)
+        en, zh, den, dzh = SKILL_TEXTS[sid]
+        rows += [(name, en, zh), (description, den, dzh)]
+    return rows
+
+
+if __name__ == "__main__":
+    import sys
+    if sys.argv[1:] == ["--texts"]:
+        for tid, en, zh in text_rows():
+            print("\t".join([tid, en, zh, "", "", "", "", ""]))
+    else:
+        main()
