@@ -120,6 +120,7 @@ void GameLogic::startRunTables()
   events->setSaveEnabled(false);
   if (!petrun::enterRun(mode, false)) {
     cocos2d::log("run: the pets' copy could not be taken");
+  }
   game->setUseTempTable(true);
   game->setWhriteToDb(true);
 }
