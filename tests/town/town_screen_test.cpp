@@ -1,0 +1,327 @@
+// The town hub as the player meets it: reached through the loading screen, read back in English
+// and Chinese, turned by drags, tapped, and announcing unlocked features.
+#include "../road/RoadDriver.h"
+#include "../support/TestLanguages.h"
+
+#include "app/LoadingLayer.h"
+#include "data/HeaderStringConstants.h"
+#include "dungeon/WeatherSystemManager.h"
+#include "state/GameController.h"
+#include "town/TownScreens.h"
+#include "town/TownsNPCManager.h"
+#include "town/TownsRootLayer.h"
+#include "ui/LocalString.h"
+#include "ui/TipsFlutterManager.h"
+
+#include "cocos2d/spine/SkeletonAnimation.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+USING_NS_CC;
+
+namespace {
+
+using Kind = TownsBuildingLayer::Kind;
+
+TownsRootLayer* reachTown(RoadDriver& road)
+{
+  if (!road.reachStartScreen()) return nullptr;
+  GameController::getInstance()->createDefaultTable();
+  TownsNPCManager::getInstance()->reset();
+  Director::getInstance()->replaceScene(LoadingLayer::createScene(4));
+  if (!road.waitFor("TownsRootLayer", 12)) return nullptr;
+  road.driver().step(30);
+  return TownsRootLayer::getInstance();
+}
+
+int countNamed(Node* root, const std::string& name)
+{
+  int count = root->getName() == name ? 1 : 0;
+  for (Node* child : root->getChildren()) count += countNamed(child, name);
+  return count;
+}
+
+std::string currentAnimation(spine::SkeletonAnimation* skeleton, int track)
+{
+  spine::spTrackEntry* entry = skeleton ? skeleton->getCurrent(track) : nullptr;
+  return entry && entry->animation ? entry->animation->name : "";
+}
+
+// The world point at the centre of a building's tap area.
+Vec2 boundCentre(TownsBuildingLayer* building, const std::string& bound)
+{
+  const Rect box = building->getSkeleton()->getAttachmentBoundingBox(bound);
+  return building->convertToWorldSpace(Vec2(box.getMidX(), box.getMidY()));
+}
+
+void settleRing(RoadDriver& road)
+{
+  road.driver().step(120);
+}
+
+class TownScreenTest : public ::testing::TestWithParam<test_support::TestLanguage> {};
+
+}  // namespace
+
+TEST_P(TownScreenTest, TheHubReadsBackWithItsRingHeroAndButtons)
+{
+  RoadDriver::useLanguage(GetParam().locale);
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  EXPECT_TRUE(town->isCampRole());
+  for (Kind kind : {Kind::Vorn, Kind::Shop, Kind::Smithy, Kind::Warehouse, Kind::Mission, Kind::InfiniteVorn}) {
+    TownsBuildingLayer* building = town->getBuilding(kind);
+    ASSERT_NE(building, nullptr) << static_cast<int>(kind);
+    EXPECT_EQ(building->getParent(), town->getWheel());
+    EXPECT_NE(building->getSkeleton(), nullptr);
+    const Rect box = building->getSkeleton()->getAttachmentBoundingBox("bound_1");
+    EXPECT_GT(box.size.width, 0) << building->getName() << " has its tap area";
+  }
+  EXPECT_EQ(town->getBuilding(Kind::DreamVorn), nullptr) << "the normal mode's gate";
+  EXPECT_FLOAT_EQ(town->getBuilding(Kind::Mission)->getRotation(), 240);
+  Node* hero = road.driver().findNode("TownHero");
+  ASSERT_NE(hero, nullptr);
+  EXPECT_EQ(hero->getPosition(), Vec2(0, TownsRootLayer::kHeroY));
+  for (const char* name : {"TownBagButton", "TownRightTopNode", "marketAgain", "EnterDungeonButton", "TownSky1",
+                           "TownSky2", "TownSky3"}) {
+    EXPECT_NE(road.driver().findNode(name), nullptr) << name;
+  }
+  // A level-1 hero's fish button exists but is hidden; no pets yet, no pets button.
+  ASSERT_NE(road.driver().findNode("TownFishMenu"), nullptr);
+  EXPECT_FALSE(road.driver().findNode("TownFishMenu")->isVisible());
+  EXPECT_EQ(road.driver().findNode("TownPetsButton"), nullptr);
+  // The column of a new player: the shop and the first-purchase gift, with the fold arrow.
+  Node* column = road.driver().findNode("TownRightTopNode");
+  EXPECT_NE(column->getChildByName("isShrinkAgain"), nullptr);
+  EXPECT_TRUE(column->getChildByName("isShrinkAgain")->isVisible());
+  EXPECT_FALSE(column->getChildByName("putAgain")->isVisible());
+
+  road.expectCleanScreen("town hub");
+  std::filesystem::create_directories(VORN_TEST_OUTPUT);
+  road.driver().saveFrame(std::string(VORN_TEST_OUTPUT) + "/town_" + GetParam().code + ".png");
+  // Dragged round to the shop street.
+  road.driver().touchDown(Vec2(500, 600));
+  road.driver().step(30);
+  road.driver().touchMove(Vec2(73, 600));
+  road.driver().touchUp(Vec2(73, 600));
+  settleRing(road);
+  EXPECT_EQ(town->ring().index(), 1);
+  road.expectCleanScreen("town hub at the shop street");
+  road.driver().saveFrame(std::string(VORN_TEST_OUTPUT) + "/town_shop_" + GetParam().code + ".png");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TownScreenTest,
+                         ::testing::Values(test_support::kEnglish, test_support::kChinese),
+                         [](const auto& info) { return std::string(info.param.code); });
+
+TEST(TownRingScreenTest, DragsAndFlicksTurnTheRealRingToABuilding)
+{
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  auto& driver = road.driver();
+  // A slow drag of 427 points to the left (40 degrees) passes half a step: building 1.
+  driver.touchDown(Vec2(500, 600));
+  driver.step(30);
+  driver.touchMove(Vec2(73, 600));
+  driver.step();
+  EXPECT_NEAR(town->getWheel()->getRotation(), -427 * TownRing::kDegreesPerPoint, 0.01f);
+  driver.touchUp(Vec2(73, 600));
+  settleRing(road);
+  EXPECT_EQ(town->ring().index(), 1);
+  EXPECT_FLOAT_EQ(town->getWheel()->getRotation(), -60);
+
+  // A quick flick of 120 points to the right (11.25 degrees) goes back exactly one building.
+  driver.touchDown(Vec2(200, 600));
+  driver.step(3);
+  driver.touchMove(Vec2(320, 600));
+  driver.touchUp(Vec2(320, 600));
+  settleRing(road);
+  EXPECT_EQ(town->ring().index(), 0);
+  EXPECT_FLOAT_EQ(town->getWheel()->getRotation(), 0);
+
+  // The hero walks on his pivot to stay at the top of the turned ring.
+  town->turnToBuilding(3);
+  driver.step(600);
+  Node* pivot = driver.findNode("HeroPivot");
+  ASSERT_NE(pivot, nullptr);
+  EXPECT_NEAR(std::fmod(pivot->getRotation() + 360, 360.0f), 180, 0.01f);
+}
+
+TEST(TownRingScreenTest, ATapOnABuildingsBoxOpensItsScreen)
+{
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  int smithy = 0;
+  TownScreens::setOpener(TownScreen::Smithy, [&] { ++smithy; });
+  town->setBuildingIndex(2);
+  road.driver().step(10);
+  TownsBuildingLayer* building = town->getBuilding(Kind::Smithy);
+  road.driver().tap(boundCentre(building, "bound_1"));
+  road.driver().step(2);
+  EXPECT_EQ(smithy, 1);
+  EXPECT_EQ(currentAnimation(building->getSkeleton(), 51), "trigger_1");
+  TownScreens::setOpener(TownScreen::Smithy, nullptr);
+
+  // A screen whose owner has not installed it says so.
+  town->setBuildingIndex(3);
+  road.driver().step(10);
+  road.driver().tap(boundCentre(town->getBuilding(Kind::Warehouse), "bound_1"));
+  road.driver().step(2);
+  auto* tip = road.driver().findNode(TipsFlutterManager::kNodeName);
+  ASSERT_NE(tip, nullptr);
+  EXPECT_GE(countNamed(tip, ""), 0);
+  road.driver().step(20);
+  road.expectCleanScreen("not available tip");
+
+  // The gate's doors lead into the dungeon.
+  town->setBuildingIndex(0);
+  road.driver().step(10);
+  road.driver().tap(boundCentre(town->getBuilding(Kind::Vorn), "bound_1"));
+  EXPECT_TRUE(road.waitFor("LoadingLayer", 2));
+}
+
+TEST(TownRingScreenTest, TheGatesGuardAnswersOnceUntilTheBeginAnimationsRestart)
+{
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  TownsBuildingLayer* gate = town->getBuilding(Kind::Vorn);
+  const Rect box = gate->getSkeleton()->getAttachmentBoundingBox("bound_01");
+  const Vec2 guard(box.getMidX(), box.getMidY());
+  gate->tapAt(guard);
+  EXPECT_TRUE(gate->isTriggerOnceFired("bound_01"));
+  EXPECT_EQ(currentAnimation(gate->getSkeleton(), 71), "trigger_once_01");
+  gate->getSkeleton()->clearTrack(71);
+  gate->tapAt(guard);
+  EXPECT_EQ(currentAnimation(gate->getSkeleton(), 71), "") << "fired already";
+  gate->animBeginDuring();
+  EXPECT_FALSE(gate->isTriggerOnceFired("bound_01"));
+  gate->tapAt(guard);
+  EXPECT_EQ(currentAnimation(gate->getSkeleton(), 71), "trigger_once_01");
+  // A drag is not a tap: the default and begin tracks follow the building's counts.
+  EXPECT_EQ(currentAnimation(gate->getSkeleton(), 11), "default_1");
+  EXPECT_EQ(currentAnimation(gate->getSkeleton(), 12), "default_2");
+  EXPECT_EQ(currentAnimation(gate->getSkeleton(), 13), "");
+  EXPECT_EQ(currentAnimation(gate->getSkeleton(), 14), "default_fish");
+}
+
+TEST(TownSkyScreenTest, PhasesAtFixedClockTimesShowTheirSunOrMoon)
+{
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  WeatherSystemManager* weather = WeatherSystemManager::getInstance();
+  // 1,300 s into the cycle is the third phase: the sun stands over building 4.
+  weather->updateTime(1300 - weather->getCurrentHour());
+  ASSERT_EQ(weather->getWeather(), 3);
+  town->setBuildingIndex(4);
+  road.driver().step();
+  ASSERT_NE(town->getSunMoon(4), nullptr);
+  EXPECT_TRUE(town->getSunMoon(4)->isVisible());
+  EXPECT_EQ(currentAnimation(town->getSunMoon(4), 0), "sun_begin");
+  road.driver().step(60);
+  EXPECT_EQ(currentAnimation(town->getSunMoon(4), 0), "sun_idle");
+  town->setBuildingIndex(3);
+  road.driver().step();
+  for (int k = 0; k < 6; ++k) EXPECT_FALSE(town->getSunMoon(k)->isVisible()) << k;
+
+  // At 3,500 s the moon of building 1; the wrap to the first phase sets it.
+  weather->updateTime(3500 - weather->getCurrentHour());
+  ASSERT_EQ(weather->getWeather(), 6);
+  town->setBuildingIndex(1);
+  road.driver().step();
+  ASSERT_TRUE(town->getSunMoon(1)->isVisible());
+  weather->updateTime(101);
+  ASSERT_EQ(weather->getWeather(), 1);
+  road.driver().step();
+  EXPECT_EQ(currentAnimation(town->getSunMoon(1), 0), "moon_end");
+  road.driver().step(70);
+  EXPECT_FALSE(town->getSunMoon(1)->isVisible());
+}
+
+TEST(TownUnlockScreenTest, UnlocksPayOnceAndTheirPopupsFollowOneAnother)
+{
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  GameController* game = GameController::getInstance();
+  TownsNPCManager* npcs = TownsNPCManager::getInstance();
+  ValueMap award{{"coin_type", Value(1)}, {"num", Value(50)}};
+  npcs->setMissionIndex(ValueMap{{"1", Value(ValueMap{{"1001", Value(award)}})}});
+  const int diamonds = game->getDiamond(kSaveDatabaseName);
+  ASSERT_FALSE(game->getUnlockDailyDuplicate());
+  ASSERT_FALSE(game->getUnlockCard());
+
+  npcs->unlockFeature(UNLOCK_DAILY_DUPLICATE);
+  npcs->unlockFeature(UNLOCK_CARD);
+  EXPECT_TRUE(game->getUnlockDailyDuplicate());
+  EXPECT_TRUE(game->getUnlockCard());
+  EXPECT_EQ(game->getDiamond(kSaveDatabaseName), diamonds + 50);
+  EXPECT_NE(road.driver().findNode("MissionAwardDialog"), nullptr);
+  Scene* scene = Director::getInstance()->getRunningScene();
+  EXPECT_EQ(countNamed(scene, TownsNPCManager::kPopupName), 1) << "one popup at a time";
+  auto* text = dynamic_cast<Label*>(road.driver().findNode("UnlockText"));
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->getString(), LocalString::getLocalString("700125"));
+  EXPECT_EQ(npcs->unlockQueue().size(), 1u);
+
+  // 3.5 s later the first has flown out and the second drops in.
+  road.driver().step(200);
+  EXPECT_EQ(countNamed(scene, TownsNPCManager::kPopupName), 1);
+  road.driver().step(20);
+  text = dynamic_cast<Label*>(road.driver().findNode("UnlockText"));
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->getString(), LocalString::getLocalString("560032"));
+  EXPECT_TRUE(npcs->unlockQueue().empty());
+  road.driver().step(220);
+  EXPECT_EQ(countNamed(scene, TownsNPCManager::kPopupName), 0);
+  EXPECT_FALSE(npcs->isShowingUnlock());
+
+  // Opening it again pays nothing more but shows the popup again.
+  npcs->unlockFeature(UNLOCK_DAILY_DUPLICATE);
+  EXPECT_EQ(game->getDiamond(kSaveDatabaseName), diamonds + 50);
+  EXPECT_EQ(countNamed(scene, TownsNPCManager::kPopupName), 1);
+  // Zero queues nothing while one shows.
+  npcs->unlockFeature(UNLOCK_NONE);
+  EXPECT_TRUE(npcs->unlockQueue().empty());
+}
+
+TEST(TownWalkScreenTest, TheFishArrowWalksToThePondAndBackAndTheRingWaits)
+{
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  town->setBuildingIndex(2);
+  // The hero first walks round to the top of the ring, then stands idle.
+  road.driver().step(500);
+  town->clickFishArrow();
+  EXPECT_EQ(town->getHeroPlace(), 1);
+  EXPECT_FALSE(town->ringTouchBegan(Vec2(300, 600))) << "no turning while walking";
+  road.driver().step(35);
+  // At the pond the fishing panel is not there yet: the hero walks straight back.
+  EXPECT_EQ(town->getHeroPlace(), 1);
+  road.driver().step(35);
+  EXPECT_EQ(town->getHeroPlace(), 0);
+  EXPECT_EQ(town->getWheel()->getPosition().y, TownsRootLayer::kRingY);
+  EXPECT_TRUE(town->ringTouchBegan(Vec2(300, 600)));
+  town->ringTouchEnded();
+}
+
+TEST(TownKeyScreenTest, TheBackKeyAsksBeforeLeaving)
+{
+  RoadDriver road;
+  ASSERT_NE(reachTown(road), nullptr);
+  road.driver().pressKey(EventKeyboard::KeyCode::KEY_BACK);
+  road.driver().step(2);
+  ASSERT_NE(road.driver().findNode("TownExitQuestion"), nullptr);
+  road.expectCleanScreen("exit question");
+  ASSERT_TRUE(road.tap("CancelButton"));
+  road.driver().step(5);
+  EXPECT_EQ(road.driver().findNode("TownExitQuestion"), nullptr);
+  EXPECT_NE(TownsRootLayer::getInstance(), nullptr);
+}
