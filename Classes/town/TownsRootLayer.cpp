@@ -301,7 +301,10 @@ void TownsRootLayer::onKeyReleased(EventKeyboard::KeyCode keyCode, Event* /*even
 {
   log("TownsRootLayer Key with onKeyReleased %d released, _LAYER_ID : %s ", static_cast<int>(keyCode), _LAYER_ID.c_str());
   if (keyCode != EventKeyboard::KeyCode::KEY_BACK) return;
-  if (Director::getInstance()->getRunningScene()->getChildByName("TownExitQuestion")) return;
+  // A dialog already open keeps the key: no question is stacked on another.
+  for (Node* child : Director::getInstance()->getRunningScene()->getChildren()) {
+    if (dynamic_cast<TipsLayer*>(child)) return;
+  }
   TipsLayer* ask = TipsLayer::createNormal(
       LocalString::getLocalString("700101"), "",
       [] { Director::getInstance()->replaceScene(LoadingLayer::createScene(5)); }, nullptr, "CENTER");

@@ -4,6 +4,7 @@
 #include "../support/TestLanguages.h"
 
 #include "app/LoadingLayer.h"
+#include "data/DataController.h"
 #include "data/HeaderStringConstants.h"
 #include "dungeon/WeatherSystemManager.h"
 #include "state/GameController.h"
@@ -324,4 +325,70 @@ TEST(TownKeyScreenTest, TheBackKeyAsksBeforeLeaving)
   road.driver().step(5);
   EXPECT_EQ(road.driver().findNode("TownExitQuestion"), nullptr);
   EXPECT_NE(TownsRootLayer::getInstance(), nullptr);
+}
+
+TEST(TownArrivalScreenTest, ACrashedRunAsksToResumeAndCancellingDropsIt)
+{
+  {
+    RoadDriver road;
+    ASSERT_TRUE(road.reachStartScreen());
+    GameController* game = GameController::getInstance();
+    game->createDefaultTable();
+    game->setChooseVornMode(3);
+    DataController::setIsCrash(true);
+    Director::getInstance()->replaceScene(LoadingLayer::createScene(4));
+    ASSERT_TRUE(road.waitFor("TownCrashQuestion", 12));
+    road.expectCleanScreen("crash question");
+    // The back key cannot close it.
+    road.driver().pressKey(EventKeyboard::KeyCode::KEY_BACK);
+    road.driver().step(2);
+    ASSERT_NE(road.driver().findNode("TownCrashQuestion"), nullptr);
+    ASSERT_TRUE(road.tap("CancelButton"));
+    EXPECT_FALSE(DataController::getIsCrash());
+    EXPECT_TRUE(game->getNeedShowEndlessModeGameOver()) << "the lost endless run ends in its game-over screen";
+  }
+  {
+    RoadDriver road;
+    ASSERT_TRUE(road.reachStartScreen());
+    GameController::getInstance()->createDefaultTable();
+    DataController::setIsCrash(true);
+    Director::getInstance()->replaceScene(LoadingLayer::createScene(4));
+    ASSERT_TRUE(road.waitFor("TownCrashQuestion", 12));
+    ASSERT_TRUE(road.tap("ConfirmButton"));
+    ASSERT_TRUE(road.waitFor("LoadingLayer", 2));
+    auto* loading = dynamic_cast<LoadingLayer*>(road.driver().findNode("LoadingLayer"));
+    ASSERT_NE(loading, nullptr);
+    EXPECT_EQ(loading->getLoadingType(), 1) << "the run resumes";
+    EXPECT_TRUE(DataController::getIsCrash()) << "the resumed run keeps its mark";
+  }
+}
+
+TEST(TownColumnScreenTest, FoldingShrinksTheOffersToTheShopAndUnfoldingGrowsThemBack)
+{
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  Node* column = road.driver().findNode("TownRightTopNode");
+  ASSERT_NE(column, nullptr);
+  Node* background = column->getChildByName("scBg");
+  // A new player: the shop (0), 10 points of gap, the first-purchase gift (-120); bottom -230.
+  EXPECT_FLOAT_EQ(background->getContentSize().height, 250);
+  ASSERT_TRUE(road.tap("isShrinkAgainButton"));
+  road.driver().step(30);
+  EXPECT_TRUE(town->isColumnCollapsed());
+  EXPECT_FLOAT_EQ(background->getContentSize().height, TownsRootLayer::kFoldedHeight);
+  for (Node* child : column->getChildren()) {
+    const std::string& name = child->getName();
+    EXPECT_EQ(child->isVisible(), name == "scBg" || name == "marketAgain" || name == "putAgain") << name;
+  }
+  EXPECT_FLOAT_EQ(column->getChildByName("putAgain")->getPositionY(), 24 - TownsRootLayer::kFoldedHeight);
+  // A rebuild keeps the fold.
+  town->createRightTopNode();
+  background = column->getChildByName("scBg");
+  EXPECT_FLOAT_EQ(background->getContentSize().height, TownsRootLayer::kFoldedHeight);
+  town->foldColumn(false);
+  road.driver().step(30);
+  EXPECT_FLOAT_EQ(background->getContentSize().height, 230 + 30);
+  EXPECT_FALSE(column->getChildByName("putAgain")->isVisible());
+  EXPECT_TRUE(column->getChildByName("isShrinkAgain")->isVisible());
 }
