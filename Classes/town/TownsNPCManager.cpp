@@ -158,6 +158,8 @@ void TownsNPCManager::unlockShowView()
   Node* holder = popup ? static_cast<Node*>(popup) : Node::create();
   if (popup) popup->setAnimation(0, "idle", true);
   holder->setName(kPopupName);
+  // A popup that goes with its scene before it flew out lets the next one show.
+  holder->setOnExitCallback([this] { _showingUnlock = false; });
   holder->setPosition(start);
   running->addChild(holder);
 

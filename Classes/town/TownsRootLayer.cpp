@@ -70,7 +70,7 @@ TownsRootLayer::~TownsRootLayer()
   unscheduleAllCallbacks();
   if (_campRole) GameLogic::getInstance()->removeHero();
   GameController::getInstance()->setLocation(3);
-  for (EventListenerCustom* listener : {_exitFishListener, _guidepostListener, _weatherListener}) {
+  for (EventListenerCustom* listener : {_exitFishListener, _petBagListener, _guidepostListener, _weatherListener}) {
     if (listener) _eventDispatcher->removeEventListener(listener);
   }
 }
@@ -110,6 +110,7 @@ bool TownsRootLayer::init()
   touches->onTouchCancelled = [this](Touch*, Event*) { ringTouchEnded(); };
   _eventDispatcher->addEventListenerWithSceneGraphPriority(touches, this);
   _exitFishListener = _eventDispatcher->addCustomEventListener("EXIT_FISH_EVENT_LAYER", [this](EventCustom*) { exitFishPond(); });
+  _petBagListener = _eventDispatcher->addCustomEventListener("CREATE_PET_BAG", [this](EventCustom*) { createPetsMenu(); });
 
   if (_campRole) {
     createHero();

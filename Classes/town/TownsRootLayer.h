@@ -132,4 +132,5 @@ class TownsRootLayer : public BaseLayer {
   cocos2d::EventListenerCustom* _guidepostListener = nullptr;
   cocos2d::EventListenerCustom* _weatherListener = nullptr;
   cocos2d::EventListenerCustom* _exitFishListener = nullptr;
+  cocos2d::EventListenerCustom* _petBagListener = nullptr;
 };

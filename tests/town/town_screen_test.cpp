@@ -290,6 +290,12 @@ TEST(TownUnlockScreenTest, UnlocksPayOnceAndTheirPopupsFollowOneAnother)
   // Zero queues nothing while one shows.
   npcs->unlockFeature(UNLOCK_NONE);
   EXPECT_TRUE(npcs->unlockQueue().empty());
+  // Leaving the town under a popup does not block the popups of later unlocks.
+  Director::getInstance()->replaceScene(Scene::create());
+  road.driver().step(3);
+  EXPECT_FALSE(npcs->isShowingUnlock());
+  npcs->unlockFeature(UNLOCK_CARD);
+  EXPECT_EQ(countNamed(Director::getInstance()->getRunningScene(), TownsNPCManager::kPopupName), 1);
 }
 
 TEST(TownWalkScreenTest, TheFishArrowWalksToThePondAndBackAndTheRingWaits)
@@ -391,4 +397,33 @@ TEST(TownColumnScreenTest, FoldingShrinksTheOffersToTheShopAndUnfoldingGrowsThem
   EXPECT_FLOAT_EQ(background->getContentSize().height, 230 + 30);
   EXPECT_FALSE(column->getChildByName("putAgain")->isVisible());
   EXPECT_TRUE(column->getChildByName("isShrinkAgain")->isVisible());
+}
+
+TEST(TownButtonsScreenTest, EdgeButtonsOpenTheirScreensAndTheLayerLeavesNoListenerBehind)
+{
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  int bag = 0;
+  TownScreens::setOpener(TownScreen::Bag, [&] { ++bag; });
+  ASSERT_TRUE(road.tap("TownBagButton"));
+  EXPECT_EQ(bag, 1);
+  TownScreens::setOpener(TownScreen::Bag, nullptr);
+
+  // The pets' button arrives with the pet feature and says its screen is not there yet.
+  EXPECT_EQ(road.driver().findNode("TownPetsButton"), nullptr);
+  GameController::getInstance()->setUnlockPet(true);
+  Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("CREATE_PET_BAG");
+  ASSERT_TRUE(road.tap("TownPetsButton"));
+  EXPECT_NE(road.driver().findNode(TipsFlutterManager::kNodeName), nullptr);
+
+  // Once the town is gone its events reach nothing of it.
+  Director::getInstance()->replaceScene(Scene::create());
+  road.driver().step(3);
+  EXPECT_EQ(TownsRootLayer::getInstance(), nullptr);
+  for (const char* event : {"CREATE_PET_BAG", "UPDATE_TASK_GUIDEPOST", "EXIT_FISH_EVENT_LAYER",
+                            WeatherSystemManager::kChangeEvent}) {
+    Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(event);
+  }
+  road.driver().step();
 }
