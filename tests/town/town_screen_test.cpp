@@ -1,6 +1,7 @@
 // The town hub as the player meets it: reached through the loading screen, read back in English
 // and Chinese, turned by drags, tapped, and announcing unlocked features.
 #include "../road/RoadDriver.h"
+#include "../support/LogCapture.h"
 #include "../support/TestLanguages.h"
 
 #include "app/LoadingLayer.h"
@@ -426,4 +427,59 @@ TEST(TownButtonsScreenTest, EdgeButtonsOpenTheirScreensAndTheLayerLeavesNoListen
     Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(event);
   }
   road.driver().step();
+}
+
+namespace {
+
+// A building whose files were never set.
+class BareBuilding : public TownsBaseLayer {
+ public:
+  static BareBuilding* make()
+  {
+    auto* layer = new BareBuilding();
+    layer->init();
+    layer->autorelease();
+    return layer;
+  }
+};
+
+}  // namespace
+
+TEST(TownBaseScreenTest, ABuildingWithoutFilesLooksUpNoSkeletonAndIgnoresTaps)
+{
+  RoadDriver road;
+  ASSERT_NE(reachTown(road), nullptr);
+  test_support::LogCapture log;
+  BareBuilding* bare = BareBuilding::make();
+  EXPECT_EQ(bare->getSkeleton(), nullptr);
+  EXPECT_TRUE(log.contains("has no skeleton files"));
+  EXPECT_FALSE(log.contains("no file found")) << "nothing is looked up under an empty name";
+  bare->tapAt(Vec2(10, 10));
+  bare->animBeginDuring();
+  bare->animEnd(true);
+}
+
+TEST(TownOverlayScreenTest, TheBarsOverlayCarriesTheButtonsButNoRingHeroOrFishButton)
+{
+  RoadDriver road;
+  ASSERT_NE(reachTown(road), nullptr);
+  GameController* game = GameController::getInstance();
+  game->setIsBarFloor(true);
+  Scene* scene = Scene::create();
+  TownsRootLayer* overlay = TownsRootLayer::create();
+  ASSERT_NE(overlay, nullptr);
+  scene->addChild(overlay);
+  Director::getInstance()->replaceScene(scene);
+  road.driver().step(5);
+  EXPECT_FALSE(overlay->isCampRole());
+  ASSERT_NE(overlay->getWheel(), nullptr);
+  EXPECT_EQ(overlay->getWheel()->getChildrenCount(), 0);
+  EXPECT_EQ(road.driver().findNode("TownHero"), nullptr);
+  EXPECT_EQ(road.driver().findNode("TownFishMenu"), nullptr);
+  EXPECT_EQ(road.driver().findNode("TaskArrow"), nullptr);
+  EXPECT_EQ(road.driver().findNode("SlideGuide"), nullptr);
+  EXPECT_NE(road.driver().findNode("TownBagButton"), nullptr);
+  EXPECT_NE(road.driver().findNode("TownRightTopNode"), nullptr);
+  EXPECT_FALSE(overlay->ringTouchBegan(Vec2(300, 600)));
+  game->setIsBarFloor(false);
 }
