@@ -18,6 +18,7 @@
 #include "items/EquipmentSuitData.h"
 #include "items/ItemData.h"
 #include "items/ItemEffects.h"
+#include "town/TownsNPCManager.h"
 #include "items/SuitStateLink.h"
 #include "state/GameController.h"
 #include "ui/SoundController.h"
@@ -269,6 +270,7 @@ void install()
     return record ? record->suitId : 0;
   });
   installItemEffects();
+  TownsNPCManager::installUnlockItems();
   goods()->setSuitStateLink(&suitLink);
 
   // Hero <- skills and buffs; the equipment source belongs to its own owner.

@@ -1,5 +1,6 @@
 #include "town/TownsNPCManager.h"
 
+#include "items/ItemEffects.h"
 #include "state/GameController.h"
 #include "town/TownsRootLayer.h"
 #include "ui/LocalString.h"
@@ -107,6 +108,21 @@ void TownsNPCManager::unlockFeature(int feature)
   if (feature != UNLOCK_NONE) _unlockQueue.push_back(feature);
   unlockShowView();
   if (TownsRootLayer* town = TownsRootLayer::getInstance()) town->createRightTopNode();
+}
+
+void TownsNPCManager::installUnlockItems()
+{
+  const auto always = [](ItemData*) { return std::string(); };
+  for (const auto& [itemType, feature] : {std::pair{12, UNLOCK_DAILY_DUPLICATE}, std::pair{13, UNLOCK_RUNES}}) {
+    ItemEffects::install(itemType, {always, [feature = feature](ItemData*) {
+                                      getInstance()->unlockFeature(feature);
+                                      TipsLayer* note =
+                                          TipsLayer::createSingle(LocalString::getLocalString("513078"), "", nullptr, "CENTER");
+                                      if (!note) return;
+                                      note->setName("UnlockItemNote");
+                                      note->show();
+                                    }});
+  }
 }
 
 void TownsNPCManager::unlockFunction(int feature)

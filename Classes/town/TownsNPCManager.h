@@ -39,6 +39,8 @@ class TownsNPCManager {
   void unlockFeature(int feature);
   void unlockShowView();
   void grantMissionAward(const cocos2d::ValueMap& entry);
+  // The unlock items: kind 12 opens the daily duplicate, kind 13 the runes.
+  static void installUnlockItems();
   // The town on arrival: the rune-block puzzle opens past floor 99 of the normal mode.
   void unlockFunction(int feature);
 

@@ -8,6 +8,7 @@
 #include "data/DataController.h"
 #include "data/HeaderStringConstants.h"
 #include "dungeon/WeatherSystemManager.h"
+#include "items/ItemEffects.h"
 #include "state/GameController.h"
 #include "town/TownScreens.h"
 #include "town/TownsNPCManager.h"
@@ -482,4 +483,22 @@ TEST(TownOverlayScreenTest, TheBarsOverlayCarriesTheButtonsButNoRingHeroOrFishBu
   EXPECT_NE(road.driver().findNode("TownRightTopNode"), nullptr);
   EXPECT_FALSE(overlay->ringTouchBegan(Vec2(300, 600)));
   game->setIsBarFloor(false);
+}
+
+TEST(TownUnlockScreenTest, UnlockItemsOpenTheDailyDuplicateAndTheRunes)
+{
+  RoadDriver road;
+  ASSERT_NE(reachTown(road), nullptr);
+  GameController* game = GameController::getInstance();
+  for (const auto& [itemType, isOpen] :
+       {std::pair<int, std::function<bool()>>{12, [game] { return game->getUnlockDailyDuplicate(); }},
+        std::pair<int, std::function<bool()>>{13, [game] { return game->getUnlockRunes(); }}}) {
+    const ItemEffects::Effect* effect = ItemEffects::find(itemType);
+    ASSERT_NE(effect, nullptr) << itemType;
+    EXPECT_EQ(effect->check(nullptr), "");
+    EXPECT_FALSE(isOpen());
+    effect->apply(nullptr);
+    EXPECT_TRUE(isOpen()) << itemType;
+    EXPECT_NE(road.driver().findNode("UnlockItemNote"), nullptr);
+  }
 }
