@@ -26,6 +26,7 @@
 #include "items/EquipmentSuitData.h"
 #include "items/ItemData.h"
 #include "items/ItemEffects.h"
+#include "town/TownsNPCManager.h"
 #include "items/SuitStateLink.h"
 #include "monsters/MonsterManager.h"
 #include "state/GameController.h"
@@ -317,6 +318,7 @@ void install()
     return record ? record->suitId : 0;
   });
   installItemEffects();
+  TownsNPCManager::installUnlockItems();
   goods()->setSuitStateLink(&suitLink);
 
   // A new character's tables, in the creation order, for the managers that exist.

@@ -1,74 +1,295 @@
 #include "town/TownsRootLayer.h"
 
+#include "actors/Hero.h"
 #include "app/HealthNotices.h"
 #include "app/LoadingLayer.h"
 #include "app/UpdatePrompt.h"
+#include "battle/VornBuffManager.h"
 #include "data/DataController.h"
+#include "dungeon/GameLogic.h"
 #include "dungeon/MapManager.h"
+#include "dungeon/WeatherSystemManager.h"
+#include "hero/HeroManager.h"
+#include "hero/ZevuziDodOrazeru.h"
+#include "items/EquipmentManager.h"
 #include "monsters/cards/TownCardEntry.h"
 #include "state/GameController.h"
+#include "town/TownArrival.h"
+#include "town/TownScreens.h"
+#include "town/TownsNPCManager.h"
 #include "ui/LocalString.h"
+#include "ui/RecordManager.h"
 #include "ui/SoundController.h"
+#include "ui/TipsLayer.h"
+#include "ui/WealthStatusBar.h"
+
+#include "cocos2d/spine/SkeletonAnimation.h"
 
 USING_NS_CC;
+
+TownsRootLayer* TownsRootLayer::_instance = nullptr;
+
+namespace {
+
+using Kind = TownsBuildingLayer::Kind;
+
+// Sheets the town's frames come from.
+const char* const kSheets[] = {"general_ui_btn_package.plist", "ui_fish.plist", "ui_task.plist",
+                               "camp_general_right_btn.plist", "signin_ui.plist"};
+
+// Ring sectors 1-5 and the order they are added to the ring.
+const Kind kSectorKinds[] = {Kind::Vorn, Kind::Shop, Kind::Smithy, Kind::Warehouse, Kind::Mission, Kind::InfiniteVorn};
+const Kind kAddOrder[] = {Kind::Shop, Kind::Warehouse, Kind::Mission, Kind::Smithy, Kind::InfiniteVorn};
+
+int totalMaxFloor()
+{
+  GameController* game = GameController::getInstance();
+  return game->getMaxFloor(1, 1) + game->getMaxFloor(1, 2);
+}
+
+}  // namespace
+
+TownsRootLayer* TownsRootLayer::getInstance()
+{
+  return _instance;
+}
 
 Scene* TownsRootLayer::createScene()
 {
   Scene* scene = Scene::create();
   if (auto* layer = TownsRootLayer::create()) {
     layer->setTag(kTag);
-    layer->setName("TownsRootLayer");
     scene->addChild(layer);
   }
   return scene;
 }
 
+TownsRootLayer::~TownsRootLayer()
+{
+  if (_instance == this) _instance = nullptr;
+  unscheduleAllCallbacks();
+  if (_campRole) GameLogic::getInstance()->removeHero();
+  GameController::getInstance()->setLocation(3);
+  for (EventListenerCustom* listener : {_exitFishListener, _petBagListener, _guidepostListener, _weatherListener}) {
+    if (listener) _eventDispatcher->removeEventListener(listener);
+  }
+}
+
 bool TownsRootLayer::init()
 {
-  if (!BaseLayer::init()) {
-    return false;
-  }
+  if (!BaseLayer::init()) return false;
   _LAYER_ID = "TownsRootLayer";
+  setName("TownsRootLayer");
+  _instance = this;
   GameController* game = GameController::getInstance();
   game->setLocation(1);
+  for (const char* sheet : kSheets) SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+  _campRole = !game->getIsBarFloor();
+
+  if (_campRole) {
+    createView();
+    schedule([this](float) { schedule([this](float dt) { updateSkyOpacity(dt); }, "updateSkyBlend"); }, 0, 0, 0,
+             "startSkyBlend");
+    schedule([this](float dt) { updateWalk(dt); }, "updateWalk");
+    createFishMenu();
+  } else if (!_wheel) {
+    _wheel = Node::create();
+    addChild(_wheel);
+  }
+  createBagMenu();
+  createPetsMenu();
+  createRightTopNode();
+  signActivityNode();
+  schedule([this](float dt) { updateRightTopNode(dt); }, "updateRightTopNode");
+
+  auto* touches = EventListenerTouchOneByOne::create();
+  touches->setSwallowTouches(false);
+  touches->onTouchBegan = [this](Touch* touch, Event*) { return ringTouchBegan(touch->getLocation()); };
+  touches->onTouchMoved = [this](Touch* touch, Event*) { ringTouchMoved(touch->getLocation()); };
+  touches->onTouchEnded = [this](Touch*, Event*) { ringTouchEnded(); };
+  touches->onTouchCancelled = [this](Touch*, Event*) { ringTouchEnded(); };
+  _eventDispatcher->addEventListenerWithSceneGraphPriority(touches, this);
+  _exitFishListener = _eventDispatcher->addCustomEventListener("EXIT_FISH_EVENT_LAYER", [this](EventCustom*) { exitFishPond(); });
+  _petBagListener = _eventDispatcher->addCustomEventListener("CREATE_PET_BAG", [this](EventCustom*) { createPetsMenu(); });
+
+  if (_campRole) {
+    createHero();
+    SoundController::StopBGM();
+    RecordManager::getInstance()->playSceneMusic(RecordManager::kTown, false);
+  }
+
   const Size size = Director::getInstance()->getWinSize();
-  addChild(LayerColor::create(Color4B(46, 64, 38, 255)));
+  const int mode = game->getChooseVornMode();
+  // The money banner of the chosen mode.
+  if (auto* wealth = WealthStatusBar::create(mode == 2 ? WealthStatusBar::Type::DREAM_MODE : WealthStatusBar::Type::MODE_1)) {
+    wealth->setName("TownWealth");
+    wealth->setPosition(20, size.height - 50);
+    addChild(wealth, kHudZ);
+  }
+  if (_campRole && mode == 1 && !DataController::getIsDoneTheSlideGuide()) {
+    if (auto* guide = spine::SkeletonAnimation::createWithFile("fx_guide_slide.json", "fx_guide_slide.atlas", 1)) {
+      guide->setAnimation(0, "animation", true);
+      guide->setPosition(size.width / 2, 180);
+      guide->setName("SlideGuide");
+      _slideGuide = guide;
+      addChild(guide, kHudZ);
+    }
+  }
+  showGameOverScreens();
 
-  auto* title = Label::createWithBMFont("font_title.fnt", LocalString::getLocalString("730001"), TextHAlignment::CENTER);
-  title->setPosition(size.width / 2, size.height * 0.8f);
-  addChild(title);
+  if (_campRole) {
+    _taskArrow = Sprite::createWithSpriteFrameName("ui_task_arrow.png");
+    _taskArrow->setName("TaskArrow");
+    _taskArrow->setVisible(false);
+    addChild(_taskArrow, kHudZ);
+    _guidepostListener =
+        _eventDispatcher->addCustomEventListener("UPDATE_TASK_GUIDEPOST", [this](EventCustom*) { updateGuidepost(); });
+    runAction(Sequence::create(DelayTime::create(0.1f), CallFunc::create([this] {
+                                 _eventDispatcher->dispatchCustomEvent("UPDATE_TASK_GUIDEPOST");
+                               }),
+                               nullptr));
+    _weatherListener = _eventDispatcher->addCustomEventListener(WeatherSystemManager::kChangeEvent,
+                                                                [this](EventCustom*) { changeSkyOfWeather(); });
+    WeatherSystemManager::getInstance()->start();
+  }
 
-  const std::string name = DataController::getKTPlayUserNickName();
-  const std::string status = name + "\n" +
-                             StringUtils::format(LocalString::getLocalString("730009").c_str(), game->getGold(1)) +
-                             "\n" +
-                             StringUtils::format(LocalString::getLocalString("730003").c_str(),
-                                                 MapManager::getFloorDepth(game->getCurrentFloor()));
-  auto* info = Label::createWithBMFont("font_text_content.fnt", status, TextHAlignment::CENTER);
-  info->setName("TownStatus");
-  info->setPosition(size.width / 2, size.height * 0.62f);
-  addChild(info);
-
-  auto* enter = MenuItemLabel::create(
-      Label::createWithBMFont("font_title.fnt", LocalString::getLocalString("730002")), [this](Ref*) { enterDungeon(); });
+  // The way into the dungeon while the entrance scene with its mode select does not exist.
+  auto* enter = MenuItemLabel::create(Label::createWithBMFont("font_title.fnt", LocalString::getLocalString("730002")),
+                                      [this](Ref*) { enterDungeon(); });
   enter->setName("EnterDungeonButton");
-  auto* menu = Menu::createWithItem(enter);
-  menu->setPosition(size.width / 2, size.height * 0.35f);
-  addChild(menu);
-  TownCardEntry::add(this);
+  auto* enterMenu = Menu::createWithItem(enter);
+  enterMenu->setName("EnterDungeonMenu");
+  enterMenu->setPosition(size.width / 2, size.height - 200);
+  addChild(enterMenu, kHudZ);
+  // The card book, until the smithy's own screens carry it.
+  auto* cards = MenuItemLabel::create(Label::createWithBMFont("font_title.fnt", LocalString::getLocalString("904017")),
+                                      [](Ref*) { TownCardEntry::open(); });
+  cards->setName("CardBookButton");
+  cards->setScale(0.8f);
+  auto* cardsMenu = Menu::createWithItem(cards);
+  cardsMenu->setName("CardBookMenu");
+  cardsMenu->setPosition(110, 60 + Director::getInstance()->getVisibleOrigin().y);
+  addChild(cardsMenu, kHudZ);
   return true;
 }
 
-void TownsRootLayer::onEnterTransitionDidFinish()
+void TownsRootLayer::createView()
 {
-  BaseLayer::onEnterTransitionDidFinish();
-  UpdatePrompt::getInstance()->judgeUpdateVersion(false);
-  HealthNotices::getInstance()->showViolationTips();
+  const Size size = Director::getInstance()->getWinSize();
+  _wheel = Node::create();
+  _wheel->setName("TownRing");
+  _wheel->setPosition(size.width / 2, kRingY);
+  addChild(_wheel, 2);
+  const auto onClick = [this](Kind kind, const std::string& bound) { onBuildingClick(kind, bound); };
+  for (int sector = 1; sector < TownRing::kBuildings; ++sector) {
+    TownsBuildingLayer* building = TownsBuildingLayer::create(kSectorKinds[sector], onClick);
+    if (!building) continue;
+    building->setAnchorPoint(Vec2::ZERO);
+    building->setRotation(static_cast<float>(TownRing::kStep * sector));
+    _buildings[static_cast<int>(kSectorKinds[sector])] = building;
+  }
+  createVornScene(GameController::getInstance()->getChooseVornMode(), false);
+  for (Kind kind : kAddOrder) {
+    if (TownsBuildingLayer* building = _buildings[static_cast<int>(kind)]) _wheel->addChild(building, 2);
+  }
+  buildSky(_ring.index());
+}
+
+void TownsRootLayer::createHero()
+{
+  Hero* hero = Hero::createForDisplay(ZevuziDodOrazeru::getInstance()->getSetOffRace(), 1.2f);
+  if (!hero) return;
+  GameLogic::getInstance()->setHero(hero);
+  _hero = hero;
+  hero->setName("TownHero");
+  hero->initSide(false, true);
+  hero->runTownIdle();
+  hero->setPosition(0, kHeroY);
+  hero->updateEquipView(EquipmentManager::getInstance()->getGoodsVec(1001));
+  HeroManager* heroes = HeroManager::getInstance();
+  hero->setAppearance(heroes->modelEye, heroes->modelMouth, heroes->modelHelm, heroes->equipSwitch);
+  _heroPivot = Node::create();
+  _heroPivot->setName("HeroPivot");
+  _heroPivot->addChild(hero);
+  _wheel->addChild(_heroPivot, static_cast<int>(kHudZ - kHeroY));
+  schedule([this](float dt) { updateIdle(dt); }, "updateIdle");
+}
+
+void TownsRootLayer::createVornScene(int mode, bool withEffect)
+{
+  if (!_wheel) return;
+  const auto onClick = [this](Kind kind, const std::string& bound) { onBuildingClick(kind, bound); };
+  const bool dream = !(mode == 1 || mode == 3 || mode == 4 || mode == 5);
+  const Kind wanted = dream ? Kind::DreamVorn : Kind::Vorn;
+  const Kind other = dream ? Kind::Vorn : Kind::DreamVorn;
+  if (dream && _slideGuide) {
+    _slideGuide->removeFromParent();
+    _slideGuide = nullptr;
+  }
+  if (!_buildings[static_cast<int>(wanted)]) {
+    if (TownsBuildingLayer* gate = TownsBuildingLayer::create(wanted, onClick)) {
+      gate->setAnchorPoint(Vec2::ZERO);
+      gate->setRotation(0);
+      gate->animBeginDuring();
+      _wheel->addChild(gate, dream ? 3 : 1);
+      _buildings[static_cast<int>(wanted)] = gate;
+    }
+  }
+  if (TownsBuildingLayer* old = _buildings[static_cast<int>(other)]) {
+    old->removeFromParent();
+    _buildings[static_cast<int>(other)] = nullptr;
+  }
+  if (!withEffect) return;
+  const Size size = Director::getInstance()->getWinSize();
+  if (auto* effect = spine::SkeletonAnimation::createWithFile("fx_translate.json", "fx_translate.atlas", 1)) {
+    effect->setName("TownTranslateEffect");
+    effect->setPosition(size.width / 2, kRingY);
+    auto* blocker = EventListenerTouchOneByOne::create();
+    blocker->setSwallowTouches(true);
+    blocker->onTouchBegan = [](Touch*, Event*) { return true; };
+    _eventDispatcher->addEventListenerWithSceneGraphPriority(blocker, effect);
+    if (spine::spTrackEntry* entry = effect->setAnimation(1, "disappear_1", false)) {
+      effect->setTrackCompleteListener(entry, [effect](int, int) {
+        effect->runAction(CallFunc::create([effect] { effect->removeFromParent(); }));
+      });
+    } else {
+      effect->runAction(CallFunc::create([effect] { effect->removeFromParent(); }));
+    }
+    addChild(effect, kHudZ);
+  }
+}
+
+TownsBuildingLayer* TownsRootLayer::getBuilding(Kind kind) const
+{
+  return _buildings[static_cast<int>(kind)];
+}
+
+void TownsRootLayer::onBuildingClick(Kind kind, const std::string& bound)
+{
+  SoundController::PlaySoundWithType(140);
+  switch (kind) {
+    case Kind::Vorn:
+    case Kind::DreamVorn:
+      if (bound == "bound_1") enterDungeon();
+      break;
+    case Kind::Shop: TownScreens::open(TownScreen::ShopStreet); break;
+    case Kind::Smithy:
+      // The card book lives in the smithy.
+      if (bound == "bound_2") {
+        TownCardEntry::open();
+      } else {
+        TownScreens::open(TownScreen::Smithy);
+      }
+      break;
+    case Kind::Warehouse: TownScreens::open(TownScreen::Warehouse); break;
+    case Kind::Mission: TownScreens::open(bound == "bound_2" ? TownScreen::Tasks : TownScreen::Mission); break;
+    case Kind::InfiniteVorn: TownScreens::open(TownScreen::EndlessCrack); break;
+  }
 }
 
 void TownsRootLayer::showPage(int page)
 {
-  _page = page;
+  if (page >= 0 && page < TownRing::kBuildings) setBuildingIndex(page);
 }
 
 void TownsRootLayer::enterDungeon()
@@ -79,7 +300,112 @@ void TownsRootLayer::enterDungeon()
 
 void TownsRootLayer::onKeyReleased(EventKeyboard::KeyCode keyCode, Event* /*event*/)
 {
-  if (keyCode == EventKeyboard::KeyCode::KEY_BACK) {
-    Director::getInstance()->replaceScene(LoadingLayer::createScene(5));
+  log("TownsRootLayer Key with onKeyReleased %d released, _LAYER_ID : %s ", static_cast<int>(keyCode), _LAYER_ID.c_str());
+  if (keyCode != EventKeyboard::KeyCode::KEY_BACK) return;
+  // A dialog already open keeps the key: no question is stacked on another.
+  for (Node* child : Director::getInstance()->getRunningScene()->getChildren()) {
+    if (dynamic_cast<TipsLayer*>(child)) return;
   }
+  TipsLayer* ask = TipsLayer::createNormal(
+      LocalString::getLocalString("700101"), "",
+      [] { Director::getInstance()->replaceScene(LoadingLayer::createScene(5)); }, nullptr, "CENTER");
+  if (!ask) return;
+  ask->setName("TownExitQuestion");
+  ask->show();
+}
+
+void TownsRootLayer::showGameOverScreens()
+{
+  GameController* game = GameController::getInstance();
+  const int mode = game->getChooseVornMode();
+  const TownArrival::GameOver over = TownArrival::gameOver(
+      mode, game->getNeedShowDreamModeGameOver(), game->getNeedShowEndlessModeGameOver(),
+      DataController::getEndlessDifficulty(), DataController::getEndlessAchievementsDifficulty(),
+      DataController::getIsKillBoss());
+  if (over.raiseEndlessDifficulty) DataController::setEndlessAchievementsDifficulty(DataController::getEndlessDifficulty());
+  if (over.dream || over.endless) TownScreens::open(TownScreen::GameOver);
+}
+
+void TownsRootLayer::onEnterTransitionDidFinish()
+{
+  BaseLayer::onEnterTransitionDidFinish();
+  runArrival();
+}
+
+void TownsRootLayer::runArrival()
+{
+  GameController* game = GameController::getInstance();
+  TownArrival::Facts facts;
+  facts.firstArrival = !_arrivalDone;
+  facts.barRun = game->getIsBarFloor();
+  facts.ghostIsland = game->getIsSpecialFloor();
+  facts.crashed = DataController::getIsCrash();
+  facts.mode = game->getChooseVornMode();
+  facts.heroLevel = HeroManager::getInstance()->nowLevel;
+  facts.totalMaxFloor = totalMaxFloor();
+  facts.tetrisUnlocked = game->getUnlockTetris();
+  facts.bagGuideDone = DataController::getIsFinishGuide(1000041);
+  facts.payFailureMark = DataController::getPaysuccess();
+  _arrivalDone = true;
+  for (TownArrival::Step step : TownArrival::plan(facts)) {
+    switch (step) {
+      case TownArrival::Step::VersionCheck: UpdatePrompt::getInstance()->judgeUpdateVersion(false); break;
+      case TownArrival::Step::UnlockTetris: TownsNPCManager::getInstance()->unlockFunction(UNLOCK_TETRIS); break;
+      case TownArrival::Step::CrashDialog:
+        runAction(Sequence::create(DelayTime::create(0.1f), CallFunc::create([this] { showCrashDialog(); }), nullptr));
+        break;
+      case TownArrival::Step::BuffBar: VornBuffManager::getInstance()->showBuffBar(); break;
+      case TownArrival::Step::ViolationTips: HealthNotices::getInstance()->showViolationTips(); break;
+      case TownArrival::Step::BagGuideDialog: {
+        TipsLayer* ask = TipsLayer::createNormal(
+            LocalString::getLocalString("700140"), "", [] { TownScreens::open(TownScreen::Bag); },
+            [] { DataController::setIsFinishGuide(1000041, true); }, "CENTER");
+        if (ask) {
+          ask->setName("TownBagGuideQuestion");
+          ask->show();
+        }
+        break;
+      }
+      case TownArrival::Step::PayFailureDialog: {
+        DataController::setPaysuccess(false);
+        if (TipsLayer* note = TipsLayer::createSingle(LocalString::getLocalString("904001"), "", nullptr, "CENTER")) {
+          note->setName("TownPayFailureNote");
+          note->show();
+        }
+        break;
+      }
+      case TownArrival::Step::Comics:
+      case TownArrival::Step::GhostComics: break;  // the story's comics come with the story
+      case TownArrival::Step::MailLetter: break;   // no mail reaches the game yet
+      default: break;                              // steps of areas that do not exist yet
+    }
+  }
+}
+
+void TownsRootLayer::showCrashDialog()
+{
+  TipsLayer* ask = TipsLayer::createNormal(
+      LocalString::getLocalString("700008"), "",
+      [] {
+        if (GameController::getInstance()->getIsSpecialFloor()) MapManager::getInstance()->clearFloor();
+        Director::getInstance()->replaceScene(LoadingLayer::createScene(1));
+      },
+      [] {
+        GameController* game = GameController::getInstance();
+        const int mode = game->getChooseVornMode();
+        if (!EquipmentManager::getInstance()->clearItemPlusUse()) log("town: the boosters of the lost run stay");
+        HeroManager::getInstance()->clearSkillAndRunes(mode);
+        if (!HeroManager::getInstance()->resetHeroExplorer(mode)) log("town: the explorer of the lost run stays");
+        if (!VornBuffManager::getInstance()->clearAll()) log("town: the buffs of the lost run stay");
+        VornBuffManager::getInstance()->showBuffBar();
+        DataController::setIsCrash(false);
+        if (mode == 2) game->setNeedShowDreamModeGameOver(true);
+        if (mode == 3) game->setNeedShowEndlessModeGameOver(true);
+        if (mode == 2 || mode == 3) TownScreens::open(TownScreen::GameOver);
+      },
+      "CENTER");
+  if (!ask) return;
+  ask->setName("TownCrashQuestion");
+  ask->setShieldBackStatus(true);
+  ask->show();
 }

@@ -1,22 +1,136 @@
 #pragma once
 
+#include "town/TownRing.h"
+#include "town/TownsBuildingLayer.h"
 #include "ui/BaseLayer.h"
 
-// The town until its buildings exist: where the player is, the gold, and the way into the dungeon.
+#include <array>
+
+class Hero;
+namespace spine {
+class SkeletonAnimation;
+}
+
+// The camp between runs: a ring of six buildings turned by drags, the hero walking on it, the sky
+// of the day cycle, the fish pond and the pier below, and the buttons at the screen's edges. Built
+// bare (no ring, hero or sky) as the overlay of the greedy bar and the hero home.
 class TownsRootLayer : public BaseLayer {
  public:
   static constexpr int kTag = 1;
+  static constexpr float kRingY = -450;
+  static constexpr float kHeroY = 600;
+  static constexpr float kPondY = 400;
+  static constexpr float kRingShift = -350;
+  static constexpr float kIdleSeconds = 0.3f;
+  static constexpr float kColumnStep = 110;
+  static constexpr float kFoldedHeight = 140;
+  static constexpr int kHudZ = 999;
+  static constexpr int kScreenZ = 1000;
 
+  static TownsRootLayer* getInstance();
   static cocos2d::Scene* createScene();
   CREATE_FUNC(TownsRootLayer);
 
+  ~TownsRootLayer() override;
   bool init() override;
   void onEnterTransitionDidFinish() override;
   void onKeyReleased(cocos2d::EventKeyboard::KeyCode keyCode, cocos2d::Event* event) override;
+
+  // The loading screen's start sector (0, 3 or 5).
   void showPage(int page);
-  int getPage() const { return _page; }
+  int getPage() const { return _ring.index(); }
   void enterDungeon();
+  bool isCampRole() const { return _campRole; }
+
+  // The ring.
+  void setBuildingIndex(int index);
+  void turnToBuilding(int index);
+  void playBuildingAnimations(bool turnEnded);
+  void createVornScene(int mode, bool withEffect);
+  void zoomInBuilding(float duration);
+  void zoomOutBuilding(float duration);
+  void shake(int times, float distance);
+  const TownRing& ring() const { return _ring; }
+  cocos2d::Node* getWheel() const { return _wheel; }
+  TownsBuildingLayer* getBuilding(TownsBuildingLayer::Kind kind) const;
+  // A press of the ring's touch handlers at a design point (the input a player gives).
+  bool ringTouchBegan(const cocos2d::Vec2& point);
+  void ringTouchMoved(const cocos2d::Vec2& point);
+  void ringTouchEnded();
+
+  // The sky.
+  void buildSky(int index);
+  void changeSkyOfWeather();
+  void updateSkyOpacity(float dt);
+  cocos2d::Node* getSky(int which) const { return _skies[which]; }
+  spine::SkeletonAnimation* getSunMoon(int building) const { return _sunMoon[building]; }
+
+  // The fish pond and the pier.
+  void clickFishArrow();
+  void moveToFishPond();
+  void exitFishPond();
+  void moveToPier();
+  void exitPier();
+  void fishMenuInSide();
+  void fishMenuOutSide();
+  int getHeroPlace() const { return _heroPlace; }
+
+  // The buttons.
+  void createBagMenu();
+  void createPetsMenu();
+  void signActivityNode();
+  void createFishMenu();
+  void createRightTopNode();
+  void updateRightTopNode(float dt);
+  void updateGuidepost();
+  bool isColumnCollapsed() const { return _columnCollapsed; }
+  void foldColumn(bool fold);
 
  private:
-  int _page = 0;
+  TownsRootLayer() = default;
+
+  void createView();
+  void createHero();
+  void onBuildingClick(TownsBuildingLayer::Kind kind, const std::string& bound);
+  void updateWalk(float dt);
+  void updateIdle(float dt);
+  void stepSpring(float dt);
+  void runArrival();
+  void showCrashDialog();
+  void showGameOverScreens();
+  void addColumnEntry(const char* frame, int textId, bool badge, float& y, int& count, const std::function<void()>& onTap,
+                      cocos2d::Node* holder);
+  void startPondWalk(int heroStatus, const std::function<void()>& onArrive);
+  void fadeFishMenuAway();
+
+  static TownsRootLayer* _instance;
+
+  bool _campRole = true;
+  bool _arrivalDone = false;
+  TownRing _ring;
+  cocos2d::Node* _wheel = nullptr;
+  std::array<TownsBuildingLayer*, 7> _buildings{};
+  cocos2d::Node* _heroPivot = nullptr;
+  Hero* _hero = nullptr;
+  float _idleTime = 0;
+  int _heroPlace = 0;
+  std::array<cocos2d::Node*, 3> _skies{};
+  std::array<spine::SkeletonAnimation*, 6> _sunMoon{};
+  int _skyTag = -1;
+  cocos2d::Menu* _fishMenu = nullptr;
+  cocos2d::MenuItem* _fishMenuItem = nullptr;
+  bool _fishMenuShown = true;
+  cocos2d::Menu* _bagMenu = nullptr;
+  cocos2d::Menu* _petsMenu = nullptr;
+  cocos2d::Node* _signNode = nullptr;
+  cocos2d::Node* _rightTopNode = nullptr;
+  bool _columnCollapsed = false;
+  bool _columnAnimating = false;
+  float _columnBottom = 0;
+  cocos2d::Sprite* _taskArrow = nullptr;
+  cocos2d::Node* _slideGuide = nullptr;
+  cocos2d::EventListenerCustom* _guidepostListener = nullptr;
+  cocos2d::EventListenerCustom* _weatherListener = nullptr;
+  cocos2d::EventListenerCustom* _exitFishListener = nullptr;
+  cocos2d::EventListenerCustom* _petBagListener = nullptr;
 };

@@ -1,5 +1,6 @@
 // Checks the shipped and generated content as the game will read it.
 #include "Manifest.h"
+#include "town/TownsBuildingLayer.h"
 #include "cocos2d/testing/TestDriver.h"
 
 #include "cocos2d.h"
@@ -500,4 +501,67 @@ TEST_F(ContentCheck, PetSkeletonsHoldTheAnimationsAndEventsThePetPlays)
   checkSkeleton("fx_transform", {{"transform", "", 0}});
   checkSkeleton("effect_skillready", {{"trigger", "", 0}});
   checkSkeleton("effect_arson_candle_attack2_zhadan", {{"begin", "", 0}, {"idle", "", 0}, {"end", "", 0}});
+}
+
+// What the town hub plays and taps: each building's animations by its counts and its tap areas,
+// the sky of every phase, the sun and the moon, and the hub's effects; the frames its buttons use.
+TEST_F(ContentCheck, TownSkeletonsHoldWhatTheHubPlaysAndTaps)
+{
+  using Kind = TownsBuildingLayer::Kind;
+  for (Kind kind : {Kind::Vorn, Kind::Shop, Kind::Smithy, Kind::Warehouse, Kind::Mission, Kind::InfiniteVorn,
+                    Kind::DreamVorn}) {
+    const TownsBuildingLayer::Spec& spec = TownsBuildingLayer::specOf(kind);
+    std::vector<Need> needs{{"idle", "", 0}, {"default_fish", "", 0}, {"right_end", "", 0}, {"left_end", "", 0}};
+    for (int n = 1; n <= spec.defaults; ++n) needs.push_back({"default_" + std::to_string(n), "", 0});
+    for (int n = 1; n <= spec.begins; ++n) needs.push_back({"during_" + std::to_string(n), "", 0});
+    for (int n = 1; n <= spec.bounds; ++n) needs.push_back({"trigger_" + std::to_string(n), "", 0});
+    for (int n = 1; n <= spec.onceBounds; ++n) needs.push_back({"trigger_once_0" + std::to_string(n), "", 0});
+    checkSkeleton(spec.skeleton, needs);
+    auto* skeleton = spine::SkeletonAnimation::createWithFile(std::string(spec.skeleton) + ".json",
+                                                              std::string(spec.skeleton) + ".atlas");
+    ASSERT_NE(skeleton, nullptr) << spec.skeleton;
+    skeleton->update(0);
+    std::vector<std::string> bounds;
+    for (int n = 1; n <= spec.bounds; ++n) bounds.push_back("bound_" + std::to_string(n));
+    for (int n = 1; n <= spec.onceBounds; ++n) bounds.push_back("bound_0" + std::to_string(n));
+    for (const std::string& bound : bounds) {
+      const Rect box = skeleton->getAttachmentBoundingBox(bound);
+      EXPECT_GT(box.size.width, 0) << spec.skeleton << " " << bound;
+      // The tap area stands above the ring's centre, where the building shows.
+      EXPECT_GT(box.getMinY(), 300) << spec.skeleton << " " << bound;
+    }
+  }
+  std::vector<Need> sky;
+  for (int phase = 1; phase <= 6; ++phase) {
+    sky.push_back({"idle" + std::to_string(phase), "", 0});
+    sky.push_back({"transform" + std::to_string(phase), "", 0});
+  }
+  checkSkeleton("weather_sky", sky);
+  auto* skies = spine::SkeletonAnimation::createWithFile("weather_sky.json", "weather_sky.atlas");
+  ASSERT_NE(skies, nullptr);
+  for (int phase = 1; phase <= 6; ++phase) EXPECT_TRUE(skies->setSkin(std::to_string(phase))) << phase;
+  std::vector<Need> bodies;
+  for (const char* body : {"sun", "moon"}) {
+    for (const char* step : {"_begin", "_idle", "_end"}) bodies.push_back({std::string(body) + step, "", 0});
+  }
+  checkSkeleton("weather_sun_moon", bodies);
+  checkSkeleton("function_unlock", {{"idle", "", 0}});
+  checkSkeleton("fx_guide_slide", {{"animation", "", 0}});
+  checkSkeleton("fx_translate", {{"disappear_1", "", 0}});
+  checkSkeleton("fish_arrows", {{"idle", "", 0}, {"idle2", "", 0}});
+  checkSkeleton("fx_package_skillpoint", {{"animation", "", 0}});
+
+  auto* frames = SpriteFrameCache::getInstance();
+  for (const char* sheet : {"general_ui_btn_package.plist", "ui_fish.plist", "ui_task.plist",
+                            "camp_general_right_btn.plist", "signin_ui.plist"}) {
+    frames->addSpriteFramesWithFile(sheet);
+  }
+  for (const char* frame :
+       {"ui_icon_package.png", "ui_icon_pets.png", "ui_fish_btn_arrow.png", "ui_fish_btn_arrow1.png",
+        "ui_fish_btn_arrow2.png", "ui_task_arrow.png", "ui_task_new.png", "ui_task_complete.png",
+        "ui_task_everyday.png", "ui_left_btn_bg.png", "ui_left_btn_iapshop.png", "ui_left_btn_gift.png",
+        "ui_left_btn_license.png", "ui_left_btn_Turntable.png", "ui_left_btn_arrow.png", "fx-firstchargeget-hint2.png",
+        "ui_signin_btn_01.png"}) {
+    EXPECT_NE(frames->getSpriteFrameByName(frame), nullptr) << frame;
+  }
 }

@@ -97,9 +97,7 @@ void createHero(RoadDriver& road)
   ASSERT_TRUE(road.waitFor("TownsRootLayer"));
   road.expectCleanScreen("town");
   // The first floor is floor 1, whatever code the save stores for it.
-  const std::string floorOne = StringUtils::format(LocalString::getLocalString("730003").c_str(), 1);
-  const std::string status = road.labelText("TownStatus");
-  EXPECT_EQ(status.substr(status.rfind('\n') + 1), floorOne);
+  EXPECT_EQ(MapManager::getFloorDepth(GameController::getInstance()->getCurrentFloor()), 1);
 }
 
 bool transitionDone(RoadDriver& road, int floor)
@@ -209,9 +207,11 @@ TEST_P(RoadTest, FirstLaunchToDungeonAndBackIsKeptAcrossARestart)
     std::getline(std::ifstream(std::string(std::getenv("VORN_DATA_DIR")) + "/name.txt"), created);
     EXPECT_FALSE(created.empty());
     EXPECT_EQ(DataController::getKTPlayUserNickName(), created);
-    const std::string status = road.labelText("TownStatus");
-    EXPECT_NE(status.find(std::to_string(MapManager::getFloorDepth(floor))), std::string::npos) << status;
+    EXPECT_NE(road.driver().findNode("TownWealth"), nullptr);
+    // The back key asks before it leaves the camp.
     road.driver().pressKey(EventKeyboard::KeyCode::KEY_BACK);
+    ASSERT_TRUE(road.waitFor("TownExitQuestion", 1));
+    ASSERT_TRUE(road.tap("ConfirmButton"));
     EXPECT_TRUE(road.waitFor("MainScene"));
     EXPECT_EQ(GameController::getInstance()->getLocation(), 0);
   });

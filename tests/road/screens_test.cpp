@@ -7,6 +7,7 @@
 #include "data/DataController.h"
 #include "dungeon/MapManager.h"
 #include "town/TownsRootLayer.h"
+#include "ui/WealthStatusBar.h"
 #include "ui/RecordManager.h"
 #include "ui/SoundController.h"
 #include "state/GameController.h"
@@ -481,7 +482,10 @@ TEST_P(ScreenshotTest, StartScreenAndTownAreSaved)
   road.driver().step(30);
   road.expectCleanScreen("town");
   EXPECT_TRUE(road.driver().saveFrame(folder + "town_" + code + ".png"));
-  EXPECT_NE(road.labelText("TownStatus").find(code == "zh" ? "金币" : "Gold"), std::string::npos);
+  auto* wealth = dynamic_cast<WealthStatusBar*>(road.driver().findNode("TownWealth"));
+  ASSERT_NE(wealth, nullptr);
+  EXPECT_EQ(wealth->getCounterLabel(WealthStatusBar::GOLD)->getString(),
+            WealthStatusBar::numberText(GameController::getInstance()->getGold(1)));
   ASSERT_TRUE(road.tap("EnterDungeonButton"));
   ASSERT_TRUE(road.waitFor("GameLayer"));
   road.driver().step(30);

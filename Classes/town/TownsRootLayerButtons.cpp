@@ -1,0 +1,317 @@
+// The town's edge buttons: bag, pets, sign-in, the fish arrow, the offers column and the task arrow.
+#include "town/TownsRootLayer.h"
+
+#include "battle/SkillManager.h"
+#include "hero/HeroManager.h"
+#include "hero/NagaSkillManager.h"
+#include "hero/ZevuziDodOrazeru.h"
+#include "state/GameController.h"
+#include "town/TownGuidepost.h"
+#include "town/TownScreens.h"
+#include "ui/IapShopPresenter.h"
+#include "ui/LocalString.h"
+#include "ui/SoundController.h"
+
+#include "cocos2d/spine/SkeletonAnimation.h"
+
+#include <cmath>
+
+USING_NS_CC;
+
+namespace {
+
+constexpr int kNagaRace = 6;
+
+// A button whose pressed image is its frame grown to 1.1 around the same centre.
+MenuItemSprite* frameButton(const char* frame, const std::function<void()>& onTap)
+{
+  auto* normal = Sprite::createWithSpriteFrameName(frame);
+  auto* selected = Sprite::createWithSpriteFrameName(frame);
+  selected->setScale(1.1f);
+  const Size size = normal->getContentSize();
+  selected->setAnchorPoint(Vec2::ZERO);
+  selected->setPosition((size.width - size.width * 1.1f) / 2, (size.height - size.height * 1.1f) / 2);
+  return MenuItemSprite::create(normal, selected, [onTap](Ref*) { onTap(); });
+}
+
+Label* buttonLabel(int textId, float scale, const Vec2& at, const Size& box)
+{
+  auto* label = Label::createWithBMFont("font_title.fnt", LocalString::getLocalString(std::to_string(textId)),
+                                        TextHAlignment::CENTER);
+  label->setScale(scale);
+  label->setAnchorPoint(Vec2(0.5f, 0));
+  label->setColor(Color3B(189, 181, 163));
+  label->setPosition(at);
+  const Size size = label->getContentSize();
+  if (size.width > 0 && size.height > 0) {
+    const float fit = std::min(box.width / size.width, box.height / size.height);
+    label->setScale(std::min(scale, fit));
+  }
+  return label;
+}
+
+}  // namespace
+
+void TownsRootLayer::createBagMenu()
+{
+  if (_bagMenu) {
+    _bagMenu->removeFromParent();
+    _bagMenu = nullptr;
+  }
+  MenuItemSprite* item = frameButton("ui_icon_package.png", [] {
+    SoundController::PlaySoundWithType(140);
+    TownScreens::open(TownScreen::Bag);
+  });
+  item->setName("TownBagButton");
+  RaceData* race = ZevuziDodOrazeru::getInstance()->getSetOffRace();
+  const bool hint = (race && race->race == kNagaRace) ? NagaSkillManager::getInstance()->hasUpgradableSkill()
+                                                       : SkillManager::getInstance()->hasSkillPoints();
+  if (hint) {
+    for (Node* image : {item->getNormalImage(), item->getSelectedImage()}) {
+      if (auto* glow = spine::SkeletonAnimation::createWithFile("fx_package_skillpoint.json", "fx_package_skillpoint.atlas", 1)) {
+        glow->setName("SkillPointHint");
+        glow->setAnimation(0, "animation", true);
+        glow->setPosition(image->getContentSize().width / 2, image->getContentSize().height / 2);
+        image->addChild(glow);
+      }
+    }
+  }
+  const Size size = Director::getInstance()->getWinSize();
+  const float bottom = Director::getInstance()->getVisibleOrigin().y;
+  const Size button = item->getContentSize();
+  _bagMenu = Menu::createWithItem(item);
+  _bagMenu->setName("TownBagMenu");
+  _bagMenu->setPosition(size.width - button.width / 2 - 20, button.height / 2 + 10 + bottom);
+  addChild(_bagMenu, kHudZ);
+}
+
+void TownsRootLayer::createPetsMenu()
+{
+  if (_petsMenu) {
+    _petsMenu->removeFromParent();
+    _petsMenu = nullptr;
+  }
+  // The pets' button stands once the pet feature is open; the pet screens come with the pets.
+  if (!GameController::getInstance()->getUnlockPet()) return;
+  MenuItemSprite* item = frameButton("ui_icon_pets.png", [] {
+    SoundController::PlaySoundWithType(140);
+    TownScreens::open(TownScreen::Pets);
+  });
+  item->setName("TownPetsButton");
+  const Size size = Director::getInstance()->getWinSize();
+  const float bottom = Director::getInstance()->getVisibleOrigin().y;
+  const Size button = item->getContentSize();
+  _petsMenu = Menu::createWithItem(item);
+  _petsMenu->setName("TownPetsMenu");
+  _petsMenu->setPosition(size.width - button.width / 2 - 20, button.height / 2 + 100 + 20 + bottom);
+  addChild(_petsMenu, kHudZ);
+}
+
+void TownsRootLayer::signActivityNode()
+{
+  const Size size = Director::getInstance()->getWinSize();
+  const Rect visible(Director::getInstance()->getVisibleOrigin(), Director::getInstance()->getVisibleSize());
+  const float topInset = size.height - (visible.origin.y + visible.size.height);
+  if (_signNode) {
+    _signNode->removeAllChildren();
+  } else {
+    _signNode = Node::create();
+    _signNode->setName("TownSignNode");
+    _signNode->setPosition(233, size.height - 120 - topInset);
+    addChild(_signNode, kHudZ);
+  }
+  // The sign-in activity does not exist yet: the holder stays empty, as without that activity.
+}
+
+void TownsRootLayer::createFishMenu()
+{
+  if (_fishMenu) {
+    _fishMenu->removeFromParent();
+    _fishMenu = nullptr;
+    _fishMenuItem = nullptr;
+  }
+  const bool pier = _ring.index() == 0;
+  MenuItemSprite* item = frameButton(pier ? "ui_fish_btn_arrow2.png" : "ui_fish_btn_arrow.png", [this] { clickFishArrow(); });
+  item->setName("TownFishButton");
+  _fishMenuItem = item;
+  const Size size = Director::getInstance()->getWinSize();
+  const float bottom = Director::getInstance()->getVisibleOrigin().y;
+  const Size button = item->getContentSize();
+  _fishMenu = Menu::createWithItem(item);
+  _fishMenu->setName("TownFishMenu");
+  _fishMenu->setPosition(size.width / 2, button.height / 2 + 33 + bottom);
+  _fishMenu->setCascadeOpacityEnabled(true);
+  addChild(_fishMenu, kHudZ);
+  GameController* game = GameController::getInstance();
+  _fishMenu->setVisible(HeroManager::getInstance()->nowLevel >= 2 && game->getChooseVornMode() != 2);
+  if (auto* arrows = spine::SkeletonAnimation::createWithFile("fish_arrows.json", "fish_arrows.atlas", 1)) {
+    arrows->setName("spine");
+    arrows->setPosition(button.width / 2, button.height / 2);
+    arrows->setAnimation(0, pier ? "idle2" : "idle", true);
+    item->addChild(arrows);
+  }
+}
+
+void TownsRootLayer::addColumnEntry(const char* frame, int textId, bool badge, float& y, int& count,
+                                    const std::function<void()>& onTap, Node* holder)
+{
+  MenuItemSprite* item = frameButton(frame, [onTap] {
+    SoundController::PlaySoundWithType(140);
+    onTap();
+  });
+  item->setName(frame);
+  auto* menu = Menu::createWithItem(item);
+  menu->setPosition(0, y);
+  holder->addChild(menu);
+  const Size button = item->getContentSize();
+  holder->addChild(buttonLabel(textId, 0.7f, Vec2(0, y - button.height / 2 - 5), Size(100, 50)));
+  if (badge) {
+    auto* hint = Sprite::createWithSpriteFrameName("fx-firstchargeget-hint2.png");
+    hint->setPosition(button.width / 2 - hint->getContentSize().width / 2, y + button.height / 2 - hint->getContentSize().height / 2);
+    holder->addChild(hint);
+  }
+  y -= kColumnStep;
+  ++count;
+}
+
+void TownsRootLayer::createRightTopNode()
+{
+  const Size size = Director::getInstance()->getWinSize();
+  if (_rightTopNode) {
+    _rightTopNode->removeAllChildren();
+  } else {
+    _rightTopNode = Node::create();
+    _rightTopNode->setName("TownRightTopNode");
+    _rightTopNode->setPosition(size.width - 65, size.height - 65);
+    addChild(_rightTopNode, kHudZ);
+  }
+  GameController* game = GameController::getInstance();
+  const int maxFloor = game->getMaxFloor(1, 1) + game->getMaxFloor(1, 2);
+  float y = 0;
+  int count = 0;
+  auto* background = ui::Scale9Sprite::createWithSpriteFrameName("ui_left_btn_bg.png");
+  background->setName("scBg");
+  background->setAnchorPoint(Vec2(0.5f, 1));
+  background->setPosition(0, 15);
+  _rightTopNode->addChild(background);
+
+  auto* market = Node::create();
+  market->setName("marketAgain");
+  _rightTopNode->addChild(market);
+  addColumnEntry("ui_left_btn_iapshop.png", 521195, false, y, count, [] { IapShopPresenter::open(nullptr); }, market);
+  y -= 10;
+  if (!game->getIsGivenIsFirstPayGift()) {
+    addColumnEntry("ui_left_btn_gift.png", 240001, !game->getIsFirstPay(), y, count,
+                   [] { TownScreens::open(TownScreen::FirstPurchaseGift); }, _rightTopNode);
+  } else if (!game->getIsRefillGiftPack() && game->getUnlockPet()) {
+    addColumnEntry("ui_left_btn_gift.png", 560031, false, y, count, [] { TownScreens::open(TownScreen::RefillGiftPack); },
+                   _rightTopNode);
+  }
+  if (maxFloor >= 31) {
+    addColumnEntry("ui_left_btn_license.png", 521213, false, y, count,
+                   [] { TownScreens::open(TownScreen::AdventureLicence); }, _rightTopNode);
+    addColumnEntry("ui_left_btn_Turntable.png", 513103, false, y, count, [] { TownScreens::open(TownScreen::Turntable); },
+                   _rightTopNode);
+  }
+  background->setContentSize(Size(60, std::fabs(y) + 20));
+
+  const auto makeArrow = [this](const char* name, bool flipped, bool fold) {
+    MenuItemSprite* item = frameButton("ui_left_btn_arrow.png", [this, fold] {
+      SoundController::PlaySoundWithType(140);
+      foldColumn(fold);
+    });
+    item->setName(std::string(name) + "Button");
+    if (flipped) {
+      static_cast<Sprite*>(item->getNormalImage())->setFlippedY(true);
+      static_cast<Sprite*>(item->getSelectedImage())->setFlippedY(true);
+    }
+    auto* menu = Menu::createWithItem(item);
+    menu->setName(name);
+    _rightTopNode->addChild(menu);
+    return menu;
+  };
+  Menu* shrink = makeArrow("isShrinkAgain", true, true);
+  Menu* put = makeArrow("putAgain", false, false);
+  for (Node* child : _rightTopNode->getChildren()) {
+    const std::string& name = child->getName();
+    child->setVisible(_columnCollapsed ? (name == "scBg" || name == "marketAgain" || name == "putAgain") : name != "putAgain");
+  }
+  if (_columnCollapsed) background->setContentSize(Size(60, kFoldedHeight));
+  const float arrowY = 24 - background->getContentSize().height;
+  shrink->setPosition(0, arrowY);
+  put->setPosition(0, arrowY);
+  if (count < 2) {
+    shrink->setVisible(false);
+    put->setVisible(false);
+  }
+  _columnBottom = y;
+}
+
+void TownsRootLayer::foldColumn(bool fold)
+{
+  if (!_rightTopNode) return;
+  _columnCollapsed = fold;
+  _columnAnimating = true;
+  for (Node* child : _rightTopNode->getChildren()) {
+    const std::string& name = child->getName();
+    if (fold && name != "scBg" && name != "marketAgain" && name != "putAgain") child->setVisible(false);
+  }
+  if (Node* put = _rightTopNode->getChildByName("putAgain")) put->setVisible(fold);
+  if (Node* shrink = _rightTopNode->getChildByName("isShrinkAgain")) shrink->setVisible(!fold);
+}
+
+void TownsRootLayer::updateRightTopNode(float dt)
+{
+  if (!_columnAnimating || !_rightTopNode) return;
+  auto* background = _rightTopNode->getChildByName("scBg");
+  if (!background) {
+    _columnAnimating = false;
+    return;
+  }
+  const float rate = std::fabs(_columnBottom * 3.5f) * dt;
+  Size bg = background->getContentSize();
+  if (_columnCollapsed) {
+    bg.height -= rate;
+    if (bg.height < kFoldedHeight) {
+      bg.height = kFoldedHeight;
+      for (Node* child : _rightTopNode->getChildren()) {
+        const std::string& name = child->getName();
+        child->setVisible(name == "scBg" || name == "marketAgain" || name == "putAgain");
+      }
+      _columnAnimating = false;
+    }
+  } else {
+    bg.height += rate;
+    const float full = std::fabs(_columnBottom) + 30;
+    if (bg.height > full) {
+      bg.height = full;
+      for (Node* child : _rightTopNode->getChildren()) child->setVisible(child->getName() != "putAgain");
+      _columnAnimating = false;
+    }
+  }
+  background->setContentSize(bg);
+  for (const char* name : {"isShrinkAgain", "putAgain"}) {
+    if (Node* arrow = _rightTopNode->getChildByName(name)) arrow->setPosition(0, 24 - bg.height);
+  }
+}
+
+void TownsRootLayer::updateGuidepost()
+{
+  if (!_taskArrow) return;
+  const TownGuidepost::Pick pick =
+      TownGuidepost::pick(TownGuidepost::entries(), _ring.index(), GameController::getInstance()->getChooseVornMode());
+  _taskArrow->setVisible(pick.shown);
+  if (!pick.shown) return;
+  const Size size = Director::getInstance()->getWinSize();
+  const Size arrow = _taskArrow->getContentSize();
+  _taskArrow->removeAllChildren();
+  if (!pick.icon.empty()) {
+    auto* icon = Sprite::createWithSpriteFrameName(pick.icon);
+    icon->setName("TaskIcon");
+    icon->setScale(0.55f);
+    icon->setPosition(pick.right ? 44 : 66, arrow.height / 2);
+    _taskArrow->addChild(icon);
+  }
+  _taskArrow->setFlippedX(pick.right);
+  _taskArrow->setPosition(pick.right ? size.width - arrow.width / 2 : arrow.width / 2, size.height / 2);
+}

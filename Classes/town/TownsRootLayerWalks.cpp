@@ -1,0 +1,139 @@
+// The hero's walks down to the fish pond and the pier, and the fading fish menu.
+#include "town/TownsRootLayer.h"
+
+#include "actors/Hero.h"
+#include "state/GameController.h"
+#include "town/TownScreens.h"
+#include "ui/LocalString.h"
+#include "ui/SoundController.h"
+#include "ui/TipsLayer.h"
+
+USING_NS_CC;
+
+namespace {
+
+constexpr int kToPondStatus = 8;
+constexpr int kToPierStatus = 10;
+constexpr float kWalkSeconds = 0.5f;
+
+}  // namespace
+
+void TownsRootLayer::fishMenuInSide()
+{
+  if (_fishMenu && _fishMenuItem && !_fishMenuShown) _fishMenu->runAction(FadeTo::create(0.5f, 255));
+  _fishMenuShown = true;
+}
+
+void TownsRootLayer::fishMenuOutSide()
+{
+  if (_fishMenu && _fishMenuItem && _fishMenuShown) _fishMenu->runAction(FadeTo::create(0.5f, 51));
+  _fishMenuShown = false;
+}
+
+void TownsRootLayer::clickFishArrow()
+{
+  if (_ring.index() != 0) {
+    if (_hero && _hero->isWolfForm()) {
+      if (TipsLayer* note = TipsLayer::createSingle(LocalString::getLocalString("700158"), "", nullptr, "CENTER")) {
+        note->setName("TownWerewolfNote");
+        note->show();
+      }
+      return;
+    }
+    if (!_fishMenuShown) return;
+    if (_heroPlace == 2) {
+      SoundController::PlaySoundWithType(140);
+      exitFishPond();
+    } else if (_heroPlace == 0) {
+      SoundController::PlaySoundWithType(140);
+      moveToFishPond();
+    }
+    return;
+  }
+  if (!_fishMenuShown) return;
+  if (_heroPlace == 3) {
+    SoundController::PlaySoundWithType(140);
+    exitPier();
+  } else if (_heroPlace == 0) {
+    SoundController::PlaySoundWithType(140);
+    moveToPier();
+  }
+}
+
+void TownsRootLayer::fadeFishMenuAway()
+{
+  if (!_fishMenu) return;
+  _fishMenu->setEnabled(false);
+  if (_fishMenuItem) _fishMenuItem->setEnabled(false);
+  _fishMenu->runAction(Sequence::create(FadeTo::create(kWalkSeconds, 0), Hide::create(), nullptr));
+}
+
+void TownsRootLayer::startPondWalk(int heroStatus, const std::function<void()>& onArrive)
+{
+  const Size size = Director::getInstance()->getWinSize();
+  if (_hero) {
+    _hero->setStatus(heroStatus);
+    _hero->runTownMove(1);
+  }
+  _heroPlace = 1;
+  fadeFishMenuAway();
+  _wheel->stopAllActions();
+  _wheel->setScale(1);
+  _wheel->runAction(Sequence::create(
+      Spawn::create(ScaleTo::create(kWalkSeconds, 1.2f),
+                    MoveTo::create(kWalkSeconds, Vec2(size.width / 2, kRingY - kRingShift)), nullptr),
+      CallFunc::create(onArrive), nullptr));
+  if (_hero) _hero->runAction(MoveTo::create(kWalkSeconds, Vec2(0, kPondY)));
+  if (_slideGuide) _slideGuide->setVisible(false);
+}
+
+void TownsRootLayer::moveToFishPond()
+{
+  if (!_wheel) return;
+  startPondWalk(kToPondStatus, [this] {
+    _heroPlace = 2;
+    if (_hero) _hero->runTownCastIdle();
+    // The fishing panel comes with the fishing; without it the hero walks back at once.
+    if (!TownScreens::open(TownScreen::Fishing)) exitFishPond();
+  });
+}
+
+void TownsRootLayer::moveToPier()
+{
+  if (!_wheel) return;
+  startPondWalk(kToPierStatus, [this] {
+    _heroPlace = 3;
+    if (_hero) _hero->runTownIdle();
+    if (!TownScreens::open(TownScreen::HeroHome)) exitPier();
+  });
+}
+
+void TownsRootLayer::exitFishPond()
+{
+  if (!_wheel || _heroPlace == 0) return;
+  const Size size = Director::getInstance()->getWinSize();
+  _heroPlace = 1;
+  if (_hero) {
+    _hero->setStatus(0);
+    _hero->runTownMove(1);
+  }
+  _wheel->stopAllActions();
+  _wheel->runAction(Sequence::create(
+      Spawn::create(ScaleTo::create(kWalkSeconds, 1), MoveTo::create(kWalkSeconds, Vec2(size.width / 2, kRingY)), nullptr),
+      CallFunc::create([this] {
+        _heroPlace = 0;
+        if (!_fishMenu) return;
+        _fishMenu->setVisible(true);
+        _fishMenu->setEnabled(true);
+        if (_fishMenuItem) _fishMenuItem->setEnabled(true);
+        _fishMenu->runAction(FadeTo::create(kWalkSeconds, 255));
+      }),
+      nullptr));
+  if (_hero) _hero->runAction(MoveTo::create(kWalkSeconds, Vec2(0, kHeroY)));
+  if (_slideGuide) _slideGuide->setVisible(true);
+}
+
+void TownsRootLayer::exitPier()
+{
+  exitFishPond();
+}

@@ -1,0 +1,309 @@
+// The town's rules that need no screen: the ring's turns, the sky's phases, the task arrow, the
+// arrival steps and the unlock awards.
+#include "town/TownArrival.h"
+#include "town/TownGuidepost.h"
+#include "town/TownRing.h"
+#include "town/TownSky.h"
+#include "town/TownsNPCManager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+
+// A drag of dx points taking the given seconds, then the release.
+int dragAndRelease(TownRing& ring, float dx, float seconds, bool dream = false)
+{
+  EXPECT_TRUE(ring.beginTouch(100));
+  for (float t = 0; t < seconds; t += kFrame) ring.tickTouch(kFrame);
+  ring.moveTouch(100 + dx);
+  return ring.releaseIndex(dream);
+}
+
+void settle(TownRing& ring, int frames = 600)
+{
+  for (int i = 0; i < frames && ring.stepSpring(kFrame); ++i) {
+  }
+}
+
+}  // namespace
+
+TEST(TownRingTest, ASlowShortDragSpringsBackWithTheFramesTheSpringRuleGives)
+{
+  TownRing ring;
+  // 200 points x 0.09375 = 18.75 degrees, released after the flick window.
+  const int next = dragAndRelease(ring, 200, 0.3f);
+  EXPECT_FLOAT_EQ(ring.rotation(), 18.75f);
+  EXPECT_EQ(next, 0);
+  EXPECT_FALSE(ring.turnTo(next)) << "the same building";
+  EXPECT_FLOAT_EQ(ring.target(), 0);
+  // Frame 1: v = (0 - 18.75) x 5 = -93.75, r = 18.75 - 93.75 / 60.
+  ring.stepSpring(kFrame);
+  EXPECT_NEAR(ring.rotation(), 17.1875f, 1e-4);
+  // Frame 2: v = -93.75 + 32.8125 (damping 0.35) - 85.9375 (force 5 x 17.1875) = -146.875.
+  ring.stepSpring(kFrame);
+  EXPECT_NEAR(ring.rotation(), 17.1875f - 146.875f / 60, 1e-4);
+  settle(ring);
+  EXPECT_FALSE(ring.springing());
+  EXPECT_TRUE(ring.settled());
+  EXPECT_FLOAT_EQ(ring.rotation(), 0);
+  EXPECT_EQ(ring.index(), 0);
+}
+
+TEST(TownRingTest, ReleasesPickTheNearestBuildingOrTheFlickNeighbour)
+{
+  struct Case {
+    float startRotation;
+    int startIndex;
+    float dx;
+    float seconds;
+    bool dream;
+    int expected;
+  };
+  const Case cases[] = {
+      // Past half a step (40 degrees left, 426.7 points) the next building faces the player.
+      {0, 0, -426.7f, 0.5f, false, 1},
+      // 25 degrees left stays.
+      {0, 0, -266.7f, 0.5f, false, 0},
+      // A quick flick of 11.25 degrees moves exactly one building, either way.
+      {0, 0, 120, 0.1f, false, 5},
+      {0, 0, -120, 0.1f, false, 1},
+      // A quick move under 10 degrees is no flick.
+      {0, 0, -100, 0.1f, false, 0},
+      // From building 3 (rotation -180), 35 degrees right: building 2.
+      {-180, 3, 373.4f, 0.5f, false, 2},
+      // The dream mode always turns to the gate.
+      {0, 0, -426.7f, 0.5f, true, 0},
+  };
+  for (const Case& c : cases) {
+    TownRing ring;
+    ring.setIndex(c.startIndex);
+    ring.setRotation(c.startRotation);
+    EXPECT_EQ(dragAndRelease(ring, c.dx, c.seconds, c.dream), c.expected) << c.dx << " after " << c.seconds;
+  }
+}
+
+TEST(TownRingTest, TurnsThroughTheGateTargetAFullTurnAndSettleAtZero)
+{
+  // From building 5 on a negative rotation, a flick toward building 0.
+  TownRing fromFive;
+  fromFive.setIndex(5);
+  EXPECT_FLOAT_EQ(fromFive.rotation(), -300);
+  const int next = dragAndRelease(fromFive, -120, 0.1f);
+  EXPECT_EQ(next, 0);
+  EXPECT_TRUE(fromFive.turnTo(next));
+  EXPECT_FLOAT_EQ(fromFive.target(), -360);
+  settle(fromFive);
+  EXPECT_FLOAT_EQ(fromFive.rotation(), 0);
+  EXPECT_FLOAT_EQ(fromFive.target(), 0);
+
+  // From building 1 on a positive rotation (300), back to building 0.
+  TownRing fromOne;
+  fromOne.setIndex(1);
+  fromOne.setRotation(300);
+  EXPECT_TRUE(fromOne.turnTo(0));
+  EXPECT_FLOAT_EQ(fromOne.target(), 360);
+  settle(fromOne);
+  EXPECT_FLOAT_EQ(fromOne.rotation(), 0);
+}
+
+TEST(TownRingTest, TouchesWaitForTheSpringToSettle)
+{
+  TownRing ring;
+  dragAndRelease(ring, -426.7f, 0.5f);
+  ring.turnTo(1);
+  EXPECT_FALSE(ring.beginTouch(100)) << "springing";
+  settle(ring);
+  EXPECT_TRUE(ring.beginTouch(100));
+}
+
+TEST(TownRingTest, AngleHelpersFollowTheWalkRules)
+{
+  EXPECT_FLOAT_EQ(TownRing::reduceTurns(-365.5f), -5.5f);
+  EXPECT_FLOAT_EQ(TownRing::reduceTurns(725), 5);
+  EXPECT_FLOAT_EQ(TownRing::angleDistance(10, 350), 20);
+  EXPECT_FLOAT_EQ(TownRing::angleDistance(10, 70), 60);
+  EXPECT_FLOAT_EQ(TownRing::followSpeedFactor(0, 60, 6), 1.85f);
+  EXPECT_FLOAT_EQ(TownRing::followSpeedFactor(0, 3, 6), 0.85f);
+  EXPECT_FLOAT_EQ(TownRing::followSpeedFactor(0, 9, 6), 1.5f);
+  EXPECT_EQ(TownRing::turnDirection(0, 0.4f), 1);
+  EXPECT_EQ(TownRing::turnDirection(0, 359.6f), 1);
+  EXPECT_EQ(TownRing::turnDirection(0, 60), 0);
+  EXPECT_EQ(TownRing::turnDirection(0, 300), 2) << "300 lies nearer as -60";
+  EXPECT_EQ(TownRing::turnDirection(10, -300), 0) << "-300 lies nearer as 60";
+}
+
+TEST(TownSkyTest, PhasesGiveTheirSkyBodyAndBuilding)
+{
+  struct Case {
+    int phase;
+    const char* idle;
+    const char* transform;
+    const char* body;
+    int building;
+  };
+  const Case cases[] = {
+      {1, "idle1", "transform6", "sun", 0},  {2, "idle2", "transform1", "sun", 5},
+      {3, "idle3", "transform2", "sun", 4},  {4, "idle4", "transform3", "sun", 3},
+      {5, "idle5", "transform4", "moon", 2}, {6, "idle6", "transform5", "moon", 1},
+      {0, "idle1", "transform6", "moon", -1}, {7, "idle1", "transform6", "moon", -1},
+  };
+  for (const Case& c : cases) {
+    const TownSky::Look look = TownSky::lookOf(c.phase);
+    EXPECT_STREQ(look.idle, c.idle) << c.phase;
+    EXPECT_STREQ(look.transform, c.transform) << c.phase;
+    EXPECT_STREQ(look.body, c.body) << c.phase;
+    EXPECT_EQ(look.building, c.building) << c.phase;
+  }
+  EXPECT_EQ(TownSky::endAnimation(1), "moon_end");
+  EXPECT_EQ(TownSky::endAnimation(5), "sun_end");
+  EXPECT_EQ(TownSky::endAnimation(3), "sun_end");
+  EXPECT_EQ(TownSky::endAnimation(6), "moon_end");
+}
+
+TEST(TownSkyTest, TheFrontSkyFadesOutOverOneStep)
+{
+  // Facing building 0 at rest: the first sky is opaque; the second shows behind it.
+  TownSky::Opacity o = TownSky::opacityAt(0, 0);
+  EXPECT_EQ(o.first, 255);
+  EXPECT_EQ(o.second, 255);
+  EXPECT_EQ(o.third, 0);
+  // Half a step toward building 1 (rotation -30): half faded, the third sky behind.
+  o = TownSky::opacityAt(-30, 0);
+  EXPECT_EQ(o.first, 127);
+  EXPECT_EQ(o.second, 0);
+  EXPECT_EQ(o.third, 255);
+  // A whole step away the front sky is gone.
+  EXPECT_EQ(TownSky::opacityAt(-60, 0).first, 0);
+  EXPECT_EQ(TownSky::opacityAt(-240, 3).first, 0);
+}
+
+TEST(TownGuidepostTest, TheNearestTaskBuildingDecidesTheArrow)
+{
+  struct Case {
+    std::vector<std::string> entries;
+    int current;
+    int mode;
+    bool shown;
+    bool right;
+    const char* icon;
+  };
+  const Case cases[] = {
+      // Both one step away: the earlier wins, pointing right.
+      {{"1|receive", "5|complete"}, 0, 1, true, true, "ui_task_new.png"},
+      {{"5|complete", "1|receive"}, 0, 1, true, false, "ui_task_complete.png"},
+      // Two steps away going left.
+      {{"4|daily"}, 0, 1, true, false, "ui_task_everyday.png"},
+      {{"2|receive"}, 0, 1, true, true, "ui_task_new.png"},
+      // The current building alone, an empty list, the dream mode: no arrow.
+      {{"0|receive"}, 0, 1, false, false, ""},
+      {{}, 0, 1, false, false, ""},
+      {{"1|receive"}, 0, 2, false, false, ""},
+      // A malformed entry is skipped; the other still counts.
+      {{"|receive", "3|"}, 0, 1, true, false, ""},
+  };
+  for (const Case& c : cases) {
+    const TownGuidepost::Pick pick = TownGuidepost::pick(c.entries, c.current, c.mode);
+    EXPECT_EQ(pick.shown, c.shown) << testing::PrintToString(c.entries);
+    if (!c.shown) continue;
+    EXPECT_EQ(pick.right, c.right) << testing::PrintToString(c.entries);
+    EXPECT_EQ(pick.icon, c.icon) << testing::PrintToString(c.entries);
+  }
+}
+
+TEST(TownArrivalTest, RoutesForAFirstVisitAReturnACrashAndTheBar)
+{
+  using Step = TownArrival::Step;
+  TownArrival::Facts first;
+  EXPECT_EQ(TownArrival::plan(first),
+            (std::vector<Step>{Step::VersionCheck, Step::BuffBar, Step::PlaceNpcs, Step::ViolationTips,
+                               Step::MinorPlayTime, Step::MailLetter, Step::Comics, Step::IdentityCheck}));
+
+  // Back on the same layer: nothing that runs once, the rest again.
+  TownArrival::Facts again = first;
+  again.firstArrival = false;
+  EXPECT_EQ(TownArrival::plan(again), (std::vector<Step>{Step::VersionCheck, Step::ViolationTips, Step::MinorPlayTime,
+                                                         Step::MailLetter, Step::Comics, Step::IdentityCheck}));
+
+  // A crash asks to resume in place of the buff bar.
+  TownArrival::Facts crashed = first;
+  crashed.crashed = true;
+  EXPECT_EQ(TownArrival::plan(crashed)[1], Step::CrashDialog);
+
+  // The bar's run ends the sequence after the comics.
+  TownArrival::Facts bar = first;
+  bar.barRun = true;
+  EXPECT_EQ(TownArrival::plan(bar), (std::vector<Step>{Step::VersionCheck, Step::Comics}));
+
+  // The ghost island ends after its own comics; its modes first collect their rewards.
+  TownArrival::Facts ghost = first;
+  ghost.ghostIsland = true;
+  ghost.mode = 4;
+  EXPECT_EQ(TownArrival::plan(ghost), (std::vector<Step>{Step::VersionCheck, Step::BuffBar, Step::PlaceNpcs,
+                                                         Step::GhostRewards, Step::GhostComics}));
+
+  // A grown hero: the level achievement, the bag question past level 5, the puzzle at floor 100.
+  TownArrival::Facts grown = again;
+  grown.heroLevel = 60;
+  grown.totalMaxFloor = 100;
+  grown.payFailureMark = true;
+  EXPECT_EQ(TownArrival::plan(grown),
+            (std::vector<Step>{Step::VersionCheck, Step::HeroLevelAchievement, Step::UnlockTetris, Step::ViolationTips,
+                               Step::BagGuideDialog, Step::MinorPlayTime, Step::MailLetter, Step::Comics,
+                               Step::IdentityCheck, Step::PayFailureDialog}));
+  grown.totalMaxFloor = 99;
+  grown.tetrisUnlocked = true;
+  grown.bagGuideDone = true;
+  const std::vector<Step> steps = TownArrival::plan(grown);
+  EXPECT_EQ(std::count(steps.begin(), steps.end(), Step::UnlockTetris), 0);
+  EXPECT_EQ(std::count(steps.begin(), steps.end(), Step::BagGuideDialog), 0);
+}
+
+TEST(TownArrivalTest, ALostRunShowsItsModesGameOver)
+{
+  struct Case {
+    int mode;
+    bool needDream, needEndless;
+    int reached, counted;
+    bool boss;
+    bool dream, endless, raise;
+  };
+  const Case cases[] = {
+      {1, true, true, 5, 1, true, false, false, false},  // the normal mode has no game-over screen
+      {2, true, false, 0, 0, false, true, false, false},
+      {2, false, true, 0, 0, false, false, false, false},
+      {3, false, true, 5, 4, true, false, true, true},
+      {3, false, true, 4, 4, true, false, true, false},  // not strictly greater
+      {3, false, true, 5, 4, false, false, true, false},  // no boss killed
+  };
+  for (const Case& c : cases) {
+    const TownArrival::GameOver over =
+        TownArrival::gameOver(c.mode, c.needDream, c.needEndless, c.reached, c.counted, c.boss);
+    EXPECT_EQ(over.dream, c.dream) << c.mode;
+    EXPECT_EQ(over.endless, c.endless) << c.mode;
+    EXPECT_EQ(over.raiseEndlessDifficulty, c.raise) << c.mode << " " << c.reached << "/" << c.counted;
+  }
+}
+
+TEST(TownUnlockTest, AwardEntriesFillTheirCurrencySlot)
+{
+  using cocos2d::Value;
+  using cocos2d::ValueMap;
+  EXPECT_EQ(TownsNPCManager::awardAmounts(ValueMap{{"coin_type", Value(1)}, {"num", Value(50)}}),
+            (std::array<int, 6>{0, 50, 0, 0, 0, 0}));
+  EXPECT_EQ(TownsNPCManager::awardAmounts(ValueMap{{"coin_type", Value(5)}, {"num", Value(7)}}),
+            (std::array<int, 6>{0, 0, 0, 0, 0, 7}));
+  const ValueMap nothing[] = {ValueMap{{"coin_type", Value(1)}, {"num", Value(0)}},
+                              ValueMap{{"coin_type", Value(6)}, {"num", Value(10)}},
+                              ValueMap{{"coin_type", Value(-1)}, {"num", Value(10)}}, ValueMap{{"num", Value(10)}},
+                              ValueMap{}};
+  for (size_t i = 0; i < std::size(nothing); ++i) {
+    EXPECT_EQ(TownsNPCManager::awardAmounts(nothing[i]), (std::array<int, 6>{})) << "entry " << i;
+  }
+  const int texts[] = {0, 700125, 700124, 700128, 731049, 514030, 560032, 5193321, 0};
+  for (int feature = 0; feature <= 8; ++feature) EXPECT_EQ(TownsNPCManager::popupTextId(feature), texts[feature]);
+}

@@ -1,0 +1,504 @@
+// The town hub as the player meets it: reached through the loading screen, read back in English
+// and Chinese, turned by drags, tapped, and announcing unlocked features.
+#include "../road/RoadDriver.h"
+#include "../support/LogCapture.h"
+#include "../support/TestLanguages.h"
+
+#include "app/LoadingLayer.h"
+#include "data/DataController.h"
+#include "data/HeaderStringConstants.h"
+#include "dungeon/WeatherSystemManager.h"
+#include "items/ItemEffects.h"
+#include "state/GameController.h"
+#include "town/TownScreens.h"
+#include "town/TownsNPCManager.h"
+#include "town/TownsRootLayer.h"
+#include "ui/LocalString.h"
+#include "ui/TipsFlutterManager.h"
+
+#include "cocos2d/spine/SkeletonAnimation.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+USING_NS_CC;
+
+namespace {
+
+using Kind = TownsBuildingLayer::Kind;
+
+TownsRootLayer* reachTown(RoadDriver& road)
+{
+  if (!road.reachStartScreen()) return nullptr;
+  GameController::getInstance()->createDefaultTable();
+  TownsNPCManager::getInstance()->reset();
+  Director::getInstance()->replaceScene(LoadingLayer::createScene(4));
+  if (!road.waitFor("TownsRootLayer", 12)) return nullptr;
+  road.driver().step(30);
+  return TownsRootLayer::getInstance();
+}
+
+int countNamed(Node* root, const std::string& name)
+{
+  int count = root->getName() == name ? 1 : 0;
+  for (Node* child : root->getChildren()) count += countNamed(child, name);
+  return count;
+}
+
+std::string currentAnimation(spine::SkeletonAnimation* skeleton, int track)
+{
+  spine::spTrackEntry* entry = skeleton ? skeleton->getCurrent(track) : nullptr;
+  return entry && entry->animation ? entry->animation->name : "";
+}
+
+// The world point at the centre of a building's tap area.
+Vec2 boundCentre(TownsBuildingLayer* building, const std::string& bound)
+{
+  const Rect box = building->getSkeleton()->getAttachmentBoundingBox(bound);
+  return building->convertToWorldSpace(Vec2(box.getMidX(), box.getMidY()));
+}
+
+void settleRing(RoadDriver& road)
+{
+  road.driver().step(120);
+}
+
+class TownScreenTest : public ::testing::TestWithParam<test_support::TestLanguage> {};
+
+}  // namespace
+
+TEST_P(TownScreenTest, TheHubReadsBackWithItsRingHeroAndButtons)
+{
+  RoadDriver::useLanguage(GetParam().locale);
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  EXPECT_TRUE(town->isCampRole());
+  for (Kind kind : {Kind::Vorn, Kind::Shop, Kind::Smithy, Kind::Warehouse, Kind::Mission, Kind::InfiniteVorn}) {
+    TownsBuildingLayer* building = town->getBuilding(kind);
+    ASSERT_NE(building, nullptr) << static_cast<int>(kind);
+    EXPECT_EQ(building->getParent(), town->getWheel());
+    EXPECT_NE(building->getSkeleton(), nullptr);
+    const Rect box = building->getSkeleton()->getAttachmentBoundingBox("bound_1");
+    EXPECT_GT(box.size.width, 0) << building->getName() << " has its tap area";
+  }
+  EXPECT_EQ(town->getBuilding(Kind::DreamVorn), nullptr) << "the normal mode's gate";
+  EXPECT_FLOAT_EQ(town->getBuilding(Kind::Mission)->getRotation(), 240);
+  Node* hero = road.driver().findNode("TownHero");
+  ASSERT_NE(hero, nullptr);
+  EXPECT_EQ(hero->getPosition(), Vec2(0, TownsRootLayer::kHeroY));
+  for (const char* name : {"TownBagButton", "TownRightTopNode", "marketAgain", "EnterDungeonButton", "TownSky1",
+                           "TownSky2", "TownSky3"}) {
+    EXPECT_NE(road.driver().findNode(name), nullptr) << name;
+  }
+  // A level-1 hero's fish button exists but is hidden; no pets yet, no pets button.
+  ASSERT_NE(road.driver().findNode("TownFishMenu"), nullptr);
+  EXPECT_FALSE(road.driver().findNode("TownFishMenu")->isVisible());
+  EXPECT_EQ(road.driver().findNode("TownPetsButton"), nullptr);
+  // The column of a new player: the shop and the first-purchase gift, with the fold arrow.
+  Node* column = road.driver().findNode("TownRightTopNode");
+  EXPECT_NE(column->getChildByName("isShrinkAgain"), nullptr);
+  EXPECT_TRUE(column->getChildByName("isShrinkAgain")->isVisible());
+  EXPECT_FALSE(column->getChildByName("putAgain")->isVisible());
+
+  road.expectCleanScreen("town hub");
+  std::filesystem::create_directories(VORN_TEST_OUTPUT);
+  road.driver().saveFrame(std::string(VORN_TEST_OUTPUT) + "/town_" + GetParam().code + ".png");
+  // Dragged round to the shop street.
+  road.driver().touchDown(Vec2(500, 600));
+  road.driver().step(30);
+  road.driver().touchMove(Vec2(73, 600));
+  road.driver().touchUp(Vec2(73, 600));
+  settleRing(road);
+  EXPECT_EQ(town->ring().index(), 1);
+  road.expectCleanScreen("town hub at the shop street");
+  road.driver().saveFrame(std::string(VORN_TEST_OUTPUT) + "/town_shop_" + GetParam().code + ".png");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TownScreenTest,
+                         ::testing::Values(test_support::kEnglish, test_support::kChinese),
+                         [](const auto& info) { return std::string(info.param.code); });
+
+TEST(TownRingScreenTest, DragsAndFlicksTurnTheRealRingToABuilding)
+{
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  auto& driver = road.driver();
+  // A slow drag of 427 points to the left (40 degrees) passes half a step: building 1.
+  driver.touchDown(Vec2(500, 600));
+  driver.step(30);
+  driver.touchMove(Vec2(73, 600));
+  driver.step();
+  EXPECT_NEAR(town->getWheel()->getRotation(), -427 * TownRing::kDegreesPerPoint, 0.01f);
+  driver.touchUp(Vec2(73, 600));
+  settleRing(road);
+  EXPECT_EQ(town->ring().index(), 1);
+  EXPECT_FLOAT_EQ(town->getWheel()->getRotation(), -60);
+
+  // A quick flick of 120 points to the right (11.25 degrees) goes back exactly one building.
+  driver.touchDown(Vec2(200, 600));
+  driver.step(3);
+  driver.touchMove(Vec2(320, 600));
+  driver.touchUp(Vec2(320, 600));
+  settleRing(road);
+  EXPECT_EQ(town->ring().index(), 0);
+  EXPECT_FLOAT_EQ(town->getWheel()->getRotation(), 0);
+
+  // The hero walks on his pivot to stay at the top of the turned ring.
+  town->turnToBuilding(3);
+  driver.step(600);
+  Node* pivot = driver.findNode("HeroPivot");
+  ASSERT_NE(pivot, nullptr);
+  EXPECT_NEAR(std::fmod(pivot->getRotation() + 360, 360.0f), 180, 0.01f);
+}
+
+TEST(TownRingScreenTest, ATapOnABuildingsBoxOpensItsScreen)
+{
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  int smithy = 0;
+  TownScreens::setOpener(TownScreen::Smithy, [&] { ++smithy; });
+  town->setBuildingIndex(2);
+  road.driver().step(10);
+  TownsBuildingLayer* building = town->getBuilding(Kind::Smithy);
+  road.driver().tap(boundCentre(building, "bound_1"));
+  road.driver().step(2);
+  EXPECT_EQ(smithy, 1);
+  EXPECT_EQ(currentAnimation(building->getSkeleton(), 51), "trigger_1");
+  TownScreens::setOpener(TownScreen::Smithy, nullptr);
+
+  // A screen whose owner has not installed it says so.
+  town->setBuildingIndex(3);
+  road.driver().step(10);
+  road.driver().tap(boundCentre(town->getBuilding(Kind::Warehouse), "bound_1"));
+  road.driver().step(2);
+  auto* tip = road.driver().findNode(TipsFlutterManager::kNodeName);
+  ASSERT_NE(tip, nullptr);
+  EXPECT_GE(countNamed(tip, ""), 0);
+  road.driver().step(20);
+  road.expectCleanScreen("not available tip");
+
+  // The gate's doors lead into the dungeon.
+  town->setBuildingIndex(0);
+  road.driver().step(10);
+  road.driver().tap(boundCentre(town->getBuilding(Kind::Vorn), "bound_1"));
+  EXPECT_TRUE(road.waitFor("LoadingLayer", 2));
+}
+
+TEST(TownRingScreenTest, TheGatesGuardAnswersOnceUntilTheBeginAnimationsRestart)
+{
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  TownsBuildingLayer* gate = town->getBuilding(Kind::Vorn);
+  const Rect box = gate->getSkeleton()->getAttachmentBoundingBox("bound_01");
+  const Vec2 guard(box.getMidX(), box.getMidY());
+  gate->tapAt(guard);
+  EXPECT_TRUE(gate->isTriggerOnceFired("bound_01"));
+  EXPECT_EQ(currentAnimation(gate->getSkeleton(), 71), "trigger_once_01");
+  gate->getSkeleton()->clearTrack(71);
+  gate->tapAt(guard);
+  EXPECT_EQ(currentAnimation(gate->getSkeleton(), 71), "") << "fired already";
+  gate->animBeginDuring();
+  EXPECT_FALSE(gate->isTriggerOnceFired("bound_01"));
+  gate->tapAt(guard);
+  EXPECT_EQ(currentAnimation(gate->getSkeleton(), 71), "trigger_once_01");
+  // A drag is not a tap: the default and begin tracks follow the building's counts.
+  EXPECT_EQ(currentAnimation(gate->getSkeleton(), 11), "default_1");
+  EXPECT_EQ(currentAnimation(gate->getSkeleton(), 12), "default_2");
+  EXPECT_EQ(currentAnimation(gate->getSkeleton(), 13), "");
+  EXPECT_EQ(currentAnimation(gate->getSkeleton(), 14), "default_fish");
+}
+
+TEST(TownSkyScreenTest, PhasesAtFixedClockTimesShowTheirSunOrMoon)
+{
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  WeatherSystemManager* weather = WeatherSystemManager::getInstance();
+  // 1,300 s into the cycle is the third phase: the sun stands over building 4.
+  weather->updateTime(1300 - weather->getCurrentHour());
+  ASSERT_EQ(weather->getWeather(), 3);
+  town->setBuildingIndex(4);
+  road.driver().step();
+  ASSERT_NE(town->getSunMoon(4), nullptr);
+  EXPECT_TRUE(town->getSunMoon(4)->isVisible());
+  EXPECT_EQ(currentAnimation(town->getSunMoon(4), 0), "sun_begin");
+  road.driver().step(60);
+  EXPECT_EQ(currentAnimation(town->getSunMoon(4), 0), "sun_idle");
+  town->setBuildingIndex(3);
+  road.driver().step();
+  for (int k = 0; k < 6; ++k) EXPECT_FALSE(town->getSunMoon(k)->isVisible()) << k;
+
+  // At 3,500 s the moon of building 1; the wrap to the first phase sets it.
+  weather->updateTime(3500 - weather->getCurrentHour());
+  ASSERT_EQ(weather->getWeather(), 6);
+  town->setBuildingIndex(1);
+  road.driver().step();
+  ASSERT_TRUE(town->getSunMoon(1)->isVisible());
+  weather->updateTime(101);
+  ASSERT_EQ(weather->getWeather(), 1);
+  road.driver().step();
+  EXPECT_EQ(currentAnimation(town->getSunMoon(1), 0), "moon_end");
+  road.driver().step(70);
+  EXPECT_FALSE(town->getSunMoon(1)->isVisible());
+}
+
+TEST(TownUnlockScreenTest, UnlocksPayOnceAndTheirPopupsFollowOneAnother)
+{
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  GameController* game = GameController::getInstance();
+  TownsNPCManager* npcs = TownsNPCManager::getInstance();
+  ValueMap award{{"coin_type", Value(1)}, {"num", Value(50)}};
+  npcs->setMissionIndex(ValueMap{{"1", Value(ValueMap{{"1001", Value(award)}})}});
+  const int diamonds = game->getDiamond(kSaveDatabaseName);
+  ASSERT_FALSE(game->getUnlockDailyDuplicate());
+  ASSERT_FALSE(game->getUnlockCard());
+
+  npcs->unlockFeature(UNLOCK_DAILY_DUPLICATE);
+  npcs->unlockFeature(UNLOCK_CARD);
+  EXPECT_TRUE(game->getUnlockDailyDuplicate());
+  EXPECT_TRUE(game->getUnlockCard());
+  EXPECT_EQ(game->getDiamond(kSaveDatabaseName), diamonds + 50);
+  EXPECT_NE(road.driver().findNode("MissionAwardDialog"), nullptr);
+  Scene* scene = Director::getInstance()->getRunningScene();
+  EXPECT_EQ(countNamed(scene, TownsNPCManager::kPopupName), 1) << "one popup at a time";
+  auto* text = dynamic_cast<Label*>(road.driver().findNode("UnlockText"));
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->getString(), LocalString::getLocalString("700125"));
+  EXPECT_EQ(npcs->unlockQueue().size(), 1u);
+
+  // 3.5 s later the first has flown out and the second drops in.
+  road.driver().step(200);
+  EXPECT_EQ(countNamed(scene, TownsNPCManager::kPopupName), 1);
+  road.driver().step(20);
+  text = dynamic_cast<Label*>(road.driver().findNode("UnlockText"));
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->getString(), LocalString::getLocalString("560032"));
+  EXPECT_TRUE(npcs->unlockQueue().empty());
+  road.driver().step(220);
+  EXPECT_EQ(countNamed(scene, TownsNPCManager::kPopupName), 0);
+  EXPECT_FALSE(npcs->isShowingUnlock());
+
+  // Opening it again pays nothing more but shows the popup again.
+  npcs->unlockFeature(UNLOCK_DAILY_DUPLICATE);
+  EXPECT_EQ(game->getDiamond(kSaveDatabaseName), diamonds + 50);
+  EXPECT_EQ(countNamed(scene, TownsNPCManager::kPopupName), 1);
+  // Zero queues nothing while one shows.
+  npcs->unlockFeature(UNLOCK_NONE);
+  EXPECT_TRUE(npcs->unlockQueue().empty());
+  // Leaving the town under a popup does not block the popups of later unlocks.
+  Director::getInstance()->replaceScene(Scene::create());
+  road.driver().step(3);
+  EXPECT_FALSE(npcs->isShowingUnlock());
+  npcs->unlockFeature(UNLOCK_CARD);
+  EXPECT_EQ(countNamed(Director::getInstance()->getRunningScene(), TownsNPCManager::kPopupName), 1);
+}
+
+TEST(TownWalkScreenTest, TheFishArrowWalksToThePondAndBackAndTheRingWaits)
+{
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  town->setBuildingIndex(2);
+  // The hero first walks round to the top of the ring, then stands idle.
+  road.driver().step(500);
+  town->clickFishArrow();
+  EXPECT_EQ(town->getHeroPlace(), 1);
+  EXPECT_FALSE(town->ringTouchBegan(Vec2(300, 600))) << "no turning while walking";
+  road.driver().step(35);
+  // At the pond the fishing panel is not there yet: the hero walks straight back.
+  EXPECT_EQ(town->getHeroPlace(), 1);
+  road.driver().step(35);
+  EXPECT_EQ(town->getHeroPlace(), 0);
+  EXPECT_EQ(town->getWheel()->getPosition().y, TownsRootLayer::kRingY);
+  EXPECT_TRUE(town->ringTouchBegan(Vec2(300, 600)));
+  town->ringTouchEnded();
+}
+
+TEST(TownKeyScreenTest, TheBackKeyAsksBeforeLeaving)
+{
+  RoadDriver road;
+  ASSERT_NE(reachTown(road), nullptr);
+  road.driver().pressKey(EventKeyboard::KeyCode::KEY_BACK);
+  road.driver().step(2);
+  ASSERT_NE(road.driver().findNode("TownExitQuestion"), nullptr);
+  road.expectCleanScreen("exit question");
+  ASSERT_TRUE(road.tap("CancelButton"));
+  road.driver().step(5);
+  EXPECT_EQ(road.driver().findNode("TownExitQuestion"), nullptr);
+  EXPECT_NE(TownsRootLayer::getInstance(), nullptr);
+}
+
+TEST(TownArrivalScreenTest, ACrashedRunAsksToResumeAndCancellingDropsIt)
+{
+  {
+    RoadDriver road;
+    ASSERT_TRUE(road.reachStartScreen());
+    GameController* game = GameController::getInstance();
+    game->createDefaultTable();
+    game->setChooseVornMode(3);
+    DataController::setIsCrash(true);
+    Director::getInstance()->replaceScene(LoadingLayer::createScene(4));
+    ASSERT_TRUE(road.waitFor("TownCrashQuestion", 12));
+    road.expectCleanScreen("crash question");
+    // The back key cannot close it.
+    road.driver().pressKey(EventKeyboard::KeyCode::KEY_BACK);
+    road.driver().step(2);
+    ASSERT_NE(road.driver().findNode("TownCrashQuestion"), nullptr);
+    ASSERT_TRUE(road.tap("CancelButton"));
+    EXPECT_FALSE(DataController::getIsCrash());
+    EXPECT_TRUE(game->getNeedShowEndlessModeGameOver()) << "the lost endless run ends in its game-over screen";
+  }
+  {
+    RoadDriver road;
+    ASSERT_TRUE(road.reachStartScreen());
+    GameController::getInstance()->createDefaultTable();
+    DataController::setIsCrash(true);
+    Director::getInstance()->replaceScene(LoadingLayer::createScene(4));
+    ASSERT_TRUE(road.waitFor("TownCrashQuestion", 12));
+    ASSERT_TRUE(road.tap("ConfirmButton"));
+    ASSERT_TRUE(road.waitFor("LoadingLayer", 2));
+    auto* loading = dynamic_cast<LoadingLayer*>(road.driver().findNode("LoadingLayer"));
+    ASSERT_NE(loading, nullptr);
+    EXPECT_EQ(loading->getLoadingType(), 1) << "the run resumes";
+    EXPECT_TRUE(DataController::getIsCrash()) << "the resumed run keeps its mark";
+  }
+}
+
+TEST(TownColumnScreenTest, FoldingShrinksTheOffersToTheShopAndUnfoldingGrowsThemBack)
+{
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  Node* column = road.driver().findNode("TownRightTopNode");
+  ASSERT_NE(column, nullptr);
+  Node* background = column->getChildByName("scBg");
+  // A new player: the shop (0), 10 points of gap, the first-purchase gift (-120); bottom -230.
+  EXPECT_FLOAT_EQ(background->getContentSize().height, 250);
+  ASSERT_TRUE(road.tap("isShrinkAgainButton"));
+  road.driver().step(30);
+  EXPECT_TRUE(town->isColumnCollapsed());
+  EXPECT_FLOAT_EQ(background->getContentSize().height, TownsRootLayer::kFoldedHeight);
+  for (Node* child : column->getChildren()) {
+    const std::string& name = child->getName();
+    EXPECT_EQ(child->isVisible(), name == "scBg" || name == "marketAgain" || name == "putAgain") << name;
+  }
+  EXPECT_FLOAT_EQ(column->getChildByName("putAgain")->getPositionY(), 24 - TownsRootLayer::kFoldedHeight);
+  // A rebuild keeps the fold.
+  town->createRightTopNode();
+  background = column->getChildByName("scBg");
+  EXPECT_FLOAT_EQ(background->getContentSize().height, TownsRootLayer::kFoldedHeight);
+  town->foldColumn(false);
+  road.driver().step(30);
+  EXPECT_FLOAT_EQ(background->getContentSize().height, 230 + 30);
+  EXPECT_FALSE(column->getChildByName("putAgain")->isVisible());
+  EXPECT_TRUE(column->getChildByName("isShrinkAgain")->isVisible());
+}
+
+TEST(TownButtonsScreenTest, EdgeButtonsOpenTheirScreensAndTheLayerLeavesNoListenerBehind)
+{
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  int bag = 0;
+  TownScreens::setOpener(TownScreen::Bag, [&] { ++bag; });
+  ASSERT_TRUE(road.tap("TownBagButton"));
+  EXPECT_EQ(bag, 1);
+  TownScreens::setOpener(TownScreen::Bag, nullptr);
+
+  // The pets' button arrives with the pet feature and says its screen is not there yet.
+  EXPECT_EQ(road.driver().findNode("TownPetsButton"), nullptr);
+  GameController::getInstance()->setUnlockPet(true);
+  Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("CREATE_PET_BAG");
+  ASSERT_TRUE(road.tap("TownPetsButton"));
+  EXPECT_NE(road.driver().findNode(TipsFlutterManager::kNodeName), nullptr);
+
+  // Once the town is gone its events reach nothing of it.
+  Director::getInstance()->replaceScene(Scene::create());
+  road.driver().step(3);
+  EXPECT_EQ(TownsRootLayer::getInstance(), nullptr);
+  for (const char* event : {"CREATE_PET_BAG", "UPDATE_TASK_GUIDEPOST", "EXIT_FISH_EVENT_LAYER",
+                            WeatherSystemManager::kChangeEvent}) {
+    Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(event);
+  }
+  road.driver().step();
+}
+
+namespace {
+
+// A building whose files were never set.
+class BareBuilding : public TownsBaseLayer {
+ public:
+  static BareBuilding* make()
+  {
+    auto* layer = new BareBuilding();
+    layer->init();
+    layer->autorelease();
+    return layer;
+  }
+};
+
+}  // namespace
+
+TEST(TownBaseScreenTest, ABuildingWithoutFilesLooksUpNoSkeletonAndIgnoresTaps)
+{
+  RoadDriver road;
+  ASSERT_NE(reachTown(road), nullptr);
+  test_support::LogCapture log;
+  BareBuilding* bare = BareBuilding::make();
+  EXPECT_EQ(bare->getSkeleton(), nullptr);
+  EXPECT_TRUE(log.contains("has no skeleton files"));
+  EXPECT_FALSE(log.contains("no file found")) << "nothing is looked up under an empty name";
+  bare->tapAt(Vec2(10, 10));
+  bare->animBeginDuring();
+  bare->animEnd(true);
+}
+
+TEST(TownOverlayScreenTest, TheBarsOverlayCarriesTheButtonsButNoRingHeroOrFishButton)
+{
+  RoadDriver road;
+  ASSERT_NE(reachTown(road), nullptr);
+  GameController* game = GameController::getInstance();
+  game->setIsBarFloor(true);
+  Scene* scene = Scene::create();
+  TownsRootLayer* overlay = TownsRootLayer::create();
+  ASSERT_NE(overlay, nullptr);
+  scene->addChild(overlay);
+  Director::getInstance()->replaceScene(scene);
+  road.driver().step(5);
+  EXPECT_FALSE(overlay->isCampRole());
+  ASSERT_NE(overlay->getWheel(), nullptr);
+  EXPECT_EQ(overlay->getWheel()->getChildrenCount(), 0);
+  EXPECT_EQ(road.driver().findNode("TownHero"), nullptr);
+  EXPECT_EQ(road.driver().findNode("TownFishMenu"), nullptr);
+  EXPECT_EQ(road.driver().findNode("TaskArrow"), nullptr);
+  EXPECT_EQ(road.driver().findNode("SlideGuide"), nullptr);
+  EXPECT_NE(road.driver().findNode("TownBagButton"), nullptr);
+  EXPECT_NE(road.driver().findNode("TownRightTopNode"), nullptr);
+  EXPECT_FALSE(overlay->ringTouchBegan(Vec2(300, 600)));
+  game->setIsBarFloor(false);
+}
+
+TEST(TownUnlockScreenTest, UnlockItemsOpenTheDailyDuplicateAndTheRunes)
+{
+  RoadDriver road;
+  ASSERT_NE(reachTown(road), nullptr);
+  GameController* game = GameController::getInstance();
+  for (const auto& [itemType, isOpen] :
+       {std::pair<int, std::function<bool()>>{12, [game] { return game->getUnlockDailyDuplicate(); }},
+        std::pair<int, std::function<bool()>>{13, [game] { return game->getUnlockRunes(); }}}) {
+    const ItemEffects::Effect* effect = ItemEffects::find(itemType);
+    ASSERT_NE(effect, nullptr) << itemType;
+    EXPECT_EQ(effect->check(nullptr), "");
+    EXPECT_FALSE(isOpen());
+    effect->apply(nullptr);
+    EXPECT_TRUE(isOpen()) << itemType;
+    EXPECT_NE(road.driver().findNode("UnlockItemNote"), nullptr);
+  }
+}
