@@ -155,7 +155,7 @@ TEST_F(EventFloor, AnEventChestPaysIntoTheBagAndTheSaveBeforeItShows)
   bag->updateData(1, false);
   EXPECT_EQ(bagGoods(), before + 1) << "and in the save";
 
-  // A full bag keeps the chest closed on the floor: nothing is granted and nothing destroyed.
+  // A full bag keeps the chest and its goods on the floor, its choice offered: nothing destroyed.
   while (bag->hasBagSpace(1)) ASSERT_TRUE(bag->addGoods(1, bag->createGoodsData(1, 10001, true, false), true));
   const int full = bagGoods();
   const Vec2 cell = freeCell(7);
@@ -164,7 +164,7 @@ TEST_F(EventFloor, AnEventChestPaysIntoTheBagAndTheSaveBeforeItShows)
   bool closedChest = false;
   for (cocos2d::Node* child : layer->getMapLayer()->getChildren()) {
     auto* chest = dynamic_cast<TreasureItem*>(child);
-    closedChest = closedChest || (chest && !chest->isOpened() && chest->getType() == TreasureItem::EVENT_AWARD);
+    closedChest = closedChest || (chest && chest->hasPendingGoods() && chest->getType() == TreasureItem::EVENT_AWARD);
   }
   EXPECT_TRUE(closedChest);
 }
