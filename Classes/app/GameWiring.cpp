@@ -1,5 +1,6 @@
 #include "app/GameWiring.h"
 
+#include "bag/ToolPackageLayer.h"
 #include "battle/BuffSources.h"
 #include "battle/RunesData.h"
 #include "battle/Skill.h"
@@ -269,6 +270,7 @@ void install()
     return record ? record->suitId : 0;
   });
   installItemEffects();
+  ToolPackageLayer::installItemEffect();
   goods()->setSuitStateLink(&suitLink);
 
   // Hero <- skills and buffs; the equipment source belongs to its own owner.
