@@ -1,6 +1,7 @@
 #include "app/GameWiring.h"
 
 #include "bag/ToolPackageLayer.h"
+#include "bag/UnknownItemPanelLayer.h"
 #include "battle/BuffSources.h"
 #include "battle/RunesData.h"
 #include "battle/Skill.h"
@@ -271,6 +272,7 @@ void install()
   });
   installItemEffects();
   ToolPackageLayer::installItemEffect();
+  UnknownItemPanelLayer::installAsGoodsPanel();
   goods()->setSuitStateLink(&suitLink);
 
   // Hero <- skills and buffs; the equipment source belongs to its own owner.
