@@ -19,6 +19,8 @@ USING_NS_CC;
 namespace {
 
 constexpr int kRaisedZOrder = 999;
+// The full-bag refusal of a take-off.
+constexpr const char* kBagFullText = "905020";
 
 Rect centredRect(const Vec2& centre, const Size& size)
 {
@@ -269,7 +271,7 @@ void BagEquipLayer::endDrag(Touch* /*touch*/)
       removeSelectEffect();
       return;
     case bagtouch::Drop::BagFull:
-      TipsLayer::createSingle(LocalString::getLocalString("700050"), "", nullptr, "CENTER")->show();
+      TipsLayer::createSingle(LocalString::getLocalString(kBagFullText), "", nullptr, "CENTER")->show();
       break;
     default: break;
   }

@@ -25,7 +25,7 @@ bool BagPlaceholderPage::initWith(const std::string& what)
   const Size size = Director::getInstance()->getWinSize();
   Label* words = Label::createWithBMFont("font_text_content.fnt", LocalString::getLocalString(BagUnavailable::kTextId),
                                          TextHAlignment::CENTER, static_cast<int>(size.width * 0.8f));
-  words->setColor(Color3B(246, 223, 206));
+  words->setColor(Color3B(57, 42, 4));
   words->setPosition(size.width / 2, size.height / 2);
   addChild(words);
   return true;

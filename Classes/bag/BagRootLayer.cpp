@@ -59,6 +59,7 @@ bool BagRootLayer::myInit(BagRootLayerListener* listener)
   setName("BagRootLayer");
   auto* frames = SpriteFrameCache::getInstance();
   frames->addSpriteFramesWithFile("game_ui_package.plist");
+  frames->addSpriteFramesWithFile("game_ui_package_bg.plist");
   frames->addSpriteFramesWithFile("game_ui_package_bottomBar.plist");
   createView();
   // Every touch that reaches the bag stops here.

@@ -126,7 +126,8 @@ void HeroPanel::createView()
   } else {
     _buttonA->setVisible(false);
   }
-  _setMenu->setPosition(origin.x + _buttonA->getContentSize().width * 1.5f - bg.width / 2 + 20, origin.y + bg.height / 2 - 30);
+  // The top-left corner of the background, clear of the helm and ring slots.
+  _setMenu->setPosition(origin.x - bg.width / 2 + _buttonA->getContentSize().width / 2 + 12, origin.y + bg.height / 2 - 22);
   addChild(_setMenu, 1);
   if (Hero* fighter = GameLogic::getInstance()->getHero()) {
     const int status = fighter->getHeroStatus();

@@ -74,6 +74,8 @@ void ToolPackageSelectLayer::refreshView()
 {
   const Size box = _background->getContentSize();
   if (GoodsView* icon = GoodsView::create(_package, nullptr)) {
+    // The count line below names the packages opened.
+    icon->setCountVisible(false);
     icon->setPosition(box.width / 2 - 90, box.height - 83);
     _background->addChild(icon);
   }

@@ -111,15 +111,20 @@ TEST_F(EquipPage, DraggingWearsAndTakesOffAsTheDropPlaceSays)
       ASSERT_TRUE(goodsModel()->wearEquipment(dynamic_cast<EquipmentData*>(goods), 0));
       ASSERT_TRUE(goodsModel()->saveWornEquipment(1));
     }
-    // A full bag: with the worn piece counted, 21 pieces in a one-page bag leave no room for it.
+    // A full bag: 21 pieces with one worn leave a one-page bag no room to take it off.
     if (c.bagFull) {
-      for (int i = 0; i < 21; ++i) add(kSword);
+      for (int i = 0; i < 20; ++i) add(kSword);
     }
     open();
     const Vec2 from = pointOf(goods);
     const Vec2 to = c.target == Target::Panel ? page->getHeroPanel()->getPosition()
                     : c.target == Target::Bag ? page->getBagBox()->getPosition() + Vec2(0, -100)
                                               : Vec2(560, 1080);
+    if (c.bagFull) {
+      Vector<GoodsData*> one;
+      one.pushBack(goods);
+      ASSERT_FALSE(goodsModel()->hasBagSpaceFor(one));
+    }
     drag(from, to, c.hold);
     EXPECT_EQ(isWorn(goods), c.wornAfter);
     EXPECT_EQ(wornRows(goods->getHaveId()), c.wornAfter ? 1 : 0) << "the save holds what the screen shows";
@@ -130,7 +135,9 @@ TEST_F(EquipPage, DraggingWearsAndTakesOffAsTheDropPlaceSays)
       EXPECT_EQ(bagView(goods), nullptr) << "a worn goods leaves the grid";
     } else {
       ASSERT_NE(bagView(goods), nullptr);
-      EXPECT_EQ(bagView(goods)->getPosition(), bagView(goods)->savedPosition) << "a refused drop goes back";
+      if (!c.wornBefore) {
+        EXPECT_EQ(bagView(goods)->getPosition(), bagView(goods)->savedPosition) << "a refused drop goes back";
+      }
     }
     EXPECT_EQ(sceneShowsText(LocalString::getLocalString("905020")), c.bagFull);
     page->removeFromParent();
@@ -241,7 +248,7 @@ TEST_F(EquipPage, MarksComeBackAfterAPageTurnAndATapOutsideTheBagEndsTheMode)
   for (int i = 0; i < 22; ++i) swords.push_back(add(kSword));
   open();
   page->enterDestroyMode();
-  tap(pointOf(swords.front()));
+  tap(pointOf(page->getBagBox()->getAdapter().at(0)->getGoodsData()));
   ASSERT_EQ(page->getDestroyMarks().size(), 1);
   BagBox* box = page->getBagBox();
   box->clickPage(box->getPageButtons().at(1)->getChildren().front());

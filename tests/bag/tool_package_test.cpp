@@ -80,7 +80,8 @@ TEST_F(ToolPackages, AFullBagGrantsNothingAndKeepsTheDialogOpen)
 {
   game()->setBagPageCount(1);
   ItemData* item = package(kFixedPackage, 2);
-  for (int i = 0; i < 20; ++i) add(kSword);
+  // With the package, 20 goods fill a one-page bag: its last slot stays free.
+  for (int i = 0; i < 19; ++i) add(kSword);
   ToolPackageLayer* dialog = use(item);
   ASSERT_NE(dialog, nullptr);
   dialog->clickDetermine();
