@@ -117,6 +117,7 @@ bool BagEquipLayer::init()
     _restricted = status == Hero::kFighting || status == Hero::kEscaping || status == Hero::kDead;
   }
   createView();
+  createRaceView();
   refreshEquipments();
   previewGoodsAttributes(nullptr);
 

@@ -89,6 +89,8 @@ class BagEquipLayer : public cocos2d::Layer,
  private:
   BagEquipLayer() = default;
   void createView();
+  // The race of the hero in use: sign, name and talents, with the buttons of the race's screens.
+  void createRaceView();
   void createAttributeRow(float topInset);
   void createDestroyButton(int state);
   void setLastClickView(GoodsView* view);

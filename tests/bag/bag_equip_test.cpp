@@ -284,3 +284,20 @@ TEST_F(EquipPage, APreviewedSwordColoursTheValuesItRaises)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EquipPage, WithoutARaceInUseThePanelShowsHumanityAndItsButtonsSayTheyAreNotThereYet)
+{
+  open();
+  auto* name = dynamic_cast<Label*>(driver.findNode("BagRaceName"));
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(name->getString(), LocalString::getLocalString("530000") + ":" + LocalString::getLocalString("530001"));
+  EXPECT_TRUE(sceneShowsText(LocalString::getLocalString("540004")));
+  // Race training shows from a deepest floor of 31 only.
+  EXPECT_EQ(driver.findNode("BagRace_race training"), nullptr);
+  ASSERT_TRUE(press("BagRace_detailed attributes"));
+  EXPECT_TRUE(driver.logContains("not available yet: detailed attributes"));
+}
+
+}  // namespace
