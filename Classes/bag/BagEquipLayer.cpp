@@ -12,6 +12,7 @@
 #include "items/EquipmentManager.h"
 #include "items/GoodsView.h"
 #include "state/GameController.h"
+#include "ui/GuideHooks.h"
 
 USING_NS_CC;
 
@@ -217,6 +218,19 @@ void BagEquipLayer::createView()
   _equipHighlight->setPosition(_heroPanel->getPosition());
   _equipHighlight->setScale(_heroPanel->getScale());
   _equipHighlight->setVisible(false);
+}
+
+void BagEquipLayer::onEnterTransitionDidFinish()
+{
+  Layer::onEnterTransitionDidFinish();
+  if (_entered) return;
+  _entered = true;
+  scheduleOnce(
+      [this](float) {
+        if (!EquipmentManager::getInstance()->isBagFull() || !_destroyMenu) return;
+        GuideHooks::showNoviceGuide(kFullBagGuide, convertToWorldSpace(_destroyMenu->getPosition()));
+      },
+      0.01f, "BagGuide");
 }
 
 Label* BagEquipLayer::attributeLabel(const std::string& name) const

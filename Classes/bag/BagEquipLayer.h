@@ -33,6 +33,8 @@ class BagEquipLayer : public cocos2d::Layer,
   static constexpr int kClickSound = 140;
   static constexpr int kEffectZOrder = 999;
   static constexpr const char* kBagUpdateEvent = "BAG_UPDATE_EVENT";
+  // The guide at the destroy button, shown once when the page opens on a full bag.
+  static constexpr int kFullBagGuide = 1000018;
   // Destroy button states.
   static constexpr int kDestroyOff = 0;
   static constexpr int kDestroyEmpty = 1;
@@ -41,6 +43,7 @@ class BagEquipLayer : public cocos2d::Layer,
   static BagEquipLayer* create();
   ~BagEquipLayer() override;
   bool init() override;
+  void onEnterTransitionDidFinish() override;
 
   bool onTouchBegan(cocos2d::Touch* touch, cocos2d::Event* event) override;
   void onTouchMoved(cocos2d::Touch* touch, cocos2d::Event* event) override;
@@ -139,5 +142,6 @@ class BagEquipLayer : public cocos2d::Layer,
   bool _dragging = false;
   bool _destroyMode = false;
   bool _restricted = false;
+  bool _entered = false;
   int _tapCount = 0;
 };

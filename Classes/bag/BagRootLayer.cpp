@@ -6,6 +6,7 @@
 #include "items/EquipmentManager.h"
 #include "state/GameController.h"
 #include "ui/FrameButton.h"
+#include "ui/GuideHooks.h"
 #include "ui/SoundController.h"
 
 USING_NS_CC;
@@ -118,6 +119,15 @@ void BagRootLayer::createView()
   }
   _backMenu->setPosition(size.width - backWidth / 2, y);
   addChild(_backMenu, kRowZOrder);
+
+  // Once runes are unlocked, the guide points at the skill tab.
+  if (GameController::getInstance()->getUnlockRunes()) {
+    Menu* skill = _tabMenus[kTabSkill];
+    runAction(Sequence::create(DelayTime::create(kSkillGuideDelay), CallFunc::create([this, skill] {
+                                 GuideHooks::showNoviceGuide(kSkillGuide, convertToWorldSpace(skill->getPosition()));
+                               }),
+                               nullptr));
+  }
 }
 
 void BagRootLayer::applyTabStates()

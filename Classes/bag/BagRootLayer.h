@@ -22,6 +22,8 @@ class BagRootLayer : public BaseLayer {
   static constexpr int kDungeonZOrder = 999;
   static constexpr int kTownZOrder = 1000;
   static constexpr int kRowZOrder = 999;
+  static constexpr int kSkillGuide = 1000031;
+  static constexpr float kSkillGuideDelay = 0.2f;
 
   static BagRootLayer* create(BagRootLayerListener* listener);
   // Opens the bag on a parent (the town hub at 1000, the dungeon screen at 999).

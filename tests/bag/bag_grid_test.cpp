@@ -7,6 +7,7 @@
 #include "bag/BagRootLayer.h"
 #include "bag/BagSettingLayer.h"
 #include "bag/HeroPanel.h"
+#include "ui/GuideHooks.h"
 #include "ui/SafeFormat.h"
 
 using namespace bagtest;
@@ -256,6 +257,54 @@ TEST_F(BagGrid, TheBackKeyFirstLeavesDestroyModeThenClosesAndNoTouchReachesTheSc
   EXPECT_EQ(close.closed, 1);
   EXPECT_EQ(bag->getParent(), nullptr);
   bag->release();
+}
+
+}  // namespace
+
+namespace {
+
+// The guides the bag shows, as the story subsystem's handler would hear them.
+class BagGuides : public BagGrid {
+ protected:
+  void SetUp() override
+  {
+    BagGrid::SetUp();
+    GuideHooks::setNoviceGuide([this](int id, const Vec2& point) { shown.push_back({id, point}); });
+  }
+  void TearDown() override { GuideHooks::setNoviceGuide(nullptr); }
+  std::vector<std::pair<int, Vec2>> shown;
+};
+
+TEST_F(BagGuides, TheSkillTabGuideWaitsForRunesAndTheDestroyGuideForAFullBag)
+{
+  game()->setUnlockRunes(false);
+  BagRootLayer* plain = BagRootLayer::openOn(scene, nullptr, BagRootLayer::kTownZOrder);
+  driver.step(30);
+  EXPECT_TRUE(shown.empty());
+  plain->removeFromParent();
+
+  game()->setUnlockRunes(true);
+  BagRootLayer* bag = BagRootLayer::openOn(scene, nullptr, BagRootLayer::kTownZOrder);
+  driver.step(6);
+  EXPECT_TRUE(shown.empty()) << "not before 0.2 s";
+  driver.step(30);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].first, BagRootLayer::kSkillGuide);
+  EXPECT_EQ(shown[0].second, bag->getTabMenu(BagRootLayer::kTabSkill)->getPosition());
+  bag->removeFromParent();
+
+  game()->setUnlockRunes(false);
+  // A bag that lost a page holds more than it has room for.
+  for (int i = 0; i < 21; ++i) add(kSword);
+  game()->setBagPageCount(1);
+  ASSERT_TRUE(goodsModel()->isBagFull());
+  shown.clear();
+  BagRootLayer* full = BagRootLayer::openOn(scene, nullptr, BagRootLayer::kTownZOrder);
+  driver.step(10);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].first, BagEquipLayer::kFullBagGuide);
+  ASSERT_NE(full->getEquipPage(), nullptr);
+  EXPECT_EQ(shown[0].second, full->getEquipPage()->getDestroyMenu()->getPosition());
 }
 
 }  // namespace
