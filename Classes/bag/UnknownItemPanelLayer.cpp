@@ -249,7 +249,12 @@ void UnknownItemPanelLayer::buildView(GoodsData* goods, bool detailed)
 
   auto* divider = Sprite::createWithSpriteFrameName("ui_banner_iteminfo_line.png");
   divider->setVisible(false);
-  divider->setPosition(box.width / 2, _icon->getPositionY() - 18.5f - divider->getContentSize().height / 2 + 4);
+  float dividerY = _icon->getPositionY() - 18.5f - divider->getContentSize().height / 2 + 4;
+  // The lines start below the base values' second row as well.
+  for (Label* label : _baseLabels) {
+    dividerY = std::min(dividerY, label->getPositionY() - label->getBoundingBox().size.height / 2 - 2);
+  }
+  divider->setPosition(box.width / 2, dividerY);
   _background->addChild(divider);
   _scroll->setPosition(_scroll->getPositionX(), divider->getPositionY() - kScrollHeight);
 

@@ -6,6 +6,7 @@
 #include "app/AppDelegate.h"
 #include "bag/BagRootLayer.h"
 #include "bag/ToolPackageLayer.h"
+#include "bag/UnknownItemPanelLayer.h"
 #include "items/ItemData.h"
 
 #include <filesystem>
@@ -74,6 +75,22 @@ TEST_P(BagScreens, TheToolPackageDialogsPassTheScreenCheck)
   dialog->setChosenAmount(2);
   dialog->clickDetermine();
   check("tool_package_choice");
+}
+
+TEST_P(BagScreens, TheGoodsPopUpPassesTheScreenCheckInBothViews)
+{
+  SpriteFrameCache::getInstance()->addSpriteFramesWithFile("general_icon_equipment.plist");
+  GoodsData* offered = goodsModel()->createGoodsData(1, kSword, true, false);
+  offered->setRare(4);
+  UnknownItemPanelLayer* preview = UnknownItemPanelLayer::create(offered, false);
+  preview->setPosition(25, 300);
+  scene->addChild(preview);
+  check("goods_popup_preview");
+  preview->removeFromParent();
+  UnknownItemPanelLayer* owned = UnknownItemPanelLayer::create(add(kHelmet), true);
+  owned->setPosition(25, 300);
+  scene->addChild(owned);
+  check("goods_popup_detailed");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, BagScreens, ::testing::Values(test_support::kEnglish, test_support::kChinese));
