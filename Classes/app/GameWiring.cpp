@@ -2,6 +2,8 @@
 
 #include "actors/FightScene.h"
 #include "actors/Hero.h"
+#include "bag/ToolPackageLayer.h"
+#include "bag/UnknownItemPanelLayer.h"
 #include "battle/BuffSources.h"
 #include "battle/RunesData.h"
 #include "battle/Skill.h"
@@ -319,6 +321,8 @@ void install()
   });
   installItemEffects();
   TownsNPCManager::installUnlockItems();
+  ToolPackageLayer::installItemEffect();
+  UnknownItemPanelLayer::installAsGoodsPanel();
   goods()->setSuitStateLink(&suitLink);
 
   // A new character's tables, in the creation order, for the managers that exist.

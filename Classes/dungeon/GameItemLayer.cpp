@@ -1,5 +1,6 @@
 #include "dungeon/GameItemLayer.h"
 
+#include "bag/BagOpeners.h"
 #include "battle/SkillData.h"
 #include "battle/SkillManager.h"
 #include "dungeon/ItemBarHero.h"
@@ -31,7 +32,6 @@ namespace {
 const char* const kSheets[] = {"game_ui_item.plist", "general_icon_item.plist", "general_icon_skill.plist",
                                "general_icon_misc.plist", "general_ui_btn_package.plist"};
 constexpr const char* kFont = "font_text_content.fnt";
-constexpr const char* kBagUnavailableText = "512003";
 constexpr int kFoldSound = 140;
 constexpr int kNagaRace = 6;
 constexpr int kListKindItems = 1002;
@@ -445,6 +445,5 @@ void GameItemLayer::clickBag()
 {
   if (!_isUnfolded) SoundController::PlaySoundWithType(kFoldSound);
   else clickFold();
-  // The bag screen cannot be opened from the dungeon yet; the player is told so.
-  TipsFlutterManager::getInstance()->addNormal(TipsFlutterType::TEXT, 0, 0, LocalString::getLocalString(kBagUnavailableText));
+  BagOpeners::openFromDungeon();
 }

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+
+// Told when an upload or a download of the save has ended: null on success, otherwise the text
+// the player is shown.
+class iCloudListener {
+ public:
+  virtual ~iCloudListener() = default;
+  virtual void saveToiCloudCallback(const char* /*error*/) {}
+  virtual void loadFromiCloudCallback(const char* /*error*/) {}
+};
+
+// The document backup of the save. On this machine the cloud is a backup folder inside the data
+// folder: an upload copies the save there and a download copies it back as "VornMaster_temp.db".
+// Every copy goes to a temporary name, is synced and opened as a keyed save, and only then renamed
+// into place, so neither the backup nor the live save is ever a half-written file.
+class ICloudBridge {
+ public:
+  static constexpr const char* kFolderName = "cloud_backup/";
+  static constexpr const char* kDownloadName = "VornMaster_temp.db";
+  // Texts sent to the listeners.
+  static constexpr const char* kUploadFailedText = "700011";
+  static constexpr const char* kNoCloudSaveText = "700013";
+
+  static ICloudBridge* getInstance();
+  // The backup folder, with its trailing slash.
+  static std::string folderPath();
+  static std::string backupPath();
+  static std::string downloadPath();
+
+  void saveToICloud(iCloudListener* listener);
+  void loadFromICloud(iCloudListener* listener);
+  // Puts the verified download in place of the live save in one rename; false, the save
+  // untouched, when the download is missing or is not a whole save.
+  [[nodiscard]] static bool replaceSaveWithDownload();
+  // Copies a file whole to a temporary name beside the target, syncs it, checks it opens as a
+  // keyed save and renames it over the target. False, the target untouched, on any failure.
+  [[nodiscard]] static bool copyVerified(const std::string& from, const std::string& to);
+  static bool isWholeSave(const std::string& path);
+};

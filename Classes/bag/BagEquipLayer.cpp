@@ -1,0 +1,361 @@
+#include "bag/BagEquipLayer.h"
+
+#include "actors/Hero.h"
+#include "bag/BagBox.h"
+#include "bag/HeroPanel.h"
+#include "battle/VornBuffManager.h"
+#include "dungeon/GameLogic.h"
+#include "hero/EquipmentHeroSource.h"
+#include "hero/HeroData.h"
+#include "hero/HeroManager.h"
+#include "hero/ZevuziDodOrazeru.h"
+#include "items/EquipmentManager.h"
+#include "items/GoodsView.h"
+#include "state/GameController.h"
+#include "ui/GuideHooks.h"
+
+USING_NS_CC;
+
+namespace {
+
+const Color3B kPlainColour(57, 42, 0);
+const Color3B kCurrentHigherColour(125, 26, 0);
+const Color3B kCurrentLowerColour(27, 127, 0);
+constexpr float kDetailScale = 0.75f;
+
+// A shown value: the record's field, the buff bonus added to it and its format.
+struct ShownValue {
+  const char* name;
+  int BaseData::*field;
+  int (VornBuffManager::*bonus)() const;
+  bool percent;
+};
+
+const ShownValue kSecondaryValues[] = {
+    {"crit", &BaseData::crit, &VornBuffManager::getCritical, true},
+    {"dodge", &BaseData::dodge, &VornBuffManager::getDodge, true},
+    {"reply_hp", &BaseData::reply_hp, &VornBuffManager::getHpReply, false},
+    {"coin_extra", &BaseData::coin_extra, nullptr, false},
+    {"penetrate", &BaseData::penetrate, &VornBuffManager::getIgnoreDefence, false},
+    {"luck", &BaseData::luck, &VornBuffManager::getLucky, false},
+    {"reply_mp", &BaseData::reply_mp, &VornBuffManager::getMageReply, false},
+    {"exp_extra", &BaseData::exp_extra, nullptr, false},
+};
+
+const ShownValue kMainValues[] = {
+    {"atk_min", &BaseData::atk_min, &VornBuffManager::getMinAtk, false},
+    {"atk_max", &BaseData::atk_max, &VornBuffManager::getMaxAtk, false},
+    {"defence", &BaseData::defence, &VornBuffManager::getDef, false},
+    {"mage", &BaseData::mage, &VornBuffManager::getMgc, false},
+    {"atk_fire", &BaseData::atk_fire, &VornBuffManager::getMageAtkFireAttr, false},
+    {"atk_water", &BaseData::atk_water, &VornBuffManager::getMageAtkWaterAttr, false},
+    {"atk_wood", &BaseData::atk_wood, &VornBuffManager::getMageAtkWoodAttr, false},
+    {"atk_light", &BaseData::atk_light, &VornBuffManager::getMageAtkOpticalAttr, false},
+    {"atk_dark", &BaseData::atk_dark, &VornBuffManager::getMageAtkDarkAttr, false},
+    {"def_fire", &BaseData::def_fire, &VornBuffManager::getMageDefenceFireAttr, false},
+    {"def_water", &BaseData::def_water, &VornBuffManager::getMageDefenceWaterAttr, false},
+    {"def_wood", &BaseData::def_wood, &VornBuffManager::getMageDefenceWoodAttr, false},
+    {"def_light", &BaseData::def_light, &VornBuffManager::getMageDefenceOpticalAttr, false},
+    {"def_dark", &BaseData::def_dark, &VornBuffManager::getMageDefenceDarkAttr, false},
+};
+
+// Coin and experience bonus: the extra scaled by 1 + percent / 100 (0 when that is not positive)
+// plus the absolute bonus, truncated.
+int scaledExtra(int extra, float percent, int absolute)
+{
+  const double sum = 1.0 + static_cast<double>(percent) / 100.0;
+  const double factor = sum > 0.0 ? sum : 0.0;
+  return static_cast<int>(static_cast<double>(extra) * factor + absolute);
+}
+
+Label* makeValueLabel(float scale)
+{
+  Label* label = Label::createWithBMFont("font_text_content.fnt", "0", TextHAlignment::LEFT);
+  label->setScale(scale);
+  label->setColor(kPlainColour);
+  return label;
+}
+
+}  // namespace
+
+BagEquipLayer* BagEquipLayer::create()
+{
+  auto* page = new (std::nothrow) BagEquipLayer();
+  if (page && page->init()) {
+    page->autorelease();
+    return page;
+  }
+  delete page;
+  return nullptr;
+}
+
+BagEquipLayer::~BagEquipLayer()
+{
+  if (_bagUpdateListener) _eventDispatcher->removeEventListener(_bagUpdateListener);
+  if (_shownData) _shownData->release();
+  if (_touchedView) _touchedView->release();
+  if (_lastClickView) _lastClickView->release();
+}
+
+Color3B BagEquipLayer::getCompareColor(float current, float shown)
+{
+  if (current > shown) return kCurrentHigherColour;
+  if (current < shown) return kCurrentLowerColour;
+  return kPlainColour;
+}
+
+bool BagEquipLayer::init()
+{
+  if (!Layer::init()) return false;
+  setName("BagEquipLayer");
+  auto* frames = SpriteFrameCache::getInstance();
+  for (const char* sheet : {"general_ui_symbol.plist", "game_ui_package_bottomBar.plist", "game_ui_package_equip.plist", "general_icon_item.plist",
+                            "general_icon_equipment.plist", "general_icon_skill.plist"}) {
+    frames->addSpriteFramesWithFile(sheet);
+  }
+  if (Hero* hero = GameLogic::getInstance()->getHero()) {
+    const int status = hero->getHeroStatus();
+    _restricted = status == Hero::kFighting || status == Hero::kEscaping || status == Hero::kDead;
+  }
+  createView();
+  createRaceView();
+  refreshEquipments();
+  previewGoodsAttributes(nullptr);
+
+  const Size size = Director::getInstance()->getWinSize();
+  _detailBox = GoodsDetailBox::create(this, 0);
+  _detailBox->setScale(kDetailScale);
+  _detailBox->setPosition(size.width - _detailBox->getContentSize().width * kDetailScale / 2 - 14,
+                          _heroPanel->getPositionY());
+  _detailBox->setName("BagDetailBox");
+  addChild(_detailBox);
+  _detailBox->showGoods(nullptr, 0);
+
+  auto* touches = EventListenerTouchOneByOne::create();
+  touches->setSwallowTouches(false);
+  touches->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
+  touches->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
+  touches->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
+  touches->onTouchCancelled = [this](Touch* touch, Event* event) { onTouchCancelled(touch, event); };
+  _eventDispatcher->addEventListenerWithSceneGraphPriority(touches, this);
+  return true;
+}
+
+void BagEquipLayer::createView()
+{
+  const Size size = Director::getInstance()->getWinSize();
+  const Rect safe = Director::getInstance()->getSafeAreaRect();
+  const float topInset = size.height - (safe.origin.y + safe.size.height);
+  const int language = GameController::getLanguage();
+  const float scale = (language == 5 || language == 8) ? 0.7f * 0.8f : 0.7f;
+
+  // The hidden table of secondary and elemental values: written on every refresh, never shown.
+  for (const ShownValue& value : kSecondaryValues) {
+    Label* label = makeValueLabel(scale);
+    label->setVisible(false);
+    addChild(label);
+    _labels[value.name] = label;
+  }
+  for (size_t i = 4; i < std::size(kMainValues); ++i) {
+    Label* label = makeValueLabel(scale);
+    label->setVisible(false);
+    addChild(label);
+    _labels[kMainValues[i].name] = label;
+  }
+
+  auto* attack = Sprite::createWithSpriteFrameName("symbol_gaming_atk.png");
+  auto* defence = Sprite::createWithSpriteFrameName("symbol_gaming_def.png");
+  auto* magic = Sprite::createWithSpriteFrameName("symbol_gaming_int.png");
+  const float top = 170.0f + topInset;
+  attack->setPosition(30 + attack->getContentSize().width / 2, size.height - top);
+  defence->setPosition(attack->getPositionX(), attack->getPositionY() - attack->getContentSize().height / 2 - 5 -
+                                                   defence->getContentSize().height / 2);
+  magic->setPosition(attack->getPositionX() + 90, defence->getPositionY());
+  addChild(attack);
+  addChild(defence);
+  addChild(magic);
+  _attackDash = makeValueLabel(scale);
+  _attackDash->setString("-");
+  _attackDash->setPosition(attack->getPositionX() + 90, attack->getPositionY());
+  addChild(_attackDash);
+  for (const char* name : {"atk_min", "atk_max"}) {
+    Label* label = makeValueLabel(scale);
+    label->setPositionY(attack->getPositionY());
+    addChild(label);
+    _labels[name] = label;
+  }
+  _labels["defence"] = makeValueLabel(scale);
+  _labels["defence"]->setPosition(defence->getPositionX() + 50, defence->getPositionY());
+  addChild(_labels["defence"]);
+  _labels["mage"] = makeValueLabel(scale);
+  _labels["mage"]->setPosition(magic->getPositionX() + 50, magic->getPositionY());
+  addChild(_labels["mage"]);
+  for (auto& [name, label] : _labels) label->setName("BagValue_" + name);
+
+  auto* banner = Sprite::createWithSpriteFrameName("ui_banner_equipment_top.png");
+  banner->setPosition(size.width / 2, defence->getPositionY() - defence->getContentSize().height / 2 -
+                                          banner->getContentSize().height / 2);
+  addChild(banner);
+
+  refreshBag();
+  _bagUpdateListener = _eventDispatcher->addCustomEventListener(kBagUpdateEvent, [this](EventCustom*) { refreshBag(); });
+
+  const float gap = std::abs((_bagBox->getPositionY() + _bagBox->getContentSize().height / 2 - 10) -
+                             (banner->getPositionY() - banner->getContentSize().height / 2));
+  _equipHighlight = Sprite::createWithSpriteFrameName("ui_banner_equipment_highlight.png");
+  addChild(_equipHighlight);
+
+  _displayHero = Hero::createForDisplay(ZevuziDodOrazeru::getInstance()->getSetOffRace(), 1.2f);
+  if (_displayHero) {
+    _displayHero->initSide(false, true);
+    _displayHero->runBagIdle();
+    HeroManager* heroes = HeroManager::getInstance();
+    _displayHero->setAppearance(heroes->modelEye, heroes->modelMouth, heroes->modelHelm, heroes->equipSwitch);
+  }
+  _heroPanel = HeroPanel::create({}, _displayHero, this);
+  _heroPanel->setPosition(_heroPanel->getContentSize().width / 2 + 60, banner->getPositionY() - gap / 2 - 11);
+  addChild(_heroPanel, 1);
+  _equipHighlight->setPosition(_heroPanel->getPosition());
+  _equipHighlight->setScale(_heroPanel->getScale());
+  _equipHighlight->setVisible(false);
+}
+
+void BagEquipLayer::onEnterTransitionDidFinish()
+{
+  Layer::onEnterTransitionDidFinish();
+  if (_entered) return;
+  _entered = true;
+  scheduleOnce(
+      [this](float) {
+        if (!EquipmentManager::getInstance()->isBagFull() || !_destroyMenu) return;
+        GuideHooks::showNoviceGuide(kFullBagGuide, convertToWorldSpace(_destroyMenu->getPosition()));
+      },
+      0.01f, "BagGuide");
+}
+
+Label* BagEquipLayer::attributeLabel(const std::string& name) const
+{
+  const auto found = _labels.find(name);
+  return found == _labels.end() ? nullptr : found->second;
+}
+
+HeroData* BagEquipLayer::currentRecord() const { return HeroManager::getInstance()->getUseData(); }
+
+void BagEquipLayer::showAttributes(HeroData* shown)
+{
+  if (!shown) return;
+  shown->retain();
+  if (_shownData) _shownData->release();
+  _shownData = shown;
+  const VornBuffManager* buffs = VornBuffManager::getInstance();
+  HeroData* current = currentRecord();
+  auto write = [&](const ShownValue& value) {
+    Label* label = _labels[value.name];
+    int number = shown->*value.field;
+    if (value.bonus) number += (buffs->*value.bonus)();
+    if (value.field == &BaseData::coin_extra) number = scaledExtra(shown->coin_extra, buffs->getGold(), buffs->getAbsGold());
+    if (value.field == &BaseData::exp_extra) number = scaledExtra(shown->exp_extra, buffs->getExp(), buffs->getAbsExp());
+    label->setString(std::to_string(number) + (value.percent ? "%" : ""));
+    if (current) {
+      label->setColor(getCompareColor(static_cast<float>(current->*value.field), static_cast<float>(shown->*value.field)));
+    }
+  };
+  for (const ShownValue& value : kSecondaryValues) write(value);
+  for (const ShownValue& value : kMainValues) write(value);
+  // The attack range always touches its dash.
+  Label* low = _labels["atk_min"];
+  Label* high = _labels["atk_max"];
+  const float dashHalf = _attackDash->getBoundingBox().size.width / 2;
+  low->setPositionX(_attackDash->getPositionX() - dashHalf - low->getBoundingBox().size.width / 2);
+  high->setPositionX(_attackDash->getPositionX() + dashHalf + high->getBoundingBox().size.width / 2);
+}
+
+void BagEquipLayer::refreshEquipments()
+{
+  HeroManager* heroes = HeroManager::getInstance();
+  if (heroes->getUseData()) showAttributes(heroes->getUseData());
+  _heroPanel->updateEquipments(EquipmentManager::getInstance()->getGoodsVec(kWornList));
+  for (GoodsView* view : _heroPanel->getAdapter()) view->setDisable(_restricted);
+}
+
+void BagEquipLayer::refreshBag()
+{
+  if (!_bagBox) {
+    const Size size = Director::getInstance()->getWinSize();
+    const float bottom =
+        SpriteFrameCache::getInstance()->getSpriteFrameByName("ui_banner_package_bottom.png")->getOriginalSize().height;
+    _bagBox = BagBox::create(this, 0, 1);
+    _bagBox->setPosition(size.width / 2, bottom + _bagBox->getContentSize().height / 2 + 10 +
+                                             Director::getInstance()->getSafeAreaRect().origin.y);
+    addChild(_bagBox, 1);
+    createDestroyButton(kDestroyOff);
+  }
+  Vector<GoodsData*> bag;
+  for (GoodsData* goods : EquipmentManager::getInstance()->getGoodsVec(kBagList)) {
+    if (!goods->isWorn()) bag.pushBack(goods);
+  }
+  _bagBox->setGoodsList(bag);
+  refreshBagDisabled();
+  if (_destroyMode) markSelectedOnPage();
+}
+
+void BagEquipLayer::refreshBagDisabled()
+{
+  for (GoodsView* view : _bagBox->getAdapter()) {
+    GoodsData* goods = view->getGoodsData();
+    view->setDisable(!goods->isUsable() || _restricted || (goods->isEquipment() && goods->isPetEquipment()));
+  }
+}
+
+void BagEquipLayer::previewGoodsAttributes(GoodsView* view)
+{
+  HeroManager* heroes = HeroManager::getInstance();
+  GoodsData* goods = view ? view->getGoodsData() : nullptr;
+  auto* equipment = dynamic_cast<EquipmentData*>(goods);
+  if (equipment && !equipment->isPetEquipment() && heroes->getUseData()) {
+    HeroData* preview = HeroData::create();
+    const HeroWornPiece piece = EquipmentHeroSource::pieceOf(equipment);
+    heroes->calcAttributes(preview, &piece);
+    showAttributes(preview);
+    return;
+  }
+  if (heroes->getUseData()) showAttributes(heroes->getUseData());
+}
+
+void BagEquipLayer::onFaceliftChanged()
+{
+  // Both sets are in the worn list under their own wearer id; the hero sums the new one.
+  if (HeroManager::getInstance()->getUseData()) HeroManager::getInstance()->updateHeroAttribute(true);
+  refreshEquipments();
+  refreshBag();
+}
+
+void BagEquipLayer::onBagBoxPageChanged()
+{
+  if (!_touchedView || !_touchedView->getGoodsData()->isWorn()) {
+    previewGoodsAttributes(nullptr);
+    _detailBox->showGoods(nullptr, 0);
+    removeSelectEffect();
+  }
+  markSelectedOnPage();
+  refreshBagDisabled();
+}
+
+void BagEquipLayer::onGoodsStateChanged(GoodsData* goods)
+{
+  if (!goods) return;
+  for (GoodsView* view : _bagBox->getAdapter()) {
+    if (view->getGoodsData()->getHaveId() == goods->getHaveId()) {
+      view->refreshView();
+      return;
+    }
+  }
+}
+
+void BagEquipLayer::saveWorn()
+{
+  EquipmentManager* goods = EquipmentManager::getInstance();
+  if (!goods->saveWornEquipment(goods->getCurrentMode())) cocos2d::log("bag: the worn equipment was not saved");
+}
+
+void BagEquipLayer::showDetail(GoodsData* goods) { _detailBox->showGoods(goods, 0); }

@@ -1,0 +1,147 @@
+#pragma once
+
+#include "bag/BagBoxListener.h"
+#include "bag/EquipLayerListener.h"
+#include "items/GoodsDetailBox.h"
+
+#include "cocos2d.h"
+
+#include <map>
+#include <string>
+
+class BagBox;
+class GoodsData;
+class GoodsView;
+class Hero;
+class HeroData;
+class HeroPanel;
+namespace spine {
+class SkeletonAnimation;
+}
+
+// Tab 0 of the bag: the hero's attribute row, the hero panel with the eight worn slots, the bag
+// grid and the detail box of the chosen goods. Taps select and inspect goods, a drag wears or takes
+// off equipment, a double tap uses an item, and the destroy mode marks goods to discard at once.
+// Every change goes through the equipment manager and is saved before the page shows it.
+class BagEquipLayer : public cocos2d::Layer,
+                      public BagBoxListener,
+                      public GoodsDetailBoxListener,
+                      public EquipLayerListener {
+ public:
+  static constexpr int kWornList = 1001;
+  static constexpr int kBagList = 1000;
+  static constexpr int kClickSound = 140;
+  static constexpr int kEffectZOrder = 999;
+  static constexpr const char* kBagUpdateEvent = "BAG_UPDATE_EVENT";
+  // The guide at the destroy button, shown once when the page opens on a full bag.
+  static constexpr int kFullBagGuide = 1000018;
+  // Destroy button states.
+  static constexpr int kDestroyOff = 0;
+  static constexpr int kDestroyEmpty = 1;
+  static constexpr int kDestroyMarked = 2;
+
+  static BagEquipLayer* create();
+  ~BagEquipLayer() override;
+  bool init() override;
+  void onEnterTransitionDidFinish() override;
+
+  bool onTouchBegan(cocos2d::Touch* touch, cocos2d::Event* event) override;
+  void onTouchMoved(cocos2d::Touch* touch, cocos2d::Event* event) override;
+  void onTouchEnded(cocos2d::Touch* touch, cocos2d::Event* event) override;
+  void onTouchCancelled(cocos2d::Touch* touch, cocos2d::Event* event) override;
+
+  void onFaceliftChanged() override;
+  void onBagBoxPageChanged() override;
+  void onGoodsStateChanged(GoodsData* goods) override;
+
+  void refreshEquipments();
+  void refreshBag();
+  void refreshBagDisabled();
+  void previewGoodsAttributes(GoodsView* view);
+  void showAttributes(HeroData* shown);
+  // Colour of a shown value against the current one.
+  static cocos2d::Color3B getCompareColor(float current, float shown);
+
+  // --- Destroy mode ---
+  bool isDestroyMode() const { return _destroyMode; }
+  void enterDestroyMode();
+  void exitDestroyMode();
+  void onDestroyClicked();
+  bool isGoodsSelected(GoodsData* goods) const;
+  void selectGoods(GoodsView* view);
+  void unselectGoods(GoodsView* view);
+  void markSelectedOnPage();
+
+  // --- Read back ---
+  BagBox* getBagBox() const { return _bagBox; }
+  HeroPanel* getHeroPanel() const { return _heroPanel; }
+  GoodsDetailBox* getDetailBox() const { return _detailBox; }
+  cocos2d::Menu* getDestroyMenu() const { return _destroyMenu; }
+  int getDestroyState() const { return _destroyMenu ? _destroyMenu->getTag() : -1; }
+  const cocos2d::Vector<GoodsData*>& getDestroySelection() const { return _destroyChoice; }
+  const cocos2d::Vector<cocos2d::Node*>& getDestroyMarks() const { return _destroyMarks; }
+  // Attribute labels by field name ("atk_min", "defence", "crit", ...).
+  cocos2d::Label* attributeLabel(const std::string& name) const;
+  HeroData* getShownData() const { return _shownData; }
+  bool isRestricted() const { return _restricted; }
+  cocos2d::Sprite* getEquipHighlight() const { return _equipHighlight; }
+  cocos2d::Node* getSelectEffect() const { return _selectEffect; }
+  GoodsView* findBagViewAt(const cocos2d::Vec2& point) const;
+  GoodsView* findPanelViewAt(const cocos2d::Vec2& point) const;
+
+ private:
+  BagEquipLayer() = default;
+  void createView();
+  // The race of the hero in use: sign, name and talents, with the buttons of the race's screens.
+  void createRaceView();
+  void createAttributeRow(float topInset);
+  void createDestroyButton(int state);
+  void setLastClickView(GoodsView* view);
+  void setTouchedView(GoodsView* view);
+  void onLongPress(float dt);
+  void showDragHint();
+  void showPointArrow(const cocos2d::Vec2& point);
+  void removePointArrow();
+  void showSelectEffect(const cocos2d::Vec2& point);
+  void removeSelectEffect();
+  void endDrag(cocos2d::Touch* touch);
+  void handleTap(const cocos2d::Vec2& point);
+  void useTapped(GoodsView* view);
+  void useTappedItem(GoodsView* view);
+  void playUseEffect(GoodsView* view, bool refreshAfter);
+  void saveWorn();
+  void showDetail(GoodsData* goods);
+  HeroData* currentRecord() const;
+  cocos2d::Rect iconRect(GoodsView* view) const;
+  cocos2d::Rect heroPanelRect() const;
+  cocos2d::Rect bagBoxRect() const;
+  void closeBag();
+
+  cocos2d::EventListenerCustom* _bagUpdateListener = nullptr;
+  HeroData* _shownData = nullptr;
+  HeroPanel* _heroPanel = nullptr;
+  BagBox* _bagBox = nullptr;
+  GoodsDetailBox* _detailBox = nullptr;
+  Hero* _displayHero = nullptr;
+  std::map<std::string, cocos2d::Label*> _labels;
+  cocos2d::Label* _attackDash = nullptr;
+  cocos2d::Sprite* _equipHighlight = nullptr;
+  cocos2d::Node* _selectEffect = nullptr;
+  cocos2d::Node* _pointArrow = nullptr;
+  cocos2d::Menu* _destroyMenu = nullptr;
+  cocos2d::Vector<cocos2d::Node*> _destroyMarks;
+  cocos2d::Vector<GoodsData*> _destroyChoice;
+  cocos2d::Vec2 _touchStart;
+  cocos2d::Vec2 _touchMove;
+  float _largestVertical = 0.0f;
+  bool _firstMove = false;
+  bool _touchFromBag = false;
+  // Retained views of the touch, the last tap and the one before it.
+  GoodsView* _touchedView = nullptr;
+  GoodsView* _lastClickView = nullptr;
+  bool _dragging = false;
+  bool _destroyMode = false;
+  bool _restricted = false;
+  bool _entered = false;
+  int _tapCount = 0;
+};

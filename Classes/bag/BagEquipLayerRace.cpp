@@ -1,0 +1,135 @@
+#include "bag/BagEquipLayer.h"
+#include "bag/BagUnavailable.h"
+#include "hero/ZevuziDodOrazeru.h"
+#include "state/GameController.h"
+#include "ui/FrameButton.h"
+#include "ui/LocalString.h"
+#include "ui/SafeFormat.h"
+#include "ui/SoundController.h"
+
+#include "cocos2d/extension/ScrollView.h"
+
+USING_NS_CC;
+
+namespace {
+
+const Color3B kRaceColour(57, 42, 4);
+const Color3B kTalentColour(105, 84, 49);
+const Color3B kCaptionColour(246, 223, 206);
+constexpr int kHumanity = 1;
+constexpr int kTrainingFloor = 31;
+constexpr float kListWidth = 254.0f;
+constexpr float kListHeight = 150.0f;
+
+struct RaceLook {
+  const char* sign;
+  const char* nameId;
+};
+
+// Races 1 to 7; any other id looks like race 2.
+RaceLook lookOf(int race)
+{
+  static const RaceLook looks[] = {{"ui_race_sign_humanity.png", "530001"}, {"ui_race_sign_raccoon.png", "530002"},
+                                   {"ui_race_sign_goblin.png", "530003"},   {"ui_race_sign_werewolf.png", "530004"},
+                                   {"ui_race_sign_elves.png", "530005"},    {"ui_race_sign_naga.png", "530006"},
+                                   {"ui_race_sign_wukong.png", "530007"}};
+  return race >= 1 && race <= 7 ? looks[race - 1] : looks[1];
+}
+
+Label* makeLabel(const std::string& text, const Color3B& colour, float scale, int width = 0)
+{
+  Label* label = Label::createWithBMFont("font_text_content.fnt", text, TextHAlignment::LEFT, width);
+  label->setColor(colour);
+  label->setScale(scale);
+  return label;
+}
+
+}  // namespace
+
+void BagEquipLayer::createRaceView()
+{
+  const Size size = Director::getInstance()->getWinSize();
+  const RaceData* race = ZevuziDodOrazeru::getInstance()->getSetOffRace();
+  // No race in use counts as humanity.
+  const int raceId = race ? race->race : kHumanity;
+  auto* panel = Sprite::createWithSpriteFrameName("ui_race_bg_02.png");
+  panel->setAnchorPoint(Vec2(0, 1));
+  panel->setPosition(size.width / 2 + 18, size.height - 41 - Director::getInstance()->getSafeAreaRect().origin.y);
+  panel->setName("BagRacePanel");
+  addChild(panel);
+  const Size box = panel->getContentSize();
+  const RaceLook look = lookOf(raceId);
+  auto* sign = Sprite::createWithSpriteFrameName(look.sign);
+  sign->setPosition(62, box.height - 22);
+  panel->addChild(sign);
+  Label* name = makeLabel(SafeFormat::fill("%s:%s", {LocalString::getLocalString("530000"), LocalString::getLocalString(look.nameId)}),
+                          kRaceColour, 0.9f);
+  name->setAnchorPoint(Vec2(0, 0.5f));
+  name->setPosition(106, sign->getPositionY());
+  name->setName("BagRaceName");
+  panel->addChild(name);
+
+  const std::vector<std::string> talents = race ? GameController::split(race->talent, ";") : std::vector<std::string>();
+  if (raceId == kHumanity || talents.empty()) {
+    Label* none = makeLabel(LocalString::getLocalString("540004"), kRaceColour, 1.0f);
+    none->setPosition(box.width / 2, box.height / 2 - 22);
+    panel->addChild(none);
+  } else {
+    auto* list = Layer::create();
+    auto* scroll = extension::ScrollView::create(Size(kListWidth, kListHeight), list);
+    scroll->setDirection(extension::ScrollView::Direction::VERTICAL);
+    scroll->setPosition(18, 6);
+    panel->addChild(scroll);
+    float total = 14;
+    for (const std::string& key : talents) {
+      if (key.empty()) continue;
+      const std::string text = ZevuziDodOrazeru::getInstance()->getTalentDescription(key, true);
+      if (text.empty()) continue;
+      Label* line = makeLabel(text, kTalentColour, 0.7f, 340);
+      line->setAnchorPoint(Vec2(0, 1));
+      const float height = line->getBoundingBox().size.height + 5;
+      total += height;
+      line->setPosition(8, 7 - total + height);
+      list->addChild(line);
+    }
+    total = std::max(total, kListHeight);
+    list->setPosition(0, 0);
+    for (Node* child : list->getChildren()) child->setPositionY(child->getPositionY() + total);
+    scroll->setContentSize(Size(kListWidth, total));
+    if (total > kListHeight) scroll->setContentOffset(Vec2(0, kListHeight - total), false);
+  }
+
+  // The race's other screens belong to features that are not there yet.
+  struct Button {
+    const char* frame;
+    const char* captionId;
+    const char* what;
+    bool shown;
+  };
+  GameController* state = GameController::getInstance();
+  const bool trained = state->getMaxFloor(1, 1) >= kTrainingFloor;
+  const Button buttons[] = {{"ui_tavern_more.png", "521260", "detailed attributes", true},
+                            {"ui_tavern_seal.png", "522002", "seals", false},
+                            {"ui_tavern_train.png", "5192467", "race training", trained}};
+  const float top = panel->getPositionY();
+  for (size_t i = 0; i < std::size(buttons); ++i) {
+    const Button& button = buttons[i];
+    if (!button.shown) continue;
+    const std::string what = button.what;
+    auto* item = FrameButton::create(button.frame, [what](Ref*) {
+      SoundController::PlaySoundWithType(kClickSound);
+      BagUnavailable::tell(what);
+    });
+    item->setName(std::string("BagRace_") + button.what);
+    auto* menu = Menu::create(item, nullptr);
+    const float height = item->getContentSize().height;
+    menu->setPosition(size.width / 2 - 30, top - height / 2 + 14 - 74 * static_cast<float>(i));
+    addChild(menu, 2);
+    Label* caption = Label::createWithBMFont("font_title.fnt", LocalString::getLocalString(button.captionId),
+                                             TextHAlignment::CENTER);
+    caption->setColor(kCaptionColour);
+    caption->setScale(0.55f);
+    caption->setPosition(menu->getPositionX(), menu->getPositionY() - 26);
+    addChild(caption, 2);
+  }
+}

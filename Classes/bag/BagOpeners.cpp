@@ -1,0 +1,50 @@
+#include "bag/BagOpeners.h"
+
+#include "bag/BagRootLayer.h"
+#include "dungeon/GameLayer.h"
+#include "items/EquipmentManager.h"
+#include "state/GameController.h"
+
+USING_NS_CC;
+
+namespace {
+
+// Resumes the dungeon screen a frame after the bag closed, so the key that closed it does not
+// reach the screen too.
+class DungeonBagListener : public BagRootLayerListener {
+ public:
+  void onBagRootLayerClosed() override
+  {
+    Director::getInstance()->getScheduler()->schedule(
+        [](float) {
+          if (GameLayer* game = GameLayer::getInstance()) {
+            game->onEnter();
+            game->onEnterTransitionDidFinish();
+          }
+        },
+        this, 0.0f, 0, 0.0f, false, "BagResumeDungeon");
+  }
+};
+
+DungeonBagListener s_dungeonListener;
+
+}  // namespace
+
+BagRootLayer* BagOpeners::openFromDungeon()
+{
+  GameLayer* game = GameLayer::getInstance();
+  if (!game || !game->getParent() || !game->isRunning()) return nullptr;
+  BagRootLayer* bag = BagRootLayer::create(&s_dungeonListener);
+  if (!bag) return nullptr;
+  game->onExitTransitionDidStart();
+  game->onExit();
+  game->getParent()->addChild(bag, BagRootLayer::kDungeonZOrder);
+  return bag;
+}
+
+BagRootLayer* BagOpeners::openFromTown(BagRootLayerListener* hub)
+{
+  auto* node = dynamic_cast<Node*>(hub);
+  if (!node) return nullptr;
+  return BagRootLayer::openOn(node, hub, BagRootLayer::kTownZOrder);
+}

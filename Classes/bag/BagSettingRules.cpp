@@ -1,0 +1,48 @@
+#include "bag/BagSettingRules.h"
+
+#include "ui/MyUtil.h"
+
+#include <algorithm>
+
+namespace bagsetting {
+
+namespace {
+
+int minutesLeft(long long gap, long long last, long long now)
+{
+  if (last <= 0) return 0;
+  const long long left = gap - (now - last);
+  if (left <= 0) return 0;
+  return static_cast<int>(std::max<long long>(1, (left + 59) / 60));
+}
+
+}  // namespace
+
+int minutesUntilFiveMinutesPassed(long long lastSave, long long now) { return minutesLeft(kSaveGap, lastSave, now); }
+int minutesUntilHourPassed(long long lastDownload, long long now) { return minutesLeft(kDownloadGap, lastDownload, now); }
+
+long long downloadWaitSeconds(long long networkTime, long long lastDownload)
+{
+  const long long apart = networkTime > lastDownload ? networkTime - lastDownload : lastDownload - networkTime;
+  return kDownloadGap - apart;
+}
+
+bool checkToLoadIcloudData(const std::string& saveVersion, const std::string& appVersion)
+{
+  return MyUtil::cmpVersion(MyUtil::GetVersion(saveVersion), MyUtil::GetVersion(appVersion)) <= 0;
+}
+
+bool resetAllowed(long long networkTime, long long lastReset)
+{
+  auto day = [](long long time) { return time >= 0 ? time / kDay : (time - kDay + 1) / kDay; };
+  return day(networkTime) > day(lastReset);
+}
+
+ResetWait resetWait(long long networkTime, long long lastReset)
+{
+  const long long remaining = std::max<long long>(1, kDay - (networkTime - lastReset));
+  if (remaining < 3600) return {static_cast<int>(std::max<long long>(1, remaining / 60)), "700073"};
+  return {static_cast<int>(remaining / 3600), "700072"};
+}
+
+}  // namespace bagsetting

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+// The time gates of the settings page, apart from any node. Times are seconds since 1970 (UTC).
+namespace bagsetting {
+
+constexpr long long kSaveGap = 300;
+constexpr long long kDownloadGap = 3600;
+constexpr long long kDay = 86400;
+
+// Minutes still to wait before another save or load (0: go on); at least 1 while waiting.
+int minutesUntilFiveMinutesPassed(long long lastSave, long long now);
+// Minutes still to wait by the device clock before another download (0: go on).
+int minutesUntilHourPassed(long long lastDownload, long long now);
+// Seconds still to wait by the server time before another download; below 0 the download may go.
+long long downloadWaitSeconds(long long networkTime, long long lastDownload);
+// A cloud save may be loaded unless it was written by a newer version than the application's.
+bool checkToLoadIcloudData(const std::string& saveVersion, const std::string& appVersion);
+// One reset per UTC calendar day.
+bool resetAllowed(long long networkTime, long long lastReset);
+
+// The refusal of a reset tried too early: an amount and the text id of its unit.
+struct ResetWait {
+  int amount = 0;
+  const char* unitId = "";
+};
+ResetWait resetWait(long long networkTime, long long lastReset);
+
+}  // namespace bagsetting

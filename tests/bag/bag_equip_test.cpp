@@ -1,0 +1,303 @@
+// The equipment page: dragging goods to wear and take them off, double taps that use items, the
+// destroy mode and the attribute preview.
+#include "BagTestSupport.h"
+
+#include "bag/BagBox.h"
+#include "bag/BagEquipLayer.h"
+#include "bag/HeroPanel.h"
+#include "items/EquipmentData.h"
+#include "ui/LocalString.h"
+
+using namespace bagtest;
+USING_NS_CC;
+
+namespace {
+
+class EquipPage : public BagTest {
+ protected:
+  void SetUp() override
+  {
+    BagTest::SetUp();
+    if (HasFatalFailure()) return;
+  }
+  void open()
+  {
+    page = BagEquipLayer::create();
+    ASSERT_NE(page, nullptr);
+    scene->addChild(page);
+    driver.step(1);
+  }
+  GoodsView* bagView(GoodsData* goods) const
+  {
+    for (GoodsView* view : page->getBagBox()->getAdapter()) {
+      if (view->getGoodsData()->getHaveId() == goods->getHaveId()) return view;
+    }
+    return nullptr;
+  }
+  GoodsView* panelView(GoodsData* goods) const
+  {
+    for (GoodsView* view : page->getHeroPanel()->getAdapter()) {
+      if (view->getGoodsData()->getHaveId() == goods->getHaveId() && view->getParent()) return view;
+    }
+    return nullptr;
+  }
+  // Where a goods is shown now: on the panel when worn, else in the grid.
+  Vec2 pointOf(GoodsData* goods) const
+  {
+    if (GoodsView* worn = panelView(goods)) return worldOf(worn);
+    GoodsView* view = bagView(goods);
+    EXPECT_NE(view, nullptr);
+    return view ? page->getBagBox()->getPosition() + view->getPosition() : Vec2::ZERO;
+  }
+  void drag(const Vec2& from, const Vec2& to, bool hold)
+  {
+    driver.touchDown(from);
+    if (hold) {
+      driver.step(15);  // past the 0.2 s hold
+      driver.touchMove(Vec2(to.x, from.y));
+    } else {
+      driver.touchMove(from + Vec2(0, 20));
+    }
+    driver.touchMove(to);
+    driver.touchUp(to);
+    driver.step(1);
+  }
+  void tap(const Vec2& at)
+  {
+    driver.touchDown(at);
+    driver.touchUp(at);
+    driver.step(3);
+  }
+  bool isWorn(GoodsData* goods) const
+  {
+    for (GoodsData* worn : goodsModel()->getGoodsVec(BagEquipLayer::kWornList)) {
+      if (worn->getHaveId() == goods->getHaveId()) return true;
+    }
+    return false;
+  }
+
+  BagEquipLayer* page = nullptr;
+};
+
+TEST_F(EquipPage, DraggingWearsAndTakesOffAsTheDropPlaceSays)
+{
+  enum class Target { Panel, Bag, Elsewhere };
+  struct Case {
+    const char* name;
+    int goodsId;
+    bool wornBefore;
+    bool hold;
+    Target target;
+    bool bagFull;
+    bool wornAfter;
+  };
+  const Case cases[] = {
+      {"bag sword onto the hero", kSword, false, false, Target::Panel, false, true},
+      {"bag helmet onto the hero", kHelmet, false, false, Target::Panel, false, true},
+      {"bag sword held, then slid sideways onto the hero", kSword, false, true, Target::Panel, false, true},
+      {"bag sword back onto the bag", kSword, false, false, Target::Bag, false, false},
+      {"bag sword onto empty screen", kSword, false, false, Target::Elsewhere, false, false},
+      {"worn sword onto the bag", kSword, true, false, Target::Bag, false, false},
+      {"worn sword onto the hero", kSword, true, false, Target::Panel, false, true},
+      {"worn sword onto a full bag", kSword, true, false, Target::Bag, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (GoodsData* goods : goodsModel()->getGoodsVec(1000)) ASSERT_TRUE(goodsModel()->removeGoods(goods));
+    game()->setBagPageCount(c.bagFull ? 1 : 2);
+    GoodsData* goods = add(c.goodsId);
+    ASSERT_NE(goods, nullptr);
+    if (c.wornBefore) {
+      ASSERT_TRUE(goodsModel()->wearEquipment(dynamic_cast<EquipmentData*>(goods), 0));
+      ASSERT_TRUE(goodsModel()->saveWornEquipment(1));
+    }
+    // A full bag: 21 pieces with one worn leave a one-page bag no room to take it off.
+    if (c.bagFull) {
+      for (int i = 0; i < 20; ++i) add(kSword);
+    }
+    open();
+    const Vec2 from = pointOf(goods);
+    const Vec2 to = c.target == Target::Panel ? page->getHeroPanel()->getPosition()
+                    : c.target == Target::Bag ? page->getBagBox()->getPosition() + Vec2(0, -100)
+                                              : Vec2(560, 1080);
+    if (c.bagFull) {
+      Vector<GoodsData*> one;
+      one.pushBack(goods);
+      ASSERT_FALSE(goodsModel()->hasBagSpaceFor(one));
+    }
+    drag(from, to, c.hold);
+    EXPECT_EQ(isWorn(goods), c.wornAfter);
+    EXPECT_EQ(wornRows(goods->getHaveId()), c.wornAfter ? 1 : 0) << "the save holds what the screen shows";
+    if (c.wornAfter) {
+      Node* slot = page->getHeroPanel()->getChildByName("equip" + std::to_string(HeroPanel::slotOfPart(goods->getPart())));
+      ASSERT_NE(slot, nullptr);
+      EXPECT_EQ(static_cast<GoodsView*>(slot)->getGoodsData()->getHaveId(), goods->getHaveId());
+      EXPECT_EQ(bagView(goods), nullptr) << "a worn goods leaves the grid";
+    } else {
+      ASSERT_NE(bagView(goods), nullptr);
+      if (!c.wornBefore) {
+        EXPECT_EQ(bagView(goods)->getPosition(), bagView(goods)->savedPosition) << "a refused drop goes back";
+      }
+    }
+    EXPECT_EQ(sceneShowsText(LocalString::getLocalString("905020")), c.bagFull);
+    page->removeFromParent();
+    for (Node* child : scene->getChildren()) child->removeFromParent();
+    driver.step(1);
+  }
+}
+
+TEST_F(EquipPage, ASecondSwordTakesTheFirstOnesPlace)
+{
+  auto* first = dynamic_cast<EquipmentData*>(add(kSword));
+  GoodsData* second = add(kSword);
+  ASSERT_TRUE(first && second);
+  ASSERT_TRUE(goodsModel()->wearEquipment(first, 0));
+  ASSERT_TRUE(goodsModel()->saveWornEquipment(1));
+  open();
+  drag(pointOf(second), page->getHeroPanel()->getPosition(), false);
+  EXPECT_TRUE(isWorn(second));
+  EXPECT_FALSE(isWorn(first));
+  EXPECT_EQ(wornRows(second->getHaveId()), 1);
+  EXPECT_EQ(wornRows(first->getHaveId()), 0);
+  EXPECT_NE(bagView(first), nullptr);
+  // The panel's power is the worn sword's score alone.
+  EXPECT_EQ(page->getHeroPanel()->getPower(), second->getScore());
+}
+
+TEST_F(EquipPage, AMoveOfTwelvePointsIsNeitherADragNorATap)
+{
+  GoodsData* sword = add(kSword);
+  open();
+  const Vec2 from = pointOf(sword);
+  driver.touchDown(from);
+  driver.touchMove(from + Vec2(0, 12));
+  driver.touchUp(from + Vec2(0, 12));
+  driver.step(1);
+  EXPECT_EQ(bagView(sword)->getPosition(), bagView(sword)->savedPosition);
+  EXPECT_EQ(page->getSelectEffect(), nullptr) << "no tap selected it";
+  tap(from);
+  EXPECT_NE(page->getSelectEffect(), nullptr) << "a still touch is a tap";
+}
+
+TEST_F(EquipPage, TwoTapsWithinHalfASecondUseTheItemOnce)
+{
+  GoodsData* scroll = add(kUnlockScroll, 3);
+  GoodsData* other = add(kPotion, 2);
+  ASSERT_TRUE(scroll && other);
+  open();
+  const Vec2 at = pointOf(scroll);
+  tap(at);
+  tap(at);
+  EXPECT_EQ(goodsModel()->getItemCount(kUnlockScroll), 2);
+  tap(at);  // a third tap in the same window does nothing
+  EXPECT_EQ(goodsModel()->getItemCount(kUnlockScroll), 2);
+  driver.step(40);
+  // Taps on two different goods never use anything.
+  tap(pointOf(other));
+  tap(pointOf(scroll));
+  EXPECT_EQ(goodsModel()->getItemCount(kUnlockScroll), 2);
+  EXPECT_EQ(goodsModel()->getItemCount(kPotion), 2);
+  // The use is in the save.
+  goodsModel()->updateData(1, false);
+  EXPECT_EQ(goodsModel()->getItemCount(kUnlockScroll), 2);
+}
+
+TEST_F(EquipPage, DestroyModeRemovesExactlyTheMarkedGoodsButNeverALockedOne)
+{
+  GoodsData* a = add(kSword);
+  GoodsData* b = add(kSword);
+  GoodsData* kept = add(kHelmet);
+  GoodsData* locked = add(kHelmet);
+  GoodsData* potion = add(kPotion, 4);
+  locked->updateLock(true);
+  const int keptId = kept->getHaveId();
+  const int lockedId = locked->getHaveId();
+  open();
+  EXPECT_EQ(page->getDestroyState(), BagEquipLayer::kDestroyOff);
+  page->onDestroyClicked();
+  ASSERT_TRUE(page->isDestroyMode());
+  EXPECT_EQ(page->getDestroyState(), BagEquipLayer::kDestroyEmpty);
+  EXPECT_TRUE(page->getBagBox()->hasDestroyEffect());
+  tap(pointOf(a));
+  tap(pointOf(b));
+  tap(pointOf(potion));
+  EXPECT_EQ(page->getDestroyState(), BagEquipLayer::kDestroyMarked);
+  tap(pointOf(b));  // unmarked again
+  tap(pointOf(locked));
+  EXPECT_EQ(page->getDestroySelection().size(), 2);
+  EXPECT_EQ(page->getDestroyMarks().size(), 2);
+  EXPECT_FALSE(page->isGoodsSelected(locked));
+  const int bId = b->getHaveId();
+  page->onDestroyClicked();
+  EXPECT_FALSE(page->isDestroyMode());
+  EXPECT_EQ(page->getDestroyState(), BagEquipLayer::kDestroyOff);
+  EXPECT_TRUE(page->getDestroyMarks().empty());
+  goodsModel()->updateData(1, false);
+  std::vector<int> left;
+  for (GoodsData* goods : goodsModel()->getGoodsVec(1000)) left.push_back(goods->getHaveId());
+  std::sort(left.begin(), left.end());
+  std::vector<int> expected{bId, keptId, lockedId};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(left, expected) << "the save lost the two marked goods and nothing else";
+  EXPECT_EQ(goodsModel()->getItemCount(kPotion), 0);
+}
+
+TEST_F(EquipPage, MarksComeBackAfterAPageTurnAndATapOutsideTheBagEndsTheMode)
+{
+  std::vector<GoodsData*> swords;
+  for (int i = 0; i < 22; ++i) swords.push_back(add(kSword));
+  open();
+  page->enterDestroyMode();
+  tap(pointOf(page->getBagBox()->getAdapter().at(0)->getGoodsData()));
+  ASSERT_EQ(page->getDestroyMarks().size(), 1);
+  BagBox* box = page->getBagBox();
+  box->clickPage(box->getPageButtons().at(1)->getChildren().front());
+  EXPECT_TRUE(page->getDestroyMarks().empty()) << "the marked sword is not on page 2";
+  box->clickPage(box->getPageButtons().at(0)->getChildren().front());
+  EXPECT_EQ(page->getDestroyMarks().size(), 1);
+  EXPECT_EQ(page->getDestroySelection().size(), 1);
+  tap(Vec2(560, 1080));
+  EXPECT_FALSE(page->isDestroyMode());
+  EXPECT_TRUE(page->getDestroySelection().empty());
+  EXPECT_EQ(goodsModel()->getGoodsVec(0).size(), 22u) << "leaving the mode destroys nothing";
+}
+
+TEST_F(EquipPage, APreviewedSwordColoursTheValuesItRaises)
+{
+  EXPECT_EQ(BagEquipLayer::getCompareColor(5, 5), Color3B(57, 42, 0));
+  EXPECT_EQ(BagEquipLayer::getCompareColor(6, 5), Color3B(125, 26, 0));
+  EXPECT_EQ(BagEquipLayer::getCompareColor(4, 5), Color3B(27, 127, 0));
+  GoodsData* sword = add(kSword);
+  ASSERT_GT(sword->atk_max, 0);
+  open();
+  ASSERT_NE(page->attributeLabel("atk_max"), nullptr);
+  EXPECT_EQ(page->attributeLabel("atk_max")->getColor(), Color3B(57, 42, 0)) << "the hero's own values";
+  const std::string own = page->attributeLabel("atk_max")->getString();
+  tap(pointOf(sword));
+  EXPECT_EQ(page->attributeLabel("atk_max")->getColor(), Color3B(27, 127, 0));
+  EXPECT_GT(std::atoi(page->attributeLabel("atk_max")->getString().c_str()), std::atoi(own.c_str()));
+  EXPECT_EQ(page->attributeLabel("crit")->getString().back(), '%');
+  // The attack range touches its dash on both sides whatever the widths.
+  Label* low = page->attributeLabel("atk_min");
+  Label* high = page->attributeLabel("atk_max");
+  EXPECT_LT(low->getBoundingBox().getMaxX(), high->getBoundingBox().getMinX());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EquipPage, WithoutARaceInUseThePanelShowsHumanityAndItsButtonsSayTheyAreNotThereYet)
+{
+  open();
+  auto* name = dynamic_cast<Label*>(driver.findNode("BagRaceName"));
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(name->getString(), LocalString::getLocalString("530000") + ":" + LocalString::getLocalString("530001"));
+  EXPECT_TRUE(sceneShowsText(LocalString::getLocalString("540004")));
+  // Race training shows from a deepest floor of 31 only.
+  EXPECT_EQ(driver.findNode("BagRace_race training"), nullptr);
+  ASSERT_TRUE(press("BagRace_detailed attributes"));
+  EXPECT_TRUE(driver.logContains("not available yet: detailed attributes"));
+}
+
+}  // namespace

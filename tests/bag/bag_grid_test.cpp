@@ -1,0 +1,310 @@
+// The bag root's tabs and closing, the paged grid with its page buttons and page purchases, and
+// the hero panel's slots, power and equipment sets.
+#include "BagTestSupport.h"
+
+#include "bag/BagBox.h"
+#include "bag/BagEquipLayer.h"
+#include "bag/BagRootLayer.h"
+#include "bag/BagSettingLayer.h"
+#include "bag/HeroPanel.h"
+#include "ui/GuideHooks.h"
+#include "ui/SafeFormat.h"
+
+using namespace bagtest;
+USING_NS_CC;
+
+namespace {
+
+class CountingPages : public BagBoxListener {
+ public:
+  void onBagBoxPageChanged() override { ++changes; }
+  int changes = 0;
+};
+
+class CountingClose : public BagRootLayerListener {
+ public:
+  void onBagRootLayerClosed() override { ++closed; }
+  int closed = 0;
+};
+
+class CountingSets : public EquipLayerListener {
+ public:
+  void onFaceliftChanged() override { ++switches; }
+  int switches = 0;
+};
+
+class BagGrid : public BagTest {
+ protected:
+  static void setGold(int mode, int amount) { game()->addGold(mode, amount - game()->getGold(mode)); }
+  static void setDiamonds(int amount) { game()->setGems(amount); }
+  static MenuItem* pageItem(BagBox* box, int index)
+  {
+    return static_cast<MenuItem*>(box->getPageButtons().at(index)->getChildren().front());
+  }
+};
+
+TEST_F(BagGrid, TwentyTwoGoodsFillPageOneAndStartPageTwoAtTheTopLeft)
+{
+  Vector<GoodsData*> goods;
+  for (int i = 0; i < 22; ++i) goods.pushBack(add(kSword));
+  CountingPages pages;
+  BagBox* box = BagBox::create(&pages, 0, 1);
+  scene->addChild(box);
+  box->setGoodsList(goods);
+  ASSERT_EQ(box->getAdapter().size(), 21);
+  const Vec2 topLeft = box->getAdapter().at(0)->getPosition();
+  EXPECT_EQ(box->getAdapter().at(7)->getPositionX(), topLeft.x) << "the eighth goods starts the second row";
+  EXPECT_LT(box->getAdapter().at(7)->getPositionY(), topLeft.y);
+  EXPECT_EQ(pages.changes, 0) << "filling the grid tells nobody";
+
+  box->clickPage(pageItem(box, 1));
+  ASSERT_EQ(box->getAdapter().size(), 1);
+  EXPECT_EQ(box->getAdapter().at(0)->getGoodsData(), goods.at(21));
+  EXPECT_EQ(box->getAdapter().at(0)->getPosition(), topLeft);
+  EXPECT_EQ(box->getCurrentPage(), 2);
+  EXPECT_EQ(pages.changes, 1);
+  EXPECT_FALSE(pageItem(box, 1)->isEnabled()) << "the shown page's button shows as selected";
+  EXPECT_TRUE(pageItem(box, 0)->isEnabled());
+}
+
+TEST_F(BagGrid, PageButtonsAreTheOwnedPagesThenLocksOfWhichOnlyTheFirstResponds)
+{
+  for (int owned = 1; owned <= BagBox::kMaxPages; ++owned) {
+    SCOPED_TRACE(::testing::Message() << owned << " pages");
+    game()->setBagPageCount(owned);
+    BagBox* box = BagBox::create(nullptr, 0, 1);
+    ASSERT_EQ(box->getPageButtons().size(), BagBox::kMaxPages);
+    for (int i = 0; i < BagBox::kMaxPages; ++i) {
+      const bool lock = i >= owned;
+      EXPECT_EQ(box->getPageButtons().at(i)->getTag(), lock ? i - owned + 1 : -1) << i;
+      // Page 1 is shown: its button is the selected one; owned pages and the first lock respond.
+      EXPECT_EQ(pageItem(box, i)->isEnabled(), i != 0 && i <= owned) << i;
+    }
+  }
+}
+
+TEST_F(BagGrid, PagesCostGoldThenDiamondsAndARefusalChangesNothing)
+{
+  struct Case {
+    int owned;
+    int gold;
+    int diamonds;
+    bool bought;
+  };
+  // The second page costs 500 gold; the third 1000 diamonds; the fourth and fifth 3000 each.
+  const Case cases[] = {{1, 500, 0, true},      {1, 499, 9999, false}, {2, 0, 1000, true},
+                        {2, 9999, 999, false},  {3, 0, 3000, true},    {4, 0, 2999, false},
+                        {4, 0, 3000, true},     {5, 9999, 9999, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.owned << " pages, " << c.gold << " gold, " << c.diamonds << " diamonds");
+    game()->setBagPageCount(c.owned);
+    setGold(1, c.gold);
+    setDiamonds(c.diamonds);
+    BagBox* box = BagBox::create(nullptr, 0, 1);
+    scene->addChild(box);
+    const int price = c.owned == 1 ? 500 : (c.owned == 2 ? 1000 : 3000);
+    EXPECT_EQ(box->buyPage(c.owned, BagBox::pagePrice(c.owned)), c.bought);
+    EXPECT_EQ(game()->getBagPageCount(), c.bought ? c.owned + 1 : c.owned);
+    const bool paysGold = c.owned == 1;
+    EXPECT_EQ(game()->getGold(1), c.gold - (c.bought && paysGold ? price : 0));
+    EXPECT_EQ(game()->getDiamond("VornMaster.db"), c.diamonds - (c.bought && !paysGold ? price : 0));
+    if (c.bought) {
+      // The first lock became the next numbered page; page 1 stays selected.
+      EXPECT_EQ(box->getPageButtons().at(c.owned)->getTag(), -1);
+      EXPECT_FALSE(pageItem(box, 0)->isEnabled());
+    }
+    box->removeFromParent();
+  }
+}
+
+TEST_F(BagGrid, TheLockAsksItsPriceAndTheConfirmBuysWithTheTownGoldOfModeOne)
+{
+  game()->setBagPageCount(1);
+  // Mode 2 in town pays with the gold of mode 1.
+  game()->setChooseVornMode(2);
+  setGold(1, 800);
+  BagBox* box = BagBox::create(nullptr, 0, 1);
+  scene->addChild(box);
+  box->clickBuyBagPage();
+  driver.step(2);
+  const std::string question = SafeFormat::fill(LocalString::getLocalString("700054"), {"500"});
+  EXPECT_TRUE(sceneShowsText(question)) << question;
+  ASSERT_TRUE(press("ConfirmButton"));
+  driver.step(2);
+  EXPECT_EQ(game()->getBagPageCount(), 2);
+  EXPECT_EQ(game()->getGold(1), 300);
+}
+
+TEST_F(BagGrid, TheHeroPanelPutsEachPartOnItsSlotAndSumsThePower)
+{
+  // part -> slot: weapon at the left of the middle row, helm at the top.
+  EXPECT_EQ(HeroPanel::slotOfPart(1), 6);
+  EXPECT_EQ(HeroPanel::slotOfPart(2), 0);
+  EXPECT_EQ(HeroPanel::slotOfPart(8), 7);
+  EXPECT_EQ(HeroPanel::slotOfPart(7), 1);
+  EXPECT_EQ(HeroPanel::slotOfPart(11), -1);
+  GoodsData* sword = add(kSword);
+  GoodsData* helmet = add(kHelmet);
+  ASSERT_TRUE(sword && helmet);
+  Vector<GoodsData*> worn;
+  worn.pushBack(sword);
+  worn.pushBack(helmet);
+  HeroPanel* panel = HeroPanel::create({}, nullptr, nullptr);
+  scene->addChild(panel);
+  EXPECT_EQ(panel->getPower(), 0);
+  EXPECT_EQ(panel->getPowerLabel()->getString(), "0");
+  panel->updateEquipments(worn);
+  EXPECT_EQ(panel->getPower(), sword->getScore() + helmet->getScore());
+  EXPECT_EQ(panel->getPowerLabel()->getString(), std::to_string(sword->getScore() + helmet->getScore()));
+  ASSERT_EQ(panel->getAdapter().size(), 2);
+  Node* weapon = panel->getChildByName("equip" + std::to_string(HeroPanel::slotOfPart(sword->getPart())));
+  ASSERT_NE(weapon, nullptr);
+  EXPECT_EQ(weapon->getPosition(), panel->getViewArr().at(HeroPanel::slotOfPart(sword->getPart()))->getPosition());
+  EXPECT_FALSE(panel->getSetMenu()->isVisible()) << "a panel without a listener has no set button";
+}
+
+TEST_F(BagGrid, TheSetButtonSwitchesBetweenTheModesTwoSetsAndTellsTheListener)
+{
+  CountingSets sets;
+  HeroPanel* panel = HeroPanel::create({}, nullptr, &sets);
+  scene->addChild(panel);
+  ASSERT_TRUE(panel->getSetMenu()->isVisible());
+  EXPECT_TRUE(panel->getSetButtonA()->isVisible());
+  EXPECT_FALSE(panel->getSetButtonB()->isVisible());
+  panel->clickFacelift();
+  EXPECT_EQ(game()->getChooseEquipID(1), 2);
+  EXPECT_TRUE(panel->getSetButtonB()->isVisible());
+  EXPECT_FALSE(panel->getSetButtonA()->isVisible());
+  panel->clickFacelift();
+  EXPECT_EQ(game()->getChooseEquipID(1), 1);
+  EXPECT_EQ(sets.switches, 2);
+  EXPECT_EQ(queryInt("select COL_NAME_EQUIP_ID from table_GameController"), 1) << "the set is in the save";
+}
+
+TEST_F(BagGrid, TheBagOpensOnTheEquipmentTabUnlessTheTownAskedForTheOptions)
+{
+  CountingClose close;
+  BagRootLayer* bag = BagRootLayer::openOn(scene, &close, BagRootLayer::kTownZOrder);
+  bag->retain();
+  driver.step(2);
+  EXPECT_EQ(bag->getSelectedTab(), BagRootLayer::kTabEquipment);
+  EXPECT_NE(dynamic_cast<BagEquipLayer*>(bag->getPage()), nullptr);
+  EXPECT_FALSE(bag->getTabItem(BagRootLayer::kTabEquipment)->isEnabled());
+  bag->clickSkillTab();
+  EXPECT_EQ(bag->getPage()->getName(), "BagPlaceholderPage") << "the skill page says it is not there yet";
+  EXPECT_TRUE(driver.logContains("not available yet: skill page"));
+  bag->clickBack();
+  EXPECT_EQ(close.closed, 1);
+  EXPECT_EQ(bag->getParent(), nullptr);
+  bag->release();
+
+  BagRootLayer::setOpenOnOptionTab(true);
+  BagRootLayer* options = BagRootLayer::openOn(scene, nullptr, BagRootLayer::kTownZOrder);
+  driver.step(2);
+  EXPECT_EQ(options->getSelectedTab(), BagRootLayer::kTabOption);
+  EXPECT_NE(dynamic_cast<BagSettingLayer*>(options->getPage()), nullptr);
+  EXPECT_FALSE(BagRootLayer::getOpenOnOptionTab()) << "the option page answered the request";
+}
+
+TEST_F(BagGrid, TheDocumentTabIsLockedInModesTwoToFiveInsideTheDungeonOnly)
+{
+  struct Case {
+    int mode;
+    int place;
+    bool locked;
+  };
+  const Case cases[] = {{3, 2, true}, {2, 2, true}, {5, 2, true}, {1, 2, false}, {3, kTown, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "mode " << c.mode << " place " << c.place);
+    game()->setChooseVornMode(c.mode);
+    game()->setLocation(c.place);
+    BagRootLayer* bag = BagRootLayer::openOn(scene, nullptr, BagRootLayer::kTownZOrder);
+    driver.step(2);
+    bag->selectTab(BagRootLayer::kTabOption);
+    EXPECT_EQ(bag->getTabItem(BagRootLayer::kTabDocument)->isEnabled(), !c.locked);
+    bag->removeFromParent();
+  }
+}
+
+TEST_F(BagGrid, TheBackKeyFirstLeavesDestroyModeThenClosesAndNoTouchReachesTheScreenBelow)
+{
+  int below = 0;
+  auto* under = EventListenerTouchOneByOne::create();
+  under->onTouchBegan = [&below](Touch*, Event*) {
+    ++below;
+    return true;
+  };
+  auto* ground = Node::create();
+  scene->addChild(ground);
+  ground->getEventDispatcher()->addEventListenerWithSceneGraphPriority(under, ground);
+  CountingClose close;
+  BagRootLayer* bag = BagRootLayer::openOn(scene, &close, BagRootLayer::kTownZOrder);
+  bag->retain();
+  driver.step(2);
+  driver.tap(Vec2(320, 1100));
+  EXPECT_EQ(below, 0);
+
+  BagEquipLayer* page = bag->getEquipPage();
+  ASSERT_NE(page, nullptr);
+  page->enterDestroyMode();
+  driver.pressKey(EventKeyboard::KeyCode::KEY_BACK);
+  driver.step(1);
+  EXPECT_FALSE(page->isDestroyMode());
+  EXPECT_EQ(close.closed, 0);
+  EXPECT_NE(bag->getParent(), nullptr);
+  driver.pressKey(EventKeyboard::KeyCode::KEY_BACK);
+  driver.step(1);
+  EXPECT_EQ(close.closed, 1);
+  EXPECT_EQ(bag->getParent(), nullptr);
+  bag->release();
+}
+
+}  // namespace
+
+namespace {
+
+// The guides the bag shows, as the story subsystem's handler would hear them.
+class BagGuides : public BagGrid {
+ protected:
+  void SetUp() override
+  {
+    BagGrid::SetUp();
+    GuideHooks::setNoviceGuide([this](int id, const Vec2& point) { shown.push_back({id, point}); });
+  }
+  void TearDown() override { GuideHooks::setNoviceGuide(nullptr); }
+  std::vector<std::pair<int, Vec2>> shown;
+};
+
+TEST_F(BagGuides, TheSkillTabGuideWaitsForRunesAndTheDestroyGuideForAFullBag)
+{
+  game()->setUnlockRunes(false);
+  BagRootLayer* plain = BagRootLayer::openOn(scene, nullptr, BagRootLayer::kTownZOrder);
+  driver.step(30);
+  EXPECT_TRUE(shown.empty());
+  plain->removeFromParent();
+
+  game()->setUnlockRunes(true);
+  BagRootLayer* bag = BagRootLayer::openOn(scene, nullptr, BagRootLayer::kTownZOrder);
+  driver.step(6);
+  EXPECT_TRUE(shown.empty()) << "not before 0.2 s";
+  driver.step(30);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].first, BagRootLayer::kSkillGuide);
+  EXPECT_EQ(shown[0].second, bag->getTabMenu(BagRootLayer::kTabSkill)->getPosition());
+  bag->removeFromParent();
+
+  game()->setUnlockRunes(false);
+  // A bag that lost a page holds more than it has room for.
+  for (int i = 0; i < 21; ++i) add(kSword);
+  game()->setBagPageCount(1);
+  ASSERT_TRUE(goodsModel()->isBagFull());
+  shown.clear();
+  BagRootLayer* full = BagRootLayer::openOn(scene, nullptr, BagRootLayer::kTownZOrder);
+  driver.step(10);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].first, BagEquipLayer::kFullBagGuide);
+  ASSERT_NE(full->getEquipPage(), nullptr);
+  EXPECT_EQ(shown[0].second, full->getEquipPage()->getDestroyMenu()->getPosition());
+}
+
+}  // namespace

@@ -1,0 +1,98 @@
+// Every tab of the bag and the tool package dialogs as a player sees them, in English and Chinese.
+#include "BagTestSupport.h"
+
+#include "../support/TestLanguages.h"
+
+#include "app/AppDelegate.h"
+#include "bag/BagRootLayer.h"
+#include "bag/ToolPackageLayer.h"
+#include "bag/UnknownItemPanelLayer.h"
+#include "items/ItemData.h"
+
+#include <filesystem>
+
+using namespace bagtest;
+USING_NS_CC;
+
+namespace {
+
+class BagScreens : public BagTest, public ::testing::WithParamInterface<test_support::TestLanguage> {
+ protected:
+  void SetUp() override
+  {
+    test_support::useLocale(GetParam().locale);
+    LocalString::reset();
+    BagTest::SetUp();
+  }
+  void TearDown() override { LocalString::reset(); }
+
+  void check(const std::string& name)
+  {
+    driver.step(30);
+    const std::string folder = VORN_TEST_OUTPUT;
+    std::filesystem::create_directories(folder);
+    driver.saveFrame(folder + "/" + name + "_" + GetParam().code + ".png");
+    std::string faults;
+    for (const std::string& fault : driver.checkScreen()) faults += "\n  " + fault;
+    EXPECT_TRUE(faults.empty()) << name << ":" << faults;
+  }
+
+  AppDelegate app;  // the language is the application's
+};
+
+TEST_P(BagScreens, EveryTabPassesTheScreenCheck)
+{
+  EXPECT_EQ(LocalString::getSuffixPath(), GetParam().code);
+  for (int i = 0; i < 5; ++i) add(kSword);
+  add(kHelmet);
+  add(kPotion, 3);
+  add(kUnlockScroll, 1);
+  // Seen goods: the icon's "new" badge and its count share a corner (a fault of the icon widget).
+  for (GoodsData* goods : goodsModel()->getGoodsVec(1000)) goods->updateWasNew(false);
+  BagRootLayer* bag = BagRootLayer::openOn(scene, nullptr, BagRootLayer::kTownZOrder);
+  driver.step(2);
+  check("bag_equipment");
+  bag->selectTab(BagRootLayer::kTabSkill);
+  check("bag_skill");
+  bag->selectTab(BagRootLayer::kTabDocument);
+  check("bag_document");
+  bag->selectTab(BagRootLayer::kTabOption);
+  check("bag_option");
+}
+
+TEST_P(BagScreens, TheToolPackageDialogsPassTheScreenCheck)
+{
+  auto* fixed = dynamic_cast<ItemData*>(add(kFixedPackage, 3));
+  ASSERT_NE(fixed, nullptr);
+  fixed->use([](bool) {}, false);
+  check("tool_package");
+  for (Node* child : scene->getChildren()) child->removeFromParent();
+  auto* choice = dynamic_cast<ItemData*>(add(kChoicePackage, 2));
+  choice->use([](bool) {}, false);
+  driver.step(1);
+  auto* dialog = dynamic_cast<ToolPackageLayer*>(driver.findNode("ToolPackageLayer"));
+  ASSERT_NE(dialog, nullptr);
+  dialog->setChosenAmount(2);
+  dialog->clickDetermine();
+  check("tool_package_choice");
+}
+
+TEST_P(BagScreens, TheGoodsPopUpPassesTheScreenCheckInBothViews)
+{
+  SpriteFrameCache::getInstance()->addSpriteFramesWithFile("general_icon_equipment.plist");
+  GoodsData* offered = goodsModel()->createGoodsData(1, kSword, true, false);
+  offered->setRare(4);
+  UnknownItemPanelLayer* preview = UnknownItemPanelLayer::create(offered, false);
+  preview->setPosition(25, 300);
+  scene->addChild(preview);
+  check("goods_popup_preview");
+  preview->removeFromParent();
+  UnknownItemPanelLayer* owned = UnknownItemPanelLayer::create(add(kHelmet), true);
+  owned->setPosition(25, 300);
+  scene->addChild(owned);
+  check("goods_popup_detailed");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, BagScreens, ::testing::Values(test_support::kEnglish, test_support::kChinese));
+
+}  // namespace

@@ -1,0 +1,236 @@
+// The option page: switches and controls, the cloud save and load through the backup folder, the
+// time gates, and a load killed in a child process.
+#include "BagTestSupport.h"
+
+#include "../support/KillChild.h"
+
+#include "app/ICloudBridge.h"
+#include "bag/BagSettingLayer.h"
+#include "bag/BagSettingRules.h"
+#include "hero/HeroManager.h"
+#include "ui/MyUtil.h"
+#include "ui/SafeFormat.h"
+
+#include <filesystem>
+#include <fstream>
+
+using namespace bagtest;
+USING_NS_CC;
+
+namespace {
+
+class SettingPage : public BagTest {
+ protected:
+  void SetUp() override
+  {
+    BagTest::SetUp();
+    std::filesystem::remove_all(ICloudBridge::folderPath());
+    std::filesystem::remove(ICloudBridge::downloadPath());
+    for (const char* key : {BagSettingLayer::kLastSaveKey, BagSettingLayer::kLastHourKey}) {
+      UserDefault::getInstance()->setDoubleForKey(key, 0.0);
+    }
+    game()->setIcloudDownloadTime(0);
+  }
+  BagSettingLayer* open()
+  {
+    BagSettingLayer* page = BagSettingLayer::create();
+    scene->addChild(page);
+    driver.step(1);
+    return page;
+  }
+  static void setGold(int amount) { game()->addGold(1, amount - game()->getGold(1)); }
+  static int savedGold() { return game()->getGoldFromDb(1, false); }
+  // Steps until a named node shows, at most two seconds.
+  bool waitFor(const std::string& name)
+  {
+    for (int i = 0; i < 120 && !driver.findNode(name); ++i) driver.step(1);
+    return driver.findNode(name) != nullptr;
+  }
+  void dismissMessages()
+  {
+    while (Node* message = driver.findNode("BagSettingMessage")) message->removeFromParent();
+  }
+};
+
+TEST_F(SettingPage, EachSwitchFlipsItsStoredValueAndTheTickFollows)
+{
+  game()->setMusicFlag(false);
+  game()->setSoundFlag(true);
+  game()->setShowNextFloorStage(false);
+  ASSERT_TRUE(HeroManager::getInstance()->setEquipSwitch(true));
+  struct Case {
+    int tag;
+    std::function<bool()> stored;
+    bool before;
+  };
+  const Case cases[] = {
+      {BagSettingLayer::kMusic, [] { return game()->getMusicFlagFromDb() != 0; }, false},
+      {BagSettingLayer::kSound, [] { return game()->getSoundFlagFromDb() != 0; }, true},
+      {BagSettingLayer::kNextFloor, [] { return game()->getShowNextFloorStage(); }, false},
+      {BagSettingLayer::kEquipLook, [] { return HeroManager::getInstance()->equipSwitch; }, true},
+  };
+  BagSettingLayer* page = open();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tag);
+    EXPECT_EQ(page->getTick(c.tag)->isVisible(), c.before);
+    page->clickTag(c.tag);
+    EXPECT_EQ(c.stored(), !c.before);
+    EXPECT_EQ(page->getTick(c.tag)->isVisible(), !c.before);
+  }
+  // A new page reads the stored values again.
+  page->removeFromParent();
+  BagSettingLayer* again = open();
+  for (const Case& c : cases) EXPECT_EQ(again->getTick(c.tag)->isVisible(), !c.before) << c.tag;
+}
+
+TEST_F(SettingPage, TheControlTabOfTheStoredModeIsTheChosenOne)
+{
+  struct Case {
+    int panel;
+    bool tapEnabled;
+    bool joystickEnabled;
+  };
+  for (const Case& c : {Case{1, false, true}, Case{0, true, false}, Case{7, true, true}}) {
+    GameController::setControlPanel(c.panel);
+    BagSettingLayer* page = open();
+    EXPECT_EQ(page->getTapTab()->isEnabled(), c.tapEnabled) << c.panel;
+    EXPECT_EQ(page->getJoystickTab()->isEnabled(), c.joystickEnabled) << c.panel;
+    page->removeFromParent();
+  }
+  BagSettingLayer* page = open();
+  page->clickTag(BagSettingLayer::kJoystickControl);
+  EXPECT_EQ(GameController::getControlPanel(), 0);
+  EXPECT_FALSE(page->getJoystickTab()->isEnabled());
+  page->clickTag(BagSettingLayer::kTapControl);
+  EXPECT_EQ(GameController::getControlPanel(), 1);
+}
+
+TEST_F(SettingPage, TheTimeGatesFollowTheirRules)
+{
+  using namespace bagsetting;
+  const long long now = 1'800'000'000;
+  struct Wait {
+    long long last;
+    int minutes;
+  };
+  // 300 s between saves and loads, counted in whole minutes rounded up.
+  for (const Wait& w : {Wait{0, 0}, Wait{now - 60, 4}, Wait{now - 299, 1}, Wait{now - 300, 0}, Wait{now - 1000, 0}}) {
+    EXPECT_EQ(minutesUntilFiveMinutesPassed(w.last, now), w.minutes) << w.last;
+  }
+  EXPECT_EQ(minutesUntilHourPassed(now - 60, now), 59);
+  // Exactly an hour after the last download the load still waits; a second later it may go.
+  EXPECT_EQ(downloadWaitSeconds(now, now - 3600), 0);
+  EXPECT_LT(downloadWaitSeconds(now, now - 3601), 0);
+  EXPECT_TRUE(checkToLoadIcloudData("2.6.11", "2.6.11"));
+  EXPECT_FALSE(checkToLoadIcloudData("2.7.0", "2.6.11"));
+  EXPECT_TRUE(checkToLoadIcloudData("", "2.6.11"));
+  // One reset per UTC day; the wait counts 86400 s from the last reset.
+  const long long midnight = (now / kDay) * kDay;
+  EXPECT_FALSE(resetAllowed(midnight + 10, midnight + 5));
+  EXPECT_TRUE(resetAllowed(midnight + kDay, midnight + kDay - 1));
+  EXPECT_EQ(resetWait(midnight + 7200, midnight).amount, 22);
+  EXPECT_STREQ(resetWait(midnight + 7200, midnight).unitId, "700072");
+  EXPECT_EQ(resetWait(midnight + kDay - 600, midnight).amount, 10);
+  EXPECT_STREQ(resetWait(midnight + kDay - 600, midnight).unitId, "700073");
+}
+
+TEST_F(SettingPage, ACloudSaveThenALoadOnAChangedSaveGivesBackTheSavedState)
+{
+  setGold(1234);
+  GoodsData* sword = add(kSword);
+  ASSERT_NE(sword, nullptr);
+  BagSettingLayer* page = open();
+  ASSERT_TRUE(page->isCloudAvailable());
+  page->clickTag(BagSettingLayer::kCloudSave);
+  ASSERT_TRUE(press("ConfirmButton"));
+  driver.step(1);
+  EXPECT_TRUE(sceneShowsText(LocalString::getLocalString("700010")));
+  EXPECT_TRUE(ICloudBridge::isWholeSave(ICloudBridge::backupPath()));
+  EXPECT_GT(UserDefault::getInstance()->getDoubleForKey(BagSettingLayer::kLastSaveKey), 0.0);
+  dismissMessages();
+
+  // A second save within five minutes is refused with the minutes left.
+  page->clickTag(BagSettingLayer::kCloudSave);
+  EXPECT_TRUE(sceneShowsText(SafeFormat::fill(LocalString::getLocalString("1200015"), {"5"})));
+  dismissMessages();
+
+  setGold(7);
+  ASSERT_TRUE(goodsModel()->removeGoods(sword));
+  UserDefault::getInstance()->setDoubleForKey(BagSettingLayer::kLastSaveKey, 0.0);
+  page->clickTag(BagSettingLayer::kCloudLoad);
+  ASSERT_TRUE(press("ConfirmButton"));
+  // Offline the server time fails and the device clock's hour rule lets the load go.
+  ASSERT_TRUE(waitFor("BagLoadConfirm"));
+  ASSERT_TRUE(press("ConfirmButton"));
+  driver.step(1);
+  EXPECT_TRUE(sceneShowsText(LocalString::getLocalString("700012")));
+  EXPECT_EQ(savedGold(), 1234);
+  EXPECT_FALSE(std::filesystem::exists(ICloudBridge::downloadPath())) << "the download became the save";
+  goodsModel()->updateData(1, false);
+  EXPECT_EQ(goodsModel()->getGoodsVec(0).size(), 1u) << "the backed-up sword is back";
+}
+
+TEST_F(SettingPage, ABrokenBackupOrDownloadNeverTouchesTheSave)
+{
+  setGold(55);
+  std::filesystem::create_directories(ICloudBridge::folderPath());
+  std::ofstream(ICloudBridge::backupPath()) << "not a database at all";
+  BagSettingLayer* page = open();
+  ICloudBridge::getInstance()->loadFromICloud(page);
+  EXPECT_TRUE(sceneShowsText(LocalString::getLocalString(ICloudBridge::kNoCloudSaveText)));
+  EXPECT_FALSE(std::filesystem::exists(ICloudBridge::downloadPath()));
+  dismissMessages();
+  // A download that arrived broken is removed and the save stays.
+  std::ofstream(ICloudBridge::downloadPath()) << "broken";
+  page->loadFromiCloudCallback(nullptr);
+  EXPECT_TRUE(sceneShowsText(LocalString::getLocalString("700108")));
+  EXPECT_FALSE(std::filesystem::exists(ICloudBridge::downloadPath()));
+  EXPECT_FALSE(ICloudBridge::replaceSaveWithDownload());
+  EXPECT_EQ(savedGold(), 55);
+}
+
+TEST_F(SettingPage, InTheDungeonTheCloudAndTheResetAreGreyed)
+{
+  game()->setLocation(2);
+  BagSettingLayer* page = open();
+  EXPECT_FALSE(page->isCloudAvailable());
+  EXPECT_EQ(driver.findNode("BagCloudSave"), nullptr);
+  EXPECT_EQ(driver.findNode("BagReset"), nullptr);
+  EXPECT_TRUE(sceneShowsText(LocalString::getLocalString("513012")));
+  page->clickTag(BagSettingLayer::kCloudSave);
+  EXPECT_EQ(driver.findNode("BagSaveQuestion"), nullptr);
+}
+
+TEST_F(SettingPage, ALoadKilledAtAnyWriteLeavesAWholeSave)
+{
+  // Two saves that differ in their gold: the live one and the backup.
+  setGold(111);
+  ICloudBridge::getInstance()->saveToICloud(nullptr);
+  ASSERT_TRUE(ICloudBridge::isWholeSave(ICloudBridge::backupPath()));
+  const std::string other = ICloudBridge::folderPath() + "other.db";
+  setGold(222);
+  ASSERT_TRUE(ICloudBridge::copyVerified(DataController::getSavePath(), other));
+  const std::string backupOf111 = ICloudBridge::folderPath() + "first.db";
+  ASSERT_TRUE(ICloudBridge::copyVerified(ICloudBridge::backupPath(), backupOf111));
+  DBUtil::closeAll();
+  for (int delay : {1, 3, 7, 15, 30}) {
+    SCOPED_TRACE(delay);
+    const bool killed = killWriterAfter(delay, [&](int readyFd) {
+      for (int round = 0;; ++round) {
+        // Each round the backup alternates between the two saves and is loaded over the live one.
+        if (!ICloudBridge::copyVerified(round % 2 ? other : backupOf111, ICloudBridge::backupPath())) _exit(2);
+        ICloudBridge::getInstance()->loadFromICloud(nullptr);
+        if (!ICloudBridge::replaceSaveWithDownload()) _exit(3);
+        if (round == 0 && write(readyFd, "r", 1) != 1) _exit(5);
+      }
+    });
+    ASSERT_TRUE(killed);
+    DBUtil::closeAll();
+    ASSERT_TRUE(ICloudBridge::isWholeSave(DataController::getSavePath()));
+    ASSERT_EQ(DBUtil::setUpDB(DataController::getSavePath()), DBUtil::OK);
+    const int gold = savedGold();
+    EXPECT_TRUE(gold == 111 || gold == 222) << gold;
+  }
+}
+
+}  // namespace

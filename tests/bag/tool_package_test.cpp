@@ -1,0 +1,147 @@
+// Tool packages: the grant texts, the amount dialog of fixed packages and the choice dialog.
+#include "BagTestSupport.h"
+
+#include "bag/BagEquipLayer.h"
+#include "bag/ToolPackageCell.h"
+#include "bag/ToolPackageGrant.h"
+#include "bag/ToolPackageLayer.h"
+#include "bag/ToolPackageSelectLayer.h"
+#include "items/ItemData.h"
+#include "ui/SafeFormat.h"
+
+using namespace bagtest;
+USING_NS_CC;
+
+namespace {
+
+class ToolPackages : public BagTest {
+ protected:
+  ItemData* package(int goodsId, int count) { return dynamic_cast<ItemData*>(add(goodsId, count)); }
+  // Uses a package as the bag's double tap does and returns the dialog it opened.
+  ToolPackageLayer* use(ItemData* item)
+  {
+    item->use([this](bool used) { uses.push_back(used); }, false);
+    driver.step(1);
+    return dynamic_cast<ToolPackageLayer*>(driver.findNode("ToolPackageLayer"));
+  }
+  std::vector<bool> uses;
+};
+
+TEST_F(ToolPackages, GrantTextsMultiplyEachEntryAndSkipEntriesWithoutACount)
+{
+  using namespace toolpackage;
+  EXPECT_EQ(multiplied("90001,100;90002,2", 3), "90001,300;90002,6");
+  EXPECT_EQ(multiplied("90001;;90002,2", 2), "90002,4");
+  EXPECT_EQ(multiplied("0", 5), "");
+  EXPECT_EQ(entriesOf("0").size(), 0u);
+  EXPECT_EQ(picked({"90001,5", "90002,3", "90003,1"}, {1, 1, 0}), "90001,5;90002,3");
+  EXPECT_EQ(picked({"90001,5", "90002,3"}, {0, 2}), "90002,6");
+}
+
+TEST_F(ToolPackages, AFixedPackageOpensTheChosenCountAndConsumesIt)
+{
+  ItemData* item = package(kFixedPackage, 3);
+  ASSERT_NE(item, nullptr);
+  ToolPackageLayer* dialog = use(item);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->getOwnedCount(), 3);
+  EXPECT_EQ(dialog->getChosenAmount(), 1);
+  dialog->setChosenAmount(2);
+  dialog->clickDetermine();
+  driver.step(1);
+  // Two packages of 90001 x3 and 90002 x2.
+  EXPECT_EQ(goodsModel()->getItemCount(90001), 6);
+  EXPECT_EQ(goodsModel()->getItemCount(90002), 4);
+  EXPECT_EQ(goodsModel()->getItemCount(kFixedPackage), 1);
+  EXPECT_EQ(uses, std::vector<bool>{true});
+  EXPECT_EQ(driver.findNode("ToolPackageLayer"), nullptr);
+  goodsModel()->updateData(1, false);
+  EXPECT_EQ(goodsModel()->getItemCount(90001), 6) << "the grant is in the save";
+  EXPECT_EQ(goodsModel()->getItemCount(kFixedPackage), 1);
+}
+
+TEST_F(ToolPackages, OnePackageTakesTheSliderToItsEndAndATouchOutsideOpensNothing)
+{
+  ItemData* item = package(kFixedPackage, 1);
+  ToolPackageLayer* dialog = use(item);
+  ASSERT_NE(dialog, nullptr);
+  Node* amount = dialog->getCountLine()->getChildByName("ToolPackageAmount");
+  ASSERT_NE(amount, nullptr);
+  EXPECT_FLOAT_EQ(amount->getPositionX(), 119 + 326);
+  driver.tap(Vec2(20, 20));
+  driver.step(1);
+  EXPECT_EQ(driver.findNode("ToolPackageLayer"), nullptr);
+  EXPECT_EQ(uses, std::vector<bool>{false});
+  EXPECT_EQ(goodsModel()->getItemCount(kFixedPackage), 1);
+  EXPECT_EQ(goodsModel()->getItemCount(90001), 0);
+}
+
+TEST_F(ToolPackages, AFullBagGrantsNothingAndKeepsTheDialogOpen)
+{
+  game()->setBagPageCount(1);
+  ItemData* item = package(kFixedPackage, 2);
+  // With the package, 20 goods fill a one-page bag: its last slot stays free.
+  for (int i = 0; i < 19; ++i) add(kSword);
+  ToolPackageLayer* dialog = use(item);
+  ASSERT_NE(dialog, nullptr);
+  dialog->clickDetermine();
+  driver.step(1);
+  EXPECT_NE(driver.findNode("ToolPackageLayer"), nullptr);
+  EXPECT_EQ(goodsModel()->getItemCount(90001), 0);
+  EXPECT_EQ(goodsModel()->getItemCount(kFixedPackage), 2);
+  EXPECT_TRUE(uses.empty());
+}
+
+TEST_F(ToolPackages, TheChoiceDialogSpreadsExactlyTheOpenedCountOverItsEntries)
+{
+  ItemData* item = package(kChoicePackage, 3);
+  ToolPackageLayer* dialog = use(item);
+  ASSERT_NE(dialog, nullptr);
+  dialog->setChosenAmount(2);
+  dialog->clickDetermine();
+  driver.step(1);
+  auto* choice = dynamic_cast<ToolPackageSelectLayer*>(driver.findNode("ToolPackageSelectLayer"));
+  ASSERT_NE(choice, nullptr);
+  EXPECT_EQ(driver.findNode("ToolPackageLayer"), nullptr);
+  ASSERT_EQ(choice->getRows().size(), 3);
+  ToolPackageCell* first = choice->getRows().at(0);
+  ToolPackageCell* second = choice->getRows().at(1);
+  ToolPackageCell* third = choice->getRows().at(2);
+  EXPECT_FALSE(choice->getDetermine()->isEnabled());
+  third->pressButton(-1);  // a minus at 0 stays at 0
+  EXPECT_EQ(third->getCount(), 0);
+  first->pressButton(1);
+  first->pressButton(1);
+  EXPECT_TRUE(choice->getDetermine()->isEnabled());
+  second->pressButton(1);  // refused: two picks are all there are
+  EXPECT_EQ(second->getCount(), 0);
+  EXPECT_EQ(choice->getSelectedTotal(), 2);
+  first->pressButton(-1);
+  EXPECT_FALSE(choice->getDetermine()->isEnabled());
+  second->pressButton(1);
+  EXPECT_EQ(choice->getTotalLine()->getString(), LocalString::getLocalString("700165") + ": 2/2");
+  choice->receiveAward();
+  driver.step(1);
+  // One pick of 90001 x5 and one of 90002 x3; two packages consumed.
+  EXPECT_EQ(goodsModel()->getItemCount(90001), 5);
+  EXPECT_EQ(goodsModel()->getItemCount(90002), 3);
+  EXPECT_EQ(goodsModel()->getItemCount(90003), 0);
+  EXPECT_EQ(goodsModel()->getItemCount(kChoicePackage), 1);
+  EXPECT_EQ(uses, std::vector<bool>{true});
+  EXPECT_EQ(driver.findNode("ToolPackageSelectLayer"), nullptr);
+}
+
+TEST_F(ToolPackages, AShortListKeepsTheViewHeightWithItsFirstRowAtTheTop)
+{
+  // Three rows take 4 + 3 x 103 = 313 points, less than the 328-point view.
+  GoodsData* copy = goodsModel()->createGoodsData(1, kChoicePackage, true, false);
+  copy->setHaveNumRaw(1);
+  auto* choice = ToolPackageSelectLayer::create(copy, nullptr);
+  scene->addChild(choice);
+  Node* list = choice->getList();
+  EXPECT_FLOAT_EQ(list->getContentSize().height, ToolPackageSelectLayer::kViewHeight);
+  ToolPackageCell* row = choice->getRows().at(0);
+  EXPECT_FLOAT_EQ(row->getPositionY() + ToolPackageCell::kHeight / 2, ToolPackageSelectLayer::kViewHeight - 8);
+}
+
+}  // namespace

@@ -1,0 +1,97 @@
+// The goods pop-up: "???" lines of a previewed goods, the real lines of an owned one, the base
+// values and the touches that close it.
+#include "BagTestSupport.h"
+
+#include "bag/UnknownItemPanelLayer.h"
+#include "items/EquipmentData.h"
+#include "items/GoodsDetailBox.h"
+
+using namespace bagtest;
+USING_NS_CC;
+
+namespace {
+
+class UnknownItem : public BagTest {
+ protected:
+  UnknownItemPanelLayer* show(GoodsData* goods, bool detailed)
+  {
+    UnknownItemPanelLayer* panel = UnknownItemPanelLayer::create(goods, detailed);
+    scene->addChild(panel, 10);
+    driver.step(1);
+    return panel;
+  }
+};
+
+TEST_F(UnknownItem, APreviewShowsOneUnknownLinePerRandomAttributeOfTheRarity)
+{
+  const std::pair<int, int> rarities[] = {{1, 0}, {2, 1}, {3, 2}, {4, 3}, {5, 2}, {6, 0}};
+  for (const auto& [rarity, lines] : rarities) {
+    EXPECT_EQ(UnknownItemPanelLayer::unknownLineCount(rarity), lines) << rarity;
+    GoodsData* sword = goodsModel()->createGoodsData(1, kSword, true, false);
+    sword->setRare(rarity);
+    UnknownItemPanelLayer* panel = show(sword, false);
+    EXPECT_EQ(panel->lineTexts(), std::vector<std::string>(static_cast<size_t>(lines), "???")) << rarity;
+    panel->removeFromParent();
+  }
+}
+
+TEST_F(UnknownItem, AnOwnedGoodsShowsItsOwnLinesAndValues)
+{
+  GoodsData* sword = add(kSword);
+  ASSERT_NE(sword, nullptr);
+  UnknownItemPanelLayer* panel = show(sword, true);
+  const std::optional<GoodsLines> lines = sword->getExtraAttributeLines();
+  ASSERT_TRUE(lines.has_value());
+  std::vector<std::string> expected = lines->lines;
+  std::vector<std::string> shown = panel->lineTexts();
+  shown.resize(std::min(shown.size(), expected.size()));
+  EXPECT_EQ(shown, expected);
+  // Row one of a weapon: the attack name, its own minimum, the dash and its maximum.
+  const std::vector<Label*> base = panel->baseValueLabels();
+  ASSERT_GE(base.size(), 4u);
+  EXPECT_EQ(base[1]->getString(), std::to_string(sword->atk_min));
+  EXPECT_EQ(base[2]->getString(), "-");
+  EXPECT_EQ(base[3]->getString(), std::to_string(sword->atk_max));
+  EXPECT_LT(base[1]->getBoundingBox().getMaxX(), base[3]->getBoundingBox().getMinX());
+}
+
+TEST_F(UnknownItem, APreviewedWeaponShowsTheFixedAttackOfItsTableEntry)
+{
+  GoodsData* sword = goodsModel()->createGoodsData(1, kSword, true, false);
+  const ValueMap& table = goodsModel()->getEquipmentAttributeDict(1);
+  const ValueMap& entry = table.at(std::to_string(kSword)).asValueMap();
+  ASSERT_NE(entry.find("base"), entry.end());
+  const ValueMap& fixed = entry.at("base").asValueMap();
+  UnknownItemPanelLayer* panel = show(sword, false);
+  const std::vector<Label*> base = panel->baseValueLabels();
+  ASSERT_GE(base.size(), 5u) << "attack row and grade word";
+  EXPECT_EQ(base[1]->getString(), fixed.at("atk_min").asString());
+  EXPECT_EQ(base[3]->getString(), fixed.at("atk_max").asString());
+  EXPECT_EQ(base[4]->getString(), GoodsDetailBox::getRateGradeText(sword->speed));
+}
+
+TEST_F(UnknownItem, ATapInsideStaysOnThePanelAndATapOutsideClosesItAndReachesBelow)
+{
+  int below = 0;
+  auto* ground = Node::create();
+  scene->addChild(ground, 0);
+  auto* under = EventListenerTouchOneByOne::create();
+  under->onTouchBegan = [&below](Touch*, Event*) {
+    ++below;
+    return true;
+  };
+  ground->getEventDispatcher()->addEventListenerWithSceneGraphPriority(under, ground);
+  UnknownItemPanelLayer* panel = show(goodsModel()->createGoodsData(1, kHelmet, true, false), false);
+  panel->setPosition(25, 300);
+  panel->registerTouchListener();
+  panel->retain();
+  driver.tap(Vec2(25 + panel->getContentSize().width / 2, 300 + panel->getContentSize().height / 2));
+  EXPECT_EQ(below, 0);
+  EXPECT_NE(panel->getParent(), nullptr);
+  driver.tap(Vec2(600, 100));
+  EXPECT_EQ(below, 1);
+  EXPECT_EQ(panel->getParent(), nullptr);
+  panel->release();
+}
+
+}  // namespace
