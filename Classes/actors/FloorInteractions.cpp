@@ -3,8 +3,24 @@
 #include "cocos2d/base/Log.h"
 
 namespace {
+
 FloorInteractions gAbsent;
-FloorInteractions* gHandler = nullptr;
+FloorInteractions* gObjects = nullptr;
+FloorInteractions* gPeople = nullptr;
+
+FloorInteractions& objects() { return gObjects ? *gObjects : gAbsent; }
+FloorInteractions& people() { return gPeople ? *gPeople : gAbsent; }
+
+class Dispatch : public FloorInteractions {
+ public:
+  bool triggerNpc(const cocos2d::Vec2& npcCell, int direction) override { return people().triggerNpc(npcCell, direction); }
+  bool triggerDrama(const cocos2d::Vec2& cell) override { return objects().triggerDrama(cell); }
+  bool trigerEventObject(EventObject* object) override { return objects().trigerEventObject(object); }
+  bool showGuide(int guideId, const cocos2d::Vec2& worldPoint) override { return people().showGuide(guideId, worldPoint); }
+};
+
+Dispatch gDispatch;
+
 }  // namespace
 
 bool FloorInteractions::triggerNpc(const cocos2d::Vec2& npcCell, int direction)
@@ -26,18 +42,21 @@ bool FloorInteractions::trigerEventObject(EventObject* /*object*/)
   return false;
 }
 
-bool FloorInteractions::backTown(bool noExplorerReward)
-{
-  cocos2d::log("floor: the return to town is not available yet (explorer reward %s)", noExplorerReward ? "off" : "on");
-  return false;
-}
-
 bool FloorInteractions::showGuide(int guideId, const cocos2d::Vec2& /*worldPoint*/)
 {
   cocos2d::log("floor: guide %d is not available yet", guideId);
   return false;
 }
 
-FloorInteractions& FloorInteractions::get() { return gHandler ? *gHandler : gAbsent; }
+FloorInteractions& FloorInteractions::get() { return gDispatch; }
 
-void FloorInteractions::install(FloorInteractions* handler) { gHandler = handler; }
+void FloorInteractions::install(Group group, FloorInteractions* handler)
+{
+  (group == Group::Objects ? gObjects : gPeople) = handler;
+}
+
+void FloorInteractions::install(FloorInteractions* handler)
+{
+  gObjects = handler;
+  gPeople = handler;
+}
