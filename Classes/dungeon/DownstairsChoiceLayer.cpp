@@ -18,6 +18,7 @@
 
 #include "cocos2d.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <new>
 
@@ -25,10 +26,16 @@ USING_NS_CC;
 
 namespace {
 
-constexpr const char* kSheets[] = {"ui_downstairs.plist", "ui_downstairs_btn.plist", "general_icon_effect.plist"};
+constexpr const char* kSheets[] = {"ui_downstairs.plist", "ui_downstairs_btn.plist", "general_icon_effect.plist", "general_ui_symbol.plist"};
 constexpr int kCurrencyIds[] = {DownstairsChoiceLayer::kGold,  DownstairsChoiceLayer::kDiamond,      DownstairsChoiceLayer::kErmn,
                                 DownstairsChoiceLayer::kErms,  DownstairsChoiceLayer::kEndlessScore, DownstairsChoiceLayer::kRunesScore,
                                 DownstairsChoiceLayer::kPetBook};
+
+// The reward dialog's symbol of each currency slot, and the name of the currency.
+constexpr const char* kCurrencySymbols[] = {"symbol_gaming_money.png",  "symbol_gaming_diamond.png", "symbol_gaming_ordinary.png",
+                                            "symbol_gaming_senior.png", "symbol_gaming_daily.png",   "symbol_gaming_rune.png",
+                                            "symbol_gaming_upgrade.png"};
+constexpr int kFirstCurrencyName = 902006;
 
 DownstairsChoiceLayer::BagOpener& bagOpener()
 {
@@ -223,13 +230,18 @@ void DownstairsChoiceLayer::buildCard(int index, float x, float hintY)
   title->setName("DownstairsCardTitle" + std::to_string(index));
   title->setColor(Color3B(210, 171, 86));
   title->setAnchorPoint(Vec2(0.5f, 0.0f));
-  title->setPosition(x + 8, hintY - 76);
-  (void)GameController::adapterLabelView(title, Size(160, 32));
-  if (title->getScale() > 0.7f) title->setScale(0.7f);
+  // Fitted into 160 x 32, at most 0.7 of its size.
+  const Size text = title->getContentSize();
+  float scale = 0.7f;
+  if (text.width > 0) scale = std::min(scale, 160.0f / text.width);
+  if (text.height > 0) scale = std::min(scale, 32.0f / text.height);
+  title->setScale(scale);
   _background->addChild(title);
 
   _frames[index] = Sprite::createWithSpriteFrameName("ui_downstairs_card_02.png");
   _frames[index]->setPosition(x, 200);
+  // Just above the card (the card art here is shorter than the space under the hint).
+  title->setPosition(x + 8, std::min(hintY - 76, 200 + _frames[index]->getContentSize().height / 2 + 8));
   _background->addChild(_frames[index]);
   _hooks[index] = Sprite::createWithSpriteFrameName("ui_downstairs_hook.png");
   _hooks[index]->setPosition(x + 2, 155);
@@ -270,6 +282,7 @@ std::string DownstairsChoiceLayer::getCardTitle(int id) const
     if (y != 0) parts.push_back(signedPart(y, desType == 2));
     return SafeFormat::fill(text, parts);
   }
+  if (const int slot = currencySlot(id); slot >= 0) return LocalString::getLocalString(std::to_string(kFirstCurrencyName + slot));
   GoodsData* goods = EquipmentManager::getInstance()->createGoodsData(GameController::getInstance()->getChooseVornMode(), id, true, true);
   return goods ? goods->getName() : std::string();
 }
@@ -282,6 +295,17 @@ Node* DownstairsChoiceLayer::createCardIcon(int id, int count) const
     const ValueMap& row = *BuffTables::findRow(id);
     const auto icon = row.find("icon");
     if (icon != row.end()) holder->addChild(Sprite::createWithSpriteFrameName(icon->second.asString()));
+    return holder;
+  }
+  if (const int slot = currencySlot(id); slot >= 0) {
+    // A currency is no goods: its symbol and the amount.
+    auto* symbol = Sprite::createWithSpriteFrameName(kCurrencySymbols[slot]);
+    symbol->setScale(1.5f);
+    holder->addChild(symbol);
+    auto* amount = Label::createWithBMFont("font-gaming.fnt", std::to_string(count));
+    amount->setName("DownstairsCardAmount");
+    amount->setPosition(0, 48);
+    holder->addChild(amount);
     return holder;
   }
   GoodsData* goods = EquipmentManager::getInstance()->createGoodsData(GameController::getInstance()->getChooseVornMode(), id, true, false);
