@@ -54,9 +54,3 @@ void FloorInteractions::install(Group group, FloorInteractions* handler)
 {
   (group == Group::Objects ? gObjects : gPeople) = handler;
 }
-
-void FloorInteractions::install(FloorInteractions* handler)
-{
-  gObjects = handler;
-  gPeople = handler;
-}

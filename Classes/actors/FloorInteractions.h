@@ -25,8 +25,7 @@ class FloorInteractions {
 
   // Forwards each call to its group's handler, or to the "not available yet" one.
   static FloorInteractions& get();
-  // Not owned; null puts the group's "not available yet" handler back.
+  // Not owned; null puts the group's "not available yet" handler back. One installer per group,
+  // so the owners of the two groups never replace each other's handler.
   static void install(Group group, FloorInteractions* handler);
-  // Both groups at once.
-  static void install(FloorInteractions* handler);
 };

@@ -1,6 +1,8 @@
 // The NPC option panels beside the NPC, the scripted move to a cell and the tap-to-move guide.
 #include "PanelsTestSupport.h"
 
+#include "actors/FloorInteractions.h"
+#include "dungeon/DungeonNpcInteractions.h"
 #include "dungeon/GameUiLayer.h"
 #include "dungeon/NpcScreens.h"
 #include "ui/SlideInUILayer.h"
@@ -29,6 +31,25 @@ class TestScreen : public SlideInUILayer {
   NpcScreens::Screen kind = NpcScreens::Screen::Tavern;
   std::function<void()> closed;
 };
+
+// The floor's two groups of interaction calls have their own handlers: installing the people's
+// leaves the objects' in place, and the other way round.
+TEST(FloorInteractionGroups, EachGroupKeepsItsOwnHandler)
+{
+  struct Objects : FloorInteractions {
+    bool triggerDrama(const cocos2d::Vec2&) override { return ++dramas, true; }
+    int dramas = 0;
+  } objects;
+  FloorInteractions::install(FloorInteractions::Group::Objects, &objects);
+  DungeonNpcInteractions::install();
+  EXPECT_TRUE(FloorInteractions::get().triggerDrama(cocos2d::Vec2(1, 1)));
+  EXPECT_EQ(objects.dramas, 1);
+  // Without a dungeon screen the people's handler finds no NPC and says so.
+  EXPECT_FALSE(FloorInteractions::get().triggerNpc(cocos2d::Vec2(1, 1), 2));
+  FloorInteractions::install(FloorInteractions::Group::Objects, nullptr);
+  EXPECT_FALSE(FloorInteractions::get().triggerDrama(cocos2d::Vec2(1, 1))) << "not available yet again";
+  EXPECT_EQ(objects.dramas, 1);
+}
 
 class NpcPanel : public PanelsTest {
  protected:

@@ -153,6 +153,43 @@ TEST_F(StairCardsOnTheFloor, NoCardAsksFirstAndGoesDownEmptyHanded)
   EXPECT_EQ(hero()->getHeroStatus(), Hero::kLeaving);
 }
 
+TEST_F(StairCardsOnTheFloor, AFullBagLosesNothingUntilThePlayerDiscardsTheGoods)
+{
+  constexpr int kSword = 10001;  // equipment: one piece each
+  const int swords = goods()->getItemCount(kSword) + static_cast<int>(goods()->getGoodsVec(0).size());
+  DataController::setNextVornRewardIDs("93001,50;10001,200");
+  RewardVideoPort::install(std::make_unique<panelstest::RewardingVideos>());
+  int bagOpened = 0;
+  DownstairsChoiceLayer::setBagOpener([&bagOpened](DownstairsChoiceLayer::Callback onClosed) {
+    ++bagOpened;
+    onClosed();  // closed again without making room
+    return true;
+  });
+  const int gold = savedGold();
+  DownstairsChoiceLayer* cards = openAtTheExit();
+  ASSERT_NE(cards, nullptr);
+  ASSERT_TRUE(tapNamed("DownstairsCard1"));
+  ASSERT_TRUE(tapNamed("DownstairsVideo"));
+  driver.step(10);
+  // Two hundred swords do not fit: asked, nothing granted, the cards stay.
+  ASSERT_NE(driver.findNode("DownstairsBagFullDialog"), nullptr);
+  EXPECT_EQ(savedGold(), gold);
+  EXPECT_NE(driver.findNode("DownstairsChoiceLayer"), nullptr);
+  EXPECT_EQ(hero()->getHeroStatus(), Hero::kLeaving);
+  // Cleaning up without making room asks again.
+  ASSERT_TRUE(tapNamed("ConfirmButton"));
+  EXPECT_EQ(bagOpened, 1);
+  ASSERT_NE(driver.findNode("DownstairsBagFullDialog"), nullptr);
+  EXPECT_EQ(savedGold(), gold);
+  // Discarding on purpose gives the goods up; the gold card still counts, once.
+  ASSERT_TRUE(tapNamed("CancelButton"));
+  EXPECT_EQ(savedGold(), gold + 50);
+  EXPECT_EQ(static_cast<int>(goods()->getGoodsVec(0).size()) + goods()->getItemCount(kSword), swords);
+  EXPECT_EQ(driver.findNode("DownstairsChoiceLayer"), nullptr);
+  EXPECT_EQ(DataController::getNextVornRewardIDs(), "");
+  DownstairsChoiceLayer::setBagOpener(nullptr);
+}
+
 class StairCardsScreen : public panelstest::PanelsLanguageTest {};
 
 TEST_P(StairCardsScreen, TheCardsReadInEveryLanguage)
