@@ -5,22 +5,21 @@
 namespace {
 
 FloorInteractions gAbsent;
-FloorInteractions* gPeople = nullptr;
 FloorInteractions* gObjects = nullptr;
+FloorInteractions* gPeople = nullptr;
 
-FloorInteractions& people() { return gPeople ? *gPeople : gAbsent; }
 FloorInteractions& objects() { return gObjects ? *gObjects : gAbsent; }
+FloorInteractions& people() { return gPeople ? *gPeople : gAbsent; }
 
-class Dispatcher : public FloorInteractions {
+class Dispatch : public FloorInteractions {
  public:
   bool triggerNpc(const cocos2d::Vec2& npcCell, int direction) override { return people().triggerNpc(npcCell, direction); }
   bool triggerDrama(const cocos2d::Vec2& cell) override { return objects().triggerDrama(cell); }
   bool trigerEventObject(EventObject* object) override { return objects().trigerEventObject(object); }
-  bool backTown(bool noExplorerReward) override { return people().backTown(noExplorerReward); }
   bool showGuide(int guideId, const cocos2d::Vec2& worldPoint) override { return people().showGuide(guideId, worldPoint); }
 };
 
-Dispatcher gDispatcher;
+Dispatch gDispatch;
 
 }  // namespace
 
@@ -43,21 +42,15 @@ bool FloorInteractions::trigerEventObject(EventObject* /*object*/)
   return false;
 }
 
-bool FloorInteractions::backTown(bool noExplorerReward)
-{
-  cocos2d::log("floor: the return to town is not available yet (explorer reward %s)", noExplorerReward ? "off" : "on");
-  return false;
-}
-
 bool FloorInteractions::showGuide(int guideId, const cocos2d::Vec2& /*worldPoint*/)
 {
   cocos2d::log("floor: guide %d is not available yet", guideId);
   return false;
 }
 
-FloorInteractions& FloorInteractions::get() { return gDispatcher; }
+FloorInteractions& FloorInteractions::get() { return gDispatch; }
 
 void FloorInteractions::install(Group group, FloorInteractions* handler)
 {
-  (group == Group::People ? gPeople : gObjects) = handler;
+  (group == Group::Objects ? gObjects : gPeople) = handler;
 }

@@ -5,11 +5,13 @@
 class EventObject;
 
 // What a step of the hero meets that the floor's interaction objects handle: NPCs, story objects,
-// map event objects, the return to town and the guide hints. Until those objects exist, every call
-// logs "not available yet" and answers false; the later work installs its own, one handler per
-// group of calls, so that installers do not replace each other.
+// map event objects and the guide hints. Each group of calls has its own handler, installed by
+// the work that owns it; a group without one logs "not available yet" and answers false.
 class FloorInteractions {
  public:
+  // Objects: triggerDrama, trigerEventObject. People: triggerNpc, showGuide.
+  enum class Group { Objects, People };
+
   virtual ~FloorInteractions() = default;
 
   // NPCNode::trigger(direction) on the NPC whose main cell is npcCell.
@@ -18,16 +20,12 @@ class FloorInteractions {
   virtual bool triggerDrama(const cocos2d::Vec2& cell);
   // EventObject::trigerEventObject of the map event object.
   virtual bool trigerEventObject(EventObject* object);
-  // Hero::backTown(item, noExplorerReward): the return to town.
-  virtual bool backTown(bool noExplorerReward);
   // NoviceGuideLayer of the guide id at a world point.
   virtual bool showGuide(int guideId, const cocos2d::Vec2& worldPoint);
 
-  // People: triggerNpc, backTown, showGuide. Objects: triggerDrama, trigerEventObject.
-  enum class Group { People, Objects };
-
-  // Forwards each call to the handler of its group, or to the "not available yet" one.
+  // Forwards each call to its group's handler, or to the "not available yet" one.
   static FloorInteractions& get();
-  // Not owned; null puts the "not available yet" one back.
+  // Not owned; null puts the group's "not available yet" handler back. One installer per group,
+  // so the owners of the two groups never replace each other's handler.
   static void install(Group group, FloorInteractions* handler);
 };

@@ -478,9 +478,10 @@ void Hero::runDieBuff()
   ghost->addAnimation(kGhostTrack, "ghost-idle1", false);
   ghost->setEventListener([this](int, spine::spEvent* event) {
     if (!event || !event->data || event->data->name != "dead_countdown") return;
-    // The linked-buff and suit revivals come with the revival rules; the dialog otherwise.
+    // A worn reviving suit brings the hero back at once; the dialog otherwise.
     if (_reviveBySuit) {
       _reviveBySuit = false;
+      revive(true, false);
       return;
     }
     FightScene::get().showReviveLayer(_fightMonster);

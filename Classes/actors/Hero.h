@@ -173,8 +173,17 @@ class Hero : public RoleBase {
   void handleExit(const cocos2d::Vec2& cell, int direction, float moveTime);
   void leaveFloor();
   void enterFloor(bool fromFloorChange);
-  // The return to town; not available yet.
-  void backTown(ItemData* item, bool noExplorerReward);
+  // The return to town, optionally through a return item (spent by its use); noExplorerReward
+  // skips the explorer's reward. False, nothing done, while fighting, escaping, leaving or dead.
+  bool backTown(ItemData* item, bool noExplorerReward);
+  bool canReturnToTown() const;
+
+  // --- Events and revival (HeroRevival.cpp) ---
+  void pauseForEvent();
+  void resumeAfterEvent();
+  // bySuit: the reviving suit brought the hero back; byBuff: a linked buff did; neither: the
+  // revive dialog (counted in the game state, and the free or video revival spent).
+  void revive(bool bySuit, bool byBuff);
 
   // --- Health, mana, gold, experience ---
   bool changeHp(float amount, bool withEffect, bool withNumber);
@@ -320,6 +329,8 @@ class Hero : public RoleBase {
   bool initHero(bool playHero);
   void ensureDamageLayer();
   void releaseFightMonster();
+  void finishRevival(bool bySuit, bool byBuff);
+  void finishReturn(int itemGoodsId);
   // The suit-558 buffs of a fight against a boss.
   void grantBossSuitBuffs();
   void hurtJolt();

@@ -12,6 +12,7 @@
 #include "dungeon/CameraLayer.h"
 #include "dungeon/EventDialogOpener.h"
 #include "dungeon/EventObject.h"
+#include "dungeon/DownstairsChoiceLayer.h"
 #include "dungeon/FloorPlaceholders.h"
 #include "dungeon/GameHazeLayer.h"
 #include "dungeon/GameLayer.h"
@@ -354,8 +355,8 @@ void Hero::handleCollisionTrigger(TileData* tile, int /*direction*/, float /*mov
   } else if (occupy == 67) {
     setStatus(kReady);
     (void)SoundController::PlaySoundWithType(kPortalSound);
-    // No hired explorer exists yet, so the return needs no bag check.
-    backTown(nullptr, false);
+    // The explorer's reward waits in the explorer record: a full bag loses nothing here.
+    (void)backTown(nullptr, false);
   }
 }
 
@@ -522,11 +523,21 @@ void Hero::triggerGuide(const cocos2d::Vec2& cell)
 void Hero::proceedDownstairs(const cocos2d::Vec2& cell, int direction, float moveTime)
 {
   GameController* game = GameController::getInstance();
-  // The stair reward choice comes with the stair cards; without its ids the exit goes on below.
   if (game->getChooseVornMode() == 5 && !GameLogic::getInstance()->getMonsterVec().empty()) {
     TipsFlutterManager::getInstance()->addNormal(TipsFlutterType::TEXT, 0, 0, LocalString::getLocalString("5193322"));
     return;
   }
+  resetTouchControls();
+  setStatus(kLeaving);
+  if (game->getChooseVornMode() != 5 && DownstairsChoiceLayer::offer([this, cell, direction, moveTime] { handleExit(cell, direction, moveTime); },
+                                   [this] {
+                                     setStatus(kReady);
+                                     runIdle();
+                                     showTouchControls();
+                                   })) {
+    return;
+  }
+  setStatus(kReady);
   if (game->getShowNextFloorStage()) {
     resetTouchControls();
     setStatus(kLeaving);
@@ -606,7 +617,3 @@ void Hero::enterFloor(bool fromFloorChange)
   if (GameUiLayer* ui = hud()) ui->enableControl();
 }
 
-void Hero::backTown(ItemData* /*item*/, bool noExplorerReward)
-{
-  FloorInteractions::get().backTown(noExplorerReward);
-}

@@ -13,6 +13,8 @@
 #include "dungeon/FloorPlaceholders.h"
 #include "dungeon/GameHazeLayer.h"
 #include "dungeon/GameItemLayer.h"
+#include "dungeon/DownstairsChoiceLayer.h"
+#include "dungeon/DungeonNpcInteractions.h"
 #include "dungeon/GameLogic.h"
 #include "dungeon/GameUiLayer.h"
 #include "dungeon/MapBackgroundLayer.h"
@@ -107,6 +109,11 @@ bool GameLayer::myInit()
   if (Hero* hero = GameLogic::getInstance()->getHero()) {
     hero->enterFloor(false);
   }
+  DungeonNpcInteractions::install();
+  // The tap-to-move guide once the screen is up.
+  scheduleOnce([this](float) {
+    if (_uiLayer) _uiLayer->translateEnd();
+  }, 0.0f, "tapGuide");
   return true;
 }
 
@@ -298,14 +305,28 @@ void GameLayer::onExitClicked()
   if (!_exitNode || !_exitNode->isVisible()) {
     return;
   }
-  // The stair choice cards are not built yet: pending choice ids are kept for them and the exit
-  // goes on as without ids.
   const auto leave = [this] {
     if (Hero* h = GameLogic::getInstance()->getHero()) {
       h->handleExit(Vec2::ZERO, -1, kExitMoveTime);
     }
     _exitNode->setVisible(false);
   };
+  if (_uiLayer) {
+    _uiLayer->resetTouchControls();
+  }
+  hero->setStatus(5);
+  if (DownstairsChoiceLayer::offer(leave, [this] {
+        if (Hero* h = GameLogic::getInstance()->getHero()) {
+          h->setStatus(0);
+          h->runIdle();
+        }
+        if (_uiLayer) {
+          _uiLayer->showTouchControls();
+        }
+      })) {
+    return;
+  }
+  hero->setStatus(0);
   GameController* game = GameController::getInstance();
   if (game->getShowNextFloorStage()) {
     if (_uiLayer) {

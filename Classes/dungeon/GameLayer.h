@@ -52,6 +52,7 @@ class GameLayer : public BaseLayer, public SceneSwitchHost, public GameUiInterfa
   static constexpr int kSmallMiniMapZ = 996;
   static constexpr int kStatusZ = 997;
   static constexpr int kBigMiniMapZ = 998;
+  static constexpr int kReviveZ = 998;
 
   // Null (and nothing shown) when the current floor cannot be set up.
   static cocos2d::Scene* createScene();
@@ -94,7 +95,7 @@ class GameLayer : public BaseLayer, public SceneSwitchHost, public GameUiInterfa
 
   // --- What the fighting actors ask of the screen (FightScene) ---
   bool isDungeonPlayed() const override;
-  // The revive dialog is not built yet: the run ends as when its countdown runs out.
+  // The revive dialog over the dead hero.
   void showReviveLayer(MonsterBase* killer) override;
   void showBattleLayer(MonsterBase* monster) override;
   void removeBattleLayer() override;

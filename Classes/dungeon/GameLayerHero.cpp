@@ -11,6 +11,7 @@
 #include "dungeon/TriggerObjectNode.h"
 #include "dungeon/GameHazeLayer.h"
 #include "dungeon/GameLogic.h"
+#include "dungeon/GameReviveLayer.h"
 #include "dungeon/GameUiLayer.h"
 #include "dungeon/MapLayer.h"
 #include "dungeon/MapManager.h"
@@ -32,7 +33,7 @@ USING_NS_CC;
 
 namespace {
 
-constexpr float kDeathPause = 1.5f;
+constexpr int kTriggerPulseTag = 4201;
 
 Hero* playHero() { return GameLogic::getInstance()->getHero(); }
 
@@ -116,22 +117,14 @@ void GameLayer::showStoryText(const std::string& first, const std::string& secon
   plate->runAction(Sequence::create(DelayTime::create(seconds), CallFunc::create([plate] { plate->removeFromParent(); }), nullptr));
 }
 
-void GameLayer::showReviveLayer(MonsterBase* /*killer*/)
+void GameLayer::showReviveLayer(MonsterBase* killer)
 {
-  if (_leaving) {
+  if (_leaving || getChildByName("GameReviveLayer")) {
     return;
   }
-  log("dungeon: the revive dialog is not available yet; the run ends");
-  _leaving = true;
-  runAction(Sequence::create(DelayTime::create(kDeathPause), CallFunc::create([] {
-                               const int mode = GameController::getInstance()->getChooseVornMode();
-                               if (!EquipmentManager::getInstance()->clearItemPlusUse()) {
-                                 log("dungeon: the boosters of the run were not cleared");
-                               }
-                               HeroManager::getInstance()->clearSkillAndRunes(mode);
-                               GameLogic::getInstance()->leaveToLoadingType3();
-                             }),
-                             nullptr));
+  if (GameReviveLayer* dialog = GameReviveLayer::create(killer)) {
+    addChild(dialog, kReviveZ);
+  }
 }
 
 bool GameLayer::dropTreasure(MonsterBase* monster, int award)

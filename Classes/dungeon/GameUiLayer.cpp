@@ -242,6 +242,8 @@ void GameUiLayer::updateControl(float dt)
 
 bool GameUiLayer::onTouchBegan(Touch* touch, Event* /*event*/)
 {
+  // The tap guide's marker goes with the first touch after it.
+  removeGuidePoint();
   if (!_controlEnabled) return false;
   const Vec2 location = touch->getLocation();
   _touchNow = _touchStart = location;
@@ -263,6 +265,8 @@ bool GameUiLayer::onTouchBegan(Touch* touch, Event* /*event*/)
   }
   _hasLongPressMonster = false;
   checkLongPressMonster();
+  // A touch on an open NPC panel's button is the panel's, any other touch closes the panel.
+  if (_npcPanel && touchNpcOptions(location)) return false;
   return true;
 }
 

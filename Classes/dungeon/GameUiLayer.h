@@ -5,10 +5,12 @@
 #include "cocos2d/math/Vec2.h"
 #include "cocos2d/scene/Layer.h"
 
+#include <functional>
 #include <vector>
 
 class GameUiInterface;
 class MonsterBase;
+class SlideInUILayer;
 namespace spine {
 class SkeletonAnimation;
 }
@@ -41,6 +43,21 @@ class GameUiLayer : public cocos2d::Layer, public itembar::TouchControls {
   void onTouchMoved(cocos2d::Touch* touch, cocos2d::Event* event) override;
   void onTouchEnded(cocos2d::Touch* touch, cocos2d::Event* event) override;
   void onTouchCancelled(cocos2d::Touch* touch, cocos2d::Event* event) override;
+
+  // --- NPC option panels, scripted moves and the tap guide (GameUiLayerNpc.cpp) ---
+  static constexpr int kBarKeeperPanel = 9500;
+  static constexpr int kForgingPanel = 9800;
+  static constexpr int kTapGuide = 1000007;
+  // The panel of an NPC beside a cell; the callback gets the screens of the forging panel.
+  void openNpcOptions(int objectId, const cocos2d::Vec2& cell, std::function<void(SlideInUILayer*)> callback);
+  void closeNpcOptions();
+  spine::SkeletonAnimation* getNpcPanel() const { return _npcPanel; }
+  // Walks the hero to a cell after a delay, as a tap there would.
+  void gotoPosition(const cocos2d::Vec2& cell, float delay);
+  // The tap-to-move guide, once, until it has been completed.
+  void translateEnd();
+  spine::SkeletonAnimation* getGuideMarker() const { return _guideMarker; }
+  void removeGuidePoint();
 
   int getOperationType() const { return _configuredMode; }
   void setOperationType(int mode);
@@ -100,6 +117,15 @@ class GameUiLayer : public cocos2d::Layer, public itembar::TouchControls {
   MonsterBase* monsterForLongPress(const cocos2d::Vec2& cell) const;
   bool heroConfused() const;
   bool heroBusy() const;
+
+  // True when the touch hit a button of the open panel; any other touch closes it.
+  bool touchNpcOptions(const cocos2d::Vec2& location);
+  void showGuidePoint();
+
+  std::function<void(SlideInUILayer*)> _npcCallback;
+  cocos2d::Node* _npcAnchor = nullptr;
+  spine::SkeletonAnimation* _npcPanel = nullptr;
+  spine::SkeletonAnimation* _guideMarker = nullptr;
 
   GameUiInterface* _owner = nullptr;
   bool _controlEnabled = true;

@@ -273,7 +273,8 @@ void PlotStepHost::sendHeroHome()
   TipsLayer* ask = TipsLayer::createNormal(
       LocalString::getLocalString("700015"), "",
       [this]() {
-        if (FloorInteractions::get().backTown(false)) playSound(103);
+        Hero* hero = playHero();
+        if (hero && hero->backTown(nullptr, false)) playSound(103);
       },
       nullptr, "CENTER");
   if (ask) ask->show();

@@ -168,6 +168,8 @@ class GameController : public cocos2d::Node {
   int getRevivePrice() const { return (_reviveByVideo || _freeRevival) ? 0 : 20; }
   void setReviveByVideo(bool on) { _reviveByVideo = on; }
   void setFreeRevival(bool on) { _freeRevival = on; }
+  bool getReviveByVideo() const { return _reviveByVideo; }
+  bool getFreeRevival() const { return _freeRevival; }
   int getLocation() const { return _location; }
   void setLocation(int location) { _location = location; }
 

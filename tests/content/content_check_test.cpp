@@ -481,6 +481,48 @@ TEST_F(ContentCheck, TheFirstScreensSoundsPlayUnderTheirMp3Names)
   experimental::AudioEngine::end();
 }
 
+// What the dungeon's dialogs and panels play: the revive countdown ticking each second of its ten,
+// the revival and return effects, the explorer highlight, and the NPC panels' touch areas in
+// their skins.
+TEST_F(ContentCheck, DungeonDialogSkeletonsHoldWhatTheDialogsPlay)
+{
+  checkSkeleton("fx_dead_shadow", {{"fx-dead-shadow", "sound", 10}});
+  checkSkeleton("hero_side", {{"revive", "", 0}});
+  checkSkeleton("fx_hero_revival", {{"fx-hero-revival-cover", "", 0}});
+  for (const char* move : {"effect_imove_2023", "effect_freemove_2024"}) {
+    checkSkeleton(move, {{"trigger", "hero_disappear", 1}, {"trigger2", "hero_appear", 1}});
+  }
+  checkSkeleton("vorn_effect_ui_01", {{"idle", "", 0}, {"trigger", "", 0}});
+  struct Panel {
+    const char* name;
+    const char* skin;
+    std::vector<std::pair<std::string, std::string>> buttons;  // touch area, animation
+  };
+  const Panel panels[] = {
+      {"fx_btn_vorn", "bar_keeper", {{"toucharea_left01", "rightbtn_trigger"}, {"toucharea_left02", "leftbtn_trigger"}}},
+      {"fx_btn_town_forging",
+       "shop",
+       {{"toucharea_left01", "leftbtn01_trigger"},
+        {"toucharea_left02", "leftbtn02_trigger"},
+        {"toucharea_right01", "rightbtn01_trigger"},
+        {"toucharea_right02", "rightbtn02_trigger"}}},
+  };
+  for (const Panel& panel : panels) {
+    auto* skeleton = spine::SkeletonAnimation::createWithFile(std::string(panel.name) + ".json", std::string(panel.name) + ".atlas");
+    ASSERT_NE(skeleton, nullptr) << panel.name;
+    ASSERT_TRUE(skeleton->setSkin(panel.skin)) << panel.name;
+    EXPECT_NE(skeleton->findAnimation("show"), nullptr) << panel.name;
+    std::vector<cocos2d::Rect> areas;
+    for (const auto& [area, animation] : panel.buttons) {
+      const cocos2d::Rect box = skeleton->getAttachmentBoundingBox(area);
+      EXPECT_GT(box.size.width, 0) << panel.name << " " << area;
+      EXPECT_NE(skeleton->findAnimation(animation), nullptr) << panel.name << " " << animation;
+      for (const cocos2d::Rect& other : areas) EXPECT_FALSE(box.intersectsRect(other)) << panel.name << " " << area;
+      areas.push_back(box);
+    }
+  }
+}
+
 }  // namespace
 
 // What the pet actor plays: every pet view walks, idles and dies; the side view's attack and skill

@@ -260,16 +260,16 @@ TEST_F(DungeonScene, ExitButtonShowsWhenTheExitIsSightedAndLeadsDown)
   EXPECT_TRUE(logic->isExitSighted());
   EXPECT_TRUE(layer->getExitNode()->isVisible());
 
-  // A busy hero only gets a tip; an idle one is asked (the confirmation is on by default).
+  // A busy hero only gets a tip; an idle one is offered the floor's stair cards first.
   logic->getHero()->setStatus(2);
   layer->onExitClicked();
-  EXPECT_EQ(driver.findNode("ConfirmButton"), nullptr);
+  EXPECT_EQ(driver.findNode("DownstairsChoiceLayer"), nullptr);
   logic->getHero()->setStatus(0);
   layer->onExitClicked();
   EXPECT_EQ(logic->getHero()->getHeroStatus(), 5);
-  cocos2d::Node* confirm = driver.findNode("ConfirmButton");
-  ASSERT_NE(confirm, nullptr);
-  driver.tap(confirm->getParent()->convertToWorldSpace(confirm->getPosition()));
+  cocos2d::Node* goDown = driver.findNode("DownstairsGoDown");
+  ASSERT_NE(goDown, nullptr);
+  driver.tap(goDown->getParent()->convertToWorldSpace(goDown->getPosition()));
   // The hero leaves the floor: controls off until it arrives on the next one.
   EXPECT_EQ(logic->getHero()->getHeroStatus(), 5);
   EXPECT_FALSE(layer->getUiLayer()->isControlEnabled());

@@ -306,18 +306,17 @@ TEST_F(HeroWalk, TheStairsAskFirstCancelKeepsTheHeroAndConfirmLeavesTheFloor)
   GameLogic::getInstance()->updateHeroCell(beside);
   hero->setPosition(model->cellToPosition(beside) - Vec2(0, 20));
 
-  // With every relic found and the next-floor question on: that question, and cancel stays.
-  ASSERT_TRUE(GameController::getInstance()->getShowNextFloorStage());
+  // With every relic found: the floor's stair cards, and closing them stays.
   EXPECT_EQ(layer->moveHero(towards, 1), 1) << "the stairs step reports a step to the touch control";
   EXPECT_EQ(hero->getHeroStatus(), Hero::kLeaving);
-  ASSERT_NE(driver.findNode("NextFloorDialog"), nullptr);
-  cocos2d::Node* cancel = driver.findNode("CancelButton");
-  ASSERT_NE(cancel, nullptr);
-  driver.tap(cancel->getParent()->convertToWorldSpace(cancel->getPosition()));
+  ASSERT_NE(driver.findNode("DownstairsChoiceLayer"), nullptr);
+  cocos2d::Node* close = driver.findNode("DownstairsClose");
+  ASSERT_NE(close, nullptr);
+  driver.tap(close->getParent()->convertToWorldSpace(close->getPosition()));
   driver.step();
   EXPECT_EQ(hero->getHeroStatus(), Hero::kReady);
   EXPECT_EQ(hero->getVec(), beside);
-  EXPECT_EQ(driver.findNode("NextFloorDialog"), nullptr);
+  EXPECT_EQ(driver.findNode("DownstairsChoiceLayer"), nullptr);
 
   // A relic not yet found: the stairs dialog; confirm walks onto the stairs and down.
   TileData* relic = nullptr;
@@ -490,10 +489,11 @@ TEST_F(HeroWalk, TheHeroDiesOnTheFloorAndWithoutARevivalTheRunEnds)
   driver.step();
   EXPECT_EQ(hero->getHeroStatus(), Hero::kDead);
   EXPECT_EQ(layer->moveHero(0, 1), 0) << "a dead hero takes no step";
-  // "dead" reaches its ghost, the ghost its countdown.
-  for (int frame = 0; frame < 300 && !driver.logContains("the revive dialog is not available yet"); ++frame) driver.step();
-  EXPECT_TRUE(driver.logContains("the revive dialog is not available yet; the run ends"));
-  EXPECT_EQ(GameLayer::getInstance(), layer) << "the floor stays while the death shows";
-  for (int frame = 0; frame < 120 && !driver.findNode("LoadingLayer"); ++frame) driver.step();
+  // "dead" reaches its ghost, the ghost its countdown: the revive dialog.
+  for (int frame = 0; frame < 300 && !driver.findNode("GameReviveLayer"); ++frame) driver.step();
+  ASSERT_NE(driver.findNode("GameReviveLayer"), nullptr);
+  EXPECT_EQ(GameLayer::getInstance(), layer) << "the floor stays while the dialog counts down";
+  // Nobody revives: the countdown and the death text end the run.
+  for (int frame = 0; frame < 1200 && !driver.findNode("LoadingLayer"); ++frame) driver.step();
   EXPECT_NE(driver.findNode("LoadingLayer"), nullptr);
 }

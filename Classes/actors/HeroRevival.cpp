@@ -1,0 +1,223 @@
+// The hero's revival after death, the pause around events and the return to town.
+#include "actors/Hero.h"
+
+#include "actors/FightScene.h"
+#include "battle/VornBuffManager.h"
+#include "data/DataController.h"
+#include "ui/AUtils.h"
+#include "data/TreasureItemManager.h"
+#include "dungeon/ExplorerReward.h"
+#include "dungeon/GameItemLayer.h"
+#include "dungeon/GameLayer.h"
+#include "dungeon/GameLogic.h"
+#include "dungeon/GameUiLayer.h"
+#include "hero/HeroManager.h"
+#include "items/ItemData.h"
+#include "state/GameController.h"
+#include "ui/SoundController.h"
+#include "ui/TotalLayer.h"
+
+#include "cocos2d/action/ActionInterval.h"
+#include "cocos2d/action/CallFunc.h"
+#include "cocos2d/action/DelayTime.h"
+#include "cocos2d/action/Sequence.h"
+#include "cocos2d/base/Director.h"
+#include "cocos2d/base/Log.h"
+#include "cocos2d/scene/Scene.h"
+#include "cocos2d.h"
+#include "cocos2d/spine/SkeletonAnimation.h"
+
+#include <cstdlib>
+
+namespace {
+
+constexpr int kReviveTrack = 5;
+constexpr int kReviveSound = 108;
+constexpr int kTotalLayerZ = 1000;
+
+GameUiLayer* heroHud()
+{
+  GameLayer* layer = GameLayer::getInstance();
+  return layer ? layer->getUiLayer() : nullptr;
+}
+
+void refreshItemBar()
+{
+  GameLayer* layer = GameLayer::getInstance();
+  if (GameItemLayer* bar = layer ? layer->getGameItemLayer() : nullptr) bar->refreshItems();
+}
+
+float animationLength(spine::SkeletonAnimation* skeleton, const char* name)
+{
+  spine::spAnimation* animation = skeleton ? skeleton->findAnimation(name) : nullptr;
+  return animation ? animation->duration : 0.0f;
+}
+
+// The explorer's reward, worked out when the hero gets back: a treasure to hand over in town,
+// or diamonds for kind 3. Stored in the run's copy of the explorer row, so no full bag loses it.
+void reckonExplorerReward()
+{
+  HeroManager* heroes = HeroManager::getInstance();
+  GameController* game = GameController::getInstance();
+  const int mode = game->getChooseVornMode();
+  heroes->explorerRewardHaveId = 0;
+  if (!heroes->wasExplorer) return;
+  const int floor = game->getCurrentFloor();
+  const int difficulty = game->getChooseDifficulty(mode);
+  if (heroes->explorerLevel == ExplorerReward::kDiamondKind) {
+    heroes->explorerDiamonds = ExplorerReward::diamonds(floor, difficulty);
+  } else if (heroes->explorerGoodsId == 0) {
+    const int pool = ExplorerReward::poolId(heroes->explorerLevel, floor, difficulty, AUtils::getRandomInt(1, 2));
+    heroes->explorerGoodsId = std::atoi(TreasureItemManager::getInstance()->createNewEquipItemID(mode, std::to_string(pool), true).c_str());
+  }
+  if (!heroes->saveHeroExplorer(mode, true)) cocos2d::log("hero: the explorer's reward was not saved");
+}
+
+RunRewardInfo runReward()
+{
+  HeroManager* heroes = HeroManager::getInstance();
+  RunRewardInfo run;
+  run.inDungeon = true;
+  run.explorer = heroes->wasExplorer;
+  run.explorerLevel = heroes->explorerLevel;
+  run.explorerGoodsId = heroes->explorerGoodsId;
+  run.explorerCount = heroes->explorerDiamonds;
+  return run;
+}
+
+}  // namespace
+
+// --- Pause and resume ---
+
+void Hero::pauseForEvent()
+{
+  if (_heroStatus != kFighting) runIdle();
+  setStatus(kPaused);
+  if (GameUiLayer* ui = heroHud()) ui->disableControl();
+  refreshItemBar();
+}
+
+void Hero::resumeAfterEvent()
+{
+  if (GameUiLayer* ui = heroHud()) ui->enableControl();
+  runIdle();
+  setStatus(kReady);
+  refreshItemBar();
+}
+
+// --- Revival ---
+
+void Hero::revive(bool bySuit, bool byBuff)
+{
+  if (_sideSkeleton) showSkeleton(_sideSkeleton);
+  if (_dieEffect) {
+    _dieEffect->removeFromParent();
+    _dieEffect = nullptr;
+  }
+  if (_currentSkeleton) _currentSkeleton->setAnimation(kReviveTrack, "revive", false);
+  releaseFightMonster();
+  runAction(cocos2d::Sequence::create(cocos2d::DelayTime::create(0.5f), cocos2d::CallFunc::create([this, bySuit, byBuff] {
+                                        auto* light = spine::SkeletonAnimation::createWithFile("fx_hero_revival.json", "fx_hero_revival.atlas",
+                                                                                               _heroScale);
+                                        float length = 0.0f;
+                                        if (light) {
+                                          light->setName("HeroRevivalLight");
+                                          light->setAnimation(2, "fx-hero-revival-cover", false);
+                                          length = animationLength(light, "fx-hero-revival-cover");
+                                          if (_direction < 3) {
+                                            light->setScaleX(-light->getScaleX());
+                                            light->setPosition(15, 15);
+                                          } else {
+                                            light->setPosition(-15, 15);
+                                          }
+                                          addChild(light, 2);
+                                          light->runAction(cocos2d::Sequence::create(cocos2d::DelayTime::create(length),
+                                                                                     cocos2d::RemoveSelf::create(), nullptr));
+                                        }
+                                        runAction(cocos2d::Sequence::create(cocos2d::DelayTime::create(length), cocos2d::CallFunc::create([this, bySuit, byBuff] {
+                                                                              finishRevival(bySuit, byBuff);
+                                                                            }),
+                                                                            nullptr));
+                                        (void)SoundController::PlaySoundWithType(kReviveSound);
+                                      }),
+                                      nullptr));
+}
+
+void Hero::finishRevival(bool bySuit, bool byBuff)
+{
+  GameController* game = GameController::getInstance();
+  if (byBuff) {
+    if (!VornBuffManager::getInstance()->grantLinkedBuffs(true)) cocos2d::log("hero: the linked buffs were not granted again");
+  } else if (bySuit) {
+    // The reviving suit piece is spent by the suit rules of the death countdown.
+  } else {
+    game->setRevivalTimes(game->getRevivalTimes() + 1);
+    if (game->getFreeRevival()) {
+      game->setFreeRevival(false);
+      DataController::setFirstRebirth(false);
+    } else {
+      game->setReviveByVideo(false);
+    }
+  }
+  setStatus(kReady);
+  runIdle();
+  (void)changeHp(static_cast<float>(getMaxHp()), false, true);
+  (void)changeMp(getMaxMp(), false, true);
+  cancelSkillDataSkills(3);
+  cancelSuitSkills(3);
+  if (GameUiLayer* ui = heroHud()) ui->enableControl();
+  refreshItemBar();
+  // The run's data is saved with the revival; the floor stays as it is (no floor reload).
+  if (!GameLogic::getInstance()->reloadAllData(2)) cocos2d::log("hero: the revival was not saved");
+}
+
+// --- Return to town ---
+
+bool Hero::canReturnToTown() const { return !(_heroStatus == kFighting || _heroStatus == kEscaping || _heroStatus == kLeaving || _heroStatus == kDead); }
+
+bool Hero::backTown(ItemData* item, bool noExplorerReward)
+{
+  if (!canReturnToTown()) return false;
+  setStatus(kReturning);
+  if (GameUiLayer* ui = heroHud()) ui->disableControl();
+  auto* effect = spine::SkeletonAnimation::createWithFile("effect_imove_2023.json", "effect_imove_2023.atlas", 1.0f);
+  float length = 0.0f;
+  if (effect) {
+    effect->setName("HeroReturnEffect");
+    effect->setAnimation(0, "trigger", false);
+    length = animationLength(effect, "trigger");
+    effect->setEventListener([this](int, spine::spEvent*) { runAction(cocos2d::FadeOut::create(0.15f)); });
+    addChild(effect, 100);
+  }
+  const int itemGoodsId = item ? item->getGoodsId() : 0;
+  runAction(cocos2d::Sequence::create(cocos2d::DelayTime::create(length), cocos2d::CallFunc::create([this, effect, itemGoodsId, noExplorerReward] {
+                                        if (!noExplorerReward) reckonExplorerReward();
+                                        setStatus(kReady);
+                                        if (effect) effect->removeFromParent();
+                                        finishReturn(itemGoodsId);
+                                      }),
+                                      nullptr));
+  return true;
+}
+
+void Hero::finishReturn(int itemGoodsId)
+{
+  GameLayer* layer = GameLayer::getInstance();
+  if (layer) {
+    layer->onExitTransitionDidStart();
+    layer->onExit();
+  }
+  // A return item was spent once, when its use started the return (every mode alike).
+  if (itemGoodsId != 0) cocos2d::log("analytics: user action 1 (return item %d)", itemGoodsId);
+  const int mode = GameController::getInstance()->getChooseVornMode();
+  if (mode == 1 || mode == 3) {
+    if (cocos2d::Scene* running = cocos2d::Director::getInstance()->getRunningScene()) {
+      if (TotalLayer* total = TotalLayer::create(0, runReward(), [] { GameLogic::getInstance()->leaveDungeon(); })) {
+        total->setName("TotalLayer");
+        running->addChild(total, kTotalLayerZ);
+      }
+    }
+  } else if (mode == 2 || mode == 4 || mode == 5) {
+    GameLogic::getInstance()->leaveDungeon();
+  }
+}

@@ -1,0 +1,94 @@
+#include "dungeon/DungeonNpcInteractions.h"
+
+#include "actors/Hero.h"
+#include "dungeon/ExplorerLayer.h"
+#include "dungeon/GameLayer.h"
+#include "dungeon/GameLogic.h"
+#include "dungeon/GameUiLayer.h"
+#include "dungeon/MapManager.h"
+#include "dungeon/TileData.h"
+#include "items/ItemEffects.h"
+#include "ui/GuideHooks.h"
+#include "ui/SlideInUILayer.h"
+#include "ui/SoundController.h"
+
+#include "cocos2d/base/Log.h"
+
+namespace {
+
+constexpr int kPanelZ = 999;
+constexpr int kReturnSound = 103;
+
+bool inRange(int id, int from, int to) { return id >= from && id <= to; }
+
+Hero* playHero() { return GameLogic::getInstance()->getHero(); }
+
+}  // namespace
+
+void DungeonNpcInteractions::install()
+{
+  static DungeonNpcInteractions handler;
+  FloorInteractions::install(Group::People, &handler);
+  ItemEffects::installAimed(kReturnItemType,
+                            {[](ItemData*) {
+                               Hero* hero = playHero();
+                               if (!hero || !GameLayer::getInstance()) return std::string("not in the dungeon");
+                               return hero->canReturnToTown() ? std::string() : std::string("the hero is busy");
+                             },
+                             [](ItemData* item, std::function<void(bool)> done) {
+                               Hero* hero = playHero();
+                               cocos2d::log("analytics: return reason 3");
+                               // The item is spent by its use once the return has started, in every mode.
+                               done(hero && hero->backTown(item, false));
+                             }});
+}
+
+ExplorerLayer* DungeonNpcInteractions::openExplorer()
+{
+  GameLayer* layer = GameLayer::getInstance();
+  Hero* hero = playHero();
+  if (!layer || !hero) return nullptr;
+  ExplorerLayer* panel = ExplorerLayer::create();
+  if (!panel) return nullptr;
+  hero->pauseForEvent();
+  panel->setRemoveOnHide(true);
+  panel->setCloseCallback([] {
+    GameLayer* dungeon = GameLayer::getInstance();
+    if (dungeon) dungeon->moveMaps();
+    if (Hero* h = playHero()) h->resumeAfterEvent();
+  });
+  layer->addChild(panel, kPanelZ);
+  return panel;
+}
+
+bool DungeonNpcInteractions::triggerNpc(const cocos2d::Vec2& npcCell, int direction)
+{
+  const TileData* tile = MapManager::getInstance()->getTileData(npcCell);
+  GameLayer* layer = GameLayer::getInstance();
+  GameUiLayer* ui = layer ? layer->getUiLayer() : nullptr;
+  const int id = tile ? tile->objectID : 0;
+  if (inRange(id, 8500, 8999)) return openExplorer() != nullptr;
+  if (ui && inRange(id, 9500, 9599)) {
+    ui->resetTouchControls();
+    ui->openNpcOptions(GameUiLayer::kBarKeeperPanel, npcCell + cocos2d::Vec2(1, -1), nullptr);
+    return true;
+  }
+  if (ui && inRange(id, 9800, 9899)) {
+    ui->resetTouchControls();
+    ui->openNpcOptions(GameUiLayer::kForgingPanel, npcCell + cocos2d::Vec2(0, 1), [npcCell](SlideInUILayer* screen) {
+      GameLayer* dungeon = GameLayer::getInstance();
+      if (!dungeon || !screen) return;
+      dungeon->addChild(screen, kPanelZ);
+      if (Hero* hero = playHero()) hero->faceDirection(hero->getVec().x <= npcCell.x ? 2 : 3);
+      if (GameUiLayer* hud = dungeon->getUiLayer()) hud->disableControl();
+    });
+    return true;
+  }
+  return FloorInteractions::triggerNpc(npcCell, direction);
+}
+
+bool DungeonNpcInteractions::showGuide(int guideId, const cocos2d::Vec2& worldPoint)
+{
+  GuideHooks::showNoviceGuide(guideId, worldPoint);
+  return true;
+}

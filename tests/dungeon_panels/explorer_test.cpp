@@ -1,0 +1,152 @@
+// The explorer panel: its price formula, the purchase into the run's hero data, and what the
+// hired explorer brings back when the hero returns to town.
+#include "PanelsTestSupport.h"
+
+#include "dungeon/DungeonNpcInteractions.h"
+#include "dungeon/ExplorerLayer.h"
+#include "dungeon/ExplorerReward.h"
+#include "hero/HeroData.h"
+
+namespace {
+
+using panelstest::PanelsTest;
+
+TEST(ExplorerPrice, TheTiersCostASixthHalfAndAllOfTheBase)
+{
+  struct Case {
+    int difficulty;
+    int level;
+    int tier1, tier2, tier3;
+  };
+  // base = difficulty x 150 x (2 x level + 1)
+  const Case cases[] = {
+      {1, 10, 525, 1575, 3150},
+      {2, 1, 150, 450, 900},
+      {1, 0, 25, 75, 150},
+      {3, 7, 1125, 3375, 6750},
+      {4, 2, 500, 1500, 3000},
+      {1, 1, 75, 225, 450},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ExplorerLayer::getExplorerPrice(1, c.difficulty, c.level), c.tier1) << c.difficulty << "/" << c.level;
+    EXPECT_EQ(ExplorerLayer::getExplorerPrice(2, c.difficulty, c.level), c.tier2) << c.difficulty << "/" << c.level;
+    EXPECT_EQ(ExplorerLayer::getExplorerPrice(3, c.difficulty, c.level), c.tier3) << c.difficulty << "/" << c.level;
+    EXPECT_EQ(ExplorerLayer::getExplorerPrice(0, c.difficulty, c.level), 0);
+    EXPECT_EQ(ExplorerLayer::getExplorerPrice(4, c.difficulty, c.level), 0);
+  }
+  // Levels 2 and 3 at difficulty 1: bases 750 and 1050.
+  EXPECT_EQ(ExplorerLayer::getExplorerPrice(1, 1, 2), 125);
+  EXPECT_EQ(ExplorerLayer::getExplorerPrice(1, 1, 3), 175);  // 1050 / 6
+  EXPECT_EQ(ExplorerLayer::getExplorerPrice(2, 1, 3), 525);  // 1050 / 2
+}
+
+TEST(ExplorerReward, PoolsAndDiamondsFollowTheFloorAndTheDifficulty)
+{
+  // Kind 1: one pool per twenty floors from 95001 (difficulty 1) .. 98001 (difficulty 4).
+  EXPECT_EQ(ExplorerReward::poolId(1, 1, 1, 1), 95001);
+  EXPECT_EQ(ExplorerReward::poolId(1, 41, 1, 2), 95003);
+  EXPECT_EQ(ExplorerReward::poolId(1, 100, 4, 1), 98005);
+  EXPECT_EQ(ExplorerReward::poolId(1, 1002, 2, 1), 96002) << "the special floor after floor 40 counts as floor 40";
+  // Other kinds: one of two pools per ten floors, 91000 + 2k + 1 or + 2.
+  EXPECT_EQ(ExplorerReward::poolId(2, 15, 2, 1), 92003);
+  EXPECT_EQ(ExplorerReward::poolId(2, 15, 2, 2), 92004);
+  EXPECT_EQ(ExplorerReward::poolId(2, 1, 1, 1), 91001);
+  EXPECT_EQ(ExplorerReward::poolId(2, 100, 4, 2), 94020);
+  // Kind 3: diamonds by floor band and difficulty.
+  struct Case {
+    int floor, difficulty, diamonds;
+  };
+  const Case cases[] = {{40, 4, 100}, {41, 4, 230}, {71, 4, 400}, {1, 1, 25}, {70, 2, 65}, {99, 3, 300}, {40, 5, 0}, {50, 0, 0}};
+  for (const Case& c : cases) EXPECT_EQ(ExplorerReward::diamonds(c.floor, c.difficulty), c.diamonds) << c.floor << "/" << c.difficulty;
+}
+
+class ExplorerPanel : public PanelsTest {
+ protected:
+  void SetUp() override
+  {
+    PanelsTest::SetUp();
+    HeroManager::getInstance()->wasExplorer = false;
+    HeroManager::getInstance()->explorerLevel = 1;
+  }
+  void TearDown() override
+  {
+    HeroManager::getInstance()->wasExplorer = false;
+    PanelsTest::TearDown();
+  }
+  ExplorerLayer* open()
+  {
+    ExplorerLayer* panel = DungeonNpcInteractions::openExplorer();
+    driver.step(40);
+    return panel;
+  }
+  int price(int tier) const
+  {
+    HeroData* base = HeroManager::getInstance()->getBaseData();
+    return ExplorerLayer::getExplorerPrice(tier, 1, base ? base->level : 1);
+  }
+  static int dialogueId(const std::string& text)
+  {
+    for (int id = 521168; id <= 521174; ++id) {
+      if (LocalString::getLocalString(std::to_string(id)) == text) return id;
+    }
+    return 0;
+  }
+};
+
+TEST_F(ExplorerPanel, GoldEqualToThePriceHiresTheExplorerOnce)
+{
+  ExplorerLayer* panel = open();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(hero()->getHeroStatus(), Hero::kPaused);
+  const int first = dialogueId(panel->getDialogueLabel()->getString());
+  EXPECT_GE(first, 521168);
+  EXPECT_LE(first, 521171);
+  EXPECT_EQ(driver.findNode("ExplorerBuy"), nullptr) << "no tier chosen yet";
+  EXPECT_EQ(dynamic_cast<cocos2d::Label*>(driver.findNode("ExplorerPrice2"))->getString(), std::to_string(price(2)));
+  ASSERT_TRUE(tapNamed("ExplorerTier2"));
+  EXPECT_EQ(panel->getTier(), 2);
+  // One gold short: refused with the dialog, nothing changes.
+  GameController* game = GameController::getInstance();
+  game->addGold(1, price(2) - 1 - game->getGold(1));
+  ASSERT_TRUE(tapNamed("ExplorerBuy"));
+  EXPECT_NE(driver.findNode("ConfirmButton"), nullptr);
+  EXPECT_FALSE(HeroManager::getInstance()->wasExplorer);
+  EXPECT_EQ(game->getGold(1), price(2) - 1);
+  ASSERT_TRUE(tapNamed("ConfirmButton"));
+  // Exactly the price: hired, paid, and the button spent.
+  game->addGold(1, 1);
+  ASSERT_TRUE(tapNamed("ExplorerBuy"));
+  EXPECT_TRUE(HeroManager::getInstance()->wasExplorer);
+  EXPECT_EQ(HeroManager::getInstance()->explorerLevel, 2);
+  EXPECT_EQ(game->getGold(1), 0);
+  EXPECT_EQ(panel->getGoldLabel()->getString(), "0");
+  const int after = dialogueId(panel->getDialogueLabel()->getString());
+  EXPECT_GE(after, 521172);
+  EXPECT_LE(after, 521174);
+  auto* change = dynamic_cast<cocos2d::Label*>(driver.findNode("ExplorerGoldChange"));
+  ASSERT_NE(change, nullptr);
+  EXPECT_EQ(change->getString(), "-" + std::to_string(price(2)));
+  ASSERT_TRUE(tapNamed("ExplorerBuy"));
+  EXPECT_EQ(game->getGold(1), 0) << "bought once";
+  // A tap outside every panel dismisses it and gives the hero back.
+  driver.tap(cocos2d::Vec2(20, 560));
+  driver.step(40);
+  EXPECT_EQ(driver.findNode("ExplorerLayer"), nullptr);
+  EXPECT_EQ(hero()->getHeroStatus(), Hero::kReady);
+}
+
+class ExplorerScreen : public panelstest::PanelsLanguageTest {};
+
+TEST_P(ExplorerScreen, ThePanelReadsInEveryLanguage)
+{
+  HeroManager::getInstance()->wasExplorer = false;
+  ASSERT_NE(DungeonNpcInteractions::openExplorer(), nullptr);
+  driver.step(40);
+  ASSERT_TRUE(tapNamed("ExplorerTier3"));
+  driver.step(20);
+  EXPECT_EQ(screenFaults("explorer"), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ExplorerScreen, ::testing::Values(test_support::kEnglish, test_support::kChinese));
+
+}  // namespace

@@ -1,0 +1,239 @@
+// The revive dialog over the dead hero: each way of reviving, the countdown that ends the run
+// otherwise, the death texts and the dream mode's end without a dialog.
+#include "PanelsTestSupport.h"
+
+#include "dungeon/GameReviveLayer.h"
+
+namespace {
+
+using panelstest::PanelsTest;
+
+// Coupons held by the test; a spending succeeds, fails or is refused as set.
+class TestPayments : public GameReviveLayer::Payments {
+ public:
+  int couponBalance() override { return balance; }
+  void spendCoupons(int amount, std::function<void(bool)> onResult, std::function<void()> onCancel) override
+  {
+    spent.push_back(amount);
+    if (refuse) {
+      onCancel();
+      return;
+    }
+    if (succeed) balance += amount;
+    onResult(succeed);
+  }
+  void openShop(std::function<void()> onClosed) override
+  {
+    ++shopOpened;
+    balance += bought;
+    onClosed();
+  }
+  int balance = 0;
+  int bought = 0;
+  bool succeed = true;
+  bool refuse = false;
+  int shopOpened = 0;
+  std::vector<int> spent;
+};
+
+TEST(ReviveTexts, TheDeathTextFollowsTheFloorTheModeAndTheKiller)
+{
+  struct Case {
+    int floor;
+    bool hard;
+    bool secondFight;
+    const char* id;
+  };
+  const Case cases[] = {
+      {1001, false, false, "521036"}, {1002, false, false, "521037"}, {1003, false, false, "521038"},
+      {1004, false, false, "521039"}, {1005, false, false, "521040"}, {1005, false, true, "521041"},
+      {1001, true, false, "521103"},  {1002, true, false, "521104"},  {1003, true, false, "521109"},
+      {1004, true, false, "521110"},  {1005, true, true, "521111"},   {7, false, false, "521043"},
+      {7, true, true, "521043"},      {2001, false, false, "521043"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(GameReviveLayer::deathTextId(c.floor, c.hard, c.secondFight), c.id) << c.floor;
+}
+
+class ReviveDialog : public PanelsTest {
+ protected:
+  void SetUp() override
+  {
+    PanelsTest::SetUp();
+    DataController::setFirstRebirth(true);
+    GameController::getInstance()->setFreeRevival(false);
+    GameController::getInstance()->setReviveByVideo(false);
+    auto owned = std::make_unique<TestPayments>();
+    payments = owned.get();
+    GameReviveLayer::installPayments(std::move(owned));
+  }
+  void TearDown() override
+  {
+    GameReviveLayer::installPayments(nullptr);
+    DataController::setFirstRebirth(true);
+    GameController::getInstance()->setChooseVornMode(1);
+    PanelsTest::TearDown();
+  }
+  // The hero dies; its ghost's countdown event opens the dialog.
+  GameReviveLayer* die()
+  {
+    HeroManager::getInstance()->nowHp = 0;
+    driver.step();
+    EXPECT_EQ(hero()->getHeroStatus(), Hero::kDead);
+    for (int frame = 0; frame < 300 && !driver.findNode("GameReviveLayer"); ++frame) driver.step();
+    return dynamic_cast<GameReviveLayer*>(driver.findNode("GameReviveLayer"));
+  }
+  // Revived: the dialog has gone and the hero stands at full health.
+  void expectRevived()
+  {
+    for (int frame = 0; frame < 180 && hero()->getHeroStatus() == Hero::kDead; ++frame) driver.step();
+    EXPECT_EQ(hero()->getHeroStatus(), Hero::kReady);
+    EXPECT_EQ(hero()->getHp(), hero()->getMaxHp());
+    driver.step(40);
+    EXPECT_EQ(driver.findNode("GameReviveLayer"), nullptr);
+    EXPECT_EQ(GameLayer::getInstance(), layer) << "the floor goes on";
+  }
+  TestPayments* payments = nullptr;
+};
+
+TEST_F(ReviveDialog, TheFirstRevivalIsFreeAndTheNextCostsTwentyCoupons)
+{
+  GameController* game = GameController::getInstance();
+  const int revivals = game->getRevivalTimes();
+  ASSERT_NE(die(), nullptr);
+  auto* price = dynamic_cast<cocos2d::Label*>(driver.findNode("RevivePrice"));
+  ASSERT_NE(price, nullptr);
+  EXPECT_EQ(price->getString(), "0");
+  EXPECT_NE(driver.findNode("FirstRevivalNote"), nullptr);
+  ASSERT_TRUE(tapNamed("ReviveButton"));
+  EXPECT_TRUE(payments->spent.empty()) << "free: no coupons asked for";
+  expectRevived();
+  EXPECT_FALSE(DataController::getFirstRebirth());
+  EXPECT_EQ(game->getRevivalTimes(), revivals + 1);
+
+  payments->balance = 25;
+  ASSERT_NE(die(), nullptr);
+  EXPECT_EQ(dynamic_cast<cocos2d::Label*>(driver.findNode("RevivePrice"))->getString(), "20");
+  EXPECT_EQ(driver.findNode("FirstRevivalNote"), nullptr);
+  ASSERT_TRUE(tapNamed("ReviveButton"));
+  EXPECT_EQ(payments->spent, std::vector<int>{-20});
+  expectRevived();
+  EXPECT_EQ(payments->balance, 5);
+  EXPECT_EQ(game->getRevivalTimes(), revivals + 2);
+}
+
+TEST_F(ReviveDialog, AWatchedVideoPaysForOneRevival)
+{
+  DataController::setFirstRebirth(false);
+  auto videos = std::make_unique<panelstest::RewardingVideos>();
+  panelstest::RewardingVideos* played = videos.get();
+  RewardVideoPort::install(std::move(videos));
+  ASSERT_NE(die(), nullptr);
+  ASSERT_TRUE(driver.findNode("VideoReviveButton")->isVisible());
+  ASSERT_TRUE(tapNamed("VideoReviveButton"));
+  EXPECT_EQ(played->lastAdType, GameReviveLayer::kVideoAdType);
+  driver.step(10);
+  EXPECT_TRUE(payments->spent.empty());
+  expectRevived();
+  EXPECT_FALSE(GameController::getInstance()->getReviveByVideo()) << "spent by the revival";
+  EXPECT_EQ(GameController::getInstance()->getRevivePrice(), 20);
+}
+
+TEST_F(ReviveDialog, TooFewCouponsOfferTheShopAndARefusedOrFailedSpendKeepsTheHeroDead)
+{
+  DataController::setFirstRebirth(false);
+  payments->balance = 19;
+  GameReviveLayer* dialog = die();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_FALSE(driver.findNode("VideoReviveButton")->isVisible()) << "no video can be played";
+  ASSERT_TRUE(tapNamed("ReviveButton"));
+  ASSERT_NE(driver.findNode("ReviveShopOffer"), nullptr);
+  // The shop closes without a purchase: the countdown runs again, nobody revived.
+  ASSERT_TRUE(tapNamed("ConfirmButton"));
+  EXPECT_EQ(payments->shopOpened, 1);
+  EXPECT_TRUE(payments->spent.empty());
+  EXPECT_EQ(dialog->getCountdown()->getTimeScale(), 1.0f);
+  EXPECT_EQ(hero()->getHeroStatus(), Hero::kDead);
+  // A failed spending leaves the dialog waiting with its buttons.
+  payments->balance = 30;
+  payments->succeed = false;
+  ASSERT_TRUE(tapNamed("ReviveButton"));
+  EXPECT_EQ(payments->spent, std::vector<int>{-20});
+  driver.step(30);
+  EXPECT_EQ(hero()->getHeroStatus(), Hero::kDead);
+  EXPECT_NE(driver.findNode("ReviveButton"), nullptr);
+  EXPECT_EQ(dialog->getCountdown()->getTimeScale(), 0.0f) << "paused";
+  // Then the shop sells enough and its closing revives after the spending.
+  payments->balance = 0;
+  payments->bought = 40;
+  payments->succeed = true;
+  ASSERT_TRUE(tapNamed("ReviveButton"));
+  ASSERT_TRUE(tapNamed("ConfirmButton"));
+  EXPECT_EQ(payments->spent, (std::vector<int>{-20, -20}));
+  expectRevived();
+}
+
+TEST_F(ReviveDialog, TheCountdownEndsTheRunWithTheDeathTextAndTheBackKeyDoesNothing)
+{
+  GameReviveLayer* dialog = die();
+  ASSERT_NE(dialog, nullptr);
+  driver.clearLog();
+  driver.pressKey(cocos2d::EventKeyboard::KeyCode::KEY_BACK);
+  driver.step();
+  EXPECT_TRUE(driver.logContains("GameReviveLayer Key with onKeyReleased"));
+  EXPECT_EQ(driver.findNode("GameReviveLayer"), dialog);
+  EXPECT_EQ(driver.findNode("ConfirmButton"), nullptr) << "no quit dialog over the dead hero";
+  // The countdown lasts as long as its animation: ten seconds.
+  driver.step(9 * 60);
+  EXPECT_EQ(driver.findNode("DeathTextScreen"), nullptr);
+  driver.step(61 + 5);
+  ASSERT_NE(driver.findNode("DeathTextScreen"), nullptr);
+  auto* text = dynamic_cast<cocos2d::Label*>(driver.findNode("DeathText"));
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->getString(), LocalString::getLocalString("521043") + "\n\n" + LocalString::getLocalString("521022"));
+  EXPECT_TRUE(dialog->isEnding());
+  ASSERT_FALSE(tapNamed("ReviveButton") && hero()->getHeroStatus() != Hero::kDead) << "too late to revive";
+  for (int frame = 0; frame < 200 && !driver.findNode("LoadingLayer"); ++frame) driver.step();
+  EXPECT_NE(driver.findNode("LoadingLayer"), nullptr);
+}
+
+TEST_F(ReviveDialog, GivingUpEndsTheRunAtOnce)
+{
+  ASSERT_NE(die(), nullptr);
+  ASSERT_TRUE(tapNamed("GiveUpButton"));
+  EXPECT_NE(driver.findNode("DeathTextScreen"), nullptr);
+  EXPECT_TRUE(DataController::getFirstRebirth()) << "the free revival stays for next time";
+  for (int frame = 0; frame < 200 && !driver.findNode("LoadingLayer"); ++frame) driver.step();
+  EXPECT_NE(driver.findNode("LoadingLayer"), nullptr);
+}
+
+TEST_F(ReviveDialog, TheDreamModeEndsTheRunWithoutADialog)
+{
+  GameController::getInstance()->setChooseVornMode(2);
+  GameReviveLayer* dialog = die();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(driver.findNode("ReviveButton"), nullptr);
+  EXPECT_EQ(dialog->getCountdown(), nullptr);
+  driver.step(6);
+  EXPECT_EQ(driver.findNode("DeathTextScreen"), nullptr);
+  for (int frame = 0; frame < 60 && !driver.findNode("LoadingLayer"); ++frame) driver.step();
+  EXPECT_NE(driver.findNode("LoadingLayer"), nullptr);
+}
+
+class ReviveScreen : public panelstest::PanelsLanguageTest {};
+
+TEST_P(ReviveScreen, TheDialogReadsInEveryLanguage)
+{
+  DataController::setFirstRebirth(true);
+  HeroManager::getInstance()->nowHp = 0;
+  for (int frame = 0; frame < 300 && !driver.findNode("GameReviveLayer"); ++frame) driver.step();
+  ASSERT_NE(driver.findNode("GameReviveLayer"), nullptr);
+  driver.step(30);
+  EXPECT_EQ(screenFaults("revive"), "");
+  ASSERT_TRUE(tapNamed("GiveUpButton"));
+  driver.step(5);
+  EXPECT_EQ(screenFaults("revive_death_text"), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ReviveScreen, ::testing::Values(test_support::kEnglish, test_support::kChinese));
+
+}  // namespace

@@ -1,0 +1,210 @@
+// The stair choice cards between the floor's exit and the next floor: the cards read from the
+// choice text, the grant (once, into the save, to the run's own mode) and the ways out.
+#include "PanelsTestSupport.h"
+
+#include "dungeon/DownstairsChoiceLayer.h"
+
+namespace {
+
+using panelstest::PanelsTest;
+
+TEST(StairCards, TheChoiceTextGivesTwoCards)
+{
+  struct Case {
+    const char* text;
+    std::array<std::string, 2> cards;
+  };
+  const Case cases[] = {
+      {"5000001,1;93002,5", {"5000001,1", "93002,5"}},
+      // A malformed first entry still takes the first card's place.
+      {"x,y;93001,50;93002,5", {"0,0", "93001,50"}},
+      {"93001,50", {"93001,50", "0,0"}},
+      {"", {"0,0", "0,0"}},
+      {"93001,050;1;2,3", {"93001,50", "0,0"}},
+      {"93001;93002,7,1", {"0,0", "0,0"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DownstairsChoiceLayer::parseChoices(c.text), c.cards) << c.text;
+}
+
+TEST(StairCards, SameCurrenciesAddUpAndSameGoodsKeepTheFirstCount)
+{
+  const auto both = DownstairsChoiceLayer::collect({"93001,50", "93001,30"}, true, true);
+  EXPECT_EQ(both.currencies[0], 80);
+  EXPECT_TRUE(both.goods.empty());
+  const auto goods = DownstairsChoiceLayer::collect({"90001,3", "90001,1"}, true, true);
+  EXPECT_EQ(goods.goods, (std::map<int, int>{{90001, 3}}));
+  // Slots of the reward dialog: gold, diamonds, ermn, erms, endless score, runes score, pet book.
+  const auto slots = DownstairsChoiceLayer::collect({"93005,4", "93003,9"}, true, true);
+  EXPECT_EQ(slots.currencies, (std::array<int, 7>{0, 0, 0, 4, 9, 0, 0}));
+  const auto unselected = DownstairsChoiceLayer::collect({"93001,50", "93002,5"}, false, true);
+  EXPECT_EQ(unselected.currencies, (std::array<int, 7>{0, 5, 0, 0, 0, 0, 0}));
+  EXPECT_FALSE(DownstairsChoiceLayer::collect({"0,0", "0,0"}, true, true).hasGoodsOrCurrency);
+}
+
+class StairCardsOnTheFloor : public PanelsTest {
+ protected:
+  void SetUp() override
+  {
+    PanelsTest::SetUp();
+    DataController::setNextVornRewardIDs("93001,50;93002,5");
+  }
+  void TearDown() override
+  {
+    DataController::setNextVornRewardIDs("");
+    PanelsTest::TearDown();
+  }
+  DownstairsChoiceLayer* openAtTheExit()
+  {
+    layer->getExitNode()->setVisible(true);
+    hero()->setStatus(Hero::kReady);
+    layer->onExitClicked();
+    driver.step();
+    return dynamic_cast<DownstairsChoiceLayer*>(driver.findNode("DownstairsChoiceLayer"));
+  }
+  static int savedGold() { return GameController::getInstance()->getGoldFromDb(1, false); }
+  static int savedDiamonds() { return GameController::getInstance()->getDiamond(""); }
+};
+
+TEST_F(StairCardsOnTheFloor, BackClosesTheCardsLikeTheCloseButtonAndTheSameCardsComeBack)
+{
+  const int floor = GameController::getInstance()->getCurrentFloor();
+  for (const bool byBack : {true, false}) {
+    DownstairsChoiceLayer* cards = openAtTheExit();
+    ASSERT_NE(cards, nullptr) << byBack;
+    EXPECT_EQ(cards->getCards(), (std::array<std::string, 2>{"93001,50", "93002,5"}));
+    EXPECT_EQ(hero()->getHeroStatus(), Hero::kLeaving) << "held while the cards are up";
+    if (byBack) {
+      driver.pressKey(cocos2d::EventKeyboard::KeyCode::KEY_BACK);
+      driver.step();
+    } else {
+      ASSERT_TRUE(tapNamed("DownstairsClose"));
+    }
+    EXPECT_EQ(driver.findNode("DownstairsChoiceLayer"), nullptr) << byBack;
+    EXPECT_EQ(hero()->getHeroStatus(), Hero::kReady) << "no soft lock: the hero may walk again";
+    EXPECT_EQ(DataController::getNextVornRewardIDs(), "93001,50;93002,5") << "kept for the next attempt";
+    EXPECT_EQ(driver.findNode("ConfirmButton"), nullptr) << "the back key belonged to the cards: no quit dialog";
+    driver.step(30);
+    EXPECT_EQ(GameController::getInstance()->getCurrentFloor(), floor);
+    EXPECT_FALSE(layer->isSwitchingFloor());
+  }
+}
+
+TEST_F(StairCardsOnTheFloor, TheFreeCardIsSavedOnceBeforeTheHeroGoesDown)
+{
+  const int gold = savedGold();
+  const int diamonds = savedDiamonds();
+  DownstairsChoiceLayer* cards = openAtTheExit();
+  ASSERT_NE(cards, nullptr);
+  EXPECT_TRUE(cards->isFirstSelected());
+  EXPECT_FALSE(cards->isSecondSelected());
+  cards->retain();
+  ASSERT_TRUE(tapNamed("DownstairsGoDown"));
+  EXPECT_TRUE(cards->isGranted());
+  EXPECT_EQ(savedGold(), gold + 50) << "in the save when the descent starts";
+  EXPECT_EQ(savedDiamonds(), diamonds) << "the second card was not taken";
+  EXPECT_EQ(DataController::getNextVornRewardIDs(), "");
+  EXPECT_EQ(driver.findNode("DownstairsChoiceLayer"), nullptr);
+  EXPECT_NE(driver.findNode("DownstairsRewardDialog"), nullptr);
+  // A late second grant (a video's reward, the bag screen closing) gives nothing more.
+  cards->giveReward();
+  cards->closeBagCallback();
+  cards->release();
+  EXPECT_EQ(savedGold(), gold + 50);
+  EXPECT_EQ(hero()->getHeroStatus(), Hero::kLeaving);
+  for (int frame = 0; frame < 240 && GameController::getInstance()->getCurrentFloor() == 1; ++frame) driver.step();
+  EXPECT_EQ(GameController::getInstance()->getCurrentFloor(), 2);
+}
+
+TEST_F(StairCardsOnTheFloor, BothCardsTakeAVideoAndGrantBoth)
+{
+  auto videos = std::make_unique<panelstest::RewardingVideos>();
+  panelstest::RewardingVideos* played = videos.get();
+  RewardVideoPort::install(std::move(videos));
+  const int gold = savedGold();
+  const int diamonds = savedDiamonds();
+  DownstairsChoiceLayer* cards = openAtTheExit();
+  ASSERT_NE(cards, nullptr);
+  ASSERT_TRUE(tapNamed("DownstairsCard1"));
+  EXPECT_TRUE(cards->isSecondSelected());
+  EXPECT_FALSE(driver.findNode("DownstairsGoDown")->getParent()->isVisible());
+  EXPECT_TRUE(driver.findNode("DownstairsVideo")->getParent()->isVisible());
+  EXPECT_EQ(dynamic_cast<cocos2d::Label*>(driver.findNode("DownstairsHint"))->getString(), LocalString::getLocalString("700146"));
+  ASSERT_TRUE(tapNamed("DownstairsVideo"));
+  EXPECT_EQ(played->lastAdType, DownstairsChoiceLayer::kVideoAdType);
+  driver.step(10);
+  EXPECT_EQ(savedGold(), gold + 50);
+  EXPECT_EQ(savedDiamonds(), diamonds + 5);
+  EXPECT_EQ(driver.findNode("DownstairsChoiceLayer"), nullptr);
+}
+
+TEST_F(StairCardsOnTheFloor, NoCardAsksFirstAndGoesDownEmptyHanded)
+{
+  const int gold = savedGold();
+  DownstairsChoiceLayer* cards = openAtTheExit();
+  ASSERT_NE(cards, nullptr);
+  ASSERT_TRUE(tapNamed("DownstairsCard0"));
+  EXPECT_FALSE(cards->isFirstSelected());
+  ASSERT_TRUE(tapNamed("DownstairsGoDown"));
+  ASSERT_NE(driver.findNode("DownstairsNoRewardDialog"), nullptr);
+  ASSERT_TRUE(tapNamed("ConfirmButton"));
+  EXPECT_EQ(driver.findNode("DownstairsChoiceLayer"), nullptr);
+  EXPECT_EQ(savedGold(), gold);
+  EXPECT_EQ(DataController::getNextVornRewardIDs(), "");
+  EXPECT_EQ(hero()->getHeroStatus(), Hero::kLeaving);
+}
+
+TEST_F(StairCardsOnTheFloor, AFullBagLosesNothingUntilThePlayerDiscardsTheGoods)
+{
+  constexpr int kSword = 10001;  // equipment: one piece each
+  const int swords = goods()->getItemCount(kSword) + static_cast<int>(goods()->getGoodsVec(0).size());
+  DataController::setNextVornRewardIDs("93001,50;10001,200");
+  RewardVideoPort::install(std::make_unique<panelstest::RewardingVideos>());
+  int bagOpened = 0;
+  DownstairsChoiceLayer::setBagOpener([&bagOpened](DownstairsChoiceLayer::Callback onClosed) {
+    ++bagOpened;
+    onClosed();  // closed again without making room
+    return true;
+  });
+  const int gold = savedGold();
+  DownstairsChoiceLayer* cards = openAtTheExit();
+  ASSERT_NE(cards, nullptr);
+  ASSERT_TRUE(tapNamed("DownstairsCard1"));
+  ASSERT_TRUE(tapNamed("DownstairsVideo"));
+  driver.step(10);
+  // Two hundred swords do not fit: asked, nothing granted, the cards stay.
+  ASSERT_NE(driver.findNode("DownstairsBagFullDialog"), nullptr);
+  EXPECT_EQ(savedGold(), gold);
+  EXPECT_NE(driver.findNode("DownstairsChoiceLayer"), nullptr);
+  EXPECT_EQ(hero()->getHeroStatus(), Hero::kLeaving);
+  // Cleaning up without making room asks again.
+  ASSERT_TRUE(tapNamed("ConfirmButton"));
+  EXPECT_EQ(bagOpened, 1);
+  ASSERT_NE(driver.findNode("DownstairsBagFullDialog"), nullptr);
+  EXPECT_EQ(savedGold(), gold);
+  // Discarding on purpose gives the goods up; the gold card still counts, once.
+  ASSERT_TRUE(tapNamed("CancelButton"));
+  EXPECT_EQ(savedGold(), gold + 50);
+  EXPECT_EQ(static_cast<int>(goods()->getGoodsVec(0).size()) + goods()->getItemCount(kSword), swords);
+  EXPECT_EQ(driver.findNode("DownstairsChoiceLayer"), nullptr);
+  EXPECT_EQ(DataController::getNextVornRewardIDs(), "");
+  DownstairsChoiceLayer::setBagOpener(nullptr);
+}
+
+class StairCardsScreen : public panelstest::PanelsLanguageTest {};
+
+TEST_P(StairCardsScreen, TheCardsReadInEveryLanguage)
+{
+  DataController::setNextVornRewardIDs("93001,50;93002,5");
+  layer->getExitNode()->setVisible(true);
+  hero()->setStatus(Hero::kReady);
+  layer->onExitClicked();
+  driver.step(20);
+  ASSERT_NE(driver.findNode("DownstairsChoiceLayer"), nullptr);
+  EXPECT_EQ(screenFaults("stair_cards"), "");
+  ASSERT_TRUE(tapNamed("DownstairsClose"));
+  DataController::setNextVornRewardIDs("");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, StairCardsScreen, ::testing::Values(test_support::kEnglish, test_support::kChinese));
+
+}  // namespace
