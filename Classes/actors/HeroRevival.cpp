@@ -17,6 +17,7 @@
 #include "ui/SoundController.h"
 #include "ui/TotalLayer.h"
 
+#include "pets/PetLink.h"
 #include "cocos2d/action/ActionInterval.h"
 #include "cocos2d/action/CallFunc.h"
 #include "cocos2d/action/DelayTime.h"
@@ -109,6 +110,7 @@ void Hero::resumeAfterEvent()
 
 void Hero::revive(bool bySuit, bool byBuff)
 {
+  PetLink::heroRevived();
   if (_sideSkeleton) showSkeleton(_sideSkeleton);
   if (_dieEffect) {
     _dieEffect->removeFromParent();
@@ -179,6 +181,7 @@ bool Hero::backTown(ItemData* item, bool noExplorerReward)
 {
   if (!canReturnToTown()) return false;
   setStatus(kReturning);
+  PetLink::heroBackTown();
   if (GameUiLayer* ui = heroHud()) ui->disableControl();
   auto* effect = spine::SkeletonAnimation::createWithFile("effect_imove_2023.json", "effect_imove_2023.atlas", 1.0f);
   float length = 0.0f;

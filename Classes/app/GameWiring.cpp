@@ -2,6 +2,8 @@
 
 #include "actors/FightScene.h"
 #include "actors/Hero.h"
+#include "bag/BagOpeners.h"
+#include "bag/BagRootLayer.h"
 #include "bag/ToolPackageLayer.h"
 #include "bag/UnknownItemPanelLayer.h"
 #include "battle/BuffSources.h"
@@ -11,6 +13,8 @@
 #include "battle/SkillManager.h"
 #include "battle/VornBuffManager.h"
 #include "data/TreasureItemManager.h"
+#include "dungeon/DownstairsChoiceLayer.h"
+#include "dungeon/FloorBag.h"
 #include "dungeon/FloorObjectInteractions.h"
 #include "dungeon/GameStatusLayer.h"
 #include "dungeon/ItemBarHero.h"
@@ -28,14 +32,16 @@
 #include "items/EquipmentSuitData.h"
 #include "items/ItemData.h"
 #include "items/ItemEffects.h"
-#include "town/TownsNPCManager.h"
 #include "items/SuitStateLink.h"
 #include "monsters/MonsterManager.h"
-#include "state/GameController.h"
-#include "ui/SoundController.h"
-#include "ui/TipsFlutterManager.h"
 #include "pets/PetHeroSource.h"
 #include "pets/PetManager.h"
+#include "state/GameController.h"
+#include "town/TownScreens.h"
+#include "town/TownsNPCManager.h"
+#include "town/TownsRootLayer.h"
+#include "ui/SoundController.h"
+#include "ui/TipsFlutterManager.h"
 
 #include "cocos2d/base/Log.h"
 
@@ -207,6 +213,18 @@ class BuffsForHero : public HeroBuffSource {
 };
 
 // Naga skills <- battle.
+// The dungeon's bag screen for a grant that waits on a full bag.
+class DungeonBagForFloor : public FloorBag {
+ public:
+  bool openBag(std::function<void()> onClose) override { return BagOpeners::openFromDungeon(std::move(onClose)) != nullptr; }
+};
+
+// The town keeps what the bag changed: the worn equipment is saved with each change on the page.
+class TownBagListener : public BagRootLayerListener {
+ public:
+  void onBagRootLayerClosed() override {}
+};
+
 // The race manager's calls into the buffs and the day cycle.
 class RacesForBuffs : public RaceServices {
  public:
@@ -322,6 +340,15 @@ void install()
   installItemEffects();
   TownsNPCManager::installUnlockItems();
   ToolPackageLayer::installItemEffect();
+  // The bag opened to make room: from a full bag's choice and from the stair cards.
+  static DungeonBagForFloor floorBag;
+  FloorBag::install(&floorBag);
+  DownstairsChoiceLayer::setBagOpener([](std::function<void()> onClosed) { return BagOpeners::openFromDungeon(std::move(onClosed)) != nullptr; });
+  // The town hub's bag button.
+  TownScreens::setOpener(TownScreen::Bag, [] {
+    static TownBagListener townBag;
+    if (TownsRootLayer* hub = TownsRootLayer::getInstance()) (void)BagRootLayer::openOn(hub, &townBag, BagRootLayer::kTownZOrder);
+  });
   UnknownItemPanelLayer::installAsGoodsPanel();
   goods()->setSuitStateLink(&suitLink);
 

@@ -16,21 +16,26 @@ class DungeonBagListener : public BagRootLayerListener {
   void onBagRootLayerClosed() override
   {
     Director::getInstance()->getScheduler()->schedule(
-        [](float) {
+        [this](float) {
           if (GameLayer* game = GameLayer::getInstance()) {
             game->onEnter();
             game->onEnterTransitionDidFinish();
           }
+          std::function<void()> closed = std::move(onClosed);
+          onClosed = nullptr;
+          if (closed) closed();
         },
         this, 0.0f, 0, 0.0f, false, "BagResumeDungeon");
   }
+
+  std::function<void()> onClosed;
 };
 
 DungeonBagListener s_dungeonListener;
 
 }  // namespace
 
-BagRootLayer* BagOpeners::openFromDungeon()
+BagRootLayer* BagOpeners::openFromDungeon(std::function<void()> onClosed)
 {
   GameLayer* game = GameLayer::getInstance();
   if (!game || !game->getParent() || !game->isRunning()) return nullptr;
@@ -39,6 +44,7 @@ BagRootLayer* BagOpeners::openFromDungeon()
   game->onExitTransitionDidStart();
   game->onExit();
   game->getParent()->addChild(bag, BagRootLayer::kDungeonZOrder);
+  s_dungeonListener.onClosed = std::move(onClosed);
   return bag;
 }
 

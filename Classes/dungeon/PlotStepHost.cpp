@@ -22,6 +22,7 @@
 #include "hero/HeroManager.h"
 #include "items/EquipmentManager.h"
 #include "items/ItemData.h"
+#include "pets/PetManager.h"
 #include "state/GameController.h"
 #include "ui/LocalString.h"
 #include "ui/SoundController.h"
@@ -291,7 +292,11 @@ void PlotStepHost::playSound(int effectId) { (void)SoundController::PlaySoundWit
 
 int PlotStepHost::crackStabilizerNumber() const { return CompetenceManager::getInstance()->getCrackStabilizerNumber(); }
 
-void PlotStepHost::obtainPet(int petId, bool /*inDungeon*/) { notAvailable("obtaining a pet", petId); }
+void PlotStepHost::obtainPet(int petId, bool inDungeon)
+{
+  // In a run the pet goes into the run's copy of the pet tables.
+  if (!PetManager::getInstance()->obtainPet(petId, inDungeon)) cocos2d::log("event: no pet %d to give", petId);
+}
 
 void PlotStepHost::showComic(int comicId) { notAvailable("the comic page", comicId); }
 
