@@ -49,6 +49,7 @@ REST_FLOORS = list(range(2001, 2011))
 EVENT_MONSTERS = [300001, 300002, 300003, 300004, 300005]
 STYLES = range(1, 11)
 ENDLESS_LEVELS = range(1, 31)
+KEPT_ELITE_LAST = 21  # the first set's elite rows end on this floor
 BOSS_LOOKS = {5001: "idolum", 5002: "giant_worm", 5003: "kraken", 5004: "satan", 5005: "nobody"}
 # Guard skeletons reuse the shapes of these ladder monsters.
 GUARD_LOOKS = {1058: ("sky_sword", "biting_warrior"), 1059: ("halfgod", "demon"), 1060: ("light_dragon", "walking_bird")}
@@ -217,15 +218,18 @@ def rare_table(difficulty, keep=None):
     table = {"1": [], "2": []}
     for band in range(5):
         first, last = band * 20 + 1, band * 20 + 20
-        if keep and last <= 21:
-            continue
+        if keep:
+            if last <= KEPT_ELITE_LAST:
+                continue
+            first = max(first, KEPT_ELITE_LAST + 1)  # the kept rows reach floor 21
         table["1"].append({"startLevel": first, "endLevel": last, "makeLevelCount": "%d-%d" % (3 + step, 5 + step),
                            "countPerLevel": "1-2"})
         table["2"].append({"startLevel": max(first, 6), "endLevel": last, "makeLevelCount": str(2 + step),
                            "countPerLevel": "1"})
     if keep:
         for rarity, rows in keep.items():
-            table[rarity] = copy.deepcopy(rows) + [r for r in table.get(rarity, []) if r["startLevel"] > 21]
+            kept = [copy.deepcopy(r) for r in rows if r["endLevel"] <= KEPT_ELITE_LAST]
+            table[rarity] = kept + table.get(rarity, [])
     return table
 
 
