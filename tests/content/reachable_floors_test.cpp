@@ -97,6 +97,7 @@ class ReachableFloors : public ::testing::Test {
     // A new descent starts on check-point floor 2001, which leads to floor 1.
     const int first = route.mode <= 2 ? 2001 : 1;
     for (int floor = first; model.getMapKind(floor) != -1 && floors.size() < 200; floor = GameLogic::getNextFloor(route.mode, floor)) {
+      if (!floors.empty() && floors.back() == floor) break;  // the ruins' boss floor leads to itself
       floors.push_back(floor);
     }
     return floors;

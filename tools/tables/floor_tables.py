@@ -258,11 +258,12 @@ def style_table(low, high):
 
 
 def map_objects(first_set, ranges):
-    """The first set's objects, spawned over the given (first floor, last floor, objects) ranges."""
+    """The first set's objects, spawned over the given (first floor, last floor, objects) ranges in
+    every style (the daily dungeon and the ruins key objects and atlas flags by style)."""
     spawn = []
     for first, last, objects in ranges:
-        spawn.append({"startLevel": first, "endLevel": last, "objects": objects, "useGroundObjectAtlas": True,
-                      "useWallObjectAtlas": True})
+        spawn.append({"startLevel": first, "endLevel": last, "objects": {str(s): objects for s in STYLES},
+                      "useGroundObjectAtlas": [True for _ in STYLES], "useWallObjectAtlas": [True for _ in STYLES]})
     return {"object": copy.deepcopy(first_set["object"]), "spawn": spawn}
 
 
