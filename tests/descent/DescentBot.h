@@ -22,6 +22,8 @@
 #include "cocos2d/testing/TestDriver.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <queue>
@@ -36,6 +38,7 @@ using cocos2d::Vec2;
 
 constexpr int kLifePotion = 90001;
 constexpr int kSettleFrames = 600;
+constexpr int kHuntReach = 10;  // monsters this many steps away are fought before the stairs
 
 // What the bot did on one decision.
 enum class Move { Walked, Fought, PickedUp, Drank, Stairs, Dialog, Waited, Stuck, Dead, Left };
@@ -193,6 +196,11 @@ class DescentBot {
       _driver.step(2);
       return health() > before;
     }
+    if (std::getenv("VORN_DESCENT_TRACE")) {
+      for (ItemGame* e : bar->getListEntries())
+        std::fprintf(stderr, "descent: entry kind %d id %d use %d ready %d\n", e->getItemKind(), e->getItemId(), e->getUseStatus(), e->isReady());
+      std::fprintf(stderr, "descent: unfolded %d foldout %p\n", bar->isUnfolded(), (void*)_driver.findNode("ItemListFoldout"));
+    }
     if (!potionSlot(bar->getListEntries())) return false;
     if (!bar->isUnfolded()) {
       cocos2d::Node* foldout = _driver.findNode("ItemListFoldout");
@@ -280,6 +288,19 @@ class DescentBot {
         if (!goods || _visitedGoods.count(c) || std::abs(c.x - from.x) + std::abs(c.y - from.y) > 6) continue;
         std::vector<Cell> path = plan(from, c);
         if (path.size() >= 2 && path.size() <= 8 && (bestPath.empty() || path.size() < bestPath.size())) bestPath = path;
+      }
+    }
+    if (!bestPath.empty()) return bestPath;
+    // Then, while healthy, the monsters of the floor within reach: each fight's experience counts
+    // on the deeper floors.
+    const int maxHp = HeroManager::getInstance()->getMaxHp();
+    for (MonsterBase* monster : GameLogic::getInstance()->getMonsterVec()) {
+      if (health() * 2 < maxHp) break;
+      const Cell c = cellOf(monster->getVec());
+      if (_avoid.count(c) || !monster->isVisible() || std::abs(c.x - from.x) + std::abs(c.y - from.y) > kHuntReach) continue;
+      std::vector<Cell> path = plan(from, c);
+      if (path.size() >= 2 && path.size() <= kHuntReach + 1 && (bestPath.empty() || path.size() < bestPath.size())) {
+        bestPath = path;
       }
     }
     return bestPath.empty() ? plan(from, exitCell()) : bestPath;

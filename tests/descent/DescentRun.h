@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -278,6 +279,14 @@ class DescentRun {
       if (DescentBot::floor() == _plan.lastFloor && bot.settle()) break;
       const Move move = bot.decide();
       ++decisions;
+      if (std::getenv("VORN_DESCENT_TRACE")) {
+        const Hero* hero = DescentBot::hero();
+        const RunState now = currentState(bot.kills(), decisions);
+        std::fprintf(stderr, "descent: decision %d floor %d cell %d,%d hp %d gold %d bag %s move %d\n", decisions,
+                     DescentBot::floor(), hero ? static_cast<int>(hero->getVec().x) : -1,
+                     hero ? static_cast<int>(hero->getVec().y) : -1, DescentBot::health(), now.gold, now.bag.c_str(),
+                     static_cast<int>(move));
+      }
       if (move == Move::Dead || move == Move::Left) break;
     }
     if (!last) {
@@ -285,24 +294,46 @@ class DescentRun {
       write(currentState(bot.kills(), decisions));
       raise(SIGKILL);
     }
-    const bool reached = DescentBot::floor() == _plan.lastFloor && bot.onDungeonScreen() && DescentBot::hero()->isAlive();
+    const int lastFloor = DescentBot::floor();
+    const bool reached = lastFloor == _plan.lastFloor && bot.onDungeonScreen() && DescentBot::hero()->isAlive();
+    // What the run holds where it ends; the floor is the one reached, or minus the floor it died on.
+    RunState end = currentState(bot.kills(), decisions);
+    end.floor = reached ? lastFloor : -lastFloor;
+    end.health = reached ? std::max(1, end.health) : 0;
+    end.cellX = end.cellY = -1;
     if (reached) {
-      // Back to town through the leave question.
-      road.driver().pressKey(cocos2d::EventKeyboard::KeyCode::KEY_BACK);
-      road.driver().step(30);
-      if (cocos2d::Node* confirm = road.driver().findNode("ConfirmButton")) {
-        road.driver().tap(confirm->getParent()->convertToWorldSpace(confirm->getPosition()));
-      }
-      road.waitFor("TownsRootLayer", 10);
-      road.driver().step(60);
-      shot(road, "town");
+      returnToTown(road);
     } else {
       road.waitFor("TownsRootLayer", 10);
     }
-    RunState end = currentState(bot.kills(), decisions);
-    end.floor = reached ? DescentBot::floor() : -std::abs(end.floor);
-    end.health = reached ? std::max(1, end.health) : 0;
+    end.inTown = road.driver().findNode("TownsRootLayer") != nullptr;
+    if (end.inTown) {
+      road.driver().step(60);
+      shot(road, "town");
+    }
     write(end);
+  }
+
+  // Back to town from a living run. Today the leave question ends the run and the start screen
+  // leads to the town; the town return the floor's stairs will offer comes from another branch
+  // (a "BackTownButton" then), and is taken when it is there.
+  static void returnToTown(RoadDriver& road)
+  {
+    if (road.driver().findNode("BackTownButton")) {
+      road.tap("BackTownButton");
+      road.waitFor("TownsRootLayer", 10);
+      return;
+    }
+    road.driver().pressKey(cocos2d::EventKeyboard::KeyCode::KEY_BACK);
+    road.driver().step(30);
+    if (cocos2d::Node* confirm = road.driver().findNode("ConfirmButton")) {
+      road.driver().tap(confirm->getParent()->convertToWorldSpace(confirm->getPosition()));
+    }
+    if (road.waitFor("MainScene", 10)) {
+      road.driver().step(10);
+      road.tap("StartButton");
+    }
+    road.waitFor("TownsRootLayer", 10);
   }
 
   RunPlan _plan;

@@ -4,6 +4,7 @@
 #include "DescentRun.h"
 
 #include <random>
+#include <set>
 
 namespace {
 
@@ -13,17 +14,13 @@ using descent::RunPlan;
 
 std::string shotFolder() { return VORN_DESCENT_SHOTS; }
 
-// Three kill moments drawn from the seed, apart and inside the run's first decisions.
+// Three kill moments drawn from the seed: distinct decisions of 2 .. span, in order.
 std::vector<int> killMoments(unsigned seed, int span)
 {
   std::mt19937 draw(seed);
-  std::vector<int> moments;
-  int at = 0;
-  for (int i = 0; i < 3; ++i) {
-    at += 3 + static_cast<int>(draw() % static_cast<unsigned>(span));
-    moments.push_back(at);
-  }
-  return moments;
+  std::set<int> moments;
+  while (moments.size() < 3) moments.insert(2 + static_cast<int>(draw() % static_cast<unsigned>(span - 1)));
+  return {moments.begin(), moments.end()};
 }
 
 void expectResumedEveryTime(const RunOutcome& outcome)
@@ -57,12 +54,12 @@ TEST_F(Descent, ShortRunOverTheFirstFloorsResumesAfterEveryKillAndRepeatsWithIts
   RunPlan plan;
   plan.seed = 7;
   plan.lastFloor = 3;
-  plan.killDecisions = killMoments(plan.seed, 12);
+  plan.killDecisions = killMoments(plan.seed, 20);
   plan.shotFolder = shotFolder() + "/short";
   plan.checkBinary = true;
   const RunOutcome first = run(plan);
   expectResumedEveryTime(first);
-  EXPECT_TRUE(first.finished) << first.final.text();
+  ASSERT_TRUE(first.finished) << first.final.text();
   EXPECT_EQ(first.final.floor, 3);
   EXPECT_GT(first.final.kills, 0) << "the way to floor 3 has monsters on it";
 

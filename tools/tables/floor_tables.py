@@ -5,16 +5,17 @@ map-configuration, style and treasure tables.
 Rules:
 - depth: floor n of 1-100 is depth n, boss floor 1000+k is depth 20k, rest floor 2000+k is
   depth 10k-9; mode 3 and 5 floors count as depth 1-5 and 20;
-- the first content set (mode 1, difficulty 1, floors 1-20 with its boss and rest floors, and its
-  monster rows 1001-1020 and 5001-5005) is hand tuned and kept as it stands; everything else is
-  generated here;
+- the first content set's level rows (mode 1, difficulty 1, floors 1-20 with its boss and rest
+  floors) and its elite rows are hand tuned and kept as they stand; everything else is generated
+  here, the first set's monster rows too (their names, icons, speeds and weak points are kept);
 - the monster ladder 1001-1020 puts monster 1000+n at level n; an ordinary floor of depth D meets
   the three ladder monsters just below level 1 + 19(D-1)/99, the newest one most often;
-- monster values of level n at difficulty 1 follow the first content set's rows (hp 30 + 14n,
-  attack and defence rising by the same step); difficulty d multiplies them by 1, 1.5, 2.2 and 3.2,
+- monster values of level n at difficulty 1: hp 20 + 12n, attack 1 + 1.2n to 2 + 1.8n, defence
+  2 + 2n, experience 5 + 3n, gold 3 + 2n (a fight costs a level-1 hero about a fifth of its health
+  and every few fights need a potion); difficulty d multiplies them by 1, 1.5, 2.2 and 3.2,
   the second mode's tables by another 1.15; grades 1 and 2 are 1.6 and 2.4 times grade 0;
 - boss floor k of difficulties 1-2 holds boss 5000+k, of difficulties 3-4 boss 5100+k, one each,
-  with a chest and a golden box; a boss has fifteen times the hp of its depth's monster; the last
+  with a chest and a golden box; a boss has eight times the hp of its depth's monster; the last
   mode-1 boss floor of difficulties 1-2 also holds the guards 1058-1060 of its template;
 - rest floors hold the shopkeeper 6001;
 - every ordinary floor has items (2001, 2002), coins (3001) and crystals (4000); chests (2003)
@@ -43,6 +44,7 @@ GUARDS = [1058, 1059, 1060]
 DIFFICULTY_SCALE = {1: 1.0, 2: 1.5, 3: 2.2, 4: 3.2}
 SECOND_MODE_SCALE = 1.15
 GRADE_SCALE = [1.0, 1.6, 2.4]
+BOSS_HP = 8  # a boss has this many times the hp of its depth's monster
 ORDINARY = list(range(1, 101))
 BOSS_FLOORS = list(range(1001, 1006))
 REST_FLOORS = list(range(2001, 2011))
@@ -146,10 +148,10 @@ def level_table(difficulty, keep=None):
 # --- monster rows ---
 
 def monster_values(level, scale, boss=False):
-    """Grade-0 values of a ladder level; bosses are 15 times as tough and pay 12 times as much."""
-    hp = (30 + 14 * level) * (15 if boss else 1)
-    atk_min = 4.6 + 2.43 * level
-    atk_max = 7.4 + 3.58 * level
+    """Grade-0 values of a ladder level; bosses are BOSS_HP times as tough and pay 12 times as much."""
+    hp = (20 + 12 * level) * (BOSS_HP if boss else 1)
+    atk_min = 1 + 1.2 * level
+    atk_max = 2 + 1.8 * level
     defence = 2 + 2 * level
     exp = 5 + 3 * level
     coin = 3 + 2 * level
@@ -346,8 +348,6 @@ def main():
         levels = level_table(difficulty, keep)
         write("level_%d.plist" % difficulty, levels)
         monsters = monster_table(difficulty, DIFFICULTY_SCALE[difficulty], first_monsters)
-        if difficulty == 1:
-            monsters.update({k: v for k, v in first_monsters.items()})
         write("monstersAttribute_%d.plist" % difficulty, monsters)
         write("rareMonster_%d.plist" % difficulty,
               rare_table(difficulty, load("rareMonster_1.plist") if difficulty == 1 else None))
