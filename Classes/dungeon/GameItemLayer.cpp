@@ -150,6 +150,7 @@ void GameItemLayer::initView()
   addChild(_foldoutMenu);
   _foldMenu = Menu::create(FrameButton::create("ui_btn_gaming_itemlist_fold.png", [this](Ref*) { clickFold(); }), nullptr);
   _foldMenu->setPosition(60, oy + kBarY);
+  _foldMenu->setName("ItemListFold");
   _foldMenu->setVisible(false);
   addChild(_foldMenu);
 

@@ -15,6 +15,7 @@
 #include "dungeon/MapManager.h"
 #include "data/TreasureItem.h"
 #include "hero/HeroManager.h"
+#include "items/EquipmentManager.h"
 #include "items/ItemData.h"
 #include "state/GameController.h"
 
@@ -196,12 +197,8 @@ class DescentBot {
       _driver.step(2);
       return health() > before;
     }
-    if (std::getenv("VORN_DESCENT_TRACE")) {
-      for (ItemGame* e : bar->getListEntries())
-        std::fprintf(stderr, "descent: entry kind %d id %d use %d ready %d\n", e->getItemKind(), e->getItemId(), e->getUseStatus(), e->isReady());
-      std::fprintf(stderr, "descent: unfolded %d foldout %p\n", bar->isUnfolded(), (void*)_driver.findNode("ItemListFoldout"));
-    }
-    if (!potionSlot(bar->getListEntries())) return false;
+    // The list is filled when it folds out; the bag says whether a potion is there to find.
+    if (EquipmentManager::getInstance()->getItemCount(kLifePotion) <= 0) return false;
     if (!bar->isUnfolded()) {
       cocos2d::Node* foldout = _driver.findNode("ItemListFoldout");
       if (!foldout) return false;
@@ -216,6 +213,12 @@ class DescentBot {
       _driver.step(2);
     }
     _driver.step(20);
+    if (bar->isUnfolded()) {
+      if (cocos2d::Node* fold = _driver.findNode("ItemListFold")) {
+        _driver.tap(screenOf(fold));
+        _driver.step(2);
+      }
+    }
     return health() > before;
   }
 

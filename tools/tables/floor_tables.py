@@ -186,8 +186,7 @@ def monster_table(difficulty, scale, first_set):
                                        "icon_monster_%d.png" % (5000 + floor - 1000), boss=True, speed="1.0")
     if difficulty <= 2:
         for guard in GUARDS:
-            look = GUARD_LOOKS[guard][1]
-            source = next(m for m in LADDER if monster_skeleton_base(m) == look)
+            source = guard_source(guard)
             table[str(guard)] = monster_row(guard, 20, scale * 1.3, first_set[str(source)]["name"],
                                             first_set[str(source)]["icon"])
     return table
@@ -336,6 +335,31 @@ def event_bosses(existing):
     return table
 
 
+def guard_source(guard):
+    look = GUARD_LOOKS[guard][1]
+    return next(m for m in LADDER if monster_skeleton_base(m) == look)
+
+
+def guard_card_drops(existing):
+    """A guard drops the card of the ladder monster it is drawn and named like."""
+    table = dict(existing)
+    for guard in GUARDS:
+        source = existing.get(str(guard_source(guard)))
+        if source is not None:
+            table.setdefault(str(guard), dict(source))
+    return table
+
+
+def guard_treasure_drops(existing):
+    """The first set's treasure rows (written by treasure_tables.py) with drops for the guards."""
+    table = copy.deepcopy(existing)
+    for key, entry in table.items():
+        for guard in GUARDS:
+            slots = [f"2{treasure_tables.band_of(int(key))}1", f"800000{treasure_tables.band_of(int(key))}"]
+            entry["KEY_MONSTERS"].setdefault(str(guard), {"KEY_PROBABILITY_PLIST_ID": slots})
+    return table
+
+
 def main():
     first_levels = load("level_1.plist")
     kept_levels = {k: v for k, v in first_levels.items() if int(k) <= 20 or int(k) >= 1000}
@@ -375,7 +399,9 @@ def main():
     write("dailyDungeonTreasureAttribute_role.plist", role_treasure_table(daily))
     write("mapConfig.plist", map_configs(load("mapConfig.plist")))
     write("vornEventMonster.plist", event_bosses(load("vornEventMonster.plist")))
+    write("monsterCardDrop.plist", guard_card_drops(load("monsterCardDrop.plist")))
     treasure_tables.main()  # the first set's treasure rows follow level_1's floors
+    write("treasureAttribute_1.plist", guard_treasure_drops(load("treasureAttribute_1.plist")))
 
 
 if __name__ == "__main__":
