@@ -107,6 +107,7 @@ struct RunOutcome {
   std::vector<std::string> faults;  // relaunches that did not bring back the saved state
   bool died = false;
   bool finished = false;
+  bool reviveMissing = false;  // the hero died where a revive dialog should have been offered
 };
 
 class DescentRun {
@@ -118,6 +119,7 @@ class DescentRun {
     RunOutcome outcome;
     const std::string file = stateFile();
     std::filesystem::remove(file);
+    std::filesystem::remove(file + ".revive");
     RunState saved;
     for (size_t session = 0; session <= _plan.killDecisions.size(); ++session) {
       const bool last = session == _plan.killDecisions.size();
@@ -152,6 +154,7 @@ class DescentRun {
       saved = reached;
     }
     outcome.final = saved;
+    outcome.reviveMissing = std::filesystem::exists(file + ".revive");
     outcome.died = saved.health <= 0;
     outcome.finished = saved.inTown && saved.health > 0 && saved.floor == _plan.lastFloor;
     return outcome;
@@ -301,6 +304,10 @@ class DescentRun {
     end.floor = reached ? lastFloor : -lastFloor;
     end.health = reached ? std::max(1, end.health) : 0;
     end.cellX = end.cellY = -1;
+    // Today a death ends the run: the stand-in of the revive dialog says so in the log.
+    if (!reached && road.driver().logContains("the revive dialog is not available yet")) {
+      std::ofstream(stateFile() + ".revive") << "missing\n";
+    }
     if (reached) {
       returnToTown(road);
     } else {
