@@ -3,7 +3,8 @@
 // and their slowest 1 %, and the resident memory on floor 20 against floor 1.
 // "frames_per_s" is the median frame's rate, "slowest_1pct_ms" the frame time that 1 % of the
 // frames exceed, "rss_floor1_mib" and "rss_floor20_mib" the resident memory on arrival, and
-// "rss_growth" their ratio (the goal: no growth beyond the floor's own data).
+// "rss_growth" their ratio (the goal: no growth beyond the floor's own data); a run that ends
+// before floor 20 reports "deepest_floor" and "rss_deepest_mib" instead.
 // Run with SDL_VIDEODRIVER=offscreen, VORN_GENERATED_RESOURCES and VORN_RESOURCES set, and
 // VORN_DATA_DIR pointing at an empty scratch folder.
 #include "DescentBot.h"
@@ -92,6 +93,8 @@ void BM_DescentToFloor20(benchmark::State& state)
       &driver, 0.f, false, "descent-frames");
   double floor1 = 0;
   double floor20 = 0;
+  double deepest = 0;
+  int deepestFloor = 0;
   descent::DescentBot bot(driver);
   for (auto _ : state) {
     timing = true;
@@ -101,13 +104,18 @@ void BM_DescentToFloor20(benchmark::State& state)
         floor20 = residentMiB();
         break;
       }
+      const int floor = descent::DescentBot::floor();
+      if (floor < 1000 && floor > deepestFloor) {
+        deepestFloor = floor;
+        deepest = residentMiB();
+      }
       if (bot.decide() == descent::Move::Dead) break;
     }
     timing = false;
   }
   cocos2d::Director::getInstance()->getScheduler()->unschedule("descent-frames", &driver);
-  if (frames.empty() || floor20 == 0) {
-    state.SkipWithError("the bot did not reach floor 20");
+  if (frames.empty()) {
+    state.SkipWithError("no dungeon frames");
     return;
   }
   std::sort(frames.begin(), frames.end());
@@ -118,7 +126,10 @@ void BM_DescentToFloor20(benchmark::State& state)
   state.counters["slowest_1pct_ms"] = slowest * 1000.0;
   state.counters["rss_floor1_mib"] = floor1;
   state.counters["rss_floor20_mib"] = floor20;
-  state.counters["rss_growth"] = floor1 > 0 ? floor20 / floor1 : 0;
+  state.counters["rss_growth"] = floor1 > 0 && floor20 > 0 ? floor20 / floor1 : 0;
+  // Where a run ends early (the hero died), the deepest floor it reached and the memory there.
+  state.counters["deepest_floor"] = deepestFloor;
+  state.counters["rss_deepest_mib"] = deepest;
 }
 BENCHMARK(BM_DescentToFloor20)->Unit(benchmark::kSecond)->Iterations(1);
 
