@@ -34,10 +34,22 @@ MonsterBase::~MonsterBase()
 
 bool MonsterBase::init() { return cocos2d::Node::init(); }
 
+namespace {
+
+// A "%s" in a model's file name takes the skin variant; the plain model has none.
+std::string plainModel(const cocos2d::__String* name)
+{
+  std::string file = name->getCString();
+  const size_t mark = file.find("%s");
+  return mark == std::string::npos ? file : file.erase(mark, 2);
+}
+
+}  // namespace
+
 bool MonsterBase::initView()
 {
   if (_skeleton || !_json || !_atlas) return _skeleton != nullptr;
-  _skeleton = spine::SkeletonAnimation::createWithFile(_json->getCString(), _atlas->getCString(), modelScale);
+  _skeleton = spine::SkeletonAnimation::createWithFile(plainModel(_json), plainModel(_atlas), modelScale);
   if (!_skeleton) return false;
   addChild(_skeleton);
   setCurrentSkeleton(_skeleton);

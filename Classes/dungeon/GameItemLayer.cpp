@@ -148,9 +148,11 @@ void GameItemLayer::initView()
 
   _foldoutMenu = Menu::create(FrameButton::create("ui_btn_gaming_itemlist_foldout.png", [this](Ref*) { clickFold(); }), nullptr);
   _foldoutMenu->setPosition(60, oy + kBarY);
+  _foldoutMenu->setName("ItemListFoldout");
   addChild(_foldoutMenu);
   _foldMenu = Menu::create(FrameButton::create("ui_btn_gaming_itemlist_fold.png", [this](Ref*) { clickFold(); }), nullptr);
   _foldMenu->setPosition(60, oy + kBarY);
+  _foldMenu->setName("ItemListFold");
   _foldMenu->setVisible(false);
   addChild(_foldMenu);
 

@@ -51,7 +51,10 @@ MapData* GameLogic::prepareDungeon(int step)
   if (step != 2) {
     // The copies are taken before the crash flag is set: a kill while they are taken starts the
     // run afresh, and once the flag is durable every later start resumes from them.
-    if (DataController::getIsCrash()) {
+    // A resumed run keeps the hero's health and mana; a new one starts full.
+    const bool resumed = DataController::getIsCrash();
+    game->setIsResumedRun(resumed);
+    if (resumed) {
       resumeRunTables();
     } else {
       startRunTables();

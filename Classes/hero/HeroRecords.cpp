@@ -89,7 +89,8 @@ void enterRun(int mode, bool resumed)
   } else if (mode == 2) {
     hero->saveInVornStatus(mode);
   }
-  hero->readSavedHeroAttr(mode, false);
+  // A resumed run keeps the health, mana and experience its copy holds.
+  hero->readSavedHeroAttr(mode, resumed);
   hero->loadHeroExplorer(mode, true);
 }
 

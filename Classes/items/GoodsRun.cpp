@@ -30,8 +30,9 @@ bool enterRun(int mode, bool resume)
     ok = manager->copyGoodsTables(mode, false, true);
     if (!ok) cocos2d::log("the bag was not copied for the run");
   }
+  // Every pick-up of the run goes to its copy at once, so a killed run resumes with its bag.
   manager->setUseTempTable(true);
-  manager->setWhriteToDb(false);
+  manager->setWhriteToDb(true);
   if (ok && !resume && mode == 2) {
     ok = manager->saveAllGoods(mode);
   }

@@ -1,0 +1,389 @@
+// A small player for the dungeon screen: it reads what the screen and the floor model show and
+// answers with taps and keys only (walk towards the exit, fight what blocks the way, pick up what
+// lies near, drink a potion below a third of health, take the stairs).
+#pragma once
+
+#include "actors/Hero.h"
+#include "actors/MonsterBase.h"
+#include "dungeon/AStarFindPath.h"
+#include "dungeon/GameItemLayer.h"
+#include "dungeon/GameLayer.h"
+#include "dungeon/GameLogic.h"
+#include "dungeon/GameUiLayer.h"
+#include "dungeon/ItemGame.h"
+#include "dungeon/MapData.h"
+#include "dungeon/MapManager.h"
+#include "data/TreasureItem.h"
+#include "hero/HeroManager.h"
+#include "items/EquipmentManager.h"
+#include "items/ItemData.h"
+#include "state/GameController.h"
+
+#include "cocos2d.h"
+#include "cocos2d/testing/TestDriver.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <queue>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace descent {
+
+using cocos2d::Vec2;
+
+constexpr int kLifePotion = 90001;
+constexpr int kSettleFrames = 600;
+constexpr int kHuntReach = 10;  // monsters this many steps away are fought before the stairs
+
+// What the bot did on one decision.
+enum class Move { Walked, Fought, PickedUp, Drank, Stairs, Dialog, Waited, Stuck, Dead, Left };
+
+class DescentBot {
+ public:
+  explicit DescentBot(cocos2d::testing::TestDriver& driver) : _driver(driver) {}
+
+  // Screens the bot passes on the way; the test saves the picture of each first sight.
+  std::function<void(const std::string& moment)> onMoment;
+  bool drinks = true;  // false: the bot never heals
+
+  int kills() const { return _kills; }
+  void setKills(int kills) { _kills = kills; }
+
+  static Hero* hero() { return GameLogic::getInstance()->getHero(); }
+  static int floor() { return GameController::getInstance()->getCurrentFloor(); }
+  static int health() { return HeroManager::getInstance()->nowHp; }
+
+  bool onDungeonScreen() const { return GameLayer::getInstance() && _driver.findNode("GameLayer") && hero(); }
+
+  // One decision: handle a dialog, heal, or take the next step towards the exit.
+  Move decide()
+  {
+    if (!onDungeonScreen()) return Move::Left;
+    if (handleLaterInteractions()) return Move::Dialog;
+    if (tapDialogButton("NextFloorDialog") || tapDialogButton("StairsDialog")) {
+      waitForFloorChange();
+      return Move::Stairs;
+    }
+    Hero* h = hero();
+    if (!h->isAlive()) return Move::Dead;
+    if (!settle()) return Move::Waited;
+    if (drinks && lowOnHealth() && drinkPotion()) return Move::Drank;
+    return stepTowardsGoal();
+  }
+
+  // Waits until the hero stands still with no walk planned; false after the limit.
+  bool settle(int frames = kSettleFrames)
+  {
+    for (int i = 0; i < frames; ++i) {
+      if (!onDungeonScreen()) return false;
+      Hero* h = hero();
+      GameUiLayer* ui = GameLayer::getInstance()->getUiLayer();
+      const bool switching = GameLayer::getInstance()->isSwitchingFloor();
+      if (h->getHeroStatus() == Hero::kReady && !h->isMoving() && ui->getPath().empty() && !switching &&
+          ui->isControlEnabled()) {
+        return true;
+      }
+      if (!h->isAlive() || anyDialog()) return false;
+      _driver.step();
+    }
+    return false;
+  }
+
+  bool lowOnHealth() const
+  {
+    const int maxHp = HeroManager::getInstance()->getMaxHp();
+    return maxHp > 0 && health() * 3 < maxHp;
+  }
+
+ private:
+  struct Cell {
+    int x;
+    int y;
+    bool operator<(const Cell& other) const { return std::make_pair(x, y) < std::make_pair(other.x, other.y); }
+  };
+
+  static Cell cellOf(const Vec2& v) { return {static_cast<int>(v.x), static_cast<int>(v.y)}; }
+  static Vec2 vecOf(const Cell& c) { return Vec2(static_cast<float>(c.x), static_cast<float>(c.y)); }
+
+  bool anyDialog() const
+  {
+    for (const char* name : {"NextFloorDialog", "StairsDialog", "LeaveDialog"}) {
+      if (_driver.findNode(name)) return true;
+    }
+    return false;
+  }
+
+  void tapNode(cocos2d::Node* node)
+  {
+    const cocos2d::Size size = node->getContentSize();
+    const Vec2 centre = node->convertToWorldSpace(Vec2(size.width / 2, size.height / 2));
+    _driver.tap(centre);
+    _driver.step(2);
+  }
+
+  bool tapDialogButton(const std::string& dialogName, const std::string& button = "ConfirmButton")
+  {
+    cocos2d::Node* dialog = _driver.findNode(dialogName);
+    if (!dialog) return false;
+    cocos2d::Node* confirm = nullptr;
+    std::function<void(cocos2d::Node*)> search = [&](cocos2d::Node* node) {
+      for (cocos2d::Node* child : node->getChildren()) {
+        if (!confirm && child->getName() == button) confirm = child;
+        if (!confirm) search(child);
+      }
+    };
+    search(dialog);
+    if (!confirm) return false;
+    _driver.tap(confirm->getParent()->convertToWorldSpace(confirm->getPosition()));
+    _driver.step(2);
+    return true;
+  }
+
+  // Interactions other branches bring later: a revive offer and the stair choice cards. Today
+  // the hero's death ends the run and the stairs lead straight down, so neither node appears.
+  bool handleLaterInteractions()
+  {
+    if (_driver.findNode("ReviveDialog")) {
+      return tapDialogButton("ReviveDialog");
+    }
+    if (cocos2d::Node* cards = _driver.findNode("StairChoiceLayer")) {
+      for (cocos2d::Node* child : cards->getChildren()) {
+        if (child->getName().rfind("StairCard", 0) == 0) {
+          tapNode(child);
+          return true;
+        }
+      }
+    }
+    return false;
+  }
+
+  void waitForFloorChange()
+  {
+    const int before = floor();
+    for (int i = 0; i < 400 && onDungeonScreen() && floor() == before; ++i) _driver.step();
+    for (int i = 0; i < 400 && onDungeonScreen() && GameLayer::getInstance()->isSwitchingFloor(); ++i) _driver.step();
+    _driver.step(10);
+    _visitedGoods.clear();
+    _avoid.clear();
+  }
+
+  ItemGame* potionSlot(const cocos2d::Vector<ItemGame*>& slots) const
+  {
+    for (ItemGame* slot : slots) {
+      if (slot->getItemKind() == ItemGame::kKindGoods && slot->getItemId() == kLifePotion && slot->getUseStatus() &&
+          slot->isReady()) {
+        return slot;
+      }
+    }
+    return nullptr;
+  }
+
+  static Vec2 screenOf(const cocos2d::Node* node) { return node->getParent()->convertToWorldSpace(node->getPosition()); }
+
+  // From a bar slot with one tap, else from the folded-out list with a select and a use.
+  bool drinkPotion()
+  {
+    auto* bar = dynamic_cast<GameItemLayer*>(_driver.findNode("GameItemLayer"));
+    if (!bar) return false;
+    const int before = health();
+    if (ItemGame* slot = potionSlot(bar->getBarSlots())) {
+      _driver.tap(screenOf(slot));
+      _driver.step(2);
+      return health() > before;
+    }
+    // The list is filled when it folds out; the bag says whether a potion is there to find.
+    if (EquipmentManager::getInstance()->getItemCount(kLifePotion) <= 0) return false;
+    if (!bar->isUnfolded()) {
+      cocos2d::Node* foldout = _driver.findNode("ItemListFoldout");
+      if (!foldout) return false;
+      _driver.tap(screenOf(foldout));
+      _driver.step(2);
+      _driver.step(20);
+    }
+    if (ItemGame* entry = potionSlot(bar->getListEntries())) {
+      _driver.tap(screenOf(entry));
+      _driver.step(2);
+      _driver.tap(screenOf(entry));
+      _driver.step(2);
+    }
+    _driver.step(20);
+    if (bar->isUnfolded()) {
+      if (cocos2d::Node* fold = _driver.findNode("ItemListFold")) {
+        _driver.tap(screenOf(fold));
+        _driver.step(2);
+      }
+    }
+    return health() > before;
+  }
+
+  bool isOpen(const TileData* tile) const
+  {
+    return tile && (tile->type == TILE_GROUND || tile->type == TILE_ENTRANCE) &&
+           !AStarFindPath::isObstacleKind(tile->type, tile->occupyType);
+  }
+
+  // Cost of entering a cell: free ground 1, a monster (a fight) 8, a pick-up 2; -1 closed.
+  int costOf(const Cell& c) const
+  {
+    if (_avoid.count(c)) return -1;
+    const TileData* tile = MapManager::getInstance()->getTileData(vecOf(c));
+    if (!tile) return -1;
+    if (tile->type == TILE_EXIT) return 1;
+    if (GameLogic::getInstance()->getMonsterAtCell(vecOf(c))) return 8;
+    if (tile->type != TILE_WALL && tile->type != TILE_NONE && tile->occupyType == OCCUPY_ITEM) return 2;
+    return isOpen(tile) ? 1 : -1;
+  }
+
+  // Cheapest path from the hero to the goal cell (start first), empty when there is none.
+  std::vector<Cell> plan(const Cell& from, const Cell& goal) const
+  {
+    std::map<Cell, int> best{{from, 0}};
+    std::map<Cell, Cell> cameFrom;
+    using Entry = std::pair<int, Cell>;
+    auto later = [](const Entry& a, const Entry& b) { return a.first > b.first || (a.first == b.first && b.second < a.second); };
+    std::priority_queue<Entry, std::vector<Entry>, decltype(later)> open(later);
+    open.push({0, from});
+    while (!open.empty()) {
+      const auto [cost, cell] = open.top();
+      open.pop();
+      if (cost > best[cell]) continue;
+      if (cell.x == goal.x && cell.y == goal.y) {
+        std::vector<Cell> path{cell};
+        while (path.back().x != from.x || path.back().y != from.y) path.push_back(cameFrom.at(path.back()));
+        return {path.rbegin(), path.rend()};
+      }
+      const Cell around[] = {{cell.x, cell.y + 1}, {cell.x, cell.y - 1}, {cell.x + 1, cell.y}, {cell.x - 1, cell.y}};
+      for (const Cell& next : around) {
+        const int step = costOf(next);
+        if (step < 0) continue;
+        const auto known = best.find(next);
+        if (known == best.end() || cost + step < known->second) {
+          best[next] = cost + step;
+          cameFrom[next] = cell;
+          open.push({cost + step, next});
+        }
+      }
+    }
+    return {};
+  }
+
+  Cell exitCell() const
+  {
+    const MapData* data = MapManager::getInstance()->getMapData();
+    return data ? Cell{data->exitX, data->exitY} : Cell{-1, -1};
+  }
+
+  // The goal: goods lying near (a few steps) first, then the exit.
+  std::vector<Cell> goalPath(const Cell& from)
+  {
+    const MapData* data = MapManager::getInstance()->getMapData();
+    std::vector<Cell> bestPath;
+    if (data) {
+      for (const TileData* tile : data->tiles) {
+        const bool goods = tile->occupyType == OCCUPY_ITEM || tile->occupyType == OCCUPY_COIN;
+        const Cell c{tile->x, tile->y};
+        if (!goods || _visitedGoods.count(c) || std::abs(c.x - from.x) + std::abs(c.y - from.y) > 6) continue;
+        std::vector<Cell> path = plan(from, c);
+        if (path.size() >= 2 && path.size() <= 8 && (bestPath.empty() || path.size() < bestPath.size())) bestPath = path;
+      }
+    }
+    if (!bestPath.empty()) return bestPath;
+    // Then, while healthy, the monsters of the floor within reach: each fight's experience counts
+    // on the deeper floors.
+    const int maxHp = HeroManager::getInstance()->getMaxHp();
+    for (MonsterBase* monster : GameLogic::getInstance()->getMonsterVec()) {
+      if (health() * 2 < maxHp) break;
+      const Cell c = cellOf(monster->getVec());
+      if (_avoid.count(c) || !monster->isVisible() || std::abs(c.x - from.x) + std::abs(c.y - from.y) > kHuntReach) continue;
+      std::vector<Cell> path = plan(from, c);
+      if (path.size() >= 2 && path.size() <= kHuntReach + 1 && (bestPath.empty() || path.size() < bestPath.size())) {
+        bestPath = path;
+      }
+    }
+    return bestPath.empty() ? plan(from, exitCell()) : bestPath;
+  }
+
+  void tapCell(const Cell& c) { _driver.tap(GameLayer::getInstance()->getUiLayer()->cellToScreen(vecOf(c))); }
+
+  void noticeTreasureBeside(const Vec2& heroCell)
+  {
+    GameLogic* logic = GameLogic::getInstance();
+    for (TreasureItem* treasure : logic->getTreasureVec()) {
+      Vec2 cell;
+      if (logic->getCellOf(treasure, cell) && std::abs(cell.x - heroCell.x) + std::abs(cell.y - heroCell.y) <= 2.0f) {
+        if (onMoment) onMoment("chest");
+        return;
+      }
+    }
+  }
+
+  Move stepTowardsGoal()
+  {
+    Hero* h = hero();
+    noticeTreasureBeside(h->getVec());
+    const Cell from = cellOf(h->getVec());
+    const std::vector<Cell> path = goalPath(from);
+    if (path.size() < 2) {
+      ++_stuck;
+      return Move::Stuck;
+    }
+    const Cell next = path[1];
+    if (MonsterBase* monster = GameLogic::getInstance()->getMonsterAtCell(vecOf(next))) {
+      return fight(monster, next);
+    }
+    // Walk up to four free cells, stopping before a monster or a pick-up.
+    size_t reach = 1;
+    while (reach + 1 < path.size() && reach < 4) {
+      const Cell ahead = path[reach + 1];
+      if (costOf(ahead) != 1 || GameLogic::getInstance()->getMonsterAtCell(vecOf(ahead))) break;
+      ++reach;
+    }
+    const Cell target = path[reach];
+    const TileData* tile = MapManager::getInstance()->getTileData(vecOf(target));
+    const bool goods = tile && (tile->occupyType == OCCUPY_ITEM || tile->occupyType == OCCUPY_COIN);
+    if (goods) _visitedGoods.insert(target);
+    const Vec2 before = h->getVec();
+    tapCell(target);
+    _driver.step(2);
+    settle();
+    if (h->getVec() == before && !anyDialog()) {
+      if (++_stuck > 3) _avoid.insert(target);
+      return Move::Stuck;
+    }
+    _stuck = 0;
+    if (tile && tile->type == TILE_EXIT) return Move::Stairs;
+    return goods ? Move::PickedUp : Move::Walked;
+  }
+
+  Move fight(MonsterBase* monster, const Cell& cell)
+  {
+    monster->retain();
+    tapCell(cell);
+    _driver.step(12);
+    if (onMoment) onMoment("fight");
+    for (int i = 0; i < 3600 && onDungeonScreen() && hero()->getHeroStatus() == Hero::kFighting; ++i) {
+      if (drinks && i % 10 == 0 && lowOnHealth()) drinkPotion();
+      _driver.step();
+    }
+    const bool dead = monster->getMonsterState() == MonsterBase::kStateDead;
+    monster->release();
+    if (!onDungeonScreen() || !hero()->isAlive()) return Move::Dead;
+    if (dead) ++_kills;
+    settle();
+    return Move::Fought;
+  }
+
+  cocos2d::testing::TestDriver& _driver;
+  std::set<Cell> _visitedGoods;
+  std::set<Cell> _avoid;
+  int _stuck = 0;
+  int _kills = 0;
+};
+
+}  // namespace descent

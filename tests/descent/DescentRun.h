@@ -1,0 +1,350 @@
+// A seeded run of the real game played by the bot, in child processes: a new game from the start
+// screen, killed at given decisions and relaunched, each relaunch checked against what the killed
+// session held, until the last floor asked for; then back to town.
+#pragma once
+
+#include "DescentBot.h"
+
+#include "../road/RoadDriver.h"
+
+#include "data/RandomSource.h"
+#include "items/EquipmentManager.h"
+#include "items/GoodsData.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace descent {
+
+// What a save must bring back, and what a run ends with.
+struct RunState {
+  int floor = 0;
+  int cellX = -1;
+  int cellY = -1;
+  int gold = 0;
+  int health = 0;
+  std::string bag;  // "goods id x count" of every owned good, sorted
+  int kills = 0;
+  int decisions = 0;
+  bool inTown = false;
+
+  bool sameAsSave(const RunState& other) const
+  {
+    return floor == other.floor && cellX == other.cellX && cellY == other.cellY && gold == other.gold &&
+           health == other.health && bag == other.bag;
+  }
+  std::string text() const
+  {
+    std::ostringstream out;
+    out << floor << " " << cellX << " " << cellY << " " << gold << " " << health << " " << kills << " " << decisions << " "
+        << (inTown ? 1 : 0) << " " << (bag.empty() ? "-" : bag);
+    return out.str();
+  }
+  static RunState parse(const std::string& text)
+  {
+    RunState state;
+    std::istringstream in(text);
+    int town = 0;
+    in >> state.floor >> state.cellX >> state.cellY >> state.gold >> state.health >> state.kills >> state.decisions >> town >>
+        state.bag;
+    state.inTown = town != 0;
+    if (state.bag == "-") state.bag.clear();
+    return state;
+  }
+};
+
+inline std::string bagText()
+{
+  std::map<int, int> owned;
+  EquipmentManager* goods = EquipmentManager::getInstance();
+  for (int kind : {0, 1}) {
+    for (GoodsData* item : goods->getGoodsVec(kind)) owned[item->getGoodsId()] += item->getHaveNum();
+  }
+  std::string text;
+  for (const auto& [id, count] : owned) text += (text.empty() ? "" : ",") + std::to_string(id) + "x" + std::to_string(count);
+  return text;
+}
+
+inline RunState currentState(int kills, int decisions)
+{
+  RunState state;
+  GameController* game = GameController::getInstance();
+  state.floor = game->getCurrentFloor();
+  if (Hero* hero = DescentBot::hero()) {
+    state.cellX = static_cast<int>(hero->getVec().x);
+    state.cellY = static_cast<int>(hero->getVec().y);
+  }
+  state.gold = game->getGold(game->getChooseVornMode());
+  state.health = DescentBot::health();
+  state.bag = bagText();
+  state.kills = kills;
+  state.decisions = decisions;
+  state.inTown = game->getLocation() == 1;
+  return state;
+}
+
+struct RunPlan {
+  unsigned seed = 1;
+  int lastFloor = 3;                // the run goes down until it stands on this floor
+  std::vector<int> killDecisions;   // decisions after which the process is killed
+  bool drinks = true;
+  int decisionLimit = 4000;
+  std::string shotFolder;           // where the pictures of the run go; empty for none
+  bool checkBinary = false;         // after the first kill, also relaunch a copy of the save with the game binary
+};
+
+struct RunOutcome {
+  RunState final;
+  std::vector<std::string> faults;  // relaunches that did not bring back the saved state
+  bool died = false;
+  bool finished = false;
+  bool reviveMissing = false;  // the hero died where a revive dialog should have been offered
+};
+
+class DescentRun {
+ public:
+  explicit DescentRun(RunPlan plan) : _plan(std::move(plan)) {}
+
+  RunOutcome play()
+  {
+    RunOutcome outcome;
+    const std::string file = stateFile();
+    std::filesystem::remove(file);
+    std::filesystem::remove(file + ".revive");
+    RunState saved;
+    for (size_t session = 0; session <= _plan.killDecisions.size(); ++session) {
+      const bool last = session == _plan.killDecisions.size();
+      const int stopAt = last ? _plan.decisionLimit : _plan.killDecisions[session];
+      const int status = runSession([&](RoadDriver& road) {
+        RandomSource::getInstance()->seed(_plan.seed * 1000 + session);
+        playSession(road, session, saved, stopAt, last);
+      });
+      std::ifstream in(file);
+      std::string line;
+      std::getline(in, line);
+      const RunState reached = RunState::parse(line);
+      if (!last) {
+        if (!(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)) {
+          outcome.faults.push_back("session " + std::to_string(session) + " ended before its kill: " + line);
+          outcome.final = reached;
+          return outcome;
+        }
+      } else if (!(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
+        outcome.faults.push_back("the last session failed: " + line);
+      }
+      if (session > 0) {
+        std::ifstream check(file + ".resume");
+        std::string resumed;
+        std::getline(check, resumed);
+        if (resumed != "same") outcome.faults.push_back("relaunch " + std::to_string(session) + ": " + resumed);
+      }
+      if (!last && session == 0 && _plan.checkBinary) {
+        const std::string fault = checkBinaryRelaunch(reached);
+        if (!fault.empty()) outcome.faults.push_back(fault);
+      }
+      saved = reached;
+    }
+    outcome.final = saved;
+    outcome.reviveMissing = std::filesystem::exists(file + ".revive");
+    outcome.died = saved.health <= 0;
+    outcome.finished = saved.inTown && saved.health > 0 && saved.floor == _plan.lastFloor;
+    return outcome;
+  }
+
+ private:
+  // The game binary on a copy of the killed run's data folder, through the start screen: it must
+  // come back on the floor and cell the killed session stood on; its last frame is kept.
+  std::string checkBinaryRelaunch(const RunState& killed) const
+  {
+    namespace fs = std::filesystem;
+    const fs::path data = std::getenv("VORN_DATA_DIR");
+    const fs::path copy = data.string() + "_binary";
+    fs::remove_all(copy);
+    fs::create_directories(copy);
+    for (const auto& entry : fs::directory_iterator(data)) {
+      fs::copy(entry.path(), copy / entry.path().filename(), fs::copy_options::recursive);
+    }
+    const fs::path script = copy / "relaunch.txt";
+    std::ofstream(script) << "wait-node MainScene 900\ntap-node StartButton\nwait-node GameLayer 900\nwait 60\nhero\n";
+    std::string shotPath = (copy / "relaunch.png").string();
+    if (!_plan.shotFolder.empty()) {
+      fs::create_directories(_plan.shotFolder);
+      shotPath = _plan.shotFolder + "/relaunch_binary.png";
+    }
+    const std::string command = "VORN_DATA_DIR='" + copy.string() + "' '" + std::string(VORN_BINARY) +
+                                "' --headless --frames 1400 --input '" + script.string() + "' --screenshot '" + shotPath +
+                                "' 2>/dev/null";
+    std::string output;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+      char buffer[256];
+      while (fgets(buffer, sizeof(buffer), pipe)) output += buffer;
+      pclose(pipe);
+    }
+    fs::remove_all(copy);
+    std::ostringstream expected;
+    expected << "vorn: hero floor " << killed.floor << " cell " << killed.cellX << " " << killed.cellY << " ";
+    if (output.find(expected.str()) == std::string::npos) {
+      return "the game binary relaunched elsewhere: expected \"" + expected.str() + "\", got \"" + output + "\"";
+    }
+    if (!fs::exists(shotPath)) return "the game binary saved no picture of the relaunch";
+    return "";
+  }
+
+  static int runSession(const std::function<void(RoadDriver&)>& session)
+  {
+    const pid_t child = fork();
+    if (child == 0) {
+      {
+        RoadDriver road;
+        session(road);
+      }
+      _exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return status;
+  }
+
+  static std::string stateFile() { return std::string(std::getenv("VORN_DATA_DIR")) + "/descent_state.txt"; }
+
+  void write(const RunState& state) const { std::ofstream(stateFile()) << state.text() << "\n"; }
+
+  void shot(RoadDriver& road, const std::string& name)
+  {
+    if (_plan.shotFolder.empty() || _shots.count(name)) return;
+    _shots.insert(name);
+    std::filesystem::create_directories(_plan.shotFolder);
+    road.driver().saveFrame(_plan.shotFolder + "/" + name + ".png");
+  }
+
+  static void newGame(RoadDriver& road)
+  {
+    ASSERT_TRUE(road.reachStartScreen());
+    if (road.driver().findNode("PrivacyConsent")) {
+      ASSERT_TRUE(road.tap("ConfirmButton"));
+    }
+    if (road.driver().findNode("agreeTick")) {
+      ASSERT_TRUE(road.tap("agreeTick"));
+    }
+    ASSERT_TRUE(road.tap("StartButton"));
+    ASSERT_TRUE(road.waitFor("CreateCharacter", 2));
+    road.driver().step(30);
+    ASSERT_TRUE(road.tap("NextNameButton"));
+    ASSERT_TRUE(road.tap("ConfirmButton"));
+    ASSERT_TRUE(road.waitFor("TownsRootLayer"));
+    road.driver().step(10);
+    ASSERT_TRUE(road.tap("EnterDungeonButton"));
+    ASSERT_TRUE(road.waitFor("GameLayer"));
+  }
+
+  static void relaunch(RoadDriver& road)
+  {
+    ASSERT_TRUE(road.reachStartScreen());
+    ASSERT_TRUE(road.tap("StartButton"));
+    ASSERT_TRUE(road.waitFor("GameLayer"));
+  }
+
+  void playSession(RoadDriver& road, size_t session, const RunState& saved, int stopAt, bool last)
+  {
+    if (session == 0) {
+      newGame(road);
+    } else {
+      relaunch(road);
+    }
+    if (::testing::Test::HasFatalFailure()) {
+      write(currentState(saved.kills, saved.decisions));
+      return;
+    }
+    DescentBot bot(road.driver());
+    bot.drinks = _plan.drinks;
+    bot.setKills(saved.kills);
+    bot.settle(120);
+    if (session > 0) {
+      const RunState now = currentState(saved.kills, saved.decisions);
+      std::ofstream(stateFile() + ".resume") << (now.sameAsSave(saved) ? "same" : "saved " + saved.text() + " resumed " + now.text())
+                                             << "\n";
+      shot(road, "relaunch_" + std::to_string(session));
+    }
+    bot.onMoment = [&](const std::string& moment) { shot(road, moment); };
+    int decisions = saved.decisions;
+    while (decisions < stopAt) {
+      if (DescentBot::floor() == 1) shot(road, "floor1");
+      if (DescentBot::floor() == 20) shot(road, "floor20");
+      if (DescentBot::floor() == _plan.lastFloor && bot.settle()) break;
+      const Move move = bot.decide();
+      ++decisions;
+      if (std::getenv("VORN_DESCENT_TRACE")) {
+        const Hero* hero = DescentBot::hero();
+        const RunState now = currentState(bot.kills(), decisions);
+        std::fprintf(stderr, "descent: decision %d floor %d cell %d,%d hp %d gold %d bag %s move %d\n", decisions,
+                     DescentBot::floor(), hero ? static_cast<int>(hero->getVec().x) : -1,
+                     hero ? static_cast<int>(hero->getVec().y) : -1, DescentBot::health(), now.gold, now.bag.c_str(),
+                     static_cast<int>(move));
+      }
+      if (move == Move::Dead || move == Move::Left) break;
+    }
+    if (!last) {
+      bot.settle(60);
+      write(currentState(bot.kills(), decisions));
+      raise(SIGKILL);
+    }
+    const int lastFloor = DescentBot::floor();
+    const bool reached = lastFloor == _plan.lastFloor && bot.onDungeonScreen() && DescentBot::hero()->isAlive();
+    // What the run holds where it ends; the floor is the one reached, or minus the floor it died on.
+    RunState end = currentState(bot.kills(), decisions);
+    end.floor = reached ? lastFloor : -lastFloor;
+    end.health = reached ? std::max(1, end.health) : 0;
+    end.cellX = end.cellY = -1;
+    // Today a death ends the run: the stand-in of the revive dialog says so in the log.
+    if (!reached && road.driver().logContains("the revive dialog is not available yet")) {
+      std::ofstream(stateFile() + ".revive") << "missing\n";
+    }
+    if (reached) {
+      returnToTown(road);
+    } else {
+      road.waitFor("TownsRootLayer", 10);
+    }
+    end.inTown = road.driver().findNode("TownsRootLayer") != nullptr;
+    if (end.inTown) {
+      road.driver().step(60);
+      shot(road, "town");
+    }
+    write(end);
+  }
+
+  // Back to town from a living run. Today the leave question ends the run and the start screen
+  // leads to the town; the town return the floor's stairs will offer comes from another branch
+  // (a "BackTownButton" then), and is taken when it is there.
+  static void returnToTown(RoadDriver& road)
+  {
+    if (road.driver().findNode("BackTownButton")) {
+      road.tap("BackTownButton");
+      road.waitFor("TownsRootLayer", 10);
+      return;
+    }
+    road.driver().pressKey(cocos2d::EventKeyboard::KeyCode::KEY_BACK);
+    road.driver().step(30);
+    if (cocos2d::Node* confirm = road.driver().findNode("ConfirmButton")) {
+      road.driver().tap(confirm->getParent()->convertToWorldSpace(confirm->getPosition()));
+    }
+    if (road.waitFor("MainScene", 10)) {
+      road.driver().step(10);
+      road.tap("StartButton");
+    }
+    road.waitFor("TownsRootLayer", 10);
+  }
+
+  RunPlan _plan;
+  std::set<std::string> _shots;
+};
+
+}  // namespace descent

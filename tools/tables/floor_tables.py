@@ -1,0 +1,408 @@
+#!/usr/bin/env python3
+"""Writes the floor content of every mode and difficulty: level, monster, elite, map-object,
+map-configuration, style and treasure tables.
+
+Rules:
+- depth: floor n of 1-100 is depth n, boss floor 1000+k is depth 20k, rest floor 2000+k is
+  depth 10k-9; mode 3 and 5 floors count as depth 1-5 and 20;
+- the first content set's level rows (mode 1, difficulty 1, floors 1-20 with its boss and rest
+  floors) and its elite rows are hand tuned and kept as they stand; everything else is generated
+  here, the first set's monster rows too (their names, icons, speeds and weak points are kept);
+- the monster ladder 1001-1020 puts monster 1000+n at level n; an ordinary floor of depth D meets
+  the three ladder monsters just below level 1 + 19(D-1)/99, the newest one most often;
+- monster values of level n at difficulty 1: hp 20 + 12n, attack 1 + 1.2n to 2 + 1.8n, defence
+  2 + 2n, experience 5 + 3n, gold 3 + 2n (a fight costs a level-1 hero about a fifth of its health
+  and every few fights need a potion); difficulty d multiplies them by 1, 1.5, 2.2 and 3.2,
+  the second mode's tables by another 1.15; grades 1 and 2 are 1.6 and 2.4 times grade 0;
+- boss floor k of difficulties 1-2 holds boss 5000+k, of difficulties 3-4 boss 5100+k, one each,
+  with a chest and a golden box; a boss has eight times the hp of its depth's monster; the last
+  mode-1 boss floor of difficulties 1-2 also holds the guards 1058-1060 of its template;
+- rest floors hold the shopkeeper 6001;
+- every ordinary floor has items (2001, 2002), coins (3001) and crystals (4000); chests (2003)
+  from depth 6, golden boxes (2004) from depth 11; monsters grow by one every 20 floors;
+- elites: rarity 1 on 3-5 floors of every 20, rarity 2 on 2 floors of every 20 from floor 6,
+  one more floor each per difficulty step;
+- the daily dungeon (mode 3) and the ruins (mode 5) draw their monsters from the style's list
+  (event monsters 300001-300005) and their boss from the style: style s has boss 5000 + (s-1)%5+1;
+- treasure rows come from treasure_tables.floor_entry, with drops for every monster the floor
+  tables name.
+Run from the project root after treasure_tables.py: python3 tools/tables/floor_tables.py
+"""
+import copy
+import os
+import plistlib
+import re
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import treasure_tables  # noqa: E402
+
+ROOT = treasure_tables.ROOT
+
+LADDER = [1000 + n for n in range(1, 21)]
+GUARDS = [1058, 1059, 1060]
+DIFFICULTY_SCALE = {1: 1.0, 2: 1.5, 3: 2.2, 4: 3.2}
+SECOND_MODE_SCALE = 1.15
+GRADE_SCALE = [1.0, 1.6, 2.4]
+BOSS_HP = 8  # a boss has this many times the hp of its depth's monster
+ORDINARY = list(range(1, 101))
+BOSS_FLOORS = list(range(1001, 1006))
+REST_FLOORS = list(range(2001, 2011))
+EVENT_MONSTERS = [300001, 300002, 300003, 300004, 300005]
+STYLES = range(1, 11)
+ENDLESS_LEVELS = range(1, 31)
+KEPT_ELITE_LAST = 21  # the first set's elite rows end on this floor
+BOSS_LOOKS = {5001: "idolum", 5002: "giant_worm", 5003: "kraken", 5004: "satan", 5005: "nobody"}
+# Guard skeletons reuse the shapes of these ladder monsters.
+GUARD_LOOKS = {1058: ("sky_sword", "biting_warrior"), 1059: ("halfgod", "demon"), 1060: ("light_dragon", "walking_bird")}
+
+
+def load(name):
+    with open(os.path.join(ROOT, name), "rb") as source:
+        return plistlib.load(source)
+
+
+def write(name, value):
+    with open(os.path.join(ROOT, name), "wb") as out:
+        plistlib.dump(value, out, sort_keys=True)
+
+
+def depth_of(floor):
+    if 1000 <= floor < 2000:
+        return (floor % 1000) * 20
+    if 2000 <= floor < 4000:
+        return (floor % 2000) * 10 - 9
+    return floor
+
+
+def ladder_level(depth):
+    return 1 + (19 * (min(depth, 100) - 1)) // 99
+
+
+def count(low, high):
+    return {"min": str(low), "max": str(high)}
+
+
+def map_block(depth):
+    deep = depth > 10
+    return {"backRoomCategory": 1, "basicTurningChance": 20, "categoryLevel": 2 if deep else 1,
+            "extendingTime": 9 if deep else 6, "increasingTurningChance": 10,
+            "max": 60 if deep else 50, "min": 40 if deep else 35}
+
+
+# --- level rows ---
+
+def ordinary_row(depth):
+    top = ladder_level(depth)
+    extra = depth // 20
+    element = {}
+    for rank, (low, high) in enumerate([(4 + extra, 6 + extra), (2, 3), (1, 2)]):
+        level = max(1, top - rank)
+        key = str(LADDER[level - 1])
+        if key in element:
+            continue
+        element[key] = count(low, high)
+    element.update({"2001": count(1, 2), "2002": count(0, 1), "3001": count(3, 5), "4000": count(1, 2)})
+    if depth >= 3:
+        element["11001"] = count(1, 2)
+    if depth >= 8:
+        element["11002"] = count(0, 1)
+    if depth >= 6:
+        element["2003"] = count(1, 1)
+    if depth >= 11:
+        element["11003"] = count(1, 1)
+        element["2004"] = count(0, 1)
+    return {"element": element, "map": map_block(depth)}
+
+
+def boss_id(difficulty, floor):
+    return (5000 if difficulty <= 2 else 5100) + floor - 1000
+
+
+def boss_row(difficulty, floor):
+    element = {str(boss_id(difficulty, floor)): count(1, 1), "2003": count(1, 1), "2004": count(1, 1)}
+    block = map_block(20)
+    block.update({"extendingTime": 6, "max": 50, "min": 30})
+    return {"element": element, "map": block}
+
+
+def rest_row():
+    block = map_block(1)
+    block.update({"extendingTime": 4, "max": 50, "min": 30})
+    return {"element": {"6001": count(1, 1)}, "map": block}
+
+
+def level_table(difficulty, keep=None):
+    table = {}
+    for floor in ORDINARY:
+        table[str(floor)] = ordinary_row(floor)
+    for floor in BOSS_FLOORS:
+        table[str(floor)] = boss_row(difficulty, floor)
+    for floor in REST_FLOORS:
+        table[str(floor)] = rest_row()
+    if keep:
+        table.update(keep)
+    return table
+
+
+# --- monster rows ---
+
+def monster_values(level, scale, boss=False):
+    """Grade-0 values of a ladder level; bosses are BOSS_HP times as tough and pay 12 times as much."""
+    hp = (20 + 12 * level) * (BOSS_HP if boss else 1)
+    atk_min = 1 + 1.2 * level
+    atk_max = 2 + 1.8 * level
+    defence = 2 + 2 * level
+    exp = 5 + 3 * level
+    coin = 3 + 2 * level
+    if boss:
+        atk_min, atk_max, defence, exp, coin = atk_min * 1.3, atk_max * 1.3, defence * 1.3, exp * 12, coin * 12
+    return {"hp": hp * scale, "atk_min": atk_min * scale, "atk_max": atk_max * scale,
+            "defence": defence * scale, "exp": exp * scale, "coin": coin * scale}
+
+
+def monster_row(monster_id, level, scale, name, icon, boss=False, speed="1.1", weakpoint="0"):
+    values = monster_values(level, scale, boss)
+    row = {"name": name, "des1": str(int(name) + 1000), "icon": icon, "speed": speed, "weakpoint": weakpoint,
+           "level": [str(level + g) for g in range(3)]}
+    for key, value in values.items():
+        row[key] = [str(max(1, round(value * GRADE_SCALE[g]))) for g in range(3)]
+    for element in ("fire", "water", "wood", "light", "dark"):
+        row["atk_" + element] = ["0"] * 3
+        row["def_" + element] = ["0"] * 3
+    return row
+
+
+def monster_table(difficulty, scale, first_set):
+    table = {}
+    for level, monster in enumerate(LADDER, start=1):
+        base = first_set[str(monster)]
+        table[str(monster)] = monster_row(monster, level, scale, base["name"], base["icon"],
+                                          speed=base["speed"], weakpoint=base["weakpoint"])
+    for floor in BOSS_FLOORS:
+        boss = boss_id(difficulty, floor)
+        level = ladder_level(depth_of(floor))
+        table[str(boss)] = monster_row(boss, level, scale, str(600100 + floor - 1000),
+                                       "icon_monster_%d.png" % (5000 + floor - 1000), boss=True, speed="1.0")
+    if difficulty <= 2:
+        for guard in GUARDS:
+            source = guard_source(guard)
+            table[str(guard)] = monster_row(guard, 20, scale * 1.3, first_set[str(source)]["name"],
+                                            first_set[str(source)]["icon"])
+    return table
+
+
+def monster_skeleton_base(monster):
+    names = {1001: "mouse", 1002: "bat", 1003: "thief", 1004: "ghostfire", 1005: "rock", 1006: "elftree",
+             1007: "demon", 1008: "slime", 1009: "box_a", 1010: "lantern", 1011: "spider", 1012: "ghost",
+             1013: "worm", 1014: "biting_mage", 1015: "flytrap", 1016: "lice", 1017: "biting_warrior",
+             1018: "wood_elf", 1019: "walking_bird", 1020: "biting_assassin"}
+    return names[monster]
+
+
+def guard_skeletons():
+    """The guards' skeletons: copies of a ladder monster's manifest under the guard's own name."""
+    folder = os.path.join(ROOT, "manifests", "skeletons")
+    for guard, (name, look) in GUARD_LOOKS.items():
+        with open(os.path.join(folder, "monster_%s.skel" % look)) as source:
+            lines = source.read().splitlines()
+        body = [re.sub(r'caption="[^"]*"', 'caption="%s"' % name.replace("_", " "), line) for line in lines[1:]]
+        text = ["# Guard %d of the last boss floor, drawn like monster_%s (written by floor_tables.py)." % (guard, look)]
+        with open(os.path.join(folder, "monster_%s.skel" % name), "w") as out:
+            out.write("\n".join(text + body) + "\n")
+
+
+# --- elites ---
+
+def rare_table(difficulty, keep=None):
+    step = difficulty - 1
+    table = {"1": [], "2": []}
+    for band in range(5):
+        first, last = band * 20 + 1, band * 20 + 20
+        if keep:
+            if last <= KEPT_ELITE_LAST:
+                continue
+            first = max(first, KEPT_ELITE_LAST + 1)  # the kept rows reach floor 21
+        table["1"].append({"startLevel": first, "endLevel": last, "makeLevelCount": "%d-%d" % (3 + step, 5 + step),
+                           "countPerLevel": "1-2"})
+        table["2"].append({"startLevel": max(first, 6), "endLevel": last, "makeLevelCount": str(2 + step),
+                           "countPerLevel": "1"})
+    if keep:
+        for rarity, rows in keep.items():
+            kept = [copy.deepcopy(r) for r in rows if r["endLevel"] <= KEPT_ELITE_LAST]
+            table[rarity] = kept + table.get(rarity, [])
+    return table
+
+
+def role_rare_table(last_floor):
+    return {"1": [{"startLevel": 1, "endLevel": last_floor, "makeLevelCount": "1", "countPerLevel": "1"}]}
+
+
+# --- modes 3 and 5 ---
+
+def role_level_table(floors):
+    table = {}
+    for floor in floors:
+        element = {"2001": count(1, 2), "2003": count(1, 1), "3001": count(3, 5), "4000": count(1, 2)}
+        table[str(floor)] = {"element": element, "map": map_block(floor)}
+    boss = {str(5000 + k): count(0, 0) for k in range(1, 6)}
+    boss.update({"2003": count(1, 1), "2004": count(1, 1)})
+    block = map_block(20)
+    block.update({"extendingTime": 6, "max": 50, "min": 30})
+    table["1001"] = {"element": boss, "map": block}
+    return table
+
+
+def style_table(low, high):
+    return {str(s): {"boss": 5000 + (s - 1) % 5 + 1, "monster": [str(m) for m in EVENT_MONSTERS], "min": low,
+                     "max": high} for s in STYLES}
+
+
+def map_objects(first_set, ranges):
+    """The first set's objects, spawned over the given (first floor, last floor, objects) ranges in
+    every style (the daily dungeon and the ruins key objects and atlas flags by style)."""
+    spawn = []
+    for first, last, objects in ranges:
+        spawn.append({"startLevel": first, "endLevel": last, "objects": {str(s): objects for s in STYLES},
+                      "useGroundObjectAtlas": [True for _ in STYLES], "useWallObjectAtlas": [True for _ in STYLES]})
+    return {"object": copy.deepcopy(first_set["object"]), "spawn": spawn}
+
+
+def map_configs(existing):
+    table = dict(existing)
+    for style in range(1, 11):
+        table.setdefault("map%d" % style, {"backRoomCategory": 1 + (style % 2), "terrainCategoryLevel": 2})
+    table.setdefault("map4b", {"backRoomCategory": 2, "terrainCategoryLevel": 2})
+    table.setdefault("pubmap0", {"backRoomCategory": 1, "terrainCategoryLevel": 1})
+    return table
+
+
+# --- treasure ---
+
+def drops_for(entry, monsters, band):
+    """Keeps the drops of the floor's own monsters and adds those the shared rules lack."""
+    entry["KEY_MONSTERS"] = {k: v for k, v in entry["KEY_MONSTERS"].items() if int(k) in monsters}
+    for monster in monsters:
+        key = str(monster)
+        if key in entry["KEY_MONSTERS"]:
+            continue
+        boss = 5000 <= monster < 6000
+        slots = [f"800000{band}", f"800000{band}"] if boss else [f"2{band}1", f"800000{band}"]
+        entry["KEY_MONSTERS"][key] = {"KEY_PROBABILITY_PLIST_ID": slots}
+    return entry
+
+
+def floor_monsters(row):
+    return [int(k) for k in row["element"] if 1000 <= int(k) <= 1999 or 5000 <= int(k) <= 5999]
+
+
+def treasure_table(levels, extra=()):
+    table = {}
+    for key, row in levels.items():
+        floor = int(key)
+        entry = treasure_tables.floor_entry(floor)
+        table[key] = drops_for(entry, floor_monsters(row) + list(extra), treasure_tables.band_of(floor))
+    return table
+
+
+def role_treasure_table(levels):
+    """Mode 3 keys: floor + 10(E-1) on floors 1-5 and floor + E - 1 on the boss floor, E the endless level."""
+    table = {}
+    for endless in ENDLESS_LEVELS:
+        for key, row in levels.items():
+            floor = int(key)
+            target = floor + endless - 1 if floor > 1000 else floor + (endless - 1) * 10
+            entry = treasure_tables.floor_entry(min(floor, 20) if floor < 1000 else floor)
+            table[str(target)] = drops_for(entry, EVENT_MONSTERS + list(range(5001, 5006)), 1)
+    return table
+
+
+def event_bosses(existing):
+    """Adds the style bosses to the event monster table (the daily dungeon and the ruins make every
+    monster from it); rows already there stay as they are."""
+    table = dict(existing)
+    template = existing.get("300001", {})
+    for boss in range(5001, 5006):
+        if str(boss) in table or not template:
+            continue
+        row = dict(template)
+        row.update({"hp_coefficient": "1500", "atk_coefficient": "130", "defence_coefficient": "130",
+                    "icon": "icon_monster_%d.png" % boss, "name": str(600100 + boss - 5000), "award": "0",
+                    "model1": "monster_boss_" + BOSS_LOOKS[boss],
+                    "model2": "fx_%s_rockfall" % BOSS_LOOKS[boss] if boss != 5005 else "",
+                    "model3": "fx_%s_room" % BOSS_LOOKS[boss], "weakpoint": "0"})
+        table[str(boss)] = row
+    return table
+
+
+def guard_source(guard):
+    look = GUARD_LOOKS[guard][1]
+    return next(m for m in LADDER if monster_skeleton_base(m) == look)
+
+
+def guard_card_drops(existing):
+    """A guard drops the card of the ladder monster it is drawn and named like."""
+    table = dict(existing)
+    for guard in GUARDS:
+        source = existing.get(str(guard_source(guard)))
+        if source is not None:
+            table.setdefault(str(guard), dict(source))
+    return table
+
+
+def guard_treasure_drops(existing):
+    """The first set's treasure rows (written by treasure_tables.py) with drops for the guards."""
+    table = copy.deepcopy(existing)
+    for key, entry in table.items():
+        for guard in GUARDS:
+            slots = [f"2{treasure_tables.band_of(int(key))}1", f"800000{treasure_tables.band_of(int(key))}"]
+            entry["KEY_MONSTERS"].setdefault(str(guard), {"KEY_PROBABILITY_PLIST_ID": slots})
+    return table
+
+
+def main():
+    first_levels = load("level_1.plist")
+    kept_levels = {k: v for k, v in first_levels.items() if int(k) <= 20 or int(k) >= 1000}
+    first_monsters = load("monstersAttribute_1.plist")
+    first_objects = load("mapObject_1.plist")
+    guard_skeletons()
+
+    for difficulty in (1, 2, 3, 4):
+        keep = kept_levels if difficulty == 1 else None
+        levels = level_table(difficulty, keep)
+        write("level_%d.plist" % difficulty, levels)
+        monsters = monster_table(difficulty, DIFFICULTY_SCALE[difficulty], first_monsters)
+        write("monstersAttribute_%d.plist" % difficulty, monsters)
+        write("rareMonster_%d.plist" % difficulty,
+              rare_table(difficulty, load("rareMonster_1.plist") if difficulty == 1 else None))
+        if difficulty > 1:
+            write("mapObject_%d.plist" % difficulty, copy.deepcopy(first_objects))
+            write("treasureAttribute_%d.plist" % difficulty, treasure_table(levels, GUARDS if difficulty <= 2 else ()))
+        if difficulty <= 2:
+            write("level_%d_dl.plist" % difficulty, level_table(difficulty))
+            write("monstersAttribute_%d_dl.plist" % difficulty,
+                  monster_table(difficulty, DIFFICULTY_SCALE[difficulty] * SECOND_MODE_SCALE, first_monsters))
+            write("mapObject_%d_dl.plist" % difficulty, copy.deepcopy(first_objects))
+            dl_levels = level_table(difficulty)
+            write("treasureAttribute_%d_dl.plist" % difficulty, treasure_table(dl_levels, GUARDS))
+
+    daily = role_level_table(range(1, 6))
+    write("dailyDungeonMode_role.plist", daily)
+    write("ruinsExplorationLevel.plist", role_level_table([1]))
+    write("dailyDungeonStyle.plist", style_table(8, 12))
+    write("ruinsExplorationStyle.plist", style_table(14, 18))
+    write("dailyDungeonStyleIndex.plist", {"1": {"monster": []}})
+    write("dailyDungeonRareMonster_role.plist", role_rare_table(5))
+    write("ruinsExplorationRareMonster_role.plist", role_rare_table(1))
+    write("dailyDungeonMapObject_role.plist",
+          map_objects(first_objects, [(1, 5, [101, 102, 201]), (1001, 1001, [201])]))
+    write("dailyDungeonTreasureAttribute_role.plist", role_treasure_table(daily))
+    write("mapConfig.plist", map_configs(load("mapConfig.plist")))
+    write("vornEventMonster.plist", event_bosses(load("vornEventMonster.plist")))
+    write("monsterCardDrop.plist", guard_card_drops(load("monsterCardDrop.plist")))
+    treasure_tables.main()  # the first set's treasure rows follow level_1's floors
+    write("treasureAttribute_1.plist", guard_treasure_drops(load("treasureAttribute_1.plist")))
+
+
+if __name__ == "__main__":
+    main()
