@@ -145,21 +145,24 @@ class DescentBot {
     return true;
   }
 
-  // Interactions other branches bring later: a revive offer and the stair choice cards. Today
-  // the hero's death ends the run and the stairs lead straight down, so neither node appears.
+  // The revive offer (revive, or give up when the price cannot be paid) and the stair cards
+  // (down with the free card, then the reward note closed).
   bool handleLaterInteractions()
   {
-    if (_driver.findNode("ReviveDialog")) {
-      return tapDialogButton("ReviveDialog");
+    if (_driver.findNode("GameReviveLayer")) {
+      cocos2d::Node* button = _driver.findNode(_driver.findNode("ReviveShopOffer") ? "GiveUpButton" : "ReviveButton");
+      if (!button) return false;
+      tapNode(button);
+      return true;
     }
-    if (cocos2d::Node* cards = _driver.findNode("StairChoiceLayer")) {
-      for (cocos2d::Node* child : cards->getChildren()) {
-        if (child->getName().rfind("StairCard", 0) == 0) {
-          tapNode(child);
-          return true;
-        }
-      }
+    if (_driver.findNode("DownstairsChoiceLayer")) {
+      cocos2d::Node* down = _driver.findNode("DownstairsGoDown");
+      if (!down) return false;
+      tapNode(down);
+      return true;
     }
+    if (_driver.findNode("DownstairsRewardDialog")) return tapDialogButton("DownstairsRewardDialog");
+    if (_driver.findNode("DownstairsNoRewardDialog")) return tapDialogButton("DownstairsNoRewardDialog");
     return false;
   }
 
