@@ -238,7 +238,7 @@ class DescentRun {
     ASSERT_TRUE(road.tap("StartButton"));
     ASSERT_TRUE(road.waitFor("CreateCharacter", 2));
     road.driver().step(30);
-    ASSERT_TRUE(road.tap("NextNameButton"));
+    ASSERT_TRUE(road.tap("RandomNameButton"));
     ASSERT_TRUE(road.tap("ConfirmButton"));
     ASSERT_TRUE(road.waitFor("TownsRootLayer"));
     road.driver().step(10);

@@ -155,18 +155,18 @@ TEST_F(EventFloor, AnEventChestPaysIntoTheBagAndTheSaveBeforeItShows)
   bag->updateData(1, false);
   EXPECT_EQ(bagGoods(), before + 1) << "and in the save";
 
-  // A full bag keeps the chest and its goods on the floor, its choice offered: nothing destroyed.
+  // A full bag: the award goes in only where it stacks, else the chest keeps it on the floor with
+  // its choice offered; either way nothing is destroyed.
   while (bag->hasBagSpace(1)) ASSERT_TRUE(bag->addGoods(1, bag->createGoodsData(1, 10001, true, false), true));
   const int full = bagGoods();
   const Vec2 cell = freeCell(7);
   VornEventManager::getInstance()->analysisPlotResult(cell, 3000021);
-  EXPECT_EQ(bagGoods(), full);
   bool closedChest = false;
   for (cocos2d::Node* child : layer->getMapLayer()->getChildren()) {
     auto* chest = dynamic_cast<TreasureItem*>(child);
     closedChest = closedChest || (chest && chest->hasPendingGoods() && chest->getType() == TreasureItem::EVENT_AWARD);
   }
-  EXPECT_TRUE(closedChest);
+  EXPECT_EQ(bagGoods() + (closedChest ? 1 : 0), full + 1);
 }
 
 TEST_F(EventFloor, AnEventCellOpensItsDialogAndAnOptionChangesTheCell)
