@@ -336,22 +336,12 @@ void BagSettingLayer::showMessage(const std::string& text)
   dialog->show();
 }
 
-void BagSettingLayer::saveGate()
-{
-  const int wait = bagsetting::minutesUntilFiveMinutesPassed(static_cast<long long>(storedTime(kLastSaveKey)),
-                                                              MyUtil::getCurrentTimeLong());
-  if (wait >= 1) {
-    showMessage(SafeFormat::fill(LocalString::getLocalString("1200015"), {std::to_string(wait)}));
-    return;
-  }
-  retain();
-  auto* ask = TipsLayer::createNormal(LocalString::getLocalString("700087"), "", [this] { startSave(); }, nullptr, "CENTER");
-  ask->setOnExitCallback([this] { release(); });
-  ask->setName("BagSaveQuestion");
-  ask->show();
-}
+void BagSettingLayer::saveGate() { askAfterFiveMinutes("700087", "BagSaveQuestion", [this] { startSave(); }); }
 
-void BagSettingLayer::loadGate()
+void BagSettingLayer::loadGate() { askAfterFiveMinutes("700025", "BagLoadQuestion", [this] { startLoad(); }); }
+
+// Five minutes after the last cloud save, the question; before, how many minutes are left.
+void BagSettingLayer::askAfterFiveMinutes(const char* questionId, const char* name, const std::function<void()>& onYes)
 {
   const int wait = bagsetting::minutesUntilFiveMinutesPassed(static_cast<long long>(storedTime(kLastSaveKey)),
                                                               MyUtil::getCurrentTimeLong());
@@ -360,9 +350,9 @@ void BagSettingLayer::loadGate()
     return;
   }
   retain();
-  auto* ask = TipsLayer::createNormal(LocalString::getLocalString("700025"), "", [this] { startLoad(); }, nullptr, "CENTER");
+  auto* ask = TipsLayer::createNormal(LocalString::getLocalString(questionId), "", onYes, nullptr, "CENTER");
   ask->setOnExitCallback([this] { release(); });
-  ask->setName("BagLoadQuestion");
+  ask->setName(name);
   ask->show();
 }
 

@@ -6,6 +6,7 @@
 #include "cocos2d.h"
 
 #include <array>
+#include <functional>
 
 // The bag's option tab: switches for music, sound, the next-floor stage and the equipment look,
 // tap or joystick control, the cloud save and load (a backup folder on this machine), the leave
@@ -68,6 +69,7 @@ class BagSettingLayer : public cocos2d::Layer, public iCloudListener, public Htt
   void chooseControl(int panel);
   void saveGate();
   void loadGate();
+  void askAfterFiveMinutes(const char* questionId, const char* name, const std::function<void()>& onYes);
   void startSave();
   void startLoad();
   void checkDownload();
