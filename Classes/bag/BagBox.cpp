@@ -195,7 +195,6 @@ void BagBox::setGoodsList(const Vector<GoodsData*>& goods)
 }
 
 void BagBox::setHighlightVisible(bool visible) { _highlight->setVisible(visible); }
-bool BagBox::isHighlightVisible() const { return _highlight->isVisible(); }
 
 void BagBox::showDestroyEffect()
 {

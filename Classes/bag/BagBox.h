@@ -31,27 +31,21 @@ class BagBox : public cocos2d::Node {
   void setGoodsList(const cocos2d::Vector<GoodsData*>& goods);
   const cocos2d::Vector<GoodsView*>& getAdapter() const { return _adapter; }
   void setHighlightVisible(bool visible);
-  bool isHighlightVisible() const;
   void showDestroyEffect();
   void removeDestroyEffect();
   bool hasDestroyEffect() const { return _destroyEffect != nullptr; }
   const cocos2d::Size& getContentSize() const override;
 
   void clickPage(cocos2d::Ref* sender);
-  void clickEquippedPage();
   void clickBuyBagPage();
   // The purchase the confirm of the buy dialog makes for n owned pages; false when refused.
   bool buyPage(int ownedPages, int price);
 
   // Price of the next page and the text that asks for it, for n owned pages.
   static int pagePrice(int ownedPages);
-  static const char* pageQuestionId(int ownedPages);
-  // Gold is read and spent in the chosen mode, mode 2 counting as 1 outside the dungeon.
-  static int goldMode();
 
   // --- Read back ---
   int getCurrentPage() const { return _currentPage; }
-  int getStyle() const { return _style; }
   const cocos2d::Vector<cocos2d::Menu*>& getPageButtons() const { return _pageButtons; }
   cocos2d::MenuItemSprite* getWornButton() const { return _wornButton; }
   cocos2d::Sprite* getBackground() const { return _background; }
@@ -62,6 +56,10 @@ class BagBox : public cocos2d::Node {
   void createBackground();
   void createPageButtons();
   void selectPage(int page);
+  void clickEquippedPage();
+  static const char* pageQuestionId(int ownedPages);
+  // Gold is read and spent in the chosen mode, mode 2 counting as 1 outside the dungeon.
+  static int goldMode();
   void showPage(int page);
   cocos2d::Vec2 cellPosition(int indexOnPage) const;
 

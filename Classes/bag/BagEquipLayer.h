@@ -75,7 +75,6 @@ class BagEquipLayer : public cocos2d::Layer,
   // --- Read back ---
   BagBox* getBagBox() const { return _bagBox; }
   HeroPanel* getHeroPanel() const { return _heroPanel; }
-  GoodsDetailBox* getDetailBox() const { return _detailBox; }
   cocos2d::Menu* getDestroyMenu() const { return _destroyMenu; }
   int getDestroyState() const { return _destroyMenu ? _destroyMenu->getTag() : -1; }
   const cocos2d::Vector<GoodsData*>& getDestroySelection() const { return _destroyChoice; }
@@ -94,7 +93,6 @@ class BagEquipLayer : public cocos2d::Layer,
   void createView();
   // The race of the hero in use: sign, name and talents, with the buttons of the race's screens.
   void createRaceView();
-  void createAttributeRow(float topInset);
   void createDestroyButton(int state);
   void setLastClickView(GoodsView* view);
   void setTouchedView(GoodsView* view);
