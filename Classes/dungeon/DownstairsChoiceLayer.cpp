@@ -92,14 +92,7 @@ DownstairsChoiceLayer::~DownstairsChoiceLayer()
 
 DownstairsChoiceLayer* DownstairsChoiceLayer::create(const std::string& choices, int price, Callback onDescend, Callback onClose)
 {
-  auto* layer = new (std::nothrow) DownstairsChoiceLayer(choices, price, std::move(onDescend), std::move(onClose));
-  if (!layer) return nullptr;
-  if (!layer->init()) {
-    delete layer;
-    return nullptr;
-  }
-  layer->autorelease();
-  return layer;
+  return cocos2d::autoreleaseIfInit(new (std::nothrow) DownstairsChoiceLayer(choices, price, std::move(onDescend), std::move(onClose)), [](DownstairsChoiceLayer* object) { return object->init(); });
 }
 
 bool DownstairsChoiceLayer::offer(Callback onDescend, Callback onClose)

@@ -44,14 +44,7 @@ ExplorerLayer::~ExplorerLayer()
 
 ExplorerLayer* ExplorerLayer::create()
 {
-  auto* layer = new (std::nothrow) ExplorerLayer();
-  if (!layer) return nullptr;
-  if (!layer->init()) {
-    delete layer;
-    return nullptr;
-  }
-  layer->autorelease();
-  return layer;
+  return cocos2d::autoreleaseIfInit(new (std::nothrow) ExplorerLayer(), [](ExplorerLayer* object) { return object->init(); });
 }
 
 bool ExplorerLayer::init()

@@ -88,14 +88,7 @@ GameReviveLayer::~GameReviveLayer() { CC_SAFE_RELEASE(_killer); }
 
 GameReviveLayer* GameReviveLayer::create(MonsterBase* killer)
 {
-  auto* layer = new (std::nothrow) GameReviveLayer(killer);
-  if (!layer) return nullptr;
-  if (!layer->init()) {
-    delete layer;
-    return nullptr;
-  }
-  layer->autorelease();
-  return layer;
+  return cocos2d::autoreleaseIfInit(new (std::nothrow) GameReviveLayer(killer), [](GameReviveLayer* object) { return object->init(); });
 }
 
 bool GameReviveLayer::init()

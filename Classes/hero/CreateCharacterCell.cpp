@@ -22,13 +22,7 @@ constexpr const char* kArrow = "ui_main_btn_arrow.png";
 
 CreateCharacterCell* CreateCharacterCell::create(int count, int type)
 {
-  auto* cell = new (std::nothrow) CreateCharacterCell();
-  if (cell && cell->init(count, type)) {
-    cell->autorelease();
-    return cell;
-  }
-  delete cell;
-  return nullptr;
+  return cocos2d::autoreleaseIfInit(new (std::nothrow) CreateCharacterCell(), [&](CreateCharacterCell* cell) { return cell->init(count, type); });
 }
 
 bool CreateCharacterCell::init(int count, int type)
