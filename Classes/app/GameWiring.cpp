@@ -16,6 +16,8 @@
 #include "dungeon/DownstairsChoiceLayer.h"
 #include "dungeon/FloorBag.h"
 #include "dungeon/FloorObjectInteractions.h"
+#include "dungeon/MapManager.h"
+#include "dungeon/VornEventManager.h"
 #include "dungeon/GameStatusLayer.h"
 #include "dungeon/ItemBarHero.h"
 #include "dungeon/WeatherSystemManager.h"
@@ -34,9 +36,11 @@
 #include "items/ItemEffects.h"
 #include "items/SuitStateLink.h"
 #include "monsters/MonsterManager.h"
+#include "monsters/cards/MonsterCardManager.h"
 #include "pets/PetHeroSource.h"
 #include "pets/PetManager.h"
 #include "state/GameController.h"
+#include "state/GameReset.h"
 #include "town/TownScreens.h"
 #include "town/TownsNPCManager.h"
 #include "town/TownsRootLayer.h"
@@ -296,6 +300,25 @@ void installItemEffects()
                                             }});
 }
 
+// The saved tables a game reset drops, in the reset order, for the stores that exist.
+void installResetDrops()
+{
+  using GameReset::kFirstGroup;
+  using GameReset::kSecondGroup;
+  GameReset::addDrop(kFirstGroup + 1, "monsters met", [] { MonsterManager::getInstance()->dropMonsterTable(); });
+  GameReset::addDrop(kFirstGroup + 3, "floors", [] { MapManager::dropTables(); });
+  GameReset::addDrop(kFirstGroup + 7, "goods", [] { (void)goods()->dropTables(); });
+  GameReset::addDrop(kFirstGroup + 8, "hero", [] { heroes()->dropAllTables(); });
+  GameReset::addDrop(kFirstGroup + 9, "pets", [] { PetManager::dropTables(); });
+  GameReset::addDrop(kFirstGroup + 11, "races", [] { ZevuziDodOrazeru::getInstance()->dropRaceTable(); });
+  GameReset::addDrop(kFirstGroup + 13, "skills and runes", [] { (void)skills()->dropTables(); });
+  GameReset::addDrop(kFirstGroup + 15, "treasure", [] { TreasureItemManager::getInstance()->dropTable(); });
+  GameReset::addDrop(kFirstGroup + 17, "events", [] { (void)VornEventManager::getInstance()->dropTables(); });
+  GameReset::addDrop(kFirstGroup + 18, "buffs", [] { (void)buffs()->dropTables(); });
+  GameReset::addDrop(kSecondGroup + 9, "monster cards", [] { MonsterCardManager::getInstance()->dropCardTable(); });
+  GameReset::addDrop(kSecondGroup + 14, "race skills", [] { NagaSkillManager::getInstance()->dropTables(); });
+}
+
 bool& installedFlag()
 {
   static bool installed = false;
@@ -362,6 +385,7 @@ void install()
   NewGameTables::add(14, "treasure", [] { TreasureItemManager::getInstance()->initTreasureWingsTable(); });
   NewGameTables::add(15, "pets", [] { (void)PetManager::getInstance()->createTables(); });
   NewGameTables::add(17, "races", [] { ZevuziDodOrazeru::getInstance()->createRaceTable(); });
+  installResetDrops();
 
   // Hero <- skills and buffs; the equipment source belongs to its own owner.
   heroes()->setSkillSource(&skillsForHero);

@@ -15,6 +15,7 @@
 #include "hero/HeroRecords.h"
 #include "items/GoodsRun.h"
 #include "state/GameController.h"
+#include "state/GameReset.h"
 #include "town/TownsRootLayer.h"
 #include "ui/LocalString.h"
 #include "ui/RecordManager.h"
@@ -233,6 +234,8 @@ void LoadingLayer::runTableSetUp(int step, int /*mode*/)
     return;  // the start screen asks the player first; nothing touches the file before
   }
   if (step == 1) {
+    // A reset a kill interrupted finishes before the save is looked at.
+    (void)GameReset::finishPending();
     _firstGame = SaveUpgrade::isFirstGame();
   }
   if (_firstGame && step >= 1 && step <= 3) {

@@ -11,6 +11,7 @@
 #include "hero/HeroManager.h"
 #include "items/EquipmentManager.h"
 #include "state/GameController.h"
+#include "state/GameReset.h"
 #include "ui/FrameButton.h"
 #include "ui/LocalString.h"
 #include "ui/MyUtil.h"
@@ -538,6 +539,6 @@ void BagSettingLayer::handleReset(bool timeFetched)
 
 void BagSettingLayer::runReset()
 {
-  // Wiping every feature's tables needs each owner's drop; most owners do not exist yet.
-  BagUnavailable::tell("game reset");
+  GameReset::run(DataController::getNetworkTime());
+  Director::getInstance()->replaceScene(LoadingLayer::createScene(0));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "state/OrderedSteps.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -8,11 +10,7 @@
 // create step under the step number of the creation order; character creation runs them all.
 namespace NewGameTables {
 
-struct Step {
-  int order = 0;
-  std::string name;
-  std::function<void()> run;
-};
+using Step = OrderedSteps::Step;
 
 // Adds a step; a second step of the same name replaces the first (installers may run twice).
 void add(int order, const std::string& name, std::function<void()> run);

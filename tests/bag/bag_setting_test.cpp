@@ -1,5 +1,5 @@
 // The option page: switches and controls, the cloud save and load through the backup folder, the
-// time gates, and a load killed in a child process.
+// time gates, a load killed in a child process, and the game reset.
 #include "BagTestSupport.h"
 
 #include "../support/KillChild.h"
@@ -7,7 +7,10 @@
 #include "app/ICloudBridge.h"
 #include "bag/BagSettingLayer.h"
 #include "bag/BagSettingRules.h"
+#include "data/HeaderStringConstants.h"
 #include "hero/HeroManager.h"
+#include "state/GameControllerColumns.h"
+#include "state/GameReset.h"
 #include "ui/MyUtil.h"
 #include "ui/SafeFormat.h"
 
@@ -230,6 +233,100 @@ TEST_F(SettingPage, ALoadKilledAtAnyWriteLeavesAWholeSave)
     ASSERT_EQ(DBUtil::setUpDB(DataController::getSavePath()), DBUtil::OK);
     const int gold = savedGold();
     EXPECT_TRUE(gold == 111 || gold == 222) << gold;
+  }
+}
+
+// What a finished reset leaves: no game state, no feature tables, no diamonds, first-launch settings.
+class ResetPage : public SettingPage {
+ protected:
+  static constexpr long long kServerTime = 1'800'000'000;
+
+  void SetUp() override
+  {
+    SettingPage::SetUp();
+    ASSERT_FALSE(GameReset::drops().empty()) << "the wiring adds the stores' drops";
+    DataController::setNetWorkTime(kServerTime);
+    game()->setTimeReset(kServerTime - 2 * bagsetting::kDay);
+    game()->setGems(77);
+    ASSERT_NE(add(kSword), nullptr);
+    DataController::setIsFirstPlayGame(false);
+    DataController::setIsDoneTheSlideGuide(true);
+    DataController::setTownsEventNum(3);
+    DataController::setWebUserID("player-1");
+    DataController::setCumulativeMonthlyRecharge(30);
+    UserDefault::getInstance()->flush();
+  }
+  static bool tableExists(const std::string& name)
+  {
+    return queryInt("select count(*) from sqlite_master where type='table' and name = '" + name + "'") != 0;
+  }
+  static void expectWiped()
+  {
+    EXPECT_FALSE(GameReset::isPending());
+    EXPECT_FALSE(tableExists(GameColumns::TABLE_GAME_CONTROLLER));
+    EXPECT_FALSE(tableExists("equip_wear"));
+    EXPECT_FALSE(tableExists("hero_race"));
+    EXPECT_FALSE(tableExists("table_Monsters"));
+    EXPECT_EQ(game()->getDiamond(kSaveDatabaseName), 0);
+    EXPECT_EQ(game()->getTimeReset(), kServerTime);
+    EXPECT_TRUE(DataController::getIsFirstPlayGame());
+    EXPECT_FALSE(DataController::getIsDoneTheSlideGuide());
+    EXPECT_EQ(DataController::getTownsEventNum(), 0);
+    EXPECT_EQ(DataController::getWebUserID(), "");
+    EXPECT_EQ(DataController::getCumulativeMonthlyRecharge(), 0);
+  }
+};
+
+TEST_F(ResetPage, TwoConfirmationsWipeTheGameAndTheStartScreenLoads)
+{
+  ASSERT_TRUE(tableExists(GameColumns::TABLE_GAME_CONTROLLER));
+  open()->clickTag(BagSettingLayer::kReset);
+  ASSERT_NE(driver.findNode("BagResetQuestion"), nullptr);
+  ASSERT_TRUE(press("ConfirmButton"));
+  driver.step(1);
+  ASSERT_NE(driver.findNode("BagResetQuestion2"), nullptr);
+  EXPECT_EQ(game()->getDiamond(kSaveDatabaseName), 77) << "nothing changes before the second yes";
+  ASSERT_TRUE(press("ConfirmButton"));
+  driver.step(2);
+  expectWiped();
+  EXPECT_NE(driver.findNode("LoadingLayer"), nullptr);
+  // The same UTC day a second reset is refused.
+  EXPECT_FALSE(bagsetting::resetAllowed(DataController::getNetworkTime(), game()->getTimeReset()));
+}
+
+TEST_F(ResetPage, AResetKilledAtAnyWriteFinishesAtTheNextLaunch)
+{
+  const std::string path = DataController::getSavePath();
+  const std::string before = ICloudBridge::folderPath() + "before-reset.db";
+  std::filesystem::create_directories(ICloudBridge::folderPath());
+  ASSERT_TRUE(ICloudBridge::copyVerified(path, before));
+  const std::string settings = UserDefault::getXMLFilePath();
+  const std::string settingsBefore = settings + ".before";
+  std::filesystem::copy_file(settings, settingsBefore, std::filesystem::copy_options::overwrite_existing);
+  for (int delay : {0, 1, 2, 4, 8, 16}) {
+    SCOPED_TRACE(delay);
+    DBUtil::closeAll();
+    ASSERT_TRUE(ICloudBridge::copyVerified(before, path));
+    std::filesystem::copy_file(settingsBefore, settings, std::filesystem::copy_options::overwrite_existing);
+    UserDefault::destroyInstance();
+    const bool killed = killWriterAfter(delay, [&](int readyFd) {
+      if (write(readyFd, "r", 1) != 1) _exit(5);
+      GameReset::run(kServerTime);
+      for (;;) pause();
+    });
+    ASSERT_TRUE(killed);
+    // The next launch: the settings and the save as the kill left them.
+    DBUtil::closeAll();
+    UserDefault::destroyInstance();
+    ASSERT_EQ(DBUtil::setUpDB(path), DBUtil::OK);
+    if (!GameReset::isPending() && tableExists(GameColumns::TABLE_GAME_CONTROLLER)) {
+      // Killed before the reset began: the game is whole.
+      EXPECT_EQ(game()->getDiamond(kSaveDatabaseName), 77);
+      EXPECT_TRUE(DataController::getIsDoneTheSlideGuide());
+      continue;
+    }
+    (void)GameReset::finishPending();
+    expectWiped();
   }
 }
 
