@@ -255,6 +255,8 @@ class DescentRun {
 
   void playSession(RoadDriver& road, size_t session, const RunState& saved, int stopAt, bool last)
   {
+    // The run needs no pictures but the ones it saves, which are drawn when saved.
+    cocos2d::Director::getInstance()->setDrawingEnabled(false);
     if (session == 0) {
       newGame(road);
     } else {

@@ -74,6 +74,25 @@ TEST_F(RendererTest, TheDirectorDrawsTheRunningScenesSprites)
   EXPECT_EQ(gl.driver().readPixel(Vec2(5, 5)), Color4B::BLACK);
 }
 
+TEST_F(RendererTest, WithDrawingOffFramesStillRunButOnlyARedrawReachesTheScreen)
+{
+  Scene* scene = Scene::create();
+  Sprite* sprite = spriteAt(solidTexture("red", Color4B::RED), 20, 20);
+  scene->addChild(sprite);
+  gl.driver().runWithScene(scene);
+  ASSERT_EQ(gl.driver().readPixel(Vec2(20, 20)), Color4B::RED);
+  Director* director = Director::getInstance();
+  director->setDrawingEnabled(false);
+  sprite->scheduleOnce([sprite](float) { sprite->setPosition(60, 60); }, 0.0f, "move");
+  gl.driver().step(3);
+  EXPECT_EQ(sprite->getPosition(), Vec2(60, 60)) << "the scheduler ran";
+  EXPECT_EQ(gl.driver().readPixel(Vec2(20, 20)), Color4B::RED) << "nothing was drawn";
+  director->redraw();
+  EXPECT_EQ(gl.driver().readPixel(Vec2(20, 20)), Color4B::BLACK);
+  EXPECT_EQ(gl.driver().readPixel(Vec2(60, 60)), Color4B::RED);
+  director->setDrawingEnabled(true);
+}
+
 TEST_F(RendererTest, PremultipliedImagesBlendAsStraightAlpha)
 {
   const std::string path = render_test::writeSolidPng("half.png", 8, 8, Color4B(255, 255, 255, 128));

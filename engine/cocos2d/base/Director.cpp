@@ -264,9 +264,33 @@ void Director::drawScene()
     setNextScene();
   }
   if (_openGLView) {
-    render();
+    if (_drawingEnabled) {
+      render();
+    } else {
+      visitWithoutDrawing();
+    }
   }
   ++_totalFrames;
+}
+
+void Director::redraw()
+{
+  if (_openGLView) render();
+}
+
+void Director::visitWithoutDrawing()
+{
+  pushMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
+  if (_runningScene) {
+    _runningScene->visit(_renderer, Mat4::IDENTITY, 0);
+    dispatchDirectorEvent(EVENT_AFTER_VISIT);
+  }
+  if (_notificationNode) {
+    _notificationNode->visit(_renderer, Mat4::IDENTITY, 0);
+  }
+  _renderer->clean();
+  dispatchDirectorEvent(EVENT_AFTER_DRAW);
+  popMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
 }
 
 void Director::render()

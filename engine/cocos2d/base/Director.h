@@ -91,6 +91,11 @@ class Director : public Ref {
 
   float getDeltaTime() const { return _deltaTime; }
   unsigned int getTotalFrames() const { return _totalFrames; }
+  // Headless runs that need no pictures can stop drawing: frames still update and visit the scene,
+  // but nothing is sent to the GPU. redraw() draws the current scene once without advancing time.
+  void setDrawingEnabled(bool enabled) { _drawingEnabled = enabled; }
+  bool isDrawingEnabled() const { return _drawingEnabled; }
+  void redraw();
   float getFrameRate() const { return _frameRate; }
   float getSecondsPerFrame() const { return _secondsPerFrame; }
   bool isNextDeltaTimeZero() const { return _nextDeltaTimeZero; }
@@ -165,6 +170,7 @@ class Director : public Ref {
   void setNextScene();
   void exitRunningScene(bool cleanup);
   void render();
+  void visitWithoutDrawing();
   void purgeDirector();
   void updateProjectionIfResized();
   void dispatchDirectorEvent(const char* name);
@@ -188,6 +194,7 @@ class Director : public Ref {
   double _oldAnimationInterval = 1.0 / 60.0;
   bool _invalid = false;
   bool _paused = false;
+  bool _drawingEnabled = true;
   bool _purgeDirectorInNextLoop = false;
   bool _nextDeltaTimeZero = false;
   bool _displayStats = false;

@@ -151,6 +151,8 @@ Color4B TestDriver::readPixel(const Vec2& designPoint) const
 
 bool TestDriver::saveFrame(const std::string& pngPath) const
 {
+  Director* director = Director::getInstance();
+  if (!director->isDrawingEnabled()) director->redraw();
   return utils::saveFrameToFile(pngPath);
 }
 

@@ -52,6 +52,7 @@ class TestDriver {
   // Frame pixels with a top-left origin, where the view puts a design point.
   Vec2 designToFrame(const Vec2& designPoint) const;
   Color4B readPixel(const Vec2& designPoint) const;
+  // Saves the last drawn frame (drawn now when the director is not drawing).
   bool saveFrame(const std::string& pngPath) const;
 
   // Faults a player would see on the running scene (see ScreenCheck); empty when it is clean.
