@@ -276,6 +276,7 @@ void BagEquipLayer::refreshEquipments()
   if (heroes->getUseData()) showAttributes(heroes->getUseData());
   _heroPanel->updateEquipments(EquipmentManager::getInstance()->getGoodsVec(kWornList));
   for (GoodsView* view : _heroPanel->getAdapter()) view->setDisable(_restricted);
+  refreshExclusiveSlots();
 }
 
 void BagEquipLayer::refreshBag()

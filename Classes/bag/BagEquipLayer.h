@@ -29,6 +29,7 @@ class BagEquipLayer : public cocos2d::Layer,
                       public EquipLayerListener {
  public:
   static constexpr int kWornList = 1001;
+  static constexpr int kExclusiveList = 1008;
   static constexpr int kBagList = 1000;
   static constexpr int kClickSound = 140;
   static constexpr int kEffectZOrder = 999;
@@ -87,6 +88,10 @@ class BagEquipLayer : public cocos2d::Layer,
   cocos2d::Node* getSelectEffect() const { return _selectEffect; }
   GoodsView* findBagViewAt(const cocos2d::Vec2& point) const;
   GoodsView* findPanelViewAt(const cocos2d::Vec2& point) const;
+  // The goblin's exclusive row (null for other races) and its goods views.
+  cocos2d::Node* getExclusivePanel() const { return _exclusivePanel; }
+  const cocos2d::Vector<GoodsView*>& getExclusiveViews() const { return _exclusiveViews; }
+  void toggleExclusivePanel();
 
  private:
   BagEquipLayer() = default;
@@ -114,6 +119,11 @@ class BagEquipLayer : public cocos2d::Layer,
   cocos2d::Rect heroPanelRect() const;
   cocos2d::Rect bagBoxRect() const;
   void closeBag();
+  void createExclusivePanel();
+  void refreshExclusiveSlots();
+  void createRuneBlockButton();
+  cocos2d::Rect exclusiveRect() const;
+  float bagGridTop() const;
 
   cocos2d::EventListenerCustom* _bagUpdateListener = nullptr;
   HeroData* _shownData = nullptr;
@@ -124,6 +134,10 @@ class BagEquipLayer : public cocos2d::Layer,
   std::map<std::string, cocos2d::Label*> _labels;
   cocos2d::Label* _attackDash = nullptr;
   cocos2d::Sprite* _equipHighlight = nullptr;
+  cocos2d::Node* _exclusivePanel = nullptr;
+  cocos2d::Sprite* _exclusiveHighlight = nullptr;
+  cocos2d::Vector<GoodsView*> _exclusiveViews;
+  cocos2d::Menu* _runeBlockMenu = nullptr;
   cocos2d::Node* _selectEffect = nullptr;
   cocos2d::Node* _pointArrow = nullptr;
   cocos2d::Menu* _destroyMenu = nullptr;

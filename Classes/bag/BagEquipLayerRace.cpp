@@ -1,11 +1,16 @@
 #include "bag/BagEquipLayer.h"
 #include "bag/BagUnavailable.h"
+#include "bag/BagBox.h"
+#include "items/EquipmentManager.h"
+#include "items/GoodsDetailBox.h"
+#include "items/GoodsView.h"
 #include "hero/ZevuziDodOrazeru.h"
 #include "state/GameController.h"
 #include "ui/FrameButton.h"
 #include "ui/LocalString.h"
 #include "ui/SafeFormat.h"
 #include "ui/SoundController.h"
+#include "ui/TipsLayer.h"
 
 #include "cocos2d/extension/ScrollView.h"
 
@@ -17,6 +22,11 @@ const Color3B kRaceColour(57, 42, 4);
 const Color3B kTalentColour(105, 84, 49);
 const Color3B kCaptionColour(246, 223, 206);
 constexpr int kHumanity = 1;
+constexpr int kGoblin = 3;
+constexpr int kInDungeon = 2;
+constexpr int kRuneBlockInDungeonText = 5192191;
+constexpr float kRowButtonRise = 40.0f;  // the exclusive and rune-block buttons above the grid
+constexpr int kExclusiveZOrder = 8;
 constexpr int kTrainingFloor = 31;
 constexpr float kListWidth = 254.0f;
 constexpr float kListHeight = 150.0f;
@@ -132,4 +142,106 @@ void BagEquipLayer::createRaceView()
     caption->setPosition(menu->getPositionX(), menu->getPositionY() - 26);
     addChild(caption, 2);
   }
+  if (raceId == kGoblin) createExclusivePanel();
+  if (state->getUnlockTetris()) createRuneBlockButton();
+}
+
+void BagEquipLayer::createExclusivePanel()
+{
+  const Size size = Director::getInstance()->getWinSize();
+  if (_exclusivePanel) _exclusivePanel->removeFromParent();
+  _exclusivePanel = Node::create();
+  _exclusivePanel->setName("BagExclusivePanel");
+  _exclusivePanel->setVisible(false);
+  auto* back = Sprite::createWithSpriteFrameName("ui_race_bg.png");
+  back->setAnchorPoint(Vec2::ZERO);
+  _exclusivePanel->setContentSize(back->getContentSize());
+  _exclusivePanel->addChild(back);
+  addChild(_exclusivePanel, kExclusiveZOrder);
+
+  auto* toggle = FrameButton::create("ui_race_btn_exclusive.png", [this](Ref*) {
+    SoundController::PlaySoundWithType(kClickSound);
+    toggleExclusivePanel();
+  });
+  toggle->setName("BagExclusiveButton");
+  auto* menu = Menu::create(toggle, nullptr);
+  menu->setPosition(size.width / 2 - 39, bagGridTop() + kRowButtonRise);
+  addChild(menu, 2);
+  // The row stands on the grid's top edge, over the detail box while it is shown.
+  _exclusivePanel->setPosition(size.width / 2 + 8, bagGridTop() + 4);
+
+  _exclusiveHighlight = Sprite::createWithSpriteFrameName("ui_banner_equipment_highlight_02.png");
+  _exclusiveHighlight->setAnchorPoint(Vec2::ZERO);
+  const Size panel = _exclusivePanel->getContentSize();
+  const Size frame = _exclusiveHighlight->getContentSize();
+  _exclusiveHighlight->setPosition(_exclusivePanel->getPositionX() + (panel.width - frame.width) / 2,
+                                   _exclusivePanel->getPositionY() + (panel.height - frame.height) / 2);
+  _exclusiveHighlight->setVisible(false);
+  addChild(_exclusiveHighlight, kExclusiveZOrder + 1);
+
+  const Size inside = back->getContentSize();
+  auto* sign = Sprite::createWithSpriteFrameName("ui_race_sign_goblin.png");
+  sign->setPosition(50, inside.height / 2 + 8);
+  back->addChild(sign);
+  Label* caption = makeLabel(LocalString::getLocalString("521261"), kRaceColour, 0.6f);
+  caption->setPosition(sign->getPositionX(), sign->getPositionY() - 30);
+  back->addChild(caption);
+  refreshExclusiveSlots();
+}
+
+void BagEquipLayer::refreshExclusiveSlots()
+{
+  if (!_exclusivePanel) return;
+  for (GoodsView* view : _exclusiveViews) view->removeFromParent();
+  _exclusiveViews.clear();
+  const float y = _exclusivePanel->getContentSize().height / 2;
+  for (GoodsData* goods : EquipmentManager::getInstance()->getGoodsVec(kExclusiveList)) {
+    GoodsView* view = GoodsView::create(goods, nullptr);
+    if (!view) continue;
+    view->setLocked(false);
+    // Amulets (part 7) take the second place, rings the first.
+    view->setPosition(130 + 87 * (goods->getPart() == 7 ? 1 : 0), y);
+    view->setDisable(_restricted);
+    _exclusivePanel->addChild(view);
+    _exclusiveViews.pushBack(view);
+  }
+}
+
+void BagEquipLayer::toggleExclusivePanel()
+{
+  if (!_exclusivePanel) return;
+  if (_exclusivePanel->isVisible()) {
+    _exclusivePanel->setVisible(false);
+    previewGoodsAttributes(nullptr);
+    if (_detailBox) _detailBox->showGoods(nullptr, 0);
+    removeSelectEffect();
+  } else {
+    _exclusivePanel->setVisible(true);
+  }
+}
+
+float BagEquipLayer::bagGridTop() const { return _bagBox->getPositionY() + _bagBox->getContentSize().height / 2; }
+
+Rect BagEquipLayer::exclusiveRect() const
+{
+  if (!_exclusivePanel || !_exclusivePanel->isVisible()) return Rect::ZERO;
+  return Rect(_exclusivePanel->getPosition(), _exclusivePanel->getContentSize());
+}
+
+void BagEquipLayer::createRuneBlockButton()
+{
+  const Size size = Director::getInstance()->getWinSize();
+  auto* button = FrameButton::create("ui_runeblock_btn_exclusive.png", [](Ref*) {
+    SoundController::PlaySoundWithType(kClickSound);
+    if (GameController::getInstance()->getLocation() == kInDungeon) {
+      TipsLayer::createSingle(LocalString::getLocalString(std::to_string(kRuneBlockInDungeonText)), "", nullptr, "CENTER")
+          ->show();
+      return;
+    }
+    BagUnavailable::tell("rune-block puzzle");
+  });
+  button->setName("BagRuneBlockButton");
+  _runeBlockMenu = Menu::create(button, nullptr);
+  _runeBlockMenu->setPosition(size.width / 2 - 239, bagGridTop() + kRowButtonRise);
+  addChild(_runeBlockMenu, 2);
 }

@@ -77,6 +77,11 @@ GoodsView* BagEquipLayer::findPanelViewAt(const Vec2& point) const
     if (!view->getParent()) continue;
     if (iconRect(view).containsPoint(point)) return view;
   }
+  if (_exclusivePanel && _exclusivePanel->isVisible()) {
+    for (GoodsView* view : _exclusiveViews) {
+      if (view->getParent() && iconRect(view).containsPoint(point)) return view;
+    }
+  }
   return nullptr;
 }
 
@@ -199,6 +204,9 @@ void BagEquipLayer::onTouchMoved(Touch* touch, Event* /*event*/)
   const Rect icon = iconRect(_touchedView);
   if (!goods->isWorn() && goods->getEquipType() != bagtouch::kNeverLifted) {
     _equipHighlight->setVisible(icon.intersectsRect(_equipHighlight->getBoundingBox()));
+    if (_exclusiveHighlight && bagtouch::isExclusivePart(goods->getPart())) {
+      _exclusiveHighlight->setVisible(icon.intersectsRect(exclusiveRect()));
+    }
   } else if (goods->isWorn()) {
     _bagBox->setHighlightVisible(icon.intersectsRect(bagBoxRect()));
   }
@@ -213,6 +221,7 @@ void BagEquipLayer::onTouchEnded(Touch* touch, Event* /*event*/)
   unschedule("BagLongPress");
   removePointArrow();
   _equipHighlight->setVisible(false);
+  if (_exclusiveHighlight) _exclusiveHighlight->setVisible(false);
   _bagBox->setHighlightVisible(false);
   if (_touchedView && !_touchedView->isDisable() && _dragging) endDrag(touch);
   _dragging = false;
@@ -239,6 +248,8 @@ void BagEquipLayer::endDrag(Touch* /*touch*/)
     at.icon = iconRect(view);
     at.heroPanel = heroPanelRect();
     at.bagBox = bagBoxRect();
+    at.exclusiveRow = exclusiveRect();
+    at.exclusiveVisible = _exclusivePanel && _exclusivePanel->isVisible();
     drop = bagtouch::decideDrop(at);
   }
   EquipmentManager* manager = EquipmentManager::getInstance();
@@ -259,6 +270,13 @@ void BagEquipLayer::endDrag(Touch* /*touch*/)
       setTouchedView(nullptr);
       return;
     }
+    case bagtouch::Drop::Exclusive:
+      manager->wearEquipment(equipment, bagtouch::kExclusiveWearer);
+      saveWorn();
+      refreshEquipments();
+      refreshBag();
+      setTouchedView(nullptr);
+      return;
     case bagtouch::Drop::Unequip:
       manager->takeOffEquipment(equipment);
       saveWorn();

@@ -5,7 +5,11 @@
 #include "bag/BagBox.h"
 #include "bag/BagEquipLayer.h"
 #include "bag/HeroPanel.h"
+#include "bag/BagTouchRules.h"
+#include "hero/UnlockHeroesLayer.h"
+#include "hero/ZevuziDodOrazeru.h"
 #include "items/EquipmentData.h"
+#include "ui/LockViewLayer.h"
 #include "ui/LocalString.h"
 
 using namespace bagtest;
@@ -298,6 +302,92 @@ TEST_F(EquipPage, WithoutARaceInUseThePanelShowsHumanityAndItsButtonsSayTheyAreN
   EXPECT_EQ(driver.findNode("BagRace_race training"), nullptr);
   ASSERT_TRUE(press("BagRace_detailed attributes"));
   EXPECT_TRUE(driver.logContains("not available yet: detailed attributes"));
+  EXPECT_EQ(page->getExclusivePanel(), nullptr) << "only goblins have the exclusive row";
+  EXPECT_EQ(driver.findNode("BagRuneBlockButton"), nullptr) << "the puzzle is locked";
+}
+
+constexpr int kAmulet = 70001;
+constexpr int kGoblin = 3;
+
+// A race in use whose record says goblin (the race table has no goblin row).
+class GoblinPage : public EquipPage {
+ protected:
+  void SetUp() override
+  {
+    EquipPage::SetUp();
+    if (HasFatalFailure()) return;
+    ZevuziDodOrazeru::resetInstance();
+    ZevuziDodOrazeru* races = ZevuziDodOrazeru::getInstance();
+    races->createRaceTable();
+    ASSERT_TRUE(races->loadRaces());
+    races->unlockRace(104);
+    races->setRaceInUse(104);
+    ASSERT_NE(races->getSetOffRace(), nullptr);
+    races->getSetOffRace()->race = kGoblin;
+    // The unlock popup and its screen lock would take every touch.
+    const Vector<Node*> shown = scene->getChildren();
+    for (Node* child : shown) {
+      if (dynamic_cast<UnlockHeroesLayer*>(child) || dynamic_cast<LockViewLayer*>(child)) child->removeFromParent();
+    }
+  }
+  void TearDown() override
+  {
+    game()->setUnlockTetris(false);
+    ZevuziDodOrazeru::getInstance()->setRaceInUse(ZevuziDodOrazeru::kDefaultRaceId);
+    ZevuziDodOrazeru::resetInstance();
+  }
+  Vec2 panelCentre() const
+  {
+    Node* panel = page->getExclusivePanel();
+    return panel->getPosition() + Vec2(panel->getContentSize() / 2);
+  }
+};
+
+TEST_F(GoblinPage, TheExclusiveRowTogglesTakesAnAmuletAndGivesItBackToTheBag)
+{
+  GoodsData* amulet = add(kAmulet);
+  ASSERT_NE(amulet, nullptr);
+  ASSERT_EQ(amulet->getPart(), 7);
+  open();
+  Node* panel = page->getExclusivePanel();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_FALSE(panel->isVisible());
+  // Hidden, the row takes nothing: the amulet goes back.
+  drag(pointOf(amulet), panelCentre(), true);
+  EXPECT_TRUE(goodsModel()->getWearEquipments(bagtouch::kExclusiveWearer).empty());
+
+  ASSERT_TRUE(press("BagExclusiveButton"));
+  EXPECT_TRUE(panel->isVisible());
+  drag(pointOf(amulet), panelCentre(), true);
+  ASSERT_EQ(goodsModel()->getWearEquipments(bagtouch::kExclusiveWearer).size(), 1u);
+  EXPECT_EQ(queryInt("select wear_number from equip_wear where have_id = " + std::to_string(amulet->getHaveId())),
+            bagtouch::kExclusiveWearer);
+  ASSERT_EQ(page->getExclusiveViews().size(), 1u);
+  GoodsView* shown = page->getExclusiveViews().at(0);
+  EXPECT_EQ(shown->getPositionX(), 130 + 87) << "an amulet takes the second place";
+  EXPECT_EQ(bagView(amulet), nullptr) << "it left the grid";
+
+  // Dragged down onto the grid it is taken off again.
+  drag(worldOf(shown), page->getBagBox()->getPosition(), true);
+  EXPECT_TRUE(goodsModel()->getWearEquipments(bagtouch::kExclusiveWearer).empty());
+  EXPECT_EQ(wornRows(amulet->getHaveId()), 0);
+  EXPECT_NE(bagView(amulet), nullptr);
+
+  ASSERT_TRUE(press("BagExclusiveButton"));
+  EXPECT_FALSE(panel->isVisible());
+}
+
+TEST_F(GoblinPage, TheRuneBlockButtonShowsOnceUnlockedAndRefusesTheDungeon)
+{
+  game()->setUnlockTetris(true);
+  open();
+  ASSERT_TRUE(press("BagRuneBlockButton"));
+  EXPECT_TRUE(driver.logContains("not available yet: rune-block puzzle"));
+  game()->setLocation(2);
+  ASSERT_TRUE(press("BagRuneBlockButton"));
+  driver.step(1);
+  EXPECT_TRUE(sceneShowsText(LocalString::getLocalString("5192191")));
+  game()->setLocation(kTown);
 }
 
 }  // namespace
