@@ -35,6 +35,7 @@
 #include "items/SuitStateLink.h"
 #include "monsters/MonsterManager.h"
 #include "pets/PetHeroSource.h"
+#include "pets/CherubDataManager.h"
 #include "pets/PetManager.h"
 #include "state/GameController.h"
 #include "town/TownScreens.h"
@@ -340,6 +341,8 @@ void install()
   installItemEffects();
   TownsNPCManager::installUnlockItems();
   ToolPackageLayer::installItemEffect();
+  CherubDataManager::installItemEffect();
+  CherubDataManager::installBuffSource();
   // The bag opened to make room: from a full bag's choice and from the stair cards.
   static DungeonBagForFloor floorBag;
   FloorBag::install(&floorBag);
