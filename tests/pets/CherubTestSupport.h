@@ -1,9 +1,9 @@
 // Cherub tests run on small tables of their own:
 // - templates: 1 (quality 2, keys "a;b"), 2 (quality 3, type 7, key "a"), 3 (quality 4, key "a"),
-//   4 (quality 0, no keys), all with level limit 8;
+//   4 (quality 0, no keys), all with level limit 8; template 3 has the key "c";
 // - stars: rising to 1 star asks for level 3, eats 1, costs 100; to 2 stars level 5, eats 2, costs 200;
 // - level L costs 10L (quality 2), 20L (3), 30L (4) to the next; gives L, 2L, 3L when eaten, or 100L,
-//   200L, 300L for type 7; keys "a" = "5941101,L" and "b" = "5941104,2L".
+//   200L, 300L for type 7; keys "a" = "5941101,L", "b" = "5941104,2L", "c" = "5941103,3L".
 #pragma once
 
 #include "../state/StateTestSupport.h"
@@ -32,7 +32,7 @@ inline void useTables(CherubDataManager* store)
 {
   cocos2d::ValueMap templates{{"1", cocos2d::Value(templateRow(2, 1, "a;b"))},
                               {"2", cocos2d::Value(templateRow(3, 7, "a"))},
-                              {"3", cocos2d::Value(templateRow(4, 1, "a"))},
+                              {"3", cocos2d::Value(templateRow(4, 1, "c"))},
                               {"4", cocos2d::Value(templateRow(0, 1, ""))}};
   cocos2d::ValueMap levels;
   for (int level = 1; level <= kLevelLimit; ++level) {
@@ -44,6 +44,7 @@ inline void useTables(CherubDataManager* store)
     }
     row["a"] = "5941101," + std::to_string(level);
     row["b"] = "5941104," + std::to_string(2 * level);
+    row["c"] = "5941103," + std::to_string(3 * level);
     levels[std::to_string(level)] = cocos2d::Value(row);
   }
   cocos2d::ValueMap stars{

@@ -4,6 +4,7 @@
 // for levels 5, 10, 15, eat 1, 1, 2 cherubs and cost 2000, 5000, 10000 gold. Templates: 1 and 2
 // quality 2, 3 quality 3, 4 quality 3 of type 7, 5 and 6 quality 4; every level limit is 30.
 #include "../support/TestLanguages.h"
+#include "../state/StateTestSupport.h"
 #include "../ui_gallery/GalleryFixture.h"
 
 #include "pets/CherubAttributeCell.h"
@@ -56,7 +57,8 @@ std::vector<Node*> childrenNamed(Node* root, const std::string& name)
 bool showsFrame(Node* node, const std::string& frame)
 {
   auto* sprite = dynamic_cast<Sprite*>(node);
-  return sprite && sprite->getSpriteFrame() == SpriteFrameCache::getInstance()->getSpriteFrameByName(frame);
+  SpriteFrame* cached = SpriteFrameCache::getInstance()->getSpriteFrameByName(frame);
+  return sprite && cached && sprite->getTexture() == cached->getTexture() && sprite->getTextureRect().equals(cached->getRect());
 }
 
 Vec2 centreOf(Node* node) { return node->convertToWorldSpace(Vec2(node->getContentSize() / 2)); }
@@ -70,6 +72,7 @@ class CherubScreens : public GalleryFixture {
     _driver.runWithScene(_scene);
     _driver.step();
     CherubDataManager::resetInstance();
+    EXPECT_TRUE(store()->dropTables());
     ASSERT_TRUE(store()->loadFromDb());
     GameController::getInstance()->setLocation(1);
     GameController::getInstance()->setChooseVornMode(1);
@@ -196,8 +199,8 @@ TEST_F(CherubScreens, TheBattlePageSendsToTheFreeSlotAndHidesTheSendButtonWhenAl
   CherubData* middle = put(5, 1);
   CherubData* spare = put(2, 1);
   send(first);
-  send(third);
   send(middle);
+  send(third);
   ASSERT_TRUE(store()->setGotoWar(middle->haveId, CherubDataManager::kRecall));
   ASSERT_EQ(third->gotoWar, 3);
   CherubGoToBattleLayer* page = CherubGoToBattleLayer::create();
@@ -307,7 +310,8 @@ TEST_F(CherubScreens, RiseStarAndLevelUpBoxesStopAtTheirLimits)
   _driver.step();
   const auto& cells = box->getCells();
   ASSERT_EQ(cells.size(), 5u);
-  EXPECT_EQ(haveIdsOf({cells[3], cells[4]}), (std::vector<int>{otherStar->haveId, otherId->haveId}))
+  // Both level 9 and quality 4: the higher id first.
+  EXPECT_EQ(haveIdsOf({cells[3], cells[4]}), (std::vector<int>{otherId->haveId, otherStar->haveId}))
       << "cells that cannot be picked come last";
   EXPECT_TRUE(findNode(cells[4], "notSelectable")->isVisible());
   tapCell(cells[4]);
@@ -523,7 +527,7 @@ TEST_F(CherubScreens, CellsShowQualityStarsLevelAndTheBuffValuesOfTheirTexts)
 TEST_F(CherubScreens, AHeadCellCountsOnlyStillTapsInsideItsClippingView)
 {
   CherubData* cherub = put(1, 2);
-  for (int i = 0; i < 12; ++i) put(1, 1);
+  for (int i = 0; i < 18; ++i) put(1, 1);
   int taps = 0;
   CherubBoxLayer* box = CherubBoxLayer::create(CherubBoxKind::Battle, [&taps](CherubHeadCell*) { ++taps; }, nullptr);
   box->setPosition(win().width / 2, win().height / 2);
@@ -538,7 +542,7 @@ TEST_F(CherubScreens, AHeadCellCountsOnlyStillTapsInsideItsClippingView)
   tapCell(top);
   EXPECT_EQ(taps, 1);
   EXPECT_TRUE(top->isChosen());
-  // The third row lies below the view: taps there do nothing.
+  // The fourth row lies below the view: taps there do nothing.
   CherubHeadCell* hidden = box->getCells().back();
   ASSERT_LT(hidden->convertToWorldSpace(Vec2::ZERO).y,
             box->getScrollView()->convertToWorldSpace(Vec2::ZERO).y);

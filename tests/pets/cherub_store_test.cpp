@@ -275,13 +275,13 @@ TEST_F(CherubStore, TheCherubsAtWarGiveThePetTheirLevelsBuffsInListOrder)
   EXPECT_EQ(third->gotoWar, 3);
   EXPECT_EQ(store()->getAttributeBuffs(third), (std::vector<std::string>{"5941101,2", "5941104,4"}));
   EXPECT_EQ(store()->getBattleBuffTexts(),
-            (std::vector<std::vector<std::string>>{{"5941101,2", "5941104,4"}, {"5941101,4"}}));
+            (std::vector<std::vector<std::string>>{{"5941101,2", "5941104,4"}, {"5941103,12"}}));
   // The pet's buff list holds one source-9 buff per text, the value from the text.
   std::vector<std::pair<int, int>> petBuffs;
   for (const BuffPtr& buff : VornBuffManager::getInstance()->getPetBuffs()) {
     if (buff->source == 9) petBuffs.push_back({buff->id, buff->target_value.at(0)});
   }
-  EXPECT_EQ(petBuffs, (std::vector<std::pair<int, int>>{{5941101, 2}, {5941104, 4}, {5941101, 4}}));
+  EXPECT_EQ(petBuffs, (std::vector<std::pair<int, int>>{{5941101, 2}, {5941104, 4}, {5941103, 12}}));
   EXPECT_EQ(store()->getIdleAnimationName(third, true), "center_idle1");
   EXPECT_EQ(store()->getIdleAnimationName(first, false), "centerdown_idle3");
 }
