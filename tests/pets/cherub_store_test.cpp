@@ -7,6 +7,11 @@
 #include "battle/VornBuffManager.h"
 #include "data/DBUtil.h"
 
+#include "cocos2d/base/Director.h"
+#include "cocos2d/event/EventCustom.h"
+#include "cocos2d/event/EventListenerCustom.h"
+#include "cocos2d/event/EventDispatcher.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -260,6 +265,25 @@ TEST_F(CherubStore, AFailedSaveTakesTheChangeBackInMemory)
   EXPECT_EQ(idle->gotoWar, 0);
   EXPECT_EQ(store()->addCherub(2), nullptr);
   EXPECT_EQ(haveIdsOf(store()->getCherubs()), (std::vector<int>{target->haveId, food->haveId, idle->haveId}));
+}
+
+TEST_F(CherubStore, SlotChangesAndTheGrowthOfACherubAtWarTellThePetEquipmentPage)
+{
+  int told = 0;
+  auto* dispatcher = cocos2d::Director::getInstance()->getEventDispatcher();
+  auto* listener = dispatcher->addCustomEventListener(CherubDataManager::kRefreshPetEquipmentEvent,
+                                                      [&told](cocos2d::EventCustom*) { ++told; });
+  CherubData* fighter = put(1, 1, 0, 0);
+  CherubData* idle = put(1, 1, 0, 0);
+  ASSERT_TRUE(store()->setGotoWar(fighter->haveId, CherubDataManager::kSendToBattle));
+  EXPECT_EQ(told, 1);
+  ASSERT_NE(store()->upgradeCherub(idle->haveId, {put(1, 1, 0, 0)}), nullptr);
+  EXPECT_EQ(told, 1) << "a cherub at rest grows quietly";
+  ASSERT_NE(store()->upgradeCherub(fighter->haveId, {put(1, 1, 0, 0)}), nullptr);
+  EXPECT_EQ(told, 2);
+  ASSERT_TRUE(store()->setGotoWar(fighter->haveId, CherubDataManager::kRecall));
+  EXPECT_EQ(told, 3);
+  dispatcher->removeEventListener(listener);
 }
 
 TEST_F(CherubStore, TheCherubsAtWarGiveThePetTheirLevelsBuffsInListOrder)
