@@ -66,6 +66,10 @@ void CherubGoToBattleLayer::createView()
   _attributeButton->setPosition(panelSize.width - 72, 58);
   panel->addChild(_attributeButton);
   Label* title = cherubui::label("font_title.fnt", cherubui::text(kBattleAttributesTitle), 0.7f, Color3B(247, 234, 210));
+  // Long words shrink to the button's width.
+  const float wordsWidth = title->getContentSize().width;
+  const float room = _attributeButton->getContentSize().width - 8;
+  if (wordsWidth * title->getScaleX() > room) title->setScale(room / wordsWidth);
   title->setPosition(_attributeButton->getContentSize().width / 2, 0);
   _attributeButton->addChild(title);
 
