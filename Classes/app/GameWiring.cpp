@@ -38,6 +38,7 @@
 #include "monsters/MonsterManager.h"
 #include "monsters/cards/MonsterCardManager.h"
 #include "pets/PetHeroSource.h"
+#include "pets/CherubDataManager.h"
 #include "pets/PetManager.h"
 #include "state/GameController.h"
 #include "state/GameReset.h"
@@ -363,6 +364,8 @@ void install()
   installItemEffects();
   TownsNPCManager::installUnlockItems();
   ToolPackageLayer::installItemEffect();
+  CherubDataManager::installItemEffect();
+  CherubDataManager::installBuffSource();
   // The bag opened to make room: from a full bag's choice and from the stair cards.
   static DungeonBagForFloor floorBag;
   FloorBag::install(&floorBag);

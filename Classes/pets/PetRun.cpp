@@ -1,5 +1,6 @@
 #include "pets/PetRun.h"
 
+#include "pets/CherubDataManager.h"
 #include "pets/PetManager.h"
 
 #include "cocos2d/base/Log.h"
@@ -28,7 +29,9 @@ bool openTables()
   if (loaded && startPet() != 0 && pets->getPetCount() == 0 && !pets->obtainPet(startPet(), false)) {
     cocos2d::log("pets: no pet %d to start with", startPet());
   }
-  return loaded && ok;
+  // The cherubs at war give the battle pet their buffs, so they come after the pets.
+  const bool cherubs = CherubDataManager::getInstance()->loadFromDb();
+  return loaded && ok && cherubs;
 }
 
 bool enterRun(int mode, bool resume)

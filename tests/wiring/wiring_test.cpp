@@ -17,6 +17,7 @@
 #include "items/GoodsRun.h"
 #include "items/ItemEffects.h"
 #include "state/GameController.h"
+#include "pets/CherubDataManager.h"
 #include "pets/PetManager.h"
 
 #include "cocos2d/io/FileUtils.h"
@@ -173,7 +174,7 @@ TEST_F(Wiring, ALearnedSkillAndTheRuneInUseChangeTheRecomputedHero)
   EXPECT_EQ(heroes()->getUseData()->defence, expected);
 }
 
-TEST_F(Wiring, BuffAndResetItemsApplyAndAreConsumedWhileItemsOfAbsentOwnersRefuseAndStay)
+TEST_F(Wiring, BuffResetAndCherubItemsApplyAndAreConsumed)
 {
   // Type 7: its buff is added once and the tonic consumed; a second while it lasts refuses.
   ItemData* tonic = addItem(90005, 2);
@@ -198,12 +199,17 @@ TEST_F(Wiring, BuffAndResetItemsApplyAndAreConsumedWhileItemsOfAbsentOwnersRefus
   EXPECT_EQ(skills()->getSkillPoints(), points);
   EXPECT_EQ(goods()->getItemCount(90008), 0);
 
-  // A cherub item: cherubs do not exist yet.
+  // A cherub item hatches the cherub its reward value names, saved at once.
   ItemData* cherub = addItem(90013, 1);
   ASSERT_NE(cherub, nullptr);
-  EXPECT_EQ(use(cherub), std::make_pair(1, false));
-  EXPECT_NE(ItemEffects::lastRefusal().find("cherubs"), std::string::npos) << ItemEffects::lastRefusal();
-  EXPECT_EQ(goods()->getItemCount(90013), 1);
+  const int hatched = std::atoi(cherub->getRewardValue().c_str());
+  CherubDataManager::resetInstance();
+  EXPECT_EQ(use(cherub), std::make_pair(1, true));
+  EXPECT_EQ(goods()->getItemCount(90013), 0);
+  ASSERT_EQ(CherubDataManager::getInstance()->getCherubs().size(), 1u);
+  EXPECT_EQ(CherubDataManager::getInstance()->getCherubs()[0]->id, hatched);
+  ASSERT_TRUE(CherubDataManager::getInstance()->loadFromDb());
+  EXPECT_EQ(CherubDataManager::getInstance()->getCherubs().size(), 1u) << "the hatched cherub was saved";
 }
 
 TEST_F(Wiring, APetEggGivesThePetOfItsTypeWhichGoesToWarAsTheFirstPet)
