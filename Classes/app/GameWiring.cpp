@@ -37,8 +37,8 @@
 #include "items/SuitStateLink.h"
 #include "monsters/MonsterManager.h"
 #include "monsters/cards/MonsterCardManager.h"
-#include "pets/PetHeroSource.h"
 #include "pets/CherubDataManager.h"
+#include "pets/PetHeroSource.h"
 #include "pets/PetManager.h"
 #include "state/GameController.h"
 #include "state/GameReset.h"
@@ -317,6 +317,10 @@ void installResetDrops()
   GameReset::addDrop(kFirstGroup + 17, "events", [] { (void)VornEventManager::getInstance()->dropTables(); });
   GameReset::addDrop(kFirstGroup + 18, "buffs", [] { (void)buffs()->dropTables(); });
   GameReset::addDrop(kSecondGroup + 9, "monster cards", [] { MonsterCardManager::getInstance()->dropCardTable(); });
+  GameReset::addDrop(kSecondGroup + 12, "cherubs", [] {
+    (void)CherubDataManager::getInstance()->dropTables();
+    CherubDataManager::resetInstance();
+  });
   GameReset::addDrop(kSecondGroup + 14, "race skills", [] { NagaSkillManager::getInstance()->dropTables(); });
 }
 

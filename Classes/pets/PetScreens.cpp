@@ -1,5 +1,7 @@
 #include "pets/PetScreens.h"
 
+#include "pets/CherubLayer.h"
+
 #include "cocos2d/base/Log.h"
 
 namespace {
@@ -23,7 +25,7 @@ void PetScreens::showObtainPerformance(int petId, int performType)
 
 void PetScreens::openPetRoot() { notAvailable("pet root screen"); }
 
-void PetScreens::openCherubs() { notAvailable("cherub panel"); }
+void PetScreens::openCherubs() { (void)CherubLayer::open(nullptr); }
 
 PetScreens& PetScreens::get()
 {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-// Where the game opens the pet screens. The screens are not built yet: the default logs
-// "not available yet" for each and opens nothing. A later screen set installs its own.
+// Where the game opens the pet screens. Screens not built yet log "not available yet" and open
+// nothing; a screen set installs its own.
 class PetScreens {
  public:
   virtual ~PetScreens() = default;
@@ -14,6 +14,7 @@ class PetScreens {
   virtual void showObtainPerformance(int petId, int performType);
   // The pet root screen (equipment and skill pages), from the dungeon or the town.
   virtual void openPetRoot();
+  // The cherub panel on the running scene.
   virtual void openCherubs();
 
   // The installed screens, or the "not available yet" default. Not owned.
