@@ -40,6 +40,7 @@ using cocos2d::Vec2;
 constexpr int kLifePotion = 90001;
 constexpr int kSettleFrames = 600;
 constexpr int kHuntReach = 10;  // monsters this many steps away are fought before the stairs
+constexpr int kReviveWaitFrames = 600;  // the death plays before the revival is offered
 
 // What the bot did on one decision.
 enum class Move { Walked, Fought, PickedUp, Drank, Stairs, Dialog, Waited, Stuck, Dead, Left };
@@ -71,7 +72,7 @@ class DescentBot {
       return Move::Stairs;
     }
     Hero* h = hero();
-    if (!h->isAlive()) return Move::Dead;
+    if (!h->isAlive()) return waitForReviveOffer() ? Move::Dialog : Move::Dead;
     if (!settle()) return Move::Waited;
     if (drinks && lowOnHealth() && drinkPotion()) return Move::Drank;
     return stepTowardsGoal();
@@ -163,6 +164,16 @@ class DescentBot {
     }
     if (_driver.findNode("DownstairsRewardDialog")) return tapDialogButton("DownstairsRewardDialog");
     if (_driver.findNode("DownstairsNoRewardDialog")) return tapDialogButton("DownstairsNoRewardDialog");
+    return false;
+  }
+
+  // A fallen hero is offered a revival once the death has played; false when none comes.
+  bool waitForReviveOffer()
+  {
+    for (int i = 0; i < kReviveWaitFrames && onDungeonScreen(); ++i) {
+      if (_driver.findNode("GameReviveLayer")) return true;
+      _driver.step();
+    }
     return false;
   }
 
@@ -309,7 +320,17 @@ class DescentBot {
         bestPath = path;
       }
     }
-    return bestPath.empty() ? plan(from, exitCell()) : bestPath;
+    if (!bestPath.empty()) return bestPath;
+    std::vector<Cell> toExit = plan(from, exitCell());
+    if (!toExit.empty()) return toExit;
+    // No way out yet (a boss floor opens when its boss falls): the nearest monster that can be reached.
+    for (MonsterBase* monster : GameLogic::getInstance()->getMonsterVec()) {
+      const Cell c = cellOf(monster->getVec());
+      if (_avoid.count(c) || monster->getMonsterState() == MonsterBase::kStateDead) continue;
+      std::vector<Cell> path = plan(from, c);
+      if (path.size() >= 2 && (bestPath.empty() || path.size() < bestPath.size())) bestPath = path;
+    }
+    return bestPath;
   }
 
   void tapCell(const Cell& c) { _driver.tap(GameLayer::getInstance()->getUiLayer()->cellToScreen(vecOf(c))); }
@@ -376,8 +397,9 @@ class DescentBot {
     }
     const bool dead = monster->getMonsterState() == MonsterBase::kStateDead;
     monster->release();
-    if (!onDungeonScreen() || !hero()->isAlive()) return Move::Dead;
     if (dead) ++_kills;
+    if (!onDungeonScreen()) return Move::Dead;
+    if (!hero()->isAlive()) return waitForReviveOffer() ? Move::Dialog : Move::Dead;
     settle();
     return Move::Fought;
   }
