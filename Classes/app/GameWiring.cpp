@@ -38,6 +38,7 @@
 #include "pets/PetManager.h"
 #include "state/GameController.h"
 #include "town/TownScreens.h"
+#include "town/TownsMissionLayer.h"
 #include "town/TownsNPCManager.h"
 #include "town/TownsRootLayer.h"
 #include "ui/SoundController.h"
@@ -339,6 +340,8 @@ void install()
   });
   installItemEffects();
   TownsNPCManager::installUnlockItems();
+  TownsNPCManager::installGuidepostSource();
+  TownsMissionLayer::install();
   ToolPackageLayer::installItemEffect();
   // The bag opened to make room: from a full bag's choice and from the stair cards.
   static DungeonBagForFloor floorBag;

@@ -15,6 +15,7 @@
 #include "hero/HeroRecords.h"
 #include "items/GoodsRun.h"
 #include "state/GameController.h"
+#include "town/TownsNPCManager.h"
 #include "town/TownsRootLayer.h"
 #include "ui/LocalString.h"
 #include "ui/RecordManager.h"
@@ -249,6 +250,7 @@ void LoadingLayer::runTableSetUp(int step, int /*mode*/)
   if (step == 6) {
     VornEventManager::getInstance()->loadEventTable(1, false);
     HeroRecords::loadForTown();
+    TownsNPCManager::getInstance()->updateNpcTask(1);
   }
 }
 
