@@ -216,6 +216,8 @@ void NPCNode::onIdleComplete(int track)
 void NPCNode::place()
 {
   MapManager* map = MapManager::getInstance();
+  // Without a floor there is no grid to stand on: the node keeps its position.
+  if (!map->getMapData()) return;
   setPosition(placement(map->cellToPosition(_cell), map->getTileSize(), _look.footprint, _look.anchor, _look.offset));
 }
 

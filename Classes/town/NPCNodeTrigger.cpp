@@ -268,7 +268,7 @@ void NPCNode::focusCamera(const Vec2& fromCell, const Vec2& toCell, const Vec2& 
 {
   GameLayer* layer = GameLayer::getInstance();
   Node* container = layer ? layer->getMapLayer() : nullptr;
-  if (!container) {
+  if (!container || !MapManager::getInstance()->getMapData()) {
     if (done) done();
     return;
   }

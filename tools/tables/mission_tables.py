@@ -4,6 +4,7 @@ and results to vornEvent.plist, vornPlotTrend.plist and vornPlotResult.plist (ot
 
 Rules:
 - each mission has an opening event (take it or not) and a completion event (hand it in);
+- every outcome shows its text with the leave button, and leaving carries it out;
 - taking a mission runs its NPC's take step with the mission key and closes the opening chain;
   handing it in runs the NPC's hand-in step (which opens the mission's feature) and closes the
   completion chain, so a mission that needs the previous one finished can follow;
@@ -114,20 +115,20 @@ def main():
             trends[str(option(k))] = {"description": text(label), "probability_list": [100], "result_list": [result(k)],
                                       "trigger": 0, "trigger_value": 0}
             said = {1: 3, 2: 4, 3: 7}[k]
-            results[str(result(k))] = {"button_type": 1, "description": text(said), "refresh_type": 0,
+            results[str(result(k))] = {"button_type": 1, "description": text(said), "refresh_type": 1,
                                        "result_type_list": [s[0] for s in steps],
                                        "result_value_list": [s[1] for s in steps]}
     events[str(DAILY["event"])] = {"description": "907090", "option_list": [DAILY["option"]]}
     trends[str(DAILY["option"])] = {"description": "907091", "probability_list": [100], "result_list": [DAILY["result"]],
                                     "trigger": 0, "trigger_value": 0}
-    results[str(DAILY["result"])] = {"button_type": 1, "description": "907092", "refresh_type": 0,
+    results[str(DAILY["result"])] = {"button_type": 1, "description": "907092", "refresh_type": 1,
                                      "result_type_list": [STEP_ENDLESS_SCORE], "result_value_list": [DAILY["points"]]}
     events[str(POOL["event"])] = {"description": "907093", "option_list": list(POOL["options"])}
     for k, (steps, label, said) in enumerate((([(STEP_FULL_RESTORE, 0), (STEP_REMOVE_NPC, 0)], "907094", "907096"),
                                               ([], "907095", "907097"))):
         trends[str(POOL["options"][k])] = {"description": label, "probability_list": [100],
                                            "result_list": [POOL["results"][k]], "trigger": 0, "trigger_value": 0}
-        results[str(POOL["results"][k])] = {"button_type": 1, "description": said, "refresh_type": 0,
+        results[str(POOL["results"][k])] = {"button_type": 1, "description": said, "refresh_type": 1,
                                             "result_type_list": [t for t, _ in steps],
                                             "result_value_list": [v for _, v in steps]}
     save("missionIndex.plist", index)
