@@ -409,3 +409,32 @@ TEST(NpcNodeScreenTest, ReachingAnNpcOpensItsDialogMenuOrScreen)
   EXPECT_EQ(scene->getChildrenCount(), children);
   EXPECT_EQ(countNamed(EventLayer::kName), 0);
 }
+
+TEST(NpcNodeScreenTest, EveryKindHasAFigureThatPlaysItsStartAnimation)
+{
+  RoadDriver road;
+  road.driver().step();
+  struct Case {
+    int id;
+    int track;
+    const char* animation;
+  };
+  const Case cases[] = {
+      {6001, 0, "idle"},          {7000, 0, "idle"},         {8000, 0, "idle1"},  {8500, 0, "begin"},
+      {9000, 0, "idle"},          {9101, 0, "idle_1"},       {9200, 0, "idle"},   {9300, 0, "idle"},
+      {9500, 0, "idle3"},         {9600, 0, "idle1"},        {9700, 0, "idle1"},  {9800, 0, "idle1"},
+      {9900, 0, "idle1"},         {10000, 0, "idle"},        {10100, 0, "idle"},  {10200, 0, "idle"},
+      {10300, 0, "idle1"},        {2000001, 0, "event_idle1"},
+  };
+  for (const Case& c : cases) {
+    NPCNode* npc = NPCNode::create(c.id, Vec2(2, 2));
+    ASSERT_NE(npc, nullptr) << c.id;
+    ASSERT_NE(npc->getSkeleton(), nullptr) << c.id << " " << NPCNode::lookOf(c.id).base;
+    EXPECT_EQ(currentAnimation(npc->getSkeleton(), c.track), c.animation) << c.id;
+  }
+  // The named NPCs carry their label over the bone "npc_name".
+  NPCNode* player = NPCNode::create(10000, Vec2(2, 2));
+  ASSERT_NE(player, nullptr);
+  ASSERT_NE(player->getChildByName("NpcNameLabel"), nullptr);
+  EXPECT_TRUE(showsText(player, "<" + LocalString::getLocalString("5193026") + ">"));
+}
