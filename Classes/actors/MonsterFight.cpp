@@ -11,6 +11,7 @@
 #include "monsters/MonsterManager.h"
 #include "monsters/cards/CardDrops.h"
 #include "pets/PetLink.h"
+#include "town/TownsNPCManager.h"
 
 #include "cocos2d/action/MoveTo.h"
 #include "cocos2d/action/Sequence.h"
@@ -514,6 +515,8 @@ void MonsterBase::actDead()
     }
   }
   dropTreasure();
+  // The camp NPCs' boss missions read the killed list.
+  if (isBoss()) TownsNPCManager::getInstance()->addKilledBoss(std::to_string(monsterId));
   PetLink::monsterKilled();
   _monsterState = kStateDead;
   unscheduleTurns();

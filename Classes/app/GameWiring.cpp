@@ -43,6 +43,7 @@
 #include "state/GameController.h"
 #include "state/GameReset.h"
 #include "town/TownScreens.h"
+#include "town/TownsMissionLayer.h"
 #include "town/TownsNPCManager.h"
 #include "town/TownsRootLayer.h"
 #include "ui/SoundController.h"
@@ -367,6 +368,8 @@ void install()
   });
   installItemEffects();
   TownsNPCManager::installUnlockItems();
+  TownsNPCManager::installGuidepostSource();
+  TownsMissionLayer::install();
   ToolPackageLayer::installItemEffect();
   CherubDataManager::installItemEffect();
   CherubDataManager::installBuffSource();

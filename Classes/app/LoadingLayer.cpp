@@ -16,6 +16,7 @@
 #include "items/GoodsRun.h"
 #include "state/GameController.h"
 #include "state/GameReset.h"
+#include "town/TownsNPCManager.h"
 #include "town/TownsRootLayer.h"
 #include "ui/LocalString.h"
 #include "ui/RecordManager.h"
@@ -252,6 +253,7 @@ void LoadingLayer::runTableSetUp(int step, int /*mode*/)
   if (step == 6) {
     VornEventManager::getInstance()->loadEventTable(1, false);
     HeroRecords::loadForTown();
+    TownsNPCManager::getInstance()->updateNpcTask(1);
   }
 }
 

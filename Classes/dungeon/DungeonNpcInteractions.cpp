@@ -8,6 +8,7 @@
 #include "dungeon/MapManager.h"
 #include "dungeon/TileData.h"
 #include "items/ItemEffects.h"
+#include "town/NPCNode.h"
 #include "ui/GuideHooks.h"
 #include "ui/SlideInUILayer.h"
 #include "ui/SoundController.h"
@@ -82,6 +83,11 @@ bool DungeonNpcInteractions::triggerNpc(const cocos2d::Vec2& npcCell, int direct
       if (Hero* hero = playHero()) hero->faceDirection(hero->getVec().x <= npcCell.x ? 2 : 3);
       if (GameUiLayer* hud = dungeon->getUiLayer()) hud->disableControl();
     });
+    return true;
+  }
+  // The other NPCs open what their node's trigger decides.
+  if (NPCNode* npc = GameLogic::getInstance()->getNpcAtCell(npcCell)) {
+    npc->trigger(direction);
     return true;
   }
   return FloorInteractions::triggerNpc(npcCell, direction);

@@ -12,6 +12,7 @@
 #include "dungeon/MapLayer.h"
 #include "dungeon/MapManager.h"
 #include "dungeon/WarShadowLayer.h"
+#include "town/NPCNode.h"
 
 #include "cocos2d/action/CallFunc.h"
 #include "cocos2d/action/FadeOut.h"
@@ -278,6 +279,7 @@ void GameLogic::clearFloorObjects()
   monsters.clear(true);
   triggerObjects.clear();
   eventObjects.clear(true);
+  npcs.clear(true);
   elementMap.clear();
 }
 

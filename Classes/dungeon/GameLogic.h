@@ -18,6 +18,7 @@ class FloorGameState;
 class Hero;
 class MapData;
 class MonsterBase;
+class NPCNode;
 class TileData;
 class TreasureItem;
 class TriggerObjectNode;
@@ -47,6 +48,8 @@ class GameLogic : public cocos2d::Node {
   MonsterBase* getMonsterAtCell(const cocos2d::Vec2& cell) const { return monsters.atCell(cell); }
   TreasureItem* getTreasureAtCell(const cocos2d::Vec2& cell) const { return treasures.atCell(cell); }
   EventObject* getEventObjectAtCell(const cocos2d::Vec2& cell) const { return eventObjects.atCell(cell); }
+  NPCNode* getNpcAtCell(const cocos2d::Vec2& cell) const { return npcs.atCell(cell); }
+  std::vector<NPCNode*> getNpcVec() const { return npcs.objects(); }
   std::vector<TriggerObjectNode*> getTriggerObjectsAtCell(const cocos2d::Vec2& cell);
   std::vector<MonsterBase*> getMonsterVec() const { return monsters.objects(); }
   std::vector<TreasureItem*> getTreasureVec() const { return treasures.objects(); }
@@ -59,6 +62,8 @@ class GameLogic : public cocos2d::Node {
 
   // --- Removal from the floor ---
   bool removeEventObject(EventObject* object);
+  // Takes the NPC and its tile off the floor; false when it is not listed.
+  bool removeNpc(NPCNode* npc);
   // Marks the treasure's cell handled; whether the treasure is in the current list.
   bool markTreasureOpened(TreasureItem* treasure);
   // False (nothing changed) for a monster that is not listed or whose cell has no tile.
@@ -118,6 +123,7 @@ class GameLogic : public cocos2d::Node {
   void placeMonster(TileData* tile);
   void placeTreasure(TileData* tile, bool fadeIn, float fadeDuration);
   void placeEventObject(TileData* tile, bool fadeIn, float fadeDuration);
+  void placeNpc(TileData* tile);
   void placeExit(TileData* tile);
   void placeTriggerObjects(TileData* tile, bool fadeIn, float fadeDuration);
   void removeCellNodes(const cocos2d::Vec2& cell, const std::string& key);
@@ -133,6 +139,7 @@ class GameLogic : public cocos2d::Node {
   FloorObjectList<MonsterBase> monsters;
   FloorObjectList<TreasureItem> treasures;
   FloorObjectList<EventObject> eventObjects;
+  FloorObjectList<NPCNode> npcs;
   std::map<std::string, std::vector<TriggerObjectNode*>> triggerObjects;
   cocos2d::Map<std::string, cocos2d::Ref*> elementMap;
   // Exit sprites by cell key, so a redraw of an exit cell replaces its sprite.

@@ -11,6 +11,7 @@
 #include "dungeon/MapManager.h"
 #include "monsters/MonsterManager.h"
 #include "state/GameController.h"
+#include "town/NPCNode.h"
 
 #include "cocos2d/action/FadeIn.h"
 
@@ -33,6 +34,12 @@ bool isTreasureType(int occupy) { return isOneOf(occupy, {OCCUPY_ITEM, OCCUPY_CO
 bool isEventType(int occupy)
 {
   return isOneOf(occupy, {2, OCCUPY_NPC_SECOND, OCCUPY_BOSS_PART, 30, 31, 62, 63, 64, 65, 66, 67, 68, 70, 72});
+}
+
+// The main cells of NPCs (the hero's collision triggers them).
+bool isNpcType(int occupy)
+{
+  return isOneOf(occupy, {OCCUPY_NPC, 16, 35, 36, 38, 41, 45, 47, 49, 54, 55, 56, 57, OCCUPY_EVENT_DIALOGUE, 69, 71, 101});
 }
 
 void setDepth(cocos2d::Node* node) { node->setLocalZOrder(static_cast<int>(kDepthBase - node->getPositionY())); }
@@ -66,6 +73,8 @@ void GameLogic::removeCellNodes(const cocos2d::Vec2& /*cell*/, const std::string
     if (eventObjects.erase(event)) {
       event->removeFromParentAndCleanup(true);
     }
+  } else if (auto* npc = dynamic_cast<NPCNode*>(old)) {
+    listed = npcs.erase(npc);
   }
   if (auto* node = dynamic_cast<cocos2d::Node*>(old); node && listed) {
     node->removeFromParentAndCleanup(true);
@@ -99,8 +108,43 @@ void GameLogic::placeTile(TileData* tile, bool fadeIn, float fadeDuration)
     placeTreasure(tile, fadeIn, fadeDuration);
   } else if (isEventType(occupy)) {
     placeEventObject(tile, fadeIn, fadeDuration);
+  } else if (isNpcType(occupy)) {
+    placeNpc(tile);
   }
   placeTriggerObjects(tile, fadeIn, fadeDuration);
+}
+
+void GameLogic::placeNpc(TileData* tile)
+{
+  cocos2d::Node* map = mapLayerNode();
+  const cocos2d::Vec2 cell = tile->getCell();
+  NPCNode* npc = map ? NPCNode::create(tile->objectID, cell) : nullptr;
+  if (!npc) {
+    return;
+  }
+  npc->setName("FloorNpc");
+  setDepth(npc);
+  npc->setTriggered(tile->isTriggered);
+  map->addChild(npc);
+  npcs.add(npc, cell);
+  record(MapLayer::cellKey(cell), npc);
+}
+
+bool GameLogic::removeNpc(NPCNode* npc)
+{
+  const auto* entry = npcs.find(npc);
+  if (!entry) {
+    return false;
+  }
+  const cocos2d::Vec2 cell = entry->cell;
+  // Clearing the tile posts it again, which takes the NPC's node away.
+  MapManager::getInstance()->clearTileContent(cell, true);
+  if (npcs.find(npc)) {
+    elementMap.erase(MapLayer::cellKey(cell));
+    npc->removeFromParentAndCleanup(true);
+    npcs.erase(npc);
+  }
+  return true;
 }
 
 void GameLogic::placeMonster(TileData* tile)

@@ -24,6 +24,7 @@
 #include "items/ItemData.h"
 #include "pets/PetManager.h"
 #include "state/GameController.h"
+#include "town/TownsNPCManager.h"
 #include "ui/LocalString.h"
 #include "ui/SoundController.h"
 #include "ui/TipsLayer.h"
@@ -302,13 +303,12 @@ void PlotStepHost::showComic(int comicId) { notAvailable("the comic page", comic
 
 void PlotStepHost::updateNpcTasks(int stepType, int value)
 {
-  cocos2d::log("event: the camp NPC tasks (step %d, %d) are not available yet", stepType, value);
+  TownsNPCManager* npcs = TownsNPCManager::getInstance();
+  // Other steps only ask for a refresh (the value is then its reason).
+  if (!npcs->applyCampTaskStep(stepType, value)) npcs->updateNpcTask(value);
 }
 
-void PlotStepHost::removeNpcTask(int npcList, int taskId)
-{
-  cocos2d::log("event: removing task %d of NPC list %d is not available yet", taskId, npcList);
-}
+void PlotStepHost::removeNpcTask(int npcList, int taskId) { TownsNPCManager::getInstance()->removeNpcTaskEvent(npcList, taskId); }
 
 void PlotStepHost::setSurveyFlag(int value) { notAvailable("the publisher survey flag", value); }
 

@@ -294,6 +294,9 @@ class GameController : public cocos2d::Node {
   std::string getNewTaskString();
   void setSartosTaskId(const std::string& text);
   std::string getSartosTaskId();
+  // The camp NPCs' four task lists, the accepted missions and the killed bosses, in one transaction.
+  [[nodiscard]] bool saveNpcTaskTexts(const std::array<std::string, 4>& npcLists, const std::string& accepted,
+                                      const std::string& killedBosses);
   void setAmandaTaskId(const std::string& text);
   std::string getAmandaTaskId();
   void setLaotaipoTaskId(const std::string& text);

@@ -114,6 +114,24 @@ TEXT_ACCESSORS(LaotaipoTaskId, gameColumn(COL_NAME_LAOTAIPO_TASK_ID))
 TEXT_ACCESSORS(MerlinTaskId, gameColumn(COL_NAME_MERLIN_TASK_ID))
 TEXT_ACCESSORS(FindRelicIds, gameColumn(COL_NAME_FIND_RELIC_IDS))
 TEXT_ACCESSORS(IsKillBossIds, gameColumn(COL_NAME_IS_KILL_BOSS_IDS))
+
+bool GameController::saveNpcTaskTexts(const std::array<std::string, 4>& npcLists, const std::string& accepted,
+                                      const std::string& killedBosses)
+{
+  static const char* const kLists[] = {COL_NAME_SARTOS_TASK_ID, COL_NAME_AMANDA_TASK_ID, COL_NAME_LAOTAIPO_TASK_ID,
+                                       COL_NAME_MERLIN_TASK_ID};
+  beginBatch();
+  bool queued = true;
+  for (size_t npc = 0; npc < npcLists.size(); ++npc) queued = write(gameColumn(kLists[npc]), npcLists[npc]) && queued;
+  queued = write(gameColumn(COL_NAME_NEW_TASK_STRING), accepted) && queued;
+  queued = write(gameColumn(COL_NAME_IS_KILL_BOSS_IDS), killedBosses) && queued;
+  // A column that cannot be written leaves the whole change unsaved.
+  if (!queued) {
+    _batch.reset();
+    return false;
+  }
+  return finishBatch();
+}
 FLAG_ACCESSORS(IsKillBoss, gameColumn(COL_NAME_IS_KILL_BOSS), false)
 TEXT_ACCESSORS(CrackEventId, gameColumn(COL_NAME_CRACK_EVETN_ID))
 

@@ -27,6 +27,8 @@ enum class TownScreen {
   DreamGate,
   GameOver,
   Comics,
+  BingoSpinner,
+  CapsuleGacha,
   Count,
 };
 

@@ -1,5 +1,8 @@
 #include "town/TownsBuildingLayer.h"
 
+#include <array>
+#include <iterator>
+
 USING_NS_CC;
 
 namespace {
@@ -15,7 +18,15 @@ const TownsBuildingLayer::Spec kSpecs[] = {
     {TownsBuildingLayer::Kind::DreamVorn, "TownsDreamVornLayer", "towns_dream_vorn", 1, 1, 1, 0},
 };
 
+std::array<TownsBuildingLayer::Maker, std::size(kSpecs)>& makers()
+{
+  static std::array<TownsBuildingLayer::Maker, std::size(kSpecs)> installed;
+  return installed;
+}
+
 }  // namespace
+
+void TownsBuildingLayer::setMaker(Kind kind, Maker maker) { makers()[static_cast<size_t>(kind)] = std::move(maker); }
 
 const TownsBuildingLayer::Spec& TownsBuildingLayer::specOf(Kind kind)
 {
@@ -36,6 +47,7 @@ TownsBuildingLayer::TownsBuildingLayer(Kind kind, ClickHandler onClick) : _kind(
 
 TownsBuildingLayer* TownsBuildingLayer::create(Kind kind, ClickHandler onClick)
 {
+  if (const Maker& maker = makers()[static_cast<size_t>(kind)]) return maker(std::move(onClick));
   auto* layer = new (std::nothrow) TownsBuildingLayer(kind, std::move(onClick));
   if (layer && layer->init()) {
     layer->autorelease();

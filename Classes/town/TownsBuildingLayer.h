@@ -21,17 +21,22 @@ class TownsBuildingLayer : public TownsBaseLayer {
     int onceBounds;
   };
   using ClickHandler = std::function<void(Kind kind, const std::string& bound)>;
+  // A building with a class of its own makes itself; null puts the table's plain building back.
+  using Maker = std::function<TownsBuildingLayer*(ClickHandler onClick)>;
 
   static const Spec& specOf(Kind kind);
   static TownsBuildingLayer* create(Kind kind, ClickHandler onClick);
+  static void setMaker(Kind kind, Maker maker);
 
   bool init() override;
   void onBoundClick(const std::string& name) override;
   Kind getKind() const { return _kind; }
 
- private:
+ protected:
   TownsBuildingLayer(Kind kind, ClickHandler onClick);
+  const ClickHandler& clickHandler() const { return _onClick; }
 
+ private:
   Kind _kind;
   ClickHandler _onClick;
 };

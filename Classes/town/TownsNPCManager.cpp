@@ -54,16 +54,14 @@ void TownsNPCManager::reset()
 {
   _unlockQueue.clear();
   _showingUnlock = false;
+  _taskGuideposts.clear();
 }
 
 const ValueMap* TownsNPCManager::missionEntry(const char* npc, const char* mission)
 {
-  if (!_indexLoaded) {
-    _missionIndex = FileUtils::getInstance()->getValueMapFromFile("missionIndex.plist");
-    _indexLoaded = true;
-  }
-  const auto npcEntry = _missionIndex.find(npc);
-  if (npcEntry == _missionIndex.end() || npcEntry->second.getType() != Value::Type::MAP) return nullptr;
+  const ValueMap& index = missionIndex();
+  const auto npcEntry = index.find(npc);
+  if (npcEntry == index.end() || npcEntry->second.getType() != Value::Type::MAP) return nullptr;
   const ValueMap& missions = npcEntry->second.asValueMap();
   const auto found = missions.find(mission);
   if (found == missions.end() || found->second.getType() != Value::Type::MAP) return nullptr;

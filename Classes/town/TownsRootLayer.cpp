@@ -322,7 +322,10 @@ void TownsRootLayer::showGameOverScreens()
       mode, game->getNeedShowDreamModeGameOver(), game->getNeedShowEndlessModeGameOver(),
       DataController::getEndlessDifficulty(), DataController::getEndlessAchievementsDifficulty(),
       DataController::getIsKillBoss());
-  if (over.raiseEndlessDifficulty) DataController::setEndlessAchievementsDifficulty(DataController::getEndlessDifficulty());
+  if (over.raiseEndlessDifficulty) {
+    DataController::setEndlessAchievementsDifficulty(DataController::getEndlessDifficulty());
+    TownsNPCManager::getInstance()->updateNpcTask(2);
+  }
   if (over.dream || over.endless) TownScreens::open(TownScreen::GameOver);
 }
 

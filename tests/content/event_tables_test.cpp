@@ -97,7 +97,8 @@ TEST_F(EventContent, EveryResultsStepsNameWhatExists)
 {
   ASSERT_FALSE(results.empty());
   const std::set<int> known = {11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 31, 32, 33, 34, 35, 36, 37, 38, 39, 41, 42, 43, 44, 45, 46,
-                               47, 48, 51, 52, 53, 54, 55, 56, 57, 58, 59, 61, 62, 63, 64, 65, 66, 67, 68, 105, 111, 112, 130};
+                               47, 48, 51, 52, 53, 54, 55, 56, 57, 58, 59, 61, 62, 63, 64, 65, 66, 67, 68, 105, 111, 112, 130,
+                               101, 102, 103, 104, 131, 132, 133, 134, 135, 136, 137, 138, 139, 140};
   for (const auto& [id, value] : results) {
     const ValueMap& row = value.asValueMap();
     EXPECT_TRUE(hasText(at(row, "description"))) << id;
@@ -153,3 +154,32 @@ TEST_F(EventContent, TheGoldPrizesAndTheDialogsButtonsHaveTheirValues)
 }
 
 }  // namespace
+
+TEST_F(EventContent, EveryCampMissionHasItsTestsAndTheDialogsOfItsTwoEvents)
+{
+  const ValueMap index = load("missionIndex.plist");
+  int missions = 0;
+  for (const char* npc : {"1", "2", "3", "4"}) {
+    const ValueMap* entries = mapAt(index, npc);
+    ASSERT_NE(entries, nullptr) << "NPC " << npc;
+    for (const auto& [key, value] : *entries) {
+      const ValueMap& mission = value.asValueMap();
+      for (const char* field : {"event_0", "event_1", "premise_type", "premise", "type", "condition"}) {
+        EXPECT_NE(at(mission, field), nullptr) << key << " " << field;
+      }
+      for (const char* kind : {"premise_type", "type"}) {
+        const Value* test = at(mission, kind);
+        EXPECT_TRUE(test && test->asInt() >= 1 && test->asInt() <= 6) << key << " " << kind << " never holds";
+      }
+      for (const char* event : {"event_0", "event_1"}) {
+        const Value* id = at(mission, event);
+        const ValueMap* row = id ? mapAt(events, id->asString()) : nullptr;
+        ASSERT_NE(row, nullptr) << key << " " << event;
+        EXPECT_TRUE(hasText(at(*row, "description"))) << key << " " << event;
+        EXPECT_FALSE(ints(*row, "option_list").empty()) << key << " " << event;
+      }
+      ++missions;
+    }
+  }
+  EXPECT_GE(missions, 4);
+}

@@ -1,0 +1,120 @@
+#include "town/TownsMissionLayer.h"
+
+#include "state/GameController.h"
+#include "town/TownScreens.h"
+#include "ui/LocalString.h"
+#include "ui/SoundController.h"
+#include "ui/TipsLayer.h"
+
+#include "cocos2d/spine/SkeletonAnimation.h"
+
+#include <cmath>
+
+USING_NS_CC;
+
+TownsMissionLayer::TownsMissionLayer(ClickHandler onClick) : TownsBuildingLayer(Kind::Mission, std::move(onClick))
+{
+  _skeletonFile = "camp_mission.json";
+  _atlasFile = "camp_mission.atlas";
+  _defaultCount = 3;
+  _beginCount = 0;
+  _boundCount = 3;
+  _onceBoundCount = 0;
+  _levelPartCount = 0;
+  _levelBeginCount = 0;
+}
+
+TownsMissionLayer* TownsMissionLayer::create(ClickHandler onClick)
+{
+  auto* layer = new (std::nothrow) TownsMissionLayer(std::move(onClick));
+  if (layer && layer->init()) {
+    layer->autorelease();
+    return layer;
+  }
+  delete layer;
+  return nullptr;
+}
+
+void TownsMissionLayer::install()
+{
+  TownsBuildingLayer::setMaker(Kind::Mission,
+                               [](ClickHandler onClick) -> TownsBuildingLayer* { return create(std::move(onClick)); });
+}
+
+bool TownsMissionLayer::init()
+{
+  // The plain building's init: skeleton, default animations, name and touch listener.
+  if (!TownsBuildingLayer::init()) return false;
+  SpriteFrameCache::getInstance()->addSpriteFramesWithFile("mission_sheet.plist");
+  if (!_skeleton) return true;
+  _skeleton->setTag(kSkeletonTag);
+  _skeleton->update(0);
+  if (!_firstNpcNameId.empty()) addNamePlate(_firstNpcNameId, "299807", "npc_name_node_1");
+  if (!_secondNpcNameId.empty()) addNamePlate(_secondNpcNameId, "299806", "npc_name_node_2");
+  // Shown once the ring brings the building round.
+  showPlates(false);
+  scheduleUpdate();
+  return true;
+}
+
+void TownsMissionLayer::showPlates(bool shown)
+{
+  for (const char* bone : {"npc_name_node_1", "npc_name_node_2"}) {
+    if (Node* plate = getChildByName(bone)) plate->setVisible(shown);
+  }
+}
+
+void TownsMissionLayer::update(float /*delta*/)
+{
+  const float turned = std::remainder((getParent() ? getParent()->getRotation() : 0) + getRotation(), 360.0f);
+  showPlates(std::fabs(turned) < kFacingDegrees);
+}
+
+void TownsMissionLayer::addNamePlate(const std::string& nameId, const char* titleId, const char* bone)
+{
+  spine::spBone* found = _skeleton->findBone(bone);
+  if (!found) return;
+  Node* plate = GameController::createTownsNameBar(nameId, titleId, false);
+  plate->setName(bone);
+  // Both plates stand upright: the two lines of a tilted plate would cover each other.
+  addChild(plate, 1);
+  // The skeleton sits at the layer's origin unscaled: its coordinates are the layer's.
+  plate->setPosition(found->worldX, found->worldY);
+}
+
+void TownsMissionLayer::onBoundClick(const std::string& name)
+{
+  if (name == "bound_1") SoundController::PlaySoundWithType(kBellSound);
+}
+
+void TownsMissionLayer::onTouchEnded(Touch* touch, Event* event)
+{
+  TownsBaseLayer::onTouchEnded(touch, event);
+  if (_moved) return;
+  tapBuildingAt(convertToNodeSpace(touch->getLocation()));
+}
+
+std::string TownsMissionLayer::tapBuildingAt(const Vec2& point)
+{
+  if (!_skeleton) return {};
+  for (const char* area : {"bound_2", "bound_05", "bound_06"}) {
+    Rect box = _skeleton->getAttachmentBoundingBox(area);
+    box.origin += getPosition();
+    if (box.size.width <= 0 || !box.containsPoint(point)) continue;
+    const std::string name = area;
+    if (name == "bound_2") {
+      TownScreens::open(TownScreen::Tasks);
+    } else if (name == "bound_05") {
+      TownScreens::open(TownScreen::BingoSpinner);
+      SoundController::PlaySoundWithType(kClickSound);
+    } else if (GameController::getInstance()->getUnlockPet()) {
+      TownScreens::open(TownScreen::CapsuleGacha);
+      SoundController::PlaySoundWithType(kClickSound);
+    } else if (TipsLayer* tip = TipsLayer::createSingle(LocalString::getLocalString(std::to_string(kLockedGachaText)), "",
+                                                        nullptr, "CENTER")) {
+      tip->show();
+    }
+    return name;
+  }
+  return {};
+}

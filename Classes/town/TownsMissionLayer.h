@@ -1,0 +1,36 @@
+#pragma once
+
+#include "town/TownsBuildingLayer.h"
+
+#include <string>
+
+// The mission building of the town ring: two NPC name plates on the skeleton's bones, the notes
+// board, the bingo spinner and (once pets are open) the capsule gacha behind its tap areas.
+class TownsMissionLayer : public TownsBuildingLayer {
+ public:
+  static constexpr int kSkeletonTag = 4;
+  static constexpr int kLockedGachaText = 5192223;
+  static constexpr int kBellSound = 133;
+  static constexpr int kClickSound = 140;
+  static constexpr float kFacingDegrees = 30;
+
+  static TownsMissionLayer* create(ClickHandler onClick = nullptr);
+  // The town ring builds this class for its mission sector.
+  static void install();
+
+  bool init() override;
+  void onTouchEnded(cocos2d::Touch* touch, cocos2d::Event* event) override;
+  void onBoundClick(const std::string& name) override;
+  // The name plates show while the ring turns the building to face the player.
+  void update(float delta) override;
+  // The building's own areas at a point of the layer's space; the name of the one that acted.
+  std::string tapBuildingAt(const cocos2d::Vec2& point);
+
+ private:
+  explicit TownsMissionLayer(ClickHandler onClick);
+  void addNamePlate(const std::string& nameId, const char* titleId, const char* bone);
+  void showPlates(bool shown);
+
+  std::string _firstNpcNameId = "299907";
+  std::string _secondNpcNameId = "299906";
+};

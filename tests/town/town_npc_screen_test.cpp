@@ -1,0 +1,440 @@
+// The mission building, the NPC figures with their menus and what reaching them opens, and the
+// event dialog of a camp NPC's task, as the player meets them in English and Chinese.
+#include "../road/RoadDriver.h"
+#include "../support/LogCapture.h"
+#include "../support/TestLanguages.h"
+
+#include "app/LoadingLayer.h"
+#include "data/DataController.h"
+#include "dungeon/MapManager.h"
+#include "dungeon/VornEventManager.h"
+#include "state/GameController.h"
+#include "town/EventLayer.h"
+#include "town/NPCMenuLayer.h"
+#include "town/NPCNode.h"
+#include "town/NPCTrainMenuLayer.h"
+#include "town/NpcTriggerScreens.h"
+#include "town/TownScreens.h"
+#include "town/TownsMissionLayer.h"
+#include "town/TownsNPCManager.h"
+#include "town/TownsRootLayer.h"
+#include "ui/LocalString.h"
+#include "ui/TipsLayer.h"
+
+#include "cocos2d/spine/SkeletonAnimation.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+USING_NS_CC;
+
+namespace {
+
+using Kind = TownsBuildingLayer::Kind;
+
+TownsRootLayer* reachTown(RoadDriver& road)
+{
+  if (!road.reachStartScreen()) return nullptr;
+  GameController::getInstance()->createDefaultTable();
+  TownsNPCManager::getInstance()->reset();
+  Director::getInstance()->replaceScene(LoadingLayer::createScene(4));
+  if (!road.waitFor("TownsRootLayer", 12)) return nullptr;
+  road.driver().step(30);
+  return TownsRootLayer::getInstance();
+}
+
+std::string currentAnimation(spine::SkeletonAnimation* skeleton, int track)
+{
+  spine::spTrackEntry* entry = skeleton ? skeleton->getCurrent(track) : nullptr;
+  return entry && entry->animation ? entry->animation->name : "";
+}
+
+Vec2 boxCentre(spine::SkeletonAnimation* skeleton, const std::string& box)
+{
+  const Rect rect = skeleton->getAttachmentBoundingBox(box);
+  return Vec2(rect.getMidX(), rect.getMidY());
+}
+
+int countTips(Node* root)
+{
+  int count = dynamic_cast<TipsLayer*>(root) ? 1 : 0;
+  for (Node* child : root->getChildren()) count += countTips(child);
+  return count;
+}
+
+bool showsText(Node* root, const std::string& text)
+{
+  if (auto* label = dynamic_cast<Label*>(root); label && label->isVisible() && label->getString() == text) return true;
+  for (Node* child : root->getChildren()) {
+    if (showsText(child, text)) return true;
+  }
+  return false;
+}
+
+std::string output(const std::string& name, const char* code)
+{
+  std::filesystem::create_directories(VORN_TEST_OUTPUT);
+  return std::string(VORN_TEST_OUTPUT) + "/" + name + "_" + code + ".png";
+}
+
+class TownNpcScreens : public ::testing::TestWithParam<test_support::TestLanguage> {};
+
+}  // namespace
+
+TEST_P(TownNpcScreens, TheMissionBuildingShowsItsNpcsAndOpensItsBoardsMachinesAndTip)
+{
+  RoadDriver::useLanguage(GetParam().locale);
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  town->showPage(4);
+  road.driver().step(120);
+  auto* mission = dynamic_cast<TownsMissionLayer*>(town->getBuilding(Kind::Mission));
+  ASSERT_NE(mission, nullptr) << "the ring's mission sector is the mission building";
+  EXPECT_EQ(mission->getSkeleton()->getTag(), TownsMissionLayer::kSkeletonTag);
+  Scene* scene = Director::getInstance()->getRunningScene();
+  EXPECT_TRUE(showsText(mission, LocalString::getLocalString("299907")));
+  EXPECT_TRUE(showsText(mission, "<" + LocalString::getLocalString("299806") + ">"));
+  ASSERT_NE(mission->getChildByName("npc_name_node_2"), nullptr);
+  EXPECT_TRUE(mission->getChildByName("npc_name_node_2")->isVisible()) << "the building faces the player";
+  road.expectCleanScreen("mission building");
+  road.driver().saveFrame(output("mission", GetParam().code));
+
+  int boards = 0;
+  TownScreens::setOpener(TownScreen::Tasks, [&boards] { ++boards; });
+  // The bell: its trigger plays, nothing opens.
+  const int tipsBefore = countTips(scene);
+  mission->tapAt(boxCentre(mission->getSkeleton(), "bound_1") + mission->getPosition());
+  EXPECT_EQ(mission->tapBuildingAt(boxCentre(mission->getSkeleton(), "bound_1") + mission->getPosition()), "");
+  EXPECT_EQ(currentAnimation(mission->getSkeleton(), 51), "trigger_1");
+  EXPECT_EQ(boards, 0);
+  EXPECT_EQ(countTips(scene), tipsBefore);
+
+  // The notes board, through a real tap; a drag that ends on it opens nothing.
+  const Vec2 board = mission->convertToWorldSpace(boxCentre(mission->getSkeleton(), "bound_2"));
+  road.driver().tap(board);
+  road.driver().step(2);
+  EXPECT_EQ(boards, 1);
+  EXPECT_EQ(currentAnimation(mission->getSkeleton(), 52), "trigger_2");
+  road.driver().touchDown(board);
+  road.driver().touchMove(board + Vec2(0, 30));
+  road.driver().touchUp(board + Vec2(0, 30));
+  road.driver().step(2);
+  EXPECT_EQ(boards, 1) << "a drag is no tap";
+
+  // The capsule machine: a tip while pets are locked, the machine (not built yet) once they open.
+  const Vec2 gacha = boxCentre(mission->getSkeleton(), "bound_06") + mission->getPosition();
+  GameController::getInstance()->setUnlockPet(false);
+  EXPECT_EQ(mission->tapBuildingAt(gacha), "bound_06");
+  road.driver().step(30);
+  EXPECT_EQ(countTips(scene), tipsBefore + 1);
+  EXPECT_TRUE(showsText(scene, LocalString::getLocalString("5192223")));
+  road.expectCleanScreen("locked capsule machine tip");
+  GameController::getInstance()->setUnlockPet(true);
+  {
+    test_support::LogCapture log;
+    EXPECT_EQ(mission->tapBuildingAt(gacha), "bound_06");
+    EXPECT_TRUE(log.contains("capsule gacha is not available yet"));
+    EXPECT_EQ(mission->tapBuildingAt(boxCentre(mission->getSkeleton(), "bound_05") + mission->getPosition()), "bound_05");
+    EXPECT_TRUE(log.contains("bingo spinner is not available yet"));
+  }
+  TownScreens::setOpener(TownScreen::Tasks, nullptr);
+}
+
+TEST_P(TownNpcScreens, ACampNpcsTaskEventIsTakenThroughTheEventDialog)
+{
+  RoadDriver::useLanguage(GetParam().locale);
+  RoadDriver road;
+  ASSERT_NE(reachTown(road), nullptr);
+  GameController* game = GameController::getInstance();
+  game->setNewTaskString("");
+  EventLayer* dialog = EventLayer::create(Vec2::ZERO, 2800101);
+  ASSERT_NE(dialog, nullptr);
+  dialog->setRemoveOnHide(true);
+  Director::getInstance()->getRunningScene()->addChild(dialog, 999);
+  road.driver().step(60);
+  EXPECT_EQ(dialog->getShownOptions(), (std::vector<int>{2820001, 2820002}));
+  EXPECT_TRUE(showsText(dialog, LocalString::getLocalString("907011")));
+  road.expectCleanScreen("camp task event");
+  road.driver().saveFrame(output("town_event", GetParam().code));
+
+  dialog->retain();
+  ASSERT_TRUE(dialog->chooseOption(2820001));
+  road.driver().step(40);
+  // The outcome's text and the leave button; leaving carries the result out.
+  EXPECT_TRUE(showsText(dialog, LocalString::getLocalString("907013")));
+  EXPECT_TRUE(dialog->hasLeaveButton());
+  if (dialog->getParent()) dialog->close();
+  road.driver().step(40);
+  EXPECT_EQ(dialog->getParent(), nullptr);
+  dialog->release();
+  EXPECT_EQ(game->getNewTaskString(), "1001") << "the mission is taken";
+  EXPECT_EQ(VornEventManager::getInstance()->chainValueOf(2800101), 0) << "its opening chain is closed";
+  EXPECT_EQ(TownsNPCManager::getInstance()->getNpcFirstTask(1), 0) << "no longer offered";
+}
+
+TEST_P(TownNpcScreens, TheSmithyMenuReportsOneEntryOrItsDismissal)
+{
+  RoadDriver::useLanguage(GetParam().locale);
+  RoadDriver road;
+  ASSERT_NE(reachTown(road), nullptr);
+  Scene* scene = Director::getInstance()->getRunningScene();
+  const Size visible = Director::getInstance()->getVisibleSize();
+  struct Case {
+    const char* what;
+    int entry;     // box to aim at, -1 for a point far away
+    bool edge;     // the box's lower left corner instead of its centre
+    bool cancel;   // the touch is cancelled
+    int reported;  // index reported, -1 for the dismissal
+  };
+  const Case cases[] = {
+      {"entry 0", 0, false, false, 0},     {"entry 1", 1, false, false, 1}, {"entry 0's edge", 0, true, false, 0},
+      {"elsewhere", -1, false, false, -1}, {"cancelled", 0, false, true, -1},
+  };
+  bool screenshot = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    NPCMenuLayer* menu = NPCMenuLayer::create();
+    ASSERT_NE(menu, nullptr);
+    std::vector<int> chosen;
+    int dismissed = 0;
+    menu->setMenuHandler([&chosen](int index) { chosen.push_back(index); });
+    menu->setDismissHandler([&dismissed] { ++dismissed; });
+    menu->setMenuPosition(Vec2(visible.width / 2, visible.height / 2));
+    scene->addChild(menu, 999);
+    road.driver().step(20);
+    if (screenshot) {
+      road.expectCleanScreen("smithy menu");
+      road.driver().saveFrame(output("npc_menu", GetParam().code));
+      screenshot = false;
+    }
+    menu->retain();
+    const char* areas[] = {"toucharea_left02", "toucharea_left01"};
+    Vec2 point(-500, -500);
+    if (c.entry >= 0) {
+      const Rect box = menu->getSkeleton()->getAttachmentBoundingBox(areas[c.entry]);
+      point = c.edge ? box.origin : Vec2(box.getMidX(), box.getMidY());
+    }
+    if (c.cancel) {
+      menu->touchCancelled();
+    } else {
+      menu->touchEndedAt(point);
+    }
+    EXPECT_EQ(menu->getParent(), nullptr) << "the menu goes in every case";
+    menu->release();
+    if (c.reported >= 0) {
+      EXPECT_EQ(chosen, std::vector<int>{c.reported});
+      EXPECT_EQ(dismissed, 0);
+    } else {
+      EXPECT_TRUE(chosen.empty());
+      EXPECT_EQ(dismissed, 1);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TownNpcScreens, ::testing::Values(test_support::kEnglish, test_support::kChinese),
+                         [](const auto& info) { return std::string(info.param.code); });
+
+TEST(NpcNodeTest, IdRangesPickTheKindAndIdsOutsideThemAreNoNpc)
+{
+  using K = NPCNode::Kind;
+  struct Case {
+    int id;
+    K kind;
+  };
+  const Case cases[] = {
+      {6000, K::None},           {6001, K::Shopkeeper},     {7999, K::AngelLight},   {8000, K::MagicDesk},
+      {8999, K::Explorer},       {9099, K::Smithy},         {9100, K::FishPond},     {9250, K::RebirthPool},
+      {9300, K::Relic},          {9499, K::Quiet},          {9500, K::TavernKeeper}, {9650, K::GhostBoat},
+      {9700, K::PierSign},       {9899, K::Ghost},          {9999, K::GhostDoor},    {10001, K::RecordPlayer},
+      {10101, K::TrainingDummy}, {10201, K::SecondTable},   {10300, K::RuinsDoor},   {109999, K::RuinsDoor},
+      {110000, K::None},         {2000000, K::None},        {2000001, K::EventNpc},  {2999999, K::EventNpc},
+      {3000000, K::None},
+  };
+  for (const Case& c : cases) EXPECT_EQ(NPCNode::kindOf(c.id), c.kind) << c.id;
+  EXPECT_EQ(NPCNode::create(6000, Vec2(1, 1)), nullptr);
+  EXPECT_EQ(NPCNode::create(110000, Vec2(1, 1)), nullptr);
+  EXPECT_EQ(NPCNode::create(9400, Vec2(1, 1)), nullptr) << "the quiet range has no figure";
+  // Only the first id of each named kind carries its name label.
+  EXPECT_EQ(NPCNode::lookOf(10000).nameTextId, 5193026);
+  for (int id : {10001, 10101, 10201, 10301}) EXPECT_EQ(NPCNode::lookOf(id).nameTextId, 0) << id;
+}
+
+TEST(NpcNodeTest, TheFishPondIsNamedByDifficultyPairAndTwentyFloorBand)
+{
+  struct Case {
+    int difficulty, floor;
+    const char* base;
+  };
+  for (const Case& c : {Case{1, 1, "fishpond_1_1"}, Case{3, 21, "fishpond_2_2"}, Case{4, 40, "fishpond_2_2"},
+                        Case{4, 41, "fishpond_2_3"}, Case{2, 100, "fishpond_1_5"}}) {
+    EXPECT_EQ(NPCNode::fishPondBase(c.difficulty, c.floor), c.base) << c.difficulty << " " << c.floor;
+  }
+}
+
+TEST(NpcNodeTest, AnNpcStandsAtItsAnchorInsideItsFootprintLessItsOffset)
+{
+  const Size tile(96, 96);
+  const Vec2 centre(480, 288);
+  const Vec2 corner = centre - Vec2(48, 48);
+  const NPCNode::Look shop = NPCNode::lookOf(6001);
+  EXPECT_EQ(NPCNode::placement(centre, tile, shop.footprint, shop.anchor, shop.offset), corner + Vec2(96, 28.8f));
+  const NPCNode::Look event = NPCNode::lookOf(2000001);
+  EXPECT_EQ(NPCNode::placement(centre, tile, event.footprint, event.anchor, event.offset), centre - Vec2(0, 20));
+  const NPCNode::Look keeper = NPCNode::lookOf(9500);
+  // 6 x 3 cells, anchor (0.18, -0.6), offset (10, 0): below the cell's corner.
+  EXPECT_EQ(NPCNode::placement(centre, tile, keeper.footprint, keeper.anchor, keeper.offset),
+            corner + Vec2(576 * 0.18f - 10, 288 * -0.6f));
+}
+
+TEST(NpcNodeScreenTest, FiguresMirrorTriggerOnceAndRestWhileHidden)
+{
+  RoadDriver road;
+  ASSERT_NE(reachTown(road), nullptr);
+  Scene* scene = Director::getInstance()->getRunningScene();
+  NPCNode* shop = NPCNode::create(6001, Vec2(3, 2));
+  ASSERT_NE(shop, nullptr);
+  ASSERT_NE(shop->getSkeleton(), nullptr);
+  scene->addChild(shop);
+  struct Turn {
+    int direction;
+    float scaleX;
+  };
+  // The shopkeeper's art faces side 2: side 3 mirrors it, 0, 1 and -1 leave it as it was.
+  for (const Turn t : {Turn{3, -1}, Turn{0, -1}, Turn{2, 1}, Turn{1, 1}, Turn{-1, 1}, Turn{3, -1}}) {
+    shop->setDirection(t.direction);
+    EXPECT_FLOAT_EQ(shop->getSkeleton()->getScaleX(), t.scaleX) << t.direction;
+  }
+  shop->setTriggered(true);
+  EXPECT_EQ(currentAnimation(shop->getSkeleton(), 1), "trigger");
+  shop->getSkeleton()->clearTrack(1);
+  shop->setTriggered(true);
+  EXPECT_EQ(currentAnimation(shop->getSkeleton(), 1), "") << "a second rise plays nothing";
+
+  NPCNode* event = NPCNode::create(2000001, Vec2(5, 5));
+  ASSERT_NE(event, nullptr);
+  EXPECT_FLOAT_EQ(event->getScale(), NPCNode::kEventNpcScale) << "the event NPC's skin \"normal\"";
+  scene->addChild(event);
+  road.driver().step(2);
+  spine::spTrackEntry* idle = event->getSkeleton()->getCurrent(0);
+  ASSERT_NE(idle, nullptr);
+  event->setVisible(false);
+  const float hiddenAt = idle->time;
+  road.driver().step(30);
+  EXPECT_FLOAT_EQ(event->getSkeleton()->getCurrent(0)->time, hiddenAt) << "a hidden NPC does not animate";
+  event->setVisible(true);
+  road.driver().step(30);
+  EXPECT_GT(event->getSkeleton()->getCurrent(0)->time, hiddenAt);
+}
+
+TEST(NpcNodeScreenTest, ReachingAnNpcOpensItsDialogMenuOrScreen)
+{
+  RoadDriver road;
+  ASSERT_NE(reachTown(road), nullptr);
+  Scene* scene = Director::getInstance()->getRunningScene();
+  const auto countNamed = [scene](const std::string& name) {
+    int count = 0;
+    for (Node* child : scene->getChildren()) count += child->getName() == name ? 1 : 0;
+    return count;
+  };
+
+  // An event NPC shows the camp's saved event.
+  DataController::setTownsEventObjectID(2800201);
+  NPCNode* eventNpc = NPCNode::create(2000001, Vec2(4, 4));
+  ASSERT_NE(eventNpc, nullptr);
+  scene->addChild(eventNpc);
+  eventNpc->trigger(3);
+  EXPECT_TRUE(eventNpc->isTriggered());
+  EXPECT_EQ(eventNpc->getTriggerDirection(), 3);
+  auto* dialog = dynamic_cast<EventLayer*>(scene->getChildByName(EventLayer::kName));
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->getEventId(), 2800201);
+  EXPECT_EQ(dialog->getNpcNode(), eventNpc);
+  dialog->removeFromParent();
+
+  // The rebirth pool has its own event.
+  NPCNode* pool = NPCNode::create(9200, Vec2(6, 4));
+  ASSERT_NE(pool, nullptr);
+  scene->addChild(pool);
+  pool->trigger(2);
+  dialog = dynamic_cast<EventLayer*>(scene->getChildByName(EventLayer::kName));
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->getEventId(), 2800501);
+  road.driver().step(40);
+  EXPECT_EQ(dialog->getShownOptions(), (std::vector<int>{2820501, 2820502}));
+  dialog->removeFromParent();
+
+  // The smithy opens one menu at a time; its entries open the smithy screens.
+  std::vector<int> opened;
+  NpcTriggerScreens::install(NpcTriggerScreens::Screen::CampSmithDecompose, [&opened](int npcId, std::function<void(bool)>) {
+    opened.push_back(npcId);
+    return static_cast<Node*>(nullptr);
+  });
+  NPCNode* smithy = NPCNode::create(9000, Vec2(2, 2));
+  ASSERT_NE(smithy, nullptr);
+  scene->addChild(smithy);
+  smithy->trigger(2);
+  NPCMenuLayer* menu = smithy->getNpcMenu();
+  ASSERT_NE(menu, nullptr);
+  smithy->trigger(2);
+  EXPECT_EQ(smithy->getNpcMenu(), menu) << "no second menu";
+  const Rect entry1 = menu->getSkeleton()->getAttachmentBoundingBox("toucharea_left01");
+  menu->touchEndedAt(Vec2(entry1.getMidX(), entry1.getMidY()));
+  EXPECT_EQ(opened, std::vector<int>{9000});
+  EXPECT_EQ(smithy->getNpcMenu(), nullptr);
+  EXPECT_EQ(currentAnimation(smithy->getSkeleton(), 1), "trigger");
+  NpcTriggerScreens::install(NpcTriggerScreens::Screen::CampSmithDecompose, nullptr);
+
+  // The training dummy's stones are not built yet: it says so and opens nothing.
+  NPCNode* dummy = NPCNode::create(10100, Vec2(8, 2));
+  ASSERT_NE(dummy, nullptr);
+  scene->addChild(dummy);
+  dummy->trigger(-1);
+  ASSERT_NE(dummy->getTrainMenu(), nullptr);
+  const Rect stones = dummy->getTrainMenu()->getSkeleton()->getAttachmentBoundingBox("toucharea_left02");
+  {
+    test_support::LogCapture log;
+    dummy->getTrainMenu()->touchEndedAt(Vec2(stones.getMidX(), stones.getMidY()));
+    EXPECT_TRUE(log.contains("attribute stones of NPC 10100 is not available yet"));
+  }
+  EXPECT_EQ(dummy->getTrainMenu(), nullptr);
+
+  // The pier sign and the quiet range open nothing.
+  const size_t children = scene->getChildrenCount();
+  NPCNode* sign = NPCNode::create(9700, Vec2(9, 9));
+  ASSERT_NE(sign, nullptr);
+  sign->trigger(2);
+  EXPECT_TRUE(sign->isTriggered());
+  EXPECT_EQ(scene->getChildrenCount(), children);
+  EXPECT_EQ(countNamed(EventLayer::kName), 0);
+}
+
+TEST(NpcNodeScreenTest, EveryKindHasAFigureThatPlaysItsStartAnimation)
+{
+  RoadDriver road;
+  road.driver().step();
+  struct Case {
+    int id;
+    int track;
+    const char* animation;
+  };
+  const Case cases[] = {
+      {6001, 0, "idle"},          {7000, 0, "idle"},         {8000, 0, "idle1"},  {8500, 0, "begin"},
+      {9000, 0, "idle"},          {9101, 0, "idle_1"},       {9200, 0, "idle"},   {9300, 0, "idle"},
+      {9500, 0, "idle3"},         {9600, 0, "idle1"},        {9700, 0, "idle1"},  {9800, 0, "idle1"},
+      {9900, 0, "idle1"},         {10000, 0, "idle"},        {10100, 0, "idle"},  {10200, 0, "idle"},
+      {10300, 0, "idle1"},        {2000001, 0, "event_idle1"},
+  };
+  for (const Case& c : cases) {
+    NPCNode* npc = NPCNode::create(c.id, Vec2(2, 2));
+    ASSERT_NE(npc, nullptr) << c.id;
+    ASSERT_NE(npc->getSkeleton(), nullptr) << c.id << " " << NPCNode::lookOf(c.id).base;
+    EXPECT_EQ(currentAnimation(npc->getSkeleton(), c.track), c.animation) << c.id;
+  }
+  // The named NPCs carry their label over the bone "npc_name".
+  NPCNode* player = NPCNode::create(10000, Vec2(2, 2));
+  ASSERT_NE(player, nullptr);
+  ASSERT_NE(player->getChildByName("NpcNameLabel"), nullptr);
+  EXPECT_TRUE(showsText(player, "<" + LocalString::getLocalString("5193026") + ">"));
+}

@@ -1,0 +1,65 @@
+#!/usr/bin/env python3
+"""Writes the placeholder skeleton manifests of the floor NPCs: one figure per NPC kind, sized by
+the kind's footprint, with every animation the NPC node plays, the skin "normal" of the event NPCs
+and, for the named NPCs, the bone "npc_name" above the figure.
+Run from the project root: python3 tools/tables/npc_skeletons.py
+"""
+import os
+
+SKELETONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "Resources", "manifests", "skeletons")
+TILE = 96
+ANIMATIONS = ["idle", "idle1", "idle2", "idle3", "idle_1", "begin", "end", "trigger", "train", "event_idle1",
+              "event_trigger", "touchable", "touchable_end"]
+
+# base name: (footprint w, h, colour, caption, named, skin)
+NPCS = {
+    "holeshop_man": (2, 1, "#8d6e63", "Shop", False, "default"),
+    "map_angellight": (1, 1, "#fff59d", "Light", False, "default"),
+    "map_magicdesk": (1, 1, "#7e57c2", "Desk", False, "default"),
+    "role_npc_mysterious_explorer": (1, 1, "#546e7a", "Explorer", False, "default"),
+    "dreamvorn_smithy": (1, 1, "#bf360c", "Smith", False, "default"),
+    "map_rebirthPool": (2, 1, "#4fc3f7", "Pool", False, "default"),
+    "map_rebirthPool_cn": (2, 1, "#4fc3f7", "Pool", False, "default"),
+    "map_relic": (2, 1, "#a1887f", "Relic", False, "default"),
+    "pub-BOSS": (6, 3, "#6d4c41", "Bar", False, "default"),
+    "role_npc_ghostisland_boat": (3, 1, "#37474f", "Boat", False, "default"),
+    "role_npc_ghostisland_piersign": (2, 1, "#5d4037", "Sign", False, "default"),
+    "role_npc_ghostisland_ghost": (2, 1, "#b0bec5", "Ghost", False, "default"),
+    "role_npc_ghostisland_door": (3, 1, "#455a64", "Door", False, "default"),
+    "pub_ecord_player": (1, 1, "#795548", "", True, "default"),
+    "pub_train": (3, 2, "#a1887f", "", True, "default"),
+    "pub-tabletop2": (4, 2, "#8d6e63", "", True, "default"),
+    "role_npc_ruins_exploration_door": (1, 1, "#607d8b", "", True, "default"),
+}
+for a in (1, 2):
+    for b in range(1, 6):
+        NPCS["fishpond_%d_%d" % (a, b)] = (1, 1, "#29b6f6", "Fish", False, "default")
+for n in (1, 2, 3, 4, 6, 7):
+    NPCS["npc_event_%d" % n] = (1, 1, "#ce93d8", "?", False, "normal")
+
+
+def manifest(base, spec):
+    w, h, colour, caption, named, skin = spec
+    width, height = w * TILE, h * TILE + 40
+    lines = ["# Placeholder figure of the floor NPC %s (written by tools/tables/npc_skeletons.py)." % base,
+             "size %dx%d" % (width, height + 60),
+             "bone root",
+             "bone body parent=root y=%d" % (height // 2)]
+    if named:
+        lines.append("bone npc_name parent=root y=%d" % (height + 30))
+    lines.append("slot body bone=body attachment=body")
+    # A figure under a name label carries no caption of its own.
+    label = 'caption=""' if named or not caption else 'caption="%s"' % caption
+    lines.append("region %s body body %dx%d %s shape=circle %s" % (skin, width - 8, height - 8, colour, label))
+    lines += ["animation %s 1.0" % name for name in ANIMATIONS]
+    return "\n".join(lines) + "\n"
+
+
+def main():
+    for base, spec in sorted(NPCS.items()):
+        with open(os.path.join(SKELETONS, base + ".skel"), "w") as f:
+            f.write(manifest(base, spec))
+
+
+if __name__ == "__main__":
+    main()
