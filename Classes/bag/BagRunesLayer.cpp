@@ -61,7 +61,7 @@ MenuItemSprite* button(const std::string& normal, const std::string& disabled, c
 BagRunesLayer::BagRunesLayer()
 {
   auto* cache = SpriteFrameCache::getInstance();
-  for (const char* sheet : {"game_ui_package_rune.plist", "game_ui_rune_btn.plist", "game_ui_package_skill.plist",
+  for (const char* sheet : {"game_ui_package_rune.plist", "game_ui_rune_btn.plist", "game_ui_package_skill.plist", "general_ui_symbol.plist",
                             "general_icon_rune.plist", "general_icon_skill.plist", "general_icon_effect.plist"}) {
     cache->addSpriteFramesWithFile(sheet);
   }

@@ -60,7 +60,7 @@ bool RunesEntry::init()
   _levelLabel->setPosition(size.width + 10, 0);
   _background->addChild(_levelLabel);
 
-  _nameLabel = Label::createWithBMFont("font_text_content.fnt", "", TextHAlignment::CENTER, 100);
+  _nameLabel = Label::createWithBMFont("font_text_content.fnt", "", TextHAlignment::CENTER, 100 / 0.55f);
   _nameLabel->setScale(0.55f);
   _nameLabel->setColor(kDarkBrown);
   _nameLabel->setAnchorPoint(Vec2(0.5f, 0));

@@ -12,7 +12,7 @@ inline bool showsFrame(const cocos2d::Node* node, const std::string& frame)
 {
   auto* sprite = dynamic_cast<const cocos2d::Sprite*>(node);
   cocos2d::SpriteFrame* wanted = cocos2d::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame);
-  return sprite && wanted && sprite->getSpriteFrame() == wanted;
+  return sprite && wanted && sprite->isFrameDisplayed(wanted);
 }
 
 }  // namespace pagestest

@@ -69,6 +69,7 @@ TEST_P(PageScreens, TheRuneStonesPagePassesTheScreenCheck)
 
 TEST_P(PageScreens, EveryDocumentsTabPassesTheScreenCheck)
 {
+  game()->setChooseDifficulty(1, 1);
   MonsterManager::getInstance()->addKnownMonsterId(1, 1001, 1);
   MonsterManager::getInstance()->addKnownMonsterId(1, 1004, 1);
   BagRootLayer* bag = BagRootLayer::openOn(scene, nullptr, BagRootLayer::kTownZOrder);

@@ -29,6 +29,12 @@ class RuneStones : public BagTest {
     ASSERT_TRUE(skills()->createTables());
     skills()->setSaveEnabled(true);
     skills()->reloadForMode(1, false);
+    // Runes raised by earlier cases of this process start locked again.
+    for (RunesData* each : skills()->getRunes()) {
+      each->setLevel(0);
+      each->setInUse(false);
+    }
+    ASSERT_TRUE(skills()->saveRuneRows(1, false));
     learn(kTwoRuneSkill);
     learn(kManaSkill);
   }
