@@ -1,5 +1,6 @@
 #include "bag/BagRootLayer.h"
 
+#include "bag/BagDocumentLayer.h"
 #include "bag/BagEquipLayer.h"
 #include "bag/BagPlaceholderPage.h"
 #include "bag/BagSettingLayer.h"
@@ -151,7 +152,7 @@ void BagRootLayer::selectTab(int index)
   switch (index) {
     case kTabEquipment: _page = BagEquipLayer::create(); break;
     case kTabSkill: _page = BagPlaceholderPage::create("skill page"); break;
-    case kTabDocument: _page = BagPlaceholderPage::create("document page"); break;
+    case kTabDocument: _page = BagDocumentLayer::create(); break;
     default: _page = BagSettingLayer::create(); break;
   }
   if (_page) addChild(_page);

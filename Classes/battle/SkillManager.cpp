@@ -345,10 +345,13 @@ void SkillManager::upgradeRune(int mode, RunesData* rune)
 void SkillManager::selectRune(int mode, RunesData* rune, int skillId)
 {
   if (rune == nullptr) return;
+  // One transaction: a kill between the rows never leaves two runes of a skill in use.
+  SqlBatch batch;
   for (RunesData* other : getRunesOfSkill(skillId)) {
     other->setInUse(other->getRuneId() == rune->getRuneId());
-    (void)saveRune(mode, other, _useTempTable);
+    append(batch, other->getSaveSql(mode, _useTempTable));
   }
+  if (_whriteToDb) (void)DataController::excSqlVec(batch);
   _hero->refreshNagaSkills();
 }
 

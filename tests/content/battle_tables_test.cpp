@@ -126,7 +126,9 @@ TEST_F(BattleTables, EveryRuneBelongsToASkillAndPricesEachLevel)
   for (const auto& [key, value] : skills->getRunePlist()) {
     const ValueMap& entry = mapOf(value);
     const std::string skillId = entry.at("skill_id").asString();
-    EXPECT_TRUE(skills->getSkillPlist().count(skillId)) << "rune " << key << " of unknown skill " << skillId;
+    // Rune 3000 is the empty rune the rune stones page puts first: it belongs to no skill.
+    if (key == "3000") EXPECT_EQ(skillId, "0");
+    else EXPECT_TRUE(skills->getSkillPlist().count(skillId)) << "rune " << key << " of unknown skill " << skillId;
     expectText(entry.at("name").asString(), "rune " + key);
     for (int level = 1; entry.count(std::to_string(level)); ++level) {
       const ValueMap& values = mapOf(entry.at(std::to_string(level)));

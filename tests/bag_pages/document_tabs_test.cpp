@@ -1,0 +1,96 @@
+// The documents page of the bag: its three tabs and the one page shown under the chosen tab.
+#include "../bag/BagTestSupport.h"
+
+#include "bag/BagDocumentLayer.h"
+#include "bag/BagDocumentMonstersLayer.h"
+#include "bag/BagRootLayer.h"
+#include "bag/DocumentStorySource.h"
+
+#include "PagesTestSupport.h"
+
+using namespace bagtest;
+USING_NS_CC;
+
+namespace {
+
+class DocumentTabs : public BagTest {
+ protected:
+  void SetUp() override
+  {
+    BagTest::SetUp();
+    DocumentStorySource::install(nullptr);
+    bag = BagRootLayer::openOn(scene, nullptr, BagRootLayer::kTownZOrder);
+    driver.step(2);
+    bag->selectTab(BagRootLayer::kTabDocument);
+    documents = dynamic_cast<BagDocumentLayer*>(bag->getPage());
+    ASSERT_NE(documents, nullptr);
+  }
+  int shownPages() const
+  {
+    return (documents->getRewardPage() ? 1 : 0) + (documents->getStoryPage() ? 1 : 0) + (documents->getMonstersPage() ? 1 : 0);
+  }
+
+  BagRootLayer* bag = nullptr;
+  BagDocumentLayer* documents = nullptr;
+};
+
+TEST_F(DocumentTabs, ThePageOpensOnTheRewardTab)
+{
+  ASSERT_NE(documents->getRewardPage(), nullptr);
+  EXPECT_EQ(documents->getRewardPage()->getParent(), documents);
+  EXPECT_EQ(shownPages(), 1);
+  EXPECT_FALSE(documents->getRewardTab()->isEnabled());
+  EXPECT_TRUE(documents->getStoryTab()->isEnabled());
+  EXPECT_TRUE(documents->getMonsterTab()->isEnabled());
+  EXPECT_TRUE(pagestest::showsFrame(documents->getRewardTab()->getDisabledImage(), "ui_document_tab_reward_2.png"));
+}
+
+TEST_F(DocumentTabs, EachTabReplacesThePageBeforeIt)
+{
+  struct Step {
+    MenuItemSprite* tab;
+    std::function<Layer*()> page;
+  };
+  const std::vector<Step> steps = {
+      {documents->getMonsterTab(), [this] { return documents->getMonstersPage(); }},
+      {documents->getRewardTab(), [this] { return documents->getRewardPage(); }},
+      {documents->getMonsterTab(), [this] { return documents->getMonstersPage(); }},
+  };
+  for (size_t i = 0; i < steps.size(); ++i) {
+    steps[i].tab->activate();
+    driver.step();
+    EXPECT_NE(steps[i].page(), nullptr) << i;
+    EXPECT_EQ(shownPages(), 1) << i;
+    EXPECT_FALSE(steps[i].tab->isEnabled()) << "the chosen tab cannot be pressed again, step " << i;
+  }
+  EXPECT_NE(dynamic_cast<BagDocumentMonstersLayer*>(documents->getMonstersPage()), nullptr);
+}
+
+TEST_F(DocumentTabs, WithoutTheStoryStoresTheStoryTabSaysSo)
+{
+  driver.clearLog();
+  documents->getStoryTab()->activate();
+  driver.step();
+  EXPECT_EQ(documents->getStoryPage(), nullptr);
+  EXPECT_EQ(shownPages(), 0);
+  ASSERT_NE(documents->getStoryNotice(), nullptr);
+  EXPECT_EQ(documents->getStoryNotice()->getString(), LocalString::getLocalString(BagDocumentLayer::kStoryMissingText));
+  EXPECT_TRUE(driver.logContains("not available yet"));
+  documents->getRewardTab()->activate();
+  EXPECT_EQ(documents->getStoryNotice(), nullptr) << "the notice belongs to the story tab";
+}
+
+TEST_F(DocumentTabs, TheRowIsCentredOnTheStoryTabAboveTheBottomBanner)
+{
+  const auto centre = [](MenuItemSprite* tab) { return tab->getParent()->getPosition(); };
+  const float banner = SpriteFrameCache::getInstance()->getSpriteFrameByName("ui_banner_package_bottom.png")->getOriginalSize().height;
+  const Size story = documents->getStoryTab()->getNormalImage()->getContentSize();
+  const Size reward = documents->getRewardTab()->getNormalImage()->getContentSize();
+  const Size monster = documents->getMonsterTab()->getNormalImage()->getContentSize();
+  const float width = Director::getInstance()->getWinSize().width;
+  EXPECT_EQ(centre(documents->getStoryTab()), Vec2(width / 2, banner + story.height / 2 + 20));
+  EXPECT_EQ(centre(documents->getRewardTab()), Vec2(width / 2 - story.width / 2 - reward.width / 2 - 20, banner + story.height / 2 + 20));
+  EXPECT_EQ(centre(documents->getMonsterTab()), Vec2(width / 2 + story.width / 2 + monster.width / 2 + 20, banner + story.height / 2 + 20));
+}
+
+}  // namespace

@@ -1,0 +1,173 @@
+// The story and comic list: chapter rows that expand into their pages, the detail view over the
+// collected pages and the new marks that opening clears.
+#include "../bag/BagTestSupport.h"
+
+#include "bag/BagDocumentDramaLayer.h"
+#include "bag/MainTitleEntry.h"
+#include "bag/SubTitleEntry.h"
+#include "ui/DetailLayer.h"
+
+#include "PagesTestSupport.h"
+#include "StoryFixture.h"
+
+using namespace bagtest;
+using pagestest::FixtureStories;
+USING_NS_CC;
+
+namespace {
+
+using Kind = DocumentChapter::Kind;
+
+class StoryList : public BagTest {
+ protected:
+  void SetUp() override
+  {
+    BagTest::SetUp();
+    // Chapter 0: five papers, 1 and 3 not found yet, 0 and 4 new. Chapter 1: nothing found.
+    stories.book.push_back(FixtureStories::chapter(
+        Kind::Story, true, "The first descent",
+        {FixtureStories::page(11, true, true), FixtureStories::page(12, false, false), FixtureStories::page(13, true, false),
+         FixtureStories::page(14, false, false), FixtureStories::page(15, true, true)}));
+    stories.book.push_back(FixtureStories::chapter(Kind::Story, false, "A side path",
+                                                   {FixtureStories::page(21, false, false), FixtureStories::page(22, false, false)}));
+    stories.book.push_back(FixtureStories::chapter(Kind::Comic, false, "Comics", {FixtureStories::page(31, true, false)}));
+    DocumentStorySource::install(&stories);
+  }
+  void TearDown() override { DocumentStorySource::install(nullptr); }
+
+  BagDocumentDramaLayer* openList()
+  {
+    BagDocumentDramaLayer* list = BagDocumentDramaLayer::create();
+    if (list) scene->addChild(list);
+    driver.step();
+    return list;
+  }
+  DetailLayer* openDetail() const
+  {
+    for (Node* child : scene->getChildren()) {
+      if (auto* detail = dynamic_cast<DetailLayer*>(child)) return detail;
+    }
+    return nullptr;
+  }
+  static Vec2 centreOf(Node* node)
+  {
+    return node->convertToWorldSpace(Vec2(node->getContentSize() / 2));
+  }
+
+  FixtureStories stories;
+};
+
+TEST_F(StoryList, RowsShowTheirChapterOrQuestionMarks)
+{
+  BagDocumentDramaLayer* list = openList();
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->getTitles().size(), 3);
+  MainTitleEntry* first = list->getTitles().at(0);
+  MainTitleEntry* hidden = list->getTitles().at(1);
+  EXPECT_EQ(first->getTitleLabel()->getString(), "The first descent");
+  EXPECT_TRUE(pagestest::showsFrame(first->getBanner(), "ui_story_banner_mainquest.png"));
+  EXPECT_TRUE(first->isNewVisible());
+  EXPECT_EQ(hidden->getTitleLabel()->getString(), "???");
+  EXPECT_TRUE(pagestest::showsFrame(hidden->getBanner(), "ui_story_banner_secondquest.png"));
+  EXPECT_FALSE(hidden->isNewVisible());
+  for (SubTitleEntry* sub : hidden->getSubTitles()) {
+    EXPECT_EQ(sub->getTitleLabel()->getString(), "??????");
+    EXPECT_EQ(sub->getTitleLabel()->getColor(), Color3B(106, 84, 46));
+    EXPECT_TRUE(pagestest::showsFrame(sub->getBanner(), "ui_story_banner_subtitle_0.png"));
+  }
+  SubTitleEntry* found = first->getSubTitles().at(0);
+  EXPECT_EQ(found->getTitleLabel()->getString(), "Paper 11");
+  EXPECT_EQ(found->getTitleLabel()->getColor(), Color3B(57, 42, 0));
+  // A comic page without a line of its own keeps question marks, in the collected look.
+  SubTitleEntry* comic = list->getTitles().at(2)->getSubTitles().at(0);
+  EXPECT_EQ(comic->getTitleLabel()->getString(), "??????");
+  EXPECT_TRUE(pagestest::showsFrame(comic->getBanner(), "ui_story_banner_subtitle_1.png"));
+}
+
+TEST_F(StoryList, TenRowsFitTheViewAndAShortListKeepsItsHeight)
+{
+  BagDocumentDramaLayer* list = openList();
+  const int first = static_cast<int>(list->getTitles().at(0)->getContentSize().height);
+  const float view = 10 * first + 9 * 20;
+  EXPECT_FLOAT_EQ(list->getScrollView()->getViewSize().height, view);
+  EXPECT_FLOAT_EQ(list->getScrollView()->getContentSize().height, view) << "three rows are shorter than the view";
+  EXPECT_FLOAT_EQ(list->getTitles().at(0)->getPositionY(), view - 10);
+  EXPECT_FLOAT_EQ(list->getTitles().at(1)->getPositionY(), view - 10 - first - 20);
+}
+
+TEST_F(StoryList, TouchingAChapterExpandsItAndCollapsesTheOthers)
+{
+  BagDocumentDramaLayer* list = openList();
+  MainTitleEntry* first = list->getTitles().at(0);
+  MainTitleEntry* comic = list->getTitles().at(2);
+  list->selectMainTitleAtIndex(0);
+  EXPECT_TRUE(first->isExpanded());
+  EXPECT_TRUE(list->isBusy());
+  list->selectMainTitleAtIndex(2);  // still moving: ignored
+  EXPECT_FALSE(comic->isExpanded());
+  driver.step(20);
+  EXPECT_FALSE(list->isBusy());
+  EXPECT_EQ(first->getSubTitles().at(4)->getParent(), first);
+  // The rows below moved down by the expanded pages.
+  const Size expanded = first->getExpandedSize();
+  EXPECT_FLOAT_EQ(list->getTitles().at(1)->getPositionY(), first->getPositionY() - expanded.height - 20);
+  list->selectMainTitleAtIndex(2);
+  EXPECT_TRUE(comic->isExpanded());
+  EXPECT_FALSE(first->isExpanded());
+  driver.step(20);
+  EXPECT_EQ(first->getSubTitles().at(0)->getParent(), nullptr) << "collapsed pages leave the scene";
+  list->selectMainTitleAtIndex(2);
+  driver.step(20);
+  EXPECT_FALSE(comic->isExpanded());
+}
+
+TEST_F(StoryList, OpeningAPageStartsAmongTheCollectedOnesAndClearsItsMark)
+{
+  BagDocumentDramaLayer* list = openList();
+  MainTitleEntry* first = list->getTitles().at(0);
+  list->selectMainTitleAtIndex(0);
+  driver.step(20);
+  // Paper 15 is at position 4; two papers before it are missing, so it is page 2 of 0, 2, 4.
+  SubTitleEntry* last = first->getSubTitles().at(4);
+  driver.tap(centreOf(last));
+  driver.step();
+  DetailLayer* detail = openDetail();
+  ASSERT_NE(detail, nullptr);
+  EXPECT_EQ(detail->getIndex(), 2);
+  ASSERT_EQ(list->getOpenPages()->count(), 3);
+  EXPECT_EQ(stories.seen, std::vector<int>{15});
+  EXPECT_FALSE(last->isNewVisible());
+  EXPECT_TRUE(first->isNewVisible()) << "paper 11 is still new";
+  // Paging to the first page clears the chapter's last new paper.
+  list->switchPageCallback(0);
+  EXPECT_EQ(stories.seen, (std::vector<int>{15, 11}));
+  EXPECT_FALSE(first->getSubTitles().at(0)->isNewVisible());
+  EXPECT_FALSE(first->isNewVisible());
+  // A page that is not new changes nothing.
+  list->switchPageCallback(1);
+  EXPECT_EQ(stories.seen.size(), 2u);
+}
+
+TEST_F(StoryList, AMissingPageOpensNothingButANearMissCounts)
+{
+  BagDocumentDramaLayer* list = openList();
+  MainTitleEntry* first = list->getTitles().at(0);
+  list->selectMainTitleAtIndex(0);
+  driver.step(20);
+  driver.tap(centreOf(first->getSubTitles().at(1)));
+  driver.step();
+  EXPECT_EQ(openDetail(), nullptr);
+  SubTitleEntry* found = first->getSubTitles().at(0);
+  const Vec2 corner = found->convertToWorldSpace(Vec2(0, found->getContentSize().height / 2));
+  driver.tap(corner - Vec2(6, 0));  // 6 points left of the row
+  driver.step();
+  EXPECT_NE(openDetail(), nullptr);
+}
+
+TEST_F(StoryList, AStoreWithoutChaptersMakesNoList)
+{
+  stories.book.clear();
+  EXPECT_EQ(BagDocumentDramaLayer::create(), nullptr);
+}
+
+}  // namespace
