@@ -74,17 +74,7 @@ void reckonExplorerReward()
   if (!heroes->saveHeroExplorer(mode, true)) cocos2d::log("hero: the explorer's reward was not saved");
 }
 
-RunRewardInfo runReward()
-{
-  HeroManager* heroes = HeroManager::getInstance();
-  RunRewardInfo run;
-  run.inDungeon = true;
-  run.explorer = heroes->wasExplorer;
-  run.explorerLevel = heroes->explorerLevel;
-  run.explorerGoodsId = heroes->explorerGoodsId;
-  run.explorerCount = heroes->explorerDiamonds;
-  return run;
-}
+RunRewardInfo runReward() { return HeroManager::getInstance()->runRewardInfo(true); }
 
 }  // namespace
 

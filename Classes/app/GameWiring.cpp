@@ -2,6 +2,7 @@
 
 #include "actors/FightScene.h"
 #include "actors/Hero.h"
+#include "bag/BagDocumentLayer.h"
 #include "bag/BagOpeners.h"
 #include "bag/BagRootLayer.h"
 #include "bag/ToolPackageLayer.h"
@@ -396,6 +397,7 @@ void install()
   NewGameTables::add(15, "pets", [] { (void)PetManager::getInstance()->createTables(); });
   NewGameTables::add(17, "races", [] { ZevuziDodOrazeru::getInstance()->createRaceTable(); });
   installResetDrops();
+  BagDocumentLayer::setRunRewardSource([] { return heroes()->runRewardInfo(GameController::getInstance()->getLocation() == 2); });
 
   // Hero <- skills and buffs; the equipment source belongs to its own owner.
   heroes()->setSkillSource(&skillsForHero);

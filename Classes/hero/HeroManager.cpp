@@ -839,3 +839,14 @@ int HeroManager::getCrystalBoxValue()
   const auto value = entry->second.asValueMap().find(kKeys[difficulty - 1]);
   return value == entry->second.asValueMap().end() ? 0 : value->second.asInt();
 }
+
+RunRewardInfo HeroManager::runRewardInfo(bool inDungeon) const
+{
+  RunRewardInfo run;
+  run.inDungeon = inDungeon;
+  run.explorer = wasExplorer;
+  run.explorerLevel = explorerLevel;
+  run.explorerGoodsId = explorerGoodsId;
+  run.explorerCount = explorerDiamonds;
+  return run;
+}

@@ -2,6 +2,7 @@
 
 #include "data/DBUtil.h"
 #include "hero/HeroSources.h"
+#include "ui/RunRewardInfo.h"
 
 #include "cocos2d/base/Value.h"
 #include "cocos2d/scene/Node.h"
@@ -78,6 +79,8 @@ class HeroManager : public cocos2d::Node {
   [[nodiscard]] bool addGold(int mode, int amount);
   void saveRunProgress();
   int getCrystalBoxValue();
+  // What the run has brought as far as the hero's records tell (the explorer's reward).
+  RunRewardInfo runRewardInfo(bool inDungeon) const;
 
   // Stored fields (other features read and write them directly).
   bool wasExplorer = false;
