@@ -246,6 +246,7 @@ Node* CampShopLayer::createPotionNode()
     GoodsData* goods = EquipmentManager::getInstance()->createGoodsData(1, potion.goodsId, true, false);
     GoodsView* view = goods ? GoodsView::create(goods, nullptr) : nullptr;
     if (view) {
+      view->setCountVisible(false);
       view->setPosition(win.width / 2 - 225 + 81 * i, 135);
       auto* price = Node::create();
       price->setPosition(0, -50);

@@ -219,10 +219,20 @@ void ShopFrameLayer::markUnsellableGoods()
 
 void ShopFrameLayer::clearDetail()
 {
-  if (_detailBox) _detailBox->showGoods(nullptr, 0);
+  if (!_detailBox) return;
+  _detailBox->showGoods(nullptr, 0);
+  // An empty detail panel would only hide the stock.
+  _detailBox->getParent()->setVisible(false);
 }
 
 int ShopFrameLayer::detailPriceKind(GoodsData* /*goods*/) const { return 2; }
+
+void ShopFrameLayer::showDetail(GoodsData* goods, int priceKind)
+{
+  if (!_detailBox) return;
+  _detailBox->showGoods(goods, priceKind);
+  _detailBox->getParent()->setVisible(goods != nullptr);
+}
 
 void ShopFrameLayer::createMultiSellButton(int state)
 {
@@ -383,7 +393,7 @@ bool ShopFrameLayer::onTouchBegan(Touch* touch, Event* /*event*/)
   _touchHandled = false;
   if (!_isShown) return true;
   _touchBeganPos = touch->getLocation();
-  _touchBeganInPanel = isPointInUIs(convertToNodeSpace(_touchBeganPos));
+  _touchBeganInPanel = inShownPanels(convertToNodeSpace(_touchBeganPos));
   releaseHeld();
   _isDragging = false;
   if (handleTopTouchBegan(touch)) return true;
@@ -454,6 +464,14 @@ void ShopFrameLayer::onTouchCancelled(Touch* touch, Event* /*event*/)
   endHandle(touch);
 }
 
+bool ShopFrameLayer::inShownPanels(const Vec2& point) const
+{
+  for (const auto& [direction, panel] : _nodesMap) {
+    if (panel->isVisible() && panel->getBoundingBox().containsPoint(point)) return true;
+  }
+  return false;
+}
+
 Rect ShopFrameLayer::bagPanelBox() const
 {
   const auto found = _nodesMap.find(UIDirection::BOTTOM);
@@ -481,7 +499,7 @@ void ShopFrameLayer::endHandle(Touch* touch)
         clearDetail();
       } else if (!goods->getLock()) {
         selectGoodsView(view);
-        if (_detailBox) _detailBox->showGoods(goods, 1);
+        showDetail(goods, 1);
       }
     }
     if (_bagBox && !_bagBox->getBoundingBox().containsPoint(_bagBox->getParent()->convertToNodeSpace(end)) &&
@@ -490,7 +508,7 @@ void ShopFrameLayer::endHandle(Touch* touch)
     }
     return;
   }
-  if (!_heldView && !isPointInUIs(local) && !_touchBeganInPanel) {
+  if (!_heldView && !inShownPanels(local) && !_touchBeganInPanel) {
     closeByTap();
     return;
   }
@@ -498,7 +516,7 @@ void ShopFrameLayer::endHandle(Touch* touch)
   if (_heldView && _heldView->raised && !_heldView->isDisable()) {
     _heldView->raised = false;
     const Size win = Director::getInstance()->getWinSize();
-    const bool outside = !isPointInUIs(local);
+    const bool outside = !inShownPanels(local);
     const bool onStock = Rect(0, win.height - 321, win.width, 321).containsPoint(local);
     const bool onBag = bagPanelBox().containsPoint(local);
     if (outside || (_heldFromBag ? onStock : onBag)) {
@@ -536,7 +554,7 @@ void ShopFrameLayer::onItemSelected(const Vec2& worldPoint)
   showSelectSpine(convertToNodeSpace(worldPoint));
   onHeldChanged();
   if (!_heldView || !_detailBox) return;
-  _detailBox->showGoods(_heldView->getGoodsData(), _heldFromBag ? 1 : detailPriceKind(_heldView->getGoodsData()));
+  showDetail(_heldView->getGoodsData(), _heldFromBag ? 1 : detailPriceKind(_heldView->getGoodsData()));
 }
 
 void ShopFrameLayer::scrollViewDidScroll(extension::ScrollView* /*view*/)

@@ -102,6 +102,7 @@ class ShopFrameLayer : public SlideInUILayer,
   void showTip(int textId);
   void offerPurchaseShop();
   void clearDetail();
+  void showDetail(GoodsData* goods, int priceKind);
   void restoreHeldView();
   void closeByTap();
   void reportResult(TradeResult result);
@@ -134,6 +135,7 @@ class ShopFrameLayer : public SlideInUILayer,
   void rebuildMarks();
   bool isGoodsSelected(const GoodsData* goods) const;
   cocos2d::Rect bagPanelBox() const;
+  bool inShownPanels(const cocos2d::Vec2& point) const;
 
   cocos2d::Vec2 _touchBeganPos;
   bool _isDragging = false;

@@ -49,6 +49,10 @@ class ShopTest : public ::testing::Test {
     GameWiring::install();
     for (GoodsData* goods : bag()->getGoodsVec(1000)) ASSERT_TRUE(bag()->removeGoods(goods));
     setBalances(0, 0, 0, 0);
+    // No stock of an earlier case is left.
+    shops()->loadShop(-1);
+    shops()->dropAllShopTables();
+    DataController::setShopRefreshNumber(0);
   }
 
   static GameController* game() { return GameController::getInstance(); }

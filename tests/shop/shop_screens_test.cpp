@@ -14,6 +14,7 @@
 #include "shop/ShopScrollLayer.h"
 #include "shop/VornShopLayer.h"
 #include "ui/LocalString.h"
+#include "ui/TipsLayer.h"
 
 #include "cocos2d/testing/TestDriver.h"
 
@@ -134,12 +135,20 @@ TEST_F(ShopScreenTest, APotionThatWouldDoNothingCannotBeDrunk)
   show(shop);
   ASSERT_EQ(shop->getPotionViews().size(), 5u);
   // The rune potion on a hero without raised runes: not sold, nothing charged.
-  GoodsView* runes = shop->getPotionViews().at(4);
+  GoodsView* runes = shop->getPotionViews().at(1);
   driver.tap(worldOf(runes));
   driver.step(2);
   EXPECT_FALSE(shop->getDrinkButton()->isEnabled());
   shop->handleDrink();
   EXPECT_EQ(storedDiamonds(), 1000);
+  // It says why; the player closes the message.
+  std::vector<Node*> tips;
+  for (Node* child : scene->getChildren()) {
+    if (dynamic_cast<TipsLayer*>(child)) tips.push_back(child);
+  }
+  EXPECT_EQ(tips.size(), 1u);
+  for (Node* tip : tips) tip->removeFromParent();
+  driver.step(1);
   // A buff potion with exactly its price: drunk, and then it would do nothing more.
   setBalances(0, 100, 0, 0);
   GoodsView* buff = shop->getPotionViews().at(2);

@@ -73,8 +73,7 @@ TEST_F(ShopTradeTest, APurchasePaysItsCurrencyAndFillsTheBagOrChangesNothing)
 TEST_F(ShopTradeTest, AFullBagOrALockedOrSoldOutGoodsIsNotPaidFor)
 {
   setBalances(1000, 0, 0, 0);
-  // Two pages of 21 slots: 42 pieces fill the bag.
-  for (int i = 0; i < 42; ++i) add(kSword);
+  while (bag()->hasBagSpace(1)) ASSERT_NE(add(kSword), nullptr);
   GoodsData* sword = stockGoods(kSword, 1, 10);
   EXPECT_EQ(ShopTrade::buy(sword, 1, ShopTrade::ghostOffer(sword), 1, {}), TradeResult::BagFull);
   GoodsData* soldOut = stockGoods(kPotion, 0, 10);

@@ -14,6 +14,11 @@ class SupplyTest : public ShopTest {
   void SetUp() override
   {
     ShopTest::SetUp();
+    // Progress of the normal mode as a new save has it.
+    game()->setUnlockDifficulty(1, 1);
+    game()->setMaxFloor(1, 0, 1);
+    game()->setMaxFloor(1, 0, 2);
+    ASSERT_TRUE(DataController::excSqlVec({{"drop table if exists table_explore_supply", {}}}));
     ExploreSupplyManager::resetData();
     supply()->createTable();
     ShopPurchases::setStore(nullptr);
