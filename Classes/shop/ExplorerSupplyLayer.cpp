@@ -20,7 +20,7 @@ constexpr int kTextTitle = 260019;
 constexpr int kTextTimeLeft = 260018;
 constexpr int kTextAlreadyClaimed = 521181;
 constexpr float kListWidth = 480;
-constexpr float kListHeight = 508;
+constexpr float kListHeight = 340;  // below the offer's figure and buy button
 constexpr float kRowStep = 114;
 
 std::string text(int id) { return LocalString::getLocalString(std::to_string(id)); }
@@ -99,7 +99,7 @@ bool ExplorerSupplyLayer::init()
   _bgSprite->addChild(figure);
   auto* title = Label::createWithBMFont("font_title.fnt", text(kTextTitle));
   title->setAnchorPoint(Vec2(0, 0.5f));
-  title->setPosition(15, 23);
+  title->setPosition(15, figure->getContentSize().height - 23);
   const Size titleSize = title->getContentSize();
   float scale = std::min(240 / std::max(1.0f, titleSize.width), 35 / std::max(1.0f, titleSize.height));
   title->setScale(std::min(scale, 0.65f));
@@ -107,7 +107,7 @@ bool ExplorerSupplyLayer::init()
   auto* details = Sprite::createWithSpriteFrameName("ui_fund_details.png");
   details->setAnchorPoint(Vec2(1, 1));
   details->setPosition(panel.width - 75, panel.height - 164);
-  _bgSprite->addChild(details);
+  _bgSprite->addChild(details, -1);  // under the figure and its title
 
   ExploreSupplyManager* supply = ExploreSupplyManager::getInstance();
   const long long left = std::max(0LL, supply->getDeadline() - DataController::getNetworkTime());
@@ -119,7 +119,8 @@ bool ExplorerSupplyLayer::init()
   auto* buy = FrameButton::create("ui_fund_btn.png", [this](Ref*) { buyCallback(); });
   buy->setName("buyButton");
   _buyMenu = Menu::createWithItem(buy);
-  _buyMenu->setPosition(_timeLabel->getPositionX() - 65, _timeLabel->getPositionY() - 35);
+  // Above the time: the list starts right under it.
+  _buyMenu->setPosition(_timeLabel->getPositionX() - 65, _timeLabel->getPositionY() + 70);
   _bgSprite->addChild(_buyMenu);
   _priceLabel = Label::createWithBMFont("font_title.fnt", priceText());
   _priceLabel->setColor(Color3B(246, 209, 190));

@@ -107,7 +107,8 @@ Node* ShopFrameLayer::createNodeAtDirection(UIDirection direction)
       if (item) {
         item->setName("sellRubbishButton");
         auto* menu = Menu::createWithItem(item);
-        menu->setPosition(bag.width / 2 - 173, bag.height / 2 - item->getContentSize().height / 2 - 14);
+        // Above the multi-sell button: the page buttons take the rest of that row.
+        menu->setPosition(bag.width / 2 - 107, bag.height / 2 - item->getContentSize().height / 2 - 14 + 52);
         _bagBox->addChild(menu, 1000, 1);
       }
     }

@@ -80,8 +80,17 @@ bool SupplyInfoCell::init(SupplyDataRef* entry, extension::ScrollView* scrollVie
   frame->addChild(symbol);
   _bgSprite->addChild(frame);
   int slot = 0;
-  for (const auto& [goodsId, count] : {std::pair{entry->getDiamonds() > 0 ? 93002 : 0, entry->getDiamonds()},
-                                       std::pair{entry->getItemID1(), entry->getValue1()},
+  if (entry->getDiamonds() > 0) {
+    // Diamonds are no goods: the frame carries their count.
+    auto* count = Label::createWithBMFont("font-gaming.fnt", std::to_string(entry->getDiamonds()));
+    count->setScale(0.6f);
+    count->setAnchorPoint(Vec2(1, 0));
+    count->setPosition(frame->getContentSize().width - 4, 4);
+    count->setName("diamonds");
+    frame->addChild(count, 2);
+    slot = 1;
+  }
+  for (const auto& [goodsId, count] : {std::pair{entry->getItemID1(), entry->getValue1()},
                                        std::pair{entry->getItemID2(), entry->getValue2()}}) {
     if (goodsId == 0 || count == 0) continue;
     GoodsData* goods = EquipmentManager::getInstance()->createGoodsData(1, goodsId, true, false);
