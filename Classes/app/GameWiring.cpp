@@ -49,6 +49,7 @@
 #include "town/TownsRootLayer.h"
 #include "ui/SoundController.h"
 #include "ui/TipsFlutterManager.h"
+#include "shop/ShopWiring.h"
 
 #include "cocos2d/base/Log.h"
 
@@ -408,6 +409,7 @@ void install()
   FloorInteractions::install(FloorInteractions::Group::Objects, &floorObjects);
   static PetHeroSource petForHero;
   heroes()->setPetSource(&petForHero);
+  ShopWiring::install();
 }
 
 bool isInstalled() { return installedFlag(); }

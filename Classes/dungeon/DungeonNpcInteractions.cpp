@@ -8,6 +8,7 @@
 #include "dungeon/MapManager.h"
 #include "dungeon/TileData.h"
 #include "items/ItemEffects.h"
+#include "shop/VornShopLayer.h"
 #include "town/NPCNode.h"
 #include "ui/GuideHooks.h"
 #include "ui/SlideInUILayer.h"
@@ -69,6 +70,14 @@ bool DungeonNpcInteractions::triggerNpc(const cocos2d::Vec2& npcCell, int direct
   GameUiLayer* ui = layer ? layer->getUiLayer() : nullptr;
   const int id = tile ? tile->objectID : 0;
   if (inRange(id, 8500, 8999)) return openExplorer() != nullptr;
+  if (inRange(id, 6001, 6999)) {
+    // The shopkeeper: the floor's stock, the hero held until the shop closes.
+    Hero* hero = playHero();
+    if (hero) hero->pauseForEvent();
+    return VornShopLayer::openForNpc(id, [] {
+             if (Hero* h = playHero()) h->resumeAfterEvent();
+           }) != nullptr;
+  }
   if (ui && inRange(id, 9500, 9599)) {
     ui->resetTouchControls();
     ui->openNpcOptions(GameUiLayer::kBarKeeperPanel, npcCell + cocos2d::Vec2(1, -1), nullptr);

@@ -9,6 +9,7 @@
 #include "state/GameController.h"
 #include "ui/SoundController.h"
 #include "pets/PetManager.h"
+#include "shop/VornShopManager.h"
 
 namespace {
 
@@ -192,6 +193,7 @@ bool GameLogic::goDownstairs()
   if (!saved) {
     cocos2d::log("floor %d: the run's data was not saved", next);
   }
+  VornShopManager::getInstance()->discardFloorStock();
   return loadFloor(next);
 }
 

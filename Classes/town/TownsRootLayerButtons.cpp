@@ -11,6 +11,7 @@
 #include "ui/IapShopPresenter.h"
 #include "ui/LocalString.h"
 #include "ui/SoundController.h"
+#include "shop/ShopWiring.h"
 
 #include "cocos2d/spine/SkeletonAnimation.h"
 
@@ -199,6 +200,10 @@ void TownsRootLayer::createRightTopNode()
   market->setName("marketAgain");
   _rightTopNode->addChild(market);
   addColumnEntry("ui_left_btn_iapshop.png", 521195, false, y, count, [] { IapShopPresenter::open(nullptr); }, market);
+  if (ShopWiring::supplyOffered()) {
+    addColumnEntry("ui_left_btn_fund.png", 260019, ShopWiring::supplyHasClaimable(), y, count,
+                   [] { TownScreens::open(TownScreen::ExplorerFund); }, _rightTopNode);
+  }
   y -= 10;
   if (!game->getIsGivenIsFirstPayGift()) {
     addColumnEntry("ui_left_btn_gift.png", 240001, !game->getIsFirstPay(), y, count,

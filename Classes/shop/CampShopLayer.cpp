@@ -1,0 +1,352 @@
+#include "shop/CampShopLayer.h"
+
+#include "items/EquipmentManager.h"
+#include "items/GoodsData.h"
+#include "items/GoodsView.h"
+#include "shop/PotionCounter.h"
+#include "shop/ShopIds.h"
+#include "shop/ShopRefreshPanel.h"
+#include "shop/VornShopManager.h"
+#include "data/RandomSource.h"
+#include "ui/FrameButton.h"
+#include "ui/LocalString.h"
+#include "ui/SoundController.h"
+#include "ui/TipsLayer.h"
+
+#include "cocos2d/spine/SkeletonAnimation.h"
+
+USING_NS_CC;
+
+namespace {
+
+CampShopLayer::VideoPlayer& videoPlayer()
+{
+  static CampShopLayer::VideoPlayer player;
+  return player;
+}
+
+std::string text(int id) { return LocalString::getLocalString(std::to_string(id)); }
+
+constexpr int kPriceNodeTag = 10000;
+constexpr int kSaleDialogZ = 9990;
+
+}  // namespace
+
+void CampShopLayer::setVideoPlayer(VideoPlayer player) { videoPlayer() = std::move(player); }
+
+CampShopLayer* CampShopLayer::create(int kind)
+{
+  if (kind < kPotionCounter || kind > kGhostShop) return nullptr;
+  auto* layer = new (std::nothrow) CampShopLayer(kind);
+  if (layer && layer->init()) {
+    layer->_LAYER_ID = "CampShopLayer";
+    layer->autorelease();
+    return layer;
+  }
+  delete layer;
+  return nullptr;
+}
+
+CampShopLayer* CampShopLayer::open(int kind, std::function<void()> onClosed)
+{
+  Scene* scene = Director::getInstance()->getRunningScene();
+  CampShopLayer* layer = scene ? create(kind) : nullptr;
+  if (!layer) return nullptr;
+  layer->setRemoveOnHide(true);
+  layer->setCloseCallback(std::move(onClosed));
+  scene->addChild(layer, shop::kScreenZ);
+  return layer;
+}
+
+Node* CampShopLayer::createTopPanel()
+{
+  if (_kind == kPotionCounter) return createPotionNode();
+  if (_kind == kGhostShop) {
+    Node* node = createStockPanel(shop::kTextGhostTitle, "ui_vornshop_banner.png");
+    reloadGoodsList(false);
+    return node;
+  }
+  Node* node = createStockPanel(shop::kTextCampTitle, "ui_vornshop_banner.png");
+  node->setName("campTopNode");
+  VornShopManager::getInstance()->loadCampShop();
+  _refreshPanel = ShopRefreshPanel::create(ShopRefresh::Stock::Camp, [this] {
+    dismissSelectSpine();
+    reloadGoodsList(true);
+  });
+  node->addChild(_refreshPanel, 7);
+  reloadGoodsList(false);
+  return node;
+}
+
+ShopStock* CampShopLayer::stock()
+{
+  VornShopManager* shops = VornShopManager::getInstance();
+  if (_kind == kCampShop) return &shops->getCampGoodsList();
+  if (_kind == kGhostShop) return &shops->getGhostGoodsList();
+  return nullptr;
+}
+
+SHOP_REFRESH_TYPE CampShopLayer::rowType() const
+{
+  return _kind == kGhostShop ? SHOP_REFRESH_SOUL_FIRE : SHOP_REFRESH_GOLD_FIRST;
+}
+
+void CampShopLayer::reloadGoodsList(bool slide)
+{
+  if (_kind == kGhostShop) {
+    VornShopManager::getInstance()->loadGhostShop();
+    reloadRow(SHOP_REFRESH_SOUL_FIRE);
+    return;
+  }
+  if (_kind != kCampShop) return;
+  reloadRow(slide ? SHOP_REFRESH_GOLD_FIRST_SLIDE : SHOP_REFRESH_GOLD_FIRST);
+  decorateTopNode();
+}
+
+void CampShopLayer::decorateTopNode()
+{
+  if (!_topPanel) return;
+  const Size win = Director::getInstance()->getWinSize();
+  for (const char* name : {"adMU", "discountSprite"}) {
+    if (Node* old = _topPanel->getChildByName(name)) old->removeFromParent();
+  }
+  if (videoPlayer()) {
+    auto* item = FrameButton::create("ui_shop_btn_free.png", [this](Ref*) { handleADRefresh(); });
+    auto* menu = Menu::createWithItem(item);
+    menu->setName("adMU");
+    menu->setPosition(win.width / 2 + 161 + 96, 448 - 116 - 18 + 40 - 127);
+    _topPanel->addChild(menu, 99);
+  }
+  const ShopStock& camp = VornShopManager::getInstance()->getCampGoodsList();
+  int discount = shop::kFullPrice;
+  if (!camp.goods.empty()) {
+    const ShopPrice* price = camp.findPrice(camp.goods.at(0));
+    if (price && price->discount != 0) discount = price->discount;
+  }
+  if (discount >= shop::kFullPrice) return;
+  auto* banner = Sprite::createWithSpriteFrameName("ui_shop_banner_sale.png");
+  banner->setName("discountSprite");
+  banner->setPosition(win.width / 2 - 161 - 60, 448 - 116 - 18 + 34 - 127);
+  _topPanel->addChild(banner, 99);
+  auto* label = Label::createWithBMFont("font_text_content.fnt", std::to_string(discount * 10) + "%");
+  label->setColor(Color3B(255, 246, 246));
+  label->setPosition(banner->getContentSize().width / 2, banner->getContentSize().height / 2 + 9);
+  banner->addChild(label);
+}
+
+void CampShopLayer::handleADRefresh()
+{
+  SoundController::PlaySoundWithType(shop::kButtonSound);
+  if (!videoPlayer()) return;
+  // The reward may come after the screen closed: it then reaches nobody.
+  auto alive = std::make_shared<bool>(true);
+  setOnExitCallback([alive] { *alive = false; });
+  videoPlayer()([this, alive] {
+    if (!*alive) return;
+    scheduleOnce(
+        [this](float) {
+          VornShopManager::getInstance()->applyCampDiscount(RandomSource::getInstance()->getRandomNum(5, 9));
+          reloadGoodsList(false);
+          dismissSelectSpine();
+          clearDetail();
+        },
+        0.1f, "campSale");
+  });
+}
+
+ShopOffer CampShopLayer::offerFor(GoodsData* goods)
+{
+  if (_kind == kGhostShop) return ShopTrade::ghostOffer(goods);
+  const ShopStock* shown = stock();
+  const ShopPrice* price = shown ? shown->findPrice(goods) : nullptr;
+  return ShopTrade::campOffer(goods, price ? *price : ShopPrice{});
+}
+
+StockSide CampShopLayer::stockSide()
+{
+  VornShopManager* shops = VornShopManager::getInstance();
+  if (_kind == kGhostShop) return {nullptr, nullptr};
+  return {[shops](GoodsData* goods) { return shops->campRowSql(goods); },
+          [shops](GoodsData* goods) { shops->campGoodsSold(goods); }};
+}
+
+int CampShopLayer::detailPriceKind(GoodsData* goods) const
+{
+  if (_kind == kGhostShop) return 5;
+  if (_kind == kPotionCounter) return 3;
+  return goods && goods->price < 1 ? 3 : 2;
+}
+
+void CampShopLayer::afterPurchase(GoodsView* view, GoodsData* goods)
+{
+  if (_kind == kGhostShop) {
+    // Every purchase brings the ghost stock back to its full count.
+    releaseHeld();
+    view->removeFromParent();
+    reloadGoodsList(false);
+    dismissSelectSpine();
+    clearDetail();
+    return;
+  }
+  if (goods->getGoodsKind() != 0 && goods->getHaveNum() > 0) {
+    view->refreshView();
+    restoreHeldView();
+    return;
+  }
+  releaseHeld();
+  view->removeFromParent();
+  reloadGoodsList(false);
+  dismissSelectSpine();
+  clearDetail();
+}
+
+void CampShopLayer::onClose()
+{
+  runAction(Sequence::create(DelayTime::create(0.5f), RemoveSelf::create(), nullptr));
+}
+
+std::vector<GoodsView*> CampShopLayer::shopViews() const
+{
+  if (_kind == kPotionCounter) return _potionViews;
+  return ShopFrameLayer::shopViews();
+}
+
+bool CampShopLayer::handleTopTouchBegan(Touch* touch)
+{
+  if (!_refreshPanel || !_refreshPanel->pressBegan(touch->getLocation())) return false;
+  _touchHandled = true;
+  return true;
+}
+
+bool CampShopLayer::handleTopTouchEnded(Touch* touch)
+{
+  return _refreshPanel && _refreshPanel->pressEnded(touch->getLocation());
+}
+
+// --- Potion counter ---
+
+Node* CampShopLayer::createPotionNode()
+{
+  const Size win = Director::getInstance()->getWinSize();
+  auto* node = Node::create();
+  node->setContentSize(Size(win.width, 448));
+  node->setAnchorPoint(Vec2(0.5f, 0));
+  node->setPosition(win.width / 2, win.height - 448);
+  node->setName("potionPanel");
+  auto* banner = Sprite::createWithSpriteFrameName("ui_shop_banner_potion.png");
+  banner->setPosition(win.width / 2, 224);
+  node->addChild(banner);
+  auto* title = Label::createWithBMFont("font_title.fnt", text(shop::kTextPotionTitle));
+  title->setColor(Color3B(248, 239, 205));
+  title->setPosition(win.width / 2, 235);
+  node->addChild(title, 5);
+  _potionViews.clear();
+  int i = 0;
+  for (const PotionCounter::Potion& potion : PotionCounter::kPotions) {
+    GoodsData* goods = EquipmentManager::getInstance()->createGoodsData(1, potion.goodsId, true, false);
+    GoodsView* view = goods ? GoodsView::create(goods, nullptr) : nullptr;
+    if (view) {
+      view->setCountVisible(false);
+      view->setPosition(win.width / 2 - 225 + 81 * i, 135);
+      auto* price = Node::create();
+      price->setPosition(0, -50);
+      view->addChild(price, 5, kPriceNodeTag);
+      node->addChild(view, 2);
+      _potionViews.push_back(view);
+    }
+    ++i;
+  }
+  _drinkButton = FrameButton::create("ui_shop_btn_drink.png", [this](Ref*) { clickDrinkMenu(); });
+  _drinkButton->setDisabledImage(Sprite::createWithSpriteFrameName("ui_shop_btn_drink_disable.png"));
+  _drinkButton->setName("drinkButton");
+  _drinkButton->setEnabled(false);
+  auto* menu = Menu::createWithItem(_drinkButton);
+  menu->setPosition(win.width / 2 + 204 - 3, 127);
+  node->addChild(menu, 6);
+  refreshPotionViews();
+  return node;
+}
+
+void CampShopLayer::refreshPotionViews()
+{
+  for (GoodsView* view : _potionViews) {
+    const bool consumed = PotionCounter::isConsumed(view->getGoodsData());
+    const Color3B tint = consumed ? Color3B(101, 101, 101) : Color3B::WHITE;
+    if (view->getIcon()) view->getIcon()->setColor(tint);
+    Node* price = view->getChildByTag(kPriceNodeTag);
+    price->removeAllChildren();
+    if (consumed) {
+      price->addChild(Sprite::createWithSpriteFrameName("ui_shop_icon_consumed.png"));
+      continue;
+    }
+    auto* icon = Sprite::createWithSpriteFrameName("symbol_gaming_diamond.png");
+    icon->setScale(0.5f);
+    auto* label = Label::createWithBMFont("font-gaming.fnt", std::to_string(PotionCounter::getPotionPrice(view->getGoodsData()->getGoodsId())));
+    label->setScale(0.6f);
+    label->setName("price");
+    icon->setPositionX(-(label->getContentSize().width * 0.6f) / 2);
+    label->setPositionX(icon->getContentSize().width / 2);
+    price->addChild(icon);
+    price->addChild(label);
+  }
+  updateDrinkButton();
+}
+
+void CampShopLayer::updateDrinkButton()
+{
+  if (!_drinkButton) return;
+  GoodsView* held = getHeldView();
+  _drinkButton->setEnabled(_kind == kPotionCounter && held && !_heldFromBag && PotionCounter::wouldWork(held->getGoodsData()));
+}
+
+void CampShopLayer::clickDrinkMenu()
+{
+  SoundController::PlaySoundWithType(shop::kButtonSound);
+  GoodsView* held = getHeldView();
+  if (!held || held->isDisable() || _heldFromBag) return;
+  const int type = held->getGoodsData()->getItemType();
+  const int question = type == PotionCounter::kResetSkills ? shop::kTextResetSkillsQuestion
+                       : type == PotionCounter::kResetRunes ? shop::kTextResetRunesQuestion
+                                                            : 0;
+  if (!question) {
+    handleDrink();
+    return;
+  }
+  held->retain();
+  auto* dialog = TipsLayer::createNormal(text(question), "", [this, held] {
+    // The confirm acts on the potion chosen when it was asked.
+    drinkPotion(held);
+    held->release();
+  }, [held] { held->release(); }, "CENTER");
+  if (dialog) dialog->show();
+}
+
+void CampShopLayer::handleDrink()
+{
+  if (!_heldFromBag) drinkPotion(getHeldView());
+}
+
+void CampShopLayer::drinkPotion(GoodsView* held)
+{
+  if (!held) return;
+  const PotionCounter::Outcome outcome = PotionCounter::drink(held->getGoodsData());
+  switch (outcome.result) {
+    case PotionCounter::Result::NotEnoughDiamonds: offerPurchaseShop(); return;
+    case PotionCounter::Result::Useless: showTip(shop::kTextPotionUseless); return;
+    case PotionCounter::Result::SaveFailed: showTip(shop::kTextSaveFailed); return;
+    case PotionCounter::Result::Drunk: break;
+  }
+  SoundController::PlaySoundWithType(shop::kDrinkSound);
+  if (auto* effect = spine::SkeletonAnimation::createWithFile("fx_gaming_itemuse.json", "fx_gaming_itemuse.atlas", 1.0f)) {
+    effect->setAnimation(1, "animation", false);
+    effect->runAction(Sequence::create(DelayTime::create(1.0f), RemoveSelf::create(), nullptr));
+    held->addChild(effect, 30);
+  }
+  if (outcome.refund > 0) {
+    std::string refund = text(shop::kTextRunesRefunded);
+    const auto at = refund.find("%d");
+    if (at != std::string::npos) refund.replace(at, 2, std::to_string(outcome.refund));
+    if (auto* tip = TipsLayer::createSingle(refund, "", nullptr, "CENTER")) tip->show();
+  }
+  refreshPotionViews();
+}

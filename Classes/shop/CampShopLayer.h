@@ -1,0 +1,64 @@
+#pragma once
+
+#include "shop/ShopFrameLayer.h"
+
+#include <functional>
+
+class ShopRefreshPanel;
+
+// The town's shop building's screen in three kinds: 1 the potion counter (five potions drunk on the
+// spot), 2 the camp shop (a drawn stock with timed, paid and advertised refreshes), 3 the
+// ghost-island merchant's shop (paid in soul fire).
+class CampShopLayer : public ShopFrameLayer {
+ public:
+  static constexpr int kPotionCounter = 1;
+  static constexpr int kCampShop = 2;
+  static constexpr int kGhostShop = 3;
+
+  static CampShopLayer* create(int kind);
+  // The screen over the running scene; onClosed runs when the player closes it.
+  static CampShopLayer* open(int kind, std::function<void()> onClosed);
+
+  // The rewarded video that puts the camp stock on sale; without one the free button is hidden.
+  using VideoPlayer = std::function<void(std::function<void()> onReward)>;
+  static void setVideoPlayer(VideoPlayer player);
+
+  int getKind() const { return _kind; }
+  const std::vector<GoodsView*>& getPotionViews() const { return _potionViews; }
+  cocos2d::MenuItemSprite* getDrinkButton() const { return _drinkButton; }
+  ShopRefreshPanel* getRefreshPanel() const { return _refreshPanel; }
+  void clickDrinkMenu();
+  void handleDrink();
+  void handleADRefresh();
+  void updateDrinkButton();
+  void refreshPotionViews();
+
+ protected:
+  cocos2d::Node* createTopPanel() override;
+  ShopStock* stock() override;
+  ShopOffer offerFor(GoodsData* goods) override;
+  StockSide stockSide() override;
+  bool soulFireTrade() const override { return _kind == kGhostShop; }
+  bool marksUnsellable() const override { return _kind != kGhostShop; }
+  SHOP_REFRESH_TYPE rowType() const override;
+  int detailPriceKind(GoodsData* goods) const override;
+  bool canDragStock() const override { return _kind != kPotionCounter; }
+  std::vector<GoodsView*> shopViews() const override;
+  void afterPurchase(GoodsView* view, GoodsData* goods) override;
+  void onClose() override;
+  void onHeldChanged() override { updateDrinkButton(); }
+  bool handleTopTouchBegan(cocos2d::Touch* touch) override;
+  bool handleTopTouchEnded(cocos2d::Touch* touch) override;
+
+ private:
+  explicit CampShopLayer(int kind) : _kind(kind) {}
+  cocos2d::Node* createPotionNode();
+  void reloadGoodsList(bool slide);
+  void decorateTopNode();
+  void drinkPotion(GoodsView* view);
+
+  int _kind;
+  std::vector<GoodsView*> _potionViews;
+  cocos2d::MenuItemSprite* _drinkButton = nullptr;
+  ShopRefreshPanel* _refreshPanel = nullptr;
+};

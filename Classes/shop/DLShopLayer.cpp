@@ -1,0 +1,79 @@
+#include "shop/DLShopLayer.h"
+
+#include "items/GoodsData.h"
+#include "shop/ShopIds.h"
+#include "shop/ShopRefreshPanel.h"
+#include "shop/VornShopManager.h"
+
+USING_NS_CC;
+
+DLShopLayer* DLShopLayer::create()
+{
+  auto* layer = new (std::nothrow) DLShopLayer();
+  if (layer && layer->init()) {
+    layer->_LAYER_ID = "DLShopLayer";
+    layer->autorelease();
+    return layer;
+  }
+  delete layer;
+  return nullptr;
+}
+
+DLShopLayer* DLShopLayer::open(std::function<void()> onClosed)
+{
+  Scene* scene = Director::getInstance()->getRunningScene();
+  DLShopLayer* layer = scene ? create() : nullptr;
+  if (!layer) return nullptr;
+  layer->setRemoveOnHide(true);
+  layer->setCloseCallback(std::move(onClosed));
+  scene->addChild(layer, shop::kScreenZ);
+  return layer;
+}
+
+Node* DLShopLayer::createTopPanel()
+{
+  Node* node = createStockPanel(shop::kTextDreamTitle, "ui_vornshop_banner.png");
+  VornShopManager::getInstance()->loadPointShop();
+  _refreshPanel = ShopRefreshPanel::create(ShopRefresh::Stock::Dream, [this] {
+    dismissSelectSpine();
+    reloadRow(SHOP_REFRESH_POINT_SLIDE);
+  });
+  node->addChild(_refreshPanel, 7);
+  reloadRow(SHOP_REFRESH_POINT);
+  return node;
+}
+
+ShopStock* DLShopLayer::stock() { return &VornShopManager::getInstance()->getPointGoodsList(); }
+
+ShopOffer DLShopLayer::offerFor(GoodsData* goods)
+{
+  const ShopPrice* price = stock()->findPrice(goods);
+  return ShopTrade::pointOffer(price ? *price : ShopPrice{});
+}
+
+StockSide DLShopLayer::stockSide()
+{
+  VornShopManager* shops = VornShopManager::getInstance();
+  // The bought count is stored too, so a reload shows what is left.
+  return {[shops](GoodsData* goods) { return shops->pointRowSql(goods); },
+          [shops](GoodsData* goods) { shops->pointGoodsSold(goods); }};
+}
+
+int DLShopLayer::detailPriceKind(GoodsData* /*goods*/) const { return 4; }
+
+void DLShopLayer::onClose()
+{
+  runAction(Sequence::create(DelayTime::create(0.5f), RemoveSelf::create(), nullptr));
+}
+
+bool DLShopLayer::handleTopTouchBegan(Touch* touch)
+{
+  if (!_refreshPanel || !_refreshPanel->pressBegan(touch->getLocation())) return false;
+  _touchHandled = true;
+  return true;
+}
+
+bool DLShopLayer::handleTopTouchEnded(Touch* touch)
+{
+  return _refreshPanel && _refreshPanel->pressEnded(touch->getLocation());
+}

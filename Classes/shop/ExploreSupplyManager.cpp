@@ -1,0 +1,258 @@
+#include "shop/ExploreSupplyManager.h"
+#include "shop/ShopWallet.h"
+
+#include "data/DataController.h"
+#include "data/HeaderStringConstants.h"
+#include "items/EquipmentManager.h"
+#include "items/GoodsData.h"
+#include "shop/ShopBag.h"
+#include "state/GameController.h"
+
+#include "cocos2d/base/Director.h"
+#include "cocos2d/base/Log.h"
+#include "cocos2d/event/EventDispatcher.h"
+#include "cocos2d/io/FileUtils.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+constexpr const char* kTable = "table_explore_supply";
+constexpr const char* kPaidColumn = "COL_NAME_ADVENTURER_SUPPLY_IS_PAY";
+constexpr const char* kTimeColumn = "COL_NAME_ADVENTURER_SUPPLY_TIME";
+constexpr const char* kRecordColumn = "COL_NAME_ADVENTURER_SUPPLY_REWARD_RECORD";
+
+ExploreSupplyManager* instance = nullptr;
+
+std::string tableName() { return DataController::makeTableName(kTable, false); }
+
+}  // namespace
+
+ExploreSupplyManager* ExploreSupplyManager::getInstance()
+{
+  if (!instance) {
+    instance = new ExploreSupplyManager();
+    instance->init();
+    auto* files = cocos2d::FileUtils::getInstance();
+    if (files->isFileExist("explorerSupply.plist")) instance->_plist = files->getValueMapFromFile("explorerSupply.plist");
+  }
+  return instance;
+}
+
+void ExploreSupplyManager::resetData()
+{
+  if (!instance) return;
+  instance->_unlockValue = 0;
+  instance->_supplyString.clear();
+  instance->_rewardRecord.clear();
+  instance->release();
+  instance = nullptr;
+}
+
+bool ExploreSupplyManager::setUnlockValue(int value)
+{
+  _unlockValue = value;
+  return save();
+}
+
+bool ExploreSupplyManager::setSupplyString(const std::string& text)
+{
+  _supplyString = text;
+  return save();
+}
+
+bool ExploreSupplyManager::setRewardRecord(const std::string& record)
+{
+  _rewardRecord = record;
+  return save();
+}
+
+bool ExploreSupplyManager::save()
+{
+  const bool saved = DataController::excSqlVec(getSaveSqlVec());
+  if (!saved) cocos2d::log("adventurer supply: the row was not saved");
+  return saved;
+}
+
+void ExploreSupplyManager::createTable()
+{
+  const std::string table = tableName();
+  if (!DataController::excSqlVec({{"create table if not exists " + table + " ( id integer primary key default 1 , " +
+                                       kPaidColumn + " integer default 0 ," + kTimeColumn + " text default ''," +
+                                       kRecordColumn + " text default '');",
+                                   {}}})) {
+    cocos2d::log("adventurer supply: %s could not be created", table.c_str());
+  }
+}
+
+bool ExploreSupplyManager::createTables()
+{
+  createTable();
+  return true;
+}
+
+bool ExploreSupplyManager::loadSavedRow(int /*id*/)
+{
+  const auto rows = DataController::selectExc({"select * from " + tableName() + " where id = ?", {1LL}}, kSaveDatabaseName);
+  for (const SqlRow& row : rows) {
+    for (const auto& [column, text] : row) setColumnValue(column, text);
+  }
+  return true;
+}
+
+void ExploreSupplyManager::setColumnValue(const std::string& column, const std::string& text)
+{
+  if (column.empty() || text.empty()) return;
+  if (column == kPaidColumn) {
+    _unlockValue = std::atoi(text.c_str());
+  } else if (column == kTimeColumn) {
+    _supplyString = text;
+  } else if (column == kRecordColumn) {
+    _rewardRecord = text;
+  }
+}
+
+SqlBatch ExploreSupplyManager::getSaveSqlVec() const
+{
+  const std::string table = tableName();
+  return {{"delete from " + table + " where id = ?;", {1LL}},
+          {"insert into " + table + " (id, " + kPaidColumn + ", " + kTimeColumn + ", " + kRecordColumn +
+               ") values (1, ?, ?, ?)",
+           {static_cast<long long>(_unlockValue), _supplyString, _rewardRecord}}};
+}
+
+SqlBatch ExploreSupplyManager::getDropTableSqlVec(int kind, bool temp)
+{
+  if (kind != 1 && kind != 3 && kind != 4 && kind != 5) return {};
+  return {{"drop table if exists " + DataController::makeTableName(kTable, temp) + ";", {}}};
+}
+
+void ExploreSupplyManager::dropTables()
+{
+  if (!DataController::excSqlVecNoUseTransaction(getDropTableSqlVec(1, false))) {
+    cocos2d::log("adventurer supply: the table was not dropped");
+  }
+  resetData();
+}
+
+void ExploreSupplyManager::refreshSupplyList()
+{
+  buildSupplyList();
+  sortSupplyList();
+}
+
+void ExploreSupplyManager::buildSupplyList()
+{
+  _supplyList.clear();
+  std::vector<int> ids;
+  for (const auto& entry : _plist) ids.push_back(std::atoi(entry.first.c_str()));
+  std::sort(ids.begin(), ids.end());
+  for (int id : ids) {
+    if (SupplyDataRef* entry = SupplyDataRef::create(id, _rewardRecord)) _supplyList.pushBack(entry);
+  }
+}
+
+void ExploreSupplyManager::sortSupplyList()
+{
+  if (_supplyList.size() < 2) return;
+  std::sort(_supplyList.begin(), _supplyList.end(), [](SupplyDataRef* a, SupplyDataRef* b) {
+    const bool readyA = a->canReceive() && !a->isReceived();
+    const bool readyB = b->canReceive() && !b->isReceived();
+    if (readyA != readyB) return readyA;
+    if (a->isReceived() != b->isReceived()) return !a->isReceived();
+    return a->getId() < b->getId();
+  });
+}
+
+void ExploreSupplyManager::markRewardClaimed(int id)
+{
+  for (SupplyDataRef* entry : _supplyList) {
+    if (entry->getId() == id) {
+      entry->setReceived(true);
+      break;
+    }
+  }
+  sortSupplyList();
+}
+
+bool ExploreSupplyManager::hasClaimableSupply()
+{
+  if (_supplyList.empty()) buildSupplyList();
+  return std::any_of(_supplyList.begin(), _supplyList.end(),
+                     [](SupplyDataRef* entry) { return entry->canReceive() && !entry->isReceived(); });
+}
+
+bool ExploreSupplyManager::isAllClaimed()
+{
+  if (_supplyList.empty()) buildSupplyList();
+  return std::all_of(_supplyList.begin(), _supplyList.end(), [](SupplyDataRef* entry) { return entry->isReceived(); });
+}
+
+std::string ExploreSupplyManager::appendClaim(const std::string& record, int id)
+{
+  return record.empty() ? std::to_string(id) : record + "_" + std::to_string(id);
+}
+
+bool ExploreSupplyManager::recordHas(const std::string& record, int id)
+{
+  for (const std::string& piece : GameController::split(record, "_")) {
+    if (!piece.empty() && std::atoi(piece.c_str()) == id) return true;
+  }
+  return false;
+}
+
+long long ExploreSupplyManager::getDeadline() const { return std::atoll(_supplyString.c_str()); }
+
+ExploreSupplyManager::ClaimResult ExploreSupplyManager::claim(int id)
+{
+  if (_supplyList.empty()) buildSupplyList();
+  SupplyDataRef* entry = nullptr;
+  for (SupplyDataRef* candidate : _supplyList) {
+    if (candidate->getId() == id) entry = candidate;
+  }
+  if (!entry || !entry->canReceive()) return ClaimResult::NotClaimable;
+  if (entry->isReceived() || recordHas(_rewardRecord, id)) return ClaimResult::AlreadyClaimed;
+  SqlBatch extra;
+  if (entry->getDiamonds() > 0) {
+    const auto diamonds = ShopWallet::changeSql(ShopWallet::Kind::Diamond, 1, entry->getDiamonds());
+    if (!diamonds) return ClaimResult::SaveFailed;
+    extra = *diamonds;
+  }
+  cocos2d::Vector<GoodsData*> goods;
+  for (const auto& [goodsId, count] : {std::pair{entry->getItemID1(), entry->getValue1()},
+                                       std::pair{entry->getItemID2(), entry->getValue2()}}) {
+    if (goodsId == 0 || count == 0) continue;
+    GoodsData* item = EquipmentManager::getInstance()->createGoodsData(1, goodsId, true, false);
+    if (!item) continue;
+    item->changeHaveNum(count);
+    item->setGoldPoint(true);
+    goods.pushBack(item);
+  }
+  const std::string oldRecord = _rewardRecord;
+  _rewardRecord = appendClaim(oldRecord, id);
+  const SqlBatch record = getSaveSqlVec();
+  extra.insert(extra.end(), record.begin(), record.end());
+  if (!EquipmentManager::getInstance()->hasBagSpaceFor(goods)) {
+    _rewardRecord = oldRecord;
+    return ClaimResult::BagFull;
+  }
+  if (!ShopBag::addWith(1, goods, extra)) {
+    _rewardRecord = oldRecord;
+    return ClaimResult::SaveFailed;
+  }
+  if (entry->getDiamonds() > 0) ShopWallet::changed(ShopWallet::Kind::Diamond, 1, entry->getDiamonds());
+  markRewardClaimed(id);
+  return ClaimResult::Claimed;
+}
+
+bool ExploreSupplyManager::deliverPurchase()
+{
+  if (!setUnlockValue(1)) {
+    _unlockValue = 0;
+    return false;
+  }
+  refreshSupplyList();
+  cocos2d::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(kRefreshEvent);
+  return true;
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "data/DBUtil.h"
+#include "shop/SupplyDataRef.h"
+
+#include "cocos2d/base/Value.h"
+#include "cocos2d/base/Vector.h"
+#include "cocos2d/scene/Node.h"
+
+#include <string>
+
+// The adventurer supply: paid once, it pays each milestone's reward when the deepest floor of its
+// difficulty is reached. Keeps the paid state, the offer's deadline and the claimed ids in one row
+// of "table_explore_supply", written through on every change.
+class ExploreSupplyManager : public cocos2d::Node {
+ public:
+  static constexpr const char* kRefreshEvent = "EXPLORER_SUPPLY_LAYER_REFRESH";
+
+  static ExploreSupplyManager* getInstance();
+  // Forgets the manager; the next getInstance builds a fresh one that reads the plist again.
+  static void resetData();
+
+  void setReadFromDatabase(bool on) { _readFromDatabase = on; }
+  int getUnlockValue() const { return _unlockValue; }
+  [[nodiscard]] bool setUnlockValue(int value);
+  const std::string& getSupplyString() const { return _supplyString; }
+  [[nodiscard]] bool setSupplyString(const std::string& text);
+  const std::string& getRewardRecord() const { return _rewardRecord; }
+  [[nodiscard]] bool setRewardRecord(const std::string& record);
+
+  void createTable();
+  bool createTables();
+  bool loadSavedRow(int id);
+  void setColumnValue(const std::string& column, const std::string& text);
+  SqlBatch getSaveSqlVec() const;
+  static SqlBatch getDropTableSqlVec(int kind, bool temp);
+  void dropTables();
+
+  void refreshSupplyList();
+  void buildSupplyList();
+  void sortSupplyList();
+  void markRewardClaimed(int id);
+  bool hasClaimableSupply();
+  bool isAllClaimed();
+  // The record with one more claimed id appended ("3_1" + 7 gives "3_1_7").
+  static std::string appendClaim(const std::string& record, int id);
+  static bool recordHas(const std::string& record, int id);
+
+  enum class ClaimResult { Claimed, NotClaimable, AlreadyClaimed, BagFull, SaveFailed };
+  // Grants an entry's reward and records the claim in one transaction.
+  [[nodiscard]] ClaimResult claim(int id);
+  // The delivery of a paid supply: paid state stored, list rebuilt, open screens told.
+  [[nodiscard]] bool deliverPurchase();
+
+  const cocos2d::Vector<SupplyDataRef*>& getSupplyList() const { return _supplyList; }
+  const cocos2d::ValueMap& getPlist() const { return _plist; }
+  // The deadline in server seconds (0 when unset or not a number).
+  long long getDeadline() const;
+
+ private:
+  ExploreSupplyManager() = default;
+  bool save();
+
+  bool _readFromDatabase = true;
+  int _unlockValue = 0;
+  std::string _supplyString;
+  std::string _rewardRecord;
+  cocos2d::ValueMap _plist;
+  cocos2d::Vector<SupplyDataRef*> _supplyList;
+};

@@ -1,0 +1,101 @@
+#include "shop/PotionCounter.h"
+#include "shop/ShopWallet.h"
+
+#include "battle/SkillManager.h"
+#include "battle/VornBuffManager.h"
+#include "data/DataController.h"
+#include "hero/NagaSkillManager.h"
+#include "items/EquipmentManager.h"
+#include "items/GoodsData.h"
+#include "items/ItemData.h"
+#include "state/GameController.h"
+
+#include "cocos2d/base/Log.h"
+
+#include <algorithm>
+
+int PotionCounter::getPotionPrice(int goodsId)
+{
+  for (const Potion& potion : kPotions) {
+    if (potion.goodsId == goodsId) return potion.price;
+  }
+  return 0;
+}
+
+int PotionCounter::buffOf(int itemType)
+{
+  switch (itemType) {
+    case 7: return 5090001;
+    case 8: return 5090002;
+    case 9: return 5090003;
+    default: return 0;
+  }
+}
+
+int PotionCounter::analyticsCode(int itemType)
+{
+  switch (itemType) {
+    case 7: return 9;
+    case 8: return 8;
+    case 9: return 10;
+    case 10: return 11;
+    default: return 0;
+  }
+}
+
+bool PotionCounter::isConsumed(GoodsData* potion)
+{
+  if (!potion) return false;
+  for (GoodsData* plus : EquipmentManager::getInstance()->getGoodsVec(3)) {
+    if (plus->getItemType() == potion->getItemType()) return true;
+  }
+  return false;
+}
+
+bool PotionCounter::wouldWork(GoodsData* potion)
+{
+  if (!potion || getPotionPrice(potion->getGoodsId()) <= 0) return false;
+  const int type = potion->getItemType();
+  if (const int buff = buffOf(type)) {
+    return !VornBuffManager::getInstance()->findBuff(buff) &&
+           !EquipmentManager::getInstance()->hasSameTypeItem(dynamic_cast<ItemData*>(potion));
+  }
+  if (type == kResetSkills) return true;
+  if (type == kResetRunes) {
+    const auto& runes = SkillManager::getInstance()->getRunes();
+    return std::any_of(runes.begin(), runes.end(), [](RunesData* rune) { return rune->getLevel() > 0; });
+  }
+  // Other types have no effect here: they are not sold.
+  return false;
+}
+
+PotionCounter::Outcome PotionCounter::drink(GoodsData* potion)
+{
+  GameController* game = GameController::getInstance();
+  const int price = potion ? getPotionPrice(potion->getGoodsId()) : 0;
+  if (!potion || price <= 0) return {Result::Useless};
+  if (ShopWallet::balance(ShopWallet::Kind::Diamond, 1) < price) return {Result::NotEnoughDiamonds};
+  if (!wouldWork(potion)) return {Result::Useless};
+  const auto charge = ShopWallet::changeSql(ShopWallet::Kind::Diamond, 1, -price);
+  if (!charge) return {Result::SaveFailed};
+  // The effect first: a kill before the charge costs the player nothing.
+  const int type = potion->getItemType();
+  Outcome outcome{Result::Drunk};
+  if (const int buff = buffOf(type)) {
+    VornBuffManager::getInstance()->addBuff(buff);
+  } else if (type == kResetSkills) {
+    SkillManager* skills = SkillManager::getInstance();
+    const bool reset = skills->isNagaRace() ? NagaSkillManager::getInstance()->resetSkills(1) : skills->resetSkills(1);
+    if (!reset) return {Result::SaveFailed};
+  } else if (type == kResetRunes) {
+    outcome.refund = SkillManager::getInstance()->resetRunes(1);
+    if (outcome.refund > 0) game->addRunesScore(game->getChooseVornMode(), outcome.refund);
+  }
+  if (!DataController::excSqlVec(*charge)) {
+    cocos2d::log("potion counter: the price of %d was not saved", potion->getGoodsId());
+    return {Result::SaveFailed};
+  }
+  ShopWallet::changed(ShopWallet::Kind::Diamond, 1, -price);
+  cocos2d::log("analytics: logPropBuy %d 1 %d", analyticsCode(type), price);
+  return outcome;
+}

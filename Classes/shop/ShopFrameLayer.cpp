@@ -1,0 +1,739 @@
+#include "shop/ShopFrameLayer.h"
+#include "shop/ShopWallet.h"
+
+#include "bag/BagBox.h"
+#include "items/EquipmentManager.h"
+#include "items/GoodsData.h"
+#include "items/GoodsView.h"
+#include "shop/ShopDialogLayer.h"
+#include "shop/ShopIds.h"
+#include "shop/ShopScrollLayer.h"
+#include "shop/VornShopManager.h"
+#include "ui/FrameButton.h"
+#include "ui/IapShopPresenter.h"
+#include "ui/LocalString.h"
+#include "ui/SharedApi.h"
+#include "ui/SoundController.h"
+#include "ui/TipsLayer.h"
+#include "ui/WealthStatusBar.h"
+
+#include "cocos2d/spine/SkeletonAnimation.h"
+
+#include <algorithm>
+
+USING_NS_CC;
+
+namespace {
+
+constexpr float kTopHeight = 448;
+constexpr int kBagKind = 1005;
+constexpr int kDialogZ = 999;
+constexpr int kLiftZ = 1000;
+
+std::string text(int id) { return LocalString::getLocalString(std::to_string(id)); }
+
+Rect iconRect(GoodsView* view)
+{
+  const Vec2 centre = view->getParent()->convertToWorldSpace(view->getPosition());
+  const float size = GoodsView::kDefaultHitSize * view->getScale();
+  return Rect(centre.x - size / 2, centre.y - size / 2, size, size);
+}
+
+}  // namespace
+
+ShopFrameLayer::ShopFrameLayer()
+{
+  auto* frames = SpriteFrameCache::getInstance();
+  for (const char* sheet : {"ui_function_vornshop.plist", "ui_tips.plist", "ui_tips_btn.plist", "general_ui_symbol.plist",
+                            "general_icon_item.plist", "general_icon_equipment.plist", "game_ui_package_equip.plist",
+                            "ui_camp_shop.plist", "ui_icon_loadingcircle.plist"}) {
+    frames->addSpriteFramesWithFile(sheet);
+  }
+}
+
+ShopFrameLayer::~ShopFrameLayer() { CC_SAFE_RELEASE(_heldView); }
+
+bool ShopFrameLayer::init()
+{
+  if (!SlideInUILayer::init()) return false;
+  setCascadeOpacityEnabled(true);
+  refreshBag();
+  auto* listener = EventListenerTouchOneByOne::create();
+  listener->setSwallowTouches(true);
+  listener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
+  listener->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
+  listener->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
+  listener->onTouchCancelled = [this](Touch* touch, Event* event) { onTouchCancelled(touch, event); };
+  _eventDispatcher->addEventListenerWithSceneGraphPriority(listener, this);
+  return true;
+}
+
+void ShopFrameLayer::onExit()
+{
+  unschedule(CC_SCHEDULE_SELECTOR(ShopFrameLayer::onLongPress));
+  SlideInUILayer::onExit();
+}
+
+// --- Panels ---
+
+Node* ShopFrameLayer::createNodeAtDirection(UIDirection direction)
+{
+  const Size win = Director::getInstance()->getWinSize();
+  if (direction == UIDirection::TOP) {
+    _topPanel = createTopPanel();
+    return _topPanel;
+  }
+  if (direction == UIDirection::BOTTOM) {
+    _bagBox = BagBox::create(this, 1, 1);
+    if (!_bagBox) return nullptr;
+    const auto mode = static_cast<WealthStatusBar::Type>(tradeMode());
+    if (auto* wealth = WealthStatusBar::create(soulFireTrade() ? WealthStatusBar::Type::SOUL_CURRENCY_SHOP : mode)) {
+      wealth->setAnchorPoint(Vec2::ZERO);
+      wealth->setPosition(SharedApi::IsIPad() ? -345 : -305, 167);
+      _bagBox->addChild(wealth, 10);
+    }
+    const Size bag = _bagBox->getContentSize();
+    const float hidden = Director::getInstance()->getVisibleOrigin().y;
+    auto* panel = Node::create();
+    panel->setContentSize(Size(bag.width, bag.height + 54 + hidden));
+    panel->setAnchorPoint(Vec2(0.5f, 0));
+    panel->setPosition(win.width / 2, -24);
+    panel->setName("bagPanel");
+    if (hasSellRubbish()) {
+      auto* item = FrameButton::create("ui_btn_equipment_sellrubbishl.png", [this](Ref*) {
+        SoundController::PlaySoundWithType(shop::kButtonSound);
+        addChild(ShopDialogLayer::create(nullptr, false, ShopDialogLayer::kSellAllDialog, this), kDialogZ);
+      });
+      if (item) {
+        item->setName("sellRubbishButton");
+        auto* menu = Menu::createWithItem(item);
+        // Above the multi-sell button: the page buttons take the rest of that row.
+        menu->setPosition(bag.width / 2 - 107, bag.height / 2 - item->getContentSize().height / 2 - 14 + 52);
+        _bagBox->addChild(menu, 1000, 1);
+      }
+    }
+    createMultiSellButton(0);
+    _bagBox->setAnchorPoint(Vec2(0.5f, 0.5f));
+    _bagBox->setPosition(panel->getContentSize().width / 2, panel->getContentSize().height / 2 + hidden / 2);
+    panel->addChild(_bagBox);
+    return panel;
+  }
+  if (direction == UIDirection::RIGHT) {
+    _detailBox = GoodsDetailBox::create(this, 2);
+    if (!_detailBox) return nullptr;
+    auto* panel = Node::create();
+    panel->setContentSize(_detailBox->getContentSize());
+    panel->setAnchorPoint(Vec2(1, 0));
+    panel->setPosition(win.width - 10, rightPanelY);
+    _detailBox->setAnchorPoint(Vec2(0.5f, 0.5f));
+    _detailBox->setPosition(panel->getContentSize().width / 2, panel->getContentSize().height / 2);
+    panel->addChild(_detailBox);
+    panel->setName("detailPanel");
+    return panel;
+  }
+  return nullptr;
+}
+
+Node* ShopFrameLayer::createStockPanel(int titleText, const char* bannerFrame)
+{
+  const Size win = Director::getInstance()->getWinSize();
+  auto* node = Node::create();
+  node->setContentSize(Size(win.width, kTopHeight));
+  node->setAnchorPoint(Vec2(0.5f, 0));
+  node->setPosition(win.width / 2, win.height - kTopHeight);
+  node->setName("stockPanel");
+  auto* banner = Sprite::createWithSpriteFrameName(bannerFrame);
+  banner->setPosition(win.width / 2, 224);
+  node->addChild(banner);
+  auto* title = Label::createWithBMFont("font_title.fnt", text(titleText));
+  title->setColor(Color3B(248, 239, 205));
+  title->setPosition(win.width / 2, 235);
+  title->setName("title");
+  if (title->getContentSize().width > 300) title->setScale(300 / title->getContentSize().width);
+  node->addChild(title, 5);
+  if (!stock()) return node;
+  _goodsList = ShopScrollLayer::create();
+  _goodsList->setAnchorPoint(Vec2::ZERO);
+  _goodsList->setPosition(0, 0);
+  _goodsList->setPriceLookup([this](GoodsData* goods, bool diamond) {
+    const ShopStock* shown = stock();
+    const ShopPrice* price = shown ? shown->findPrice(goods) : nullptr;
+    if (!price) return 0;
+    return diamond ? price->diamond : price->point;
+  });
+  _goodsScrollView = ShopScrollView::create(Size(552, 321), _goodsList);
+  _goodsScrollView->setDirection(extension::ScrollView::Direction::HORIZONTAL);
+  _goodsScrollView->setDelegate(this);
+  _goodsScrollView->setTouchEnabled(true);
+  _goodsScrollView->setPosition(win.width / 2 - 276, 0);
+  node->addChild(_goodsScrollView, 2);
+  auto* cover = Sprite::createWithSpriteFrameName("ui_vornshop_banner_cover.png");
+  cover->setPosition(win.width / 2, cover->getContentSize().height / 2);
+  node->addChild(cover, 4);
+  _emptyLabel = Label::createWithBMFont("font_text_content.fnt", text(shop::kTextEmptyStock), TextHAlignment::CENTER, 500);
+  _emptyLabel->setColor(Color3B(77, 58, 22));
+  _emptyLabel->setPosition(win.width / 2, 120);
+  _emptyLabel->setVisible(false);
+  _emptyLabel->setName("emptyLabel");
+  node->addChild(_emptyLabel, 6);
+  return node;
+}
+
+void ShopFrameLayer::reloadRow(SHOP_REFRESH_TYPE type)
+{
+  ShopStock* shown = stock();
+  if (!_goodsList || !shown) return;
+  clearDetail();
+  _goodsList->refreshShow(shown->goods, type);
+  _goodsScrollView->setContentSize(_goodsList->getListSize());
+  if (_emptyLabel) _emptyLabel->setVisible(shown->goods.empty());
+}
+
+std::vector<GoodsView*> ShopFrameLayer::shopViews() const
+{
+  std::vector<GoodsView*> views;
+  if (_goodsList) {
+    for (GoodsView* view : _goodsList->getGoodsViews()) views.push_back(view);
+  }
+  return views;
+}
+
+std::vector<GoodsView*> ShopFrameLayer::stockViews() const { return shopViews(); }
+
+// --- Bag side ---
+
+void ShopFrameLayer::refreshBag()
+{
+  clearDetail();
+  if (_bagBox) _bagBox->setGoodsList(EquipmentManager::getInstance()->getGoodsVec(kBagKind));
+  markUnsellableGoods();
+}
+
+void ShopFrameLayer::markUnsellableGoods()
+{
+  if (!_bagBox || !marksUnsellable()) return;
+  const std::set<int> types = ShopTrade::soulFireTypes();
+  for (GoodsView* view : _bagBox->getAdapter()) {
+    if (view->getGoodsData() && types.count(view->getGoodsData()->getItemType())) view->setDisable(true);
+  }
+}
+
+void ShopFrameLayer::clearDetail()
+{
+  if (!_detailBox) return;
+  _detailBox->showGoods(nullptr, 0);
+  // An empty detail panel would only hide the stock.
+  _detailBox->getParent()->setVisible(false);
+}
+
+int ShopFrameLayer::detailPriceKind(GoodsData* /*goods*/) const { return 2; }
+
+void ShopFrameLayer::showDetail(GoodsData* goods, int priceKind)
+{
+  if (!_detailBox) return;
+  _detailBox->showGoods(goods, priceKind);
+  _detailBox->getParent()->setVisible(goods != nullptr);
+}
+
+void ShopFrameLayer::createMultiSellButton(int state)
+{
+  if (!_bagBox) return;
+  if (_multiSellMenu) _multiSellMenu->removeFromParent();
+  static const char* const kFrames[3] = {"ui_btn_equipment_multisell.png", "ui_btn_equipment_multisellenable.png",
+                                         "ui_btn_equipment_destroyconfirm.png"};
+  _multiSellState = state;
+  auto* item = FrameButton::create(kFrames[state], [this](Ref*) { clickMultiSell(); });
+  item->setName("multiSellButton");
+  _multiSellMenu = Menu::createWithItem(item);
+  const Size bag = _bagBox->getContentSize();
+  _multiSellMenu->setPosition(bag.width / 2 - 107, bag.height / 2 - item->getContentSize().height / 2 - 14);
+  _multiSellMenu->setName("multiSellMenu");
+  _bagBox->addChild(_multiSellMenu, 1000, state);
+}
+
+void ShopFrameLayer::clickMultiSell()
+{
+  SoundController::PlaySoundWithType(shop::kButtonSound);
+  if (_multiSellState == 0) {
+    dismissSelectSpine();
+    _bagBox->showDestroyEffect();
+    createMultiSellButton(1);
+    clearDetail();
+    if (_detailBox) _detailBox->setClickEnabled(false);
+    _isMultiSelect = true;
+    return;
+  }
+  if (_multiSellState == 1) {
+    exitMultiSelect();
+    return;
+  }
+  std::vector<ShopTrade::Sale> sales;
+  for (GoodsData* goods : _selectedGoods) sales.push_back({goods, 0});
+  const TradeResult result = ShopTrade::sell(sales, tradeMode(), soulFireTrade());
+  reportResult(result);
+  if (result == TradeResult::Done) SoundController::PlaySoundWithType(shop::kTradeSound);
+  exitMultiSelect();
+  refreshBag();
+}
+
+void ShopFrameLayer::selectGoodsView(GoodsView* view)
+{
+  GoodsData* goods = view->getGoodsData();
+  auto* mark = spine::SkeletonAnimation::createWithFile("fx_itemlist_itemselect.json", "fx_itemlist_itemselect.atlas", 1.0f);
+  if (mark) {
+    mark->setAnimation(0, "mutiselect", true);
+    mark->setPosition(convertToNodeSpace(view->getParent()->convertToWorldSpace(view->getPosition())));
+    mark->setTag(goods->getHaveId());
+    addChild(mark, 999);
+    _selectMarks.push_back(mark);
+  }
+  _selectedGoods.push_back(goods);
+  createMultiSellButton(2);
+}
+
+void ShopFrameLayer::deselectGoods(GoodsData* goods)
+{
+  for (auto it = _selectMarks.begin(); it != _selectMarks.end(); ++it) {
+    if ((*it)->getTag() == goods->getHaveId()) {
+      (*it)->removeFromParent();
+      _selectMarks.erase(it);
+      break;
+    }
+  }
+  _selectedGoods.erase(std::remove(_selectedGoods.begin(), _selectedGoods.end(), goods), _selectedGoods.end());
+  if (_selectedGoods.empty()) createMultiSellButton(1);
+}
+
+bool ShopFrameLayer::isGoodsSelected(const GoodsData* goods) const
+{
+  return std::any_of(_selectedGoods.begin(), _selectedGoods.end(),
+                     [goods](const GoodsData* selected) { return selected->getHaveId() == goods->getHaveId(); });
+}
+
+void ShopFrameLayer::exitMultiSelect()
+{
+  _isMultiSelect = false;
+  createMultiSellButton(0);
+  clearDetail();
+  if (_detailBox) _detailBox->setClickEnabled(true);
+  if (_bagBox) _bagBox->removeDestroyEffect();
+  for (Node* mark : _selectMarks) mark->removeFromParent();
+  _selectMarks.clear();
+  _selectedGoods.clear();
+}
+
+void ShopFrameLayer::rebuildMarks()
+{
+  for (Node* mark : _selectMarks) mark->removeFromParent();
+  _selectMarks.clear();
+  if (!_bagBox) return;
+  for (GoodsView* view : _bagBox->getAdapter()) {
+    if (!view->getGoodsData() || !isGoodsSelected(view->getGoodsData())) continue;
+    auto* mark = spine::SkeletonAnimation::createWithFile("fx_itemlist_itemselect.json", "fx_itemlist_itemselect.atlas", 1.0f);
+    if (!mark) continue;
+    mark->setAnimation(0, "mutiselect", true);
+    mark->setPosition(convertToNodeSpace(view->getParent()->convertToWorldSpace(view->getPosition())));
+    mark->setTag(view->getGoodsData()->getHaveId());
+    addChild(mark, 999);
+    _selectMarks.push_back(mark);
+  }
+}
+
+void ShopFrameLayer::onBagBoxPageChanged()
+{
+  markUnsellableGoods();
+  rebuildMarks();
+  clearDetail();
+  dismissSelectSpine();
+}
+
+void ShopFrameLayer::onGoodsStateChanged(GoodsData* goods)
+{
+  if (!_bagBox) return;
+  for (GoodsView* view : _bagBox->getAdapter()) {
+    if (view->getGoodsData() == goods) view->refreshView();
+  }
+}
+
+// --- Touches ---
+
+GoodsView* ShopFrameLayer::findBagGoodsView(const Vec2& worldPoint) const
+{
+  if (!_bagBox) return nullptr;
+  for (GoodsView* view : _bagBox->getAdapter()) {
+    if (view->getGoodsData() && !view->isDisable() && iconRect(view).containsPoint(worldPoint)) return view;
+  }
+  return nullptr;
+}
+
+GoodsView* ShopFrameLayer::findShopGoodsView(const Vec2& worldPoint) const
+{
+  if (_goodsScrollView) {
+    const Vec2 local = _goodsScrollView->convertToNodeSpace(worldPoint);
+    const Size size = _goodsScrollView->getViewSize();
+    if (!Rect(0, 0, size.width, size.height).containsPoint(local)) return nullptr;
+  }
+  for (GoodsView* view : shopViews()) {
+    if (view->getGoodsData() && iconRect(view).containsPoint(worldPoint)) return view;
+  }
+  return nullptr;
+}
+
+void ShopFrameLayer::holdView(GoodsView* view)
+{
+  CC_SAFE_RETAIN(view);
+  CC_SAFE_RELEASE(_heldView);
+  _heldView = view;
+  onHeldChanged();
+}
+
+void ShopFrameLayer::releaseHeld() { holdView(nullptr); }
+
+bool ShopFrameLayer::onTouchBegan(Touch* touch, Event* /*event*/)
+{
+  _touchHandled = false;
+  if (!_isShown) return true;
+  _touchBeganPos = touch->getLocation();
+  _touchBeganInPanel = inShownPanels(convertToNodeSpace(_touchBeganPos));
+  releaseHeld();
+  _isDragging = false;
+  if (handleTopTouchBegan(touch)) return true;
+  if (!_isMultiSelect) {
+    GoodsView* view = findBagGoodsView(_touchBeganPos);
+    _heldFromBag = view != nullptr;
+    if (!view) view = findShopGoodsView(_touchBeganPos);
+    if (view) {
+      if (_detailBox) _detailBox->setClickEnabled(_heldFromBag);
+      holdView(view);
+      if (!view->isDisable() && (_heldFromBag || canDragStock())) {
+        view->savedPosition = view->getPosition();
+        view->savedZOrder = view->getLocalZOrder();
+        view->setLocalZOrder(999);
+      }
+    }
+  }
+  scheduleOnce(CC_SCHEDULE_SELECTOR(ShopFrameLayer::onLongPress), kLongPressSeconds);
+  return true;
+}
+
+void ShopFrameLayer::pickUp()
+{
+  if (!_heldView) return;
+  unschedule(CC_SCHEDULE_SELECTOR(ShopFrameLayer::onLongPress));
+  dismissSelectSpine();
+  _heldView->raised = true;
+  _isDragging = true;
+  if (_goodsScrollView) _goodsScrollView->setTouchEnabled(false);
+  if (!_heldFromBag) {
+    // A stock view leaves its row while it is carried.
+    _heldView->retain();
+    _heldView->removeFromParentAndCleanup(false);
+    addChild(_heldView, kLiftZ);
+    _heldView->release();
+  }
+}
+
+static bool canLift(GoodsView* view, bool fromBag, bool dragStock)
+{
+  if (!view || view->isDisable() || view->raised) return false;
+  if (fromBag) return true;
+  return dragStock && view->getGoodsData() && view->getGoodsData()->getHaveNum() > 0;
+}
+
+void ShopFrameLayer::onLongPress(float /*dt*/)
+{
+  if (!canLift(_heldView, _heldFromBag, canDragStock())) return;
+  pickUp();
+  _heldView->setPosition(_heldView->getParent()->convertToNodeSpace(_touchBeganPos) + Vec2(0, 15));
+}
+
+void ShopFrameLayer::onTouchMoved(Touch* touch, Event* /*event*/)
+{
+  if (!_isShown || _touchHandled) return;
+  const float travel = std::fabs(_touchBeganPos.y - touch->getLocation().y);
+  if (canLift(_heldView, _heldFromBag, canDragStock()) && travel > kPickTravel) pickUp();
+  if (_heldView && _heldView->raised && !_heldView->isDisable()) {
+    _heldView->setPosition(_heldView->getParent()->convertToNodeSpace(touch->getLocation()));
+  }
+}
+
+void ShopFrameLayer::onTouchEnded(Touch* touch, Event* /*event*/) { endHandle(touch); }
+
+void ShopFrameLayer::onTouchCancelled(Touch* touch, Event* /*event*/)
+{
+  log("touch cancelled ");
+  endHandle(touch);
+}
+
+bool ShopFrameLayer::inShownPanels(const Vec2& point) const
+{
+  for (const auto& [direction, panel] : _nodesMap) {
+    if (panel->isVisible() && panel->getBoundingBox().containsPoint(point)) return true;
+  }
+  return false;
+}
+
+Rect ShopFrameLayer::bagPanelBox() const
+{
+  const auto found = _nodesMap.find(UIDirection::BOTTOM);
+  return found == _nodesMap.end() ? Rect::ZERO : found->second->getBoundingBox();
+}
+
+void ShopFrameLayer::endHandle(Touch* touch)
+{
+  if (!_isShown || !touch) return;
+  unschedule(CC_SCHEDULE_SELECTOR(ShopFrameLayer::onLongPress));
+  const bool topPress = handleTopTouchEnded(touch);
+  if (_touchHandled || topPress) {
+    _touchHandled = false;
+    restoreHeldView();
+    return;
+  }
+  const Vec2 end = touch->getLocation();
+  const Vec2 local = convertToNodeSpace(end);
+  if (_isMultiSelect) {
+    GoodsView* view = findBagGoodsView(end);
+    if (view) {
+      GoodsData* goods = view->getGoodsData();
+      if (isGoodsSelected(goods)) {
+        deselectGoods(goods);
+        clearDetail();
+      } else if (!goods->getLock()) {
+        selectGoodsView(view);
+        showDetail(goods, 1);
+      }
+    }
+    if (_bagBox && !_bagBox->getBoundingBox().containsPoint(_bagBox->getParent()->convertToNodeSpace(end)) &&
+        !bagPanelBox().containsPoint(local)) {
+      exitMultiSelect();
+    }
+    return;
+  }
+  if (!_heldView && !inShownPanels(local) && !_touchBeganInPanel) {
+    closeByTap();
+    return;
+  }
+  bool traded = false;
+  if (_heldView && _heldView->raised && !_heldView->isDisable()) {
+    _heldView->raised = false;
+    const Size win = Director::getInstance()->getWinSize();
+    const bool outside = !inShownPanels(local);
+    const bool onStock = Rect(0, win.height - 321, win.width, 321).containsPoint(local);
+    const bool onBag = bagPanelBox().containsPoint(local);
+    if (outside || (_heldFromBag ? onStock : onBag)) {
+      traded = true;
+      GoodsView* view = _heldView;
+      view->retain();
+      tradeGoodsView(view, !_heldFromBag);
+      view->release();
+    }
+  }
+  if (!traded && _heldView) {
+    GoodsView* view = _heldView;
+    restoreHeldView();
+    onItemSelected(view->getParent() ? view->getParent()->convertToWorldSpace(view->getPosition()) : end);
+  }
+  if (_goodsScrollView) _goodsScrollView->setTouchEnabled(true);
+}
+
+void ShopFrameLayer::restoreHeldView()
+{
+  if (!_heldView) return;
+  _heldView->raised = false;
+  if (!_heldFromBag && _goodsList && _heldView->getParent() != _goodsList) {
+    _heldView->retain();
+    _heldView->removeFromParentAndCleanup(false);
+    _goodsList->addChild(_heldView);
+    _heldView->release();
+  }
+  _heldView->setPosition(_heldView->savedPosition);
+  _heldView->setLocalZOrder(_heldView->savedZOrder);
+}
+
+void ShopFrameLayer::onItemSelected(const Vec2& worldPoint)
+{
+  showSelectSpine(convertToNodeSpace(worldPoint));
+  onHeldChanged();
+  if (!_heldView || !_detailBox) return;
+  showDetail(_heldView->getGoodsData(), _heldFromBag ? 1 : detailPriceKind(_heldView->getGoodsData()));
+}
+
+void ShopFrameLayer::scrollViewDidScroll(extension::ScrollView* /*view*/)
+{
+  if (_isDragging) return;
+  dismissSelectSpine();
+  unschedule(CC_SCHEDULE_SELECTOR(ShopFrameLayer::onLongPress));
+  if (_heldView && !_heldFromBag) {
+    restoreHeldView();
+    releaseHeld();
+  }
+}
+
+void ShopFrameLayer::scrollViewDidZoom(extension::ScrollView* /*view*/) { log("scrollViewDidZoom"); }
+
+void ShopFrameLayer::onKeyReleased(EventKeyboard::KeyCode keyCode, Event* event)
+{
+  log("%s Key with onKeyReleased %d released, _LAYER_ID : %s ", _LAYER_ID.c_str(), static_cast<int>(keyCode), _LAYER_ID.c_str());
+  if (keyCode == EventKeyboard::KeyCode::KEY_BACK && _isMultiSelect) {
+    if (event) event->stopPropagation();
+    exitMultiSelect();
+    return;
+  }
+  if (keyCode == EventKeyboard::KeyCode::KEY_BACK && _isShown) {
+    if (event) event->stopPropagation();
+    closeByTap();
+    return;
+  }
+  SlideInUILayer::onKeyReleased(keyCode, event);
+}
+
+void ShopFrameLayer::closeByTap()
+{
+  hide();
+  dismissSelectSpine();
+  onClose();
+  if (_closeCallback) _closeCallback();
+}
+
+void ShopFrameLayer::onClose() {}
+
+// --- Trading ---
+
+void ShopFrameLayer::tradeGoodsView(GoodsView* view, bool isBuy)
+{
+  GoodsData* goods = view ? view->getGoodsData() : nullptr;
+  if (!goods) return;
+  if (goods->getGoodsKind() != 0 && goods->getHaveNum() > 1) {
+    const ShopOffer offer = isBuy ? offerFor(goods) : ShopOffer{ShopWallet::Kind::Gold, tradeMode(), goods->sell_price};
+    static const char* const kIcons[4] = {"symbol_gaming_money.png", "symbol_gaming_diamond.png",
+                                          "symbol_gaming_dreamcrystal.png", "symbol_soulfire.png"};
+    addChild(ShopDialogLayer::create(view, isBuy, ShopDialogLayer::kAmountDialog, this, offer.unitPrice,
+                                     kIcons[static_cast<int>(offer.wallet)]),
+             kDialogZ);
+    return;
+  }
+  if (isBuy) {
+    buyGoodsView(view, goods->getHaveNum());
+  } else {
+    sellGoodsView(view, goods->getHaveNum());
+  }
+}
+
+void ShopFrameLayer::handleShopDialogCancel()
+{
+  SoundController::PlaySoundWithType(shop::kButtonSound);
+  restoreHeldView();
+}
+
+void ShopFrameLayer::handleShopDialogConfirm(int count, bool isBuy)
+{
+  SoundController::PlaySoundWithType(shop::kButtonSound);
+  if (!_heldView || count < 1) {
+    restoreHeldView();
+    return;
+  }
+  GoodsView* view = _heldView;
+  view->retain();
+  if (isBuy) {
+    buyGoodsView(view, count);
+  } else {
+    sellGoodsView(view, count);
+  }
+  view->release();
+}
+
+void ShopFrameLayer::handleShopDialogSellAll()
+{
+  SoundController::PlaySoundWithType(shop::kButtonSound);
+  const std::vector<ShopTrade::Sale> sales = ShopTrade::rubbish();
+  if (!sales.empty()) {
+    const TradeResult result = ShopTrade::sell(sales, tradeMode(), false);
+    reportResult(result);
+    if (result == TradeResult::Done) SoundController::PlaySoundWithType(shop::kTradeSound);
+  }
+  refreshBag();
+}
+
+void ShopFrameLayer::buyGoodsView(GoodsView* view, int count)
+{
+  GoodsData* goods = view ? view->getGoodsData() : nullptr;
+  if (!goods) {
+    refreshBag();
+    return;
+  }
+  goods->retain();
+  const TradeResult result = ShopTrade::buy(goods, count, offerFor(goods), tradeMode(), stockSide());
+  reportResult(result);
+  if (result == TradeResult::Done) SoundController::PlaySoundWithType(shop::kTradeSound);
+  if (result == TradeResult::BagFull || result == TradeResult::NotEnough || result == TradeResult::SaveFailed) {
+    restoreHeldView();
+  } else {
+    afterPurchase(view, goods);
+  }
+  goods->release();
+  refreshBag();
+}
+
+void ShopFrameLayer::afterPurchase(GoodsView* view, GoodsData* goods)
+{
+  if (goods->getGoodsKind() != 0 && goods->getHaveNum() > 0) {
+    view->refreshView();
+    restoreHeldView();
+    return;
+  }
+  releaseHeld();
+  view->removeFromParent();
+  reloadRow(rowType());
+  dismissSelectSpine();
+  clearDetail();
+}
+
+void ShopFrameLayer::sellGoodsView(GoodsView* view, int count)
+{
+  GoodsData* goods = view ? view->getGoodsData() : nullptr;
+  if (!goods || goods->getLock()) {
+    restoreHeldView();
+    refreshBag();
+    return;
+  }
+  const TradeResult result = ShopTrade::sell({{goods, count}}, tradeMode(), soulFireTrade());
+  reportResult(result);
+  if (result == TradeResult::Done) SoundController::PlaySoundWithType(shop::kTradeSound);
+  restoreHeldView();
+  releaseHeld();
+  refreshBag();
+}
+
+void ShopFrameLayer::reportResult(TradeResult result)
+{
+  _lastResult = result;
+  switch (result) {
+    case TradeResult::BagFull: showTip(shop::kTextBagFull); break;
+    case TradeResult::SaveFailed: showTip(shop::kTextSaveFailed); break;
+    case TradeResult::Worn: showTip(shop::kTextNotSold); break;
+    case TradeResult::NotEnough:
+      // Each wallet has its own answer; the shop knows which one was asked.
+      if (_heldView && _heldView->getGoodsData()) {
+        switch (offerFor(_heldView->getGoodsData()).wallet) {
+          case ShopWallet::Kind::Diamond: offerPurchaseShop(); break;
+          case ShopWallet::Kind::DreamScore: showTip(shop::kTextNoDreamCrystals); break;
+          case ShopWallet::Kind::SoulFire: showTip(shop::kTextNoSoulFire); break;
+          case ShopWallet::Kind::Gold: showTip(shop::kTextNoGold); break;
+        }
+      }
+      break;
+    default: break;
+  }
+}
+
+void ShopFrameLayer::showTip(int textId)
+{
+  if (auto* tip = TipsLayer::createSingle(text(textId), "", nullptr, "CENTER")) tip->show();
+}
+
+void ShopFrameLayer::offerPurchaseShop()
+{
+  auto* tip = TipsLayer::createNormal(text(shop::kTextNoDiamonds), "",
+                                      [] { IapShopPresenter::open(nullptr); }, nullptr, "CENTER");
+  if (tip) tip->show();
+}

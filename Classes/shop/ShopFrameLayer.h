@@ -1,0 +1,147 @@
+#pragma once
+
+#include "bag/BagBoxListener.h"
+#include "items/GoodsDetailBox.h"
+#include "shop/ShopDialogListener.h"
+#include "shop/ShopScrollLayer.h"
+#include "shop/ShopTrade.h"
+#include "ui/SlideInUILayer.h"
+
+#include "cocos2d/extension/ScrollView.h"
+
+#include <functional>
+#include <vector>
+
+class BagBox;
+class GoodsData;
+class GoodsView;
+class ShopScrollLayer;
+class ShopScrollView;
+struct ShopStock;
+
+// The frame the shop screens share: the stock on top, the bag with multi-sell at the bottom and the
+// goods detail on the right. Goods are dragged from the stock onto the bag to buy them and from the
+// bag onto the stock to sell them; stacks go through the amount dialog; a tap outside the panels
+// closes the screen. Each shop says where its stock comes from and how it is paid.
+class ShopFrameLayer : public SlideInUILayer,
+                       public cocos2d::extension::ScrollViewDelegate,
+                       public BagBoxListener,
+                       public GoodsDetailBoxListener,
+                       public ShopDialogListener {
+ public:
+  static constexpr float kLongPressSeconds = 0.2f;
+  static constexpr float kPickTravel = 12.0f;
+
+  bool init() override;
+  void onExit() override;
+  bool onTouchBegan(cocos2d::Touch* touch, cocos2d::Event* event) override;
+  void onTouchMoved(cocos2d::Touch* touch, cocos2d::Event* event) override;
+  void onTouchEnded(cocos2d::Touch* touch, cocos2d::Event* event) override;
+  void onTouchCancelled(cocos2d::Touch* touch, cocos2d::Event* event) override;
+  void onKeyReleased(cocos2d::EventKeyboard::KeyCode keyCode, cocos2d::Event* event) override;
+  cocos2d::Node* createNodeAtDirection(UIDirection direction) override;
+
+  void scrollViewDidScroll(cocos2d::extension::ScrollView* view) override;
+  void scrollViewDidZoom(cocos2d::extension::ScrollView* view) override;
+  void onBagBoxPageChanged() override;
+  void onGoodsStateChanged(GoodsData* goods) override;
+  void handleShopDialogSellAll() override;
+  void handleShopDialogCancel() override;
+  void handleShopDialogConfirm(int count, bool isBuy) override;
+
+  // Buys or sells the goods of a view; the frame's trade of a drop calls them.
+  void buyGoodsView(GoodsView* view, int count);
+  void sellGoodsView(GoodsView* view, int count);
+  void tradeGoodsView(GoodsView* view, bool isBuy);
+  void refreshBag();
+
+  // --- Read back ---
+  BagBox* getBagBox() const { return _bagBox; }
+  ShopScrollLayer* getGoodsList() const { return _goodsList; }
+  ShopScrollView* getGoodsScrollView() const { return _goodsScrollView; }
+  GoodsDetailBox* getDetailBox() const { return _detailBox; }
+  bool isMultiSelect() const { return _isMultiSelect; }
+  int getMultiSellState() const { return _multiSellState; }
+  const std::vector<GoodsData*>& getSelectedGoods() const { return _selectedGoods; }
+  GoodsView* getHeldView() const { return _heldView; }
+  void clickMultiSell();
+  // The bag views of the shown page and the stock's views.
+  std::vector<GoodsView*> stockViews() const;
+  // The last trade's outcome (Done after a completed one).
+  TradeResult getLastResult() const { return _lastResult; }
+
+ protected:
+  ShopFrameLayer();
+  ~ShopFrameLayer() override;
+
+  // --- What each shop supplies ---
+  virtual cocos2d::Node* createTopPanel() = 0;
+  virtual ShopStock* stock() = 0;
+  virtual ShopOffer offerFor(GoodsData* goods) = 0;
+  virtual StockSide stockSide() = 0;
+  // The mode the bag's goods and the sale's gold belong to.
+  virtual int tradeMode() const { return 1; }
+  virtual bool soulFireTrade() const { return false; }
+  virtual SHOP_REFRESH_TYPE rowType() const = 0;
+  virtual int detailPriceKind(GoodsData* goods) const;
+  virtual bool hasSellRubbish() const { return false; }
+  // Whether stock goods can be lifted at all (the potion counter drinks instead).
+  virtual bool canDragStock() const { return true; }
+  virtual std::vector<GoodsView*> shopViews() const;
+  virtual void afterPurchase(GoodsView* view, GoodsData* goods);
+  virtual void onClose();
+  virtual void onHeldChanged() {}
+  virtual bool handleTopTouchBegan(cocos2d::Touch* /*touch*/) { return false; }
+  virtual bool handleTopTouchEnded(cocos2d::Touch* /*touch*/) { return false; }
+  // Bag goods the shop will not take are shown greyed.
+  virtual bool marksUnsellable() const { return true; }
+
+  // The top panel's shared parts: the node, its banner, title and stock row.
+  cocos2d::Node* createStockPanel(int titleText, const char* bannerFrame);
+  void reloadRow(SHOP_REFRESH_TYPE type);
+  void showTip(int textId);
+  void offerPurchaseShop();
+  void clearDetail();
+  void showDetail(GoodsData* goods, int priceKind);
+  void restoreHeldView();
+  void closeByTap();
+  void reportResult(TradeResult result);
+  void releaseHeld();
+
+  GoodsDetailBox* _detailBox = nullptr;
+  BagBox* _bagBox = nullptr;
+  ShopScrollLayer* _goodsList = nullptr;
+  ShopScrollView* _goodsScrollView = nullptr;
+  cocos2d::Node* _topPanel = nullptr;
+  cocos2d::Label* _emptyLabel = nullptr;
+  GoodsView* _heldView = nullptr;
+  bool _heldFromBag = false;
+  bool _touchHandled = false;
+  TradeResult _lastResult = TradeResult::Done;
+
+ private:
+  GoodsView* findBagGoodsView(const cocos2d::Vec2& worldPoint) const;
+  GoodsView* findShopGoodsView(const cocos2d::Vec2& worldPoint) const;
+  void holdView(GoodsView* view);
+  void pickUp();
+  void onLongPress(float dt);
+  void endHandle(cocos2d::Touch* touch);
+  void onItemSelected(const cocos2d::Vec2& worldPoint);
+  void markUnsellableGoods();
+  void createMultiSellButton(int state);
+  void selectGoodsView(GoodsView* view);
+  void deselectGoods(GoodsData* goods);
+  void exitMultiSelect();
+  void rebuildMarks();
+  bool isGoodsSelected(const GoodsData* goods) const;
+  cocos2d::Rect bagPanelBox() const;
+  bool inShownPanels(const cocos2d::Vec2& point) const;
+
+  cocos2d::Vec2 _touchBeganPos;
+  bool _isDragging = false;
+  bool _isMultiSelect = false;
+  int _multiSellState = 0;
+  cocos2d::Menu* _multiSellMenu = nullptr;
+  std::vector<GoodsData*> _selectedGoods;
+  std::vector<cocos2d::Node*> _selectMarks;
+};

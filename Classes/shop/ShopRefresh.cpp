@@ -1,0 +1,71 @@
+#include "shop/ShopRefresh.h"
+#include "shop/ShopWallet.h"
+
+#include "data/DataController.h"
+#include "shop/ShopIds.h"
+#include "shop/VornShopManager.h"
+#include "state/GameController.h"
+
+#include "cocos2d/base/Log.h"
+
+#include <cstdio>
+
+ShopRefresh::Clock ShopRefresh::gameClock()
+{
+  return {[] { return static_cast<long long>(DataController::getNetworkTime()); },
+          [] { return static_cast<long long>(GameController::getInstance()->getSecondsSinceNetworkTime()); }};
+}
+
+ShopRefresh::ShopRefresh(Stock stock, Clock clock) : _stock(stock), _clock(std::move(clock)) {}
+
+long long ShopRefresh::lastRefresh() const
+{
+  GameController* game = GameController::getInstance();
+  return _stock == Stock::Camp ? game->getRefreshShopTime() : game->getDreamShopTime();
+}
+
+long long ShopRefresh::elapsed() const
+{
+  return _clock.secondsSinceNetworkTime() + _clock.networkTime() - lastRefresh();
+}
+
+ShopRefresh::Answer ShopRefresh::answer(bool ok, bool simplifiedChinese) const
+{
+  if (!ok) return Answer::TimeServerDown;
+  if (kIntervalSeconds() <= _clock.networkTime() - lastRefresh()) return Answer::Free;
+  if (simplifiedChinese && refreshesLeft() < 1) return Answer::NoneLeft;
+  return Answer::OfferPaid;
+}
+
+int ShopRefresh::refreshesLeft() { return shop::kDailyRefreshCap - DataController::getShopRefreshNumber(); }
+
+ShopRefresh::Outcome ShopRefresh::refresh(bool free)
+{
+  GameController* game = GameController::getInstance();
+  if (!free) {
+    if (ShopWallet::balance(ShopWallet::Kind::Diamond, 1) < shop::kRefreshPrice) return Outcome::NotEnoughDiamonds;
+    const auto charge = ShopWallet::changeSql(ShopWallet::Kind::Diamond, 1, -shop::kRefreshPrice);
+    if (!charge || !DataController::excSqlVec(*charge)) return Outcome::SaveFailed;
+    ShopWallet::changed(ShopWallet::Kind::Diamond, 1, -shop::kRefreshPrice);
+  }
+  VornShopManager* shops = VornShopManager::getInstance();
+  const long long now = _clock.networkTime();
+  if (_stock == Stock::Camp) {
+    shops->createCampShop();
+    game->setRefreshShopTime(static_cast<int>(now));
+  } else {
+    shops->createPointShop();
+    game->setDreamShopTime(now);
+  }
+  DataController::setShopRefreshNumber(DataController::getShopRefreshNumber() + 1);
+  cocos2d::log("shop: refresh %s", free ? "free" : "paid");
+  return Outcome::Refreshed;
+}
+
+std::string ShopRefresh::formatCountdown(long long seconds)
+{
+  if (seconds < 0) seconds = 0;
+  char text[32];
+  std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", seconds / 3600, (seconds % 3600) / 60, seconds % 60);
+  return text;
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "shop/ShopRefresh.h"
+#include "web/HttpRequestTimeServerListener.h"
+
+#include "cocos2d.h"
+
+#include <functional>
+
+// The refresh button of the camp and dream stocks with its countdown to the next free refresh.
+// A press first asks the time server; its answer decides between a free refresh, the offer of a
+// paid one and the day's limit.
+class ShopRefreshPanel : public cocos2d::Node, public HttpRequestTimeServerListener {
+ public:
+  // onRefreshed runs after a new stock was drawn.
+  static ShopRefreshPanel* create(ShopRefresh::Stock stock, std::function<void()> onRefreshed);
+  ~ShopRefreshPanel() override;
+
+  void httpRequestTimeServerCallback(bool succeeded) override;
+  // True when the touch began on the button (the screen then leaves the touch to it).
+  bool pressBegan(const cocos2d::Vec2& worldPoint);
+  // Ends a press; true when the press was the button's.
+  bool pressEnded(const cocos2d::Vec2& worldPoint);
+  void requestRefresh();
+  void handleRefresh(bool free);
+  void updateCountdown(float dt);
+
+  bool isWaiting() const { return _waiting; }
+  cocos2d::Label* getCountdownLabel() const { return _countdownLabel; }
+  cocos2d::MenuItemSprite* getButton() const { return _button; }
+  ShopRefresh& rule() { return _rule; }
+
+ private:
+  ShopRefreshPanel(ShopRefresh::Stock stock, std::function<void()> onRefreshed);
+  bool init() override;
+  void updateRefreshButton();
+  void setWaiting(bool waiting);
+
+  ShopRefresh _rule;
+  std::function<void()> _onRefreshed;
+  float _elapsed = 0;
+  bool _waiting = false;
+  bool _pressed = false;
+  cocos2d::MenuItemSprite* _button = nullptr;
+  cocos2d::Label* _priceLabel = nullptr;
+  cocos2d::Label* _freeLabel = nullptr;
+  cocos2d::Label* _countdownLabel = nullptr;
+  cocos2d::Sprite* _blackCover = nullptr;
+  cocos2d::Sprite* _loadingCircle = nullptr;
+};

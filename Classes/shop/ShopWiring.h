@@ -1,0 +1,13 @@
+#pragma once
+
+// Where the game reaches the shops: the town's supply button, the dungeon's shopkeepers.
+namespace ShopWiring {
+
+void install();
+// Loads the supply's stored row once and starts its offer's clock when it has none.
+void loadSupply();
+// The town offers the supply while it is paid or before its deadline, until every reward is claimed.
+bool supplyOffered();
+bool supplyHasClaimable();
+
+}  // namespace ShopWiring

@@ -1,0 +1,103 @@
+#include "shop/VornShopLayer.h"
+
+#include "dungeon/GameItemLayer.h"
+#include "dungeon/GameLayer.h"
+#include "dungeon/GameStatusLayer.h"
+#include "items/GoodsData.h"
+#include "items/GoodsView.h"
+#include "shop/ShopIds.h"
+#include "shop/VornShopManager.h"
+#include "state/GameController.h"
+
+#include "cocos2d/spine/SkeletonAnimation.h"
+
+USING_NS_CC;
+
+VornShopLayer* VornShopLayer::create()
+{
+  auto* layer = new (std::nothrow) VornShopLayer();
+  if (layer && layer->init()) {
+    layer->_LAYER_ID = "VornShopLayer";
+    layer->autorelease();
+    return layer;
+  }
+  delete layer;
+  return nullptr;
+}
+
+VornShopLayer* VornShopLayer::openForNpc(int npcId, std::function<void()> onClosed)
+{
+  GameLayer* dungeon = GameLayer::getInstance();
+  if (!dungeon) return nullptr;
+  VornShopManager::getInstance()->loadShop(npcId);
+  VornShopLayer* layer = create();
+  if (!layer) return nullptr;
+  layer->setRemoveOnHide(true);
+  layer->setCloseCallback(std::move(onClosed));
+  dungeon->addChild(layer, shop::kScreenZ);
+  return layer;
+}
+
+Node* VornShopLayer::createTopPanel()
+{
+  Node* node = createStockPanel(shop::kTextDungeonTitle, "ui_vornshop_banner.png");
+  const Size win = Director::getInstance()->getWinSize();
+  for (const bool right : {true, false}) {
+    auto* arrow = Sprite::createWithSpriteFrameName("ui_vornshop_arrow.png");
+    if (right) arrow->setRotation(180);
+    arrow->setPosition(win.width / 2 + (right ? 289 : -289), 128);
+    node->addChild(arrow, 5);
+  }
+  reloadRow(rowType());
+  return node;
+}
+
+ShopStock* VornShopLayer::stock() { return &VornShopManager::getInstance()->getGoodsList(); }
+
+int VornShopLayer::tradeMode() const { return GameController::getInstance()->getChooseVornMode(); }
+
+ShopOffer VornShopLayer::offerFor(GoodsData* goods)
+{
+  const ShopPrice* price = stock()->findPrice(goods);
+  return ShopTrade::dungeonOffer(goods, price ? *price : ShopPrice{}, tradeMode());
+}
+
+StockSide VornShopLayer::stockSide()
+{
+  VornShopManager* shops = VornShopManager::getInstance();
+  return {[shops](GoodsData* goods) {
+            // A sold-out goods leaves its row too, so a reload of the floor cannot bring it back.
+            if (goods->getHaveNum() > 0 && goods->getGoodsKind() != 0) return shops->updateGoodsSql(goods);
+            const int mode = GameController::getInstance()->getChooseVornMode();
+            return SqlBatch{{"delete from " + VornShopManager::getShopTableName("vorn_shop", mode) + " where id = ?",
+                             {static_cast<long long>(goods->getHaveId())}}};
+          },
+          [shops](GoodsData* goods) {
+            if (goods->getGoodsKind() == 0 || goods->getHaveNum() <= 0) shops->removeGoods(goods);
+          }};
+}
+
+int VornShopLayer::detailPriceKind(GoodsData* goods) const
+{
+  const ShopPrice* price = VornShopManager::getInstance()->getGoodsList().findPrice(goods);
+  return price && price->diamond >= 1 ? 3 : 2;
+}
+
+void VornShopLayer::onHeldChanged()
+{
+  // The keeper waits for a sale, the hero for a purchase.
+  const auto play = [](Node* node, bool on) {
+    if (auto* actor = dynamic_cast<spine::SkeletonAnimation*>(node)) actor->setAnimation(0, on ? "touchable" : "touchable_end", on);
+  };
+  GoodsView* held = getHeldView();
+  play(getNpcNode(), held && _heldFromBag && held->raised);
+  play(getHeroNode(), held && !_heldFromBag && held->raised);
+}
+
+void VornShopLayer::onClose()
+{
+  if (GameStatusLayer* status = GameStatusLayer::getInstance()) status->refreshAll();
+  if (GameLayer* dungeon = GameLayer::getInstance()) {
+    if (GameItemLayer* items = dungeon->getGameItemLayer()) items->reloadItems();
+  }
+}

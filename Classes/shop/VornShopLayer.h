@@ -1,0 +1,27 @@
+#pragma once
+
+#include "shop/ShopFrameLayer.h"
+
+// The shop of a dungeon shopkeeper: the floor's stock for diamonds (or its gold price), with
+// selling rubbish and the hero's and the keeper's drop hints.
+class VornShopLayer : public ShopFrameLayer {
+ public:
+  static VornShopLayer* create();
+  // The shop over the dungeon screen for the shopkeeper npcId; null off the floor.
+  static VornShopLayer* openForNpc(int npcId, std::function<void()> onClosed);
+
+ protected:
+  cocos2d::Node* createTopPanel() override;
+  ShopStock* stock() override;
+  ShopOffer offerFor(GoodsData* goods) override;
+  StockSide stockSide() override;
+  int tradeMode() const override;
+  SHOP_REFRESH_TYPE rowType() const override { return SHOP_REFRESH_DIAMOND_FIRST; }
+  int detailPriceKind(GoodsData* goods) const override;
+  bool hasSellRubbish() const override { return true; }
+  void onClose() override;
+  void onHeldChanged() override;
+
+ private:
+  VornShopLayer() = default;
+};

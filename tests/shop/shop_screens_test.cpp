@@ -1,0 +1,219 @@
+// The shop screens as a player sees and uses them: each passes the screen check in English and
+// Chinese, goods are bought by dragging them with the mouse and sold several at once.
+#include "ShopTestSupport.h"
+
+#include "../support/TestLanguages.h"
+
+#include "app/AppDelegate.h"
+#include "bag/BagBox.h"
+#include "items/GoodsView.h"
+#include "shop/CampShopLayer.h"
+#include "shop/DLShopLayer.h"
+#include "shop/ExploreSupplyManager.h"
+#include "shop/ExplorerSupplyLayer.h"
+#include "shop/ShopScrollLayer.h"
+#include "shop/VornShopLayer.h"
+#include "ui/LocalString.h"
+#include "ui/TipsLayer.h"
+
+#include "cocos2d/testing/TestDriver.h"
+
+#include <filesystem>
+
+using namespace shoptest;
+USING_NS_CC;
+
+namespace {
+
+class ShopScreenTest : public ShopTest {
+ protected:
+  void SetUp() override
+  {
+    ShopTest::SetUp();
+    scene = Scene::create();
+    driver.runWithScene(scene);
+  }
+  void show(Node* screen)
+  {
+    ASSERT_NE(screen, nullptr);
+    scene->addChild(screen, 999);
+    driver.step(40);
+  }
+  static Vec2 worldOf(Node* node) { return node->getParent()->convertToWorldSpace(node->getPosition()); }
+  bool press(const std::string& name) const
+  {
+    auto* item = dynamic_cast<MenuItem*>(driver.findNode(name));
+    if (!item || !item->isEnabled()) return false;
+    item->activate();
+    return true;
+  }
+  // Drags with the mouse from one point to another, holding past the long press first.
+  void drag(const Vec2& from, const Vec2& to)
+  {
+    driver.touchDown(from);
+    driver.step(20);
+    driver.touchMove((from + to) / 2);
+    driver.step(1);
+    driver.touchMove(to);
+    driver.step(1);
+    driver.touchUp(to);
+    driver.step(2);
+  }
+
+  Scene* scene = nullptr;
+};
+
+TEST_F(ShopScreenTest, DraggingACampGoodsOntoTheBagBuysItAndTheRowLosesIt)
+{
+  setBalances(100000, 100000, 0, 0);
+  shops()->createCampShop();
+  CampShopLayer* shop = CampShopLayer::create(CampShopLayer::kCampShop);
+  show(shop);
+  ASSERT_FALSE(shop->getGoodsList()->getGoodsViews().empty());
+  GoodsView* first = shop->getGoodsList()->getGoodsViews().at(0);
+  GoodsData* goods = first->getGoodsData();
+  const int goodsId = goods->getGoodsId();
+  const int before = ownedCount(goodsId);
+  const int rows = queryInt("select count(*) from camp_shop");
+  const bool paidInGold = goods->price > 0;
+  const int price = paidInGold ? goods->price : shops()->getCampGoodsList().priceOf(goods).diamond;
+  const Vec2 bagCentre = worldOf(shop->getBagBox());
+  drag(worldOf(first), bagCentre);
+  EXPECT_EQ(shop->getLastResult(), TradeResult::Done);
+  EXPECT_EQ(ownedCount(goodsId), before + 1);
+  EXPECT_EQ(queryInt("select count(*) from camp_shop"), rows - 1);
+  EXPECT_EQ(shop->getGoodsList()->getGoodsViews().size(), static_cast<size_t>(rows - 1));
+  if (paidInGold) {
+    EXPECT_EQ(storedGold(), 100000 - price);
+  } else {
+    EXPECT_EQ(storedDiamonds(), 100000 - price);
+  }
+}
+
+TEST_F(ShopScreenTest, DroppingAStockGoodsBackOnTheStockBuysNothing)
+{
+  setBalances(100000, 100000, 0, 0);
+  shops()->createCampShop();
+  CampShopLayer* shop = CampShopLayer::create(CampShopLayer::kCampShop);
+  show(shop);
+  GoodsView* first = shop->getGoodsList()->getGoodsViews().at(0);
+  const Vec2 start = worldOf(first);
+  drag(start, start + Vec2(60, 20));
+  EXPECT_EQ(queryInt("select count(*) from camp_shop"), 7);
+  EXPECT_EQ(storedGold(), 100000);
+  EXPECT_EQ(storedDiamonds(), 100000);
+}
+
+TEST_F(ShopScreenTest, MultiSellSellsTheSelectedBagGoodsTogether)
+{
+  setBalances(0, 0, 0, 0);
+  GoodsData* a = add(kSword);
+  GoodsData* b = add(kSword);
+  add(kScroll, 2);
+  const int expected = a->sell_price + b->sell_price;
+  CampShopLayer* shop = CampShopLayer::create(CampShopLayer::kCampShop);
+  show(shop);
+  shop->clickMultiSell();
+  EXPECT_EQ(shop->getMultiSellState(), 1);
+  for (GoodsView* view : shop->getBagBox()->getAdapter()) {
+    if (view->getGoodsData() && view->getGoodsData()->getGoodsId() == kSword) driver.tap(worldOf(view));
+    driver.step(1);
+  }
+  ASSERT_EQ(shop->getSelectedGoods().size(), 2u);
+  EXPECT_EQ(shop->getMultiSellState(), 2);
+  shop->clickMultiSell();
+  EXPECT_EQ(ownedCount(kSword), 0);
+  EXPECT_EQ(ownedCount(kScroll), 2);
+  EXPECT_EQ(storedGold(), expected);
+  EXPECT_EQ(shop->getMultiSellState(), 0);
+}
+
+TEST_F(ShopScreenTest, APotionThatWouldDoNothingCannotBeDrunk)
+{
+  setBalances(0, 1000, 0, 0);
+  CampShopLayer* shop = CampShopLayer::create(CampShopLayer::kPotionCounter);
+  show(shop);
+  ASSERT_EQ(shop->getPotionViews().size(), 5u);
+  // The rune potion on a hero without raised runes: not sold, nothing charged.
+  GoodsView* runes = shop->getPotionViews().at(1);
+  driver.tap(worldOf(runes));
+  driver.step(2);
+  EXPECT_FALSE(shop->getDrinkButton()->isEnabled());
+  shop->handleDrink();
+  EXPECT_EQ(storedDiamonds(), 1000);
+  // It says why; the player closes the message.
+  std::vector<Node*> tips;
+  for (Node* child : scene->getChildren()) {
+    if (dynamic_cast<TipsLayer*>(child)) tips.push_back(child);
+  }
+  EXPECT_EQ(tips.size(), 1u);
+  for (Node* tip : tips) tip->removeFromParent();
+  driver.step(1);
+  // A buff potion with exactly its price: drunk, and then it would do nothing more.
+  setBalances(0, 100, 0, 0);
+  GoodsView* buff = shop->getPotionViews().at(2);
+  driver.tap(worldOf(buff));
+  driver.step(2);
+  ASSERT_TRUE(shop->getDrinkButton()->isEnabled());
+  shop->handleDrink();
+  EXPECT_EQ(storedDiamonds(), 0);
+  EXPECT_FALSE(shop->getDrinkButton()->isEnabled());
+}
+
+class ShopScreens : public ShopScreenTest, public ::testing::WithParamInterface<test_support::TestLanguage> {
+ protected:
+  void SetUp() override
+  {
+    test_support::useLocale(GetParam().locale);
+    LocalString::reset();
+    ShopScreenTest::SetUp();
+  }
+  void TearDown() override { LocalString::reset(); }
+  void check(const std::string& name)
+  {
+    driver.step(30);
+    const std::string folder = VORN_TEST_OUTPUT;
+    std::filesystem::create_directories(folder);
+    driver.saveFrame(folder + "/" + name + "_" + GetParam().code + ".png");
+    std::string faults;
+    for (const std::string& fault : driver.checkScreen()) faults += "\n  " + fault;
+    EXPECT_TRUE(faults.empty()) << name << ":" << faults;
+  }
+  void clear()
+  {
+    for (Node* child : scene->getChildren()) child->removeFromParent();
+    driver.step(2);
+  }
+  AppDelegate app;
+};
+
+TEST_P(ShopScreens, EveryShopPassesTheScreenCheck)
+{
+  setBalances(500, 300, 40, 20);
+  add(kSword);
+  add(kPotion, 3);
+  for (GoodsData* goods : bag()->getGoodsVec(1000)) goods->updateWasNew(false);
+  shops()->loadShop(kShopkeeper);
+  show(VornShopLayer::create());
+  check("dungeon_shop");
+  clear();
+  for (int kind : {CampShopLayer::kPotionCounter, CampShopLayer::kCampShop, CampShopLayer::kGhostShop}) {
+    show(CampShopLayer::create(kind));
+    check("camp_shop_" + std::to_string(kind));
+    clear();
+  }
+  game()->setMaxFloor(1, 20, 1);
+  shops()->createPointShop();
+  show(DLShopLayer::create());
+  check("dream_shop");
+  clear();
+  ExploreSupplyManager::resetData();
+  ExploreSupplyManager::getInstance()->createTable();
+  show(ExplorerSupplyLayer::create(nullptr));
+  check("adventurer_supply");
+  ExploreSupplyManager::resetData();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ShopScreens, ::testing::Values(test_support::kEnglish, test_support::kChinese));
+
+}  // namespace

@@ -1,0 +1,119 @@
+// The shops' stocks: what each draws from its table, what it stores and what a reload gives back.
+#include "ShopTestSupport.h"
+
+#include "shop/ShopIds.h"
+
+using namespace shoptest;
+
+namespace {
+
+class ShopStockTest : public ShopTest {};
+
+std::vector<int> idsOf(const ShopStock& stock)
+{
+  std::vector<int> ids;
+  for (GoodsData* goods : stock.goods) ids.push_back(goods->getGoodsId());
+  return ids;
+}
+
+TEST(ShopStockRules, CampBucketsAndPointStagesFollowTheDeepestFloor)
+{
+  struct Bucket {
+    int floor, bucket;
+  };
+  for (const Bucket& c : {Bucket{0, 0}, Bucket{1, 0}, Bucket{10, 0}, Bucket{11, 1}, Bucket{21, 2}}) {
+    EXPECT_EQ(VornShopManager::campBucket(c.floor), c.bucket) << c.floor;
+  }
+  struct Stages {
+    int difficulty, floor, stages;
+  };
+  // Difficulty 3 opens 6 stages, each 20 floors one more.
+  for (const Stages& c : {Stages{3, 45, 8}, Stages{1, 19, 0}, Stages{1, 20, 1}, Stages{2, 0, 1}, Stages{4, 40, 13}}) {
+    EXPECT_EQ(VornShopManager::pointStages(c.difficulty, c.floor), c.stages) << c.difficulty << "/" << c.floor;
+  }
+}
+
+TEST_F(ShopStockTest, TheDungeonStockSkipsItsBannedGoodsAndIsSharedByTheFloorsKeepers)
+{
+  shops()->loadShop(kShopkeeper);
+  const std::vector<int> first = idsOf(shops()->getGoodsList());
+  // The keeper's table lists 90230, which never reaches a stock.
+  EXPECT_EQ(std::count(first.begin(), first.end(), shop::kSkippedDungeonGoods), 0);
+  EXPECT_EQ(first.size(), 5u);
+  // Goods kind orders the stock: equipment (kind 0) leads.
+  EXPECT_EQ(first.front(), kSword);
+  EXPECT_EQ(queryInt("select count(*) from vorn_shop"), 5);
+  EXPECT_EQ(queryInt("select diamond from vorn_shop where goods_id = 10001"), 30);
+  // A second keeper of the floor shows the same goods, the same objects' ids.
+  const int swordId = shops()->getGoodsList().goods.at(0)->getHaveId();
+  shops()->loadShop(6002);
+  EXPECT_EQ(idsOf(shops()->getGoodsList()), first);
+  EXPECT_EQ(shops()->getGoodsList().goods.at(0)->getHaveId(), swordId);
+  // Leaving the floor discards it; the next keeper draws anew.
+  shops()->loadShop(-1);
+  EXPECT_FALSE(DataController::tableIsExist("vorn_shop"));
+  shops()->loadShop(6002);
+  EXPECT_NE(shops()->getGoodsList().goods.at(0)->getHaveId(), swordId);
+}
+
+TEST_F(ShopStockTest, TheCampDrawTakesThreeTwoAndTwoDistinctGoodsAndStoresThem)
+{
+  shops()->createCampShop();
+  const ShopStock& camp = shops()->getCampGoodsList();
+  ASSERT_EQ(camp.goods.size(), 7u);
+  std::set<int> distinct;
+  for (GoodsData* goods : camp.goods) distinct.insert(goods->getGoodsId());
+  EXPECT_EQ(distinct.size(), 7u);
+  EXPECT_EQ(queryInt("select count(*) from camp_shop"), 7);
+  EXPECT_EQ(queryInt("select count(*) from camp_shop where discount = 10"), 7);
+  // Diamond-only goods lead the display order.
+  bool seenGold = false;
+  for (GoodsData* goods : camp.goods) {
+    if (goods->price > 0) seenGold = true;
+    EXPECT_FALSE(seenGold && goods->price <= 0) << goods->getGoodsId();
+  }
+  // A reload finds the same goods with their prices.
+  std::vector<std::pair<int, int>> before;
+  for (GoodsData* goods : camp.goods) before.push_back({goods->getHaveId(), goods->price});
+  shops()->loadCampShopFromTable();
+  std::vector<std::pair<int, int>> after;
+  for (GoodsData* goods : shops()->getCampGoodsList().goods) after.push_back({goods->getHaveId(), goods->price});
+  EXPECT_EQ(after, before);
+}
+
+TEST_F(ShopStockTest, ASaleWorksFromTheUndiscountedPriceAndDoesNotCompound)
+{
+  shops()->createCampShop();
+  GoodsData* goods = nullptr;
+  for (GoodsData* each : shops()->getCampGoodsList().goods) {
+    if (each->price > 0) goods = each;
+  }
+  ASSERT_NE(goods, nullptr);
+  // A known base price: coin 101.
+  goods->price = 101;
+  shops()->saveCampShop();
+  const int haveId = goods->getHaveId();
+  shops()->applyCampDiscount(5);
+  EXPECT_EQ(queryInt("select coin from camp_shop where id = " + std::to_string(haveId)), 50);  // 101 x 0.5, truncated
+  EXPECT_EQ(queryInt("select perDPrice from camp_shop where id = " + std::to_string(haveId)), 101);
+  shops()->applyCampDiscount(9);
+  EXPECT_EQ(queryInt("select coin from camp_shop where id = " + std::to_string(haveId)), 90);  // 101 x 0.9, not 50 x 0.9
+  EXPECT_EQ(queryInt("select discount from camp_shop where id = " + std::to_string(haveId)), 9);
+}
+
+TEST_F(ShopStockTest, TheGhostStockIsFullAndMarkedEachTimeAndThePointStockFollowsTheStages)
+{
+  shops()->loadGhostShop();
+  ASSERT_FALSE(shops()->getGhostGoodsList().goods.empty());
+  for (GoodsData* goods : shops()->getGhostGoodsList().goods) {
+    EXPECT_EQ(goods->getHaveNum(), shop::kGhostStock);
+    EXPECT_TRUE(goods->wasGoldPoint());
+  }
+  // A fresh save: difficulty 1, deepest floor 0, so no stage is open.
+  shops()->createPointShop();
+  EXPECT_TRUE(shops()->getPointGoodsList().goods.empty());
+  EXPECT_EQ(queryInt("select count(*) from dl_shop"), 0);
+  EXPECT_TRUE(DataController::tableIsExist("dl_shop"));
+}
+
+}  // namespace

@@ -1,0 +1,231 @@
+// Buying and selling: what is paid, what the bag gets, what the stock and the save keep.
+#include "ShopTestSupport.h"
+#include "shop/ShopWallet.h"
+
+#include "shop/ShopDialogLayer.h"
+#include "shop/ShopRefresh.h"
+#include "shop/ShopTrade.h"
+
+using namespace shoptest;
+
+namespace {
+
+class ShopTradeTest : public ShopTest {};
+
+// A stock goods as the camp stock would hold it.
+GoodsData* stockGoods(int goodsId, int count, int goldPrice)
+{
+  GoodsData* goods = EquipmentManager::getInstance()->createGoodsData(1, goodsId, true, false);
+  goods->setHaveNumRaw(count);
+  goods->price = goldPrice;
+  return goods;
+}
+
+TEST_F(ShopTradeTest, APurchasePaysItsCurrencyAndFillsTheBagOrChangesNothing)
+{
+  using Wallet = ShopWallet::Kind;
+  struct Case {
+    const char* name;
+    Wallet wallet;
+    int unit, count, balance;
+    TradeResult result;
+  };
+  const Case cases[] = {
+      {"gold, enough", Wallet::Gold, 30, 2, 100, TradeResult::Done},
+      {"gold, exactly", Wallet::Gold, 30, 2, 60, TradeResult::Done},
+      {"gold, short", Wallet::Gold, 30, 2, 59, TradeResult::NotEnough},
+      {"diamonds", Wallet::Diamond, 20, 3, 60, TradeResult::Done},
+      {"diamonds, short", Wallet::Diamond, 20, 3, 10, TradeResult::NotEnough},
+      {"dream crystals", Wallet::DreamScore, 5, 4, 25, TradeResult::Done},
+      {"soul fire", Wallet::SoulFire, 7, 1, 7, TradeResult::Done},
+      {"more than the stock", Wallet::Gold, 1, 6, 100, TradeResult::BadAmount},
+      {"none", Wallet::Gold, 1, 0, 100, TradeResult::BadAmount},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (GoodsData* goods : bag()->getGoodsVec(1000)) ASSERT_TRUE(bag()->removeGoods(goods));
+    setBalances(0, 0, 0, 0);
+    const auto balance = [&c] { return ShopWallet::balance(c.wallet, 1); };
+    game()->addGold(1, c.wallet == Wallet::Gold ? c.balance : 0);
+    game()->addDiamond(c.wallet == Wallet::Diamond ? c.balance : 0);
+    game()->addDreamScore(c.wallet == Wallet::DreamScore ? c.balance : 0);
+    game()->addSoulCurrency(1, c.wallet == Wallet::SoulFire ? c.balance : 0);
+    GoodsData* goods = stockGoods(kPotion, 5, c.unit);
+    int rowsAsked = 0;
+    int soldCalls = 0;
+    const StockSide side{[&rowsAsked](GoodsData*) {
+                           ++rowsAsked;
+                           return SqlBatch{};
+                         },
+                         [&soldCalls](GoodsData*) { ++soldCalls; }};
+    const TradeResult result = ShopTrade::buy(goods, c.count, {c.wallet, 1, c.unit}, 1, side);
+    EXPECT_EQ(result, c.result);
+    const bool done = c.result == TradeResult::Done;
+    EXPECT_EQ(balance(), done ? c.balance - c.unit * c.count : c.balance);
+    EXPECT_EQ(ownedCount(kPotion), done ? c.count : 0);
+    EXPECT_EQ(storedBagCount(kPotion), done ? c.count : 0);
+    EXPECT_EQ(goods->getHaveNum(), done ? 5 - c.count : 5);
+    EXPECT_EQ(soldCalls, done ? 1 : 0);
+    EXPECT_EQ(rowsAsked, done ? 1 : 0);
+  }
+}
+
+TEST_F(ShopTradeTest, AFullBagOrALockedOrSoldOutGoodsIsNotPaidFor)
+{
+  setBalances(1000, 0, 0, 0);
+  while (bag()->hasBagSpace(1)) ASSERT_NE(add(kSword), nullptr);
+  GoodsData* sword = stockGoods(kSword, 1, 10);
+  EXPECT_EQ(ShopTrade::buy(sword, 1, ShopTrade::ghostOffer(sword), 1, {}), TradeResult::BagFull);
+  GoodsData* soldOut = stockGoods(kPotion, 0, 10);
+  EXPECT_EQ(ShopTrade::buy(soldOut, 1, {ShopWallet::Kind::Gold, 1, 10}, 1, {}), TradeResult::SoldOut);
+  GoodsData* locked = stockGoods(kPotion, 3, 10);
+  locked->setStoredMarks(false, false, true, false);
+  EXPECT_EQ(ShopTrade::buy(locked, 1, {ShopWallet::Kind::Gold, 1, 10}, 1, {}), TradeResult::Locked);
+  EXPECT_EQ(game()->getGold(1), 1000);
+  EXPECT_EQ(storedGold(), 1000);
+}
+
+TEST_F(ShopTradeTest, APriceThatOverflowsIsRefused)
+{
+  setBalances(1000, 0, 0, 0);
+  GoodsData* goods = stockGoods(kPotion, 5, 1 << 30);
+  EXPECT_EQ(ShopTrade::buy(goods, 4, {ShopWallet::Kind::Gold, 1, 1 << 30}, 1, {}), TradeResult::BadAmount);
+  EXPECT_EQ(game()->getGold(1), 1000);
+}
+
+TEST_F(ShopTradeTest, TheOffersFollowEachShopsPriceRules)
+{
+  GoodsData* potion = stockGoods(kPotion, 1, 50);
+  ShopPrice price;
+  price.diamond = 20;
+  EXPECT_EQ(ShopTrade::dungeonOffer(potion, price, 1).wallet, ShopWallet::Kind::Diamond);
+  EXPECT_EQ(ShopTrade::dungeonOffer(potion, price, 1).unitPrice, 20);
+  price.diamond = 0;
+  EXPECT_EQ(ShopTrade::dungeonOffer(potion, price, 1).wallet, ShopWallet::Kind::Gold);
+  EXPECT_EQ(ShopTrade::dungeonOffer(potion, price, 1).unitPrice, 50);
+  // The camp asks diamonds only of goods without a gold price.
+  price.diamond = 15;
+  EXPECT_EQ(ShopTrade::campOffer(potion, price).wallet, ShopWallet::Kind::Gold);
+  potion->price = 0;
+  EXPECT_EQ(ShopTrade::campOffer(potion, price).wallet, ShopWallet::Kind::Diamond);
+  EXPECT_EQ(ShopTrade::campOffer(potion, price).unitPrice, 15);
+  GoodsData* stone = stockGoods(kStone, 1, 30);
+  EXPECT_EQ(ShopTrade::campOffer(stone, price).wallet, ShopWallet::Kind::SoulFire);
+  EXPECT_EQ(ShopTrade::ghostOffer(stone).unitPrice, 30);
+}
+
+TEST_F(ShopTradeTest, SellingCreditsTheSellPriceAndMultiSellPaysEachCurrencyOnce)
+{
+  setBalances(0, 0, 0, 0);
+  GoodsData* potions = add(kPotion, 4);
+  GoodsData* sword = add(kSword);
+  GoodsData* stones = add(kStone, 2);
+  const int potionPrice = potions->sell_price;
+  const int swordPrice = sword->sell_price;
+  const int stonePrice = stones->sell_price;
+  ASSERT_GT(potionPrice, 0);
+  // Part of a stack.
+  ASSERT_EQ(ShopTrade::sell({{potions, 3}}, 1, false), TradeResult::Done);
+  EXPECT_EQ(ownedCount(kPotion), 1);
+  EXPECT_EQ(storedBagCount(kPotion), 1);
+  EXPECT_EQ(game()->getGold(1), 3 * potionPrice);
+  // Multi-sell in the ghost shop: gold for the sword and the potion, soul fire for the stones.
+  ASSERT_EQ(ShopTrade::sell({{owned(kPotion), 0}, {sword, 0}, {stones, 0}}, 1, true), TradeResult::Done);
+  EXPECT_EQ(game()->getGold(1), 4 * potionPrice + swordPrice);
+  EXPECT_EQ(storedGold(), 4 * potionPrice + swordPrice);
+  EXPECT_EQ(game()->getSoulCurrency(1), 2 * stonePrice);
+  EXPECT_EQ(bag()->getGoodsVec(1000).size(), 0u);
+  EXPECT_EQ(storedBagCount(kSword) + storedBagCount(kPotion) + storedBagCount(kStone), 0);
+}
+
+TEST_F(ShopTradeTest, LockedOrWornGoodsAreNotSoldAndRubbishLeavesThemOut)
+{
+  setBalances(0, 0, 0, 0);
+  GoodsData* locked = add(kDagger);
+  locked->updateLock(true);
+  GoodsData* plain = add(kDagger);
+  EXPECT_EQ(ShopTrade::sell({{locked, 0}, {plain, 0}}, 1, false), TradeResult::Locked);
+  EXPECT_EQ(ownedCount(kDagger), 2);
+  EXPECT_EQ(game()->getGold(1), 0);
+  const auto rubbish = ShopTrade::rubbish();
+  ASSERT_EQ(rubbish.size(), 1u);
+  EXPECT_EQ(rubbish.front().goods, plain);
+}
+
+TEST(ShopRefreshRules, CountdownsReadAsHoursMinutesAndSeconds)
+{
+  struct Case {
+    long long seconds;
+    const char* text;
+  };
+  for (const Case& c : {Case{3 * 3600 + 5 * 60 + 9, "03:05:09"}, Case{600, "00:10:00"}, Case{0, "00:00:00"},
+                        Case{-5, "00:00:00"}, Case{14400, "04:00:00"}}) {
+    EXPECT_EQ(ShopRefresh::formatCountdown(c.seconds), c.text) << c.seconds;
+  }
+}
+
+class ShopRefreshTest : public ShopTest {
+ protected:
+  long long now = 1700000000;
+  ShopRefresh camp{ShopRefresh::Stock::Camp, {[this] { return now; }, [] { return 0LL; }}};
+};
+
+TEST_F(ShopRefreshTest, AFreeRefreshIsDueAfterFourHoursAndOnlyChineseIsCapped)
+{
+  game()->setRefreshShopTime(static_cast<int>(now - (4 * 3600 - 10)));
+  EXPECT_EQ(camp.elapsed(), 4 * 3600 - 10);
+  EXPECT_EQ(camp.answer(true, false), ShopRefresh::Answer::OfferPaid);
+  EXPECT_EQ(camp.answer(false, false), ShopRefresh::Answer::TimeServerDown);
+  now += 10;
+  EXPECT_EQ(camp.answer(true, false), ShopRefresh::Answer::Free);
+  // 40 refreshes today: Chinese is stopped, other languages are not.
+  now -= 10;
+  DataController::setShopRefreshNumber(40);
+  EXPECT_EQ(camp.answer(true, true), ShopRefresh::Answer::NoneLeft);
+  EXPECT_EQ(camp.answer(true, false), ShopRefresh::Answer::OfferPaid);
+  DataController::setShopRefreshNumber(39);
+  EXPECT_EQ(camp.answer(true, true), ShopRefresh::Answer::OfferPaid);
+}
+
+TEST_F(ShopRefreshTest, RefreshesAreStoredCountedAndPaidOnlyWhenNotFree)
+{
+  game()->setRefreshShopTime(static_cast<int>(now - 100));
+  DataController::setShopRefreshNumber(0);
+  setBalances(0, 149, 0, 0);
+  EXPECT_EQ(camp.refresh(false), ShopRefresh::Outcome::NotEnoughDiamonds);
+  EXPECT_EQ(DataController::getShopRefreshNumber(), 0);
+  EXPECT_EQ(game()->getRefreshShopTime(), now - 100);
+  setBalances(0, 150, 0, 0);
+  ASSERT_EQ(camp.refresh(false), ShopRefresh::Outcome::Refreshed);
+  EXPECT_EQ(diamonds(), 0);
+  EXPECT_EQ(storedDiamonds(), 0);
+  EXPECT_EQ(game()->getRefreshShopTime(), now);
+  EXPECT_EQ(DataController::getShopRefreshNumber(), 1);
+  EXPECT_EQ(queryInt("select count(*) from camp_shop"), 7);
+  // A free refresh counts toward the day too, and costs nothing.
+  now += 14400;
+  ASSERT_EQ(camp.refresh(true), ShopRefresh::Outcome::Refreshed);
+  EXPECT_EQ(DataController::getShopRefreshNumber(), 2);
+  EXPECT_EQ(diamonds(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ShopDialogSlider, TheAmountFollowsTheFingerAndRoundsAboveHalf)
+{
+  // Five units on a line 400 wide: a unit every 100 points from 1.
+  struct Case {
+    float offset;
+    int count;
+  };
+  for (const Case& c : {Case{149, 2}, Case{151, 3}, Case{150, 2}, Case{-10, 1}, Case{0, 1}, Case{400, 5}, Case{900, 5}}) {
+    EXPECT_EQ(ShopDialogLayer::sliderValueAt(c.offset, 400, 1, 5).count, c.count) << c.offset;
+  }
+  EXPECT_FLOAT_EQ(ShopDialogLayer::sliderValueAt(149, 400, 1, 5).value, 2.49f);
+  // A single unit never moves.
+  EXPECT_EQ(ShopDialogLayer::sliderValueAt(300, 400, 1, 1).count, 1);
+}
+
+}  // namespace

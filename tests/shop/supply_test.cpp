@@ -1,0 +1,119 @@
+// The adventurer supply: the claim rule, the list order, the stored row and the purchase that is not
+// available yet.
+#include "ShopTestSupport.h"
+
+#include "shop/ExploreSupplyManager.h"
+#include "shop/ShopPurchases.h"
+
+using namespace shoptest;
+
+namespace {
+
+class SupplyTest : public ShopTest {
+ protected:
+  void SetUp() override
+  {
+    ShopTest::SetUp();
+    // Progress of the normal mode as a new save has it.
+    game()->setUnlockDifficulty(1, 1);
+    game()->setMaxFloor(1, 0, 1);
+    game()->setMaxFloor(1, 0, 2);
+    ASSERT_TRUE(DataController::excSqlVec({{"drop table if exists table_explore_supply", {}}}));
+    ExploreSupplyManager::resetData();
+    supply()->createTable();
+    ShopPurchases::setStore(nullptr);
+  }
+  void TearDown() override
+  {
+    ShopPurchases::setStore(nullptr);
+    ExploreSupplyManager::resetData();
+  }
+  static ExploreSupplyManager* supply() { return ExploreSupplyManager::getInstance(); }
+  static std::vector<int> order()
+  {
+    std::vector<int> ids;
+    for (SupplyDataRef* entry : supply()->getSupplyList()) ids.push_back(entry->getId());
+    return ids;
+  }
+};
+
+TEST(SupplyRecord, ClaimedIdsAreReadAndAppendedAtTheirSeparator)
+{
+  EXPECT_FALSE(ExploreSupplyManager::recordHas("", 2));
+  EXPECT_TRUE(ExploreSupplyManager::recordHas("2_5", 2));
+  EXPECT_TRUE(ExploreSupplyManager::recordHas("2_5", 5));
+  EXPECT_FALSE(ExploreSupplyManager::recordHas("2_15", 5));
+  EXPECT_EQ(ExploreSupplyManager::appendClaim("", 3), "3");
+  EXPECT_EQ(ExploreSupplyManager::appendClaim("3_1", 7), "3_1_7");
+  EXPECT_TRUE(ExploreSupplyManager::getDropTableSqlVec(2, false).empty());
+  EXPECT_EQ(ExploreSupplyManager::getDropTableSqlVec(1, false).size(), 1u);
+}
+
+TEST_F(SupplyTest, NothingIsClaimableBeforePaymentAndTheRowKeepsTheState)
+{
+  game()->setMaxFloor(1, 12, 1);
+  supply()->refreshSupplyList();
+  EXPECT_FALSE(supply()->hasClaimableSupply());
+  EXPECT_EQ(order(), (std::vector<int>{1, 2, 3, 4, 5}));
+  ASSERT_TRUE(supply()->setUnlockValue(1));
+  supply()->refreshSupplyList();
+  // Entry 1 asks floor 10 of difficulty 1: reached, so it leads.
+  EXPECT_TRUE(supply()->hasClaimableSupply());
+  EXPECT_EQ(order().front(), 1);
+  ASSERT_TRUE(supply()->setRewardRecord("1"));
+  ExploreSupplyManager::resetData();
+  ASSERT_TRUE(supply()->loadSavedRow(1));
+  EXPECT_EQ(supply()->getUnlockValue(), 1);
+  EXPECT_EQ(supply()->getRewardRecord(), "1");
+  supply()->refreshSupplyList();
+  // Claimed entries go last.
+  EXPECT_EQ(order().back(), 1);
+  EXPECT_FALSE(supply()->isAllClaimed());
+}
+
+TEST_F(SupplyTest, AHigherDifficultyUnlockedCountsAsTheLowerOneCleared)
+{
+  ASSERT_TRUE(supply()->setUnlockValue(1));
+  game()->setMaxFloor(1, 12, 1);
+  game()->setUnlockDifficulty(1, 2);
+  supply()->refreshSupplyList();
+  std::map<int, bool> claimable;
+  for (SupplyDataRef* entry : supply()->getSupplyList()) claimable[entry->getId()] = entry->canReceive();
+  // Entries 1 to 3 ask difficulty 1 (below the unlocked 2); 4 and 5 ask difficulty 2 itself.
+  EXPECT_TRUE(claimable[1] && claimable[2] && claimable[3]);
+  EXPECT_FALSE(claimable[4] || claimable[5]);
+}
+
+TEST_F(SupplyTest, AClaimGrantsTheRewardAndRecordsItOnce)
+{
+  setBalances(0, 0, 0, 0);
+  ASSERT_TRUE(supply()->setUnlockValue(1));
+  game()->setMaxFloor(1, 12, 1);
+  supply()->refreshSupplyList();
+  EXPECT_EQ(supply()->claim(2), ExploreSupplyManager::ClaimResult::NotClaimable);
+  ASSERT_EQ(supply()->claim(1), ExploreSupplyManager::ClaimResult::Claimed);
+  // Entry 1: 50 diamonds and 5 potions.
+  EXPECT_EQ(diamonds(), 50);
+  EXPECT_EQ(storedDiamonds(), 50);
+  EXPECT_EQ(storedBagCount(kPotion), 5);
+  EXPECT_EQ(query("select COL_NAME_ADVENTURER_SUPPLY_REWARD_RECORD from table_explore_supply where id = 1"), "1");
+  EXPECT_EQ(supply()->claim(1), ExploreSupplyManager::ClaimResult::AlreadyClaimed);
+  EXPECT_EQ(diamonds(), 50);
+}
+
+TEST_F(SupplyTest, TheRealMoneyProductIsNotAvailableUntilAStoreIsInstalled)
+{
+  ShopPurchases::Outcome answer = ShopPurchases::Outcome::Delivered;
+  ShopPurchases::purchase(ShopPurchases::kExplorerSupply, [&answer](ShopPurchases::Outcome outcome) { answer = outcome; });
+  EXPECT_EQ(answer, ShopPurchases::Outcome::NotAvailable);
+  EXPECT_EQ(supply()->getUnlockValue(), 0);
+  // A store that delivers marks the supply paid before the answer.
+  ShopPurchases::setStore([](int, ShopPurchases::Done done) { done(ShopPurchases::Outcome::Delivered); });
+  int paidWhenAnswered = -1;
+  ShopPurchases::purchase(ShopPurchases::kExplorerSupply,
+                          [&paidWhenAnswered](ShopPurchases::Outcome) { paidWhenAnswered = supply()->getUnlockValue(); });
+  EXPECT_EQ(paidWhenAnswered, 1);
+  EXPECT_EQ(queryInt("select COL_NAME_ADVENTURER_SUPPLY_IS_PAY from table_explore_supply where id = 1"), 1);
+}
+
+}  // namespace
