@@ -18,6 +18,7 @@
 #include "dungeon/FloorBag.h"
 #include "dungeon/FloorObjectInteractions.h"
 #include "dungeon/MapManager.h"
+#include "dungeon/NpcScreens.h"
 #include "dungeon/VornEventManager.h"
 #include "dungeon/GameStatusLayer.h"
 #include "dungeon/ItemBarHero.h"
@@ -49,6 +50,7 @@
 #include "town/TownsRootLayer.h"
 #include "ui/SoundController.h"
 #include "ui/TipsFlutterManager.h"
+#include "shop/CampShopLayer.h"
 #include "shop/ShopWiring.h"
 
 #include "cocos2d/base/Log.h"
@@ -327,6 +329,24 @@ void installResetDrops()
   GameReset::addDrop(kSecondGroup + 14, "race skills", [] { NagaSkillManager::getInstance()->dropTables(); });
 }
 
+// The screens the dungeon's NPC panels open, for the areas that build them.
+void installNpcScreens()
+{
+  NpcScreens::install([](NpcScreens::Screen screen, std::function<void()> onClosed) -> SlideInUILayer* {
+    switch (screen) {
+      case NpcScreens::Screen::CampShop:
+        if (CampShopLayer* shop = CampShopLayer::create(CampShopLayer::kGhostShop)) {
+          shop->setCloseCallback(std::move(onClosed));
+          return shop;
+        }
+        return nullptr;
+      default:
+        cocos2d::log("dungeon: the NPC screen %d is not available yet", static_cast<int>(screen));
+        return nullptr;
+    }
+  });
+}
+
 bool& installedFlag()
 {
   static bool installed = false;
@@ -410,6 +430,7 @@ void install()
   static PetHeroSource petForHero;
   heroes()->setPetSource(&petForHero);
   ShopWiring::install();
+  installNpcScreens();
 }
 
 bool isInstalled() { return installedFlag(); }
