@@ -1,6 +1,6 @@
 #include "bag/BagNagaSkillLayer.h"
 
-#include "bag/BagUnavailable.h"
+#include "bag/BagNagaRunesLayer.h"
 #include "bag/BagNagaSelectBallLayer.h"
 #include "bag/BagNagaSkillCell.h"
 #include "bag/BagNagaSkillIllustratedBook.h"
@@ -302,8 +302,7 @@ void BagNagaSkillLayer::openRunesPage()
 {
   SoundController::PlaySoundWithType(SkillLayerRules::kClickSound);
   if (SkillLayerRules::heroBusy()) return;
-  // The race runes page is not built yet: the button says so.
-  BagUnavailable::tell("race runes page");
+  addToRunningScene(BagNagaRunesLayer::create());
 }
 
 void BagNagaSkillLayer::openHelp()

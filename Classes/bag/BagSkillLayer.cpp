@@ -372,7 +372,7 @@ void BagSkillLayer::updateInfo(SkillData* skill)
       if (runesOpen) _runeNode->setVisible(true);
       _runeBox->removeAllChildren();
       const Size box = _runeBox->getContentSize();
-      Sprite* rune = frameSprite(inUse ? inUse->getIcon() + ".png" : std::string("icon_rune_none.png"));
+      Sprite* rune = frameSprite(inUse ? SkillLayerRules::runeFrame(inUse->getIcon(), false) : std::string("icon_rune_none.png"));
       if (inUse && inUse->getLevel() > 1) {
         auto* level = Label::createWithBMFont("font_title.fnt", "+" + std::to_string(inUse->getLevel() - 1), TextHAlignment::RIGHT);
         level->setScale(0.55f);

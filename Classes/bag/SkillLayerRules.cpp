@@ -34,3 +34,10 @@ void SkillLayerRules::setGrey(FilterSprite* sprite, bool grey)
   sprite->setFilterMat(grey ? greyMatrix() : FilterSprite::identityMatrix());
   sprite->setOpacity(grey ? 127 : 255);
 }
+
+std::string SkillLayerRules::runeFrame(const std::string& icon, bool locked)
+{
+  std::string base = icon;
+  if (base.size() > 4 && base.compare(base.size() - 4, 4, ".png") == 0) base.resize(base.size() - 4);
+  return base + (locked ? "_locked.png" : ".png");
+}

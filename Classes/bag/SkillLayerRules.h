@@ -2,6 +2,8 @@
 
 #include "app/FilterSprite.h"
 
+#include <string>
+
 // Shared rules of the skill pages: when the hero counts as fighting, which save mode a change
 // is written to, and the grey look of skills that cannot be used.
 class SkillLayerRules {
@@ -20,4 +22,7 @@ class SkillLayerRules {
   static FilterSprite::Matrix greyMatrix();
   // Grey at half opacity, or full colour.
   static void setGrey(FilterSprite* sprite, bool grey);
+  // A rune's icon frame: the table's icon name (with or without ".png") for an unlocked rune,
+  // its "_locked" twin for a locked one.
+  static std::string runeFrame(const std::string& icon, bool locked);
 };

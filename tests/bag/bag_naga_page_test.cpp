@@ -2,6 +2,7 @@
 // illustrated book and the fight lock, over the game's own pearl and race skill tables.
 #include "SkillPageSupport.h"
 
+#include "bag/BagNagaRunesLayer.h"
 #include "bag/BagNagaSelectBallLayer.h"
 #include "bag/BagNagaSkillCell.h"
 #include "bag/BagNagaSkillIllustratedBook.h"
@@ -201,7 +202,7 @@ TEST_F(NagaPage, DuringAFightThePageOnlyShows)
   ASSERT_TRUE(press("NagaPearlButton_1"));
   EXPECT_EQ(overlay<BagNagaSkillUpgradeLayer>("BagNagaSkillUpgradeLayer"), nullptr);
   ASSERT_TRUE(press("NagaRunesButton"));
-  EXPECT_FALSE(driver.logContains("not available yet: race runes page"));
+  EXPECT_EQ(overlay<BagNagaRunesLayer>("BagNagaRunesLayer"), nullptr);
   // The book is only reading.
   ASSERT_TRUE(press("NagaBookButton"));
   EXPECT_NE(overlay<BagNagaSkillIllustratedBook>("BagNagaSkillIllustratedBook"), nullptr);

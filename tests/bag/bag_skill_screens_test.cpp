@@ -77,14 +77,10 @@ TEST_P(SkillScreens, TheRaceSkillPageAndItsDialogsPassTheScreenCheck)
   check("race_skill_page");
   page->openBallSelection(0);
   check("race_skill_choose_pearl");
-  for (Node* child : scene->getChildren()) {
-    if (child->getName() == "BagNagaSelectBallLayer") child->removeFromParent();
-  }
+  if (Node* open = driver.findNode("BagNagaSelectBallLayer")) open->removeFromParent();
   page->openUpgrade(naga->getPearls()[0].get());
   check("race_skill_upgrade");
-  for (Node* child : scene->getChildren()) {
-    if (child->getName() == "BagNagaSkillUpgradeLayer") child->removeFromParent();
-  }
+  if (Node* open = driver.findNode("BagNagaSkillUpgradeLayer")) open->removeFromParent();
   page->openBook();
   auto* book = dynamic_cast<BagNagaSkillIllustratedBook*>(driver.findNode("BagNagaSkillIllustratedBook"));
   ASSERT_NE(book, nullptr);
