@@ -132,7 +132,11 @@ Node* BagSkillLayer::createSkillsNode()
   addChild(_skillsNode);
   auto* background = Node::create();
   _skillsNode->addChild(background);
-  auto* batch = SpriteBatchNode::create("game_ui_package_skill.png", 29);
+  // The fixed pieces share one texture and draw as one batch.
+  SpriteBatchNode* batch = nullptr;
+  if (SpriteFrame* first = SpriteFrameCache::getInstance()->getSpriteFrameByName("ui_skill_bg_line_start.png")) {
+    batch = SpriteBatchNode::createWithTexture(first->getTexture(), 29);
+  }
   if (batch) background->addChild(batch);
   Node* pieces = batch ? static_cast<Node*>(batch) : background;
 

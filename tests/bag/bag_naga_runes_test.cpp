@@ -181,9 +181,10 @@ TEST_F(NagaRunes, FittingARuneShowsOnItsCellAndClosingAppliesItOnce)
 TEST_F(NagaRunes, ClosingWithoutAChangeOnlyTellsTheSkillPage)
 {
   open();
+  EXPECT_FALSE(page->isDirty());
   page->close();
   EXPECT_EQ(closed, 1);
-  EXPECT_FALSE(page->isDirty());
+  EXPECT_EQ(driver.findNode("BagNagaRunesLayer"), nullptr);
 }
 
 TEST_F(NagaRunes, ARuneRaisedToItsTopLevelCannotBeRaisedFurther)
