@@ -81,6 +81,9 @@ TEST_P(SkillScreens, TheRaceSkillPageAndItsDialogsPassTheScreenCheck)
   page->openUpgrade(naga->getPearls()[0].get());
   check("race_skill_upgrade");
   if (Node* open = driver.findNode("BagNagaSkillUpgradeLayer")) open->removeFromParent();
+  page->openRunesPage();
+  check("race_runes_page");
+  if (Node* open = driver.findNode("BagNagaRunesLayer")) open->removeFromParent();
   page->openBook();
   auto* book = dynamic_cast<BagNagaSkillIllustratedBook*>(driver.findNode("BagNagaSkillIllustratedBook"));
   ASSERT_NE(book, nullptr);
