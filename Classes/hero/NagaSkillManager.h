@@ -65,8 +65,6 @@ class NagaSkillManager : public cocos2d::Node {
   std::vector<std::unique_ptr<NagaBallData>> createPearls() const;
 
   const std::vector<std::unique_ptr<NagaBallData>>& getPearls() const { return _pearls; }
-  // "nagaBall.plist", for records of other levels than the carried ones.
-  const cocos2d::ValueMap& getPearlLevelTable() const { return _pearlLevels; }
   const std::vector<std::unique_ptr<NagaSkillData>>& getSkills() const { return _skills; }
   NagaBallData* getLeftPearl() const { return _leftPearl; }
   NagaBallData* getRightPearl() const { return _rightPearl; }
