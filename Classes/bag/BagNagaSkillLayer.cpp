@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 USING_NS_CC;
 
@@ -311,9 +312,19 @@ void BagNagaSkillLayer::openHelp()
   addToRunningScene(HelperLayer::create(HELPER_RACE_SKILL_BALL));
 }
 
+std::function<void()> BagNagaSkillLayer::redrawWhileShown()
+{
+  // The dialogs outlive the page when the bag closes under them: they keep it until they go.
+  retain();
+  std::shared_ptr<BagNagaSkillLayer> kept(this, [](BagNagaSkillLayer* page) { page->release(); });
+  return [kept] {
+    if (kept->getParent()) kept->refreshView();
+  };
+}
+
 void BagNagaSkillLayer::openUpgrade(NagaBallData* pearl)
 {
-  addToRunningScene(BagNagaSkillUpgradeLayer::create(pearl, [this] { refreshView(); }));
+  addToRunningScene(BagNagaSkillUpgradeLayer::create(pearl, redrawWhileShown()));
 }
 
 void BagNagaSkillLayer::openBallSelection(int slot)
@@ -322,5 +333,5 @@ void BagNagaSkillLayer::openBallSelection(int slot)
   if (slot < 0 || slot >= static_cast<int>(_slotFrames.size())) return;
   Node* frame = _slotFrames[static_cast<size_t>(slot)];
   const Vec2 world = frame->getParent()->convertToWorldSpace(frame->getPosition());
-  addToRunningScene(BagNagaSelectBallLayer::create(world, slot, [this] { refreshView(); }));
+  addToRunningScene(BagNagaSelectBallLayer::create(world, slot, redrawWhileShown()));
 }

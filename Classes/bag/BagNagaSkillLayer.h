@@ -57,6 +57,8 @@ class BagNagaSkillLayer : public cocos2d::Layer, public cocos2d::extension::Scro
 
  private:
   BagNagaSkillLayer();
+  // The page's redraw for a dialog's close callback.
+  std::function<void()> redrawWhileShown();
 
   cocos2d::EventListenerCustom* _skillEventListener = nullptr;
   cocos2d::Node* _skillsNode = nullptr;
