@@ -33,7 +33,7 @@ constexpr float kInfoViewHeight = 135.0f / 0.6f;
 // Active skills whose detail shows the passive text in place of a mana cost.
 constexpr int kPassiveShownSkills[] = {2003, 2004, 2007, 2008, 2011, 2012, 2015, 2016, 2021};
 // Skill icons are split between the skill and the effect icon sheets.
-const char* const kSheets[] = {"game_ui_package_skill.plist", "general_icon_skill.plist", "general_icon_effect.plist", "game_ui_runes_skill_btn.plist",
+const char* const kSheets[] = {"game_ui_package_skill.plist", "general_icon_skill.plist", "general_icon_effect.plist", "general_ui_symbol.plist", "game_ui_runes_skill_btn.plist",
                                "general_icon_rune.plist"};
 
 BagSkillLayer::RunesPageOpener& runesPageOpener()

@@ -50,8 +50,13 @@ class SkillPageTest : public BagTest {
     SkillManager* manager = SkillManager::getInstance();
     manager->overridePlist("skill.plist", skills);
     manager->overridePlist("rune.plist", runes);
+    // Each case starts from unlearned skills, locked runes and no rune score.
+    ASSERT_TRUE(manager->dropTables());
     ASSERT_TRUE(manager->createTables());
     manager->reloadForMode(1, false);
+    GameController* game = GameController::getInstance();
+    game->addRunesScore(1, -game->getRunesScore(1));
+    game->setUnlockRunes(false);
     setHeroLevel(6);
   }
   void TearDown() override
@@ -96,6 +101,12 @@ class SkillPageTest : public BagTest {
   {
     const cocos2d::Rect box = node->getBoundingBox();
     return node->getParent()->convertToWorldSpace(cocos2d::Vec2(box.getMidX(), box.getMidY()));
+  }
+  // Whether a sprite shows the frame of that name.
+  static bool showsFrame(cocos2d::Sprite* sprite, const std::string& name)
+  {
+    cocos2d::SpriteFrame* frame = cocos2d::SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
+    return sprite && frame && sprite->getTexture() == frame->getTexture() && sprite->getTextureRect().equals(frame->getRect());
   }
   static int countNamed(cocos2d::Node* parent, const std::string& name)
   {

@@ -31,6 +31,7 @@ class NagaPage : public SkillPageTest {
     SkillPageTest::SetUp();
     naga()->setUseTempTable(false);
     naga()->setWhriteToDb(true);
+    naga()->dropTables();
     ASSERT_TRUE(naga()->createTables());
     HeroManager::getInstance()->nowLevel = 10;
     naga()->updateData(1, false);
@@ -143,7 +144,9 @@ TEST_F(NagaPage, TheChooserClosesOnlyOnATapOutsideItsPanel)
   chooser->touchBegan(outside);
   chooser->touchEnded(outside);
   EXPECT_EQ(overlay<BagNagaSelectBallLayer>("BagNagaSelectBallLayer"), nullptr);
-  EXPECT_EQ(carried(), "12");
+  EXPECT_EQ(naga()->getLeftCarryType(), 1);
+  EXPECT_EQ(naga()->getRightCarryType(), 2);
+  EXPECT_EQ(carried(), "") << "nothing was saved";
 }
 
 TEST_F(NagaPage, UpgradingAPearlSpendsItsCostAndRedrawsThePageOnClosing)
@@ -212,9 +215,9 @@ TEST_F(NagaPage, TheSkillEventRebuildsOnlyTheList)
 {
   open();
   Node* pearl = page->getPearlContainer()->getChildByName("NagaPearl_1");
-  auto* list = page->getSkillList();
+  page->getSkillList()->setTag(77);
   Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(BagNagaSkillLayer::kUpdateEvent);
-  EXPECT_NE(page->getSkillList(), list);
+  EXPECT_NE(page->getSkillList()->getTag(), 77) << "a new list";
   EXPECT_EQ(page->getPearlContainer()->getChildByName("NagaPearl_1"), pearl);
   EXPECT_EQ(listedSkills(), std::vector<int>{6101});
 }

@@ -45,7 +45,7 @@ class NagaRunes : public SkillPageTest {
     auto rune = [&runes](int id, int skillId, int order) {
       ValueMap entry{{"skill_id", Value(std::to_string(skillId))}, {"order", Value(std::to_string(order))},
                      {"icon", Value("icon_rune_naga.png")}, {"name", Value("830201")}};
-      // Level n costs 100 n to reach the next.
+      // Reaching level n costs 100 n; a rune of level L pays the price of level L + 1.
       for (int level = 1; level <= 6; ++level) {
         entry[std::to_string(level)] = Value(ValueMap{{"des", Value("830301")}, {"unlock_price", Value(std::to_string(100 * level))}});
       }
@@ -60,6 +60,7 @@ class NagaRunes : public SkillPageTest {
     skills()->reloadForMode(1, false);
     naga()->setUseTempTable(false);
     naga()->setWhriteToDb(true);
+    naga()->dropTables();
     ASSERT_TRUE(naga()->createTables());
     HeroManager::getInstance()->nowLevel = 10;
     naga()->updateData(1, false);
@@ -111,14 +112,14 @@ TEST_F(NagaRunes, OpeningShowsTheFirstSkillItsRuneRowAndTheFirstPage)
   EXPECT_EQ(page->getCurrentPage(), 0);
   EXPECT_FALSE(page->getLeftArrow()->isVisible());
   EXPECT_TRUE(page->getRightArrow()->isVisible());
-  EXPECT_EQ(page->getPageDots()[0]->getSpriteFrame(), SpriteFrameCache::getInstance()->getSpriteFrameByName("ui_rune_point_up.png"));
+  EXPECT_TRUE(showsFrame(page->getPageDots()[0], "ui_rune_point_up.png"));
 
   // The empty rune heads the row; 450 / 3 = 150 points apart.
   ASSERT_EQ(page->getEntries().size(), 3);
   EXPECT_TRUE(entry(0)->isSelected()) << "no rune in use";
   EXPECT_FLOAT_EQ(entry(2)->getPositionX() - entry(1)->getPositionX(), 150.0f);
   EXPECT_FLOAT_EQ(entry(1)->getPositionY(), BagNagaRunesLayer::kRowY);
-  EXPECT_EQ(entry(1)->getIcon()->getSpriteFrame(), SpriteFrameCache::getInstance()->getSpriteFrameByName("icon_rune_naga_locked.png"));
+  EXPECT_TRUE(showsFrame(entry(1)->getIcon(), "icon_rune_naga_locked.png"));
   EXPECT_EQ(entry(1)->getLevelLabel()->getString(), "");
   EXPECT_FALSE(page->getUseItem()->isEnabled()) << "the empty rune with none in use";
   EXPECT_FALSE(page->getUpgradeItem()->isEnabled());
@@ -199,13 +200,13 @@ TEST_F(NagaRunes, ARuneRaisedToItsTopLevelCannotBeRaisedFurther)
   page->clickUpgrade();
   EXPECT_EQ(rune(kRuneA)->getLevel(), 6);
   EXPECT_EQ(savedRuneLevel(kRuneA), 6);
-  EXPECT_EQ(score(), 1000 - 500) << "level 5 costs 500 to leave";
+  EXPECT_EQ(score(), 1000 - 600) << "level 6 costs 600";
   EXPECT_TRUE(entry(1)->isSelected()) << "the rebuilt row keeps the selection";
   EXPECT_EQ(entry(1)->getLevelLabel()->getString(), "+5");
   EXPECT_FALSE(page->getUpgradeItem()->isEnabled());
   page->clickUpgrade();
   EXPECT_EQ(rune(kRuneA)->getLevel(), 6);
-  EXPECT_EQ(score(), 500);
+  EXPECT_EQ(score(), 400);
 }
 
 TEST_F(NagaRunes, ASkillThatIsOwnedButNotActiveOffersNoButton)
@@ -236,7 +237,7 @@ TEST_F(NagaRunes, TheArrowsTurnThePagesAndStopAtTheLast)
   }
   EXPECT_FALSE(page->getRightArrow()->isVisible());
   EXPECT_TRUE(page->getLeftArrow()->isVisible());
-  EXPECT_EQ(page->getPageDots()[2]->getSpriteFrame(), SpriteFrameCache::getInstance()->getSpriteFrameByName("ui_rune_point_up.png"));
+  EXPECT_TRUE(showsFrame(page->getPageDots()[2], "ui_rune_point_up.png"));
 }
 
 }  // namespace

@@ -207,7 +207,7 @@ TEST_F(SkillPage, TheDetailPanelShowsCostsPassivesAndTheFittedRune)
   EXPECT_EQ(page->getShownSkill(), skill(kRedAttribute));
   EXPECT_FALSE(page->getManaNode()->isVisible());
   EXPECT_FALSE(page->getRuneNode()->isVisible());
-  EXPECT_EQ(page->getInfoIcon()->getSpriteFrame(), SpriteFrameCache::getInstance()->getSpriteFrameByName("ui_skill_icon_point.png"));
+  EXPECT_TRUE(showsFrame(page->getInfoIcon(), "ui_skill_icon_point.png"));
 
   tapEntry(0);
   EXPECT_TRUE(page->getManaNode()->isVisible());

@@ -67,6 +67,7 @@ TEST_P(SkillScreens, TheRaceSkillPageAndItsDialogsPassTheScreenCheck)
   NagaSkillManager* naga = NagaSkillManager::getInstance();
   naga->setUseTempTable(false);
   naga->setWhriteToDb(true);
+  naga->dropTables();
   ASSERT_TRUE(naga->createTables());
   HeroManager::getInstance()->nowLevel = 12;
   naga->updateData(1, false);
