@@ -109,7 +109,7 @@ void AttributeEntry::setData(SkillData* data)
 {
   _data = data;
   if (!data) return;
-  setName(data->getSkillName());
+  setSkillName(data->getSkillName());
   setLevel(data->getLevel(), data->getMaxLevel());
   const char* frame = data->getKind() == 10 ? "ui_skill_banner_attribute_red.png"
                       : data->getKind() == 20 ? "ui_skill_banner_attribute_blue.png"
@@ -119,7 +119,7 @@ void AttributeEntry::setData(SkillData* data)
   }
 }
 
-void AttributeEntry::setName(const std::string& name) { _nameLabel->setString(name); }
+void AttributeEntry::setSkillName(const std::string& name) { _nameLabel->setString(name); }
 
 void AttributeEntry::setLevel(int level, int maxLevel)
 {

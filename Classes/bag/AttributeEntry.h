@@ -22,7 +22,8 @@ class AttributeEntry : public cocos2d::Node {
   bool init() override;
 
   void setData(SkillData* data);
-  void setName(const std::string& name);
+  // Node::setName names the node, so the shown name has its own setter.
+  void setSkillName(const std::string& name);
   void setLevel(int level, int maxLevel);
   void updateLevelLabel();
   void setSelected(bool selected);

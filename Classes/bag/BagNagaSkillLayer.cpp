@@ -52,7 +52,10 @@ BagNagaSkillLayer::BagNagaSkillLayer()
 
 BagNagaSkillLayer::~BagNagaSkillLayer()
 {
-  if (_skillEventListener) Director::getInstance()->getEventDispatcher()->removeEventListener(_skillEventListener);
+  if (_skillEventListener) {
+    Director::getInstance()->getEventDispatcher()->removeEventListener(_skillEventListener);
+    _skillEventListener->release();
+  }
 }
 
 BagNagaSkillLayer* BagNagaSkillLayer::create()
@@ -145,6 +148,8 @@ Node* BagNagaSkillLayer::createSkillsNode()
   _skillEventListener = Director::getInstance()->getEventDispatcher()->addCustomEventListener(kUpdateEvent, [this](EventCustom*) {
     createSkillList();
   });
+  // Kept until the destructor has taken it off the dispatcher.
+  _skillEventListener->retain();
 
   auto* normal = Sprite::createWithSpriteFrameName("ui_btn_help.png");
   auto* pressed = Sprite::createWithSpriteFrameName("ui_btn_help.png");

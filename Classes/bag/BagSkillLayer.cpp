@@ -67,7 +67,10 @@ BagSkillLayer::~BagSkillLayer()
   frames->removeSpriteFramesFromFile("game_ui_package_skill.plist");
   frames->removeSpriteFramesFromFile("game_ui_runes_skill_btn.plist");
   frames->removeSpriteFramesFromFile("general_icon_rune.plist");
-  if (_updateListener) Director::getInstance()->getEventDispatcher()->removeEventListener(_updateListener);
+  if (_updateListener) {
+    Director::getInstance()->getEventDispatcher()->removeEventListener(_updateListener);
+    _updateListener->release();
+  }
 }
 
 bool BagSkillLayer::init()
@@ -107,6 +110,8 @@ bool BagSkillLayer::init()
   }
 
   _updateListener = director->getEventDispatcher()->addCustomEventListener(kUpdateEvent, [this](EventCustom*) { onRunesPageClosed(); });
+  // Kept until the destructor has taken it off the dispatcher.
+  _updateListener->retain();
   return true;
 }
 

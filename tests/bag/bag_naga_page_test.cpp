@@ -271,8 +271,10 @@ TEST_F(NagaPage, TheBagsSkillTabIsTheRacePageForTheNaga)
   BagRootLayer* bag = BagRootLayer::openOn(scene, nullptr, BagRootLayer::kTownZOrder);
   driver.step(2);
   bag->clickSkillTab();
+  driver.step(1);
   EXPECT_NE(dynamic_cast<BagNagaSkillLayer*>(bag->getPage()), nullptr);
   bag->removeFromParent();
+  driver.step(1);
   skills()->setHeroSource(before);
 }
 

@@ -248,7 +248,10 @@ TEST_F(SkillPage, TheBagsSkillTabIsThisPageForEveryRaceButTheNaga)
   BagRootLayer* bag = BagRootLayer::openOn(scene, nullptr, BagRootLayer::kTownZOrder);
   driver.step(2);
   bag->clickSkillTab();
+  driver.step(1);
   EXPECT_NE(dynamic_cast<BagSkillLayer*>(bag->getPage()), nullptr);
+  bag->removeFromParent();
+  driver.step(1);
 }
 
 }  // namespace

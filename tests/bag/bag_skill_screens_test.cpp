@@ -43,7 +43,21 @@ class SkillScreens : public SkillPageTest, public ::testing::WithParamInterface<
     EXPECT_TRUE(faults.empty()) << name << ":" << faults;
   }
 
+  // The town's root layer: the bag opens on it, the bag's dialogs over it on the scene.
+  cocos2d::Node* hub()
+  {
+    auto* layer = cocos2d::Layer::create();
+    scene->addChild(layer);
+    return layer;
+  }
+
   AppDelegate app;  // the language is the application's
+};
+
+class NagaHero : public SkillHeroSource {
+ public:
+  int heroLevel() const override { return HeroManager::getInstance()->nowLevel; }
+  int raceInUse() const override { return 6; }
 };
 
 TEST_P(SkillScreens, TheSkillPagePassesTheScreenCheck)
@@ -52,7 +66,7 @@ TEST_P(SkillScreens, TheSkillPagePassesTheScreenCheck)
   setLevels(7, 5);
   setHeroLevel(15);
   skill(kFirstActive)->setLevel(1);
-  BagRootLayer* bag = BagRootLayer::openOn(scene, nullptr, BagRootLayer::kTownZOrder);
+  BagRootLayer* bag = BagRootLayer::openOn(hub(), nullptr, BagRootLayer::kTownZOrder);
   driver.step(2);
   bag->selectTab(BagRootLayer::kTabSkill);
   check("skill_page");
@@ -71,10 +85,15 @@ TEST_P(SkillScreens, TheRaceSkillPageAndItsDialogsPassTheScreenCheck)
   ASSERT_TRUE(naga->createTables());
   HeroManager::getInstance()->nowLevel = 12;
   naga->updateData(1, false);
-  BagRootLayer* bag = BagRootLayer::openOn(scene, nullptr, BagRootLayer::kTownZOrder);
+  SkillHeroSource* before = &skills()->hero();
+  NagaHero nagaHero;
+  skills()->setHeroSource(&nagaHero);
+  BagRootLayer* bag = BagRootLayer::openOn(hub(), nullptr, BagRootLayer::kTownZOrder);
   driver.step(2);
-  auto* page = BagNagaSkillLayer::create();
-  bag->addChild(page);
+  bag->selectTab(BagRootLayer::kTabSkill);
+  auto* page = dynamic_cast<BagNagaSkillLayer*>(bag->getPage());
+  skills()->setHeroSource(before);
+  ASSERT_NE(page, nullptr);
   check("race_skill_page");
   page->openBallSelection(0);
   check("race_skill_choose_pearl");
