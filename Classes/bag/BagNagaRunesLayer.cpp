@@ -251,10 +251,11 @@ bool BagNagaRunesLayer::init()
     pressed->setFlippedX(mirrored);
     return MenuItemSprite::create(normal, pressed, callback);
   };
-  _leftArrowMenu = Menu::create(arrowItem(false, [this](Ref*) { turnPage(-1); }), nullptr);
+  // The arrow frame points right: the left arrow is the mirrored one.
+  _leftArrowMenu = Menu::create(arrowItem(true, [this](Ref*) { turnPage(-1); }), nullptr);
   _leftArrowMenu->setPosition(12.0f, stripSize.height / 2 - 6.0f);
   strip->addChild(_leftArrowMenu, 2);
-  _rightArrowMenu = Menu::create(arrowItem(true, [this](Ref*) { turnPage(1); }), nullptr);
+  _rightArrowMenu = Menu::create(arrowItem(false, [this](Ref*) { turnPage(1); }), nullptr);
   _rightArrowMenu->setPosition(stripSize.width - 12.0f, stripSize.height / 2 - 6.0f);
   strip->addChild(_rightArrowMenu, 2);
   showPage(0);
@@ -405,6 +406,13 @@ void BagNagaRunesLayer::refreshView()
     _fittedRuneStone->addChild(mark);
   }
 
+  // The score line, centred again; shown also for a skill without runes.
+  _pointsLabel->setString(std::to_string(GameController::getInstance()->getRunesScore(SkillLayerRules::saveMode())));
+  float width = 18.0f;
+  for (Node* part : _pointsNode->getChildren()) width += part->getContentSize().width * (dynamic_cast<Label*>(part) ? 0.6f : 1.0f);
+  _pointsNode->setContentSize(Size(width, 50.0f));
+  _pointsNode->setPositionX((_paper->getContentSize().width - width) / 2);
+
   NagaRunesEntry* entry = selectedEntry();
   if (!entry) return;
   RunesData* rune = entry->getData();
@@ -433,12 +441,6 @@ void BagNagaRunesLayer::refreshView()
   _scrollView->setContentSize(Size(label.width, contentHeight));
   _scrollView->setContentOffset(Vec2(0.0f, contentHeight > kViewHeight ? kViewHeight - contentHeight : 0.0f), false);
 
-  // The score line, centred again.
-  _pointsLabel->setString(std::to_string(GameController::getInstance()->getRunesScore(SkillLayerRules::saveMode())));
-  float width = 18.0f;
-  for (Node* part : _pointsNode->getChildren()) width += part->getContentSize().width * (dynamic_cast<Label*>(part) ? 0.6f : 1.0f);
-  _pointsNode->setContentSize(Size(width, 50.0f));
-  _pointsNode->setPositionX((_paper->getContentSize().width - width) / 2);
 
   // The buttons.
   const float w = _paper->getContentSize().width;

@@ -125,7 +125,6 @@ void BagNagaSkillIllustratedBook::refreshList()
 
   auto* inner = Layer::create();
   inner->setContentSize(Size(kViewWidth, kViewHeight));
-  inner->ignoreAnchorPointForPosition(false);
   inner->setAnchorPoint(Vec2(0.0f, 1.0f));
   _list = extension::ScrollView::create(Size(kViewWidth, kViewHeight));
   _list->setDirection(extension::ScrollView::Direction::VERTICAL);

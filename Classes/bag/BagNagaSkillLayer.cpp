@@ -236,7 +236,6 @@ void BagNagaSkillLayer::createSkillList()
   if (_skillList) _skillList->removeFromParent();
   auto* inner = Layer::create();
   inner->setContentSize(Size(kListWidth, kListHeight));
-  inner->ignoreAnchorPointForPosition(false);
   inner->setAnchorPoint(Vec2(0.0f, 1.0f));
   _skillList = extension::ScrollView::create(Size(kListWidth, kListHeight));
   _skillList->setDirection(extension::ScrollView::Direction::VERTICAL);
