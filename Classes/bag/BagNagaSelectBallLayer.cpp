@@ -90,6 +90,8 @@ void BagNagaSelectBallLayer::refreshView()
   Label* title = Label::createWithBMFont("font_text_content.fnt", LocalString::getLocalString(std::to_string(kTitleTextId)),
                                          TextHAlignment::CENTER);
   title->setScale(0.8f);
+  // Dark on the light panel.
+  title->setColor(Color3B(57, 42, 0));
   title->setPosition(_panel->getContentSize().width / 2, _panel->getContentSize().height - 35.0f);
   _panel->addChild(title);
 }
