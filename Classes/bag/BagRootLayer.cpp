@@ -2,8 +2,11 @@
 
 #include "bag/BagDocumentLayer.h"
 #include "bag/BagEquipLayer.h"
+#include "bag/BagNagaSkillLayer.h"
 #include "bag/BagPlaceholderPage.h"
 #include "bag/BagSettingLayer.h"
+#include "bag/BagSkillLayer.h"
+#include "battle/SkillManager.h"
 #include "items/EquipmentManager.h"
 #include "state/GameController.h"
 #include "ui/FrameButton.h"
@@ -151,7 +154,9 @@ void BagRootLayer::selectTab(int index)
   }
   switch (index) {
     case kTabEquipment: _page = BagEquipLayer::create(); break;
-    case kTabSkill: _page = BagPlaceholderPage::create("skill page"); break;
+    case kTabSkill:
+      _page = SkillManager::getInstance()->isNagaRace() ? static_cast<Node*>(BagNagaSkillLayer::create()) : BagSkillLayer::create();
+      break;
     case kTabDocument: _page = BagDocumentLayer::create(); break;
     default: _page = BagSettingLayer::create(); break;
   }

@@ -191,8 +191,7 @@ TEST_F(BagGrid, TheBagOpensOnTheEquipmentTabUnlessTheTownAskedForTheOptions)
   EXPECT_NE(dynamic_cast<BagEquipLayer*>(bag->getPage()), nullptr);
   EXPECT_FALSE(bag->getTabItem(BagRootLayer::kTabEquipment)->isEnabled());
   bag->clickSkillTab();
-  EXPECT_EQ(bag->getPage()->getName(), "BagPlaceholderPage") << "the skill page says it is not there yet";
-  EXPECT_TRUE(driver.logContains("not available yet: skill page"));
+  EXPECT_EQ(bag->getPage()->getName(), "BagSkillLayer");
   bag->clickBack();
   EXPECT_EQ(close.closed, 1);
   EXPECT_EQ(bag->getParent(), nullptr);

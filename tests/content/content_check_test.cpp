@@ -607,3 +607,39 @@ TEST_F(ContentCheck, TownSkeletonsHoldWhatTheHubPlaysAndTaps)
     EXPECT_NE(frames->getSpriteFrameByName(frame), nullptr) << frame;
   }
 }
+
+// The bag's skill pages: the tree's effects and the frames their code names.
+TEST_F(ContentCheck, SkillPageSkeletonsAndFramesHoldWhatTheSkillPagesShow)
+{
+  checkSkeleton("fx_skillselect", {{"lock", "", 0}, {"unlock", "", 0}, {"select", "", 0}, {"addable", "", 0}, {"addpoint", "", 0}});
+  checkSkeleton("fx_startpoint", {{"normal", "", 0}, {"addred", "", 0}, {"addblue", "", 0}});
+  checkSkeleton("fx_skillpoint", {{"skillpoint_red", "", 0}, {"skillpoint_red_end", "", 0}, {"skillpoint_blue", "", 0},
+                                  {"skillpoint_blue_end", "", 0}});
+  auto* frames = SpriteFrameCache::getInstance();
+  for (const char* sheet : {"game_ui_package_skill.plist", "game_ui_runes_skill_btn.plist", "general_icon_rune.plist", "race_skill.plist",
+                            "game_ui_package_rune.plist", "game_ui_rune_btn.plist", "ui_function_vornshop.plist", "game_ui_angel_btn.plist",
+                            "general_ui_symbol.plist", "ui_tips.plist"}) {
+    frames->addSpriteFramesWithFile(sheet);
+  }
+  for (const char* colour : {"red", "blue"}) {
+    for (const char* state : {"enable", "unable"}) {
+      const std::string name = std::string("ui_skill_banner_skill_") + colour + "_" + state + ".png";
+      EXPECT_NE(frames->getSpriteFrameByName(name), nullptr) << name;
+    }
+  }
+  for (const char* pair : {"1_2", "1_3", "1_4", "2_3", "2_4", "3_4"}) {
+    for (const char* kind : {"ui_race_skill_label_", "ui_race_skill_label_select_"}) {
+      EXPECT_NE(frames->getSpriteFrameByName(std::string(kind) + pair + ".png"), nullptr) << kind << pair;
+    }
+  }
+  // The pearls' icons, as the pearl table names them, and the selected stone's frame with its blank.
+  const ValueMap pearls = FileUtils::getInstance()->getValueMapFromFile("nagaBall.plist");
+  for (const auto& [key, row] : pearls) {
+    const std::string icon = row.asValueMap().at("icon").asString() + ".png";
+    EXPECT_NE(frames->getSpriteFrameByName(icon), nullptr) << key << " " << icon;
+  }
+  for (const char* name : {"ui_rune_stone_bg _1.png", "symbol_gaming_runes.png", "icon_rune_none.png", "ui_btn_angel_upgrade.png",
+                           "ui_vornshop_arrow.png", "ui_race_skill_cover.png"}) {
+    EXPECT_NE(frames->getSpriteFrameByName(name), nullptr) << name;
+  }
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "cocos2d.h"
+
+#include <functional>
+#include <string>
+
+class SkillData;
+
+// One attribute row of the skills page: a red or blue passive skill with its name, its level and,
+// while the row is selected and a point can be spent, a plus button that raises it.
+class AttributeEntry : public cocos2d::Node {
+ public:
+  using Callback = std::function<void(cocos2d::Node*)>;
+  static constexpr float kNameX = 80.0f;
+  static constexpr float kLevelX = 196.0f;
+  static constexpr float kLevelWithPlusX = 176.0f;
+  static constexpr float kSlideTime = 0.125f;
+
+  static AttributeEntry* create(SkillData* data);
+  bool initWithData(SkillData* data);
+  bool init() override;
+
+  void setData(SkillData* data);
+  // Node::setName names the node, so the shown name has its own setter.
+  void setSkillName(const std::string& name);
+  void setLevel(int level, int maxLevel);
+  void updateLevelLabel();
+  void setSelected(bool selected);
+  void updateUpgradeItem(bool selected);
+  void showUpgradeItem();
+  void hideUpgradeItem();
+
+  bool isUpgradeItemVisible() const { return _upgradeItemVisible; }
+  bool isSelected() const { return _selected; }
+  SkillData* getData() const { return _data; }
+  void setSelectCallback(const Callback& callback) { _selectCallback = callback; }
+  void setUpgradeCallback(const Callback& callback) { _upgradeCallback = callback; }
+
+  // Read back for the page and its tests.
+  cocos2d::Label* getLevelLabel() const { return _levelLabel; }
+  cocos2d::MenuItemSprite* getUpgradeItem() const { return _upgradeItem; }
+  cocos2d::Sprite* getSelectFrame() const { return _selectFrame; }
+  // What a touch that ends at a world point does: the same as the listener.
+  void tapAt(const cocos2d::Vec2& worldPoint);
+
+ private:
+  AttributeEntry() = default;
+  bool containsWorldPoint(const cocos2d::Vec2& worldPoint) const;
+
+  SkillData* _data = nullptr;
+  cocos2d::Sprite* _banner = nullptr;
+  cocos2d::Sprite* _selectFrame = nullptr;
+  cocos2d::Label* _nameLabel = nullptr;
+  cocos2d::Label* _levelLabel = nullptr;
+  cocos2d::MenuItemSprite* _upgradeItem = nullptr;
+  Callback _selectCallback;
+  Callback _upgradeCallback;
+  int _level = 0;
+  int _maxLevel = 0;
+  bool _selected = false;
+  bool _upgradeItemVisible = false;
+};

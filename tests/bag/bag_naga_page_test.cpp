@@ -1,0 +1,281 @@
+// The naga race's skill tab: pearls, carried pair, the pearl chooser, the upgrade dialog, the
+// illustrated book and the fight lock, over the game's own pearl and race skill tables.
+#include "SkillPageSupport.h"
+
+#include "bag/BagNagaRunesLayer.h"
+#include "bag/BagNagaSelectBallLayer.h"
+#include "bag/BagNagaSkillCell.h"
+#include "bag/BagNagaSkillIllustratedBook.h"
+#include "bag/BagNagaSkillLayer.h"
+#include "bag/BagNagaSkillUpgradeLayer.h"
+#include "bag/BagRootLayer.h"
+#include "hero/NagaSkillData.h"
+#include "hero/NagaSkillManager.h"
+#include "ui/TipsLayer.h"
+
+using namespace bagtest;
+USING_NS_CC;
+
+namespace {
+
+class NagaHero : public SkillHeroSource {
+ public:
+  int heroLevel() const override { return HeroManager::getInstance()->nowLevel; }
+  int raceInUse() const override { return 6; }
+};
+
+class NagaPage : public SkillPageTest {
+ protected:
+  void SetUp() override
+  {
+    SkillPageTest::SetUp();
+    naga()->setUseTempTable(false);
+    naga()->setWhriteToDb(true);
+    naga()->dropTables();
+    ASSERT_TRUE(naga()->createTables());
+    HeroManager::getInstance()->nowLevel = 10;
+    naga()->updateData(1, false);
+    ASSERT_EQ(naga()->getLeftCarryType(), 1);
+    ASSERT_EQ(naga()->getRightCarryType(), 2);
+  }
+
+  static NagaSkillManager* naga() { return NagaSkillManager::getInstance(); }
+  BagNagaSkillLayer* open()
+  {
+    page = BagNagaSkillLayer::create();
+    scene->addChild(page);
+    driver.step(1);
+    return page;
+  }
+  template <typename T>
+  T* overlay(const std::string& name)
+  {
+    return dynamic_cast<T*>(driver.findNode(name));
+  }
+  static std::string carried()
+  {
+    return query("select table_skill_naga_left_carry || table_skill_naga_right_carry from skill_naga");
+  }
+  std::vector<int> listedSkills() const
+  {
+    std::vector<int> ids;
+    for (BagNagaSkillCell* cell : page->getCells()) ids.push_back(cell->getSkill()->id);
+    return ids;
+  }
+  std::string pearlLevelText(int type) const
+  {
+    Node* cell = page->getPearlContainer()->getChildByName("NagaPearl_" + std::to_string(type));
+    std::vector<std::string> texts;
+    if (cell) collectTexts(cell, texts);
+    return texts.empty() ? std::string() : texts.front();
+  }
+
+  BagNagaSkillLayer* page = nullptr;
+};
+
+TEST_F(NagaPage, ThePageShowsThePearlsTheirPointsAndTheSkillOfTheCarriedPair)
+{
+  open();
+  for (int type = 1; type <= 4; ++type) {
+    EXPECT_EQ(pearlLevelText(type), "Lv.1") << type;
+    // Level 1 costs 2 of the 10 free points: every pearl can be raised.
+    EXPECT_NE(page->getPearlContainer()->getChildByName("NagaPearl_" + std::to_string(type))->getChildByName("NagaPearlArrow"), nullptr);
+  }
+  auto* points = dynamic_cast<Label*>(page->getPearlContainer()->getChildByName("NagaSkillPoints"));
+  ASSERT_NE(points, nullptr);
+  EXPECT_NE(points->getString().find("10"), std::string::npos);
+  // Pearls 1 and 2 make the pair of skill 6101, whose level limit 1 they reach.
+  EXPECT_EQ(listedSkills(), std::vector<int>{6101});
+  EXPECT_FALSE(page->getCells()[0]->getRequirementLabel()->isVisible());
+  EXPECT_FALSE(page->getCells()[0]->getLock()->isVisible());
+}
+
+TEST_F(NagaPage, SwappingTheCarriedPearlSavesItAndRebuildsThePage)
+{
+  open();
+  page->openBallSelection(0);
+  driver.step(1);
+  auto* chooser = overlay<BagNagaSelectBallLayer>("BagNagaSelectBallLayer");
+  ASSERT_NE(chooser, nullptr);
+  const auto& items = chooser->getPearlItems();
+  ASSERT_EQ(items.size(), 2u) << "the two pearls carried in neither slot";
+  EXPECT_EQ(items[0]->getName(), "NagaPearlChoice_3");
+  EXPECT_EQ(items[1]->getName(), "NagaPearlChoice_4");
+  EXPECT_FLOAT_EQ(items[0]->getParent()->getPositionX(), 141.0f);
+  EXPECT_FLOAT_EQ(items[1]->getParent()->getPositionX(), 280.0f);
+
+  items[0]->activate();
+  driver.step(1);
+  EXPECT_EQ(overlay<BagNagaSelectBallLayer>("BagNagaSelectBallLayer"), nullptr);
+  EXPECT_EQ(naga()->getLeftCarryType(), 3);
+  EXPECT_EQ(naga()->getRightCarryType(), 2);
+  EXPECT_EQ(carried(), "32");
+  // Pearls 3 and 2 make skill 6104's pair; it needs level 3, so it is shown locked.
+  ASSERT_EQ(listedSkills(), std::vector<int>{6104});
+  EXPECT_TRUE(page->getCells()[0]->getRequirementLabel()->isVisible());
+  EXPECT_TRUE(page->getCells()[0]->getLock()->isVisible());
+  EXPECT_EQ(page->getCells()[0]->getSkillIcon()->getOpacity(), 127);
+
+  // Any slot but 0 is the right one.
+  page->openBallSelection(1);
+  driver.step(1);
+  chooser = overlay<BagNagaSelectBallLayer>("BagNagaSelectBallLayer");
+  ASSERT_NE(chooser, nullptr);
+  chooser->getPearlItems()[0]->activate();
+  EXPECT_EQ(carried(), "31");
+}
+
+TEST_F(NagaPage, TheChooserClosesOnlyOnATapOutsideItsPanel)
+{
+  open();
+  page->openBallSelection(0);
+  driver.step(1);
+  auto* chooser = overlay<BagNagaSelectBallLayer>("BagNagaSelectBallLayer");
+  ASSERT_NE(chooser, nullptr);
+  const Vec2 inside = chooser->getPanel()->getPosition();
+  const Vec2 outside(20.0f, 20.0f);
+  chooser->touchBegan(inside);
+  chooser->touchEnded(outside);
+  EXPECT_EQ(chooser->getParent(), scene) << "a drag from the panel keeps it";
+  chooser->touchBegan(outside);
+  chooser->touchMoved(outside + Vec2(0.0f, 10.0f));
+  chooser->touchEnded(outside + Vec2(0.0f, 10.0f));
+  EXPECT_EQ(chooser->getParent(), scene) << "a drag of 10 points is no tap";
+  chooser->touchBegan(outside);
+  chooser->touchEnded(outside);
+  EXPECT_EQ(overlay<BagNagaSelectBallLayer>("BagNagaSelectBallLayer"), nullptr);
+  EXPECT_EQ(naga()->getLeftCarryType(), 1);
+  EXPECT_EQ(naga()->getRightCarryType(), 2);
+  EXPECT_EQ(carried(), "") << "nothing was saved";
+}
+
+TEST_F(NagaPage, UpgradingAPearlSpendsItsCostAndRedrawsThePageOnClosing)
+{
+  open();
+  ASSERT_TRUE(press("NagaPearlButton_1"));
+  auto* dialog = overlay<BagNagaSkillUpgradeLayer>("BagNagaSkillUpgradeLayer");
+  ASSERT_NE(dialog, nullptr);
+  // Level 1 -> 2 costs 2, level 2 -> 3 costs 3.
+  dialog->clickUpgrade();
+  dialog->clickUpgrade();
+  EXPECT_EQ(naga()->getPearlLevel(1), 3);
+  EXPECT_EQ(naga()->getSkillPoints(), 10 - 2 - 3);
+  EXPECT_EQ(query("select table_skill_naga_magic_pearl_one from skill_naga"), "3");
+  EXPECT_EQ(pearlLevelText(1), "Lv.1") << "the page is redrawn only on closing";
+  // 5 points, level 3 -> 4 costs 4, then 4 -> 5 costs 5: one point too few.
+  dialog->clickUpgrade();
+  EXPECT_EQ(naga()->getSkillPoints(), 1);
+  dialog->clickUpgrade();
+  EXPECT_EQ(naga()->getPearlLevel(1), 4);
+  EXPECT_TRUE(sceneShowsText(LocalString::getLocalString("5192204")));
+
+  dialog->touchBegan(Vec2(5.0f, 5.0f));
+  dialog->touchEnded(Vec2(5.0f, 5.0f), Vec2(5.0f, 5.0f));
+  EXPECT_EQ(overlay<BagNagaSkillUpgradeLayer>("BagNagaSkillUpgradeLayer"), nullptr);
+  EXPECT_EQ(pearlLevelText(1), "Lv.4");
+}
+
+TEST_F(NagaPage, AtTheTopLevelTheDialogShowsNoCostAndRaisesNothing)
+{
+  HeroManager::getInstance()->nowLevel = 30;
+  for (int i = 0; i < 4; ++i) naga()->upgradePearl(2);
+  ASSERT_EQ(naga()->getPearlLevel(2), 5);
+  open();
+  Node* before = page->getPearlContainer()->getChildByName("NagaPearl_2");
+  ASSERT_TRUE(press("NagaPearlButton_2"));
+  auto* dialog = overlay<BagNagaSkillUpgradeLayer>("BagNagaSkillUpgradeLayer");
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_NE(dialog->getPanel()->getChildByName("NagaUpgradeTop"), nullptr);
+  EXPECT_FALSE(dialog->getPanel()->getChildByName("NagaUpgradeCost")->isVisible());
+  dialog->clickUpgrade();
+  EXPECT_EQ(naga()->getPearlLevel(2), 5);
+  EXPECT_FALSE(dialog->isUpgraded());
+  dialog->touchBegan(Vec2(5.0f, 5.0f));
+  dialog->touchEnded(Vec2(5.0f, 5.0f), Vec2(5.0f, 5.0f));
+  EXPECT_EQ(page->getPearlContainer()->getChildByName("NagaPearl_2"), before) << "no upgrade, no redraw";
+}
+
+TEST_F(NagaPage, DuringAFightThePageOnlyShows)
+{
+  startFight(Hero::kEscaping);
+  open();
+  auto* slot = dynamic_cast<MenuItem*>(driver.findNode("NagaCarrySlot_0"));
+  ASSERT_NE(slot, nullptr);
+  EXPECT_FALSE(slot->isEnabled());
+  ASSERT_TRUE(press("NagaPearlButton_1"));
+  EXPECT_EQ(overlay<BagNagaSkillUpgradeLayer>("BagNagaSkillUpgradeLayer"), nullptr);
+  ASSERT_TRUE(press("NagaRunesButton"));
+  EXPECT_EQ(overlay<BagNagaRunesLayer>("BagNagaRunesLayer"), nullptr);
+  // The book is only reading.
+  ASSERT_TRUE(press("NagaBookButton"));
+  EXPECT_NE(overlay<BagNagaSkillIllustratedBook>("BagNagaSkillIllustratedBook"), nullptr);
+}
+
+TEST_F(NagaPage, TheSkillEventRebuildsOnlyTheList)
+{
+  open();
+  Node* pearl = page->getPearlContainer()->getChildByName("NagaPearl_1");
+  page->getSkillList()->setTag(77);
+  Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(BagNagaSkillLayer::kUpdateEvent);
+  EXPECT_NE(page->getSkillList()->getTag(), 77) << "a new list";
+  EXPECT_EQ(page->getPearlContainer()->getChildByName("NagaPearl_1"), pearl);
+  EXPECT_EQ(listedSkills(), std::vector<int>{6101});
+}
+
+TEST_F(NagaPage, TheBookListsEachPairsSkillsWhateverThePlayerCarries)
+{
+  open();
+  ASSERT_TRUE(press("NagaBookButton"));
+  auto* book = overlay<BagNagaSkillIllustratedBook>("BagNagaSkillIllustratedBook");
+  ASSERT_NE(book, nullptr);
+  EXPECT_EQ(book->getCurrentPage(), 1);
+  EXPECT_FALSE(book->getTab(1)->isEnabled());
+  // The table names one pair per skill: pages in pair order 1-2, 1-3, 1-4, 2-3, 2-4, 3-4.
+  const int expected[] = {6101, 6102, 6103, 6104, 6105, 6106};
+  for (int page = 1; page <= 6; ++page) {
+    book->getTab(page)->activate();
+    EXPECT_EQ(book->getCurrentPage(), page);
+    for (int other = 1; other <= 6; ++other) EXPECT_EQ(book->getTab(other)->isEnabled(), other != page);
+    ASSERT_EQ(book->getCells().size(), 1u) << page;
+    BagNagaSkillCell* cell = book->getCells()[0];
+    EXPECT_EQ(cell->getSkill()->id, expected[page - 1]);
+    EXPECT_EQ(cell->getRuneIcon(), nullptr);
+    EXPECT_FALSE(cell->getLock()->isVisible()) << "the book shows every skill in colour";
+    EXPECT_TRUE(cell->getRequirementLabel()->isVisible());
+    EXPECT_FLOAT_EQ(book->getList()->getContentSize().height, BagNagaSkillIllustratedBook::kViewHeight);
+  }
+  // Skill 6103 lasts: the passive text in place of a cost; its limit 2 builds the requirement.
+  book->selectPage(3);
+  BagNagaSkillCell* lasting = book->getCells()[0];
+  EXPECT_EQ(lasting->getRequirementLabel()->getString(), "Pearls Lv.2");
+  std::vector<std::string> texts;
+  collectTexts(lasting, texts);
+  EXPECT_NE(std::find(texts.begin(), texts.end(), LocalString::getLocalString("5192197")), texts.end());
+
+  // A tap on the panel's border stays; a tap outside the panel closes.
+  const Rect panel = book->getPanel()->getBoundingBox();
+  const Vec2 border(panel.getMinX() + 10.0f, panel.getMidY());
+  book->touchBegan(border);
+  book->touchEnded(border);
+  EXPECT_EQ(book->getParent(), scene);
+  book->touchBegan(Vec2(2.0f, 2.0f));
+  book->touchEnded(Vec2(2.0f, 2.0f));
+  EXPECT_EQ(overlay<BagNagaSkillIllustratedBook>("BagNagaSkillIllustratedBook"), nullptr);
+}
+
+TEST_F(NagaPage, TheBagsSkillTabIsTheRacePageForTheNaga)
+{
+  SkillHeroSource* before = &skills()->hero();
+  NagaHero nagaHero;
+  skills()->setHeroSource(&nagaHero);
+  BagRootLayer* bag = BagRootLayer::openOn(scene, nullptr, BagRootLayer::kTownZOrder);
+  driver.step(2);
+  bag->clickSkillTab();
+  driver.step(1);
+  EXPECT_NE(dynamic_cast<BagNagaSkillLayer*>(bag->getPage()), nullptr);
+  bag->removeFromParent();
+  driver.step(1);
+  skills()->setHeroSource(before);
+}
+
+}  // namespace

@@ -1,0 +1,243 @@
+// The naga race's rune page: its skill strip and pages, the rune row, unlocking, fitting and
+// raising runes with rune score, and closing.
+#include "SkillPageSupport.h"
+
+#include "bag/BagNagaRuneSkillCell.h"
+#include "bag/BagNagaRunesLayer.h"
+#include "bag/NagaRunesEntry.h"
+#include "hero/NagaSkillData.h"
+#include "hero/NagaSkillManager.h"
+
+using namespace bagtest;
+USING_NS_CC;
+
+namespace {
+
+constexpr int kFirstNagaSkill = 6101;  // pearls 1 and 2, level 1
+constexpr int kLockedNagaSkill = 6104;  // pearls 2 and 3, level 3
+constexpr int kRuneA = 4001;
+constexpr int kRuneB = 4002;
+constexpr int kRuneOfLocked = 4003;
+
+// A naga hero: race skills are active as the naga manager says.
+class NagaHero : public SkillHeroSource {
+ public:
+  int heroLevel() const override { return HeroManager::getInstance()->nowLevel; }
+  int raceInUse() const override { return 6; }
+  bool isActiveNagaSkill(int skillId) const override
+  {
+    for (const auto& skill : NagaSkillManager::getInstance()->getSkills()) {
+      if (skill->id == skillId) return skill->active;
+    }
+    return false;
+  }
+  void refreshNagaSkills() override { NagaSkillManager::getInstance()->refreshSkills(); }
+};
+
+class NagaRunes : public SkillPageTest {
+ protected:
+  void SetUp() override
+  {
+    SkillPageTest::SetUp();
+    using cocos2d::Value;
+    using cocos2d::ValueMap;
+    ValueMap runes;
+    auto rune = [&runes](int id, int skillId, int order) {
+      ValueMap entry{{"skill_id", Value(std::to_string(skillId))}, {"order", Value(std::to_string(order))},
+                     {"icon", Value("icon_rune_naga.png")}, {"name", Value("830201")}};
+      // Reaching level n costs 100 n; a rune of level L pays the price of level L + 1.
+      for (int level = 1; level <= 6; ++level) {
+        entry[std::to_string(level)] = Value(ValueMap{{"des", Value("830301")}, {"unlock_price", Value(std::to_string(100 * level))}});
+      }
+      runes[std::to_string(id)] = entry;
+    };
+    rune(kRuneA, kFirstNagaSkill, 1);
+    rune(kRuneB, kFirstNagaSkill, 2);
+    rune(kRuneOfLocked, kLockedNagaSkill, 1);
+    before = &skills()->hero();
+    skills()->setHeroSource(&nagaHero);
+    skills()->overridePlist("rune.plist", runes);
+    skills()->reloadForMode(1, false);
+    naga()->setUseTempTable(false);
+    naga()->setWhriteToDb(true);
+    naga()->dropTables();
+    ASSERT_TRUE(naga()->createTables());
+    HeroManager::getInstance()->nowLevel = 10;
+    naga()->updateData(1, false);
+    closed = 0;
+    listener = Director::getInstance()->getEventDispatcher()->addCustomEventListener(BagNagaRunesLayer::kCloseEvent,
+                                                                                    [this](EventCustom*) { ++closed; });
+  }
+  void TearDown() override
+  {
+    Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
+    skills()->setHeroSource(before);
+    SkillPageTest::TearDown();
+  }
+
+  static NagaSkillManager* naga() { return NagaSkillManager::getInstance(); }
+  static RunesData* rune(int id)
+  {
+    for (RunesData* each : skills()->getRunes()) {
+      if (each->getRuneId() == id) return each;
+    }
+    return nullptr;
+  }
+  static int savedRuneLevel(int id) { return queryInt("select runes_level from runes where runes_id = " + std::to_string(id)); }
+  static int score() { return GameController::getInstance()->getRunesScore(1); }
+  BagNagaRunesLayer* open()
+  {
+    page = BagNagaRunesLayer::create();
+    scene->addChild(page);
+    driver.step(1);
+    return page;
+  }
+  NagaRunesEntry* entry(int index) const { return page->getEntries().at(index); }
+  void tapEntry(int index) { entry(index)->tapAt(middleOf(entry(index))); }
+
+  SkillHeroSource* before = nullptr;
+  NagaHero nagaHero;
+  EventListenerCustom* listener = nullptr;
+  int closed = 0;
+  BagNagaRunesLayer* page = nullptr;
+};
+
+TEST_F(NagaRunes, OpeningShowsTheFirstSkillItsRuneRowAndTheFirstPage)
+{
+  open();
+  ASSERT_EQ(page->getCells().size(), 1u);
+  EXPECT_EQ(page->getSelectedSkill()->id, kFirstNagaSkill);
+  EXPECT_TRUE(page->getCells()[0]->isSelected());
+  EXPECT_EQ(page->getPageView()->getPages().size(), 3u) << "three pages even when empty";
+  EXPECT_EQ(page->getCurrentPage(), 0);
+  EXPECT_FALSE(page->getLeftArrow()->isVisible());
+  EXPECT_TRUE(page->getRightArrow()->isVisible());
+  EXPECT_TRUE(showsFrame(page->getPageDots()[0], "ui_rune_point_up.png"));
+
+  // The empty rune heads the row; 450 / 3 = 150 points apart.
+  ASSERT_EQ(page->getEntries().size(), 3);
+  EXPECT_TRUE(entry(0)->isSelected()) << "no rune in use";
+  EXPECT_FLOAT_EQ(entry(2)->getPositionX() - entry(1)->getPositionX(), 150.0f);
+  EXPECT_FLOAT_EQ(entry(1)->getPositionY(), BagNagaRunesLayer::kRowY);
+  EXPECT_TRUE(showsFrame(entry(1)->getIcon(), "icon_rune_naga_locked.png"));
+  EXPECT_EQ(entry(1)->getLevelLabel()->getString(), "");
+  EXPECT_FALSE(page->getUseItem()->isEnabled()) << "the empty rune with none in use";
+  EXPECT_FALSE(page->getUpgradeItem()->isEnabled());
+}
+
+TEST_F(NagaRunes, UnlockingPaysTheScoreAndTooLittleScoreChangesNothing)
+{
+  open();
+  tapEntry(1);
+  EXPECT_TRUE(entry(1)->isSelected());
+  EXPECT_FALSE(entry(0)->isSelected());
+  EXPECT_TRUE(page->getUseItem()->isEnabled());
+  page->clickUse();
+  EXPECT_EQ(rune(kRuneA)->getLevel(), 0);
+  EXPECT_TRUE(sceneShowsText(LocalString::getLocalString("513067")));
+  EXPECT_FALSE(page->isDirty());
+
+  GameController::getInstance()->addRunesScore(1, 100);
+  page->clickUse();
+  EXPECT_EQ(rune(kRuneA)->getLevel(), 1);
+  EXPECT_EQ(savedRuneLevel(kRuneA), 1);
+  EXPECT_EQ(score(), 0) << "a price equal to the score is affordable";
+  EXPECT_EQ(page->getPointsLabel()->getString(), "0");
+  EXPECT_TRUE(page->isDirty());
+}
+
+TEST_F(NagaRunes, FittingARuneShowsOnItsCellAndClosingAppliesItOnce)
+{
+  rune(kRuneA)->setLevel(1);
+  open();
+  EXPECT_FALSE(page->getCells()[0]->getRuneIcon()->isVisible());
+  tapEntry(1);
+  page->clickUse();
+  EXPECT_TRUE(rune(kRuneA)->isInUse());
+  EXPECT_EQ(queryInt("select runes_judge_use from runes where runes_id = 4001"), 1);
+  EXPECT_TRUE(page->getCells()[0]->getRuneIcon()->isVisible()) << "the cell shows the fitted rune at once";
+  EXPECT_FALSE(page->getUseItem()->isEnabled()) << "already in use";
+  // The empty rune takes it off again.
+  tapEntry(0);
+  EXPECT_TRUE(page->getUseItem()->isEnabled());
+  page->clickUse();
+  EXPECT_FALSE(rune(kRuneA)->isInUse());
+  EXPECT_EQ(queryInt("select runes_judge_use from runes where runes_id = 4001"), 0);
+
+  // A drag that ends outside the paper keeps the page; a short tap outside closes it.
+  const Vec2 outside(5.0f, 5.0f);
+  page->touchBegan(outside);
+  page->touchMoved(outside + Vec2(12.0f, 0.0f));
+  page->touchEnded(outside + Vec2(12.0f, 0.0f));
+  EXPECT_EQ(page->getParent(), scene);
+  page->touchBegan(middleOf(page->getPaper()));
+  page->touchEnded(outside);
+  EXPECT_EQ(page->getParent(), scene) << "a touch that began on the paper";
+  page->touchBegan(outside);
+  page->touchEnded(outside);
+  EXPECT_EQ(driver.findNode("BagNagaRunesLayer"), nullptr);
+  EXPECT_EQ(closed, 1);
+}
+
+TEST_F(NagaRunes, ClosingWithoutAChangeOnlyTellsTheSkillPage)
+{
+  open();
+  EXPECT_FALSE(page->isDirty());
+  page->close();
+  EXPECT_EQ(closed, 1);
+  EXPECT_EQ(driver.findNode("BagNagaRunesLayer"), nullptr);
+}
+
+TEST_F(NagaRunes, ARuneRaisedToItsTopLevelCannotBeRaisedFurther)
+{
+  rune(kRuneA)->setLevel(5);
+  GameController::getInstance()->addRunesScore(1, 1000);
+  open();
+  tapEntry(1);
+  EXPECT_NE(page->getRuneTextLabel()->getString().find(LocalString::getLocalString("513075")), std::string::npos)
+      << "level 5 still shows the next level";
+  ASSERT_TRUE(page->getUpgradeItem()->isEnabled());
+  page->clickUpgrade();
+  EXPECT_EQ(rune(kRuneA)->getLevel(), 6);
+  EXPECT_EQ(savedRuneLevel(kRuneA), 6);
+  EXPECT_EQ(score(), 1000 - 600) << "level 6 costs 600";
+  EXPECT_TRUE(entry(1)->isSelected()) << "the rebuilt row keeps the selection";
+  EXPECT_EQ(entry(1)->getLevelLabel()->getString(), "+5");
+  EXPECT_FALSE(page->getUpgradeItem()->isEnabled());
+  page->clickUpgrade();
+  EXPECT_EQ(rune(kRuneA)->getLevel(), 6);
+  EXPECT_EQ(score(), 400);
+}
+
+TEST_F(NagaRunes, ASkillThatIsOwnedButNotActiveOffersNoButton)
+{
+  naga()->setCarryPearl(true, 3);  // pearls 3 and 2: skill 6104, which needs level 3
+  rune(kRuneOfLocked)->setLevel(1);
+  open();
+  ASSERT_EQ(page->getSelectedSkill()->id, kLockedNagaSkill);
+  EXPECT_FALSE(page->getSelectedSkill()->active);
+  EXPECT_TRUE(page->getCells()[0]->getLock()->isVisible());
+  for (int index = 0; index < 2; ++index) {
+    if (index) tapEntry(1);
+    EXPECT_FALSE(page->getUseItem()->isEnabled()) << index;
+    EXPECT_FALSE(page->getUpgradeItem()->isEnabled()) << index;
+  }
+}
+
+TEST_F(NagaRunes, TheArrowsTurnThePagesAndStopAtTheLast)
+{
+  open();
+  page->turnPage(-1);
+  driver.step(30);
+  EXPECT_EQ(page->getCurrentPage(), 0);
+  for (int expected : {1, 2, 2}) {
+    page->turnPage(1);
+    driver.step(30);
+    EXPECT_EQ(page->getCurrentPage(), expected);
+  }
+  EXPECT_FALSE(page->getRightArrow()->isVisible());
+  EXPECT_TRUE(page->getLeftArrow()->isVisible());
+  EXPECT_TRUE(showsFrame(page->getPageDots()[2], "ui_rune_point_up.png"));
+}
+
+}  // namespace

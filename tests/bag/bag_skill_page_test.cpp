@@ -1,0 +1,257 @@
+// The bag's skill page: raising attributes and learning skills with taps, the tree's progress
+// lines and row unlocks, and the detail panel.
+#include "SkillPageSupport.h"
+
+#include "app/FilterSprite.h"
+#include "bag/AttributeEntry.h"
+#include "bag/BagRootLayer.h"
+#include "bag/BagSkillLayer.h"
+#include "bag/SkillEntry.h"
+#include "bag/SkillLayerRules.h"
+
+#include <cmath>
+
+using namespace bagtest;
+USING_NS_CC;
+
+namespace {
+
+class SkillPage : public SkillPageTest {
+ protected:
+  BagSkillLayer* open()
+  {
+    if (page) page->removeFromParent();
+    page = BagSkillLayer::create();
+    scene->addChild(page);
+    driver.step(1);
+    return page;
+  }
+  SkillEntry* entry(int index) const { return page->getSkillEntries().at(index); }
+  AttributeEntry* attribute(int index) const { return page->getAttributeEntries().at(index); }
+  void tapEntry(int index) { entry(index)->tapAt(middleOf(entry(index))); }
+  void tapAttribute(int index) { attribute(index)->tapAt(middleOf(attribute(index))); }
+  int effects(const std::string& animation) const { return countNamed(page->getLinesNode(), animation); }
+  std::vector<Sprite*> named(const std::string& name) const
+  {
+    std::vector<Sprite*> out;
+    for (Node* child : page->getLinesNode()->getChildren()) {
+      if (child->getName() == name) out.push_back(static_cast<Sprite*>(child));
+    }
+    return out;
+  }
+
+  BagSkillLayer* page = nullptr;
+};
+
+TEST_F(SkillPage, RaisingAnAttributeWithTapsSpendsAPointAndIsSavedBeforeItShows)
+{
+  open();
+  ASSERT_EQ(page->getAttributeEntries().size(), 2);
+  EXPECT_EQ(page->getPointsLabel()->getString(), "6");
+  // The first attribute starts selected: its plus button shows while points are free.
+  EXPECT_TRUE(attribute(0)->isSelected());
+  EXPECT_TRUE(attribute(0)->isUpgradeItemVisible());
+  tapAttribute(1);
+  EXPECT_FALSE(attribute(0)->isSelected());
+  EXPECT_TRUE(attribute(1)->isUpgradeItemVisible());
+  attribute(1)->getUpgradeItem()->activate();
+  EXPECT_EQ(skill(kBlueAttribute)->getLevel(), 1);
+  EXPECT_EQ(savedLevel(kBlueAttribute), 1);
+  EXPECT_EQ(page->getPointsLabel()->getString(), "5");
+  EXPECT_EQ(page->getShownSkill(), skill(kBlueAttribute));
+
+  // Spending the last points hides the plus button and slides the level back.
+  setHeroLevel(2);
+  attribute(1)->getUpgradeItem()->activate();
+  EXPECT_EQ(skills()->getSkillPoints(), 0);
+  EXPECT_FALSE(attribute(1)->isUpgradeItemVisible());
+  driver.step(30);
+  EXPECT_FLOAT_EQ(attribute(1)->getLevelLabel()->getPositionX(), AttributeEntry::kLevelX);
+  // A refused raise changes nothing.
+  page->upgradeAttributeAtIndex(1);
+  EXPECT_EQ(skill(kBlueAttribute)->getLevel(), 2);
+  EXPECT_EQ(savedLevel(kBlueAttribute), 2);
+}
+
+TEST_F(SkillPage, AnAttributeAtItsMaximumOrWithoutPointsOffersNoPlus)
+{
+  setLevels(10, 0);
+  setHeroLevel(20);
+  open();
+  EXPECT_TRUE(attribute(0)->isSelected());
+  EXPECT_FALSE(attribute(0)->isUpgradeItemVisible()) << "level 10 of 10";
+  setHeroLevel(10);
+  tapAttribute(1);
+  EXPECT_FALSE(attribute(1)->isUpgradeItemVisible()) << "no free point";
+  EXPECT_TRUE(attribute(1)->getSelectFrame()->isVisible());
+}
+
+TEST_F(SkillPage, TheTreeDrawsWholeAndPartSegmentsAndReachedRows)
+{
+  struct Case {
+    int red, blue;
+    int redSegments;
+    float lastRedScale;
+    int blueSegments;
+    float lastBlueScale;
+    int redRows, blueRows;
+  };
+  // Every 3 red points reach the next upper row, every 5 blue the next lower one.
+  const Case cases[] = {
+      {0, 0, 1, 0.0f, 1, 0.0f, 0, 0},
+      {4, 0, 2, 1.0f / 3, 1, 0.0f, 1, 0},
+      {27, 15, 10, 0.0f, 4, 0.0f, 9, 3},
+      {30, 7, 10, 0.0f, 2, 2.0f / 5, 9, 1},
+  };
+  for (const Case& c : cases) {
+    setLevels(c.red, c.blue);
+    open();
+    SCOPED_TRACE(std::to_string(c.red) + " red, " + std::to_string(c.blue) + " blue");
+    const auto red = named("RedSegment");
+    const auto blue = named("BlueSegment");
+    ASSERT_EQ(static_cast<int>(red.size()), c.redSegments);
+    ASSERT_EQ(static_cast<int>(blue.size()), c.blueSegments);
+    EXPECT_NEAR(red.back()->getScaleY(), c.lastRedScale, 1e-5);
+    EXPECT_NEAR(blue.back()->getScaleY(), c.lastBlueScale, 1e-5);
+    for (size_t k = 0; k + 1 < red.size(); ++k) EXPECT_FLOAT_EQ(red[k]->getScaleY(), 1.0f);
+    // At opening the reached rows show their settled effect.
+    EXPECT_EQ(effects("skillpoint_red_end"), c.redRows);
+    EXPECT_EQ(effects("skillpoint_blue_end"), c.blueRows);
+    EXPECT_EQ(effects("skillpoint_red") + effects("skillpoint_blue"), 0);
+    for (int r = 0; r < 12; ++r) {
+      const bool reached = r < 9 ? r < c.redRows : r - 9 < c.blueRows;
+      EXPECT_EQ(entry(2 * r)->isLocked(), !reached) << "row " << r;
+    }
+  }
+}
+
+TEST_F(SkillPage, ReachingARowPlaysItsUnlockOnceAndTheOldRowsStaySettled)
+{
+  setLevels(5, 0);
+  setHeroLevel(10);
+  open();
+  EXPECT_TRUE(entry(2)->isLocked());
+  page->upgradeAttributeAtIndex(0);
+  EXPECT_EQ(effects("skillpoint_red"), 1) << "row 1 is newly reached";
+  EXPECT_EQ(effects("skillpoint_red_end"), 1) << "row 0 was reached before";
+  EXPECT_TRUE(entry(2)->isUnlocking());
+  EXPECT_TRUE(entry(3)->isUnlocking());
+  // Taps are ignored while the unlock runs.
+  tapEntry(2);
+  EXPECT_FALSE(entry(2)->isSelected());
+  driver.step(60);
+  EXPECT_FALSE(entry(2)->isUnlocking());
+  EXPECT_FALSE(entry(2)->isLocked());
+  EXPECT_TRUE(entry(2)->canLearn());
+  // A redraw or a reopening plays no unlock again.
+  page->updateSkillLines();
+  EXPECT_EQ(effects("skillpoint_red_end"), 2);
+  open();
+  EXPECT_EQ(effects("skillpoint_red_end"), 2);
+  EXPECT_FALSE(entry(2)->isUnlocking());
+}
+
+TEST_F(SkillPage, TheFirstTapSelectsTheSecondLearnsAndTheOtherOfThePairCloses)
+{
+  setLevels(3, 0);
+  open();
+  tapEntry(1);
+  EXPECT_TRUE(entry(1)->isSelected());
+  EXPECT_EQ(page->getSelectedSkillIndex(), 1);
+  EXPECT_EQ(countNamed(page->getLinesNode(), "BranchRight"), 1) << "the branch points at the selected skill";
+  tapEntry(0);
+  EXPECT_EQ(countNamed(page->getLinesNode(), "BranchLeft"), 1);
+  EXPECT_EQ(countNamed(page->getLinesNode(), "BranchRight"), 0);
+  EXPECT_EQ(entry(0)->getIcon()->getOpacity(), 255) << "the selected one of an open pair is bright";
+  EXPECT_EQ(entry(1)->getIcon()->getOpacity(), 127) << "the other gets its normal look back";
+  EXPECT_TRUE(entry(0)->getSelectFrame()->isVisible());
+
+  tapEntry(0);
+  EXPECT_EQ(skill(kFirstActive)->getLevel(), 1);
+  EXPECT_EQ(savedLevel(kFirstActive), 1);
+  EXPECT_EQ(skills()->getSkillPoints(), 3) << "learning costs no points";
+  EXPECT_EQ(entry(0)->getBannerFrame(), "ui_skill_banner_skill_red_enable.png");
+  EXPECT_FALSE(entry(1)->canLearn()) << "one skill of a pair";
+  EXPECT_EQ(entry(1)->getBannerFrame(), "ui_skill_banner_skill_red_unable.png");
+  // A tap on the other one now only selects it.
+  tapEntry(1);
+  tapEntry(1);
+  EXPECT_EQ(skill(kFirstActive + 1)->getLevel(), 0);
+  EXPECT_EQ(savedLevel(kFirstActive + 1), 0);
+}
+
+TEST_F(SkillPage, DuringAFightTheTreeShowsAndSelectsButLearnsNothing)
+{
+  setLevels(3, 0);
+  open();
+  startFight();
+  tapEntry(0);
+  EXPECT_TRUE(entry(0)->isSelected());
+  EXPECT_EQ(page->getSelectedSkillIndex(), -1) << "the pair's bookkeeping waits for the fight's end";
+  tapEntry(0);
+  EXPECT_EQ(skill(kFirstActive)->getLevel(), 0);
+  EXPECT_EQ(savedLevel(kFirstActive), 0);
+}
+
+TEST_F(SkillPage, TheDetailPanelShowsCostsPassivesAndTheFittedRune)
+{
+  GameController::getInstance()->setUnlockRunes(true);
+  setLevels(3, 0);
+  skill(kFirstActive)->setLevel(1);
+  RunesData* rune = skills()->getRunes().at(0);
+  ASSERT_EQ(rune->getRuneId(), kRune);
+  rune->setLevel(3);
+  rune->setInUse(true);
+  open();
+  // An attribute: the point icon, neither mana nor rune.
+  EXPECT_EQ(page->getShownSkill(), skill(kRedAttribute));
+  EXPECT_FALSE(page->getManaNode()->isVisible());
+  EXPECT_FALSE(page->getRuneNode()->isVisible());
+  EXPECT_TRUE(showsFrame(page->getInfoIcon(), "ui_skill_icon_point.png"));
+
+  tapEntry(0);
+  EXPECT_TRUE(page->getManaNode()->isVisible());
+  EXPECT_EQ(page->getManaLabel()->getString(), std::to_string(skill(kFirstActive)->getMpCost()));
+  ASSERT_TRUE(page->getRuneNode()->isVisible());
+  auto* level = dynamic_cast<Label*>(page->getRuneBox()->getChildByName("RuneLevel"));
+  ASSERT_NE(level, nullptr);
+  EXPECT_EQ(level->getString(), "+2") << "level 3 is marked +2";
+  EXPECT_NE(page->getDescriptionLabel()->getString().find('\n'), std::string::npos) << "the rune's text follows";
+
+  // A skill without runes hides the rune box; skill 2021 shows the passive text, never a cost.
+  tapEntry(20);
+  EXPECT_FALSE(page->getRuneNode()->isVisible());
+  EXPECT_TRUE(page->getPassiveLabel()->isVisible());
+  EXPECT_FALSE(page->getManaNode()->isVisible());
+  // Past the end of the list the panel stays.
+  page->updateInfoForSkillAtIndex(99);
+  EXPECT_EQ(page->getShownSkill(), skill(kFirstActive + 20));
+}
+
+TEST_F(SkillPage, TheReplaceButtonSaysTheRuneStonesPageIsNotThereYet)
+{
+  GameController::getInstance()->setUnlockRunes(true);
+  setLevels(3, 0);
+  open();
+  tapEntry(0);
+  page->openRunesPage();
+  EXPECT_TRUE(driver.logContains("not available yet: rune stones page"));
+  SkillData* asked = nullptr;
+  BagSkillLayer::setRunesPageOpener([&asked](SkillData* shown) { asked = shown; });
+  page->openRunesPage();
+  BagSkillLayer::setRunesPageOpener(nullptr);
+  EXPECT_EQ(asked, skill(kFirstActive));
+}
+
+TEST_F(SkillPage, TheBagsSkillTabIsThisPageForEveryRaceButTheNaga)
+{
+  BagRootLayer* bag = BagRootLayer::openOn(scene, nullptr, BagRootLayer::kTownZOrder);
+  driver.step(2);
+  bag->clickSkillTab();
+  driver.step(1);
+  EXPECT_NE(dynamic_cast<BagSkillLayer*>(bag->getPage()), nullptr);
+  bag->removeFromParent();
+  driver.step(1);
+}
+
+}  // namespace
