@@ -3,7 +3,6 @@
 #include "bag/BagDocumentLayer.h"
 #include "bag/BagEquipLayer.h"
 #include "bag/BagNagaSkillLayer.h"
-#include "bag/BagPlaceholderPage.h"
 #include "bag/BagSettingLayer.h"
 #include "bag/BagSkillLayer.h"
 #include "battle/SkillManager.h"

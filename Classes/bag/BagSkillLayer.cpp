@@ -3,7 +3,7 @@
 #include "actors/Hero.h"
 #include "app/FilterSprite.h"
 #include "bag/AttributeEntry.h"
-#include "bag/BagUnavailable.h"
+#include "bag/BagRunesLayer.h"
 #include "bag/SkillEntry.h"
 #include "bag/SkillLayerRules.h"
 #include "battle/RunesData.h"
@@ -36,19 +36,12 @@ constexpr int kPassiveShownSkills[] = {2003, 2004, 2007, 2008, 2011, 2012, 2015,
 const char* const kSheets[] = {"game_ui_package_skill.plist", "general_icon_skill.plist", "general_icon_effect.plist", "general_ui_symbol.plist", "game_ui_runes_skill_btn.plist",
                                "general_icon_rune.plist"};
 
-BagSkillLayer::RunesPageOpener& runesPageOpener()
-{
-  static BagSkillLayer::RunesPageOpener opener;
-  return opener;
-}
-
 bool isActiveKind(int kind) { return kind == 11 || kind == 12 || kind == 21 || kind == 22; }
 
 Sprite* frameSprite(const std::string& name) { return Sprite::createWithSpriteFrameName(name); }
 
 }  // namespace
 
-void BagSkillLayer::setRunesPageOpener(const RunesPageOpener& opener) { runesPageOpener() = opener; }
 
 BagSkillLayer* BagSkillLayer::create()
 {
@@ -664,15 +657,7 @@ void BagSkillLayer::unlockSkillEntryPairAtIndex(int index)
   });
 }
 
-void BagSkillLayer::openRunesPage()
-{
-  SoundController::PlaySoundWithType(SkillLayerRules::kClickSound);
-  if (runesPageOpener()) {
-    runesPageOpener()(_shownSkill);
-  } else {
-    BagUnavailable::tell("rune stones page");
-  }
-}
+void BagSkillLayer::openRunesPage() { (void)BagRunesLayer::open(_shownSkill); }
 
 void BagSkillLayer::onRunesPageClosed()
 {

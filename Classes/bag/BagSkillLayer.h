@@ -30,10 +30,6 @@ class BagSkillLayer : public cocos2d::Layer, public cocos2d::extension::ScrollVi
   static constexpr int kPassiveTextId = 513044;
   static constexpr const char* kUpdateEvent = "EVENT_LAYER_UPDATE_INFO";
 
-  // Opens the rune stones page of a skill; until one is installed the page says it is not
-  // available yet.
-  using RunesPageOpener = std::function<void(SkillData*)>;
-  static void setRunesPageOpener(const RunesPageOpener& opener);
 
   static BagSkillLayer* create();
   ~BagSkillLayer() override;

@@ -5,6 +5,7 @@
 #include "app/FilterSprite.h"
 #include "bag/AttributeEntry.h"
 #include "bag/BagRootLayer.h"
+#include "bag/BagRunesLayer.h"
 #include "bag/BagSkillLayer.h"
 #include "bag/SkillEntry.h"
 #include "bag/SkillLayerRules.h"
@@ -228,19 +229,20 @@ TEST_F(SkillPage, TheDetailPanelShowsCostsPassivesAndTheFittedRune)
   EXPECT_EQ(page->getShownSkill(), skill(kFirstActive + 20));
 }
 
-TEST_F(SkillPage, TheReplaceButtonSaysTheRuneStonesPageIsNotThereYet)
+TEST_F(SkillPage, TheReplaceButtonOpensTheRuneStonesPageOfTheShownSkill)
 {
   GameController::getInstance()->setUnlockRunes(true);
   setLevels(3, 0);
   open();
   tapEntry(0);
   page->openRunesPage();
-  EXPECT_TRUE(driver.logContains("not available yet: rune stones page"));
-  SkillData* asked = nullptr;
-  BagSkillLayer::setRunesPageOpener([&asked](SkillData* shown) { asked = shown; });
-  page->openRunesPage();
-  BagSkillLayer::setRunesPageOpener(nullptr);
-  EXPECT_EQ(asked, skill(kFirstActive));
+  driver.step(1);
+  BagRunesLayer* runes = nullptr;
+  for (Node* child : Director::getInstance()->getRunningScene()->getChildren()) {
+    if (auto* shown = dynamic_cast<BagRunesLayer*>(child)) runes = shown;
+  }
+  ASSERT_NE(runes, nullptr);
+  EXPECT_EQ(runes->getSkill(), skill(kFirstActive));
 }
 
 TEST_F(SkillPage, TheBagsSkillTabIsThisPageForEveryRaceButTheNaga)
