@@ -147,7 +147,10 @@ void StoneView::touchEnded()
   if (detailOnTap) {
     openDetail();
   } else if (callback) {
+    // The callback may rebuild what holds this view.
+    retain();
     callback(this);
+    autorelease();
   }
 }
 

@@ -26,6 +26,7 @@ class StoneWidgets : public ::testing::Test {
   {
     openFreshGameTables();
     AttributeStoneManager::resetInstance();
+    AttributeStoneManager::getInstance()->dropTable();
     AttributeStoneManager::getInstance()->loadFromDb();
     scene = Scene::create();
     driver.runWithScene(scene);
