@@ -1,5 +1,6 @@
 #include "bag/BagEquipLayer.h"
 #include "bag/BagUnavailable.h"
+#include "hero/RaceAttributesDetailsLayer.h"
 #include "hero/ZevuziDodOrazeru.h"
 #include "state/GameController.h"
 #include "ui/FrameButton.h"
@@ -118,6 +119,10 @@ void BagEquipLayer::createRaceView()
     const std::string what = button.what;
     auto* item = FrameButton::create(button.frame, [what](Ref*) {
       SoundController::PlaySoundWithType(kClickSound);
+      if (what == "race training") {
+        (void)RaceAttributesDetailsLayer::openForRaceInUse();
+        return;
+      }
       BagUnavailable::tell(what);
     });
     item->setName(std::string("BagRace_") + button.what);

@@ -168,7 +168,7 @@ void AttributeStoneLayer::updateTopView(AttributeStoneData* stone, const std::ve
   if (p.reachesCap) {
     need->setVisible(false);
     amount->setVisible(false);
-    Label* max = figure(GameController::getInstance()->getIsChinese() ? "达到上限" : "Max", Vec2(0.5f, 0.5f), centre, kFigureColour);
+    Label* max = figure(StoneView::isChinese() ? "达到上限" : "Max", Vec2(0.5f, 0.5f), centre, kFigureColour);
     max->setName("MaxLabel");
     topBackground->addChild(max, 2);
   }

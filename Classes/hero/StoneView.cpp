@@ -48,10 +48,12 @@ std::string StoneView::qualityFrameName(int rare)
   return rare >= 1 && rare <= 6 ? frames[rare - 1] : std::string();
 }
 
+bool StoneView::isChinese() { return GameController::getLanguage() == 1; }
+
 std::string StoneView::levelText(int level)
 {
   char text[32];
-  std::snprintf(text, sizeof text, GameController::getInstance()->getIsChinese() ? "等级.%d" : "Lv.%d", level);
+  std::snprintf(text, sizeof text, isChinese() ? "等级.%d" : "Lv.%d", level);
   return text;
 }
 
@@ -68,7 +70,7 @@ bool StoneView::init(AttributeStoneData* shown, Callback tap, extension::ScrollV
     selectFrame->setVisible(false);
     addChild(selectFrame, 10);
   }
-  const bool chinese = GameController::getInstance()->getIsChinese();
+  const bool chinese = isChinese();
   levelLabel = Label::createWithBMFont("font_title.fnt", levelText(stone->level));
   levelLabel->setScale(chinese ? 0.5f : 0.6f);
   levelLabel->setColor(kLabelColour);

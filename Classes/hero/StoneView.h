@@ -24,6 +24,8 @@ class StoneView : public cocos2d::Node {
   static std::string qualityFrameName(int rare);
   // "Lv.%d", or its Chinese form.
   static std::string levelText(int level);
+  // The game language is simplified Chinese (read now: the language can change between screens).
+  static bool isChinese();
 
   void addTouchListener();
   void setSelected(bool selected);

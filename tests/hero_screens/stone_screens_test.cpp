@@ -2,11 +2,14 @@
 #include "../support/FreshGameTables.h"
 #include "../support/TestLanguages.h"
 
+#include "actors/Hero.h"
 #include "hero/AttributeStoneLayer.h"
 #include "hero/AttributeStoneManager.h"
 #include "hero/HeroData.h"
 #include "hero/HeroManager.h"
 #include "hero/RaceAttributeTrainLayer.h"
+#include "hero/RaceAttributesDetailsLayer.h"
+#include "hero/RaceFigurePanel.h"
 #include "hero/StoneBag.h"
 #include "hero/StoneView.h"
 #include "hero/ZevuziDodOrazeru.h"
@@ -341,6 +344,87 @@ TEST_P(StoneScreenLanguages, BothScreensPassTheScreenCheck)
   check("race_training");
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, StoneScreenLanguages, ::testing::Values(test_support::kEnglish, test_support::kChinese));
 
+}  // namespace
+
+namespace {
+
+class RaceDetails : public StoneScreens {
+ protected:
+  RaceAttributesDetailsLayer* details() const
+  {
+    for (Node* child : scene->getChildren()) {
+      if (auto* layer = dynamic_cast<RaceAttributesDetailsLayer*>(child)) return layer;
+    }
+    return nullptr;
+  }
+};
+
+TEST_F(RaceDetails, TheArrowsTurnTheFigureRound)
+{
+  const int cycle[] = {0, 2, 1, 3};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(RaceFigurePanel::nextFacing(cycle[i]), cycle[(i + 1) % 4]);
+  EXPECT_EQ(RaceFigurePanel::nextFacing(7), -1);
+  RaceAttributesDetailsLayer* layer = RaceAttributesDetailsLayer::openForRaceInUse();
+  ASSERT_NE(layer, nullptr);
+  auto* figure = dynamic_cast<Hero*>(layer->getBackground()->getChildByName("RaceFigure"));
+  ASSERT_NE(figure, nullptr);
+  const int first = figure->getDirection();
+  MenuItem* left = nullptr;
+  for (Node* child : layer->getBackground()->getChildren()) {
+    if (Node* item = child->getChildByName("ui_arrow_left.png")) left = dynamic_cast<MenuItem*>(item);
+  }
+  ASSERT_NE(left, nullptr);
+  left->activate();
+  EXPECT_NE(figure->getDirection(), first);
+  for (int i = 0; i < 3; ++i) left->activate();
+  EXPECT_EQ(figure->getDirection(), first) << "four steps come round";
+}
+
+TEST_F(RaceDetails, SlotsShowTheirStoneOrTheirLevelAndOnlyATapOutsideCloses)
+{
+  HeroManager::getInstance()->getBaseData()->level = 6;  // the default race opens at 1, 5, 10, 20
+  AttributeStoneData* stone = gain(kCommonAttack);
+  ASSERT_TRUE(stones()->setStoneInSlot(stone->haveId, 10100));
+  RaceAttributesDetailsLayer* layer = RaceAttributesDetailsLayer::openForRaceInUse();
+  std::vector<std::string> rows;
+  std::vector<float> heights;
+  for (Node* child : layer->getBackground()->getChildren()) {
+    if (child->getName() == "SlotText") rows.push_back(static_cast<Label*>(child)->getString());
+    if (child->getName() == "SlotText") heights.push_back(child->getPositionY());
+  }
+  const auto closed = [](int level) {
+    return SafeFormat::fill(LocalString::getLocalString("5192465"), {StoneView::levelText(level)});
+  };
+  // Slot 0 holds the stone (attack 4 at level 1), slot 1 is open and empty, slots 2 and 3 are closed.
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_NE(rows[0].find('4'), std::string::npos) << rows[0];
+  EXPECT_EQ(rows[1], closed(10));
+  EXPECT_EQ(rows[2], closed(20));
+  EXPECT_EQ(heights, (std::vector<float>{340, 216, 154}));
+
+  const Vec2 outside(5, 5);
+  driver.touchDown(outside);
+  driver.touchMove(outside + Vec2(10, 0));
+  driver.touchUp(outside + Vec2(10, 0));
+  EXPECT_EQ(details(), layer) << "a drag does not close it";
+  driver.tap(Vec2(Director::getInstance()->getWinSize() / 2));
+  EXPECT_EQ(details(), layer) << "a tap on the board does not close it";
+  driver.tap(outside);
+  EXPECT_EQ(details(), nullptr);
+}
+
+TEST_P(StoneScreenLanguages, TheRaceDetailsPassTheScreenCheck)
+{
+  HeroManager::getInstance()->getBaseData()->level = 6;
+  AttributeStoneData* stone = gain(kRareAttack);
+  ASSERT_TRUE(stones()->setStoneInSlot(stone->haveId, 10101));
+  ASSERT_NE(RaceAttributesDetailsLayer::openForRaceInUse(), nullptr);
+  check("race_details");
+}
+
+}  // namespace
+
+namespace {
+INSTANTIATE_TEST_SUITE_P(Languages, StoneScreenLanguages, ::testing::Values(test_support::kEnglish, test_support::kChinese));
 }  // namespace
