@@ -86,6 +86,8 @@ class ZevuziDodOrazeru : public cocos2d::Node {
   void setSingingRaces(const std::vector<int>& ids);
   void saveAllRaces();
   const std::vector<RaceData*>& getRaces() const { return races; }
+  // The race table: race id text -> its dictionary of "raceHero.plist".
+  const cocos2d::ValueMap& getRaceTable() const { return raceHeroTable; }
 
   bool inBar = false;
 
