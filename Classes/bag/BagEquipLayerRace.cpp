@@ -1,5 +1,7 @@
 #include "bag/BagEquipLayer.h"
 #include "bag/BagUnavailable.h"
+#include "hero/HeroDetailedAttributesLayer.h"
+#include "hero/HeroManager.h"
 #include "hero/RaceAttributesDetailsLayer.h"
 #include "hero/ZevuziDodOrazeru.h"
 #include "state/GameController.h"
@@ -121,6 +123,12 @@ void BagEquipLayer::createRaceView()
       SoundController::PlaySoundWithType(kClickSound);
       if (what == "race training") {
         (void)RaceAttributesDetailsLayer::openForRaceInUse();
+        return;
+      }
+      if (what == "detailed attributes") {
+        Scene* running = Director::getInstance()->getRunningScene();
+        auto* sheet = HeroDetailedAttributesLayer::create(HeroManager::getInstance()->getUseData());
+        if (running && sheet) running->addChild(sheet, HeroDetailedAttributesLayer::kZOrder);
         return;
       }
       BagUnavailable::tell(what);

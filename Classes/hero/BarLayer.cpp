@@ -2,9 +2,7 @@
 
 #include "hero/BarCell.h"
 #include "hero/ZevuziDodOrazeru.h"
-#include "ui/HelperLayer.h"
 #include "ui/LocalString.h"
-#include "ui/SoundController.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -33,60 +31,13 @@ BarLayer::~BarLayer() = default;
 
 BarLayer* BarLayer::create(std::function<void()> onClose)
 {
-  return autoreleaseIfInit(new (std::nothrow) BarLayer(), [&](BarLayer* layer) { return layer->initWith(std::move(onClose)); });
+  return autoreleaseIfInit(new (std::nothrow) BarLayer(), [&](BarLayer* layer) { return layer->initBoard(std::move(onClose), nullptr); });
 }
 
 float BarLayer::contentHeight(size_t count)
 {
   const size_t rows = (count + 1) / 2;
   return std::max(14 + kRowHeight * static_cast<float>(rows), kListHeight);
-}
-
-bool BarLayer::initWith(std::function<void()> onClose)
-{
-  if (!SlideInUILayer::init()) return false;
-  closeCallback = std::move(onClose);
-  // The back key slides the (panel-less) screen out and closes it the same way.
-  setRemoveOnHide(true);
-  setCloseCallback(closeCallback);
-  const Size win = Director::getInstance()->getWinSize();
-  addChild(LayerColor::create(Color4B(0, 0, 0, 150)));
-  const float bottomMargin = Director::getInstance()->getSafeAreaRect().origin.y;
-  board = Sprite::createWithSpriteFrameName("ui_tavern_bg.png");
-  const float height = board->getContentSize().height;
-  board->setPosition(win.width / 2, win.height + height / 2);
-  addChild(board);
-  showView();
-  auto* listener = EventListenerTouchOneByOne::create();
-  listener->setSwallowTouches(true);
-  listener->onTouchBegan = [this](Touch* touch, Event*) {
-    if (ready) tap = true;
-    touchStart = touch->getLocation();
-    return true;
-  };
-  listener->onTouchMoved = [this](Touch* touch, Event*) {
-    if (touch->getLocation().distance(touchStart) >= kTapSlop) tap = false;
-  };
-  listener->onTouchEnded = [this](Touch* touch, Event*) {
-    const Size window = Director::getInstance()->getWinSize();
-    const Rect area(window.width / 2 - 260, window.height / 2 - 441, 520, board->getContentSize().height);
-    if (tap && !area.containsPoint(board->getParent()->convertToNodeSpace(touch->getLocation()))) close();
-  };
-  getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
-  const float target = board->getPositionY() - height + riseFor(bottomMargin);
-  board->runAction(Sequence::create(MoveTo::create(0.1f, Vec2(board->getPositionX(), target + 10)),
-                                    MoveTo::create(0.05f, Vec2(board->getPositionX(), target)),
-                                    CallFunc::create([this] { ready = true; }), nullptr));
-  return true;
-}
-
-void BarLayer::close()
-{
-  const std::function<void()> after = closeCallback;
-  retain();
-  if (after) after();
-  removeFromParent();
-  autorelease();
 }
 
 void BarLayer::showView()
@@ -146,14 +97,5 @@ void BarLayer::showView()
   scrollView->setContentSize(Size(kListWidth, height));
   if (height > kListHeight) scrollView->setContentOffset(Vec2(0, kListHeight - height), false);
 
-  auto* item = MenuItemSprite::create(Sprite::createWithSpriteFrameName("ui_btn_help.png"), Sprite::createWithSpriteFrameName("ui_btn_help.png"),
-                                      Sprite::createWithSpriteFrameName("ui_btn_help.png"), [](Ref*) {
-                                        SoundController::PlaySoundWithType(140);
-                                        if (Scene* running = Director::getInstance()->getRunningScene()) {
-                                          running->addChild(HelperLayer::create(static_cast<HELPER_LAYER_TYPE>(kHelpType)), 999);
-                                        }
-                                      });
-  Menu* help = Menu::create(item, nullptr);
-  help->setPosition(size.width - 70, size.height - 260);
-  board->addChild(help, 11);
+  addHelpButton(kHelpType, Vec2(size.width - 70, size.height - 260));
 }

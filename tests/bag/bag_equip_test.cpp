@@ -5,6 +5,7 @@
 #include "bag/BagBox.h"
 #include "bag/BagEquipLayer.h"
 #include "bag/HeroPanel.h"
+#include "hero/HeroDetailedAttributesLayer.h"
 #include "items/EquipmentData.h"
 #include "ui/LocalString.h"
 
@@ -287,7 +288,7 @@ TEST_F(EquipPage, APreviewedSwordColoursTheValuesItRaises)
 
 namespace {
 
-TEST_F(EquipPage, WithoutARaceInUseThePanelShowsHumanityAndItsButtonsSayTheyAreNotThereYet)
+TEST_F(EquipPage, WithoutARaceInUseThePanelShowsHumanityAndItsButtonOpensTheAttributeSheet)
 {
   open();
   auto* name = dynamic_cast<Label*>(driver.findNode("BagRaceName"));
@@ -297,7 +298,11 @@ TEST_F(EquipPage, WithoutARaceInUseThePanelShowsHumanityAndItsButtonsSayTheyAreN
   // Race training shows from a deepest floor of 31 only.
   EXPECT_EQ(driver.findNode("BagRace_race training"), nullptr);
   ASSERT_TRUE(press("BagRace_detailed attributes"));
-  EXPECT_TRUE(driver.logContains("not available yet: detailed attributes"));
+  bool sheet = false;
+  for (Node* child : Director::getInstance()->getRunningScene()->getChildren()) {
+    sheet = sheet || dynamic_cast<HeroDetailedAttributesLayer*>(child) != nullptr;
+  }
+  EXPECT_TRUE(sheet);
 }
 
 }  // namespace

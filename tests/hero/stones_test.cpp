@@ -6,6 +6,10 @@
 #include "battle/VornBuffManager.h"
 #include "hero/AttributeStoneManager.h"
 #include "hero/ZevuziDodOrazeru.h"
+#include "items/EquipmentManager.h"
+#include "items/ItemData.h"
+#include "items/ItemEffects.h"
+#include "ui/LocalString.h"
 
 #include <unistd.h>
 
@@ -240,6 +244,26 @@ TEST_F(Stones, AGainBeforeTheFirstLoadKeepsTheSavedStones)
   AttributeStoneManager::resetInstance();
   (void)stones()->addStones({2});
   EXPECT_EQ(reloaded().size(), 2u);
+}
+
+TEST_F(Stones, TheStoneItemGainsItsStoneWhileTheBagHasRoom)
+{
+  AttributeStoneManager::installItemEffect();
+  const ItemEffects::Effect* effect = ItemEffects::find(AttributeStoneManager::kStoneItemType);
+  ASSERT_NE(effect, nullptr);
+  auto* item = dynamic_cast<ItemData*>(EquipmentManager::getInstance()->createGoodsData(1, 90014, false, true));
+  ASSERT_NE(item, nullptr);
+  item->retain();
+  EXPECT_EQ(effect->check(item), "");
+  effect->apply(item);
+  ASSERT_EQ(stones()->getStones().size(), 1u);
+  EXPECT_EQ(stones()->getStones()[0]->id, std::atoi(item->getRewardValue().c_str()));
+  std::vector<Saved> full;
+  for (int i = 0; i < 100; ++i) full.push_back({i + 1, 1, 1, 0, 0});
+  seed(full);
+  EXPECT_EQ(effect->check(item), LocalString::getLocalString("5193022")) << "no room: refused before the item is used";
+  item->release();
+  ItemEffects::uninstall(AttributeStoneManager::kStoneItemType);
 }
 
 // Child: moves a stone in and out of a slot until it is killed.

@@ -8,6 +8,7 @@
 #include "hero/BarLayer.h"
 #include "hero/HeroData.h"
 #include "hero/HeroManager.h"
+#include "hero/PictureAlbumLayer.h"
 #include "hero/RaceAttributeTrainLayer.h"
 #include "hero/RecruitHeroLayer.h"
 #include "hero/StoneBag.h"
@@ -209,6 +210,28 @@ TEST_F(Tavern, TouchesDuringTheDropInDoNotClose)
   tavern->release();
 }
 
+TEST_F(Tavern, TheAlbumIsEmptyAndSaysSoUntilTheAlbumExists)
+{
+  EXPECT_FLOAT_EQ(PictureAlbumLayer::contentHeight({}), 540) << "17 raised to the view height";
+  EXPECT_FLOAT_EQ(PictureAlbumLayer::contentHeight({300, 300}), 17 + 612);
+  int closed = 0;
+  PictureAlbumLayer* album = PictureAlbumLayer::create([&] { ++closed; });
+  album->retain();
+  scene->addChild(album, 999);
+  driver.step(20);
+  EXPECT_TRUE(driver.logContains("not available yet: the picture album's pictures"));
+  EXPECT_NE(driver.findNode("AlbumNotAvailable"), nullptr);
+  EXPECT_TRUE(album->getListView()->getContainer()->getChildren().empty());
+  driver.touchDown(Vec2(3, 3));
+  driver.touchMove(Vec2(13, 3));
+  driver.touchUp(Vec2(13, 3));
+  EXPECT_EQ(album->getParent(), scene) << "a drag does not close it";
+  driver.tap(Vec2(3, 3));
+  EXPECT_EQ(closed, 1);
+  EXPECT_EQ(album->getParent(), nullptr);
+  album->release();
+}
+
 class TavernLanguages : public Tavern, public ::testing::WithParamInterface<test_support::TestLanguage> {
  protected:
   void SetUp() override
@@ -243,6 +266,11 @@ TEST_P(TavernLanguages, TheTavernAndTheRecruitViewPassTheScreenCheck)
   RecruitHeroLayer* view = RecruitHeroLayer::create(card(tavern, kWolf)->getRace(), nullptr);
   scene->addChild(view, 999);
   check("recruit_view");
+  view->removeFromParent();
+  tavern->removeFromParent();
+  scene->addChild(PictureAlbumLayer::create(nullptr), 999);
+  driver.step(20);
+  check("picture_album");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TavernLanguages, ::testing::Values(test_support::kEnglish, test_support::kChinese));
