@@ -58,6 +58,8 @@ PayFaceChange::PayFaceChange()
   setName("PayFaceChange");
   SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ui_facechange.plist");
   SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ui_facechange_btn.plist");
+  // The part selectors are the creation screen's.
+  SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ui_mainCreateCharacter.plist");
 }
 
 PayFaceChange* PayFaceChange::create()

@@ -73,9 +73,10 @@ TEST_F(FaceChange, OpensOnTheSavedFaceAndEnablesTheButtonOnlyForAnotherFace)
 {
   PayFaceChange* dialog = open();
   ASSERT_EQ(dialog->getCells().size(), 3u);
-  EXPECT_EQ(dialog->getCells()[0]->getPosition1(), 1) << "hair 2985 is the second hair";
-  EXPECT_EQ(dialog->getCells()[1]->getPosition1(), 1) << "eye 1002 is the second eye";
-  EXPECT_EQ(dialog->getCells()[2]->getPosition1(), 2) << "mouth 2003 is the third mouth";
+  // The selectors count their positions from 1.
+  EXPECT_EQ(dialog->getCells()[0]->getPosition1(), 2) << "hair 2985 is the second hair";
+  EXPECT_EQ(dialog->getCells()[1]->getPosition1(), 2) << "eye 1002 is the second eye";
+  EXPECT_EQ(dialog->getCells()[2]->getPosition1(), 3) << "mouth 2003 is the third mouth";
   EXPECT_FALSE(dialog->getChangeButton()->isEnabled());
   dialog->getCells()[1]->onRight();
   EXPECT_TRUE(dialog->getChangeButton()->isEnabled());
