@@ -71,8 +71,10 @@ void AttributeStoneManager::installItemEffect()
 void AttributeStoneManager::loadFromDb()
 {
   stones.clear();
-  const auto rows =
-      DataController::selectExc({"select * from attribute_stone_table", {}}, "VornMaster.db");
+  // A save that never held a stone has no table yet.
+  const auto rows = DataController::tableIsExist("attribute_stone_table")
+                        ? DataController::selectExc({"select * from attribute_stone_table", {}}, "VornMaster.db")
+                        : std::vector<SqlRow>();
   const auto column = [](const SqlRow& row, const char* name) {
     const auto found = row.find(name);
     return found == row.end() ? 0 : std::atoi(found->second.c_str());
