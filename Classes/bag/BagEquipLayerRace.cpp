@@ -1,6 +1,9 @@
 #include "bag/BagEquipLayer.h"
-#include "bag/BagUnavailable.h"
 #include "bag/BagBox.h"
+#include "bag/BagUnavailable.h"
+#include "hero/HeroDetailedAttributesLayer.h"
+#include "hero/HeroManager.h"
+#include "hero/RaceAttributesDetailsLayer.h"
 #include "items/EquipmentManager.h"
 #include "items/GoodsDetailBox.h"
 #include "items/GoodsView.h"
@@ -128,6 +131,16 @@ void BagEquipLayer::createRaceView()
     const std::string what = button.what;
     auto* item = FrameButton::create(button.frame, [what](Ref*) {
       SoundController::PlaySoundWithType(kClickSound);
+      if (what == "race training") {
+        (void)RaceAttributesDetailsLayer::openForRaceInUse();
+        return;
+      }
+      if (what == "detailed attributes") {
+        Scene* running = Director::getInstance()->getRunningScene();
+        auto* sheet = HeroDetailedAttributesLayer::create(HeroManager::getInstance()->getUseData());
+        if (running && sheet) running->addChild(sheet, HeroDetailedAttributesLayer::kZOrder);
+        return;
+      }
       BagUnavailable::tell(what);
     });
     item->setName(std::string("BagRace_") + button.what);

@@ -1,6 +1,7 @@
 #include "hero/HeroRecords.h"
 
 #include "data/TreasureItemManager.h"
+#include "hero/AttributeStoneManager.h"
 #include "hero/CompetenceManager.h"
 #include "hero/EquipmentHeroSource.h"
 #include "hero/HeroData.h"
@@ -40,6 +41,7 @@ void installHooks()
       const HeroData* use = HeroManager::getInstance()->getUseData();
       return (use ? use->luck : 0) + HeroManager::getInstance()->getSources().buffs->getLuck();
     });
+    AttributeStoneManager::installItemEffect();
     return true;
   }();
   (void)installed;
@@ -59,6 +61,7 @@ void loadForTown()
   MonsterManager::getInstance()->loadMonsters();
   (void)MonsterCardManager::getInstance()->loadCardTable();
   ZevuziDodOrazeru::getInstance()->loadRaces();
+  AttributeStoneManager::getInstance()->loadFromDb();
   hero->resetUseData(1, false);
   naga->updateData(1, false);
   CompetenceManager::getInstance()->refreshPrivileges();

@@ -219,6 +219,22 @@ std::string ZevuziDodOrazeru::getTalentDescription(const std::string& talentKey,
   return text;
 }
 
+bool ZevuziDodOrazeru::isUnlockConditionMet(const RaceData& race) const
+{
+  const std::vector<std::string> parts = GameController::split(race.value, ";");
+  if (parts.size() < 2) return false;
+  const int first = std::atoi(parts[0].c_str());
+  const int second = std::atoi(parts[1].c_str());
+  if (race.unlockType == 1) {
+    GameController* game = GameController::getInstance();
+    const int unlocked = game->getUnlockDifficulty(1);
+    const int level = unlocked >= 2 && unlocked <= 4 ? unlocked : 1;
+    return game->getMaxFloor(1, first) >= second && level >= first;
+  }
+  if (race.unlockType == 2) return services().getHomeResourceCount(first) >= second;
+  return false;
+}
+
 void ZevuziDodOrazeru::checkRaceUnlock(RaceData* race, const std::function<void()>& onUnlocked)
 {
   if (!race) {

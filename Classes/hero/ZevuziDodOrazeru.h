@@ -78,11 +78,16 @@ class ZevuziDodOrazeru : public cocos2d::Node {
   // A row of the race talent table ("buffid", "value"), or null.
   const cocos2d::ValueMap* getTalentRow(const std::string& talentKey) const;
   void checkRaceUnlock(RaceData* race, const std::function<void()>& onUnlocked);
+  // Whether a race not owned could be recruited now: floor and difficulty (type 1) or home resource held (type 2).
+  bool isUnlockConditionMet(const RaceData& race) const;
+  int getHomeResourceCount(int resourceId) const { return services().getHomeResourceCount(resourceId); }
   void unlockRace(int id);
   void setRaceInUse(int id);
   void setSingingRaces(const std::vector<int>& ids);
   void saveAllRaces();
   const std::vector<RaceData*>& getRaces() const { return races; }
+  // The race table: race id text -> its dictionary of "raceHero.plist".
+  const cocos2d::ValueMap& getRaceTable() const { return raceHeroTable; }
 
   bool inBar = false;
 

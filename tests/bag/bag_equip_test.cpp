@@ -4,13 +4,14 @@
 
 #include "bag/BagBox.h"
 #include "bag/BagEquipLayer.h"
-#include "bag/HeroPanel.h"
 #include "bag/BagTouchRules.h"
+#include "bag/HeroPanel.h"
+#include "hero/HeroDetailedAttributesLayer.h"
 #include "hero/UnlockHeroesLayer.h"
 #include "hero/ZevuziDodOrazeru.h"
 #include "items/EquipmentData.h"
-#include "ui/LockViewLayer.h"
 #include "ui/LocalString.h"
+#include "ui/LockViewLayer.h"
 
 using namespace bagtest;
 USING_NS_CC;
@@ -291,7 +292,7 @@ TEST_F(EquipPage, APreviewedSwordColoursTheValuesItRaises)
 
 namespace {
 
-TEST_F(EquipPage, WithoutARaceInUseThePanelShowsHumanityAndItsButtonsSayTheyAreNotThereYet)
+TEST_F(EquipPage, WithoutARaceInUseThePanelShowsHumanityAndItsButtonOpensTheAttributeSheet)
 {
   open();
   auto* name = dynamic_cast<Label*>(driver.findNode("BagRaceName"));
@@ -301,7 +302,11 @@ TEST_F(EquipPage, WithoutARaceInUseThePanelShowsHumanityAndItsButtonsSayTheyAreN
   // Race training shows from a deepest floor of 31 only.
   EXPECT_EQ(driver.findNode("BagRace_race training"), nullptr);
   ASSERT_TRUE(press("BagRace_detailed attributes"));
-  EXPECT_TRUE(driver.logContains("not available yet: detailed attributes"));
+  bool sheet = false;
+  for (Node* child : Director::getInstance()->getRunningScene()->getChildren()) {
+    sheet = sheet || dynamic_cast<HeroDetailedAttributesLayer*>(child) != nullptr;
+  }
+  EXPECT_TRUE(sheet);
   EXPECT_EQ(page->getExclusivePanel(), nullptr) << "only goblins have the exclusive row";
   EXPECT_EQ(driver.findNode("BagRuneBlockButton"), nullptr) << "the puzzle is locked";
 }

@@ -158,7 +158,8 @@ TEST_F(ContentCheck, EveryGoodsTableTextIdHasATextAndEveryGoodsAnIcon)
       {"equipmentAttribute.plist", {"name", "des1", "suit_des"}}, {"equipmentAttribute_dl.plist", {"name", "des1", "suit_des"}},
       {"petEquipment.plist", {"name", "des1", "suit_des"}},       {"itemsAttribute.plist", {"name", "des1", "des2"}},
       {"itemsAttribute_dl.plist", {"name", "des1", "des2"}},      {"suitSkill.plist", {"name", "des"}},
-      {"baodian.plist", {"suit_des"}}};
+      {"baodian.plist", {"suit_des"}},
+      {"attributeStone.plist", {"name", "description", "materialDescription"}}};
   for (const auto& [file, keys] : tables) {
     const ValueMap table = FileUtils::getInstance()->getValueMapFromFile(file);
     ASSERT_FALSE(table.empty()) << file;

@@ -1,0 +1,239 @@
+#include "hero/BarCell.h"
+
+#include "actors/Hero.h"
+#include "dungeon/GameLogic.h"
+#include "hero/HeroManager.h"
+#include "hero/RaceFigurePanel.h"
+#include "hero/RecruitHeroLayer.h"
+#include "hero/ZevuziDodOrazeru.h"
+#include "items/EquipmentManager.h"
+#include "ui/LocalString.h"
+#include "ui/SoundController.h"
+#include "ui/TipsLayer.h"
+
+#include <array>
+#include <new>
+
+USING_NS_CC;
+
+namespace {
+
+constexpr const char* kFont = "font_text_content.fnt";
+const Color3B kText(57, 42, 4);
+const Color3B kGrey(102, 102, 102);
+constexpr int kPetEquipment = 1008;
+constexpr int kGoblinRace = 3;
+
+bool hits(Node* node, const Vec2& point)
+{
+  return node && node->getParent() && node->getBoundingBox().containsPoint(node->getParent()->convertToNodeSpace(point));
+}
+
+}  // namespace
+
+BarCell::BarCell()
+{
+  setContentSize(Size(243, 316));
+  setAnchorPoint(Vec2(0.5f, 0.5f));
+  SpriteFrameCache::getInstance()->addSpriteFramesWithFile("race_tavern.plist");
+  SpriteFrameCache::getInstance()->addSpriteFramesWithFile("race_btn.plist");
+}
+
+BarCell::~BarCell() = default;
+
+BarCell* BarCell::create(int type, int raceId, Notify notify, extension::ScrollView* scrollView)
+{
+  return autoreleaseIfInit(new (std::nothrow) BarCell(),
+                           [&](BarCell* cell) { return cell->init(type, raceId, std::move(notify), scrollView); });
+}
+
+bool BarCell::showsBefore(const BarCell& a, const BarCell& b)
+{
+  const int offA = a.race ? a.race->setOff : 0;
+  const int offB = b.race ? b.race->setOff : 0;
+  if (offA != offB) return offA > offB;
+  if (a.owned != b.owned) return a.owned;
+  if (!a.owned && a.recruitable != b.recruitable) return a.recruitable;
+  return a.raceId < b.raceId;
+}
+
+bool BarCell::init(int cellType, int id, Notify onChange, extension::ScrollView* list)
+{
+  if (!Node::init()) return false;
+  type = cellType;
+  notify = std::move(onChange);
+  raceId = id;
+  scrollView = list;
+  ZevuziDodOrazeru* races = ZevuziDodOrazeru::getInstance();
+  const RaceData* inUse = races->getSetOffRace();
+  race = races->getRaceById(id);
+  owned = race != nullptr;
+  if (!race) {
+    tableRecord.reset(races->initRaceData(id, nullptr));
+    race = tableRecord.get();
+  }
+  if (race->race == 1) owned = true;
+  static const std::array<const char*, 5> boxes{"ui_tavern_box_01.png", "ui_tavern_box_02.png", "ui_tavern_box_03.png",
+                                                "ui_tavern_box_04.png", "ui_tavern_box_05.png"};
+  box = Sprite::createWithSpriteFrameName(race->quality >= 0 && race->quality <= 4 ? boxes[race->quality] : boxes[0]);
+  setContentSize(box->getContentSize());
+  box->setPosition(getContentSize().width / 2, getContentSize().height / 2);
+  const Size size = box->getContentSize();
+
+  Hero* figure = Hero::createForDisplay(race->race == 1 ? nullptr : race, 1.2f);
+  if (figure) {
+    figure->initSide(true, false);
+    HeroManager* heroes = HeroManager::getInstance();
+    if (race->race == 1 && !inUse) {
+      figure->setAppearance(heroes->modelEye, heroes->modelMouth, heroes->modelHelm, heroes->equipSwitch);
+    } else if (race->race == 1) {
+      figure->setAppearance(1001, 2001, 2983, heroes->equipSwitch);
+    } else {
+      figure->setFaceParts(1001, 2001, 2983);
+    }
+    figure->setPosition(size.width / 2, 150);
+    box->addChild(figure);
+  }
+  if (type == kTavern || type == kSelection) {
+    Label* name = Label::createWithBMFont(kFont, races->getRaceShowName(race));
+    name->setColor(kText);
+    name->setScale(0.75f);
+    name->setPosition(size.width / 2, 113);
+    box->addChild(name);
+  }
+  const auto label = [&](const std::string& textId) {
+    stateLabel = Label::createWithBMFont(kFont, LocalString::getLocalString(textId) + "...");
+    stateLabel->setColor(kText);
+    stateLabel->setScale(0.75f);
+    stateLabel->setPosition(size.width / 2, 62);
+    box->addChild(stateLabel);
+  };
+  const auto button = [&](const char* frame) {
+    Sprite* made = Sprite::createWithSpriteFrameName(frame);
+    made->setPosition(size.width / 2, 64);
+    box->addChild(made);
+    return made;
+  };
+  if (type == kTavern) {
+    if (!owned) {
+      recruitable = races->isUnlockConditionMet(*race);
+      if (recruitable) {
+        recruitButton = button("ui_arrow_btn_recruit_02.png");
+      } else {
+        stateLabel = Label::createWithBMFont(kFont, LocalString::getLocalString(race->unlockDes), TextHAlignment::CENTER,
+                                             static_cast<int>(140 / 0.65f));
+        stateLabel->setColor(Color3B(75, 20, 10));
+        stateLabel->setScale(0.65f);
+        stateLabel->setPosition(size.width / 2, 62);
+        box->addChild(stateLabel);
+        box->setCascadeColorEnabled(true);
+        box->setColor(kGrey);
+        if (figure) figure->setSkeletonColor(kGrey);
+      }
+    } else if (race->race == 1) {
+      // No song venue yet: the own race is never performing.
+      if (!inUse) {
+        label("540002");
+      } else {
+        setOffButton = button("ui_arrow_btn_setoff.png");
+      }
+    } else if (race->setOff == 0) {
+      setOffButton = button("ui_arrow_btn_setoff.png");
+    } else if (race->setOff == 1) {
+      label("540002");
+    } else if (race->setOff == 2) {
+      label("5193005");
+    }
+  } else if (type == kSelection) {
+    chooseButton = button(selected ? "ui_btn_race_cancel1.png" : "ui_btn_race_choose1.png");
+  }
+  addChild(box);
+  auto* listener = EventListenerTouchOneByOne::create();
+  listener->setSwallowTouches(false);
+  listener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
+  listener->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
+  listener->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
+  getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+  return true;
+}
+
+bool BarCell::onTouchBegan(Touch* touch, Event*)
+{
+  touchStart = touch->getLocation();
+  tap = false;
+  if (!getParent()) return false;
+  Rect visible(Vec2::ZERO, Director::getInstance()->getWinSize());
+  if (scrollView && scrollView->getParent()) {
+    visible = Rect(scrollView->getParent()->convertToWorldSpace(scrollView->getPosition()), scrollView->getViewSize());
+  }
+  if (!hits(this, touchStart) || !visible.containsPoint(touchStart)) return false;
+  tap = true;
+  return true;
+}
+
+void BarCell::onTouchMoved(Touch* touch, Event*)
+{
+  if (touch->getLocation().distance(touchStart) >= kTapSlop) tap = false;
+}
+
+void BarCell::onTouchEnded(Touch* touch, Event*)
+{
+  if (!tap) return;
+  tap = false;
+  act(touch->getLocation());
+}
+
+void BarCell::tell()
+{
+  if (notify) notify(this);
+}
+
+void BarCell::act(const Vec2& point)
+{
+  if (hits(setOffButton, point)) {
+    SoundController::PlaySoundWithType(RaceFigurePanel::kTapSound);
+    setOff();
+  } else if (hits(recruitButton, point)) {
+    SoundController::PlaySoundWithType(RaceFigurePanel::kTapSound);
+    retain();
+    ZevuziDodOrazeru::getInstance()->checkRaceUnlock(race, [this] { tell(); });
+    autorelease();
+  } else if (hits(chooseButton, point)) {
+    SoundController::PlaySoundWithType(RaceFigurePanel::kTapSound);
+    tell();
+  } else if (hits(box, point)) {
+    SoundController::PlaySoundWithType(RaceFigurePanel::kTapSound);
+    Scene* running = Director::getInstance()->getRunningScene();
+    // The view keeps the card (and so its race record) until it closes.
+    retain();
+    RecruitHeroLayer* view = RecruitHeroLayer::create(race, [this] { tell(); });
+    if (running && view) {
+      running->addChild(view, kScreenZOrder);
+      view->setOnExitCallback([this] { autorelease(); });
+    } else {
+      autorelease();
+    }
+  }
+}
+
+void BarCell::setOff()
+{
+  const Hero* hero = GameLogic::getInstance()->getHero();
+  const RaceData* heroRace = hero ? hero->getRaceData() : nullptr;
+  if (heroRace && heroRace->race == kGoblinRace && !EquipmentManager::getInstance()->getGoodsVec(kPetEquipment).empty()) {
+    if (TipsLayer* tips = TipsLayer::createSingle(LocalString::getLocalString("521258"), "", nullptr, "CENTER")) tips->show();
+    return;
+  }
+  const int id = raceId;
+  retain();
+  TipsLayer* confirm = TipsLayer::createNormal(LocalString::getLocalString("521259"), "", [this, id] {
+    ZevuziDodOrazeru::getInstance()->setRaceInUse(id);
+    tell();
+  }, [] {}, "CENTER");
+  if (confirm) {
+    confirm->setOnExitCallback([this] { autorelease(); });
+    confirm->show();
+  } else {
+    autorelease();
+  }
+}

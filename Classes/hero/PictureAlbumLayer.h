@@ -1,0 +1,35 @@
+#pragma once
+
+#include "hero/TavernBoardLayer.h"
+
+#include "cocos2d/extension/ScrollView.h"
+
+#include <functional>
+
+// The picture album in the tavern's board frame: the seal page above and the list of pictures
+// below. The album's pictures belong to the album feature, which is not available yet: until it
+// is, the album is empty and the seal page says so.
+class PictureAlbumLayer : public TavernBoardLayer {
+ public:
+  static constexpr int kHelpType = 17;
+  static constexpr float kListWidth = 494;
+  static constexpr float kListHeight = 540;
+
+  static PictureAlbumLayer* create(std::function<void()> onClose);
+  // The list content height for cells of the given heights.
+  static float contentHeight(const std::vector<float>& cellHeights);
+
+  void showView() override;
+  cocos2d::extension::ScrollView* getListView() const { return listView; }
+
+ protected:
+  PictureAlbumLayer();
+  ~PictureAlbumLayer() override;
+
+ private:
+  void createHeaderPanel();
+  void createPicturePanel();
+  void addHeading(const std::string& textId, float y);
+
+  cocos2d::extension::ScrollView* listView = nullptr;
+};

@@ -1,0 +1,154 @@
+// The paid face change: the saved face on open, the button's state, paying with diamonds, and
+// leaving without a change.
+#include "../state/StateTestSupport.h"
+#include "../support/FreshGameTables.h"
+#include "../support/TestLanguages.h"
+
+#include "hero/CreateCharacterCell.h"
+#include "hero/HeroManager.h"
+#include "hero/PayFaceChange.h"
+#include "hero/ZevuziDodOrazeru.h"
+#include "ui/LocalString.h"
+#include "ui/TipsLayer.h"
+
+#include "cocos2d.h"
+#include "cocos2d/testing/TestDriver.h"
+
+#include <filesystem>
+
+USING_NS_CC;
+
+namespace {
+
+// The default race offers the eyes 1001;1002;1003;1005, the hair 2983;2985;2987;2989 and the
+// mouths 2001;2002;2003;2005.
+class FaceChange : public ::testing::Test {
+ protected:
+  void SetUp() override
+  {
+    openFreshGameTables();
+    ZevuziDodOrazeru::resetInstance();
+    ASSERT_TRUE(HeroManager::getInstance()->createTables());
+    ASSERT_TRUE(HeroManager::getInstance()->setHeroModel(1002, 2985, 2003));
+    scene = Scene::create();
+    driver.runWithScene(scene);
+  }
+  PayFaceChange* open()
+  {
+    PayFaceChange* dialog = PayFaceChange::create();
+    dialog->retain();
+    held = dialog;
+    scene->addChild(dialog, PayFaceChange::kZOrder);
+    driver.step(2);
+    return dialog;
+  }
+  void TearDown() override
+  {
+    if (held) held->release();
+  }
+  void setDiamonds(int amount)
+  {
+    GameController* game = GameController::getInstance();
+    game->addDiamond(amount - game->getDiamond("VornMaster.db"));
+  }
+  TipsLayer* dialogOnScene() const
+  {
+    for (Node* child : scene->getChildren()) {
+      if (auto* tips = dynamic_cast<TipsLayer*>(child)) return tips;
+    }
+    return nullptr;
+  }
+  static std::string savedFace()
+  {
+    HeroManager* heroes = HeroManager::getInstance();
+    return std::to_string(heroes->modelEye) + "," + std::to_string(heroes->modelHelm) + "," + std::to_string(heroes->modelMouth);
+  }
+
+  cocos2d::testing::TestDriver driver;
+  Scene* scene = nullptr;
+  PayFaceChange* held = nullptr;
+};
+
+TEST_F(FaceChange, OpensOnTheSavedFaceAndEnablesTheButtonOnlyForAnotherFace)
+{
+  PayFaceChange* dialog = open();
+  ASSERT_EQ(dialog->getCells().size(), 3u);
+  // The selectors count their positions from 1.
+  EXPECT_EQ(dialog->getCells()[0]->getPosition1(), 2) << "hair 2985 is the second hair";
+  EXPECT_EQ(dialog->getCells()[1]->getPosition1(), 2) << "eye 1002 is the second eye";
+  EXPECT_EQ(dialog->getCells()[2]->getPosition1(), 3) << "mouth 2003 is the third mouth";
+  EXPECT_FALSE(dialog->getChangeButton()->isEnabled());
+  dialog->getCells()[1]->onRight();
+  EXPECT_TRUE(dialog->getChangeButton()->isEnabled());
+  dialog->getCells()[1]->onLeft();
+  EXPECT_FALSE(dialog->getChangeButton()->isEnabled()) << "back to the saved face";
+}
+
+TEST_F(FaceChange, ThreeHundredDiamondsPayForTheChange)
+{
+  setDiamonds(300);
+  PayFaceChange* dialog = open();
+  EXPECT_FALSE(dialog->paysWithToken());
+  dialog->getCells()[0]->onRight();  // hair 2987
+  dialog->getChangeButton()->activate();
+  EXPECT_EQ(GameController::getInstance()->getDiamond("VornMaster.db"), 0);
+  EXPECT_EQ(savedFace(), "1002,2987,2003");
+  EXPECT_EQ(dialog->getParent(), nullptr) << "paid: the dialog closes";
+  EXPECT_EQ(statetest::queryValue("select model_eye || ',' || model_helm || ',' || model_mouth from hero_model"),
+            "1002,2987,2003");
+}
+
+TEST_F(FaceChange, TooFewDiamondsOfferTheShopAndChargeNothing)
+{
+  setDiamonds(299);
+  PayFaceChange* dialog = open();
+  dialog->getCells()[2]->onRight();
+  dialog->getChangeButton()->activate();
+  ASSERT_NE(dialogOnScene(), nullptr) << "dialog 700028";
+  EXPECT_EQ(GameController::getInstance()->getDiamond("VornMaster.db"), 299);
+  EXPECT_EQ(savedFace(), "1002,2985,2003");
+  EXPECT_EQ(dialog->getParent(), scene) << "the face dialog stays";
+}
+
+TEST_F(FaceChange, ATapOutsideLeavesTheFaceAsItWas)
+{
+  setDiamonds(1000);
+  PayFaceChange* dialog = open();
+  dialog->getCells()[0]->onRight();
+  driver.tap(Vec2(3, 3));
+  EXPECT_EQ(dialog->getParent(), nullptr);
+  EXPECT_EQ(savedFace(), "1002,2985,2003");
+  EXPECT_EQ(GameController::getInstance()->getDiamond("VornMaster.db"), 1000);
+}
+
+class FaceChangeLanguages : public FaceChange, public ::testing::WithParamInterface<test_support::TestLanguage> {
+ protected:
+  void SetUp() override
+  {
+    test_support::useLocale(GetParam().locale);
+    LocalString::reset();
+    FaceChange::SetUp();
+  }
+  void TearDown() override
+  {
+    FaceChange::TearDown();
+    LocalString::reset();
+  }
+  AppDelegate app;
+};
+
+TEST_P(FaceChangeLanguages, TheDialogPassesTheScreenCheck)
+{
+  open();
+  driver.step(5);
+  const std::string folder = VORN_TEST_OUTPUT;
+  std::filesystem::create_directories(folder);
+  driver.saveFrame(folder + "/face_change_" + GetParam().code + ".png");
+  std::string faults;
+  for (const std::string& fault : driver.checkScreen()) faults += "\n  " + fault;
+  EXPECT_TRUE(faults.empty()) << faults;
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, FaceChangeLanguages, ::testing::Values(test_support::kEnglish, test_support::kChinese));
+
+}  // namespace

@@ -1,0 +1,278 @@
+// The tavern: its cards' order and states, recruiting and setting a race off, the recruit view,
+// and training the race recruited.
+#include "../support/FreshGameTables.h"
+#include "../support/TestLanguages.h"
+
+#include "hero/AttributeStoneManager.h"
+#include "hero/BarCell.h"
+#include "hero/BarLayer.h"
+#include "hero/HeroData.h"
+#include "hero/HeroManager.h"
+#include "hero/PictureAlbumLayer.h"
+#include "hero/RaceAttributeTrainLayer.h"
+#include "hero/RecruitHeroLayer.h"
+#include "hero/StoneBag.h"
+#include "hero/StoneView.h"
+#include "hero/ZevuziDodOrazeru.h"
+#include "ui/LocalString.h"
+#include "ui/TipsLayer.h"
+
+#include "cocos2d.h"
+#include "cocos2d/testing/TestDriver.h"
+
+#include <filesystem>
+
+USING_NS_CC;
+
+namespace {
+
+// The bundle's races: 100 the player's own (kind 1), 104 the werewolf (difficulty 1 floor 10),
+// 106 the naga (50 of home resource 93001).
+constexpr int kOwn = 100;
+constexpr int kWolf = 104;
+constexpr int kNaga = 106;
+
+class Tavern : public ::testing::Test {
+ protected:
+  void SetUp() override
+  {
+    openFreshGameTables();
+    ZevuziDodOrazeru::resetInstance();
+    ZevuziDodOrazeru::getInstance()->dropRaceTable();
+    ZevuziDodOrazeru::getInstance()->createRaceTable();
+    (void)ZevuziDodOrazeru::getInstance()->loadRaces();
+    AttributeStoneManager::resetInstance();
+    AttributeStoneManager::getInstance()->dropTable();
+    AttributeStoneManager::getInstance()->loadFromDb();
+    scene = Scene::create();
+    driver.runWithScene(scene);
+  }
+  void TearDown() override { AttributeStoneManager::resetInstance(); }
+
+  BarLayer* openTavern()
+  {
+    BarLayer* tavern = BarLayer::create([this] { ++closes; });
+    scene->addChild(tavern, 999);
+    driver.step(20);
+    return tavern;
+  }
+  static std::vector<int> order(const BarLayer* tavern)
+  {
+    std::vector<int> ids;
+    for (const BarCell* card : tavern->getCards()) ids.push_back(card->getRaceId());
+    return ids;
+  }
+  static BarCell* card(const BarLayer* tavern, int id)
+  {
+    for (BarCell* cell : tavern->getCards()) {
+      if (cell->getRaceId() == id) return cell;
+    }
+    return nullptr;
+  }
+  void tapNode(Node* node) { driver.tap(node->getParent()->convertToWorldSpace(node->getPosition())); }
+  TipsLayer* dialog() const
+  {
+    for (Node* child : scene->getChildren()) {
+      if (auto* tips = dynamic_cast<TipsLayer*>(child)) return tips;
+    }
+    return nullptr;
+  }
+  void confirm()
+  {
+    TipsLayer* tips = dialog();
+    ASSERT_NE(tips, nullptr);
+    Node* button = nullptr;
+    std::function<void(Node*)> find = [&](Node* node) {
+      for (Node* child : node->getChildren()) {
+        if (child->getName() == "ConfirmButton") button = child;
+        find(child);
+      }
+    };
+    find(tips);
+    ASSERT_NE(button, nullptr);
+    static_cast<MenuItem*>(button)->activate();
+    driver.step(2);
+  }
+
+  cocos2d::testing::TestDriver driver;
+  Scene* scene = nullptr;
+  int closes = 0;
+};
+
+TEST_F(Tavern, CardsShowEachRacesStateInTheirOrder)
+{
+  BarLayer* tavern = openTavern();
+  EXPECT_EQ(order(tavern), (std::vector<int>{kOwn, kWolf, kNaga})) << "owned first, then by id";
+  ASSERT_NE(card(tavern, kOwn)->getStateLabel(), nullptr);
+  EXPECT_EQ(card(tavern, kOwn)->getStateLabel()->getString(), LocalString::getLocalString("540002") + "...");
+  EXPECT_TRUE(card(tavern, kOwn)->isOwned()) << "the own race is owned without a stored row";
+  EXPECT_EQ(card(tavern, kWolf)->getRecruitButton(), nullptr) << "floor 10 not reached";
+  EXPECT_EQ(card(tavern, kNaga)->getRecruitButton(), nullptr) << "no home resources";
+  EXPECT_FLOAT_EQ(BarLayer::contentHeight(5), 14 + 3 * 326);
+  EXPECT_FLOAT_EQ(BarLayer::contentHeight(1), 777) << "raised to the view height";
+  EXPECT_FLOAT_EQ(BarLayer::riseFor(30), 127);
+  EXPECT_FLOAT_EQ(BarLayer::riseFor(31), 0);
+}
+
+TEST_F(Tavern, ARecruitedRaceIsSetOffFromItsCardAndTrainedWithAStone)
+{
+  GameController::getInstance()->setMaxFloor(1, 10, 1);
+  BarLayer* tavern = openTavern();
+  EXPECT_EQ(order(tavern), (std::vector<int>{kOwn, kWolf, kNaga})) << "a recruitable race before a locked one";
+  ASSERT_NE(card(tavern, kWolf)->getRecruitButton(), nullptr);
+  tapNode(card(tavern, kWolf)->getRecruitButton());
+  driver.step(2);
+  ASSERT_NE(ZevuziDodOrazeru::getInstance()->getRaceById(kWolf), nullptr) << "recruited";
+  // The celebration and the lock it holds over the screen below.
+  std::vector<Node*> others;
+  for (Node* child : scene->getChildren()) {
+    if (child != tavern) others.push_back(child);
+  }
+  for (Node* other : others) other->removeFromParent();
+  BarCell* wolf = card(tavern, kWolf);
+  ASSERT_NE(wolf, nullptr) << "the list was rebuilt";
+  ASSERT_NE(wolf->getSetOffButton(), nullptr);
+  tapNode(wolf->getSetOffButton());
+  confirm();
+  ASSERT_NE(ZevuziDodOrazeru::getInstance()->getSetOffRace(), nullptr);
+  EXPECT_EQ(ZevuziDodOrazeru::getInstance()->getSetOffRace()->id, kWolf);
+  EXPECT_EQ(order(tavern).front(), kWolf) << "the race in use comes first";
+  EXPECT_NE(card(tavern, kOwn)->getSetOffButton(), nullptr) << "the own race can be set off again";
+  tavern->removeFromParent();
+
+  // The wolf (race kind 4) opens its first slot at hero level 1.
+  HeroManager::getInstance()->getBaseData()->level = 1;
+  GameController* game = GameController::getInstance();
+  game->addGold(1, 1000 - game->getGold(1));
+  AttributeStoneData* stone = AttributeStoneManager::getInstance()->addStones({1001}).front();
+  for (Node* child : scene->getChildren()) {
+    if (child->getLocalZOrder() == AttributeStoneManager::kTipsZOrder) child->removeFromParent();
+  }
+  RaceAttributeTrainLayer* training = RaceAttributeTrainLayer::create();
+  scene->addChild(training, 999);
+  driver.step(40);
+  StoneBag* bag = training->getStoneBag();
+  ASSERT_EQ(bag->getViews().size(), 1u);
+  bag->tapIcon(bag->getViews().front(), StoneBag::UPGRADE_MAIN);
+  bag->getPutInButton()->activate();
+  training->getTrainButton()->activate();
+  EXPECT_EQ(stone->pos, 4 * 10000 + 100) << "the first slot of race kind 4";
+  EXPECT_EQ(AttributeStoneManager::getInstance()->getSlottedStones().size(), 1u);
+}
+
+TEST_F(Tavern, TheBoxOpensTheRecruitViewAndOnlyATapOutsideClosesTheTavern)
+{
+  BarLayer* tavern = openTavern();
+  tavern->retain();
+  EXPECT_TRUE(tavern->isReady());
+  tapNode(card(tavern, kNaga)->getBox());
+  driver.step(2);
+  RecruitHeroLayer* view = nullptr;
+  for (Node* child : scene->getChildren()) {
+    if (auto* found = dynamic_cast<RecruitHeroLayer*>(child)) view = found;
+  }
+  ASSERT_NE(view, nullptr);
+  view->retain();
+  bool story = false;
+  for (Node* child : view->getBoard()->getChildren()) story = story || child->getChildByName("RecruitStory");
+  EXPECT_TRUE(story);
+  Node* cost = nullptr;
+  for (Node* child : view->getBoard()->getChildren()) {
+    if (child->getName() == "RecruitCost") cost = child;
+  }
+  ASSERT_NE(cost, nullptr) << "the naga is bought with a home resource";
+  EXPECT_EQ(static_cast<Label*>(cost)->getString(), "50");
+  EXPECT_EQ(cost->getColor(), Color3B(251, 11, 11)) << "none held";
+  driver.tap(Vec2(3, 3));
+  driver.step(2);
+  EXPECT_EQ(view->getParent(), nullptr) << "a tap outside closes the view";
+  view->release();
+  EXPECT_EQ(tavern->getParent(), scene) << "the same tap went to the view only";
+  EXPECT_EQ(closes, 0);
+  driver.tap(Vec2(3, 3));
+  EXPECT_EQ(closes, 1);
+  EXPECT_EQ(tavern->getParent(), nullptr);
+  tavern->release();
+}
+
+TEST_F(Tavern, TouchesDuringTheDropInDoNotClose)
+{
+  BarLayer* tavern = BarLayer::create(nullptr);
+  tavern->retain();
+  scene->addChild(tavern, 999);
+  EXPECT_FALSE(tavern->isReady());
+  driver.touchDown(Vec2(3, 3));
+  driver.step(20);
+  driver.touchUp(Vec2(3, 3));
+  EXPECT_EQ(tavern->getParent(), scene);
+  driver.tap(Vec2(3, 3));
+  EXPECT_EQ(tavern->getParent(), nullptr) << "an empty close callback still closes";
+  tavern->release();
+}
+
+TEST_F(Tavern, TheAlbumIsEmptyAndSaysSoUntilTheAlbumExists)
+{
+  EXPECT_FLOAT_EQ(PictureAlbumLayer::contentHeight({}), 540) << "17 raised to the view height";
+  EXPECT_FLOAT_EQ(PictureAlbumLayer::contentHeight({300, 300}), 17 + 612);
+  int closed = 0;
+  PictureAlbumLayer* album = PictureAlbumLayer::create([&] { ++closed; });
+  album->retain();
+  scene->addChild(album, 999);
+  driver.step(20);
+  EXPECT_TRUE(driver.logContains("not available yet: the picture album's pictures"));
+  EXPECT_NE(driver.findNode("AlbumNotAvailable"), nullptr);
+  EXPECT_TRUE(album->getListView()->getContainer()->getChildren().empty());
+  driver.touchDown(Vec2(3, 3));
+  driver.touchMove(Vec2(13, 3));
+  driver.touchUp(Vec2(13, 3));
+  EXPECT_EQ(album->getParent(), scene) << "a drag does not close it";
+  driver.tap(Vec2(3, 3));
+  EXPECT_EQ(closed, 1);
+  EXPECT_EQ(album->getParent(), nullptr);
+  album->release();
+}
+
+class TavernLanguages : public Tavern, public ::testing::WithParamInterface<test_support::TestLanguage> {
+ protected:
+  void SetUp() override
+  {
+    test_support::useLocale(GetParam().locale);
+    LocalString::reset();
+    Tavern::SetUp();
+  }
+  void TearDown() override
+  {
+    Tavern::TearDown();
+    LocalString::reset();
+  }
+  void check(const std::string& name)
+  {
+    driver.step(10);
+    const std::string folder = VORN_TEST_OUTPUT;
+    std::filesystem::create_directories(folder);
+    driver.saveFrame(folder + "/" + name + "_" + GetParam().code + ".png");
+    std::string faults;
+    for (const std::string& fault : driver.checkScreen()) faults += "\n  " + fault;
+    EXPECT_TRUE(faults.empty()) << name << ":" << faults;
+  }
+  AppDelegate app;
+};
+
+TEST_P(TavernLanguages, TheTavernAndTheRecruitViewPassTheScreenCheck)
+{
+  GameController::getInstance()->setMaxFloor(1, 10, 1);
+  BarLayer* tavern = openTavern();
+  check("tavern");
+  RecruitHeroLayer* view = RecruitHeroLayer::create(card(tavern, kWolf)->getRace(), nullptr);
+  scene->addChild(view, 999);
+  check("recruit_view");
+  view->removeFromParent();
+  tavern->removeFromParent();
+  scene->addChild(PictureAlbumLayer::create(nullptr), 999);
+  driver.step(20);
+  check("picture_album");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TavernLanguages, ::testing::Values(test_support::kEnglish, test_support::kChinese));
+
+}  // namespace
