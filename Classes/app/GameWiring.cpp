@@ -37,6 +37,7 @@
 #include "pets/PetHeroSource.h"
 #include "pets/PetManager.h"
 #include "state/GameController.h"
+#include "town/TownBuildings.h"
 #include "town/TownScreens.h"
 #include "town/TownsNPCManager.h"
 #include "town/TownsRootLayer.h"
@@ -372,6 +373,7 @@ void install()
   FloorInteractions::install(FloorInteractions::Group::Objects, &floorObjects);
   static PetHeroSource petForHero;
   heroes()->setPetSource(&petForHero);
+  TownBuildings::install();
 }
 
 bool isInstalled() { return installedFlag(); }

@@ -1,5 +1,7 @@
 #include "town/TownsBuildingLayer.h"
 
+#include <array>
+
 USING_NS_CC;
 
 namespace {
@@ -15,7 +17,18 @@ const TownsBuildingLayer::Spec kSpecs[] = {
     {TownsBuildingLayer::Kind::DreamVorn, "TownsDreamVornLayer", "towns_dream_vorn", 1, 1, 1, 0},
 };
 
+std::array<TownsBuildingLayer::Factory, std::size(kSpecs)>& factories()
+{
+  static std::array<TownsBuildingLayer::Factory, std::size(kSpecs)> installed;
+  return installed;
+}
+
 }  // namespace
+
+void TownsBuildingLayer::setFactory(Kind kind, Factory factory)
+{
+  factories()[static_cast<size_t>(kind)] = std::move(factory);
+}
 
 const TownsBuildingLayer::Spec& TownsBuildingLayer::specOf(Kind kind)
 {
@@ -36,6 +49,7 @@ TownsBuildingLayer::TownsBuildingLayer(Kind kind, ClickHandler onClick) : _kind(
 
 TownsBuildingLayer* TownsBuildingLayer::create(Kind kind, ClickHandler onClick)
 {
+  if (const Factory& factory = factories()[static_cast<size_t>(kind)]) return factory(std::move(onClick));
   auto* layer = new (std::nothrow) TownsBuildingLayer(kind, std::move(onClick));
   if (layer && layer->init()) {
     layer->autorelease();

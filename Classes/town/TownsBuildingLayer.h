@@ -21,6 +21,9 @@ class TownsBuildingLayer : public TownsBaseLayer {
     int onceBounds;
   };
   using ClickHandler = std::function<void(Kind kind, const std::string& bound)>;
+  // A building with a class of its own replaces the table-made one of its kind.
+  using Factory = std::function<TownsBuildingLayer*(ClickHandler onClick)>;
+  static void setFactory(Kind kind, Factory factory);
 
   static const Spec& specOf(Kind kind);
   static TownsBuildingLayer* create(Kind kind, ClickHandler onClick);
@@ -29,9 +32,10 @@ class TownsBuildingLayer : public TownsBaseLayer {
   void onBoundClick(const std::string& name) override;
   Kind getKind() const { return _kind; }
 
- private:
+ protected:
   TownsBuildingLayer(Kind kind, ClickHandler onClick);
 
+ private:
   Kind _kind;
   ClickHandler _onClick;
 };

@@ -486,7 +486,7 @@ TEST_P(ScreenshotTest, StartScreenAndTownAreSaved)
   ASSERT_NE(wealth, nullptr);
   EXPECT_EQ(wealth->getCounterLabel(WealthStatusBar::GOLD)->getString(),
             WealthStatusBar::numberText(GameController::getInstance()->getGold(1)));
-  ASSERT_TRUE(road.tap("EnterDungeonButton"));
+  ASSERT_TRUE(road.enterDungeon());
   ASSERT_TRUE(road.waitFor("GameLayer"));
   road.driver().step(30);
   road.expectCleanScreen("dungeon");

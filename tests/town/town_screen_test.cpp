@@ -88,7 +88,7 @@ TEST_P(TownScreenTest, TheHubReadsBackWithItsRingHeroAndButtons)
   Node* hero = road.driver().findNode("TownHero");
   ASSERT_NE(hero, nullptr);
   EXPECT_EQ(hero->getPosition(), Vec2(0, TownsRootLayer::kHeroY));
-  for (const char* name : {"TownBagButton", "TownRightTopNode", "marketAgain", "EnterDungeonButton", "TownSky1",
+  for (const char* name : {"TownBagButton", "TownRightTopNode", "marketAgain", "DungeonEntrance", "TownSky1",
                            "TownSky2", "TownSky3"}) {
     EXPECT_NE(road.driver().findNode(name), nullptr) << name;
   }
