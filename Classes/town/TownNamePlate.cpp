@@ -9,9 +9,33 @@
 
 USING_NS_CC;
 
+namespace {
+
+// A plate draws only while its building faces the player.
+class FacingPlate : public Node {
+ public:
+  static FacingPlate* create()
+  {
+    auto* plate = new (std::nothrow) FacingPlate();
+    if (plate && plate->init()) {
+      plate->autorelease();
+      return plate;
+    }
+    delete plate;
+    return nullptr;
+  }
+  void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override
+  {
+    if (getParent() && !TownNamePlate::isFacing(getParent())) return;
+    Node::visit(renderer, parentTransform, parentFlags);
+  }
+};
+
+}  // namespace
+
 Node* TownNamePlate::create(const std::string& nameId, const std::string& title, bool rawTitle)
 {
-  auto* plate = Node::create();
+  Node* plate = FacingPlate::create();
   plate->setName("NamePlate" + nameId);
   auto* name = Label::createWithBMFont("font_title.fnt", LocalString::getLocalString(nameId));
   name->setName("NamePlateName");
@@ -40,10 +64,6 @@ bool TownNamePlate::addAtBone(Node* layer, spine::SkeletonAnimation* skeleton, c
   // The skeleton sits at the layer's origin, so bone coordinates are layer coordinates.
   plate->setPosition(skeleton->getPosition() + Vec2(found->worldX, found->worldY));
   layer->addChild(plate, kZOrder);
-  if (!layer->isScheduled("namePlates")) {
-    layer->schedule([layer](float) { showWhileFacing(layer); }, "namePlates");
-    showWhileFacing(layer);
-  }
   return true;
 }
 
@@ -54,10 +74,3 @@ bool TownNamePlate::isFacing(Node* layer)
   return angle < kFacingDegrees || angle > 360.0f - kFacingDegrees;
 }
 
-void TownNamePlate::showWhileFacing(Node* layer)
-{
-  const bool facing = isFacing(layer);
-  for (Node* child : layer->getChildren()) {
-    if (child->getName().rfind("NamePlate", 0) == 0) child->setVisible(facing);
-  }
-}

@@ -11,7 +11,7 @@ class SkeletonAnimation;
 
 // The name plate of a town NPC: its title over its name, both text ids (a raw title is shown as
 // it stands), put on a layer at the world position of a bone of the building's skeleton. The
-// plates show while their building faces the player.
+// plates are drawn only while their building faces the player.
 class TownNamePlate {
  public:
   static constexpr int kZOrder = 1;
@@ -23,5 +23,4 @@ class TownNamePlate {
                         const std::string& nameId, const std::string& title, bool rawTitle = false);
   // Whether the building (turned on its ring) faces the player.
   static bool isFacing(cocos2d::Node* layer);
-  static void showWhileFacing(cocos2d::Node* layer);
 };
