@@ -11,7 +11,7 @@ USING_NS_CC;
 
 namespace {
 
-// A plate draws only while its building faces the player.
+// A plate shows its words only while its building faces the player.
 class FacingPlate : public Node {
  public:
   static FacingPlate* create()
@@ -26,7 +26,8 @@ class FacingPlate : public Node {
   }
   void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override
   {
-    if (getParent() && !TownNamePlate::isFacing(getParent())) return;
+    const bool facing = !getParent() || TownNamePlate::isFacing(getParent());
+    for (Node* child : getChildren()) child->setVisible(facing);
     Node::visit(renderer, parentTransform, parentFlags);
   }
 };
