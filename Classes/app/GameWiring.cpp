@@ -44,6 +44,7 @@
 #include "pets/PetManager.h"
 #include "state/GameController.h"
 #include "state/GameReset.h"
+#include "town/TownBuildings.h"
 #include "town/TownScreens.h"
 #include "town/TownsMissionLayer.h"
 #include "town/TownsNPCManager.h"
@@ -431,6 +432,7 @@ void install()
   heroes()->setPetSource(&petForHero);
   ShopWiring::install();
   installNpcScreens();
+  TownBuildings::install();
 }
 
 bool isInstalled() { return installedFlag(); }

@@ -48,8 +48,13 @@ bool TownScreens::open(TownScreen screen)
     openers()[static_cast<size_t>(screen)]();
     return true;
   }
-  cocos2d::log("town: %s is not available yet", nameOf(screen));
+  notAvailable(nameOf(screen));
+  return false;
+}
+
+void TownScreens::notAvailable(const char* what)
+{
+  cocos2d::log("town: %s is not available yet", what);
   TipsFlutterManager::getInstance()->addNormal(TipsFlutterType::TEXT, 0, 0,
                                                LocalString::getLocalString(std::to_string(kNotAvailableText)));
-  return false;
 }

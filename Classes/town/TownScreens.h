@@ -42,4 +42,6 @@ class TownScreens {
   static bool hasOpener(TownScreen screen);
   // Runs the installed opener, or says the screen is not available yet; answers whether it opened.
   static bool open(TownScreen screen);
+  // Floats "not available yet" and logs what was asked for.
+  static void notAvailable(const char* what);
 };

@@ -16,12 +16,12 @@
 #include "state/GameController.h"
 #include "town/TownArrival.h"
 #include "town/TownScreens.h"
+#include "town/WealthStatusLayer.h"
 #include "town/TownsNPCManager.h"
 #include "ui/LocalString.h"
 #include "ui/RecordManager.h"
 #include "ui/SoundController.h"
 #include "ui/TipsLayer.h"
-#include "ui/WealthStatusBar.h"
 
 #include "cocos2d/spine/SkeletonAnimation.h"
 
@@ -121,9 +121,8 @@ bool TownsRootLayer::init()
   const Size size = Director::getInstance()->getWinSize();
   const int mode = game->getChooseVornMode();
   // The money banner of the chosen mode.
-  if (auto* wealth = WealthStatusBar::create(mode == 2 ? WealthStatusBar::Type::DREAM_MODE : WealthStatusBar::Type::MODE_1)) {
+  if (auto* wealth = WealthStatusLayer::create(mode)) {
     wealth->setName("TownWealth");
-    wealth->setPosition(20, size.height - 50);
     addChild(wealth, kHudZ);
   }
   if (_campRole && mode == 1 && !DataController::getIsDoneTheSlideGuide()) {
@@ -153,14 +152,6 @@ bool TownsRootLayer::init()
     WeatherSystemManager::getInstance()->start();
   }
 
-  // The way into the dungeon while the entrance scene with its mode select does not exist.
-  auto* enter = MenuItemLabel::create(Label::createWithBMFont("font_title.fnt", LocalString::getLocalString("730002")),
-                                      [this](Ref*) { enterDungeon(); });
-  enter->setName("EnterDungeonButton");
-  auto* enterMenu = Menu::createWithItem(enter);
-  enterMenu->setName("EnterDungeonMenu");
-  enterMenu->setPosition(size.width / 2, size.height - 200);
-  addChild(enterMenu, kHudZ);
   // The card book, until the smithy's own screens carry it.
   auto* cards = MenuItemLabel::create(Label::createWithBMFont("font_title.fnt", LocalString::getLocalString("904017")),
                                       [](Ref*) { TownCardEntry::open(); });

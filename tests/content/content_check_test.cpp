@@ -643,4 +643,110 @@ TEST_F(ContentCheck, SkillPageSkeletonsAndFramesHoldWhatTheSkillPagesShow)
                            "ui_vornshop_arrow.png", "ui_race_skill_cover.png"}) {
     EXPECT_NE(frames->getSpriteFrameByName(name), nullptr) << name;
   }
+TEST_F(ContentCheck, TheTownBuildingsOfTheirOwnHoldWhatTheyPlayTapAndLoad)
+{
+  struct Building {
+    const char* skeleton;
+    std::vector<std::string> animations;
+    std::vector<std::string> boxes;
+    std::vector<std::string> bones;
+  };
+  const auto numbered = [](const char* format, int from, int to) {
+    std::vector<std::string> names;
+    for (int n = from; n <= to; ++n) names.push_back(StringUtils::format(format, n));
+    return names;
+  };
+  const auto join = [](std::vector<std::vector<std::string>> lists) {
+    std::vector<std::string> all;
+    for (auto& list : lists) all.insert(all.end(), list.begin(), list.end());
+    return all;
+  };
+  const std::vector<Building> buildings = {
+      {"camp_vorn",
+       join({numbered("default_%d", 1, 6), numbered("begin_%d", 1, 6), numbered("during_%d", 1, 6), numbered("trigger_%d", 1, 5),
+             {"idle", "default_fish", "default_fish2", "trigger_once_01", "trigger_once_02", "right_end", "left_end", "upgrade"}}),
+       join({numbered("bound_%d", 1, 5), {"bound_01", "bound_02"}}),
+       {"npc_name_node_1", "npc_name_node_2"}},
+      {"camp_warehouse",
+       join({numbered("default_%d", 1, 5), numbered("trigger_%d", 1, 4), {"idle", "default_fish", "during_1", "disable_1", "disable_2"}}),
+       join({numbered("bound_%d", 1, 4), {"warehouse-bbsborad"}}),
+       {"npc_name_node_1", "npc_name_node_2"}},
+      {"camp_shop", join({numbered("default_%d", 1, 7), numbered("trigger_%d", 1, 6), {"idle", "default_fish", "upgrade_level"}}),
+       {"bound_1", "bound_2", "bound_3", "bound_ns", "bound_boom"},
+       {"npc_name_node_1", "npc_name_node_2", "npc_name_node_3"}},
+      {"camp_crack", join({numbered("default_%d", 1, 4), numbered("during_%d", 1, 3), numbered("trigger_%d", 1, 3), {"idle", "default_fish"}}),
+       numbered("bound_%d", 1, 3), {"npc_name_node_1", "npc_name_node_2"}},
+      {"fx_btn_town_shop",
+       {"show", "show_home", "leftbtn_trigger", "middlebtn_trigger", "rightbtn_trigger", "leftbtn_home_trigger",
+        "middlebtn_home_trigger", "rightbtn_home_trigger", "soleftbtn_home_trigger"},
+       {"toucharea_left", "toucharea_middle", "toucharea_right", "toucharea_soleft"},
+       {}},
+      {"fx_btn_town_sartos", {"show", "topbtn01_trigger"}, {"toucharea_left"}, {}},
+      {"fx_btn_town_amanda", {"show1", "show2", "leftbtn_trigger", "btn_trigger", "rightbtn_trigger"},
+       {"toucharea_left02", "toucharea_left01"}, {}},
+      {"fx-freegem", {"fx-freegem-normal", "fx-freegem-open"}, {}, {}},
+      {"effect_opendoor_light", {"trigger-lightup"}, {}, {}},
+      {"fx_translate", {"appear_1", "disappear_1"}, {}, {}},
+  };
+  for (const Building& building : buildings) {
+    std::vector<Need> needs;
+    for (const std::string& name : building.animations) needs.push_back({name, "", 0});
+    checkSkeleton(building.skeleton, needs);
+    auto* skeleton = spine::SkeletonAnimation::createWithFile(std::string(building.skeleton) + ".json",
+                                                              std::string(building.skeleton) + ".atlas");
+    ASSERT_NE(skeleton, nullptr) << building.skeleton;
+    skeleton->update(0);
+    for (const std::string& box : building.boxes) {
+      EXPECT_GT(skeleton->getAttachmentBoundingBox(box).size.width, 0) << building.skeleton << " " << box;
+    }
+    for (const std::string& bone : building.bones) EXPECT_NE(skeleton->findBone(bone), nullptr) << building.skeleton << " " << bone;
+  }
+  checkSkeleton("camp_vorn", {{"upgrade", "upgrade", 1}});
+  checkSkeleton("camp_shop", {{"upgrade_level", "upgrade", 1}, {"trigger_5", "boom", 1}});
+  auto* bubble = spine::SkeletonAnimation::createWithFile("fx_entrancechat.json", "fx_entrancechat_sheet.atlas");
+  ASSERT_NE(bubble, nullptr);
+  EXPECT_NE(bubble->findAnimation("text_show"), nullptr);
+  EXPECT_NE(bubble->findAnimation("text_out"), nullptr);
+  EXPECT_NE(bubble->findSlot("textarea"), nullptr);
+  auto* amanda = spine::SkeletonAnimation::createWithFile("fx_btn_town_amanda.json", "fx_btn_town_amanda.atlas");
+  auto* sartos = spine::SkeletonAnimation::createWithFile("fx_btn_town_sartos.json", "fx_btn_town_sartos.atlas");
+  ASSERT_TRUE(amanda && sartos);
+  EXPECT_TRUE(amanda->setSkin("shop"));
+  EXPECT_TRUE(sartos->setSkin("daily"));
+  // The entrance's sign and the warehouse's board carry an attachment per difficulty and language.
+  auto* vorn = spine::SkeletonAnimation::createWithFile("camp_vorn.json", "camp_vorn.atlas");
+  auto* warehouse = spine::SkeletonAnimation::createWithFile("camp_warehouse.json", "camp_warehouse.atlas");
+  ASSERT_TRUE(vorn && warehouse);
+  for (const char* language : {"en", "cn", "ft", "de", "ru", "kr", "jp"}) {
+    for (int difficulty = 1; difficulty <= 4; ++difficulty) {
+      EXPECT_NE(vorn->getAttachment("vorn-level", StringUtils::format("vorn-level%d_%s", difficulty, language)), nullptr);
+    }
+    EXPECT_NE(warehouse->getAttachment("warehouse-bbsborad", std::string("warehouse-bbsborad_") + language), nullptr);
+  }
+  EXPECT_NE(warehouse->getAttachment("warehouse-moregame-2", "warehouse-moregame-none"), nullptr);
+
+  auto* frames = SpriteFrameCache::getInstance();
+  for (const char* sheet : {"ui_stageselect_sheet.plist", "ui_modeselect_sheet.plist", "ui_camp_banner_money.plist",
+                            "general_ui_symbol.plist", "vorn_sheet.plist", "shop_sheet.plist", "warehouse_sheet.plist"}) {
+    frames->addSpriteFramesWithFile(sheet);
+  }
+  for (const char* frame :
+       {"ui_stageselect_bg.png", "ui_stageselect_btn_normalstage.png", "ui_stageselect_btn_unknownstage.png",
+        "ui_stageselect_icon_normal.png", "ui_stageselect_icon_hard.png", "ui_stageselect_icon_Infernal.png",
+        "ui_modeselect_icon_purgatory.png", "ui_modeselect_icon_normal_ban.png", "ui_modeselect_icon_nightmare_ban.png",
+        "ui_modeselect_icon_Infernal_ban.png", "ui_modeselect_icon_purgatory_ban.png", "ui_camp_banner_money.png",
+        "ui_camp_banner_money_plus.png", "ui_mail_icon.png", "ui_mail_icon_pin.png", "ui_btn_privilege.png",
+        "symbol_gaming_money.png", "symbol_gaming_diamond.png", "symbol_gaming_reel.png", "symbol_gaming_dreamcrystal.png"}) {
+    EXPECT_NE(frames->getSpriteFrameByName(frame), nullptr) << frame;
+  }
+
+  // The buildings' texts, asked for by their numeric ids.
+  const ValueMap english = FileUtils::getInstance()->getValueMapFromFile(kTextTables[0]);
+  std::vector<int> ids = {700102, 521009, 540012, 5192267, 5192268, 5192270, 700158, 700066, 700069, 521191,
+                          5192258, 700037, 700038, 299800, 299801, 299803, 299804, 299805, 299808, 299809, 299900,
+                          299901, 299903, 299904, 299905, 299908, 299909, 908010, 908020, 908040, 908041, 908042};
+  for (int id = 513080; id <= 513089; ++id) ids.push_back(id);
+  for (int id = 908001; id <= 908005; ++id) ids.push_back(id);
+  for (int id = 908030; id <= 908033; ++id) ids.push_back(id);
+  for (int id : ids) EXPECT_TRUE(english.count(std::to_string(id))) << "text " << id;
 }

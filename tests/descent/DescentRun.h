@@ -242,7 +242,7 @@ class DescentRun {
     ASSERT_TRUE(road.tap("ConfirmButton"));
     ASSERT_TRUE(road.waitFor("TownsRootLayer"));
     road.driver().step(10);
-    ASSERT_TRUE(road.tap("EnterDungeonButton"));
+    ASSERT_TRUE(road.enterDungeon());
     ASSERT_TRUE(road.waitFor("GameLayer"));
   }
 

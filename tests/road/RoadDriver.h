@@ -59,6 +59,24 @@ class RoadDriver {
     return true;
   }
 
+  // In town: taps the dungeon entrance once its taps are enabled, and the first stage when the
+  // stage select opens.
+  bool enterDungeon()
+  {
+    if (!waitFor("DungeonEntrance")) {
+      return false;
+    }
+    _driver.step(35);
+    if (!tap("DungeonEntrance")) {
+      return false;
+    }
+    if (_driver.findNode("StageSelectPanel")) {
+      _driver.step(20);
+      return tap("StageButton1");
+    }
+    return true;
+  }
+
   // Logo, launch loading and the start screen, each checked as the player sees it.
   bool reachStartScreen(const cocos2d::testing::ScreenCheck::Expect& startScreen = {})
   {

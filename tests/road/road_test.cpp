@@ -109,7 +109,7 @@ bool transitionDone(RoadDriver& road, int floor)
 // In town: into the dungeon, down the given number of floors; returns the floor reached.
 int descend(RoadDriver& road, int floors)
 {
-  EXPECT_TRUE(road.tap("EnterDungeonButton"));
+  EXPECT_TRUE(road.enterDungeon());
   EXPECT_TRUE(road.waitFor("LoadingLayer"));
   road.expectCleanScreen("loading to the dungeon");
   EXPECT_TRUE(road.waitFor("GameLayer"));
@@ -332,7 +332,7 @@ TEST(RoadKillTest, RunKilledBeforeItsCrashFlagStartsAfresh)
         raise(SIGKILL);
       }
     });
-    EXPECT_TRUE(road.tap("EnterDungeonButton"));
+    EXPECT_TRUE(road.enterDungeon());
     for (int frame = 0; frame < 240; ++frame) {
       road.driver().step();
     }
@@ -358,7 +358,7 @@ TEST_P(RoadTest, AWalkedRunKilledResumesOnTheCellTheHeroWalkedTo)
   const bool killed = killWriterAfter(100, [cellFile](int readyFd) {
     RoadDriver road;
     createHero(road);
-    EXPECT_TRUE(road.tap("EnterDungeonButton"));
+    EXPECT_TRUE(road.enterDungeon());
     EXPECT_TRUE(road.waitFor("GameLayer"));
     road.driver().step(30);
     GameUiLayer* ui = GameLayer::getInstance() ? GameLayer::getInstance()->getUiLayer() : nullptr;

@@ -7,7 +7,8 @@
 #include "data/DataController.h"
 #include "dungeon/MapManager.h"
 #include "town/TownsRootLayer.h"
-#include "ui/WealthStatusBar.h"
+#include "town/WealthStatusLayer.h"
+#include "ui/MyUtil.h"
 #include "ui/RecordManager.h"
 #include "ui/SoundController.h"
 #include "state/GameController.h"
@@ -482,11 +483,10 @@ TEST_P(ScreenshotTest, StartScreenAndTownAreSaved)
   road.driver().step(30);
   road.expectCleanScreen("town");
   EXPECT_TRUE(road.driver().saveFrame(folder + "town_" + code + ".png"));
-  auto* wealth = dynamic_cast<WealthStatusBar*>(road.driver().findNode("TownWealth"));
+  auto* wealth = dynamic_cast<WealthStatusLayer*>(road.driver().findNode("TownWealth"));
   ASSERT_NE(wealth, nullptr);
-  EXPECT_EQ(wealth->getCounterLabel(WealthStatusBar::GOLD)->getString(),
-            WealthStatusBar::numberText(GameController::getInstance()->getGold(1)));
-  ASSERT_TRUE(road.tap("EnterDungeonButton"));
+  EXPECT_EQ(wealth->getGoldLabel()->getString(), MyUtil::getAdjustedNumberStringB(GameController::getInstance()->getGold(1)));
+  ASSERT_TRUE(road.enterDungeon());
   ASSERT_TRUE(road.waitFor("GameLayer"));
   road.driver().step(30);
   road.expectCleanScreen("dungeon");

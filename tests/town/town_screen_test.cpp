@@ -88,7 +88,7 @@ TEST_P(TownScreenTest, TheHubReadsBackWithItsRingHeroAndButtons)
   Node* hero = road.driver().findNode("TownHero");
   ASSERT_NE(hero, nullptr);
   EXPECT_EQ(hero->getPosition(), Vec2(0, TownsRootLayer::kHeroY));
-  for (const char* name : {"TownBagButton", "TownRightTopNode", "marketAgain", "EnterDungeonButton", "TownSky1",
+  for (const char* name : {"TownBagButton", "TownRightTopNode", "marketAgain", "DungeonEntrance", "TownSky1",
                            "TownSky2", "TownSky3"}) {
     EXPECT_NE(road.driver().findNode(name), nullptr) << name;
   }
@@ -206,11 +206,10 @@ TEST(TownRingScreenTest, TheGatesGuardAnswersOnceUntilTheBeginAnimationsRestart)
   EXPECT_FALSE(gate->isTriggerOnceFired("bound_01"));
   gate->tapAt(guard);
   EXPECT_EQ(currentAnimation(gate->getSkeleton(), 71), "trigger_once_01");
-  // A drag is not a tap: the default and begin tracks follow the building's counts.
-  EXPECT_EQ(currentAnimation(gate->getSkeleton(), 11), "default_1");
-  EXPECT_EQ(currentAnimation(gate->getSkeleton(), 12), "default_2");
-  EXPECT_EQ(currentAnimation(gate->getSkeleton(), 13), "");
-  EXPECT_EQ(currentAnimation(gate->getSkeleton(), 14), "default_fish");
+  // The default tracks follow the building's counts: the entrance loops six, then the fish on 18.
+  for (int n = 1; n <= 6; ++n) EXPECT_EQ(currentAnimation(gate->getSkeleton(), 10 + n), "default_" + std::to_string(n));
+  EXPECT_EQ(currentAnimation(gate->getSkeleton(), 17), "");
+  EXPECT_EQ(currentAnimation(gate->getSkeleton(), 18), "default_fish");
 }
 
 TEST(TownSkyScreenTest, PhasesAtFixedClockTimesShowTheirSunOrMoon)

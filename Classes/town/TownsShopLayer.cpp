@@ -1,0 +1,363 @@
+#include "town/TownsShopLayer.h"
+
+#include "actors/Hero.h"
+#include "dungeon/GameLogic.h"
+#include "state/GameController.h"
+#include "town/EventLayer.h"
+#include "town/TownNamePlate.h"
+#include "town/TownScreens.h"
+#include "town/TownTaskMarks.h"
+#include "town/TownsRootLayer.h"
+#include "ui/AUtils.h"
+#include "ui/LocalString.h"
+#include "ui/SoundController.h"
+#include "ui/TipsLayer.h"
+
+#include "cocos2d.h"
+#include "cocos2d/io/UserDefault.h"
+#include "cocos2d/spine/SkeletonAnimation.h"
+
+USING_NS_CC;
+
+namespace {
+
+constexpr int kSkeletonTag = 1;
+constexpr int kClickSound = 140;
+constexpr int kChickenSound = 206;
+constexpr int kDoorSound = 205;
+constexpr int kFireworksSound = 2065;
+constexpr int kSceneTrack = 102;
+constexpr const char* kTigerKey = "KEY_TIGER_TASK_COMPLETE_TYPE";
+
+TownsShopLayer::Screens& screens()
+{
+  static TownsShopLayer::Screens installed;
+  return installed;
+}
+
+std::function<bool()>& houseSource()
+{
+  static std::function<bool()> source;
+  return source;
+}
+
+bool tigerTaskDone()
+{
+  return UserDefault::getInstance()->getIntegerForKey(kTigerKey, 0) != 0;
+}
+
+void showTip(int textId)
+{
+  TipsLayer::createSingle(LocalString::getLocalString(std::to_string(textId)), "", nullptr, "CENTER")->show();
+}
+
+}  // namespace
+
+void TownsShopLayer::setScreens(Screens installed)
+{
+  screens() = std::move(installed);
+}
+
+void TownsShopLayer::setHouseSource(std::function<bool()> houseUnlocked)
+{
+  houseSource() = std::move(houseUnlocked);
+}
+
+TownsShopLayer::TownsShopLayer(ClickHandler onClick) : TownsBuildingLayer(Kind::Shop, std::move(onClick))
+{
+  _skeletonFile = "camp_shop.json";
+  _atlasFile = "camp_shop.atlas";
+  _defaultCount = 7;
+  _beginCount = 0;
+  _boundCount = 3;
+  _onceBoundCount = 0;
+  _layerName = "TownsShopLayer";
+  _tigerTaskDone = tigerTaskDone();
+  _houseUnlocked = houseSource() && houseSource()();
+  if (_houseUnlocked) {
+    _levelPartCount = 5;
+    _levelBeginCount = 0;
+    _boundCount = 0;
+  }
+}
+
+TownsShopLayer* TownsShopLayer::create(ClickHandler onClick)
+{
+  auto* layer = new (std::nothrow) TownsShopLayer(std::move(onClick));
+  if (layer && layer->init()) {
+    layer->autorelease();
+    return layer;
+  }
+  delete layer;
+  return nullptr;
+}
+
+TownsShopLayer::~TownsShopLayer()
+{
+  if (_taskListener) _eventDispatcher->removeEventListener(_taskListener);
+}
+
+bool TownsShopLayer::init()
+{
+  if (!TownsBuildingLayer::init()) return false;
+  SpriteFrameCache::getInstance()->addSpriteFramesWithFile("shop_sheet.plist");
+  if (_skeleton) {
+    _skeleton->setTag(kSkeletonTag);
+    _skeleton->update(0);
+  }
+  TownNamePlate::addAtBone(this, _skeleton, "npc_name_node_1", _keeperNameId, "299801");
+  TownNamePlate::addAtBone(this, _skeleton, "npc_name_node_2", "299909", _secondTitleId);
+  if (_houseUnlocked && homeLooks().level == 1) chickenDancing();
+  refreshTaskMarks();
+  _taskListener = _eventDispatcher->addCustomEventListener("NPC_TASK_UPDATE", [this](EventCustom*) { refreshTaskMarks(); });
+  return true;
+}
+
+void TownsShopLayer::chickenDancing()
+{
+  if (!_skeleton) return;
+  const int delay = AUtils::getRandomInt(10, 15);
+  _skeleton->runAction(Sequence::create(DelayTime::create(static_cast<float>(delay)), CallFunc::create([this] {
+                                          _skeleton->setAnimation(101, "idle_level1_chicken_2", false);
+                                          chickenDancing();
+                                        }),
+                                        nullptr));
+}
+
+void TownsShopLayer::refreshTaskMarks()
+{
+  _tigerTaskDone = tigerTaskDone();
+  _keeperTaskId = TownTaskMarks::taskId(kKeeperNpc);
+  const std::string icon = TownTaskMarks::taskIcon(_keeperTaskId);
+  TownTaskMarks::removeGuidepost(kGuidepostKey);
+  for (int tag : {kKeeperMarkTag, kThirdMarkTag}) {
+    if (Node* mark = getChildByTag(tag)) mark->removeFromParent();
+  }
+  spine::spBone* keeper = _skeleton ? _skeleton->findBone("npc_name_node_1") : nullptr;
+  if (!icon.empty() && keeper) {
+    if (auto* mark = Sprite::createWithSpriteFrameName(icon)) {
+      mark->setTag(kKeeperMarkTag);
+      mark->setName("ShopKeeperMark");
+      mark->setPosition(Vec2(keeper->worldX, keeper->worldY) + Vec2(0, 210));
+      addChild(mark, kPopupZ);
+    }
+    TownTaskMarks::setGuidepost(kGuidepostKey, TownTaskMarks::stateOf(icon));
+  }
+  // The tiger task waits at the third name node until it is done (the activity's tasks need the
+  // activities, which are not kept here yet).
+  if (_tigerTaskDone) return;
+  spine::spBone* third = _skeleton ? _skeleton->findBone("npc_name_node_3") : nullptr;
+  if (!third) return;
+  if (auto* mark = Sprite::createWithSpriteFrameName("ui_task_complete.png")) {
+    mark->setTag(kThirdMarkTag);
+    mark->setName("ShopTigerMark");
+    mark->setPosition(Vec2(third->worldX, third->worldY) + Vec2(0, 160));
+    addChild(mark, kPopupZ);
+  }
+  TownTaskMarks::setGuidepost(kGuidepostKey, "complete");
+}
+
+Rect TownsShopLayer::areaOf(spine::SkeletonAnimation* skeleton, const char* name) const
+{
+  if (!skeleton || !skeleton->getParent()) return Rect::ZERO;
+  Rect box = skeleton->getAttachmentBoundingBox(name);
+  box.origin += skeleton->getParent() == this ? getPosition() : skeleton->getPosition();
+  return box;
+}
+
+bool TownsShopLayer::popupVariantHome() const
+{
+  return GameController::getInstance()->getUnlockHome() && !_houseUnlocked;
+}
+
+bool TownsShopLayer::onTouchBegan(Touch* touch, Event* event)
+{
+  TownsBaseLayer::onTouchBegan(touch, event);
+  return pressAt(convertToNodeSpace(touch->getLocation()));
+}
+
+bool TownsShopLayer::pressAt(const Vec2& point)
+{
+  if (_popup) {
+    // The pop-up's boxes are in its own space; it hangs on this layer.
+    const Vec2 local = point - _popup->getPosition();
+    const auto hit = [&](const char* name) {
+      const Rect box = _popup->getAttachmentBoundingBox(name);
+      return box.size.width > 0 && box.containsPoint(local);
+    };
+    const bool home = popupVariantHome();
+    if (hit("toucharea_left") || hit("toucharea_middle")) {
+      const int kind = hit("toucharea_left") ? 1 : 2;
+      _popup->setAnimation(kButtonTrack, kind == 1 ? (home ? "leftbtn_home_trigger" : "leftbtn_trigger")
+                                                  : (home ? "middlebtn_home_trigger" : "middlebtn_trigger"),
+                           false);
+      if (!screens().campShop) {
+        TownScreens::notAvailable("camp shop");
+        return false;
+      }
+      if (TownsRootLayer* hub = TownsRootLayer::getInstance()) hub->zoomInBuilding(kZoomSeconds);
+      screens().campShop(kind, [] {
+        if (TownsRootLayer* hub = TownsRootLayer::getInstance()) hub->zoomOutBuilding(kZoomSeconds);
+      });
+      return false;
+    }
+    if (hit("toucharea_right")) {
+      _popup->setAnimation(kButtonTrack, home ? "rightbtn_home_trigger" : "rightbtn_trigger", false);
+      Hero* hero = GameLogic::getInstance()->getHero();
+      if (hero && hero->isWolfForm()) {
+        showTip(kWerewolfText);
+      } else if (screens().faceChange) {
+        screens().faceChange();
+      } else {
+        TownScreens::notAvailable("face change");
+      }
+      return false;
+    }
+    if (hit("toucharea_soleft")) {
+      if (!_houseUnlocked) {
+        SoundController::PlaySoundWithType(kClickSound);
+        _popup->setAnimation(kButtonTrack, "soleftbtn_home_trigger", false);
+        openHomeOutside(1, 1);
+      }
+      return false;
+    }
+  }
+  const Rect keeper = areaOf(_skeleton, "bound_1");
+  if (_popup && !(keeper.size.width > 0 && keeper.containsPoint(point))) removePopup();
+  return true;
+}
+
+void TownsShopLayer::onTouchEnded(Touch* touch, Event* /*event*/)
+{
+  if (isMoved()) return;
+  tapAreas(convertToNodeSpace(touch->getLocation()));
+}
+
+void TownsShopLayer::tapAreas(const Vec2& point)
+{
+  tapAt(point);
+  if (isMoved() || !_skeleton) return;
+  const auto hit = [&](const char* name) {
+    const Rect box = areaOf(_skeleton, name);
+    return box.size.width > 0 && box.containsPoint(point);
+  };
+  const int level = homeLooks().level;
+  if (_houseUnlocked && level == 1 && hit("bound_level1_chicken")) {
+    _skeleton->setAnimation(101, "trigger_level1_chicken", false);
+    onBoundClick("bound_level1_chicken");
+  } else if (hit("bound_1")) {
+    if (_keeperTaskId != 0) {
+      openTaskEvent(_keeperTaskId);
+    } else {
+      openPopup();
+    }
+  } else if (_houseUnlocked && hit("bound_level_door")) {
+    openDoor();
+  } else if (_houseUnlocked && hit("bound_level_lupai")) {
+    SoundController::PlaySoundWithType(kClickSound);
+    openHomeOutside(3, 1);
+  } else if (_houseUnlocked && hit("bound_level_ludeng")) {
+    SoundController::PlaySoundWithType(kClickSound);
+    openHomeOutside(3, 2);
+  } else if (_houseUnlocked && (hit("bound_level_zhalanl") || hit("bound_level_zhalanr"))) {
+    SoundController::PlaySoundWithType(kClickSound);
+    openHomeOutside(3, 3);
+  } else if (_houseUnlocked && hit("bound_level_house")) {
+    SoundController::PlaySoundWithType(kClickSound);
+    openHomeOutside(2, 1);
+  } else if (hit("bound_ns")) {
+    removePopup();
+    _skeleton->setAnimation(kSceneTrack, "trigger_4", false);
+    if (_tigerTaskDone) {
+      // The fireworks activity is not kept here yet: the figure says the show is closed.
+      showTip(kFireworksClosedText);
+    } else {
+      openTaskEvent(kTigerEvent);
+    }
+  } else if (hit("bound_boom")) {
+    removePopup();
+    if (_tigerTaskDone) {
+      showTip(kFireworksClosedText);
+    } else {
+      showTip(kTigerFirstText);
+      _skeleton->setAnimation(kSceneTrack, "trigger_6", false);
+      SoundController::PlaySoundWithType(kFireworksSound);
+    }
+  }
+  setMoved(false);
+}
+
+void TownsShopLayer::onBoundClick(const std::string& name)
+{
+  if (name == "bound_level1_chicken") SoundController::PlaySoundWithType(kChickenSound);
+}
+
+void TownsShopLayer::openPopup()
+{
+  removePopup();
+  auto* popup = spine::SkeletonAnimation::createWithFile("fx_btn_town_shop.json", "fx_btn_town_shop.atlas", 1);
+  spine::spBone* keeper = _skeleton ? _skeleton->findBone("npc_name_node_1") : nullptr;
+  if (!popup || !keeper) return;
+  _popup = popup;
+  popup->setName(kPopupName);
+  popup->setAnimation(0, popupVariantHome() ? "show_home" : "show", false);
+  popup->setPosition(Vec2(keeper->worldX, keeper->worldY) + Vec2(0, 120));
+  addChild(popup, kPopupZ);
+  popup->setCompleteListener([this, popup](int track, int) {
+    if (track != kButtonTrack) return;
+    popup->setCompleteListener(nullptr);
+    if (_popup == popup) _popup = nullptr;
+    popup->runAction(RemoveSelf::create());
+  });
+}
+
+void TownsShopLayer::removePopup()
+{
+  if (!_popup) return;
+  _popup->removeFromParent();
+  _popup = nullptr;
+}
+
+bool TownsShopLayer::closePopup()
+{
+  if (!_popup) return false;
+  removePopup();
+  return true;
+}
+
+void TownsShopLayer::openTaskEvent(int eventId)
+{
+  TownsRootLayer* hub = TownsRootLayer::getInstance();
+  if (hub) hub->zoomInBuilding(kZoomSeconds);
+  EventLayer* layer = EventLayer::create(Vec2::ZERO, eventId);
+  Scene* scene = Director::getInstance()->getRunningScene();
+  if (!layer || !scene) return;
+  scene->addChild(layer, kPopupZ);
+  layer->setRemoveOnHide(true);
+  layer->setCloseCallback([] {
+    if (TownsRootLayer* root = TownsRootLayer::getInstance()) root->zoomOutBuilding(kZoomSeconds);
+  });
+}
+
+void TownsShopLayer::openHomeOutside(int part, int item)
+{
+  if (screens().homeOutside) {
+    screens().homeOutside(part, item);
+  } else {
+    TownScreens::notAvailable("hero home outside");
+  }
+}
+
+void TownsShopLayer::openDoor()
+{
+  if (!screens().homeInside) {
+    TownScreens::notAvailable("hero home");
+    return;
+  }
+  SoundController::PlaySoundWithType(kDoorSound);
+  if (TownsRootLayer* hub = TownsRootLayer::getInstance()) hub->zoomInBuilding(kZoomSeconds);
+  if (_skeleton) _skeleton->setAnimation(kSceneTrack, StringUtils::format("trigger_level%d_door", homeLooks().level), false);
+  screens().homeInside([] {
+    if (TownsRootLayer* hub = TownsRootLayer::getInstance()) hub->zoomOutBuilding(kZoomSeconds);
+  });
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "town/TownsBuildingLayer.h"
+
+#include <functional>
+#include <string>
+
+namespace spine {
+class SkeletonAnimation;
+}
+
+// The shop street of the town ring: the keeper's pop-up leads to the two camp shops, the paid
+// face change and (before the house is built) the hero home's outside; the keeper's task, the
+// tiger-task figure and the fireworks spot open their events. Once the hero's house is unlocked
+// the street shows its front, whose door, sign, lamp, fence and house open the home's screens.
+class TownsShopLayer : public TownsBuildingLayer {
+ public:
+  static constexpr int kKeeperNpc = 3;
+  static constexpr int kKeeperMarkTag = 666;
+  static constexpr int kThirdMarkTag = 667;
+  static constexpr int kTigerEvent = 2990421;
+  static constexpr int kWerewolfText = 700158;
+  static constexpr int kFireworksClosedText = 5192270;
+  static constexpr int kTigerFirstText = 5192268;
+  static constexpr int kPopupZ = 999;
+  static constexpr int kButtonTrack = 2;
+  static constexpr float kZoomSeconds = 0.3f;
+  static constexpr const char* kGuidepostKey = "1";
+  static constexpr const char* kPopupName = "ShopKeeperPopup";
+
+  using CloseCallback = std::function<void()>;
+  // The screens the street opens; each says "not available yet" until its owner installs it.
+  struct Screens {
+    std::function<void(int kind, CloseCallback onClose)> campShop;
+    std::function<void()> faceChange;
+    std::function<void(int part, int item)> homeOutside;
+    std::function<void(CloseCallback onClose)> homeInside;
+  };
+  static void setScreens(Screens screens);
+  // Whether the hero's house is unlocked; until the home installs it, it is not.
+  static void setHouseSource(std::function<bool()> houseUnlocked);
+
+  static TownsShopLayer* create(ClickHandler onClick);
+  ~TownsShopLayer() override;
+
+  bool init() override;
+  bool onTouchBegan(cocos2d::Touch* touch, cocos2d::Event* event) override;
+  void onTouchEnded(cocos2d::Touch* touch, cocos2d::Event* event) override;
+  bool closePopup() override;
+  void onBoundClick(const std::string& name) override;
+
+  // Touches at points of the layer's space (the handlers convert first).
+  bool pressAt(const cocos2d::Vec2& point);
+  void tapAreas(const cocos2d::Vec2& point);
+  void refreshTaskMarks();
+  void chickenDancing();
+
+  spine::SkeletonAnimation* getPopup() const { return _popup; }
+  bool isHouseUnlocked() const { return _houseUnlocked; }
+  int getKeeperTaskId() const { return _keeperTaskId; }
+
+ private:
+  explicit TownsShopLayer(ClickHandler onClick);
+  void openPopup();
+  void removePopup();
+  bool popupVariantHome() const;
+  void openTaskEvent(int eventId);
+  void openHomeOutside(int part, int item);
+  void openDoor();
+  cocos2d::Rect areaOf(spine::SkeletonAnimation* skeleton, const char* name) const;
+
+  bool _houseUnlocked = false;
+  spine::SkeletonAnimation* _popup = nullptr;
+  int _keeperTaskId = 0;
+  bool _tigerTaskDone = false;
+  std::string _keeperNameId = "299901";
+  std::string _secondTitleId = "5192267";
+  cocos2d::EventListenerCustom* _taskListener = nullptr;
+};

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "cocos2d.h"
+
+#include <vector>
+
+namespace spine {
+class SkeletonAnimation;
+}
+
+// The town's money banner: gold, diamonds, coupons and (in the dream mode) the dream score on
+// strips kept current by the game state's currency events, the purchase shop behind the diamond
+// and coupon strips, a free-diamond button that plays a rewarded video for 15 diamonds, and the
+// mail and privilege buttons.
+class WealthStatusLayer : public cocos2d::Layer {
+ public:
+  // The chosen game mode; only the dream mode (2) shows the dream-score strip.
+  using Type = int;
+  static constexpr Type kDreamType = 2;
+  static constexpr int kVideoAdType = 0;
+  static constexpr int kVideoDiamonds = 15;
+  static constexpr int kVideoAskText = 700069;
+  static constexpr int kVideoRewardText = 700066;
+  static constexpr int kMailText = 521191;
+  static constexpr int kPrivilegeText = 5192258;
+  static constexpr int kPrivilegeFloor = 31;
+  static constexpr float kFreeButtonSide = 85;
+  static constexpr const char* kVideoPlacement = "ad_video_town";
+
+  static WealthStatusLayer* create(Type type);
+  ~WealthStatusLayer() override;
+  virtual bool init(Type type);
+
+  void setGold(int amount);
+  void setDiamond(int amount);
+  void setCoupon(int amount);
+  void setDreamScore(int amount);
+  void setType(Type type);
+  void refreshMailNode();
+  // A tap of the banner's listener at a design point: the free-diamond button's test.
+  void tapFreeDiamond(const cocos2d::Vec2& point);
+  void playVideo();
+
+  Type getType() const { return _type; }
+  cocos2d::Label* getGoldLabel() const { return _goldLabel; }
+  cocos2d::Label* getDiamondLabel() const { return _diamondLabel; }
+  cocos2d::Label* getCouponLabel() const { return _couponLabel; }
+  cocos2d::Label* getDreamLabel() const { return _dreamLabel; }
+  cocos2d::Sprite* getDreamStrip() const { return _dreamStrip; }
+  spine::SkeletonAnimation* getFreeDiamondButton() const { return _freeDiamond; }
+  cocos2d::Node* getMailNode() const { return _mailNode; }
+
+ private:
+  WealthStatusLayer() = default;
+  cocos2d::Sprite* addStrip(const char* name, const char* icon, float top, cocos2d::Label*& label);
+  void addStripButton(cocos2d::Sprite* strip, const cocos2d::ccMenuCallback& callback);
+  void buildFreeDiamondButton();
+  void buildMailNode();
+  void placeFreeDiamondButton();
+  void rewardVideo();
+
+  Type _type = 1;
+  cocos2d::Label* _goldLabel = nullptr;
+  cocos2d::Label* _diamondLabel = nullptr;
+  cocos2d::Label* _couponLabel = nullptr;
+  cocos2d::Label* _dreamLabel = nullptr;
+  cocos2d::Sprite* _couponStrip = nullptr;
+  cocos2d::Sprite* _dreamStrip = nullptr;
+  spine::SkeletonAnimation* _freeDiamond = nullptr;
+  cocos2d::Node* _mailNode = nullptr;
+  std::vector<cocos2d::EventListenerCustom*> _listeners;
+};

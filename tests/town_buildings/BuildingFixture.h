@@ -1,0 +1,59 @@
+#pragma once
+
+#include "../road/RoadDriver.h"
+#include "../support/FreshDataFolder.h"
+
+#include "app/LoadingLayer.h"
+#include "state/GameController.h"
+#include "town/TownsNPCManager.h"
+#include "town/TownsRootLayer.h"
+
+#include "cocos2d/spine/SkeletonAnimation.h"
+
+#include <string>
+
+namespace town_buildings {
+
+// The hub reached through the loading screen, as the game does, with its ring settled.
+inline TownsRootLayer* reachTown(RoadDriver& road)
+{
+  if (!road.reachStartScreen()) return nullptr;
+  GameController::getInstance()->createDefaultTable();
+  TownsNPCManager::getInstance()->reset();
+  cocos2d::Director::getInstance()->replaceScene(LoadingLayer::createScene(4));
+  if (!road.waitFor("TownsRootLayer", 12)) return nullptr;
+  road.driver().step(40);
+  return TownsRootLayer::getInstance();
+}
+
+// The world point at the centre of a named box of a building's skeleton.
+inline cocos2d::Vec2 boxCentre(TownsBaseLayer* building, const std::string& box)
+{
+  cocos2d::Rect rect = building->getSkeleton()->getAttachmentBoundingBox(box);
+  return building->convertToWorldSpace(cocos2d::Vec2(rect.getMidX(), rect.getMidY()));
+}
+
+inline std::string animationOn(spine::SkeletonAnimation* skeleton, int track)
+{
+  spine::spTrackEntry* entry = skeleton ? skeleton->getCurrent(track) : nullptr;
+  return entry && entry->animation ? entry->animation->name : "";
+}
+
+inline cocos2d::Node* findNamed(cocos2d::Node* root, const std::string& name)
+{
+  if (!root) return nullptr;
+  if (root->getName() == name) return root;
+  for (cocos2d::Node* child : root->getChildren()) {
+    if (cocos2d::Node* found = findNamed(child, name)) return found;
+  }
+  return nullptr;
+}
+
+// Turns the ring to a building and lets it settle.
+inline void face(RoadDriver& road, TownsRootLayer* town, int index)
+{
+  town->setBuildingIndex(index);
+  road.driver().step(10);
+}
+
+}  // namespace town_buildings

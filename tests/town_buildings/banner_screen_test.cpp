@@ -1,0 +1,168 @@
+// The town's money banner: amounts follow the game state's currency events, the dream mode adds
+// its strip and moves the free-diamond button, and diamonds come only from a watched video.
+#include "BuildingFixture.h"
+
+#include "../support/TestLanguages.h"
+#include "data/HeaderStringConstants.h"
+#include "dungeon/RewardVideoPort.h"
+#include "town/WealthStatusLayer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+USING_NS_CC;
+using namespace town_buildings;
+
+namespace {
+
+// A video service that can play a given number of videos and rewards each one watched.
+class CountedVideos : public RewardVideoPort {
+ public:
+  explicit CountedVideos(int left) : left(left) {}
+  bool canPlay(int adType) override { return adType == WealthStatusLayer::kVideoAdType && left > 0; }
+  void play(int adType, const std::string& name, std::function<void()> onReward) override
+  {
+    ++played;
+    lastName = name;
+    if (!canPlay(adType)) return;
+    --left;
+    onReward();
+  }
+  int left;
+  int played = 0;
+  std::string lastName;
+};
+
+WealthStatusLayer* bannerOf(RoadDriver& road)
+{
+  return dynamic_cast<WealthStatusLayer*>(road.driver().findNode("TownWealth"));
+}
+
+int diamonds()
+{
+  return GameController::getInstance()->getDiamond(kSaveDatabaseName);
+}
+
+}  // namespace
+
+TEST(MoneyBannerScreenTest, AmountsFollowTheCurrencyEventsAndLargeOnesReadInBillions)
+{
+  RoadDriver road;
+  ASSERT_NE(reachTown(road), nullptr);
+  WealthStatusLayer* banner = bannerOf(road);
+  ASSERT_NE(banner, nullptr);
+  GameController* game = GameController::getInstance();
+  EXPECT_EQ(banner->getGoldLabel()->getString(), std::to_string(game->getGold(1)));
+  game->addGold(1, 250);
+  EXPECT_EQ(banner->getGoldLabel()->getString(), std::to_string(game->getGold(1)));
+  const int before = diamonds();
+  game->addDiamond(7);
+  EXPECT_EQ(banner->getDiamondLabel()->getString(), std::to_string(before + 7));
+  struct Case {
+    int amount;
+    const char* shown;
+  };
+  for (const Case& c : {Case{999999999, "999999999"}, Case{1000000000, "1.00b"}, Case{1500000000, "1.50b"}}) {
+    int amount = c.amount;
+    Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("SET_DREAMSCORE_EVENT", &amount);
+    EXPECT_EQ(banner->getDreamLabel()->getString(), c.shown);
+  }
+}
+
+class MoneyBannerLanguageTest : public ::testing::TestWithParam<test_support::TestLanguage> {};
+
+TEST_P(MoneyBannerLanguageTest, TheDreamModeAddsItsStripAndTheFreeDiamondButtonMovesBelowIt)
+{
+  RoadDriver::useLanguage(GetParam().locale);
+  RewardVideoPort::install(std::make_unique<CountedVideos>(5));
+  RoadDriver road;
+  ASSERT_NE(reachTown(road), nullptr);
+  WealthStatusLayer* banner = bannerOf(road);
+  ASSERT_NE(banner, nullptr);
+  auto* button = banner->getFreeDiamondButton();
+  ASSERT_NE(button, nullptr);
+  EXPECT_TRUE(button->isVisible()) << "videos are left today";
+  EXPECT_FALSE(banner->getDreamStrip()->isVisible());
+  const Node* coupon = road.driver().findNode("WealthCouponStrip");
+  ASSERT_NE(coupon, nullptr);
+  EXPECT_FLOAT_EQ(button->getPositionY(), coupon->getBoundingBox().getMinY() - 40);
+  EXPECT_EQ(banner->getMailNode()->getPosition(), button->getPosition() + Vec2(90, 5)) << "the mail sits beside the button";
+
+  GameController::getInstance()->setChooseVornMode(2);
+  road.driver().step(1);
+  EXPECT_EQ(banner->getType(), 2);
+  EXPECT_TRUE(banner->getDreamStrip()->isVisible());
+  EXPECT_FLOAT_EQ(button->getPositionY(), banner->getDreamStrip()->getBoundingBox().getMinY() - 40);
+  EXPECT_EQ(banner->getMailNode()->getPosition(), button->getPosition() + Vec2(90, 5));
+  road.driver().step(30);
+  road.expectCleanScreen("money banner");
+  EXPECT_TRUE(road.driver().saveFrame(std::string(VORN_TEST_OUTPUT) + "/banner_" + GetParam().code + ".png"));
+
+  GameController::getInstance()->setChooseVornMode(1);
+  road.driver().step(1);
+  EXPECT_FALSE(banner->getDreamStrip()->isVisible());
+  EXPECT_FLOAT_EQ(button->getPositionY(), coupon->getBoundingBox().getMinY() - 40);
+  RewardVideoPort::install(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, MoneyBannerLanguageTest, ::testing::Values(test_support::kEnglish, test_support::kChinese));
+
+TEST(MoneyBannerScreenTest, WithoutAPlayableVideoThereIsNoButtonAndNoDiamonds)
+{
+  RewardVideoPort::install(nullptr);
+  RoadDriver road;
+  ASSERT_NE(reachTown(road), nullptr);
+  WealthStatusLayer* banner = bannerOf(road);
+  ASSERT_NE(banner, nullptr);
+  ASSERT_NE(banner->getFreeDiamondButton(), nullptr);
+  EXPECT_FALSE(banner->getFreeDiamondButton()->isVisible());
+  EXPECT_EQ(banner->getMailNode()->getPosition(), banner->getFreeDiamondButton()->getPosition() + Vec2(0, 5))
+      << "the mail takes the button's place";
+  const int before = diamonds();
+  road.driver().tap(banner->convertToWorldSpace(banner->getFreeDiamondButton()->getPosition()));
+  road.driver().step(30);
+  EXPECT_EQ(road.driver().findNode("ConfirmButton"), nullptr);
+  // Even a confirmed dialog cannot pay without a video.
+  banner->playVideo();
+  road.driver().step(30);
+  EXPECT_EQ(diamonds(), before);
+}
+
+TEST(MoneyBannerScreenTest, AWatchedVideoPaysFifteenDiamondsAndTheLastOneTakesTheButtonAway)
+{
+  auto videos = std::make_unique<CountedVideos>(2);
+  CountedVideos* port = videos.get();
+  RewardVideoPort::install(std::move(videos));
+  RoadDriver road;
+  ASSERT_NE(reachTown(road), nullptr);
+  WealthStatusLayer* banner = bannerOf(road);
+  ASSERT_NE(banner, nullptr);
+  auto* button = banner->getFreeDiamondButton();
+  ASSERT_TRUE(button && button->isVisible());
+  const Vec2 centre = banner->convertToWorldSpace(button->getPosition());
+  // Outside the 85 x 85 square nothing happens.
+  road.driver().tap(centre + Vec2(44, 0));
+  road.driver().step(2);
+  EXPECT_EQ(road.driver().findNode("ConfirmButton"), nullptr);
+  for (int video = 1; video <= 2; ++video) {
+    const int before = diamonds();
+    road.driver().tap(centre + Vec2(40, -40));
+    road.driver().step(2);
+    EXPECT_EQ(animationOn(button, 1), "fx-freegem-open");
+    ASSERT_TRUE(road.tap("ConfirmButton")) << video;
+    EXPECT_EQ(port->played, video);
+    EXPECT_EQ(port->lastName, WealthStatusLayer::kVideoPlacement);
+    EXPECT_EQ(diamonds(), before) << "the diamonds come 0.1 s after the reward";
+    road.driver().step(8);
+    EXPECT_EQ(diamonds(), before + WealthStatusLayer::kVideoDiamonds);
+    EXPECT_EQ(banner->getDiamondLabel()->getString(), std::to_string(before + WealthStatusLayer::kVideoDiamonds));
+    road.driver().step(10);
+    ASSERT_TRUE(road.tap("ConfirmButton")) << "the reward tip";
+    road.driver().step(30);
+  }
+  EXPECT_FALSE(button->isVisible()) << "no video left today";
+  EXPECT_EQ(banner->getMailNode()->getPosition(), button->getPosition() + Vec2(0, 5));
+  RewardVideoPort::install(nullptr);
+}

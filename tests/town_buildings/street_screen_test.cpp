@@ -1,0 +1,227 @@
+// The shop street, the warehouse and the crack as the player taps them in town.
+#include "BuildingFixture.h"
+
+#include "../support/TestLanguages.h"
+#include "data/DataController.h"
+#include "dungeon/VornEventManager.h"
+#include "town/TownTaskMarks.h"
+#include "town/TownsInfiniteVornLayer.h"
+#include "town/TownsShopLayer.h"
+#include "town/TownsWarehouseLayer.h"
+#include "ui/TipsFlutterManager.h"
+#include "ui/TipsLayer.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+USING_NS_CC;
+using namespace town_buildings;
+using Kind = TownsBuildingLayer::Kind;
+
+namespace {
+
+bool dialogShown()
+{
+  for (Node* child : Director::getInstance()->getRunningScene()->getChildren()) {
+    if (dynamic_cast<TipsLayer*>(child)) return true;
+  }
+  return false;
+}
+
+void closeDialogs()
+{
+  std::vector<Node*> dialogs;
+  for (Node* child : Director::getInstance()->getRunningScene()->getChildren()) {
+    if (dynamic_cast<TipsLayer*>(child)) dialogs.push_back(child);
+  }
+  for (Node* dialog : dialogs) dialog->removeFromParent();
+}
+
+// The world point of a named box of a pop-up that hangs on a building.
+Vec2 popupBox(spine::SkeletonAnimation* popup, const char* box)
+{
+  const Rect rect = popup->getAttachmentBoundingBox(box);
+  return popup->getParent()->convertToWorldSpace(popup->getPosition() + Vec2(rect.getMidX(), rect.getMidY()));
+}
+
+class ShopStreetTest : public ::testing::TestWithParam<test_support::TestLanguage> {};
+
+}  // namespace
+
+TEST_P(ShopStreetTest, TheKeepersPopupOpensBothCampShopsAndTheFaceChange)
+{
+  RoadDriver::useLanguage(GetParam().locale);
+  std::vector<int> shops;
+  int faces = 0;
+  TownsShopLayer::setScreens({[&](int kind, TownsShopLayer::CloseCallback onClose) {
+                                shops.push_back(kind);
+                                onClose();
+                              },
+                              [&] { ++faces; }, nullptr, nullptr});
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  auto* street = dynamic_cast<TownsShopLayer*>(town->getBuilding(Kind::Shop));
+  ASSERT_NE(street, nullptr);
+  face(road, town, 1);
+  GameController::getInstance()->setUnlockHome(false);
+  road.driver().tap(boxCentre(street, "bound_1"));
+  road.driver().step(2);
+  EXPECT_EQ(animationOn(street->getSkeleton(), 51), "trigger_1");
+  ASSERT_NE(street->getPopup(), nullptr);
+  EXPECT_EQ(animationOn(street->getPopup(), 0), "show") << "three buttons while the home is locked";
+  road.driver().step(30);
+  road.expectCleanScreen("shop street pop-up");
+  road.driver().saveFrame(std::string(VORN_TEST_OUTPUT) + "/shop_street_" + GetParam().code + ".png");
+
+  road.driver().tap(popupBox(street->getPopup(), "toucharea_middle"));
+  road.driver().step(2);
+  EXPECT_EQ(shops, std::vector<int>{2});
+  EXPECT_EQ(animationOn(street->getPopup(), 2), "middlebtn_trigger");
+  road.driver().step(30);
+  EXPECT_EQ(street->getPopup(), nullptr) << "the pop-up goes once its button's animation ended";
+
+  road.driver().tap(boxCentre(street, "bound_1"));
+  road.driver().step(2);
+  ASSERT_NE(street->getPopup(), nullptr);
+  road.driver().tap(popupBox(street->getPopup(), "toucharea_left"));
+  road.driver().step(2);
+  EXPECT_EQ(shops, (std::vector<int>{2, 1}));
+  road.driver().step(30);
+  road.driver().tap(boxCentre(street, "bound_1"));
+  road.driver().step(2);
+  ASSERT_NE(street->getPopup(), nullptr);
+  road.driver().tap(popupBox(street->getPopup(), "toucharea_right"));
+  road.driver().step(2);
+  EXPECT_EQ(faces, 1);
+  TownsShopLayer::setScreens({});
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ShopStreetTest, ::testing::Values(test_support::kEnglish, test_support::kChinese));
+
+TEST(ShopStreetScreenTest, WithoutTheCampShopsThePopupSaysNotAvailableAndATapElsewhereClosesIt)
+{
+  TownsShopLayer::setScreens({});
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  auto* street = dynamic_cast<TownsShopLayer*>(town->getBuilding(Kind::Shop));
+  ASSERT_NE(street, nullptr);
+  face(road, town, 1);
+  GameController::getInstance()->setUnlockHome(true);
+  road.driver().tap(boxCentre(street, "bound_1"));
+  road.driver().step(2);
+  ASSERT_NE(street->getPopup(), nullptr);
+  EXPECT_EQ(animationOn(street->getPopup(), 0), "show_home") << "the home is unlocked, the house not yet";
+  road.driver().tap(popupBox(street->getPopup(), "toucharea_left"));
+  road.driver().step(2);
+  EXPECT_NE(road.driver().findNode(TipsFlutterManager::kNodeName), nullptr);
+  EXPECT_EQ(animationOn(street->getPopup(), 2), "leftbtn_home_trigger");
+  road.driver().step(30);
+  road.driver().tap(boxCentre(street, "bound_1"));
+  road.driver().step(2);
+  ASSERT_NE(street->getPopup(), nullptr);
+  road.driver().tap(boxCentre(street, "bound_boom"));
+  road.driver().step(2);
+  EXPECT_EQ(street->getPopup(), nullptr);
+  EXPECT_TRUE(dialogShown()) << "the fireworks wait for the tiger's task";
+  EXPECT_EQ(animationOn(street->getSkeleton(), 102), "trigger_6");
+  closeDialogs();
+}
+
+TEST(WarehouseScreenTest, TheDoorAndTheSpaceAboveOpenThePanelAndTheBarWaitsForFloor31)
+{
+  int panels = 0;
+  TownsWarehouseLayer::CloseCallback close;
+  TownsWarehouseLayer::setPanelOpener([&](TownsWarehouseLayer::CloseCallback onClose) {
+    ++panels;
+    close = std::move(onClose);
+  });
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  auto* warehouse = dynamic_cast<TownsWarehouseLayer*>(town->getBuilding(Kind::Warehouse));
+  ASSERT_NE(warehouse, nullptr);
+  face(road, town, 3);
+  const Rect door = warehouse->getSkeleton()->getAttachmentBoundingBox("bound_1");
+  // 80 points above the door's top, in the building's own (turned) space.
+  road.driver().tap(warehouse->convertToWorldSpace(Vec2(door.getMidX(), door.getMaxY() + 80)));
+  road.driver().step(2);
+  EXPECT_EQ(panels, 1);
+  EXPECT_NE(animationOn(warehouse->getSkeleton(), 51), "trigger_1") << "the widened part opens without the trigger";
+  ASSERT_TRUE(close);
+  close();
+  EXPECT_EQ(animationOn(warehouse->getSkeleton(), TownsWarehouseLayer::kCloseTrack), "default_5");
+  road.driver().tap(boxCentre(warehouse, "bound_1"));
+  road.driver().step(2);
+  EXPECT_EQ(panels, 2);
+  EXPECT_EQ(animationOn(warehouse->getSkeleton(), 51), "trigger_1");
+
+  // The greedy bar: floor 30 over both difficulties is not enough.
+  GameController* game = GameController::getInstance();
+  game->setMaxFloor(1, 20, 1);
+  game->setMaxFloor(1, 10, 2);
+  road.driver().tap(boxCentre(warehouse, "bound_3"));
+  road.driver().step(2);
+  EXPECT_TRUE(dialogShown());
+  closeDialogs();
+  game->setMaxFloor(1, 11, 2);
+  road.driver().tap(boxCentre(warehouse, "bound_3"));
+  road.driver().step(2);
+  EXPECT_FALSE(dialogShown()) << "open, but the bar's run is not available yet";
+  EXPECT_NE(road.driver().findNode(TipsFlutterManager::kNodeName), nullptr);
+  EXPECT_EQ(panels, 2);
+  TownsWarehouseLayer::setPanelOpener(nullptr);
+}
+
+TEST(CrackScreenTest, TheKeepersDailyTaskMarksTheCrackAndAFinishedEventMarksItComplete)
+{
+  std::vector<std::string> guideposts;
+  TownTaskMarks::install({nullptr, nullptr, [&](const std::string& entry) { guideposts.push_back(entry); }, nullptr});
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  auto* crack = dynamic_cast<TownsInfiniteVornLayer*>(town->getBuilding(Kind::InfiniteVorn));
+  ASSERT_NE(crack, nullptr);
+  DataController::setSartosTaskID("2810001_1");
+  DataController::setTownsEventObjectID(TownsInfiniteVornLayer::kFinishedCrackEvent);
+  guideposts.clear();
+  crack->refreshTaskMarks();
+  auto* daily = dynamic_cast<Sprite*>(crack->getChildByTag(TownsInfiniteVornLayer::kEndlessMarkTag));
+  ASSERT_NE(daily, nullptr);
+  EXPECT_TRUE(daily->isFrameDisplayed(SpriteFrameCache::getInstance()->getSpriteFrameByName("ui_task_everyday.png")));
+  EXPECT_NE(crack->getChildByTag(TownsInfiniteVornLayer::kCrackMarkTag), nullptr);
+  EXPECT_EQ(guideposts, (std::vector<std::string>{"5|dailyComplete", "5|complete"}));
+  DataController::setSartosTaskID("");
+  DataController::setTownsEventObjectID(0);
+  crack->refreshTaskMarks();
+  EXPECT_EQ(crack->getChildByTag(TownsInfiniteVornLayer::kEndlessMarkTag), nullptr);
+  EXPECT_EQ(crack->getChildByTag(TownsInfiniteVornLayer::kCrackMarkTag), nullptr);
+  TownTaskMarks::install({});
+}
+
+TEST(CrackScreenTest, TheEndlessKeepersPopupOpensTheEntryAndClosesOnTheSameTouch)
+{
+  int entries = 0;
+  TownsInfiniteVornLayer::setScreens({[&] { ++entries; }, nullptr, nullptr});
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  auto* crack = dynamic_cast<TownsInfiniteVornLayer*>(town->getBuilding(Kind::InfiniteVorn));
+  ASSERT_NE(crack, nullptr);
+  face(road, town, 5);
+  GameController::getInstance()->setUnlockDailyDuplicate(false);
+  road.driver().tap(boxCentre(crack, "bound_1"));
+  road.driver().step(2);
+  EXPECT_EQ(crack->getEndlessPopup(), nullptr) << "the daily duplicate is still locked";
+  GameController::getInstance()->setUnlockDailyDuplicate(true);
+  road.driver().tap(boxCentre(crack, "bound_1"));
+  road.driver().step(2);
+  ASSERT_NE(crack->getEndlessPopup(), nullptr);
+  road.driver().tap(popupBox(crack->getEndlessPopup(), "toucharea_left"));
+  road.driver().step(2);
+  EXPECT_EQ(entries, 1);
+  EXPECT_EQ(crack->getEndlessPopup(), nullptr);
+  TownsInfiniteVornLayer::setScreens({});
+}
