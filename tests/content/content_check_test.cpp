@@ -643,6 +643,8 @@ TEST_F(ContentCheck, SkillPageSkeletonsAndFramesHoldWhatTheSkillPagesShow)
                            "ui_vornshop_arrow.png", "ui_race_skill_cover.png"}) {
     EXPECT_NE(frames->getSpriteFrameByName(name), nullptr) << name;
   }
+}
+
 TEST_F(ContentCheck, TheTownBuildingsOfTheirOwnHoldWhatTheyPlayTapAndLoad)
 {
   struct Building {
