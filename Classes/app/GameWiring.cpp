@@ -36,6 +36,7 @@
 #include "monsters/MonsterManager.h"
 #include "pets/PetHeroSource.h"
 #include "pets/PetManager.h"
+#include "pets/PetScreenSet.h"
 #include "state/GameController.h"
 #include "town/TownScreens.h"
 #include "town/TownsNPCManager.h"
@@ -372,6 +373,7 @@ void install()
   FloorInteractions::install(FloorInteractions::Group::Objects, &floorObjects);
   static PetHeroSource petForHero;
   heroes()->setPetSource(&petForHero);
+  PetScreenSet::install();
 }
 
 bool isInstalled() { return installedFlag(); }

@@ -25,6 +25,10 @@ void PetScreens::openPetRoot() { notAvailable("pet root screen"); }
 
 void PetScreens::openCherubs() { notAvailable("cherub panel"); }
 
+void PetScreens::openPetPreparation() { notAvailable("pet preparation screen"); }
+
+void PetScreens::openPetDetails(int petId) { notAvailable("pet details " + std::to_string(petId)); }
+
 PetScreens& PetScreens::get()
 {
   static PetScreens fallback;

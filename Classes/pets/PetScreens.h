@@ -15,6 +15,10 @@ class PetScreens {
   // The pet root screen (equipment and skill pages), from the dungeon or the town.
   virtual void openPetRoot();
   virtual void openCherubs();
+  // The pet preparation screen (pet list and skins), from the town's endless entrance.
+  virtual void openPetPreparation();
+  // The details card of any listed pet, owned or not.
+  virtual void openPetDetails(int petId);
 
   // The installed screens, or the "not available yet" default. Not owned.
   static PetScreens& get();

@@ -11,6 +11,7 @@
 #include "items/GoodsGalleryPage.h"
 #include "items/ItemData.h"
 #include "monsters/cards/CardGallery.h"
+#include "pets/PetGalleryPage.h"
 #include "ui/BillhintLayer.h"
 #include "ui/GalleryPanelLayer.h"
 #include "ui/GetGoodsLayer.h"
@@ -30,14 +31,14 @@ const char* const kPageTitles[WidgetGalleryScene::PAGE_COUNT] = {"740101", "7401
                                                                  "740105", "740106", "740107", "740113",
                                                                  "740150", "740151", "740152", "740154",
                                                                  "740155", "740156", "560001", "560011",
-                                                                 "560104", "560021", "560113"};
+                                                                 "560104", "560021", "560113", "910009"};
 const char* const kNextText = "740108";
 
 const char* const kPageNames[WidgetGalleryScene::PAGE_COUNT] = {"tip",        "panel",  "wealth", "bill_hint",
                                                                 "goods_card", "reward", "filter", "item_bar",
                                                                 "battle",     "buffs",  "damage", "goods",
                                                                 "hero_unlock", "competence", "cards", "card_picker",
-                                                                "card_refine", "card_obtained", "codex"};
+                                                                "card_refine", "card_obtained", "codex", "pets"};
 
 RunRewardInfo sampleRun()
 {
@@ -191,6 +192,7 @@ Node* WidgetGalleryScene::buildPage(Page page)
       return CompetenceLayer::create();
     case CARDS: case CARD_PICKER: case CARD_REFINE: case CARD_OBTAINED: case CODEX:
       return CardGallery::buildPage(static_cast<CardGallery::Page>(page - CARDS));
+    case PETS: return PetGalleryPage::create();
     default: return nullptr;
   }
 }

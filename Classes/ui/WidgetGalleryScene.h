@@ -8,7 +8,7 @@
 class WidgetGalleryScene : public cocos2d::Scene {
  public:
   enum Page { TIPS, PANEL, WEALTH, BILL_HINT, GOODS_CARD, REWARD, FILTER, ITEM_BAR, BATTLE, BUFFS, DAMAGE, GOODS, HERO_UNLOCK,
-              COMPETENCE, CARDS, CARD_PICKER, CARD_REFINE, CARD_OBTAINED, CODEX, PAGE_COUNT };
+              COMPETENCE, CARDS, CARD_PICKER, CARD_REFINE, CARD_OBTAINED, CODEX, PETS, PAGE_COUNT };
   static constexpr const char* kPageName = "GalleryPage";
   // Goods ids the gallery shows.
   static constexpr int kSword = 10001;

@@ -20,7 +20,7 @@ TEST_F(GalleryTest, NextTurnsThroughEveryWidgetPage)
                                                        "gallery_filter",     "gallery_item_bar", "gallery_battle",  "gallery_buffs",
                                                        "gallery_damage", "gallery_goods",    "gallery_hero_unlock", "gallery_competence",
                                                        "gallery_cards", "gallery_card_picker", "gallery_card_refine",
-                                                       "gallery_card_obtained", "gallery_codex"};
+                                                       "gallery_card_obtained", "gallery_codex", "gallery_pets"};
   Node* menu = _gallery->getChildByName("GalleryMenu");
   ASSERT_NE(menu, nullptr);
   Node* next = menu->getChildren().at(0);
@@ -99,7 +99,7 @@ TEST_P(GalleryLanguageTest, EveryPagePassesTheScreenCheck)
                                                        "goods_card", "reward", "filter", "item_bar",
                                                        "battle",     "buffs",  "damage", "goods",
                                                        "hero_unlock", "competence", "cards", "card_picker",
-                                                       "card_refine", "card_obtained", "codex"};
+                                                       "card_refine", "card_obtained", "codex", "pets"};
   for (int page = 0; page < WidgetGalleryScene::PAGE_COUNT; ++page) {
     EXPECT_EQ(WidgetGalleryScene::pageForName(names[page]), page);
     EXPECT_EQ(WidgetGalleryScene::pageForName(std::to_string(page + 1)), page);

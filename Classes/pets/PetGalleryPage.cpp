@@ -1,0 +1,31 @@
+#include "pets/PetGalleryPage.h"
+
+#include "pets/Pet.h"
+#include "pets/PetManager.h"
+#include "pets/PetRootLayer.h"
+
+void PetGalleryPage::installFixture()
+{
+  PetManager* pets = PetManager::getInstance();
+  pets->resetForTests();
+  pets->setWhriteToDb(false);
+  for (int id : {kFox, kSpirit}) {
+    Pet* pet = pets->createPet(id);
+    if (!pet) continue;
+    PetData* record = pet->getPetData();
+    if (id == kFox) {
+      PetData::applyLevel(record, kFoxLevel);
+      record->actStatus = PetData::kAtWar;
+      record->skillLevels[1] = 2;
+      if (record->skills.size() > 1) record->skills.at(1)->setLevel(2);
+    }
+    pets->addPet(pet);
+    pet->refreshData();
+  }
+}
+
+cocos2d::Node* PetGalleryPage::create()
+{
+  installFixture();
+  return PetRootLayer::create(nullptr);
+}
