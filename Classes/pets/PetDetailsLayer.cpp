@@ -135,7 +135,9 @@ bool PetDetailsLayer::initWithPetId(int petId)
   power->setPosition(196, plateTop - 78);
   power->setName("PetDetailsPower");
   plate->addChild(power);
-  auto* frame = Sprite::create("ui_details_up.png");
+  // The picture's own frame: its page is larger than the picture.
+  SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ui_details_up.plist");
+  auto* frame = Sprite::createWithSpriteFrameName("ui_details_up.png");
   frame->setAnchorPoint(Vec2(0.0f, 1.0f));
   frame->setPosition(20, plateTop - 90);
   plate->addChild(frame, 1);

@@ -27,5 +27,13 @@ void PetGalleryPage::installFixture()
 cocos2d::Node* PetGalleryPage::create()
 {
   installFixture();
-  return PetRootLayer::create(nullptr);
+  PetRootLayer* root = PetRootLayer::create(nullptr);
+  // The gallery's own "Next" stands where the back button is.
+  if (root) {
+    root->enumerateChildren("//PetBackButton", [](cocos2d::Node* back) {
+      back->getParent()->setVisible(false);
+      return true;
+    });
+  }
+  return root;
 }

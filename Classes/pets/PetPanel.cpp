@@ -80,7 +80,7 @@ void PetPanel::createView()
 
   auto* plate = Sprite::createWithSpriteFrameName("ui_pets_article.png");
   plate->setAnchorPoint(Vec2::ZERO);
-  plate->setPosition(0, _banner->getContentSize().height + 22);
+  plate->setPosition(0, _banner->getContentSize().height + 2);
   _banner->addChild(plate);
   const PetData* record = _pet ? _pet->getPetData() : nullptr;
   auto* name = Label::createWithBMFont("font_text_content.fnt", record ? LocalString::getLocalString(record->name) : "");

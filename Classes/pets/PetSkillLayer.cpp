@@ -24,6 +24,8 @@ const Color3B kGrey(127, 127, 127);
 constexpr float kRootWidth = 640.0f;
 constexpr float kRootHeight = 960.0f;
 constexpr float kSlotStep = 150.0f;
+// Shown width of the effect texts.
+constexpr float kLineWidth = 288.0f;
 
 Label* text(const std::string& words, float scale, const Color3B& colour)
 {
@@ -267,11 +269,11 @@ void PetSkillLayer::buildDetail(Pet* pet, PetSkillData* skill, int slot, Sprite*
   fitWidth(nowTitle, 120);
   panel->addChild(nowTitle);
   auto* now = text(getSkillDescription(skill), 0.8f, kEffectText);
-  now->setMaxLineWidth(288);
+  now->setMaxLineWidth(kLineWidth / 0.8f);
   now->setAnchorPoint(Vec2(0.0f, 1.0f));
   now->setPosition(46, h - 242);
   now->setName("PetSkillNow");
-  shrinkDescription(now, 288);
+  shrinkDescription(now, kLineWidth / 0.8f);
   panel->addChild(now);
 
   const bool belowMax = level < skill->getMaxLevel();
@@ -285,11 +287,11 @@ void PetSkillLayer::buildDetail(Pet* pet, PetSkillData* skill, int slot, Sprite*
       // A locked skill already shows the level-1 values as its current effect.
       preview->setLevel(locked ? 2 : level + 1);
       auto* next = text(getSkillDescription(preview), 0.8f, kEffectText);
-      next->setMaxLineWidth(288);
+      next->setMaxLineWidth(kLineWidth / 0.8f);
       next->setAnchorPoint(Vec2(0.0f, 1.0f));
       next->setPosition(46, h - 462);
       next->setName("PetSkillNext");
-      shrinkDescription(next, 288);
+      shrinkDescription(next, kLineWidth / 0.8f);
       panel->addChild(next);
     }
   }

@@ -125,11 +125,15 @@ bool PetWarehouseLayer::init()
   _content->setPosition(-5, 0);
   _content->setName(PetInfoCell::kListHostName);
   _panel->addChild(_content, 1);
-  _lowerShelter = Sprite::create("ui_prepare_shelter_02.png");
+  // The pictures' own frames: their pages are larger than the pictures.
+  for (const char* picture : {"ui_prepare_shelter_01.plist", "ui_prepare_shelter_02.plist"}) {
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFile(picture);
+  }
+  _lowerShelter = Sprite::createWithSpriteFrameName("ui_prepare_shelter_02.png");
   _lowerShelter->setAnchorPoint(Vec2(0.5f, 0.0f));
   _lowerShelter->setPosition(panel.width / 2 - 3, 45);
   _panel->addChild(_lowerShelter, 2);
-  _upperShelter = Sprite::create("ui_prepare_shelter_01.png");
+  _upperShelter = Sprite::createWithSpriteFrameName("ui_prepare_shelter_01.png");
   _upperShelter->setAnchorPoint(Vec2(0.5f, 1.0f));
   _upperShelter->setPosition(panel.width / 2 - 3, 492);
   _panel->addChild(_upperShelter, 3);
