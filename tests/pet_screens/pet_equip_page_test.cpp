@@ -125,6 +125,8 @@ TEST_F(PetEquipPage, DraggingPetEquipmentPutsItOnTheFoxAndBackIntoTheBag)
   GoodsData* collar = add(kCollar);
   GoodsData* sword = add(bagtest::kSword);
   open();
+  ASSERT_NE(bagView(sword), nullptr);
+  ASSERT_NE(bagView(collar), nullptr);
   EXPECT_TRUE(bagView(sword)->isDisable()) << "hero equipment is greyed on the pet page";
   EXPECT_FALSE(bagView(collar)->isDisable());
   drag(pointOf(collar), panelPoint());
@@ -179,6 +181,7 @@ TEST_F(PetEquipPage, DestroyModeSelectsAcrossTapsAndDestroysWholeStacks)
   ASSERT_TRUE(press("PetDestroyButton"));
   EXPECT_TRUE(page->isDestroyMode());
   EXPECT_EQ(page->getDestroyState(), PetEquipLayer::kDestroyEmpty);
+  ASSERT_NE(bagView(potions), nullptr);
   EXPECT_FALSE(bagView(potions)->isDisable()) << "any goods can be picked";
   tap(pointOf(locked));
   EXPECT_TRUE(page->getDestroySelection().empty()) << "locked goods are never picked";

@@ -153,15 +153,19 @@ TEST_F(PetPrepare, TheWarPetLeadsTheListAndItsButtonLetsItRest)
 
   PetInfoCell* spiritRow = row(kSpirit);
   ASSERT_NE(spiritRow, nullptr);
+  ASSERT_NE(spiritRow->getButton(), nullptr);
   pressRow(spiritRow->getButton());
   ASSERT_NE(pets()->getBattlePet(), nullptr);
   EXPECT_EQ(pets()->getBattlePet()->getPetId(), kSpirit);
+  ASSERT_NE(row(kFox), nullptr);
+  ASSERT_NE(row(kFox)->getButton(), nullptr);
   EXPECT_EQ(row(kFox)->getButton()->getName(), "PetInfoWar");
 }
 
 TEST_F(PetPrepare, AnItemUnlocksASkinOnceAndTappingItsCardPutsItOn)
 {
   GoodsData* costumes = add(kCostume, 2);
+  ASSERT_NE(costumes, nullptr);
   PetWarehouseLayer* screen = open();
   screen->setSkinMode(true);
   driver.step(2);
@@ -200,6 +204,7 @@ TEST_F(PetPrepare, AnItemUnlocksASkinOnceAndTappingItsCardPutsItOn)
   EXPECT_EQ(fox()->getPetData()->usingSkin, "autumn");
   EXPECT_EQ(foxColumn("pet_using_skin_id"), "autumn");
   EXPECT_FALSE(screen->isPreviewing());
+  ASSERT_NE(find<PetSkinCell>("PetSkinCell_10101"), nullptr);
   EXPECT_EQ(find<PetSkinCell>("PetSkinCell_10101")->getState(), petskin::State::Worn);
 
   // The night coat needs the costume too (no achievement is got yet): the last one pays for it.
@@ -229,6 +234,7 @@ TEST_F(PetPrepare, AKilledUnlockPaysExactlyForTheSkinsItSaved)
   const int start = 100000;
   // One stack of many costumes, in the bag and in the save alike.
   GoodsData* costumes = add(kCostume, 1);
+  ASSERT_NE(costumes, nullptr);
   costumes->setHaveNumRaw(start);
   const std::string items = ItemData::tableName(false, costumes->getLocation());
   for (const int delayMs : {3, 17, 40}) {
@@ -296,6 +302,7 @@ TEST_F(PetPrepare, ThePetDetailsShowAPetNotOwnedWithNoPowerAndCloseOnATapOutside
   ASSERT_NE(card, nullptr);
   scene->addChild(card, 999);
   driver.step(30);
+  ASSERT_NE(dynamic_cast<Label*>(driver.findNode("PetDetailsPower")), nullptr);
   EXPECT_EQ(dynamic_cast<Label*>(driver.findNode("PetDetailsPower"))->getString(), "0");
   EXPECT_NE(driver.findNode("PetDetailsSkill4"), nullptr);
   const Rect box = card->getCard()->getBoundingBox();

@@ -72,6 +72,7 @@ TEST_F(PetSkillPage, ThePageOpensOnTheFirstSkillAndLocksWhatTheRecordHoldsAtZero
   // Levels 1, 0, 0, 1, 1: slots 0, 1 and 2 open, 3 and 4 locked; the fox is level 1 and its
   // second skill unlocks at level 5, so slot 2 can be raised and slot 3 not yet unlocked.
   ASSERT_NE(driver.findNode("PetSkillUpgrade"), nullptr);
+  ASSERT_NE(dynamic_cast<Label*>(driver.findNode("PetSkillPrice")), nullptr);
   EXPECT_EQ(dynamic_cast<Label*>(driver.findNode("PetSkillPrice"))->getString(), std::to_string(priceOf(2)));
   page->refreshView(3);
   EXPECT_EQ(driver.findNode("PetSkillUpgrade"), nullptr);
@@ -85,12 +86,15 @@ TEST_F(PetSkillPage, ThePageOpensOnTheFirstSkillAndLocksWhatTheRecordHoldsAtZero
   PetSkillData* cheer = fox()->getPetSkillData(1002);
   PetSkillData* two = PetSkillData::create(1002);
   two->setLevel(2);
+  ASSERT_NE(driver.findNode("PetSkillNow"), nullptr);
+  ASSERT_NE(driver.findNode("PetSkillNext"), nullptr);
   EXPECT_EQ(dynamic_cast<Label*>(driver.findNode("PetSkillNow"))->getString(), PetSkillLayer::getSkillDescription(cheer));
   EXPECT_EQ(dynamic_cast<Label*>(driver.findNode("PetSkillNext"))->getString(), PetSkillLayer::getSkillDescription(two));
 
   PetData::applyLevel(fox()->getPetData(), 5);
   page->refreshView(3);
-  EXPECT_NE(driver.findNode("PetSkillUnlock"), nullptr);
+  ASSERT_NE(driver.findNode("PetSkillUnlock"), nullptr);
+  ASSERT_NE(dynamic_cast<Label*>(driver.findNode("PetSkillPrice")), nullptr);
   EXPECT_EQ(dynamic_cast<Label*>(driver.findNode("PetSkillPrice"))->getString(), std::to_string(priceOf(1)));
 }
 
