@@ -42,6 +42,7 @@
 #include "pets/CherubDataManager.h"
 #include "pets/PetHeroSource.h"
 #include "pets/PetManager.h"
+#include "pets/PetScreenSet.h"
 #include "state/GameController.h"
 #include "state/GameReset.h"
 #include "town/TownBuildings.h"
@@ -433,6 +434,7 @@ void install()
   ShopWiring::install();
   installNpcScreens();
   TownBuildings::install();
+  PetScreenSet::install();
 }
 
 bool isInstalled() { return installedFlag(); }

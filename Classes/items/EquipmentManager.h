@@ -106,6 +106,8 @@ class EquipmentManager : public cocos2d::Node {
   void addDelayEquipmentOrItemVec(int mode, const cocos2d::Vector<GoodsData*>& templates, bool isNew);
   GoodsData* splitGoods(GoodsData* goods, int count);
   bool reduceItem(ItemData* item, int count);
+  // The reduction and the caller's writes in one transaction; false (nothing changed) when it fails.
+  [[nodiscard]] bool reduceItemWith(ItemData* item, int count, const SqlBatch& alsoWrite);
   bool deleteGoods(GoodsData* goods, int count);
   bool removeGoods(GoodsData* goods);
   void markGoldPoint(GoodsData* goods);

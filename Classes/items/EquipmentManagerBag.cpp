@@ -485,6 +485,22 @@ bool EquipmentManager::reduceItem(ItemData* item, int count)
   return true;
 }
 
+bool EquipmentManager::reduceItemWith(ItemData* item, int count, const SqlBatch& alsoWrite)
+{
+  if (!item || count < 1 || count > item->getHaveNum()) return false;
+  const int before = item->getHaveNum();
+  item->changeHaveNum(before - count);
+  SqlBatch batch;
+  if (_whriteToDb) batch = item->getHaveNum() > 0 ? item->getUpdateSql(_useTempTable) : item->getDeleteSql(_useTempTable);
+  batch.insert(batch.end(), alsoWrite.begin(), alsoWrite.end());
+  if (!batch.empty() && !DataController::excSqlVec(batch)) {
+    item->changeHaveNum(before);
+    return false;
+  }
+  if (item->getHaveNum() <= 0) eraseFirst(_itemVec, item);
+  return true;
+}
+
 bool EquipmentManager::deleteGoods(GoodsData* goods, int count)
 {
   if (!goods) return false;

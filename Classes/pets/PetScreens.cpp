@@ -27,6 +27,10 @@ void PetScreens::openPetRoot() { notAvailable("pet root screen"); }
 
 void PetScreens::openCherubs() { (void)CherubLayer::open(nullptr); }
 
+void PetScreens::openPetPreparation() { notAvailable("pet preparation screen"); }
+
+void PetScreens::openPetDetails(int petId) { notAvailable("pet details " + std::to_string(petId)); }
+
 PetScreens& PetScreens::get()
 {
   static PetScreens fallback;

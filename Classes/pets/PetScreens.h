@@ -16,6 +16,10 @@ class PetScreens {
   virtual void openPetRoot();
   // The cherub panel on the running scene.
   virtual void openCherubs();
+  // The pet preparation screen (pet list and skins), from the town's endless entrance.
+  virtual void openPetPreparation();
+  // The details card of any listed pet, owned or not.
+  virtual void openPetDetails(int petId);
 
   // The installed screens, or the "not available yet" default. Not owned.
   static PetScreens& get();

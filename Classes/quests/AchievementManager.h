@@ -11,4 +11,6 @@ class AchievementManager {
   void addGoldProgress(int /*amount*/) {}
   // Not counted until the achievements area exists.
   void countAchievement(int /*achievementId*/) {}
+  // None is got until the achievements area exists.
+  bool isAchievementGot(int /*achievementId*/) const { return false; }
 };

@@ -104,6 +104,8 @@ class GameController : public cocos2d::Node {
 
   // --- Currencies (never below 0; the add operations announce the new value) ---
   void addCurrency(Currency currency, int mode, int amount);
+  // The change and the caller's writes in one transaction; false (nothing changed) when any fails.
+  [[nodiscard]] bool addCurrencyWith(Currency currency, int mode, int amount, const SqlBatch& alsoWrite);
   int getCurrency(Currency currency, int mode);
   int getCurrencyFromDb(Currency currency, int mode, bool useTemp);
   // Dream-mode currencies live in the "_temp" copy only: mode 2 writes nothing to the main table.

@@ -120,6 +120,38 @@ void GameController::addCurrency(Currency currency, int mode, int amount)
   }
 }
 
+bool GameController::addCurrencyWith(Currency currency, int mode, int amount, const SqlBatch& alsoWrite)
+{
+  int& cache = currencyCache(currency);
+  if (!_writeToDb) {
+    if (!alsoWrite.empty() && !DataController::excSqlVec(alsoWrite)) return false;
+    cache = std::max(0, cache + amount);
+  } else {
+    const auto stored = beginSession() ? tryReadInt(gameColumn(currencyColumn(currency, mode), _useTemp), 0)
+                                       : std::nullopt;
+    if (!stored) {
+      endSession();
+      return false;
+    }
+    const int changed = std::max(0, *stored + amount);
+    if (!setCurrencyToDb(currency, mode, changed, _useTemp) || !DBUtil::excSqlBatch(alsoWrite)) {
+      DBUtil::rollbackTransaction();
+      DBUtil::closeDB();
+      _sessionOpen = false;
+      cache = *stored;
+      return false;
+    }
+    if (!endSession()) {
+      cache = *stored;
+      return false;
+    }
+    cache = changed;
+  }
+  reportSpending(currency, amount);
+  if (const char* event = infoOf(currency).event) dispatchValue(event, cache);
+  return true;
+}
+
 int GameController::getDiamond(const std::string& databaseFileName)
 {
   return readInt(rootColumn(_gems), 0, databaseFileName);

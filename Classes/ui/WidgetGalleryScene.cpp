@@ -12,6 +12,7 @@
 #include "items/ItemData.h"
 #include "monsters/cards/CardGallery.h"
 #include "pets/CherubGallery.h"
+#include "pets/PetGalleryPage.h"
 #include "ui/BillhintLayer.h"
 #include "ui/GalleryPanelLayer.h"
 #include "ui/GetGoodsLayer.h"
@@ -32,7 +33,7 @@ const char* const kPageTitles[WidgetGalleryScene::PAGE_COUNT] = {"740101", "7401
                                                                  "740150", "740151", "740152", "740154",
                                                                  "740155", "740156", "560001", "560011",
                                                                  "560104", "560021", "560113", "909020",
-                                                                 "909021", "909022", "909023"};
+                                                                 "909021", "909022", "909023", "910009"};
 const char* const kNextText = "740108";
 
 const char* const kPageNames[WidgetGalleryScene::PAGE_COUNT] = {"tip",        "panel",  "wealth", "bill_hint",
@@ -40,7 +41,7 @@ const char* const kPageNames[WidgetGalleryScene::PAGE_COUNT] = {"tip",        "p
                                                                 "battle",     "buffs",  "damage", "goods",
                                                                 "hero_unlock", "competence", "cards", "card_picker",
                                                                 "card_refine", "card_obtained", "codex",
-                                                                "cherubs", "cherub_growth", "cherub_choice", "cherub_box"};
+                                                                "cherubs", "cherub_growth", "cherub_choice", "cherub_box", "pets"};
 
 RunRewardInfo sampleRun()
 {
@@ -196,6 +197,7 @@ Node* WidgetGalleryScene::buildPage(Page page)
       return CardGallery::buildPage(static_cast<CardGallery::Page>(page - CARDS));
     case CHERUBS: case CHERUB_GROWTH: case CHERUB_CHOICE: case CHERUB_BOX:
       return CherubGallery::buildPage(static_cast<CherubGallery::Page>(page - CHERUBS));
+    case PETS: return PetGalleryPage::create();
     default: return nullptr;
   }
 }

@@ -9,7 +9,7 @@ class WidgetGalleryScene : public cocos2d::Scene {
  public:
   enum Page { TIPS, PANEL, WEALTH, BILL_HINT, GOODS_CARD, REWARD, FILTER, ITEM_BAR, BATTLE, BUFFS, DAMAGE, GOODS, HERO_UNLOCK,
               COMPETENCE, CARDS, CARD_PICKER, CARD_REFINE, CARD_OBTAINED, CODEX, CHERUBS, CHERUB_GROWTH, CHERUB_CHOICE,
-              CHERUB_BOX, PAGE_COUNT };
+              CHERUB_BOX, PETS, PAGE_COUNT };
   static constexpr const char* kPageName = "GalleryPage";
   // Goods ids the gallery shows.
   static constexpr int kSword = 10001;

@@ -751,4 +751,49 @@ TEST_F(ContentCheck, TheTownBuildingsOfTheirOwnHoldWhatTheyPlayTapAndLoad)
   for (int id = 908001; id <= 908005; ++id) ids.push_back(id);
   for (int id = 908030; id <= 908033; ++id) ids.push_back(id);
   for (int id : ids) EXPECT_TRUE(english.count(std::to_string(id))) << "text " << id;
+// What the pet screens read: every listed skin has a complete entry whose Spine skin the pet's
+// side view holds, every skill level has its price, every pet its performance and texts, and the
+// presentations' skeletons hold what they play.
+TEST_F(ContentCheck, PetScreenTablesAndSkeletonsHoldWhatTheScreensRead)
+{
+  const ValueMap english = FileUtils::getInstance()->getValueMapFromFile(kTextTables[0]);
+  const ValueMap pets = FileUtils::getInstance()->getValueMapFromFile("petList.plist");
+  const ValueMap skins = FileUtils::getInstance()->getValueMapFromFile("petfashion.plist");
+  const ValueMap prices = FileUtils::getInstance()->getValueMapFromFile("petskillupgrade.plist");
+  const ValueMap performs = FileUtils::getInstance()->getValueMapFromFile("petObtainPerform.plist");
+  const ValueMap skills = FileUtils::getInstance()->getValueMapFromFile("petSkill.plist");
+  for (const auto& [id, value] : pets) {
+    const ValueMap& pet = value.asValueMap();
+    for (const char* key : {"name", "description", "description_obtain"}) EXPECT_TRUE(english.count(pet.at(key).asString())) << id << key;
+    EXPECT_TRUE(performs.count(pet.at("perform").asString())) << id;
+    auto* side = spine::SkeletonAnimation::createWithFile(pet.at("spine").asString() + "_side.json",
+                                                          pet.at("spine").asString() + "_side.atlas");
+    ASSERT_NE(side, nullptr) << id;
+    for (const Value& skinId : pet.at("skin").asValueVector()) {
+      ASSERT_TRUE(skins.count(skinId.asString())) << id << " " << skinId.asString();
+      const ValueMap& skin = skins.at(skinId.asString()).asValueMap();
+      for (const char* key : {"skin", "name", "costtype", "costvalue"}) ASSERT_TRUE(skin.count(key)) << skinId.asString() << key;
+      EXPECT_TRUE(side->setSkin(skin.at("skin").asString())) << skinId.asString();
+      EXPECT_TRUE(english.count(skin.at("name").asString())) << skinId.asString();
+    }
+  }
+  for (const auto& [id, value] : skills) {
+    const ValueMap& skill = value.asValueMap();
+    EXPECT_TRUE(english.count(skill.at("simpledescription").asString())) << id;
+    for (int level = 1; level <= skill.at("maxlevel").asInt(); ++level) {
+      ASSERT_TRUE(prices.count(std::to_string(level))) << id << " " << level;
+      EXPECT_GT(prices.at(std::to_string(level)).asValueMap().at("levelupcost").asInt(), 0);
+    }
+  }
+  for (const auto& [id, value] : performs) {
+    const ValueMap& row = value.asValueMap();
+    const ValueVector& lines = row.at("text").asValueVector();
+    EXPECT_LE(row.at("text_num").asInt(), static_cast<int>(lines.size())) << id;
+    for (const Value& line : lines) EXPECT_TRUE(english.count(line.asString())) << id;
+  }
+  checkSkeleton("pet_huode", {{"before", "", 0}, {"after", "", 0}, {"after_idle", "", 0}});
+  checkSkeleton("home_upgrade", {{"idle", "", 0}});
+  checkSkeleton("dailyvorn_vortexcrack", {{"idle", "", 0}});
+  checkSkeleton("fx_pet_cooldown", {{"animation", "", 0}});
+  checkSkeleton("fx_itemlist_itemselect", {{"equipmentchange", "", 0}, {"mutiselect", "", 0}});
 }

@@ -411,12 +411,15 @@ TEST(TownButtonsScreenTest, EdgeButtonsOpenTheirScreensAndTheLayerLeavesNoListen
   EXPECT_EQ(bag, 1);
   TownScreens::setOpener(TownScreen::Bag, nullptr);
 
-  // The pets' button arrives with the pet feature and says its screen is not there yet.
+  // The pets' button arrives with the pet feature; without a pet at war it says so.
   EXPECT_EQ(road.driver().findNode("TownPetsButton"), nullptr);
   GameController::getInstance()->setUnlockPet(true);
   Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("CREATE_PET_BAG");
   ASSERT_TRUE(road.tap("TownPetsButton"));
-  EXPECT_NE(road.driver().findNode(TipsFlutterManager::kNodeName), nullptr);
+  auto* tip = dynamic_cast<Label*>(road.driver().findNode("Content"));
+  ASSERT_NE(tip, nullptr);
+  EXPECT_EQ(tip->getString(), LocalString::getLocalString("731005"));
+  tip->getParent()->removeFromParent();
 
   // Once the town is gone its events reach nothing of it.
   Director::getInstance()->replaceScene(Scene::create());

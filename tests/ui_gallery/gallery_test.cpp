@@ -21,7 +21,8 @@ TEST_F(GalleryTest, NextTurnsThroughEveryWidgetPage)
                                                        "gallery_damage", "gallery_goods",    "gallery_hero_unlock", "gallery_competence",
                                                        "gallery_cards", "gallery_card_picker", "gallery_card_refine",
                                                        "gallery_card_obtained", "gallery_codex", "gallery_cherubs",
-                                                       "gallery_cherub_growth", "gallery_cherub_choice", "gallery_cherub_box"};
+                                                       "gallery_cherub_growth", "gallery_cherub_choice", "gallery_cherub_box",
+                                                       "gallery_pets"};
   Node* menu = _gallery->getChildByName("GalleryMenu");
   ASSERT_NE(menu, nullptr);
   Node* next = menu->getChildren().at(0);
@@ -101,7 +102,7 @@ TEST_P(GalleryLanguageTest, EveryPagePassesTheScreenCheck)
                                                        "battle",     "buffs",  "damage", "goods",
                                                        "hero_unlock", "competence", "cards", "card_picker",
                                                        "card_refine", "card_obtained", "codex", "cherubs",
-                                                       "cherub_growth", "cherub_choice", "cherub_box"};
+                                                       "cherub_growth", "cherub_choice", "cherub_box", "pets"};
   for (int page = 0; page < WidgetGalleryScene::PAGE_COUNT; ++page) {
     EXPECT_EQ(WidgetGalleryScene::pageForName(names[page]), page);
     EXPECT_EQ(WidgetGalleryScene::pageForName(std::to_string(page + 1)), page);

@@ -9,7 +9,15 @@ Rules:
   the element pet adds 3 + (L-1) of its element; the experience to reach L is 20 x (L-1);
 - each pet has five skills in slot order; slot 1 is its first active skill (learnt at level 1),
   slots 4 and 5 its passives; a skill's values grow by its growth per level;
-- text ids 906000-906099 name the pets, 906100-906299 name and describe the skills.
+- text ids 906000-906099 name the pets, 906100-906299 name and describe the skills;
+- the second and third skill of a list unlock at pet levels 5 and 10 (a skill in two lists takes
+  the lower); raising a skill to level L costs 5 L pet books ("petskillupgrade.plist");
+- skins ("petfashion.plist"): the fox has an autumn coat (one costume, 90017) and a night coat (one
+  costume, or the achievement 222001), the ice spirit a frost coat (one costume); every pet also has
+  its default skin "normal";
+- every pet's obtain performance (id 1) tells two story lines before the reveal;
+- text ids 910020-910099 are the pets' descriptions, obtain hints and story lines, 910100-910149
+  the skin names.
 Run from the project root: python3 tools/tables/pet_tables.py
 """
 import os
@@ -67,6 +75,23 @@ PET_TEXTS = {"906000": ("Fox", "狐狸"), "906001": ("Ice Spirit", "冰精灵"),
              "906003": ("Demon Apostle", "恶魔使徒")}
 
 
+# skin id: (pet, Spine skin name, name text id, cost type, goods id, colour)
+SKINS = {
+    "10101": (101, "autumn", "910100", 1, 90017, "#a1887f"),
+    "10102": (101, "night", "910101", 3, 90017, "#5c6bc0"),
+    "10201": (102, "frost", "910102", 4, 90017, "#e1f5fe"),
+}
+DESCRIPTIONS = {101: "910030", 102: "910031", 104: "910032", 113: "910033"}
+OBTAIN_HINTS = {101: "910040", 102: "910041", 104: "910042", 113: "910043"}
+STORY_LINES = ["910020", "910021"]
+UPGRADE_LEVELS = 10
+
+
+def unlock_level(skill_id):
+    levels = [[1, 5, 10, 1, 1][pet["skills"].index(skill_id)] for pet in PETS.values() if skill_id in pet["skills"]]
+    return min(levels) if levels else 1
+
+
 def skill_text_ids(skill_id):
     index = sorted(SKILLS).index(skill_id)
     return str(906100 + 2 * index), str(906101 + 2 * index)
@@ -86,7 +111,8 @@ def pet_list():
     for pid, pet in PETS.items():
         entry = {"name": pet["name"], "spine": pet["spine"], "icon": pet["spine"] + "_icon.png",
                  "speed": pet["speed"], "skillenergy": pet["beans"], "atk_type": 1, "skills": pet["skills"],
-                 "perform": 1, "skin": "normal", "description_obtain": pet["name"]}
+                 "perform": 1, "skin": sorted(k for k, v in SKINS.items() if v[0] == pid),
+                 "description": DESCRIPTIONS[pid], "description_obtain": OBTAIN_HINTS[pid], "petExpeditionbuff": "0"}
         for level in range(1, LEVELS + 1):
             entry[str(level)] = level_row(pet, level)
         table[str(pid)] = entry
@@ -98,7 +124,8 @@ def pet_skills():
     for sid, (kind, cost, values, growth, buff_ids) in SKILLS.items():
         name, description = skill_text_ids(sid)
         row = {"type": kind, "icon": "icon_pet_skill_%d.png" % sid, "name": name, "description": description,
-               "maxlevel": 10, "skillcost": cost, "unlocklevel": 1, "sound": 0}
+               "simpledescription": description,
+               "maxlevel": 10, "skillcost": cost, "unlocklevel": unlock_level(sid), "sound": 0}
         for i in range(5):
             row["skillvalue_%d" % (i + 1)] = values[i]
             row["skillgrowvalue_%d" % (i + 1)] = growth[i]
@@ -114,14 +141,14 @@ ANIMATIONS = [
 ]
 
 
-def view_manifest(name, colour, view, demon=False):
+def view_manifest(name, colour, view, demon=False, skins=()):
     lines = ["# A pet seen from the %s: body and head, its walk, idle, fight and skill animations." % view,
              "size 96x104", "bone root", "bone body parent=root y=34", "bone head parent=body y=34",
              "slot mount_bottom bone=root", "slot body bone=body attachment=body", "slot head bone=head attachment=head",
              "slot mount_center bone=body"]
     shape = "star" if demon else "circle"
-    for skin in ("default", "normal"):
-        lines.append('region %s body body 64x48 %s shape=%s caption=" "' % (skin, colour, shape))
+    for skin, skin_colour in [("default", colour), ("normal", colour)] + list(skins):
+        lines.append('region %s body body 64x48 %s shape=%s caption=" "' % (skin, skin_colour, shape))
         lines.append('region %s head head 40x34 %s shape=circle caption=" "' % (skin, colour))
     steps = {"back": ("pet_move_left", "pet_move_right"), "front": ("hero_move_left", "hero_move_right"),
              "side": ("pet_move_left", "pet_move_right")}[view]
@@ -171,10 +198,15 @@ def main():
     write("petList.plist", pet_list())
     write("petExp.plist", {str(level): {"exp": 20 * (level - 1)} for level in range(2, LEVELS + 1)})
     write("petSkill.plist", pet_skills())
-    for pet in PETS.values():
+    write("petskillupgrade.plist", {str(level): {"levelupcost": 5 * level} for level in range(1, UPGRADE_LEVELS + 1)})
+    write("petfashion.plist", {sid: {"skin": skin, "name": name, "costtype": cost, "costvalue": goods}
+                               for sid, (_, skin, name, cost, goods, _) in SKINS.items()})
+    write("petObtainPerform.plist", {"1": {"type": 1, "bg_color": 100, "text_num": len(STORY_LINES), "text": STORY_LINES}})
+    for pid, pet in PETS.items():
+        skins = [(v[1], v[5]) for v in SKINS.values() if v[0] == pid]
         for view in ("back", "front", "side"):
             write_text(os.path.join(SKELETONS, "%s_%s.skel" % (pet["spine"], view)),
-                       view_manifest(pet["spine"], pet["colour"], view))
+                       view_manifest(pet["spine"], pet["colour"], view, skins=skins))
     write_text(os.path.join(SKELETONS, "pet_demon_apostle_transform_side.skel"),
                view_manifest("pet_demon_apostle_transform", "#4a148c", "side", demon=True))
     for name, animations in EFFECTS.items():

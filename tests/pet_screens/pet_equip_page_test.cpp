@@ -1,0 +1,229 @@
+// The pet screen's host and its equipment page: tabs and the back key, dragging pet equipment on
+// and off the pet (also the fourth part), taps, and destroy mode.
+#include "PetScreensSupport.h"
+
+#include "bag/BagBox.h"
+#include "items/EquipmentData.h"
+#include "pets/PetEquipLayer.h"
+#include "pets/PetPanel.h"
+#include "pets/PetRootLayer.h"
+#include "pets/PetSkillLayer.h"
+
+using namespace pettest;
+USING_NS_CC;
+
+namespace {
+
+class Listener : public PetRootLayerListener {
+ public:
+  void petRootLayerDidClose() override { ++closed; }
+  int closed = 0;
+};
+
+class PetEquipPage : public PetScreenTest {
+ protected:
+  void open()
+  {
+    root = PetRootLayer::create(&listener);
+    ASSERT_NE(root, nullptr);
+    scene->addChild(root, PetRootLayer::kTownZOrder);
+    driver.step(2);
+    page = root->getEquipPage();
+    ASSERT_NE(page, nullptr);
+  }
+  GoodsView* bagView(GoodsData* goods) const
+  {
+    for (GoodsView* view : page->getBagBox()->getAdapter()) {
+      if (view->getGoodsData()->getHaveId() == goods->getHaveId()) return view;
+    }
+    return nullptr;
+  }
+  GoodsView* panelView(GoodsData* goods) const
+  {
+    for (GoodsView* view : page->getPetPanel()->getAdapter()) {
+      if (view->getGoodsData()->getHaveId() == goods->getHaveId() && view->getParent()) return view;
+    }
+    return nullptr;
+  }
+  Vec2 pointOf(GoodsData* goods) const
+  {
+    if (GoodsView* worn = panelView(goods)) return worldOf(worn);
+    GoodsView* view = bagView(goods);
+    EXPECT_NE(view, nullptr);
+    return view ? page->getBagBox()->getPosition() + view->getPosition() : Vec2::ZERO;
+  }
+  Vec2 panelPoint() const { return page->getPetPanel()->getPosition() + page->getPetPanel()->getLine()->getPosition(); }
+  void drag(const Vec2& from, const Vec2& to)
+  {
+    driver.touchDown(from);
+    driver.touchMove(from + Vec2(0, 20));
+    driver.touchMove(to);
+    driver.touchUp(to);
+    driver.step(1);
+  }
+  void tap(const Vec2& at)
+  {
+    driver.touchDown(at);
+    driver.touchUp(at);
+    driver.step(3);
+  }
+  static int wornByFox(int haveId)
+  {
+    return queryInt("select count(*) from equip_wear where have_id = " + std::to_string(haveId));
+  }
+
+  Listener listener;
+  PetRootLayer* root = nullptr;
+  PetEquipLayer* page = nullptr;
+};
+
+TEST_F(PetEquipPage, TheScreenOpensOnTheEquipmentPageAndTheTabsRebuildTheirPage)
+{
+  open();
+  EXPECT_FALSE(root->getEquipTab()->isEnabled()) << "the open tab shows its disabled look";
+  EXPECT_TRUE(root->getSkillTab()->isEnabled());
+  root->onEnterTransitionDidFinish();
+  EXPECT_EQ(root->getEquipPage(), page) << "a second entry adds no second page";
+
+  ASSERT_TRUE(press("PetTabSkill"));
+  PetSkillLayer* first = root->getSkillPage();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(root->getEquipPage(), nullptr);
+  first->retain();
+  root->showPage(PetRootLayer::kSkillPage);
+  EXPECT_NE(root->getSkillPage(), first);
+  EXPECT_EQ(first->getParent(), nullptr) << "the old page is gone first";
+  first->release();
+  root->showPage(7);
+  EXPECT_NE(root->getSkillPage(), nullptr) << "an unknown page changes nothing";
+}
+
+TEST_F(PetEquipPage, TheBackKeyFirstLeavesDestroyModeThenCloses)
+{
+  open();
+  page->enterDestroyMode();
+  driver.pressKey(EventKeyboard::KeyCode::KEY_BACK);
+  driver.step(1);
+  EXPECT_FALSE(page->isDestroyMode());
+  EXPECT_EQ(listener.closed, 0);
+  EXPECT_NE(driver.findNode("PetRootLayer"), nullptr);
+  driver.pressKey(EventKeyboard::KeyCode::KEY_BACK);
+  driver.step(1);
+  EXPECT_EQ(listener.closed, 1);
+  EXPECT_EQ(driver.findNode("PetRootLayer"), nullptr);
+
+  // Without a listener the screen still goes.
+  auto* alone = PetRootLayer::create(nullptr);
+  scene->addChild(alone);
+  driver.step(1);
+  alone->close();
+  EXPECT_EQ(driver.findNode("PetRootLayer"), nullptr);
+}
+
+TEST_F(PetEquipPage, DraggingPetEquipmentPutsItOnTheFoxAndBackIntoTheBag)
+{
+  GoodsData* collar = add(kCollar);
+  GoodsData* sword = add(bagtest::kSword);
+  open();
+  ASSERT_NE(bagView(sword), nullptr);
+  ASSERT_NE(bagView(collar), nullptr);
+  EXPECT_TRUE(bagView(sword)->isDisable()) << "hero equipment is greyed on the pet page";
+  EXPECT_FALSE(bagView(collar)->isDisable());
+  drag(pointOf(collar), panelPoint());
+  ASSERT_TRUE(collar->isWorn());
+  EXPECT_EQ(collar->getWearerId(), kFox);
+  EXPECT_EQ(wornByFox(collar->getHaveId()), 1) << "the worn list is saved at once";
+  GoodsView* worn = panelView(collar);
+  ASSERT_NE(worn, nullptr);
+  EXPECT_EQ(worn->getName(), "equip1") << "a collar (part 11) sits on the amulet frame";
+  EXPECT_EQ(bagView(collar), nullptr);
+  EXPECT_NE(page->getSelectEffect(), nullptr);
+
+  // Hero equipment dropped on the pet goes back.
+  drag(pointOf(sword), panelPoint());
+  EXPECT_FALSE(sword->isWorn());
+
+  drag(pointOf(collar), page->getBagBox()->getPosition());
+  EXPECT_FALSE(collar->isWorn());
+  EXPECT_EQ(wornByFox(collar->getHaveId()), 0);
+  EXPECT_NE(bagView(collar), nullptr);
+}
+
+TEST_F(PetEquipPage, EveryPetPartHasAFrameSoTheCharmIsSeenAndDragged)
+{
+  const std::pair<int, const char*> parts[] = {{kHat, "equip0"}, {kCollar, "equip1"}, {kVest, "equip2"}, {kCharm, "equip3"}};
+  std::vector<GoodsData*> goods;
+  for (const auto& [id, frame] : parts) goods.push_back(add(id));
+  for (GoodsData* each : goods) ASSERT_TRUE(goodsModel()->wearEquipment(dynamic_cast<EquipmentData*>(each), kFox));
+  open();
+  for (size_t i = 0; i < goods.size(); ++i) {
+    GoodsView* view = panelView(goods[i]);
+    ASSERT_NE(view, nullptr) << parts[i].second;
+    EXPECT_EQ(view->getName(), parts[i].second);
+  }
+  // The power sums the scores of what the fox wears.
+  Vector<GoodsData*> all;
+  for (GoodsData* each : goods) all.pushBack(each);
+  EXPECT_EQ(page->getPetPanel()->getPower(), EquipmentManager::getGoodsScoreSum(all));
+  GoodsData* charm = goods.back();
+  drag(pointOf(charm), page->getBagBox()->getPosition());
+  EXPECT_FALSE(charm->isWorn());
+  EXPECT_NE(bagView(charm), nullptr);
+}
+
+TEST_F(PetEquipPage, DestroyModeSelectsAcrossTapsAndDestroysWholeStacks)
+{
+  GoodsData* potions = add(bagtest::kPotion, 4);
+  GoodsData* collar = add(kCollar);
+  GoodsData* locked = add(kHat);
+  locked->updateLock(true);
+  open();
+  ASSERT_TRUE(press("PetDestroyButton"));
+  EXPECT_TRUE(page->isDestroyMode());
+  EXPECT_EQ(page->getDestroyState(), PetEquipLayer::kDestroyEmpty);
+  ASSERT_NE(bagView(potions), nullptr);
+  EXPECT_FALSE(bagView(potions)->isDisable()) << "any goods can be picked";
+  tap(pointOf(locked));
+  EXPECT_TRUE(page->getDestroySelection().empty()) << "locked goods are never picked";
+  tap(pointOf(potions));
+  tap(pointOf(collar));
+  EXPECT_EQ(page->getDestroySelection().size(), 2u);
+  EXPECT_EQ(page->getDestroyMarks().size(), 2u);
+  EXPECT_EQ(page->getDestroyState(), PetEquipLayer::kDestroyMarked);
+  tap(pointOf(collar));
+  EXPECT_EQ(page->getDestroySelection().size(), 1u);
+  ASSERT_TRUE(press("PetDestroyButton"));
+  EXPECT_FALSE(page->isDestroyMode());
+  EXPECT_EQ(goodsModel()->getItemCount(bagtest::kPotion), 0) << "the whole stack goes";
+  EXPECT_NE(bagView(collar), nullptr);
+
+  // A tap on the pet ends destroy mode and forgets the selection.
+  ASSERT_TRUE(press("PetDestroyButton"));
+  tap(pointOf(collar));
+  EXPECT_EQ(page->getDestroySelection().size(), 1u);
+  tap(panelPoint());
+  EXPECT_FALSE(page->isDestroyMode());
+  EXPECT_TRUE(page->getDestroySelection().empty());
+  EXPECT_TRUE(page->getDestroyMarks().empty());
+}
+
+TEST_F(PetEquipPage, ATapPreviewsTheValuesWithComparedColours)
+{
+  GoodsData* vest = add(kVest);
+  open();
+  for (int i = 0; i < PetEquipLayer::ValueCount; ++i) {
+    EXPECT_EQ(page->valueLabel(static_cast<PetEquipLayer::Value>(i))->getColor(), Color3B(57, 42, 0));
+  }
+  tap(pointOf(vest));
+  EXPECT_NE(page->getSelectEffect(), nullptr);
+  // The vest's defence raises the shown defence: the higher value is green.
+  PetData* preview = fox()->createPreviewData(vest);
+  ASSERT_NE(preview, nullptr);
+  ASSERT_GT(preview->getTotalDef(), fox()->getPetData()->getTotalDef());
+  EXPECT_EQ(page->valueLabel(PetEquipLayer::Defence)->getString(), std::to_string(preview->getTotalDef()));
+  EXPECT_EQ(page->valueLabel(PetEquipLayer::Defence)->getColor(), Color3B(27, 127, 0));
+  EXPECT_EQ(PetEquipLayer::getCompareColor(5, 3), Color3B(125, 26, 0));
+  EXPECT_EQ(PetEquipLayer::getCompareColor(3, 3), Color3B(57, 42, 0));
+}
+
+}  // namespace

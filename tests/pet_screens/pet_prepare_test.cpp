@@ -1,0 +1,322 @@
+// The preparation screen, its list rows and skin cards, the skin obtained screen, the details card
+// and the obtain performance: their rules and what they save.
+#include "PetScreensSupport.h"
+
+#include "../support/KillChild.h"
+
+#include "items/ItemData.h"
+#include "pets/PetDetailsLayer.h"
+#include "pets/PetGetSkinLayer.h"
+#include "pets/PetInfoCell.h"
+#include "pets/PetPerformLayer.h"
+#include "pets/PetSkinCell.h"
+#include "pets/PetSkinRules.h"
+#include "pets/PetWarehouseLayer.h"
+
+using namespace pettest;
+USING_NS_CC;
+
+namespace {
+
+using Key = PetWarehouseLayer::ListKey;
+
+TEST(PetListOrder, OwnedFirstThenTheWarPetThenPowerThenAvailable)
+{
+  const Key war{101, true, true, 0, true};
+  const Key strong{102, true, false, 80, true};
+  const Key weak{104, true, false, 10, true};
+  const Key lacking{113, false, false, 0, true};
+  const Key unavailable{107, false, false, 0, false};
+  const std::pair<Key, Key> before[] = {{war, strong}, {strong, weak}, {weak, lacking}, {lacking, unavailable}, {war, unavailable}};
+  for (const auto& [a, b] : before) {
+    SCOPED_TRACE(std::to_string(a.petId) + " before " + std::to_string(b.petId));
+    EXPECT_TRUE(PetWarehouseLayer::listsBefore(a, b));
+    EXPECT_FALSE(PetWarehouseLayer::listsBefore(b, a));
+  }
+  EXPECT_FALSE(PetWarehouseLayer::listsBefore(strong, strong)) << "equal power gives no order";
+  struct Case {
+    int petId;
+    int language;
+    bool available;
+  };
+  const Case cases[] = {{107, 0, false}, {108, 1, false}, {106, 0, true}, {106, 2, true}, {106, 5, false}, {101, 5, true}};
+  for (const Case& c : cases) EXPECT_EQ(PetInfoCell::isAvailable(c.petId, c.language), c.available) << c.petId << " " << c.language;
+}
+
+TEST(PetSkinStates, WhatACardShowsFollowsOwnershipCostAndAchievement)
+{
+  petskin::Skin item;
+  item.skin = "autumn";
+  item.complete = true;
+  item.costType = 1;
+  petskin::Skin either = item;
+  either.costType = 3;
+  petskin::Skin other = item;
+  other.costType = 7;
+  petskin::Skin normal;
+  normal.complete = true;
+  using S = petskin::State;
+  struct Case {
+    const petskin::Skin* skin;
+    const char* owned;
+    const char* worn;
+    int items;
+    bool achievement;
+    S state;
+  };
+  const Case cases[] = {
+      {&normal, "", "normal", 0, false, S::Worn},          {&normal, "", "autumn", 0, false, S::Owned},
+      {&item, "9_1", "autumn", 0, false, S::Worn},        {&item, "1", "normal", 0, false, S::Owned},
+      {&item, "", "normal", 1, false, S::Unlockable},     {&item, "", "normal", 0, true, S::NeedsItem},
+      {&either, "", "normal", 0, true, S::Unlockable},   {&either, "", "normal", 2, false, S::Unlockable},
+      {&either, "", "normal", 0, false, S::NeedsItemOrAchievement}, {&other, "", "normal", 5, true, S::OutOfReach},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.skin->skin) + " owned " + c.owned);
+    EXPECT_EQ(petskin::stateOf(*c.skin, c.skin == &normal ? "" : "1", c.owned, c.worn, c.items, c.achievement), c.state);
+  }
+  const ValueMap table = FileUtils::getInstance()->getValueMapFromFile(petskin::kTable);
+  EXPECT_FALSE(petskin::skinOf(table, "nope").complete) << "an unknown skin is an empty, locked card";
+  EXPECT_EQ(petskin::skinOf(table, "").skin, "normal");
+}
+
+TEST(PetDetailsText, BonusesFollowABlankLineOnePerLine)
+{
+  ValueMap bonuses;
+  bonuses["3"] = ValueMap{{"description", Value("621001")}};
+  bonuses["7"] = ValueMap{{"description", Value("621002")}};
+  EXPECT_EQ(PetDetailsLayer::descriptionText("Fox", "0", bonuses), "Fox");
+  EXPECT_EQ(PetDetailsLayer::descriptionText("Fox", "", bonuses), "Fox");
+  EXPECT_EQ(PetDetailsLayer::descriptionText("Fox", ";;", bonuses), "Fox");
+  EXPECT_EQ(PetDetailsLayer::descriptionText("Fox", "3;7", bonuses),
+            "Fox\n\n" + LocalString::getLocalString("621001") + "\n" + LocalString::getLocalString("621002") + "\n");
+}
+
+class PetPrepare : public PetScreenTest {
+ protected:
+  PetWarehouseLayer* open()
+  {
+    auto* screen = PetWarehouseLayer::create();
+    EXPECT_NE(screen, nullptr);
+    scene->addChild(screen, 999);
+    driver.step(30);
+    return screen;
+  }
+  template <typename T>
+  static T* find(const std::string& name)
+  {
+    std::function<Node*(Node*)> walk = [&](Node* node) -> Node* {
+      if (node->getName() == name) return node;
+      for (Node* child : node->getChildren()) {
+        if (Node* found = walk(child)) return found;
+      }
+      return nullptr;
+    };
+    return dynamic_cast<T*>(walk(Director::getInstance()->getRunningScene()));
+  }
+  static PetInfoCell* row(int petId) { return find<PetInfoCell>("PetInfoCell_" + std::to_string(petId)); }
+  void pressRow(Sprite* part)
+  {
+    const Vec2 at = part->getParent()->convertToWorldSpace(part->getPosition());
+    driver.touchDown(at);
+    driver.touchUp(at);
+    driver.step(2);
+  }
+};
+
+TEST_F(PetPrepare, TheWarPetLeadsTheListAndItsButtonLetsItRest)
+{
+  ASSERT_NE(pets()->obtainPet(kSpirit, false), nullptr);
+  for (Node* child : scene->getChildren()) child->removeFromParent();
+  PetWarehouseLayer* screen = open();
+  ASSERT_NE(screen->getStandSkeleton(), nullptr);
+  auto* container = screen->getScrollView()->getContainer();
+  ASSERT_GE(container->getChildrenCount(), 4);
+  float top = -1e9f;
+  int first = 0;
+  for (Node* child : container->getChildren()) {
+    if (child->getPositionY() > top) {
+      top = child->getPositionY();
+      first = static_cast<PetInfoCell*>(child)->getPetId();
+    }
+  }
+  EXPECT_EQ(first, kFox);
+  PetInfoCell* foxRow = row(kFox);
+  ASSERT_NE(foxRow, nullptr);
+  ASSERT_NE(foxRow->getButton(), nullptr);
+  EXPECT_EQ(foxRow->getButton()->getName(), "PetInfoRest");
+  pressRow(foxRow->getButton());
+  EXPECT_EQ(pets()->getBattlePet(), nullptr);
+  EXPECT_EQ(foxColumn("now_act_status"), "0");
+  EXPECT_EQ(screen->getStandSkeleton(), nullptr);
+  EXPECT_TRUE(sceneShowsText(LocalString::getLocalString("731001")));
+
+  PetInfoCell* spiritRow = row(kSpirit);
+  ASSERT_NE(spiritRow, nullptr);
+  ASSERT_NE(spiritRow->getButton(), nullptr);
+  pressRow(spiritRow->getButton());
+  ASSERT_NE(pets()->getBattlePet(), nullptr);
+  EXPECT_EQ(pets()->getBattlePet()->getPetId(), kSpirit);
+  ASSERT_NE(row(kFox), nullptr);
+  ASSERT_NE(row(kFox)->getButton(), nullptr);
+  EXPECT_EQ(row(kFox)->getButton()->getName(), "PetInfoWar");
+}
+
+TEST_F(PetPrepare, AnItemUnlocksASkinOnceAndTappingItsCardPutsItOn)
+{
+  GoodsData* costumes = add(kCostume, 2);
+  ASSERT_NE(costumes, nullptr);
+  PetWarehouseLayer* screen = open();
+  screen->setSkinMode(true);
+  driver.step(2);
+  auto* autumn = find<PetSkinCell>("PetSkinCell_10101");
+  ASSERT_NE(autumn, nullptr);
+  EXPECT_EQ(autumn->getState(), petskin::State::Unlockable);
+  auto* normal = find<PetSkinCell>("PetSkinCell_normal");
+  ASSERT_NE(normal, nullptr);
+  EXPECT_EQ(normal->getState(), petskin::State::Worn);
+
+  // A tap on the locked card only previews it.
+  const Vec2 card = autumn->convertToWorldSpace(Vec2(PetSkinCell::kWidth / 2, PetSkinCell::kHeight / 2));
+  driver.touchDown(card);
+  driver.touchUp(card);
+  driver.step(2);
+  EXPECT_EQ(screen->getPreviewedSkin(), "autumn");
+  EXPECT_TRUE(screen->isPreviewing());
+  EXPECT_EQ(foxColumn("pet_skin_ids"), "");
+
+  ASSERT_TRUE(press("PetSkinUnlock"));
+  driver.step(2);
+  EXPECT_EQ(costumes->getHaveNum(), 1);
+  EXPECT_EQ(foxColumn("pet_skin_ids"), "10101");
+  EXPECT_EQ(fox()->getPetData()->usingSkin, "normal") << "unlocked, not worn";
+  EXPECT_NE(driver.findNode("PetGetSkinLayer"), nullptr);
+  for (Node* child : scene->getChildren()) {
+    if (child->getName() == "PetGetSkinLayer") child->removeFromParent();
+  }
+  autumn = find<PetSkinCell>("PetSkinCell_10101");
+  ASSERT_NE(autumn, nullptr);
+  EXPECT_EQ(autumn->getState(), petskin::State::Owned);
+  const Vec2 owned = autumn->convertToWorldSpace(Vec2(PetSkinCell::kWidth / 2, PetSkinCell::kHeight / 2));
+  driver.touchDown(owned);
+  driver.touchUp(owned);
+  driver.step(2);
+  EXPECT_EQ(fox()->getPetData()->usingSkin, "autumn");
+  EXPECT_EQ(foxColumn("pet_using_skin_id"), "autumn");
+  EXPECT_FALSE(screen->isPreviewing());
+  ASSERT_NE(find<PetSkinCell>("PetSkinCell_10101"), nullptr);
+  EXPECT_EQ(find<PetSkinCell>("PetSkinCell_10101")->getState(), petskin::State::Worn);
+
+  // The night coat needs the costume too (no achievement is got yet): the last one pays for it.
+  const petskin::Skin night = petskin::skinOf(FileUtils::getInstance()->getValueMapFromFile(petskin::kTable), "10102");
+  ASSERT_TRUE(petskin::unlock(fox(), "10102", night));
+  EXPECT_EQ(goodsModel()->getItemCount(kCostume), 0) << "the last costume is gone from the bag";
+  EXPECT_FALSE(petskin::unlock(fox(), "10201", night)) << "nothing left to pay with";
+  EXPECT_EQ(foxColumn("pet_skin_ids"), "10101_10102");
+}
+
+// Child: unlocks the autumn coat again and again (each round adds its id once more), until killed.
+[[noreturn]] void unlockForever(int readyPipe)
+{
+  const petskin::Skin autumn = petskin::skinOf(FileUtils::getInstance()->getValueMapFromFile(petskin::kTable), "10101");
+  Pet* pet = PetManager::getInstance()->getPetById(kFox);
+  for (int round = 0;; ++round) {
+    if (!petskin::unlock(pet, "10101", autumn)) _exit(2);
+    if (round == 0) {
+      const char byte = 'r';
+      if (write(readyPipe, &byte, 1) != 1) _exit(3);
+    }
+  }
+}
+
+TEST_F(PetPrepare, AKilledUnlockPaysExactlyForTheSkinsItSaved)
+{
+  const int start = 100000;
+  // One stack of many costumes, in the bag and in the save alike.
+  GoodsData* costumes = add(kCostume, 1);
+  ASSERT_NE(costumes, nullptr);
+  costumes->setHaveNumRaw(start);
+  const std::string items = ItemData::tableName(false, costumes->getLocation());
+  for (const int delayMs : {3, 17, 40}) {
+    SCOPED_TRACE(delayMs);
+    query("update pet_attr set pet_skin_ids = ''");
+    query("update " + items + " set have_num = " + std::to_string(start) + " where have_id = " + std::to_string(costumes->getHaveId()));
+    ASSERT_EQ(queryInt("select have_num from " + items + " where have_id = " + std::to_string(costumes->getHaveId())), start);
+    DBUtil::closeAll();
+    ASSERT_TRUE(killWriterAfter(delayMs, unlockForever));
+    EXPECT_EQ(query("pragma integrity_check"), "ok");
+    const std::string ids = foxColumn("pet_skin_ids");
+    const int unlocked = ids.empty() ? 0 : static_cast<int>(GameController::split(ids, "_").size());
+    const int left = queryInt("select have_num from " + items + " where have_id = " + std::to_string(costumes->getHaveId()));
+    EXPECT_GT(unlocked, 0);
+    EXPECT_EQ(start - left, unlocked) << "a costume was paid without its skin, or a skin saved without its costume";
+  }
+}
+
+TEST_F(PetPrepare, TheObtainPerformanceRevealsAfterItsLinesAndClosesOnce)
+{
+  EXPECT_EQ(PetPerformLayer::create(kFox, 999, nullptr), nullptr) << "no row, no layer";
+  int closed = 0;
+  bool firstPet = false;
+  auto* listener = Director::getInstance()->getEventDispatcher()->addCustomEventListener(
+      PetPerformLayer::kFirstPetEvent, [&](EventCustom*) { firstPet = true; });
+  auto* show = PetPerformLayer::create(kFox, 1, [&] { ++closed; });
+  ASSERT_NE(show, nullptr);
+  scene->addChild(show, PetPerformLayer::kZOrder);
+  // Two story lines: the reveal starts 0.5 + 1 + 2 seconds in.
+  EXPECT_FLOAT_EQ(PetPerformLayer::revealDelay(2), 3.5f);
+  EXPECT_FLOAT_EQ(PetPerformLayer::revealDelay(0), 1.5f);
+  driver.step(60);
+  driver.tap(Vec2(100, 100));
+  driver.step(1);
+  EXPECT_EQ(closed, 0) << "not closable during the story";
+  driver.step(60 * 6);
+  EXPECT_TRUE(show->isClosable());
+  EXPECT_NE(driver.findNode("PetPerformName"), nullptr);
+  driver.tap(Vec2(100, 100));
+  driver.step(1);
+  EXPECT_EQ(closed, 1);
+  EXPECT_TRUE(firstPet) << "the first pet opens the pet bag";
+  EXPECT_EQ(driver.findNode("PetPerformLayer"), nullptr);
+  Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
+}
+
+TEST_F(PetPrepare, TheSkinObtainedScreenIgnoresTapsInItsFirstSecond)
+{
+  auto* shown = PetGetSkinLayer::create(kFox, "10101");
+  ASSERT_NE(shown, nullptr);
+  scene->addChild(shown, PetGetSkinLayer::kZOrder);
+  driver.step(30);
+  driver.tap(Vec2(200, 200));
+  driver.step(1);
+  EXPECT_NE(driver.findNode("PetGetSkinLayer"), nullptr);
+  driver.step(40);
+  driver.tap(Vec2(200, 200));
+  driver.step(1);
+  EXPECT_EQ(driver.findNode("PetGetSkinLayer"), nullptr);
+}
+
+TEST_F(PetPrepare, ThePetDetailsShowAPetNotOwnedWithNoPowerAndCloseOnATapOutside)
+{
+  auto* card = PetDetailsLayer::create(kSpirit);
+  ASSERT_NE(card, nullptr);
+  scene->addChild(card, 999);
+  driver.step(30);
+  ASSERT_NE(dynamic_cast<Label*>(driver.findNode("PetDetailsPower")), nullptr);
+  EXPECT_EQ(dynamic_cast<Label*>(driver.findNode("PetDetailsPower"))->getString(), "0");
+  EXPECT_NE(driver.findNode("PetDetailsSkill4"), nullptr);
+  const Rect box = card->getCard()->getBoundingBox();
+  driver.tap(Vec2(box.getMidX(), box.getMidY()));
+  driver.step(1);
+  EXPECT_NE(driver.findNode("PetDetailsLayer"), nullptr) << "a tap on the card does nothing";
+  driver.touchDown(Vec2(box.getMinX() - 10, box.getMinY() + 5));
+  driver.touchMove(Vec2(box.getMinX() - 10, box.getMinY() + 40));
+  driver.touchUp(Vec2(box.getMinX() - 10, box.getMinY() + 40));
+  driver.step(1);
+  EXPECT_NE(driver.findNode("PetDetailsLayer"), nullptr) << "a drag does not close it";
+  driver.tap(Vec2(box.getMinX() - 10, box.getMinY() + 5));
+  driver.step(1);
+  EXPECT_EQ(driver.findNode("PetDetailsLayer"), nullptr);
+}
+
+}  // namespace

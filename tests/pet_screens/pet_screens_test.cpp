@@ -1,0 +1,101 @@
+// Every pet screen as a player sees it, in English and Chinese.
+#include "PetScreensSupport.h"
+
+#include "../support/TestLanguages.h"
+
+#include "app/AppDelegate.h"
+#include "items/EquipmentData.h"
+#include "pets/PetDetailsLayer.h"
+#include "pets/PetGetSkinLayer.h"
+#include "pets/PetPerformLayer.h"
+#include "pets/PetRootLayer.h"
+#include "pets/PetWarehouseLayer.h"
+
+#include <filesystem>
+
+using namespace pettest;
+USING_NS_CC;
+
+namespace {
+
+class PetScreens : public PetScreenTest, public ::testing::WithParamInterface<test_support::TestLanguage> {
+ protected:
+  void SetUp() override
+  {
+    test_support::useLocale(GetParam().locale);
+    LocalString::reset();
+    PetScreenTest::SetUp();
+  }
+  void TearDown() override
+  {
+    PetScreenTest::TearDown();
+    LocalString::reset();
+  }
+
+  void check(const std::string& name, int frames = 30)
+  {
+    driver.step(frames);
+    const std::string folder = VORN_TEST_OUTPUT;
+    std::filesystem::create_directories(folder);
+    driver.saveFrame(folder + "/" + name + "_" + GetParam().code + ".png");
+    std::string faults;
+    for (const std::string& fault : driver.checkScreen()) faults += "\n  " + fault;
+    EXPECT_TRUE(faults.empty()) << name << ":" << faults;
+  }
+  void clear()
+  {
+    for (Node* child : scene->getChildren()) child->removeFromParent();
+    driver.step(1);
+  }
+
+  AppDelegate app;  // the language is the application's
+};
+
+TEST_P(PetScreens, ThePetScreenPassesTheScreenCheckOnBothPages)
+{
+  EXPECT_EQ(LocalString::getSuffixPath(), GetParam().code);
+  add(kCollar);
+  add(bagtest::kSword);
+  GoodsData* vest = add(kVest);
+  ASSERT_TRUE(goodsModel()->wearEquipment(dynamic_cast<EquipmentData*>(vest), kFox));
+  for (GoodsData* goods : goodsModel()->getGoodsVec(1000)) goods->updateWasNew(false);
+  auto* root = PetRootLayer::create(nullptr);
+  scene->addChild(root, PetRootLayer::kTownZOrder);
+  check("pet_equipment");
+  root->showPage(PetRootLayer::kSkillPage);
+  check("pet_skills");
+}
+
+TEST_P(PetScreens, ThePreparationScreenPassesTheScreenCheckWithListAndSkins)
+{
+  ASSERT_NE(pets()->obtainPet(kSpirit, false), nullptr);
+  add(kCostume, 1);
+  clear();
+  auto* screen = PetWarehouseLayer::create();
+  scene->addChild(screen, 999);
+  check("pet_prepare");
+  screen->setSkinMode(true);
+  check("pet_prepare_skins");
+  fox()->changeSkin("");
+  pets()->toggleBattlePet(fox(), true);
+  clear();
+  scene->addChild(PetWarehouseLayer::create(), 999);
+  check("pet_prepare_no_pet");
+}
+
+TEST_P(PetScreens, TheCardsAndPresentationsPassTheScreenCheck)
+{
+  scene->addChild(PetDetailsLayer::create(kFox), 999);
+  check("pet_details");
+  clear();
+  scene->addChild(PetGetSkinLayer::create(kFox, "10101"), PetGetSkinLayer::kZOrder);
+  check("pet_skin_got");
+  clear();
+  scene->addChild(PetPerformLayer::create(kFox, 1, nullptr), PetPerformLayer::kZOrder);
+  check("pet_obtain_story", 150);
+  check("pet_obtain_reveal", 300);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, PetScreens, ::testing::Values(test_support::kEnglish, test_support::kChinese));
+
+}  // namespace

@@ -1,0 +1,197 @@
+// The pet skill page: which skill each slot shows, the filled descriptions, and unlocking and
+// raising skills with pet books, saved with the books in one transaction (also when killed).
+#include "PetScreensSupport.h"
+
+#include "../support/KillChild.h"
+
+#include "pets/PetSkillLayer.h"
+#include "pets/PetSkillRules.h"
+
+using namespace pettest;
+USING_NS_CC;
+
+namespace {
+
+ValueMap upgradeTable() { return FileUtils::getInstance()->getValueMapFromFile("petskillupgrade.plist"); }
+
+TEST(PetSkillSlots, TheLastTwoSkillsSitAtTheBottomAndShortListsLeaveSlotsEmpty)
+{
+  struct Case {
+    int slot;
+    int listSize;
+    int skillIndex;
+    int levelIndex;
+  };
+  const Case cases[] = {{0, 5, 4, 4}, {1, 5, 3, 3}, {2, 5, 0, 0}, {3, 5, 1, 1}, {4, 5, 2, 2},
+                        {0, 7, 6, 4}, {1, 7, 5, 3}, {2, 7, 0, 0}, {4, 7, 2, 2},
+                        {0, 3, -1, 4}, {3, 3, 1, 1}, {4, 3, 2, 2}, {1, 2, -1, 3}, {5, 5, -1, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.slot) + " of " + std::to_string(c.listSize));
+    EXPECT_EQ(petskill::skillIndexOfSlot(c.slot, c.listSize), c.skillIndex);
+    EXPECT_EQ(petskill::levelIndexOfSlot(c.slot), c.levelIndex);
+  }
+}
+
+TEST(PetSkillSlots, TheDreamModePaysWithModeOneOutsideTheDungeon)
+{
+  EXPECT_EQ(petskill::spendMode(2, 1), 1);
+  EXPECT_EQ(petskill::spendMode(2, 2), 2);
+  EXPECT_EQ(petskill::spendMode(1, 2), 1);
+  EXPECT_EQ(petskill::spendMode(3, 1), 3);
+}
+
+class PetSkillPage : public PetScreenTest {
+ protected:
+  void SetUp() override
+  {
+    PetScreenTest::SetUp();
+    game()->setChooseVornMode(1);
+  }
+  static int books(int mode = 1) { return game()->getPetBook(mode); }
+  static void setBooks(int mode, int amount) { game()->addPetBook(mode, amount - game()->getPetBook(mode)); }
+};
+
+TEST_F(PetSkillPage, DescriptionsTakeTheAbsoluteValueAtTheFirstPlaceholderOnly)
+{
+  PetSkillData* pounce = fox()->getPetSkillData(1001);
+  ASSERT_NE(pounce, nullptr);
+  // The table rule of skill 1001: value 1 is 150 + 10 per level above the first.
+  pounce->setLevel(3);
+  EXPECT_EQ(petskill::fillDescription("a |value1 b |value1 c |value2", *pounce), "a 170 b |value1 c 10");
+  EXPECT_EQ(petskill::fillDescription("none here", *pounce), "none here");
+  EXPECT_EQ(PetSkillLayer::getSkillDescription(nullptr), "");
+}
+
+TEST_F(PetSkillPage, ThePageOpensOnTheFirstSkillAndLocksWhatTheRecordHoldsAtZero)
+{
+  auto* page = PetSkillLayer::create();
+  ASSERT_NE(page, nullptr);
+  scene->addChild(page);
+  driver.step(2);
+  EXPECT_EQ(page->getSelectedSlot(), 2);
+  // Levels 1, 0, 0, 1, 1: slots 0, 1 and 2 open, 3 and 4 locked; the fox is level 1 and its
+  // second skill unlocks at level 5, so slot 2 can be raised and slot 3 not yet unlocked.
+  ASSERT_NE(driver.findNode("PetSkillUpgrade"), nullptr);
+  ASSERT_NE(dynamic_cast<Label*>(driver.findNode("PetSkillPrice")), nullptr);
+  EXPECT_EQ(dynamic_cast<Label*>(driver.findNode("PetSkillPrice"))->getString(), std::to_string(priceOf(2)));
+  page->refreshView(3);
+  EXPECT_EQ(driver.findNode("PetSkillUpgrade"), nullptr);
+  EXPECT_EQ(driver.findNode("PetSkillUnlock"), nullptr);
+  auto* needs = dynamic_cast<Label*>(driver.findNode("PetSkillNeedsLevel"));
+  ASSERT_NE(needs, nullptr);
+  EXPECT_NE(needs->getString().find('5'), std::string::npos);
+  EXPECT_EQ(page->getUpgradeMenu(), nullptr);
+
+  // A locked skill shows the level-1 values now and the level-2 values next.
+  PetSkillData* cheer = fox()->getPetSkillData(1002);
+  PetSkillData* two = PetSkillData::create(1002);
+  two->setLevel(2);
+  ASSERT_NE(driver.findNode("PetSkillNow"), nullptr);
+  ASSERT_NE(driver.findNode("PetSkillNext"), nullptr);
+  EXPECT_EQ(dynamic_cast<Label*>(driver.findNode("PetSkillNow"))->getString(), PetSkillLayer::getSkillDescription(cheer));
+  EXPECT_EQ(dynamic_cast<Label*>(driver.findNode("PetSkillNext"))->getString(), PetSkillLayer::getSkillDescription(two));
+
+  PetData::applyLevel(fox()->getPetData(), 5);
+  page->refreshView(3);
+  ASSERT_NE(driver.findNode("PetSkillUnlock"), nullptr);
+  ASSERT_NE(dynamic_cast<Label*>(driver.findNode("PetSkillPrice")), nullptr);
+  EXPECT_EQ(dynamic_cast<Label*>(driver.findNode("PetSkillPrice"))->getString(), std::to_string(priceOf(1)));
+}
+
+TEST_F(PetSkillPage, ExactlyThePriceRaisesTheSkillSavesBothAndPlaysTheEffectOnce)
+{
+  setBooks(1, priceOf(2));
+  auto* page = PetSkillLayer::create();
+  scene->addChild(page);
+  driver.step(1);
+  ASSERT_TRUE(press("PetSkillUpgrade"));
+  EXPECT_EQ(books(), 0);
+  EXPECT_EQ(fox()->getPetData()->skillLevels[0], 2);
+  EXPECT_EQ(fox()->getPetSkillData(1001)->getLevel(), 2);
+  EXPECT_EQ(foxColumn("skill_one_level"), "2");
+  EXPECT_NE(driver.findNode("PetSkillUpgradeEffect"), nullptr);
+  EXPECT_FALSE(page->isEffectPending());
+  page->refreshView(0);
+  EXPECT_EQ(driver.findNode("PetSkillUpgradeEffect"), nullptr) << "another slot does not play it again";
+
+  // One book short: the tip, and nothing changes.
+  ASSERT_TRUE(press("PetSkillSlot2"));
+  ASSERT_TRUE(press("PetSkillUpgrade"));
+  EXPECT_EQ(fox()->getPetData()->skillLevels[0], 2);
+  EXPECT_EQ(foxColumn("skill_one_level"), "2");
+  EXPECT_TRUE(sceneShowsText(LocalString::getLocalString("731014")));
+}
+
+TEST_F(PetSkillPage, UnlockingAndTheDreamModeInTownSpendModeOneBooks)
+{
+  PetData::applyLevel(fox()->getPetData(), 10);
+  setBooks(1, 100);
+  game()->setChooseVornMode(2);
+  ASSERT_EQ(petskill::raiseSkill(fox(), 4, upgradeTable()), petskill::Raise::Raised);
+  EXPECT_EQ(books(1), 100 - priceOf(1));
+  EXPECT_EQ(foxColumn("skill_three_level"), "1");
+  ASSERT_EQ(petskill::raiseSkill(fox(), 0, upgradeTable()), petskill::Raise::Raised);
+  EXPECT_EQ(foxColumn("skill_five_level"), "2");
+  EXPECT_EQ(books(1), 100 - priceOf(1) - priceOf(2));
+
+  // At the highest level nothing is offered or paid.
+  fox()->getPetData()->skillLevels[1] = fox()->getPetSkillData(1002)->getMaxLevel();
+  EXPECT_EQ(petskill::raiseSkill(fox(), 3, upgradeTable()), petskill::Raise::NotAllowed);
+  EXPECT_EQ(books(1), 100 - priceOf(1) - priceOf(2));
+  EXPECT_EQ(petskill::raiseSkill(nullptr, 2, upgradeTable()), petskill::Raise::NotAllowed);
+}
+
+TEST_F(PetSkillPage, AFailedSaveLeavesTheSkillAndTheBooks)
+{
+  setBooks(1, 50);
+  query("drop table pet_attr");
+  EXPECT_EQ(petskill::raiseSkill(fox(), 2, upgradeTable()), petskill::Raise::NotSaved);
+  EXPECT_EQ(fox()->getPetData()->skillLevels[0], 1);
+  EXPECT_EQ(fox()->getPetSkillData(1001)->getLevel(), 1);
+  EXPECT_EQ(books(), 50);
+}
+
+// Child: raises every skill of the fox one step at a time, until killed.
+[[noreturn]] void raiseForever(int readyPipe)
+{
+  const ValueMap table = upgradeTable();
+  Pet* pet = PetManager::getInstance()->getPetById(kFox);
+  bool ready = false;
+  for (;;) {
+    for (int slot = 0; slot < petskill::kSlots; ++slot) {
+      if (petskill::raiseSkill(pet, slot, table) == petskill::Raise::NotSaved) _exit(2);
+      if (!ready) {
+        const char byte = 'r';
+        if (write(readyPipe, &byte, 1) != 1) _exit(3);
+        ready = true;
+      }
+    }
+  }
+}
+
+TEST_F(PetSkillPage, AKilledRaiseKeepsTheBooksAndTheLevelsTogether)
+{
+  PetData::applyLevel(fox()->getPetData(), 10);
+  ASSERT_TRUE(pets()->savePet(fox()));
+  const int start = 100000;
+  const char* columns[] = {"skill_one_level", "skill_two_level", "skill_three_level", "skill_four_level", "skill_five_level"};
+  const int startLevels[] = {1, 0, 0, 1, 1};
+  for (const int delayMs : {3, 17, 40}) {
+    SCOPED_TRACE(delayMs);
+    setBooks(1, start);
+    for (int i = 0; i < 5; ++i) {
+      query(std::string("update pet_attr set ") + columns[i] + " = " + std::to_string(startLevels[i]));
+    }
+    DBUtil::closeAll();
+    ASSERT_TRUE(killWriterAfter(delayMs, raiseForever));
+    EXPECT_EQ(query("pragma integrity_check"), "ok");
+    int spent = 0;
+    for (int i = 0; i < 5; ++i) {
+      const int level = queryInt(std::string("select ") + columns[i] + " from pet_attr where id = 101");
+      for (int l = startLevels[i] + 1; l <= level; ++l) spent += priceOf(l);
+    }
+    EXPECT_EQ(game()->getPetBook(1), start - spent) << "a raise was saved without its price, or the price without it";
+  }
+}
+
+}  // namespace
