@@ -751,6 +751,8 @@ TEST_F(ContentCheck, TheTownBuildingsOfTheirOwnHoldWhatTheyPlayTapAndLoad)
   for (int id = 908001; id <= 908005; ++id) ids.push_back(id);
   for (int id = 908030; id <= 908033; ++id) ids.push_back(id);
   for (int id : ids) EXPECT_TRUE(english.count(std::to_string(id))) << "text " << id;
+}
+
 // What the pet screens read: every listed skin has a complete entry whose Spine skin the pet's
 // side view holds, every skill level has its price, every pet its performance and texts, and the
 // presentations' skeletons hold what they play.
