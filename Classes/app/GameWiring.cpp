@@ -1,5 +1,4 @@
 #include "app/GameWiring.h"
-
 #include "actors/FightScene.h"
 #include "actors/Hero.h"
 #include "bag/BagDocumentLayer.h"
@@ -17,19 +16,24 @@
 #include "dungeon/DownstairsChoiceLayer.h"
 #include "dungeon/FloorBag.h"
 #include "dungeon/FloorObjectInteractions.h"
+#include "dungeon/GameStatusLayer.h"
+#include "dungeon/ItemBarHero.h"
 #include "dungeon/MapManager.h"
 #include "dungeon/NpcScreens.h"
 #include "dungeon/VornEventManager.h"
-#include "dungeon/GameStatusLayer.h"
-#include "dungeon/ItemBarHero.h"
 #include "dungeon/WeatherSystemManager.h"
+#include "hero/AttributeStoneManager.h"
+#include "hero/BarLayer.h"
 #include "hero/CompetenceManager.h"
 #include "hero/HeroData.h"
 #include "hero/HeroManager.h"
 #include "hero/HeroSources.h"
 #include "hero/NagaSkillManager.h"
 #include "hero/NewGameTables.h"
+#include "hero/PayFaceChange.h"
+#include "hero/PictureAlbumLayer.h"
 #include "hero/RaceBuffSource.h"
+#include "hero/TrainerScreens.h"
 #include "hero/ZevuziDodOrazeru.h"
 #include "items/EquipmentData.h"
 #include "items/EquipmentManager.h"
@@ -43,17 +47,22 @@
 #include "pets/PetHeroSource.h"
 #include "pets/PetManager.h"
 #include "pets/PetScreenSet.h"
+#include "pets/PetScreens.h"
+#include "shop/CampShopLayer.h"
+#include "shop/ShopWiring.h"
 #include "state/GameController.h"
 #include "state/GameReset.h"
+#include "town/NpcTriggerScreens.h"
 #include "town/TownBuildings.h"
 #include "town/TownScreens.h"
+#include "town/TownTaskMarks.h"
+#include "town/TownsInfiniteVornLayer.h"
 #include "town/TownsMissionLayer.h"
 #include "town/TownsNPCManager.h"
 #include "town/TownsRootLayer.h"
+#include "town/TownsShopLayer.h"
 #include "ui/SoundController.h"
 #include "ui/TipsFlutterManager.h"
-#include "shop/CampShopLayer.h"
-#include "shop/ShopWiring.h"
 
 #include "cocos2d/base/Log.h"
 
@@ -64,6 +73,7 @@ namespace {
 constexpr int kPetWearer = 9999;
 constexpr int kNagaRace = 6;
 constexpr int kUseSound = 111;
+constexpr int kTownScreenZ = 999;
 constexpr int kFirstBuffItemType = 7;
 constexpr int kLastBuffItemType = 9;
 constexpr int kSkillResetItemType = 10;
@@ -328,6 +338,10 @@ void installResetDrops()
     (void)CherubDataManager::getInstance()->dropTables();
     CherubDataManager::resetInstance();
   });
+  GameReset::addDrop(kSecondGroup + 15, "attribute stones", [] {
+    AttributeStoneManager::getInstance()->dropTable();
+    AttributeStoneManager::resetInstance();
+  });
   GameReset::addDrop(kSecondGroup + 14, "race skills", [] { NagaSkillManager::getInstance()->dropTables(); });
 }
 
@@ -342,11 +356,47 @@ void installNpcScreens()
           return shop;
         }
         return nullptr;
+      case NpcScreens::Screen::Tavern: return BarLayer::create(std::move(onClosed));
+      case NpcScreens::Screen::PictureAlbum: return PictureAlbumLayer::create(std::move(onClosed));
       default:
         cocos2d::log("dungeon: the NPC screen %d is not available yet", static_cast<int>(screen));
         return nullptr;
     }
   });
+}
+
+// The trainer's screens behind the NPC menus, the shop street's shops and face change, the
+// endless crack's pet screens and the NPC task marks of the town's buildings.
+void installTownScreens()
+{
+  const auto trainer = [](int entry) {
+    return [entry](int, std::function<void(bool)> onClosed) -> cocos2d::Node* {
+      return TrainerScreens::create(entry, [onClosed] {
+        if (onClosed) onClosed(false);
+      });
+    };
+  };
+  NpcTriggerScreens::install(NpcTriggerScreens::Screen::AttributeStone, trainer(TrainerScreens::kStoneUpgrade));
+  NpcTriggerScreens::install(NpcTriggerScreens::Screen::RaceAttributeTrain, trainer(TrainerScreens::kRaceTraining));
+
+  TownsShopLayer::Screens street;
+  street.campShop = [](int kind, TownsShopLayer::CloseCallback onClose) { (void)CampShopLayer::open(kind, std::move(onClose)); };
+  street.faceChange = [] {
+    if (TownsRootLayer* hub = TownsRootLayer::getInstance()) {
+      if (PayFaceChange* change = PayFaceChange::create()) hub->addChild(change, kTownScreenZ);
+    }
+  };
+  TownsShopLayer::setScreens(std::move(street));
+
+  TownsInfiniteVornLayer::Screens crack;
+  crack.petPreparation = [] { PetScreens::get().openPetPreparation(); };
+  TownsInfiniteVornLayer::setScreens(std::move(crack));
+
+  TownsNPCManager* npcs = TownsNPCManager::getInstance();
+  TownTaskMarks::install({[npcs](int npc) { return npcs->getNpcFirstTask(npc); },
+                          [npcs](const std::string& taskId) { return npcs->getTaskMarkImage(taskId); },
+                          [npcs](const std::string& entry) { npcs->addTaskGuidepost(entry); },
+                          [npcs](const std::string& key) { npcs->removeTaskGuidepost(key); }});
 }
 
 bool& installedFlag()
@@ -435,6 +485,7 @@ void install()
   installNpcScreens();
   TownBuildings::install();
   PetScreenSet::install();
+  installTownScreens();
 }
 
 bool isInstalled() { return installedFlag(); }

@@ -32,7 +32,7 @@ bool CherubGoToBattleLayer::init()
 {
   if (!Node::init()) return false;
   setName("CherubGoToBattleLayer");
-  cherubui::loadSheets({"game_ui_angel.plist", "game_ui_angel_btn.plist", "ui_angel_icon.plist", "ui_tips.plist",
+  cherubui::loadSheets({"ui_pets_skill.plist", "game_ui_angel.plist", "game_ui_angel_btn.plist", "ui_angel_icon.plist", "ui_tips.plist",
                         "game_ui_details.plist"});
   createView();
   return true;

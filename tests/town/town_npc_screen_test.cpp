@@ -7,6 +7,7 @@
 #include "app/LoadingLayer.h"
 #include "data/DataController.h"
 #include "dungeon/MapManager.h"
+#include "hero/AttributeStoneLayer.h"
 #include "dungeon/VornEventManager.h"
 #include "state/GameController.h"
 #include "town/EventLayer.h"
@@ -386,19 +387,21 @@ TEST(NpcNodeScreenTest, ReachingAnNpcOpensItsDialogMenuOrScreen)
   EXPECT_EQ(currentAnimation(smithy->getSkeleton(), 1), "trigger");
   NpcTriggerScreens::install(NpcTriggerScreens::Screen::CampSmithDecompose, nullptr);
 
-  // The training dummy's stones are not built yet: it says so and opens nothing.
+  // The training dummy's stones open the stone upgrade screen.
   NPCNode* dummy = NPCNode::create(10100, Vec2(8, 2));
   ASSERT_NE(dummy, nullptr);
   scene->addChild(dummy);
   dummy->trigger(-1);
   ASSERT_NE(dummy->getTrainMenu(), nullptr);
   const Rect stones = dummy->getTrainMenu()->getSkeleton()->getAttachmentBoundingBox("toucharea_left02");
-  {
-    test_support::LogCapture log;
-    dummy->getTrainMenu()->touchEndedAt(Vec2(stones.getMidX(), stones.getMidY()));
-    EXPECT_TRUE(log.contains("attribute stones of NPC 10100 is not available yet"));
-  }
+  dummy->getTrainMenu()->touchEndedAt(Vec2(stones.getMidX(), stones.getMidY()));
   EXPECT_EQ(dummy->getTrainMenu(), nullptr);
+  AttributeStoneLayer* stoneScreen = nullptr;
+  for (Node* child : Director::getInstance()->getRunningScene()->getChildren()) {
+    if (auto* shown = dynamic_cast<AttributeStoneLayer*>(child)) stoneScreen = shown;
+  }
+  ASSERT_NE(stoneScreen, nullptr);
+  stoneScreen->removeFromParent();
 
   // The pier sign and the quiet range open nothing.
   const size_t children = scene->getChildrenCount();
