@@ -89,6 +89,7 @@ class NPCNode : public cocos2d::Node {
   void onIdleComplete(int track);
   void openSmithyMenu();
   void openTrainMenu();
+  NPCMenuLayer* presentMenu(NPCMenuLayer* menu, bool training);
   void afterMenu(int index, bool training);
   // The camera move of the dungeon view that brings cell a at point p to cell b at point q.
   void focusCamera(const cocos2d::Vec2& fromCell, const cocos2d::Vec2& toCell, const cocos2d::Vec2& fromPoint,

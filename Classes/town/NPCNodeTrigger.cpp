@@ -190,37 +190,26 @@ void NPCNode::trigger(int direction)
 
 void NPCNode::openSmithyMenu()
 {
-  if (_npcMenu) return;
-  if (GameUiLayer* ui = hud()) ui->disableControl();
-  NPCMenuLayer* menu = NPCMenuLayer::create();
-  if (!menu) return;
-  menu->setMenuHandler([this](int index) { afterMenu(index, false); });
-  menu->setDismissHandler([this] {
-    _npcMenu = nullptr;
-    if (GameUiLayer* ui = hud()) ui->enableControl();
-  });
-  const Size tile = MapManager::getInstance()->getTileSize();
-  const Size visible = Director::getInstance()->getVisibleSize();
-  const Vec2 heroCell = hero() ? hero()->getVec() : _cell;
-  menu->setMenuPosition(Vec2(visible.width * 0.5f + (_cell.x - heroCell.x) * tile.width,
-                             visible.height * 0.5f + (_cell.y - heroCell.y) * tile.height + tile.height * 0.5f));
-  if (GameLayer* layer = GameLayer::getInstance()) {
-    layer->addChild(menu, kScreenZ);
-  } else {
-    addToScene(menu);
-  }
-  _npcMenu = menu;
+  if (!_npcMenu) _npcMenu = presentMenu(NPCMenuLayer::create(), false);
 }
 
 void NPCNode::openTrainMenu()
 {
-  if (_trainMenu) return;
+  if (!_trainMenu) _trainMenu = static_cast<NPCTrainMenuLayer*>(presentMenu(NPCTrainMenuLayer::create(), true));
+}
+
+// Shows a menu over the NPC with the controls off until it is dismissed.
+NPCMenuLayer* NPCNode::presentMenu(NPCMenuLayer* menu, bool training)
+{
   if (GameUiLayer* ui = hud()) ui->disableControl();
-  NPCTrainMenuLayer* menu = NPCTrainMenuLayer::create();
-  if (!menu) return;
-  menu->setMenuHandler([this](int index) { afterMenu(index, true); });
-  menu->setDismissHandler([this] {
-    _trainMenu = nullptr;
+  if (!menu) return nullptr;
+  menu->setMenuHandler([this, training](int index) { afterMenu(index, training); });
+  menu->setDismissHandler([this, training] {
+    if (training) {
+      _trainMenu = nullptr;
+    } else {
+      _npcMenu = nullptr;
+    }
     if (GameUiLayer* ui = hud()) ui->enableControl();
   });
   const Size tile = MapManager::getInstance()->getTileSize();
@@ -233,7 +222,7 @@ void NPCNode::openTrainMenu()
   } else {
     addToScene(menu);
   }
-  _trainMenu = menu;
+  return menu;
 }
 
 void NPCNode::afterMenu(int index, bool training)
