@@ -150,8 +150,14 @@ class DescentBot {
   // (down with the free card, then the reward note closed).
   bool handleLaterInteractions()
   {
+    if (_driver.findNode("ReviveShopOffer")) {
+      // Coupons cannot pay: the offer is refused first (it covers the revive dialog's buttons).
+      if (!tapDialogButton("ReviveShopOffer", "CancelButton")) return false;
+      _refusedShop = true;
+      return true;
+    }
     if (_driver.findNode("GameReviveLayer")) {
-      cocos2d::Node* button = _driver.findNode(_driver.findNode("ReviveShopOffer") ? "GiveUpButton" : "ReviveButton");
+      cocos2d::Node* button = _driver.findNode(_refusedShop ? "GiveUpButton" : "ReviveButton");
       if (!button) return false;
       tapNode(button);
       return true;
@@ -409,6 +415,7 @@ class DescentBot {
   std::set<Cell> _avoid;
   int _stuck = 0;
   int _kills = 0;
+  bool _refusedShop = false;  // the revival could not be paid: the next death offer is given up
 };
 
 }  // namespace descent
