@@ -54,14 +54,15 @@ TEST_P(ShopStreetTest, TheKeepersPopupOpensBothCampShopsAndTheFaceChange)
   RoadDriver::useLanguage(GetParam().locale);
   std::vector<int> shops;
   int faces = 0;
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  // Installed once the town is reached: the game's wiring installs its own on the way.
   TownsShopLayer::setScreens({[&](int kind, TownsShopLayer::CloseCallback onClose) {
                                 shops.push_back(kind);
                                 onClose();
                               },
                               [&] { ++faces; }, nullptr, nullptr});
-  RoadDriver road;
-  TownsRootLayer* town = reachTown(road);
-  ASSERT_NE(town, nullptr);
   auto* street = dynamic_cast<TownsShopLayer*>(town->getBuilding(Kind::Shop));
   ASSERT_NE(street, nullptr);
   face(road, town, 1);
@@ -102,10 +103,11 @@ INSTANTIATE_TEST_SUITE_P(Languages, ShopStreetTest, ::testing::Values(test_suppo
 
 TEST(ShopStreetScreenTest, WithoutTheCampShopsThePopupSaysNotAvailableAndATapElsewhereClosesIt)
 {
-  TownsShopLayer::setScreens({});
   RoadDriver road;
   TownsRootLayer* town = reachTown(road);
   ASSERT_NE(town, nullptr);
+  // Installed once the town is reached: the game's wiring installs its own on the way.
+  TownsShopLayer::setScreens({});
   auto* street = dynamic_cast<TownsShopLayer*>(town->getBuilding(Kind::Shop));
   ASSERT_NE(street, nullptr);
   face(road, town, 1);
@@ -178,10 +180,11 @@ TEST(WarehouseScreenTest, TheDoorAndTheSpaceAboveOpenThePanelAndTheBarWaitsForFl
 TEST(CrackScreenTest, TheKeepersDailyTaskMarksTheCrackAndAFinishedEventMarksItComplete)
 {
   std::vector<std::string> guideposts;
-  TownTaskMarks::install({nullptr, nullptr, [&](const std::string& entry) { guideposts.push_back(entry); }, nullptr});
   RoadDriver road;
   TownsRootLayer* town = reachTown(road);
   ASSERT_NE(town, nullptr);
+  // Installed once the town is reached: the game's wiring installs its own on the way.
+  TownTaskMarks::install({nullptr, nullptr, [&](const std::string& entry) { guideposts.push_back(entry); }, nullptr});
   auto* crack = dynamic_cast<TownsInfiniteVornLayer*>(town->getBuilding(Kind::InfiniteVorn));
   ASSERT_NE(crack, nullptr);
   DataController::setSartosTaskID("2810001_1");
@@ -204,10 +207,11 @@ TEST(CrackScreenTest, TheKeepersDailyTaskMarksTheCrackAndAFinishedEventMarksItCo
 TEST(CrackScreenTest, TheEndlessKeepersPopupOpensTheEntryAndClosesOnTheSameTouch)
 {
   int entries = 0;
-  TownsInfiniteVornLayer::setScreens({[&] { ++entries; }, nullptr, nullptr});
   RoadDriver road;
   TownsRootLayer* town = reachTown(road);
   ASSERT_NE(town, nullptr);
+  // Installed once the town is reached: the game's wiring installs its own on the way.
+  TownsInfiniteVornLayer::setScreens({[&] { ++entries; }, nullptr, nullptr});
   auto* crack = dynamic_cast<TownsInfiniteVornLayer*>(town->getBuilding(Kind::InfiniteVorn));
   ASSERT_NE(crack, nullptr);
   face(road, town, 5);
