@@ -22,14 +22,8 @@ class AttributeEntry : public cocos2d::Node {
   bool init() override;
 
   void setData(SkillData* data);
-  // Node::setName names the node, so the shown name has its own setter.
-  void setSkillName(const std::string& name);
   void setLevel(int level, int maxLevel);
-  void updateLevelLabel();
   void setSelected(bool selected);
-  void updateUpgradeItem(bool selected);
-  void showUpgradeItem();
-  void hideUpgradeItem();
 
   bool isUpgradeItemVisible() const { return _upgradeItemVisible; }
   bool isSelected() const { return _selected; }
@@ -46,6 +40,12 @@ class AttributeEntry : public cocos2d::Node {
 
  private:
   AttributeEntry() = default;
+  // Node::setName names the node, so the shown name has its own setter.
+  void setSkillName(const std::string& name);
+  void updateLevelLabel();
+  void updateUpgradeItem(bool selected);
+  void showUpgradeItem();
+  void hideUpgradeItem();
   bool containsWorldPoint(const cocos2d::Vec2& worldPoint) const;
 
   SkillData* _data = nullptr;

@@ -143,7 +143,6 @@ void BagDocumentDramaLayer::selectMainTitleAtIndex(int index)
     runAction(Sequence::create(Spawn::create(moves), CallFunc::create([this, moved, index, total] { finishMove(moved, index, total); }),
                                nullptr));
   }
-  _selectedIndex = index;
 }
 
 void BagDocumentDramaLayer::finishMove(float delta, int touched, float target)

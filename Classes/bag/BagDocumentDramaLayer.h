@@ -27,20 +27,15 @@ class BagDocumentDramaLayer : public cocos2d::Layer, public DetailLayerListener 
   static BagDocumentDramaLayer* create();
   bool init() override;
 
+  // A main title's row was tapped: it opens or closes its page list.
   void selectMainTitleAtIndex(int index);
-  void selectSubTitleAtIndex(std::pair<int, int> rowAndPage);
-  void markSubTitleSeen(std::pair<int, int> rowAndPage);
 
   void switchPageCallback(int pageIndex) override;
   cocos2d::Node* createPageView(cocos2d::Ref* entry) override;
 
-  // The first page of the detail view for a touched page: its place among the collected ones.
-  static int startPageFor(const std::vector<bool>& collected, int touched);
-
   const cocos2d::Vector<MainTitleEntry*>& getTitles() const { return _titles; }
   cocos2d::extension::ScrollView* getScrollView() const { return _scrollView; }
   bool isBusy() const { return _busy; }
-  int getSelectedIndex() const { return _selectedIndex; }
   cocos2d::__Array* getOpenPages() const { return _openPages; }
 
  protected:
@@ -48,11 +43,14 @@ class BagDocumentDramaLayer : public cocos2d::Layer, public DetailLayerListener 
   ~BagDocumentDramaLayer() override;
 
  private:
+  void selectSubTitleAtIndex(std::pair<int, int> rowAndPage);
+  void markSubTitleSeen(std::pair<int, int> rowAndPage);
+  // The first page of the detail view for a touched page: its place among the collected ones.
+  static int startPageFor(const std::vector<bool>& collected, int touched);
   void finishMove(float delta, int touched, float target);
   void stackRows(bool truncate);
 
   DocumentStorySource* _source = nullptr;
-  int _selectedIndex = 0;
   bool _busy = false;
   cocos2d::extension::ScrollView* _scrollView = nullptr;
   cocos2d::Vector<MainTitleEntry*> _titles;

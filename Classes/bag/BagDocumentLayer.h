@@ -23,9 +23,6 @@ class BagDocumentLayer : public cocos2d::Layer {
 
   // What the reward page shows of the current run; the run's bookkeeping installs it.
   static void setRunRewardSource(std::function<RunRewardInfo()> source);
-  static RunRewardInfo currentRunReward();
-
-  void onTabSelected(cocos2d::Ref* sender);
 
   cocos2d::MenuItemSprite* getRewardTab() const { return _rewardTab; }
   cocos2d::MenuItemSprite* getStoryTab() const { return _storyTab; }
@@ -38,7 +35,9 @@ class BagDocumentLayer : public cocos2d::Layer {
 
  private:
   BagDocumentLayer() = default;
+  static RunRewardInfo currentRunReward();
   void initTabs();
+  void onTabSelected(cocos2d::Ref* sender);
   void showPage(cocos2d::Layer* page);
 
   cocos2d::MenuItemSprite* _rewardTab = nullptr;
