@@ -140,6 +140,24 @@ TEST_F(PropertyActionTest, JumpPeaksMidJumpAndBlinkToggles)
   EXPECT_TRUE(node->isVisible());
 }
 
+// A pop-in from scale 0 ends with a whole transform again: depth too, so touches map back.
+TEST_F(PropertyActionTest, ScalingUpFromZeroRestoresDepthAndTouchMapping)
+{
+  node->setPosition(100, 100);
+  node->setScale(0);
+  node->runAction(ScaleTo::create(0.5f, 2));
+  frames(4);
+  EXPECT_FLOAT_EQ(node->getScaleZ(), 2.0f);
+  const Vec2 local = node->convertToNodeSpace(Vec2(110, 120));
+  EXPECT_NEAR(local.x, 5.0f, 1e-3f);
+  EXPECT_NEAR(local.y, 10.0f, 1e-3f);
+
+  node->setScale(0);
+  node->runAction(ScaleTo::create(0.5f, 1, 1));
+  frames(4);
+  EXPECT_FLOAT_EQ(node->getScaleZ(), 1.0f) << "a two-axis scale leaves depth at 1";
+}
+
 // Eased progress of a move from x = 0 to x = 1.
 struct EaseCase {
   const char* name;

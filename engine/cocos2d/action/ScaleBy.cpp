@@ -6,7 +6,7 @@ NS_CC_BEGIN
 
 ScaleBy* ScaleBy::create(float duration, float s)
 {
-  return create(duration, s, s);
+  return createAutoreleased<ScaleBy>([&](ScaleBy* scale) { return scale->initWithDuration(duration, s, s, s); });
 }
 
 ScaleBy* ScaleBy::create(float duration, float sx, float sy)
@@ -16,12 +16,15 @@ ScaleBy* ScaleBy::create(float duration, float sx, float sy)
 
 ScaleBy* ScaleBy::clone() const
 {
-  return create(_duration, _endScaleX, _endScaleY);
+  return createAutoreleased<ScaleBy>(
+      [&](ScaleBy* scale) { return scale->initWithDuration(_duration, _endScaleX, _endScaleY, _endScaleZ); });
 }
 
 ScaleBy* ScaleBy::reverse() const
 {
-  return create(_duration, 1.0f / _endScaleX, 1.0f / _endScaleY);
+  return createAutoreleased<ScaleBy>([&](ScaleBy* scale) {
+    return scale->initWithDuration(_duration, 1.0f / _endScaleX, 1.0f / _endScaleY, 1.0f / _endScaleZ);
+  });
 }
 
 void ScaleBy::startWithTarget(Node* target)
@@ -29,6 +32,7 @@ void ScaleBy::startWithTarget(Node* target)
   ScaleTo::startWithTarget(target);
   _deltaX = _startScaleX * _endScaleX - _startScaleX;
   _deltaY = _startScaleY * _endScaleY - _startScaleY;
+  _deltaZ = _startScaleZ * _endScaleZ - _startScaleZ;
 }
 
 NS_CC_END

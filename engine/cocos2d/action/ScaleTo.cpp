@@ -8,7 +8,7 @@ NS_CC_BEGIN
 
 ScaleTo* ScaleTo::create(float duration, float s)
 {
-  return create(duration, s, s);
+  return createAutoreleased<ScaleTo>([&](ScaleTo* scale) { return scale->initWithDuration(duration, s, s, s); });
 }
 
 ScaleTo* ScaleTo::create(float duration, float sx, float sy)
@@ -16,17 +16,19 @@ ScaleTo* ScaleTo::create(float duration, float sx, float sy)
   return createAutoreleased<ScaleTo>([&](ScaleTo* scale) { return scale->initWithDuration(duration, sx, sy); });
 }
 
-bool ScaleTo::initWithDuration(float duration, float sx, float sy)
+bool ScaleTo::initWithDuration(float duration, float sx, float sy, float sz)
 {
   ActionInterval::initWithDuration(duration);
   _endScaleX = sx;
   _endScaleY = sy;
+  _endScaleZ = sz;
   return true;
 }
 
 ScaleTo* ScaleTo::clone() const
 {
-  return create(_duration, _endScaleX, _endScaleY);
+  return createAutoreleased<ScaleTo>(
+      [&](ScaleTo* scale) { return scale->initWithDuration(_duration, _endScaleX, _endScaleY, _endScaleZ); });
 }
 
 ScaleTo* ScaleTo::reverse() const
@@ -42,6 +44,8 @@ void ScaleTo::startWithTarget(Node* target)
   _startScaleY = target->getScaleY();
   _deltaX = _endScaleX - _startScaleX;
   _deltaY = _endScaleY - _startScaleY;
+  _startScaleZ = target->getScaleZ();
+  _deltaZ = _endScaleZ - _startScaleZ;
 }
 
 void ScaleTo::update(float time)
@@ -49,6 +53,7 @@ void ScaleTo::update(float time)
   if (_target) {
     _target->setScaleX(_startScaleX + _deltaX * time);
     _target->setScaleY(_startScaleY + _deltaY * time);
+    _target->setScaleZ(_startScaleZ + _deltaZ * time);
   }
 }
 
