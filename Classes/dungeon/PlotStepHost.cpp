@@ -299,6 +299,15 @@ void PlotStepHost::obtainPet(int petId, bool inDungeon)
   if (!PetManager::getInstance()->obtainPet(petId, inDungeon)) cocos2d::log("event: no pet %d to give", petId);
 }
 
+int PlotStepHost::ownedPetCount() const { return PetManager::getInstance()->getPetCount(); }
+
+void PlotStepHost::removeNewTask(const std::string& missionKey)
+{
+  TownsNPCManager* npcs = TownsNPCManager::getInstance();
+  npcs->removeNewTask(missionKey);
+  npcs->refreshAllNpcTasks();
+}
+
 void PlotStepHost::showComic(int comicId) { notAvailable("the comic page", comicId); }
 
 void PlotStepHost::updateNpcTasks(int stepType, int value)

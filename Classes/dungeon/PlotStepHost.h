@@ -79,6 +79,9 @@ class PlotStepHost {
   // --- Other subsystems ---
   virtual int crackStabilizerNumber() const;
   virtual void obtainPet(int petId, bool inDungeon);
+  virtual int ownedPetCount() const;
+  // Drops a mission from the camp's accepted list without opening its feature, then refreshes the NPCs.
+  virtual void removeNewTask(const std::string& missionKey);
   virtual void showComic(int comicId);
   virtual void updateNpcTasks(int stepType, int value);
   virtual void removeNpcTask(int npcList, int taskId);

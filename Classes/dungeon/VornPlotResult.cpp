@@ -21,6 +21,7 @@ constexpr int kMapObjectFirst = 2003;
 constexpr int kMapObjectSecond = 2004;
 constexpr int kFishPondObject = 9100;
 constexpr int kTigerTaskResult = 4990421;
+constexpr const char* kFirstPetMission = "1003";
 constexpr int kEndlessTask = 2810001;
 constexpr int kSoundReveal = 101;
 constexpr int kSoundRestore = 110;
@@ -440,6 +441,8 @@ bool VornEventManager::runCampStep(int type, int value)
       services.obtainPet(value, dungeon);
       if (value == 101) DataController::setCrackEventID("");
       dispatch(EventDialogEvents::kNpcTaskUpdate);
+      // The first pet ends the mission that asks for one.
+      if (services.ownedPetCount() == 1) services.removeNewTask(kFirstPetMission);
       if (value == 102) services.updateNpcTasks(type, 2);
       break;
     case 130:

@@ -150,6 +150,10 @@ class RecordingHost : public PlotStepHost {
   void floatTip(int type, int value) override { tips.emplace_back(type, value); }
   void playSound(int id) override { sounds.push_back(id); }
   int crackStabilizerNumber() const override { return 0; }
+  int pets = 0;
+  void obtainPet(int petId, bool) override { ++pets; note("pet", petId); }
+  int ownedPetCount() const override { return pets; }
+  void removeNewTask(const std::string& key) override { calls.push_back("removeNewTask " + key); }
   void setSurveyFlag(int) override {}
   void updateNpcTasks(int type, int value) override { note("npcTasks" + std::to_string(type), value); }
   void removeNpcTask(int, int) override {}

@@ -188,6 +188,15 @@ TEST_F(PlotSteps, ARandomBuffIsDrawnFromItsIndexRow)
   }
 }
 
+TEST_F(PlotSteps, OnlyTheFirstPetEndsTheMissionThatAsksForOne)
+{
+  run({38}, {103});
+  EXPECT_EQ(host.calls, (std::vector<std::string>{"pet 103", "removeNewTask 1003"}));
+  host.calls.clear();
+  run({38}, {104});
+  EXPECT_EQ(host.calls, (std::vector<std::string>{"pet 104"})) << "a second pet leaves the missions alone";
+}
+
 TEST_F(PlotSteps, StepsNoTableNamesChangeNothing)
 {
   host.dungeon = false;
