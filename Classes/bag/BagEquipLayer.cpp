@@ -227,8 +227,8 @@ void BagEquipLayer::onEnterTransitionDidFinish()
   _entered = true;
   scheduleOnce(
       [this](float) {
-        if (!EquipmentManager::getInstance()->isBagFull() || !_destroyMenu) return;
-        GuideHooks::showNoviceGuide(kFullBagGuide, convertToWorldSpace(_destroyMenu->getPosition()));
+        if (!EquipmentManager::getInstance()->isBagFull() || !_destroy.menu()) return;
+        GuideHooks::showNoviceGuide(kFullBagGuide, convertToWorldSpace(_destroy.menu()->getPosition()));
       },
       0.01f, "BagGuide");
 }
@@ -289,7 +289,8 @@ void BagEquipLayer::refreshBag()
     _bagBox->setPosition(size.width / 2, bottom + _bagBox->getContentSize().height / 2 + 10 +
                                              Director::getInstance()->getSafeAreaRect().origin.y);
     addChild(_bagBox, 1);
-    createDestroyButton(kDestroyOff);
+    _destroy.attach(this, _bagBox, [this] { onDestroyClicked(); });
+    _destroy.setState(kDestroyOff);
   }
   Vector<GoodsData*> bag;
   for (GoodsData* goods : EquipmentManager::getInstance()->getGoodsVec(kBagList)) {

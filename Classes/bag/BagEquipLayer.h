@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bag/BagBoxListener.h"
+#include "bag/DestroySelection.h"
 #include "bag/EquipLayerListener.h"
 #include "items/GoodsDetailBox.h"
 
@@ -37,9 +38,9 @@ class BagEquipLayer : public cocos2d::Layer,
   // The guide at the destroy button, shown once when the page opens on a full bag.
   static constexpr int kFullBagGuide = 1000018;
   // Destroy button states.
-  static constexpr int kDestroyOff = 0;
-  static constexpr int kDestroyEmpty = 1;
-  static constexpr int kDestroyMarked = 2;
+  static constexpr int kDestroyOff = DestroySelection::kOff;
+  static constexpr int kDestroyEmpty = DestroySelection::kEmpty;
+  static constexpr int kDestroyMarked = DestroySelection::kMarked;
 
   static BagEquipLayer* create();
   ~BagEquipLayer() override;
@@ -68,18 +69,18 @@ class BagEquipLayer : public cocos2d::Layer,
   void enterDestroyMode();
   void exitDestroyMode();
   void onDestroyClicked();
-  bool isGoodsSelected(GoodsData* goods) const;
-  void selectGoods(GoodsView* view);
-  void unselectGoods(GoodsView* view);
-  void markSelectedOnPage();
+  bool isGoodsSelected(GoodsData* goods) const { return _destroy.contains(goods); }
+  void selectGoods(GoodsView* view) { _destroy.add(view); }
+  void unselectGoods(GoodsView* view) { _destroy.remove(view); }
+  void markSelectedOnPage() { _destroy.markPage(); }
 
   // --- Read back ---
   BagBox* getBagBox() const { return _bagBox; }
   HeroPanel* getHeroPanel() const { return _heroPanel; }
-  cocos2d::Menu* getDestroyMenu() const { return _destroyMenu; }
-  int getDestroyState() const { return _destroyMenu ? _destroyMenu->getTag() : -1; }
-  const cocos2d::Vector<GoodsData*>& getDestroySelection() const { return _destroyChoice; }
-  const cocos2d::Vector<cocos2d::Node*>& getDestroyMarks() const { return _destroyMarks; }
+  cocos2d::Menu* getDestroyMenu() const { return _destroy.menu(); }
+  int getDestroyState() const { return _destroy.state(); }
+  const cocos2d::Vector<GoodsData*>& getDestroySelection() const { return _destroy.choice(); }
+  const cocos2d::Vector<cocos2d::Node*>& getDestroyMarks() const { return _destroy.marks(); }
   // Attribute labels by field name ("atk_min", "defence", "crit", ...).
   cocos2d::Label* attributeLabel(const std::string& name) const;
   HeroData* getShownData() const { return _shownData; }
@@ -98,7 +99,6 @@ class BagEquipLayer : public cocos2d::Layer,
   void createView();
   // The race of the hero in use: sign, name and talents, with the buttons of the race's screens.
   void createRaceView();
-  void createDestroyButton(int state);
   void setLastClickView(GoodsView* view);
   void setTouchedView(GoodsView* view);
   void onLongPress(float dt);
@@ -140,9 +140,7 @@ class BagEquipLayer : public cocos2d::Layer,
   cocos2d::Menu* _runeBlockMenu = nullptr;
   cocos2d::Node* _selectEffect = nullptr;
   cocos2d::Node* _pointArrow = nullptr;
-  cocos2d::Menu* _destroyMenu = nullptr;
-  cocos2d::Vector<cocos2d::Node*> _destroyMarks;
-  cocos2d::Vector<GoodsData*> _destroyChoice;
+  DestroySelection _destroy{"BagDestroyButton", kEffectZOrder};
   cocos2d::Vec2 _touchStart;
   cocos2d::Vec2 _touchMove;
   float _largestVertical = 0.0f;

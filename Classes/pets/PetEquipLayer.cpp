@@ -244,8 +244,8 @@ void PetEquipLayer::onEnterTransitionDidFinish()
 void PetEquipLayer::showGuides()
 {
   // A full bag points at the destroy button first; the guide hook shows each step once.
-  if (EquipmentManager::getInstance()->isBagFull() && _destroyMenu) {
-    GuideHooks::showNoviceGuide(kDestroyGuide, convertToWorldSpace(_destroyMenu->getPosition()));
+  if (EquipmentManager::getInstance()->isBagFull() && _destroy.menu()) {
+    GuideHooks::showNoviceGuide(kDestroyGuide, convertToWorldSpace(_destroy.menu()->getPosition()));
   }
   if (_cherubMenu) GuideHooks::showNoviceGuide(kCherubGuide, convertToWorldSpace(_cherubMenu->getPosition()));
 }
@@ -275,7 +275,8 @@ void PetEquipLayer::refreshBag()
     _bagBox->setPosition(size.width / 2, bottom + _bagBox->getContentSize().height / 2 + 10 +
                                              Director::getInstance()->getSafeAreaRect().origin.y);
     addChild(_bagBox, 1);
-    createDestroyButton(kDestroyOff);
+    _destroy.attach(this, _bagBox, [this] { onDestroyClicked(); });
+    _destroy.setState(kDestroyOff);
   }
   Vector<GoodsData*> bag;
   for (GoodsData* goods : EquipmentManager::getInstance()->getGoodsVec(kBagList)) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bag/BagBoxListener.h"
+#include "bag/DestroySelection.h"
 #include "items/GoodsDetailBox.h"
 
 #include "cocos2d.h"
@@ -24,9 +25,9 @@ class PetEquipLayer : public cocos2d::Layer, public BagBoxListener, public Goods
   static constexpr int kClickSound = 140;
   static constexpr int kEffectZOrder = 999;
   static constexpr const char* kRefreshEvent = "REFRESH_PET_EQUIPMENT_LAYER";
-  static constexpr int kDestroyOff = 0;
-  static constexpr int kDestroyEmpty = 1;
-  static constexpr int kDestroyMarked = 2;
+  static constexpr int kDestroyOff = DestroySelection::kOff;
+  static constexpr int kDestroyEmpty = DestroySelection::kEmpty;
+  static constexpr int kDestroyMarked = DestroySelection::kMarked;
   static constexpr int kDestroyGuide = 1000018;
   static constexpr int kCherubGuide = 1000073;
   // The value labels, in the order they are written.
@@ -57,19 +58,19 @@ class PetEquipLayer : public cocos2d::Layer, public BagBoxListener, public Goods
   void enterDestroyMode();
   void exitDestroyMode();
   void onDestroyClicked();
-  bool isGoodsSelected(GoodsData* goods) const;
-  void selectGoods(GoodsView* view);
-  void unselectGoods(GoodsView* view);
-  void markSelectedOnPage();
+  bool isGoodsSelected(GoodsData* goods) const { return _destroy.contains(goods); }
+  void selectGoods(GoodsView* view) { _destroy.add(view); }
+  void unselectGoods(GoodsView* view) { _destroy.remove(view); }
+  void markSelectedOnPage() { _destroy.markPage(); }
 
   // --- Read back ---
   BagBox* getBagBox() const { return _bagBox; }
   PetPanel* getPetPanel() const { return _petPanel; }
-  int getDestroyState() const { return _destroyMenu ? _destroyMenu->getTag() : -1; }
-  cocos2d::Menu* getDestroyMenu() const { return _destroyMenu; }
+  int getDestroyState() const { return _destroy.state(); }
+  cocos2d::Menu* getDestroyMenu() const { return _destroy.menu(); }
   cocos2d::Menu* getCherubMenu() const { return _cherubMenu; }
-  const cocos2d::Vector<GoodsData*>& getDestroySelection() const { return _destroyChoice; }
-  const cocos2d::Vector<cocos2d::Node*>& getDestroyMarks() const { return _destroyMarks; }
+  const cocos2d::Vector<GoodsData*>& getDestroySelection() const { return _destroy.choice(); }
+  const cocos2d::Vector<cocos2d::Node*>& getDestroyMarks() const { return _destroy.marks(); }
   cocos2d::Label* valueLabel(Value value) const { return _values[value]; }
   bool isPetLocked() const { return _petLocked; }
   cocos2d::Sprite* getDropHighlight() const { return _dropHighlight; }
@@ -81,7 +82,6 @@ class PetEquipLayer : public cocos2d::Layer, public BagBoxListener, public Goods
  private:
   PetEquipLayer() = default;
   void createView();
-  void createDestroyButton(int state);
   void createCherubMenu();
   void onCherubClicked();
   void setTouchedView(GoodsView* view);
@@ -107,15 +107,13 @@ class PetEquipLayer : public cocos2d::Layer, public BagBoxListener, public Goods
   PetPanel* _petPanel = nullptr;
   BagBox* _bagBox = nullptr;
   GoodsDetailBox* _detailBox = nullptr;
-  cocos2d::Menu* _destroyMenu = nullptr;
+  DestroySelection _destroy{"PetDestroyButton", kEffectZOrder};
   cocos2d::Menu* _cherubMenu = nullptr;
   std::array<cocos2d::Label*, ValueCount> _values{};
   cocos2d::Label* _dash = nullptr;
   cocos2d::Sprite* _dropHighlight = nullptr;
   cocos2d::Node* _selectEffect = nullptr;
   cocos2d::Node* _pointArrow = nullptr;
-  cocos2d::Vector<cocos2d::Node*> _destroyMarks;
-  cocos2d::Vector<GoodsData*> _destroyChoice;
   cocos2d::Vec2 _touchStart;
   cocos2d::Vec2 _touchMove;
   float _largestVertical = 0.0f;
