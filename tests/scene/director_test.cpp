@@ -6,6 +6,7 @@
 #include "cocos2d/base/Scheduler.h"
 #include "cocos2d/event/EventCustom.h"
 #include "cocos2d/event/EventDispatcher.h"
+#include "cocos2d/event/EventListenerCustom.h"
 
 #include <gmock/gmock.h>
 
@@ -196,6 +197,44 @@ TEST_F(LifeCycleTest, ResetLeavesACleanDirectorForAFreshRun)
   step(30);
   EXPECT_EQ(stray, strayBefore);
   EXPECT_NEAR(mover->getPositionX(), 30.0f, 1.5f);
+}
+
+namespace {
+
+// Holds a listener it does not retain and removes it when it dies, like many screens do.
+class ListeningNode : public Node {
+ public:
+  static ListeningNode* create(bool* registeredAtDeath)
+  {
+    auto* node = new ListeningNode();
+    node->init();
+    node->autorelease();
+    node->_registeredAtDeath = registeredAtDeath;
+    node->_listener = node->_eventDispatcher->addCustomEventListener("probe", [](EventCustom*) {});
+    return node;
+  }
+  ~ListeningNode() override
+  {
+    *_registeredAtDeath = _eventDispatcher->hasEventListener("probe");
+    _eventDispatcher->removeEventListener(_listener);
+  }
+
+ private:
+  bool* _registeredAtDeath = nullptr;
+  EventListener* _listener = nullptr;
+};
+
+}  // namespace
+
+TEST_F(LifeCycleTest, ResetLetsNodesOfTheLastFrameRemoveTheirListenersBeforeTheyAreDropped)
+{
+  director->runWithScene(RecordingScene::create("old", &journal));
+  step();
+  bool registeredAtDeath = false;
+  ListeningNode::create(&registeredAtDeath);
+  director->reset();
+  EXPECT_TRUE(registeredAtDeath);
+  EXPECT_FALSE(director->getEventDispatcher()->hasEventListener("probe"));
 }
 
 class FrameTest : public DirectorTest {};

@@ -390,6 +390,9 @@ void Director::reset()
   _scheduler->unscheduleAll();
   _scheduler->setTimeScale(1.0f);
   _scheduler->scheduleUpdate(_actionManager, Scheduler::PRIORITY_SYSTEM, false);
+  // Nodes still waiting in the pool die while their listeners are registered: a destructor that
+  // removes a listener it did not retain must not find it freed.
+  PoolManager::getInstance()->getCurrentPool()->clear();
   _eventDispatcher->removeAllEventListeners();
   _eventDispatcher->setEnabled(true);
 
