@@ -59,6 +59,19 @@ void closeDetails(RoadDriver& road, TownsRootLayer* town)
   road.driver().step(1);
 }
 
+// Taps that miss a hero would reach the buildings and the ring behind it (a gate tap leaves the
+// town); the rule cases keep those still.
+void stillBuildingsAndRing(TownsRootLayer* town)
+{
+  EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
+  using Kind = TownsBuildingLayer::Kind;
+  for (Kind kind : {Kind::Vorn, Kind::DreamVorn, Kind::Shop, Kind::Smithy, Kind::Warehouse, Kind::Mission,
+                    Kind::InfiniteVorn}) {
+    if (TownsBuildingLayer* building = town->getBuilding(kind)) dispatcher->pauseEventListenersForTarget(building, true);
+  }
+  dispatcher->pauseEventListenersForTarget(town, false);
+}
+
 class TownPlayers : public ::testing::Test {
  protected:
   void SetUp() override
@@ -100,6 +113,7 @@ TEST_F(TownPlayers, OnlyAStillTapOnAVisibleUnlockedHeroOpensItsPlayer)
   ASSERT_FALSE(nodes.empty());
   HeroUserNode* node = nodes.front();
   for (HeroUserNode* other : nodes) placeAt(town, other, other == node ? 12 : -40);
+  stillBuildingsAndRing(town);
   road.driver().step(1);
 
   struct Case {
@@ -140,6 +154,7 @@ TEST_F(TownPlayers, LockedOrHiddenHeroesOpenNothing)
 {
   HeroUserNode* node = playerNodes().at(0);
   placeAt(town, node, 12);
+  stillBuildingsAndRing(town);
   road.driver().step(1);
   const Vec2 onHero = node->tapRect().origin + Vec2(50, 40);
 
