@@ -152,8 +152,9 @@ TEST_F(TownPlayers, OnlyAStillTapOnAVisibleUnlockedHeroOpensItsPlayer)
 
 TEST_F(TownPlayers, LockedOrHiddenHeroesOpenNothing)
 {
-  HeroUserNode* node = playerNodes().at(0);
-  placeAt(town, node, 12);
+  const auto nodes = playerNodes();
+  HeroUserNode* node = nodes.at(0);
+  for (HeroUserNode* other : nodes) placeAt(town, other, other == node ? 12 : -40);
   stillBuildingsAndRing(town);
   road.driver().step(1);
   const Vec2 onHero = node->tapRect().origin + Vec2(50, 40);
@@ -174,8 +175,9 @@ TEST_F(TownPlayers, LockedOrHiddenHeroesOpenNothing)
 
 TEST_F(TownPlayers, TheDetailsOpenOverTheTownAndATapOutsideClosesThem)
 {
-  HeroUserNode* node = playerNodes().at(0);
-  placeAt(town, node, 12);
+  const auto nodes = playerNodes();
+  HeroUserNode* node = nodes.at(0);
+  for (HeroUserNode* other : nodes) placeAt(town, other, other == node ? 12 : -40);
   road.driver().step(1);
   road.driver().tap(node->tapRect().origin + Vec2(50, 40));
   road.driver().step(5);
