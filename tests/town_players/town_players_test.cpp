@@ -78,6 +78,8 @@ class TownPlayers : public ::testing::Test {
   {
     town = reachTown(road);
     ASSERT_NE(town, nullptr);
+    // The road driver keeps them aside for the building taps of other tests.
+    town->setPlayerNodesVisible(true);
   }
   RoadDriver road;
   TownsRootLayer* town = nullptr;
