@@ -13,6 +13,7 @@
 #include "dungeon/GameLogic.h"
 #include "dungeon/VornEventManager.h"
 #include "hero/HeroRecords.h"
+#include "hero/HeroUserNode.h"
 #include "items/GoodsRun.h"
 #include "state/GameController.h"
 #include "state/GameReset.h"
@@ -89,25 +90,21 @@ void markRunOver(int mode, bool finished)
   }
 }
 
-std::vector<NpcPlayerRecord>& townNpcPlayers()
-{
-  static std::vector<NpcPlayerRecord> players;
-  return players;
-}
-
 }  // namespace
 
-const std::vector<NpcPlayerRecord>& LoadingLayer::getNpcPlayers()
+void LoadingLayer::addNpcPlayers(const cocos2d::Vector<GamePlayer*>& players)
 {
-  return townNpcPlayers();
+  GameLogic* logic = GameLogic::getInstance();
+  logic->clearObjectArray();
+  for (GamePlayer* player : players) {
+    if (HeroUserNode* node = HeroUserNode::create(player)) logic->addObject(node);
+  }
 }
 
 void LoadingLayer::loadNpcPlayers()
 {
   auto records = NpcPlayers::loadNpcPlayers();
-  if (NpcPlayers::shouldInstall(records, GameController::getInstance()->getLocation())) {
-    townNpcPlayers() = std::move(records);
-  }
+  if (NpcPlayers::shouldInstall(records, GameController::getInstance()->getLocation())) addNpcPlayers(records);
 }
 
 Scene* LoadingLayer::createScene(int type)

@@ -27,8 +27,8 @@ class LoadingLayer : public cocos2d::Layer {
   int getStep() const { return _step; }
   // Seconds between the start of the steps and the routing.
   static float stepPace(int type);
-  // The NPC players installed by the last loading that led to the town.
-  static const std::vector<NpcPlayerRecord>& getNpcPlayers();
+  // Replaces the town's player nodes (the game logic's object array) by one node per record.
+  static void addNpcPlayers(const cocos2d::Vector<GamePlayer*>& players);
 
  private:
   void initView();

@@ -1,7 +1,7 @@
 #include "app/NpcPlayers.h"
 
+#include "items/EquipmentData.h"
 #include "ui/AUtils.h"
-#include "ui/GoodsInfoSource.h"
 
 #include "cocos2d/io/FileUtils.h"
 
@@ -41,50 +41,57 @@ std::array<int, 4> NpcPlayers::splitBestPlay(int bestPlay)
   return floors;
 }
 
-NpcPlayerRecord NpcPlayers::buildRecord(const ValueMap& entry, const Draw& draw,
-                                        const std::function<bool(int)>& hasEquipment)
+GamePlayer* NpcPlayers::buildRecord(const ValueMap& entry, const Draw& draw, const MakeEquipment& makeEquipment)
 {
-  NpcPlayerRecord record;
-  record.maxGameFloor = splitBestPlay(number(entry, "bestplay"));
-  record.characterLevel = number(entry, "level");
-  record.totalGameFloor = number(entry, "totalplay");
-  record.achievementPoint = number(entry, "achievementpoint");
-  record.wealth = number(entry, "gold");
-  record.monsterKillCount = number(entry, "kill");
-  record.modelEye = 1000 + draw(1, 10);
-  record.modelHelm = 3000 - draw(1, 10);
-  record.modelMouth = 2000 + draw(1, 10);
+  GamePlayer* record = GamePlayer::create();
+  if (!record) return nullptr;
+  record->setNickName("");
+  record->setCharacterLevel(number(entry, "level"));
+  const std::array<int, 4> floors = splitBestPlay(number(entry, "bestplay"));
+  record->setMaxGameFloorNormal(floors[0]);
+  record->setMaxGameFloorNightmare(floors[1]);
+  record->setMaxGameFloorDevil(floors[2]);
+  record->setMaxGameFloorPurgatory(floors[3]);
+  record->setTotalGameFloor(number(entry, "totalplay"));
+  record->setAchievementPoint(number(entry, "achievementpoint"));
+  record->setWealth(number(entry, "gold"));
+  record->setMonsterKillCount(number(entry, "kill"));
+  record->setModelEye(1000 + draw(1, 10));
+  record->setModelHelm(3000 - draw(1, 10));
+  record->setModelMouth(2000 + draw(1, 10));
+  record->setHelmetVisible(true);
+  record->setIconURL("");
+  Vector<GoodsData*> worn;
   for (const char* slot : kEquipmentSlots) {
-    const int id = number(entry, slot);
-    if (hasEquipment(id)) {
-      record.equipmentIds.push_back(id);
+    if (GoodsData* piece = makeEquipment(number(entry, slot))) {
+      piece->setGoldPoint(true);
+      worn.pushBack(piece);
     }
   }
+  if (!worn.empty()) record->setEquipments(worn);
   return record;
 }
 
-std::vector<NpcPlayerRecord> NpcPlayers::buildFromTable(const ValueMap& table, const Draw& draw,
-                                                        const std::function<bool(int)>& hasEquipment)
+NpcPlayers::Records NpcPlayers::buildFromTable(const ValueMap& table, const Draw& draw, const MakeEquipment& makeEquipment)
 {
-  std::vector<NpcPlayerRecord> records;
+  Records records;
   for (int pick : pickEntries(static_cast<int>(table.size()), draw)) {
     const auto found = table.find(std::to_string(pick));
-    if (found != table.end() && found->second.getType() == Value::Type::MAP) {
-      records.push_back(buildRecord(found->second.asValueMap(), draw, hasEquipment));
-    }
+    if (found == table.end() || found->second.getType() != Value::Type::MAP) continue;
+    if (GamePlayer* record = buildRecord(found->second.asValueMap(), draw, makeEquipment)) records.pushBack(record);
   }
   return records;
 }
 
-std::vector<NpcPlayerRecord> NpcPlayers::loadNpcPlayers()
+NpcPlayers::Records NpcPlayers::loadNpcPlayers()
 {
   const ValueMap table = FileUtils::getInstance()->getValueMapFromFile("npcdate.plist");
-  return buildFromTable(table, AUtils::getRandomInt, [](int id) {
-    return id > 0 && GoodsInfoSource::getInstance()->findGoods(id).has_value();
+  return buildFromTable(table, AUtils::getRandomInt, [](int id) -> GoodsData* {
+    return id > 0 ? EquipmentData::create(1, id, false, false) : nullptr;
   });
 }
 
-bool NpcPlayers::shouldInstall(const std::vector<NpcPlayerRecord>& records, int location)
+bool NpcPlayers::shouldInstall(const Records& records, int location)
 {
   return !records.empty() && location != 1;
 }

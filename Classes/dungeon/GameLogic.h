@@ -4,6 +4,7 @@
 #include "dungeon/FloorSight.h"
 
 #include "cocos2d/base/Map.h"
+#include "cocos2d/base/Vector.h"
 #include "cocos2d/math/Vec2.h"
 #include "cocos2d/scene/Node.h"
 
@@ -114,6 +115,12 @@ class GameLogic : public cocos2d::Node {
 
   void setRunPointHook(RunPointHook hook) { runPointHook = std::move(hook); }
 
+  // --- Other players' heroes in town: the loading screen fills the list, the town shows it ---
+  const cocos2d::Vector<cocos2d::Node*>& getObjectArray() const { return objectArray; }
+  int getObjectArrayCount() const { return static_cast<int>(objectArray.size()); }
+  void clearObjectArray() { objectArray.clear(); }
+  void addObject(cocos2d::Node* node) { objectArray.pushBack(node); }
+
  private:
   GameLogic();
   class FogForwarder;
@@ -136,6 +143,7 @@ class GameLogic : public cocos2d::Node {
   static GameLogic* s_instance;
 
   Hero* hero = nullptr;
+  cocos2d::Vector<cocos2d::Node*> objectArray;
   FloorObjectList<MonsterBase> monsters;
   FloorObjectList<TreasureItem> treasures;
   FloorObjectList<EventObject> eventObjects;

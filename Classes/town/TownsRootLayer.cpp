@@ -114,6 +114,7 @@ bool TownsRootLayer::init()
 
   if (_campRole) {
     createHero();
+    addPlayerNodes();
     SoundController::StopBGM();
     RecordManager::getInstance()->playSceneMusic(RecordManager::kTown, false);
   }

@@ -86,6 +86,12 @@ class TownsRootLayer : public BaseLayer {
   bool isColumnCollapsed() const { return _columnCollapsed; }
   void foldColumn(bool fold);
 
+  // Other players' heroes (the game logic's object array) wandering on the ring.
+  void addPlayerNodes();
+  void setPlayerNodesVisible(bool visible);
+  // Marks the buildings and the player nodes touched: no second tap acts until a new touch begins.
+  void lockTownTouches();
+
  private:
   TownsRootLayer() = default;
 

@@ -76,6 +76,7 @@ void TownsRootLayer::startPondWalk(int heroStatus, const std::function<void()>& 
     _hero->runTownMove(1);
   }
   _heroPlace = 1;
+  setPlayerNodesVisible(false);
   fadeFishMenuAway();
   _wheel->stopAllActions();
   _wheel->setScale(1);
@@ -122,6 +123,7 @@ void TownsRootLayer::exitFishPond()
       Spawn::create(ScaleTo::create(kWalkSeconds, 1), MoveTo::create(kWalkSeconds, Vec2(size.width / 2, kRingY)), nullptr),
       CallFunc::create([this] {
         _heroPlace = 0;
+        setPlayerNodesVisible(true);
         if (!_fishMenu) return;
         _fishMenu->setVisible(true);
         _fishMenu->setEnabled(true);

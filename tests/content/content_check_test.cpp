@@ -799,3 +799,20 @@ TEST_F(ContentCheck, PetScreenTablesAndSkeletonsHoldWhatTheScreensRead)
   checkSkeleton("fx_pet_cooldown", {{"animation", "", 0}});
   checkSkeleton("fx_itemlist_itemselect", {{"equipmentchange", "", 0}, {"mutiselect", "", 0}});
 }
+
+// Another player's detail screen: the frames of its sheet and the texts of its rows, in English and Chinese.
+TEST_F(ContentCheck, PlayerDetailSheetAndTextsHoldWhatTheScreenShows)
+{
+  auto* frames = SpriteFrameCache::getInstance();
+  frames->addSpriteFramesWithFile("ui_herodetail.plist");
+  for (const char* frame : {"ui_herodetail_banner_paper.png", "ui_herodetail_line_up.png", "ui_herodetail_line_up_bs.png",
+                            "ui_herodetail_line_down.png"}) {
+    EXPECT_NE(frames->getSpriteFrameByName(frame), nullptr) << frame;
+  }
+  for (const char* table : {kTextTables[0], kTextTables[1]}) {
+    const ValueMap texts = FileUtils::getInstance()->getValueMapFromFile(table);
+    for (const char* id : {"521023", "521024", "521026", "521027", "521028", "912036", "912143", "912162"}) {
+      EXPECT_TRUE(texts.count(id)) << table << " " << id;
+    }
+  }
+}

@@ -5,6 +5,7 @@
 #include "app/UpdatePrompt.h"
 #include "dungeon/MapManager.h"
 #include "state/GameController.h"
+#include "town/TownsRootLayer.h"
 #include "ui/LocalString.h"
 
 #include "cocos2d.h"
@@ -39,11 +40,23 @@ class RoadDriver {
   {
     for (int frame = 0; frame < int(seconds * 60); ++frame) {
       if (_driver.findNode(name)) {
+        keepTownPlayersAside();
         return true;
       }
       _driver.step();
     }
+    keepTownPlayersAside();
     return _driver.findNode(name) != nullptr;
+  }
+
+  // Other players' heroes wander in front of the town's buildings at random and a tap on one opens
+  // its player instead; the road's taps aim at the buildings, so those heroes are hidden
+  // (tests/town_players shows and taps them).
+  static void keepTownPlayersAside()
+  {
+    if (TownsRootLayer* town = TownsRootLayer::getInstance()) {
+      town->setPlayerNodesVisible(false);
+    }
   }
 
   // Taps the centre of a named node and lets the scene react.
@@ -53,6 +66,7 @@ class RoadDriver {
     if (!node) {
       return false;
     }
+    keepTownPlayersAside();
     const cocos2d::Size size = node->getContentSize();
     _driver.tap(node->convertToWorldSpace(cocos2d::Vec2(size.width / 2, size.height / 2)));
     _driver.step(2);

@@ -5,7 +5,10 @@
 #include "app/LoadingLayer.h"
 #include "app/SaveUpgrade.h"
 #include "data/DataController.h"
+#include "dungeon/GameLogic.h"
 #include "dungeon/MapManager.h"
+#include "hero/HeroUserNode.h"
+#include "state/GamePlayer.h"
 #include "town/TownsRootLayer.h"
 #include "town/WealthStatusLayer.h"
 #include "ui/MyUtil.h"
@@ -329,8 +332,9 @@ TEST(LoadingLayerTest, LoadingsToTheTownDrawNewNpcPlayersUnlessComingFromIt)
   using Face = std::vector<std::array<int, 3>>;
   const auto faces = [] {
     Face face;
-    for (const auto& record : LoadingLayer::getNpcPlayers()) {
-      face.push_back({record.modelEye, record.modelHelm, record.modelMouth});
+    for (Node* node : GameLogic::getInstance()->getObjectArray()) {
+      const GamePlayer* record = static_cast<HeroUserNode*>(node)->getPlayer();
+      face.push_back({record->getModelEye(), record->getModelHelm(), record->getModelMouth()});
     }
     return face;
   };
@@ -340,14 +344,14 @@ TEST(LoadingLayerTest, LoadingsToTheTownDrawNewNpcPlayersUnlessComingFromIt)
     road.driver().step(2);
   };
   load(4, 0);
-  ASSERT_EQ(LoadingLayer::getNpcPlayers().size(), 4u);
+  ASSERT_EQ(GameLogic::getInstance()->getObjectArrayCount(), 4);
   const Face first = faces();
   load(4, 1);
   EXPECT_EQ(faces(), first) << "coming from the town keeps its players";
   load(1, 0);
   EXPECT_EQ(faces(), first) << "entering a run draws no players";
   load(2, 2);
-  EXPECT_EQ(LoadingLayer::getNpcPlayers().size(), 4u);
+  EXPECT_EQ(GameLogic::getInstance()->getObjectArrayCount(), 4);
   EXPECT_NE(faces(), first) << "each loading to the town draws new faces";
 }
 

@@ -1,8 +1,9 @@
 #include "app/NpcPlayers.h"
-#include "ui/GoodsInfoSource.h"
+#include "items/EquipmentData.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -18,6 +19,18 @@ struct WindowRecorder {
     return to;
   }
   std::vector<std::pair<int, int>>* windows;
+};
+
+// Makes a plain goods record for the listed ids and remembers every id asked for.
+struct Pieces {
+  GoodsData* operator()(int id)
+  {
+    asked->push_back(id);
+    if (std::find(known.begin(), known.end(), id) == known.end()) return nullptr;
+    return EquipmentData::create(1, id, false, true);
+  }
+  std::vector<int> known;
+  std::vector<int>* asked;
 };
 
 ValueMap entry(int bestPlay, std::vector<std::pair<const char*, int>> more = {})
@@ -50,21 +63,32 @@ TEST(NpcPlayers, BestPlaySplitsIntoHundredsPerDifficulty)
 TEST(NpcPlayers, RecordTakesTheEntryAndMadeUpFace)
 {
   std::vector<std::pair<int, int>> windows;
-  const auto record = NpcPlayers::buildRecord(
-      entry(130, {{"level", 12}, {"gold", 5000}, {"kill", 77}, {"weapon", 10300}, {"helm", 999}, {"ring", 80110}}),
-      WindowRecorder{&windows}, [](int id) { return id == 10300 || id == 80110; });
-  EXPECT_EQ(record.characterLevel, 12);
-  EXPECT_EQ(record.maxGameFloor, (std::array<int, 4>{100, 30, 0, 0}));
-  EXPECT_EQ(record.wealth, 5000);
-  EXPECT_EQ(record.monsterKillCount, 77);
-  EXPECT_EQ(record.totalGameFloor, 0) << "a missing key reads as 0";
-  EXPECT_EQ(record.modelEye, 1010);
-  EXPECT_EQ(record.modelHelm, 2990);
-  EXPECT_EQ(record.modelMouth, 2010);
+  std::vector<int> asked;
+  GamePlayer* record = NpcPlayers::buildRecord(
+      entry(130, {{"level", 12}, {"gold", 5000}, {"kill", 77}, {"weapon", 10000}, {"helm", 999}, {"ring", 80001}}),
+      WindowRecorder{&windows}, Pieces{{10000, 80001}, &asked});
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->getCharacterLevel(), 12);
+  EXPECT_EQ(record->getMaxGameFloorNormal(), 100);
+  EXPECT_EQ(record->getMaxGameFloorNightmare(), 30);
+  EXPECT_EQ(record->getMaxGameFloorDevil(), 0);
+  EXPECT_EQ(record->getMaxGameFloorPurgatory(), 0);
+  EXPECT_EQ(record->getWealth(), 5000);
+  EXPECT_EQ(record->getMonsterKillCount(), 77);
+  EXPECT_EQ(record->getTotalGameFloor(), 0) << "a missing key reads as 0";
+  EXPECT_EQ(record->getModelEye(), 1010);
+  EXPECT_EQ(record->getModelHelm(), 2990);
+  EXPECT_EQ(record->getModelMouth(), 2010);
   EXPECT_EQ(windows.size(), 3u);
-  EXPECT_TRUE(record.nickName.empty());
-  EXPECT_TRUE(record.helmetVisible);
-  EXPECT_EQ(record.equipmentIds, (std::vector<int>{10300, 80110})) << "ids without equipment are skipped";
+  EXPECT_TRUE(record->getNickName().empty());
+  EXPECT_TRUE(record->isHelmetVisible());
+  // The eight slots are asked for in slot order; a missing slot reads as id 0.
+  EXPECT_EQ(asked, (std::vector<int>{10000, 999, 0, 0, 0, 0, 0, 80001}));
+  const auto worn = record->getEquipments();
+  ASSERT_EQ(worn.size(), 2u) << "ids without equipment are skipped";
+  EXPECT_EQ(worn.at(0)->getGoodsId(), 10000);
+  EXPECT_EQ(worn.at(1)->getGoodsId(), 80001);
+  for (GoodsData* piece : worn) EXPECT_TRUE(piece->wasGoldPoint());
 }
 
 TEST(NpcPlayers, TableGivesOneRecordPerPickAndSkipsMissingEntries)
@@ -76,20 +100,23 @@ TEST(NpcPlayers, TableGivesOneRecordPerPickAndSkipsMissingEntries)
     }
   }
   // 11 entries: windows [1, 6] (entry 6 is missing) and [6, 11].
-  const auto records = NpcPlayers::buildFromTable(table, [](int, int to) { return to; }, [](int) { return false; });
+  std::vector<int> asked;
+  const auto records = NpcPlayers::buildFromTable(table, [](int, int to) { return to; }, Pieces{{}, &asked});
   ASSERT_EQ(records.size(), 1u);
-  EXPECT_EQ(records[0].maxGameFloor[0], 11);
+  EXPECT_EQ(records.at(0)->getMaxGameFloorNormal(), 11);
+  EXPECT_TRUE(records.at(0)->getEquipments().empty());
 }
 
-TEST(NpcPlayers, BundleTableGivesFourPlayersOutsideTheTown)
+TEST(NpcPlayers, BundleTableGivesFourPlayersInRealEquipmentOutsideTheTown)
 {
   const auto records = NpcPlayers::loadNpcPlayers();
   EXPECT_EQ(records.size(), 4u);
-  for (const auto& record : records) {
-    EXPECT_GE(record.modelEye, 1001);
-    EXPECT_LE(record.modelEye, 1010);
-    EXPECT_GE(record.modelHelm, 2990);
-    EXPECT_LE(record.modelHelm, 2999);
+  for (GamePlayer* record : records) {
+    EXPECT_GE(record->getModelEye(), 1001);
+    EXPECT_LE(record->getModelEye(), 1010);
+    EXPECT_GE(record->getModelHelm(), 2990);
+    EXPECT_LE(record->getModelHelm(), 2999);
+    for (GoodsData* piece : record->getEquipments()) EXPECT_TRUE(piece->wasGoldPoint()) << piece->getGoodsId();
   }
   EXPECT_TRUE(NpcPlayers::shouldInstall(records, 2));
   EXPECT_FALSE(NpcPlayers::shouldInstall(records, 1)) << "coming from the town keeps its players";

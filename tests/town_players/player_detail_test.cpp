@@ -1,0 +1,230 @@
+// Another player's detail screen: its rows, the deepest floor text, the first piece selected, the
+// taps that select and close, and the screen check in English and Chinese.
+#include "../support/FreshGameTables.h"
+#include "../support/TestLanguages.h"
+
+#include "bag/HeroPanel.h"
+#include "hero/GamePlayerDetailLayer.h"
+#include "items/EquipmentData.h"
+#include "items/GoodsView.h"
+#include "state/GamePlayer.h"
+#include "ui/LocalString.h"
+
+#include "cocos2d.h"
+#include "cocos2d/testing/TestDriver.h"
+
+#include <filesystem>
+#include <limits>
+
+USING_NS_CC;
+
+namespace {
+
+std::string text(int id)
+{
+  return LocalString::getLocalString(std::to_string(id));
+}
+
+class PlayerDetail : public ::testing::Test {
+ protected:
+  void SetUp() override
+  {
+    openFreshGameTables();
+    scene = Scene::create();
+    driver.runWithScene(scene);
+    player = GamePlayer::create();
+    player->retain();
+    player->setNickName("Ada of the North");
+    player->setCharacterLevel(21);
+    player->setTotalGameFloor(519);
+    player->setMaxGameFloorNormal(100);
+    player->setMaxGameFloorNightmare(70);
+    player->setMonsterKillCount(6883);
+    player->setWealth(255404);
+    player->setAchievementPoint(340);
+  }
+  void TearDown() override { player->release(); }
+
+  // Pieces of the normal mode, the list in the given order.
+  void wear(std::initializer_list<int> ids)
+  {
+    Vector<GoodsData*> worn;
+    for (int id : ids) {
+      if (EquipmentData* piece = EquipmentData::create(1, id, false, true)) worn.pushBack(piece);
+    }
+    ASSERT_EQ(worn.size(), ids.size());
+    player->setEquipments(worn);
+  }
+  GamePlayerDetailLayer* open()
+  {
+    GamePlayerDetailLayer* layer = GamePlayerDetailLayer::create(player);
+    if (layer) scene->addChild(layer);
+    driver.step(2);
+    return layer;
+  }
+  Vec2 centre(const Rect& rect) const { return Vec2(rect.getMidX(), rect.getMidY()); }
+
+  cocos2d::testing::TestDriver driver;
+  Scene* scene = nullptr;
+  GamePlayer* player = nullptr;
+};
+
+TEST_F(PlayerDetail, DeepestFloorNamesTheHardestDifficultyReached)
+{
+  struct Case {
+    int normal, nightmare, devil, purgatory;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {37, 0, 0, 0, "37"},
+      {0, 0, 0, 0, "0"},
+      {100, 12, 0, 0, "(" + text(912036) + ") 12"},
+      {100, 100, 7, 0, "(" + text(912143) + ") 7"},
+      {100, 100, 100, 1, "(" + text(912162) + ") 1"},
+      {100, 0, 40, 0, "(" + text(912143) + ") 40"},
+  };
+  for (const Case& c : cases) {
+    player->setMaxGameFloorNormal(c.normal);
+    player->setMaxGameFloorNightmare(c.nightmare);
+    player->setMaxGameFloorDevil(c.devil);
+    player->setMaxGameFloorPurgatory(c.purgatory);
+    EXPECT_EQ(GamePlayerDetailLayer::deepestFloorText(*player), c.shown)
+        << c.normal << "/" << c.nightmare << "/" << c.devil << "/" << c.purgatory;
+  }
+  EXPECT_NE(text(912036), "912036") << "the difficulty names have texts";
+}
+
+TEST_F(PlayerDetail, RowsShowTheRecordBottomRowFirst)
+{
+  GamePlayerDetailLayer* layer = open();
+  ASSERT_NE(layer, nullptr);
+  EXPECT_EQ(layer->getNameLabel()->getString(), "Ada of the North");
+  EXPECT_EQ(layer->getLevelLabel()->getString(), "21");
+  const Size info = layer->getInfoNode()->getContentSize();
+  const Size paper = layer->getPaper()->getContentSize();
+  EXPECT_FLOAT_EQ(info.width, 0.78f * paper.width);
+  EXPECT_FLOAT_EQ(info.height, 0.25f * paper.height);
+  const int rowHeight = static_cast<int>(info.height / 5);
+  struct Row {
+    int title;
+    std::string value;
+  };
+  const Row rows[] = {{521028, "519"},
+                      {521027, "(" + text(912036) + ") 70"},
+                      {521026, "6883"},
+                      {521024, "255404"},
+                      {521023, "340"}};
+  ASSERT_EQ(layer->getValueLabels().size(), 5u);
+  for (int i = 0; i < 5; ++i) {
+    auto* title = dynamic_cast<Label*>(layer->getInfoNode()->getChildByName("PlayerDetailTitle" + std::to_string(i)));
+    ASSERT_NE(title, nullptr) << i;
+    EXPECT_EQ(title->getString(), text(rows[i].title)) << i;
+    EXPECT_EQ(title->getPosition(), Vec2(0, static_cast<float>(rowHeight * i))) << i;
+    EXPECT_EQ(title->getAnchorPoint(), Vec2::ZERO);
+    Label* value = layer->getValueLabels().at(i);
+    EXPECT_EQ(value->getString(), rows[i].value) << i;
+    EXPECT_EQ(value->getPosition(), Vec2(info.width, static_cast<float>(rowHeight * i))) << i;
+    EXPECT_EQ(value->getAnchorPoint(), Vec2(1, 0));
+  }
+  EXPECT_EQ(layer->getSelectedView(), nullptr) << "no equipment selects nothing";
+  EXPECT_EQ(layer->getSelectEffect(), nullptr);
+}
+
+TEST_F(PlayerDetail, TheLowestSlotIsSelectedFirstWhateverTheListOrder)
+{
+  wear({80001, 70001, 30000, 20001, 10000});
+  int lowest = std::numeric_limits<int>::max();
+  int lowestId = 0;
+  for (GoodsData* piece : player->getEquipments()) {
+    const int slot = HeroPanel::slotOfPart(piece->getPart());
+    if (slot < lowest) {
+      lowest = slot;
+      lowestId = piece->getGoodsId();
+    }
+  }
+  GamePlayerDetailLayer* layer = open();
+  ASSERT_NE(layer, nullptr);
+  EXPECT_EQ(layer->getHeroPanel()->getAdapter().size(), 5u);
+  ASSERT_NE(layer->getSelectedView(), nullptr);
+  EXPECT_EQ(layer->getSelectedView()->getGoodsData()->getGoodsId(), lowestId);
+  ASSERT_NE(layer->getSelectEffect(), nullptr);
+  const Vec2 mark = layer->convertToWorldSpace(layer->getSelectEffect()->getPosition());
+  EXPECT_LT(mark.distance(centre(GamePlayerDetailLayer::viewRect(layer->getSelectedView()))), 0.5f);
+}
+
+TEST_F(PlayerDetail, TapsSelectPiecesAndOnlyATapOutsideThePaperCloses)
+{
+  wear({10000, 20001, 30000});
+  GamePlayerDetailLayer* layer = open();
+  ASSERT_NE(layer, nullptr);
+  layer->retain();
+  const auto& views = layer->getHeroPanel()->getAdapter();
+  ASSERT_EQ(views.size(), 3u);
+  GoodsView* first = layer->getSelectedView();
+  GoodsView* other = views.at(0) == first ? views.at(1) : views.at(0);
+  const Vec2 onFirst = centre(GamePlayerDetailLayer::viewRect(first));
+  const Vec2 onOther = centre(GamePlayerDetailLayer::viewRect(other));
+
+  driver.touchDown(onFirst);
+  driver.touchMove(onOther);
+  driver.touchUp(onOther);
+  EXPECT_EQ(layer->getSelectedView(), first) << "from one piece to another selects neither";
+  driver.tap(onOther);
+  EXPECT_EQ(layer->getSelectedView(), other);
+
+  const Rect paper = layer->getPaper()->getBoundingBox();
+  const Vec2 inside(paper.getMidX(), paper.getMinY() + 5);
+  const Vec2 outside(paper.getMidX(), paper.getMinY() - 5);
+  ASSERT_GT(outside.y, 0) << "the paper leaves room below it";
+  driver.touchDown(inside);
+  driver.touchMove(outside);
+  driver.touchUp(outside);
+  EXPECT_EQ(layer->getParent(), scene) << "started on the paper";
+  driver.touchDown(outside);
+  driver.touchMove(inside);
+  driver.touchUp(inside);
+  EXPECT_EQ(layer->getParent(), scene) << "ended on the paper";
+  EXPECT_EQ(layer->getSelectedView(), other);
+  driver.tap(outside);
+  EXPECT_EQ(layer->getParent(), nullptr);
+  layer->release();
+}
+
+class PlayerDetailLanguages : public PlayerDetail, public ::testing::WithParamInterface<test_support::TestLanguage> {
+ protected:
+  void SetUp() override
+  {
+    test_support::useLocale(GetParam().locale);
+    LocalString::reset();
+    PlayerDetail::SetUp();
+  }
+  void TearDown() override
+  {
+    PlayerDetail::TearDown();
+    LocalString::reset();
+  }
+  AppDelegate app;
+};
+
+TEST_P(PlayerDetailLanguages, TheScreenPassesTheScreenCheckWithItsLanguagesBanner)
+{
+  wear({10000, 20001, 30000, 70001, 80001, 250005});
+  GamePlayerDetailLayer* layer = open();
+  ASSERT_NE(layer, nullptr);
+  driver.step(5);
+  const bool chinese = std::string(GetParam().code) == "zh";
+  const char* banner = chinese ? "ui_herodetail_line_up_bs.png" : "ui_herodetail_line_up.png";
+  SpriteFrame* expected = SpriteFrameCache::getInstance()->getSpriteFrameByName(banner);
+  ASSERT_NE(expected, nullptr);
+  EXPECT_TRUE(layer->getBanner()->isFrameDisplayed(expected)) << banner;
+  const std::string folder = VORN_TEST_OUTPUT;
+  std::filesystem::create_directories(folder);
+  driver.saveFrame(folder + "/player_detail_" + GetParam().code + ".png");
+  std::string faults;
+  for (const std::string& fault : driver.checkScreen()) faults += "\n  " + fault;
+  EXPECT_TRUE(faults.empty()) << faults;
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, PlayerDetailLanguages, ::testing::Values(test_support::kEnglish, test_support::kChinese));
+
+}  // namespace

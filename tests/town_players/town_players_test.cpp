@@ -1,0 +1,198 @@
+// Other players' heroes in the town reached through the loading screen: one node per record on the
+// ring, hidden on the way to the pond, and the taps that open (or do not open) a player's details.
+#include "../road/RoadDriver.h"
+
+#include "actors/Hero.h"
+#include "bag/HeroPanel.h"
+#include "app/LoadingLayer.h"
+#include "data/DataController.h"
+#include "dungeon/GameLogic.h"
+#include "hero/GamePlayerDetailLayer.h"
+#include "hero/HeroUserNode.h"
+#include "state/GameController.h"
+#include "state/GamePlayer.h"
+#include "town/TownsNPCManager.h"
+#include "town/TownsRootLayer.h"
+
+#include <filesystem>
+
+USING_NS_CC;
+
+namespace {
+
+TownsRootLayer* reachTown(RoadDriver& road)
+{
+  if (!road.reachStartScreen()) return nullptr;
+  GameController::getInstance()->createDefaultTable();
+  TownsNPCManager::getInstance()->reset();
+  DataController::setIsCrash(false);
+  Director::getInstance()->replaceScene(LoadingLayer::createScene(4));
+  if (!road.waitFor("TownsRootLayer", 12)) return nullptr;
+  road.driver().step(40);
+  return TownsRootLayer::getInstance();
+}
+
+std::vector<HeroUserNode*> playerNodes()
+{
+  std::vector<HeroUserNode*> nodes;
+  for (Node* node : GameLogic::getInstance()->getObjectArray()) nodes.push_back(static_cast<HeroUserNode*>(node));
+  return nodes;
+}
+
+// Turns a node so that its hero stands at a world angle (degrees from straight up) on the ring.
+void placeAt(TownsRootLayer* town, HeroUserNode* node, float angle)
+{
+  node->setRotation(angle - town->getWheel()->getRotation());
+}
+
+GamePlayerDetailLayer* openDetails(TownsRootLayer* town)
+{
+  for (Node* child : town->getChildren()) {
+    if (auto* details = dynamic_cast<GamePlayerDetailLayer*>(child)) return details;
+  }
+  return nullptr;
+}
+
+void closeDetails(RoadDriver& road, TownsRootLayer* town)
+{
+  while (GamePlayerDetailLayer* details = openDetails(town)) details->removeFromParent();
+  road.driver().step(1);
+}
+
+// Taps that miss a hero would reach the buildings and the ring behind it (a gate tap leaves the
+// town); the rule cases keep those still.
+void stillBuildingsAndRing(TownsRootLayer* town)
+{
+  EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
+  using Kind = TownsBuildingLayer::Kind;
+  for (Kind kind : {Kind::Vorn, Kind::DreamVorn, Kind::Shop, Kind::Smithy, Kind::Warehouse, Kind::Mission,
+                    Kind::InfiniteVorn}) {
+    if (TownsBuildingLayer* building = town->getBuilding(kind)) dispatcher->pauseEventListenersForTarget(building, true);
+  }
+  dispatcher->pauseEventListenersForTarget(town, false);
+}
+
+class TownPlayers : public ::testing::Test {
+ protected:
+  void SetUp() override
+  {
+    town = reachTown(road);
+    ASSERT_NE(town, nullptr);
+    // The road driver keeps them aside for the building taps of other tests.
+    town->setPlayerNodesVisible(true);
+  }
+  RoadDriver road;
+  TownsRootLayer* town = nullptr;
+};
+
+TEST_F(TownPlayers, TheTownShowsOneNodePerRecordOnItsRing)
+{
+  const auto nodes = playerNodes();
+  ASSERT_EQ(nodes.size(), 4u) << "one per record of the players' table";
+  for (HeroUserNode* node : nodes) {
+    ASSERT_NE(node->getHero(), nullptr);
+    EXPECT_EQ(node->getParent(), town->getWheel());
+    EXPECT_EQ(node->getLocalZOrder(), static_cast<int>(999 - node->getHero()->getPositionY()));
+    EXPECT_TRUE(node->isVisible());
+  }
+  town->moveToFishPond();
+  for (HeroUserNode* node : nodes) EXPECT_FALSE(node->isVisible()) << "hidden with the ring's walk to the pond";
+  town->exitFishPond();
+  road.driver().step(120);
+  for (HeroUserNode* node : nodes) EXPECT_TRUE(node->isVisible()) << "shown again back on the ring";
+
+  const float angles[] = {-24, -9, 9, 24};
+  for (size_t i = 0; i < nodes.size(); ++i) placeAt(town, nodes[i], angles[i]);
+  road.driver().step(3);
+  const std::string folder = VORN_TEST_OUTPUT;
+  std::filesystem::create_directories(folder);
+  road.driver().saveFrame(folder + "/town_players.png");
+}
+
+TEST_F(TownPlayers, OnlyAStillTapOnAVisibleUnlockedHeroOpensItsPlayer)
+{
+  const auto nodes = playerNodes();
+  ASSERT_FALSE(nodes.empty());
+  HeroUserNode* node = nodes.front();
+  for (HeroUserNode* other : nodes) placeAt(town, other, other == node ? 12 : -40);
+  stillBuildingsAndRing(town);
+  road.driver().step(1);
+
+  struct Case {
+    const char* what;
+    Vec2 start;  // from the rectangle's lower left corner
+    Vec2 move;
+    bool opens;
+  };
+  // The rectangle is 100 wide and 160 high from the hero's x - 50 and its feet.
+  const Case cases[] = {
+      {"still", {50, 40}, {0, 0}, true},
+      {"5 points on x", {50, 40}, {5, 0}, true},
+      {"5 points on y", {50, 40}, {0, -5}, true},
+      {"6 points on x", {50, 40}, {6, 0}, false},
+      {"6 points on y", {50, 40}, {0, 6}, false},
+      {"on the left edge", {0, 40}, {0, 0}, true},
+      {"just left of the edge", {-1, 40}, {0, 0}, false},
+      {"just above the top", {50, 161}, {0, 0}, false},
+  };
+  for (const Case& c : cases) {
+    const Rect rect = node->tapRect();
+    const Vec2 start = rect.origin + c.start;
+    road.driver().touchDown(start);
+    road.driver().touchMove(start + c.move);
+    road.driver().touchUp(start + c.move);
+    GamePlayerDetailLayer* details = openDetails(town);
+    EXPECT_EQ(details != nullptr, c.opens) << c.what;
+    if (details) {
+      EXPECT_EQ(details->getGamePlayer(), node->getPlayer()) << c.what;
+      EXPECT_EQ(details->getLocalZOrder(), 999);
+      for (HeroUserNode* other : nodes) EXPECT_TRUE(other->isTouchMoved()) << "the town's taps are locked";
+    }
+    closeDetails(road, town);
+  }
+}
+
+TEST_F(TownPlayers, LockedOrHiddenHeroesOpenNothing)
+{
+  const auto nodes = playerNodes();
+  HeroUserNode* node = nodes.at(0);
+  for (HeroUserNode* other : nodes) placeAt(town, other, other == node ? 12 : -40);
+  stillBuildingsAndRing(town);
+  road.driver().step(1);
+  const Vec2 onHero = node->tapRect().origin + Vec2(50, 40);
+
+  road.driver().touchDown(onHero);
+  town->lockTownTouches();
+  road.driver().touchUp(onHero);
+  EXPECT_EQ(openDetails(town), nullptr) << "a dialog opened during the touch";
+  road.driver().tap(onHero);
+  EXPECT_NE(openDetails(town), nullptr) << "a new touch clears the lock";
+  closeDetails(road, town);
+
+  node->setVisible(false);
+  road.driver().tap(onHero);
+  EXPECT_EQ(openDetails(town), nullptr) << "a hidden hero";
+  node->setVisible(true);
+}
+
+TEST_F(TownPlayers, TheDetailsOpenOverTheTownAndATapOutsideClosesThem)
+{
+  const auto nodes = playerNodes();
+  HeroUserNode* node = nodes.at(0);
+  for (HeroUserNode* other : nodes) placeAt(town, other, other == node ? 12 : -40);
+  road.driver().step(1);
+  road.driver().tap(node->tapRect().origin + Vec2(50, 40));
+  road.driver().step(5);
+  GamePlayerDetailLayer* details = openDetails(town);
+  ASSERT_NE(details, nullptr);
+  EXPECT_EQ(details->getHeroPanel()->getAdapter().size(), node->getPlayer()->getEquipments().size());
+  const std::string folder = VORN_TEST_OUTPUT;
+  std::filesystem::create_directories(folder);
+  road.driver().saveFrame(folder + "/town_player_details.png");
+  const Rect paper = details->getPaper()->getBoundingBox();
+  road.driver().tap(Vec2(paper.getMidX(), paper.getMinY() - 5));
+  road.driver().step(1);
+  EXPECT_EQ(openDetails(town), nullptr);
+}
+
+}  // namespace
