@@ -127,7 +127,9 @@ cocos2d::Node* monsterEffectHolder(const MonsterBase* monster, const BuffData& b
 
 void ActorCombatPort::showBuffEffect(const BuffData& buff, bool onMonster, const std::string& animation)
 {
-  if (buff.effect.empty() || !_hero) return;
+  if (buff.effect.empty()) return;
+  if (!onMonster && showPetBuffEffect(buff, true)) return;
+  if (!_hero) return;
   if (!onMonster) {
     _hero->addBuffEffectOffData(buff);
     return;
@@ -153,6 +155,7 @@ void ActorCombatPort::showBuffEffect(const BuffData& buff, bool onMonster, const
 void ActorCombatPort::hideBuffEffect(const BuffData& buff, bool onMonster)
 {
   if (!_hero) return;
+  if (!onMonster && showPetBuffEffect(buff, false)) return;
   if (!onMonster) {
     _hero->removeBuffEffect(buff);
     return;

@@ -67,5 +67,7 @@ class ActorCombatPort : public CombatPort {
 
  private:
   MonsterBase* monster() const;
+  // A buff with an entry of effect type 236 shows on the battle pet; true when it is such a buff.
+  bool showPetBuffEffect(const BuffData& buff, bool show);
   Hero* _hero;
 };

@@ -1,6 +1,7 @@
 // The battle pet as the battle rules see it.
 #include "actors/ActorCombatPort.h"
 
+#include "battle/BuffData.h"
 #include "pets/Pet.h"
 #include "pets/PetManager.h"
 
@@ -11,6 +12,8 @@
 
 namespace {
 
+constexpr int kPetBuffEffect = 236;
+
 Pet* battlePet()
 {
   Pet* pet = PetManager::getInstance()->getBattlePet();
@@ -20,6 +23,16 @@ Pet* battlePet()
 }  // namespace
 
 bool ActorCombatPort::hasBattlePet() const { return battlePet() != nullptr; }
+
+bool ActorCombatPort::showPetBuffEffect(const BuffData& buff, bool show)
+{
+  if (!buff.hasEffect(kPetBuffEffect)) return false;
+  if (Pet* pet = battlePet()) {
+    if (show) pet->addBuffEffectOffData(buff);
+    else pet->removeBuffEffect(buff);
+  }
+  return true;
+}
 
 int ActorCombatPort::petAttackByType(int type) const
 {

@@ -7,6 +7,7 @@
 #include "hero/HeroData.h"
 #include "hero/HeroManager.h"
 #include "hero/ZevuziDodOrazeru.h"
+#include "pets/PetLink.h"
 #include "state/GameController.h"
 #include "ui/AUtils.h"
 #include "ui/SoundController.h"
@@ -111,6 +112,7 @@ void Hero::runHappy()
   // A view without a cheer goes back to its idle.
   if (!entry) {
     skeleton->setAnimation(kIdleTrack, "idle", true);
+    if (_isPlayHero) PetLink::heroCheers();
     return;
   }
   const HeroData* data = HeroManager::getInstance()->getUseData();
@@ -124,6 +126,7 @@ void Hero::runHappy()
                                                   cocos2d::CallFunc::create([skeleton] { skeleton->setTimeScale(1.0f); }), nullptr));
     skeleton->addAnimation(kIdleTrack, "idle", true, speed);
   }
+  if (_isPlayHero) PetLink::heroCheers();
 }
 
 cocos2d::FiniteTimeAction* Hero::createAttrLabelAction(bool longRise, float delay)

@@ -2,6 +2,7 @@
 
 #include "actors/Hero.h"
 #include "app/LoadingLayer.h"
+#include "app/PublisherPlayerCheck.h"
 #include "data/DataController.h"
 #include "data/RandomSource.h"
 #include "hero/CreateCharacterCell.h"
@@ -37,6 +38,7 @@ constexpr float kHeroScale = 1.6f;
 constexpr int kHeroZ = 111;
 constexpr int kButtonZ = 2;
 constexpr int kTownLoading = 4;
+constexpr const char* kRejectedNameText = "角色名中含有敏感词汇，请重新取名！";
 
 bool inSimplifiedChinese() { return GameController::getLanguage() == kSimplifiedChinese; }
 
@@ -327,7 +329,20 @@ void CreateCharacter::onKeyReleased(EventKeyboard::KeyCode keyCode, Event* /*eve
 void CreateCharacter::getStartCallTest()
 {
   SoundController::PlaySoundWithType(kTapSound);
-  createCharacter();
+  if (!inSimplifiedChinese()) {
+    createCharacter();
+    return;
+  }
+  // The publisher decides in simplified Chinese; its reply may come later, on this screen.
+  retain();
+  PublisherPlayerCheck::pelmoraReportPlayer(_nameField->getText(), [this](int status, const std::string& /*name*/) {
+    if (status == PublisherPlayerCheck::kAccepted) {
+      createCharacter();
+    } else if (TipsLayer* tip = TipsLayer::createSingle(kRejectedNameText, "", nullptr, "CENTER")) {
+      tip->show();
+    }
+    release();
+  });
 }
 
 void CreateCharacter::createCharacter()

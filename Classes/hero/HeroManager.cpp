@@ -313,13 +313,21 @@ void HeroManager::loadHeroModel()
   equipSwitch = found == row.end() || toBool(found->second);
 }
 
-bool HeroManager::saveHeroModel()
+bool HeroManager::saveHeroModel() { return DataController::excSqlVec(getHeroModelSql(modelEye, modelHelm, modelMouth)); }
+
+SqlBatch HeroManager::getHeroModelSql(int eye, int helm, int mouth) const
 {
-  return DataController::excSqlVec(
-      {{"delete from hero_model", {}},
-       {"insert into hero_model (model_eye, model_helm, model_mouth, equip_switch) values (?, ?, ?, ?)",
-        {static_cast<long long>(modelEye), static_cast<long long>(modelHelm), static_cast<long long>(modelMouth),
-         static_cast<long long>(equipSwitch ? 1 : 0)}}});
+  return {{"delete from hero_model", {}},
+          {"insert into hero_model (model_eye, model_helm, model_mouth, equip_switch) values (?, ?, ?, ?)",
+           {static_cast<long long>(eye), static_cast<long long>(helm), static_cast<long long>(mouth),
+            static_cast<long long>(equipSwitch ? 1 : 0)}}};
+}
+
+void HeroManager::adoptHeroModel(int eye, int helm, int mouth)
+{
+  modelEye = eye;
+  modelHelm = helm;
+  modelMouth = mouth;
 }
 
 bool HeroManager::setHeroModel(int eye, int helm, int mouth)

@@ -46,6 +46,10 @@ class HeroManager : public cocos2d::Node {
   void loadHeroModel();
   bool saveHeroModel();
   bool setHeroModel(int eye, int helm, int mouth);
+  // The rewrite of hero_model for a face (the equipment switch kept), for a caller's transaction;
+  // adoptHeroModel takes the face once that transaction is written.
+  SqlBatch getHeroModelSql(int eye, int helm, int mouth) const;
+  void adoptHeroModel(int eye, int helm, int mouth);
   bool setEquipSwitch(bool on);
   void loadHeroExplorer(int mode, bool temp);
   bool saveHeroExplorer(int mode, bool temp);

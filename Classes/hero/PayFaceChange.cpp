@@ -207,11 +207,19 @@ void PayFaceChange::getStartCallTest()
   GameController* game = GameController::getInstance();
   EquipmentManager* goods = EquipmentManager::getInstance();
   ItemData* token = goods->findItemData(game->getChooseVornMode(), kTokenId, false);
-  // The face is saved before the price is taken: a kill between the two never charges for nothing.
+  // A token and the face are written in one transaction.
   if (token && token->getHaveNum() > 0) {
-    saveAndClose([goods, token] { (void)goods->reduceItem(token, 1); });
+    HeroManager* heroes = HeroManager::getInstance();
+    const int eye = partAt(eyes, eyeIndex);
+    const int helm = partAt(hairs, hairIndex);
+    const int mouth = partAt(mouths, mouthIndex);
+    if (!goods->reduceItemWith(token, 1, heroes->getHeroModelSql(eye, helm, mouth))) return;
+    heroes->adoptHeroModel(eye, helm, mouth);
+    applyAndClose();
     return;
   }
+  // The face is saved before the diamonds are taken (the game controller writes those itself):
+  // a kill between the two never charges for nothing.
   if (game->getDiamond("VornMaster.db") >= kDiamondPrice) {
     saveAndClose([game] { game->addDiamond(-kDiamondPrice); });
     return;
@@ -226,6 +234,12 @@ void PayFaceChange::saveAndClose(const std::function<void()>& pay)
   HeroManager* heroes = HeroManager::getInstance();
   if (!heroes->setHeroModel(partAt(eyes, eyeIndex), partAt(hairs, hairIndex), partAt(mouths, mouthIndex))) return;
   pay();
+  applyAndClose();
+}
+
+void PayFaceChange::applyAndClose()
+{
+  HeroManager* heroes = HeroManager::getInstance();
   if (Hero* hero = GameLogic::getInstance()->getHero()) {
     hero->setAppearance(heroes->modelEye, heroes->modelMouth, heroes->modelHelm, heroes->equipSwitch);
   }

@@ -39,6 +39,8 @@ class PayFaceChange : public BaseLayer {
   void selectCurrentParts();
   void refreshChangeButton();
   void saveAndClose(const std::function<void()>& pay);
+  // Shows the saved face on the dungeon hero, when there is one, and closes.
+  void applyAndClose();
   static int indexOfPart(const std::vector<std::string>& list, int part);
   static int partAt(const std::vector<std::string>& list, int index);
 

@@ -4,6 +4,8 @@
 #include "items/EquipmentManager.h"
 #include "items/GoodsData.h"
 #include "items/GoodsIcon.h"
+#include "items/GoodsIds.h"
+#include "items/ItemData.h"
 #include "state/GameController.h"
 #include "ui/LocalString.h"
 #include "ui/MyUtil.h"
@@ -35,6 +37,10 @@ constexpr float kLineGap = 1.0f;
 constexpr float kHeaderScale = 0.73f;
 constexpr float kLineScale = 0.69f;
 constexpr float kNameWidth = 220.0f;
+constexpr int kQualityText = 5192186;
+constexpr int kCodexQualityText = 5192208;
+constexpr const char* kCodexMark = "ui_ghostisland_icon_baodian.png";
+constexpr float kCodexMarkDrop = 24.0f;
 
 struct ModeLook {
   const char* banner;
@@ -310,6 +316,22 @@ void GoodsDetailBox::buildDetail(GoodsData* goods, const Vector<GoodsData*>& wor
   if (const std::optional<std::vector<std::string>> lines = goods->getEnchantAttributeLines()) {
     for (const std::string& words : *lines) bulleted(levelWord(words), kEnchantColour, true);
   }
+  // A codex item takes its skill and suit from the codex table before those lines are made.
+  if (auto* item = dynamic_cast<ItemData*>(goods); item && item->getItemType() == goods::kItemTypeCodex && item->getNewSuitId() > 0) {
+    item->loadCodexSuit();
+  }
+  if (equipment && part >= 1 && part <= 8 && equipment->getNewQuality() > 0) {
+    const bool codexSuit = equipment->getNewSuitId() > 0;
+    Sprite* bullet = bulleted(text(codexSuit ? kCodexQualityText : kQualityText), kSuitColour, false).first;
+    if (codexSuit) {
+      Sprite* mark = Sprite::createWithSpriteFrameName(kCodexMark);
+      mark->setName(kCodexMark);
+      mark->setPosition(bullet->getPosition());
+      _content->addChild(mark);
+      bullet->setVisible(false);
+      bottom = mark->getPositionY() - kCodexMarkDrop;
+    }
+  }
   const std::string skill = goods->getSpecialSkillDes();
   if (!skill.empty()) bulleted(skill, kSkillColour, true);
   if (const std::optional<SuitLines> suit = goods->getSuitLines(worn)) {
@@ -450,4 +472,9 @@ std::vector<Label*> GoodsDetailBox::lineLabels() const
     if (child->getName() == kLineName) lines.push_back(static_cast<Label*>(child));
   }
   return lines;
+}
+
+Sprite* GoodsDetailBox::codexMark() const
+{
+  return _content ? dynamic_cast<Sprite*>(_content->getChildByName(kCodexMark)) : nullptr;
 }

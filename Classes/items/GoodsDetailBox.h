@@ -18,7 +18,7 @@ class GoodsDetailBoxListener {
 
 // The panel that shows one goods item in full: banner with name, icon and score, the header
 // values of equipment compared with their base record, a scrolling list of attribute, enchant,
-// skill and suit lines, the price in shops, the description and a lock button.
+// quality, skill and suit lines, the price in shops, the description and a lock button.
 // Modes: 0 bags, 1 smithy screens, 2 shops (with a price), any other like 0 with the lock in the corner.
 class GoodsDetailBox : public cocos2d::Node, public cocos2d::extension::ScrollViewDelegate {
  public:
@@ -63,6 +63,8 @@ class GoodsDetailBox : public cocos2d::Node, public cocos2d::extension::ScrollVi
   cocos2d::Label* headerValue(const std::string& name) const;
   // Texts of the scrolling lines, top to bottom.
   std::vector<cocos2d::Label*> lineLabels() const;
+  // The codex mark of a quality line, or null.
+  cocos2d::Sprite* codexMark() const;
 
  private:
   GoodsDetailBox() = default;

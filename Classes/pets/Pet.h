@@ -13,6 +13,7 @@
 class Hero;
 class MonsterBase;
 class GoodsData;
+struct BuffData;
 namespace spine {
 class SkeletonAnimation;
 }
@@ -31,6 +32,7 @@ class Pet : public RoleBase {
   static constexpr int kMoveTrack = 1;
   static constexpr int kIdleTrack = 2;
   static constexpr int kAttackTrack = 3;
+  static constexpr int kHappyTrack = 4;
   static constexpr int kReviveTrack = 5;
   static constexpr int kSkillTrack = 6;
   static constexpr int kDeadFloraTrack = 7;
@@ -86,6 +88,8 @@ class Pet : public RoleBase {
   bool playBudAnimation(int track);
   // A flora state begins: the side view loops "attack2_flower" or "attack3_flower".
   void playLoopAnimation(const std::string& name);
+  // The cheer: "happy" once, then "idle1"; only while following.
+  void runHappy();
   void playDead();
   void playRevive();
   void followHero(Hero* hero);
@@ -148,6 +152,9 @@ class Pet : public RoleBase {
   [[nodiscard]] bool addExp(int amount);
   void checkLevelUp();
   void runLevelUpBuff();
+  // A buff's effect skeleton on each view (0.1 s later), and its removal.
+  void addBuffEffectOffData(const BuffData& buff);
+  void removeBuffEffect(const BuffData& buff);
   void refreshSuits();
   cocos2d::Vector<EquipmentSuitData*> collectSuits() const;
   void applyHeroAttackShare();
@@ -177,6 +184,10 @@ class Pet : public RoleBase {
                   float removeAfter);
   void restoreViewAfterChange(int direction);
   void reloadViews();
+  // The "showBuff" holder of a buff's effects on one view: the actor's own for lasting buffs,
+  // else the view's mount; null without the mount (or the holder, unless created).
+  cocos2d::Node* buffEffectHolder(spine::SkeletonAnimation* view, int timerType, bool create);
+  void attachBuffEffect(spine::SkeletonAnimation* view, const BuffData& buff);
 
   int _comboCount = 0;
   int _bombDamageSum = 0;

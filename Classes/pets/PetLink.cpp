@@ -50,6 +50,11 @@ void PetLink::heroIdles()
   if (Pet* pet = floorPet()) pet->runIdle();
 }
 
+void PetLink::heroCheers()
+{
+  if (Pet* pet = floorPet()) pet->runHappy();
+}
+
 void PetLink::heroDied()
 {
   if (Pet* pet = floorPet()) pet->playDead();

@@ -17,6 +17,7 @@ class PetLink {
   static void fightLeft();
   static void heroWalks(float timeScale);
   static void heroIdles();
+  static void heroCheers();
   static void heroDied();
   static void heroRevived();
   static void heroGainedExp(int amount);

@@ -132,6 +132,88 @@ TEST_F(GoodsViewsTest, LinesFollowTheGoodsAttributeRecordsInTheirColour)
   EXPECT_TRUE(box->lineLabels().empty());
 }
 
+// Lines in the box drawn in a colour.
+std::vector<Label*> linesInColour(GoodsDetailBox* box, const Color3B& colour)
+{
+  std::vector<Label*> found;
+  for (Label* line : box->lineLabels()) {
+    if (line->getColor() == colour) found.push_back(line);
+  }
+  return found;
+}
+
+TEST_F(GoodsViewsTest, AForgedPieceShowsItsQualityLineAndACodexSuitItsMark)
+{
+  EquipmentData* helmet = equipment(kHelmet);
+  ASSERT_TRUE(helmet);
+  GoodsDetailBox* box = GoodsDetailBox::create(nullptr, 0);
+  scene->addChild(box);
+  box->buildDetail(helmet, {}, 0);
+  EXPECT_TRUE(linesInColour(box, GoodsDetailBox::kSuitColour).empty()) << "not forged: no quality line";
+
+  helmet->setRare(4);
+  (void)helmet->upgradeQuality();
+  ASSERT_EQ(helmet->getNewQuality(), 7) << "a hero part of rarity 4 forges to quality 7";
+  box->buildDetail(helmet, {}, 0);
+  std::vector<Label*> quality = linesInColour(box, GoodsDetailBox::kSuitColour);
+  ASSERT_EQ(quality.size(), 1u);
+  EXPECT_EQ(quality[0]->getString(), LocalString::getLocalString("5192186"));
+  EXPECT_EQ(box->codexMark(), nullptr);
+  EXPECT_EQ(box->lineLabels().back(), quality[0]) << "the quality line follows the attribute lines";
+
+  // A suit set id without a codex entry: the codex quality text and its mark, no suit lines.
+  helmet->setSuit(99);
+  box->buildDetail(helmet, {}, 0);
+  quality = linesInColour(box, GoodsDetailBox::kSuitColour);
+  ASSERT_EQ(quality.size(), 1u);
+  EXPECT_EQ(quality[0]->getString(), LocalString::getLocalString("5192208"));
+  Sprite* mark = box->codexMark();
+  ASSERT_NE(mark, nullptr);
+  EXPECT_FLOAT_EQ(mark->getPositionX(), 30.0f);
+  int hiddenBullets = 0;
+  for (Node* child : mark->getParent()->getChildren()) {
+    if (child != mark && dynamic_cast<Sprite*>(child) && !child->isVisible()) {
+      ++hiddenBullets;
+      EXPECT_EQ(child->getPosition(), mark->getPosition()) << "the mark sits where the bullet was";
+    }
+  }
+  EXPECT_EQ(hiddenBullets, 1);
+  // The content ends 24 below the mark; it begins at the first attribute bullet's top edge
+  // (the separator puts that bullet half a line below the top).
+  Sprite* bullet = Sprite::createWithSpriteFrameName("ui_iteminfo_icon_point.png");
+  const float top = -16.0f + bullet->getBoundingBox().size.height / 2;
+  EXPECT_FLOAT_EQ(box->getContentHeight(), std::fabs(mark->getPositionY() - 24.0f - top) + 20.0f);
+}
+
+TEST_F(GoodsViewsTest, ACodexItemShowsTheSkillAndSuitOfItsCodexEntry)
+{
+  // Item 90011 draws codex entry 1: skill 503 and the two-piece suit "620090".
+  ItemData* page = ItemData::create(1, 90011);
+  ItemData* blank = ItemData::create(1, 90011);
+  ASSERT_TRUE(page && blank);
+  page->rollCodexEntry(1);
+  ASSERT_EQ(page->getNewSuitId(), 1);
+  GoodsDetailBox* box = GoodsDetailBox::create(nullptr, 0);
+  scene->addChild(box);
+
+  box->buildDetail(blank, {}, 0);
+  EXPECT_TRUE(box->lineLabels().empty()) << "no codex entry drawn: nothing to show";
+
+  box->buildDetail(page, {}, 0);
+  const std::vector<Label*> skill = linesInColour(box, GoodsDetailBox::kSkillColour);
+  ASSERT_EQ(skill.size(), 1u);
+  EXPECT_NE(skill[0]->getString().find(LocalString::getLocalString("620083")), std::string::npos) << skill[0]->getString();
+  const std::vector<Label*> suit = linesInColour(box, GoodsDetailBox::kSuitColour);
+  ASSERT_FALSE(suit.empty());
+  EXPECT_EQ(suit[0]->getString().rfind(LocalString::getLocalString("620090"), 0), 0u) << suit[0]->getString();
+  EXPECT_EQ(page->getSuitNum(), 2);
+
+  // A second build shows the same lines, not a doubled suit.
+  const size_t shown = box->lineLabels().size();
+  box->buildDetail(page, {}, 0);
+  EXPECT_EQ(box->lineLabels().size(), shown);
+}
+
 TEST_F(GoodsViewsTest, ModesChooseTheBannerTheLockCornerAndThePrice)
 {
   EquipmentData* sword = equipment(kSword);

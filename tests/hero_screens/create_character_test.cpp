@@ -1,5 +1,6 @@
 // Character creation: the face part selectors, the name rules and what starting writes.
 #include "app/GameWiring.h"
+#include "app/PublisherPlayerCheck.h"
 #include "data/DBUtil.h"
 #include "data/DataController.h"
 #include "data/RandomSource.h"
@@ -8,15 +9,21 @@
 #include "hero/HeroManager.h"
 #include "hero/NewGameTables.h"
 #include "state/GameController.h"
+#include "ui/Filter.h"
 #include "ui/LocalString.h"
 #include "ui/TipsLayer.h"
 #include "../support/FreshGameTables.h"
+#include "../support/TestLanguages.h"
 
 #include "cocos2d.h"
 #include "cocos2d/testing/TestDriver.h"
 
+#include <SDL.h>
+
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -74,6 +81,9 @@ class CreateCharacterTest : public ::testing::Test {
   {
     openFreshGameTables();
     GameWiring::install();
+    // Earlier cases of the same run may have created a character.
+    GameController::getInstance()->setIsCreateCharacter(false);
+    DataController::setKTPlayUserNickName("");
     RandomSource::getInstance()->seed(7);
     scene = Scene::create();
     driver.runWithScene(scene);
@@ -184,6 +194,115 @@ TEST_F(CreateCharacterTest, StartRunsTheNewGameStepsInOrderAndStoresFaceAndName)
   for (const char* table : {"hero_race", "table_Monsters"}) EXPECT_GE(rows(table), 0) << table << " was created";
   EXPECT_EQ(screen->getParent(), nullptr);
   for (int order : {21, 1, 9}) NewGameTables::add(order, "probe " + std::to_string(order), nullptr);
+}
+
+// The start button and the name field where the player taps them.
+Vec2 buttonAt(Node* screen, const std::string& name)
+{
+  for (Node* child : screen->getChildren()) {
+    if (auto* menu = dynamic_cast<Menu*>(child)) {
+      if (Node* item = menu->getChildByName(name)) return menu->convertToWorldSpace(item->getPosition());
+    }
+  }
+  ADD_FAILURE() << name << " not on the screen";
+  return Vec2::ZERO;
+}
+
+class PublisherCheckRecorder {
+ public:
+  explicit PublisherCheckRecorder(int status)
+  {
+    PublisherPlayerCheck::install([this, status](const std::string& name, const PublisherPlayerCheck::Reply& reply) {
+      asked.push_back(name);
+      reply(status, name);
+    });
+  }
+  ~PublisherCheckRecorder() { PublisherPlayerCheck::install(nullptr); }
+  std::vector<std::string> asked;
+};
+
+TEST_F(CreateCharacterTest, ATypedNameIsStoredAsTypedWithoutThePublisherCheck)
+{
+  PublisherCheckRecorder check(0);
+  driver.tap(field()->convertToWorldSpace(Vec2(field()->getContentSize().width / 2, field()->getContentSize().height / 2)));
+  for (const char* piece : {"Mi", "ra"}) {
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    std::strncpy(event.text.text, piece, SDL_TEXTINPUTEVENT_TEXT_SIZE - 1);
+    SDL_PushEvent(&event);
+    driver.step();
+  }
+  EXPECT_EQ(std::string(field()->getText()), "Mira");
+  driver.tap(buttonAt(screen, "ConfirmButton"));
+  EXPECT_TRUE(check.asked.empty()) << "only simplified Chinese asks the publisher";
+  EXPECT_TRUE(GameController::getInstance()->getIsCreateCharacter());
+  EXPECT_EQ(DataController::getKTPlayUserNickName(), "Mira");
+}
+
+class CreateCharacterInChinese : public CreateCharacterTest {
+ protected:
+  void SetUp() override
+  {
+    test_support::useLocale(test_support::kChinese.locale);
+    LocalString::reset();
+    CreateCharacterTest::SetUp();
+  }
+  void TearDown() override
+  {
+    CreateCharacterTest::TearDown();
+    test_support::useLocale(test_support::kEnglish.locale);
+    LocalString::reset();
+  }
+  Label* nameLabel() const { return dynamic_cast<Label*>(screen->getChildByName("HeroName")); }
+  TipsLayer* tipOnScene() const
+  {
+    for (Node* child : scene->getChildren()) {
+      if (auto* found = dynamic_cast<TipsLayer*>(child)) return found;
+    }
+    return nullptr;
+  }
+  AppDelegate app;
+};
+
+TEST_F(CreateCharacterInChinese, ANameThePublisherRefusesShowsTheDialogAndWritesNothing)
+{
+  ASSERT_EQ(GameController::getLanguage(), 1);
+  PublisherCheckRecorder check(2);
+  driver.tap(buttonAt(screen, "RandomNameButton"));
+  ASSERT_NE(nameLabel(), nullptr);
+  const std::string rolled = nameLabel()->getString();
+  const int modelRows = rows("hero_model");
+  driver.tap(buttonAt(screen, "ConfirmButton"));
+  driver.step();
+  ASSERT_EQ(check.asked, std::vector<std::string>{rolled}) << "the field's name goes to the publisher";
+  TipsLayer* tip = tipOnScene();
+  ASSERT_NE(tip, nullptr);
+  EXPECT_TRUE(driver.findNode("HeroName") != nullptr) << "the screen stays";
+  EXPECT_EQ(screen->getParent(), scene);
+  EXPECT_FALSE(GameController::getInstance()->getIsCreateCharacter());
+  EXPECT_TRUE(DataController::getKTPlayUserNickName().empty());
+  EXPECT_EQ(rows("hero_model"), modelRows) << "no face was stored";
+}
+
+TEST_F(CreateCharacterInChinese, AnAcceptedNameIsStoredWithItsForbiddenWordMasked)
+{
+  ASSERT_NE(nameLabel(), nullptr);
+  const std::string rolled = nameLabel()->getString();
+  ASSERT_GE(rolled.size(), 6u) << rolled;
+  // The name's second character (three bytes, one UTF-16 unit) is forbidden.
+  const std::string word = rolled.substr(3, 3);
+  {
+    std::ofstream out(FileUtils::getInstance()->getWritablePath() + "/key_words_test.txt", std::ios::binary);
+    out << word << ",";
+  }
+  Filter::getInstance()->load("key_words_test.txt");
+  std::string expected;
+  for (size_t i = 0; i < rolled.size(); i += 3) expected += rolled.compare(i, 3, word) == 0 ? "*" : rolled.substr(i, 3);
+
+  driver.tap(buttonAt(screen, "ConfirmButton"));
+  EXPECT_TRUE(GameController::getInstance()->getIsCreateCharacter()) << "the stand-in accepts";
+  EXPECT_EQ(DataController::getKTPlayUserNickName(), expected);
+  EXPECT_EQ(rows("hero_model"), 1);
 }
 
 }  // namespace

@@ -2,12 +2,15 @@
 // leaving without a change.
 #include "../state/StateTestSupport.h"
 #include "../support/FreshGameTables.h"
+#include "../support/KillChild.h"
 #include "../support/TestLanguages.h"
 
 #include "hero/CreateCharacterCell.h"
 #include "hero/HeroManager.h"
 #include "hero/PayFaceChange.h"
 #include "hero/ZevuziDodOrazeru.h"
+#include "items/EquipmentManager.h"
+#include "items/ItemData.h"
 #include "ui/LocalString.h"
 #include "ui/TipsLayer.h"
 
@@ -30,6 +33,8 @@ class FaceChange : public ::testing::Test {
     ZevuziDodOrazeru::resetInstance();
     ASSERT_TRUE(HeroManager::getInstance()->createTables());
     ASSERT_TRUE(HeroManager::getInstance()->setHeroModel(1002, 2985, 2003));
+    ASSERT_TRUE(EquipmentManager::getInstance()->createTables());
+    dropTokens();
     scene = Scene::create();
     driver.runWithScene(scene);
   }
@@ -37,6 +42,7 @@ class FaceChange : public ::testing::Test {
   {
     PayFaceChange* dialog = PayFaceChange::create();
     dialog->retain();
+    if (held) held->release();
     held = dialog;
     scene->addChild(dialog, PayFaceChange::kZOrder);
     driver.step(2);
@@ -45,6 +51,22 @@ class FaceChange : public ::testing::Test {
   void TearDown() override
   {
     if (held) held->release();
+    dropTokens();
+  }
+  static ItemData* token() { return EquipmentManager::getInstance()->findItemData(1, PayFaceChange::kTokenId, false); }
+  static void dropTokens()
+  {
+    while (ItemData* owned = token()) {
+      if (!EquipmentManager::getInstance()->reduceItem(owned, owned->getHaveNum())) break;
+    }
+  }
+  static void giveTokens(int count)
+  {
+    EquipmentManager* goods = EquipmentManager::getInstance();
+    GoodsData* made = goods->createGoodsData(1, PayFaceChange::kTokenId, true, false);
+    ASSERT_NE(made, nullptr) << "the token is in the item table";
+    made->setHaveNumRaw(count);
+    ASSERT_TRUE(goods->addGoods(1, made, true));
   }
   void setDiamonds(int amount)
   {
@@ -96,6 +118,71 @@ TEST_F(FaceChange, ThreeHundredDiamondsPayForTheChange)
   EXPECT_EQ(dialog->getParent(), nullptr) << "paid: the dialog closes";
   EXPECT_EQ(statetest::queryValue("select model_eye || ',' || model_helm || ',' || model_mouth from hero_model"),
             "1002,2987,2003");
+}
+
+TEST_F(FaceChange, ATokenPaysBeforeDiamondsAndIsTakenWithTheFace)
+{
+  setDiamonds(1000);
+  giveTokens(2);
+  PayFaceChange* dialog = open();
+  EXPECT_TRUE(dialog->paysWithToken());
+  dialog->getCells()[2]->onRight();  // mouth 2005
+  dialog->getChangeButton()->activate();
+  EXPECT_EQ(dialog->getParent(), nullptr) << "paid: the dialog closes";
+  EXPECT_EQ(savedFace(), "1002,2985,2005");
+  EXPECT_EQ(statetest::queryValue("select model_eye || ',' || model_helm || ',' || model_mouth from hero_model"),
+            "1002,2985,2005");
+  ASSERT_NE(token(), nullptr);
+  EXPECT_EQ(token()->getHaveNum(), 1);
+  EXPECT_EQ(statetest::queryValue("select sum(have_num) from " + ItemData::tableName(false, token()->getLocation()) +
+                                  " where goods_id = 90321"),
+            "1");
+  EXPECT_EQ(GameController::getInstance()->getDiamond("VornMaster.db"), 1000) << "no diamonds with a token";
+
+  // The last token goes with the next change; then diamonds pay.
+  dialog = open();
+  dialog->getCells()[2]->onRight();  // mouth 2001
+  dialog->getChangeButton()->activate();
+  EXPECT_EQ(savedFace(), "1002,2985,2001");
+  EXPECT_EQ(token(), nullptr);
+  EXPECT_EQ(GameController::getInstance()->getDiamond("VornMaster.db"), 1000);
+  dialog = open();
+  EXPECT_FALSE(dialog->paysWithToken());
+}
+
+// Pays one token per change, stepping the mouth each time, until it is killed.
+[[noreturn]] void changeMouthForever(Scene* scene, int readyPipe)
+{
+  for (int round = 0;; ++round) {
+    PayFaceChange* dialog = PayFaceChange::create();
+    scene->addChild(dialog);
+    dialog->getCells()[2]->onRight();
+    dialog->getChangeButton()->activate();
+    if (round == 0) {
+      const char ready = 'r';
+      if (write(readyPipe, &ready, 1) != 1) _exit(3);
+    }
+  }
+}
+
+TEST_F(FaceChange, AKilledTokenChangeNeverTakesATokenWithoutTheFace)
+{
+  constexpr int kTokens = 100000;
+  giveTokens(kTokens);
+  const std::string table = ItemData::tableName(false, token()->getLocation());
+  // The mouths of the default race, from the saved 2003 on.
+  const std::vector<std::string> mouths = {"2003", "2005", "2001", "2002"};
+  for (const int delayMs : {3, 17, 41}) {
+    SCOPED_TRACE(delayMs);
+    ASSERT_TRUE(killWriterAfter(delayMs, [this](int ready) { changeMouthForever(scene, ready); }));
+    EXPECT_EQ(statetest::queryValue("pragma integrity_check"), "ok");
+    const int left = std::stoi(statetest::queryValue("select sum(have_num) from " + table + " where goods_id = 90321"));
+    const int spent = kTokens - left;
+    ASSERT_GT(spent, 0) << "the child paid at least once before it was killed";
+    EXPECT_EQ(statetest::queryValue("select model_mouth from hero_model"), mouths[static_cast<size_t>(spent) % mouths.size()])
+        << spent << " tokens spent";
+    EXPECT_EQ(statetest::queryValue("select count(*) from hero_model"), "1");
+  }
 }
 
 TEST_F(FaceChange, TooFewDiamondsOfferTheShopAndChargeNothing)

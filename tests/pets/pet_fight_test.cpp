@@ -396,3 +396,125 @@ TEST_F(PetFightTest, AFightFrameDrawsThePetAtItsStandPoint)
 }
 
 }  // namespace
+
+namespace {
+
+// Two pet buffs (effect type 236) with the shield's effect skeleton: one lasting (timer type 3),
+// one that ends with its animation; and a hero buff with the same skeleton.
+constexpr int kLastingPetBuff = 5000901;
+constexpr int kShortPetBuff = 5000902;
+constexpr int kHeroBuff = 5000903;
+
+cocos2d::ValueMap buffRow(int effectType, int timerType)
+{
+  using cocos2d::Value;
+  using cocos2d::ValueVector;
+  return {{"source", Value(1)},
+          {"timer_type", Value(timerType)},
+          {"timer_value", Value(100)},
+          {"stacking_time", Value(0)},
+          {"effect", Value("effect_shield")},
+          {"target_type", Value(ValueVector{Value(effectType)})},
+          {"target_value", Value(ValueVector{Value(10)})},
+          {"target_value2", Value(ValueVector{Value(0)})},
+          {"target_value3", Value(ValueVector{Value(0)})}};
+}
+
+class PetBuffEffects : public PetFightTest {
+ protected:
+  void SetUp() override
+  {
+    PetFightTest::SetUp();
+    BuffTables::overrideTable(BuffTables::tableNameForId(kLastingPetBuff),
+                              cocos2d::ValueMap{{std::to_string(kLastingPetBuff), cocos2d::Value(buffRow(236, 3))},
+                                                {std::to_string(kShortPetBuff), cocos2d::Value(buffRow(236, 0))},
+                                                {std::to_string(kHeroBuff), cocos2d::Value(buffRow(71, 3))}});
+  }
+  void TearDown() override
+  {
+    BuffTables::clearOverrides();
+    PetFightTest::TearDown();
+  }
+  // Effects named id in the holder of a node, or 0 without a holder.
+  static int effectsIn(cocos2d::Node* owner, int id)
+  {
+    cocos2d::Node* holder = owner ? owner->getChildByName("showBuff") : nullptr;
+    if (!holder) return 0;
+    int count = 0;
+    for (cocos2d::Node* child : holder->getChildren()) count += child->getName() == std::to_string(id) ? 1 : 0;
+    return count;
+  }
+  static int heroEffects(Hero* hero, int id)
+  {
+    int count = 0;
+    for (const char* mount : {"mount_bottom", "mount_center"}) count += effectsIn(hero->getSideSkeleton()->getMountNode(mount), id);
+    return count + effectsIn(hero, id);
+  }
+};
+
+TEST_F(PetBuffEffects, ALastingPetBuffShowsOnceBehindThePetAndLeavesWithTheBuff)
+{
+  placeWithPet(101);
+  VornBuffManager* buffs = VornBuffManager::getInstance();
+  buffs->addBuff(kLastingPetBuff);
+  EXPECT_EQ(effectsIn(pet, kLastingPetBuff), 0) << "nothing before 0.1 s";
+  step(10);
+  EXPECT_EQ(effectsIn(pet, kLastingPetBuff), 1) << "the three views share the actor's holder";
+  EXPECT_EQ(pet->getChildByName("showBuff")->getLocalZOrder(), -1);
+  EXPECT_EQ(heroEffects(hero, kLastingPetBuff), 0) << "a pet buff never shows on the hero";
+  step(60);
+  EXPECT_EQ(effectsIn(pet, kLastingPetBuff), 1) << "a lasting effect stays after its start";
+
+  buffs->addBuff(kLastingPetBuff);
+  step(10);
+  EXPECT_EQ(effectsIn(pet, kLastingPetBuff), 1) << "a second show replaces the first";
+
+  buffs->removeBuff(kLastingPetBuff, 0);
+  EXPECT_EQ(effectsIn(pet, kLastingPetBuff), 0);
+}
+
+TEST_F(PetBuffEffects, AShortPetBuffRidesEachViewAndEndsWithItsAnimation)
+{
+  placeWithPet(101);
+  VornBuffManager::getInstance()->addBuff(kShortPetBuff);
+  step(10);
+  int views = 0;
+  for (spine::SkeletonAnimation* view : {pet->getSideSkeleton(), pet->getBackSkeleton(), pet->getFrontSkeleton()}) {
+    if (!view) continue;
+    ++views;
+    EXPECT_EQ(effectsIn(view->getMountNode("mount_center"), kShortPetBuff), 1);
+  }
+  EXPECT_GT(views, 1);
+  EXPECT_EQ(effectsIn(pet, kShortPetBuff), 0);
+  // "begin" lasts 0.3 s; the effect then removes itself.
+  step(40);
+  for (spine::SkeletonAnimation* view : {pet->getSideSkeleton(), pet->getBackSkeleton(), pet->getFrontSkeleton()}) {
+    if (view) {
+      EXPECT_EQ(effectsIn(view->getMountNode("mount_center"), kShortPetBuff), 0);
+    }
+  }
+}
+
+TEST_F(PetBuffEffects, OtherBuffsStayOnTheHeroAndWithoutAPetABuffOfThePetShowsNowhere)
+{
+  placeActors(100000, 1, 1);
+  VornBuffManager* buffs = VornBuffManager::getInstance();
+  buffs->addBuff(kLastingPetBuff);
+  buffs->addBuff(kHeroBuff);
+  step(10);
+  EXPECT_EQ(heroEffects(hero, kLastingPetBuff), 0);
+  EXPECT_EQ(heroEffects(hero, kHeroBuff), 1);
+}
+
+TEST_F(PetBuffEffects, TheHerosCheerMakesThePetCheer)
+{
+  placeWithPet(101);
+  ASSERT_EQ(pet->getPetStatus(), Pet::kFollowing);
+  hero->runHappy();
+  spine::SkeletonAnimation* view = pet->getCurrentSkeleton();
+  ASSERT_NE(view, nullptr);
+  ASSERT_NE(view->getCurrent(Pet::kHappyTrack), nullptr);
+  EXPECT_EQ(view->getCurrent(Pet::kHappyTrack)->animation->name, "happy");
+}
+
+}  // namespace
