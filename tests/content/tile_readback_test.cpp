@@ -1,0 +1,129 @@
+// Skeleton parts drawn from the tile set, read back from a drawn frame: the hero's clothes and head,
+// the wooden box and the mimic show the colours of the tiles their manifests name, not a flat fill.
+#include "Manifest.h"
+#include "TileSet.h"
+
+#include "cocos2d/scene/Scene.h"
+#include "cocos2d/spine/spine-cocos2dx.h"
+#include "cocos2d/testing/TestDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Part {
+  const char* skeleton;
+  const char* skin;
+  const char* slot;
+  const char* attachment;
+  const char* bone;  // the bone the region is centred on
+};
+
+// The centre of each sampled box stays clear of the neighbouring slots (weapon, eyes, helm).
+const Part kParts[] = {
+    {"hero_front", "default", "body", "body", "body"},
+    {"hero_front", "armour_02", "body", "body", "body"},
+    {"hero_side", "armour_05", "body", "body", "body"},
+    {"hero_back", "default", "head", "head", "head"},
+    {"treasure_woodbox", "default", "body", "body", "root"},
+    {"monster_box_a", "default", "head", "head", "head"},
+};
+
+struct Region {
+  tools::TileRef tile;
+  int width = 0;
+  int height = 0;
+};
+
+// The region line of the skeleton manifest: its tile and its size.
+bool findRegion(const Part& part, Region& out)
+{
+  const fs::path path = fs::path(std::getenv("VORN_RESOURCES")) / "manifests" / "skeletons" / (std::string(part.skeleton) + ".skel");
+  tools::Manifest manifest;
+  if (!manifest.load(path.string())) return false;
+  for (const tools::ManifestLine& line : manifest.lines()) {
+    if (line.word(0) != "region" || line.word(1) != part.skin || line.word(2) != part.slot || line.word(3) != part.attachment) {
+      continue;
+    }
+    return tools::parseTileRef(line.option("tile"), out.tile) && tools::parseSize(line.word(4), out.width, out.height);
+  }
+  return false;
+}
+
+using Rgb = std::tuple<int, int, int>;
+
+bool near(const Rgb& a, const cocos2d::Color4B& b)
+{
+  return std::abs(std::get<0>(a) - b.r) <= 10 && std::abs(std::get<1>(a) - b.g) <= 10 && std::abs(std::get<2>(a) - b.b) <= 10;
+}
+
+TEST(TileReadBack, SkeletonPartsShowTheColoursOfTheirTiles)
+{
+  const fs::path tilesFolder = VORN_TILES_DIR;
+  ASSERT_TRUE(fs::exists(tilesFolder / "player.png")) << "the tile set is not installed: run scripts/setup";
+  const tools::TileSet tiles(tilesFolder.string());
+  cocos2d::testing::TestDriver driver(cocos2d::Size(320, 320), cocos2d::Size(320, 320));
+  for (const Part& part : kParts) {
+    const std::string label = std::string(part.skeleton) + " " + part.skin + " " + part.attachment;
+    Region region;
+    ASSERT_TRUE(findRegion(part, region)) << label << ": no region with a tile";
+    tools::Canvas expected;
+    std::string reason;
+    ASSERT_TRUE(tiles.draw(region.tile, region.width, region.height, expected, reason)) << label << " " << reason;
+    std::vector<Rgb> palette;
+    for (int y = 0; y < expected.height(); ++y) {
+      for (int x = 0; x < expected.width(); ++x) {
+        const tools::Colour c = expected.pixel(x, y);
+        if (c.a == 255) palette.emplace_back(c.r, c.g, c.b);
+      }
+    }
+    ASSERT_GT(palette.size(), 0u) << label;
+
+    cocos2d::Scene* scene = cocos2d::Scene::create();
+    auto* skeleton = spine::SkeletonAnimation::createWithFile(std::string(part.skeleton) + ".json",
+                                                              std::string(part.skeleton) + ".atlas", 1.0f);
+    ASSERT_NE(skeleton, nullptr) << label;
+    ASSERT_TRUE(skeleton->setSkin(part.skin)) << label;
+    skeleton->setToSetupPose();
+    skeleton->setPosition(cocos2d::Vec2(160.0f, 100.0f));
+    scene->addChild(skeleton);
+    driver.runWithScene(scene);
+    driver.step(1);
+    const spine::spBone* bone = skeleton->findBone(part.bone);
+    ASSERT_NE(bone, nullptr) << label;
+    const cocos2d::Vec2 centre(160.0f + bone->worldX, 100.0f + bone->worldY);
+
+    // The middle half of the region: nearly every drawn pixel has a colour of the tile, and the
+    // tile's detail shows in several of them.
+    int drawn = 0, matching = 0;
+    std::set<Rgb> seen;
+    for (int dy = -region.height / 4; dy <= region.height / 4; ++dy) {
+      for (int dx = -region.width / 4; dx <= region.width / 4; ++dx) {
+        const cocos2d::Color4B c = driver.readPixel(centre + cocos2d::Vec2(static_cast<float>(dx), static_cast<float>(dy)));
+        if (c.r == 0 && c.g == 0 && c.b == 0) continue;
+        ++drawn;
+        for (const Rgb& p : palette) {
+          if (near(p, c)) {
+            ++matching;
+            seen.insert({c.r / 16, c.g / 16, c.b / 16});
+            break;
+          }
+        }
+      }
+    }
+    EXPECT_GT(drawn, 0) << label << ": nothing drawn";
+    EXPECT_GE(matching * 10, drawn * 8) << label << ": " << matching << " of " << drawn << " pixels have tile colours";
+    EXPECT_GE(seen.size(), 4u) << label << ": the part looks flat";
+  }
+}
+
+}  // namespace

@@ -1,0 +1,84 @@
+#!/usr/bin/env python3
+"""Lists the manifest pictures that still draw a generated placeholder (no tile=) and where the game
+names them, so the art a player meets on a floor, in a fight or in the bag can be checked.
+
+  python3 tools/tiles/placeholders.py [--all] [NAME-PREFIX ...]
+
+Without prefixes it looks at the floor, fight and bag pictures: monster, treasure, trap, hero and
+map object skeletons and the icon sheets. --all lists every placeholder of every manifest.
+"""
+import os
+import re
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+MANIFESTS = os.path.join(ROOT, 'Resources', 'manifests')
+DUNGEON_SKELETONS = ('monster_', 'treasure_', 'trap_', 'hero_', 'obj_', 'map1_obj', 'map2_obj', 'map3_obj',
+                     'map4_obj', 'map5_obj', 'naga_', 'werewolf_', 'wolf_')
+DUNGEON_SHEETS = ('general_icon_equipment', 'general_icon_item', 'general_icon_monster', 'pet_icons',
+                  'dungeon_placeholders')
+
+
+def placeholders(select):
+    """(manifest, picture) pairs without a tile; a skeleton picture is "skeleton:skin/slot/name"."""
+    out = []
+    for kind in ('sheets', 'skeletons'):
+        folder = os.path.join(MANIFESTS, kind)
+        for name in sorted(os.listdir(folder)):
+            stem, ext = os.path.splitext(name)
+            if ext not in ('.sheet', '.skel') or not select(kind, stem):
+                continue
+            with open(os.path.join(folder, name), encoding='utf-8') as manifest:
+                for line in manifest:
+                    words = line.split()
+                    if not words or words[0].startswith('#') or 'tile=' in line:
+                        continue
+                    if ext == '.sheet' and words[0].endswith('.png'):
+                        out.append((stem, words[0]))
+                    elif ext == '.skel' and words[0] == 'region' and len(words) > 4:
+                        out.append((stem, '%s:%s/%s/%s' % (stem, words[1], words[2], words[3])))
+    return out
+
+
+def users(word, sources):
+    return sorted({path for path, text in sources if word in text})
+
+
+def read_sources():
+    sources = []
+    for top in ('Classes', 'Resources'):
+        for folder, _, files in os.walk(os.path.join(ROOT, top)):
+            if os.path.join('Resources', 'manifests') in folder:
+                continue
+            for name in files:
+                if name.endswith(('.cpp', '.h', '.plist', '.json')):
+                    path = os.path.join(folder, name)
+                    with open(path, encoding='utf-8', errors='replace') as f:
+                        sources.append((os.path.relpath(path, ROOT), f.read()))
+    return sources
+
+
+def main(argv):
+    every = '--all' in argv
+    prefixes = tuple(a for a in argv if not a.startswith('--'))
+
+    def select(kind, stem):
+        if prefixes:
+            return stem.startswith(prefixes)
+        if every:
+            return True
+        return stem.startswith(DUNGEON_SKELETONS if kind == 'skeletons' else DUNGEON_SHEETS)
+
+    sources = read_sources()
+    found = placeholders(select)
+    for manifest, picture in found:
+        # A skeleton is named by its file; a frame by its name with or without ".png".
+        word = manifest if ':' in picture else re.sub(r'\.png$', '', picture)
+        where = users(word, sources)
+        print('%-28s %-56s %s' % (manifest, picture, ', '.join(where[:4]) + (' …' if len(where) > 4 else '')))
+    print('%d placeholders' % len(found), file=sys.stderr)
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main(sys.argv[1:]))
