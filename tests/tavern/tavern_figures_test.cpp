@@ -79,18 +79,20 @@ class TavernFigures : public statetest::SaveTest {
     game->setCurrentFloor(kTavernFloor);
     game->setIsBarFloor(true);
     ZevuziDodOrazeru::resetInstance();
-    ZevuziDodOrazeru::setServices(&services);
-    ZevuziDodOrazeru::setStageSongs(&venue);
-    races = ZevuziDodOrazeru::getInstance();
-    races->inBar = true;
-    ASSERT_TRUE(races->createTables());
-    ASSERT_TRUE(races->loadRaces());
+    ZevuziDodOrazeru::getInstance()->inBar = true;
     MapManager::destroyInstance();
     RandomSource::getInstance()->seed(7);
     GameLogic::getInstance()->installGameState();
     driver.runWithScene(GameLayer::createScene());
     driver.step();
     ASSERT_NE(GameLayer::getInstance(), nullptr);
+    // After the game's own wiring, which the dungeon screen installs (it may renew the manager).
+    ZevuziDodOrazeru::setServices(&services);
+    ZevuziDodOrazeru::setStageSongs(&venue);
+    races = ZevuziDodOrazeru::getInstance();
+    races->inBar = true;
+    ASSERT_TRUE(races->createTables());
+    ASSERT_TRUE(races->loadRaces());
     map = GameLayer::getInstance()->getMapLayer();
     ASSERT_NE(map, nullptr);
     tile = MapManager::getInstance()->getTileSize();
