@@ -166,7 +166,10 @@ TEST_F(TavernFigures, TheFreeRacesDrinkOnTheirSeatsAndThePerformersStandOnTheSta
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    // Dropping the table forgets the manager: the next one starts empty.
     races->dropRaceTable();
+    races = ZevuziDodOrazeru::getInstance();
+    races->inBar = true;
     races->createRaceTable();
     (void)races->loadRaces();
     for (int id : c.unlocked) races->unlockRace(id);

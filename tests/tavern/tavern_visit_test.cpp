@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
 USING_NS_CC;
@@ -97,7 +98,8 @@ TEST_P(TavernVisit, TheWarehouseSideDoorLeadsIntoTheTavernAndItsDoorBackToTown)
     EXPECT_FALSE(items->isVisible());
   }
   road.expectCleanScreen("tavern");
-  road.driver().saveFrame(std::string(VORN_TEST_OUTPUT) + "/tavern_" + GetParam().code + ".png");
+  std::filesystem::create_directories(VORN_TEST_OUTPUT);
+  EXPECT_TRUE(road.driver().saveFrame(std::string(VORN_TEST_OUTPUT) + "/tavern_" + GetParam().code + ".png"));
 
   // Out through the door below the entrance.
   Hero* hero = GameLogic::getInstance()->getHero();
