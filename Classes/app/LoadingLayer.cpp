@@ -14,6 +14,7 @@
 #include "dungeon/VornEventManager.h"
 #include "hero/HeroRecords.h"
 #include "hero/HeroUserNode.h"
+#include "hero/ZevuziDodOrazeru.h"
 #include "items/GoodsRun.h"
 #include "state/GameController.h"
 #include "state/GameReset.h"
@@ -360,6 +361,7 @@ void LoadingLayer::selReplaceScene(float /*dt*/)
   GameController* game = GameController::getInstance();
   const int mode = game->getChooseVornMode();
   game->setIsBarFloor(_loadingType == 7);
+  ZevuziDodOrazeru::getInstance()->inBar = _loadingType == 7;
   game->setIsSpecialFloor(_loadingType == 9);
   switch (_loadingType) {
     case 0:

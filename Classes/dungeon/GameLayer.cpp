@@ -24,6 +24,7 @@
 #include "dungeon/WarShadowLayer.h"
 #include "dungeon/WeatherSystemManager.h"
 #include "state/GameController.h"
+#include "town/TownsRootLayer.h"
 #include "ui/LocalString.h"
 #include "ui/SoundController.h"
 #include "ui/TipsFlutterManager.h"
@@ -100,11 +101,19 @@ bool GameLayer::myInit()
   initUiLayer();
   setUpEventHandlers();
   initMiniMaps();
-  initStatusLayer();
+  // The tavern is walked under the town's buttons, without the dungeon's own controls.
+  const bool tavern = GameController::getInstance()->getIsBarFloor();
+  if (!tavern) initStatusLayer();
   _cameraLayer = CameraLayer::create();
   addChild(_cameraLayer, kCameraZ);
   setUpExitNode();
   initItemLayer();
+  if (tavern) {
+    for (Node* hidden : std::initializer_list<Node*>{_smallMiniMap, _bigMiniMap, _exitNode, _gameItemLayer}) {
+      if (hidden) hidden->setVisible(false);
+    }
+    if (TownsRootLayer* overlay = TownsRootLayer::create()) addChild(overlay, kTownOverlayZ);
+  }
   WeatherSystemManager::getInstance()->start();
   if (Hero* hero = GameLogic::getInstance()->getHero()) {
     hero->enterFloor(false);

@@ -53,6 +53,7 @@ class GameLayer : public BaseLayer, public SceneSwitchHost, public GameUiInterfa
   static constexpr int kStatusZ = 997;
   static constexpr int kBigMiniMapZ = 998;
   static constexpr int kReviveZ = 998;
+  static constexpr int kTownOverlayZ = 999;
 
   // Null (and nothing shown) when the current floor cannot be set up.
   static cocos2d::Scene* createScene();

@@ -9,11 +9,14 @@
 #include "dungeon/TriggerObjectNode.h"
 #include "dungeon/MapLayer.h"
 #include "dungeon/MapManager.h"
+#include "hero/ZevuziDodOrazeru.h"
 #include "monsters/MonsterManager.h"
 #include "state/GameController.h"
 #include "town/NPCNode.h"
 
 #include "cocos2d/action/FadeIn.h"
+#include "cocos2d/sprite/Sprite.h"
+#include "cocos2d/spine/SkeletonAnimation.h"
 
 #include <algorithm>
 
@@ -54,6 +57,104 @@ void startFadeIn(cocos2d::Node* node, bool fade, float duration)
 
 cocos2d::Vec2 centreOf(const cocos2d::Vec2& cell) { return MapManager::getInstance()->cellToPosition(cell); }
 
+// The tavern's furniture: skeletons in a container whose footprint's lower-left tile is the cell.
+struct PubDecoration {
+  int occupy;
+  const char* file;
+  int width, height;
+  const char* animation;  // the stage's is "idle<level>"
+  cocos2d::Vec2 offset;
+  int z;
+};
+
+constexpr int kPubStage = 33;
+constexpr int kPubTable = 19;
+constexpr int kPubFloorZ = 11;
+constexpr int kPubStandingZ = 99000;  // 100000 less the 1000 the container is lifted by before it is placed
+// The hero home's stage level raises the stage's idle; without the home it stays at level 1.
+constexpr int kStageLevelWithoutHome = 1;
+
+const PubDecoration kPubDecorations[] = {
+    {18, "pub-lamp", 1, 1, "animation", {0, 0}, kPubStandingZ},
+    {kPubTable, "pub-tableandstool", 2, 2, "idle", {0, -10}, kPubStandingZ},
+    {21, "pub-tonneau", 2, 2, "animation", {0, -50}, kPubFloorZ},
+    {23, "pub-piano", 2, 2, "animation", {-95, -50}, kPubFloorZ},
+    {kPubStage, "pub_stage", 4, 4, nullptr, {-95, -153}, kPubStandingZ},
+    {40, "pub-tonneau", 1, 1, "animation2", {50, -25}, kPubFloorZ},
+};
+
+const std::pair<int, const char*> kPubFloorSprites[] = {
+    {29, "pub-carpet.png"}, {32, "pub-carpet2.png"}, {51, "ground.png"}, {52, "wall.png"}};
+
+spine::SkeletonAnimation* loopedSkeleton(const std::string& file, const std::string& animation)
+{
+  auto* skeleton = spine::SkeletonAnimation::createWithFile(file + ".json", file + ".atlas", 1.0f);
+  if (skeleton) skeleton->setAnimation(0, animation, true);
+  return skeleton;
+}
+
+// A tile posted again replaces its furniture instead of stacking a second piece.
+void replaceNamed(cocos2d::Node* map, const std::string& name, cocos2d::Node* node)
+{
+  if (cocos2d::Node* old = map->getChildByName(name)) old->removeFromParent();
+  node->setName(name);
+}
+
+bool placePubDecoration(cocos2d::Node* map, const TileData& tile)
+{
+  const auto* found = std::find_if(std::begin(kPubDecorations), std::end(kPubDecorations),
+                                   [&](const PubDecoration& d) { return d.occupy == tile.occupyType; });
+  if (found == std::end(kPubDecorations)) return false;
+  const PubDecoration& decoration = *found;
+  const bool stage = decoration.occupy == kPubStage;
+  const std::string animation = stage ? "idle" + std::to_string(kStageLevelWithoutHome) : decoration.animation;
+  spine::SkeletonAnimation* skeleton = loopedSkeleton(decoration.file, animation);
+  if (!skeleton) return true;
+  auto* container = cocos2d::Node::create();
+  replaceNamed(map, stage ? std::string("stageNode") : "pubDecoration_" + MapLayer::cellKey(tile.getCell()), container);
+  skeleton->setPosition(decoration.offset);
+  if (stage) skeleton->setName("stageAnimation");
+  container->addChild(skeleton);
+  if (decoration.occupy == kPubTable) {
+    const struct {
+      const char* animation;
+      cocos2d::Vec2 position;
+      int z;
+    } stools[] = {{"cemian", {-76, -26}, -1}, {"cemian", {76, -26}, -1}, {"zhengmian", {0, -56}, 10}, {"zhengmian", {0, 56}, -1}};
+    for (const auto& stool : stools) {
+      if (auto* piece = loopedSkeleton("pub-stool1", stool.animation)) {
+        piece->setPosition(stool.position);
+        container->addChild(piece, stool.z);
+      }
+    }
+  }
+  const cocos2d::Size tileSize = MapManager::getInstance()->getTileSize();
+  const cocos2d::Vec2 centre = centreOf(tile.getCell());
+  container->setPosition(centre.x - tileSize.width / 2 + decoration.width * tileSize.width / 2,
+                         centre.y - tileSize.height / 2 + decoration.height * tileSize.height / 2);
+  map->addChild(container, decoration.z);
+  return true;
+}
+
+bool placePubFloorSprite(cocos2d::Node* map, const TileData& tile)
+{
+  const auto* found = std::find_if(std::begin(kPubFloorSprites), std::end(kPubFloorSprites),
+                                   [&](const auto& entry) { return entry.first == tile.occupyType; });
+  if (found == std::end(kPubFloorSprites)) return false;
+  auto* sprite = cocos2d::Sprite::createWithSpriteFrameName(found->second);
+  if (!sprite) return true;
+  const cocos2d::Size tileSize = MapManager::getInstance()->getTileSize();
+  constexpr float kGroundDrop = 320;
+  sprite->setAnchorPoint(cocos2d::Vec2::ZERO);
+  sprite->setPosition(-tileSize.width / 2, -tileSize.height / 2 - (tile.occupyType == 51 ? kGroundDrop : 0));
+  auto* container = cocos2d::Node::create();
+  replaceNamed(map, "pubFloor_" + MapLayer::cellKey(tile.getCell()), container);
+  container->addChild(sprite);
+  container->setPosition(centreOf(tile.getCell()));
+  map->addChild(container, kPubFloorZ);
+  return true;
+}
+
 }  // namespace
 
 void GameLogic::removeCellNodes(const cocos2d::Vec2& /*cell*/, const std::string& key)
@@ -90,6 +191,12 @@ void GameLogic::createTileObjects(const std::vector<TileData*>& tiles, bool fade
     }
   }
   applyFogToObjects();
+  // The tavern's race figures are placed again over the new objects.
+  ZevuziDodOrazeru* racesManager = ZevuziDodOrazeru::getInstance();
+  if (racesManager->inBar) {
+    racesManager->refreshDrinkingHero();
+    racesManager->refreshSongingHero();
+  }
 }
 
 void GameLogic::placeTile(TileData* tile, bool fadeIn, float fadeDuration)
@@ -110,6 +217,8 @@ void GameLogic::placeTile(TileData* tile, bool fadeIn, float fadeDuration)
     placeEventObject(tile, fadeIn, fadeDuration);
   } else if (isNpcType(occupy)) {
     placeNpc(tile);
+  } else if (cocos2d::Node* map = mapLayerNode()) {
+    if (!placePubDecoration(map, *tile)) (void)placePubFloorSprite(map, *tile);
   }
   placeTriggerObjects(tile, fadeIn, fadeDuration);
 }

@@ -27,6 +27,12 @@ RaceServices*& servicesSlot()
   return installed;
 }
 
+StageSongs*& stageSongsSlot()
+{
+  static StageSongs* installed = nullptr;
+  return installed;
+}
+
 const char* const kTalentPlaceholders[] = {"|value1", "|value2", "|value3", "|value4", "|value5", "|value5",
                                            "|value6", "|value7", "|value8", "|value9", "|value10"};
 
@@ -45,6 +51,14 @@ RaceServices& ZevuziDodOrazeru::services()
 }
 
 void ZevuziDodOrazeru::setServices(RaceServices* services) { servicesSlot() = services; }
+
+StageSongs& ZevuziDodOrazeru::stageSongs()
+{
+  static NoSongVenue none;
+  return stageSongsSlot() ? *stageSongsSlot() : none;
+}
+
+void ZevuziDodOrazeru::setStageSongs(StageSongs* songs) { stageSongsSlot() = songs; }
 
 ZevuziDodOrazeru* ZevuziDodOrazeru::getInstance()
 {
@@ -316,7 +330,7 @@ void ZevuziDodOrazeru::unlockRace(int id)
   fresh.setOff = 0;
   (void)saveRaces({&fresh});
   loadRaces();
-  services().refreshDrinkingHero();
+  refreshDrinkingHero();
   services().showUnlockedPopup(fresh);
 }
 
@@ -340,7 +354,7 @@ void ZevuziDodOrazeru::setRaceInUse(int id)
   if (!(used.race == kWerewolfRace && !services().isNight())) {
     services().refreshRaceBuffs();
   }
-  services().refreshDrinkingHero();
+  refreshDrinkingHero();
   if (used.race == kNagaRace) {
     services().resetHeroSkills(1);
   }
@@ -355,8 +369,8 @@ void ZevuziDodOrazeru::setSingingRaces(const std::vector<int>& ids)
     }
   }
   (void)saveAll();
-  services().refreshDrinkingHero();
-  services().refreshSongingHero();
+  refreshDrinkingHero();
+  refreshSongingHero();
 }
 
 void ZevuziDodOrazeru::saveAllRaces()
@@ -367,6 +381,6 @@ void ZevuziDodOrazeru::saveAllRaces()
     }
   }
   (void)saveAll();
-  services().refreshDrinkingHero();
-  services().refreshSongingHero();
+  refreshDrinkingHero();
+  refreshSongingHero();
 }

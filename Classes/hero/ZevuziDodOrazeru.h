@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/DBUtil.h"
+#include "hero/StageSongs.h"
 
 #include "cocos2d/base/Value.h"
 #include "cocos2d/scene/Node.h"
@@ -49,8 +50,6 @@ class RaceServices {
   // The naga skill buffs, the attribute-stone buffs and the drawing buffs, in this order.
   virtual void refreshRaceDependentBuffs() {}
   virtual void resetHeroSkills(int /*value*/) {}
-  virtual void refreshDrinkingHero() {}
-  virtual void refreshSongingHero() {}
   // Default: the unlocked-hero popup on the running scene.
   virtual void showUnlockedPopup(const RaceData& race);
 };
@@ -65,6 +64,8 @@ class ZevuziDodOrazeru : public cocos2d::Node {
   static ZevuziDodOrazeru* getInstance();
   static void resetInstance();
   static void setServices(RaceServices* services);
+  // The song venue's state for the stage; null restores the stand-in (no song runs).
+  static void setStageSongs(StageSongs* songs);
 
   void createRaceTable();
   bool createTables();
@@ -85,6 +86,12 @@ class ZevuziDodOrazeru : public cocos2d::Node {
   void setRaceInUse(int id);
   void setSingingRaces(const std::vector<int>& ids);
   void saveAllRaces();
+  // The tavern map's figures (nothing without a dungeon screen): the free races drinking at the
+  // tables, the performers on the stage under the stage light, and the performers' idle once the
+  // song is over.
+  void refreshDrinkingHero();
+  void refreshSongingHero();
+  void stopSongingHero();
   const std::vector<RaceData*>& getRaces() const { return races; }
   // The race table: race id text -> its dictionary of "raceHero.plist".
   const cocos2d::ValueMap& getRaceTable() const { return raceHeroTable; }
@@ -98,6 +105,9 @@ class ZevuziDodOrazeru : public cocos2d::Node {
   [[nodiscard]] bool saveRaces(const std::vector<const RaceData*>& list) const;
   [[nodiscard]] bool saveAll() const;
   static RaceServices& services();
+  static StageSongs& stageSongs();
+  // How many figure names a rebuild clears: every race of the table, and every seat.
+  int figureNameCount() const;
 
   cocos2d::ValueMap raceHeroTable;
   cocos2d::ValueMap raceTalentTable;

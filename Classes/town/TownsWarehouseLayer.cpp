@@ -1,4 +1,5 @@
 #include "town/TownsWarehouseLayer.h"
+#include "app/LoadingLayer.h"
 
 #include "state/GameController.h"
 #include "town/TownNamePlate.h"
@@ -29,10 +30,11 @@ std::function<void()>& fashionOpener()
   return opener;
 }
 
-std::function<void()>& barRunner()
+// The greedy bar is a dungeon-screen visit of the tavern floor.
+void enterBar()
 {
-  static std::function<void()> runner;
-  return runner;
+  GameController::getInstance()->setCurrentFloor(TownsWarehouseLayer::kTavernFloor);
+  Director::getInstance()->replaceScene(LoadingLayer::createScene(TownsWarehouseLayer::kBarLoadingType));
 }
 
 std::function<std::string()>& noticeUrl()
@@ -63,11 +65,6 @@ void TownsWarehouseLayer::setPanelOpener(std::function<void(CloseCallback onClos
 void TownsWarehouseLayer::setFashionOpener(std::function<void()> opener)
 {
   fashionOpener() = std::move(opener);
-}
-
-void TownsWarehouseLayer::setBarRunner(std::function<void()> runner)
-{
-  barRunner() = std::move(runner);
 }
 
 void TownsWarehouseLayer::setNoticeBoardSource(std::function<std::string()> url, std::function<void(const std::string&)> open)
@@ -180,10 +177,6 @@ void TownsWarehouseLayer::openBarDoor()
     TipsLayer::createSingle(LocalString::getLocalString(std::to_string(kBarClosedText)), "", nullptr, "CENTER")->show();
     return;
   }
-  if (!barRunner()) {
-    TownScreens::notAvailable("greedy bar");
-    return;
-  }
   SoundController::PlaySoundWithType(kBarSound);
   TownsRootLayer* hub = TownsRootLayer::getInstance();
   if (hub) hub->zoomInBuilding(kZoomSeconds);
@@ -194,7 +187,7 @@ void TownsWarehouseLayer::openBarDoor()
                                TownsRootLayer* root = TownsRootLayer::getInstance();
                                if (!light || !root) {
                                  GameController::getInstance()->removeLockView();
-                                 barRunner()();
+                                 enterBar();
                                  return;
                                }
                                light->setName("DoorLight");
@@ -202,7 +195,7 @@ void TownsWarehouseLayer::openBarDoor()
                                  if (track != 0) return;
                                  light->setCompleteListener(nullptr);
                                  GameController::getInstance()->removeLockView();
-                                 barRunner()();
+                                 enterBar();
                                });
                                light->setAnimation(0, "trigger-lightup", false);
                                const Size win = Director::getInstance()->getWinSize();

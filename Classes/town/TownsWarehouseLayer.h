@@ -12,6 +12,8 @@
 class TownsWarehouseLayer : public TownsBuildingLayer {
  public:
   static constexpr int kBarFloor = 31;
+  static constexpr int kTavernFloor = 100000;
+  static constexpr int kBarLoadingType = 7;
   static constexpr int kBarClosedText = 540012;
   static constexpr int kBarSound = 205;
   static constexpr int kBellSound = 154;
@@ -23,8 +25,6 @@ class TownsWarehouseLayer : public TownsBuildingLayer {
   // "not available yet". The panel calls onClose when it has closed.
   static void setPanelOpener(std::function<void(CloseCallback onClose)> opener);
   static void setFashionOpener(std::function<void()> opener);
-  // The greedy bar's run; until it exists the open door says "not available yet".
-  static void setBarRunner(std::function<void()> runner);
   // The notice board's page; an empty address leaves the board inert.
   static void setNoticeBoardSource(std::function<std::string()> url, std::function<void(const std::string&)> open);
 

@@ -816,3 +816,26 @@ TEST_F(ContentCheck, PlayerDetailSheetAndTextsHoldWhatTheScreenShows)
     }
   }
 }
+
+// The tavern floor: its terrain and floor pieces, its furniture, the door, the stage light and what
+// the race figures play at the tables and on the stage.
+TEST_F(ContentCheck, TheTavernHoldsItsTerrainFurnitureAndTheFiguresAnimations)
+{
+  auto* cache = SpriteFrameCache::getInstance();
+  cache->addSpriteFramesWithFile("pubmap0.plist");
+  cache->addSpriteFramesWithFile("pub_map.plist");
+  for (const char* frame : {"pubmap0-051.png", "pubmap0-141.png", "pubmap0-exit.png", "pub-carpet.png", "pub-carpet2.png",
+                            "ground.png", "wall.png"}) {
+    EXPECT_NE(cache->getSpriteFrameByName(frame), nullptr) << frame;
+  }
+  checkSkeleton("pub_stage_light", {{"start", "", 0}, {"idle", "", 0}, {"end", "", 0}});
+  checkSkeleton("hero_side", {{"sit_idle", "", 0}, {"sit_drink", "", 0}});
+  checkSkeleton("hero_front", {{"idle", "", 0}, {"dance1", "", 0}});
+  checkSkeleton("pub-lamp", {{"animation", "", 0}});
+  checkSkeleton("pub-tableandstool", {{"idle", "", 0}});
+  checkSkeleton("pub-stool1", {{"cemian", "", 0}, {"zhengmian", "", 0}});
+  checkSkeleton("pub-tonneau", {{"animation", "", 0}, {"animation2", "", 0}});
+  checkSkeleton("pub-piano", {{"animation", "", 0}});
+  checkSkeleton("pub_stage", {{"idle1", "", 0}});
+  checkSkeleton("fx_pub_door", {{"idle1", "", 0}});
+}

@@ -310,6 +310,8 @@ TEST(LoadingLayerTest, TheWarehouseLeadsToTheBarFloorWithItsMusicAndOtherTypesLe
   // The dungeon's floors now read the real game state.
   EXPECT_TRUE(MapManager::getInstance()->gameState().inTavernScene());
   Director::getInstance()->replaceScene(LoadingLayer::createScene(8));
+  // The bar's own scene carries the town's buttons: wait for the loading screen first.
+  ASSERT_TRUE(road.waitFor("LoadingLayer", 12));
   ASSERT_TRUE(road.waitFor("TownsRootLayer", 12));
   EXPECT_FALSE(game->getIsBarFloor());
 }

@@ -170,9 +170,9 @@ TEST(WarehouseScreenTest, TheDoorAndTheSpaceAboveOpenThePanelAndTheBarWaitsForFl
   closeDialogs();
   game->setMaxFloor(1, 11, 2);
   road.driver().tap(boxCentre(warehouse, "bound_3"));
-  road.driver().step(2);
-  EXPECT_FALSE(dialogShown()) << "open, but the bar's run is not available yet";
-  EXPECT_NE(road.driver().findNode(TipsFlutterManager::kNodeName), nullptr);
+  road.driver().step(10);
+  EXPECT_FALSE(dialogShown());
+  EXPECT_NE(road.driver().findNode("DoorLight"), nullptr) << "the door opens onto the bar";
   EXPECT_EQ(panels, 2);
   TownsWarehouseLayer::setPanelOpener(nullptr);
 }

@@ -1,0 +1,117 @@
+// A visit to the tavern as the player makes it: the warehouse's side door in town, the tavern
+// floor with its furniture and drinking races under the town's buttons, and its door back out.
+#include "../town_buildings/BuildingFixture.h"
+
+#include "../support/TestLanguages.h"
+#include "actors/Hero.h"
+#include "dungeon/GameItemLayer.h"
+#include "dungeon/GameLayer.h"
+#include "dungeon/GameLogic.h"
+#include "dungeon/GameUiLayer.h"
+#include "dungeon/MapLayer.h"
+#include "hero/UnlockHeroesLayer.h"
+#include "hero/ZevuziDodOrazeru.h"
+#include "town/TownsWarehouseLayer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+USING_NS_CC;
+using namespace town_buildings;
+using Kind = TownsBuildingLayer::Kind;
+
+namespace {
+
+constexpr int kTavernFloor = 100000;
+constexpr int kWerewolfId = 104;
+constexpr int kNagaId = 106;
+
+// Waits until the predicate holds, a frame at a time, for at most the given seconds.
+template <typename Predicate>
+bool waitUntil(RoadDriver& road, Predicate holds, float seconds = 12.0f)
+{
+  for (int frame = 0; frame < static_cast<int>(seconds * 60); ++frame) {
+    if (holds()) return true;
+    road.driver().step();
+  }
+  return holds();
+}
+
+void closeUnlockPopups()
+{
+  std::vector<Node*> popups;
+  for (Node* child : Director::getInstance()->getRunningScene()->getChildren()) {
+    if (dynamic_cast<UnlockHeroesLayer*>(child)) popups.push_back(child);
+  }
+  for (Node* popup : popups) popup->removeFromParent();
+  GameController::getInstance()->removeLockView();
+}
+
+class TavernVisit : public ::testing::TestWithParam<test_support::TestLanguage> {};
+
+}  // namespace
+
+TEST_P(TavernVisit, TheWarehouseSideDoorLeadsIntoTheTavernAndItsDoorBackToTown)
+{
+  RoadDriver::useLanguage(GetParam().locale);
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  GameController* game = GameController::getInstance();
+  game->setMaxFloor(1, 31, 1);
+  // The naga in use: the default race and the werewolf drink, the naga never does.
+  ZevuziDodOrazeru* races = ZevuziDodOrazeru::getInstance();
+  races->unlockRace(kWerewolfId);
+  races->unlockRace(kNagaId);
+  races->setRaceInUse(kNagaId);
+  closeUnlockPopups();
+  auto* warehouse = dynamic_cast<TownsWarehouseLayer*>(town->getBuilding(Kind::Warehouse));
+  ASSERT_NE(warehouse, nullptr);
+  face(road, town, 3);
+  road.driver().tap(boxCentre(warehouse, "bound_3"));
+  ASSERT_TRUE(waitUntil(road, [] { return GameLayer::getInstance() && GameLayer::getInstance()->getMapLayer(); }));
+  road.driver().step(60);
+
+  GameLayer* layer = GameLayer::getInstance();
+  ASSERT_NE(layer, nullptr);
+  EXPECT_EQ(game->getCurrentFloor(), kTavernFloor);
+  EXPECT_TRUE(races->inBar);
+  MapLayer* map = layer->getMapLayer();
+  EXPECT_EQ(map->getMapName(), "pubmap0");
+  EXPECT_NE(map->getChildByName("stageNode"), nullptr);
+  auto* drinker = dynamic_cast<Hero*>(map->getChildByName("drinkhero_0"));
+  ASSERT_NE(drinker, nullptr);
+  EXPECT_EQ(drinker->getRaceData(), nullptr) << "the default race drinks while the naga is in use";
+  auto* werewolf = dynamic_cast<Hero*>(map->getChildByName("drinkhero_1"));
+  ASSERT_NE(werewolf, nullptr) << "the werewolf has no seat of its own and takes the first one left";
+  ASSERT_NE(werewolf->getRaceData(), nullptr);
+  EXPECT_EQ(werewolf->getRaceData()->id, kWerewolfId);
+  EXPECT_EQ(map->getChildByName("songlight"), nullptr) << "no song runs";
+  // The town's buttons lie over the tavern; the dungeon's own controls are hidden.
+  TownsRootLayer* overlay = TownsRootLayer::getInstance();
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_EQ(overlay->getParent(), layer);
+  EXPECT_FALSE(overlay->isCampRole());
+  if (GameItemLayer* items = layer->getGameItemLayer()) {
+    EXPECT_FALSE(items->isVisible());
+  }
+  road.expectCleanScreen("tavern");
+  std::filesystem::create_directories(VORN_TEST_OUTPUT);
+  EXPECT_TRUE(road.driver().saveFrame(std::string(VORN_TEST_OUTPUT) + "/tavern_" + GetParam().code + ".png"));
+
+  // Out through the door below the entrance.
+  Hero* hero = GameLogic::getInstance()->getHero();
+  ASSERT_NE(hero, nullptr);
+  const Vec2 door(10, 0);
+  road.driver().tap(layer->getUiLayer()->cellToScreen(door));
+  ASSERT_TRUE(waitUntil(road, [] {
+    TownsRootLayer* hub = TownsRootLayer::getInstance();
+    return !GameLayer::getInstance() && hub && hub->isCampRole();
+  })) << "back in town";
+  EXPECT_FALSE(ZevuziDodOrazeru::getInstance()->inBar);
+  EXPECT_FALSE(GameController::getInstance()->getIsBarFloor());
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TavernVisit, ::testing::Values(test_support::kEnglish, test_support::kChinese));
