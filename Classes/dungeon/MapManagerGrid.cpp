@@ -314,6 +314,19 @@ void MapManager::clearTileContent(const cocos2d::Vec2& cell, bool notify)
       }
     }
     current.mapData->isBossDead = true;
+    // The fallen boss opens the blocks of its floor, as a reload of the floor does.
+    if (getMapKind(current.floor) == 1) {
+      std::vector<TileData*> opened;
+      for (TileData* block : current.mapData->tiles) {
+        if (block->occupyType != OCCUPY_BLOCK) continue;
+        block->occupyType = OCCUPY_NONE;
+        opened.push_back(block);
+      }
+      if (notify && !opened.empty()) {
+        postFloorEvent(TileOccupyUpdate, &opened, false, 0);
+        postFloorEvent(AtlasMapUpdate, &opened, false, 0);
+      }
+    }
   }
   tile->relatedCoordinates.clear();
   setOccupyType(cell, OCCUPY_NONE, notify);

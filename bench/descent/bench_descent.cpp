@@ -63,9 +63,16 @@ bool reachDungeon(cocos2d::testing::TestDriver& driver)
   if (driver.findNode("agreeTick")) tap(driver, "agreeTick");
   if (!tap(driver, "StartButton") || !waitFor(driver, "CreateCharacter")) return false;
   driver.step(30);
-  if (!tap(driver, "NextNameButton") || !tap(driver, "ConfirmButton") || !waitFor(driver, "TownsRootLayer")) return false;
+  if (!tap(driver, "RandomNameButton") || !tap(driver, "ConfirmButton") || !waitFor(driver, "TownsRootLayer")) return false;
   driver.step(10);
-  return tap(driver, "EnterDungeonButton") && waitFor(driver, "GameLayer");
+  if (!waitFor(driver, "DungeonEntrance")) return false;
+  driver.step(35);
+  if (!tap(driver, "DungeonEntrance")) return false;
+  if (driver.findNode("StageSelectPanel")) {
+    driver.step(20);
+    if (!tap(driver, "StageButton1")) return false;
+  }
+  return waitFor(driver, "GameLayer");
 }
 
 void BM_DescentToFloor20(benchmark::State& state)

@@ -153,12 +153,31 @@ class DescentBot {
     if (_driver.findNode("ReviveShopOffer")) {
       // Coupons cannot pay: the offer is refused first (it covers the revive dialog's buttons).
       if (!tapDialogButton("ReviveShopOffer", "CancelButton")) return false;
+      if (std::getenv("VORN_DESCENT_DUMP")) {
+        _driver.step(5);
+        std::function<void(cocos2d::Node*, int)> dump = [&](cocos2d::Node* node, int depth) {
+          std::fprintf(stderr, "%*s%s z=%d vis=%d run=%d acts=%d\n", depth * 2, "", node->getName().c_str(), node->getLocalZOrder(),
+                       node->isVisible() ? 1 : 0, node->isRunning() ? 1 : 0,
+                       static_cast<int>(cocos2d::Director::getInstance()->getActionManager()->getNumberOfRunningActionsInTarget(node)));
+          if (depth < 3) for (cocos2d::Node* child : node->getChildren()) dump(child, depth + 1);
+        };
+        dump(cocos2d::Director::getInstance()->getRunningScene(), 0);
+      }
       _refusedShop = true;
       return true;
     }
-    if (_driver.findNode("GameReviveLayer")) {
+    if (cocos2d::Node* layer = _driver.findNode("GameReviveLayer")) {
       cocos2d::Node* button = _driver.findNode(_refusedShop ? "GiveUpButton" : "ReviveButton");
-      if (!button) return false;
+      if (std::getenv("VORN_DESCENT_DUMP")) {
+        std::fprintf(stderr, "descent: revive layer children %d button %p refused %d hero status %d alive %d\n",
+                     static_cast<int>(layer->getChildrenCount()), static_cast<void*>(button), _refusedShop ? 1 : 0,
+                     static_cast<int>(hero()->getHeroStatus()), hero()->isAlive() ? 1 : 0);
+      }
+      // No buttons, or the death text: the revival or the end of the run is playing, and needs frames.
+      if (!button || _driver.findNode("DeathTextScreen")) {
+        _driver.step(10);
+        return true;
+      }
       tapNode(button);
       return true;
     }
@@ -173,11 +192,12 @@ class DescentBot {
     return false;
   }
 
-  // A fallen hero is offered a revival once the death has played; false when none comes.
+  // A fallen hero is offered a revival once the death has played, or stands up again when the
+  // revival is playing; false when neither comes.
   bool waitForReviveOffer()
   {
     for (int i = 0; i < kReviveWaitFrames && onDungeonScreen(); ++i) {
-      if (_driver.findNode("GameReviveLayer")) return true;
+      if (_driver.findNode("GameReviveLayer") || hero()->isAlive()) return true;
       _driver.step();
     }
     return false;
@@ -361,6 +381,29 @@ class DescentBot {
     const std::vector<Cell> path = goalPath(from);
     if (path.size() < 2) {
       ++_stuck;
+      if (_stuck >= 5 && !_dumped && std::getenv("VORN_DESCENT_DUMP")) {
+        _dumped = true;
+        const Cell exit = exitCell();
+        const MapData* data = MapManager::getInstance()->getMapData();
+        std::fprintf(stderr, "descent: stuck at %d,%d exit %d,%d\n", from.x, from.y, exit.x, exit.y);
+        for (int y = from.y - 3; y <= from.y + 4; ++y) {
+          for (int x = from.x - 4; x <= from.x + 5; ++x) {
+            const TileData* t = MapManager::getInstance()->getTileData(Vec2(static_cast<float>(x), static_cast<float>(y)));
+            if (t) std::fprintf(stderr, "descent: cell %d,%d type %d occupy %d cost %d\n", x, y, t->type, t->occupyType, costOf({x, y}));
+          }
+        }
+        for (int y = 0; data && y < 60; ++y) {
+          std::string row;
+          for (int x = 0; x < 60; ++x) {
+            const TileData* t = MapManager::getInstance()->getTileData(Vec2(static_cast<float>(x), static_cast<float>(y)));
+            char c = ' ';
+            if (t) c = t->type == TILE_WALL ? '#' : t->type == TILE_EXIT ? 'E' : t->type == TILE_ENTRANCE ? 'S' : t->type == TILE_NONE ? ' ' : (t->occupyType == 0 ? '.' : static_cast<char>('0' + t->occupyType % 10));
+            if (x == from.x && y == from.y) c = '@';
+            row += c;
+          }
+          std::fprintf(stderr, "descent: map %2d %s\n", y, row.c_str());
+        }
+      }
       return Move::Stuck;
     }
     const Cell next = path[1];
@@ -402,6 +445,10 @@ class DescentBot {
       _driver.step();
     }
     const bool dead = monster->getMonsterState() == MonsterBase::kStateDead;
+    if (std::getenv("VORN_DESCENT_TRACE")) {
+      std::fprintf(stderr, "descent: fight %d monster hp %d hero hp %d/%d\n", monster->monsterId, monster->getHp(), health(),
+                   HeroManager::getInstance()->getMaxHp());
+    }
     monster->release();
     if (dead) ++_kills;
     if (!onDungeonScreen()) return Move::Dead;
@@ -415,6 +462,7 @@ class DescentBot {
   std::set<Cell> _avoid;
   int _stuck = 0;
   int _kills = 0;
+  bool _dumped = false;
   bool _refusedShop = false;  // the revival could not be paid: the next death offer is given up
 };
 

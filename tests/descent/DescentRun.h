@@ -287,10 +287,10 @@ class DescentRun {
       if (std::getenv("VORN_DESCENT_TRACE")) {
         const Hero* hero = DescentBot::hero();
         const RunState now = currentState(bot.kills(), decisions);
-        std::fprintf(stderr, "descent: decision %d floor %d cell %d,%d hp %d gold %d bag %s move %d\n", decisions,
+        std::fprintf(stderr, "descent: decision %d floor %d cell %d,%d hp %d/%d gold %d bag %s move %d\n", decisions,
                      DescentBot::floor(), hero ? static_cast<int>(hero->getVec().x) : -1,
-                     hero ? static_cast<int>(hero->getVec().y) : -1, DescentBot::health(), now.gold, now.bag.c_str(),
-                     static_cast<int>(move));
+                     hero ? static_cast<int>(hero->getVec().y) : -1, DescentBot::health(), HeroManager::getInstance()->getMaxHp(),
+                     now.gold, now.bag.c_str(), static_cast<int>(move));
       }
       if (move == Move::Dead || move == Move::Left) break;
     }

@@ -70,45 +70,53 @@ TEST_F(Descent, ShortRunOverTheFirstFloorsResumesAfterEveryKillAndRepeatsWithIts
   EXPECT_EQ(second.final.text(), first.final.text()) << "one seed, one run";
 }
 
-// Floor 20, its boss on floor 1001 and the rest floor behind it, then back to town.
-// Not in the suite yet: it runs for minutes and does not yet repeat with its seed (run it with
-// --gtest_also_run_disabled_tests).
-TEST_F(Descent, DISABLED_LongRunBeatsTheFirstBossAndReturnsToTownTheSameWayWithItsSeed)
+RunPlan longPlan()
 {
   RunPlan plan;
   plan.seed = 11;
   plan.lastFloor = 2003;
   plan.killDecisions = killMoments(plan.seed, 400);
   plan.decisionLimit = 20000;
-  plan.shotFolder = shotFolder() + "/long";
-  const RunOutcome first = run(plan);
-  expectResumedEveryTime(first);
-  // Today a death ends the run (the revive dialog is another branch's work): the run cannot go on.
-  if (first.died) {
-    GTEST_SKIP() << "the hero died on floor " << -first.final.floor << (first.reviveMissing ? " with no revive offered" : "")
-                 << ": the revive dialog is not in this tree, so the run cannot reach the boss and town";
-  }
-  EXPECT_FALSE(first.died) << first.final.text();
-  EXPECT_TRUE(first.finished) << first.final.text();
-  EXPECT_EQ(first.final.floor, 2003);
+  return plan;
+}
 
-  plan.shotFolder.clear();
-  const RunOutcome second = run(plan);
+// Floor 20, its boss on floor 1001 and the rest floor behind it, then back to town.
+TEST_F(Descent, LongRunBeatsTheFirstBossAndReturnsToTown)
+{
+  RunPlan plan = longPlan();
+  plan.shotFolder = shotFolder() + "/long";
+  const RunOutcome outcome = run(plan);
+  expectResumedEveryTime(outcome);
+  EXPECT_FALSE(outcome.died) << outcome.final.text();
+  EXPECT_FALSE(outcome.reviveMissing);
+  ASSERT_TRUE(outcome.finished) << outcome.final.text();
+  EXPECT_EQ(outcome.final.floor, 2003);
+  EXPECT_TRUE(outcome.final.inTown);
+  EXPECT_GT(outcome.final.kills, 20) << "twenty floors of monsters and the boss";
+  EXPECT_FALSE(outcome.final.bag.empty()) << "what was found comes back to town";
+}
+
+// Not in the suite yet: two long runs of one seed still part on the way down (run it with
+// --gtest_also_run_disabled_tests).
+TEST_F(Descent, DISABLED_LongRunEndsTheSameWayWithItsSeed)
+{
+  const RunOutcome first = run(longPlan());
+  const RunOutcome second = run(longPlan());
+  ASSERT_TRUE(first.finished) << first.final.text();
   EXPECT_EQ(second.final.text(), first.final.text()) << "one seed, one run";
 }
 
-// The same run without a single potion ends in the hero's death before the boss is beaten.
-// Not in the suite yet: a long run (with --gtest_also_run_disabled_tests).
-TEST_F(Descent, DISABLED_LongRunThatNeverHealsIsLost)
+// The same run without a single potion ends in the hero's death before the boss is beaten:
+// the free revival is taken, the paid one's shop offer refused and the run given up.
+TEST_F(Descent, LongRunThatNeverHealsIsLost)
 {
-  RunPlan plan;
-  plan.seed = 11;
-  plan.lastFloor = 2003;
+  RunPlan plan = longPlan();
+  plan.killDecisions.clear();
   plan.drinks = false;
-  plan.decisionLimit = 20000;
   const RunOutcome outcome = run(plan);
   EXPECT_TRUE(outcome.died) << outcome.final.text();
   EXPECT_FALSE(outcome.finished);
+  EXPECT_FALSE(outcome.reviveMissing);
 }
 
 }  // namespace

@@ -172,6 +172,31 @@ TEST_F(ReviveDialog, TooFewCouponsOfferTheShopAndARefusedOrFailedSpendKeepsTheHe
   expectRevived();
 }
 
+TEST_F(ReviveDialog, ACancelledShopOfferClosesAndLeavesTheReviveAndGiveUpChoice)
+{
+  DataController::setFirstRebirth(false);
+  payments->balance = 19;
+  GameReviveLayer* dialog = die();
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(tapNamed("ReviveButton"));
+  ASSERT_NE(driver.findNode("ReviveShopOffer"), nullptr);
+  ASSERT_TRUE(tapNamed("CancelButton"));
+  driver.step(5);
+  EXPECT_EQ(driver.findNode("ReviveShopOffer"), nullptr) << "the offer closes on cancel";
+  EXPECT_EQ(payments->shopOpened, 0);
+  EXPECT_EQ(hero()->getHeroStatus(), Hero::kDead);
+  EXPECT_EQ(driver.findNode("GameReviveLayer"), dialog);
+  EXPECT_EQ(dialog->getCountdown()->getTimeScale(), 1.0f) << "the countdown runs again";
+  // The choice is back: the revive button offers the shop again, and giving up ends the run.
+  ASSERT_TRUE(tapNamed("ReviveButton"));
+  ASSERT_NE(driver.findNode("ReviveShopOffer"), nullptr);
+  ASSERT_TRUE(tapNamed("CancelButton"));
+  driver.step(5);
+  ASSERT_EQ(driver.findNode("ReviveShopOffer"), nullptr);
+  ASSERT_TRUE(tapNamed("GiveUpButton"));
+  EXPECT_NE(driver.findNode("DeathTextScreen"), nullptr);
+}
+
 TEST_F(ReviveDialog, TheCountdownEndsTheRunWithTheDeathTextAndTheBackKeyDoesNothing)
 {
   GameReviveLayer* dialog = die();

@@ -139,6 +139,25 @@ TEST_F(TileGridTest, KillingABossFreesItsCells)
   EXPECT_TRUE(tile(2, 1).relatedCoordinates.empty());
 }
 
+TEST_F(TileGridTest, AFallenBossOpensTheBlocksOfABossFloorOnly)
+{
+  struct Case {
+    int floor;
+    int blockAfter;
+  };
+  for (const Case& c : {Case{1001, OCCUPY_NONE}, Case{5, OCCUPY_BLOCK}}) {
+    SCOPED_TRACE(c.floor);
+    (void)manager->configureFloor(c.floor);
+    makeFloor({"######", "#....#", "#....#", "#....#", "######"});
+    tile(2, 1).occupyType = OCCUPY_BOSS;
+    tile(4, 3).occupyType = OCCUPY_BLOCK;
+    tile(1, 2).occupyType = OCCUPY_BLOCK;
+    manager->setTileOccupied({2, 1}, false);
+    EXPECT_EQ(tile(4, 3).occupyType, c.blockAfter);
+    EXPECT_EQ(tile(1, 2).occupyType, c.blockAfter);
+  }
+}
+
 TEST_F(TileGridTest, BreakingWallsKeepsGridsAndPiecesCurrent)
 {
   makeFloor({"#######", "#.#####", "#.#####", "#######", "#######"});
