@@ -1,8 +1,9 @@
 // Update + draw of 100 character-sized skeletons (128 x 128), each a weighted mesh of 100 vertices
 // bent by one two-bone IK chain, against 100 region-only skeletons covering the same area with the
-// same bones (a 64 x 128 region on each), in the same run. Wall time includes the software
-// rasteriser, whose cost per triangle grows as triangles shrink; the main thread's CPU time is
-// reported apart.
+// same bones (a 64 x 128 region on each), in the same run. Both sets stay in one scene and take
+// turns in short blocks (the first frame of a block untimed), so a loaded machine weighs on both
+// alike; the figures are medians of the frames. Wall time includes the software rasteriser, whose
+// cost per triangle grows as triangles shrink; the main thread's CPU time is reported apart.
 #include "cocos2d.h"
 #include "cocos2d/spine/spine-cocos2dx.h"
 #include "cocos2d/testing/TestDriver.h"
@@ -22,7 +23,9 @@ namespace {
 
 constexpr int kSkeletons = 100;
 constexpr int kGrid = 10;  // 10 x 10 vertices
-constexpr int kFrames = 300;
+constexpr int kFrames = 300;  // timed frames of each set
+constexpr int kBlock = 4;     // frames a set draws in turn, the first one untimed
+constexpr double kGoal = 1.5;  // mesh frame against region frame
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kLength = 64;
 constexpr float kHalfHeight = 64;
@@ -113,20 +116,21 @@ spine::spSkeletonData* readSkeleton(spine::spAtlas* atlas, const std::string& te
   return data;
 }
 
-Scene* skeletonScene(spine::spSkeletonData* data)
+// 100 skeletons of the data, seeded alike for both sets.
+Node* skeletonLayer(spine::spSkeletonData* data)
 {
   std::mt19937 random(11);
   std::uniform_real_distribution<float> x(40, 500);
   std::uniform_real_distribution<float> y(60, 1076);
   std::uniform_real_distribution<float> start(0, 1);
-  auto* scene = Scene::create();
+  auto* layer = Node::create();
   for (int i = 0; i < kSkeletons; ++i) {
     auto* skeleton = spine::SkeletonAnimation::createWithData(data);
     skeleton->setPosition(x(random), y(random));
     skeleton->setAnimation(0, "wave", true)->time = start(random);
-    scene->addChild(skeleton);
+    layer->addChild(skeleton);
   }
-  return scene;
+  return layer;
 }
 
 double threadSeconds()
@@ -137,32 +141,41 @@ double threadSeconds()
 }
 
 struct FrameTimes {
-  double wall = 0;
-  double cpu = 0;
+  std::vector<double> wall;
+  std::vector<double> cpu;
 };
 
-// One frame's wall time (GPU work finished) and main-thread CPU time.
-FrameTimes frame(testing::TestDriver& driver)
+// One frame's wall time (GPU work finished) and main-thread CPU time, in ms.
+void timeFrame(testing::TestDriver& driver, FrameTimes& times)
 {
   const auto start = Clock::now();
   const double cpuStart = threadSeconds();
   driver.step(1, kFrame);
   const double cpu = threadSeconds() - cpuStart;
   glFinish();
-  return {std::chrono::duration<double>(Clock::now() - start).count(), cpu};
+  times.wall.push_back(std::chrono::duration<double>(Clock::now() - start).count() * 1000);
+  times.cpu.push_back(cpu * 1000);
 }
 
-FrameTimes regionFrames(testing::TestDriver& driver, spine::spSkeletonData* data, int frames)
+double median(std::vector<double> values)
 {
-  driver.runWithScene(skeletonScene(data));
-  driver.step(10, kFrame);
-  FrameTimes total;
-  for (int i = 0; i < frames; ++i) {
-    const FrameTimes times = frame(driver);
-    total.wall += times.wall;
-    total.cpu += times.cpu;
+  if (values.empty()) {
+    return 0;
   }
-  return total;
+  const auto middle = values.begin() + std::ptrdiff_t(values.size() / 2);
+  std::nth_element(values.begin(), middle, values.end());
+  return *middle;
+}
+
+// Puts the layer in the scene in place of the other one; its skeletons animate only while in it.
+void show(Scene* scene, Node* shown, Node* hidden)
+{
+  if (hidden->getParent()) {
+    hidden->removeFromParentAndCleanup(false);
+  }
+  if (!shown->getParent()) {
+    scene->addChild(shown);
+  }
 }
 
 // The skeleton layer's own work without drawing: keys applied, bones and constraints posed and
@@ -211,28 +224,56 @@ void BM_MeshIkSkeletonsAgainstRegionSkeletons(benchmark::State& state)
     state.SkipWithError("skeleton data not read");
     return;
   }
-  driver.runWithScene(skeletonScene(meshes));
-  driver.step(10, kFrame);
+  auto* scene = Scene::create();
+  Node* meshLayer = skeletonLayer(meshes);
+  Node* regionLayer = skeletonLayer(regions);
+  meshLayer->retain();
+  regionLayer->retain();
+  driver.runWithScene(scene);
+  for (Node* layer : {regionLayer, meshLayer}) {
+    show(scene, layer, layer == meshLayer ? regionLayer : meshLayer);
+    driver.step(10, kFrame);
+  }
   FrameTimes mesh;
+  FrameTimes region;
+  // Each iteration is one timed mesh frame; the region frames are timed in the same turns.
+  int inBlock = kBlock;
   for (auto _ : state) {
-    const FrameTimes times = frame(driver);
-    mesh.wall += times.wall;
-    mesh.cpu += times.cpu;
-    state.SetIterationTime(times.wall);
+    if (inBlock == kBlock) {
+      state.PauseTiming();
+      show(scene, regionLayer, meshLayer);
+      driver.step(1, kFrame);
+      for (int i = 1; i < kBlock; ++i) {
+        timeFrame(driver, region);
+      }
+      show(scene, meshLayer, regionLayer);
+      driver.step(1, kFrame);
+      inBlock = 1;
+      state.ResumeTiming();
+    }
+    timeFrame(driver, mesh);
+    state.SetIterationTime(mesh.wall.back() / 1000);
+    ++inBlock;
   }
   const int frames = int(state.iterations());
-  const FrameTimes region = regionFrames(driver, regions, frames);
-  const auto perFrame = [frames](double seconds) { return seconds / frames * 1000; };
-  state.counters["mesh_ms"] = perFrame(mesh.wall);
-  state.counters["region_ms"] = perFrame(region.wall);
-  state.counters["ratio"] = mesh.wall / region.wall;
-  state.counters["mesh_cpu_ms"] = perFrame(mesh.cpu);
-  state.counters["region_cpu_ms"] = perFrame(region.cpu);
-  state.counters["cpu_ratio"] = mesh.cpu / region.cpu;
+  const double meshWall = median(mesh.wall);
+  const double regionWall = median(region.wall);
+  state.counters["mesh_ms"] = meshWall;
+  state.counters["region_ms"] = regionWall;
+  state.counters["ratio"] = meshWall / regionWall;
+  state.counters["goal"] = kGoal;
+  // At most 1 meets the goal.
+  state.counters["ratio_to_goal"] = meshWall / regionWall / kGoal;
+  state.counters["mesh_cpu_ms"] = median(mesh.cpu);
+  state.counters["region_cpu_ms"] = median(region.cpu);
+  state.counters["cpu_ratio"] = median(mesh.cpu) / median(region.cpu);
+  state.counters["timed_region_frames"] = double(region.wall.size());
   state.counters["pose_mesh_ms"] = poseSeconds(meshes, frames) * 1000;
   state.counters["pose_region_ms"] = poseSeconds(regions, frames) * 1000;
   state.counters["mesh_vertices"] = kGrid * kGrid;
   driver.runWithScene(Scene::create());
+  meshLayer->release();
+  regionLayer->release();
   spine::spSkeletonData_dispose(meshes);
   spine::spSkeletonData_dispose(regions);
   spine::spAtlas_dispose(atlas);

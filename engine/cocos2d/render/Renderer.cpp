@@ -10,6 +10,10 @@
 #include <algorithm>
 #include <cstddef>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 NS_CC_BEGIN
 
 void RenderQueue::sort()
@@ -40,9 +44,40 @@ Renderer::~Renderer()
   }
 }
 
+namespace {
+
+// A software GL driver allocates and frees vertex storage of a few hundred KB per draw; with the
+// default heap trimming every frame gives those pages back and faults them in again.
+void keepFreedHeap()
+{
+#ifdef __GLIBC__
+  static const bool done = [] {
+    mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 32 * 1024 * 1024);
+    return true;
+  }();
+  (void)done;
+#endif
+}
+
+// Replaces the start of the bound buffer, reallocating its storage only when it is too small.
+void uploadBuffer(GLenum target, GLsizeiptr size, const void* data)
+{
+  GLint capacity = 0;
+  glGetBufferParameteriv(target, GL_BUFFER_SIZE, &capacity);
+  if (size > capacity) {
+    glBufferData(target, size, data, GL_DYNAMIC_DRAW);
+  } else {
+    glBufferSubData(target, 0, size, data);
+  }
+}
+
+}  // namespace
+
 void Renderer::initGLView()
 {
   if (!_glViewAssigned) {
+    keepFreedHeap();
     glGenBuffers(2, _buffersVBO);
   }
   GL::invalidateStateCache();
@@ -234,12 +269,11 @@ void Renderer::fillBuffers()
 void Renderer::drawBatches()
 {
   glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(V3F_C4B_T2F) * static_cast<size_t>(_filledVertex)),
-               _verts.data(), GL_DYNAMIC_DRAW);
+  uploadBuffer(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(V3F_C4B_T2F) * static_cast<size_t>(_filledVertex)),
+               _verts.data());
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffersVBO[1]);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-               static_cast<GLsizeiptr>(sizeof(unsigned short) * static_cast<size_t>(_filledIndex)), _indices.data(),
-               GL_DYNAMIC_DRAW);
+  uploadBuffer(GL_ELEMENT_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(sizeof(unsigned short) * static_cast<size_t>(_filledIndex)), _indices.data());
   GL::enableVertexAttribs(GL::VERTEX_ATTRIB_FLAG_POS_COLOR_TEX);
   const auto stride = static_cast<GLsizei>(sizeof(V3F_C4B_T2F));
   glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_POSITION, 3, GL_FLOAT, GL_FALSE, stride,

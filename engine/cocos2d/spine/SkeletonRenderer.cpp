@@ -4,6 +4,7 @@
 #include "cocos2d/effects/ClippingNode.h"
 #include "cocos2d/effects/DrawNode.h"
 #include "cocos2d/render/GLProgram.h"
+#include "cocos2d/render/GLProgramCache.h"
 #include "cocos2d/render/GLProgramState.h"
 #include "cocos2d/render/Renderer.h"
 #include "cocos2d/render/Texture2D.h"
@@ -33,6 +34,20 @@ void setCorner(V3F_C4B_T2F* corner, const float* vertices, const float* uvs, int
   corner->vertices = Vec3(vertices[2 * index], vertices[2 * index + 1], 0);
   corner->colors = color;
   corner->texCoords = Tex2F(uvs[2 * index], uvs[2 * index + 1]);
+}
+
+// With the vertex colour as a factor of the source, a zero colour (alpha included) leaves the
+// destination as it was under these destination factors.
+bool leavesPixels(const Color4B& color, const BlendFunc& blend, const GLProgram* program)
+{
+  if (color.r != 0 || color.g != 0 || color.b != 0 || color.a != 0) {
+    return false;
+  }
+  if (blend.dst != GL_ONE && blend.dst != GL_ONE_MINUS_SRC_ALPHA && blend.dst != GL_ONE_MINUS_SRC_COLOR) {
+    return false;
+  }
+  return program &&
+         program == GLProgramCache::getInstance()->getGLProgram(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP);
 }
 
 struct Bounds {
@@ -438,6 +453,10 @@ void SkeletonRenderer::appendQuad(const spSlot* slot, const spRegionAttachment* 
     return;
   }
   const Color4B color = colorFor(slot, attachment->r, attachment->g, attachment->b, attachment->a);
+  const BlendFunc blend = blendFor(slot);
+  if (leavesPixels(color, blend, getGLProgram())) {
+    return;
+  }
   float vertices[8];
   spRegionAttachment_computeWorldVertices(attachment, slot->bone, vertices);
   V3F_C4B_T2F_Quad quad;
@@ -446,7 +465,7 @@ void SkeletonRenderer::appendQuad(const spSlot* slot, const spRegionAttachment* 
   setCorner(&quad.tr, vertices, attachment->uvs, 2, color);
   setCorner(&quad.br, vertices, attachment->uvs, 3, color);
   _quads.push_back(quad);
-  addRun(texture, blendFor(slot), false, 1, 0);
+  addRun(texture, blend, false, 1, 0);
 }
 
 void SkeletonRenderer::appendMesh(const spSlot* slot, const spMeshAttachment* attachment)
@@ -457,23 +476,33 @@ void SkeletonRenderer::appendMesh(const spSlot* slot, const spMeshAttachment* at
     return;
   }
   const Color4B color = colorFor(slot, attachment->r, attachment->g, attachment->b, attachment->a);
+  const BlendFunc blend = blendFor(slot);
+  if (leavesPixels(color, blend, getGLProgram())) {
+    return;
+  }
   _worldVertices.resize(count * 2);
   spVertexAttachment_computeWorldVertices(attachment, slot, _worldVertices.data());
-  const BlendFunc blend = blendFor(slot);
   // Indices count from the run's first vertex: the last run's when this mesh joins it.
   const size_t base =
       joinsLastRun(texture, blend, true, static_cast<ssize_t>(count)) ? static_cast<size_t>(_runs.back().count) : 0;
-  for (size_t i = 0; i < count; ++i) {
-    V3F_C4B_T2F vertex;
-    vertex.vertices = Vec3(_worldVertices[2 * i], _worldVertices[2 * i + 1], 0);
-    vertex.colors = color;
-    vertex.texCoords = Tex2F(attachment->uvs[2 * i], attachment->uvs[2 * i + 1]);
-    _meshVertices.push_back(vertex);
+  const size_t firstVertex = _meshVertices.size();
+  _meshVertices.resize(firstVertex + count);
+  V3F_C4B_T2F* vertex = _meshVertices.data() + firstVertex;
+  const float* world = _worldVertices.data();
+  const float* uvs = attachment->uvs.data();
+  for (size_t i = 0; i < count; ++i, ++vertex) {
+    vertex->vertices = Vec3(world[2 * i], world[2 * i + 1], 0);
+    vertex->colors = color;
+    vertex->texCoords = Tex2F(uvs[2 * i], uvs[2 * i + 1]);
   }
-  for (const unsigned short index : attachment->triangles) {
-    _meshIndices.push_back(static_cast<unsigned short>(base + index));
+  const size_t firstIndex = _meshIndices.size();
+  const size_t indexCount = attachment->triangles.size();
+  _meshIndices.resize(firstIndex + indexCount);
+  unsigned short* index = _meshIndices.data() + firstIndex;
+  for (size_t i = 0; i < indexCount; ++i) {
+    index[i] = static_cast<unsigned short>(base + attachment->triangles[i]);
   }
-  addRun(texture, blend, true, static_cast<ssize_t>(count), static_cast<ssize_t>(attachment->triangles.size()));
+  addRun(texture, blend, true, static_cast<ssize_t>(count), static_cast<ssize_t>(indexCount));
 }
 
 // Runs drawn so far form a span; the next ones belong to the new clip.
