@@ -26,7 +26,7 @@
 #include "cocos2d/sprite/SpriteFrameCache.h"
 #include "cocos2d/spine/SkeletonAnimation.h"
 
-#include <chrono>
+#include "cocos2d/base/Director.h"
 #include <cstdlib>
 #include <cstdio>
 
@@ -44,10 +44,11 @@ constexpr double kLabelStagger = 0.25;
 
 bool isChinese() { return GameController::getLanguage() == 1; }
 
-double secondsOfDay()
+// The game's own clock (frames run), so labels stagger the same way in every run of a seed.
+double gameSeconds()
 {
-  using namespace std::chrono;
-  return duration<double>(system_clock::now().time_since_epoch()).count();
+  const cocos2d::Director* director = cocos2d::Director::getInstance();
+  return static_cast<double>(director->getTotalFrames()) * director->getAnimationInterval();
 }
 
 // Plays once on track 1 and removes itself after its length, run by the hero.
@@ -157,7 +158,7 @@ void Hero::runAddAttrBuff(int kind, int amount)
   std::snprintf(text, sizeof text, "%s%d", amount < 0 ? "-" : "+", std::abs(amount));
   const float lift = (_currentSkeleton ? _currentSkeleton->getBoundingBox().size.height : 0.0f) + 10.0f;
   const cocos2d::Vec2 base = FightScene::get().cellStandPosition(_heroStatus == kFighting ? _fightCell : _vec);
-  const double now = secondsOfDay();
+  const double now = gameSeconds();
   float delay = 0.0f;
   if (now < _attrBuffTime) {
     delay = static_cast<float>(_attrBuffTime - now + kLabelStagger);

@@ -2,10 +2,13 @@
 // escape and the ghost countdown.
 #include "ActorTestSupport.h"
 
+#include "cocos2d/label/Label.h"
 #include "cocos2d/spine/SkeletonAnimation.h"
 #include "cocos2d/testing/TestDriver.h"
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -340,3 +343,28 @@ TEST_F(FightTest, AMonsterBuffShowsItsEffectOnTheMonsterUntilItIsRemoved)
 }
 
 }  // namespace
+
+// Gain labels shown together rise one after the other on the game's clock: time that passes
+// outside the frames (a slow machine) changes nothing, so one seed plays the same way.
+TEST_F(FightTest, GainLabelsStaggerByFramesNotByTheWallClock)
+{
+  placeActors(50, 1, 1);
+  const auto labels = [this] {
+    std::vector<cocos2d::Label*> found;
+    for (cocos2d::Node* child : scene->getChildren()) {
+      if (auto* label = dynamic_cast<cocos2d::Label*>(child)) found.push_back(label);
+    }
+    return found;
+  };
+  hero->runAddAttrBuff(3, 5);
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  hero->runAddAttrBuff(4, 2);
+  const std::vector<cocos2d::Label*> shown = labels();
+  ASSERT_EQ(shown.size(), 2u);
+  const float startY = shown[1]->getPositionY();
+  step(6);
+  EXPECT_GT(shown[0]->getPositionY(), startY) << "the first label rises at once";
+  EXPECT_EQ(shown[1]->getPositionY(), startY) << "the second waits its quarter second of frames";
+  step(30);
+  EXPECT_GT(shown[1]->getPositionY(), startY);
+}
