@@ -38,7 +38,6 @@
 #include "cocos2d/base/Director.h"
 #include "cocos2d/spine/SkeletonAnimation.h"
 
-#include <chrono>
 #include <cmath>
 #include <string>
 
@@ -505,7 +504,8 @@ void Hero::triggerGuide(const cocos2d::Vec2& cell)
     }
   }
   if (!found) return;
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+  // Each hint its own key; a count, not the clock, so runs of one seed schedule alike.
+  static unsigned hintCount = 0;
   const cocos2d::Vec2 monsterCell = found->getVec();
   scheduleOnce(
       [monsterCell](float) {
@@ -515,7 +515,7 @@ void Hero::triggerGuide(const cocos2d::Vec2& cell)
         const cocos2d::Vec2 point = monster->getParent()->convertToWorldSpace(monster->getPosition() + cocos2d::Vec2(0.0f, 60.0f));
         FloorInteractions::get().showGuide(kMonsterGuide, point);
       },
-      0.01f, "hero_triggerGuide_" + std::to_string(ms));
+      0.01f, "hero_triggerGuide_" + std::to_string(++hintCount));
 }
 
 // --- Leaving and arriving ---
