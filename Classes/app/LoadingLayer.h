@@ -27,11 +27,11 @@ class LoadingLayer : public cocos2d::Layer {
   int getStep() const { return _step; }
   // Seconds between the start of the steps and the routing.
   static float stepPace(int type);
-  // Replaces the town's player nodes (the game logic's object array) by one node per record.
-  static void addNpcPlayers(const cocos2d::Vector<GamePlayer*>& players);
 
  private:
   void initView();
+  // Replaces the town's player nodes (the game logic's object array) by one node per record.
+  static void addNpcPlayers(const cocos2d::Vector<GamePlayer*>& players);
   void runTableSetUp(int step, int mode);
   void runEnterDungeon(int step, int mode);
   void runLeaveDungeon(int step, int mode, bool finished);

@@ -42,7 +42,6 @@ class BagNagaRunesLayer : public cocos2d::Layer, public cocos2d::extension::Scro
   void scrollViewDidScroll(cocos2d::extension::ScrollView*) override {}
   void scrollViewDidZoom(cocos2d::extension::ScrollView*) override {}
 
-  void pageViewEvent(cocos2d::Ref* sender, cocos2d::ui::PageView::EventType type);
   void refreshData(int skillIndex, int runeIndex);
   void refreshView();
   void clickUse();
@@ -71,6 +70,7 @@ class BagNagaRunesLayer : public cocos2d::Layer, public cocos2d::extension::Scro
 
  private:
   BagNagaRunesLayer();
+  void pageViewEvent(cocos2d::Ref* sender, cocos2d::ui::PageView::EventType type);
   NagaRunesEntry* selectedEntry() const;
   void selectEntry(NagaRunesEntry* tapped);
   void showPage(int page);

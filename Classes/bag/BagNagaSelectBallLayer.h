@@ -18,7 +18,6 @@ class BagNagaSelectBallLayer : public cocos2d::Layer {
   static BagNagaSelectBallLayer* create(cocos2d::Vec2 slotPosition, int slotIndex, std::function<void()> callback);
   bool init(cocos2d::Vec2 slotPosition, int slotIndex, std::function<void()> callback);
   void onEnterTransitionDidFinish() override;
-  void createCover();
   void refreshView();
 
   cocos2d::Sprite* getPanel() const { return _panel; }
@@ -31,6 +30,7 @@ class BagNagaSelectBallLayer : public cocos2d::Layer {
 
  private:
   BagNagaSelectBallLayer();
+  void createCover();
   void choose(int pearlType);
 
   cocos2d::Vec2 _slotPosition;

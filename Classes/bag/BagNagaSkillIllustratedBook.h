@@ -34,9 +34,6 @@ class BagNagaSkillIllustratedBook : public BaseLayer, public cocos2d::extension:
   void scrollViewDidZoom(cocos2d::extension::ScrollView*) override {}
 
   void selectPage(int page);
-  void refreshList();
-  // Fresh records of the skills that name the page's pair; the book keeps them while it shows them.
-  std::vector<std::unique_ptr<NagaSkillData>> getPairSkills(int page) const;
 
   int getCurrentPage() const { return _currentPage; }
   const std::vector<BagNagaSkillCell*>& getCells() const { return _cells; }
@@ -49,6 +46,9 @@ class BagNagaSkillIllustratedBook : public BaseLayer, public cocos2d::extension:
 
  private:
   BagNagaSkillIllustratedBook();
+  void refreshList();
+  // Fresh records of the skills that name the page's pair; the book keeps them while it shows them.
+  std::vector<std::unique_ptr<NagaSkillData>> getPairSkills(int page) const;
 
   cocos2d::extension::ScrollView* _list = nullptr;
   cocos2d::Node* _listNode = nullptr;

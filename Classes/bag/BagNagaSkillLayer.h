@@ -39,9 +39,6 @@ class BagNagaSkillLayer : public cocos2d::Layer, public cocos2d::extension::Scro
 
   cocos2d::Node* createSkillsNode();
   void refreshView();
-  void createBottomNagaBall();
-  void createBottomCarryNagaBall();
-  void createSkillList();
   cocos2d::Node* createNagaBallCell(NagaBallData* pearl, std::function<void()> callback);
 
   void openBook();
@@ -57,6 +54,9 @@ class BagNagaSkillLayer : public cocos2d::Layer, public cocos2d::extension::Scro
 
  private:
   BagNagaSkillLayer();
+  void createBottomNagaBall();
+  void createBottomCarryNagaBall();
+  void createSkillList();
   // The page's redraw for a dialog's close callback.
   std::function<void()> redrawWhileShown();
 
