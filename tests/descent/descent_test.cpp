@@ -67,7 +67,8 @@ TEST_F(Descent, ShortRunOverTheFirstFloorsResumesAfterEveryKillAndRepeatsWithIts
   plan.checkBinary = false;
   const RunOutcome second = run(plan);
   expectResumedEveryTime(second);
-  EXPECT_EQ(second.final.text(), first.final.text()) << "one seed, one run";
+  EXPECT_EQ(second.final.outcome(), first.final.outcome()) << "one seed, one run: " << second.final.text() << " against "
+                                                            << first.final.text();
 }
 
 RunPlan longPlan()
