@@ -233,6 +233,65 @@ TEST(SchedulerUpdate, UnschedulingDuringAnUpdateSkipsAtOnce)
   EXPECT_THAT(log, ElementsAre("remover", "later"));
 }
 
+// A target scheduled while updates run first runs in the next update, at the end of its
+// priority, wherever an entry of the same address stood (a target removed in this update whose
+// memory a new one took): where it runs must not depend on addresses.
+TEST(SchedulerUpdate, ATargetScheduledDuringAnUpdateFirstRunsInTheNextAtTheEnd)
+{
+  for (const bool removedRanFirst : {true, false}) {
+    SCOPED_TRACE(removedRanFirst ? "the removed entry ran before the spawner" : "the removed entry stood after it");
+    Scheduler scheduler;
+    std::vector<std::string> log;
+    Updater slot{&log, "old"};  // its address stands for the freed target's
+    struct Spawner {
+      Scheduler* scheduler;
+      Updater* slot;
+      std::vector<std::string>* log;
+      bool spawned = false;
+      void update(float)
+      {
+        log->push_back("spawner");
+        if (spawned) return;
+        spawned = true;
+        scheduler->unscheduleUpdate(slot);
+        slot->name = "new";
+        scheduler->scheduleUpdate(slot, 0, false);
+      }
+    } spawner{&scheduler, &slot, &log};
+    if (removedRanFirst) scheduler.scheduleUpdate(&slot, 0, false);
+    scheduler.scheduleUpdate(&spawner, 0, false);
+    if (!removedRanFirst) scheduler.scheduleUpdate(&slot, 0, false);
+    scheduler.update(0.1f);
+    const std::vector<std::string> first =
+        removedRanFirst ? std::vector<std::string>{"old", "spawner"} : std::vector<std::string>{"spawner"};
+    EXPECT_EQ(log, first);
+    log.clear();
+    scheduler.update(0.1f);
+    EXPECT_THAT(log, ElementsAre("spawner", "new"));
+  }
+}
+
+// A target that takes itself out and back in during its update runs once an update.
+TEST(SchedulerUpdate, ATargetReschedulingItselfRunsOnceAnUpdate)
+{
+  Scheduler scheduler;
+  struct Again {
+    Scheduler* scheduler;
+    int calls = 0;
+    void update(float)
+    {
+      ++calls;
+      scheduler->unscheduleUpdate(this);
+      scheduler->scheduleUpdate(this, 0, false);
+    }
+  } again{&scheduler};
+  scheduler.scheduleUpdate(&again, 0, false);
+  for (int frame = 0; frame < 3; ++frame) {
+    scheduler.update(0.1f);
+  }
+  EXPECT_EQ(again.calls, 3);
+}
+
 TEST(SchedulerPause, PausedTargetsNeitherUpdateNorFire)
 {
   Scheduler scheduler;

@@ -148,6 +148,14 @@ void Scheduler::update(float dt)
   runUpdates(_updatesPosList, dt);
   runTimers(dt);
   purgeDeletedUpdates();
+  if (_updatesStarting) {
+    for (UpdateList* list : {&_updatesNegList, &_updates0List, &_updatesPosList}) {
+      for (UpdateEntry& entry : *list) {
+        entry.starting = false;
+      }
+    }
+    _updatesStarting = false;
+  }
   _updateHashLocked = false;
 }
 
@@ -155,7 +163,7 @@ void Scheduler::runUpdates(UpdateList& list, float dt)
 {
   // std::list keeps iterators valid while callbacks insert; removal waits for purgeDeletedUpdates.
   for (UpdateEntry& entry : list) {
-    if (!entry.paused && !entry.markedForDeletion) {
+    if (!entry.paused && !entry.markedForDeletion && !entry.starting) {
       entry.callback(dt);
     }
   }
@@ -182,7 +190,11 @@ void Scheduler::runTimers(float dt)
     auto next = std::next(it);
     // Kept alive while its own callbacks ran; dropped now unless they scheduled new timers.
     if (_currentTargetSalvaged && element.timers.empty()) {
-      removeTimerElement(element.target);
+      auto found = _hashForTimers.find(element.target);
+      if (found != _hashForTimers.end() && found->second == it) {
+        _hashForTimers.erase(found);
+      }
+      _timerElements.erase(it);
     }
     it = next;
   }
@@ -195,7 +207,10 @@ void Scheduler::purgeDeletedUpdates()
   for (UpdateList* list : {&_updatesNegList, &_updates0List, &_updatesPosList}) {
     for (auto it = list->begin(); it != list->end();) {
       if (it->markedForDeletion) {
-        _hashForUpdates.erase(it->target);
+        auto found = _hashForUpdates.find(it->target);
+        if (found != _hashForUpdates.end() && found->second.entry == it) {
+          _hashForUpdates.erase(found);
+        }
         it = list->erase(it);
       } else {
         ++it;
@@ -233,7 +248,12 @@ Scheduler::TimerElement* Scheduler::findTimerElement(void* target) const
 Scheduler::TimerElement& Scheduler::timerElementFor(void* target, bool paused)
 {
   if (TimerElement* element = findTimerElement(target)) {
-    return *element;
+    if (element != _currentTarget || !_currentTargetSalvaged || !element->timers.empty()) {
+      return *element;
+    }
+    // The running element was emptied (its target may be gone, its address taken by a new
+    // one): it is dropped after its loop and the target gets a new element at the end.
+    _hashForTimers.erase(target);
   }
   _timerElements.emplace_back();
   auto it = std::prev(_timerElements.end());
@@ -432,6 +452,12 @@ bool Scheduler::isScheduled(SEL_SCHEDULE selector, Ref* target) const
 void Scheduler::schedulePerFrame(const ccSchedulerFunc& callback, void* target, int priority, bool paused)
 {
   auto found = _hashForUpdates.find(target);
+  if (found != _hashForUpdates.end() && found->second.entry->markedForDeletion) {
+    // Removed in this update (maybe a freed node whose address a new one took): the old entry is
+    // purged later and the target gets a new one, so where it runs never depends on addresses.
+    _hashForUpdates.erase(found);
+    found = _hashForUpdates.end();
+  }
   if (found != _hashForUpdates.end()) {
     UpdateEntry& entry = *found->second.entry;
     if (entry.priority == priority || _updateHashLocked) {
@@ -439,7 +465,6 @@ void Scheduler::schedulePerFrame(const ccSchedulerFunc& callback, void* target, 
         log("Scheduler: an update priority cannot change inside an update; keeping %d", entry.priority);
       }
       entry.callback = callback;
-      entry.markedForDeletion = false;
       entry.paused = paused;
       return;
     }
@@ -455,7 +480,8 @@ void Scheduler::schedulePerFrame(const ccSchedulerFunc& callback, void* target, 
 void Scheduler::appendUpdate(UpdateList& list, const ccSchedulerFunc& callback, void* target, int priority,
                              bool paused)
 {
-  auto it = list.insert(list.end(), UpdateEntry{callback, target, priority, paused, false});
+  auto it = list.insert(list.end(), UpdateEntry{callback, target, priority, paused, false, _updateHashLocked});
+  _updatesStarting = _updatesStarting || _updateHashLocked;
   _hashForUpdates[target] = UpdateHandle{&list, it};
 }
 
@@ -467,7 +493,8 @@ void Scheduler::insertUpdateByPriority(const ccSchedulerFunc& callback, void* ta
   while (position != list.end() && position->priority <= priority) {
     ++position;
   }
-  auto it = list.insert(position, UpdateEntry{callback, target, priority, paused, false});
+  auto it = list.insert(position, UpdateEntry{callback, target, priority, paused, false, _updateHashLocked});
+  _updatesStarting = _updatesStarting || _updateHashLocked;
   _hashForUpdates[target] = UpdateHandle{&list, it};
 }
 

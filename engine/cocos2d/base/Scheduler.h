@@ -141,6 +141,7 @@ class Scheduler : public Ref {
     int priority = 0;
     bool paused = false;
     bool markedForDeletion = false;
+    bool starting = false;  // scheduled during an update: first runs in the next one
   };
   using UpdateList = std::list<UpdateEntry>;
   struct UpdateHandle {
@@ -185,6 +186,7 @@ class Scheduler : public Ref {
 
   TimerList _timerElements;  // in the order targets were first scheduled
   std::unordered_map<void*, TimerList::iterator> _hashForTimers;
+  bool _updatesStarting = false;
   TimerElement* _currentTarget = nullptr;
   bool _currentTargetSalvaged = false;
 
