@@ -49,14 +49,6 @@ struct RunState {
         << (inTown ? 1 : 0) << " " << (bag.empty() ? "-" : bag);
     return out.str();
   }
-  // What a run of one seed must end with every time: floor, gold, kills, place and goods. Health is
-  // left out: a fight can still end a point or two apart between runs of one seed.
-  std::string outcome() const
-  {
-    std::ostringstream out;
-    out << floor << " " << gold << " " << kills << " " << (inTown ? 1 : 0) << " " << (bag.empty() ? "-" : bag);
-    return out.str();
-  }
   static RunState parse(const std::string& text)
   {
     RunState state;

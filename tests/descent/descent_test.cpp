@@ -67,8 +67,7 @@ TEST_F(Descent, ShortRunOverTheFirstFloorsResumesAfterEveryKillAndRepeatsWithIts
   plan.checkBinary = false;
   const RunOutcome second = run(plan);
   expectResumedEveryTime(second);
-  EXPECT_EQ(second.final.outcome(), first.final.outcome()) << "one seed, one run: " << second.final.text() << " against "
-                                                            << first.final.text();
+  EXPECT_EQ(second.final.text(), first.final.text()) << "one seed, one run";
 }
 
 RunPlan longPlan()
@@ -82,10 +81,7 @@ RunPlan longPlan()
 }
 
 // Floor 20, its boss on floor 1001 and the rest floor behind it, then back to town.
-// Not in the suite yet: two runs of one seed still part in a fight (an attack lands a frame later),
-// and on a loaded machine a run can end in the hero's death (run it with
-// --gtest_also_run_disabled_tests).
-TEST_F(Descent, DISABLED_LongRunBeatsTheFirstBossAndReturnsToTown)
+TEST_F(Descent, LongRunBeatsTheFirstBossAndReturnsToTown)
 {
   RunPlan plan = longPlan();
   plan.shotFolder = shotFolder() + "/long";
@@ -100,9 +96,7 @@ TEST_F(Descent, DISABLED_LongRunBeatsTheFirstBossAndReturnsToTown)
   EXPECT_FALSE(outcome.final.bag.empty()) << "what was found comes back to town";
 }
 
-// Not in the suite yet: two long runs of one seed still part on the way down (run it with
-// --gtest_also_run_disabled_tests).
-TEST_F(Descent, DISABLED_LongRunEndsTheSameWayWithItsSeed)
+TEST_F(Descent, LongRunEndsTheSameWayWithItsSeed)
 {
   const RunOutcome first = run(longPlan());
   const RunOutcome second = run(longPlan());
