@@ -4,6 +4,7 @@
 #include "hero/HeroData.h"
 #include "hero/NagaSkillManager.h"
 #include "hero/ZevuziDodOrazeru.h"
+#include "items/GoodsGrant.h"
 #include "state/GameController.h"
 #include "ui/SoundController.h"
 
@@ -848,7 +849,7 @@ int HeroManager::getCrystalBoxValue()
   return value == entry->second.asValueMap().end() ? 0 : value->second.asInt();
 }
 
-RunRewardInfo HeroManager::runRewardInfo(bool inDungeon) const
+RunRewardInfo HeroManager::runRewardInfo(bool inDungeon)
 {
   RunRewardInfo run;
   run.inDungeon = inDungeon;
@@ -856,5 +857,26 @@ RunRewardInfo HeroManager::runRewardInfo(bool inDungeon) const
   run.explorerLevel = explorerLevel;
   run.explorerGoodsId = explorerGoodsId;
   run.explorerCount = explorerDiamonds;
+  if (!inDungeon) return run;
+  // A run writes to its copies: the main tables still hold the hero and gold of its start, also
+  // after a killed run resumed.
+  const int mode = chosenMode();
+  const std::string table = attrTable(mode, false);
+  const auto rows = table.empty() ? std::vector<SqlRow>()
+                                  : DataController::selectExc({"select * from " + table, {}}, "VornMaster.db");
+  const int startExp = rows.empty() ? nowExp : toInt(rows.front(), "now_exp", 0);
+  const int startLevel = rows.empty() ? nowLevel : toInt(rows.front(), "now_level", 1);
+  run.experienceGained = nowExp - startExp;
+  run.levelsGained = nowLevel - startLevel;
+  GameController* game = GameController::getInstance();
+  run.goldGained = game->getGold(mode) - game->getGoldFromDb(mode, false);
+  const HeroData* now = getCompareData();
+  const HeroData* before = getCompareOldData();
+  run.attack = now->atk - before->atk;
+  run.defence = now->defence - before->defence;
+  run.life = now->hp - before->hp;
+  run.mana = now->mp - before->mp;
+  run.intelligence = now->mage - before->mage;
+  run.goodsIds = goodsgrant::gainedGoodsIds();
   return run;
 }

@@ -83,8 +83,9 @@ class HeroManager : public cocos2d::Node {
   [[nodiscard]] bool addGold(int mode, int amount);
   void saveRunProgress();
   int getCrystalBoxValue();
-  // What the run has brought as far as the hero's records tell (the explorer's reward).
-  RunRewardInfo runRewardInfo(bool inDungeon) const;
+  // What the run has brought: experience, levels, gold and attributes since its start, the goods
+  // of rarity above 2 it found and the explorer's reward; outside a floor only the explorer's.
+  RunRewardInfo runRewardInfo(bool inDungeon);
 
   // Stored fields (other features read and write them directly).
   bool wasExplorer = false;

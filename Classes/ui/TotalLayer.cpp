@@ -52,6 +52,7 @@ bool TotalLayer::init()
   selected->setPosition((normalSize.width - normalSize.width * 1.1f) / 2, (normalSize.height - normalSize.height * 1.1f) / 2);
   auto* button = MenuItemSprite::create(normal, selected, [this](Ref* sender) { clickFunction(sender); });
   button->setTag(kReturnButtonTag);
+  button->setName("TapToReturnButton");
   auto* menu = Menu::create(button, nullptr);
   menu->setPosition(win.width / 2, win.height * 144 / 1136);
   addChild(menu);

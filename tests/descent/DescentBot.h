@@ -38,6 +38,7 @@ namespace descent {
 using cocos2d::Vec2;
 
 constexpr int kLifePotion = 90001;
+constexpr int kReturnScroll = 90003;
 constexpr int kSettleFrames = 600;
 constexpr int kHuntReach = 10;  // monsters this many steps away are fought before the stairs
 constexpr int kReviveWaitFrames = 600;  // the death plays before the revival is offered
@@ -52,6 +53,21 @@ class DescentBot {
   // Screens the bot passes on the way; the test saves the picture of each first sight.
   std::function<void(const std::string& moment)> onMoment;
   bool drinks = true;  // false: the bot never heals
+
+  // Back to town by the return scroll, as a player leaves with what was found; false without one.
+  bool readReturnScroll()
+  {
+    if (!useGoods(kReturnScroll)) return false;
+    // The run's summary comes up in the dungeon; its button leads to town.
+    for (int i = 0; i < 600 && !_driver.findNode("TapToReturnButton"); ++i) _driver.step();
+    cocos2d::Node* button = _driver.findNode("TapToReturnButton");
+    if (!button) return false;
+    _driver.step(30);
+    if (onMoment) onMoment("summary");
+    _driver.tap(screenOf(_driver.findNode("TapToReturnButton")));
+    for (int i = 0; i < 900 && !_driver.findNode("TownsRootLayer"); ++i) _driver.step();
+    return _driver.findNode("TownsRootLayer") != nullptr;
+  }
 
   int kills() const { return _kills; }
   void setKills(int kills) { _kills = kills; }
@@ -213,10 +229,10 @@ class DescentBot {
     _avoid.clear();
   }
 
-  ItemGame* potionSlot(const cocos2d::Vector<ItemGame*>& slots) const
+  static ItemGame* goodsSlot(const cocos2d::Vector<ItemGame*>& slots, int goodsId)
   {
     for (ItemGame* slot : slots) {
-      if (slot->getItemKind() == ItemGame::kKindGoods && slot->getItemId() == kLifePotion && slot->getUseStatus() &&
+      if (slot->getItemKind() == ItemGame::kKindGoods && slot->getItemId() == goodsId && slot->getUseStatus() &&
           slot->isReady()) {
         return slot;
       }
@@ -226,19 +242,25 @@ class DescentBot {
 
   static Vec2 screenOf(const cocos2d::Node* node) { return node->getParent()->convertToWorldSpace(node->getPosition()); }
 
-  // From a bar slot with one tap, else from the folded-out list with a select and a use.
   bool drinkPotion()
+  {
+    const int before = health();
+    return useGoods(kLifePotion) && health() > before;
+  }
+
+  // From a bar slot with one tap, else from the folded-out list with a select and a use; false
+  // when the goods is nowhere to tap.
+  bool useGoods(int goodsId)
   {
     auto* bar = dynamic_cast<GameItemLayer*>(_driver.findNode("GameItemLayer"));
     if (!bar) return false;
-    const int before = health();
-    if (ItemGame* slot = potionSlot(bar->getBarSlots())) {
+    if (ItemGame* slot = goodsSlot(bar->getBarSlots(), goodsId)) {
       _driver.tap(screenOf(slot));
       _driver.step(2);
-      return health() > before;
+      return true;
     }
-    // The list is filled when it folds out; the bag says whether a potion is there to find.
-    if (EquipmentManager::getInstance()->getItemCount(kLifePotion) <= 0) return false;
+    // The list is filled when it folds out; the bag says whether the goods is there to find.
+    if (EquipmentManager::getInstance()->getItemCount(goodsId) <= 0) return false;
     if (!bar->isUnfolded()) {
       cocos2d::Node* foldout = _driver.findNode("ItemListFoldout");
       if (!foldout) return false;
@@ -246,20 +268,24 @@ class DescentBot {
       _driver.step(2);
       _driver.step(20);
     }
-    if (ItemGame* entry = potionSlot(bar->getListEntries())) {
+    bool used = false;
+    if (ItemGame* entry = goodsSlot(bar->getListEntries(), goodsId)) {
       _driver.tap(screenOf(entry));
       _driver.step(2);
       _driver.tap(screenOf(entry));
       _driver.step(2);
+      used = true;
     }
     _driver.step(20);
-    if (bar->isUnfolded()) {
+    // A return scroll may have left the dungeon by now: the bar is looked up again.
+    bar = dynamic_cast<GameItemLayer*>(_driver.findNode("GameItemLayer"));
+    if (bar && bar->isUnfolded()) {
       if (cocos2d::Node* fold = _driver.findNode("ItemListFold")) {
         _driver.tap(screenOf(fold));
         _driver.step(2);
       }
     }
-    return health() > before;
+    return used;
   }
 
   bool isOpen(const TileData* tile) const

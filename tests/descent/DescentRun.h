@@ -36,6 +36,7 @@ struct RunState {
   int kills = 0;
   int decisions = 0;
   bool inTown = false;
+  int runGold = -1;  // the gold held on the last floor before the way back to town; -1 without one
 
   bool sameAsSave(const RunState& other) const
   {
@@ -46,7 +47,7 @@ struct RunState {
   {
     std::ostringstream out;
     out << floor << " " << cellX << " " << cellY << " " << gold << " " << health << " " << kills << " " << decisions << " "
-        << (inTown ? 1 : 0) << " " << (bag.empty() ? "-" : bag);
+        << (inTown ? 1 : 0) << " " << runGold << " " << (bag.empty() ? "-" : bag);
     return out.str();
   }
   static RunState parse(const std::string& text)
@@ -55,7 +56,7 @@ struct RunState {
     std::istringstream in(text);
     int town = 0;
     in >> state.floor >> state.cellX >> state.cellY >> state.gold >> state.health >> state.kills >> state.decisions >> town >>
-        state.bag;
+        state.runGold >> state.bag;
     state.inTown = town != 0;
     if (state.bag == "-") state.bag.clear();
     return state;
@@ -311,7 +312,8 @@ class DescentRun {
       std::ofstream(stateFile() + ".revive") << "missing\n";
     }
     if (reached) {
-      returnToTown(road);
+      end.runGold = end.gold;
+      returnToTown(road, bot);
     } else {
       road.waitFor("TownsRootLayer", 10);
     }
@@ -319,20 +321,20 @@ class DescentRun {
     if (end.inTown) {
       road.driver().step(60);
       shot(road, "town");
+      // What the player holds in town.
+      GameController* game = GameController::getInstance();
+      end.gold = game->getGold(game->getChooseVornMode());
+      end.bag = bagText();
     }
+    if (std::getenv("VORN_DESCENT_TRACE")) std::fprintf(stderr, "descent: end %s\n", end.text().c_str());
     write(end);
   }
 
-  // Back to town from a living run. Today the leave question ends the run and the start screen
-  // leads to the town; the town return the floor's stairs will offer comes from another branch
-  // (a "BackTownButton" then), and is taken when it is there.
-  static void returnToTown(RoadDriver& road)
+  // Back to town from a living run: by the return scroll, else by the leave question, which in
+  // the main descent gives the run up and leads to the start screen.
+  static void returnToTown(RoadDriver& road, DescentBot& bot)
   {
-    if (road.driver().findNode("BackTownButton")) {
-      road.tap("BackTownButton");
-      road.waitFor("TownsRootLayer", 10);
-      return;
-    }
+    if (bot.readReturnScroll()) return;
     road.driver().pressKey(cocos2d::EventKeyboard::KeyCode::KEY_BACK);
     road.driver().step(30);
     if (cocos2d::Node* confirm = road.driver().findNode("ConfirmButton")) {

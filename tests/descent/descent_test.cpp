@@ -94,12 +94,15 @@ TEST_F(Descent, LongRunBeatsTheFirstBossAndReturnsToTown)
   EXPECT_TRUE(outcome.final.inTown);
   EXPECT_GT(outcome.final.kills, 20) << "twenty floors of monsters and the boss";
   EXPECT_FALSE(outcome.final.bag.empty()) << "what was found comes back to town";
+  EXPECT_EQ(outcome.final.gold, outcome.final.runGold) << "the gold found comes back to town";
 }
 
 TEST_F(Descent, LongRunEndsTheSameWayWithItsSeed)
 {
   const RunOutcome first = run(longPlan());
   const RunOutcome second = run(longPlan());
+  expectResumedEveryTime(first);
+  expectResumedEveryTime(second);
   ASSERT_TRUE(first.finished) << first.final.text();
   EXPECT_EQ(second.final.text(), first.final.text()) << "one seed, one run";
 }

@@ -4,6 +4,7 @@
 
 #include "hero/HeroRecords.h"
 #include "hero/NagaSkillManager.h"
+#include "ui/RunRewardInfo.h"
 
 #include <unistd.h>
 
@@ -63,6 +64,46 @@ TEST_F(RunCycle, AResumedRunContinuesFromItsCopyAndADreamRunLeavesNothingBehind)
   HeroRecords::leaveRun(2, true);
   EXPECT_EQ(queryValue("select count(*) from hero_attr_dl"), "0");
   game()->setChooseVornMode(1);
+}
+
+// The run's summary: what the hero and the gold gained since the run began, read against the main
+// tables the run leaves alone, so a resumed run still counts from its start; nothing outside a floor.
+TEST_F(RunCycle, TheRunSummaryCountsFromTheStartOfTheRunAlsoAfterAResume)
+{
+  HeroManager* hero = heroes();
+  const int startGold = game()->getGold(1);
+  const int startExp = hero->nowExp;
+  const int startLevel = hero->nowLevel;
+  game()->loadCachedValues(1, false);
+  game()->setWhriteToDb(false);
+  game()->setUseTempTable(true);
+  ASSERT_TRUE(game()->copyValuesToTemp(1));
+  HeroRecords::enterRun(1, false);
+  ASSERT_TRUE(hero->addExp(60));
+  ASSERT_TRUE(hero->addHeroPlus(3, 2));
+  ASSERT_TRUE(hero->addHeroPlus(5, 1));
+  game()->addGold(1, 40);
+  hero->nowLevel = 0;  // as after a kill: memory gone
+  HeroRecords::enterRun(1, true);
+
+  const RunRewardInfo run = hero->runRewardInfo(true);
+  EXPECT_EQ(run.experienceGained, hero->nowExp - startExp);
+  EXPECT_EQ(run.experienceGained, 60);
+  EXPECT_EQ(run.levelsGained, hero->nowLevel - startLevel);
+  EXPECT_GT(run.levelsGained, 0);
+  EXPECT_EQ(run.goldGained, 40);
+  EXPECT_EQ(game()->getGold(1), startGold + 40);
+  EXPECT_EQ(run.attack, 2);
+  EXPECT_EQ(run.intelligence, 1);
+  EXPECT_EQ(run.defence, 0);
+
+  const RunRewardInfo inTown = hero->runRewardInfo(false);
+  EXPECT_EQ(inTown.experienceGained, 0);
+  EXPECT_EQ(inTown.goldGained, 0);
+  EXPECT_EQ(inTown.attack, 0);
+  HeroRecords::leaveRun(1, false);
+  game()->setUseTempTable(false);
+  game()->setWhriteToDb(true);
 }
 
 // Child: saves the run state generation after generation until it is killed.
