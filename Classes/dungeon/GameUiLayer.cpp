@@ -73,6 +73,7 @@ GameUiLayer::~GameUiLayer()
 {
   if (itembar::touchControls() == this) itembar::setTouchControls(nullptr);
   removeTapMarker();
+  removeGuidePoint();
 }
 
 bool GameUiLayer::initUi()

@@ -193,6 +193,8 @@ void GameUiLayer::showGuidePoint()
   marker->update(0.1f);
   marker->setTimeScale(0.0f);
   marker->setPosition(model->cellToPosition(_tapCell));
+  // Held: a new floor clears the map layer's children while the layer still points at it.
+  marker->retain();
   _guideMarker = marker;
 }
 
@@ -200,5 +202,6 @@ void GameUiLayer::removeGuidePoint()
 {
   if (!_guideMarker) return;
   _guideMarker->removeFromParent();
+  _guideMarker->release();
   _guideMarker = nullptr;
 }

@@ -135,7 +135,9 @@ class DescentRun {
       const RunState reached = RunState::parse(line);
       if (!last) {
         if (!(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)) {
-          outcome.faults.push_back("session " + std::to_string(session) + " ended before its kill: " + line);
+          const std::string how = WIFSIGNALED(status) ? "signal " + std::to_string(WTERMSIG(status))
+                                                      : "exit " + std::to_string(WEXITSTATUS(status));
+          outcome.faults.push_back("session " + std::to_string(session) + " ended before its kill (" + how + "): " + line);
           outcome.final = reached;
           return outcome;
         }

@@ -213,4 +213,28 @@ TEST_F(NpcPanel, TheTapGuideShowsOnceUntilItIsCompleted)
   DataController::setIsFinishGuide(GameUiLayer::kTapGuide, false);
 }
 
+// A new floor clears the map layer the guide marker stands on; the screen still holds the marker
+// until the player's touch ends the guide.
+TEST_F(NpcPanel, TheTapGuideMarkerOutlivesTheFloorItStoodOn)
+{
+  struct Sentinel : cocos2d::Node {
+    bool* gone = nullptr;
+    ~Sentinel() override { *gone = true; }
+  };
+  driver.step(2);
+  ASSERT_NE(ui->getGuideMarker(), nullptr);
+  bool gone = false;
+  auto* sentinel = new Sentinel();
+  sentinel->gone = &gone;
+  sentinel->autorelease();
+  ui->getGuideMarker()->addChild(sentinel);
+  layer->getMapLayer()->loadMap(MapManager::getInstance()->getMapData());
+  driver.step();
+  EXPECT_FALSE(gone) << "the marker is still the screen's";
+  driver.tap(ui->cellToScreen(hero()->getVec() + cocos2d::Vec2(-3, -3)));
+  EXPECT_EQ(ui->getGuideMarker(), nullptr);
+  driver.step();
+  EXPECT_TRUE(gone) << "ended by the touch";
+}
+
 }  // namespace
