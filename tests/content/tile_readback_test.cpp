@@ -1,5 +1,6 @@
 // Skeleton parts drawn from the tile set, read back from a drawn frame: the hero's clothes and head,
-// the wooden box and the mimic show the colours of the tiles their manifests name, not a flat fill.
+// the wooden box, the mimic, a floor's fire pit and the werewolf's wolf form show the colours of the
+// tiles their manifests name, not a flat fill.
 #include "Manifest.h"
 #include "TileSet.h"
 
@@ -36,6 +37,8 @@ const Part kParts[] = {
     {"hero_back", "default", "head", "head", "head"},
     {"treasure_woodbox", "default", "body", "body", "root"},
     {"monster_box_a", "default", "head", "head", "head"},
+    {"map1_obj_f_1", "map1", "flame", "flame", "flame"},
+    {"wolf_front", "armour_03", "body", "body", "body"},
 };
 
 struct Region {
