@@ -43,6 +43,8 @@ TILES = {
     "map_rebirthPool": "feat.png@896,386,30,30",
     "map_rebirthPool_cn": "feat.png@896,386,30,30",
     "role_npc_ghostisland_ghost": "player.png@603,1510,24,22",
+    "map_angellight": "feat.png@983,224,32,32",
+    "role_npc_ruins_exploration_door": "feat.png@887,224,32,32",
 }
 for a in (1, 2):
     for b in range(1, 6):
