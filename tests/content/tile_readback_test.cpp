@@ -1,5 +1,6 @@
 // Skeleton parts drawn from the tile set, read back from a drawn frame: the hero's clothes and head,
-// the wooden box and the mimic show the colours of the tiles their manifests name, not a flat fill.
+// the wooden box, the mimic, a floor's fire pit and the werewolf's wolf form show the colours of the
+// tiles their manifests name, not a flat fill.
 #include "Manifest.h"
 #include "TileSet.h"
 
@@ -11,6 +12,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <tuple>
@@ -36,6 +38,8 @@ const Part kParts[] = {
     {"hero_back", "default", "head", "head", "head"},
     {"treasure_woodbox", "default", "body", "body", "root"},
     {"monster_box_a", "default", "head", "head", "head"},
+    {"map1_obj_f_1", "map1", "flame", "flame", "flame"},
+    {"wolf_front", "armour_03", "body", "body", "body"},
 };
 
 struct Region {
@@ -123,6 +127,37 @@ TEST(TileReadBack, SkeletonPartsShowTheColoursOfTheirTiles)
     EXPECT_GT(drawn, 0) << label << ": nothing drawn";
     EXPECT_GE(matching * 10, drawn * 8) << label << ": " << matching << " of " << drawn << " pixels have tile colours";
     EXPECT_GE(seen.size(), 4u) << label << ": the part looks flat";
+  }
+}
+
+// The face change picks eyes and mouths by id: every face part of every hero view is a tile, and two
+// ids never share one, so each choice looks different.
+TEST(TileReadBack, EveryEyeAndMouthIdHasATileOfItsOwn)
+{
+  const fs::path skeletons = fs::path(std::getenv("VORN_RESOURCES")) / "manifests" / "skeletons";
+  for (const char* slot : {"hero-eye", "hero-mouth"}) {
+    std::map<std::string, std::string> idOfTile;
+    int parts = 0;
+    for (const char* race : {"hero", "werewolf", "naga", "wolf"}) {
+      for (const char* view : {"front", "side"}) {
+        tools::Manifest manifest;
+        const std::string name = std::string(race) + "_" + view;
+        ASSERT_TRUE(manifest.load((skeletons / (name + ".skel")).string())) << name;
+        for (const tools::ManifestLine& line : manifest.lines()) {
+          if (line.word(0) != "region" || line.word(2) != slot) continue;
+          const std::string attachment = line.word(3);
+          const std::string id = attachment.substr(attachment.rfind('-') + 1);
+          const std::string tile = line.option("tile");
+          tools::TileRef ref;
+          ++parts;
+          EXPECT_TRUE(tools::parseTileRef(tile, ref)) << name << " " << attachment << ": no tile";
+          const auto [it, fresh] = idOfTile.emplace(tile, id);
+          EXPECT_EQ(it->second, id) << name << " " << attachment << " draws the tile of " << slot << " " << it->second;
+        }
+      }
+    }
+    // Four face parts of the plain hero and one of each race, in the front and side views.
+    EXPECT_EQ(parts, 2 * (4 + 1 + 1 + 1)) << slot;
   }
 }
 

@@ -37,6 +37,21 @@ for a in (1, 2):
 for n in (1, 2, 3, 4, 6, 7):
     NPCS["npc_event_%d" % n] = (1, 1, "#ce93d8", "?", False, "normal")
 
+# Figures drawn from the tile set when it is installed (the placeholder stays the fallback).
+TILES = {
+    "holeshop_man": "feat.png@535,224,32,32",
+    "map_rebirthPool": "feat.png@896,386,30,30",
+    "map_rebirthPool_cn": "feat.png@896,386,30,30",
+    "role_npc_ghostisland_ghost": "player.png@603,1510,24,22",
+    "map_angellight": "feat.png@983,224,32,32",
+    "role_npc_ruins_exploration_door": "feat.png@887,224,32,32",
+}
+for a in (1, 2):
+    for b in range(1, 6):
+        TILES["fishpond_%d_%d" % (a, b)] = "feat.png@929,386,27,30"
+for n in (1, 2, 3, 4, 6, 7):
+    TILES["npc_event_%d" % n] = "feat.png@867,386,28,30"
+
 
 def manifest(base, spec):
     w, h, colour, caption, named, skin = spec
@@ -50,7 +65,8 @@ def manifest(base, spec):
     lines.append("slot body bone=body attachment=body")
     # A figure under a name label carries no caption of its own.
     label = 'caption=""' if named or not caption else 'caption="%s"' % caption
-    lines.append("region %s body body %dx%d %s shape=circle %s" % (skin, width - 8, height - 8, colour, label))
+    tile = " tile=" + TILES[base] if base in TILES else ""
+    lines.append("region %s body body %dx%d %s shape=circle %s%s" % (skin, width - 8, height - 8, colour, label, tile))
     lines += ["animation %s 1.0" % name for name in ANIMATIONS]
     return "\n".join(lines) + "\n"
 

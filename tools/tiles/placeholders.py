@@ -4,8 +4,8 @@ names them, so the art a player meets on a floor, in a fight or in the bag can b
 
   python3 tools/tiles/placeholders.py [--all] [NAME-PREFIX ...]
 
-Without prefixes it looks at the floor, fight and bag pictures: monster, treasure, trap, hero and
-map object skeletons and the icon sheets. --all lists every placeholder of every manifest.
+Without prefixes it looks at the floor, fight and bag pictures: monster, treasure, trap, hero,
+map object and floor NPC skeletons and the icon sheets. --all lists every placeholder of every manifest.
 """
 import os
 import re
@@ -14,7 +14,8 @@ import sys
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 MANIFESTS = os.path.join(ROOT, 'Resources', 'manifests')
 DUNGEON_SKELETONS = ('monster_', 'treasure_', 'trap_', 'hero_', 'obj_', 'map1_obj', 'map2_obj', 'map3_obj',
-                     'map4_obj', 'map5_obj', 'naga_', 'werewolf_', 'wolf_')
+                     'map4_obj', 'map5_obj', 'naga_', 'werewolf_', 'wolf_', 'map_', 'role_npc_', 'npc_event_',
+                     'fishpond_', 'holeshop_', 'dreamvorn_')
 DUNGEON_SHEETS = ('general_icon_equipment', 'general_icon_item', 'general_icon_monster', 'pet_icons',
                   'dungeon_placeholders')
 
