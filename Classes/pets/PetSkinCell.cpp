@@ -158,7 +158,7 @@ void PetSkinCell::onTouchEnded()
   SoundController::PlaySoundWithType(kClickSound);
 }
 
-void PetSkinCell::unlockSkin(int petId, const std::string& skinId)
+void PetSkinCell::unlockSkin(int petId, std::string skinId)
 {
   Pet* pet = PetManager::getInstance()->getPetById(petId);
   const petskin::Skin skin = petskin::skinOf(FileUtils::getInstance()->getValueMapFromFile(petskin::kTable), skinId);

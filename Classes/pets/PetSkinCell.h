@@ -30,7 +30,8 @@ class PetSkinCell : public cocos2d::Node {
   PetSkinCell() = default;
   bool init(int petId, const std::string& skinId);
   void onTouchEnded();
-  static void unlockSkin(int petId, const std::string& skinId);
+  // By value: the refresh it sends rebuilds the cells, the calling button among them.
+  static void unlockSkin(int petId, std::string skinId);
 
   cocos2d::Sprite* _base = nullptr;
   std::string _skinName = petskin::kDefaultSkin;

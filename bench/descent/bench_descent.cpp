@@ -106,15 +106,15 @@ void BM_DescentToFloor20(benchmark::State& state)
   for (auto _ : state) {
     timing = true;
     for (int decision = 0; decision < 6000 && bot.onDungeonScreen(); ++decision) {
-      if (descent::DescentBot::floor() == 1 && floor1 == 0) floor1 = residentMiB();
-      if (descent::DescentBot::floor() == 20) {
-        floor20 = residentMiB();
-        break;
-      }
       const int floor = descent::DescentBot::floor();
       if (floor < 1000 && floor > deepestFloor) {
         deepestFloor = floor;
         deepest = residentMiB();
+      }
+      if (floor == 1 && floor1 == 0) floor1 = deepest;
+      if (floor == 20) {
+        floor20 = deepest;
+        break;
       }
       if (bot.decide() == descent::Move::Dead) break;
     }
