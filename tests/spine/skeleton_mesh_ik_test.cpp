@@ -198,6 +198,7 @@ TEST(SkeletonMeshIkTest, LaterExportsAreRefusedNamingTheirVersion)
   } cases[] = {
       {R"({"skeleton":{"spine":"3.8.99"},"bones":[{"name":"root"}]})", "export version 3.8.99 is not supported"},
       {R"({"skeleton":{"spine":"4.2.22"},"bones":[{"name":"root"}]})", "export version 4.2.22 is not supported"},
+      {R"({"skeleton":{"spine":"1546463914.0"},"bones":[{"name":"root"}]})", "export version 1546463914.0 is not supported"},
       {R"({"bones":[{"name":"root"}],"skins":[{"name":"default","attachments":{}}]})", "skins as an array"},
   };
   for (const auto& c : cases) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <map>
 #include <utility>
@@ -117,15 +118,26 @@ std::vector<float> floats(const Json& object, const char* key, float scale)
   return out;
 }
 
-// "major.minor[.patch]" as major * 100 + minor; 0 when absent or unreadable.
+// "major.minor[.patch]" as major * 100 + minor; 0 when absent or unreadable. A major past 9999
+// counts as 9999: as unread as any later export.
 int versionNumber(const std::string& version)
 {
-  int major = 0;
-  int minor = 0;
-  if (std::sscanf(version.c_str(), "%d.%d", &major, &minor) < 1 || major < 0 || minor < 0 || minor > 99) {
+  const char* text = version.c_str();
+  char* end = nullptr;
+  const long major = std::strtol(text, &end, 10);
+  if (end == text || major < 0) {
     return 0;
   }
-  return major * 100 + minor;
+  long minor = 0;
+  if (*end == '.') {
+    const char* minorText = end + 1;
+    minor = std::strtol(minorText, &end, 10);
+    if (end == minorText) minor = 0;
+  }
+  if (minor < 0 || minor > 99) {
+    return 0;
+  }
+  return static_cast<int>(std::min(major, 9999L) * 100 + minor);
 }
 
 constexpr int kFirstUnreadVersion = 308;  // 3.8 put skins in an array and changed the curves
