@@ -39,14 +39,6 @@ class GamePlayerDetailLayer : public BaseLayer {
   static GamePlayerDetailLayer* create(GamePlayer* record);
   bool init() override;
 
-  void setGamePlayer(GamePlayer* record);
-  void refreshView();
-  void refreshEquipments();
-  void showSelectEffect(const cocos2d::Vec2& point);
-  void removeSelectEffect();
-
-  // Title ids of the rows, bottom row first.
-  static const std::vector<int>& rowTitleIds();
   // The deepest floor of the hardest difficulty reached, with the difficulty's name before it.
   static std::string deepestFloorText(const GamePlayer& record);
 
@@ -71,6 +63,14 @@ class GamePlayerDetailLayer : public BaseLayer {
   ~GamePlayerDetailLayer() override;
 
  private:
+  void setGamePlayer(GamePlayer* record);
+  void refreshView();
+  void refreshEquipments();
+  void showSelectEffect(const cocos2d::Vec2& point);
+  void removeSelectEffect();
+
+  // Title ids of the rows, bottom row first.
+  static const std::vector<int>& rowTitleIds();
   void select(GoodsView* view);
   void onTouchEnded(cocos2d::Touch* touch);
 

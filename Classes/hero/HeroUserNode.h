@@ -36,8 +36,6 @@ class HeroUserNode : public cocos2d::Node {
   void onEnter() override;
 
   void walk(float dt);
-  void stand(float dt);
-  void updateRotation(float dt);
 
   virtual bool onTouchBegan(cocos2d::Touch* touch, cocos2d::Event* event);
   virtual void onTouchMoved(cocos2d::Touch* touch, cocos2d::Event* event);
@@ -59,6 +57,8 @@ class HeroUserNode : public cocos2d::Node {
 
  private:
   HeroUserNode() = default;
+  void stand(float dt);
+  void updateRotation(float dt);
   // A random fraction in [0, 1).
   float fraction();
   // Re-arms walking after a scene's cleanup dropped the node's schedules.
