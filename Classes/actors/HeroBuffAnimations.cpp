@@ -2,8 +2,8 @@
 // attribute gains, the trap reveal, the tavern poses, its tint, race change and face parts.
 #include "actors/FightScene.h"
 #include "actors/Hero.h"
-#include "dungeon/GameHazeLayer.h"
-#include "dungeon/GameLayer.h"
+#include "dungeon/views/GameHazeLayer.h"
+#include "dungeon/views/GameLayer.h"
 #include "hero/HeroData.h"
 #include "hero/HeroManager.h"
 #include "hero/ZevuziDodOrazeru.h"

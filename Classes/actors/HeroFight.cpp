@@ -8,7 +8,7 @@
 #include "battle/SkillData.h"
 #include "battle/SkillManager.h"
 #include "battle/VornBuffManager.h"
-#include "dungeon/TriggerObjectData.h"
+#include "dungeon/model/TriggerObjectData.h"
 #include "items/EquipmentSuitData.h"
 
 #include "ui/SoundController.h"

@@ -4,7 +4,7 @@
 #include "actors/FightScene.h"
 #include "actors/Hero.h"
 #include "battle/VornBuffManager.h"
-#include "dungeon/WeatherSystemManager.h"
+#include "dungeon/runtime/WeatherSystemManager.h"
 #include "hero/HeroManager.h"
 #include "hero/ZevuziDodOrazeru.h"
 #include "items/EquipmentManager.h"

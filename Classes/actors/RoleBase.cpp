@@ -6,7 +6,7 @@
 #include "actors/MonsterBase.h"
 #include "battle/Skill.h"
 #include "battle/VornBuffManager.h"
-#include "dungeon/TriggerObjectData.h"
+#include "dungeon/model/TriggerObjectData.h"
 #include "items/EquipmentSuitData.h"
 
 #include "cocos2d/spine/SkeletonAnimation.h"

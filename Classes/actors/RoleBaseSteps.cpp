@@ -2,7 +2,7 @@
 #include "actors/RoleBase.h"
 
 #include "battle/VornBuffManager.h"
-#include "dungeon/TriggerObjectData.h"
+#include "dungeon/model/TriggerObjectData.h"
 
 #include <algorithm>
 

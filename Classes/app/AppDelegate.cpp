@@ -1,6 +1,6 @@
 #include "app/AppDelegate.h"
 
-#include "app/CloudStorageManager.h"
+#include "net/CloudStorageManager.h"
 #include "app/DemoScene.h"
 #include "app/DeviceFunctions.h"
 #include "app/LogoVideoLayer.h"
@@ -9,7 +9,7 @@
 #include "app/VideoPlayManager.h"
 #include "data/DataController.h"
 #include "data/SaveAtLaunch.h"
-#include "dungeon/GameLogic.h"
+#include "dungeon/runtime/GameLogic.h"
 #include "state/GameController.h"
 #include "ui/LocalString.h"
 #include "ui/MyUtil.h"

@@ -1,6 +1,6 @@
 #include "app/HealthNotices.h"
 
-#include "dungeon/GameLogic.h"
+#include "dungeon/runtime/GameLogic.h"
 #include "state/GameController.h"
 #include "ui/LocalString.h"
 #include "ui/TipsLayer.h"

@@ -2,7 +2,7 @@
 
 #include "cocos2d/action/RepeatForever.h"
 #include "cocos2d/action/RotateBy.h"
-#include "app/LeaderboardClient.h"
+#include "net/LeaderboardClient.h"
 #include "cocos2d/base/Director.h"
 #include "cocos2d/event/EventDispatcher.h"
 #include "cocos2d/event/EventListenerTouchOneByOne.h"

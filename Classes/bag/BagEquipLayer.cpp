@@ -4,7 +4,7 @@
 #include "bag/BagBox.h"
 #include "bag/HeroPanel.h"
 #include "battle/VornBuffManager.h"
-#include "dungeon/GameLogic.h"
+#include "dungeon/runtime/GameLogic.h"
 #include "hero/EquipmentHeroSource.h"
 #include "hero/HeroData.h"
 #include "hero/HeroManager.h"

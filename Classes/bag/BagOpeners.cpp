@@ -1,7 +1,7 @@
 #include "bag/BagOpeners.h"
 
 #include "bag/BagRootLayer.h"
-#include "dungeon/GameLayer.h"
+#include "dungeon/views/GameLayer.h"
 #include "items/EquipmentManager.h"
 #include "state/GameController.h"
 

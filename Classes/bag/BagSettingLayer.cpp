@@ -7,7 +7,7 @@
 #include "bag/BagUnavailable.h"
 #include "data/DataController.h"
 #include "data/HeaderStringConstants.h"
-#include "dungeon/GameLogic.h"
+#include "dungeon/runtime/GameLogic.h"
 #include "hero/HeroManager.h"
 #include "items/EquipmentManager.h"
 #include "state/GameController.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ICloudBridge.h"
+#include "services/ICloudBridge.h"
 #include "web/HttpRequestTimeServerListener.h"
 
 #include "cocos2d.h"

@@ -1,7 +1,7 @@
 #include "bag/HeroPanel.h"
 
 #include "actors/Hero.h"
-#include "dungeon/GameLogic.h"
+#include "dungeon/runtime/GameLogic.h"
 #include "items/EquipmentManager.h"
 #include "items/GoodsData.h"
 #include "items/GoodsView.h"

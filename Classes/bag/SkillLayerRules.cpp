@@ -1,7 +1,7 @@
 #include "bag/SkillLayerRules.h"
 
 #include "actors/Hero.h"
-#include "dungeon/GameLogic.h"
+#include "dungeon/runtime/GameLogic.h"
 #include "state/GameController.h"
 
 bool SkillLayerRules::heroFighting()

@@ -1,6 +1,6 @@
 #include "battle/BuffLayer.h"
 #include "battle/VornBuffManager.h"
-#include "dungeon/GameLayer.h"
+#include "dungeon/views/GameLayer.h"
 
 namespace {
 constexpr float kHeroBarX = 260.0f;

@@ -3,8 +3,8 @@
 #include "battle/SkillData.h"
 
 #include "data/DataController.h"
-#include "dungeon/MapManager.h"
-#include "dungeon/TriggerObjectData.h"
+#include "dungeon/model/MapManager.h"
+#include "dungeon/model/TriggerObjectData.h"
 
 namespace {
 

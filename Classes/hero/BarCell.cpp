@@ -1,7 +1,7 @@
 #include "hero/BarCell.h"
 
 #include "actors/Hero.h"
-#include "dungeon/GameLogic.h"
+#include "dungeon/runtime/GameLogic.h"
 #include "hero/HeroManager.h"
 #include "hero/RaceFigurePanel.h"
 #include "hero/RecruitHeroLayer.h"

@@ -1,7 +1,7 @@
 #include "hero/HeroDetailedAttributesLayer.h"
 
 #include "battle/VornBuffManager.h"
-#include "dungeon/GameLogic.h"
+#include "dungeon/runtime/GameLogic.h"
 #include "hero/HeroData.h"
 #include "hero/HeroManager.h"
 #include "state/GameController.h"

@@ -1,6 +1,6 @@
 #include "hero/HeroRecords.h"
 
-#include "data/TreasureItemManager.h"
+#include "dungeon/runtime/TreasureItemManager.h"
 #include "hero/AttributeStoneManager.h"
 #include "hero/CompetenceManager.h"
 #include "hero/EquipmentHeroSource.h"

@@ -1,7 +1,7 @@
 #include "hero/PayFaceChange.h"
 
 #include "actors/Hero.h"
-#include "dungeon/GameLogic.h"
+#include "dungeon/runtime/GameLogic.h"
 #include "hero/CreateCharacterCell.h"
 #include "hero/HeroManager.h"
 #include "hero/ZevuziDodOrazeru.h"

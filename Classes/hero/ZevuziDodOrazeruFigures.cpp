@@ -3,10 +3,10 @@
 #include "hero/ZevuziDodOrazeru.h"
 
 #include "actors/Hero.h"
-#include "dungeon/GameLayer.h"
-#include "dungeon/GameLogic.h"
-#include "dungeon/MapLayer.h"
-#include "dungeon/MapManager.h"
+#include "dungeon/views/GameLayer.h"
+#include "dungeon/runtime/GameLogic.h"
+#include "dungeon/views/MapLayer.h"
+#include "dungeon/model/MapManager.h"
 
 #include "cocos2d/action/RemoveSelf.h"
 #include "cocos2d/spine/SkeletonAnimation.h"

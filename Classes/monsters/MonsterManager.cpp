@@ -4,7 +4,7 @@
 #include "data/DBUtil.h"
 #include "data/DataController.h"
 #include "data/SaveDatabaseSession.h"
-#include "dungeon/MonsterIdLists.h"
+#include "dungeon/generation/MonsterIdLists.h"
 #include "monsters/MonsterAIData.h"
 #include "state/GameController.h"
 #include "ui/LocalString.h"

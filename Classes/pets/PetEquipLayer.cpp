@@ -2,7 +2,7 @@
 
 #include "actors/Hero.h"
 #include "bag/BagBox.h"
-#include "dungeon/GameLogic.h"
+#include "dungeon/runtime/GameLogic.h"
 #include "items/EquipmentData.h"
 #include "items/EquipmentManager.h"
 #include "items/GoodsView.h"

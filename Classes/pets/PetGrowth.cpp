@@ -4,7 +4,7 @@
 
 #include "actors/FightScene.h"
 #include "actors/Hero.h"
-#include "dungeon/GameStatusLayer.h"
+#include "dungeon/views/GameStatusLayer.h"
 #include "hero/HeroManager.h"
 #include "hero/ZevuziDodOrazeru.h"
 #include "items/EquipmentData.h"

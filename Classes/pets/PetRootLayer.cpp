@@ -1,6 +1,6 @@
 #include "pets/PetRootLayer.h"
 
-#include "dungeon/GameStatusLayer.h"
+#include "dungeon/views/GameStatusLayer.h"
 #include "pets/PetEquipLayer.h"
 #include "pets/PetSkillLayer.h"
 #include "ui/FrameButton.h"

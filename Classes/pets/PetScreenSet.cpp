@@ -1,6 +1,6 @@
 #include "pets/PetScreenSet.h"
 
-#include "dungeon/GameLayer.h"
+#include "dungeon/views/GameLayer.h"
 #include "items/EquipmentManager.h"
 #include "pets/PetDetailsLayer.h"
 #include "pets/PetManager.h"

@@ -1,6 +1,6 @@
 #include "pets/PetSkillData.h"
 
-#include "dungeon/GameLogic.h"
+#include "dungeon/runtime/GameLogic.h"
 #include "pets/Pet.h"
 #include "pets/PetManager.h"
 #include "state/GameController.h"

@@ -1,8 +1,8 @@
 #include "shop/VornShopLayer.h"
 
-#include "dungeon/GameItemLayer.h"
-#include "dungeon/GameLayer.h"
-#include "dungeon/GameStatusLayer.h"
+#include "dungeon/views/GameItemLayer.h"
+#include "dungeon/views/GameLayer.h"
+#include "dungeon/views/GameStatusLayer.h"
 #include "items/GoodsData.h"
 #include "items/GoodsView.h"
 #include "shop/ShopIds.h"

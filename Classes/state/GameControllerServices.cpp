@@ -4,10 +4,10 @@
 #include "data/HeaderStringConstants.h"
 #include "state/GameControllerColumns.h"
 
-#include "dungeon/GameLogic.h"
-#include "dungeon/MapManager.h"
+#include "dungeon/runtime/GameLogic.h"
+#include "dungeon/model/MapManager.h"
 #include "shop/IapShopDataManage.h"
-#include "ui/MD5.h"
+#include "web/MD5.h"
 #include "ui/MyUtil.h"
 
 #include "cocos2d/io/FileUtils.h"

@@ -1,7 +1,7 @@
 #include "town/NPCNode.h"
 
-#include "dungeon/MapManager.h"
-#include "dungeon/VornEventManager.h"
+#include "dungeon/model/MapManager.h"
+#include "dungeon/events/VornEventManager.h"
 #include "state/GameController.h"
 #include "ui/AUtils.h"
 

@@ -1,7 +1,7 @@
 #include "town/TownsInfiniteVornLayer.h"
 
 #include "data/DataController.h"
-#include "dungeon/VornEventManager.h"
+#include "dungeon/events/VornEventManager.h"
 #include "state/GameController.h"
 #include "town/EventLayer.h"
 #include "town/TownNamePlate.h"

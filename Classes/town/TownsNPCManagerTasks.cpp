@@ -1,7 +1,7 @@
 #include "town/TownsNPCManager.h"
 
 #include "data/DataController.h"
-#include "dungeon/VornEventManager.h"
+#include "dungeon/events/VornEventManager.h"
 #include "hero/HeroData.h"
 #include "hero/HeroManager.h"
 #include "pets/PetManager.h"

@@ -1,7 +1,7 @@
 // Other players' heroes on the ring and the lock of the town's taps.
 #include "town/TownsRootLayer.h"
 
-#include "dungeon/GameLogic.h"
+#include "dungeon/runtime/GameLogic.h"
 #include "hero/HeroUserNode.h"
 
 #include "actors/Hero.h"

@@ -3,7 +3,7 @@
 
 #include "actors/Hero.h"
 #include "data/DataController.h"
-#include "dungeon/WeatherSystemManager.h"
+#include "dungeon/runtime/WeatherSystemManager.h"
 #include "state/GameController.h"
 #include "town/TownSky.h"
 

@@ -1,7 +1,7 @@
 #include "town/TownsShopLayer.h"
 
 #include "actors/Hero.h"
-#include "dungeon/GameLogic.h"
+#include "dungeon/runtime/GameLogic.h"
 #include "state/GameController.h"
 #include "town/EventLayer.h"
 #include "town/TownNamePlate.h"

@@ -2,7 +2,7 @@
 
 #include "app/LoadingLayer.h"
 #include "data/DataController.h"
-#include "dungeon/LevelRewardNode.h"
+#include "dungeon/views/LevelRewardNode.h"
 #include "state/GameController.h"
 #include "town/TownNamePlate.h"
 #include "town/TownScreens.h"

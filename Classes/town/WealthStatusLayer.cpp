@@ -1,7 +1,7 @@
 #include "town/WealthStatusLayer.h"
 
 #include "data/HeaderStringConstants.h"
-#include "dungeon/RewardVideoPort.h"
+#include "dungeon/runtime/RewardVideoPort.h"
 #include "hero/CompetenceLayer.h"
 #include "state/GameController.h"
 #include "town/TownScreens.h"

@@ -4,7 +4,7 @@
 #include "data/DataController.h"
 #include "cocos2d/io/FileUtils.h"
 #include "state/GameController.h"
-#include "ui/HttpDownFile.h"
+#include "web/HttpDownFile.h"
 #include "ui/MoreGameItemData.h"
 
 #include <cstdlib>

@@ -9,7 +9,7 @@
 #include "cocos2d/base/Dictionary.h"
 #include "cocos2d/base/String.h"
 #include "ui/DiscoveryDataManager.h"
-#include "ui/GiftPackageManager.h"
+#include "web/GiftPackageManager.h"
 #include "ui/MyUtil.h"
 #include "web/WebJsonWriter.h"
 #include "web/WebRequestFrame.h"

@@ -1,6 +1,6 @@
 #include "web/WebUtil.h"
 
-#include "ui/MD5.h"
+#include "web/MD5.h"
 #include "web/WebSettings.h"
 
 #include <array>

@@ -3,7 +3,7 @@
 // many times it opened the database. Data files live in ./bench_floor_data.
 #include "app/GameEngineSettings.h"
 #include "data/RandomSource.h"
-#include "dungeon/MapManager.h"
+#include "dungeon/model/MapManager.h"
 
 #include <benchmark/benchmark.h>
 

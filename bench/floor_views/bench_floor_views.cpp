@@ -1,9 +1,9 @@
 // The map layer on a 50 x 50 floor with map objects, exits and lights: a whole load, and the redraw
 // of the 3 x 3 cells around a hero step (unchanged terrain, objects and lights rebuilt).
 // Run with SDL_VIDEODRIVER=offscreen and VORN_GENERATED_RESOURCES set to the build's Resources.
-#include "dungeon/MapData.h"
-#include "dungeon/MapLayer.h"
-#include "dungeon/MapManager.h"
+#include "dungeon/model/MapData.h"
+#include "dungeon/views/MapLayer.h"
+#include "dungeon/model/MapManager.h"
 
 #include "cocos2d/scene/Scene.h"
 #include "cocos2d/testing/TestDriver.h"

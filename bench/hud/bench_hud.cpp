@@ -3,10 +3,10 @@
 // object that includes it. Run with SDL_VIDEODRIVER=offscreen, VORN_GENERATED_RESOURCES and
 // VORN_RESOURCES set, and VORN_DATA_DIR pointing at a scratch folder.
 #include "data/RandomSource.h"
-#include "dungeon/GameLayer.h"
-#include "dungeon/GameLogic.h"
-#include "dungeon/MapData.h"
-#include "dungeon/MapManager.h"
+#include "dungeon/views/GameLayer.h"
+#include "dungeon/runtime/GameLogic.h"
+#include "dungeon/model/MapData.h"
+#include "dungeon/model/MapManager.h"
 #include "state/GameController.h"
 
 #include "cocos2d/testing/TestDriver.h"

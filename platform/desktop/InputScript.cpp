@@ -1,9 +1,9 @@
 #include "InputScript.h"
 
 #include "actors/Hero.h"
-#include "dungeon/GameLayer.h"
-#include "dungeon/GameLogic.h"
-#include "dungeon/GameUiLayer.h"
+#include "dungeon/views/GameLayer.h"
+#include "dungeon/runtime/GameLogic.h"
+#include "dungeon/views/GameUiLayer.h"
 #include "state/GameController.h"
 
 #include "cocos2d/base/Director.h"

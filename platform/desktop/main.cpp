@@ -5,9 +5,9 @@
 #include "app/GameEngineSettings.h"
 #include "cocos2d/app/GLView.h"
 #include "cocos2d/app/Utils.h"
-#include "dungeon/FloorViewScene.h"
+#include "dungeon/views/FloorViewScene.h"
 #include "pets/PetRun.h"
-#include "ui/WidgetGalleryScene.h"
+#include "app/WidgetGalleryScene.h"
 #include "cocos2d/base/Director.h"
 
 #include <SDL.h>

@@ -6,7 +6,7 @@
 #include "battle/BuffData.h"
 #include "battle/BuffSources.h"
 #include "battle/VornBuffManager.h"
-#include "dungeon/WeatherSystemManager.h"
+#include "dungeon/runtime/WeatherSystemManager.h"
 #include "hero/ZevuziDodOrazeru.h"
 #include "items/EquipmentData.h"
 

@@ -1,7 +1,7 @@
 // Map trigger objects acting on the hero as it enters a cell, and the trap damage by type.
 #include "ActorTestSupport.h"
 
-#include "dungeon/TriggerObjectData.h"
+#include "dungeon/model/TriggerObjectData.h"
 
 #include <gtest/gtest.h>
 

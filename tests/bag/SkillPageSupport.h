@@ -10,7 +10,7 @@
 #include "battle/RunesData.h"
 #include "battle/SkillData.h"
 #include "battle/SkillManager.h"
-#include "dungeon/GameLogic.h"
+#include "dungeon/runtime/GameLogic.h"
 #include "hero/HeroManager.h"
 
 namespace bagtest {

@@ -3,10 +3,10 @@
 #include "../dungeon_play/DungeonTestSupport.h"
 
 #include "bag/BagRootLayer.h"
-#include "dungeon/GameItemLayer.h"
-#include "dungeon/GameLayer.h"
-#include "dungeon/GameLogic.h"
-#include "dungeon/MapManager.h"
+#include "dungeon/views/GameItemLayer.h"
+#include "dungeon/views/GameLayer.h"
+#include "dungeon/runtime/GameLogic.h"
+#include "dungeon/model/MapManager.h"
 #include "data/RandomSource.h"
 
 #include "cocos2d/testing/TestDriver.h"

@@ -4,7 +4,7 @@
 
 #include "../support/KillChild.h"
 
-#include "app/ICloudBridge.h"
+#include "services/ICloudBridge.h"
 #include "bag/BagSettingLayer.h"
 #include "bag/BagSettingRules.h"
 #include "data/HeaderStringConstants.h"

@@ -4,9 +4,9 @@
 
 #include "actors/MonsterBase.h"
 #include "data/RandomSource.h"
-#include "dungeon/FloorServices.h"
-#include "dungeon/GameLogic.h"
-#include "dungeon/MapManager.h"
+#include "dungeon/model/FloorServices.h"
+#include "dungeon/runtime/GameLogic.h"
+#include "dungeon/model/MapManager.h"
 #include "monsters/MonsterManager.h"
 #include "state/GameController.h"
 

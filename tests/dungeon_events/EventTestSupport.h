@@ -5,10 +5,10 @@
 #include "../state/StateTestSupport.h"
 
 #include "data/RandomSource.h"
-#include "dungeon/EventDialogEvents.h"
-#include "dungeon/PlotStepHost.h"
-#include "dungeon/TileData.h"
-#include "dungeon/VornEventManager.h"
+#include "dungeon/events/EventDialogEvents.h"
+#include "dungeon/events/PlotStepHost.h"
+#include "dungeon/model/TileData.h"
+#include "dungeon/events/VornEventManager.h"
 
 #include "cocos2d/base/Director.h"
 #include "cocos2d/event/EventCustom.h"

@@ -7,7 +7,7 @@
 #include "../support/TestLanguages.h"
 
 #include "app/AppDelegate.h"
-#include "dungeon/RewardVideoPort.h"
+#include "dungeon/runtime/RewardVideoPort.h"
 #include "ui/LocalString.h"
 
 #include "cocos2d/label/Label.h"

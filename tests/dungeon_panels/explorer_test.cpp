@@ -2,9 +2,9 @@
 // hired explorer brings back when the hero returns to town.
 #include "PanelsTestSupport.h"
 
-#include "dungeon/DungeonNpcInteractions.h"
-#include "dungeon/ExplorerLayer.h"
-#include "dungeon/ExplorerReward.h"
+#include "dungeon/runtime/DungeonNpcInteractions.h"
+#include "dungeon/dialogs/ExplorerLayer.h"
+#include "dungeon/dialogs/ExplorerReward.h"
 #include "hero/HeroData.h"
 
 namespace {

@@ -2,9 +2,9 @@
 #include "PanelsTestSupport.h"
 
 #include "actors/FloorInteractions.h"
-#include "dungeon/DungeonNpcInteractions.h"
-#include "dungeon/GameUiLayer.h"
-#include "dungeon/NpcScreens.h"
+#include "dungeon/runtime/DungeonNpcInteractions.h"
+#include "dungeon/views/GameUiLayer.h"
+#include "dungeon/dialogs/NpcScreens.h"
 #include "ui/SlideInUILayer.h"
 
 #include "cocos2d/spine/SkeletonAnimation.h"

@@ -2,7 +2,7 @@
 // refuses it without spending it, and each mode leaves the dungeon its own way.
 #include "PanelsTestSupport.h"
 
-#include "dungeon/DungeonNpcInteractions.h"
+#include "dungeon/runtime/DungeonNpcInteractions.h"
 #include "items/ItemEffects.h"
 #include "ui/TotalLayer.h"
 

@@ -2,7 +2,7 @@
 // otherwise, the death texts and the dream mode's end without a dialog.
 #include "PanelsTestSupport.h"
 
-#include "dungeon/GameReviveLayer.h"
+#include "dungeon/dialogs/GameReviveLayer.h"
 
 namespace {
 

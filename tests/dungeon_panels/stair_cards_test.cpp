@@ -2,7 +2,7 @@
 // choice text, the grant (once, into the save, to the run's own mode) and the ways out.
 #include "PanelsTestSupport.h"
 
-#include "dungeon/DownstairsChoiceLayer.h"
+#include "dungeon/dialogs/DownstairsChoiceLayer.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "dungeon/GameLogic.h"
+#include "dungeon/runtime/GameLogic.h"
 
 #include <gtest/gtest.h>
 

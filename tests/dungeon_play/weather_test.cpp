@@ -1,5 +1,5 @@
 #include "data/DataController.h"
-#include "dungeon/WeatherSystemManager.h"
+#include "dungeon/runtime/WeatherSystemManager.h"
 
 #include "cocos2d/base/Director.h"
 #include "cocos2d/event/EventDispatcher.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "dungeon/MapData.h"
-#include "dungeon/MapObjectData.h"
-#include "dungeon/TriggerObjectData.h"
+#include "dungeon/model/MapData.h"
+#include "dungeon/model/MapObjectData.h"
+#include "dungeon/model/TriggerObjectData.h"
 
 #include <memory>
 #include <string>

@@ -1,5 +1,5 @@
 #include "data/RandomSource.h"
-#include "dungeon/FloorContentPlanner.h"
+#include "dungeon/generation/FloorContentPlanner.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #include "FloorFixture.h"
 
 #include "data/RandomSource.h"
-#include "dungeon/FloorDump.h"
-#include "dungeon/FloorGeometry.h"
-#include "dungeon/FloorPlacer.h"
-#include "dungeon/FloorTemplates.h"
-#include "dungeon/MapManager.h"
+#include "dungeon/model/FloorDump.h"
+#include "dungeon/generation/FloorGeometry.h"
+#include "dungeon/generation/FloorPlacer.h"
+#include "dungeon/generation/FloorTemplates.h"
+#include "dungeon/model/MapManager.h"
 
 #include <gtest/gtest.h>
 

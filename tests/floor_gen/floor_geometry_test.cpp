@@ -1,7 +1,7 @@
 #include "FloorFixture.h"
 
 #include "data/RandomSource.h"
-#include "dungeon/FloorGeometry.h"
+#include "dungeon/generation/FloorGeometry.h"
 
 #include <gtest/gtest.h>
 

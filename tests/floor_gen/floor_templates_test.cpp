@@ -1,4 +1,4 @@
-#include "dungeon/FloorTemplates.h"
+#include "dungeon/generation/FloorTemplates.h"
 
 #include <gtest/gtest.h>
 

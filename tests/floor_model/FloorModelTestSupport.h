@@ -2,7 +2,7 @@
 
 #include "data/DataController.h"
 #include "data/RandomSource.h"
-#include "dungeon/MapManager.h"
+#include "dungeon/model/MapManager.h"
 
 #include <gtest/gtest.h>
 

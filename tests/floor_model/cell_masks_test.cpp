@@ -1,4 +1,4 @@
-#include "dungeon/CellMasks.h"
+#include "dungeon/generation/CellMasks.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "FloorModelTestSupport.h"
 
-#include "dungeon/CellMasks.h"
+#include "dungeon/generation/CellMasks.h"
 
 // What the model keeps consistent on every built floor, over many seeds and floor kinds.
 class FloorInvariantsTest : public FloorModelTest {};

@@ -1,7 +1,7 @@
 #include "FloorModelTestSupport.h"
 
-#include "dungeon/FloorDump.h"
-#include "dungeon/FloorSight.h"
+#include "dungeon/model/FloorDump.h"
+#include "dungeon/runtime/FloorSight.h"
 
 #include "data/DataController.h"
 

@@ -6,11 +6,11 @@
 
 #include "actors/Hero.h"
 #include "data/RandomSource.h"
-#include "dungeon/GameLayer.h"
-#include "dungeon/GameLogic.h"
-#include "dungeon/MapData.h"
-#include "dungeon/MapManager.h"
-#include "dungeon/TileData.h"
+#include "dungeon/views/GameLayer.h"
+#include "dungeon/runtime/GameLogic.h"
+#include "dungeon/model/MapData.h"
+#include "dungeon/model/MapManager.h"
+#include "dungeon/model/TileData.h"
 #include "items/EquipmentManager.h"
 #include "state/GameController.h"
 

@@ -5,10 +5,10 @@
 
 #include "actors/FloorInteractions.h"
 #include "data/DataController.h"
-#include "dungeon/EventObject.h"
-#include "dungeon/FloorObjectInteractions.h"
-#include "dungeon/TriggerObjectData.h"
-#include "dungeon/TriggerObjectNode.h"
+#include "dungeon/events/EventObject.h"
+#include "dungeon/runtime/FloorObjectInteractions.h"
+#include "dungeon/model/TriggerObjectData.h"
+#include "dungeon/views/TriggerObjectNode.h"
 
 using cocos2d::Vec2;
 using namespace floorobjects;

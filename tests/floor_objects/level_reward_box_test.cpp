@@ -4,7 +4,7 @@
 #include "../items/ItemsTestSupport.h"
 
 #include "data/HeaderStringConstants.h"
-#include "dungeon/LevelRewardNode.h"
+#include "dungeon/views/LevelRewardNode.h"
 #include "ui/LocalString.h"
 #include "ui/SafeFormat.h"
 

@@ -3,9 +3,9 @@
 // a repeating delayed trap is still on its tile after a save and a restore.
 #include "FloorObjectsSupport.h"
 
-#include "dungeon/FloorServices.h"
-#include "dungeon/TriggerObjectData.h"
-#include "dungeon/TriggerObjectNode.h"
+#include "dungeon/model/FloorServices.h"
+#include "dungeon/model/TriggerObjectData.h"
+#include "dungeon/views/TriggerObjectNode.h"
 #include "hero/HeroManager.h"
 
 #include "cocos2d/spine/SkeletonAnimation.h"

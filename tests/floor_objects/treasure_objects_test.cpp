@@ -9,9 +9,9 @@
 #include "app/AppDelegate.h"
 
 #include "data/HeaderStringConstants.h"
-#include "data/TreasureItem.h"
-#include "dungeon/FloorBag.h"
-#include "dungeon/FloorServices.h"
+#include "dungeon/views/TreasureItem.h"
+#include "dungeon/runtime/FloorBag.h"
+#include "dungeon/model/FloorServices.h"
 #include "hero/HeroManager.h"
 #include "items/GoodsData.h"
 #include "ui/LocalString.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dungeon/PathGrid.h"
+#include "dungeon/model/PathGrid.h"
 
 #include <string>
 #include <vector>

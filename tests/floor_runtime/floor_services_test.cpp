@@ -1,13 +1,13 @@
 #include "data/RandomSource.h"
-#include "dungeon/AStarFindPath.h"
-#include "dungeon/FloorChecks.h"
-#include "dungeon/FloorPathGrid.h"
-#include "dungeon/FloorSight.h"
-#include "dungeon/FloorSkills.h"
-#include "dungeon/MapData.h"
-#include "dungeon/MapObjectData.h"
-#include "dungeon/TileData.h"
-#include "dungeon/TriggerObjectData.h"
+#include "dungeon/model/AStarFindPath.h"
+#include "dungeon/runtime/FloorChecks.h"
+#include "dungeon/model/FloorPathGrid.h"
+#include "dungeon/runtime/FloorSight.h"
+#include "dungeon/runtime/FloorSkills.h"
+#include "dungeon/model/MapData.h"
+#include "dungeon/model/MapObjectData.h"
+#include "dungeon/model/TileData.h"
+#include "dungeon/model/TriggerObjectData.h"
 
 #include <gtest/gtest.h>
 

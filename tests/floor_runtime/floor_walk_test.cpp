@@ -1,11 +1,11 @@
 #include "data/RandomSource.h"
-#include "dungeon/AStarFindPath.h"
-#include "dungeon/BackRoomBuilder.h"
-#include "dungeon/FloorChecks.h"
-#include "dungeon/FloorSight.h"
-#include "dungeon/FogGrid.h"
-#include "dungeon/MapManager.h"
-#include "dungeon/SightShape.h"
+#include "dungeon/model/AStarFindPath.h"
+#include "dungeon/generation/BackRoomBuilder.h"
+#include "dungeon/runtime/FloorChecks.h"
+#include "dungeon/runtime/FloorSight.h"
+#include "dungeon/model/FogGrid.h"
+#include "dungeon/model/MapManager.h"
+#include "dungeon/generation/SightShape.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "dungeon/FloorSight.h"
-#include "dungeon/FogGrid.h"
-#include "dungeon/MapData.h"
-#include "dungeon/MapObjectData.h"
-#include "dungeon/SightShape.h"
-#include "dungeon/TileData.h"
-#include "dungeon/TriggerObjectData.h"
+#include "dungeon/runtime/FloorSight.h"
+#include "dungeon/model/FogGrid.h"
+#include "dungeon/model/MapData.h"
+#include "dungeon/model/MapObjectData.h"
+#include "dungeon/generation/SightShape.h"
+#include "dungeon/model/TileData.h"
+#include "dungeon/model/TriggerObjectData.h"
 
 #include <gtest/gtest.h>
 

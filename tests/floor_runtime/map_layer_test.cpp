@@ -1,7 +1,7 @@
-#include "dungeon/FloorViewScene.h"
-#include "dungeon/MapLayer.h"
-#include "dungeon/MapManager.h"
-#include "dungeon/WarShadowLayer.h"
+#include "dungeon/views/FloorViewScene.h"
+#include "dungeon/views/MapLayer.h"
+#include "dungeon/model/MapManager.h"
+#include "dungeon/views/WarShadowLayer.h"
 
 #include "cocos2d/scene/Scene.h"
 #include "cocos2d/sprite/Sprite.h"

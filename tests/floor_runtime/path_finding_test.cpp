@@ -1,6 +1,6 @@
 #include "FixtureGrid.h"
 
-#include "dungeon/AStarFindPath.h"
+#include "dungeon/model/AStarFindPath.h"
 
 #include <gtest/gtest.h>
 

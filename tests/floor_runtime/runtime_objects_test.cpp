@@ -1,7 +1,7 @@
-#include "dungeon/FloorChecks.h"
-#include "dungeon/FloorSight.h"
-#include "dungeon/MapManager.h"
-#include "dungeon/RuntimeObjectPlacer.h"
+#include "dungeon/runtime/FloorChecks.h"
+#include "dungeon/runtime/FloorSight.h"
+#include "dungeon/model/MapManager.h"
+#include "dungeon/runtime/RuntimeObjectPlacer.h"
 
 #include <gtest/gtest.h>
 

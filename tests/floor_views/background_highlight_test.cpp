@@ -1,7 +1,7 @@
-#include "dungeon/HighlightGridLayer.h"
-#include "dungeon/MapBackgroundLayer.h"
-#include "dungeon/MapData.h"
-#include "dungeon/MapManager.h"
+#include "dungeon/views/HighlightGridLayer.h"
+#include "dungeon/views/MapBackgroundLayer.h"
+#include "dungeon/model/MapData.h"
+#include "dungeon/model/MapManager.h"
 
 #include "cocos2d/scene/Scene.h"
 #include "cocos2d/spine/SkeletonAnimation.h"

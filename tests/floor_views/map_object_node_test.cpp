@@ -1,5 +1,5 @@
-#include "dungeon/MapObjectData.h"
-#include "dungeon/MapObjectNode.h"
+#include "dungeon/model/MapObjectData.h"
+#include "dungeon/views/MapObjectNode.h"
 
 #include "cocos2d/scene/Scene.h"
 #include "cocos2d/spine/SkeletonAnimation.h"

@@ -1,6 +1,6 @@
-#include "dungeon/MapLayer.h"
-#include "dungeon/MapManager.h"
-#include "dungeon/MapObjectNode.h"
+#include "dungeon/views/MapLayer.h"
+#include "dungeon/model/MapManager.h"
+#include "dungeon/views/MapObjectNode.h"
 
 #include "cocos2d/scene/Scene.h"
 #include "cocos2d/spine/SkeletonAnimation.h"

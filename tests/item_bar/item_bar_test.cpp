@@ -6,8 +6,8 @@
 #include "monsters/cards/CardDrops.h"
 #include "actors/MonsterBase.h"
 
-#include "dungeon/FloorSight.h"
-#include "dungeon/MapData.h"
+#include "dungeon/runtime/FloorSight.h"
+#include "dungeon/model/MapData.h"
 
 #include "../support/KillChild.h"
 

@@ -2,10 +2,10 @@
 // a targeting request that replaces an open one.
 #include "ItemBarTestSupport.h"
 
-#include "dungeon/HighlightGridLayer.h"
-#include "dungeon/ItemBarHero.h"
-#include "dungeon/ItemSkillUsageLayer.h"
-#include "dungeon/MapData.h"
+#include "dungeon/views/HighlightGridLayer.h"
+#include "dungeon/runtime/ItemBarHero.h"
+#include "dungeon/dialogs/ItemSkillUsageLayer.h"
+#include "dungeon/model/MapData.h"
 
 #include "cocos2d/spine/AnimationState.h"
 #include "cocos2d/spine/SkeletonAnimation.h"

@@ -1,7 +1,7 @@
 // Awards become bag goods, and the widgets read the goods model.
 #include "ItemsTestSupport.h"
 
-#include "data/TreasureItem.h"
+#include "dungeon/views/TreasureItem.h"
 #include "items/GoodsGrant.h"
 #include "items/ItemsGoodsSource.h"
 #include "ui/GoodsInfoSource.h"

@@ -1,7 +1,7 @@
 #include "PoolsTestSupport.h"
 
-#include "data/TreasureItem.h"
-#include "data/TreasureItemManager.h"
+#include "dungeon/views/TreasureItem.h"
+#include "dungeon/runtime/TreasureItemManager.h"
 
 #include <map>
 #include <string>

@@ -3,7 +3,7 @@
 #include "app/AppDelegate.h"
 #include "app/HealthNotices.h"
 #include "app/UpdatePrompt.h"
-#include "dungeon/MapManager.h"
+#include "dungeon/model/MapManager.h"
 #include "state/GameController.h"
 #include "town/TownsRootLayer.h"
 #include "ui/LocalString.h"

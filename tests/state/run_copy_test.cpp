@@ -1,7 +1,7 @@
 // Currencies, their events and the run copy between the main table and its "_temp" twin.
 #include "StateTestSupport.h"
 
-#include "dungeon/GameLogic.h"
+#include "dungeon/runtime/GameLogic.h"
 
 #include "cocos2d/base/Director.h"
 #include "cocos2d/event/EventCustom.h"

@@ -3,7 +3,7 @@
 
 #include "data/HeaderStringConstants.h"
 #include "ui/AUtils.h"
-#include "ui/MD5.h"
+#include "web/MD5.h"
 #include "ui/MyUtil.h"
 
 #include <cstdlib>

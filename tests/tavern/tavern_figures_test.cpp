@@ -4,10 +4,10 @@
 
 #include "actors/Hero.h"
 #include "data/RandomSource.h"
-#include "dungeon/GameLayer.h"
-#include "dungeon/GameLogic.h"
-#include "dungeon/MapLayer.h"
-#include "dungeon/MapManager.h"
+#include "dungeon/views/GameLayer.h"
+#include "dungeon/runtime/GameLogic.h"
+#include "dungeon/views/MapLayer.h"
+#include "dungeon/model/MapManager.h"
 #include "hero/ZevuziDodOrazeru.h"
 #include "state/GameController.h"
 

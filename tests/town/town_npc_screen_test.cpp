@@ -6,9 +6,9 @@
 
 #include "app/LoadingLayer.h"
 #include "data/DataController.h"
-#include "dungeon/MapManager.h"
+#include "dungeon/model/MapManager.h"
 #include "hero/AttributeStoneLayer.h"
-#include "dungeon/VornEventManager.h"
+#include "dungeon/events/VornEventManager.h"
 #include "state/GameController.h"
 #include "town/EventLayer.h"
 #include "town/NPCMenuLayer.h"

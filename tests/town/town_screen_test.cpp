@@ -7,7 +7,7 @@
 #include "app/LoadingLayer.h"
 #include "data/DataController.h"
 #include "data/HeaderStringConstants.h"
-#include "dungeon/WeatherSystemManager.h"
+#include "dungeon/runtime/WeatherSystemManager.h"
 #include "items/ItemEffects.h"
 #include "state/GameController.h"
 #include "town/TownScreens.h"

@@ -4,7 +4,7 @@
 
 #include "../support/TestLanguages.h"
 #include "data/HeaderStringConstants.h"
-#include "dungeon/RewardVideoPort.h"
+#include "dungeon/runtime/RewardVideoPort.h"
 #include "town/WealthStatusLayer.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 
 #include "../support/TestLanguages.h"
 #include "data/DataController.h"
-#include "dungeon/VornEventManager.h"
+#include "dungeon/events/VornEventManager.h"
 #include "town/TownTaskMarks.h"
 #include "town/TownsInfiniteVornLayer.h"
 #include "town/TownsShopLayer.h"

@@ -6,7 +6,7 @@
 #include "bag/HeroPanel.h"
 #include "app/LoadingLayer.h"
 #include "data/DataController.h"
-#include "dungeon/GameLogic.h"
+#include "dungeon/runtime/GameLogic.h"
 #include "hero/GamePlayerDetailLayer.h"
 #include "hero/HeroUserNode.h"
 #include "state/GameController.h"

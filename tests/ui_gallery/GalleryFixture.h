@@ -5,7 +5,7 @@
 #include "data/DBUtil.h"
 #include "data/DataController.h"
 #include "state/GameController.h"
-#include "ui/WidgetGalleryScene.h"
+#include "app/WidgetGalleryScene.h"
 #include "../support/FreshGameTables.h"
 
 #include "cocos2d.h"

@@ -1,8 +1,8 @@
 #include "GalleryFixture.h"
 
 #include "app/FilterSprite.h"
-#include "dungeon/GameItemLayer.h"
-#include "dungeon/ItemGame.h"
+#include "dungeon/views/GameItemLayer.h"
+#include "dungeon/runtime/ItemGame.h"
 #include "ui/LocalString.h"
 
 #include "../support/TestLanguages.h"

@@ -1,9 +1,9 @@
 #include "app/TestConfig.h"
-#include "app/TestHelperButtonCell.h"
-#include "app/TestHelperCounterCell.h"
-#include "app/TestHelperSwitchCell.h"
-#include "app/TestHelperTextCell.h"
-#include "app/TestHelperViewController.h"
+#include "app/devmenu/TestHelperButtonCell.h"
+#include "app/devmenu/TestHelperCounterCell.h"
+#include "app/devmenu/TestHelperSwitchCell.h"
+#include "app/devmenu/TestHelperTextCell.h"
+#include "app/devmenu/TestHelperViewController.h"
 
 #include "ToolkitTestSupport.h"
 

@@ -6,7 +6,7 @@
 #include "cocos2d/base/Director.h"
 #include "cocos2d/io/FileUtils.h"
 #include "cocos2d/render/Image.h"
-#include "ui/MD5.h"
+#include "web/MD5.h"
 #include "web/WebRequestController.h"
 #include "web/WebRequestFrame.h"
 #include "web/WebSettings.h"

@@ -2,7 +2,7 @@
 #include "cocos2d/io/FileUtils.h"
 #include "state/GameController.h"
 #include "ui/FileUtil.h"
-#include "ui/GiftPackageManager.h"
+#include "web/GiftPackageManager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The start image maze screen and the start screen's leaderboard connection.
-#include "app/LeaderboardClient.h"
+#include "net/LeaderboardClient.h"
 #include "app/MazeLayer.h"
 #include "app/StartScreenConnection.h"
 #include "cocos2d/base/Director.h"

@@ -7,7 +7,7 @@
 #include "cocos2d/event/EventDispatcher.h"
 #include "cocos2d/event/EventListenerCustom.h"
 #include "state/GameController.h"
-#include "ui/GiftPackageManager.h"
+#include "web/GiftPackageManager.h"
 
 #include "cocos2d/scene/Scene.h"
 #include "cocos2d/testing/TestDriver.h"

@@ -7,7 +7,7 @@
 #include "data/DBUtil.h"
 #include "data/DataController.h"
 #include "data/RandomSource.h"
-#include "dungeon/WeatherSystemManager.h"
+#include "dungeon/runtime/WeatherSystemManager.h"
 #include "hero/HeroData.h"
 #include "hero/EquipmentHeroSource.h"
 #include "hero/HeroManager.h"

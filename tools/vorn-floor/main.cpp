@@ -4,9 +4,9 @@
 // saved there instead of generating one.
 #include "app/GameEngineSettings.h"
 #include "data/RandomSource.h"
-#include "dungeon/FloorDump.h"
-#include "dungeon/FloorViewScene.h"
-#include "dungeon/MapManager.h"
+#include "dungeon/model/FloorDump.h"
+#include "dungeon/views/FloorViewScene.h"
+#include "dungeon/model/MapManager.h"
 
 #include <cstdio>
 #include <cstdlib>

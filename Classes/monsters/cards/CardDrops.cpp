@@ -4,7 +4,7 @@
 #include "actors/Hero.h"
 #include "actors/MonsterBase.h"
 #include "data/RandomSource.h"
-#include "dungeon/ItemBarHero.h"
+#include "dungeon/runtime/ItemBarHero.h"
 #include "monsters/cards/CardUi.h"
 #include "monsters/cards/GetMonsterCardLayer.h"
 #include "monsters/cards/MonsterCardManager.h"

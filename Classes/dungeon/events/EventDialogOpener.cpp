@@ -1,0 +1,27 @@
+#include "dungeon/events/EventDialogOpener.h"
+
+#include "dungeon/views/GameLayer.h"
+#include "dungeon/views/GameUiLayer.h"
+#include "dungeon/model/MapManager.h"
+#include "dungeon/events/VornEventManager.h"
+#include "town/EventLayer.h"
+
+bool EventDialogOpener::openAtCell(const cocos2d::Vec2& cell)
+{
+  GameLayer* screen = GameLayer::getInstance();
+  const TileData* tile = MapManager::getInstance()->getTileData(cell);
+  if (!screen || !tile) return false;
+  const int shown = tile->pendingEventResult != 0 ? tile->pendingEventResult : tile->objectID;
+  if (shown < VornEventManager::kFirstEventId || screen->getChildByName(EventLayer::kName)) return false;
+  EventLayer* dialog = EventLayer::create(cell, 0);
+  if (!dialog) return false;
+  dialog->setRemoveOnHide(true);
+  GameUiLayer* ui = screen->getUiLayer();
+  if (ui) ui->disableControl();
+  dialog->setCloseCallback([]() {
+    GameLayer* layer = GameLayer::getInstance();
+    if (layer && layer->getUiLayer()) layer->getUiLayer()->enableControl();
+  });
+  screen->addChild(dialog, kZOrder);
+  return true;
+}

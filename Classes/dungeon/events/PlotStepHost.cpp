@@ -1,0 +1,324 @@
+#include "dungeon/events/PlotStepHost.h"
+
+#include "actors/FloorInteractions.h"
+#include "actors/Hero.h"
+#include "battle/VornBuffManager.h"
+#include "dungeon/views/TreasureItem.h"
+#include "dungeon/runtime/TreasureItemManager.h"
+#include "dungeon/views/CameraLayer.h"
+#include "dungeon/views/FloorPlaceholders.h"
+#include "dungeon/views/GameItemLayer.h"
+#include "dungeon/views/GameLayer.h"
+#include "dungeon/runtime/GameLogic.h"
+#include "dungeon/views/GameUiLayer.h"
+#include "dungeon/model/MapConfig.h"
+#include "dungeon/model/MapData.h"
+#include "dungeon/views/MapLayer.h"
+#include "dungeon/model/MapManager.h"
+#include "dungeon/runtime/RuntimeObjectPlacer.h"
+#include "dungeon/events/VornEventManager.h"
+#include "hero/CompetenceManager.h"
+#include "hero/HeroData.h"
+#include "hero/HeroManager.h"
+#include "items/EquipmentManager.h"
+#include "items/ItemData.h"
+#include "pets/PetManager.h"
+#include "state/GameController.h"
+#include "town/TownsNPCManager.h"
+#include "ui/LocalString.h"
+#include "ui/SoundController.h"
+#include "ui/TipsLayer.h"
+#include "ui/TipsFlutterManager.h"
+
+#include "cocos2d/action/ActionInstant.h"
+#include "cocos2d/action/ActionInterval.h"
+#include "cocos2d/base/Log.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr int kDungeonLocation = 2;
+constexpr float kTreasureDrop = 20.f;
+constexpr int kFloorObjectDepth = 100000;
+constexpr int kGoldGainKind = 6;
+constexpr float kOpenedBoxSeconds = 1.0f;
+
+void notAvailable(const char* what, int value)
+{
+  cocos2d::log("event: %s is not available yet (%d)", what, value);
+}
+
+// Builds the node of a tile an event made and redraws it on the minimaps.
+void showPlacedTile(TileData* tile)
+{
+  if (!tile) return;
+  GameLogic::getInstance()->createTileObjects({tile}, true, 0.3f);
+  MapManager::getInstance()->refreshMiniMapTile(tile->getCell());
+}
+
+RuntimeObjectPlacer placer() { return RuntimeObjectPlacer(*MapManager::getInstance(), showPlacedTile); }
+
+Hero* playHero() { return GameLogic::getInstance()->getHero(); }
+
+}  // namespace
+
+bool PlotStepHost::inDungeon() const { return GameController::getInstance()->getLocation() == kDungeonLocation; }
+
+TileData* PlotStepHost::tileAt(const cocos2d::Vec2& cell) const { return MapManager::getInstance()->getTileData(cell); }
+
+cocos2d::Vec2 PlotStepHost::heroCell() const { return MapManager::getInstance()->getHeroCoord(); }
+
+void PlotStepHost::replaceFloorEventId(int oldId, int newId)
+{
+  MapManager* model = MapManager::getInstance();
+  if (runMode() != 1 || oldId == newId) return;
+  const MapConfig* stored = model->findFloorConfig(model->getCurrentFloor());
+  if (!stored) return;
+  MapConfig changed = *stored;
+  std::replace(changed.eventDialogueIDs.begin(), changed.eventDialogueIDs.end(), oldId, newId);
+  model->setFloorConfig(model->getCurrentFloor(), changed);
+}
+
+bool PlotStepHost::removeNpcAtCell(const cocos2d::Vec2& cell)
+{
+  // Event NPCs have no node of their own yet: the tile's occupant is the NPC.
+  TileData* tile = tileAt(cell);
+  if (!tile || tile->occupyType != OCCUPY_EVENT_DIALOGUE) return false;
+  MapManager::getInstance()->clearTileContent(cell, true);
+  return true;
+}
+
+bool PlotStepHost::playNpcTrigger(const cocos2d::Vec2& cell)
+{
+  TileData* tile = tileAt(cell);
+  if (!tile || tile->occupyType != OCCUPY_EVENT_DIALOGUE) return false;
+  notAvailable("the event NPC's trigger animation", tile->objectID);
+  return false;
+}
+
+TileData* PlotStepHost::makeEventMapObject(const cocos2d::Vec2& cell, int objectId) { return placer().makeEventTreasure(cell, objectId); }
+
+TileData* PlotStepHost::makeEventObject(const cocos2d::Vec2& cell, int eventId) { return placer().makeEventMonster(cell, eventId); }
+
+TileData* PlotStepHost::makeTransmitNpcObject(const cocos2d::Vec2& cell, int objectId)
+{
+  return placer().makeEventMonsterTransmitNPCObject(cell, objectId);
+}
+
+cocos2d::Vec2 PlotStepHost::makeEventMapObjectNearby(const cocos2d::Vec2& cell, int objectId)
+{
+  return placer().makeEventTreasureNear(cell, objectId);
+}
+
+cocos2d::Vec2 PlotStepHost::makeEventObjectNearby(const cocos2d::Vec2& cell, int eventId)
+{
+  return placer().makeEventMonsterNear(cell, eventId);
+}
+
+cocos2d::Vec2 PlotStepHost::makeTransmitNpcObjectNearby(const cocos2d::Vec2& cell, int objectId)
+{
+  return placer().makeTransmitNPCObjectNear(cell, objectId);
+}
+
+cocos2d::Vec2 PlotStepHost::makeEventObjectAtBackRoomEntrance(int eventId) { return placer().makeEventMonsterAtBackRoomEntrance(eventId); }
+
+int PlotStepHost::revealFloor() { return GameLogic::getInstance()->getSight().revealFloor(); }
+
+int PlotStepHost::revealExit() { return GameLogic::getInstance()->getSight().revealExit(); }
+
+int PlotStepHost::revealObjectTiles(int count, int objectId) { return GameLogic::getInstance()->getSight().revealObjectsById(count, objectId); }
+
+void PlotStepHost::renewMonsters() { notAvailable("renewing the floor's monsters", 1); }
+
+TileData* PlotStepHost::findObjectTileById(int objectId) const { return MapManager::getInstance()->findTileByObjectId(objectId); }
+
+void PlotStepHost::panCameraTo(const cocos2d::Vec2& cell)
+{
+  GameLayer* layer = GameLayer::getInstance();
+  CameraLayer* camera = layer ? layer->getCameraLayer() : nullptr;
+  if (camera) camera->moveCameraToEventTarget(MapManager::getInstance()->getCenteringOffset(cell), 1.0f, 0.1f);
+}
+
+void PlotStepHost::shakeView()
+{
+  GameLayer* layer = GameLayer::getInstance();
+  CameraLayer* camera = layer ? layer->getCameraLayer() : nullptr;
+  if (camera) {
+    camera->shakeScreen(5, 5.0f, nullptr);
+  } else {
+    notAvailable("the camp view's shake", 5);
+  }
+}
+
+void PlotStepHost::walkHeroTo(const cocos2d::Vec2& cell, float /*seconds*/)
+{
+  cocos2d::log("event: the scripted walk to %d,%d is not available yet", static_cast<int>(cell.x), static_cast<int>(cell.y));
+}
+
+void PlotStepHost::showCover(const cocos2d::Vec2& cell) { VornEventManager::getInstance()->showCommonCoverLoopOne(cell); }
+
+bool PlotStepHost::openMiniGame(int refreshType)
+{
+  notAvailable("the event mini-game", refreshType);
+  return false;
+}
+
+int PlotStepHost::runMode() const { return GameController::getInstance()->getChooseVornMode(); }
+
+void PlotStepHost::addGold(int amount) { GameController::getInstance()->addGold(runMode(), amount); }
+
+void PlotStepHost::addPetBooks(int amount) { GameController::getInstance()->addPetBook(runMode(), amount); }
+
+void PlotStepHost::addDiamonds(int amount) { GameController::getInstance()->addDiamond(amount); }
+
+void PlotStepHost::addEndlessScore(int amount) { GameController::getInstance()->addEndlessScore(amount); }
+
+int PlotStepHost::coinExtra() const
+{
+  const HeroData* data = playHero() ? HeroManager::getInstance()->getUseData() : nullptr;
+  return data ? data->coin_extra : 0;
+}
+
+bool PlotStepHost::openEventTreasure(const cocos2d::Vec2& cell, int awardIndex, int stepType, float delay)
+{
+  TreasureItem* treasure = TreasureItemManager::getInstance()->createEventTreasureItem(awardIndex);
+  if (!treasure) return false;
+  // Steps 31 to 33 are the award's source: items, anything, equipment.
+  treasure->setSourceType(stepType);
+  treasure->setVec(cell);
+  GameLayer* layer = GameLayer::getInstance();
+  MapLayer* map = layer ? layer->getMapLayer() : nullptr;
+  if (map) {
+    const cocos2d::Vec2 centre = MapManager::getInstance()->cellToPosition(cell);
+    treasure->setPosition(centre.x, centre.y - kTreasureDrop);
+    const TileData* tile = tileAt(cell);
+    const bool onFloorObject = tile && (tile->occupyType == OCCUPY_ITEM || tile->occupyType == OCCUPY_ESSENCE);
+    map->addChild(treasure, onFloorObject ? kFloorObjectDepth - static_cast<int>(treasure->getPositionY()) : 10);
+  }
+  // The goods reach the bag (and the save) now; a full bag offers its choice and loses nothing.
+  treasure->openIt(nullptr);
+  if (map) {
+    // Only the box's appearance waits for its turn; an opened one shows for a moment.
+    treasure->setVisible(false);
+    auto* appear = cocos2d::Sequence::create(cocos2d::DelayTime::create(delay), cocos2d::Show::create(), nullptr);
+    treasure->runAction(treasure->hasPendingGoods()
+                            ? appear
+                            : cocos2d::Sequence::create(appear, cocos2d::DelayTime::create(kOpenedBoxSeconds), cocos2d::RemoveSelf::create(), nullptr));
+  }
+  return !treasure->hasPendingGoods();
+}
+
+bool PlotStepHost::grantCampEventAward(int awardIndex)
+{
+  notAvailable("the camp's event award", awardIndex);
+  return false;
+}
+
+bool PlotStepHost::takeItem(int goodsId)
+{
+  EquipmentManager* goods = EquipmentManager::getInstance();
+  ItemData* item = goods->findItemData(runMode(), goodsId, false);
+  if (!item || !goods->reduceItem(item, 1)) return false;
+  GameLayer* layer = GameLayer::getInstance();
+  if (inDungeon() && layer && layer->getGameItemLayer()) layer->getGameItemLayer()->updateItemCounts();
+  return true;
+}
+
+void PlotStepHost::showRewardPopup(int currencyKind, int amount)
+{
+  cocos2d::log("event: the reward popup (kind %d, %d) is not available yet", currencyKind, amount);
+}
+
+bool PlotStepHost::hasHero() const { return playHero() != nullptr; }
+
+int PlotStepHost::heroHp() const { return playHero() ? playHero()->getHp() : 0; }
+
+int PlotStepHost::heroMaxHp() const { return playHero() ? playHero()->getMaxHp() : 0; }
+
+int PlotStepHost::heroMp() const { return playHero() ? playHero()->getMp() : 0; }
+
+int PlotStepHost::heroMaxMp() const { return playHero() ? playHero()->getMaxMp() : 0; }
+
+void PlotStepHost::healHero(int amount)
+{
+  if (Hero* hero = playHero()) (void)hero->changeHp(static_cast<float>(amount), false, true);
+}
+
+void PlotStepHost::hurtHero(int damage)
+{
+  if (Hero* hero = playHero()) (void)hero->beAttack(damage, -999, 3, 0, false);
+}
+
+void PlotStepHost::changeHeroMp(int amount)
+{
+  if (Hero* hero = playHero()) (void)hero->changeMp(amount, false, true);
+}
+
+void PlotStepHost::showHeroGain(int kind, int amount)
+{
+  if (Hero* hero = playHero()) hero->runAddAttrBuff(kind == 0 ? kGoldGainKind : kind, amount);
+}
+
+void PlotStepHost::addBuff(int buffId) { VornBuffManager::getInstance()->addBuff(buffId); }
+
+void PlotStepHost::pauseHeroForEvent()
+{
+  // The tap path ends here; the hero keeps its status, as nothing would hand control back.
+  GameLayer* layer = GameLayer::getInstance();
+  if (layer && layer->getUiLayer()) layer->getUiLayer()->clearMovePath();
+}
+
+void PlotStepHost::sendHeroHome()
+{
+  TipsLayer* ask = TipsLayer::createNormal(
+      LocalString::getLocalString("700015"), "",
+      [this]() {
+        Hero* hero = playHero();
+        if (hero && hero->backTown(nullptr, false)) playSound(103);
+      },
+      nullptr, "CENTER");
+  if (ask) ask->show();
+}
+
+void PlotStepHost::floatTip(int type, int value)
+{
+  const auto kind = static_cast<TipsFlutterType>(type);
+  const bool amount = kind == TipsFlutterType::GOLD || kind == TipsFlutterType::DIAMOND;
+  TipsFlutterManager::getInstance()->addNormal(kind, amount ? 0 : value, amount ? value : 0, "");
+}
+
+void PlotStepHost::playSound(int effectId) { (void)SoundController::PlaySoundWithType(effectId); }
+
+int PlotStepHost::crackStabilizerNumber() const { return CompetenceManager::getInstance()->getCrackStabilizerNumber(); }
+
+void PlotStepHost::obtainPet(int petId, bool inDungeon)
+{
+  // In a run the pet goes into the run's copy of the pet tables.
+  if (!PetManager::getInstance()->obtainPet(petId, inDungeon)) cocos2d::log("event: no pet %d to give", petId);
+}
+
+int PlotStepHost::ownedPetCount() const { return PetManager::getInstance()->getPetCount(); }
+
+void PlotStepHost::removeNewTask(const std::string& missionKey)
+{
+  TownsNPCManager* npcs = TownsNPCManager::getInstance();
+  npcs->removeNewTask(missionKey);
+  npcs->refreshAllNpcTasks();
+}
+
+void PlotStepHost::showComic(int comicId) { notAvailable("the comic page", comicId); }
+
+void PlotStepHost::updateNpcTasks(int stepType, int value)
+{
+  TownsNPCManager* npcs = TownsNPCManager::getInstance();
+  // Other steps only ask for a refresh (the value is then its reason).
+  if (!npcs->applyCampTaskStep(stepType, value)) npcs->updateNpcTask(value);
+}
+
+void PlotStepHost::removeNpcTask(int npcList, int taskId) { TownsNPCManager::getInstance()->removeNpcTaskEvent(npcList, taskId); }
+
+void PlotStepHost::setSurveyFlag(int value) { notAvailable("the publisher survey flag", value); }
+
+void PlotStepHost::changeScene(int loadingType) { notAvailable("the loading scene of the event", loadingType); }

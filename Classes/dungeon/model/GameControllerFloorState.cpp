@@ -1,0 +1,51 @@
+#include "dungeon/model/GameControllerFloorState.h"
+
+#include "dungeon/events/VornEventManager.h"
+
+#include "hero/HeroManager.h"
+#include "app/TestConfig.h"
+#include "state/GameController.h"
+
+GameControllerFloorState* GameControllerFloorState::shared()
+{
+  static GameControllerFloorState state;
+  return &state;
+}
+
+int GameControllerFloorState::getChooseVornMode() const { return GameController::getInstance()->getChooseVornMode(); }
+
+int GameControllerFloorState::getChooseDifficulty(int mode) const { return GameController::getInstance()->getChooseDifficulty(mode); }
+
+int GameControllerFloorState::getCurrentFloor() const { return GameController::getInstance()->getCurrentFloor(); }
+
+int GameControllerFloorState::getDailyDungeonStyleIndex() const { return GameController::getInstance()->getDailyDungeonStyleIndex(); }
+
+int GameControllerFloorState::getLanguage() const { return GameController::getLanguage(); }
+
+int GameControllerFloorState::getHeroLevel() const { return HeroManager::getInstance()->nowLevel; }
+
+bool GameControllerFloorState::inTavernScene() const { return GameController::getInstance()->getIsBarFloor(); }
+
+bool GameControllerFloorState::inSpecialFloorScene() const { return GameController::getInstance()->getIsSpecialFloor(); }
+
+int GameControllerFloorState::getTestConfigInt(const std::string& key) const
+{
+  const TestConfig* config = TestConfig::getInstance();
+  if (key == "rareMonsterCount") {
+    return config->rareMonsterCount;
+  }
+  if (key == "rareMonsterRare") {
+    return config->rareMonsterRare;
+  }
+  const auto found = config->getValues().find(key);
+  return found == config->getValues().end() ? 0 : found->second.asInt();
+}
+
+std::vector<int> GameControllerFloorState::getEventIntList(const std::string& key) const
+{
+  const VornEventManager* events = VornEventManager::getInstance();
+  if (key == "chain_map_key") return events->getChainKeys();
+  if (key == "chain_map_value") return events->getChainValues();
+  if (key == "event_condition") return events->getEventConditions();
+  return {};
+}

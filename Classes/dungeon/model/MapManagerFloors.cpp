@@ -1,0 +1,337 @@
+// Floor entry: map kinds, names, styles, configurations and the build dispatch.
+#include "dungeon/model/MapManager.h"
+#include "dungeon/model/FloorConstants.h"
+
+#include "data/RandomSource.h"
+#include "dungeon/model/FloorTables.h"
+
+#include <algorithm>
+
+namespace {
+
+bool inRange(int value, int first, int last) { return value >= first && value <= last; }
+
+} // namespace
+
+int MapManager::getMapKind(int floor) const
+{
+  const int mode = gameState().getChooseVornMode();
+  if (mode == 3) {
+    if (inRange(floor, 1, 5)) return 0;
+    if (floor == FloorConstants::kFirstBossFloor) return 1;
+  } else if (mode == 5) {
+    if (floor == 1) return 0;
+    if (floor == FloorConstants::kFirstBossFloor) return 1;
+  } else if (mode == 4) {
+    const int rows = static_cast<int>(gameState().getGhostDungeonRows().size());
+    if (inRange(floor, 1, rows)) return 0;
+    if (inRange(floor, FloorConstants::kFirstBossFloor, FloorConstants::kFirstBossFloor - 1 + rows)) return 1;
+  } else {
+    if (inRange(floor, 1, 100)) return 0;
+    if (inRange(floor, FloorConstants::kFirstBossFloor, FloorConstants::kFirstBossFloor + 4)) return 1;
+    if (inRange(floor, FloorConstants::kFirstRestFloor, FloorConstants::kFirstRestFloor + 9)) return 2;
+  }
+  if (inRange(floor, FloorConstants::kFixedFloor, FloorConstants::kLastSpecialRandomFloor)) return 5;
+  if (floor == FloorConstants::kTavernFloor) return 3;
+  if (floor == FloorConstants::kGhostIslandFloor) return 4;
+  return -1;
+}
+
+int MapManager::getFloorDepth(int floor)
+{
+  if (inRange(floor, 1000, 1999)) {
+    return (floor % 1000) * 20;
+  }
+  if (inRange(floor, 2000, 3999)) {
+    return (floor % 2000) * 10 - 9;
+  }
+  return floor;
+}
+
+int MapManager::getMapStyleForFloor(int floor, int difficulty, int mode) const
+{
+  if (getMapKind(floor) == 5) {
+    return floor == FloorConstants::kFixedFloor ? RandomSource::getInstance()->getRandomNum(1, 5) : floor % 10 + 1;
+  }
+  const bool darkStyles = (mode == 1 && difficulty >= 3) || (mode == 2 && difficulty >= 2);
+  return (getFloorDepth(floor) - 1) / 20 + (darkStyles ? 6 : 1);
+}
+
+int MapManager::getStyleIndex() const { return std::clamp(gameState().getDailyDungeonStyleIndex(), 1, 10); }
+
+std::string MapManager::getMapName(int floor, int difficulty, int mode) const
+{
+  std::string name;
+  if (mode == 3 || mode == 5) {
+    name = floor == 1004 ? "map4b" : "map" + std::to_string(getStyleIndex());
+  } else if (mode == 4) {
+    name = "map1";
+    for (const auto& [rowFloor, levelId] : gameState().getGhostDungeonRows()) {
+      const int mapId = rowFloor == floor ? gameState().getGhostLevelMapId(levelId) : 0;
+      if (mapId > 0) {
+        name = "map" + std::to_string(mapId);
+        break;
+      }
+    }
+  } else if (mode == 1 || mode == 2) {
+    const int style = getMapStyleForFloor(floor, difficulty, mode);
+    const bool bossName = mode == 1 && difficulty < 3 && floor == 1004;
+    name = bossName ? "map4b" : "map" + std::to_string(style);
+  }
+  if (mode == 1 && (gameState().inTavernScene() || gameState().inSpecialFloorScene())) {
+    name = "pubmap0";
+  }
+  return name;
+}
+
+MapData* MapManager::enterFloor(int floor)
+{
+  if (floor < 0) {
+    generateRandomFloor(MapConfig());
+    return current.mapData.get();
+  }
+  if (floor == 0) {
+    return current.mapData.get();
+  }
+  if (floor == FloorConstants::kFixedFloor) {
+    buildFloorConfig(FloorConstants::kFixedFloor);
+    const auto it = plan.floorConfigs.find(FloorConstants::kFixedFloor);
+    if (it != plan.floorConfigs.end()) {
+      buildFixedFloor(it->second);
+    }
+    return current.mapData.get();
+  }
+  if (getMapKind(floor) == -1) {
+    return nullptr;
+  }
+  const int mode = gameState().getChooseVornMode();
+  if (mode == 3) {
+    loadDailyDungeonStyle();
+  } else if (mode == 5) {
+    loadRuinsStyle();
+  }
+  configureFloor(floor);
+  if (current.mapData && floor == FloorConstants::kTavernFloor) {
+    current.mapData->mapName = "pubmap0";
+  }
+  return current.mapData.get();
+}
+
+void MapManager::buildTavernConfigs(int floor, cocos2d::Size fixedSize, cocos2d::Size floorSize, int nameMode)
+{
+  buildFloorConfig(FloorConstants::kFixedFloor);
+  const auto fixed = plan.floorConfigs.find(FloorConstants::kFixedFloor);
+  if (fixed != plan.floorConfigs.end()) {
+    fixed->second.widthMin = fixed->second.widthMax = static_cast<int>(fixedSize.width);
+    fixed->second.heightMin = fixed->second.heightMax = static_cast<int>(fixedSize.height);
+  }
+  const int width = static_cast<int>(floorSize.width);
+  const int height = static_cast<int>(floorSize.height);
+  MapConfig tavern;
+  tavern.style = 1;
+  tavern.floor = floor;
+  tavern.name = getMapName(floor, 1, nameMode);
+  tavern.widthMin = tavern.widthMax = width;
+  tavern.heightMin = tavern.heightMax = height;
+  plan.floorConfigs[floor] = tavern;
+}
+
+bool MapManager::configureFloor(int floor)
+{
+  if (current.floor == floor) {
+    return false;
+  }
+  current.floor = floor;
+  replaceMapData(nullptr);
+  loadModeTables();
+  const FloorGameState& state = gameState();
+  const bool specialScene = state.inTavernScene() || state.inSpecialFloorScene();
+  const int mode = getVornMode();
+  if (!specialScene) {
+    if (plan.rareMonsterMakers.empty() && mode != 4) {
+      makeRareMonsterMakers();
+    }
+    const bool plansEvents = mode != 3 && mode != 4 && mode != 5;
+    if (plan.eventMakers.empty() && plansEvents) {
+      makeEventMakers();
+    }
+    if (plan.elementMakers.empty() && plansEvents) {
+      makeElementMakers();
+    }
+  }
+  const auto [first, last] = getLevelGroup(floor);
+  const bool configured = plan.floorConfigs.count(floor) != 0;
+  if (state.inTavernScene()) {
+    buildTavernConfigs(floor, cocos2d::Size(24, 18), cocos2d::Size(18, 24), 1);
+  } else if (state.inSpecialFloorScene()) {
+    buildTavernConfigs(floor, cocos2d::Size(23, 14), cocos2d::Size(23, 14), 4);
+  } else if (!configured) {
+    assignFloorContent(first, last);
+  }
+  buildMapObjectListsInRange(first, last);
+  setFloorNpcFlagsInRange(first, last);
+  const auto it = plan.floorConfigs.find(floor);
+  buildFloor(floor, it != plan.floorConfigs.end() ? it->second : MapConfig());
+  return true;
+}
+
+void MapManager::buildFloor(int floor, const MapConfig& floorConfig)
+{
+  switch (getMapKind(floor)) {
+    case 0:
+    case 5:
+      generateRandomFloor(floorConfig);
+      break;
+    case 1:
+      generateMap(getBossFloorTemplate(floor), floorConfig);
+      break;
+    case 2:
+      generateMap(getRestFloorTemplate(), floorConfig);
+      break;
+    case 3:
+      generateMap(getTavernTemplate(), floorConfig);
+      break;
+    case 4:
+      generateMap(getGhostIslandTemplate(), floorConfig);
+      break;
+    default:
+      break;
+  }
+}
+
+void MapManager::buildFloorConfig(int floor)
+{
+  const FloorGameState& state = gameState();
+  const int mode = state.getChooseVornMode();
+  const int difficulty = state.getChooseDifficulty(mode);
+  MapConfig result;
+  if (getVornMode() == 4) {
+    cocos2d::ValueMap table = FloorTables::load("dailyDungeonMode_role.plist");
+    const auto rowIt = table.find("1001");
+    if (rowIt == table.end() || rowIt->second.getType() != cocos2d::Value::Type::MAP) {
+      return;
+    }
+    cocos2d::ValueMap& row = rowIt->second.asValueMap();
+    if (floor > 1000) {
+      std::string levelId = "5001";
+      for (const auto& [rowFloor, id] : state.getGhostDungeonRows()) {
+        if (rowFloor == floor) {
+          levelId = id;
+        }
+      }
+      auto elementIt = row.find("element");
+      if (std::atoi(levelId.c_str()) > 5000 && elementIt != row.end() &&
+          elementIt->second.getType() == cocos2d::Value::Type::MAP) {
+        cocos2d::ValueMap& elements = elementIt->second.asValueMap();
+        for (const std::string& key : {levelId, std::string("8000"), std::string("2005"), std::string("2004"), std::string("2007")}) {
+          const std::string count = key == levelId ? "1" : "0";
+          elements[key] = cocos2d::Value(cocos2d::ValueMap{{"min", cocos2d::Value(count)}, {"max", cocos2d::Value(count)}});
+        }
+      }
+    }
+    result = MapConfig::parseLevelRow(row);
+  } else {
+    const cocos2d::ValueMap* row = FloorTables::findMap(tables.level, std::to_string(floor));
+    if (!row) {
+      return;
+    }
+    cocos2d::ValueMap copy = *row;
+    applyStyleToLevelRow(copy, floor);
+    result = MapConfig::parseLevelRow(copy);
+  }
+  result.name = getMapName(floor, difficulty, mode);
+  result.style = getMapStyleForFloor(floor, difficulty, mode);
+  result.floor = floor;
+  plan.floorConfigs[floor] = result;
+}
+
+void MapManager::buildFixedFloor(MapConfig fixedConfig)
+{
+  fixedConfig.widthMin = fixedConfig.widthMax = 30;
+  fixedConfig.heightMin = fixedConfig.heightMax = 30;
+  current.config = fixedConfig;
+  createMapData();
+  current.mapData->mapName = "map" + std::to_string(RandomSource::getInstance()->getRandomNum(1, 5));
+  const int last = std::min(current.mapData->width, current.mapData->height) - 1;
+  for (TileData* tile : current.mapData->tiles) {
+    const bool border = tile->x == 0 || tile->y == 0 || tile->x == last || tile->y == last;
+    tile->type = border ? TILE_WALL : TILE_GROUND;
+    if (std::find(current.mapData->paintedTiles.begin(), current.mapData->paintedTiles.end(), tile) == current.mapData->paintedTiles.end()) {
+      current.mapData->paintedTiles.push_back(tile);
+    }
+  }
+  brushTiles(current.mapData->tiles, 1);
+  auto place = [this](int x, int y, int occupy, int object) {
+    TileData* tile = current.mapData->tileAt(x, y);
+    tile->occupyType = occupy;
+    tile->objectID = object;
+    return tile;
+  };
+  place(1, 2, 54, 7000);
+  place(2, 2, 55, 8000);
+  place(2, 1, 56, 8500);
+  place(3, 2, 7, 6001)->relatedCoordinates.push_back(cocos2d::Vec2(4, 2));
+  place(4, 2, 8, 0)->relatedCoordinates.push_back(cocos2d::Vec2(3, 2));
+  const std::vector<std::pair<cocos2d::Vec2, int>> monsters = {
+      {{10, 2}, 1015}, {{9, 2}, 1009}, {{11, 2}, 1009}, {{10, 1}, 1009}, {{10, 3}, 1009},
+      {{12, 2}, 1034}, {{11, 2}, 1009}, {{13, 2}, 1009}, {{12, 1}, 1009}, {{12, 3}, 1009}};
+  for (const auto& [cell, id] : monsters) {
+    place(static_cast<int>(cell.x), static_cast<int>(cell.y), OCCUPY_MONSTER, id);
+  }
+  for (const auto& [cell, id] : monsters) {
+    linkGuardZone(getTileData(cell), id);
+  }
+  for (int y = 1; y <= 4; ++y) {
+    for (int x = 18; x <= 21; ++x) {
+      current.mapData->tileAt(x, y)->occupyType = OCCUPY_NONE;
+    }
+  }
+  for (int y = 2; y <= 4; ++y) {
+    for (int x = 19; x <= 21; ++x) {
+      current.mapData->tileAt(x, y)->triggerObjectID.push_back(97101);
+    }
+  }
+  placeTriggerObjects();
+  brushTiles(current.mapData->tiles, 1);
+  current.mapData->tileAt(1, 1)->type = TILE_ENTRANCE;
+  current.mapData->tileAt(6, 2)->type = TILE_EXIT;
+  current.mapData->entranceX = 20;
+  current.mapData->entranceY = 1;
+  current.mapData->exitX = 2;
+  current.mapData->exitY = 2;
+  int essence = 4101;
+  for (const cocos2d::Vec2& cell : {cocos2d::Vec2(6, 1), cocos2d::Vec2(5, 2), cocos2d::Vec2(7, 2), cocos2d::Vec2(6, 3)}) {
+    TileData* tile = place(static_cast<int>(cell.x), static_cast<int>(cell.y), OCCUPY_ESSENCE, essence++);
+    tile->type = TILE_GROUND;
+  }
+  makeMonsters();
+  buildGrids();
+}
+
+void MapManager::loadStyle(const std::string& styleFile)
+{
+  const cocos2d::ValueMap index = FloorTables::load("dailyDungeonStyleIndex.plist");
+  const cocos2d::ValueMap styles = FloorTables::load(styleFile);
+  const cocos2d::ValueMap* entry = FloorTables::findMap(index, "1");
+  if (!entry) {
+    return;
+  }
+  const cocos2d::ValueVector* indexMonsters = FloorTables::findVector(*entry, "monster");
+  const cocos2d::ValueMap* style = FloorTables::findMap(styles, std::to_string(getStyleIndex()));
+  if (!indexMonsters || !style) {
+    return;
+  }
+  tables.styleMonsters.clear();
+  const cocos2d::ValueVector* styleList = FloorTables::findVector(*style, "monster");
+  if (!indexMonsters->empty()) {
+    tables.styleMonsters = *indexMonsters;
+  } else if (styleList) {
+    tables.styleMonsters = *styleList;
+  }
+  FloorTables::readInt(*style, "min", tables.styleMonsterMin);
+  FloorTables::readInt(*style, "max", tables.styleMonsterMax);
+}
+
+void MapManager::loadDailyDungeonStyle() { loadStyle("dailyDungeonStyle.plist"); }
+
+void MapManager::loadRuinsStyle() { loadStyle("ruinsExplorationStyle.plist"); }

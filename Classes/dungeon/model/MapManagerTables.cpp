@@ -1,0 +1,246 @@
+// Statements of the four floor tables "map", "tile_data", "open_shadow" and "map_config".
+#include "dungeon/model/MapManager.h"
+
+#include "data/DataController.h"
+#include "ui/AUtils.h"
+
+namespace {
+
+const char* const kMapTable = "map";
+const char* const kTileDataTable = "tile_data";
+const char* const kOpenShadowTable = "open_shadow";
+const char* const kMapConfigTable = "map_config";
+
+struct Column {
+  const char* name;
+  const char* definition;
+};
+
+const Column kTileDataColumns[] = {
+    {"x", "integer"},
+    {"y", "integer"},
+    {"type", "integer"},
+    {"occupyType", "integer"},
+    {"backRoomType", "integer"},
+    {"category", "integer"},
+    {"objectID", "integer"},
+    {"mapObjectID", "text default '0'"},
+    {"triggerObjectID", "text default '0'"},
+    {"relatedCoordinates", "text default '0'"},
+    {"isTriggered", "integer default 0"},
+    {"rare", "integer default 0"},
+    {"belong", "integer"},
+    {"fishingNumber", "integer default 0"},
+    {"fishPondRefreshNumber", "integer default 0"},
+    {"needBack", "integer default 0"},
+    {"transmitNPCObject", "integer default 0"},
+    {"transmitEventObject", "integer default 0"},
+    {"expandField", "text default ''"},
+};
+
+// The floor's own size follows the twelve columns, so a restore builds the grid the floor had.
+const Column kMapColumns[] = {
+    {"mapID", "integer primary key"},
+    {"entranceX", "integer"},
+    {"entranceY", "integer"},
+    {"exitX", "integer"},
+    {"exitY", "integer"},
+    {"backRoomHasShown", "integer"},
+    {"backRoomEntranceDirection", "integer"},
+    {"backRoomEntrance", "text"},
+    {"backRoomDoor", "text"},
+    {"backRoomAdjustChecking", "text"},
+    {"backRoomRect", "text"},
+    {"isBossDead", "integer"},
+    {"width", "integer default 0"},
+    {"height", "integer default 0"},
+};
+
+const Column kOpenShadowColumns[] = {
+    {"x", "integer default 0"},
+    {"y", "integer default 0"},
+    {"radius", "integer default 0"},
+};
+
+const Column kMapConfigColumns[] = {
+    {"mapConfigID", "integer default 0"},
+    {"hasBackRoom", "integer default 0"},
+    {"hasGoldenTouch", "integer default 0"},
+    {"hasExplorer", "integer default 0"},
+    {"mainDramaID", "text default ''"},
+    {"subDramaID", "text default ''"},
+    {"eventDialogueIDs", "text default ''"},
+    {"eventMonsterIDs", "text default ''"},
+    {"eventChainDialogueIDs", "text default ''"},
+    {"isEventBackRoom", "integer default 0"},
+    {"eventBackRoomAndCarpet", "integer default 0"},
+    {"hasFishPond", "text default ''"},
+};
+
+template <size_t N>
+SqlStatement createSql(const std::string& table, const Column (&columns)[N])
+{
+  std::string sql = "create table if not exists " + table + "(";
+  for (size_t i = 0; i < N; ++i) {
+    sql += std::string(i ? "," : "") + columns[i].name + " " + columns[i].definition;
+  }
+  return {sql + ");", {}};
+}
+
+// Column names and bound values, built in order.
+struct Row {
+  std::vector<std::string> names;
+  std::vector<SqlValue> values;
+
+  void add(const char* name, long long value) { names.emplace_back(name), values.emplace_back(value); }
+  void add(const char* name, const std::string& value) { names.emplace_back(name), values.emplace_back(value); }
+
+  SqlStatement insertInto(const std::string& table) const
+  {
+    std::string columns;
+    std::string marks;
+    for (size_t i = 0; i < names.size(); ++i) {
+      columns += (i ? "," : "") + names[i];
+      marks += i ? ",?" : "?";
+    }
+    return {"insert into " + table + "(" + columns + ") values(" + marks + ");", values};
+  }
+
+  SqlStatement update(const std::string& table, const std::string& condition, const std::vector<SqlValue>& keys) const
+  {
+    std::string sets;
+    for (size_t i = 0; i < names.size(); ++i) {
+      sets += (i ? "," : "") + names[i] + "=?";
+    }
+    SqlStatement statement{"update " + table + " set " + sets + " where " + condition + ";", values};
+    statement.values.insert(statement.values.end(), keys.begin(), keys.end());
+    return statement;
+  }
+};
+
+std::string listOrZero(const std::string& text) { return text.empty() ? "0" : text; }
+
+// Every tile_data column after the cell; lists always written ("0" when empty) unless skipEmptyLists.
+Row tileRow(const TileData& tile, int belong, bool skipEmptyLists)
+{
+  Row row;
+  row.add("type", tile.type);
+  row.add("occupyType", tile.occupyType);
+  row.add("backRoomType", tile.backRoomType);
+  row.add("category", tile.category);
+  row.add("objectID", tile.objectID);
+  if (!(skipEmptyLists && tile.mapObjectID.empty())) {
+    row.add("mapObjectID", listOrZero(AUtils::intVecToString(tile.mapObjectID)));
+  }
+  if (!(skipEmptyLists && tile.triggerObjectID.empty())) {
+    row.add("triggerObjectID", listOrZero(AUtils::intVecToString(tile.triggerObjectID)));
+  }
+  if (!(skipEmptyLists && tile.relatedCoordinates.empty())) {
+    row.add("relatedCoordinates", listOrZero(AUtils::vec2VectorToString(tile.relatedCoordinates)));
+  }
+  row.add("isTriggered", tile.isTriggered ? 1 : 0);
+  row.add("rare", tile.rare);
+  row.add("belong", belong);
+  row.add("fishingNumber", tile.fishingNumber);
+  row.add("fishPondRefreshNumber", tile.fishPondRefreshNumber);
+  row.add("needBack", tile.needBack ? 1 : 0);
+  row.add("transmitNPCObject", tile.transmitNPCObject);
+  row.add("transmitEventObject", tile.transmitEventObject);
+  row.add("expandField", tile.expandField);
+  return row;
+}
+
+} // namespace
+
+SqlStatement MapManager::getCreateTileDataSql(bool temp)
+{
+  return createSql(DataController::makeTableName(kTileDataTable, temp), kTileDataColumns);
+}
+
+SqlStatement MapManager::getCreateMapSql(bool temp) { return createSql(DataController::makeTableName(kMapTable, temp), kMapColumns); }
+
+SqlStatement MapManager::getCreateOpenShadowSql() { return createSql(kOpenShadowTable, kOpenShadowColumns); }
+
+SqlStatement MapManager::getCreateMapConfigSql() { return createSql(kMapConfigTable, kMapConfigColumns); }
+
+SqlStatement MapManager::getInsertTileDataSql(const TileData& tile, bool temp, int belong)
+{
+  Row row;
+  row.add("x", tile.x);
+  row.add("y", tile.y);
+  const Row rest = tileRow(tile, belong, true);
+  row.names.insert(row.names.end(), rest.names.begin(), rest.names.end());
+  row.values.insert(row.values.end(), rest.values.begin(), rest.values.end());
+  return row.insertInto(DataController::makeTableName(kTileDataTable, temp));
+}
+
+SqlStatement MapManager::getUpdateTileDataSql(const TileData& tile, bool temp, int belong)
+{
+  return tileRow(tile, belong, false)
+      .update(DataController::makeTableName(kTileDataTable, temp), "x=? and y=?", {static_cast<long long>(tile.x), static_cast<long long>(tile.y)});
+}
+
+SqlStatement MapManager::getInsertMapSql(const MapData& floorData, bool temp, int mapID)
+{
+  Row row;
+  row.add("mapID", mapID);
+  row.add("entranceX", floorData.entranceX);
+  row.add("entranceY", floorData.entranceY);
+  row.add("exitX", floorData.exitX);
+  row.add("exitY", floorData.exitY);
+  row.add("backRoomHasShown", floorData.backRoomHasShown ? 1 : 0);
+  row.add("backRoomEntranceDirection", floorData.backRoomEntranceDirection);
+  row.add("backRoomEntrance", AUtils::vec2String(floorData.backRoomEntrance));
+  row.add("backRoomDoor", AUtils::vec2String(floorData.backRoomDoor));
+  row.add("backRoomAdjustChecking", AUtils::vec2String(floorData.backRoomAdjustChecking));
+  row.add("backRoomRect", AUtils::rect2String(floorData.backRoomRect));
+  row.add("isBossDead", floorData.isBossDead ? 1 : 0);
+  row.add("width", floorData.width);
+  row.add("height", floorData.height);
+  return row.insertInto(DataController::makeTableName(kMapTable, temp));
+}
+
+SqlStatement MapManager::getUpdateMapEntranceSql(const MapData& floorData, bool temp, int mapID) const
+{
+  Row row;
+  row.add("entranceX", static_cast<int>(current.heroCell.x));
+  row.add("entranceY", static_cast<int>(current.heroCell.y));
+  row.add("backRoomHasShown", floorData.backRoomHasShown ? 1 : 0);
+  return row.update(DataController::makeTableName(kMapTable, temp), "mapID=?", {static_cast<long long>(mapID)});
+}
+
+SqlStatement MapManager::getInsertMapConfigSql(const MapConfig& floorConfig, int mapConfigID)
+{
+  Row row;
+  row.add("mapConfigID", mapConfigID);
+  row.add("hasBackRoom", floorConfig.hasBackRoom ? 1 : 0);
+  row.add("hasGoldenTouch", floorConfig.hasGoldenTouch ? 1 : 0);
+  row.add("hasExplorer", floorConfig.hasExplorer ? 1 : 0);
+  row.add("mainDramaID", AUtils::intVecToString(floorConfig.mainDramaID));
+  row.add("subDramaID", AUtils::intVecToString(floorConfig.subDramaID));
+  row.add("eventDialogueIDs", AUtils::intVecToString(floorConfig.eventDialogueIDs));
+  row.add("eventMonsterIDs", AUtils::intVecToString(floorConfig.eventMonsterIDs));
+  row.add("eventChainDialogueIDs", AUtils::intVecToString(floorConfig.eventChainDialogueIDs));
+  row.add("isEventBackRoom", floorConfig.isEventBackRoom ? 1 : 0);
+  row.add("eventBackRoomAndCarpet", floorConfig.eventBackRoomAndCarpet);
+  row.add("hasFishPond", floorConfig.hasFishPond ? 1 : 0);
+  return row.insertInto(kMapConfigTable);
+}
+
+SqlBatch MapManager::getCreateTablesSql()
+{
+  return {getCreateMapSql(false), getCreateTileDataSql(false), getCreateOpenShadowSql(), getCreateMapConfigSql()};
+}
+
+SqlBatch MapManager::getDropTablesSql()
+{
+  SqlBatch batch;
+  for (const char* table : {kMapTable, kTileDataTable, kOpenShadowTable, kMapConfigTable}) {
+    batch.push_back({"drop table if exists " + DataController::makeTableName(table, false) + ";", {}});
+  }
+  return batch;
+}
+
+void MapManager::createTables() { DataController::excSqlVec(getCreateTablesSql()); }
+
+void MapManager::dropTables() { DataController::excSqlVecNoUseTransaction(getDropTablesSql()); }

@@ -1,0 +1,349 @@
+#include "dungeon/runtime/GameLogic.h"
+
+#include "actors/Hero.h"
+#include "actors/MonsterBase.h"
+#include "dungeon/views/TreasureItem.h"
+#include "dungeon/runtime/FloorChecks.h"
+#include "dungeon/events/EventObject.h"
+#include "dungeon/views/FloorPlaceholders.h"
+#include "dungeon/views/TriggerObjectNode.h"
+#include "dungeon/model/GameControllerFloorState.h"
+#include "dungeon/views/GameLayer.h"
+#include "dungeon/views/MapLayer.h"
+#include "dungeon/model/MapManager.h"
+#include "dungeon/views/WarShadowLayer.h"
+#include "town/NPCNode.h"
+
+#include "cocos2d/action/CallFunc.h"
+#include "cocos2d/action/FadeOut.h"
+#include "cocos2d/action/Sequence.h"
+
+#include <algorithm>
+#include <cstdio>
+
+GameLogic* GameLogic::s_instance = nullptr;
+
+// Fog openings of the floor's sight go to the dungeon screen's fog layer.
+class GameLogic::FogForwarder : public FloorSightListener {
+ public:
+  void openFogCells(const std::vector<cocos2d::Vec2>& cells) override
+  {
+    if (WarShadowLayer* fog = fogLayer()) {
+      fog->openCells(cells);
+    }
+    if (GameLayer* layer = GameLayer::getInstance()) layer->openMiniMapsFogCells(cells);
+  }
+  void openFogAround(const cocos2d::Vec2& cell, int radius) override
+  {
+    if (WarShadowLayer* fog = fogLayer()) {
+      fog->openAround(cell, radius);
+    }
+    if (GameLayer* layer = GameLayer::getInstance()) layer->openMiniMapsFog(cell, radius);
+  }
+
+ private:
+  static WarShadowLayer* fogLayer()
+  {
+    GameLayer* layer = GameLayer::getInstance();
+    return layer ? layer->getFogLayer() : nullptr;
+  }
+};
+
+namespace {
+
+bool cellFromKey(const std::string& key, cocos2d::Vec2& cell)
+{
+  int x = 0;
+  int y = 0;
+  if (std::sscanf(key.c_str(), "(%d,%d)", &x, &y) != 2) {
+    return false;
+  }
+  cell = cocos2d::Vec2(static_cast<float>(x), static_cast<float>(y));
+  return true;
+}
+
+}  // namespace
+
+GameLogic* GameLogic::getInstance()
+{
+  if (!s_instance) {
+    auto* logic = new GameLogic();
+    s_instance = logic;
+    logic->init();
+  }
+  return s_instance;
+}
+
+GameLogic::GameLogic() : fogForwarder(std::make_unique<FogForwarder>()) {}
+
+GameLogic::~GameLogic()
+{
+  if (s_instance == this) {
+    s_instance = nullptr;
+  }
+  MapManager::getInstance()->removeFloorEventListener(this);
+  removeHero();
+}
+
+bool GameLogic::init()
+{
+  if (!cocos2d::Node::init()) {
+    return false;
+  }
+  s_instance = this;
+  sight.setListener(fogForwarder.get());
+  return true;
+}
+
+void GameLogic::installGameState()
+{
+  if (!gameState) {
+    gameState = std::make_unique<GameControllerFloorState>();
+  }
+  MapManager::getInstance()->setGameState(gameState.get());
+}
+
+void GameLogic::setHero(Hero* newHero)
+{
+  if (newHero == hero) {
+    return;  // keeps the hero already held alive
+  }
+  removeHero();
+  hero = newHero;
+  if (hero) {
+    hero->retain();
+  }
+}
+
+void GameLogic::removeHero()
+{
+  if (!hero) {
+    return;
+  }
+  hero->removeFromParentAndCleanup(true);
+  hero->release();
+  hero = nullptr;
+}
+
+cocos2d::Node* GameLogic::mapLayerNode() const
+{
+  GameLayer* layer = GameLayer::getInstance();
+  return layer ? layer->getMapLayer() : nullptr;
+}
+
+std::vector<TriggerObjectNode*> GameLogic::getTriggerObjectsAtCell(const cocos2d::Vec2& cell)
+{
+  return triggerObjects[MapLayer::cellKey(cell)];
+}
+
+bool GameLogic::getCellOf(const MonsterBase* monster, cocos2d::Vec2& cell) const
+{
+  const auto* entry = monsters.find(monster);
+  if (entry) {
+    cell = entry->cell;
+  }
+  return entry != nullptr;
+}
+
+bool GameLogic::getCellOf(const TreasureItem* treasure, cocos2d::Vec2& cell) const
+{
+  const auto* entry = treasures.find(treasure);
+  if (entry) {
+    cell = entry->cell;
+  }
+  return entry != nullptr;
+}
+
+bool GameLogic::removeEventObject(EventObject* object)
+{
+  return eventObjects.erase(object);
+}
+
+bool GameLogic::markTreasureOpened(TreasureItem* treasure)
+{
+  const auto* entry = treasures.find(treasure);
+  if (!entry) {
+    return false;
+  }
+  const int index = entry->index;
+  MapManager* model = MapManager::getInstance();
+  model->setTileOccupied(entry->cell, true);
+  // The opened box is saved with the goods it gave: a resume never offers it again.
+  if (!model->saveMapData(false)) {
+    cocos2d::log("floor: the opened treasure was not saved");
+  }
+  return treasures.hasIndex(index);
+}
+
+bool GameLogic::removeMonsterTriggers(MonsterBase* monster)
+{
+  cocos2d::Vec2 cell;
+  if (!getCellOf(monster, cell)) {
+    return false;
+  }
+  MapManager* model = MapManager::getInstance();
+  TileData* tile = model->getTileData(cell);
+  if (!tile) {
+    return false;
+  }
+  const int monsterId = tile->objectID;
+  const auto it = triggerObjects.find(MapLayer::cellKey(cell));
+  if (it != triggerObjects.end()) {
+    std::vector<TriggerObjectNode*> related;
+    for (TriggerObjectNode* node : it->second) {
+      if (node->getData()->relation == monsterId) {
+        related.push_back(node);
+      }
+    }
+    for (TriggerObjectNode* node : related) {
+      (void)removeTriggerObject(node, true, true);
+    }
+  }
+  monster->retain();  // the occupancy event below may reach the element map
+  // Off the list first: the cell's re-post then leaves the node to play its death and go by itself.
+  monsters.erase(monster);
+  model->setTileOccupied(cell, true);
+  monster->release();
+  // Saved with the kill's payout: a resume never brings the monster back.
+  if (!model->saveMapData(false)) {
+    cocos2d::log("floor: the killed monster's cell was not saved");
+  }
+  return true;
+}
+
+void GameLogic::takeOffFloor(TriggerObjectNode* node, bool fade)
+{
+  if (fade) {
+    node->runAction(cocos2d::Sequence::create(cocos2d::FadeOut::create(0.3f), cocos2d::CallFunc::create([node] {
+                                                node->stopAllActions();
+                                                node->removeFromParent();
+                                              }),
+                                              nullptr));
+    return;
+  }
+  node->stopAllActions();
+  node->removeFromParent();
+}
+
+bool GameLogic::removeTriggerObject(TriggerObjectNode* node, bool apply, bool fade)
+{
+  if (!apply || !node) {
+    return true;
+  }
+  MapManager* model = MapManager::getInstance();
+  const cocos2d::Vec2 cell = node->getVec();
+  const std::string key = MapLayer::cellKey(cell);
+  const std::vector<cocos2d::Vec2> related = model->getTriggerGroupCells(cell);
+  if (related.empty()) {
+    const auto it = triggerObjects.find(key);
+    if (it != triggerObjects.end()) {
+      auto& nodes = it->second;
+      const auto at = std::find(nodes.begin(), nodes.end(), node);
+      if (at != nodes.end()) {
+        nodes.erase(at);
+        takeOffFloor(node, fade);
+      }
+    }
+    return true;
+  }
+  const int type = node->getData()->type;
+  for (const cocos2d::Vec2& r : related) {
+    const auto it = triggerObjects.find(MapLayer::cellKey(r));
+    if (it == triggerObjects.end()) {
+      continue;
+    }
+    auto& nodes = it->second;
+    const auto at = std::find_if(nodes.begin(), nodes.end(), [type](TriggerObjectNode* n) { return n->getData()->type == type; });
+    if (at == nodes.end()) {
+      continue;
+    }
+    TriggerObjectNode* m = *at;
+    auto& cells = m->getCells();
+    const auto c = std::find(cells.begin(), cells.end(), cell);
+    if (c != cells.end()) {
+      cells.erase(c);
+    }
+    if (cells.empty()) {
+      model->removeTriggerObjectOfType(m->getVec(), type);
+      nodes.erase(at);
+      takeOffFloor(m, fade);
+    }
+  }
+  model->removeTriggerGroup(cell);
+  return true;
+}
+
+void GameLogic::clearFloorObjects()
+{
+  treasures.clear(true);
+  monsters.clear(true);
+  triggerObjects.clear();
+  eventObjects.clear(true);
+  npcs.clear(true);
+  elementMap.clear();
+}
+
+void GameLogic::rebuildTileObjects(const std::vector<TileData*>& tiles)
+{
+  clearFloorObjects();
+  createTileObjects(tiles, false, 0);
+}
+
+void GameLogic::record(const std::string& key, cocos2d::Ref* object)
+{
+  elementMap.insert(key, object);
+}
+
+void GameLogic::applyFogToObjects()
+{
+  for (auto& [key, object] : elementMap) {
+    auto* node = dynamic_cast<cocos2d::Node*>(object);
+    cocos2d::Vec2 cell;
+    if (node && cellFromKey(key, cell)) {
+      node->setVisible(node->getParent() != nullptr && sight.isCellExplored(cell));
+    }
+  }
+  for (auto& [key, nodes] : triggerObjects) {
+    for (TriggerObjectNode* node : nodes) {
+      node->setVisible(sight.isCellExplored(node->getVec()));
+    }
+  }
+}
+
+void GameLogic::updateExitChecks()
+{
+  MapManager* model = MapManager::getInstance();
+  MapData* data = model->enterFloor(0);
+  const cocos2d::Vec2 cell = hero ? hero->getVec() : model->getHeroCoord();
+  if (!data) {
+    exitSighted = exitReachable = false;
+    return;
+  }
+  const int mode = model->getVornMode();
+  const int floor = model->gameState().getCurrentFloor();
+  exitSighted = FloorChecks::isExitSighted(*data, sight, cell, mode, floor);
+  // The exit must have been seen before it counts as reachable.
+  const TileData* exitTile = data->firstExit();
+  const bool exitFound = exitSighted || (exitTile && sight.isCellExplored(exitTile->getCell()));
+  exitReachable = exitFound && FloorChecks::isExitReachable(*data, cell, nullptr);
+}
+
+void GameLogic::updateHeroCell(const cocos2d::Vec2& cell)
+{
+  MapManager* model = MapManager::getInstance();
+  model->setHeroCoord(cell);
+  if (hero) {
+    hero->setVec(cell);
+  }
+  sight.updateHeroCell(cell);
+  applyFogToObjects();
+  GameLayer* layer = GameLayer::getInstance();
+  if (layer && layer->getMapLayer()) {
+    layer->getMapLayer()->updateLightVisibility(sight.getOuterSightCells());
+  }
+  updateExitChecks();
+  if (layer) {
+    layer->refreshExitNode();
+    layer->setMiniMapsHeroCell(cell);
+  }
+}

@@ -1,0 +1,162 @@
+#pragma once
+
+#include "dungeon/model/FloorObjectList.h"
+#include "dungeon/runtime/FloorSight.h"
+
+#include "cocos2d/base/Map.h"
+#include "cocos2d/base/Vector.h"
+#include "cocos2d/math/Vec2.h"
+#include "cocos2d/scene/Node.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class EventObject;
+class FloorGameState;
+class Hero;
+class MapData;
+class MonsterBase;
+class NPCNode;
+class TileData;
+class TreasureItem;
+class TriggerObjectNode;
+
+// The rules of a dungeon visit: the hero, every object of the current floor with its cell, the
+// lookups by cell, floor set-up and change, and the run's switch points. One instance for the
+// process; never added to a scene. Main thread only.
+class GameLogic : public cocos2d::Node {
+ public:
+  // Points of a floor change and a save where a test may stop the process.
+  enum class RunPoint { CopiesTaken, FloorNumberSaved, RunDataSaved, FloorBuilt, FloorSaved };
+  using RunPointHook = std::function<void(RunPoint)>;
+
+  static GameLogic* getInstance();
+  ~GameLogic() override;
+  bool init() override;
+
+  // --- Hero ---
+  // The play hero (Hero::create), kept across floors until the run is left.
+  Hero* getHero() const { return hero; }
+  void setHero(Hero* newHero);
+  void removeHero();
+  // The hero is on a new cell: floor model, fog, objects under the fog, lights and exit checks.
+  void updateHeroCell(const cocos2d::Vec2& cell);
+
+  // --- Lookups by cell: the first object created there, null when none ---
+  MonsterBase* getMonsterAtCell(const cocos2d::Vec2& cell) const { return monsters.atCell(cell); }
+  TreasureItem* getTreasureAtCell(const cocos2d::Vec2& cell) const { return treasures.atCell(cell); }
+  EventObject* getEventObjectAtCell(const cocos2d::Vec2& cell) const { return eventObjects.atCell(cell); }
+  NPCNode* getNpcAtCell(const cocos2d::Vec2& cell) const { return npcs.atCell(cell); }
+  std::vector<NPCNode*> getNpcVec() const { return npcs.objects(); }
+  std::vector<TriggerObjectNode*> getTriggerObjectsAtCell(const cocos2d::Vec2& cell);
+  std::vector<MonsterBase*> getMonsterVec() const { return monsters.objects(); }
+  std::vector<TreasureItem*> getTreasureVec() const { return treasures.objects(); }
+  std::vector<EventObject*> getEventObjectVec() const { return eventObjects.objects(); }
+  // The cell a listed monster or treasure stands on; false when it is not listed.
+  bool getCellOf(const MonsterBase* monster, cocos2d::Vec2& cell) const;
+  bool getCellOf(const TreasureItem* treasure, cocos2d::Vec2& cell) const;
+  cocos2d::Map<std::string, cocos2d::Ref*>& getElementMap() { return elementMap; }
+  std::map<std::string, std::vector<TriggerObjectNode*>>& getTriggerObjectsMap() { return triggerObjects; }
+
+  // --- Removal from the floor ---
+  bool removeEventObject(EventObject* object);
+  // Takes the NPC and its tile off the floor; false when it is not listed.
+  bool removeNpc(NPCNode* npc);
+  // Marks the treasure's cell handled; whether the treasure is in the current list.
+  bool markTreasureOpened(TreasureItem* treasure);
+  // False (nothing changed) for a monster that is not listed or whose cell has no tile.
+  bool removeMonsterTriggers(MonsterBase* monster);
+  bool removeTriggerObject(TriggerObjectNode* node, bool apply, bool fade);
+  void clearFloorObjects();
+  void rebuildTileObjects(const std::vector<TileData*>& tiles);
+  // Makes the nodes of the tiles (whole floor or tiles posted again); a re-posted tile replaces its node.
+  void createTileObjects(const std::vector<TileData*>& tiles, bool fadeIn, float fadeDuration);
+
+  // --- Floors ---
+  static int getNextFloor(int mode, int floor);
+  static int getDisplayFloor(int floor);
+  static bool isFloorRange1000(int floor) { return floor / 1000 == 1; }
+  static bool isFloorRange2000(int floor) { return floor / 2000 == 1; }
+  int getNextFloor(int floor) const;
+  bool updateCheckPoint();
+  // The game state's current floor, on the dungeon scene; false when the floor cannot be built.
+  bool enterCurrentFloor();
+  bool loadFloor(int floor);
+  bool setupMap(int floor);
+  // One floor down: floor number and run data saved first, then the new floor built and saved.
+  bool goDownstairs();
+  const FloorSight& getSight() const { return sight; }
+  FloorSight& getSight() { return sight; }
+  bool isExitSighted() const { return exitSighted; }
+  bool isExitReachable() const { return exitReachable; }
+  // Both exit checks again for the hero's cell.
+  void updateExitChecks();
+
+  // --- Run data ---
+  // Loading-screen step 1 (resume or start the run's copies) and step 2 (style, floor built).
+  MapData* prepareDungeon(int step);
+  void resumeRunTables();
+  void startRunTables();
+  // Every manager's run data saved; with 1 the floor too. False when any save failed.
+  [[nodiscard]] bool reloadAllData(int what);
+  // The application's save of the run (background, play-time end): reloadAllData, counted.
+  bool commitAllDataToDb(int what);
+  // Runs saved through commitAllDataToDb since the start of the process.
+  int getCommitCount() const { return commits; }
+  void finishRun();
+  void leaveDungeon();
+  void leaveToLoadingType3();
+  void leaveToLoadingType5();
+  // The floor model reads the real game state from now on (installed once).
+  void installGameState();
+
+  void setRunPointHook(RunPointHook hook) { runPointHook = std::move(hook); }
+
+  // --- Other players' heroes in town: the loading screen fills the list, the town shows it ---
+  const cocos2d::Vector<cocos2d::Node*>& getObjectArray() const { return objectArray; }
+  int getObjectArrayCount() const { return static_cast<int>(objectArray.size()); }
+  void clearObjectArray() { objectArray.clear(); }
+  void addObject(cocos2d::Node* node) { objectArray.pushBack(node); }
+
+ private:
+  GameLogic();
+  class FogForwarder;
+
+  void reachPoint(RunPoint point) const;
+  void placeTile(TileData* tile, bool fadeIn, float fadeDuration);
+  void placeMonster(TileData* tile);
+  void placeTreasure(TileData* tile, bool fadeIn, float fadeDuration);
+  void placeEventObject(TileData* tile, bool fadeIn, float fadeDuration);
+  void placeNpc(TileData* tile);
+  void placeExit(TileData* tile);
+  void placeTriggerObjects(TileData* tile, bool fadeIn, float fadeDuration);
+  void removeCellNodes(const cocos2d::Vec2& cell, const std::string& key);
+  void takeOffFloor(TriggerObjectNode* node, bool fade);
+  void record(const std::string& key, cocos2d::Ref* object);
+  void applyFogToObjects();
+  void placeHeroAt(const cocos2d::Vec2& cell);
+  cocos2d::Node* mapLayerNode() const;
+
+  static GameLogic* s_instance;
+
+  Hero* hero = nullptr;
+  cocos2d::Vector<cocos2d::Node*> objectArray;
+  FloorObjectList<MonsterBase> monsters;
+  FloorObjectList<TreasureItem> treasures;
+  FloorObjectList<EventObject> eventObjects;
+  FloorObjectList<NPCNode> npcs;
+  std::map<std::string, std::vector<TriggerObjectNode*>> triggerObjects;
+  cocos2d::Map<std::string, cocos2d::Ref*> elementMap;
+  // Exit sprites by cell key, so a redraw of an exit cell replaces its sprite.
+  cocos2d::Map<std::string, cocos2d::Node*> exitSprites;
+  FloorSight sight;
+  std::unique_ptr<FogForwarder> fogForwarder;
+  std::unique_ptr<FloorGameState> gameState;
+  bool exitSighted = false;
+  bool exitReachable = false;
+  RunPointHook runPointHook;
+  int commits = 0;
+};

@@ -1,0 +1,205 @@
+// Floor set-up on the dungeon screen, the floor change and the floor numbers.
+#include "dungeon/runtime/GameLogic.h"
+
+#include "actors/Hero.h"
+#include "dungeon/views/GameLayer.h"
+#include "dungeon/model/MapData.h"
+#include "dungeon/views/MapLayer.h"
+#include "dungeon/model/MapManager.h"
+#include "state/GameController.h"
+#include "ui/SoundController.h"
+#include "pets/PetManager.h"
+#include "shop/VornShopManager.h"
+
+namespace {
+
+constexpr int kBand1000 = 1000;
+constexpr int kBand2000 = 2000;
+constexpr int kFirstCheckPointFloor = 2001;
+constexpr int kDepthBase = 100000;
+constexpr float kHeroDrop = 20;
+constexpr int kMaxBackgroundStyle = 10;
+
+bool inBand1000(int floor) { return floor >= kBand1000 && floor < kBand2000; }
+bool inBand2000(int floor) { return floor >= kBand2000 && floor < 4000; }
+
+}  // namespace
+
+int GameLogic::getNextFloor(int mode, int floor)
+{
+  if (mode == 3) {
+    return floor % 5 == 0 ? floor / 5 + kBand1000 : floor + 1;
+  }
+  if (mode == 4) {
+    return floor + 1;
+  }
+  if (mode == 5) {
+    return floor >= 1 ? kBand1000 + 1 : floor + 1;
+  }
+  if (inBand1000(floor)) {
+    return (floor % kBand1000) * 2 + kFirstCheckPointFloor;
+  }
+  if (inBand2000(floor)) {
+    return (floor % kBand2000) * 10 - 9;
+  }
+  if (floor % 20 == 0) {
+    return floor / 20 + kBand1000;
+  }
+  if (floor % 10 == 0) {
+    return floor / 10 + kFirstCheckPointFloor;
+  }
+  return floor + 1;
+}
+
+int GameLogic::getNextFloor(int floor) const
+{
+  return getNextFloor(GameController::getInstance()->getChooseVornMode(), floor);
+}
+
+int GameLogic::getDisplayFloor(int floor)
+{
+  if (inBand1000(floor)) {
+    return (floor % kBand1000) * 20;
+  }
+  if (inBand2000(floor)) {
+    const int shown = (floor % kBand2000) * 10 - 10;
+    return shown == 0 ? 1 : shown;
+  }
+  return floor;
+}
+
+bool GameLogic::updateCheckPoint()
+{
+  GameController* game = GameController::getInstance();
+  const int mode = game->getChooseVornMode();
+  const int difficulty = game->getChooseDifficulty(mode);
+  const int point = game->getCurrentFloor() % kBand2000;
+  if (game->getCheckPoint(mode, difficulty) < point) {
+    game->setCheckPoint(mode, difficulty, point);
+    return true;
+  }
+  return false;
+}
+
+bool GameLogic::enterCurrentFloor()
+{
+  return loadFloor(GameController::getInstance()->getCurrentFloor());
+}
+
+bool GameLogic::loadFloor(int floor)
+{
+  GameController* game = GameController::getInstance();
+  const int mode = game->getChooseVornMode();
+  if (mode == 1 && inBand2000(floor) && floor > kBand2000 && updateCheckPoint()) {
+    if (GameLayer* layer = GameLayer::getInstance()) {
+      layer->showCheckPoint();
+    }
+  }
+  if (inBand1000(floor)) {
+    SoundController::StopBGM();
+  }
+  return setupMap(floor);
+}
+
+void GameLogic::placeHeroAt(const cocos2d::Vec2& cell)
+{
+  const cocos2d::Vec2 centre = MapManager::getInstance()->cellToPosition(cell);
+  hero->setPosition(centre.x, centre.y - kHeroDrop);
+  hero->setVec(cell);
+  hero->setLocalZOrder(static_cast<int>(kDepthBase - centre.y));
+}
+
+bool GameLogic::setupMap(int floor)
+{
+  MapManager* model = MapManager::getInstance();
+  GameLayer* layer = GameLayer::getInstance();
+  MapData* data = model->enterFloor(floor);
+  sight.setMapData(data);  // the previous floor's record is gone
+  if (!data || !layer) {
+    return false;
+  }
+  // The map's reload removes its children: the hero leaves it first and keeps its state.
+  if (hero && hero->getParent()) {
+    hero->retain();
+    hero->removeFromParentAndCleanup(false);
+    hero->autorelease();
+  }
+  MapLayer* map = layer->showFloor(data);
+  if (!hero) {
+    setHero(Hero::create());
+  }
+  if (hero && !hero->getParent()) {
+    hero->setName("DungeonHero");
+    map->addChild(hero, GameLayer::kHeroZ);
+  }
+  sight.setMapData(data);
+  sight.replayOpenings();
+  rebuildTileObjects(data->tiles);
+  const cocos2d::Vec2 entrance = model->getEntrance();
+  if (hero) {
+    placeHeroAt(entrance);
+    (void)PetManager::getInstance()->placePetOnMap(map, hero);
+  }
+  layer->getMapHolder()->stopAllActions();
+  map->stopAllActions();
+  map->setPosition(model->getCenteringOffset(entrance));
+
+  model->removeFloorEventListener(this);
+  model->addFloorEventListener(
+      "TileOccupyUpdate",
+      [this](MapEventUserData* event) {
+        if (event && event->tiles) {
+          const std::vector<TileData*> tiles = *event->tiles;
+          createTileObjects(tiles, event->fadeIn, event->fadeDuration);
+        }
+      },
+      this);
+
+  const int mode = model->getVornMode();
+  const int style = model->getMapStyleForFloor(floor, model->getChosenDifficulty(), mode);
+  layer->showBackground(style > kMaxBackgroundStyle ? 1 : style);
+  layer->refreshMiniMaps(data);
+  updateHeroCell(entrance);
+  reachPoint(RunPoint::FloorBuilt);
+  if (!model->saveMapData(false)) {
+    cocos2d::log("floor %d: the floor was not saved", floor);
+  }
+  reachPoint(RunPoint::FloorSaved);
+  return true;
+}
+
+bool GameLogic::goDownstairs()
+{
+  GameController* game = GameController::getInstance();
+  const int mode = game->getChooseVornMode();
+  const int next = getNextFloor(mode, game->getCurrentFloor());
+  const int shown = getDisplayFloor(next);
+  const int difficulty = game->getChooseDifficulty(mode);
+  // The new floor number and the run's data are durable before the new floor is: a crash in
+  // between finds no saved floor of that number and builds it afresh, never the old one.
+  game->setCurrentFloor(next);
+  reachPoint(RunPoint::FloorNumberSaved);
+  if (mode == 2) {
+    game->setReachDreamLandFloor(shown);
+  }
+  if (game->getMaxFloor(mode, difficulty) < shown) {
+    game->setMaxFloor(mode, shown, difficulty);
+  }
+  if (game->getVisitMaxFloor(mode, difficulty) < shown) {
+    game->setVisitMaxFloor(mode, difficulty, shown);
+  }
+  const bool saved = reloadAllData(2);
+  reachPoint(RunPoint::RunDataSaved);
+  if (!saved) {
+    cocos2d::log("floor %d: the run's data was not saved", next);
+  }
+  VornShopManager::getInstance()->discardFloorStock();
+  return loadFloor(next);
+}
+
+void GameLogic::reachPoint(RunPoint point) const
+{
+  if (runPointHook) {
+    runPointHook(point);
+  }
+}

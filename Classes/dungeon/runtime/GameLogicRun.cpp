@@ -1,0 +1,188 @@
+// The run's switch points: its copies taken or resumed, saved at each floor change, finished.
+#include "dungeon/runtime/GameLogic.h"
+
+#include "app/LoadingLayer.h"
+#include "data/DataController.h"
+#include "data/RandomSource.h"
+#include "dungeon/runtime/TreasureItemManager.h"
+#include "dungeon/model/MapManager.h"
+#include "dungeon/events/VornEventManager.h"
+#include "battle/BattleRules.h"
+#include "battle/VornBuffManager.h"
+#include "hero/HeroRecords.h"
+#include "items/GoodsRun.h"
+#include "state/GameController.h"
+#include "pets/PetRun.h"
+
+#include "cocos2d/base/Director.h"
+#include "cocos2d/io/FileUtils.h"
+
+namespace {
+
+constexpr int kFallbackDailyStyle = 1;
+constexpr int kFirstDailyStyle = 6;
+
+// A style number of the daily dungeon's style list; the fallback when the list is missing or empty.
+int drawDailyStyle()
+{
+  const cocos2d::ValueMap table = cocos2d::FileUtils::getInstance()->getValueMapFromFile("dailyDungeonStyleIndex.plist");
+  const auto entry = table.find("1");
+  if (entry == table.end() || entry->second.getType() != cocos2d::Value::Type::MAP) {
+    return kFallbackDailyStyle;
+  }
+  const cocos2d::ValueMap& row = entry->second.asValueMap();
+  const auto styles = row.find("style");
+  if (styles == row.end() || styles->second.getType() != cocos2d::Value::Type::VECTOR || styles->second.asValueVector().empty()) {
+    return kFallbackDailyStyle;
+  }
+  const cocos2d::ValueVector& list = styles->second.asValueVector();
+  const int index = RandomSource::getInstance()->getRandomNum(0, static_cast<int>(list.size()) - 1);
+  const int style = list[static_cast<size_t>(index)].asInt();
+  return style > 0 ? style : kFallbackDailyStyle;
+}
+
+}  // namespace
+
+MapData* GameLogic::prepareDungeon(int step)
+{
+  installGameState();
+  GameController* game = GameController::getInstance();
+  const int mode = game->getChooseVornMode();
+  if (step != 2) {
+    // The copies are taken before the crash flag is set: a kill while they are taken starts the
+    // run afresh, and once the flag is durable every later start resumes from them.
+    // A resumed run keeps the hero's health and mana; a new one starts full.
+    const bool resumed = DataController::getIsCrash();
+    game->setIsResumedRun(resumed);
+    if (resumed) {
+      resumeRunTables();
+    } else {
+      startRunTables();
+    }
+    reachPoint(RunPoint::CopiesTaken);
+    DataController::setIsCrash(true);
+  }
+  if (step == 1) {
+    return nullptr;
+  }
+  if (mode == 3) {
+    int style = game->getDailyDungeonStyleIndex();
+    if (style < 0) {
+      style = drawDailyStyle();
+      if (DataController::getFristDailyDuplicate()) {
+        style = kFirstDailyStyle;
+        DataController::setFristDailyDuplicate(false);
+      }
+      game->setDailyDungeonStyleIndex(style);
+    }
+  }
+  return MapManager::getInstance()->enterFloor(game->getCurrentFloor());
+}
+
+void GameLogic::resumeRunTables()
+{
+  GameController* game = GameController::getInstance();
+  const int mode = game->getChooseVornMode();
+  game->loadCachedValues(mode, true);
+  BattleRules::enterRun(mode, true);
+  goodsrun::enterRun(mode, true);
+  petrun::enterRun(mode, true);
+  // After the goods: the hero's sum reads what it wears in the run's bag.
+  HeroRecords::enterRun(mode, true);
+  MapManager::getInstance()->restoreFloor();
+  VornEventManager* events = VornEventManager::getInstance();
+  events->loadEventTable(mode, true);
+  events->setUseDlTable(true);
+  events->setSaveEnabled(false);
+  game->setUseTempTable(true);
+  game->setWhriteToDb(true);
+}
+
+void GameLogic::startRunTables()
+{
+  GameController* game = GameController::getInstance();
+  const int mode = game->getChooseVornMode();
+  game->loadCachedValues(mode, false);
+  BattleRules::enterRun(mode, false);
+  MapManager* model = MapManager::getInstance();
+  MapManager::dropTables();
+  MapManager::createTables();
+  model->clearFloor();
+  if (!game->copyValuesToTemp(mode)) {
+    cocos2d::log("run: the game state's copy could not be taken");
+  }
+  if (!goodsrun::enterRun(mode, false)) {
+    cocos2d::log("run: the bag's copy could not be taken");
+  }
+  HeroRecords::enterRun(mode, false);
+  VornEventManager* events = VornEventManager::getInstance();
+  if (events->ensureTables()) {
+    events->loadFromTable(mode, false);
+  }
+  events->setUseDlTable(true);
+  events->setSaveEnabled(false);
+  if (!petrun::enterRun(mode, false)) {
+    cocos2d::log("run: the pets' copy could not be taken");
+  }
+  game->setUseTempTable(true);
+  game->setWhriteToDb(true);
+}
+
+bool GameLogic::reloadAllData(int what)
+{
+  GameController* game = GameController::getInstance();
+  const int mode = game->getChooseVornMode();
+  // Written through, every change is in the database already; the caches count only otherwise.
+  bool saved = game->getWhriteToDb() || game->saveCachedValues(mode);
+  HeroRecords::saveRun(mode);
+  saved = petrun::saveRun() && saved;
+  saved = VornBuffManager::getInstance()->saveBuffs() && saved;
+  TreasureItemManager::getInstance()->commitDataToDB();
+  saved = VornEventManager::getInstance()->saveToTable(mode) && saved;
+  MapManager* model = MapManager::getInstance();
+  // An unbeaten boss floor is saved too: skipping it would let a resume rebuild its chests.
+  if (what == 1 && DataController::getIsCrash() && model->enterFloor(0)) {
+    saved = model->saveMapData(false) && saved;
+  }
+  if (!saved) {
+    cocos2d::log("run: a save of the run's data failed");
+  }
+  return saved;
+}
+
+bool GameLogic::commitAllDataToDb(int what)
+{
+  ++commits;
+  return reloadAllData(what);
+}
+
+void GameLogic::finishRun()
+{
+  GameController* game = GameController::getInstance();
+  DataController::setIsCrash(false);
+  game->setUseTempTable(false);
+  game->setWhriteToDb(true);
+  removeHero();
+  MapManager::getInstance()->clearFloor();
+  clearFloorObjects();
+}
+
+void GameLogic::leaveDungeon()
+{
+  clearFloorObjects();
+  removeHero();
+  cocos2d::Director::getInstance()->replaceScene(LoadingLayer::createScene(2));
+}
+
+void GameLogic::leaveToLoadingType3()
+{
+  removeHero();
+  clearFloorObjects();
+  cocos2d::Director::getInstance()->replaceScene(LoadingLayer::createScene(3));
+}
+
+void GameLogic::leaveToLoadingType5()
+{
+  finishRun();
+  cocos2d::Director::getInstance()->replaceScene(LoadingLayer::createScene(5));
+}

@@ -1,0 +1,181 @@
+#include "dungeon/views/CameraLayer.h"
+
+#include "actors/Hero.h"
+#include "dungeon/views/GameLayer.h"
+#include "dungeon/runtime/GameLogic.h"
+#include "dungeon/views/MapLayer.h"
+#include "dungeon/model/MapManager.h"
+
+#include "cocos2d.h"
+
+USING_NS_CC;
+
+namespace {
+
+constexpr float kShakeStep = 0.04f;
+constexpr float kBarFade = 0.8f;
+constexpr float kTopBarExtra = 200;
+constexpr float kBottomBarExtra = 170;
+
+Node* mapHolder()
+{
+  GameLayer* layer = GameLayer::getInstance();
+  return layer ? layer->getMapHolder() : nullptr;
+}
+
+}  // namespace
+
+CameraLayer* CameraLayer::s_instance = nullptr;
+
+CameraLayer* CameraLayer::create()
+{
+  return cocos2d::autoreleaseIfInit(new CameraLayer(), [](CameraLayer* object) { return object->init(); });
+}
+
+CameraLayer::~CameraLayer()
+{
+  if (s_instance == this) {
+    s_instance = nullptr;
+  }
+}
+
+bool CameraLayer::init()
+{
+  if (!Node::init()) {
+    return false;
+  }
+  s_instance = this;
+  setName("CameraLayer");
+  auto* listener = EventListenerTouchOneByOne::create();
+  listener->setSwallowTouches(true);
+  listener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
+  listener->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
+  listener->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
+  getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+  return true;
+}
+
+bool CameraLayer::onTouchBegan(Touch* touch, Event* /*event*/)
+{
+  const Vec2 at = touch->getLocation();
+  return (_topBar && _topBar->getBoundingBox().containsPoint(at)) || (_bottomBar && _bottomBar->getBoundingBox().containsPoint(at));
+}
+
+void CameraLayer::onTouchMoved(Touch* /*touch*/, Event* /*event*/) {}
+
+void CameraLayer::onTouchEnded(Touch* /*touch*/, Event* /*event*/) {}
+
+void CameraLayer::shakeScreen(int cycles, float amplitude, FiniteTimeAction* then)
+{
+  Node* holder = mapHolder();
+  if (!holder) {
+    return;
+  }
+  const Vec2 p = holder->getPosition();
+  Vector<FiniteTimeAction*> steps;
+  const int count = cycles == -1 ? 4 : std::max(cycles, 0);
+  for (int i = 0; i < count; ++i) {
+    steps.pushBack(MoveTo::create(kShakeStep, Vec2(p.x + amplitude, p.y)));
+    steps.pushBack(MoveTo::create(kShakeStep, Vec2(p.x, p.y + amplitude)));
+    steps.pushBack(MoveTo::create(kShakeStep, Vec2(p.x - amplitude, p.y)));
+    steps.pushBack(MoveTo::create(kShakeStep, Vec2(p.x, p.y - amplitude)));
+  }
+  steps.pushBack(MoveTo::create(kShakeStep, p));
+  if (cycles == -1) {
+    holder->runAction(RepeatForever::create(Sequence::create(steps)));
+    return;
+  }
+  if (then) {
+    steps.pushBack(then);
+  }
+  holder->runAction(Sequence::create(steps));
+}
+
+Vec2 CameraLayer::heroOffset()
+{
+  Hero* hero = GameLogic::getInstance()->getHero();
+  const Vec2 cell = hero ? hero->getVec() : MapManager::getInstance()->getHeroCoord();
+  return MapManager::getInstance()->getCenteringOffset(cell);
+}
+
+bool CameraLayer::pan(const Vec2& target, float moveTime, float delay, std::function<void()> then)
+{
+  Node* holder = mapHolder();
+  GameLayer* layer = GameLayer::getInstance();
+  if (!holder || !layer->getMapLayer()) {
+    return false;
+  }
+  const Vec2 to = target - layer->getMapLayer()->getPosition();
+  holder->runAction(Sequence::create(DelayTime::create(delay), MoveTo::create(moveTime, to), CallFunc::create(std::move(then)), nullptr));
+  return true;
+}
+
+void CameraLayer::moveCameraToBoss(const Vec2& target, float moveTime, float delay)
+{
+  showUpBottomBlackBar();
+  pan(target, moveTime, delay, [this] {
+    shakeScreen(5, 5, nullptr);
+    moveCameraToHero(heroOffset(), 1.0f, 4.5f);
+  });
+}
+
+void CameraLayer::moveCameraToHero(const Vec2& target, float moveTime, float delay)
+{
+  pan(target, moveTime, delay, [this] {
+    if (GameLayer* layer = GameLayer::getInstance()) {
+      layer->initHazeLayer();
+    }
+    dismissUpBottomBlackBar();
+  });
+}
+
+void CameraLayer::moveCameraToEventTarget(const Vec2& target, float moveTime, float delay)
+{
+  pan(target, moveTime, delay, [this, moveTime] { moveCameraToEventHero(heroOffset(), moveTime, 1.0f); });
+}
+
+void CameraLayer::moveCameraToEventHero(const Vec2& target, float moveTime, float delay)
+{
+  pan(target, moveTime, delay, [] {});
+}
+
+void CameraLayer::showUpBottomBlackBar()
+{
+  const Size window = Director::getInstance()->getWinSize();
+  const Rect visible = Director::getInstance()->getOpenGLView()->getVisibleRect();
+  if (_topBar) {
+    _topBar->removeFromParentAndCleanup(true);
+  }
+  const float topHeight = window.height - (visible.origin.y + visible.size.height) + kTopBarExtra;
+  _topBar = LayerColor::create(Color4B(0, 0, 0, 255), window.width, topHeight);
+  _topBar->setPosition(0, window.height - topHeight);
+  _topBar->setOpacity(0);
+  _topBar->runAction(FadeIn::create(kBarFade));
+  addChild(_topBar);
+  if (_bottomBar) {
+    _bottomBar->removeFromParentAndCleanup(true);
+  }
+  _bottomBar = LayerColor::create(Color4B(0, 0, 0, 255), window.width, visible.origin.y + kBottomBarExtra);
+  _bottomBar->setPosition(0, 0);
+  _bottomBar->setOpacity(0);
+  _bottomBar->runAction(FadeIn::create(kBarFade));
+  addChild(_bottomBar);
+}
+
+void CameraLayer::dismissUpBottomBlackBar()
+{
+  if (_topBar) {
+    _topBar->runAction(Sequence::create(FadeOut::create(kBarFade), CallFunc::create([this] {
+                                          _topBar->removeFromParentAndCleanup(true);
+                                          _topBar = nullptr;
+                                        }),
+                                        nullptr));
+  }
+  if (_bottomBar) {
+    _bottomBar->runAction(Sequence::create(FadeOut::create(kBarFade), CallFunc::create([this] {
+                                             _bottomBar->removeFromParentAndCleanup(true);
+                                             _bottomBar = nullptr;
+                                           }),
+                                           nullptr));
+  }
+}

@@ -1,0 +1,23 @@
+#include "dungeon/views/FloorPlaceholders.h"
+
+#include "cocos2d/io/FileUtils.h"
+#include "cocos2d/sprite/SpriteFrameCache.h"
+
+namespace FloorPlaceholders {
+
+bool loadSheet()
+{
+  auto* cache = cocos2d::SpriteFrameCache::getInstance();
+  if (!cache->getSpriteFrameByName(kHeroFrame) && cocos2d::FileUtils::getInstance()->isFileExist(kSheet)) {
+    cache->addSpriteFramesWithFile(kSheet);
+  }
+  return cache->getSpriteFrameByName(kHeroFrame) != nullptr;
+}
+
+cocos2d::Sprite* makeLook(const std::string& frame)
+{
+  loadSheet();
+  return cocos2d::Sprite::createWithSpriteFrameName(frame);
+}
+
+}  // namespace FloorPlaceholders

@@ -1,0 +1,481 @@
+#include "dungeon/views/GameLayer.h"
+
+#include "actors/Hero.h"
+#include "battle/VornBuffManager.h"
+#include "dungeon/model/GameControllerFloorState.h"
+#include "dungeon/model/MapManager.h"
+#include "dungeon/views/MiniMap.h"
+
+#include "app/LoadingLayer.h"
+#include "app/SceneSwitchNode.h"
+#include "data/DataController.h"
+#include "dungeon/views/CameraLayer.h"
+#include "dungeon/views/FloorPlaceholders.h"
+#include "dungeon/views/GameHazeLayer.h"
+#include "dungeon/views/GameItemLayer.h"
+#include "dungeon/dialogs/DownstairsChoiceLayer.h"
+#include "dungeon/runtime/DungeonNpcInteractions.h"
+#include "dungeon/runtime/GameLogic.h"
+#include "dungeon/views/GameUiLayer.h"
+#include "dungeon/views/MapBackgroundLayer.h"
+#include "dungeon/model/MapData.h"
+#include "dungeon/views/MapLayer.h"
+#include "dungeon/model/MapManager.h"
+#include "dungeon/views/WarShadowLayer.h"
+#include "dungeon/runtime/WeatherSystemManager.h"
+#include "state/GameController.h"
+#include "town/TownsRootLayer.h"
+#include "ui/LocalString.h"
+#include "ui/SoundController.h"
+#include "ui/TipsFlutterManager.h"
+#include "ui/TipsLayer.h"
+
+#include "cocos2d/spine/SkeletonAnimation.h"
+
+USING_NS_CC;
+
+namespace {
+
+constexpr const char* kExitSheet = "ui_downstairs.plist";
+constexpr float kFogMargin = 5;
+constexpr float kExitMoveTime = 0.01f;
+constexpr float kBackgroundFollow = 0.7f;
+constexpr int kSwitchSound = 140;
+
+}  // namespace
+
+GameLayer* GameLayer::s_instance = nullptr;
+
+GameLayer::GameLayer()
+{
+  if (FileUtils::getInstance()->isFileExist(kExitSheet)) {
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kExitSheet);
+  }
+  FloorPlaceholders::loadSheet();
+}
+
+GameLayer::~GameLayer()
+{
+  if (s_instance == this) {
+    s_instance = nullptr;
+  }
+  if (&FightScene::get() == this) {
+    FightScene::install(nullptr);
+  }
+  MapManager::getInstance()->removeFloorEventListener(this);
+  SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kExitSheet);
+  VornBuffManager::getInstance()->resetForLayerExit();
+}
+
+Scene* GameLayer::createScene()
+{
+  auto* layer = new GameLayer();
+  if (!layer->myInit()) {
+    delete layer;
+    // No floor to show: the run goes back to town rather than to an empty screen.
+    log("dungeon: the current floor could not be set up");
+    return LoadingLayer::createScene(2);
+  }
+  layer->autorelease();
+  Scene* scene = Scene::create();
+  scene->addChild(layer);
+  return scene;
+}
+
+bool GameLayer::myInit()
+{
+  if (!BaseLayer::init()) {
+    return false;
+  }
+  s_instance = this;
+  _LAYER_ID = "GameLayer";
+  setName("GameLayer");
+  GameController::getInstance()->setLocation(2);
+  GameLogic::getInstance()->installGameState();
+  if (!GameLogic::getInstance()->enterCurrentFloor()) {
+    s_instance = nullptr;
+    return false;
+  }
+  FightScene::install(this);
+  initHazeLayer();
+  initUiLayer();
+  setUpEventHandlers();
+  initMiniMaps();
+  // The tavern is walked under the town's buttons, without the dungeon's own controls.
+  const bool tavern = GameController::getInstance()->getIsBarFloor();
+  if (!tavern) initStatusLayer();
+  _cameraLayer = CameraLayer::create();
+  addChild(_cameraLayer, kCameraZ);
+  setUpExitNode();
+  initItemLayer();
+  if (tavern) {
+    for (Node* hidden : std::initializer_list<Node*>{_smallMiniMap, _bigMiniMap, _exitNode, _gameItemLayer}) {
+      if (hidden) hidden->setVisible(false);
+    }
+    if (TownsRootLayer* overlay = TownsRootLayer::create()) addChild(overlay, kTownOverlayZ);
+  }
+  WeatherSystemManager::getInstance()->start();
+  if (Hero* hero = GameLogic::getInstance()->getHero()) {
+    hero->enterFloor(false);
+  }
+  DungeonNpcInteractions::install();
+  // The tap-to-move guide once the screen is up.
+  scheduleOnce([this](float) {
+    if (_uiLayer) _uiLayer->translateEnd();
+  }, 0.0f, "tapGuide");
+  return true;
+}
+
+MapLayer* GameLayer::showFloor(MapData* data)
+{
+  MapManager* model = MapManager::getInstance();
+  if (!_mapLayer) {
+    _mapLayer = MapLayer::create(data, model);
+    _mapLayer->setName("DungeonMapLayer");
+    _mapHolder = Layer::create();
+    _mapHolder->setName("DungeonMapHolder");
+    _mapHolder->addChild(_mapLayer);
+    addChild(_mapHolder, kMapHolderZ);
+  } else {
+    _mapLayer->loadMap(data);
+  }
+  // The fog covers the floor and a margin around it; the saved openings open again.
+  const Size tile(static_cast<float>(data->tileWidth), static_cast<float>(data->tileHeight));
+  const Size grid(static_cast<float>(data->width) + 2 * kFogMargin, static_cast<float>(data->height) + 2 * kFogMargin);
+  _fogLayer = WarShadowLayer::create("war_shadow_big", grid, tile, Vec2(-kFogMargin, -kFogMargin), Size::ZERO);
+  _fogLayer->setName("DungeonFog");
+  _fogLayer->setPosition(Vec2(-0.5f * tile.width, -0.5f * tile.height));
+  _mapLayer->addChild(_fogLayer, kFogZ);
+  for (const auto& [radius, centres] : data->openedShadows) {
+    for (const Vec2& centre : centres) {
+      _fogLayer->openAround(centre, radius);
+    }
+  }
+  return _mapLayer;
+}
+
+void GameLayer::showBackground(int style)
+{
+  if (!_mapBackground) {
+    _mapBackground = MapBackgroundLayer::create(style);
+    _mapBackground->setName("DungeonBackground");
+    addChild(_mapBackground, kBackgroundZ);
+  }
+  _mapBackground->setAnchorPoint(Vec2(0.5f, 0.5f));
+  _mapBackground->ignoreAnchorPointForPosition(false);
+  _mapBackground->setBackgroundType(style);
+  if (_mapLayer) {
+    const Rect box = _mapLayer->getBoundingBox();
+    _mapBackground->setPosition(box.getMidX(), box.getMidY());
+  }
+}
+
+void GameLayer::setUpEventHandlers()
+{
+  MapManager* model = MapManager::getInstance();
+  model->removeFloorEventListener(this);
+  model->addFloorEventListener(
+      "MapUpdate",
+      [this](MapEventUserData* event) {
+        if (_mapLayer && event && event->tiles) {
+          _mapLayer->updateTiles(*event->tiles, event->fadeIn, event->fadeDuration, false);
+        }
+      },
+      this);
+}
+
+void GameLayer::initHazeLayer()
+{
+  if (_hazeLayer) {
+    _hazeLayer->removeFromParentAndCleanup(true);
+  }
+  _hazeLayer = GameHazeLayer::create();
+  if (_hazeLayer) {
+    addChild(_hazeLayer, kHazeZ);
+  }
+}
+
+Node* GameLayer::getMapBackgroundLayer()
+{
+  return _mapBackground;
+}
+
+void GameLayer::resetMapPosition()
+{
+  if (_mapHolder) {
+    _mapHolder->stopAllActions();
+    _mapHolder->setPosition(Vec2::ZERO);
+  }
+}
+
+void GameLayer::moveMapsToCell(const Vec2& cell, float duration)
+{
+  if (!_mapLayer) {
+    return;
+  }
+  _mapLayer->stopAllActions();
+  const Vec2 target = MapManager::getInstance()->getCenteringOffset(cell);
+  const Vec2 shift = target - _mapLayer->getPosition();
+  if (duration <= 0) {
+    _mapLayer->setPosition(target);
+  } else {
+    _mapLayer->runAction(MoveTo::create(duration, target));
+  }
+  if (_mapBackground) {
+    _mapBackground->stopAllActions();
+    const Vec2 backTarget = _mapBackground->getPosition() + shift * kBackgroundFollow;
+    if (duration <= 0) {
+      _mapBackground->setPosition(backTarget);
+    } else {
+      _mapBackground->runAction(MoveTo::create(duration, backTarget));
+    }
+  }
+}
+
+void GameLayer::moveMaps()
+{
+  Hero* hero = GameLogic::getInstance()->getHero();
+  if (!hero || !_mapLayer) {
+    return;
+  }
+  const Vec2 cell = hero->getVec();
+  if (MapManager::getInstance()->getCellAtWindowCenter(_mapLayer->getPosition()) == cell) {
+    _mapLayer->stopAllActions();
+    return;
+  }
+  moveMapsToCell(cell, Hero::getMoveTime());
+}
+
+void GameLayer::setUpExitNode()
+{
+  if (_exitNode) {
+    return;
+  }
+  const Size window = Director::getInstance()->getWinSize();
+  _exitNode = Node::create();
+  _exitNode->setName("ExitNode");
+  // Below the small minimap at the top right.
+  _exitNode->setPosition(window.width - 75 - 35, window.height - 150 - 60 - 20);
+  if (MiniMap* map = getSmallMiniMap()) {
+    _exitNode->setPosition(map->getPositionX(), map->getPositionY() - map->getContentSize().height / 2 - 60);
+  }
+  addChild(_exitNode, kExitZ);
+  auto* normal = Sprite::createWithSpriteFrameName("ui_btn_downstairs.png");
+  auto* selected = Sprite::createWithSpriteFrameName("ui_btn_downstairs.png");
+  auto* disabled = Sprite::createWithSpriteFrameName("ui_btn_downstairs1.png");
+  const Vec2 centred = (Vec2(normal->getContentSize()) - Vec2(selected->getBoundingBox().size)) / 2;
+  selected->setPosition(centred);
+  disabled->setPosition(centred);
+  _exitItem = MenuItemSprite::create(normal, selected, disabled, [this](Ref*) { onExitClicked(); });
+  _exitItem->setName("ExitButton");
+  auto* menu = Menu::create(_exitItem, nullptr);
+  menu->setPosition(35, 20);
+  _exitNode->addChild(menu, 2);
+  _exitShadow = Sprite::createWithSpriteFrameName("ui_btn_downstairs_01.png");
+  _exitShadow->setName("exitShadowSp");
+  _exitShadow->setPosition(menu->getPosition());
+  _exitNode->addChild(_exitShadow);
+  _exitNode->setVisible(false);
+  refreshExitNode();
+}
+
+void GameLayer::refreshExitNode()
+{
+  if (!_exitNode) {
+    return;
+  }
+  GameLogic* logic = GameLogic::getInstance();
+  logic->updateExitChecks();
+  if (!logic->isExitReachable()) {
+    _exitNode->setVisible(false);
+    return;
+  }
+  if (_exitNode->isVisible()) {
+    return;
+  }
+  _exitNode->setVisible(true);
+  if (Node* shadow = _exitNode->getChildByName("exitShadowSp")) {
+    shadow->stopAllActions();
+    shadow->setScale(0.9f);
+    shadow->setOpacity(178);
+    shadow->runAction(Sequence::create(Spawn::create(EaseSineOut::create(FadeTo::create(0.3f, 255)), ScaleTo::create(0.3f, 1.0f), nullptr),
+                                       Spawn::create(EaseSineOut::create(FadeTo::create(0.1f, 178)), ScaleTo::create(0.1f, 0.9f), nullptr),
+                                       nullptr));
+  }
+}
+
+void GameLayer::onExitClicked()
+{
+  Hero* hero = GameLogic::getInstance()->getHero();
+  if (!hero || hero->getHeroStatus() != 0) {
+    TipsFlutterManager::getInstance()->addNormal(TipsFlutterType::TEXT, 0, 0, LocalString::getLocalString("700049"));
+    return;
+  }
+  if (!_exitNode || !_exitNode->isVisible()) {
+    return;
+  }
+  const auto leave = [this] {
+    if (Hero* h = GameLogic::getInstance()->getHero()) {
+      h->handleExit(Vec2::ZERO, -1, kExitMoveTime);
+    }
+    _exitNode->setVisible(false);
+  };
+  if (_uiLayer) {
+    _uiLayer->resetTouchControls();
+  }
+  hero->setStatus(5);
+  if (DownstairsChoiceLayer::offer(leave, [this] {
+        if (Hero* h = GameLogic::getInstance()->getHero()) {
+          h->setStatus(0);
+          h->runIdle();
+        }
+        if (_uiLayer) {
+          _uiLayer->showTouchControls();
+        }
+      })) {
+    return;
+  }
+  hero->setStatus(0);
+  GameController* game = GameController::getInstance();
+  if (game->getShowNextFloorStage()) {
+    if (_uiLayer) {
+      _uiLayer->resetTouchControls();
+    }
+    hero->setStatus(5);
+    auto* dialog = TipsLayer::createNormal(LocalString::getLocalString("700016"), "", leave,
+                                           [this] {
+                                             if (Hero* h = GameLogic::getInstance()->getHero()) {
+                                               h->setStatus(0);
+                                               h->runIdle();
+                                             }
+                                             if (_uiLayer) {
+                                               _uiLayer->showTouchControls();
+                                             }
+                                           },
+                                           "CENTER");
+    dialog->show();
+    return;
+  }
+  leave();
+}
+
+void GameLayer::pauseForDialog()
+{
+  onExitTransitionDidStart();
+  onExit();
+}
+
+void GameLayer::resumeFromDialog()
+{
+  // The key that closed the dialog reaches this layer too: it must not open the dialog again.
+  _dialogClosedFrame = static_cast<long long>(Director::getInstance()->getTotalFrames());
+  onEnter();
+  onEnterTransitionDidFinish();
+}
+
+void GameLayer::onKeyReleased(EventKeyboard::KeyCode keyCode, Event* /*event*/)
+{
+  log("GameLayer Key with onKeyReleased %d released, _LAYER_ID : %s ", static_cast<int>(keyCode), _LAYER_ID.c_str());
+  if (keyCode != EventKeyboard::KeyCode::KEY_BACK || _leaving ||
+      _dialogClosedFrame == static_cast<long long>(Director::getInstance()->getTotalFrames())) {
+    return;
+  }
+  if (_gameItemLayer && _gameItemLayer->handleBackKey()) return;
+  showLeaveDialog();
+}
+
+void GameLayer::showLeaveDialog()
+{
+  pauseForDialog();
+  const int mode = GameController::getInstance()->getChooseVornMode();
+  auto leave = [this, mode] {
+    _leaving = true;
+    if (mode == 1) {
+      GameLogic::getInstance()->leaveToLoadingType5();
+    } else {
+      GameLogic::getInstance()->leaveToLoadingType3();
+    }
+  };
+  auto* dialog = TipsLayer::createNormal(LocalString::getLocalString(mode == 1 ? "700009" : "700015"), "", leave,
+                                         [this] { resumeFromDialog(); }, "CENTER");
+  dialog->setName("LeaveDialog");
+  dialog->show();
+}
+
+void GameLayer::showCheckPoint()
+{
+  auto* banner = spine::SkeletonAnimation::createWithFile("fx_checkpoint.json", "fx_checkpoint.atlas", 1.0f);
+  if (!banner) {
+    return;
+  }
+  banner->setName("CheckPointBanner");
+  if (GameController::getLanguage() == 1) {
+    banner->setAnimation(0, "achievement", false);
+    auto* label = Label::createWithBMFont("font_text_content.fnt", LocalString::getLocalString("700151"), TextHAlignment::LEFT);
+    label->setName("CheckPointLabel");
+    label->setScale(0.8f);
+    label->setColor(Color3B(235, 201, 110));
+    label->setPosition(0, -38);  // under the banner's own words
+    // A dark plate keeps the words readable over whatever part of the floor lies behind them.
+    auto* plate = Sprite::create();
+    const Size words = label->getContentSize() * label->getScale();
+    plate->setTextureRect(Rect(0, 0, words.width + 16, words.height + 8));
+    plate->setColor(Color3B(36, 28, 20));
+    plate->setName("CheckPointPlate");
+    plate->setPosition(label->getPosition());
+    banner->addChild(plate);
+    banner->addChild(label);
+  } else {
+    banner->setAnimation(0, "checkpoint", false);
+  }
+  const Size window = Director::getInstance()->getWinSize();
+  banner->setPosition(window.width / 2, window.height / 2 + 300);
+  addChild(banner, kCameraZ);
+  banner->setEventListener([](int, spine::spEvent* event) {
+    if (event && event->data && event->data->name == "guide") {
+      SoundController::PlaySoundWithType(109);
+    }
+  });
+  // Removed a moment after it ends: not from inside its own callback.
+  banner->setCompleteListener([banner](int, int) {
+    banner->runAction(Sequence::create(DelayTime::create(0.01f), RemoveSelf::create(), nullptr));
+  });
+}
+
+void GameLayer::showSceneSwitch()
+{
+  if (_switching || _leaving) {
+    return;
+  }
+  SoundController::PlaySoundWithType(kSwitchSound);
+  removeChildByName("SceneSwitchNode");
+  auto* transition = SceneSwitchNode::create();
+  if (!transition) {
+    return;
+  }
+  _switching = true;
+  transition->setName("SceneSwitchNode");
+  transition->setPosition(Director::getInstance()->getWinSize() / 2);
+  addChild(transition, kSceneSwitchZ);
+  transition->start();
+  if (transition->getChildrenCount() == 0) {
+    // No animation to play: change the floor at once.
+    enterNextFloor();
+    heroEnterFloor();
+  }
+}
+
+void GameLayer::enterNextFloor()
+{
+  if (!GameLogic::getInstance()->goDownstairs()) {
+    log("dungeon: the next floor could not be set up");
+  }
+}
+
+void GameLayer::heroEnterFloor()
+{
+  _switching = false;
+  if (Hero* hero = GameLogic::getInstance()->getHero()) {
+    hero->enterFloor(true);
+  }
+}

@@ -1,0 +1,147 @@
+// The dungeon screen's minimaps and its status panel.
+#include "dungeon/views/GameLayer.h"
+#include "dungeon/views/GameStatusLayer.h"
+#include "dungeon/model/MapManager.h"
+#include "dungeon/views/MiniMap.h"
+#include "ui/SoundController.h"
+
+#include "cocos2d/base/Director.h"
+
+namespace {
+
+constexpr int kOpenSound = 140;
+const cocos2d::Size kSmallView(150, 150);
+const cocos2d::Size kSmallCell(10, 10);
+const cocos2d::Size kBigView(640, 640);
+const cocos2d::Size kBigCell(20, 20);
+
+// The floor model's direct tile redraws go to the minimaps of the dungeon screen shown now.
+class MiniMapViewHost : public FloorViewHost {
+ public:
+  void updateMiniMapTile(TileData* tile) override
+  {
+    if (GameLayer* layer = GameLayer::getInstance()) layer->refreshMiniMapsTiles({tile});
+  }
+};
+
+MiniMapViewHost& viewHost()
+{
+  static MiniMapViewHost host;
+  return host;
+}
+
+}  // namespace
+
+void GameLayer::initMiniMaps()
+{
+  MapManager* model = MapManager::getInstance();
+  MapData* data = model->enterFloor(0);
+  if (!data) return;
+  const cocos2d::Vec2 heroCell = model->getHeroCoord();
+  const cocos2d::Size window = cocos2d::Director::getInstance()->getWinSize();
+  const cocos2d::Vec2 visibleOrigin = cocos2d::Director::getInstance()->getVisibleOrigin();
+  const cocos2d::Size visible = cocos2d::Director::getInstance()->getVisibleSize();
+  const float topInset = window.height - (visibleOrigin.y + visible.height);
+  if (!_smallMiniMap) {
+    _smallMiniMap = MiniMap::create(data, kSmallView, kSmallCell, MINIMAP_SMALL);
+    if (_smallMiniMap) {
+      _smallMiniMap->ignoreAnchorPointForPosition(false);
+      _smallMiniMap->setAnchorPoint(cocos2d::Vec2(0.5f, 0.5f));
+      const cocos2d::Size size = _smallMiniMap->getContentSize();
+      _smallMiniMap->setPosition(window.width - size.width / 2, window.height - size.height / 2 - topInset);
+      addChild(_smallMiniMap, kSmallMiniMapZ);
+      _smallMiniMap->refreshMap(data, true);
+      _smallMiniMap->setHeroCell(heroCell);
+    }
+  }
+  if (!_bigMiniMap) {
+    _bigMiniMap = MiniMap::create(data, kBigView, kBigCell, MINIMAP_BIG);
+    if (_bigMiniMap) {
+      _bigMiniMap->ignoreAnchorPointForPosition(false);
+      _bigMiniMap->setAnchorPoint(cocos2d::Vec2(0.5f, 0.5f));
+      _bigMiniMap->setPosition(getContentSize().width / 2, getContentSize().height / 2);
+      addChild(_bigMiniMap, kBigMiniMapZ);
+      _bigMiniMap->refreshMap(data, true);
+      _bigMiniMap->setHeroCell(heroCell);
+      _bigMiniMap->hide();
+    }
+  }
+  model->setViewHost(&viewHost());
+  // Cells whose occupant changed are drawn again on both maps.
+  if (_smallMiniMap) {
+    model->addFloorEventListener(
+        "AtlasMapUpdate",
+        [this](MapEventUserData* event) {
+          if (event && event->tiles) refreshMiniMapsTiles(std::vector<TileData*>(*event->tiles));
+        },
+        this);
+  }
+}
+
+void GameLayer::initStatusLayer()
+{
+  GameStatusLayer* status = GameStatusLayer::getInstance();
+  if (status->getParent()) status->removeFromParentAndCleanup(false);
+  status->setDisplayMode(1);
+  addChild(status, kStatusZ);
+}
+
+void GameLayer::openBigMap()
+{
+  if (_bigMiniMap) _bigMiniMap->show();
+  if (_smallMiniMap) _smallMiniMap->hide();
+  (void)SoundController::PlaySoundWithType(kOpenSound);
+}
+
+void GameLayer::updateMiniMap()
+{
+  if (_bigMiniMap) {
+    if (MiniMapLayer* drawn = _bigMiniMap->getMapLayer()) drawn->removeChildByTag(MiniMap::kEffectTag, true);
+    _bigMiniMap->hide();
+  }
+  if (_smallMiniMap) _smallMiniMap->show();
+}
+
+void GameLayer::setMiniMapsShowAll(bool force)
+{
+  for (MiniMap* map : {_bigMiniMap, _smallMiniMap}) {
+    if (map) map->setShowAll(force);
+  }
+}
+
+void GameLayer::refreshMiniMaps(MapData* data)
+{
+  for (MiniMap* map : {_smallMiniMap, _bigMiniMap}) {
+    if (!map) continue;
+    map->refreshMap(data, true);
+    map->setShowAll(false);
+  }
+}
+
+void GameLayer::setMiniMapsHeroCell(const cocos2d::Vec2& cell)
+{
+  for (MiniMap* map : {_smallMiniMap, _bigMiniMap}) {
+    if (map) map->setHeroCell(cell);
+  }
+}
+
+void GameLayer::openMiniMapsFog(const cocos2d::Vec2& cell, int radius)
+{
+  for (MiniMap* map : {_smallMiniMap, _bigMiniMap}) {
+    if (map) map->openShadow(cell, radius);
+  }
+}
+
+void GameLayer::openMiniMapsFogCells(const std::vector<cocos2d::Vec2>& cells)
+{
+  for (MiniMap* map : {_smallMiniMap, _bigMiniMap}) {
+    if (map) map->openShadows(cells);
+  }
+}
+
+void GameLayer::refreshMiniMapsTiles(const std::vector<TileData*>& tiles)
+{
+  for (MiniMap* map : {_smallMiniMap, _bigMiniMap}) {
+    if (map) map->refreshTiles(tiles);
+  }
+}

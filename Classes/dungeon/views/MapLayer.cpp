@@ -1,0 +1,225 @@
+#include "dungeon/views/MapLayer.h"
+
+#include "dungeon/model/MapData.h"
+#include "dungeon/model/MapManager.h"
+#include "dungeon/model/MapObjectData.h"
+#include "dungeon/model/TileData.h"
+#include "dungeon/model/TriggerObjectData.h"
+
+#include "cocos2d/action/DelayTime.h"
+#include "cocos2d/action/FadeIn.h"
+#include "cocos2d/action/RemoveSelf.h"
+#include "cocos2d/action/Sequence.h"
+#include "cocos2d/base/Log.h"
+#include "cocos2d/io/FileUtils.h"
+#include "cocos2d/render/Texture2D.h"
+#include "cocos2d/sprite/SpriteBatchNode.h"
+#include "cocos2d/sprite/SpriteFrameCache.h"
+
+namespace {
+
+constexpr int kTerrainLayers = 1;
+constexpr int kObjectZOrder = 11;
+constexpr int kOverlayZOrder = 1000;
+
+constexpr float kTerrainFade = 1.0f;
+const char* const kSharedSheets[] = {"backroom.plist", "eventBackroom.plist", "pub_map.plist", "ghostisland_map.plist"};
+
+void addSheet(const std::string& plist)
+{
+  if (cocos2d::FileUtils::getInstance()->isFileExist(plist)) {
+    cocos2d::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(plist);
+  }
+}
+
+}  // namespace
+
+MapLayer* MapLayer::create(MapData* data, MapManager* model)
+{
+  return cocos2d::autoreleaseIfInit(new MapLayer(), [&](MapLayer* object) { return object->init(data, model); });
+}
+
+MapLayer::~MapLayer()
+{
+  unloadMapSheets();
+  for (const char* sheet : kSharedSheets) {
+    cocos2d::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(sheet);
+  }
+}
+
+bool MapLayer::init(MapData* data, MapManager* model)
+{
+  if (!cocos2d::Layer::init()) {
+    return false;
+  }
+  floorModel = model;
+  for (const char* sheet : kSharedSheets) {
+    addSheet(sheet);
+  }
+  setCascadeOpacityEnabled(false);
+  setCascadeColorEnabled(false);
+  loadMap(data);
+  return true;
+}
+
+std::string MapLayer::cellKey(const cocos2d::Vec2& cell)
+{
+  return "(" + std::to_string(static_cast<int>(cell.x)) + "," + std::to_string(static_cast<int>(cell.y)) + ")";
+}
+
+MapManager* MapLayer::model() const { return floorModel ? floorModel : MapManager::getInstance(); }
+
+int MapLayer::getMapNumber() const { return mapData ? mapData->style : 0; }
+
+cocos2d::Vec2 MapLayer::cellCentre(const cocos2d::Vec2& cell) const
+{
+  return cocos2d::Vec2((cell.x + 0.5f) * tileSize.width, (cell.y + 0.5f) * tileSize.height);
+}
+
+void MapLayer::unloadMapSheets()
+{
+  if (mapName.empty()) {
+    return;
+  }
+  auto* cache = cocos2d::SpriteFrameCache::getInstance();
+  cache->removeSpriteFramesFromFile(mapName + ".plist");
+  if (useGroundObjectAtlas) {
+    cache->removeSpriteFramesFromFile(mapName + "_obj_f.plist");
+  }
+  if (useWallObjectAtlas) {
+    cache->removeSpriteFramesFromFile(mapName + "_obj_w.plist");
+  }
+}
+
+void MapLayer::loadMapSheets()
+{
+  addSheet(mapName + ".plist");
+  if (useGroundObjectAtlas) {
+    addSheet(mapName + "_obj_f.plist");
+  }
+  if (useWallObjectAtlas) {
+    addSheet(mapName + "_obj_w.plist");
+  }
+}
+
+void MapLayer::loadMap(MapData* data)
+{
+  unloadMapSheets();
+  mapData = data;
+  if (!data) {
+    mapName.clear();
+    return;
+  }
+  mapName = data->mapName;
+  useGroundObjectAtlas = data->useGroundObjectAtlas;
+  useWallObjectAtlas = data->useWallObjectAtlas;
+  mapSize = cocos2d::Size(static_cast<float>(data->width), static_cast<float>(data->height));
+  tileSize = cocos2d::Size(static_cast<float>(data->tileWidth), static_cast<float>(data->tileHeight));
+  loadMapSheets();
+  setContentSize(cocos2d::Size(mapSize.width * tileSize.width, mapSize.height * tileSize.height));
+
+  removeAllChildren();
+  terrainSprites.clear();
+  terrainBatches.clear();
+  const std::string texture = mapName + ".pvr.ccz";
+  for (int i = 0; i < kTerrainLayers; ++i) {
+    auto* batch = cocos2d::SpriteBatchNode::create(texture, static_cast<ssize_t>(mapSize.width * mapSize.height / 4));
+    if (!batch) {
+      break;
+    }
+    batch->getTexture()->setAliasTexParameters();
+    addChild(batch, 1 + 3 * i);
+    terrainBatches.pushBack(batch);
+  }
+  objectNodes.clear();
+  exitSprites.clear();
+  wallObjectBatch = createObjectBatch(useWallObjectAtlas, mapName + "_obj_w");
+  groundObjectBatch = createObjectBatch(useGroundObjectAtlas, mapName + "_obj_f");
+  objectLayer = cocos2d::Layer::create();
+  addChild(objectLayer, kObjectZOrder);
+  featureNodes.clear();
+  lightCoords.clear();
+  lights.clear();
+  overlayLayer = cocos2d::Layer::create();
+  overlayLayer->setContentSize(getContentSize());
+  overlayLayer->setPosition(cocos2d::Vec2::ZERO);
+  addChild(overlayLayer, kOverlayZOrder);
+  updateTiles(data->paintedTiles, false, 1.0f, true);
+}
+
+void MapLayer::updateTiles(std::vector<TileData*> tiles, bool animate, float duration, bool rebuildObjects)
+{
+  lightCoords.reserve(lightCoords.size() + tiles.size() / 20);
+  lights.reserve(lights.size() + static_cast<ssize_t>(tiles.size() / 20));
+  for (TileData* tile : tiles) {
+    updateTerrain(tile, animate, duration);
+    updateMapObject(tile, rebuildObjects);
+    updateDecorations(tile, animate, duration);
+  }
+}
+
+cocos2d::Vector<MapTileTerrain*> MapLayer::createTerrainSprites(const std::string& name, const std::vector<int>& terrainIds, int category,
+                                                                const cocos2d::Vec2& cell) const
+{
+  cocos2d::Vector<MapTileTerrain*> pieces;
+  for (int id : terrainIds) {
+    MapTileTerrain* piece = MapTileTerrain::create(name, id, category);
+    while (!piece && category > 1) {
+      piece = MapTileTerrain::create(name, id, --category);
+    }
+    if (piece) {
+      piece->setCoordinate(cell, tileSize);
+      pieces.pushBack(piece);
+    }
+  }
+  return pieces;
+}
+
+void MapLayer::updateTerrain(TileData* tile, bool animate, float /*duration*/)
+{
+  const cocos2d::Vec2 cell = tile->getCell();
+  const std::string key = cellKey(cell);
+  if (tile->terrainIds.empty()) {
+    if (tile->backRoomType == 0) {
+      cocos2d::log("tile %s has no terrain IDs", key.c_str());
+    }
+    return;
+  }
+  cocos2d::Vector<MapTileTerrain*> fresh = createTerrainSprites(mapName, tile->terrainIds, tile->category, cell);
+  const size_t layers = std::min(static_cast<size_t>(fresh.size()), static_cast<size_t>(terrainBatches.size()));
+  auto shown = terrainSprites.find(key);
+  if (shown != terrainSprites.end()) {
+    const cocos2d::Vector<MapTileTerrain*>& old = shown->second;
+    bool changed = old.size() != fresh.size();  // a longer or shorter list is a change too
+    for (ssize_t i = 0; i < fresh.size() && !changed; ++i) {
+      changed = !fresh.at(i)->isSameTerrain(old.at(i));
+    }
+    if (!changed) {
+      return;
+    }
+    for (MapTileTerrain* piece : old) {
+      if (animate) {
+        piece->runAction(cocos2d::Sequence::create(cocos2d::DelayTime::create(kTerrainFade), cocos2d::RemoveSelf::create(), nullptr));
+      } else {
+        piece->removeFromParent();
+      }
+    }
+  }
+  for (size_t i = 0; i < layers; ++i) {
+    MapTileTerrain* piece = fresh.at(static_cast<ssize_t>(i));
+    piece->setAnchorPoint(cocos2d::Vec2(0.5f, 0.5f));
+    piece->setPosition(cellCentre(cell));
+    terrainBatches.at(static_cast<ssize_t>(i))->addChild(piece);
+    if (animate && shown != terrainSprites.end()) {
+      piece->setOpacity(0);
+      piece->runAction(cocos2d::FadeIn::create(kTerrainFade));
+    }
+  }
+  terrainSprites[key] = fresh;
+}
+
+cocos2d::Vector<MapTileTerrain*> MapLayer::getTerrainAt(const cocos2d::Vec2& cell) const
+{
+  const auto found = terrainSprites.find(cellKey(cell));
+  return found == terrainSprites.end() ? cocos2d::Vector<MapTileTerrain*>() : found->second;
+}

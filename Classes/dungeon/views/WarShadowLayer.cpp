@@ -1,0 +1,208 @@
+#include "dungeon/views/WarShadowLayer.h"
+
+#include "cocos2d/io/FileUtils.h"
+#include "cocos2d/render/Texture2D.h"
+#include "cocos2d/sprite/Sprite.h"
+#include "cocos2d/sprite/SpriteBatchNode.h"
+#include "cocos2d/sprite/SpriteFrameCache.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kPieces = 16;
+constexpr int kOpenPiece = 15;
+
+std::string baseNameOf(const std::string& name) { return name.substr(0, name.find('.')); }
+
+}  // namespace
+
+WarShadowLayer* WarShadowLayer::create(const std::string& name, const cocos2d::Size& gridSize, const cocos2d::Size& cellSize,
+                                       const cocos2d::Vec2& origin, const cocos2d::Size& windowSize)
+{
+  return cocos2d::autoreleaseIfInit(new WarShadowLayer(), [&](WarShadowLayer* object) { return object->init(name, gridSize, cellSize, origin, windowSize); });
+}
+
+WarShadowLayer::~WarShadowLayer()
+{
+  cocos2d::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(plistName);
+}
+
+bool WarShadowLayer::init(const std::string& name, const cocos2d::Size& gridSize, const cocos2d::Size& cells, const cocos2d::Vec2& origin,
+                          const cocos2d::Size& window)
+{
+  if (!cocos2d::LayerColor::initWithColor(cocos2d::Color4B(0, 0, 0, 0), gridSize.width * cells.width, gridSize.height * cells.height)) {
+    return false;
+  }
+  textureName = name;
+  cellSize = cells;
+  records = FogGrid(cocos2d::Size(0, 0), origin);
+  const std::string base = baseNameOf(name);
+  plistName = base + ".plist";
+  textureFile = base + ".pvr.ccz";
+  auto* cache = cocos2d::SpriteFrameCache::getInstance();
+  if (cocos2d::FileUtils::getInstance()->isFileExist(plistName)) {
+    cache->addSpriteFramesWithFile(plistName);
+  }
+  for (int i = 0; i < 4; ++i) {
+    for (int j = 0; j < 4; ++j) {
+      char frame[128];
+      std::snprintf(frame, sizeof frame, "%s_%d.png", base.c_str(), j * 4 + i);
+      if (cocos2d::SpriteFrame* piece = cache->getSpriteFrameByName(frame)) {
+        shadowFrames.pushBack(piece);
+      }
+    }
+  }
+  if (shadowFrames.size() == kPieces) {
+    batchNode = cocos2d::SpriteBatchNode::createWithTexture(shadowFrames.at(0)->getTexture(),
+                                                            static_cast<ssize_t>(gridSize.width * gridSize.height / 4));
+  }
+  if (!batchNode) {
+    shadowFrames.clear();  // without the sheet the records are kept but nothing is drawn
+  } else {
+    batchNode->getTexture()->setAliasTexParameters();
+    addChild(batchNode);
+  }
+  setWindowSize(window);
+  resetGrid(gridSize);
+  return true;
+}
+
+void WarShadowLayer::setExtensionEnabled(bool enabled)
+{
+  extensionEnabled = enabled;
+  if (!enabled || extensionSprite || !batchNode) {
+    return;
+  }
+  extensionSprite = cocos2d::Sprite::createWithSpriteFrameName("war_shadow_extension.png");
+  if (!extensionSprite) {
+    return;
+  }
+  const cocos2d::Size border = extensionSprite->getContentSize();
+  extensionSprite->setAnchorPoint(cocos2d::Vec2::ZERO);
+  extensionSprite->setPosition(batchNode->getPosition().x - (border.width - records.getGridSize().width * cellSize.width) / 2,
+                               batchNode->getPosition().y - (border.height - records.getGridSize().height * cellSize.height) / 2);
+  addChild(extensionSprite);
+}
+
+cocos2d::Sprite* WarShadowLayer::addFogSprite(int x, int y)
+{
+  cocos2d::Sprite* sprite = cocos2d::Sprite::createWithSpriteFrame(shadowFrames.at(0));
+  // Pieces cover one cell whatever size the sheet draws them at.
+  const cocos2d::Size piece = sprite->getContentSize();
+  sprite->setScale(cellSize.width / piece.width, cellSize.height / piece.height);
+  batchNode->addChild(sprite);
+  sprite->setPosition(cocos2d::Vec2((static_cast<float>(x) + 0.5f) * cellSize.width, (static_cast<float>(y) + 0.5f) * cellSize.height));
+  return sprite;
+}
+
+void WarShadowLayer::setWindowSize(const cocos2d::Size& size)
+{
+  windowSize = size;
+  setContentSize(cocos2d::Size(size.width * cellSize.width, size.height * cellSize.height));
+  shadowSprites.clear();
+  if (!batchNode) {
+    return;
+  }
+  batchNode->removeAllChildren();
+  for (int r = 0; r < static_cast<int>(size.height); ++r) {
+    for (int c = 0; c < static_cast<int>(size.width); ++c) {
+      shadowSprites.push_back(addFogSprite(c, r));
+    }
+  }
+}
+
+void WarShadowLayer::resetGrid(const cocos2d::Size& size)
+{
+  records.resetGrid(size);
+  if (!batchNode) {
+    return;
+  }
+  if (isWindowMode()) {
+    batchNode->setPosition(cocos2d::Vec2::ZERO);
+    return;
+  }
+  setContentSize(cocos2d::Size(size.width * cellSize.width, size.height * cellSize.height));
+  batchNode->removeAllChildren();
+  shadowSprites.clear();
+  batchNode->setPosition(cocos2d::Vec2(records.getOrigin().x * cellSize.width, records.getOrigin().y * cellSize.height));
+  for (int y = 0; y < records.gridHeight(); ++y) {
+    for (int x = 0; x < records.gridWidth(); ++x) {
+      shadowSprites.push_back(addFogSprite(x, y));
+    }
+  }
+}
+
+void WarShadowLayer::resetShadow()
+{
+  records.resetShadow();
+  if (!isWindowMode()) {
+    for (const auto& record : records.getShadowTiles()) {
+      refreshShadowSprite(record.pos, record);
+    }
+  }
+  if (extensionEnabled && extensionSprite) {
+    extensionSprite->setVisible(true);
+  }
+}
+
+void WarShadowLayer::redrawRecords(const std::vector<int>& indices)
+{
+  if (isWindowMode()) {
+    return;  // the window is redrawn once per move
+  }
+  for (int index : indices) {
+    const ShadowTileData& record = records.getShadowTiles()[static_cast<size_t>(index)];
+    refreshShadowSprite(record.pos, record);
+  }
+}
+
+void WarShadowLayer::setCellOpen(const cocos2d::Vec2& fogCell, bool open) { redrawRecords(records.setCellOpen(fogCell, open)); }
+
+void WarShadowLayer::openAround(const cocos2d::Vec2& mapCell, int radius) { redrawRecords(records.openAround(mapCell, radius)); }
+
+void WarShadowLayer::openCells(const std::vector<cocos2d::Vec2>& mapCells) { redrawRecords(records.openCells(mapCells)); }
+
+void WarShadowLayer::updateWindow(const cocos2d::Vec2& mapCell)
+{
+  if (!isWindowMode()) {
+    return;
+  }
+  windowCenter = mapCell;
+  const cocos2d::Vec2& origin = records.getOrigin();
+  const int x0 = static_cast<int>(mapCell.x - windowSize.width / 2 + 1 - origin.x);
+  const int y0 = static_cast<int>(mapCell.y - windowSize.height / 2 + 1 - origin.y);
+  for (int r = 0; r < static_cast<int>(windowSize.height); ++r) {
+    for (int c = 0; c < static_cast<int>(windowSize.width); ++c) {
+      const cocos2d::Vec2 fogCell(static_cast<float>(x0 + c), static_cast<float>(y0 + r));
+      if (records.isInGrid(fogCell)) {
+        refreshShadowSprite(cocos2d::Vec2(static_cast<float>(c), static_cast<float>(r)), records.getShadowTileData(fogCell));
+      }
+    }
+  }
+}
+
+cocos2d::Sprite* WarShadowLayer::getShadowSprite(const cocos2d::Vec2& spriteCell) const
+{
+  const float columns = isWindowMode() ? windowSize.width : records.getGridSize().width;
+  const int index = static_cast<int>(spriteCell.y * columns + spriteCell.x);
+  return index >= 0 && index < static_cast<int>(shadowSprites.size()) ? shadowSprites[static_cast<size_t>(index)] : nullptr;
+}
+
+cocos2d::SpriteFrame* WarShadowLayer::getShadowFrame(int n) const
+{
+  return n >= 0 && n < shadowFrames.size() ? shadowFrames.at(n) : nullptr;
+}
+
+void WarShadowLayer::refreshShadowSprite(const cocos2d::Vec2& spriteCell, const ShadowTileData& record)
+{
+  cocos2d::Sprite* sprite = getShadowSprite(spriteCell);
+  if (!sprite) {
+    return;
+  }
+  const int total = record.getTotal();
+  sprite->setVisible(total != kOpenPiece);
+  if (total != kOpenPiece) {
+    sprite->setSpriteFrame(getShadowFrame(total));
+  }
+}

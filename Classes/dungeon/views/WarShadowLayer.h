@@ -1,0 +1,62 @@
+#pragma once
+
+#include "dungeon/model/FogGrid.h"
+
+#include "cocos2d/base/Vector.h"
+#include "cocos2d/scene/LayerColor.h"
+#include "cocos2d/sprite/SpriteFrame.h"
+
+#include <string>
+#include <vector>
+
+namespace cocos2d {
+class Sprite;
+class SpriteBatchNode;
+}  // namespace cocos2d
+
+// The fog of war over a minimap: one sprite per fog cell out of a 16-piece sheet, the piece chosen
+// by which of the four map cells around the sprite's corner are open. With a window size it keeps
+// only a window of sprites around a centre cell, redrawn on request.
+class WarShadowLayer : public cocos2d::LayerColor {
+ public:
+  static WarShadowLayer* create(const std::string& name, const cocos2d::Size& gridSize, const cocos2d::Size& cellSize,
+                                const cocos2d::Vec2& origin, const cocos2d::Size& windowSize);
+  ~WarShadowLayer() override;
+
+  bool init(const std::string& name, const cocos2d::Size& gridSize, const cocos2d::Size& cellSize, const cocos2d::Vec2& origin,
+            const cocos2d::Size& windowSize);
+  void setExtensionEnabled(bool enabled);
+  void setWindowSize(const cocos2d::Size& size);
+  void resetGrid(const cocos2d::Size& size);
+  void resetShadow();
+  // Map cells.
+  void openAround(const cocos2d::Vec2& mapCell, int radius);
+  void openCells(const std::vector<cocos2d::Vec2>& mapCells);
+  void updateWindow(const cocos2d::Vec2& mapCell);
+  // Fog cells.
+  void setCellOpen(const cocos2d::Vec2& fogCell, bool open);
+  bool isInGrid(const cocos2d::Vec2& fogCell) const { return records.isInGrid(fogCell); }
+  const ShadowTileData& getShadowTileData(const cocos2d::Vec2& fogCell) const { return records.getShadowTileData(fogCell); }
+  cocos2d::Sprite* getShadowSprite(const cocos2d::Vec2& spriteCell) const;
+  cocos2d::SpriteFrame* getShadowFrame(int n) const;
+  void refreshShadowSprite(const cocos2d::Vec2& spriteCell, const ShadowTileData& record);
+
+  bool isWindowMode() const { return windowSize.width > 0 && windowSize.height > 0; }
+
+ private:
+  cocos2d::Sprite* addFogSprite(int x, int y);
+  void redrawRecords(const std::vector<int>& indices);
+
+  cocos2d::SpriteBatchNode* batchNode = nullptr;
+  FogGrid records;
+  std::vector<cocos2d::Sprite*> shadowSprites;
+  cocos2d::Vector<cocos2d::SpriteFrame*> shadowFrames;
+  std::string textureName;
+  std::string plistName;
+  std::string textureFile;
+  cocos2d::Size cellSize;
+  cocos2d::Size windowSize;
+  cocos2d::Vec2 windowCenter;
+  cocos2d::Sprite* extensionSprite = nullptr;
+  bool extensionEnabled = false;
+};

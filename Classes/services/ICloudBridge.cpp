@@ -1,0 +1,97 @@
+#include "services/ICloudBridge.h"
+
+#include "data/DBUtil.h"
+#include "data/DataController.h"
+#include "data/HeaderStringConstants.h"
+#include "state/GameControllerColumns.h"
+#include "ui/LocalString.h"
+
+#include "cocos2d.h"
+
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+bool writeSynced(const std::string& path, const unsigned char* bytes, size_t size)
+{
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (fd < 0) return false;
+  size_t done = 0;
+  while (done < size) {
+    const ssize_t wrote = ::write(fd, bytes + done, size - done);
+    if (wrote <= 0) {
+      ::close(fd);
+      return false;
+    }
+    done += static_cast<size_t>(wrote);
+  }
+  const bool synced = ::fsync(fd) == 0;
+  return ::close(fd) == 0 && synced;
+}
+
+}  // namespace
+
+ICloudBridge* ICloudBridge::getInstance()
+{
+  static ICloudBridge bridge;
+  return &bridge;
+}
+
+std::string ICloudBridge::folderPath() { return DataController::getWritableFilePath(kFolderName); }
+std::string ICloudBridge::backupPath() { return folderPath() + kSaveDatabaseName; }
+std::string ICloudBridge::downloadPath() { return DataController::getWritableFilePath(kDownloadName); }
+
+bool ICloudBridge::isWholeSave(const std::string& path)
+{
+  if (!cocos2d::FileUtils::getInstance()->isFileExist(path)) return false;
+  const bool whole = DBUtil::initDB(path) == DBUtil::OK && DBUtil::tableIsExist(GameColumns::TABLE_ROOT) &&
+                     DBUtil::tableIsExist(GameColumns::TABLE_GAME_CONTROLLER);
+  DBUtil::closeAll();
+  return whole;
+}
+
+bool ICloudBridge::copyVerified(const std::string& from, const std::string& to)
+{
+  // Nothing of the source may be in an open connection's cache while its bytes are read.
+  DBUtil::closeAll();
+  const cocos2d::Data bytes = cocos2d::FileUtils::getInstance()->getDataFromFile(from);
+  if (bytes.isNull() || bytes.getSize() == 0) return false;
+  const std::string partial = to + ".part";
+  std::remove((partial + "-journal").c_str());
+  if (!writeSynced(partial, bytes.getBytes(), static_cast<size_t>(bytes.getSize())) || !isWholeSave(partial) ||
+      !DBUtil::replaceFile(partial, to)) {
+    std::remove(partial.c_str());
+    std::remove((partial + "-journal").c_str());
+    return false;
+  }
+  return true;
+}
+
+void ICloudBridge::saveToICloud(iCloudListener* listener)
+{
+  ::mkdir(folderPath().c_str(), 0700);
+  const bool saved = copyVerified(DataController::getSavePath(), backupPath());
+  if (!saved) cocos2d::log("cloud backup: the save could not be copied to %s", backupPath().c_str());
+  if (!listener) return;
+  const std::string error = saved ? std::string() : LocalString::getLocalString(kUploadFailedText);
+  listener->saveToiCloudCallback(saved ? nullptr : error.c_str());
+}
+
+void ICloudBridge::loadFromICloud(iCloudListener* listener)
+{
+  const bool present = cocos2d::FileUtils::getInstance()->isFileExist(backupPath());
+  const bool loaded = present && copyVerified(backupPath(), downloadPath());
+  if (!loaded) cocos2d::log("cloud backup: no whole backup at %s", backupPath().c_str());
+  if (!listener) return;
+  const std::string error = loaded ? std::string() : LocalString::getLocalString(kNoCloudSaveText);
+  listener->loadFromiCloudCallback(loaded ? nullptr : error.c_str());
+}
+
+bool ICloudBridge::replaceSaveWithDownload()
+{
+  if (!isWholeSave(downloadPath())) return false;
+  return DBUtil::replaceFile(downloadPath(), DataController::getSavePath());
+}

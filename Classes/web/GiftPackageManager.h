@@ -1,0 +1,30 @@
+#pragma once
+
+#include "web/GiftPackageData.h"
+
+#include <string>
+#include <vector>
+
+// The web gift packages and how often each was bought. The counts live in one game-state text,
+// entries "<id>x<count>" joined by "_".
+class GiftPackageManager {
+ public:
+  static GiftPackageManager* getInstance();
+
+  void clearPackages() { _packages.clear(); }
+  void addPackage(const GiftPackageData& data) { _packages.push_back(data); }
+  const std::vector<GiftPackageData>& getPackages() const { return _packages; }
+  // The first package with that id, or null.
+  const GiftPackageData* getPackageDataById(int id) const;
+
+  int getPackagePurchasedNumberById(int id) const;
+  void addPackagePurchasedNumberById(int id);
+
+  // The count rules on the stored text itself.
+  static int purchasedNumberIn(const std::string& text, int id);
+  static std::string withPurchaseAdded(const std::string& text, int id);
+
+ private:
+  GiftPackageManager() = default;
+  std::vector<GiftPackageData> _packages;
+};

@@ -1,0 +1,76 @@
+#include "web/HttpDownFile.h"
+
+#include "data/DataController.h"
+#include "app/MyImage.h"
+#include "ui/DiscoveryDataManager.h"
+#include "ui/FileUtil.h"
+#include "ui/MoreGameItemData.h"
+#include "web/WebRequestFrame.h"
+
+#include <cstdio>
+
+USING_NS_CC;
+
+HttpDownFile* HttpDownFile::shareHttpDownFile()
+{
+  static HttpDownFile* instance = new HttpDownFile();
+  return instance;
+}
+
+void HttpDownFile::doHttpRequest(__Array* items)
+{
+  DataController::setMoreGameInNetwork(false);
+  for (__Array* old : {_requested, _finished}) {
+    if (old) old->release();
+  }
+  _requested = __Array::createWithArray(items);
+  _requested->retain();
+  _finished = __Array::create();
+  _finished->retain();
+  const int generation = ++_generation;
+  FileUtil::createDirectory(DiscoveryDataManager::getDownFilePath());
+  for (ssize_t i = 0; i < _requested->count(); ++i) {
+    auto* item = static_cast<MoreGameItemData*>(_requested->getObjectAtIndex(i));
+    item->retain();
+    WebRequestFrame::fetch(MoreGameItemData::textOf(item->picURL), [this, item, generation](const WebReply& reply) {
+      if (generation == _generation && reply.isOk()) {
+        onPicture(item, std::vector<char>(reply.body().begin(), reply.body().end()));
+      }
+      item->release();
+    });
+  }
+}
+
+void HttpDownFile::onPicture(MoreGameItemData* item, const std::vector<char>& bytes)
+{
+  const std::string name = item->getPictureFileName();
+  if (name.empty()) {
+    return;
+  }
+  auto* image = new MyImage();
+  const bool isPicture = image->initWithImageData(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                                  static_cast<ssize_t>(bytes.size()));
+  image->release();
+  if (!isPicture) {
+    return;
+  }
+  const std::string path = DiscoveryDataManager::getDownFilePath() + name;
+  const std::string temporary = path + ".part";
+  if (!FileUtil::writeFile(temporary, bytes) || std::rename(temporary.c_str(), path.c_str()) != 0) {
+    std::remove(temporary.c_str());
+    return;
+  }
+  finishOne(item);
+}
+
+void HttpDownFile::finishOne(MoreGameItemData* item)
+{
+  _finished->addObject(item);
+  if (item->id == 1) {
+    DiscoveryDataManager::shareDiscoveryDataManager()->updateMoreGameReceiveVersion(item);
+  }
+  if (_finished->count() == _requested->count()) {
+    DataController::setMoreGameInNetwork(true);
+    DiscoveryDataManager::shareDiscoveryDataManager()->readMoreGameData();
+  }
+}
