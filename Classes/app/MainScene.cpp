@@ -1,4 +1,6 @@
 #include "app/MainScene.h"
+#include "app/SaveWriteNotice.h"
+#include "data/DBUtil.h"
 
 #include "app/DeviceFunctions.h"
 #include "app/HealthNotices.h"
@@ -213,6 +215,11 @@ void MainScene::onEnterTransitionDidFinish()
     showUnreadableSave();
     return;
   }
+  if (SaveAtLaunch::writeProblem() != SaveWriteWatch::Problem::None) {
+    if (SaveWriteWatch* watch = DBUtil::writeWatch()) {
+      watch->saveCannotBeWritten(SaveAtLaunch::writeProblem());
+    }
+  }
   if (GameController::getLanguage() == 1 && !DataController::getPrivacyAgree()) {
     showPrivacyConsent();
     return;
@@ -240,6 +247,14 @@ void MainScene::showPrivacyConsent()
 // then kept aside under another name) or quits.
 void MainScene::showUnreadableSave()
 {
+  if (SaveAtLaunch::hasNoFolderForASave()) {
+    auto* noFolder = TipsLayer::createSingle(LocalString::getLocalString(SaveWriteNotice::textIdOf(SaveAtLaunch::writeProblem())),
+                                             "", [] { Director::getInstance()->end(); }, "CENTER");
+    noFolder->setName("UnreadableSave");
+    noFolder->setShieldBackStatus(true);
+    noFolder->show();
+    return;
+  }
   if (SaveAtLaunch::isInUse()) {
     auto* busy = TipsLayer::createSingle(LocalString::getLocalString("730103"), "",
                                          [] { Director::getInstance()->end(); }, "CENTER");
