@@ -8,6 +8,7 @@
 #include "app/UpdatePrompt.h"
 #include "app/VideoPlayManager.h"
 #include "data/DataController.h"
+#include "data/DBUtil.h"
 #include "data/SaveAtLaunch.h"
 #include "dungeon/runtime/GameLogic.h"
 #include "state/GameController.h"
@@ -39,6 +40,9 @@ AppDelegate::DesignResolution AppDelegate::designResolutionForFrame(const Size& 
 
 AppDelegate::~AppDelegate()
 {
+  if (DBUtil::writeWatch() == &_saveWriteNotice) {
+    DBUtil::setWriteWatch(nullptr);
+  }
   experimental::AudioEngine::end();
 }
 
@@ -184,6 +188,7 @@ bool AppDelegate::applicationDidFinishLaunching()
   }
   // The keying step settles what the save file is before anything else reads it; an unreadable
   // save is left untouched for the start screen to ask about.
+  DBUtil::setWriteWatch(&_saveWriteNotice);
   if (SaveAtLaunch::setUp()) {
     migrateOldSave(getAppVersion());
     GameController::getInstance()->initRootTable();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/SaveWriteNotice.h"
 #include "cocos2d/app/Application.h"
 #include "cocos2d/app/ResolutionPolicy.h"
 #include "cocos2d/math/Size.h"
@@ -53,4 +54,5 @@ class AppDelegate : public cocos2d::Application {
   static void sendStartUpRequests();
 
   bool _demo = false;
+  SaveWriteNotice _saveWriteNotice;  // told by the save when a change cannot be written
 };

@@ -1,4 +1,6 @@
 #include "app/MainScene.h"
+#include "app/SaveWriteNotice.h"
+#include "data/DBUtil.h"
 
 #include "app/DeviceFunctions.h"
 #include "app/HealthNotices.h"
@@ -15,6 +17,8 @@
 #include "ui/TipsLayer.h"
 
 #include "cocos2d/spine/SkeletonAnimation.h"
+
+#include <set>
 
 #include <random>
 
@@ -95,18 +99,30 @@ Node* MainScene::showAgreementText(const char* textId)
   return nullptr;
 }
 
-spine::SkeletonAnimation* MainScene::createBackground(const std::string& name, int skin)
+// A background that cannot be read leaves an empty node in its place, so that its buttons still
+// stand and answer; the file is tried (and named in the log) once a launch.
+Node* MainScene::createBackground(const std::string& name, int skin)
 {
+  static std::set<std::string> unreadable;
   const Size size = Director::getInstance()->getWinSize();
-  auto* skeleton = spine::SkeletonAnimation::createWithFile(name + ".json", name + ".atlas", 1.0f);
-  if (!skeleton) {
-    return nullptr;
+  Node* background = nullptr;
+  if (!unreadable.count(name)) {
+    auto* skeleton = spine::SkeletonAnimation::createWithFile(name + ".json", name + ".atlas", 1.0f);
+    if (skeleton) {
+      skeleton->setAnimation(0, "idle", true);
+      skeleton->setSkin(std::to_string(skin));
+      background = skeleton;
+    } else {
+      unreadable.insert(name);
+      log("start screen: %s.json could not be read; its buttons stand without it", name.c_str());
+    }
   }
-  skeleton->setAnimation(0, "idle", true);
-  skeleton->setScaleY(size.height / 1136.0f);
-  skeleton->setSkin(std::to_string(skin));
-  skeleton->setPosition(size.width / 2, size.height / 2);
-  return skeleton;
+  if (!background) {
+    background = Node::create();
+  }
+  background->setScaleY(size.height / 1136.0f);
+  background->setPosition(size.width / 2, size.height / 2);
+  return background;
 }
 
 void MainScene::createMainBg()
@@ -119,11 +135,9 @@ void MainScene::createMainBg()
   const std::string suffix = language == 1 ? "_cn" : "";
   const int skin = skinForLanguage(language);
 
-  auto* back = createBackground("main_bg_1" + suffix, skin);
-  if (back) {
-    back->setName("BackBackground");
-    addChild(back, 1);
-  }
+  Node* back = createBackground("main_bg_1" + suffix, skin);
+  back->setName("BackBackground");
+  addChild(back, 1);
   _bgMask = Sprite::createWithSpriteFrameName("main_bg_mask.png");
   _bgMaskEdge = Sprite::createWithSpriteFrameName("main_bg_mask2.png");
   _bgMask->setScale(0);
@@ -133,11 +147,9 @@ void MainScene::createMainBg()
   addChild(_bgMaskEdge, 999);
 
   _bgClipper = ClippingNode::create();
-  auto* front = createBackground("main_bg_2" + suffix, skin);
-  if (front) {
-    front->setName("FrontBackground");
-    _bgClipper->addChild(front);
-  }
+  Node* front = createBackground("main_bg_2" + suffix, skin);
+  front->setName("FrontBackground");
+  _bgClipper->addChild(front);
   _bgClipper->setStencil(_bgMask);
   _bgClipper->setInverted(true);
   _bgClipper->setAlphaThreshold(0);
@@ -145,22 +157,18 @@ void MainScene::createMainBg()
 
   float backY = 0;
   float frontY = 0;
-  if (back) {
-    addButtonColumn(back, false, &backY);
-    _startMenu = addStartButton(back, "ui_main_btn_startgame.png", backY);
-    _startMenu->setName("StartMenu");
-  }
-  if (front) {
-    addButtonColumn(front, true, &frontY);
-    _startMenu2 = addStartButton(front, "ui_main_btn_startgame2.png", frontY);
-    _startMenu2->setName("StartMenu2");
-  }
+  addButtonColumn(back, false, &backY);
+  _startMenu = addStartButton(back, "ui_main_btn_startgame.png", backY);
+  _startMenu->setName("StartMenu");
+  addButtonColumn(front, true, &frontY);
+  _startMenu2 = addStartButton(front, "ui_main_btn_startgame2.png", frontY);
+  _startMenu2->setName("StartMenu2");
 }
 
 // The corner column: the share buttons stay out while sharing is unavailable, so the
 // announcement button is the lowest, 20 points above the bottom edge. Returns the menu and
 // gives back the y of the lowest button's position in the skeleton's space.
-Menu* MainScene::addButtonColumn(spine::SkeletonAnimation* background, bool front, float* buttonY)
+Menu* MainScene::addButtonColumn(Node* background, bool front, float* buttonY)
 {
   auto* item = frameButton(front ? "ui_main_btn_announcement2.png" : "ui_main_btn_announcement.png",
                            [this](Ref*) { onAnnouncement(); });
@@ -176,7 +184,7 @@ Menu* MainScene::addButtonColumn(spine::SkeletonAnimation* background, bool fron
   return menu;
 }
 
-Menu* MainScene::addStartButton(spine::SkeletonAnimation* background, const char* frame, float buttonY)
+Menu* MainScene::addStartButton(Node* background, const char* frame, float buttonY)
 {
   const Size size = Director::getInstance()->getWinSize();
   auto* item = frameButton(frame, [this](Ref*) { startGame(); });
@@ -213,6 +221,11 @@ void MainScene::onEnterTransitionDidFinish()
     showUnreadableSave();
     return;
   }
+  if (SaveAtLaunch::writeProblem() != SaveWriteWatch::Problem::None) {
+    if (SaveWriteWatch* watch = DBUtil::writeWatch()) {
+      watch->saveCannotBeWritten(SaveAtLaunch::writeProblem());
+    }
+  }
   if (GameController::getLanguage() == 1 && !DataController::getPrivacyAgree()) {
     showPrivacyConsent();
     return;
@@ -240,6 +253,14 @@ void MainScene::showPrivacyConsent()
 // then kept aside under another name) or quits.
 void MainScene::showUnreadableSave()
 {
+  if (SaveAtLaunch::hasNoFolderForASave()) {
+    auto* noFolder = TipsLayer::createSingle(LocalString::getLocalString(SaveWriteNotice::textIdOf(SaveAtLaunch::writeProblem())),
+                                             "", [] { Director::getInstance()->end(); }, "CENTER");
+    noFolder->setName("UnreadableSave");
+    noFolder->setShieldBackStatus(true);
+    noFolder->show();
+    return;
+  }
   if (SaveAtLaunch::isInUse()) {
     auto* busy = TipsLayer::createSingle(LocalString::getLocalString("730103"), "",
                                          [] { Director::getInstance()->end(); }, "CENTER");

@@ -33,9 +33,9 @@ class MainScene : public BaseLayer {
 
  private:
   void createMainBg();
-  spine::SkeletonAnimation* createBackground(const std::string& name, int skin);
-  cocos2d::Menu* addButtonColumn(spine::SkeletonAnimation* background, bool front, float* buttonY);
-  cocos2d::Menu* addStartButton(spine::SkeletonAnimation* background, const char* frame, float buttonY);
+  cocos2d::Node* createBackground(const std::string& name, int skin);
+  cocos2d::Menu* addButtonColumn(cocos2d::Node* background, bool front, float* buttonY);
+  cocos2d::Menu* addStartButton(cocos2d::Node* background, const char* frame, float buttonY);
   void addVersionLabel();
   void showPrivacyConsent();
   void showUnreadableSave();

@@ -60,6 +60,7 @@ KeptConnection kept;
 // The current connection's file and whether it hit a failure that makes it unfit to keep.
 KeptConnection current;
 bool currentFailed = false;
+SaveWriteWatch* installedWriteWatch = nullptr;
 
 bool fileIdentity(const std::string& path, dev_t* device, ino_t* inode)
 {
@@ -268,6 +269,28 @@ int execPlain(sqlite3* db, const char* sql)
   return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
 }
 
+// SQLite's own check of every page and index: OK when it reports "ok", CORRUPT when it reports
+// damage (logged with its first finding), or the error that stopped it.
+int quickCheck(sqlite3* db, const std::string& path)
+{
+  sqlite3_stmt* statement = nullptr;
+  int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &statement, nullptr);
+  if (rc != SQLITE_OK) {
+    return rc;
+  }
+  rc = sqlite3_step(statement);
+  if (rc == SQLITE_ROW) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+    const std::string finding = text ? text : "";
+    rc = finding == "ok" ? SQLITE_OK : SQLITE_CORRUPT;
+    if (rc != SQLITE_OK) {
+      cocos2d::log("save database: %s has damaged pages (%s)", path.c_str(), finding.c_str());
+    }
+  }
+  sqlite3_finalize(statement);
+  return rc;
+}
+
 // Rolls a plain hot journal back with a plain connection (a keyed one could not read it).
 int rollBackPlainJournal(const std::string& path)
 {
@@ -324,6 +347,9 @@ DBUtil::FileKind DBUtil::inspectFile(const std::string& path)
   }
   if (rc == SQLITE_OK) {
     rc = execPlain(db, "select count(*) from sqlite_master");
+  }
+  if (rc == SQLITE_OK) {
+    rc = quickCheck(db, path);
   }
   sqlite3_close(db);
   if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) {
@@ -571,6 +597,11 @@ int DBUtil::rollbackTransaction()
   return run({"ROLLBACK TRANSACTION", {}}, nullptr, nullptr);
 }
 
+bool DBUtil::pagesAreWhole()
+{
+  return _db && quickCheck(_db, sqlite3_db_filename(_db, "main")) == SQLITE_OK;
+}
+
 bool DBUtil::tableIsExist(const std::string& tableName)
 {
   if (!_db) {
@@ -733,15 +764,35 @@ int DBUtil::step(sqlite3_stmt* prepared, const SqlStatement& statement, RowCallb
 }
 
 // A failure is logged; one that makes the connection unfit marks it so it is not kept.
+void DBUtil::setWriteWatch(SaveWriteWatch* watch)
+{
+  installedWriteWatch = watch;
+}
+
+SaveWriteWatch* DBUtil::writeWatch()
+{
+  return installedWriteWatch;
+}
+
 int DBUtil::noteResult(int rc, const std::string& sql)
 {
   if (rc != SQLITE_OK) {
     const int primary = rc & 0xff;
-    if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_IOERR || primary == SQLITE_FULL ||
-        primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN) {
+    const bool unwritable = primary == SQLITE_IOERR || primary == SQLITE_FULL || primary == SQLITE_READONLY ||
+                            primary == SQLITE_CANTOPEN;
+    if (unwritable || primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) {
       currentFailed = true;
     }
     logFailure(rc, sql);
+    if (unwritable && installedWriteWatch && !isQuery(sql)) {
+      SaveWriteWatch::Problem problem = primary == SQLITE_FULL ? SaveWriteWatch::Problem::DiskFull
+                                                               : SaveWriteWatch::Problem::Other;
+      if (const char* file = _db ? sqlite3_db_filename(_db, "main") : nullptr; file && primary != SQLITE_FULL) {
+        const SaveWriteWatch::Problem found = SaveWriteWatch::diagnose(file);
+        problem = found == SaveWriteWatch::Problem::None ? problem : found;
+      }
+      installedWriteWatch->saveCannotBeWritten(problem);
+    }
   }
   return rc;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/SaveWriteWatch.h"
+
 #include <map>
 #include <string>
 #include <variant>
@@ -53,12 +55,17 @@ class DBUtil {
   // Really closes every connection, the kept one too (before other connections or a fork).
   static void closeAll();
   static bool isOpen() { return _db != nullptr; }
+  // Told of every change the save could not take (read-only, full, gone); null for none.
+  static void setWriteWatch(SaveWriteWatch* watch);
+  static SaveWriteWatch* writeWatch();
 
   [[nodiscard]] static int beginTransaction();
   [[nodiscard]] static int endTransaction();
   static int rollbackTransaction();
 
   static bool tableIsExist(const std::string& tableName);
+  // SQLite's quick check of every page of the open database; false (logged) when one is damaged.
+  [[nodiscard]] static bool pagesAreWhole();
   static bool checkColumnExist(const std::string& tableName, const std::string& columnName);
   // Names the game builds statements from: letters, digits and '_', not starting with a digit.
   static bool isPlainIdentifier(const std::string& name);

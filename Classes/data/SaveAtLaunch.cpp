@@ -12,6 +12,8 @@
 
 bool SaveAtLaunch::_unreadable = false;
 bool SaveAtLaunch::_inUse = false;
+bool SaveAtLaunch::_noFolder = false;
+SaveWriteWatch::Problem SaveAtLaunch::_writeProblem = SaveWriteWatch::Problem::None;
 
 namespace {
 
@@ -25,19 +27,28 @@ bool exists(const std::string& path)
 
 bool SaveAtLaunch::setUp()
 {
-  const int rc = DBUtil::setUpDB(DataController::getSavePath());
+  const std::string save = DataController::getSavePath();
+  _writeProblem = SaveWriteWatch::diagnose(save);
+  const bool saveExists = exists(save);
+  const int rc = DBUtil::setUpDB(save);
   _unreadable = rc != DBUtil::OK;
   _inUse = rc == DBUtil::BUSY;
-  if (_unreadable) {
+  _noFolder = _unreadable && !saveExists && (_writeProblem == SaveWriteWatch::Problem::MissingFolder ||
+                                             _writeProblem == SaveWriteWatch::Problem::ReadOnlyFolder);
+  if (_noFolder) {
+    cocos2d::log("save: the data folder of %s cannot be written; no save can start", save.c_str());
+  } else if (_unreadable) {
     cocos2d::log("save: unreadable at launch (code %d); nothing is written to it", rc);
+  } else if (_writeProblem != SaveWriteWatch::Problem::None) {
+    cocos2d::log("save: %s can be read but not written; progress will not be kept", save.c_str());
   }
   return !_unreadable;
 }
 
 bool SaveAtLaunch::setAsideAndStartNew(std::string* keptAs)
 {
-  if (_inUse) {
-    return false;  // another copy of the game is playing it
+  if (_inUse || _noFolder) {
+    return false;  // another copy of the game is playing it, or there is nothing to set aside
   }
   DBUtil::closeAll();
   const std::string save = DataController::getSavePath();

@@ -15,21 +15,50 @@
 
 namespace {
 
-bool writeSynced(const std::string& path, const unsigned char* bytes, size_t size)
+bool writeAll(int fd, const char* bytes, size_t size)
 {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  if (fd < 0) return false;
   size_t done = 0;
   while (done < size) {
     const ssize_t wrote = ::write(fd, bytes + done, size - done);
-    if (wrote <= 0) {
-      ::close(fd);
-      return false;
-    }
+    if (wrote <= 0) return false;
     done += static_cast<size_t>(wrote);
   }
-  const bool synced = ::fsync(fd) == 0;
-  return ::close(fd) == 0 && synced;
+  return true;
+}
+
+// Copies a file piece by piece (never whole in memory) and syncs the copy; false for an empty
+// source, one past the limit, or any failed read or write.
+bool copySynced(const std::string& from, const std::string& to, long long limit)
+{
+  struct stat info {};
+  if (::stat(from.c_str(), &info) != 0 || info.st_size == 0) return false;
+  if (info.st_size > limit) {
+    cocos2d::log("cloud backup: %s is %lld bytes, more than a save can be; refused", from.c_str(),
+                 static_cast<long long>(info.st_size));
+    return false;
+  }
+  const int in = ::open(from.c_str(), O_RDONLY);
+  if (in < 0) return false;
+  const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (out < 0) {
+    ::close(in);
+    return false;
+  }
+  char buffer[64 * 1024];
+  long long total = 0;
+  bool ok = true;
+  for (;;) {
+    const ssize_t got = ::read(in, buffer, sizeof buffer);
+    if (got == 0) break;
+    total += got;
+    if (got < 0 || total > limit || !writeAll(out, buffer, static_cast<size_t>(got))) {
+      ok = false;
+      break;
+    }
+  }
+  ::close(in);
+  ok = ok && ::fsync(out) == 0;
+  return ::close(out) == 0 && ok;
 }
 
 }  // namespace
@@ -47,8 +76,8 @@ std::string ICloudBridge::downloadPath() { return DataController::getWritableFil
 bool ICloudBridge::isWholeSave(const std::string& path)
 {
   if (!cocos2d::FileUtils::getInstance()->isFileExist(path)) return false;
-  const bool whole = DBUtil::initDB(path) == DBUtil::OK && DBUtil::tableIsExist(GameColumns::TABLE_ROOT) &&
-                     DBUtil::tableIsExist(GameColumns::TABLE_GAME_CONTROLLER);
+  const bool whole = DBUtil::initDB(path) == DBUtil::OK && DBUtil::pagesAreWhole() &&
+                     DBUtil::tableIsExist(GameColumns::TABLE_ROOT) && DBUtil::tableIsExist(GameColumns::TABLE_GAME_CONTROLLER);
   DBUtil::closeAll();
   return whole;
 }
@@ -57,11 +86,9 @@ bool ICloudBridge::copyVerified(const std::string& from, const std::string& to)
 {
   // Nothing of the source may be in an open connection's cache while its bytes are read.
   DBUtil::closeAll();
-  const cocos2d::Data bytes = cocos2d::FileUtils::getInstance()->getDataFromFile(from);
-  if (bytes.isNull() || bytes.getSize() == 0) return false;
   const std::string partial = to + ".part";
   std::remove((partial + "-journal").c_str());
-  if (!writeSynced(partial, bytes.getBytes(), static_cast<size_t>(bytes.getSize())) || !isWholeSave(partial) ||
+  if (!copySynced(from, partial, kMaxSaveBytes) || !isWholeSave(partial) ||
       !DBUtil::replaceFile(partial, to)) {
     std::remove(partial.c_str());
     std::remove((partial + "-journal").c_str());

@@ -22,6 +22,8 @@ class ICloudBridge {
   // Texts sent to the listeners.
   static constexpr const char* kUploadFailedText = "700011";
   static constexpr const char* kNoCloudSaveText = "700013";
+  // No real save comes near this; a bigger file is refused before it is read.
+  static constexpr long long kMaxSaveBytes = 256LL << 20;
 
   static ICloudBridge* getInstance();
   // The backup folder, with its trailing slash.

@@ -5,9 +5,12 @@
 #include <string>
 
 // One reply as the handlers see it. "responded" is false when nothing came back (offline, no
-// connection, time-out); a reply larger than the configured limit counts as failed.
+// connection, time-out); a reply larger than the configured limit counts as failed. A body whose
+// arrays and objects nest deeper than kMaxDepth is kept as text but not read as JSON.
 class WebReply {
  public:
+  static constexpr int kMaxDepth = 64;
+
   static WebReply none() { return WebReply(); }
   static WebReply of(bool succeeded, long code, std::string body);
 

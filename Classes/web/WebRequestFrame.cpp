@@ -26,7 +26,7 @@ WebReply replyOf(HttpResponse* response)
     return WebReply::none();
   }
   std::vector<char>* data = response->getResponseData();
-  if (data->size() > WebSettings::getInstance()->getMaxReplyBytes()) {
+  if (response->isResponseTooLarge() || data->size() > WebSettings::getInstance()->getMaxReplyBytes()) {
     std::printf("response failed! oversized reply, code %ld\n", code);
     return WebReply::of(false, code, {});
   }
@@ -79,6 +79,8 @@ void WebRequestFrame::sendUrl(const std::string& url, const WebRequestParams& pa
   HttpClient* client = HttpClient::getInstance();
   client->setTimeoutForConnect(params.connectTimeout);
   client->setTimeoutForRead(WebSettings::getInstance()->getTotalTimeout());
+  client->setMaxResponseSize(WebSettings::getInstance()->getMaxReplyBytes());
+  client->setMaxRedirects(kMaxRedirects);
 
   auto* request = new HttpRequest();
   request->setRequestType(params.type);

@@ -20,7 +20,8 @@ struct WebRequestParams {
 
 // Builds a request on the shared HTTP client and hands the reply to the handler on the main
 // thread. Every request ends: the connect time-out is the request's own, the whole transfer is bounded
-// by the total time-out. An offline server answers with WebReply::none() on the next frame.
+// by the total time-out, and a body stops arriving at the configured size limit. An offline server
+// answers with WebReply::none() on the next frame.
 class WebRequestFrame {
  public:
   using Handler = std::function<void(const WebReply&)>;
@@ -28,6 +29,8 @@ class WebRequestFrame {
   static constexpr const char* kJsonContentType = "Content-Type: application/json; charset=utf-8";
   static constexpr int kSlowConnectTimeout = 30;
   static constexpr int kConnectTimeout = 10;
+  // Redirects followed before a request fails; each one obeys the first address's scheme rules.
+  static constexpr int kMaxRedirects = 5;
 
   static void send(const WebRequestParams& params, Handler handler);
   // A GET of a full http or https address (pictures); anything else fails on the next frame.

@@ -7,6 +7,8 @@
 #include "services/ICloudBridge.h"
 #include "bag/BagSettingLayer.h"
 #include "bag/BagSettingRules.h"
+#include "data/DBUtil.h"
+#include "data/DataController.h"
 #include "data/HeaderStringConstants.h"
 #include "hero/HeroManager.h"
 #include "state/GameControllerColumns.h"
@@ -190,6 +192,43 @@ TEST_F(SettingPage, ABrokenBackupOrDownloadNeverTouchesTheSave)
   EXPECT_FALSE(std::filesystem::exists(ICloudBridge::downloadPath()));
   EXPECT_FALSE(ICloudBridge::replaceSaveWithDownload());
   EXPECT_EQ(savedGold(), 55);
+}
+
+// A backup replaces nothing unless every page of it reads whole, and a file bigger than any save
+// is refused without being read.
+TEST_F(SettingPage, ABackupWithADamagedPageOrPastTheSizeLimitIsRefused)
+{
+  setGold(66);
+  // Rows enough that the last pages of the file belong to this table.
+  SqlBatch filler{{"create table backup_filler(note text)", {}}};
+  for (int i = 0; i < 400; ++i) filler.push_back({"insert into backup_filler values(?)", {std::string(300, 'f')}});
+  ASSERT_TRUE(DataController::excSqlVec(filler));
+  ICloudBridge::getInstance()->saveToICloud(nullptr);
+  ASSERT_TRUE(ICloudBridge::isWholeSave(ICloudBridge::backupPath()));
+  const std::string whole = [] {
+    std::ifstream in(ICloudBridge::backupPath(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }();
+  ASSERT_GT(whole.size(), 8u * 4096);
+
+  std::string damaged = whole;
+  const size_t page = (damaged.size() / 4096 - 2) * 4096;
+  for (size_t i = page + 256; i < page + 2048; ++i) damaged[i] = static_cast<char>(damaged[i] ^ 0x3c);
+  std::ofstream(ICloudBridge::backupPath(), std::ios::binary | std::ios::trunc) << damaged;
+  EXPECT_FALSE(ICloudBridge::isWholeSave(ICloudBridge::backupPath()));
+  BagSettingLayer* page_ = open();
+  ICloudBridge::getInstance()->loadFromICloud(page_);
+  EXPECT_TRUE(sceneShowsText(LocalString::getLocalString(ICloudBridge::kNoCloudSaveText)));
+  EXPECT_FALSE(std::filesystem::exists(ICloudBridge::downloadPath()));
+  dismissMessages();
+
+  // Past the size limit: the whole backup with a sparse tail, refused before it is read.
+  std::ofstream(ICloudBridge::backupPath(), std::ios::binary | std::ios::trunc) << whole;
+  std::filesystem::resize_file(ICloudBridge::backupPath(), ICloudBridge::kMaxSaveBytes + 1);
+  ICloudBridge::getInstance()->loadFromICloud(page_);
+  EXPECT_TRUE(sceneShowsText(LocalString::getLocalString(ICloudBridge::kNoCloudSaveText)));
+  EXPECT_FALSE(std::filesystem::exists(ICloudBridge::downloadPath()));
+  EXPECT_EQ(savedGold(), 66);
 }
 
 TEST_F(SettingPage, InTheDungeonTheCloudAndTheResetAreGreyed)

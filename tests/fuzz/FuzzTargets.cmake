@@ -1,8 +1,9 @@
 # The fuzz targets, shared by tests/fuzz and the clang sub-project in standalone/.
 # Each one lists its harness first, then the only engine sources it needs (paths from the repository
 # root), and the pkg-config packages it links; an optional IGNORELIST (from the root) lifts sanitizer
-# checks from third-party headers.
-set(VORN_FUZZ_TARGETS plist bmfont atlas skeleton_json pvr)
+# checks from third-party headers, INCLUDES adds include folders (from the root) and ARGS are
+# extra fuzzer options (a -max_len past libFuzzer's default input size, for instance).
+set(VORN_FUZZ_TARGETS plist bmfont atlas skeleton_json pvr web_reply http_reply)
 
 set(VORN_FUZZ_plist_SOURCES
   tests/fuzz/plist_fuzz.cpp engine/cocos2d/io/PlistReader.cpp engine/cocos2d/base/Value.cpp engine/cocos2d/base/Log.cpp)
@@ -24,6 +25,19 @@ set(VORN_FUZZ_skeleton_json_IGNORELIST tests/fuzz/rapidjson.ignorelist)
 
 set(VORN_FUZZ_pvr_SOURCES tests/fuzz/pvr_fuzz.cpp engine/cocos2d/render/PvrDecoder.cpp)
 set(VORN_FUZZ_pvr_PACKAGES "")
+
+set(VORN_FUZZ_web_reply_SOURCES tests/fuzz/web_reply_fuzz.cpp Classes/web/WebReply.cpp)
+set(VORN_FUZZ_web_reply_PACKAGES "")
+set(VORN_FUZZ_web_reply_INCLUDES Classes)
+set(VORN_FUZZ_web_reply_IGNORELIST tests/fuzz/rapidjson.ignorelist)
+set(VORN_FUZZ_web_reply_ARGS -max_len=1048576)
+
+set(VORN_FUZZ_http_reply_SOURCES
+  tests/fuzz/http_reply_fuzz.cpp engine/cocos2d/network/HttpTransfer.cpp engine/cocos2d/network/HttpRequest.cpp
+  engine/cocos2d/network/HttpResponse.cpp engine/cocos2d/base/Ref.cpp engine/cocos2d/base/AutoreleasePool.cpp
+  engine/cocos2d/base/Log.cpp)
+set(VORN_FUZZ_http_reply_PACKAGES libcurl)
+set(VORN_FUZZ_http_reply_ARGS -max_len=262144)
 
 # Sets <out> to the targets whose files all exist under <root>; logs the ones skipped and why.
 function(vorn_fuzz_available root out)

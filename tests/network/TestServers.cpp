@@ -6,7 +6,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -102,6 +104,39 @@ void LocalHttpServer::addRoutes()
     ++_requests;
     response.set_redirect("file:///etc/hostname");
   });
+  _server.Get("/redirect/loop", [this](const httplib::Request&, httplib::Response& response) {
+    ++_requests;
+    response.set_redirect(url("/redirect/loop"));
+  });
+  // <bytes> of 'x', sent in 64 KiB pieces, either chunked (no declared length) or with a
+  // Content-Length; bytesSent() counts what left, so a client that stops early shows it.
+  const auto stream = [this](const httplib::Request& request, httplib::Response& response, bool declared) {
+    ++_requests;
+    const size_t total = std::stoull(request.matches[1]);
+    auto provide = [this, total](size_t offset, httplib::DataSink& sink) {
+      static const std::string piece(64 * 1024, 'x');
+      if (offset >= total) {
+        sink.done();
+        return true;
+      }
+      const size_t length = std::min(piece.size(), total - offset);
+      _bytesSent += length;
+      return sink.write(piece.data(), length);
+    };
+    if (declared) {
+      response.set_content_provider(total, "text/plain",
+                                    [provide](size_t offset, size_t, httplib::DataSink& sink) { return provide(offset, sink); });
+    } else {
+      auto sent = std::make_shared<size_t>(0);
+      response.set_chunked_content_provider("text/plain", [provide, sent](size_t, httplib::DataSink& sink) {
+        const bool more = provide(*sent, sink);
+        *sent += 64 * 1024;
+        return more;
+      });
+    }
+  };
+  _server.Get(R"(/stream/(\d+))", [stream](const httplib::Request& q, httplib::Response& r) { stream(q, r, false); });
+  _server.Get(R"(/sized/(\d+))", [stream](const httplib::Request& q, httplib::Response& r) { stream(q, r, true); });
   _server.Get("/cookie/set", [this](const httplib::Request&, httplib::Response& response) {
     ++_requests;
     response.set_header("Set-Cookie", "session=abc; Path=/");

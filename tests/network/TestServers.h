@@ -12,7 +12,8 @@ namespace network_test {
 //   /echo            any method: the body back, with the method and the Authorization header as
 //                    X-Method and X-Authorization
 //   /status/<code>   that status with the body "status <code>"
-//   /redirect/echo   302 to /echo;  /redirect/file   302 to a file: URL
+//   /redirect/echo   302 to /echo;  /redirect/file   302 to a file: URL;  /redirect/loop   302 to itself
+//   /stream/<n>      n bytes, chunked;  /sized/<n>   n bytes with a Content-Length
 //   /cookie/set      sets the cookie "session=abc";  /cookie/get   the Cookie header back
 class LocalHttpServer {
  public:
@@ -21,6 +22,7 @@ class LocalHttpServer {
 
   std::string url(const std::string& path) const;
   int requestCount() const { return _requests; }
+  size_t bytesSent() const { return _bytesSent; }
 
  private:
   void addRoutes();
@@ -29,6 +31,7 @@ class LocalHttpServer {
   int _port = -1;
   std::thread _thread;
   std::atomic<int> _requests{0};
+  std::atomic<size_t> _bytesSent{0};
 };
 
 // Accepts connections on 127.0.0.1 and never answers.

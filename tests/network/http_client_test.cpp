@@ -310,3 +310,74 @@ TEST_F(HttpClientTest, CookiesCarryOverBetweenRequests)
 }
 
 }  // namespace
+
+// A hostile server cannot make the client hold more than the limit: the transfer stops as the
+// body arrives (chunked) or before it (a declared length), and the reply fails as too large.
+TEST_F(HttpClientTest, ARepliesPastTheSizeLimitStopsArrivingAndFails)
+{
+  constexpr size_t kLimit = 1u << 20;
+  constexpr size_t kHuge = 512u << 20;
+  struct Case {
+    const char* path;
+    size_t bytes;
+    bool tooLarge;
+  };
+  const Case cases[] = {
+      {"/stream/", kHuge, true},
+      {"/sized/", kHuge, true},
+      {"/stream/", kLimit, false},
+      {"/sized/", kLimit + 1, true},
+  };
+  for (const Case& c : cases) {
+    LocalHttpServer server;
+    HttpClient::getInstance()->setMaxResponseSize(kLimit);
+    const Reply reply = roundTrip(HttpRequest::Type::GET, server.url(c.path + std::to_string(c.bytes)));
+    const std::string what = c.path + std::to_string(c.bytes);
+    EXPECT_EQ(reply.succeed, !c.tooLarge) << what;
+    EXPECT_LE(reply.body.size(), kLimit) << what;
+    if (c.tooLarge) {
+      EXPECT_NE(reply.error.find("larger than"), std::string::npos) << what << ": " << reply.error;
+      // What left the server is bounded by the limit and the socket buffers, far below the body.
+      EXPECT_LT(server.bytesSent(), 32u << 20) << what;
+    } else {
+      EXPECT_EQ(reply.body.size(), c.bytes) << what;
+    }
+  }
+}
+
+TEST_F(HttpClientTest, ARedirectLoopEndsAfterTheRedirectLimit)
+{
+  LocalHttpServer server;
+  HttpClient::getInstance()->setMaxRedirects(3);
+  const Reply reply = roundTrip(HttpRequest::Type::GET, server.url("/redirect/loop"));
+  EXPECT_FALSE(reply.succeed);
+  EXPECT_NE(reply.error, "");
+  // The first request and three redirects.
+  EXPECT_EQ(server.requestCount(), 4);
+}
+
+// Requests to one server keep their order on its worker; another server's requests do not wait
+// behind one that never answers.
+TEST_F(HttpClientTest, AStalledServerDelaysNoOtherServer)
+{
+  LocalHttpServer server;
+  SilentServer silent;
+  Reply stalled;
+  HttpRequest* blocker = newRequest(HttpRequest::Type::GET, silent.url(), stalled);
+  HttpClient::getInstance()->send(blocker);
+  blocker->release();
+  ASSERT_TRUE(silent.waitForConnection());
+
+  std::vector<long> order;
+  for (const char* code : {"201", "202", "203"}) {
+    auto* request = new HttpRequest();
+    request->setRequestType(HttpRequest::Type::GET);
+    request->setUrl(server.url(std::string("/status/") + code));
+    request->setResponseCallback([&order](HttpClient*, HttpResponse* response) { order.push_back(response->getResponseCode()); });
+    HttpClient::getInstance()->send(request);
+    request->release();
+  }
+  ASSERT_TRUE(stepUntil([&] { return order.size() == 3; }));
+  EXPECT_EQ(order, (std::vector<long>{201, 202, 203}));
+  EXPECT_EQ(stalled.calls, 0);
+}

@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 namespace fs = std::filesystem;
+using namespace savesafety;
 
 namespace {
 
@@ -152,6 +153,37 @@ INSTANTIATE_TEST_SUITE_P(Damages, DamagedSheet, ::testing::ValuesIn(kDamages),
                            }
                            return name;
                          });
+
+// A start-screen skeleton that cannot be read (a copy in the download folder, searched first)
+// leaves the screen without that picture, but its Start button stands and starts the game; the
+// file is named in the log once.
+TEST(DamagedStartSkeleton, TheStartButtonStillStartsTheGame)
+{
+  const std::string downloads = cocos2d::FileUtils::getInstance()->getWritablePath() + "vorn/";
+  fs::create_directories(downloads);
+  const pid_t child = fork();
+  if (child == 0) {
+    RoadDriver::useLanguage("en_US.UTF-8");
+    removeSaveFiles();
+    std::ofstream(downloads + "main_bg_1.json") << "{\"skeleton\": {\"spine\": \"3.6.53\"}, \"bones\": [";
+    {
+      RoadDriver road;
+      EXPECT_TRUE(road.reachStartScreen());
+      int named = 0;
+      for (const std::string& line : road.driver().logLines()) {
+        named += line.find("main_bg_1.json could not be read") != std::string::npos;
+      }
+      EXPECT_EQ(named, 1);
+      EXPECT_TRUE(road.tap("StartButton"));
+      EXPECT_TRUE(road.waitFor("CreateCharacter"));
+    }
+    _exit(::testing::Test::HasFailure() ? 1 : 0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  fs::remove(downloads + "main_bg_1.json");
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
 
 // The writable folders are the player's alone.
 TEST(PrivateFolders, DataAndDownloadFoldersAreForThePlayerAlone)

@@ -12,6 +12,8 @@
 
 #include "../support/LogCapture.h"
 
+#include "cocos2d/io/FileUtils.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -31,6 +33,12 @@ GameController* game()
 {
   return GameController::getInstance();
 }
+
+// Records what the save says it could not write.
+struct WatchRecord : SaveWriteWatch {
+  void saveCannotBeWritten(Problem problem) override { problems.push_back(problem); }
+  std::vector<Problem> problems;
+};
 
 // Root ignores file modes; without its capabilities the modes hold for it too.
 void dropCapabilities()
@@ -78,8 +86,16 @@ TEST_F(SaveFailure, ReadOnlySaveLogsAndKeepsTheLastGoodState)
   const int gold = _gold;
   EXPECT_TRUE(inChild([gold] {
     dropCapabilities();
+    // The launch check sees it first; each failed change then tells the watch why.
+    EXPECT_TRUE(SaveAtLaunch::setUp());
+    EXPECT_EQ(SaveAtLaunch::writeProblem(), SaveWriteWatch::Problem::ReadOnlyFile);
+    WatchRecord watch;
+    DBUtil::setWriteWatch(&watch);
     test_support::LogCapture log;
     game()->addGold(1, 25);
+    ASSERT_FALSE(watch.problems.empty());
+    EXPECT_EQ(watch.problems.front(), SaveWriteWatch::Problem::ReadOnlyFile);
+    DBUtil::setWriteWatch(nullptr);
     EXPECT_TRUE(log.contains("readonly")) << "the failure is logged";
     EXPECT_FALSE(log.contains(VORN_DB_PASSPHRASE));
     EXPECT_EQ(game()->getGold(1), gold);
@@ -102,11 +118,18 @@ TEST_F(SaveFailure, FullFileSystemLogsAndKeepsTheLastGoodState)
     const rlimit size{limit, limit};
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &size), 0);
     test_support::LogCapture log;
+    WatchRecord watch;
+    DBUtil::setWriteWatch(&watch);
     // A batch that must grow the file: all of it fails, nothing of it stays.
     const std::string page(8192, 'x');
     EXPECT_FALSE(DataController::excSqlVec({{"create table filler(t text)", {}},
                                             {"insert into filler values(?)", {page}},
                                             {"update table_GameController set _gold = ?", {1LL}}}));
+    DBUtil::setWriteWatch(nullptr);
+    ASSERT_FALSE(watch.problems.empty());
+    for (SaveWriteWatch::Problem problem : watch.problems) {
+      EXPECT_TRUE(problem == SaveWriteWatch::Problem::DiskFull || problem == SaveWriteWatch::Problem::Other);
+    }
     EXPECT_TRUE(log.contains("full") || log.contains("disk I/O")) << "the failure is logged";
     EXPECT_EQ(game()->getGold(1), gold);
     EXPECT_FALSE(DBUtil::tableIsExist("filler"));
@@ -116,6 +139,41 @@ TEST_F(SaveFailure, FullFileSystemLogsAndKeepsTheLastGoodState)
   EXPECT_EQ(game()->getGold(1), _gold);
   game()->addGold(1, 1);
   EXPECT_EQ(game()->getGold(1), _gold + 1) << "the save still takes changes";
+}
+
+// A folder that cannot hold a save is said as what it is; nothing is kept aside, since nothing
+// was there. The checks run in a child so that the writable folder and the dropped rights stay
+// there.
+TEST(SaveFolders, AFolderThatCannotHoldASaveIsSaidAsSuch)
+{
+  removeSaveFiles();
+  const std::string base = cocos2d::FileUtils::getInstance()->getWritablePath();
+  writeFile(base + "not_a_folder", "x");
+  std::filesystem::create_directories(base + "read_only/");
+  ASSERT_EQ(chmod((base + "read_only").c_str(), 0500), 0);
+  struct Case {
+    std::string folder;
+    SaveWriteWatch::Problem problem;
+  };
+  const Case cases[] = {
+      {base + "not_a_folder/sub/", SaveWriteWatch::Problem::MissingFolder},
+      {base + "read_only/", SaveWriteWatch::Problem::ReadOnlyFolder},
+  };
+  for (const Case& c : cases) {
+    EXPECT_TRUE(inChild([c] {
+      dropCapabilities();
+      cocos2d::FileUtils::getInstance()->setWritablePath(c.folder);
+      EXPECT_FALSE(SaveAtLaunch::setUp());
+      EXPECT_TRUE(SaveAtLaunch::hasNoFolderForASave());
+      EXPECT_EQ(SaveAtLaunch::writeProblem(), c.problem);
+      std::string keptAs;
+      EXPECT_FALSE(SaveAtLaunch::setAsideAndStartNew(&keptAs));
+      EXPECT_EQ(keptAs, "");
+    })) << c.folder;
+  }
+  chmod((base + "read_only").c_str(), 0700);
+  std::filesystem::remove_all(base + "read_only");
+  std::filesystem::remove(base + "not_a_folder");
 }
 
 // A change syncs the journal once before the file is written and the file once after it.

@@ -4,6 +4,7 @@
 
 #include "../road/RoadDriver.h"
 
+#include "app/SaveWriteNotice.h"
 #include "data/DBUtil.h"
 #include "data/DataController.h"
 #include "data/SaveAtLaunch.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 using namespace savesafety;
 
@@ -30,6 +32,28 @@ void writeForeignSave()
                          nullptr, nullptr, nullptr),
             SQLITE_OK);
   sqlite3_close(db);
+}
+
+// A save keyed with the game's key that still opens, but with one data page overwritten, as a
+// damaged disk leaves it.
+void writeDamagedSave()
+{
+  removeSaveFiles();
+  ASSERT_EQ(DBUtil::initDB(DataController::getSavePath()), DBUtil::OK);
+  ASSERT_TRUE(DBUtil::excSql({"create table table_GameController(_id integer, note text)", {}}));
+  ASSERT_EQ(DBUtil::beginTransaction(), DBUtil::OK);
+  for (int i = 0; i < 2000; ++i) {
+    ASSERT_TRUE(DBUtil::excSql({"insert into table_GameController values(?, ?)",
+                                {std::to_string(i), std::string(200, static_cast<char>('a' + i % 26))}}));
+  }
+  ASSERT_EQ(DBUtil::endTransaction(), DBUtil::OK);
+  DBUtil::closeAll();
+  std::string bytes = readFile(DataController::getSavePath());
+  ASSERT_GT(bytes.size(), 40u * 4096);
+  for (size_t i = 20 * 4096 + 512; i < 20 * 4096 + 1536; ++i) {
+    bytes[i] = static_cast<char>(bytes[i] ^ 0x5a);
+  }
+  writeFile(DataController::getSavePath(), bytes);
 }
 
 struct Language {
@@ -73,6 +97,58 @@ TEST_P(UnreadableSave, StartScreenAsksAndANewSaveKeepsTheOldFileAside)
   EXPECT_EQ(readFile(save + ".unreadable"), before) << "the old file is kept aside, byte for byte";
   EXPECT_EQ(DBUtil::inspectFile(save), DBUtil::FileKind::Keyed);
   EXPECT_EQ(queryValue("select count(*) from sqlite_master where name = 'table_GameController'"), "1");
+}
+
+// The launch check reads every page: a save that opens but holds a damaged page is kept aside the
+// way an unreadable one is, never written into.
+TEST(DamagedSave, ASaveWithADamagedPageIsUnreadableAndIsKeptAsideWhole)
+{
+  writeDamagedSave();
+  const std::string save = DataController::getSavePath();
+  const std::string before = readFile(save);
+  EXPECT_EQ(DBUtil::inspectFile(save), DBUtil::FileKind::Unreadable);
+  EXPECT_FALSE(SaveAtLaunch::setUp());
+  EXPECT_TRUE(SaveAtLaunch::isUnreadable());
+  EXPECT_EQ(readFile(save), before);
+  std::string keptAs;
+  ASSERT_TRUE(SaveAtLaunch::setAsideAndStartNew(&keptAs));
+  EXPECT_EQ(readFile(keptAs), before);
+  EXPECT_EQ(DBUtil::inspectFile(save), DBUtil::FileKind::Keyed);
+  removeSaveFiles();
+}
+
+// However often the save refuses a change, the player is told once, in their language, over the
+// screen that runs.
+TEST_P(UnreadableSave, ASaveThatCannotBeWrittenIsToldOnce)
+{
+  removeSaveFiles();
+  RoadDriver road;
+  ASSERT_TRUE(road.reachStartScreen());
+  SaveWriteWatch* watch = DBUtil::writeWatch();
+  ASSERT_NE(watch, nullptr) << "the game installs a watch on the save";
+  for (int i = 0; i < 3; ++i) {
+    watch->saveCannotBeWritten(SaveWriteWatch::Problem::ReadOnlyFile);
+  }
+  road.driver().step(2);
+  std::vector<cocos2d::Node*> notices;
+  std::function<void(cocos2d::Node*)> collect = [&](cocos2d::Node* node) {
+    if (node->getName() == SaveWriteNotice::kNodeName) notices.push_back(node);
+    for (cocos2d::Node* child : node->getChildren()) collect(child);
+  };
+  collect(cocos2d::Director::getInstance()->getRunningScene());
+  ASSERT_EQ(notices.size(), 1u);
+  cocos2d::Label* content = nullptr;
+  std::function<void(cocos2d::Node*)> findContent = [&](cocos2d::Node* node) {
+    if (!content && node->getName() == "Content") content = dynamic_cast<cocos2d::Label*>(node);
+    for (cocos2d::Node* child : node->getChildren()) findContent(child);
+  };
+  findContent(notices.front());
+  ASSERT_NE(content, nullptr);
+  EXPECT_EQ(content->getString(), LocalString::getLocalString("730104"));
+  EXPECT_NE(LocalString::getLocalString("730104"), "730104");
+  std::filesystem::create_directories(VORN_TEST_OUTPUT);
+  EXPECT_TRUE(road.driver().saveFrame(std::string(VORN_TEST_OUTPUT) + "/unwritable_" + GetParam().shot));
+  removeSaveFiles();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, UnreadableSave,

@@ -241,6 +241,20 @@ TEST(SkeletonMeshIkTest, UnreadFeaturesAreSummedUpInOneWarning)
   EXPECT_NE(spSkin_getAttachment(result.data->defaultSkin, 0, "m"), nullptr);
 }
 
+// Files of that era may end a clip at a slot drawn before the clip's own: read with one warning.
+TEST(SkeletonMeshIkTest, AClipEndingBeforeItsOwnSlotIsReadWithAWarning)
+{
+  const ReadResult result = read(R"({"bones":[{"name":"root"}],"slots":[{"name":"s","bone":"root"},{"name":"t","bone":"root"}],
+      "skins":{"default":{"t":{"c":{"type":"clipping","end":"s","vertexCount":3,"vertices":[0,0,1,0,0,1]}}}}})");
+  ASSERT_NE(result.data, nullptr) << result.error;
+  ASSERT_EQ(result.warnings.size(), 1u);
+  EXPECT_NE(result.warnings[0].find("clipping c ends at a slot drawn before its own"), std::string::npos)
+      << result.warnings[0];
+  const auto* clip = reinterpret_cast<const spClippingAttachment*>(spSkin_getAttachment(result.data->defaultSkin, 1, "c"));
+  ASSERT_NE(clip, nullptr);
+  EXPECT_EQ(clip->endSlotIndex, 0);
+}
+
 TEST(SkeletonMeshIkTest, MalformedMeshesConstraintsAndKeysFailWithAReason)
 {
   const std::string head = R"("bones":[{"name":"root"},{"name":"a","parent":"root"},{"name":"b","parent":"root"}],
@@ -257,8 +271,6 @@ TEST(SkeletonMeshIkTest, MalformedMeshesConstraintsAndKeysFailWithAReason)
       {R"("skins":{"default":{"s":{"m":{"type":"mesh","uvs":[0,0,1,0],"triangles":[],"vertices":[1,0,0,0,1,1,0,0,0,1,9]}}}})",
        "do not match the vertex count"},
       {R"("skins":{"default":{"s":{"l":{"type":"linkedmesh","parent":"gone"}}}})", "parent mesh not found: gone"},
-      {R"("skins":{"default":{"t":{"c":{"type":"clipping","end":"s","vertexCount":3,"vertices":[0,0,1,0,0,1]}}}})",
-       "ends before its own slot"},
       {R"("ik":[{"name":"k","bones":["a","b"],"target":"root"}])", "must be the first one's child"},
       {R"("ik":[{"name":"k","bones":[],"target":"root"}])", "one or two bones"},
       {R"("skins":{"default":{"s":{)" + mesh + R"(}}},"animations":{"x":{"deform":{"default":{"s":{"m":[{"time":0,"offset":4,"vertices":[1,1,1]}]}}}}})",

@@ -1,6 +1,8 @@
 // Meshes and clipping drawn and read back from the frame.
 #include "SpineTestSupport.h"
 
+#include <fstream>
+
 using namespace spine;
 using cocos2d::Color4B;
 using cocos2d::Vec2;
@@ -125,4 +127,27 @@ TEST_F(SkeletonMeshRenderTest, AClippingAttachmentMasksTheSlotsUpToItsEnd)
   ASSERT_TRUE(node->setAttachment("mask", ""));
   driver.step();
   expectSeen({{{120, 110}, Seen::Blue}}, "mask removed");
+}
+
+// A clip whose end slot is drawn before it masks every later slot, to the end of the draw order.
+TEST_F(SkeletonMeshRenderTest, AClipWhoseEndComesFirstMasksToTheEndOfTheDrawOrder)
+{
+  std::string text = spine_test::readFixture("mesh.json");
+  const size_t slots = text.find("\"slots\": [");
+  const size_t end = text.find("\"end\": \"cloth\"");
+  ASSERT_NE(slots, std::string::npos);
+  ASSERT_NE(end, std::string::npos);
+  text.replace(end, std::string("\"end\": \"cloth\"").size(), "\"end\": \"first\"");
+  text.insert(slots + std::string("\"slots\": [").size(), "{\"name\": \"first\", \"bone\": \"root\"}, ");
+  std::ofstream(spine_test::dataDir() + "mesh_early_end.json") << text;
+  auto* early = SkeletonAnimation::createWithFile("mesh_early_end.json", "mesh.atlas");
+  ASSERT_NE(early, nullptr);
+  node->removeFromParent();
+  early->setPosition(100, 100);
+  scene->addChild(early);
+  ASSERT_TRUE(early->setAttachment("mask", "mask"));
+  driver.step();
+  // The dot lies in the quarter the mask leaves out: clipped with the cloth this time.
+  expectSeen({{{120, 110}, Seen::Background}, {{130, 110}, Seen::Background}, {{120, 90}, Seen::Blue}, {{80, 110}, Seen::Green}},
+             "clipped to the end");
 }

@@ -152,3 +152,40 @@ TEST_F(WebFrameTest, BadTimeRepliesTellTheListenerFalseAndStoreNothing)
 }
 
 }  // namespace
+
+// Replies nested past the depth limit are kept as text but never read as JSON, however deep; a
+// reply within the limit reads as before.
+TEST(WebReplyTest, DeepNestingIsRefusedWithoutExhaustingTheStack)
+{
+  const auto nested = [](int depth, const std::string& open, const std::string& close, const std::string& inner) {
+    std::string text;
+    for (int i = 0; i < depth; ++i) {
+      text += open;
+    }
+    text += inner;
+    for (int i = 0; i < depth; ++i) {
+      text += close;
+    }
+    return text;
+  };
+  struct Case {
+    std::string body;
+    bool readable;
+  };
+  const int limit = WebReply::kMaxDepth;
+  const std::vector<Case> cases = {
+      {"{\"status\":1,\"data\":" + nested(limit - 1, "[", "]", "") + "}", true},
+      {"{\"status\":1,\"data\":" + nested(limit, "[", "]", "") + "}", false},
+      {nested(200000, "[", "]", ""), false},
+      {std::string(200000, '['), false},
+      {"{\"status\":1,\"d\":" + nested(100000, "{\"a\":", "}", "0") + "}", false},
+      // Brackets inside strings are not nesting.
+      {"{\"status\":1,\"data\":\"" + std::string(1000, '[') + "\\\"[\"}", true},
+  };
+  for (const Case& c : cases) {
+    const WebReply reply = WebReply::of(true, 200, c.body);
+    EXPECT_EQ(reply.object() != nullptr, c.readable) << c.body.substr(0, 60);
+    EXPECT_EQ(reply.status(), c.readable ? 1 : -1) << c.body.substr(0, 60);
+    EXPECT_EQ(reply.body(), c.body);
+  }
+}

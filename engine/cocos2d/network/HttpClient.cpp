@@ -7,6 +7,9 @@
 
 #include <curl/curl.h>
 
+#include <cctype>
+#include <functional>
+
 NS_CC_BEGIN
 namespace network {
 
@@ -48,15 +51,17 @@ HttpClient::~HttpClient()
     _quit = true;
   }
   _wakeWorker.notify_all();
-  if (_worker.joinable()) {
-    _worker.join();
+  for (const auto& lane : _lanes) {
+    lane->thread.join();
   }
   for (const JobPtr& job : _immediate) {
     job->thread.join();
   }
   // Every undelivered job now sits in one of the two queues.
-  for (const JobPtr& job : _pending) {
-    job->request->release();
+  for (const auto& lane : _lanes) {
+    for (const JobPtr& job : lane->pending) {
+      job->request->release();
+    }
   }
   for (const JobPtr& job : _finished) {
     job->request->release();
@@ -77,12 +82,9 @@ void HttpClient::send(HttpRequest* request)
   JobPtr job = makeJob(request);
   {
     std::lock_guard<std::mutex> lock(_mutex);
-    _pending.push_back(job);
-    if (!_worker.joinable()) {
-      _worker = std::thread(&HttpClient::runWorker, this);
-    }
+    laneFor(request->getUrl()).pending.push_back(job);
   }
-  _wakeWorker.notify_one();
+  _wakeWorker.notify_all();
 }
 
 void HttpClient::sendImmediate(HttpRequest* request)
@@ -102,7 +104,8 @@ HttpClient::JobPtr HttpClient::makeJob(HttpRequest* request)
 {
   followDirectorScheduler();
   request->retain();
-  HttpTransfer::Settings settings{_timeoutForConnect, _timeoutForRead, _cookieFilename, _sslCaFilename};
+  HttpTransfer::Settings settings{_timeoutForConnect, _timeoutForRead, _maxResponseSize, _maxRedirects,
+                                  _cookieFilename, _sslCaFilename};
   return std::make_shared<Job>(request, std::move(settings));
 }
 
@@ -118,18 +121,59 @@ void HttpClient::followDirectorScheduler()
   }
 }
 
-void HttpClient::runWorker()
+namespace {
+
+// "scheme://host:port" of an address, lower case; the whole text when it has no "://".
+std::string serverOf(const std::string& url)
+{
+  const size_t scheme = url.find("://");
+  const size_t end = scheme == std::string::npos ? url.size() : url.find_first_of("/?#", scheme + 3);
+  std::string server = url.substr(0, end);
+  for (char& c : server) {
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  return server;
+}
+
+}  // namespace
+
+// Under the lock. A new server gets a worker of its own until kMaxWorkers run; then it shares the
+// least used one, and keeps it.
+HttpClient::Lane& HttpClient::laneFor(const std::string& url)
+{
+  const std::string server = serverOf(url);
+  if (auto found = _laneOfServer.find(server); found != _laneOfServer.end()) {
+    return *found->second;
+  }
+  Lane* lane = nullptr;
+  if (_lanes.size() < kMaxWorkers) {
+    _lanes.push_back(std::make_unique<Lane>());
+    lane = _lanes.back().get();
+    lane->thread = std::thread(&HttpClient::runWorker, this, std::ref(*lane));
+  } else {
+    lane = _lanes.front().get();
+    for (const auto& candidate : _lanes) {
+      if (candidate->pending.size() < lane->pending.size()) {
+        lane = candidate.get();
+      }
+    }
+  }
+  _laneOfServer[server] = lane;
+  return *lane;
+}
+
+void HttpClient::runWorker(Lane& lane)
 {
   for (;;) {
     JobPtr job;
     {
       std::unique_lock<std::mutex> lock(_mutex);
-      _wakeWorker.wait(lock, [this] { return _quit || !_pending.empty(); });
+      _wakeWorker.wait(lock, [this, &lane] { return _quit || !lane.pending.empty(); });
       if (_quit) {
         return;
       }
-      job = _pending.front();
-      _pending.pop_front();
+      job = lane.pending.front();
+      lane.pending.pop_front();
     }
     job->transfer.perform(_quit);
     finish(job);

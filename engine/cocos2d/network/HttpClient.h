@@ -7,10 +7,12 @@
 #include <condition_variable>
 #include <deque>
 #include <list>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 NS_CC_BEGIN
 
@@ -18,11 +20,15 @@ class Scheduler;
 
 namespace network {
 
-// The shared HTTP client. send() queues requests for one worker thread; sendImmediate() runs a
-// request on a thread of its own. Replies reach the request's callback on the main thread, from
-// the scheduler. Call it from the main thread only.
+// The shared HTTP client. send() queues a request on the worker thread of its server (scheme, host
+// and port), so requests to one server run in order and a server that stalls delays no other;
+// past kMaxWorkers servers, later ones share the workers. sendImmediate() runs a request on a
+// thread of its own. Replies reach the request's callback on the main thread, from the
+// scheduler. Call it from the main thread only.
 class HttpClient {
  public:
+  static constexpr size_t kMaxWorkers = 8;
+
   static HttpClient* getInstance();
   // Stops the threads, cutting transfers in flight short. Requests not yet delivered are dropped:
   // their callbacks never run and the client's references to them are released.
@@ -47,9 +53,22 @@ class HttpClient {
   void setTimeoutForRead(int value) { _timeoutForRead = value; }
   int getTimeoutForRead() const { return _timeoutForRead; }
 
+  // Bytes of a reply body (and of its header lines) past which the transfer stops and the reply
+  // fails as too large; 0 for no limit. 16 MiB by default.
+  void setMaxResponseSize(size_t bytes) { _maxResponseSize = bytes; }
+  size_t getMaxResponseSize() const { return _maxResponseSize; }
+  // Redirects followed before a reply fails (5 by default).
+  void setMaxRedirects(int count) { _maxRedirects = count; }
+  int getMaxRedirects() const { return _maxRedirects; }
+
  private:
   struct Job;
   using JobPtr = std::shared_ptr<Job>;
+  // One worker thread and the requests waiting for it.
+  struct Lane {
+    std::deque<JobPtr> pending;
+    std::thread thread;
+  };
 
   HttpClient();
   ~HttpClient();
@@ -58,7 +77,8 @@ class HttpClient {
 
   JobPtr makeJob(HttpRequest* request);
   void followDirectorScheduler();
-  void runWorker();
+  Lane& laneFor(const std::string& url);
+  void runWorker(Lane& lane);
   void finish(const JobPtr& job);
   void dispatchResponseCallbacks();
   void deliver(Job& job);
@@ -68,16 +88,18 @@ class HttpClient {
 
   int _timeoutForConnect = 30;
   int _timeoutForRead = 60;
+  size_t _maxResponseSize = 16u << 20;
+  int _maxRedirects = 5;
   std::string _cookieFilename;
   std::string _sslCaFilename;
 
   std::mutex _mutex;  // guards the queues and the scheduler pointer
   std::condition_variable _wakeWorker;
-  std::deque<JobPtr> _pending;
+  std::vector<std::unique_ptr<Lane>> _lanes;
+  std::map<std::string, Lane*> _laneOfServer;
   std::deque<JobPtr> _finished;
   Scheduler* _scheduler = nullptr;  // retained
   std::atomic<bool> _quit{false};
-  std::thread _worker;
   std::list<JobPtr> _immediate;  // sendImmediate jobs not yet joined; main thread only
 };
 

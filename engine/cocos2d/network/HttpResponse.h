@@ -27,12 +27,16 @@ class HttpResponse : public Ref {
   long getResponseCode() const { return _responseCode; }
   // Why it failed; empty on success.
   const char* getErrorBuffer() const { return _errorBuffer.c_str(); }
+  // The reply went past the client's size limit and its transfer was stopped there; the body
+  // holds what arrived before.
+  bool isResponseTooLarge() const { return _tooLarge; }
 
   void setSucceed(bool succeed) { _succeed = succeed; }
   void setResponseData(std::vector<char>* data) { _responseData = *data; }
   void setResponseHeader(std::vector<char>* data) { _responseHeader = *data; }
   void setResponseCode(long code) { _responseCode = code; }
   void setErrorBuffer(const char* text) { _errorBuffer = text ? text : ""; }
+  void setResponseTooLarge(bool tooLarge) { _tooLarge = tooLarge; }
 
  private:
   HttpRequest* _request = nullptr;
@@ -41,6 +45,7 @@ class HttpResponse : public Ref {
   std::vector<char> _responseHeader;
   long _responseCode = 0;
   std::string _errorBuffer;
+  bool _tooLarge = false;
 };
 
 }  // namespace network

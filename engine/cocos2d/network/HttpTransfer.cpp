@@ -4,6 +4,9 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <memory>
 
 NS_CC_BEGIN
@@ -17,13 +20,6 @@ struct EasyDeleter {
 struct ListDeleter {
   void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
-
-size_t appendBytes(char* bytes, size_t size, size_t count, void* userData)
-{
-  auto* out = static_cast<std::vector<char>*>(userData);
-  out->insert(out->end(), bytes, bytes + size * count);
-  return size * count;
-}
 
 int checkAbort(void* userData, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
@@ -42,7 +38,34 @@ const char* methodName(HttpRequest::Type type)
   }
 }
 
+bool startsWith(const std::string& text, const char* prefix)
+{
+  const size_t length = std::strlen(prefix);
+  if (text.size() < length) {
+    return false;
+  }
+  for (size_t i = 0; i < length; ++i) {
+    if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
+
+// Returning less than it was handed makes curl stop the transfer.
+size_t HttpTransfer::appendBytes(char* bytes, size_t size, size_t count, void* userData)
+{
+  auto* sink = static_cast<Sink*>(userData);
+  const size_t length = size * count;
+  if (sink->limit > 0 && length > sink->limit - sink->bytes->size()) {
+    sink->overflowed = true;
+    return 0;
+  }
+  sink->bytes->insert(sink->bytes->end(), bytes, bytes + length);
+  return length;
+}
 
 HttpTransfer::HttpTransfer(HttpRequest& request, Settings settings)
     : _type(request.getRequestType()),
@@ -79,8 +102,9 @@ void HttpTransfer::perform(const std::atomic<bool>& abort)
   CURL* handle = curl.get();
   curl_easy_setopt(handle, CURLOPT_URL, _url.c_str());
   curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, startsWith(_url, "https:") ? "https" : "http,https");
   curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(handle, CURLOPT_MAXREDIRS, static_cast<long>(std::max(0, _settings.maxRedirects)));
   curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorBuffer);
   curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, static_cast<long>(_settings.connectTimeout));
@@ -88,10 +112,16 @@ void HttpTransfer::perform(const std::atomic<bool>& abort)
   curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, checkAbort);
   curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &abort);
+  Sink body{&_body, _settings.maxBodyBytes};
+  Sink header{&_header, _settings.maxBodyBytes};
   curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, appendBytes);
-  curl_easy_setopt(handle, CURLOPT_WRITEDATA, &_body);
+  curl_easy_setopt(handle, CURLOPT_WRITEDATA, &body);
   curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, appendBytes);
-  curl_easy_setopt(handle, CURLOPT_HEADERDATA, &_header);
+  curl_easy_setopt(handle, CURLOPT_HEADERDATA, &header);
+  if (_settings.maxBodyBytes > 0) {
+    // A declared length past the limit is refused before the body comes.
+    curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(_settings.maxBodyBytes));
+  }
   curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers.get());
   if (!_settings.caFile.empty()) {
     curl_easy_setopt(handle, CURLOPT_CAINFO, _settings.caFile.c_str());
@@ -111,7 +141,10 @@ void HttpTransfer::perform(const std::atomic<bool>& abort)
 
   const CURLcode result = curl_easy_perform(handle);
   curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &_code);
-  if (result != CURLE_OK) {
+  _tooLarge = body.overflowed || header.overflowed || result == CURLE_FILESIZE_EXCEEDED;
+  if (_tooLarge) {
+    _error = "reply larger than " + std::to_string(_settings.maxBodyBytes) + " bytes";
+  } else if (result != CURLE_OK) {
     _error = errorBuffer[0] ? errorBuffer : curl_easy_strerror(result);
   } else if (_code < 200 || _code > 299) {
     _error = "HTTP response code " + std::to_string(_code);
@@ -127,6 +160,7 @@ void HttpTransfer::fill(HttpResponse& response)
   response.getResponseData()->swap(_body);
   response.getResponseHeader()->swap(_header);
   response.setErrorBuffer(_error.c_str());
+  response.setResponseTooLarge(_tooLarge);
 }
 
 }  // namespace network

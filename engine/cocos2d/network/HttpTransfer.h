@@ -18,6 +18,8 @@ class HttpTransfer {
   struct Settings {
     int connectTimeout = 30;
     int readTimeout = 60;  // the whole transfer
+    size_t maxBodyBytes = 0;  // the reply body, and again the header lines; 0 for no limit
+    int maxRedirects = 5;
     std::string cookieFile;
     std::string caFile;
   };
@@ -25,7 +27,9 @@ class HttpTransfer {
   HttpTransfer(HttpRequest& request, Settings settings);
 
   // Ends when the reply is in, an error or a time-out occurs, or abort turns true (checked at
-  // least once a second). Only http and https are spoken, redirects included.
+  // least once a second). Only http and https are spoken, redirects included; a redirect from
+  // https goes to https only, and at most maxRedirects are followed. A body or header past
+  // maxBodyBytes stops the transfer as it arrives.
   void perform(const std::atomic<bool>& abort);
   // Moves the outcome into a response.
   void fill(HttpResponse& response);
@@ -37,7 +41,16 @@ class HttpTransfer {
   std::vector<std::string> _headers;
   Settings _settings;
 
+  // Where the write callbacks put their bytes, and the limit they keep.
+  struct Sink {
+    std::vector<char>* bytes;
+    size_t limit;
+    bool overflowed = false;
+  };
+  static size_t appendBytes(char* bytes, size_t size, size_t count, void* userData);
+
   bool _succeed = false;
+  bool _tooLarge = false;
   long _code = 0;
   std::vector<char> _body;
   std::vector<char> _header;

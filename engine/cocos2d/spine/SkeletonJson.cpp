@@ -444,7 +444,8 @@ class JsonReader {
       clip->name = name;
       clip->endSlotIndex = findSlotIndex(required(item, "end"));
       if (clip->endSlotIndex < slotIndex) {
-        fail("clipping " + key + " ends before its own slot");
+        // The end slot is drawn first, so the clip runs on to the end of the draw order.
+        _json->warnings.push_back("clipping " + key + " ends at a slot drawn before its own; it clips to the end");
       }
       const int count = integer(item, "vertexCount", 0);
       if (count < 3) {

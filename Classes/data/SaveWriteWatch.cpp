@@ -1,0 +1,24 @@
+#include "data/SaveWriteWatch.h"
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
+SaveWriteWatch::Problem SaveWriteWatch::diagnose(const std::string& path)
+{
+  const size_t slash = path.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+  struct stat info {};
+  if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+    return Problem::MissingFolder;
+  }
+  const bool fileExists = ::stat(path.c_str(), &info) == 0;
+  if (fileExists && ::access(path.c_str(), W_OK) != 0) {
+    return Problem::ReadOnlyFile;
+  }
+  // The journal is made beside the save, so the folder must take new files too.
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+    return Problem::ReadOnlyFolder;
+  }
+  return Problem::None;
+}
