@@ -1,6 +1,6 @@
 #include "bag/BagSettingLayer.h"
 
-#include "app/DeviceFunctions.h"
+#include "ui/DeviceFunctions.h"
 #include "app/LoadingLayer.h"
 #include "bag/BagRootLayer.h"
 #include "bag/BagSettingRules.h"
