@@ -2,7 +2,7 @@
 
 #include "net/CloudStorageManager.h"
 #include "app/DemoScene.h"
-#include "app/DeviceFunctions.h"
+#include "ui/DeviceFunctions.h"
 #include "app/LogoVideoLayer.h"
 #include "app/PlatformServices.h"
 #include "app/UpdatePrompt.h"

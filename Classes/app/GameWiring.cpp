@@ -1,4 +1,5 @@
 #include "app/GameWiring.h"
+#include "app/ScreenWiring.h"
 #include "actors/FightScene.h"
 #include "actors/Hero.h"
 #include "bag/BagDocumentLayer.h"
@@ -49,7 +50,6 @@
 #include "pets/PetScreenSet.h"
 #include "pets/PetScreens.h"
 #include "shop/CampShopLayer.h"
-#include "shop/ShopWiring.h"
 #include "state/GameController.h"
 #include "state/GameReset.h"
 #include "town/NpcTriggerScreens.h"
@@ -481,7 +481,7 @@ void install()
   FloorInteractions::install(FloorInteractions::Group::Objects, &floorObjects);
   static PetHeroSource petForHero;
   heroes()->setPetSource(&petForHero);
-  ShopWiring::install();
+  ScreenWiring::install();
   installNpcScreens();
   TownBuildings::install();
   PetScreenSet::install();

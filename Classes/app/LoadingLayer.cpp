@@ -1,7 +1,7 @@
 #include "app/LoadingLayer.h"
 
 #include "net/CloudStorageManager.h"
-#include "app/DeviceFunctions.h"
+#include "ui/DeviceFunctions.h"
 #include "app/GameWiring.h"
 #include "app/MainScene.h"
 #include "app/SaveUpgrade.h"

@@ -1,6 +1,6 @@
 #include "app/LogoVideoLayer.h"
 
-#include "app/DeviceFunctions.h"
+#include "ui/DeviceFunctions.h"
 #include "app/LoadingLayer.h"
 #include "app/MazeLayer.h"
 #include "state/GameController.h"

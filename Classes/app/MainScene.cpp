@@ -2,7 +2,7 @@
 #include "app/SaveWriteNotice.h"
 #include "data/DBUtil.h"
 
-#include "app/DeviceFunctions.h"
+#include "ui/DeviceFunctions.h"
 #include "app/HealthNotices.h"
 #include "app/LoadingLayer.h"
 #include "app/StartScreenNotices.h"

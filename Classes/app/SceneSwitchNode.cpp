@@ -1,6 +1,5 @@
 #include "app/SceneSwitchNode.h"
 
-#include "app/SceneSwitchHost.h"
 #include "ui/SoundController.h"
 
 #include "cocos2d/spine/SkeletonAnimation.h"

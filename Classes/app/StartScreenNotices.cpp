@@ -1,6 +1,6 @@
 #include "app/StartScreenNotices.h"
 
-#include "app/DeviceFunctions.h"
+#include "ui/DeviceFunctions.h"
 #include "data/DataController.h"
 #include "state/GameController.h"
 #include "ui/FrameButton.h"

@@ -143,3 +143,15 @@ std::string TestConfig::getValueText(const std::string& key) const
   const auto found = _values.find(key);
   return found == _values.end() ? "" : found->second.asString();
 }
+
+int TestConfig::getIntValue(const std::string& key) const
+{
+  if (key == "rareMonsterCount") {
+    return rareMonsterCount;
+  }
+  if (key == "rareMonsterRare") {
+    return rareMonsterRare;
+  }
+  const auto found = _values.find(key);
+  return found == _values.end() ? 0 : found->second.asInt();
+}

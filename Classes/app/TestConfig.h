@@ -38,6 +38,8 @@ class TestConfig {
   const cocos2d::ValueMap& getValues() const { return _values; }
   // A value as text ("" when missing), as the developer menu edits it.
   std::string getValueText(const std::string& key) const;
+  // A value as an integer, 0 when missing; the rare-monster keys read their fields.
+  int getIntValue(const std::string& key) const;
   // The floor generator's override applies only when both values are above 0.
   bool hasRareMonsterOverride() const { return rareMonsterCount > 0 && rareMonsterRare > 0; }
 

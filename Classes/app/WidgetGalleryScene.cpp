@@ -1,6 +1,6 @@
 #include "app/WidgetGalleryScene.h"
 
-#include "app/FilterSprite.h"
+#include "ui/FilterSprite.h"
 #include "battle/BattleGalleryPage.h"
 #include "battle/SkillData.h"
 #include "dungeon/views/GameItemLayer.h"

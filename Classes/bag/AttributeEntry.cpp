@@ -1,6 +1,6 @@
 #include "bag/AttributeEntry.h"
 
-#include "app/DeviceFunctions.h"
+#include "ui/DeviceFunctions.h"
 #include "bag/SkillLayerRules.h"
 #include "battle/SkillData.h"
 #include "battle/SkillManager.h"

@@ -1,7 +1,6 @@
 #include "bag/BagSettingLayer.h"
 
-#include "app/DeviceFunctions.h"
-#include "app/LoadingLayer.h"
+#include "ui/DeviceFunctions.h"
 #include "bag/BagRootLayer.h"
 #include "bag/BagSettingRules.h"
 #include "bag/BagUnavailable.h"
@@ -16,6 +15,7 @@
 #include "ui/LocalString.h"
 #include "ui/MyUtil.h"
 #include "ui/SafeFormat.h"
+#include "ui/SceneRoute.h"
 #include "ui/SoundController.h"
 #include "ui/TipsLayer.h"
 #include "web/WebRequestController.h"
@@ -471,7 +471,7 @@ void BagSettingLayer::confirmLoad(bool foreign)
       [] {
         storeTime(kLastHourKey, MyUtil::getCurrentTimeLong());
         // Every feature reloads from the new save through the loading screen.
-        Director::getInstance()->replaceScene(LoadingLayer::createScene(0));
+        SceneRoute::goToLoading(SceneRoute::kLaunch);
       },
       "CENTER");
   done->setName("BagLoadDone");
@@ -481,7 +481,7 @@ void BagSettingLayer::confirmLoad(bool foreign)
 void BagSettingLayer::leave()
 {
   if (!_inDungeon) {
-    Director::getInstance()->replaceScene(LoadingLayer::createScene(5));
+    SceneRoute::goToLoading(SceneRoute::kBackToStart);
     return;
   }
   const int mode = GameController::getInstance()->getChooseVornMode();
@@ -540,5 +540,5 @@ void BagSettingLayer::handleReset(bool timeFetched)
 void BagSettingLayer::runReset()
 {
   GameReset::run(DataController::getNetworkTime());
-  Director::getInstance()->replaceScene(LoadingLayer::createScene(0));
+  SceneRoute::goToLoading(SceneRoute::kLaunch);
 }

@@ -1,6 +1,6 @@
 #include "bag/RaceSkillRules.h"
 
-#include "app/DeviceFunctions.h"
+#include "ui/DeviceFunctions.h"
 #include "hero/NagaSkillData.h"
 
 std::string RaceSkillRules::pearlFrame(const NagaBallData* pearl)

@@ -1,10 +1,12 @@
 #include "shop/ShopWiring.h"
 
 #include "data/DataController.h"
+#include "dungeon/runtime/FloorShop.h"
 #include "shop/ExploreSupplyManager.h"
 #include "shop/ExplorerSupplyLayer.h"
+#include "shop/VornShopLayer.h"
+#include "shop/VornShopManager.h"
 #include "state/GameController.h"
-#include "town/TownScreens.h"
 #include "ui/SoundController.h"
 
 namespace ShopWiring {
@@ -13,6 +15,15 @@ namespace {
 
 constexpr long long kNetworkTimeKnown = 1400000000;
 bool supplyLoaded = false;
+
+class KeeperShop : public FloorShop {
+ public:
+  bool open(int npcId, std::function<void()> onClosed) override
+  {
+    return VornShopLayer::openForNpc(npcId, std::move(onClosed)) != nullptr;
+  }
+  void discardFloorStock() override { VornShopManager::getInstance()->discardFloorStock(); }
+};
 
 }  // namespace
 
@@ -43,13 +54,17 @@ bool supplyOffered()
 
 bool supplyHasClaimable() { return ExploreSupplyManager::getInstance()->hasClaimableSupply(); }
 
+void openExplorerFund()
+{
+  SoundController::PlaySoundWithType(140);
+  loadSupply();
+  (void)ExplorerSupplyLayer::open(nullptr);
+}
+
 void install()
 {
-  TownScreens::setOpener(TownScreen::ExplorerFund, [] {
-    SoundController::PlaySoundWithType(140);
-    loadSupply();
-    (void)ExplorerSupplyLayer::open(nullptr);
-  });
+  static KeeperShop keeper;
+  FloorShop::install(&keeper);
 }
 
 }  // namespace ShopWiring

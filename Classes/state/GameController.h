@@ -378,7 +378,7 @@ class GameController : public cocos2d::Node {
   bool isRedMarket() const;
 
   // --- Widgets many screens share (GameControllerWidgets.cpp) ---
-  // The colour-filter program of the filtered sprites, built on first request and kept.
+  // The colour-filter program of the filtered sprites (FilterSprite keeps it).
   cocos2d::GLProgram* createOrGetPszFragSource();
   cocos2d::GLProgram* getFilterProgram() { return createOrGetPszFragSource(); }
   // A slider cell named "ccsCell" between a minus and a plus button; onChange gets the rounded value.
@@ -483,5 +483,4 @@ class GameController : public cocos2d::Node {
   std::weak_ptr<const bool> _lockViewAlive;
 
   std::map<std::string, cocos2d::ValueMap> _configTables;
-  cocos2d::GLProgram* _filterProgram = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "state/GameController.h"
 
 #include "ui/CommonControlSliderCell.h"
+#include "ui/FilterSprite.h"
 #include "ui/FrameButton.h"
 #include "ui/LocalString.h"
 #include "ui/SoundController.h"
@@ -14,20 +15,6 @@
 USING_NS_CC;
 
 namespace {
-
-const char* const kFilterFragmentShader = R"(
-#ifdef GL_ES
-precision mediump float;
-#endif
-uniform sampler2D u_texture;
-uniform mat4 fiterMat;
-varying vec2 v_texCoord;
-varying vec4 v_fragmentColor;
-void main()
-{
-  gl_FragColor = fiterMat * (v_fragmentColor * texture2D(u_texture, v_texCoord));
-}
-)";
 
 constexpr int kButtonSound = 140;
 constexpr float kButtonGap = 24;
@@ -61,14 +48,7 @@ std::string twoDigits(int value)
 
 }  // namespace
 
-GLProgram* GameController::createOrGetPszFragSource()
-{
-  if (!_filterProgram) {
-    _filterProgram = GLProgram::createWithByteArrays(ccPositionTextureColor_vert, kFilterFragmentShader);
-    CC_SAFE_RETAIN(_filterProgram);
-  }
-  return _filterProgram;
-}
+GLProgram* GameController::createOrGetPszFragSource() { return FilterSprite::getFilterProgram(); }
 
 Node* GameController::createControlSlider(int minimum, int maximum, std::function<void(int)> onChange)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dungeon/events/EventDialogOpener.h"
 #include "ui/SlideInUILayer.h"
 
 #include "cocos2d/base/Value.h"
@@ -21,7 +22,7 @@ class Sprite;
 // dialog's custom events; closing carries out a waiting result.
 class EventLayer : public SlideInUILayer {
  public:
-  static constexpr const char* kName = "EventLayer";
+  static constexpr const char* kName = EventDialogOpener::kDialogName;
   static constexpr const char* kSheet = "game_ui_event.plist";
 
   // eventId 0 finds the event of the cell (dungeon) or the camp's saved one.

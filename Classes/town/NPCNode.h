@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dungeon/runtime/FloorNpc.h"
+
 #include "cocos2d/scene/Node.h"
 #include "cocos2d/math/Size.h"
 #include "cocos2d/math/Vec2.h"
@@ -16,7 +18,7 @@ class SlideInUILayer;
 
 // A non-player character standing on floor cells (the camp's floor included): its id alone picks
 // the skeleton, start animation, footprint, anchor and extras; reaching it runs trigger().
-class NPCNode : public cocos2d::Node {
+class NPCNode : public FloorNpc {
  public:
   // What an id range is; None for ids that are no NPC.
   enum class Kind {
@@ -58,7 +60,7 @@ class NPCNode : public cocos2d::Node {
   int getDirection() const { return _direction; }
   int getTriggerDirection() const { return _triggerDirection; }
   void setFacing(bool facing);
-  void setTriggered(bool triggered);
+  void setTriggered(bool triggered) override;
   bool isTriggered() const { return _triggered; }
   void playIdle();
   void playTrigger();
@@ -69,7 +71,7 @@ class NPCNode : public cocos2d::Node {
   spine::SkeletonAnimation* getSkeleton() const { return _skeleton; }
 
   // What reaching the NPC opens (by id range); direction 2 or 3 by the hero's side, -1 from a map event.
-  void trigger(int direction);
+  void trigger(int direction) override;
   // Shows a screen the NPC opened on the dungeon screen, framed by the camera, with the closing hooks.
   void presentLayer(SlideInUILayer* screen);
   bool isBusy() const { return _busy; }

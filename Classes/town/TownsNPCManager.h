@@ -79,6 +79,8 @@ class TownsNPCManager {
   std::vector<std::string> getTaskGuideposts() const;
   // The task arrow reads the guideposts from here.
   static void installGuidepostSource();
+  // The event steps' changes of the NPC tasks go to this manager.
+  static void installEventTasks();
 
   // The progress the tests are read from; the game's own by default.
   void setFactsSource(FactsSource source) { _factsSource = std::move(source); }

@@ -1,6 +1,7 @@
 #include "town/TownsNPCManager.h"
 
 #include "data/DataController.h"
+#include "dungeon/events/PlotStepHost.h"
 #include "dungeon/events/VornEventManager.h"
 #include "hero/HeroData.h"
 #include "hero/HeroManager.h"
@@ -255,4 +256,21 @@ std::vector<std::string> TownsNPCManager::getTaskGuideposts() const { return Npc
 void TownsNPCManager::installGuidepostSource()
 {
   TownGuidepost::setSource([] { return getInstance()->getTaskGuideposts(); });
+}
+
+void TownsNPCManager::installEventTasks()
+{
+  PlotStepHost::CampTasks tasks;
+  tasks.removeNewTask = [](const std::string& missionKey) {
+    TownsNPCManager* npcs = getInstance();
+    npcs->removeNewTask(missionKey);
+    npcs->refreshAllNpcTasks();
+  };
+  // Other steps only ask for a refresh (the value is then its reason).
+  tasks.updateNpcTasks = [](int stepType, int value) {
+    TownsNPCManager* npcs = getInstance();
+    if (!npcs->applyCampTaskStep(stepType, value)) npcs->updateNpcTask(value);
+  };
+  tasks.removeNpcTask = [](int npcList, int taskId) { getInstance()->removeNpcTaskEvent(npcList, taskId); };
+  PlotStepHost::setCampTasks(std::move(tasks));
 }

@@ -1,9 +1,6 @@
 #include "town/TownsRootLayer.h"
 
 #include "actors/Hero.h"
-#include "app/HealthNotices.h"
-#include "app/LoadingLayer.h"
-#include "app/UpdatePrompt.h"
 #include "battle/VornBuffManager.h"
 #include "data/DataController.h"
 #include "dungeon/runtime/GameLogic.h"
@@ -20,6 +17,7 @@
 #include "town/TownsNPCManager.h"
 #include "ui/LocalString.h"
 #include "ui/RecordManager.h"
+#include "ui/SceneRoute.h"
 #include "ui/SoundController.h"
 #include "ui/TipsLayer.h"
 
@@ -47,7 +45,24 @@ int totalMaxFloor()
   return game->getMaxFloor(1, 1) + game->getMaxFloor(1, 2);
 }
 
+TownsRootLayer::ArrivalNotices& arrivalNotices()
+{
+  static TownsRootLayer::ArrivalNotices notices;
+  return notices;
+}
+
+void runNotice(const std::function<void()>& notice, const char* what)
+{
+  if (notice) {
+    notice();
+  } else {
+    log("town: %s is not available yet", what);
+  }
+}
+
 }  // namespace
+
+void TownsRootLayer::setArrivalNotices(ArrivalNotices notices) { arrivalNotices() = std::move(notices); }
 
 TownsRootLayer* TownsRootLayer::getInstance()
 {
@@ -287,7 +302,7 @@ void TownsRootLayer::showPage(int page)
 void TownsRootLayer::enterDungeon()
 {
   SoundController::PlaySoundWithType(140);
-  Director::getInstance()->replaceScene(LoadingLayer::createScene(1));
+  SceneRoute::goToLoading(SceneRoute::kEnterRun);
 }
 
 void TownsRootLayer::onKeyReleased(EventKeyboard::KeyCode keyCode, Event* /*event*/)
@@ -300,7 +315,7 @@ void TownsRootLayer::onKeyReleased(EventKeyboard::KeyCode keyCode, Event* /*even
   }
   TipsLayer* ask = TipsLayer::createNormal(
       LocalString::getLocalString("700101"), "",
-      [] { Director::getInstance()->replaceScene(LoadingLayer::createScene(5)); }, nullptr, "CENTER");
+      [] { SceneRoute::goToLoading(SceneRoute::kBackToStart); }, nullptr, "CENTER");
   if (!ask) return;
   ask->setName("TownExitQuestion");
   ask->show();
@@ -344,13 +359,13 @@ void TownsRootLayer::runArrival()
   _arrivalDone = true;
   for (TownArrival::Step step : TownArrival::plan(facts)) {
     switch (step) {
-      case TownArrival::Step::VersionCheck: UpdatePrompt::getInstance()->judgeUpdateVersion(false); break;
+      case TownArrival::Step::VersionCheck: runNotice(arrivalNotices().versionCheck, "the version check"); break;
       case TownArrival::Step::UnlockTetris: TownsNPCManager::getInstance()->unlockFunction(UNLOCK_TETRIS); break;
       case TownArrival::Step::CrashDialog:
         runAction(Sequence::create(DelayTime::create(0.1f), CallFunc::create([this] { showCrashDialog(); }), nullptr));
         break;
       case TownArrival::Step::BuffBar: VornBuffManager::getInstance()->showBuffBar(); break;
-      case TownArrival::Step::ViolationTips: HealthNotices::getInstance()->showViolationTips(); break;
+      case TownArrival::Step::ViolationTips: runNotice(arrivalNotices().violationTips, "the damaged-data notice"); break;
       case TownArrival::Step::BagGuideDialog: {
         TipsLayer* ask = TipsLayer::createNormal(
             LocalString::getLocalString("700140"), "", [] { TownScreens::open(TownScreen::Bag); },
@@ -383,7 +398,7 @@ void TownsRootLayer::showCrashDialog()
       LocalString::getLocalString("700008"), "",
       [] {
         if (GameController::getInstance()->getIsSpecialFloor()) MapManager::getInstance()->clearFloor();
-        Director::getInstance()->replaceScene(LoadingLayer::createScene(1));
+        SceneRoute::goToLoading(SceneRoute::kEnterRun);
       },
       [] {
         GameController* game = GameController::getInstance();

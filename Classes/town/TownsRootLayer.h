@@ -5,6 +5,7 @@
 #include "ui/BaseLayer.h"
 
 #include <array>
+#include <functional>
 
 class Hero;
 namespace spine {
@@ -26,6 +27,14 @@ class TownsRootLayer : public BaseLayer {
   static constexpr float kFoldedHeight = 140;
   static constexpr int kHudZ = 999;
   static constexpr int kScreenZ = 1000;
+
+  // What the arrival asks of the application frame: the version check's update prompt and the
+  // damaged-data notice. The frame installs them at start; until then the steps only log.
+  struct ArrivalNotices {
+    std::function<void()> versionCheck;
+    std::function<void()> violationTips;
+  };
+  static void setArrivalNotices(ArrivalNotices notices);
 
   static TownsRootLayer* getInstance();
   static cocos2d::Scene* createScene();

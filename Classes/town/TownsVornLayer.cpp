@@ -1,6 +1,5 @@
 #include "town/TownsVornLayer.h"
 
-#include "app/LoadingLayer.h"
 #include "data/DataController.h"
 #include "dungeon/views/LevelRewardNode.h"
 #include "state/GameController.h"
@@ -10,6 +9,7 @@
 #include "ui/AUtils.h"
 #include "ui/LocalString.h"
 #include "ui/SafeFormat.h"
+#include "ui/SceneRoute.h"
 #include "ui/SoundController.h"
 #include "ui/TipsLayer.h"
 
@@ -226,7 +226,7 @@ void TownsVornLayer::startRun(int floor)
   GameController* game = GameController::getInstance();
   game->setCurrentFloor(floor);
   game->setRevivalTimes(0);
-  Director::getInstance()->replaceScene(LoadingLayer::createScene(1));
+  SceneRoute::goToLoading(SceneRoute::kEnterRun);
 }
 
 void TownsVornLayer::showSelectMode()

@@ -1,11 +1,11 @@
 #include "town/TownsWarehouseLayer.h"
-#include "app/LoadingLayer.h"
 
 #include "state/GameController.h"
 #include "town/TownNamePlate.h"
 #include "town/TownScreens.h"
 #include "town/TownsRootLayer.h"
 #include "ui/LocalString.h"
+#include "ui/SceneRoute.h"
 #include "ui/SoundController.h"
 #include "ui/TipsLayer.h"
 
@@ -34,7 +34,7 @@ std::function<void()>& fashionOpener()
 void enterBar()
 {
   GameController::getInstance()->setCurrentFloor(TownsWarehouseLayer::kTavernFloor);
-  Director::getInstance()->replaceScene(LoadingLayer::createScene(TownsWarehouseLayer::kBarLoadingType));
+  SceneRoute::goToLoading(TownsWarehouseLayer::kBarLoadingType);
 }
 
 std::function<std::string()>& noticeUrl()

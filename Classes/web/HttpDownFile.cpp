@@ -1,7 +1,7 @@
 #include "web/HttpDownFile.h"
 
 #include "data/DataController.h"
-#include "app/MyImage.h"
+#include "ui/MyImage.h"
 #include "ui/DiscoveryDataManager.h"
 #include "ui/FileUtil.h"
 #include "ui/MoreGameItemData.h"

@@ -1,6 +1,6 @@
 #include "web/WebRequestController.h"
 
-#include "app/DeviceFunctions.h"
+#include "ui/DeviceFunctions.h"
 
 #include "cocos2d/base/Director.h"
 #include "data/DataController.h"

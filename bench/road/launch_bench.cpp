@@ -5,7 +5,7 @@
 // "db_ms" is the part spent in the save database (keying, root table, creation, upgrade).
 // Run with SDL_VIDEODRIVER=offscreen and a VORN_DATA_DIR to write into.
 #include "app/AppDelegate.h"
-#include "app/DeviceFunctions.h"
+#include "ui/DeviceFunctions.h"
 #include "app/LogoVideoLayer.h"
 #include "app/SaveUpgrade.h"
 #include "data/DBUtil.h"

@@ -2,6 +2,7 @@
 // it gives the screen back.
 #include "../dungeon_play/DungeonTestSupport.h"
 
+#include "app/GameWiring.h"
 #include "bag/BagRootLayer.h"
 #include "dungeon/views/GameItemLayer.h"
 #include "dungeon/views/GameLayer.h"
@@ -21,6 +22,8 @@ class DungeonBag : public statetest::SaveTest {
   {
     statetest::SaveTest::SetUp();
     dungeontest::readyHero();
+    // The bag reached from the floor, as the loading screen wires it.
+    GameWiring::install();
     GameController* game = GameController::getInstance();
     game->setWhriteToDb(false);
     game->setChooseVornMode(1);

@@ -7,6 +7,7 @@
 
 #include "actors/Hero.h"
 #include "app/AppDelegate.h"
+#include "app/ScreenWiring.h"
 #include "dungeon/views/TreasureItem.h"
 #include "dungeon/events/EventDialogOpener.h"
 #include "dungeon/views/GameLayer.h"
@@ -40,6 +41,8 @@ class EventFloor : public statetest::SaveTest {
   {
     statetest::SaveTest::SetUp();
     dungeontest::readyHero();
+    // The town's nodes and the frame's screens, as the loading screen installs them.
+    ScreenWiring::install();
     GameController* game = GameController::getInstance();
     game->setChooseVornMode(1);
     game->setChooseDifficulty(1, 1);

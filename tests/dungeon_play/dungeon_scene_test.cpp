@@ -4,6 +4,7 @@
 
 #include "actors/Hero.h"
 #include "actors/MonsterBase.h"
+#include "app/ScreenWiring.h"
 #include "data/RandomSource.h"
 #include "dungeon/views/CameraLayer.h"
 #include "dungeon/views/FloorPlaceholders.h"
@@ -52,6 +53,8 @@ class DungeonScene : public statetest::SaveTest {
   {
     statetest::SaveTest::SetUp();
     dungeontest::readyHero();
+    // The town's nodes and the frame's screens, as the loading screen installs them.
+    ScreenWiring::install();
     GameController* game = GameController::getInstance();
     game->setWhriteToDb(false);
     game->setUseTempTable(false);

@@ -4,6 +4,7 @@
 
 #include "actors/Hero.h"
 #include "actors/MonsterBase.h"
+#include "app/ScreenWiring.h"
 #include "data/RandomSource.h"
 #include "dungeon/model/AStarFindPath.h"
 #include "dungeon/views/FloorPlaceholders.h"
@@ -47,6 +48,8 @@ class HeroWalk : public statetest::SaveTest {
   {
     statetest::SaveTest::SetUp();
     dungeontest::readyHero();
+    // The town's nodes and the frame's screens, as the loading screen installs them.
+    ScreenWiring::install();
     GameController* game = GameController::getInstance();
     game->setChooseVornMode(1);
     game->setChooseDifficulty(1, 1);

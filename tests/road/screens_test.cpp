@@ -1,7 +1,7 @@
 // The screens of the road one by one: texts, save upgrades, device values, dialogs, screenshots.
 #include "RoadDriver.h"
 
-#include "app/DeviceFunctions.h"
+#include "ui/DeviceFunctions.h"
 #include "app/LoadingLayer.h"
 #include "app/SaveUpgrade.h"
 #include "data/DataController.h"

@@ -3,6 +3,7 @@
 #include "../state/StateTestSupport.h"
 #include "../support/KillChild.h"
 
+#include "dungeon/events/PlotStepHost.h"
 #include "town/NpcTaskRules.h"
 #include "town/TownsNPCManager.h"
 
@@ -249,6 +250,32 @@ TEST_F(NpcTasks, CompletionEventsGoInFrontAndBossesAreRecordedOnce)
   EXPECT_EQ(game()->getSartosTaskId(), "2800101");
   npcs()->addNpcTaskEvent(9, 1, true);
   EXPECT_EQ(npcs()->getNpcFirstTask(9), 0);
+}
+
+TEST_F(NpcTasks, EventStepsChangeTheTasksOnlyOnceTheTownInstallsThem)
+{
+  facts.maxFloor = 30;
+  npcs()->addNewTask("1002");
+  npcs()->refreshAllNpcTasks();
+  const std::string offered = game()->getSartosTaskId();
+  ASSERT_NE(offered.find("2800104"), std::string::npos) << offered;
+
+  PlotStepHost::setCampTasks({});
+  PlotStepHost steps;
+  steps.removeNpcTask(1, 2800104);
+  steps.updateNpcTasks(102, 1002);
+  EXPECT_EQ(game()->getSartosTaskId(), offered) << "without the town the steps change nothing";
+  EXPECT_EQ(game()->getNewTaskString(), "1002");
+
+  TownsNPCManager::installEventTasks();
+  steps.removeNpcTask(1, 2800104);
+  EXPECT_EQ(game()->getSartosTaskId().find("2800104"), std::string::npos) << game()->getSartosTaskId();
+  steps.updateNpcTasks(102, 1002);
+  EXPECT_EQ(game()->getNewTaskString(), "") << "the hand-in step takes the mission off";
+  npcs()->addNewTask("1001");
+  steps.removeNewTask("1001");
+  EXPECT_EQ(game()->getNewTaskString(), "");
+  PlotStepHost::setCampTasks({});
 }
 
 TEST_F(NpcTasks, GuidepostsAnnounceEveryChangeAndFeedTheTaskArrow)

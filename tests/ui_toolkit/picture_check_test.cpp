@@ -1,4 +1,4 @@
-#include "app/MyImage.h"
+#include "ui/MyImage.h"
 
 #include "cocos2d/io/FileUtils.h"
 

@@ -1,5 +1,5 @@
-#include "app/SceneSwitchHost.h"
 #include "app/SceneSwitchNode.h"
+#include "dungeon/views/SceneSwitchHost.h"
 
 #include "ToolkitTestSupport.h"
 #include "cocos2d/spine/SkeletonAnimation.h"

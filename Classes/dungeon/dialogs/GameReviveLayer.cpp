@@ -2,7 +2,6 @@
 
 #include "actors/Hero.h"
 #include "actors/MonsterBase.h"
-#include "app/LoadingLayer.h"
 #include "data/DataController.h"
 #include "dungeon/runtime/GameLogic.h"
 #include "dungeon/model/MapManager.h"
@@ -12,6 +11,7 @@
 #include "state/GameController.h"
 #include "ui/LocalString.h"
 #include "ui/SafeFormat.h"
+#include "ui/SceneRoute.h"
 #include "ui/SharedApi.h"
 #include "ui/SoundController.h"
 #include "ui/TipsLayer.h"
@@ -383,7 +383,7 @@ void GameReviveLayer::showDeathText(const std::string& first, const std::string&
                                        if (archive && GameController::getInstance()->restoreVornArchivePoint()) {
                                          GameLogic::getInstance()->removeHero();
                                          GameLogic::getInstance()->clearFloorObjects();
-                                         Director::getInstance()->replaceScene(LoadingLayer::createScene(0));
+                                         SceneRoute::goToLoading(SceneRoute::kLaunch);
                                          return;
                                        }
                                        endRun();

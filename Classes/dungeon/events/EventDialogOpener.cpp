@@ -4,7 +4,21 @@
 #include "dungeon/views/GameUiLayer.h"
 #include "dungeon/model/MapManager.h"
 #include "dungeon/events/VornEventManager.h"
-#include "town/EventLayer.h"
+#include "ui/SlideInUILayer.h"
+
+#include "cocos2d/base/Log.h"
+
+namespace {
+
+EventDialogOpener::Maker& installedMaker()
+{
+  static EventDialogOpener::Maker maker;
+  return maker;
+}
+
+}  // namespace
+
+void EventDialogOpener::installMaker(Maker maker) { installedMaker() = std::move(maker); }
 
 bool EventDialogOpener::openAtCell(const cocos2d::Vec2& cell)
 {
@@ -12,8 +26,12 @@ bool EventDialogOpener::openAtCell(const cocos2d::Vec2& cell)
   const TileData* tile = MapManager::getInstance()->getTileData(cell);
   if (!screen || !tile) return false;
   const int shown = tile->pendingEventResult != 0 ? tile->pendingEventResult : tile->objectID;
-  if (shown < VornEventManager::kFirstEventId || screen->getChildByName(EventLayer::kName)) return false;
-  EventLayer* dialog = EventLayer::create(cell, 0);
+  if (shown < VornEventManager::kFirstEventId || screen->getChildByName(kDialogName)) return false;
+  if (!installedMaker()) {
+    cocos2d::log("dungeon: the event dialog of event %d is not available yet", shown);
+    return false;
+  }
+  SlideInUILayer* dialog = installedMaker()(cell);
   if (!dialog) return false;
   dialog->setRemoveOnHide(true);
   GameUiLayer* ui = screen->getUiLayer();

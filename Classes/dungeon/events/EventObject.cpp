@@ -2,7 +2,6 @@
 
 #include "actors/Hero.h"
 #include "actors/MonsterBase.h"
-#include "app/LoadingLayer.h"
 #include "data/DataController.h"
 #include "data/RandomSource.h"
 #include "dungeon/views/CameraLayer.h"
@@ -15,6 +14,7 @@
 #include "dungeon/views/TriggerObjectNode.h"
 #include "state/GameController.h"
 #include "ui/RecordManager.h"
+#include "ui/SceneRoute.h"
 
 #include "cocos2d/action/RemoveSelf.h"
 #include "cocos2d/base/Director.h"
@@ -152,7 +152,7 @@ void EventObject::trigerEventObject()
   switch (type) {
     case kPubDoor:
     case kPubDoorHidden:
-      cocos2d::Director::getInstance()->replaceScene(LoadingLayer::createScene(kPubLoadingMode));
+      SceneRoute::goToLoading(kPubLoadingMode);
       break;
     case kFlyingBoss:
       if (isBossFloorCondition() && skeleton) {

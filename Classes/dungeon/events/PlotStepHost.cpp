@@ -24,7 +24,6 @@
 #include "items/ItemData.h"
 #include "pets/PetManager.h"
 #include "state/GameController.h"
-#include "town/TownsNPCManager.h"
 #include "ui/LocalString.h"
 #include "ui/SoundController.h"
 #include "ui/TipsLayer.h"
@@ -48,6 +47,12 @@ constexpr float kOpenedBoxSeconds = 1.0f;
 void notAvailable(const char* what, int value)
 {
   cocos2d::log("event: %s is not available yet (%d)", what, value);
+}
+
+PlotStepHost::CampTasks& campTasks()
+{
+  static PlotStepHost::CampTasks tasks;
+  return tasks;
 }
 
 // Builds the node of a tile an event made and redraws it on the minimaps.
@@ -301,23 +306,30 @@ void PlotStepHost::obtainPet(int petId, bool inDungeon)
 
 int PlotStepHost::ownedPetCount() const { return PetManager::getInstance()->getPetCount(); }
 
+void PlotStepHost::setCampTasks(CampTasks tasks) { campTasks() = std::move(tasks); }
+
 void PlotStepHost::removeNewTask(const std::string& missionKey)
 {
-  TownsNPCManager* npcs = TownsNPCManager::getInstance();
-  npcs->removeNewTask(missionKey);
-  npcs->refreshAllNpcTasks();
+  if (!campTasks().removeNewTask) {
+    cocos2d::log("event: the camp's mission list is not available yet (%s)", missionKey.c_str());
+    return;
+  }
+  campTasks().removeNewTask(missionKey);
 }
 
 void PlotStepHost::showComic(int comicId) { notAvailable("the comic page", comicId); }
 
 void PlotStepHost::updateNpcTasks(int stepType, int value)
 {
-  TownsNPCManager* npcs = TownsNPCManager::getInstance();
-  // Other steps only ask for a refresh (the value is then its reason).
-  if (!npcs->applyCampTaskStep(stepType, value)) npcs->updateNpcTask(value);
+  if (!campTasks().updateNpcTasks) return notAvailable("the camp's NPC task step", stepType);
+  campTasks().updateNpcTasks(stepType, value);
 }
 
-void PlotStepHost::removeNpcTask(int npcList, int taskId) { TownsNPCManager::getInstance()->removeNpcTaskEvent(npcList, taskId); }
+void PlotStepHost::removeNpcTask(int npcList, int taskId)
+{
+  if (!campTasks().removeNpcTask) return notAvailable("the camp's NPC task list", npcList);
+  campTasks().removeNpcTask(npcList, taskId);
+}
 
 void PlotStepHost::setSurveyFlag(int value) { notAvailable("the publisher survey flag", value); }
 

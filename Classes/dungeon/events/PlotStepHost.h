@@ -2,6 +2,7 @@
 
 #include "cocos2d/math/Vec2.h"
 
+#include <functional>
 #include <string>
 
 class TileData;
@@ -11,6 +12,15 @@ class TileData;
 // later subsystems install their own.
 class PlotStepHost {
  public:
+  // The camp's NPC tasks as the steps change them; the town installs them at start. Until then
+  // the default host's task steps log "not available yet".
+  struct CampTasks {
+    std::function<void(const std::string& missionKey)> removeNewTask;  // refreshes every NPC's tasks too
+    std::function<void(int stepType, int value)> updateNpcTasks;
+    std::function<void(int npcList, int taskId)> removeNpcTask;
+  };
+  static void setCampTasks(CampTasks tasks);
+
   virtual ~PlotStepHost() = default;
 
   // --- Scene and floor ---

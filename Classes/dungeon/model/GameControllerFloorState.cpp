@@ -3,8 +3,17 @@
 #include "dungeon/events/VornEventManager.h"
 
 #include "hero/HeroManager.h"
-#include "app/TestConfig.h"
 #include "state/GameController.h"
+
+namespace {
+
+GameControllerFloorState::TestConfigReader& testConfigReader()
+{
+  static GameControllerFloorState::TestConfigReader reader;
+  return reader;
+}
+
+}  // namespace
 
 GameControllerFloorState* GameControllerFloorState::shared()
 {
@@ -28,17 +37,11 @@ bool GameControllerFloorState::inTavernScene() const { return GameController::ge
 
 bool GameControllerFloorState::inSpecialFloorScene() const { return GameController::getInstance()->getIsSpecialFloor(); }
 
+void GameControllerFloorState::setTestConfigReader(TestConfigReader reader) { testConfigReader() = std::move(reader); }
+
 int GameControllerFloorState::getTestConfigInt(const std::string& key) const
 {
-  const TestConfig* config = TestConfig::getInstance();
-  if (key == "rareMonsterCount") {
-    return config->rareMonsterCount;
-  }
-  if (key == "rareMonsterRare") {
-    return config->rareMonsterRare;
-  }
-  const auto found = config->getValues().find(key);
-  return found == config->getValues().end() ? 0 : found->second.asInt();
+  return testConfigReader() ? testConfigReader()(key) : 0;
 }
 
 std::vector<int> GameControllerFloorState::getEventIntList(const std::string& key) const

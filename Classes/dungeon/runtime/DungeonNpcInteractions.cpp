@@ -3,13 +3,13 @@
 #include "actors/Hero.h"
 #include "dungeon/dialogs/ExplorerLayer.h"
 #include "dungeon/views/GameLayer.h"
+#include "dungeon/runtime/FloorNpc.h"
+#include "dungeon/runtime/FloorShop.h"
 #include "dungeon/runtime/GameLogic.h"
 #include "dungeon/views/GameUiLayer.h"
 #include "dungeon/model/MapManager.h"
 #include "dungeon/model/TileData.h"
 #include "items/ItemEffects.h"
-#include "shop/VornShopLayer.h"
-#include "town/NPCNode.h"
 #include "ui/GuideHooks.h"
 #include "ui/SlideInUILayer.h"
 #include "ui/SoundController.h"
@@ -74,9 +74,9 @@ bool DungeonNpcInteractions::triggerNpc(const cocos2d::Vec2& npcCell, int direct
     // The shopkeeper: the floor's stock, the hero held until the shop closes.
     Hero* hero = playHero();
     if (hero) hero->pauseForEvent();
-    return VornShopLayer::openForNpc(id, [] {
-             if (Hero* h = playHero()) h->resumeAfterEvent();
-           }) != nullptr;
+    return FloorShop::get().open(id, [] {
+      if (Hero* h = playHero()) h->resumeAfterEvent();
+    });
   }
   if (ui && inRange(id, 9500, 9599)) {
     ui->resetTouchControls();
@@ -95,7 +95,7 @@ bool DungeonNpcInteractions::triggerNpc(const cocos2d::Vec2& npcCell, int direct
     return true;
   }
   // The other NPCs open what their node's trigger decides.
-  if (NPCNode* npc = GameLogic::getInstance()->getNpcAtCell(npcCell)) {
+  if (FloorNpc* npc = GameLogic::getInstance()->getNpcAtCell(npcCell)) {
     npc->trigger(direction);
     return true;
   }

@@ -12,7 +12,7 @@
 #include "dungeon/views/MapLayer.h"
 #include "dungeon/model/MapManager.h"
 #include "dungeon/views/WarShadowLayer.h"
-#include "town/NPCNode.h"
+#include "dungeon/runtime/FloorNpc.h"
 
 #include "cocos2d/action/CallFunc.h"
 #include "cocos2d/action/FadeOut.h"

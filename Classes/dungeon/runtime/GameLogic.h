@@ -19,7 +19,7 @@ class FloorGameState;
 class Hero;
 class MapData;
 class MonsterBase;
-class NPCNode;
+class FloorNpc;
 class TileData;
 class TreasureItem;
 class TriggerObjectNode;
@@ -49,8 +49,8 @@ class GameLogic : public cocos2d::Node {
   MonsterBase* getMonsterAtCell(const cocos2d::Vec2& cell) const { return monsters.atCell(cell); }
   TreasureItem* getTreasureAtCell(const cocos2d::Vec2& cell) const { return treasures.atCell(cell); }
   EventObject* getEventObjectAtCell(const cocos2d::Vec2& cell) const { return eventObjects.atCell(cell); }
-  NPCNode* getNpcAtCell(const cocos2d::Vec2& cell) const { return npcs.atCell(cell); }
-  std::vector<NPCNode*> getNpcVec() const { return npcs.objects(); }
+  FloorNpc* getNpcAtCell(const cocos2d::Vec2& cell) const { return npcs.atCell(cell); }
+  std::vector<FloorNpc*> getNpcVec() const { return npcs.objects(); }
   std::vector<TriggerObjectNode*> getTriggerObjectsAtCell(const cocos2d::Vec2& cell);
   std::vector<MonsterBase*> getMonsterVec() const { return monsters.objects(); }
   std::vector<TreasureItem*> getTreasureVec() const { return treasures.objects(); }
@@ -64,7 +64,7 @@ class GameLogic : public cocos2d::Node {
   // --- Removal from the floor ---
   bool removeEventObject(EventObject* object);
   // Takes the NPC and its tile off the floor; false when it is not listed.
-  bool removeNpc(NPCNode* npc);
+  bool removeNpc(FloorNpc* npc);
   // Marks the treasure's cell handled; whether the treasure is in the current list.
   bool markTreasureOpened(TreasureItem* treasure);
   // False (nothing changed) for a monster that is not listed or whose cell has no tile.
@@ -147,7 +147,7 @@ class GameLogic : public cocos2d::Node {
   FloorObjectList<MonsterBase> monsters;
   FloorObjectList<TreasureItem> treasures;
   FloorObjectList<EventObject> eventObjects;
-  FloorObjectList<NPCNode> npcs;
+  FloorObjectList<FloorNpc> npcs;
   std::map<std::string, std::vector<TriggerObjectNode*>> triggerObjects;
   cocos2d::Map<std::string, cocos2d::Ref*> elementMap;
   // Exit sprites by cell key, so a redraw of an exit cell replaces its sprite.

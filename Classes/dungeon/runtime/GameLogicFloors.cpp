@@ -9,7 +9,7 @@
 #include "state/GameController.h"
 #include "ui/SoundController.h"
 #include "pets/PetManager.h"
-#include "shop/VornShopManager.h"
+#include "dungeon/runtime/FloorShop.h"
 
 namespace {
 
@@ -193,7 +193,7 @@ bool GameLogic::goDownstairs()
   if (!saved) {
     cocos2d::log("floor %d: the run's data was not saved", next);
   }
-  VornShopManager::getInstance()->discardFloorStock();
+  FloorShop::get().discardFloorStock();
   return loadFloor(next);
 }
 

@@ -1,7 +1,6 @@
 // The run's switch points: its copies taken or resumed, saved at each floor change, finished.
 #include "dungeon/runtime/GameLogic.h"
 
-#include "app/LoadingLayer.h"
 #include "data/DataController.h"
 #include "data/RandomSource.h"
 #include "dungeon/runtime/TreasureItemManager.h"
@@ -13,8 +12,9 @@
 #include "items/GoodsRun.h"
 #include "state/GameController.h"
 #include "pets/PetRun.h"
+#include "ui/SceneRoute.h"
 
-#include "cocos2d/base/Director.h"
+#include "cocos2d/base/Log.h"
 #include "cocos2d/io/FileUtils.h"
 
 namespace {
@@ -171,18 +171,18 @@ void GameLogic::leaveDungeon()
 {
   clearFloorObjects();
   removeHero();
-  cocos2d::Director::getInstance()->replaceScene(LoadingLayer::createScene(2));
+  SceneRoute::goToLoading(SceneRoute::kFinishedRun);
 }
 
 void GameLogic::leaveToLoadingType3()
 {
   removeHero();
   clearFloorObjects();
-  cocos2d::Director::getInstance()->replaceScene(LoadingLayer::createScene(3));
+  SceneRoute::goToLoading(SceneRoute::kLostRun);
 }
 
 void GameLogic::leaveToLoadingType5()
 {
   finishRun();
-  cocos2d::Director::getInstance()->replaceScene(LoadingLayer::createScene(5));
+  SceneRoute::goToLoading(SceneRoute::kBackToStart);
 }

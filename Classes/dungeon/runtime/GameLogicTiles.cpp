@@ -12,7 +12,7 @@
 #include "hero/ZevuziDodOrazeru.h"
 #include "monsters/MonsterManager.h"
 #include "state/GameController.h"
-#include "town/NPCNode.h"
+#include "dungeon/runtime/FloorNpc.h"
 
 #include "cocos2d/action/FadeIn.h"
 #include "cocos2d/sprite/Sprite.h"
@@ -174,7 +174,7 @@ void GameLogic::removeCellNodes(const cocos2d::Vec2& /*cell*/, const std::string
     if (eventObjects.erase(event)) {
       event->removeFromParentAndCleanup(true);
     }
-  } else if (auto* npc = dynamic_cast<NPCNode*>(old)) {
+  } else if (auto* npc = dynamic_cast<FloorNpc*>(old)) {
     listed = npcs.erase(npc);
   }
   if (auto* node = dynamic_cast<cocos2d::Node*>(old); node && listed) {
@@ -227,7 +227,7 @@ void GameLogic::placeNpc(TileData* tile)
 {
   cocos2d::Node* map = mapLayerNode();
   const cocos2d::Vec2 cell = tile->getCell();
-  NPCNode* npc = map ? NPCNode::create(tile->objectID, cell) : nullptr;
+  FloorNpc* npc = map ? FloorNpc::create(tile->objectID, cell) : nullptr;
   if (!npc) {
     return;
   }
@@ -239,7 +239,7 @@ void GameLogic::placeNpc(TileData* tile)
   record(MapLayer::cellKey(cell), npc);
 }
 
-bool GameLogic::removeNpc(NPCNode* npc)
+bool GameLogic::removeNpc(FloorNpc* npc)
 {
   const auto* entry = npcs.find(npc);
   if (!entry) {

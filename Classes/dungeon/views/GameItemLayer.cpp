@@ -1,8 +1,8 @@
 #include "dungeon/views/GameItemLayer.h"
 
-#include "bag/BagOpeners.h"
 #include "battle/SkillData.h"
 #include "battle/SkillManager.h"
+#include "dungeon/runtime/FloorBag.h"
 #include "dungeon/runtime/ItemBarHero.h"
 #include "dungeon/runtime/ItemGame.h"
 #include "hero/NagaSkillManager.h"
@@ -447,5 +447,5 @@ void GameItemLayer::clickBag()
 {
   if (!_isUnfolded) SoundController::PlaySoundWithType(kFoldSound);
   else clickFold();
-  BagOpeners::openFromDungeon();
+  (void)FloorBag::get().openBag(nullptr);
 }

@@ -6,8 +6,6 @@
 #include "dungeon/model/MapManager.h"
 #include "dungeon/views/MiniMap.h"
 
-#include "app/LoadingLayer.h"
-#include "app/SceneSwitchNode.h"
 #include "data/DataController.h"
 #include "dungeon/views/CameraLayer.h"
 #include "dungeon/views/FloorPlaceholders.h"
@@ -24,8 +22,8 @@
 #include "dungeon/views/WarShadowLayer.h"
 #include "dungeon/runtime/WeatherSystemManager.h"
 #include "state/GameController.h"
-#include "town/TownsRootLayer.h"
 #include "ui/LocalString.h"
+#include "ui/SceneRoute.h"
 #include "ui/SoundController.h"
 #include "ui/TipsFlutterManager.h"
 #include "ui/TipsLayer.h"
@@ -41,6 +39,12 @@ constexpr float kFogMargin = 5;
 constexpr float kExitMoveTime = 0.01f;
 constexpr float kBackgroundFollow = 0.7f;
 constexpr int kSwitchSound = 140;
+
+GameLayer::OverlayMaker& tavernOverlayMaker()
+{
+  static GameLayer::OverlayMaker maker;
+  return maker;
+}
 
 }  // namespace
 
@@ -67,6 +71,8 @@ GameLayer::~GameLayer()
   VornBuffManager::getInstance()->resetForLayerExit();
 }
 
+void GameLayer::setTavernOverlayMaker(OverlayMaker maker) { tavernOverlayMaker() = std::move(maker); }
+
 Scene* GameLayer::createScene()
 {
   auto* layer = new GameLayer();
@@ -74,7 +80,7 @@ Scene* GameLayer::createScene()
     delete layer;
     // No floor to show: the run goes back to town rather than to an empty screen.
     log("dungeon: the current floor could not be set up");
-    return LoadingLayer::createScene(2);
+    return SceneRoute::createLoadingScene(SceneRoute::kFinishedRun);
   }
   layer->autorelease();
   Scene* scene = Scene::create();
@@ -112,7 +118,7 @@ bool GameLayer::myInit()
     for (Node* hidden : std::initializer_list<Node*>{_smallMiniMap, _bigMiniMap, _exitNode, _gameItemLayer}) {
       if (hidden) hidden->setVisible(false);
     }
-    if (TownsRootLayer* overlay = TownsRootLayer::create()) addChild(overlay, kTownOverlayZ);
+    if (Node* overlay = tavernOverlayMaker() ? tavernOverlayMaker()() : nullptr) addChild(overlay, kTownOverlayZ);
   }
   WeatherSystemManager::getInstance()->start();
   if (Hero* hero = GameLogic::getInstance()->getHero()) {
@@ -449,16 +455,15 @@ void GameLayer::showSceneSwitch()
   }
   SoundController::PlaySoundWithType(kSwitchSound);
   removeChildByName("SceneSwitchNode");
-  auto* transition = SceneSwitchNode::create();
-  if (!transition) {
-    return;
-  }
   _switching = true;
-  transition->setName("SceneSwitchNode");
-  transition->setPosition(Director::getInstance()->getWinSize() / 2);
-  addChild(transition, kSceneSwitchZ);
-  transition->start();
-  if (transition->getChildrenCount() == 0) {
+  SceneSwitchTransition* transition = SceneSwitchTransition::create();
+  if (transition) {
+    transition->setName("SceneSwitchNode");
+    transition->setPosition(Director::getInstance()->getWinSize() / 2);
+    addChild(transition, kSceneSwitchZ);
+    transition->start();
+  }
+  if (!transition || transition->getChildrenCount() == 0) {
     // No animation to play: change the floor at once.
     enterNextFloor();
     heroEnterFloor();

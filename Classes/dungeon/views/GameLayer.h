@@ -1,7 +1,7 @@
 #pragma once
 
 #include "actors/FightScene.h"
-#include "app/SceneSwitchHost.h"
+#include "dungeon/views/SceneSwitchHost.h"
 #include "ui/BaseLayer.h"
 
 #include <functional>
@@ -57,6 +57,10 @@ class GameLayer : public BaseLayer, public SceneSwitchHost, public GameUiInterfa
 
   // Null (and nothing shown) when the current floor cannot be set up.
   static cocos2d::Scene* createScene();
+  // The town's buttons over the tavern floor; the town installs the maker at start. Without one
+  // the tavern is walked with no overlay. None takes it away again.
+  using OverlayMaker = std::function<cocos2d::Node*()>;
+  static void setTavernOverlayMaker(OverlayMaker maker);
   static GameLayer* getInstance() { return s_instance; }
   ~GameLayer() override;
 

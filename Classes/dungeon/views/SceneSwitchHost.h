@@ -1,8 +1,8 @@
 #pragma once
 
-namespace cocos2d {
-class Node;
-}
+#include "cocos2d/scene/Node.h"
+
+#include <functional>
 
 // What the floor-change transition needs of the dungeon screen that holds it.
 class SceneSwitchHost {
@@ -17,4 +17,18 @@ class SceneSwitchHost {
   virtual void enterNextFloor() = 0;
   // The hero, when there is one, takes its place on the new floor.
   virtual void heroEnterFloor() = 0;
+};
+
+// The floor-change transition node: its host adds it to itself, then starts it. The application
+// frame installs the maker at start; until then create() answers null and the host changes the
+// floor at once, uncovered.
+class SceneSwitchTransition : public cocos2d::Node {
+ public:
+  using Maker = std::function<SceneSwitchTransition*()>;
+
+  // None takes the maker away again.
+  static void installMaker(Maker maker);
+  static SceneSwitchTransition* create();
+
+  virtual void start() = 0;
 };

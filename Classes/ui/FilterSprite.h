@@ -17,6 +17,10 @@ class FilterSprite : public cocos2d::Sprite {
   static FilterSprite* createWithSpriteFrame(cocos2d::SpriteFrame* spriteFrame);
   static FilterSprite* createWithSpriteFrameName(const std::string& spriteFrameName);
 
+  // The one program of every filtered sprite, made on first use and kept in the engine's
+  // program cache under "FilterSprite".
+  static cocos2d::GLProgram* getFilterProgram();
+
   static Matrix identityMatrix();
   // Red, green and blue each become 0.3 r + 0.59 g + 0.11 b; alpha stays.
   static Matrix greyMatrix();

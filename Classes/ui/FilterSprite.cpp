@@ -1,8 +1,42 @@
-#include "app/FilterSprite.h"
+#include "ui/FilterSprite.h"
 
-#include "state/GameController.h"
+#include "cocos2d/render/GLProgramCache.h"
+#include "cocos2d/render/Shaders.h"
 
 USING_NS_CC;
+
+namespace {
+
+const char* const kFilterProgramKey = "FilterSprite";
+
+const char* const kFilterFragmentShader = R"(
+#ifdef GL_ES
+precision mediump float;
+#endif
+uniform sampler2D u_texture;
+uniform mat4 fiterMat;
+varying vec2 v_texCoord;
+varying vec4 v_fragmentColor;
+void main()
+{
+  gl_FragColor = fiterMat * (v_fragmentColor * texture2D(u_texture, v_texCoord));
+}
+)";
+
+}  // namespace
+
+GLProgram* FilterSprite::getFilterProgram()
+{
+  GLProgramCache* cache = GLProgramCache::getInstance();
+  GLProgram* program = cache->getGLProgram(kFilterProgramKey);
+  if (!program) {
+    program = GLProgram::createWithByteArrays(ccPositionTextureColor_vert, kFilterFragmentShader);
+    if (program) {
+      cache->addGLProgram(program, kFilterProgramKey);
+    }
+  }
+  return program;
+}
 
 FilterSprite* FilterSprite::create()
 {
@@ -44,7 +78,7 @@ bool FilterSprite::initWithTexture(Texture2D* texture, const Rect& rect, bool ro
 {
   const bool done = Sprite::initWithTexture(texture, rect, rotated);
   if (done) {
-    setGLProgramState(GLProgramState::getOrCreateWithGLProgram(GameController::getInstance()->getFilterProgram()));
+    setGLProgramState(GLProgramState::getOrCreateWithGLProgram(getFilterProgram()));
   }
   return done;
 }

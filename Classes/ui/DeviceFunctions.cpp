@@ -1,6 +1,5 @@
-#include "app/DeviceFunctions.h"
+#include "ui/DeviceFunctions.h"
 
-#include "state/GameController.h"
 #include "ui/MyUtil.h"
 
 #include "cocos2d.h"
@@ -100,7 +99,9 @@ std::string getAdvertisingId()
 
 bool isChineseLanguage()
 {
-  return GameController::getLanguage() == 1;
+  // The game keeps simplified Chinese as the engine reports it.
+  auto* application = cocos2d::Application::getInstance();
+  return application && application->getCurrentLanguage() == cocos2d::LanguageType::CHINESE;
 }
 
 void exitApplication() {}

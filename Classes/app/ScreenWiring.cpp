@@ -1,0 +1,38 @@
+#include "app/ScreenWiring.h"
+
+#include "app/HealthNotices.h"
+#include "app/LoadingLayer.h"
+#include "app/SceneSwitchNode.h"
+#include "app/TestConfig.h"
+#include "app/UpdatePrompt.h"
+#include "dungeon/events/EventDialogOpener.h"
+#include "dungeon/model/GameControllerFloorState.h"
+#include "dungeon/runtime/FloorNpc.h"
+#include "dungeon/views/GameLayer.h"
+#include "dungeon/views/SceneSwitchHost.h"
+#include "shop/ShopWiring.h"
+#include "town/EventLayer.h"
+#include "town/NPCNode.h"
+#include "town/TownScreens.h"
+#include "town/TownsNPCManager.h"
+#include "town/TownsRootLayer.h"
+#include "ui/SceneRoute.h"
+
+namespace ScreenWiring {
+
+void install()
+{
+  SceneRoute::install([](int loadingType) { return LoadingLayer::createScene(loadingType); });
+  SceneSwitchTransition::installMaker([]() -> SceneSwitchTransition* { return SceneSwitchNode::create(); });
+  GameLayer::setTavernOverlayMaker([]() -> cocos2d::Node* { return TownsRootLayer::create(); });
+  FloorNpc::installMaker([](int npcId, const cocos2d::Vec2& cell) -> FloorNpc* { return NPCNode::create(npcId, cell); });
+  EventDialogOpener::installMaker([](const cocos2d::Vec2& cell) -> SlideInUILayer* { return EventLayer::create(cell, 0); });
+  TownsNPCManager::installEventTasks();
+  TownsRootLayer::setArrivalNotices({[] { UpdatePrompt::getInstance()->judgeUpdateVersion(false); },
+                                     [] { HealthNotices::getInstance()->showViolationTips(); }});
+  ShopWiring::install();
+  TownScreens::setOpener(TownScreen::ExplorerFund, ShopWiring::openExplorerFund);
+  GameControllerFloorState::setTestConfigReader([](const std::string& key) { return TestConfig::getInstance()->getIntValue(key); });
+}
+
+}  // namespace ScreenWiring

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "cocos2d/math/Vec2.h"
+#include "cocos2d/scene/Node.h"
+
+#include <functional>
+
+// A non-player character standing on a floor, as the dungeon's rules place, trigger and take it
+// away. The town makes them (its NPC node) and installs the maker at start; until then create()
+// answers null and no NPC is placed.
+class FloorNpc : public cocos2d::Node {
+ public:
+  using Maker = std::function<FloorNpc*(int npcId, const cocos2d::Vec2& cell)>;
+
+  // None takes the maker away again.
+  static void installMaker(Maker maker);
+  // Null when no maker is installed or the id is no NPC.
+  static FloorNpc* create(int npcId, const cocos2d::Vec2& cell);
+
+  virtual void setTriggered(bool triggered) = 0;
+  // What reaching the NPC opens; direction 2 or 3 by the hero's side, -1 from a map event.
+  virtual void trigger(int direction) = 0;
+};

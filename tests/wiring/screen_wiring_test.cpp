@@ -1,0 +1,89 @@
+// The lower areas reach the screens above them only through the ports the application frame
+// installs: until it does, each port makes nothing and leaves the screen as it is.
+#include "app/LoadingLayer.h"
+#include "app/SceneSwitchNode.h"
+#include "app/ScreenWiring.h"
+#include "app/TestConfig.h"
+#include "dungeon/model/GameControllerFloorState.h"
+#include "dungeon/runtime/FloorNpc.h"
+#include "dungeon/views/SceneSwitchHost.h"
+#include "town/NPCNode.h"
+#include "ui/SceneRoute.h"
+
+#include "cocos2d/testing/TestDriver.h"
+
+#include <gtest/gtest.h>
+
+USING_NS_CC;
+
+namespace {
+
+constexpr int kShopkeeper = 6001;
+
+void uninstallAll()
+{
+  SceneRoute::install(nullptr);
+  SceneSwitchTransition::installMaker(nullptr);
+  FloorNpc::installMaker(nullptr);
+  GameControllerFloorState::setTestConfigReader(nullptr);
+}
+
+class ScreenWiringTest : public ::testing::Test {
+ protected:
+  void SetUp() override
+  {
+    uninstallAll();
+    driver.runWithScene(start);
+  }
+  void TearDown() override { uninstallAll(); }
+
+  cocos2d::testing::TestDriver driver;
+  Scene* start = Scene::create();
+};
+
+TEST_F(ScreenWiringTest, LoadingRoutesKeepTheSceneUntilInstalledThenLoadTheTypeAsked)
+{
+  EXPECT_EQ(SceneRoute::createLoadingScene(SceneRoute::kLostRun), nullptr);
+  EXPECT_FALSE(SceneRoute::goToLoading(SceneRoute::kLostRun));
+  driver.step();
+  EXPECT_EQ(Director::getInstance()->getRunningScene(), start);
+
+  ScreenWiring::install();
+  for (int type : {SceneRoute::kLostRun, SceneRoute::kBackToStart}) {
+    SCOPED_TRACE(type);
+    ASSERT_TRUE(SceneRoute::goToLoading(type));
+    driver.step();
+    auto* loading = dynamic_cast<LoadingLayer*>(driver.findNode("LoadingLayer"));
+    ASSERT_NE(loading, nullptr);
+    EXPECT_EQ(loading->getLoadingType(), type);
+  }
+}
+
+TEST_F(ScreenWiringTest, FloorNodesOfTheTownAndTheFrameComeOnlyFromTheInstalledMakers)
+{
+  EXPECT_EQ(FloorNpc::create(kShopkeeper, Vec2(3, 4)), nullptr);
+  EXPECT_EQ(SceneSwitchTransition::create(), nullptr);
+
+  ScreenWiring::install();
+  auto* npc = dynamic_cast<NPCNode*>(FloorNpc::create(kShopkeeper, Vec2(3, 4)));
+  ASSERT_NE(npc, nullptr);
+  EXPECT_EQ(npc->getNpcId(), kShopkeeper);
+  EXPECT_EQ(npc->getVec(), Vec2(3, 4));
+  EXPECT_NE(dynamic_cast<SceneSwitchNode*>(SceneSwitchTransition::create()), nullptr);
+}
+
+TEST_F(ScreenWiringTest, TheFloorReadsTheDeveloperConfigurationOnlyThroughTheInstalledReader)
+{
+  TestConfig* config = TestConfig::getInstance();
+  config->rareMonsterCount = 7;
+  config->rareMonsterRare = 3;
+  GameControllerFloorState state;
+  EXPECT_EQ(state.getTestConfigInt("rareMonsterCount"), 0);
+
+  ScreenWiring::install();
+  EXPECT_EQ(state.getTestConfigInt("rareMonsterCount"), 7);
+  EXPECT_EQ(state.getTestConfigInt("rareMonsterRare"), 3);
+  EXPECT_EQ(state.getTestConfigInt("no such key"), 0);
+}
+
+}  // namespace
