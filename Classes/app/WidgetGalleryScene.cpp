@@ -1,6 +1,8 @@
 #include "app/WidgetGalleryScene.h"
 
-#include "app/FilterSprite.h"
+#include "app/GameWiring.h"
+
+#include "ui/FilterSprite.h"
 #include "battle/BattleGalleryPage.h"
 #include "battle/SkillData.h"
 #include "dungeon/views/GameItemLayer.h"
@@ -94,6 +96,8 @@ GameItemLayer* sampleItemBar()
 bool WidgetGalleryScene::init()
 {
   if (!Scene::init()) return false;
+  // The widgets read the game state and the goods through the sources the game installs.
+  GameWiring::installBasics();
   const Size win = Director::getInstance()->getWinSize();
   addChild(LayerColor::create(Color4B(40, 44, 52, 255)), -10);
   _title = Label::createWithBMFont("font_title.fnt", "");

@@ -1,6 +1,6 @@
 #include "bag/BagNagaRuneSkillCell.h"
 
-#include "app/FilterSprite.h"
+#include "ui/FilterSprite.h"
 #include "bag/SkillLayerRules.h"
 #include "hero/NagaSkillData.h"
 

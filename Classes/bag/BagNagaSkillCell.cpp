@@ -1,6 +1,6 @@
 #include "bag/BagNagaSkillCell.h"
 
-#include "app/FilterSprite.h"
+#include "ui/FilterSprite.h"
 #include "bag/SkillLayerRules.h"
 #include "hero/NagaSkillData.h"
 #include "state/GameController.h"

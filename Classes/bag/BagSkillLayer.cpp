@@ -1,7 +1,7 @@
 #include "bag/BagSkillLayer.h"
 
 #include "actors/Hero.h"
-#include "app/FilterSprite.h"
+#include "ui/FilterSprite.h"
 #include "bag/AttributeEntry.h"
 #include "bag/BagRunesLayer.h"
 #include "bag/SkillEntry.h"

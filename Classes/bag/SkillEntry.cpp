@@ -1,6 +1,6 @@
 #include "bag/SkillEntry.h"
 
-#include "app/FilterSprite.h"
+#include "ui/FilterSprite.h"
 #include "bag/SkillLayerRules.h"
 #include "battle/SkillData.h"
 #include "battle/SkillManager.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/FilterSprite.h"
+#include "ui/FilterSprite.h"
 
 #include <string>
 

@@ -6,7 +6,7 @@
 #include "BagTestSupport.h"
 
 #include "actors/Hero.h"
-#include "app/FilterSprite.h"
+#include "ui/FilterSprite.h"
 #include "battle/RunesData.h"
 #include "battle/SkillData.h"
 #include "battle/SkillManager.h"

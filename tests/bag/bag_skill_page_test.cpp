@@ -2,7 +2,7 @@
 // lines and row unlocks, and the detail panel.
 #include "SkillPageSupport.h"
 
-#include "app/FilterSprite.h"
+#include "ui/FilterSprite.h"
 #include "bag/AttributeEntry.h"
 #include "bag/BagRootLayer.h"
 #include "bag/BagRunesLayer.h"

@@ -1,6 +1,6 @@
 #include "GalleryFixture.h"
 
-#include "app/FilterSprite.h"
+#include "ui/FilterSprite.h"
 #include "dungeon/views/GameItemLayer.h"
 #include "dungeon/runtime/ItemGame.h"
 #include "ui/LocalString.h"

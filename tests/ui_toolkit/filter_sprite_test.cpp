@@ -1,4 +1,4 @@
-#include "app/FilterSprite.h"
+#include "ui/FilterSprite.h"
 #include "state/GameController.h"
 
 #include "ToolkitTestSupport.h"

@@ -1,6 +1,6 @@
 #include "monsters/cards/CardUi.h"
 
-#include "app/FilterSprite.h"
+#include "ui/FilterSprite.h"
 #include "ui/LocalString.h"
 #include "ui/SoundController.h"
 #include "ui/TipsLayer.h"

@@ -1,6 +1,6 @@
 #include "monsters/cards/MonsterCardBookRefineLayer.h"
 
-#include "app/FilterSprite.h"
+#include "ui/FilterSprite.h"
 #include "monsters/cards/CardTableValues.h"
 #include "monsters/cards/CardUi.h"
 #include "monsters/cards/MonsterCardManager.h"

@@ -1,6 +1,6 @@
 #include "monsters/cards/MonsterCardDeckCell.h"
 
-#include "app/FilterSprite.h"
+#include "ui/FilterSprite.h"
 #include "monsters/cards/CardTableValues.h"
 #include "monsters/cards/CardUi.h"
 #include "monsters/cards/MonsterCardCell.h"

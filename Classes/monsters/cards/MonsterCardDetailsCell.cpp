@@ -1,6 +1,6 @@
 #include "monsters/cards/MonsterCardDetailsCell.h"
 
-#include "app/FilterSprite.h"
+#include "ui/FilterSprite.h"
 #include "monsters/cards/CardUi.h"
 #include "monsters/cards/MonsterCardCell.h"
 #include "monsters/cards/MonsterCardManager.h"

@@ -1,8 +1,34 @@
-#include "app/FilterSprite.h"
-
-#include "state/GameController.h"
+#include "ui/FilterSprite.h"
 
 USING_NS_CC;
+
+namespace {
+
+const char* const kFilterFragmentShader = R"(
+#ifdef GL_ES
+precision mediump float;
+#endif
+uniform sampler2D u_texture;
+uniform mat4 fiterMat;
+varying vec2 v_texCoord;
+varying vec4 v_fragmentColor;
+void main()
+{
+  gl_FragColor = fiterMat * (v_fragmentColor * texture2D(u_texture, v_texCoord));
+}
+)";
+
+}  // namespace
+
+GLProgram* FilterSprite::filterProgram()
+{
+  static GLProgram* program = nullptr;
+  if (!program) {
+    program = GLProgram::createWithByteArrays(ccPositionTextureColor_vert, kFilterFragmentShader);
+    CC_SAFE_RETAIN(program);
+  }
+  return program;
+}
 
 FilterSprite* FilterSprite::create()
 {
@@ -44,7 +70,7 @@ bool FilterSprite::initWithTexture(Texture2D* texture, const Rect& rect, bool ro
 {
   const bool done = Sprite::initWithTexture(texture, rect, rotated);
   if (done) {
-    setGLProgramState(GLProgramState::getOrCreateWithGLProgram(GameController::getInstance()->getFilterProgram()));
+    setGLProgramState(GLProgramState::getOrCreateWithGLProgram(filterProgram()));
   }
   return done;
 }

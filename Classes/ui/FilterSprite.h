@@ -17,6 +17,9 @@ class FilterSprite : public cocos2d::Sprite {
   static FilterSprite* createWithSpriteFrame(cocos2d::SpriteFrame* spriteFrame);
   static FilterSprite* createWithSpriteFrameName(const std::string& spriteFrameName);
 
+  // The colour-filter program of all filtered sprites, built on first request and kept.
+  static cocos2d::GLProgram* filterProgram();
+
   static Matrix identityMatrix();
   // Red, green and blue each become 0.3 r + 0.59 g + 0.11 b; alpha stays.
   static Matrix greyMatrix();
