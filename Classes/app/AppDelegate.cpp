@@ -2,6 +2,7 @@
 
 #include "net/CloudStorageManager.h"
 #include "app/DemoScene.h"
+#include "app/GameWiring.h"
 #include "ui/DeviceFunctions.h"
 #include "app/LogoVideoLayer.h"
 #include "app/PlatformServices.h"
@@ -36,6 +37,11 @@ AppDelegate::DesignResolution AppDelegate::designResolutionForFrame(const Size& 
   const Size design(640, 1136);
   const bool narrower = frame.width * design.height < design.width * frame.height;
   return {design, narrower ? ResolutionPolicy::FIXED_WIDTH : ResolutionPolicy::EXACT_FIT};
+}
+
+AppDelegate::AppDelegate()
+{
+  GameWiring::installBasics();
 }
 
 AppDelegate::~AppDelegate()

@@ -22,7 +22,7 @@ class AppDelegate : public cocos2d::Application {
   // The frame shown for any frame name that cannot be found (an application setting of the engine).
   static constexpr const char* kFallbackFrameName = "icon_0000_fork.png";
 
-  AppDelegate() = default;
+  AppDelegate();
   ~AppDelegate() override;
 
   void initGLContextAttrs() override;

@@ -413,6 +413,7 @@ void install()
 {
   if (installedFlag()) return;
   installedFlag() = true;
+  installBasics();
   static GoodsBuffSource equipment;
   static HeroRecordSource heroRecord;
   static BuffSuitLink suitLink;

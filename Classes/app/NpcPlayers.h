@@ -1,6 +1,6 @@
 #pragma once
 
-#include "state/GamePlayer.h"
+#include "hero/GamePlayer.h"
 
 #include "cocos2d/base/Value.h"
 #include "cocos2d/base/Vector.h"

@@ -1,5 +1,7 @@
 #include "app/WidgetGalleryScene.h"
 
+#include "app/GameWiring.h"
+
 #include "ui/FilterSprite.h"
 #include "battle/BattleGalleryPage.h"
 #include "battle/SkillData.h"
@@ -94,6 +96,8 @@ GameItemLayer* sampleItemBar()
 bool WidgetGalleryScene::init()
 {
   if (!Scene::init()) return false;
+  // The widgets read the game state and the goods through the sources the game installs.
+  GameWiring::installBasics();
   const Size win = Director::getInstance()->getWinSize();
   addChild(LayerColor::create(Color4B(40, 44, 52, 255)), -10);
   _title = Label::createWithBMFont("font_title.fnt", "");

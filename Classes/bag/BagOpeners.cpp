@@ -3,7 +3,6 @@
 #include "bag/BagRootLayer.h"
 #include "dungeon/views/GameLayer.h"
 #include "items/EquipmentManager.h"
-#include "state/GameController.h"
 
 USING_NS_CC;
 

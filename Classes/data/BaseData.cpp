@@ -1,7 +1,7 @@
 #include "data/BaseData.h"
 
 #include "data/RandomSource.h"
-#include "ui/LocalString.h"
+#include "data/TextTable.h"
 
 #include "cocos2d/base/Array.h"
 #include "cocos2d/base/Dictionary.h"
@@ -400,5 +400,5 @@ std::string BaseData::getStringFormDic(cocos2d::__Dictionary* dictionary, const 
 std::string BaseData::getAttrLocalString(const char* key)
 {
   const auto found = key ? kAttributeTextIds.find(key) : kAttributeTextIds.end();
-  return found == kAttributeTextIds.end() ? std::string() : LocalString::getLocalString(found->second);
+  return found == kAttributeTextIds.end() ? std::string() : TextTable::textOf(found->second);
 }

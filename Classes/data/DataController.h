@@ -77,7 +77,7 @@ class DataController {
   static bool getIsFinishGuide(int guideId);
   static void setIsFinishGuide(int guideId, bool finished);
 
-  // --- Shortcuts to game-state columns ---
+  // --- Shortcuts to game-state columns (defined with the game state: state/DataControllerShortcuts.cpp) ---
   static void setAllPackagesId(const std::string& text);
   static std::string getAllPackagesId();
   static void setLifelongLimitedPackagesId(const std::string& text);

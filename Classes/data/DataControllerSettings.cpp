@@ -1,8 +1,8 @@
 #include "data/DataController.h"
 
-#include "state/GameController.h"
-#include "ui/Filter.h"
-#include "ui/MyUtil.h"
+#include "data/DeviceClock.h"
+#include "data/Filter.h"
+#include "data/GameSettings.h"
 
 #include "cocos2d/io/UserDefault.h"
 
@@ -86,12 +86,12 @@ int DataController::getNetworkTime()
 void DataController::setNetWorkTime(long long serverTime)
 {
   writeTextStamp(kNetworkTimeKey, serverTime, true);
-  setNetworkLocalTime(MyUtil::getCurrentTimeLong());
+  setNetworkLocalTime(deviceClockSeconds());
 }
 
 long long DataController::getNetworkLocalTime()
 {
-  return readNumberStamp(kLocalTimeKey, MyUtil::getCurrentTimeLong());
+  return readNumberStamp(kLocalTimeKey, deviceClockSeconds());
 }
 
 void DataController::setNetworkLocalTime(long long deviceTime)
@@ -113,7 +113,7 @@ void DataController::setKTPlayUserNickName(const std::string& name)
 {
   std::string stored = name;
   // Forbidden words are masked in simplified Chinese.
-  if (GameController::getLanguage() == 1) {
+  if (GameSettings::language() == GameSettings::kSimplifiedChinese) {
     Filter::getInstance()->filter(stored);
   }
   writeText(kNickNameKey, stored, true);

@@ -5,7 +5,6 @@
 #include "hero/StoneDetailBox.h"
 #include "hero/StoneTrainingPanels.h"
 #include "hero/StoneView.h"
-#include "state/GameController.h"
 #include "ui/LocalString.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 #include "items/GoodsDetailBox.h"
 #include "items/GoodsView.h"
 #include "state/GameController.h"
-#include "state/GamePlayer.h"
+#include "hero/GamePlayer.h"
 #include "ui/LocalString.h"
 
 #include "cocos2d/spine/SkeletonAnimation.h"

@@ -3,7 +3,7 @@
 #include "actors/Hero.h"
 #include "data/RandomSource.h"
 #include "hero/GamePlayerDetailLayer.h"
-#include "state/GamePlayer.h"
+#include "hero/GamePlayer.h"
 #include "town/TownsRootLayer.h"
 
 #include <cmath>

@@ -4,7 +4,6 @@
 #include "items/GoodsIds.h"
 #include "items/GoodsStore.h"
 #include "items/GoodsTables.h"
-#include "state/GameController.h"
 
 #include "cocos2d/base/Log.h"
 #include "cocos2d/io/FileUtils.h"

@@ -3,7 +3,7 @@
 #include "data/DataController.h"
 #include "data/HeaderStringConstants.h"
 #include "state/GameControllerColumns.h"
-#include "ui/LockViewLayer.h"
+#include "ui/LockViewHost.h"
 
 #include "cocos2d/base/StringUtils.h"
 
@@ -19,9 +19,6 @@
 using namespace GameColumns;
 
 namespace {
-
-// Above every screen and dialog of the running scene.
-constexpr int kLockViewZOrder = 10001;
 
 const char* const kConfigPlists[] = {
     "vornEventBuff.plist", "vornEventBuffTwo.plist", "vornEventBuffThree.plist", "vornEventBuffFour.plist",
@@ -58,37 +55,10 @@ void GameController::destroyInstance()
   CC_SAFE_RELEASE_NULL(sharedGame);
 }
 
-void GameController::showLockView(bool dimmed, bool withCircle)
+GameController::GameController() : _lockView(std::make_unique<LockViewHost>())
 {
-  removeLockView();
-  cocos2d::Scene* scene = cocos2d::Director::getInstance()->getRunningScene();
-  LockViewLayer* view = scene ? LockViewLayer::create(dimmed, withCircle) : nullptr;
-  if (!view) {
-    return;
-  }
-  view->setName("LockViewLayer");
-  scene->addChild(view, kLockViewZOrder);
-  _lockView = view;
-  _lockViewAlive = view->getHandle();
-}
-
-void GameController::removeLockView()
-{
-  // The view may have gone with its scene; the handle tells.
-  if (isLockViewShown()) {
-    _lockView->removeFromParent();
-  }
-  _lockView = nullptr;
-  _lockViewAlive.reset();
-}
-
-bool GameController::isLockViewShown() const
-{
-  return _lockView && !LockViewLayer::isWildPointer(_lockViewAlive) && _lockView->getParent();
-}
-
-GameController::GameController()
-{
+  // A new game state reads the switches from its save again.
+  GameSettings::shared().forget();
   _networkTime = DataController::getNetworkTime();
   _playTime = DataController::getPlayGameTime();
   _chinese = getLanguage() == 1;
@@ -101,26 +71,13 @@ GameController::GameController()
   }
 }
 
+GameController::~GameController() = default;
+
 const cocos2d::ValueMap& GameController::getConfigTable(const std::string& plistName) const
 {
   static const cocos2d::ValueMap empty;
   const auto found = _configTables.find(plistName);
   return found == _configTables.end() ? empty : found->second;
-}
-
-int GameController::getLanguage()
-{
-  auto* application = cocos2d::Application::getInstance();
-  if (!application) {
-    return 0;
-  }
-  const int code = static_cast<int>(application->getCurrentLanguage());
-  switch (code) {
-    case 1: case 2: case 5: case 8: case 9: case 10:
-      return code;
-    default:
-      return 0;
-  }
 }
 
 std::vector<std::string> GameController::split(std::string text, std::string delimiter)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/DBUtil.h"
+#include "data/GameSettings.h"
 
 #include "cocos2d/base/Value.h"
 #include "cocos2d/scene/Node.h"
@@ -18,6 +19,8 @@ namespace cocos2d {
 class GLProgram;
 class Label;
 }  // namespace cocos2d
+
+class LockViewHost;
 
 // The single game-state object: progress values and currencies kept in the one-row tables
 // "table_root_table" and "table_GameController" (with its "_temp" twin) of the save database.
@@ -42,7 +45,8 @@ class GameController : public cocos2d::Node {
   bool getUseTempTable() const { return _useTemp; }
   void setUseTempTable(bool on) { _useTemp = on; }
 
-  static int getLanguage();
+  // The language and the sound switches live in the settings (GameSettings); these forward.
+  static int getLanguage() { return GameSettings::language(); }
   int getCurrentLanguage() const { return getLanguage(); }
   bool getIsInspection() const { return getLanguage() == 1; }
   bool judgeKtShow() const { return false; }
@@ -158,10 +162,10 @@ class GameController : public cocos2d::Node {
   // nothing when writes are off or the column's last read failed.
   std::optional<SqlStatement> takeMaxHaveIdWrite(int id);
   int getMaxHaveIdFromDb();
-  bool isSoundOn();
-  bool isMusicOn();
+  bool isSoundOn() { return GameSettings::shared().isOn(GameSettings::Switch::Sound); }
+  bool isMusicOn() { return GameSettings::shared().isOn(GameSettings::Switch::Music); }
   void setSoundFlag(bool on);
-  void setSoundFlagCache(int value) { _soundFlag = value; }
+  void setSoundFlagCache(int value) { GameSettings::shared().setCached(GameSettings::Switch::Sound, value); }
   void setMusicFlag(bool on);
   int getSoundFlagFromDb();
   int getMusicFlagFromDb();
@@ -202,7 +206,7 @@ class GameController : public cocos2d::Node {
   // The grey matrix copied onto pictures of cards and entries not yet obtained.
   const std::array<float, 16>& getColorMatrix() const { return _colorMatrix; }
 
-  // A fresh full-screen lock view on the running scene; the earlier one, if any, goes.
+  // The lock view (ui/LockViewHost): a fresh one on the running scene; the earlier one, if any, goes.
   void showLockView(bool dimmed, bool withCircle);
   void removeLockView();
   bool isLockViewShown() const;
@@ -377,25 +381,21 @@ class GameController : public cocos2d::Node {
   void updateCrossDaysLocalData();
   bool isRedMarket() const;
 
-  // --- Widgets many screens share (GameControllerWidgets.cpp) ---
-  // The colour-filter program of the filtered sprites (FilterSprite keeps it).
+  // --- Forwards to the widgets many screens share (ui/SharedWidgets, ui/TextFormats, ui/FilterSprite) ---
+  // The colour-filter program of the filtered sprites, built on first request and kept.
   cocos2d::GLProgram* createOrGetPszFragSource();
   cocos2d::GLProgram* getFilterProgram() { return createOrGetPszFragSource(); }
-  // A slider cell named "ccsCell" between a minus and a plus button; onChange gets the rounded value.
   static cocos2d::Node* createControlSlider(int minimum, int maximum, std::function<void(int)> onChange);
-  // The title text of an id, and below it the subtitle (plain, or "<" its text ">" when an id).
   static cocos2d::Node* createTownsNameBar(const std::string& titleId, const std::string& subtitle,
                                            bool subtitleIsPlain);
-  // Shrinks a label into a box; true when it was shrunk.
   static bool adapterLabelView(cocos2d::Label* label, const cocos2d::Size& box);
-  // "hh:mm:ss" (three hour digits from 100 hours on).
   static std::string transformationTimeString(int seconds);
-  // At most two units of days, hours and minutes.
   static std::string transformationTimeDHM(int seconds);
   static std::string ltos(long long number);
 
  private:
   GameController();
+  ~GameController() override;
 
   struct Column {
     std::string table;
@@ -460,8 +460,6 @@ class GameController : public cocos2d::Node {
 
   std::array<int, 10> _currencies{};
   int _maxHaveId = -1;
-  int _soundFlag = -1;
-  int _musicFlag = -1;
   long long _networkTime = 0;
   bool _reviveByVideo = false;
   bool _freeRevival = false;
@@ -479,8 +477,7 @@ class GameController : public cocos2d::Node {
   int _playTime = 0;
   std::array<float, 16> _colorMatrix{0.3f, 0.3f, 0.3f, 0.f, 0.3f, 0.3f, 0.3f, 0.3f,
                                      0.11f, 0.11f, 0.11f, 0.f, 0.f, 0.f, 0.f, 1.f};
-  cocos2d::Node* _lockView = nullptr;
-  std::weak_ptr<const bool> _lockViewAlive;
+  std::unique_ptr<LockViewHost> _lockView;
 
   std::map<std::string, cocos2d::ValueMap> _configTables;
 };

@@ -195,33 +195,17 @@ void GameController::setMaxHaveId(int id)
   }
 }
 
-bool GameController::isSoundOn()
-{
-  if (_soundFlag == -1) {
-    _soundFlag = getSoundFlagFromDb();
-  }
-  return _soundFlag != 0;
-}
-
-bool GameController::isMusicOn()
-{
-  if (_musicFlag == -1) {
-    _musicFlag = getMusicFlagFromDb();
-  }
-  return _musicFlag != 0;
-}
-
 void GameController::setSoundFlag(bool on)
 {
-  _soundFlag = on ? 1 : 0;
+  GameSettings::shared().setCached(GameSettings::Switch::Sound, on ? 1 : 0);
   on ? SoundController::OpenEFFECT() : SoundController::StopEFFECT();
-  write(gameColumn(COL_NAME_SOUND_FLAG), number(_soundFlag));
+  write(gameColumn(COL_NAME_SOUND_FLAG), number(on ? 1 : 0));
   DataController::setIncredibleMazeSoundFlag(on);
 }
 
 void GameController::setMusicFlag(bool on)
 {
-  _musicFlag = on ? 1 : 0;
+  GameSettings::shared().setCached(GameSettings::Switch::Music, on ? 1 : 0);
   // The cache is set first: the music manager asks it before it plays.
   if (!on) {
     SoundController::StopBGM();
@@ -239,7 +223,7 @@ void GameController::setMusicFlag(bool on)
   } else {
     RecordManager::getInstance()->playSceneMusic(RecordManager::kTown, false);
   }
-  write(gameColumn(COL_NAME_MUSIC_FLAG), number(_musicFlag));
+  write(gameColumn(COL_NAME_MUSIC_FLAG), number(on ? 1 : 0));
   DataController::setIncredibleMusicSoundFlag(on);
 }
 

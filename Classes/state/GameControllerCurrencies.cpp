@@ -3,10 +3,7 @@
 #include "data/DataController.h"
 #include "data/HeaderStringConstants.h"
 #include "state/GameControllerColumns.h"
-
-#include "modes/AdventureLicenseManager.h"
-#include "quests/AchievementManager.h"
-#include "quests/ActivityManager.h"
+#include "state/GameStateLinks.h"
 
 #include "cocos2d/base/Log.h"
 
@@ -56,16 +53,27 @@ const char* currencyColumn(GameController::Currency currency, int mode)
   return infoOf(currency).column;
 }
 
+// Activity ids of spending gold, diamonds, endless score and slot machine coins.
+constexpr int kActivitySpendGold = 93001;
+constexpr int kActivitySpendDiamonds = 93002;
+constexpr int kActivitySpendEndlessScore = 93003;
+constexpr int kActivitySpendSlotMachine = 93008;
+constexpr int kReportKind = 2;
+
 void reportSpending(GameController::Currency currency, int amount)
 {
+  GameStateLinks::ProgressReports* reports = GameStateLinks::reports();
+  if (!reports) {
+    return;
+  }
   if (currency == GameController::Currency::Gold) {
     if (amount < 0) {
-      ActivityManager::getInstance()->addActivityProgress(2, 93001, -amount);
+      reports->addActivityProgress(kReportKind, kActivitySpendGold, -amount);
     } else if (amount > 0) {
-      AchievementManager::getInstance()->addGoldProgress(amount);
+      reports->addGoldProgress(amount);
     }
   } else if (currency == GameController::Currency::SlotMachine && amount < 0) {
-    ActivityManager::getInstance()->runTaskAction(2, 93008, -amount);
+    reports->runTaskAction(kReportKind, kActivitySpendSlotMachine, -amount);
   }
 }
 
@@ -116,7 +124,9 @@ void GameController::addCurrency(Currency currency, int mode, int amount)
     dispatchValue(event, cache);
   }
   if (currency == Currency::Gold && amount < 0) {
-    AdventureLicenseManager::getInstance()->addTaskProgress(2, -amount, {});
+    if (GameStateLinks::ProgressReports* reports = GameStateLinks::reports()) {
+      reports->addLicenceTaskProgress(kReportKind, -amount);
+    }
   }
 }
 
@@ -164,8 +174,9 @@ void GameController::setGems(int value)
 
 void GameController::addDiamond(int amount)
 {
-  if (amount < 0) {
-    ActivityManager::getInstance()->addActivityProgress(2, 93002, -amount);
+  GameStateLinks::ProgressReports* reports = GameStateLinks::reports();
+  if (amount < 0 && reports) {
+    reports->addActivityProgress(kReportKind, kActivitySpendDiamonds, -amount);
   }
   const auto stored = beginSession() ? tryReadInt(rootColumn(_gems), 0, kSaveDatabaseName) : std::nullopt;
   if (!stored) {
@@ -216,8 +227,9 @@ void GameController::addMaxDreamScore(int amount)
 
 void GameController::addEndlessScore(int amount)
 {
-  if (amount < 0) {
-    ActivityManager::getInstance()->runTaskAction(2, 93003, -amount);
+  GameStateLinks::ProgressReports* reports = GameStateLinks::reports();
+  if (amount < 0 && reports) {
+    reports->runTaskAction(kReportKind, kActivitySpendEndlessScore, -amount);
   }
   addScore(COL_NAME_ENDLESS_SCORE, amount, "SET_ENDLESSSCORE_EVENT");
 }
@@ -255,8 +267,8 @@ void GameController::loadCachedValues(int mode, bool useTemp)
     _chooseVornMode = getChooseVornMode();
   }
   _maxHaveId = getMaxHaveIdFromDb();
-  _soundFlag = getSoundFlagFromDb();
-  _musicFlag = getMusicFlagFromDb();
+  GameSettings::shared().setCached(GameSettings::Switch::Sound, getSoundFlagFromDb());
+  GameSettings::shared().setCached(GameSettings::Switch::Music, getMusicFlagFromDb());
 }
 
 bool GameController::saveCachedValues(int mode)

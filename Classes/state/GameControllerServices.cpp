@@ -3,15 +3,11 @@
 #include "data/DataController.h"
 #include "data/HeaderStringConstants.h"
 #include "state/GameControllerColumns.h"
-
-#include "dungeon/runtime/GameLogic.h"
-#include "dungeon/model/MapManager.h"
-#include "shop/IapShopDataManage.h"
-#include "web/MD5.h"
+#include "state/GameStateLinks.h"
 #include "ui/MyUtil.h"
 
+#include "cocos2d/base/Log.h"
 #include "cocos2d/io/FileUtils.h"
-
 
 #include <cstdio>
 #include <cstdlib>
@@ -38,10 +34,16 @@ void GameController::initPlayerMarkId(const std::string& deviceId)
     _isNewPlayerMarkId = false;
     return;
   }
+  GameStateLinks::Services* services = GameStateLinks::services();
+  if (!services) {
+    cocos2d::log("initPlayerMarkId: no digest is installed yet; the mark id is not made");
+    _isNewPlayerMarkId = false;
+    return;
+  }
   std::random_device device;
   const unsigned int draw = device() % 100000 + 1;
   const std::string text = deviceId + "_" + std::to_string(draw) + "_" + std::to_string(MyUtil::getCurrentTimeLong());
-  setPlayerMarkId(MD5(text).toString());
+  setPlayerMarkId(services->digestOf(text));
   // New only when the id really reached the save.
   _isNewPlayerMarkId = !getPlayerMarkId().empty();
 }
@@ -49,10 +51,11 @@ void GameController::initPlayerMarkId(const std::string& deviceId)
 void GameController::saveVornArchivePoint()
 {
   const int floor = getCurrentFloor();
-  if (floor < 2001 || floor > 2011 || MapManager::getInstance()->getGameMode() != 1) {
+  GameStateLinks::Services* services = GameStateLinks::services();
+  if (floor < 2001 || floor > 2011 || !services || services->floorGameMode() != 1) {
     return;
   }
-  (void)GameLogic::getInstance()->reloadAllData(1);
+  (void)services->saveRunData(1);
   MyUtil::copyFile(kSaveDatabaseName, kArchivePointName);
 }
 
@@ -296,5 +299,6 @@ void GameController::updateCrossDaysLocalData()
 
 bool GameController::isRedMarket() const
 {
-  return IapShopDataManage::getInstance()->isFreePacks();
+  GameStateLinks::Services* services = GameStateLinks::services();
+  return services && services->isFreePacks();
 }

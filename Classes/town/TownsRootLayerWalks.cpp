@@ -2,7 +2,6 @@
 #include "town/TownsRootLayer.h"
 
 #include "actors/Hero.h"
-#include "state/GameController.h"
 #include "town/TownScreens.h"
 #include "ui/LocalString.h"
 #include "ui/SoundController.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-// The player's texts: one table "LocalString_<code>.plist" per language, looked up by numeric id.
+// The player's texts by numeric id, as the widgets ask for them (the table: data/TextTable).
 class LocalString {
  public:
   // "en", "zh", "zh-hant", "de", "ru", "kr" or "jp" for the game language.

@@ -1,5 +1,7 @@
 #include "ui/MyUtil.h"
 
+#include "data/DeviceClock.h"
+
 #include "cocos2d/io/FileUtils.h"
 
 #include <algorithm>
@@ -10,7 +12,7 @@
 
 long long MyUtil::getCurrentTimeLong()
 {
-  return static_cast<long long>(std::time(nullptr));
+  return deviceClockSeconds();
 }
 
 cocos2d::Vec2 MyUtil::trackingMath(const cocos2d::Vec2& from, const cocos2d::Vec2& to, float step)

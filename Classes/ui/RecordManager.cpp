@@ -1,6 +1,6 @@
 #include "ui/RecordManager.h"
 
-#include "state/GameController.h"
+#include "data/GameSettings.h"
 #include "ui/SoundController.h"
 
 #include "cocos2d/audio/AudioEngine.h"
@@ -31,7 +31,7 @@ int RecordManager::recordOfScene(int sceneKind)
 void RecordManager::playSceneMusic(int sceneKind, bool useDefault)
 {
   _currentScene = sceneKind;
-  if (!GameController::getInstance()->isMusicOn()) {
+  if (!GameSettings::shared().isOn(GameSettings::Switch::Music)) {
     return;
   }
   const int record = recordOfScene(sceneKind);
@@ -45,7 +45,7 @@ void RecordManager::playSceneMusic(int sceneKind, bool useDefault)
 
 void RecordManager::playRecordMusic(int record)
 {
-  if (GameController::getInstance()->isMusicOn()) {
+  if (GameSettings::shared().isOn(GameSettings::Switch::Music)) {
     play(record);
   }
 }

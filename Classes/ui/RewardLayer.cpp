@@ -1,6 +1,6 @@
 #include "ui/RewardLayer.h"
 
-#include "state/GameController.h"
+#include "data/GameSettings.h"
 #include "ui/GoodsInfoSource.h"
 #include "ui/IconSprite.h"
 #include "ui/LocalString.h"
@@ -151,7 +151,7 @@ void RewardLayer::buildGoods(float width)
   Node* title = createTitle(text("513006"));
   Label* caption1 = createLabel(text("513007"), TextHAlignment::CENTER, 506);
   Label* caption2 = createLabel(text("513050"), TextHAlignment::CENTER, 506);
-  caption1->setScale(GameController::getInstance()->getCurrentLanguage() == kGerman ? 0.6f : 0.8f);
+  caption1->setScale(GameSettings::language() == kGerman ? 0.6f : 0.8f);
   caption2->setScale(0.8f);
   Node* panel = createItem();
 
@@ -203,7 +203,7 @@ Node* RewardLayer::createTitle(const std::string& content)
 
 Node* RewardLayer::createRoleInfo(const std::string& captionText, const std::string& value)
 {
-  const int language = GameController::getInstance()->getCurrentLanguage();
+  const int language = GameSettings::language();
   const bool wide = language == kGerman || language == kRussian;
   const TextHAlignment alignment = wide ? TextHAlignment::CENTER : TextHAlignment::LEFT;
   const int lineWidth = wide ? 220 : 100;

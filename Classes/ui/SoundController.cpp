@@ -1,6 +1,6 @@
 #include "ui/SoundController.h"
 
-#include "state/GameController.h"
+#include "data/GameSettings.h"
 
 #include "cocos2d.h"
 
@@ -12,7 +12,7 @@ int musicTrack = AudioEngine::INVALID_AUDIO_ID;
 
 int SoundController::play(int sound, bool loop)
 {
-  if (!GameController::getInstance()->isSoundOn()) {
+  if (!GameSettings::shared().isOn(GameSettings::Switch::Sound)) {
     return AudioEngine::INVALID_AUDIO_ID;
   }
   return AudioEngine::play2d(std::to_string(sound) + ".mp3", loop, 1.0f);
@@ -51,7 +51,7 @@ void SoundController::PauseBGM()
 
 void SoundController::ResumeBGM()
 {
-  if (GameController::getInstance()->isMusicOn()) {
+  if (GameSettings::shared().isOn(GameSettings::Switch::Music)) {
     AudioEngine::resume(musicTrack);
   }
 }

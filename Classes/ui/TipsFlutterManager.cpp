@@ -1,6 +1,6 @@
 #include "ui/TipsFlutterManager.h"
 
-#include "state/GameController.h"
+#include "data/GameSettings.h"
 #include "ui/AUtils.h"
 #include "ui/GoodsInfoSource.h"
 #include "ui/IconSprite.h"
@@ -227,7 +227,7 @@ Node* TipsFlutterManager::createBuffNote() const
 
   std::string iconFrame = entry.count("icon") ? entry.at("icon").asString() : "";
   if (_tip->value1 == 5090001) {
-    iconFrame = GameController::getInstance()->getIsInspection() ? "icon_effect_301_cn.png" : "icon_effect_301.png";
+    iconFrame = (GameSettings::language() == GameSettings::kSimplifiedChinese) ? "icon_effect_301_cn.png" : "icon_effect_301.png";
   }
   if (iconFrame.empty()) return nullptr;
 

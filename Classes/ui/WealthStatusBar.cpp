@@ -1,7 +1,5 @@
 #include "ui/WealthStatusBar.h"
 
-#include "data/HeaderStringConstants.h"
-#include "state/GameController.h"
 #include "ui/ExtendedRectMenuItemSprite.h"
 #include "ui/IapShopPresenter.h"
 #include "ui/SoundController.h"
@@ -34,16 +32,11 @@ const CounterLook kCounterLooks[WealthStatusBar::COUNTER_COUNT] = {
     {"ui_banner_itemlist_wildfire.png", "9999999", true, "SET_SOUL_CURRENCY"},
 };
 
-constexpr int kDungeonLocation = 2;
-
-// Mode-dependent values follow the chosen mode inside the dungeon and mode 1 everywhere else.
-int modeArgument()
-{
-  GameController* game = GameController::getInstance();
-  return game->getLocation() == kDungeonLocation ? game->getChooseVornMode() : 1;
-}
+WealthStatusBar::AmountSource* amountSource = nullptr;
 
 }  // namespace
+
+void WealthStatusBar::setAmountSource(AmountSource* source) { amountSource = source; }
 
 WealthStatusBar::WealthStatusBar()
 {
@@ -68,44 +61,44 @@ bool WealthStatusBar::init(Type type)
   _type = static_cast<int>(type);
   for (int counter = 0; counter < COUNTER_COUNT; ++counter) buildCounter(static_cast<Counter>(counter));
 
-  GameController* game = GameController::getInstance();
-  const int mode = modeArgument();
+  const int mode = amountSource ? amountSource->currentMode() : 1;
+  const auto amount = [mode](Counter counter) { return amountSource ? amountSource->amountOf(counter, mode) : 0; };
   std::vector<Counter> shown;
   switch (_type) {
     case 2:
       shown = {GOLD, DREAM};
       listen(DREAM);
-      setDreamScore(game->getDreamScore());
+      setDreamScore(amount(DREAM));
       break;
     case 10:
       shown = {ERMN, ERMS};
       listen(ERMN);
       listen(ERMS);
-      setErmn(game->getErmn(mode));
-      setErms(game->getErms(mode));
+      setErmn(amount(ERMN));
+      setErms(amount(ERMS));
       break;
     case 11:
       shown = {STONE};
       listen(STONE);
-      setStrengthen(game->getStrengtheningStone(mode));
+      setStrengthen(amount(STONE));
       break;
     case 12:
       shown = {HAMMER, DIAMOND};
       listen(HAMMER);
       listen(DIAMOND);
-      setDiamond(game->getDiamond(kSaveDatabaseName));
-      setRemodel(game->getModificationHammer(mode));
+      setDiamond(amount(DIAMOND));
+      setRemodel(amount(HAMMER));
       break;
     case 13:
     case 14:
       shown = {GOLD, SOUL};
       listen(SOUL);
-      setSoul(game->getSoulCurrency(mode));
+      setSoul(amount(SOUL));
       break;
     default:
       shown = {GOLD, DIAMOND};
       listen(DIAMOND);
-      setDiamond(game->getDiamond(kSaveDatabaseName));
+      setDiamond(amount(DIAMOND));
       break;
   }
   float width = 20.f;
@@ -117,7 +110,7 @@ bool WealthStatusBar::init(Type type)
   const Size diamondSize = _counters[DIAMOND].banner->getContentSize();
   setContentSize(Size(static_cast<float>(static_cast<int>(width)), static_cast<float>(static_cast<int>(diamondSize.height))));
 
-  setGold(game->getGold(mode));
+  setGold(amount(GOLD));
   listen(GOLD);
   return true;
 }

@@ -43,6 +43,18 @@ class WealthStatusBar : public cocos2d::Node {
 
   enum Counter { GOLD, DIAMOND, DREAM, ERMN, ERMS, STONE, HAMMER, SOUL, COUNTER_COUNT };
 
+  // Where the bars read their amounts; the game state's is installed at start. Until then every
+  // amount reads 0.
+  class AmountSource {
+   public:
+    virtual ~AmountSource() = default;
+    // The mode the mode-dependent amounts follow: the chosen mode in the dungeon, else 1.
+    virtual int currentMode() = 0;
+    // Diamonds and dream crystals ignore the mode.
+    virtual int amountOf(Counter counter, int mode) = 0;
+  };
+  static void setAmountSource(AmountSource* source);
+
  protected:
   WealthStatusBar();
   ~WealthStatusBar() override;

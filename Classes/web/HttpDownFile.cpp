@@ -2,9 +2,9 @@
 
 #include "data/DataController.h"
 #include "ui/MyImage.h"
-#include "ui/DiscoveryDataManager.h"
+#include "web/DiscoveryDataManager.h"
 #include "ui/FileUtil.h"
-#include "ui/MoreGameItemData.h"
+#include "web/MoreGameItemData.h"
 #include "web/WebRequestFrame.h"
 
 #include <cstdio>

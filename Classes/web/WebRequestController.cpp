@@ -8,7 +8,7 @@
 #include "state/GameController.h"
 #include "cocos2d/base/Dictionary.h"
 #include "cocos2d/base/String.h"
-#include "ui/DiscoveryDataManager.h"
+#include "web/DiscoveryDataManager.h"
 #include "web/GiftPackageManager.h"
 #include "ui/MyUtil.h"
 #include "web/WebJsonWriter.h"

@@ -9,7 +9,7 @@
 #include "hero/HeroManager.h"
 #include "hero/NewGameTables.h"
 #include "state/GameController.h"
-#include "ui/Filter.h"
+#include "data/Filter.h"
 #include "ui/LocalString.h"
 #include "ui/TipsLayer.h"
 #include "../support/FreshGameTables.h"

@@ -2,6 +2,7 @@
 // goods manager loaded for mode 1 in town.
 #pragma once
 
+#include "app/GameWiring.h"
 #include "data/DBUtil.h"
 #include "data/DataController.h"
 #include "data/RandomSource.h"
@@ -30,6 +31,7 @@ class ItemsTest : public ::testing::Test {
       cocos2d::FileUtils::getInstance()->addSearchPath(std::string(generated) + "/ResourcesEN", true);
     }
     RandomSource::getInstance()->seed(20261219);
+    GameWiring::installBasics();
     std::filesystem::remove(DataController::getSavePath());
     ASSERT_EQ(DBUtil::setUpDB(DataController::getSavePath()), DBUtil::OK);
     game()->setWhriteToDb(true);

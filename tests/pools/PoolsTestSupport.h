@@ -2,6 +2,7 @@
 // and, where a test needs one, a real keyed save database in the private data folder.
 #pragma once
 
+#include "app/GameWiring.h"
 #include "data/DBUtil.h"
 #include "data/DataController.h"
 #include "data/RandomSource.h"
@@ -25,6 +26,7 @@ class PoolsTest : public ::testing::Test {
     ASSERT_NE(data, nullptr);
     cocos2d::FileUtils::getInstance()->addSearchPath(std::string(data) + "/pools", true);
     RandomSource::getInstance()->seed(20261218);
+    GameWiring::installBasics();
   }
 
   static GameController* game() { return GameController::getInstance(); }

@@ -8,7 +8,7 @@
 #include "dungeon/runtime/GameLogic.h"
 #include "dungeon/model/MapManager.h"
 #include "hero/HeroUserNode.h"
-#include "state/GamePlayer.h"
+#include "hero/GamePlayer.h"
 #include "town/TownsRootLayer.h"
 #include "town/WealthStatusLayer.h"
 #include "ui/MyUtil.h"

@@ -1,6 +1,7 @@
 // Helpers for tests that use the real keyed save database in the private data folder.
 #pragma once
 
+#include "app/GameWiring.h"
 #include "data/DBUtil.h"
 #include "data/DataController.h"
 #include "state/GameController.h"
@@ -88,6 +89,7 @@ class SaveTest : public ::testing::Test {
     std::filesystem::remove(cocos2d::UserDefault::getXMLFilePath());
     game()->setWhriteToDb(true);
     game()->setUseTempTable(false);
+    GameWiring::installBasics();
   }
 
   static GameController* game() { return GameController::getInstance(); }

@@ -1,5 +1,5 @@
 // The player record: creation values, which setters mark it changed, scores and ranks per board.
-#include "state/GamePlayer.h"
+#include "hero/GamePlayer.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "actors/Hero.h"
 #include "data/RandomSource.h"
 #include "hero/HeroUserNode.h"
-#include "state/GamePlayer.h"
+#include "hero/GamePlayer.h"
 
 #include "cocos2d.h"
 #include "cocos2d/spine/SkeletonAnimation.h"

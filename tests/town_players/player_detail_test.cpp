@@ -7,7 +7,7 @@
 #include "hero/GamePlayerDetailLayer.h"
 #include "items/EquipmentData.h"
 #include "items/GoodsView.h"
-#include "state/GamePlayer.h"
+#include "hero/GamePlayer.h"
 #include "ui/LocalString.h"
 
 #include "cocos2d.h"

@@ -10,7 +10,7 @@
 #include "hero/GamePlayerDetailLayer.h"
 #include "hero/HeroUserNode.h"
 #include "state/GameController.h"
-#include "state/GamePlayer.h"
+#include "hero/GamePlayer.h"
 #include "town/TownsNPCManager.h"
 #include "town/TownsRootLayer.h"
 

@@ -1,5 +1,6 @@
 #include "GalleryFixture.h"
 
+#include "data/HeaderStringConstants.h"
 #include "ui/IapShopPresenter.h"
 #include "ui/WealthStatusBar.h"
 
@@ -109,6 +110,43 @@ TEST_F(WealthBarTest, TypeDecidesTheBannersAndHiddenGoldStillFollows)
   const int gold = GameController::getInstance()->getGold(1);
   GameController::getInstance()->addGold(1, 7);
   EXPECT_EQ(materials->getCounterLabel(WealthStatusBar::GOLD)->getString(), std::to_string(gold + 7));
+}
+
+TEST_F(WealthBarTest, EachCounterShowsItsOwnAmountOfTheGameState)
+{
+  GameController* game = GameController::getInstance();
+  game->setLocation(1);  // outside the dungeon the amounts of mode 1
+  const int start[] = {game->getGold(1), game->getErmn(1), game->getErms(1), game->getStrengtheningStone(1),
+                       game->getModificationHammer(1), game->getSoulCurrency(1), game->getDiamond(kSaveDatabaseName),
+                       game->getDreamScore()};
+  game->addGold(1, 11);
+  game->addErmn(1, 3);
+  game->addErms(1, 5);
+  game->addStrengtheningStone(1, 2);
+  game->addModificationHammer(1, 4);
+  game->addSoulCurrency(1, 6);
+  game->addDiamond(8);
+  game->addDreamScore(9);
+  struct Case {
+    WealthStatusBar::Type type;
+    WealthStatusBar::Counter counter;
+    int expected;
+  };
+  const Case cases[] = {
+      {WealthStatusBar::Type::MODE_1, WealthStatusBar::GOLD, start[0] + 11},
+      {WealthStatusBar::Type::ORDINARY_SENIOR, WealthStatusBar::ERMN, start[1] + 3},
+      {WealthStatusBar::Type::ORDINARY_SENIOR, WealthStatusBar::ERMS, start[2] + 5},
+      {WealthStatusBar::Type::STRENGTHENING_STONE, WealthStatusBar::STONE, start[3] + 2},
+      {WealthStatusBar::Type::MODIFICATION_HAMMER, WealthStatusBar::HAMMER, start[4] + 4},
+      {WealthStatusBar::Type::SOUL_CURRENCY, WealthStatusBar::SOUL, start[5] + 6},
+      {WealthStatusBar::Type::MODE_1, WealthStatusBar::DIAMOND, start[6] + 8},
+      {WealthStatusBar::Type::DREAM_MODE, WealthStatusBar::DREAM, start[7] + 9},
+  };
+  for (const Case& c : cases) {
+    auto* bar = WealthStatusBar::create(c.type);
+    EXPECT_EQ(bar->getCounterLabel(c.counter)->getString(), std::to_string(c.expected))
+        << int(c.type) << " counter " << int(c.counter);
+  }
 }
 
 TEST_F(WealthBarTest, PlusButtonOpensOneShopUntilItCloses)

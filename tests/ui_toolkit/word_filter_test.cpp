@@ -1,5 +1,5 @@
 #include "data/DataController.h"
-#include "ui/Filter.h"
+#include "data/Filter.h"
 
 #include "cocos2d/app/Application.h"
 #include "cocos2d/io/FileUtils.h"

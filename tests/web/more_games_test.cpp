@@ -4,8 +4,8 @@
 #include "data/DataController.h"
 #include "cocos2d/io/FileUtils.h"
 #include "cocos2d/render/Image.h"
-#include "ui/DiscoveryDataManager.h"
-#include "ui/MoreGameItemData.h"
+#include "web/DiscoveryDataManager.h"
+#include "web/MoreGameItemData.h"
 
 #include <algorithm>
 #include <filesystem>

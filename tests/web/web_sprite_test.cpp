@@ -5,7 +5,7 @@
 #include "cocos2d/render/Image.h"
 #include "cocos2d/sprite/Sprite.h"
 #include "cocos2d/testing/TestDriver.h"
-#include "ui/WebSprite.h"
+#include "web/WebSprite.h"
 
 #include <filesystem>
 #include <fstream>

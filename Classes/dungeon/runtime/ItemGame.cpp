@@ -4,7 +4,6 @@
 #include "dungeon/runtime/ItemBarHero.h"
 #include "items/EquipmentManager.h"
 #include "items/ItemData.h"
-#include "state/GameController.h"
 
 #include "cocos2d.h"
 #include "cocos2d/spine/SkeletonAnimation.h"

@@ -1,11 +1,11 @@
-#include "ui/DiscoveryDataManager.h"
+#include "web/DiscoveryDataManager.h"
 
 #include "cocos2d/base/String.h"
 #include "data/DataController.h"
 #include "cocos2d/io/FileUtils.h"
 #include "state/GameController.h"
 #include "web/HttpDownFile.h"
-#include "ui/MoreGameItemData.h"
+#include "web/MoreGameItemData.h"
 
 #include <cstdlib>
 

@@ -1,4 +1,4 @@
-#include "ui/Filter.h"
+#include "data/Filter.h"
 
 #include "cocos2d/base/StringUtils.h"
 #include "cocos2d/io/FileUtils.h"

@@ -1,4 +1,4 @@
-#include "ui/MoreGameItemData.h"
+#include "web/MoreGameItemData.h"
 
 #include "web/WebUtil.h"
 

@@ -1,4 +1,4 @@
-#include "ui/Tree.h"
+#include "data/Tree.h"
 
 #include "cocos2d/base/StringUtils.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/Tree.h"
+#include "data/Tree.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "ui/WebSprite.h"
+#include "web/WebSprite.h"
 
 #include "cocos2d/base/Director.h"
 #include "cocos2d/io/FileUtils.h"

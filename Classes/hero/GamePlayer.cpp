@@ -1,4 +1,4 @@
-#include "state/GamePlayer.h"
+#include "hero/GamePlayer.h"
 
 #include "cocos2d/base/Macros.h"
 

@@ -1,7 +1,6 @@
-#include "state/GameController.h"
+#include "ui/SharedWidgets.h"
 
 #include "ui/CommonControlSliderCell.h"
-#include "ui/FilterSprite.h"
 #include "ui/FrameButton.h"
 #include "ui/LocalString.h"
 #include "ui/SoundController.h"
@@ -9,8 +8,6 @@
 #include "cocos2d.h"
 
 #include <cmath>
-#include <cstdio>
-#include <sstream>
 
 USING_NS_CC;
 
@@ -39,18 +36,9 @@ Menu* createStepButton(const char* frame, CommonControlSliderCell* cell, int del
   return menu;
 }
 
-std::string twoDigits(int value)
-{
-  char text[8];
-  std::snprintf(text, sizeof(text), "%d%d", value / 10, value % 10);
-  return text;
-}
-
 }  // namespace
 
-GLProgram* GameController::createOrGetPszFragSource() { return FilterSprite::getFilterProgram(); }
-
-Node* GameController::createControlSlider(int minimum, int maximum, std::function<void(int)> onChange)
+Node* SharedWidgets::createControlSlider(int minimum, int maximum, std::function<void(int)> onChange)
 {
   Node* container = Node::create();
   auto* cell = CommonControlSliderCell::create(minimum, maximum, std::move(onChange));
@@ -69,7 +57,7 @@ Node* GameController::createControlSlider(int minimum, int maximum, std::functio
   return container;
 }
 
-Node* GameController::createTownsNameBar(const std::string& titleId, const std::string& subtitle, bool subtitleIsPlain)
+Node* SharedWidgets::createTownsNameBar(const std::string& titleId, const std::string& subtitle, bool subtitleIsPlain)
 {
   Node* container = Node::create();
   const std::string titleText = LocalString::getLocalString(titleId);
@@ -95,7 +83,7 @@ Node* GameController::createTownsNameBar(const std::string& titleId, const std::
   return container;
 }
 
-bool GameController::adapterLabelView(Label* label, const Size& box)
+bool SharedWidgets::adapterLabelView(Label* label, const Size& box)
 {
   const Size size = label->getContentSize();
   const double area = static_cast<double>(size.width) * size.height;
@@ -116,43 +104,4 @@ bool GameController::adapterLabelView(Label* label, const Size& box)
   }
   label->setScale(static_cast<float>(scale * fit));
   return true;
-}
-
-std::string GameController::transformationTimeString(int seconds)
-{
-  const int t = seconds < 0 ? 0 : seconds;
-  const int minutes = (t % 3600) / 60;
-  return std::to_string(t / 36000) + std::to_string((t % 36000) / 3600) + ":" + twoDigits(minutes) + ":" +
-         twoDigits(t % 60);
-}
-
-std::string GameController::transformationTimeDHM(int seconds)
-{
-  const int t = seconds < 0 ? 0 : seconds;
-  const int days = t / 86400;
-  const int hours = (t % 86400) / 3600;
-  std::string text;
-  int units = 0;
-  if (days > 0) {
-    text += std::to_string(days) + LocalString::getLocalString("521178");
-    ++units;
-  }
-  if (hours > 0 || days > 0) {
-    text += std::to_string(hours) + LocalString::getLocalString("521179");
-    ++units;
-  }
-  if (units < 2) {
-    text += std::to_string(((t % 86400) - hours * 3600) / 60) + LocalString::getLocalString("700073");
-  }
-  return text;
-}
-
-std::string GameController::ltos(long long number)
-{
-  std::ostringstream out;
-  out << number;
-  std::istringstream in(out.str());
-  std::string token;
-  in >> token;
-  return token;
 }

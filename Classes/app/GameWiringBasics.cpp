@@ -1,0 +1,53 @@
+#include "app/GameWiring.h"
+
+#include "dungeon/model/MapManager.h"
+#include "dungeon/runtime/GameLogic.h"
+#include "items/ItemsGoodsSource.h"
+#include "modes/AdventureLicenseManager.h"
+#include "quests/AchievementManager.h"
+#include "quests/ActivityManager.h"
+#include "shop/IapShopDataManage.h"
+#include "state/GameStateLinks.h"
+#include "state/GameStatePorts.h"
+#include "ui/GoodsInfoSource.h"
+#include "web/MD5.h"
+
+namespace {
+
+// Game state -> activities, achievements and the adventure licence.
+class ManagerProgressReports : public GameStateLinks::ProgressReports {
+ public:
+  void addActivityProgress(int kind, int activityId, int amount) override
+  {
+    ActivityManager::getInstance()->addActivityProgress(kind, activityId, amount);
+  }
+  void runTaskAction(int kind, int activityId, int amount) override
+  {
+    ActivityManager::getInstance()->runTaskAction(kind, activityId, amount);
+  }
+  void addGoldProgress(int amount) override { AchievementManager::getInstance()->addGoldProgress(amount); }
+  void addLicenceTaskProgress(int kind, int amount) override
+  {
+    AdventureLicenseManager::getInstance()->addTaskProgress(kind, amount, {});
+  }
+};
+
+// Game state -> the dungeon, the shop and the web.
+class FeatureServices : public GameStateLinks::Services {
+ public:
+  int floorGameMode() override { return MapManager::getInstance()->getGameMode(); }
+  bool saveRunData(int mode) override { return GameLogic::getInstance()->reloadAllData(mode); }
+  bool isFreePacks() override { return IapShopDataManage::getInstance()->isFreePacks(); }
+  std::string digestOf(const std::string& text) override { return MD5(text).toString(); }
+};
+
+}  // namespace
+
+void GameWiring::installBasics()
+{
+  static ManagerProgressReports reports;
+  static FeatureServices services;
+  GameStatePorts::install();
+  GameStateLinks::install(&reports, &services);
+  GoodsInfoSource::setDefault(ItemsGoodsSource::getInstance());
+}

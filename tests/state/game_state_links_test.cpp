@@ -1,0 +1,93 @@
+// What the game state tells the features above it and asks of them, through the installed links.
+#include "StateTestSupport.h"
+
+#include "state/GameStateLinks.h"
+
+#include <string>
+#include <vector>
+
+using statetest::SaveTest;
+
+namespace {
+
+class RecordingReports : public GameStateLinks::ProgressReports {
+ public:
+  void addActivityProgress(int kind, int id, int amount) override { calls.push_back(text("activity", kind, id, amount)); }
+  void runTaskAction(int kind, int id, int amount) override { calls.push_back(text("task", kind, id, amount)); }
+  void addGoldProgress(int amount) override { calls.push_back(text("gold", 0, 0, amount)); }
+  void addLicenceTaskProgress(int kind, int amount) override { calls.push_back(text("licence", kind, 0, amount)); }
+
+  static std::string text(const char* what, int kind, int id, int amount)
+  {
+    return std::string(what) + " " + std::to_string(kind) + " " + std::to_string(id) + " " + std::to_string(amount);
+  }
+  std::vector<std::string> calls;
+};
+
+class FixedServices : public GameStateLinks::Services {
+ public:
+  int floorGameMode() override { return 1; }
+  bool saveRunData(int) override { return true; }
+  bool isFreePacks() override { return true; }
+  std::string digestOf(const std::string& text) override { return "digest of " + text.substr(0, text.find('_')); }
+};
+
+class GameStateLinksTest : public SaveTest {
+ protected:
+  void SetUp() override
+  {
+    SaveTest::SetUp();
+    makeFreshSave();
+    GameStateLinks::install(&_reports, nullptr);
+  }
+  void TearDown() override { GameStateLinks::install(nullptr, nullptr); }
+
+  RecordingReports _reports;
+};
+
+TEST_F(GameStateLinksTest, SpendingAndEarningAreReportedAsTheActivitiesCountThem)
+{
+  using R = RecordingReports;
+  struct Case {
+    const char* name;
+    std::function<void(GameController*)> change;
+    std::vector<std::string> expected;
+  };
+  game()->addGold(1, 100);
+  game()->addSlotMachine(1, 10);
+  game()->addDiamond(10);
+  game()->addEndlessScore(10);
+  const Case cases[] = {
+      {"gold spent", [](GameController* g) { g->addGold(1, -30); }, {R::text("activity", 2, 93001, 30), R::text("licence", 2, 0, 30)}},
+      {"gold earned", [](GameController* g) { g->addGold(1, 40); }, {R::text("gold", 0, 0, 40)}},
+      {"slot coins spent", [](GameController* g) { g->addSlotMachine(1, -3); }, {R::text("task", 2, 93008, 3)}},
+      {"slot coins earned", [](GameController* g) { g->addSlotMachine(1, 3); }, {}},
+      {"diamonds spent", [](GameController* g) { g->addDiamond(-4); }, {R::text("activity", 2, 93002, 4)}},
+      {"endless score spent", [](GameController* g) { g->addEndlessScore(-5); }, {R::text("task", 2, 93003, 5)}},
+      {"stones spent", [](GameController* g) { g->addStrengtheningStone(1, -1); }, {}},
+  };
+  for (const Case& c : cases) {
+    _reports.calls.clear();
+    c.change(game());
+    EXPECT_EQ(_reports.calls, c.expected) << c.name;
+  }
+}
+
+TEST_F(GameStateLinksTest, WithoutServicesNoMarkIdIsMadeAndNoPackIsFree)
+{
+  GameStateLinks::install(nullptr, nullptr);
+  game()->addGold(1, -1);  // nothing to tell, and nothing breaks
+  game()->initPlayerMarkId("device");
+  EXPECT_EQ(game()->getPlayerMarkId(), "");
+  EXPECT_FALSE(game()->getIsNewPlayerMarkId());
+  EXPECT_FALSE(game()->isRedMarket());
+
+  FixedServices services;
+  GameStateLinks::install(nullptr, &services);
+  game()->initPlayerMarkId("device");
+  EXPECT_EQ(game()->getPlayerMarkId(), "digest of device");
+  EXPECT_TRUE(game()->getIsNewPlayerMarkId());
+  EXPECT_TRUE(game()->isRedMarket());
+}
+
+}  // namespace
