@@ -177,7 +177,7 @@ class MapManager {
   // --- Floor builders and content plans ---
   // What the floor builders read of this model: its game state, its tables and its mode.
   FloorBuildInputs getBuildInputs();
-  // Build a floor from the configuration and make it current, with the configuration.
+  // Each builds a floor from the configuration and makes it current, with that configuration.
   void generateRandomFloor(MapConfig floorConfig);
   void generateMap(const std::string& floorTemplate, MapConfig floorConfig);
   std::string getBossFloorTemplate(int floor);
