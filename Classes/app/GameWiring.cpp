@@ -49,6 +49,7 @@
 #include "pets/PetManager.h"
 #include "pets/PetScreenSet.h"
 #include "pets/PetScreens.h"
+#include "quests/AchievementManager.h"
 #include "shop/CampShopLayer.h"
 #include "state/GameController.h"
 #include "state/GameReset.h"
@@ -442,6 +443,7 @@ void install()
     return record ? record->suitId : 0;
   });
   installItemEffects();
+  TreasureItemManager::getInstance()->setAchievementCounter([](int id) { AchievementManager::getInstance()->countAchievement(id); });
   TownsNPCManager::installUnlockItems();
   TownsNPCManager::installGuidepostSource();
   TownsMissionLayer::install();

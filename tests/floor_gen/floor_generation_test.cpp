@@ -3,6 +3,7 @@
 #include "data/RandomSource.h"
 #include "dungeon/model/FloorDump.h"
 #include "dungeon/generation/FloorGeometry.h"
+#include "dungeon/generation/FloorObjectPlacer.h"
 #include "dungeon/generation/FloorPlacer.h"
 #include "dungeon/generation/FloorTemplates.h"
 #include "dungeon/model/MapManager.h"
@@ -283,6 +284,42 @@ TEST_F(FloorGeneration, BossTemplateIsStampedAndLinked)
   EXPECT_EQ(at(2, 0)->type, TILE_NONE);
 }
 
+TEST_F(FloorGeneration, TheTileListsHoldOnlyTheCurrentFloorsTiles)
+{
+  const auto listsBelongToFloor = [this] {
+    const MapData& map = *manager->getMapData();
+    const std::set<const TileData*> own(map.tiles.begin(), map.tiles.end());
+    const FloorTileLists& lists = manager->getFloorLists();
+    for (const auto* list : {&lists.elementTiles, &lists.monsterTiles, &lists.dramaTiles}) {
+      for (const TileData* tile : *list) {
+        if (own.count(tile) == 0) {
+          return false;
+        }
+      }
+    }
+    return true;
+  };
+  RandomSource::getInstance()->seed(3);
+  const MapConfig full = configOf(15);
+  manager->generateRandomFloor(full);
+  ASSERT_FALSE(manager->getFloorLists().elementTiles.empty());
+  ASSERT_FALSE(manager->getFloorLists().monsterTiles.empty());
+  EXPECT_TRUE(listsBelongToFloor());
+
+  // A floor without items, monsters or stories, and a template floor, list none of the floor before.
+  MapConfig bare = full;
+  bare.elementLists[0].clear();
+  bare.elementLists[1].clear();
+  bare.subDramaID.clear();
+  manager->generateRandomFloor(bare);
+  EXPECT_TRUE(listsBelongToFloor());
+  EXPECT_TRUE(manager->getFloorLists().elementTiles.empty());
+  manager->generateRandomFloor(full);
+  manager->generateMap(FloorTemplates::BOSS_MAP_BASIC, MapConfig());
+  EXPECT_TRUE(listsBelongToFloor());
+  EXPECT_TRUE(manager->getFloorLists().corridorEnds.empty());
+}
+
 TEST_F(FloorGeneration, TemplateWithoutBossOrInSpecialScene)
 {
   RandomSource::getInstance()->seed(5);
@@ -369,14 +406,25 @@ class FixtureFloor : public testing::Test {
  protected:
   void use(const std::vector<std::string>& rows)
   {
-    auto map = makeFixtureFloor(rows);
     manager = std::make_unique<MapManager>(&state);
-    manager->setCarvedSize(Size(static_cast<float>(map->width), static_cast<float>(map->height)));
-    manager->replaceMapData(std::move(map));
+    inputs = std::make_unique<FloorBuildInputs>(manager->getBuildInputs());
+    floor = BuiltFloor();
+    floor.mapData = makeFixtureFloor(rows);
+    floor.carvedSize = Size(static_cast<float>(floor.mapData->width), static_cast<float>(floor.mapData->height));
+  }
+
+  MapData& map() { return *floor.mapData; }
+  FloorPlacer placer(const MapConfig& config) { return FloorPlacer(*inputs, config, floor, *RandomSource::getInstance()); }
+  FloorObjectPlacer objectPlacer()
+  {
+    return FloorObjectPlacer(*inputs, map(), floor.carvedSize, floor.lists, *RandomSource::getInstance());
   }
 
   FloorStateValues state;
   std::unique_ptr<MapManager> manager;
+  std::unique_ptr<FloorBuildInputs> inputs;
+  BuiltFloor floor;
+  const MapConfig plain;
 };
 
 // A corridor at column 5 with a straight wall at column 6 and void behind it.
@@ -403,8 +451,9 @@ TEST_F(FixtureFloor, BackRoomIsReservedBehindAStraightWall)
   for (uint64_t seed = 1; seed <= 10; ++seed) {
     use(wallBesideVoid('-'));
     RandomSource::getInstance()->seed(seed);
-    manager->reserveBackRoom(2);
-    const MapData& map = *manager->getMapData();
+    floor.backRoomMode = 0;
+    placer(plain).reserveBackRoom(2);
+    const MapData& map = this->map();
     ASSERT_EQ(map.backRoomEntranceDirection, 2) << "seed " << seed;
     const Vec2 p = map.backRoomEntrance;
     EXPECT_EQ(p.x, 6);
@@ -412,7 +461,7 @@ TEST_F(FixtureFloor, BackRoomIsReservedBehindAStraightWall)
     EXPECT_EQ(map.backRoomAdjustChecking, p - Vec2(1, 0));
     EXPECT_EQ(map.backRoomRect, Rect(p.x + 1, p.y - 3, 9, 7));
     EXPECT_EQ(map.tileAt(6, static_cast<int>(p.y))->backRoomType, 1);
-    EXPECT_EQ(manager->getBackRoomMode(), 2);
+    EXPECT_EQ(floor.backRoomMode, 2);
   }
 }
 
@@ -420,22 +469,21 @@ TEST_F(FixtureFloor, NoBackRoomBehindAThinInnerWallOrNearTheBorder)
 {
   use(wallBesideVoid('.'));
   RandomSource::getInstance()->seed(1);
-  manager->reserveBackRoom(2);
-  EXPECT_EQ(manager->getMapData()->backRoomEntranceDirection, -1);
+  placer(plain).reserveBackRoom(2);
+  EXPECT_EQ(map().backRoomEntranceDirection, -1);
 
   auto rows = wallBesideVoid('-');
   for (auto& row : rows) {
     row.resize(14, '-');  // only 7 void columns behind the wall
   }
   use(rows);
-  manager->reserveBackRoom(2);
-  EXPECT_EQ(manager->getMapData()->backRoomEntranceDirection, -1);
-  MapConfig eventRoom = manager->getCurrentConfig();
+  placer(plain).reserveBackRoom(2);
+  EXPECT_EQ(map().backRoomEntranceDirection, -1);
+  MapConfig eventRoom;
   eventRoom.isEventBackRoom = true;  // a 5 x 5 room fits
-  manager->setCurrentConfig(eventRoom);
-  manager->reserveBackRoom(2);
-  EXPECT_EQ(manager->getMapData()->backRoomEntranceDirection, 2);
-  EXPECT_EQ(manager->getMapData()->backRoomRect.size, Size(5, 5));
+  placer(eventRoom).reserveBackRoom(2);
+  EXPECT_EQ(map().backRoomEntranceDirection, 2);
+  EXPECT_EQ(map().backRoomRect.size, Size(5, 5));
 }
 
 TEST_F(FixtureFloor, RarityCountsEveryOwedEntry)
@@ -443,13 +491,12 @@ TEST_F(FixtureFloor, RarityCountsEveryOwedEntry)
   use({"xxxxxxx", "x.....x", "x.....x", "x.....x", "xxxxxxx"});
   MapConfig rare;
   rare.rareMonsters = {{1, 2}, {2, 1}};
-  manager->setCurrentConfig(rare);
   RandomSource::getInstance()->seed(1);
   std::map<int, int> counts;
   std::vector<int> rarities;
   for (int x : {2, 3, 4}) {
-    TileData* tile = manager->getMapData()->tileAt(x, 2);
-    manager->assignRarity(tile, counts);
+    TileData* tile = map().tileAt(x, 2);
+    placer(rare).assignRarity(tile, counts);
     rarities.push_back(tile->rare);
   }
   EXPECT_EQ(rarities, (std::vector<int>{2, 1, 0}));
@@ -465,36 +512,34 @@ TEST_F(FixtureFloor, GuardChancesAndTriggerRanges)
 
   use({"xxxxxxx", "x.....x", "x.....x", "x.....x", "xxxxxxx"});
   RandomSource::getInstance()->seed(1);
-  TileData* centre = manager->getMapData()->tileAt(3, 2);
-  manager->spreadTriggerRange(centre, Size(1, 1));
+  TileData* centre = map().tileAt(3, 2);
+  objectPlacer().spreadTriggerRange(centre, Size(1, 1));
   EXPECT_TRUE(centre->relatedCoordinates.empty());
-  manager->spreadTriggerRange(centre, Size(3, 3));
+  objectPlacer().spreadTriggerRange(centre, Size(3, 3));
   EXPECT_EQ(centre->relatedCoordinates.size(), 8u);
-  EXPECT_EQ(manager->getMapData()->tileAt(2, 1)->occupyType, OCCUPY_TRIGGER_RANGE);
-  EXPECT_EQ(manager->getMapData()->tileAt(2, 1)->relatedCoordinates, std::vector<Vec2>{Vec2(3, 2)});
-  EXPECT_EQ(manager->getMapData()->triggerRanges.at(Vec2(3, 2)).size(), 8u);
+  EXPECT_EQ(map().tileAt(2, 1)->occupyType, OCCUPY_TRIGGER_RANGE);
+  EXPECT_EQ(map().tileAt(2, 1)->relatedCoordinates, std::vector<Vec2>{Vec2(3, 2)});
+  EXPECT_EQ(map().triggerRanges.at(Vec2(3, 2)).size(), 8u);
 }
 
 TEST_F(FixtureFloor, RelatedTriggerRidesOnItsMonsters)
 {
   use({"xxxxxxx", "x.....x", "x.....x", "x.....x", "xxxxxxx"});
-  TileData* a = manager->getMapData()->tileAt(2, 2);
-  TileData* b = manager->getMapData()->tileAt(4, 2);
+  TileData* a = map().tileAt(2, 2);
+  TileData* b = map().tileAt(4, 2);
   a->occupyType = b->occupyType = OCCUPY_MONSTER;
   a->objectID = b->objectID = 1003;
-  manager->listTile(a, true);
-  manager->listTile(b, true);
+  floor.lists.monsterTiles = {a, b};
   MapConfig rule;
   rule.elementLists[11] = {{11003, 1, 1}};
-  manager->setCurrentConfig(rule);
   RandomSource::getInstance()->seed(1);
-  manager->makeElementTriggers();
+  objectPlacer().makeElementTriggers(rule);
   EXPECT_EQ(a->triggerObjectID, std::vector<int>{11003});
   EXPECT_EQ(b->triggerObjectID, std::vector<int>{11003});
-  manager->placeTriggerObjects();
+  objectPlacer().placeTriggerObjects();
   EXPECT_EQ(a->triggerObjects.size(), 1u);
   b->triggerObjectID.push_back(99999);  // unknown ids are skipped
-  manager->placeTriggerObjects();
+  objectPlacer().placeTriggerObjects();
   EXPECT_EQ(b->triggerObjects.size(), 2u);
 }
 

@@ -99,3 +99,17 @@ TEST_F(BrushTest, CategoryVariantsFollowTheTerrainCategoryLevel)
   EXPECT_EQ(seen.size(), 3u);
   EXPECT_GT(seen[1], seen[2] + seen[3]);
 }
+
+TEST_F(BrushTest, OneWallInFiveDrawsItsVariantFromTheWholeRange)
+{
+  RandomSource::getInstance()->seed(77);
+  RandomSource mirror(77);  // the same stream as the seeded shared source
+  std::map<int, int> seen;
+  for (int i = 0; i < 500; ++i) {
+    const int r = mirror.getRandomNum(0, 99);
+    const int expected = r >= 80 ? mirror.getRandomNum(1, 4) : 1;
+    ASSERT_EQ(manager->pickWallCategory(4), expected) << "draw " << i;
+    ++seen[expected];
+  }
+  EXPECT_EQ(seen.size(), 4u);
+}

@@ -4,6 +4,7 @@
 #include "dungeon/runtime/TreasureItemManager.h"
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -145,6 +146,34 @@ TEST_F(AwardPoolTest, ForcedGroups)
   EXPECT_EQ(manager()->createUnidentifiedEquipPoolID(1, "8000002"), 0);
   EXPECT_EQ(manager()->createUnidentifiedEquipPoolID(1, "8123456"), 0);
   EXPECT_TRUE(_messages.empty());
+}
+
+TEST_F(AwardPoolTest, GoodsIdsAreTheDrawnAwardsAsNumbers)
+{
+  // The same seed gives the same draws, as text or as a number.
+  RandomSource::getInstance()->seed(11);
+  std::vector<std::string> texts;
+  for (int i = 0; i < 60; ++i) {
+    texts.push_back(manager()->createEquipItemID(1, "8000001", false));
+  }
+  RandomSource::getInstance()->seed(11);
+  std::set<int> seen;
+  for (int i = 0; i < 60; ++i) {
+    const int id = manager()->rollGoodsId(1, "8000001", false);
+    ASSERT_EQ(std::to_string(id), texts[i]) << "draw " << i;
+    seen.insert(id);
+  }
+  EXPECT_EQ(seen, (std::set<int>{1001, 2001, 2002}));
+
+  // Awards that are no whole number, and prizes that win nothing, give no goods.
+  const struct {
+    const char* prizeId;
+    int expected;
+  } cases[] = {{"8000005", 1001}, {"104", 20010}, {"103", 0},     {"7999999", 0},
+               {"101", 0},         {"0", 0},       {"", 0},         {"8000002", 0}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(manager()->rollGoodsId(1, c.prizeId, false), c.expected) << "prize " << c.prizeId;
+  }
 }
 
 TEST_F(AwardPoolTest, FloorTreasureObjects)

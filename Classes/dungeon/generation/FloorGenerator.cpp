@@ -5,7 +5,8 @@
 #include "dungeon/generation/FloorObjectPlacer.h"
 #include "dungeon/generation/FloorPlacer.h"
 #include "dungeon/generation/FloorTemplates.h"
-#include "dungeon/model/MapManager.h"
+#include "dungeon/model/FloorTiling.h"
+#include "dungeon/model/FloorTables.h"
 #include "dungeon/views/PaintedTileDraw.h"
 
 #include <algorithm>
@@ -18,51 +19,53 @@ using cocos2d::Vec2;
 namespace {
 
 constexpr int kFixedRoleModeSize = 30;
+constexpr int kFixedFloorSize = 30;
 
 bool isOpen(int type) { return type == TILE_GROUND || type == TILE_ENTRANCE || type == TILE_EXIT; }
 
-void addLink(TileData& tile, const Vec2& cell)
-{
-  if (std::find(tile.relatedCoordinates.begin(), tile.relatedCoordinates.end(), cell) == tile.relatedCoordinates.end()) {
-    tile.relatedCoordinates.push_back(cell);
-  }
-}
-
 } // namespace
 
-FloorGenerator::FloorGenerator(MapManager& manager, CurrentFloor& floor, RandomSource& random) : _manager(manager), _floor(floor), _random(random) {}
+FloorGenerator::FloorGenerator(const FloorBuildInputs& inputs, RandomSource& random) : _inputs(inputs), _random(random) {}
 
-FloorGeometry FloorGenerator::geometry() const { return FloorGeometry(*_floor.mapData, getCarveRect(), _random); }
-
-void FloorGenerator::generateRandomFloor(const MapConfig& config)
+FloorGeometry FloorGenerator::geometry(const BuiltFloor& floor) const
 {
-  _floor.config = config;
-  // A floor without entrance or exit cannot be played: draw it again (the seed still decides).
-  for (int attempt = 1; !layOutRandomFloor() && attempt < kLayoutAttempts; ++attempt) {
-  }
-  fillContent();
+  return FloorGeometry(*floor.mapData, getCarveRect(floor), _random);
 }
 
-bool FloorGenerator::layOutRandomFloor()
+BuiltFloor FloorGenerator::generateRandomFloor(const MapConfig& config) const
 {
-  createMapData();
-  carveCorridors();
-  if (!measureCarvedArea()) {
+  return buildGrids(placeContent(config, layOutRandomFloor(config)));
+}
+
+BuiltFloor FloorGenerator::layOutRandomFloor(const MapConfig& config) const
+{
+  BuiltFloor floor;
+  // A floor without entrance or exit cannot be played: draw it again (the seed still decides).
+  for (int attempt = 1; !layOutOnce(config, floor) && attempt < kLayoutAttempts; ++attempt) {
+  }
+  return floor;
+}
+
+bool FloorGenerator::layOutOnce(const MapConfig& config, BuiltFloor& floor) const
+{
+  floor = createMapData(config);
+  carveCorridors(config, floor);
+  if (!measureCarvedArea(*floor.mapData)) {
     return false;
   }
-  centreCarvedArea();
-  _manager.brushTiles(std::vector<TileData*>(_floor.mapData->tiles), 1);
-  const bool hasEntrance = placeEntrance();
-  const bool hasExit = placeExit();
+  centreCarvedArea(floor);
+  FloorTiling::brushTiles(*floor.mapData, std::vector<TileData*>(floor.mapData->tiles), 1, _random);
+  const bool hasEntrance = placeEntrance(floor);
+  const bool hasExit = placeExit(floor);
   return hasEntrance && hasExit;
 }
 
-void FloorGenerator::fillContent()
+BuiltFloor FloorGenerator::placeContent(const MapConfig& config, BuiltFloor floor) const
 {
-  const MapConfig& c = _floor.config;
-  FloorPlacer placer(_manager, _floor, _random);
-  const auto mode = [this] { return _manager.getVornMode(); };
-  if (!c.subDramaID.empty() && mode() == 1) {
+  const MapConfig& c = config;
+  const int mode = _inputs.vornMode;
+  FloorPlacer placer(_inputs, config, floor, _random);
+  if (!c.subDramaID.empty() && mode == 1) {
     placer.makeSubDramas();
   }
   if (c.hasGoldenTouch) {
@@ -74,21 +77,21 @@ void FloorGenerator::fillContent()
   if (c.hasSmithNpc) {
     placer.placeWallObject(OCCUPY_NPC, 9000);
   }
-  if (c.hasExplorer && mode() == 1) {
+  if (c.hasExplorer && mode == 1) {
     placer.placeWallObject(OCCUPY_EXPLORER, 8500);
   }
-  if (!c.eventDialogueIDs.empty() && mode() == 1) {
+  if (!c.eventDialogueIDs.empty() && mode == 1) {
     for (int id : c.eventDialogueIDs) {
       placer.placeWallObject(OCCUPY_EVENT_DIALOGUE, id);
     }
   }
-  if (c.hasFishPond && mode() == 1) {
+  if (c.hasFishPond && mode == 1) {
     placer.placeWallObject(OCCUPY_FISH_POND, 9100);
   }
   placer.makeItems();
   placer.makeMonsters();
   placer.makeCoins();
-  if (mode() == 1) {
+  if (mode == 1) {
     placer.makeCrystals();
   } else {
     placer.makeDreamEssences();
@@ -97,86 +100,88 @@ void FloorGenerator::fillContent()
     placer.reserveBackRoom(2);
   }
   placer.makeDecorations();
-  FloorObjectPlacer objects(_manager, _floor, _random);
-  objects.makeElementTriggers();
+  FloorObjectPlacer objects(_inputs, *floor.mapData, floor.carvedSize, floor.lists, _random);
+  objects.makeElementTriggers(config);
   objects.placeTriggerObjects();
   if (!c.mapObjectIdsByType.empty()) {
-    objects.makeMapObjects();
+    objects.makeMapObjects(config);
   }
-  _manager.brushTiles(std::vector<TileData*>(_floor.mapData->tiles), 1);
-  _manager.buildGrids();
+  return floor;
 }
 
-void FloorGenerator::createMapData()
+BuiltFloor FloorGenerator::buildGrids(BuiltFloor floor) const
 {
-  const MapConfig& c = _floor.config;
-  const int mode = _manager.getVornMode();
+  FloorTiling::brushTiles(*floor.mapData, std::vector<TileData*>(floor.mapData->tiles), 1, _random);
+  FloorTiling::buildGrids(*floor.mapData);
+  return floor;
+}
+
+BuiltFloor FloorGenerator::createMapData(const MapConfig& config) const
+{
+  const MapConfig& c = config;
+  const int mode = _inputs.vornMode;
   const bool fixedSize = mode == 3 || mode == 5;
   const int w = fixedSize ? _random.getRandomNum(kFixedRoleModeSize, kFixedRoleModeSize)
                           : _random.getRandomNum(c.widthMin, c.widthMax);
   const int h = fixedSize ? _random.getRandomNum(kFixedRoleModeSize, kFixedRoleModeSize)
                           : _random.getRandomNum(c.heightMin, c.heightMax);
-  _floor.carvedSize = Size(static_cast<float>(w), static_cast<float>(h));
+  BuiltFloor floor;
+  floor.carvedSize = Size(static_cast<float>(w), static_cast<float>(h));
   auto data = std::make_unique<MapData>(w + c.widthMargin, h + c.heightMargin, c.tileWidth, c.tileHeight);
   data->mapName = c.name;
   data->terrainCategoryLevel = c.categoryLevel;
   data->backRoomCategory = c.backRoomCategory;
-  const auto row = _manager.getTables().mapConfig.find(data->mapName);
-  if (row != _manager.getTables().mapConfig.end() && row->second.getType() == cocos2d::Value::Type::MAP) {
-    const auto& overrides = row->second.asValueMap();
-    if (const auto it = overrides.find("terrainCategoryLevel"); it != overrides.end()) {
-      data->terrainCategoryLevel = it->second.asInt();
-    }
-    if (const auto it = overrides.find("backRoomCategory"); it != overrides.end()) {
-      data->backRoomCategory = it->second.asInt();
-    }
+  if (const cocos2d::ValueMap* overrides = FloorTables::findMap(_inputs.tables.mapConfig, data->mapName)) {
+    FloorTables::readInt(*overrides, "terrainCategoryLevel", data->terrainCategoryLevel);
+    FloorTables::readInt(*overrides, "backRoomCategory", data->backRoomCategory);
   }
   data->style = c.style;
   data->useGroundObjectAtlas = c.useGroundObjectAtlas;
   data->useWallObjectAtlas = c.useWallObjectAtlas;
-  _manager.replaceMapData(std::move(data));
+  floor.mapData = std::move(data);
+  return floor;
 }
 
-Rect FloorGenerator::getCarveRect() const
+Rect FloorGenerator::getCarveRect(const BuiltFloor& floor)
 {
-  return FloorGeometry::carveRectOf(*_floor.mapData, _floor.carvedSize);
+  return FloorGeometry::carveRectOf(*floor.mapData, floor.carvedSize);
 }
 
-void FloorGenerator::carveCorridors()
+void FloorGenerator::carveCorridors(const MapConfig& config, BuiltFloor& floor) const
 {
-  const MapConfig& c = _floor.config;
-  const Rect rect = getCarveRect();
-  const FloorGeometry geo = geometry();
-  _floor.lists.corridorEnds.clear();
+  const MapConfig& c = config;
+  MapData& map = *floor.mapData;
+  const Rect rect = getCarveRect(floor);
+  const FloorGeometry geo = geometry(floor);
+  floor.lists.corridorEnds.clear();
   const int minX = static_cast<int>(rect.origin.x);
   const int minY = static_cast<int>(rect.origin.y);
   const int maxX = static_cast<int>(rect.origin.x + rect.size.width);
   const int maxY = static_cast<int>(rect.origin.y + rect.size.height);
   for (int i = 0; i < c.extendingTime; ++i) {
     Vec2 start;
-    if (_floor.mapData->paintedTiles.empty()) {
+    if (map.paintedTiles.empty()) {
       const int x = _random.getRandomNum(minX, maxX - 1);
       const int y = _random.getRandomNum(minY, maxY - 1);
       start = Vec2(static_cast<float>(x), static_cast<float>(y));
     } else {
-      start = _manager.pickRandomTile(_floor.mapData->paintedTiles)->getCell();
+      start = FloorTiling::pickRandomTile(map.paintedTiles, _random)->getCell();
     }
     const int length = _random.getRandomNum(c.pathLengthMin, c.pathLengthMax);
     const auto path = geo.makePath(start, rect, length, c.basicTurningChance, c.increasingTurningChance, false);
     for (const auto& cell : path) {
       if (TileData* tile = geo.getTileData(cell)) {
-        _manager.paintTile(tile, TILE_GROUND, 1);
+        FloorTiling::paintTile(map, tile, TILE_GROUND, 1);
       }
     }
     if (!path.empty()) {
-      _floor.lists.corridorEnds.push_back(path.back());
+      floor.lists.corridorEnds.push_back(path.back());
     }
   }
 }
 
-bool FloorGenerator::measureCarvedArea()
+bool FloorGenerator::measureCarvedArea(MapData& map)
 {
-  MapData& map = *_floor.mapData;
   if (map.paintedTiles.empty()) {
     return false;
   }
@@ -193,12 +198,12 @@ bool FloorGenerator::measureCarvedArea()
   return true;
 }
 
-void FloorGenerator::centreCarvedArea()
+void FloorGenerator::centreCarvedArea(BuiltFloor& floor)
 {
-  const MapData& old = *_floor.mapData;
+  const MapData& old = *floor.mapData;
   const int bw = old.maxX - old.minX + 1;
   const int bh = old.maxY - old.minY + 1;
-  const Rect rect = getCarveRect();
+  const Rect rect = getCarveRect(floor);
   const int nx = static_cast<int>(rect.origin.x + (rect.size.width - bw) / 2.0f);
   const int ny = static_cast<int>(rect.origin.y + (rect.size.height - bh) / 2.0f);
   const int dx = nx - old.minX;
@@ -237,16 +242,16 @@ void FloorGenerator::centreCarvedArea()
       data->paintedTiles.push_back(tile);
     }
   }
-  _manager.replaceMapData(std::move(data));  // deletes old
-  for (auto& cell : _floor.lists.corridorEnds) {
+  floor.mapData = std::move(data);  // deletes old
+  for (auto& cell : floor.lists.corridorEnds) {
     cell += shift;
   }
 }
 
-bool FloorGenerator::placeEntrance()
+bool FloorGenerator::placeEntrance(BuiltFloor& floor) const
 {
-  MapData& map = *_floor.mapData;
-  const FloorGeometry geo = geometry();
+  MapData& map = *floor.mapData;
+  const FloorGeometry geo = geometry(floor);
   PaintedTileDraw draw(map.paintedTiles, _random);
   while (TileData* tile = draw.next()) {
     if (tile->type == TILE_GROUND && tile->occupyType == OCCUPY_NONE && geo.countReachableSides(tile->getCell()) > 0) {
@@ -259,10 +264,10 @@ bool FloorGenerator::placeEntrance()
   return false;
 }
 
-bool FloorGenerator::placeExit()
+bool FloorGenerator::placeExit(BuiltFloor& floor) const
 {
-  MapData& map = *_floor.mapData;
-  const FloorGeometry geo = geometry();
+  MapData& map = *floor.mapData;
+  const FloorGeometry geo = geometry(floor);
   PaintedTileDraw draw(map.paintedTiles, _random);
   while (TileData* tile = draw.next()) {
     const Vec2 cell = tile->getCell();
@@ -277,29 +282,88 @@ bool FloorGenerator::placeExit()
   return false;
 }
 
-void FloorGenerator::generateMap(const std::string& floorTemplate, const MapConfig& config)
+BuiltFloor FloorGenerator::generateMap(const std::string& floorTemplate, const MapConfig& config) const
 {
-  _floor.config = config;
-  createMapData();
-  stampTemplate(floorTemplate);
-  if (measureCarvedArea()) {
-    centreCarvedArea();
+  BuiltFloor floor = createMapData(config);
+  stampTemplate(floorTemplate, config, *floor.mapData);
+  if (measureCarvedArea(*floor.mapData)) {
+    centreCarvedArea(floor);
   }
-  FloorObjectPlacer(_manager, _floor, _random).placeTriggerObjects();
-  _manager.brushTiles(std::vector<TileData*>(_floor.mapData->tiles), 1);
-  _manager.buildGrids();
+  FloorObjectPlacer(_inputs, *floor.mapData, floor.carvedSize, floor.lists, _random).placeTriggerObjects();
+  return buildGrids(std::move(floor));
 }
 
-void FloorGenerator::stampTemplate(const std::string& floorTemplate)
+BuiltFloor FloorGenerator::buildFixedFloor(const MapConfig& config) const
+{
+  BuiltFloor floor = createMapData(config);
+  MapData& map = *floor.mapData;
+  map.mapName = "map" + std::to_string(_random.getRandomNum(1, 5));
+  const int last = std::min(map.width, map.height) - 1;
+  for (TileData* tile : map.tiles) {
+    const bool border = tile->x == 0 || tile->y == 0 || tile->x == last || tile->y == last;
+    tile->type = border ? TILE_WALL : TILE_GROUND;
+    if (std::find(map.paintedTiles.begin(), map.paintedTiles.end(), tile) == map.paintedTiles.end()) {
+      map.paintedTiles.push_back(tile);
+    }
+  }
+  FloorTiling::brushTiles(map, map.tiles, 1, _random);
+  auto place = [&map](int x, int y, int occupy, int object) {
+    TileData* tile = map.tileAt(x, y);
+    tile->occupyType = occupy;
+    tile->objectID = object;
+    return tile;
+  };
+  place(1, 2, OCCUPY_GOLDEN_TOUCH, 7000);
+  place(2, 2, OCCUPY_ENCHANT, 8000);
+  place(2, 1, OCCUPY_EXPLORER, 8500);
+  place(3, 2, OCCUPY_NPC, 6001)->relatedCoordinates.push_back(Vec2(4, 2));
+  place(4, 2, OCCUPY_NPC_SECOND, 0)->relatedCoordinates.push_back(Vec2(3, 2));
+  const std::vector<std::pair<Vec2, int>> monsters = {
+      {{10, 2}, 1015}, {{9, 2}, 1009}, {{11, 2}, 1009}, {{10, 1}, 1009}, {{10, 3}, 1009},
+      {{12, 2}, 1034}, {{11, 2}, 1009}, {{13, 2}, 1009}, {{12, 1}, 1009}, {{12, 3}, 1009}};
+  for (const auto& [cell, id] : monsters) {
+    place(static_cast<int>(cell.x), static_cast<int>(cell.y), OCCUPY_MONSTER, id);
+  }
+  for (const auto& [cell, id] : monsters) {
+    FloorPlacer::linkGuardZone(map, map.tileAt(static_cast<int>(cell.x), static_cast<int>(cell.y)), id);
+  }
+  for (int y = 1; y <= 4; ++y) {
+    for (int x = 18; x <= 21; ++x) {
+      map.tileAt(x, y)->occupyType = OCCUPY_NONE;
+    }
+  }
+  for (int y = 2; y <= 4; ++y) {
+    for (int x = 19; x <= 21; ++x) {
+      map.tileAt(x, y)->triggerObjectID.push_back(97101);
+    }
+  }
+  FloorObjectPlacer(_inputs, map, floor.carvedSize, floor.lists, _random).placeTriggerObjects();
+  FloorTiling::brushTiles(map, map.tiles, 1, _random);
+  map.tileAt(1, 1)->type = TILE_ENTRANCE;
+  map.tileAt(6, 2)->type = TILE_EXIT;
+  map.entranceX = 20;
+  map.entranceY = 1;
+  map.exitX = 2;
+  map.exitY = 2;
+  int essence = 4101;
+  for (const Vec2& cell : {Vec2(6, 1), Vec2(5, 2), Vec2(7, 2), Vec2(6, 3)}) {
+    TileData* tile = place(static_cast<int>(cell.x), static_cast<int>(cell.y), OCCUPY_ESSENCE, essence++);
+    tile->type = TILE_GROUND;
+  }
+  FloorPlacer(_inputs, config, floor, _random).makeMonsters();
+  FloorTiling::buildGrids(map);
+  return floor;
+}
+
+void FloorGenerator::stampTemplate(const std::string& floorTemplate, const MapConfig& config, MapData& map) const
 {
   std::vector<int> treasures;
-  for (const auto& rule : _floor.config.elementLists[1]) {
+  for (const auto& rule : config.elementLists[1]) {
     treasures.push_back(rule.id);
   }
   const auto rows = FloorTemplates::rows(floorTemplate);
   const int n = static_cast<int>(rows.size());
-  const bool specialScene = _manager.gameState().inSpecialFloorScene();
-  MapData& map = *_floor.mapData;
+  const bool specialScene = _inputs.state.inSpecialFloorScene();
   for (int y = 0; y < n; ++y) {
     const std::string& row = rows[n - 1 - y];
     for (int x = 0; x < static_cast<int>(row.size()); ++x) {
@@ -310,16 +374,17 @@ void FloorGenerator::stampTemplate(const std::string& floorTemplate)
       const LegendEntry* entry =
           specialScene ? FloorTemplates::specialSceneLegend(row[x]) : FloorTemplates::floorLegend(row[x]);
       if (entry != nullptr) {
-        applyLegend(*tile, *entry, treasures);
+        applyLegend(*tile, *entry, config, map, treasures);
       }
       map.paintedTiles.push_back(tile);
     }
   }
 }
 
-void FloorGenerator::applyLegend(TileData& tile, const LegendEntry& entry, std::vector<int>& treasures)
+void FloorGenerator::applyLegend(TileData& tile, const LegendEntry& entry, const MapConfig& config, MapData& map,
+                                 std::vector<int>& treasures) const
 {
-  const MapConfig& c = _floor.config;
+  const MapConfig& c = config;
   int objectId = tile.objectID;
   switch (entry.object) {
   case LegendObject::Keep:
@@ -361,7 +426,6 @@ void FloorGenerator::applyLegend(TileData& tile, const LegendEntry& entry, std::
     tile.occupyType = entry.occupyType;
   }
   tile.objectID = objectId;
-  MapData& map = *_floor.mapData;
   if (entry.isEntrance) {
     map.entranceX = tile.x;
     map.entranceY = tile.y;
@@ -380,8 +444,8 @@ void FloorGenerator::applyLegend(TileData& tile, const LegendEntry& entry, std::
     }
     other->type = TILE_GROUND;
     other->occupyType = entry.footprintOccupyType;
-    addLink(tile, other->getCell());
-    addLink(*other, tile.getCell());
+    tile.addRelatedCell(other->getCell());
+    other->addRelatedCell(tile.getCell());
   }
 }
 
@@ -393,9 +457,9 @@ bool FloorGenerator::footprintAllowed(const LegendEntry& entry, int objectId) co
   case LegendFootprint::NpcShop:
     return objectId > 6000 && objectId < 7000;
   case LegendFootprint::TallPillarRule: {
-    const FloorGameState& state = _manager.gameState();
+    const FloorGameState& state = _inputs.state;
     const int mode = state.getChooseVornMode();
-    return FloorTemplates::allowsTallPillar(mode, state.getChooseDifficulty(mode), _floor.floor);
+    return FloorTemplates::allowsTallPillar(mode, state.getChooseDifficulty(mode), _inputs.floor);
   }
   }
   return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dungeon/generation/FloorBuild.h"
 #include "dungeon/model/MapConfig.h"
 
 #include "cocos2d/math/Rect.h"
@@ -9,42 +10,49 @@
 
 class FloorGeometry;
 class RandomSource;
-class MapManager;
-struct CurrentFloor;
 class TileData;
 struct LegendEntry;
 
-// Lays out the current floor of the floor model: random floors of carved corridors, or floors
-// stamped from a character template, each finished with walls, objects and grids.
+// Builds floors from their configuration: random floors of carved corridors, floors stamped from a
+// character template and the fixed floor. Each build runs configuration -> layout -> content ->
+// grids; every step takes the floor the previous one made and hands it on.
 class FloorGenerator {
  public:
   // Attempts at a random floor before one without entrance or exit is kept.
   static constexpr int kLayoutAttempts = 8;
 
-  FloorGenerator(MapManager& manager, CurrentFloor& floor, RandomSource& random);
+  FloorGenerator(const FloorBuildInputs& inputs, RandomSource& random);
 
-  void generateRandomFloor(const MapConfig& config);
-  void generateMap(const std::string& floorTemplate, const MapConfig& config);
+  [[nodiscard]] BuiltFloor generateRandomFloor(const MapConfig& config) const;
+  [[nodiscard]] BuiltFloor generateMap(const std::string& floorTemplate, const MapConfig& config) const;
+  // The 30 x 30 floor of fixed content; the configuration gives its tables and tile size.
+  [[nodiscard]] BuiltFloor buildFixedFloor(const MapConfig& config) const;
 
-  // Layout steps, each on the given current floor.
-  void createMapData();
-  cocos2d::Rect getCarveRect() const;
-  void carveCorridors();
+  // Steps of a random floor.
+  [[nodiscard]] BuiltFloor layOutRandomFloor(const MapConfig& config) const;
+  [[nodiscard]] BuiltFloor placeContent(const MapConfig& config, BuiltFloor floor) const;
+  // Brushes every tile once more and fills the blocking and mask grids.
+  [[nodiscard]] BuiltFloor buildGrids(BuiltFloor floor) const;
+
+  // Layout steps.
+  [[nodiscard]] BuiltFloor createMapData(const MapConfig& config) const;
+  static cocos2d::Rect getCarveRect(const BuiltFloor& floor);
+  void carveCorridors(const MapConfig& config, BuiltFloor& floor) const;
   // False when nothing is painted (the bounds then stay the whole grid).
-  bool measureCarvedArea();
-  void centreCarvedArea();
-  bool placeEntrance();
-  bool placeExit();
+  static bool measureCarvedArea(MapData& map);
+  static void centreCarvedArea(BuiltFloor& floor);
+  bool placeEntrance(BuiltFloor& floor) const;
+  bool placeExit(BuiltFloor& floor) const;
 
  private:
-  bool layOutRandomFloor();
-  void fillContent();
-  void stampTemplate(const std::string& floorTemplate);
-  void applyLegend(TileData& tile, const LegendEntry& entry, std::vector<int>& treasures);
+  // One attempt at the layout; false when it has no entrance or no exit.
+  bool layOutOnce(const MapConfig& config, BuiltFloor& floor) const;
+  void stampTemplate(const std::string& floorTemplate, const MapConfig& config, MapData& map) const;
+  void applyLegend(TileData& tile, const LegendEntry& entry, const MapConfig& config, MapData& map,
+                   std::vector<int>& treasures) const;
   bool footprintAllowed(const LegendEntry& entry, int objectId) const;
-  FloorGeometry geometry() const;
+  FloorGeometry geometry(const BuiltFloor& floor) const;
 
-  MapManager& _manager;
-  CurrentFloor& _floor;
+  const FloorBuildInputs& _inputs;
   RandomSource& _random;
 };

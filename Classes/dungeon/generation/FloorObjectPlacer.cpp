@@ -1,7 +1,8 @@
 #include "dungeon/generation/FloorObjectPlacer.h"
 
 #include "data/RandomSource.h"
-#include "dungeon/model/MapManager.h"
+#include "dungeon/generation/FloorPlacer.h"
+#include "dungeon/model/FloorRecords.h"
 #include "dungeon/views/PaintedTileDraw.h"
 
 #include <algorithm>
@@ -15,13 +16,6 @@ namespace {
 constexpr int kTriggerList = 11;
 
 bool rangeAboveOne(const Size& range) { return range.width > 1 || range.height > 1; }
-
-void addLink(TileData& tile, const Vec2& cell)
-{
-  if (std::find(tile.relatedCoordinates.begin(), tile.relatedCoordinates.end(), cell) == tile.relatedCoordinates.end()) {
-    tile.relatedCoordinates.push_back(cell);
-  }
-}
 
 std::vector<Vec2> squareAround(int x, int y, int bound)
 {
@@ -37,15 +31,16 @@ std::vector<Vec2> squareAround(int x, int y, int bound)
 
 } // namespace
 
-FloorObjectPlacer::FloorObjectPlacer(MapManager& manager, CurrentFloor& floor, RandomSource& random)
-    : _manager(manager), _floor(floor), _random(random),
-      _geometry(*floor.mapData, FloorGeometry::carveRectOf(*floor.mapData, floor.carvedSize), random)
+FloorObjectPlacer::FloorObjectPlacer(const FloorBuildInputs& inputs, MapData& map, const Size& carvedSize,
+                                     FloorTileLists& lists, RandomSource& random)
+    : _inputs(inputs), _map(map), _lists(lists), _random(random),
+      _geometry(map, FloorGeometry::carveRectOf(map, carvedSize), random)
 {
 }
 
-void FloorObjectPlacer::makeElementTriggers()
+void FloorObjectPlacer::makeElementTriggers(const MapConfig& config)
 {
-  const auto& rules = _floor.config.elementLists[kTriggerList];
+  const auto& rules = config.elementLists[kTriggerList];
   if (rules.empty()) {
     return;
   }
@@ -55,19 +50,19 @@ void FloorObjectPlacer::makeElementTriggers()
     target[rule.id] = _random.getRandomNum(rule.min, rule.max);
   }
   for (const auto& rule : rules) {
-    const TriggerObjectData* record = _manager.getTriggerObjectData(rule.id);
+    const TriggerObjectData* record = FloorRecords::getTriggerObjectData(_inputs.tables, rule.id);
     if (record == nullptr) {
       continue;
     }
     if (record->relation != 0) {
-      for (TileData* monster : _floor.lists.monsterTiles) {
+      for (TileData* monster : _lists.monsterTiles) {
         if (monster->objectID == record->relation && monster->triggerObjectID.empty()) {
           monster->triggerObjectID.push_back(rule.id);
         }
       }
       continue;
     }
-    PaintedTileDraw draw(_floor.mapData->paintedTiles, _random);
+    PaintedTileDraw draw(_map.paintedTiles, _random);
     while (placed[rule.id] < target[rule.id]) {
       TileData* tile = draw.next();
       if (tile == nullptr) {
@@ -85,20 +80,20 @@ void FloorObjectPlacer::makeElementTriggers()
 
 void FloorObjectPlacer::placeTriggerObjects()
 {
-  MapData& map = *_floor.mapData;
+  MapData& map = _map;
   for (TileData* tile : map.paintedTiles) {
     if (tile->occupyType == OCCUPY_ITEM) {
       map.cellsByObject[tile->objectID].push_back(tile->getCell());
     }
     if (tile->occupyType == OCCUPY_MONSTER) {
-      _manager.linkGuardZone(tile, tile->objectID);
+      FloorPlacer::linkGuardZone(_map, tile, tile->objectID);
     }
     const std::vector<int> ids = tile->triggerObjectID;
     for (int id : ids) {
       if (id == 0) {
         continue;
       }
-      if (TriggerObjectData* record = _manager.getTriggerObjectData(id)) {
+      if (TriggerObjectData* record = FloorRecords::getTriggerObjectData(_inputs.tables, id)) {
         placeTriggerRecord(tile, id, record);
       }
     }
@@ -114,7 +109,7 @@ bool FloorObjectPlacer::conflictsOnGround(const TileData* cell, int id, const Tr
     if (other == id) {
       continue;
     }
-    const TriggerObjectData* otherRecord = _manager.getTriggerObjectData(other);
+    const TriggerObjectData* otherRecord = FloorRecords::getTriggerObjectData(_inputs.tables, other);
     if (otherRecord != nullptr && otherRecord->onGround) {
       return true;
     }
@@ -166,7 +161,7 @@ void FloorObjectPlacer::placeTriggerRecord(TileData* tile, int id, TriggerObject
     }
   }
   if (record->relation != 0) {
-    _floor.mapData->triggerGroups[tile->getCell()] = groupCells;
+    _map.triggerGroups[tile->getCell()] = groupCells;
   }
 }
 
@@ -189,12 +184,12 @@ void FloorObjectPlacer::spreadTriggerRange(TileData* tile, const Size& range)
       if (u != nullptr && (u->type == TILE_GROUND || u->type == TILE_ENTRANCE) &&
           (u->occupyType == OCCUPY_NONE || u->occupyType == OCCUPY_TRIGGER_RANGE)) {
         u->occupyType = OCCUPY_TRIGGER_RANGE;
-        addLink(*u, tile->getCell());
-        addLink(*tile, cell);
+        u->addRelatedCell(tile->getCell());
+        tile->addRelatedCell(cell);
       }
     }
   }
-  _floor.mapData->triggerRanges[tile->getCell()] = cells;
+  _map.triggerRanges[tile->getCell()] = cells;
 }
 
 bool FloorObjectPlacer::isFreeGround(const Vec2& cell) const
@@ -210,7 +205,7 @@ bool FloorObjectPlacer::hasMapObjectNear(const Vec2& cell) const
   const int firstY = static_cast<int>(cell.y - 1.5f);
   for (int y = firstY; y < firstY + 3; ++y) {
     for (int x = firstX; x < firstX + 3; ++x) {
-      const TileData* t = _floor.mapData->tileAt(x, y);
+      const TileData* t = _map.tileAt(x, y);
       if (t != nullptr && !t->mapObjectID.empty()) {
         return true;
       }
@@ -225,10 +220,10 @@ bool FloorObjectPlacer::hasMapObjectNear(const Vec2& cell) const
   return false;
 }
 
-void FloorObjectPlacer::makeMapObjects()
+void FloorObjectPlacer::makeMapObjects(const MapConfig& config)
 {
-  const MapConfig& c = _floor.config;
-  const int mode = _manager.getVornMode();
+  const MapConfig& c = config;
+  const int mode = _inputs.vornMode;
   std::map<int, std::vector<MapObjectData*>> candidates;
   for (int kind : {TILE_WALL, TILE_GROUND}) {
     std::vector<int> ids;
@@ -244,10 +239,10 @@ void FloorObjectPlacer::makeMapObjects()
       append(c.mapObjectIdsByTypeRole);
     }
     for (int id : ids) {
-      candidates[kind].push_back(_manager.getCachedMapObjectData(id));
+      candidates[kind].push_back(FloorRecords::getCachedMapObjectData(_inputs.tables, id));
     }
   }
-  for (TileData* tile : _floor.mapData->paintedTiles) {
+  for (TileData* tile : _map.paintedTiles) {
     if (!tile->isEmpty() || (tile->type != TILE_WALL && tile->type != TILE_GROUND)) {
       continue;
     }

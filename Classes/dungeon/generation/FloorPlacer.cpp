@@ -3,7 +3,7 @@
 #include "data/RandomSource.h"
 #include "dungeon/generation/FloorContentPlanner.h"
 #include "dungeon/generation/FloorTemplates.h"
-#include "dungeon/model/MapManager.h"
+#include "dungeon/generation/MonsterIdLists.h"
 #include "dungeon/views/PaintedTileDraw.h"
 
 #include "cocos2d/base/Log.h"
@@ -33,8 +33,8 @@ RuleCounts drawTargets(const std::vector<OccupyConfig>& rules, RandomSource& ran
 
 } // namespace
 
-FloorPlacer::FloorPlacer(MapManager& manager, CurrentFloor& floor, RandomSource& random)
-    : _manager(manager), _floor(floor), _random(random),
+FloorPlacer::FloorPlacer(const FloorBuildInputs& inputs, const MapConfig& config, BuiltFloor& floor, RandomSource& random)
+    : _inputs(inputs), _config(config), _floor(floor), _map(*floor.mapData), _lists(floor.lists), _random(random),
       _geometry(*floor.mapData, FloorGeometry::carveRectOf(*floor.mapData, floor.carvedSize), random)
 {
 }
@@ -64,9 +64,9 @@ bool FloorPlacer::passesAlcoveTests(const Vec2& cell) const
 
 void FloorPlacer::makeSubDramas()
 {
-  _floor.lists.dramaTiles.clear();
-  std::vector<int> ids = _floor.config.subDramaID;
-  for (const auto& cell : _floor.lists.corridorEnds) {
+  _lists.dramaTiles.clear();
+  std::vector<int> ids = _config.subDramaID;
+  for (const auto& cell : _lists.corridorEnds) {
     if (ids.empty()) {
       return;
     }
@@ -82,7 +82,7 @@ void FloorPlacer::makeSubDramas()
   while (!ids.empty()) {
     const int id = ids.back();
     ids.pop_back();
-    TileData* tile = PaintedTileDraw(_floor.mapData->paintedTiles, _random).next();
+    TileData* tile = PaintedTileDraw(_map.paintedTiles, _random).next();
     if (tile != nullptr && tile->reachable() && tile->occupyType == OCCUPY_NONE) {
       placeStoryObject(tile, id, false);
     }
@@ -91,7 +91,12 @@ void FloorPlacer::makeSubDramas()
 
 bool FloorPlacer::placeStoryObject(TileData* tile, int dramaId, bool keepOccupyType)
 {
-  const FloorGameState& state = _manager.gameState();
+  return placeStoryObject(_inputs.state, tile, dramaId, keepOccupyType, _lists.dramaTiles);
+}
+
+bool FloorPlacer::placeStoryObject(const FloorGameState& state, TileData* tile, int dramaId, bool keepOccupyType,
+                                   std::vector<TileData*>& dramaTiles)
+{
   if (!state.hasSubDrama(dramaId) || state.isSubDramaCollected(dramaId)) {
     return false;
   }
@@ -99,13 +104,13 @@ bool FloorPlacer::placeStoryObject(TileData* tile, int dramaId, bool keepOccupyT
   if (!keepOccupyType) {
     tile->occupyType = OCCUPY_STORY;
   }
-  _floor.lists.dramaTiles.push_back(tile);
+  dramaTiles.push_back(tile);
   return true;
 }
 
 void FloorPlacer::placeWallObject(int occupyType, int objectId)
 {
-  PaintedTileDraw draw(_floor.mapData->paintedTiles, _random);
+  PaintedTileDraw draw(_map.paintedTiles, _random);
   while (TileData* tile = draw.next()) {
     if (tile->type == TILE_WALL && _geometry.countReachableSides(tile->getCell()) > 0) {
       tile->type = TILE_GROUND;
@@ -118,22 +123,22 @@ void FloorPlacer::placeWallObject(int occupyType, int objectId)
 
 void FloorPlacer::makeItems()
 {
-  const auto& rules = _floor.config.elementLists[1];
+  const auto& rules = _config.elementLists[1];
   if (rules.empty()) {
     return;
   }
   RuleCounts placed;
   const RuleCounts target = drawTargets(rules, _random);
-  _floor.lists.elementTiles.clear();
+  _lists.elementTiles.clear();
   const auto place = [&](TileData* tile, int id) {
     tile->type = TILE_GROUND;
     tile->occupyType = OCCUPY_ITEM;
     tile->objectID = id;
-    _floor.lists.elementTiles.push_back(tile);
+    _lists.elementTiles.push_back(tile);
     ++placed[id];
   };
-  const int deadEndChance = _floor.config.deadEndItemChance;
-  for (const auto& end : _floor.lists.corridorEnds) {
+  const int deadEndChance = _config.deadEndItemChance;
+  for (const auto& end : _lists.corridorEnds) {
     const TileData* endTile = _geometry.getTileData(end);
     if (endTile == nullptr || endTile->type == TILE_EXIT || endTile->type == TILE_WALL ||
         endTile->occupyType != OCCUPY_NONE) {
@@ -158,7 +163,7 @@ void FloorPlacer::makeItems()
     }
   }
   for (const auto& rule : rules) {
-    PaintedTileDraw draw(_floor.mapData->paintedTiles, _random);
+    PaintedTileDraw draw(_map.paintedTiles, _random);
     while (placed[rule.id] < target.at(rule.id)) {
       TileData* tile = draw.next();
       if (tile == nullptr) {
@@ -179,23 +184,23 @@ void FloorPlacer::placeMonster(TileData* tile, int id, int occupyType, std::map<
   tile->objectID = id;
   tile->occupyType = occupyType;
   assignRarity(tile, rareCounts);
-  _floor.lists.monsterTiles.push_back(tile);
-  _manager.linkGuardZone(tile, id);
+  _lists.monsterTiles.push_back(tile);
+  linkGuardZone(_map, tile, id);
 }
 
 void FloorPlacer::makeMonsters()
 {
-  const auto& rules = _floor.config.elementLists[0];
+  const auto& rules = _config.elementLists[0];
   if (rules.empty()) {
     return;
   }
   RuleCounts placed;
   const RuleCounts target = drawTargets(rules, _random);
   std::map<int, int> rareCounts;
-  _floor.lists.monsterTiles.clear();
+  _lists.monsterTiles.clear();
 
-  std::vector<TileData*> guarded = _floor.lists.elementTiles;
-  guarded.insert(guarded.end(), _floor.lists.dramaTiles.begin(), _floor.lists.dramaTiles.end());
+  std::vector<TileData*> guarded = _lists.elementTiles;
+  guarded.insert(guarded.end(), _lists.dramaTiles.begin(), _lists.dramaTiles.end());
   for (TileData* element : guarded) {
     for (int d : {3, 2, 0, 1}) {
       TileData* tile = _geometry.getTileData(FloorGeometry::stepCell(element->getCell(), d, 1));
@@ -213,10 +218,10 @@ void FloorPlacer::makeMonsters()
     }
   }
 
-  const int mode = _manager.gameState().getChooseVornMode();
+  const int mode = _inputs.state.getChooseVornMode();
   for (const auto& rule : rules) {
     const int quota = _random.getRandomNum(rule.min, rule.max);
-    PaintedTileDraw draw(_floor.mapData->paintedTiles, _random);
+    PaintedTileDraw draw(_map.paintedTiles, _random);
     while (placed[rule.id] < quota) {
       TileData* tile = draw.next();
       if (tile == nullptr) {
@@ -236,7 +241,7 @@ void FloorPlacer::makeMonsters()
 
 void FloorPlacer::assignRarity(TileData* tile, std::map<int, int>& rareCounts)
 {
-  const int mode = _manager.gameState().getChooseVornMode();
+  const int mode = _inputs.state.getChooseVornMode();
   const Vec2 cell = tile->getCell();
   if (mode != 5) {
     if (_geometry.isPassageCell(cell)) {
@@ -249,7 +254,7 @@ void FloorPlacer::assignRarity(TileData* tile, std::map<int, int>& rareCounts)
       }
     }
   }
-  const FloorGameState& state = _manager.gameState();
+  const FloorGameState& state = _inputs.state;
   const int testCount = state.getTestConfigInt("rareMonsterCount");
   const int testRare = state.getTestConfigInt("rareMonsterRare");
   if (testCount > 0 && testRare > 0 && rareCounts[testRare] < testCount) {
@@ -258,7 +263,7 @@ void FloorPlacer::assignRarity(TileData* tile, std::map<int, int>& rareCounts)
     return;
   }
   // Every entry that still owes monsters counts this one; the monster keeps the last such rarity.
-  for (const auto& [rarity, quota] : _floor.config.rareMonsters) {
+  for (const auto& [rarity, quota] : _config.rareMonsters) {
     if (rareCounts[rarity] < quota) {
       tile->rare = rarity;
       ++rareCounts[rarity];
@@ -268,10 +273,10 @@ void FloorPlacer::assignRarity(TileData* tile, std::map<int, int>& rareCounts)
 
 void FloorPlacer::makeCoins()
 {
-  for (const auto& rule : _floor.config.elementLists[2]) {
+  for (const auto& rule : _config.elementLists[2]) {
     const int count = _random.getRandomNum(rule.min, rule.max);
     int counted = 0;
-    PaintedTileDraw draw(_floor.mapData->paintedTiles, _random);
+    PaintedTileDraw draw(_map.paintedTiles, _random);
     while (counted < count) {
       TileData* tile = draw.next();
       if (tile == nullptr) {
@@ -291,11 +296,13 @@ void FloorPlacer::makeCoins()
 
 bool FloorPlacer::canMakeCrystals() const
 {
-  const FloorGameState& state = _manager.gameState();
+  const FloorGameState& state = _inputs.state;
   const int difficulty = state.getChooseDifficulty(state.getChooseVornMode());
-  const auto [first, last] = _manager.getLevelGroup(state.getCurrentFloor());
-  const auto limits = _manager.getTables().makeRuneLimit.find(std::to_string(difficulty));
-  if (limits == _manager.getTables().makeRuneLimit.end() || limits->second.getType() != cocos2d::Value::Type::MAP) {
+  const auto [first, last] = FloorContentPlanner::getLevelGroup(
+      _inputs.vornMode, state.getCurrentFloor(), static_cast<int>(state.getGhostDungeonRows().size()));
+  const auto& runeLimits = _inputs.tables.makeRuneLimit;
+  const auto limits = runeLimits.find(std::to_string(difficulty));
+  if (limits == runeLimits.end() || limits->second.getType() != cocos2d::Value::Type::MAP) {
     cocos2d::log("rune limit table: no entry for difficulty %d", difficulty);
     return false;
   }
@@ -309,7 +316,7 @@ void FloorPlacer::placeRuneLike(const std::vector<OccupyConfig>& rules, int occu
   for (const auto& rule : rules) {
     const int count = _random.getRandomNum(rule.min, rule.max);
     int placedCount = 0;
-    PaintedTileDraw draw(_floor.mapData->paintedTiles, _random);
+    PaintedTileDraw draw(_map.paintedTiles, _random);
     while (placedCount < count) {
       TileData* tile = draw.next();
       if (tile == nullptr) {
@@ -326,12 +333,12 @@ void FloorPlacer::placeRuneLike(const std::vector<OccupyConfig>& rules, int occu
 
 void FloorPlacer::makeCrystals()
 {
-  if (!_floor.config.elementLists[3].empty() && canMakeCrystals()) {
-    placeRuneLike(_floor.config.elementLists[3], OCCUPY_RUNE);
+  if (!_config.elementLists[3].empty() && canMakeCrystals()) {
+    placeRuneLike(_config.elementLists[3], OCCUPY_RUNE);
   }
 }
 
-void FloorPlacer::makeDreamEssences() { placeRuneLike(_floor.config.elementLists[4], OCCUPY_ESSENCE); }
+void FloorPlacer::makeDreamEssences() { placeRuneLike(_config.elementLists[4], OCCUPY_ESSENCE); }
 
 void FloorPlacer::decorate(const std::vector<TileData*>& candidates, double share, bool turnToGround)
 {
@@ -359,7 +366,7 @@ void FloorPlacer::makeDecorations()
     return tile->type == TILE_WALL && tile->occupyType == OCCUPY_NONE && tile->backRoomType != kBackRoomMark;
   };
   std::vector<TileData*> faces;
-  for (TileData* tile : _floor.mapData->paintedTiles) {
+  for (TileData* tile : _map.paintedTiles) {
     const TileData* below = _geometry.getTileData(FloorGeometry::stepCell(tile->getCell(), 1, 1));
     if (isFreeWall(tile) && below != nullptr && below->type == TILE_GROUND) {
       faces.push_back(tile);
@@ -367,7 +374,7 @@ void FloorPlacer::makeDecorations()
   }
   decorate(faces, 0.1, false);
   std::vector<TileData*> pillars;
-  for (TileData* tile : _floor.mapData->paintedTiles) {
+  for (TileData* tile : _map.paintedTiles) {
     if (isFreeWall(tile) && _geometry.countMatchingInArea(tile->getCell(), Size(3, 3), TILE_GROUND, 0, 0) > 4) {
       pillars.push_back(tile);
     }
@@ -408,10 +415,10 @@ int FloorPlacer::backRoomDirection(const Vec2& cell) const
 void FloorPlacer::reserveBackRoom(int variant)
 {
   _floor.backRoomMode = variant;
-  MapData& map = *_floor.mapData;
-  const MapConfig& c = _floor.config;
+  MapData& map = _map;
+  const MapConfig& c = _config;
   const std::string& room = c.isEventBackRoom ? FloorTemplates::SMALL_ROOM_MAP
-                                              : FloorTemplates::getBackRoomTemplate(false, _manager.getLoadedDifficulty(), map.style);
+                                              : FloorTemplates::getBackRoomTemplate(false, _inputs.tables.loadedDifficulty, map.style);
   const Vec2 measured = FloorTemplates::measure(room);
   const int w = static_cast<int>(measured.x);
   const int h = static_cast<int>(measured.y);
@@ -440,4 +447,27 @@ void FloorPlacer::reserveBackRoom(int variant)
     (check != nullptr && check->type == TILE_WALL ? check : tile)->backRoomType = kBackRoomMark;
     return;
   }
+}
+
+void FloorPlacer::linkGuardZone(MapData& map, TileData* tile, int monsterId)
+{
+  if (!MonsterIdLists::isChestMonster(monsterId) && !MonsterIdLists::isHiddenMonster(monsterId)) {
+    return;
+  }
+  std::vector<Vec2> zone;
+  const Vec2 cell = tile->getCell();
+  for (int d = 0; d < 4; ++d) {
+    const Vec2 side = FloorGeometry::stepCell(cell, d, 1);
+    TileData* t = map.tileAt(static_cast<int>(side.x), static_cast<int>(side.y));
+    if (t == nullptr || (t->type != TILE_GROUND && t->type != TILE_ENTRANCE)) {
+      continue;
+    }
+    if (t->occupyType == OCCUPY_NONE || t->occupyType == OCCUPY_GUARDED) {
+      t->occupyType = OCCUPY_GUARDED;
+      t->addRelatedCell(cell);
+      tile->addRelatedCell(side);
+    }
+    zone.push_back(side);
+  }
+  map.guardZones[cell] = zone;
 }

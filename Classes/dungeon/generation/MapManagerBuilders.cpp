@@ -5,12 +5,9 @@
 #include "data/RandomSource.h"
 #include "dungeon/generation/FloorContentPlanner.h"
 #include "dungeon/generation/FloorGenerator.h"
-#include "dungeon/generation/FloorObjectPlacer.h"
 #include "dungeon/generation/FloorPlacer.h"
 #include "dungeon/model/FloorTables.h"
-#include "dungeon/model/FloorTables.h"
 #include "dungeon/generation/FloorTemplates.h"
-#include "dungeon/generation/MonsterIdLists.h"
 
 #include "cocos2d/base/Log.h"
 
@@ -18,7 +15,6 @@
 
 using cocos2d::Value;
 using cocos2d::ValueMap;
-using cocos2d::Vec2;
 
 namespace {
 
@@ -51,25 +47,32 @@ int nextFloorOf(int mode, int floor)
   }
 }
 
-void addLink(TileData& tile, const Vec2& cell)
-{
-  if (std::find(tile.relatedCoordinates.begin(), tile.relatedCoordinates.end(), cell) == tile.relatedCoordinates.end()) {
-    tile.relatedCoordinates.push_back(cell);
-  }
-}
-
 } // namespace
 
-void MapManager::createMapData() { FloorGenerator(*this, current, floorRandom()).createMapData(); }
+FloorBuildInputs MapManager::getBuildInputs()
+{
+  return FloorBuildInputs{gameState(), tables, getVornMode(), current.floor};
+}
+
+void MapManager::keepBuiltFloor(BuiltFloor built, const MapConfig& floorConfig)
+{
+  current.config = floorConfig;
+  current.mapData = std::move(built.mapData);
+  current.carvedSize = built.carvedSize;
+  current.lists = std::move(built.lists);
+  current.backRoomMode = built.backRoomMode;
+}
 
 void MapManager::generateRandomFloor(MapConfig floorConfig)
 {
-  FloorGenerator(*this, current, floorRandom()).generateRandomFloor(floorConfig);
+  const FloorBuildInputs inputs = getBuildInputs();
+  keepBuiltFloor(FloorGenerator(inputs, floorRandom()).generateRandomFloor(floorConfig), floorConfig);
 }
 
 void MapManager::generateMap(const std::string& floorTemplate, MapConfig floorConfig)
 {
-  FloorGenerator(*this, current, floorRandom()).generateMap(floorTemplate, floorConfig);
+  const FloorBuildInputs inputs = getBuildInputs();
+  keepBuiltFloor(FloorGenerator(inputs, floorRandom()).generateMap(floorTemplate, floorConfig), floorConfig);
 }
 
 std::string MapManager::getBossFloorTemplate(int floor)
@@ -316,48 +319,14 @@ void MapManager::applyStyleToLevelRow(ValueMap& row, int floor)
   }
 }
 
-void MapManager::placeTriggerObjects() { FloorObjectPlacer(*this, current, floorRandom()).placeTriggerObjects(); }
-
-void MapManager::makeElementTriggers() { FloorObjectPlacer(*this, current, floorRandom()).makeElementTriggers(); }
-
-void MapManager::spreadTriggerRange(TileData* tile, const cocos2d::Size& range)
-{
-  FloorObjectPlacer(*this, current, floorRandom()).spreadTriggerRange(tile, range);
-}
-
-void MapManager::makeMonsters() { FloorPlacer(*this, current, floorRandom()).makeMonsters(); }
-
-void MapManager::reserveBackRoom(int variant) { FloorPlacer(*this, current, floorRandom()).reserveBackRoom(variant); }
-
 bool MapManager::placeStoryObject(TileData* tile, int dramaId, bool keepOccupyType)
 {
-  return FloorPlacer(*this, current, floorRandom()).placeStoryObject(tile, dramaId, keepOccupyType);
-}
-
-void MapManager::assignRarity(TileData* tile, std::map<int, int>& rareCounts)
-{
-  FloorPlacer(*this, current, floorRandom()).assignRarity(tile, rareCounts);
+  return FloorPlacer::placeStoryObject(gameState(), tile, dramaId, keepOccupyType, current.lists.dramaTiles);
 }
 
 void MapManager::linkGuardZone(TileData* tile, int monsterId)
 {
-  if (!MonsterIdLists::isChestMonster(monsterId) && !MonsterIdLists::isHiddenMonster(monsterId)) {
-    return;
+  if (current.mapData) {
+    FloorPlacer::linkGuardZone(*current.mapData, tile, monsterId);
   }
-  std::vector<Vec2> zone;
-  const Vec2 cell = tile->getCell();
-  for (int d = 0; d < 4; ++d) {
-    const Vec2 side = stepCell(cell, d, 1);
-    TileData* t = current.mapData->tileAt(static_cast<int>(side.x), static_cast<int>(side.y));
-    if (t == nullptr || (t->type != TILE_GROUND && t->type != TILE_ENTRANCE)) {
-      continue;
-    }
-    if (t->occupyType == OCCUPY_NONE || t->occupyType == OCCUPY_GUARDED) {
-      t->occupyType = OCCUPY_GUARDED;
-      addLink(*t, cell);
-      addLink(*tile, side);
-    }
-    zone.push_back(side);
-  }
-  current.mapData->guardZones[cell] = zone;
 }

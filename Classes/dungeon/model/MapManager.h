@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dungeon/generation/FloorBuild.h"
 #include "dungeon/model/FloorServices.h"
 #include "dungeon/model/FloorState.h"
 #include "dungeon/model/TileData.h"
@@ -173,8 +174,10 @@ class MapManager {
   static std::vector<cocos2d::Vec2> getSightCells(const cocos2d::Vec2& cell, int radius);
   void markCellsExplored(const cocos2d::Vec2& cell, int radius);
 
-  // --- Floor builders and content plans (forwarded to the generation classes) ---
-  void createMapData();
+  // --- Floor builders and content plans ---
+  // What the floor builders read of this model: its game state, its tables and its mode.
+  FloorBuildInputs getBuildInputs();
+  // Each builds a floor from the configuration and makes it current, with that configuration.
   void generateRandomFloor(MapConfig floorConfig);
   void generateMap(const std::string& floorTemplate, MapConfig floorConfig);
   std::string getBossFloorTemplate(int floor);
@@ -191,17 +194,12 @@ class MapManager {
   void makeRareMonsterMakers();
   void makeEventMakers();
   void makeElementMakers();
-  void placeTriggerObjects();
-  void makeMonsters();
-  void linkGuardZone(TileData* tile, int monsterId);
 
-  // Steps of the floor builders on the current floor (forwarded to the placers).
-  void reserveBackRoom(int variant);
+  // --- Content changes of the current floor after its build ---
+  // Gives a monster of the guarding kinds its guard zone.
+  void linkGuardZone(TileData* tile, int monsterId);
   // Puts a story object of the drama on the tile unless the drama is unknown or collected.
   bool placeStoryObject(TileData* tile, int dramaId, bool keepOccupyType);
-  void assignRarity(TileData* tile, std::map<int, int>& rareCounts);
-  void spreadTriggerRange(TileData* tile, const cocos2d::Size& range);
-  void makeElementTriggers();
 
   // --- Current floor ---
   // The floor record, none before a floor is built or restored.
@@ -210,9 +208,7 @@ class MapManager {
   int getCurrentFloor() const { return current.floor; }
   // The configuration the current floor was built with.
   const MapConfig& getCurrentConfig() const { return current.config; }
-  void setCurrentConfig(const MapConfig& floorConfig) { current.config = floorConfig; }
   cocos2d::Size getCarvedSize() const { return current.carvedSize; }
-  void setCarvedSize(const cocos2d::Size& size) { current.carvedSize = size; }
   int getBackRoomMode() const { return current.backRoomMode; }
   // The tiles the builders listed (elements, monsters, dramas) and the corridor ends.
   const FloorTileLists& getFloorLists() const { return current.lists; }
@@ -245,6 +241,8 @@ class MapManager {
   void deliverFloorEvent(const std::string& event, void* userData);
   void loadStyle(const std::string& styleFile);
   void buildTavernConfigs(int floor, cocos2d::Size fixedSize, cocos2d::Size floorSize, int nameMode);
+  // Makes a built floor current, with the configuration it was built from.
+  void keepBuiltFloor(BuiltFloor built, const MapConfig& floorConfig);
   SqlBatch getBaseMapDataSql(int floor) const;
   SqlBatch getBackRoomDataSql() const;
   SqlBatch getHeroCoordDataSql(const cocos2d::Vec2& heroCoord, int floor) const;

@@ -3,11 +3,14 @@
 #include "dungeon/model/FloorConstants.h"
 
 #include "data/RandomSource.h"
+#include "dungeon/generation/FloorGenerator.h"
 #include "dungeon/model/FloorTables.h"
 
 #include <algorithm>
 
 namespace {
+
+constexpr int kFixedFloorSize = 30;
 
 bool inRange(int value, int first, int last) { return value >= first && value <= last; }
 
@@ -247,65 +250,10 @@ void MapManager::buildFloorConfig(int floor)
 
 void MapManager::buildFixedFloor(MapConfig fixedConfig)
 {
-  fixedConfig.widthMin = fixedConfig.widthMax = 30;
-  fixedConfig.heightMin = fixedConfig.heightMax = 30;
-  current.config = fixedConfig;
-  createMapData();
-  current.mapData->mapName = "map" + std::to_string(RandomSource::getInstance()->getRandomNum(1, 5));
-  const int last = std::min(current.mapData->width, current.mapData->height) - 1;
-  for (TileData* tile : current.mapData->tiles) {
-    const bool border = tile->x == 0 || tile->y == 0 || tile->x == last || tile->y == last;
-    tile->type = border ? TILE_WALL : TILE_GROUND;
-    if (std::find(current.mapData->paintedTiles.begin(), current.mapData->paintedTiles.end(), tile) == current.mapData->paintedTiles.end()) {
-      current.mapData->paintedTiles.push_back(tile);
-    }
-  }
-  brushTiles(current.mapData->tiles, 1);
-  auto place = [this](int x, int y, int occupy, int object) {
-    TileData* tile = current.mapData->tileAt(x, y);
-    tile->occupyType = occupy;
-    tile->objectID = object;
-    return tile;
-  };
-  place(1, 2, 54, 7000);
-  place(2, 2, 55, 8000);
-  place(2, 1, 56, 8500);
-  place(3, 2, 7, 6001)->relatedCoordinates.push_back(cocos2d::Vec2(4, 2));
-  place(4, 2, 8, 0)->relatedCoordinates.push_back(cocos2d::Vec2(3, 2));
-  const std::vector<std::pair<cocos2d::Vec2, int>> monsters = {
-      {{10, 2}, 1015}, {{9, 2}, 1009}, {{11, 2}, 1009}, {{10, 1}, 1009}, {{10, 3}, 1009},
-      {{12, 2}, 1034}, {{11, 2}, 1009}, {{13, 2}, 1009}, {{12, 1}, 1009}, {{12, 3}, 1009}};
-  for (const auto& [cell, id] : monsters) {
-    place(static_cast<int>(cell.x), static_cast<int>(cell.y), OCCUPY_MONSTER, id);
-  }
-  for (const auto& [cell, id] : monsters) {
-    linkGuardZone(getTileData(cell), id);
-  }
-  for (int y = 1; y <= 4; ++y) {
-    for (int x = 18; x <= 21; ++x) {
-      current.mapData->tileAt(x, y)->occupyType = OCCUPY_NONE;
-    }
-  }
-  for (int y = 2; y <= 4; ++y) {
-    for (int x = 19; x <= 21; ++x) {
-      current.mapData->tileAt(x, y)->triggerObjectID.push_back(97101);
-    }
-  }
-  placeTriggerObjects();
-  brushTiles(current.mapData->tiles, 1);
-  current.mapData->tileAt(1, 1)->type = TILE_ENTRANCE;
-  current.mapData->tileAt(6, 2)->type = TILE_EXIT;
-  current.mapData->entranceX = 20;
-  current.mapData->entranceY = 1;
-  current.mapData->exitX = 2;
-  current.mapData->exitY = 2;
-  int essence = 4101;
-  for (const cocos2d::Vec2& cell : {cocos2d::Vec2(6, 1), cocos2d::Vec2(5, 2), cocos2d::Vec2(7, 2), cocos2d::Vec2(6, 3)}) {
-    TileData* tile = place(static_cast<int>(cell.x), static_cast<int>(cell.y), OCCUPY_ESSENCE, essence++);
-    tile->type = TILE_GROUND;
-  }
-  makeMonsters();
-  buildGrids();
+  fixedConfig.widthMin = fixedConfig.widthMax = kFixedFloorSize;
+  fixedConfig.heightMin = fixedConfig.heightMax = kFixedFloorSize;
+  const FloorBuildInputs inputs = getBuildInputs();
+  keepBuiltFloor(FloorGenerator(inputs, *RandomSource::getInstance()).buildFixedFloor(fixedConfig), fixedConfig);
 }
 
 void MapManager::loadStyle(const std::string& styleFile)

@@ -3,6 +3,7 @@
 
 #include "data/RandomSource.h"
 #include "dungeon/generation/CellMasks.h"
+#include "dungeon/model/FloorTiling.h"
 
 #include "cocos2d/base/Director.h"
 #include "data/HeaderStringConstants.h"
@@ -111,10 +112,7 @@ cocos2d::Rect MapManager::clampRectToFloor(const cocos2d::Rect& rect) const
 
 TileData* MapManager::pickRandomTile(const std::vector<TileData*>& list)
 {
-  if (list.empty()) {
-    return nullptr;
-  }
-  return list[RandomSource::getInstance()->getRandomNum(0, static_cast<int>(list.size()) - 1)];
+  return FloorTiling::pickRandomTile(list, *RandomSource::getInstance());
 }
 
 int MapManager::randomDirection() { return RandomSource::getInstance()->getRandomNum(0, 3); }
@@ -195,13 +193,7 @@ std::vector<cocos2d::Vec2> MapManager::getTriggerGroupsCovering(const cocos2d::V
   return keys;
 }
 
-int MapManager::wallValueOf(const TileData* tile)
-{
-  if (!tile) {
-    return 0;
-  }
-  return tile->type == TILE_WALL || (tile->type == TILE_GROUND && tile->occupyType == OCCUPY_PILLAR) ? 1 : 0;
-}
+int MapManager::wallValueOf(const TileData* tile) { return FloorTiling::wallValueOf(tile); }
 
 void MapManager::linkCells(const cocos2d::Vec2& a, const cocos2d::Vec2& b)
 {
@@ -428,13 +420,7 @@ void MapManager::refreshMiniMapTile(const cocos2d::Vec2& cell)
 
 void MapManager::buildGrids()
 {
-  if (!current.mapData) {
-    return;
+  if (current.mapData) {
+    FloorTiling::buildGrids(*current.mapData);
   }
-  for (const TileData* tile : current.mapData->tiles) {
-    current.mapData->wallGrid[tile->y][tile->x] = wallValueOf(tile);
-  }
-  fillMaskGrid(current.mapData->wallGrid, current.mapData->width, current.mapData->height, current.mapData->maskGrid);
-  current.mapData->refreshExitCells();
-  applyNeighbourMasks(cocos2d::Rect(0, 0, static_cast<float>(current.mapData->width), static_cast<float>(current.mapData->height)));
 }

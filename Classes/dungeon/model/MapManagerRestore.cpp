@@ -3,9 +3,11 @@
 
 #include "dungeon/runtime/FloorSight.h"
 #include "dungeon/model/FloorTables.h"
+#include "dungeon/generation/FloorObjectPlacer.h"
 #include "dungeon/generation/SightShape.h"
 
 #include "data/DataController.h"
+#include "data/RandomSource.h"
 #include "data/HeaderStringConstants.h"
 #include "ui/AUtils.h"
 
@@ -118,7 +120,9 @@ void MapManager::restoreFloor()
   if (!current.mapData) {
     return;
   }
-  placeTriggerObjects();
+  const FloorBuildInputs inputs = getBuildInputs();
+  FloorObjectPlacer(inputs, *current.mapData, current.carvedSize, current.lists, *RandomSource::getInstance())
+      .placeTriggerObjects();
   std::vector<std::pair<TileData*, int>> storedCategories;
   for (TileData* tile : current.mapData->paintedTiles) {
     storedCategories.emplace_back(tile, tile->category);

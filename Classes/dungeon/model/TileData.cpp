@@ -37,3 +37,10 @@ bool TileData::hasTriggerObjectWithType(int triggerObjectType) const
   return std::any_of(triggerObjects.begin(), triggerObjects.end(),
                      [triggerObjectType](const TriggerObjectData* record) { return record->type == triggerObjectType; });
 }
+
+void TileData::addRelatedCell(const cocos2d::Vec2& cell)
+{
+  if (std::find(relatedCoordinates.begin(), relatedCoordinates.end(), cell) == relatedCoordinates.end()) {
+    relatedCoordinates.push_back(cell);
+  }
+}

@@ -66,6 +66,8 @@ class TileData {
   // The cell holds an event of dungeon play (event dialogue, event object or event kinds).
   bool isEvent() const;
   bool hasTriggerObjectWithType(int triggerObjectType) const;
+  // Links the cell to this one, once.
+  void addRelatedCell(const cocos2d::Vec2& cell);
 
   int x = 0;
   int y = 0;

@@ -12,6 +12,7 @@
 #include "cocos2d/io/FileUtils.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 
 namespace {
@@ -43,6 +44,23 @@ int displayFloor(int floor)
   }
   return floor;
 }
+
+// A drawn table cell as a goods id: a whole positive number, else 0 (no goods).
+int goodsIdOf(const cocos2d::Value* cell)
+{
+  if (!cell) {
+    return 0;
+  }
+  if (cell->getType() != cocos2d::Value::Type::STRING) {
+    return std::max(0, cell->asInt());
+  }
+  const std::string& text = cell->asString();
+  int id = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), id);
+  return error == std::errc() && end == text.data() + text.size() && id > 0 ? id : 0;
+}
+
+std::string textOf(const cocos2d::Value* cell) { return cell ? cell->asString() : std::string(); }
 
 }  // namespace
 
@@ -241,16 +259,26 @@ int TreasureItemManager::createTownsEventPrizePoolId(int eventAwardId)
 
 std::string TreasureItemManager::createEquipItemID(int mode, const std::string& prizeId, bool useLuck)
 {
+  return textOf(drawPrize(mode, prizeId, useLuck));
+}
+
+int TreasureItemManager::rollGoodsId(int mode, const std::string& prizeId, bool useLuck)
+{
+  return goodsIdOf(drawPrize(mode, prizeId, useLuck));
+}
+
+const cocos2d::Value* TreasureItemManager::drawPrize(int mode, const std::string& prizeId, bool useLuck)
+{
   const int id = std::atoi(prizeId.c_str());
   if (id == 0) {
-    return {};
+    return nullptr;
   }
   if (id >= 8000000 && id <= 8999999) {
-    return createNewEquipItemID(mode, prizeId, useLuck);
+    return drawAward(prizeId, 0, useLuck);
   }
   const auto* entry = ValueLookup::findMap(&getPrizePoolDictionary(mode), std::to_string(id));
   if (!entry) {
-    return {};
+    return nullptr;
   }
   long long roll = RandomSource::getInstance()->nextUInt32() % 1000 + 1;
   if (useLuck) {
@@ -263,7 +291,7 @@ std::string TreasureItemManager::createEquipItemID(int mode, const std::string& 
   for (size_t i = 0; i < count && ValueLookup::toInt(thresholds[i]) <= roll; ++i) {
     won = &awards[i];
   }
-  return won ? won->asString() : std::string();
+  return won;
 }
 
 std::vector<TreasureItemManager::Candidate> TreasureItemManager::poolCandidates(const std::string& poolId,
@@ -312,16 +340,16 @@ std::string TreasureItemManager::drawGroup(const std::vector<Candidate>& candida
   return {};
 }
 
-std::string TreasureItemManager::drawAward(const std::string& poolId, int forcedGroup, bool useLuck)
+const cocos2d::Value* TreasureItemManager::drawAward(const std::string& poolId, int forcedGroup, bool useLuck)
 {
   bool poolFound = false;
   const auto candidates = poolCandidates(poolId, useLuck, poolFound);
   if (!poolFound) {
-    return {};
+    return nullptr;
   }
   if (candidates.empty()) {
     showMessage("no find poolID");
-    return {};
+    return nullptr;
   }
   long long total = 0;
   for (const auto& candidate : candidates) {
@@ -329,7 +357,7 @@ std::string TreasureItemManager::drawAward(const std::string& poolId, int forced
   }
   if (total < 1) {
     showMessage("weight equals 0");
-    return {};
+    return nullptr;
   }
   std::string key = drawGroup(candidates);
   if (forcedGroup != 0) {
@@ -337,14 +365,14 @@ std::string TreasureItemManager::drawAward(const std::string& poolId, int forced
   }
   if (key.empty()) {
     showMessage("awardString equals empty");
-    return {};
+    return nullptr;
   }
   const auto* group = ValueLookup::findMap(&_awardGroups, key);
   const auto& awards = ValueLookup::findList(group, "award_id");
   const auto& weights = ValueLookup::findList(group, "weight");
   if (awards.empty() || weights.empty()) {
     showMessage("awardIDVectorTwo or weightVectorTwo equals empty");
-    return {};
+    return nullptr;
   }
   const size_t count = std::min(awards.size(), weights.size());
   long long total2 = 0;
@@ -353,28 +381,28 @@ std::string TreasureItemManager::drawAward(const std::string& poolId, int forced
   }
   if (total2 < 1) {
     showMessage("weight2 equals 0");
-    return {};
+    return nullptr;
   }
   const long long r2 = RandomSource::getInstance()->getRandomLong(1, total2);
   long long sum = 0;
   for (size_t i = 0; i < count; ++i) {
     sum += std::max(0, ValueLookup::toInt(weights[i]));
     if (sum >= r2) {
-      return awards[i].asString();
+      return &awards[i];
     }
   }
-  return {};
+  return nullptr;
 }
 
 std::string TreasureItemManager::createNewEquipItemID(int, const std::string& poolId, bool useLuck)
 {
-  return drawAward(poolId, 0, useLuck);
+  return textOf(drawAward(poolId, 0, useLuck));
 }
 
 std::string TreasureItemManager::createNewEquipItemIDWithUnidentifiedEquip(int, const std::string& poolId, int group,
                                                                            bool useLuck)
 {
-  return drawAward(poolId, group, useLuck);
+  return textOf(drawAward(poolId, group, useLuck));
 }
 
 int TreasureItemManager::createUnidentifiedEquipPoolID(int, const std::string& poolId)

@@ -12,7 +12,7 @@ class TreasureItem;
 
 // Turns prize ids into award ids (threshold rolls over prize pools, two-stage weighted draws over
 // award pools), builds the treasure objects of a floor and keeps the one-row table "table_treasure".
-// Award ids come back as texts; the empty text means no award.
+// Award ids come back as texts (the empty text means no award), or as goods ids (0 for none).
 class TreasureItemManager : public cocos2d::Node {
  public:
   static TreasureItemManager* getInstance();
@@ -21,6 +21,12 @@ class TreasureItemManager : public cocos2d::Node {
   void setLuckSource(std::function<int()> source) { _luckSource = std::move(source); }
   // Where the messages about broken award data go; logged until a screen installs a dialog.
   void setMessageSink(std::function<void(const std::string&)> sink) { _messageSink = std::move(sink); }
+  // Where the achievement progress of opened treasures goes; counted nowhere until one is installed.
+  void setAchievementCounter(std::function<void(int)> counter) { _achievementCounter = std::move(counter); }
+  void countAchievement(int achievementId)
+  {
+    if (_achievementCounter) _achievementCounter(achievementId);
+  }
 
   void initTreasureWingsTable();
   void dropTable();
@@ -34,6 +40,8 @@ class TreasureItemManager : public cocos2d::Node {
   int createTownsEventPrizePoolId(int eventAwardId);
 
   std::string createEquipItemID(int mode, const std::string& prizeId, bool useLuck);
+  // The award createEquipItemID draws (the same draws), as a goods id; 0 when none or not a number.
+  int rollGoodsId(int mode, const std::string& prizeId, bool useLuck);
   std::string createNewEquipItemID(int mode, const std::string& poolId, bool useLuck);
   // As createNewEquipItemID, with a non-zero group taking the place of the drawn group.
   std::string createNewEquipItemIDWithUnidentifiedEquip(int mode, const std::string& poolId, int group, bool useLuck);
@@ -60,7 +68,9 @@ class TreasureItemManager : public cocos2d::Node {
   };
   // Steps shared by the two-stage draws; empty when a step found no award (message already given).
   std::vector<Candidate> poolCandidates(const std::string& poolId, bool useLuck, bool& poolFound);
-  std::string drawAward(const std::string& poolId, int forcedGroup, bool useLuck);
+  // The drawn cell of a prize pool or award list; none when nothing was won.
+  const cocos2d::Value* drawPrize(int mode, const std::string& prizeId, bool useLuck);
+  const cocos2d::Value* drawAward(const std::string& poolId, int forcedGroup, bool useLuck);
   std::string drawGroup(const std::vector<Candidate>& candidates);
   void showMessage(const std::string& text);
   int luckSum() const;
@@ -74,4 +84,5 @@ class TreasureItemManager : public cocos2d::Node {
   bool _canGetWings = true;
   std::function<int()> _luckSource;
   std::function<void(const std::string&)> _messageSink;
+  std::function<void(int)> _achievementCounter;
 };

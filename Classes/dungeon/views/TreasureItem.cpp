@@ -14,7 +14,6 @@
 #include "items/EquipmentManager.h"
 #include "items/GoodsData.h"
 #include "items/GoodsIds.h"
-#include "quests/AchievementManager.h"
 #include "state/GameController.h"
 #include "ui/GetGoodsLayer.h"
 #include "ui/IapShopPresenter.h"
@@ -359,12 +358,12 @@ void TreasureItem::confirmPaidBox(int price)
   }
 }
 
-std::string TreasureItem::rollPlain(int mode, bool useLuck)
+int TreasureItem::rollPlain(int mode, bool useLuck)
 {
-  return TreasureItemManager::getInstance()->createEquipItemID(mode, probabilityPlistId, useLuck);
+  return TreasureItemManager::getInstance()->rollGoodsId(mode, probabilityPlistId, useLuck);
 }
 
-std::string TreasureItem::rollKeyBox(int mode)
+int TreasureItem::rollKeyBox(int mode)
 {
   TreasureItemManager* treasures = TreasureItemManager::getInstance();
   RandomSource* random = RandomSource::getInstance();
@@ -397,12 +396,12 @@ std::string TreasureItem::rollKeyBox(int mode)
     treasures->setIsFirstPlayGetWings(false);
     treasures->setCanGetWings(false);
   }
-  return std::to_string(kKeyItem);
+  return kKeyItem;
 }
 
 void TreasureItem::countAndSound()
 {
-  AchievementManager* achievements = AchievementManager::getInstance();
+  TreasureItemManager* achievements = TreasureItemManager::getInstance();
   switch (type) {
     case BOX:
       if (imgId == "1") {
@@ -443,13 +442,13 @@ void TreasureItem::openContents()
   switch (type) {
     case BOX: {
       const bool special = objectId == kKeyBox || objectId == kPlainRollBox;
-      const std::string award = objectId == kKeyBox ? rollKeyBox(mode) : rollPlain(mode, true);
-      if (award.empty()) {
+      const int award = objectId == kKeyBox ? rollKeyBox(mode) : rollPlain(mode, true);
+      if (award == 0) {
         playOnce(special ? "open" : "open1");
       } else if (special) {
-        giveGoods(award, kItemSheets, "open");
+        giveGoods(mode, award, kItemSheets, "open");
       } else {
-        giveGoods(award, kEquipmentSheets, "open2");
+        giveGoods(mode, award, kEquipmentSheets, "open2");
       }
       break;
     }
@@ -476,16 +475,16 @@ void TreasureItem::openContents()
     case MONSTER:
     case WALL: {
       floorTreasure = false;
-      const std::string award = rollPlain(mode, true);
-      if (!award.empty()) giveGoods(award, kAllSheets, nullptr);
+      const int award = rollPlain(mode, true);
+      if (award != 0) giveGoods(mode, award, kAllSheets, nullptr);
       break;
     }
     case EVENT_AWARD: {
       floorTreasure = false;
       const bool luck = sourceType == kEquipmentEventSource;
-      const std::string award = rollPlain(mode, luck);
-      if (!award.empty()) {
-        giveGoods(award, sourceType == kEquipmentEventSource ? kEquipmentSheets : sourceType == kMonsterEventSource ? kAllSheets : kItemSheets,
+      const int award = rollPlain(mode, luck);
+      if (award != 0) {
+        giveGoods(mode, award, sourceType == kEquipmentEventSource ? kEquipmentSheets : sourceType == kMonsterEventSource ? kAllSheets : kItemSheets,
                   nullptr);
       }
       break;
@@ -512,12 +511,13 @@ void TreasureItem::playRuneCover()
   coverSkeleton->setVisible(true);
 }
 
-void TreasureItem::giveGoods(const std::string& goodsId, const std::vector<const char*>& sheets, const char* animation)
+void TreasureItem::giveGoods(int mode, int goodsId, const std::vector<const char*>& sheets, const char* animation)
 {
   releaseGoods();
-  goods = EquipmentManager::getInstance()->createGoodsData(currentMode(), std::atoi(goodsId.c_str()), true, false);
+  goods = EquipmentManager::getInstance()->createGoodsData(mode, goodsId, true, false);
+  goodsMode = mode;
   if (!goods) {
-    cocos2d::log("treasure: award %s makes no goods", goodsId.c_str());
+    cocos2d::log("treasure: award %d makes no goods", goodsId);
     if (animation) playOnce(animation);
     return;
   }
@@ -537,7 +537,7 @@ bool TreasureItem::addGoodsToBagIfNotFull()
   EquipmentManager* bag = EquipmentManager::getInstance();
   cocos2d::Vector<GoodsData*> one;
   one.pushBack(goods);
-  if (!bag->hasBagSpaceFor(one) || !bag->addGoods(currentMode(), goods, true)) {
+  if (!bag->hasBagSpaceFor(one) || !bag->addGoods(goodsMode, goods, true)) {
     showBagFullDialog();
     return true;
   }

@@ -97,9 +97,11 @@ class TreasureItem : public cocos2d::Node {
   TreasureItem() = default;
   void askPaidBox();
   void confirmPaidBox(int price);
-  void giveGoods(const std::string& goodsId, const std::vector<const char*>& sheets, const char* animation);
-  std::string rollKeyBox(int mode);
-  std::string rollPlain(int mode, bool useLuck);
+  // Makes the goods of the id for the bag of the mode, shows them and puts them in the bag when it has room.
+  void giveGoods(int mode, int goodsId, const std::vector<const char*>& sheets, const char* animation);
+  // Goods ids drawn from the treasure's prize id; 0 for none.
+  int rollKeyBox(int mode);
+  int rollPlain(int mode, bool useLuck);
   void countAndSound();
   void showBagFullDialog();
   void showingIcon(cocos2d::Sprite* icon, float duration);
@@ -121,6 +123,8 @@ class TreasureItem : public cocos2d::Node {
   std::string jsonFile;
   std::string atlasFile;
   GoodsData* goods = nullptr;
+  // The mode whose bag the waiting goods go to.
+  int goodsMode = 0;
   spine::SkeletonAnimation* skeleton = nullptr;
   spine::SkeletonAnimation* coverSkeleton = nullptr;
   cocos2d::Vec2 vec;
