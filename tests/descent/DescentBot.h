@@ -598,6 +598,11 @@ class DescentBot {
     noticeTreasureBeside(h->getVec());
     const Cell from = cellOf(h->getVec());
     const std::vector<Cell> path = goalPath(from);
+    if (path.size() < 2 && !_avoid.empty()) {
+      // Cells given up on may have closed the only way on: they are tried again.
+      _avoid.clear();
+      return Move::Stuck;
+    }
     if (path.size() < 2) {
       ++_stuck;
       if (_stuck >= 5 && !_dumped && std::getenv("VORN_DESCENT_DUMP")) {

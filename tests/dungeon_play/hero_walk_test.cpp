@@ -512,7 +512,7 @@ TEST_F(HeroWalk, AHeroFallingMidStepIsSavedOnTheCellItFellOn)
   tapCell(next);
   for (int frame = 0; frame < 30 && hero->getVec() != next; ++frame) driver.step();
   ASSERT_EQ(hero->getVec(), next) << "the step has begun";
-  ASSERT_TRUE(hero->isMoving()) << "and has not ended yet";
+  ASSERT_EQ(model->getHeroCoord(), start) << "and has not ended yet: the cell it left is the one saved";
   HeroManager::getInstance()->nowHp = 0;
   driver.step();
   ASSERT_EQ(hero->getHeroStatus(), Hero::kDead);

@@ -67,7 +67,7 @@ TEST_F(BossIntroTest, NoBlowLandsBeforeTheHeroHasControlAndThePotionsWorkFromThe
   EXPECT_EQ(camera->getTopBar(), nullptr);
   EXPECT_EQ(camera->getBottomBar(), nullptr);
   EXPECT_TRUE(layer->getUiLayer()->isControlEnabled());
-  EXPECT_EQ(hero->getHeroStatus(), Hero::kFighting);
+  EXPECT_EQ(hero->getHeroStatus(), Hero::kFighting) << "status " << hero->getHeroStatus();
 
   // The first frame the fight runs: the potion is drunk from the bar.
   driver.tap(screenOf(slot(1)));

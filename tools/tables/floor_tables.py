@@ -28,10 +28,10 @@ Rules:
   tables name;
 - rune limits: every floor group of every difficulty ("1-10" .. "91-100", "1001-1005",
   "2001-2010") lets crystals be made up to hero level 99;
-- map elements: difficulty 1 keeps its hand-tuned rows (floors 1-20) and every difficulty gets,
-  for each band of 20 floors it does not cover, one golden touch and one fish pond in each half of
-  the band, one explorer and three side stories (two in the first half, one in the second);
-  difficulties 2-4 have one main story every 20 floors (main stories 150001-150005, never on
+- map elements: difficulty 1 keeps its hand-tuned rows (floors 1-20); difficulties 2-4 get, for
+  each band of 20 floors, one golden touch and one fish pond in each half of the band, one
+  explorer and three side stories (two in the first half, one in the second), and one main story
+  every 20 floors (main stories 150001-150005, never on
   a floor that closes a band of 20), each with a back room and one more back room in its band;
 - stories: main stories 150001-150005, side stories 160001-160003 (the first set) and
   160004-160015, two chapters of papers in the catalogue (the main story, the side stories);
@@ -340,12 +340,7 @@ def map_elements(existing):
     for difficulty in DIFFICULTY_SCALE:
         key = str(difficulty)
         if key in table:
-            # The hand-tuned rows cover the first band; the other bands are added.
-            for name, rows in element_rows(1).items():
-                table[key].setdefault(name, [])
-                covered = {row["startLevel"] for row in table[key][name]}
-                table[key][name] += [row for row in rows if row["startLevel"] not in covered]
-            continue
+            continue  # the hand-tuned rows stay as they are
         rows = element_rows(0)
         rows["mainDrama"] = [{"startLevel": 1, "endLevel": 100, "elements": [str(s) for s in MAIN_STORIES]}]
         rows["backRoom"] = [{"elementCounts": [2] * len(MAIN_STORIES)}]

@@ -2,6 +2,8 @@
 
 #include "actors/Hero.h"
 #include "dungeon/views/GameLayer.h"
+#include "dungeon/views/GameItemLayer.h"
+#include "dungeon/views/GameUiLayer.h"
 #include "dungeon/runtime/GameLogic.h"
 #include "dungeon/views/MapLayer.h"
 #include "dungeon/model/MapManager.h"
@@ -120,6 +122,8 @@ void CameraLayer::moveCameraToBoss(const Vec2& target, float moveTime, float del
   if (hero && hero->getHeroStatus() != Hero::kFighting) {
     hero->stopMoving();
     hero->pauseForEvent();
+  } else if (GameLayer* layer = GameLayer::getInstance(); layer && layer->getUiLayer()) {
+    layer->getUiLayer()->disableControl();
   }
   showUpBottomBlackBar();
   const bool panned = pan(target, moveTime, delay, [this] {
@@ -153,7 +157,14 @@ void CameraLayer::endBossIntroduction()
 void CameraLayer::resumeHero()
 {
   Hero* hero = GameLogic::getInstance()->getHero();
-  if (hero && hero->getHeroStatus() == Hero::kPaused) hero->resumeAfterEvent();
+  if (hero && hero->getHeroStatus() == Hero::kPaused) {
+    hero->resumeAfterEvent();
+    return;
+  }
+  // A hero already fighting keeps its fight and gets the controls back.
+  GameLayer* layer = GameLayer::getInstance();
+  if (layer && layer->getUiLayer()) layer->getUiLayer()->enableControl();
+  if (layer && layer->getGameItemLayer()) layer->getGameItemLayer()->refreshItems();
 }
 
 void CameraLayer::moveCameraToEventTarget(const Vec2& target, float moveTime, float delay)
