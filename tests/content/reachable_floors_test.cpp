@@ -8,6 +8,7 @@
 #include "data/RandomSource.h"
 #include "dungeon/model/FloorServices.h"
 #include "dungeon/model/FloorTables.h"
+#include "dungeon/model/TriggerObjectData.h"
 #include "dungeon/runtime/GameLogic.h"
 #include "dungeon/model/MapManager.h"
 #include "monsters/MonsterManager.h"
@@ -56,22 +57,44 @@ int occupyOfElement(int id)
 
 bool isTrapElement(int id) { return id >= 11000 && id <= 109999; }
 
-// How many of the element the floor holds: tiles it occupies, or tiles and monsters a trap sits on.
+// Whether a placed tile is one of the element: a crystal rule's id is the base of five crystal kinds.
+bool isOfElement(const TileData& tile, int id)
+{
+  if (tile.occupyType != occupyOfElement(id)) return false;
+  if (tile.occupyType == OCCUPY_RUNE) return tile.objectID > id && tile.objectID <= id + 5;
+  return tile.objectID == id;
+}
+
+// How many of the element the floor holds: tiles it occupies, or tiles a trap sits on.
 int elementCount(const MapData& data, int id)
 {
   int found = 0;
   for (const TileData* tile : data.tiles) {
     if (isTrapElement(id)) {
       found += static_cast<int>(std::count(tile->triggerObjectID.begin(), tile->triggerObjectID.end(), id));
-    } else if (tile->occupyType == occupyOfElement(id) && tile->objectID == id) {
+    } else if (isOfElement(*tile, id)) {
       ++found;
     }
   }
   return found;
 }
 
+// A trap bound to a monster kind sits on every monster of that kind, whatever the row's count.
+std::string boundTrapFault(const MapData& data, int trap, int monster)
+{
+  for (const TileData* tile : data.tiles) {
+    const bool carries = std::count(tile->triggerObjectID.begin(), tile->triggerObjectID.end(), trap) > 0;
+    if (tile->occupyType == OCCUPY_MONSTER && tile->objectID == monster && !carries) {
+      return " " + std::to_string(trap) + ": not on monster " + std::to_string(monster);
+    }
+  }
+  return "";
+}
+
 // What a floor lacks against its row: "id: n < min" for every element placed below its minimum.
-std::string rowShortfall(const cocos2d::ValueMap& row, const MapData& data)
+// A coin rule counts draws, also those that found no free cell (the coin step's rule), so it sets
+// no minimum; crystals are made in the main descent only.
+std::string rowShortfall(const cocos2d::ValueMap& row, const MapData& data, MapManager& model, int mode)
 {
   std::string faults;
   const cocos2d::ValueMap* elements = FloorTables::findMap(row, "element");
@@ -82,6 +105,19 @@ std::string rowShortfall(const cocos2d::ValueMap& row, const MapData& data)
     if (!rule || !FloorTables::readInt(*rule, "min", least) || least <= 0) continue;
     const int id = std::atoi(key.c_str());
     if (occupyOfElement(id) == OCCUPY_NONE && !isTrapElement(id)) continue;
+    if (occupyOfElement(id) == OCCUPY_RUNE && mode != 1) continue;
+    if (isTrapElement(id)) {
+      const TriggerObjectData* trap = model.getTriggerObjectData(id);
+      if (!trap) {
+        faults += " " + key + ": no trap record";
+        continue;
+      }
+      if (trap->relation != 0) {
+        faults += boundTrapFault(data, id, trap->relation);
+        continue;
+      }
+    }
+    if (occupyOfElement(id) == OCCUPY_COIN) continue;
     const int found = elementCount(data, id);
     if (found < least) faults += " " + key + ": " + std::to_string(found) + " < " + std::to_string(least);
   }
@@ -224,7 +260,7 @@ TEST_F(ReachableFloors, EveryFloorOfEveryRouteHasItsMonstersGoodsObjectsAndBoss)
       // Ordinary floors, boss floors and rest floors each hold at least what their row asks for.
       const cocos2d::ValueMap* row = FloorTables::findMap(levels, std::to_string(floor));
       if (row && route.mode != 3 && route.mode != 5) {
-        EXPECT_EQ(rowShortfall(*row, *data), "") << at << " (kind " << kind << ")";
+        EXPECT_EQ(rowShortfall(*row, *data, *model, route.mode), "") << at << " (kind " << kind << ")";
       }
       if (kind == 0) {
         EXPECT_GT(count.monsters, 0) << at;
@@ -255,11 +291,11 @@ TEST_F(ReachableFloors, EveryFloorOfEveryRouteHasItsMonstersGoodsObjectsAndBoss)
     // Each descent has its planned content; the explorer, the fish pond and the story papers
     // belong to the main descent (mode 1) alone.
     if (route.mode <= 2) {
-      EXPECT_GT(planned.crystals, 0) << where;
       EXPECT_GT(planned.backRooms, 0) << where;
       EXPECT_GT(planned.goldenTouch, 0) << where;
     }
     if (route.mode == 1) {
+      EXPECT_GT(planned.crystals, 0) << where;
       EXPECT_GT(planned.explorers, 0) << where;
       EXPECT_GT(planned.fishPonds, 0) << where;
       EXPECT_GT(planned.stories, 0) << where;
