@@ -5,7 +5,7 @@
 
 #include "DescentBot.h"
 
-#include "../road/RoadDriver.h"
+#include "../road/RoadSessions.h"
 
 #include "data/RandomSource.h"
 #include "items/EquipmentManager.h"
@@ -137,7 +137,7 @@ class DescentRun {
     for (size_t session = 0; session <= _plan.killDecisions.size(); ++session) {
       const bool last = session == _plan.killDecisions.size();
       const int stopAt = last ? _plan.decisionLimit : _plan.killDecisions[session];
-      const int status = runSession([&](RoadDriver& road) {
+      const int status = roadsession::runSession([&](RoadDriver& road) {
         RandomSource::getInstance()->seed(_plan.seed * 1000 + session);
         playSession(road, session, saved, stopAt, last);
       });
@@ -213,21 +213,6 @@ class DescentRun {
     }
     if (!fs::exists(shotPath)) return "the game binary saved no picture of the relaunch";
     return "";
-  }
-
-  static int runSession(const std::function<void(RoadDriver&)>& session)
-  {
-    const pid_t child = fork();
-    if (child == 0) {
-      {
-        RoadDriver road;
-        session(road);
-      }
-      _exit(::testing::Test::HasFailure() ? 1 : 0);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return status;
   }
 
   static std::string stateFile() { return std::string(std::getenv("VORN_DATA_DIR")) + "/descent_state.txt"; }
