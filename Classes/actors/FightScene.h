@@ -17,6 +17,8 @@ class FightScene {
 
   // The dungeon is being played (the hero's fight tick runs only then).
   virtual bool isDungeonPlayed() const { return false; }
+  // A boss introduction holds every fight: no timer runs and no blow lands until it has ended.
+  virtual bool isFightHeld() const { return false; }
   virtual void showBattleLayer(MonsterBase* /*monster*/) {}
   virtual void removeBattleLayer() {}
   virtual void showReviveLayer(MonsterBase* /*monster*/) {}

@@ -266,6 +266,7 @@ void Hero::startFight(MonsterBase* monster, int direction)
 void Hero::updateRole(float dt)
 {
   if (!FightScene::get().isDungeonPlayed() || !_isPlayHero) return;
+  if (FightScene::get().isFightHeld()) return;
   VornBuffManager* buffs = VornBuffManager::getInstance();
   buffs->updateBuffCooldowns(dt);
   buffs->refreshShieldState();
@@ -446,6 +447,8 @@ void Hero::die()
   if (_heroStatus == kFighting) endFight();
   _statusBeforeDeath = _heroStatus;
   setStatus(kDead);
+  // A step cut short by the death still ends on its cell: the run resumes where the hero fell.
+  if (_isPlayHero) FightScene::get().heroTookCell(_vec);
   (void)SoundController::PlaySoundWithType(106);
   if (_isPlayHero) PetLink::heroDied();
   cancelSkillDataSkills(3);

@@ -288,6 +288,7 @@ void MonsterBase::shakeOnHurt()
 
 void MonsterBase::updateRole(float dt)
 {
+  if (FightScene::get().isFightHeld()) return;
   if (_monsterState == kStateFighting) {
     for (auto& [id, skill] : _monsterSkills) {
       if (skill.cd > FLT_EPSILON) skill.cd -= dt;
@@ -300,7 +301,7 @@ void MonsterBase::updateRole(float dt)
 
 void MonsterBase::attackUpdate(float /*dt*/)
 {
-  if (_isAttacking || _frozen > 0.0f) return;
+  if (_isAttacking || _frozen > 0.0f || FightScene::get().isFightHeld()) return;
   Hero* hero = FightScene::hero();
   if (!hero || !hero->isAlive()) return;
   _attackCount += 1;

@@ -73,9 +73,13 @@ Options parseOptions(int argc, char** argv)
       }
     } else if (arg == "--floor" && hasValue) {
       options.demo = options.floorView = true;
-      if (!FloorViewRequest::parse(argv[++i], options.floor)) {
-        options.error = std::string("--floor '") + argv[i] + "': needs MODE:DIFFICULTY:FLOOR:SEED, whole numbers, mode 1 to 5";
+      const std::string value = argv[++i];
+      std::string fault = FloorViewRequest::parseFault(value, options.floor);
+      if (fault.empty()) {
+        fault = FloorViewRequest::difficultyFault(options.floor.mode, options.floor.difficulty);
+        if (!fault.empty()) fault = "DIFFICULTY '" + std::to_string(options.floor.difficulty) + "': " + fault;
       }
+      if (!fault.empty()) options.error = "--floor '" + value + "': " + fault;
     } else if (arg == "--help" || arg == "-h") {
       options.help = true;
     } else if (arg == "--frames" && hasValue) {

@@ -130,6 +130,19 @@ int runVorn(const std::string& arguments)
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// Exit status and what a command printed (standard output and error).
+std::pair<int, std::string> runCommand(const std::string& command)
+{
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  std::string output;
+  char buffer[4096];
+  for (size_t read; pipe && (read = fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+    output.append(buffer, read);
+  }
+  const int status = pipe ? pclose(pipe) : -1;
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
 TEST(VornBinaryTest, HeadlessRunSavesTheLastFrame)
 {
   const std::string shot = std::string(std::getenv("VORN_DATA_DIR")) + "/shot.png";
@@ -247,24 +260,36 @@ TEST(VornBinaryTest, AFloorThatCannotBeBuiltEndsWithAMessageAndNoPicture)
   }
   EXPECT_EQ(runVorn("--headless --floor 1:1:1:7 --screenshot " + shot), 0);
   EXPECT_TRUE(std::filesystem::exists(shot));
-  for (const char* floor : {"1:1:1.5:7", "1:1:2147483648:7", "9:1:1:7", "0:1:1:7", "1:1:1:-1", "1:1:1:18446744073709551616",
-                            "1:1:1", "1:1:1:7:8", "1::1:7", " 1:1:1:7", "+1:1:1:7"}) {
-    EXPECT_EQ(runVorn(std::string("--headless --floor '") + floor + "'"), 2) << floor;
+  // Each refusal names the part of the value that is wrong and what it may be.
+  const std::pair<const char*, const char*> refused[] = {
+      {"1:1:1.5:7", "FLOOR '1.5' needs a whole number from 1 to 2147483647"},
+      {"1:1:2147483648:7", "FLOOR '2147483648'"},
+      {"9:1:1:7", "MODE '9' needs a whole number from 1 to 5"},
+      {"0:1:1:7", "MODE '0'"},
+      {"1:1:1:-1", "SEED '-1' needs a whole number from 0 to 18446744073709551615"},
+      {"1:1:1:18446744073709551616", "SEED '18446744073709551616'"},
+      {"1:1:1", "needs MODE:DIFFICULTY:FLOOR:SEED, four parts, has 3"},
+      {"1:1:1:7:8", "needs MODE:DIFFICULTY:FLOOR:SEED, four parts, has 5"},
+      {"1::1:7", "DIFFICULTY '' needs a whole number"},
+      {" 1:1:1:7", "MODE ' 1'"},
+      {"+1:1:1:7", "MODE '+1'"},
+      {"1:5:1:7", "DIFFICULTY '5': mode 1 has difficulties 1 to 4"},
+      {"2:3:1:7", "DIFFICULTY '3': mode 2 has difficulties 1 to 2"},
+      {"3:3:1:7", "DIFFICULTY '3': mode 3 has difficulties 1 to 2"},
+  };
+  for (const auto& [floor, message] : refused) {
+    const auto [status, output] = runCommand(std::string(VORN_BINARY) + " --headless --floor '" + floor + "'");
+    EXPECT_EQ(status, 2) << floor;
+    EXPECT_NE(output.find(std::string("--floor '") + floor + "': " + message), std::string::npos) << floor << ": " << output;
   }
+  EXPECT_EQ(runVorn("--headless --floor 1:4:1:7"), 0) << "the last difficulty of the descent";
+  EXPECT_EQ(runVorn("--headless --floor 2:2:1:7"), 0) << "the last difficulty of the second mode";
 }
 
 // Output and exit status of the floor printer.
-std::pair<int, std::string> runFloorTool(const std::string& arguments)
+std::pair<int, std::string> runFloorTool(const std::string& arguments, const std::string& environment = "")
 {
-  const std::string command = std::string(VORN_FLOOR_BINARY) + " " + arguments + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  std::string output;
-  char buffer[4096];
-  for (size_t read; pipe && (read = fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-    output.append(buffer, read);
-  }
-  const int status = pipe ? pclose(pipe) : -1;
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+  return runCommand(environment + std::string(VORN_FLOOR_BINARY) + " " + arguments);
 }
 
 TEST(FloorToolTest, BadValuesAreRefusedByName)
@@ -276,6 +301,10 @@ TEST(FloorToolTest, BadValuesAreRefusedByName)
       {"--seed abc", "--seed 'abc'"},             {"--seed 12abc", "--seed '12abc'"},
       {"--seed -1", "--seed '-1'"},               {"--seed 18446744073709551616", "--seed '18446744073709551616'"},
       {"--seed", "--seed needs a value"},         {"--bogus", "unknown option '--bogus'"},
+      {"--difficulty 5", "--difficulty '5': mode 1 has difficulties 1 to 4"},
+      {"--mode 2 --difficulty 3", "--difficulty '3': mode 2 has difficulties 1 to 2"},
+      {"--mode 5 --difficulty 7", "--difficulty '7': mode 5 has difficulties 1 to 2"},
+      {"--difficulty 2147483647", "--difficulty '2147483647': mode 1 has difficulties 1 to 4"},
   };
   for (const auto& [arguments, message] : refused) {
     const auto [status, output] = runFloorTool(arguments);
@@ -296,6 +325,26 @@ TEST(FloorToolTest, HelpAndTheLargestSeed)
   EXPECT_EQ(status, 0) << output;
   EXPECT_NE(output.find("mode 1 difficulty 1 floor 2 seed 18446744073709551615\n"), std::string::npos) << output;
   EXPECT_EQ(runFloorTool("--floor 99999").first, 1);
+  EXPECT_EQ(runFloorTool("--mode 1 --difficulty 4 --floor 1").first, 0) << "the last difficulty the tables have";
+}
+
+TEST(FloorToolTest, RestoringFromAnEmptyDataFolderSaysSoInOneLine)
+{
+  namespace fs = std::filesystem;
+  const fs::path empty = fs::path(std::getenv("VORN_DATA_DIR")) / "empty_restore";
+  fs::remove_all(empty);
+  fs::create_directories(empty);
+  const auto [status, output] = runFloorTool("--restore", "VORN_DATA_DIR='" + empty.string() + "' ");
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(output, "vorn-floor: no floor is saved in " + (empty / "VornMaster.db").string() + " (save one with --save)\n");
+  EXPECT_FALSE(fs::exists(empty / "VornMaster.db")) << "looking made no database";
+
+  // A saved floor comes back.
+  const auto [saved, floor] = runFloorTool("--floor 3 --seed 5 --save --picture", "VORN_DATA_DIR='" + empty.string() + "' ");
+  ASSERT_EQ(saved, 0) << floor;
+  const auto [restored, again] = runFloorTool("--floor 3 --restore --picture", "VORN_DATA_DIR='" + empty.string() + "' ");
+  EXPECT_EQ(restored, 0) << again;
+  EXPECT_EQ(again.substr(again.find('\n')), floor.substr(floor.find('\n')));
 }
 
 }  // namespace

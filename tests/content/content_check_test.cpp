@@ -96,12 +96,17 @@ class ContentCheck : public ::testing::Test {
   cocos2d::testing::TestDriver driver;
 };
 
+// Every table is a dictionary but the story catalogue, which lists its chapters in order.
 TEST_F(ContentCheck, EveryPlistLoadsAsANonEmptyMap)
 {
   size_t count = 0;
   for (const fs::path& root : {sourceRoot(), generatedRoot()}) {
     for (const fs::path& path : filesUnder(root, ".plist")) {
-      EXPECT_FALSE(FileUtils::getInstance()->getValueMapFromFile(path.string()).empty()) << path;
+      if (path.filename() == "dramaCatalogue.plist") {
+        EXPECT_FALSE(FileUtils::getInstance()->getValueVectorFromFile(path.string()).empty()) << path;
+      } else {
+        EXPECT_FALSE(FileUtils::getInstance()->getValueMapFromFile(path.string()).empty()) << path;
+      }
       ++count;
     }
   }

@@ -1,10 +1,14 @@
 // Builds every floor each mode and difficulty reaches from its tables, seeded, as the game does,
-// and checks that none is empty and that every monster it places can be made and drawn.
+// and checks each floor against the minimums of its level row (monsters, goods, crystals, the
+// boss, the shopkeeper, traps), every monster it places can be made and drawn, and each descent
+// has its planned content: crystals, back rooms, golden touch, explorer, fish pond, story papers.
 #include "cocos2d/testing/TestDriver.h"
 
 #include "actors/MonsterBase.h"
 #include "data/RandomSource.h"
 #include "dungeon/model/FloorServices.h"
+#include "dungeon/model/FloorTables.h"
+#include "dungeon/model/TriggerObjectData.h"
 #include "dungeon/runtime/GameLogic.h"
 #include "dungeon/model/MapManager.h"
 #include "monsters/MonsterManager.h"
@@ -14,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <set>
@@ -35,6 +41,97 @@ struct FloorCount {
   int mapObjects = 0;
   int npcs = 0;
   std::set<int> monsterIds;
+};
+
+// The occupant kind of an element id of a level row, as the generator places it.
+int occupyOfElement(int id)
+{
+  if (id >= 1000 && id <= 1999) return OCCUPY_MONSTER;
+  if (id >= 2000 && id <= 2999) return OCCUPY_ITEM;
+  if (id >= 3000 && id <= 3999) return OCCUPY_COIN;
+  if (id >= 4000 && id <= 4099) return OCCUPY_RUNE;
+  if (id >= 5000 && id <= 5999) return OCCUPY_BOSS;
+  if (id >= 6000 && id <= 6999) return OCCUPY_NPC;
+  return OCCUPY_NONE;
+}
+
+bool isTrapElement(int id) { return id >= 11000 && id <= 109999; }
+
+// Whether a placed tile is one of the element: a crystal rule's id is the base of five crystal kinds.
+bool isOfElement(const TileData& tile, int id)
+{
+  if (tile.occupyType != occupyOfElement(id)) return false;
+  if (tile.occupyType == OCCUPY_RUNE) return tile.objectID > id && tile.objectID <= id + 5;
+  return tile.objectID == id;
+}
+
+// How many of the element the floor holds: tiles it occupies, or tiles a trap sits on.
+int elementCount(const MapData& data, int id)
+{
+  int found = 0;
+  for (const TileData* tile : data.tiles) {
+    if (isTrapElement(id)) {
+      found += static_cast<int>(std::count(tile->triggerObjectID.begin(), tile->triggerObjectID.end(), id));
+    } else if (isOfElement(*tile, id)) {
+      ++found;
+    }
+  }
+  return found;
+}
+
+// A trap bound to a monster kind sits on every monster of that kind, whatever the row's count.
+std::string boundTrapFault(const MapData& data, int trap, int monster)
+{
+  for (const TileData* tile : data.tiles) {
+    const bool carries = std::count(tile->triggerObjectID.begin(), tile->triggerObjectID.end(), trap) > 0;
+    if (tile->occupyType == OCCUPY_MONSTER && tile->objectID == monster && !carries) {
+      return " " + std::to_string(trap) + ": not on monster " + std::to_string(monster);
+    }
+  }
+  return "";
+}
+
+// What a floor lacks against its row: "id: n < min" for every element placed below its minimum.
+// A coin rule counts draws, also those that found no free cell (the coin step's rule), so it sets
+// no minimum; crystals are made in the main descent only.
+std::string rowShortfall(const cocos2d::ValueMap& row, const MapData& data, MapManager& model, int mode)
+{
+  std::string faults;
+  const cocos2d::ValueMap* elements = FloorTables::findMap(row, "element");
+  if (!elements) return "no element block";
+  for (const std::string& key : FloorTables::sortedKeys(*elements)) {
+    const cocos2d::ValueMap* rule = FloorTables::findMap(*elements, key);
+    int least = 0;
+    if (!rule || !FloorTables::readInt(*rule, "min", least) || least <= 0) continue;
+    const int id = std::atoi(key.c_str());
+    if (occupyOfElement(id) == OCCUPY_NONE && !isTrapElement(id)) continue;
+    if (occupyOfElement(id) == OCCUPY_RUNE && mode != 1) continue;
+    if (isTrapElement(id)) {
+      const TriggerObjectData* trap = model.getTriggerObjectData(id);
+      if (!trap) {
+        faults += " " + key + ": no trap record";
+        continue;
+      }
+      if (trap->relation != 0) {
+        faults += boundTrapFault(data, id, trap->relation);
+        continue;
+      }
+    }
+    if (occupyOfElement(id) == OCCUPY_COIN) continue;
+    const int found = elementCount(data, id);
+    if (found < least) faults += " " + key + ": " + std::to_string(found) + " < " + std::to_string(least);
+  }
+  return faults;
+}
+
+// A floor's planned content, gathered over a descent.
+struct PlannedContent {
+  int crystals = 0;
+  int backRooms = 0;
+  int goldenTouch = 0;
+  int explorers = 0;
+  int fishPonds = 0;
+  int stories = 0;
 };
 
 FloorCount countFloor(const MapData& data)
@@ -149,6 +246,9 @@ TEST_F(ReachableFloors, EveryFloorOfEveryRouteHasItsMonstersGoodsObjectsAndBoss)
     const std::vector<int> floors = floorSequence(route, *model);
     const size_t expected = route.mode == 3 ? 6u : route.mode == 5 ? 2u : 115u;  // 100 + 5 boss + 10 rest
     EXPECT_EQ(floors.size(), expected) << where;
+    const cocos2d::ValueMap levels = FloorTables::load(MapManager::modeTableFiles(route.mode, route.difficulty)[2]);
+    ASSERT_FALSE(levels.empty()) << where;
+    PlannedContent planned;
     for (int floor : floors) {
       state.currentFloor = floor;
       const MapData* data = model->enterFloor(floor);
@@ -157,6 +257,11 @@ TEST_F(ReachableFloors, EveryFloorOfEveryRouteHasItsMonstersGoodsObjectsAndBoss)
       const FloorCount count = countFloor(*data);
       const int kind = model->getMapKind(floor);
       const std::string at = where + " floor " + std::to_string(floor);
+      // Ordinary floors, boss floors and rest floors each hold at least what their row asks for.
+      const cocos2d::ValueMap* row = FloorTables::findMap(levels, std::to_string(floor));
+      if (row && route.mode != 3 && route.mode != 5) {
+        EXPECT_EQ(rowShortfall(*row, *data, *model, route.mode), "") << at << " (kind " << kind << ")";
+      }
       if (kind == 0) {
         EXPECT_GT(count.monsters, 0) << at;
         EXPECT_GT(count.goods, 0) << at;
@@ -166,10 +271,36 @@ TEST_F(ReachableFloors, EveryFloorOfEveryRouteHasItsMonstersGoodsObjectsAndBoss)
       } else if (kind == 2) {
         EXPECT_GT(count.npcs, 0) << at;
       }
+      const MapConfig& config = model->getCurrentConfig();
+      planned.backRooms += config.hasBackRoom ? 1 : 0;
+      for (const TileData* tile : data->tiles) {
+        planned.crystals += tile->occupyType == OCCUPY_RUNE ? 1 : 0;
+        planned.goldenTouch += tile->occupyType == OCCUPY_GOLDEN_TOUCH ? 1 : 0;
+        planned.explorers += tile->occupyType == OCCUPY_EXPLORER ? 1 : 0;
+        planned.fishPonds += tile->occupyType == OCCUPY_FISH_POND ? 1 : 0;
+        if (tile->occupyType == OCCUPY_STORY) {
+          ++planned.stories;
+          EXPECT_TRUE(FloorTables::isStoryId(tile->objectID)) << at << " story " << tile->objectID;
+        }
+      }
       for (int id : count.monsterIds) {
         const bool boss = id >= 5000 && id < 6000;
         EXPECT_EQ(monsterFault(route, floor, id, boss), "") << at;
       }
+    }
+    // Each descent has its planned content; the explorer, the fish pond and the story papers
+    // belong to the main descent (mode 1) alone.
+    if (route.mode <= 2) {
+      EXPECT_GT(planned.backRooms, 0) << where;
+      EXPECT_GT(planned.goldenTouch, 0) << where;
+    }
+    if (route.mode == 1) {
+      EXPECT_GT(planned.crystals, 0) << where;
+      EXPECT_GT(planned.explorers, 0) << where;
+      EXPECT_GT(planned.fishPonds, 0) << where;
+      EXPECT_GT(planned.stories, 0) << where;
+    } else {
+      EXPECT_EQ(planned.stories, 0) << where;
     }
   }
   EXPECT_EQ(built, 4 * 115 + 2 * 115 + 10 * 6 + 10 * 2);

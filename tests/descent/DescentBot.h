@@ -1,6 +1,8 @@
-// A small player for the dungeon screen: it reads what the screen and the floor model show and
-// answers with taps and keys only (walk towards the exit, fight what blocks the way, pick up what
-// lies near, drink a potion below a third of health, take the stairs).
+// A careful player for the dungeon screen: it reads what the screen and the floor model show and
+// answers with taps, drags and keys only. It walks towards the exit, fights what blocks the way,
+// picks up what lies near, drinks the potions it carries (health below a third, before the stairs
+// and a boss below half; mana below a third), stocks up on potions and a return scroll at the rest
+// floors' shop, answers every dialog the run can show and takes the stairs.
 #pragma once
 
 #include "actors/Hero.h"
@@ -16,7 +18,10 @@
 #include "dungeon/views/TreasureItem.h"
 #include "hero/HeroManager.h"
 #include "items/EquipmentManager.h"
+#include "items/GoodsData.h"
+#include "items/GoodsView.h"
 #include "items/ItemData.h"
+#include "shop/VornShopLayer.h"
 #include "state/GameController.h"
 
 #include "cocos2d.h"
@@ -38,13 +43,33 @@ namespace descent {
 using cocos2d::Vec2;
 
 constexpr int kLifePotion = 90001;
+constexpr int kManaPotion = 90002;
 constexpr int kReturnScroll = 90003;
+constexpr int kShopkeeperFirst = 6001;
+constexpr int kShopkeeperLast = 6999;
+constexpr int kRestFloorFirst = 2001;
+constexpr int kRestFloorLast = 2010;
+constexpr int kPotionsWanted = 6;  // the shop tops the life potions up to this many
+constexpr int kScrollsWanted = 1;
 constexpr int kSettleFrames = 600;
 constexpr int kHuntReach = 10;  // monsters this many steps away are fought before the stairs
 constexpr int kReviveWaitFrames = 600;  // the death plays before the revival is offered
 
 // What the bot did on one decision.
-enum class Move { Walked, Fought, PickedUp, Drank, Stairs, Dialog, Waited, Stuck, Dead, Left };
+enum class Move { Walked, Fought, PickedUp, Drank, Stairs, Dialog, Shopped, Waited, Stuck, Dead, Left };
+
+// Each dialog the run can put over the dungeon and the button the bot answers it with: goods that
+// do not fit stay behind, nothing is paid in diamonds, the run is not given up.
+struct DialogAnswer {
+  const char* dialog;
+  const char* button;
+};
+inline constexpr DialogAnswer kDialogAnswers[] = {
+    {"BagFullDialog", "CancelButton"},       {"DownstairsBagFullDialog", "CancelButton"},
+    {"LevelRewardBagFull", "ConfirmButton"}, {"LevelRewardDialog", "ConfirmButton"},
+    {"PaidBoxDialog", "CancelButton"},       {"NoDiamondsDialog", "CancelButton"},
+    {"LeaveDialog", "CancelButton"},
+};
 
 class DescentBot {
  public:
@@ -70,6 +95,8 @@ class DescentBot {
   }
 
   int kills() const { return _kills; }
+  // The hero fell at least once in this session (revived or not).
+  bool sawDeath() const { return _sawDeath; }
   void setKills(int kills) { _kills = kills; }
 
   static Hero* hero() { return GameLogic::getInstance()->getHero(); }
@@ -88,11 +115,28 @@ class DescentBot {
       return Move::Stairs;
     }
     Hero* h = hero();
-    if (!h->isAlive()) return waitForReviveOffer() ? Move::Dialog : Move::Dead;
-    if (!settle()) return Move::Waited;
+    if (!h->isAlive()) {
+      _sawDeath = true;
+      return waitForReviveOffer() ? Move::Dialog : Move::Dead;
+    }
+    if (!settle()) {
+      // A panel the bot does not know holds the hero: the back key closes it, as a player would.
+      if (h->getHeroStatus() == Hero::kPaused && !anyDialog() && ++_heldWaits >= 3) {
+        _heldWaits = 0;
+        _driver.pressKey(cocos2d::EventKeyboard::KeyCode::KEY_BACK);
+        _driver.step(30);
+      }
+      return Move::Waited;
+    }
+    _heldWaits = 0;
     if (drinks && lowOnHealth() && drinkPotion()) return Move::Drank;
+    if (drinks && lowOnMana() && useGoods(kManaPotion)) return Move::Drank;
+    if (wantsShop()) return visitShop();
     return stepTowardsGoal();
   }
+
+  // The run's way home: a return scroll in the bag.
+  static bool hasWayHome() { return EquipmentManager::getInstance()->getItemCount(kReturnScroll) > 0; }
 
   // Waits until the hero stands still with no walk planned; false after the limit.
   bool settle(int frames = kSettleFrames)
@@ -112,10 +156,20 @@ class DescentBot {
     return false;
   }
 
-  bool lowOnHealth() const
+  bool lowOnHealth() const { return healthBelow(1, 3); }
+
+  // Health below the fraction part / whole of the most.
+  static bool healthBelow(int part, int whole)
   {
     const int maxHp = HeroManager::getInstance()->getMaxHp();
-    return maxHp > 0 && health() * 3 < maxHp;
+    return maxHp > 0 && health() * whole < maxHp * part;
+  }
+
+  static bool lowOnMana()
+  {
+    HeroManager* heroes = HeroManager::getInstance();
+    const int maxMp = heroes->getMaxMp();
+    return maxMp > 0 && heroes->nowMp * 3 < maxMp;
   }
 
  private:
@@ -130,10 +184,24 @@ class DescentBot {
 
   bool anyDialog() const
   {
-    for (const char* name : {"NextFloorDialog", "StairsDialog", "LeaveDialog"}) {
+    for (const char* name : {"NextFloorDialog", "StairsDialog", "ExplorerLayer", "GameReviveLayer", "DownstairsChoiceLayer"}) {
       if (_driver.findNode(name)) return true;
     }
-    return false;
+    for (const DialogAnswer& answer : kDialogAnswers) {
+      if (_driver.findNode(answer.dialog)) return true;
+    }
+    return shopScreen() != nullptr;
+  }
+
+  // The floor's shop while it is open.
+  static VornShopLayer* shopScreen()
+  {
+    GameLayer* layer = GameLayer::getInstance();
+    if (!layer) return nullptr;
+    for (cocos2d::Node* child : layer->getChildren()) {
+      if (auto* shop = dynamic_cast<VornShopLayer*>(child)) return shop;
+    }
+    return nullptr;
   }
 
   void tapNode(cocos2d::Node* node)
@@ -183,6 +251,7 @@ class DescentBot {
       return true;
     }
     if (cocos2d::Node* layer = _driver.findNode("GameReviveLayer")) {
+      _sawDeath = true;
       cocos2d::Node* button = _driver.findNode(_refusedShop ? "GiveUpButton" : "ReviveButton");
       if (std::getenv("VORN_DESCENT_DUMP")) {
         std::fprintf(stderr, "descent: revive layer children %d button %p refused %d hero status %d alive %d\n",
@@ -205,7 +274,130 @@ class DescentBot {
     }
     if (_driver.findNode("DownstairsRewardDialog")) return tapDialogButton("DownstairsRewardDialog");
     if (_driver.findNode("DownstairsNoRewardDialog")) return tapDialogButton("DownstairsNoRewardDialog");
+    for (const DialogAnswer& answer : kDialogAnswers) {
+      if (!_driver.findNode(answer.dialog)) continue;
+      if (onMoment) onMoment(answer.dialog);
+      if (!tapDialogButton(answer.dialog, answer.button)) _driver.step(10);
+      _driver.step(10);
+      return true;
+    }
+    // The explorer's offer and a shop the bot did not mean to open are closed with the back key.
+    if (_driver.findNode("ExplorerLayer") || shopScreen()) {
+      _driver.pressKey(cocos2d::EventKeyboard::KeyCode::KEY_BACK);
+      _driver.step(40);
+      return true;
+    }
     return false;
+  }
+
+  // --- the rest floors' shop ---
+
+  bool wantsShop() const
+  {
+    const int f = floor();
+    if (!drinks || f < kRestFloorFirst || f > kRestFloorLast || _shoppedFloors.count(f)) return false;
+    EquipmentManager* goods = EquipmentManager::getInstance();
+    return goods->getItemCount(kReturnScroll) < kScrollsWanted || goods->getItemCount(kLifePotion) < kPotionsWanted;
+  }
+
+  const TileData* shopkeeper() const
+  {
+    const MapData* data = MapManager::getInstance()->getMapData();
+    if (!data) return nullptr;
+    for (const TileData* tile : data->tiles) {
+      if (tile->occupyType == OCCUPY_NPC && tile->objectID >= kShopkeeperFirst && tile->objectID <= kShopkeeperLast) return tile;
+    }
+    return nullptr;
+  }
+
+  // Walks beside the shopkeeper, opens the shop and buys what is missing; once a floor.
+  Move visitShop()
+  {
+    const TileData* keeper = shopkeeper();
+    const Cell from = cellOf(hero()->getVec());
+    if (!keeper) {
+      _shoppedFloors.insert(floor());
+      return Move::Waited;
+    }
+    const Cell at{keeper->x, keeper->y};
+    if (std::abs(at.x - from.x) + std::abs(at.y - from.y) > 1) {
+      // The keeper's cell is closed to walking: the way leads to a free cell beside it.
+      std::vector<Cell> best;
+      for (const Cell& side : {Cell{at.x + 1, at.y}, Cell{at.x - 1, at.y}, Cell{at.x, at.y + 1}, Cell{at.x, at.y - 1}}) {
+        if (costOf(side) != 1) continue;
+        std::vector<Cell> path = plan(from, side);
+        if (path.size() >= 2 && (best.empty() || path.size() < best.size())) best = path;
+      }
+      if (best.empty()) {
+        _shoppedFloors.insert(floor());
+        return Move::Stuck;
+      }
+      tapCell(best[std::min<size_t>(4, best.size() - 1)]);
+      _driver.step(2);
+      settle();
+      return Move::Walked;
+    }
+    _shoppedFloors.insert(floor());
+    tapCell(at);
+    for (int i = 0; i < 120 && !shopScreen(); ++i) _driver.step();
+    if (!shopScreen()) return Move::Stuck;
+    _driver.step(40);
+    if (onMoment) onMoment("shop");
+    EquipmentManager* goods = EquipmentManager::getInstance();
+    for (int tries = 0; tries < 4 && goods->getItemCount(kReturnScroll) < kScrollsWanted; ++tries) buy(kReturnScroll);
+    for (int tries = 0; tries < kPotionsWanted && goods->getItemCount(kLifePotion) < kPotionsWanted; ++tries) buy(kLifePotion);
+    _driver.pressKey(cocos2d::EventKeyboard::KeyCode::KEY_BACK);
+    for (int i = 0; i < 120 && shopScreen(); ++i) _driver.step();
+    _driver.step(20);
+    return Move::Shopped;
+  }
+
+  static bool under(const cocos2d::Node* node, const std::string& name)
+  {
+    for (const cocos2d::Node* up = node; up; up = up->getParent()) {
+      if (up->getName() == name) return true;
+    }
+    return false;
+  }
+
+  // Drags the stock's goods onto the bag panel and confirms one; false when it is not for sale.
+  bool buy(int goodsId)
+  {
+    VornShopLayer* shop = shopScreen();
+    cocos2d::Node* bagPanel = _driver.findNode("bagPanel");
+    if (!shop || !bagPanel) return false;
+    GoodsView* offer = nullptr;
+    std::function<void(cocos2d::Node*)> search = [&](cocos2d::Node* node) {
+      for (cocos2d::Node* child : node->getChildren()) {
+        auto* view = dynamic_cast<GoodsView*>(child);
+        if (!offer && view && view->getGoodsData() && view->getGoodsData()->getGoodsId() == goodsId && under(view, "stockPanel") &&
+            view->isVisible()) {
+          offer = view;
+        }
+        if (!offer) search(child);
+      }
+    };
+    search(shop);
+    if (!offer) return false;
+    const int before = EquipmentManager::getInstance()->getItemCount(goodsId);
+    const cocos2d::Size size = offer->getContentSize();
+    const Vec2 from = offer->convertToWorldSpace(Vec2(size.width / 2, size.height / 2));
+    const cocos2d::Size panel = bagPanel->getContentSize();
+    const Vec2 to = bagPanel->convertToWorldSpace(Vec2(panel.width / 2, panel.height / 2));
+    _driver.touchDown(from);
+    _driver.step(2);
+    for (int i = 1; i <= 10; ++i) {
+      _driver.touchMove(from + (to - from) * (static_cast<float>(i) / 10.0f));
+      _driver.step();
+    }
+    _driver.touchUp(to);
+    _driver.step(10);
+    if (cocos2d::Node* ok = _driver.findNode("okButton")) {
+      _driver.tap(screenOf(ok));
+      _driver.step(10);
+    }
+    _driver.step(10);
+    return EquipmentManager::getInstance()->getItemCount(goodsId) > before;
   }
 
   // A fallen hero is offered a revival once the death has played, or stands up again when the
@@ -301,6 +493,7 @@ class DescentBot {
     const TileData* tile = MapManager::getInstance()->getTileData(vecOf(c));
     if (!tile) return -1;
     if (tile->type == TILE_EXIT) return 1;
+    if (tile->occupyType == OCCUPY_STORY) return -1;  // a story paper is read, not walked over
     if (GameLogic::getInstance()->getMonsterAtCell(vecOf(c))) return 8;
     if (tile->type != TILE_WALL && tile->type != TILE_NONE && tile->occupyType == OCCUPY_ITEM) return 2;
     return isOpen(tile) ? 1 : -1;
@@ -405,6 +598,11 @@ class DescentBot {
     noticeTreasureBeside(h->getVec());
     const Cell from = cellOf(h->getVec());
     const std::vector<Cell> path = goalPath(from);
+    if (path.size() < 2 && !_avoid.empty()) {
+      // Cells given up on may have closed the only way on: they are tried again.
+      _avoid.clear();
+      return Move::Stuck;
+    }
     if (path.size() < 2) {
       ++_stuck;
       if (_stuck >= 5 && !_dumped && std::getenv("VORN_DESCENT_DUMP")) {
@@ -433,9 +631,12 @@ class DescentBot {
       return Move::Stuck;
     }
     const Cell next = path[1];
-    if (MonsterBase* monster = GameLogic::getInstance()->getMonsterAtCell(vecOf(next))) {
-      return fight(monster, next);
-    }
+    MonsterBase* ahead = GameLogic::getInstance()->getMonsterAtCell(vecOf(next));
+    const TileData* goalTile = MapManager::getInstance()->getTileData(vecOf(path.back()));
+    const bool nearStairs = goalTile && goalTile->type == TILE_EXIT && path.size() <= 5;
+    // A careful player heals before a boss and before the stairs.
+    if (drinks && (nearStairs || (ahead && ahead->isBoss())) && healthBelow(1, 2) && drinkPotion()) return Move::Drank;
+    if (ahead) return fight(ahead, next);
     // Walk up to four free cells, stopping before a monster or a pick-up.
     size_t reach = 1;
     while (reach + 1 < path.size() && reach < 4) {
@@ -477,8 +678,11 @@ class DescentBot {
     }
     monster->release();
     if (dead) ++_kills;
-    if (!onDungeonScreen()) return Move::Dead;
-    if (!hero()->isAlive()) return waitForReviveOffer() ? Move::Dialog : Move::Dead;
+    if (!onDungeonScreen()) return Move::Left;
+    if (!hero()->isAlive()) {
+      _sawDeath = true;
+      return waitForReviveOffer() ? Move::Dialog : Move::Dead;
+    }
     settle();
     return Move::Fought;
   }
@@ -490,6 +694,9 @@ class DescentBot {
   int _kills = 0;
   bool _dumped = false;
   bool _refusedShop = false;  // the revival could not be paid: the next death offer is given up
+  std::set<int> _shoppedFloors;
+  bool _sawDeath = false;
+  int _heldWaits = 0;  // decisions in a row the hero stood held with no dialog the bot knows
 };
 
 }  // namespace descent

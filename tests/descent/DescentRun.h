@@ -5,7 +5,7 @@
 
 #include "DescentBot.h"
 
-#include "../road/RoadDriver.h"
+#include "../road/RoadSessions.h"
 
 #include "data/RandomSource.h"
 #include "items/EquipmentManager.h"
@@ -37,6 +37,7 @@ struct RunState {
   int decisions = 0;
   bool inTown = false;
   int runGold = -1;  // the gold held on the last floor before the way back to town; -1 without one
+  std::string ending = "-";  // "won", "died" or "stalled" once the run has ended
 
   bool sameAsSave(const RunState& other) const
   {
@@ -47,7 +48,7 @@ struct RunState {
   {
     std::ostringstream out;
     out << floor << " " << cellX << " " << cellY << " " << gold << " " << health << " " << kills << " " << decisions << " "
-        << (inTown ? 1 : 0) << " " << runGold << " " << (bag.empty() ? "-" : bag);
+        << (inTown ? 1 : 0) << " " << runGold << " " << ending << " " << (bag.empty() ? "-" : bag);
     return out.str();
   }
   static RunState parse(const std::string& text)
@@ -56,7 +57,7 @@ struct RunState {
     std::istringstream in(text);
     int town = 0;
     in >> state.floor >> state.cellX >> state.cellY >> state.gold >> state.health >> state.kills >> state.decisions >> town >>
-        state.runGold >> state.bag;
+        state.runGold >> state.ending >> state.bag;
     state.inTown = town != 0;
     if (state.bag == "-") state.bag.clear();
     return state;
@@ -106,10 +107,21 @@ struct RunPlan {
 struct RunOutcome {
   RunState final;
   std::vector<std::string> faults;  // relaunches that did not bring back the saved state
-  bool died = false;
-  bool finished = false;
+  bool died = false;      // the hero fell and the run ended with its death
+  bool stalled = false;   // the decisions ran out, or the way ended elsewhere, with the hero alive
+  bool finished = false;  // the last floor reached and the hero back in town
   bool reviveMissing = false;  // the hero died where a revive dialog should have been offered
 };
+
+// The seed of a run: the environment variable when it is set to a number, else the given one.
+inline unsigned seedFromEnvironment(const char* variable, unsigned fallback)
+{
+  const char* text = std::getenv(variable);
+  if (!text || !*text) return fallback;
+  char* end = nullptr;
+  const unsigned long value = std::strtoul(text, &end, 10);
+  return *end == '\0' ? static_cast<unsigned>(value) : fallback;
+}
 
 class DescentRun {
  public:
@@ -125,7 +137,7 @@ class DescentRun {
     for (size_t session = 0; session <= _plan.killDecisions.size(); ++session) {
       const bool last = session == _plan.killDecisions.size();
       const int stopAt = last ? _plan.decisionLimit : _plan.killDecisions[session];
-      const int status = runSession([&](RoadDriver& road) {
+      const int status = roadsession::runSession([&](RoadDriver& road) {
         RandomSource::getInstance()->seed(_plan.seed * 1000 + session);
         playSession(road, session, saved, stopAt, last);
       });
@@ -158,8 +170,9 @@ class DescentRun {
     }
     outcome.final = saved;
     outcome.reviveMissing = std::filesystem::exists(file + ".revive");
-    outcome.died = saved.health <= 0;
-    outcome.finished = saved.inTown && saved.health > 0 && saved.floor == _plan.lastFloor;
+    outcome.died = saved.ending == "died";
+    outcome.finished = saved.ending == "won" && saved.inTown && saved.floor == _plan.lastFloor;
+    outcome.stalled = !outcome.died && !outcome.finished;
     return outcome;
   }
 
@@ -200,21 +213,6 @@ class DescentRun {
     }
     if (!fs::exists(shotPath)) return "the game binary saved no picture of the relaunch";
     return "";
-  }
-
-  static int runSession(const std::function<void(RoadDriver&)>& session)
-  {
-    const pid_t child = fork();
-    if (child == 0) {
-      {
-        RoadDriver road;
-        session(road);
-      }
-      _exit(::testing::Test::HasFailure() ? 1 : 0);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return status;
   }
 
   static std::string stateFile() { return std::string(std::getenv("VORN_DATA_DIR")) + "/descent_state.txt"; }
@@ -281,11 +279,13 @@ class DescentRun {
     }
     bot.onMoment = [&](const std::string& moment) { shot(road, moment); };
     int decisions = saved.decisions;
+    Move lastMove = Move::Waited;
     while (decisions < stopAt) {
       if (DescentBot::floor() == 1) shot(road, "floor1");
       if (DescentBot::floor() == 20) shot(road, "floor20");
       if (DescentBot::floor() == _plan.lastFloor && bot.settle()) break;
       const Move move = bot.decide();
+      lastMove = move;
       ++decisions;
       if (std::getenv("VORN_DESCENT_TRACE")) {
         const Hero* hero = DescentBot::hero();
@@ -304,11 +304,14 @@ class DescentRun {
     }
     const int lastFloor = DescentBot::floor();
     const bool reached = lastFloor == _plan.lastFloor && bot.onDungeonScreen() && DescentBot::hero()->isAlive();
-    // What the run holds where it ends; the floor is the one reached, or minus the floor it died on.
+    // A death ends the run when the bot saw the hero fall and the floor was left or the hero stays down.
+    const bool fell = lastMove == Move::Dead || (lastMove == Move::Left && bot.sawDeath());
+    // What the run holds where it ends; the floor is the one reached, or minus the floor it ended on.
     RunState end = currentState(bot.kills(), decisions);
     end.floor = reached ? lastFloor : -lastFloor;
-    end.health = reached ? std::max(1, end.health) : 0;
+    end.health = fell ? 0 : end.health;
     end.cellX = end.cellY = -1;
+    end.ending = reached ? "won" : fell ? "died" : "stalled";
     // Today a death ends the run: the stand-in of the revive dialog says so in the log.
     if (!reached && road.driver().logContains("the revive dialog is not available yet")) {
       std::ofstream(stateFile() + ".revive") << "missing\n";
@@ -320,6 +323,7 @@ class DescentRun {
       road.waitFor("TownsRootLayer", 10);
     }
     end.inTown = road.driver().findNode("TownsRootLayer") != nullptr;
+    if (reached && !end.inTown) end.ending = "stalled";
     if (end.inTown) {
       road.driver().step(60);
       shot(road, "town");

@@ -500,3 +500,28 @@ TEST_F(HeroWalk, TheHeroDiesOnTheFloorAndWithoutARevivalTheRunEnds)
   for (int frame = 0; frame < 1200 && !driver.findNode("LoadingLayer"); ++frame) driver.step();
   EXPECT_NE(driver.findNode("LoadingLayer"), nullptr);
 }
+
+// A hero that falls halfway through a step (a trap, a wound ticking) has reached the cell it was
+// stepping onto: that cell is the one saved, so a run killed while the hero lies dead resumes
+// with the hero dead there, not one cell back.
+TEST_F(HeroWalk, AHeroFallingMidStepIsSavedOnTheCellItFellOn)
+{
+  const Vec2 start = hero->getVec();
+  Vec2 next = start;
+  for (int d = 0; d < 4 && next == start; ++d) {
+    if (walkable(MapManager::stepCell(start, d, 1))) next = MapManager::stepCell(start, d, 1);
+  }
+  ASSERT_NE(next, start) << "the entrance has a free cell beside it";
+  tapCell(next);
+  for (int frame = 0; frame < 30 && hero->getVec() != next; ++frame) driver.step();
+  ASSERT_EQ(hero->getVec(), next) << "the step has begun";
+  ASSERT_EQ(model->getHeroCoord(), start) << "and has not ended yet: the cell it left is the one saved";
+  HeroManager::getInstance()->nowHp = 0;
+  driver.step();
+  ASSERT_EQ(hero->getHeroStatus(), Hero::kDead);
+  driver.step(kStepFrames);
+  EXPECT_EQ(model->getHeroCoord(), next);
+  const std::string where = " from map where mapID = " + std::to_string(GameController::getInstance()->getCurrentFloor());
+  EXPECT_EQ(statetest::queryValue("select entranceX" + where), std::to_string(static_cast<int>(next.x)));
+  EXPECT_EQ(statetest::queryValue("select entranceY" + where), std::to_string(static_cast<int>(next.y)));
+}

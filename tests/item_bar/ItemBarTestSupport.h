@@ -70,7 +70,7 @@ class ItemBarTest : public ::testing::Test {
     game->setLocation(1);
     game->setChooseVornMode(1);
     game->setChooseDifficulty(1, 1);
-    game->setCurrentFloor(1);
+    game->setCurrentFloor(startFloor());
     game->setBagPageCount(2);
     GameWiring::install();
     VornBuffManager::getInstance()->resetForTests();
@@ -105,6 +105,9 @@ class ItemBarTest : public ::testing::Test {
     ASSERT_NE(bar, nullptr);
     ASSERT_EQ(bar->getBarSlots().size(), 4u);
   }
+
+  // The floor the dungeon screen opens on.
+  virtual int startFloor() const { return 1; }
 
   void TearDown() override
   {

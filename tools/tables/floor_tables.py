@@ -25,7 +25,21 @@ Rules:
 - the daily dungeon (mode 3) and the ruins (mode 5) draw their monsters from the style's list
   (event monsters 300001-300005) and their boss from the style: style s has boss 5000 + (s-1)%5+1;
 - treasure rows come from treasure_tables.floor_entry, with drops for every monster the floor
-  tables name.
+  tables name;
+- rune limits: every floor group of every difficulty ("1-10" .. "91-100", "1001-1005",
+  "2001-2010") lets crystals be made up to hero level 99;
+- map elements: difficulty 1 keeps its hand-tuned rows (floors 1-20); difficulties 2-4 get, for
+  each band of 20 floors, one golden touch and one fish pond in each half of the band, one
+  explorer and three side stories (two in the first half, one in the second), and one main story
+  every 20 floors (main stories 150001-150005, never on
+  a floor that closes a band of 20), each with a back room and one more back room in its band;
+- stories: main stories 150001-150005, side stories 160001-160003 (the first set) and
+  160004-160015, two chapters of papers in the catalogue (the main story, the side stories);
+  each story's title and content text numbers are its id times ten plus 1 and plus 2;
+- traps: the second mode and the daily dungeon and ruins read the first set's trap objects;
+- repair: equipment of level L (1-40) and quality Q (1-7) costs 2L + Q of the common material
+  and Q - 2 (none below 3) of the fine one, and is drawn again from award pool list 8000001
+  up to level 10 and 8000002 above it.
 Run from the project root after treasure_tables.py: python3 tools/tables/floor_tables.py
 """
 import copy
@@ -51,6 +65,12 @@ REST_FLOORS = list(range(2001, 2011))
 EVENT_MONSTERS = [300001, 300002, 300003, 300004, 300005]
 STYLES = range(1, 11)
 ENDLESS_LEVELS = range(1, 31)
+BAND = 20  # floors of one band of map elements
+MAIN_STORIES = [150001 + k for k in range(5)]
+FIRST_SIDE_STORIES = [160001, 160002, 160003]
+RUNE_LEVEL_LIMIT = 99
+EQUIPMENT_LEVELS = range(1, 41)
+QUALITIES = range(1, 8)
 KEPT_ELITE_LAST = 21  # the first set's elite rows end on this floor
 BOSS_LOOKS = {5001: "idolum", 5002: "giant_worm", 5003: "kraken", 5004: "satan", 5005: "nobody"}
 # Guard skeletons reuse the shapes of these ladder monsters.
@@ -277,6 +297,79 @@ def map_configs(existing):
     return table
 
 
+# --- map elements, rune limits, stories, traps, repair ---
+
+def group_keys():
+    keys = ["%d-%d" % (first, first + 9) for first in range(1, 101, 10)]
+    return keys + ["%d-%d" % (BOSS_FLOORS[0], BOSS_FLOORS[-1]), "%d-%d" % (REST_FLOORS[0], REST_FLOORS[-1])]
+
+
+def rune_limits(existing):
+    table = copy.deepcopy(existing)
+    for difficulty in DIFFICULTY_SCALE:
+        row = table.setdefault(str(difficulty), {})
+        for key in group_keys():
+            row.setdefault(key, RUNE_LEVEL_LIMIT)
+    return table
+
+
+def side_stories(band):
+    """Three side stories of a band of 20: the first set's in band 0, then 160004 on."""
+    if band == 0:
+        return FIRST_SIDE_STORIES
+    first = 160004 + 3 * (band - 1)
+    return [first, first + 1, first + 2]
+
+
+def element_rows(first_band):
+    """Rows of every element but the main story for the bands from first_band on."""
+    rows = {"goldenTouch": [], "fishpond": [], "explorer": [], "subDrama": []}
+    for band in range(first_band, 100 // BAND):
+        start, end = band * BAND + 1, band * BAND + BAND
+        stories = side_stories(band)
+        rows["goldenTouch"].append({"startLevel": start, "endLevel": end, "elementCounts": [1, 1]})
+        rows["fishpond"].append({"startLevel": start, "endLevel": end, "elementCounts": [1, 1]})
+        rows["explorer"].append({"startLevel": start, "endLevel": end, "elementCounts": [1]})
+        rows["subDrama"].append({"startLevel": start, "endLevel": end,
+                                 "elements": ["%d,%d" % (stories[0], stories[1]), str(stories[2])]})
+    return rows
+
+
+def map_elements(existing):
+    table = copy.deepcopy(existing)
+    for difficulty in DIFFICULTY_SCALE:
+        key = str(difficulty)
+        if key in table:
+            continue  # the hand-tuned rows stay as they are
+        rows = element_rows(0)
+        rows["mainDrama"] = [{"startLevel": 1, "endLevel": 100, "elements": [str(s) for s in MAIN_STORIES]}]
+        rows["backRoom"] = [{"elementCounts": [2] * len(MAIN_STORIES)}]
+        table[key] = rows
+    return table
+
+
+def all_side_stories():
+    return [story for band in range(100 // BAND) for story in side_stories(band)]
+
+
+def dramas():
+    return {str(story): {"title": story * 10 + 1, "content": story * 10 + 2}
+            for story in MAIN_STORIES + all_side_stories()}
+
+
+def drama_catalogue():
+    return [{"main": True, "title": 6001500, "dramas": MAIN_STORIES},
+            {"main": False, "title": 6001600, "dramas": all_side_stories()}]
+
+
+def repair_table():
+    table = {}
+    for level in EQUIPMENT_LEVELS:
+        table[str(level)] = {str(quality): {"normal_material": 2 * level + quality, "high_material": max(0, quality - 2),
+                                            "prize": 8000001 if level <= 10 else 8000002} for quality in QUALITIES}
+    return table
+
+
 # --- treasure ---
 
 def drops_for(entry, monsters, band):
@@ -398,6 +491,14 @@ def main():
           map_objects(first_objects, [(1, 5, [101, 102, 201]), (1001, 1001, [201])]))
     write("dailyDungeonTreasureAttribute_role.plist", role_treasure_table(daily))
     write("mapConfig.plist", map_configs(load("mapConfig.plist")))
+    write("makeRuneLimit.plist", rune_limits(load("makeRuneLimit.plist")))
+    write("mapElement.plist", map_elements(load("mapElement.plist")))
+    write("drama.plist", dramas())
+    write("dramaCatalogue.plist", drama_catalogue())
+    traps = load("triggerObject.plist")
+    write("triggerObject_dl.plist", copy.deepcopy(traps))
+    write("triggerObject_el.plist", copy.deepcopy(traps))
+    write("repair.plist", repair_table())
     write("vornEventMonster.plist", event_bosses(load("vornEventMonster.plist")))
     write("monsterCardDrop.plist", guard_card_drops(load("monsterCardDrop.plist")))
     treasure_tables.main()  # the first set's treasure rows follow level_1's floors

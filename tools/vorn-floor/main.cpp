@@ -3,6 +3,7 @@
 // --save writes the floor to the save database of the writable folder; --restore prints the floor
 // saved there instead of generating one.
 #include "app/GameEngineSettings.h"
+#include "data/DataController.h"
 #include "data/RandomSource.h"
 #include "dungeon/model/FloorDump.h"
 #include "dungeon/views/FloorViewScene.h"
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <string>
 
@@ -32,7 +34,7 @@ const char* const kUsage =
     "Generates one dungeon floor headless (or restores the one saved) and prints it as text: a first line\n"
     "\"mode M difficulty D floor F seed S\", then the floor's dump (its records and the picture of its cells).\n"
     "  --mode M        game mode 1 to 5 (default 1)\n"
-    "  --difficulty D  difficulty from 1 (default 1)\n"
+    "  --difficulty D  difficulty from 1 to the last one the mode's tables have (default 1)\n"
     "  --floor F       floor number from 1 (default 1)\n"
     "  --seed S        seed of the random source, 0 to 18446744073709551615 (default 1)\n"
     "  --save          also write the floor to the save database of the writable folder\n"
@@ -90,6 +92,21 @@ bool parse(int argc, char** argv, Options& options, std::string& error)
       return false;
     }
   }
+  const std::string fault = FloorViewRequest::difficultyFault(options.mode, options.difficulty);
+  if (!fault.empty() && !options.help) {
+    error = "--difficulty '" + std::to_string(options.difficulty) + "': " + fault;
+    return false;
+  }
+  return true;
+}
+
+// A save holds a floor when its database file is there with every table the restore reads.
+bool hasSavedFloor()
+{
+  if (!std::filesystem::exists(DataController::getSavePath())) return false;
+  for (const char* table : {"map_config", "map", "tile_data", "open_shadow"}) {
+    if (!DataController::tableIsExist(table)) return false;
+  }
   return true;
 }
 
@@ -107,6 +124,10 @@ int main(int argc, char** argv)
   if (options.help) {
     std::fputs(kUsage, stdout);
     return 0;
+  }
+  if (options.restore && !hasSavedFloor()) {
+    std::fprintf(stderr, "vorn-floor: no floor is saved in %s (save one with --save)\n", DataController::getSavePath().c_str());
+    return 1;
   }
   RandomSource::getInstance()->seed(options.seed);
   FloorStateValues state;

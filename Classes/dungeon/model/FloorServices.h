@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dungeon/model/FloorTables.h"
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,6 +44,8 @@ class FloorStateValues : public FloorGameState {
   int getHeroLevel() const override { return heroLevel; }
   bool inTavernScene() const override { return tavernScene; }
   bool inSpecialFloorScene() const override { return specialFloorScene; }
+  // The story table's papers; none is collected before the story screens exist.
+  bool hasSubDrama(int dramaId) const override { return FloorTables::isStoryId(dramaId); }
 
   int mode = 1;
   int difficulty = 1;

@@ -140,3 +140,9 @@ bool FloorTables::readSize(const cocos2d::ValueMap& table, const std::string& ke
   value = cocos2d::Size(point.x, point.y);
   return true;
 }
+
+bool FloorTables::isStoryId(int id)
+{
+  static const cocos2d::ValueMap stories = load("drama.plist");
+  return stories.count(std::to_string(id)) != 0;
+}

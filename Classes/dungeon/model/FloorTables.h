@@ -24,6 +24,8 @@ class FloorTables {
   static bool readString(const cocos2d::ValueMap& table, const std::string& key, std::string& value);
   static bool readPoint(const cocos2d::ValueMap& table, const std::string& key, cocos2d::Vec2& value);
   static bool readSize(const cocos2d::ValueMap& table, const std::string& key, cocos2d::Size& value);
+  // Whether the story table ("drama.plist", read once) holds the story id.
+  static bool isStoryId(int id);
   // "(x,y)": drops the first and last character and splits at ","; one number gives (x, 0).
   static cocos2d::Vec2 parsePoint(const std::string& text);
 };

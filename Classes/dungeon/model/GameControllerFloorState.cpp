@@ -52,3 +52,5 @@ std::vector<int> GameControllerFloorState::getEventIntList(const std::string& ke
   if (key == "event_condition") return events->getEventConditions();
   return {};
 }
+
+bool GameControllerFloorState::hasSubDrama(int dramaId) const { return FloorTables::isStoryId(dramaId); }

@@ -25,6 +25,8 @@ class GameControllerFloorState : public FloorGameState {
   bool inSpecialFloorScene() const override;
   // The developer test configuration of the dungeon (none in a release build), 0 when unset.
   int getTestConfigInt(const std::string& key) const override;
+  // The story table's papers; none is collected before the story screens exist.
+  bool hasSubDrama(int dramaId) const override;
   // The event manager's chain and condition lists.
   std::vector<int> getEventIntList(const std::string& key) const override;
 };

@@ -8,6 +8,7 @@
 #include "cocos2d/event/EventCustom.h"
 #include "cocos2d/event/EventDispatcher.h"
 #include "cocos2d/event/EventListenerCustom.h"
+#include "cocos2d/io/FileUtils.h"
 
 #include <algorithm>
 
@@ -188,6 +189,19 @@ std::vector<std::string> MapManager::modeTableFiles(int mode, int difficulty)
   const std::string dl = mode == 2 ? "_dl" : "";
   return {"rareMonster_" + d + ".plist", "mapObject_" + d + dl + ".plist", "level_" + d + dl + ".plist",
           "triggerObject" + dl + ".plist"};
+}
+
+int MapManager::tableDifficulties(int mode)
+{
+  constexpr int kMostDifficulties = 100;
+  auto* files = cocos2d::FileUtils::getInstance();
+  const auto present = [files](const std::vector<std::string>& names) {
+    return std::all_of(names.begin(), names.end(), [files](const std::string& name) { return files->isFileExist(name); });
+  };
+  if (mode == 3 || mode == 5) return present(modeTableFiles(mode, 1)) ? tableDifficulties(2) : 0;
+  int count = 0;
+  while (count < kMostDifficulties && present(modeTableFiles(mode, count + 1))) ++count;
+  return count;
 }
 
 void MapManager::loadModeTables()

@@ -88,6 +88,9 @@ class MapManager {
   void loadModeTables();
   // Files of the per-mode tables for a mode and difficulty: rare monsters, map objects, levels, trigger objects.
   static std::vector<std::string> modeTableFiles(int mode, int difficulty);
+  // How many difficulties, from 1 on, have every per-mode table of the mode; the daily dungeon and
+  // the ruins share the second mode's difficulty.
+  static int tableDifficulties(int mode);
 
   // --- Records of map objects and trigger objects ---
   MapObjectData* getMapObjectData(int id) const;

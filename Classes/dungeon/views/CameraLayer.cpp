@@ -2,9 +2,13 @@
 
 #include "actors/Hero.h"
 #include "dungeon/views/GameLayer.h"
+#include "dungeon/views/GameItemLayer.h"
+#include "dungeon/views/GameUiLayer.h"
 #include "dungeon/runtime/GameLogic.h"
 #include "dungeon/views/MapLayer.h"
 #include "dungeon/model/MapManager.h"
+#include "data/DataController.h"
+#include "ui/RecordManager.h"
 
 #include "cocos2d.h"
 
@@ -112,21 +116,55 @@ bool CameraLayer::pan(const Vec2& target, float moveTime, float delay, std::func
 
 void CameraLayer::moveCameraToBoss(const Vec2& target, float moveTime, float delay)
 {
+  // The hero and every fight wait until the camera is back and the bars are gone.
+  _introducingBoss = true;
+  Hero* hero = GameLogic::getInstance()->getHero();
+  if (hero && hero->getHeroStatus() != Hero::kFighting) {
+    hero->stopMoving();
+    hero->pauseForEvent();
+  } else if (GameLayer* layer = GameLayer::getInstance(); layer && layer->getUiLayer()) {
+    layer->getUiLayer()->disableControl();
+  }
   showUpBottomBlackBar();
-  pan(target, moveTime, delay, [this] {
+  const bool panned = pan(target, moveTime, delay, [this] {
     shakeScreen(5, 5, nullptr);
     moveCameraToHero(heroOffset(), 1.0f, 4.5f);
   });
+  if (!panned) endBossIntroduction();
 }
 
 void CameraLayer::moveCameraToHero(const Vec2& target, float moveTime, float delay)
 {
-  pan(target, moveTime, delay, [this] {
+  const bool panned = pan(target, moveTime, delay, [this] {
     if (GameLayer* layer = GameLayer::getInstance()) {
       layer->initHazeLayer();
     }
     dismissUpBottomBlackBar();
+    RecordManager::getInstance()->playSceneMusic(RecordManager::kBoss, false);
+    DataController::setIsPlayingBossBGM(true);
+    resumeHero();
   });
+  if (!panned) endBossIntroduction();
+}
+
+void CameraLayer::endBossIntroduction()
+{
+  if (!_introducingBoss) return;
+  _introducingBoss = false;
+  resumeHero();
+}
+
+void CameraLayer::resumeHero()
+{
+  Hero* hero = GameLogic::getInstance()->getHero();
+  if (hero && hero->getHeroStatus() == Hero::kPaused) {
+    hero->resumeAfterEvent();
+    return;
+  }
+  // A hero already fighting keeps its fight and gets the controls back.
+  GameLayer* layer = GameLayer::getInstance();
+  if (layer && layer->getUiLayer()) layer->getUiLayer()->enableControl();
+  if (layer && layer->getGameItemLayer()) layer->getGameItemLayer()->refreshItems();
 }
 
 void CameraLayer::moveCameraToEventTarget(const Vec2& target, float moveTime, float delay)
@@ -164,10 +202,12 @@ void CameraLayer::showUpBottomBlackBar()
 
 void CameraLayer::dismissUpBottomBlackBar()
 {
+  if (!_topBar && !_bottomBar) endBossIntroduction();
   if (_topBar) {
     _topBar->runAction(Sequence::create(FadeOut::create(kBarFade), CallFunc::create([this] {
                                           _topBar->removeFromParentAndCleanup(true);
                                           _topBar = nullptr;
+                                          if (!_bottomBar) endBossIntroduction();
                                         }),
                                         nullptr));
   }
@@ -175,6 +215,7 @@ void CameraLayer::dismissUpBottomBlackBar()
     _bottomBar->runAction(Sequence::create(FadeOut::create(kBarFade), CallFunc::create([this] {
                                              _bottomBar->removeFromParentAndCleanup(true);
                                              _bottomBar = nullptr;
+                                             if (!_topBar) endBossIntroduction();
                                            }),
                                            nullptr));
   }

@@ -35,6 +35,8 @@ class CameraLayer : public cocos2d::Node {
   void moveCameraToEventHero(const cocos2d::Vec2& target, float moveTime, float delay);
   void showUpBottomBlackBar();
   void dismissUpBottomBlackBar();
+  // From a boss introduction's start until its bars have faded out: the fights are held meanwhile.
+  bool isIntroducingBoss() const { return _introducingBoss; }
   cocos2d::LayerColor* getTopBar() const { return _topBar; }
   cocos2d::LayerColor* getBottomBar() const { return _bottomBar; }
 
@@ -42,8 +44,11 @@ class CameraLayer : public cocos2d::Node {
   // Runs wait, pan and the callback on the holder; false without a dungeon screen or holder.
   bool pan(const cocos2d::Vec2& target, float moveTime, float delay, std::function<void()> then);
   static cocos2d::Vec2 heroOffset();
+  void endBossIntroduction();
+  static void resumeHero();
 
   static CameraLayer* s_instance;
   cocos2d::LayerColor* _topBar = nullptr;
   cocos2d::LayerColor* _bottomBar = nullptr;
+  bool _introducingBoss = false;
 };

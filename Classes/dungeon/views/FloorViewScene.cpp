@@ -68,7 +68,9 @@ bool FloorViewRequest::parseSeed(const std::string& text, unsigned long long& ou
   return true;
 }
 
-bool FloorViewRequest::parse(const std::string& text, FloorViewRequest& request)
+bool FloorViewRequest::parse(const std::string& text, FloorViewRequest& request) { return parseFault(text, request).empty(); }
+
+std::string FloorViewRequest::parseFault(const std::string& text, FloorViewRequest& request)
 {
   std::vector<std::string> parts(1);
   for (const char c : text) {
@@ -78,14 +80,28 @@ bool FloorViewRequest::parse(const std::string& text, FloorViewRequest& request)
       parts.back() += c;
     }
   }
-  FloorViewRequest read;
-  if (parts.size() != 4 || !parseNumber(parts[0], 1, kModes, read.mode) ||
-      !parseNumber(parts[1], 1, std::numeric_limits<int>::max(), read.difficulty) ||
-      !parseNumber(parts[2], 1, std::numeric_limits<int>::max(), read.floor) || !parseSeed(parts[3], read.seed)) {
-    return false;
+  if (parts.size() != 4) {
+    return "needs MODE:DIFFICULTY:FLOOR:SEED, four parts, has " + std::to_string(parts.size());
   }
+  constexpr int kMax = std::numeric_limits<int>::max();
+  FloorViewRequest read;
+  const auto partFault = [&parts](size_t index, const char* name, const std::string& range) {
+    return std::string(name) + " '" + parts[index] + "' needs a whole number " + range;
+  };
+  if (!parseNumber(parts[0], 1, kModes, read.mode)) return partFault(0, "MODE", "from 1 to " + std::to_string(kModes));
+  if (!parseNumber(parts[1], 1, kMax, read.difficulty)) return partFault(1, "DIFFICULTY", "from 1 to " + std::to_string(kMax));
+  if (!parseNumber(parts[2], 1, kMax, read.floor)) return partFault(2, "FLOOR", "from 1 to " + std::to_string(kMax));
+  if (!parseSeed(parts[3], read.seed)) return partFault(3, "SEED", "from 0 to 18446744073709551615");
   request = read;
-  return true;
+  return "";
+}
+
+std::string FloorViewRequest::difficultyFault(int mode, int difficulty)
+{
+  const int count = MapManager::tableDifficulties(mode);
+  if (difficulty >= 1 && difficulty <= count) return "";
+  if (count == 0) return "mode " + std::to_string(mode) + " has no floor tables";
+  return "mode " + std::to_string(mode) + " has difficulties 1 to " + std::to_string(count);
 }
 
 FloorViewScene* FloorViewScene::create(const FloorViewRequest& request)

@@ -24,6 +24,10 @@ struct FloorViewRequest {
 
   // False (and the request unchanged) for text that is not four whole numbers in range.
   static bool parse(const std::string& text, FloorViewRequest& request);
+  // The same parse; what is wrong names the part and its range ("" when the text is good).
+  static std::string parseFault(const std::string& text, FloorViewRequest& request);
+  // "" when the mode's tables have the difficulty, else "mode M has difficulties 1 to N" (or none).
+  static std::string difficultyFault(int mode, int difficulty);
   // Whole decimal text only: no sign, space, fraction or trailing character, nothing out of range.
   static bool parseNumber(const std::string& text, int lowest, int highest, int& out);
   static bool parseSeed(const std::string& text, unsigned long long& out);

@@ -5,6 +5,7 @@
 #include "actors/Hero.h"
 #include "actors/MonsterBase.h"
 #include "battle/BattleLayer.h"
+#include "dungeon/views/CameraLayer.h"
 #include "dungeon/views/TreasureItem.h"
 #include "dungeon/runtime/TreasureItemManager.h"
 #include "dungeon/views/FloorPlaceholders.h"
@@ -92,6 +93,8 @@ bool GameLayer::isDungeonPlayed() const
 {
   return s_instance == this && !_leaving;
 }
+
+bool GameLayer::isFightHeld() const { return _cameraLayer && _cameraLayer->isIntroducingBoss(); }
 
 void GameLayer::showBattleLayer(MonsterBase* monster) { BattleLayer::showFor(this, monster); }
 

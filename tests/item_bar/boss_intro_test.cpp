@@ -1,0 +1,84 @@
+// The boss floor's introduction: while the camera shows the boss and the black bars are up, the
+// hero has no control and no fight runs; the first frame the fight runs, the potions work.
+#include "ItemBarTestSupport.h"
+
+#include "actors/MonsterBase.h"
+#include "dungeon/views/CameraLayer.h"
+#include "dungeon/views/GameUiLayer.h"
+
+namespace {
+
+using namespace itembartest;
+
+constexpr int kBossFloor = 1001;
+
+class BossIntroTest : public ItemBarTest {
+ protected:
+  int startFloor() const override { return kBossFloor; }
+
+  static MonsterBase* boss()
+  {
+    for (MonsterBase* monster : GameLogic::getInstance()->getMonsterVec()) {
+      if (monster->isBoss()) return monster;
+    }
+    return nullptr;
+  }
+};
+
+TEST_F(BossIntroTest, NoBlowLandsBeforeTheHeroHasControlAndThePotionsWorkFromTheFirstFightFrame)
+{
+  addItem(kPotion, 3);
+  slot(1)->setItem(owned(kPotion), ItemGame::kKindGoods);
+  Hero* hero = GameLogic::getInstance()->getHero();
+  MonsterBase* fighter = boss();
+  ASSERT_NE(fighter, nullptr) << "floor 1001 holds its boss";
+  CameraLayer* camera = layer->getCameraLayer();
+  ASSERT_NE(camera, nullptr);
+  heroes()->nowHp = heroes()->getMaxHp() / 3;
+
+  camera->moveCameraToBoss(MapManager::getInstance()->getCenteringOffset(fighter->getVec()), 1.8f, 2.0f);
+  driver.step();
+  EXPECT_TRUE(layer->isFightHeld());
+  EXPECT_EQ(hero->getHeroStatus(), Hero::kPaused);
+  EXPECT_FALSE(layer->getUiLayer()->isControlEnabled());
+  // A tap on the boss starts nothing; the bars over the item bar take its taps.
+  driver.tap(screenOfCell(fighter->getVec()));
+  driver.step(2);
+  EXPECT_EQ(hero->getHeroStatus(), Hero::kPaused);
+  driver.step(60);
+  driver.tap(screenOf(slot(1)));
+  driver.step(2);
+  EXPECT_EQ(goods()->getItemCount(kPotion), 3);
+
+  // Even a fight already joined waits: neither side strikes while the boss is introduced.
+  hero->handleAttack(fighter->getVec(), 2, fighter);
+  const int heroHp = heroes()->nowHp;
+  const int bossHp = fighter->getHp();
+  int heldFrames = 0;
+  while (layer->isFightHeld() && heldFrames < 1200) {
+    driver.step();
+    ++heldFrames;
+    ASSERT_EQ(heroes()->nowHp, heroHp) << "a blow landed on the hero during the introduction, frame " << heldFrames;
+    ASSERT_EQ(fighter->getHp(), bossHp) << "a blow landed on the boss during the introduction, frame " << heldFrames;
+  }
+  ASSERT_FALSE(layer->isFightHeld()) << "the introduction never ended";
+  // Wait 2.0 s, pan 1.8 s, shake 0.84 s, wait 4.5 s from the shake, pan back 1.0 s, bars 0.8 s.
+  EXPECT_GE(heldFrames, static_cast<int>((2.0f + 1.8f + 4.5f + 1.0f + 0.8f) * 60) - 70);
+  EXPECT_EQ(camera->getTopBar(), nullptr);
+  EXPECT_EQ(camera->getBottomBar(), nullptr);
+  EXPECT_TRUE(layer->getUiLayer()->isControlEnabled());
+  EXPECT_EQ(hero->getHeroStatus(), Hero::kFighting) << "status " << hero->getHeroStatus();
+
+  // The first frame the fight runs: the potion is drunk from the bar.
+  driver.tap(screenOf(slot(1)));
+  driver.step();
+  EXPECT_EQ(goods()->getItemCount(kPotion), 2);
+  EXPECT_GT(heroes()->nowHp, heroHp);
+  // And blows land again.
+  const int bossBefore = fighter->getHp();
+  const int heroBefore = heroes()->nowHp;
+  seconds(4.0f);
+  EXPECT_TRUE(fighter->getHp() < bossBefore || heroes()->nowHp < heroBefore) << "the fight runs after the introduction";
+}
+
+}  // namespace
