@@ -1,7 +1,8 @@
 #include "app/WidgetGalleryScene.h"
 
+#include "actors/BattleGalleryPage.h"
+#include "actors/Hero.h"
 #include "app/FilterSprite.h"
-#include "battle/BattleGalleryPage.h"
 #include "battle/SkillData.h"
 #include "dungeon/views/GameItemLayer.h"
 #include "hero/CompetenceLayer.h"
@@ -93,6 +94,8 @@ GameItemLayer* sampleItemBar()
 
 bool WidgetGalleryScene::init()
 {
+  // The pages show display heroes without the game's wiring.
+  Hero::installAsDisplayFigures();
   if (!Scene::init()) return false;
   const Size win = Director::getInstance()->getWinSize();
   addChild(LayerColor::create(Color4B(40, 44, 52, 255)), -10);

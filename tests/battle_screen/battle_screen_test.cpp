@@ -82,7 +82,7 @@ TEST_F(BattleScreenTest, MonsterBannerHealthBarAndBarsStandWhereTheirRulesPutThe
     EXPECT_FLOAT_EQ(view->backgroundWidth(row), expected) << row;
   }
 
-  view->getMonster()->hp = 0;
+  dynamic_cast<MonsterBase*>(view->getMonster())->hp = 0;
   driver.step();
   EXPECT_FLOAT_EQ(view->getHpBarFill()->getScaleX(), 0.0f);
   EXPECT_EQ(view->getHpLabel()->getString(), "0/1000");

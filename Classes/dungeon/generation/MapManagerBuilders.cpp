@@ -10,7 +10,7 @@
 #include "dungeon/model/FloorTables.h"
 #include "dungeon/model/FloorTables.h"
 #include "dungeon/generation/FloorTemplates.h"
-#include "dungeon/generation/MonsterIdLists.h"
+#include "monsters/MonsterIdLists.h"
 
 #include "cocos2d/base/Log.h"
 
