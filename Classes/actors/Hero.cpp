@@ -60,6 +60,11 @@ Hero* Hero::createForDisplay(RaceData* race, float scale)
   });
 }
 
+void Hero::installAsDisplayFigures()
+{
+  HeroFigure::setDisplayMaker([](RaceData* race, float scale) -> HeroFigure* { return createForDisplay(race, scale); });
+}
+
 bool Hero::initHero(bool playHero)
 {
   if (!cocos2d::Node::init()) return false;

@@ -2,6 +2,7 @@
 
 #include "actors/RoleBase.h"
 #include "data/BaseData.h"
+#include "hero/HeroFigure.h"
 #include "items/GoodsData.h"
 
 #include "cocos2d/base/Value.h"
@@ -49,7 +50,7 @@ struct DamageAdditions {
 // The player's actor: walks into monsters, fights them with its side skeleton's attack
 // animations, takes their blows, kills them or dies. Values come from the hero manager's use
 // data and the buff manager.
-class Hero : public RoleBase {
+class Hero : public RoleBase, public HeroFigure {
  public:
   // Statuses (getHeroStatus).
   static constexpr int kReady = 0;
@@ -81,9 +82,9 @@ class Hero : public RoleBase {
   void setStatus(int status);
   bool isAlive() const override { return _heroStatus != kDead; }
   bool isPlayHero() const { return _isPlayHero; }
-  int getDirection() const { return _direction; }
+  int getDirection() const override { return _direction; }
   // 0 the back view, 1 the front view, 2 and 3 the side view (mirrored for 2).
-  void setDirection(int direction);
+  void setDirection(int direction) override;
   const cocos2d::Vec2& getVec() const { return _vec; }
   void setVec(const cocos2d::Vec2& cell) { _vec = cell; }
   MonsterBase* getFightMonster() const { return _fightMonster; }
@@ -154,7 +155,7 @@ class Hero : public RoleBase {
   void moveTo(int direction, const cocos2d::Vec2& cell, float moveTime);
   void faceDirection(int direction);
   void runMove(float timeScale);
-  void runIdle();
+  void runIdle() override;
   bool canMove() const;
   bool canAct() const;
   bool isBusy() const;
@@ -238,23 +239,26 @@ class Hero : public RoleBase {
 
   // --- Looks: the three views and their dressing ---
   static Hero* createForDisplay(RaceData* race, float scale);
-  void initSkeletons();
+  // The hero screens' display figures are display heroes.
+  static void installAsDisplayFigures();
+  cocos2d::Node* figureNode() override { return this; }
+  void initSkeletons() override;
   // allowWolf false keeps the race's files even in the wolf form.
-  void initBack(bool allowWolf);
-  void initFront(bool allowWolf);
+  void initBack(bool allowWolf) override;
+  void initFront(bool allowWolf) override;
   // noListeners: a display hero's side view without start, event and completion listeners.
-  void initSide(bool noListeners, bool allowWolf);
+  void initSide(bool noListeners, bool allowWolf) override;
   // Null keeps the shown skeleton and only refreshes which one is visible.
   void showSkeleton(spine::SkeletonAnimation* skeleton);
-  void updateEquipView(const cocos2d::Vector<GoodsData*>& worn);
-  void setAppearance(int eye, int mouth, int helm, bool helmetVisible);
+  void updateEquipView(const cocos2d::Vector<GoodsData*>& worn) override;
+  void setAppearance(int eye, int mouth, int helm, bool helmetVisible) override;
   void setSkin(std::string& name);
   void setWeaponAttachment(const std::string& name);
   void setHelmAttachment(const std::string& name);
   void applyFaceParts();
   void tryOnEquipment(GoodsData* goods, bool apply);
   bool restoreEquipView(GoodsData* goods);
-  void updateWeaponView(const std::vector<int>& goodsIds);
+  void updateWeaponView(const std::vector<int>& goodsIds) override;
   void onEnter() override;
   void setPosition(float x, float y) override;
   using RoleBase::setPosition;
@@ -264,7 +268,7 @@ class Hero : public RoleBase {
   int getAnimationState() const { return _animationState; }
   int getWeaponType() const { return _weaponType; }
   bool isWolfForm() const { return _isWolfForm; }
-  RaceData* getRaceData() const { return _raceData; }
+  RaceData* getRaceData() const override { return _raceData; }
   float getHeroScale() const { return _heroScale; }
 
   // --- Race forms (the werewolf at night) ---
@@ -285,11 +289,11 @@ class Hero : public RoleBase {
 
   // --- Town and fishing animations (side view) ---
   void runTownMove(float timeScale);
-  void runTownMoveVariant(int variant);
+  void runTownMoveVariant(int variant) override;
   void runTownIdle();
-  void runTownIdleVariant();
-  void runTownSleep();
-  void runBagIdle();
+  void runTownIdleVariant() override;
+  void runTownSleep() override;
+  void runBagIdle() override;
   void playTouchable();
   void playTouchableEnd();
   void runTownCastIdle();
@@ -317,12 +321,12 @@ class Hero : public RoleBase {
   void runAddAttrBuff(int kind, int amount);
   static cocos2d::FiniteTimeAction* createAttrLabelAction(bool longRise, float delay);
   void runISeeDeadPeople();
-  void drinkIdle();
-  void runDance();
-  void setSkeletonColor(const cocos2d::Color3B& color);
+  void drinkIdle() override;
+  void runDance() override;
+  void setSkeletonColor(const cocos2d::Color3B& color) override;
   void changeRace(int raceId);
-  void setFaceParts(int eye, int mouth, int helm);
-  void saveFaceParts();
+  void setFaceParts(int eye, int mouth, int helm) override;
+  void saveFaceParts() override;
 
  private:
   Hero() = default;

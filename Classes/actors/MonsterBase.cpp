@@ -34,6 +34,8 @@ MonsterBase::~MonsterBase()
 
 bool MonsterBase::init() { return cocos2d::Node::init(); }
 
+std::string MonsterBase::battleName() const { return _name ? _name->getCString() : ""; }
+
 namespace {
 
 // A "%s" in a model's file name takes the skin variant; the plain model has none.

@@ -2,6 +2,7 @@
 
 #include "actors/RoleBase.h"
 #include "actors/MonsterSkillData.h"
+#include "battle/BattleMonster.h"
 
 #include <array>
 #include <map>
@@ -20,7 +21,7 @@ struct BuffData;
 
 // The monster actor: its values, names and skeleton files as the monster tables give them, its
 // skeleton view, attack turns, damage intake, death and drop.
-class MonsterBase : public RoleBase {
+class MonsterBase : public RoleBase, public BattleMonster {
  public:
   // States: 0 hidden, 1 shown, 2 fighting, 3 dead.
   static constexpr int kStateShown = 1;
@@ -83,6 +84,14 @@ class MonsterBase : public RoleBase {
   VORN_MONSTER_TEXT(ThirdSkeletonAtlasFile, _thirdAtlas)
 #undef VORN_MONSTER_TEXT
 
+  // --- As the battle screen shows it ---
+  cocos2d::Ref* battleObject() override { return this; }
+  std::string battleName() const override;
+  int battleGrade() const override { return grade; }
+  int battleDefence() const override { return defence; }
+  float battleSpeed() const override { return speed; }
+  int battleWeakPoint() const override { return weakPoint; }
+
   // Binds the AI sheet for the monster's life, then takes the passive skills' buff ids
   // ("buffIDGroup" of "monsterSkill.plist") and the active skills the skill table knows.
   void setMonsterData(std::unique_ptr<MonsterAIData> data);
@@ -108,14 +117,14 @@ class MonsterBase : public RoleBase {
   DamageLayer* getDamageLayer() const { return _damageLayer; }
 
   // --- Values with the monster buffs ---
-  int getAtkMin() const;
-  int getAtkMax() const;
+  int getAtkMin() const override;
+  int getAtkMax() const override;
   // Fire, water, wood, light, dark.
-  std::array<int, 5> getMageAttacks() const;
-  std::array<int, 5> getMageDefences() const;
+  std::array<int, 5> getMageAttacks() const override;
+  std::array<int, 5> getMageDefences() const override;
   int getDefenceByType(int kind) const;
-  int getHp() const { return hp; }
-  int getMaxHp() const { return maxHp; }
+  int getHp() const override { return hp; }
+  int getMaxHp() const override { return maxHp; }
 
   // --- Fight ---
   void startFight(Hero* hero);

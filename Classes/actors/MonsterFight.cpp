@@ -537,7 +537,7 @@ void MonsterBase::actDead()
     hero->updateAttributes(true);
     if (GameStatusLayer* status = GameStatusLayer::getInstance()) status->refreshAll();
   }
-  CardDrops::onMonsterKilled(this);
+  CardDrops::onMonsterKilled({monsterId, isBoss(), grade});
 }
 
 void MonsterBase::dropTreasure()

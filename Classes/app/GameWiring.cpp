@@ -1,4 +1,5 @@
 #include "app/GameWiring.h"
+#include "app/PortWiring.h"
 #include "app/ScreenWiring.h"
 #include "actors/FightScene.h"
 #include "actors/Hero.h"
@@ -436,12 +437,7 @@ void install()
   skills()->setHeroSource(&heroForSkills);
   NagaSkillManager::setServices(&battleForNaga);
 
-  // Saved running skills of suits find their records again.
-  Skill::setSuitLookup([](int suitId) -> cocos2d::Ref* { return goods()->getEquipmentSuitData(suitId); });
-  Skill::setSuitIdReader([](cocos2d::Ref* suit) {
-    const auto* record = dynamic_cast<EquipmentSuitData*>(suit);
-    return record ? record->suitId : 0;
-  });
+  PortWiring::install();
   installItemEffects();
   TreasureItemManager::getInstance()->setAchievementCounter([](int id) { AchievementManager::getInstance()->countAchievement(id); });
   TownsNPCManager::installUnlockItems();

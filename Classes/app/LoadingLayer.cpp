@@ -12,7 +12,7 @@
 #include "dungeon/model/MapManager.h"
 #include "dungeon/runtime/GameLogic.h"
 #include "dungeon/events/VornEventManager.h"
-#include "hero/HeroRecords.h"
+#include "dungeon/runtime/HeroRecords.h"
 #include "hero/HeroUserNode.h"
 #include "hero/ZevuziDodOrazeru.h"
 #include "items/GoodsRun.h"

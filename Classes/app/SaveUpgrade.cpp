@@ -1,7 +1,7 @@
 #include "app/SaveUpgrade.h"
 
 #include "data/DataController.h"
-#include "hero/HeroRecords.h"
+#include "dungeon/runtime/HeroRecords.h"
 #include "state/GameController.h"
 #include "state/GameControllerColumns.h"
 #include "ui/MyUtil.h"

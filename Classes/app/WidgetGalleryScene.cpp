@@ -2,8 +2,9 @@
 
 #include "app/GameWiring.h"
 
+#include "actors/BattleGalleryPage.h"
+#include "actors/Hero.h"
 #include "ui/FilterSprite.h"
-#include "battle/BattleGalleryPage.h"
 #include "battle/SkillData.h"
 #include "dungeon/views/GameItemLayer.h"
 #include "hero/CompetenceLayer.h"
@@ -95,6 +96,8 @@ GameItemLayer* sampleItemBar()
 
 bool WidgetGalleryScene::init()
 {
+  // The pages show display heroes without the game's wiring.
+  Hero::installAsDisplayFigures();
   if (!Scene::init()) return false;
   // The widgets read the game state and the goods through the sources the game installs.
   GameWiring::installBasics();

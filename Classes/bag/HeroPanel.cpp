@@ -35,6 +35,13 @@ MenuItemSprite* makeSetButton(const std::string& normal, const std::string& disa
 
 }  // namespace
 
+void HeroPanel::installAsGoodsPanel()
+{
+  HeroGoodsPanel::setMaker([](HeroFigure* figure) -> HeroGoodsPanel* {
+    return create(cocos2d::Vector<GoodsData*>(), figure ? dynamic_cast<Hero*>(figure->figureNode()) : nullptr, nullptr);
+  });
+}
+
 int HeroPanel::slotOfPart(int part)
 {
   for (int i = 0; i < kSlotCount; ++i) {

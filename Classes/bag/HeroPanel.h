@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bag/EquipLayerListener.h"
+#include "hero/HeroGoodsPanel.h"
 
 #include "cocos2d.h"
 
@@ -12,7 +13,7 @@ class Hero;
 
 // A hero figure on its background with the eight slot frames of the worn goods around it, the
 // equipment power above and the button that switches between the mode's two equipment sets.
-class HeroPanel : public cocos2d::Node {
+class HeroPanel : public cocos2d::Node, public HeroGoodsPanel {
  public:
   static constexpr int kSlotCount = 8;
   static constexpr int kClickSound = 140;
@@ -20,14 +21,18 @@ class HeroPanel : public cocos2d::Node {
   static HeroPanel* create(const cocos2d::Vector<GoodsData*>& goods, Hero* hero, EquipLayerListener* listener);
   ~HeroPanel() override;
 
-  void updateEquipments(const cocos2d::Vector<GoodsData*>& goods);
-  const cocos2d::Vector<GoodsView*>& getAdapter() const { return _adapter; }
+  void updateEquipments(const cocos2d::Vector<GoodsData*>& goods) override;
+  const cocos2d::Vector<GoodsView*>& getAdapter() const override { return _adapter; }
   const cocos2d::Vector<cocos2d::Sprite*>& getViewArr() const { return _slots; }
   const cocos2d::Size& getContentSize() const override;
   void clickFacelift();
 
   // The slot index of an equipment part (1-8), -1 for a part without a slot.
   static int slotOfPart(int part);
+  int slotOf(int part) const override { return slotOfPart(part); }
+  cocos2d::Node* panelNode() override { return this; }
+  // Other players' details get their panels from here.
+  static void installAsGoodsPanel();
   // The mode whose equipment set is shown: the chosen mode, 2 counting as 1 outside the dungeon.
   static int setMode();
 

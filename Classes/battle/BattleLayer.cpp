@@ -1,13 +1,12 @@
 #include "battle/BattleLayer.h"
 
-#include "actors/FightScene.h"
-#include "actors/MonsterBase.h"
+#include "battle/BattleMonster.h"
 #include "battle/BattlePort.h"
+#include "battle/BattleRaceSkill.h"
 #include "battle/BuffLayer.h"
 #include "battle/SkillData.h"
 #include "battle/VornBuffManager.h"
 #include "data/DataController.h"
-#include "hero/NagaSkillData.h"
 #include "items/GoodsDetailBox.h"
 #include "ui/GuideHooks.h"
 #include "ui/LocalString.h"
@@ -65,7 +64,7 @@ spine::SkeletonAnimation* effect(const std::string& name)
 
 // --- The dungeon screen's entry ---
 
-BattleLayer* BattleLayer::showFor(Node* parent, MonsterBase* monster)
+BattleLayer* BattleLayer::showFor(Node* parent, BattleMonster* monster)
 {
   removeShown();
   if (!parent || !monster) return nullptr;
@@ -88,7 +87,7 @@ BattleLayer* BattleLayer::current() { return gShown; }
 
 // --- Construction ---
 
-BattleLayer* BattleLayer::create(MonsterBase* monster)
+BattleLayer* BattleLayer::create(BattleMonster* monster)
 {
   return cocos2d::autoreleaseIfInit(new (std::nothrow) BattleLayer(), [&](BattleLayer* object) { return object->init(monster); });
 }
@@ -96,15 +95,15 @@ BattleLayer* BattleLayer::create(MonsterBase* monster)
 BattleLayer::~BattleLayer()
 {
   if (gShown == this) gShown = nullptr;
-  if (_monster) _monster->release();
+  if (_monster) _monster->battleObject()->release();
   _buffBar = nullptr;
 }
 
-bool BattleLayer::init(MonsterBase* monster)
+bool BattleLayer::init(BattleMonster* monster)
 {
   if (!Node::init() || !monster) return false;
   _monster = monster;
-  _monster->retain();
+  _monster->battleObject()->retain();
   createView();
   return true;
 }
@@ -131,7 +130,7 @@ void BattleLayer::createView()
   _infoBanner->setPosition(banner->getPositionX(),
                            banner->getPositionY() - bannerHeight / 2 - _infoBanner->getContentSize().height / 2 + 10);
 
-  const std::string name = _monster->getMonsterName() ? _monster->getMonsterName()->getCString() : "";
+  const std::string name = _monster->battleName();
   _nameLabel = Label::createWithBMFont(kTextFont, name);
   _nameLabel->setPosition(banner->getPositionX(),
                           banner->getPositionY() + bannerHeight / 2 - boxHeight(_nameLabel) / 2 - 15);
@@ -148,7 +147,7 @@ void BattleLayer::createView()
   addChild(_hpBarBack);
   addChild(_hpBarFill);
   addChild(_hpBarFrame);
-  if (_monster->grade >= 1) {
+  if (_monster->battleGrade() >= 1) {
     Sprite* elite = Sprite::createWithSpriteFrameName("ui_gaming_battle_monsterhp_4.png");
     elite->setPosition(_hpBarBack->getPosition());
     addChild(elite);
@@ -247,10 +246,10 @@ void BattleLayer::refreshMonsterInfo()
   _statsRow->setTag(static_cast<int>(boxHeight(attack)));
   attack->setPosition(boxWidth(attack) / 2, 0.0f);
   _statsRow->addChild(attack);
-  Label* defence = infoLabel(SafeFormat::fill("%s %d", {text(511003), std::to_string(_monster->defence)}), _infoTextScale);
+  Label* defence = infoLabel(SafeFormat::fill("%s %d", {text(511003), std::to_string(_monster->battleDefence())}), _infoTextScale);
   defence->setPosition(attack->getPositionX() + boxWidth(attack) / 2 + 30 + boxWidth(defence) / 2, attack->getPositionY());
   _statsRow->addChild(defence);
-  Label* speed = infoLabel(GoodsDetailBox::getRateGradeText(_monster->speed), _infoTextScale);
+  Label* speed = infoLabel(GoodsDetailBox::getRateGradeText(_monster->battleSpeed()), _infoTextScale);
   speed->setPosition(defence->getPositionX() + boxWidth(defence) / 2 + 30 + boxWidth(speed) / 2, attack->getPositionY());
   _statsRow->addChild(speed);
   const float statsWidth = boxWidth(attack) + boxWidth(defence) + boxWidth(speed) + 60;
@@ -329,7 +328,7 @@ void BattleLayer::buildWeakPointRow()
   Label* words = infoLabel(text(511004), _infoTextScale);
   words->setPosition(boxWidth(words) / 2, 0.0f);
   _weakPointRow->addChild(words);
-  const int weak = _monster->weakPoint;
+  const int weak = _monster->battleWeakPoint();
   const float below = _elementDefenceRow->getPositionY() - _elementDefenceRow->getTag() / 2;
   float width = boxWidth(words);
   if (weak >= 1 && weak <= 5) {
@@ -361,9 +360,9 @@ void BattleLayer::buildSkillBar()
   std::vector<Entry> entries;
   if (naga) {
     _nagaSkills = BattlePort::get().nagaSkills();
-    for (NagaSkillData* skill : _nagaSkills) {
-      skill->currentCD = 0.0f;
-      entries.push_back({skill->icon, skill->cost});
+    for (BattleRaceSkill* skill : _nagaSkills) {
+      skill->setRemainingCooldown(0.0f);
+      entries.push_back({skill->raceSkillIcon(), skill->raceSkillCost()});
     }
   } else {
     for (SkillData* skill : BattlePort::get().battleSkills()) {
@@ -519,8 +518,8 @@ void BattleLayer::updateBattle(float /*dt*/)
   const int mp = port.heroMp();
   if (isNaga()) {
     for (size_t i = 0; i < static_cast<size_t>(_skillSlots.size()) && i < _nagaSkills.size(); ++i) {
-      const NagaSkillData* skill = _nagaSkills[i];
-      setSlotUsable(_skillSlots.at(i), (mp >= skill->cost || _freeCast) && skill->currentCD <= kEpsilon);
+      const BattleRaceSkill* skill = _nagaSkills[i];
+      setSlotUsable(_skillSlots.at(i), (mp >= skill->raceSkillCost() || _freeCast) && skill->remainingCooldown() <= kEpsilon);
     }
   } else {
     for (size_t i = 0; i < static_cast<size_t>(_skillSlots.size()) && i < static_cast<size_t>(_heroSkills.size()); ++i) {
@@ -568,7 +567,7 @@ void BattleLayer::refreshSkillCosts()
   _nagaSkills = BattlePort::get().nagaSkills();
   const float reduction = VornBuffManager::getInstance()->getMpLossReduction();
   for (size_t i = 0; i < _nagaSkills.size() && i < static_cast<size_t>(_costLabels.size()); ++i) {
-    int cost = _nagaSkills[i]->cost;
+    int cost = _nagaSkills[i]->raceSkillCost();
     if (reduction > kEpsilon) {
       cost = static_cast<int>(static_cast<float>(cost) * (1.0f - reduction));
       if (static_cast<float>(cost) <= kEpsilon) cost = 0;
@@ -603,11 +602,11 @@ void BattleLayer::touchAt(const Vec2& point)
   // A refused cast spends neither the cooldown nor the free cast.
   if (isNaga()) {
     for (size_t i = 0; i < static_cast<size_t>(_skillSlots.size()) && i < _nagaSkills.size(); ++i) {
-      NagaSkillData* skill = _nagaSkills[i];
-      if (skill->currentCD > kEpsilon) continue;
+      BattleRaceSkill* skill = _nagaSkills[i];
+      if (skill->remainingCooldown() > kEpsilon) continue;
       Sprite* slot = _skillSlots.at(i);
       if (hits(slot, _skillBar->getPosition(), point) && slot->getTag() != _disabledTag) {
-        if (port.useSkill(skill->id, true, false, _freeCast)) {
+        if (port.useSkill(skill->raceSkillId(), true, false, _freeCast)) {
           skillInCdAnim(skill);
           dismissNotCostManaAnim();
         }
@@ -654,7 +653,7 @@ ProgressTimer* BattleLayer::addCooldownBar(Sprite* slot, const std::string& fram
   return bar;
 }
 
-void BattleLayer::endCooldown(Sprite* slot, ProgressTimer* bar, NagaSkillData* skill)
+void BattleLayer::endCooldown(Sprite* slot, ProgressTimer* bar, BattleRaceSkill* skill)
 {
   if (auto* fx = dynamic_cast<spine::SkeletonAnimation*>(slot->getChildByTag(_cooldownEffectTag))) {
     fx->setVisible(true);
@@ -663,23 +662,24 @@ void BattleLayer::endCooldown(Sprite* slot, ProgressTimer* bar, NagaSkillData* s
   setSlotUsable(slot, true);
   bar->removeFromParent();
   _skillsLocked = false;
-  if (skill) skill->currentCD = 0.0f;
+  if (skill) skill->setRemainingCooldown(0.0f);
 }
 
-void BattleLayer::skillInCdAnim(NagaSkillData* used)
+void BattleLayer::skillInCdAnim(BattleRaceSkill* used)
 {
   _skillsLocked = true;
   const bool naga = isNaga();
   for (size_t i = 0; i < static_cast<size_t>(_skillSlots.size()); ++i) {
     Sprite* slot = _skillSlots.at(i);
-    NagaSkillData* skill = naga && i < _nagaSkills.size() ? _nagaSkills[i] : nullptr;
+    BattleRaceSkill* skill = naga && i < _nagaSkills.size() ? _nagaSkills[i] : nullptr;
     float duration = kMinCooldown;
     if (skill) {
-      if (used && skill->id == used->id) {
-        skill->currentCD = skill->CD >= kMinCooldown ? skill->CD : kMinCooldown;
-        duration = skill->currentCD;
-      } else if (skill->currentCD < kMinCooldown) {
-        skill->currentCD = kMinCooldown;
+      if (used && skill->raceSkillId() == used->raceSkillId()) {
+        const float own = skill->raceSkillCooldown();
+        skill->setRemainingCooldown(own >= kMinCooldown ? own : kMinCooldown);
+        duration = skill->remainingCooldown();
+      } else if (skill->remainingCooldown() < kMinCooldown) {
+        skill->setRemainingCooldown(kMinCooldown);
       } else {
         // Already cooling down for longer: greyed, and its running bar goes on alone.
         setSlotUsable(slot, false);
@@ -766,7 +766,7 @@ void BattleLayer::endEscape()
   if (port.hasHero() && !port.heroAlive()) return;
   if (port.hasHero()) (void)port.finishEscape();
   retain();
-  FightScene::get().removeBattleLayer();
+  port.closeBattleView();
   if (gShown == this) removeShown();
   release();
 }

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <vector>
 
+class BattleMonster;
+class BattleRaceSkill;
 class BuffLayer;
-class MonsterBase;
-class NagaSkillData;
 class SkillData;
 
 // The fight view while the hero fights one monster: the monster's banner, health bar and buff bar,
@@ -26,15 +26,15 @@ class BattleLayer : public cocos2d::Node {
   static constexpr float kMinCooldown = 2.0f;
 
   // The dungeon screen's entry: replaces the shown view by one for this monster, at kZOrder.
-  static BattleLayer* showFor(cocos2d::Node* parent, MonsterBase* monster);
+  static BattleLayer* showFor(cocos2d::Node* parent, BattleMonster* monster);
   // Removes the shown view; nothing when there is none.
   static void removeShown();
   // The shown view, or null; callers outside do nothing without one.
   static BattleLayer* current();
 
-  static BattleLayer* create(MonsterBase* monster);
+  static BattleLayer* create(BattleMonster* monster);
   ~BattleLayer() override;
-  bool init(MonsterBase* monster);
+  bool init(BattleMonster* monster);
 
   void onEnterTransitionDidFinish() override;
   virtual bool onTouchBegan(cocos2d::Touch* touch, cocos2d::Event* event);
@@ -45,7 +45,7 @@ class BattleLayer : public cocos2d::Node {
   void refreshMonsterInfo();
   void updateBattle(float dt);
   void refreshSkillCosts();
-  void skillInCdAnim(NagaSkillData* used);
+  void skillInCdAnim(BattleRaceSkill* used);
   void petSkillInCdAnim();
   void showNotCostManaAnim();
   void dismissNotCostManaAnim();
@@ -60,7 +60,7 @@ class BattleLayer : public cocos2d::Node {
 
   // --- Read back (tests, gallery, the buff rules) ---
   BuffLayer* getBuffBar() const { return _buffBar; }
-  MonsterBase* getMonster() const { return _monster; }
+  BattleMonster* getMonster() const { return _monster; }
   bool isFreeCast() const { return _freeCast; }
   bool areSkillsLocked() const { return _skillsLocked; }
   bool arePetSkillsLocked() const { return _petSkillsLocked; }
@@ -88,7 +88,7 @@ class BattleLayer : public cocos2d::Node {
   cocos2d::Layer* getEnergyBar() const { return _energyBar; }
   cocos2d::ProgressTimer* getEnergyTimer() const { return _energyTimer; }
   cocos2d::Sprite* getBeanBox() const { return _beanBox; }
-  const std::vector<NagaSkillData*>& getNagaSkills() const { return _nagaSkills; }
+  const std::vector<BattleRaceSkill*>& getNagaSkills() const { return _nagaSkills; }
   // Width a panel row of width w gets as background.
   float backgroundWidth(float rowWidth) const { return std::max(rowWidth + _panelPadding, _panelMinWidth); }
 
@@ -103,7 +103,7 @@ class BattleLayer : public cocos2d::Node {
   void buildSkillBar();
   void buildPetBars();
   cocos2d::ProgressTimer* addCooldownBar(cocos2d::Sprite* slot, const std::string& frame);
-  void endCooldown(cocos2d::Sprite* slot, cocos2d::ProgressTimer* bar, NagaSkillData* skill);
+  void endCooldown(cocos2d::Sprite* slot, cocos2d::ProgressTimer* bar, BattleRaceSkill* skill);
   static bool hits(cocos2d::Node* node, const cocos2d::Vec2& offset, const cocos2d::Vec2& point);
   void endEscape();
 
@@ -120,7 +120,7 @@ class BattleLayer : public cocos2d::Node {
   int _iconTag = 4;
   int _cooldownEffectTag = 3;
   float _infoTextScale = 0.65f;
-  MonsterBase* _monster = nullptr;  // retained
+  BattleMonster* _monster = nullptr;  // its battle object retained
   cocos2d::Sprite* _hpBarBack = nullptr;
   cocos2d::Sprite* _hpBarFill = nullptr;
   cocos2d::Sprite* _hpBarFrame = nullptr;
@@ -144,7 +144,7 @@ class BattleLayer : public cocos2d::Node {
   cocos2d::Node* _weakPointBackground = nullptr;
   // One entry per slot: hero skills (retained) or the naga skills of the naga manager.
   cocos2d::Vector<SkillData*> _heroSkills;
-  std::vector<NagaSkillData*> _nagaSkills;
+  std::vector<BattleRaceSkill*> _nagaSkills;
   cocos2d::Vector<cocos2d::Sprite*> _skillSlots;
   std::vector<int> _petSkillIds;
   cocos2d::Vector<cocos2d::Sprite*> _petSkillSlots;

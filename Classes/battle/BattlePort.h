@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+class BattleRaceSkill;
 class SkillData;
-class NagaSkillData;
 
 // One pet skill on the pet skill bar.
 struct BattlePetSkill {
@@ -25,34 +25,40 @@ struct BattlePetInfo {
   std::vector<BattlePetSkill> skills;
 };
 
-// What the battle screen needs of the hero, the pet and the game: the default reads the dungeon
-// hero (FightScene::hero), the skill managers and the battle pet on the floor.
+// What the battle screen needs of the hero, the pet and the game. The default reads the skill
+// manager and the game state and answers "no hero, no race skills, no pet" for the rest; the game
+// installs the port that reads the dungeon hero and the battle pet on the floor.
 class BattlePort {
  public:
   static constexpr int kNagaRace = 6;
 
   virtual ~BattlePort() = default;
 
-  virtual bool hasHero() const;
-  virtual bool heroAlive() const;
-  virtual int heroMp() const;
+  virtual bool hasHero() const { return false; }
+  virtual bool heroAlive() const { return false; }
+  virtual int heroMp() const { return 0; }
   virtual int raceInUse() const;
   // Learned kind-11 skills in the skill manager's order.
   virtual std::vector<SkillData*> battleSkills() const;
-  virtual std::vector<NagaSkillData*> nagaSkills() const;
+  // The race skills of the skill bar in the naga's race.
+  virtual std::vector<BattleRaceSkill*> nagaSkills() const { return {}; }
   // The hero's cast; false when it was refused (nothing was spent then).
-  [[nodiscard]] virtual bool useSkill(int skillId, bool fromBar, bool flag, bool freeCast);
-  [[nodiscard]] virtual bool startEscape();
-  [[nodiscard]] virtual bool finishEscape();
+  [[nodiscard]] virtual bool useSkill(int /*skillId*/, bool /*fromBar*/, bool /*flag*/, bool /*freeCast*/) { return false; }
+  [[nodiscard]] virtual bool startEscape() { return false; }
+  [[nodiscard]] virtual bool finishEscape() { return false; }
+  // The dungeon screen takes the battle view down.
+  virtual void closeBattleView() {}
   virtual int gameMode() const;
   virtual bool isIPadScreen() const { return false; }
 
-  virtual std::optional<BattlePetInfo> battlePet() const;
-  virtual void usePetSkill(int skillId);
+  virtual std::optional<BattlePetInfo> battlePet() const { return std::nullopt; }
+  virtual void usePetSkill(int /*skillId*/) {}
 
   virtual void playSound(int soundId);
 
   // The installed port, or the default. Not owned.
   static BattlePort& get();
+  // The installed port, or null when the default answers.
+  static BattlePort* installed();
   static void install(BattlePort* port);
 };

@@ -1,6 +1,7 @@
 #include "battle/BuffLayer.h"
 #include "battle/VornBuffManager.h"
-#include "dungeon/views/GameLayer.h"
+
+#include "cocos2d/base/Director.h"
 
 namespace {
 constexpr float kHeroBarX = 260.0f;
@@ -9,7 +10,7 @@ constexpr int kHeroBarZ = 997;
 
 BuffLayer* VornBuffManager::showBuffBar()
 {
-  GameLayer* layer = GameLayer::getInstance();
+  cocos2d::Node* layer = _buffBarHost ? _buffBarHost() : nullptr;
   // A bar left from an earlier dungeon screen is dropped.
   if (_buffBar && (!layer || _buffBar->getParent() != layer)) {
     _buffBar->removeFromParent();

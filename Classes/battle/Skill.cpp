@@ -3,21 +3,21 @@
 #include "battle/SkillData.h"
 
 #include "data/DataController.h"
-#include "dungeon/model/MapManager.h"
-#include "dungeon/model/TriggerObjectData.h"
+
+#include <map>
 
 namespace {
 
-std::function<cocos2d::Ref*(int)>& suitLookup()
+std::map<int, Skill::SourceKind>& sourceKinds()
 {
-  static std::function<cocos2d::Ref*(int)> lookup;
-  return lookup;
+  static std::map<int, Skill::SourceKind> kinds;
+  return kinds;
 }
 
-std::function<int(cocos2d::Ref*)>& suitIdReader()
+const Skill::SourceKind* sourceKind(int sourceType)
 {
-  static std::function<int(cocos2d::Ref*)> reader;
-  return reader;
+  const auto found = sourceKinds().find(sourceType);
+  return found == sourceKinds().end() ? nullptr : &found->second;
 }
 
 std::string tableFor(int mode)
@@ -35,18 +35,15 @@ int intColumn(const SqlRow& row, const char* name)
 
 }  // namespace
 
-void Skill::setSuitLookup(std::function<cocos2d::Ref*(int)> lookup) { suitLookup() = std::move(lookup); }
-void Skill::setSuitIdReader(std::function<int(cocos2d::Ref*)> reader) { suitIdReader() = std::move(reader); }
+void Skill::setSourceKind(int sourceType, SourceKind kind) { sourceKinds()[sourceType] = std::move(kind); }
 
 int Skill::sourceIdOf(int sourceType, cocos2d::Ref* source)
 {
   if (source == nullptr) return 0;
-  switch (sourceType) {
-    case 1: return static_cast<SkillData*>(source)->getSkillId();
-    case 2: return static_cast<TriggerObjectData*>(source)->id;
-    case 3: return suitIdReader() ? suitIdReader()(source) : 0;
-    default: return 0;
-  }
+  if (sourceType == kSkillSource) return static_cast<SkillData*>(source)->getSkillId();
+  if (sourceType != kTriggerObjectSource && sourceType != kSuitSource) return 0;
+  const SourceKind* kind = sourceKind(sourceType);
+  return kind && kind->idOf ? kind->idOf(source) : 0;
 }
 
 Skill::Skill(int sourceType, cocos2d::Ref* source) : _skillType(sourceType)
@@ -74,12 +71,11 @@ Skill* Skill::createFromRow(const SqlRow& row)
   const int type = intColumn(row, "skill_type");
   const int dataId = intColumn(row, "data_id");
   cocos2d::Ref* source = nullptr;
-  if (type == 1) {
+  if (type == kSkillSource) {
     source = SkillData::create(dataId);
-  } else if (type == 2) {
-    source = MapManager::getInstance()->getTriggerObjectData(dataId);
-  } else if (type == 3 && suitLookup()) {
-    source = suitLookup()(dataId);
+  } else if (type == kTriggerObjectSource || type == kSuitSource) {
+    const SourceKind* kind = sourceKind(type);
+    if (kind && kind->find) source = kind->find(dataId);
   }
   if (source == nullptr) return nullptr;
   Skill* skill = create(type, source);

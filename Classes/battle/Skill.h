@@ -16,9 +16,16 @@ class Skill : public cocos2d::Ref {
  public:
   // The id a source record is saved under (skill id, trigger object id, suit id); 0 for none.
   static int sourceIdOf(int sourceType, cocos2d::Ref* source);
-  // Suit records by id; the goods side installs it. Without one, rows of suit skills are skipped.
-  static void setSuitLookup(std::function<cocos2d::Ref*(int suitId)> lookup);
-  static void setSuitIdReader(std::function<int(cocos2d::Ref* suit)> reader);
+  static constexpr int kSkillSource = 1;
+  static constexpr int kTriggerObjectSource = 2;
+  static constexpr int kSuitSource = 3;
+  // How the records of a source type owned elsewhere (trigger objects, suits) are found by id and
+  // read back; their owners install it. Without one, rows of that type are skipped.
+  struct SourceKind {
+    std::function<cocos2d::Ref*(int id)> find;
+    std::function<int(cocos2d::Ref* record)> idOf;
+  };
+  static void setSourceKind(int sourceType, SourceKind kind);
 
   static Skill* create(int sourceType, cocos2d::Ref* source);
   static Skill* createFromRow(const SqlRow& row);

@@ -2,6 +2,7 @@
 
 #include "data/BaseData.h"
 #include "data/DataController.h"
+#include "items/ItemEffects.h"
 
 #include <algorithm>
 
@@ -25,6 +26,11 @@ VornBuffManager* VornBuffManager::getInstance()
 
 VornBuffManager::VornBuffManager() : _port(&noCombat())
 {
+  // Items read the hero's status through the port the actors install here.
+  ItemEffects::setHeroStatusReader([this]() -> std::optional<int> {
+    if (!_port->hasHero()) return std::nullopt;
+    return _port->heroStatus();
+  });
   resetHeroValues();
   resetMonsterValues();
   resetPetValues();

@@ -7,10 +7,14 @@
 
 #include "cocos2d/base/Value.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
 class BuffLayer;
+namespace cocos2d {
+class Node;
+}
 // The single holder of the hero, seconds, monster and pet buff lists and of every value they add
 // up to. Values are summed from scratch after every list change and are never stored; only the
 // hero list is (table "table_Vorn_Buff"). The fighting actors are reached through a CombatPort and
@@ -25,6 +29,9 @@ class VornBuffManager {
   // The actors' port (null: no hero, no monster, no pet). Not owned.
   void setCombatPort(CombatPort* port);
   CombatPort& combat() const { return *_port; }
+  // The dungeon screen that shows the hero's buff bar, or null while there is none; the dungeon
+  // installs it.
+  void setBuffBarHost(std::function<cocos2d::Node*()> host) { _buffBarHost = std::move(host); }
   // The granting features (null entries answer "none"). Not owned.
   void setSources(const BuffSourceSet& sources) { _sources = sources; }
   const BuffSourceSet& getSources() const { return _sources; }
@@ -259,4 +266,5 @@ class VornBuffManager {
   bool _suitsDirty = true;
   bool _addingPass = false;
   BuffLayer* _buffBar = nullptr;  // retained while shown
+  std::function<cocos2d::Node*()> _buffBarHost;
 };

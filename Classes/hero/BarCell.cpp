@@ -1,7 +1,6 @@
 #include "hero/BarCell.h"
 
-#include "actors/Hero.h"
-#include "dungeon/runtime/GameLogic.h"
+#include "hero/HeroFigure.h"
 #include "hero/HeroManager.h"
 #include "hero/RaceFigurePanel.h"
 #include "hero/RecruitHeroLayer.h"
@@ -80,7 +79,7 @@ bool BarCell::init(int cellType, int id, Notify onChange, extension::ScrollView*
   box->setPosition(getContentSize().width / 2, getContentSize().height / 2);
   const Size size = box->getContentSize();
 
-  Hero* figure = Hero::createForDisplay(race->race == 1 ? nullptr : race, 1.2f);
+  HeroFigure* figure = HeroFigure::createForDisplay(race->race == 1 ? nullptr : race, 1.2f);
   if (figure) {
     figure->initSide(true, false);
     HeroManager* heroes = HeroManager::getInstance();
@@ -91,8 +90,8 @@ bool BarCell::init(int cellType, int id, Notify onChange, extension::ScrollView*
     } else {
       figure->setFaceParts(1001, 2001, 2983);
     }
-    figure->setPosition(size.width / 2, 150);
-    box->addChild(figure);
+    figure->figureNode()->setPosition(size.width / 2, 150);
+    box->addChild(figure->figureNode());
   }
   if (type == kTavern || type == kSelection) {
     Label* name = Label::createWithBMFont(kFont, races->getRaceShowName(race));
@@ -218,7 +217,7 @@ void BarCell::act(const Vec2& point)
 
 void BarCell::setOff()
 {
-  const Hero* hero = GameLogic::getInstance()->getHero();
+  const HeroFigure* hero = HeroFigure::playHero();
   const RaceData* heroRace = hero ? hero->getRaceData() : nullptr;
   if (heroRace && heroRace->race == kGoblinRace && !EquipmentManager::getInstance()->getGoodsVec(kPetEquipment).empty()) {
     if (TipsLayer* tips = TipsLayer::createSingle(LocalString::getLocalString("521258"), "", nullptr, "CENTER")) tips->show();

@@ -7,7 +7,6 @@
 #include <memory>
 
 struct RaceData;
-class Hero;
 
 // One race's card in the tavern: its box by quality, its figure and name, and the race's state
 // (in use, performing, a set-off button, a recruit button, or the unlock condition of a locked

@@ -1,14 +1,13 @@
 #include "hero/CreateCharacter.h"
 
-#include "actors/Hero.h"
-#include "app/LoadingLayer.h"
-#include "app/PublisherPlayerCheck.h"
 #include "data/DataController.h"
 #include "data/RandomSource.h"
 #include "hero/CreateCharacterCell.h"
+#include "hero/HeroFigure.h"
 #include "hero/HeroManager.h"
 #include "hero/NewGameTables.h"
 #include "items/EquipmentManager.h"
+#include "services/PublisherPlayerCheck.h"
 #include "state/GameController.h"
 #include "ui/FrameButton.h"
 #include "ui/LocalString.h"
@@ -37,7 +36,6 @@ constexpr float kFieldHeight = 54;
 constexpr float kHeroScale = 1.6f;
 constexpr int kHeroZ = 111;
 constexpr int kButtonZ = 2;
-constexpr int kTownLoading = 4;
 constexpr const char* kRejectedNameText = "角色名中含有敏感词汇，请重新取名！";
 
 bool inSimplifiedChinese() { return GameController::getLanguage() == kSimplifiedChinese; }
@@ -50,7 +48,15 @@ Menu* frameButton(const std::string& frame, const std::string& name, const std::
   return Menu::create(item, nullptr);
 }
 
+std::function<Scene*()>& townLoading()
+{
+  static std::function<Scene*()> loading;
+  return loading;
+}
+
 }  // namespace
+
+void CreateCharacter::setTownLoading(std::function<Scene*()> loading) { townLoading() = std::move(loading); }
 
 bool CreateCharacter::init()
 {
@@ -218,15 +224,16 @@ int CreateCharacter::partAt(const std::vector<std::string>& list, int index)
 void CreateCharacter::showHero(float /*dt*/)
 {
   Node::onEnterTransitionDidFinish();
-  _hero = Hero::createForDisplay(nullptr, kHeroScale);
+  _hero = HeroFigure::createForDisplay(nullptr, kHeroScale);
   if (!_hero) return;
-  _hero->setName("CreationHero");
+  Node* figure = _hero->figureNode();
+  figure->setName("CreationHero");
   _hero->initSide(false, true);
   _hero->updateWeaponView(EquipmentManager::getInitialGoodsIds(1));
   _hero->setFaceParts(partAt(_eyes, 0), partAt(_mouths, 0), partAt(_hairs, 0));
-  _hero->setAnchorPoint(Vec2(0.5f, 0.5f));
-  _hero->setPosition(_banner->getPositionX() - 105, _banner->getPositionY() - 75);
-  addChild(_hero, kHeroZ);
+  figure->setAnchorPoint(Vec2(0.5f, 0.5f));
+  figure->setPosition(_banner->getPositionX() - 105, _banner->getPositionY() - 75);
+  addChild(figure, kHeroZ);
   randomFace();
 }
 
@@ -362,7 +369,11 @@ void CreateCharacter::createCharacter()
   DataController::setKTPlayUserNickName(getNameText());
   GameController::getInstance()->setIsCreateCharacter(true);
   DataController::setNeedShowBlackText(true);
-  Director::getInstance()->replaceScene(LoadingLayer::createScene(kTownLoading));
+  if (Scene* loading = townLoading() ? townLoading()() : nullptr) {
+    Director::getInstance()->replaceScene(loading);
+  } else {
+    log("CreateCharacter: no town loading screen installed");
+  }
   // The start button's callback is still running: the screen lives to the end of the frame.
   retain();
   removeFromParent();

@@ -5,14 +5,16 @@
 #include "cocos2d/ui/EditBox.h"
 #include "cocos2d/ui/EditBoxDelegate.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
 class CreateCharacterCell;
-class Hero;
+class HeroFigure;
 
 namespace cocos2d {
 class RenderTexture;
+class Scene;
 }
 
 // A new player makes the hero: a name (typed, or drawn with the dice) and three face parts, then
@@ -20,6 +22,8 @@ class RenderTexture;
 class CreateCharacter : public BaseLayer, public cocos2d::ui::EditBoxDelegate {
  public:
   CREATE_FUNC(CreateCharacter);
+  // The town's loading screen a new character goes to; the application installs it.
+  static void setTownLoading(std::function<cocos2d::Scene*()> loading);
 
   bool init() override;
   void onEnterTransitionDidFinish() override {}
@@ -45,7 +49,7 @@ class CreateCharacter : public BaseLayer, public cocos2d::ui::EditBoxDelegate {
   static constexpr int kMaxNameWidth = 30;
 
   std::string getNameText() const;
-  Hero* getHero() const { return _hero; }
+  HeroFigure* getHero() const { return _hero; }
   const std::vector<CreateCharacterCell*>& getCells() const { return _cells; }
   // The part numbers the preview wears: eyes, mouth, hair.
   int eyePart() const { return partAt(_eyes, _eyeIndex); }
@@ -77,5 +81,5 @@ class CreateCharacter : public BaseLayer, public cocos2d::ui::EditBoxDelegate {
   bool _faceRolled = false;
   std::vector<CreateCharacterCell*> _cells;
   cocos2d::LayerColor* _touchLayer = nullptr;
-  Hero* _hero = nullptr;
+  HeroFigure* _hero = nullptr;
 };

@@ -1,7 +1,7 @@
 #include "hero/GamePlayerDetailLayer.h"
 
-#include "actors/Hero.h"
-#include "bag/HeroPanel.h"
+#include "hero/HeroFigure.h"
+#include "hero/HeroGoodsPanel.h"
 #include "items/GoodsData.h"
 #include "items/GoodsDetailBox.h"
 #include "items/GoodsView.h"
@@ -111,16 +111,17 @@ bool GamePlayerDetailLayer::init()
   _banner->addChild(_nameLabel);
 
   const float y0 = 0.6125f * paper.height;
-  _hero = Hero::createForDisplay(nullptr, kHeroScale);
+  _hero = HeroFigure::createForDisplay(nullptr, kHeroScale);
   if (_hero) {
     _hero->initSkeletons();
     _hero->runBagIdle();
   }
-  _heroPanel = HeroPanel::create(Vector<GoodsData*>(), _hero, nullptr);
+  _heroPanel = HeroGoodsPanel::create(_hero);
   if (_heroPanel) {
-    _heroPanel->setPosition(0.285f * paper.width, y0);
-    _heroPanel->setScale(kPartScale);
-    _paper->addChild(_heroPanel);
+    Node* panel = _heroPanel->panelNode();
+    panel->setPosition(0.285f * paper.width, y0);
+    panel->setScale(kPartScale);
+    _paper->addChild(panel);
   }
   _detailBox = GoodsDetailBox::create(nullptr, 0);
   if (_detailBox) {
@@ -201,9 +202,9 @@ void GamePlayerDetailLayer::refreshEquipments()
   }
   std::vector<GoodsView*> views(_heroPanel->getAdapter().begin(), _heroPanel->getAdapter().end());
   if (views.empty()) return;
-  const auto slot = [](GoodsView* view) {
+  const auto slot = [this](GoodsView* view) {
     GoodsData* goods = view->getGoodsData();
-    return goods ? HeroPanel::slotOfPart(goods->getPart()) : -1;
+    return goods ? _heroPanel->slotOf(goods->getPart()) : -1;
   };
   std::sort(views.begin(), views.end(), [&](GoodsView* a, GoodsView* b) { return slot(a) < slot(b); });
   select(views.front());

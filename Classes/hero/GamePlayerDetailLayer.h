@@ -11,8 +11,8 @@ class GamePlayer;
 class GoodsData;
 class GoodsDetailBox;
 class GoodsView;
-class Hero;
-class HeroPanel;
+class HeroFigure;
+class HeroGoodsPanel;
 namespace spine {
 class SkeletonAnimation;
 }
@@ -48,8 +48,8 @@ class GamePlayerDetailLayer : public BaseLayer {
   cocos2d::Sprite* getBanner() const { return _banner; }
   cocos2d::Label* getLevelLabel() const { return _levelLabel; }
   cocos2d::Label* getNameLabel() const { return _nameLabel; }
-  HeroPanel* getHeroPanel() const { return _heroPanel; }
-  Hero* getHero() const { return _hero; }
+  HeroGoodsPanel* getHeroPanel() const { return _heroPanel; }
+  HeroFigure* getHero() const { return _hero; }
   GoodsDetailBox* getDetailBox() const { return _detailBox; }
   cocos2d::Node* getInfoNode() const { return _infoNode; }
   const cocos2d::Vector<cocos2d::Label*>& getValueLabels() const { return _valueLabels; }
@@ -80,8 +80,8 @@ class GamePlayerDetailLayer : public BaseLayer {
   cocos2d::Sprite* _banner = nullptr;
   cocos2d::Label* _levelLabel = nullptr;
   cocos2d::Label* _nameLabel = nullptr;
-  HeroPanel* _heroPanel = nullptr;
-  Hero* _hero = nullptr;
+  HeroGoodsPanel* _heroPanel = nullptr;
+  HeroFigure* _hero = nullptr;
   GoodsDetailBox* _detailBox = nullptr;
   cocos2d::Node* _infoNode = nullptr;
   cocos2d::Vector<cocos2d::Label*> _valueLabels;

@@ -1,8 +1,8 @@
 #include "hero/HeroDetailedAttributesLayer.h"
 
 #include "battle/VornBuffManager.h"
-#include "dungeon/runtime/GameLogic.h"
 #include "hero/HeroData.h"
+#include "hero/HeroFigure.h"
 #include "hero/HeroManager.h"
 #include "state/GameController.h"
 #include "ui/LocalString.h"
@@ -114,7 +114,7 @@ void HeroDetailedAttributesLayer::createAttributeView()
       r.luck + static_cast<int>(buffs->getLucky()),
       r.reply_mp + static_cast<int>(buffs->getMageReply()),
       bonusValue(r.exp_extra, buffs->getExp(), static_cast<int>(buffs->getAbsExp()))};
-  const HeroData* inUse = GameLogic::getInstance()->getHero() ? HeroManager::getInstance()->getUseData() : nullptr;
+  const HeroData* inUse = HeroFigure::playHero() ? HeroManager::getInstance()->getUseData() : nullptr;
   const float height = panel->getContentSize().height;
   std::array<Label*, 8> titles{};
   for (size_t i = 0; i < rows.size(); ++i) {

@@ -1,10 +1,9 @@
 #include "hero/HeroUserNode.h"
 
-#include "actors/Hero.h"
 #include "data/RandomSource.h"
 #include "hero/GamePlayerDetailLayer.h"
 #include "hero/GamePlayer.h"
-#include "town/TownsRootLayer.h"
+#include "hero/HeroFigure.h"
 
 #include <cmath>
 #include <new>
@@ -27,7 +26,15 @@ constexpr int kSleepFromSecond = 40;
 constexpr int kFaceRight = 2;
 constexpr int kFaceLeft = 3;
 
+std::function<Node*()>& detailsHost()
+{
+  static std::function<Node*()> host;
+  return host;
+}
+
 }  // namespace
+
+void HeroUserNode::setDetailsHost(std::function<Node*()> lockedHost) { detailsHost() = std::move(lockedHost); }
 
 HeroUserNode* HeroUserNode::create(GamePlayer* player)
 {
@@ -65,7 +72,7 @@ bool HeroUserNode::init(GamePlayer* player)
   _player = player;
   setName("HeroUserNode");
 
-  _hero = Hero::createForDisplay(nullptr, kHeroScale);
+  _hero = HeroFigure::createForDisplay(nullptr, kHeroScale);
   if (_hero && _player) {
     _hero->initSide(false, true);
     _hero->setAppearance(_player->getModelEye(), _player->getModelMouth(), _player->getModelHelm(),
@@ -76,8 +83,8 @@ bool HeroUserNode::init(GamePlayer* player)
   const int k = (_random() % 2 == 1) ? 2 + static_cast<int>(_random() % 6) : static_cast<int>(_random() % 7) - 8;
   const float heroY = kHeroBaseY + 10.0f * static_cast<float>(k);
   if (_hero) {
-    _hero->setPosition(0, heroY);
-    addChild(_hero);
+    _hero->figureNode()->setPosition(0, heroY);
+    addChild(_hero->figureNode());
   }
 
   const std::string nick = _player ? _player->getNickname() : "";
@@ -88,7 +95,7 @@ bool HeroUserNode::init(GamePlayer* player)
   if (_nameLabel) {
     _nameLabel->setName("HeroUserName");
     _nameLabel->setPosition(0, heroY + kLabelOffsetY);
-    addChild(_nameLabel, (_hero ? _hero->getLocalZOrder() : 0) + 1);
+    addChild(_nameLabel, (_hero ? _hero->figureNode()->getLocalZOrder() : 0) + 1);
   }
 
   setRotation(static_cast<float>(_random() % 19) * 20.0f);
@@ -152,7 +159,7 @@ void HeroUserNode::stand(float /*dt*/)
 Rect HeroUserNode::tapRect() const
 {
   if (!_hero) return Rect::ZERO;
-  const Vec2 foot = convertToWorldSpace(_hero->getPosition());
+  const Vec2 foot = convertToWorldSpace(_hero->figureNode()->getPosition());
   return Rect(foot.x - kTapHalfWidth, foot.y, 2 * kTapHalfWidth, kTapHeight);
 }
 
@@ -174,8 +181,7 @@ void HeroUserNode::onTouchMoved(Touch* touch, Event* /*event*/)
 void HeroUserNode::onTouchEnded(Touch* /*touch*/, Event* /*event*/)
 {
   if (_touchMoved || !_hero || !_player || !isVisible()) return;
-  TownsRootLayer* town = TownsRootLayer::getInstance();
+  Node* town = detailsHost() ? detailsHost()() : nullptr;
   if (!town) return;
-  town->lockTownTouches();
   if (auto* details = GamePlayerDetailLayer::create(_player)) town->addChild(details, kDetailZ);
 }

@@ -6,7 +6,7 @@
 #include <functional>
 
 class GamePlayer;
-class Hero;
+class HeroFigure;
 
 // Another player's hero in the town: it wears the player's face and equipment under its nickname,
 // wanders round its parent's origin by turning, walks and rests at random and opens the player's
@@ -25,6 +25,10 @@ class HeroUserNode : public cocos2d::Node {
   static constexpr float kTapHeight = 160;
   static constexpr float kTapSlop = 5;
   static constexpr int kDetailZ = 999;
+
+  // The town screen a tapped player's details open on, its touches locked first; null while
+  // there is none. The town installs it; until then a tap opens nothing.
+  static void setDetailsHost(std::function<cocos2d::Node*()> lockedHost);
 
   // With the platform's uniform source.
   static HeroUserNode* create(GamePlayer* player);
@@ -47,7 +51,7 @@ class HeroUserNode : public cocos2d::Node {
   int getDirection() const { return _direction; }
   float getSpeed() const { return _speed; }
   GamePlayer* getPlayer() const { return _player; }
-  Hero* getHero() const { return _hero; }
+  HeroFigure* getHero() const { return _hero; }
   cocos2d::Label* getNameLabel() const { return _nameLabel; }
   // The world rectangle a touch must begin in.
   cocos2d::Rect tapRect() const;
@@ -69,7 +73,7 @@ class HeroUserNode : public cocos2d::Node {
   cocos2d::Vec2 _touchStart;
   bool _touchMoved = false;
   GamePlayer* _player = nullptr;
-  Hero* _hero = nullptr;
+  HeroFigure* _hero = nullptr;
   cocos2d::Label* _nameLabel = nullptr;
   Random _random;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "battle/BattleRaceSkill.h"
+
 #include "cocos2d/base/Value.h"
 
 #include <optional>
@@ -33,13 +35,20 @@ class NagaBallData {
 };
 
 // One race skill of the naga ("nagaSkill.plist"), owned and active by the carried pearls.
-class NagaSkillData {
+class NagaSkillData : public BattleRaceSkill {
  public:
   void initData(int skillId, const cocos2d::ValueMap& skills);
   void updateActiveState(const NagaBallData* left, const NagaBallData* right);
   void checkPearlPair(const NagaBallData* first, const NagaBallData* second);
   void setBuffId(const std::string& text) { buffId = text; }
   void setRuneIcon(const std::string& text) { runeIcon = text; }
+
+  int raceSkillId() const override { return id; }
+  const std::string& raceSkillIcon() const override { return icon; }
+  int raceSkillCost() const override { return cost; }
+  float raceSkillCooldown() const override { return CD; }
+  float remainingCooldown() const override { return currentCD; }
+  void setRemainingCooldown(float seconds) override { currentCD = seconds; }
 
   int id = 0;
   bool active = false;

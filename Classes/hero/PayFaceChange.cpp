@@ -1,8 +1,7 @@
 #include "hero/PayFaceChange.h"
 
-#include "actors/Hero.h"
-#include "dungeon/runtime/GameLogic.h"
 #include "hero/CreateCharacterCell.h"
+#include "hero/HeroFigure.h"
 #include "hero/HeroManager.h"
 #include "hero/ZevuziDodOrazeru.h"
 #include "items/EquipmentManager.h"
@@ -100,16 +99,17 @@ bool PayFaceChange::init()
   const Vec2 b = background->getPosition();
   const float bh = background->getContentSize().height;
 
-  previewHero = Hero::createForDisplay(ZevuziDodOrazeru::getInstance()->getSetOffRace(), 1.3f);
+  previewHero = HeroFigure::createForDisplay(ZevuziDodOrazeru::getInstance()->getSetOffRace(), 1.3f);
   if (previewHero) {
     previewHero->initSide(false, true);
     previewHero->updateWeaponView(EquipmentManager::getInitialGoodsIds(1));
     HeroManager* heroes = HeroManager::getInstance();
     previewHero->setFaceParts(heroes->modelEye, heroes->modelMouth, heroes->modelHelm);
-    previewHero->setAnchorPoint(Vec2(0.5f, 0.5f));
-    previewHero->setPosition(b.x - 85, b.y - 35);
-    previewHero->setName("FacePreview");
-    addChild(previewHero, 111);
+    Node* figure = previewHero->figureNode();
+    figure->setAnchorPoint(Vec2(0.5f, 0.5f));
+    figure->setPosition(b.x - 85, b.y - 35);
+    figure->setName("FacePreview");
+    addChild(figure, 111);
   }
   loadRaceParts();
 
@@ -240,7 +240,7 @@ void PayFaceChange::saveAndClose(const std::function<void()>& pay)
 void PayFaceChange::applyAndClose()
 {
   HeroManager* heroes = HeroManager::getInstance();
-  if (Hero* hero = GameLogic::getInstance()->getHero()) {
+  if (HeroFigure* hero = HeroFigure::playHero()) {
     hero->setAppearance(heroes->modelEye, heroes->modelMouth, heroes->modelHelm, heroes->equipSwitch);
   }
   removeFromParent();

@@ -7,7 +7,7 @@
 #include <vector>
 
 class CreateCharacterCell;
-class Hero;
+class HeroFigure;
 
 // The paid face change: a preview of the hero in the race in use, three face part selectors over
 // the parts that race offers, and a change button priced one face change token, or 300 diamonds
@@ -29,7 +29,7 @@ class PayFaceChange : public BaseLayer {
 
   cocos2d::MenuItemSprite* getChangeButton() const { return changeButton; }
   const std::vector<CreateCharacterCell*>& getCells() const { return cells; }
-  Hero* getPreviewHero() const { return previewHero; }
+  HeroFigure* getPreviewHero() const { return previewHero; }
   bool paysWithToken() const;
 
  private:
@@ -54,5 +54,5 @@ class PayFaceChange : public BaseLayer {
   int hairIndex = 0;
   std::vector<CreateCharacterCell*> cells;
   cocos2d::LayerColor* touchLayer = nullptr;
-  Hero* previewHero = nullptr;
+  HeroFigure* previewHero = nullptr;
 };

@@ -1,6 +1,6 @@
 #include "hero/RaceFigurePanel.h"
 
-#include "actors/Hero.h"
+#include "hero/HeroFigure.h"
 #include "hero/HeroManager.h"
 #include "hero/ZevuziDodOrazeru.h"
 #include "ui/LocalString.h"
@@ -50,18 +50,18 @@ int nextFacing(int facing)
   }
 }
 
-Hero* addFigure(Node* board, RaceData* race)
+HeroFigure* addFigure(Node* board, RaceData* race)
 {
   const bool ownRace = !race || race->race == 1;
-  Hero* figure = Hero::createForDisplay(ownRace ? nullptr : race, 1.2f);
+  HeroFigure* figure = HeroFigure::createForDisplay(ownRace ? nullptr : race, 1.2f);
   if (figure) {
     figure->initBack(false);
     figure->initFront(false);
     figure->initSide(true, false);
     figure->setDirection(2);
-    figure->setPosition(158, 436);
-    figure->setName("RaceFigure");
-    board->addChild(figure, 5);
+    figure->figureNode()->setPosition(158, 436);
+    figure->figureNode()->setName("RaceFigure");
+    board->addChild(figure->figureNode(), 5);
     HeroManager* heroes = HeroManager::getInstance();
     if (ownRace && !ZevuziDodOrazeru::getInstance()->getSetOffRace()) {
       figure->setAppearance(heroes->modelEye, heroes->modelMouth, heroes->modelHelm, heroes->equipSwitch);

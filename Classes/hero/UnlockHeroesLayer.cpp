@@ -1,6 +1,6 @@
 #include "hero/UnlockHeroesLayer.h"
 
-#include "actors/Hero.h"
+#include "hero/HeroFigure.h"
 #include "hero/ZevuziDodOrazeru.h"
 #include "state/GameController.h"
 #include "ui/SoundController.h"
@@ -75,7 +75,8 @@ void UnlockHeroesLayer::onTrackComplete(int track)
     _skeleton->setAnimation(1, "after", false);
     (void)SoundController::PlaySoundWithType(kAfterSound);
     if (!_hasRace) return;
-    if (Hero* figure = Hero::createForDisplay()) {
+    if (HeroFigure* hero = HeroFigure::createForDisplay()) {
+      Node* figure = hero->figureNode();
       figure->setScale(1.2f);
       figure->setPosition(_skeleton->getPosition() + Vec2(-8.0f, 70.0f));
       addChild(figure);

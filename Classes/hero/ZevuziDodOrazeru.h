@@ -54,6 +54,13 @@ class RaceServices {
   virtual void showUnlockedPopup(const RaceData& race);
 };
 
+// The tavern floor's map as the race figures stand on it: its node (null without a dungeon
+// screen) and the position of a cell on it. The dungeon installs it.
+struct TavernMap {
+  std::function<cocos2d::Node*()> node;
+  std::function<cocos2d::Vec2(const cocos2d::Vec2& cell)> cellPosition;
+};
+
 // The races: unlocks, the race in use and the performers, stored in "hero_race" for every mode.
 class ZevuziDodOrazeru : public cocos2d::Node {
  public:
@@ -66,6 +73,7 @@ class ZevuziDodOrazeru : public cocos2d::Node {
   static void setServices(RaceServices* services);
   // The song venue's state for the stage; null restores the stand-in (no song runs).
   static void setStageSongs(StageSongs* songs);
+  static void setTavernMap(TavernMap map);
 
   void createRaceTable();
   bool createTables();

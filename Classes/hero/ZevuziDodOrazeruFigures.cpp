@@ -2,11 +2,7 @@
 // performers on the stage under the stage light.
 #include "hero/ZevuziDodOrazeru.h"
 
-#include "actors/Hero.h"
-#include "dungeon/views/GameLayer.h"
-#include "dungeon/runtime/GameLogic.h"
-#include "dungeon/views/MapLayer.h"
-#include "dungeon/model/MapManager.h"
+#include "hero/HeroFigure.h"
 
 #include "cocos2d/action/RemoveSelf.h"
 #include "cocos2d/spine/SkeletonAnimation.h"
@@ -61,18 +57,21 @@ constexpr std::array<Place, kStagePlaces> kPlaces = {{
 
 const cocos2d::Vec2 kLightShift(20, -120);
 
-cocos2d::Node* tavernMap()
+TavernMap& installedMap()
 {
-  GameLayer* layer = GameLayer::getInstance();
-  return layer ? layer->getMapLayer() : nullptr;
+  static TavernMap map;
+  return map;
 }
+
+cocos2d::Node* tavernMap() { return installedMap().node ? installedMap().node() : nullptr; }
 
 std::string drinkName(int number) { return "drinkhero_" + std::to_string(number); }
 std::string songName(int number) { return "songinghero_" + std::to_string(number); }
 
 cocos2d::Vec2 placeOf(const cocos2d::Vec2& cell, const cocos2d::Vec2& offset)
 {
-  return MapManager::getInstance()->cellToPosition(cell) + offset;
+  const TavernMap& map = installedMap();
+  return (map.cellPosition ? map.cellPosition(cell) : cell) + offset;
 }
 
 // Races 100 to 400 have their own seats; race 500 sits where the race of the hero in use would.
@@ -86,7 +85,7 @@ std::optional<int> fixedSeat(const RaceData& race)
     default: break;
   }
   if (race.id != kGuestRaceId) return std::nullopt;
-  Hero* hero = GameLogic::getInstance()->getHero();
+  const HeroFigure* hero = HeroFigure::playHero();
   const RaceData* inUse = hero ? hero->getRaceData() : nullptr;
   const int number = inUse ? inUse->race : 1;
   if (number >= 1 && number <= kSeatCount) return number - 1;
@@ -94,9 +93,9 @@ std::optional<int> fixedSeat(const RaceData& race)
 }
 
 // Race 1 shows the default look, so its figure gets no record.
-Hero* createFigure(RaceData* race, float scale)
+HeroFigure* createFigure(RaceData* race, float scale)
 {
-  return Hero::createForDisplay(race->race == 1 ? nullptr : race, scale);
+  return HeroFigure::createForDisplay(race->race == 1 ? nullptr : race, scale);
 }
 
 void removeFirstNamed(cocos2d::Node* map, const std::string& name)
@@ -105,6 +104,8 @@ void removeFirstNamed(cocos2d::Node* map, const std::string& name)
 }
 
 }  // namespace
+
+void ZevuziDodOrazeru::setTavernMap(TavernMap map) { installedMap() = std::move(map); }
 
 int ZevuziDodOrazeru::figureNameCount() const
 {
@@ -150,13 +151,14 @@ void ZevuziDodOrazeru::refreshDrinkingHero()
 
   for (const Sitter& sitter : sitters) {
     if (!sitter.seat) continue;
-    Hero* figure = createFigure(sitter.race, kDrinkScale);
-    if (!figure) continue;
+    HeroFigure* hero = createFigure(sitter.race, kDrinkScale);
+    if (!hero) continue;
     const Seat& seat = kSeats[static_cast<size_t>(*sitter.seat)];
-    figure->initSide(true, true);
-    figure->setFaceParts(kEye, kMouth, kHelm);
-    figure->drinkIdle();
-    figure->setDirection(seat.direction);
+    hero->initSide(true, true);
+    hero->setFaceParts(kEye, kMouth, kHelm);
+    hero->drinkIdle();
+    hero->setDirection(seat.direction);
+    cocos2d::Node* figure = hero->figureNode();
     figure->setPosition(placeOf(seat.cell, seat.offset));
     figure->setName(drinkName(sitter.race->id == kGuestRaceId ? kGuestFigureNumber : *sitter.seat));
     map->addChild(figure, static_cast<int>(kDepthBase + figure->getPositionY() + kDrinkDepthShift));
@@ -183,16 +185,17 @@ void ZevuziDodOrazeru::refreshSongingHero()
   const bool over = songs.isCurrentSongOver();
   const size_t shown = std::min(performers.size(), kPlaces.size());
   for (size_t i = 0; i < shown; ++i) {
-    Hero* figure = createFigure(performers[i], kStageScale);
-    if (!figure) continue;
-    figure->initFront(true);
-    figure->setDirection(kFrontDirection);
-    figure->setFaceParts(kEye, kMouth, kHelm);
+    HeroFigure* hero = createFigure(performers[i], kStageScale);
+    if (!hero) continue;
+    hero->initFront(true);
+    hero->setDirection(kFrontDirection);
+    hero->setFaceParts(kEye, kMouth, kHelm);
     if (over) {
-      figure->runIdle();
+      hero->runIdle();
     } else {
-      figure->runDance();
+      hero->runDance();
     }
+    cocos2d::Node* figure = hero->figureNode();
     figure->setPosition(placeOf(kPlaces[i].cell, kPlaces[i].offset));
     figure->setName(songName(static_cast<int>(i)));
     map->addChild(figure, static_cast<int>(kDepthBase - figure->getPositionY() + kStageDepthShift));
@@ -223,6 +226,6 @@ void ZevuziDodOrazeru::stopSongingHero()
   cocos2d::Node* map = tavernMap();
   if (!map) return;
   for (int i = 0; i < figureNameCount(); ++i) {
-    if (auto* figure = dynamic_cast<Hero*>(map->getChildByName(songName(i)))) figure->runIdle();
+    if (auto* figure = dynamic_cast<HeroFigure*>(map->getChildByName(songName(i)))) figure->runIdle();
   }
 }

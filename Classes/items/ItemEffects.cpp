@@ -28,6 +28,12 @@ std::string& refusal()
   return text;
 }
 
+std::function<std::optional<int>()>& heroStatusReader()
+{
+  static std::function<std::optional<int>()> reader;
+  return reader;
+}
+
 }  // namespace
 
 void ItemEffects::install(int itemType, Effect effect)
@@ -80,6 +86,10 @@ std::string ItemEffects::ownerOf(int type)
   if (type == 900) return "drawings";
   return {};
 }
+
+void ItemEffects::setHeroStatusReader(std::function<std::optional<int>()> reader) { heroStatusReader() = std::move(reader); }
+
+std::optional<int> ItemEffects::heroStatus() { return heroStatusReader() ? heroStatusReader()() : std::nullopt; }
 
 const std::string& ItemEffects::lastRefusal() { return refusal(); }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 class ItemData;
@@ -33,6 +34,10 @@ class ItemEffects {
   // The reason of the last refusal, for the screens and the tests.
   static const std::string& lastRefusal();
   static void setLastRefusal(const std::string& reason);
+  // The dungeon hero's fight status, or none while no hero is in play (the battle rules install
+  // the reader; without one there is no hero).
+  static void setHeroStatusReader(std::function<std::optional<int>()> reader);
+  static std::optional<int> heroStatus();
   // The effects this subsystem can apply itself (mode and difficulty unlocks, potions in town).
   static void installBuiltIns();
 };

@@ -3,8 +3,6 @@
 #include "items/ItemData.h"
 #include "items/ItemEffects.h"
 
-#include "battle/CombatPort.h"
-#include "battle/VornBuffManager.h"
 #include "state/GameController.h"
 
 namespace {
@@ -24,9 +22,9 @@ bool ItemData::isUsable() const
   if (!EquipmentManager::inDungeon()) {
     return usableAnywhere(type);
   }
-  const CombatPort& hero = VornBuffManager::getInstance()->combat();
-  if (!hero.hasHero()) return false;
-  const int status = hero.heroStatus();
+  const std::optional<int> heroStatus = ItemEffects::heroStatus();
+  if (!heroStatus) return false;
+  const int status = *heroStatus;
   if (status == 1 || (status >= 4 && status <= 7)) return false;
   if (status == 3 && type != 4) return false;
   if ((type >= 12 && type <= 20) || type == 24 || type == 25 || (type >= 28 && type <= 30) || (type >= 101 && type <= 106) ||

@@ -4,8 +4,8 @@
 #include "data/DBUtil.h"
 #include "data/DataController.h"
 #include "data/SaveDatabaseSession.h"
-#include "dungeon/generation/MonsterIdLists.h"
 #include "monsters/MonsterAIData.h"
+#include "monsters/MonsterIdLists.h"
 #include "state/GameController.h"
 #include "ui/LocalString.h"
 

@@ -16,7 +16,7 @@ void TownsRootLayer::addPlayerNodes()
     if (!player) continue;
     // A node kept from an earlier town leaves it without losing its schedules to a cleanup.
     if (player->getParent()) player->removeFromParentAndCleanup(false);
-    const float heroY = player->getHero() ? player->getHero()->getPositionY() : kHeroY;
+    const float heroY = player->getHero() ? player->getHero()->figureNode()->getPositionY() : kHeroY;
     _wheel->addChild(player, static_cast<int>(kHudZ - heroY));
   }
 }

@@ -25,7 +25,7 @@ class FixturePort : public BattlePort {
   int heroMp() const override { return mp; }
   int raceInUse() const override { return race; }
   std::vector<SkillData*> battleSkills() const override { return {skills.begin(), skills.end()}; }
-  std::vector<NagaSkillData*> nagaSkills() const override { return naga; }
+  std::vector<BattleRaceSkill*> nagaSkills() const override { return naga; }
   bool useSkill(int skillId, bool, bool, bool freeCast) override
   {
     casts.push_back(skillId);
@@ -53,7 +53,7 @@ class FixturePort : public BattlePort {
   int mode = 1;
   bool acceptCasts = true;
   cocos2d::Vector<SkillData*> skills;
-  std::vector<NagaSkillData*> naga;
+  std::vector<BattleRaceSkill*> naga;
   std::optional<BattlePetInfo> pet;
   std::vector<int> casts;
   std::vector<bool> freeAtCast;

@@ -82,7 +82,7 @@ TEST_F(BattleScreenTest, MonsterBannerHealthBarAndBarsStandWhereTheirRulesPutThe
     EXPECT_FLOAT_EQ(view->backgroundWidth(row), expected) << row;
   }
 
-  view->getMonster()->hp = 0;
+  dynamic_cast<MonsterBase*>(view->getMonster())->hp = 0;
   driver.step();
   EXPECT_FLOAT_EQ(view->getHpBarFill()->getScaleX(), 0.0f);
   EXPECT_EQ(view->getHpLabel()->getString(), "0/1000");
@@ -247,6 +247,7 @@ TEST_F(BattleScreenTest, NagaCooldownsTakeTheSkillsOwnTimeAndAtLeastTwoSeconds)
   EXPECT_FLOAT_EQ(slow.currentCD, 5.0f);
   driver.tap(slotPoint(view, 1));
   EXPECT_EQ(port.casts, (std::vector<int>{61, 62}));
+  EXPECT_FLOAT_EQ(quick.currentCD, 2.0f) << "its own second is raised to two";
   // The slow one kept its own bar running: quick's use leaves it alone.
   EXPECT_FLOAT_EQ(slow.currentCD, 5.0f);
   run(3.1f);

@@ -4,7 +4,7 @@
 
 #include "data/DataController.h"
 #include "data/RandomSource.h"
-#include "hero/HeroRecords.h"
+#include "dungeon/runtime/HeroRecords.h"
 #include "items/EquipmentManager.h"
 #include "items/GoodsRun.h"
 

@@ -2,7 +2,7 @@
 #include "HeroTestSupport.h"
 #include "../support/KillChild.h"
 
-#include "hero/HeroRecords.h"
+#include "dungeon/runtime/HeroRecords.h"
 #include "hero/NagaSkillManager.h"
 #include "ui/RunRewardInfo.h"
 

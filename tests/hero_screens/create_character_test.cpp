@@ -1,6 +1,6 @@
 // Character creation: the face part selectors, the name rules and what starting writes.
 #include "app/GameWiring.h"
-#include "app/PublisherPlayerCheck.h"
+#include "services/PublisherPlayerCheck.h"
 #include "data/DBUtil.h"
 #include "data/DataController.h"
 #include "data/RandomSource.h"

@@ -5,6 +5,7 @@
 #include "../support/KillChild.h"
 #include "../support/TestLanguages.h"
 
+#include "actors/Hero.h"
 #include "hero/CreateCharacterCell.h"
 #include "hero/HeroManager.h"
 #include "hero/PayFaceChange.h"
@@ -30,6 +31,7 @@ class FaceChange : public ::testing::Test {
   void SetUp() override
   {
     openFreshGameTables();
+    Hero::installAsDisplayFigures();
     ZevuziDodOrazeru::resetInstance();
     ASSERT_TRUE(HeroManager::getInstance()->createTables());
     ASSERT_TRUE(HeroManager::getInstance()->setHeroModel(1002, 2985, 2003));

@@ -37,6 +37,7 @@ class StoneScreens : public ::testing::Test {
   void SetUp() override
   {
     openFreshGameTables();
+    Hero::installAsDisplayFigures();
     ZevuziDodOrazeru::resetInstance();
     AttributeStoneManager::resetInstance();
     AttributeStoneManager::getInstance()->dropTable();

@@ -3,6 +3,7 @@
 #include "../support/FreshGameTables.h"
 #include "../support/TestLanguages.h"
 
+#include "actors/Hero.h"
 #include "hero/AttributeStoneManager.h"
 #include "hero/BarCell.h"
 #include "hero/BarLayer.h"
@@ -37,6 +38,7 @@ class Tavern : public ::testing::Test {
   void SetUp() override
   {
     openFreshGameTables();
+    Hero::installAsDisplayFigures();
     ZevuziDodOrazeru::resetInstance();
     ZevuziDodOrazeru::getInstance()->dropRaceTable();
     ZevuziDodOrazeru::getInstance()->createRaceTable();

@@ -1,4 +1,5 @@
 // The unlocked-hero popup: its animation steps, figure and name, and when a tap closes it.
+#include "actors/Hero.h"
 #include "app/AppDelegate.h"
 #include "data/DBUtil.h"
 #include "data/DataController.h"
@@ -21,6 +22,7 @@ class UnlockPopupTest : public ::testing::Test {
   void SetUp() override
   {
     openFreshGameTables();
+    Hero::installAsDisplayFigures();
     scene = Scene::create();
     driver.runWithScene(scene);
   }

@@ -19,7 +19,7 @@
 #include "dungeon/views/MapLayer.h"
 #include "dungeon/model/MapManager.h"
 #include "hero/HeroManager.h"
-#include "hero/HeroRecords.h"
+#include "dungeon/runtime/HeroRecords.h"
 #include "items/EquipmentManager.h"
 #include "items/GoodsRun.h"
 #include "items/ItemData.h"

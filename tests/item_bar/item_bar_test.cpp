@@ -49,7 +49,7 @@ TEST_F(ItemBarTest, ClosingTheWonCardsPopupFreesTheHeroAndShowsTheBagOnTheBarAga
   Hero* hero = GameLogic::getInstance()->getHero();
   ASSERT_NE(hero, nullptr);
   // The seeded source decides on which kill the card drops; the popup holds the hero meanwhile.
-  for (int kill = 0; kill < 500 && !scene->getChildByName("GetMonsterCardLayer"); ++kill) CardDrops::onMonsterKilled(elite);
+  for (int kill = 0; kill < 500 && !scene->getChildByName("GetMonsterCardLayer"); ++kill) CardDrops::onMonsterKilled({elite->monsterId, elite->isBoss(), elite->grade});
   auto* popup = dynamic_cast<GetMonsterCardLayer*>(scene->getChildByName("GetMonsterCardLayer"));
   ASSERT_NE(popup, nullptr);
   EXPECT_EQ(hero->getHeroStatus(), 5);

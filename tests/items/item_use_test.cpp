@@ -1,6 +1,8 @@
 // Using items: what each item type does, and that a refused use never costs the item.
 #include "ItemsTestSupport.h"
 
+#include "battle/CombatPort.h"
+#include "battle/VornBuffManager.h"
 #include "items/ItemEffects.h"
 
 using namespace itemstest;
@@ -113,6 +115,37 @@ TEST_F(ItemUse, UsabilityDependsOnTheScene)
     game()->setLocation(goods::kDungeonScene);
     EXPECT_EQ(item->isUsable(), c.dungeon);
   }
+  game()->setLocation(kTownScene);
+}
+
+// In the dungeon a potion waits for the hero: its status, read through the buff manager's port,
+// decides, and without a hero in play nothing is usable there.
+TEST_F(ItemUse, InTheDungeonThePotionWaitsForAHeroInPlayThatIsFree)
+{
+  class HeroInPlay : public CombatPort {
+   public:
+    bool hasHero() const override { return present; }
+    int heroStatus() const override { return status; }
+    bool present = false;
+    int status = 0;
+  } hero;
+  VornBuffManager::getInstance()->setCombatPort(&hero);
+  auto* potion = dynamic_cast<ItemData*>(manager()->createGoodsData(1, 90001, true, false));
+  ASSERT_NE(potion, nullptr);
+  game()->setLocation(goods::kDungeonScene);
+  struct Case {
+    bool present;
+    int status;
+    bool usable;
+  };
+  // Statuses: 0 ready, 1 paused, 3 fighting (a potion still goes), 6 dead.
+  const Case cases[] = {{false, 0, false}, {true, 0, true}, {true, 1, false}, {true, 3, true}, {true, 6, false}};
+  for (const Case& c : cases) {
+    hero.present = c.present;
+    hero.status = c.status;
+    EXPECT_EQ(potion->isUsable(), c.usable) << "hero " << c.present << " status " << c.status;
+  }
+  VornBuffManager::getInstance()->setCombatPort(nullptr);
   game()->setLocation(kTownScene);
 }
 

@@ -341,10 +341,10 @@ TEST_F(CardDropHook, AKilledEliteAddsItsCardAndAnOrdinaryMonsterDoesNot)
   MonsterBase* monster = MonsterBase::create();
   monster->monsterId = 1001;  // drops card 11 at 10000 of 10000 in the normal mode
   monster->grade = 0;
-  CardDrops::onMonsterKilled(monster);
+  CardDrops::onMonsterKilled({monster->monsterId, monster->isBoss(), monster->grade});
   EXPECT_TRUE(cards()->isCardNotOwned(11));
   monster->grade = 1;
-  CardDrops::onMonsterKilled(monster);
+  CardDrops::onMonsterKilled({monster->monsterId, monster->isBoss(), monster->grade});
   EXPECT_FALSE(cards()->isCardNotOwned(11));
   EXPECT_EQ(stored("cardData"), "11;1;1;0;0");
 }

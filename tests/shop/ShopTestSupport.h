@@ -6,7 +6,7 @@
 #include "app/GameWiring.h"
 #include "data/DataController.h"
 #include "data/RandomSource.h"
-#include "hero/HeroRecords.h"
+#include "dungeon/runtime/HeroRecords.h"
 #include "items/EquipmentManager.h"
 #include "items/GoodsData.h"
 #include "items/GoodsRun.h"

@@ -71,6 +71,7 @@ class TavernFigures : public statetest::SaveTest {
   void SetUp() override
   {
     statetest::SaveTest::SetUp();
+    Hero::installAsDisplayFigures();
     dungeontest::readyHero();
     statetest::useFixtureFolder("tavern");
     GameController* game = GameController::getInstance();

@@ -34,8 +34,9 @@ struct Script {
   std::shared_ptr<int> overrun;
 };
 
-std::string sideAnimation(Hero* hero)
+std::string sideAnimation(HeroFigure* figure)
 {
+  auto* hero = figure ? dynamic_cast<Hero*>(figure->figureNode()) : nullptr;
   spine::SkeletonAnimation* side = hero ? hero->getSideSkeleton() : nullptr;
   if (!side) return "(no side view)";
   for (int track : {301, 302, 303}) {
@@ -50,6 +51,7 @@ class HeroUserNodeTest : public ::testing::Test {
   void SetUp() override
   {
     openFreshGameTables();
+    Hero::installAsDisplayFigures();
     scene = Scene::create();
     driver.runWithScene(scene);
     player = GamePlayer::create();
@@ -89,14 +91,14 @@ TEST_F(HeroUserNodeTest, HeightNameAndTurnComeFromTheDraws)
     HeroUserNode* node = build({c.parity, c.offset, 37, 29, 44});
     ASSERT_NE(node, nullptr);
     ASSERT_NE(node->getHero(), nullptr);
-    EXPECT_FLOAT_EQ(node->getHero()->getPositionY(), c.heroY) << c.parity << " " << c.offset;
-    EXPECT_FLOAT_EQ(node->getHero()->getPositionX(), 0);
+    EXPECT_FLOAT_EQ(node->getHero()->figureNode()->getPositionY(), c.heroY) << c.parity << " " << c.offset;
+    EXPECT_FLOAT_EQ(node->getHero()->figureNode()->getPositionX(), 0);
     EXPECT_FLOAT_EQ(node->getRotation(), (37 % 19) * 20.0f);
     EXPECT_EQ(node->getPosition(), Vec2::ZERO) << "the node stays at its parent's origin";
     ASSERT_NE(node->getNameLabel(), nullptr);
     EXPECT_EQ(node->getNameLabel()->getString(), "Wanderer");
     EXPECT_EQ(node->getNameLabel()->getPosition(), Vec2(0, c.heroY + 130));
-    EXPECT_EQ(node->getNameLabel()->getLocalZOrder(), node->getHero()->getLocalZOrder() + 1);
+    EXPECT_EQ(node->getNameLabel()->getLocalZOrder(), node->getHero()->figureNode()->getLocalZOrder() + 1);
     EXPECT_FLOAT_EQ(node->getNameLabel()->getDimensions().width, 148);
     EXPECT_EQ(node->getDirection(), 0) << "29 of 100 starts standing";
     EXPECT_EQ(*script.overrun, 0);

@@ -3,6 +3,7 @@
 #include "../support/FreshGameTables.h"
 #include "../support/TestLanguages.h"
 
+#include "actors/Hero.h"
 #include "bag/HeroPanel.h"
 #include "hero/GamePlayerDetailLayer.h"
 #include "items/EquipmentData.h"
@@ -30,6 +31,8 @@ class PlayerDetail : public ::testing::Test {
   void SetUp() override
   {
     openFreshGameTables();
+    Hero::installAsDisplayFigures();
+    HeroPanel::installAsGoodsPanel();
     scene = Scene::create();
     driver.runWithScene(scene);
     player = GamePlayer::create();

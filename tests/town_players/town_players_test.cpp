@@ -92,7 +92,7 @@ TEST_F(TownPlayers, TheTownShowsOneNodePerRecordOnItsRing)
   for (HeroUserNode* node : nodes) {
     ASSERT_NE(node->getHero(), nullptr);
     EXPECT_EQ(node->getParent(), town->getWheel());
-    EXPECT_EQ(node->getLocalZOrder(), static_cast<int>(999 - node->getHero()->getPositionY()));
+    EXPECT_EQ(node->getLocalZOrder(), static_cast<int>(999 - node->getHero()->figureNode()->getPositionY()));
     EXPECT_TRUE(node->isVisible());
   }
   town->moveToFishPond();

@@ -1,6 +1,10 @@
 // The battle rules, the goods and the hero records wired together on the game's own tables: worn
 // suits reach the buff sums, skills and runes reach the hero's recomputation, buff items work.
 #include "app/GameWiring.h"
+#include "actors/Hero.h"
+#include "bag/HeroPanel.h"
+#include "battle/BattlePort.h"
+#include "battle/Skill.h"
 #include "battle/BattleRules.h"
 #include "battle/SkillManager.h"
 #include "battle/VornBuffManager.h"
@@ -10,10 +14,13 @@
 #include "dungeon/runtime/WeatherSystemManager.h"
 #include "hero/HeroData.h"
 #include "hero/EquipmentHeroSource.h"
+#include "hero/HeroFigure.h"
+#include "hero/HeroGoodsPanel.h"
 #include "hero/HeroManager.h"
-#include "hero/HeroRecords.h"
+#include "dungeon/runtime/HeroRecords.h"
 #include "hero/ZevuziDodOrazeru.h"
 #include "items/EquipmentManager.h"
+#include "items/EquipmentSuitData.h"
 #include "items/GoodsRun.h"
 #include "items/ItemEffects.h"
 #include "state/GameController.h"
@@ -267,6 +274,37 @@ TEST_F(Wiring, TheRaceInUseGrantsItsTalentsAndTheWerewolfFlagComesOnlyAtNight)
   ASSERT_NE(pearl, nullptr);
   EXPECT_EQ(pearl->target_value, (std::vector<int>{15, 3}));
   EXPECT_FALSE(buffs()->getTransformIntoWerewolf());
+}
+
+}  // namespace
+
+namespace {
+
+// The battle, goods and hero areas read the game above them only through what the wiring
+// installs: without it the battle screen has no hero, saved suit skills find no record and the
+// hero screens get no figure and no goods panel.
+TEST_F(Wiring, TheLowerAreasReadTheGameThroughWhatTheWiringInstalled)
+{
+  ASSERT_NE(BattlePort::installed(), nullptr);
+  EXPECT_FALSE(BattlePort::get().hasHero()) << "no hero in play";
+  EXPECT_FALSE(BattlePort::get().battlePet().has_value());
+  EXPECT_FALSE(ItemEffects::heroStatus().has_value());
+
+  // Suit record 504, as a saved running skill of type 3 names it.
+  Skill* suitSkill = Skill::createFromRow({{"skill_type", "3"}, {"data_id", "504"}});
+  ASSERT_NE(suitSkill, nullptr);
+  EXPECT_NE(dynamic_cast<EquipmentSuitData*>(suitSkill->getSource()), nullptr);
+  EXPECT_EQ(Skill::sourceIdOf(Skill::kSuitSource, suitSkill->getSource()), 504);
+
+  HeroFigure* figure = HeroFigure::createForDisplay();
+  ASSERT_NE(figure, nullptr);
+  EXPECT_NE(dynamic_cast<Hero*>(figure->figureNode()), nullptr);
+  EXPECT_EQ(HeroFigure::playHero(), nullptr);
+  HeroGoodsPanel* panel = HeroGoodsPanel::create(figure);
+  ASSERT_NE(panel, nullptr);
+  auto* heroPanel = dynamic_cast<HeroPanel*>(panel->panelNode());
+  ASSERT_NE(heroPanel, nullptr);
+  EXPECT_EQ(heroPanel->getHero(), figure->figureNode());
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include "data/RandomSource.h"
 #include "dungeon/generation/FloorContentPlanner.h"
 #include "dungeon/generation/FloorTemplates.h"
-#include "dungeon/generation/MonsterIdLists.h"
+#include "monsters/MonsterIdLists.h"
 #include "dungeon/views/PaintedTileDraw.h"
 
 #include "cocos2d/base/Log.h"

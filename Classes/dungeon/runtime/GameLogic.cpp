@@ -13,6 +13,7 @@
 #include "dungeon/model/MapManager.h"
 #include "dungeon/views/WarShadowLayer.h"
 #include "dungeon/runtime/FloorNpc.h"
+#include "hero/ZevuziDodOrazeru.h"
 
 #include "cocos2d/action/CallFunc.h"
 #include "cocos2d/action/FadeOut.h"
@@ -74,7 +75,17 @@ GameLogic* GameLogic::getInstance()
   return s_instance;
 }
 
-GameLogic::GameLogic() : fogForwarder(std::make_unique<FogForwarder>()) {}
+GameLogic::GameLogic() : fogForwarder(std::make_unique<FogForwarder>())
+{
+  // The hero screens dress the hero in play through its figure; the tavern's race figures stand
+  // on the dungeon screen's map.
+  HeroFigure::setPlayHeroReader([]() -> HeroFigure* { return s_instance ? s_instance->getHero() : nullptr; });
+  ZevuziDodOrazeru::setTavernMap({[]() -> cocos2d::Node* {
+                                    GameLayer* layer = GameLayer::getInstance();
+                                    return layer ? layer->getMapLayer() : nullptr;
+                                  },
+                                  [](const cocos2d::Vec2& cell) { return MapManager::getInstance()->cellToPosition(cell); }});
+}
 
 GameLogic::~GameLogic()
 {

@@ -8,7 +8,7 @@
 #include "dungeon/events/VornEventManager.h"
 #include "battle/BattleRules.h"
 #include "battle/VornBuffManager.h"
-#include "hero/HeroRecords.h"
+#include "dungeon/runtime/HeroRecords.h"
 #include "items/GoodsRun.h"
 #include "state/GameController.h"
 #include "pets/PetRun.h"

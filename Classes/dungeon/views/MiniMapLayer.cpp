@@ -4,7 +4,7 @@
 #include "dungeon/runtime/GameLogic.h"
 #include "dungeon/model/MapData.h"
 #include "dungeon/model/MapManager.h"
-#include "dungeon/generation/MonsterIdLists.h"
+#include "monsters/MonsterIdLists.h"
 #include "dungeon/model/TileData.h"
 
 #include "cocos2d/sprite/Sprite.h"

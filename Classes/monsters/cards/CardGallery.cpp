@@ -1,6 +1,5 @@
 #include "monsters/cards/CardGallery.h"
 
-#include "actors/MonsterBase.h"
 #include "monsters/DocumentMonstersLayer.h"
 #include "monsters/MonsterManager.h"
 #include "monsters/cards/CardUi.h"

@@ -1,4 +1,4 @@
-#include "hero/HeroRecords.h"
+#include "dungeon/runtime/HeroRecords.h"
 
 #include "dungeon/runtime/TreasureItemManager.h"
 #include "hero/AttributeStoneManager.h"

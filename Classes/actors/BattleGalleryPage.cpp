@@ -1,4 +1,4 @@
-#include "battle/BattleGalleryPage.h"
+#include "actors/BattleGalleryPage.h"
 
 #include "actors/DamageLayer.h"
 #include "actors/MonsterBase.h"
@@ -59,6 +59,7 @@ class PortHolder : public Node {
   CREATE_FUNC(PortHolder);
   void onEnter() override
   {
+    _previous = BattlePort::installed();
     BattlePort::install(&_port);
     Node::onEnter();
   }
@@ -66,11 +67,12 @@ class PortHolder : public Node {
   {
     Node::onExit();
     BattleLayer::removeShown();
-    BattlePort::install(nullptr);
+    BattlePort::install(_previous);
   }
 
  private:
   SamplePort _port;
+  BattlePort* _previous = nullptr;
 };
 
 MonsterBase* sampleMonster()

@@ -1,4 +1,4 @@
-#include "app/PublisherPlayerCheck.h"
+#include "services/PublisherPlayerCheck.h"
 
 #include "cocos2d/base/Log.h"
 
