@@ -1,6 +1,8 @@
 // The battle rules, the goods and the hero records wired together on the game's own tables: worn
 // suits reach the buff sums, skills and runes reach the hero's recomputation, buff items work.
 #include "app/GameWiring.h"
+#include "actors/ActorDeeds.h"
+#include "actors/DayCycle.h"
 #include "battle/BattleRules.h"
 #include "battle/SkillManager.h"
 #include "battle/VornBuffManager.h"
@@ -270,3 +272,19 @@ TEST_F(Wiring, TheRaceInUseGrantsItsTalentsAndTheWerewolfFlagComesOnlyAtNight)
 }
 
 }  // namespace
+
+// The fighting actors read the time of day and report their deeds through what the wiring installs:
+// the weather's night, and the camp's list of beaten bosses.
+TEST_F(Wiring, TheActorsReadTheWeathersNightAndTheirBossKillsReachTheCampsList)
+{
+  WeatherSystemManager* weather = WeatherSystemManager::getInstance();
+  weather->setWeather(5);
+  EXPECT_TRUE(DayCycle::get().isNight());
+  weather->setWeather(1);
+  EXPECT_FALSE(DayCycle::get().isNight());
+
+  GameController* game = GameController::getInstance();
+  const std::string before = game->getIsKillBossIds();
+  ActorDeeds::get().bossKilled(5105);
+  EXPECT_NE(game->getIsKillBossIds().find("5105"), std::string::npos) << before;
+}
