@@ -1,9 +1,11 @@
 #pragma once
 
+#include "actors/InstalledPort.h"
+
 // What the actors' and pets' deeds count for in the side features (achievements, activities, the
 // licence's tasks, the camp's list of beaten bosses). The game installs the features' counters at
 // start; until then nothing is counted and no achievement is got.
-class ActorDeeds {
+class ActorDeeds : public InstalledPort<ActorDeeds> {
  public:
   virtual ~ActorDeeds() = default;
 
@@ -14,8 +16,4 @@ class ActorDeeds {
   // The hero left a floor downwards.
   virtual void floorLeft() {}
   virtual void bossKilled(int /*monsterId*/) {}
-
-  // The installed counters, or the ones that count nothing. Not owned.
-  static ActorDeeds& get();
-  static void install(ActorDeeds* deeds);
 };

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "actors/InstalledPort.h"
+
 // The dungeon's HUD as the hero and the pet ask for it: the touch controls, the planned path and
 // the item bar. The dungeon screen installs its own while it is the current one; without it each
 // call does nothing.
-class DungeonHud {
+class DungeonHud : public InstalledPort<DungeonHud> {
  public:
   virtual ~DungeonHud() = default;
 
@@ -13,8 +15,4 @@ class DungeonHud {
   virtual void enableControl() {}
   virtual void disableControl() {}
   virtual void refreshItemBar() {}
-
-  // The installed HUD, or the one that does nothing. Not owned.
-  static DungeonHud& get();
-  static void install(DungeonHud* hud);
 };

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "actors/InstalledPort.h"
+
 class MonsterBase;
 
 // The dungeon run as the actors ask for it: saving the run, leaving the dungeon, the killed
 // monster's trigger objects and the treasures the explorer brings back. The dungeon's rules
 // install their own when they are made; until then nothing is saved, left or drawn.
-class DungeonRun {
+class DungeonRun : public InstalledPort<DungeonRun> {
  public:
   virtual ~DungeonRun() = default;
 
@@ -16,8 +18,4 @@ class DungeonRun {
   virtual void removeMonsterTriggers(MonsterBase* /*monster*/) {}
   // A treasure's goods id drawn from a pool of the mode, luck counted; 0 when none was drawn.
   virtual int rollTreasureGoods(int /*mode*/, int /*poolId*/) { return 0; }
-
-  // The installed run, or the one that does nothing. Not owned.
-  static DungeonRun& get();
-  static void install(DungeonRun* run);
 };

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "actors/InstalledPort.h"
+
 #include "cocos2d/math/Vec2.h"
 
 // The dungeon's map view as the hero's moves ask for it: the map follows the hero or centres a
 // fight, the haze flashes, the camera shakes, the screen switches floors or is left.
 // The dungeon screen installs its own while it is the current one; without it each call does
 // nothing.
-class FloorView {
+class FloorView : public InstalledPort<FloorView> {
  public:
   virtual ~FloorView() = default;
 
@@ -19,8 +21,4 @@ class FloorView {
   virtual void showSceneSwitch() {}
   // The screen stops taking part (the return to town leaves it before the next scene).
   virtual void leaveScreen() {}
-
-  // The installed view, or the one that does nothing. Not owned.
-  static FloorView& get();
-  static void install(FloorView* view);
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "actors/InstalledPort.h"
+
 #include "cocos2d/math/Vec2.h"
 
 #include <functional>
@@ -28,7 +30,7 @@ struct FloorCell {
 // The floor the hero walks on as its steps ask for it: the cells, what stands on them and the
 // dialogs and rooms a step opens. The dungeon's rules install their own when they are made;
 // until then there is no floor (no cell, no occupant) and nothing opens.
-class HeroFloor {
+class HeroFloor : public InstalledPort<HeroFloor> {
  public:
   virtual ~HeroFloor() = default;
 
@@ -54,8 +56,4 @@ class HeroFloor {
   virtual bool openEventDialogAt(const cocos2d::Vec2& /*cell*/) { return false; }
   // The stairs' reward choice; false when none is offered (the hero goes on at once).
   virtual bool offerDownstairs(std::function<void()> /*onDescend*/, std::function<void()> /*onClose*/) { return false; }
-
-  // The installed floor, or the one without a floor. Not owned.
-  static HeroFloor& get();
-  static void install(HeroFloor* floor);
 };

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "actors/InstalledPort.h"
+
 // The hero's status bar as the actors and pets refresh it after a change of the hero's values.
 // The bar installs its own when it is made; until then each refresh does nothing.
-class HeroStatusBar {
+class HeroStatusBar : public InstalledPort<HeroStatusBar> {
  public:
   virtual ~HeroStatusBar() = default;
 
@@ -13,8 +15,4 @@ class HeroStatusBar {
   virtual void refreshAll() {}
   // The fight's end: every line again, the bar's listeners registered anew first.
   virtual void refreshAfterFight() {}
-
-  // The installed bar, or the one that does nothing. Not owned.
-  static HeroStatusBar& get();
-  static void install(HeroStatusBar* bar);
 };

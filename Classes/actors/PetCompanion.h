@@ -1,5 +1,7 @@
 #pragma once
 
+#include "actors/InstalledPort.h"
+
 #include "cocos2d/math/Vec2.h"
 
 class Hero;
@@ -8,7 +10,7 @@ class MonsterBase;
 // What the fighting actors tell the battle pet: the play hero's moves, fights, animations and
 // experience, and the fought monster's hits and death. The pets install their link when their
 // manager is made; until then, and without a battle pet on the floor, each call does nothing.
-class PetCompanion {
+class PetCompanion : public InstalledPort<PetCompanion> {
  public:
   virtual ~PetCompanion() = default;
 
@@ -30,8 +32,4 @@ class PetCompanion {
   virtual void monsterKilled() {}
   // What the monster's intake took of one hit (after its shields), by attack type.
   virtual void monsterTookHit(int /*type*/, int /*physical*/, int /*magic*/) {}
-
-  // The installed link, or the one that does nothing. Not owned.
-  static PetCompanion& get();
-  static void install(PetCompanion* link);
 };
