@@ -41,7 +41,9 @@ class ActorCombatPort : public CombatPort {
   void monsterFreeze(float seconds) override;
   int monsterSkill2011Value() const override;
 
-  // The battle pet with the hero (ActorCombatPortPet.cpp).
+  // The battle pet with the hero (ActorCombatPortPet.cpp), answered by the installed pet port.
+  // Not owned; null: no battle pet.
+  static void installBattlePet(CombatPort* port);
   bool hasBattlePet() const override;
   int petAttackByType(int type) const override;
   int petAttribute(const std::string& key) const override;

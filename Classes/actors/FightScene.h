@@ -6,7 +6,7 @@
 #include <vector>
 
 class Hero;
-class TriggerObjectData;
+class TriggerEffect;
 class MonsterBase;
 
 // What the fighting actors need of the dungeon screen. The screen installs its own; until then
@@ -33,9 +33,9 @@ class FightScene {
   // Trigger objects of a cell whose nodes are switched on, in node order; hasTile is false
   // outside the floor.
   virtual bool hasTile(const cocos2d::Vec2& /*cell*/) const { return false; }
-  virtual std::vector<TriggerObjectData*> triggerObjectsAt(const cocos2d::Vec2& /*cell*/) const { return {}; }
+  virtual std::vector<TriggerEffect*> triggerObjectsAt(const cocos2d::Vec2& /*cell*/) const { return {}; }
   // The node of the object on the cell fires.
-  virtual void triggerNode(const cocos2d::Vec2& /*cell*/, TriggerObjectData* /*object*/) {}
+  virtual void triggerNode(const cocos2d::Vec2& /*cell*/, TriggerEffect* /*object*/) {}
   virtual void showViewReduce() {}
   virtual void removeViewReduce() {}
   virtual void startReversedControls() {}

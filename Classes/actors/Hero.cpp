@@ -1,26 +1,26 @@
 #include "actors/Hero.h"
 
 #include "actors/ActorCombatPort.h"
+#include "actors/ActorDeeds.h"
 #include "actors/DamageLayer.h"
+#include "actors/DayCycle.h"
 #include "actors/FightRandom.h"
 #include "actors/FightScene.h"
+#include "actors/FloorView.h"
+#include "actors/HeroFloor.h"
+#include "actors/HeroStatusBar.h"
 #include "actors/MonsterBase.h"
+#include "actors/PetCompanion.h"
 #include "battle/RunesData.h"
 #include "battle/SkillManager.h"
 #include "battle/VornBuffManager.h"
-#include "dungeon/views/GameStatusLayer.h"
-#include "dungeon/runtime/WeatherSystemManager.h"
-#include "dungeon/views/GameLayer.h"
-#include "dungeon/model/MapManager.h"
 #include "hero/HeroData.h"
 #include "hero/HeroManager.h"
 #include "hero/ZevuziDodOrazeru.h"
 #include "items/EquipmentSuitData.h"
 #include "monsters/MonsterManager.h"
-#include "quests/AchievementManager.h"
 #include "state/GameController.h"
 #include "ui/SoundController.h"
-#include "pets/PetLink.h"
 
 #include "cocos2d/action/CallFunc.h"
 #include "cocos2d/action/DelayTime.h"
@@ -75,7 +75,7 @@ bool Hero::initHero(bool playHero)
     initSkeletons();
     setDirection(2);
     // The day cycle's second tick: the werewolf changes form at nightfall and at dawn.
-    WeatherSystemManager::getInstance()->setSecondHook([] {
+    DayCycle::get().setSecondHook([] {
       if (Hero* hero = FightScene::hero()) hero->checkWerewolfTransform();
     });
     // The play hero and only it is the hero of the fight rules.
@@ -222,7 +222,7 @@ void Hero::handleAttack(const cocos2d::Vec2& cell, int direction, MonsterBase* m
   _fightPosition = attackPosition;
   _pendingSkillId = 0;
   startFight(monster, direction);
-  PetLink::heroAttacks(_vec, attackPosition, direction, monster);
+  PetCompanion::get().heroAttacks(_vec, attackPosition, direction, monster);
   GameController* game = GameController::getInstance();
   const int mode = game->getChooseVornMode();
   MonsterManager::getInstance()->addKnownMonster(mode, monster, game->getChooseDifficulty(mode));
@@ -375,11 +375,11 @@ void Hero::endFight()
 void Hero::handleMonsterDead()
 {
   if (!_fightMonster || _fightMonster->isAlive()) return;
-  AchievementManager* achievements = AchievementManager::getInstance();
-  if (_fightMonster->monsterId == 5001 && _attackTriggerCount < 5) achievements->countAchievement(203001);
-  if (_fightMonster->monsterId == 5002 && _suitDamageTotal < 300) achievements->countAchievement(203002);
+  ActorDeeds& deeds = ActorDeeds::get();
+  if (_fightMonster->monsterId == 5001 && _attackTriggerCount < 5) deeds.countAchievement(203001);
+  if (_fightMonster->monsterId == 5002 && _suitDamageTotal < 300) deeds.countAchievement(203002);
   endFight();
-  PetLink::fightWon();
+  PetCompanion::get().fightWon();
   cancelSkillDataSkills(3);
   cancelSuitSkills(3);
   const VornBuffManager* buffs = VornBuffManager::getInstance();
@@ -391,7 +391,7 @@ void Hero::handleMonsterDead()
   releaseFightMonster();
   stopAllActions();
   _vec = _fightCell;
-  if (GameLayer* layer = GameLayer::getInstance()) layer->moveMaps();
+  FloorView::get().followHero();
   handleTriggerObjects(_vec, true);
   tickStepTriggerSkills();
   const cocos2d::Vec2 stand = getCellStandPosition(_vec);
@@ -405,7 +405,7 @@ void Hero::handleMonsterDead()
                                       cocos2d::MoveTo::create(0.15f, stand), cocos2d::CallFunc::create([this, cell] {
                                         runIdle();
                                         setStatus(kReady);
-                                        handleCollisionTrigger(MapManager::getInstance()->getTileData(cell), _direction, 0.0f);
+                                        handleCollisionTrigger(HeroFloor::get().tileAt(cell), _direction, 0.0f);
                                         FightScene::get().heroTookCell(cell);
                                       }),
                                       nullptr));
@@ -431,7 +431,7 @@ bool Hero::finishEscape()
 {
   // The fight ends first, whatever happened meanwhile.
   endFight();
-  PetLink::fightLeft();
+  PetCompanion::get().fightLeft();
   cancelSkillDataSkills(0);
   cancelSuitSkills(0);
   VornBuffManager::getInstance()->onTrigger(2);
@@ -455,7 +455,7 @@ void Hero::die()
   // A step cut short by the death still ends on its cell: the run resumes where the hero fell.
   if (_isPlayHero) FightScene::get().heroTookCell(_vec);
   (void)SoundController::PlaySoundWithType(106);
-  if (_isPlayHero) PetLink::heroDied();
+  if (_isPlayHero) PetCompanion::get().heroDied();
   cancelSkillDataSkills(3);
   cancelSuitSkills(3);
   stopAllActions();
@@ -552,7 +552,7 @@ bool Hero::changeHp(float amount, bool withEffect, bool withNumber)
   const auto value = static_cast<int>(amount);
   if (rollHealReflect(value)) return false;
   const bool changed = HeroManager::getInstance()->changeHp(value);
-  if (GameStatusLayer* status = GameStatusLayer::existingInstance()) status->refreshHp();
+  HeroStatusBar::get().refreshHp();
   if (value > 0 && withEffect) {
     runHappy();
     runHpOrMpBuff(true);
@@ -567,7 +567,7 @@ bool Hero::changeHp(float amount, bool withEffect, bool withNumber)
 bool Hero::changeMp(int amount, bool withEffect, bool withNumber)
 {
   const bool changed = HeroManager::getInstance()->changeMp(amount);
-  if (GameStatusLayer* status = GameStatusLayer::existingInstance()) status->refreshMp();
+  HeroStatusBar::get().refreshMp();
   if (amount > 0 && withEffect) {
     runHappy();
     runHpOrMpBuff(false);
@@ -588,7 +588,7 @@ bool Hero::addGold(int amount, int kind)
     amount = static_cast<int>((amount + useDataValue(&BaseData::coin_extra)) * m + buffs->getAbsGold());
   }
   const bool added = HeroManager::getInstance()->addGold(GameController::getInstance()->getChooseVornMode(), amount);
-  if (GameStatusLayer* status = GameStatusLayer::existingInstance()) status->refreshMoney();
+  HeroStatusBar::get().refreshMoney();
   runAddAttrBuff(6, amount);
   return added;
 }
@@ -603,8 +603,8 @@ bool Hero::addExp(int amount)
   const int level = heroes->nowLevel;
   (void)heroes->addExp(gained);
   if (heroes->nowLevel > level) runLevelUpBuff();
-  if (_isPlayHero) PetLink::heroGainedExp(gained);
-  if (GameStatusLayer* status = GameStatusLayer::existingInstance()) status->refreshXp();
+  if (_isPlayHero) PetCompanion::get().heroGainedExp(gained);
+  HeroStatusBar::get().refreshXp();
   runAddAttrBuff(7, gained);
   return true;
 }

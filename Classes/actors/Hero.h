@@ -137,7 +137,7 @@ class Hero : public RoleBase, public HeroFigure {
   void die();
   void runDieBuff();
   // A trap hurts the hero by its damage type (attack type 3).
-  void onTriggerObjectDamage(TriggerObjectData* object) override;
+  void onTriggerObjectDamage(TriggerEffect* object) override;
   // Rebuilds the suit list from the suits the hero wears.
   void reloadSuits();
   // Suits, their buffs, the hero manager's sums, the skill shield's magic and the buff attributes

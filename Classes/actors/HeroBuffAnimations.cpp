@@ -1,13 +1,12 @@
 // The hero's small reactions: the health and mana glow, the level-up burst, the cheer, floating
 // attribute gains, the trap reveal, the tavern poses, its tint, race change and face parts.
 #include "actors/FightScene.h"
+#include "actors/FloorView.h"
 #include "actors/Hero.h"
-#include "dungeon/views/GameHazeLayer.h"
-#include "dungeon/views/GameLayer.h"
+#include "actors/PetCompanion.h"
 #include "hero/HeroData.h"
 #include "hero/HeroManager.h"
 #include "hero/ZevuziDodOrazeru.h"
-#include "pets/PetLink.h"
 #include "state/GameController.h"
 #include "ui/AUtils.h"
 #include "ui/SoundController.h"
@@ -113,7 +112,7 @@ void Hero::runHappy()
   // A view without a cheer goes back to its idle.
   if (!entry) {
     skeleton->setAnimation(kIdleTrack, "idle", true);
-    if (_isPlayHero) PetLink::heroCheers();
+    if (_isPlayHero) PetCompanion::get().heroCheers();
     return;
   }
   const HeroData* data = HeroManager::getInstance()->getUseData();
@@ -127,7 +126,7 @@ void Hero::runHappy()
                                                   cocos2d::CallFunc::create([skeleton] { skeleton->setTimeScale(1.0f); }), nullptr));
     skeleton->addAnimation(kIdleTrack, "idle", true, speed);
   }
-  if (_isPlayHero) PetLink::heroCheers();
+  if (_isPlayHero) PetCompanion::get().heroCheers();
 }
 
 cocos2d::FiniteTimeAction* Hero::createAttrLabelAction(bool longRise, float delay)
@@ -186,8 +185,7 @@ void Hero::runISeeDeadPeople()
   if (!mount || !effect) return;
   effect->setEventListener([](int, spine::spEvent* event) {
     if (!event || !event->data || event->data->name != "remove_trap") return;
-    GameLayer* layer = GameLayer::getInstance();
-    if (layer && layer->getHazeLayer()) layer->getHazeLayer()->flashHaze();
+    FloorView::get().flashHaze();
   });
   effect->setCompleteListener([effect](int track, int) {
     if (track == kEffectTrack) effect->runAction(cocos2d::RemoveSelf::create());

@@ -5,10 +5,10 @@
 #include "actors/Hero.h"
 #include "actors/HeroBuffEffects.h"
 #include "actors/MonsterBase.h"
+#include "actors/TriggerEffect.h"
 #include "battle/SkillData.h"
 #include "battle/SkillManager.h"
 #include "battle/VornBuffManager.h"
-#include "dungeon/model/TriggerObjectData.h"
 #include "items/EquipmentSuitData.h"
 
 #include "ui/SoundController.h"
@@ -475,7 +475,7 @@ int Hero::beAttack(int physical, int magic, int type, int /*little*/, bool /*cri
   return total > 0 ? 4 : 5;
 }
 
-void Hero::onTriggerObjectDamage(TriggerObjectData* object)
+void Hero::onTriggerObjectDamage(TriggerEffect* object)
 {
   if (!object) return;
   const auto v = static_cast<int>(object->value1);

@@ -1,9 +1,9 @@
 // The race looks (race parts, the naga's orbs) and the werewolf's change of form with the day cycle.
+#include "actors/DayCycle.h"
 #include "actors/Hero.h"
 #include "battle/SkillData.h"
 #include "battle/SkillManager.h"
 #include "battle/VornBuffManager.h"
-#include "dungeon/runtime/WeatherSystemManager.h"
 #include "hero/NagaSkillData.h"
 #include "hero/NagaSkillManager.h"
 #include "hero/ZevuziDodOrazeru.h"
@@ -100,7 +100,7 @@ void Hero::checkWerewolfTransform()
   if (_heroStatus == kLedByTown) return;
   if (!_raceData || _raceData->race != ZevuziDodOrazeru::kWerewolfRace) return;
   VornBuffManager* buffs = VornBuffManager::getInstance();
-  const bool night = WeatherSystemManager::getInstance()->isNight();
+  const bool night = DayCycle::get().isNight();
   const bool transformed = buffs->getTransformIntoWerewolf();
   if (night && !transformed) {
     transformIntoWerewolf();

@@ -1,17 +1,17 @@
 // The hero's three views (back, front, side), which one is shown, and their dressing from worn
 // goods, face parts, weapons and helmets.
 #include "actors/DamageLayer.h"
+#include "actors/DayCycle.h"
 #include "actors/FightScene.h"
 #include "actors/Hero.h"
+#include "actors/PetCompanion.h"
 #include "battle/VornBuffManager.h"
-#include "dungeon/runtime/WeatherSystemManager.h"
 #include "hero/HeroManager.h"
 #include "hero/ZevuziDodOrazeru.h"
 #include "items/EquipmentManager.h"
 #include "items/GoodsData.h"
 #include "state/GameController.h"
 #include "ui/SoundController.h"
-#include "pets/PetLink.h"
 
 #include "cocos2d/base/Log.h"
 #include "cocos2d/spine/SkeletonAnimation.h"
@@ -64,7 +64,7 @@ void Hero::initSkeletons()
 
 spine::SkeletonAnimation* Hero::createView(const char* view, bool allowWolf)
 {
-  _isWolfForm = _raceData && _raceData->race == ZevuziDodOrazeru::kWerewolfRace && WeatherSystemManager::getInstance()->isNight();
+  _isWolfForm = _raceData && _raceData->race == ZevuziDodOrazeru::kWerewolfRace && DayCycle::get().isNight();
   std::string prefix = "hero";
   if (_isWolfForm && allowWolf) prefix = "wolf";
   else if (_raceData) prefix = _raceData->spine;
@@ -310,7 +310,7 @@ void Hero::setPosition(float x, float y)
   // Lower heroes are drawn in front.
   if (!(_heroStatus == kFighting && _isSkillAttack)) setLocalZOrder(static_cast<int>(100000 - y));
   updateDamageLayerPosition();
-  if (_isPlayHero) PetLink::heroMoved(this);
+  if (_isPlayHero) PetCompanion::get().heroMoved(this);
 }
 
 void Hero::updateDamageLayerPosition()

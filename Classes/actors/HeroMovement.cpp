@@ -1,35 +1,23 @@
 // The dungeon hero's steps from cell to cell, what each step runs into, and the way on and off a
 // floor.
+#include "actors/ActorDeeds.h"
 #include "actors/DamageLayer.h"
+#include "actors/DungeonHud.h"
 #include "actors/FightScene.h"
 #include "actors/FloorInteractions.h"
+#include "actors/FloorView.h"
 #include "actors/Hero.h"
+#include "actors/HeroFloor.h"
 #include "actors/MonsterBase.h"
+#include "actors/PetCompanion.h"
 #include "battle/VornBuffManager.h"
-#include "data/RandomSource.h"
-#include "dungeon/views/TreasureItem.h"
-#include "dungeon/generation/BackRoomBuilder.h"
-#include "dungeon/views/CameraLayer.h"
-#include "dungeon/events/EventDialogOpener.h"
-#include "dungeon/events/EventObject.h"
-#include "dungeon/dialogs/DownstairsChoiceLayer.h"
-#include "dungeon/views/FloorPlaceholders.h"
-#include "dungeon/views/GameHazeLayer.h"
-#include "dungeon/views/GameLayer.h"
-#include "dungeon/runtime/GameLogic.h"
-#include "dungeon/views/GameUiLayer.h"
-#include "dungeon/model/MapData.h"
-#include "dungeon/model/MapManager.h"
 #include "hero/HeroManager.h"
 #include "items/EquipmentSuitData.h"
-#include "modes/AdventureLicenseManager.h"
-#include "quests/ActivityManager.h"
 #include "state/GameController.h"
 #include "ui/LocalString.h"
 #include "ui/SoundController.h"
 #include "ui/TipsFlutterManager.h"
 #include "ui/TipsLayer.h"
-#include "pets/PetLink.h"
 
 #include "cocos2d/action/CallFunc.h"
 #include "cocos2d/action/DelayTime.h"
@@ -53,10 +41,20 @@ constexpr int kAnimMove = 1;
 constexpr int kAnimIdle = 2;
 constexpr int kGuideFloor = 5;
 constexpr int kMonsterGuide = 1000010;
-constexpr int kBackRoomEntrance = 1;
 constexpr int kBackRoomSound = 101;
 constexpr int kPortalSound = 103;
+// Occupants of a cell (the floor tables' values) the step tells apart by name.
+constexpr int kMonster = 1;
+constexpr int kTreasure = 3;
+constexpr int kCoin = 4;
+constexpr int kRune = 5;
+constexpr int kBoss = 10;
+constexpr int kBossPart = 11;
+constexpr int kEventDialogue = 58;
+constexpr int kEventMonster = 59;
+constexpr int kStory = 61;
 constexpr int kRelict = 71;
+constexpr int kEssence = 100;
 constexpr int kTreasureBuffSuit = 569;
 constexpr int kWalkingTreasureKind = 2006;
 
@@ -68,37 +66,14 @@ bool isOneOf(int value, std::initializer_list<int> values)
   return false;
 }
 
-GameUiLayer* hud()
-{
-  GameLayer* layer = GameLayer::getInstance();
-  return layer ? layer->getUiLayer() : nullptr;
-}
+void showTouchControls() { DungeonHud::get().showTouchControls(); }
 
-void showTouchControls()
-{
-  if (GameUiLayer* ui = hud()) ui->showTouchControls();
-}
+void resetTouchControls() { DungeonHud::get().resetTouchControls(); }
 
-void resetTouchControls()
-{
-  if (GameUiLayer* ui = hud()) ui->resetTouchControls();
-}
-
-void clearMovePath()
-{
-  if (GameUiLayer* ui = hud()) ui->clearMovePath();
-}
+void clearMovePath() { DungeonHud::get().clearMovePath(); }
 
 // Every occupant 71 of the floor is triggered (none counts as all).
-bool areAllType71Triggered()
-{
-  const MapData* data = MapManager::getInstance()->enterFloor(0);
-  if (!data) return true;
-  for (const TileData* tile : data->tiles) {
-    if (tile->occupyType == kRelict && !tile->isTriggered) return false;
-  }
-  return true;
-}
+bool areAllType71Triggered() { return !HeroFloor::get().hasUntriggered(kRelict); }
 
 // The suit effects of kind 569 grant their buffs.
 void grantTreasureSuitBuffs(const cocos2d::Vector<EquipmentSuitData*>& suits)
@@ -151,7 +126,7 @@ int Hero::tryStep(int direction, int controlMode)
     _collisionBusy = false;
     return 0;
   }
-  const cocos2d::Vec2 target = MapManager::stepCell(_vec, direction, 1);
+  const cocos2d::Vec2 target = HeroFloor::get().stepCell(_vec, direction);
   const float t = getMoveTime();
   const int r = enterVec(target, direction, t);
   // The tavern and event maps (their loading types) are not built: the per-step effects always run.
@@ -183,24 +158,23 @@ void Hero::setKeepMoving(bool keep)
 
 int Hero::enterVec(const cocos2d::Vec2& cell, int direction, float moveTime)
 {
-  MapManager* model = MapManager::getInstance();
-  TileData* tile = model->getTileData(cell);
+  HeroFloor& floor = HeroFloor::get();
+  TileData* tile = floor.tileAt(cell);
   if (!tile) return 0;
-  const MapData* data = model->enterFloor(0);
-  if (tile->backRoomType == kBackRoomEntrance || (data && cell == data->backRoomDoor && tile->backRoomType != 0)) {
-    BackRoomBuilder builder(*model, *RandomSource::getInstance());
-    if (builder.openBackRoom()) {
-      if (CameraLayer* camera = CameraLayer::getInstance()) camera->shake(0.3f, 8);
+  if (floor.cellOf(tile).opensBackRoom) {
+    if (floor.openBackRoom()) {
+      FloorView::get().shakeCamera(0.3f, 8);
       (void)SoundController::PlaySoundWithType(kBackRoomSound);
       // The back-room achievement is counted by the achievements work.
     }
-    tile = model->getTileData(cell);
+    tile = floor.tileAt(cell);
     if (!tile) return 0;
   }
+  const FloorCell::Ground ground = floor.cellOf(tile).ground;
   int r = 0;
-  if (tile->type == TILE_GROUND || tile->type == TILE_ENTRANCE) {
+  if (ground == FloorCell::Ground::Walkable) {
     r = handleCollision(tile, direction, moveTime);
-  } else if (tile->type == TILE_EXIT) {
+  } else if (ground == FloorCell::Ground::Exit) {
     r = 2;
     setDirection(direction);
     runIdle();
@@ -229,21 +203,19 @@ int Hero::enterVec(const cocos2d::Vec2& cell, int direction, float moveTime)
       runIdle();
     }
   }
-  if (GameLayer* layer = GameLayer::getInstance()) {
-    if (_heroStatus == kFighting) {
-      const cocos2d::Vec2 offset = direction == 2 ? cocos2d::Vec2(-13.0f, 0.0f) : direction == 3 ? cocos2d::Vec2(13.0f, 0.0f) : cocos2d::Vec2::ZERO;
-      layer->focusOnCell(_fightCell, offset);
-    } else {
-      layer->moveMaps();
-    }
+  if (_heroStatus == kFighting) {
+    const cocos2d::Vec2 offset = direction == 2 ? cocos2d::Vec2(-13.0f, 0.0f) : direction == 3 ? cocos2d::Vec2(13.0f, 0.0f) : cocos2d::Vec2::ZERO;
+    FloorView::get().focusOnCell(_fightCell, offset);
+  } else {
+    FloorView::get().followHero();
   }
   if (r == 1) {
-    const cocos2d::Vec2 tileCell = tile->getCell();
+    const cocos2d::Vec2 tileCell = floor.cellOf(tile).cell;
     runAction(cocos2d::Sequence::create(cocos2d::DelayTime::create(moveTime / 2),
                                         cocos2d::CallFunc::create([this] { handleTriggerObjects(_vec, true); }),
                                         cocos2d::DelayTime::create(moveTime / 2 - 0.01f),
                                         cocos2d::CallFunc::create([this, tileCell, direction, moveTime] {
-                                          handleCollisionTrigger(MapManager::getInstance()->getTileData(tileCell), direction, moveTime);
+                                          handleCollisionTrigger(HeroFloor::get().tileAt(tileCell), direction, moveTime);
                                           FightScene::get().heroTookCell(tileCell);
                                         }),
                                         nullptr));
@@ -253,9 +225,10 @@ int Hero::enterVec(const cocos2d::Vec2& cell, int direction, float moveTime)
 
 int Hero::handleCollision(TileData* tile, int direction, float moveTime)
 {
-  GameLogic* logic = GameLogic::getInstance();
-  const cocos2d::Vec2 cell = tile->getCell();
-  const int occupy = tile->occupyType;
+  HeroFloor& floor = HeroFloor::get();
+  const FloorCell here = floor.cellOf(tile);
+  const cocos2d::Vec2 cell = here.cell;
+  const int occupy = here.occupant;
   const auto walk = [&] {
     moveTo(direction, cell, moveTime);
     setStatus(kMoving);
@@ -277,62 +250,58 @@ int Hero::handleCollision(TileData* tile, int direction, float moveTime)
     return 2;
   };
 
-  if (isOneOf(occupy, {OCCUPY_MONSTER, OCCUPY_BOSS, OCCUPY_EVENT_MONSTER})) return fight(logic->getMonsterAtCell(cell));
-  if (occupy == 2 || occupy == OCCUPY_BOSS_PART) {
-    EventObject* part = logic->getEventObjectAtCell(cell);
-    MonsterBase* monster = part && !part->getCells().empty() ? logic->getMonsterAtCell(part->getCells().front()) : nullptr;
-    return fight(monster);
-  }
-  if (occupy == OCCUPY_ITEM) {
-    TreasureItem* treasure = logic->getTreasureAtCell(cell);
+  if (isOneOf(occupy, {kMonster, kBoss, kEventMonster})) return fight(floor.monsterAt(cell));
+  if (occupy == 2 || occupy == kBossPart) return fight(floor.monsterOfPartAt(cell));
+  if (occupy == kTreasure) {
+    TreasureItem* treasure = floor.treasureAt(cell);
     if (!treasure) return walk();
     setDirection(direction);
     runIdle();
     setStatus(kReady);
-    if (!tile->isTriggered) {
-      const int kind = treasure->getType();
+    if (!here.triggered) {
+      const int kind = floor.treasureKind(treasure);
       const cocos2d::Vector<EquipmentSuitData*> suits = _suits;
-      treasure->openIt([suits](bool granted) {
+      floor.openTreasure(treasure, [suits](bool granted) {
         // The cheer of the hero comes with its buff animations.
         if (granted) grantTreasureSuitBuffs(suits);
       });
       if (kind != kWalkingTreasureKind) grantTreasureSuitBuffs(_suits);
-      ActivityManager::getInstance()->addActivityProgress(3, kind, 1);
+      ActorDeeds::get().treasureOpened(kind);
     }
     clearMovePath();
     return 0;
   }
-  if (isOneOf(occupy, {OCCUPY_COIN, OCCUPY_RUNE, OCCUPY_ESSENCE})) {
+  if (isOneOf(occupy, {kCoin, kRune, kEssence})) {
     walk();
-    TreasureItem* treasure = logic->getTreasureAtCell(cell);
-    if (treasure && !tile->isTriggered) {
-      treasure->openIt(nullptr);
+    TreasureItem* treasure = floor.treasureAt(cell);
+    if (treasure && !here.triggered) {
+      floor.openTreasure(treasure, nullptr);
     }
     return 1;
   }
-  if (occupy == OCCUPY_EVENT_DIALOGUE && EventDialogOpener::openAtCell(cell)) {
+  if (occupy == kEventDialogue && floor.openEventDialogAt(cell)) {
     face();
     clearMovePath();
     return 0;
   }
   if (isOneOf(occupy, {7, 16, 35, 36, 38, 41, 45, 47, 49, 54, 55, 56, 57, 58, 69, 71, 101})) {
     face();
-    if (!tile->isTriggered || occupy == 69) FloorInteractions::get().triggerNpc(cell, _vec.x <= cell.x ? 3 : 2);
+    if (!here.triggered || occupy == 69) FloorInteractions::get().triggerNpc(cell, _vec.x <= cell.x ? 3 : 2);
     clearMovePath();
     return 0;
   }
   if (isOneOf(occupy, {8, 17, 37, 39, 42, 46, 48, 50, 70, 72})) {
     face();
-    if (!tile->isTriggered && !tile->relatedCoordinates.empty()) {
-      const cocos2d::Vec2 main = tile->relatedCoordinates.front();
+    if (!here.triggered && here.hasRelated) {
+      const cocos2d::Vec2 main = here.firstRelated;
       FloorInteractions::get().triggerNpc(main, _vec.x < main.x ? 3 : 2);
     }
     clearMovePath();
     return 0;
   }
-  if (occupy == OCCUPY_STORY) {
+  if (occupy == kStory) {
     face();
-    if (!tile->isTriggered) FloorInteractions::get().triggerDrama(cell);
+    if (!here.triggered) FloorInteractions::get().triggerDrama(cell);
     return 0;
   }
   if (isOneOf(occupy, {6, 9, 12, 13, 33, 34, 40, 43, 44, 53}) || (occupy >= 18 && occupy <= 28)) {
@@ -345,10 +314,11 @@ int Hero::handleCollision(TileData* tile, int direction, float moveTime)
 void Hero::handleCollisionTrigger(TileData* tile, int /*direction*/, float /*moveTime*/)
 {
   if (!tile) return;
-  triggerGuide(tile->getCell());
-  const int occupy = tile->occupyType;
+  const FloorCell here = HeroFloor::get().cellOf(tile);
+  triggerGuide(here.cell);
+  const int occupy = here.occupant;
   if (isOneOf(occupy, {30, 31, 62, 63, 64, 65, 66, 68})) {
-    if (EventObject* object = GameLogic::getInstance()->getEventObjectAtCell(tile->getCell())) {
+    if (EventObject* object = HeroFloor::get().eventObjectAt(here.cell)) {
       FloorInteractions::get().trigerEventObject(object);
     }
   } else if (occupy == 67) {
@@ -394,7 +364,7 @@ void Hero::faceDirection(int direction)
 
 void Hero::runMove(float timeScale)
 {
-  if (_isPlayHero) PetLink::heroWalks(timeScale);
+  if (_isPlayHero) PetCompanion::get().heroWalks(timeScale);
   if (!_currentSkeleton) return;
   _currentSkeleton->setTimeScale(timeScale);
   if (_animationState == kAnimMove) return;
@@ -407,7 +377,7 @@ void Hero::runMove(float timeScale)
 
 void Hero::runIdle()
 {
-  if (_isPlayHero) PetLink::heroIdles();
+  if (_isPlayHero) PetCompanion::get().heroIdles();
   if (_animationState == kAnimIdle || !_currentSkeleton) return;
   _currentSkeleton->stopAllActions();
   _currentSkeleton->clearTracks();
@@ -483,23 +453,22 @@ void Hero::backMove()
                                         FightScene::get().heroSteppedBack(_vec);
                                       }),
                                       nullptr));
-  if (GameLayer* layer = GameLayer::getInstance()) layer->moveMaps();
+  FloorView::get().followHero();
 }
 
 void Hero::triggerGuide(const cocos2d::Vec2& cell)
 {
   // The guide flags are not stored yet: the hint's flag reads as clear.
   if (GameController::getInstance()->getCurrentFloor() != kGuideFloor) return;
-  GameLogic* logic = GameLogic::getInstance();
-  MapManager* model = MapManager::getInstance();
+  const HeroFloor& floor = HeroFloor::get();
   MonsterBase* found = nullptr;
   for (int dx = -2; dx <= 2 && !found; ++dx) {
     for (int dy = -2; dy <= 2 && !found; ++dy) {
       if (dx == 0 && dy == 0) continue;
       const cocos2d::Vec2 near(cell.x + dx, cell.y + dy);
-      TileData* tile = model->getTileData(near);
-      if (!tile || tile->occupyType != OCCUPY_MONSTER) continue;
-      MonsterBase* monster = logic->getMonsterAtCell(near);
+      const TileData* tile = floor.tileAt(near);
+      if (!tile || floor.cellOf(tile).occupant != kMonster) continue;
+      MonsterBase* monster = floor.monsterAt(near);
       if (monster && monster->getMonsterState() != 0) found = monster;
     }
   }
@@ -510,7 +479,7 @@ void Hero::triggerGuide(const cocos2d::Vec2& cell)
   scheduleOnce(
       [monsterCell](float) {
         // Looked up again: the monster may have gone in the meantime.
-        MonsterBase* monster = GameLogic::getInstance()->getMonsterAtCell(monsterCell);
+        MonsterBase* monster = HeroFloor::get().monsterAt(monsterCell);
         if (!monster || !monster->getParent()) return;
         const cocos2d::Vec2 point = monster->getParent()->convertToWorldSpace(monster->getPosition() + cocos2d::Vec2(0.0f, 60.0f));
         FloorInteractions::get().showGuide(kMonsterGuide, point);
@@ -523,13 +492,13 @@ void Hero::triggerGuide(const cocos2d::Vec2& cell)
 void Hero::proceedDownstairs(const cocos2d::Vec2& cell, int direction, float moveTime)
 {
   GameController* game = GameController::getInstance();
-  if (game->getChooseVornMode() == 5 && !GameLogic::getInstance()->getMonsterVec().empty()) {
+  if (game->getChooseVornMode() == 5 && HeroFloor::get().hasMonsters()) {
     TipsFlutterManager::getInstance()->addNormal(TipsFlutterType::TEXT, 0, 0, LocalString::getLocalString("5193322"));
     return;
   }
   resetTouchControls();
   setStatus(kLeaving);
-  if (game->getChooseVornMode() != 5 && DownstairsChoiceLayer::offer([this, cell, direction, moveTime] { handleExit(cell, direction, moveTime); },
+  if (game->getChooseVornMode() != 5 && HeroFloor::get().offerDownstairs([this, cell, direction, moveTime] { handleExit(cell, direction, moveTime); },
                                    [this] {
                                      setStatus(kReady);
                                      runIdle();
@@ -565,9 +534,7 @@ void Hero::handleExit(const cocos2d::Vec2& cell, int direction, float moveTime)
   runAction(cocos2d::Sequence::create(cocos2d::DelayTime::create(std::max(0.0f, moveTime)), cocos2d::CallFunc::create([this] {
                                         runIdle();
                                         setKeepMoving(false);
-                                        if (GameLayer* layer = GameLayer::getInstance()) {
-                                          if (GameHazeLayer* haze = layer->getHazeLayer()) haze->removeViewReduce();
-                                        }
+                                        FightScene::get().removeViewReduce();
                                         stopAllActions();
                                         leaveFloor();
                                       }),
@@ -578,15 +545,15 @@ void Hero::handleExit(const cocos2d::Vec2& cell, int direction, float moveTime)
     _damageLayer = nullptr;
   }
   setStatus(kLeaving);
-  if (GameUiLayer* ui = hud()) ui->disableControl();
+  DungeonHud::get().disableControl();
 }
 
 void Hero::leaveFloor()
 {
   setStatus(kLeaving);
-  if (GameLayer* layer = GameLayer::getInstance()) layer->showSceneSwitch();
+  FloorView::get().showSceneSwitch();
   VornBuffManager::getInstance()->removeUntimedBuffs();
-  AdventureLicenseManager::getInstance()->addTaskProgress(4, 1, {});
+  ActorDeeds::get().floorLeft();
 }
 
 void Hero::enterFloor(bool fromFloorChange)
@@ -611,9 +578,9 @@ void Hero::enterFloor(bool fromFloorChange)
     (void)changeMp(getMaxMp(), false, false);
   }
   handleTriggerObjects(_vec, true);
-  handleCollisionTrigger(MapManager::getInstance()->getTileData(_vec), _direction, 0.0f);
+  handleCollisionTrigger(HeroFloor::get().tileAt(_vec), _direction, 0.0f);
   // The floor change ends the leaving of the floor before.
   if (_heroStatus == kLeaving) setStatus(kReady);
-  if (GameUiLayer* ui = hud()) ui->enableControl();
+  DungeonHud::get().enableControl();
 }
 

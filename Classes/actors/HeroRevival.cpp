@@ -1,23 +1,21 @@
 // The hero's revival after death, the pause around events and the return to town.
 #include "actors/Hero.h"
 
+#include "actors/DungeonHud.h"
+#include "actors/DungeonRun.h"
+#include "actors/ExplorerReward.h"
 #include "actors/FightScene.h"
+#include "actors/FloorView.h"
+#include "actors/PetCompanion.h"
 #include "battle/VornBuffManager.h"
 #include "data/DataController.h"
 #include "ui/AUtils.h"
-#include "dungeon/runtime/TreasureItemManager.h"
-#include "dungeon/dialogs/ExplorerReward.h"
-#include "dungeon/views/GameItemLayer.h"
-#include "dungeon/views/GameLayer.h"
-#include "dungeon/runtime/GameLogic.h"
-#include "dungeon/views/GameUiLayer.h"
 #include "hero/HeroManager.h"
 #include "items/ItemData.h"
 #include "state/GameController.h"
 #include "ui/SoundController.h"
 #include "ui/TotalLayer.h"
 
-#include "pets/PetLink.h"
 #include "cocos2d/action/ActionInterval.h"
 #include "cocos2d/action/CallFunc.h"
 #include "cocos2d/action/DelayTime.h"
@@ -28,25 +26,12 @@
 #include "cocos2d.h"
 #include "cocos2d/spine/SkeletonAnimation.h"
 
-#include <cstdlib>
 
 namespace {
 
 constexpr int kReviveTrack = 5;
 constexpr int kReviveSound = 108;
 constexpr int kTotalLayerZ = 1000;
-
-GameUiLayer* heroHud()
-{
-  GameLayer* layer = GameLayer::getInstance();
-  return layer ? layer->getUiLayer() : nullptr;
-}
-
-void refreshItemBar()
-{
-  GameLayer* layer = GameLayer::getInstance();
-  if (GameItemLayer* bar = layer ? layer->getGameItemLayer() : nullptr) bar->refreshItems();
-}
 
 float animationLength(spine::SkeletonAnimation* skeleton, const char* name)
 {
@@ -69,7 +54,7 @@ void reckonExplorerReward()
     heroes->explorerDiamonds = ExplorerReward::diamonds(floor, difficulty);
   } else if (heroes->explorerGoodsId == 0) {
     const int pool = ExplorerReward::poolId(heroes->explorerLevel, floor, difficulty, AUtils::getRandomInt(1, 2));
-    heroes->explorerGoodsId = std::atoi(TreasureItemManager::getInstance()->createNewEquipItemID(mode, std::to_string(pool), true).c_str());
+    heroes->explorerGoodsId = DungeonRun::get().rollTreasureGoods(mode, pool);
   }
   if (!heroes->saveHeroExplorer(mode, true)) cocos2d::log("hero: the explorer's reward was not saved");
 }
@@ -84,23 +69,23 @@ void Hero::pauseForEvent()
 {
   if (_heroStatus != kFighting) runIdle();
   setStatus(kPaused);
-  if (GameUiLayer* ui = heroHud()) ui->disableControl();
-  refreshItemBar();
+  DungeonHud::get().disableControl();
+  DungeonHud::get().refreshItemBar();
 }
 
 void Hero::resumeAfterEvent()
 {
-  if (GameUiLayer* ui = heroHud()) ui->enableControl();
+  DungeonHud::get().enableControl();
   runIdle();
   setStatus(kReady);
-  refreshItemBar();
+  DungeonHud::get().refreshItemBar();
 }
 
 // --- Revival ---
 
 void Hero::revive(bool bySuit, bool byBuff)
 {
-  PetLink::heroRevived();
+  PetCompanion::get().heroRevived();
   if (_sideSkeleton) showSkeleton(_sideSkeleton);
   if (_dieEffect) {
     _dieEffect->removeFromParent();
@@ -157,10 +142,10 @@ void Hero::finishRevival(bool bySuit, bool byBuff)
   (void)changeMp(getMaxMp(), false, true);
   cancelSkillDataSkills(3);
   cancelSuitSkills(3);
-  if (GameUiLayer* ui = heroHud()) ui->enableControl();
-  refreshItemBar();
+  DungeonHud::get().enableControl();
+  DungeonHud::get().refreshItemBar();
   // The run's data is saved with the revival; the floor stays as it is (no floor reload).
-  if (!GameLogic::getInstance()->reloadAllData(2)) cocos2d::log("hero: the revival was not saved");
+  if (!DungeonRun::get().saveRun()) cocos2d::log("hero: the revival was not saved");
 }
 
 // --- Return to town ---
@@ -171,8 +156,8 @@ bool Hero::backTown(ItemData* item, bool noExplorerReward)
 {
   if (!canReturnToTown()) return false;
   setStatus(kReturning);
-  PetLink::heroBackTown();
-  if (GameUiLayer* ui = heroHud()) ui->disableControl();
+  PetCompanion::get().heroBackTown();
+  DungeonHud::get().disableControl();
   auto* effect = spine::SkeletonAnimation::createWithFile("effect_imove_2023.json", "effect_imove_2023.atlas", 1.0f);
   float length = 0.0f;
   if (effect) {
@@ -195,22 +180,18 @@ bool Hero::backTown(ItemData* item, bool noExplorerReward)
 
 void Hero::finishReturn(int itemGoodsId)
 {
-  GameLayer* layer = GameLayer::getInstance();
-  if (layer) {
-    layer->onExitTransitionDidStart();
-    layer->onExit();
-  }
+  FloorView::get().leaveScreen();
   // A return item was spent once, when its use started the return (every mode alike).
   if (itemGoodsId != 0) cocos2d::log("analytics: user action 1 (return item %d)", itemGoodsId);
   const int mode = GameController::getInstance()->getChooseVornMode();
   if (mode == 1 || mode == 3) {
     if (cocos2d::Scene* running = cocos2d::Director::getInstance()->getRunningScene()) {
-      if (TotalLayer* total = TotalLayer::create(0, runReward(), [] { GameLogic::getInstance()->leaveDungeon(); })) {
+      if (TotalLayer* total = TotalLayer::create(0, runReward(), [] { DungeonRun::get().leaveDungeon(); })) {
         total->setName("TotalLayer");
         running->addChild(total, kTotalLayerZ);
       }
     }
   } else if (mode == 2 || mode == 4 || mode == 5) {
-    GameLogic::getInstance()->leaveDungeon();
+    DungeonRun::get().leaveDungeon();
   }
 }

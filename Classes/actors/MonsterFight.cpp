@@ -1,17 +1,17 @@
 // The monster's fight: damage intake, attack turns, animation events, death and reset.
+#include "actors/ActorDeeds.h"
 #include "actors/DamageLayer.h"
+#include "actors/DungeonRun.h"
 #include "actors/FightRandom.h"
 #include "actors/FightScene.h"
 #include "actors/Hero.h"
+#include "actors/HeroStatusBar.h"
 #include "actors/MonsterBase.h"
+#include "actors/PetCompanion.h"
 #include "battle/VornBuffManager.h"
-#include "dungeon/runtime/GameLogic.h"
-#include "dungeon/views/GameStatusLayer.h"
 #include "monsters/MonsterAIData.h"
 #include "monsters/MonsterManager.h"
 #include "monsters/cards/CardDrops.h"
-#include "pets/PetLink.h"
-#include "town/TownsNPCManager.h"
 
 #include "cocos2d/action/MoveTo.h"
 #include "cocos2d/action/Sequence.h"
@@ -195,7 +195,7 @@ int MonsterBase::beAttack(int physical, int magic, int type, int little, bool cr
     scheduleTurns();
   }
   if (int guarded = 0; bossGuard(type, critical, guarded)) return guarded;
-  PetLink::monsterTookHit(type, physical, magic);
+  PetCompanion::get().monsterTookHit(type, physical, magic);
   return applyDamage(physical, magic, type, critical);
 }
 
@@ -517,11 +517,11 @@ void MonsterBase::actDead()
   }
   dropTreasure();
   // The camp NPCs' boss missions read the killed list.
-  if (isBoss()) TownsNPCManager::getInstance()->addKilledBoss(std::to_string(monsterId));
-  PetLink::monsterKilled();
+  if (isBoss()) ActorDeeds::get().bossKilled(monsterId);
+  PetCompanion::get().monsterKilled();
   _monsterState = kStateDead;
   unscheduleTurns();
-  (void)GameLogic::getInstance()->removeMonsterTriggers(this);
+  DungeonRun::get().removeMonsterTriggers(this);
   if (_skeleton) {
     _skeleton->clearTracks();
     _skeleton->setAnimation(kDeadTrack, "dead", false);
@@ -535,7 +535,7 @@ void MonsterBase::actDead()
   // The fight's end changes what the hero's sums read (kill effects, fight-long buffs gone).
   if (Hero* hero = FightScene::hero()) {
     hero->updateAttributes(true);
-    if (GameStatusLayer* status = GameStatusLayer::getInstance()) status->refreshAll();
+    HeroStatusBar::get().refreshAfterFight();
   }
   CardDrops::onMonsterKilled({monsterId, isBoss(), grade});
 }

@@ -4,9 +4,9 @@
 #include "actors/FightScene.h"
 #include "actors/Hero.h"
 #include "actors/MonsterBase.h"
+#include "actors/TriggerEffect.h"
 #include "battle/Skill.h"
 #include "battle/VornBuffManager.h"
-#include "dungeon/model/TriggerObjectData.h"
 #include "items/EquipmentSuitData.h"
 
 #include "cocos2d/spine/SkeletonAnimation.h"
@@ -83,7 +83,7 @@ void RoleBase::updateSkills(float dt)
     skill->update(dt);
     if (skill->isOver()) continue;
     if (skill->getSkillType() == 2) {
-      TriggerObjectData* object = static_cast<TriggerObjectData*>(skill->getSource());
+      TriggerEffect* object = static_cast<TriggerEffect*>(skill->getSource());
       if (object && object->effect_type == 2 && object->value2 > 0.0f && skill->waitingTime >= object->value2) {
         skill->waitingTime -= object->value2;
         onTriggerObjectDamage(object);
@@ -426,14 +426,14 @@ void RoleBase::cancelSkillDataSkills(int /*mode*/)
 
 namespace {
 
-TriggerObjectData* objectOf(const Skill& skill)
+TriggerEffect* objectOf(const Skill& skill)
 {
-  return skill.getSkillType() == 2 ? static_cast<TriggerObjectData*>(skill.getSource()) : nullptr;
+  return skill.getSkillType() == 2 ? static_cast<TriggerEffect*>(skill.getSource()) : nullptr;
 }
 
 int effectTypeOf(const Skill& skill)
 {
-  const TriggerObjectData* object = objectOf(skill);
+  const TriggerEffect* object = objectOf(skill);
   return object ? object->effect_type : 0;
 }
 
@@ -454,7 +454,7 @@ void RoleBase::handleTriggerObjects(const cocos2d::Vec2& cell, bool withInstant)
     _skills.erase(i);
   }
   _areaStepCounter -= 1;
-  const std::vector<TriggerObjectData*> objects = scene.triggerObjectsAt(cell);
+  const std::vector<TriggerEffect*> objects = scene.triggerObjectsAt(cell);
   if (scene.hasTile(cell) && objects.empty()) {
     if (haze) scene.removeViewReduce();
     return;
@@ -472,7 +472,7 @@ void RoleBase::handleTriggerObjects(const cocos2d::Vec2& cell, bool withInstant)
     }
     return nullptr;
   };
-  for (TriggerObjectData* object : objects) {
+  for (TriggerEffect* object : objects) {
     if (!object) continue;
     switch (object->effect_type) {
       case 1:
@@ -548,7 +548,7 @@ void RoleBase::tickStepTriggerSkills()
 {
   const cocos2d::Vector<Skill*> snapshot = _skills;
   for (Skill* skill : snapshot) {
-    TriggerObjectData* object = objectOf(*skill);
+    TriggerEffect* object = objectOf(*skill);
     if (!object || object->effect_type != 3 || skill->isOver()) continue;
     if (skill->triggerNum < object->value2Int) {
       onTriggerObjectDamage(object);

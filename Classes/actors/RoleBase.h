@@ -11,7 +11,7 @@
 #include <vector>
 
 class SkillData;
-class TriggerObjectData;
+class TriggerEffect;
 namespace spine {
 class SkeletonAnimation;
 }
@@ -91,7 +91,7 @@ class RoleBase : public cocos2d::Node {
   bool hasPendingCountSkill() const;
   // A new cell for the reversed-controls traps; true when one ended on it (the walk stops).
   bool countCellForStepEffects(const cocos2d::Vec2& cell);
-  virtual void onTriggerObjectDamage(TriggerObjectData* /*object*/) {}
+  virtual void onTriggerObjectDamage(TriggerEffect* /*object*/) {}
 
   // --- Running skills ---
   void addSkill(Skill* skill);

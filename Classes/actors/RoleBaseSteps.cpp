@@ -1,8 +1,8 @@
 // The reversed-controls trap: how many new cells it lasts.
 #include "actors/RoleBase.h"
+#include "actors/TriggerEffect.h"
 
 #include "battle/VornBuffManager.h"
-#include "dungeon/model/TriggerObjectData.h"
 
 #include <algorithm>
 
@@ -10,10 +10,10 @@ namespace {
 
 constexpr int kReversedControls = 5;
 
-TriggerObjectData* reversedControlsObject(const Skill& skill)
+TriggerEffect* reversedControlsObject(const Skill& skill)
 {
   if (skill.getSkillType() != 2 || skill.isOver()) return nullptr;
-  auto* object = static_cast<TriggerObjectData*>(skill.getSource());
+  auto* object = static_cast<TriggerEffect*>(skill.getSource());
   return object && object->effect_type == kReversedControls ? object : nullptr;
 }
 
@@ -22,7 +22,7 @@ TriggerObjectData* reversedControlsObject(const Skill& skill)
 bool RoleBase::hasPendingCountSkill() const
 {
   for (Skill* skill : _skills) {
-    const TriggerObjectData* object = reversedControlsObject(*skill);
+    const TriggerEffect* object = reversedControlsObject(*skill);
     if (object && object->value1 > static_cast<float>(skill->triggerNum)) return true;
   }
   return false;
@@ -34,7 +34,7 @@ bool RoleBase::countCellForStepEffects(const cocos2d::Vec2& cell)
   const cocos2d::Vector<Skill*> snapshot = _skills;
   VornBuffManager* buffs = VornBuffManager::getInstance();
   for (Skill* skill : snapshot) {
-    const TriggerObjectData* object = reversedControlsObject(*skill);
+    const TriggerEffect* object = reversedControlsObject(*skill);
     if (!object) continue;
     auto& cells = skill->visitedCells;
     if (static_cast<float>(skill->triggerNum) < object->value1 && std::find(cells.begin(), cells.end(), cell) == cells.end()) {

@@ -1,8 +1,11 @@
 #include "app/GameWiring.h"
 #include "app/PortWiring.h"
 #include "app/ScreenWiring.h"
+#include "actors/ActorDeeds.h"
+#include "actors/DayCycle.h"
 #include "actors/FightScene.h"
 #include "actors/Hero.h"
+#include "app/PetScreenSet.h"
 #include "bag/BagDocumentLayer.h"
 #include "bag/BagOpeners.h"
 #include "bag/BagRootLayer.h"
@@ -43,14 +46,15 @@
 #include "items/ItemData.h"
 #include "items/ItemEffects.h"
 #include "items/SuitStateLink.h"
+#include "modes/AdventureLicenseManager.h"
 #include "monsters/MonsterManager.h"
 #include "monsters/cards/MonsterCardManager.h"
 #include "pets/CherubDataManager.h"
 #include "pets/PetHeroSource.h"
 #include "pets/PetManager.h"
-#include "pets/PetScreenSet.h"
 #include "pets/PetScreens.h"
 #include "quests/AchievementManager.h"
+#include "quests/ActivityManager.h"
 #include "shop/CampShopLayer.h"
 #include "state/GameController.h"
 #include "state/GameReset.h"
@@ -249,6 +253,23 @@ class TownBagListener : public BagRootLayerListener {
   void onBagRootLayerClosed() override {}
 };
 
+// The hero's day cycle: the weather's, made when first asked.
+class WeatherDayCycle : public DayCycle {
+ public:
+  bool isNight() const override { return WeatherSystemManager::getInstance()->isNight(); }
+  void setSecondHook(std::function<void()> hook) override { WeatherSystemManager::getInstance()->setSecondHook(std::move(hook)); }
+};
+
+// The actors' and pets' deeds, counted by the side features.
+class FeatureDeeds : public ActorDeeds {
+ public:
+  void countAchievement(int achievementId) override { AchievementManager::getInstance()->countAchievement(achievementId); }
+  bool isAchievementGot(int achievementId) const override { return AchievementManager::getInstance()->isAchievementGot(achievementId); }
+  void treasureOpened(int kind) override { ActivityManager::getInstance()->addActivityProgress(3, kind, 1); }
+  void floorLeft() override { AdventureLicenseManager::getInstance()->addTaskProgress(4, 1, {}); }
+  void bossKilled(int monsterId) override { TownsNPCManager::getInstance()->addKilledBoss(std::to_string(monsterId)); }
+};
+
 // The race manager's calls into the buffs and the day cycle.
 class RacesForBuffs : public RaceServices {
  public:
@@ -432,6 +453,10 @@ void install()
   buffs()->setSources(set);
   // Race talents (the werewolf's night form among them) and the day cycle.
   RaceBuffSource::install([] { return WeatherSystemManager::getInstance()->isNight(); });
+  static WeatherDayCycle dayCycle;
+  DayCycle::install(&dayCycle);
+  static FeatureDeeds deeds;
+  ActorDeeds::install(&deeds);
   static RacesForBuffs racesForBuffs;
   ZevuziDodOrazeru::setServices(&racesForBuffs);
   skills()->setHeroSource(&heroForSkills);

@@ -1,11 +1,10 @@
 #include "pets/Pet.h"
 
+#include "actors/DungeonHud.h"
 #include "actors/FightScene.h"
 #include "actors/Hero.h"
 #include "actors/MonsterBase.h"
 #include "battle/VornBuffManager.h"
-#include "dungeon/views/GameItemLayer.h"
-#include "dungeon/views/GameLayer.h"
 #include "items/Retained.h"
 #include "pets/PetManager.h"
 #include "state/GameController.h"
@@ -335,8 +334,7 @@ void Pet::setPetStatus(int status)
   const int old = _status;
   _status = status;
   if (status == kFighting || old == kFighting) {
-    GameLayer* layer = GameLayer::getInstance();
-    if (layer && layer->getGameItemLayer()) layer->getGameItemLayer()->refreshItems();
+    DungeonHud::get().refreshItemBar();
   }
   if (status == kFighting) applyFightPassive();
 }

@@ -1,8 +1,8 @@
 #include "pets/PetEquipLayer.h"
 
+#include "actors/FightScene.h"
 #include "actors/Hero.h"
 #include "bag/BagBox.h"
-#include "dungeon/runtime/GameLogic.h"
 #include "items/EquipmentData.h"
 #include "items/EquipmentManager.h"
 #include "items/GoodsView.h"
@@ -88,7 +88,7 @@ bool PetEquipLayer::init()
                             "general_icon_item.plist", "general_icon_equipment.plist", "icon_pets_sheet.plist", "pet_icons.plist"}) {
     frames->addSpriteFramesWithFile(sheet);
   }
-  if (Hero* hero = GameLogic::getInstance()->getHero()) {
+  if (Hero* hero = FightScene::hero()) {
     const int status = hero->getHeroStatus();
     _petLocked = status == Hero::kFighting || status == Hero::kEscaping;
   }

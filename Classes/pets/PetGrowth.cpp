@@ -3,8 +3,8 @@
 #include "pets/Pet.h"
 
 #include "actors/FightScene.h"
+#include "actors/HeroStatusBar.h"
 #include "actors/Hero.h"
-#include "dungeon/views/GameStatusLayer.h"
 #include "hero/HeroManager.h"
 #include "hero/ZevuziDodOrazeru.h"
 #include "items/EquipmentData.h"
@@ -38,7 +38,7 @@ bool Pet::addExp(int amount)
   _petData->nowExp = static_cast<int>(std::min<long long>(INT_MAX, static_cast<long long>(_petData->nowExp) + amount));
   if (_petData->nowExp >= PetData::getLevelUpExp(_petData->nowLevel + 1)) checkLevelUp();
   if (!PetManager::getInstance()->savePetById(getPetId(), false)) cocos2d::log("pets: pet %d not saved", getPetId());
-  if (GameStatusLayer* status = GameStatusLayer::existingInstance()) status->refreshXp();
+  HeroStatusBar::get().refreshXp();
   return true;
 }
 

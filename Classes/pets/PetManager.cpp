@@ -1,11 +1,14 @@
 #include "pets/PetManager.h"
 
+#include "actors/ActorCombatPort.h"
 #include "actors/Hero.h"
 #include "battle/VornBuffManager.h"
 #include "data/DataController.h"
 #include "items/EquipmentData.h"
 #include "items/EquipmentManager.h"
 #include "pets/Pet.h"
+#include "pets/PetCombatPort.h"
+#include "pets/PetLink.h"
 #include "pets/PetScreens.h"
 #include "state/GameController.h"
 
@@ -63,6 +66,11 @@ PetManager* PetManager::getInstance()
 PetManager::PetManager()
     : _petList(readTable("petList.plist")), _expTable(readTable("petExp.plist")), _skillTable(readTable("petSkill.plist"))
 {
+  // The actors reach the battle pet through the link from now on.
+  static PetLink link;
+  static PetCombatPort combat;
+  PetCompanion::install(&link);
+  ActorCombatPort::installBattlePet(&combat);
 }
 
 PetManager::~PetManager() = default;

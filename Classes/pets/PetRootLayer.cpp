@@ -1,6 +1,6 @@
 #include "pets/PetRootLayer.h"
 
-#include "dungeon/views/GameStatusLayer.h"
+#include "actors/HeroStatusBar.h"
 #include "pets/PetEquipLayer.h"
 #include "pets/PetSkillLayer.h"
 #include "ui/FrameButton.h"
@@ -118,7 +118,7 @@ void PetRootLayer::close()
   SoundController::PlaySoundWithType(kClickSound);
   retain();
   if (_listener) _listener->petRootLayerDidClose();
-  if (GameStatusLayer* status = GameStatusLayer::existingInstance()) status->refreshAll();
+  HeroStatusBar::get().refreshAll();
   removeFromParent();
   release();
 }

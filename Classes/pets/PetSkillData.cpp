@@ -1,6 +1,5 @@
 #include "pets/PetSkillData.h"
 
-#include "dungeon/runtime/GameLogic.h"
 #include "pets/Pet.h"
 #include "pets/PetManager.h"
 #include "state/GameController.h"
@@ -9,6 +8,9 @@
 #include <algorithm>
 
 namespace {
+
+// The special floors 1000-1999 (floor number / 1000 is 1) allow no pet skill.
+constexpr int kSpecialFloorBand = 1000;
 
 int intOf(const cocos2d::ValueMap& row, const std::string& key)
 {
@@ -83,6 +85,6 @@ bool PetSkillData::canUse() const
   if (!pet || !pet->getPetData()) return false;
   const int status = pet->getPetStatus();
   if (status == 1 || (status >= 3 && status <= 7)) return false;
-  if (GameLogic::isFloorRange1000(GameController::getInstance()->getCurrentFloor())) return false;
+  if (GameController::getInstance()->getCurrentFloor() / kSpecialFloorBand == 1) return false;
   return pet->getPetData()->skillBeans >= _values.skillCost;
 }

@@ -1,12 +1,12 @@
 #include "pets/PetSkinCell.h"
 
+#include "actors/ActorDeeds.h"
 #include "items/EquipmentManager.h"
 #include "items/ItemData.h"
 #include "pets/Pet.h"
 #include "pets/PetFigures.h"
 #include "pets/PetGetSkinLayer.h"
 #include "pets/PetManager.h"
-#include "quests/AchievementManager.h"
 #include "ui/LocalString.h"
 #include "ui/SoundController.h"
 
@@ -102,7 +102,7 @@ bool PetSkinCell::init(int petId, const std::string& skinId)
   ItemData* item = skin.goodsId ? EquipmentManager::getInstance()->findItemData(EquipmentManager::getInstance()->getCurrentMode(), skin.goodsId, false)
                                 : nullptr;
   _state = petskin::stateOf(skin, skinId, record ? record->skinIds : std::string(), worn, item ? item->getHaveNum() : 0,
-                            AchievementManager::getInstance()->isAchievementGot(petskin::kAchievement));
+                            ActorDeeds::get().isAchievementGot(petskin::kAchievement));
   _owned = _state == petskin::State::Worn || _state == petskin::State::Owned;
   hook->setVisible(_state == petskin::State::Worn);
   if (const char* status = statusTextOf(_state)) _status->setString(LocalString::getLocalString(status));

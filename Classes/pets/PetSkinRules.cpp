@@ -1,11 +1,11 @@
 #include "pets/PetSkinRules.h"
 
+#include "actors/ActorDeeds.h"
 #include "data/DataController.h"
 #include "items/EquipmentManager.h"
 #include "items/ItemData.h"
 #include "pets/Pet.h"
 #include "pets/PetManager.h"
-#include "quests/AchievementManager.h"
 #include "state/GameController.h"
 
 #include <algorithm>
@@ -61,7 +61,7 @@ bool unlock(Pet* pet, const std::string& skinId, const Skin& skin)
   EquipmentManager* goods = EquipmentManager::getInstance();
   ItemData* item = goods->findItemData(currentMode(), skin.goodsId, false);
   const bool hasItem = item && item->getHaveNum() > 0;
-  const bool achievement = AchievementManager::getInstance()->isAchievementGot(kAchievement);
+  const bool achievement = ActorDeeds::get().isAchievementGot(kAchievement);
   const bool allowed = skin.costType == kItemOrAchievementCost ? hasItem || achievement
                                                                 : (skin.costType == kItemCost || skin.costType == kOtherItemCost) && hasItem;
   if (!allowed) return false;

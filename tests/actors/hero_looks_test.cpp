@@ -2,6 +2,7 @@
 // form with the day cycle.
 #include "../state/StateTestSupport.h"
 
+#include "actors/DayCycle.h"
 #include "actors/Hero.h"
 #include "battle/BuffData.h"
 #include "battle/BuffSources.h"
@@ -134,6 +135,12 @@ class WerewolfRace : public FeatureBuffSource {
   cocos2d::ValueMap talent{{"buffid", cocos2d::Value("5040001")}, {"value", cocos2d::Value("")}};
 };
 
+// The hero's day cycle as the game installs it: the weather's.
+class WeatherCycle : public DayCycle {
+ public:
+  bool isNight() const override { return WeatherSystemManager::getInstance()->isNight(); }
+};
+
 }  // namespace
 
 TEST(HeroForms, NightTurnsTheWerewolfIntoTheWolfAndDayTurnsItBack)
@@ -156,6 +163,8 @@ TEST(HeroForms, NightTurnsTheWerewolfIntoTheWolfAndDayTurnsItBack)
   buffs->setSources(sources);
   buffs->removeRaceBuffs();
 
+  static WeatherCycle cycle;
+  DayCycle::install(&cycle);
   WeatherSystemManager* weather = WeatherSystemManager::getInstance();
   DataController::setRaceCurrentHour(0);
   weather->reload();

@@ -28,13 +28,13 @@ TriggerObjectData* trap(int effectType, int damageType, float value1, int type =
 class TrapFloor : public RecordingScene {
  public:
   bool hasTile(const cocos2d::Vec2&) const override { return true; }
-  std::vector<TriggerObjectData*> triggerObjectsAt(const cocos2d::Vec2& cell) const override
+  std::vector<TriggerEffect*> triggerObjectsAt(const cocos2d::Vec2& cell) const override
   {
     const auto found = cells.find({cell.x, cell.y});
-    return found == cells.end() ? std::vector<TriggerObjectData*>{} : found->second;
+    return found == cells.end() ? std::vector<TriggerEffect*>{} : found->second;
   }
-  void triggerNode(const cocos2d::Vec2&, TriggerObjectData*) override { ++triggered; }
-  std::map<std::pair<float, float>, std::vector<TriggerObjectData*>> cells;
+  void triggerNode(const cocos2d::Vec2&, TriggerEffect*) override { ++triggered; }
+  std::map<std::pair<float, float>, std::vector<TriggerEffect*>> cells;
   int triggered = 0;
 };
 

@@ -4,7 +4,7 @@
 
 #include "dungeon/runtime/DungeonNpcInteractions.h"
 #include "dungeon/dialogs/ExplorerLayer.h"
-#include "dungeon/dialogs/ExplorerReward.h"
+#include "actors/ExplorerReward.h"
 #include "hero/HeroData.h"
 
 namespace {

@@ -5,6 +5,8 @@
 #include "bag/HeroPanel.h"
 #include "battle/BattlePort.h"
 #include "battle/Skill.h"
+#include "actors/ActorDeeds.h"
+#include "actors/DayCycle.h"
 #include "battle/BattleRules.h"
 #include "battle/SkillManager.h"
 #include "battle/VornBuffManager.h"
@@ -308,3 +310,19 @@ TEST_F(Wiring, TheLowerAreasReadTheGameThroughWhatTheWiringInstalled)
 }
 
 }  // namespace
+
+// The fighting actors read the time of day and report their deeds through what the wiring installs:
+// the weather's night, and the camp's list of beaten bosses.
+TEST_F(Wiring, TheActorsReadTheWeathersNightAndTheirBossKillsReachTheCampsList)
+{
+  WeatherSystemManager* weather = WeatherSystemManager::getInstance();
+  weather->setWeather(5);
+  EXPECT_TRUE(DayCycle::get().isNight());
+  weather->setWeather(1);
+  EXPECT_FALSE(DayCycle::get().isNight());
+
+  GameController* game = GameController::getInstance();
+  const std::string before = game->getIsKillBossIds();
+  ActorDeeds::get().bossKilled(5105);
+  EXPECT_NE(game->getIsKillBossIds().find("5105"), std::string::npos) << before;
+}

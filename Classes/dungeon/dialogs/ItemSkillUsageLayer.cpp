@@ -15,7 +15,7 @@
 #include "ui/FrameButton.h"
 #include "ui/LocalString.h"
 #include "ui/SoundController.h"
-#include "pets/PetLink.h"
+#include "actors/PetCompanion.h"
 
 #include "cocos2d.h"
 #include "cocos2d/spine/SkeletonAnimation.h"
@@ -188,7 +188,7 @@ bool ItemSkillUsageLayer::shortJump(const Vec2& cell)
   const TileData* tile = MapManager::getInstance()->getTileData(cell);
   if (!tile || !tile->reachable() || tile->occupyType == OCCUPY_MONSTER || tile->occupyType == OCCUPY_EVENT_MONSTER) return false;
   itembar::moveHeroTo(tile->getCell());
-  PetLink::heroSkillMove(tile->getCell(), kShortJump);
+  PetCompanion::get().heroSkillMove(tile->getCell(), kShortJump);
   return true;
 }
 

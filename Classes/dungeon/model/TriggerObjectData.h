@@ -1,14 +1,16 @@
 #pragma once
 
-#include "cocos2d/base/Ref.h"
+#include "actors/TriggerEffect.h"
+
 #include "cocos2d/base/Value.h"
 #include "cocos2d/math/Size.h"
 #include "cocos2d/math/Vec2.h"
 
 #include <string>
 
-// A configured trigger object (trap and the like), built from its own row and its type row.
-class TriggerObjectData : public cocos2d::Ref {
+// A configured trigger object (trap and the like), built from its own row and its type row; what
+// it does to a role is its TriggerEffect part.
+class TriggerObjectData : public TriggerEffect {
  public:
   // A new autoreleased record, or none when a required key of either row is missing.
   static TriggerObjectData* createFromRow(const cocos2d::ValueMap& ownRow, const cocos2d::ValueMap& typeRow);
@@ -20,12 +22,6 @@ class TriggerObjectData : public cocos2d::Ref {
   // Every field filled from the rows except damageRange (left zero); id and isGroupOrigin stay.
   void copyFrom(const TriggerObjectData& other);
 
-  float value1 = 0;
-  float value2 = 0;
-  int value2Int = 0;
-  int type = 0;
-  int effect_type = 0;
-  int damage_type = 0;
   bool trigger = false;
   bool repeat = false;
   int relation = 0;

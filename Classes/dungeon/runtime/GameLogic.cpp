@@ -4,6 +4,7 @@
 #include "actors/MonsterBase.h"
 #include "dungeon/views/TreasureItem.h"
 #include "dungeon/runtime/FloorChecks.h"
+#include "dungeon/runtime/GameLogicForActors.h"
 #include "dungeon/events/EventObject.h"
 #include "dungeon/views/FloorPlaceholders.h"
 #include "dungeon/views/TriggerObjectNode.h"
@@ -70,6 +71,7 @@ GameLogic* GameLogic::getInstance()
   if (!s_instance) {
     auto* logic = new GameLogic();
     s_instance = logic;
+    GameLogicForActors::install();
     logic->init();
   }
   return s_instance;

@@ -11,6 +11,7 @@
 #include "dungeon/views/FloorPlaceholders.h"
 #include "dungeon/views/GameHazeLayer.h"
 #include "dungeon/views/GameItemLayer.h"
+#include "dungeon/views/GameLayerForActors.h"
 #include "dungeon/dialogs/DownstairsChoiceLayer.h"
 #include "dungeon/runtime/DungeonNpcInteractions.h"
 #include "dungeon/runtime/GameLogic.h"
@@ -94,6 +95,7 @@ bool GameLayer::myInit()
     return false;
   }
   s_instance = this;
+  GameLayerForActors::install();
   _LAYER_ID = "GameLayer";
   setName("GameLayer");
   GameController::getInstance()->setLocation(2);

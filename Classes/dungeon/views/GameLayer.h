@@ -18,7 +18,6 @@ class MapLayer;
 class MiniMap;
 class MonsterBase;
 class TileData;
-class TriggerObjectData;
 class WarShadowLayer;
 
 namespace cocos2d {
@@ -112,8 +111,8 @@ class GameLayer : public BaseLayer, public SceneSwitchHost, public GameUiInterfa
   cocos2d::Vec2 cellStandPosition(const cocos2d::Vec2& cell) const override;
   void heroTookCell(const cocos2d::Vec2& cell) override;
   bool hasTile(const cocos2d::Vec2& cell) const override;
-  std::vector<TriggerObjectData*> triggerObjectsAt(const cocos2d::Vec2& cell) const override;
-  void triggerNode(const cocos2d::Vec2& cell, TriggerObjectData* object) override;
+  std::vector<TriggerEffect*> triggerObjectsAt(const cocos2d::Vec2& cell) const override;
+  void triggerNode(const cocos2d::Vec2& cell, TriggerEffect* object) override;
   void showViewReduce() override;
   void removeViewReduce() override;
   void startReversedControls() override;

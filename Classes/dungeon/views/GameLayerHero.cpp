@@ -185,9 +185,9 @@ bool GameLayer::hasTile(const Vec2& cell) const
   return MapManager::getInstance()->getTileData(cell) != nullptr;
 }
 
-std::vector<TriggerObjectData*> GameLayer::triggerObjectsAt(const Vec2& cell) const
+std::vector<TriggerEffect*> GameLayer::triggerObjectsAt(const Vec2& cell) const
 {
-  std::vector<TriggerObjectData*> objects;
+  std::vector<TriggerEffect*> objects;
   for (TriggerObjectNode* node : GameLogic::getInstance()->getTriggerObjectsAtCell(cell)) {
     if (node && node->getData()) {
       objects.push_back(node->getData());
@@ -196,7 +196,7 @@ std::vector<TriggerObjectData*> GameLayer::triggerObjectsAt(const Vec2& cell) co
   return objects;
 }
 
-void GameLayer::triggerNode(const Vec2& cell, TriggerObjectData* object)
+void GameLayer::triggerNode(const Vec2& cell, TriggerEffect* object)
 {
   // Records are shared between cells: only the node of this cell fires. A copy, as firing may
   // take the node off the cell's list.

@@ -13,7 +13,7 @@
 #include "items/Imbue.h"
 #include "items/ItemData.h"
 #include "items/ItemEffects.h"
-#include "pets/PetLink.h"
+#include "actors/PetCompanion.h"
 
 #include "cocos2d/base/Log.h"
 
@@ -126,7 +126,7 @@ void GameLayer::useItemSkill(int usageType, std::function<void(bool)> callback)
         return;
       }
       itembar::moveHeroTo(cell);
-      PetLink::heroSkillMove(cell, ItemSkillUsageLayer::kFreeMove);
+      PetCompanion::get().heroSkillMove(cell, ItemSkillUsageLayer::kFreeMove);
       report(true);
       return;
     }

@@ -1,5 +1,6 @@
 #include "dungeon/views/GameStatusLayer.h"
 
+#include "actors/HeroStatusBar.h"
 #include "dungeon/views/GameLayer.h"
 #include "hero/HeroData.h"
 #include "hero/HeroManager.h"
@@ -77,6 +78,17 @@ GameStatusLayer*& heroPanel()
   return panel;
 }
 
+// The hero panel as the actors and pets refresh it (installed once the panel exists).
+class HeroPanelBar : public HeroStatusBar {
+ public:
+  void refreshHp() override { GameStatusLayer::existingInstance()->refreshHp(); }
+  void refreshMp() override { GameStatusLayer::existingInstance()->refreshMp(); }
+  void refreshXp() override { GameStatusLayer::existingInstance()->refreshXp(); }
+  void refreshMoney() override { GameStatusLayer::existingInstance()->refreshMoney(); }
+  void refreshAll() override { GameStatusLayer::existingInstance()->refreshAll(); }
+  void refreshAfterFight() override { GameStatusLayer::getInstance()->refreshAll(); }
+};
+
 GameStatusLayer*& petPanel()
 {
   static GameStatusLayer* panel = nullptr;
@@ -100,7 +112,13 @@ GameStatusLayer* GameStatusLayer::kept(GameStatusLayer*& panel, int kind)
   return panel;
 }
 
-GameStatusLayer* GameStatusLayer::getInstance() { return kept(heroPanel(), kHeroPanel); }
+GameStatusLayer* GameStatusLayer::getInstance()
+{
+  static HeroPanelBar bar;
+  GameStatusLayer* panel = kept(heroPanel(), kHeroPanel);
+  HeroStatusBar::install(&bar);
+  return panel;
+}
 
 GameStatusLayer* GameStatusLayer::existingInstance() { return heroPanel(); }
 

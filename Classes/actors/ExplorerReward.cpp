@@ -1,4 +1,4 @@
-#include "dungeon/dialogs/ExplorerReward.h"
+#include "actors/ExplorerReward.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "pets/PetScreenSet.h"
+#include "app/PetScreenSet.h"
 
 #include "dungeon/views/GameLayer.h"
 #include "items/EquipmentManager.h"

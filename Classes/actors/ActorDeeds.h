@@ -1,0 +1,19 @@
+#pragma once
+
+#include "actors/InstalledPort.h"
+
+// What the actors' and pets' deeds count for in the side features (achievements, activities, the
+// licence's tasks, the camp's list of beaten bosses). The game installs the features' counters at
+// start; until then nothing is counted and no achievement is got.
+class ActorDeeds : public InstalledPort<ActorDeeds> {
+ public:
+  virtual ~ActorDeeds() = default;
+
+  virtual void countAchievement(int /*achievementId*/) {}
+  virtual bool isAchievementGot(int /*achievementId*/) const { return false; }
+  // A treasure of the kind was opened on the floor.
+  virtual void treasureOpened(int /*kind*/) {}
+  // The hero left a floor downwards.
+  virtual void floorLeft() {}
+  virtual void bossKilled(int /*monsterId*/) {}
+};

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "actors/InstalledPort.h"
+
+// The dungeon's HUD as the hero and the pet ask for it: the touch controls, the planned path and
+// the item bar. The dungeon screen installs its own while it is the current one; without it each
+// call does nothing.
+class DungeonHud : public InstalledPort<DungeonHud> {
+ public:
+  virtual ~DungeonHud() = default;
+
+  virtual void showTouchControls() {}
+  virtual void resetTouchControls() {}
+  virtual void clearMovePath() {}
+  virtual void enableControl() {}
+  virtual void disableControl() {}
+  virtual void refreshItemBar() {}
+};

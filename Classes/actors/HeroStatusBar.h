@@ -1,0 +1,18 @@
+#pragma once
+
+#include "actors/InstalledPort.h"
+
+// The hero's status bar as the actors and pets refresh it after a change of the hero's values.
+// The bar installs its own when it is made; until then each refresh does nothing.
+class HeroStatusBar : public InstalledPort<HeroStatusBar> {
+ public:
+  virtual ~HeroStatusBar() = default;
+
+  virtual void refreshHp() {}
+  virtual void refreshMp() {}
+  virtual void refreshXp() {}
+  virtual void refreshMoney() {}
+  virtual void refreshAll() {}
+  // The fight's end: every line again, the bar's listeners registered anew first.
+  virtual void refreshAfterFight() {}
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "actors/InstalledPort.h"
+
+#include "cocos2d/math/Vec2.h"
+
+class Hero;
+class MonsterBase;
+
+// What the fighting actors tell the battle pet: the play hero's moves, fights, animations and
+// experience, and the fought monster's hits and death. The pets install their link when their
+// manager is made; until then, and without a battle pet on the floor, each call does nothing.
+class PetCompanion : public InstalledPort<PetCompanion> {
+ public:
+  virtual ~PetCompanion() = default;
+
+  virtual void heroMoved(Hero* /*hero*/) {}
+  virtual void heroAttacks(const cocos2d::Vec2& /*heroCell*/, const cocos2d::Vec2& /*heroStand*/, int /*direction*/,
+                           MonsterBase* /*monster*/) {}
+  // The fight monster died (the pet goes back to following) or the hero left the fight.
+  virtual void fightWon() {}
+  virtual void fightLeft() {}
+  virtual void heroWalks(float /*timeScale*/) {}
+  virtual void heroIdles() {}
+  virtual void heroCheers() {}
+  virtual void heroDied() {}
+  virtual void heroRevived() {}
+  virtual void heroGainedExp(int /*amount*/) {}
+  virtual void heroBackTown() {}
+  virtual void heroSkillMove(const cocos2d::Vec2& /*cell*/, int /*usageType*/) {}
+  // A monster died while the pet follows: one skill bean.
+  virtual void monsterKilled() {}
+  // What the monster's intake took of one hit (after its shields), by attack type.
+  virtual void monsterTookHit(int /*type*/, int /*physical*/, int /*magic*/) {}
+};

@@ -1,0 +1,108 @@
+#include "dungeon/runtime/GameLogicForActors.h"
+
+#include "data/RandomSource.h"
+#include "dungeon/dialogs/DownstairsChoiceLayer.h"
+#include "dungeon/events/EventDialogOpener.h"
+#include "dungeon/events/EventObject.h"
+#include "dungeon/generation/BackRoomBuilder.h"
+#include "dungeon/model/MapData.h"
+#include "dungeon/model/MapManager.h"
+#include "dungeon/runtime/GameLogic.h"
+#include "dungeon/runtime/TreasureItemManager.h"
+#include "dungeon/views/TreasureItem.h"
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+constexpr int kRunSave = 2;
+constexpr int kBackRoomEntrance = 1;
+
+GameLogic* logic() { return GameLogic::getInstance(); }
+MapManager* model() { return MapManager::getInstance(); }
+
+}  // namespace
+
+bool GameLogicForActors::saveRun() { return logic()->reloadAllData(kRunSave); }
+
+void GameLogicForActors::leaveDungeon() { logic()->leaveDungeon(); }
+
+void GameLogicForActors::removeMonsterTriggers(MonsterBase* monster) { (void)logic()->removeMonsterTriggers(monster); }
+
+int GameLogicForActors::rollTreasureGoods(int mode, int poolId)
+{
+  return std::atoi(TreasureItemManager::getInstance()->createNewEquipItemID(mode, std::to_string(poolId), true).c_str());
+}
+
+cocos2d::Vec2 GameLogicForActors::stepCell(const cocos2d::Vec2& cell, int direction) const { return MapManager::stepCell(cell, direction, 1); }
+
+TileData* GameLogicForActors::tileAt(const cocos2d::Vec2& cell) const { return model()->getTileData(cell); }
+
+FloorCell GameLogicForActors::cellOf(const TileData* tile) const
+{
+  FloorCell out;
+  if (!tile) return out;
+  out.cell = tile->getCell();
+  out.ground = tile->type == TILE_GROUND || tile->type == TILE_ENTRANCE ? FloorCell::Ground::Walkable
+               : tile->type == TILE_EXIT                              ? FloorCell::Ground::Exit
+                                                                      : FloorCell::Ground::Blocked;
+  out.occupant = tile->occupyType;
+  out.triggered = tile->isTriggered;
+  const MapData* data = model()->enterFloor(0);
+  out.opensBackRoom = tile->backRoomType == kBackRoomEntrance || (data && out.cell == data->backRoomDoor && tile->backRoomType != 0);
+  out.hasRelated = !tile->relatedCoordinates.empty();
+  if (out.hasRelated) out.firstRelated = tile->relatedCoordinates.front();
+  return out;
+}
+
+bool GameLogicForActors::hasUntriggered(int occupant) const
+{
+  const MapData* data = model()->enterFloor(0);
+  if (!data) return false;
+  for (const TileData* tile : data->tiles) {
+    if (tile->occupyType == occupant && !tile->isTriggered) return true;
+  }
+  return false;
+}
+
+bool GameLogicForActors::openBackRoom()
+{
+  BackRoomBuilder builder(*model(), *RandomSource::getInstance());
+  return builder.openBackRoom();
+}
+
+MonsterBase* GameLogicForActors::monsterAt(const cocos2d::Vec2& cell) const { return logic()->getMonsterAtCell(cell); }
+
+bool GameLogicForActors::hasMonsters() const { return !logic()->getMonsterVec().empty(); }
+
+MonsterBase* GameLogicForActors::monsterOfPartAt(const cocos2d::Vec2& cell) const
+{
+  const EventObject* part = logic()->getEventObjectAtCell(cell);
+  return part && !part->getCells().empty() ? logic()->getMonsterAtCell(part->getCells().front()) : nullptr;
+}
+
+EventObject* GameLogicForActors::eventObjectAt(const cocos2d::Vec2& cell) const { return logic()->getEventObjectAtCell(cell); }
+
+TreasureItem* GameLogicForActors::treasureAt(const cocos2d::Vec2& cell) const { return logic()->getTreasureAtCell(cell); }
+
+int GameLogicForActors::treasureKind(const TreasureItem* treasure) const { return treasure ? treasure->getType() : 0; }
+
+void GameLogicForActors::openTreasure(TreasureItem* treasure, std::function<void(bool)> onOpened)
+{
+  if (treasure) treasure->openIt(onOpened);
+}
+
+bool GameLogicForActors::openEventDialogAt(const cocos2d::Vec2& cell) { return EventDialogOpener::openAtCell(cell); }
+
+bool GameLogicForActors::offerDownstairs(std::function<void()> onDescend, std::function<void()> onClose)
+{
+  return DownstairsChoiceLayer::offer(std::move(onDescend), std::move(onClose));
+}
+
+void GameLogicForActors::install()
+{
+  static GameLogicForActors rules;
+  DungeonRun::install(&rules);
+  HeroFloor::install(&rules);
+}

@@ -1,0 +1,89 @@
+#include "dungeon/views/GameLayerForActors.h"
+
+#include "dungeon/views/CameraLayer.h"
+#include "dungeon/views/GameHazeLayer.h"
+#include "dungeon/views/GameItemLayer.h"
+#include "dungeon/views/GameLayer.h"
+#include "dungeon/views/GameUiLayer.h"
+
+namespace {
+
+GameUiLayer* hud()
+{
+  GameLayer* layer = GameLayer::getInstance();
+  return layer ? layer->getUiLayer() : nullptr;
+}
+
+}  // namespace
+
+void GameLayerForActors::showTouchControls()
+{
+  if (GameUiLayer* ui = hud()) ui->showTouchControls();
+}
+
+void GameLayerForActors::resetTouchControls()
+{
+  if (GameUiLayer* ui = hud()) ui->resetTouchControls();
+}
+
+void GameLayerForActors::clearMovePath()
+{
+  if (GameUiLayer* ui = hud()) ui->clearMovePath();
+}
+
+void GameLayerForActors::enableControl()
+{
+  if (GameUiLayer* ui = hud()) ui->enableControl();
+}
+
+void GameLayerForActors::disableControl()
+{
+  if (GameUiLayer* ui = hud()) ui->disableControl();
+}
+
+void GameLayerForActors::refreshItemBar()
+{
+  GameLayer* layer = GameLayer::getInstance();
+  if (GameItemLayer* bar = layer ? layer->getGameItemLayer() : nullptr) bar->refreshItems();
+}
+
+void GameLayerForActors::followHero()
+{
+  if (GameLayer* layer = GameLayer::getInstance()) layer->moveMaps();
+}
+
+void GameLayerForActors::focusOnCell(const cocos2d::Vec2& cell, const cocos2d::Vec2& offset)
+{
+  if (GameLayer* layer = GameLayer::getInstance()) layer->focusOnCell(cell, offset);
+}
+
+void GameLayerForActors::flashHaze()
+{
+  GameLayer* layer = GameLayer::getInstance();
+  if (GameHazeLayer* fog = layer ? layer->getHazeLayer() : nullptr) fog->flashHaze();
+}
+
+void GameLayerForActors::shakeCamera(float seconds, float amplitude)
+{
+  if (CameraLayer* camera = CameraLayer::getInstance()) camera->shake(seconds, amplitude);
+}
+
+void GameLayerForActors::showSceneSwitch()
+{
+  if (GameLayer* layer = GameLayer::getInstance()) layer->showSceneSwitch();
+}
+
+void GameLayerForActors::leaveScreen()
+{
+  if (GameLayer* layer = GameLayer::getInstance()) {
+    layer->onExitTransitionDidStart();
+    layer->onExit();
+  }
+}
+
+void GameLayerForActors::install()
+{
+  static GameLayerForActors views;
+  DungeonHud::install(&views);
+  FloorView::install(&views);
+}
