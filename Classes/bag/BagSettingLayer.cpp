@@ -4,7 +4,7 @@
 #include "app/LoadingLayer.h"
 #include "bag/BagRootLayer.h"
 #include "bag/BagSettingRules.h"
-#include "bag/BagUnavailable.h"
+#include "ui/BagUnavailable.h"
 #include "data/DataController.h"
 #include "data/HeaderStringConstants.h"
 #include "dungeon/runtime/GameLogic.h"

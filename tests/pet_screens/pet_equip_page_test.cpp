@@ -2,7 +2,7 @@
 // and off the pet (also the fourth part), taps, and destroy mode.
 #include "PetScreensSupport.h"
 
-#include "bag/BagBox.h"
+#include "items/BagBox.h"
 #include "items/EquipmentData.h"
 #include "pets/PetEquipLayer.h"
 #include "pets/PetPanel.h"
