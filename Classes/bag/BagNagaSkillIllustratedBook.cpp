@@ -89,12 +89,7 @@ bool BagNagaSkillIllustratedBook::init()
         return Rect((win.width - size.width) / 2 + 30.0f, (win.height - size.height) / 2 + 30.0f, 514.0f, 544.0f)
             .containsPoint(point);
       },
-      [this](const Vec2& point) {
-        const Size win = Director::getInstance()->getWinSize();
-        const Size size = _panel->getContentSize();
-        return Rect((win.width - size.width) / 2, (win.height - size.height) / 2, size.width, size.height).containsPoint(point);
-      },
-      [this] { removeFromParent(); });
+      ModalFrameLayer::centredInWindow(_panel, false), [this] { removeFromParent(); });
   selectPage(1);
   return true;
 }

@@ -62,14 +62,7 @@ bool HeroDetailedAttributesLayer::init(HeroData* shown)
   panel->setPosition(win.width / 2, win.height / 2);
   addChild(panel);
   createAttributeView();
-  frame->closeOnTapEndingOutside(
-      [this](const Vec2& point) {
-        const Size window = Director::getInstance()->getWinSize();
-        const Size size = panel->getContentSize();
-        const Rect area(window.width / 2 - size.width / 2, window.height / 2 - size.height / 2, size.width, size.height);
-        return area.containsPoint(panel->getParent()->convertToNodeSpace(point));
-      },
-      [this] { removeFromParent(); });
+  frame->closeOnTapEndingOutside(ModalFrameLayer::centredInWindow(panel), [this] { removeFromParent(); });
   return true;
 }
 

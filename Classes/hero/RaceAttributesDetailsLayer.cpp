@@ -52,14 +52,7 @@ bool RaceAttributesDetailsLayer::init(RaceData* shown)
   background->setPosition(win.width / 2, win.height / 2);
   addChild(background);
   refreshPanel();
-  frame->closeOnTapEndingOutside(
-      [this](const Vec2& point) {
-        const Size window = Director::getInstance()->getWinSize();
-        const Size size = background->getContentSize();
-        const Rect area((window.width - size.width) / 2, (window.height - size.height) / 2, size.width, size.height);
-        return area.containsPoint(background->getParent()->convertToNodeSpace(point));
-      },
-      [this] { removeFromParent(); });
+  frame->closeOnTapEndingOutside(ModalFrameLayer::centredInWindow(background), [this] { removeFromParent(); });
   return true;
 }
 

@@ -67,14 +67,7 @@ bool RecruitHeroLayer::init(RaceData* shown, std::function<void()> onClosed)
   board->setPosition(win.width / 2, win.height / 2);
   addChild(board);
   showView();
-  frame->closeOnTapEndingOutside(
-      [this](const Vec2& point) {
-        const Size window = Director::getInstance()->getWinSize();
-        const Size size = board->getContentSize();
-        const Rect area(window.width / 2 - size.width / 2, window.height / 2 - size.height / 2, size.width, size.height);
-        return area.containsPoint(board->getParent()->convertToNodeSpace(point));
-      },
-      [this] { removeFromParent(); });
+  frame->closeOnTapEndingOutside(ModalFrameLayer::centredInWindow(board), [this] { removeFromParent(); });
   return true;
 }
 

@@ -70,11 +70,7 @@ void CherubLayer::createView()
   refreshView();
 
   // A tap that begins and ends off the panel closes it and tells the opener.
-  frame->closeOnTapOutside([this](const Vec2& point) {
-    const Size window = Director::getInstance()->getWinSize();
-    const Size size = _background->getContentSize();
-    return Rect((window.width - size.width) / 2, (window.height - size.height) / 2, size.width, size.height).containsPoint(point);
-  }, [this] {
+  frame->closeOnTapOutside(ModalFrameLayer::centredInWindow(_background, false), [this] {
     retain();
     if (_onClosed) _onClosed();
     removeFromParent();

@@ -38,11 +38,7 @@ void CherubSelectLayer::createView()
   createCherubBoxNode();
 
   // A tap that begins and ends off the panel closes it.
-  frame->closeOnTapOutside([this](const Vec2& point) {
-    const Size window = Director::getInstance()->getWinSize();
-    const Size size = _background->getContentSize();
-    return Rect((window.width - size.width) / 2, (window.height - size.height) / 2, size.width, size.height).containsPoint(point);
-  }, [this] { removeFromParent(); });
+  frame->closeOnTapOutside(ModalFrameLayer::centredInWindow(_background, false), [this] { removeFromParent(); });
 }
 
 void CherubSelectLayer::craeteAttributeNode()

@@ -23,6 +23,17 @@ ModalFrameLayer::Area ModalFrameLayer::boundsOf(const Node* panel)
   };
 }
 
+ModalFrameLayer::Area ModalFrameLayer::centredInWindow(const Node* panel, bool parentSpace)
+{
+  return [panel, parentSpace](const Vec2& world) {
+    const Size window = Director::getInstance()->getWinSize();
+    const Size size = panel->getContentSize();
+    const Rect area(window.width / 2 - size.width / 2, window.height / 2 - size.height / 2, size.width, size.height);
+    const Node* parent = panel->getParent();
+    return area.containsPoint(parentSpace && parent ? parent->convertToNodeSpace(world) : world);
+  };
+}
+
 void ModalFrameLayer::listenOn(Node* dialog)
 {
   _listener = EventListenerTouchOneByOne::create();

@@ -19,6 +19,9 @@ class ModalFrameLayer : public cocos2d::LayerColor {
   static ModalFrameLayer* addTo(cocos2d::Node* dialog, const cocos2d::Color4B& dim, int zOrder = 0);
   // The panel's bounding box in its parent's space.
   static Area boundsOf(const cocos2d::Node* panel);
+  // A rectangle of the panel's size centred in the window, in the panel's parent's space (or in
+  // world space), whatever the panel's own position and scale.
+  static Area centredInWindow(const cocos2d::Node* panel, bool parentSpace = true);
 
   // Closes on a tap that begins off `began` (anywhere when it is empty), stays within the slop
   // and ends off `ended`.

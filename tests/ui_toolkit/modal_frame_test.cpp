@@ -32,9 +32,16 @@ struct Case {
 
 class ModalFrameTest : public ToolkitSceneTest {
  public:
+  ~ModalFrameTest() override
+  {
+    if (dialog) dialog->release();
+  }
+
   Node* open(Rule rule)
   {
+    if (dialog) dialog->release();
     dialog = Node::create();
+    dialog->retain();  // read back after it closed
     frame = ModalFrameLayer::addTo(dialog, Color4B(0, 0, 0, 150));
     panel = Sprite::create();
     panel->setContentSize(Size(200, 200));

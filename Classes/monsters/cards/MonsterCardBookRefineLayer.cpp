@@ -35,14 +35,7 @@ bool MonsterCardBookRefineLayer::initView()
   addChild(_panel);
   _shownLevel = MonsterCardManager::getInstance()->getLevel();
   refreshView(false);
-  frame->closeOnReleaseOutside(
-      [this](const Vec2& point) {
-        const Size win = Director::getInstance()->getWinSize();
-        const Size size = _panel->getContentSize();
-        const Rect rect(win.width / 2 - size.width / 2, win.height / 2 - size.height / 2, size.width, size.height);
-        return rect.containsPoint(_panel->getParent()->convertToNodeSpace(point));
-      },
-      [this] { removeFromParent(); });
+  frame->closeOnReleaseOutside(ModalFrameLayer::centredInWindow(_panel), [this] { removeFromParent(); });
   return true;
 }
 
