@@ -1,7 +1,6 @@
 #include "bag/BagEquipLayer.h"
 
 #include "actors/Hero.h"
-#include "bag/BagBox.h"
 #include "bag/HeroPanel.h"
 #include "battle/VornBuffManager.h"
 #include "dungeon/runtime/GameLogic.h"
@@ -9,19 +8,16 @@
 #include "hero/HeroData.h"
 #include "hero/HeroManager.h"
 #include "hero/ZevuziDodOrazeru.h"
+#include "items/BagBox.h"
 #include "items/EquipmentManager.h"
 #include "items/GoodsView.h"
-#include "state/GameController.h"
-#include "ui/GuideHooks.h"
 
 USING_NS_CC;
 
 namespace {
 
-const Color3B kPlainColour(57, 42, 0);
-const Color3B kCurrentHigherColour(125, 26, 0);
-const Color3B kCurrentLowerColour(27, 127, 0);
-constexpr float kDetailScale = 0.75f;
+// The full-bag refusal of a take-off.
+constexpr const char* kBagFullText = "905020";
 
 // A shown value: the record's field, the buff bonus added to it and its format.
 struct ShownValue {
@@ -68,15 +64,9 @@ int scaledExtra(int extra, float percent, int absolute)
   return static_cast<int>(static_cast<double>(extra) * factor + absolute);
 }
 
-Label* makeValueLabel(float scale)
-{
-  Label* label = Label::createWithBMFont("font_text_content.fnt", "0", TextHAlignment::LEFT);
-  label->setScale(scale);
-  label->setColor(kPlainColour);
-  return label;
-}
-
 }  // namespace
+
+BagEquipLayer::BagEquipLayer() : EquipPageLayer(Style{"Bag", "bag", kBagFullText, false}) {}
 
 BagEquipLayer* BagEquipLayer::create()
 {
@@ -93,15 +83,6 @@ BagEquipLayer::~BagEquipLayer()
 {
   if (_bagUpdateListener) _eventDispatcher->removeEventListener(_bagUpdateListener);
   if (_shownData) _shownData->release();
-  if (_touchedView) _touchedView->release();
-  if (_lastClickView) _lastClickView->release();
-}
-
-Color3B BagEquipLayer::getCompareColor(float current, float shown)
-{
-  if (current > shown) return kCurrentHigherColour;
-  if (current < shown) return kCurrentLowerColour;
-  return kPlainColour;
 }
 
 bool BagEquipLayer::init()
@@ -115,29 +96,15 @@ bool BagEquipLayer::init()
   }
   if (Hero* hero = GameLogic::getInstance()->getHero()) {
     const int status = hero->getHeroStatus();
-    _restricted = status == Hero::kFighting || status == Hero::kEscaping || status == Hero::kDead;
+    setLocked(status == Hero::kFighting || status == Hero::kEscaping || status == Hero::kDead);
   }
   createView();
   createRaceView();
   refreshEquipments();
   previewGoodsAttributes(nullptr);
 
-  const Size size = Director::getInstance()->getWinSize();
-  _detailBox = GoodsDetailBox::create(this, 0);
-  _detailBox->setScale(kDetailScale);
-  _detailBox->setPosition(size.width - _detailBox->getContentSize().width * kDetailScale / 2 - 14,
-                          _heroPanel->getPositionY());
-  _detailBox->setName("BagDetailBox");
-  addChild(_detailBox);
-  _detailBox->showGoods(nullptr, 0);
-
-  auto* touches = EventListenerTouchOneByOne::create();
-  touches->setSwallowTouches(false);
-  touches->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
-  touches->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
-  touches->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
-  touches->onTouchCancelled = [this](Touch* touch, Event* event) { onTouchCancelled(touch, event); };
-  _eventDispatcher->addEventListenerWithSceneGraphPriority(touches, this);
+  createDetailBox();
+  listenToTouches();
   return true;
 }
 
@@ -146,18 +113,17 @@ void BagEquipLayer::createView()
   const Size size = Director::getInstance()->getWinSize();
   const Rect safe = Director::getInstance()->getSafeAreaRect();
   const float topInset = size.height - (safe.origin.y + safe.size.height);
-  const int language = GameController::getLanguage();
-  const float scale = (language == 5 || language == 8) ? 0.7f * 0.8f : 0.7f;
+  const float scale = valueScale();
 
   // The hidden table of secondary and elemental values: written on every refresh, never shown.
   for (const ShownValue& value : kSecondaryValues) {
-    Label* label = makeValueLabel(scale);
+    Label* label = makeValueText("0", scale);
     label->setVisible(false);
     addChild(label);
     _labels[value.name] = label;
   }
   for (size_t i = 4; i < std::size(kMainValues); ++i) {
-    Label* label = makeValueLabel(scale);
+    Label* label = makeValueText("0", scale);
     label->setVisible(false);
     addChild(label);
     _labels[kMainValues[i].name] = label;
@@ -174,20 +140,20 @@ void BagEquipLayer::createView()
   addChild(attack);
   addChild(defence);
   addChild(magic);
-  _attackDash = makeValueLabel(scale);
+  _attackDash = makeValueText("0", scale);
   _attackDash->setString("-");
   _attackDash->setPosition(attack->getPositionX() + 90, attack->getPositionY());
   addChild(_attackDash);
   for (const char* name : {"atk_min", "atk_max"}) {
-    Label* label = makeValueLabel(scale);
+    Label* label = makeValueText("0", scale);
     label->setPositionY(attack->getPositionY());
     addChild(label);
     _labels[name] = label;
   }
-  _labels["defence"] = makeValueLabel(scale);
+  _labels["defence"] = makeValueText("0", scale);
   _labels["defence"]->setPosition(defence->getPositionX() + 50, defence->getPositionY());
   addChild(_labels["defence"]);
-  _labels["mage"] = makeValueLabel(scale);
+  _labels["mage"] = makeValueText("0", scale);
   _labels["mage"]->setPosition(magic->getPositionX() + 50, magic->getPositionY());
   addChild(_labels["mage"]);
   for (auto& [name, label] : _labels) label->setName("BagValue_" + name);
@@ -200,10 +166,10 @@ void BagEquipLayer::createView()
   refreshBag();
   _bagUpdateListener = _eventDispatcher->addCustomEventListener(kBagUpdateEvent, [this](EventCustom*) { refreshBag(); });
 
-  const float gap = std::abs((_bagBox->getPositionY() + _bagBox->getContentSize().height / 2 - 10) -
+  const BagBox* box = getBagBox();
+  const float gap = std::abs((box->getPositionY() + box->getContentSize().height / 2 - 10) -
                              (banner->getPositionY() - banner->getContentSize().height / 2));
-  _equipHighlight = Sprite::createWithSpriteFrameName("ui_banner_equipment_highlight.png");
-  addChild(_equipHighlight);
+  createDropHighlight();
 
   _displayHero = Hero::createForDisplay(ZevuziDodOrazeru::getInstance()->getSetOffRace(), 1.2f);
   if (_displayHero) {
@@ -215,22 +181,7 @@ void BagEquipLayer::createView()
   _heroPanel = HeroPanel::create({}, _displayHero, this);
   _heroPanel->setPosition(_heroPanel->getContentSize().width / 2 + 60, banner->getPositionY() - gap / 2 - 11);
   addChild(_heroPanel, 1);
-  _equipHighlight->setPosition(_heroPanel->getPosition());
-  _equipHighlight->setScale(_heroPanel->getScale());
-  _equipHighlight->setVisible(false);
-}
-
-void BagEquipLayer::onEnterTransitionDidFinish()
-{
-  Layer::onEnterTransitionDidFinish();
-  if (_entered) return;
-  _entered = true;
-  scheduleOnce(
-      [this](float) {
-        if (!EquipmentManager::getInstance()->isBagFull() || !_destroy.menu()) return;
-        GuideHooks::showNoviceGuide(kFullBagGuide, convertToWorldSpace(_destroy.menu()->getPosition()));
-      },
-      0.01f, "BagGuide");
+  placeDropHighlight(_heroPanel->getPosition(), _heroPanel->getScale());
 }
 
 Label* BagEquipLayer::attributeLabel(const std::string& name) const
@@ -275,37 +226,15 @@ void BagEquipLayer::refreshEquipments()
   HeroManager* heroes = HeroManager::getInstance();
   if (heroes->getUseData()) showAttributes(heroes->getUseData());
   _heroPanel->updateEquipments(EquipmentManager::getInstance()->getGoodsVec(kWornList));
-  for (GoodsView* view : _heroPanel->getAdapter()) view->setDisable(_restricted);
+  for (GoodsView* view : _heroPanel->getAdapter()) view->setDisable(locked());
   refreshExclusiveSlots();
-}
-
-void BagEquipLayer::refreshBag()
-{
-  if (!_bagBox) {
-    const Size size = Director::getInstance()->getWinSize();
-    const float bottom =
-        SpriteFrameCache::getInstance()->getSpriteFrameByName("ui_banner_package_bottom.png")->getOriginalSize().height;
-    _bagBox = BagBox::create(this, 0, 1);
-    _bagBox->setPosition(size.width / 2, bottom + _bagBox->getContentSize().height / 2 + 10 +
-                                             Director::getInstance()->getSafeAreaRect().origin.y);
-    addChild(_bagBox, 1);
-    _destroy.attach(this, _bagBox, [this] { onDestroyClicked(); });
-    _destroy.setState(kDestroyOff);
-  }
-  Vector<GoodsData*> bag;
-  for (GoodsData* goods : EquipmentManager::getInstance()->getGoodsVec(kBagList)) {
-    if (!goods->isWorn()) bag.pushBack(goods);
-  }
-  _bagBox->setGoodsList(bag);
-  refreshBagDisabled();
-  if (_destroyMode) markSelectedOnPage();
 }
 
 void BagEquipLayer::refreshBagDisabled()
 {
-  for (GoodsView* view : _bagBox->getAdapter()) {
+  for (GoodsView* view : getBagBox()->getAdapter()) {
     GoodsData* goods = view->getGoodsData();
-    view->setDisable(!goods->isUsable() || _restricted || (goods->isEquipment() && goods->isPetEquipment()));
+    view->setDisable(!goods->isUsable() || locked() || (goods->isEquipment() && goods->isPetEquipment()));
   }
 }
 
@@ -332,32 +261,11 @@ void BagEquipLayer::onFaceliftChanged()
   refreshBag();
 }
 
-void BagEquipLayer::onBagBoxPageChanged()
-{
-  if (!_touchedView || !_touchedView->getGoodsData()->isWorn()) {
-    previewGoodsAttributes(nullptr);
-    _detailBox->showGoods(nullptr, 0);
-    removeSelectEffect();
-  }
-  markSelectedOnPage();
-  refreshBagDisabled();
-}
+Node* BagEquipLayer::panel() const { return _heroPanel; }
+const Vector<GoodsView*>& BagEquipLayer::panelViews() const { return _heroPanel->getAdapter(); }
 
-void BagEquipLayer::onGoodsStateChanged(GoodsData* goods)
+Sprite* BagEquipLayer::slotFrameFor(const GoodsData* goods) const
 {
-  if (!goods) return;
-  for (GoodsView* view : _bagBox->getAdapter()) {
-    if (view->getGoodsData()->getHaveId() == goods->getHaveId()) {
-      view->refreshView();
-      return;
-    }
-  }
+  const int slot = HeroPanel::slotOfPart(goods->getPart());
+  return slot >= 0 ? _heroPanel->getViewArr().at(slot) : nullptr;
 }
-
-void BagEquipLayer::saveWorn()
-{
-  EquipmentManager* goods = EquipmentManager::getInstance();
-  if (!goods->saveWornEquipment(goods->getCurrentMode())) cocos2d::log("bag: the worn equipment was not saved");
-}
-
-void BagEquipLayer::showDetail(GoodsData* goods) { _detailBox->showGoods(goods, 0); }

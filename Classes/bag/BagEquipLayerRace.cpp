@@ -1,6 +1,6 @@
 #include "bag/BagEquipLayer.h"
-#include "bag/BagBox.h"
-#include "bag/BagUnavailable.h"
+#include "items/BagBox.h"
+#include "ui/BagUnavailable.h"
 #include "hero/HeroDetailedAttributesLayer.h"
 #include "hero/HeroManager.h"
 #include "hero/RaceAttributesDetailsLayer.h"
@@ -214,7 +214,7 @@ void BagEquipLayer::refreshExclusiveSlots()
     view->setLocked(false);
     // Amulets (part 7) take the second place, rings the first.
     view->setPosition(130 + 87 * (goods->getPart() == 7 ? 1 : 0), y);
-    view->setDisable(_restricted);
+    view->setDisable(locked());
     _exclusivePanel->addChild(view);
     _exclusiveViews.pushBack(view);
   }
@@ -226,14 +226,14 @@ void BagEquipLayer::toggleExclusivePanel()
   if (_exclusivePanel->isVisible()) {
     _exclusivePanel->setVisible(false);
     previewGoodsAttributes(nullptr);
-    if (_detailBox) _detailBox->showGoods(nullptr, 0);
+    if (detailBox()) detailBox()->showGoods(nullptr, 0);
     removeSelectEffect();
   } else {
     _exclusivePanel->setVisible(true);
   }
 }
 
-float BagEquipLayer::bagGridTop() const { return _bagBox->getPositionY() + _bagBox->getContentSize().height / 2; }
+float BagEquipLayer::bagGridTop() const { return getBagBox()->getPositionY() + getBagBox()->getContentSize().height / 2; }
 
 Rect BagEquipLayer::exclusiveRect() const
 {

@@ -48,7 +48,7 @@ bool BagNagaSkillIllustratedBook::init()
   if (!Layer::init()) return false;
   setName("BagNagaSkillIllustratedBook");
   const Size win = Director::getInstance()->getWinSize();
-  addChild(LayerColor::create(Color4B(0, 0, 0, 128), win.width, win.height));
+  _frame = ModalFrameLayer::addTo(this, Color4B(0, 0, 0, 128));
   _panel = Sprite::createWithSpriteFrameName("ui_race_skill_bg_12.png");
   _panel->setPosition(win.width / 2, win.height / 2);
   addChild(_panel);
@@ -81,12 +81,15 @@ bool BagNagaSkillIllustratedBook::init()
     _panel->addChild(menu, 1);
   }
 
-  auto* listener = EventListenerTouchOneByOne::create();
-  listener->setSwallowTouches(true);
-  listener->onTouchBegan = CC_CALLBACK_2(BagNagaSkillIllustratedBook::onTouchBegan, this);
-  listener->onTouchMoved = CC_CALLBACK_2(BagNagaSkillIllustratedBook::onTouchMoved, this);
-  listener->onTouchEnded = CC_CALLBACK_2(BagNagaSkillIllustratedBook::onTouchEnded, this);
-  _eventDispatcher->addEventListenerWithSceneGraphPriority(listener, this);
+  // A tap that begins off the book's content and ends off its panel closes it.
+  _frame->closeOnTapOutside(
+      [this](const Vec2& point) {
+        const Size win = Director::getInstance()->getWinSize();
+        const Size size = _panel->getContentSize();
+        return Rect((win.width - size.width) / 2 + 30.0f, (win.height - size.height) / 2 + 30.0f, 514.0f, 544.0f)
+            .containsPoint(point);
+      },
+      ModalFrameLayer::centredInWindow(_panel, false), [this] { removeFromParent(); });
   selectPage(1);
   return true;
 }
@@ -175,34 +178,6 @@ std::vector<std::unique_ptr<NagaSkillData>> BagNagaSkillIllustratedBook::getPair
   return kept;
 }
 
-bool BagNagaSkillIllustratedBook::onTouchBegan(Touch* touch, Event*)
-{
-  touchBegan(touch->getLocation());
-  return true;
-}
-
-void BagNagaSkillIllustratedBook::onTouchMoved(Touch* touch, Event*) { touchMoved(touch->getLocation()); }
-
-void BagNagaSkillIllustratedBook::onTouchEnded(Touch* touch, Event*) { touchEnded(touch->getLocation()); }
-
-void BagNagaSkillIllustratedBook::touchBegan(const Vec2& point)
-{
-  _touchStart = point;
-  const Size win = Director::getInstance()->getWinSize();
-  const Size size = _panel->getContentSize();
-  const Rect content((win.width - size.width) / 2 + 30.0f, (win.height - size.height) / 2 + 30.0f, 514.0f, 544.0f);
-  if (!content.containsPoint(point)) _closing = true;
-}
-
-void BagNagaSkillIllustratedBook::touchMoved(const Vec2& point)
-{
-  if (point.distance(_touchStart) >= 10.0f) _closing = false;
-}
-
-void BagNagaSkillIllustratedBook::touchEnded(const Vec2& point)
-{
-  const Size win = Director::getInstance()->getWinSize();
-  const Size size = _panel->getContentSize();
-  const Rect panel((win.width - size.width) / 2, (win.height - size.height) / 2, size.width, size.height);
-  if (_closing && !panel.containsPoint(point)) removeFromParent();
-}
+void BagNagaSkillIllustratedBook::touchBegan(const Vec2& point) { _frame->touchBegan(point); }
+void BagNagaSkillIllustratedBook::touchMoved(const Vec2& point) { _frame->touchMoved(point); }
+void BagNagaSkillIllustratedBook::touchEnded(const Vec2& point) { _frame->touchEnded(point); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/BaseLayer.h"
+#include "ui/ModalFrameLayer.h"
 
 #include "cocos2d/extension/ScrollView.h"
 
@@ -27,9 +28,6 @@ class BagNagaSkillIllustratedBook : public BaseLayer, public cocos2d::extension:
   bool init() override;
   void onEnter() override;
   void onExit() override;
-  bool onTouchBegan(cocos2d::Touch* touch, cocos2d::Event* event) override;
-  void onTouchMoved(cocos2d::Touch* touch, cocos2d::Event* event) override;
-  void onTouchEnded(cocos2d::Touch* touch, cocos2d::Event* event) override;
   void scrollViewDidScroll(cocos2d::extension::ScrollView*) override {}
   void scrollViewDidZoom(cocos2d::extension::ScrollView*) override {}
 
@@ -55,8 +53,7 @@ class BagNagaSkillIllustratedBook : public BaseLayer, public cocos2d::extension:
   int _currentPage = 1;
   std::vector<BagNagaSkillCell*> _cells;
   std::vector<std::unique_ptr<NagaSkillData>> _shownSkills;
-  cocos2d::Vec2 _touchStart;
+  ModalFrameLayer* _frame = nullptr;
   cocos2d::Sprite* _panel = nullptr;
-  bool _closing = false;
   std::array<cocos2d::MenuItemSprite*, kPages> _tabs{};
 };

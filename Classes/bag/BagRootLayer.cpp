@@ -8,7 +8,6 @@
 #include "battle/SkillManager.h"
 #include "items/EquipmentManager.h"
 #include "state/GameController.h"
-#include "ui/FrameButton.h"
 #include "ui/GuideHooks.h"
 #include "ui/SoundController.h"
 
@@ -16,7 +15,6 @@ USING_NS_CC;
 
 namespace {
 
-constexpr float kTabGap = 3.0f;
 bool s_openOnOptionTab = false;
 
 const char* const kTabNames[BagRootLayer::kTabCount] = {"equipment", "skill", "document", "option"};
@@ -57,20 +55,12 @@ BagRootLayer* BagRootLayer::openOn(Node* parent, BagRootLayerListener* listener,
 
 bool BagRootLayer::myInit(BagRootLayerListener* listener)
 {
-  if (!BaseLayer::init()) return false;
+  if (!initFrame("BagRootLayer", {"game_ui_package.plist", "game_ui_package_bg.plist", "game_ui_package_bottomBar.plist"})) {
+    return false;
+  }
   _listener = listener;
-  _LAYER_ID = "BagRootLayer";
-  setName("BagRootLayer");
-  auto* frames = SpriteFrameCache::getInstance();
-  frames->addSpriteFramesWithFile("game_ui_package.plist");
-  frames->addSpriteFramesWithFile("game_ui_package_bg.plist");
-  frames->addSpriteFramesWithFile("game_ui_package_bottomBar.plist");
   createView();
-  // Every touch that reaches the bag stops here.
-  auto* swallow = EventListenerTouchOneByOne::create();
-  swallow->setSwallowTouches(true);
-  swallow->onTouchBegan = [](Touch*, Event*) { return true; };
-  _eventDispatcher->addEventListenerWithSceneGraphPriority(swallow, this);
+  swallowTouches();
   return true;
 }
 
@@ -82,19 +72,6 @@ bool BagRootLayer::isDocumentLocked()
 
 void BagRootLayer::createView()
 {
-  const Size size = Director::getInstance()->getWinSize();
-  auto* background = Sprite::createWithSpriteFrameName("bg_package.png");
-  background->setPosition(size.width / 2, size.height / 2);
-  background->setScaleY(size.height / 1136.0f);
-  addChild(background);
-
-  _bottomBanner = Sprite::createWithSpriteFrameName("ui_banner_package_bottom.png");
-  _bottomBanner->setPosition(size.width / 2, _bottomBanner->getContentSize().height / 2);
-  addChild(_bottomBanner);
-  auto* backBanner = Sprite::createWithSpriteFrameName("ui_banner_package_back.png");
-  backBanner->setPosition(size.width - backBanner->getContentSize().width / 2, backBanner->getContentSize().height / 2);
-  addChild(backBanner);
-
   const ccMenuCallback handlers[kTabCount] = {
       [this](Ref*) { clickEquipmentTab(); }, [this](Ref*) { clickSkillTab(); },
       [this](Ref*) { clickDocumentTab(); }, [this](Ref*) { clickOptionTab(); }};
@@ -106,22 +83,16 @@ void BagRootLayer::createView()
     }
     _tabMenus[static_cast<size_t>(i)] = Menu::create(_tabItems[static_cast<size_t>(i)], nullptr);
   }
-  auto* back = FrameButton::create("ui_icon_package_back.png", [this](Ref*) { clickBack(); });
-  back->setName("BagBackButton");
-  _backMenu = Menu::create(back, nullptr);
+  createBackButton("BagBackButton", [this] { clickBack(); });
 
   // The tab row is centred in the strip left of the back button.
   const Size tab = SpriteFrameCache::getInstance()->getSpriteFrameByName("ui_packagetab_equipment_0.png")->getOriginalSize();
-  const float backWidth = back->getContentSize().width;
-  const float rowWidth = 4 * tab.width + 3 * kTabGap;
-  const float x0 = (size.width - backWidth + 7) / 2 - rowWidth / 2;
   const float y = tab.height / 2 + Director::getInstance()->getSafeAreaRect().origin.y;
   for (int i = 0; i < kTabCount; ++i) {
-    _tabMenus[static_cast<size_t>(i)]->setPosition(x0 + tab.width / 2 + i * (tab.width + kTabGap), y);
+    _tabMenus[static_cast<size_t>(i)]->setPosition(tabPlaceX(i, tab.width), y);
     addChild(_tabMenus[static_cast<size_t>(i)], kRowZOrder);
   }
-  _backMenu->setPosition(size.width - backWidth / 2, y);
-  addChild(_backMenu, kRowZOrder);
+  placeBackButton(y);
 
   // Once runes are unlocked, the guide points at the skill tab.
   if (GameController::getInstance()->getUnlockRunes()) {
@@ -185,11 +156,9 @@ void BagRootLayer::clickOptionTab()
 
 void BagRootLayer::clickBack()
 {
-  SoundController::PlaySoundWithType(kClickSound);
-  retain();
-  if (_listener) _listener->onBagRootLayerClosed();
-  removeFromParent();
-  release();
+  closeFrame([this] {
+    if (_listener) _listener->onBagRootLayerClosed();
+  });
 }
 
 void BagRootLayer::onEnterTransitionDidFinish()
@@ -213,13 +182,13 @@ void BagRootLayer::onKeyPressed(EventKeyboard::KeyCode keyCode, Event* /*event*/
 void BagRootLayer::onKeyReleased(EventKeyboard::KeyCode keyCode, Event* event)
 {
   log("BagRootLayer Key with onKeyReleased %d released, _LAYER_ID : %s ", static_cast<int>(keyCode), _LAYER_ID.c_str());
-  if (keyCode != EventKeyboard::KeyCode::KEY_BACK) {
-    BaseLayer::onKeyReleased(keyCode, event);
-    return;
-  }
-  if (BagEquipLayer* equip = getEquipPage(); equip && equip->isDestroyMode()) {
-    equip->exitDestroyMode();
-    return;
-  }
-  clickBack();
+  PackageRootLayer::onKeyReleased(keyCode, event);
+}
+
+bool BagRootLayer::pageTakesBack()
+{
+  BagEquipLayer* equip = getEquipPage();
+  if (!equip || !equip->isDestroyMode()) return false;
+  equip->exitDestroyMode();
+  return true;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "bag/BagRootLayerListener.h"
-#include "ui/BaseLayer.h"
+#include "ui/PackageRootLayer.h"
 
 #include <array>
 
@@ -11,17 +11,13 @@ class BagSettingLayer;
 // The bag screen: a modal full-screen layer with a bottom row of four tabs (equipment, skill,
 // document, option) and a back button. It shows one tab page at a time, made afresh on each
 // switch, and tells its listener once when the player closes it.
-class BagRootLayer : public BaseLayer {
+class BagRootLayer : public PackageRootLayer {
  public:
   static constexpr int kTabEquipment = 0;
   static constexpr int kTabSkill = 1;
   static constexpr int kTabDocument = 2;
   static constexpr int kTabOption = 3;
   static constexpr int kTabCount = 4;
-  static constexpr int kClickSound = 140;
-  static constexpr int kDungeonZOrder = 999;
-  static constexpr int kTownZOrder = 1000;
-  static constexpr int kRowZOrder = 999;
   static constexpr int kSkillGuide = 1000031;
   static constexpr float kSkillGuideDelay = 0.2f;
 
@@ -49,7 +45,6 @@ class BagRootLayer : public BaseLayer {
   BagEquipLayer* getEquipPage() const;
   cocos2d::MenuItemSprite* getTabItem(int index) const { return _tabItems[static_cast<size_t>(index)]; }
   cocos2d::Menu* getTabMenu(int index) const { return _tabMenus[static_cast<size_t>(index)]; }
-  cocos2d::Menu* getBackMenu() const { return _backMenu; }
   // The document tab cannot be pressed in modes 2 to 5 inside the dungeon.
   static bool isDocumentLocked();
 
@@ -58,14 +53,15 @@ class BagRootLayer : public BaseLayer {
   bool myInit(BagRootLayerListener* listener);
   void createView();
   void applyTabStates();
+  // The back key leaves the equipment page's destroy mode first.
+  bool pageTakesBack() override;
+  void closeScreen() override { clickBack(); }
 
   BagRootLayerListener* _listener = nullptr;
   bool _entered = false;
   int _selected = -1;
-  cocos2d::Sprite* _bottomBanner = nullptr;
   std::array<cocos2d::MenuItemSprite*, kTabCount> _tabItems{};
   std::array<cocos2d::Menu*, kTabCount> _tabMenus{};
-  cocos2d::Menu* _backMenu = nullptr;
   // The one page shown; a child of this layer.
   cocos2d::Node* _page = nullptr;
 };

@@ -3,7 +3,7 @@
 #include "ui/DeviceFunctions.h"
 #include "bag/BagRootLayer.h"
 #include "bag/BagSettingRules.h"
-#include "bag/BagUnavailable.h"
+#include "ui/BagUnavailable.h"
 #include "data/DataController.h"
 #include "data/HeaderStringConstants.h"
 #include "dungeon/runtime/GameLogic.h"

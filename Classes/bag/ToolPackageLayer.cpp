@@ -9,6 +9,7 @@
 #include "items/ItemEffects.h"
 #include "state/GameController.h"
 #include "ui/LocalString.h"
+#include "ui/ModalFrameLayer.h"
 #include "ui/SoundController.h"
 
 USING_NS_CC;
@@ -82,17 +83,11 @@ bool ToolPackageLayer::init(GoodsData* item, Callback callback)
   _goodsId = item->getGoodsId();
   _callback = std::move(callback);
   const Size size = Director::getInstance()->getWinSize();
-  addChild(LayerColor::create(Color4B(0, 0, 0, 150)));
+  ModalFrameLayer* frame = ModalFrameLayer::addTo(this, Color4B(0, 0, 0, 150));
   _background = Sprite::createWithSpriteFrameName("ui_outer_build_bg.png");
   _background->setPosition(size.width / 2, size.height / 2);
   addChild(_background);
-  auto* touches = EventListenerTouchOneByOne::create();
-  touches->setSwallowTouches(true);
-  touches->onTouchBegan = [](Touch*, Event*) { return true; };
-  touches->onTouchEnded = [this](Touch* touch, Event*) {
-    if (!_background->getBoundingBox().containsPoint(convertToNodeSpace(touch->getLocation()))) closeWithCount(0);
-  };
-  _eventDispatcher->addEventListenerWithSceneGraphPriority(touches, this);
+  frame->closeOnReleaseOutside(ModalFrameLayer::boundsOf(_background), [this] { closeWithCount(0); });
   refreshView();
   return true;
 }

@@ -6,6 +6,7 @@
 #include "items/GoodsView.h"
 #include "ui/FrameButton.h"
 #include "ui/LocalString.h"
+#include "ui/ModalFrameLayer.h"
 #include "ui/SafeFormat.h"
 
 USING_NS_CC;
@@ -43,29 +44,12 @@ bool ToolPackageSelectLayer::init(GoodsData* packageCopy, Callback callback)
   _total = packageCopy->getHaveNum();
   _callback = std::move(callback);
   const Size size = Director::getInstance()->getWinSize();
-  addChild(LayerColor::create(Color4B(0, 0, 0, 150)));
+  // The dialog takes every touch; a tap that begins and ends outside it closes it.
+  ModalFrameLayer* frame = ModalFrameLayer::addTo(this, Color4B(0, 0, 0, 150));
   _background = Sprite::createWithSpriteFrameName("ui_toolpackage_bg.png");
   _background->setPosition(size.width / 2, size.height / 2);
   addChild(_background);
-  // The dialog takes every touch; a tap that begins and ends outside it closes it.
-  auto* touches = EventListenerTouchOneByOne::create();
-  touches->setSwallowTouches(true);
-  auto closing = std::make_shared<bool>(false);
-  auto start = std::make_shared<Vec2>();
-  touches->onTouchBegan = [this, closing, start](Touch* touch, Event*) {
-    *start = touch->getLocation();
-    *closing = !_background->getBoundingBox().containsPoint(convertToNodeSpace(*start));
-    return true;
-  };
-  touches->onTouchMoved = [closing, start](Touch* touch, Event*) {
-    if (touch->getLocation().distance(*start) >= 10.0f) *closing = false;
-  };
-  touches->onTouchEnded = [this, closing](Touch* touch, Event*) {
-    if (*closing && !_background->getBoundingBox().containsPoint(convertToNodeSpace(touch->getLocation()))) {
-      removeFromParent();
-    }
-  };
-  _eventDispatcher->addEventListenerWithSceneGraphPriority(touches, this);
+  frame->closeOnTapOutside(ModalFrameLayer::boundsOf(_background), [this] { removeFromParent(); });
   refreshView();
   return true;
 }

@@ -6,6 +6,7 @@
 #include "hero/HeroManager.h"
 #include "state/GameController.h"
 #include "ui/LocalString.h"
+#include "ui/ModalFrameLayer.h"
 #include "ui/SharedApi.h"
 
 #include <array>
@@ -56,28 +57,12 @@ bool HeroDetailedAttributesLayer::init(HeroData* shown)
   if (!Layer::init()) return false;
   record = shown;
   const Size win = Director::getInstance()->getWinSize();
-  addChild(LayerColor::create(Color4B(0, 0, 0, 150)));
+  ModalFrameLayer* frame = ModalFrameLayer::addTo(this, Color4B(0, 0, 0, 150));
   panel = Sprite::createWithSpriteFrameName("ui_race_bg_03.png");
   panel->setPosition(win.width / 2, win.height / 2);
   addChild(panel);
   createAttributeView();
-  auto* listener = EventListenerTouchOneByOne::create();
-  listener->setSwallowTouches(true);
-  listener->onTouchBegan = [this](Touch* touch, Event*) {
-    touchStart = touch->getLocation();
-    tap = true;
-    return true;
-  };
-  listener->onTouchMoved = [this](Touch* touch, Event*) {
-    if (touch->getLocation().distance(touchStart) >= kTapSlop) tap = false;
-  };
-  listener->onTouchEnded = [this](Touch* touch, Event*) {
-    const Size window = Director::getInstance()->getWinSize();
-    const Size size = panel->getContentSize();
-    const Rect area(window.width / 2 - size.width / 2, window.height / 2 - size.height / 2, size.width, size.height);
-    if (tap && !area.containsPoint(panel->getParent()->convertToNodeSpace(touch->getLocation()))) removeFromParent();
-  };
-  getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+  frame->closeOnTapEndingOutside(ModalFrameLayer::centredInWindow(panel), [this] { removeFromParent(); });
   return true;
 }
 

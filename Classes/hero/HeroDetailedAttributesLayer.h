@@ -11,7 +11,6 @@ class HeroData;
 // active buffs; tinted against the dungeon hero's record while one exists.
 class HeroDetailedAttributesLayer : public cocos2d::Layer {
  public:
-  static constexpr float kTapSlop = 10.0f;
   static constexpr int kZOrder = 999;
 
   // record is borrowed and may be null.
@@ -27,8 +26,6 @@ class HeroDetailedAttributesLayer : public cocos2d::Layer {
   HeroDetailedAttributesLayer();
   bool init(HeroData* shown);
 
-  cocos2d::Vec2 touchStart;
-  bool tap = false;
   cocos2d::Sprite* panel = nullptr;
   HeroData* record = nullptr;
 };

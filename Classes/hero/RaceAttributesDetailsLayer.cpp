@@ -5,6 +5,7 @@
 #include "hero/RaceFigurePanel.h"
 #include "hero/ZevuziDodOrazeru.h"
 #include "ui/LocalString.h"
+#include "ui/ModalFrameLayer.h"
 
 #include <new>
 
@@ -46,28 +47,12 @@ bool RaceAttributesDetailsLayer::init(RaceData* shown)
   if (!Layer::init()) return false;
   race = shown;
   const Size win = Director::getInstance()->getWinSize();
-  addChild(LayerColor::create(Color4B(0, 0, 0, 150)));
+  ModalFrameLayer* frame = ModalFrameLayer::addTo(this, Color4B(0, 0, 0, 150));
   background = Sprite::createWithSpriteFrameName("ui_tavern_bg_05.png");
   background->setPosition(win.width / 2, win.height / 2);
   addChild(background);
   refreshPanel();
-  auto* listener = EventListenerTouchOneByOne::create();
-  listener->setSwallowTouches(true);
-  listener->onTouchBegan = [this](Touch* touch, Event*) {
-    touchStart = touch->getLocation();
-    tap = true;
-    return true;
-  };
-  listener->onTouchMoved = [this](Touch* touch, Event*) {
-    if (touch->getLocation().distance(touchStart) >= kTapSlop) tap = false;
-  };
-  listener->onTouchEnded = [this](Touch* touch, Event*) {
-    const Size window = Director::getInstance()->getWinSize();
-    const Size size = background->getContentSize();
-    const Rect area((window.width - size.width) / 2, (window.height - size.height) / 2, size.width, size.height);
-    if (tap && !area.containsPoint(background->getParent()->convertToNodeSpace(touch->getLocation()))) removeFromParent();
-  };
-  getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+  frame->closeOnTapEndingOutside(ModalFrameLayer::centredInWindow(background), [this] { removeFromParent(); });
   return true;
 }
 

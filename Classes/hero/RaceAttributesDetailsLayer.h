@@ -10,7 +10,6 @@ struct RaceData;
 // attribute slots with the effect of each slotted stone or the level at which a slot opens.
 class RaceAttributesDetailsLayer : public cocos2d::Layer {
  public:
-  static constexpr float kTapSlop = 10.0f;
   static constexpr int kZOrder = 999;
 
   static RaceAttributesDetailsLayer* create(RaceData* race);
@@ -25,8 +24,6 @@ class RaceAttributesDetailsLayer : public cocos2d::Layer {
   ~RaceAttributesDetailsLayer() override;
   bool init(RaceData* shown);
 
-  cocos2d::Vec2 touchStart;
-  bool tap = false;
   cocos2d::Sprite* background = nullptr;
   RaceData* race = nullptr;
   std::unique_ptr<RaceData> ownRecord;  // the default race's record when no race is set off

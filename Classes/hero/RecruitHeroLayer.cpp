@@ -7,6 +7,7 @@
 #include "state/GameController.h"
 #include "ui/HelperLayer.h"
 #include "ui/LocalString.h"
+#include "ui/ModalFrameLayer.h"
 #include "ui/SafeFormat.h"
 #include "ui/SoundController.h"
 #include "ui/TipsFlutterManager.h"
@@ -61,28 +62,12 @@ bool RecruitHeroLayer::init(RaceData* shown, std::function<void()> onClosed)
   race = shown;
   closed = std::move(onClosed);
   const Size win = Director::getInstance()->getWinSize();
-  addChild(LayerColor::create(Color4B(0, 0, 0, 150)));
+  ModalFrameLayer* frame = ModalFrameLayer::addTo(this, Color4B(0, 0, 0, 150));
   board = Sprite::createWithSpriteFrameName("ui_tavern_bg_04.png");
   board->setPosition(win.width / 2, win.height / 2);
   addChild(board);
   showView();
-  auto* listener = EventListenerTouchOneByOne::create();
-  listener->setSwallowTouches(true);
-  listener->onTouchBegan = [this](Touch* touch, Event*) {
-    touchStart = touch->getLocation();
-    tap = true;
-    return true;
-  };
-  listener->onTouchMoved = [this](Touch* touch, Event*) {
-    if (touch->getLocation().distance(touchStart) >= kTapSlop) tap = false;
-  };
-  listener->onTouchEnded = [this](Touch* touch, Event*) {
-    const Size window = Director::getInstance()->getWinSize();
-    const Size size = board->getContentSize();
-    const Rect area(window.width / 2 - size.width / 2, window.height / 2 - size.height / 2, size.width, size.height);
-    if (tap && !area.containsPoint(board->getParent()->convertToNodeSpace(touch->getLocation()))) removeFromParent();
-  };
-  getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+  frame->closeOnTapEndingOutside(ModalFrameLayer::centredInWindow(board), [this] { removeFromParent(); });
   return true;
 }
 

@@ -13,7 +13,6 @@ struct RaceData;
 // talents, a story button and, for a race not owned yet, the recruit button with its cost.
 class RecruitHeroLayer : public cocos2d::Layer, public cocos2d::extension::ScrollViewDelegate {
  public:
-  static constexpr float kTapSlop = 10.0f;
   static constexpr int kZOrder = 999;
 
   // race must outlive the view; closed runs after a recruit.
@@ -34,8 +33,6 @@ class RecruitHeroLayer : public cocos2d::Layer, public cocos2d::extension::Scrol
   bool init(RaceData* shown, std::function<void()> onClosed);
 
   cocos2d::extension::ScrollView* scrollView = nullptr;
-  cocos2d::Vec2 touchStart;
-  bool tap = false;
   cocos2d::Sprite* board = nullptr;
   std::function<void()> closed;
   RaceData* race = nullptr;

@@ -1,6 +1,7 @@
 #include "hero/TavernBoardLayer.h"
 
 #include "ui/HelperLayer.h"
+#include "ui/ModalFrameLayer.h"
 #include "ui/SoundController.h"
 
 USING_NS_CC;
@@ -13,7 +14,7 @@ bool TavernBoardLayer::initBoard(std::function<void()> onClose, const std::funct
   setRemoveOnHide(true);
   setCloseCallback(closeCallback);
   const Size win = Director::getInstance()->getWinSize();
-  addChild(LayerColor::create(Color4B(0, 0, 0, 150)));
+  ModalFrameLayer* frame = ModalFrameLayer::addTo(this, Color4B(0, 0, 0, 150));
   const float bottomMargin = Director::getInstance()->getSafeAreaRect().origin.y;
   board = Sprite::createWithSpriteFrameName("ui_tavern_bg.png");
   const float height = board->getContentSize().height;
@@ -21,22 +22,14 @@ bool TavernBoardLayer::initBoard(std::function<void()> onClose, const std::funct
   addChild(board);
   if (beforeFirstView) beforeFirstView();
   showView();
-  auto* listener = EventListenerTouchOneByOne::create();
-  listener->setSwallowTouches(true);
-  listener->onTouchBegan = [this](Touch* touch, Event*) {
-    if (ready) tap = true;
-    touchStart = touch->getLocation();
-    return true;
-  };
-  listener->onTouchMoved = [this](Touch* touch, Event*) {
-    if (touch->getLocation().distance(touchStart) >= kTapSlop) tap = false;
-  };
-  listener->onTouchEnded = [this](Touch* touch, Event*) {
-    const Size window = Director::getInstance()->getWinSize();
-    const Rect area(window.width / 2 - 260, window.height / 2 - 441, 520, board->getContentSize().height);
-    if (tap && !area.containsPoint(board->getParent()->convertToNodeSpace(touch->getLocation()))) close();
-  };
-  getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+  // Until the board has dropped in, no tap can close it.
+  frame->closeOnTapOutside([this](const Vec2&) { return !ready; },
+                           [this](const Vec2& point) {
+                             const Size window = Director::getInstance()->getWinSize();
+                             const Rect area(window.width / 2 - 260, window.height / 2 - 441, 520, board->getContentSize().height);
+                             return area.containsPoint(board->getParent()->convertToNodeSpace(point));
+                           },
+                           [this] { close(); });
   const float target = board->getPositionY() - height + riseFor(bottomMargin);
   board->runAction(Sequence::create(MoveTo::create(0.1f, Vec2(board->getPositionX(), target + 10)),
                                     MoveTo::create(0.05f, Vec2(board->getPositionX(), target)),

@@ -12,7 +12,6 @@
 // panels can open it.
 class TavernBoardLayer : public SlideInUILayer, public cocos2d::extension::ScrollViewDelegate {
  public:
-  static constexpr float kTapSlop = 10.0f;
   static constexpr float kRise = 127.0f;
 
   // The rise of the dropped-in board for a bottom safe-area margin.
@@ -32,8 +31,6 @@ class TavernBoardLayer : public SlideInUILayer, public cocos2d::extension::Scrol
   cocos2d::Sprite* board = nullptr;
 
  private:
-  cocos2d::Vec2 touchStart;
-  bool tap = false;
   bool ready = false;
   std::function<void()> closeCallback;
 };

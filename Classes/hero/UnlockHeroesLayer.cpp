@@ -3,6 +3,7 @@
 #include "hero/HeroFigure.h"
 #include "hero/ZevuziDodOrazeru.h"
 #include "state/GameController.h"
+#include "ui/ModalFrameLayer.h"
 #include "ui/SoundController.h"
 
 #include "cocos2d/spine/SkeletonAnimation.h"
@@ -32,22 +33,11 @@ bool UnlockHeroesLayer::init(const RaceData* race, bool lockScreen)
     _hasRace = true;
     _showName = ZevuziDodOrazeru::getInstance()->getRaceShowName(race);
   }
-  addChild(LayerColor::create(Color4B(0, 0, 0, 200)));
+  ModalFrameLayer* frame = ModalFrameLayer::addTo(this, Color4B(0, 0, 0, 200));
   showView();
-  auto* listener = EventListenerTouchOneByOne::create();
-  listener->setSwallowTouches(true);
-  listener->onTouchBegan = [this](Touch* touch, Event*) {
-    if (_ready) _tapArmed = true;
-    _touchStart = touch->getLocation();
-    return true;
-  };
-  listener->onTouchMoved = [this](Touch* touch, Event*) {
-    if (touch->getLocation().distance(_touchStart) >= kTapSlop) _tapArmed = false;
-  };
-  listener->onTouchEnded = [this](Touch*, Event*) {
-    if (_tapArmed) removeFromParent();
-  };
-  getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+  // Any tap closes the popup once its animation idles.
+  frame->closeOnTapOutside([this](const Vec2&) { return !_ready; }, [](const Vec2&) { return false; },
+                           [this] { removeFromParent(); });
   return true;
 }
 

@@ -13,7 +13,6 @@ class UnlockHeroesLayer : public cocos2d::Layer {
   static constexpr int kZOrder = 999;
   static constexpr int kStartSound = 210;
   static constexpr int kAfterSound = 211;
-  static constexpr float kTapSlop = 10.0f;
 
   // race may be null: the animation then plays without figure and name. Without lockScreen (the
   // gallery) the screen below is not locked while the animation plays.
@@ -29,8 +28,6 @@ class UnlockHeroesLayer : public cocos2d::Layer {
   UnlockHeroesLayer() = default;
   void onTrackComplete(int track);
 
-  cocos2d::Vec2 _touchStart;
-  bool _tapArmed = false;
   bool _ready = false;
   bool _lockScreen = true;
   // What the popup shows of the race; the record itself may go before the popup does.

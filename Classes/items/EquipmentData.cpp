@@ -6,6 +6,7 @@
 #include "items/GoodsStore.h"
 #include "items/GoodsTables.h"
 #include "items/Retained.h"
+#include "items/SuitRules.h"
 #include "state/GameController.h"
 #include "ui/LocalString.h"
 
@@ -226,13 +227,7 @@ bool EquipmentData::initFromConfig(int mode, int goodsId, bool fromStorage, bool
   goodstables::readInt(*entry, "pet_equipment_type", value);
   setPetEquipmentType(value);
   updatePart();
-  if (const auto* suits = goodstables::child(*entry, "suitim")) {
-    for (const char* key : {"im1", "im2", "im3"}) {
-      if (auto t = goodstables::text(*suits, key); t && *t != "0") {
-        if (auto* record = manager->getEquipmentSuitData(goodstables::toInt(*t))) _suitDatas.pushBack(record);
-      }
-    }
-  }
+  suitrules::appendSuitEffects(*entry, *manager, _suitDatas);
 
   if (const auto* base = goodstables::child(*entry, "base")) {
     if (scaled) {
@@ -271,13 +266,7 @@ bool EquipmentData::initFromConfig(int mode, int goodsId, bool fromStorage, bool
     clearSuitFields();
     if (const auto* codex = goodstables::entry(manager->getBaodianDict(), suitId)) {
       readSuitFields(*codex);
-      if (const auto* suits = goodstables::child(*codex, "suitim")) {
-        for (const char* key : {"im1", "im2", "im3"}) {
-          if (auto t = goodstables::text(*suits, key); t && *t != "0") {
-            if (auto* record = manager->getEquipmentSuitData(goodstables::toInt(*t))) _suitDatas.pushBack(record);
-          }
-        }
-      }
+      suitrules::appendSuitEffects(*codex, *manager, _suitDatas);
     }
   }
   return true;
@@ -517,36 +506,14 @@ void EquipmentData::setSuit(int codexId)
   auto* manager = EquipmentManager::getInstance();
   if (const auto* codex = goodstables::entry(manager->getBaodianDict(), codexId)) {
     readSuitFields(*codex);
-    if (const auto* suits = goodstables::child(*codex, "suitim")) {
-      for (const char* key : {"im1", "im2", "im3"}) {
-        if (auto t = goodstables::text(*suits, key); t && *t != "0") {
-          if (auto* record = manager->getEquipmentSuitData(goodstables::toInt(*t))) _suitDatas.pushBack(record);
-        }
-      }
-    }
+    suitrules::appendSuitEffects(*codex, *manager, _suitDatas);
   }
 }
 
 cocos2d::Vector<EquipmentSuitData*> EquipmentData::getSuitDataForCount(int which, int count) const
 {
-  cocos2d::Vector<EquipmentSuitData*> out;
-  count = std::min(count, goods::kMaxSuitPieces);
-  std::vector<int> thresholds;
-  if (_suitNum == 5) thresholds = {2, 4, 5};
-  if (_suitNum == 3) thresholds = {3};
-  if (_suitNum == 2) thresholds = {2};
-  if (thresholds.empty() || (which != 0 && which != 1)) {
-    return out;
-  }
-  if (static_cast<size_t>(_suitDatas.size()) < thresholds.size()) {
-    cocos2d::log("equipment id=%d suit attr is error", getHaveId());
-    return out;
-  }
-  for (size_t i = 0; i < thresholds.size(); ++i) {
-    const bool active = count >= thresholds[i];
-    if (active == (which == 0)) out.pushBack(_suitDatas.at(static_cast<ssize_t>(i)));
-  }
-  return out;
+  if (which != 0 && which != 1) return {};
+  return suitrules::effectsForCount(_suitDatas, _suitNum, which == 0, count, getHaveId());
 }
 
 // --- Storage ---

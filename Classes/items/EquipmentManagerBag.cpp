@@ -6,6 +6,7 @@
 #include "cocos2d/scene/Scene.h"
 #include "items/GoodsStore.h"
 #include "items/GoodsTables.h"
+#include "items/SuitRules.h"
 #include "state/GameController.h"
 
 #include "cocos2d/base/Log.h"
@@ -723,11 +724,7 @@ int EquipmentManager::getWornEquipmentScore() const
 int EquipmentManager::getSuitPieceCount(EquipmentData* equipment, const cocos2d::Vector<EquipmentData*>& list) const
 {
   if (!equipment || list.empty()) return 0;
-  std::set<int> ids;
-  for (EquipmentData* piece : list) {
-    if (piece->getSuit() == equipment->getSuit()) ids.insert(piece->getGoodsId());
-  }
-  int count = static_cast<int>(ids.size());
+  int count = suitrules::distinctPieces(equipment->getSuit(), list);
   if (getSuitsIsDecreased() && equipment->getSuitNum() > 2 && count > 1) ++count;
   return count;
 }

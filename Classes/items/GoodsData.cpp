@@ -3,6 +3,7 @@
 #include "items/EquipmentManager.h"
 #include "items/EquipmentSuitData.h"
 #include "items/GoodsIds.h"
+#include "items/SuitRules.h"
 
 #include "cocos2d/base/Array.h"
 #include "cocos2d/base/String.h"
@@ -155,16 +156,10 @@ SuitLines GoodsData::buildSuitLines(const std::string& title, int count, int sui
   SuitLines out;
   const int shown = std::min(count, goods::kMaxSuitPieces);
   out.active.push_back(title + " (" + std::to_string(shown) + "/" + std::to_string(suitNum) + ")");
-  auto piecesAt = [suitNum](int position) {
-    if (suitNum == 5) return position == 0 ? 2 : (position == 1 ? 4 : (position == 2 ? 5 : 0));
-    if (suitNum == 3 && position < 2) return 3;
-    if (suitNum == 2 && position < 2) return 2;
-    return 0;
-  };
   int position = 0;
   for (const auto* list : {&active, &inactive}) {
     for (EquipmentSuitData* effect : *list) {
-      const int pieces = piecesAt(position++);
+      const int pieces = suitrules::thresholdAt(suitNum, position++);
       if (pieces == 0) continue;
       (list == &active ? out.active : out.inactive).push_back(makeSuitLine(effect->getDes(), pieces));
     }

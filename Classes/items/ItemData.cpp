@@ -8,6 +8,7 @@
 #include "items/GoodsStore.h"
 #include "items/GoodsTables.h"
 #include "items/Retained.h"
+#include "items/SuitRules.h"
 #include "state/GameController.h"
 #include "ui/LocalString.h"
 
@@ -226,32 +227,13 @@ void ItemData::loadCodexSuit()
   _suitNum = std::min(_suitNum, goods::kMaxSuitPieces);
   if (auto t = goodstables::text(*codex, "suit_des"); t && *t != "0") _suitDes = LocalString::getLocalString(*t);
   _suits.clear();
-  if (const auto* suits = goodstables::child(*codex, "suitim")) {
-    for (const char* key : {"im1", "im2", "im3"}) {
-      if (auto t = goodstables::text(*suits, key); t && *t != "0") {
-        if (auto* record = manager->getEquipmentSuitData(goodstables::toInt(*t))) _suits.pushBack(record);
-      }
-    }
-  }
+  suitrules::appendSuitEffects(*codex, *manager, _suits);
 }
 
 cocos2d::Vector<EquipmentSuitData*> ItemData::getSuitEffectsForCount(int which, int count) const
 {
-  cocos2d::Vector<EquipmentSuitData*> out;
-  count = std::min(count, goods::kMaxSuitPieces);
-  std::vector<int> thresholds;
-  if (_suitNum == 5) thresholds = {2, 4, 5};
-  if (_suitNum == 3) thresholds = {3};
-  if (_suitNum == 2) thresholds = {2};
-  if (thresholds.empty() || (which != 0 && which != 1)) return out;
-  if (static_cast<size_t>(_suits.size()) < thresholds.size()) {
-    cocos2d::log("equipment id=%d suit attr is error", getHaveId());
-    return out;
-  }
-  for (size_t i = 0; i < thresholds.size(); ++i) {
-    if ((count >= thresholds[i]) == (which == 0)) out.pushBack(_suits.at(static_cast<ssize_t>(i)));
-  }
-  return out;
+  if (which != 0 && which != 1) return {};
+  return suitrules::effectsForCount(_suits, _suitNum, which == 0, count, getHaveId());
 }
 
 std::string ItemData::tableName(bool temp, int table)
@@ -354,11 +336,10 @@ std::string ItemData::getSpecialSkillDes() const { return _specialSkill ? _speci
 std::optional<SuitLines> ItemData::getSuitLines(const cocos2d::Vector<GoodsData*>& worn) const
 {
   if (_suitId <= 0) return std::nullopt;
-  std::set<int> ids;
+  cocos2d::Vector<EquipmentData*> pieces;
   for (GoodsData* goods : worn) {
-    auto* piece = dynamic_cast<EquipmentData*>(goods);
-    if (piece && piece->getSuit() == _suitId) ids.insert(piece->getGoodsId());
+    if (auto* piece = dynamic_cast<EquipmentData*>(goods)) pieces.pushBack(piece);
   }
-  const int count = std::min(static_cast<int>(ids.size()), goods::kMaxSuitPieces);
+  const int count = std::min(suitrules::distinctPieces(_suitId, pieces), goods::kMaxSuitPieces);
   return buildSuitLines(_suitDes, count, _suitNum, getSuitEffectsForCount(0, count), getSuitEffectsForCount(1, count));
 }

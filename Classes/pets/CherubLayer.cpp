@@ -4,6 +4,7 @@
 #include "pets/CherubUi.h"
 #include "pets/CherubUpgradeLayer.h"
 #include "state/GameController.h"
+#include "ui/ModalFrameLayer.h"
 
 USING_NS_CC;
 
@@ -40,7 +41,7 @@ bool CherubLayer::init(Callback onClosed)
 void CherubLayer::createView()
 {
   const Size win = Director::getInstance()->getWinSize();
-  addChild(LayerColor::create(Color4B(30, 30, 30, 170)));
+  ModalFrameLayer* frame = ModalFrameLayer::addTo(this, Color4B(30, 30, 30, 170));
   _background = cherubui::sprite("ui_reward_bg_reward.png");
   _background->setName("background");
   _background->setPosition(win.width / 2, win.height / 2);
@@ -68,27 +69,13 @@ void CherubLayer::createView()
 
   refreshView();
 
-  auto* listener = EventListenerTouchOneByOne::create();
-  listener->setSwallowTouches(true);
-  listener->onTouchBegan = [this](Touch* touch, Event*) {
-    _armed = true;
-    _touchStart = touch->getLocation();
-    return true;
-  };
-  listener->onTouchMoved = [this](Touch* touch, Event*) {
-    if (touch->getLocation().distance(_touchStart) >= cherubui::kTapSlop) _armed = false;
-  };
-  listener->onTouchEnded = [this](Touch* touch, Event*) {
-    const Size window = Director::getInstance()->getWinSize();
-    const Size back = _background->getContentSize();
-    const Rect rect((window.width - back.width) / 2, (window.height - back.height) / 2, back.width, back.height);
-    if (rect.containsPoint(touch->getLocation()) || rect.containsPoint(_touchStart) || !_armed) return;
+  // A tap that begins and ends off the panel closes it and tells the opener.
+  frame->closeOnTapOutside(ModalFrameLayer::centredInWindow(_background, false), [this] {
     retain();
     if (_onClosed) _onClosed();
     removeFromParent();
     release();
-  };
-  getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+  });
 }
 
 void CherubLayer::selectTab(int tab)

@@ -41,6 +41,4 @@ class CherubLayer : public cocos2d::Layer {
   cocos2d::MenuItemSprite* _growthItem = nullptr;
   CherubGoToBattleLayer* _battlePage = nullptr;
   CherubUpgradeLayer* _growthPage = nullptr;
-  bool _armed = false;
-  cocos2d::Vec2 _touchStart;
 };

@@ -5,6 +5,7 @@
 #include "pets/CherubData.h"
 #include "pets/CherubHeadCell.h"
 #include "pets/CherubUi.h"
+#include "ui/ModalFrameLayer.h"
 
 USING_NS_CC;
 
@@ -28,7 +29,7 @@ bool CherubSelectLayer::init(CherubData* /*current*/, Callback onChosen)
 void CherubSelectLayer::createView()
 {
   const Size win = Director::getInstance()->getWinSize();
-  addChild(LayerColor::create(Color4B(30, 30, 30, 170)));
+  ModalFrameLayer* frame = ModalFrameLayer::addTo(this, Color4B(30, 30, 30, 170));
   _background = cherubui::sprite("ui_angel_attributes_bg2.png");
   _background->setName("background");
   _background->setPosition(win.width / 2, win.height / 2);
@@ -36,24 +37,8 @@ void CherubSelectLayer::createView()
   craeteAttributeNode();
   createCherubBoxNode();
 
-  auto* listener = EventListenerTouchOneByOne::create();
-  listener->setSwallowTouches(true);
-  listener->onTouchBegan = [this](Touch* touch, Event*) {
-    _touchStart = touch->getLocation();
-    _armed = true;
-    return true;
-  };
-  listener->onTouchMoved = [this](Touch* touch, Event*) {
-    if (touch->getLocation().distance(_touchStart) >= cherubui::kTapSlop) _armed = false;
-  };
-  listener->onTouchEnded = [this](Touch* touch, Event*) {
-    const Size size = _background->getContentSize();
-    const Size window = Director::getInstance()->getWinSize();
-    const Rect rect((window.width - size.width) / 2, (window.height - size.height) / 2, size.width, size.height);
-    if (rect.containsPoint(touch->getLocation()) || rect.containsPoint(_touchStart)) return;
-    if (_armed) removeFromParent();
-  };
-  getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+  // A tap that begins and ends off the panel closes it.
+  frame->closeOnTapOutside(ModalFrameLayer::centredInWindow(_background, false), [this] { removeFromParent(); });
 }
 
 void CherubSelectLayer::craeteAttributeNode()

@@ -33,6 +33,4 @@ class CherubSelectLayer : public cocos2d::Layer {
   CherubBoxLayer* _box = nullptr;
   CherubData* _picked = nullptr;
   Callback _onChosen;
-  cocos2d::Vec2 _touchStart;
-  bool _armed = false;
 };

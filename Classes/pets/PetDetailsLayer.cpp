@@ -6,6 +6,7 @@
 #include "pets/PetSkillRules.h"
 #include "state/GameController.h"
 #include "ui/LocalString.h"
+#include "ui/ModalFrameLayer.h"
 
 #include "cocos2d/spine/SkeletonAnimation.h"
 
@@ -87,13 +88,10 @@ bool PetDetailsLayer::initWithPetId(int petId)
 {
   if (!Layer::init()) return false;
   setName("PetDetailsLayer");
-  auto* touches = EventListenerTouchOneByOne::create();
-  touches->setSwallowTouches(true);
-  touches->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
-  touches->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
-  touches->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
-  _eventDispatcher->addEventListenerWithSceneGraphPriority(touches, this);
-  addChild(LayerColor::create(Color4B(0, 0, 0, 150)));
+  // A tap that begins and ends off the card closes it; the card is made below.
+  ModalFrameLayer::addTo(this, Color4B(0, 0, 0, 150))
+      ->closeOnTapOutside([this](const Vec2& point) { return _card && ModalFrameLayer::boundsOf(_card)(point); },
+                          [this] { removeFromParent(); });
 
   PetManager* pets = PetManager::getInstance();
   Pet* pet = pets->getPetById(petId);
@@ -227,21 +225,4 @@ void PetDetailsLayer::buildSkills(Pet* pet, const ValueMap& entry)
     if (shown.height > 65.0f) simple->setScale(0.7f * 65.0f / shown.height);
     panel->addChild(simple);
   }
-}
-
-bool PetDetailsLayer::onTouchBegan(Touch* touch, Event* /*event*/)
-{
-  _touchStart = touch->getLocation();
-  if (!_card->getBoundingBox().containsPoint(convertToNodeSpace(touch->getLocation()))) _closeArmed = true;
-  return true;
-}
-
-void PetDetailsLayer::onTouchMoved(Touch* touch, Event* /*event*/)
-{
-  if (touch->getLocation().distance(_touchStart) >= 10.0f) _closeArmed = false;
-}
-
-void PetDetailsLayer::onTouchEnded(Touch* touch, Event* /*event*/)
-{
-  if (_closeArmed && !_card->getBoundingBox().containsPoint(convertToNodeSpace(touch->getLocation()))) removeFromParent();
 }

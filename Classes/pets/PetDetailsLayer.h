@@ -12,9 +12,6 @@ class PetDetailsLayer : public cocos2d::Layer, public cocos2d::extension::Scroll
   static PetDetailsLayer* create(int petId);
   ~PetDetailsLayer() override;
   virtual bool initWithPetId(int petId);
-  bool onTouchBegan(cocos2d::Touch* touch, cocos2d::Event* event) override;
-  void onTouchMoved(cocos2d::Touch* touch, cocos2d::Event* event) override;
-  void onTouchEnded(cocos2d::Touch* touch, cocos2d::Event* event) override;
   void scrollViewDidScroll(cocos2d::extension::ScrollView*) override {}
   void scrollViewDidZoom(cocos2d::extension::ScrollView*) override {}
 
@@ -29,6 +26,4 @@ class PetDetailsLayer : public cocos2d::Layer, public cocos2d::extension::Scroll
   void buildSkills(class Pet* pet, const cocos2d::ValueMap& entry);
 
   cocos2d::Sprite* _card = nullptr;
-  bool _closeArmed = false;
-  cocos2d::Vec2 _touchStart;
 };

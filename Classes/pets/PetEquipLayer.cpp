@@ -2,7 +2,7 @@
 
 #include "actors/FightScene.h"
 #include "actors/Hero.h"
-#include "bag/BagBox.h"
+#include "items/BagBox.h"
 #include "items/EquipmentData.h"
 #include "items/EquipmentManager.h"
 #include "items/GoodsView.h"
@@ -10,7 +10,6 @@
 #include "pets/PetManager.h"
 #include "pets/PetPanel.h"
 #include "pets/PetScreens.h"
-#include "state/GameController.h"
 #include "ui/GuideHooks.h"
 #include "ui/LocalString.h"
 #include "ui/SoundController.h"
@@ -20,19 +19,13 @@ USING_NS_CC;
 
 namespace {
 
-const Color3B kPlain(57, 42, 0);
-const Color3B kCurrentHigher(125, 26, 0);
-const Color3B kCurrentLower(27, 127, 0);
-constexpr float kDetailScale = 0.75f;
 constexpr const char* kLockedText = "5192194";
+constexpr const char* kBagFullText = "700050";
 const char* const kElementNames[] = {"fire", "water", "wood", "light", "dark"};
 
-Label* valueText(const std::string& words, float scale)
+Rect centredRect(const Vec2& centre, const Size& size)
 {
-  Label* label = Label::createWithBMFont("font_text_content.fnt", words, TextHAlignment::LEFT);
-  label->setScale(scale);
-  label->setColor(kPlain);
-  return label;
+  return Rect(centre.x - size.width / 2, centre.y - size.height / 2, size.width, size.height);
 }
 
 // The total the label of a value shows for a record.
@@ -54,6 +47,8 @@ int totalOf(const PetData* data, int value)
 
 }  // namespace
 
+PetEquipLayer::PetEquipLayer() : EquipPageLayer(Style{"Pet", "pets", kBagFullText, true}) {}
+
 PetEquipLayer* PetEquipLayer::create()
 {
   auto* page = new (std::nothrow) PetEquipLayer();
@@ -68,15 +63,6 @@ PetEquipLayer* PetEquipLayer::create()
 PetEquipLayer::~PetEquipLayer()
 {
   if (_refreshListener) _eventDispatcher->removeEventListener(_refreshListener);
-  if (_touchedView) _touchedView->release();
-  if (_lastClickView) _lastClickView->release();
-}
-
-Color3B PetEquipLayer::getCompareColor(int current, int shown)
-{
-  if (current > shown) return kCurrentHigher;
-  if (current < shown) return kCurrentLower;
-  return kPlain;
 }
 
 bool PetEquipLayer::init()
@@ -90,27 +76,14 @@ bool PetEquipLayer::init()
   }
   if (Hero* hero = FightScene::hero()) {
     const int status = hero->getHeroStatus();
-    _petLocked = status == Hero::kFighting || status == Hero::kEscaping;
+    setLocked(status == Hero::kFighting || status == Hero::kEscaping);
   }
   createView();
   refreshPetEquipment();
   showPetAttributes(nullptr);
 
-  const Size size = Director::getInstance()->getWinSize();
-  _detailBox = GoodsDetailBox::create(this, 0);
-  _detailBox->setScale(kDetailScale);
-  _detailBox->setPosition(size.width - _detailBox->getContentSize().width * kDetailScale / 2 - 14, _petPanel->getPositionY());
-  _detailBox->setName("PetDetailBox");
-  addChild(_detailBox);
-  _detailBox->showGoods(nullptr, 0);
-
-  auto* touches = EventListenerTouchOneByOne::create();
-  touches->setSwallowTouches(false);
-  touches->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
-  touches->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
-  touches->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
-  touches->onTouchCancelled = [this](Touch* touch, Event* event) { onTouchCancelled(touch, event); };
-  _eventDispatcher->addEventListenerWithSceneGraphPriority(touches, this);
+  createDetailBox();
+  listenToTouches();
   _refreshListener = _eventDispatcher->addCustomEventListener(kRefreshEvent, [this](EventCustom*) { refreshPetEquipment(); });
   return true;
 }
@@ -120,18 +93,17 @@ void PetEquipLayer::createView()
   const Size size = Director::getInstance()->getWinSize();
   const Rect safe = Director::getInstance()->getSafeAreaRect();
   const float top = size.height - (safe.origin.y + safe.size.height) + 100.0f;
-  const int language = GameController::getLanguage();
-  const float scale = (language == 5 || language == 8) ? 0.7f * 0.8f : 0.7f;
+  const float scale = valueScale();
 
   // Crit and penetration captions with their values.
   const float firstRow = size.height - top;
   float x = 32.0f;
   for (const auto& [caption, value] : {std::pair{"511015", Crit}, std::pair{"511017", Penetrate}}) {
-    Label* title = valueText(LocalString::getLocalString(caption), scale);
+    Label* title = makeValueText(LocalString::getLocalString(caption), scale);
     title->setAnchorPoint(Vec2(0.0f, 0.5f));
     title->setPosition(x, firstRow);
     addChild(title);
-    Label* number = valueText("0", scale);
+    Label* number = makeValueText("0", scale);
     number->setAnchorPoint(Vec2(0.0f, 0.5f));
     number->setPosition(x + title->getBoundingBox().size.width + 8, firstRow);
     addChild(number);
@@ -144,16 +116,16 @@ void PetEquipLayer::createView()
   auto* defence = Sprite::createWithSpriteFrameName("symbol_gaming_def.png");
   defence->setPosition(attack->getPositionX(), attack->getPositionY() - attack->getContentSize().height - 8);
   addChild(defence);
-  _dash = valueText("-", scale);
+  _dash = makeValueText("-", scale);
   _dash->setPosition(attack->getPositionX() + 90, attack->getPositionY());
   addChild(_dash);
-  _values[AtkMin] = valueText("0", scale);
-  _values[AtkMax] = valueText("0", scale);
+  _values[AtkMin] = makeValueText("0", scale);
+  _values[AtkMax] = makeValueText("0", scale);
   for (Value each : {AtkMin, AtkMax}) {
     _values[each]->setPositionY(attack->getPositionY());
     addChild(_values[each]);
   }
-  _values[Defence] = valueText("0", scale);
+  _values[Defence] = makeValueText("0", scale);
   _values[Defence]->setPosition(defence->getPositionX() + 90, defence->getPositionY());
   addChild(_values[Defence]);
 
@@ -165,7 +137,7 @@ void PetEquipLayer::createView()
       const float y = row == 0 ? attack->getPositionY() : defence->getPositionY();
       icon->setPosition(237 + icon->getContentSize().width / 2 + i * 80.0f, y);
       addChild(icon);
-      Label* number = valueText("0", scale);
+      Label* number = makeValueText("0", scale);
       number->setAnchorPoint(Vec2(0.0f, 0.5f));
       number->setPosition(icon->getPositionX() - icon->getContentSize().width / 2 + 40, y);
       addChild(number);
@@ -181,8 +153,7 @@ void PetEquipLayer::createView()
 
   refreshBag();
 
-  _dropHighlight = Sprite::createWithSpriteFrameName("ui_banner_equipment_highlight.png");
-  addChild(_dropHighlight);
+  createDropHighlight();
   PetManager* pets = PetManager::getInstance();
   if (Pet* battle = pets->getBattlePet()) pets->setSelectPetId(battle->getPetId());
   _shownPet = pets->getBattlePet() ? pets->createShowPet() : nullptr;
@@ -192,7 +163,7 @@ void PetEquipLayer::createView()
     _shownPet->setScale(_shownPet->getPetId() == 101 ? 1.2f : 1.4f);
   }
   _petPanel = PetPanel::create({}, _shownPet);
-  const float bagTop = _bagBox->getPositionY() + _bagBox->getContentSize().height / 2;
+  const float bagTop = getBagBox()->getPositionY() + getBagBox()->getContentSize().height / 2;
   const float bannerBottom = banner->getPositionY() - banner->getContentSize().height / 2;
   _petPanel->setPosition(_petPanel->getContentSize().width / 2 + 40, (bagTop + bannerBottom) / 2 + 20);
   addChild(_petPanel, 1);
@@ -200,9 +171,7 @@ void PetEquipLayer::createView()
     _shownPet->setPositionX(_shownPet->getPositionX() - 25);
     if (_shownPet->getPetId() == 106) _shownPet->setPositionY(_shownPet->getPositionY() - 35);
   }
-  _dropHighlight->setPosition(_petPanel->getPosition() + _petPanel->getLine()->getPosition());
-  _dropHighlight->setScale(_petPanel->getScale());
-  _dropHighlight->setVisible(false);
+  placeDropHighlight(_petPanel->getPosition() + _petPanel->getLine()->getPosition(), _petPanel->getScale());
   createCherubMenu();
 }
 
@@ -226,27 +195,17 @@ void PetEquipLayer::createCherubMenu()
 void PetEquipLayer::onCherubClicked()
 {
   SoundController::PlaySoundWithType(kClickSound);
-  if (_petLocked) {
+  if (locked()) {
     TipsLayer::createSingle(LocalString::getLocalString(kLockedText), "", nullptr, "CENTER")->show();
     return;
   }
   PetScreens::get().openCherubs();
 }
 
-void PetEquipLayer::onEnterTransitionDidFinish()
-{
-  Layer::onEnterTransitionDidFinish();
-  if (_entered) return;
-  _entered = true;
-  scheduleOnce([this](float) { showGuides(); }, 0.01f, "PetEquipGuide");
-}
-
 void PetEquipLayer::showGuides()
 {
   // A full bag points at the destroy button first; the guide hook shows each step once.
-  if (EquipmentManager::getInstance()->isBagFull() && _destroy.menu()) {
-    GuideHooks::showNoviceGuide(kDestroyGuide, convertToWorldSpace(_destroy.menu()->getPosition()));
-  }
+  EquipPageLayer::showGuides();
   if (_cherubMenu) GuideHooks::showNoviceGuide(kCherubGuide, convertToWorldSpace(_cherubMenu->getPosition()));
 }
 
@@ -262,39 +221,14 @@ void PetEquipLayer::refreshPetEquipment()
   Vector<GoodsData*> worn;
   for (EquipmentData* piece : EquipmentManager::getInstance()->getWearEquipments(battle->getPetId())) worn.pushBack(piece);
   _petPanel->updateEquipments(worn);
-  for (GoodsView* view : _petPanel->getAdapter()) view->setDisable(_petLocked);
-}
-
-void PetEquipLayer::refreshBag()
-{
-  if (!_bagBox) {
-    const Size size = Director::getInstance()->getWinSize();
-    const float bottom =
-        SpriteFrameCache::getInstance()->getSpriteFrameByName("ui_banner_package_bottom.png")->getOriginalSize().height;
-    _bagBox = BagBox::create(this, 0, 1);
-    _bagBox->setPosition(size.width / 2, bottom + _bagBox->getContentSize().height / 2 + 10 +
-                                             Director::getInstance()->getSafeAreaRect().origin.y);
-    addChild(_bagBox, 1);
-    _destroy.attach(this, _bagBox, [this] { onDestroyClicked(); });
-    _destroy.setState(kDestroyOff);
-  }
-  Vector<GoodsData*> bag;
-  for (GoodsData* goods : EquipmentManager::getInstance()->getGoodsVec(kBagList)) {
-    if (!goods->isWorn()) bag.pushBack(goods);
-  }
-  _bagBox->setGoodsList(bag);
-  refreshBagDisable();
-  if (_destroyMode) {
-    for (GoodsView* view : _bagBox->getAdapter()) view->setDisable(false);
-    markSelectedOnPage();
-  }
+  for (GoodsView* view : _petPanel->getAdapter()) view->setDisable(locked());
 }
 
 void PetEquipLayer::refreshBagDisable()
 {
-  for (GoodsView* view : _bagBox->getAdapter()) {
+  for (GoodsView* view : getBagBox()->getAdapter()) {
     GoodsData* goods = view->getGoodsData();
-    view->setDisable(!(goods->isEquipment() && goods->isPetEquipment() && !_petLocked));
+    view->setDisable(!(goods->isEquipment() && goods->isPetEquipment() && !locked()));
   }
 }
 
@@ -328,26 +262,37 @@ void PetEquipLayer::updateAttributeLabels(PetData* shown)
   _values[AtkMax]->setPositionX(_dash->getPositionX() + dashHalf + _values[AtkMax]->getBoundingBox().size.width / 2);
 }
 
-void PetEquipLayer::onBagBoxPageChanged()
+Node* PetEquipLayer::panel() const { return _petPanel; }
+const Vector<GoodsView*>& PetEquipLayer::panelViews() const { return _petPanel->getAdapter(); }
+
+Sprite* PetEquipLayer::slotFrameFor(const GoodsData* goods) const
 {
-  if (!_touchedView || !_touchedView->getGoodsData()->isWorn()) {
-    showPetAttributes(nullptr);
-    _detailBox->showGoods(nullptr, 0);
-    removeSelectEffect();
-  }
-  markSelectedOnPage();
-  refreshBagDisable();
+  const int frame = PetPanel::frameOfPart(goods->getPart());
+  return frame >= 0 ? _petPanel->getViewArr().at(frame) : nullptr;
 }
 
-void PetEquipLayer::onGoodsStateChanged(GoodsData* goods)
+Rect PetEquipLayer::panelRect() const
 {
-  if (!goods) return;
-  for (GoodsView* view : _bagBox->getAdapter()) {
-    if (view->getGoodsData()->getHaveId() == goods->getHaveId()) {
-      view->refreshView();
-      return;
-    }
-  }
+  return centredRect(_petPanel->getPosition() + _petPanel->getLine()->getPosition(), _petPanel->getContentSize());
 }
 
-void PetEquipLayer::showDetail(GoodsData* goods) { _detailBox->showGoods(goods, 0); }
+bagtouch::Drop PetEquipLayer::decideDrop(GoodsData* goods, bagtouch::DropCase at) const
+{
+  if (!PetManager::getInstance()->getBattlePet()) return bagtouch::Drop::Return;
+  // Only the long press refuses the never-lifted goods here; a drop takes any equipment.
+  at.equipType = 0;
+  const bagtouch::Drop drop = bagtouch::decideDrop(at);
+  return drop == bagtouch::Drop::Equip && !goods->isPetEquipment() ? bagtouch::Drop::Return : drop;
+}
+
+void PetEquipLayer::wear(EquipmentData* equipment, bagtouch::Drop /*drop*/)
+{
+  if (_shownPet) (void)_shownPet->putOnEquipment(equipment);
+  EquipmentManager::getInstance()->wearEquipment(equipment, PetManager::getInstance()->getBattlePet()->getPetId());
+}
+
+void PetEquipLayer::takeOff(EquipmentData* equipment)
+{
+  if (_shownPet) (void)_shownPet->takeOffEquipment(equipment);
+  EquipmentManager::getInstance()->takeOffEquipment(equipment);
+}

@@ -1,25 +1,21 @@
 #pragma once
 
 #include "pets/PetRootLayerListener.h"
-#include "ui/BaseLayer.h"
+#include "ui/PackageRootLayer.h"
 
 class PetEquipLayer;
 class PetSkillLayer;
 
 // The full-screen host of the pet pages: a bottom bar with the equipment and skill tabs and the
 // back button, and one page at a time. It always opens on the equipment page.
-class PetRootLayer : public BaseLayer {
+class PetRootLayer : public PackageRootLayer {
  public:
-  static constexpr int kClickSound = 140;
-  static constexpr int kDungeonZOrder = 999;
-  static constexpr int kTownZOrder = 1000;
   static constexpr int kEquipmentPage = 0;
   static constexpr int kSkillPage = 1;
 
   static PetRootLayer* create(PetRootLayerListener* listener);
   void onEnterTransitionDidFinish() override;
   void onKeyPressed(cocos2d::EventKeyboard::KeyCode keyCode, cocos2d::Event* event) override;
-  void onKeyReleased(cocos2d::EventKeyboard::KeyCode keyCode, cocos2d::Event* event) override;
 
   void showPage(int page);
   void close();
@@ -34,10 +30,12 @@ class PetRootLayer : public BaseLayer {
   PetRootLayer() = default;
   bool myInit(PetRootLayerListener* listener);
   void initView();
+  // The back key leaves the equipment page's destroy mode first.
+  bool pageTakesBack() override;
+  void closeScreen() override { close(); }
 
   bool _firstShown = false;
   PetRootLayerListener* _listener = nullptr;
-  cocos2d::Sprite* _bottomBanner = nullptr;
   cocos2d::Menu* _equipMenu = nullptr;
   cocos2d::Menu* _skillMenu = nullptr;
   cocos2d::MenuItemSprite* _equipTab = nullptr;

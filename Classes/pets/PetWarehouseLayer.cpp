@@ -8,6 +8,7 @@
 #include "pets/PetSkinCell.h"
 #include "state/GameController.h"
 #include "ui/LocalString.h"
+#include "ui/ModalFrameLayer.h"
 #include "ui/SoundController.h"
 
 #include "cocos2d/spine/SkeletonAnimation.h"
@@ -99,18 +100,19 @@ bool PetWarehouseLayer::init()
   if (!Layer::init()) return false;
   setName("PetWarehouseLayer");
   SoundController::PlaySoundWithType(kClickSound);
-  auto* touches = EventListenerTouchOneByOne::create();
-  touches->setSwallowTouches(true);
-  touches->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
-  touches->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
-  touches->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
-  _eventDispatcher->addEventListenerWithSceneGraphPriority(touches, this);
-
   const Size size = Director::getInstance()->getWinSize();
-  addChild(LayerColor::create(Color4B(0, 0, 0, 150)));
+  ModalFrameLayer* frame = ModalFrameLayer::addTo(this, Color4B(0, 0, 0, 150));
   _panel = Sprite::createWithSpriteFrameName("ui_prepare_bg.png");
   _panel->setPosition(size.width / 2, size.height / 2);
   addChild(_panel);
+  // A tap that begins off the board's inner area and ends off the board shrinks it away.
+  frame->closeOnTapOutside(
+      [this](const Vec2& point) {
+        const Size win = Director::getInstance()->getWinSize();
+        return Rect(win.width / 2 - 259, win.height / 2 - 424, 518, 911).containsPoint(convertToNodeSpace(point));
+      },
+      ModalFrameLayer::boundsOf(_panel),
+      [this] { _panel->runAction(Sequence::create(ScaleTo::create(0.2f, 0.0f), CallFunc::create([this] { removeFromParent(); }), nullptr)); });
   const Size panel = _panel->getContentSize();
   auto* stone = Sprite::createWithSpriteFrameName("ui_prepare_stone.png");
   stone->setPosition(panel.width / 2, panel.height / 2 + 30);
@@ -334,26 +336,4 @@ void PetWarehouseLayer::onPetDetails(int petId)
 {
   SoundController::PlaySoundWithType(kClickSound);
   PetScreens::get().openPetDetails(petId);
-}
-
-bool PetWarehouseLayer::onTouchBegan(Touch* touch, Event* /*event*/)
-{
-  _touchStart = convertToNodeSpace(touch->getLocation());
-  const Size size = Director::getInstance()->getWinSize();
-  const Rect inside(size.width / 2 - 259, size.height / 2 - 424, 518, 911);
-  if (!inside.containsPoint(_touchStart)) _closeArmed = true;
-  return true;
-}
-
-void PetWarehouseLayer::onTouchMoved(Touch* touch, Event* /*event*/)
-{
-  if (convertToNodeSpace(touch->getLocation()).distance(_touchStart) >= 10.0f) _closeArmed = false;
-}
-
-void PetWarehouseLayer::onTouchEnded(Touch* touch, Event* /*event*/)
-{
-  if (!_closeArmed) return;
-  if (_panel->getBoundingBox().containsPoint(convertToNodeSpace(touch->getLocation()))) return;
-  _closeArmed = false;
-  _panel->runAction(Sequence::create(ScaleTo::create(0.2f, 0.0f), CallFunc::create([this] { removeFromParent(); }), nullptr));
 }

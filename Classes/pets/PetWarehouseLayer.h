@@ -31,9 +31,6 @@ class PetWarehouseLayer : public cocos2d::Layer, public cocos2d::extension::Scro
   static PetWarehouseLayer* create();
   ~PetWarehouseLayer() override;
   bool init() override;
-  bool onTouchBegan(cocos2d::Touch* touch, cocos2d::Event* event) override;
-  void onTouchMoved(cocos2d::Touch* touch, cocos2d::Event* event) override;
-  void onTouchEnded(cocos2d::Touch* touch, cocos2d::Event* event) override;
   void scrollViewDidScroll(cocos2d::extension::ScrollView*) override {}
   void scrollViewDidZoom(cocos2d::extension::ScrollView*) override {}
 
@@ -59,10 +56,8 @@ class PetWarehouseLayer : public cocos2d::Layer, public cocos2d::extension::Scro
   cocos2d::EventListenerCustom* _refreshListener = nullptr;
   cocos2d::EventListenerCustom* _previewListener = nullptr;
   bool _skinMode = false;
-  bool _closeArmed = false;
   bool _previewing = false;
   std::string _previewedSkin;
-  cocos2d::Vec2 _touchStart;
   cocos2d::Node* _content = nullptr;
   cocos2d::Sprite* _panel = nullptr;
   cocos2d::extension::ScrollView* _scrollView = nullptr;

@@ -9,6 +9,7 @@
 #include "state/GameController.h"
 #include "ui/FrameButton.h"
 #include "ui/LocalString.h"
+#include "ui/ModalFrameLayer.h"
 #include "ui/SoundController.h"
 #include "ui/TipsLayer.h"
 
@@ -82,13 +83,13 @@ bool ExplorerSupplyLayer::init()
   if (!Layer::init()) return false;
   _LAYER_ID = "ExplorerSupplyLayer";
   const Size win = Director::getInstance()->getWinSize();
-  auto* listener = EventListenerTouchOneByOne::create();
-  listener->setSwallowTouches(true);
-  listener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
-  listener->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
-  listener->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
-  _eventDispatcher->addEventListenerWithSceneGraphPriority(listener, this);
-  addChild(LayerColor::create(Color4B(0, 0, 0, 150)));
+  ModalFrameLayer* frame = ModalFrameLayer::addTo(this, Color4B(0, 0, 0, 150));
+  frame->closeOnTapOutside(
+      [this](const Vec2& point) {
+        const Size win = Director::getInstance()->getWinSize();
+        return Rect(win.width / 2 - 267, win.height / 2 - 418, 520, 800).containsPoint(convertToNodeSpace(point));
+      },
+      [this] { removeFromParent(); });
   _bgSprite = Sprite::createWithSpriteFrameName("ui_fund_bg.png");
   _bgSprite->setPosition(win.width / 2, win.height / 2);
   addChild(_bgSprite);
@@ -239,27 +240,6 @@ void ExplorerSupplyLayer::claim(int id)
     case ExploreSupplyManager::ClaimResult::SaveFailed: tip(text(shop::kTextSaveFailed)); refreshView(false); break;
     case ExploreSupplyManager::ClaimResult::NotClaimable: break;
   }
-}
-
-bool ExplorerSupplyLayer::onTouchBegan(Touch* touch, Event* /*event*/)
-{
-  const Size win = Director::getInstance()->getWinSize();
-  const Rect area(win.width / 2 - 267, win.height / 2 - 418, 520, 800);
-  _touchBeganPos = touch->getLocation();
-  _isTouchOutside = !area.containsPoint(convertToNodeSpace(_touchBeganPos));
-  return true;
-}
-
-void ExplorerSupplyLayer::onTouchMoved(Touch* touch, Event* /*event*/)
-{
-  if (touch->getLocation().distance(_touchBeganPos) >= 10) _isTouchOutside = false;
-}
-
-void ExplorerSupplyLayer::onTouchEnded(Touch* touch, Event* /*event*/)
-{
-  const Size win = Director::getInstance()->getWinSize();
-  const Rect area(win.width / 2 - 267, win.height / 2 - 418, 520, 800);
-  if (_isTouchOutside && !area.containsPoint(convertToNodeSpace(touch->getLocation()))) removeFromParent();
 }
 
 void ExplorerSupplyLayer::onExit()

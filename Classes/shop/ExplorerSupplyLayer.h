@@ -17,9 +17,6 @@ class ExplorerSupplyLayer : public BaseLayer, public cocos2d::extension::ScrollV
 
   bool init() override;
   void onExit() override;
-  bool onTouchBegan(cocos2d::Touch* touch, cocos2d::Event* event) override;
-  void onTouchMoved(cocos2d::Touch* touch, cocos2d::Event* event) override;
-  void onTouchEnded(cocos2d::Touch* touch, cocos2d::Event* event) override;
 
   void refreshView(bool animate);
   void switchBuy();
@@ -40,8 +37,6 @@ class ExplorerSupplyLayer : public BaseLayer, public cocos2d::extension::ScrollV
 
   std::function<void()> _closeCallback;
   cocos2d::Sprite* _bgSprite = nullptr;
-  cocos2d::Vec2 _touchBeganPos;
-  bool _isTouchOutside = false;
   cocos2d::extension::ScrollView* _scrollView = nullptr;
   cocos2d::Vec2 _savedOffset{0, 1};
   bool _canBuy = false;

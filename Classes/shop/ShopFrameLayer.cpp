@@ -1,7 +1,7 @@
 #include "shop/ShopFrameLayer.h"
 #include "shop/ShopWallet.h"
 
-#include "bag/BagBox.h"
+#include "items/BagBox.h"
 #include "items/EquipmentManager.h"
 #include "items/GoodsData.h"
 #include "items/GoodsView.h"

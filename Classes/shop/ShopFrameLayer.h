@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bag/BagBoxListener.h"
+#include "items/BagBoxListener.h"
 #include "items/GoodsDetailBox.h"
 #include "shop/ShopDialogListener.h"
 #include "shop/ShopScrollLayer.h"

@@ -1,6 +1,7 @@
 #include "ui/HelperLayer.h"
 
 #include "ui/LocalString.h"
+#include "ui/ModalFrameLayer.h"
 
 #include <map>
 
@@ -60,15 +61,13 @@ bool HelperLayer::init(HELPER_LAYER_TYPE type)
     return false;
   }
   const Size win = Director::getInstance()->getWinSize();
-  addChild(LayerColor::create(Color4B(0, 0, 0, 128), win.width, win.height));
+  ModalFrameLayer* frame = ModalFrameLayer::addTo(this, Color4B(0, 0, 0, 128));
   Sprite* overlay = Sprite::create("ui_tips_help_up.png");
-
-  auto* listener = EventListenerTouchOneByOne::create();
-  listener->setSwallowTouches(true);
-  listener->onTouchBegan = CC_CALLBACK_2(HelperLayer::onTouchBegan, this);
-  listener->onTouchMoved = CC_CALLBACK_2(HelperLayer::onTouchMoved, this);
-  listener->onTouchEnded = CC_CALLBACK_2(HelperLayer::onTouchEnded, this);
-  _eventDispatcher->addEventListenerWithSceneGraphPriority(listener, this);
+  // A tap that begins and ends off the help's text area shrinks the panel away.
+  frame->closeOnTapOutside([this](const Vec2& point) { return !isOutsidePanel(point); }, [this] {
+    if (!_panel) return;
+    _panel->runAction(Sequence::create(ScaleTo::create(0.2f, 0), CallFunc::create([this] { removeFromParent(); }), nullptr));
+  });
 
   addChild(LayerColor::create(Color4B(30, 30, 30, 170), getContentSize().width, getContentSize().height));
   _panel = Sprite::createWithSpriteFrameName("ui_tips_help_bg.png");
@@ -152,26 +151,3 @@ bool HelperLayer::isOutsidePanel(const Vec2& worldPoint) const
   return !area.containsPoint(convertToNodeSpace(worldPoint));
 }
 
-bool HelperLayer::onTouchBegan(Touch* touch, Event* /*event*/)
-{
-  _touchStart = touch->getLocation();
-  _closeArmed = isOutsidePanel(_touchStart);
-  return true;
-}
-
-void HelperLayer::onTouchMoved(Touch* touch, Event* /*event*/)
-{
-  if (_touchStart.distance(touch->getLocation()) >= 10) {
-    _closeArmed = false;
-  }
-}
-
-void HelperLayer::onTouchEnded(Touch* touch, Event* /*event*/)
-{
-  if (!_closeArmed || !_panel || !isOutsidePanel(touch->getLocation())) {
-    return;
-  }
-  _closeArmed = false;
-  _panel->runAction(Sequence::create(ScaleTo::create(0.2f, 0), CallFunc::create([this] { removeFromParent(); }),
-                                     nullptr));
-}

@@ -60,9 +60,6 @@ class HelperLayer : public BaseLayer, public cocos2d::extension::ScrollViewDeleg
   bool init(HELPER_LAYER_TYPE type);
   void onEnter() override;
   void onExit() override;
-  bool onTouchBegan(cocos2d::Touch* touch, cocos2d::Event* event) override;
-  void onTouchMoved(cocos2d::Touch* touch, cocos2d::Event* event) override;
-  void onTouchEnded(cocos2d::Touch* touch, cocos2d::Event* event) override;
 
   cocos2d::Sprite* getPanel() const { return _panel; }
   cocos2d::extension::ScrollView* getScrollView() const { return _scrollView; }
@@ -77,7 +74,5 @@ class HelperLayer : public BaseLayer, public cocos2d::extension::ScrollViewDeleg
 
   cocos2d::extension::ScrollView* _scrollView = nullptr;
   float _contentHeight = 0;
-  cocos2d::Vec2 _touchStart;
   cocos2d::Sprite* _panel = nullptr;
-  bool _closeArmed = false;
 };

@@ -1,6 +1,7 @@
 #include "ui/TotalLayer.h"
 
 #include "ui/GoodsInfoSource.h"
+#include "ui/ModalFrameLayer.h"
 #include "ui/RewardLayer.h"
 #include "ui/SoundController.h"
 
@@ -38,7 +39,8 @@ bool TotalLayer::init()
   const Rect safe = director->getSafeAreaRect();
   const float inset = win.height - (safe.origin.y + safe.size.height);
 
-  addChild(LayerColor::create(Color4B(0, 0, 0, 128), win.width, win.height));
+  // Only the return button closes the summary.
+  ModalFrameLayer::addTo(this, Color4B(0, 0, 0, 128));
   auto* background = Sprite::createWithSpriteFrameName("ui_reward_bg_reward.png");
   background->setPosition(win.width / 2, win.height * 553 / 1136);
   background->setScaleY((win.height - inset) * 960 / 1136 / background->getContentSize().height);
@@ -57,13 +59,6 @@ bool TotalLayer::init()
   menu->setPosition(win.width / 2, win.height * 144 / 1136);
   addChild(menu);
 
-  auto* listener = EventListenerTouchOneByOne::create();
-  listener->setSwallowTouches(true);
-  listener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
-  listener->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
-  listener->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
-  _eventDispatcher->addEventListenerWithSceneGraphPriority(listener, this);
-
   SoundController::StopBGM();
   SoundController::PlaySoundWithType(137);
   return true;
@@ -81,10 +76,6 @@ void TotalLayer::clickFunction(Ref* sender)
   s_current = nullptr;
   current->autorelease();
 }
-
-bool TotalLayer::onTouchBegan(Touch* /*touch*/, Event* /*event*/) { return true; }
-void TotalLayer::onTouchMoved(Touch* /*touch*/, Event* /*event*/) {}
-void TotalLayer::onTouchEnded(Touch* /*touch*/, Event* /*event*/) {}
 
 void TotalLayer::onKeyReleased(EventKeyboard::KeyCode keyCode, Event* /*event*/)
 {

@@ -18,9 +18,6 @@ class TotalLayer : public BaseLayer {
   bool init() override;
 
   void clickFunction(cocos2d::Ref* sender);
-  bool onTouchBegan(cocos2d::Touch* touch, cocos2d::Event* event) override;
-  void onTouchMoved(cocos2d::Touch* touch, cocos2d::Event* event) override;
-  void onTouchEnded(cocos2d::Touch* touch, cocos2d::Event* event) override;
   void onKeyReleased(cocos2d::EventKeyboard::KeyCode keyCode, cocos2d::Event* event) override;
 
   static TotalLayer* getCurrent() { return s_current; }

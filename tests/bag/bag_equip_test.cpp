@@ -2,9 +2,9 @@
 // destroy mode and the attribute preview.
 #include "BagTestSupport.h"
 
-#include "bag/BagBox.h"
+#include "items/BagBox.h"
 #include "bag/BagEquipLayer.h"
-#include "bag/BagTouchRules.h"
+#include "items/BagTouchRules.h"
 #include "bag/HeroPanel.h"
 #include "hero/HeroDetailedAttributesLayer.h"
 #include "hero/UnlockHeroesLayer.h"
@@ -182,6 +182,23 @@ TEST_F(EquipPage, AMoveOfTwelvePointsIsNeitherADragNorATap)
   EXPECT_EQ(page->getSelectEffect(), nullptr) << "no tap selected it";
   tap(from);
   EXPECT_NE(page->getSelectEffect(), nullptr) << "a still touch is a tap";
+}
+
+TEST_F(EquipPage, AGridRebuiltUnderADragLeavesTheLiftedSwordInTheBag)
+{
+  GoodsData* sword = add(kSword);
+  open();
+  const Vec2 from = pointOf(sword);
+  driver.touchDown(from);
+  driver.touchMove(from + Vec2(0, 20));
+  // Goods granted while the finger is down rebuild the grid: the lifted view is gone from it.
+  Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(BagEquipLayer::kBagUpdateEvent);
+  driver.touchMove(page->getHeroPanel()->getPosition());
+  driver.touchUp(page->getHeroPanel()->getPosition());
+  driver.step(1);
+  EXPECT_FALSE(isWorn(sword));
+  EXPECT_FALSE(page->getEquipHighlight()->isVisible());
+  EXPECT_NE(bagView(sword), nullptr);
 }
 
 TEST_F(EquipPage, TwoTapsWithinHalfASecondUseTheItemOnce)

@@ -2,7 +2,7 @@
 // the hero panel's slots, power and equipment sets.
 #include "BagTestSupport.h"
 
-#include "bag/BagBox.h"
+#include "items/BagBox.h"
 #include "bag/BagEquipLayer.h"
 #include "bag/BagRootLayer.h"
 #include "bag/BagSettingLayer.h"

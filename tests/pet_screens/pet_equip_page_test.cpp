@@ -2,7 +2,8 @@
 // and off the pet (also the fourth part), taps, and destroy mode.
 #include "PetScreensSupport.h"
 
-#include "bag/BagBox.h"
+#include "bag/BagRootLayer.h"
+#include "items/BagBox.h"
 #include "items/EquipmentData.h"
 #include "pets/PetEquipLayer.h"
 #include "pets/PetPanel.h"
@@ -96,6 +97,33 @@ TEST_F(PetEquipPage, TheScreenOpensOnTheEquipmentPageAndTheTabsRebuildTheirPage)
   first->release();
   root->showPage(7);
   EXPECT_NE(root->getSkillPage(), nullptr) << "an unknown page changes nothing";
+}
+
+TEST_F(PetEquipPage, TheBagAndThePetScreensLayTheirTabsInTheSameFourPlaces)
+{
+  open();
+  BagRootLayer* bag = BagRootLayer::openOn(scene, nullptr, BagRootLayer::kTownZOrder);
+  ASSERT_NE(bag, nullptr);
+  driver.step(1);
+  const float width = Director::getInstance()->getWinSize().width;
+  // Four places of a tab's width, 3 points apart, centred in the strip left of the back button
+  // (which the strip overlaps by 7 points); the back button ends at the right edge.
+  auto place = [width](const Menu* back, float tab, int i) {
+    const float backWidth = back->getChildren().at(0)->getContentSize().width;
+    const float start = (width - backWidth + 7) / 2 - (4 * tab + 3 * 3.0f) / 2;
+    return start + tab / 2 + i * (tab + 3.0f);
+  };
+  const float bagTab = bag->getTabItem(0)->getContentSize().width;
+  for (int i = 0; i < BagRootLayer::kTabCount; ++i) {
+    EXPECT_FLOAT_EQ(bag->getTabMenu(i)->getPositionX(), place(bag->getBackMenu(), bagTab, i)) << "bag tab " << i;
+  }
+  const float petTab = root->getEquipTab()->getContentSize().width;
+  EXPECT_FLOAT_EQ(root->getEquipTab()->getParent()->getPositionX(), place(root->getBackMenu(), petTab, 0));
+  EXPECT_FLOAT_EQ(root->getSkillTab()->getParent()->getPositionX(), place(root->getBackMenu(), petTab, 1));
+  for (const Menu* back : {bag->getBackMenu(), root->getBackMenu()}) {
+    EXPECT_FLOAT_EQ(back->getPositionX() + back->getChildren().at(0)->getContentSize().width / 2, width);
+  }
+  bag->removeFromParent();
 }
 
 TEST_F(PetEquipPage, TheBackKeyFirstLeavesDestroyModeThenCloses)

@@ -5,7 +5,7 @@
 #include "../support/TestLanguages.h"
 
 #include "app/AppDelegate.h"
-#include "bag/BagBox.h"
+#include "items/BagBox.h"
 #include "items/GoodsView.h"
 #include "shop/CampShopLayer.h"
 #include "shop/DLShopLayer.h"

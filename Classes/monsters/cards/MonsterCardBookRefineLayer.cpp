@@ -6,6 +6,7 @@
 #include "monsters/cards/MonsterCardManager.h"
 #include "state/GameController.h"
 #include "ui/IapShopPresenter.h"
+#include "ui/ModalFrameLayer.h"
 
 #include <algorithm>
 
@@ -27,23 +28,14 @@ bool MonsterCardBookRefineLayer::initView()
 {
   if (!Layer::init()) return false;
   cardui::loadSheets();
-  addChild(LayerColor::create(Color4B(0, 0, 0, 150)));
+  ModalFrameLayer* frame = ModalFrameLayer::addTo(this, Color4B(0, 0, 0, 150));
   const Size win = Director::getInstance()->getWinSize();
   _panel = cardui::sprite("ui_card_bg_05.png");
   _panel->setPosition(win.width / 2, win.height / 2);
   addChild(_panel);
   _shownLevel = MonsterCardManager::getInstance()->getLevel();
   refreshView(false);
-  auto* listener = EventListenerTouchOneByOne::create();
-  listener->setSwallowTouches(true);
-  listener->onTouchBegan = [](Touch*, Event*) { return true; };
-  listener->onTouchEnded = [this](Touch* touch, Event*) {
-    const Size win = Director::getInstance()->getWinSize();
-    const Size size = _panel->getContentSize();
-    const Rect rect(win.width / 2 - size.width / 2, win.height / 2 - size.height / 2, size.width, size.height);
-    if (!rect.containsPoint(_panel->getParent()->convertToNodeSpace(touch->getLocation()))) removeFromParent();
-  };
-  getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+  frame->closeOnReleaseOutside(ModalFrameLayer::centredInWindow(_panel), [this] { removeFromParent(); });
   return true;
 }
 

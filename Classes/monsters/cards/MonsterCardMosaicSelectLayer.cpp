@@ -4,6 +4,7 @@
 #include "monsters/cards/MonsterCardCell.h"
 #include "monsters/cards/MonsterCardDetailsCell.h"
 #include "monsters/cards/MonsterCardManager.h"
+#include "ui/ModalFrameLayer.h"
 
 #include <algorithm>
 
@@ -28,7 +29,7 @@ bool MonsterCardMosaicSelectLayer::init(MONSTER_CARD_MOSAIC_SELECT_TYPE type, Ch
   _type = type;
   _onChosen = std::move(onChosen);
   _showDeckCompletion = showDeckCompletion;
-  addChild(LayerColor::create(Color4B(0, 0, 0, 150)));
+  ModalFrameLayer* frame = ModalFrameLayer::addTo(this, Color4B(0, 0, 0, 150));
   const Size win = Director::getInstance()->getWinSize();
   _panel = cardui::sprite("ui_card_bg_03.png");
   _panel->setPosition(win.width / 2, win.height / 2);
@@ -40,24 +41,14 @@ bool MonsterCardMosaicSelectLayer::init(MONSTER_CARD_MOSAIC_SELECT_TYPE type, Ch
   title->setPosition(panel.width / 2, panel.height - 48);
   _panel->addChild(title);
   showView();
-  auto* listener = EventListenerTouchOneByOne::create();
-  listener->setSwallowTouches(true);
-  listener->onTouchBegan = [this](Touch* touch, Event*) {
-    _touchStart = touch->getLocation();
-    _tap = true;
-    return true;
-  };
-  listener->onTouchMoved = [this](Touch* touch, Event*) {
-    if (_touchStart.distance(touch->getLocation()) >= cardui::kTapSlop) _tap = false;
-  };
-  listener->onTouchEnded = [this](Touch* touch, Event*) {
-    const Vec2 point = _panel->getParent()->convertToNodeSpace(touch->getLocation());
-    const Size size = _panel->getContentSize();
-    const Rect rect(_panel->getPositionX() - size.width / 2, _panel->getPositionY() - size.height / 2, size.width,
-                    size.height);
-    if (_tap && !rect.containsPoint(point)) removeFromParent();
-  };
-  getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+  frame->closeOnTapEndingOutside(
+      [this](const Vec2& world) {
+        const Vec2 point = _panel->getParent()->convertToNodeSpace(world);
+        const Size size = _panel->getContentSize();
+        return Rect(_panel->getPositionX() - size.width / 2, _panel->getPositionY() - size.height / 2, size.width, size.height)
+            .containsPoint(point);
+      },
+      [this] { removeFromParent(); });
   return true;
 }
 

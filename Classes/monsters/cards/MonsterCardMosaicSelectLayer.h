@@ -28,8 +28,6 @@ class MonsterCardMosaicSelectLayer : public cocos2d::Layer, public cocos2d::exte
  private:
   MONSTER_CARD_MOSAIC_SELECT_TYPE _type = MONSTER_CARD_MOSAIC_SELECT_TYPE::ANY_FREE;
   Chosen _onChosen;
-  cocos2d::Vec2 _touchStart;
-  bool _tap = false;
   bool _showDeckCompletion = false;
   cocos2d::extension::ScrollView* _scrollView = nullptr;
   std::vector<MonsterCardDetailsCell*> _tiles;

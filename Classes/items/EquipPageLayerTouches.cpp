@@ -1,12 +1,8 @@
-#include "bag/BagBox.h"
-#include "bag/BagTouchRules.h"
+#include "items/BagBox.h"
+#include "items/EquipPageLayer.h"
 #include "items/EquipmentData.h"
 #include "items/EquipmentManager.h"
 #include "items/GoodsView.h"
-#include "pets/Pet.h"
-#include "pets/PetEquipLayer.h"
-#include "pets/PetManager.h"
-#include "pets/PetPanel.h"
 #include "ui/LocalString.h"
 #include "ui/SoundController.h"
 #include "ui/TipsLayer.h"
@@ -18,8 +14,6 @@ USING_NS_CC;
 namespace {
 
 constexpr int kRaisedZOrder = 999;
-constexpr const char* kBagFullText = "700050";
-constexpr const char* kLongPressKey = "PetLongPress";
 
 Rect centredRect(const Vec2& centre, const Size& size)
 {
@@ -28,14 +22,14 @@ Rect centredRect(const Vec2& centre, const Size& size)
 
 }  // namespace
 
-void PetEquipLayer::setTouchedView(GoodsView* view)
+void EquipPageLayer::setTouchedView(GoodsView* view)
 {
   if (view) view->retain();
   if (_touchedView) _touchedView->release();
   _touchedView = view;
 }
 
-void PetEquipLayer::setLastClickView(GoodsView* view)
+void EquipPageLayer::setLastClickView(GoodsView* view)
 {
   if (view == _lastClickView) return;
   if (view) view->retain();
@@ -43,7 +37,7 @@ void PetEquipLayer::setLastClickView(GoodsView* view)
   _lastClickView = view;
 }
 
-GoodsView* PetEquipLayer::findBagViewAt(const Vec2& point) const
+GoodsView* EquipPageLayer::findBagViewAt(const Vec2& point) const
 {
   for (GoodsView* view : _bagBox->getAdapter()) {
     if (centredRect(_bagBox->getPosition() + view->getPosition(), view->getIcon()->getContentSize()).containsPoint(point)) {
@@ -53,35 +47,30 @@ GoodsView* PetEquipLayer::findBagViewAt(const Vec2& point) const
   return nullptr;
 }
 
-GoodsView* PetEquipLayer::findPanelViewAt(const Vec2& point) const
+GoodsView* EquipPageLayer::findPanelViewAt(const Vec2& point) const
 {
-  for (GoodsView* view : _petPanel->getAdapter()) {
+  for (GoodsView* view : panelViews()) {
     if (!view->getParent()) continue;
     if (iconRect(view).containsPoint(point)) return view;
   }
   return nullptr;
 }
 
-Rect PetEquipLayer::iconRect(GoodsView* view) const
+Rect EquipPageLayer::iconRect(GoodsView* view) const
 {
   const Vec2 world = view->getParent()->convertToWorldSpace(view->getPosition());
   return centredRect(world, view->getIcon()->getBoundingBox().size * view->getScale());
 }
 
-Rect PetEquipLayer::panelRect() const
-{
-  return centredRect(_petPanel->getPosition() + _petPanel->getLine()->getPosition(), _petPanel->getContentSize());
-}
+Rect EquipPageLayer::bagBoxRect() const { return centredRect(_bagBox->getPosition(), _bagBox->getContentSize()); }
 
-Rect PetEquipLayer::bagBoxRect() const { return centredRect(_bagBox->getPosition(), _bagBox->getContentSize()); }
-
-bool PetEquipLayer::onTouchBegan(Touch* touch, Event* /*event*/)
+bool EquipPageLayer::onTouchBegan(Touch* touch, Event* /*event*/)
 {
   _touchStart = touch->getLocation();
   _touchMove = _touchStart;
   _largestVertical = 0.0f;
   _firstMove = true;
-  _moving = false;
+  _dragging = false;
   setTouchedView(nullptr);
   if (!_destroyMode) {
     GoodsView* view = findBagViewAt(_touchStart);
@@ -94,152 +83,154 @@ bool PetEquipLayer::onTouchBegan(Touch* touch, Event* /*event*/)
     _touchedView->savedZOrder = _touchedView->getLocalZOrder();
     _touchedView->setLocalZOrder(kRaisedZOrder);
     _bagBox->setLocalZOrder(_touchFromBag ? 2 : 1);
-    _petPanel->setLocalZOrder(_touchFromBag ? 1 : 2);
+    panel()->setLocalZOrder(_touchFromBag ? 1 : 2);
   }
-  scheduleOnce([this](float dt) { onLongPress(dt); }, bagtouch::kLongPress, kLongPressKey);
+  scheduleOnce([this](float dt) { onLongPress(dt); }, bagtouch::kLongPress, _style.prefix + "LongPress");
   return true;
 }
 
-void PetEquipLayer::onLongPress(float /*dt*/)
+void EquipPageLayer::onLongPress(float /*dt*/)
 {
   if (!_touchedView || _touchedView->isDisable() || _touchedView->getGoodsData()->getEquipType() == bagtouch::kNeverLifted) {
     return;
   }
-  _moving = true;
+  _dragging = true;
   _touchedView->setPositionY(_touchedView->getPositionY() + bagtouch::kLongPressLift);
   showDragHint();
   _firstMove = false;
 }
 
-void PetEquipLayer::showDragHint()
+void EquipPageLayer::showDragHint()
 {
-  unschedule(kLongPressKey);
+  unschedule(_style.prefix + "LongPress");
   removeSelectEffect();
   GoodsData* goods = _touchedView->getGoodsData();
-  const int frame = PetPanel::frameOfPart(goods->getPart());
-  if (!goods->isWorn() && frame >= 0) {
-    Sprite* slot = _petPanel->getViewArr().at(frame);
+  if (Sprite* slot = goods->isWorn() ? nullptr : slotFrameFor(goods)) {
     const Vec2 world = slot->getParent()->convertToWorldSpace(slot->getPosition());
     showPointArrow(Vec2(world.x, world.y + slot->getContentSize().height / 2 + 10));
   }
-  showPetAttributes(_touchedView);
+  previewGoods(_touchedView);
   showDetail(goods);
 }
 
-void PetEquipLayer::showPointArrow(const Vec2& point)
+void EquipPageLayer::showPointArrow(const Vec2& point)
 {
   removePointArrow();
   auto* arrow = Sprite::createWithSpriteFrameName("ui_icon_equipment_pointarrow.png");
   arrow->setPosition(point);
   arrow->runAction(RepeatForever::create(Sequence::create(MoveTo::create(0.25f, Vec2(point.x, point.y + 10)),
                                                           MoveTo::create(0.25f, Vec2(point.x, point.y - 10)), nullptr)));
-  arrow->setName("PetPointArrow");
+  arrow->setName(_style.prefix + "PointArrow");
   addChild(arrow, kEffectZOrder);
   _pointArrow = arrow;
 }
 
-void PetEquipLayer::removePointArrow()
+void EquipPageLayer::removePointArrow()
 {
   if (!_pointArrow) return;
   _pointArrow->removeFromParent();
   _pointArrow = nullptr;
 }
 
-void PetEquipLayer::showSelectEffect(const Vec2& point)
+void EquipPageLayer::showSelectEffect(const Vec2& point)
 {
   removeSelectEffect();
   auto* effect = spine::SkeletonAnimation::createWithFile("fx_itemlist_itemselect.json", "fx_itemlist_itemselect.atlas", 1.0f);
   if (!effect) return;
   effect->setAnimation(0, "equipmentchange", false);
   effect->setPosition(point);
-  effect->setName("PetSelectEffect");
+  effect->setName(_style.prefix + "SelectEffect");
   addChild(effect, kEffectZOrder);
   _selectEffect = effect;
 }
 
-void PetEquipLayer::removeSelectEffect()
+void EquipPageLayer::removeSelectEffect()
 {
   if (!_selectEffect) return;
   _selectEffect->removeFromParent();
   _selectEffect = nullptr;
 }
 
-void PetEquipLayer::onTouchMoved(Touch* touch, Event* /*event*/)
+void EquipPageLayer::onTouchMoved(Touch* touch, Event* /*event*/)
 {
   _touchMove = touch->getLocation();
   const float distance = std::abs(_touchStart.y - _touchMove.y);
   _largestVertical = std::max(_largestVertical, distance);
   if (!_touchedView || _touchedView->isDisable()) return;
-  if (!_moving && bagtouch::startsDrag(distance)) _moving = true;
-  if (!_moving) return;
+  if (!_dragging && bagtouch::startsDrag(distance)) _dragging = true;
+  if (!_dragging) return;
   GoodsData* goods = _touchedView->getGoodsData();
   if (_firstMove && goods->getEquipType() != bagtouch::kNeverLifted) {
     showDragHint();
     _firstMove = false;
   }
-  if (_touchedView->getParent()) _touchedView->setPosition(_touchedView->getParent()->convertToNodeSpace(_touchMove));
-  if (_petLocked || !goods->isEquipment() || !_touchedView->getParent()) return;
+  // A view the grid dropped (its page turned) has no place to be dragged in.
+  if (!_touchedView->getParent()) return;
+  _touchedView->setPosition(_touchedView->getParent()->convertToNodeSpace(_touchMove));
+  if (_locked || !goods->isEquipment()) return;
   const Rect icon = iconRect(_touchedView);
   if (!goods->isWorn() && goods->getEquipType() != bagtouch::kNeverLifted) {
     _dropHighlight->setVisible(icon.intersectsRect(_dropHighlight->getBoundingBox()));
+    showMoreDropTargets(icon, goods);
   } else if (goods->isWorn()) {
     _bagBox->setHighlightVisible(icon.intersectsRect(bagBoxRect()));
   }
 }
 
-void PetEquipLayer::onTouchCancelled(Touch* touch, Event* event) { onTouchEnded(touch, event); }
+void EquipPageLayer::onTouchCancelled(Touch* touch, Event* event) { onTouchEnded(touch, event); }
 
-void PetEquipLayer::onTouchEnded(Touch* touch, Event* /*event*/)
+void EquipPageLayer::onTouchEnded(Touch* touch, Event* /*event*/)
 {
-  unschedule(kLongPressKey);
+  // A used item may close the screen, and this page with it, before the tap is done.
+  retain();
+  unschedule(_style.prefix + "LongPress");
   removePointArrow();
   _dropHighlight->setVisible(false);
+  hideMoreDropTargets();
   _bagBox->setHighlightVisible(false);
-  if (_touchedView && !_touchedView->isDisable() && _moving) endDrag();
-  _moving = false;
+  if (_touchedView && !_touchedView->isDisable() && _dragging) endDrag();
+  _dragging = false;
   if (bagtouch::isTap(_largestVertical)) handleTap(touch->getLocation());
+  release();
 }
 
-void PetEquipLayer::endDrag()
+void EquipPageLayer::endDrag()
 {
   SoundController::PlaySoundWithType(bagtouch::kDropSound);
   GoodsView* view = _touchedView;
   view->retain();
   GoodsData* goods = view->getGoodsData();
   auto* equipment = dynamic_cast<EquipmentData*>(goods);
-  Pet* battle = PetManager::getInstance()->getBattlePet();
   bagtouch::Drop drop = bagtouch::Drop::Return;
-  if (equipment && view->getParent() && battle) {
+  if (equipment && view->getParent()) {
     bagtouch::DropCase at;
     at.equipment = true;
     at.worn = goods->isWorn();
     at.part = goods->getPart();
-    // Only the long press refuses the never-lifted goods here; a drop takes any equipment.
-    at.equipType = 0;
+    at.equipType = goods->getEquipType();
     Vector<GoodsData*> one;
     one.pushBack(goods);
     at.bagHasRoom = EquipmentManager::getInstance()->hasBagSpaceFor(one);
     at.icon = iconRect(view);
     at.heroPanel = panelRect();
     at.bagBox = bagBoxRect();
-    drop = bagtouch::decideDrop(at);
-    // Hero equipment never goes on the pet.
-    if (drop == bagtouch::Drop::Equip && !goods->isPetEquipment()) drop = bagtouch::Drop::Return;
+    drop = decideDrop(goods, at);
   }
-  EquipmentManager* manager = EquipmentManager::getInstance();
   switch (drop) {
-    case bagtouch::Drop::Equip: {
+    case bagtouch::Drop::Equip:
+    case bagtouch::Drop::Exclusive: {
       const int haveId = goods->getHaveId();
-      if (_shownPet) (void)_shownPet->putOnEquipment(goods);
-      manager->wearEquipment(equipment, battle->getPetId());
-      if (!manager->saveWornEquipment(manager->getCurrentMode())) cocos2d::log("pets: the worn equipment was not saved");
-      refreshPetEquipment();
+      wear(equipment, drop);
+      saveWorn();
+      refreshWorn();
       refreshBag();
-      for (GoodsView* worn : _petPanel->getAdapter()) {
-        if (worn->getGoodsData()->getHaveId() == haveId && worn->getParent()) {
-          showSelectEffect(worn->getParent()->convertToWorldSpace(worn->getPosition()));
-          showDetail(worn->getGoodsData());
-          break;
+      if (drop == bagtouch::Drop::Equip) {
+        for (GoodsView* worn : panelViews()) {
+          if (worn->getGoodsData()->getHaveId() == haveId && worn->getParent()) {
+            showSelectEffect(worn->getParent()->convertToWorldSpace(worn->getPosition()));
+            showDetail(worn->getGoodsData());
+            break;
+          }
         }
       }
       setTouchedView(nullptr);
@@ -247,20 +238,19 @@ void PetEquipLayer::endDrag()
       return;
     }
     case bagtouch::Drop::Unequip:
-      if (_shownPet) (void)_shownPet->takeOffEquipment(goods);
-      manager->takeOffEquipment(equipment);
-      if (!manager->saveWornEquipment(manager->getCurrentMode())) cocos2d::log("pets: the worn equipment was not saved");
-      refreshPetEquipment();
+      takeOff(equipment);
+      saveWorn();
+      refreshWorn();
       refreshBag();
       view->removeFromParent();
       setTouchedView(nullptr);
-      showPetAttributes(nullptr);
+      previewGoods(nullptr);
       showDetail(nullptr);
       removeSelectEffect();
       view->release();
       return;
     case bagtouch::Drop::BagFull:
-      TipsLayer::createSingle(LocalString::getLocalString(kBagFullText), "", nullptr, "CENTER")->show();
+      TipsLayer::createSingle(LocalString::getLocalString(_style.bagFullText), "", nullptr, "CENTER")->show();
       break;
     default: break;
   }
@@ -270,28 +260,32 @@ void PetEquipLayer::endDrag()
   view->release();
 }
 
-void PetEquipLayer::handleTap(const Vec2& point)
+void EquipPageLayer::handleTap(const Vec2& point)
 {
   GoodsView* tapped = findPanelViewAt(point);
   if (!tapped) tapped = findBagViewAt(point);
   if (tapped) tapped->retain();
+  bool closing = false;
   if (tapped && !_destroyMode) {
     showSelectEffect(tapped->getParent()->convertToWorldSpace(tapped->getPosition()));
-    showPetAttributes(tapped);
+    previewGoods(tapped);
     showDetail(tapped->getGoodsData());
+    closing = onInspected(tapped);
   } else if (tapped) {
     GoodsData* goods = tapped->getGoodsData();
     if (isGoodsSelected(goods)) {
       unselectGoods(tapped);
-      showPetAttributes(nullptr);
+      previewGoods(nullptr);
       showDetail(nullptr);
     } else if (!goods->getLock()) {
       selectGoods(tapped);
-      showPetAttributes(tapped);
+      previewGoods(tapped);
       showDetail(goods);
     }
   }
-  setLastClickView(tapped);
-  if (_destroyMode && !bagBoxRect().containsPoint(point)) exitDestroyMode();
+  if (!closing) {
+    setLastClickView(tapped);
+    if (_destroyMode && !bagBoxRect().containsPoint(point)) exitDestroyMode();
+  }
   if (tapped) tapped->release();
 }

@@ -1,4 +1,4 @@
-#include "bag/BagUnavailable.h"
+#include "ui/BagUnavailable.h"
 
 #include "ui/LocalString.h"
 #include "ui/TipsFlutterManager.h"

@@ -1,6 +1,6 @@
-#include "bag/BagBox.h"
+#include "items/BagBox.h"
 
-#include "bag/BagUnavailable.h"
+#include "ui/BagUnavailable.h"
 #include "data/HeaderStringConstants.h"
 #include "items/EquipmentManager.h"
 #include "items/GoodsData.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bag/BagBoxListener.h"
+#include "items/BagBoxListener.h"
 
 #include "cocos2d.h"
 

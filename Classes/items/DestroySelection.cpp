@@ -1,6 +1,6 @@
-#include "bag/DestroySelection.h"
+#include "items/DestroySelection.h"
 
-#include "bag/BagBox.h"
+#include "items/BagBox.h"
 #include "items/GoodsData.h"
 #include "items/GoodsView.h"
 

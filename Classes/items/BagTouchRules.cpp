@@ -1,4 +1,4 @@
-#include "bag/BagTouchRules.h"
+#include "items/BagTouchRules.h"
 
 namespace bagtouch {
 
