@@ -217,6 +217,8 @@ void BagRootLayer::onKeyReleased(EventKeyboard::KeyCode keyCode, Event* event)
     BaseLayer::onKeyReleased(keyCode, event);
     return;
   }
+  // The bag takes the key: the screen beneath must not act on it too.
+  if (event) event->stopPropagation();
   if (BagEquipLayer* equip = getEquipPage(); equip && equip->isDestroyMode()) {
     equip->exitDestroyMode();
     return;

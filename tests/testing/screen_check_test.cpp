@@ -118,4 +118,107 @@ TEST_F(ScreenCheckTest, TheFallbackFrameIsAFaultUnlessTheScreenExpectsIt)
   EXPECT_EQ(faults({1, {}}), "");
 }
 
+TEST_F(ScreenCheckTest, ALabelWiderThanThePanelItIsWrittenOnIsAFault)
+{
+  Sprite* panel = sprite("ui_tips_article.png", Vec2(320, 600));  // 520 wide
+  Label* title = Label::createWithBMFont("font_text_content.fnt", "You received");
+  title->setPosition(panel->getContentSize().width / 2, panel->getContentSize().height / 2);
+  panel->addChild(title);
+  EXPECT_EQ(faults(), "");
+  title->setString("You received a reward far too long for the panel it is written on");
+  ASSERT_GT(title->getContentSize().width, panel->getContentSize().width);
+  EXPECT_NE(faults().find("is wider than its panel sprite of ui_tips.png"), std::string::npos);
+  // Written beside the panel, not on it: the panel does not bound it.
+  title->setString("Gold");
+  title->setPosition(panel->getContentSize().width / 2, panel->getContentSize().height + 40);
+  EXPECT_EQ(faults(), "");
+}
+
+TEST_F(ScreenCheckTest, LettersOfAnotherScriptThanTheLanguagesAreAFault)
+{
+  using Script = cocos2d::testing::ScreenCheck::Script;
+  const struct {
+    const char* text;
+    Script script;
+    bool fault;
+  } cases[] = {
+      {"背包", Script::Latin, true},        {"Bag 背包", Script::Latin, true}, {"Bag x3 99%", Script::Latin, false},
+      {"背包", Script::Han, false},         {"BAG", Script::Han, true},        {"攻击 ATK", Script::Han, true},
+      {"x3 金币 +25 (99%)", Script::Han, false}, {"ゴールド", Script::Latin, true}, {"BAG 背包", Script::Any, false},
+  };
+  Label* shown = label("", Vec2(320, 600));
+  for (const auto& c : cases) {
+    shown->setString(c.text);
+    cocos2d::testing::ScreenCheck::Expect expect;
+    expect.script = c.script;
+    EXPECT_EQ(faults(expect).find("letters in a screen of another script") != std::string::npos, c.fault) << c.text;
+  }
+  // A player's name is what the player typed.
+  shown->setString("ID12345678");
+  cocos2d::testing::ScreenCheck::Expect named;
+  named.script = Script::Han;
+  EXPECT_NE(faults(named), "");
+  named.foreignTexts = {"ID12345678"};
+  EXPECT_EQ(faults(named), "");
+}
+
+TEST_F(ScreenCheckTest, AButtonPartlyUnderAPictureOrButtonDrawnAfterItIsAFault)
+{
+  auto* item = MenuItemSprite::create(Sprite::createWithSpriteFrameName("ui_tips_btn_ok.png"), nullptr, nullptr);
+  item->setName("BuyButton");
+  Menu* menu = Menu::create(item, nullptr);
+  menu->setPosition(Vec2::ZERO);
+  item->setPosition(320, 300);  // 180x64
+  _scene->addChild(menu, 1);
+  EXPECT_EQ(faults(), "");
+  Sprite* panel = sprite("ui_tips_article.png", Vec2(320, 300 + 48), 2);  // covers the button's top half
+  std::string found = faults();
+  EXPECT_NE(found.find("BuyButton) at"), std::string::npos) << found;
+  EXPECT_NE(found.find("is partly under sprite of ui_tips.png"), std::string::npos) << found;
+  // Drawn before the button, the panel is its background.
+  _scene->reorderChild(panel, 0);
+  EXPECT_EQ(faults(), "");
+  // A second button drawn over half of it.
+  _scene->reorderChild(panel, 2);
+  panel->setPosition(320, 800);
+  auto* other = MenuItemSprite::create(Sprite::createWithSpriteFrameName("ui_tips_btn_ok.png"), nullptr, nullptr);
+  other->setPosition(320 + 90, 300);
+  _scene->addChild(Menu::create(other, nullptr), 3);
+  other->getParent()->setPosition(Vec2::ZERO);
+  EXPECT_NE(faults().find("is partly under"), std::string::npos);
+  // Wholly behind a dialog's veil, it is not seen at all.
+  _scene->addChild(LayerColor::create(Color4B(0, 0, 0, 160), 640, 1136), 4);
+  other->setVisible(false);
+  EXPECT_EQ(faults(), "");
+}
+
+TEST_F(ScreenCheckTest, AFigureDrawnOverTheHeroesHeadIsAFault)
+{
+  Node* map = Node::create();
+  _scene->addChild(map);
+  Sprite* hero = Sprite::createWithSpriteFrameName("ui_tips_btn_close.png");  // 56x56
+  hero->setPosition(320, 600);
+  map->addChild(hero, 5);
+  Sprite* brazier = Sprite::createWithSpriteFrameName("ui_tips_btn_close.png");
+  brazier->setPosition(320, 600 + 40);  // the cell above, reaching down over the head
+  map->addChild(brazier, 6);
+  cocos2d::testing::ScreenCheck::Expect expect;
+  expect.figure = hero;
+  EXPECT_NE(faults(expect).find("is drawn over the head of"), std::string::npos);
+  // Drawn behind the hero, it stands behind its head.
+  map->reorderChild(brazier, 4);
+  EXPECT_EQ(faults(expect), "");
+  // In front of the hero's feet is not its head.
+  map->reorderChild(brazier, 6);
+  brazier->setPosition(320, 600 - 40);
+  EXPECT_EQ(faults(expect), "");
+  // Outside the hero's layer (the screen's controls) it is not checked.
+  brazier->setPosition(320, 640);
+  brazier->retain();
+  brazier->removeFromParent();
+  _scene->addChild(brazier, 9);
+  brazier->release();
+  EXPECT_EQ(faults(expect), "");
+}
+
 }  // namespace

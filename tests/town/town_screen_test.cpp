@@ -334,6 +334,19 @@ TEST(TownKeyScreenTest, TheBackKeyAsksBeforeLeaving)
   EXPECT_NE(TownsRootLayer::getInstance(), nullptr);
 }
 
+TEST(TownKeyScreenTest, OneBackKeyInTheBagClosesTheBagAndNothingElse)
+{
+  RoadDriver road;
+  ASSERT_NE(reachTown(road), nullptr);
+  ASSERT_TRUE(road.tap("TownBagButton"));
+  ASSERT_TRUE(road.waitFor("BagRootLayer", 2));
+  road.driver().step(30);
+  road.driver().pressKey(EventKeyboard::KeyCode::KEY_BACK);
+  road.driver().step(30);
+  EXPECT_EQ(road.driver().findNode("BagRootLayer"), nullptr);
+  EXPECT_EQ(road.driver().findNode("TownExitQuestion"), nullptr) << "the town saw the bag's key";
+}
+
 TEST(TownArrivalScreenTest, ACrashedRunAsksToResumeAndCancellingDropsIt)
 {
   {
