@@ -163,7 +163,7 @@ TEST(InputScriptTest, ATapOnAMenuTapsItsItem)
 {
   clearDataDir();
   int status = 0;
-  (void)runScript(writeScript("menu.txt", "wait-node MainScene 900\nwait 30\ntap-node StartMenu\nwait-node CreateCharacter 300\n"), 2000,
+  (void)runScript(writeScript("menu.txt", "wait-node MainScene 900\nwait 30\ntap-node StartMenu\nwait-node CreateCharacter 60\n"), 450,
                   0, &status);
   EXPECT_TRUE(exitedWith(status, 0)) << status << readFile(errorLog());
 }
@@ -172,7 +172,12 @@ TEST(InputScriptTest, ATapOnAMenuTapsItsItem)
 // cell a fresh save starts on.
 TEST(InputScriptTest, TheReadmeExampleWalksAsItSays)
 {
-  const std::string readme = readFile(VORN_README);
+  // The README's lines are wrapped: one space stands for every break.
+  std::string readme;
+  for (const char c : readFile(VORN_README)) {
+    const bool space = c == ' ' || c == '\n';
+    if (!space || readme.empty() || readme.back() != ' ') readme += space ? ' ' : c;
+  }
   const size_t from = readme.find("For example, from a fresh data folder");
   ASSERT_NE(from, std::string::npos);
   const size_t commandAt = readme.find("`vorn --headless", from);
@@ -191,7 +196,7 @@ TEST(InputScriptTest, TheReadmeExampleWalksAsItSays)
   int status = 0;
   clearDataDir();
   const std::vector<std::string> start =
-      runScript(writeScript("start.txt", script.substr(0, script.find("tap-hero")) + "hero\n"), 1500, 0, &status);
+      runScript(writeScript("start.txt", script.substr(0, script.find("tap-hero")) + "hero\n"), 1500, 1, &status);
   ASSERT_EQ(start.size(), 1u) << readFile(errorLog());
   int floor = 0, x = 0, y = 0;
   ASSERT_EQ(std::sscanf(start.front().c_str(), "vorn: hero floor %d cell %d %d", &floor, &x, &y), 3);

@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/HealthNotices.h"
+#include "app/StartScreenNotices.h"
 #include "app/UpdatePrompt.h"
 #include "dungeon/model/MapManager.h"
 #include "state/GameController.h"
@@ -92,12 +93,20 @@ class RoadDriver {
   }
 
   // Logo, launch loading and the start screen, each checked as the player sees it.
-  bool reachStartScreen(const cocos2d::testing::ScreenCheck::Expect& startScreen = {})
+  bool reachStartScreen(cocos2d::testing::ScreenCheck::Expect startScreen = startScreenExpect())
   {
     const bool reached = waitFor("LogoVideoLayer", 1) && expectCleanScreen("logo") && waitFor("LoadingLayer") &&
                          expectCleanScreen("launch loading") && waitFor("MainScene");
     _driver.step();
     return reached && expectCleanScreen("start screen", startScreen);
+  }
+
+  // The start screen's filing line is written in Chinese in every language.
+  static cocos2d::testing::ScreenCheck::Expect startScreenExpect()
+  {
+    cocos2d::testing::ScreenCheck::Expect expect;
+    expect.foreignTexts = {StartScreenNotices::filingText()};
+    return expect;
   }
 
   // The screen check on the running scene; each fault is listed under the screen's name.

@@ -46,6 +46,20 @@ class ScreenCheckTest : public ::testing::Test {
     return all;
   }
 
+  static cocos2d::testing::ScreenCheck::Expect within(const Rect& bounds)
+  {
+    cocos2d::testing::ScreenCheck::Expect expect;
+    expect.bounds = bounds;
+    return expect;
+  }
+
+  static cocos2d::testing::ScreenCheck::Expect expecting(int fallbackFrames)
+  {
+    cocos2d::testing::ScreenCheck::Expect expect;
+    expect.fallbackFrames = fallbackFrames;
+    return expect;
+  }
+
   cocos2d::testing::TestDriver _driver;
   Scene* _scene = nullptr;
 };
@@ -64,9 +78,9 @@ TEST_F(ScreenCheckTest, ALabelLeavingTheScreenOrItsBoundsIsAFault)
   version->setPosition(60, 1100);
   EXPECT_EQ(faults(), "");
   // A tablet's picture between bars: the same label is outside it.
-  EXPECT_NE(faults({0, Rect(64, 0, 512, 1136)}).find("leaves"), std::string::npos);
+  EXPECT_NE(faults(within(Rect(64, 0, 512, 1136))).find("leaves"), std::string::npos);
   version->setVisible(false);
-  EXPECT_EQ(faults({0, Rect(64, 0, 512, 1136)}), "") << "hidden labels are not seen";
+  EXPECT_EQ(faults(within(Rect(64, 0, 512, 1136))), "") << "hidden labels are not seen";
 }
 
 TEST_F(ScreenCheckTest, OverlappingLabelsAreAFaultUnlessAnOpaquePictureCoversThem)
@@ -115,7 +129,7 @@ TEST_F(ScreenCheckTest, TheFallbackFrameIsAFaultUnlessTheScreenExpectsIt)
 {
   sprite("no_such_frame.png", Vec2(320, 600));
   EXPECT_NE(faults().find("1 sprites show the fallback frame, 0 expected"), std::string::npos);
-  EXPECT_EQ(faults({1, {}}), "");
+  EXPECT_EQ(faults(expecting(1)), "");
 }
 
 TEST_F(ScreenCheckTest, ALabelWiderThanThePanelItIsWrittenOnIsAFault)
@@ -173,7 +187,7 @@ TEST_F(ScreenCheckTest, AButtonPartlyUnderAPictureOrButtonDrawnAfterItIsAFault)
   EXPECT_EQ(faults(), "");
   Sprite* panel = sprite("ui_tips_article.png", Vec2(320, 300 + 48), 2);  // covers the button's top half
   std::string found = faults();
-  EXPECT_NE(found.find("BuyButton) at"), std::string::npos) << found;
+  EXPECT_NE(found.find("node 'BuyButton' at"), std::string::npos) << found;
   EXPECT_NE(found.find("is partly under sprite of ui_tips.png"), std::string::npos) << found;
   // Drawn before the button, the panel is its background.
   _scene->reorderChild(panel, 0);
