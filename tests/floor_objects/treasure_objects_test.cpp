@@ -74,6 +74,12 @@ class TreasureObjects : public FloorObjectsTest {
     Vec2 cell;
     return GameLogic::getInstance()->getCellOf(treasure, cell) && model->getTileData(cell)->isTriggered;
   }
+  static float firstSlotRed(TreasureItem* box)
+  {
+    spine::SkeletonAnimation* skeleton = box->getSkeleton();
+    if (!skeleton || skeleton->getSkeleton()->slots.empty()) return -1.0f;
+    return skeleton->getSkeleton()->slots.front()->r;
+  }
   // Gold boxes the saved floor holds as opened.
   static int savedOpenedBoxes()
   {
@@ -128,6 +134,17 @@ TEST_F(TreasureObjects, ABoxOpensOnceAndItsGoodsReachTheBagAndTheSave)
   box->openIt([&](bool) { ++calls; });
   EXPECT_EQ(calls, 1) << "an opened box neither opens again nor calls back";
   EXPECT_EQ(bagCount(), before + 1);
+
+  // Opened, it looks opened (dimmed), and so does a box the floor brings back opened.
+  driver.step(60);
+  EXPECT_LT(firstSlotRed(box), 0.6f);
+  TreasureItem* restored = placeBox(kGoldBox, {cell});
+  ASSERT_NE(restored, nullptr);
+  driver.step(60);
+  EXPECT_FLOAT_EQ(firstSlotRed(restored), 1.0f) << "a closed box is drawn as it is";
+  restored->initShow(true);
+  driver.step(60);
+  EXPECT_LT(firstSlotRed(restored), 0.6f);
 }
 
 TEST_F(TreasureObjects, TheHeroWalkingIntoABoxOpensItAndStaysBesideIt)

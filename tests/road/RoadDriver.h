@@ -5,6 +5,8 @@
 #include "app/StartScreenNotices.h"
 #include "app/UpdatePrompt.h"
 #include "dungeon/model/MapManager.h"
+#include "actors/Hero.h"
+#include "dungeon/runtime/GameLogic.h"
 #include "state/GameController.h"
 #include "town/TownsRootLayer.h"
 #include "ui/LocalString.h"
@@ -106,6 +108,15 @@ class RoadDriver {
   {
     cocos2d::testing::ScreenCheck::Expect expect;
     expect.foreignTexts = {StartScreenNotices::filingText()};
+    return expect;
+  }
+
+  // A dungeon floor: nothing of the map is drawn over the hero's head.
+  cocos2d::testing::ScreenCheck::Expect dungeonExpect()
+  {
+    cocos2d::testing::ScreenCheck::Expect expect;
+    expect.figure = GameLogic::getInstance()->getHero();
+    expect.figureLayer = _driver.findNode("DungeonMapLayer");
     return expect;
   }
 

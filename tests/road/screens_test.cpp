@@ -495,7 +495,7 @@ TEST_P(ScreenshotTest, StartScreenAndTownAreSaved)
   ASSERT_TRUE(road.enterDungeon());
   ASSERT_TRUE(road.waitFor("GameLayer"));
   road.driver().step(30);
-  road.expectCleanScreen("dungeon");
+  road.expectCleanScreen("dungeon", road.dungeonExpect());
   EXPECT_TRUE(road.driver().saveFrame(folder + "dungeon_" + code + ".png"));
   if (newHero) {
     // A new hero's first run is on the first floor.
