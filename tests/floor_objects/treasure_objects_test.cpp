@@ -135,11 +135,14 @@ TEST_F(TreasureObjects, ABoxOpensOnceAndItsGoodsReachTheBagAndTheSave)
   EXPECT_EQ(calls, 1) << "an opened box neither opens again nor calls back";
   EXPECT_EQ(bagCount(), before + 1);
 
-  // Opened, it looks opened (dimmed), and so does a box the floor brings back opened.
+  // Opened, it looks opened (dimmed), and so does a box the floor brings back opened; the fog
+  // stills what it hides, so both are shown here.
+  box->setVisible(true);
   driver.step(60);
   EXPECT_LT(firstSlotRed(box), 0.6f);
   TreasureItem* restored = placeBox(kGoldBox, {cell});
   ASSERT_NE(restored, nullptr);
+  restored->setVisible(true);
   driver.step(60);
   EXPECT_FLOAT_EQ(firstSlotRed(restored), 1.0f) << "a closed box is drawn as it is";
   restored->initShow(true);

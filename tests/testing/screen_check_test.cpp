@@ -1,5 +1,6 @@
 // The screen check on small scenes that show each fault it looks for, and the same scenes mended.
 #include "cocos2d.h"
+#include "cocos2d/spine/SkeletonAnimation.h"
 #include "cocos2d/testing/TestDriver.h"
 
 #include <gtest/gtest.h>
@@ -146,6 +147,23 @@ TEST_F(ScreenCheckTest, ALabelWiderThanThePanelItIsWrittenOnIsAFault)
   title->setString("Gold");
   title->setPosition(panel->getContentSize().width / 2, panel->getContentSize().height + 40);
   EXPECT_EQ(faults(), "");
+}
+
+TEST_F(ScreenCheckTest, TextSpillingOutOfTheSkeletonItIsWrittenOnIsAFault)
+{
+  auto* bubble = spine::SkeletonAnimation::createWithFile("fx_entrancechat.json", "fx_entrancechat_sheet.atlas", 1);
+  ASSERT_NE(bubble, nullptr);
+  bubble->setPosition(320, 600);
+  _scene->addChild(bubble);
+  const Rect box = bubble->getBoundingBox();
+  ASSERT_GT(box.size.height, 40);
+  Label* line = Label::createWithBMFont("font_text_content.fnt", "Hello");
+  line->setPosition(box.getMidX() - 320, box.getMidY() - 600);
+  bubble->addChild(line);
+  EXPECT_EQ(faults(), "");
+  // Half of it above the bubble's top.
+  line->setPosition(box.getMidX() - 320, box.getMaxY() - 600 - line->getContentSize().height / 4);
+  EXPECT_NE(faults().find("spills out of its figure"), std::string::npos);
 }
 
 TEST_F(ScreenCheckTest, LettersOfAnotherScriptThanTheLanguagesAreAFault)

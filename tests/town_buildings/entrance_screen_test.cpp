@@ -226,6 +226,9 @@ TEST(DungeonEntranceScreenTest, TheGuardChattersAfterFiveSecondsNeverTheSameLine
     auto* label = dynamic_cast<Label*>(findNamed(entrance->getGuardBubble(), "GuardChatter"));
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->getString(), LocalString::getLocalString(std::to_string(text)));
+    // Each line stays inside its bubble.
+    road.driver().step(30);
+    road.expectCleanScreen("the guard's line " + std::to_string(text));
   }
   TownsVornLayer::setAnnouncementsSeenSource([] { return false; });
   entrance->showGuardDialog(false);

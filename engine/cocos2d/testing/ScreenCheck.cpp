@@ -71,8 +71,10 @@ std::vector<Node*> sortedChildren(Node* node)
   return children;
 }
 
-// A button covered this much by one picture drawn after it is partly hidden; less is a corner.
+// A button covered by one picture drawn after it from this share on is partly hidden (less is a
+// corner); past the upper share it is hidden (under a dialog) and not seen at all.
 constexpr float kButtonCoverShare = 0.2f;
+constexpr float kButtonHiddenShare = 0.9f;
 
 bool within(Node* node, Node* ancestor)
 {
@@ -240,20 +242,25 @@ void ScreenCheck::collect(Node* node, const Rect& clip, Collected& drawn) const
   }
 }
 
-// A label written on a panel (the nearest picture it belongs to whose box holds its centre) stays
-// within the panel's width.
+// A label written on a panel (the nearest picture or skeleton it belongs to whose box holds its
+// centre) stays within the panel's width, and within a skeleton's height too.
 void ScreenCheck::checkPanels(const Collected& /*drawn*/, const std::vector<const Drawn*>& shown,
                               std::vector<std::string>& faults) const
 {
   for (const Drawn* label : shown) {
     const Vec2 centre(label->box.getMidX(), label->box.getMidY());
     for (Node* at = label->node->getParent(); at; at = at->getParent()) {
+      // A skeleton (a speech bubble) holds its text both ways; a picture across.
+      auto* skeleton = dynamic_cast<::spine::SkeletonRenderer*>(at);
       const bool picture = dynamic_cast<Sprite*>(at) || dynamic_cast<LayerColor*>(at) || dynamic_cast<ui::Scale9Sprite*>(at);
-      if (!picture || at->getDisplayedOpacity() == 0) continue;
-      const Rect panel = worldBox(at, at->getContentSize());
+      if ((!picture && !skeleton) || at->getDisplayedOpacity() == 0) continue;
+      const Rect panel = skeleton ? skeletonBox(skeleton) : worldBox(at, at->getContentSize());
       if (!panel.containsPoint(centre)) continue;
       if (label->box.getMinX() < panel.getMinX() - kTolerance || label->box.getMaxX() > panel.getMaxX() + kTolerance) {
         faults.push_back(describeNode(label->node) + " at " + boxText(label->box) + " is wider than its panel " +
+                         describeNode(at) + " at " + boxText(panel));
+      } else if (skeleton && !contains(panel, label->box, kTolerance)) {
+        faults.push_back(describeNode(label->node) + " at " + boxText(label->box) + " spills out of its figure " +
                          describeNode(at) + " at " + boxText(panel));
       }
       break;
@@ -262,7 +269,7 @@ void ScreenCheck::checkPanels(const Collected& /*drawn*/, const std::vector<cons
 }
 
 // A button is seen whole or not at all: a picture or button drawn after it that covers a good part
-// of it, but not all of it, hides what it says. A button wholly behind a layer drawn later (a
+// of it, but not most of it, hides what it says. A button wholly behind a layer drawn later (a
 // dialog's veil) is not checked.
 void ScreenCheck::checkButtons(const Collected& drawn, std::vector<std::string>& faults) const
 {
@@ -271,9 +278,11 @@ void ScreenCheck::checkButtons(const Collected& drawn, std::vector<std::string>&
     const bool behind = std::any_of(drawn.pictures.begin(), drawn.pictures.end(),
                                     [&](const Drawn& p) { return later(p) && contains(p.box, button.box, 0.5f); });
     if (behind) continue;
+    // A picture inside the button's box is part of its face (a knob, a badge).
     const auto covers = [&](const Drawn& other) {
-      return later(other) && other.node->getDisplayedOpacity() == 255 &&
-             area(intersection(other.box, button.box)) >= kButtonCoverShare * area(button.box);
+      const float share = area(intersection(other.box, button.box)) / area(button.box);
+      return later(other) && other.node->getDisplayedOpacity() == 255 && !contains(button.box, other.box, 0.5f) &&
+             share >= kButtonCoverShare && share < kButtonHiddenShare;
     };
     for (const std::vector<Drawn>* list : {&drawn.pictures, &drawn.buttons}) {
       for (const Drawn& other : *list) {
