@@ -102,7 +102,8 @@ void CompetenceLayer::refreshView()
   const std::string status = active || ownedBefore ? SafeFormat::fill(LocalString::getLocalString("5192255"), {timeLeft})
                                                    : LocalString::getLocalString("5192256");
   const Size size = _panel->getContentSize();
-  _status = Label::createWithBMFont(kFont, status);
+  // Wrapped to the paper: the longer status lines need two rows.
+  _status = Label::createWithBMFont(kFont, status, TextHAlignment::CENTER, static_cast<int>(size.width - 60));
   _status->setColor(kTextColour);
   _status->setPosition(size.width / 2, size.height - 97);
   _panel->addChild(_status);

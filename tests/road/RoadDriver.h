@@ -10,6 +10,7 @@
 #include "state/GameController.h"
 #include "town/TownsRootLayer.h"
 #include "ui/LocalString.h"
+#include "ui/TipsFlutterManager.h"
 
 #include "cocos2d.h"
 #include "cocos2d/io/UserDefault.h"
@@ -121,8 +122,12 @@ class RoadDriver {
   }
 
   // The screen check on the running scene; each fault is listed under the screen's name.
-  bool expectCleanScreen(const std::string& screen, const cocos2d::testing::ScreenCheck::Expect& expect = {})
+  bool expectCleanScreen(const std::string& screen, cocos2d::testing::ScreenCheck::Expect expect = {})
   {
+    // The filing line stays on the start scene under its dialogs; the floating tip and the
+    // play-time paper pass over the buttons for a moment.
+    expect.foreignTexts.push_back(StartScreenNotices::filingText());
+    expect.overlays.insert(expect.overlays.end(), {TipsFlutterManager::kNodeName, "_aboutToExitSp"});
     std::string faults;
     for (const std::string& fault : _driver.checkScreen(expect)) {
       faults += "\n  " + fault;

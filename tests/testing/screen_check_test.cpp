@@ -207,6 +207,18 @@ TEST_F(ScreenCheckTest, AButtonPartlyUnderAPictureOrButtonDrawnAfterItIsAFault)
   std::string found = faults();
   EXPECT_NE(found.find("node 'BuyButton' at"), std::string::npos) << found;
   EXPECT_NE(found.find("is partly under sprite of ui_tips.png"), std::string::npos) << found;
+  // A passing notice laid over it on purpose.
+  cocos2d::testing::ScreenCheck::Expect notice;
+  notice.overlays = {"Notice"};
+  panel->setName("Notice");
+  EXPECT_EQ(faults(notice), "");
+  // A knob drawn on the button is part of its face.
+  panel->setName("");
+  panel->setScale(0.1f);
+  panel->setPosition(320, 300);
+  EXPECT_EQ(faults(), "");
+  panel->setScale(1.0f);
+  panel->setPosition(320, 300 + 48);
   // Drawn before the button, the panel is its background.
   _scene->reorderChild(panel, 0);
   EXPECT_EQ(faults(), "");

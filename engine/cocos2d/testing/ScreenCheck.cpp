@@ -271,8 +271,14 @@ void ScreenCheck::checkPanels(const Collected& /*drawn*/, const std::vector<cons
 // A button is seen whole or not at all: a picture or button drawn after it that covers a good part
 // of it, but not most of it, hides what it says. A button wholly behind a layer drawn later (a
 // dialog's veil) is not checked.
-void ScreenCheck::checkButtons(const Collected& drawn, std::vector<std::string>& faults) const
+void ScreenCheck::checkButtons(const Collected& drawn, const Expect& expect, std::vector<std::string>& faults) const
 {
+  const auto overlay = [&](Node* node) {
+    for (Node* at = node; at; at = at->getParent()) {
+      if (std::find(expect.overlays.begin(), expect.overlays.end(), at->getName()) != expect.overlays.end()) return true;
+    }
+    return false;
+  };
   for (const Drawn& button : drawn.buttons) {
     const auto later = [&](const Drawn& other) { return other.order > button.order && !within(other.node, button.node); };
     const bool behind = std::any_of(drawn.pictures.begin(), drawn.pictures.end(),
@@ -282,7 +288,7 @@ void ScreenCheck::checkButtons(const Collected& drawn, std::vector<std::string>&
     const auto covers = [&](const Drawn& other) {
       const float share = area(intersection(other.box, button.box)) / area(button.box);
       return later(other) && other.node->getDisplayedOpacity() == 255 && !contains(button.box, other.box, 0.5f) &&
-             share >= kButtonCoverShare && share < kButtonHiddenShare;
+             share >= kButtonCoverShare && share < kButtonHiddenShare && !overlay(other.node);
     };
     for (const std::vector<Drawn>* list : {&drawn.pictures, &drawn.buttons}) {
       for (const Drawn& other : *list) {
@@ -391,7 +397,7 @@ std::vector<std::string> ScreenCheck::run(const std::vector<std::string>& logLin
     }
   }
   checkPanels(drawn, shown, faults);
-  checkButtons(drawn, faults);
+  checkButtons(drawn, expect, faults);
   checkFigure(drawn, expect, faults);
   return faults;
 }

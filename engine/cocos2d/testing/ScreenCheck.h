@@ -35,6 +35,9 @@ class ScreenCheck {
     Script script = Script::FromLanguage;
     // Texts that may show in another script (a player's name, a code).
     std::vector<std::string> foreignTexts;
+    // Names of nodes laid over the screen for a moment on purpose (a passing notice): the buttons
+    // they cover are no fault.
+    std::vector<std::string> overlays;
     // A figure (the dungeon hero) nothing drawn after it in `figureLayer` (its parent when null)
     // may cover the top third of.
     Node* figure = nullptr;
@@ -57,7 +60,7 @@ class ScreenCheck {
   };
   void collect(Node* node, const Rect& clip, Collected& drawn) const;
   void checkPanels(const Collected& drawn, const std::vector<const Drawn*>& shown, std::vector<std::string>& faults) const;
-  void checkButtons(const Collected& drawn, std::vector<std::string>& faults) const;
+  void checkButtons(const Collected& drawn, const Expect& expect, std::vector<std::string>& faults) const;
   void checkFigure(const Collected& drawn, const Expect& expect, std::vector<std::string>& faults) const;
   bool showsCaption(Node* sprite) const;
   const std::vector<Rect>& captionsOf(const std::string& texturePath) const;
