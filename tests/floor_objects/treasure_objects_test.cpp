@@ -146,6 +146,7 @@ TEST_F(TreasureObjects, ABoxOpensOnceAndItsGoodsReachTheBagAndTheSave)
   driver.step(60);
   EXPECT_FLOAT_EQ(firstSlotRed(restored), 1.0f) << "a closed box is drawn as it is";
   restored->initShow(true);
+  restored->setVisible(true);
   driver.step(60);
   EXPECT_LT(firstSlotRed(restored), 0.6f);
 }
