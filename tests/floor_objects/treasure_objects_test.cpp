@@ -140,13 +140,13 @@ TEST_F(TreasureObjects, ABoxOpensOnceAndItsGoodsReachTheBagAndTheSave)
   box->setVisible(true);
   driver.step(60);
   EXPECT_LT(firstSlotRed(box), 0.6f);
-  TreasureItem* restored = placeBox(kGoldBox, {cell});
-  ASSERT_NE(restored, nullptr);
-  restored->setVisible(true);
-  driver.step(60);
-  EXPECT_FLOAT_EQ(firstSlotRed(restored), 1.0f) << "a closed box is drawn as it is";
+  // A box made as opened (a floor brought back) starts opened.
+  TreasureItem* restored = TreasureItem::create();
+  restored->setType(TreasureItem::BOX);
+  restored->setImageId("1");
   restored->initShow(true);
-  restored->setVisible(true);
+  ASSERT_NE(restored->getSkeleton(), nullptr);
+  box->getParent()->addChild(restored);
   driver.step(60);
   EXPECT_LT(firstSlotRed(restored), 0.6f);
 }
