@@ -180,8 +180,10 @@ void LoadingLayer::onEnterTransitionDidFinish()
 {
   Layer::onEnterTransitionDidFinish();
   const float pace = stepPace(_loadingType);
-  const int mode = GameController::getInstance()->getChooseVornMode();
-  if (_loadingType >= 2 && _loadingType <= 4 && mode != 4 && mode != 5) {
+  // The launch (type 0) reads no game state: on a fresh save its tables do not exist yet.
+  const bool leaving = _loadingType >= 2 && _loadingType <= 4;
+  const int mode = leaving ? GameController::getInstance()->getChooseVornMode() : 0;
+  if (leaving && mode != 4 && mode != 5) {
     loadNpcPlayers();
   }
   unschedule(CC_SCHEDULE_SELECTOR(LoadingLayer::dofunc));
@@ -210,7 +212,7 @@ void LoadingLayer::dofunc(float /*dt*/)
     // The engine keeps no frame-animation cache; textures nothing holds go.
     Director::getInstance()->getTextureCache()->removeUnusedTextures();
   }
-  const int mode = GameController::getInstance()->getChooseVornMode();
+  const int mode = _loadingType >= 1 && _loadingType <= 4 ? GameController::getInstance()->getChooseVornMode() : 0;
   switch (_loadingType) {
     case 0: runTableSetUp(_step, mode); break;
     case 1: runEnterDungeon(_step, mode); break;

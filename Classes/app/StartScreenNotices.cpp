@@ -152,7 +152,7 @@ Sprite* StartScreenNotices::addConsentRow(Layer* screen, const LayerMaker& userA
 void StartScreenNotices::addFilingLine(Layer* screen)
 {
   const Size win = Director::getInstance()->getWinSize();
-  MenuItemFont* item = addLink(screen, "ICP备案号：" + getFilingNumber(), 18, Color3B::WHITE, [] {
+  MenuItemFont* item = addLink(screen, filingText(), 18, Color3B::WHITE, [] {
     const std::string url = getFilingLookupUrl();
     if (!url.empty()) {
       openURL(url.c_str());
@@ -169,6 +169,8 @@ Rect StartScreenNotices::pictureRect()
   const float width = std::min(win.width, kPictureWidth);
   return Rect((win.width - width) / 2, 0, width, win.height);
 }
+
+std::string StartScreenNotices::filingText() { return "ICP备案号：" + getFilingNumber(); }
 
 std::string StartScreenNotices::getFilingNumber()
 {

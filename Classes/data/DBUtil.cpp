@@ -693,9 +693,9 @@ void DBUtil::logFailure(int rc, const std::string& sql)
   const char* message = _db ? sqlite3_errmsg(_db) : sqlite3_errstr(rc);
   const std::string table = tableOf(sql);
   if (isQuery(sql)) {
-    cocos2d::log("查询失败，错误码:%d，错误原因:%s table=%s\n", rc, message, table.c_str());
+    cocos2d::log("DBUtil: query failed, error code %d: %s (table %s)", rc, message, table.c_str());
   } else {
-    cocos2d::log("插入记录失败，错误码:%d ，错误原因:%s table=%s\n", rc, message, table.c_str());
+    cocos2d::log("DBUtil: write failed, error code %d: %s (table %s)", rc, message, table.c_str());
   }
 }
 

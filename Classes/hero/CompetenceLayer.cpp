@@ -102,9 +102,11 @@ void CompetenceLayer::refreshView()
   const std::string status = active || ownedBefore ? SafeFormat::fill(LocalString::getLocalString("5192255"), {timeLeft})
                                                    : LocalString::getLocalString("5192256");
   const Size size = _panel->getContentSize();
-  _status = Label::createWithBMFont(kFont, status);
+  // Wrapped to the paper: the longer status lines need two rows.
+  _status = Label::createWithBMFont(kFont, status, TextHAlignment::CENTER, static_cast<int>(size.width - 60));
   _status->setColor(kTextColour);
-  _status->setPosition(size.width / 2, size.height - 97);
+  // Two rows stay clear of the help button above and the description below.
+  _status->setPosition(size.width / 2, size.height - (_status->getContentSize().height > 40 ? 108 : 97));
   _panel->addChild(_status);
   Label* description = Label::createWithBMFont(kFont, group->des, TextHAlignment::CENTER, 340);
   description->setColor(kTextColour);

@@ -160,7 +160,7 @@ RenderTexture* CreateCharacter::createBlurBackground()
   const int w = static_cast<int>(win.width);
   const int h = static_cast<int>(win.height);
   const std::string source = FileUtils::getInstance()->getStringFromFile(FileUtils::getInstance()->fullPathForFilename("example_Blur.fsh"));
-  GLProgram* program = source.empty() ? nullptr : GLProgram::createWithByteArrays(ccPositionTextureColor_vert, source.c_str());
+  GLProgram* program = source.empty() ? nullptr : GLProgram::createWithByteArrays(ccPositionTextureColor_noMVP_vert, source.c_str());
   if (!program) log("CreateCharacter: no blur shader; the snapshot is shown sharp");
 
   RenderTexture* capture = RenderTexture::create(w, h);

@@ -29,10 +29,12 @@ void BaseLayer::onKeyPressed(EventKeyboard::KeyCode keyCode, Event* /*event*/)
   log("BaseLayer Key with onKeyPressed %d pressed, _LAYER_ID : %s ", static_cast<int>(keyCode), _LAYER_ID.c_str());
 }
 
-void BaseLayer::onKeyReleased(EventKeyboard::KeyCode keyCode, Event* /*event*/)
+void BaseLayer::onKeyReleased(EventKeyboard::KeyCode keyCode, Event* event)
 {
   log("BaseLayer Key with onKeyReleased %d released, _LAYER_ID : %s ", static_cast<int>(keyCode), _LAYER_ID.c_str());
   if (keyCode == EventKeyboard::KeyCode::KEY_BACK) {
+    // Closing is what the key did: the layer beneath does not see it.
+    if (event) event->stopPropagation();
     removeFromParent();
   }
 }

@@ -73,6 +73,8 @@ void PackageRootLayer::onKeyReleased(EventKeyboard::KeyCode keyCode, Event* even
     BaseLayer::onKeyReleased(keyCode, event);
     return;
   }
+  // The screen takes the key: the one beneath must not act on it too.
+  if (event) event->stopPropagation();
   if (pageTakesBack()) return;
   closeScreen();
 }

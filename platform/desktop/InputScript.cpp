@@ -7,6 +7,8 @@
 #include "state/GameController.h"
 
 #include "cocos2d/base/Director.h"
+#include "cocos2d/menu/Menu.h"
+#include "cocos2d/menu/MenuItem.h"
 #include "cocos2d/scene/Scene.h"
 #include "cocos2d/testing/InputInjection.h"
 
@@ -63,6 +65,17 @@ cocos2d::Node* findNode(cocos2d::Node* node, const std::string& name)
     if (cocos2d::Node* found = findNode(child, name)) return found;
   }
   return nullptr;
+}
+
+// A menu covers the screen: its first item that takes taps is what a tap on it means.
+cocos2d::Node* tapTarget(cocos2d::Node* node)
+{
+  if (!dynamic_cast<cocos2d::Menu*>(node)) return node;
+  for (cocos2d::Node* child : node->getChildren()) {
+    auto* item = dynamic_cast<cocos2d::MenuItem*>(child);
+    if (item && item->isVisible() && item->isEnabled()) return item;
+  }
+  return node;
 }
 
 cocos2d::GLView* view() { return cocos2d::Director::getInstance()->getOpenGLView(); }
@@ -125,6 +138,16 @@ void InputScript::fail(const Step& step, const std::string& why)
 {
   std::fprintf(stderr, "vorn: input script line %d (%s): %s\n", step.line, step.command.c_str(), why.c_str());
   _failed = true;
+  // The run ends with the step that could not act.
+  cocos2d::Director::getInstance()->end();
+}
+
+std::string InputScript::describeStop() const
+{
+  if (isFinished()) return "finished";
+  if (_next == 0) return "stopped before line " + std::to_string(_steps.front().line) + " (" + _steps.front().command + ")";
+  const Step& step = _steps[_next - 1];
+  return std::string(_running ? "stopped in" : "stopped after") + " line " + std::to_string(step.line) + " (" + step.command + ")";
 }
 
 bool InputScript::resolvePoint(const Step& step, cocos2d::Vec2& point)
@@ -145,7 +168,7 @@ bool InputScript::resolvePoint(const Step& step, cocos2d::Vec2& point)
     point = layer->getUiLayer()->cellToScreen(cell);
     return true;
   }
-  cocos2d::Node* node = findNode(cocos2d::Director::getInstance()->getRunningScene(), step.name);
+  cocos2d::Node* node = tapTarget(findNode(cocos2d::Director::getInstance()->getRunningScene(), step.name));
   if (!node) {
     fail(step, "no node named '" + step.name + "'");
     return false;
@@ -203,6 +226,7 @@ bool InputScript::runFrame(const Step& step)
 
 void InputScript::tick()
 {
+  if (_failed) return;
   if (_running) {
     _running = !runFrame(_steps[_next - 1]);
     return;

@@ -10,7 +10,7 @@
 //   tap X Y              a tap at a design point (down, one frame, up)
 //   tap-cell X Y         a tap on a cell of the dungeon's map
 //   tap-hero DX DY       a tap on the cell DX, DY away from the dungeon hero's cell
-//   tap-node NAME        a tap on the centre of the named node of the running scene
+//   tap-node NAME        a tap on the centre of the named node of the running scene (of a menu: its first item)
 //   press X Y N          a touch held N frames at a design point
 //   press-cell X Y N     a touch held N frames on a dungeon cell
 //   key NAME             back, enter, space or escape, pressed and released
@@ -31,8 +31,11 @@ class InputScript {
   // Called once a frame: runs the current step, or the next one when it is done.
   void tick();
   bool isFinished() const { return _next >= _steps.size() && !_running; }
-  // A step that could not act (a missing node, no dungeon for a cell, a wait that ran out).
+  // A step that could not act (a missing node, no dungeon for a cell, a wait that ran out); the
+  // failing step ends the run.
   bool hasFailed() const { return _failed; }
+  // Where the script is, for a run whose frames ran out before it finished.
+  std::string describeStop() const;
 
  private:
   bool start(const Step& step);

@@ -223,5 +223,9 @@ int main(int argc, char** argv)
   if (floorMissing || script.hasFailed()) {
     return 1;
   }
+  if (!options.input.empty() && !script.isFinished()) {
+    std::fprintf(stderr, "vorn: the frames ran out before the input script finished: %s\n", script.describeStop().c_str());
+    return 1;
+  }
   return code != 0 ? code : (saved ? 0 : 1);
 }

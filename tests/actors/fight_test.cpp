@@ -143,6 +143,11 @@ TEST_F(FightTest, ScriptedFightBlowByBlowUntilTheMonsterPaysOutDropsAndTheHeroTa
   ASSERT_NE(monster->getSkeleton()->getCurrent(MonsterBase::kDeadTrack), nullptr);
   EXPECT_EQ(monster->getSkeleton()->getCurrent(MonsterBase::kDeadTrack)->animation->name, "dead");
 
+  // Its death shows: once "dead" has played the figure draws nothing, though the node stays.
+  step(60);
+  spine::spSkeleton* figure = monster->getSkeleton()->getSkeleton();
+  ASSERT_FALSE(figure->slots.empty());
+  for (const auto& slot : figure->slots) EXPECT_LT(slot->a, 0.01f) << "a slot of the dead monster still shows";
   // The dead monster leaves the floor after 20 s; until then it stays.
   EXPECT_NE(monster->getParent(), nullptr);
   step(static_cast<int>(MonsterBase::kRemoveDelay * 60.0f) + 2);

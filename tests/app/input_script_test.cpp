@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,9 +26,18 @@ std::string writeScript(const std::string& name, const std::string& text)
   return path;
 }
 
-// Runs the game headless with the script; returns its "vorn: hero" lines. With killAfter > 0 the
-// game is killed (SIGKILL) as soon as that many lines came, else it runs its frames out.
-std::vector<std::string> runScript(const std::string& script, int frames, size_t killAfter, int* status)
+std::string errorLog() { return dataDir() + "/stderr.txt"; }
+
+std::string readFile(const std::string& path)
+{
+  std::ifstream in(path);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Runs the game with the arguments (stderr to errorLog(), in the data folder); returns its
+// "vorn: hero" lines. With killAfter > 0 the game is killed (SIGKILL) as soon as that many lines
+// came. A run still going after two minutes is ended by SIGALRM, so a run that never ends fails.
+std::vector<std::string> runGame(const std::vector<std::string>& args, size_t killAfter, int* status)
 {
   int fds[2];
   if (pipe(fds) != 0) return {};
@@ -35,8 +46,13 @@ std::vector<std::string> runScript(const std::string& script, int frames, size_t
     dup2(fds[1], STDOUT_FILENO);
     close(fds[0]);
     close(fds[1]);
-    const std::string count = std::to_string(frames);
-    execl(VORN_BINARY, VORN_BINARY, "--headless", "--frames", count.c_str(), "--input", script.c_str(), static_cast<char*>(nullptr));
+    if (std::FILE* err = std::fopen(errorLog().c_str(), "w")) dup2(fileno(err), STDERR_FILENO);
+    if (chdir(dataDir().c_str()) != 0) _exit(126);
+    std::vector<char*> argv;
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    alarm(120);
+    execv(VORN_BINARY, argv.data());
     _exit(127);
   }
   close(fds[1]);
@@ -56,6 +72,19 @@ std::vector<std::string> runScript(const std::string& script, int frames, size_t
   return heroLines;
 }
 
+// Runs the game headless for the frames with the script.
+std::vector<std::string> runScript(const std::string& script, int frames, size_t killAfter, int* status)
+{
+  return runGame({VORN_BINARY, "--headless", "--frames", std::to_string(frames), "--input", script}, killAfter, status);
+}
+
+void clearDataDir()
+{
+  for (const auto& entry : std::filesystem::directory_iterator(dataDir())) std::filesystem::remove_all(entry.path());
+}
+
+bool exitedWith(int status, int code) { return WIFEXITED(status) && WEXITSTATUS(status) == code; }
+
 // "vorn: hero floor F cell X Y status S" without its status.
 std::string place(const std::string& heroLine) { return heroLine.substr(0, heroLine.find(" status")); }
 
@@ -63,7 +92,7 @@ std::string place(const std::string& heroLine) { return heroLine.substr(0, heroL
 
 TEST(InputScriptTest, ANewRunIsEnteredAndWalkedAndAKilledRunResumesOnTheSameCell)
 {
-  for (const auto& entry : std::filesystem::directory_iterator(dataDir())) std::filesystem::remove_all(entry.path());
+  clearDataDir();
   // From the start screen through hero creation and the town into floor 1; then taps three
   // cells away in each direction until one of them walks.
   std::string walk =
@@ -106,4 +135,78 @@ TEST(InputScriptTest, AMalformedScriptIsRefusedByItsLineAndAMissingNodeFailsTheR
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), c.exitCode) << c.text;
   }
+}
+
+TEST(InputScriptTest, AFailingStepEndsTheRunAtOnceAndUnfinishedScriptsFail)
+{
+  const struct {
+    const char* text;
+    int frames;
+    const char* message;  // in stderr
+  } cases[] = {
+      // Far more frames than the run may take: the failing step must end it.
+      {"tap-node NoSuchNode\nwait 100000\n", 100000000, "line 1 (tap-node)"},
+      {"wait 2\nwait-node NoSuchNode 5\nwait 100000\n", 100000000, "line 2 (wait-node)"},
+      // The frames end while the script still waits.
+      {"wait 2\n\n# a comment\nwait 500\nhero\n", 30, "stopped in line 4 (wait)"},
+  };
+  for (const auto& c : cases) {
+    int status = 0;
+    (void)runScript(writeScript("stops.txt", c.text), c.frames, 0, &status);
+    EXPECT_TRUE(exitedWith(status, 1)) << c.text << " status " << status;
+    EXPECT_NE(readFile(errorLog()).find(c.message), std::string::npos) << c.text << readFile(errorLog());
+  }
+}
+
+// A menu's node covers the screen; a tap on it means its item.
+TEST(InputScriptTest, ATapOnAMenuTapsItsItem)
+{
+  clearDataDir();
+  int status = 0;
+  (void)runScript(writeScript("menu.txt", "wait-node MainScene 900\nwait 30\ntap-node StartMenu\nwait-node CreateCharacter 60\n"), 450,
+                  0, &status);
+  EXPECT_TRUE(exitedWith(status, 0)) << status << readFile(errorLog());
+}
+
+// The README's example, run as it stands there, walks the hero three cells to the right of the
+// cell a fresh save starts on.
+TEST(InputScriptTest, TheReadmeExampleWalksAsItSays)
+{
+  // The README's lines are wrapped: one space stands for every break.
+  std::string readme;
+  for (const char c : readFile(VORN_README)) {
+    const bool space = c == ' ' || c == '\n';
+    if (!space || readme.empty() || readme.back() != ' ') readme += space ? ' ' : c;
+  }
+  const size_t from = readme.find("For example, from a fresh data folder");
+  ASSERT_NE(from, std::string::npos);
+  const size_t commandAt = readme.find("`vorn --headless", from);
+  ASSERT_NE(commandAt, std::string::npos);
+  std::string script;
+  for (size_t at = readme.find('`', from); at < commandAt; at = readme.find('`', at + 1)) {
+    const size_t end = readme.find('`', at + 1);
+    script += readme.substr(at + 1, end - at - 1) + "\n";
+    at = end;
+  }
+  const std::string commandLine = readme.substr(commandAt + 1, readme.find('`', commandAt + 1) - commandAt - 1);
+  std::vector<std::string> args;
+  std::istringstream words(commandLine);
+  for (std::string word; words >> word;) args.push_back(word == "vorn" ? VORN_BINARY : word == "FILE" ? dataDir() + "/readme.txt" : word);
+
+  int status = 0;
+  clearDataDir();
+  const std::vector<std::string> start =
+      runScript(writeScript("start.txt", script.substr(0, script.find("tap-hero")) + "hero\n"), 1500, 1, &status);
+  ASSERT_EQ(start.size(), 1u) << readFile(errorLog());
+  int floor = 0, x = 0, y = 0;
+  ASSERT_EQ(std::sscanf(start.front().c_str(), "vorn: hero floor %d cell %d %d", &floor, &x, &y), 3);
+
+  clearDataDir();
+  writeScript("readme.txt", script);
+  const std::vector<std::string> walked = runGame(args, 0, &status);
+  EXPECT_TRUE(exitedWith(status, 0)) << status << readFile(errorLog());
+  ASSERT_EQ(walked.size(), 1u) << script;
+  EXPECT_EQ(place(walked.front()), "vorn: hero floor " + std::to_string(floor) + " cell " + std::to_string(x + 3) + " " + std::to_string(y));
+  EXPECT_NE(readme.find("floor " + std::to_string(floor)), std::string::npos) << "the README names the floor the line prints";
+  EXPECT_TRUE(std::filesystem::exists(dataDir() + "/out.png"));
 }

@@ -40,14 +40,17 @@ class PageScreens : public BagTest, public ::testing::WithParamInterface<test_su
     LocalString::reset();
   }
 
-  void check(const std::string& name)
+  // fixtureTexts: the test's own data, written in English whatever the language.
+  void check(const std::string& name, const std::vector<std::string>& fixtureTexts = {})
   {
     driver.step(30);
     const std::string folder = VORN_TEST_OUTPUT;
     std::filesystem::create_directories(folder);
     driver.saveFrame(folder + "/" + name + "_" + GetParam().code + ".png");
+    cocos2d::testing::ScreenCheck::Expect expect;
+    expect.foreignTexts = fixtureTexts;
     std::string faults;
-    for (const std::string& fault : driver.checkScreen()) faults += "\n  " + fault;
+    for (const std::string& fault : driver.checkScreen(expect)) faults += "\n  " + fault;
     EXPECT_TRUE(faults.empty()) << name << ":" << faults;
   }
 
@@ -93,7 +96,12 @@ TEST_P(PageScreens, EveryDocumentsTabPassesTheScreenCheck)
   auto* list = dynamic_cast<BagDocumentDramaLayer*>(documents->getStoryPage());
   ASSERT_NE(list, nullptr);
   list->selectMainTitleAtIndex(0);
-  check("documents_story");
+  std::vector<std::string> fixtureTexts = {"The first descent", "A side path"};
+  for (int id : {11, 12, 21}) {
+    fixtureTexts.push_back(FixtureStories::page(id, true, true).title);
+    fixtureTexts.push_back(FixtureStories::page(id, true, true).content);
+  }
+  check("documents_story", fixtureTexts);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, PageScreens, ::testing::Values(test_support::kEnglish, test_support::kChinese));

@@ -4,6 +4,8 @@
 
 #include "dungeon/dialogs/DownstairsChoiceLayer.h"
 
+#include "cocos2d/math/AffineTransform.h"
+
 namespace {
 
 using panelstest::PanelsTest;
@@ -201,6 +203,19 @@ TEST_P(StairCardsScreen, TheCardsReadInEveryLanguage)
   driver.step(20);
   ASSERT_NE(driver.findNode("DownstairsChoiceLayer"), nullptr);
   EXPECT_EQ(screenFaults("stair_cards"), "");
+  // The go-down button stays clear of the chosen card's frame and of both cards.
+  const auto worldBox = [&](const char* name) {
+    cocos2d::Node* node = driver.findNode(name);
+    return node ? cocos2d::RectApplyTransform(cocos2d::Rect(cocos2d::Vec2::ZERO, node->getContentSize()), node->getNodeToWorldTransform())
+                : cocos2d::Rect::ZERO;
+  };
+  const cocos2d::Rect goDown = worldBox("DownstairsGoDown");
+  ASSERT_GT(goDown.size.width, 0);
+  for (const char* card : {"DownstairsCardFrame0", "DownstairsCardFrame1", "DownstairsCard0", "DownstairsCard1"}) {
+    const cocos2d::Rect box = worldBox(card);
+    ASSERT_GT(box.size.width, 0) << card;
+    EXPECT_FALSE(goDown.intersectsRect(box)) << card << " under the go-down button";
+  }
   ASSERT_TRUE(tapNamed("DownstairsClose"));
   DataController::setNextVornRewardIDs("");
 }

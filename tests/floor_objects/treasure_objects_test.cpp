@@ -74,6 +74,12 @@ class TreasureObjects : public FloorObjectsTest {
     Vec2 cell;
     return GameLogic::getInstance()->getCellOf(treasure, cell) && model->getTileData(cell)->isTriggered;
   }
+  static float firstSlotRed(TreasureItem* box)
+  {
+    spine::SkeletonAnimation* skeleton = box->getSkeleton();
+    if (!skeleton || skeleton->getSkeleton()->slots.empty()) return -1.0f;
+    return skeleton->getSkeleton()->slots.front()->r;
+  }
   // Gold boxes the saved floor holds as opened.
   static int savedOpenedBoxes()
   {
@@ -128,6 +134,21 @@ TEST_F(TreasureObjects, ABoxOpensOnceAndItsGoodsReachTheBagAndTheSave)
   box->openIt([&](bool) { ++calls; });
   EXPECT_EQ(calls, 1) << "an opened box neither opens again nor calls back";
   EXPECT_EQ(bagCount(), before + 1);
+
+  // Opened, it looks opened (dimmed), and so does a box the floor brings back opened; the fog
+  // stills what it hides, so both are shown here.
+  box->setVisible(true);
+  driver.step(60);
+  EXPECT_LT(firstSlotRed(box), 0.6f);
+  // A box made as opened (a floor brought back) starts opened.
+  TreasureItem* restored = TreasureItem::create();
+  restored->setType(TreasureItem::BOX);
+  restored->setImageId("1");
+  restored->initShow(true);
+  ASSERT_NE(restored->getSkeleton(), nullptr);
+  box->getParent()->addChild(restored);
+  driver.step(60);
+  EXPECT_LT(firstSlotRed(restored), 0.6f);
 }
 
 TEST_F(TreasureObjects, TheHeroWalkingIntoABoxOpensItAndStaysBesideIt)

@@ -107,6 +107,37 @@ class CreateCharacterTest : public ::testing::Test {
   CreateCharacter* screen = nullptr;
 };
 
+// The screen opens over a blurred snapshot of what was shown before it, the way up it was shown.
+TEST(CreateCharacterSnapshot, TheBlurredSnapshotShowsTheScreenBeneathTheRightWayUp)
+{
+  openFreshGameTables();
+  GameWiring::install();
+  cocos2d::testing::TestDriver driver;
+  Scene* scene = Scene::create();
+  driver.runWithScene(scene);
+  const Size win = Director::getInstance()->getWinSize();
+  // Red above, blue below: a snapshot read back without its flip swaps them.
+  LayerColor* top = LayerColor::create(Color4B::RED, win.width, win.height / 2);
+  top->setPosition(0, win.height / 2);
+  scene->addChild(top);
+  scene->addChild(LayerColor::create(Color4B::BLUE, win.width, win.height / 2));
+  driver.step(2);
+  CreateCharacter* screen = CreateCharacter::create();
+  ASSERT_NE(screen, nullptr);
+  top->setVisible(false);  // from here on only the snapshot can show red
+  scene->addChild(screen, 999);
+  for (Node* child : screen->getChildren()) child->setVisible(child->getName() == "BlurredSnapshot");
+  driver.step(2);
+  for (const float x : {0.1f, 0.5f, 0.9f}) {
+    const Color4B above = driver.readPixel(Vec2(win.width * x, win.height * 0.85f));
+    const Color4B below = driver.readPixel(Vec2(win.width * x, win.height * 0.15f));
+    EXPECT_GT(above.r, 200) << x;
+    EXPECT_LT(above.b, 50) << x;
+    EXPECT_GT(below.b, 200) << x;
+    EXPECT_LT(below.r, 50) << x;
+  }
+}
+
 TEST_F(CreateCharacterTest, OpensWithAnIdNameAndARandomFaceTheSelectorsShow)
 {
   ASSERT_NE(field(), nullptr);

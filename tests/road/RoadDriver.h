@@ -2,11 +2,15 @@
 
 #include "app/AppDelegate.h"
 #include "app/HealthNotices.h"
+#include "app/StartScreenNotices.h"
 #include "app/UpdatePrompt.h"
 #include "dungeon/model/MapManager.h"
+#include "actors/Hero.h"
+#include "dungeon/runtime/GameLogic.h"
 #include "state/GameController.h"
 #include "town/TownsRootLayer.h"
 #include "ui/LocalString.h"
+#include "ui/TipsFlutterManager.h"
 
 #include "cocos2d.h"
 #include "cocos2d/io/UserDefault.h"
@@ -92,7 +96,7 @@ class RoadDriver {
   }
 
   // Logo, launch loading and the start screen, each checked as the player sees it.
-  bool reachStartScreen(const cocos2d::testing::ScreenCheck::Expect& startScreen = {})
+  bool reachStartScreen(cocos2d::testing::ScreenCheck::Expect startScreen = startScreenExpect())
   {
     const bool reached = waitFor("LogoVideoLayer", 1) && expectCleanScreen("logo") && waitFor("LoadingLayer") &&
                          expectCleanScreen("launch loading") && waitFor("MainScene");
@@ -100,9 +104,30 @@ class RoadDriver {
     return reached && expectCleanScreen("start screen", startScreen);
   }
 
-  // The screen check on the running scene; each fault is listed under the screen's name.
-  bool expectCleanScreen(const std::string& screen, const cocos2d::testing::ScreenCheck::Expect& expect = {})
+  // The start screen's filing line is written in Chinese in every language.
+  static cocos2d::testing::ScreenCheck::Expect startScreenExpect()
   {
+    cocos2d::testing::ScreenCheck::Expect expect;
+    expect.foreignTexts = {StartScreenNotices::filingText()};
+    return expect;
+  }
+
+  // A dungeon floor: nothing of the map is drawn over the hero's head.
+  cocos2d::testing::ScreenCheck::Expect dungeonExpect()
+  {
+    cocos2d::testing::ScreenCheck::Expect expect;
+    expect.figure = GameLogic::getInstance()->getHero();
+    expect.figureLayer = _driver.findNode("DungeonMapLayer");
+    return expect;
+  }
+
+  // The screen check on the running scene; each fault is listed under the screen's name.
+  bool expectCleanScreen(const std::string& screen, cocos2d::testing::ScreenCheck::Expect expect = {})
+  {
+    // The filing line stays on the start scene under its dialogs; the floating tip and the
+    // play-time paper pass over the buttons for a moment.
+    expect.foreignTexts.push_back(StartScreenNotices::filingText());
+    expect.overlays.insert(expect.overlays.end(), {TipsFlutterManager::kNodeName, "_aboutToExitSp"});
     std::string faults;
     for (const std::string& fault : _driver.checkScreen(expect)) {
       faults += "\n  " + fault;

@@ -111,7 +111,7 @@ inline int descend(RoadDriver& road, int floors)
   EXPECT_TRUE(road.waitFor("LoadingLayer"));
   road.expectCleanScreen("loading to the dungeon");
   EXPECT_TRUE(road.waitFor("GameLayer"));
-  road.expectCleanScreen("dungeon");
+  road.expectCleanScreen("dungeon", road.dungeonExpect());
   if (const char* folder = std::getenv("VORN_ROAD_SHOT_DIR")) {
     road.driver().step(40);
     road.driver().saveFrame(std::string(folder) + "/enter_" + std::to_string(GameController::getLanguage()) + ".png");
@@ -140,7 +140,7 @@ inline int descend(RoadDriver& road, int floors)
     }
     EXPECT_EQ(currentFloor(), next);
     floor = next;
-    road.expectCleanScreen("dungeon after a descent");
+    road.expectCleanScreen("dungeon after a descent", road.dungeonExpect());
   }
   return currentFloor();
 }

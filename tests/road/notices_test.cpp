@@ -168,9 +168,15 @@ TEST_P(NoticeScreenTest, EveryNoticePassesTheScreenCheck)
   HealthNotices::getInstance()->setEndGame([] {});
   std::filesystem::create_directories(VORN_TEST_OUTPUT);
   const std::string code = GetParam().code;
-  const auto check = [&road, &code](const char* screen, const char* node, const char* closer) {
+  // The play-time notices are written in Chinese in every language.
+  const auto check = [&road, &code](const char* screen, const char* node, const char* closer, bool chineseOnly = false) {
     road.driver().step(10);
-    road.expectCleanScreen(screen);
+    cocos2d::testing::ScreenCheck::Expect expect;
+    for (const char* fixed : {HealthNotices::kPaperName, "PaperText", "Content"}) {
+      auto* label = dynamic_cast<cocos2d::Label*>(road.driver().findNode(fixed));
+      if (chineseOnly && label) expect.foreignTexts.push_back(label->getString());
+    }
+    road.expectCleanScreen(screen, expect);
     road.driver().saveFrame(std::string(VORN_TEST_OUTPUT) + "/" + node + "_" + code + ".png");
     if (closer) {
       ASSERT_TRUE(road.tap(closer)) << screen;
@@ -182,10 +188,10 @@ TEST_P(NoticeScreenTest, EveryNoticePassesTheScreenCheck)
   prompt->judgeUpdateVersion(false);
   check("optional update", "OptionalUpdate", "CancelButton");
   HealthNotices::getInstance()->showAboutToExitNode(15);
-  check("minutes note", HealthNotices::kPaperName, nullptr);
+  check("minutes note", HealthNotices::kPaperName, nullptr, true);
   road.driver().step(60 * 6);
   HealthNotices::getInstance()->showItsGameTime(true, 10);
-  check("play-time dialog", "GameTimeOver", nullptr);
+  check("play-time dialog", "GameTimeOver", nullptr, true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, NoticeScreenTest, ::testing::Values(test_support::kEnglish, test_support::kChinese));

@@ -463,14 +463,14 @@ TEST_P(ScreenshotTest, StartScreenAndTownAreSaved)
   const std::string folder = std::string(VORN_TEST_OUTPUT) + "/";
   ASSERT_TRUE(road.reachStartScreen());
   road.driver().step(30);
-  road.expectCleanScreen("start screen");
+  road.expectCleanScreen("start screen", RoadDriver::startScreenExpect());
   EXPECT_TRUE(road.driver().saveFrame(folder + "start_" + code + ".png"));
   if (road.driver().findNode("PrivacyConsent")) {
     ASSERT_TRUE(road.tap("ConfirmButton"));
   }
   if (road.driver().findNode("agreeBox")) {
     ASSERT_TRUE(road.tap("agreeTick"));
-    road.expectCleanScreen("start screen, terms agreed");
+    road.expectCleanScreen("start screen, terms agreed", RoadDriver::startScreenExpect());
     EXPECT_TRUE(road.driver().saveFrame(folder + "start_agreed_" + code + ".png"));
   }
   // A save of an earlier case in the same process already has its hero: no creation then, and
@@ -495,7 +495,7 @@ TEST_P(ScreenshotTest, StartScreenAndTownAreSaved)
   ASSERT_TRUE(road.enterDungeon());
   ASSERT_TRUE(road.waitFor("GameLayer"));
   road.driver().step(30);
-  road.expectCleanScreen("dungeon");
+  road.expectCleanScreen("dungeon", road.dungeonExpect());
   EXPECT_TRUE(road.driver().saveFrame(folder + "dungeon_" + code + ".png"));
   if (newHero) {
     // A new hero's first run is on the first floor.
@@ -548,7 +548,9 @@ TEST_P(FirstScreensTest, OnATabletFrameTheStartScreenStaysOnItsPicture)
     ASSERT_TRUE(road.tap("ConfirmButton"));
   }
   const Rect picture((768 - 640) / 2, 0, 640, 1024);
-  road.expectCleanScreen("tablet start screen", {0, picture});
+  cocos2d::testing::ScreenCheck::Expect tablet = RoadDriver::startScreenExpect();
+  tablet.bounds = picture;
+  road.expectCleanScreen("tablet start screen", tablet);
   Node* news = road.driver().findNode("AnnouncementButton");
   ASSERT_NE(news, nullptr);
   const Rect box = RectApplyTransform(Rect(Vec2::ZERO, news->getContentSize()), news->getNodeToWorldTransform());

@@ -73,7 +73,7 @@ int launchToStartScreen(const std::function<void()>& prepare, bool expectOwnFram
     {
       RoadDriver road;
       // A damaged copy of the game's own sheet leaves its frames to the fallback.
-      cocos2d::testing::ScreenCheck::Expect startScreen;
+      cocos2d::testing::ScreenCheck::Expect startScreen = RoadDriver::startScreenExpect();
       startScreen.fallbackFrames = expectOwnFrames ? 0 : 1000;
       EXPECT_TRUE(road.reachStartScreen(startScreen));
       road.driver().step(30);

@@ -109,7 +109,7 @@ TEST_F(KeyedDatabase, ReadersCountStopAndReportFailure)
   cocos2d::setLogSink(nullptr);
   EXPECT_EQ(rc, SQLITE_ERROR);
   ASSERT_EQ(lines.size(), 1u);
-  EXPECT_NE(lines[0].find("查询失败，错误码:1"), std::string::npos);
+  EXPECT_NE(lines[0].find("DBUtil: query failed, error code 1: no such table: missing"), std::string::npos) << lines[0];
   DBUtil::closeDB();
 }
 

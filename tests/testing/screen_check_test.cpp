@@ -1,5 +1,6 @@
 // The screen check on small scenes that show each fault it looks for, and the same scenes mended.
 #include "cocos2d.h"
+#include "cocos2d/spine/SkeletonAnimation.h"
 #include "cocos2d/testing/TestDriver.h"
 
 #include <gtest/gtest.h>
@@ -46,6 +47,20 @@ class ScreenCheckTest : public ::testing::Test {
     return all;
   }
 
+  static cocos2d::testing::ScreenCheck::Expect within(const Rect& bounds)
+  {
+    cocos2d::testing::ScreenCheck::Expect expect;
+    expect.bounds = bounds;
+    return expect;
+  }
+
+  static cocos2d::testing::ScreenCheck::Expect expecting(int fallbackFrames)
+  {
+    cocos2d::testing::ScreenCheck::Expect expect;
+    expect.fallbackFrames = fallbackFrames;
+    return expect;
+  }
+
   cocos2d::testing::TestDriver _driver;
   Scene* _scene = nullptr;
 };
@@ -64,9 +79,9 @@ TEST_F(ScreenCheckTest, ALabelLeavingTheScreenOrItsBoundsIsAFault)
   version->setPosition(60, 1100);
   EXPECT_EQ(faults(), "");
   // A tablet's picture between bars: the same label is outside it.
-  EXPECT_NE(faults({0, Rect(64, 0, 512, 1136)}).find("leaves"), std::string::npos);
+  EXPECT_NE(faults(within(Rect(64, 0, 512, 1136))).find("leaves"), std::string::npos);
   version->setVisible(false);
-  EXPECT_EQ(faults({0, Rect(64, 0, 512, 1136)}), "") << "hidden labels are not seen";
+  EXPECT_EQ(faults(within(Rect(64, 0, 512, 1136))), "") << "hidden labels are not seen";
 }
 
 TEST_F(ScreenCheckTest, OverlappingLabelsAreAFaultUnlessAnOpaquePictureCoversThem)
@@ -115,7 +130,139 @@ TEST_F(ScreenCheckTest, TheFallbackFrameIsAFaultUnlessTheScreenExpectsIt)
 {
   sprite("no_such_frame.png", Vec2(320, 600));
   EXPECT_NE(faults().find("1 sprites show the fallback frame, 0 expected"), std::string::npos);
-  EXPECT_EQ(faults({1, {}}), "");
+  EXPECT_EQ(faults(expecting(1)), "");
+}
+
+TEST_F(ScreenCheckTest, ALabelWiderThanThePanelItIsWrittenOnIsAFault)
+{
+  Sprite* panel = sprite("ui_tips_article.png", Vec2(320, 600));  // 520 wide
+  Label* title = Label::createWithBMFont("font_text_content.fnt", "You received");
+  title->setPosition(panel->getContentSize().width / 2, panel->getContentSize().height / 2);
+  panel->addChild(title);
+  EXPECT_EQ(faults(), "");
+  title->setString("You received a reward far too long for the panel it is written on");
+  ASSERT_GT(title->getContentSize().width, panel->getContentSize().width);
+  EXPECT_NE(faults().find("is wider than its panel sprite of ui_tips.png"), std::string::npos);
+  // Written beside the panel, not on it: the panel does not bound it.
+  title->setString("Gold");
+  title->setPosition(panel->getContentSize().width / 2, panel->getContentSize().height + 40);
+  EXPECT_EQ(faults(), "");
+}
+
+TEST_F(ScreenCheckTest, TextSpillingOutOfTheSkeletonItIsWrittenOnIsAFault)
+{
+  auto* bubble = spine::SkeletonAnimation::createWithFile("fx_entrancechat.json", "fx_entrancechat_sheet.atlas", 1);
+  ASSERT_NE(bubble, nullptr);
+  bubble->setPosition(320, 600);
+  _scene->addChild(bubble);
+  const Rect box = bubble->getBoundingBox();
+  ASSERT_GT(box.size.height, 40);
+  Label* line = Label::createWithBMFont("font_text_content.fnt", "Hello");
+  line->setPosition(box.getMidX() - 320, box.getMidY() - 600);
+  bubble->addChild(line);
+  EXPECT_EQ(faults(), "");
+  // Half of it above the bubble's top.
+  line->setPosition(box.getMidX() - 320, box.getMaxY() - 600 - line->getContentSize().height / 4);
+  EXPECT_NE(faults().find("spills out of its figure"), std::string::npos);
+}
+
+TEST_F(ScreenCheckTest, LettersOfAnotherScriptThanTheLanguagesAreAFault)
+{
+  using Script = cocos2d::testing::ScreenCheck::Script;
+  const struct {
+    const char* text;
+    Script script;
+    bool fault;
+  } cases[] = {
+      {"背包", Script::Latin, true},        {"Bag 背包", Script::Latin, true}, {"Bag x3 99%", Script::Latin, false},
+      {"背包", Script::Han, false},         {"BAG", Script::Han, true},        {"攻击 ATK", Script::Han, true},
+      {"x3 金币 +25 (99%)", Script::Han, false}, {"ゴールド", Script::Latin, true}, {"BAG 背包", Script::Any, false},
+  };
+  Label* shown = label("", Vec2(320, 600));
+  for (const auto& c : cases) {
+    shown->setString(c.text);
+    cocos2d::testing::ScreenCheck::Expect expect;
+    expect.script = c.script;
+    EXPECT_EQ(faults(expect).find("letters in a screen of another script") != std::string::npos, c.fault) << c.text;
+  }
+  // A player's name is what the player typed.
+  shown->setString("ID12345678");
+  cocos2d::testing::ScreenCheck::Expect named;
+  named.script = Script::Han;
+  EXPECT_NE(faults(named), "");
+  named.foreignTexts = {"ID12345678"};
+  EXPECT_EQ(faults(named), "");
+}
+
+TEST_F(ScreenCheckTest, AButtonPartlyUnderAPictureOrButtonDrawnAfterItIsAFault)
+{
+  auto* item = MenuItemSprite::create(Sprite::createWithSpriteFrameName("ui_tips_btn_ok.png"), nullptr, nullptr);
+  item->setName("BuyButton");
+  Menu* menu = Menu::create(item, nullptr);
+  menu->setPosition(Vec2::ZERO);
+  item->setPosition(320, 300);  // 180x64
+  _scene->addChild(menu, 1);
+  EXPECT_EQ(faults(), "");
+  Sprite* panel = sprite("ui_tips_article.png", Vec2(320, 300 + 48), 2);  // covers the button's top half
+  std::string found = faults();
+  EXPECT_NE(found.find("node 'BuyButton' at"), std::string::npos) << found;
+  EXPECT_NE(found.find("is partly under sprite of ui_tips.png"), std::string::npos) << found;
+  // A passing notice laid over it on purpose.
+  cocos2d::testing::ScreenCheck::Expect notice;
+  notice.overlays = {"Notice"};
+  panel->setName("Notice");
+  EXPECT_EQ(faults(notice), "");
+  // A knob drawn on the button is part of its face.
+  panel->setName("");
+  panel->setScale(0.1f);
+  panel->setPosition(320, 300);
+  EXPECT_EQ(faults(), "");
+  panel->setScale(1.0f);
+  panel->setPosition(320, 300 + 48);
+  // Drawn before the button, the panel is its background.
+  _scene->reorderChild(panel, 0);
+  EXPECT_EQ(faults(), "");
+  // A second button drawn over half of it.
+  _scene->reorderChild(panel, 2);
+  panel->setPosition(320, 800);
+  auto* other = MenuItemSprite::create(Sprite::createWithSpriteFrameName("ui_tips_btn_ok.png"), nullptr, nullptr);
+  other->setPosition(320 + 90, 300);
+  _scene->addChild(Menu::create(other, nullptr), 3);
+  other->getParent()->setPosition(Vec2::ZERO);
+  EXPECT_NE(faults().find("is partly under"), std::string::npos);
+  // Wholly behind a dialog's veil, it is not seen at all.
+  _scene->addChild(LayerColor::create(Color4B(0, 0, 0, 160), 640, 1136), 4);
+  other->setVisible(false);
+  EXPECT_EQ(faults(), "");
+}
+
+TEST_F(ScreenCheckTest, AFigureDrawnOverTheHeroesHeadIsAFault)
+{
+  Node* map = Node::create();
+  _scene->addChild(map);
+  Sprite* hero = Sprite::createWithSpriteFrameName("ui_tips_btn_close.png");  // 56x56
+  hero->setPosition(320, 600);
+  map->addChild(hero, 5);
+  Sprite* brazier = Sprite::createWithSpriteFrameName("ui_tips_btn_close.png");
+  brazier->setPosition(320, 600 + 40);  // the cell above, reaching down over the head
+  map->addChild(brazier, 6);
+  cocos2d::testing::ScreenCheck::Expect expect;
+  expect.figure = hero;
+  EXPECT_NE(faults(expect).find("is drawn over the head of"), std::string::npos);
+  // Drawn behind the hero, it stands behind its head.
+  map->reorderChild(brazier, 4);
+  EXPECT_EQ(faults(expect), "");
+  // In front of the hero's feet is not its head.
+  map->reorderChild(brazier, 6);
+  brazier->setPosition(320, 600 - 40);
+  EXPECT_EQ(faults(expect), "");
+  // Outside the hero's layer (the screen's controls) it is not checked.
+  brazier->setPosition(320, 640);
+  brazier->retain();
+  brazier->removeFromParent();
+  _scene->addChild(brazier, 9);
+  brazier->release();
+  EXPECT_EQ(faults(expect), "");
 }
 
 }  // namespace

@@ -10,12 +10,14 @@
 #include "dungeon/runtime/WeatherSystemManager.h"
 #include "items/ItemEffects.h"
 #include "state/GameController.h"
+#include "town/TownRing.h"
 #include "town/TownScreens.h"
 #include "town/TownsNPCManager.h"
 #include "town/TownsRootLayer.h"
 #include "ui/LocalString.h"
 #include "ui/TipsFlutterManager.h"
 
+#include "cocos2d/math/AffineTransform.h"
 #include "cocos2d/spine/SkeletonAnimation.h"
 
 #include <gtest/gtest.h>
@@ -320,6 +322,33 @@ TEST(TownWalkScreenTest, TheFishArrowWalksToThePondAndBackAndTheRingWaits)
   town->ringTouchEnded();
 }
 
+// The signs painted on the buildings ("Tasks", "Card Book") are whole on the screen whenever their
+// building faces the player.
+TEST(TownSignsScreenTest, TheBuildingsSignsStayOnTheScreen)
+{
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  const Rect screen(Director::getInstance()->getVisibleOrigin(), Director::getInstance()->getVisibleSize());
+  int checked = 0;
+  for (int page = 0; page < TownRing::kBuildings; ++page) {
+    town->setBuildingIndex(page);
+    road.driver().step(90);
+    for (Kind kind : {Kind::Smithy, Kind::Mission}) {
+      TownsBuildingLayer* building = town->getBuilding(kind);
+      spine::SkeletonAnimation* skeleton = building ? building->getSkeleton() : nullptr;
+      if (!skeleton) continue;
+      const Rect body = RectApplyTransform(skeleton->getAttachmentBoundingBox("bound_1"), skeleton->getNodeToWorldTransform());
+      if (!screen.containsPoint(Vec2(body.getMidX(), body.getMidY()))) continue;  // not the building in front
+      const Rect sign = RectApplyTransform(skeleton->getAttachmentBoundingBox("bound_2"), skeleton->getNodeToWorldTransform());
+      ++checked;
+      EXPECT_TRUE(sign.getMinX() >= screen.getMinX() && sign.getMaxX() <= screen.getMaxX())
+          << "page " << page << ": sign from x " << sign.getMinX() << " to " << sign.getMaxX();
+    }
+  }
+  EXPECT_GE(checked, 2) << "both buildings were seen in front";
+}
+
 TEST(TownKeyScreenTest, TheBackKeyAsksBeforeLeaving)
 {
   RoadDriver road;
@@ -332,6 +361,19 @@ TEST(TownKeyScreenTest, TheBackKeyAsksBeforeLeaving)
   road.driver().step(5);
   EXPECT_EQ(road.driver().findNode("TownExitQuestion"), nullptr);
   EXPECT_NE(TownsRootLayer::getInstance(), nullptr);
+}
+
+TEST(TownKeyScreenTest, OneBackKeyInTheBagClosesTheBagAndNothingElse)
+{
+  RoadDriver road;
+  ASSERT_NE(reachTown(road), nullptr);
+  ASSERT_TRUE(road.tap("TownBagButton"));
+  ASSERT_TRUE(road.waitFor("BagRootLayer", 2));
+  road.driver().step(30);
+  road.driver().pressKey(EventKeyboard::KeyCode::KEY_BACK);
+  road.driver().step(30);
+  EXPECT_EQ(road.driver().findNode("BagRootLayer"), nullptr);
+  EXPECT_EQ(road.driver().findNode("TownExitQuestion"), nullptr) << "the town saw the bag's key";
 }
 
 TEST(TownArrivalScreenTest, ACrashedRunAsksToResumeAndCancellingDropsIt)

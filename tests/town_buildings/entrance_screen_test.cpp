@@ -119,7 +119,10 @@ TEST_P(StageSelectScreenTest, ReachedStagesAreButtonsAndTheChosenOneStartsItsFlo
   ASSERT_NE(icon, nullptr);
   const std::string wanted = std::string(GetParam().code) == "zh" ? "ui_modeselect_icon_nightmare_ban.png" : "ui_stageselect_icon_hard.png";
   EXPECT_TRUE(icon->isFrameDisplayed(SpriteFrameCache::getInstance()->getSpriteFrameByName(wanted)));
-  road.expectCleanScreen("stage select");
+  // The panel is modal: the town's corner buttons beneath its edges take no taps while it is up.
+  cocos2d::testing::ScreenCheck::Expect modal;
+  modal.overlays = {"StageSelectBackground"};
+  road.expectCleanScreen("stage select", modal);
   EXPECT_TRUE(road.driver().saveFrame(outputFolder() + "stage_select_" + GetParam().code + ".png"));
 
   ASSERT_TRUE(road.tap("StageButton3"));
@@ -226,6 +229,9 @@ TEST(DungeonEntranceScreenTest, TheGuardChattersAfterFiveSecondsNeverTheSameLine
     auto* label = dynamic_cast<Label*>(findNamed(entrance->getGuardBubble(), "GuardChatter"));
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->getString(), LocalString::getLocalString(std::to_string(text)));
+    // Each line stays inside its bubble.
+    road.driver().step(30);
+    road.expectCleanScreen("the guard's line " + std::to_string(text));
   }
   TownsVornLayer::setAnnouncementsSeenSource([] { return false; });
   entrance->showGuardDialog(false);

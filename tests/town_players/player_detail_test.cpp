@@ -223,8 +223,11 @@ TEST_P(PlayerDetailLanguages, TheScreenPassesTheScreenCheckWithItsLanguagesBanne
   const std::string folder = VORN_TEST_OUTPUT;
   std::filesystem::create_directories(folder);
   driver.saveFrame(folder + "/player_detail_" + GetParam().code + ".png");
+  // The player's name is what that player typed.
+  cocos2d::testing::ScreenCheck::Expect expect;
+  if (auto* name = dynamic_cast<Label*>(driver.findNode("PlayerDetailName"))) expect.foreignTexts.push_back(name->getString());
   std::string faults;
-  for (const std::string& fault : driver.checkScreen()) faults += "\n  " + fault;
+  for (const std::string& fault : driver.checkScreen(expect)) faults += "\n  " + fault;
   EXPECT_TRUE(faults.empty()) << faults;
 }
 

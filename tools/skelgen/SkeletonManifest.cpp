@@ -137,6 +137,11 @@ bool SkeletonManifest::readAnimation(const ManifestLine& line)
     }
     animation.events.emplace_back(event, fraction);
   }
+  animation.tint = line.option("tint");
+  if (!animation.tint.empty() &&
+      (animation.tint.size() != 8 || animation.tint.find_first_not_of("0123456789abcdef") != std::string::npos)) {
+    return _manifest.fail(line, "tint is eight lower-case hexadecimal digits, rrggbbaa");
+  }
   animations.push_back(animation);
   return true;
 }

@@ -47,6 +47,7 @@ struct SkeletonClip {
   std::string name;
   double duration = 0;
   std::vector<std::pair<std::string, double>> events;  // event name, fraction of the duration
+  std::string tint;  // "rrggbbaa" every slot ends the animation in (clear for a death, dim for an opened box)
 };
 
 // A placeholder skeleton as its manifest declares it:
@@ -57,7 +58,7 @@ struct SkeletonClip {
 //                              [tile=<sheet.png:col,row|sheet.png@x,y,w,h>]
 //   box <skin> <slot> <name> <WxH>                           (bounding box)
 //   event <name> [int=] [float=] [string=]
-//   animation <name> <seconds> [events=<event>@<fraction>,...]
+//   animation <name> <seconds> [events=<event>@<fraction>,...] [tint=<rrggbbaa>]
 class SkeletonManifest {
  public:
   bool load(const std::string& path);

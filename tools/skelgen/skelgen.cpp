@@ -190,6 +190,27 @@ void writeAnimation(Writer& w, const SkeletonManifest& m, const SkeletonClip& cl
     w.EndObject();
   }
   w.EndObject();
+  if (!clip.tint.empty()) {
+    key(w, "slots");
+    w.StartObject();
+    for (const SkeletonSlot& slot : m.slots) {
+      key(w, slot.name);
+      w.StartObject();
+      key(w, "color");
+      w.StartArray();
+      for (const auto& [time, colour] : {std::pair<double, std::string>{0.0, "ffffffff"}, {d, clip.tint}}) {
+        w.StartObject();
+        key(w, "time");
+        w.Double(time);
+        key(w, "color");
+        text(w, colour);
+        w.EndObject();
+      }
+      w.EndArray();
+      w.EndObject();
+    }
+    w.EndObject();
+  }
   if (!clip.events.empty()) {
     key(w, "events");
     w.StartArray();

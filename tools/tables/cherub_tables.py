@@ -76,4 +76,6 @@ def main():
 
 
 if __name__ == "__main__":
+    import tool_args
+    tool_args.parse(__doc__)
     main()

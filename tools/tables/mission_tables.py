@@ -138,4 +138,6 @@ def main():
 
 
 if __name__ == "__main__":
+    import tool_args
+    tool_args.parse(__doc__, [("--texts", "print the text rows the missions name, write nothing")])
     main()

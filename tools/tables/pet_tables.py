@@ -223,10 +223,20 @@ def text_rows():
     return rows
 
 
+def pet_names():
+    """(id, English name) of every pet."""
+    return [(pid, PET_TEXTS[pet["name"]][0]) for pid, pet in sorted(PETS.items())]
+
+
 if __name__ == "__main__":
-    import sys
-    if sys.argv[1:] == ["--texts"]:
+    import tool_args
+    given = tool_args.parse(__doc__, [("--texts", "print the text rows the tables name, write nothing"),
+                                      ("--list", "list the pets (id and name), write nothing")])
+    if "--texts" in given:
         for tid, en, zh in text_rows():
             print("\t".join([tid, en, zh, "", "", "", "", ""]))
+    elif "--list" in given:
+        for pid, name in pet_names():
+            print("%d %s" % (pid, name))
     else:
         main()

@@ -125,4 +125,6 @@ def main():
 
 
 if __name__ == "__main__":
+    import tool_args
+    tool_args.parse(__doc__)
     main()

@@ -232,6 +232,7 @@ void DownstairsChoiceLayer::buildCard(int index, float x, float hintY)
   _background->addChild(title);
 
   _frames[index] = Sprite::createWithSpriteFrameName("ui_downstairs_card_02.png");
+  _frames[index]->setName("DownstairsCardFrame" + std::to_string(index));
   _frames[index]->setPosition(x, 200);
   // Just above the card (the card art here is shorter than the space under the hint).
   title->setPosition(x + 8, std::min(hintY - 76, 200 + _frames[index]->getContentSize().height / 2 + 8));

@@ -8,7 +8,8 @@ namespace FloorPlaceholders {
 bool loadSheet()
 {
   auto* cache = cocos2d::SpriteFrameCache::getInstance();
-  if (!cache->getSpriteFrameByName(kHeroFrame) && cocos2d::FileUtils::getInstance()->isFileExist(kSheet)) {
+  // Asked by sheet, not by frame: a frame probe logs a miss.
+  if (!cache->isSpriteFramesWithFileLoaded(kSheet) && cocos2d::FileUtils::getInstance()->isFileExist(kSheet)) {
     cache->addSpriteFramesWithFile(kSheet);
   }
   return cache->getSpriteFrameByName(kHeroFrame) != nullptr;

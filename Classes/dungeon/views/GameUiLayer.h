@@ -120,7 +120,7 @@ class GameUiLayer : public cocos2d::Layer, public itembar::TouchControls {
 
   // True when the touch hit a button of the open panel; any other touch closes it.
   bool touchNpcOptions(const cocos2d::Vec2& location);
-  void showGuidePoint();
+  void showGuidePoint(const cocos2d::Vec2& point);
 
   std::function<void(SlideInUILayer*)> _npcCallback;
   cocos2d::Node* _npcAnchor = nullptr;

@@ -166,33 +166,38 @@ void GameUiLayer::translateEnd()
 {
   if (DataController::getIsFinishGuide(kTapGuide)) return;
   const Size win = Director::getInstance()->getWinSize();
-  _touchStart = Vec2(win.width / 2 + MapManager::getInstance()->getTileSize().width, win.height / 2);
-  _tapArmed = true;
-  showGuidePoint();
-  const Vec2 point = _guideMarker ? _touchStart : Vec2::ZERO;
+  const Vec2 guide(win.width / 2 + MapManager::getInstance()->getTileSize().width, win.height / 2);
+  // A touch already down keeps its own start and cell: its release still walks.
+  if (!_touching) {
+    _touchStart = guide;
+    _tapArmed = true;
+    _tapCell = touchToCell(guide);
+  }
+  showGuidePoint(guide);
+  const Vec2 point = _guideMarker ? guide : Vec2::ZERO;
   runAction(Sequence::create(DelayTime::create(0.1f), CallFunc::create([point] { GuideHooks::showNoviceGuide(kTapGuide, point); }),
                              nullptr));
 }
 
-void GameUiLayer::showGuidePoint()
+void GameUiLayer::showGuidePoint(const Vec2& point)
 {
   Hero* h = GameLogic::getInstance()->getHero();
   GameLayer* layer = GameLayer::getInstance();
   MapLayer* map = layer ? layer->getMapLayer() : nullptr;
   if (!h || !map) return;
-  _tapCell = touchToCell(_touchStart);
+  const Vec2 cell = touchToCell(point);
   removeGuidePoint();
   auto* marker = spine::SkeletonAnimation::createWithFile("fx_map_point.json", "fx_map_point.atlas", 1.0f);
   if (!marker) return;
   MapManager* model = MapManager::getInstance();
-  const TileData* tile = model->getTileData(_tapCell);
-  const bool unreachable = _tapCell != h->getVec() && (!tile || AStarFindPath::isBlockingTile(*tile) || findPath(h->getVec(), _tapCell).empty());
+  const TileData* tile = model->getTileData(cell);
+  const bool unreachable = cell != h->getVec() && (!tile || AStarFindPath::isBlockingTile(*tile) || findPath(h->getVec(), cell).empty());
   marker->setName("GuideMarker");
   marker->setAnimation(1, unreachable ? "pointdisable" : "point", true);
   map->addChild(marker, kMarkerZ);
   marker->update(0.1f);
   marker->setTimeScale(0.0f);
-  marker->setPosition(model->cellToPosition(_tapCell));
+  marker->setPosition(model->cellToPosition(cell));
   // Held: a new floor clears the map layer's children while the layer still points at it.
   marker->retain();
   _guideMarker = marker;

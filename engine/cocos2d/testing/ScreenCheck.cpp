@@ -3,16 +3,22 @@
 #include "cocos2d/base/Director.h"
 #include "cocos2d/extension/ScrollView.h"
 #include "cocos2d/io/FileUtils.h"
+#include "cocos2d/app/Application.h"
 #include "cocos2d/label/Label.h"
 #include "cocos2d/math/AffineTransform.h"
+#include "cocos2d/menu/Menu.h"
+#include "cocos2d/menu/MenuItem.h"
 #include "cocos2d/render/TextureCache.h"
 #include "cocos2d/scene/LayerColor.h"
 #include "cocos2d/scene/Node.h"
 #include "cocos2d/scene/Scene.h"
 #include "cocos2d/sprite/Sprite.h"
 #include "cocos2d/sprite/SpriteFrameCache.h"
+#include "cocos2d/spine/SkeletonRenderer.h"
+#include "cocos2d/ui/Scale9Sprite.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <sstream>
 
@@ -65,7 +71,87 @@ std::vector<Node*> sortedChildren(Node* node)
   return children;
 }
 
+// A button covered by one picture drawn after it from this share on is partly hidden (less is a
+// corner); past the upper share it is hidden (under a dialog) and not seen at all.
+constexpr float kButtonCoverShare = 0.2f;
+constexpr float kButtonHiddenShare = 0.9f;
+
+bool within(Node* node, Node* ancestor)
+{
+  for (Node* at = node; at; at = at->getParent()) {
+    if (at == ancestor) return true;
+  }
+  return false;
+}
+
+float area(const Rect& box) { return box.size.width * box.size.height; }
+
+// The next code point of UTF-8 text, or 0xFFFD for a broken byte.
+char32_t nextCodePoint(const std::string& text, size_t& at)
+{
+  const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(at);
+  const int extra = lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : (lead >> 3) == 0x1E ? 3 : -1;
+  if (extra < 0 || at + static_cast<size_t>(extra) >= text.size()) {
+    ++at;
+    return 0xFFFD;
+  }
+  char32_t code = extra == 0 ? lead : lead & (0x3F >> extra);
+  for (int i = 1; i <= extra; ++i) code = (code << 6) | (byte(at + static_cast<size_t>(i)) & 0x3F);
+  at += static_cast<size_t>(extra) + 1;
+  return code;
+}
+
+bool isHanLike(char32_t c)
+{
+  return (c >= 0x3040 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) ||
+         (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF);
+}
+
+bool isLatinLetter(char32_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7); }
+
+ScreenCheck::Script scriptOfLanguage()
+{
+  switch (languageTypeForIdentifier(preferredLanguageIdentifier())) {
+    case LanguageType::CHINESE:
+    case LanguageType::TRADITIONAL_CHINESE:
+      return ScreenCheck::Script::Han;
+    case LanguageType::RUSSIAN:
+    case LanguageType::UKRAINIAN:
+    case LanguageType::BULGARIAN:
+    case LanguageType::KOREAN:
+    case LanguageType::JAPANESE:
+    case LanguageType::ARABIC:
+      return ScreenCheck::Script::Any;
+    default:
+      return ScreenCheck::Script::Latin;
+  }
+}
+
+// The box a skeleton draws in, in world points; empty when it shows nothing.
+Rect skeletonBox(::spine::SkeletonRenderer* skeleton)
+{
+  const Rect local = skeleton->getBoundingBox();
+  if (!(local.size.width > 0 && local.size.height > 0) || !std::isfinite(local.size.width) || !skeleton->getParent()) {
+    return Rect::ZERO;
+  }
+  return RectApplyTransform(local, skeleton->getParent()->getNodeToWorldTransform());
+}
+
 }  // namespace
+
+std::string foreignLetters(const std::string& text, ScreenCheck::Script script)
+{
+  if (script == ScreenCheck::Script::Any || script == ScreenCheck::Script::FromLanguage) return {};
+  int latinRun = 0;
+  for (size_t at = 0; at < text.size();) {
+    const char32_t c = nextCodePoint(text, at);
+    if (script == ScreenCheck::Script::Latin && isHanLike(c)) return "Han, kana or hangul";
+    latinRun = isLatinLetter(c) ? latinRun + 1 : 0;
+    if (script == ScreenCheck::Script::Han && latinRun >= 2) return "Latin";
+  }
+  return {};
+}
 
 std::string describeNode(Node* node)
 {
@@ -118,8 +204,7 @@ bool ScreenCheck::showsCaption(Node* node) const
   return false;
 }
 
-void ScreenCheck::collect(Node* node, const Rect& clip, std::vector<Drawn>& labels, std::vector<Drawn>& pictures,
-                          int& order, int& fallbacks) const
+void ScreenCheck::collect(Node* node, const Rect& clip, Collected& drawn) const
 {
   if (!node->isVisible()) {
     return;
@@ -131,23 +216,112 @@ void ScreenCheck::collect(Node* node, const Rect& clip, std::vector<Drawn>& labe
   const std::vector<Node*> children = sortedChildren(node);
   auto child = children.begin();
   for (; child != children.end() && (*child)->getLocalZOrder() < 0; ++child) {
-    collect(*child, childClip, labels, pictures, order, fallbacks);
+    collect(*child, childClip, drawn);
   }
   if (node->getDisplayedOpacity() > 0) {
     const Rect box = intersection(worldBox(node, node->getContentSize()), clip);
     const bool shown = box.size.width > 0 && box.size.height > 0;
     auto* label = dynamic_cast<Label*>(node);
     if (label && shown && !label->getString().empty()) {
-      labels.push_back({node, box, order++});
+      drawn.labels.push_back({node, box, drawn.order++});
     } else if (auto* sprite = dynamic_cast<Sprite*>(node); sprite && shown) {
-      pictures.push_back({node, box, order++});
-      fallbacks += _fallback && sprite->isFrameDisplayed(_fallback) ? 1 : 0;
+      drawn.pictures.push_back({node, box, drawn.order++});
+      drawn.fallbacks += _fallback && sprite->isFrameDisplayed(_fallback) ? 1 : 0;
     } else if (dynamic_cast<LayerColor*>(node) && shown) {
-      pictures.push_back({node, box, order++});
+      drawn.pictures.push_back({node, box, drawn.order++});
+    } else if (auto* item = dynamic_cast<MenuItem*>(node); item && shown && item->isEnabled()) {
+      auto* menu = dynamic_cast<Menu*>(node->getParent());
+      if (!menu || menu->isEnabled()) drawn.buttons.push_back({node, box, drawn.order++});
+    } else if (auto* skeleton = dynamic_cast<::spine::SkeletonRenderer*>(node)) {
+      const Rect figure = intersection(skeletonBox(skeleton), clip);
+      if (figure.size.width > 0 && figure.size.height > 0) drawn.figures.push_back({node, figure, drawn.order++});
     }
   }
   for (; child != children.end(); ++child) {
-    collect(*child, childClip, labels, pictures, order, fallbacks);
+    collect(*child, childClip, drawn);
+  }
+}
+
+// A label written on a panel (the nearest picture or skeleton it belongs to whose box holds its
+// centre) stays within the panel's width, and within a skeleton's height too.
+void ScreenCheck::checkPanels(const Collected& /*drawn*/, const std::vector<const Drawn*>& shown,
+                              std::vector<std::string>& faults) const
+{
+  for (const Drawn* label : shown) {
+    const Vec2 centre(label->box.getMidX(), label->box.getMidY());
+    for (Node* at = label->node->getParent(); at; at = at->getParent()) {
+      // A skeleton (a speech bubble) holds its text both ways; a picture across.
+      auto* skeleton = dynamic_cast<::spine::SkeletonRenderer*>(at);
+      const bool picture = dynamic_cast<Sprite*>(at) || dynamic_cast<LayerColor*>(at) || dynamic_cast<ui::Scale9Sprite*>(at);
+      if ((!picture && !skeleton) || at->getDisplayedOpacity() == 0) continue;
+      const Rect panel = skeleton ? skeletonBox(skeleton) : worldBox(at, at->getContentSize());
+      if (!panel.containsPoint(centre)) continue;
+      if (label->box.getMinX() < panel.getMinX() - kTolerance || label->box.getMaxX() > panel.getMaxX() + kTolerance) {
+        faults.push_back(describeNode(label->node) + " at " + boxText(label->box) + " is wider than its panel " +
+                         describeNode(at) + " at " + boxText(panel));
+      } else if (skeleton && !contains(panel, label->box, kTolerance)) {
+        faults.push_back(describeNode(label->node) + " at " + boxText(label->box) + " spills out of its figure " +
+                         describeNode(at) + " at " + boxText(panel));
+      }
+      break;
+    }
+  }
+}
+
+// A button is seen whole or not at all: a picture or button drawn after it that covers a good part
+// of it, but not most of it, hides what it says. A button wholly behind a layer drawn later (a
+// dialog's veil) is not checked.
+void ScreenCheck::checkButtons(const Collected& drawn, const Expect& expect, std::vector<std::string>& faults) const
+{
+  const auto overlay = [&](Node* node) {
+    for (Node* at = node; at; at = at->getParent()) {
+      if (std::find(expect.overlays.begin(), expect.overlays.end(), at->getName()) != expect.overlays.end()) return true;
+    }
+    return false;
+  };
+  for (const Drawn& button : drawn.buttons) {
+    const auto later = [&](const Drawn& other) { return other.order > button.order && !within(other.node, button.node); };
+    const bool behind = std::any_of(drawn.pictures.begin(), drawn.pictures.end(),
+                                    [&](const Drawn& p) { return later(p) && contains(p.box, button.box, 0.5f); });
+    if (behind) continue;
+    // A picture inside the button's box is part of its face (a knob, a badge).
+    const auto covers = [&](const Drawn& other) {
+      const float share = area(intersection(other.box, button.box)) / area(button.box);
+      return later(other) && other.node->getDisplayedOpacity() == 255 && !contains(button.box, other.box, 0.5f) &&
+             share >= kButtonCoverShare && share < kButtonHiddenShare && !overlay(other.node);
+    };
+    for (const std::vector<Drawn>* list : {&drawn.pictures, &drawn.buttons}) {
+      for (const Drawn& other : *list) {
+        if (!covers(other)) continue;
+        faults.push_back(describeNode(button.node) + " at " + boxText(button.box) + " is partly under " +
+                         describeNode(other.node) + " at " + boxText(other.box));
+      }
+    }
+  }
+}
+
+// Nothing of the figure's layer drawn after the figure covers its top third (its head).
+void ScreenCheck::checkFigure(const Collected& drawn, const Expect& expect, std::vector<std::string>& faults) const
+{
+  if (!expect.figure) return;
+  Node* layer = expect.figureLayer ? expect.figureLayer : expect.figure->getParent();
+  Rect box;
+  int last = -1;
+  for (const std::vector<Drawn>* list : {&drawn.pictures, &drawn.figures}) {
+    for (const Drawn& d : *list) {
+      if (!within(d.node, expect.figure)) continue;
+      box = last < 0 ? d.box : box.unionWithRect(d.box);
+      last = std::max(last, d.order);
+    }
+  }
+  if (last < 0) return;
+  const Rect head(box.getMinX(), box.getMaxY() - box.size.height / 3, box.size.width, box.size.height / 3);
+  for (const std::vector<Drawn>* list : {&drawn.pictures, &drawn.figures}) {
+    for (const Drawn& d : *list) {
+      if (d.order <= last || within(d.node, expect.figure) || !within(d.node, layer) || !overlaps(d.box, head)) continue;
+      faults.push_back(describeNode(d.node) + " at " + boxText(d.box) + " is drawn over the head of " +
+                       describeNode(expect.figure) + " at " + boxText(box));
+    }
   }
 }
 
@@ -167,17 +341,19 @@ std::vector<std::string> ScreenCheck::run(const std::vector<std::string>& logLin
   }
   const Rect visible = expect.bounds.size.width > 0 ? expect.bounds
                                                      : Rect(director->getVisibleOrigin(), director->getVisibleSize());
-  std::vector<Drawn> labels, pictures;
-  int order = 0, fallbacks = 0;
+  Collected drawn;
   // Looked up once a check: the application's fallback frame, or the engine's own when that
   // frame's sheet is not loaded.
   SpriteFrameCache* frames = SpriteFrameCache::getInstance();
   _fallback = frames->getSpriteFrameOrFallback(frames->getFallbackFrameName());
-  collect(scene, Rect(-1e6f, -1e6f, 2e6f, 2e6f), labels, pictures, order, fallbacks);
-  if (fallbacks > expect.fallbackFrames) {
-    faults.push_back(std::to_string(fallbacks) + " sprites show the fallback frame, " +
+  collect(scene, Rect(-1e6f, -1e6f, 2e6f, 2e6f), drawn);
+  if (drawn.fallbacks > expect.fallbackFrames) {
+    faults.push_back(std::to_string(drawn.fallbacks) + " sprites show the fallback frame, " +
                      std::to_string(expect.fallbackFrames) + " expected");
   }
+  const std::vector<Drawn>& labels = drawn.labels;
+  const std::vector<Drawn>& pictures = drawn.pictures;
+  const Script script = expect.script == Script::FromLanguage ? scriptOfLanguage() : expect.script;
 
   // Labels wholly under an opaque picture drawn after them are hidden.
   std::vector<const Drawn*> shown;
@@ -192,6 +368,11 @@ std::vector<std::string> ScreenCheck::run(const std::vector<std::string>& logLin
   }
   for (size_t i = 0; i < shown.size(); ++i) {
     const Drawn& label = *shown[i];
+    const std::string text = static_cast<Label*>(label.node)->getString();
+    const bool allowed = std::find(expect.foreignTexts.begin(), expect.foreignTexts.end(), text) != expect.foreignTexts.end();
+    if (const std::string foreign = allowed ? std::string() : foreignLetters(text, script); !foreign.empty()) {
+      faults.push_back(describeNode(label.node) + " shows " + foreign + " letters in a screen of another script");
+    }
     if (!contains(visible, label.box, 0.5f)) {
       faults.push_back(describeNode(label.node) + " at " + boxText(label.box) + " leaves the screen's rectangle " +
                        boxText(visible));
@@ -215,6 +396,9 @@ std::vector<std::string> ScreenCheck::run(const std::vector<std::string>& logLin
       }
     }
   }
+  checkPanels(drawn, shown, faults);
+  checkButtons(drawn, expect, faults);
+  checkFigure(drawn, expect, faults);
   return faults;
 }
 

@@ -16,15 +16,32 @@ namespace testing {
 
 // What a player would see wrong on the running scene, cheap enough for every screen of every test:
 // a visible label outside the visible rectangle, two visible labels overlapping, a label over a
-// frame drawn with a placeholder caption, a glyph a font lacks (from the log) and the fallback
-// frame where the screen does not expect it. Labels wholly under an opaque picture drawn later
-// are not visible.
+// frame drawn with a placeholder caption, a label wider than the panel it is written on, letters
+// of another script than the language's, a button partly under a picture or button drawn after
+// it, a glyph a font lacks (from the log), the fallback frame where the screen does not expect
+// it, and (when the screen names one) a figure drawn over the top of the screen's main figure.
+// Labels wholly under an opaque picture drawn later are not visible.
 class ScreenCheck {
  public:
+  // The letters a screen may show: those of the language's own script (digits and signs always).
+  enum class Script { FromLanguage, Latin, Han, Any };
+
   struct Expect {
     int fallbackFrames = 0;  // sprites the screen shows with the fallback frame on purpose
     // Where the labels must stay, in world points; the director's visible rectangle when empty.
     Rect bounds;
+    // FromLanguage: the script of the locale's language (Han for Chinese, Latin for the languages
+    // written in it, no check for the others).
+    Script script = Script::FromLanguage;
+    // Texts that may show in another script (a player's name, a code).
+    std::vector<std::string> foreignTexts;
+    // Names of nodes laid over the screen for a moment on purpose (a passing notice): the buttons
+    // they cover are no fault.
+    std::vector<std::string> overlays;
+    // A figure (the dungeon hero) nothing drawn after it in `figureLayer` (its parent when null)
+    // may cover the top third of.
+    Node* figure = nullptr;
+    Node* figureLayer = nullptr;
   };
 
   // One readable line per fault; empty when the screen is clean.
@@ -36,8 +53,15 @@ class ScreenCheck {
     Rect box;  // world points
     int order = 0;
   };
-  void collect(Node* node, const Rect& clip, std::vector<Drawn>& labels, std::vector<Drawn>& pictures, int& order,
-               int& fallbacks) const;
+  struct Collected {
+    std::vector<Drawn> labels, pictures, buttons, figures;  // figures: skeletons
+    int order = 0;
+    int fallbacks = 0;
+  };
+  void collect(Node* node, const Rect& clip, Collected& drawn) const;
+  void checkPanels(const Collected& drawn, const std::vector<const Drawn*>& shown, std::vector<std::string>& faults) const;
+  void checkButtons(const Collected& drawn, const Expect& expect, std::vector<std::string>& faults) const;
+  void checkFigure(const Collected& drawn, const Expect& expect, std::vector<std::string>& faults) const;
   bool showsCaption(Node* sprite) const;
   const std::vector<Rect>& captionsOf(const std::string& texturePath) const;
 
@@ -47,6 +71,11 @@ class ScreenCheck {
 
 // "Label 'text'" for fault lines.
 std::string describeNode(Node* node);
+
+// The script a text has letters of that `script` does not allow, or an empty string. Latin allows
+// no Han, kana or hangul; Han allows no word of two Latin letters or more (one letter, as in
+// "x3", is a sign).
+std::string foreignLetters(const std::string& text, ScreenCheck::Script script);
 
 }  // namespace testing
 NS_CC_END
