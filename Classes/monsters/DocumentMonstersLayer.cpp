@@ -122,7 +122,7 @@ void DocumentMonstersLayer::createMonsterInfo(MonsterBase* monster, int difficul
   gold->setPosition(coin->getPositionX() + coin->getContentSize().width / 2 + width(gold) / 2 + 2, coin->getPositionY());
   banner->addChild(gold);
   Node* xp = nullptr;
-  if (GameController::getInstance()->getIsChinese()) {
+  if (GameController::getLanguage() == 1) {
     xp = frameSprite("symbol_gaming_xp_cn.png");
   } else {
     Label* word = Label::createWithBMFont("font-gaming.fnt", "XP");

@@ -99,3 +99,49 @@ TEST_F(ModeTablesTest, TablesReloadOnlyWhenModeOrDifficultyChangeExceptInTheDail
   EXPECT_EQ(manager->getModeTableLoads(), 4);
   EXPECT_EQ(manager->getVornMode(), 3);
 }
+
+// A damaged or hand-edited level row can neither hang the corridor walk nor place a negative or
+// huge count: each value out of its range keeps its default (and is named in the log), and an
+// element rule out of range is left out.
+TEST(MapConfig, ValuesOutOfRangeKeepTheirDefaultsAndBadRulesAreLeftOut)
+{
+  const MapConfig defaults;
+  struct Case {
+    const char* key;
+    int value;
+    int MapConfig::*field;
+    int expected;
+  };
+  const Case cases[] = {
+      {"max", 2147483647, &MapConfig::pathLengthMax, defaults.pathLengthMax},
+      {"max", 0, &MapConfig::pathLengthMax, defaults.pathLengthMax},
+      {"min", -17, &MapConfig::pathLengthMin, defaults.pathLengthMin},
+      {"min", 100000000, &MapConfig::pathLengthMin, defaults.pathLengthMin},
+      {"basicTurningChance", 101, &MapConfig::basicTurningChance, defaults.basicTurningChance},
+      {"increasingTurningChance", -1, &MapConfig::increasingTurningChance, defaults.increasingTurningChance},
+      {"extendingTime", 0, &MapConfig::extendingTime, defaults.extendingTime},
+      {"extendingTime", 101, &MapConfig::extendingTime, defaults.extendingTime},
+      // The edges of the ranges are taken.
+      {"basicTurningChance", 100, &MapConfig::basicTurningChance, 100},
+      {"extendingTime", 100, &MapConfig::extendingTime, 100},
+      {"min", 1, &MapConfig::pathLengthMin, 1},
+  };
+  for (const Case& c : cases) {
+    ValueMap block = {{"min", Value(defaults.pathLengthMin)}, {"max", Value(defaults.pathLengthMax)}};
+    block[c.key] = Value(c.value);
+    const MapConfig config = MapConfig::parseLevelRow(ValueMap{{"map", Value(block)}}, "level_1.plist", "1");
+    EXPECT_EQ(config.*c.field, c.expected) << c.key << " " << c.value;
+  }
+  // A minimum above the maximum: both keep their defaults.
+  const MapConfig crossed =
+      MapConfig::parseLevelRow(ValueMap{{"map", Value(ValueMap{{"min", Value(45)}, {"max", Value(40)}})}});
+  EXPECT_EQ(crossed.pathLengthMin, defaults.pathLengthMin);
+  EXPECT_EQ(crossed.pathLengthMax, defaults.pathLengthMax);
+
+  const ValueMap row{{"element", Value(ValueMap{{"2001", Value(rule("1", "2147483647"))},
+                                                {"2002", Value(rule("-3", "2"))},
+                                                {"2003", Value(rule("1", "2"))}})}};
+  const MapConfig config = MapConfig::parseLevelRow(row);
+  ASSERT_EQ(config.elementLists[1].size(), 1u);
+  EXPECT_EQ(config.elementLists[1][0].id, 2003);
+}

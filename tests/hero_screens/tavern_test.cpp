@@ -22,6 +22,7 @@
 #include "cocos2d/testing/TestDriver.h"
 
 #include <filesystem>
+#include <functional>
 
 USING_NS_CC;
 
@@ -253,8 +254,19 @@ class TavernLanguages : public Tavern, public ::testing::WithParamInterface<test
     const std::string folder = VORN_TEST_OUTPUT;
     std::filesystem::create_directories(folder);
     driver.saveFrame(folder + "/" + name + "_" + GetParam().code + ".png");
+    // The races' names are made once for a save, in the language it was then played in, like a
+    // player's name: a case after one in another language keeps them.
+    cocos2d::testing::ScreenCheck::Expect expect;
+    ZevuziDodOrazeru* races = ZevuziDodOrazeru::getInstance();
+    std::function<void(Node*)> collect = [&](Node* node) {
+      if (auto* cell = dynamic_cast<BarCell*>(node); cell && cell->getRace()) {
+        expect.foreignTexts.push_back(races->getRaceShowName(cell->getRace()));
+      }
+      for (Node* child : node->getChildren()) collect(child);
+    };
+    collect(scene);
     std::string faults;
-    for (const std::string& fault : driver.checkScreen()) faults += "\n  " + fault;
+    for (const std::string& fault : driver.checkScreen(expect)) faults += "\n  " + fault;
     EXPECT_TRUE(faults.empty()) << name << ":" << faults;
   }
   AppDelegate app;

@@ -177,6 +177,7 @@ TEST_F(ScreenCheckTest, LettersOfAnotherScriptThanTheLanguagesAreAFault)
       {"背包", Script::Latin, true},        {"Bag 背包", Script::Latin, true}, {"Bag x3 99%", Script::Latin, false},
       {"背包", Script::Han, false},         {"BAG", Script::Han, true},        {"攻击 ATK", Script::Han, true},
       {"x3 金币 +25 (99%)", Script::Han, false}, {"ゴールド", Script::Latin, true}, {"BAG 背包", Script::Any, false},
+      {"卡册 Lv.9", Script::Han, false},    {"Lvl 9", Script::Han, true},
   };
   Label* shown = label("", Vec2(320, 600));
   for (const auto& c : cases) {

@@ -1,6 +1,9 @@
 #include "dungeon/model/MapConfig.h"
 
+#include "data/TableRange.h"
 #include "dungeon/model/FloorTables.h"
+
+#include "cocos2d/base/Log.h"
 
 #include <algorithm>
 
@@ -31,7 +34,15 @@ const ElementRange* rangeOf(int elementId)
   return nullptr;
 }
 
-void readElements(const cocos2d::ValueMap& elements, MapConfig& result)
+// Sane bounds of a level row: percent chances, a count of corridors, and lengths and counts no
+// larger than the cells of the biggest floor.
+constexpr int kMostCells = 200 * 200;
+constexpr TableRange kChanceRange{0, 100, 0};
+constexpr TableRange kCorridorsRange{1, 100, 5};
+constexpr TableRange kLengthRange{1, kMostCells, 0};
+constexpr TableRange kCountRange{0, kMostCells, 0};
+
+void readElements(const cocos2d::ValueMap& elements, MapConfig& result, const std::string& table, const std::string& rowKey)
 {
   for (const auto& key : FloorTables::sortedKeys(elements)) {
     const auto& entry = elements.at(key);
@@ -43,6 +54,11 @@ void readElements(const cocos2d::ValueMap& elements, MapConfig& result)
     int min = 0;
     int max = 0;
     if (id <= 0 || !FloorTables::readInt(rule, "min", min) || !FloorTables::readInt(rule, "max", max)) {
+      continue;
+    }
+    if (!kCountRange.contains(min) || !kCountRange.contains(max)) {
+      cocos2d::log("table %s, row %s, key element.%s: min %d, max %d outside %d..%d; the rule is left out",
+                   table.c_str(), rowKey.c_str(), key.c_str(), min, max, kCountRange.min, kCountRange.max);
       continue;
     }
     if (min <= 0 && max <= 0) {
@@ -57,13 +73,31 @@ void readElements(const cocos2d::ValueMap& elements, MapConfig& result)
   }
 }
 
-void readMapBlock(const cocos2d::ValueMap& block, MapConfig& result)
+// Reads key into target when it holds a value in range; otherwise target keeps its default.
+void readInRange(const cocos2d::ValueMap& block, const char* key, TableRange range, int& target,
+                 const std::string& table, const std::string& rowKey)
 {
-  FloorTables::readInt(block, "basicTurningChance", result.basicTurningChance);
-  FloorTables::readInt(block, "increasingTurningChance", result.increasingTurningChance);
-  FloorTables::readInt(block, "extendingTime", result.extendingTime);
-  FloorTables::readInt(block, "min", result.pathLengthMin);
-  FloorTables::readInt(block, "max", result.pathLengthMax);
+  int value = target;
+  if (FloorTables::readInt(block, key, value)) {
+    range.fallback = target;
+    target = range.apply(value, table, rowKey, std::string("map.") + key);
+  }
+}
+
+void readMapBlock(const cocos2d::ValueMap& block, MapConfig& result, const std::string& table, const std::string& rowKey)
+{
+  readInRange(block, "basicTurningChance", kChanceRange, result.basicTurningChance, table, rowKey);
+  readInRange(block, "increasingTurningChance", kChanceRange, result.increasingTurningChance, table, rowKey);
+  readInRange(block, "extendingTime", kCorridorsRange, result.extendingTime, table, rowKey);
+  const MapConfig defaults;
+  readInRange(block, "min", kLengthRange, result.pathLengthMin, table, rowKey);
+  readInRange(block, "max", kLengthRange, result.pathLengthMax, table, rowKey);
+  if (result.pathLengthMin > result.pathLengthMax) {
+    cocos2d::log("table %s, row %s, key map.min: %d is above map.max %d; both keep their defaults", table.c_str(),
+                 rowKey.c_str(), result.pathLengthMin, result.pathLengthMax);
+    result.pathLengthMin = defaults.pathLengthMin;
+    result.pathLengthMax = defaults.pathLengthMax;
+  }
   FloorTables::readInt(block, "categoryLevel", result.categoryLevel);
   FloorTables::readInt(block, "backRoomCategory", result.backRoomCategory);
 }
@@ -82,14 +116,14 @@ int MapConfig::occupyTypeOf(int elementId)
   return range ? range->occupyType : 0;
 }
 
-MapConfig MapConfig::parseLevelRow(const cocos2d::ValueMap& row)
+MapConfig MapConfig::parseLevelRow(const cocos2d::ValueMap& row, const std::string& table, const std::string& rowKey)
 {
   MapConfig result;
   if (const cocos2d::ValueMap* elements = FloorTables::findMap(row, "element")) {
-    readElements(*elements, result);
+    readElements(*elements, result, table, rowKey);
   }
   if (const cocos2d::ValueMap* block = FloorTables::findMap(row, "map")) {
-    readMapBlock(*block, result);
+    readMapBlock(*block, result, table, rowKey);
   }
   return result;
 }

@@ -22,7 +22,10 @@ struct MapConfig {
   static int elementListOf(int elementId);
   static int occupyTypeOf(int elementId);
   // The defaults, then the row's "element" and "map" blocks; a malformed row keeps what it could read.
-  static MapConfig parseLevelRow(const cocos2d::ValueMap& row);
+  // Values outside their stated ranges are refused with the table, the row and the key named:
+  // an element rule is left out, a map-block value keeps its default.
+  static MapConfig parseLevelRow(const cocos2d::ValueMap& row, const std::string& table = "level table",
+                                 const std::string& rowKey = "?");
 
   int style = 1;
   int floor = -1;

@@ -232,7 +232,7 @@ void MapManager::buildFloorConfig(int floor)
         }
       }
     }
-    result = MapConfig::parseLevelRow(row);
+    result = MapConfig::parseLevelRow(row, "dailyDungeonMode_role.plist", "1001");
   } else {
     const cocos2d::ValueMap* row = FloorTables::findMap(tables.level, std::to_string(floor));
     if (!row) {
@@ -240,7 +240,7 @@ void MapManager::buildFloorConfig(int floor)
     }
     cocos2d::ValueMap copy = *row;
     applyStyleToLevelRow(copy, floor);
-    result = MapConfig::parseLevelRow(copy);
+    result = MapConfig::parseLevelRow(copy, modeTableFiles(mode, difficulty)[2], std::to_string(floor));
   }
   result.name = getMapName(floor, difficulty, mode);
   result.style = getMapStyleForFloor(floor, difficulty, mode);

@@ -143,14 +143,21 @@ Rect skeletonBox(::spine::SkeletonRenderer* skeleton)
 std::string foreignLetters(const std::string& text, ScreenCheck::Script script)
 {
   if (script == ScreenCheck::Script::Any || script == ScreenCheck::Script::FromLanguage) return {};
-  int latinRun = 0;
+  // Chinese texts write a level as "Lv": that one abbreviation is not a foreign word.
+  std::string run;
+  const auto foreignRun = [&run] { return run.size() >= 2 && run != "Lv" && run != "LV"; };
   for (size_t at = 0; at < text.size();) {
+    const size_t start = at;
     const char32_t c = nextCodePoint(text, at);
     if (script == ScreenCheck::Script::Latin && isHanLike(c)) return "Han, kana or hangul";
-    latinRun = isLatinLetter(c) ? latinRun + 1 : 0;
-    if (script == ScreenCheck::Script::Han && latinRun >= 2) return "Latin";
+    if (isLatinLetter(c)) {
+      run += text.substr(start, at - start);
+      continue;
+    }
+    if (script == ScreenCheck::Script::Han && foreignRun()) return "Latin";
+    run.clear();
   }
-  return {};
+  return script == ScreenCheck::Script::Han && foreignRun() ? "Latin" : std::string();
 }
 
 std::string describeNode(Node* node)
