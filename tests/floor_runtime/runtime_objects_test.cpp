@@ -110,3 +110,19 @@ TEST_F(RuntimeObjects, RelictsAndEventMonsters)
   EXPECT_FALSE(left->needBack);
   EXPECT_EQ(std::count(manager->getFloorLists().monsterTiles.begin(), manager->getFloorLists().monsterTiles.end(), left), 0);
 }
+
+// The tile lists point into the floor's tiles: a floor built after them must not find them there
+// (the next floor's guards once read the freed tiles of the last one).
+TEST_F(RuntimeObjects, ANewFloorKeepsNoTileOfTheOldOne)
+{
+  manager->listTile(tile(3, 3), false);
+  placer().makeEventMonster(Vec2(7, 7), 42);
+  ASSERT_FALSE(manager->getFloorLists().elementTiles.empty());
+  ASSERT_FALSE(manager->getFloorLists().monsterTiles.empty());
+
+  manager->replaceMapData(std::make_unique<MapData>(10, 10, 80, 80));
+  const FloorTileLists& lists = manager->getFloorLists();
+  EXPECT_TRUE(lists.elementTiles.empty());
+  EXPECT_TRUE(lists.monsterTiles.empty());
+  EXPECT_TRUE(lists.dramaTiles.empty());
+}

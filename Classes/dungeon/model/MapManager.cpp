@@ -150,7 +150,14 @@ void MapManager::clearFloor()
   plan.floorConfigs.clear();
 }
 
-void MapManager::replaceMapData(std::unique_ptr<MapData> data) { current.mapData = std::move(data); }
+// The tile lists point into the tiles being replaced: they go with them.
+void MapManager::replaceMapData(std::unique_ptr<MapData> data)
+{
+  current.lists.elementTiles.clear();
+  current.lists.monsterTiles.clear();
+  current.lists.dramaTiles.clear();
+  current.mapData = std::move(data);
+}
 
 void MapManager::listTile(TileData* tile, bool isMonster)
 {
