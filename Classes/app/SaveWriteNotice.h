@@ -11,7 +11,6 @@ class SaveWriteNotice : public SaveWriteWatch {
   static constexpr const char* kNodeName = "SaveWriteNotice";
 
   void saveCannotBeWritten(Problem problem) override;
-  bool hasTold() const { return _told; }
 
   // The text id that says a problem: the cause, then that progress will not be kept.
   static const char* textIdOf(Problem problem);

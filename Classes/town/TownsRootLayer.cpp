@@ -56,7 +56,7 @@ void runNotice(const std::function<void()>& notice, const char* what)
   if (notice) {
     notice();
   } else {
-    log("town: %s is not available yet", what);
+    log("town: no %s was installed; the arrival goes on without it", what);
   }
 }
 

@@ -28,7 +28,7 @@ bool EventDialogOpener::openAtCell(const cocos2d::Vec2& cell)
   const int shown = tile->pendingEventResult != 0 ? tile->pendingEventResult : tile->objectID;
   if (shown < VornEventManager::kFirstEventId || screen->getChildByName(kDialogName)) return false;
   if (!installedMaker()) {
-    cocos2d::log("dungeon: the event dialog of event %d is not available yet", shown);
+    cocos2d::log("dungeon: no event dialog maker is installed; event %d shows nothing", shown);
     return false;
   }
   SlideInUILayer* dialog = installedMaker()(cell);

@@ -311,7 +311,7 @@ void PlotStepHost::setCampTasks(CampTasks tasks) { campTasks() = std::move(tasks
 void PlotStepHost::removeNewTask(const std::string& missionKey)
 {
   if (!campTasks().removeNewTask) {
-    cocos2d::log("event: the camp's mission list is not available yet (%s)", missionKey.c_str());
+    cocos2d::log("event: no camp task list is installed (%s)", missionKey.c_str());
     return;
   }
   campTasks().removeNewTask(missionKey);

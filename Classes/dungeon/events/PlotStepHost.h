@@ -13,7 +13,7 @@ class TileData;
 class PlotStepHost {
  public:
   // The camp's NPC tasks as the steps change them; the town installs them at start. Until then
-  // the default host's task steps log "not available yet".
+  // the default host's task steps log that none is installed.
   struct CampTasks {
     std::function<void(const std::string& missionKey)> removeNewTask;  // refreshes every NPC's tasks too
     std::function<void(int stepType, int value)> updateNpcTasks;

@@ -17,7 +17,7 @@ void FloorNpc::installMaker(Maker maker) { installedMaker() = std::move(maker); 
 FloorNpc* FloorNpc::create(int npcId, const cocos2d::Vec2& cell)
 {
   if (!installedMaker()) {
-    cocos2d::log("dungeon: the NPC %d is not available yet", npcId);
+    cocos2d::log("dungeon: no NPC maker is installed; NPC %d is not placed", npcId);
     return nullptr;
   }
   return installedMaker()(npcId, cell);

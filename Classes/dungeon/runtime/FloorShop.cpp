@@ -9,7 +9,7 @@ FloorShop* gShop = nullptr;
 
 bool FloorShop::open(int npcId, std::function<void()> /*onClosed*/)
 {
-  cocos2d::log("floor: the shop of shopkeeper %d is not available yet", npcId);
+  cocos2d::log("floor: no shop is installed; shopkeeper %d opens nothing", npcId);
   return false;
 }
 

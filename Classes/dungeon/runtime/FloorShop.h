@@ -14,6 +14,6 @@ class FloorShop {
   virtual void discardFloorStock();
 
   static FloorShop& get();
-  // Not owned; null puts the "not available yet" one back.
+  // Not owned; null puts back the default, which opens nothing and logs it.
   static void install(FloorShop* shop);
 };

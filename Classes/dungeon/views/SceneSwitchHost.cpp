@@ -17,7 +17,7 @@ void SceneSwitchTransition::installMaker(Maker maker) { installedMaker() = std::
 SceneSwitchTransition* SceneSwitchTransition::create()
 {
   if (!installedMaker()) {
-    cocos2d::log("dungeon: the floor-change transition is not available yet");
+    cocos2d::log("dungeon: no floor-change transition is installed; the floor changes at once");
     return nullptr;
   }
   return installedMaker()();
