@@ -358,6 +358,9 @@ void MainScene::runStartSteps()
     const Size size = director->getWinSize();
     auto* veil = LayerColor::create(Color4B(0, 0, 0, 185), size.width, size.height);
     addChild(veil, 999);
+    if (Node* title = getChildByName("TitleLabel")) {
+      title->setVisible(false);  // the creation's own heading takes its place
+    }
     if (auto* creation = CreateCharacter::create()) {
       addChild(creation, 999);
     }
