@@ -274,6 +274,9 @@ std::string atlasText(const std::string& page, const SheetPacker& packer)
   return out.str();
 }
 
+// Height of the band a tile region's text is written on, in points.
+constexpr int kTextBand = 96;
+
 // The picture of one region: its tile, or its text in the language, drawn at 1/scale of its size.
 bool paintRegion(const SkeletonAttachment& a, const FramePainter& painter, const TileSet& tiles,
                  const TextTable* texts, size_t language, const std::string& manifestPath, Canvas& out)
@@ -301,7 +304,10 @@ bool paintRegion(const SkeletonAttachment& a, const FramePainter& painter, const
       return false;
     }
     if (!a.textId.empty()) {
-      painter.writeCaption(out, look);
+      // The text sits on a band along the bottom, so a tall picture keeps its middle in view.
+      FrameLook band = look;
+      band.margin[1] = std::max(0, look.height - kTextBand / a.scale);
+      painter.writeCaption(out, band);
     }
     return true;
   }
