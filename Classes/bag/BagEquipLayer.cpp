@@ -143,6 +143,9 @@ void BagEquipLayer::createView()
   defence->setPosition(attack->getPositionX(), attack->getPositionY() - attack->getContentSize().height / 2 - 5 -
                                                    defence->getContentSize().height / 2);
   magic->setPosition(attack->getPositionX() + 90 + kWordRoom, defence->getPositionY());
+  attack->setName("BagAttackIcon");
+  defence->setName("BagDefenceIcon");
+  magic->setName("BagMagicIcon");
   addChild(attack);
   addChild(defence);
   addChild(magic);
