@@ -29,6 +29,10 @@ namespace {
 const char* const kSheets[] = {"ui_icon_loadingcircle.plist", "ui_mainScene_sheet.plist",
                                "ui_main_btn_startgame.plist", "ui_main_btn_logout.plist"};
 
+const char* const kTitleText = "730020";
+constexpr float kTitleScale = 3.0f;
+constexpr float kTitleY = 830.0f;  // in the 1136-point-high picture
+
 int skinForLanguage(int language)
 {
   return language == 1 ? 2 : (language == 2 ? 3 : 1);
@@ -85,6 +89,7 @@ bool MainScene::init()
     SoundController::setMusicTrack(experimental::AudioEngine::play2d("1001.mp3", true, 1.0f));
   }
   addVersionLabel();
+  addTitle();
   _agreeTick = StartScreenNotices::addTo(
       this, [] { return showAgreementText("730011"); }, [] { return showAgreementText("730010"); });
   return true;
@@ -210,6 +215,21 @@ void MainScene::addVersionLabel()
   label->enableShadow(Color4B::BLACK, Size(2, -2), 0);
   label->enableOutline(Color4B::BLACK);
   addChild(label, 1000);
+}
+
+// The game's name in the title font, over the upper third of the picture.
+void MainScene::addTitle()
+{
+  const Size size = Director::getInstance()->getWinSize();
+  auto* title = Label::createWithBMFont("font_title.fnt", LocalString::getLocalString(kTitleText));
+  if (!title) {
+    log("start screen: the title font cannot be read; the title stays out");
+    return;
+  }
+  title->setName("TitleLabel");
+  title->setScale(kTitleScale);
+  title->setPosition(size.width / 2, size.height * kTitleY / 1136.0f);
+  addChild(title, 1000);
 }
 
 void MainScene::onEnterTransitionDidFinish()
@@ -338,6 +358,9 @@ void MainScene::runStartSteps()
     const Size size = director->getWinSize();
     auto* veil = LayerColor::create(Color4B(0, 0, 0, 185), size.width, size.height);
     addChild(veil, 999);
+    if (Node* title = getChildByName("TitleLabel")) {
+      title->setVisible(false);  // the creation's own heading takes its place
+    }
     if (auto* creation = CreateCharacter::create()) {
       addChild(creation, 999);
     }

@@ -37,6 +37,7 @@ class MainScene : public BaseLayer {
   cocos2d::Menu* addButtonColumn(cocos2d::Node* background, bool front, float* buttonY);
   cocos2d::Menu* addStartButton(cocos2d::Node* background, const char* frame, float buttonY);
   void addVersionLabel();
+  void addTitle();
   void showPrivacyConsent();
   void showUnreadableSave();
   void showConsentTip();

@@ -1,4 +1,5 @@
 #include "bag/BagEquipLayer.h"
+#include "ui/LocalString.h"
 
 #include "actors/Hero.h"
 #include "bag/HeroPanel.h"
@@ -18,6 +19,11 @@ namespace {
 
 // The full-bag refusal of a take-off.
 constexpr const char* kBagFullText = "905020";
+// The names written beside the attack, defence and magic icons, and the room each takes.
+constexpr const char* kAttackText = "511001";
+constexpr const char* kDefenceText = "511003";
+constexpr const char* kMagicText = "511008";
+constexpr float kWordRoom = 56.0f;
 
 // A shown value: the record's field, the buff bonus added to it and its format.
 struct ShownValue {
@@ -136,13 +142,26 @@ void BagEquipLayer::createView()
   attack->setPosition(30 + attack->getContentSize().width / 2, size.height - top);
   defence->setPosition(attack->getPositionX(), attack->getPositionY() - attack->getContentSize().height / 2 - 5 -
                                                    defence->getContentSize().height / 2);
-  magic->setPosition(attack->getPositionX() + 90, defence->getPositionY());
+  magic->setPosition(attack->getPositionX() + 90 + kWordRoom, defence->getPositionY());
+  attack->setName("BagAttackIcon");
+  defence->setName("BagDefenceIcon");
+  magic->setName("BagMagicIcon");
   addChild(attack);
   addChild(defence);
   addChild(magic);
+  // Each icon has its attribute's name beside it, then its value.
+  for (const auto& [icon, textId] : {std::pair{attack, kAttackText}, std::pair{defence, kDefenceText}, std::pair{magic, kMagicText}}) {
+    Label* word = makeValueText(LocalString::getLocalString(textId), scale);
+    word->setAnchorPoint(Vec2(0.0f, 0.5f));
+    word->setPosition(icon->getPositionX() + icon->getContentSize().width / 2 + 4, icon->getPositionY());
+    const float wide = word->getBoundingBox().size.width;
+    if (wide > kWordRoom - 4) word->setScale(word->getScale() * (kWordRoom - 4) / wide);
+    word->setName(std::string("BagWord_") + textId);
+    addChild(word);
+  }
   _attackDash = makeValueText("0", scale);
   _attackDash->setString("-");
-  _attackDash->setPosition(attack->getPositionX() + 90, attack->getPositionY());
+  _attackDash->setPosition(attack->getPositionX() + 90 + kWordRoom, attack->getPositionY());
   addChild(_attackDash);
   for (const char* name : {"atk_min", "atk_max"}) {
     Label* label = makeValueText("0", scale);
@@ -151,10 +170,10 @@ void BagEquipLayer::createView()
     _labels[name] = label;
   }
   _labels["defence"] = makeValueText("0", scale);
-  _labels["defence"]->setPosition(defence->getPositionX() + 50, defence->getPositionY());
+  _labels["defence"]->setPosition(defence->getPositionX() + 50 + kWordRoom, defence->getPositionY());
   addChild(_labels["defence"]);
   _labels["mage"] = makeValueText("0", scale);
-  _labels["mage"]->setPosition(magic->getPositionX() + 50, magic->getPositionY());
+  _labels["mage"]->setPosition(magic->getPositionX() + 50 + kWordRoom, magic->getPositionY());
   addChild(_labels["mage"]);
   for (auto& [name, label] : _labels) label->setName("BagValue_" + name);
 

@@ -151,6 +151,33 @@ TEST_F(EquipPage, DraggingWearsAndTakesOffAsTheDropPlaceSays)
   }
 }
 
+// Each attribute icon has its name beside it, in the player's language, between the icon and its value.
+TEST_F(EquipPage, AttributeIconsHaveTheirNamesBetweenThemAndTheirValues)
+{
+  open();
+  struct Row {
+    const char* icon;
+    const char* textId;
+    const char* value;
+  };
+  for (const Row& row : {Row{"BagAttackIcon", "511001", "BagValue_atk_min"}, Row{"BagDefenceIcon", "511003", "BagValue_defence"},
+                         Row{"BagMagicIcon", "511008", "BagValue_mage"}}) {
+    Node* icon = page->getChildByName(row.icon);
+    auto* word = dynamic_cast<Label*>(page->getChildByName(std::string("BagWord_") + row.textId));
+    Node* value = page->getChildByName(row.value);
+    ASSERT_TRUE(icon && word && value) << row.icon;
+    EXPECT_EQ(word->getString(), LocalString::getLocalString(row.textId)) << row.icon;
+    EXPECT_TRUE(word->isVisible()) << row.icon;
+    const Rect iconBox = icon->getBoundingBox(), wordBox = word->getBoundingBox(), valueBox = value->getBoundingBox();
+    EXPECT_GE(wordBox.getMinX(), iconBox.getMaxX()) << row.icon;
+    EXPECT_LE(wordBox.getMaxX(), valueBox.getMinX()) << row.icon;
+    EXPECT_NEAR(wordBox.getMidY(), iconBox.getMidY(), 1.0f) << row.icon;
+  }
+  // The magic pair on the defence row starts after the defence value.
+  EXPECT_GE(page->getChildByName("BagMagicIcon")->getBoundingBox().getMinX(),
+            page->getChildByName("BagValue_defence")->getBoundingBox().getMaxX());
+}
+
 TEST_F(EquipPage, ASecondSwordTakesTheFirstOnesPlace)
 {
   auto* first = dynamic_cast<EquipmentData*>(add(kSword));

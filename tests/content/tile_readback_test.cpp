@@ -1,10 +1,14 @@
-// Skeleton parts drawn from the tile set, read back from a drawn frame: the hero's clothes and head,
-// the wooden box, the mimic, a floor's fire pit and the werewolf's wolf form show the colours of the
-// tiles their manifests name, not a flat fill.
+// Skeleton parts and sheet frames drawn from the tile set, read back from a drawn frame: the hero's
+// clothes and head, the wooden box, the mimic, a floor's fire pit, the werewolf's wolf form, the
+// town's buildings and gate guard, a pet, the bag's attack icon and a floor's barrel and cart show
+// the colours of the tiles their manifests name (stacked and laid out as the manifests say), not a
+// flat fill.
 #include "Manifest.h"
 #include "TileSet.h"
 
 #include "cocos2d/scene/Scene.h"
+#include "cocos2d/sprite/Sprite.h"
+#include "cocos2d/sprite/SpriteFrameCache.h"
 #include "cocos2d/spine/spine-cocos2dx.h"
 #include "cocos2d/testing/TestDriver.h"
 
@@ -40,10 +44,28 @@ const Part kParts[] = {
     {"monster_box_a", "default", "head", "head", "head"},
     {"map1_obj_f_1", "map1", "flame", "flame", "flame"},
     {"wolf_front", "armour_03", "body", "body", "body"},
+    {"camp_warehouse", "default", "body", "body", "body"},   // a shop tile
+    {"camp_shop", "default", "body", "body", "body"},        // a street of four shops (a grid)
+    {"camp_vorn", "default", "body", "body", "body"},        // the gate over its floor (layers)
+    {"camp_vorn", "default", "guard", "guard", "guard"},
+    {"pet_demon_apostle_side", "default", "body", "body", "body"},
+    {"pet_ice_spirit_front", "default", "head", "head", "head"},
+};
+
+struct Frame {
+  const char* sheet;
+  const char* name;
+};
+
+const Frame kFrames[] = {
+    {"general_ui_symbol", "symbol_gaming_atk.png"},
+    {"game_ui_playerstate", "ui_icon_playerstate_money.png"},
+    {"map1_obj_f", "obj_barrel.png"},
+    {"map1_obj_f", "obj_cart.png"},
 };
 
 struct Region {
-  tools::TileRef tile;
+  tools::TilePicture tile;
   int width = 0;
   int height = 0;
 };
@@ -58,16 +80,75 @@ bool findRegion(const Part& part, Region& out)
     if (line.word(0) != "region" || line.word(1) != part.skin || line.word(2) != part.slot || line.word(3) != part.attachment) {
       continue;
     }
-    return tools::parseTileRef(line.option("tile"), out.tile) && tools::parseSize(line.word(4), out.width, out.height);
+    return tools::parseTilePicture(line.option("tile"), out.tile) && tools::parseSize(line.word(4), out.width, out.height);
+  }
+  return false;
+}
+
+// The frame line of the sheet manifest: its tiles and its size.
+bool findFrame(const Frame& frame, Region& out)
+{
+  const fs::path path = fs::path(std::getenv("VORN_RESOURCES")) / "manifests" / "sheets" / (std::string(frame.sheet) + ".sheet");
+  tools::Manifest manifest;
+  if (!manifest.load(path.string())) return false;
+  for (const tools::ManifestLine& line : manifest.lines()) {
+    if (line.word(0) != frame.name) continue;
+    return tools::parseTilePicture(line.option("tile"), out.tile) && tools::parseSize(line.word(1), out.width, out.height);
   }
   return false;
 }
 
 using Rgb = std::tuple<int, int, int>;
 
+constexpr float kScreen = 480.0f;
+constexpr float kCentre = kScreen / 2;
+
 bool near(const Rgb& a, const cocos2d::Color4B& b)
 {
   return std::abs(std::get<0>(a) - b.r) <= 10 && std::abs(std::get<1>(a) - b.g) <= 10 && std::abs(std::get<2>(a) - b.b) <= 10;
+}
+
+// The colours of the expected picture's opaque pixels.
+std::vector<Rgb> paletteOf(const tools::TileSet& tiles, const Region& region, const std::string& label)
+{
+  tools::Canvas expected;
+  std::string reason;
+  EXPECT_TRUE(tiles.drawPicture(region.tile, region.width, region.height, expected, reason)) << label << " " << reason;
+  std::vector<Rgb> palette;
+  for (int y = 0; y < expected.height(); ++y) {
+    for (int x = 0; x < expected.width(); ++x) {
+      const tools::Colour c = expected.pixel(x, y);
+      if (c.a == 255) palette.emplace_back(c.r, c.g, c.b);
+    }
+  }
+  return palette;
+}
+
+// The middle half of a picture drawn centred on the screen's centre: nearly every drawn pixel has a
+// colour of the tiles, and the tiles' detail shows in several of them.
+void expectTileColours(const cocos2d::testing::TestDriver& driver, const Region& region, const std::vector<Rgb>& palette,
+                       const std::string& label)
+{
+  const cocos2d::Vec2 centre(kCentre, kCentre);
+  int drawn = 0, matching = 0;
+  std::set<Rgb> seen;
+  for (int dy = -region.height / 4; dy <= region.height / 4; ++dy) {
+    for (int dx = -region.width / 4; dx <= region.width / 4; ++dx) {
+      const cocos2d::Color4B c = driver.readPixel(centre + cocos2d::Vec2(static_cast<float>(dx), static_cast<float>(dy)));
+      if (c.r == 0 && c.g == 0 && c.b == 0) continue;
+      ++drawn;
+      for (const Rgb& p : palette) {
+        if (near(p, c)) {
+          ++matching;
+          seen.insert({c.r / 16, c.g / 16, c.b / 16});
+          break;
+        }
+      }
+    }
+  }
+  EXPECT_GT(drawn, 0) << label << ": nothing drawn";
+  EXPECT_GE(matching * 10, drawn * 8) << label << ": " << matching << " of " << drawn << " pixels have tile colours";
+  EXPECT_GE(seen.size(), 4u) << label << ": the part looks flat";
 }
 
 TEST(TileReadBack, SkeletonPartsShowTheColoursOfTheirTiles)
@@ -75,21 +156,12 @@ TEST(TileReadBack, SkeletonPartsShowTheColoursOfTheirTiles)
   const fs::path tilesFolder = VORN_TILES_DIR;
   ASSERT_TRUE(fs::exists(tilesFolder / "player.png")) << "the tile set is not installed: run scripts/setup";
   const tools::TileSet tiles(tilesFolder.string());
-  cocos2d::testing::TestDriver driver(cocos2d::Size(320, 320), cocos2d::Size(320, 320));
+  cocos2d::testing::TestDriver driver(cocos2d::Size(kScreen, kScreen), cocos2d::Size(kScreen, kScreen));
   for (const Part& part : kParts) {
     const std::string label = std::string(part.skeleton) + " " + part.skin + " " + part.attachment;
     Region region;
     ASSERT_TRUE(findRegion(part, region)) << label << ": no region with a tile";
-    tools::Canvas expected;
-    std::string reason;
-    ASSERT_TRUE(tiles.draw(region.tile, region.width, region.height, expected, reason)) << label << " " << reason;
-    std::vector<Rgb> palette;
-    for (int y = 0; y < expected.height(); ++y) {
-      for (int x = 0; x < expected.width(); ++x) {
-        const tools::Colour c = expected.pixel(x, y);
-        if (c.a == 255) palette.emplace_back(c.r, c.g, c.b);
-      }
-    }
+    const std::vector<Rgb> palette = paletteOf(tiles, region, label);
     ASSERT_GT(palette.size(), 0u) << label;
 
     cocos2d::Scene* scene = cocos2d::Scene::create();
@@ -98,35 +170,41 @@ TEST(TileReadBack, SkeletonPartsShowTheColoursOfTheirTiles)
     ASSERT_NE(skeleton, nullptr) << label;
     ASSERT_TRUE(skeleton->setSkin(part.skin)) << label;
     skeleton->setToSetupPose();
-    skeleton->setPosition(cocos2d::Vec2(160.0f, 100.0f));
     scene->addChild(skeleton);
     driver.runWithScene(scene);
     driver.step(1);
     const spine::spBone* bone = skeleton->findBone(part.bone);
     ASSERT_NE(bone, nullptr) << label;
-    const cocos2d::Vec2 centre(160.0f + bone->worldX, 100.0f + bone->worldY);
+    // The part's bone on the screen's centre, wherever it stands in its skeleton.
+    skeleton->setPosition(cocos2d::Vec2(kCentre - bone->worldX, kCentre - bone->worldY));
+    driver.step(1);
+    expectTileColours(driver, region, palette, label);
+  }
+}
 
-    // The middle half of the region: nearly every drawn pixel has a colour of the tile, and the
-    // tile's detail shows in several of them.
-    int drawn = 0, matching = 0;
-    std::set<Rgb> seen;
-    for (int dy = -region.height / 4; dy <= region.height / 4; ++dy) {
-      for (int dx = -region.width / 4; dx <= region.width / 4; ++dx) {
-        const cocos2d::Color4B c = driver.readPixel(centre + cocos2d::Vec2(static_cast<float>(dx), static_cast<float>(dy)));
-        if (c.r == 0 && c.g == 0 && c.b == 0) continue;
-        ++drawn;
-        for (const Rgb& p : palette) {
-          if (near(p, c)) {
-            ++matching;
-            seen.insert({c.r / 16, c.g / 16, c.b / 16});
-            break;
-          }
-        }
-      }
-    }
-    EXPECT_GT(drawn, 0) << label << ": nothing drawn";
-    EXPECT_GE(matching * 10, drawn * 8) << label << ": " << matching << " of " << drawn << " pixels have tile colours";
-    EXPECT_GE(seen.size(), 4u) << label << ": the part looks flat";
+TEST(TileReadBack, SheetFramesShowTheColoursOfTheirTiles)
+{
+  const fs::path tilesFolder = VORN_TILES_DIR;
+  ASSERT_TRUE(fs::exists(tilesFolder / "gui.png")) << "the tile set is not installed: run scripts/setup";
+  const tools::TileSet tiles(tilesFolder.string());
+  cocos2d::testing::TestDriver driver(cocos2d::Size(kScreen, kScreen), cocos2d::Size(kScreen, kScreen));
+  for (const Frame& frame : kFrames) {
+    const std::string label = std::string(frame.sheet) + " " + frame.name;
+    Region region;
+    ASSERT_TRUE(findFrame(frame, region)) << label << ": no frame with a tile";
+    const std::vector<Rgb> palette = paletteOf(tiles, region, label);
+    ASSERT_GT(palette.size(), 0u) << label;
+    cocos2d::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(std::string(frame.sheet) + ".plist");
+    cocos2d::Sprite* sprite = cocos2d::Sprite::createWithSpriteFrameName(frame.name);
+    ASSERT_NE(sprite, nullptr) << label;
+    ASSERT_EQ(sprite->getContentSize().width, static_cast<float>(region.width)) << label;
+    ASSERT_EQ(sprite->getContentSize().height, static_cast<float>(region.height)) << label;
+    sprite->setPosition(kCentre, kCentre);
+    cocos2d::Scene* scene = cocos2d::Scene::create();
+    scene->addChild(sprite);
+    driver.runWithScene(scene);
+    driver.step(1);
+    expectTileColours(driver, region, palette, label);
   }
 }
 

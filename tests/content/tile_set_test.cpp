@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include <unistd.h>
 
@@ -52,6 +53,44 @@ TEST(TileReferences, ParseCellsAndPixelRectanglesAndRefuseTheRest)
   EXPECT_FALSE(tools::parseOpenSides("?1?00000x", open));
 }
 
+TEST(TilePictures, ParseLayersAndGridsAndRefuseTheRest)
+{
+  struct Case {
+    const char* text;
+    bool ok;
+    int columns, rows;
+    std::vector<size_t> layers;  // tiles per cell
+  };
+  const Case cases[] = {
+      {"wall.png:1,2", true, 1, 1, {1}},
+      {"wall.png:1,2+feat.png@0,0,16,16", true, 1, 1, {2}},
+      {"[2x2]wall.png:0,0;.;floor.png:1,1+feat.png:2,2;wall.png:3,3", true, 2, 2, {1, 0, 2, 1}},
+      {"[3x1]a.png:0,0;a.png:1,0", false, 0, 0, {}},     // too few cells
+      {"[1x1]a.png:0,0;a.png:1,0", false, 0, 0, {}},     // too many
+      {"[2x1].;.", false, 0, 0, {}},                     // nothing drawn
+      {"[0x1]a.png:0,0", false, 0, 0, {}},
+      {"[2x]a.png:0,0;a.png:0,0", false, 0, 0, {}},
+      {"[2x1a.png:0,0;a.png:0,0", false, 0, 0, {}},
+      {"a.png:0,0+", false, 0, 0, {}},
+      {"a.png:0,0+../b.png:0,0", false, 0, 0, {}},
+      {"[1x1]a.png:0,0;", false, 0, 0, {}},
+  };
+  for (const Case& c : cases) {
+    tools::TilePicture picture;
+    ASSERT_EQ(tools::parseTilePicture(c.text, picture), c.ok) << c.text;
+    if (!c.ok) continue;
+    EXPECT_EQ(picture.columns, c.columns) << c.text;
+    EXPECT_EQ(picture.rows, c.rows) << c.text;
+    ASSERT_EQ(picture.cells.size(), c.layers.size()) << c.text;
+    for (size_t i = 0; i < c.layers.size(); ++i) EXPECT_EQ(picture.cells[i].size(), c.layers[i]) << c.text << " cell " << i;
+  }
+  tools::TilePicture picture;
+  ASSERT_TRUE(tools::parseTilePicture("[1x2]floor.png:3,4;floor.png@5,6,7,8", picture));
+  EXPECT_EQ(picture.cells[0][0].x, 3 * 32);
+  EXPECT_EQ(picture.cells[0][0].y, 4 * 32);
+  EXPECT_EQ(picture.cells[1][0].height, 8);
+}
+
 // A fixture picture: cell (0,0) red wall, cell (1,0) green ground.
 class WallPieces : public ::testing::Test {
  protected:
@@ -91,6 +130,52 @@ TEST_F(WallPieces, TheGroundShowsAlongOpenSidesAndCornersOnly)
   EXPECT_FALSE(isGround(40, 40)) << "centre";
 }
 
+// A grid lays its cells out row by row, each tile scaled to its cell, and a layer's clear pixels
+// let the one under it show.
+TEST_F(WallPieces, AGridOfLayeredCellsDrawsEachCellInItsPlace)
+{
+  {
+    tools::Canvas half(32, 32);
+    half.fillRect(0, 0, 16, 32, {0, 0, 200, 255});  // the right half stays clear
+    ASSERT_TRUE(half.savePng((folder / "half.png").string()));
+  }
+  const tools::TileSet tiles(folder.string());
+  tools::TilePicture picture;
+  ASSERT_TRUE(tools::parseTilePicture("[2x2]fixture.png:0,0;fixture.png:1,0+half.png:0,0;.;fixture.png:1,0", picture));
+  tools::Canvas out;
+  std::string reason;
+  ASSERT_TRUE(tiles.drawPicture(picture, 40, 30, out, reason)) << reason;
+  ASSERT_EQ(out.width(), 40);
+  ASSERT_EQ(out.height(), 30);
+  struct Probe {
+    int x, y;
+    uint8_t r, g, b, a;
+  };
+  const Probe probes[] = {
+      {0, 0, 200, 0, 0, 255},     // top left: red
+      {19, 14, 200, 0, 0, 255},   // its last pixel
+      {20, 0, 0, 0, 200, 255},    // top right, left half: blue over green
+      {29, 14, 0, 0, 200, 255},
+      {30, 0, 0, 200, 0, 255},    // top right, right half: the green under the clear half
+      {39, 14, 0, 200, 0, 255},
+      {0, 15, 0, 0, 0, 0},        // bottom left: an empty cell
+      {19, 29, 0, 0, 0, 0},
+      {20, 15, 0, 200, 0, 255},   // bottom right: green
+      {39, 29, 0, 200, 0, 255},
+  };
+  for (const Probe& p : probes) {
+    const tools::Colour c = out.pixel(p.x, p.y);
+    EXPECT_EQ(c.a, p.a) << p.x << "," << p.y;
+    if (p.a == 0) continue;
+    EXPECT_EQ(c.r, p.r) << p.x << "," << p.y;
+    EXPECT_EQ(c.g, p.g) << p.x << "," << p.y;
+    EXPECT_EQ(c.b, p.b) << p.x << "," << p.y;
+  }
+  ASSERT_TRUE(tools::parseTilePicture("fixture.png:0,0+fixture.png:5,0", picture));
+  EXPECT_FALSE(tiles.drawPicture(picture, 8, 8, out, reason));
+  EXPECT_NE(reason.find("outside"), std::string::npos);
+}
+
 TEST_F(WallPieces, AMissingPictureOrARectangleOutsideItIsRefusedWithAReason)
 {
   const tools::TileSet tiles(folder.string());
@@ -123,13 +208,17 @@ TEST(TileReferences, EveryManifestTileResolvesInTheInstalledTileSet)
       for (const char* key : {"tile", "under"}) {
         const std::string text = line.option(key);
         if (text.empty()) continue;
-        tools::TileRef ref;
-        ASSERT_TRUE(tools::parseTileRef(text, ref)) << entry.path() << ":" << line.number;
-        tools::Canvas out;
-        std::string reason;
-        EXPECT_TRUE(tiles.draw(ref, 4, 4, out, reason)) << entry.path() << ":" << line.number << " " << reason;
-        ++references;
-        skeletonReferences += kind == ".skel";
+        tools::TilePicture picture;
+        ASSERT_TRUE(tools::parseTilePicture(text, picture)) << entry.path() << ":" << line.number;
+        for (const auto& cell : picture.cells) {
+          for (const tools::TileRef& ref : cell) {
+            tools::Canvas out;
+            std::string reason;
+            EXPECT_TRUE(tiles.draw(ref, 4, 4, out, reason)) << entry.path() << ":" << line.number << " " << reason;
+            ++references;
+            skeletonReferences += kind == ".skel";
+          }
+        }
       }
     }
   }

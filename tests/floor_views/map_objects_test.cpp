@@ -89,10 +89,13 @@ TEST_F(MapObjectsTest, ObjectsArePlacedByKindSizeAndOffset)
   EXPECT_EQ(torch->getLocalZOrder(), static_cast<int>(100000 - centreOf(6, 6).y));
   EXPECT_EQ(layer->getObjectNodeAt(Vec2(7, 3)), nullptr);
 
-  // Read back: the barrel's brown stands on its cell, above the floor piece (off its caption).
-  const cocos2d::Color4B barrel = driver.readPixel(centreOf(2, 2) + Vec2(-20, 25));
-  EXPECT_NEAR(barrel.r, 0x79, 12);
-  EXPECT_NEAR(barrel.b, 0x48, 12);
+  // The barrel fills its cell and the cart its two, so both sit on the cell grid; read back, the
+  // barrel's cell no longer shows the bare floor piece.
+  EXPECT_EQ(layer->getObjectNodeAt(Vec2(2, 2))->getSprite()->getContentSize(), cocos2d::Size(kTile, kTile));
+  EXPECT_EQ(layer->getObjectNodeAt(Vec2(4, 2))->getSprite()->getContentSize(), cocos2d::Size(2 * kTile, kTile));
+  const cocos2d::Color4B barrel = driver.readPixel(centreOf(2, 2) + Vec2(0, -10));
+  const cocos2d::Color4B bare = driver.readPixel(centreOf(3, 3) + Vec2(0, -10));
+  EXPECT_NE(barrel, bare);
 }
 
 TEST_F(MapObjectsTest, WithoutAnObjectSheetPicturesStayOutOfTheView)

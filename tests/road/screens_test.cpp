@@ -465,6 +465,13 @@ TEST_P(ScreenshotTest, StartScreenAndTownAreSaved)
   road.driver().step(30);
   road.expectCleanScreen("start screen", RoadDriver::startScreenExpect());
   EXPECT_TRUE(road.driver().saveFrame(folder + "start_" + code + ".png"));
+  // The game's name in the title font, in the language, over the upper half of the picture.
+  auto* title = dynamic_cast<Label*>(road.driver().findNode("TitleLabel"));
+  ASSERT_NE(title, nullptr);
+  EXPECT_TRUE(title->isVisible());
+  EXPECT_EQ(title->getString(), LocalString::getLocalString("730020"));
+  EXPECT_EQ(title->getBMFontFilePath(), "font_title.fnt");
+  EXPECT_GT(title->getBoundingBox().getMinY(), Director::getInstance()->getWinSize().height / 2);
   if (road.driver().findNode("PrivacyConsent")) {
     ASSERT_TRUE(road.tap("ConfirmButton"));
   }
@@ -481,6 +488,7 @@ TEST_P(ScreenshotTest, StartScreenAndTownAreSaved)
   if (newHero) {
     ASSERT_TRUE(road.waitFor("CreateCharacter", 1));
     road.driver().step(30);
+    EXPECT_FALSE(title->isVisible()) << "the creation's heading takes the title's place";
     road.expectCleanScreen("hero creation");
     EXPECT_TRUE(road.driver().saveFrame(folder + "creation_" + code + ".png"));
     ASSERT_TRUE(road.tap("ConfirmButton"));

@@ -124,11 +124,11 @@ Canvas FramePainter::paint(const FrameLook& look) const
   } else {
     canvas.fillShape(look.colour, cx, cy, shapeCoverage(look.shape, hw, hh));
   }
-  drawCaption(canvas, look);
+  writeCaption(canvas, look);
   return canvas;
 }
 
-void FramePainter::drawCaption(Canvas& canvas, const FrameLook& look) const
+void FramePainter::writeCaption(Canvas& canvas, const FrameLook& look) const
 {
   if (look.caption.empty()) {
     return;

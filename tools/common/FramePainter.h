@@ -29,9 +29,10 @@ class FramePainter {
   // "N" or "left,top,right,bottom"; false when malformed or wider than the picture.
   static bool parseMargin(const std::string& text, FrameLook& look);
   Canvas paint(const FrameLook& look) const;
+  // Writes the look's caption centred over the canvas.
+  void writeCaption(Canvas& canvas, const FrameLook& look) const;
 
  private:
-  void drawCaption(Canvas& canvas, const FrameLook& look) const;
   std::string _captionFont;
 };
 

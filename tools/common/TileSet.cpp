@@ -55,6 +55,72 @@ bool parseTileRef(const std::string& text, TileRef& out)
   return true;
 }
 
+namespace {
+
+bool parseStack(const std::string& text, std::vector<TileRef>& out)
+{
+  if (text == ".") {
+    return true;
+  }
+  size_t at = 0;
+  while (true) {
+    const size_t end = text.find('+', at);
+    TileRef ref;
+    if (!parseTileRef(text.substr(at, end == std::string::npos ? std::string::npos : end - at), ref)) {
+      return false;
+    }
+    out.push_back(ref);
+    if (end == std::string::npos) {
+      return true;
+    }
+    at = end + 1;
+  }
+}
+
+}  // namespace
+
+bool parseTilePicture(const std::string& text, TilePicture& out)
+{
+  out = TilePicture{};
+  std::string cells = text;
+  if (!text.empty() && text[0] == '[') {
+    const size_t close = text.find(']');
+    const size_t by = text.find('x');
+    if (close == std::string::npos || by == std::string::npos || by > close) {
+      return false;
+    }
+    const std::string columns = text.substr(1, by - 1);
+    const std::string rows = text.substr(by + 1, close - by - 1);
+    for (const std::string* part : {&columns, &rows}) {
+      if (part->empty() || part->size() > 2 || part->find_first_not_of("0123456789") != std::string::npos) {
+        return false;
+      }
+    }
+    out.columns = std::stoi(columns);
+    out.rows = std::stoi(rows);
+    if (out.columns == 0 || out.rows == 0) {
+      return false;
+    }
+    cells = text.substr(close + 1);
+  }
+  size_t at = 0;
+  while (true) {
+    const size_t end = cells.find(';', at);
+    out.cells.emplace_back();
+    if (!parseStack(cells.substr(at, end == std::string::npos ? std::string::npos : end - at), out.cells.back())) {
+      return false;
+    }
+    if (end == std::string::npos) {
+      break;
+    }
+    at = end + 1;
+  }
+  const size_t wanted = static_cast<size_t>(out.columns) * static_cast<size_t>(out.rows);
+  bool any = false;
+  for (const auto& cell : out.cells) any = any || !cell.empty();
+  return out.cells.size() == wanted && any;
+}
+
 bool parseOpenSides(const std::string& text, bool open[9])
 {
   if (text.size() != 9) {
@@ -100,6 +166,28 @@ bool TileSet::draw(const TileRef& ref, int width, int height, Canvas& out, std::
     for (int col = 0; col < width; ++col) {
       const Colour pixel = source->pixel(ref.x + col * ref.width / width, ref.y + row * ref.height / height);
       out.blend(col, row, pixel, 1.0f);
+    }
+  }
+  return true;
+}
+
+bool TileSet::drawPicture(const TilePicture& picture, int width, int height, Canvas& out, std::string& reason) const
+{
+  out = Canvas(width, height);
+  for (int row = 0; row < picture.rows; ++row) {
+    for (int column = 0; column < picture.columns; ++column) {
+      const int left = column * width / picture.columns, right = (column + 1) * width / picture.columns;
+      const int top = row * height / picture.rows, bottom = (row + 1) * height / picture.rows;
+      if (right <= left || bottom <= top) {
+        continue;
+      }
+      for (const TileRef& ref : picture.cells[static_cast<size_t>(row * picture.columns + column)]) {
+        Canvas layer;
+        if (!draw(ref, right - left, bottom - top, layer, reason)) {
+          return false;
+        }
+        out.draw(layer, left, top);
+      }
     }
   }
   return true;

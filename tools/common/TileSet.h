@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace tools {
 
@@ -15,6 +16,17 @@ struct TileRef {
 
 // "sheet.png:col,row" (a cell of the 32x32 grid) or "sheet.png@x,y,w,h" (pixels); false when malformed.
 bool parseTileRef(const std::string& text, TileRef& out);
+
+// A picture made of tiles: a grid of columns x rows cells, each a stack of tiles drawn bottom first
+// (an empty stack leaves the cell clear).
+struct TilePicture {
+  int columns = 1, rows = 1;
+  std::vector<std::vector<TileRef>> cells;  // row by row from the top
+};
+
+// "ref", "ref+ref..." (layers over the whole picture) or "[CxR]cell;cell;..." with C*R cells, each
+// "ref+ref..." or "." for none; false when malformed.
+bool parseTilePicture(const std::string& text, TilePicture& out);
 
 // Which sides and corners of a wall piece face open ground: nine characters NW N NE / W C E / SW S SE,
 // '1' open, '0' or '?' closed; false when malformed.
@@ -30,6 +42,8 @@ class TileSet {
   // The tile scaled nearest-neighbour to width x height; false with a reason when its sheet is
   // missing or the rectangle lies outside it.
   bool draw(const TileRef& ref, int width, int height, Canvas& out, std::string& reason) const;
+  // Each cell's tiles scaled to the cell and drawn over each other; false with a reason as draw().
+  bool drawPicture(const TilePicture& picture, int width, int height, Canvas& out, std::string& reason) const;
   // A wall piece: the floor tile under the wall tile, the floor showing in a strip along every
   // open side and a square in every open corner.
   bool drawWall(const TileRef& wall, const TileRef& floor, const bool open[9], int width, int height, Canvas& out,

@@ -69,7 +69,7 @@ struct SheetFrame {
   FrameLook look;
   std::string textId;  // the caption comes from the text table when set
   bool tiled = false;  // drawn from the tile set when it is installed
-  TileRef tile;
+  TilePicture tile;
   bool wall = false;  // a wall piece over the under tile
   TileRef under;
   bool open[9] = {};
@@ -84,14 +84,17 @@ bool readTile(const Manifest& manifest, const ManifestLine& line, SheetFrame& fr
   if (tile.empty()) {
     return (under.empty() && open.empty()) || manifest.fail(line, "under= and open= need a tile=");
   }
-  if (!parseTileRef(tile, frame.tile)) {
-    return manifest.fail(line, "tile is sheet.png:col,row or sheet.png@x,y,w,h");
+  if (!parseTilePicture(tile, frame.tile)) {
+    return manifest.fail(line, "tile is sheet.png:col,row or sheet.png@x,y,w,h, layers joined by +, or [CxR] and C*R cells joined by ;");
   }
   frame.tiled = true;
   if (under.empty() && open.empty()) {
     return true;
   }
   frame.wall = true;
+  if (frame.tile.cells.size() != 1 || frame.tile.cells[0].size() != 1) {
+    return manifest.fail(line, "a wall piece is one tile");
+  }
   return (parseTileRef(under, frame.under) && parseOpenSides(open, frame.open)) ||
          manifest.fail(line, "a wall piece has under=<tile> and open= nine characters of 0, 1 and ?");
 }
@@ -171,8 +174,8 @@ bool writeSheet(const std::string& manifestPath, const SheetSettings& settings, 
     if (frame.tiled && tiles.installed()) {
       Canvas picture;
       std::string reason;
-      const bool drawn = frame.wall ? tiles.drawWall(frame.tile, frame.under, frame.open, look.width, look.height, picture, reason)
-                                    : tiles.draw(frame.tile, look.width, look.height, picture, reason);
+      const bool drawn = frame.wall ? tiles.drawWall(frame.tile.cells[0][0], frame.under, frame.open, look.width, look.height, picture, reason)
+                                    : tiles.drawPicture(frame.tile, look.width, look.height, picture, reason);
       if (!drawn) {
         std::fprintf(stderr, "%s: %s: %s\n", manifestPath.c_str(), frame.name.c_str(), reason.c_str());
         return false;

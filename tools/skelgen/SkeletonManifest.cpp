@@ -100,8 +100,8 @@ bool SkeletonManifest::readAttachment(const ManifestLine& line, bool boundingBox
     }
     const std::string tile = line.option("tile");
     attachment.tiled = !tile.empty();
-    if (attachment.tiled && !parseTileRef(tile, attachment.tile)) {
-      return _manifest.fail(line, "tile is sheet.png:col,row or sheet.png@x,y,w,h");
+    if (attachment.tiled && !parseTilePicture(tile, attachment.tile)) {
+      return _manifest.fail(line, "tile is sheet.png:col,row or sheet.png@x,y,w,h, layers joined by +, or [CxR] and C*R cells joined by ;");
     }
   }
   for (const SkeletonAttachment& other : attachments) {

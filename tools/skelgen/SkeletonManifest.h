@@ -30,8 +30,8 @@ struct SkeletonAttachment {
   FrameLook look;  // size for both kinds; picture only for regions
   std::string textId;  // the caption comes from the text table, per language, when set
   int scale = 1;       // the picture is drawn at 1/scale of the size and stretched back when shown
-  bool tiled = false;  // drawn from this tile of the tile set when it is installed
-  TileRef tile;
+  bool tiled = false;  // drawn from these tiles of the tile set when it is installed
+  TilePicture tile;
   // Region name in the atlas: the attachment name in the default skin, "<skin>/<name>" in others.
   std::string regionName() const { return skin == "default" ? name : skin + "/" + name; }
 };
@@ -55,7 +55,8 @@ struct SkeletonClip {
 //   bone <name> [parent=<bone>] [x=] [y=] [rotation=]        (the first bone is the root)
 //   slot <name> bone=<bone> [attachment=<name>]
 //   region <skin> <slot> <name> <WxH> <#colour> [shape=] [caption=|text=<id>] [scale=<n>]
-//                              [tile=<sheet.png:col,row|sheet.png@x,y,w,h>]
+//                              [tile=<sheet.png:col,row|sheet.png@x,y,w,h>, layers joined by +,
+//                               or [CxR]cell;cell;... a grid of them]   (a caption is written over the tiles)
 //   box <skin> <slot> <name> <WxH>                           (bounding box)
 //   event <name> [int=] [float=] [string=]
 //   animation <name> <seconds> [events=<event>@<fraction>,...] [tint=<rrggbbaa>]

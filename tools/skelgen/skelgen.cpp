@@ -4,7 +4,8 @@
 // into every language folder with that language's text (the output folder keeps the English one).
 // A region with scale=<n> is drawn at 1/n of its size; the runtime stretches it back.
 // A region with tile=<ref> is that tile scaled nearest-neighbour to the region (at 1/n with scale=)
-// when --tiles names the tile set's folder; without it the placeholder is drawn.
+// when --tiles names the tile set's folder; without it the placeholder is drawn. Tiles joined by +
+// are drawn over each other, "[CxR]cell;..." lays them out in a grid; a text= is written over them.
 // Every animation turns the bones a little and back over its duration, so it lasts exactly that
 // long, and fires its events at the given fractions of it.
 #include "SheetPacker.h"
@@ -273,6 +274,9 @@ std::string atlasText(const std::string& page, const SheetPacker& packer)
   return out.str();
 }
 
+// Height of the band a tile region's text is written on, in points.
+constexpr int kTextBand = 96;
+
 // The picture of one region: its tile, or its text in the language, drawn at 1/scale of its size.
 bool paintRegion(const SkeletonAttachment& a, const FramePainter& painter, const TileSet& tiles,
                  const TextTable* texts, size_t language, const std::string& manifestPath, Canvas& out)
@@ -295,9 +299,15 @@ bool paintRegion(const SkeletonAttachment& a, const FramePainter& painter, const
   }
   if (a.tiled && tiles.installed()) {
     std::string reason;
-    if (!tiles.draw(a.tile, look.width, look.height, out, reason)) {
+    if (!tiles.drawPicture(a.tile, look.width, look.height, out, reason)) {
       std::fprintf(stderr, "%s: %s: %s\n", manifestPath.c_str(), a.name.c_str(), reason.c_str());
       return false;
+    }
+    if (!a.textId.empty()) {
+      // The text sits on a band along the bottom, so a tall picture keeps its middle in view.
+      FrameLook band = look;
+      band.margin[1] = std::max(0, look.height - kTextBand / a.scale);
+      painter.writeCaption(out, band);
     }
     return true;
   }

@@ -45,6 +45,9 @@ TILES = {
     "role_npc_ghostisland_ghost": "player.png@603,1510,24,22",
     "map_angellight": "feat.png@983,224,32,32",
     "role_npc_ruins_exploration_door": "feat.png@887,224,32,32",
+    "map_magicdesk": "feat.png:12,12",
+    "role_npc_mysterious_explorer": "player.png@178,1446,29,32",
+    "dreamvorn_smithy": "player.png@393,1446,29,32",
 }
 for a in (1, 2):
     for b in range(1, 6):

@@ -28,13 +28,13 @@ SKELETONS = os.path.join(ROOT, "manifests", "skeletons")
 LEVELS = 30
 
 PETS = {
-    101: dict(spine="pet_fluffy_fox", speed=1.2, beans=3, element=None, colour="#ff8a65",
+    101: dict(spine="pet_fluffy_fox", speed=1.2, beans=3, element=None, colour="#ff8a65", tile=(832, 694),
               skills=[1001, 1002, 1003, 1005, 1035], name="906000"),
-    102: dict(spine="pet_ice_spirit", speed=1.0, beans=3, element="water", colour="#4fc3f7",
+    102: dict(spine="pet_ice_spirit", speed=1.0, beans=3, element="water", colour="#4fc3f7", tile=(160, 1030),
               skills=[1011, 1012, 1013, 1015, 1145], name="906001"),
-    104: dict(spine="pet_arson_candle", speed=1.1, beans=4, element="fire", colour="#ffb74d",
+    104: dict(spine="pet_arson_candle", speed=1.1, beans=4, element="fire", colour="#ffb74d", tile=(320, 1030),
               skills=[1031, 1032, 1033, 1035, 1145], name="906002"),
-    113: dict(spine="pet_demon_apostle", speed=1.3, beans=3, element="dark", colour="#9575cd",
+    113: dict(spine="pet_demon_apostle", speed=1.3, beans=3, element="dark", colour="#9575cd", tile=(960, 646),
               skills=[1131, 1001, 1002, 1005, 1035], name="906003"),
 }
 
@@ -81,6 +81,11 @@ SKINS = {
     "10102": (101, "night", "910101", 3, 90017, "#5c6bc0"),
     "10201": (102, "frost", "910102", 4, 90017, "#e1f5fe"),
 }
+# The figure each pet and skin draws: the top-left corner of a 32x32 creature of the tile set's
+# player.png (a fox, an ice beast, a fire vortex, a winged demon; a hound and a grey wolf for the
+# fox's autumn and night coats, a frost wolf for the frost skin).
+SKIN_TILES = {"autumn": (864, 694), "night": (960, 694), "frost": (992, 694)}
+TRANSFORM_TILE = (928, 646)
 DESCRIPTIONS = {101: "910030", 102: "910031", 104: "910032", 113: "910033"}
 OBTAIN_HINTS = {101: "910040", 102: "910041", 104: "910042", 113: "910043"}
 STORY_LINES = ["910020", "910021"]
@@ -141,15 +146,23 @@ ANIMATIONS = [
 ]
 
 
-def view_manifest(name, colour, view, demon=False, skins=()):
+def figure_tiles(corner):
+    """The creature split between the head and body slots: the body its lower part at the body's size
+    (2 x 2.67 points a pixel), the head the middle of its upper part at the same scale."""
+    x, y = corner
+    return "player.png@%d,%d,20,13" % (x + 6, y + 4), "player.png@%d,%d,32,18" % (x, y + 14)
+
+
+def view_manifest(name, colour, view, demon=False, skins=(), tile=None):
     lines = ["# A pet seen from the %s: body and head, its walk, idle, fight and skill animations." % view,
              "size 96x104", "bone root", "bone body parent=root y=34", "bone head parent=body y=34",
              "slot mount_bottom bone=root", "slot body bone=body attachment=body", "slot head bone=head attachment=head",
              "slot mount_center bone=body"]
     shape = "star" if demon else "circle"
     for skin, skin_colour in [("default", colour), ("normal", colour)] + list(skins):
-        lines.append('region %s body body 64x48 %s shape=%s caption=" "' % (skin, skin_colour, shape))
-        lines.append('region %s head head 40x34 %s shape=circle caption=" "' % (skin, colour))
+        head, body = figure_tiles(SKIN_TILES.get(skin, tile))
+        lines.append('region %s body body 64x48 %s shape=%s caption=" " tile=%s' % (skin, skin_colour, shape, body))
+        lines.append('region %s head head 40x34 %s shape=circle caption=" " tile=%s' % (skin, colour, head))
     steps = {"back": ("pet_move_left", "pet_move_right"), "front": ("hero_move_left", "hero_move_right"),
              "side": ("pet_move_left", "pet_move_right")}[view]
     events = list(steps) + ["attack_event_hurt", "pet_attack_sound", "pet_attack1_sound", "pet_attack2_sound",
@@ -206,9 +219,9 @@ def main():
         skins = [(v[1], v[5]) for v in SKINS.values() if v[0] == pid]
         for view in ("back", "front", "side"):
             write_text(os.path.join(SKELETONS, "%s_%s.skel" % (pet["spine"], view)),
-                       view_manifest(pet["spine"], pet["colour"], view, skins=skins))
+                       view_manifest(pet["spine"], pet["colour"], view, skins=skins, tile=pet["tile"]))
     write_text(os.path.join(SKELETONS, "pet_demon_apostle_transform_side.skel"),
-               view_manifest("pet_demon_apostle_transform", "#4a148c", "side", demon=True))
+               view_manifest("pet_demon_apostle_transform", "#4a148c", "side", demon=True, tile=TRANSFORM_TILE))
     for name, animations in EFFECTS.items():
         write_text(os.path.join(SKELETONS, name + ".skel"), effect_manifest(name, animations))
 

@@ -3,9 +3,14 @@
 names them, so the art a player meets on a floor, in a fight or in the bag can be checked.
 
   python3 tools/tiles/placeholders.py [--all] [NAME-PREFIX ...]
+  python3 tools/tiles/placeholders.py --check [--manifests DIR]
 
 Without prefixes it looks at the floor, fight and bag pictures: monster, treasure, trap, hero,
 map object and floor NPC skeletons and the icon sheets. --all lists every placeholder of every manifest.
+--check compares every placeholder with the allowed ones of placeholders_allowed.txt beside the
+manifests ("<manifest> <picture> <reason>" a line): it names each placeholder that is not allowed, each
+allowed one that is no longer a placeholder and each without a reason, and ends with status 1 when
+there is any. --manifests reads another folder of manifests (and its allowed list).
 """
 import os
 import re
@@ -20,11 +25,14 @@ DUNGEON_SHEETS = ('general_icon_equipment', 'general_icon_item', 'general_icon_m
                   'dungeon_placeholders')
 
 
-def placeholders(select):
+ALLOWED = 'placeholders_allowed.txt'
+
+
+def placeholders(select, manifests=MANIFESTS):
     """(manifest, picture) pairs without a tile; a skeleton picture is "skeleton:skin/slot/name"."""
     out = []
     for kind in ('sheets', 'skeletons'):
-        folder = os.path.join(MANIFESTS, kind)
+        folder = os.path.join(manifests, kind)
         for name in sorted(os.listdir(folder)):
             stem, ext = os.path.splitext(name)
             if ext not in ('.sheet', '.skel') or not select(kind, stem):
@@ -59,7 +67,41 @@ def read_sources():
     return sources
 
 
+def read_allowed(path):
+    """(manifest, picture) -> reason of the allowed list; blank lines and '#' lines are skipped."""
+    allowed = {}
+    with open(path, encoding='utf-8') as listed:
+        for line in listed:
+            words = line.split(None, 2)
+            if not words or words[0].startswith('#'):
+                continue
+            allowed[(words[0], words[1] if len(words) > 1 else '')] = words[2].strip() if len(words) > 2 else ''
+    return allowed
+
+
+def check(manifests):
+    found = placeholders(lambda kind, stem: True, manifests)
+    allowed = read_allowed(os.path.join(manifests, ALLOWED))
+    faults = ['not allowed: %s %s' % pair for pair in found if pair not in allowed]
+    present = set(found)
+    faults += ['no longer a placeholder, drop it: %s %s' % pair for pair in allowed if pair not in present]
+    faults += ['no reason: %s %s' % pair for pair, reason in allowed.items() if pair in present and not reason]
+    for fault in faults:
+        print(fault)
+    print('%d placeholders, %d allowed, %d faults' % (len(found), len(allowed), len(faults)), file=sys.stderr)
+    return 1 if faults else 0
+
+
 def main(argv):
+    if '--check' in argv:
+        manifests = MANIFESTS
+        if '--manifests' in argv:
+            at = argv.index('--manifests')
+            if at + 1 >= len(argv):
+                print('--manifests needs a folder', file=sys.stderr)
+                return 2
+            manifests = argv[at + 1]
+        return check(manifests)
     every = '--all' in argv
     prefixes = tuple(a for a in argv if not a.startswith('--'))
 
