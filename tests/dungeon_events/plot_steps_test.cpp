@@ -3,6 +3,7 @@
 #include "EventTestSupport.h"
 
 #include "state/GameController.h"
+#include "ui/SceneRoute.h"
 
 using namespace eventtest;
 using statetest::queryValue;
@@ -247,3 +248,22 @@ TEST_F(PlotSteps, TheGameHostPaysGoldToTheRunsOwnMode)
 }
 
 }  // namespace
+
+TEST_F(PlotSteps, TheGameHostClearsTheSurveyAndLeavesForTheGhostHubOrTheTown)
+{
+  events()->setHost(nullptr);
+  std::vector<int> routes;
+  SceneRoute::install([&routes](int type) -> cocos2d::Scene* {
+    routes.push_back(type);
+    return nullptr;
+  });
+  const auto survey = [] { return queryValue("select COL_NAME_PELMORA_INVESTIGATION from table_GameController"); };
+  ASSERT_EQ(survey(), "1");
+  run({112}, {0});
+  EXPECT_EQ(survey(), "0");
+  run({150}, {0});
+  EXPECT_EQ(game()->getCurrentFloor(), 200000);
+  run({151}, {0});
+  EXPECT_EQ(routes, (std::vector<int>{9, 4}));
+  SceneRoute::install(nullptr);
+}
