@@ -387,3 +387,50 @@ TEST_F(SkillFightTest, TheFireSwordAndThePoisonBurstStrikeAtTheirEffectsHurtEven
     EXPECT_EQ(mount->getChildrenCount(), effects) << c.what << ": the effect removed itself";
   }
 }
+
+TEST_F(NagaFightTest, TheSelfCostNeverTakesTheLastHitPoint)
+{
+  // 370: K = max hp x 40 / 100, at most health - 1; then G goes to the hero's buffs.
+  battletest::putRows({{5000397, battletest::Row(0, 0, 0, 0, {370}, {40})}});
+  nagaSkill->setBuffId("5000397");
+  placeActors(5000, 8, 10);
+  hero->handleAttack(fightCell, 2, monster);
+  const int k = hero->getMaxHp() * 40 / 100;
+  ASSERT_GT(k, 2);
+  struct Case {
+    int hp;
+    int left;
+  };
+  // Nothing else moves the hero's health meanwhile.
+  HeroManager::getInstance()->getUseData()->reply_hp = 0;
+  monster->freeze(1000.0f);
+  for (const Case& c : {Case{k + 1, 1}, Case{k, 1}, Case{1, 1}, Case{k + 10, 10}}) {
+    HeroManager::getInstance()->nowHp = c.hp;
+    ASSERT_TRUE(hero->useSkill(6102, true, true));
+    stepUntil([&] { return !hero->isSkillAttack(); }, 300);
+    EXPECT_EQ(HeroManager::getInstance()->nowHp, c.left) << "health " << c.hp;
+    EXPECT_NE(VornBuffManager::getInstance()->findBuff(5000397), nullptr);
+  }
+}
+
+TEST_F(SkillFightTest, TheMonstersDamageDiscountStopsAtSeventyPercent)
+{
+  placeActors(5000, 1, 1);
+  FightScene::setHero(hero);
+  hero->handleAttack(fightCell, 2, monster);
+  // The hero's own blows are kept out.
+  hero->pauseForEvent();
+  struct Case {
+    int discount;
+    int taken;  // of a blow of 100
+  };
+  for (const Case& c : {Case{50, 50}, Case{70, 30}, Case{90, 30}}) {
+    VornBuffManager* buffs = VornBuffManager::getInstance();
+    buffs->clearMonsterBuffs();
+    battletest::putRows({{5000398, battletest::Row(0, 0, 0, 0, {310}, {c.discount})}});
+    buffs->addMonsterBuff(5000398);
+    const int hp = monster->getHp();
+    ASSERT_EQ(monster->beAttack(100, RoleBase::kNoDamage, 1, 0, false), 4);
+    EXPECT_EQ(hp - monster->getHp(), c.taken) << "discount " << c.discount;
+  }
+}

@@ -38,6 +38,7 @@ TEST_F(PlotSteps, HealthAndManaFollowTheirFloors)
   const Case cases[] = {
       {43, -50, 30, 50, 1, 50, "a loss of 43 never takes the last point"},
       {43, -50, 1, 50, 1, 50, "at 1 health nothing happens"},
+      {43, -50, 50, 50, 1, 50, "a loss equal to the health leaves 1"},
       {43, -50, 80, 50, 30, 50, "a loss short of the health is taken whole"},
       {43, 20, 50, 50, 70, 50, "a gain heals"},
       {44, -20, 50, 5, 50, 0, "mana ends at 0 at the lowest"},
