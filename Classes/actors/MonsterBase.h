@@ -170,6 +170,11 @@ class MonsterBase : public RoleBase, public BattleMonster {
   void attackUpdate(float dt);
   bool isAttacking() const { return _isAttacking; }
   int getAttackState() const { return _attackState; }
+  // An AI skill condition ("type" or "type,param") for the fought hero; 105 and 106 reset their
+  // counter when they qualify.
+  bool conditionQualifies(const std::string& condition);
+  int getHurtCount() const { return _hurtCount; }
+  int getHurtCountForSkill() const { return _hurtCountForSkill; }
   const std::map<std::string, MonsterSkillData>& getMonsterSkills() const { return _monsterSkills; }
   // Pays out, drops, plays "dead" and leaves the floor after kRemoveDelay.
   void actDead();
@@ -211,7 +216,6 @@ class MonsterBase : public RoleBase, public BattleMonster {
   void removeViewParts();
   void startAttack();
   void startAiAttack();
-  bool conditionQualifies(const std::string& condition);
   void setTurnTimeScale();
   void hitHero();
   void applySkillTurn();

@@ -373,3 +373,29 @@ TEST_F(FightTest, GainLabelsStaggerByFramesNotByTheWallClock)
   step(30);
   EXPECT_GT(shown[1]->getPositionY(), startY);
 }
+
+TEST_F(FightTest, AiConditionsCompareAtTheirParams)
+{
+  placeActors(5000, 1, 1);
+  hero->handleAttack(fightCell, 2, monster);
+  hero->pauseForEvent();
+  monster->freeze(1000.0f);
+  HeroManager::getInstance()->nowHp = hero->getMaxHp() / 2;
+  for (int i = 0; i < 3; ++i) (void)monster->beAttack(1, RoleBase::kNoDamage, 1, 0, false);
+  monster->hp = monster->maxHp / 2;
+  const int hurt = monster->getHurtCount();
+  const int hurtForSkill = monster->getHurtCountForSkill();
+  ASSERT_GE(hurtForSkill, 3);
+  const std::string h = std::to_string(hurt);
+  const std::string s = std::to_string(hurtForSkill);
+  const std::pair<std::string, bool> cases[] = {
+      {"1", true},         {"2,50", true},  {"2,51", false},         {"3,50", true},
+      {"3,49", false},     {"101,50", true}, {"101,51", false},      {"102,50", true},
+      {"102,49", false},   {"104," + h, true}, {"104," + std::to_string(hurt + 1), false},
+      {"105," + std::to_string(hurtForSkill + 1), false}, {"105," + s, true}, {"105,1", false},
+  };
+  for (const auto& [condition, qualifies] : cases) {
+    EXPECT_EQ(monster->conditionQualifies(condition), qualifies) << condition;
+  }
+  EXPECT_EQ(monster->getHurtCountForSkill(), 0) << "105 reset its counter when it qualified";
+}
