@@ -23,6 +23,10 @@ void MonsterBase::setPosition(const cocos2d::Vec2& position) { cocos2d::Node::se
 void MonsterBase::setVisible(bool visible)
 {
   cocos2d::Node::setVisible(visible);
+  // The branch and the room stand on the map: they hide under the fog with the monster.
+  for (cocos2d::Node* part : {static_cast<cocos2d::Node*>(_branchSkeleton), static_cast<cocos2d::Node*>(_roomSkeleton)}) {
+    if (part && part->getParent() != this) part->setVisible(visible);
+  }
   if (visible) resumeAnimations();
   else pauseAnimations();
 }

@@ -155,6 +155,8 @@ TEST_F(MonsterViewTest, OnlyMonstersOtherThanBossesFaceARandomSideAndTheBranchFo
     (special->getSkeleton()->getScaleX() < 0.0f ? mirrored : plain) += 1;
     special->setFlip(true);
     EXPECT_FLOAT_EQ(branch->getScaleX(), 1.0f);
+    special->setVisible(false);
+    EXPECT_FALSE(branch->isVisible()) << "the branch hides with its monster";
   }
   EXPECT_GT(mirrored, 0);
   EXPECT_GT(plain, 0);
