@@ -17,6 +17,8 @@ class FloorView : public InstalledPort<FloorView> {
   virtual void focusOnCell(const cocos2d::Vec2& /*cell*/, const cocos2d::Vec2& /*offset*/) {}
   virtual void flashHaze() {}
   virtual void shakeCamera(float /*seconds*/, float /*amplitude*/) {}
+  // The black bars above and below of a boss's end.
+  virtual void showCinemaBars() {}
   // The floor change's curtain.
   virtual void showSceneSwitch() {}
   // The screen stops taking part (the return to town leaves it before the next scene).

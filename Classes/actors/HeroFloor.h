@@ -43,6 +43,8 @@ class HeroFloor : public InstalledPort<HeroFloor> {
   virtual bool hasUntriggered(int /*occupant*/) const { return false; }
   virtual bool openBackRoom() { return false; }
 
+  // The centre of a cell on the map; without a floor the cell reads as its own point.
+  virtual cocos2d::Vec2 cellCentre(const cocos2d::Vec2& cell) const { return cell; }
   virtual MonsterBase* monsterAt(const cocos2d::Vec2& /*cell*/) const { return nullptr; }
   virtual bool hasMonsters() const { return false; }
   // The monster of a multi-cell monster's part on the cell (the monster on the part's first cell).

@@ -190,7 +190,18 @@ bool Hero::triggerNagaSkillHurt()
           if (killed(h.result)) recoverHp(getMaxHp() * tv3 / 100);
           break;
         }
-        case 385: logUndefinedOnce(385); break;
+        case 385: {
+          // The first active buff naming itself at this position tops up shield 9 by its share.
+          for (const BuffPtr& own : b->getHeroBuffs()) {
+            if (i >= own->target_value.size() || own->id != own->target_value[i]) continue;
+            const int shield = b->getBuffAddShield9();
+            if (shield > 0 && i < own->target_value2.size()) {
+              b->setBuffAddShield9(shield + getMgc() * own->target_value2[i] / 100);
+            }
+            break;
+          }
+          break;
+        }
         case 400:
           if (doubleStrike(tv, 1, tv2, 1)) recoverHp(getMaxHp() * tv3 / 100);
           break;

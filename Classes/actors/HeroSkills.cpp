@@ -146,19 +146,17 @@ bool Hero::useSkill(int skillId, bool payMana, bool freeCast)
       const bool free = isSuitKind13Running() || freeCast;
       if (payMana && !free && getMp() < found->cost) return false;
       _currentNagaSkill = found;
-      // Free casts and repeated casts are not paid, as on the normal path.
-      if (payMana && !free) {
-        int cost = found->cost;
-        const float reduction = buffs->getMpLossReduction();
-        if (reduction > kTinyFloat) {
-          cost = static_cast<int>(static_cast<float>(cost) * (1.0f - reduction));
-          if (cost <= 0) cost = 0;
-        }
-        (void)changeMp(-cost, false, false);
-        buffs->addLoseMp(found->cost);
-        checkManaLossSuits();
+      // A naga cast pays its (reduced) cost whatever the flags: free only spares the mana check.
+      int cost = found->cost;
+      const float reduction = buffs->getMpLossReduction();
+      if (reduction > kTinyFloat) {
+        cost = static_cast<int>(static_cast<float>(cost) * (1.0f - reduction));
+        if (cost <= 0) cost = 0;
       }
+      (void)changeMp(-cost, false, false);
+      buffs->addLoseMp(found->cost);
       applySkillUseSuitEffects(nullptr);
+      checkManaLossSuits();
     }
   } else {
     skill = SkillManager::getInstance()->getSkillData(skillId);

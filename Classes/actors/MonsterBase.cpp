@@ -1,8 +1,10 @@
 #include "actors/MonsterBase.h"
 
 #include "actors/DamageLayer.h"
+#include "actors/HeroFloor.h"
 #include "battle/VornBuffManager.h"
 #include "monsters/MonsterAIData.h"
+#include "monsters/MonsterManager.h"
 #include "state/GameController.h"
 
 #include "cocos2d/base/String.h"
@@ -12,6 +14,40 @@
 #include <cstdlib>
 #include <algorithm>
 #include <new>
+
+namespace {
+
+constexpr int kBranchZ = 11;
+constexpr int kRoomZ = 10;
+constexpr int kMonster5003 = 5003;
+constexpr int kMonster5005 = 5005;
+constexpr int kMonster5102 = 5102;
+const char* const kEliteEffect = "effect_elitemonster";
+
+// A "%s" in a model's file name takes the skin variant ("" for the monster, "_branch" for the
+// second skeleton of a special monster).
+std::string modelFile(const cocos2d::__String* name, const char* variant)
+{
+  std::string file = name->getCString();
+  const size_t mark = file.find("%s");
+  return mark == std::string::npos ? file : file.replace(mark, 2, variant);
+}
+
+void dropPart(spine::SkeletonAnimation*& part)
+{
+  if (!part) return;
+  part->removeFromParentAndCleanup(true);
+  part->release();
+  part = nullptr;
+}
+
+spine::SkeletonAnimation* retainedPart(spine::SkeletonAnimation* part)
+{
+  if (part) part->retain();
+  return part;
+}
+
+}  // namespace
 
 MonsterBase* MonsterBase::create()
 {
@@ -30,37 +66,127 @@ MonsterBase::~MonsterBase()
     _damageLayer->removeFromParent();
     _damageLayer->release();
   }
+  for (spine::SkeletonAnimation** part : {&_branchSkeleton, &_roomSkeleton, &_eliteEffectBack, &_eliteEffectFront}) {
+    dropPart(*part);
+  }
 }
 
 bool MonsterBase::init() { return cocos2d::Node::init(); }
 
 std::string MonsterBase::battleName() const { return _name ? _name->getCString() : ""; }
 
-namespace {
 
-// A "%s" in a model's file name takes the skin variant; the plain model has none.
-std::string plainModel(const cocos2d::__String* name)
+void MonsterBase::removeViewParts()
 {
-  std::string file = name->getCString();
-  const size_t mark = file.find("%s");
-  return mark == std::string::npos ? file : file.erase(mark, 2);
+  if (_skeleton) {
+    _skeleton->removeFromParentAndCleanup(true);
+    _skeleton = nullptr;
+    setCurrentSkeleton(nullptr);
+  }
+  dropPart(_branchSkeleton);
+  dropPart(_eliteEffectBack);
+  dropPart(_eliteEffectFront);
 }
 
-}  // namespace
-
-bool MonsterBase::initView()
+bool MonsterBase::initView(bool forDisplay)
 {
-  if (_skeleton || !_json || !_atlas) return _skeleton != nullptr;
-  _skeleton = spine::SkeletonAnimation::createWithFile(plainModel(_json), plainModel(_atlas), modelScale);
+  if (!_json || !_atlas) return _skeleton != nullptr;
+  removeViewParts();
+  _skeleton = spine::SkeletonAnimation::createWithFile(modelFile(_json, ""), modelFile(_atlas, ""), modelScale);
   if (!_skeleton) return false;
+  if (monsterId == kMonster5003) _skeleton->setSkin("a");
+  if (monsterId == kMonster5102) shuffleSkinOrder();
+  if (MonsterManager::isSpecialMonster(monsterId)) {
+    _branchSkeleton = retainedPart(spine::SkeletonAnimation::createWithFile(modelFile(_json, "_branch"),
+                                                                          modelFile(_atlas, "_branch"), modelScale));
+  }
+  if (!isBoss() && std::rand() % 2 == 0) {
+    _skeleton->setScaleX(-_skeleton->getScaleX());
+    if (_branchSkeleton) _branchSkeleton->setScaleX(_skeleton->getScaleX());
+  }
+  if (_branchSkeleton) {
+    // On the floor the branch scrolls with the map without being the monster's child.
+    if (forDisplay || !getParent()) {
+      addChild(_branchSkeleton);
+    } else {
+      _branchSkeleton->setPosition(getPosition());
+      getParent()->addChild(_branchSkeleton, kBranchZ);
+    }
+  }
   addChild(_skeleton);
   setCurrentSkeleton(_skeleton);
   _skeleton->setCompleteListener([this](int track, int loops) { onAnimationComplete(track, loops); });
   _skeleton->setEventListener([this](int track, spine::spEvent* event) {
     if (event && event->data) onAnimationEvent(track, event->data->name);
   });
+  if (isBoss()) {
+    if (!forDisplay) initRoomSkeleton();
+    if (monsterId == kMonster5005) runIdle();
+    else runAppear();
+    return true;
+  }
+  if (!forDisplay && MonsterManager::isHidingMonster(monsterId)) {
+    runHide();
+    return true;
+  }
   runIdle();
+  if (grade >= 1) showEliteEffect();
   return true;
+}
+
+void MonsterBase::initRoomSkeleton()
+{
+  dropPart(_roomSkeleton);
+  if (!_thirdJson || !_thirdAtlas || !getParent()) return;
+  _roomSkeleton = retainedPart(
+      spine::SkeletonAnimation::createWithFile(_thirdJson->getCString(), _thirdAtlas->getCString(), 1.0f));
+  if (!_roomSkeleton) return;
+  _roomSkeleton->setAnimation(0, "idle1", true);
+  _roomSkeleton->setAnimation(1, "obj_idle", true);
+  _roomSkeleton->setPosition(HeroFloor::get().cellCentre(_vec));
+  getParent()->addChild(_roomSkeleton, kRoomZ);
+}
+
+void MonsterBase::showEliteEffect()
+{
+  dropPart(_eliteEffectBack);
+  dropPart(_eliteEffectFront);
+  const std::string json = std::string(kEliteEffect) + ".json";
+  const std::string atlas = std::string(kEliteEffect) + ".atlas";
+  _eliteEffectBack = retainedPart(spine::SkeletonAnimation::createWithFile(json, atlas, 1.0f));
+  if (_eliteEffectBack) {
+    _eliteEffectBack->setAnimation(0, "idle2", true);
+    addChild(_eliteEffectBack, -1);
+  }
+  _eliteEffectFront = retainedPart(spine::SkeletonAnimation::createWithFile(json, atlas, 1.0f));
+  if (_eliteEffectFront) {
+    _eliteEffectFront->setAnimation(0, "idle1", true);
+    addChild(_eliteEffectFront, 1);
+  }
+}
+
+void MonsterBase::runHide()
+{
+  _monsterState = kStateHidden;
+  if (!_skeleton) return;
+  _skeleton->clearTracks();
+  _skeleton->setAnimation(0, "hide", true);
+}
+
+void MonsterBase::runTrigger()
+{
+  _monsterState = kStateShown;
+  if (!_skeleton) return;
+  _skeleton->clearTracks();
+  _skeleton->setAnimation(kTriggerTrack, "trigger", false);
+  if (grade >= 1) showEliteEffect();
+}
+
+void MonsterBase::runRoomTrigger()
+{
+  if (!_roomSkeleton) return;
+  _roomSkeleton->setAnimation(0, "trigger", false);
+  _roomSkeleton->addAnimation(0, "idle2", true);
 }
 
 void MonsterBase::runIdle()
@@ -68,7 +194,8 @@ void MonsterBase::runIdle()
   _monsterState = kStateShown;
   if (!_skeleton) return;
   _skeleton->clearTracks();
-  _skeleton->setAnimation(kIdleTrack, "idle1", true);
+  _skeleton->setAnimation(kIdleTrack, monsterId == kMonster5005 && _isEnraged ? "idle4" : "idle1", true);
+  if (_branchSkeleton) _branchSkeleton->setAnimation(0, "idle1", true);
 }
 
 void MonsterBase::runFightIdle()
@@ -76,6 +203,7 @@ void MonsterBase::runFightIdle()
   if (!_skeleton) return;
   _skeleton->clearTracks();
   _skeleton->setAnimation(0, "idle3", true);
+  if (_branchSkeleton) _branchSkeleton->setAnimation(0, "idle3", false);
 }
 
 int MonsterBase::getAtkMin() const { return atkMin + VornBuffManager::getInstance()->getMonsterAtkMin(); }

@@ -24,6 +24,7 @@ struct BuffData;
 class MonsterBase : public RoleBase, public BattleMonster {
  public:
   // States: 0 hidden, 1 shown, 2 fighting, 3 dead.
+  static constexpr int kStateHidden = 0;
   static constexpr int kStateShown = 1;
   static constexpr int kStateFighting = 2;
   static constexpr int kStateDead = 3;
@@ -100,11 +101,23 @@ class MonsterBase : public RoleBase, public BattleMonster {
   const std::vector<std::string>& getSkillIds() const { return _skillIds; }
 
   // --- View ---
-  // Builds the skeleton from the skeleton files and shows the idle; false when they are missing.
-  bool initView();
+  // Builds the skeleton from the skeleton files (again when it exists) and starts the monster:
+  // a boss appears, an ambusher of the floor hides, others idle, elites with their aura; a
+  // special monster gets its branch beside it, a boss on the floor its room. Monsters other than
+  // bosses face a random side. False when the skeleton files are missing.
+  bool initView(bool forDisplay = false);
   spine::SkeletonAnimation* getSkeleton() const { return _skeleton; }
+  spine::SkeletonAnimation* getBranchSkeleton() const { return _branchSkeleton; }
+  spine::SkeletonAnimation* getRoomSkeleton() const { return _roomSkeleton; }
+  spine::SkeletonAnimation* getEliteEffectBack() const { return _eliteEffectBack; }
+  spine::SkeletonAnimation* getEliteEffectFront() const { return _eliteEffectFront; }
+  void runHide();
+  // The ambusher shows itself; the trigger's end returns it to idle.
+  void runTrigger();
   void runIdle();
   void runFightIdle();
+  // The boss room's "trigger", then its "idle2".
+  void runRoomTrigger();
   int getMonsterState() const { return _monsterState; }
   void setMonsterState(int state) { _monsterState = state; }
   const cocos2d::Vec2& getVec() const { return _vec; }
@@ -157,6 +170,11 @@ class MonsterBase : public RoleBase, public BattleMonster {
   void attackUpdate(float dt);
   bool isAttacking() const { return _isAttacking; }
   int getAttackState() const { return _attackState; }
+  // An AI skill condition ("type" or "type,param") for the fought hero; 105 and 106 reset their
+  // counter when they qualify.
+  bool conditionQualifies(const std::string& condition);
+  int getHurtCount() const { return _hurtCount; }
+  int getHurtCountForSkill() const { return _hurtCountForSkill; }
   const std::map<std::string, MonsterSkillData>& getMonsterSkills() const { return _monsterSkills; }
   // Pays out, drops, plays "dead" and leaves the floor after kRemoveDelay.
   void actDead();
@@ -191,9 +209,13 @@ class MonsterBase : public RoleBase, public BattleMonster {
  private:
   MonsterBase() = default;
   void initSkills();
+  // The fire sword or the poison burst: its effect on the monster strikes at its hurt event.
+  void startSuitStrike(const char* effect, float rate);
+  void initRoomSkeleton();
+  void showEliteEffect();
+  void removeViewParts();
   void startAttack();
   void startAiAttack();
-  bool conditionQualifies(const std::string& condition);
   void setTurnTimeScale();
   void hitHero();
   void applySkillTurn();
@@ -244,6 +266,11 @@ class MonsterBase : public RoleBase, public BattleMonster {
   std::vector<std::string> _skillIds;
 
   spine::SkeletonAnimation* _skeleton = nullptr;
+  // Retained; the branch and the room stand on the map beside the monster.
+  spine::SkeletonAnimation* _branchSkeleton = nullptr;
+  spine::SkeletonAnimation* _roomSkeleton = nullptr;
+  spine::SkeletonAnimation* _eliteEffectBack = nullptr;
+  spine::SkeletonAnimation* _eliteEffectFront = nullptr;
   DamageLayer* _damageLayer = nullptr;
   Hero* _targetHero = nullptr;
   cocos2d::Vec2 _vec;
@@ -281,6 +308,9 @@ class MonsterBase : public RoleBase, public BattleMonster {
   int _channelBreakHits = 0;
   int _channelVariant = 1;
   int _heroDamageMark = 0;
+  // Bosses 5005 and 5101: the wall-clock second of the first blow, then the seconds the first
+  // form took; 0 untimed.
+  long _fightStartTime = 0;
   int _skillHitCount = 0;
   int _loopSoundId = 0;
   int _weakenStacks = 0;

@@ -1,9 +1,11 @@
 // The bosses' fixed patterns: their turns, their blows by attack state, their health thresholds
 // and phases, boss 5005's second form and boss 5105's channel and guard; the weakening of
 // skill 2012.
+#include "actors/ActorDeeds.h"
 #include "actors/DamageLayer.h"
 #include "actors/FightRandom.h"
 #include "actors/FightScene.h"
+#include "actors/FloorView.h"
 #include "actors/Hero.h"
 #include "actors/MonsterBase.h"
 #include "battle/SkillData.h"
@@ -17,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <initializer_list>
 #include <utility>
 
@@ -28,6 +31,10 @@ constexpr int kExtraTrack = 12;
 constexpr int kNo = RoleBase::kNoDamage;
 constexpr const char* kSecondFightKey = "monster_secondFight";
 constexpr float kStoryTextSeconds = 3.0f;
+// Boss 5005's first form beaten within 15 s; boss 5105 beaten.
+constexpr long kQuickFightSeconds = 15;
+constexpr int kQuickFightAchievement = 203005;
+constexpr int kLastBossAchievement = 202015;
 
 // A boss value by mode and difficulty: mode 1 is the first mode, 0 any other mode; difficulty 0
 // any difficulty. The first rule that matches wins, else the base value.
@@ -489,9 +496,15 @@ int MonsterBase::bossZeroHealth()
 {
   if (monsterId == 5005) {
     if (_isEnraged) {
+      // The hero waits out the boss's end behind the bars.
+      if (Hero* hero = FightScene::hero()) hero->pauseForEvent();
       actDead();
+      FloorView::get().showCinemaBars();
       return 1;
     }
+    const long elapsed = std::labs(static_cast<long>(std::time(nullptr)) - _fightStartTime);
+    _fightStartTime = elapsed;
+    if (elapsed <= kQuickFightSeconds) ActorDeeds::get().countAchievement(kQuickFightAchievement);
     hp = 0;
     if (!_isChanging) {
       _isChanging = true;
@@ -522,7 +535,10 @@ int MonsterBase::bossZeroHealth()
         break;
       case 4:
         SoundController::StopSoundWithSoundId(_loopSoundId);
+        if (Hero* hero = FightScene::hero()) hero->pauseForEvent();
+        ActorDeeds::get().countAchievement(kLastBossAchievement);
         actDead();
+        FloorView::get().showCinemaBars();
         break;
       default: break;
     }
@@ -547,6 +563,10 @@ void MonsterBase::changeIntoSecondForm()
     _skeleton->setAnimation(kChangeTrack, "change", false);
   }
   play(80);
+  if (_roomSkeleton) {
+    _roomSkeleton->setAnimation(0, "change1", false);
+    _roomSkeleton->addAnimation(0, "change2", true);
+  }
   maxHp *= 3;
   hp = maxHp;
 }
@@ -632,6 +652,10 @@ void MonsterBase::resetBossFight()
     _finalStage = 1;
     _phase = 0;
     _channelStart = false;
+    if (_roomSkeleton) {
+      _roomSkeleton->clearTracks();
+      _roomSkeleton->setToSetupPose();
+    }
     if (_attackState == 4) SoundController::StopSoundWithSoundId(_loopSoundId);
     _attackState = 1;
   }
@@ -644,6 +668,10 @@ void MonsterBase::resetBossFight()
   if (monsterId == 5005 && _isEnraged && _skeleton) {
     _skeleton->clearTracks();
     _skeleton->setAnimation(kExtraTrack, "back", false);
+    if (_roomSkeleton) {
+      _roomSkeleton->clearTracks();
+      _roomSkeleton->setAnimation(0, "back", false);
+    }
   } else {
     runIdle();
   }

@@ -14,18 +14,24 @@
 #include "monsters/cards/CardDrops.h"
 
 #include "cocos2d/action/MoveTo.h"
+#include "cocos2d/action/RemoveSelf.h"
 #include "cocos2d/action/Sequence.h"
 #include "cocos2d/spine/SkeletonAnimation.h"
 
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 
 namespace {
 
 constexpr const char* kTurnKey = "monster_attackUpdate";
 constexpr const char* kRemoveKey = "monster_removeSelf";
 constexpr int kNo = RoleBase::kNoDamage;
+// The sub-kind of a blow made by a suit effect.
+constexpr int kSuitBlow = 100;
+constexpr const char* kFireSword = "effect_suit_firesword";
+constexpr const char* kPoisonBurst = "effect_suit_poisonburst";
 
 bool present(int amount) { return amount != kNo; }
 
@@ -69,6 +75,30 @@ void MonsterBase::startFight(Hero* hero)
   for (int id : _passiveBuffIds) buffs->addMonsterBuff(id);
 }
 
+void MonsterBase::startSuitStrike(const char* effect, float rate)
+{
+  cocos2d::Node* mount = getMountNode("mount_center");
+  if (!mount) return;
+  const std::string name(effect);
+  auto* skeleton = spine::SkeletonAnimation::createWithFile(name + ".json", name + ".atlas", 1.0f);
+  if (!skeleton) return;
+  const bool needsFight = name == kFireSword;
+  skeleton->setEventListener([this, rate, needsFight](int, spine::spEvent* event) {
+    if (!event || !event->data || event->data->name != "attack_event_hurt") return;
+    Hero* hero = FightScene::hero();
+    if (!hero || (needsFight && !hero->getFightMonster())) return;
+    const bool strikeCritical = fightrandom::roll100() <= hero->getCritical();
+    const int amount = static_cast<int>(hero->scaleDamageForMonster(
+        static_cast<float>(hero->computeNormalDamage(strikeCritical, rate))));
+    if (beAttack(amount, kNo, 2, kSuitBlow, strikeCritical) != 0) hero->handleMonsterDead();
+  });
+  skeleton->setCompleteListener([skeleton](int, int) {
+    skeleton->runAction(cocos2d::RemoveSelf::create(true));
+  });
+  skeleton->setAnimation(0, "trigger", false);
+  mount->addChild(skeleton);
+}
+
 int MonsterBase::beAttack(int physical, int magic, int type, int little, bool critical)
 {
   VornBuffManager* buffs = VornBuffManager::getInstance();
@@ -80,6 +110,9 @@ int MonsterBase::beAttack(int physical, int magic, int type, int little, bool cr
     std::vector<std::array<int, 2>> thorns;
     forEachEffect(buffs->getMonsterBuffs(), 303, [&](const BuffData&, int, int v2, int v3) { thorns.push_back({v2, v3}); });
     for (const auto& [percent, kind] : thorns) (void)dealEffectDamage(percent, kind, 1, 1);
+  }
+  if ((monsterId == 5005 || monsterId == 5101) && _fightStartTime == 0) {
+    _fightStartTime = static_cast<long>(std::time(nullptr));
   }
   if (type == 4) {
     if (buffs->getHeroDotHurtCanCritical() && hero) critical = fightrandom::roll100() <= hero->getCritical();
@@ -102,11 +135,14 @@ int MonsterBase::beAttack(int physical, int magic, int type, int little, bool cr
       if (heal > 0) hero->changeHp(static_cast<float>(heal), false, true);
     }
   }
-  // The fire sword and poison burst rolls are taken; their effect skeletons are not shipped yet,
-  // so their hits never come (as the rules say for an effect that cannot be shown).
-  if (little != 100) (void)buffs->rollEffect110();
+  // Blows of the suit effects themselves start none again.
+  if (little != kSuitBlow) {
+    if (const float rate = buffs->rollEffect110(); rate > FLT_EPSILON) startSuitStrike(kFireSword, rate);
+  }
   if (_monsterState == kStateDead) return 6;
-  if (little != 100 && critical) (void)buffs->takeEffect117();
+  if (little != kSuitBlow && critical) {
+    if (const float rate = buffs->takeEffect117(); rate > FLT_EPSILON) startSuitStrike(kPoisonBurst, rate);
+  }
   if (critical && hero) {
     std::vector<BuffPtr> debuffs;
     for (const BuffPtr& buff : buffs->getHeroBuffs()) {
@@ -549,6 +585,7 @@ void MonsterBase::dropTreasure()
 void MonsterBase::resetFight()
 {
   _aiTurnIndex = 0;
+  _fightStartTime = 0;
   _skillDamageRate = 1.0f;
   _damageRate = 1.0f;
   _isAttacking = false;

@@ -23,6 +23,10 @@ void MonsterBase::setPosition(const cocos2d::Vec2& position) { cocos2d::Node::se
 void MonsterBase::setVisible(bool visible)
 {
   cocos2d::Node::setVisible(visible);
+  // The branch and the room stand on the map: they hide under the fog with the monster.
+  for (cocos2d::Node* part : {static_cast<cocos2d::Node*>(_branchSkeleton), static_cast<cocos2d::Node*>(_roomSkeleton)}) {
+    if (part && part->getParent() != this) part->setVisible(visible);
+  }
   if (visible) resumeAnimations();
   else pauseAnimations();
 }
@@ -35,12 +39,21 @@ void MonsterBase::onEnter()
 
 void MonsterBase::pauseAnimations()
 {
-  if (_skeleton) _skeleton->pause();
+  for (cocos2d::Node* part : {static_cast<cocos2d::Node*>(_skeleton), static_cast<cocos2d::Node*>(_eliteEffectBack),
+                              static_cast<cocos2d::Node*>(_eliteEffectFront)}) {
+    if (part) part->pause();
+  }
+  // The branch on the map is left running.
+  if (_branchSkeleton && _branchSkeleton->getParent() == this) _branchSkeleton->pause();
 }
 
 void MonsterBase::resumeAnimations()
 {
-  if (_skeleton) _skeleton->resume();
+  for (cocos2d::Node* part : {static_cast<cocos2d::Node*>(_skeleton), static_cast<cocos2d::Node*>(_eliteEffectBack),
+                              static_cast<cocos2d::Node*>(_eliteEffectFront)}) {
+    if (part) part->resume();
+  }
+  if (_branchSkeleton && _branchSkeleton->getParent() == this) _branchSkeleton->resume();
 }
 
 void MonsterBase::freeze(float seconds)
@@ -89,12 +102,14 @@ void MonsterBase::showRockfallEffect()
   if (!effect) return;
   _rockfallEffect = effect;
   effect->setAnimation(0, "fx_1", false);
-  effect->setPosition(getPosition());
+  effect->setPosition(_roomSkeleton ? _roomSkeleton->getPosition() : getPosition());
   // The floor's map node holds the monsters.
   getParent()->addChild(effect, 100000);
 }
 
 void MonsterBase::setFlip(bool flip)
 {
-  if (_skeleton) _skeleton->setScaleX(flip ? 1.0f : -1.0f);
+  if (!_skeleton) return;
+  _skeleton->setScaleX(flip ? 1.0f : -1.0f);
+  if (_branchSkeleton) _branchSkeleton->setScaleX(flip ? 1.0f : -1.0f);
 }

@@ -1,6 +1,7 @@
 // Fights stepped at 1/60 s on the game's seeded source: blows, intakes, turns, death, payout,
 // escape and the ghost countdown.
 #include "ActorTestSupport.h"
+#include "../battle/BattleTestSupport.h"
 
 #include "cocos2d/label/Label.h"
 #include "cocos2d/spine/SkeletonAnimation.h"
@@ -372,4 +373,59 @@ TEST_F(FightTest, GainLabelsStaggerByFramesNotByTheWallClock)
   EXPECT_EQ(shown[1]->getPositionY(), startY) << "the second waits its quarter second of frames";
   step(30);
   EXPECT_GT(shown[1]->getPositionY(), startY);
+}
+
+TEST_F(FightTest, AiConditionsCompareAtTheirParams)
+{
+  placeActors(5000, 1, 1);
+  hero->handleAttack(fightCell, 2, monster);
+  hero->pauseForEvent();
+  monster->freeze(1000.0f);
+  HeroManager::getInstance()->nowHp = hero->getMaxHp() / 2;
+  for (int i = 0; i < 3; ++i) (void)monster->beAttack(1, RoleBase::kNoDamage, 1, 0, false);
+  monster->hp = monster->maxHp / 2;
+  const int hurt = monster->getHurtCount();
+  const int hurtForSkill = monster->getHurtCountForSkill();
+  ASSERT_GE(hurtForSkill, 3);
+  const std::string h = std::to_string(hurt);
+  const std::string s = std::to_string(hurtForSkill);
+  const std::pair<std::string, bool> cases[] = {
+      {"1", true},         {"2,50", true},  {"2,51", false},         {"3,50", true},
+      {"3,49", false},     {"101,50", true}, {"101,51", false},      {"102,50", true},
+      {"102,49", false},   {"104," + h, true}, {"104," + std::to_string(hurt + 1), false},
+      {"105," + std::to_string(hurtForSkill + 1), false}, {"105," + s, true}, {"105,1", false},
+  };
+  for (const auto& [condition, qualifies] : cases) {
+    EXPECT_EQ(monster->conditionQualifies(condition), qualifies) << condition;
+  }
+  EXPECT_EQ(monster->getHurtCountForSkill(), 0) << "105 reset its counter when it qualified";
+}
+
+TEST_F(FightTest, AGreedyBuffTurnsTheKillsExperienceIntoGoldOrItsGoldIntoExperience)
+{
+  // The bat gives 12 experience and 9 gold; the hero's "exp_extra" 3 and "coin_extra" 4. Each
+  // gain then adds its own extra: gold its "coin_extra", experience its "exp_extra".
+  struct Case {
+    int effect;  // 167 greedy gold, 168 greedy experience
+    int gold, exp;
+  };
+  for (const Case& c : {Case{167, (9 + 12 + 3) + 4, 0}, Case{168, 0, (12 + 9 + 4) + 3}}) {
+    if (hero) hero->removeFromParent();
+    if (monster) monster->removeFromParent();
+    VornBuffManager::getInstance()->resetForTests();
+    placeActors(5000, 1, 1);
+    FightScene::setHero(hero);
+    HeroData* data = HeroManager::getInstance()->getUseData();
+    data->exp_extra = 3;
+    data->coin_extra = 4;
+    hero->handleAttack(fightCell, 2, monster);
+    hero->pauseForEvent();
+    battletest::putRows({{5000402, battletest::Row(0, 0, 0, 0, {c.effect}, {1})}});
+    VornBuffManager::getInstance()->addBuff(5000402);
+    const int gold = game()->getGold(1);
+    const int exp = HeroManager::getInstance()->nowExp;
+    monster->actDead();
+    EXPECT_EQ(game()->getGold(1) - gold, c.gold) << c.effect;
+    EXPECT_EQ(HeroManager::getInstance()->nowExp - exp, c.exp) << c.effect;
+  }
 }

@@ -64,3 +64,142 @@ TEST_F(FightTest, TheBossAppearsAgainWithItsRockfallAndMirrorsOnRequest)
   monster->setFlip(true);
   EXPECT_FLOAT_EQ(monster->getSkeleton()->getScaleX(), 1.0f);
 }
+
+namespace {
+
+std::string animationOn(spine::SkeletonAnimation* skeleton, int track)
+{
+  spine::spTrackEntry* entry = skeleton ? skeleton->getCurrent(track) : nullptr;
+  return entry && entry->animation ? entry->animation->name : "";
+}
+
+}  // namespace
+
+class MonsterViewTest : public FightTest {
+ protected:
+  // A monster on the scene (the floor's map stand-in) before its view is built.
+  MonsterBase* viewed(int id, const std::string& skeleton, int grade = 0, bool boss = false, bool forDisplay = false)
+  {
+    MonsterBase* made = MonsterBase::create();
+    made->monsterId = id;
+    made->grade = grade;
+    made->setBoss(boss);
+    made->setSkeletonJsonFile(cocos2d::__String::create(skeleton + ".json"));
+    made->setSkeletonAtlasFile(cocos2d::__String::create(skeleton + ".atlas"));
+    made->setPosition(cocos2d::Vec2(200.0f, 300.0f));
+    scene->addChild(made);
+    EXPECT_TRUE(made->initView(forDisplay));
+    return made;
+  }
+};
+
+TEST_F(MonsterViewTest, AnAmbusherHidesOnTheFloorOnlyAndShowsItsAuraWhenTriggered)
+{
+  // 1009 hides as a chest, 1015 lies unseen; both wait hidden on the floor.
+  for (const int id : {1009, 1015}) {
+    MonsterBase* ambusher = viewed(id, "monster_box_a", 1);
+    EXPECT_EQ(ambusher->getMonsterState(), 0) << id;
+    EXPECT_EQ(animationOn(ambusher->getSkeleton(), 0), "hide") << id;
+    EXPECT_EQ(ambusher->getEliteEffectBack(), nullptr) << "a hidden elite shows no aura";
+    ambusher->runTrigger();
+    EXPECT_EQ(ambusher->getMonsterState(), MonsterBase::kStateShown);
+    EXPECT_EQ(animationOn(ambusher->getSkeleton(), MonsterBase::kTriggerTrack), "trigger");
+    ASSERT_NE(ambusher->getEliteEffectFront(), nullptr) << id;
+    step(90);
+    EXPECT_EQ(animationOn(ambusher->getSkeleton(), MonsterBase::kIdleTrack), "idle1") << "the trigger's end idles";
+  }
+  MonsterBase* shown = viewed(1015, "monster_box_a", 0, false, true);
+  EXPECT_EQ(shown->getMonsterState(), MonsterBase::kStateShown) << "viewed for display it idles";
+  EXPECT_EQ(animationOn(shown->getSkeleton(), MonsterBase::kIdleTrack), "idle1");
+}
+
+TEST_F(MonsterViewTest, EliteMonstersWearTheAuraBehindAndInFront)
+{
+  struct Case {
+    int grade;
+    bool aura;
+  };
+  for (const Case& c : {Case{0, false}, Case{1, true}, Case{2, true}}) {
+    MonsterBase* made = viewed(1002, "monster_bat", c.grade);
+    spine::SkeletonAnimation* back = made->getEliteEffectBack();
+    spine::SkeletonAnimation* front = made->getEliteEffectFront();
+    EXPECT_EQ(back != nullptr && front != nullptr, c.aura) << "grade " << c.grade;
+    if (!c.aura || !back || !front) continue;
+    EXPECT_EQ(back->getParent(), made);
+    EXPECT_EQ(back->getLocalZOrder(), -1);
+    EXPECT_EQ(animationOn(back, 0), "idle2");
+    EXPECT_EQ(front->getLocalZOrder(), 1);
+    EXPECT_EQ(animationOn(front, 0), "idle1");
+    made->setVisible(false);
+    const float was = back->getCurrent(0)->time;
+    step(20);
+    EXPECT_FLOAT_EQ(back->getCurrent(0)->time, was) << "the aura stands still with its hidden monster";
+  }
+}
+
+TEST_F(MonsterViewTest, OnlyMonstersOtherThanBossesFaceARandomSideAndTheBranchFollows)
+{
+  std::srand(7);
+  int mirrored = 0;
+  int plain = 0;
+  for (int i = 0; i < 24; ++i) {
+    MonsterBase* boss = viewed(5001, "monster_boss_idolum", 0, true);
+    EXPECT_GT(boss->getSkeleton()->getScaleX(), 0.0f) << "a boss is never mirrored";
+    // 1018 is special: its branch stands on the map, facing as it does.
+    MonsterBase* special = viewed(1018, "monster_wood_elf%s");
+    spine::SkeletonAnimation* branch = special->getBranchSkeleton();
+    ASSERT_NE(branch, nullptr);
+    EXPECT_EQ(branch->getParent(), scene) << "on the floor the branch is the map's";
+    EXPECT_EQ(branch->getLocalZOrder(), 11);
+    EXPECT_FLOAT_EQ(branch->getScaleX(), special->getSkeleton()->getScaleX());
+    (special->getSkeleton()->getScaleX() < 0.0f ? mirrored : plain) += 1;
+    special->setFlip(true);
+    EXPECT_FLOAT_EQ(branch->getScaleX(), 1.0f);
+    special->setVisible(false);
+    EXPECT_FALSE(branch->isVisible()) << "the branch hides with its monster";
+  }
+  EXPECT_GT(mirrored, 0);
+  EXPECT_GT(plain, 0);
+
+  MonsterBase* again = viewed(1018, "monster_wood_elf%s", 1);
+  const ssize_t sceneChildren = scene->getChildrenCount();
+  ASSERT_TRUE(again->initView(false));
+  int skeletons = 0;
+  for (cocos2d::Node* child : again->getChildren()) skeletons += child == again->getSkeleton() ? 1 : 0;
+  EXPECT_EQ(skeletons, 1);
+  EXPECT_EQ(again->getChildrenCount(), 3) << "the skeleton and the two aura halves, once each";
+  EXPECT_EQ(scene->getChildrenCount(), sceneChildren) << "the old branch gave way to the new one";
+  MonsterBase* shown = viewed(1018, "monster_wood_elf%s", 0, false, true);
+  EXPECT_EQ(shown->getBranchSkeleton()->getParent(), shown) << "for display the branch is the monster's";
+}
+
+TEST_F(MonsterViewTest, ABossOnTheFloorAppearsWithItsRoomAndTheIntroductionTriggersTheRoom)
+{
+  MonsterBase* boss = MonsterBase::create();
+  boss->monsterId = 5001;
+  boss->setBoss(true);
+  boss->setVec(cocos2d::Vec2(3.0f, 4.0f));
+  boss->setSkeletonJsonFile(cocos2d::__String::create("monster_boss_idolum.json"));
+  boss->setSkeletonAtlasFile(cocos2d::__String::create("monster_boss_idolum.atlas"));
+  boss->setThirdSkeletonJsonFile(cocos2d::__String::create("fx_idolum_room.json"));
+  boss->setThirdSkeletonAtlasFile(cocos2d::__String::create("fx_idolum_room.atlas"));
+  scene->addChild(boss);
+  ASSERT_TRUE(boss->initView(false));
+  EXPECT_EQ(animationOn(boss->getSkeleton(), 0), "begin1") << "a boss other than 5005 appears";
+  spine::SkeletonAnimation* room = boss->getRoomSkeleton();
+  ASSERT_NE(room, nullptr);
+  EXPECT_EQ(room->getParent(), scene);
+  EXPECT_EQ(room->getLocalZOrder(), 10);
+  EXPECT_EQ(room->getPosition(), cocos2d::Vec2(3.0f, 4.0f)) << "at the cell's centre (no floor: the cell itself)";
+  EXPECT_EQ(animationOn(room, 0), "idle1");
+  EXPECT_EQ(animationOn(room, 1), "obj_idle");
+  boss->runRoomTrigger();
+  EXPECT_EQ(animationOn(room, 0), "trigger");
+  step(45);
+  EXPECT_EQ(animationOn(room, 0), "idle2") << "the trigger is followed by idle2";
+
+  MonsterBase* shown = viewed(5001, "monster_boss_idolum", 0, true, true);
+  EXPECT_EQ(shown->getRoomSkeleton(), nullptr) << "no room for display";
+  MonsterBase* idle = viewed(5005, "monster_boss_idolum", 0, true);
+  EXPECT_EQ(animationOn(idle->getSkeleton(), MonsterBase::kIdleTrack), "idle1") << "5005 idles from the start";
+}

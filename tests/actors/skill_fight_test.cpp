@@ -302,22 +302,135 @@ TEST_F(NagaFightTest, TheDoubleStrikeDealsBothPartsAsOneNumberOnlyWithSkill2011S
   dot->atkNum = 1;
   monster->addSkill(dot);
   EXPECT_EQ(castAndStrike(true), (std::vector<std::pair<int, int>>{{0, first + second}}));
-  EXPECT_EQ(HeroManager::getInstance()->nowMp, mp - 10) << "a free naga cast takes no mana";
+  EXPECT_EQ(HeroManager::getInstance()->nowMp, mp - 20) << "a free naga cast skips the mana check, not the cost";
 }
 
-TEST_F(NagaFightTest, UndefinedEffectsDoNothing)
+TEST_F(NagaFightTest, TheShieldTopUpTakesTheFirstSelfNamingBuffAndAShortRecordDealsNothing)
 {
-  // 385 has no defined action; 369 names a record (5000392) too short for its position 1.
-  battletest::putRows({{5000391, battletest::Row(0, 0, 0, 0, {385, 369}, {5000391, 0}, {50, 0}, {0, 5000392})},
-                       {5000392, battletest::Row(0, 0, 0, 0, {301}, {100}, {1})}});
+  // G: 385 at position 0; 369 names a record (5000392) too short for its position 1.
+  // 5000394 names itself only at position 1, 5000393 at position 0 with a share of 40.
+  battletest::putRows({{5000391, battletest::Row(0, 0, 0, 0, {385, 369}, {0, 0}, {0, 0}, {0, 5000392})},
+                       {5000392, battletest::Row(0, 0, 0, 0, {301}, {100}, {1})},
+                       {5000393, battletest::Row(0, 0, 0, 0, {0}, {5000393}, {40})},
+                       {5000394, battletest::Row(0, 0, 0, 0, {0, 0}, {0, 5000394}, {90, 90})}});
   nagaSkill->setBuffId("5000391");
+  HeroManager::getInstance()->getUseData()->mage = 30;
   placeActors(5000, 8, 10);
   hero->handleAttack(fightCell, 2, monster);
-  VornBuffManager::getInstance()->setBuffAddShield9(10);
-  const size_t heroBuffs = VornBuffManager::getInstance()->getHeroBuffs().size();
-  ASSERT_TRUE(hero->useSkill(6102, true, false));
-  stepUntil([&] { return !hero->isSkillAttack(); }, 300);
-  EXPECT_EQ(monster->getHp(), 5000);
-  EXPECT_EQ(VornBuffManager::getInstance()->getBuffAddShield9(), 10);
-  EXPECT_EQ(VornBuffManager::getInstance()->getHeroBuffs().size(), heroBuffs);
+  VornBuffManager* buffs = VornBuffManager::getInstance();
+  buffs->addBuff(5000394);
+  buffs->addBuff(5000393);
+  const size_t heroBuffs = buffs->getHeroBuffs().size();
+  for (const int shield : {10, 0}) {
+    buffs->setBuffAddShield9(shield);
+    const int mgc = hero->getMgc();
+    ASSERT_GT(mgc, 0);
+    ASSERT_TRUE(hero->useSkill(6102, true, false));
+    stepUntil([&] { return !hero->isSkillAttack(); }, 300);
+    EXPECT_EQ(buffs->getBuffAddShield9(), shield > 0 ? shield + mgc * 40 / 100 : 0) << "shield " << shield;
+  }
+  EXPECT_EQ(monster->getHp(), 5000) << "the short record strikes nothing";
+  EXPECT_EQ(buffs->getHeroBuffs().size(), heroBuffs);
+}
+
+TEST_F(SkillFightTest, TheFireSwordAndThePoisonBurstStrikeAtTheirEffectsHurtEvent)
+{
+  struct Case {
+    const char* what;
+    int effect;          // 110 fire sword (chance 100, rate 50 %), 117 poison burst (rate 50 %)
+    bool critical;       // of the blow that may start the effect
+    int little;          // 100: the blow of a suit effect itself
+    bool stacks;         // the monster bears a stack of damage over time
+    bool strikes;
+  };
+  const Case cases[] = {
+      {"fire sword on a plain blow", 110, false, 0, false, true},
+      {"fire sword not from a suit's own blow", 110, false, 100, false, false},
+      {"poison burst needs a critical blow", 117, false, 0, true, false},
+      {"poison burst on a critical blow with stacks", 117, true, 0, true, true},
+      {"poison burst without stacks has no rate", 117, true, 0, false, false},
+      {"poison burst not from a suit's own blow", 117, true, 100, true, false},
+  };
+  for (const Case& c : cases) {
+    if (hero) hero->removeFromParent();
+    if (monster) monster->removeFromParent();
+    VornBuffManager::getInstance()->resetForTests();
+    learn({2011});
+    HeroManager::getInstance()->getUseData()->crit = 0;
+    battletest::putRows({{5000395, c.effect == 110 ? battletest::Row(0, 0, 0, 0, {110}, {100}, {50}, {0})
+                                                   : battletest::Row(0, 0, 0, 0, {117}, {50})},
+                         {5000396, battletest::Row(0, 0, 0, 0, {1003}, {1})}});
+    placeActors(5000, 1, 1);
+    FightScene::setHero(hero);
+    hero->handleAttack(fightCell, 2, monster);
+    VornBuffManager::getInstance()->addBuff(5000395);
+    // One stack of the damage over time (effect 1003) on the monster.
+    if (c.stacks) VornBuffManager::getInstance()->addMonsterBuff(5000396);
+    cocos2d::Node* mount = monster->getMountNode("mount_center");
+    ASSERT_NE(mount, nullptr);
+    const ssize_t effects = mount->getChildrenCount();
+    ASSERT_EQ(monster->beAttack(5, RoleBase::kNoDamage, 1, c.little, c.critical), 4) << c.what;
+    EXPECT_EQ(mount->getChildrenCount(), effects + (c.strikes ? 1 : 0)) << c.what;
+    const int afterBlow = monster->getHp();
+    const size_t shown = monster->getDamageLayer()->getShown().size();
+    // The effect's hurt event comes within its 0.6 s; the hero's own blows are kept out.
+    hero->pauseForEvent();
+    step(45);
+    const auto& numbers = monster->getDamageLayer()->getShown();
+    if (!c.strikes) {
+      EXPECT_EQ(monster->getHp(), afterBlow) << c.what;
+      continue;
+    }
+    ASSERT_EQ(numbers.size(), shown + 1) << c.what << ": one strike";
+    EXPECT_GT(numbers.back().value, 0) << c.what;
+    EXPECT_EQ(monster->getHp(), afterBlow - numbers.back().value) << c.what;
+    EXPECT_EQ(mount->getChildrenCount(), effects) << c.what << ": the effect removed itself";
+  }
+}
+
+TEST_F(NagaFightTest, TheSelfCostNeverTakesTheLastHitPoint)
+{
+  // 370: K = max hp x 40 / 100, at most health - 1; then G goes to the hero's buffs.
+  battletest::putRows({{5000397, battletest::Row(0, 0, 0, 0, {370}, {40})}});
+  nagaSkill->setBuffId("5000397");
+  placeActors(5000, 8, 10);
+  hero->handleAttack(fightCell, 2, monster);
+  const int k = hero->getMaxHp() * 40 / 100;
+  ASSERT_GT(k, 2);
+  struct Case {
+    int hp;
+    int left;
+  };
+  // Nothing else moves the hero's health meanwhile.
+  HeroManager::getInstance()->getUseData()->reply_hp = 0;
+  monster->freeze(1000.0f);
+  for (const Case& c : {Case{k + 1, 1}, Case{k, 1}, Case{1, 1}, Case{k + 10, 10}}) {
+    HeroManager::getInstance()->nowHp = c.hp;
+    ASSERT_TRUE(hero->useSkill(6102, true, true));
+    stepUntil([&] { return !hero->isSkillAttack(); }, 300);
+    EXPECT_EQ(HeroManager::getInstance()->nowHp, c.left) << "health " << c.hp;
+    EXPECT_NE(VornBuffManager::getInstance()->findBuff(5000397), nullptr);
+  }
+}
+
+TEST_F(SkillFightTest, TheMonstersDamageDiscountStopsAtSeventyPercent)
+{
+  placeActors(5000, 1, 1);
+  FightScene::setHero(hero);
+  hero->handleAttack(fightCell, 2, monster);
+  // The hero's own blows are kept out.
+  hero->pauseForEvent();
+  struct Case {
+    int discount;
+    int taken;  // of a blow of 100
+  };
+  for (const Case& c : {Case{50, 50}, Case{70, 30}, Case{90, 30}}) {
+    VornBuffManager* buffs = VornBuffManager::getInstance();
+    buffs->clearMonsterBuffs();
+    battletest::putRows({{5000398, battletest::Row(0, 0, 0, 0, {310}, {c.discount})}});
+    buffs->addMonsterBuff(5000398);
+    const int hp = monster->getHp();
+    ASSERT_EQ(monster->beAttack(100, RoleBase::kNoDamage, 1, 0, false), 4);
+    EXPECT_EQ(hp - monster->getHp(), c.taken) << "discount " << c.discount;
+  }
 }

@@ -247,3 +247,42 @@ TEST_F(SkillIntakeTest, TheCombosOfSkill2006PickItsAnimation)
     EXPECT_EQ(trackAnimation(hero->getSideSkeleton(), 6), c.animation);
   }
 }
+
+TEST_F(SkillIntakeTest, TheDodgeWinsAtItsRollAndTheReductionsStopAtTheirCaps)
+{
+  hero->pauseForEvent();
+  monster->freeze(1000.0f);
+  HeroData* data = HeroManager::getInstance()->getUseData();
+  // The dodge roll is the blow's first draw: a chance equal to it dodges, one below does not.
+  for (const int below : {0, 1}) {
+    RandomSource::getInstance()->seed(kSeed + 1);
+    RandomSource twin(kSeed + 1);
+    const int roll = static_cast<int>(twin.nextUInt32() % 100) + 1;
+    data->dodge = roll - below;
+    ASSERT_EQ(hero->getAttackByType(8), roll - below);
+    HeroManager::getInstance()->nowHp = 100;
+    EXPECT_EQ(hero->beAttack(10, RoleBase::kNoDamage, 1, 0, false), below == 0 ? 2 : 4) << "roll " << roll;
+  }
+  data->dodge = 0;
+  struct Case {
+    const char* what;
+    int effect, value, type;
+    float cap;  // 0.7 for the damage reductions, 1 for the damage over time protection
+  };
+  const Case cases[] = {
+      {"a reduction of 50 %", 76, 50, 2, 0.7f},
+      {"a reduction stops at 70 %", 76, 90, 2, 0.7f},
+      {"damage over time protection of 60 %", 145, 60, 4, 1.0f},
+      {"damage over time protection stops at all of it", 145, 150, 4, 1.0f},
+  };
+  constexpr int kBlow = 60;
+  for (const Case& c : cases) {
+    VornBuffManager::getInstance()->removeBuff(5000401, 0);
+    battletest::putRows({{5000401, battletest::Row(0, 0, 0, 0, {c.effect}, {c.value})}});
+    VornBuffManager::getInstance()->addBuff(5000401);
+    HeroManager::getInstance()->nowHp = 100;
+    (void)hero->beAttack(kBlow, RoleBase::kNoDamage, c.type, 0, false);
+    const float kept = std::max(0.0f, 1.0f - std::min(c.value / 100.0f, c.cap));
+    EXPECT_EQ(100 - HeroManager::getInstance()->nowHp, static_cast<int>(kBlow * kept)) << c.what;
+  }
+}

@@ -186,4 +186,18 @@ TEST_F(BuffSumming, PetBuffsWaitForABattlePet)
   EXPECT_EQ(manager().getPetCherubMaxAtk(), 6);
 }
 
+TEST_F(BuffSumming, ShieldNineLendsItsMagicShareOnlyWhileItHolds)
+{
+  // 326: shield 9 = 50 % of the magic power (base 40) as the buff comes; while it holds, 20 % of
+  // the base magic is added to the buffs' magic.
+  hero.record->mage = 40;
+  putRows({{5000140, Row{0, 0, 0, 0, {326}, {50}, {20}}}, {5000141, Row{0, 0, 0, 0, {54}, {1}}}});
+  manager().addBuff(5000140);
+  EXPECT_EQ(manager().getBuffAddShield9(), 40 * 50 / 100);
+  EXPECT_EQ(manager().getMgc(), 40 * 20 / 100);
+  manager().setBuffAddShield9(0);
+  manager().addBuff(5000141);  // the buffs are summed again
+  EXPECT_EQ(manager().getMgc(), 0) << "a spent shield lends nothing";
+}
+
 }  // namespace

@@ -140,4 +140,45 @@ TEST_F(BuffTimers, LinkedBuffRevivesOnceWhileItIsOn)
   EXPECT_FALSE(manager().grantLinkedBuffs(false));
 }
 
+TEST_F(BuffTimers, ThePetsFourSecondEffectComesEveryFourSeconds)
+{
+  // Effect 240 adds its buff (stacking up to 10) each time the four-second timer runs out.
+  putRows({{5000130, Row{0, 0, 0, 0, {240}, {5000131}}}, {5000131, Row{0, 0, 10, 0, {54}, {1}}}});
+  manager().addBuff(5000130);
+  const auto stacks = [this] {
+    const BuffPtr added = manager().findBuff(5000131);
+    return added ? added->stackCount : 0;
+  };
+  // dt 0.5: the timer holds 4 s at the start of frame 9, then of frame 17.
+  std::vector<int> frames;
+  for (int frame = 1; frame <= 20; ++frame) {
+    const int before = stacks();
+    manager().tickMonsterBuffs(0.5f);
+    if (stacks() > before) frames.push_back(frame);
+  }
+  EXPECT_EQ(frames, (std::vector<int>{9, 17}));
+}
+
+TEST_F(BuffTimers, ThePetsOneSecondEffectPutsItsBuffOnTheMonsterEverySecond)
+{
+  // Effect 214 (no cooldown) adds its buff to the monster each time the one-second timer runs out.
+  putRows({{5000132, Row{0, 0, 0, 0, {214}, {5000133}}}, {5000133, Row{0, 0, 10, 0, {54}, {1}}}});
+  port.monster = true;
+  manager().addBuff(5000132);
+  const auto stacks = [this] {
+    for (const BuffPtr& buff : manager().getMonsterBuffs()) {
+      if (buff->id == 5000133) return buff->stackCount;
+    }
+    return 0;
+  };
+  // dt 0.5: the timer holds 1 s at the start of frames 3, 5 and 7.
+  std::vector<int> frames;
+  for (int frame = 1; frame <= 7; ++frame) {
+    const int before = stacks();
+    manager().tickMonsterBuffs(0.5f);
+    if (stacks() > before) frames.push_back(frame);
+  }
+  EXPECT_EQ(frames, (std::vector<int>{3, 5, 7}));
+}
+
 }  // namespace

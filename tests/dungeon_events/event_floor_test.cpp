@@ -6,6 +6,8 @@
 #include "../support/TestLanguages.h"
 
 #include "actors/Hero.h"
+#include "actors/MonsterBase.h"
+#include "cocos2d/spine/SkeletonAnimation.h"
 #include "app/AppDelegate.h"
 #include "app/ScreenWiring.h"
 #include "dungeon/views/TreasureItem.h"
@@ -260,3 +262,41 @@ INSTANTIATE_TEST_SUITE_P(Languages, EventDialogLanguages, ::testing::Values(test
                          [](const ::testing::TestParamInfo<test_support::TestLanguage>& info) { return std::string(info.param.code); });
 
 }  // namespace
+
+TEST_F(EventFloor, RenewingTheMonstersBuildsEachPlainOneAgainAndLeavesTheEventMonsters)
+{
+  VornEventManager* events = VornEventManager::getInstance();
+  const Vec2 spiritCell = freeCell(3);
+  events->analysisPlotResult(spiritCell, 3000022);  // event monster 300001
+  MonsterBase* spirit = GameLogic::getInstance()->getMonsterAtCell(spiritCell);
+  ASSERT_NE(spirit, nullptr);
+  ASSERT_NE(spirit->getSkeleton(), nullptr);
+  EXPECT_FLOAT_EQ(spirit->getSkeleton()->getScaleX(), hero->getDirection() == 3 ? -1.0f : 1.0f)
+      << "an event monster faces the hero";
+
+  std::map<std::pair<int, int>, MonsterBase*> plain;
+  for (MonsterBase* monster : GameLogic::getInstance()->getMonsterVec()) {
+    const TileData* tile = model->getTileData(monster->getVec());
+    if (tile && tile->occupyType == OCCUPY_MONSTER) {
+      plain[{tile->x, tile->y}] = monster;
+      // Kept while compared: a new monster must not take an old one's address.
+      monster->retain();
+      monster->hp = 1;
+    }
+  }
+  ASSERT_FALSE(plain.empty()) << "the seeded floor has monsters";
+  for (const int value : {0, 1}) {
+    events->setTables({}, {}, {}, {{"3000100", Value(resultRow(1, 1, {66}, {value}))}}, {});
+    events->analysisPlotResult(freeCell(5), 3000100);
+    for (const auto& [cell, old] : plain) {
+      MonsterBase* now = GameLogic::getInstance()->getMonsterAtCell(Vec2(cell.first, cell.second));
+      ASSERT_NE(now, nullptr) << "value " << value;
+      EXPECT_EQ(now == old, value != 1) << "value " << value << ": only 1 renews";
+      if (value == 1) {
+        EXPECT_EQ(now->getHp(), now->getMaxHp()) << "a fresh monster";
+      }
+    }
+  }
+  EXPECT_EQ(GameLogic::getInstance()->getMonsterAtCell(spiritCell), spirit) << "the event monster stays";
+  for (const auto& [cell, old] : plain) old->release();
+}

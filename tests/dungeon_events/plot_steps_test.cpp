@@ -3,6 +3,7 @@
 #include "EventTestSupport.h"
 
 #include "state/GameController.h"
+#include "ui/SceneRoute.h"
 
 using namespace eventtest;
 using statetest::queryValue;
@@ -37,6 +38,7 @@ TEST_F(PlotSteps, HealthAndManaFollowTheirFloors)
   const Case cases[] = {
       {43, -50, 30, 50, 1, 50, "a loss of 43 never takes the last point"},
       {43, -50, 1, 50, 1, 50, "at 1 health nothing happens"},
+      {43, -50, 50, 50, 1, 50, "a loss equal to the health leaves 1"},
       {43, -50, 80, 50, 30, 50, "a loss short of the health is taken whole"},
       {43, 20, 50, 50, 70, 50, "a gain heals"},
       {44, -20, 50, 5, 50, 0, "mana ends at 0 at the lowest"},
@@ -247,3 +249,22 @@ TEST_F(PlotSteps, TheGameHostPaysGoldToTheRunsOwnMode)
 }
 
 }  // namespace
+
+TEST_F(PlotSteps, TheGameHostClearsTheSurveyAndLeavesForTheGhostHubOrTheTown)
+{
+  events()->setHost(nullptr);
+  std::vector<int> routes;
+  SceneRoute::install([&routes](int type) -> cocos2d::Scene* {
+    routes.push_back(type);
+    return nullptr;
+  });
+  const auto survey = [] { return queryValue("select COL_NAME_PELMORA_INVESTIGATION from table_GameController"); };
+  ASSERT_EQ(survey(), "1");
+  run({112}, {0});
+  EXPECT_EQ(survey(), "0");
+  run({150}, {0});
+  EXPECT_EQ(game()->getCurrentFloor(), 200000);
+  run({151}, {0});
+  EXPECT_EQ(routes, (std::vector<int>{9, 4}));
+  SceneRoute::install(nullptr);
+}

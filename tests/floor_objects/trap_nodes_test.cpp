@@ -31,10 +31,15 @@ std::string trackName(spine::SkeletonAnimation* skeleton, int track)
 class TrapNodes : public FloorObjectsTest {
  protected:
   // Puts the record of a trap id on a tile the way the floor set-up does, and returns its node.
-  TriggerObjectNode* placeTrap(TileData* tile, int id)
+  // A delay of 0 or more replaces the table's warning time on a copy of the record.
+  TriggerObjectNode* placeTrap(TileData* tile, int id, float delay = -1.0f)
   {
     TriggerObjectData* record = model->getTriggerObjectData(id);
     if (!record || !tile) return nullptr;
+    if (delay >= 0.0f) {
+      record = TriggerObjectData::clone(record);
+      record->triggerDelay = delay;
+    }
     tile->triggerObjectID.push_back(id);
     tile->triggerObjects.pushBack(record);
     std::vector<TileData*> tiles{tile};
@@ -176,3 +181,15 @@ TEST_F(TrapNodes, ARepeatingDelayedTrapSurvivesSaveAndRestore)
 }
 
 }  // namespace
+
+TEST_F(TrapNodes, AOneShotTrapWithoutWarningLeavesItsTileAsItFires)
+{
+  TileData* tile = trapBesideHero();
+  TriggerObjectNode* fire = placeTrap(tile, kFire, 0.0f);
+  ASSERT_NE(fire, nullptr);
+  ASSERT_TRUE(tileHas(tile, 2));
+  EXPECT_TRUE(fire->trigger());
+  EXPECT_EQ(fire->getStatus(), TriggerObjectNode::kFired);
+  EXPECT_FALSE(tileHas(tile, 2)) << "a used one-shot trap keeps no record on its tile";
+  EXPECT_FALSE(fire->trigger()) << "and fires once";
+}

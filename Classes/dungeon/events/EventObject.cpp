@@ -50,13 +50,8 @@ void stopHero(Hero* hero)
   if (hero) hero->stopMoving();
 }
 
-// Wakes an ambushing monster: its trigger animation, then its idle again.
-void wakeMonster(MonsterBase* monster)
-{
-  if (spine::SkeletonAnimation* look = monster->getSkeleton()) {
-    look->setAnimation(MonsterBase::kTriggerTrack, "trigger", false);
-  }
-}
+// Wakes an ambushing monster: shown, its trigger animation, then its idle again.
+void wakeMonster(MonsterBase* monster) { monster->runTrigger(); }
 
 bool eraseCell(std::vector<cocos2d::Vec2>& cells, const cocos2d::Vec2& cell)
 {

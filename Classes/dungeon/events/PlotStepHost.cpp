@@ -21,10 +21,12 @@
 #include "hero/HeroData.h"
 #include "hero/HeroManager.h"
 #include "items/EquipmentManager.h"
+#include "items/GoodsData.h"
 #include "items/ItemData.h"
 #include "pets/PetManager.h"
 #include "state/GameController.h"
 #include "ui/LocalString.h"
+#include "ui/SceneRoute.h"
 #include "ui/SoundController.h"
 #include "ui/TipsLayer.h"
 #include "ui/TipsFlutterManager.h"
@@ -34,11 +36,15 @@
 #include "cocos2d/base/Log.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
 
 constexpr int kDungeonLocation = 2;
+// Camp goods belong to the main mode's bag.
+constexpr int kCampMode = 1;
 constexpr float kTreasureDrop = 20.f;
 constexpr int kFloorObjectDepth = 100000;
 constexpr int kGoldGainKind = 6;
@@ -135,7 +141,10 @@ int PlotStepHost::revealExit() { return GameLogic::getInstance()->getSight().rev
 
 int PlotStepHost::revealObjectTiles(int count, int objectId) { return GameLogic::getInstance()->getSight().revealObjectsById(count, objectId); }
 
-void PlotStepHost::renewMonsters() { notAvailable("renewing the floor's monsters", 1); }
+void PlotStepHost::renewMonsters()
+{
+  if (GameLogic* logic = GameLogic::getInstance()) (void)logic->renewMonsters([this](const cocos2d::Vec2& cell) { showCover(cell); });
+}
 
 TileData* PlotStepHost::findObjectTileById(int objectId) const { return MapManager::getInstance()->findTileByObjectId(objectId); }
 
@@ -217,8 +226,18 @@ bool PlotStepHost::openEventTreasure(const cocos2d::Vec2& cell, int awardIndex, 
 
 bool PlotStepHost::grantCampEventAward(int awardIndex)
 {
-  notAvailable("the camp's event award", awardIndex);
-  return false;
+  TreasureItemManager* treasures = TreasureItemManager::getInstance();
+  const int pool = treasures->createTownsEventPrizePoolId(awardIndex);
+  const int goodsId = pool == 0 ? 0 : std::atoi(treasures->createNewEquipItemID(kCampMode, std::to_string(pool), false).c_str());
+  EquipmentManager* goods = EquipmentManager::getInstance();
+  GoodsData* award = goodsId == 0 ? nullptr : goods->createGoodsData(kCampMode, goodsId, true, false);
+  if (!award) {
+    cocos2d::log("event: the camp's event award %d draws no goods", awardIndex);
+    return false;
+  }
+  award->changeHaveNum(1);
+  // The reward popup is not available yet; the goods go straight into the bag.
+  return goods->addGoods(kCampMode, award, true);
 }
 
 bool PlotStepHost::takeItem(int goodsId)
@@ -331,6 +350,11 @@ void PlotStepHost::removeNpcTask(int npcList, int taskId)
   campTasks().removeNpcTask(npcList, taskId);
 }
 
-void PlotStepHost::setSurveyFlag(int value) { notAvailable("the publisher survey flag", value); }
+void PlotStepHost::setSurveyFlag(int value) { GameController::getInstance()->setPelmoraInvestigation(value); }
 
-void PlotStepHost::changeScene(int loadingType) { notAvailable("the loading scene of the event", loadingType); }
+void PlotStepHost::setCurrentFloor(int floor) { GameController::getInstance()->setCurrentFloor(floor); }
+
+void PlotStepHost::changeScene(int loadingType)
+{
+  if (!SceneRoute::goToLoading(loadingType)) notAvailable("the loading scene of the event", loadingType);
+}

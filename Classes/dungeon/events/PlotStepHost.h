@@ -96,5 +96,6 @@ class PlotStepHost {
   virtual void updateNpcTasks(int stepType, int value);
   virtual void removeNpcTask(int npcList, int taskId);
   virtual void setSurveyFlag(int value);
+  virtual void setCurrentFloor(int floor);
   virtual void changeScene(int loadingType);
 };

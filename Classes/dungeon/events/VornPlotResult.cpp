@@ -26,6 +26,9 @@ constexpr int kEndlessTask = 2810001;
 constexpr int kSoundReveal = 101;
 constexpr int kSoundRestore = 110;
 constexpr int kSoundReward = 148;
+constexpr int kGhostHubFloor = 200000;
+constexpr int kGhostHubLoading = 9;
+constexpr int kTownLoading = 4;
 constexpr int kTipGold = 0;
 constexpr int kTipGoods = 2;
 constexpr int kTipBuff = 3;
@@ -456,8 +459,12 @@ bool VornEventManager::runCampStep(int type, int value)
       dispatch(EventDialogEvents::kRefreshNewTaskPanel);
       if (type == 104) dispatch(EventDialogEvents::kRefreshGuide);
       break;
-    case 150: services.changeScene(9); break;
-    case 151: services.changeScene(4); break;
+    case 150:
+      // To the ghost island's hub map.
+      services.setCurrentFloor(kGhostHubFloor);
+      services.changeScene(kGhostHubLoading);
+      break;
+    case 151: services.changeScene(kTownLoading); break;
     default: return false;
   }
   return true;

@@ -188,6 +188,37 @@ bool GameLogic::markTreasureOpened(TreasureItem* treasure)
   return treasures.hasIndex(index);
 }
 
+void GameLogic::removeBoundTriggers(const cocos2d::Vec2& cell, int monsterId)
+{
+  const auto it = triggerObjects.find(MapLayer::cellKey(cell));
+  if (it == triggerObjects.end()) return;
+  std::vector<TriggerObjectNode*> related;
+  for (TriggerObjectNode* node : it->second) {
+    if (node->getData()->relation == monsterId) {
+      related.push_back(node);
+    }
+  }
+  for (TriggerObjectNode* node : related) {
+    (void)removeTriggerObject(node, true, true);
+  }
+}
+
+int GameLogic::renewMonsters(const std::function<void(const cocos2d::Vec2&)>& cover)
+{
+  MapManager* model = MapManager::getInstance();
+  std::vector<TileData*> tiles;
+  for (MonsterBase* monster : monsters.objects()) {
+    TileData* tile = model->getTileData(monster->getVec());
+    if (!tile || tile->occupyType != OCCUPY_MONSTER) continue;
+    if (cover) cover(tile->getCell());
+    removeBoundTriggers(tile->getCell(), tile->objectID);
+    tiles.push_back(tile);
+  }
+  // Each tile posted again replaces its monster by a fresh one of the chosen difficulty.
+  createTileObjects(tiles, false, 0.0f);
+  return static_cast<int>(tiles.size());
+}
+
 bool GameLogic::removeMonsterTriggers(MonsterBase* monster)
 {
   cocos2d::Vec2 cell;
@@ -199,19 +230,7 @@ bool GameLogic::removeMonsterTriggers(MonsterBase* monster)
   if (!tile) {
     return false;
   }
-  const int monsterId = tile->objectID;
-  const auto it = triggerObjects.find(MapLayer::cellKey(cell));
-  if (it != triggerObjects.end()) {
-    std::vector<TriggerObjectNode*> related;
-    for (TriggerObjectNode* node : it->second) {
-      if (node->getData()->relation == monsterId) {
-        related.push_back(node);
-      }
-    }
-    for (TriggerObjectNode* node : related) {
-      (void)removeTriggerObject(node, true, true);
-    }
-  }
+  removeBoundTriggers(cell, tile->objectID);
   monster->retain();  // the occupancy event below may reach the element map
   // Off the list first: the cell's re-post then leaves the node to play its death and go by itself.
   monsters.erase(monster);

@@ -72,6 +72,11 @@ bool GameLogicForActors::openBackRoom()
   return builder.openBackRoom();
 }
 
+cocos2d::Vec2 GameLogicForActors::cellCentre(const cocos2d::Vec2& cell) const
+{
+  return MapManager::getInstance()->cellToPosition(cell);
+}
+
 MonsterBase* GameLogicForActors::monsterAt(const cocos2d::Vec2& cell) const { return logic()->getMonsterAtCell(cell); }
 
 bool GameLogicForActors::hasMonsters() const { return !logic()->getMonsterVec().empty(); }

@@ -1,5 +1,6 @@
 // Floor objects made from the tiles of the floor model, and their trigger objects.
 #include "dungeon/runtime/GameLogic.h"
+#include "actors/Hero.h"
 
 #include "actors/MonsterBase.h"
 #include "dungeon/views/TreasureItem.h"
@@ -26,6 +27,7 @@ constexpr int kDepthBase = 100000;
 constexpr int kLowTreasureZ = 10;
 constexpr float kActorDrop = 20;
 constexpr float kBossShift = 50;
+constexpr int kDirectionLeft = 3;
 
 bool isOneOf(int value, std::initializer_list<int> values)
 {
@@ -293,6 +295,8 @@ void GameLogic::placeMonster(TileData* tile)
       monster->addChild(look);
     }
   }
+  // An event monster faces the hero: it looks left only when the hero looks left.
+  if (tile->occupyType == OCCUPY_EVENT_MONSTER && hero) monster->setFlip(hero->getDirection() != kDirectionLeft);
   monsters.add(monster, cell);
   record(MapLayer::cellKey(cell), monster);
 }

@@ -1,6 +1,7 @@
 #include "dungeon/views/CameraLayer.h"
 
 #include "actors/Hero.h"
+#include "actors/MonsterBase.h"
 #include "dungeon/views/GameLayer.h"
 #include "dungeon/views/GameItemLayer.h"
 #include "dungeon/views/GameUiLayer.h"
@@ -25,6 +26,17 @@ Node* mapHolder()
 {
   GameLayer* layer = GameLayer::getInstance();
   return layer ? layer->getMapHolder() : nullptr;
+}
+
+// The floor's boss, which the introduction shows; none on a floor without one.
+MonsterBase* floorBoss()
+{
+  GameLogic* logic = GameLogic::getInstance();
+  if (!logic) return nullptr;
+  for (MonsterBase* monster : logic->getMonsterVec()) {
+    if (monster && monster->isBoss() && monster->isAlive()) return monster;
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -126,8 +138,10 @@ void CameraLayer::moveCameraToBoss(const Vec2& target, float moveTime, float del
     layer->getUiLayer()->disableControl();
   }
   showUpBottomBlackBar();
+  if (MonsterBase* boss = floorBoss()) boss->runRoomTrigger();
   const bool panned = pan(target, moveTime, delay, [this] {
     shakeScreen(5, 5, nullptr);
+    if (MonsterBase* boss = floorBoss()) boss->runAppear2();
     moveCameraToHero(heroOffset(), 1.0f, 4.5f);
   });
   if (!panned) endBossIntroduction();

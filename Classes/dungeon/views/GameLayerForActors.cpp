@@ -68,6 +68,11 @@ void GameLayerForActors::shakeCamera(float seconds, float amplitude)
   if (CameraLayer* camera = CameraLayer::getInstance()) camera->shake(seconds, amplitude);
 }
 
+void GameLayerForActors::showCinemaBars()
+{
+  if (CameraLayer* camera = CameraLayer::getInstance()) camera->showUpBottomBlackBar();
+}
+
 void GameLayerForActors::showSceneSwitch()
 {
   if (GameLayer* layer = GameLayer::getInstance()) layer->showSceneSwitch();

@@ -18,6 +18,7 @@ class GameLayerForActors : public DungeonHud, public FloorView {
   void focusOnCell(const cocos2d::Vec2& cell, const cocos2d::Vec2& offset) override;
   void flashHaze() override;
   void shakeCamera(float seconds, float amplitude) override;
+  void showCinemaBars() override;
   void showSceneSwitch() override;
   void leaveScreen() override;
 
