@@ -220,6 +220,20 @@ TEST_P(StairCardsScreen, TheCardsReadInEveryLanguage)
   DataController::setNextVornRewardIDs("");
 }
 
+// What the free card gave, with a goods besides the gold: the panel holds its title and names.
+TEST_P(StairCardsScreen, TheReceivedPanelReadsInEveryLanguage)
+{
+  DataController::setNextVornRewardIDs("93001,50;90001,1");
+  layer->getExitNode()->setVisible(true);
+  hero()->setStatus(Hero::kReady);
+  layer->onExitClicked();
+  driver.step(20);
+  ASSERT_TRUE(tapNamed("DownstairsGoDown"));
+  driver.step(20);
+  ASSERT_NE(driver.findNode("DownstairsRewardDialog"), nullptr);
+  EXPECT_EQ(screenFaults("stair_received"), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, StairCardsScreen, ::testing::Values(test_support::kEnglish, test_support::kChinese));
 
 }  // namespace
