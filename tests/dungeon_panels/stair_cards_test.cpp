@@ -223,7 +223,7 @@ TEST_P(StairCardsScreen, TheCardsReadInEveryLanguage)
 // What the free card gave, with a goods besides the gold: the panel holds its title and names.
 TEST_P(StairCardsScreen, TheReceivedPanelReadsInEveryLanguage)
 {
-  DataController::setNextVornRewardIDs("93001,50;90001,1");
+  DataController::setNextVornRewardIDs("90001,1;93001,50");
   layer->getExitNode()->setVisible(true);
   hero()->setStatus(Hero::kReady);
   layer->onExitClicked();
