@@ -232,6 +232,10 @@ TEST_P(StairCardsScreen, TheReceivedPanelReadsInEveryLanguage)
   driver.step(20);
   ASSERT_NE(driver.findNode("DownstairsRewardDialog"), nullptr);
   EXPECT_EQ(screenFaults("stair_received"), "");
+  // The goods is named in the player's language (its row of the text table).
+  auto* name = dynamic_cast<cocos2d::Label*>(driver.findNode("goodsName"));
+  ASSERT_NE(name, nullptr) << "the gain is named";
+  EXPECT_EQ(name->getString(), std::string(GetParam().code) == "zh" ? "生命药水" : "Life potion");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, StairCardsScreen, ::testing::Values(test_support::kEnglish, test_support::kChinese));
