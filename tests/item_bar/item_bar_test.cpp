@@ -260,6 +260,8 @@ TEST_F(ItemBarTest, WithTheListOpenTheFirstTapSelectsAndASecondTapWithinHalfASec
   EXPECT_TRUE(potion->isSelected());
   EXPECT_EQ(bar->getNameLabel()->getString(), "Life potion");
   EXPECT_EQ(bar->getDescriptionLabel()->getString(), "Restores some life.");
+  ASSERT_NE(bar->getUseHintLabel(), nullptr) << "the player is told that a second tap uses it";
+  EXPECT_EQ(bar->getUseHintLabel()->getString(), "Tap again to use");
   EXPECT_EQ(goods()->getItemCount(kPotion), 4) << "a first tap only selects";
   driver.step(10);
   driver.tap(screenOf(potion));
