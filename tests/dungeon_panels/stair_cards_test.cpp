@@ -192,15 +192,22 @@ TEST_F(StairCardsOnTheFloor, AFullBagLosesNothingUntilThePlayerDiscardsTheGoods)
   DownstairsChoiceLayer::setBagOpener(nullptr);
 }
 
-class StairCardsScreen : public panelstest::PanelsLanguageTest {};
+class StairCardsScreen : public panelstest::PanelsLanguageTest {
+ protected:
+  // The cards of the reward ids, opened at the floor's exit.
+  void openCards(const char* rewardIds)
+  {
+    DataController::setNextVornRewardIDs(rewardIds);
+    layer->getExitNode()->setVisible(true);
+    hero()->setStatus(Hero::kReady);
+    layer->onExitClicked();
+    driver.step(20);
+  }
+};
 
 TEST_P(StairCardsScreen, TheCardsReadInEveryLanguage)
 {
-  DataController::setNextVornRewardIDs("93001,50;93002,5");
-  layer->getExitNode()->setVisible(true);
-  hero()->setStatus(Hero::kReady);
-  layer->onExitClicked();
-  driver.step(20);
+  openCards("93001,50;93002,5");
   ASSERT_NE(driver.findNode("DownstairsChoiceLayer"), nullptr);
   EXPECT_EQ(screenFaults("stair_cards"), "");
   // The go-down button stays clear of the chosen card's frame and of both cards.
@@ -223,11 +230,7 @@ TEST_P(StairCardsScreen, TheCardsReadInEveryLanguage)
 // What the free card gave, with a goods besides the gold: the panel holds its title and names.
 TEST_P(StairCardsScreen, TheReceivedPanelReadsInEveryLanguage)
 {
-  DataController::setNextVornRewardIDs("90001,1;93001,50");
-  layer->getExitNode()->setVisible(true);
-  hero()->setStatus(Hero::kReady);
-  layer->onExitClicked();
-  driver.step(20);
+  openCards("90001,1;93001,50");
   ASSERT_TRUE(tapNamed("DownstairsGoDown"));
   driver.step(20);
   ASSERT_NE(driver.findNode("DownstairsRewardDialog"), nullptr);
