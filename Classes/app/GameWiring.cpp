@@ -482,6 +482,8 @@ void install()
   });
   UnknownItemPanelLayer::installAsGoodsPanel();
   goods()->setSuitStateLink(&suitLink);
+  // An item that joins the bag may have taken a free slot of the dungeon's item bar.
+  goods()->setItemJoinedHook([] { itembar::reloadItems(); });
 
   // A new character's tables, in the creation order, for the managers that exist.
   NewGameTables::add(2, "game state", [] { GameController::getInstance()->createDefaultTable(); });

@@ -167,6 +167,7 @@ bool HeroUserNode::onTouchBegan(Touch* touch, Event* /*event*/)
 {
   _touchStart = touch->getLocation();
   _touchMoved = false;
+  if (_tapYield && _tapYield(_touchStart)) return false;
   return _hero && _player && tapRect().containsPoint(_touchStart);
 }
 

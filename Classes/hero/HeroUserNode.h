@@ -15,6 +15,8 @@ class HeroUserNode : public cocos2d::Node {
  public:
   // Uniform over all unsigned 32-bit values.
   using Random = std::function<uint32_t()>;
+  // Whether a world point belongs to something else of the town that a tap must reach.
+  using TapYield = std::function<bool(const cocos2d::Vec2& worldPoint)>;
 
   static constexpr float kHeroScale = 1.2f;
   static constexpr float kHeroBaseY = 600;
@@ -45,6 +47,8 @@ class HeroUserNode : public cocos2d::Node {
   virtual void onTouchMoved(cocos2d::Touch* touch, cocos2d::Event* event);
   virtual void onTouchEnded(cocos2d::Touch* touch, cocos2d::Event* event);
 
+  // The town's buildings keep their tap areas: a touch there is left to them.
+  void setTapYield(TapYield yield) { _tapYield = std::move(yield); }
   // The town blocks taps while a dialog is open; a new touch clears it.
   void setTouchMoved(bool moved) { _touchMoved = moved; }
   bool isTouchMoved() const { return _touchMoved; }
@@ -76,4 +80,5 @@ class HeroUserNode : public cocos2d::Node {
   HeroFigure* _hero = nullptr;
   cocos2d::Label* _nameLabel = nullptr;
   Random _random;
+  TapYield _tapYield;
 };

@@ -58,6 +58,9 @@ class EquipmentManager : public cocos2d::Node {
   // Runs after each change of what worn pieces or item pluses add: wearing, taking off, and the
   // smithy's and enchanting's changes of a worn piece. Loads stay quiet; their callers reload.
   void setWornChangedHook(std::function<void()> hook) { _wornChanged = std::move(hook); }
+  // Runs after an item joined the bag (and perhaps a free item-choice slot): the dungeon's item
+  // bar is rebuilt from the slots.
+  void setItemJoinedHook(std::function<void()> hook) { _itemJoined = std::move(hook); }
   bool getSuitsIsDecreased() const;
 
   GoodsData* createGoodsData(int mode, int goodsId, bool newHaveId, bool skipRandomAttributes);
@@ -246,6 +249,7 @@ class EquipmentManager : public cocos2d::Node {
   UpgradeTable _petUpGradeBaseVec;
   SuitStateLink* _suitLink = nullptr;
   std::function<void()> _wornChanged;
+  std::function<void()> _itemJoined;
   int _quietLoads = 0;
   int _highestHaveId = 0;
 };

@@ -360,6 +360,7 @@ bool EquipmentManager::addGoods(int mode, GoodsData* goodsTemplate, bool isNew)
   } else {
     writeGoodsRecord(taken);
   }
+  if ((c == 9 || c == 11) && _itemJoined) _itemJoined();
   return true;
 }
 
@@ -402,7 +403,11 @@ bool EquipmentManager::addGoodsList(int mode, const cocos2d::Vector<GoodsData*>&
   }
   sortBagEquipments();
   sortBagItems();
-  if (!_whriteToDb) return true;
+  const bool itemJoined = std::any_of(taken.begin(), taken.end(), [](const Undo& step) { return dynamic_cast<ItemData*>(step.goods); });
+  if (!_whriteToDb) {
+    if (itemJoined && _itemJoined) _itemJoined();
+    return true;
+  }
   SqlBatch batch;
   std::set<GoodsData*> written;
   for (const Undo& step : taken) {
@@ -411,7 +416,10 @@ bool EquipmentManager::addGoodsList(int mode, const cocos2d::Vector<GoodsData*>&
     batch.insert(batch.end(), more.begin(), more.end());
   }
   haveIds.appendWrite(batch);
-  if (DataController::excSqlVec(batch)) return true;
+  if (DataController::excSqlVec(batch)) {
+    if (itemJoined && _itemJoined) _itemJoined();
+    return true;
+  }
   // The batch was rolled back: take the list out of memory again, newest first.
   for (auto step = taken.rbegin(); step != taken.rend(); ++step) {
     if (step->stacked) {

@@ -29,6 +29,7 @@ constexpr float kTopHeight = 448;
 constexpr int kBagKind = 1005;
 constexpr int kDialogZ = 999;
 constexpr int kLiftZ = 1000;
+constexpr float kDetailLift = 30;
 
 std::string text(int id) { return LocalString::getLocalString(std::to_string(id)); }
 
@@ -124,7 +125,8 @@ Node* ShopFrameLayer::createNodeAtDirection(UIDirection direction)
     auto* panel = Node::create();
     panel->setContentSize(_detailBox->getContentSize());
     panel->setAnchorPoint(Vec2(1, 0));
-    panel->setPosition(win.width - 10, rightPanelY);
+    // Lifted so that its price and buy button clear the wealth bars and the sell button on the bag.
+    panel->setPosition(win.width - 10, rightPanelY + kDetailLift);
     _detailBox->setAnchorPoint(Vec2(0.5f, 0.5f));
     _detailBox->setPosition(panel->getContentSize().width / 2, panel->getContentSize().height / 2);
     panel->addChild(_detailBox);

@@ -135,15 +135,32 @@ void TownsBaseLayer::onTouchEnded(Touch* touch, Event* /*event*/)
   tapAt(point);
 }
 
+Rect TownsBaseLayer::boundBox(const std::string& name) const
+{
+  if (!_skeleton) return Rect::ZERO;
+  // The boxes are in the skeleton's space, moved by its parent's (this layer's) position.
+  Rect box = _skeleton->getAttachmentBoundingBox(name);
+  box.origin += getPosition();
+  return box;
+}
+
+bool TownsBaseLayer::hasTapAreaAt(const Vec2& worldPoint) const
+{
+  if (!_skeleton || !isVisible()) return false;
+  const Vec2 point = convertToNodeSpace(worldPoint);
+  for (int n = 1; n <= _boundCount; ++n) {
+    const Rect box = boundBox(StringUtils::format("bound_%d", n));
+    if (box.size.width > 0 && box.containsPoint(point)) return true;
+  }
+  return false;
+}
+
 void TownsBaseLayer::tapAt(const Vec2& point)
 {
   if (!_skeleton) return;
-  // The boxes are in the skeleton's space, moved by its parent's (this layer's) position.
-  const Vec2 offset = getPosition();
   for (int n = 1; n <= _boundCount; ++n) {
     const std::string name = StringUtils::format("bound_%d", n);
-    Rect box = _skeleton->getAttachmentBoundingBox(name);
-    box.origin += offset;
+    const Rect box = boundBox(name);
     if (box.size.width > 0 && box.containsPoint(point)) {
       _skeleton->setAnimation(50 + n, StringUtils::format("trigger_%d", n), false);
       onBoundClick(name);
@@ -151,8 +168,7 @@ void TownsBaseLayer::tapAt(const Vec2& point)
   }
   for (int n = 1; n <= _onceBoundCount; ++n) {
     const std::string name = StringUtils::format("bound_0%d", n);
-    Rect box = _skeleton->getAttachmentBoundingBox(name);
-    box.origin += offset;
+    const Rect box = boundBox(name);
     if (box.size.width > 0 && box.containsPoint(point) && !isTriggerOnceFired(name)) {
       _fired.push_back(name);
       _skeleton->setAnimation(70 + n, StringUtils::format("trigger_once_0%d", n), false);

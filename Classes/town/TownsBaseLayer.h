@@ -46,6 +46,10 @@ class TownsBaseLayer : public cocos2d::Layer {
   spine::SkeletonAnimation* getSkeleton() const { return _skeleton; }
   // The tap test at a point of the layer's space (the touch handler converts the touch first).
   void tapAt(const cocos2d::Vec2& point);
+  // A tap area's box in the layer's space (zero when the skeleton has none of that name).
+  cocos2d::Rect boundBox(const std::string& name) const;
+  // Whether a world point lies in one of the areas that act on a tap ("bound_1" and on).
+  bool hasTapAreaAt(const cocos2d::Vec2& worldPoint) const;
   bool isMoved() const { return _moved; }
   void setMoved(bool moved) { _moved = moved; }
   const std::string& getLayerName() const { return _layerName; }

@@ -100,6 +100,8 @@ class TownsRootLayer : public BaseLayer {
   void setPlayerNodesVisible(bool visible);
   // Marks the buildings and the player nodes touched: no second tap acts until a new touch begins.
   void lockTownTouches();
+  // A building's tap area lies at this world point (other players' heroes leave such taps alone).
+  bool hasBuildingTapAreaAt(const cocos2d::Vec2& worldPoint) const;
 
  private:
   TownsRootLayer() = default;

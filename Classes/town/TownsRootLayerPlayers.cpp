@@ -1,4 +1,5 @@
-// Other players' heroes on the ring and the lock of the town's taps.
+// Other players' heroes on the ring, the buildings' tap areas they leave alone and the lock of the
+// town's taps.
 #include "town/TownsRootLayer.h"
 
 #include "dungeon/runtime/GameLogic.h"
@@ -18,7 +19,20 @@ void TownsRootLayer::addPlayerNodes()
     if (player->getParent()) player->removeFromParentAndCleanup(false);
     const float heroY = player->getHero() ? player->getHero()->figureNode()->getPositionY() : kHeroY;
     _wheel->addChild(player, static_cast<int>(kHudZ - heroY));
+    // The node outlives this town, so it asks whichever town is up.
+    player->setTapYield([](const Vec2& point) {
+      TownsRootLayer* town = TownsRootLayer::getInstance();
+      return town && town->hasBuildingTapAreaAt(point);
+    });
   }
+}
+
+bool TownsRootLayer::hasBuildingTapAreaAt(const Vec2& worldPoint) const
+{
+  for (TownsBuildingLayer* building : _buildings) {
+    if (building && building->getParent() && building->hasTapAreaAt(worldPoint)) return true;
+  }
+  return false;
 }
 
 void TownsRootLayer::setPlayerNodesVisible(bool visible)

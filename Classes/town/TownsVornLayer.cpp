@@ -184,8 +184,7 @@ void TownsVornLayer::tapAreas(const Vec2& point)
   if (isMoved() || !_tapsEnabled || !_skeleton) return;
   if (DataController::getIsCrash()) return;
   const auto hit = [&](const char* name) {
-    Rect box = _skeleton->getAttachmentBoundingBox(name);
-    box.origin += getPosition();
+    const Rect box = boundBox(name);
     return box.size.width > 0 && box.containsPoint(point);
   };
   if (hit("bound_1")) {

@@ -28,9 +28,28 @@ constexpr float kCell = 77;
 constexpr float kListWidth = 470;
 constexpr float kListHeight = 175;
 
+constexpr float kNameScale = 0.5f;
+constexpr float kNameGap = 2;
+
 Label* amountLabel(int amount)
 {
   return Label::createWithBMFont(kFont, "x" + std::to_string(amount));
+}
+
+// The goods' name under its view, wrapped to the view's width; null for a goods without a name.
+Label* nameLabel(int goodsId, const Node* view)
+{
+  const auto goods = GoodsInfoSource::getInstance()->findGoods(goodsId);
+  if (!goods || goods->name.empty()) return nullptr;
+  Label* label = Label::createWithBMFont(kFont, goods->name, TextHAlignment::CENTER);
+  if (!label) return nullptr;
+  const Rect box = view->getBoundingBox();
+  label->setScale(kNameScale);
+  if (label->getContentSize().width * kNameScale > box.size.width) label->setMaxLineWidth(box.size.width / kNameScale);
+  label->setAnchorPoint(Vec2(0.5f, 1));
+  label->setPosition(box.getMidX(), box.getMinY() - kNameGap);
+  label->setName("goodsName");
+  return label;
 }
 
 }  // namespace
@@ -240,11 +259,15 @@ void GoodsDialogLayout::addGoods(const std::vector<int>& goods, float c, float a
       view->setPosition(_window.width / 2 + (static_cast<float>(i) - static_cast<float>(n - 1) / 2) * w,
                         _window.height / 2 + c + a - 10);
       view->setName("goods");
+      // A gain is named under its picture.
+      Label* name = nameLabel(goods[i], view);
       // Odd rows go above every other part of the layout.
       if (n % 2 == 0) {
         _result.goodsContainer->addChild(view);
+        if (name) _result.goodsContainer->addChild(name);
       } else {
         _dialog->addChild(view, 100);
+        if (name) _dialog->addChild(name, 100);
       }
     }
     return;

@@ -205,6 +205,13 @@ TEST(InputScriptTest, TheReadmeExampleWalksAsItSays)
   writeScript("readme.txt", script);
   const std::vector<std::string> walked = runGame(args, 0, &status);
   EXPECT_TRUE(exitedWith(status, 0)) << status << readFile(errorLog());
+  // The road of a fresh save into the dungeon finds every file it asks for.
+  std::istringstream log(readFile(errorLog()));
+  for (std::string line; std::getline(log, line);) {
+    for (const char* missing : {"no file found", "not found", "cannot find", "cannot load", "cannot read", "no such"}) {
+      EXPECT_EQ(line.find(missing), std::string::npos) << line;
+    }
+  }
   ASSERT_EQ(walked.size(), 1u) << script;
   EXPECT_EQ(place(walked.front()), "vorn: hero floor " + std::to_string(floor) + " cell " + std::to_string(x + 3) + " " + std::to_string(y));
   EXPECT_NE(readme.find("floor " + std::to_string(floor)), std::string::npos) << "the README names the floor the line prints";

@@ -44,10 +44,11 @@ class SkeletonTool : public ::testing::Test {
   }
 
   // With a text table, the tool also gets the CJK face and the table written beside the manifest.
-  // tiles names the --tiles folder when set.
-  bool run(const std::string& manifest, const std::string& table = "", const std::string& tiles = "")
+  // tiles names the --tiles folder when set; name the manifest's file.
+  bool run(const std::string& manifest, const std::string& table = "", const std::string& tiles = "",
+           const std::string& name = "fighter")
   {
-    const fs::path source = folder / "fighter.skel";
+    const fs::path source = folder / (name + ".skel");
     std::ofstream(source) << manifest;
     std::string texts;
     if (!table.empty()) {
@@ -255,6 +256,51 @@ TEST_F(SkeletonTool, ATileRegionIsDrawnFromTheTileSetScaledToTheRegion)
       << "cell outside the picture";
   EXPECT_FALSE(run("size 10x10\nbone root\nslot s bone=root\nregion default s a 4x4 #ffffff tile=fixture.png:1\n"))
       << "malformed reference";
+}
+
+// The shopkeeper's desk kind: a skeleton of its own whose regions sit in another manifest's atlas.
+TEST_F(SkeletonTool, ASharedAtlasSkeletonWritesOnlyItsJsonAndDrawsFromTheOwnersAtlas)
+{
+  const char* const owner =
+      "size 100x100\nbone root\nslot body bone=root attachment=body\nslot desk bone=root\n"
+      "region default body body 40x40 #ff0000\nregion default desk desk 30x10 #00ff00\nanimation idle 1\n";
+  ASSERT_TRUE(run(owner, "", "", "shop"));
+  const std::string ownerAtlas = read("shop.atlas");
+  ASSERT_TRUE(run("size 40x20\natlas shop shared\nbone root\nslot desk bone=root attachment=desk\n"
+                  "region default desk desk 30x10 #00ff00\nanimation idle 1\n"));
+  EXPECT_TRUE(fs::exists(folder / "fighter.json"));
+  EXPECT_FALSE(fs::exists(folder / "fighter.atlas"));
+  EXPECT_FALSE(fs::exists(folder / "fighter.png"));
+  EXPECT_EQ(read("shop.atlas"), ownerAtlas) << "the owner's atlas is left as its own manifest wrote it";
+
+  cocos2d::testing::TestDriver driver;
+  FileUtils::getInstance()->addSearchPath(folder.string(), true);
+  driver.clearLog();
+  auto* desk = spine::SkeletonAnimation::createWithFile("fighter.json", "shop.atlas");
+  ASSERT_NE(desk, nullptr);
+  EXPECT_EQ(driver.logLines(), std::vector<std::string>()) << "every region is found in the owner's atlas";
+  EXPECT_GT(desk->getBoundingBox().size.width, 0);
+
+  const struct {
+    const char* what;
+    const char* manifest;
+  } refused[] = {
+      {"a region the owner lacks", "size 40x20\natlas shop shared\nbone root\nslot s bone=root attachment=top\n"
+                                   "region default s top 30x10 #00ff00\n"},
+      {"a region of another size", "size 40x20\natlas shop shared\nbone root\nslot desk bone=root attachment=desk\n"
+                                   "region default desk desk 30x12 #00ff00\n"},
+      {"an owner with no manifest", "size 40x20\natlas nobody shared\nbone root\nslot desk bone=root attachment=desk\n"
+                                    "region default desk desk 30x10 #00ff00\n"},
+      {"its own atlas shared", "size 40x20\natlas fighter shared\nbone root\nslot desk bone=root attachment=desk\n"
+                               "region default desk desk 30x10 #00ff00\n"},
+      {"an unknown atlas word", "size 40x20\natlas shop borrowed\nbone root\nslot desk bone=root attachment=desk\n"
+                                "region default desk desk 30x10 #00ff00\n"},
+  };
+  for (const auto& c : refused) {
+    fs::remove(folder / "fighter.json");
+    EXPECT_FALSE(run(c.manifest)) << c.what;
+    EXPECT_FALSE(fs::exists(folder / "fighter.json")) << c.what;
+  }
 }
 
 TEST_F(SkeletonTool, RefusesInconsistentManifests)

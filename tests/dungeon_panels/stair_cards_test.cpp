@@ -192,15 +192,22 @@ TEST_F(StairCardsOnTheFloor, AFullBagLosesNothingUntilThePlayerDiscardsTheGoods)
   DownstairsChoiceLayer::setBagOpener(nullptr);
 }
 
-class StairCardsScreen : public panelstest::PanelsLanguageTest {};
+class StairCardsScreen : public panelstest::PanelsLanguageTest {
+ protected:
+  // The cards of the reward ids, opened at the floor's exit.
+  void openCards(const char* rewardIds)
+  {
+    DataController::setNextVornRewardIDs(rewardIds);
+    layer->getExitNode()->setVisible(true);
+    hero()->setStatus(Hero::kReady);
+    layer->onExitClicked();
+    driver.step(20);
+  }
+};
 
 TEST_P(StairCardsScreen, TheCardsReadInEveryLanguage)
 {
-  DataController::setNextVornRewardIDs("93001,50;93002,5");
-  layer->getExitNode()->setVisible(true);
-  hero()->setStatus(Hero::kReady);
-  layer->onExitClicked();
-  driver.step(20);
+  openCards("93001,50;93002,5");
   ASSERT_NE(driver.findNode("DownstairsChoiceLayer"), nullptr);
   EXPECT_EQ(screenFaults("stair_cards"), "");
   // The go-down button stays clear of the chosen card's frame and of both cards.
@@ -218,6 +225,20 @@ TEST_P(StairCardsScreen, TheCardsReadInEveryLanguage)
   }
   ASSERT_TRUE(tapNamed("DownstairsClose"));
   DataController::setNextVornRewardIDs("");
+}
+
+// What the free card gave, with a goods besides the gold: the panel holds its title and names.
+TEST_P(StairCardsScreen, TheReceivedPanelReadsInEveryLanguage)
+{
+  openCards("90001,1;93001,50");
+  ASSERT_TRUE(tapNamed("DownstairsGoDown"));
+  driver.step(20);
+  ASSERT_NE(driver.findNode("DownstairsRewardDialog"), nullptr);
+  EXPECT_EQ(screenFaults("stair_received"), "");
+  // The goods is named in the player's language (its row of the text table).
+  auto* name = dynamic_cast<cocos2d::Label*>(driver.findNode("goodsName"));
+  ASSERT_NE(name, nullptr) << "the gain is named";
+  EXPECT_EQ(name->getString(), std::string(GetParam().code) == "zh" ? "生命药水" : "Life potion");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, StairCardsScreen, ::testing::Values(test_support::kEnglish, test_support::kChinese));

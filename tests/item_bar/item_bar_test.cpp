@@ -102,6 +102,27 @@ TEST_F(ItemBarTest, AFreshSaveHasFourEmptyStoredSlotsAlongTheBar)
   EXPECT_EQ(bar->getLocalZOrder(), 997);
 }
 
+// Goods found on the floor go to the bar's first free slot at once, one slot a kind.
+TEST_F(ItemBarTest, FoundItemsTakeTheFirstFreeSlotsOfTheShownBar)
+{
+  addItem(kScroll, 1);
+  addItem(kPotion, 1);
+  driver.step();
+  EXPECT_EQ(slot(1)->getItemId(), kScroll);
+  EXPECT_EQ(slot(2)->getItemId(), kPotion);
+  EXPECT_EQ(slot(2)->getItemKind(), ItemGame::kKindGoods);
+  ASSERT_NE(slot(2)->getIcon(), nullptr) << "drawn on the bar, not only stored";
+  addItem(kPotion, 2);
+  driver.step();
+  EXPECT_EQ(slot(3)->getItemId(), 0) << "a second find of a kind takes no second slot";
+  EXPECT_EQ(slot(2)->getCountLabel()->getString(), "3");
+  addItem(kReveal, 1);
+  addItem(kWallBreaker, 1);
+  driver.step();
+  EXPECT_EQ(slot(3)->getItemId(), kReveal);
+  EXPECT_EQ(slot(4)->getItemId(), kWallBreaker);
+}
+
 TEST_F(ItemBarTest, TheListMergesStacksSortsPotionsFirstAndAddsTheLearnedItemSkills)
 {
   addItem(kReveal, 1);
@@ -239,6 +260,8 @@ TEST_F(ItemBarTest, WithTheListOpenTheFirstTapSelectsAndASecondTapWithinHalfASec
   EXPECT_TRUE(potion->isSelected());
   EXPECT_EQ(bar->getNameLabel()->getString(), "Life potion");
   EXPECT_EQ(bar->getDescriptionLabel()->getString(), "Restores some life.");
+  ASSERT_NE(bar->getUseHintLabel(), nullptr) << "the player is told that a second tap uses it";
+  EXPECT_EQ(bar->getUseHintLabel()->getString(), "Tap again to use");
   EXPECT_EQ(goods()->getItemCount(kPotion), 4) << "a first tap only selects";
   driver.step(10);
   driver.tap(screenOf(potion));

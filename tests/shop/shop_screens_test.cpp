@@ -194,8 +194,15 @@ TEST_P(ShopScreens, EveryShopPassesTheScreenCheck)
   add(kPotion, 3);
   for (GoodsData* goods : bag()->getGoodsVec(1000)) goods->updateWasNew(false);
   shops()->loadShop(kShopkeeper);
-  show(VornShopLayer::create());
+  VornShopLayer* dungeonShop = VornShopLayer::create();
+  show(dungeonShop);
   check("dungeon_shop");
+  // A stock goods tapped: its detail panel clears the shop's title and its own buy button.
+  ASSERT_FALSE(dungeonShop->getGoodsList()->getGoodsViews().empty());
+  driver.tap(worldOf(dungeonShop->getGoodsList()->getGoodsViews().at(0)));
+  driver.step(2);
+  ASSERT_NE(dungeonShop->getDetailBox(), nullptr);
+  check("dungeon_shop_detail");
   clear();
   for (int kind : {CampShopLayer::kPotionCounter, CampShopLayer::kCampShop, CampShopLayer::kGhostShop}) {
     show(CampShopLayer::create(kind));

@@ -45,6 +45,16 @@ void placeAt(TownsRootLayer* town, HeroUserNode* node, float angle)
   node->setRotation(angle - town->getWheel()->getRotation());
 }
 
+// The tapped hero at its base height, between the gate and the building to its right, clear of
+// their tap areas (which it leaves to them); the others out of the way.
+HeroUserNode* standClear(TownsRootLayer* town, const std::vector<HeroUserNode*>& nodes)
+{
+  HeroUserNode* node = nodes.at(0);
+  node->getHero()->figureNode()->setPositionY(HeroUserNode::kHeroBaseY);
+  for (HeroUserNode* other : nodes) placeAt(town, other, other == node ? 40 : -40);
+  return node;
+}
+
 GamePlayerDetailLayer* openDetails(TownsRootLayer* town)
 {
   for (Node* child : town->getChildren()) {
@@ -113,8 +123,7 @@ TEST_F(TownPlayers, OnlyAStillTapOnAVisibleUnlockedHeroOpensItsPlayer)
 {
   const auto nodes = playerNodes();
   ASSERT_FALSE(nodes.empty());
-  HeroUserNode* node = nodes.front();
-  for (HeroUserNode* other : nodes) placeAt(town, other, other == node ? 12 : -40);
+  HeroUserNode* node = standClear(town, nodes);
   stillBuildingsAndRing(town);
   road.driver().step(1);
 
@@ -138,6 +147,7 @@ TEST_F(TownPlayers, OnlyAStillTapOnAVisibleUnlockedHeroOpensItsPlayer)
   for (const Case& c : cases) {
     const Rect rect = node->tapRect();
     const Vec2 start = rect.origin + c.start;
+    ASSERT_FALSE(town->hasBuildingTapAreaAt(start)) << c.what << ": no building's tap area under the hero";
     road.driver().touchDown(start);
     road.driver().touchMove(start + c.move);
     road.driver().touchUp(start + c.move);
@@ -155,8 +165,7 @@ TEST_F(TownPlayers, OnlyAStillTapOnAVisibleUnlockedHeroOpensItsPlayer)
 TEST_F(TownPlayers, LockedOrHiddenHeroesOpenNothing)
 {
   const auto nodes = playerNodes();
-  HeroUserNode* node = nodes.at(0);
-  for (HeroUserNode* other : nodes) placeAt(town, other, other == node ? 12 : -40);
+  HeroUserNode* node = standClear(town, nodes);
   stillBuildingsAndRing(town);
   road.driver().step(1);
   const Vec2 onHero = node->tapRect().origin + Vec2(50, 40);
@@ -178,8 +187,7 @@ TEST_F(TownPlayers, LockedOrHiddenHeroesOpenNothing)
 TEST_F(TownPlayers, TheDetailsOpenOverTheTownAndATapOutsideClosesThem)
 {
   const auto nodes = playerNodes();
-  HeroUserNode* node = nodes.at(0);
-  for (HeroUserNode* other : nodes) placeAt(town, other, other == node ? 12 : -40);
+  HeroUserNode* node = standClear(town, nodes);
   road.driver().step(1);
   road.driver().tap(node->tapRect().origin + Vec2(50, 40));
   road.driver().step(5);
@@ -193,6 +201,36 @@ TEST_F(TownPlayers, TheDetailsOpenOverTheTownAndATapOutsideClosesThem)
   road.driver().tap(Vec2(paper.getMidX(), paper.getMinY() - 5));
   road.driver().step(1);
   EXPECT_EQ(openDetails(town), nullptr);
+}
+
+// A hero walking in front of the dungeon gate keeps what the gate's tap area leaves it: a tap on
+// the gate goes through the hero to the gate, one on the hero below it opens its player.
+TEST_F(TownPlayers, AHeroInFrontOfTheGateLetsTheGateTakeItsTaps)
+{
+  const auto nodes = playerNodes();
+  ASSERT_FALSE(nodes.empty());
+  HeroUserNode* node = nodes.front();
+  for (HeroUserNode* other : nodes) placeAt(town, other, other == node ? 0 : -40);
+  node->getHero()->figureNode()->setPositionY(HeroUserNode::kHeroBaseY);
+  road.driver().step(1);
+  Node* entrance = road.driver().findNode("DungeonEntrance");
+  ASSERT_NE(entrance, nullptr);
+  const Vec2 gateOrigin = entrance->getParent()->convertToWorldSpace(entrance->getPosition());
+  const Rect gate(gateOrigin, entrance->getContentSize());
+  const Rect hero = node->tapRect();
+  ASSERT_LT(hero.getMinY(), gate.getMinY()) << "the hero's feet stand below the gate's area";
+  ASSERT_GT(hero.getMaxY(), gate.getMinY() + 20) << "and its body in front of it";
+  ASSERT_TRUE(gate.containsPoint(Vec2(hero.getMidX(), gate.getMinY() + 10)));
+
+  road.driver().tap(Vec2(hero.getMidX(), (hero.getMinY() + gate.getMinY()) / 2));
+  GamePlayerDetailLayer* details = openDetails(town);
+  ASSERT_NE(details, nullptr) << "the hero's feet are its own";
+  EXPECT_EQ(details->getGamePlayer(), node->getPlayer());
+  closeDetails(road, town);
+
+  road.driver().tap(Vec2(hero.getMidX(), gate.getMinY() + 10));
+  EXPECT_EQ(openDetails(town), nullptr) << "a tap on the gate opens no player";
+  EXPECT_TRUE(road.waitFor("LoadingLayer", 3)) << "the gate leaves for the dungeon";
 }
 
 }  // namespace

@@ -136,6 +136,8 @@ TEST_P(GalleryLanguageTest, TheFoldedOutItemBarShowsTheSelectedEntrysTexts)
   run(0.2f);
   EXPECT_EQ(bar->getNameLabel()->getString(), LocalString::getLocalString("621001"));
   EXPECT_EQ(bar->getDescriptionLabel()->getString(), LocalString::getLocalString("621501"));
+  ASSERT_NE(bar->getUseHintLabel(), nullptr);
+  EXPECT_EQ(bar->getUseHintLabel()->getString(), std::string(GetParam().code) == "zh" ? "再次点击即可使用" : "Tap again to use");
   saveShot(std::string("page_item_bar_open_") + GetParam().code);
   std::string faults;
   for (const std::string& fault : _driver.checkScreen()) faults += "\n  " + fault;

@@ -5,11 +5,26 @@
 #include "ui/LocalString.h"
 #include "ui/TipsFlutterManager.h"
 
+#include <cstdio>
+
 USING_NS_CC;
 
 namespace {
 
-using TipsTest = GalleryFixture;
+// The buff fixture's files leave the download folder with the case that wrote them, so that the
+// next case of the program reads the game's own texts again.
+class TipsTest : public GalleryFixture {
+ protected:
+  void TearDown() override
+  {
+    const std::string downloads = FileUtils::getInstance()->getWritablePath() + "vorn/";
+    for (const std::string& file : {std::string("vornEventBuff.plist"), "LocalString_" + LocalString::getSuffixPath() + ".plist"}) {
+      std::remove((downloads + file).c_str());
+    }
+    FileUtils::getInstance()->purgeCachedEntries();
+    LocalString::reset();
+  }
+};
 
 std::vector<Node*> tipNodes(Scene* scene)
 {

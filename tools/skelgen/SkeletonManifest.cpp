@@ -30,7 +30,10 @@ bool SkeletonManifest::readLine(const ManifestLine& line)
   }
   if (head == "atlas") {
     atlas = line.word(1);
-    return !atlas.empty() || _manifest.fail(line, "expected atlas <name>");
+    sharedAtlas = line.word(2) == "shared";
+    const bool known = line.word(2).empty() || sharedAtlas;
+    return (!atlas.empty() && known && (!sharedAtlas || atlas != name)) ||
+           _manifest.fail(line, "expected atlas <name> [shared], shared naming another manifest");
   }
   if (head == "bone") {
     SkeletonBone bone{line.word(1), line.option("parent"), line.numberOption("x", 0), line.numberOption("y", 0),
@@ -172,6 +175,16 @@ bool SkeletonManifest::hasTextRegions() const
     }
   }
   return false;
+}
+
+const SkeletonAttachment* SkeletonManifest::findRegion(const std::string& regionName) const
+{
+  for (const SkeletonAttachment& attachment : attachments) {
+    if (!attachment.boundingBox && attachment.regionName() == regionName) {
+      return &attachment;
+    }
+  }
+  return nullptr;
 }
 
 bool SkeletonManifest::hasBone(const std::string& bone) const

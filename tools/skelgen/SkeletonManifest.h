@@ -51,7 +51,9 @@ struct SkeletonClip {
 };
 
 // A placeholder skeleton as its manifest declares it:
-//   size <WxH>                 atlas <base name>
+//   size <WxH>                 atlas <base name> [shared]
+//   (shared: the atlas is written by the manifest <base name>.skel beside this one; this one writes
+//   only its json, and each of its regions must be a region of that manifest of the same size)
 //   bone <name> [parent=<bone>] [x=] [y=] [rotation=]        (the first bone is the root)
 //   slot <name> bone=<bone> [attachment=<name>]
 //   region <skin> <slot> <name> <WxH> <#colour> [shape=] [caption=|text=<id>] [scale=<n>]
@@ -64,9 +66,12 @@ class SkeletonManifest {
  public:
   bool load(const std::string& path);
   bool hasTextRegions() const;
+  // The region of this name in the atlas, or null (bounding boxes are no regions).
+  const SkeletonAttachment* findRegion(const std::string& regionName) const;
 
   std::string name;
   std::string atlas;
+  bool sharedAtlas = false;
   int width = 0, height = 0;
   std::vector<SkeletonBone> bones;
   std::vector<SkeletonSlot> slots;

@@ -6,6 +6,8 @@
 // A region with tile=<ref> is that tile scaled nearest-neighbour to the region (at 1/n with scale=)
 // when --tiles names the tile set's folder; without it the placeholder is drawn. Tiles joined by +
 // are drawn over each other, "[CxR]cell;..." lays them out in a grid; a text= is written over them.
+// A manifest whose atlas is shared with another manifest writes only its json; its regions must be
+// regions of that manifest, of the same size.
 // Every animation turns the bones a little and back over its duration, so it lasts exactly that
 // long, and fires its events at the given fractions of it.
 #include "SheetPacker.h"
@@ -341,6 +343,33 @@ bool writeSkeleton(const std::string& manifestPath, const SkeletonManifest& mani
          writeTextFile((folder / (manifest.name + ".json")).string(), skeletonJson(manifest));
 }
 
+// The regions of a skeleton that draws from another manifest's atlas, checked against that manifest.
+bool checkSharedRegions(const std::string& manifestPath, const SkeletonManifest& manifest)
+{
+  const fs::path ownerPath = fs::path(manifestPath).parent_path() / (manifest.atlas + ".skel");
+  SkeletonManifest owner;
+  if (!owner.load(ownerPath.string())) {
+    std::fprintf(stderr, "%s: the atlas %s has no manifest that loads\n", manifestPath.c_str(), manifest.atlas.c_str());
+    return false;
+  }
+  if (owner.sharedAtlas) {
+    std::fprintf(stderr, "%s: the atlas %s is itself shared\n", manifestPath.c_str(), manifest.atlas.c_str());
+    return false;
+  }
+  for (const SkeletonAttachment& a : manifest.attachments) {
+    if (a.boundingBox) {
+      continue;
+    }
+    const SkeletonAttachment* region = owner.findRegion(a.regionName());
+    if (!region || region->look.width != a.look.width || region->look.height != a.look.height) {
+      std::fprintf(stderr, "%s: region %s is not a %dx%d region of %s\n", manifestPath.c_str(), a.regionName().c_str(),
+                   a.look.width, a.look.height, ownerPath.string().c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -365,7 +394,13 @@ int main(int argc, char** argv)
   const FramePainter latin(argv[3]);
   const TileSet tiles(tileFolder);
   bool ok = true;
-  if (!manifest.hasTextRegions()) {
+  if (manifest.sharedAtlas) {
+    ok = checkSharedRegions(argv[1], manifest);
+    if (ok) {
+      fs::create_directories(folder);
+      ok = writeTextFile((folder / (manifest.name + ".json")).string(), skeletonJson(manifest));
+    }
+  } else if (!manifest.hasTextRegions()) {
     ok = writeSkeleton(argv[1], manifest, latin, tiles, nullptr, 0, folder);
   } else {
     if (argc != 7) {

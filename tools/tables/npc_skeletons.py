@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the placeholder skeleton manifests of the floor NPCs: one figure per NPC kind, sized by
 the kind's footprint, with every animation the NPC node plays, the skin "normal" of the event NPCs
-and, for the named NPCs, the bone "npc_name" above the figure.
+and, for the named NPCs, the bone "npc_name" above the figure. The shopkeeper's desk is a skeleton
+of its own that draws from the shopkeeper's atlas (holeshop_desk.skel, "atlas holeshop_man shared").
 Run from the project root: python3 tools/tables/npc_skeletons.py
 """
 import os
@@ -56,6 +57,31 @@ for n in (1, 2, 3, 4, 6, 7):
     TILES["npc_event_%d" % n] = "feat.png@867,386,28,30"
 
 
+# Skeletons drawn from an NPC's atlas: name: (atlas owner, region, size, colour, y of its bone).
+# The owner carries the region in a slot that shows nothing, so its own figure stays as it was.
+SHARED = {
+    "holeshop_desk": ("holeshop_man", "desk", (184, 56), "#5d4037", 28),
+}
+
+
+def shared_region(name):
+    owner, region, (w, h), colour, _ = SHARED[name]
+    return "region default %s %s %dx%d %s shape=box caption=\"\"" % (region, region, w, h, colour)
+
+
+def shared_manifest(name):
+    owner, region, (w, h), _, y = SHARED[name]
+    lines = ["# The %s of the floor NPC %s, drawn from its atlas (written by tools/tables/npc_skeletons.py)." % (region, owner),
+             "size %dx%d" % (w + 8, h + 8),
+             "atlas %s shared" % owner,
+             "bone root",
+             "bone %s parent=root y=%d" % (region, y),
+             "slot %s bone=%s attachment=%s" % (region, region, region),
+             shared_region(name),
+             "animation idle 1.0"]
+    return "\n".join(lines) + "\n"
+
+
 def manifest(base, spec):
     w, h, colour, caption, named, skin = spec
     width, height = w * TILE, h * TILE + 40
@@ -70,6 +96,10 @@ def manifest(base, spec):
     label = 'caption=""' if named or not caption else 'caption="%s"' % caption
     tile = " tile=" + TILES[base] if base in TILES else ""
     lines.append("region %s body body %dx%d %s shape=circle %s%s" % (skin, width - 8, height - 8, colour, label, tile))
+    for name, (owner, region, _, _, _) in sorted(SHARED.items()):
+        if owner == base:
+            lines.insert(lines.index("slot body bone=body attachment=body") + 1, "slot %s bone=root" % region)
+            lines.append(shared_region(name))
     lines += ["animation %s 1.0" % name for name in ANIMATIONS]
     return "\n".join(lines) + "\n"
 
@@ -78,6 +108,9 @@ def main():
     for base, spec in sorted(NPCS.items()):
         with open(os.path.join(SKELETONS, base + ".skel"), "w") as f:
             f.write(manifest(base, spec))
+    for name in sorted(SHARED):
+        with open(os.path.join(SKELETONS, name + ".skel"), "w") as f:
+            f.write(shared_manifest(name))
 
 
 if __name__ == "__main__":

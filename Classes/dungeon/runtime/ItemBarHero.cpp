@@ -67,7 +67,7 @@ bool offerSkill(int skillId)
   }
   if (freeChoice == 0) return false;
   goods->setItemChoice(freeChoice, skillId, ItemGame::kKindSkill);
-  if (GameLayer* scene = GameLayer::getInstance(); scene && scene->getGameItemLayer()) scene->getGameItemLayer()->reloadItems();
+  reloadItems();
   return true;
 }
 
@@ -84,6 +84,12 @@ void refreshItems()
 {
   GameLayer* scene = GameLayer::getInstance();
   if (GameItemLayer* bar = scene ? scene->getGameItemLayer() : nullptr) bar->refreshItems();
+}
+
+void reloadItems()
+{
+  GameLayer* scene = GameLayer::getInstance();
+  if (GameItemLayer* bar = scene ? scene->getGameItemLayer() : nullptr) bar->reloadItems();
 }
 
 void moveHeroTo(const cocos2d::Vec2& cell)

@@ -38,6 +38,8 @@ bool offerSkill(int skillId);
 void onSkillsReset();
 // The dungeon screen's item bar shows the bag again; nothing without one.
 void refreshItems();
+// The dungeon screen's item bar rebuilds its slots from the stored assignment; nothing without one.
+void reloadItems();
 // Puts the floor hero on a cell (a jump): node, floor model, fog and exit checks.
 void moveHeroTo(const cocos2d::Vec2& cell);
 

@@ -39,6 +39,9 @@ constexpr float kSlideTime = 0.2f;
 constexpr float kNameY = 505;
 constexpr float kDescY = 463;
 constexpr float kTextX = 280;
+constexpr float kHintY = 545;
+constexpr float kHintScale = 0.7f;
+constexpr const char* kUseHintText = "700201";
 
 // The list's sort groups of an item type: potions first, then scrolls and tools; -1 not shown.
 int listGroupOf(int itemType)
@@ -329,7 +332,7 @@ void GameItemLayer::clearSelection(bool full)
 
 void GameItemLayer::updateDescription()
 {
-  for (Label** label : {&_nameLabel, &_descLabel}) {
+  for (Label** label : {&_nameLabel, &_descLabel, &_useHint}) {
     if (*label && (*label)->getParent()) (*label)->removeFromParent();
     *label = nullptr;
   }
@@ -346,6 +349,13 @@ void GameItemLayer::updateDescription()
   _descLabel->setName("ItemDescription");
   _listContent->addChild(_nameLabel);
   _listContent->addChild(_descLabel);
+  if (selected && _isUnfolded) {
+    _useHint = Label::createWithBMFont(kFont, LocalString::getLocalString(kUseHintText), TextHAlignment::CENTER);
+    _useHint->setScale(kHintScale);
+    _useHint->setPosition(kTextX, oy + kHintY);
+    _useHint->setName("ItemUseHint");
+    _listContent->addChild(_useHint);
+  }
 }
 
 void GameItemLayer::updateEquippedMarks()

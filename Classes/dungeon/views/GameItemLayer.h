@@ -98,6 +98,8 @@ class GameItemLayer : public cocos2d::Layer {
   cocos2d::Node* getListPanel() const { return _listPanel; }
   cocos2d::Label* getNameLabel() const { return _nameLabel; }
   cocos2d::Label* getDescriptionLabel() const { return _descLabel; }
+  // While the list is open a first tap only selects: this says that a second one uses.
+  cocos2d::Label* getUseHintLabel() const { return _useHint; }
   cocos2d::Menu* getBagMenu() const { return _bagMenu; }
   bool isSkillPointHintShown() const;
 
@@ -129,6 +131,7 @@ class GameItemLayer : public cocos2d::Layer {
   cocos2d::extension::ScrollView* _listClip = nullptr;
   cocos2d::Label* _nameLabel = nullptr;
   cocos2d::Label* _descLabel = nullptr;
+  cocos2d::Label* _useHint = nullptr;
   cocos2d::Sprite* _barBanner = nullptr;
   cocos2d::Menu* _bagMenu = nullptr;
   spine::SkeletonAnimation* _skillPointFx[2] = {nullptr, nullptr};
