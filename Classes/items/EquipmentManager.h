@@ -58,6 +58,11 @@ class EquipmentManager : public cocos2d::Node {
   // Runs after each change of what worn pieces or item pluses add: wearing, taking off, and the
   // smithy's and enchanting's changes of a worn piece. Loads stay quiet; their callers reload.
   void setWornChangedHook(std::function<void()> hook) { _wornChanged = std::move(hook); }
+  // Draws one pool id by weight from an award-pool list (its id as text); 0 when none. The
+  // treasure rules install it; without it no prize pool can be drawn.
+  void setPoolRoller(std::function<int(const std::string&)> roller) { _poolRoller = std::move(roller); }
+  // The prize pool the repair table gives equipment of this level and rarity; 0 when none.
+  [[nodiscard]] int rollPrizePool(int level, int rarity);
   bool getSuitsIsDecreased() const;
 
   GoodsData* createGoodsData(int mode, int goodsId, bool newHaveId, bool skipRandomAttributes);
@@ -246,6 +251,7 @@ class EquipmentManager : public cocos2d::Node {
   UpgradeTable _petUpGradeBaseVec;
   SuitStateLink* _suitLink = nullptr;
   std::function<void()> _wornChanged;
+  std::function<int(const std::string&)> _poolRoller;
   int _quietLoads = 0;
   int _highestHaveId = 0;
 };

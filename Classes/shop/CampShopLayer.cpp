@@ -1,5 +1,8 @@
 #include "shop/CampShopLayer.h"
 
+#include "dungeon/runtime/RewardVideoPort.h"
+#include "ui/GuideHooks.h"
+
 #include "items/EquipmentManager.h"
 #include "items/GoodsData.h"
 #include "items/GoodsView.h"
@@ -7,6 +10,7 @@
 #include "shop/ShopIds.h"
 #include "shop/ShopRefreshPanel.h"
 #include "shop/VornShopManager.h"
+#include "data/DataController.h"
 #include "data/RandomSource.h"
 #include "ui/FrameButton.h"
 #include "ui/LocalString.h"
@@ -19,20 +23,12 @@ USING_NS_CC;
 
 namespace {
 
-CampShopLayer::VideoPlayer& videoPlayer()
-{
-  static CampShopLayer::VideoPlayer player;
-  return player;
-}
-
 std::string text(int id) { return LocalString::getLocalString(std::to_string(id)); }
 
 constexpr int kPriceNodeTag = 10000;
 constexpr int kSaleDialogZ = 9990;
 
 }  // namespace
-
-void CampShopLayer::setVideoPlayer(VideoPlayer player) { videoPlayer() = std::move(player); }
 
 CampShopLayer* CampShopLayer::create(int kind)
 {
@@ -110,7 +106,7 @@ void CampShopLayer::decorateTopNode()
   for (const char* name : {"adMU", "discountSprite"}) {
     if (Node* old = _topPanel->getChildByName(name)) old->removeFromParent();
   }
-  if (videoPlayer()) {
+  if (RewardVideoPort::get().canPlay(kSaleVideoAdType)) {
     auto* item = FrameButton::create("ui_shop_btn_free.png", [this](Ref*) { handleADRefresh(); });
     auto* menu = Menu::createWithItem(item);
     menu->setName("adMU");
@@ -137,11 +133,9 @@ void CampShopLayer::decorateTopNode()
 void CampShopLayer::handleADRefresh()
 {
   SoundController::PlaySoundWithType(shop::kButtonSound);
-  if (!videoPlayer()) return;
   // The reward may come after the screen closed: it then reaches nobody.
-  auto alive = std::make_shared<bool>(true);
-  setOnExitCallback([alive] { *alive = false; });
-  videoPlayer()([this, alive] {
+  auto alive = _alive;
+  RewardVideoPort::get().play(kSaleVideoAdType, kSaleVideoPlacement, [this, alive] {
     if (!*alive) return;
     scheduleOnce(
         [this](float) {
@@ -149,8 +143,30 @@ void CampShopLayer::handleADRefresh()
           reloadGoodsList(false);
           dismissSelectSpine();
           clearDetail();
+          decorateTopNode();
         },
         0.1f, "campSale");
+  });
+}
+
+void CampShopLayer::nodeDidShow()
+{
+  if (_kind == kGhostShop) {
+    GuideHooks::showNoviceGuide(kGhostGuide, Vec2::ZERO, nullptr);
+    return;
+  }
+  if (_kind != kCampShop || DataController::getIsFinishGuide(kCampGuide) || !_goodsList) return;
+  // The list waits under the guides: the shop's, then the multi-sell button's.
+  _goodsList->setVisible(false);
+  auto alive = _alive;
+  GuideHooks::showNoviceGuide(kCampGuide, Vec2::ZERO, [this, alive] {
+    if (!*alive) return;
+    const auto showList = [this, alive] {
+      if (*alive && _goodsList) _goodsList->setVisible(true);
+    };
+    Menu* multiSell = getMultiSellMenu();
+    const Vec2 point = multiSell ? multiSell->getParent()->convertToWorldSpace(multiSell->getPosition()) : Vec2::ZERO;
+    if (!GuideHooks::showNoviceGuide(kMultiSellGuide, point, showList)) showList();
   });
 }
 

@@ -7,12 +7,14 @@
 #include "app/AppDelegate.h"
 #include "items/BagBox.h"
 #include "items/GoodsView.h"
+#include "items/ItemsGoodsSource.h"
 #include "shop/CampShopLayer.h"
 #include "shop/DLShopLayer.h"
 #include "shop/ExploreSupplyManager.h"
 #include "shop/ExplorerSupplyLayer.h"
 #include "shop/ShopScrollLayer.h"
 #include "shop/VornShopLayer.h"
+#include "ui/GoodsInfoSource.h"
 #include "ui/LocalString.h"
 #include "ui/TipsLayer.h"
 
@@ -211,6 +213,35 @@ TEST_P(ShopScreens, EveryShopPassesTheScreenCheck)
   ExploreSupplyManager::getInstance()->createTable();
   show(ExplorerSupplyLayer::create(nullptr));
   check("adventurer_supply");
+  ExploreSupplyManager::resetData();
+}
+
+TEST_P(ShopScreens, TheSupplyShowsItsPriceLevelAndAClaimShowsWhatItGave)
+{
+  ExploreSupplyManager::resetData();
+  ExploreSupplyManager* supply = ExploreSupplyManager::getInstance();
+  supply->createTable();
+  ExplorerSupplyLayer* screen = ExplorerSupplyLayer::create(nullptr);
+  show(screen);
+  // Price level 4 of the language's currency: 68 yuan, 9.99 dollars.
+  const bool chinese = std::string(GetParam().code) == "zh";
+  EXPECT_EQ(screen->getPriceLabel()->getString(), chinese ? "￥68" : "$9.99");
+  clear();
+  setBalances(0, 0, 0, 0);
+  game()->setUnlockDifficulty(1, 1);
+  game()->setMaxFloor(1, 12, 1);
+  ASSERT_TRUE(supply->setUnlockValue(1));
+  supply->refreshSupplyList();
+  screen = ExplorerSupplyLayer::create(nullptr);
+  show(screen);
+  GoodsInfoSource::setDefault(ItemsGoodsSource::getInstance());  // the icons, as the game wires them
+  screen->claim(1);
+  // Entry 1: 50 diamonds and five potions, granted and shown together.
+  auto* dialog = dynamic_cast<TipsLayer*>(driver.findNode("SupplyRewardDialog"));
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(storedDiamonds(), 50);
+  EXPECT_EQ(dialog->goodsContent.amounts[1], 50);
+  EXPECT_EQ(dialog->goodsContent.goods, std::vector<int>{kPotion});
   ExploreSupplyManager::resetData();
 }
 

@@ -376,6 +376,40 @@ TEST(TownKeyScreenTest, OneBackKeyInTheBagClosesTheBagAndNothingElse)
   EXPECT_EQ(road.driver().findNode("TownExitQuestion"), nullptr) << "the town saw the bag's key";
 }
 
+TEST_P(TownScreenTest, TheOpeningStoryShowsOnceOnTheWayToTheTown)
+{
+  RoadDriver::useLanguage(GetParam().locale);
+  RoadDriver road;
+  ASSERT_TRUE(road.reachStartScreen());
+  GameController::getInstance()->createDefaultTable();
+  TownsNPCManager::getInstance()->reset();
+  DataController::setNeedShowBlackText(true);
+  Director::getInstance()->replaceScene(LoadingLayer::createScene(4));
+  ASSERT_TRUE(road.waitFor("BlackTextLayer", 12));
+  EXPECT_FALSE(DataController::getNeedShowBlackText()) << "shown once";
+  EXPECT_EQ(road.driver().findNode("TownsRootLayer"), nullptr) << "the town waits for the story";
+  road.driver().step(100);  // the 1.5 s of its lines coming up
+  Node* story = road.driver().findNode("BlackTextLayer");
+  ASSERT_NE(story, nullptr);
+  std::string texts;
+  for (Node* child : story->getChildren()) {
+    if (auto* label = dynamic_cast<Label*>(child)) texts += label->getString() + "\n";
+  }
+  EXPECT_NE(texts.find(LocalString::getLocalString("521021")), std::string::npos) << texts;
+  road.expectCleanScreen("opening story");
+  ASSERT_TRUE(road.tap("BlackTextLayer"));
+  ASSERT_TRUE(road.waitFor("TownsRootLayer", 12));
+  // The next way to the town goes straight there.
+  Director::getInstance()->replaceScene(LoadingLayer::createScene(4));
+  road.driver().step(2);
+  bool storyAgain = false;
+  for (int frame = 0; frame < 12 * 60 && !road.driver().findNode("TownsRootLayer"); ++frame) {
+    road.driver().step(1);
+    storyAgain = storyAgain || road.driver().findNode("BlackTextLayer");
+  }
+  EXPECT_FALSE(storyAgain);
+}
+
 TEST(TownArrivalScreenTest, ACrashedRunAsksToResumeAndCancellingDropsIt)
 {
   {
