@@ -286,6 +286,9 @@ TEST_F(CardScreens, RefineSpendsOneOfTheDaysTenAndGreysASpentSide)
 TEST_F(CardScreens, ARefineFlaresTheBarAndALevelUpAlsoLightsTheBook)
 {
   GameController::getInstance()->setGold(1, 100000, false);
+  // One point short of the next level: the first refine raises it, the others do not.
+  cards()->addCardBookExp(cards()->expToNextLevel() - cards()->getExp() - 1);
+  const int startLevel = cards()->getLevel();
   auto* panel = MonsterCardBookRefineLayer::create();
   _scene->addChild(panel, 1000);
   _driver.step();
@@ -296,7 +299,7 @@ TEST_F(CardScreens, ARefineFlaresTheBarAndALevelUpAlsoLightsTheBook)
     return entry && entry->animation ? entry->animation->name : "";
   };
   int levelUps = 0;
-  // The day's seven gold refines left; the sample's book rises a level on the way.
+  // The day's seven gold refines left.
   while (Node* gold = findNode(panel, "goldRefine")) {
     const int level = cards()->getLevel();
     tapNode(gold);
@@ -306,7 +309,8 @@ TEST_F(CardScreens, ARefineFlaresTheBarAndALevelUpAlsoLightsTheBook)
     EXPECT_EQ(played("refineBarEffect"), rose ? "trigger_2" : "trigger_1");
     EXPECT_EQ(played("refineBookLight"), rose ? "trigger" : "");
   }
-  EXPECT_GE(levelUps, 1);
+  EXPECT_EQ(levelUps, 1);
+  EXPECT_EQ(cards()->getLevel(), startLevel + 1);
 }
 
 TEST_F(CardScreens, CardPopupClosesOnlyThroughOkAndCallsBackOnce)
