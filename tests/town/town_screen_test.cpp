@@ -10,6 +10,8 @@
 #include "dungeon/runtime/WeatherSystemManager.h"
 #include "items/ItemEffects.h"
 #include "state/GameController.h"
+#include "pets/Pet.h"
+#include "pets/PetManager.h"
 #include "town/TownRing.h"
 #include "town/TownScreens.h"
 #include "town/TownsNPCManager.h"
@@ -121,6 +123,43 @@ TEST_P(TownScreenTest, TheHubReadsBackWithItsRingHeroAndButtons)
 INSTANTIATE_TEST_SUITE_P(Languages, TownScreenTest,
                          ::testing::Values(test_support::kEnglish, test_support::kChinese),
                          [](const auto& info) { return std::string(info.param.code); });
+
+TEST(TownPetScreenTest, TheBattlePetFollowsTheHeroRoundTheRingFiveDegreesBehind)
+{
+  RoadDriver road;
+  ASSERT_TRUE(road.reachStartScreen());
+  GameController::getInstance()->createDefaultTable();
+  TownsNPCManager::getInstance()->reset();
+  DataController::setNeedShowBlackText(false);
+  ASSERT_NE(PetManager::getInstance()->obtainPet(101, false), nullptr);
+  Pet* pet = PetManager::getInstance()->getBattlePet();
+  ASSERT_NE(pet, nullptr) << "the first pet goes to war";
+  Director::getInstance()->replaceScene(LoadingLayer::createScene(4));
+  ASSERT_TRUE(road.waitFor("TownsRootLayer", 12));
+  auto& driver = road.driver();
+  driver.step(30);
+  Node* heroPivot = driver.findNode("HeroPivot");
+  Node* petPivot = driver.findNode("PetPivot");
+  ASSERT_NE(heroPivot, nullptr);
+  ASSERT_NE(petPivot, nullptr);
+  EXPECT_EQ(pet->getParent(), petPivot);
+  // Placed 5 degrees behind, it steps just inside them and rests.
+  EXPECT_LT(petPivot->getRotation(), heroPivot->getRotation());
+  EXPECT_LT(heroPivot->getRotation() - petPivot->getRotation(), TownsRootLayer::kPetLag);
+  const float petStart = petPivot->getRotation();
+  // Dragged round to the next building: the hero walks there and the pet after him.
+  driver.touchDown(Vec2(500, 600));
+  driver.step(20);
+  EXPECT_FLOAT_EQ(petPivot->getRotation(), petStart) << "still for 0.4 s after the touch began";
+  driver.touchMove(Vec2(73, 600));
+  driver.touchUp(Vec2(73, 600));
+  driver.step(400);
+  const float heroEnd = heroPivot->getRotation();
+  EXPECT_GT(std::fabs(heroEnd - petStart), 30.0f) << "the hero walked";
+  EXPECT_LT(std::fabs(petPivot->getRotation() - heroEnd), TownsRootLayer::kPetLag) << "the pet rests near him";
+  EXPECT_GT(std::fabs(petPivot->getRotation() - petStart), 30.0f) << "after walking there too";
+  PetManager::getInstance()->resetForTests();
+}
 
 TEST(TownRingScreenTest, DragsAndFlicksTurnTheRealRingToABuilding)
 {
