@@ -71,6 +71,7 @@ Node* CampShopLayer::createTopPanel()
   });
   node->addChild(_refreshPanel, 7);
   reloadGoodsList(false);
+  decorateTopNode(node);
   return node;
 }
 
@@ -99,19 +100,20 @@ void CampShopLayer::reloadGoodsList(bool slide)
   decorateTopNode();
 }
 
-void CampShopLayer::decorateTopNode()
+void CampShopLayer::decorateTopNode(Node* top)
 {
-  if (!_topPanel) return;
+  Node* panel = top ? top : _topPanel;
+  if (!panel) return;
   const Size win = Director::getInstance()->getWinSize();
   for (const char* name : {"adMU", "discountSprite"}) {
-    if (Node* old = _topPanel->getChildByName(name)) old->removeFromParent();
+    if (Node* old = panel->getChildByName(name)) old->removeFromParent();
   }
   if (RewardVideoPort::get().canPlay(kSaleVideoAdType)) {
     auto* item = FrameButton::create("ui_shop_btn_free.png", [this](Ref*) { handleADRefresh(); });
     auto* menu = Menu::createWithItem(item);
     menu->setName("adMU");
     menu->setPosition(win.width / 2 + 161 + 96, 448 - 116 - 18 + 40 - 127);
-    _topPanel->addChild(menu, 99);
+    panel->addChild(menu, 99);
   }
   const ShopStock& camp = VornShopManager::getInstance()->getCampGoodsList();
   int discount = shop::kFullPrice;
@@ -123,7 +125,7 @@ void CampShopLayer::decorateTopNode()
   auto* banner = Sprite::createWithSpriteFrameName("ui_shop_banner_sale.png");
   banner->setName("discountSprite");
   banner->setPosition(win.width / 2 - 161 - 60, 448 - 116 - 18 + 34 - 127);
-  _topPanel->addChild(banner, 99);
+  panel->addChild(banner, 99);
   auto* label = Label::createWithBMFont("font_text_content.fnt", std::to_string(discount * 10) + "%");
   label->setColor(Color3B(255, 246, 246));
   label->setPosition(banner->getContentSize().width / 2, banner->getContentSize().height / 2 + 9);

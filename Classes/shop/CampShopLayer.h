@@ -61,7 +61,8 @@ class CampShopLayer : public ShopFrameLayer {
   ~CampShopLayer() override { *_alive = false; }
   cocos2d::Node* createPotionNode();
   void reloadGoodsList(bool slide);
-  void decorateTopNode();
+  // The free sale button and the sale banner on the camp's top panel (the shown one by default).
+  void decorateTopNode(cocos2d::Node* top = nullptr);
   void drinkPotion(GoodsView* view);
 
   int _kind;

@@ -185,6 +185,15 @@ TEST_F(GoodsRecords, PotionTextsCarryTheirImbuesAndGoldPointRaisesTheRarity)
   EXPECT_EQ(potion->getRare(), 3);
   potion->setGoldPoint(false);
   EXPECT_EQ(potion->getRare(), 3);
+  // Rarity 2 rises too; 4 stays.
+  GoodsData* amulet = manager()->createGoodsData(1, 70001, true, false);
+  ASSERT_EQ(amulet->getRare(), 2);
+  amulet->setGoldPoint(true);
+  EXPECT_EQ(amulet->getRare(), 3);
+  GoodsData* cap = manager()->createGoodsData(1, 20001, true, false);
+  ASSERT_EQ(cap->getRare(), 4);
+  cap->setGoldPoint(true);
+  EXPECT_EQ(cap->getRare(), 4);
 }
 
 TEST_F(GoodsRecords, SuitRecordsComeFromTheSuitTable)
