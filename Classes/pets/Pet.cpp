@@ -198,6 +198,7 @@ void Pet::initCherub(spine::SkeletonAnimation*& cherub, spine::SkeletonAnimation
   const std::string base = first->recourse + "_" + view;
   cherub = spine::SkeletonAnimation::createWithFile(base + ".json", base + ".atlas", 1.0f);
   if (!cherub) return;
+  cherub->setName("cherub_" + view);
   cherub->setScale(_baseScale);
   (void)cherub->setSkin(_petData->usingSkin);
   cherub->retain();

@@ -530,11 +530,13 @@ TEST_F(PetFightTest, TheSlotOneCherubCirclesThePetInTheViewItFacesAndLeavesWithI
     spine::spTrackEntry* entry = view ? view->getCurrent(track) : nullptr;
     return entry && entry->animation ? entry->animation->name : "";
   };
-  for (int direction : {1, 0, 3}) {
+  const std::pair<int, const char*> views[] = {{1, "cherub_front"}, {0, "cherub_back"}, {3, "cherub_side"}};
+  for (const auto& [direction, name] : views) {
     SCOPED_TRACE(direction);
     pet->setDirection(direction);
     spine::SkeletonAnimation* shown = pet->getCurrentCherub();
     ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->getName(), name);
     EXPECT_TRUE(shown->isVisible());
     int visible = 0;
     for (cocos2d::Node* child : pet->getChildren()) {
