@@ -465,6 +465,8 @@ void install()
   PortWiring::install();
   installItemEffects();
   TreasureItemManager::getInstance()->setAchievementCounter([](int id) { AchievementManager::getInstance()->countAchievement(id); });
+  EquipmentManager::getInstance()->setPoolRoller(
+      [](const std::string& list) { return TreasureItemManager::getInstance()->createUnidentifiedEquipPoolID(1, list); });
   TownsNPCManager::installUnlockItems();
   TownsNPCManager::installGuidepostSource();
   TownsMissionLayer::install();

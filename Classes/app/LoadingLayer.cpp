@@ -1,6 +1,7 @@
 #include "app/LoadingLayer.h"
 
 #include "net/CloudStorageManager.h"
+#include "ui/BlackTextLayer.h"
 #include "ui/DeviceFunctions.h"
 #include "app/GameWiring.h"
 #include "app/MainScene.h"
@@ -33,6 +34,13 @@
 USING_NS_CC;
 
 namespace {
+
+// The opening story shown once on the way to the town.
+constexpr const char* kStoryText = "521035";
+constexpr const char* kStorySecondText = "521021";
+constexpr float kStorySeconds = 1.5f;
+constexpr int kStoryZ = 1000;
+constexpr int kStoryCoverZ = 999;
 
 const char* const kDungeonSheets[] = {"game_ui_item.plist",       "general_icon_item.plist", "general_icon_skill.plist",
                                       "general_icon_misc.plist",  "game_ui_playerstate.plist",
@@ -357,6 +365,24 @@ void LoadingLayer::goToTown(int mode)
   Director::getInstance()->replaceScene(scene);
 }
 
+void LoadingLayer::goToTownAfterStory()
+{
+  if (!DataController::getNeedShowBlackText()) {
+    Director::getInstance()->replaceScene(TownsRootLayer::createScene());
+    return;
+  }
+  // The opening story once, then the town behind a black cover.
+  auto* story = BlackTextLayer::create(
+      [this](bool) {
+        addChild(LayerColor::create(Color4B(0, 0, 0, 255)), kStoryCoverZ);
+        Director::getInstance()->replaceScene(TownsRootLayer::createScene());
+      },
+      kStoryText, kStorySecondText, true, false, kStorySeconds);
+  if (story) addChild(story, kStoryZ);
+  DataController::setNeedShowBlackText(false);
+  if (!story) Director::getInstance()->replaceScene(TownsRootLayer::createScene());
+}
+
 void LoadingLayer::selReplaceScene(float /*dt*/)
 {
   Director* director = Director::getInstance();
@@ -375,7 +401,7 @@ void LoadingLayer::selReplaceScene(float /*dt*/)
     case 2:
     case 3:
     case 8: goToTown(mode); break;
-    case 4: director->replaceScene(TownsRootLayer::createScene()); break;
+    case 4: goToTownAfterStory(); break;
     case 7:
     case 9:
       SoundController::StopBGM();

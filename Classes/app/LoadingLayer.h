@@ -37,6 +37,7 @@ class LoadingLayer : public cocos2d::Layer {
   void runLeaveDungeon(int step, int mode, bool finished);
   void runTownWork(int step, int mode);
   void goToTown(int mode);
+  void goToTownAfterStory();
   void loadNpcPlayers();
 
   int _loadingType = 0;

@@ -8,6 +8,7 @@
 #include "pets/PetRootLayer.h"
 #include "pets/PetWarehouseLayer.h"
 #include "town/TownScreens.h"
+#include "town/TownsNPCManager.h"
 #include "town/TownsRootLayer.h"
 #include "ui/LocalString.h"
 #include "ui/TipsLayer.h"
@@ -57,6 +58,13 @@ DungeonPetListener s_dungeon;
 TownPetListener s_town;
 
 }  // namespace
+
+void PetScreenSet::showFeatureUnlocked()
+{
+  TownsNPCManager* town = TownsNPCManager::getInstance();
+  town->pushUnlock(UNLOCK_PET);
+  town->unlockShowView();
+}
 
 void PetScreenSet::showObtainPerformance(int petId, int performType)
 {

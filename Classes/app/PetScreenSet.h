@@ -8,6 +8,8 @@ class PetScreenSet : public PetScreens {
  public:
   static constexpr int kNoBattlePetText = 731005;
 
+  // The first pet opens the pet feature: its popup joins the town's unlock queue.
+  void showFeatureUnlocked() override;
   void showObtainPerformance(int petId, int performType) override;
   void openPetRoot() override;
   void openPetPreparation() override;

@@ -3,6 +3,7 @@
 #include "items/EquipmentManager.h"
 #include "items/GoodsTables.h"
 #include "ui/LocalString.h"
+#include "ui/RewardTips.h"
 #include "ui/SafeFormat.h"
 #include "ui/TipsFlutterManager.h"
 
@@ -103,6 +104,11 @@ GrantResult grant(const std::string& grantText, bool tipWhenFull)
     return result;
   }
   result.granted = manager->addGoodsList(mode, goods, true);
+  if (result.granted) {
+    std::vector<int> ids;
+    for (GoodsData* made : goods) ids.push_back(made->getGoodsId());
+    showRewardTips("ToolPackageRewardDialog", ids, {});
+  }
   return result;
 }
 

@@ -29,7 +29,8 @@ struct GrantResult {
   int missingSlots = 0;  // above 0 when the bag had no room; nothing changed then
 };
 // Grants every goods of a reward text at once, or nothing: a bag without room for all of them, or
-// an id that makes no goods, changes nothing. The bag-full tip floats when asked.
+// an id that makes no goods, changes nothing. The bag-full tip floats when asked; a grant shows
+// the reward dialog.
 GrantResult grant(const std::string& grantText, bool tipWhenFull);
 
 }  // namespace toolpackage

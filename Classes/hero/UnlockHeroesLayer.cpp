@@ -25,12 +25,19 @@ UnlockHeroesLayer* UnlockHeroesLayer::create(const RaceData* race, bool lockScre
   return cocos2d::autoreleaseIfInit(new (std::nothrow) UnlockHeroesLayer(), [&](UnlockHeroesLayer* object) { return object->init(race, lockScreen); });
 }
 
+UnlockHeroesLayer::~UnlockHeroesLayer()
+{
+  // The figure reads the popup's copy of the race: it goes first.
+  removeAllChildren();
+}
+
 bool UnlockHeroesLayer::init(const RaceData* race, bool lockScreen)
 {
   if (!Layer::init()) return false;
   _lockScreen = lockScreen;
   if (race) {
     _hasRace = true;
+    _race = *race;
     _showName = ZevuziDodOrazeru::getInstance()->getRaceShowName(race);
   }
   ModalFrameLayer* frame = ModalFrameLayer::addTo(this, Color4B(0, 0, 0, 200));
@@ -65,12 +72,16 @@ void UnlockHeroesLayer::onTrackComplete(int track)
     _skeleton->setAnimation(1, "after", false);
     (void)SoundController::PlaySoundWithType(kAfterSound);
     if (!_hasRace) return;
-    if (HeroFigure* hero = HeroFigure::createForDisplay()) {
+    // The race's own figure, side on, with the default face.
+    if (HeroFigure* hero = HeroFigure::createForDisplay(&_race, kFigureScale)) {
+      hero->initSide(true, false);
+      hero->setFaceParts(kFigureEye, kFigureMouth, kFigureHelm);
       Node* figure = hero->figureNode();
-      figure->setScale(1.2f);
+      figure->setName("UnlockedRaceFigure");
       figure->setPosition(_skeleton->getPosition() + Vec2(-8.0f, 70.0f));
       addChild(figure);
       _figure = figure;
+      _heroFigure = hero;
     }
     _nameLabel = Label::createWithBMFont("font_title.fnt", _showName);
     _nameLabel->setColor(Color3B(244, 244, 244));

@@ -133,6 +133,9 @@ bool EquipmentData::initEquipment(int mode, int goodsId, bool newHaveId, bool di
   if (displayOnly) {
     return true;
   }
+  if (pool == 0 && (goodsId == goods::kPrizePoolHelmFine || goodsId == goods::kPrizePoolHelmRich)) {
+    pool = EquipmentManager::getInstance()->rollPrizePool(level, getRare());
+  }
   int count = getEquipType() == 3 ? 0 : getRandomAttributeCount(getRare());
   count -= static_cast<int>(_randAttrs.size());
   if (getRare() == 5 && RandomSource::getInstance()->nextUInt32() % 1000 + 1 <= 10) {

@@ -68,6 +68,24 @@ const cocos2d::ValueMap& EquipmentManager::getPetAddDict() { return cachedTable(
 const cocos2d::ValueMap& EquipmentManager::getSuitSkillDict() { return cachedTable("suitSkill.plist"); }
 const cocos2d::ValueMap& EquipmentManager::getRepairDict() { return cachedTable("repair.plist"); }
 
+int EquipmentManager::rollPrizePool(int level, int rarity)
+{
+  const auto& repair = getRepairDict();
+  const auto byLevel = repair.find(std::to_string(level));
+  if (byLevel == repair.end() || byLevel->second.getType() != cocos2d::Value::Type::MAP) return 0;
+  const auto& rows = byLevel->second.asValueMap();
+  const auto byRarity = rows.find(std::to_string(rarity));
+  if (byRarity == rows.end() || byRarity->second.getType() != cocos2d::Value::Type::MAP) return 0;
+  const auto& row = byRarity->second.asValueMap();
+  const auto prize = row.find("prize");
+  if (prize == row.end()) return 0;
+  if (!_poolRoller) {
+    cocos2d::log("equipment: the prize pools are not available yet; pool %s not drawn", prize->second.asString().c_str());
+    return 0;
+  }
+  return _poolRoller(std::to_string(prize->second.asInt()));
+}
+
 cocos2d::ValueMap EquipmentManager::getConfigMapById(int id) const
 {
   const cocos2d::ValueMap* entry = goodstables::entry(_equipForgingMap, id);

@@ -61,6 +61,11 @@ class EquipmentManager : public cocos2d::Node {
   // Runs after an item joined the bag (and perhaps a free item-choice slot): the dungeon's item
   // bar is rebuilt from the slots.
   void setItemJoinedHook(std::function<void()> hook) { _itemJoined = std::move(hook); }
+  // Draws one pool id by weight from an award-pool list (its id as text); 0 when none. The
+  // treasure rules install it; without it no prize pool can be drawn.
+  void setPoolRoller(std::function<int(const std::string&)> roller) { _poolRoller = std::move(roller); }
+  // The prize pool the repair table gives equipment of this level and rarity; 0 when none.
+  [[nodiscard]] int rollPrizePool(int level, int rarity);
   bool getSuitsIsDecreased() const;
 
   GoodsData* createGoodsData(int mode, int goodsId, bool newHaveId, bool skipRandomAttributes);
@@ -250,6 +255,7 @@ class EquipmentManager : public cocos2d::Node {
   SuitStateLink* _suitLink = nullptr;
   std::function<void()> _wornChanged;
   std::function<void()> _itemJoined;
+  std::function<int(const std::string&)> _poolRoller;
   int _quietLoads = 0;
   int _highestHaveId = 0;
 };

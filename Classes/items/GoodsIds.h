@@ -39,6 +39,9 @@ constexpr int kBagPageSlots = 21;
 constexpr int kWarehousePageSlots = 10;
 constexpr int kMaxStrengthenLevel = 15;
 constexpr int kMaxEquipmentLevel = 40;
+// Equipment that keeps a prize pool of the repair table's list for its level and rarity.
+constexpr int kPrizePoolHelmFine = 220003;
+constexpr int kPrizePoolHelmRich = 220004;
 constexpr int kMaxSuitPieces = 5;
 constexpr int kItemTypeCodex = 300;
 constexpr int kPetWearer = 9999;

@@ -6,6 +6,8 @@
 #include "actors/MonsterBase.h"
 #include "battle/VornBuffManager.h"
 #include "items/Retained.h"
+#include "pets/CherubData.h"
+#include "pets/CherubDataManager.h"
 #include "pets/PetManager.h"
 #include "state/GameController.h"
 #include "ui/SoundController.h"
@@ -56,6 +58,9 @@ Pet::~Pet()
 {
   for (spine::SkeletonAnimation* view : {_backSkeleton, _frontSkeleton, _sideSkeleton}) {
     if (view) view->release();
+  }
+  for (spine::SkeletonAnimation* cherub : {_cherubBack, _cherubFront, _cherubSide}) {
+    if (cherub) cherub->release();
   }
   setRetained<PetData>(_petData, nullptr);
   setRetained<spine::SkeletonAnimation>(_bombEffect, nullptr);
@@ -156,6 +161,10 @@ void Pet::refreshSkins()
   initBack();
   initFront();
   initSide();
+  initCherubSide();
+  initCherubBack();
+  initCherubFront();
+  playCherubIdle();
 }
 
 void Pet::removeSkeletons()
@@ -166,7 +175,82 @@ void Pet::removeSkeletons()
     (*view)->release();
     *view = nullptr;
   }
+  for (spine::SkeletonAnimation** cherub : {&_cherubBack, &_cherubFront, &_cherubSide}) forgetCherub(*cherub);
   setCurrentSkeleton(nullptr);
+}
+
+// --- The cherub beside the pet ---
+
+void Pet::forgetCherub(spine::SkeletonAnimation*& cherub)
+{
+  if (!cherub) return;
+  if (_currentCherub == cherub) _currentCherub = nullptr;
+  cherub->removeFromParentAndCleanup(true);
+  cherub->release();
+  cherub = nullptr;
+}
+
+void Pet::initCherub(spine::SkeletonAnimation*& cherub, spine::SkeletonAnimation* const& petView, const std::string& view)
+{
+  forgetCherub(cherub);
+  const CherubData* first = CherubDataManager::getInstance()->getFirstSlotCherub();
+  if (!first || first->recourse.empty() || !_petData) return;
+  const std::string base = first->recourse + "_" + view;
+  cherub = spine::SkeletonAnimation::createWithFile(base + ".json", base + ".atlas", 1.0f);
+  if (!cherub) return;
+  cherub->setName("cherub_" + view);
+  cherub->setScale(_baseScale);
+  (void)cherub->setSkin(_petData->usingSkin);
+  cherub->retain();
+  addChild(cherub, 1);
+  // Behind the pet, then in front of it: the cherub circles it while slot 1 holds one.
+  spine::SkeletonAnimation** self = &cherub;
+  cherub->setCompleteListener([this, self, &petView, view](int track, int) {
+    spine::SkeletonAnimation* figure = *self;
+    CherubDataManager* cherubs = CherubDataManager::getInstance();
+    const CherubData* now = cherubs->getFirstSlotCherub();
+    if (!figure) return;
+    if (!now) {
+      // Gone from slot 1: the figure leaves after its own callback has returned.
+      figure->setVisible(false);
+      scheduleOnce([this, self](float) { forgetCherub(*self); }, 0.0f, "cherubGone_" + view);
+      return;
+    }
+    if (track == 0) {
+      figure->setAnimation(1, cherubs->getIdleAnimationName(now, false), false);
+      if (petView) figure->setLocalZOrder(petView->getLocalZOrder() - 1);
+    } else if (track == 1) {
+      figure->setAnimation(0, cherubs->getIdleAnimationName(now, true), false);
+      if (petView) figure->setLocalZOrder(petView->getLocalZOrder() + 1);
+    }
+  });
+}
+
+void Pet::initCherubSide() { initCherub(_cherubSide, _sideSkeleton, "side"); }
+void Pet::initCherubBack() { initCherub(_cherubBack, _backSkeleton, "back"); }
+void Pet::initCherubFront() { initCherub(_cherubFront, _frontSkeleton, "front"); }
+
+void Pet::playCherubIdle()
+{
+  CherubDataManager* cherubs = CherubDataManager::getInstance();
+  const CherubData* first = cherubs->getFirstSlotCherub();
+  if (!first) return;
+  for (spine::SkeletonAnimation* cherub : {_cherubSide, _cherubFront, _cherubBack}) {
+    if (cherub) cherub->setAnimation(0, cherubs->getIdleAnimationName(first, true), false);
+  }
+}
+
+void Pet::chooseCherubView(int direction)
+{
+  if (!_cherubBack || !_cherubFront || !_cherubSide) return;
+  for (spine::SkeletonAnimation* cherub : {_cherubBack, _cherubFront, _cherubSide}) cherub->setVisible(false);
+  if (direction == 0) _currentCherub = _cherubBack;
+  if (direction == 1) _currentCherub = _cherubFront;
+  if (direction == 2 || direction == 3) _currentCherub = _cherubSide;
+  if (_currentCherub) {
+    _currentCherub->setVisible(true);
+    _currentCherub->scheduleUpdate();
+  }
 }
 
 void Pet::changeSkin(const std::string& name)
@@ -212,6 +296,7 @@ void Pet::setDirection(int direction)
     const float a = std::fabs(_sideSkeleton->getScaleX());
     _sideSkeleton->setScaleX(direction == 2 ? -a : a);
   }
+  chooseCherubView(direction);
 }
 
 void Pet::turnAndWalk(int direction)
@@ -273,6 +358,18 @@ void Pet::runIdle()
       cocos2d::DelayTime::create(5.5f),
       cocos2d::CallFunc::create([skeleton] { skeleton->setAnimation(kIdleTrack, "idle2", false); }),
       cocos2d::DelayTime::create(1.5f), nullptr)));
+}
+
+void Pet::playMoveWithTimeScale(float timeScale)
+{
+  if (_sideSkeleton) _sideSkeleton->setTimeScale(timeScale);
+  playMove(timeScale);
+}
+
+void Pet::resumeIdle()
+{
+  if (_sideSkeleton) _sideSkeleton->setTimeScale(1.0f);
+  runIdle();
 }
 
 void Pet::playLoopAnimation(const std::string& name)

@@ -64,6 +64,12 @@ class Pet : public RoleBase {
   void updatePetData();
   void refreshSkins();
   void removeSkeletons();
+  // The figure of the cherub in battle slot 1, circling the pet in each view.
+  void initCherubSide();
+  void initCherubBack();
+  void initCherubFront();
+  void playCherubIdle();
+  spine::SkeletonAnimation* getCurrentCherub() const { return _currentCherub; }
   void initBack();
   void initFront();
   void initSide();
@@ -81,6 +87,9 @@ class Pet : public RoleBase {
   void turnAndWalk(int direction);
   void playMove(float timeScale);
   void runIdle();
+  // The town's walk and idle: the side view at a time scale, then back at 1.
+  void playMoveWithTimeScale(float timeScale);
+  void resumeIdle();
   void restartIdle() { runIdle(); }
   // While the flora flower (bud) state holds the pet, its animation calls loop "attack2_flower"
   // ("attack3_flower") on their own track instead; true while the state is on.
@@ -184,6 +193,9 @@ class Pet : public RoleBase {
                   float removeAfter);
   void restoreViewAfterChange(int direction);
   void reloadViews();
+  void initCherub(spine::SkeletonAnimation*& cherub, spine::SkeletonAnimation* const& petView, const std::string& view);
+  void forgetCherub(spine::SkeletonAnimation*& cherub);
+  void chooseCherubView(int direction);
   // The "showBuff" holder of a buff's effects on one view: the actor's own for lasting buffs,
   // else the view's mount; null without the mount (or the holder, unless created).
   cocos2d::Node* buffEffectHolder(spine::SkeletonAnimation* view, int timerType, bool create);
@@ -204,6 +216,10 @@ class Pet : public RoleBase {
   spine::SkeletonAnimation* _backSkeleton = nullptr;
   spine::SkeletonAnimation* _frontSkeleton = nullptr;
   spine::SkeletonAnimation* _sideSkeleton = nullptr;
+  spine::SkeletonAnimation* _cherubBack = nullptr;
+  spine::SkeletonAnimation* _cherubFront = nullptr;
+  spine::SkeletonAnimation* _cherubSide = nullptr;
+  spine::SkeletonAnimation* _currentCherub = nullptr;
   float _attackCooldown = 0.0f;
   bool _skillRunning = false;
   int _status = kFollowing;

@@ -1,5 +1,8 @@
 #include "shop/CampShopLayer.h"
 
+#include "dungeon/runtime/RewardVideoPort.h"
+#include "ui/GuideHooks.h"
+
 #include "items/EquipmentManager.h"
 #include "items/GoodsData.h"
 #include "items/GoodsView.h"
@@ -7,6 +10,7 @@
 #include "shop/ShopIds.h"
 #include "shop/ShopRefreshPanel.h"
 #include "shop/VornShopManager.h"
+#include "data/DataController.h"
 #include "data/RandomSource.h"
 #include "ui/FrameButton.h"
 #include "ui/LocalString.h"
@@ -19,20 +23,12 @@ USING_NS_CC;
 
 namespace {
 
-CampShopLayer::VideoPlayer& videoPlayer()
-{
-  static CampShopLayer::VideoPlayer player;
-  return player;
-}
-
 std::string text(int id) { return LocalString::getLocalString(std::to_string(id)); }
 
 constexpr int kPriceNodeTag = 10000;
 constexpr int kSaleDialogZ = 9990;
 
 }  // namespace
-
-void CampShopLayer::setVideoPlayer(VideoPlayer player) { videoPlayer() = std::move(player); }
 
 CampShopLayer* CampShopLayer::create(int kind)
 {
@@ -75,6 +71,7 @@ Node* CampShopLayer::createTopPanel()
   });
   node->addChild(_refreshPanel, 7);
   reloadGoodsList(false);
+  decorateTopNode(node);
   return node;
 }
 
@@ -103,19 +100,20 @@ void CampShopLayer::reloadGoodsList(bool slide)
   decorateTopNode();
 }
 
-void CampShopLayer::decorateTopNode()
+void CampShopLayer::decorateTopNode(Node* top)
 {
-  if (!_topPanel) return;
+  Node* panel = top ? top : _topPanel;
+  if (!panel) return;
   const Size win = Director::getInstance()->getWinSize();
   for (const char* name : {"adMU", "discountSprite"}) {
-    if (Node* old = _topPanel->getChildByName(name)) old->removeFromParent();
+    if (Node* old = panel->getChildByName(name)) old->removeFromParent();
   }
-  if (videoPlayer()) {
+  if (RewardVideoPort::get().canPlay(kSaleVideoAdType)) {
     auto* item = FrameButton::create("ui_shop_btn_free.png", [this](Ref*) { handleADRefresh(); });
     auto* menu = Menu::createWithItem(item);
     menu->setName("adMU");
     menu->setPosition(win.width / 2 + 161 + 96, 448 - 116 - 18 + 40 - 127);
-    _topPanel->addChild(menu, 99);
+    panel->addChild(menu, 99);
   }
   const ShopStock& camp = VornShopManager::getInstance()->getCampGoodsList();
   int discount = shop::kFullPrice;
@@ -127,7 +125,7 @@ void CampShopLayer::decorateTopNode()
   auto* banner = Sprite::createWithSpriteFrameName("ui_shop_banner_sale.png");
   banner->setName("discountSprite");
   banner->setPosition(win.width / 2 - 161 - 60, 448 - 116 - 18 + 34 - 127);
-  _topPanel->addChild(banner, 99);
+  panel->addChild(banner, 99);
   auto* label = Label::createWithBMFont("font_text_content.fnt", std::to_string(discount * 10) + "%");
   label->setColor(Color3B(255, 246, 246));
   label->setPosition(banner->getContentSize().width / 2, banner->getContentSize().height / 2 + 9);
@@ -137,11 +135,9 @@ void CampShopLayer::decorateTopNode()
 void CampShopLayer::handleADRefresh()
 {
   SoundController::PlaySoundWithType(shop::kButtonSound);
-  if (!videoPlayer()) return;
   // The reward may come after the screen closed: it then reaches nobody.
-  auto alive = std::make_shared<bool>(true);
-  setOnExitCallback([alive] { *alive = false; });
-  videoPlayer()([this, alive] {
+  auto alive = _alive;
+  RewardVideoPort::get().play(kSaleVideoAdType, kSaleVideoPlacement, [this, alive] {
     if (!*alive) return;
     scheduleOnce(
         [this](float) {
@@ -149,8 +145,30 @@ void CampShopLayer::handleADRefresh()
           reloadGoodsList(false);
           dismissSelectSpine();
           clearDetail();
+          decorateTopNode();
         },
         0.1f, "campSale");
+  });
+}
+
+void CampShopLayer::nodeDidShow()
+{
+  if (_kind == kGhostShop) {
+    GuideHooks::showNoviceGuide(kGhostGuide, Vec2::ZERO, nullptr);
+    return;
+  }
+  if (_kind != kCampShop || DataController::getIsFinishGuide(kCampGuide) || !_goodsList) return;
+  // The list waits under the guides: the shop's, then the multi-sell button's.
+  _goodsList->setVisible(false);
+  auto alive = _alive;
+  GuideHooks::showNoviceGuide(kCampGuide, Vec2::ZERO, [this, alive] {
+    if (!*alive) return;
+    const auto showList = [this, alive] {
+      if (*alive && _goodsList) _goodsList->setVisible(true);
+    };
+    Menu* multiSell = getMultiSellMenu();
+    const Vec2 point = multiSell ? multiSell->getParent()->convertToWorldSpace(multiSell->getPosition()) : Vec2::ZERO;
+    if (!GuideHooks::showNoviceGuide(kMultiSellGuide, point, showList)) showList();
   });
 }
 

@@ -3,6 +3,7 @@
 #include "shop/ShopFrameLayer.h"
 
 #include <functional>
+#include <memory>
 
 class ShopRefreshPanel;
 
@@ -19,9 +20,13 @@ class CampShopLayer : public ShopFrameLayer {
   // The screen over the running scene; onClosed runs when the player closes it.
   static CampShopLayer* open(int kind, std::function<void()> onClosed);
 
-  // The rewarded video that puts the camp stock on sale; without one the free button is hidden.
-  using VideoPlayer = std::function<void(std::function<void()> onReward)>;
-  static void setVideoPlayer(VideoPlayer player);
+  // The rewarded video that puts the camp stock on sale: its ad type and placement.
+  static constexpr int kSaleVideoAdType = 2;
+  static constexpr const char* kSaleVideoPlacement = "ad_video_shop";
+  // The first-visit guides: the camp shop's two, the ghost-island shop's one.
+  static constexpr int kCampGuide = 1000002;
+  static constexpr int kMultiSellGuide = 1000003;
+  static constexpr int kGhostGuide = 1000079;
 
   int getKind() const { return _kind; }
   const std::vector<GoodsView*>& getPotionViews() const { return _potionViews; }
@@ -35,6 +40,7 @@ class CampShopLayer : public ShopFrameLayer {
 
  protected:
   cocos2d::Node* createTopPanel() override;
+  void nodeDidShow() override;
   ShopStock* stock() override;
   ShopOffer offerFor(GoodsData* goods) override;
   StockSide stockSide() override;
@@ -52,13 +58,17 @@ class CampShopLayer : public ShopFrameLayer {
 
  private:
   explicit CampShopLayer(int kind) : _kind(kind) {}
+  ~CampShopLayer() override { *_alive = false; }
   cocos2d::Node* createPotionNode();
   void reloadGoodsList(bool slide);
-  void decorateTopNode();
+  // The free sale button and the sale banner on the camp's top panel (the shown one by default).
+  void decorateTopNode(cocos2d::Node* top = nullptr);
   void drinkPotion(GoodsView* view);
 
   int _kind;
   std::vector<GoodsView*> _potionViews;
   cocos2d::MenuItemSprite* _drinkButton = nullptr;
   ShopRefreshPanel* _refreshPanel = nullptr;
+  // Cleared when the screen goes: late video rewards and guide ends then reach nobody.
+  std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };

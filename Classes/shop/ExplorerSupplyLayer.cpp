@@ -10,8 +10,13 @@
 #include "ui/FrameButton.h"
 #include "ui/LocalString.h"
 #include "ui/ModalFrameLayer.h"
+#include "ui/RewardTips.h"
 #include "ui/SoundController.h"
 #include "ui/TipsLayer.h"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
 
 USING_NS_CC;
 
@@ -20,6 +25,7 @@ namespace {
 constexpr int kTextTitle = 260019;
 constexpr int kTextTimeLeft = 260018;
 constexpr int kTextAlreadyClaimed = 521181;
+constexpr size_t kSupplyPriceLevel = 4;
 constexpr float kListWidth = 480;
 constexpr float kListHeight = 340;  // below the offer's figure and buy button
 constexpr float kRowStep = 114;
@@ -74,8 +80,12 @@ std::string ExplorerSupplyLayer::priceText()
   const auto found = levels.find(chinese ? "CNY" : "USD");
   if (found == levels.end() || found->second.getType() != Value::Type::VECTOR) return "--";
   const ValueVector& prices = found->second.asValueVector();
-  if (prices.size() <= 4) return "--";
-  return std::string(chinese ? "\xEF\xBF\xA5" : "$") + prices[4].asString();
+  if (prices.size() <= kSupplyPriceLevel) return "--";
+  // Whole prices without a fraction, others with their cents.
+  const double price = prices[kSupplyPriceLevel].asDouble();
+  char text[32];
+  std::snprintf(text, sizeof text, price == std::floor(price) ? "%.0f" : "%.2f", price);
+  return std::string(chinese ? "￥" : "$") + text;
 }
 
 bool ExplorerSupplyLayer::init()
@@ -230,6 +240,7 @@ void ExplorerSupplyLayer::claim(int id)
   switch (ExploreSupplyManager::getInstance()->claim(id)) {
     case ExploreSupplyManager::ClaimResult::Claimed:
       SoundController::PlaySoundWithType(148);
+      showClaimedReward(id);
       runAction(Sequence::create(DelayTime::create(1.0f), CallFunc::create([] {
                                    Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(ExploreSupplyManager::kRefreshEvent);
                                  }),
@@ -239,6 +250,22 @@ void ExplorerSupplyLayer::claim(int id)
     case ExploreSupplyManager::ClaimResult::BagFull: tip(text(shop::kTextBagFull)); refreshView(false); break;
     case ExploreSupplyManager::ClaimResult::SaveFailed: tip(text(shop::kTextSaveFailed)); refreshView(false); break;
     case ExploreSupplyManager::ClaimResult::NotClaimable: break;
+  }
+}
+
+void ExplorerSupplyLayer::showClaimedReward(int id)
+{
+  for (SupplyDataRef* entry : ExploreSupplyManager::getInstance()->getSupplyList()) {
+    if (entry->getId() != id) continue;
+    std::array<int, 13> amounts{};
+    amounts[1] = std::max(0, entry->getDiamonds());
+    std::vector<int> goods;
+    for (const auto& [goodsId, count] : {std::pair{entry->getItemID1(), entry->getValue1()},
+                                         std::pair{entry->getItemID2(), entry->getValue2()}}) {
+      if (goodsId != 0 && count != 0) goods.push_back(goodsId);
+    }
+    showRewardTips("SupplyRewardDialog", goods, amounts);
+    return;
   }
 }
 

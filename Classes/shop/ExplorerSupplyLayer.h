@@ -34,6 +34,7 @@ class ExplorerSupplyLayer : public BaseLayer, public cocos2d::extension::ScrollV
  private:
   explicit ExplorerSupplyLayer(std::function<void()> closeCallback);
   static std::string priceText();
+  void showClaimedReward(int id);
 
   std::function<void()> _closeCallback;
   cocos2d::Sprite* _bgSprite = nullptr;

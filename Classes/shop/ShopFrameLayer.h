@@ -62,6 +62,7 @@ class ShopFrameLayer : public SlideInUILayer,
   GoodsDetailBox* getDetailBox() const { return _detailBox; }
   bool isMultiSelect() const { return _isMultiSelect; }
   int getMultiSellState() const { return _multiSellState; }
+  cocos2d::Menu* getMultiSellMenu() const { return _multiSellMenu; }
   const std::vector<GoodsData*>& getSelectedGoods() const { return _selectedGoods; }
   GoodsView* getHeldView() const { return _heldView; }
   void clickMultiSell();

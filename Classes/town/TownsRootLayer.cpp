@@ -10,6 +10,8 @@
 #include "hero/ZevuziDodOrazeru.h"
 #include "items/EquipmentManager.h"
 #include "monsters/cards/TownCardEntry.h"
+#include "pets/Pet.h"
+#include "pets/PetManager.h"
 #include "state/GameController.h"
 #include "town/TownArrival.h"
 #include "town/TownScreens.h"
@@ -85,7 +87,7 @@ TownsRootLayer::~TownsRootLayer()
   unscheduleAllCallbacks();
   if (_campRole) GameLogic::getInstance()->removeHero();
   GameController::getInstance()->setLocation(3);
-  for (EventListenerCustom* listener : {_exitFishListener, _petBagListener, _guidepostListener, _weatherListener}) {
+  for (EventListenerCustom* listener : {_exitFishListener, _petBagListener, _petWarListener, _guidepostListener, _weatherListener}) {
     if (listener) _eventDispatcher->removeEventListener(listener);
   }
 }
@@ -126,6 +128,10 @@ bool TownsRootLayer::init()
   _eventDispatcher->addEventListenerWithSceneGraphPriority(touches, this);
   _exitFishListener = _eventDispatcher->addCustomEventListener("EXIT_FISH_EVENT_LAYER", [this](EventCustom*) { exitFishPond(); });
   _petBagListener = _eventDispatcher->addCustomEventListener("CREATE_PET_BAG", [this](EventCustom*) { createPetsMenu(); });
+  _petWarListener = _eventDispatcher->addCustomEventListener(PetManager::kRefreshGoToWarEvent, [this](EventCustom*) {
+    if (_petPivot) _petPivot->removeAllChildren();
+    createTownPet();
+  });
 
   if (_campRole) {
     createHero();
@@ -218,8 +224,32 @@ void TownsRootLayer::createHero()
   _heroPivot = Node::create();
   _heroPivot->setName("HeroPivot");
   _heroPivot->addChild(hero);
+  createTownPet();
   _wheel->addChild(_heroPivot, static_cast<int>(kHudZ - kHeroY));
   schedule([this](float dt) { updateIdle(dt); }, "updateIdle");
+}
+
+void TownsRootLayer::createTownPet()
+{
+  if (!_wheel || !_heroPivot) return;
+  Pet* pet = PetManager::getInstance()->getBattlePet();
+  if (!pet) return;
+  if (!_petPivot) {
+    _petPivot = Node::create();
+    _petPivot->setName("PetPivot");
+    _wheel->addChild(_petPivot, static_cast<int>(kHudZ - kHeroY));
+  }
+  if (pet->getParent() != _petPivot) {
+    pet->retain();
+    pet->removeFromParentAndCleanup(false);
+    _petPivot->addChild(pet);
+    pet->release();
+  }
+  pet->refreshSkins();
+  pet->setPosition(0, kHeroY);
+  _petPivot->setRotation(_heroPivot->getRotation() - kPetLag);
+  pet->setDirection(2);
+  pet->resumeIdle();
 }
 
 void TownsRootLayer::createVornScene(int mode, bool withEffect)

@@ -20,6 +20,10 @@ class TownsRootLayer : public BaseLayer {
   static constexpr int kTag = 1;
   static constexpr float kRingY = -450;
   static constexpr float kHeroY = 600;
+  // The pet walks this many degrees behind the hero and rests within it of the hero's target.
+  static constexpr float kPetLag = 5;
+  // The pet keeps still this long after a touch began.
+  static constexpr float kPetWaitSeconds = 0.4f;
   static constexpr float kPondY = 400;
   static constexpr float kRingShift = -350;
   static constexpr float kIdleSeconds = 0.3f;
@@ -108,6 +112,9 @@ class TownsRootLayer : public BaseLayer {
 
   void createView();
   void createHero();
+  // The battle pet on its own pivot, 5 degrees behind the hero; nothing without one.
+  void createTownPet();
+  void updatePetWalk(float target, int heroTurn);
   void onBuildingClick(TownsBuildingLayer::Kind kind, const std::string& bound);
   void updateWalk(float dt);
   void updateIdle(float dt);
@@ -128,6 +135,7 @@ class TownsRootLayer : public BaseLayer {
   cocos2d::Node* _wheel = nullptr;
   std::array<TownsBuildingLayer*, 7> _buildings{};
   cocos2d::Node* _heroPivot = nullptr;
+  cocos2d::Node* _petPivot = nullptr;
   Hero* _hero = nullptr;
   float _idleTime = 0;
   int _heroPlace = 0;
@@ -150,4 +158,5 @@ class TownsRootLayer : public BaseLayer {
   cocos2d::EventListenerCustom* _weatherListener = nullptr;
   cocos2d::EventListenerCustom* _exitFishListener = nullptr;
   cocos2d::EventListenerCustom* _petBagListener = nullptr;
+  cocos2d::EventListenerCustom* _petWarListener = nullptr;
 };

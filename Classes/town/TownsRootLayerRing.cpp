@@ -4,6 +4,8 @@
 #include "actors/Hero.h"
 #include "data/DataController.h"
 #include "dungeon/runtime/WeatherSystemManager.h"
+#include "pets/Pet.h"
+#include "pets/PetManager.h"
 #include "state/GameController.h"
 #include "town/TownSky.h"
 
@@ -115,7 +117,8 @@ void TownsRootLayer::updateWalk(float dt)
     _hero->runTownMove(1.0f);
     _idleTime = 0;
   }
-  switch (TownRing::turnDirection(heroAngle, target)) {
+  const int heroTurn = TownRing::turnDirection(heroAngle, target);
+  switch (heroTurn) {
     case 0:
       _hero->setDirection(2);
       _hero->runTownMove(speed);
@@ -132,13 +135,46 @@ void TownsRootLayer::updateWalk(float dt)
   }
   if (std::fabs(heroAngle) >= 360) heroAngle = std::fmod(std::trunc(heroAngle), 360.0f);
   _heroPivot->setRotation(heroAngle);
+  updatePetWalk(target, heroTurn);
+}
+
+void TownsRootLayer::updatePetWalk(float target, int heroTurn)
+{
+  Pet* pet = PetManager::getInstance()->getBattlePet();
+  if (!pet || !_petPivot || pet->getParent() != _petPivot || _ring.touchTime() <= kPetWaitSeconds) return;
+  // Behind the walking hero, on the hero's target when he has arrived.
+  const float petTarget = heroTurn == 2 ? target + kPetLag : heroTurn == 0 ? target - kPetLag : target;
+  float petAngle = _petPivot->getRotation();
+  if (-kPetLag < petAngle - target && petAngle - target < kPetLag) return;
+  const float speed = TownRing::followSpeedFactor(petAngle, petTarget, 6);
+  const float step = speed * 0.5f;
+  if (petAngle != petTarget) pet->playMoveWithTimeScale(1.0f);
+  switch (TownRing::turnDirection(petAngle, petTarget)) {
+    case 0:
+      pet->setDirection(2);
+      pet->playMoveWithTimeScale(speed * 0.8f);
+      petAngle += step;
+      break;
+    case 2:
+      pet->setDirection(3);
+      pet->playMoveWithTimeScale(speed * 0.8f);
+      petAngle -= step;
+      break;
+    default: petAngle = petTarget; break;
+  }
+  if (std::fabs(petAngle) >= 360) petAngle = std::fmod(std::trunc(petAngle), 360.0f);
+  _petPivot->setRotation(petAngle);
 }
 
 void TownsRootLayer::updateIdle(float dt)
 {
   _idleTime += dt;
   if (_idleTime > kIdleSeconds) {
-    if (_hero && _heroPlace == 0) _hero->runTownIdle();
+    if (_hero && _heroPlace == 0) {
+      _hero->runTownIdle();
+      Pet* pet = PetManager::getInstance()->getBattlePet();
+      if (pet && _petPivot && pet->getParent() == _petPivot) pet->resumeIdle();
+    }
     fishMenuInSide();
   } else {
     fishMenuOutSide();

@@ -2,10 +2,18 @@
 
 #include "data/DataController.h"
 
+#include "cocos2d/base/Log.h"
+
 namespace {
 GuideHooks::NoviceGuide& noviceGuide()
 {
   static GuideHooks::NoviceGuide handler;
+  return handler;
+}
+
+GuideHooks::FinishingGuide& finishingGuide()
+{
+  static GuideHooks::FinishingGuide handler;
   return handler;
 }
 
@@ -18,11 +26,28 @@ GuideHooks::ItemBarGuide& itemBarGuide()
 
 void GuideHooks::setNoviceGuide(const NoviceGuide& handler) { noviceGuide() = handler; }
 void GuideHooks::setItemBarGuide(const ItemBarGuide& handler) { itemBarGuide() = handler; }
+void GuideHooks::setFinishingGuide(const FinishingGuide& handler) { finishingGuide() = handler; }
 
 void GuideHooks::showNoviceGuide(int guideId, const cocos2d::Vec2& worldPoint)
 {
   if (DataController::getIsFinishGuide(guideId)) return;
   if (noviceGuide()) noviceGuide()(guideId, worldPoint);
+}
+
+bool GuideHooks::showNoviceGuide(int guideId, const cocos2d::Vec2& worldPoint, std::function<void()> finished)
+{
+  if (DataController::getIsFinishGuide(guideId)) return false;
+  if (finishingGuide()) {
+    finishingGuide()(guideId, worldPoint, std::move(finished));
+    return true;
+  }
+  if (noviceGuide()) {
+    noviceGuide()(guideId, worldPoint);
+  } else {
+    cocos2d::log("guides: the novice guides are not available yet (guide %d)", guideId);
+  }
+  if (finished) finished();
+  return true;
 }
 
 void GuideHooks::triggerItemBarGuide(int guideType)

@@ -6,6 +6,9 @@
 #include "bag/BagEquipLayer.h"
 #include "items/BagTouchRules.h"
 #include "bag/HeroPanel.h"
+#include "battle/VornBuffManager.h"
+#include "hero/HeroData.h"
+#include "hero/HeroManager.h"
 #include "hero/HeroDetailedAttributesLayer.h"
 #include "hero/UnlockHeroesLayer.h"
 #include "hero/ZevuziDodOrazeru.h"
@@ -267,6 +270,11 @@ TEST_F(EquipPage, DestroyModeRemovesExactlyTheMarkedGoodsButNeverALockedOne)
   ASSERT_TRUE(page->isDestroyMode());
   EXPECT_EQ(page->getDestroyState(), BagEquipLayer::kDestroyEmpty);
   EXPECT_TRUE(page->getBagBox()->hasDestroyEffect());
+  // Unmarking the last marked goods brings the button back to its empty state.
+  tap(pointOf(a));
+  EXPECT_EQ(page->getDestroyState(), BagEquipLayer::kDestroyMarked);
+  tap(pointOf(a));
+  EXPECT_EQ(page->getDestroyState(), BagEquipLayer::kDestroyEmpty);
   tap(pointOf(a));
   tap(pointOf(b));
   tap(pointOf(potion));
@@ -309,6 +317,22 @@ TEST_F(EquipPage, MarksComeBackAfterAPageTurnAndATapOutsideTheBagEndsTheMode)
   EXPECT_FALSE(page->isDestroyMode());
   EXPECT_TRUE(page->getDestroySelection().empty());
   EXPECT_EQ(goodsModel()->getGoodsVec(0).size(), 22u) << "leaving the mode destroys nothing";
+}
+
+TEST_F(EquipPage, TheCoinAndExperienceBonusesShowWithTheirBuffs)
+{
+  open();
+  HeroData* shown = HeroManager::getInstance()->getUseData();
+  ASSERT_NE(shown, nullptr);
+  shown->coin_extra = 100;
+  shown->exp_extra = 40;
+  VornBuffManager::getInstance()->addBuff(5060105);  // gold +5 %
+  page->showAttributes(shown);
+  ASSERT_NE(page->attributeLabel("coin_extra"), nullptr);
+  ASSERT_NE(page->attributeLabel("exp_extra"), nullptr);
+  EXPECT_EQ(page->attributeLabel("coin_extra")->getString(), "105") << "100 x (1 + 5 / 100)";
+  EXPECT_EQ(page->attributeLabel("exp_extra")->getString(), "40");
+  VornBuffManager::getInstance()->resetForTests();
 }
 
 TEST_F(EquipPage, APreviewedSwordColoursTheValuesItRaises)

@@ -8,6 +8,7 @@
 #include "bag/ToolPackageSelectLayer.h"
 #include "items/ItemData.h"
 #include "ui/SafeFormat.h"
+#include "ui/TipsLayer.h"
 
 using namespace bagtest;
 USING_NS_CC;
@@ -55,6 +56,7 @@ TEST_F(ToolPackages, AFixedPackageOpensTheChosenCountAndConsumesIt)
   EXPECT_EQ(goodsModel()->getItemCount(kFixedPackage), 1);
   EXPECT_EQ(uses, std::vector<bool>{true});
   EXPECT_EQ(driver.findNode("ToolPackageLayer"), nullptr);
+  EXPECT_NE(driver.findNode("ToolPackageRewardDialog"), nullptr);
   goodsModel()->updateData(1, false);
   EXPECT_EQ(goodsModel()->getItemCount(90001), 6) << "the grant is in the save";
   EXPECT_EQ(goodsModel()->getItemCount(kFixedPackage), 1);
@@ -129,6 +131,9 @@ TEST_F(ToolPackages, TheChoiceDialogSpreadsExactlyTheOpenedCountOverItsEntries)
   EXPECT_EQ(goodsModel()->getItemCount(kChoicePackage), 1);
   EXPECT_EQ(uses, std::vector<bool>{true});
   EXPECT_EQ(driver.findNode("ToolPackageSelectLayer"), nullptr);
+  auto* reward = dynamic_cast<TipsLayer*>(driver.findNode("ToolPackageRewardDialog"));
+  ASSERT_NE(reward, nullptr) << "the grant shows what it gave";
+  EXPECT_EQ(reward->goodsContent.goods, (std::vector<int>{90001, 90002}));
 }
 
 TEST_F(ToolPackages, AShortListKeepsTheViewHeightWithItsFirstRowAtTheTop)

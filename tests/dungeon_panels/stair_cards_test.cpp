@@ -183,9 +183,9 @@ TEST_F(StairCardsOnTheFloor, AFullBagLosesNothingUntilThePlayerDiscardsTheGoods)
   EXPECT_EQ(bagOpened, 1);
   ASSERT_NE(driver.findNode("DownstairsBagFullDialog"), nullptr);
   EXPECT_EQ(savedGold(), gold);
-  // Discarding on purpose gives the goods up; the gold card still counts, once.
+  // Discarding on purpose gives the goods and the gold card up.
   ASSERT_TRUE(tapNamed("CancelButton"));
-  EXPECT_EQ(savedGold(), gold + 50);
+  EXPECT_EQ(savedGold(), gold);
   EXPECT_EQ(static_cast<int>(goods()->getGoodsVec(0).size()) + goods()->getItemCount(kSword), swords);
   EXPECT_EQ(driver.findNode("DownstairsChoiceLayer"), nullptr);
   EXPECT_EQ(DataController::getNextVornRewardIDs(), "");

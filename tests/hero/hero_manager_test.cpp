@@ -172,6 +172,8 @@ TEST_F(HeroRecomputation, ExperienceRaisesLevelsOnlyPastTheRowsThreshold)
   HeroManager* hero = heroes();
   ASSERT_TRUE(hero->addExp(50));
   EXPECT_EQ(hero->nowLevel, 1) << "reaching the threshold exactly is not enough";
+  hero->checkLevelUp(1, true);
+  EXPECT_EQ(hero->nowLevel, 2) << "but the next check, as a load makes, counts it";
   ASSERT_TRUE(hero->addExp(80));  // 130: past 50 and 120, short of 200
   EXPECT_EQ(hero->nowLevel, 3);
   EXPECT_EQ(hero->levelStartExp, 120);

@@ -249,7 +249,7 @@ TEST_F(StoneScreens, TrainingFillsTheLowestOpenSlotForItsPrice)
   EXPECT_EQ(rare->pos, 10100) << "the lowest open empty slot";
   EXPECT_EQ(GameController::getInstance()->getGold(1), 700);
   EXPECT_FALSE(screen->getTrainButton()->isEnabled());
-  EXPECT_EQ(stones()->getBagFreeSpace(), AttributeStoneManager::kBagCapacity);
+  EXPECT_EQ(stones()->getBagFreeSpace(), 100) << "the stone bag holds a hundred";
 }
 
 TEST_F(StoneScreens, WithEverySlotFullARowMustBeChosenAndConfirmed)

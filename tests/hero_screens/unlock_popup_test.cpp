@@ -60,7 +60,13 @@ TEST_F(UnlockPopupTest, ATapClosesThePopupOnlyOnceItIdles)
   run(0.9f);
   ASSERT_NE(popup->getNameLabel(), nullptr);
   EXPECT_EQ(popup->getNameLabel()->getString(), ZevuziDodOrazeru::getInstance()->getRaceShowName(&race));
-  EXPECT_NE(popup->getFigure(), nullptr);
+  ASSERT_NE(popup->getHeroFigure(), nullptr);
+  EXPECT_EQ(popup->getFigure(), popup->getHeroFigure()->figureNode());
+  // The unlocked race's own figure, not the default look.
+  ASSERT_NE(popup->getHeroFigure()->getRaceData(), nullptr);
+  EXPECT_EQ(popup->getHeroFigure()->getRaceData()->race, 4);
+  EXPECT_FLOAT_EQ(dynamic_cast<Hero*>(popup->getHeroFigure())->getHeroScale(), 1.2f);
+  EXPECT_EQ(popup->getFigure()->getPosition(), centre() + Vec2(-8, 70));
   EXPECT_FALSE(popup->isReady());
   // "after" 0.6 s more: idle, unlocked, and a drag of 10 points is no tap.
   run(0.7f);

@@ -45,7 +45,7 @@ std::string dumpGoods()
            << recordText(goods) << ']';
       if (auto* equipment = dynamic_cast<EquipmentData*>(goods)) {
         line << " base[" << recordText(equipment->getBaseAttr()) << "] q" << equipment->getNewQuality() << " suit"
-             << equipment->getNewSuitId();
+             << equipment->getNewSuitId() << " pool" << equipment->pool;
         for (BaseData* record : equipment->getRandAttrs()) line << " add[" << recordText(record) << ']';
         if (equipment->getEnchantAttr()) line << " enchant[" << recordText(equipment->getEnchantAttr()) << ']';
       }
@@ -69,6 +69,19 @@ TEST_F(GoodsPersistence, AFullSaveReloadsWithEveryFieldInAFreshProcess)
   ASSERT_TRUE(add(90001, 2, true));
   ASSERT_TRUE(add(90011));
   ASSERT_TRUE(add(90002, 3));
+  // A forged piece keeps its forged rarity (the table says 5), a prize-pool piece its pool.
+  ASSERT_TRUE(add(210005));
+  GoodsData* forged = nullptr;
+  for (GoodsData* goods : manager()->getGoodsVec(0)) {
+    if (goods->getGoodsId() == 210005) forged = goods;
+  }
+  ASSERT_NE(forged, nullptr);
+  manager()->upgradeEquipmentQuality(forged->getHaveId());
+  ASSERT_EQ(forged->getRare(), 7);
+  manager()->setPoolRoller([](const std::string&) { return 80000112; });
+  const bool pooled = add(220003);
+  manager()->setPoolRoller(nullptr);
+  ASSERT_TRUE(pooled);
   auto* piece = dynamic_cast<EquipmentData*>(manager()->findBagEquipmentByHaveId(
       manager()->getGoodsVec(0).at(manager()->getGoodsVec(0).size() - 1)->getHaveId()));
   ASSERT_NE(piece, nullptr);
@@ -87,6 +100,8 @@ TEST_F(GoodsPersistence, AFullSaveReloadsWithEveryFieldInAFreshProcess)
   ASSERT_TRUE(manager()->saveAllGoods(1));
   const std::string before = dumpGoods();
   EXPECT_NE(before.find("speed=0.5"), std::string::npos) << before;
+  EXPECT_NE(before.find(" r7 "), std::string::npos) << before;
+  EXPECT_NE(before.find("pool80000112"), std::string::npos) << before;
 
   const std::string dumpPath = DataController::getWritableFilePath("reload_dump.txt");
   std::filesystem::remove(dumpPath);

@@ -124,6 +124,40 @@ TEST_F(GoodsRecords, LevelScaledEquipmentTakesItsLevelFromTheProgress)
   game()->setLocation(kTownScene);
 }
 
+TEST_F(GoodsRecords, PrizePoolHelmsDrawTheirPoolFromTheRepairListOfTheirLevelAndRarity)
+{
+  struct Case {
+    int goodsId;
+    int difficulty;  // town progress: level (difficulty - 1) * 10 + floor / 10
+    int floor;
+    std::string list;  // repair table: list 8000011 up to level 10, 8000012 above
+  };
+  const Case cases[] = {{220003, 1, 100, "8000011"}, {220004, 2, 9, "8000011"}, {220004, 2, 10, "8000012"},
+                        {220003, 4, 100, "8000012"}, {230003, 1, 100, ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.goodsId * 1000 + c.difficulty * 100 + c.floor);
+    game()->setLocation(kTownScene);
+    game()->setUnlockDifficulty(1, c.difficulty);
+    game()->setMaxFloor(1, c.floor, c.difficulty);
+    std::vector<std::string> asked;
+    manager()->setPoolRoller([&asked](const std::string& list) {
+      asked.push_back(list);
+      return 80000121;
+    });
+    auto* piece = dynamic_cast<EquipmentData*>(manager()->createGoodsData(1, c.goodsId, true, false));
+    ASSERT_NE(piece, nullptr);
+    EXPECT_EQ(asked, c.list.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.list});
+    EXPECT_EQ(piece->pool, c.list.empty() ? 0 : 80000121);
+    // Shown only, nothing is drawn.
+    asked.clear();
+    ASSERT_NE(manager()->createGoodsData(1, c.goodsId, false, true), nullptr);
+    EXPECT_TRUE(asked.empty());
+  }
+  // Without the treasure rules the pool stays empty rather than made up.
+  manager()->setPoolRoller(nullptr);
+  EXPECT_EQ(dynamic_cast<EquipmentData*>(manager()->createGoodsData(1, 220003, true, false))->pool, 0);
+}
+
 TEST_F(GoodsRecords, ScoresCountTheAttributeSumAndNeverFallBelowOne)
 {
   auto* cap = manager()->createGoodsData(1, 20001, true, false);
@@ -151,6 +185,15 @@ TEST_F(GoodsRecords, PotionTextsCarryTheirImbuesAndGoldPointRaisesTheRarity)
   EXPECT_EQ(potion->getRare(), 3);
   potion->setGoldPoint(false);
   EXPECT_EQ(potion->getRare(), 3);
+  // Rarity 2 rises too; 4 stays.
+  GoodsData* amulet = manager()->createGoodsData(1, 70001, true, false);
+  ASSERT_EQ(amulet->getRare(), 2);
+  amulet->setGoldPoint(true);
+  EXPECT_EQ(amulet->getRare(), 3);
+  GoodsData* cap = manager()->createGoodsData(1, 20001, true, false);
+  ASSERT_EQ(cap->getRare(), 4);
+  cap->setGoldPoint(true);
+  EXPECT_EQ(cap->getRare(), 4);
 }
 
 TEST_F(GoodsRecords, SuitRecordsComeFromTheSuitTable)

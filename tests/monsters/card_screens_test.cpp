@@ -21,6 +21,8 @@
 #include "ui/LocalString.h"
 #include "ui/TipsLayer.h"
 
+#include "cocos2d/spine/SkeletonAnimation.h"
+
 USING_NS_CC;
 
 namespace {
@@ -279,6 +281,36 @@ TEST_F(CardScreens, RefineSpendsOneOfTheDaysTenAndGreysASpentSide)
   EXPECT_EQ(cards()->getOrdinaryNumber(), 4);
   EXPECT_EQ(static_cast<Label*>(findNode(panel, "goldCount"))->getString(), "6/10");
   EXPECT_EQ(cards()->getExp(), exp + 10);
+}
+
+TEST_F(CardScreens, ARefineFlaresTheBarAndALevelUpAlsoLightsTheBook)
+{
+  GameController::getInstance()->setGold(1, 100000, false);
+  // One point short of the next level: the first refine raises it, the others do not.
+  cards()->addCardBookExp(cards()->expToNextLevel() - cards()->getExp() - 1);
+  const int startLevel = cards()->getLevel();
+  auto* panel = MonsterCardBookRefineLayer::create();
+  _scene->addChild(panel, 1000);
+  _driver.step();
+  EXPECT_EQ(findNode(panel, "refineBarEffect"), nullptr) << "nothing plays before a refine";
+  const auto played = [panel](const char* name) -> std::string {
+    auto* skeleton = dynamic_cast<spine::SkeletonAnimation*>(findNode(panel, name));
+    spine::spTrackEntry* entry = skeleton ? skeleton->getCurrent(0) : nullptr;
+    return entry && entry->animation ? entry->animation->name : "";
+  };
+  int levelUps = 0;
+  // The day's seven gold refines left.
+  while (Node* gold = findNode(panel, "goldRefine")) {
+    const int level = cards()->getLevel();
+    tapNode(gold);
+    const bool rose = cards()->getLevel() > level;
+    levelUps += rose ? 1 : 0;
+    SCOPED_TRACE(cards()->getOrdinaryNumber());
+    EXPECT_EQ(played("refineBarEffect"), rose ? "trigger_2" : "trigger_1");
+    EXPECT_EQ(played("refineBookLight"), rose ? "trigger" : "");
+  }
+  EXPECT_EQ(levelUps, 1);
+  EXPECT_EQ(cards()->getLevel(), startLevel + 1);
 }
 
 TEST_F(CardScreens, CardPopupClosesOnlyThroughOkAndCallsBackOnce)

@@ -3,6 +3,8 @@
 // into its demon form and back, and grows in levels.
 #include "../actors/ActorTestSupport.h"
 
+#include "pets/CherubData.h"
+#include "pets/CherubDataManager.h"
 #include "pets/Pet.h"
 #include "pets/PetManager.h"
 
@@ -515,6 +517,47 @@ TEST_F(PetBuffEffects, TheHerosCheerMakesThePetCheer)
   ASSERT_NE(view, nullptr);
   ASSERT_NE(view->getCurrent(Pet::kHappyTrack), nullptr);
   EXPECT_EQ(view->getCurrent(Pet::kHappyTrack)->animation->name, "happy");
+}
+
+TEST_F(PetFightTest, TheSlotOneCherubCirclesThePetInTheViewItFacesAndLeavesWithIt)
+{
+  CherubDataManager::resetInstance();
+  CherubData* cherub = CherubDataManager::getInstance()->addCherub(1);  // quality 2: idle 1
+  ASSERT_NE(cherub, nullptr);
+  cherub->gotoWar = 1;
+  placeWithPet(101);
+  const auto animation = [](spine::SkeletonAnimation* view, int track) -> std::string {
+    spine::spTrackEntry* entry = view ? view->getCurrent(track) : nullptr;
+    return entry && entry->animation ? entry->animation->name : "";
+  };
+  const std::pair<int, const char*> views[] = {{1, "cherub_front"}, {0, "cherub_back"}, {3, "cherub_side"}};
+  for (const auto& [direction, name] : views) {
+    SCOPED_TRACE(direction);
+    pet->setDirection(direction);
+    spine::SkeletonAnimation* shown = pet->getCurrentCherub();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->getName(), name);
+    EXPECT_TRUE(shown->isVisible());
+    int visible = 0;
+    for (cocos2d::Node* child : pet->getChildren()) {
+      auto* view = dynamic_cast<spine::SkeletonAnimation*>(child);
+      if (view && view != pet->getCurrentSkeleton() && view->isVisible()) ++visible;
+    }
+    EXPECT_EQ(visible, 1) << "one cherub view at a time";
+  }
+  spine::SkeletonAnimation* side = pet->getCurrentCherub();
+  EXPECT_EQ(animation(side, 0), "center_idle1");
+  // In front, then behind once the centred idle ends.
+  step(framesToEvent(1.25f));
+  EXPECT_EQ(animation(side, 1), "centerdown_idle1");
+  EXPECT_EQ(side->getLocalZOrder(), pet->getSideSkeleton()->getLocalZOrder() - 1);
+  step(framesToEvent(1.25f));
+  EXPECT_EQ(side->getLocalZOrder(), pet->getSideSkeleton()->getLocalZOrder() + 1);
+  // Out of slot 1: the figure goes at its next turn.
+  cherub->gotoWar = 0;
+  step(framesToEvent(1.3f));
+  EXPECT_EQ(pet->getCurrentCherub(), nullptr);
+  CherubDataManager::resetInstance();
 }
 
 }  // namespace

@@ -7,12 +7,16 @@
 #include "app/AppDelegate.h"
 #include "items/BagBox.h"
 #include "items/GoodsView.h"
+#include "items/ItemsGoodsSource.h"
+#include "dungeon/runtime/RewardVideoPort.h"
 #include "shop/CampShopLayer.h"
 #include "shop/DLShopLayer.h"
 #include "shop/ExploreSupplyManager.h"
 #include "shop/ExplorerSupplyLayer.h"
 #include "shop/ShopScrollLayer.h"
 #include "shop/VornShopLayer.h"
+#include "ui/GoodsInfoSource.h"
+#include "ui/GuideHooks.h"
 #include "ui/LocalString.h"
 #include "ui/TipsLayer.h"
 
@@ -60,6 +64,13 @@ class ShopScreenTest : public ShopTest {
     driver.step(2);
   }
 
+  void clearScene()
+  {
+    const Vector<Node*> children = scene->getChildren();
+    for (Node* child : children) child->removeFromParent();
+    driver.step(2);
+  }
+
   Scene* scene = nullptr;
 };
 
@@ -88,6 +99,96 @@ TEST_F(ShopScreenTest, DraggingACampGoodsOntoTheBagBuysItAndTheRowLosesIt)
   } else {
     EXPECT_EQ(storedDiamonds(), 100000 - price);
   }
+}
+
+class SaleVideos : public RewardVideoPort {
+ public:
+  bool canPlay(int) override { return true; }
+  void play(int adType, const std::string& name, std::function<void()> onReward) override
+  {
+    lastAdType = adType;
+    lastName = name;
+    if (onReward) onReward();
+  }
+  int lastAdType = 0;
+  std::string lastName;
+};
+
+TEST_F(ShopScreenTest, TheSaleVideoPutsTheCampStockOnSaleThroughTheVideoService)
+{
+  DataController::setIsFinishGuide(CampShopLayer::kCampGuide, true);
+  shops()->createCampShop();
+  CampShopLayer* shop = CampShopLayer::create(CampShopLayer::kCampShop);
+  show(shop);
+  // The stand-in service has no videos: no free button, and a press changes nothing.
+  EXPECT_EQ(driver.findNode("adMU"), nullptr);
+  shop->handleADRefresh();
+  driver.step(10);
+  EXPECT_EQ(driver.findNode("discountSprite"), nullptr);
+  shop->removeFromParent();
+  driver.step(2);
+  auto owned = std::make_unique<SaleVideos>();
+  SaleVideos* videos = owned.get();
+  RewardVideoPort::install(std::move(owned));
+  shop = CampShopLayer::create(CampShopLayer::kCampShop);
+  show(shop);
+  ASSERT_NE(driver.findNode("adMU"), nullptr);
+  shop->handleADRefresh();
+  driver.step(10);
+  EXPECT_EQ(videos->lastAdType, CampShopLayer::kSaleVideoAdType);
+  EXPECT_EQ(videos->lastName, "ad_video_shop");
+  const ShopStock& camp = shops()->getCampGoodsList();
+  ASSERT_FALSE(camp.goods.empty());
+  const ShopPrice* price = camp.findPrice(camp.goods.at(0));
+  ASSERT_NE(price, nullptr);
+  EXPECT_GE(price->discount, 5);
+  EXPECT_LE(price->discount, 9);
+  Node* banner = driver.findNode("discountSprite");
+  ASSERT_NE(banner, nullptr) << "the sale shows at once";
+  auto* label = dynamic_cast<Label*>(banner->getChildren().at(0));
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->getString(), std::to_string(price->discount * 10) + "%");
+  RewardVideoPort::install(nullptr);
+}
+
+TEST_F(ShopScreenTest, TheFirstVisitGuidesHoldTheCampListUntilBothAreDone)
+{
+  struct Shown {
+    int id;
+    std::function<void()> done;
+  };
+  std::vector<Shown> shown;
+  GuideHooks::setFinishingGuide([&shown](int id, const Vec2&, std::function<void()> done) { shown.push_back({id, done}); });
+  DataController::setIsFinishGuide(CampShopLayer::kCampGuide, false);
+  DataController::setIsFinishGuide(CampShopLayer::kMultiSellGuide, false);
+  shops()->createCampShop();
+  CampShopLayer* shop = CampShopLayer::create(CampShopLayer::kCampShop);
+  show(shop);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].id, CampShopLayer::kCampGuide);
+  EXPECT_FALSE(shop->getGoodsList()->isVisible()) << "the list waits under the guide";
+  shown[0].done();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[1].id, CampShopLayer::kMultiSellGuide);
+  EXPECT_FALSE(shop->getGoodsList()->isVisible());
+  shown[1].done();
+  EXPECT_TRUE(shop->getGoodsList()->isVisible());
+  shop->removeFromParent();
+  driver.step(2);
+  // Both done: the next visit shows no guide; the ghost shop has its own, the potion counter none.
+  DataController::setIsFinishGuide(CampShopLayer::kCampGuide, true);
+  shown.clear();
+  show(CampShopLayer::create(CampShopLayer::kCampShop));
+  EXPECT_TRUE(shown.empty());
+  clearScene();
+  DataController::setIsFinishGuide(CampShopLayer::kGhostGuide, false);
+  show(CampShopLayer::create(CampShopLayer::kGhostShop));
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].id, CampShopLayer::kGhostGuide);
+  clearScene();
+  show(CampShopLayer::create(CampShopLayer::kPotionCounter));
+  EXPECT_EQ(shown.size(), 1u);
+  GuideHooks::setFinishingGuide(nullptr);
 }
 
 TEST_F(ShopScreenTest, DroppingAStockGoodsBackOnTheStockBuysNothing)
@@ -218,6 +319,35 @@ TEST_P(ShopScreens, EveryShopPassesTheScreenCheck)
   ExploreSupplyManager::getInstance()->createTable();
   show(ExplorerSupplyLayer::create(nullptr));
   check("adventurer_supply");
+  ExploreSupplyManager::resetData();
+}
+
+TEST_P(ShopScreens, TheSupplyShowsItsPriceLevelAndAClaimShowsWhatItGave)
+{
+  ExploreSupplyManager::resetData();
+  ExploreSupplyManager* supply = ExploreSupplyManager::getInstance();
+  supply->createTable();
+  ExplorerSupplyLayer* screen = ExplorerSupplyLayer::create(nullptr);
+  show(screen);
+  // Price level 4 of the language's currency: 68 yuan, 9.99 dollars.
+  const bool chinese = std::string(GetParam().code) == "zh";
+  EXPECT_EQ(screen->getPriceLabel()->getString(), chinese ? "￥68" : "$9.99");
+  clear();
+  setBalances(0, 0, 0, 0);
+  game()->setUnlockDifficulty(1, 1);
+  game()->setMaxFloor(1, 12, 1);
+  ASSERT_TRUE(supply->setUnlockValue(1));
+  supply->refreshSupplyList();
+  screen = ExplorerSupplyLayer::create(nullptr);
+  show(screen);
+  GoodsInfoSource::setDefault(ItemsGoodsSource::getInstance());  // the icons, as the game wires them
+  screen->claim(1);
+  // Entry 1: 50 diamonds and five potions, granted and shown together.
+  auto* dialog = dynamic_cast<TipsLayer*>(driver.findNode("SupplyRewardDialog"));
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(storedDiamonds(), 50);
+  EXPECT_EQ(dialog->goodsContent.amounts[1], 50);
+  EXPECT_EQ(dialog->goodsContent.goods, std::vector<int>{kPotion});
   ExploreSupplyManager::resetData();
 }
 

@@ -106,7 +106,7 @@ TEST_F(ShopStockTest, TheGhostStockIsFullAndMarkedEachTimeAndThePointStockFollow
   shops()->loadGhostShop();
   ASSERT_FALSE(shops()->getGhostGoodsList().goods.empty());
   for (GoodsData* goods : shops()->getGhostGoodsList().goods) {
-    EXPECT_EQ(goods->getHaveNum(), shop::kGhostStock);
+    EXPECT_EQ(goods->getHaveNum(), 100) << "every ghost goods is stocked a hundred";
     EXPECT_TRUE(goods->wasGoldPoint());
   }
   // A fresh save: difficulty 1, deepest floor 0, so no stage is open.

@@ -71,6 +71,24 @@ TEST_F(SupplyTest, NothingIsClaimableBeforePaymentAndTheRowKeepsTheState)
   EXPECT_FALSE(supply()->isAllClaimed());
 }
 
+TEST_F(SupplyTest, TheEntrysOwnFloorIsEnough)
+{
+  ASSERT_TRUE(supply()->setUnlockValue(1));
+  // Entry 1 asks floor 10 of difficulty 1.
+  for (const auto& [deepest, claimable] : {std::pair{9, false}, std::pair{10, true}}) {
+    SCOPED_TRACE(deepest);
+    game()->setMaxFloor(1, deepest, 1);
+    supply()->refreshSupplyList();
+    bool found = false;
+    for (SupplyDataRef* entry : supply()->getSupplyList()) {
+      if (entry->getId() != 1) continue;
+      found = true;
+      EXPECT_EQ(entry->canReceive(), claimable);
+    }
+    EXPECT_TRUE(found);
+  }
+}
+
 TEST_F(SupplyTest, AHigherDifficultyUnlockedCountsAsTheLowerOneCleared)
 {
   ASSERT_TRUE(supply()->setUnlockValue(1));

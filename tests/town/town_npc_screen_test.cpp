@@ -39,6 +39,7 @@ TownsRootLayer* reachTown(RoadDriver& road)
   if (!road.reachStartScreen()) return nullptr;
   GameController::getInstance()->createDefaultTable();
   TownsNPCManager::getInstance()->reset();
+  DataController::setNeedShowBlackText(false);  // the opening story has its own test
   Director::getInstance()->replaceScene(LoadingLayer::createScene(4));
   if (!road.waitFor("TownsRootLayer", 12)) return nullptr;
   road.driver().step(30);

@@ -10,6 +10,8 @@
 #include "dungeon/runtime/WeatherSystemManager.h"
 #include "items/ItemEffects.h"
 #include "state/GameController.h"
+#include "pets/Pet.h"
+#include "pets/PetManager.h"
 #include "town/TownRing.h"
 #include "town/TownScreens.h"
 #include "town/TownsNPCManager.h"
@@ -35,6 +37,7 @@ TownsRootLayer* reachTown(RoadDriver& road)
   if (!road.reachStartScreen()) return nullptr;
   GameController::getInstance()->createDefaultTable();
   TownsNPCManager::getInstance()->reset();
+  DataController::setNeedShowBlackText(false);  // the opening story has its own test
   Director::getInstance()->replaceScene(LoadingLayer::createScene(4));
   if (!road.waitFor("TownsRootLayer", 12)) return nullptr;
   road.driver().step(30);
@@ -121,6 +124,43 @@ TEST_P(TownScreenTest, TheHubReadsBackWithItsRingHeroAndButtons)
 INSTANTIATE_TEST_SUITE_P(Languages, TownScreenTest,
                          ::testing::Values(test_support::kEnglish, test_support::kChinese),
                          [](const auto& info) { return std::string(info.param.code); });
+
+TEST(TownPetScreenTest, TheBattlePetFollowsTheHeroRoundTheRingFiveDegreesBehind)
+{
+  RoadDriver road;
+  ASSERT_TRUE(road.reachStartScreen());
+  GameController::getInstance()->createDefaultTable();
+  TownsNPCManager::getInstance()->reset();
+  DataController::setNeedShowBlackText(false);
+  ASSERT_NE(PetManager::getInstance()->obtainPet(101, false), nullptr);
+  Pet* pet = PetManager::getInstance()->getBattlePet();
+  ASSERT_NE(pet, nullptr) << "the first pet goes to war";
+  Director::getInstance()->replaceScene(LoadingLayer::createScene(4));
+  ASSERT_TRUE(road.waitFor("TownsRootLayer", 12));
+  auto& driver = road.driver();
+  driver.step(30);
+  Node* heroPivot = driver.findNode("HeroPivot");
+  Node* petPivot = driver.findNode("PetPivot");
+  ASSERT_NE(heroPivot, nullptr);
+  ASSERT_NE(petPivot, nullptr);
+  EXPECT_EQ(pet->getParent(), petPivot);
+  // Placed 5 degrees behind, it steps just inside them and rests.
+  EXPECT_LT(petPivot->getRotation(), heroPivot->getRotation());
+  EXPECT_LT(heroPivot->getRotation() - petPivot->getRotation(), TownsRootLayer::kPetLag);
+  const float petStart = petPivot->getRotation();
+  // Dragged round to the next building: the hero walks there and the pet after him.
+  driver.touchDown(Vec2(500, 600));
+  driver.step(20);
+  EXPECT_FLOAT_EQ(petPivot->getRotation(), petStart) << "still for 0.4 s after the touch began";
+  driver.touchMove(Vec2(73, 600));
+  driver.touchUp(Vec2(73, 600));
+  driver.step(400);
+  const float heroEnd = heroPivot->getRotation();
+  EXPECT_GT(std::fabs(heroEnd - petStart), 30.0f) << "the hero walked";
+  EXPECT_LT(std::fabs(petPivot->getRotation() - heroEnd), TownsRootLayer::kPetLag) << "the pet rests near him";
+  EXPECT_GT(std::fabs(petPivot->getRotation() - petStart), 30.0f) << "after walking there too";
+  PetManager::getInstance()->resetForTests();
+}
 
 TEST(TownRingScreenTest, DragsAndFlicksTurnTheRealRingToABuilding)
 {
@@ -374,6 +414,40 @@ TEST(TownKeyScreenTest, OneBackKeyInTheBagClosesTheBagAndNothingElse)
   road.driver().step(30);
   EXPECT_EQ(road.driver().findNode("BagRootLayer"), nullptr);
   EXPECT_EQ(road.driver().findNode("TownExitQuestion"), nullptr) << "the town saw the bag's key";
+}
+
+TEST_P(TownScreenTest, TheOpeningStoryShowsOnceOnTheWayToTheTown)
+{
+  RoadDriver::useLanguage(GetParam().locale);
+  RoadDriver road;
+  ASSERT_TRUE(road.reachStartScreen());
+  GameController::getInstance()->createDefaultTable();
+  TownsNPCManager::getInstance()->reset();
+  DataController::setNeedShowBlackText(true);
+  Director::getInstance()->replaceScene(LoadingLayer::createScene(4));
+  ASSERT_TRUE(road.waitFor("BlackTextLayer", 12));
+  EXPECT_FALSE(DataController::getNeedShowBlackText()) << "shown once";
+  EXPECT_EQ(road.driver().findNode("TownsRootLayer"), nullptr) << "the town waits for the story";
+  road.driver().step(100);  // the 1.5 s of its lines coming up
+  Node* story = road.driver().findNode("BlackTextLayer");
+  ASSERT_NE(story, nullptr);
+  std::string texts;
+  for (Node* child : story->getChildren()) {
+    if (auto* label = dynamic_cast<Label*>(child)) texts += label->getString() + "\n";
+  }
+  EXPECT_NE(texts.find(LocalString::getLocalString("521021")), std::string::npos) << texts;
+  road.expectCleanScreen("opening story");
+  ASSERT_TRUE(road.tap("BlackTextLayer"));
+  ASSERT_TRUE(road.waitFor("TownsRootLayer", 12));
+  // The next way to the town goes straight there.
+  Director::getInstance()->replaceScene(LoadingLayer::createScene(4));
+  road.driver().step(2);
+  bool storyAgain = false;
+  for (int frame = 0; frame < 12 * 60 && !road.driver().findNode("TownsRootLayer"); ++frame) {
+    road.driver().step(1);
+    storyAgain = storyAgain || road.driver().findNode("BlackTextLayer");
+  }
+  EXPECT_FALSE(storyAgain);
 }
 
 TEST(TownArrivalScreenTest, ACrashedRunAsksToResumeAndCancellingDropsIt)

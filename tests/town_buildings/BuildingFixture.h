@@ -4,6 +4,7 @@
 #include "../support/FreshDataFolder.h"
 
 #include "app/LoadingLayer.h"
+#include "data/DataController.h"
 #include "state/GameController.h"
 #include "town/TownsNPCManager.h"
 #include "town/TownsRootLayer.h"
@@ -20,6 +21,7 @@ inline TownsRootLayer* reachTown(RoadDriver& road)
   if (!road.reachStartScreen()) return nullptr;
   GameController::getInstance()->createDefaultTable();
   TownsNPCManager::getInstance()->reset();
+  DataController::setNeedShowBlackText(false);  // the opening story has its own test
   cocos2d::Director::getInstance()->replaceScene(LoadingLayer::createScene(4));
   if (!road.waitFor("TownsRootLayer", 12)) return nullptr;
   road.driver().step(40);

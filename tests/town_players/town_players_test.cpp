@@ -26,6 +26,7 @@ TownsRootLayer* reachTown(RoadDriver& road)
   GameController::getInstance()->createDefaultTable();
   TownsNPCManager::getInstance()->reset();
   DataController::setIsCrash(false);
+  DataController::setNeedShowBlackText(false);  // the opening story has its own test
   Director::getInstance()->replaceScene(LoadingLayer::createScene(4));
   if (!road.waitFor("TownsRootLayer", 12)) return nullptr;
   road.driver().step(40);

@@ -26,6 +26,7 @@
 #include "items/GoodsRun.h"
 #include "items/ItemEffects.h"
 #include "state/GameController.h"
+#include "town/TownsNPCManager.h"
 #include "pets/CherubDataManager.h"
 #include "pets/PetManager.h"
 
@@ -225,9 +226,15 @@ TEST_F(Wiring, APetEggGivesThePetOfItsTypeWhichGoesToWarAsTheFirstPet)
 {
   PetManager::dropTables();
   ASSERT_TRUE(PetManager::getInstance()->createAndUpgradeTables());
+  GameController::getInstance()->setUnlockPet(false);
+  const size_t queued = TownsNPCManager::getInstance()->unlockQueue().size();
   ItemData* egg = addItem(90012, 1);  // item type 101: the fox
   ASSERT_NE(egg, nullptr);
   EXPECT_EQ(use(egg), std::make_pair(1, true));
+  // The first pet opens the pet feature and queues its popup (no scene shows it here).
+  EXPECT_TRUE(GameController::getInstance()->getUnlockPet());
+  ASSERT_EQ(TownsNPCManager::getInstance()->unlockQueue().size(), queued + 1);
+  EXPECT_EQ(TownsNPCManager::getInstance()->unlockQueue().back(), UNLOCK_PET);
   EXPECT_EQ(goods()->getItemCount(90012), 0);
   ASSERT_NE(PetManager::getInstance()->getBattlePet(), nullptr);
   EXPECT_EQ(PetManager::getInstance()->getBattlePet()->getPetId(), 101);

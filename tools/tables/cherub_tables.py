@@ -11,13 +11,18 @@ Rules:
 - a cherub of level L gives L, 2L, 3L experience when eaten (quality 2, 3, 4), type 7 twice that;
 - level row keys of the attributes: "atk" pet attack +(2 + L), "pct" pet attack +(1 + L // 3) %,
   "pen" pet penetration +L, "fire" and "water" pet element attack +(3 + L);
-- text ids 909000-909019 name the cherubs, 909100-909109 describe the buffs.
+- text ids 909000-909019 name the cherubs, 909100-909109 describe the buffs;
+- each cherub's figure beside the pet: skeletons <recourse>_side, _back and _front, with the pets'
+  skin names (the pet's skin picks the cherub's) and the idle animations "center_idle1-3" (in
+  front of the pet) and "centerdown_idle1-3" (behind it).
 Run from the project root: python3 tools/tables/cherub_tables.py
 """
 import os
 import plistlib
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "Resources")
+SKELETONS = os.path.join(ROOT, "manifests", "skeletons")
+COLOURS = {2: "#b3e5fc", 3: "#ce93d8", 4: "#ffe082"}  # by quality
 LEVELS = 30
 
 # id: (quality, type, attribute keys, Spine base name)
@@ -48,7 +53,24 @@ def write(name, table):
         plistlib.dump(table, out, sort_keys=True)
 
 
+def figure_manifest(quality, view):
+    import pet_tables
+    skins = ["default", "normal"] + sorted({v[1] for v in pet_tables.SKINS.values()})
+    lines = ["# A cherub circling the pet, seen from the %s." % view, "size 40x48", "bone root",
+             "bone body parent=root x=30 y=60", "slot body bone=body attachment=body"]
+    for skin in skins:
+        lines.append('region %s body body 28x32 %s shape=circle caption=" "' % (skin, COLOURS[quality]))
+    for k in (1, 2, 3):
+        lines.append("animation center_idle%d 1.2" % k)
+        lines.append("animation centerdown_idle%d 1.2" % k)
+    return "\n".join(lines) + "\n"
+
+
 def main():
+    for quality, _, _, spine in CHERUBS.values():
+        for view in ("side", "back", "front"):
+            with open(os.path.join(SKELETONS, "%s_%s.skel" % (spine, view)), "w", encoding="utf-8") as out:
+                out.write(figure_manifest(quality, view))
     write("littleAngelTemplate.plist", {
         str(cid): {"name": str(909000 + cid - 1), "recourse": spine, "quality": quality,
                    "icon": "icon_cherub_%d.png" % cid, "attributeBuffTemplate": keys,

@@ -38,8 +38,8 @@ Rules:
   each story's title and content text numbers are its id times ten plus 1 and plus 2;
 - traps: the second mode and the daily dungeon and ruins read the first set's trap objects;
 - repair: equipment of level L (1-40) and quality Q (1-7) costs 2L + Q of the common material
-  and Q - 2 (none below 3) of the fine one, and is drawn again from award pool list 8000001
-  up to level 10 and 8000002 above it.
+  and Q - 2 (none below 3) of the fine one, and is drawn again from award pool list 8000011
+  up to level 10 and 8000012 above it (lists with numbered groups, see treasure_tables.py).
 Run from the project root after treasure_tables.py: python3 tools/tables/floor_tables.py
 """
 import copy
@@ -366,7 +366,7 @@ def repair_table():
     table = {}
     for level in EQUIPMENT_LEVELS:
         table[str(level)] = {str(quality): {"normal_material": 2 * level + quality, "high_material": max(0, quality - 2),
-                                            "prize": 8000001 if level <= 10 else 8000002} for quality in QUALITIES}
+                                            "prize": 8000011 if level <= 10 else 8000012} for quality in QUALITIES}
     return table
 
 

@@ -13,7 +13,9 @@ Rules:
 - better bands raise the rarity of what boxes pay;
 - boxes 2005-2007 are the crystal box, the paid crystal box (diamonds at the box, price from
   crystalBox.plist) and the pets' golden box (image kinds 5-7); the crystal boxes pay from their
-  own pools, the paid one better than the free one, the pets' box draws from the band's award pool.
+  own pools, the paid one better than the free one, the pets' box draws from the band's award pool;
+- the smithy's repair lists 8000011 (up to level 10) and 8000012 have numbered groups, so a piece
+  can keep the group it was drawn for: 80000111 fine, 80000112 rare, 80000121 rare, 80000122 epic.
 Run from the project root: python3 tools/tables/treasure_tables.py
 """
 import plistlib
@@ -75,7 +77,11 @@ def award_tables():
         "g_rare": {"award_id": [BLADE[2], MAIL[2], CAP], "weight": [4, 4, 2]},
         "g_epic": {"award_id": [BLADE[3], MAIL[3], BOOTS, BLADE[4], MAIL[4]], "weight": [4, 4, 2, 1, 1]},
     }
+    groups.update({"80000111": groups["g_fine"], "80000112": groups["g_rare"],
+                   "80000121": groups["g_rare"], "80000122": groups["g_epic"]})
     pools = {
+        "8000011": {"award_pool": ["80000111", "80000112"], "weight": [70, 30], "extra_luck": 0},
+        "8000012": {"award_pool": ["80000121", "80000122"], "weight": [60, 40], "extra_luck": 0},
         # elites and bosses of band 1 and band 2
         "8000001": {"award_pool": ["g_potions", "g_fine", "g_rare"], "weight": [50, 35, 15], "extra_luck": 0},
         "8000002": {"award_pool": ["g_potions", "g_rare", "g_epic"], "weight": [40, 40, 20], "extra_luck": 10},

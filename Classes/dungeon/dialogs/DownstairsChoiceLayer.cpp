@@ -380,14 +380,18 @@ void DownstairsChoiceLayer::closeBagCallback()
   giveReward();
 }
 
-void DownstairsChoiceLayer::grantBuffsAndCurrencies(const Grant& grant)
+void DownstairsChoiceLayer::grantBuffs(const Grant& grant)
 {
-  GameController* game = GameController::getInstance();
-  const int mode = game->getChooseVornMode();
   for (int buff : grant.buffs) {
     VornBuffManager::getInstance()->addBuff(buff);
     TipsFlutterManager::getInstance()->addNormal(TipsFlutterType::BUFF, buff, 0, "");
   }
+}
+
+void DownstairsChoiceLayer::grantCurrencies(const Grant& grant)
+{
+  GameController* game = GameController::getInstance();
+  const int mode = game->getChooseVornMode();
   const auto& c = grant.currencies;
   if (c[0] > 0) game->addGold(mode, c[0]);
   if (c[1] > 0) game->addDiamond(c[1]);
@@ -429,7 +433,8 @@ void DownstairsChoiceLayer::giveReward()
     return;
   }
   _granted = true;
-  grantBuffsAndCurrencies(grant);
+  grantBuffs(grant);
+  grantCurrencies(grant);
   if (grant.hasGoodsOrCurrency) {
     SoundController::PlaySoundWithType(148);
     auto* tips = TipsLayer::createSingle("", LocalString::getLocalString("700067"), nullptr, "CENTER");
@@ -462,10 +467,10 @@ void DownstairsChoiceLayer::showBagFull(const Grant& grant, const std::vector<in
         }
       },
       [this, grant] {
-        // Discarded on purpose: the goods are given up, the buffs and currencies still come.
+        // Discarded on purpose: the goods and the currency cards are given up; the buffs still come.
         if (_granted || _left) return;
         _granted = true;
-        grantBuffsAndCurrencies(grant);
+        grantBuffs(grant);
         leave(true);
       },
       "CENTER");

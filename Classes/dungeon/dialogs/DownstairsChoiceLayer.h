@@ -85,7 +85,8 @@ class DownstairsChoiceLayer : public BaseLayer {
   cocos2d::Node* createCardIcon(int id, int count) const;
   void showBagFull(const Grant& grant, const std::vector<int>& goodsIds);
   // Gives what is granted apart from goods (buffs and currencies), once.
-  void grantBuffsAndCurrencies(const Grant& grant);
+  void grantBuffs(const Grant& grant);
+  void grantCurrencies(const Grant& grant);
   void leave(bool descend);
 
   Callback _onDescend;

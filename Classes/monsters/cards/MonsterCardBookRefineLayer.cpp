@@ -8,6 +8,8 @@
 #include "ui/IapShopPresenter.h"
 #include "ui/ModalFrameLayer.h"
 
+#include "cocos2d/spine/SkeletonAnimation.h"
+
 #include <algorithm>
 
 USING_NS_CC;
@@ -17,6 +19,10 @@ const Color3B kText(82, 67, 28);
 const Color3B kRed(255, 20, 20);
 constexpr int kGold = 1;
 constexpr int kDiamond = 2;
+constexpr const char* kLevelUpJson = "mostercard_jinglian_levelup.json";
+constexpr const char* kLevelUpAtlas = "mostercard_jinglian_levelup.atlas";
+constexpr const char* kBookLightJson = "mostercard_jinglian_booklight.json";
+constexpr const char* kBookLightAtlas = "mostercard_jinglian_booklight.atlas";
 }  // namespace
 
 MonsterCardBookRefineLayer* MonsterCardBookRefineLayer::create()
@@ -174,12 +180,21 @@ void MonsterCardBookRefineLayer::refreshView(bool animate)
     _panel->addChild(gain);
   }
   if (animate) {
-    // The level-up flash stands in for the book's light animation.
-    if (_shownLevel < level) {
-      auto* flash = LayerColor::create(Color4B(255, 240, 160, 120), pw, ph);
-      flash->setName("levelUpFlash");
-      _panel->addChild(flash, 5);
-      flash->runAction(Sequence::create(FadeOut::create(0.6f), RemoveSelf::create(), nullptr));
+    // The bar's flare, the bigger one with the book's light on a level-up.
+    const bool levelUp = _shownLevel < level;
+    if (auto* flare = spine::SkeletonAnimation::createWithFile(kLevelUpJson, kLevelUpAtlas, 1.0f)) {
+      flare->setName("refineBarEffect");
+      flare->setPosition(barBack->getPositionX() + barBack->getContentSize().width / 2, barBack->getPositionY());
+      flare->setAnimation(0, levelUp ? "trigger_2" : "trigger_1", false);
+      _panel->addChild(flare, 5);
+    }
+    if (levelUp) {
+      if (auto* light = spine::SkeletonAnimation::createWithFile(kBookLightJson, kBookLightAtlas, 1.0f)) {
+        light->setName("refineBookLight");
+        light->setPosition(book->getPosition());
+        light->setAnimation(0, "trigger", false);
+        _panel->addChild(light, 5);
+      }
     }
     _shownLevel = level;
   }
