@@ -13,6 +13,7 @@
 #include "ui/MyUtil.h"
 #include "web/WebJsonWriter.h"
 #include "web/WebRequestFrame.h"
+#include "web/WebSignature.h"
 #include "web/WebUtil.h"
 
 #include <algorithm>
@@ -110,6 +111,24 @@ cocos2d::__Dictionary* moreGameDictionary(const rapidjson::Value& root)
 }
 
 }  // namespace
+
+std::string WebMail::rewardText() const
+{
+  rapidjson::Document list;
+  list.Parse(reward.c_str(), reward.size());
+  std::string text;
+  if (!list.IsArray()) {
+    return text;
+  }
+  for (const rapidjson::Value& item : list.GetArray()) {
+    const rapidjson::Value* id = web_json::member(item, "id");
+    const rapidjson::Value* num = web_json::member(item, "num");
+    if (id && num && id->IsInt() && num->IsInt()) {
+      text += (text.empty() ? "" : ";") + std::to_string(id->GetInt()) + "," + std::to_string(num->GetInt());
+    }
+  }
+  return text;
+}
 
 WebRequestController* WebRequestController::getInstance()
 {
@@ -279,7 +298,7 @@ void WebRequestController::httpRequestPlayerLogin(int loadingType)
     name = made;
     DataController::setKTPlayUserNickName(name);
   }
-  const std::string token = WebUtil::md5Hex(account + name + WebSettings::getInstance()->getLoginSalt());
+  const std::string token = WebSignature::loginToken(account, name, WebSettings::getInstance()->getLoginSalt());
   WebRequestParams params = requestTo(WebServer::Manage, HttpRequest::Type::POST, "vorn-server-service/v1/role-login", true);
   params.headers.push_back("Authorization: Bearer " + token);
   params.body = WebJsonWriter().text("account", account).text("name", name).finish();
@@ -332,7 +351,9 @@ void WebRequestController::httpRequestGiftPackageData(std::function<void()> onDo
 
 void WebRequestController::onGiftPackageReply(const WebReply& reply, const std::function<void()>& onDone)
 {
+  // A waiting screen goes on with the list it has, whatever the reply was.
   if (reply.status() != 0) {
+    if (onDone) onDone();
     return;
   }
   GiftPackageManager* packages = GiftPackageManager::getInstance();
@@ -472,6 +493,10 @@ void WebRequestController::onActivityReply(const WebReply& reply, const std::fun
   }
   for (const rapidjson::Value& entry : data->GetArray()) {
     _activityIds.push_back(web_json::intOf(entry, "id"));
+    // The server's clock comes with every activity.
+    if (const rapidjson::Value* now = web_json::member(entry, "nowTime"); now && now->IsInt64() && now->GetInt64() > 0) {
+      DataController::setNetWorkTime(now->GetInt64());
+    }
   }
   if (onDone) onDone(true);
 }

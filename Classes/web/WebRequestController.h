@@ -42,6 +42,9 @@ struct WebMail {
   std::string title;
   std::string content;
   std::string reward;
+
+  // The attachments as a reward text "id,num;id,num" (items without both integers are left out).
+  std::string rewardText() const;
 };
 
 struct WebNotice {
