@@ -52,14 +52,41 @@ bool isNewerVersion(const rapidjson::Value& object, const char* name, const std:
   return !version.empty() && MyUtil::checkToUpdataTable(running, version);
 }
 
+// "2026-12-27 10:00:00" as seconds; a text of digits alone is taken as seconds already.
+long long timeOf(const std::string& text)
+{
+  if (text.empty()) return 0;
+  if (text.find('-') == std::string::npos) return std::atoll(text.c_str());
+  return GameController::standardToStamp(text);
+}
+
+// The first line of a styled text (a text holding a JSON array of line objects); a text that is
+// not one is its own line.
+std::string firstLineOf(const std::string& styled)
+{
+  rapidjson::Document lines;
+  lines.Parse(styled.c_str(), styled.size());
+  if (lines.HasParseError() || !lines.IsArray()) return styled;
+  for (const rapidjson::Value& line : lines.GetArray()) {
+    if (line.IsObject()) return web_json::textOf(line, "text");
+  }
+  return {};
+}
+
+bool isTrue(const rapidjson::Value& entry, const char* name)
+{
+  const rapidjson::Value* value = web_json::member(entry, name);
+  return value && (value->IsBool() ? value->GetBool() : value->IsInt() && value->GetInt() != 0);
+}
+
 WebNotice noticeOf(const rapidjson::Value& entry)
 {
   WebNotice notice;
   notice.id = web_json::intOf(entry, "id");
   notice.noticeType = web_json::intOf(entry, "noticeType");
-  notice.isHot = web_json::intOf(entry, "isHot") != 0;
-  notice.startTime = std::atoll(web_json::textOf(entry, "startTime").c_str());
-  notice.title = web_json::textOf(entry, "title");
+  notice.isHot = isTrue(entry, "isHot");
+  notice.startTime = timeOf(web_json::textOf(entry, "startTime"));
+  notice.title = firstLineOf(web_json::textOf(entry, "title"));
   return notice;
 }
 
@@ -79,10 +106,10 @@ WebMail mailOf(const rapidjson::Value& entry)
 {
   WebMail mail;
   mail.id = web_json::intOf(entry, "id");
-  mail.startTime = std::atoll(web_json::textOf(entry, "startTime").c_str());
-  mail.endTime = std::atoll(web_json::textOf(entry, "endTime").c_str());
-  mail.triggerType = web_json::intOf(entry, "triggerType");
-  mail.showType = web_json::intOf(entry, "showType");
+  mail.startTime = timeOf(web_json::textOf(entry, "startTime"));
+  mail.endTime = timeOf(web_json::textOf(entry, "endTime"));
+  mail.triggerType = web_json::intOf(entry, "triggerType", 1);
+  mail.showType = web_json::intOf(entry, "showType", 2);
   mail.hasRead = web_json::intOf(entry, "hasRead") != 0;
   mail.hasReceivedReward = web_json::intOf(entry, "hasReceivedReward") != 0;
   mail.title = web_json::textOf(entry, "title");
@@ -510,25 +537,40 @@ void WebRequestController::httpRequestAnnouncement()
 
 void WebRequestController::onNoticeReply(const WebReply& reply)
 {
-  const rapidjson::Value* data = reply.status() == 0 ? reply.data() : nullptr;
-  if (!data || !data->IsObject()) {
+  // The notice list carries no "status": a "data" array of notices, each with its "noticeType";
+  // an object of the two lists is read as well.
+  const rapidjson::Value* root = reply.isOk() ? reply.object() : nullptr;
+  const rapidjson::Value* data = root ? web_json::member(*root, "data") : nullptr;
+  if (!data || !(data->IsArray() || data->IsObject())) {
     return;
   }
-  auto fill = [data](const char* kind, std::vector<WebNotice>& list) {
-    list.clear();
-    const rapidjson::Value* entries = web_json::member(*data, kind);
-    if (entries && entries->IsArray()) {
-      for (const rapidjson::Value& entry : entries->GetArray()) {
-        if (entry.IsObject()) list.push_back(noticeOf(entry));
-      }
+  _gameNotices.clear();
+  _activityNotices.clear();
+  auto addAll = [](const rapidjson::Value& entries, std::vector<WebNotice>& list, int kind) {
+    if (!entries.IsArray()) return;
+    for (const rapidjson::Value& entry : entries.GetArray()) {
+      if (!entry.IsObject()) continue;
+      list.push_back(noticeOf(entry));
+      list.back().noticeType = kind;
     }
-    // Hot notices first, then the newest.
-    std::stable_sort(list.begin(), list.end(), [](const WebNotice& a, const WebNotice& b) {
+  };
+  if (data->IsArray()) {
+    for (const rapidjson::Value& entry : data->GetArray()) {
+      const std::string type = web_json::textOf(entry, "noticeType");
+      if (!entry.IsObject() || (type != "game" && type != "activite")) continue;
+      (type == "game" ? _gameNotices : _activityNotices).push_back(noticeOf(entry));
+      (type == "game" ? _gameNotices : _activityNotices).back().noticeType = type == "game" ? 1 : 2;
+    }
+  } else {
+    if (const rapidjson::Value* game = web_json::member(*data, "game")) addAll(*game, _gameNotices, 1);
+    if (const rapidjson::Value* activity = web_json::member(*data, "activite")) addAll(*activity, _activityNotices, 2);
+  }
+  // Hot notices first, then the newest.
+  for (std::vector<WebNotice>* list : {&_gameNotices, &_activityNotices}) {
+    std::stable_sort(list->begin(), list->end(), [](const WebNotice& a, const WebNotice& b) {
       return a.isHot != b.isHot ? a.isHot : a.startTime > b.startTime;
     });
-  };
-  fill("game", _gameNotices);
-  fill("activite", _activityNotices);
+  }
 }
 
 void WebRequestController::httpRequestIAPfile()

@@ -77,6 +77,24 @@ TEST_F(RewardGrant, ItemsAreSummedStackedAndSplitAsTheTextSays)
   EXPECT_EQ(gold(), goldBefore + 7);
   EXPECT_EQ(diamonds(), gemsBefore + 76);
 
+  // Each currency id lands in its own store.
+  struct Store {
+    int id;
+    std::function<int()> read;
+  };
+  const Store stores[] = {
+      {93003, [] { return game()->getEndlessScore(); }}, {93004, [] { return game()->getErmn(1); }},
+      {93005, [] { return game()->getErms(1); }},        {93006, [] { return game()->getRunesScore(1); }},
+      {93007, [] { return game()->getPetBook(1); }},     {93009, [] { return game()->getHugeGoldCoin(1); }},
+      {93028, [] { return game()->getSoulCurrency(1); }},
+  };
+  for (const Store& store : stores) {
+    SCOPED_TRACE(store.id);
+    const int before = store.read();
+    EXPECT_EQ(grant(std::to_string(store.id) + ",6", MultifunctionControlManager::kGrantOnly), std::optional<bool>(true));
+    EXPECT_EQ(store.read(), before + 6);
+  }
+
   EXPECT_EQ(grant("", MultifunctionControlManager::kGrantAndView), std::optional<bool>(false));
   EXPECT_EQ(grant("93002,9", MultifunctionControlManager::kViewOnly), std::optional<bool>(false));
   EXPECT_EQ(diamonds(), gemsBefore + 76) << "the view alone grants nothing";

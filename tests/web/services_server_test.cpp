@@ -4,6 +4,7 @@
 
 #include "items/MultifunctionControlManager.h"
 #include "state/GameController.h"
+#include "web/WebSignature.h"
 
 #include <optional>
 
@@ -228,6 +229,38 @@ TEST_F(ServicesTest, ActivitiesCarryTheServerTime)
   EXPECT_EQ(listed, std::optional<bool>(true));
   EXPECT_EQ(web()->getActivityIds(), std::vector<int>{5});
   EXPECT_EQ(DataController::getNetworkTime(), 1767225000) << "\"nowTime\" moves the network time";
+}
+
+TEST_F(ServicesTest, NoticesAndMailAreReadInTheServersForms)
+{
+  services->setDocument("notice", R"([
+    {"noticeType":"game","isHot":false,"id":1,"startTime":"2026-01-02 03:04:05",
+     "title":"[{\"text\":\"First\"},{\"text\":\"Second\"}]","content":"[]"},
+    {"noticeType":"activite","isHot":true,"id":2,"startTime":"2026-01-03 00:00:00","title":"[]","content":"[]"},
+    {"noticeType":"news","isHot":true,"id":3,"startTime":"2026-01-03 00:00:00","title":"[]","content":"[]"}])");
+  web()->httpRequestAnnouncement();
+  ASSERT_TRUE(allAnswered());
+  ASSERT_EQ(web()->getGameNotices().size(), 1u);
+  EXPECT_EQ(web()->getGameNotices()[0].title, "First") << "the first line only";
+  EXPECT_EQ(web()->getGameNotices()[0].startTime, GameController::standardToStamp("2026-01-02 03:04:05"));
+  ASSERT_EQ(web()->getActivityNotices().size(), 1u) << "another notice type is not listed";
+  EXPECT_TRUE(web()->getActivityNotices()[0].isHot);
+
+  const int pk = logIn();
+  services->setClock(1767225599);
+  services->addMail(pk, "[]", "[]", "[]");
+  web()->httpRequestMailData();
+  ASSERT_TRUE(allAnswered());
+  ASSERT_EQ(web()->getMails().size(), 1u);
+  EXPECT_EQ(web()->getMails()[0].startTime, 1767225599 - 3600) << "dates are read as date texts";
+}
+
+TEST(WebSignatureTest, TheKeyIsChosenByTheSecondToLastByte)
+{
+  const std::pair<std::string, int> cases[] = {
+      {"pay07", 0}, {"x23", 2}, {"ab", 1} /* 'a' is 97 */, {"7", -1}, {"", -1}, {"\xC3\xA9", -1} /* above 127 */,
+  };
+  for (const auto& [id, index] : cases) EXPECT_EQ(WebSignature::keyIndex(id), index) << id;
 }
 
 TEST(ServicesFaults, CommandLineFaultsParse)
