@@ -274,7 +274,8 @@ void WebRequestController::onSwitchReply(const WebReply& reply, bool fallBack)
   s.shareInfo = web_json::intOf(*root, "SHARE_INFO") != 0;
   s.rate = web_json::intOf(*root, "RATE") != 0;
   s.moreGames = web_json::intOf(*root, "MOREGAMES") != 0;
-  s.video = web_json::intOf(*root, "VIDEO") != 0;
+  // "VIDEO" does not decide: a switch reply turns the videos on.
+  s.video = true;
   s.leaderboard = web_json::intOf(*root, "LEADERBOARD") != 0;
   s.giftCode = web_json::intOf(*root, "GIFTCODE") != 0;
   s.boardState = web_json::intOf(*root, "BOARD_STATE") != 0;
@@ -291,14 +292,18 @@ void WebRequestController::onVersionReply(const WebReply& reply)
   }
   WebSwitches& s = _switches;
   s.updateUrl = WebSettings::getInstance()->getStoreUrl();
-  s.hasUpdate = isNewerVersion(*root, "v", appVersion());
-  s.forceUpdate = isNewerVersion(*root, "fv", appVersion());
+  // The update and binding flags only ever turn on while the game runs.
+  s.hasUpdate = s.hasUpdate || isNewerVersion(*root, "v", appVersion());
+  const bool forced = isNewerVersion(*root, "fv", appVersion());
+  if (web_json::member(*root, "fv")) {
+    s.forceUpdate = forced;
+  }
   const std::string url = web_json::textOf(*root, "url");
   if (WebSettings::isWebUrl(url)) {
     s.updateUrl = url;
   }
   if ((s.hasUpdate || s.forceUpdate) && _onUpdateDue) {
-    _onUpdateDue(s.forceUpdate);
+    _onUpdateDue(forced);
   }
   if (web_json::member(*root, "maze")) {
     DataController::setIncredibleMaze(web_json::intOf(*root, "maze") != 0);
@@ -307,10 +312,10 @@ void WebRequestController::onVersionReply(const WebReply& reply)
     const std::string mazeUrl = web_json::textOf(*root, "mazeUrl");
     DataController::setUrlMaze(WebSettings::isWebUrl(mazeUrl) ? mazeUrl : std::string());
   }
-  s.cellPhoneBinding = web_json::intOf(*root, "isCellPhoneBinding") != 0;
-  s.cardBinding = web_json::intOf(*root, "isCardBinding") != 0;
-  s.forceCardBinding = web_json::intOf(*root, "isForceCardBinding") != 0;
-  s.tapTapDownload = web_json::intOf(*root, "isTapTapDownload") != 0;
+  s.cellPhoneBinding = s.cellPhoneBinding || isTrue(*root, "isCellPhoneBinding");
+  s.cardBinding = s.cardBinding || isTrue(*root, "isCardBinding");
+  s.forceCardBinding = s.forceCardBinding || isTrue(*root, "isForceCardBinding");
+  s.tapTapDownload = s.tapTapDownload || isTrue(*root, "isTapTapDownload");
 }
 
 // --- Role login and what follows it ---

@@ -255,6 +255,33 @@ TEST_F(ServicesTest, NoticesAndMailAreReadInTheServersForms)
   EXPECT_EQ(web()->getMails()[0].startTime, 1767225599 - 3600) << "dates are read as date texts";
 }
 
+TEST_F(ServicesTest, SwitchesAndVersionFlagsFollowTheirRules)
+{
+  services->setDocument("switches", R"({"SHARE_INFO":1,"VIDEO":0,"RATE":1,"INREVIEW_IOS":"1"})");
+  services->setDocument("versions", R"({"isCardBinding":true,"v":"2.7.0"})");
+  web()->httpRequestMainProfile();
+  ASSERT_TRUE(allAnswered());
+  EXPECT_TRUE(web()->getSwitches().video) << "\"VIDEO\" does not decide";
+  EXPECT_TRUE(web()->getSwitches().shareInfo && web()->getSwitches().rate);
+  EXPECT_TRUE(web()->getSwitches().cardBinding);
+  EXPECT_TRUE(web()->getSwitches().hasUpdate);
+
+  // A later reply without "RATE" turns it off; the version flags stay on.
+  services->setDocument("switches", R"({"SHARE_INFO":1})");
+  services->setDocument("versions", R"({"isCardBinding":false})");
+  web()->httpRequestMainProfile();
+  ASSERT_TRUE(allAnswered());
+  EXPECT_FALSE(web()->getSwitches().rate);
+  EXPECT_TRUE(web()->getSwitches().cardBinding);
+  EXPECT_TRUE(web()->getSwitches().hasUpdate);
+
+  // The build under review (its own version, or "-1") hides the review group.
+  services->setDocument("switches", R"({"SHARE_INFO":1,"RATE":1,"INREVIEW_IOS":"2.6.3"})");
+  web()->httpRequestMainProfile();
+  ASSERT_TRUE(allAnswered());
+  EXPECT_FALSE(web()->getSwitches().shareInfo || web()->getSwitches().rate || web()->getSwitches().video);
+}
+
 TEST(WebSignatureTest, TheKeyIsChosenByTheSecondToLastByte)
 {
   const std::pair<std::string, int> cases[] = {
