@@ -293,6 +293,11 @@ void MultifunctionControlManager::grantDue(const std::string& source, std::funct
   callBack(callback, false);
 }
 
+void MultifunctionControlManager::httpRequestTimeServer(std::function<void()> callback)
+{
+  WebRequestController::getInstance()->requestServerTime(std::move(callback));
+}
+
 // --- UTC days ---
 
 bool MultifunctionControlManager::isSameDay(long long a, long long b)

@@ -60,6 +60,9 @@ class MultifunctionControlManager {
 
   void setBagOpener(BagOpener opener) { _bagOpener = std::move(opener); }
 
+  // Asks the time server under the lock view; the callback runs only when a time was stored.
+  static void httpRequestTimeServer(std::function<void()> callback);
+
   // --- UTC days ---
   static bool isSameDay(long long a, long long b);
   // True when b falls on a later UTC calendar day than a.

@@ -219,26 +219,51 @@ void WebRequestController::notifyTimeListener(HttpRequestTimeServerListener* lis
   }
 }
 
-void WebRequestController::onTimeReply(const WebReply& reply, HttpRequestTimeServerListener* listener)
+// The server time of a time reply: nullopt without "time" (or a time that is no number), 0 when
+// "time" has no "nlong".
+std::optional<long long> WebRequestController::serverTimeOf(const WebReply& reply)
 {
   const rapidjson::Value* root = reply.succeeded() ? reply.object() : nullptr;
   const rapidjson::Value* time = root ? web_json::member(*root, "time") : nullptr;
   if (!time) {
-    notifyTimeListener(listener, false);
-    return;
+    return std::nullopt;
   }
   if (!web_json::member(*time, "nlong")) {
-    return;
+    return 0;
   }
   const long long serverTime = std::atoll(web_json::textOf(*time, "nlong").c_str());
-  if (serverTime <= 0) {
+  return serverTime > 0 ? std::optional<long long>(serverTime) : std::nullopt;
+}
+
+void WebRequestController::onTimeReply(const WebReply& reply, HttpRequestTimeServerListener* listener)
+{
+  const std::optional<long long> serverTime = serverTimeOf(reply);
+  if (!serverTime) {
     notifyTimeListener(listener, false);
     return;
   }
-  DataController::setNetWorkTime(serverTime);
+  if (*serverTime == 0) {
+    return;
+  }
+  DataController::setNetWorkTime(*serverTime);
   _networkTimeLocal = MyUtil::getCurrentTimeLong();
   GameController::getInstance()->setNetworkTimeStamp(_networkTimeLocal);
   notifyTimeListener(listener, true);
+}
+
+void WebRequestController::requestServerTime(std::function<void()> onStored)
+{
+  prompter().showLockView();
+  WebRequestFrame::send(requestTo(WebServer::Time, HttpRequest::Type::POST, "MyTimeJSON_new/", false),
+                        [this, onStored](const WebReply& reply) {
+                          prompter().removeLockView();
+                          const std::optional<long long> serverTime = serverTimeOf(reply);
+                          if (!serverTime || *serverTime == 0) {
+                            return;
+                          }
+                          DataController::setNetWorkTime(*serverTime);
+                          if (onStored) onStored();
+                        });
 }
 
 // --- Switches and version list ---

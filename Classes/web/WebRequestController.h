@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,8 @@ class WebRequestController {
   // --- Listener registries ---
   void httpRequestTimeServer(HttpRequestTimeServerListener* listener);
   void removeTimeServerListener(HttpRequestTimeServerListener* listener);
+  // The same time request under the lock view; onStored runs only once a time was stored.
+  void requestServerTime(std::function<void()> onStored);
   void setHttpRequestCallback(HttpRequestIAPServerListener* listener) { _iapListener = listener; }
   HttpRequestIAPServerListener* getHttpRequestCallback() const { return _iapListener; }
 
@@ -128,6 +131,7 @@ class WebRequestController {
   void sendCouponChange(int amount, const std::string& payId, std::function<void(bool)> onResult);
   void sendCurrencyChange(int amount, const std::string& name, const std::string& serial,
                           std::function<void(bool)> onResult);
+  static std::optional<long long> serverTimeOf(const WebReply& reply);
   void onTimeReply(const WebReply& reply, HttpRequestTimeServerListener* listener);
   void notifyTimeListener(HttpRequestTimeServerListener* listener, bool succeeded);
   void onSwitchReply(const WebReply& reply, bool fallBack);

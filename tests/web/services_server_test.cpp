@@ -166,6 +166,22 @@ TEST_F(ServicesTest, ASlowReplyAfterItsScreenClosedTellsNobody)
   EXPECT_EQ(DataController::getNetworkTime(), 1767225599) << "the time itself is still stored";
 }
 
+TEST_F(ServicesTest, TheLockedTimeRequestCallsBackOnlyWhenATimeWasStored)
+{
+  int stored = 0;
+  services->setClock(1767225000);
+  MultifunctionControlManager::httpRequestTimeServer([&stored] { ++stored; });
+  ASSERT_TRUE(allAnswered());
+  EXPECT_EQ(stored, 1);
+  EXPECT_EQ(DataController::getNetworkTime(), 1767225000);
+  services->addFault({services::FaultMode::Abort, "", 0, -1});
+  MultifunctionControlManager::httpRequestTimeServer([&stored] { ++stored; });
+  ASSERT_TRUE(allAnswered());
+  EXPECT_EQ(stored, 1) << "a failure calls nobody";
+  EXPECT_FALSE(prompter->lockUp()) << "and leaves the screen unlocked";
+  EXPECT_EQ(prompter->lockShown, 2);
+}
+
 TEST_F(ServicesTest, TheServerDayTurnsAtMidnightUtc)
 {
   TimeListener listener;
