@@ -8,13 +8,9 @@
 #include "items/MultifunctionControlManager.h"
 #include "state/GameController.h"
 
-#include "cocos2d/io/FileUtils.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <unistd.h>
 
 using namespace savesafety;
 
@@ -25,28 +21,7 @@ constexpr int kPotions = 2;
 constexpr int kGold = 30;
 const std::string kSource = "mail:1";
 
-class RewardKill : public ::testing::Test {
- protected:
-  void SetUp() override
-  {
-    installWriteCounter();
-    _previous = cocos2d::FileUtils::getInstance()->getWritablePath();
-    _folder = std::filesystem::exists("/dev/shm") ? "/dev/shm/vorn-reward-kill-" + std::to_string(getpid()) + "/"
-                                                  : _previous + "reward-kill/";
-    std::filesystem::create_directories(_folder);
-    cocos2d::FileUtils::getInstance()->setWritablePath(_folder);
-  }
-  void TearDown() override
-  {
-    removeSaveFiles();
-    cocos2d::FileUtils::getInstance()->setWritablePath(_previous);
-    std::filesystem::remove_all(_folder);
-  }
-
- private:
-  std::string _previous;
-  std::string _folder;
-};
+using RewardKill = KillPointTest;
 
 int potions() { return std::atoi(queryValue("select coalesce(sum(have_num), 0) from item_base2 where goods_id = 90001").c_str()); }
 
