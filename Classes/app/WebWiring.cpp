@@ -8,6 +8,9 @@
 #include "cocos2d/base/Director.h"
 #include "cocos2d/base/Log.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace {
 
 // The bag opened from a reward's bag-full dialog; its closing retries the reward.
@@ -35,35 +38,78 @@ void openBagForReward(std::function<void()> onClosed)
 
 namespace WebWiring {
 
+namespace {
+
+constexpr const char* kClaimPrefix = "claim:";
+
+std::string claimSource(int mailId) { return kClaimPrefix + std::to_string(mailId); }
+
+}  // namespace
+
 void install()
 {
   MultifunctionControlManager::getInstance()->setBagOpener(openBagForReward);
-  WebRequestController::getInstance()->setMailRewardHandler(grantMailRewards);
+  WebRequestController* web = WebRequestController::getInstance();
+  web->setMailClaimHandler(noteClaimsSent);
+  web->setMailRewardHandler(grantMailRewards);
+  web->setMailListHandler(settleClaimsLeftBehind);
+}
+
+void noteClaimsSent(const std::vector<WebMail>& mails)
+{
+  MultifunctionControlManager* rewards = MultifunctionControlManager::getInstance();
+  for (const WebMail& mail : mails) {
+    const std::string reward = mail.rewardText();
+    if (!reward.empty() && !rewards->addDueReward(claimSource(mail.id), reward)) {
+      cocos2d::log("mail: the claim of mail %d could not be noted", mail.id);
+    }
+  }
 }
 
 void grantMailRewards(const std::vector<WebMail>& mails)
 {
   std::string source = "mail:";
   std::string text;
+  SqlBatch claimsSettled;
   for (const WebMail& mail : mails) {
     source += (source.size() > 5 ? "," : "") + std::to_string(mail.id);
     const std::string reward = mail.rewardText();
     if (!reward.empty()) text += (text.empty() ? "" : ";") + reward;
+    claimsSettled.push_back(MultifunctionControlManager::settleDueSql(claimSource(mail.id)));
   }
   MultifunctionControlManager* rewards = MultifunctionControlManager::getInstance();
   grantDueRewards();
   if (text.empty()) return;
-  if (!rewards->addDueReward(source, text)) {
+  if (!rewards->addDueReward(source, text, claimsSettled)) {
     cocos2d::log("mail: the claimed attachments could not be saved as due");
     return;
   }
   rewards->grantDue(source, nullptr, MultifunctionControlManager::kGrantAndView, false);
 }
 
+void settleClaimsLeftBehind(const std::vector<WebMail>& list)
+{
+  MultifunctionControlManager* rewards = MultifunctionControlManager::getInstance();
+  std::vector<WebMail> confirmed;
+  for (const auto& [source, text] : rewards->dueRewards()) {
+    if (source.rfind(kClaimPrefix, 0) != 0) continue;
+    const int id = std::atoi(source.c_str() + std::string(kClaimPrefix).size());
+    auto mail = std::find_if(list.begin(), list.end(), [id](const WebMail& each) { return each.id == id; });
+    if (mail != list.end() && mail->hasReceivedReward) {
+      WebMail claimed = *mail;
+      confirmed.push_back(claimed);
+    } else if (!rewards->dropDue(source)) {
+      cocos2d::log("mail: a claim the server never took could not be forgotten");
+    }
+  }
+  if (!confirmed.empty()) grantMailRewards(confirmed);
+}
+
 void grantDueRewards()
 {
   MultifunctionControlManager* rewards = MultifunctionControlManager::getInstance();
   for (const auto& [source, text] : rewards->dueRewards()) {
+    if (source.rfind(kClaimPrefix, 0) == 0) continue;  // not confirmed by the server yet
     rewards->grantDue(source, nullptr, MultifunctionControlManager::kGrantOnly, false);
   }
 }

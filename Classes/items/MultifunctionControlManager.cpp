@@ -257,11 +257,17 @@ bool MultifunctionControlManager::ensureDueTable()
                                      {}}});
 }
 
-bool MultifunctionControlManager::addDueReward(const std::string& source, const std::string& text)
+bool MultifunctionControlManager::addDueReward(const std::string& source, const std::string& text,
+                                               const SqlBatch& alsoWrite)
 {
-  return ensureDueTable() &&
-         DataController::excSqlVec(
-             {{std::string("insert or ignore into ") + kDueTable + " (source, reward) values (?, ?)", {source, text}}});
+  SqlBatch batch = {{std::string("insert or ignore into ") + kDueTable + " (source, reward) values (?, ?)", {source, text}}};
+  batch.insert(batch.end(), alsoWrite.begin(), alsoWrite.end());
+  return ensureDueTable() && DataController::excSqlVec(batch);
+}
+
+bool MultifunctionControlManager::dropDue(const std::string& source)
+{
+  return !DataController::tableIsExist(kDueTable) || DataController::excSqlVec({settleDueSql(source)});
 }
 
 std::vector<std::pair<std::string, std::string>> MultifunctionControlManager::dueRewards()

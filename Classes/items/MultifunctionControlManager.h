@@ -49,7 +49,9 @@ class MultifunctionControlManager {
   // Creates the table when missing; false when the save cannot take it.
   [[nodiscard]] bool ensureDueTable();
   // Records a reward under a source key once ("mail:12"); false when it could not be saved.
-  [[nodiscard]] bool addDueReward(const std::string& source, const std::string& text);
+  [[nodiscard]] bool addDueReward(const std::string& source, const std::string& text, const SqlBatch& alsoWrite = {});
+  // Forgets a due reward without granting it.
+  [[nodiscard]] bool dropDue(const std::string& source);
   // Source keys and texts still due, oldest first.
   std::vector<std::pair<std::string, std::string>> dueRewards();
   // The statement that settles a due reward; for the grant's transaction.

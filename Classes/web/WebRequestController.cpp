@@ -172,6 +172,8 @@ void WebRequestController::reset()
   _prompter = std::make_shared<WebPrompter>();
   _onUpdateDue = nullptr;
   _onMailRewards = nullptr;
+  _onMailClaims = nullptr;
+  _onMailList = nullptr;
   _coupon = 0;
   _playerCurrency = 0;
   _switches = WebSwitches();
@@ -450,6 +452,9 @@ void WebRequestController::onMailReply(const WebReply& reply)
       }
     }
   }
+  if (_onMailList && _awardReady) {
+    _onMailList(_mails);
+  }
   cocos2d::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(kMailRefreshEvent);
 }
 
@@ -461,6 +466,13 @@ void WebRequestController::httpRequestReceiveAward(std::vector<int> mailIds)
   _awardReady = false;
   _awardReplies = 0;
   _awardConfirmed.clear();
+  if (_onMailClaims) {
+    std::vector<WebMail> claimed;
+    for (const WebMail& mail : _mails) {
+      if (std::find(mailIds.begin(), mailIds.end(), mail.id) != mailIds.end()) claimed.push_back(mail);
+    }
+    _onMailClaims(claimed);
+  }
   for (int id : mailIds) {
     WebRequestParams params = requestTo(WebServer::Function, HttpRequest::Type::POST,
                                     "vorn/v1/client/message/" + std::to_string(id) + "/reward/pk/" + std::to_string(playerKey()),

@@ -111,6 +111,10 @@ class WebRequestController {
   void setUpdateHandler(std::function<void(bool forced)> handler) { _onUpdateDue = std::move(handler); }
   // Grants the attachments of the mails whose awards the server confirmed.
   void setMailRewardHandler(std::function<void(const std::vector<WebMail>&)> handler) { _onMailRewards = std::move(handler); }
+  // Runs before a batch of claims is sent, with the listed mails it claims.
+  void setMailClaimHandler(std::function<void(const std::vector<WebMail>&)> handler) { _onMailClaims = std::move(handler); }
+  // Runs after each accepted mail list while no claim batch is open.
+  void setMailListHandler(std::function<void(const std::vector<WebMail>&)> handler) { _onMailList = std::move(handler); }
   // Back to the state of a fresh start (tests and a new game).
   void reset();
 
@@ -149,6 +153,8 @@ class WebRequestController {
   std::shared_ptr<WebPrompter> _prompter;
   std::function<void(bool)> _onUpdateDue;
   std::function<void(const std::vector<WebMail>&)> _onMailRewards;
+  std::function<void(const std::vector<WebMail>&)> _onMailClaims;
+  std::function<void(const std::vector<WebMail>&)> _onMailList;
 
   int _coupon = 0;
   int _playerCurrency = 0;

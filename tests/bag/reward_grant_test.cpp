@@ -3,7 +3,9 @@
 #include "BagTestSupport.h"
 
 #include "data/HeaderStringConstants.h"
+#include "app/WebWiring.h"
 #include "items/MultifunctionControlManager.h"
+#include "web/WebRequestController.h"
 
 #include <optional>
 
@@ -197,6 +199,41 @@ TEST_F(RewardGrant, ADueRewardIsGrantedOnceAndSettledInTheSameSave)
                       false);
   EXPECT_EQ(heard, std::optional<bool>(false)) << "never twice";
   EXPECT_EQ(diamonds(), gemsBefore + 4);
+}
+
+WebMail mailWith(int id, const std::string& reward, bool received)
+{
+  WebMail mail;
+  mail.id = id;
+  mail.reward = reward;
+  mail.hasReceivedReward = received;
+  return mail;
+}
+
+// A claim is noted before it is sent: a kill after the server took it leaves it to the next list.
+TEST_F(RewardGrant, MailClaimsAreNotedSoAKillLosesNoAttachment)
+{
+  const int gemsBefore = diamonds();
+  const WebMail taken = mailWith(7, R"([{"id":93002,"num":3}])", false);
+  const WebMail lost = mailWith(8, R"([{"id":93002,"num":40}])", false);
+  WebWiring::noteClaimsSent({taken, lost});
+  WebWiring::grantDueRewards();
+  EXPECT_EQ(diamonds(), gemsBefore) << "a claim the server has not confirmed grants nothing";
+  ASSERT_EQ(rewards()->dueRewards().size(), 2u);
+
+  // The next launch's list: the server took mail 7's claim, never saw mail 8's.
+  WebWiring::settleClaimsLeftBehind({mailWith(7, taken.reward, true), mailWith(8, lost.reward, false)});
+  EXPECT_EQ(diamonds(), gemsBefore + 3);
+  EXPECT_TRUE(rewards()->dueRewards().empty());
+  WebWiring::settleClaimsLeftBehind({mailWith(7, taken.reward, true)});
+  EXPECT_EQ(diamonds(), gemsBefore + 3) << "granted once";
+
+  // The usual path: confirmed claims become one due reward and are granted together.
+  WebWiring::noteClaimsSent({mailWith(9, R"([{"id":93002,"num":1}])", false), mailWith(10, R"([{"id":90001,"num":2}])", false)});
+  WebWiring::grantMailRewards({mailWith(9, R"([{"id":93002,"num":1}])", true), mailWith(10, R"([{"id":90001,"num":2}])", true)});
+  EXPECT_EQ(diamonds(), gemsBefore + 4);
+  EXPECT_EQ(goodsCount(kPotion), 2);
+  EXPECT_TRUE(rewards()->dueRewards().empty());
 }
 
 TEST(UtcDays, CalendarDaysAreUtcDays)
