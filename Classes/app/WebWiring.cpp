@@ -102,16 +102,22 @@ void settleClaimsLeftBehind(const std::vector<WebMail>& list)
       cocos2d::log("mail: a claim the server never took could not be forgotten");
     }
   }
-  if (!confirmed.empty()) grantMailRewards(confirmed);
+  if (!confirmed.empty()) {
+    grantMailRewards(confirmed);
+  } else {
+    grantDueRewards();
+  }
 }
 
 void grantDueRewards()
 {
   MultifunctionControlManager* rewards = MultifunctionControlManager::getInstance();
   for (const auto& [source, text] : rewards->dueRewards()) {
-    if (source.rfind(kClaimPrefix, 0) == 0) continue;  // not confirmed by the server yet
+    // Claims the server has not confirmed yet, and credits that wait for the server.
+    if (source.rfind(kClaimPrefix, 0) == 0 || source.rfind(MultifunctionControlManager::kServerCreditPrefix, 0) == 0) continue;
     rewards->grantDue(source, nullptr, MultifunctionControlManager::kGrantOnly, false);
   }
+  rewards->resendServerCurrencies();
 }
 
 }  // namespace WebWiring

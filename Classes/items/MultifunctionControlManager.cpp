@@ -11,6 +11,7 @@
 #include "ui/TipsFlutterManager.h"
 #include "ui/TipsLayer.h"
 #include "web/WebRequestController.h"
+#include "web/WebUtil.h"
 
 #include "cocos2d/base/Log.h"
 
@@ -94,12 +95,31 @@ void showRewardDialog(const ParsedReward& parsed)
   dialog->show();
 }
 
-// Goods, currencies and the caller's writes in one transaction; the gacha coins go to the server
-// once the rest is saved.
+void sendServerCurrency(const std::string& source, const std::string& name, const std::string& serial, int amount)
+{
+  WebRequestController::getInstance()->addPlayerCurrencyWithSerial(amount, name, serial, [source](bool confirmed) {
+    if (confirmed && !MultifunctionControlManager::getInstance()->dropDue(source)) {
+      cocos2d::log("reward: a confirmed server credit could not be settled; it is sent again later");
+    }
+  });
+}
+
+// Goods, currencies and the caller's writes in one transaction. The gacha coins live on the server:
+// the transaction notes them as due under a serial of their own, sent once the rest is saved.
 bool grant(const ParsedReward& parsed, const SqlBatch& alsoWrite)
 {
   GameController* game = GameController::getInstance();
   SqlBatch writes;
+  std::string serverSource;
+  std::string serial;
+  if (parsed.sums[kGashaponView] > 0) {
+    serial = WebUtil::makeRequestSerial();
+    if (!MultifunctionControlManager::getInstance()->ensureDueTable()) return false;
+    serverSource = std::string(MultifunctionControlManager::kServerCreditPrefix) + kGashaponName + ":" + serial;
+    writes.push_back({std::string("insert or ignore into ") + MultifunctionControlManager::kDueTable +
+                          " (source, reward) values (?, ?)",
+                      {serverSource, std::to_string(parsed.sums[kGashaponView])}});
+  }
   for (size_t view = 0; view < parsed.sums.size(); ++view) {
     if (parsed.sums[view] <= 0 || view == kGashaponView || !game->getWhriteToDb()) continue;
     const std::optional<SqlStatement> statement = game->grantSql(kGrantKinds[view], parsed.sums[view]);
@@ -117,7 +137,7 @@ bool grant(const ParsedReward& parsed, const SqlBatch& alsoWrite)
   for (size_t view = 0; view < parsed.sums.size(); ++view) {
     if (parsed.sums[view] <= 0) continue;
     if (view == kGashaponView) {
-      WebRequestController::getInstance()->addPlayerCurrency(parsed.sums[view], kGashaponName, nullptr, nullptr);
+      sendServerCurrency(serverSource, kGashaponName, serial, parsed.sums[view]);
     } else {
       game->noteGranted(kGrantKinds[view], parsed.sums[view]);
     }
@@ -285,6 +305,17 @@ std::vector<std::pair<std::string, std::string>> MultifunctionControlManager::du
 SqlStatement MultifunctionControlManager::settleDueSql(const std::string& source)
 {
   return {std::string("delete from ") + kDueTable + " where source = ?", {source}};
+}
+
+void MultifunctionControlManager::resendServerCurrencies()
+{
+  for (const auto& [source, amount] : dueRewards()) {
+    if (source.rfind(MultifunctionControlManager::kServerCreditPrefix, 0) != 0) continue;
+    const size_t nameEnd = source.find(':', std::string(MultifunctionControlManager::kServerCreditPrefix).size());
+    if (nameEnd == std::string::npos) continue;
+    const std::string name = source.substr(std::string(MultifunctionControlManager::kServerCreditPrefix).size(), nameEnd - std::string(MultifunctionControlManager::kServerCreditPrefix).size());
+    sendServerCurrency(source, name, source.substr(nameEnd + 1), std::atoi(amount.c_str()));
+  }
 }
 
 void MultifunctionControlManager::grantDue(const std::string& source, std::function<void(bool)> callback,

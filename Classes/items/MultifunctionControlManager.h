@@ -24,6 +24,8 @@ class MultifunctionControlManager {
   static constexpr int kBagZOrder = 1000;
   static constexpr int kGashaponId = 93027;
   static constexpr const char* kDueTable = "table_reward_due";
+  // Due rows of server currencies the server has not confirmed yet.
+  static constexpr const char* kServerCreditPrefix = "server:";
 
   // Currency ids in grant order; the index is the reward dialog's view index.
   static const std::vector<int>& currencyIds();
@@ -56,6 +58,9 @@ class MultifunctionControlManager {
   std::vector<std::pair<std::string, std::string>> dueRewards();
   // The statement that settles a due reward; for the grant's transaction.
   static SqlStatement settleDueSql(const std::string& source);
+  // Server currencies granted but not yet confirmed by the server ("server:NAME:SERIAL"), sent again
+  // under their own serial; a confirmed one is removed.
+  void resendServerCurrencies();
   // Grants a due reward as getRewardAndView does; the grant's transaction removes it from the table.
   void grantDue(const std::string& source, std::function<void(bool)> callback, MultifunctionRewardType type,
                 bool tip);

@@ -420,7 +420,9 @@ void WebRequestController::onGiftPackageReply(const WebReply& reply, const std::
   const rapidjson::Value* data = reply.data();
   if (data && data->IsArray()) {
     for (const rapidjson::Value& entry : data->GetArray()) {
-      if (entry.IsObject()) {
+      // A package whose "id" is there but no integer is left out.
+      const rapidjson::Value* id = web_json::member(entry, "id");
+      if (entry.IsObject() && (!id || id->IsInt())) {
         packages->addPackage(GiftPackageData::fromJson(entry));
       }
     }

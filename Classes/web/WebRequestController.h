@@ -77,6 +77,9 @@ class WebRequestController {
   void addPlayerCurrency(int amount, std::string name, std::function<void(bool)> onResult,
                          std::function<void()> onCancel);
   int getPlayerCurrency(std::string name);
+  // A credit under a serial the caller keeps, so that sending it again after a lost reply is
+  // answered without a second change. Sent at once, without confirmation.
+  void addPlayerCurrencyWithSerial(int amount, std::string name, std::string serial, std::function<void(bool)> onResult);
   void setPlayerKeyValue(std::string keys, std::string values, std::function<void()> onDone);
   void getPlayerKeyValue(std::string keys, std::function<void(std::map<std::string, std::string>)> onValues);
 

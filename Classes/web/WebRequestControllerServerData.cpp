@@ -131,6 +131,12 @@ void WebRequestController::addPlayerCurrency(int amount, std::string name, std::
   send();
 }
 
+void WebRequestController::addPlayerCurrencyWithSerial(int amount, std::string name, std::string serial,
+                                                      std::function<void(bool)> onResult)
+{
+  sendCurrencyChange(amount, name, serial, std::move(onResult));
+}
+
 void WebRequestController::sendCurrencyChange(int amount, const std::string& name, const std::string& serial,
                                               std::function<void(bool)> onResult)
 {

@@ -4,6 +4,7 @@
 
 #include "items/MultifunctionControlManager.h"
 #include "state/GameController.h"
+#include "web/GiftPackageManager.h"
 #include "web/WebSignature.h"
 
 #include <optional>
@@ -296,6 +297,51 @@ TEST_F(ServicesTest, SwitchesAndVersionFlagsFollowTheirRules)
   web()->httpRequestMainProfile();
   ASSERT_TRUE(allAnswered());
   EXPECT_FALSE(web()->getSwitches().shareInfo || web()->getSwitches().rate || web()->getSwitches().video);
+}
+
+// Gacha coins of a reward live on the server: noted as due with the grant, sent under their own
+// serial until the server confirms them, and never credited twice.
+TEST_F(ServicesTest, ServerCurrencyOfARewardIsSentUntilConfirmedAndOnlyOnce)
+{
+  const int pk = logIn();
+  GameController::getInstance()->initRootTable();
+  GameController::getInstance()->createDefaultTable();
+  MultifunctionControlManager* rewards = MultifunctionControlManager::getInstance();
+  rewards->reset();
+  ASSERT_TRUE(rewards->ensureDueTable());
+  services->addFault({services::FaultMode::Abort, "vorn/v1/client/player/currency", 0, 1});
+  std::optional<bool> granted;
+  rewards->getRewardAndView("93027,5", [&granted](bool ok) { granted = ok; }, false,
+                            MultifunctionControlManager::kGrantOnly, false);
+  ASSERT_TRUE(allAnswered());
+  EXPECT_EQ(granted, std::optional<bool>(true));
+  EXPECT_EQ(services->currency(pk, "GASHAPON"), 0);
+  ASSERT_EQ(rewards->dueRewards().size(), 1u) << "the lost credit is still due";
+  const std::string serial = rewards->dueRewards()[0].first.substr(std::string("server:GASHAPON:").size());
+
+  rewards->resendServerCurrencies();
+  ASSERT_TRUE(allAnswered());
+  EXPECT_EQ(services->currency(pk, "GASHAPON"), 5);
+  EXPECT_TRUE(rewards->dueRewards().empty());
+
+  // A resend after the server took it (its reply lost) changes nothing.
+  std::optional<bool> again;
+  web()->addPlayerCurrencyWithSerial(5, "GASHAPON", serial, [&again](bool ok) { again = ok; });
+  ASSERT_TRUE(allAnswered());
+  EXPECT_EQ(again, std::optional<bool>(true));
+  EXPECT_EQ(services->currency(pk, "GASHAPON"), 5);
+}
+
+TEST_F(ServicesTest, APackageWithAnIdThatIsNoNumberIsLeftOut)
+{
+  services->setDocument("product", R"([{"id":"7","price":6},{"price":18},{"id":9,"price":30}])");
+  bool done = false;
+  web()->httpRequestGiftPackageData([&done] { done = true; });
+  ASSERT_TRUE(allAnswered());
+  EXPECT_TRUE(done);
+  std::vector<int> ids;
+  for (const GiftPackageData& package : GiftPackageManager::getInstance()->getPackages()) ids.push_back(package.id);
+  EXPECT_EQ(ids, (std::vector<int>{0, 9}));
 }
 
 TEST(WebSignatureTest, TheKeyIsChosenByTheSecondToLastByte)
