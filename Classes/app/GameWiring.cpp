@@ -1,6 +1,7 @@
 #include "app/GameWiring.h"
 #include "app/PortWiring.h"
 #include "app/ScreenWiring.h"
+#include "app/WebWiring.h"
 #include "actors/ActorDeeds.h"
 #include "actors/DayCycle.h"
 #include "actors/FightScene.h"
@@ -514,6 +515,7 @@ void install()
   TownBuildings::install();
   PetScreenSet::install();
   installTownScreens();
+  WebWiring::install();
 }
 
 bool isInstalled() { return installedFlag(); }

@@ -18,13 +18,7 @@ namespace {
 // Whether `later` falls on a later UTC calendar day than `earlier`.
 bool isLaterUtcDay(long long earlier, long long later)
 {
-  const std::time_t first = static_cast<std::time_t>(earlier);
-  const std::time_t second = static_cast<std::time_t>(later);
-  std::tm a{};
-  std::tm b{};
-  gmtime_r(&first, &a);
-  gmtime_r(&second, &b);
-  return b.tm_year > a.tm_year || (b.tm_year == a.tm_year && b.tm_yday > a.tm_yday);
+  return DataController::isLaterUtcDay(earlier, later);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "data/AlterData.h"
 #include "data/DBUtil.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,12 @@ class DataController {
 
   // --- Calendar functions (UTC) ---
   static bool isAfterOneDayCross12PM(long long earlier, long long later);
+  // The UTC calendar-day tests of every daily reset.
+  static bool isSameUtcDay(long long a, long long b);
+  static bool isLaterUtcDay(long long earlier, long long later);
+  // The server time a daily or weekly reset is judged by: the last answer of the time server or of
+  // the activity list; nothing while no answer was ever stored, and then no reset happens.
+  static std::optional<long long> serverTimeForResets();
   static bool notInTheSameWeek(long long earlier, long long later);
   static int getTimeFromNextWeek(long long stamp);
   static int getAfterSave5Minute(long long start, long long now);

@@ -42,9 +42,21 @@ int minutesLeft(long long start, long long now, int limit)
 
 bool DataController::isAfterOneDayCross12PM(long long earlier, long long later)
 {
+  return isLaterUtcDay(earlier, later);
+}
+
+bool DataController::isSameUtcDay(long long a, long long b)
+{
+  const std::tm first = utcBreakdown(a);
+  const std::tm second = utcBreakdown(b);
+  return first.tm_year == second.tm_year && first.tm_yday == second.tm_yday;
+}
+
+bool DataController::isLaterUtcDay(long long earlier, long long later)
+{
   const std::tm from = utcBreakdown(earlier);
   const std::tm to = utcBreakdown(later);
-  return to.tm_year > from.tm_year || (to.tm_year == from.tm_year && to.tm_yday - from.tm_yday >= 1);
+  return from.tm_year == to.tm_year ? to.tm_yday > from.tm_yday : to.tm_year > from.tm_year;
 }
 
 int DataController::getTimeFromNextWeek(long long stamp)

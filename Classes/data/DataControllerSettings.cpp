@@ -83,6 +83,14 @@ int DataController::getNetworkTime()
   return readTextStamp(kNetworkTimeKey, "1400000000");
 }
 
+std::optional<long long> DataController::serverTimeForResets()
+{
+  if (readText(kNetworkTimeKey, "").empty()) {
+    return std::nullopt;
+  }
+  return getNetworkTime();
+}
+
 void DataController::setNetWorkTime(long long serverTime)
 {
   writeTextStamp(kNetworkTimeKey, serverTime, true);

@@ -111,6 +111,9 @@ class EquipmentManager : public cocos2d::Node {
   bool addGoods(int mode, GoodsData* goodsTemplate, bool isNew);
   // All or nothing: a list that does not fit, or a goods id that builds nothing, adds nothing.
   [[nodiscard]] bool addGoodsList(int mode, const cocos2d::Vector<GoodsData*>& templates, bool isNew);
+  // The list and the caller's writes in one transaction (the writes run also with write-through off).
+  [[nodiscard]] bool addGoodsListWith(int mode, const cocos2d::Vector<GoodsData*>& templates, bool isNew,
+                                      const SqlBatch& alsoWrite);
   void addDelayEquipmentOrItemVec(int mode, const cocos2d::Vector<GoodsData*>& templates, bool isNew);
   GoodsData* splitGoods(GoodsData* goods, int count);
   bool reduceItem(ItemData* item, int count);

@@ -366,6 +366,12 @@ bool EquipmentManager::addGoods(int mode, GoodsData* goodsTemplate, bool isNew)
 
 bool EquipmentManager::addGoodsList(int mode, const cocos2d::Vector<GoodsData*>& templates, bool isNew)
 {
+  return addGoodsListWith(mode, templates, isNew, {});
+}
+
+bool EquipmentManager::addGoodsListWith(int mode, const cocos2d::Vector<GoodsData*>& templates, bool isNew,
+                                        const SqlBatch& alsoWrite)
+{
   // The whole list is checked first: it goes in whole or not at all.
   if (!hasBagSpaceFor(templates)) return false;
   for (GoodsData* goodsTemplate : templates) {
@@ -404,19 +410,17 @@ bool EquipmentManager::addGoodsList(int mode, const cocos2d::Vector<GoodsData*>&
   sortBagEquipments();
   sortBagItems();
   const bool itemJoined = std::any_of(taken.begin(), taken.end(), [](const Undo& step) { return dynamic_cast<ItemData*>(step.goods); });
-  if (!_whriteToDb) {
-    if (itemJoined && _itemJoined) _itemJoined();
-    return true;
-  }
   SqlBatch batch;
   std::set<GoodsData*> written;
   for (const Undo& step : taken) {
     if (!written.insert(step.goods).second) continue;
+    if (!_whriteToDb) break;
     const SqlBatch more = step.stacked ? step.goods->getUpdateSql(_useTempTable) : saveStatements(step.goods);
     batch.insert(batch.end(), more.begin(), more.end());
   }
-  haveIds.appendWrite(batch);
-  if (DataController::excSqlVec(batch)) {
+  if (_whriteToDb) haveIds.appendWrite(batch);
+  batch.insert(batch.end(), alsoWrite.begin(), alsoWrite.end());
+  if (batch.empty() || DataController::excSqlVec(batch)) {
     if (itemJoined && _itemJoined) _itemJoined();
     return true;
   }

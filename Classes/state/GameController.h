@@ -147,6 +147,16 @@ class GameController : public cocos2d::Node {
   void addMaxDreamScore(int amount);
   void addEndlessScore(int amount);
 
+  // --- Reward grants, in one transaction with the caller's writes ---
+  enum class GrantKind { Gold, Diamond, Ermn, Erms, EndlessScore, RunesScore, PetBook, SlotMachine, HugeGoldCoin,
+                         StrengtheningStone, ModificationHammer, SoulCurrency };
+  // The statement that adds the amount to the stored value (mode 1, never below 0); nullopt when the
+  // value cannot be written now (its last read failed). Write-through off gives no statement to run.
+  [[nodiscard]] std::optional<SqlStatement> grantSql(GrantKind kind, int amount) const;
+  // After the grant's transaction committed: the cache takes the stored value and the change is
+  // announced as the add operations do.
+  void noteGranted(GrantKind kind, int amount);
+
   // --- The run copy ---
   void loadCachedValues(int mode, bool useTemp);
   // One transaction: a save point is written whole or not at all. False when it was not written.

@@ -344,3 +344,68 @@ bool GameController::copyValuesFromTemp(int mode)
   }
   return finishBatch();
 }
+
+// --- Reward grants ---
+
+namespace {
+
+std::optional<GameController::Currency> currencyOf(GameController::GrantKind kind)
+{
+  using G = GameController::GrantKind;
+  using C = GameController::Currency;
+  switch (kind) {
+    case G::Gold: return C::Gold;
+    case G::Ermn: return C::Ermn;
+    case G::Erms: return C::Erms;
+    case G::RunesScore: return C::RunesScore;
+    case G::PetBook: return C::PetBook;
+    case G::SlotMachine: return C::SlotMachine;
+    case G::HugeGoldCoin: return C::HugeGoldCoin;
+    case G::StrengtheningStone: return C::StrengtheningStone;
+    case G::ModificationHammer: return C::ModificationHammer;
+    case G::SoulCurrency: return C::SoulCurrency;
+    case G::Diamond:
+    case G::EndlessScore: return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+constexpr int kGrantMode = 1;
+
+} // namespace
+
+std::optional<SqlStatement> GameController::grantSql(GrantKind kind, int amount) const
+{
+  Column column = rootColumn(_gems);
+  if (kind == GrantKind::EndlessScore) {
+    column = gameColumn(COL_NAME_ENDLESS_SCORE, _useTemp);
+  } else if (const auto currency = currencyOf(kind)) {
+    column = gameColumn(currencyColumn(*currency, kGrantMode), _useTemp);
+  }
+  if (_unreadColumns.count(column.table + "." + column.name)) {
+    return std::nullopt;
+  }
+  const std::string name = column.name;
+  return SqlStatement{"update " + column.table + " set " + name + " = max(0, " + name + " + ?)" +
+                          (column.byId ? " where _id = 1" : ""),
+                      {static_cast<long long>(amount)}};
+}
+
+void GameController::noteGranted(GrantKind kind, int amount)
+{
+  if (kind == GrantKind::Diamond) {
+    dispatchValue("SET_DIAMOND_EVENT", getDiamond(kSaveDatabaseName));
+    return;
+  }
+  if (kind == GrantKind::EndlessScore) {
+    dispatchValue("SET_ENDLESSSCORE_EVENT", readInt(gameColumn(COL_NAME_ENDLESS_SCORE), 0));
+    return;
+  }
+  const Currency currency = *currencyOf(kind);
+  int& cache = currencyCache(currency);
+  cache = _writeToDb ? getCurrencyFromDb(currency, kGrantMode, _useTemp) : std::max(0, cache + amount);
+  reportSpending(currency, amount);
+  if (const char* event = infoOf(currency).event) {
+    dispatchValue(event, cache);
+  }
+}

@@ -282,7 +282,12 @@ int GameController::getCompleteMaxVornLevel()
 
 void GameController::updateCrossDaysLocalData()
 {
-  const long long now = MyUtil::getCurrentTimeLong();
+  // Judged by the server's day; without an answer from it no counter is reset.
+  const std::optional<long long> serverNow = DataController::serverTimeForResets();
+  if (!serverNow) {
+    return;
+  }
+  const long long now = *serverNow;
   if (DataController::isAfterOneDayCross12PM(DataController::getTreasureNumberTime(), now)) {
     DataController::setTreasureNumberTime(now);
     DataController::setTreasureNumber(0);

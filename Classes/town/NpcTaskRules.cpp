@@ -1,5 +1,6 @@
 #include "town/NpcTaskRules.h"
 
+#include "data/DataController.h"
 #include "state/GameController.h"
 
 #include <algorithm>
@@ -71,13 +72,7 @@ bool NpcTaskRules::testHolds(int kind, int operand, bool completion, const NpcTa
 
 bool NpcTaskRules::isNewDay(long long earlier, long long later)
 {
-  const std::time_t a = static_cast<std::time_t>(earlier);
-  const std::time_t b = static_cast<std::time_t>(later);
-  std::tm first{};
-  std::tm second{};
-  gmtime_r(&a, &first);
-  gmtime_r(&b, &second);
-  return second.tm_year > first.tm_year || (second.tm_year == first.tm_year && second.tm_yday > first.tm_yday);
+  return DataController::isLaterUtcDay(earlier, later);
 }
 
 std::vector<std::pair<std::string, const ValueMap*>> NpcTaskRules::missionsOf(const ValueMap& index, int npc)

@@ -13,6 +13,7 @@
 #include "ui/MyUtil.h"
 #include "web/WebJsonWriter.h"
 #include "web/WebRequestFrame.h"
+#include "web/WebSignature.h"
 #include "web/WebUtil.h"
 
 #include <algorithm>
@@ -51,14 +52,41 @@ bool isNewerVersion(const rapidjson::Value& object, const char* name, const std:
   return !version.empty() && MyUtil::checkToUpdataTable(running, version);
 }
 
+// "2026-12-27 10:00:00" as seconds; a text of digits alone is taken as seconds already.
+long long timeOf(const std::string& text)
+{
+  if (text.empty()) return 0;
+  if (text.find('-') == std::string::npos) return std::atoll(text.c_str());
+  return GameController::standardToStamp(text);
+}
+
+// The first line of a styled text (a text holding a JSON array of line objects); a text that is
+// not one is its own line.
+std::string firstLineOf(const std::string& styled)
+{
+  rapidjson::Document lines;
+  lines.Parse(styled.c_str(), styled.size());
+  if (lines.HasParseError() || !lines.IsArray()) return styled;
+  for (const rapidjson::Value& line : lines.GetArray()) {
+    if (line.IsObject()) return web_json::textOf(line, "text");
+  }
+  return {};
+}
+
+bool isTrue(const rapidjson::Value& entry, const char* name)
+{
+  const rapidjson::Value* value = web_json::member(entry, name);
+  return value && (value->IsBool() ? value->GetBool() : value->IsInt() && value->GetInt() != 0);
+}
+
 WebNotice noticeOf(const rapidjson::Value& entry)
 {
   WebNotice notice;
   notice.id = web_json::intOf(entry, "id");
   notice.noticeType = web_json::intOf(entry, "noticeType");
-  notice.isHot = web_json::intOf(entry, "isHot") != 0;
-  notice.startTime = std::atoll(web_json::textOf(entry, "startTime").c_str());
-  notice.title = web_json::textOf(entry, "title");
+  notice.isHot = isTrue(entry, "isHot");
+  notice.startTime = timeOf(web_json::textOf(entry, "startTime"));
+  notice.title = firstLineOf(web_json::textOf(entry, "title"));
   return notice;
 }
 
@@ -78,10 +106,10 @@ WebMail mailOf(const rapidjson::Value& entry)
 {
   WebMail mail;
   mail.id = web_json::intOf(entry, "id");
-  mail.startTime = std::atoll(web_json::textOf(entry, "startTime").c_str());
-  mail.endTime = std::atoll(web_json::textOf(entry, "endTime").c_str());
-  mail.triggerType = web_json::intOf(entry, "triggerType");
-  mail.showType = web_json::intOf(entry, "showType");
+  mail.startTime = timeOf(web_json::textOf(entry, "startTime"));
+  mail.endTime = timeOf(web_json::textOf(entry, "endTime"));
+  mail.triggerType = web_json::intOf(entry, "triggerType", 1);
+  mail.showType = web_json::intOf(entry, "showType", 2);
   mail.hasRead = web_json::intOf(entry, "hasRead") != 0;
   mail.hasReceivedReward = web_json::intOf(entry, "hasReceivedReward") != 0;
   mail.title = web_json::textOf(entry, "title");
@@ -111,6 +139,24 @@ cocos2d::__Dictionary* moreGameDictionary(const rapidjson::Value& root)
 
 }  // namespace
 
+std::string WebMail::rewardText() const
+{
+  rapidjson::Document list;
+  list.Parse(reward.c_str(), reward.size());
+  std::string text;
+  if (!list.IsArray()) {
+    return text;
+  }
+  for (const rapidjson::Value& item : list.GetArray()) {
+    const rapidjson::Value* id = web_json::member(item, "id");
+    const rapidjson::Value* num = web_json::member(item, "num");
+    if (id && num && id->IsInt() && num->IsInt()) {
+      text += (text.empty() ? "" : ";") + std::to_string(id->GetInt()) + "," + std::to_string(num->GetInt());
+    }
+  }
+  return text;
+}
+
 WebRequestController* WebRequestController::getInstance()
 {
   static WebRequestController instance;
@@ -126,6 +172,8 @@ void WebRequestController::reset()
   _prompter = std::make_shared<WebPrompter>();
   _onUpdateDue = nullptr;
   _onMailRewards = nullptr;
+  _onMailClaims = nullptr;
+  _onMailList = nullptr;
   _coupon = 0;
   _playerCurrency = 0;
   _switches = WebSwitches();
@@ -173,26 +221,51 @@ void WebRequestController::notifyTimeListener(HttpRequestTimeServerListener* lis
   }
 }
 
-void WebRequestController::onTimeReply(const WebReply& reply, HttpRequestTimeServerListener* listener)
+// The server time of a time reply: nullopt without "time" (or a time that is no number), 0 when
+// "time" has no "nlong".
+std::optional<long long> WebRequestController::serverTimeOf(const WebReply& reply)
 {
   const rapidjson::Value* root = reply.succeeded() ? reply.object() : nullptr;
   const rapidjson::Value* time = root ? web_json::member(*root, "time") : nullptr;
   if (!time) {
-    notifyTimeListener(listener, false);
-    return;
+    return std::nullopt;
   }
   if (!web_json::member(*time, "nlong")) {
-    return;
+    return 0;
   }
   const long long serverTime = std::atoll(web_json::textOf(*time, "nlong").c_str());
-  if (serverTime <= 0) {
+  return serverTime > 0 ? std::optional<long long>(serverTime) : std::nullopt;
+}
+
+void WebRequestController::onTimeReply(const WebReply& reply, HttpRequestTimeServerListener* listener)
+{
+  const std::optional<long long> serverTime = serverTimeOf(reply);
+  if (!serverTime) {
     notifyTimeListener(listener, false);
     return;
   }
-  DataController::setNetWorkTime(serverTime);
+  if (*serverTime == 0) {
+    return;
+  }
+  DataController::setNetWorkTime(*serverTime);
   _networkTimeLocal = MyUtil::getCurrentTimeLong();
   GameController::getInstance()->setNetworkTimeStamp(_networkTimeLocal);
   notifyTimeListener(listener, true);
+}
+
+void WebRequestController::requestServerTime(std::function<void()> onStored)
+{
+  prompter().showLockView();
+  WebRequestFrame::send(requestTo(WebServer::Time, HttpRequest::Type::POST, "MyTimeJSON_new/", false),
+                        [this, onStored](const WebReply& reply) {
+                          prompter().removeLockView();
+                          const std::optional<long long> serverTime = serverTimeOf(reply);
+                          if (!serverTime || *serverTime == 0) {
+                            return;
+                          }
+                          DataController::setNetWorkTime(*serverTime);
+                          if (onStored) onStored();
+                        });
 }
 
 // --- Switches and version list ---
@@ -228,7 +301,8 @@ void WebRequestController::onSwitchReply(const WebReply& reply, bool fallBack)
   s.shareInfo = web_json::intOf(*root, "SHARE_INFO") != 0;
   s.rate = web_json::intOf(*root, "RATE") != 0;
   s.moreGames = web_json::intOf(*root, "MOREGAMES") != 0;
-  s.video = web_json::intOf(*root, "VIDEO") != 0;
+  // "VIDEO" does not decide: a switch reply turns the videos on.
+  s.video = true;
   s.leaderboard = web_json::intOf(*root, "LEADERBOARD") != 0;
   s.giftCode = web_json::intOf(*root, "GIFTCODE") != 0;
   s.boardState = web_json::intOf(*root, "BOARD_STATE") != 0;
@@ -245,14 +319,18 @@ void WebRequestController::onVersionReply(const WebReply& reply)
   }
   WebSwitches& s = _switches;
   s.updateUrl = WebSettings::getInstance()->getStoreUrl();
-  s.hasUpdate = isNewerVersion(*root, "v", appVersion());
-  s.forceUpdate = isNewerVersion(*root, "fv", appVersion());
+  // The update and binding flags only ever turn on while the game runs.
+  s.hasUpdate = s.hasUpdate || isNewerVersion(*root, "v", appVersion());
+  const bool forced = isNewerVersion(*root, "fv", appVersion());
+  if (web_json::member(*root, "fv")) {
+    s.forceUpdate = forced;
+  }
   const std::string url = web_json::textOf(*root, "url");
   if (WebSettings::isWebUrl(url)) {
     s.updateUrl = url;
   }
   if ((s.hasUpdate || s.forceUpdate) && _onUpdateDue) {
-    _onUpdateDue(s.forceUpdate);
+    _onUpdateDue(forced);
   }
   if (web_json::member(*root, "maze")) {
     DataController::setIncredibleMaze(web_json::intOf(*root, "maze") != 0);
@@ -261,10 +339,10 @@ void WebRequestController::onVersionReply(const WebReply& reply)
     const std::string mazeUrl = web_json::textOf(*root, "mazeUrl");
     DataController::setUrlMaze(WebSettings::isWebUrl(mazeUrl) ? mazeUrl : std::string());
   }
-  s.cellPhoneBinding = web_json::intOf(*root, "isCellPhoneBinding") != 0;
-  s.cardBinding = web_json::intOf(*root, "isCardBinding") != 0;
-  s.forceCardBinding = web_json::intOf(*root, "isForceCardBinding") != 0;
-  s.tapTapDownload = web_json::intOf(*root, "isTapTapDownload") != 0;
+  s.cellPhoneBinding = s.cellPhoneBinding || isTrue(*root, "isCellPhoneBinding");
+  s.cardBinding = s.cardBinding || isTrue(*root, "isCardBinding");
+  s.forceCardBinding = s.forceCardBinding || isTrue(*root, "isForceCardBinding");
+  s.tapTapDownload = s.tapTapDownload || isTrue(*root, "isTapTapDownload");
 }
 
 // --- Role login and what follows it ---
@@ -279,7 +357,7 @@ void WebRequestController::httpRequestPlayerLogin(int loadingType)
     name = made;
     DataController::setKTPlayUserNickName(name);
   }
-  const std::string token = WebUtil::md5Hex(account + name + WebSettings::getInstance()->getLoginSalt());
+  const std::string token = WebSignature::loginToken(account, name, WebSettings::getInstance()->getLoginSalt());
   WebRequestParams params = requestTo(WebServer::Manage, HttpRequest::Type::POST, "vorn-server-service/v1/role-login", true);
   params.headers.push_back("Authorization: Bearer " + token);
   params.body = WebJsonWriter().text("account", account).text("name", name).finish();
@@ -332,7 +410,9 @@ void WebRequestController::httpRequestGiftPackageData(std::function<void()> onDo
 
 void WebRequestController::onGiftPackageReply(const WebReply& reply, const std::function<void()>& onDone)
 {
+  // A waiting screen goes on with the list it has, whatever the reply was.
   if (reply.status() != 0) {
+    if (onDone) onDone();
     return;
   }
   GiftPackageManager* packages = GiftPackageManager::getInstance();
@@ -340,7 +420,9 @@ void WebRequestController::onGiftPackageReply(const WebReply& reply, const std::
   const rapidjson::Value* data = reply.data();
   if (data && data->IsArray()) {
     for (const rapidjson::Value& entry : data->GetArray()) {
-      if (entry.IsObject()) {
+      // A package whose "id" is there but no integer is left out.
+      const rapidjson::Value* id = web_json::member(entry, "id");
+      if (entry.IsObject() && (!id || id->IsInt())) {
         packages->addPackage(GiftPackageData::fromJson(entry));
       }
     }
@@ -372,6 +454,9 @@ void WebRequestController::onMailReply(const WebReply& reply)
       }
     }
   }
+  if (_onMailList && _awardReady) {
+    _onMailList(_mails);
+  }
   cocos2d::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(kMailRefreshEvent);
 }
 
@@ -383,6 +468,13 @@ void WebRequestController::httpRequestReceiveAward(std::vector<int> mailIds)
   _awardReady = false;
   _awardReplies = 0;
   _awardConfirmed.clear();
+  if (_onMailClaims) {
+    std::vector<WebMail> claimed;
+    for (const WebMail& mail : _mails) {
+      if (std::find(mailIds.begin(), mailIds.end(), mail.id) != mailIds.end()) claimed.push_back(mail);
+    }
+    _onMailClaims(claimed);
+  }
   for (int id : mailIds) {
     WebRequestParams params = requestTo(WebServer::Function, HttpRequest::Type::POST,
                                     "vorn/v1/client/message/" + std::to_string(id) + "/reward/pk/" + std::to_string(playerKey()),
@@ -472,6 +564,10 @@ void WebRequestController::onActivityReply(const WebReply& reply, const std::fun
   }
   for (const rapidjson::Value& entry : data->GetArray()) {
     _activityIds.push_back(web_json::intOf(entry, "id"));
+    // The server's clock comes with every activity.
+    if (const rapidjson::Value* now = web_json::member(entry, "nowTime"); now && now->IsInt64() && now->GetInt64() > 0) {
+      DataController::setNetWorkTime(now->GetInt64());
+    }
   }
   if (onDone) onDone(true);
 }
@@ -485,25 +581,40 @@ void WebRequestController::httpRequestAnnouncement()
 
 void WebRequestController::onNoticeReply(const WebReply& reply)
 {
-  const rapidjson::Value* data = reply.status() == 0 ? reply.data() : nullptr;
-  if (!data || !data->IsObject()) {
+  // The notice list carries no "status": a "data" array of notices, each with its "noticeType";
+  // an object of the two lists is read as well.
+  const rapidjson::Value* root = reply.isOk() ? reply.object() : nullptr;
+  const rapidjson::Value* data = root ? web_json::member(*root, "data") : nullptr;
+  if (!data || !(data->IsArray() || data->IsObject())) {
     return;
   }
-  auto fill = [data](const char* kind, std::vector<WebNotice>& list) {
-    list.clear();
-    const rapidjson::Value* entries = web_json::member(*data, kind);
-    if (entries && entries->IsArray()) {
-      for (const rapidjson::Value& entry : entries->GetArray()) {
-        if (entry.IsObject()) list.push_back(noticeOf(entry));
-      }
+  _gameNotices.clear();
+  _activityNotices.clear();
+  auto addAll = [](const rapidjson::Value& entries, std::vector<WebNotice>& list, int kind) {
+    if (!entries.IsArray()) return;
+    for (const rapidjson::Value& entry : entries.GetArray()) {
+      if (!entry.IsObject()) continue;
+      list.push_back(noticeOf(entry));
+      list.back().noticeType = kind;
     }
-    // Hot notices first, then the newest.
-    std::stable_sort(list.begin(), list.end(), [](const WebNotice& a, const WebNotice& b) {
+  };
+  if (data->IsArray()) {
+    for (const rapidjson::Value& entry : data->GetArray()) {
+      const std::string type = web_json::textOf(entry, "noticeType");
+      if (!entry.IsObject() || (type != "game" && type != "activite")) continue;
+      (type == "game" ? _gameNotices : _activityNotices).push_back(noticeOf(entry));
+      (type == "game" ? _gameNotices : _activityNotices).back().noticeType = type == "game" ? 1 : 2;
+    }
+  } else {
+    if (const rapidjson::Value* game = web_json::member(*data, "game")) addAll(*game, _gameNotices, 1);
+    if (const rapidjson::Value* activity = web_json::member(*data, "activite")) addAll(*activity, _activityNotices, 2);
+  }
+  // Hot notices first, then the newest.
+  for (std::vector<WebNotice>* list : {&_gameNotices, &_activityNotices}) {
+    std::stable_sort(list->begin(), list->end(), [](const WebNotice& a, const WebNotice& b) {
       return a.isHot != b.isHot ? a.isHot : a.startTime > b.startTime;
     });
-  };
-  fill("game", _gameNotices);
-  fill("activite", _activityNotices);
+  }
 }
 
 void WebRequestController::httpRequestIAPfile()

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,9 @@ struct WebMail {
   std::string title;
   std::string content;
   std::string reward;
+
+  // The attachments as a reward text "id,num;id,num" (items without both integers are left out).
+  std::string rewardText() const;
 };
 
 struct WebNotice {
@@ -61,6 +65,8 @@ class WebRequestController {
   // --- Listener registries ---
   void httpRequestTimeServer(HttpRequestTimeServerListener* listener);
   void removeTimeServerListener(HttpRequestTimeServerListener* listener);
+  // The same time request under the lock view; onStored runs only once a time was stored.
+  void requestServerTime(std::function<void()> onStored);
   void setHttpRequestCallback(HttpRequestIAPServerListener* listener) { _iapListener = listener; }
   HttpRequestIAPServerListener* getHttpRequestCallback() const { return _iapListener; }
 
@@ -71,6 +77,9 @@ class WebRequestController {
   void addPlayerCurrency(int amount, std::string name, std::function<void(bool)> onResult,
                          std::function<void()> onCancel);
   int getPlayerCurrency(std::string name);
+  // A credit under a serial the caller keeps, so that sending it again after a lost reply is
+  // answered without a second change. Sent at once, without confirmation.
+  void addPlayerCurrencyWithSerial(int amount, std::string name, std::string serial, std::function<void(bool)> onResult);
   void setPlayerKeyValue(std::string keys, std::string values, std::function<void()> onDone);
   void getPlayerKeyValue(std::string keys, std::function<void(std::map<std::string, std::string>)> onValues);
 
@@ -105,6 +114,10 @@ class WebRequestController {
   void setUpdateHandler(std::function<void(bool forced)> handler) { _onUpdateDue = std::move(handler); }
   // Grants the attachments of the mails whose awards the server confirmed.
   void setMailRewardHandler(std::function<void(const std::vector<WebMail>&)> handler) { _onMailRewards = std::move(handler); }
+  // Runs before a batch of claims is sent, with the listed mails it claims.
+  void setMailClaimHandler(std::function<void(const std::vector<WebMail>&)> handler) { _onMailClaims = std::move(handler); }
+  // Runs after each accepted mail list while no claim batch is open.
+  void setMailListHandler(std::function<void(const std::vector<WebMail>&)> handler) { _onMailList = std::move(handler); }
   // Back to the state of a fresh start (tests and a new game).
   void reset();
 
@@ -125,6 +138,7 @@ class WebRequestController {
   void sendCouponChange(int amount, const std::string& payId, std::function<void(bool)> onResult);
   void sendCurrencyChange(int amount, const std::string& name, const std::string& serial,
                           std::function<void(bool)> onResult);
+  static std::optional<long long> serverTimeOf(const WebReply& reply);
   void onTimeReply(const WebReply& reply, HttpRequestTimeServerListener* listener);
   void notifyTimeListener(HttpRequestTimeServerListener* listener, bool succeeded);
   void onSwitchReply(const WebReply& reply, bool fallBack);
@@ -142,6 +156,8 @@ class WebRequestController {
   std::shared_ptr<WebPrompter> _prompter;
   std::function<void(bool)> _onUpdateDue;
   std::function<void(const std::vector<WebMail>&)> _onMailRewards;
+  std::function<void(const std::vector<WebMail>&)> _onMailClaims;
+  std::function<void(const std::vector<WebMail>&)> _onMailList;
 
   int _coupon = 0;
   int _playerCurrency = 0;

@@ -5,6 +5,7 @@
 #include "ui/LocalString.h"
 #include "web/WebJsonWriter.h"
 #include "web/WebRequestFrame.h"
+#include "web/WebSignature.h"
 #include "web/WebUtil.h"
 
 #include <cstdlib>
@@ -14,7 +15,7 @@ using cocos2d::network::HttpRequest;
 namespace {
 
 constexpr const char* kGashapon = "GASHAPON";
-constexpr const char* kReason = "test";
+constexpr const char* kReason = WebSignature::kReason;
 
 // A text-table entry with its "%d" filled in; the table's text is never used as a format.
 std::string textWithNumber(int textId, int number)
@@ -84,7 +85,7 @@ void WebRequestController::sendCouponChange(int amount, const std::string& payId
     body.text("payId", payId);
   }
   if (payId.size() >= 2) {
-    body.text("sign", WebUtil::md5Hex(playerKeyDecimal() + std::to_string(amount) + payId + WebUtil::signingKeyFor(payId)));
+    body.text("sign", WebSignature::sign(WebSignature::couponText(playerKey(), amount, payId), WebUtil::signingKeyFor(payId)));
   }
   WebRequestParams params = functionRequest(HttpRequest::Type::POST, "vorn/v1/client/coupon/pk/" + playerKeyDecimal());
   params.body = body.finish();
@@ -130,12 +131,18 @@ void WebRequestController::addPlayerCurrency(int amount, std::string name, std::
   send();
 }
 
+void WebRequestController::addPlayerCurrencyWithSerial(int amount, std::string name, std::string serial,
+                                                      std::function<void(bool)> onResult)
+{
+  sendCurrencyChange(amount, name, serial, std::move(onResult));
+}
+
 void WebRequestController::sendCurrencyChange(int amount, const std::string& name, const std::string& serial,
                                               std::function<void(bool)> onResult)
 {
   prompter().showLockView();
-  const std::string sign = WebUtil::md5Hex(playerKeyDecimal() + name + std::to_string(amount) + serial + kReason +
-                                           WebUtil::signingKeyFor(serial));
+  const std::string sign =
+      WebSignature::sign(WebSignature::currencyText(playerKey(), name, amount, serial), WebUtil::signingKeyFor(serial));
   WebRequestParams params = functionRequest(HttpRequest::Type::POST, "vorn/v1/client/player/currency/" + playerKeyDecimal());
   params.body = WebJsonWriter()
                   .number("amount", amount)
@@ -185,17 +192,18 @@ void WebRequestController::setPlayerKeyValue(std::string keys, std::string value
   const std::string serial = WebUtil::makeRequestSerial();
   prompter().showLockView();
 
-  std::string signed_;
+  std::vector<std::pair<std::string, std::string>> pairs;
   WebJsonWriter body;
   body.text("reason", kReason).key("values");
   body.raw().StartObject();
   for (size_t i = 0; i < keyList.size(); ++i) {
     body.text(keyList[i], valueList[i]);
-    signed_ += keyList[i] + valueList[i];
+    pairs.emplace_back(keyList[i], valueList[i]);
   }
   body.raw().EndObject();
-  signed_ += playerKeyDecimal() + serial + kReason + WebUtil::signingKeyFor(serial);
-  body.text("serial", serial).text("sign", WebUtil::md5Hex(signed_));
+  const std::string sign =
+      WebSignature::sign(WebSignature::valuesText(pairs, playerKey(), serial), WebUtil::signingKeyFor(serial));
+  body.text("serial", serial).text("sign", sign);
 
   WebRequestParams params = functionRequest(HttpRequest::Type::POST, "vorn/v1/client/player/value/" + playerKeyDecimal());
   params.body = body.finish();

@@ -2,6 +2,7 @@
 
 #include "web/MD5.h"
 #include "web/WebSettings.h"
+#include "web/WebSignature.h"
 
 #include <array>
 #include <cctype>
@@ -47,11 +48,7 @@ std::string WebUtil::makeRequestSerial()
 
 std::string WebUtil::signingKeyFor(const std::string& text)
 {
-  if (text.size() < 2) {
-    return {};
-  }
-  const auto code = static_cast<unsigned char>(text[text.size() - 2]);
-  return WebSettings::getInstance()->getSigningKey(code % 16);
+  return WebSettings::getInstance()->getSigningKey(WebSignature::keyIndex(text));
 }
 
 int WebUtil::leadingInt(const std::string& text)

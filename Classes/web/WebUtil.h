@@ -13,7 +13,7 @@ class WebUtil {
   static std::string getServerLanguage(int code);
   // Eight decimal digits, 10000000-99999999, from the platform's random source.
   static std::string makeRequestSerial();
-  // Signing key chosen by the second-to-last character of the text (its code modulo 16).
+  // Signing key chosen by the second-to-last byte of the text (WebSignature::keyIndex).
   static std::string signingKeyFor(const std::string& text);
   // Leading decimal digits as an int, 0 when there are none (like atoi).
   static int leadingInt(const std::string& text);

@@ -1,8 +1,14 @@
 // Kill points, sync counts and the save work of a launch, for the save-safety tests.
 #pragma once
 
+#include "cocos2d/io/FileUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
 #include <functional>
 #include <string>
+#include <unistd.h>
 
 namespace savesafety {
 
@@ -34,5 +40,30 @@ std::string queryValue(const std::string& sql);
 void removeSaveFiles();
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& bytes);
+
+// Process kills, not power cuts: the file contents a kill leaves are the same on a memory file
+// system, where the launch's syncs cost nothing and every write point runs in the time limit.
+class KillPointTest : public ::testing::Test {
+ protected:
+  void SetUp() override
+  {
+    installWriteCounter();
+    _previous = cocos2d::FileUtils::getInstance()->getWritablePath();
+    _folder = std::filesystem::exists("/dev/shm") ? "/dev/shm/vorn-kill-" + std::to_string(getpid()) + "/"
+                                                  : _previous + "kill/";
+    std::filesystem::create_directories(_folder);
+    cocos2d::FileUtils::getInstance()->setWritablePath(_folder);
+  }
+  void TearDown() override
+  {
+    removeSaveFiles();
+    cocos2d::FileUtils::getInstance()->setWritablePath(_previous);
+    std::filesystem::remove_all(_folder);
+  }
+
+ private:
+  std::string _previous;
+  std::string _folder;
+};
 
 } // namespace savesafety

@@ -90,30 +90,7 @@ long killAtEveryWrite(const std::function<void()>& prepare, const std::function<
   return write - 1;
 }
 
-// Process kills, not power cuts: the file contents a kill leaves are the same on a memory file
-// system, where the launch's syncs cost nothing and every write point runs in the time limit.
-class KillPoint : public ::testing::Test {
- protected:
-  void SetUp() override
-  {
-    installWriteCounter();
-    _previous = cocos2d::FileUtils::getInstance()->getWritablePath();
-    _folder = std::filesystem::exists("/dev/shm") ? "/dev/shm/vorn-kill-" + std::to_string(getpid()) + "/"
-                                                  : _previous + "kill/";
-    std::filesystem::create_directories(_folder);
-    cocos2d::FileUtils::getInstance()->setWritablePath(_folder);
-  }
-  void TearDown() override
-  {
-    removeSaveFiles();
-    cocos2d::FileUtils::getInstance()->setWritablePath(_previous);
-    std::filesystem::remove_all(_folder);
-  }
-
- private:
-  std::string _previous;
-  std::string _folder;
-};
+using KillPoint = KillPointTest;
 
 TEST_F(KillPoint, FirstLaunch)
 {

@@ -4,6 +4,7 @@
 #include "data/HeaderStringConstants.h"
 #include "ui/AUtils.h"
 #include "web/MD5.h"
+#include "cocos2d/io/UserDefault.h"
 #include "ui/MyUtil.h"
 
 #include <cstdlib>
@@ -299,6 +300,16 @@ TEST_F(Services, FlagsFloorsAndDailyReset)
   DataController::setTreasureNumber(2);
   game()->updateCrossDaysLocalData();
   EXPECT_EQ(DataController::getTreasureNumber(), 2) << "same UTC day: nothing resets";
+
+  // The next UTC day of the server resets; with no server answer stored nothing does.
+  DataController::setNetWorkTime(1704585600 + 86400);
+  game()->updateCrossDaysLocalData();
+  EXPECT_EQ(DataController::getTreasureNumber(), 0);
+  DataController::setTreasureNumber(3);
+  DataController::setTreasureNumberTime(0);
+  cocos2d::UserDefault::getInstance()->deleteValueForKey("KEY_NETWORK_TIME_NEW");
+  game()->updateCrossDaysLocalData();
+  EXPECT_EQ(DataController::getTreasureNumber(), 3) << "no server time: no reset";
 }
 
 } // namespace

@@ -388,9 +388,9 @@ void VornEventManager::pickEventsForInfiniteMode()
 
 bool VornEventManager::canRefreshTownsEvent()
 {
-  const long long now = DataController::getNetworkTime();
-  if (DataController::isAfterOneDayCross12PM(DataController::getTownsEventTime(), now)) {
-    DataController::setTownsEventTime(now);
+  const std::optional<long long> now = DataController::serverTimeForResets();
+  if (now && DataController::isAfterOneDayCross12PM(DataController::getTownsEventTime(), *now)) {
+    DataController::setTownsEventTime(*now);
     DataController::setTownsEventNum(0);
   }
   return DataController::getTownsEventNum() < kCampEventsPerDay;

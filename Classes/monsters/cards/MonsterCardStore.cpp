@@ -109,13 +109,7 @@ std::string MonsterCardManager::formatCasting(const std::vector<CastingEntry>& e
 
 bool MonsterCardManager::isLaterUtcDay(long long earlier, long long now)
 {
-  const std::time_t a = static_cast<std::time_t>(earlier);
-  const std::time_t b = static_cast<std::time_t>(now);
-  std::tm first{};
-  std::tm second{};
-  if (gmtime_r(&a, &first) == nullptr || gmtime_r(&b, &second) == nullptr) return false;
-  if (second.tm_year != first.tm_year) return second.tm_year > first.tm_year;
-  return second.tm_yday > first.tm_yday;
+  return DataController::isLaterUtcDay(earlier, now);
 }
 
 void MonsterCardManager::createCardTable()

@@ -1,0 +1,123 @@
+#include "app/WebWiring.h"
+
+#include "bag/BagRootLayer.h"
+#include "bag/BagRootLayerListener.h"
+#include "items/MultifunctionControlManager.h"
+#include "web/WebRequestController.h"
+
+#include "cocos2d/base/Director.h"
+#include "cocos2d/base/Log.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+// The bag opened from a reward's bag-full dialog; its closing retries the reward.
+class RewardBagListener : public BagRootLayerListener {
+ public:
+  void onBagRootLayerClosed() override
+  {
+    auto onClosed = std::move(_onClosed);
+    _onClosed = nullptr;
+    if (onClosed) onClosed();
+  }
+  std::function<void()> _onClosed;
+};
+
+void openBagForReward(std::function<void()> onClosed)
+{
+  static RewardBagListener listener;
+  cocos2d::Scene* scene = cocos2d::Director::getInstance()->getRunningScene();
+  if (!scene) return;
+  listener._onClosed = std::move(onClosed);
+  if (!BagRootLayer::openOn(scene, &listener, MultifunctionControlManager::kBagZOrder)) listener._onClosed = nullptr;
+}
+
+}  // namespace
+
+namespace WebWiring {
+
+namespace {
+
+constexpr const char* kClaimPrefix = "claim:";
+
+std::string claimSource(int mailId) { return kClaimPrefix + std::to_string(mailId); }
+
+}  // namespace
+
+void install()
+{
+  MultifunctionControlManager::getInstance()->setBagOpener(openBagForReward);
+  WebRequestController* web = WebRequestController::getInstance();
+  web->setMailClaimHandler(noteClaimsSent);
+  web->setMailRewardHandler(grantMailRewards);
+  web->setMailListHandler(settleClaimsLeftBehind);
+}
+
+void noteClaimsSent(const std::vector<WebMail>& mails)
+{
+  MultifunctionControlManager* rewards = MultifunctionControlManager::getInstance();
+  for (const WebMail& mail : mails) {
+    const std::string reward = mail.rewardText();
+    if (!reward.empty() && !rewards->addDueReward(claimSource(mail.id), reward)) {
+      cocos2d::log("mail: the claim of mail %d could not be noted", mail.id);
+    }
+  }
+}
+
+void grantMailRewards(const std::vector<WebMail>& mails)
+{
+  std::string source = "mail:";
+  std::string text;
+  SqlBatch claimsSettled;
+  for (const WebMail& mail : mails) {
+    source += (source.size() > 5 ? "," : "") + std::to_string(mail.id);
+    const std::string reward = mail.rewardText();
+    if (!reward.empty()) text += (text.empty() ? "" : ";") + reward;
+    claimsSettled.push_back(MultifunctionControlManager::settleDueSql(claimSource(mail.id)));
+  }
+  MultifunctionControlManager* rewards = MultifunctionControlManager::getInstance();
+  grantDueRewards();
+  if (text.empty()) return;
+  if (!rewards->addDueReward(source, text, claimsSettled)) {
+    cocos2d::log("mail: the claimed attachments could not be saved as due");
+    return;
+  }
+  rewards->grantDue(source, nullptr, MultifunctionControlManager::kGrantAndView, false);
+}
+
+void settleClaimsLeftBehind(const std::vector<WebMail>& list)
+{
+  MultifunctionControlManager* rewards = MultifunctionControlManager::getInstance();
+  std::vector<WebMail> confirmed;
+  for (const auto& [source, text] : rewards->dueRewards()) {
+    if (source.rfind(kClaimPrefix, 0) != 0) continue;
+    const int id = std::atoi(source.c_str() + std::string(kClaimPrefix).size());
+    auto mail = std::find_if(list.begin(), list.end(), [id](const WebMail& each) { return each.id == id; });
+    if (mail != list.end() && mail->hasReceivedReward) {
+      WebMail claimed = *mail;
+      confirmed.push_back(claimed);
+    } else if (!rewards->dropDue(source)) {
+      cocos2d::log("mail: a claim the server never took could not be forgotten");
+    }
+  }
+  if (!confirmed.empty()) {
+    grantMailRewards(confirmed);
+  } else {
+    grantDueRewards();
+  }
+}
+
+void grantDueRewards()
+{
+  MultifunctionControlManager* rewards = MultifunctionControlManager::getInstance();
+  for (const auto& [source, text] : rewards->dueRewards()) {
+    // Claims the server has not confirmed yet, and credits that wait for the server.
+    if (source.rfind(kClaimPrefix, 0) == 0 || source.rfind(MultifunctionControlManager::kServerCreditPrefix, 0) == 0) continue;
+    rewards->grantDue(source, nullptr, MultifunctionControlManager::kGrantOnly, false);
+  }
+  rewards->resendServerCurrencies();
+}
+
+}  // namespace WebWiring

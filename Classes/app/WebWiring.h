@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct WebMail;
+
+// What the web services hand to the features above them: the attachments of claimed mail go
+// through the reward granting, and the granting opens the bag when the player makes room.
+// A claim is noted as sent before it goes out ("claim:<id>"); the server's confirmation turns the
+// claims into one due reward ("mail:<ids>") in one save, which the grant settles. A claim a kill
+// left behind is settled by the next mail list: granted when the server shows the mail claimed,
+// forgotten when it does not.
+namespace WebWiring {
+
+void install();
+void noteClaimsSent(const std::vector<WebMail>& mails);
+// The claimed mails' attachments: saved as due first, then granted; the grant settles them.
+void grantMailRewards(const std::vector<WebMail>& mails);
+void settleClaimsLeftBehind(const std::vector<WebMail>& list);
+// Grants every confirmed reward still due; quiet, kept while the bag is full.
+void grantDueRewards();
+
+}  // namespace WebWiring

@@ -1,0 +1,260 @@
+// Reward texts become goods and currencies through the one granting path, saved in one
+// transaction, with the bag-full choices of the reward view.
+#include "BagTestSupport.h"
+
+#include "data/HeaderStringConstants.h"
+#include "app/WebWiring.h"
+#include "items/MultifunctionControlManager.h"
+#include "web/WebRequestController.h"
+
+#include <optional>
+
+using namespace bagtest;
+
+namespace {
+
+constexpr int kGold = 93001;
+constexpr int kDiamond = 93002;
+
+class RewardGrant : public BagTest {
+ protected:
+  void SetUp() override
+  {
+    BagTest::SetUp();
+    rewards()->reset();
+    ASSERT_TRUE(rewards()->ensureDueTable());
+    (void)DataController::excSqlVec({{std::string("delete from ") + MultifunctionControlManager::kDueTable, {}}});
+  }
+  void TearDown() override { rewards()->reset(); }
+
+  static MultifunctionControlManager* rewards() { return MultifunctionControlManager::getInstance(); }
+  static int diamonds() { return game()->getDiamond(kSaveDatabaseName); }
+  static int gold() { return game()->getGold(1); }
+  static int goodsCount(int goodsId)
+  {
+    int count = 0;
+    for (GoodsData* goods : goodsModel()->getGoodsVec(1000)) {
+      if (goods->getGoodsId() == goodsId) count += goods->getHaveNum();
+    }
+    return count;
+  }
+  static int records(int goodsId)
+  {
+    int count = 0;
+    for (GoodsData* goods : goodsModel()->getGoodsVec(1000)) count += goods->getGoodsId() == goodsId ? 1 : 0;
+    return count;
+  }
+  static void fillBag()
+  {
+    while (goodsModel()->hasBagSpace(1)) ASSERT_NE(add(kHelmet), nullptr);
+  }
+  // Granted, refused or not told (yet): the callback keeps writing to told.
+  std::optional<bool> grant(const std::string& text, MultifunctionControlManager::MultifunctionRewardType type,
+                            bool tip = false)
+  {
+    told.reset();
+    rewards()->getRewardAndView(text, [this](bool granted) { told = granted; }, false, type, tip);
+    return told;
+  }
+  std::optional<bool> told;
+};
+
+TEST_F(RewardGrant, ItemsAreSummedStackedAndSplitAsTheTextSays)
+{
+  const int gemsBefore = diamonds();
+  const int goldBefore = gold();
+  // Diamonds twice, a negative gold, a stack, equipment, an unknown id and two malformed items.
+  const std::string text = "93002,50;93002,25;93001,-10;90001,5;20001,3;424242,1;93001;93001,1,1;";
+  EXPECT_EQ(grant(text, MultifunctionControlManager::kGrantAndView), std::optional<bool>(true));
+  EXPECT_EQ(diamonds(), gemsBefore + 75);
+  EXPECT_EQ(gold(), goldBefore) << "sums of 0 or less are not granted";
+  EXPECT_EQ(records(kPotion), 1);
+  EXPECT_EQ(goodsCount(kPotion), 5);
+  EXPECT_EQ(records(kHelmet), 3) << "equipment comes one record a piece";
+  EXPECT_TRUE(rewards()->getSavedRewardText().empty());
+  EXPECT_NE(driver.findNode("RewardDialog"), nullptr);
+
+  // The swapped form reads "," between items and ";" inside them.
+  rewards()->getRewardAndView("93001;7,93002;1", nullptr, true, MultifunctionControlManager::kGrantOnly, false);
+  EXPECT_EQ(gold(), goldBefore + 7);
+  EXPECT_EQ(diamonds(), gemsBefore + 76);
+
+  // Each currency id lands in its own store.
+  struct Store {
+    int id;
+    std::function<int()> read;
+  };
+  const Store stores[] = {
+      {93003, [] { return game()->getEndlessScore(); }}, {93004, [] { return game()->getErmn(1); }},
+      {93005, [] { return game()->getErms(1); }},        {93006, [] { return game()->getRunesScore(1); }},
+      {93007, [] { return game()->getPetBook(1); }},     {93009, [] { return game()->getHugeGoldCoin(1); }},
+      {93028, [] { return game()->getSoulCurrency(1); }},
+  };
+  for (const Store& store : stores) {
+    SCOPED_TRACE(store.id);
+    const int before = store.read();
+    EXPECT_EQ(grant(std::to_string(store.id) + ",6", MultifunctionControlManager::kGrantOnly), std::optional<bool>(true));
+    EXPECT_EQ(store.read(), before + 6);
+  }
+
+  EXPECT_EQ(grant("", MultifunctionControlManager::kGrantAndView), std::optional<bool>(false));
+  EXPECT_EQ(grant("93002,9", MultifunctionControlManager::kViewOnly), std::optional<bool>(false));
+  EXPECT_EQ(diamonds(), gemsBefore + 76) << "the view alone grants nothing";
+}
+
+TEST_F(RewardGrant, AFullBagGrantsNothingOfTheRewardAndOffersTheBag)
+{
+  fillBag();
+  const int gemsBefore = diamonds();
+  const std::string text = "93002,10;90001,2;20001,1";
+  struct Case {
+    MultifunctionControlManager::MultifunctionRewardType type;
+    bool tip;
+    std::optional<bool> heard;
+    const char* dialog;
+  };
+  const Case cases[] = {
+      {MultifunctionControlManager::kGrantOnly, false, std::nullopt, nullptr},
+      {MultifunctionControlManager::kGrantAndView, true, false, nullptr},
+      {MultifunctionControlManager::kGrantAndView, false, std::nullopt, "RewardBagFullDialog"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.type) + (c.tip ? " with tip" : ""));
+    EXPECT_EQ(grant(text, c.type, c.tip), c.heard);
+    EXPECT_EQ(diamonds(), gemsBefore) << "goods and currencies go together or not at all";
+    EXPECT_EQ(goodsCount(kPotion), 0);
+    if (c.dialog) {
+      EXPECT_NE(driver.findNode(c.dialog), nullptr);
+    }
+  }
+  EXPECT_EQ(rewards()->getSavedRewardText(), text) << "the reward waits";
+
+  // Discard: the reward is gone and the caller hears false.
+  ASSERT_TRUE(press("CancelButton"));
+  driver.step(30);
+  EXPECT_EQ(told, std::optional<bool>(false));
+  EXPECT_TRUE(rewards()->getSavedRewardText().empty());
+
+  // Clean: the bag opens; closed with room made, the same reward is granted.
+  std::optional<bool> heard;
+  rewards()->getRewardAndView(text, [&heard](bool granted) { heard = granted; });
+  driver.step(30);
+  ASSERT_TRUE(press("ConfirmButton"));
+  driver.step(30);
+  EXPECT_NE(driver.findNode("BagTab_equipment"), nullptr) << "the clean button opens the bag";
+  int removed = 0;
+  for (GoodsData* goods : goodsModel()->getGoodsVec(1000)) {
+    if (removed == 2) break;
+    if (goods->getGoodsId() != kHelmet) continue;
+    ASSERT_TRUE(goodsModel()->removeGoods(goods));
+    ++removed;
+  }
+  rewards()->onBagRootLayerClosed();
+  EXPECT_EQ(heard, std::optional<bool>(true));
+  EXPECT_EQ(diamonds(), gemsBefore + 10);
+  EXPECT_EQ(goodsCount(kPotion), 2);
+}
+
+TEST_F(RewardGrant, AGrantIsSavedWithWhatItPaysForOrNotAtAll)
+{
+  const int gemsBefore = diamonds();
+  std::optional<bool> heard;
+  // The paid-for write fails: the transaction takes nothing of the reward either.
+  rewards()->getRewardAndViewWith("93002,5;90001,1", [&heard](bool granted) { heard = granted; }, false,
+                                  MultifunctionControlManager::kGrantAndView, false,
+                                  {{"insert into no_such_table values (1)", {}}});
+  EXPECT_EQ(heard, std::optional<bool>(false));
+  EXPECT_EQ(diamonds(), gemsBefore);
+  EXPECT_EQ(goodsCount(kPotion), 0);
+  EXPECT_EQ(queryInt("select count(*) from item_base2 where goods_id = 90001"), 0);
+}
+
+TEST_F(RewardGrant, ADueRewardIsGrantedOnceAndSettledInTheSameSave)
+{
+  const int gemsBefore = diamonds();
+  ASSERT_TRUE(rewards()->addDueReward("mail:7", "93002,4;90001,3"));
+  ASSERT_TRUE(rewards()->addDueReward("mail:7", "93002,4;90001,3")) << "recorded once";
+  ASSERT_EQ(rewards()->dueRewards().size(), 1u);
+
+  fillBag();
+  rewards()->grantDue("mail:7", nullptr, MultifunctionControlManager::kGrantOnly, false);
+  EXPECT_EQ(rewards()->dueRewards().size(), 1u) << "a full bag keeps it due";
+
+  for (GoodsData* goods : goodsModel()->getGoodsVec(1000)) {
+    if (goods->getGoodsId() == kHelmet) {
+      ASSERT_TRUE(goodsModel()->removeGoods(goods));
+      break;
+    }
+  }
+  std::optional<bool> heard;
+  rewards()->grantDue("mail:7", [&heard](bool granted) { heard = granted; }, MultifunctionControlManager::kGrantOnly,
+                      false);
+  EXPECT_EQ(heard, std::optional<bool>(true));
+  EXPECT_TRUE(rewards()->dueRewards().empty());
+  EXPECT_EQ(diamonds(), gemsBefore + 4);
+  EXPECT_EQ(goodsCount(kPotion), 3);
+
+  heard.reset();
+  rewards()->grantDue("mail:7", [&heard](bool granted) { heard = granted; }, MultifunctionControlManager::kGrantOnly,
+                      false);
+  EXPECT_EQ(heard, std::optional<bool>(false)) << "never twice";
+  EXPECT_EQ(diamonds(), gemsBefore + 4);
+}
+
+WebMail mailWith(int id, const std::string& reward, bool received)
+{
+  WebMail mail;
+  mail.id = id;
+  mail.reward = reward;
+  mail.hasReceivedReward = received;
+  return mail;
+}
+
+// A claim is noted before it is sent: a kill after the server took it leaves it to the next list.
+TEST_F(RewardGrant, MailClaimsAreNotedSoAKillLosesNoAttachment)
+{
+  const int gemsBefore = diamonds();
+  const WebMail taken = mailWith(7, R"([{"id":93002,"num":3}])", false);
+  const WebMail lost = mailWith(8, R"([{"id":93002,"num":40}])", false);
+  WebWiring::noteClaimsSent({taken, lost});
+  WebWiring::grantDueRewards();
+  EXPECT_EQ(diamonds(), gemsBefore) << "a claim the server has not confirmed grants nothing";
+  ASSERT_EQ(rewards()->dueRewards().size(), 2u);
+
+  // The next launch's list: the server took mail 7's claim, never saw mail 8's.
+  WebWiring::settleClaimsLeftBehind({mailWith(7, taken.reward, true), mailWith(8, lost.reward, false)});
+  EXPECT_EQ(diamonds(), gemsBefore + 3);
+  EXPECT_TRUE(rewards()->dueRewards().empty());
+  WebWiring::settleClaimsLeftBehind({mailWith(7, taken.reward, true)});
+  EXPECT_EQ(diamonds(), gemsBefore + 3) << "granted once";
+
+  // The usual path: confirmed claims become one due reward and are granted together.
+  WebWiring::noteClaimsSent({mailWith(9, R"([{"id":93002,"num":1}])", false), mailWith(10, R"([{"id":90001,"num":2}])", false)});
+  WebWiring::grantMailRewards({mailWith(9, R"([{"id":93002,"num":1}])", true), mailWith(10, R"([{"id":90001,"num":2}])", true)});
+  EXPECT_EQ(diamonds(), gemsBefore + 4);
+  EXPECT_EQ(goodsCount(kPotion), 2);
+  EXPECT_TRUE(rewards()->dueRewards().empty());
+}
+
+TEST(UtcDays, CalendarDaysAreUtcDays)
+{
+  struct Case {
+    long long a, b;
+    bool same, later;
+  };
+  const long long lastSecond2025 = 1767225599;  // 2025-12-31 23:59:59 UTC
+  const Case cases[] = {
+      {lastSecond2025, lastSecond2025 + 1, false, true},   // into the new year
+      {lastSecond2025 + 1, lastSecond2025, false, false},  // backwards
+      {lastSecond2025, lastSecond2025, true, false},
+      {lastSecond2025 - 86399, lastSecond2025, true, false},  // first and last second of one day
+      {lastSecond2025 + 1 - 366LL * 86400, lastSecond2025 + 1, false, true},  // same day of the year, a year on
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.a) + " " + std::to_string(c.b));
+    EXPECT_EQ(MultifunctionControlManager::isSameDay(c.a, c.b), c.same);
+    EXPECT_EQ(MultifunctionControlManager::isLaterDay(c.a, c.b), c.later);
+  }
+}
+
+}  // namespace

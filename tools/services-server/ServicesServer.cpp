@@ -1,0 +1,642 @@
+#include "ServicesServer.h"
+
+#include "web/WebSignature.h"
+
+#include "sqlite3.h"
+
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <regex>
+
+namespace services {
+
+namespace {
+
+constexpr const char* kFunction = "vorn/v1/client/";
+constexpr int kRefusedStatus = 1;
+constexpr int kBadSignatureStatus = 3;
+constexpr int kNotFoundHttp = 404;
+
+// Default documents: everything off, no lists.
+const std::map<std::string, std::string> kDefaultDocuments = {
+    {"switches", R"({"SHARE_INFO":0,"RATE":0,"MOREGAMES":0,"VIDEO":0,"LEADERBOARD":0,"GIFTCODE":0,"INREVIEW_IOS":"1"})"},
+    {"mainSwitch", R"({"SHARE_INFO":0,"RATE":0,"MOREGAMES":0,"VIDEO":0,"LEADERBOARD":0,"GIFTCODE":0,"INREVIEW_IOS":"1"})"},
+    {"versions", R"({})"},
+    {"jump", R"([])"},
+    {"product", R"([])"},
+    {"treasure", R"([])"},
+    {"notice", R"([])"},
+    {"iap", R"({})"},
+    {"moregames", R"({})"},
+};
+
+std::string json(const rapidjson::Value& value)
+{
+  rapidjson::StringBuffer buffer;
+  rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+  value.Accept(writer);
+  return std::string(buffer.GetString(), buffer.GetSize());
+}
+
+std::string envelope(int status, const std::string& dataJson = {})
+{
+  return "{\"status\":" + std::to_string(status) + (dataJson.empty() ? "" : ",\"data\":" + dataJson) + "}";
+}
+
+std::string quoted(const std::string& text)
+{
+  rapidjson::Value value(text.c_str(), static_cast<rapidjson::SizeType>(text.size()));
+  return json(value);
+}
+
+std::string textMember(const rapidjson::Value& object, const char* name)
+{
+  if (!object.IsObject()) return {};
+  auto found = object.FindMember(name);
+  return found != object.MemberEnd() && found->value.IsString()
+             ? std::string(found->value.GetString(), found->value.GetStringLength())
+             : std::string();
+}
+
+std::optional<long long> intMember(const rapidjson::Value& object, const char* name)
+{
+  if (!object.IsObject()) return std::nullopt;
+  auto found = object.FindMember(name);
+  if (found == object.MemberEnd() || !found->value.IsInt64()) return std::nullopt;
+  return found->value.GetInt64();
+}
+
+std::string dateText(long long seconds)
+{
+  const std::time_t t = static_cast<std::time_t>(seconds);
+  std::tm fields{};
+  localtime_r(&t, &fields);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &fields);
+  return text;
+}
+
+std::string queryValue(const httplib::Request& request, const char* name)
+{
+  return request.has_param(name) ? request.get_param_value(name) : std::string();
+}
+
+}  // namespace
+
+std::optional<FaultMode> faultModeOf(const std::string& name)
+{
+  static const std::map<std::string, FaultMode> modes = {
+      {"hang", FaultMode::Hang},         {"abort", FaultMode::Abort},       {"http", FaultMode::HttpError},
+      {"not-json", FaultMode::NotJson},  {"no-status", FaultMode::NoStatus}, {"status", FaultMode::Refused},
+      {"slow", FaultMode::Slow},
+  };
+  auto found = modes.find(name);
+  return found == modes.end() ? std::nullopt : std::optional<FaultMode>(found->second);
+}
+
+std::optional<Fault> parseFault(const std::string& text)
+{
+  static const std::regex form(R"(^([a-z-]+)(?::(-?[0-9]+))?(?:@(.*))?$)");
+  std::smatch parts;
+  if (!std::regex_match(text, parts, form)) return std::nullopt;
+  const auto mode = faultModeOf(parts[1].str());
+  if (!mode) return std::nullopt;
+  Fault fault;
+  fault.mode = *mode;
+  fault.value = parts[2].matched ? std::atoi(parts[2].str().c_str()) : 0;
+  fault.pathPrefix = parts[3].matched ? parts[3].str() : std::string();
+  return fault;
+}
+
+Settings Settings::fromEnvironment()
+{
+  Settings settings;
+  if (const char* keys = std::getenv("VORN_WEB_SIGNING_KEYS")) {
+    std::string all = keys;
+    size_t start = 0;
+    for (size_t i = 0; i < settings.signingKeys.size() && start <= all.size(); ++i) {
+      size_t end = all.find(',', start);
+      if (end == std::string::npos) end = all.size();
+      settings.signingKeys[i] = all.substr(start, end - start);
+      start = end + 1;
+    }
+  }
+  if (const char* salt = std::getenv("VORN_WEB_LOGIN_SALT")) settings.loginSalt = salt;
+  return settings;
+}
+
+ServicesServer::ServicesServer(Settings settings) : _settings(std::move(settings))
+{
+  auto handler = [this](const httplib::Request& request, httplib::Response& response) { route(request, response); };
+  _server.Get(".*", handler);
+  _server.Post(".*", handler);
+  _server.Put(".*", handler);
+  _server.Delete(".*", handler);
+  _server.set_read_timeout(5, 0);
+  _server.set_write_timeout(5, 0);
+}
+
+ServicesServer::~ServicesServer()
+{
+  stop();
+  if (_db) sqlite3_close(_db);
+}
+
+bool ServicesServer::start(const std::string& host, int port)
+{
+  if (!openState()) return false;
+  _port = port == 0 ? _server.bind_to_any_port(host.c_str()) : (_server.bind_to_port(host.c_str(), port) ? port : -1);
+  if (_port < 0) return false;
+  _thread = std::thread([this] { _server.listen_after_bind(); });
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!_server.is_running() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return _server.is_running();
+}
+
+void ServicesServer::stop()
+{
+  {
+    std::lock_guard<std::mutex> lock(_holdMutex);
+    _stopping = true;
+  }
+  _holdWake.notify_all();
+  _server.stop();
+  if (_thread.joinable()) _thread.join();
+}
+
+long long ServicesServer::now() const
+{
+  const long long fixed = _clock;
+  return fixed ? fixed : static_cast<long long>(std::time(nullptr));
+}
+
+// --- State ---
+
+bool ServicesServer::openState()
+{
+  if (_db) return true;
+  if (sqlite3_open(_settings.databasePath.c_str(), &_db) != SQLITE_OK) {
+    std::fprintf(stderr, "services server: cannot open %s\n", _settings.databasePath.c_str());
+    return false;
+  }
+  return exec("create table if not exists players(pk integer primary key autoincrement, account text unique, name text)") &&
+         exec("create table if not exists balances(pk integer, name text, amount integer, primary key(pk, name))") &&
+         exec("create table if not exists pay_ids(pay_id text primary key)") &&
+         exec("create table if not exists player_values(pk integer, key text, value text, primary key(pk, key))") &&
+         exec("create table if not exists mails(id integer primary key autoincrement, pk integer, title text, content text,"
+              " reward text, start_time integer, end_time integer, has_read integer default 0,"
+              " received integer default 0, deleted integer default 0)") &&
+         exec("create table if not exists documents(name text primary key, body text)");
+}
+
+bool ServicesServer::exec(const std::string& sql, const std::vector<std::string>& values)
+{
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v2(_db, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
+    std::fprintf(stderr, "services server: %s\n", sqlite3_errmsg(_db));
+    return false;
+  }
+  for (size_t i = 0; i < values.size(); ++i) {
+    sqlite3_bind_text(statement, static_cast<int>(i + 1), values[i].c_str(), -1, SQLITE_TRANSIENT);
+  }
+  const int rc = sqlite3_step(statement);
+  sqlite3_finalize(statement);
+  return rc == SQLITE_DONE || rc == SQLITE_ROW;
+}
+
+std::vector<std::vector<std::string>> ServicesServer::query(const std::string& sql, const std::vector<std::string>& values)
+{
+  std::vector<std::vector<std::string>> rows;
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v2(_db, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) return rows;
+  for (size_t i = 0; i < values.size(); ++i) {
+    sqlite3_bind_text(statement, static_cast<int>(i + 1), values[i].c_str(), -1, SQLITE_TRANSIENT);
+  }
+  while (sqlite3_step(statement) == SQLITE_ROW) {
+    std::vector<std::string> row;
+    for (int c = 0; c < sqlite3_column_count(statement); ++c) {
+      const auto* text = sqlite3_column_text(statement, c);
+      row.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
+    }
+    rows.push_back(std::move(row));
+  }
+  sqlite3_finalize(statement);
+  return rows;
+}
+
+std::string ServicesServer::document(const std::string& name, const std::string& fallback)
+{
+  const auto rows = query("select body from documents where name = ?", {name});
+  return rows.empty() ? fallback : rows.front().front();
+}
+
+void ServicesServer::setDocument(const std::string& name, const std::string& body)
+{
+  std::lock_guard<std::mutex> lock(_mutex);
+  openState();
+  exec("insert or replace into documents(name, body) values(?, ?)", {name, body});
+}
+
+int ServicesServer::addMail(int pk, const std::string& title, const std::string& content, const std::string& rewardJson)
+{
+  std::lock_guard<std::mutex> lock(_mutex);
+  openState();
+  const long long at = now();
+  exec("insert into mails(pk, title, content, reward, start_time, end_time) values(?, ?, ?, ?, ?, ?)",
+       {std::to_string(pk), title, content, rewardJson, std::to_string(at - 3600), std::to_string(at + 30 * 86400)});
+  return static_cast<int>(sqlite3_last_insert_rowid(_db));
+}
+
+bool ServicesServer::usePayId(const std::string& payId)
+{
+  return query("select 1 from pay_ids where pay_id = ?", {payId}).empty() &&
+         exec("insert into pay_ids(pay_id) values(?)", {payId});
+}
+
+int ServicesServer::coupon(int pk) { return currency(pk, "__coupon"); }
+
+int ServicesServer::currency(int pk, const std::string& name)
+{
+  std::lock_guard<std::mutex> lock(_mutex);
+  const auto rows = query("select amount from balances where pk = ? and name = ?", {std::to_string(pk), name});
+  return rows.empty() ? 0 : std::atoi(rows.front().front().c_str());
+}
+
+std::string ServicesServer::value(int pk, const std::string& key)
+{
+  std::lock_guard<std::mutex> lock(_mutex);
+  const auto rows = query("select value from player_values where pk = ? and key = ?", {std::to_string(pk), key});
+  return rows.empty() ? std::string() : rows.front().front();
+}
+
+bool ServicesServer::mailReceived(int mailId)
+{
+  std::lock_guard<std::mutex> lock(_mutex);
+  const auto rows = query("select received from mails where id = ?", {std::to_string(mailId)});
+  return !rows.empty() && rows.front().front() == "1";
+}
+
+bool ServicesServer::mailDeleted(int mailId)
+{
+  std::lock_guard<std::mutex> lock(_mutex);
+  const auto rows = query("select deleted from mails where id = ?", {std::to_string(mailId)});
+  return !rows.empty() && rows.front().front() == "1";
+}
+
+int ServicesServer::pkOf(const std::string& account)
+{
+  std::lock_guard<std::mutex> lock(_mutex);
+  const auto rows = query("select pk from players where account = ?", {account});
+  return rows.empty() ? 0 : std::atoi(rows.front().front().c_str());
+}
+
+// --- Faults ---
+
+void ServicesServer::addFault(const Fault& fault)
+{
+  std::lock_guard<std::mutex> lock(_mutex);
+  _faults.push_back(fault);
+}
+
+void ServicesServer::clearFaults()
+{
+  std::lock_guard<std::mutex> lock(_mutex);
+  _faults.clear();
+}
+
+std::optional<Fault> ServicesServer::takeFault(const std::string& path)
+{
+  std::lock_guard<std::mutex> lock(_mutex);
+  for (auto fault = _faults.begin(); fault != _faults.end(); ++fault) {
+    if (path.rfind(fault->pathPrefix, 0) != 0 || fault->times == 0) continue;
+    Fault taken = *fault;
+    if (fault->times > 0 && --fault->times == 0) _faults.erase(fault);
+    return taken;
+  }
+  return std::nullopt;
+}
+
+void ServicesServer::hold(int milliseconds)
+{
+  std::unique_lock<std::mutex> lock(_holdMutex);
+  _holdWake.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return _stopping; });
+}
+
+std::vector<SeenRequest> ServicesServer::requests() const
+{
+  std::lock_guard<std::mutex> lock(_mutex);
+  return _seen;
+}
+
+std::vector<SeenRequest> ServicesServer::requestsTo(const std::string& pathPrefix) const
+{
+  std::vector<SeenRequest> found;
+  for (const SeenRequest& seen : requests()) {
+    if (seen.path.rfind(pathPrefix, 0) == 0) found.push_back(seen);
+  }
+  return found;
+}
+
+// --- Routing ---
+
+void ServicesServer::route(const httplib::Request& request, httplib::Response& response)
+{
+  const std::string path = request.path.empty() ? std::string() : request.path.substr(1);
+  if (path.rfind("_control/", 0) == 0) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    const Reply reply = answerControl(request.method, path.substr(9), request.body);
+    response.status = reply.http;
+    response.set_content(reply.body, "application/json");
+    return;
+  }
+  SeenRequest seen;
+  seen.method = request.method;
+  seen.path = path;
+  const size_t mark = request.target.find('?');
+  seen.query = mark == std::string::npos ? std::string() : request.target.substr(mark + 1);
+  seen.body = request.body;
+  seen.contentType = request.get_header_value("Content-Type");
+  seen.authorization = request.get_header_value("Authorization");
+
+  const std::optional<Fault> fault = takeFault(path);
+  Reply reply;
+  {
+    std::lock_guard<std::mutex> lock(_mutex);
+    // A spoiled reply changes nothing on the server; a slow one does its work.
+    if (!fault || fault->mode == FaultMode::Slow) {
+      reply = answer(request.method, path, request, seen);
+    }
+    _seen.push_back(seen);
+  }
+  const FaultMode mode = fault ? fault->mode : FaultMode::None;
+  switch (mode) {
+    case FaultMode::None:
+      break;
+    case FaultMode::Slow:
+      hold(fault->value > 0 ? fault->value : 1000);
+      break;
+    case FaultMode::Hang:
+      hold(fault->value > 0 ? fault->value : _settings.holdMilliseconds);
+      reply = {200, "{}"};
+      break;
+    case FaultMode::Abort: {
+      // Promises more bytes than it sends, then drops the connection.
+      response.status = 200;
+      response.set_content_provider(
+          4096, "application/json",
+          [](size_t offset, size_t, httplib::DataSink& sink) {
+            if (offset == 0) sink.write("{\"status\":0,\"da", 15);
+            return false;
+          });
+      return;
+    }
+    case FaultMode::HttpError:
+      reply = {fault->value > 0 ? fault->value : 500, "{\"error\":\"unavailable\"}"};
+      break;
+    case FaultMode::NotJson:
+      reply = {200, "<html>not json</html>"};
+      break;
+    case FaultMode::NoStatus:
+      reply = {200, "{\"data\":0}"};
+      break;
+    case FaultMode::Refused:
+      reply = {200, envelope(fault->value != 0 ? fault->value : kRefusedStatus)};
+      break;
+  }
+  response.status = reply.http;
+  response.set_content(reply.body, "application/json");
+}
+
+ServicesServer::Reply ServicesServer::answerControl(const std::string& method, const std::string& path,
+                                                    const std::string& body)
+{
+  rapidjson::Document parsed;
+  parsed.Parse(body.c_str(), body.size());
+  const rapidjson::Value empty(rapidjson::kObjectType);
+  const rapidjson::Value& object = parsed.IsObject() ? static_cast<const rapidjson::Value&>(parsed) : empty;
+  if (method == "PUT" && path.rfind("doc/", 0) == 0) {
+    if (parsed.HasParseError()) return {400, envelope(kRefusedStatus)};
+    exec("insert or replace into documents(name, body) values(?, ?)", {path.substr(4), body});
+    return {200, envelope(0)};
+  }
+  if (method == "POST" && path == "mail") {
+    const long long at = now();
+    std::string reward = "[]";
+    if (auto found = object.FindMember("reward"); found != object.MemberEnd()) reward = json(found->value);
+    exec("insert into mails(pk, title, content, reward, start_time, end_time) values(?, ?, ?, ?, ?, ?)",
+         {std::to_string(intMember(object, "pk").value_or(0)), textMember(object, "title"), textMember(object, "content"),
+          reward, std::to_string(at - 3600), std::to_string(at + 30 * 86400)});
+    return {200, envelope(0, std::to_string(sqlite3_last_insert_rowid(_db)))};
+  }
+  if (method == "POST" && path == "fault") {
+    const auto mode = faultModeOf(textMember(object, "mode"));
+    if (!mode) return {400, envelope(kRefusedStatus)};
+    _faults.push_back({*mode, textMember(object, "path"), static_cast<int>(intMember(object, "value").value_or(0)),
+                       static_cast<int>(intMember(object, "times").value_or(-1))});
+    return {200, envelope(0)};
+  }
+  if (method == "DELETE" && path == "fault") {
+    _faults.clear();
+    return {200, envelope(0)};
+  }
+  if (method == "POST" && path == "time") {
+    _clock = intMember(object, "now").value_or(0);
+    return {200, envelope(0)};
+  }
+  return {kNotFoundHttp, envelope(kRefusedStatus)};
+}
+
+ServicesServer::Reply ServicesServer::answer(const std::string& method, const std::string& path,
+                                             const httplib::Request& request, SeenRequest& seen)
+{
+  // Time server.
+  if (path == "MyTimeJSON_new/" && method == "POST") {
+    return {200, "{\"time\":{\"nlong\":\"" + std::to_string(now()) + "\"}}"};
+  }
+  // Switch server.
+  const std::string game = queryValue(request, "gamename");
+  if (method == "GET" && path == "mainSwitch/") return {200, document("mainSwitch", kDefaultDocuments.at("mainSwitch"))};
+  if (method == "GET" && path == "iapSwitch/") return {200, document("iap", kDefaultDocuments.at("iap"))};
+  if (method == "GET" && path == "moregamesSwitch/") return {200, document("moregames", kDefaultDocuments.at("moregames"))};
+  // Manage server.
+  if (method == "POST" && path == "common-data/switches") return {200, document("switches", kDefaultDocuments.at("switches"))};
+  if (method == "POST" && path == "vorn/vorn-version/versions") return {200, document("versions", kDefaultDocuments.at("versions"))};
+  if (method == "POST" && path == "vorn-server-service/v1/role-login") {
+    rapidjson::Document body;
+    body.Parse(request.body.c_str(), request.body.size());
+    const std::string account = textMember(body, "account");
+    const std::string name = textMember(body, "name");
+    const std::string expected = "Bearer " + WebSignature::loginToken(account, name, _settings.loginSalt);
+    if (!body.IsObject() || seen.authorization != expected) {
+      seen.signatureOk = false;
+      return {200, envelope(kBadSignatureStatus)};
+    }
+    exec("insert or ignore into players(account, name) values(?, ?)", {account, name});
+    exec("update players set name = ? where account = ?", {name, account});
+    const auto rows = query("select pk from players where account = ?", {account});
+    return {200, envelope(0, "{\"pk\":" + rows.front().front() + "}")};
+  }
+  if (path.rfind(kFunction, 0) == 0) {
+    return answerFunction(method, path.substr(std::string(kFunction).size()), request, seen);
+  }
+  return {kNotFoundHttp, envelope(kRefusedStatus)};
+}
+
+ServicesServer::Reply ServicesServer::answerFunction(const std::string& method, const std::string& path,
+                                                     const httplib::Request& request, SeenRequest& seen)
+{
+  static const std::regex coupon(R"(^coupon/pk/(-?[0-9]+)$)");
+  static const std::regex currency(R"(^player/currency/(-?[0-9]+)$)");
+  static const std::regex values(R"(^player/value/(-?[0-9]+)$)");
+  static const std::regex claim(R"(^message/([0-9]+)/reward/pk/(-?[0-9]+)$)");
+  static const std::regex deletion(R"(^messagedel/pk/(-?[0-9]+)$)");
+  std::smatch match;
+  rapidjson::Document body;
+  body.Parse(request.body.c_str(), request.body.size());
+  auto keyFor = [this](const std::string& signedId) -> std::string {
+    const int index = WebSignature::keyIndex(signedId);
+    return index < 0 ? std::string() : _settings.signingKeys[static_cast<size_t>(index)];
+  };
+  auto balance = [this](const std::string& pk, const std::string& name) {
+    const auto rows = query("select amount from balances where pk = ? and name = ?", {pk, name});
+    return rows.empty() ? 0LL : std::atoll(rows.front().front().c_str());
+  };
+  auto change = [&](const std::string& pk, const std::string& name, long long amount, const std::string& payId) -> Reply {
+    const long long now = balance(pk, name);
+    // A pay id already used is answered again without a second change.
+    if (!payId.empty() && !usePayId(payId)) return {200, envelope(0, std::to_string(now))};
+    if (now + amount < 0) return {200, envelope(kRefusedStatus)};
+    exec("insert or replace into balances(pk, name, amount) values(?, ?, ?)", {pk, name, std::to_string(now + amount)});
+    return {200, envelope(0, std::to_string(now + amount))};
+  };
+
+  if (std::regex_match(path, match, coupon)) {
+    const std::string pk = match[1].str();
+    if (method == "GET") return {200, envelope(0, std::to_string(balance(pk, "__coupon")))};
+    const auto amount = intMember(body, "change");
+    const std::string payId = textMember(body, "payId");
+    if (!amount) return {200, envelope(kRefusedStatus)};
+    if (payId.size() > 1) {
+      const std::string sign = WebSignature::sign(WebSignature::couponText(std::atoi(pk.c_str()), *amount, payId), keyFor(payId));
+      if (textMember(body, "sign") != sign) {
+        seen.signatureOk = false;
+        return {200, envelope(kBadSignatureStatus)};
+      }
+    }
+    return change(pk, "__coupon", *amount, payId);
+  }
+  if (std::regex_match(path, match, currency)) {
+    const std::string pk = match[1].str();
+    if (method == "GET") return {200, envelope(0, std::to_string(balance(pk, queryValue(request, "name"))))};
+    const auto amount = intMember(body, "amount");
+    const std::string name = textMember(body, "name");
+    const std::string payId = textMember(body, "payId");
+    const std::string sign =
+        WebSignature::sign(WebSignature::currencyText(std::atoi(pk.c_str()), name, amount.value_or(0), payId), keyFor(payId));
+    if (!amount || name.empty() || payId.size() < 2 || textMember(body, "reason") != WebSignature::kReason ||
+        textMember(body, "sign") != sign) {
+      seen.signatureOk = false;
+      return {200, envelope(kBadSignatureStatus)};
+    }
+    return change(pk, name, *amount, payId);
+  }
+  if (std::regex_match(path, match, values)) {
+    const std::string pk = match[1].str();
+    if (method == "GET") {
+      std::string data = "{";
+      std::string keys = queryValue(request, "key");
+      size_t start = 0;
+      while (start <= keys.size()) {
+        size_t end = keys.find('|', start);
+        if (end == std::string::npos) end = keys.size();
+        const std::string key = keys.substr(start, end - start);
+        const auto rows = query("select value from player_values where pk = ? and key = ?", {pk, key});
+        if (!key.empty() && !rows.empty() && data.find(quoted(key) + ":") == std::string::npos) {
+          data += (data.size() > 1 ? "," : "") + quoted(key) + ":" + quoted(rows.front().front());
+        }
+        start = end + 1;
+      }
+      return {200, envelope(0, data + "}")};
+    }
+    const std::string serial = textMember(body, "serial");
+    std::vector<std::pair<std::string, std::string>> pairs;
+    if (body.IsObject() && body.HasMember("values") && body["values"].IsObject()) {
+      for (const auto& member : body["values"].GetObject()) {
+        if (member.value.IsString()) pairs.emplace_back(member.name.GetString(), member.value.GetString());
+      }
+    }
+    const std::string sign = WebSignature::sign(WebSignature::valuesText(pairs, std::atoi(pk.c_str()), serial), keyFor(serial));
+    if (pairs.empty() || serial.size() < 2 || textMember(body, "sign") != sign) {
+      seen.signatureOk = false;
+      return {200, envelope(kBadSignatureStatus)};
+    }
+    if (!usePayId("serial:" + serial)) return {200, envelope(0, "{}")};
+    for (const auto& [key, value] : pairs) {
+      exec("insert or replace into player_values(pk, key, value) values(?, ?, ?)", {pk, key, value});
+    }
+    return {200, envelope(0, "{}")};
+  }
+  if (method == "POST" && std::regex_match(path, match, claim)) {
+    const std::string id = match[1].str();
+    const std::string pk = match[2].str();
+    // Only the player's own mail, once, while it is not deleted.
+    const auto rows = query("select id from mails where id = ? and pk = ? and received = 0 and deleted = 0", {id, pk});
+    if (rows.empty()) return {200, envelope(kRefusedStatus)};
+    exec("update mails set received = 1, has_read = 1 where id = ?", {id});
+    return {200, envelope(0, quoted(id))};
+  }
+  if (method == "POST" && std::regex_match(path, match, deletion)) {
+    const std::string pk = match[1].str();
+    if (body.IsObject() && body.HasMember("id") && body["id"].IsArray()) {
+      for (const auto& id : body["id"].GetArray()) {
+        if (id.IsInt()) exec("update mails set deleted = 1 where id = ? and pk = ?", {std::to_string(id.GetInt()), pk});
+      }
+    }
+    return {200, envelope(0)};
+  }
+  if (method == "GET" && path == "message") return {200, envelope(0, mailListJson(std::atoi(queryValue(request, "pk").c_str())))};
+  if (method == "GET" && path == "jump") return {200, envelope(0, document("jump", kDefaultDocuments.at("jump")))};
+  if (method == "GET" && path == "product") return {200, envelope(0, document("product", kDefaultDocuments.at("product")))};
+  if (method == "GET" && path == "notice") {
+    return {200, "{\"data\":" + document("notice", kDefaultDocuments.at("notice")) + "}"};
+  }
+  if (method == "GET" && path == "treasure/list") {
+    rapidjson::Document list;
+    const std::string text = document("treasure", kDefaultDocuments.at("treasure"));
+    list.Parse(text.c_str(), text.size());
+    if (!list.IsArray()) return {200, envelope(0, "[]")};
+    for (auto& activity : list.GetArray()) {
+      if (!activity.IsObject()) continue;
+      activity.RemoveMember("nowTime");
+      activity.AddMember("nowTime", rapidjson::Value(static_cast<int64_t>(now())), list.GetAllocator());
+    }
+    return {200, envelope(0, json(list))};
+  }
+  return {kNotFoundHttp, envelope(kRefusedStatus)};
+}
+
+std::string ServicesServer::mailListJson(int pk)
+{
+  std::string list = "[";
+  const auto rows = query("select id, title, content, reward, start_time, end_time, has_read, received from mails"
+                          " where pk = ? and deleted = 0 order by id",
+                          {std::to_string(pk)});
+  for (const auto& row : rows) {
+    list += (list.size() > 1 ? "," : "");
+    list += "{\"id\":" + row[0] + ",\"title\":" + quoted(row[1]) + ",\"content\":" + quoted(row[2]) + ",\"reward\":" +
+            (row[3].empty() ? "[]" : row[3]) + ",\"startTime\":" + quoted(dateText(std::atoll(row[4].c_str()))) +
+            ",\"endTime\":" + quoted(dateText(std::atoll(row[5].c_str()))) +
+            ",\"triggerType\":1,\"showType\":2,\"hasRead\":" + row[6] + ",\"hasReceivedReward\":" + row[7] + "}";
+  }
+  return list + "]";
+}
+
+}  // namespace services

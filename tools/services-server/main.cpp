@@ -1,0 +1,65 @@
+// The local services server: the maker's function, manage, time and switch servers on one port.
+#include "ServicesServer.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+volatile std::sig_atomic_t stopRequested = 0;
+
+void onSignal(int) { stopRequested = 1; }
+
+int usage()
+{
+  std::fprintf(stderr,
+               "usage: vorn-services-server [--host ADDRESS] [--port N] [--db FILE] [--fail MODE[:VALUE][@PATH]]...\n"
+               "  the keys and salt come from VORN_WEB_SIGNING_KEYS and VORN_WEB_LOGIN_SALT\n"
+               "  MODE: hang, abort, http, not-json, no-status, status, slow\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+  services::Settings settings = services::Settings::fromEnvironment();
+  std::string host = "127.0.0.1";
+  int port = 0;
+  std::vector<services::Fault> faults;
+  for (int i = 1; i < argc; ++i) {
+    const std::string flag = argv[i];
+    if (i + 1 >= argc) return usage();
+    const std::string value = argv[++i];
+    if (flag == "--host") {
+      host = value;
+    } else if (flag == "--port") {
+      port = std::atoi(value.c_str());
+    } else if (flag == "--db") {
+      settings.databasePath = value;
+    } else if (flag == "--fail") {
+      const auto fault = services::parseFault(value);
+      if (!fault) return usage();
+      faults.push_back(*fault);
+    } else {
+      return usage();
+    }
+  }
+  services::ServicesServer server(settings);
+  if (!server.start(host, port)) {
+    std::fprintf(stderr, "vorn-services-server: cannot listen on %s:%d\n", host.c_str(), port);
+    return 1;
+  }
+  for (const auto& fault : faults) server.addFault(fault);
+  std::printf("vorn-services-server listening on http://%s:%d/\n", host.c_str(), server.port());
+  std::fflush(stdout);
+  std::signal(SIGINT, onSignal);
+  std::signal(SIGTERM, onSignal);
+  while (!stopRequested) pause();
+  server.stop();
+  return 0;
+}
