@@ -1,6 +1,6 @@
 #include "town/NpcTaskRules.h"
 
-#include "state/GameController.h"
+#include "data/ValueLookup.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -38,7 +38,7 @@ std::string stateOf(const std::string& entry)
 
 }  // namespace
 
-std::vector<std::string> NpcTaskRules::pieces(const std::string& list) { return GameController::split(list, "_"); }
+std::vector<std::string> NpcTaskRules::pieces(const std::string& list) { return ValueLookup::fields(list, '_'); }
 
 std::string NpcTaskRules::join(const std::vector<std::string>& pieces)
 {
