@@ -20,12 +20,6 @@ MonsterBase* MonsterBase::create()
 
 MonsterBase::~MonsterBase()
 {
-  for (cocos2d::__String* text : {_name, _icon, _description, _json, _atlas, _secondJson, _secondAtlas, _thirdJson,
-                                  _thirdAtlas}) {
-    if (text) {
-      text->release();
-    }
-  }
   if (_damageLayer) {
     _damageLayer->removeFromParent();
     _damageLayer->release();
@@ -34,7 +28,7 @@ MonsterBase::~MonsterBase()
 
 bool MonsterBase::init() { return cocos2d::Node::init(); }
 
-std::string MonsterBase::battleName() const { return _name ? _name->getCString() : ""; }
+std::string MonsterBase::battleName() const { return getMonsterName() ? getMonsterName()->getCString() : ""; }
 
 namespace {
 
@@ -50,8 +44,9 @@ std::string plainModel(const cocos2d::__String* name)
 
 bool MonsterBase::initView()
 {
-  if (_skeleton || !_json || !_atlas) return _skeleton != nullptr;
-  _skeleton = spine::SkeletonAnimation::createWithFile(plainModel(_json), plainModel(_atlas), modelScale);
+  if (_skeleton || !getSkeletonJsonFile() || !getSkeletonAtlasFile()) return _skeleton != nullptr;
+  _skeleton = spine::SkeletonAnimation::createWithFile(plainModel(getSkeletonJsonFile()), plainModel(getSkeletonAtlasFile()),
+                                                       modelScale);
   if (!_skeleton) return false;
   addChild(_skeleton);
   setCurrentSkeleton(_skeleton);
@@ -145,20 +140,6 @@ void MonsterSkillData::setSkillCD()
   if (row == table.end() || row->second.getType() != cocos2d::Value::Type::MAP) return;
   const auto entry = row->second.asValueMap().find("CD");
   if (entry != row->second.asValueMap().end()) cd = entry->second.asFloat();
-}
-
-void MonsterBase::retainText(cocos2d::__String*& member, cocos2d::__String* value)
-{
-  if (member == value) {
-    return;
-  }
-  if (value) {
-    value->retain();
-  }
-  if (member) {
-    member->release();
-  }
-  member = value;
 }
 
 void MonsterBase::setMonsterData(std::unique_ptr<MonsterAIData> data)
