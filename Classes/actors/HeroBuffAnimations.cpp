@@ -4,10 +4,10 @@
 #include "actors/FloorView.h"
 #include "actors/Hero.h"
 #include "actors/PetCompanion.h"
+#include "data/GameSettings.h"
 #include "hero/HeroData.h"
 #include "hero/HeroManager.h"
 #include "hero/ZevuziDodOrazeru.h"
-#include "state/GameController.h"
 #include "ui/AUtils.h"
 #include "ui/SoundController.h"
 
@@ -41,7 +41,7 @@ constexpr int kRevealSound = 101;
 constexpr int kLabelZ = 100000;
 constexpr double kLabelStagger = 0.25;
 
-bool isChinese() { return GameController::getLanguage() == 1; }
+bool isChinese() { return GameSettings::language() == 1; }
 
 // The game's own clock (frames run), so labels stagger the same way in every run of a seed.
 double gameSeconds()

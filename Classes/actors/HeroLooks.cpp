@@ -6,11 +6,11 @@
 #include "actors/Hero.h"
 #include "actors/PetCompanion.h"
 #include "battle/VornBuffManager.h"
+#include "data/GameSettings.h"
 #include "hero/HeroManager.h"
 #include "hero/ZevuziDodOrazeru.h"
 #include "items/EquipmentManager.h"
 #include "items/GoodsData.h"
-#include "state/GameController.h"
 #include "ui/SoundController.h"
 
 #include "cocos2d/base/Log.h"
@@ -180,7 +180,7 @@ void Hero::updateEquipView(const cocos2d::Vector<GoodsData*>& worn)
 
 void Hero::setSkin(std::string& name)
 {
-  if (GameController::getLanguage() == 1 && name == "3306") name = "3019";
+  if (GameSettings::language() == 1 && name == "3306") name = "3019";
   for (spine::SkeletonAnimation* view : {_sideSkeleton, _frontSkeleton, _backSkeleton}) {
     if (!view) continue;
     (void)view->setSkin(name);

@@ -5,9 +5,9 @@
 #include "battle/SkillData.h"
 #include "battle/SkillManager.h"
 #include "battle/VornBuffManager.h"
+#include "data/GameSettings.h"
 #include "items/EquipmentSuitData.h"
 #include "data/RandomSource.h"
-#include "state/GameController.h"
 
 #include "cocos2d/action/RemoveSelf.h"
 #include "cocos2d/spine/SkeletonAnimation.h"
@@ -67,7 +67,7 @@ void Hero::eventWeaponFx()
 {
   if (!_currentSkill) return;
   const int id = _currentSkill->getSkillId();
-  const bool chinese = GameController::getLanguage() == 1;
+  const bool chinese = GameSettings::language() == 1;
   spine::SkeletonAnimation* shown = getCurrentSkeleton();
   switch (id) {
     case 2001:

@@ -56,12 +56,6 @@ MonsterBase* MonsterBase::create()
 
 MonsterBase::~MonsterBase()
 {
-  for (cocos2d::__String* text : {_name, _icon, _description, _json, _atlas, _secondJson, _secondAtlas, _thirdJson,
-                                  _thirdAtlas}) {
-    if (text) {
-      text->release();
-    }
-  }
   if (_damageLayer) {
     _damageLayer->removeFromParent();
     _damageLayer->release();
@@ -73,7 +67,7 @@ MonsterBase::~MonsterBase()
 
 bool MonsterBase::init() { return cocos2d::Node::init(); }
 
-std::string MonsterBase::battleName() const { return _name ? _name->getCString() : ""; }
+std::string MonsterBase::battleName() const { return getMonsterName() ? getMonsterName()->getCString() : ""; }
 
 
 void MonsterBase::removeViewParts()
@@ -90,15 +84,15 @@ void MonsterBase::removeViewParts()
 
 bool MonsterBase::initView(bool forDisplay)
 {
-  if (!_json || !_atlas) return _skeleton != nullptr;
+  if (!getSkeletonJsonFile() || !getSkeletonAtlasFile()) return _skeleton != nullptr;
   removeViewParts();
-  _skeleton = spine::SkeletonAnimation::createWithFile(modelFile(_json, ""), modelFile(_atlas, ""), modelScale);
+  _skeleton = spine::SkeletonAnimation::createWithFile(modelFile(getSkeletonJsonFile(), ""), modelFile(getSkeletonAtlasFile(), ""), modelScale);
   if (!_skeleton) return false;
   if (monsterId == kMonster5003) _skeleton->setSkin("a");
   if (monsterId == kMonster5102) shuffleSkinOrder();
   if (MonsterManager::isSpecialMonster(monsterId)) {
-    _branchSkeleton = retainedPart(spine::SkeletonAnimation::createWithFile(modelFile(_json, "_branch"),
-                                                                          modelFile(_atlas, "_branch"), modelScale));
+    _branchSkeleton = retainedPart(spine::SkeletonAnimation::createWithFile(modelFile(getSkeletonJsonFile(), "_branch"),
+                                                                          modelFile(getSkeletonAtlasFile(), "_branch"), modelScale));
   }
   if (!isBoss() && std::rand() % 2 == 0) {
     _skeleton->setScaleX(-_skeleton->getScaleX());
@@ -273,20 +267,6 @@ void MonsterSkillData::setSkillCD()
   if (row == table.end() || row->second.getType() != cocos2d::Value::Type::MAP) return;
   const auto entry = row->second.asValueMap().find("CD");
   if (entry != row->second.asValueMap().end()) cd = entry->second.asFloat();
-}
-
-void MonsterBase::retainText(cocos2d::__String*& member, cocos2d::__String* value)
-{
-  if (member == value) {
-    return;
-  }
-  if (value) {
-    value->retain();
-  }
-  if (member) {
-    member->release();
-  }
-  member = value;
 }
 
 void MonsterBase::setMonsterData(std::unique_ptr<MonsterAIData> data)

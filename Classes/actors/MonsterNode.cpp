@@ -97,8 +97,10 @@ void MonsterBase::showRockfallEffect()
     _rockfallEffect->removeFromParent();
     _rockfallEffect = nullptr;
   }
-  if (!_secondJson || !_secondAtlas || !getParent()) return;
-  auto* effect = spine::SkeletonAnimation::createWithFile(_secondJson->getCString(), _secondAtlas->getCString(), 1.0f);
+  cocos2d::__String* json = getSecondSkeletonJsonFile();
+  cocos2d::__String* atlas = getSecondSkeletonAtlasFile();
+  if (!json || !atlas || !getParent()) return;
+  auto* effect = spine::SkeletonAnimation::createWithFile(json->getCString(), atlas->getCString(), 1.0f);
   if (!effect) return;
   _rockfallEffect = effect;
   effect->setAnimation(0, "fx_1", false);

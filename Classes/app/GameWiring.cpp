@@ -123,11 +123,14 @@ std::vector<WornEquipment> wornOf(int wearerId)
 // Battle <- goods: the suits and pieces the hero and the pet wear.
 class GoodsBuffSource : public EquipmentBuffSource {
  public:
+  // The hero manager's list, in its order.
   std::vector<SuitEffect> getActiveSuits() const override
   {
     std::vector<SuitEffect> out;
-    for (EquipmentSuitData* suit : goods()->getActiveSuitRecords(goods()->currentHeroId())) {
-      out.push_back({suit->type, suit->value1, suit->value2, suit->value3, suit->buffId});
+    for (const HeroSuitEffect& effect : heroes()->getActiveSuits()) {
+      if (auto* suit = dynamic_cast<EquipmentSuitData*>(effect.record)) {
+        out.push_back({suit->type, suit->value1, suit->value2, suit->value3, suit->buffId});
+      }
     }
     return out;
   }

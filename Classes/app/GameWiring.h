@@ -8,8 +8,8 @@ namespace GameWiring {
 // Idempotent: the second and later calls do nothing. Installs the basics too.
 void install();
 // What the lowest areas read of the ones above them (the game state's switches and amounts, the
-// goods catalogue, the game state's reports and services). Creates no manager; repeatable. The
-// application installs them when it is made.
+// goods catalogue, the game state's reports and services, the monster maker). Creates no manager;
+// repeatable. The application installs them when it is made.
 void installBasics();
 bool isInstalled();
 

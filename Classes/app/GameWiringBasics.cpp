@@ -1,5 +1,6 @@
 #include "app/GameWiring.h"
 
+#include "actors/MonsterActorMaker.h"
 #include "dungeon/model/MapManager.h"
 #include "dungeon/runtime/GameLogic.h"
 #include "items/ItemsGoodsSource.h"
@@ -50,4 +51,5 @@ void GameWiring::installBasics()
   GameStatePorts::install();
   GameStateLinks::install(&reports, &services);
   GoodsInfoSource::setDefault(ItemsGoodsSource::getInstance());
+  MonsterActorMaker::install();
 }

@@ -11,7 +11,7 @@
 #include "cocos2d/scene/Scene.h"
 #include "cocos2d/sprite/Sprite.h"
 #include "cocos2d/sprite/SpriteFrameCache.h"
-#include "state/GameController.h"
+#include "data/GameSettings.h"
 #include "ui/SoundController.h"
 #include "web/WebSettings.h"
 
@@ -86,7 +86,7 @@ void MazeLayer::showMazeview(std::function<void()> callback)
 {
   _callback = std::move(callback);
   const Size size = Director::getInstance()->getWinSize();
-  const char* frame = GameController::getLanguage() == 1 ? "maze_img_cn.png" : "maze_img2.png";
+  const char* frame = GameSettings::language() == 1 ? "maze_img_cn.png" : "maze_img2.png";
   Sprite* picture = Sprite::createWithSpriteFrameName(frame);
   if (!picture) {
     picture = Sprite::create();  // no frame and no fallback art: the timer and taps still work

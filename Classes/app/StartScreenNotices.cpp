@@ -1,8 +1,8 @@
 #include "app/StartScreenNotices.h"
 
+#include "data/GameSettings.h"
 #include "ui/DeviceFunctions.h"
 #include "data/DataController.h"
-#include "state/GameController.h"
 #include "ui/FrameButton.h"
 #include "ui/SoundController.h"
 
@@ -80,7 +80,7 @@ Sprite* StartScreenNotices::addTo(Layer* screen, const LayerMaker& userAgreement
 
 void StartScreenNotices::addHealthNotice(Layer* screen)
 {
-  if (GameController::getLanguage() != 1) {
+  if (GameSettings::language() != 1) {
     return;
   }
   const Size win = Director::getInstance()->getWinSize();
@@ -111,7 +111,7 @@ void StartScreenNotices::addHealthNotice(Layer* screen)
 
 Sprite* StartScreenNotices::addConsentRow(Layer* screen, const LayerMaker& userAgreement, const LayerMaker& privacy)
 {
-  if (GameController::getLanguage() != 1) {
+  if (GameSettings::language() != 1) {
     return nullptr;
   }
   const Size win = Director::getInstance()->getWinSize();

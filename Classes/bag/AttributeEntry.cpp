@@ -1,10 +1,10 @@
 #include "bag/AttributeEntry.h"
 
+#include "data/GameSettings.h"
 #include "ui/DeviceFunctions.h"
 #include "bag/SkillLayerRules.h"
 #include "battle/SkillData.h"
 #include "battle/SkillManager.h"
-#include "state/GameController.h"
 
 USING_NS_CC;
 
@@ -52,7 +52,7 @@ bool AttributeEntry::init()
   _selectFrame->setVisible(false);
   addChild(_selectFrame);
 
-  const int language = GameController::getLanguage();
+  const int language = GameSettings::language();
   _nameLabel = Label::createWithBMFont("font_text_content.fnt", "ATK", TextHAlignment::CENTER);
   _nameLabel->setPosition(kNameX, h / 2);
   _nameLabel->setColor(kTextColour);

@@ -1,9 +1,9 @@
 #include "bag/BagNagaSkillCell.h"
 
+#include "data/ValueLookup.h"
 #include "ui/FilterSprite.h"
 #include "bag/SkillLayerRules.h"
 #include "hero/NagaSkillData.h"
-#include "state/GameController.h"
 #include "ui/LocalString.h"
 
 #include <cstdio>
@@ -110,7 +110,7 @@ bool BagNagaSkillCell::init(NagaSkillData* skill, bool bookMode)
   board->addChild(description);
 
   // The level both carried pearls need; a skill without a limit needs none and shows no requirement.
-  const std::vector<std::string> limits = GameController::split(skill->ballLevelLimit, ";");
+  const std::vector<std::string> limits = ValueLookup::fields(skill->ballLevelLimit, ';');
   std::string requirement;
   if (!limits.empty()) {
     char text[160];

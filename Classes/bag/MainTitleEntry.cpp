@@ -2,7 +2,7 @@
 
 #include "bag/DocumentStorySource.h"
 #include "bag/SubTitleEntry.h"
-#include "state/GameController.h"
+#include "data/GameSettings.h"
 
 USING_NS_CC;
 
@@ -57,7 +57,7 @@ void MainTitleEntry::initView()
   _titleLabel->setColor(kTitleColour);
   _titleLabel->setPosition(size.width / 2, size.height / 2);
   _banner->addChild(_titleLabel);
-  const int language = GameController::getLanguage();
+  const int language = GameSettings::language();
   if (language == kGerman || language == kRussian) {
     _titleLabel->setScale(0.9f);
     const float width = _titleLabel->getBoundingBox().size.width;

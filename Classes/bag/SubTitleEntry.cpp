@@ -1,7 +1,7 @@
 #include "bag/SubTitleEntry.h"
 
 #include "bag/DocumentStorySource.h"
-#include "state/GameController.h"
+#include "data/GameSettings.h"
 #include "ui/LocalString.h"
 
 USING_NS_CC;
@@ -62,7 +62,7 @@ bool SubTitleEntry::init(const DocumentChapter* chapter, int pageIndex)
   _titleLabel->setPosition(size.width / 2, size.height / 2);
   addChild(_titleLabel);
 
-  const int language = GameController::getLanguage();
+  const int language = GameSettings::language();
   _newMark = Sprite::createWithSpriteFrameName(language == kSimplifiedChinese ? "ui_story_icon_new_cn.png" : "ui_story_icon_new.png");
   const float markWidth = _newMark->getContentSize().width;
   const bool longWords = language == kGerman || language == kRussian;

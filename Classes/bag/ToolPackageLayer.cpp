@@ -7,9 +7,9 @@
 #include "items/GoodsView.h"
 #include "items/ItemData.h"
 #include "items/ItemEffects.h"
-#include "state/GameController.h"
 #include "ui/LocalString.h"
 #include "ui/ModalFrameLayer.h"
+#include "ui/SharedWidgets.h"
 #include "ui/SoundController.h"
 
 USING_NS_CC;
@@ -116,7 +116,7 @@ void ToolPackageLayer::refreshView()
   _chosen = 1;
   _owned = _item->getHaveNum();
   if (_owned > 0) {
-    _slider = GameController::createControlSlider(1, _owned, [this](int value) { setChosenAmount(value); });
+    _slider = SharedWidgets::createControlSlider(1, _owned, [this](int value) { setChosenAmount(value); });
     _slider->setPosition(box.width / 2, 200);
     _background->addChild(_slider);
   }

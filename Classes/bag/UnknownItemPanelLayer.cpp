@@ -1,11 +1,11 @@
 #include "bag/UnknownItemPanelLayer.h"
 
+#include "data/GameSettings.h"
 #include "items/EquipmentData.h"
 #include "items/EquipmentManager.h"
 #include "items/GoodsDetailBox.h"
 #include "items/GoodsIcon.h"
 #include "items/GoodsView.h"
-#include "state/GameController.h"
 #include "ui/LocalString.h"
 #include "ui/MyUtil.h"
 
@@ -28,7 +28,7 @@ bool isChineseOrKorean(int language) { return language == 1 || language == 2 || 
 
 std::string localLv(const std::string& text)
 {
-  return GameController::getLanguage() == 1 ? MyUtil::string_replace2(text, "Lv", "等级") : text;
+  return GameSettings::language() == 1 ? MyUtil::string_replace2(text, "Lv", "等级") : text;
 }
 
 std::string textOf(const ValueMap& map, const char* key)
@@ -200,7 +200,7 @@ void UnknownItemPanelLayer::addBaseLine(GoodsData* goods, bool detailed, const V
 void UnknownItemPanelLayer::buildView(GoodsData* goods, bool detailed)
 {
   if (!goods) return;
-  const int language = GameController::getLanguage();
+  const int language = GameSettings::language();
   _lineHeight = lineHeight(language);
   _raise = textRaise(language);
   const Size box = _background->getContentSize();

@@ -1,8 +1,8 @@
 // The refreshes of the features that grant buffs: each takes its own source off and puts on
 // again what the feature grants now.
 #include "battle/VornBuffManager.h"
+#include "data/ValueLookup.h"
 
-#include "state/GameController.h"
 
 #include <algorithm>
 #include <set>
@@ -54,19 +54,19 @@ void VornBuffManager::refreshRaceBuffs()
 {
   bool changed = eraseBySource(_heroBuffs, {5}, false);
   if (features().raceInUse() != 0) {
-    for (const std::string& key : GameController::split(features().raceTalentText(), ";")) {
+    for (const std::string& key : ValueLookup::fields(features().raceTalentText(), ';')) {
       const cocos2d::ValueMap* talent = features().raceTalent(key);
       if (talent == nullptr) continue;
-      const auto ids = GameController::split(textOf(*talent, "buffid"), ";");
+      const auto ids = ValueLookup::fields(textOf(*talent, "buffid"), ';');
       const std::string valueText = textOf(*talent, "value");
-      const auto groups = GameController::split(valueText, ";");
+      const auto groups = ValueLookup::fields(valueText, ';');
       for (size_t n = 0; n < ids.size(); ++n) {
         BuffPtr record = makeBuff(toInt(ids[n]), false);
         if (!valueText.empty()) {
           if (n >= groups.size()) {
             return;  // fewer value groups than ids: stop without summing
           }
-          const auto numbers = GameController::split(groups[n], ",");
+          const auto numbers = ValueLookup::fields(groups[n], ',');
           for (size_t k = 0; k < numbers.size() && k < 3; ++k) {
             const int number = toInt(numbers[k]);
             if (number == 0) continue;
@@ -102,7 +102,7 @@ void VornBuffManager::refreshCardBuffs()
       if (index >= perLevel.size()) {
         return;  // a level the value array does not reach
       }
-      levelValues = GameController::split(perLevel[index].asString(), ";");
+      levelValues = ValueLookup::fields(perLevel[index].asString(), ';');
     }
     for (size_t n = 0; n < card.buffIds.size(); ++n) {
       BuffPtr record = makeBuff(card.buffIds[n], false);
@@ -115,7 +115,7 @@ void VornBuffManager::refreshCardBuffs()
   }
   for (const std::string& deck : features().completeDeckBuffTexts()) {
     if (deck.empty() || deck == "0") continue;
-    for (const std::string& id : GameController::split(deck, ";")) {
+    for (const std::string& id : ValueLookup::fields(deck, ';')) {
       addBuff(toInt(id));
       changed = true;
     }
@@ -157,7 +157,7 @@ void VornBuffManager::refreshPetBuffs()
   for (const auto& cherub : features().battleCherubBuffTexts()) {
     bool stop = false;
     for (const std::string& text : cherub) {
-      const auto numbers = GameController::split(text, ",");
+      const auto numbers = ValueLookup::fields(text, ',');
       if (numbers.empty()) continue;
       BuffPtr record = makeBuff(toInt(numbers[0]), false);
       std::vector<int>* lists[] = {&record->target_value, &record->target_value2, &record->target_value3};
@@ -182,7 +182,7 @@ void VornBuffManager::refreshNagaBuffs(bool noStore)
   if (features().raceInUse() == 6) {
     for (const NagaSkillEffect& skill : features().activeNagaSkills()) {
       if (skill.skillType != 2 || skill.effect.empty() || skill.replaceSkillId != 0) continue;
-      for (const std::string& id : GameController::split(skill.effect, ";")) addBuff(toInt(id));
+      for (const std::string& id : ValueLookup::fields(skill.effect, ';')) addBuff(toInt(id));
     }
     for (const BuffPtr& record : features().carriedPearlBuffs()) {
       if (record) addBuff(0, record);

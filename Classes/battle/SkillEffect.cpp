@@ -1,6 +1,7 @@
 #include "battle/SkillEffect.h"
 
 #include "battle/SkillManager.h"
+#include "data/GameSettings.h"
 
 #include "cocos2d/action/CallFunc.h"
 #include "cocos2d/action/DelayTime.h"
@@ -12,7 +13,6 @@
 #include "cocos2d/sprite/Sprite.h"
 #include "cocos2d/spine/Animation.h"
 #include "cocos2d/spine/spine-cocos2dx.h"
-#include "state/GameController.h"
 
 USING_NS_CC;
 
@@ -20,7 +20,7 @@ namespace {
 
 constexpr int kChineseEffect = 203;
 
-bool isSimplifiedChinese() { return GameController::getLanguage() == 1; }
+bool isSimplifiedChinese() { return GameSettings::language() == 1; }
 
 float animationLength(spine::SkeletonAnimation* skeleton, const std::string& name)
 {

@@ -13,4 +13,6 @@ struct TableRange {
   // The value when it lies in [min, max]; otherwise the fallback (logged).
   [[nodiscard]] int apply(int value, const std::string& table, const std::string& row, const std::string& key) const;
   bool contains(int value) const { return value >= min && value <= max; }
+  // True when the value lies in [min, max]; otherwise false, with the row named as left out.
+  [[nodiscard]] bool admits(int value, const std::string& table, const std::string& row, const std::string& key) const;
 };

@@ -1,5 +1,7 @@
 #include "data/ValueLookup.h"
 
+#include "cocos2d/base/StringUtils.h"
+
 #include <cstdlib>
 
 const cocos2d::Value* ValueLookup::find(const cocos2d::ValueMap* map, const std::string& key)
@@ -32,4 +34,9 @@ const cocos2d::Value* ValueLookup::element(const cocos2d::ValueVector& list, int
 int ValueLookup::toInt(const cocos2d::Value& value)
 {
   return value.getType() == cocos2d::Value::Type::STRING ? std::atoi(value.asString().c_str()) : value.asInt();
+}
+
+std::vector<std::string> ValueLookup::fields(const std::string& text, char delimiter)
+{
+  return cocos2d::StringUtils::split(text, delimiter, cocos2d::StringUtils::EmptyFields::Drop);
 }

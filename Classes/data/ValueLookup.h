@@ -3,6 +3,7 @@
 #include "cocos2d/base/Value.h"
 
 #include <string>
+#include <vector>
 
 // Reading data tables loaded as value maps: missing keys and entries of the wrong kind read as absent.
 class ValueLookup {
@@ -15,4 +16,6 @@ class ValueLookup {
   static const cocos2d::Value* element(const cocos2d::ValueVector& list, int index);
   // Numbers as they are, texts by their leading decimal integer.
   static int toInt(const cocos2d::Value& value);
+  // The fields of a table text between delimiters; empty fields are dropped.
+  static std::vector<std::string> fields(const std::string& text, char delimiter);
 };

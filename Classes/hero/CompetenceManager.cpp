@@ -1,8 +1,9 @@
 #include "hero/CompetenceManager.h"
 
 #include "data/DataController.h"
-#include "state/GameController.h"
+#include "data/ValueLookup.h"
 #include "ui/LocalString.h"
+#include "ui/TextFormats.h"
 
 #include "cocos2d/io/FileUtils.h"
 
@@ -48,8 +49,8 @@ std::string durationText(long long seconds)
   }
   const long long days = seconds / 86400;
   std::string text = std::to_string(days) + LocalString::getLocalString(kDayUnitText);
-  return days > 0 || seconds == 0 ? text + (seconds % 86400 ? " " + GameController::transformationTimeString(static_cast<int>(seconds % 86400)) : "")
-                                  : GameController::transformationTimeString(static_cast<int>(seconds));
+  return days > 0 || seconds == 0 ? text + (seconds % 86400 ? " " + TextFormats::transformationTimeString(static_cast<int>(seconds % 86400)) : "")
+                                  : TextFormats::transformationTimeString(static_cast<int>(seconds));
 }
 
 }  // namespace
@@ -75,7 +76,7 @@ void CompetenceUnitGroup::initData(const std::string& key, const cocos2d::ValueM
   units.clear();
   functionType = valueOf(entry, "functionType").asInt();
   des = LocalString::getLocalString(valueOf(entry, "des").asString());
-  for (const std::string& piece : GameController::split(valueOf(entry, "privilegeId").asString(), ";")) {
+  for (const std::string& piece : ValueLookup::fields(valueOf(entry, "privilegeId").asString(), ';')) {
     auto unit = std::make_unique<CompetenceData>();
     unit->initData(piece, contents);
     units.push_back(std::move(unit));

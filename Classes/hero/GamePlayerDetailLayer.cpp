@@ -1,11 +1,11 @@
 #include "hero/GamePlayerDetailLayer.h"
 
+#include "data/GameSettings.h"
 #include "hero/HeroFigure.h"
 #include "hero/HeroGoodsPanel.h"
 #include "items/GoodsData.h"
 #include "items/GoodsDetailBox.h"
 #include "items/GoodsView.h"
-#include "state/GameController.h"
 #include "hero/GamePlayer.h"
 #include "ui/LocalString.h"
 
@@ -86,7 +86,7 @@ bool GamePlayerDetailLayer::init()
   addChild(_paper);
   const Size paper = _paper->getContentSize();
 
-  const bool chinese = GameController::getLanguage() == 1;
+  const bool chinese = GameSettings::language() == 1;
   _banner = Sprite::createWithSpriteFrameName(chinese ? "ui_herodetail_line_up_bs.png" : "ui_herodetail_line_up.png");
   _banner->setName("PlayerDetailBanner");
   _banner->setPosition(0.5f * paper.width, 0.9f * paper.height);

@@ -1,7 +1,9 @@
 #include "hero/HeroData.h"
 
 #include "data/DataController.h"
+#include "data/TableRange.h"
 
+#include "cocos2d/base/Log.h"
 #include "cocos2d/base/String.h"
 #include "cocos2d/io/FileUtils.h"
 
@@ -24,6 +26,28 @@ int columnValue(const cocos2d::ValueMap& values, const std::string& column)
 
 bool inModes(int mode) { return mode >= 1 && mode <= 5; }
 
+// Stated bounds of a level row, well above the game's top row; a value outside is refused by name
+// and the key's default used.
+constexpr TableRange kRowHealthRange{1, 1000000, 1};
+constexpr TableRange kRowPointsRange{0, 1000000, 0};  // magic points
+constexpr TableRange kRowBlowRange{0, 100000, 0};     // attacks, magic, defence
+constexpr TableRange kRowExpRange{0, 1000000000, 0};  // experience that completes the level
+
+std::string levelTableOf(int mode) { return mode == 2 ? "heroAttribute_dl.plist" : "heroAttribute.plist"; }
+
+void keepRowInRange(HeroData& row, const std::string& table)
+{
+  const std::string key = std::to_string(row.level);
+  const std::pair<int BaseData::*, std::pair<const char*, TableRange>> fields[] = {
+      {&BaseData::hp, {"hp", kRowHealthRange}},          {&BaseData::mp, {"mp", kRowPointsRange}},
+      {&BaseData::atk_min, {"atk_min", kRowBlowRange}},  {&BaseData::atk_max, {"atk_max", kRowBlowRange}},
+      {&BaseData::mage, {"mage", kRowBlowRange}},        {&BaseData::defence, {"defence", kRowBlowRange}}};
+  for (const auto& [field, named] : fields) {
+    row.*field = named.second.apply(row.*field, table, key, named.first);
+  }
+  row.exp = kRowExpRange.apply(row.exp, table, key, "exp");
+}
+
 }  // namespace
 
 HeroData* HeroData::create()
@@ -33,8 +57,7 @@ HeroData* HeroData::create()
 
 cocos2d::ValueMap HeroData::getAttributeDict(int mode)
 {
-  return cocos2d::FileUtils::getInstance()->getValueMapFromFile(mode == 2 ? "heroAttribute_dl.plist"
-                                                                          : "heroAttribute.plist");
+  return cocos2d::FileUtils::getInstance()->getValueMapFromFile(levelTableOf(mode));
 }
 
 HeroData* HeroData::createFromDict(const cocos2d::ValueMap* row, int level)
@@ -68,11 +91,23 @@ HeroData* HeroData::createFromDict(const cocos2d::ValueMap* row, int level)
 HeroData* HeroData::createForLevel(int mode, int level)
 {
   const cocos2d::ValueMap table = getAttributeDict(mode);
-  const auto found = table.find(std::to_string(level));
-  if (found == table.end() || found->second.getType() != cocos2d::Value::Type::MAP) {
+  auto rowOf = [&](int number) -> HeroData* {
+    const auto found = table.find(std::to_string(number));
+    if (found == table.end() || found->second.getType() != cocos2d::Value::Type::MAP) {
+      return nullptr;
+    }
+    HeroData* row = createFromDict(&found->second.asValueMap(), number);
+    keepRowInRange(*row, levelTableOf(mode));
+    return row;
+  };
+  HeroData* row = rowOf(level);
+  // A level completes at more experience than the one below it, or no level-up could stop there.
+  if (HeroData* below = row && level > 1 ? rowOf(level - 1) : nullptr; below && row->exp <= below->exp) {
+    cocos2d::log("table %s, row %d, key exp: %d is not above row %d's %d; the row is left out",
+                 levelTableOf(mode).c_str(), level, row->exp, level - 1, below->exp);
     return nullptr;
   }
-  return createFromDict(&found->second.asValueMap(), level);
+  return row;
 }
 
 std::string HeroData::getBonusTableName(int mode, bool temp)

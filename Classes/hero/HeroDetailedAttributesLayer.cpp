@@ -1,10 +1,10 @@
 #include "hero/HeroDetailedAttributesLayer.h"
 
 #include "battle/VornBuffManager.h"
+#include "data/GameSettings.h"
 #include "hero/HeroData.h"
 #include "hero/HeroFigure.h"
 #include "hero/HeroManager.h"
-#include "state/GameController.h"
 #include "ui/LocalString.h"
 #include "ui/ModalFrameLayer.h"
 #include "ui/SharedApi.h"
@@ -69,7 +69,7 @@ bool HeroDetailedAttributesLayer::init(HeroData* shown)
 void HeroDetailedAttributesLayer::createAttributeView()
 {
   if (!record) return;
-  const int language = GameController::getLanguage();
+  const int language = GameSettings::language();
   const float scale = language == 8 || language == 5 ? 0.7f * (SharedApi::IsIPad() ? 0.85f : 0.8f) : 0.7f;
   const auto label = [&](const std::string& text) {
     Label* made = Label::createWithBMFont("font_text_content.fnt", text, TextHAlignment::LEFT);

@@ -5,6 +5,7 @@
 #include "hero/NagaSkillManager.h"
 #include "hero/ZevuziDodOrazeru.h"
 #include "items/GoodsGrant.h"
+#include "items/SuitRules.h"
 #include "state/GameController.h"
 #include "ui/SoundController.h"
 
@@ -644,24 +645,13 @@ std::vector<HeroSuitEffect> HeroManager::getActiveSuits() const
     const auto pets = equipment.getWornPieces(HeroEquipmentSource::kPetWorn);
     worn.insert(worn.end(), pets.begin(), pets.end());
   }
-  std::vector<HeroSuitEffect> result;
-  std::vector<HeroWornPiece> pending = worn;
-  while (!pending.empty()) {
-    const HeroWornPiece piece = pending.front();
-    if (piece.ownSuit) {
-      result.push_back(*piece.ownSuit);
-    }
-    if (piece.hasSuitEffects) {
-      const int count = equipment.getSuitPieceCount(piece, worn);
-      const auto effects = equipment.getSuitDataForCount(piece, count);
-      result.insert(result.end(), effects.begin(), effects.end());
-      // The pieces of its suit, itself among them, are done.
-      std::erase_if(pending, [&](const HeroWornPiece& other) { return other.suitId == piece.suitId; });
-    } else {
-      pending.erase(pending.begin());
-    }
-  }
-  return result;
+  return suitrules::activeSuits(
+      worn, [](const HeroWornPiece& piece) { return piece.ownSuit; },
+      [](const HeroWornPiece& piece) { return piece.hasSuitEffects; },
+      [](const HeroWornPiece& piece) { return piece.suitId; },
+      [&](const HeroWornPiece& piece) {
+        return equipment.getSuitDataForCount(piece, equipment.getSuitPieceCount(piece, worn));
+      });
 }
 
 void HeroManager::applyPetSkillAttributes(HeroData* target)

@@ -1,6 +1,6 @@
 #include "hero/NagaSkillData.h"
 
-#include "state/GameController.h"
+#include "data/ValueLookup.h"
 #include "ui/LocalString.h"
 
 #include <cstdlib>
@@ -40,8 +40,8 @@ void NagaBallData::loadLevelData(const cocos2d::ValueMap& levels)
     skillPointToNextLevel = valueOf(entry, "skillPointToNextLevel").asInt();
     buffID = valueOf(entry, "buffID").asString();
     icon = valueOf(entry, "icon").asString();
-    for (const std::string& piece : GameController::split(buffID, ";")) {
-      const std::vector<std::string> numbers = GameController::split(piece, ",");
+    for (const std::string& piece : ValueLookup::fields(buffID, ';')) {
+      const std::vector<std::string> numbers = ValueLookup::fields(piece, ',');
       if (numbers.empty()) {
         continue;
       }
@@ -86,15 +86,15 @@ void NagaSkillData::updateActiveState(const NagaBallData* left, const NagaBallDa
   if (!left || !right) {
     return;
   }
-  const std::vector<std::string> combinations = GameController::split(needBall, ";");
-  const std::vector<std::string> limits = GameController::split(ballLevelLimit, ";");
+  const std::vector<std::string> combinations = ValueLookup::fields(needBall, ';');
+  const std::vector<std::string> limits = ValueLookup::fields(ballLevelLimit, ';');
   bool isActive = false;
   bool isOwned = false;
   for (size_t i = 0; i < combinations.size(); ++i) {
     const int limit = i < limits.size() ? std::atoi(limits[i].c_str()) : 0;
     int reached = 0;
     int carriedTypes = 0;
-    for (const std::string& piece : GameController::split(combinations[i], ",")) {
+    for (const std::string& piece : ValueLookup::fields(combinations[i], ',')) {
       const int pearlType = std::atoi(piece.c_str());
       if ((left->type == pearlType && left->level >= limit) || (right->type == pearlType && right->level >= limit)) {
         ++reached;
@@ -121,9 +121,9 @@ void NagaSkillData::checkPearlPair(const NagaBallData* first, const NagaBallData
     return;
   }
   bool pair = false;
-  for (const std::string& combination : GameController::split(needBall, ";")) {
+  for (const std::string& combination : ValueLookup::fields(needBall, ';')) {
     int matching = 0;
-    for (const std::string& piece : GameController::split(combination, ",")) {
+    for (const std::string& piece : ValueLookup::fields(combination, ',')) {
       const int pearlType = std::atoi(piece.c_str());
       if (pearlType == first->type || pearlType == second->type) {
         ++matching;

@@ -1,10 +1,10 @@
 #include "hero/RecruitHeroLayer.h"
 
+#include "data/ValueLookup.h"
 #include "hero/RaceFigurePanel.h"
 #include "hero/ZevuziDodOrazeru.h"
 #include "items/EquipmentManager.h"
 #include "items/GoodsData.h"
-#include "state/GameController.h"
 #include "ui/HelperLayer.h"
 #include "ui/LocalString.h"
 #include "ui/ModalFrameLayer.h"
@@ -108,7 +108,7 @@ void RecruitHeroLayer::showView()
     const char* frame = race->unlockType == 1 ? "ui_arrow_btn_recruit_02.png" : "ui_arrow_btn_recruit.png";
     Menu* button = imageButton(frame, Vec2(size.width / 2, 64), [this] { recruit(); }, "RecruitButton");
     board->addChild(button, 2);
-    const auto parts = GameController::split(race->value, ";");
+    const auto parts = ValueLookup::fields(race->value, ';');
     if (race->unlockType == 2 && parts.size() >= 2) {
       const int resource = std::atoi(parts[0].c_str());
       const int amount = std::atoi(parts[1].c_str());
@@ -138,7 +138,7 @@ void RecruitHeroLayer::showView()
   heading->setScale(0.75f);
   heading->setPosition(size.width / 2, 365);
   board->addChild(heading);
-  const auto talents = GameController::split(race->talent, ";");
+  const auto talents = ValueLookup::fields(race->talent, ';');
   if (talents.empty()) {
     Label* none = Label::createWithBMFont(kFont, LocalString::getLocalString("540004"));
     none->setColor(Color3B(57, 41, 4));
@@ -220,7 +220,7 @@ void RecruitHeroLayer::recruit()
   SoundController::PlaySoundWithType(RaceFigurePanel::kTapSound);
   if (!race) return;
   ZevuziDodOrazeru* races = ZevuziDodOrazeru::getInstance();
-  if (race->unlockType == 1 && GameController::split(race->value, ";").size() >= 2 && !races->isUnlockConditionMet(*race)) {
+  if (race->unlockType == 1 && ValueLookup::fields(race->value, ';').size() >= 2 && !races->isUnlockConditionMet(*race)) {
     TipsFlutterManager::getInstance()->addNormal(TipsFlutterType::TEXT, 0, 0, LocalString::getLocalString("540013"));
   }
   races->checkRaceUnlock(race, [this] {

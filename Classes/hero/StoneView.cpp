@@ -1,8 +1,8 @@
 #include "hero/StoneView.h"
 
+#include "data/GameSettings.h"
 #include "hero/AttributeStoneData.h"
 #include "hero/StoneDetailBox.h"
-#include "state/GameController.h"
 #include "ui/SoundController.h"
 
 #include "cocos2d/extension/ScrollView.h"
@@ -48,7 +48,7 @@ std::string StoneView::qualityFrameName(int rare)
   return rare >= 1 && rare <= 6 ? frames[rare - 1] : std::string();
 }
 
-bool StoneView::isChinese() { return GameController::getLanguage() == 1; }
+bool StoneView::isChinese() { return GameSettings::language() == 1; }
 
 std::string StoneView::levelText(int level)
 {

@@ -1,10 +1,10 @@
 #include "items/EquipPageLayer.h"
 
+#include "data/GameSettings.h"
 #include "items/BagBox.h"
 #include "items/EquipmentData.h"
 #include "items/EquipmentManager.h"
 #include "items/GoodsView.h"
-#include "state/GameController.h"
 #include "ui/GuideHooks.h"
 #include "ui/SoundController.h"
 
@@ -39,7 +39,7 @@ Color3B EquipPageLayer::getCompareColor(float current, float shown)
 
 float EquipPageLayer::valueScale()
 {
-  const int language = GameController::getLanguage();
+  const int language = GameSettings::language();
   return (language == 5 || language == 8) ? 0.7f * 0.8f : 0.7f;
 }
 

@@ -12,6 +12,7 @@
 #include "cocos2d/base/Log.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <tuple>
 
@@ -762,16 +763,17 @@ EquipmentSuitData* EquipmentManager::getEquipmentSuitData(int suitId)
 
 cocos2d::Vector<EquipmentSuitData*> EquipmentManager::getActiveSuitRecords(int wearerId)
 {
+  const cocos2d::Vector<EquipmentData*> wornVector = getWearEquipments(wearerId);
+  const std::vector<EquipmentData*> worn(wornVector.begin(), wornVector.end());
+  const auto records = suitrules::activeSuits(
+      worn,
+      [](EquipmentData* piece) {
+        return piece->getSpSkill() ? std::optional<EquipmentSuitData*>(piece->getSpSkill()) : std::nullopt;
+      },
+      [](EquipmentData* piece) { return !piece->getSuitDatas().empty(); },
+      [](EquipmentData* piece) { return piece->getSuit(); },
+      [&](EquipmentData* piece) { return piece->getSuitDataForCount(0, getSuitPieceCount(piece, wornVector)); });
   cocos2d::Vector<EquipmentSuitData*> out;
-  const cocos2d::Vector<EquipmentData*> worn = getWearEquipments(wearerId);
-  std::set<int> suitsDone;
-  for (EquipmentData* piece : worn) {
-    if (piece->getSpSkill()) out.pushBack(piece->getSpSkill());
-  }
-  for (EquipmentData* piece : worn) {
-    if (piece->getSuit() <= 0 || !suitsDone.insert(piece->getSuit()).second) continue;
-    const int count = getSuitPieceCount(piece, worn);
-    for (EquipmentSuitData* record : piece->getSuitDataForCount(0, count)) out.pushBack(record);
-  }
+  for (EquipmentSuitData* record : records) out.pushBack(record);
   return out;
 }

@@ -2,6 +2,7 @@
 
 #include "data/DataController.h"
 #include "data/RandomSource.h"
+#include "data/ValueLookup.h"
 #include "items/EquipmentData.h"
 #include "items/EquipmentManager.h"
 #include "items/GoodsIds.h"
@@ -9,7 +10,6 @@
 #include "items/GoodsTables.h"
 #include "items/Retained.h"
 #include "items/SuitRules.h"
-#include "state/GameController.h"
 #include "ui/LocalString.h"
 
 #include "cocos2d/base/Log.h"
@@ -193,7 +193,7 @@ void ItemData::rollCodexEntry(int mode)
   auto pieces = [](const std::optional<std::string>& text) {
     std::vector<int> out;
     if (!text) return out;
-    for (const std::string& piece : GameController::split(*text, ";")) {
+    for (const std::string& piece : ValueLookup::fields(*text, ';')) {
       if (!piece.empty()) out.push_back(goodstables::toInt(piece));
     }
     return out;

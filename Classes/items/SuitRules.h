@@ -3,6 +3,7 @@
 #include "cocos2d/base/Value.h"
 #include "cocos2d/base/Vector.h"
 
+#include <algorithm>
 #include <vector>
 
 class EquipmentData;
@@ -27,5 +28,31 @@ cocos2d::Vector<EquipmentSuitData*> effectsForCount(const cocos2d::Vector<Equipm
                                                      bool active, int count, int haveId);
 // How many different goods of a suit a list holds.
 int distinctPieces(int suitId, const cocos2d::Vector<EquipmentData*>& pieces);
+
+// The suit records a worn list turns on, in the one order of the game: piece by piece, its own
+// record (ownOf: an optional), then, for a piece with suit effects, those its suit's worn count turns
+// on (effectsOf), after which the other pieces of that suit are passed over.
+template <class Piece, class Own, class HasEffects, class SuitId, class Effects>
+auto activeSuits(const std::vector<Piece>& worn, Own ownOf, HasEffects hasEffects, SuitId suitIdOf, Effects effectsOf)
+{
+  std::vector<typename decltype(ownOf(worn.front()))::value_type> result;
+  std::vector<Piece> pending = worn;
+  while (!pending.empty()) {
+    const Piece piece = pending.front();
+    if (const auto own = ownOf(piece)) {
+      result.push_back(*own);
+    }
+    if (hasEffects(piece)) {
+      for (const auto& effect : effectsOf(piece)) {
+        result.push_back(effect);
+      }
+      const int suit = suitIdOf(piece);
+      std::erase_if(pending, [&](const Piece& other) { return suitIdOf(other) == suit; });
+    } else {
+      pending.erase(pending.begin());
+    }
+  }
+  return result;
+}
 
 }  // namespace suitrules

@@ -1,7 +1,8 @@
 #include "monsters/DocumentMonstersLayer.h"
 
-#include "actors/MonsterBase.h"
+#include "monsters/MonsterMaker.h"
 #include "monsters/MonsterManager.h"
+#include "monsters/MonsterRecord.h"
 #include "state/GameController.h"
 #include "ui/LocalString.h"
 #include "ui/SoundController.h"
@@ -41,7 +42,8 @@ DocumentMonstersLayer* DocumentMonstersLayer::create(MonsterBase* monster, int d
 
 bool DocumentMonstersLayer::init(MonsterBase* monster, int difficulty)
 {
-  if (!Node::init()) return false;
+  // A monster is made by the installed maker, which also shows it.
+  if (!Node::init() || !monster || !MonsterMaker::installed()) return false;
   SpriteFrameCache::getInstance()->addSpriteFramesWithFile("general_equip_detail.plist");
   SpriteFrameCache::getInstance()->addSpriteFramesWithFile("monster_codex.plist");
   SpriteFrameCache::getInstance()->addSpriteFramesWithFile("general_ui_symbol.plist");
@@ -68,6 +70,9 @@ int DocumentMonstersLayer::recordMode()
 
 void DocumentMonstersLayer::createMonsterInfo(MonsterBase* monster, int difficulty)
 {
+  MonsterMaker& maker = *MonsterMaker::installed();
+  const MonsterRecord& values = maker.recordOf(*monster);
+  Node& actor = maker.nodeOf(*monster);
   if (_descriptionView) _descriptionView->removeFromParent();
   if (_upArrow) _upArrow->removeFromParent();
   if (_downArrow) _downArrow->removeFromParent();
@@ -86,24 +91,24 @@ void DocumentMonstersLayer::createMonsterInfo(MonsterBase* monster, int difficul
   Sprite* paper = frameSprite("ui_monster_codex_paper.png");
   paper->setPosition(b.width / 2, b.height / 2);
   banner->addChild(paper);
-  _met = MonsterManager::getInstance()->isKnownMonster(recordMode(), monster->monsterId, difficulty);
+  _met = MonsterManager::getInstance()->isKnownMonster(recordMode(), values.monsterId, difficulty);
 
   Sprite* map = frameSprite(StringUtils::format("ui_monster_banner_monsterbg_map%d.png",
-                                                backgroundNumber(monster->monsterId, difficulty)));
+                                                backgroundNumber(values.monsterId, difficulty)));
   map->setPosition(146, b.height / 2 + 120);
   banner->addChild(map);
   // The skeleton when its files are there, else the monster's icon.
-  monster->setTag(TAG_DOCUMENT_MONSTER);
-  monster->setPosition(map->getPositionX(), map->getPositionY() - 50);
-  if (monster->getSkeleton() == nullptr && !monster->initView() && monster->getMonsterIcon()) {
-    Sprite* icon = frameSprite(monster->getMonsterIcon()->getCString());
+  actor.setTag(TAG_DOCUMENT_MONSTER);
+  actor.setPosition(map->getPositionX(), map->getPositionY() - 50);
+  if (!maker.showSkeleton(*monster) && values.getMonsterIcon()) {
+    Sprite* icon = frameSprite(values.getMonsterIcon()->getCString());
     icon->setScale(2.0f);
-    monster->addChild(icon);
-    monster->setPositionY(map->getPositionY());
+    actor.addChild(icon);
+    actor.setPositionY(map->getPositionY());
   }
-  banner->addChild(monster);
+  banner->addChild(&actor);
 
-  Label* name = textLabel(monster->getMonsterName() ? LocalString::getLocalString(monster->getMonsterName()->getCString()) : "", 1.0f);
+  Label* name = textLabel(values.getMonsterName() ? LocalString::getLocalString(values.getMonsterName()->getCString()) : "", 1.0f);
   name->setName("name");
   name->setPosition(b.width / 2 + 110, b.height - 90);
   const int language = GameController::getLanguage();
@@ -117,7 +122,7 @@ void DocumentMonstersLayer::createMonsterInfo(MonsterBase* monster, int difficul
   coin->setScale(kSmall);
   coin->setPosition(name->getPositionX() - 70 + width(coin) / 2, name->getPositionY() - height(name) / 2 - height(coin) / 2 - 10);
   banner->addChild(coin);
-  Label* gold = textLabel(_met ? std::to_string(monster->gold) : unknown);
+  Label* gold = textLabel(_met ? std::to_string(values.gold) : unknown);
   gold->setName("gold");
   gold->setPosition(coin->getPositionX() + coin->getContentSize().width / 2 + width(gold) / 2 + 2, coin->getPositionY());
   banner->addChild(gold);
@@ -132,36 +137,36 @@ void DocumentMonstersLayer::createMonsterInfo(MonsterBase* monster, int difficul
   xp->setScale(kSmall);
   xp->setPosition(coin->getPositionX() + 90, coin->getPositionY());
   banner->addChild(xp);
-  Label* exp = textLabel(_met ? std::to_string(monster->exp) : unknown);
+  Label* exp = textLabel(_met ? std::to_string(values.exp) : unknown);
   exp->setName("exp");
   exp->setPosition(xp->getPositionX() + width(xp) / 2 + width(exp) / 2 + 2, coin->getPositionY());
   banner->addChild(exp);
 
-  Label* attack = textLabel(_met ? StringUtils::format("%s %d-%d", text("511001").c_str(), monster->atkMin, monster->atkMax)
+  Label* attack = textLabel(_met ? StringUtils::format("%s %d-%d", text("511001").c_str(), values.atkMin, values.atkMax)
                                  : StringUtils::format("%s ???", text("511001").c_str()));
   attack->setName("attack");
   attack->setPosition(b.width / 2 + width(attack) / 2, b.height / 2 + 200);
   banner->addChild(attack);
   std::string grade;
-  if (_met) grade = text(monster->speed <= 0.75f ? "512004" : monster->speed <= 1.2f ? "512005" : "512006");
+  if (_met) grade = text(values.speed <= 0.75f ? "512004" : values.speed <= 1.2f ? "512005" : "512006");
   Label* speed = textLabel(grade);
   speed->setName("speed");
   speed->setPosition(b.width - 62 - width(speed) / 2, attack->getPositionY());
   banner->addChild(speed);
-  Label* health = textLabel(_met ? StringUtils::format("%s %d", text("511002").c_str(), monster->hp)
+  Label* health = textLabel(_met ? StringUtils::format("%s %d", text("511002").c_str(), values.hp)
                                  : StringUtils::format("%s ???", text("511002").c_str()));
   health->setName("health");
   health->setPosition(attack->getPositionX() - width(attack) / 2 + width(health) / 2,
                       attack->getPositionY() - height(attack) / 2 - height(health) / 2);
   banner->addChild(health);
-  Label* defence = textLabel(_met ? StringUtils::format("%s %d", text("511003").c_str(), monster->defence)
+  Label* defence = textLabel(_met ? StringUtils::format("%s %d", text("511003").c_str(), values.defence)
                                   : StringUtils::format("%s ???", text("511003").c_str()));
   defence->setName("defence");
   defence->setPosition(b.width - 62 - width(defence) / 2, health->getPositionY() - height(health));
   banner->addChild(defence);
 
-  const int attacks[] = {monster->atk_fire, monster->atk_water, monster->atk_wood, monster->atk_light, monster->atk_dark};
-  const int defences[] = {monster->def_fire, monster->def_water, monster->def_wood, monster->def_light, monster->def_dark};
+  const int attacks[] = {values.atk_fire, values.atk_water, values.atk_wood, values.atk_light, values.atk_dark};
+  const int defences[] = {values.def_fire, values.def_water, values.def_wood, values.def_light, values.def_dark};
   for (int k = 0; k < 5; ++k) {
     Node* row = Node::create();
     row->setTag(k);
@@ -183,10 +188,10 @@ void DocumentMonstersLayer::createMonsterInfo(MonsterBase* monster, int difficul
   const float weakY = defence->getPositionY() - 40 - 32 * 5;
   if (!_met) {
     weakness->setString(weakWord + "???");
-  } else if (monster->weakPoint < 1 || monster->weakPoint > 5) {
+  } else if (values.weakPoint < 1 || values.weakPoint > 5) {
     weakness->setString(weakWord + "--");
   } else {
-    Sprite* icon = frameSprite(StringUtils::format("symbol_monsterattribute_%s_0.png", kElements[monster->weakPoint - 1]));
+    Sprite* icon = frameSprite(StringUtils::format("symbol_monsterattribute_%s_0.png", kElements[values.weakPoint - 1]));
     icon->setName("weakIcon");
     const float total = width(weakness) + width(icon);
     weakness->setPosition(name->getPositionX() - total / 2 + width(weakness) / 2, weakY);
@@ -199,8 +204,8 @@ void DocumentMonstersLayer::createMonsterInfo(MonsterBase* monster, int difficul
   }
 
   auto* container = Node::create();
-  Label* about = textLabel(monster->getMonsterDescription()
-                               ? LocalString::getLocalString(monster->getMonsterDescription()->getCString())
+  Label* about = textLabel(values.getMonsterDescription()
+                               ? LocalString::getLocalString(values.getMonsterDescription()->getCString())
                                : "");
   about->setName("description");
   about->setWidth(b.width * (language == 0 ? 0.86f : 0.7f) / kSmall);
@@ -248,7 +253,7 @@ void DocumentMonstersLayer::createDiffcultyMenu(MonsterBase* monster, int diffic
   const std::string names[2] = {firstPair ? "normal" : "Hell", firstPair ? "hard" : "Purgatory"};
   const int values[2] = {firstPair ? 1 : 3, firstPair ? 2 : 4};
   const bool secondLocked = GameController::getInstance()->getUnlockDifficulty(1) < values[1];
-  const int monsterId = monster->monsterId;
+  const int monsterId = MonsterMaker::installed()->recordOf(*monster).monsterId;
   float firstWidth = 0;
   float firstHeight = 0;
   for (int i = 0; i < 2; ++i) {

@@ -1,11 +1,13 @@
 #include "monsters/MonsterManager.h"
 
-#include "actors/MonsterBase.h"
 #include "data/DBUtil.h"
 #include "data/DataController.h"
 #include "data/SaveDatabaseSession.h"
+#include "data/TableRange.h"
 #include "monsters/MonsterAIData.h"
 #include "monsters/MonsterIdLists.h"
+#include "monsters/MonsterMaker.h"
+#include "monsters/MonsterRecord.h"
 #include "state/GameController.h"
 #include "ui/LocalString.h"
 
@@ -27,6 +29,10 @@ namespace {
 
 constexpr int kFloorWithoutModels = 9999;
 constexpr const char* kMonsterTable = "table_Monsters";
+constexpr const char* kEventMonsters = "vornEventMonster.plist";
+constexpr const char* kEventAttributes = "vornEventMonsterAttribute.plist";
+constexpr const char* kGhostMonsters = "GhostIslandMonsterGenerate.plist";
+constexpr const char* kGhostCoefficients = "GhostAttributeCoefficient.plist";
 
 struct MonsterModel {
   int id;
@@ -213,23 +219,23 @@ int intOf(const cocos2d::ValueMap& entry, const std::string& key) { return value
 std::string localized(const std::string& id) { return LocalString::getLocalString(id); }
 
 // Elemental attacks and defences of a monster in table order.
-std::array<int*, 5> attacksOf(MonsterBase* m)
+std::array<int*, 5> attacksOf(MonsterRecord* m)
 {
   return {&m->atk_fire, &m->atk_water, &m->atk_wood, &m->atk_light, &m->atk_dark};
 }
-std::array<int*, 5> defencesOf(MonsterBase* m)
+std::array<int*, 5> defencesOf(MonsterRecord* m)
 {
   return {&m->def_fire, &m->def_water, &m->def_wood, &m->def_light, &m->def_dark};
 }
 
-void setHealth(MonsterBase* monster, int value) { monster->maxHp = monster->hp = monster->baseHp = value; }
-void setAttack(MonsterBase* monster, int minimum, int maximum)
+void setHealth(MonsterRecord* monster, int value) { monster->maxHp = monster->hp = monster->baseHp = value; }
+void setAttack(MonsterRecord* monster, int minimum, int maximum)
 {
   monster->atkMin = monster->fightAtkMin = minimum;
   monster->atkMax = monster->fightAtkMax = maximum;
 }
 
-void setSkeletons(MonsterBase* monster, const std::string& main, const std::string& second, const std::string& third)
+void setSkeletons(MonsterRecord* monster, const std::string& main, const std::string& second, const std::string& third)
 {
   monster->setSkeletonJsonFile(text(main + ".json"));
   monster->setSkeletonAtlasFile(text(main + ".atlas"));
@@ -241,6 +247,56 @@ void setSkeletons(MonsterBase* monster, const std::string& main, const std::stri
     monster->setThirdSkeletonJsonFile(text(third + ".json"));
     monster->setThirdSkeletonAtlasFile(text(third + ".atlas"));
   }
+}
+
+// Stated bounds of the monster tables, well above the largest value the game's tables hold; a
+// value outside is refused by name and the key's default is used.
+constexpr TableRange kLevelRange{1, 100, 1};
+constexpr TableRange kHealthRange{0, 1000000, 1};
+constexpr TableRange kBlowRange{0, 100000, 0};     // attacks, defences, elemental values
+constexpr TableRange kRewardRange{0, 20000, 0};    // experience and gold of one kill
+constexpr TableRange kWeakPointRange{0, 5, 0};
+constexpr TableRange kPercentRange{0, 10000, 0};   // coefficients of the event and ghost forms
+
+// The values a table row gave a monster, each kept in its range.
+void keepInRange(MonsterRecord& m, const std::string& table, int rowKey)
+{
+  const std::string row = std::to_string(rowKey);
+  auto check = [&](int& value, const TableRange& range, const char* key) { value = range.apply(value, table, row, key); };
+  check(m.level, kLevelRange, "level");
+  check(m.baseHp, kHealthRange, "hp");
+  m.maxHp = m.hp = m.baseHp;
+  check(m.atkMin, kBlowRange, "atk_min");
+  check(m.atkMax, kBlowRange, "atk_max");
+  m.fightAtkMin = m.atkMin;
+  m.fightAtkMax = m.atkMax;
+  check(m.defence, kBlowRange, "defence");
+  check(m.exp, kRewardRange, "exp");
+  check(m.gold, kRewardRange, "coin");
+  const std::array<std::pair<int*, const char*>, 10> elements = {{{&m.atk_fire, "atk_fire"}, {&m.atk_water, "atk_water"},
+                                                                 {&m.atk_wood, "atk_wood"}, {&m.atk_light, "atk_light"},
+                                                                 {&m.atk_dark, "atk_dark"}, {&m.def_fire, "def_fire"},
+                                                                 {&m.def_water, "def_water"}, {&m.def_wood, "def_wood"},
+                                                                 {&m.def_light, "def_light"}, {&m.def_dark, "def_dark"}}};
+  for (const auto& [value, key] : elements) {
+    check(*value, kBlowRange, key);
+  }
+  check(m.weakPoint, kWeakPointRange, "weakpoint");
+}
+
+// A number of a row that scales others, in its range.
+int percentOf(const cocos2d::ValueMap& entry, const std::string& key, const std::string& table, int rowKey)
+{
+  return kPercentRange.apply(intOf(entry, key), table, std::to_string(rowKey), key);
+}
+
+// A number of a base row, bounded before it is scaled.
+int baseOf(const cocos2d::ValueMap& entry, const std::string& key, const std::string& table, int rowKey)
+{
+  const TableRange range = key == "level" ? kLevelRange : key == "hp" ? kHealthRange
+                           : key == "exp" || key == "gold"          ? kRewardRange
+                                                                    : kBlowRange;
+  return range.apply(intOf(entry, key), table, std::to_string(rowKey), key);
 }
 
 int rowKeyOfEndless(int endless) { return ((endless - 1) / 10) * 100 + 100 + ((endless - 1) % 10) + 1; }
@@ -273,10 +329,10 @@ MonsterManager* MonsterManager::getInstance()
 MonsterManager::MonsterManager()
 {
   auto* files = cocos2d::FileUtils::getInstance();
-  _eventMonsterTable = files->getValueMapFromFile("vornEventMonster.plist");
-  _eventMonsterAttributeTable = files->getValueMapFromFile("vornEventMonsterAttribute.plist");
-  _ghostMonsterTable = files->getValueMapFromFile("GhostIslandMonsterGenerate.plist");
-  _ghostCoefficientTable = files->getValueMapFromFile("GhostAttributeCoefficient.plist");
+  _eventMonsterTable = files->getValueMapFromFile(kEventMonsters);
+  _eventMonsterAttributeTable = files->getValueMapFromFile(kEventAttributes);
+  _ghostMonsterTable = files->getValueMapFromFile(kGhostMonsters);
+  _ghostCoefficientTable = files->getValueMapFromFile(kGhostCoefficients);
   _knownMonsters = cocos2d::__Array::create();
   _knownMonsters->retain();
 }
@@ -291,26 +347,24 @@ MonsterManager::~MonsterManager()
   _knownMonsters->release();
 }
 
+std::string MonsterManager::monsterTableName(int mode, int difficulty)
+{
+  if (mode == 1) {
+    return difficulty >= 1 && difficulty <= 4 ? "monstersAttribute_" + std::to_string(difficulty) + ".plist" : "";
+  }
+  if (mode == 3) {
+    return kEventAttributes;
+  }
+  return difficulty == 1 || difficulty == 2 ? "monstersAttribute_" + std::to_string(difficulty) + "_dl.plist" : "";
+}
+
 cocos2d::__Dictionary* MonsterManager::getMonsterDictionary(int mode, int difficulty)
 {
-  std::string file;
-  std::pair<int, int> key;
-  if (mode == 1) {
-    if (difficulty < 1 || difficulty > 4) {
-      return nullptr;
-    }
-    file = "monstersAttribute_" + std::to_string(difficulty) + ".plist";
-    key = {1, difficulty};
-  } else if (mode == 3) {
-    file = "vornEventMonsterAttribute.plist";
-    key = {3, 0};
-  } else {
-    if (difficulty != 1 && difficulty != 2) {
-      return nullptr;
-    }
-    file = "monstersAttribute_" + std::to_string(difficulty) + "_dl.plist";
-    key = {2, difficulty};
+  const std::string file = monsterTableName(mode, difficulty);
+  if (file.empty()) {
+    return nullptr;
   }
+  const std::pair<int, int> key = mode == 1 ? std::pair{1, difficulty} : mode == 3 ? std::pair{3, 0} : std::pair{2, difficulty};
   const auto found = _tables.find(key);
   if (found != _tables.end()) {
     return found->second;
@@ -343,10 +397,8 @@ MonsterBase* MonsterManager::createMonster(int mode, int monsterId, int difficul
     }
     values[i] = value->intValue();
   }
-  MonsterBase* monster = MonsterBase::create();
-  if (!monster) {
-    return nullptr;
-  }
+  MonsterRecord record;
+  MonsterRecord* monster = &record;
   monster->grade = grade;
   monster->monsterId = monsterId;
   monster->setMonsterName(text(localized(entry->valueForKey("name")->getCString())));
@@ -366,8 +418,9 @@ MonsterBase* MonsterManager::createMonster(int mode, int monsterId, int difficul
   if (auto* icon = dynamic_cast<cocos2d::__String*>(entry->objectForKey("icon"))) {
     monster->setMonsterIcon(icon);
   }
+  keepInRange(record, monsterTableName(mode, difficulty), monsterId);
   setMonsterModel(monster);
-  return monster;
+  return makeActor(record, nullptr);
 }
 
 cocos2d::__Array* MonsterManager::createMonsterList(int mode, int difficulty)
@@ -384,13 +437,13 @@ cocos2d::__Array* MonsterManager::createMonsterList(int mode, int difficulty)
   sortStringArrayByIntValue(keys);
   for (cocos2d::Ref* key : *keys) {
     if (MonsterBase* monster = createMonster(mode, static_cast<cocos2d::__String*>(key)->intValue(), difficulty, 0)) {
-      monsters->addObject(monster);
+      monsters->addObject(&MonsterMaker::installed()->nodeOf(*monster));
     }
   }
   return monsters;
 }
 
-void MonsterManager::setMonsterModel(MonsterBase* monster)
+void MonsterManager::setMonsterModel(MonsterRecord* monster)
 {
   if (!monster) {
     return;
@@ -465,30 +518,31 @@ MonsterBase* MonsterManager::createEventMonster(int monsterId, int difficulty, i
   }
   const cocos2d::ValueMap* row = findMap(_eventMonsterAttributeTable, key);
   if (!row && endless && rarity > 0) {
-    row = findMap(_eventMonsterAttributeTable, rowKeyOfEndless(endlessDifficulty));
+    key = rowKeyOfEndless(endlessDifficulty);
+    row = findMap(_eventMonsterAttributeTable, key);
   }
   if (!row) {
     cocos2d::log("event monster %d: no attribute row %d", monsterId, key);
     return nullptr;
   }
-  MonsterBase* monster = MonsterBase::create();
-  if (!monster) {
-    return nullptr;
-  }
+  MonsterRecord record;
+  MonsterRecord* monster = &record;
   monster->grade = rarity;
   monster->monsterId = monsterId;
   monster->setMonsterName(text(localized(valueOf(*entry, "name").asString())));
-  monster->level = intOf(*row, "level");
-  setHealth(monster, scaleEventValue(intOf(*entry, "hp_coefficient"), intOf(*row, "hp")));
-  const int attack = intOf(*entry, "atk_coefficient");
-  setAttack(monster, scaleEventValue(attack, intOf(*row, "atk_min")), scaleEventValue(attack, intOf(*row, "atk_max")));
-  monster->defence = scaleEventValue(intOf(*entry, "defence_coefficient"), intOf(*row, "defence"));
-  monster->exp = intOf(*row, "exp");
-  monster->gold = intOf(*row, "gold");
+  auto percent = [&](const std::string& name) { return percentOf(*entry, name, kEventMonsters, monsterId); };
+  auto base = [&](const std::string& name) { return baseOf(*row, name, kEventAttributes, key); };
+  monster->level = base("level");
+  setHealth(monster, scaleEventValue(percent("hp_coefficient"), base("hp")));
+  const int attack = percent("atk_coefficient");
+  setAttack(monster, scaleEventValue(attack, base("atk_min")), scaleEventValue(attack, base("atk_max")));
+  monster->defence = scaleEventValue(percent("defence_coefficient"), base("defence"));
+  monster->exp = base("exp");
+  monster->gold = base("gold");
   for (size_t i = 0; i < 5; ++i) {
     const std::string element = kElements[i];
-    *attacksOf(monster)[i] = scaleEventValue(intOf(*entry, "atk_" + element + "_coefficient"), intOf(*row, "element_atk"));
-    *defencesOf(monster)[i] = scaleEventValue(intOf(*entry, "def_" + element + "_coefficient"), intOf(*row, "element_def"));
+    *attacksOf(monster)[i] = scaleEventValue(percent("atk_" + element + "_coefficient"), base("element_atk"));
+    *defencesOf(monster)[i] = scaleEventValue(percent("def_" + element + "_coefficient"), base("element_def"));
   }
   monster->speed = valueOf(*entry, "speed").asFloat();
   monster->weakPoint = intOf(*entry, "weakpoint");
@@ -499,7 +553,8 @@ MonsterBase* MonsterManager::createEventMonster(int monsterId, int difficulty, i
     main += "%s";
   }
   setSkeletons(monster, main, valueOf(*entry, "model2").asString(), valueOf(*entry, "model3").asString());
-  return monster;
+  keepInRange(record, kEventAttributes, key);
+  return makeActor(record, nullptr);
 }
 
 MonsterBase* MonsterManager::createGhostIslandMonster(int monsterId, int ghostDifficulty, int rarity)
@@ -510,15 +565,15 @@ MonsterBase* MonsterManager::createGhostIslandMonster(int monsterId, int ghostDi
     cocos2d::log("ghost monster %d: no entry or no coefficients for difficulty %d", monsterId, ghostDifficulty);
     return nullptr;
   }
-  MonsterBase* monster = MonsterBase::create();
-  if (!monster) {
-    return nullptr;
-  }
-  auto scaled = [&](const std::string& key) { return scaleGhostValue(intOf(*entry, key), intOf(*row, key)); };
+  MonsterRecord record;
+  MonsterRecord* monster = &record;
+  auto base = [&](const std::string& key) { return baseOf(*entry, key, kGhostMonsters, monsterId); };
+  auto percent = [&](const std::string& key) { return percentOf(*row, key, kGhostCoefficients, ghostDifficulty); };
+  auto scaled = [&](const std::string& key) { return scaleGhostValue(base(key), percent(key)); };
   monster->grade = rarity;
   monster->monsterId = monsterId;
   monster->setMonsterName(text(localized(valueOf(*entry, "name").asString())));
-  monster->level = intOf(*entry, "level") * intOf(*row, "level") / 100;
+  monster->level = base("level") * percent("level") / 100;
   setHealth(monster, scaled("hp"));
   setAttack(monster, scaled("atk_min"), scaled("atk_max"));
   monster->defence = scaled("defence");
@@ -533,6 +588,7 @@ MonsterBase* MonsterManager::createGhostIslandMonster(int monsterId, int ghostDi
   monster->weakPoint = intOf(*entry, "weakpoint");
   monster->setMonsterIcon(text(valueOf(*entry, "icon").asString()));
   monster->award = -1;
+  keepInRange(record, kGhostMonsters, monsterId);
   setMonsterModel(monster);
   auto ai = std::make_unique<MonsterAIData>();
   const std::vector<GhostBossRow> rows = _ghostRows ? _ghostRows() : std::vector<GhostBossRow>();
@@ -549,8 +605,17 @@ MonsterBase* MonsterManager::createGhostIslandMonster(int monsterId, int ghostDi
     }
     break;
   }
-  monster->setMonsterData(std::move(ai));
-  return monster;
+  return makeActor(record, std::move(ai));
+}
+
+MonsterBase* MonsterManager::makeActor(const MonsterRecord& record, std::unique_ptr<MonsterAIData> ai)
+{
+  MonsterMaker* maker = MonsterMaker::installed();
+  if (!maker) {
+    cocos2d::log("monster %d: no monster maker installed", record.monsterId);
+    return nullptr;
+  }
+  return maker->make(record, std::move(ai));
 }
 
 // --- Monsters met ---
@@ -566,7 +631,7 @@ Struct_KnownMonster* MonsterManager::findKnown(int monsterId) const
   return nullptr;
 }
 
-void MonsterManager::addKnownMonster(int mode, MonsterBase* monster, int difficulty)
+void MonsterManager::addKnownMonster(int mode, const MonsterRecord* monster, int difficulty)
 {
   if (monster) {
     addKnownMonsterId(mode, monster->monsterId, difficulty);

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,7 +15,9 @@ namespace cocos2d {
 class __Array;
 class __Dictionary;
 }  // namespace cocos2d
+class MonsterAIData;
 class MonsterBase;
+class MonsterRecord;
 
 // One monster met: its id and a flag per difficulty of the normal mode.
 class Struct_KnownMonster : public cocos2d::Ref {
@@ -40,13 +43,15 @@ class MonsterManager : public cocos2d::Node {
   static MonsterManager* getInstance();
   ~MonsterManager() override;
 
+  // The file of a mode and difficulty's table; empty when there is none.
+  static std::string monsterTableName(int mode, int difficulty);
   // The table of a mode and difficulty, loaded on first use and kept; null when there is none.
   cocos2d::__Dictionary* getMonsterDictionary(int mode, int difficulty);
   // A valued monster, or null (logged) when the table has no entry for the id.
   MonsterBase* createMonster(int mode, int monsterId, int difficulty, int grade);
   // Every monster of a table at grade 0, in ascending numeric id order.
   cocos2d::__Array* createMonsterList(int mode, int difficulty);
-  void setMonsterModel(MonsterBase* monster);
+  void setMonsterModel(MonsterRecord* monster);
   static bool isHidingMonster(int monsterId);
   static bool isSpecialMonster(int monsterId);
   int getAttackSoundEffect(int monsterId) const;
@@ -59,7 +64,7 @@ class MonsterManager : public cocos2d::Node {
   void setGhostDungeonRowsSource(std::function<std::vector<GhostBossRow>()> source) { _ghostRows = std::move(source); }
 
   // --- Monsters met (normal mode only) ---
-  void addKnownMonster(int mode, MonsterBase* monster, int difficulty);
+  void addKnownMonster(int mode, const MonsterRecord* monster, int difficulty);
   void addKnownMonsterId(int mode, int monsterId, int difficulty);
   bool isKnownMonster(int mode, int monsterId, int difficulty);
   cocos2d::__Array* getKnownMonsterIds(int mode, int difficulty);
@@ -79,6 +84,8 @@ class MonsterManager : public cocos2d::Node {
  private:
   MonsterManager();
   Struct_KnownMonster* findKnown(int monsterId) const;
+  // The actor of a filled record, by the installed maker.
+  static MonsterBase* makeActor(const MonsterRecord& record, std::unique_ptr<MonsterAIData> ai);
 
   std::map<std::pair<int, int>, cocos2d::__Dictionary*> _tables;
   cocos2d::__Array* _knownMonsters = nullptr;

@@ -3,9 +3,9 @@
 #include "actors/FightScene.h"
 #include "battle/VornBuffManager.h"
 #include "data/DataController.h"
+#include "data/ValueLookup.h"
 #include "hero/HeroManager.h"
 #include "pets/PetManager.h"
-#include "state/GameController.h"
 
 #include <algorithm>
 #include <array>
@@ -228,7 +228,7 @@ void PetData::addSkinId(const std::string& skinId)
 std::vector<std::string> PetData::getSkinIdList() const
 {
   if (skinIds.empty()) return {};
-  return GameController::split(skinIds, "_");
+  return ValueLookup::fields(skinIds, '_');
 }
 
 void PetData::setUsingSkinId(const std::string& skin)

@@ -1,10 +1,10 @@
 #include "pets/PetDetailsLayer.h"
 
+#include "data/ValueLookup.h"
 #include "pets/Pet.h"
 #include "pets/PetFigures.h"
 #include "pets/PetManager.h"
 #include "pets/PetSkillRules.h"
-#include "state/GameController.h"
 #include "ui/LocalString.h"
 #include "ui/ModalFrameLayer.h"
 
@@ -69,7 +69,7 @@ std::string PetDetailsLayer::descriptionText(const std::string& description, con
   std::string text = description;
   if (bonusIds.empty() || bonusIds == "0") return text;
   std::vector<std::string> ids;
-  for (const std::string& id : GameController::split(bonusIds, ";")) {
+  for (const std::string& id : ValueLookup::fields(bonusIds, ';')) {
     if (!id.empty()) ids.push_back(id);
   }
   if (ids.empty()) return text;

@@ -1,10 +1,10 @@
 #include "pets/PetInfoCell.h"
 
+#include "data/GameSettings.h"
 #include "pets/Pet.h"
 #include "pets/PetFigures.h"
 #include "pets/PetManager.h"
 #include "pets/PetScreens.h"
-#include "state/GameController.h"
 #include "ui/LocalString.h"
 #include "ui/SoundController.h"
 
@@ -55,7 +55,7 @@ bool PetInfoCell::init(int petId)
   PetManager* pets = PetManager::getInstance();
   const ValueMap* entry = pets->getPetEntry(petId);
   Pet* owned = pets->getPetById(petId);
-  const int language = GameController::getLanguage();
+  const int language = GameSettings::language();
 
   _strip = Sprite::createWithSpriteFrameName(owned ? "ui_prepare_strip.png" : "ui_prepare_lock.png");
   _strip->setPosition(kWidth / 2, kHeight / 2);

@@ -2,11 +2,11 @@
 
 #include "actors/ActorDeeds.h"
 #include "data/DataController.h"
+#include "data/ValueLookup.h"
 #include "items/EquipmentManager.h"
 #include "items/ItemData.h"
 #include "pets/Pet.h"
 #include "pets/PetManager.h"
-#include "state/GameController.h"
 
 #include <algorithm>
 
@@ -42,7 +42,7 @@ Skin skinOf(const cocos2d::ValueMap& table, const std::string& skinId)
 State stateOf(const Skin& skin, const std::string& skinId, const std::string& ownedIds, const std::string& wornSkin,
               int itemCount, bool achievementGot)
 {
-  const std::vector<std::string> owned = GameController::split(ownedIds, "_");
+  const std::vector<std::string> owned = ValueLookup::fields(ownedIds, '_');
   const bool has = skin.skin == kDefaultSkin || std::find(owned.begin(), owned.end(), skinId) != owned.end();
   if (has) return skin.skin == wornSkin ? State::Worn : State::Owned;
   if (!skin.complete || skinId.empty()) return State::OutOfReach;

@@ -1,12 +1,12 @@
 #include "pets/PetWarehouseLayer.h"
 
+#include "data/GameSettings.h"
 #include "pets/Pet.h"
 #include "pets/PetFigures.h"
 #include "pets/PetInfoCell.h"
 #include "pets/PetManager.h"
 #include "pets/PetScreens.h"
 #include "pets/PetSkinCell.h"
-#include "state/GameController.h"
 #include "ui/LocalString.h"
 #include "ui/ModalFrameLayer.h"
 #include "ui/SoundController.h"
@@ -179,7 +179,7 @@ void PetWarehouseLayer::refreshView()
   decoration->setAnchorPoint(Vec2(0.5f, 0.0f));
   decoration->setPosition(content.width / 2, 495);
   _content->addChild(decoration);
-  const int language = GameController::getLanguage();
+  const int language = GameSettings::language();
   Label* title = darkText(LocalString::getLocalString("731021"), language == 5 || language == 8 ? 0.8f : 1.0f);
   title->setPosition(decoration->getContentSize().width / 2, 238);
   decoration->addChild(title);
@@ -280,7 +280,7 @@ void PetWarehouseLayer::createPetList()
   _content->addChild(_scrollView);
 
   PetManager* pets = PetManager::getInstance();
-  const int language = GameController::getLanguage();
+  const int language = GameSettings::language();
   std::vector<ListKey> keys;
   for (const auto& [id, entry] : pets->getPetListValues()) {
     ListKey key;

@@ -1,4 +1,5 @@
 #include "shop/ExploreSupplyManager.h"
+#include "data/ValueLookup.h"
 #include "shop/ShopWallet.h"
 
 #include "data/DataController.h"
@@ -6,7 +7,6 @@
 #include "items/EquipmentManager.h"
 #include "items/GoodsData.h"
 #include "shop/ShopBag.h"
-#include "state/GameController.h"
 
 #include "cocos2d/base/Director.h"
 #include "cocos2d/base/Log.h"
@@ -196,7 +196,7 @@ std::string ExploreSupplyManager::appendClaim(const std::string& record, int id)
 
 bool ExploreSupplyManager::recordHas(const std::string& record, int id)
 {
-  for (const std::string& piece : GameController::split(record, "_")) {
+  for (const std::string& piece : ValueLookup::fields(record, '_')) {
     if (!piece.empty() && std::atoi(piece.c_str()) == id) return true;
   }
   return false;

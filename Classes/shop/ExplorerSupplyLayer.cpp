@@ -1,12 +1,12 @@
 #include "shop/ExplorerSupplyLayer.h"
 
 #include "data/DataController.h"
+#include "data/GameSettings.h"
 #include "shop/ExploreSupplyManager.h"
 #include "shop/ShopIds.h"
 #include "shop/ShopPurchases.h"
 #include "shop/ShopRefresh.h"
 #include "shop/SupplyInfoCell.h"
-#include "state/GameController.h"
 #include "ui/FrameButton.h"
 #include "ui/LocalString.h"
 #include "ui/ModalFrameLayer.h"
@@ -73,7 +73,7 @@ ExplorerSupplyLayer* ExplorerSupplyLayer::open(std::function<void()> closeCallba
 
 std::string ExplorerSupplyLayer::priceText()
 {
-  const bool chinese = GameController::getLanguage() == 1;
+  const bool chinese = GameSettings::language() == 1;
   const ValueMap levels = FileUtils::getInstance()->isFileExist("priceLevel.plist")
                               ? FileUtils::getInstance()->getValueMapFromFile("priceLevel.plist")
                               : ValueMap();

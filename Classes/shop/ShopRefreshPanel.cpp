@@ -1,8 +1,8 @@
 #include "shop/ShopRefreshPanel.h"
 
 #include "data/DataController.h"
+#include "data/GameSettings.h"
 #include "shop/ShopIds.h"
-#include "state/GameController.h"
 #include "ui/FrameButton.h"
 #include "ui/IapShopPresenter.h"
 #include "ui/LocalString.h"
@@ -148,7 +148,7 @@ void ShopRefreshPanel::httpRequestTimeServerCallback(bool succeeded)
     return;
   }
   setWaiting(false);
-  const bool chinese = GameController::getLanguage() == 1;
+  const bool chinese = GameSettings::language() == 1;
   switch (_rule.answer(succeeded, chinese)) {
     case ShopRefresh::Answer::TimeServerDown: tip(shop::kTextTimeServerDown); break;
     case ShopRefresh::Answer::Free: handleRefresh(true); break;

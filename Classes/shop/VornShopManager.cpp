@@ -3,6 +3,7 @@
 #include "data/DataController.h"
 #include "data/HeaderStringConstants.h"
 #include "data/RandomSource.h"
+#include "data/TableRange.h"
 #include "items/EquipmentManager.h"
 #include "items/GoodsData.h"
 #include "shop/ShopIds.h"
@@ -13,7 +14,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <initializer_list>
 #include <tuple>
+#include <utility>
 
 namespace {
 
@@ -58,6 +61,21 @@ cocos2d::ValueMap readPlist(const std::string& file)
 {
   auto* files = cocos2d::FileUtils::getInstance();
   return files->isFileExist(file) ? files->getValueMapFromFile(file) : cocos2d::ValueMap();
+}
+
+// Stated bounds of the shop tables, well above the game's own rows; a row outside is left out.
+constexpr TableRange kStockRange{1, 999, 1};
+constexpr TableRange kGemsRange{0, 100000, 0};
+constexpr TableRange kCoinsRange{0, 10000000, 0};
+
+// The numbers of a shop row, checked in one place: true when every one is in its range.
+bool inRange(const cocos2d::ValueMap& entry, const std::string& table, const std::string& row,
+             std::initializer_list<std::pair<const char*, TableRange>> keys)
+{
+  for (const auto& [key, range] : keys) {
+    if (entry.count(key) && !range.admits(intOf(entry, key), table, row, key)) return false;
+  }
+  return true;
 }
 
 GoodsData* makeGoods(int mode, int goodsId)
@@ -136,10 +154,11 @@ int VornShopManager::pointStages(int difficulty, int maxFloor)
 
 // --- Dungeon stock ---
 
-cocos2d::ValueMap VornShopManager::getShopConfig(int mode) const
-{
-  return readPlist(mode == 2 ? "shopinvorn_dl.plist" : "shopinvorn.plist");
-}
+std::string VornShopManager::shopConfigName(int mode) { return mode == 2 ? "shopinvorn_dl.plist" : "shopinvorn.plist"; }
+
+std::string VornShopManager::campShopConfigName(int difficulty) { return "secretshop_" + std::to_string(difficulty) + ".plist"; }
+
+cocos2d::ValueMap VornShopManager::getShopConfig(int mode) const { return readPlist(shopConfigName(mode)); }
 
 void VornShopManager::createShopTable(int mode)
 {
@@ -169,6 +188,9 @@ void VornShopManager::loadShop(int npcId)
     const cocos2d::ValueMap entry = dictOf(entries, key);
     const int goodsId = intOf(entry, "itemId");
     if (goodsId == shop::kSkippedDungeonGoods) continue;
+    if (!inRange(entry, shopConfigName(mode), std::to_string(npcId) + "/" + key, {{"num", kStockRange}, {"gems", kGemsRange}})) {
+      continue;
+    }
     GoodsData* goods = makeGoods(mode, goodsId);
     if (!goods) continue;
     goods->changeHaveNum(intOf(entry, "num"));
@@ -281,7 +303,7 @@ void VornShopManager::sortShop()
 cocos2d::ValueMap VornShopManager::getCampShopConfig(int difficulty) const
 {
   if (difficulty < 1 || difficulty > 4) return {};
-  return readPlist("secretshop_" + std::to_string(difficulty) + ".plist");
+  return readPlist(campShopConfigName(difficulty));
 }
 
 void VornShopManager::createCampShopTable()
@@ -318,14 +340,18 @@ void VornShopManager::createCampShop()
   GameController* game = GameController::getInstance();
   const int difficulty = game->getUnlockDifficulty(1);
   const cocos2d::ValueMap config = getCampShopConfig(difficulty);
-  const cocos2d::ValueMap bucket = dictOf(config, std::to_string(campBucket(game->getMaxFloor(1, difficulty))));
+  const std::string bucketKey = std::to_string(campBucket(game->getMaxFloor(1, difficulty)));
+  const cocos2d::ValueMap bucket = dictOf(config, bucketKey);
   cocos2d::Vector<GoodsData*> zones[3];
   std::map<int, ShopPrice> drawn;
   for (const std::string& key : numericKeys(bucket)) {
+    const cocos2d::ValueMap entry = dictOf(bucket, key);
+    if (!inRange(entry, campShopConfigName(difficulty), bucketKey + "/" + key, {{"coins", kCoinsRange}, {"gems", kGemsRange}})) {
+      continue;
+    }
     GoodsData* goods = makeGoods(1, std::atoi(key.c_str()));
     if (!goods) continue;
     goods->changeHaveNum(1);
-    const cocos2d::ValueMap entry = dictOf(bucket, key);
     goods->price = intOf(entry, "coins");
     drawn[goods->getHaveId()].diamond = intOf(entry, "gems");
     const int zone = intOf(entry, "zone");

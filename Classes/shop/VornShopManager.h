@@ -99,6 +99,9 @@ class VornShopManager : public cocos2d::Node {
  private:
   VornShopManager() = default;
 
+  // The dungeon shop's table of a mode and the camp shop's of a difficulty.
+  static std::string shopConfigName(int mode);
+  static std::string campShopConfigName(int difficulty);
   cocos2d::ValueMap getShopConfig(int mode) const;
   cocos2d::ValueMap getCampShopConfig(int difficulty) const;
   cocos2d::ValueMap getPointShopConfig() const;

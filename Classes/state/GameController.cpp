@@ -2,10 +2,9 @@
 
 #include "data/DataController.h"
 #include "data/HeaderStringConstants.h"
+#include "data/ValueLookup.h"
 #include "state/GameControllerColumns.h"
 #include "ui/LockViewHost.h"
-
-#include "cocos2d/base/StringUtils.h"
 
 #include "cocos2d/app/Application.h"
 #include "cocos2d/base/Log.h"
@@ -85,7 +84,7 @@ std::vector<std::string> GameController::split(std::string text, std::string del
   if (delimiter.empty()) {
     return text.empty() ? std::vector<std::string>() : std::vector<std::string>{text};
   }
-  return cocos2d::StringUtils::split(text, delimiter[0], cocos2d::StringUtils::EmptyFields::Drop);
+  return ValueLookup::fields(text, delimiter[0]);
 }
 
 int GameController::sqlIntCallback(void* output, int columnCount, char** values, char**)

@@ -1,7 +1,7 @@
 #include "town/NpcTaskRules.h"
 
 #include "data/DataController.h"
-#include "state/GameController.h"
+#include "data/ValueLookup.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -39,7 +39,7 @@ std::string stateOf(const std::string& entry)
 
 }  // namespace
 
-std::vector<std::string> NpcTaskRules::pieces(const std::string& list) { return GameController::split(list, "_"); }
+std::vector<std::string> NpcTaskRules::pieces(const std::string& list) { return ValueLookup::fields(list, '_'); }
 
 std::string NpcTaskRules::join(const std::vector<std::string>& pieces)
 {

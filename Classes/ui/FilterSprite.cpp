@@ -30,7 +30,8 @@ GLProgram* FilterSprite::getFilterProgram()
   GLProgramCache* cache = GLProgramCache::getInstance();
   GLProgram* program = cache->getGLProgram(kFilterProgramKey);
   if (!program) {
-    program = GLProgram::createWithByteArrays(ccPositionTextureColor_vert, kFilterFragmentShader);
+    // The renderer hands the quads over already transformed, as for every sprite.
+    program = GLProgram::createWithByteArrays(ccPositionTextureColor_noMVP_vert, kFilterFragmentShader);
     if (program) {
       cache->addGLProgram(program, kFilterProgramKey);
     }
@@ -78,46 +79,16 @@ bool FilterSprite::initWithTexture(Texture2D* texture, const Rect& rect, bool ro
 {
   const bool done = Sprite::initWithTexture(texture, rect, rotated);
   if (done) {
-    setGLProgramState(GLProgramState::getOrCreateWithGLProgram(getFilterProgram()));
+    // A state of its own: its matrix is this sprite's alone.
+    setGLProgramState(GLProgramState::create(getFilterProgram()));
   }
   return done;
 }
 
 void FilterSprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
 {
-  _customCommand.init(_globalZOrder);
-  _customCommand.func = [this, transform, flags] { onDraw(transform, flags); };
-  renderer->addCommand(&_customCommand);
-}
-
-void FilterSprite::onDraw(const Mat4& transform, uint32_t /*flags*/)
-{
-  GLProgramState* state = getGLProgramState();
-  Texture2D* texture = getTexture();
-  if (!state || !texture) {
-    return;
+  if (GLProgramState* state = getGLProgramState()) {
+    state->setUniformMat4("fiterMat", Mat4(_filterMat.data()));
   }
-  state->setUniformMat4("fiterMat", Mat4(_filterMat.data()));
-  state->apply(transform);
-  const BlendFunc& blend = getBlendFunc();
-  GL::blendFunc(blend.src, blend.dst);
-  GL::bindTexture2D(texture->getName());
-  GL::enableVertexAttribs(GL::VERTEX_ATTRIB_FLAG_POS_COLOR_TEX);
-
-  // Client-side arrays: no vertex buffer may be bound.
-  glBindBuffer(GL_ARRAY_BUFFER, 0);
-  const V3F_C4B_T2F_Quad quad = getQuad();
-  const auto* base = reinterpret_cast<const char*>(&quad);
-  const auto stride = static_cast<GLsizei>(sizeof(V3F_C4B_T2F));
-  glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_POSITION, 3, GL_FLOAT, GL_FALSE, stride,
-                        base + offsetof(V3F_C4B_T2F, vertices));
-  glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                        base + offsetof(V3F_C4B_T2F, colors));
-  glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_TEX_COORD, 2, GL_FLOAT, GL_FALSE, stride,
-                        base + offsetof(V3F_C4B_T2F, texCoords));
-  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-
-  Renderer* renderer = Director::getInstance()->getRenderer();
-  renderer->addDrawnBatches(1);
-  renderer->addDrawnVertices(4);
+  Sprite::draw(renderer, transform, flags);
 }

@@ -7,6 +7,7 @@
 
 // A sprite drawn through the colour-filter program: every pixel's colour (red, green, blue,
 // alpha) is multiplied by a 4x4 matrix. A new sprite has the identity and looks like a plain one.
+// It is drawn like any sprite, so the program also serves a plain sprite given it.
 class FilterSprite : public cocos2d::Sprite {
  public:
   // 16 floats, column-major as the shader receives them.
@@ -35,8 +36,5 @@ class FilterSprite : public cocos2d::Sprite {
   FilterSprite() = default;
 
  private:
-  void onDraw(const cocos2d::Mat4& transform, uint32_t flags);
-
-  cocos2d::CustomCommand _customCommand;
   Matrix _filterMat = identityMatrix();
 };

@@ -1,7 +1,7 @@
 // Coupons, server-side currencies and per-player values: signed writes and plain reads.
+#include "data/ValueLookup.h"
 #include "web/WebRequestController.h"
 
-#include "state/GameController.h"
 #include "ui/LocalString.h"
 #include "web/WebJsonWriter.h"
 #include "web/WebRequestFrame.h"
@@ -183,8 +183,8 @@ int WebRequestController::getPlayerCurrency(std::string name)
 
 void WebRequestController::setPlayerKeyValue(std::string keys, std::string values, std::function<void()> onDone)
 {
-  const std::vector<std::string> keyList = GameController::split(keys, "|");
-  const std::vector<std::string> valueList = GameController::split(values, "|");
+  const std::vector<std::string> keyList = ValueLookup::fields(keys, '|');
+  const std::vector<std::string> valueList = ValueLookup::fields(values, '|');
   if (keyList.size() != valueList.size()) {
     prompter().removeLockView();
     return;
@@ -239,7 +239,7 @@ void WebRequestController::getPlayerKeyValue(std::string keys,
       return;
     }
     std::map<std::string, std::string> found;
-    for (const std::string& key : GameController::split(keys, "|")) {
+    for (const std::string& key : ValueLookup::fields(keys, '|')) {
       if (const rapidjson::Value* value = web_json::member(*data, key.c_str())) {
         found[key] = textOfValue(*value);
       }

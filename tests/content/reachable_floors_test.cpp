@@ -4,6 +4,7 @@
 // has its planned content: crystals, back rooms, golden touch, explorer, fish pond, story papers.
 #include "cocos2d/testing/TestDriver.h"
 
+#include "actors/MonsterActorMaker.h"
 #include "actors/MonsterBase.h"
 #include "data/RandomSource.h"
 #include "dungeon/model/FloorServices.h"
@@ -186,6 +187,9 @@ std::vector<Route> routes()
 
 class ReachableFloors : public ::testing::Test {
  protected:
+  // The game installs the monster maker at start.
+  void SetUp() override { MonsterActorMaker::install(); }
+
   // The floors of a route in the order the stairs lead, from floor 1 to the last one.
   std::vector<int> floorSequence(const Route& route, MapManager& model)
   {

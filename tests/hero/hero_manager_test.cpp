@@ -1,7 +1,10 @@
 // The hero data in use: one recomputation over every source, levels, hit and magic points, gold.
 #include "HeroTestSupport.h"
+#include "../support/HostileTables.h"
 
+#include "actors/MonsterBase.h"
 #include "data/BaseData.h"
+#include "monsters/MonsterManager.h"
 
 #include "cocos2d/base/String.h"
 
@@ -184,6 +187,19 @@ TEST_F(HeroRecomputation, ExperienceRaisesLevelsOnlyPastTheRowsThreshold)
   ASSERT_TRUE(hero->addExp(2147483600));
   EXPECT_EQ(hero->nowExp, 2147483647) << "experience saturates";
   EXPECT_EQ(hero->nowLevel, 3) << "no row 4: the top level";
+}
+
+TEST_F(HeroRecomputation, OneRatKillFromADamagedTableGivesNoLevels)
+{
+  // The rat of the hand-made table gives 2147483647 experience: refused, so its kill gives none.
+  test_support::HostileTables hostile;
+  MonsterBase* rat = MonsterManager::getInstance()->createMonster(2, 1001, 1, 0);
+  ASSERT_NE(rat, nullptr);
+  const int hp = heroes()->nowHp;
+  ASSERT_TRUE(heroes()->addExp(rat->exp));
+  EXPECT_EQ(heroes()->nowLevel, 1);
+  EXPECT_EQ(heroes()->nowHp, hp);
+  EXPECT_TRUE(run.reported.empty());
 }
 
 TEST_F(HeroRecomputation, HitAndMagicPointsStayWithinTheirLimits)

@@ -1,5 +1,6 @@
 // Level rows, the bonus table and the hero tables with their run copies.
 #include "HeroTestSupport.h"
+#include "../support/HostileTables.h"
 
 using namespace herotest;
 using statetest::queryValue;
@@ -29,6 +30,25 @@ TEST_F(HeroTables, LevelRowsReadTheirEightKeysAndNothingElse)
   EXPECT_EQ(HeroData::createForLevel(1, 4), nullptr);
   EXPECT_EQ(HeroData::createForLevel(2, 1)->hp, 80) << "the dream mode has its own table";
   EXPECT_EQ(HeroData::createFromDict(nullptr, 1), nullptr);
+}
+
+TEST_F(HeroTables, LevelRowsOutOfRangeTakeTheDefaultAndALevelMustNeedMoreExperience)
+{
+  // Hand-made rows of the dream mode: row 2 needs no more than row 1, row 3 has negative health,
+  // row 4 an experience past the bound (0, so no more than row 3), row 5 negative magic points
+  // and an attack past the bound.
+  test_support::HostileTables hostile;
+  EXPECT_EQ(HeroData::createForLevel(2, 1)->exp, 10);
+  EXPECT_EQ(HeroData::createForLevel(2, 2), nullptr);
+  HeroData* third = HeroData::createForLevel(2, 3);
+  ASSERT_NE(third, nullptr) << "row 2 is out, but row 3 still needs more than it";
+  EXPECT_EQ(third->hp, 1);
+  EXPECT_EQ(HeroData::createForLevel(2, 4), nullptr);
+  HeroData* fifth = HeroData::createForLevel(2, 5);
+  ASSERT_NE(fifth, nullptr);
+  EXPECT_EQ(fifth->mp, 0);
+  EXPECT_EQ(fifth->atk_max, 0);
+  EXPECT_EQ(fifth->atk_min, 2);
 }
 
 TEST_F(HeroTables, TheBonusStoresOnlyPositiveAttributesBesideHp)

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,6 +66,33 @@ TEST(SuitRules, SuitLinesNameThePiecesEachEffectNeeds)
   EXPECT_EQ(lines.inactive, std::vector<std::string>{"e3 (5)"});
   const auto two = GoodsData::buildSuitLines("Pair", 1, 2, {}, effects(1));
   EXPECT_EQ(two.inactive, std::vector<std::string>{"e1 (2)"});
+}
+
+}  // namespace
+
+namespace {
+
+struct Piece {
+  int suit;
+  std::optional<int> own;
+  bool hasEffects;
+};
+
+TEST(SuitRules, ActiveSuitsComePieceByPieceAndASuitOnce)
+{
+  // Two pieces of suit 7 worn: their effect at count 2 once, the second piece's own record passed over.
+  const std::vector<Piece> worn = {{7, 1, true}, {0, 2, false}, {7, 3, true}, {8, std::nullopt, true}, {0, 4, false}};
+  const auto count = [&](int suit) {
+    return static_cast<int>(std::count_if(worn.begin(), worn.end(), [&](const Piece& p) { return p.suit == suit; }));
+  };
+  const std::vector<int> active = suitrules::activeSuits(
+      worn, [](const Piece& p) { return p.own; }, [](const Piece& p) { return p.hasEffects; },
+      [](const Piece& p) { return p.suit; }, [&](const Piece& p) { return std::vector<int>{p.suit * 10 + count(p.suit)}; });
+  EXPECT_EQ(active, (std::vector<int>{1, 72, 2, 81, 4}));
+  EXPECT_TRUE(suitrules::activeSuits(
+                  std::vector<Piece>{}, [](const Piece& p) { return p.own; }, [](const Piece&) { return true; },
+                  [](const Piece& p) { return p.suit; }, [](const Piece&) { return std::vector<int>{9}; })
+                  .empty());
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // Monsters of the per-grade tables: values, tables per mode and difficulty, lists and skeleton files.
 #include "MonsterTestSupport.h"
+#include "../support/HostileTables.h"
+#include "../support/LogCapture.h"
 
 #include "actors/MonsterBase.h"
 #include "monsters/MonsterManager.h"
@@ -103,6 +105,39 @@ struct ModelCase {
   const char* secondJson;
   const char* thirdJson;
 };
+
+TEST_F(MonsterCreation, AValueOutOfItsRangeIsRefusedByNameAndTheDefaultUsed)
+{
+  // Hand-made rows of the second mode's first table, each with one value out of range; the row of
+  // 1008 is whole. Defaults: level 1, health 1, every other value 0.
+  test_support::HostileTables hostile;
+  test_support::LogCapture log;
+  const auto plain = valuesOf(manager()->createMonster(2, 1008, 1, 0));
+  EXPECT_EQ(plain, kGradeRows[0]);
+  const struct {
+    int id;
+    size_t index;  // in the 17 keys' order
+    const char* key;
+    int fallback;
+    const char* refused;
+  } cases[] = {{1001, 5, "exp", 0, "2147483647"}, {1002, 1, "hp", 1, "-20"},     {1003, 0, "level", 1, "0"},
+               {1004, 6, "coin", 0, "99999999"},  {1005, 3, "atk_max", 0, "-1"}, {1007, 16, "def_dark", 0, "100001"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    MonsterBase* monster = manager()->createMonster(2, c.id, 1, 0);
+    ASSERT_NE(monster, nullptr);
+    auto expected = kGradeRows[0];
+    expected[c.index] = c.fallback;
+    EXPECT_EQ(valuesOf(monster), expected);
+    EXPECT_TRUE(log.contains("table monstersAttribute_1_dl.plist, row " + std::to_string(c.id) + ", key " + c.key + ": " +
+                             c.refused + " is outside"));
+  }
+  MonsterBase* health = manager()->createMonster(2, 1002, 1, 0);
+  EXPECT_EQ(health->hp, 1);
+  EXPECT_EQ(health->baseHp, 1);
+  EXPECT_EQ(manager()->createMonster(2, 1006, 1, 0)->weakPoint, 0) << "weak points are 0 to 5";
+  EXPECT_EQ(manager()->createMonster(2, 1008, 1, 0)->weakPoint, 1);
+}
 
 TEST_F(MonsterCreation, SkeletonFilesFollowTheModelTable)
 {

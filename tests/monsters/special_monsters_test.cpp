@@ -125,6 +125,24 @@ TEST_F(SpecialMonsters, AGhostIslandMonsterScalesItsOwnValuesAndGivesNothingOnDe
   EXPECT_EQ(manager()->createGhostIslandMonster(4242, 1, 0), nullptr);
 }
 
+TEST_F(SpecialMonsters, CoefficientsAndBaseValuesOutOfRangeAreRefusedBeforeTheyScale)
+{
+  // Event 300999 is 300001 with a health coefficient of 2147483647 and an attack one of -50 (both
+  // refused: 0 percent); ghost 1099 is 1005 with level 2147483647 and health -15 (refused: 1).
+  MonsterBase* event = manager()->createEventMonster(300999, 1, 11, false, 0);
+  ASSERT_NE(event, nullptr);
+  EXPECT_EQ(event->maxHp, 0);
+  EXPECT_EQ(event->atkMin, 0);
+  EXPECT_EQ(event->atkMax, 0);
+  EXPECT_EQ(event->defence, 11);  // row 102: 7 at 150 percent
+  EXPECT_EQ(event->level, 2);
+  MonsterBase* ghost = manager()->createGhostIslandMonster(1099, 1, 0);
+  ASSERT_NE(ghost, nullptr);
+  EXPECT_EQ(ghost->level, 1);  // 1 x 150 / 100
+  EXPECT_EQ(ghost->maxHp, 1);  // 1 at 100 percent
+  EXPECT_EQ(ghost->atkMin, 16);
+}
+
 TEST_F(SpecialMonsters, AGhostBossTakesTheAIOfItsFirstRowsRarity)
 {
   manager()->setGhostDungeonRowsSource([] {

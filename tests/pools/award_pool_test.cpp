@@ -1,5 +1,6 @@
 #include "PoolsTestSupport.h"
 
+#include "dungeon/runtime/GameLogicForActors.h"
 #include "dungeon/views/TreasureItem.h"
 #include "dungeon/runtime/TreasureItemManager.h"
 
@@ -173,6 +174,19 @@ TEST_F(AwardPoolTest, GoodsIdsAreTheDrawnAwardsAsNumbers)
                {"101", 0},         {"0", 0},       {"", 0},         {"8000002", 0}};
   for (const auto& c : cases) {
     EXPECT_EQ(manager()->rollGoodsId(1, c.prizeId, false), c.expected) << "prize " << c.prizeId;
+  }
+}
+
+TEST_F(AwardPoolTest, TheExplorersGoodsIdIsTheDrawnAwardAsANumber)
+{
+  // The explorer's pool roll as the hero takes it back to town.
+  GameLogicForActors run;
+  const struct {
+    int pool;
+    int expected;
+  } cases[] = {{8000009, 1700}, {8000010, 0}, {8000011, 0}, {8000002, 0}, {7999999, 0}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(run.rollTreasureGoods(1, c.pool), c.expected) << "pool " << c.pool;
   }
 }
 

@@ -1,5 +1,7 @@
 // The shops' stocks: what each draws from its table, what it stores and what a reload gives back.
 #include "ShopTestSupport.h"
+#include "../support/HostileTables.h"
+#include "../support/LogCapture.h"
 
 #include "shop/ShopIds.h"
 
@@ -54,6 +56,22 @@ TEST_F(ShopStockTest, TheDungeonStockSkipsItsBannedGoodsAndIsSharedByTheFloorsKe
   EXPECT_FALSE(DataController::tableIsExist("vorn_shop"));
   shops()->loadShop(6002);
   EXPECT_NE(shops()->getGoodsList().goods.at(0)->getHaveId(), swordId);
+}
+
+TEST_F(ShopStockTest, ADungeonShopRowOutOfRangeIsLeftOutByName)
+{
+  // The keeper's hand-made rows: a whole one, then a count of -3, a price of -10 diamonds, one of
+  // 2147483647 and a count of 100000 (counts are 1 to 999, diamonds 0 to 100000).
+  test_support::HostileTables hostile;
+  test_support::LogCapture log;
+  shops()->loadShop(kShopkeeper);
+  EXPECT_EQ(idsOf(shops()->getGoodsList()), std::vector<int>{kPotion});
+  EXPECT_EQ(shops()->getGoodsList().goods.at(0)->getHaveNum(), 5);
+  for (const char* refused : {"row 6001/2, key num: -3 is outside", "row 6001/3, key gems: -10 is outside",
+                              "row 6001/4, key gems: 2147483647 is outside", "row 6001/5, key num: 100000 is outside"}) {
+    EXPECT_TRUE(log.contains(std::string("table shopinvorn.plist, ") + refused)) << refused;
+  }
+  shops()->loadShop(-1);
 }
 
 TEST_F(ShopStockTest, TheCampDrawTakesThreeTwoAndTwoDistinctGoodsAndStoresThem)

@@ -73,6 +73,25 @@ TEST_F(FilterSpriteTest, MatrixRowsMixChannels)
   expectNear(filteredPixel(), Color4B(plain.b, plain.g, plain.r, 255));
 }
 
+TEST_F(FilterSpriteTest, PlainSpriteGivenTheProgramDrawsInItsPlace)
+{
+  // The program as the game state hands it out, on an ordinary sprite the renderer batches.
+  Sprite* plain = Sprite::createWithSpriteFrameName(kFrame);
+  GLProgramState* state = GLProgramState::create(GameController::getInstance()->getFilterProgram());
+  state->setUniformMat4("fiterMat", Mat4(FilterSprite::greyMatrix().data()));
+  plain->setGLProgramState(state);
+  plain->setScale(4);
+  plain->setPosition(200, 300);
+  scene->addChild(plain);
+  driver.step();
+  const Color4B colour = plainPixel();
+  const Color4B grey = driver.readPixel(Vec2(160, 300));
+  const float luminance = 0.3f * colour.r + 0.59f * colour.g + 0.11f * colour.b;
+  EXPECT_NEAR(grey.r, luminance, 3);
+  EXPECT_NEAR(grey.g, luminance, 3);
+  EXPECT_NEAR(grey.b, luminance, 3);
+}
+
 TEST(FilterSpriteCreate, NullFrameGivesNull)
 {
   EXPECT_EQ(FilterSprite::createWithSpriteFrame(nullptr), nullptr);

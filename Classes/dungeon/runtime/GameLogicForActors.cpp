@@ -32,7 +32,7 @@ void GameLogicForActors::removeMonsterTriggers(MonsterBase* monster) { (void)log
 
 int GameLogicForActors::rollTreasureGoods(int mode, int poolId)
 {
-  return std::atoi(TreasureItemManager::getInstance()->createNewEquipItemID(mode, std::to_string(poolId), true).c_str());
+  return TreasureItemManager::getInstance()->rollNewGoodsId(mode, poolId, true);
 }
 
 cocos2d::Vec2 GameLogicForActors::stepCell(const cocos2d::Vec2& cell, int direction) const { return MapManager::stepCell(cell, direction, 1); }

@@ -399,6 +399,11 @@ std::string TreasureItemManager::createNewEquipItemID(int, const std::string& po
   return textOf(drawAward(poolId, 0, useLuck));
 }
 
+int TreasureItemManager::rollNewGoodsId(int, int poolId, bool useLuck)
+{
+  return goodsIdOf(drawAward(std::to_string(poolId), 0, useLuck));
+}
+
 std::string TreasureItemManager::createNewEquipItemIDWithUnidentifiedEquip(int, const std::string& poolId, int group,
                                                                            bool useLuck)
 {

@@ -43,6 +43,8 @@ class TreasureItemManager : public cocos2d::Node {
   // The award createEquipItemID draws (the same draws), as a goods id; 0 when none or not a number.
   int rollGoodsId(int mode, const std::string& prizeId, bool useLuck);
   std::string createNewEquipItemID(int mode, const std::string& poolId, bool useLuck);
+  // The award createNewEquipItemID draws (the same draws), as a goods id; 0 when none or not a number.
+  int rollNewGoodsId(int mode, int poolId, bool useLuck);
   // As createNewEquipItemID, with a non-zero group taking the place of the drawn group.
   std::string createNewEquipItemIDWithUnidentifiedEquip(int mode, const std::string& poolId, int group, bool useLuck);
   // The group a pool draws, without luck or messages; 0 when none.

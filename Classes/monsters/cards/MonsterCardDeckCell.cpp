@@ -1,11 +1,11 @@
 #include "monsters/cards/MonsterCardDeckCell.h"
 
+#include "data/ValueLookup.h"
 #include "ui/FilterSprite.h"
 #include "monsters/cards/CardTableValues.h"
 #include "monsters/cards/CardUi.h"
 #include "monsters/cards/MonsterCardCell.h"
 #include "monsters/cards/MonsterCardManager.h"
-#include "state/GameController.h"
 
 USING_NS_CC;
 
@@ -44,7 +44,7 @@ bool MonsterCardDeckCell::init(const std::string& deckKey)
   des->setPosition(name->getPositionX(), name->getPositionY() - 15);
   cardui::fitLabel(des, 480, 50, 0.55f);
   _background->addChild(des);
-  const auto pieces = GameController::split(cardtables::textOf(deck, "cardID"), ";");
+  const auto pieces = ValueLookup::fields(cardtables::textOf(deck, "cardID"), ';');
   _cardCount = static_cast<int>(pieces.size());
   for (const std::string& piece : pieces) {
     const CardPtr card = cards->getCardById(std::atoi(piece.c_str()));

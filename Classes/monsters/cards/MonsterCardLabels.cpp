@@ -1,11 +1,11 @@
 // The attribute rows of one card and the rows of the collection's bonuses.
+#include "data/ValueLookup.h"
 #include "monsters/cards/MonsterCardManager.h"
 
 #include "battle/BuffData.h"
 #include "battle/VornBuffManager.h"
 #include "monsters/cards/CardTableValues.h"
 #include "monsters/cards/CardUi.h"
-#include "state/GameController.h"
 
 #include <algorithm>
 #include <set>
@@ -37,7 +37,7 @@ void MonsterCardManager::createCardAttrLabels(std::vector<Node*>& rows, const Ca
   const Value* perLevel = cardtables::valueOf(cardtables::rowOf(attributeMap, card->cardId), "value");
   if (showNext && perLevel && perLevel->getType() == Value::Type::VECTOR &&
       perLevel->asValueVector().size() >= static_cast<size_t>(card->level) + 1) {
-    next = GameController::split(perLevel->asValueVector()[card->level].asString(), ";");
+    next = ValueLookup::fields(perLevel->asValueVector()[card->level].asString(), ';');
   }
   for (size_t i = 0; i < card->attributeDesIds.size(); ++i) {
     Node* row = Node::create();
@@ -69,7 +69,7 @@ void MonsterCardManager::createMosaicAttrLabels(std::vector<Node*>& rows) const
 {
   std::set<int> deckBuffs;
   for (const auto& entry : deckMap) {
-    for (const std::string& id : GameController::split(cardtables::textOf(cardtables::rowOf(deckMap, entry.first), "buffID"), ";")) {
+    for (const std::string& id : ValueLookup::fields(cardtables::textOf(cardtables::rowOf(deckMap, entry.first), "buffID"), ';')) {
       deckBuffs.insert(std::atoi(id.c_str()));
     }
   }

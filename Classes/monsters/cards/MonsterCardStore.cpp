@@ -1,4 +1,5 @@
 // The one-row save table of the card collection, its two text formats and the rebuild of the records.
+#include "data/ValueLookup.h"
 #include "monsters/cards/MonsterCardManager.h"
 
 #include "battle/BuffData.h"
@@ -6,7 +7,6 @@
 #include "data/DataController.h"
 #include "data/HeaderStringConstants.h"
 #include "monsters/cards/CardTableValues.h"
-#include "state/GameController.h"
 
 #include "cocos2d/base/Log.h"
 
@@ -46,7 +46,7 @@ bool isNumber(const std::string& text)
 bool readFields(const std::string& entry, size_t count, std::vector<long long>& fields, const char* what)
 {
   fields.clear();
-  for (const std::string& piece : GameController::split(entry, ";")) {
+  for (const std::string& piece : ValueLookup::fields(entry, ';')) {
     if (!isNumber(piece)) {
       cocos2d::log("cards: %s entry \"%s\" holds a field that is no number; skipped", what, entry.c_str());
       return false;
@@ -66,7 +66,7 @@ std::vector<MonsterCardManager::CardEntry> MonsterCardManager::parseCardData(con
 {
   std::vector<CardEntry> entries;
   std::vector<long long> f;
-  for (const std::string& entry : GameController::split(text, ",")) {
+  for (const std::string& entry : ValueLookup::fields(text, ',')) {
     if (!readFields(entry, 5, f, "card")) continue;
     entries.push_back({static_cast<int>(f[0]), static_cast<int>(f[1]), static_cast<int>(f[2]), static_cast<int>(f[3]),
                        static_cast<int>(f[4])});
@@ -89,7 +89,7 @@ std::vector<MonsterCardManager::CastingEntry> MonsterCardManager::parseCasting(c
 {
   std::vector<CastingEntry> entries;
   std::vector<long long> f;
-  for (const std::string& entry : GameController::split(text, ",")) {
+  for (const std::string& entry : ValueLookup::fields(text, ',')) {
     if (!readFields(entry, 3, f, "casting")) continue;
     // The end time is read as a 32-bit number.
     entries.push_back({static_cast<int>(f[0]), static_cast<int>(f[1]), static_cast<long long>(static_cast<int>(f[2]))});
@@ -200,13 +200,13 @@ CardPtr MonsterCardManager::makeCard(int cardId, int level) const
   card->level = level;
   card->quality = intOf(basis, "quality");
   card->isElite = intOf(basis, "type") >= 2;
-  card->attributeIds = GameController::split(textOf(basis, "attribute"), ";");
-  card->attributeDesIds = GameController::split(textOf(basis, "attributedes"), ";");
+  card->attributeIds = ValueLookup::fields(textOf(basis, "attribute"), ';');
+  card->attributeDesIds = ValueLookup::fields(textOf(basis, "attributedes"), ';');
   const cocos2d::Value* perLevel = cardtables::valueOf(rowOf(attributeMap, cardId), "value");
   if (perLevel != nullptr && perLevel->getType() == cocos2d::Value::Type::VECTOR) {
     const auto& list = perLevel->asValueVector();
     const size_t index = static_cast<size_t>(std::max(level, 1) - 1);
-    if (index < list.size()) card->attributeValues = GameController::split(list[index].asString(), ";");
+    if (index < list.size()) card->attributeValues = ValueLookup::fields(list[index].asString(), ';');
   }
   for (size_t i = 0; i < card->attributeIds.size(); ++i) {
     const std::string value = i < card->attributeValues.size() ? card->attributeValues[i] : std::string("0");
