@@ -40,11 +40,11 @@ bool MapTileTerrain::isSameTerrain(const MapTileTerrain* other) const
   return other && other->terrainId == terrainId && other->category == category;
 }
 
-void MapTileTerrain::updateColor()
+void MapTileTerrain::draw(cocos2d::Renderer* renderer, const cocos2d::Mat4& transform, uint32_t flags)
 {
-  cocos2d::Sprite::updateColor();
   const cocos2d::Texture2D* texture = getTexture();
   const bool premultiplied = texture && texture->hasPremultipliedAlpha();
   const cocos2d::BlendFunc fading = premultiplied ? cocos2d::BlendFunc::ALPHA_PREMULTIPLIED : cocos2d::BlendFunc::ALPHA_NON_PREMULTIPLIED;
   setBlendFunc(getDisplayedOpacity() == 255 ? cocos2d::BlendFunc::DISABLE : fading);
+  cocos2d::Sprite::draw(renderer, transform, flags);
 }

@@ -21,7 +21,7 @@ class MapTileTerrain : public cocos2d::Sprite {
   const cocos2d::Vec2& getCell() const { return cell; }
 
  protected:
-  void updateColor() override;
+  void draw(cocos2d::Renderer* renderer, const cocos2d::Mat4& transform, uint32_t flags) override;
 
  private:
   int terrainId = 0;

@@ -12,6 +12,8 @@ namespace {
 
 constexpr int kPieces = 16;
 constexpr int kOpenPiece = 15;
+// No corner open: the piece is solid black and hides what is under it.
+constexpr int kClosedPiece = 0;
 
 std::string baseNameOf(const std::string& name) { return name.substr(0, name.find('.')); }
 
@@ -87,7 +89,9 @@ void WarShadowLayer::setExtensionEnabled(bool enabled)
 
 cocos2d::Sprite* WarShadowLayer::addFogSprite(int x, int y)
 {
-  cocos2d::Sprite* sprite = cocos2d::Sprite::createWithSpriteFrame(shadowFrames.at(0));
+  cocos2d::Sprite* sprite = cocos2d::Sprite::createWithSpriteFrame(shadowFrames.at(kClosedPiece));
+  fogBlend = sprite->getBlendFunc();
+  sprite->setBlendFunc(cocos2d::BlendFunc::DISABLE);
   // Pieces cover one cell whatever size the sheet draws them at.
   const cocos2d::Size piece = sprite->getContentSize();
   sprite->setScale(cellSize.width / piece.width, cellSize.height / piece.height);
@@ -204,5 +208,6 @@ void WarShadowLayer::refreshShadowSprite(const cocos2d::Vec2& spriteCell, const 
   sprite->setVisible(total != kOpenPiece);
   if (total != kOpenPiece) {
     sprite->setSpriteFrame(getShadowFrame(total));
+    sprite->setBlendFunc(total == kClosedPiece ? cocos2d::BlendFunc::DISABLE : fogBlend);
   }
 }

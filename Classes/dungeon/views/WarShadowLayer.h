@@ -58,5 +58,7 @@ class WarShadowLayer : public cocos2d::LayerColor {
   cocos2d::Size windowSize;
   cocos2d::Vec2 windowCenter;
   cocos2d::Sprite* extensionSprite = nullptr;
+  // How the see-through pieces blend (the closed one does not).
+  cocos2d::BlendFunc fogBlend = cocos2d::BlendFunc::ALPHA_PREMULTIPLIED;
   bool extensionEnabled = false;
 };

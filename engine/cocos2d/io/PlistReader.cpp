@@ -80,8 +80,6 @@ bool appendEntity(std::string& out, std::string_view entity)
 }
 
 constexpr size_t kLongestEntity = 10;  // "#x0010FFFF"
-// A container reserves at most this many entries after a bigger sibling.
-constexpr size_t kLargestHint = 256;
 
 // Appends raw text with XML line ends normalised and, outside CDATA, entities decoded.
 // An unknown entity is kept as it is.
@@ -422,9 +420,6 @@ class Parser {
     if (dict.selfClosing) {
       return map;
     }
-    // Rows of a table are alike: room for as many entries as the last dict at this depth had.
-    size_t& sizeHere = _lastSizes[static_cast<size_t>(depth)].dict;
-    map.reserve(std::min(sizeHere, kLargestHint));
     std::string key;
     const char* keyPosition = nullptr;
     Tag tag;
@@ -451,7 +446,6 @@ class Parser {
       keyPosition = nullptr;
     }
     closeContainer(tag, dict);
-    sizeHere = map.size();
     if (keyPosition) {
       problem(keyPosition, "key '%s' has no value", key.c_str());
     }
@@ -464,8 +458,6 @@ class Parser {
     if (array.selfClosing) {
       return vector;
     }
-    size_t& sizeHere = _lastSizes[static_cast<size_t>(depth)].array;
-    vector.reserve(std::min(sizeHere, kLargestHint));
     Tag tag;
     while (_scanner.nextTag(tag) && !tag.closing) {
       Value value = parseValue(tag, depth);
@@ -474,7 +466,6 @@ class Parser {
       }
     }
     closeContainer(tag, array);
-    sizeHere = vector.size();
     return vector;
   }
 
@@ -606,14 +597,7 @@ class Parser {
     }
   }
 
-  struct Sizes {
-    size_t dict = 0;
-    size_t array = 0;
-  };
-
   XmlScanner _scanner;
-  // The entries of the last dict and array read at each depth.
-  std::array<Sizes, PlistReader::kMaxDepth + 1> _lastSizes{};
   const std::string& _name;
   size_t _size;
   std::string _scratch;

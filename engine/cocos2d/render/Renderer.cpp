@@ -182,6 +182,19 @@ bool Renderer::checkVisibility(const Mat4& transform, const Rect& local) const
   return ScreenCoverage::transformedBounds(transform.m, local).intersectsRect(_cullRect);
 }
 
+void Renderer::countCoverage(const Vec3 (&strip)[4], bool blended)
+{
+  if (!_countCoverage) {
+    return;
+  }
+  float area = 0;
+  for (int i = 0; i < 2; ++i) {
+    area += ScreenCoverage::clippedTriangleArea(Vec2(strip[i].x, strip[i].y), Vec2(strip[i + 1].x, strip[i + 1].y),
+                                                Vec2(strip[i + 2].x, strip[i + 2].y), _cullRect);
+  }
+  (blended ? _blendedCoverage : _opaqueCoverage) += area;
+}
+
 void Renderer::countCoverage(const unsigned short* indices, ssize_t indexCount, bool blended)
 {
   float area = 0;

@@ -97,6 +97,8 @@ class Renderer {
   void setCoverageCounting(bool counting) { _countCoverage = counting; }
   float getDrawnCoverage() const { return _blendedCoverage + _opaqueCoverage; }
   float getDrawnOpaqueCoverage() const { return _opaqueCoverage; }
+  // Counts a quad drawn outside the batches (a triangle strip of four world-space corners).
+  void countCoverage(const Vec3 (&strip)[4], bool blended);
 
   // Not owned; null for none.
   void setDrawObserver(DrawObserver* observer) { _drawObserver = observer; }
