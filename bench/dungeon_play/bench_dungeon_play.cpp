@@ -7,6 +7,7 @@
 #include "actors/MonsterBase.h"
 #include "data/RandomSource.h"
 #include "dungeon/views/GameLayer.h"
+#include "dungeon/views/MapLayer.h"
 #include "dungeon/runtime/GameLogic.h"
 #include "dungeon/model/MapData.h"
 #include "dungeon/model/MapManager.h"
@@ -163,6 +164,15 @@ void BM_Floor15Coverage(benchmark::State& state)
     const double without = screens();
     child->setVisible(true);
     state.counters["screens_" + child->getName()] = total - without;
+  }
+  // The map layer's own children, by their z-order.
+  for (cocos2d::Node* child : layer->getMapLayer()->getChildren()) {
+    if (!child->isVisible()) continue;
+    child->setVisible(false);
+    const double without = screens();
+    child->setVisible(true);
+    const std::string name = "screens_map_z" + std::to_string(child->getLocalZOrder());
+    state.counters[name] = state.counters[name] + (total - without);
   }
   GameLogic::getInstance()->clearFloorObjects();
   GameLogic::getInstance()->removeHero();

@@ -141,9 +141,13 @@ void WarShadowLayer::resetShadow()
 {
   records.resetShadow();
   if (!isWindowMode()) {
+    std::vector<int> all;
+    all.reserve(records.getShadowTiles().size());
     for (const auto& record : records.getShadowTiles()) {
       refreshShadowSprite(record.pos, record);
+      all.push_back(static_cast<int>(all.size()));
     }
+    tellCoverChanged(all);
   }
   if (extensionEnabled && extensionSprite) {
     extensionSprite->setVisible(true);
@@ -159,6 +163,46 @@ void WarShadowLayer::redrawRecords(const std::vector<int>& indices)
     const ShadowTileData& record = records.getShadowTiles()[static_cast<size_t>(index)];
     refreshShadowSprite(record.pos, record);
   }
+  tellCoverChanged(indices);
+}
+
+// A piece sits on the corner that four map cells share: the cell at its fog cell and the three
+// below and to the left of it.
+void WarShadowLayer::tellCoverChanged(const std::vector<int>& indices) const
+{
+  if (!coverListener || indices.empty()) {
+    return;
+  }
+  std::vector<cocos2d::Vec2> mapCells;
+  mapCells.reserve(indices.size() * 4);
+  const cocos2d::Vec2& origin = records.getOrigin();
+  for (int index : indices) {
+    const cocos2d::Vec2 corner = records.getShadowTiles()[static_cast<size_t>(index)].pos + origin;
+    for (int dy = -1; dy <= 0; ++dy) {
+      for (int dx = -1; dx <= 0; ++dx) {
+        mapCells.emplace_back(corner.x + static_cast<float>(dx), corner.y + static_cast<float>(dy));
+      }
+    }
+  }
+  coverListener(mapCells);
+}
+
+bool WarShadowLayer::coversMapCell(const cocos2d::Vec2& mapCell) const
+{
+  if (isWindowMode() || !batchNode) {
+    return false;
+  }
+  const cocos2d::Vec2 fogCell = mapCell - records.getOrigin();
+  for (int dy = 0; dy <= 1; ++dy) {
+    for (int dx = 0; dx <= 1; ++dx) {
+      const cocos2d::Vec2 corner(fogCell.x + static_cast<float>(dx), fogCell.y + static_cast<float>(dy));
+      const cocos2d::Sprite* piece = records.isInGrid(corner) ? getShadowSprite(corner) : nullptr;
+      if (!piece || !piece->isVisible() || records.getShadowTileData(corner).getTotal() != kClosedPiece) {
+        return false;
+      }
+    }
+  }
+  return true;
 }
 
 void WarShadowLayer::setCellOpen(const cocos2d::Vec2& fogCell, bool open) { redrawRecords(records.setCellOpen(fogCell, open)); }
