@@ -39,6 +39,7 @@ constexpr int kReplayEvery = 4;
 // Frames on a floor before its resident memory is read, and frames played on floor 20.
 constexpr size_t kSettledFrames = 120;
 constexpr size_t kFramesOnLastFloor = 900;
+constexpr int kLastFloor = 20;
 
 double residentMiB()
 {
@@ -174,7 +175,8 @@ void BM_DescentToFloor20(benchmark::State& state)
             countNodes(scene, here.nodes, here.runningActions);
           }
         }
-        if (floor == 20 && here.cpu.size() >= kFramesOnLastFloor) break;
+        // Floor 20 is played a while; a bot that leaves it sooner ends the run on the next floor.
+        if ((floor == kLastFloor && here.cpu.size() >= kFramesOnLastFloor) || floor > kLastFloor) break;
       }
       if (bot.decide() == descent::Move::Dead) break;
     }
@@ -193,7 +195,7 @@ void BM_DescentToFloor20(benchmark::State& state)
   state.counters["frames_per_s"] = median > 0 ? 1.0 / median : 0;
   state.counters["slowest_1pct_ms"] = slowest * 1000.0;
   const FloorFrames& first = byFloor[1];
-  const FloorFrames& deepest = byFloor[deepestFloor];
+  const FloorFrames& deepest = byFloor[std::min(deepestFloor, kLastFloor)];
   state.counters["rss_floor1_mib"] = first.residentMiB;
   state.counters["rss_deepest_mib"] = deepest.residentMiB;
   state.counters["rss_growth"] = ratio(deepest.residentMiB, first.residentMiB);
