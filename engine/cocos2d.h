@@ -149,6 +149,7 @@
 #include "cocos2d/render/QuadCommand.h"
 #include "cocos2d/render/RenderCommand.h"
 #include "cocos2d/render/Renderer.h"
+#include "cocos2d/render/ScreenCoverage.h"
 #include "cocos2d/render/Shaders.h"
 #include "cocos2d/render/Texture2D.h"
 #include "cocos2d/render/TextureCache.h"

@@ -1,13 +1,19 @@
 // The dungeon scene while the descent bot plays a new game from the start screen down to floor
-// 20 (headless, software renderer): the frames per second of the dungeon frames, their median
-// and their slowest 1 %, and the resident memory on floor 20 against floor 1.
-// "frames_per_s" is the median frame's rate, "slowest_1pct_ms" the frame time that 1 % of the
-// frames exceed, "rss_floor1_mib" and "rss_floor20_mib" the resident memory on arrival, and
-// "rss_growth" their ratio (the goal: no growth beyond the floor's own data); a run that ends
-// before floor 20 reports "deepest_floor" and "rss_deepest_mib" instead.
+// 20 and on for a while there (headless, software renderer). Counters:
+// "frames_per_s" and "slowest_1pct_ms": the median dungeon frame's rate and the frame time 1 % of
+// the frames exceed, end of one frame to the end of the next;
+// "cpu_floor1_ms", "cpu_deepest_ms", "cpu_growth": main-thread CPU of a dungeon frame (update to
+// finished frame), median on floor 1 and on the deepest floor (20 when the run gets there), and
+// their ratio (goal: at most 1.1);
+// "rss_floor1_mib", "rss_deepest_mib", "rss_growth": resident memory once each floor has settled,
+// and their ratio (goal: at most 1.05);
+// "frame_vs_replay_median", "frame_vs_replay_p99": every fourth frame against a bare GL replay of
+// its own batches right after it, medians and 99th percentiles (goal: 1.1 and 1.2);
+// "overdraw_screens": the screens the frame's triangles cover, median (goal: at most 1.6).
 // Run with SDL_VIDEODRIVER=offscreen, VORN_GENERATED_RESOURCES and VORN_RESOURCES set, and
 // VORN_DATA_DIR pointing at an empty scratch folder.
 #include "DescentBot.h"
+#include "FrameMeter.h"
 
 #include "app/AppDelegate.h"
 #include "data/RandomSource.h"
@@ -19,6 +25,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <cstdio>
 #include <unistd.h>
 #include <vector>
@@ -26,6 +33,13 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// Every fourth dungeon frame is replayed bare; the one between counts coverage.
+constexpr int kReplayEvery = 4;
+// Frames on a floor before its resident memory is read, and frames played on floor 20.
+constexpr size_t kSettledFrames = 120;
+constexpr size_t kFramesOnLastFloor = 900;
+constexpr int kLastFloor = 20;
 
 double residentMiB()
 {
@@ -75,6 +89,36 @@ bool reachDungeon(cocos2d::testing::TestDriver& driver)
   return waitFor(driver, "GameLayer");
 }
 
+double percentile(std::vector<double> values, double fraction)
+{
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  return values[std::min(values.size() - 1, static_cast<size_t>(static_cast<double>(values.size()) * fraction))];
+}
+
+double ratio(double a, double b) { return a > 0 && b > 0 ? a / b : 0; }
+
+// Dungeon frames measured on each floor: main-thread CPU, and the sampled frames with their replay
+// and their coverage.
+struct FloorFrames {
+  std::vector<double> cpu;
+  std::vector<double> wall;
+  std::vector<double> replayed;
+  std::vector<double> replay;
+  std::vector<double> screens;
+  double residentMiB = 0;
+  double nodes = 0;
+  double runningActions = 0;
+};
+
+// Nodes under a node, and the actions they run.
+void countNodes(const cocos2d::Node* node, double& nodes, double& actions)
+{
+  nodes += 1;
+  actions += static_cast<double>(node->getNumberOfRunningActions());
+  for (const cocos2d::Node* child : node->getChildren()) countNodes(child, nodes, actions);
+}
+
 void BM_DescentToFloor20(benchmark::State& state)
 {
   cocos2d::testing::TestDriver driver;
@@ -98,26 +142,45 @@ void BM_DescentToFloor20(benchmark::State& state)
         last = now;
       },
       &driver, 0.f, false, "descent-frames");
-  double floor1 = 0;
-  double floor20 = 0;
-  double deepest = 0;
+  std::map<int, FloorFrames> byFloor;
+  FrameMeter meter(kReplayEvery);
+  meter.setSink([&](const FrameMeter::Frame& frame) {
+    const int floor = descent::DescentBot::floor();
+    if (floor >= 1000 || !GameLayer::getInstance()) return;
+    FloorFrames& floorFrames = byFloor[floor];
+    if (frame.replaySeconds > 0) {
+      floorFrames.replayed.push_back(frame.wallSeconds);
+      floorFrames.replay.push_back(frame.replaySeconds);
+    } else if (frame.screens > 0) {
+      floorFrames.screens.push_back(frame.screens);
+    } else {
+      floorFrames.cpu.push_back(frame.cpuSeconds);
+      floorFrames.wall.push_back(frame.wallSeconds);
+    }
+  });
   int deepestFloor = 0;
   descent::DescentBot bot(driver);
   for (auto _ : state) {
     timing = true;
-    for (int decision = 0; decision < 6000 && bot.onDungeonScreen(); ++decision) {
+    meter.setOn(true);
+    for (int decision = 0; decision < 8000 && bot.onDungeonScreen(); ++decision) {
       const int floor = descent::DescentBot::floor();
-      if (floor < 1000 && floor > deepestFloor) {
-        deepestFloor = floor;
-        deepest = residentMiB();
-      }
-      if (floor == 1 && floor1 == 0) floor1 = deepest;
-      if (floor == 20) {
-        floor20 = deepest;
-        break;
+      if (floor < 1000) {
+        deepestFloor = std::max(deepestFloor, floor);
+        FloorFrames& here = byFloor[floor];
+        // Resident memory once the floor has settled (the last floor's textures are gone by then).
+        if (here.residentMiB == 0 && here.cpu.size() >= kSettledFrames) {
+          here.residentMiB = residentMiB();
+          if (cocos2d::Scene* scene = cocos2d::Director::getInstance()->getRunningScene()) {
+            countNodes(scene, here.nodes, here.runningActions);
+          }
+        }
+        // Floor 20 is played a while; a bot that leaves it sooner ends the run on the next floor.
+        if ((floor == kLastFloor && here.cpu.size() >= kFramesOnLastFloor) || floor > kLastFloor) break;
       }
       if (bot.decide() == descent::Move::Dead) break;
     }
+    meter.setOn(false);
     timing = false;
   }
   cocos2d::Director::getInstance()->getScheduler()->unschedule("descent-frames", &driver);
@@ -131,12 +194,35 @@ void BM_DescentToFloor20(benchmark::State& state)
   state.counters["frames"] = static_cast<double>(frames.size());
   state.counters["frames_per_s"] = median > 0 ? 1.0 / median : 0;
   state.counters["slowest_1pct_ms"] = slowest * 1000.0;
-  state.counters["rss_floor1_mib"] = floor1;
-  state.counters["rss_floor20_mib"] = floor20;
-  state.counters["rss_growth"] = floor1 > 0 && floor20 > 0 ? floor20 / floor1 : 0;
-  // Where a run ends early (the hero died), the deepest floor it reached and the memory there.
+  const FloorFrames& first = byFloor[1];
+  const FloorFrames& deepest = byFloor[std::min(deepestFloor, kLastFloor)];
+  state.counters["rss_floor1_mib"] = first.residentMiB;
+  state.counters["rss_deepest_mib"] = deepest.residentMiB;
+  state.counters["rss_growth"] = ratio(deepest.residentMiB, first.residentMiB);
+  // Main-thread CPU of a dungeon frame, median, on floor 1 and on the deepest floor (20 when won).
+  const double cpuFirst = percentile(first.cpu, 0.5);
+  const double cpuDeepest = percentile(deepest.cpu, 0.5);
+  state.counters["cpu_floor1_ms"] = cpuFirst * 1000.0;
+  state.counters["cpu_deepest_ms"] = cpuDeepest * 1000.0;
+  state.counters["cpu_growth"] = ratio(cpuDeepest, cpuFirst);
+  state.counters["cpu_floor10_ms"] = percentile(byFloor[10].cpu, 0.5) * 1000.0;
   state.counters["deepest_floor"] = deepestFloor;
-  state.counters["rss_deepest_mib"] = deepest;
+  // What the scene holds once each floor has settled: nodes and running actions.
+  state.counters["nodes_floor1"] = first.nodes;
+  state.counters["nodes_deepest"] = deepest.nodes;
+  state.counters["actions_floor1"] = first.runningActions;
+  state.counters["actions_deepest"] = deepest.runningActions;
+  // Sampled frames against the bare replay of their own batches, and the screens their triangles cover.
+  std::vector<double> replayed, replay, screens;
+  for (const auto& [floor, floorFrames] : byFloor) {
+    replayed.insert(replayed.end(), floorFrames.replayed.begin(), floorFrames.replayed.end());
+    replay.insert(replay.end(), floorFrames.replay.begin(), floorFrames.replay.end());
+    screens.insert(screens.end(), floorFrames.screens.begin(), floorFrames.screens.end());
+  }
+  state.counters["frame_vs_replay_median"] = ratio(percentile(replayed, 0.5), percentile(replay, 0.5));
+  state.counters["frame_vs_replay_p99"] = ratio(percentile(replayed, 0.99), percentile(replay, 0.99));
+  state.counters["overdraw_screens"] = percentile(screens, 0.5);
+  state.counters["overdraw_screens_p99"] = percentile(screens, 0.99);
 }
 BENCHMARK(BM_DescentToFloor20)->Unit(benchmark::kSecond)->Iterations(1);
 

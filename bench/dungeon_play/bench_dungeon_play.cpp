@@ -1,18 +1,21 @@
 // The dungeon scene: one floor change from the stairs to the first frame of the next floor (save,
-// generate, set up, draw), one frame of floor 15 with its monsters under the fog, and one hero
-// step on floor 15 without the frames that draw it.
+// generate, set up, draw), one frame of floor 15 with its monsters under the fog, one hero step on
+// floor 15 without the frames that draw it, and the screens a frame of floor 15 covers.
 // Run with SDL_VIDEODRIVER=offscreen, VORN_GENERATED_RESOURCES and VORN_RESOURCES set, and
 // VORN_DATA_DIR pointing at a scratch folder (the floor is saved on every change).
 #include "actors/Hero.h"
 #include "actors/MonsterBase.h"
 #include "data/RandomSource.h"
 #include "dungeon/views/GameLayer.h"
+#include "dungeon/views/MapLayer.h"
 #include "dungeon/runtime/GameLogic.h"
 #include "dungeon/model/MapData.h"
 #include "dungeon/model/MapManager.h"
 #include "hero/HeroManager.h"
 #include "state/GameController.h"
 
+#include "cocos2d/base/Director.h"
+#include "cocos2d/render/Renderer.h"
 #include "cocos2d/scene/Scene.h"
 #include "cocos2d/testing/TestDriver.h"
 
@@ -130,6 +133,51 @@ void BM_HeroStepFloor15(benchmark::State& state)
   GameLogic::getInstance()->removeHero();
 }
 BENCHMARK(BM_HeroStepFloor15)->Unit(benchmark::kMicrosecond);
+
+// The screens a frame of floor 15 covers (median of the frames), and the part each layer of the
+// dungeon scene adds ("screens_<layer name>": the frame with the layer against without it).
+void BM_Floor15Coverage(benchmark::State& state)
+{
+  cocos2d::testing::TestDriver driver;
+  GameLayer* layer = openDungeon(driver, 15);
+  if (!layer) {
+    state.SkipWithError("no dungeon scene");
+    return;
+  }
+  cocos2d::Renderer* renderer = cocos2d::Director::getInstance()->getRenderer();
+  const cocos2d::Size screen = cocos2d::Director::getInstance()->getWinSize();
+  auto screens = [&] {
+    renderer->setCoverageCounting(true);
+    driver.step();
+    renderer->setCoverageCounting(false);
+    return renderer->getDrawnCoverage() / (screen.width * screen.height);
+  };
+  double total = 0;
+  for (auto _ : state) {
+    total = screens();
+  }
+  state.counters["screens"] = total;
+  state.counters["opaque_screens"] = renderer->getDrawnOpaqueCoverage() / (screen.width * screen.height);
+  for (cocos2d::Node* child : layer->getChildren()) {
+    if (!child->isVisible() || child->getName().empty()) continue;
+    child->setVisible(false);
+    const double without = screens();
+    child->setVisible(true);
+    state.counters["screens_" + child->getName()] = total - without;
+  }
+  // The map layer's own children, by their z-order.
+  for (cocos2d::Node* child : layer->getMapLayer()->getChildren()) {
+    if (!child->isVisible()) continue;
+    child->setVisible(false);
+    const double without = screens();
+    child->setVisible(true);
+    const std::string name = "screens_map_z" + std::to_string(child->getLocalZOrder());
+    state.counters[name] = state.counters[name] + (total - without);
+  }
+  GameLogic::getInstance()->clearFloorObjects();
+  GameLogic::getInstance()->removeHero();
+}
+BENCHMARK(BM_Floor15Coverage)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 

@@ -131,6 +131,78 @@ TEST(WarShadowLayer, SpritesFollowTheRecordsInBothModes)
   EXPECT_FALSE(window->getShadowSprite(spriteOfCentre)->isVisible());
 }
 
+// A map cell is wholly under solid fog when the four pieces on its corners are closed; each
+// redraw names every cell whose cover changed.
+TEST(WarShadowLayer, SolidFogCoversTheCellsWhoseFourCornersAreClosed)
+{
+  cocos2d::testing::TestDriver driver;
+  WarShadowLayer* fog = WarShadowLayer::create("war_shadow_big", cocos2d::Size(6, 6), cocos2d::Size(20, 20), Vec2(-1, -1), cocos2d::Size::ZERO);
+  ASSERT_NE(fog, nullptr);
+  std::set<std::pair<float, float>> told;
+  fog->setCoverListener([&](const std::vector<Vec2>& cells) {
+    for (const Vec2& cell : cells) told.insert({cell.x, cell.y});
+  });
+  auto coverOf = [&] {
+    std::set<std::pair<float, float>> covered;
+    for (int y = -2; y < 6; ++y) {
+      for (int x = -2; x < 6; ++x) {
+        if (fog->coversMapCell(Vec2(static_cast<float>(x), static_cast<float>(y)))) covered.insert({float(x), float(y)});
+      }
+    }
+    return covered;
+  };
+  // Six fog cells from -1: map cells -1 .. 3 have all four corners in the grid.
+  const auto closed = coverOf();
+  EXPECT_EQ(closed.size(), 25u);
+  EXPECT_TRUE(closed.count({-1, -1}) && closed.count({3, 3}) && !closed.count({4, 4}) && !closed.count({-2, 0}));
+  fog->setCellOpen(Vec2(3, 3), true);  // map cell (2, 2): the pieces at fog cells 3..4 change
+  const auto opened = coverOf();
+  for (const auto& cell : closed) {
+    if (!opened.count(cell)) {
+      EXPECT_TRUE(told.count(cell)) << cell.first << "," << cell.second << " uncovered without a word";
+    }
+  }
+  const std::set<std::pair<float, float>> uncovered = {{1, 1}, {2, 1}, {3, 1}, {1, 2}, {2, 2}, {3, 2}, {1, 3}, {2, 3}, {3, 3}};
+  for (const auto& cell : uncovered) {
+    EXPECT_FALSE(opened.count(cell)) << cell.first << "," << cell.second;
+  }
+  EXPECT_EQ(opened.size(), closed.size() - uncovered.size());
+}
+
+// Terrain under solid fog is left out of the frame and comes back when the fog opens over it.
+TEST(FloorViewScene, TerrainUnderSolidFogIsNotDrawn)
+{
+  cocos2d::testing::TestDriver driver;
+  FloorViewRequest request;
+  ASSERT_TRUE(FloorViewRequest::parse("1:1:15:7", request));
+  FloorViewScene* scene = FloorViewScene::create(request);
+  ASSERT_NE(scene, nullptr);
+  driver.runWithScene(scene);
+  const MapData& map = *scene->getFloorModel()->getMapData();
+  MapLayer* layer = scene->getMapLayer();
+  WarShadowLayer* fog = scene->getFogLayer();
+  int hidden = 0;
+  int shown = 0;
+  Vec2 someHidden(-1, -1);
+  for (const TileData* tile : map.tiles) {
+    const Vec2 cell(static_cast<float>(tile->x), static_cast<float>(tile->y));
+    for (MapTileTerrain* piece : layer->getTerrainAt(cell)) {
+      EXPECT_EQ(piece->isVisible(), !fog->coversMapCell(cell)) << tile->x << "," << tile->y;
+      (piece->isVisible() ? shown : hidden) += 1;
+      if (!piece->isVisible()) someHidden = cell;
+    }
+  }
+  EXPECT_GT(hidden, 0);
+  EXPECT_GT(shown, 0);
+  ASSERT_GE(someHidden.x, 0);
+  fog->openAround(someHidden, 1);
+  driver.step();
+  EXPECT_TRUE(layer->getTerrainAt(someHidden).at(0)->isVisible());
+  const Vec2 centre = layer->convertToWorldSpace(Vec2((someHidden.x + 0.5f) * 80, (someHidden.y + 0.5f) * 80));
+  const cocos2d::Color4B pixel = driver.readPixel(centre);
+  EXPECT_GT(int(pixel.r) + pixel.g + pixel.b, 40);
+}
+
 // Under fog nobody sees anything: no terrain, no object and no animated light of an unexplored
 // cell shows through. The floors are chosen to hold lit pillars and animated objects under the fog.
 TEST(FloorViewScene, NothingShowsThroughUnexploredFog)

@@ -5,6 +5,7 @@
 
 #include "cocos2d/base/Director.h"
 #include "cocos2d/render/Renderer.h"
+#include "cocos2d/render/TextureCache.h"
 #include "cocos2d/scene/Scene.h"
 #include "cocos2d/testing/TestDriver.h"
 
@@ -95,6 +96,23 @@ TEST_F(LabelRender, DrawsOneBatchPerPageTexture)
   EXPECT_EQ(renderer->getDrawnBatches(), 1);
   show(Label::createWithBMFont(dataFile("tiny_two_pages.fnt"), "a1b2"));  // digits live on page 1
   EXPECT_EQ(renderer->getDrawnBatches(), 2);
+}
+
+// A page is read when a letter on it is shown, not before.
+TEST_F(LabelRender, PageTexturesLoadWhenALetterUsesThem)
+{
+  TextureCache* cache = Director::getInstance()->getTextureCache();
+  const std::string font = dataFile("tiny_two_pages.fnt");
+  Label* label = Label::createWithBMFont(font, "ab cd");
+  BMFontConfiguration* config = BMFontConfiguration::create(font);
+  ASSERT_NE(config, nullptr);
+  show(label);
+  EXPECT_NE(cache->getTextureForKey(config->getPagePath(0)), nullptr);
+  EXPECT_EQ(cache->getTextureForKey(config->getPagePath(1)), nullptr);
+  label->setString("a1");  // digits live on page 1
+  driver.step();
+  EXPECT_NE(cache->getTextureForKey(config->getPagePath(1)), nullptr);
+  EXPECT_EQ(Director::getInstance()->getRenderer()->getDrawnBatches(), 2);
 }
 
 TEST_F(LabelRender, NodeColourTintsAndShadowIsOffset)

@@ -148,3 +148,20 @@ TEST(SystemFontRenderer, UnopenableFontIsReported)
 }
 
 }  // namespace
+
+// Each file and size is opened once and stays open until the cache is closed; closing empties it
+// and the next text opens its font again.
+TEST(SystemFontRenderer, ClosingTheCacheClosesEveryOpenFont)
+{
+  SystemFontRenderer::closeFonts();
+  EXPECT_EQ(SystemFontRenderer::openFontCount(), 0u);
+  (void)SystemFontRenderer::render(U"Hi", styleWith(kSans));
+  (void)SystemFontRenderer::render(U"Hi", styleWith(kSans));
+  (void)SystemFontRenderer::render(U"中文", styleWith(kCJK, 20));
+  EXPECT_EQ(SystemFontRenderer::openFontCount(), 2u);
+  SystemFontRenderer::closeFonts();
+  EXPECT_EQ(SystemFontRenderer::openFontCount(), 0u);
+  const RenderedText again = SystemFontRenderer::render(U"Hi", styleWith(kSans));
+  EXPECT_GT(coverageOf(again).opaque, 10);
+  EXPECT_EQ(SystemFontRenderer::openFontCount(), 1u);
+}

@@ -244,3 +244,95 @@ TEST(RendererWithoutView, RenderDropsCommands)
   EXPECT_FALSE(ran);
   EXPECT_EQ(renderer.getDrawnBatches(), 0);
 }
+
+// 8x8 sprites on a 64x64 screen: only those reaching it are queued, rotated or not.
+TEST_F(RendererTest, SpritesWhollyOffScreenAreNotDrawn)
+{
+  Texture2D* red = solidTexture("red", Color4B::RED);
+  struct Case {
+    const char* name;
+    float x, y, rotation;
+    bool drawn;
+  } cases[] = {
+      {"inside", 20, 30, 0, true},
+      {"one column in from the left", -3, 30, 0, true},
+      {"just past the left edge", -4.5f, 30, 0, false},
+      {"past the right edge", 69, 30, 0, false},
+      {"above", 20, 70, 0, false},
+      {"below", 20, -5, 0, false},
+      // Turned 45 degrees its corner reaches 5.66 from the centre.
+      {"turned, corner over the edge", -5, 30, 45, true},
+      {"turned, wholly out", -6, 30, 45, false},
+  };
+  for (const Case& c : cases) {
+    Sprite* sprite = spriteAt(red, c.x, c.y);
+    sprite->setRotation(c.rotation);
+    drawFrame({sprite});
+    EXPECT_EQ(render_test::OffscreenGL::renderer()->getDrawnVertices(), c.drawn ? 4 : 0) << c.name;
+  }
+}
+
+// Inside a group (a render texture's target has its own size) nothing is culled.
+TEST_F(RendererTest, NothingIsCulledInsideAGroup)
+{
+  Renderer* renderer = render_test::OffscreenGL::renderer();
+  Mat4 moved;
+  Mat4::createTranslation(500, 500, 0, &moved);
+  EXPECT_FALSE(renderer->checkVisibility(moved, Size(8, 8)));
+  GroupCommand group;
+  group.init(0);
+  renderer->pushGroup(group.getRenderQueueID());
+  EXPECT_TRUE(renderer->checkVisibility(moved, Size(8, 8)));
+  renderer->popGroup();
+  EXPECT_FALSE(renderer->checkVisibility(moved, Size(8, 8)));
+  renderer->clean();
+}
+
+// The covered area counts what lies on screen, blended and opaque apart: a full screen opaque
+// quad, an 8x8 blended one wholly inside and an 8x8 one half off the left edge.
+TEST_F(RendererTest, CoverageCountsTheScreenAreaTheTrianglesCover)
+{
+  Renderer* renderer = render_test::OffscreenGL::renderer();
+  Sprite* ground = spriteAt(solidTexture("ground", Color4B::GREEN, 64), 32, 32);
+  ground->setBlendFunc(BlendFunc::DISABLE);
+  Sprite* inside = spriteAt(solidTexture("red", Color4B::RED), 20, 30);
+  Sprite* halfOut = spriteAt(solidTexture("blue", Color4B::BLUE), 0, 10);
+  renderer->setCoverageCounting(true);
+  drawFrame({ground, inside, halfOut});
+  const float screen = 64.0f * 64.0f;
+  EXPECT_FLOAT_EQ(renderer->getDrawnOpaqueCoverage(), screen);
+  EXPECT_FLOAT_EQ(renderer->getDrawnCoverage(), screen + 8 * 8 + 4 * 8);
+  renderer->setCoverageCounting(false);
+  drawFrame({ground});
+  EXPECT_EQ(renderer->getDrawnCoverage(), 0);
+}
+
+// A replaced scene's textures leave the cache once the frame is over; a scene pushed under
+// another keeps its own, and a texture nothing holds goes when the game asks for it.
+TEST_F(RendererTest, TexturesNothingDrawsLeaveTheCacheAtASceneChange)
+{
+  TextureCache* cache = Director::getInstance()->getTextureCache();
+  auto sceneOf = [](Texture2D* texture) {
+    Scene* scene = Scene::create();
+    scene->addChild(spriteAt(texture, 10, 10));
+    return scene;
+  };
+  gl.driver().runWithScene(sceneOf(solidTexture("first", Color4B::RED)));
+  gl.driver().runWithScene(sceneOf(solidTexture("second", Color4B::GREEN)));
+  EXPECT_EQ(cache->getTextureForKey("first"), nullptr);
+  ASSERT_NE(cache->getTextureForKey("second"), nullptr);
+
+  Director::getInstance()->pushScene(sceneOf(solidTexture("third", Color4B::BLUE)));
+  gl.driver().step(2);
+  EXPECT_NE(cache->getTextureForKey("second"), nullptr);
+  EXPECT_NE(cache->getTextureForKey("third"), nullptr);
+
+  solidTexture("loose", Color4B::WHITE);
+  gl.driver().step();
+  EXPECT_NE(cache->getTextureForKey("loose"), nullptr);
+  Director::getInstance()->releaseUnusedTexturesAfterFrame();
+  gl.driver().step();
+  EXPECT_EQ(cache->getTextureForKey("loose"), nullptr);
+  EXPECT_NE(cache->getTextureForKey("third"), nullptr);
+  EXPECT_EQ(gl.driver().readPixel(Vec2(10, 10)), Color4B::BLUE);
+}

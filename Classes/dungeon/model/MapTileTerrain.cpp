@@ -1,5 +1,6 @@
 #include "dungeon/model/MapTileTerrain.h"
 
+#include "cocos2d/render/Texture2D.h"
 #include "cocos2d/sprite/SpriteFrameCache.h"
 
 #include <cstdio>
@@ -37,4 +38,13 @@ void MapTileTerrain::setCoordinate(const cocos2d::Vec2& mapCell, const cocos2d::
 bool MapTileTerrain::isSameTerrain(const MapTileTerrain* other) const
 {
   return other && other->terrainId == terrainId && other->category == category;
+}
+
+void MapTileTerrain::draw(cocos2d::Renderer* renderer, const cocos2d::Mat4& transform, uint32_t flags)
+{
+  const cocos2d::Texture2D* texture = getTexture();
+  const bool premultiplied = texture && texture->hasPremultipliedAlpha();
+  const cocos2d::BlendFunc fading = premultiplied ? cocos2d::BlendFunc::ALPHA_PREMULTIPLIED : cocos2d::BlendFunc::ALPHA_NON_PREMULTIPLIED;
+  setBlendFunc(getDisplayedOpacity() == 255 ? cocos2d::BlendFunc::DISABLE : fading);
+  cocos2d::Sprite::draw(renderer, transform, flags);
 }

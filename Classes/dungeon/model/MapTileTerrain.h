@@ -4,7 +4,8 @@
 
 #include <string>
 
-// One terrain piece of one cell; remembers which piece and style variant it shows.
+// One terrain piece of one cell; remembers which piece and style variant it shows. The pieces are
+// whole cells without holes: a piece at full opacity is drawn without blending.
 class MapTileTerrain : public cocos2d::Sprite {
  public:
   // The frame "<map>-<id, two digits><category>.png" from the frame cache; none when it is missing.
@@ -18,6 +19,9 @@ class MapTileTerrain : public cocos2d::Sprite {
   int getTerrainId() const { return terrainId; }
   int getCategory() const { return category; }
   const cocos2d::Vec2& getCell() const { return cell; }
+
+ protected:
+  void draw(cocos2d::Renderer* renderer, const cocos2d::Mat4& transform, uint32_t flags) override;
 
  private:
   int terrainId = 0;

@@ -11,6 +11,8 @@
 #include "pets/PetManager.h"
 #include "dungeon/runtime/FloorShop.h"
 
+#include "cocos2d/base/Director.h"
+
 namespace {
 
 constexpr int kBand1000 = 1000;
@@ -165,6 +167,8 @@ bool GameLogic::setupMap(int floor)
     cocos2d::log("floor %d: the floor was not saved", floor);
   }
   reachPoint(RunPoint::FloorSaved);
+  // What only the last floor drew leaves the texture cache once this one is drawn.
+  cocos2d::Director::getInstance()->releaseUnusedTexturesAfterFrame();
   return true;
 }
 

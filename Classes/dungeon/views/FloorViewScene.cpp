@@ -148,6 +148,12 @@ bool FloorViewScene::init(const FloorViewRequest& request)
   fogHolder->setPosition(mapLayer->getPosition());
   fogHolder->addChild(fogLayer);
   addChild(fogHolder);
+  // Terrain under solid fog is not drawn.
+  WarShadowLayer* fog = fogLayer;
+  MapLayer* map = mapLayer;
+  mapLayer->setCoverTest([fog](const cocos2d::Vec2& cell) { return fog->coversMapCell(cell); });
+  fogLayer->setCoverListener([map](const std::vector<cocos2d::Vec2>& cells) { map->coverChanged(cells); });
+  mapLayer->coverChangedEverywhere();
   for (const auto& [radius, centres] : floor->openedShadows) {
     for (const auto& centre : centres) {
       fogLayer->openAround(centre, radius);

@@ -154,6 +154,12 @@ MapLayer* GameLayer::showFloor(MapData* data)
   _fogLayer->setName("DungeonFog");
   _fogLayer->setPosition(Vec2(-0.5f * tile.width, -0.5f * tile.height));
   _mapLayer->addChild(_fogLayer, kFogZ);
+  // Terrain under solid fog is not drawn; the fog says where it opens or closes.
+  WarShadowLayer* fog = _fogLayer;
+  MapLayer* map = _mapLayer;
+  _mapLayer->setCoverTest([fog](const Vec2& cell) { return fog->coversMapCell(cell); });
+  _fogLayer->setCoverListener([map](const std::vector<Vec2>& cells) { map->coverChanged(cells); });
+  _mapLayer->coverChangedEverywhere();
   for (const auto& [radius, centres] : data->openedShadows) {
     for (const Vec2& centre : centres) {
       _fogLayer->openAround(centre, radius);

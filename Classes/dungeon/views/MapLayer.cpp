@@ -104,6 +104,7 @@ void MapLayer::loadMapSheets()
 
 void MapLayer::loadMap(MapData* data)
 {
+  coverTest = nullptr;  // the fog it asks goes with the children
   unloadMapSheets();
   mapData = data;
   if (!data) {
@@ -216,6 +217,39 @@ void MapLayer::updateTerrain(TileData* tile, bool animate, float /*duration*/)
     }
   }
   terrainSprites[key] = fresh;
+  applyCover(cell, fresh);
+}
+
+void MapLayer::applyCover(const cocos2d::Vec2& cell, const cocos2d::Vector<MapTileTerrain*>& pieces) const
+{
+  const bool covered = coverTest && coverTest(cell);
+  const cocos2d::Rect cellBox(cell.x * tileSize.width, cell.y * tileSize.height, tileSize.width, tileSize.height);
+  for (MapTileTerrain* piece : pieces) {
+    // Only a piece within its cell is wholly under the cover.
+    const cocos2d::Rect box = piece->getBoundingBox();
+    const bool inside = box.getMinX() >= cellBox.getMinX() - 0.01f && box.getMaxX() <= cellBox.getMaxX() + 0.01f &&
+                        box.getMinY() >= cellBox.getMinY() - 0.01f && box.getMaxY() <= cellBox.getMaxY() + 0.01f;
+    piece->setVisible(!(covered && inside));
+  }
+}
+
+void MapLayer::coverChanged(const std::vector<cocos2d::Vec2>& cells)
+{
+  for (const cocos2d::Vec2& cell : cells) {
+    const auto found = terrainSprites.find(cellKey(cell));
+    if (found != terrainSprites.end()) {
+      applyCover(cell, found->second);
+    }
+  }
+}
+
+void MapLayer::coverChangedEverywhere()
+{
+  for (const auto& [key, pieces] : terrainSprites) {
+    if (!pieces.empty()) {
+      applyCover(pieces.at(0)->getCell(), pieces);
+    }
+  }
 }
 
 cocos2d::Vector<MapTileTerrain*> MapLayer::getTerrainAt(const cocos2d::Vec2& cell) const

@@ -49,6 +49,11 @@ class MapLayer : public cocos2d::Layer {
   void triggerAtCoordinate(const cocos2d::Vec2& cell, std::function<void()> callback);
   // Shows and animates the lights whose cell is in sight; hides and stops the others.
   void updateLightVisibility(const std::vector<cocos2d::Vec2>& cellsInSight);
+  // What hides a whole cell from sight (solid fog): its terrain is then not drawn. Cleared when
+  // the map is rebuilt; coverChanged() applies it again to the cells named.
+  void setCoverTest(std::function<bool(const cocos2d::Vec2& cell)> covered) { coverTest = std::move(covered); }
+  void coverChanged(const std::vector<cocos2d::Vec2>& cells);
+  void coverChangedEverywhere();
   // Plays the stage-upgrade effect over a cell.
   void stateUpgradeRender(const cocos2d::Vec2& cell);
 
@@ -72,6 +77,7 @@ class MapLayer : public cocos2d::Layer {
 
  private:
   void unloadMapSheets();
+  void applyCover(const cocos2d::Vec2& cell, const cocos2d::Vector<MapTileTerrain*>& pieces) const;
   void loadMapSheets();
   cocos2d::Vec2 cellCentre(const cocos2d::Vec2& cell) const;
   MapManager* model() const;
@@ -103,4 +109,5 @@ class MapLayer : public cocos2d::Layer {
   cocos2d::Layer* overlayLayer = nullptr;
   std::vector<cocos2d::Vec2> lightCoords;
   cocos2d::Vector<cocos2d::Node*> lights;
+  std::function<bool(const cocos2d::Vec2& cell)> coverTest;
 };

@@ -12,6 +12,8 @@ namespace {
 
 constexpr int kPieces = 16;
 constexpr int kOpenPiece = 15;
+// No corner open: the piece is solid black and hides what is under it.
+constexpr int kClosedPiece = 0;
 
 std::string baseNameOf(const std::string& name) { return name.substr(0, name.find('.')); }
 
@@ -87,7 +89,9 @@ void WarShadowLayer::setExtensionEnabled(bool enabled)
 
 cocos2d::Sprite* WarShadowLayer::addFogSprite(int x, int y)
 {
-  cocos2d::Sprite* sprite = cocos2d::Sprite::createWithSpriteFrame(shadowFrames.at(0));
+  cocos2d::Sprite* sprite = cocos2d::Sprite::createWithSpriteFrame(shadowFrames.at(kClosedPiece));
+  fogBlend = sprite->getBlendFunc();
+  sprite->setBlendFunc(cocos2d::BlendFunc::DISABLE);
   // Pieces cover one cell whatever size the sheet draws them at.
   const cocos2d::Size piece = sprite->getContentSize();
   sprite->setScale(cellSize.width / piece.width, cellSize.height / piece.height);
@@ -137,9 +141,13 @@ void WarShadowLayer::resetShadow()
 {
   records.resetShadow();
   if (!isWindowMode()) {
+    std::vector<int> all;
+    all.reserve(records.getShadowTiles().size());
     for (const auto& record : records.getShadowTiles()) {
       refreshShadowSprite(record.pos, record);
+      all.push_back(static_cast<int>(all.size()));
     }
+    tellCoverChanged(all);
   }
   if (extensionEnabled && extensionSprite) {
     extensionSprite->setVisible(true);
@@ -155,6 +163,46 @@ void WarShadowLayer::redrawRecords(const std::vector<int>& indices)
     const ShadowTileData& record = records.getShadowTiles()[static_cast<size_t>(index)];
     refreshShadowSprite(record.pos, record);
   }
+  tellCoverChanged(indices);
+}
+
+// A piece sits on the corner that four map cells share: the cell at its fog cell and the three
+// below and to the left of it.
+void WarShadowLayer::tellCoverChanged(const std::vector<int>& indices) const
+{
+  if (!coverListener || indices.empty()) {
+    return;
+  }
+  std::vector<cocos2d::Vec2> mapCells;
+  mapCells.reserve(indices.size() * 4);
+  const cocos2d::Vec2& origin = records.getOrigin();
+  for (int index : indices) {
+    const cocos2d::Vec2 corner = records.getShadowTiles()[static_cast<size_t>(index)].pos + origin;
+    for (int dy = -1; dy <= 0; ++dy) {
+      for (int dx = -1; dx <= 0; ++dx) {
+        mapCells.emplace_back(corner.x + static_cast<float>(dx), corner.y + static_cast<float>(dy));
+      }
+    }
+  }
+  coverListener(mapCells);
+}
+
+bool WarShadowLayer::coversMapCell(const cocos2d::Vec2& mapCell) const
+{
+  if (isWindowMode() || !batchNode) {
+    return false;
+  }
+  const cocos2d::Vec2 fogCell = mapCell - records.getOrigin();
+  for (int dy = 0; dy <= 1; ++dy) {
+    for (int dx = 0; dx <= 1; ++dx) {
+      const cocos2d::Vec2 corner(fogCell.x + static_cast<float>(dx), fogCell.y + static_cast<float>(dy));
+      const cocos2d::Sprite* piece = records.isInGrid(corner) ? getShadowSprite(corner) : nullptr;
+      if (!piece || !piece->isVisible() || records.getShadowTileData(corner).getTotal() != kClosedPiece) {
+        return false;
+      }
+    }
+  }
+  return true;
 }
 
 void WarShadowLayer::setCellOpen(const cocos2d::Vec2& fogCell, bool open) { redrawRecords(records.setCellOpen(fogCell, open)); }
@@ -204,5 +252,6 @@ void WarShadowLayer::refreshShadowSprite(const cocos2d::Vec2& spriteCell, const 
   sprite->setVisible(total != kOpenPiece);
   if (total != kOpenPiece) {
     sprite->setSpriteFrame(getShadowFrame(total));
+    sprite->setBlendFunc(total == kClosedPiece ? cocos2d::BlendFunc::DISABLE : fogBlend);
   }
 }

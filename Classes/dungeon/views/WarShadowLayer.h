@@ -6,6 +6,7 @@
 #include "cocos2d/scene/LayerColor.h"
 #include "cocos2d/sprite/SpriteFrame.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,9 +44,15 @@ class WarShadowLayer : public cocos2d::LayerColor {
 
   bool isWindowMode() const { return windowSize.width > 0 && windowSize.height > 0; }
 
+  // Whether solid fog hides the whole of a map cell (the four pieces on its corners are closed).
+  bool coversMapCell(const cocos2d::Vec2& mapCell) const;
+  // Told the map cells whose cover may have changed each time pieces are redrawn.
+  void setCoverListener(std::function<void(const std::vector<cocos2d::Vec2>& mapCells)> listener) { coverListener = std::move(listener); }
+
  private:
   cocos2d::Sprite* addFogSprite(int x, int y);
   void redrawRecords(const std::vector<int>& indices);
+  void tellCoverChanged(const std::vector<int>& indices) const;
 
   cocos2d::SpriteBatchNode* batchNode = nullptr;
   FogGrid records;
@@ -58,5 +65,8 @@ class WarShadowLayer : public cocos2d::LayerColor {
   cocos2d::Size windowSize;
   cocos2d::Vec2 windowCenter;
   cocos2d::Sprite* extensionSprite = nullptr;
+  // How the see-through pieces blend (the closed one does not).
+  cocos2d::BlendFunc fogBlend = cocos2d::BlendFunc::ALPHA_PREMULTIPLIED;
   bool extensionEnabled = false;
+  std::function<void(const std::vector<cocos2d::Vec2>& mapCells)> coverListener;
 };

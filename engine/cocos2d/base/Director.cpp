@@ -8,6 +8,7 @@
 #include "cocos2d/base/Scheduler.h"
 #include "cocos2d/event/EventDispatcher.h"
 #include "cocos2d/label/BMFontConfiguration.h"
+#include "cocos2d/label/SystemFontRenderer.h"
 #include "cocos2d/render/GLStateCache.h"
 #include "cocos2d/render/Renderer.h"
 #include "cocos2d/render/TextureCache.h"
@@ -19,6 +20,7 @@
 NS_CC_BEGIN
 
 const char* Director::EVENT_PROJECTION_CHANGED = "director_projection_changed";
+const char* Director::EVENT_BEFORE_UPDATE = "director_before_update";
 const char* Director::EVENT_AFTER_UPDATE = "director_after_update";
 const char* Director::EVENT_AFTER_VISIT = "director_after_visit";
 const char* Director::EVENT_AFTER_DRAW = "director_after_draw";
@@ -201,6 +203,8 @@ void Director::exitRunningScene(bool cleanup)
   }
   Scene* scene = _runningScene;
   _runningScene = nullptr;
+  // A scene that leaves the stack takes its textures along once the frame is over.
+  _releaseUnusedTextures = _releaseUnusedTextures || !_scenesStack.contains(scene);
   scene->release();
 }
 
@@ -252,10 +256,15 @@ void Director::mainLoop(float dt)
   _frameRate = _deltaTime > 0.0f ? 1.0f / _deltaTime : 0.0f;
   drawScene();
   PoolManager::getInstance()->getCurrentPool()->clear();
+  if (_releaseUnusedTextures) {
+    _releaseUnusedTextures = false;
+    _textureCache->removeUnusedTextures();
+  }
 }
 
 void Director::drawScene()
 {
+  dispatchDirectorEvent(EVENT_BEFORE_UPDATE);
   if (!_paused) {
     _scheduler->update(_deltaTime);
     dispatchDirectorEvent(EVENT_AFTER_UPDATE);
@@ -399,6 +408,7 @@ void Director::reset()
   PoolManager::getInstance()->getCurrentPool()->clear();
   SpriteFrameCache::destroyInstance();
   BMFontConfiguration::purgeCachedData();
+  SystemFontRenderer::closeFonts();
   _textureCache->removeAllTextures();
   resetMatrixStack();
   if (_openGLView) {
@@ -412,6 +422,7 @@ void Director::reset()
   _invalid = false;
   _purgeDirectorInNextLoop = false;
   _nextDeltaTimeZero = false;
+  _releaseUnusedTextures = false;
   _deltaTime = 0.0f;
   _totalFrames = 0;
   _lastUpdate = std::chrono::steady_clock::now();
@@ -420,6 +431,7 @@ void Director::reset()
 void Director::purgeCachedData()
 {
   BMFontConfiguration::purgeCachedData();
+  SystemFontRenderer::closeFonts();
   SpriteFrameCache::getInstance()->removeUnusedSpriteFrames();
   _textureCache->removeUnusedTextures();
 }
@@ -503,6 +515,8 @@ void Director::setProjection(Projection projection)
     }
     loadIdentityMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
   }
+  // What the 2D projection shows is culled against; a projection of the game's own culls nothing.
+  _renderer->setCullRect(projection == Projection::_2D ? Rect(Vec2::ZERO, size) : Rect::ZERO);
   _projection = projection;
   _projectionSize = size;
   if (_openGLView) {

@@ -36,6 +36,7 @@ class Director : public Ref {
  public:
   // Custom events dispatched through the director's event dispatcher.
   static const char* EVENT_PROJECTION_CHANGED;
+  static const char* EVENT_BEFORE_UPDATE;
   static const char* EVENT_AFTER_UPDATE;
   static const char* EVENT_AFTER_VISIT;
   static const char* EVENT_AFTER_DRAW;
@@ -111,6 +112,9 @@ class Director : public Ref {
   // pool, so that a fresh run can follow (the view, if any, stays).
   void reset();
   void purgeCachedData();
+  // Drops the cached textures nothing holds once this frame is drawn and its autoreleased nodes are
+  // gone (a replaced or popped scene asks for it itself).
+  void releaseUnusedTexturesAfterFrame() { _releaseUnusedTextures = true; }
 
   // View and geometry
 
@@ -197,6 +201,7 @@ class Director : public Ref {
   bool _drawingEnabled = true;
   bool _purgeDirectorInNextLoop = false;
   bool _nextDeltaTimeZero = false;
+  bool _releaseUnusedTextures = false;
   bool _displayStats = false;
   float _deltaTime = 0.0f;
   float _frameRate = 0.0f;

@@ -80,6 +80,8 @@ bool appendEntity(std::string& out, std::string_view entity)
 }
 
 constexpr size_t kLongestEntity = 10;  // "#x0010FFFF"
+// A guess on the small side of the text a table row takes.
+constexpr size_t kBytesPerRootEntry = 256;
 
 // Appends raw text with XML line ends normalised and, outside CDATA, entities decoded.
 // An unknown entity is kept as it is.
@@ -419,6 +421,11 @@ class Parser {
     ValueMap map;
     if (dict.selfClosing) {
       return map;
+    }
+    if (depth == 1) {
+      // A table's rows: room for them at once, so that the map does not grow step by step (each
+      // step a large allocation that makes malloc sort out every small block freed before it).
+      map.reserve(_size / kBytesPerRootEntry);
     }
     std::string key;
     const char* keyPosition = nullptr;

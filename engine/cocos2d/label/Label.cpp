@@ -373,13 +373,24 @@ void Label::layoutBMFont()
 
 void Label::loadPageTextures()
 {
-  releasePageTextures();
-  const size_t pages = _fontConfig->getData().pageFiles.size();
-  for (size_t page = 0; page < pages; ++page) {
-    Texture2D* texture = _fontConfig->getPageTexture(int(page));
-    CC_SAFE_RETAIN(texture);
-    _pageTextures.push_back(texture);
+  // Only the pages the laid-out letters sit on: a font's other pages are never read.
+  const BMFontData& font = _fontConfig->getData();
+  std::vector<bool> used(font.pageFiles.size(), false);
+  for (const LaidOutLine& line : _lines) {
+    for (const LaidOutLetter& letter : line.letters) {
+      const BMFontGlyph* glyph = font.findGlyph(letter.codePoint);
+      if (glyph && glyph->page >= 0 && size_t(glyph->page) < used.size()) {
+        used[size_t(glyph->page)] = true;
+      }
+    }
   }
+  std::vector<Texture2D*> textures(used.size(), nullptr);
+  for (size_t page = 0; page < used.size(); ++page) {
+    textures[page] = used[page] ? _fontConfig->getPageTexture(int(page)) : nullptr;
+    CC_SAFE_RETAIN(textures[page]);
+  }
+  releasePageTextures();
+  _pageTextures = std::move(textures);
 }
 
 void Label::releasePageTextures()

@@ -142,6 +142,7 @@ class Label : public Node, public LabelProtocol, public BlendProtocol {
   Color4B vertexColor(const Color4B& base, bool tintWithNodeColor) const;
   void rebuildQuads();
   void clearBatches();
+  // Loads the pages the laid-out letters use, releasing the others.
   void loadPageTextures();
   void releasePageTextures();
   void logMissingGlyphsOnce();
@@ -182,7 +183,7 @@ class Label : public Node, public LabelProtocol, public BlendProtocol {
   // BMFont layout, kept for re-colouring.
   std::vector<LaidOutLine> _lines;
   float _fontLineHeight = 0;
-  std::vector<Texture2D*> _pageTextures;  // retained; nullptr for pages that failed to load
+  std::vector<Texture2D*> _pageTextures;  // retained; nullptr for pages no letter uses or that failed to load
   // System font bitmap and where it sits relative to the content box.
   Texture2D* _textTexture = nullptr;
   Rect _textTextureRect;

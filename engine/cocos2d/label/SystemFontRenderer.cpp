@@ -50,11 +50,27 @@ bool ttfReady()
   return ready;
 }
 
-std::map<std::pair<std::string, int>, TTF_Font*>& openFonts()
+// The open fonts by file and size; each is closed when the cache is emptied or the process ends.
+struct OpenFonts {
+  std::map<std::pair<std::string, int>, TTF_Font*> fonts;
+
+  ~OpenFonts() { closeAll(); }
+  void closeAll()
+  {
+    for (auto& [key, font] : fonts) {
+      TTF_CloseFont(font);
+    }
+    fonts.clear();
+  }
+};
+
+OpenFonts& openFontCache()
 {
-  static std::map<std::pair<std::string, int>, TTF_Font*> fonts;
-  return fonts;
+  static OpenFonts cache;
+  return cache;
 }
+
+std::map<std::pair<std::string, int>, TTF_Font*>& openFonts() { return openFontCache().fonts; }
 
 TTF_Font* fontFor(const std::string& file, int size)
 {
@@ -74,6 +90,14 @@ TTF_Font* fontFor(const std::string& file, int size)
   fonts[key] = font;
   return font;
 }
+
+}  // namespace
+
+size_t SystemFontRenderer::openFontCount() { return openFonts().size(); }
+
+void SystemFontRenderer::closeFonts() { openFontCache().closeAll(); }
+
+namespace {
 
 class TtfMeasure : public GlyphMeasure {
  public:

@@ -46,7 +46,8 @@ struct RenderedText {
   bool fontFailed = false;     // the font file could not be opened
 };
 
-// Renders text with SDL2_ttf. Fonts stay open for the life of the process, keyed by file and size.
+// Renders text with SDL2_ttf. Fonts stay open, keyed by file and size, until closeFonts() or the
+// end of the process.
 class SystemFontRenderer {
  public:
   // The font file for a font name: a name ending in .ttf/.ttc/.otf is a file and is kept; any
@@ -54,6 +55,9 @@ class SystemFontRenderer {
   // WenQuanYi Micro Hei.
   static std::string fontFileFor(const std::string& fontName, bool hasCJK);
   static RenderedText render(std::u32string_view text, const SystemFontStyle& style);
+  // Closes every open font (the next render opens what it needs again).
+  static void closeFonts();
+  static size_t openFontCount();
 };
 
 NS_CC_END

@@ -5,6 +5,7 @@
 #include "cocos2d/render/GLProgramState.h"
 #include "cocos2d/render/GLStateCache.h"
 #include "cocos2d/render/GroupCommand.h"
+#include "cocos2d/render/ScreenCoverage.h"
 #include "cocos2d/render/TrianglesCommand.h"
 
 #include <algorithm>
@@ -173,9 +174,37 @@ void Renderer::setDepthTest(bool enable)
   }
 }
 
-bool Renderer::checkVisibility(const Mat4& /*transform*/, const Size& /*size*/) const
+bool Renderer::checkVisibility(const Mat4& transform, const Rect& local) const
 {
-  return true;
+  if (_cullRect.size.width <= 0 || _cullRect.size.height <= 0 || _commandGroupStack.size() > 1) {
+    return true;
+  }
+  return ScreenCoverage::transformedBounds(transform.m, local).intersectsRect(_cullRect);
+}
+
+void Renderer::countCoverage(const Vec3 (&strip)[4], bool blended)
+{
+  if (!_countCoverage) {
+    return;
+  }
+  float area = 0;
+  for (int i = 0; i < 2; ++i) {
+    area += ScreenCoverage::clippedTriangleArea(Vec2(strip[i].x, strip[i].y), Vec2(strip[i + 1].x, strip[i + 1].y),
+                                                Vec2(strip[i + 2].x, strip[i + 2].y), _cullRect);
+  }
+  (blended ? _blendedCoverage : _opaqueCoverage) += area;
+}
+
+void Renderer::countCoverage(const unsigned short* indices, ssize_t indexCount, bool blended)
+{
+  float area = 0;
+  for (ssize_t i = 0; i + 2 < indexCount; i += 3) {
+    const Vec3& a = _verts[indices[i]].vertices;
+    const Vec3& b = _verts[indices[i + 1]].vertices;
+    const Vec3& c = _verts[indices[i + 2]].vertices;
+    area += ScreenCoverage::clippedTriangleArea(Vec2(a.x, a.y), Vec2(b.x, b.y), Vec2(c.x, c.y), _cullRect);
+  }
+  (blended ? _blendedCoverage : _opaqueCoverage) += area;
 }
 
 void Renderer::visitRenderQueue(const RenderQueue& queue)
@@ -294,9 +323,19 @@ void Renderer::drawBatches()
       vertexCount += _queuedTriangles[last]->getVertexCount();
       ++last;
     }
-    _queuedTriangles[first]->useMaterial();
+    const TrianglesCommand& material = *_queuedTriangles[first];
+    material.useMaterial();
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_SHORT,
                    reinterpret_cast<const GLvoid*>(sizeof(unsigned short) * static_cast<size_t>(startIndex)));
+    const unsigned short* indices = _indices.data() + startIndex;
+    const BlendFunc blend = material.getBlendType();
+    if (_countCoverage) {
+      countCoverage(indices, indexCount, !(blend.src == GL_ONE && blend.dst == GL_ZERO));
+    }
+    if (_drawObserver) {
+      _drawObserver->batchDrawn({_verts.data(), _filledVertex, indices, indexCount, material.getTextureID(),
+                                 material.getGLProgramState()->getGLProgram()->getProgram(), blend});
+    }
     ++_drawnBatches;
     _drawnVertices += vertexCount;
     startIndex += indexCount;

@@ -2,7 +2,7 @@
 
 #include "cocos2d/base/Types.h"
 #include "cocos2d/math/Mat4.h"
-#include "cocos2d/math/Size.h"
+#include "cocos2d/math/Rect.h"
 #include "cocos2d/render/GL.h"
 
 #include <cstdint>
@@ -15,6 +15,25 @@ NS_CC_BEGIN
 class RenderCommand;
 class TrianglesCommand;
 class GroupCommandManager;
+
+// One glDrawElements of a frame: the batch's world-space vertices (the indices point into them)
+// and the material it was drawn with. Valid only while the observer is called.
+struct DrawnBatch {
+  const V3F_C4B_T2F* vertices = nullptr;
+  ssize_t vertexCount = 0;
+  const unsigned short* indices = nullptr;
+  ssize_t indexCount = 0;
+  GLuint texture = 0;
+  GLuint program = 0;
+  BlendFunc blend = BlendFunc::DISABLE;
+};
+
+// Told of every batch the renderer draws (a frame recorder, say).
+class DrawObserver {
+ public:
+  virtual ~DrawObserver() = default;
+  virtual void batchDrawn(const DrawnBatch& batch) = 0;
+};
 
 // The commands of one render queue, drawn in global order; equal orders keep the order in
 // which they were added.
@@ -67,11 +86,31 @@ class Renderer {
   void addDrawnBatches(ssize_t number) { _drawnBatches += number; }
   ssize_t getDrawnVertices() const { return _drawnVertices; }
   void addDrawnVertices(ssize_t number) { _drawnVertices += number; }
-  void clearDrawStats() { _drawnBatches = _drawnVertices = 0; }
+  void clearDrawStats()
+  {
+    _drawnBatches = _drawnVertices = 0;
+    _blendedCoverage = _opaqueCoverage = 0;
+  }
+
+  // The area the frame's triangles cover inside the cull rect, counted while counting is on
+  // (blended and opaque apart), in square points; the screen's area divides it into screens.
+  void setCoverageCounting(bool counting) { _countCoverage = counting; }
+  float getDrawnCoverage() const { return _blendedCoverage + _opaqueCoverage; }
+  float getDrawnOpaqueCoverage() const { return _opaqueCoverage; }
+  // Counts a quad drawn outside the batches (a triangle strip of four world-space corners).
+  void countCoverage(const Vec3 (&strip)[4], bool blended);
+
+  // Not owned; null for none.
+  void setDrawObserver(DrawObserver* observer) { _drawObserver = observer; }
 
   GroupCommandManager* getGroupCommandManager() const { return _groupCommandManager; }
-  // Always true: nothing is culled.
-  bool checkVisibility(const Mat4& transform, const Size& size) const;
+  // The world rect the projection shows (the director sets it); an empty rect culls nothing.
+  void setCullRect(const Rect& rect) { _cullRect = rect; }
+  const Rect& getCullRect() const { return _cullRect; }
+  // Whether content (0, 0, size), or a local rect, under the transform can reach the cull rect. Inside a group
+  // (a render texture draws into its own target) everything counts as visible.
+  bool checkVisibility(const Mat4& transform, const Size& size) const { return checkVisibility(transform, Rect(Vec2::ZERO, size)); }
+  bool checkVisibility(const Mat4& transform, const Rect& local) const;
 
  private:
   void visitRenderQueue(const RenderQueue& queue);
@@ -81,6 +120,7 @@ class Renderer {
   void flush();
   void fillBuffers();
   void drawBatches();
+  void countCoverage(const unsigned short* indices, ssize_t indexCount, bool blended);
 
   std::vector<RenderQueue> _renderGroups;
   std::stack<int> _commandGroupStack;
@@ -92,6 +132,12 @@ class Renderer {
   ssize_t _filledVertex = 0;
   ssize_t _filledIndex = 0;
   GLuint _buffersVBO[2] = {0, 0};
+
+  Rect _cullRect;
+  bool _countCoverage = false;
+  float _blendedCoverage = 0;
+  float _opaqueCoverage = 0;
+  DrawObserver* _drawObserver = nullptr;
 
   Color4F _clearColor = Color4F(0, 0, 0, 0);
   ssize_t _drawnBatches = 0;

@@ -90,6 +90,11 @@ void LayerColor::updateColor()
 
 void LayerColor::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
 {
+  // Wholly clear (alpha blending of alpha 0) or off screen, it changes no pixel.
+  const bool clear = _displayedOpacity == 0 && _blendFunc == BlendFunc::ALPHA_NON_PREMULTIPLIED;
+  if (clear || !renderer->checkVisibility(transform, _contentSize)) {
+    return;
+  }
   if (!_glProgramState) {
     setGLProgramState(GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_NAME_POSITION_COLOR_NO_MVP));
     if (!_glProgramState) {
@@ -104,6 +109,7 @@ void LayerColor::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
                              transform.m[2] * p.x + transform.m[6] * p.y + transform.m[14]);
   }
   _drawTransform = transform;
+  renderer->countCoverage(_noMVPVertices, _blendFunc != BlendFunc::DISABLE);
   _customCommand.init(_globalZOrder, transform, flags);
   renderer->addCommand(&_customCommand);
 }

@@ -10,6 +10,8 @@
 #include "cocos2d/sprite/SpriteFrame.h"
 #include "cocos2d/sprite/SpriteFrameCache.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <utility>
 
@@ -347,6 +349,13 @@ void Sprite::updateBlendFunc()
 void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
 {
   if (!_texture || !getGLProgramState()) {
+    return;
+  }
+  // A quad wholly off screen is not drawn.
+  const Vec3& low = _quad.bl.vertices;
+  const Vec3& high = _quad.tr.vertices;
+  const Rect local(std::min(low.x, high.x), std::min(low.y, high.y), std::fabs(high.x - low.x), std::fabs(high.y - low.y));
+  if (!renderer->checkVisibility(transform, local)) {
     return;
   }
   _quadCommand.init(_globalZOrder, _texture->getName(), getGLProgramState(), _blendFunc, &_quad, 1, transform, flags);

@@ -1,0 +1,96 @@
+#include "cocos2d/render/ScreenCoverage.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+NS_CC_BEGIN
+
+namespace ScreenCoverage {
+
+namespace {
+
+// A convex polygon of at most 7 corners: a triangle cut by four edges.
+struct Polygon {
+  std::array<Vec2, 8> points;
+  int count = 0;
+};
+
+// Keeps the part of the polygon where inside(point) holds; crossing(a, b) is where ab meets the edge.
+template <typename Inside, typename Crossing>
+Polygon cut(const Polygon& in, Inside inside, Crossing crossing)
+{
+  Polygon out;
+  for (int i = 0; i < in.count; ++i) {
+    const Vec2& current = in.points[size_t(i)];
+    const Vec2& previous = in.points[size_t((i + in.count - 1) % in.count)];
+    const bool currentIn = inside(current);
+    if (currentIn != inside(previous)) {
+      out.points[size_t(out.count++)] = crossing(previous, current);
+    }
+    if (currentIn) {
+      out.points[size_t(out.count++)] = current;
+    }
+  }
+  return out;
+}
+
+Vec2 atX(const Vec2& a, const Vec2& b, float x)
+{
+  const float t = (x - a.x) / (b.x - a.x);
+  return Vec2(x, a.y + t * (b.y - a.y));
+}
+
+Vec2 atY(const Vec2& a, const Vec2& b, float y)
+{
+  const float t = (y - a.y) / (b.y - a.y);
+  return Vec2(a.x + t * (b.x - a.x), y);
+}
+
+}  // namespace
+
+float clippedTriangleArea(const Vec2& a, const Vec2& b, const Vec2& c, const Rect& clip)
+{
+  const float left = clip.getMinX();
+  const float right = clip.getMaxX();
+  const float bottom = clip.getMinY();
+  const float top = clip.getMaxY();
+  Polygon polygon;
+  polygon.points[0] = a;
+  polygon.points[1] = b;
+  polygon.points[2] = c;
+  polygon.count = 3;
+  polygon = cut(polygon, [&](const Vec2& p) { return p.x >= left; }, [&](const Vec2& p, const Vec2& q) { return atX(p, q, left); });
+  polygon = cut(polygon, [&](const Vec2& p) { return p.x <= right; }, [&](const Vec2& p, const Vec2& q) { return atX(p, q, right); });
+  polygon = cut(polygon, [&](const Vec2& p) { return p.y >= bottom; }, [&](const Vec2& p, const Vec2& q) { return atY(p, q, bottom); });
+  polygon = cut(polygon, [&](const Vec2& p) { return p.y <= top; }, [&](const Vec2& p, const Vec2& q) { return atY(p, q, top); });
+  float twice = 0;
+  for (int i = 0; i < polygon.count; ++i) {
+    const Vec2& p = polygon.points[size_t(i)];
+    const Vec2& q = polygon.points[size_t((i + 1) % polygon.count)];
+    twice += p.x * q.y - q.x * p.y;
+  }
+  return std::fabs(twice) / 2;
+}
+
+Rect transformedBounds(const float* m, const Rect& local)
+{
+  const float xs[2] = {local.getMinX(), local.getMaxX()};
+  const float ys[2] = {local.getMinY(), local.getMaxY()};
+  float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+  for (float x : xs) {
+    for (float y : ys) {
+      const float wx = m[0] * x + m[4] * y + m[12];
+      const float wy = m[1] * x + m[5] * y + m[13];
+      minX = std::min(minX, wx);
+      maxX = std::max(maxX, wx);
+      minY = std::min(minY, wy);
+      maxY = std::max(maxY, wy);
+    }
+  }
+  return Rect(minX, minY, maxX - minX, maxY - minY);
+}
+
+}  // namespace ScreenCoverage
+
+NS_CC_END
