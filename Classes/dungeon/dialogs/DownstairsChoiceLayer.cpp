@@ -277,7 +277,8 @@ std::string DownstairsChoiceLayer::getCardTitle(int id) const
     return SafeFormat::fill(text, parts);
   }
   if (const int slot = currencySlot(id); slot >= 0) return LocalString::getLocalString(std::to_string(kFirstCurrencyName + slot));
-  GoodsData* goods = EquipmentManager::getInstance()->createGoodsData(GameController::getInstance()->getChooseVornMode(), id, true, true);
+  // Shown only: no have id is taken, so showing the cards writes nothing.
+  GoodsData* goods = EquipmentManager::getInstance()->createGoodsData(GameController::getInstance()->getChooseVornMode(), id, false, true);
   return goods ? goods->getName() : std::string();
 }
 
@@ -302,7 +303,7 @@ Node* DownstairsChoiceLayer::createCardIcon(int id, int count) const
     holder->addChild(amount);
     return holder;
   }
-  GoodsData* goods = EquipmentManager::getInstance()->createGoodsData(GameController::getInstance()->getChooseVornMode(), id, true, false);
+  GoodsData* goods = EquipmentManager::getInstance()->createGoodsData(GameController::getInstance()->getChooseVornMode(), id, false, false);
   if (!goods) return holder;
   goods->changeHaveNum(count);
   if (GoodsView* view = GoodsView::create(goods, nullptr)) holder->addChild(view);
@@ -405,6 +406,8 @@ void DownstairsChoiceLayer::grantCurrencies(const Grant& grant)
 void DownstairsChoiceLayer::giveReward()
 {
   if (_granted || _left) return;
+  // The grant and the descent are saved as one: the next floor's save commits both.
+  GameLogic::getInstance()->beginFloorChange();
   const Grant grant = collect(_cards, _firstSelected, _secondSelected);
   const int mode = GameController::getInstance()->getChooseVornMode();
   EquipmentManager* equipment = EquipmentManager::getInstance();
@@ -425,11 +428,10 @@ void DownstairsChoiceLayer::giveReward()
     }
   }
   if (!goodsList.empty() && !equipment->hasBagSpaceFor(goodsList)) {
+    (void)GameLogic::getInstance()->endFloorChange();  // the player clears the bag first
     showBagFull(grant, goodsIds);
     return;
   }
-  // The grant and the descent are saved as one: the next floor's save commits both.
-  GameLogic::getInstance()->beginFloorChange();
   if (!goodsList.empty() && !equipment->addGoodsList(mode, goodsList, true)) {
     cocos2d::log("stairs: the card goods could not be added; the dialog stays");
     (void)GameLogic::getInstance()->endFloorChange();
