@@ -18,42 +18,15 @@
 #include "dungeon/views/GameLayer.h"
 #include "hero/HeroManager.h"
 
+#include "SyncCounter.h"
+
 #include "cocos2d.h"
 #include "cocos2d/testing/TestDriver.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
-#include <dlfcn.h>
 #include <vector>
-
-namespace {
-
-std::atomic<long> syncs{0};
-
-template <typename Fn>
-Fn nextSymbol(const char* name)
-{
-  return reinterpret_cast<Fn>(dlsym(RTLD_NEXT, name));
-}
-
-}  // namespace
-
-// Every sync of the process (the save's and the settings file's) passes here.
-extern "C" int fsync(int fd)
-{
-  static const auto real = nextSymbol<int (*)(int)>("fsync");
-  ++syncs;
-  return real(fd);
-}
-
-extern "C" int fdatasync(int fd)
-{
-  static const auto real = nextSymbol<int (*)(int)>("fdatasync");
-  ++syncs;
-  return real(fd);
-}
 
 namespace {
 
@@ -66,8 +39,8 @@ struct Cost {
 
 class Meter {
  public:
-  Meter() : _syncs(syncs), _commits(DBUtil::commitCount()) {}
-  Cost cost() const { return {syncs - _syncs, DBUtil::commitCount() - _commits}; }
+  Meter() : _syncs(synccounter::count()), _commits(DBUtil::commitCount()) {}
+  Cost cost() const { return {synccounter::count() - _syncs, DBUtil::commitCount() - _commits}; }
 
  private:
   long _syncs;

@@ -80,6 +80,8 @@ TEST(RoadKillTest, FloorChangeKilledAtEveryPointResumesConsistently)
 // after it. Returns the number of kills.
 long killAtEachWrite(const std::function<void()>& body)
 {
+  // No audio thread may hold the mixer's lock when a child is forked: the child plays its own.
+  cocos2d::experimental::AudioEngine::end();
   const std::string path = DataController::getSavePath();
   DBUtil::closeAll();
   const std::string saved = savesafety::readFile(path);
@@ -120,10 +122,11 @@ TEST(RoadKillTest, FloorChangeAndKillKilledAtEachWriteAreWholeOrAbsent)
     createHero(road);
     descend(road, 2);
     GameLogic* logic = GameLogic::getInstance();
-    const long floorKills = killAtEachWrite([&road, logic] {
-      const bool offered = DownstairsChoiceLayer::offer([logic] { (void)logic->goDownstairs(); }, nullptr);
-      auto* dialog = offered ? dynamic_cast<DownstairsChoiceLayer*>(road.driver().findNode("DownstairsChoiceLayer")) : nullptr;
-      if (!dialog) _exit(3);
+    // The dialog is up before the action: what showing it writes is not the player's choice.
+    ASSERT_TRUE(DownstairsChoiceLayer::offer([logic] { (void)logic->goDownstairs(); }, nullptr));
+    auto* dialog = dynamic_cast<DownstairsChoiceLayer*>(road.driver().findNode("DownstairsChoiceLayer"));
+    ASSERT_NE(dialog, nullptr);
+    const long floorKills = killAtEachWrite([dialog, logic] {
       dialog->toggleCard(0);
       dialog->goDownClicked();
       if (logic->isFloorChangeOpen()) _exit(4);

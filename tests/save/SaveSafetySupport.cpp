@@ -1,5 +1,7 @@
 #include "SaveSafetySupport.h"
 
+#include "../support/SyncCounter.h"
+
 #include "app/SaveUpgrade.h"
 #include "data/DBUtil.h"
 #include "data/DataController.h"
@@ -13,9 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <csignal>
-#include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -25,7 +25,6 @@
 
 namespace {
 
-std::atomic<long> syncs{0};
 long writes = 0;
 long killAt = 0;
 
@@ -88,28 +87,7 @@ void wrap(sqlite3_vfs* vfs, const char* name, Fn* real, Fn counted)
   }
 }
 
-template <typename Fn>
-Fn nextSymbol(const char* name)
-{
-  return reinterpret_cast<Fn>(dlsym(RTLD_NEXT, name));
-}
-
 } // namespace
-
-// The library syncs through these; the test counts them and hands them on.
-extern "C" int fsync(int fd)
-{
-  static const auto real = nextSymbol<int (*)(int)>("fsync");
-  ++syncs;
-  return real(fd);
-}
-
-extern "C" int fdatasync(int fd)
-{
-  static const auto real = nextSymbol<int (*)(int)>("fdatasync");
-  ++syncs;
-  return real(fd);
-}
 
 namespace savesafety {
 
@@ -139,12 +117,12 @@ void killAtWrite(long n)
 
 void resetSyncCount()
 {
-  syncs = 0;
+  synccounter::reset();
 }
 
 long syncCount()
 {
-  return syncs;
+  return synccounter::count();
 }
 
 bool runKilledAtWrite(long n, const std::function<void()>& body)

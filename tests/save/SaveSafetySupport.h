@@ -1,6 +1,8 @@
 // Kill points, sync counts and the save work of a launch, for the save-safety tests.
 #pragma once
 
+#include "data/SaveWriteWatch.h"
+
 #include "cocos2d/io/FileUtils.h"
 
 #include <gtest/gtest.h>
@@ -9,8 +11,15 @@
 #include <functional>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace savesafety {
+
+// Records what the save says it could not write.
+struct WatchRecord : SaveWriteWatch {
+  void saveCannotBeWritten(Problem problem) override { problems.push_back(problem); }
+  std::vector<Problem> problems;
+};
 
 // Counts the library's file writes (write, pwrite, truncate, unlink) from now on; once armed with
 // n > 0, the process kills itself with SIGKILL just before its n-th write.

@@ -31,10 +31,6 @@ GameController* game()
   return GameController::getInstance();
 }
 
-struct WatchRecord : SaveWriteWatch {
-  void saveCannotBeWritten(Problem problem) override { problems.push_back(problem); }
-  std::vector<Problem> problems;
-};
 
 int gold()
 {
