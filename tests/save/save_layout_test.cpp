@@ -3,8 +3,11 @@
 // upgrade. A fresh launch logs no database failure.
 #include "SaveSafetySupport.h"
 
+#include "app/SaveUpgrade.h"
 #include "data/DBUtil.h"
 #include "data/DataController.h"
+#include "data/HeaderStringConstants.h"
+#include "data/SaveAtLaunch.h"
 #include "state/GameController.h"
 #include "state/GameControllerColumns.h"
 
@@ -78,7 +81,17 @@ TEST(SaveLayout, ANewSaveIsMadeAtTheLayoutAnOldOneIsUpgradedTo)
 {
   removeSaveFiles();
   test_support::LogCapture log;
-  ASSERT_TRUE(runLaunch());
+  // A first launch in the game's order, the upgrade looked at on its own.
+  ASSERT_TRUE(SaveAtLaunch::setUp());
+  GameController* game = GameController::getInstance();
+  EXPECT_EQ(game->getVersion(kSaveDatabaseName), "") << "the old-save migration's read finds no version";
+  game->initRootTable();
+  ASSERT_TRUE(SaveUpgrade::isFirstGame());
+  for (int step = 1; step <= 3; ++step) SaveUpgrade::createFirstGameTables(step);
+  const long commits = DBUtil::commitCount();
+  EXPECT_TRUE(game->updateTable());
+  EXPECT_EQ(DBUtil::commitCount(), commits) << "a new save needs no column upgrade: not one write";
+  SaveUpgrade::upgradeSave("9.0.0");
   for (const std::string& line : log.lines) {
     EXPECT_EQ(line.find("DBUtil:"), std::string::npos) << "a fresh launch logs a database failure: " << line;
   }
@@ -88,11 +101,6 @@ TEST(SaveLayout, ANewSaveIsMadeAtTheLayoutAnOldOneIsUpgradedTo)
   EXPECT_EQ(root.size(), 17u);
   EXPECT_EQ(main.size(), 108u);
   EXPECT_EQ(twin.size(), 107u) << "the twin lacks only the main table's own column";
-
-  // The upgrade finds nothing to add on a new save: not one write.
-  const long commits = DBUtil::commitCount();
-  EXPECT_TRUE(GameController::getInstance()->updateTable());
-  EXPECT_EQ(DBUtil::commitCount(), commits);
 
   makeOldTable(TABLE_ROOT, root, kRootUpgradeOnly);
   makeOldTable(TABLE_GAME_CONTROLLER, main, kGameUpgradeOnly);
