@@ -9,6 +9,7 @@
 #include "data/SaveAtLaunch.h"
 #include "state/GameController.h"
 
+#include "cocos2d/io/FileUtils.h"
 #include "cocos2d/io/UserDefault.h"
 
 #include "sqlite3.h"
@@ -90,6 +91,22 @@ void wrap(sqlite3_vfs* vfs, const char* name, Fn* real, Fn counted)
 } // namespace
 
 namespace savesafety {
+
+MemoryFolder::MemoryFolder(const std::string& name)
+    : _previous(cocos2d::FileUtils::getInstance()->getWritablePath())
+{
+  _folder = std::filesystem::exists("/dev/shm") ? "/dev/shm/vorn-" + name + "-" + std::to_string(getpid()) + "/"
+                                                : _previous + name + "/";
+  std::filesystem::create_directories(_folder);
+  cocos2d::FileUtils::getInstance()->setWritablePath(_folder);
+}
+
+MemoryFolder::~MemoryFolder()
+{
+  removeSaveFiles();
+  cocos2d::FileUtils::getInstance()->setWritablePath(_previous);
+  std::filesystem::remove_all(_folder);
+}
 
 void installWriteCounter()
 {

@@ -21,6 +21,20 @@ struct WatchRecord : SaveWriteWatch {
   std::vector<Problem> problems;
 };
 
+// The writable folder moved to memory for a test's life (and back after): a process kill leaves a
+// file there as it leaves it on a disk, and the syncs cost nothing.
+class MemoryFolder {
+ public:
+  explicit MemoryFolder(const std::string& name);
+  ~MemoryFolder();
+  MemoryFolder(const MemoryFolder&) = delete;
+  MemoryFolder& operator=(const MemoryFolder&) = delete;
+
+ private:
+  std::string _previous;
+  std::string _folder;
+};
+
 // Counts the library's file writes (write, pwrite, truncate, unlink) from now on; once armed with
 // n > 0, the process kills itself with SIGKILL just before its n-th write.
 void installWriteCounter();

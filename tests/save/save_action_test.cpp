@@ -67,11 +67,6 @@ class SaveActionTest : public ::testing::Test {
   void SetUp() override
   {
     installWriteCounter();
-    _previous = cocos2d::FileUtils::getInstance()->getWritablePath();
-    _folder = std::filesystem::exists("/dev/shm") ? "/dev/shm/vorn-action-" + std::to_string(getpid()) + "/"
-                                                  : _previous + "action/";
-    std::filesystem::create_directories(_folder);
-    cocos2d::FileUtils::getInstance()->setWritablePath(_folder);
     removeSaveFiles();
     ASSERT_TRUE(runLaunch());
     ASSERT_TRUE(DataController::excSqlVec({{"create table action_rows(id integer, v text)", {}}}));
@@ -79,19 +74,8 @@ class SaveActionTest : public ::testing::Test {
     _gold = gold();
     DBUtil::closeAll();
   }
-  void TearDown() override
-  {
-    chmod(DataController::getSavePath().c_str(), 0600);
-    removeSaveFiles();
-    cocos2d::FileUtils::getInstance()->setWritablePath(_previous);
-    std::filesystem::remove_all(_folder);
-  }
-
+  MemoryFolder _folder{"action"};
   int _gold = 0;
-
- private:
-  std::string _previous;
-  std::string _folder;
 };
 
 TEST_F(SaveActionTest, WritesOfSeveralOwnersAreOneCommit)
