@@ -155,11 +155,16 @@ double median(std::vector<long> values)
 
 void BM_SaveActions(benchmark::State& state)
 {
-  cocos2d::testing::TestDriver driver;
-  AppDelegate app;
-  RandomSource::getInstance()->seed(7);
-  app.applicationDidFinishLaunching();
-  if (!enterDungeon(driver)) {
+  // One game for every repetition: the next one goes on where the last one stopped.
+  static auto* const game = new cocos2d::testing::TestDriver;
+  static auto* const app = new AppDelegate;
+  static const bool entered = [] {
+    RandomSource::getInstance()->seed(7);
+    app->applicationDidFinishLaunching();
+    return enterDungeon(*game);
+  }();
+  cocos2d::testing::TestDriver& driver = *game;
+  if (!entered) {
     state.SkipWithError("the dungeon was not reached");
     return;
   }
