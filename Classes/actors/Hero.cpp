@@ -3,6 +3,7 @@
 #include "actors/ActorCombatPort.h"
 #include "actors/ActorDeeds.h"
 #include "actors/DamageLayer.h"
+#include "data/SaveAction.h"
 #include "actors/DayCycle.h"
 #include "actors/FightRandom.h"
 #include "actors/FightScene.h"
@@ -403,6 +404,7 @@ void Hero::handleMonsterDead()
   const cocos2d::Vec2 cell = _fightCell;
   runAction(cocos2d::Sequence::create(cocos2d::DelayTime::create(delay), cocos2d::CallFunc::create([this] { runMove(1.0f); }),
                                       cocos2d::MoveTo::create(0.15f, stand), cocos2d::CallFunc::create([this, cell] {
+                                        SaveAction step;
                                         runIdle();
                                         setStatus(kReady);
                                         handleCollisionTrigger(HeroFloor::get().tileAt(cell), _direction, 0.0f);

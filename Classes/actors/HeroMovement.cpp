@@ -11,6 +11,7 @@
 #include "actors/MonsterBase.h"
 #include "actors/PetCompanion.h"
 #include "battle/VornBuffManager.h"
+#include "data/SaveAction.h"
 #include "hero/HeroManager.h"
 #include "items/EquipmentSuitData.h"
 #include "state/GameController.h"
@@ -215,6 +216,7 @@ int Hero::enterVec(const cocos2d::Vec2& cell, int direction, float moveTime)
                                         cocos2d::CallFunc::create([this] { handleTriggerObjects(_vec, true); }),
                                         cocos2d::DelayTime::create(moveTime / 2 - 0.01f),
                                         cocos2d::CallFunc::create([this, tileCell, direction, moveTime] {
+                                          SaveAction step;  // what the arrival sets off and the cell: one commit
                                           handleCollisionTrigger(HeroFloor::get().tileAt(tileCell), direction, moveTime);
                                           FightScene::get().heroTookCell(tileCell);
                                         }),

@@ -9,6 +9,7 @@
 #include "actors/MonsterBase.h"
 #include "actors/PetCompanion.h"
 #include "battle/VornBuffManager.h"
+#include "data/SaveAction.h"
 #include "monsters/MonsterAIData.h"
 #include "monsters/MonsterManager.h"
 #include "monsters/cards/CardDrops.h"
@@ -531,6 +532,8 @@ void MonsterBase::applySkillTurn()
 
 void MonsterBase::actDead()
 {
+  // The kill, its rewards and what the hero does about it in this frame are one commit.
+  SaveAction::holdUntilNextFrame();
   _aiTurnIndex = 0;
   if (_skeleton) _skeleton->setTimeScale(1.0f);
   _speedBonus = 0.0f;

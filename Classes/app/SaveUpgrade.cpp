@@ -1,6 +1,7 @@
 #include "app/SaveUpgrade.h"
 
 #include "data/DataController.h"
+#include "data/SaveAction.h"
 #include "dungeon/runtime/HeroRecords.h"
 #include "state/GameController.h"
 #include "state/GameControllerColumns.h"
@@ -22,10 +23,14 @@ void SaveUpgrade::createFirstGameTables(int step)
 {
   GameController* game = GameController::getInstance();
   switch (step) {
-    case 1:
+    case 1: {
+      // Both game-state tables, at their current layout, in one transaction.
+      SaveAction tables;
       game->dropGameControllerTable();
       game->createDefaultTable();
+      if (!tables.commit()) cocos2d::log("first game: the game-state tables were not saved");
       break;
+    }
     case 2:
       cocos2d::log("Init DB tables");
       HeroRecords::createTables();

@@ -62,6 +62,27 @@ KeptConnection current;
 bool currentFailed = false;
 SaveWriteWatch* installedWriteWatch = nullptr;
 
+// The open player action. Its connection (null until its first operation) holds the action's
+// transaction; between operations it waits here with its file and failure mark.
+struct Action {
+  int depth = 0;
+  std::string path;
+  sqlite3* db = nullptr;
+  KeptConnection identity;
+  bool failed = false;
+  int savepoints = 0;
+  bool lost = false;  // the library rolled the transaction back after a failure
+};
+Action action;
+
+long committed = 0;
+
+int countCommit(void*)
+{
+  ++committed;
+  return 0;  // go on with the commit
+}
+
 bool fileIdentity(const std::string& path, dev_t* device, ino_t* inode)
 {
   struct stat info {};
@@ -499,6 +520,7 @@ int DBUtil::initPlain(const std::string& path)
 
 int DBUtil::applySettings()
 {
+  sqlite3_commit_hook(_db, countCommit, nullptr);
   const int rc = sqlite3_exec(_db, kConnectionSettings, nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) {
     cocos2d::log("save database: the file cannot be opened with the game's key: %s (%d)", sqlite3_errmsg(_db), rc);
@@ -511,6 +533,19 @@ int DBUtil::initDB(const std::string& path)
   if (_db) {
     closeDB();
   }
+  const bool joinsAction = action.depth > 0 && path == action.path;
+  if (joinsAction && action.db) {
+    _db = action.db;
+    current = action.identity;
+    currentFailed = action.failed;
+    return SQLITE_OK;
+  }
+  const int rc = initDBOutsideAction(path);
+  return rc == SQLITE_OK && joinsAction ? beginActionTransaction() : rc;
+}
+
+int DBUtil::initDBOutsideAction(const std::string& path)
+{
   if (kept.db) {
     dev_t device = 0;
     ino_t inode = 0;
@@ -550,6 +585,13 @@ int DBUtil::closeDB()
   }
   sqlite3* db = _db;
   _db = nullptr;
+  if (db == action.db) {
+    // The action's transaction waits for its next operation or its end.
+    action.identity = current;
+    action.failed = currentFailed;
+    current = {};
+    return SQLITE_OK;
+  }
   if (!sqlite3_get_autocommit(db)) {
     sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);  // what a close does to an open transaction
   }
@@ -572,6 +614,9 @@ int DBUtil::closeDB()
 
 void DBUtil::closeAll()
 {
+  if (action.db) {
+    commitActionTransaction();  // what the action made so far is kept; the rest begins anew
+  }
   if (_db) {
     currentFailed = true;  // no keeping
     closeDB();
@@ -581,20 +626,120 @@ void DBUtil::closeAll()
 
 int DBUtil::beginTransaction()
 {
+  if (_db && _db == action.db) {
+    const int rc = run({"SAVEPOINT batch", {}}, nullptr, nullptr);
+    action.savepoints += rc == SQLITE_OK ? 1 : 0;
+    return rc;
+  }
   return run({"BEGIN TRANSACTION", {}}, nullptr, nullptr);
 }
 
 int DBUtil::endTransaction()
 {
+  if (_db && _db == action.db) {
+    if (action.savepoints == 0) {
+      return SQLITE_OK;
+    }
+    const int rc = run({"RELEASE batch", {}}, nullptr, nullptr);
+    action.savepoints -= rc == SQLITE_OK ? 1 : 0;
+    return rc;
+  }
   return run({"END TRANSACTION", {}}, nullptr, nullptr);
 }
 
 int DBUtil::rollbackTransaction()
 {
+  if (_db && _db == action.db) {
+    // Only the batch's own part: the action's earlier changes stay in its transaction.
+    if (action.savepoints == 0 || action.lost) {
+      action.savepoints = 0;
+      return SQLITE_OK;
+    }
+    int rc = run({"ROLLBACK TO batch", {}}, nullptr, nullptr);
+    rc = rc == SQLITE_OK ? run({"RELEASE batch", {}}, nullptr, nullptr) : rc;
+    --action.savepoints;
+    return rc;
+  }
   if (!_db || sqlite3_get_autocommit(_db)) {
     return SQLITE_OK;  // nothing to roll back (a failed commit already did)
   }
   return run({"ROLLBACK TRANSACTION", {}}, nullptr, nullptr);
+}
+
+void DBUtil::beginAction(const std::string& path)
+{
+  if (action.depth++ == 0) {
+    action.path = path;
+  }
+}
+
+bool DBUtil::inAction()
+{
+  return action.depth > 0;
+}
+
+long DBUtil::commitCount()
+{
+  return committed;
+}
+
+bool DBUtil::endAction()
+{
+  if (action.depth == 0) {
+    cocos2d::log("save database: an action ended that was never begun");
+    return false;
+  }
+  if (--action.depth > 0) {
+    return true;  // the enclosing action commits
+  }
+  const bool ok = commitActionTransaction();
+  action = {};
+  return ok;
+}
+
+// The first operation of an action on its file: the connection's transaction begins.
+int DBUtil::beginActionTransaction()
+{
+  const int rc = run({"BEGIN TRANSACTION", {}}, nullptr, nullptr);
+  if (rc == SQLITE_OK) {
+    action.db = _db;
+    action.savepoints = 0;
+  }
+  return rc;
+}
+
+// Commits the action's transaction (rolled back instead when it was lost) and closes its
+// connection the ordinary way; true when the changes are on disk.
+bool DBUtil::commitActionTransaction()
+{
+  if (!action.db) {
+    return true;  // nothing was written
+  }
+  sqlite3* const previous = _db == action.db ? nullptr : _db;
+  KeptConnection previousIdentity = previous ? current : KeptConnection{};
+  const bool previousFailed = currentFailed;
+  _db = action.db;
+  current = action.identity;
+  currentFailed = action.failed;
+  action.db = nullptr;
+  bool ok = !action.lost;
+  if (ok) {
+    ok = run({"COMMIT TRANSACTION", {}}, nullptr, nullptr) == SQLITE_OK;
+  } else {
+    cocos2d::log("save database: a failure undid the action's changes; none of them is kept");
+  }
+  if (!sqlite3_get_autocommit(_db)) {
+    sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+  action.lost = false;
+  action.savepoints = 0;
+  closeDB();
+  if (previous) {
+    _db = previous;
+    current = previousIdentity;
+    currentFailed = previousFailed;
+  }
+  return ok;
 }
 
 bool DBUtil::pagesAreWhole()
@@ -776,6 +921,13 @@ SaveWriteWatch* DBUtil::writeWatch()
 
 int DBUtil::noteResult(int rc, const std::string& sql)
 {
+  if (_db && _db == action.db && sqlite3_get_autocommit(_db) && !action.lost) {
+    // The transaction ended under the action (the library rolled it back after a failure, or a
+    // statement ended it): what follows must not commit on its own.
+    action.lost = true;
+    action.savepoints = 0;
+    sqlite3_exec(_db, "BEGIN TRANSACTION", nullptr, nullptr, nullptr);
+  }
   if (rc != SQLITE_OK) {
     const int primary = rc & 0xff;
     const bool unwritable = primary == SQLITE_IOERR || primary == SQLITE_FULL || primary == SQLITE_READONLY ||

@@ -59,9 +59,22 @@ class DBUtil {
   static void setWriteWatch(SaveWriteWatch* watch);
   static SaveWriteWatch* writeWatch();
 
+  // Inside an action these are a savepoint, its release and a rollback to it.
   [[nodiscard]] static int beginTransaction();
   [[nodiscard]] static int endTransaction();
   static int rollbackTransaction();
+
+  // One player action: from beginAction to its matching endAction every change to the file at
+  // path joins one transaction, which the outermost endAction commits (actions nest by count).
+  // Between operations the action's connection stays open with its transaction; operations on
+  // other files set it aside. closeAll commits what an open action holds.
+  static void beginAction(const std::string& path);
+  // True when the action's changes are durable, or left to the enclosing action; false when the
+  // commit failed or a failure lost the transaction (logged, the write watch told): none is kept.
+  [[nodiscard]] static bool endAction();
+  static bool inAction();
+  // Write transactions committed on keyed connections since the process started.
+  static long commitCount();
 
   static bool tableIsExist(const std::string& tableName);
   // SQLite's quick check of every page of the open database; false (logged) when one is damaged.
@@ -95,12 +108,15 @@ class DBUtil {
 
  private:
   static int initPlain(const std::string& path);
+  static int initDBOutsideAction(const std::string& path);
   static int applySettings();
   static int keyPlainFile(const std::string& path);
   static int run(const SqlStatement& statement, RowCallback callback, void* context);
   static int step(sqlite3_stmt* prepared, const SqlStatement& statement, RowCallback callback, void* context);
   static int noteResult(int rc, const std::string& sql);
   static void logFailure(int rc, const std::string& sql);
+  static int beginActionTransaction();
+  static bool commitActionTransaction();
 
   static sqlite3* _db;
 };

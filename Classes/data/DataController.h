@@ -81,6 +81,9 @@ class DataController {
   static std::string getKTPlayUserID();
   static std::string getKTPlayUserNickName();
   static void setKTPlayUserNickName(const std::string& name);
+  // Empties the pending stair choice for this process; the file takes it with the next flush, so
+  // the descent that takes the cards costs no write of its own.
+  static void forgetNextVornRewardIDs();
   static bool getIsFinishGuide(int guideId);
   static void setIsFinishGuide(int guideId, bool finished);
 

@@ -78,6 +78,11 @@ constexpr char kNickNameKey[] = "KEY_KT_USER_NICK_NAME";
 #include "data/UserSettings.def"
 #undef USER_SETTING
 
+void DataController::forgetNextVornRewardIDs()
+{
+  writeText("KEY_NEXT_VORN_REWARD_IDS", "", false);
+}
+
 int DataController::getNetworkTime()
 {
   return readTextStamp(kNetworkTimeKey, "1400000000");

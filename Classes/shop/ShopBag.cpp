@@ -18,10 +18,7 @@ bool commit(const SqlBatch& batch, bool writeThrough)
 {
   if (batch.empty() || DataController::excSqlVec(batch)) return true;
   cocos2d::log("shop: the trade was rolled back");
-  if (writeThrough) {
-    EquipmentManager* bag = EquipmentManager::getInstance();
-    bag->updateData(bag->getCurrentMode(), bag->getUseTempTable());
-  }
+  if (writeThrough) ShopBag::reloadFromSave();
   return false;
 }
 
@@ -40,6 +37,12 @@ class QuietWrites {
 };
 
 }  // namespace
+
+void ShopBag::reloadFromSave()
+{
+  EquipmentManager* bag = EquipmentManager::getInstance();
+  bag->updateData(bag->getCurrentMode(), bag->getUseTempTable());
+}
 
 bool ShopBag::addWith(int mode, const cocos2d::Vector<GoodsData*>& templates, const SqlBatch& extra)
 {

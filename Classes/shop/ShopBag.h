@@ -24,4 +24,6 @@ class ShopBag {
   // Takes the counts out of the bag; false (nothing changed) for a count not owned, a worn piece or
   // a failed transaction.
   [[nodiscard]] static bool removeWith(const std::vector<Removal>& removals, const SqlBatch& extra);
+  // Reads the bag back from the save: after a commit that failed, memory shows what the save holds.
+  static void reloadFromSave();
 };

@@ -1,5 +1,6 @@
 #include "shop/ShopTrade.h"
 
+#include "data/SaveAction.h"
 #include "items/EquipmentManager.h"
 #include "shop/ShopBag.h"
 #include "items/GoodsData.h"
@@ -68,6 +69,8 @@ TradeResult ShopTrade::buy(GoodsData* stockGoods, int count, const ShopOffer& of
   if (!room) return TradeResult::BagFull;
   if (ShopWallet::balance(offer.wallet, offer.mode) < total) return TradeResult::NotEnough;
 
+  // The price, the goods and the stock row are one commit, made before the purchase is reported.
+  SaveAction purchase;
   const auto payment = ShopWallet::changeSql(offer.wallet, offer.mode, -static_cast<int>(total));
   if (!payment) return TradeResult::SaveFailed;
   SqlBatch extra = *payment;
@@ -77,7 +80,9 @@ TradeResult ShopTrade::buy(GoodsData* stockGoods, int count, const ShopOffer& of
     extra.insert(extra.end(), rows.begin(), rows.end());
   }
   stockGoods->setHaveNumRaw(count);
-  const bool done = ShopBag::addWith(grantMode, one, extra);
+  const bool added = ShopBag::addWith(grantMode, one, extra);
+  const bool done = added && purchase.commit();
+  if (added && !done && EquipmentManager::getInstance()->getWhriteToDb()) ShopBag::reloadFromSave();
   stockGoods->setHaveNumRaw(done ? inStock - count : inStock);
   if (!done) {
     cocos2d::log("shop: the purchase of %d x %d was not saved; nothing was paid", count, stockGoods->getGoodsId());
@@ -116,6 +121,7 @@ TradeResult ShopTrade::sell(const std::vector<Sale>& sales, int goldMode, bool s
     removals.push_back({sale.goods, sale.count});
   }
   const Proceeds proceeds = proceedsOf(sales, soulFireTrade);
+  SaveAction sale;
   SqlBatch extra;
   for (const auto& [wallet, amount] : {std::pair{ShopWallet::Kind::Gold, proceeds.gold},
                                        std::pair{ShopWallet::Kind::SoulFire, proceeds.soulFire}}) {
@@ -125,6 +131,10 @@ TradeResult ShopTrade::sell(const std::vector<Sale>& sales, int goldMode, bool s
     extra.insert(extra.end(), credit->begin(), credit->end());
   }
   if (!ShopBag::removeWith(removals, extra)) return TradeResult::SaveFailed;
+  if (!sale.commit()) {
+    if (EquipmentManager::getInstance()->getWhriteToDb()) ShopBag::reloadFromSave();
+    return TradeResult::SaveFailed;
+  }
   if (proceeds.gold > 0) ShopWallet::changed(ShopWallet::Kind::Gold, goldMode, proceeds.gold);
   if (proceeds.soulFire > 0) ShopWallet::changed(ShopWallet::Kind::SoulFire, 1, proceeds.soulFire);
   return TradeResult::Done;

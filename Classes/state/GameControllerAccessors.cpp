@@ -49,7 +49,15 @@ INT_ACCESSORS(MoreGameFlag, rootColumn(COL_NAME_MOREGAME_FLAG), 1)
 INT_ACCESSORS(RechargeCumulativeAmount, rootColumn(COL_NAME_RECHARGE_CUMULATIVE_AMOUNT), 0)
 
 void GameController::setVersion(const std::string& version) { write(rootColumn(_version), version); }
-std::string GameController::getVersion(const std::string& file) { return readText(rootColumn(_version), file); }
+std::string GameController::getVersion(const std::string& file)
+{
+  // A new save has no root table yet, so no version: nothing to read (and no failure to log).
+  int rc = DBUtil::OK;
+  const bool opened = openDatabase(file, &rc);
+  const bool exists = rc == DBUtil::OK && DBUtil::tableIsExist(TABLE_ROOT);
+  closeDatabase(opened);
+  return exists ? readText(rootColumn(_version), file) : std::string();
+}
 void GameController::setAccountId(const std::string& id) { write(rootColumn(_account_id), id); }
 std::string GameController::getAccountId(const std::string& file) { return readText(rootColumn(_account_id), file); }
 bool GameController::getIsInBlackList() { return readFlag(rootColumn(COL_NAME_IS_IN_BLACKLIST), false); }

@@ -110,7 +110,8 @@ void GameController::addCurrency(Currency currency, int mode, int amount)
       return;
     }
     const int changed = std::max(0, *stored + amount);
-    const bool written = setCurrencyToDb(currency, mode, changed, _useTemp);
+    // An unchanged value is not written again: a change of 0 only reads and announces.
+    const bool written = changed == *stored || setCurrencyToDb(currency, mode, changed, _useTemp);
     if (!endSession() || !written) {
       cache = *stored;  // the last good state stays what the game shows
       return;
@@ -144,7 +145,7 @@ bool GameController::addCurrencyWith(Currency currency, int mode, int amount, co
       return false;
     }
     const int changed = std::max(0, *stored + amount);
-    if (!setCurrencyToDb(currency, mode, changed, _useTemp) || !DBUtil::excSqlBatch(alsoWrite)) {
+    if ((changed != *stored && !setCurrencyToDb(currency, mode, changed, _useTemp)) || !DBUtil::excSqlBatch(alsoWrite)) {
       DBUtil::rollbackTransaction();
       DBUtil::closeDB();
       _sessionOpen = false;
@@ -185,7 +186,7 @@ void GameController::addDiamond(int amount)
     return;
   }
   const int value = std::max(0, *stored + amount);
-  const bool written = write(rootColumn(_gems), static_cast<long long>(value));
+  const bool written = value == *stored || write(rootColumn(_gems), static_cast<long long>(value));
   if (!endSession() || !written) {
     return;
   }

@@ -3,6 +3,9 @@
 #include "data/DataController.h"
 #include "state/GameControllerColumns.h"
 
+#include <algorithm>
+#include <cctype>
+
 using namespace GameColumns;
 
 namespace {
@@ -151,14 +154,46 @@ const std::vector<UpgradeStep>& upgradeSteps()
   return steps;
 }
 
-std::string createSql(const std::string& table, const std::vector<ColumnDefault>& columns)
+bool sameName(const std::string& a, const std::string& b)
+{
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+// The columns the upgrade gives a table, in the order it adds them.
+std::vector<AlterData> upgradedColumns(bool root, bool twin)
+{
+  std::vector<AlterData> columns;
+  for (const auto& step : upgradeSteps()) {
+    const bool applies = root ? step.target == Target::Root
+                              : step.target == Target::TwinThenMain || (!twin && step.target == Target::MainOnly);
+    if (!applies) continue;
+    for (const auto& column : step.columns) {
+      const bool listed = std::any_of(columns.begin(), columns.end(),
+                                      [&column](const AlterData& c) { return sameName(c.columnName, column.columnName); });
+      if (!listed) columns.push_back(column);
+    }
+  }
+  return columns;
+}
+
+// A table at its current layout: the builder's columns, then those the upgrade adds to a table of
+// the builder's, with their defaults. A new save so matches an upgraded old one column for column.
+std::string createSql(const std::string& table, const std::vector<ColumnDefault>& columns,
+                      const std::vector<AlterData>& upgraded)
 {
   std::string sql = "create table " + table + "(";
   for (size_t i = 0; i < columns.size(); ++i) {
     const bool last = i + 1 == columns.size();
-    sql += std::string(columns[i].name) + (columns[i].isText && !last ? " text," : last ? " integer);" : " integer,");
+    sql += std::string(i == 0 ? "" : ", ") + columns[i].name + (columns[i].isText && !last ? " text" : " integer");
   }
-  return sql;
+  for (const auto& column : upgraded) {
+    const bool built = std::any_of(columns.begin(), columns.end(),
+                                   [&column](const ColumnDefault& c) { return sameName(c.name, column.columnName); });
+    if (!built) sql += ", " + column.columnName + " " + column.columnType + " default " + column.defaultValue;
+  }
+  return sql + ");";
 }
 
 SqlStatement insertSql(const std::string& table, const std::vector<ColumnDefault>& columns,
@@ -190,7 +225,8 @@ void GameController::initRootTable()
   }
   if (!DBUtil::tableIsExist(TABLE_ROOT)) {
     int rc = DBUtil::beginTransaction();
-    rc = rc == DBUtil::OK ? DBUtil::createTable(createSql(TABLE_ROOT, rootColumns()), TABLE_ROOT) : rc;
+    rc = rc == DBUtil::OK ? DBUtil::createTable(createSql(TABLE_ROOT, rootColumns(), upgradedColumns(true, false)), TABLE_ROOT)
+                          : rc;
     const int rows = rc == DBUtil::OK ? DBUtil::getDataCount({std::string("select count(*) from ") + TABLE_ROOT, {}}, &rc) : 0;
     if (rc == DBUtil::OK && rows == 0) {
       rc = DBUtil::insertData(insertSql(TABLE_ROOT, rootColumns(), {}));
@@ -213,8 +249,8 @@ void GameController::initGameControllerTable(int gold, int currentFloor, int dee
                                                {kWarehousePages, warehousePages}};
   int rc = DBUtil::initDB(DataController::getSavePath());
   rc = rc == DBUtil::OK ? DBUtil::beginTransaction() : rc;
-  rc = rc == DBUtil::OK ? DBUtil::createTable(createSql(main, gameColumns()), main) : rc;
-  rc = rc == DBUtil::OK ? DBUtil::createTable(createSql(twin, gameColumns()), twin) : rc;
+  rc = rc == DBUtil::OK ? DBUtil::createTable(createSql(main, gameColumns(), upgradedColumns(false, false)), main) : rc;
+  rc = rc == DBUtil::OK ? DBUtil::createTable(createSql(twin, gameColumns(), upgradedColumns(false, true)), twin) : rc;
   const int rows = rc == DBUtil::OK ? DBUtil::getDataCount({"select count(*) from " + main, {}}, &rc) : 0;
   if (rc == DBUtil::OK && rows == 0) {
     rc = DBUtil::insertData(insertSql(twin, gameColumns(), parameters));

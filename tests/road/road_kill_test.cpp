@@ -2,19 +2,29 @@
 // the background and the foreground.
 #include "RoadSessions.h"
 
+#include "../save/SaveSafetySupport.h"
+
+#include "actors/MonsterBase.h"
+#include "data/DBUtil.h"
+#include "data/SaveAction.h"
+#include "dungeon/dialogs/DownstairsChoiceLayer.h"
+#include "dungeon/model/MapData.h"
+
 namespace {
 
 using namespace roadsession;
 
 // A run killed at each point of a floor change resumes on the floor the game state names, with
-// the hero on a cell of it: the new floor number and run data are saved before the new floor is.
+// the hero on a cell of it: the floor change is one commit, so a kill before it resumes on the old
+// floor where the hero stood, and one after it on the new floor's entrance.
 TEST(RoadKillTest, FloorChangeKilledAtEveryPointResumesConsistently)
 {
   RoadDriver::useLanguage("en_US.UTF-8");
   clearDataFolder();
   const std::string stateFile = std::string(std::getenv("VORN_DATA_DIR")) + "/kill.txt";
-  const GameLogic::RunPoint points[] = {GameLogic::RunPoint::FloorNumberSaved, GameLogic::RunPoint::RunDataSaved,
-                                        GameLogic::RunPoint::FloorBuilt, GameLogic::RunPoint::FloorSaved};
+  const GameLogic::RunPoint points[] = {GameLogic::RunPoint::FloorNumberSet, GameLogic::RunPoint::RunDataWritten,
+                                        GameLogic::RunPoint::FloorBuilt, GameLogic::RunPoint::FloorWritten,
+                                        GameLogic::RunPoint::FloorChangeSaved};
   bool first = true;
   for (const GameLogic::RunPoint point : points) {
     const int killed = runSession([&](RoadDriver& road) {
@@ -25,12 +35,13 @@ TEST(RoadKillTest, FloorChangeKilledAtEveryPointResumesConsistently)
         ASSERT_TRUE(road.waitFor("TownsRootLayer"));
       }
       const int floor = descend(road, 1);
+      const Vec2 stood = GameLogic::getInstance()->getHero()->getVec();
       GameLogic::getInstance()->setRunPointHook([&](GameLogic::RunPoint reached) {
         if (reached != point) {
           return;
         }
         const Vec2 cell = MapManager::getInstance()->getEntrance();
-        std::ofstream(stateFile) << floor << " " << cell.x << " " << cell.y;
+        std::ofstream(stateFile) << floor << " " << stood.x << " " << stood.y << " " << cell.x << " " << cell.y;
         raise(SIGKILL);
       });
       GameLayer::getInstance()->showSceneSwitch();
@@ -43,25 +54,116 @@ TEST(RoadKillTest, FloorChangeKilledAtEveryPointResumesConsistently)
     ASSERT_TRUE(WIFSIGNALED(killed) && WTERMSIG(killed) == SIGKILL) << static_cast<int>(point);
 
     int before = 0;
+    Vec2 stood;
     Vec2 entrance;
-    std::ifstream(stateFile) >> before >> entrance.x >> entrance.y;
+    std::ifstream(stateFile) >> before >> stood.x >> stood.y >> entrance.x >> entrance.y;
+    const bool committed = point == GameLogic::RunPoint::FloorChangeSaved;
     const int resumed = runSession([&](RoadDriver& road) {
       startFromTitle(road);
       ASSERT_TRUE(road.waitFor("GameLayer"));
-      EXPECT_EQ(currentFloor(), before + 1) << static_cast<int>(point);
+      EXPECT_EQ(currentFloor(), committed ? before + 1 : before) << static_cast<int>(point);
       Hero* hero = GameLogic::getInstance()->getHero();
       ASSERT_NE(hero, nullptr);
       TileData* tile = MapManager::getInstance()->getTileData(hero->getVec());
       ASSERT_NE(tile, nullptr);
       EXPECT_NE(tile->type, TILE_WALL);
-      EXPECT_EQ(hero->getVec(), MapManager::getInstance()->getEntrance());
-      if (point == GameLogic::RunPoint::FloorSaved) {
-        EXPECT_EQ(hero->getVec(), entrance) << "the saved floor comes back";
-      }
+      EXPECT_EQ(hero->getVec(), committed ? entrance : stood) << static_cast<int>(point);
       returnToTown(road);
     });
     EXPECT_TRUE(exitedCleanly(resumed)) << static_cast<int>(point);
   }
+  clearDataFolder();
+}
+
+// Runs body in a child killed at its 1st, 2nd, ... write until one runs to its end, each from the
+// same save; after each kill the save opens with its key and is exactly as before the action or as
+// after it. Returns the number of kills.
+long killAtEachWrite(const std::function<void()>& body)
+{
+  // No audio thread may hold the mixer's lock when a child is forked: the child plays its own.
+  cocos2d::experimental::AudioEngine::end();
+  const std::string path = DataController::getSavePath();
+  DBUtil::closeAll();
+  const std::string saved = savesafety::readFile(path);
+  const auto restore = [&] {
+    DBUtil::closeAll();
+    std::filesystem::remove(path + "-journal");
+    savesafety::writeFile(path, saved);
+  };
+  const std::string before = savesafety::saveContents();
+  EXPECT_FALSE(savesafety::runKilledAtWrite(0, body));
+  const std::string after = savesafety::saveContents();
+  EXPECT_NE(after, before) << "the action writes the save";
+  long write = 1;
+  for (;; ++write) {
+    restore();
+    if (!savesafety::runKilledAtWrite(write, body)) break;
+    DBUtil::closeAll();
+    EXPECT_EQ(DBUtil::setUpDB(path), DBUtil::OK) << write;
+    const std::string found = savesafety::saveContents();
+    EXPECT_TRUE(found == before || found == after) << "killed at write " << write << " the save holds part of the action";
+    if (::testing::Test::HasFailure()) break;
+  }
+  restore();
+  return write - 1;
+}
+
+// A floor change (the stair card taken and the descent) and a monster kill with its rewards, each
+// killed at every one of its writes: all of it is in the save or none of it.
+TEST(RoadKillTest, FloorChangeAndKillKilledAtEachWriteAreWholeOrAbsent)
+{
+  RoadDriver::useLanguage("en_US.UTF-8");
+  clearDataFolder();
+  // The renderer works on the calling thread, so a forked child that builds a floor needs no
+  // thread it does not have.
+  setenv("LP_NUM_THREADS", "0", 1);
+  const int session = runSession([](RoadDriver& road) {
+    savesafety::installWriteCounter();
+    createHero(road);
+    descend(road, 2);
+    GameLogic* logic = GameLogic::getInstance();
+    // The dialog is up before the action: what showing it writes is not the player's choice.
+    ASSERT_TRUE(DownstairsChoiceLayer::offer([logic] { (void)logic->goDownstairs(); }, nullptr));
+    auto* dialog = dynamic_cast<DownstairsChoiceLayer*>(road.driver().findNode("DownstairsChoiceLayer"));
+    ASSERT_NE(dialog, nullptr);
+    const long floorKills = killAtEachWrite([dialog, logic] {
+      dialog->toggleCard(0);
+      dialog->goDownClicked();
+      if (logic->isFloorChangeOpen()) _exit(4);
+    });
+    EXPECT_GT(floorKills, 20) << "the new floor is written";
+
+    // A monster beside the hero, fought and killed by one blow.
+    Hero* hero = logic->getHero();
+    MapManager* model = MapManager::getInstance();
+    TileData* target = nullptr;
+    int direction = 0;
+    for (int d = 0; d < 4 && !target; ++d) {
+      TileData* tile = model->getTileData(MapManager::stepCell(hero->getVec(), d, 1));
+      if (tile && tile->type == TILE_GROUND && tile->occupyType == OCCUPY_NONE && tile->triggerObjects.empty()) {
+        target = tile;
+        direction = d;
+      }
+    }
+    ASSERT_NE(target, nullptr);
+    target->occupyType = OCCUPY_MONSTER;
+    target->objectID = 1002;
+    std::vector<TileData*> added{target};
+    model->postFloorEvent("TileOccupyUpdate", &added, false, 0);
+    road.driver().step();
+    MonsterBase* monster = nullptr;
+    for (MonsterBase* m : logic->getMonsterVec()) monster = m->getVec() == target->getCell() ? m : monster;
+    ASSERT_NE(monster, nullptr);
+    hero->handleAttack(target->getCell(), direction, monster);
+    const long monsterKills = killAtEachWrite([hero, monster] {
+      if (monster->beAttack(monster->hp + 1000, RoleBase::kNoDamage, 2, 0, false) == 4) _exit(3);
+      hero->handleMonsterDead();
+      if (!SaveAction::commitHeld()) _exit(4);
+    });
+    EXPECT_GE(monsterKills, 2) << "the kill writes its rewards";
+  });
+  unsetenv("LP_NUM_THREADS");
+  EXPECT_TRUE(exitedCleanly(session));
   clearDataFolder();
 }
 

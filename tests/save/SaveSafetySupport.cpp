@@ -1,5 +1,7 @@
 #include "SaveSafetySupport.h"
 
+#include "../support/SyncCounter.h"
+
 #include "app/SaveUpgrade.h"
 #include "data/DBUtil.h"
 #include "data/DataController.h"
@@ -7,15 +9,14 @@
 #include "data/SaveAtLaunch.h"
 #include "state/GameController.h"
 
+#include "cocos2d/io/FileUtils.h"
 #include "cocos2d/io/UserDefault.h"
 
 #include "sqlite3.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <csignal>
-#include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -25,7 +26,6 @@
 
 namespace {
 
-std::atomic<long> syncs{0};
 long writes = 0;
 long killAt = 0;
 
@@ -88,30 +88,25 @@ void wrap(sqlite3_vfs* vfs, const char* name, Fn* real, Fn counted)
   }
 }
 
-template <typename Fn>
-Fn nextSymbol(const char* name)
-{
-  return reinterpret_cast<Fn>(dlsym(RTLD_NEXT, name));
-}
-
 } // namespace
 
-// The library syncs through these; the test counts them and hands them on.
-extern "C" int fsync(int fd)
-{
-  static const auto real = nextSymbol<int (*)(int)>("fsync");
-  ++syncs;
-  return real(fd);
-}
-
-extern "C" int fdatasync(int fd)
-{
-  static const auto real = nextSymbol<int (*)(int)>("fdatasync");
-  ++syncs;
-  return real(fd);
-}
-
 namespace savesafety {
+
+MemoryFolder::MemoryFolder(const std::string& name)
+    : _previous(cocos2d::FileUtils::getInstance()->getWritablePath())
+{
+  _folder = std::filesystem::exists("/dev/shm") ? "/dev/shm/vorn-" + name + "-" + std::to_string(getpid()) + "/"
+                                                : _previous + name + "/";
+  std::filesystem::create_directories(_folder);
+  cocos2d::FileUtils::getInstance()->setWritablePath(_folder);
+}
+
+MemoryFolder::~MemoryFolder()
+{
+  removeSaveFiles();
+  cocos2d::FileUtils::getInstance()->setWritablePath(_previous);
+  std::filesystem::remove_all(_folder);
+}
 
 void installWriteCounter()
 {
@@ -139,12 +134,12 @@ void killAtWrite(long n)
 
 void resetSyncCount()
 {
-  syncs = 0;
+  synccounter::reset();
 }
 
 long syncCount()
 {
-  return syncs;
+  return synccounter::count();
 }
 
 bool runKilledAtWrite(long n, const std::function<void()>& body)

@@ -1,6 +1,8 @@
 // Kill points, sync counts and the save work of a launch, for the save-safety tests.
 #pragma once
 
+#include "data/SaveWriteWatch.h"
+
 #include "cocos2d/io/FileUtils.h"
 
 #include <gtest/gtest.h>
@@ -9,8 +11,29 @@
 #include <functional>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace savesafety {
+
+// Records what the save says it could not write.
+struct WatchRecord : SaveWriteWatch {
+  void saveCannotBeWritten(Problem problem) override { problems.push_back(problem); }
+  std::vector<Problem> problems;
+};
+
+// The writable folder moved to memory for a test's life (and back after): a process kill leaves a
+// file there as it leaves it on a disk, and the syncs cost nothing.
+class MemoryFolder {
+ public:
+  explicit MemoryFolder(const std::string& name);
+  ~MemoryFolder();
+  MemoryFolder(const MemoryFolder&) = delete;
+  MemoryFolder& operator=(const MemoryFolder&) = delete;
+
+ private:
+  std::string _previous;
+  std::string _folder;
+};
 
 // Counts the library's file writes (write, pwrite, truncate, unlink) from now on; once armed with
 // n > 0, the process kills itself with SIGKILL just before its n-th write.

@@ -34,11 +34,6 @@ GameController* game()
   return GameController::getInstance();
 }
 
-// Records what the save says it could not write.
-struct WatchRecord : SaveWriteWatch {
-  void saveCannotBeWritten(Problem problem) override { problems.push_back(problem); }
-  std::vector<Problem> problems;
-};
 
 // Root ignores file modes; without its capabilities the modes hold for it too.
 void dropCapabilities()

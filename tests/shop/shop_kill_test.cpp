@@ -3,9 +3,11 @@
 #include "shop/ShopWallet.h"
 
 #include "../support/KillChild.h"
+#include "../save/SaveSafetySupport.h"
 
 #include "shop/ShopTrade.h"
 
+#include <filesystem>
 #include <unistd.h>
 
 using namespace shoptest;
@@ -54,6 +56,46 @@ TEST_F(ShopKillTest, APurchaseKilledBetweenItsStepsLeavesAConsistentSave)
     ASSERT_TRUE(DataController::excSqlVec({{"delete from item_base2", {}}}));
     DBUtil::closeAll();
   }
+}
+
+// One purchase killed at each of its writes: the save holds the price and the goods together,
+// or neither, and reopens with its key.
+TEST_F(ShopKillTest, APurchaseKilledAtEachOfItsWritesIsWholeOrAbsent)
+{
+  savesafety::installWriteCounter();
+  setBalances(kStart, 0, 0, 0);
+  DBUtil::closeAll();
+  const std::string path = DataController::getSavePath();
+  const std::string saved = savesafety::readFile(path);
+  const auto restore = [&] {
+    DBUtil::closeAll();
+    std::filesystem::remove(path + "-journal");
+    savesafety::writeFile(path, saved);
+  };
+  const auto buy = [] {
+    GoodsData* goods = EquipmentManager::getInstance()->createGoodsData(1, kPotion, true, false);
+    goods->setHaveNumRaw(10);
+    goods->price = kUnit;
+    if (ShopTrade::buy(goods, 2, {ShopWallet::Kind::Gold, 1, kUnit}, 1, {}) != TradeResult::Done) _exit(2);
+  };
+  restore();
+  ASSERT_FALSE(savesafety::runKilledAtWrite(0, buy));
+  ASSERT_EQ(storedGold(), kStart - 2 * kUnit);
+  ASSERT_EQ(storedBagCount(kPotion), 2);
+  long write = 1;
+  for (;; ++write) {
+    SCOPED_TRACE("killed at write " + std::to_string(write));
+    restore();
+    if (!savesafety::runKilledAtWrite(write, buy)) break;
+    DBUtil::closeAll();
+    ASSERT_EQ(DBUtil::setUpDB(path), DBUtil::OK);
+    EXPECT_EQ(savesafety::queryValue("pragma integrity_check"), "ok");
+    const int gold = storedGold();
+    const int units = storedBagCount(kPotion);
+    EXPECT_TRUE((gold == kStart && units == 0) || (gold == kStart - 2 * kUnit && units == 2))
+        << "gold " << gold << " units " << units;
+  }
+  EXPECT_GE(write, 3) << "the purchase writes the journal and the file";
 }
 
 }  // namespace

@@ -248,17 +248,19 @@ TEST_F(RunCopy, ChosenModePicksTheGoldOfEachPhase)
 // The chosen mode's column comes from the upgrade steps; the builders alone lack it.
 class GameModeColumn : public SaveTest {};
 
-TEST_F(GameModeColumn, ChosenModeNeedsTheUpgradedTable)
+// A new table is made at the current layout: the mode columns the upgrade gives an old one are
+// there at once, with the upgrade's defaults.
+TEST_F(GameModeColumn, ANewTableHasTheUpgradedModeColumns)
 {
   EXPECT_EQ(DBUtil::setUpDB(savePath()), DBUtil::OK);
   game()->initRootTable();
   game()->createDefaultTable();
+  EXPECT_EQ(game()->getChooseVornMode(), 1);
+  EXPECT_EQ(game()->getGold(2), 300);
   game()->setChooseVornMode(2);
-  EXPECT_EQ(game()->getChooseVornMode(), 1) << "the write fails silently and the read gives the default";
-  EXPECT_EQ(game()->getGold(2), 0);
+  EXPECT_EQ(game()->getChooseVornMode(), 2);
 
   ASSERT_TRUE(game()->updateTable());
-  game()->setChooseVornMode(2);
   EXPECT_EQ(game()->getChooseVornMode(), 2);
   EXPECT_EQ(game()->getGold(2), 300);
 }

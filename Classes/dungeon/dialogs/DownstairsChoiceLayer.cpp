@@ -104,11 +104,11 @@ bool DownstairsChoiceLayer::offer(Callback onDescend, Callback onClose)
   const std::string consume = DropListManager::getInstance()->getDownstairsChoiceConsume("consume");
   const int price = consume.empty() ? 10 : std::atoi(consume.c_str());
   // Kept until the hero goes down: closing the dialog meets the same cards next time.
-  DataController::setNextVornRewardIDs(choices);
+  if (choices != DataController::getNextVornRewardIDs()) DataController::setNextVornRewardIDs(choices);
   auto* layer = create(
       choices, price,
       [onDescend] {
-        DataController::setNextVornRewardIDs("");
+        DataController::forgetNextVornRewardIDs();
         if (onDescend) onDescend();
       },
       std::move(onClose));
@@ -277,7 +277,8 @@ std::string DownstairsChoiceLayer::getCardTitle(int id) const
     return SafeFormat::fill(text, parts);
   }
   if (const int slot = currencySlot(id); slot >= 0) return LocalString::getLocalString(std::to_string(kFirstCurrencyName + slot));
-  GoodsData* goods = EquipmentManager::getInstance()->createGoodsData(GameController::getInstance()->getChooseVornMode(), id, true, true);
+  // Shown only: no have id is taken, so showing the cards writes nothing.
+  GoodsData* goods = EquipmentManager::getInstance()->createGoodsData(GameController::getInstance()->getChooseVornMode(), id, false, true);
   return goods ? goods->getName() : std::string();
 }
 
@@ -302,7 +303,7 @@ Node* DownstairsChoiceLayer::createCardIcon(int id, int count) const
     holder->addChild(amount);
     return holder;
   }
-  GoodsData* goods = EquipmentManager::getInstance()->createGoodsData(GameController::getInstance()->getChooseVornMode(), id, true, false);
+  GoodsData* goods = EquipmentManager::getInstance()->createGoodsData(GameController::getInstance()->getChooseVornMode(), id, false, false);
   if (!goods) return holder;
   goods->changeHaveNum(count);
   if (GoodsView* view = GoodsView::create(goods, nullptr)) holder->addChild(view);
@@ -405,6 +406,8 @@ void DownstairsChoiceLayer::grantCurrencies(const Grant& grant)
 void DownstairsChoiceLayer::giveReward()
 {
   if (_granted || _left) return;
+  // The grant and the descent are saved as one: the next floor's save commits both.
+  GameLogic::getInstance()->beginFloorChange();
   const Grant grant = collect(_cards, _firstSelected, _secondSelected);
   const int mode = GameController::getInstance()->getChooseVornMode();
   EquipmentManager* equipment = EquipmentManager::getInstance();
@@ -425,11 +428,13 @@ void DownstairsChoiceLayer::giveReward()
     }
   }
   if (!goodsList.empty() && !equipment->hasBagSpaceFor(goodsList)) {
+    (void)GameLogic::getInstance()->endFloorChange();  // the player clears the bag first
     showBagFull(grant, goodsIds);
     return;
   }
   if (!goodsList.empty() && !equipment->addGoodsList(mode, goodsList, true)) {
     cocos2d::log("stairs: the card goods could not be added; the dialog stays");
+    (void)GameLogic::getInstance()->endFloorChange();
     return;
   }
   _granted = true;
@@ -470,6 +475,7 @@ void DownstairsChoiceLayer::showBagFull(const Grant& grant, const std::vector<in
         // Discarded on purpose: the goods and the currency cards are given up; the buffs still come.
         if (_granted || _left) return;
         _granted = true;
+        GameLogic::getInstance()->beginFloorChange();
         grantBuffs(grant);
         leave(true);
       },
@@ -487,9 +493,10 @@ void DownstairsChoiceLayer::leave(bool descend)
 {
   if (_left) return;
   _left = true;
-  if (descend && _granted) {
-    // The grant is in the save before the hero goes down.
-    if (!GameLogic::getInstance()->reloadAllData(2)) cocos2d::log("stairs: the cards' grant was not saved");
+  if (descend) {
+    // Written with the run's data; the descent's commit makes it durable with the new floor.
+    GameLogic::getInstance()->beginFloorChange();
+    if (_granted && !GameLogic::getInstance()->reloadAllData(2)) cocos2d::log("stairs: the cards' grant was not written");
   }
   retain();
   if (descend && _onDescend) _onDescend();

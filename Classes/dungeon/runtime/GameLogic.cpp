@@ -2,6 +2,7 @@
 
 #include "actors/Hero.h"
 #include "actors/MonsterBase.h"
+#include "data/SaveAction.h"
 #include "dungeon/views/TreasureItem.h"
 #include "dungeon/runtime/FloorChecks.h"
 #include "dungeon/runtime/GameLogicForActors.h"

@@ -16,6 +16,7 @@
 
 class EventObject;
 class FloorGameState;
+class SaveAction;
 class Hero;
 class MapData;
 class MonsterBase;
@@ -29,8 +30,9 @@ class TriggerObjectNode;
 // process; never added to a scene. Main thread only.
 class GameLogic : public cocos2d::Node {
  public:
-  // Points of a floor change and a save where a test may stop the process.
-  enum class RunPoint { CopiesTaken, FloorNumberSaved, RunDataSaved, FloorBuilt, FloorSaved };
+  // Points of a floor change and a save where a test may stop the process. The floor change's
+  // points before FloorChangeSaved are inside its one commit.
+  enum class RunPoint { CopiesTaken, FloorNumberSet, RunDataWritten, FloorBuilt, FloorWritten, FloorChangeSaved };
   using RunPointHook = std::function<void(RunPoint)>;
 
   static GameLogic* getInstance();
@@ -89,8 +91,15 @@ class GameLogic : public cocos2d::Node {
   bool enterCurrentFloor();
   bool loadFloor(int floor);
   bool setupMap(int floor);
-  // One floor down: floor number and run data saved first, then the new floor built and saved.
+  // One floor down: floor number, run data and the new floor, saved with the floor change's other
+  // changes in one commit at the end.
   bool goDownstairs();
+  // The floor change as one saved action: the stair choice opens it when it grants, the descent
+  // (or beginFloorChange itself) when there is none, and goDownstairs commits it. endFloorChange
+  // commits an open one early (the run saved, the dungeon left); true when nothing is lost.
+  void beginFloorChange();
+  bool endFloorChange();
+  bool isFloorChangeOpen() const { return floorChange != nullptr; }
   const FloorSight& getSight() const { return sight; }
   FloorSight& getSight() { return sight; }
   bool isExitSighted() const { return exitSighted; }
@@ -162,5 +171,6 @@ class GameLogic : public cocos2d::Node {
   bool exitSighted = false;
   bool exitReachable = false;
   RunPointHook runPointHook;
+  std::unique_ptr<SaveAction> floorChange;
   int commits = 0;
 };

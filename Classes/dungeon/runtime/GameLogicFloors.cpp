@@ -6,6 +6,7 @@
 #include "dungeon/model/MapData.h"
 #include "dungeon/views/MapLayer.h"
 #include "dungeon/model/MapManager.h"
+#include "data/SaveAction.h"
 #include "state/GameController.h"
 #include "ui/SoundController.h"
 #include "pets/PetManager.h"
@@ -166,7 +167,7 @@ bool GameLogic::setupMap(int floor)
   if (!model->saveMapData(false)) {
     cocos2d::log("floor %d: the floor was not saved", floor);
   }
-  reachPoint(RunPoint::FloorSaved);
+  reachPoint(RunPoint::FloorWritten);
   // What only the last floor drew leaves the texture cache once this one is drawn.
   cocos2d::Director::getInstance()->releaseUnusedTexturesAfterFrame();
   return true;
@@ -179,10 +180,11 @@ bool GameLogic::goDownstairs()
   const int next = getNextFloor(mode, game->getCurrentFloor());
   const int shown = getDisplayFloor(next);
   const int difficulty = game->getChooseDifficulty(mode);
-  // The new floor number and the run's data are durable before the new floor is: a crash in
-  // between finds no saved floor of that number and builds it afresh, never the old one.
+  // The stair choice's grant, the new floor number, the run's data and the new floor are one
+  // commit: a kill before it resumes on the old floor with the choice still to make.
+  beginFloorChange();
   game->setCurrentFloor(next);
-  reachPoint(RunPoint::FloorNumberSaved);
+  reachPoint(RunPoint::FloorNumberSet);
   if (mode == 2) {
     game->setReachDreamLandFloor(shown);
   }
@@ -193,12 +195,30 @@ bool GameLogic::goDownstairs()
     game->setVisitMaxFloor(mode, difficulty, shown);
   }
   const bool saved = reloadAllData(2);
-  reachPoint(RunPoint::RunDataSaved);
+  reachPoint(RunPoint::RunDataWritten);
   if (!saved) {
     cocos2d::log("floor %d: the run's data was not saved", next);
   }
   FloorShop::get().discardFloorStock();
-  return loadFloor(next);
+  const bool loaded = loadFloor(next);
+  if (!endFloorChange()) {
+    cocos2d::log("floor %d: the floor change was not saved", next);
+  }
+  reachPoint(RunPoint::FloorChangeSaved);
+  return loaded;
+}
+
+void GameLogic::beginFloorChange()
+{
+  if (!floorChange) {
+    floorChange = std::make_unique<SaveAction>();
+  }
+}
+
+bool GameLogic::endFloorChange()
+{
+  std::unique_ptr<SaveAction> action = std::move(floorChange);
+  return !action || action->commit();
 }
 
 void GameLogic::reachPoint(RunPoint point) const

@@ -153,11 +153,14 @@ bool GameLogic::reloadAllData(int what)
 bool GameLogic::commitAllDataToDb(int what)
 {
   ++commits;
-  return reloadAllData(what);
+  const bool saved = reloadAllData(what);
+  // A floor change under way is saved as it stands: the application may not come back.
+  return endFloorChange() && saved;
 }
 
 void GameLogic::finishRun()
 {
+  (void)endFloorChange();
   GameController* game = GameController::getInstance();
   DataController::setIsCrash(false);
   game->setUseTempTable(false);
@@ -169,6 +172,7 @@ void GameLogic::finishRun()
 
 void GameLogic::leaveDungeon()
 {
+  (void)endFloorChange();
   clearFloorObjects();
   removeHero();
   SceneRoute::goToLoading(SceneRoute::kFinishedRun);
@@ -176,6 +180,7 @@ void GameLogic::leaveDungeon()
 
 void GameLogic::leaveToLoadingType3()
 {
+  (void)endFloorChange();
   removeHero();
   clearFloorObjects();
   SceneRoute::goToLoading(SceneRoute::kLostRun);

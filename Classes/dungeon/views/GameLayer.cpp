@@ -70,6 +70,10 @@ GameLayer::~GameLayer()
   MapManager::getInstance()->removeFloorEventListener(this);
   SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kExitSheet);
   VornBuffManager::getInstance()->resetForLayerExit();
+  // A floor change the screen never finished keeps what it saved so far.
+  if (!GameLogic::getInstance()->endFloorChange()) {
+    log("dungeon: the unfinished floor change was not saved");
+  }
 }
 
 void GameLayer::setTavernOverlayMaker(OverlayMaker maker) { tavernOverlayMaker() = std::move(maker); }
