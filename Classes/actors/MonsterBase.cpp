@@ -131,9 +131,9 @@ bool MonsterBase::initView(bool forDisplay)
 void MonsterBase::initRoomSkeleton()
 {
   dropPart(_roomSkeleton);
-  if (!_thirdJson || !_thirdAtlas || !getParent()) return;
+  if (!getThirdSkeletonJsonFile() || !getThirdSkeletonAtlasFile() || !getParent()) return;
   _roomSkeleton = retainedPart(
-      spine::SkeletonAnimation::createWithFile(_thirdJson->getCString(), _thirdAtlas->getCString(), 1.0f));
+      spine::SkeletonAnimation::createWithFile(getThirdSkeletonJsonFile()->getCString(), getThirdSkeletonAtlasFile()->getCString(), 1.0f));
   if (!_roomSkeleton) return;
   _roomSkeleton->setAnimation(0, "idle1", true);
   _roomSkeleton->setAnimation(1, "obj_idle", true);
