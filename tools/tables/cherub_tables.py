@@ -53,13 +53,18 @@ def write(name, table):
         plistlib.dump(table, out, sort_keys=True)
 
 
-def figure_manifest(quality, view):
+# The two winged figures of the tile set, taken in turn by the cherubs.
+FIGURE_TILES = ("player.png@832,646,32,32", "player.png@864,646,32,32")
+
+
+def figure_manifest(cid, quality, view):
     import pet_tables
     skins = ["default", "normal"] + sorted({v[1] for v in pet_tables.SKINS.values()})
     lines = ["# A cherub circling the pet, seen from the %s." % view, "size 40x48", "bone root",
              "bone body parent=root x=30 y=60", "slot body bone=body attachment=body"]
     for skin in skins:
-        lines.append('region %s body body 28x32 %s shape=circle caption=" "' % (skin, COLOURS[quality]))
+        lines.append('region %s body body 28x32 %s shape=circle caption=" " tile=%s'
+                     % (skin, COLOURS[quality], FIGURE_TILES[(cid - 1) % len(FIGURE_TILES)]))
     for k in (1, 2, 3):
         lines.append("animation center_idle%d 1.2" % k)
         lines.append("animation centerdown_idle%d 1.2" % k)
@@ -67,10 +72,10 @@ def figure_manifest(quality, view):
 
 
 def main():
-    for quality, _, _, spine in CHERUBS.values():
+    for cid, (quality, _, _, spine) in CHERUBS.items():
         for view in ("side", "back", "front"):
             with open(os.path.join(SKELETONS, "%s_%s.skel" % (spine, view)), "w", encoding="utf-8") as out:
-                out.write(figure_manifest(quality, view))
+                out.write(figure_manifest(cid, quality, view))
     write("littleAngelTemplate.plist", {
         str(cid): {"name": str(909000 + cid - 1), "recourse": spine, "quality": quality,
                    "icon": "icon_cherub_%d.png" % cid, "attributeBuffTemplate": keys,
