@@ -14,6 +14,7 @@
 // VORN_DATA_DIR pointing at an empty scratch folder.
 #include "DescentBot.h"
 #include "FrameMeter.h"
+#include "support/BenchRoad.h"
 
 #include "app/AppDelegate.h"
 #include "data/RandomSource.h"
@@ -52,43 +53,6 @@ double residentMiB()
   return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
-bool waitFor(cocos2d::testing::TestDriver& driver, const std::string& name, int frames = 600)
-{
-  for (int i = 0; i < frames && !driver.findNode(name); ++i) driver.step();
-  return driver.findNode(name) != nullptr;
-}
-
-bool tap(cocos2d::testing::TestDriver& driver, const std::string& name)
-{
-  cocos2d::Node* node = driver.findNode(name);
-  if (!node) return false;
-  const cocos2d::Size size = node->getContentSize();
-  driver.tap(node->convertToWorldSpace(cocos2d::Vec2(size.width / 2, size.height / 2)));
-  driver.step(2);
-  return true;
-}
-
-// Start screen, a new hero, the town, the dungeon: as a player's taps reach it.
-bool reachDungeon(cocos2d::testing::TestDriver& driver)
-{
-  if (!waitFor(driver, "MainScene", 900)) return false;
-  driver.step(5);
-  if (driver.findNode("PrivacyConsent")) tap(driver, "ConfirmButton");
-  if (driver.findNode("agreeTick")) tap(driver, "agreeTick");
-  if (!tap(driver, "StartButton") || !waitFor(driver, "CreateCharacter")) return false;
-  driver.step(30);
-  if (!tap(driver, "RandomNameButton") || !tap(driver, "ConfirmButton") || !waitFor(driver, "TownsRootLayer")) return false;
-  driver.step(10);
-  if (!waitFor(driver, "DungeonEntrance")) return false;
-  driver.step(35);
-  if (!tap(driver, "DungeonEntrance")) return false;
-  if (driver.findNode("StageSelectPanel")) {
-    driver.step(20);
-    if (!tap(driver, "StageButton1")) return false;
-  }
-  return waitFor(driver, "GameLayer");
-}
-
 double percentile(std::vector<double> values, double fraction)
 {
   if (values.empty()) return 0;
@@ -125,7 +89,7 @@ void BM_DescentToFloor20(benchmark::State& state)
   AppDelegate app;
   RandomSource::getInstance()->seed(7);
   app.applicationDidFinishLaunching();
-  if (!reachDungeon(driver)) {
+  if (!benchroad::reachDungeon(driver)) {
     state.SkipWithError("the dungeon was not reached");
     return;
   }

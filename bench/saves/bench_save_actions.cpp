@@ -6,6 +6,8 @@
 // "limit"); "commits_*" are the save's commits, "syncs_per_commit" their ratio.
 // Run with SDL_VIDEODRIVER=offscreen, VORN_GENERATED_RESOURCES and VORN_RESOURCES set, and
 // VORN_DATA_DIR pointing at an empty scratch folder.
+#include "support/BenchRoad.h"
+
 #include "actors/Hero.h"
 #include "actors/MonsterBase.h"
 #include "app/AppDelegate.h"
@@ -46,42 +48,6 @@ class Meter {
   long _syncs;
   long _commits;
 };
-
-bool waitFor(cocos2d::testing::TestDriver& driver, const std::string& name, int frames = 900)
-{
-  for (int i = 0; i < frames && !driver.findNode(name); ++i) driver.step();
-  return driver.findNode(name) != nullptr;
-}
-
-bool tapNode(cocos2d::testing::TestDriver& driver, const std::string& name)
-{
-  cocos2d::Node* node = driver.findNode(name);
-  if (!node) return false;
-  const cocos2d::Size size = node->getContentSize();
-  driver.tap(node->convertToWorldSpace(cocos2d::Vec2(size.width / 2, size.height / 2)));
-  driver.step(2);
-  return true;
-}
-
-// The start screen's taps, a new hero, the town's dungeon door.
-bool enterDungeon(cocos2d::testing::TestDriver& driver)
-{
-  if (!waitFor(driver, "MainScene")) return false;
-  driver.step(5);
-  if (driver.findNode("PrivacyConsent")) (void)tapNode(driver, "ConfirmButton");
-  if (driver.findNode("agreeTick")) (void)tapNode(driver, "agreeTick");
-  if (!tapNode(driver, "StartButton") || !waitFor(driver, "CreateCharacter")) return false;
-  driver.step(30);
-  if (!tapNode(driver, "RandomNameButton") || !tapNode(driver, "ConfirmButton")) return false;
-  if (!waitFor(driver, "DungeonEntrance")) return false;
-  driver.step(40);
-  if (!tapNode(driver, "DungeonEntrance")) return false;
-  if (driver.findNode("StageSelectPanel")) {
-    driver.step(20);
-    if (!tapNode(driver, "StageButton1")) return false;
-  }
-  return waitFor(driver, "GameLayer") && GameLogic::getInstance()->getHero();
-}
 
 // The stair choice as the player makes it (its first card taken, or none where the floor has no
 // cards) and the descent, to the next floor's first frame.
@@ -161,7 +127,7 @@ void BM_SaveActions(benchmark::State& state)
   static const bool entered = [] {
     RandomSource::getInstance()->seed(7);
     app->applicationDidFinishLaunching();
-    return enterDungeon(*game);
+    return benchroad::reachDungeon(*game) && GameLogic::getInstance()->getHero();
   }();
   cocos2d::testing::TestDriver& driver = *game;
   if (!entered) {

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "cocos2d.h"
+#include "cocos2d/testing/TestDriver.h"
+
+#include <string>
+
+// A new game's road as a player's taps take it, for benchmarks that measure the dungeon.
+namespace benchroad {
+
+inline bool waitFor(cocos2d::testing::TestDriver& driver, const std::string& name, int frames = 900)
+{
+  for (int i = 0; i < frames && !driver.findNode(name); ++i) driver.step();
+  return driver.findNode(name) != nullptr;
+}
+
+// Taps the middle of the named node and lets two frames pass.
+inline bool tap(cocos2d::testing::TestDriver& driver, const std::string& name)
+{
+  cocos2d::Node* node = driver.findNode(name);
+  if (!node) return false;
+  const cocos2d::Size size = node->getContentSize();
+  driver.tap(node->convertToWorldSpace(cocos2d::Vec2(size.width / 2, size.height / 2)));
+  driver.step(2);
+  return true;
+}
+
+// Start screen, a new hero with a drawn name, the town, the dungeon door, the first stage.
+inline bool reachDungeon(cocos2d::testing::TestDriver& driver)
+{
+  if (!waitFor(driver, "MainScene")) return false;
+  driver.step(5);
+  if (driver.findNode("PrivacyConsent")) (void)tap(driver, "ConfirmButton");
+  if (driver.findNode("agreeTick")) (void)tap(driver, "agreeTick");
+  if (!tap(driver, "StartButton") || !waitFor(driver, "CreateCharacter")) return false;
+  driver.step(30);
+  if (!tap(driver, "RandomNameButton") || !tap(driver, "ConfirmButton") || !waitFor(driver, "TownsRootLayer")) return false;
+  driver.step(10);
+  if (!waitFor(driver, "DungeonEntrance")) return false;
+  driver.step(40);
+  if (!tap(driver, "DungeonEntrance")) return false;
+  if (driver.findNode("StageSelectPanel")) {
+    driver.step(20);
+    if (!tap(driver, "StageButton1")) return false;
+  }
+  return waitFor(driver, "GameLayer");
+}
+
+}  // namespace benchroad
