@@ -2,6 +2,7 @@
 // currencies of the run's mode, the event lists and their table, and the steps no table names.
 #include "EventTestSupport.h"
 
+#include "data/DBUtil.h"
 #include "state/GameController.h"
 #include "ui/SceneRoute.h"
 
@@ -260,8 +261,10 @@ TEST_F(PlotSteps, TheGameHostClearsTheSurveyAndLeavesForTheGhostHubOrTheTown)
   });
   const auto survey = [] { return queryValue("select COL_NAME_PELMORA_INVESTIGATION from table_GameController"); };
   ASSERT_EQ(survey(), "1");
+  const long commits = DBUtil::commitCount();
   run({112}, {0});
   EXPECT_EQ(survey(), "0");
+  EXPECT_EQ(DBUtil::commitCount() - commits, 1) << "the survey's diamonds and its cleared flag are one commit";
   run({150}, {0});
   EXPECT_EQ(game()->getCurrentFloor(), 200000);
   run({151}, {0});

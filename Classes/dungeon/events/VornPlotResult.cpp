@@ -3,6 +3,7 @@
 
 #include "data/DataController.h"
 #include "data/RandomSource.h"
+#include "data/SaveAction.h"
 #include "data/ValueLookup.h"
 #include "dungeon/events/EventDialogEvents.h"
 #include "dungeon/events/PlotStepHost.h"
@@ -323,9 +324,12 @@ bool VornEventManager::runRewardStep(int type, int value, const cocos2d::Vec2& c
     case 111:
     case 112: {
       // Granted at once: a delayed grant could be outrun by a save or a change of scene.
+      // The diamonds and the cleared flag are one commit: a kill between them cannot pay twice.
       const int diamonds = type == 111 ? 300 : 100;
+      SaveAction action;
       services.addDiamonds(diamonds);
       services.setSurveyFlag(0);
+      if (!action.commit()) break;
       services.showRewardPopup(kCurrencyDiamonds, diamonds);
       break;
     }
