@@ -69,7 +69,6 @@ class MonsterBase : public RoleBase, public BattleMonster, public MonsterRecord 
   spine::SkeletonAnimation* getRoomSkeleton() const { return _roomSkeleton; }
   spine::SkeletonAnimation* getEliteEffectBack() const { return _eliteEffectBack; }
   spine::SkeletonAnimation* getEliteEffectFront() const { return _eliteEffectFront; }
-  void runHide();
   // The ambusher shows itself; the trigger's end returns it to idle.
   void runTrigger();
   void runIdle();
@@ -170,6 +169,7 @@ class MonsterBase : public RoleBase, public BattleMonster, public MonsterRecord 
   // The fire sword or the poison burst: its effect on the monster strikes at its hurt event.
   void startSuitStrike(const char* effect, float rate);
   void initRoomSkeleton();
+  void runHide();
   void showEliteEffect();
   void removeViewParts();
   void startAttack();

@@ -45,7 +45,6 @@ class BattleLayer : public cocos2d::Node {
   void refreshMonsterInfo();
   void updateBattle(float dt);
   void refreshSkillCosts();
-  void skillInCdAnim(BattleRaceSkill* used);
   void petSkillInCdAnim();
   void showNotCostManaAnim();
   void dismissNotCostManaAnim();
@@ -88,11 +87,11 @@ class BattleLayer : public cocos2d::Node {
   cocos2d::Layer* getEnergyBar() const { return _energyBar; }
   cocos2d::ProgressTimer* getEnergyTimer() const { return _energyTimer; }
   cocos2d::Sprite* getBeanBox() const { return _beanBox; }
-  const std::vector<BattleRaceSkill*>& getNagaSkills() const { return _nagaSkills; }
   // Width a panel row of width w gets as background.
   float backgroundWidth(float rowWidth) const { return std::max(rowWidth + _panelPadding, _panelMinWidth); }
 
  private:
+  void skillInCdAnim(BattleRaceSkill* used);
   BattleLayer() = default;
 
   bool isNaga() const;

@@ -72,7 +72,6 @@ class DBUtil {
   // True when the action's changes are durable, or left to the enclosing action; false when the
   // commit failed or a failure lost the transaction (logged, the write watch told): none is kept.
   [[nodiscard]] static bool endAction();
-  static bool inAction();
   // Write transactions committed on keyed connections since the process started.
   static long commitCount();
 
@@ -109,6 +108,7 @@ class DBUtil {
  private:
   static int initPlain(const std::string& path);
   static int initDBOutsideAction(const std::string& path);
+  static bool inAction();
   static int applySettings();
   static int keyPlainFile(const std::string& path);
   static int run(const SqlStatement& statement, RowCallback callback, void* context);

@@ -80,7 +80,7 @@ int EquipmentManager::rollPrizePool(int level, int rarity)
   const auto prize = row.find("prize");
   if (prize == row.end()) return 0;
   if (!_poolRoller) {
-    cocos2d::log("equipment: the prize pools are not available yet; pool %s not drawn", prize->second.asString().c_str());
+    cocos2d::log("equipment: no prize-pool roller is installed; pool %s not drawn", prize->second.asString().c_str());
     return 0;
   }
   return _poolRoller(std::to_string(prize->second.asInt()));

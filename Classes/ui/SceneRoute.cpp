@@ -19,7 +19,7 @@ cocos2d::Scene* SceneRoute::createLoadingScene(int loadingType)
 {
   const Maker& maker = installedMaker();
   if (!maker) {
-    cocos2d::log("scene route: the loading screen %d is not available yet", loadingType);
+    cocos2d::log("scene route: no loading-screen maker is installed (type %d)", loadingType);
     return nullptr;
   }
   return maker(loadingType);

@@ -8,7 +8,7 @@ class Scene;
 
 // The loading screen's routes between the start screen, the town and the dungeon, for the areas
 // below the application frame. The frame installs the scene maker at start; until it does, no
-// route is made: createLoadingScene answers null and goToLoading logs "not available yet".
+// route is made: createLoadingScene answers null and logs that no maker is installed.
 class SceneRoute {
  public:
   // Loading types of the routes the lower areas take.

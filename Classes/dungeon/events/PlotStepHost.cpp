@@ -228,7 +228,7 @@ bool PlotStepHost::grantCampEventAward(int awardIndex)
 {
   TreasureItemManager* treasures = TreasureItemManager::getInstance();
   const int pool = treasures->createTownsEventPrizePoolId(awardIndex);
-  const int goodsId = pool == 0 ? 0 : std::atoi(treasures->createNewEquipItemID(kCampMode, std::to_string(pool), false).c_str());
+  const int goodsId = pool == 0 ? 0 : treasures->rollNewGoodsId(kCampMode, pool, false);
   EquipmentManager* goods = EquipmentManager::getInstance();
   GoodsData* award = goodsId == 0 ? nullptr : goods->createGoodsData(kCampMode, goodsId, true, false);
   if (!award) {
@@ -236,7 +236,7 @@ bool PlotStepHost::grantCampEventAward(int awardIndex)
     return false;
   }
   award->changeHaveNum(1);
-  // The reward popup is not available yet; the goods go straight into the bag.
+  // The purchases' reward queue is not available yet; the goods go straight into the bag.
   return goods->addGoods(kCampMode, award, true);
 }
 
