@@ -5,6 +5,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -118,9 +119,10 @@ TEST(DemoSceneTest, ShowsGeneratedFramesAndTheTextInEnglishAndChinese)
   ASSERT_NE(button, nullptr);
   EXPECT_EQ(button->getContentSize().width, 260);
   const Vec2 centre = button->convertToWorldSpace(Vec2(button->getContentSize() / 2));
-  const Color4B pixel = driver.readPixel(centre + Vec2(0, 20));  // on the button's red, above its caption
-  EXPECT_GT(pixel.r, 150);
-  EXPECT_LT(pixel.g, 100);
+  // On the button's red stone, above its caption: every pixel of that tile is at least twice as red
+  // as green or blue.
+  const Color4B pixel = driver.readPixel(centre + Vec2(0, 20));
+  EXPECT_GT(pixel.r, 2 * std::max(pixel.g, pixel.b));
 }
 
 int runVorn(const std::string& arguments)

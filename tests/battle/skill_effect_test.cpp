@@ -88,7 +88,8 @@ TEST_F(SkillEffects, OnlyCountingEffectsShowTheirCounter)
 
 TEST_F(SkillEffects, IconEffectDrawsItsIconAndCountOnTheActor)
 {
-  // The effect's icon (shape colour #78909c) is drawn half size at the node's place.
+  // The effect's icon (a shield tile: its left half light, its right half dark) is drawn half size
+  // at the node's place: 64 points at scale 4 make 128 pixels, so 20 left of the centre is the light half.
   SkillEffect* icon = SkillEffect::create(SkillEffectData::create(209), 4);
   icon->setPosition(320, 568);
   icon->setScale(4.0f);
@@ -98,10 +99,12 @@ TEST_F(SkillEffects, IconEffectDrawsItsIconAndCountOnTheActor)
   shield->setPosition(320, 300);
   scene->addChild(shield);
   driver.step();
-  const Color4B centre = driver.readPixel(Vec2(320, 568));
-  EXPECT_NEAR(centre.r, 0x78, 24);
-  EXPECT_NEAR(centre.g, 0x90, 24);
-  EXPECT_NEAR(centre.b, 0x9c, 24);
+  const Color4B light = driver.readPixel(Vec2(300, 568));
+  EXPECT_GT(light.r, 160);
+  EXPECT_GT(light.g, 190);
+  EXPECT_GT(light.b, 190);
+  const Color4B dark = driver.readPixel(Vec2(340, 568));
+  EXPECT_LT(dark.r + dark.g + dark.b, 60);
   const Color4B outside = driver.readPixel(Vec2(40, 1000));
   EXPECT_EQ(outside.r + outside.g + outside.b, 0);
   // Set VORN_SCREENSHOT_DIR to look at the frame.

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -178,3 +179,69 @@ TEST(SheetLanguages, WordedFramesAreDrawnPerLanguageFromTheTextTable)
 }
 
 }  // namespace
+
+// A tile frame writes its text= text (per language) or its label= over its tiles, and the captions
+// list names it; its caption= is the placeholder's only, so a captioned tile frame shows bare tiles.
+TEST(SheetLanguages, WordsAreWrittenOverTileFrames)
+{
+  const fs::path folder = fs::path(std::getenv("VORN_DATA_DIR")) / "sheet_tile_words";
+  const fs::path tiles = folder / "tiles";
+  fs::create_directories(tiles);
+  const tools::Colour red{200, 30, 30, 255};
+  tools::Canvas tile(32, 32);
+  tile.fillRect(0, 0, 32, 32, red);
+  ASSERT_TRUE(tile.savePng((tiles / "flat.png").string()));
+  std::ofstream(folder / "strings.tsv") << "id\ten\tzh\n1\tGo\t前往\n";
+  const auto run = [&](const std::string& name, const std::string& line) {
+    std::ofstream(folder / (name + ".sheet")) << line << "\n";
+    const std::string command = std::string(VORN_SHEETGEN) + " --tiles '" + tiles.string() + "' '" +
+                                (folder / (name + ".sheet")).string() + "' '" + folder.string() + "' '" VORN_CAPTION_FONT
+                                "' '" VORN_CJK_CAPTION_FONT "' '" + (folder / "strings.tsv").string() + "' 2>/dev/null";
+    return std::system(command.c_str()) == 0;
+  };
+  // Pixels of the sheet that are neither the tile's colour nor clear: the written words.
+  const auto wordPixels = [&](const fs::path& png) {
+    tools::Canvas sheet;
+    if (!tools::Canvas::loadPng(png.string(), sheet)) return -1;
+    int words = 0;
+    for (int y = 0; y < sheet.height(); ++y) {
+      for (int x = 0; x < sheet.width(); ++x) {
+        const tools::Colour c = sheet.pixel(x, y);
+        words += c.a > 0 && !(c.r == red.r && c.g == red.g && c.b == red.b);
+      }
+    }
+    return words;
+  };
+  const auto listed = [&](const std::string& name) {
+    std::ifstream in(folder / (name + ".captions"));
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return text.find(name + ".png") != std::string::npos;
+  };
+
+  ASSERT_TRUE(run("texted", "texted.png 120x40 #2e7d32 text=1 tile=flat.png:0,0"));
+  const int english = wordPixels(folder / "texted.png");
+  EXPECT_GT(english, 40) << "the English words over the tile";
+  EXPECT_GT(wordPixels(folder / "ResourcesCN" / "texted.png"), 40) << "the Chinese words over the tile";
+  tools::Canvas en, cn;
+  ASSERT_TRUE(tools::Canvas::loadPng((folder / "texted.png").string(), en));
+  ASSERT_TRUE(tools::Canvas::loadPng((folder / "ResourcesCN" / "texted.png").string(), cn));
+  bool differ = false;
+  for (int y = 0; y < std::min(en.height(), cn.height()) && !differ; ++y) {
+    for (int x = 0; x < std::min(en.width(), cn.width()) && !differ; ++x) {
+      differ = en.pixel(x, y).r != cn.pixel(x, y).r;
+    }
+  }
+  EXPECT_TRUE(differ) << "each language writes its own words";
+  EXPECT_TRUE(listed("texted"));
+
+  ASSERT_TRUE(run("labelled", "labelled.png 60x44 #2e7d32 caption=\"3\" tile=flat.png:0,0 label=\"3\""));
+  EXPECT_GT(wordPixels(folder / "labelled.png"), 10);
+  EXPECT_TRUE(listed("labelled"));
+
+  ASSERT_TRUE(run("captioned", "captioned.png 60x44 #2e7d32 caption=\"3\" tile=flat.png:0,0"));
+  EXPECT_EQ(wordPixels(folder / "captioned.png"), 0) << "a placeholder caption is not written over tiles";
+  EXPECT_FALSE(listed("captioned"));
+
+  EXPECT_FALSE(run("untiled", "untiled.png 60x44 #2e7d32 label=\"3\"")) << "a label needs a tile";
+  EXPECT_FALSE(run("twice", "twice.png 60x44 #2e7d32 text=1 label=\"3\" tile=flat.png:0,0"));
+}

@@ -1,8 +1,9 @@
 // Skeleton parts and sheet frames drawn from the tile set, read back from a drawn frame: the hero's
 // clothes and head, the wooden box, the mimic, a floor's fire pit, the werewolf's wolf form, the
-// town's buildings and gate guard, a pet, the bag's attack icon and a floor's barrel and cart show
-// the colours of the tiles their manifests name (stacked and laid out as the manifests say), not a
-// flat fill.
+// town's buildings, gate guard, shop tiger and sun, a pet, the tavern's music box, the bag's attack icon, a
+// help button, a race sign, a difficulty plate and a floor's barrel and cart show the colours of the
+// tiles their manifests name (stacked and laid out as the manifests say), not a flat fill; a worded
+// button and a worded town sign show their tiles under words each language writes its own way.
 #include "Manifest.h"
 #include "TileSet.h"
 
@@ -50,6 +51,9 @@ const Part kParts[] = {
     {"camp_vorn", "default", "guard", "guard", "guard"},
     {"pet_demon_apostle_side", "default", "body", "body", "body"},
     {"pet_ice_spirit_front", "default", "head", "head", "head"},
+    {"camp_shop", "default", "tiger", "tiger", "tiger"},            // a figure
+    {"weather_sun_moon", "sun", "body", "body", "body"},             // a light over the ring
+    {"pub_ecord_player", "default", "body", "body", "body"},         // a prop of two tiles (a grid)
 };
 
 struct Frame {
@@ -62,6 +66,9 @@ const Frame kFrames[] = {
     {"game_ui_playerstate", "ui_icon_playerstate_money.png"},
     {"map1_obj_f", "obj_barrel.png"},
     {"map1_obj_f", "obj_cart.png"},
+    {"ui_tips", "ui_btn_help.png"},                                  // a button's mark
+    {"game_ui_package_equip", "ui_race_sign_naga.png"},              // a figure
+    {"monster_codex", "ui_monster_icon_monsterinfo_hard_1.png"},     // a mark on a panel (grid and layers)
 };
 
 struct Region {
@@ -240,3 +247,92 @@ TEST(TileReadBack, EveryEyeAndMouthIdHasATileOfItsOwn)
 }
 
 }  // namespace
+
+namespace {
+
+struct Worded {
+  const char* manifest;  // a sheet, or a skeleton when `slot` is set
+  const char* frame;     // the frame, or the skin
+  const char* slot = nullptr;
+  const char* attachment = nullptr;
+};
+
+const Worded kWorded[] = {
+    {"ui_tips_btn", "ui_tips_btn_ok.png"},
+    {"fx_btn_town_shop", "default", "left", "btn_left"},
+};
+
+// The tiles and size of a worded picture's manifest line.
+bool findWorded(const Worded& worded, Region& out)
+{
+  if (!worded.slot) return findFrame(Frame{worded.manifest, worded.frame}, out);
+  return findRegion(Part{worded.manifest, worded.frame, worded.slot, worded.attachment, worded.slot}, out);
+}
+
+// Draws the worded picture of a language folder centred on the screen.
+cocos2d::Node* drawWorded(const Worded& worded, const fs::path& folder, cocos2d::Scene* scene)
+{
+  if (!worded.slot) {
+    const std::string plist = (folder / (std::string(worded.manifest) + ".plist")).string();
+    cocos2d::SpriteFrameCache::getInstance()->removeSpriteFrames();
+    cocos2d::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(plist);
+    cocos2d::Sprite* sprite = cocos2d::Sprite::createWithSpriteFrameName(worded.frame);
+    if (sprite) sprite->setPosition(kCentre, kCentre);
+    if (sprite) scene->addChild(sprite);
+    return sprite;
+  }
+  auto* skeleton = spine::SkeletonAnimation::createWithFile((folder / (std::string(worded.manifest) + ".json")).string(),
+                                                            (folder / (std::string(worded.manifest) + ".atlas")).string(), 1.0f);
+  if (!skeleton || !skeleton->setSkin(worded.frame)) return nullptr;
+  skeleton->setToSetupPose();
+  scene->addChild(skeleton);
+  return skeleton;
+}
+
+}  // namespace
+
+// The words sit over the tiles, not in place of them: most of the picture's middle keeps the tiles'
+// colours, a share of it is words, and the Chinese words are not the English ones.
+TEST(TileReadBack, WordedPicturesWriteEachLanguagesWordsOverTheirTiles)
+{
+  const fs::path tilesFolder = VORN_TILES_DIR;
+  ASSERT_TRUE(fs::exists(tilesFolder / "wall.png")) << "the tile set is not installed: run scripts/setup";
+  const tools::TileSet tiles(tilesFolder.string());
+  const fs::path generated = std::getenv("VORN_GENERATED_RESOURCES");
+  cocos2d::testing::TestDriver driver(cocos2d::Size(kScreen, kScreen), cocos2d::Size(kScreen, kScreen));
+  for (const Worded& worded : kWorded) {
+    const std::string label = std::string(worded.manifest) + " " + worded.frame;
+    Region region;
+    ASSERT_TRUE(findWorded(worded, region)) << label << ": no line with a tile";
+    const std::vector<Rgb> palette = paletteOf(tiles, region, label);
+    std::map<std::string, std::set<std::pair<int, int>>> wordsOf;
+    for (const char* language : {"ResourcesEN", "ResourcesCN"}) {
+      cocos2d::Scene* scene = cocos2d::Scene::create();
+      cocos2d::Node* picture = drawWorded(worded, generated / language, scene);
+      ASSERT_NE(picture, nullptr) << label << " " << language;
+      driver.runWithScene(scene);
+      driver.step(1);
+      if (worded.slot) {
+        const spine::spBone* bone = static_cast<spine::SkeletonAnimation*>(picture)->findBone(worded.slot);
+        ASSERT_NE(bone, nullptr) << label;
+        picture->setPosition(cocos2d::Vec2(kCentre - bone->worldX, kCentre - bone->worldY));
+        driver.step(1);
+      }
+      int drawn = 0, tiled = 0;
+      std::set<std::pair<int, int>>& words = wordsOf[language];
+      for (int dy = -region.height / 4; dy <= region.height / 4; ++dy) {
+        for (int dx = -region.width / 4; dx <= region.width / 4; ++dx) {
+          const cocos2d::Color4B c = driver.readPixel(cocos2d::Vec2(kCentre + dx, kCentre + dy));
+          ++drawn;
+          bool matches = false;
+          for (const Rgb& p : palette) matches = matches || near(p, c);
+          tiled += matches;
+          if (!matches && c.r > 200 && c.g > 200 && c.b > 200) words.insert({dx, dy});
+        }
+      }
+      EXPECT_GE(tiled * 2, drawn) << label << " " << language << ": " << tiled << " of " << drawn << " pixels are tiles";
+      EXPECT_GE(static_cast<int>(words.size()) * 25, drawn) << label << " " << language << ": no words over the tiles";
+    }
+    EXPECT_NE(wordsOf["ResourcesEN"], wordsOf["ResourcesCN"]) << label << ": both languages write the same";
+  }
+}

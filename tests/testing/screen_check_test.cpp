@@ -103,8 +103,8 @@ TEST_F(ScreenCheckTest, OverlappingLabelsAreAFaultUnlessAnOpaquePictureCoversThe
 
 TEST_F(ScreenCheckTest, TextOverACaptionedFrameIsAFault)
 {
-  // The close button's frame is drawn with the caption "X"; the dialog strip has none.
-  sprite("ui_tips_btn_close.png", Vec2(320, 300));
+  // The OK button's frame has its words drawn in; the dialog strip has none.
+  sprite("ui_tips_btn_ok.png", Vec2(320, 300));
   label("Close", Vec2(320, 300), 1);
   const std::string found = faults();
   EXPECT_NE(found.find("caption of sprite of ui_tips_btn.png"), std::string::npos) << found;

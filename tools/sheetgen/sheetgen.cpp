@@ -4,12 +4,14 @@
 //   format 2|3                         plist metadata format (default 2)
 //   texture png|pvr.ccz                texture name the plist gives (default png)
 //   <frame.png> <WxH> <#rrggbb[aa]> [shape=box|circle|...] [caption="text"|text=<id>] [margin=N|l,t,r,b]
-//   ... tile=<sheet.png:col,row|sheet.png@x,y,w,h> [under=<tile> open=<NW N NE W C E SW S SE>]
+//   ... tile=<sheet.png:col,row|sheet.png@x,y,w,h> [under=<tile> open=<NW N NE W C E SW S SE>] [label="text"]
 // tile= draws that tile of the tile set (scaled nearest-neighbour) instead of the placeholder when
 // --tiles names the tile set's folder; with under= and open= the frame is a wall piece: the under
 // tile shows along its open sides. Without --tiles the placeholder is drawn.
 // text=<id> draws the text table's text of that id: the sheet is then also written into every
 // language folder with that language's text (the output folder itself keeps the English one).
+// A tile frame's text= text, or its label= (words every language writes alike: a digit, a sign),
+// is written over its tiles; its caption= belongs to the placeholder only.
 // Beside each sheet, <sheet>.captions lists where the frames drawn with a caption are.
 #include "FramePainter.h"
 #include "Manifest.h"
@@ -68,6 +70,7 @@ struct SheetFrame {
   std::string name;
   FrameLook look;
   std::string textId;  // the caption comes from the text table when set
+  std::string label;   // words written over the tiles in every language
   bool tiled = false;  // drawn from the tile set when it is installed
   TilePicture tile;
   bool wall = false;  // a wall piece over the under tile
@@ -147,8 +150,9 @@ bool readLine(const Manifest& manifest, const ManifestLine& line, SheetSettings&
   if (!readTile(manifest, line, frame)) {
     return false;
   }
-  if (frame.tiled && !textId.empty()) {
-    return manifest.fail(line, "a tile frame has no text");
+  frame.label = line.option("label", "");
+  if (!frame.label.empty() && (!frame.tiled || !textId.empty())) {
+    return manifest.fail(line, "label= is written over a tile=, and a frame has a label or a text id, not both");
   }
   settings.frames.push_back(frame);
   return true;
@@ -180,8 +184,17 @@ bool writeSheet(const std::string& manifestPath, const SheetSettings& settings, 
         std::fprintf(stderr, "%s: %s: %s\n", manifestPath.c_str(), frame.name.c_str(), reason.c_str());
         return false;
       }
+      // Words over tiles: the language's text or the label; a placeholder caption is not drawn.
+      look.caption = frame.textId.empty() ? frame.label : look.caption;
+      if (!frame.textId.empty() || !frame.label.empty()) {
+        painter.writeCaption(picture, look);
+        captioned.insert(frame.name);
+      }
       packer.add(frame.name, picture);
       continue;
+    }
+    if (!frame.label.empty()) {
+      look.caption = frame.label;
     }
     if (!look.caption.empty()) {
       captioned.insert(frame.name);

@@ -49,6 +49,8 @@ TILES = {
     "map_magicdesk": "feat.png:12,12",
     "role_npc_mysterious_explorer": "player.png@178,1446,29,32",
     "dreamvorn_smithy": "player.png@393,1446,29,32",
+    # A horn over a drum: the tavern's music box.
+    "pub_ecord_player": "[1x2]main.png@647,626,28,30;main.png@529,626,31,32",
 }
 for a in (1, 2):
     for b in range(1, 6):
@@ -57,20 +59,22 @@ for n in (1, 2, 3, 4, 6, 7):
     TILES["npc_event_%d" % n] = "feat.png@867,386,28,30"
 
 
-# Skeletons drawn from an NPC's atlas: name: (atlas owner, region, size, colour, y of its bone).
+# Skeletons drawn from an NPC's atlas: name: (atlas owner, region, size, colour, y of its bone, tile).
 # The owner carries the region in a slot that shows nothing, so its own figure stays as it was.
 SHARED = {
-    "holeshop_desk": ("holeshop_man", "desk", (184, 56), "#5d4037", 28),
+    # A counter of three wooden panels.
+    "holeshop_desk": ("holeshop_man", "desk", (184, 56), "#5d4037", 28,
+                      "[3x1]wall.png:30,10;wall.png:31,10;wall.png:30,10"),
 }
 
 
 def shared_region(name):
-    owner, region, (w, h), colour, _ = SHARED[name]
-    return "region default %s %s %dx%d %s shape=box caption=\"\"" % (region, region, w, h, colour)
+    owner, region, (w, h), colour, _, tile = SHARED[name]
+    return "region default %s %s %dx%d %s shape=box caption=\"\" tile=%s" % (region, region, w, h, colour, tile)
 
 
 def shared_manifest(name):
-    owner, region, (w, h), _, y = SHARED[name]
+    owner, region, (w, h), _, y, _ = SHARED[name]
     lines = ["# The %s of the floor NPC %s, drawn from its atlas (written by tools/tables/npc_skeletons.py)." % (region, owner),
              "size %dx%d" % (w + 8, h + 8),
              "atlas %s shared" % owner,
@@ -96,7 +100,7 @@ def manifest(base, spec):
     label = 'caption=""' if named or not caption else 'caption="%s"' % caption
     tile = " tile=" + TILES[base] if base in TILES else ""
     lines.append("region %s body body %dx%d %s shape=circle %s%s" % (skin, width - 8, height - 8, colour, label, tile))
-    for name, (owner, region, _, _, _) in sorted(SHARED.items()):
+    for name, (owner, region, _, _, _, _) in sorted(SHARED.items()):
         if owner == base:
             lines.insert(lines.index("slot body bone=body attachment=body") + 1, "slot %s bone=root" % region)
             lines.append(shared_region(name))
