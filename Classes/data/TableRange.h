@@ -1,5 +1,8 @@
 #pragma once
 
+#include "cocos2d/base/Value.h"
+
+#include <initializer_list>
 #include <string>
 
 // A stated range for one value of a data table. A value outside it is refused with the table, the
@@ -15,4 +18,27 @@ struct TableRange {
   bool contains(int value) const { return value >= min && value <= max; }
   // True when the value lies in [min, max]; otherwise false, with the row named as left out.
   [[nodiscard]] bool admits(int value, const std::string& table, const std::string& row, const std::string& key) const;
+
+  // A cell of a row as read from its file: true when it is missing or a whole number in range;
+  // otherwise false, logged with the row named as left out (a text that is no number, a fraction,
+  // a list are refused as a value out of range is).
+  [[nodiscard]] bool admitsCell(const cocos2d::ValueMap& row, const std::string& key, const std::string& table,
+                                const std::string& rowName) const;
+  // A row's key that names a number (a level, a step) as read: true when it is a whole number in
+  // range; otherwise false, logged with the row named as left out.
+  [[nodiscard]] bool admitsRowKey(const std::string& key, const std::string& table) const;
+  // The same cell kept in range: a refused value becomes the fallback, logged. True when it was kept.
+  bool keepCell(cocos2d::ValueMap& row, const std::string& key, const std::string& table, const std::string& rowName) const;
+  // Every element of a list cell kept in range the same way (a missing cell or one number is a cell).
+  void keepList(cocos2d::ValueMap& row, const std::string& key, const std::string& table, const std::string& rowName) const;
 };
+
+// A key of a table's rows with its range.
+struct TableKey {
+  const char* key;
+  TableRange range;
+};
+
+// Every row of a table (a dictionary of dictionaries) kept in range as it is read: each listed key
+// of each row, a list element by element, takes the fallback when refused (logged).
+void keepRowsInRange(cocos2d::ValueMap& table, const std::string& file, std::initializer_list<TableKey> keys);
