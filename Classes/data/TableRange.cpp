@@ -2,6 +2,7 @@
 
 #include "cocos2d/base/Log.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -86,6 +87,26 @@ bool TableRange::admitsCell(const cocos2d::ValueMap& row, const std::string& key
   cocos2d::log("table %s, row %s, key %s: %s; the row is left out", table.c_str(), rowName.c_str(), key.c_str(),
                why->c_str());
   return false;
+}
+
+bool TableRange::admitsTextList(const cocos2d::ValueMap& row, const std::string& key, char separator,
+                                const std::string& table, const std::string& rowName) const
+{
+  const auto found = row.find(key);
+  if (found == row.end()) return true;
+  const std::string text = found->second.asString();
+  if (text.empty()) return true;
+  size_t start = 0;
+  for (size_t piece = 1; start <= text.size(); ++piece) {
+    const size_t end = std::min(text.find(separator, start), text.size());
+    if (const auto why = refusal(*this, cocos2d::Value(text.substr(start, end - start)))) {
+      cocos2d::log("table %s, row %s, key %s, piece %zu: %s; the row is left out", table.c_str(), rowName.c_str(),
+                   key.c_str(), piece, why->c_str());
+      return false;
+    }
+    start = end + 1;
+  }
+  return true;
 }
 
 bool TableRange::admitsRowKey(const std::string& key, const std::string& table) const

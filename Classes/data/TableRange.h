@@ -27,6 +27,10 @@ struct TableRange {
   // A row's key that names a number (a level, a step) as read: true when it is a whole number in
   // range; otherwise false, logged with the row named as left out.
   [[nodiscard]] bool admitsRowKey(const std::string& key, const std::string& table) const;
+  // A text cell of numbers split by separator (such as "1,5,10"): true when it is missing, empty or each
+  // piece is a whole number in range; otherwise false, logged with the row named as left out.
+  [[nodiscard]] bool admitsTextList(const cocos2d::ValueMap& row, const std::string& key, char separator,
+                                    const std::string& table, const std::string& rowName) const;
   // The same cell kept in range: a refused value becomes the fallback, logged. True when it was kept.
   bool keepCell(cocos2d::ValueMap& row, const std::string& key, const std::string& table, const std::string& rowName) const;
   // Every element of a list cell kept in range the same way (a missing cell or one number is a cell).
