@@ -110,8 +110,7 @@ TEST_F(Races, AHomeResourceUnlockPaysExactlyOnceAndResetsTheNagaPearls)
 TEST_F(Races, RaceRowsOutOfRangeAreRefusedByNameAndUnlockNothingForFree)
 {
   // The fixture's races and hand-made ones: 110 unlocking for -50 of resource 93001, 111 of race
-  // kind 2147483647, 112 of quality -3 with a slot level "x", 113 of unlock kind "lots" and quality
-  // -3 (kinds 1 to
+  // kind 2147483647, 112 with a slot level "x", 113 of unlock kind "lots" and quality -3 (kinds 1 to
   // 99, qualities 0 to 4, unlock kinds 0 to 2, unlock numbers 0 to 1000000, slot levels 0 to 1000).
   test_support::HostileTables hostile;
   test_support::LogCapture log;
