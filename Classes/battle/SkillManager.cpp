@@ -58,26 +58,9 @@ constexpr TableRange kRuneKindRange{0, 100000, 0};
 // out and its numbers kept in range; the other tables as they are.
 ValueMap checkedPlist(const std::string& name, ValueMap table)
 {
-  if (name != kRunePlist) return table;
-  for (auto& [id, entry] : table) {
-    if (entry.getType() != Value::Type::MAP) continue;
-    ValueMap& rune = entry.asValueMap();
-    for (auto level = rune.begin(); level != rune.end();) {
-      if (level->second.getType() != Value::Type::MAP) {
-        ++level;
-        continue;
-      }
-      if (!kRuneLevelRange.admitsRowKey(level->first, std::string(kRunePlist) + ", rune " + id)) {
-        level = rune.erase(level);
-        continue;
-      }
-      ValueMap& row = level->second.asValueMap();
-      const std::string rowName = id + "/" + level->first;
-      (void)kRunePriceRange.keepCell(row, "unlock_price", kRunePlist, rowName);
-      kRuneValueRange.keepList(row, "value", kRunePlist, rowName);
-      kRuneKindRange.keepList(row, "value_type", kRunePlist, rowName);
-      ++level;
-    }
+  if (name == kRunePlist) {
+    keepNestedRowsInRange(table, kRunePlist, "rune", kRuneLevelRange,
+                          {{"unlock_price", kRunePriceRange}, {"value", kRuneValueRange}, {"value_type", kRuneKindRange}});
   }
   return table;
 }

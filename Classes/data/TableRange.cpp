@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <iterator>
 #include <cstdlib>
 #include <optional>
 
@@ -148,10 +149,39 @@ void TableRange::keepList(cocos2d::ValueMap& row, const std::string& key, const 
   }
 }
 
+void leaveOutRowsKeyedOutside(cocos2d::ValueMap& table, const std::string& file, const TableRange& keyRange)
+{
+  for (auto row = table.begin(); row != table.end();) {
+    row = keyRange.admitsRowKey(row->first, file) ? std::next(row) : table.erase(row);
+  }
+}
+
 void keepRowsInRange(cocos2d::ValueMap& table, const std::string& file, std::initializer_list<TableKey> keys)
 {
   for (auto& [name, row] : table) {
     if (row.getType() != cocos2d::Value::Type::MAP) continue;
     for (const TableKey& key : keys) key.range.keepList(row.asValueMap(), key.key, file, name);
+  }
+}
+
+void keepNestedRowsInRange(cocos2d::ValueMap& table, const std::string& file, const char* entryKind,
+                           const TableRange& keyRange, std::initializer_list<TableKey> keys)
+{
+  for (auto& [id, entry] : table) {
+    if (entry.getType() != cocos2d::Value::Type::MAP) continue;
+    cocos2d::ValueMap& rows = entry.asValueMap();
+    for (auto row = rows.begin(); row != rows.end();) {
+      if (row->second.getType() != cocos2d::Value::Type::MAP) {
+        ++row;
+        continue;
+      }
+      if (!keyRange.admitsRowKey(row->first, file + ", " + entryKind + " " + id)) {
+        row = rows.erase(row);
+        continue;
+      }
+      const std::string name = id + "/" + row->first;
+      for (const TableKey& key : keys) key.range.keepList(row->second.asValueMap(), key.key, file, name);
+      ++row;
+    }
   }
 }

@@ -43,6 +43,15 @@ struct TableKey {
   TableRange range;
 };
 
+// The rows of a table keyed by a number (a level, a star) outside keyRange left out, logged.
+void leaveOutRowsKeyedOutside(cocos2d::ValueMap& table, const std::string& file, const TableRange& keyRange);
+
 // Every row of a table (a dictionary of dictionaries) kept in range as it is read: each listed key
 // of each row, a list element by element, takes the fallback when refused (logged).
 void keepRowsInRange(cocos2d::ValueMap& table, const std::string& file, std::initializer_list<TableKey> keys);
+
+// The rows nested in each entry of a table (an entry's dictionaries, keyed by a number such as a
+// level) kept in range as they are read: a row keyed outside keyRange is left out, named with the
+// entry kind and id, and each listed key of the others takes its fallback when refused (logged).
+void keepNestedRowsInRange(cocos2d::ValueMap& table, const std::string& file, const char* entryKind,
+                           const TableRange& keyRange, std::initializer_list<TableKey> keys);

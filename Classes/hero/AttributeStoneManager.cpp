@@ -63,27 +63,10 @@ constexpr TableRange kUpgradeExpRange{0, 1000000000, -1};  // -1: the level is o
 // Each stone's numbers kept in range; its level rows keyed outside 1 to 100 are left out.
 cocos2d::ValueMap checkedStones(cocos2d::ValueMap table)
 {
-  for (auto& [id, entry] : table) {
-    if (entry.getType() != cocos2d::Value::Type::MAP) continue;
-    cocos2d::ValueMap& stone = entry.asValueMap();
-    (void)kStoneLevelRange.keepCell(stone, "levelCap", kStoneTable, id);
-    (void)kDevourRange.keepCell(stone, "devourExp", kStoneTable, id);
-    (void)kRarityRange.keepCell(stone, "rare", kStoneTable, id);
-    for (auto level = stone.begin(); level != stone.end();) {
-      if (level->second.getType() != cocos2d::Value::Type::MAP) {
-        ++level;
-        continue;
-      }
-      if (!kStoneLevelRange.admitsRowKey(level->first, std::string(kStoneTable) + ", stone " + id)) {
-        level = stone.erase(level);
-        continue;
-      }
-      const std::string name = id + "/" + level->first;
-      (void)kStoneValueRange.keepCell(level->second.asValueMap(), "attributeValue", kStoneTable, name);
-      (void)kUpgradeExpRange.keepCell(level->second.asValueMap(), "upgradeExp", kStoneTable, name);
-      ++level;
-    }
-  }
+  keepRowsInRange(table, kStoneTable,
+                  {{"levelCap", kStoneLevelRange}, {"devourExp", kDevourRange}, {"rare", kRarityRange}});
+  keepNestedRowsInRange(table, kStoneTable, "stone", kStoneLevelRange,
+                        {{"attributeValue", kStoneValueRange}, {"upgradeExp", kUpgradeExpRange}});
   return table;
 }
 

@@ -40,20 +40,10 @@ bool admitsLevelKey(const std::string& key, const std::string& file)
 
 void keepZonesInRange(cocos2d::ValueMap& table, const std::string& file)
 {
-  for (auto row = table.begin(); row != table.end();) {
-    if (!admitsLevelKey(row->first, file)) {
-      row = table.erase(row);
-      continue;
-    }
-    if (row->second.getType() == cocos2d::Value::Type::MAP) {
-      for (auto& [key, bounds] : row->second.asValueMap()) {
-        if (bounds.getType() != cocos2d::Value::Type::MAP) continue;
-        const std::string name = row->first + "/" + key;
-        (void)kAttributeRange.keepCell(bounds.asValueMap(), "min", file, name);
-        (void)kAttributeRange.keepCell(bounds.asValueMap(), "max", file, name);
-      }
-    }
-    ++row;
+  leaveOutRowsKeyedOutside(table, file, kLevelKeyRange);
+  for (auto& [level, row] : table) {
+    if (row.getType() != cocos2d::Value::Type::MAP) continue;
+    keepRowsInRange(row.asValueMap(), file + ", level " + level, {{"min", kAttributeRange}, {"max", kAttributeRange}});
   }
 }
 

@@ -97,15 +97,6 @@ constexpr TableRange kQualityRange{0, 5, 0};
 constexpr TableRange kTypeRange{0, 10, 1};
 constexpr TableRange kLevelLimitRange{1, kMostLevels, 1};
 
-// Rows keyed by a level or a star, keyed outside 1 to 100, are left out.
-cocos2d::ValueMap keyedByLevel(cocos2d::ValueMap table, const char* file)
-{
-  for (auto row = table.begin(); row != table.end();) {
-    row = kLevelKeyRange.admitsRowKey(row->first, file) ? std::next(row) : table.erase(row);
-  }
-  return table;
-}
-
 }  // namespace
 
 CherubDataManager*& CherubDataManager::slot()
@@ -133,8 +124,10 @@ void CherubDataManager::resetInstance()
 void CherubDataManager::useTables(cocos2d::ValueMap templates, cocos2d::ValueMap levels, cocos2d::ValueMap stars)
 {
   _templates = std::move(templates);
-  _levels = keyedByLevel(std::move(levels), kExpTable);
-  _stars = keyedByLevel(std::move(stars), kStarTable);
+  _levels = std::move(levels);
+  _stars = std::move(stars);
+  leaveOutRowsKeyedOutside(_levels, kExpTable, kLevelKeyRange);
+  leaveOutRowsKeyedOutside(_stars, kStarTable, kLevelKeyRange);
   keepRowsInRange(_templates, kTemplateTable,
                   {{"quality", kQualityRange}, {"type", kTypeRange}, {"levelLimit", kLevelLimitRange}});
   keepRowsInRange(_levels, kExpTable,

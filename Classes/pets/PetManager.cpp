@@ -58,27 +58,13 @@ constexpr const char* kPetExpTable = "petExp.plist";
 // outside its range takes the key's default.
 cocos2d::ValueMap checkedPetList(cocos2d::ValueMap table)
 {
-  static const char* const kBlows[] = {"min_atk_base", "max_atk_base", "def_base", "atk_fire", "atk_water", "atk_wood",
-                                       "atk_light", "atk_dark", "def_fire", "def_water", "def_wood", "def_light", "def_dark"};
-  for (auto& [petId, entry] : table) {
-    if (entry.getType() != cocos2d::Value::Type::MAP) continue;
-    cocos2d::ValueMap& pet = entry.asValueMap();
-    (void)kPetBeansRange.keepCell(pet, "skillenergy", kPetListTable, petId);
-    for (auto level = pet.begin(); level != pet.end();) {
-      const bool isRow = level->second.getType() == cocos2d::Value::Type::MAP;
-      if (isRow && !kPetLevelRange.admitsRowKey(level->first, std::string(kPetListTable) + ", pet " + petId)) {
-        level = pet.erase(level);
-        continue;
-      }
-      if (isRow) {
-        cocos2d::ValueMap& row = level->second.asValueMap();
-        const std::string name = petId + "/" + level->first;
-        (void)kPetHealthRange.keepCell(row, "hp_base", kPetListTable, name);
-        for (const char* key : kBlows) (void)kPetBlowRange.keepCell(row, key, kPetListTable, name);
-      }
-      ++level;
-    }
-  }
+  keepRowsInRange(table, kPetListTable, {{"skillenergy", kPetBeansRange}});
+  keepNestedRowsInRange(table, kPetListTable, "pet", kPetLevelRange,
+                        {{"hp_base", kPetHealthRange}, {"min_atk_base", kPetBlowRange}, {"max_atk_base", kPetBlowRange},
+                         {"def_base", kPetBlowRange}, {"atk_fire", kPetBlowRange}, {"atk_water", kPetBlowRange},
+                         {"atk_wood", kPetBlowRange}, {"atk_light", kPetBlowRange}, {"atk_dark", kPetBlowRange},
+                         {"def_fire", kPetBlowRange}, {"def_water", kPetBlowRange}, {"def_wood", kPetBlowRange},
+                         {"def_light", kPetBlowRange}, {"def_dark", kPetBlowRange}});
   return table;
 }
 

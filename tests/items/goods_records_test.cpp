@@ -269,7 +269,7 @@ TEST_F(GoodsRecords, GoodsValuesOutOfRangeAreRefusedByNameWhenTheTablesAreRead)
     const auto& hp = zones.at("1").asValueMap().at("hp").asValueMap();
     EXPECT_EQ(hp.at("min").asInt(), 0);
     EXPECT_EQ(hp.at("max").asInt(), 0);
-    EXPECT_TRUE(log.contains("table equipmentZone.plist, row 1/mp, key max: \"many\" is not a whole number"));
+    EXPECT_TRUE(log.contains("table equipmentZone.plist, level 1, row mp, key max: \"many\" is not a whole number"));
 
     // The upgrade table's levels 1 and 2 are read; the row keyed 2147483647 would make two
     // thousand million empty levels.
