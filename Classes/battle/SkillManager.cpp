@@ -4,6 +4,7 @@
 #include "battle/VornBuffManager.h"
 
 #include "data/DataController.h"
+#include "data/TableRange.h"
 #include "cocos2d/io/FileUtils.h"
 
 #include <algorithm>
@@ -45,12 +46,33 @@ SkillManager* SkillManager::getInstance()
 
 void SkillManager::setHeroSource(SkillHeroSource* source) { _hero = source != nullptr ? source : &noHero(); }
 
+namespace {
+
+// Stated bounds of the rune table: rune levels 1 to 100, prices and values well above the game's.
+constexpr TableRange kRuneLevelRange{1, 100, 1};
+constexpr TableRange kRunePriceRange{0, 1000000, 0};
+constexpr TableRange kRuneValueRange{-1000000, 1000000, 0};
+constexpr TableRange kRuneKindRange{0, 100000, 0};
+
+// A table as the manager keeps it: the rune table's level rows keyed outside 1 to 100 are left
+// out and its numbers kept in range; the other tables as they are.
+ValueMap checkedPlist(const std::string& name, ValueMap table)
+{
+  if (name == kRunePlist) {
+    keepNestedRowsInRange(table, kRunePlist, "rune", kRuneLevelRange,
+                          {{"unlock_price", kRunePriceRange}, {"value", kRuneValueRange}, {"value_type", kRuneKindRange}});
+  }
+  return table;
+}
+
+}  // namespace
+
 const ValueMap& SkillManager::plist(const std::string& name)
 {
   if (const auto found = _overrides.find(name); found != _overrides.end()) return found->second;
   auto found = _plists.find(name);
   if (found == _plists.end()) {
-    found = _plists.emplace(name, FileUtils::getInstance()->getValueMapFromFile(name)).first;
+    found = _plists.emplace(name, checkedPlist(name, FileUtils::getInstance()->getValueMapFromFile(name))).first;
   }
   return found->second;
 }
@@ -60,7 +82,10 @@ const ValueMap& SkillManager::getSkillLevelPlist() { return plist(kSkillLevelPli
 const ValueMap& SkillManager::getSkillEffectPlist() { return plist(kSkillEffectPlist); }
 const ValueMap& SkillManager::getRunePlist() { return plist(kRunePlist); }
 
-void SkillManager::overridePlist(const std::string& name, ValueMap table) { _overrides[name] = std::move(table); }
+void SkillManager::overridePlist(const std::string& name, ValueMap table)
+{
+  _overrides[name] = checkedPlist(name, std::move(table));
+}
 void SkillManager::clearPlistOverrides() { _overrides.clear(); }
 
 // --- Loading and saving ---

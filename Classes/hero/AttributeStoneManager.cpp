@@ -2,6 +2,7 @@
 
 #include "battle/VornBuffManager.h"
 #include "data/DataController.h"
+#include "data/TableRange.h"
 #include "hero/HeroData.h"
 #include "hero/HeroManager.h"
 #include "hero/StoneAwardTipsLayer.h"
@@ -49,9 +50,31 @@ void AttributeStoneManager::resetInstance()
   instanceSlot() = nullptr;
 }
 
+namespace {
+
+// Stated bounds of the stone table: levels 1 to 100, experience and values well above the game's rows.
+constexpr const char* kStoneTable = "attributeStone.plist";
+constexpr TableRange kStoneLevelRange{1, 100, 1};
+constexpr TableRange kDevourRange{0, 1000000, 0};
+constexpr TableRange kRarityRange{1, 6, 1};
+constexpr TableRange kStoneValueRange{0, 100000, 0};
+constexpr TableRange kUpgradeExpRange{0, 1000000000, -1};  // -1: the level is out of reach
+
+// Each stone's numbers kept in range; its level rows keyed outside 1 to 100 are left out.
+cocos2d::ValueMap checkedStones(cocos2d::ValueMap table)
+{
+  keepRowsInRange(table, kStoneTable,
+                  {{"levelCap", kStoneLevelRange}, {"devourExp", kDevourRange}, {"rare", kRarityRange}});
+  keepNestedRowsInRange(table, kStoneTable, "stone", kStoneLevelRange,
+                        {{"attributeValue", kStoneValueRange}, {"upgradeExp", kUpgradeExpRange}});
+  return table;
+}
+
+}  // namespace
+
 AttributeStoneManager::AttributeStoneManager()
 {
-  stoneTable = cocos2d::FileUtils::getInstance()->getValueMapFromFile("attributeStone.plist");
+  stoneTable = checkedStones(cocos2d::FileUtils::getInstance()->getValueMapFromFile(kStoneTable));
 }
 
 void AttributeStoneManager::installItemEffect()

@@ -1,6 +1,7 @@
 #include "hero/ZevuziDodOrazeru.h"
 
 #include "data/DataController.h"
+#include "data/TableRange.h"
 #include "hero/NagaSkillManager.h"
 #include "state/GameController.h"
 #include "ui/LocalString.h"
@@ -78,9 +79,47 @@ void ZevuziDodOrazeru::resetInstance()
   instanceSlot() = nullptr;
 }
 
+namespace {
+
+// Stated bounds of the race table: race kinds (1 to 7 in the game; slot keys are kind x 10000),
+// qualities 0 to 4, unlock kinds 0 (never) to 2, an unlock's two numbers and the hero levels of the
+// stone slots.
+constexpr const char* kRaceTable = "raceHero.plist";
+constexpr TableRange kRaceRange{1, 99, 1};
+constexpr TableRange kQualityRange{0, 4, 0};
+constexpr TableRange kUnlockTypeRange{0, 2, 0};
+constexpr TableRange kUnlockValueRange{0, 1000000, 0};
+constexpr TableRange kSlotLevelRange{0, 1000, 0};
+
+// A race row whose kind, unlock numbers or slot levels are out of range is left out (the race
+// stays locked); a bad quality or unlock kind takes its default.
+cocos2d::ValueMap checkedRaces(cocos2d::ValueMap table)
+{
+  for (auto entry = table.begin(); entry != table.end();) {
+    if (entry->second.getType() != cocos2d::Value::Type::MAP) {
+      ++entry;
+      continue;
+    }
+    cocos2d::ValueMap& row = entry->second.asValueMap();
+    const std::string& id = entry->first;
+    if (!kRaceRange.admitsCell(row, "race", kRaceTable, id) ||
+        !kUnlockValueRange.admitsTextList(row, "value", ';', kRaceTable, id) ||
+        !kSlotLevelRange.admitsTextList(row, "attributeNumbers", ',', kRaceTable, id)) {
+      entry = table.erase(entry);
+      continue;
+    }
+    (void)kQualityRange.keepCell(row, "quality", kRaceTable, id);
+    (void)kUnlockTypeRange.keepCell(row, "unlockType", kRaceTable, id);
+    ++entry;
+  }
+  return table;
+}
+
+}  // namespace
+
 ZevuziDodOrazeru::ZevuziDodOrazeru()
 {
-  raceHeroTable = cocos2d::FileUtils::getInstance()->getValueMapFromFile("raceHero.plist");
+  raceHeroTable = checkedRaces(cocos2d::FileUtils::getInstance()->getValueMapFromFile(kRaceTable));
   raceTalentTable = cocos2d::FileUtils::getInstance()->getValueMapFromFile("raceTalent.plist");
 }
 

@@ -37,6 +37,7 @@ void EquipmentManager::reloadTables()
   auto* files = cocos2d::FileUtils::getInstance();
   _tableCache.clear();
   _equipmentZoneMap = files->getValueMapFromFile("equipmentZone.plist");
+  goodstables::keepZonesInRange(_equipmentZoneMap, "equipmentZone.plist");
   _equipForgingMap = files->getValueMapFromFile("equipForging.plist");
   _baodianDict = files->getValueMapFromFile("baodian.plist");
   _baoDianDropListMap = files->getValueMapFromFile("baoDianDropList.plist");
@@ -48,6 +49,12 @@ const cocos2d::ValueMap& EquipmentManager::cachedTable(const std::string& file)
   auto found = _tableCache.find(file);
   if (found == _tableCache.end()) {
     found = _tableCache.emplace(file, cocos2d::FileUtils::getInstance()->getValueMapFromFile(file)).first;
+    if (file == "petAdd.plist") {
+      goodstables::keepZonesInRange(found->second, file);
+    } else if (file.rfind("itemsAttribute", 0) == 0 || file.rfind("equipmentAttribute", 0) == 0 || file == "petEquipment.plist" ||
+               file == "petUpGradePrice.plist") {
+      goodstables::keepGoodsInRange(found->second, file);
+    }
   }
   return found->second;
 }
@@ -99,7 +106,7 @@ EquipmentManager::UpgradeTable EquipmentManager::readUpgradeTable(const std::str
   // Rows stay at their level: a level without an entry is an empty slot, never a shift.
   int last = 0;
   for (const auto& [key, value] : map) {
-    last = std::max(last, goodstables::toInt(key));
+    if (goodstables::admitsLevelKey(key, file)) last = std::max(last, goodstables::toInt(key));
   }
   for (int k = 1; k <= last; ++k) {
     BaseData* record = BaseData::create();

@@ -20,4 +20,16 @@ std::optional<std::string> text(const cocos2d::ValueMap& map, const std::string&
 // Reads an integer value when present; missing keys leave the field unchanged.
 void readInt(const cocos2d::ValueMap& map, const std::string& key, int& field);
 
+// The most levels a goods level table holds; rows keyed above it are left out.
+constexpr int kMostLevels = 100;
+
+// The numbers of a goods table (items, equipment, pet equipment, pet upgrade prices) kept in their stated ranges as the
+// table is read: a value outside is logged by table, row and key and the key's default is used.
+void keepGoodsInRange(cocos2d::ValueMap& table, const std::string& file);
+// The bounds of a table of rolled attributes by level (min and max of each key) kept in range;
+// rows keyed outside 1 to kMostLevels are left out.
+void keepZonesInRange(cocos2d::ValueMap& table, const std::string& file);
+// True when a level key of a goods level table lies in 1 to kMostLevels; logged otherwise.
+[[nodiscard]] bool admitsLevelKey(const std::string& key, const std::string& file);
+
 }  // namespace goodstables

@@ -2,6 +2,7 @@
 
 #include "battle/VornBuffManager.h"
 #include "data/DataController.h"
+#include "data/TableRange.h"
 #include "items/ItemData.h"
 #include "items/ItemEffects.h"
 #include "state/GameController.h"
@@ -83,6 +84,19 @@ std::string qualityFrameOfIcon(int quality)
   }
 }
 
+// Stated bounds of the cherub tables, above every value of the game's own rows. A level's cost out
+// of range stops the growth there; a level condition out of range is out of reach.
+constexpr int kMostLevels = 100;
+constexpr TableRange kLevelKeyRange{1, kMostLevels, 1};
+constexpr TableRange kCostRange{1, 100000000, 0};
+constexpr TableRange kGiveRange{0, 1000000, 0};
+constexpr TableRange kConditionRange{0, kMostLevels, kMostLevels + 1};
+constexpr TableRange kEatenRange{1, 10, 1};
+constexpr TableRange kPriceRange{0, 10000000, CherubDataManager::kNoRiseCost};
+constexpr TableRange kQualityRange{0, 5, 0};
+constexpr TableRange kTypeRange{0, 10, 1};
+constexpr TableRange kLevelLimitRange{1, kMostLevels, 1};
+
 }  // namespace
 
 CherubDataManager*& CherubDataManager::slot()
@@ -91,10 +105,7 @@ CherubDataManager*& CherubDataManager::slot()
   return store;
 }
 
-CherubDataManager::CherubDataManager()
-    : _templates(readTable(kTemplateTable)), _levels(readTable(kExpTable)), _stars(readTable(kStarTable))
-{
-}
+CherubDataManager::CherubDataManager() { useTables(readTable(kTemplateTable), readTable(kExpTable), readTable(kStarTable)); }
 
 CherubDataManager* CherubDataManager::getInstance()
 {
@@ -115,6 +126,15 @@ void CherubDataManager::useTables(cocos2d::ValueMap templates, cocos2d::ValueMap
   _templates = std::move(templates);
   _levels = std::move(levels);
   _stars = std::move(stars);
+  leaveOutRowsKeyedOutside(_levels, kExpTable, kLevelKeyRange);
+  leaveOutRowsKeyedOutside(_stars, kStarTable, kLevelKeyRange);
+  keepRowsInRange(_templates, kTemplateTable,
+                  {{"quality", kQualityRange}, {"type", kTypeRange}, {"levelLimit", kLevelLimitRange}});
+  keepRowsInRange(_levels, kExpTable,
+                  {{"expToNextlevel1", kCostRange}, {"expToNextlevel2", kCostRange}, {"expToNextlevel3", kCostRange},
+                   {"expGive1", kGiveRange}, {"expGive2", kGiveRange}, {"expGive3", kGiveRange},
+                   {"expGive4", kGiveRange}, {"expGive5", kGiveRange}, {"expGive6", kGiveRange}});
+  keepRowsInRange(_stars, kStarTable, {{"levelCondition", kConditionRange}, {"consume", kEatenRange}, {"recourse", kPriceRange}});
 }
 
 void CherubDataManager::useSample(std::vector<std::unique_ptr<CherubData>> cherubs)

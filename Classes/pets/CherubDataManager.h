@@ -39,7 +39,8 @@ class CherubDataManager {
   // Using a cherub item (type 500) hatches the cherub its "rewardvalue" names.
   static void installItemEffect();
 
-  // Tests give fixture tables in place of the bundle's.
+  // The tables the store reads, kept in their stated ranges (logged by table, row and key); tests
+  // give fixture tables in place of the bundle's.
   void useTables(cocos2d::ValueMap templates, cocos2d::ValueMap levels, cocos2d::ValueMap stars);
   // The widget gallery shows sample cherubs: changes stay in memory and nothing is saved.
   void useSample(std::vector<std::unique_ptr<CherubData>> cherubs);

@@ -4,6 +4,7 @@
 #include "actors/Hero.h"
 #include "battle/VornBuffManager.h"
 #include "data/DataController.h"
+#include "data/TableRange.h"
 #include "items/EquipmentData.h"
 #include "items/EquipmentManager.h"
 #include "pets/Pet.h"
@@ -19,6 +20,7 @@
 #include "cocos2d/scene/Node.h"
 
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -38,6 +40,57 @@ const cocos2d::ValueMap* rowOf(const cocos2d::ValueMap& table, int key)
 {
   const auto found = table.find(std::to_string(key));
   return found != table.end() && found->second.getType() == cocos2d::Value::Type::MAP ? &found->second.asValueMap() : nullptr;
+}
+
+// Stated bounds of the pet tables, above every value of the game's own rows.
+constexpr int kMostPetLevels = 100;
+constexpr TableRange kPetLevelRange{1, kMostPetLevels, 1};
+constexpr TableRange kPetHealthRange{1, 1000000, 1};
+constexpr TableRange kPetBlowRange{0, 100000, 0};  // attacks, defence, elemental values
+constexpr TableRange kPetBeansRange{1, 100, 1};    // skill energy a pet holds
+constexpr TableRange kPetExpRange{1, 1000000000, 1};
+constexpr TableRange kSkillLevelRange{1, kMostPetLevels, 1};
+constexpr TableRange kSkillCostRange{0, 100, 0};
+constexpr const char* kPetListTable = "petList.plist";
+constexpr const char* kPetExpTable = "petExp.plist";
+
+// The level rows of each pet kept in range: a level key outside 1 to 100 is left out, and a value
+// outside its range takes the key's default.
+cocos2d::ValueMap checkedPetList(cocos2d::ValueMap table)
+{
+  keepRowsInRange(table, kPetListTable, {{"skillenergy", kPetBeansRange}});
+  keepNestedRowsInRange(table, kPetListTable, "pet", kPetLevelRange,
+                        {{"hp_base", kPetHealthRange}, {"min_atk_base", kPetBlowRange}, {"max_atk_base", kPetBlowRange},
+                         {"def_base", kPetBlowRange}, {"atk_fire", kPetBlowRange}, {"atk_water", kPetBlowRange},
+                         {"atk_wood", kPetBlowRange}, {"atk_light", kPetBlowRange}, {"atk_dark", kPetBlowRange},
+                         {"def_fire", kPetBlowRange}, {"def_water", kPetBlowRange}, {"def_wood", kPetBlowRange},
+                         {"def_light", kPetBlowRange}, {"def_dark", kPetBlowRange}});
+  return table;
+}
+
+// The experience rows kept in range; a row outside, keyed outside 1 to 100, or needing no more than
+// the level below it is left out, so that the pet stops at the level below it.
+cocos2d::ValueMap checkedPetExp(const cocos2d::ValueMap& table)
+{
+  std::map<int, const cocos2d::ValueMap*> rows;
+  for (const auto& [key, row] : table) {
+    if (row.getType() != cocos2d::Value::Type::MAP || !kPetLevelRange.admitsRowKey(key, kPetExpTable)) continue;
+    if (kPetExpRange.admitsCell(row.asValueMap(), "exp", kPetExpTable, key)) rows.emplace(std::stoi(key), &row.asValueMap());
+  }
+  cocos2d::ValueMap kept;
+  int below = 0;
+  for (const auto& [level, row] : rows) {
+    const auto exp = row->find("exp");
+    if (exp == row->end()) continue;  // a level without its experience is out of reach
+    if (exp->second.asInt() <= below) {
+      cocos2d::log("table %s, row %d, key exp: %d is no more than the level below needs; the row is left out",
+                   kPetExpTable, level, exp->second.asInt());
+      continue;
+    }
+    below = exp->second.asInt();
+    kept.emplace(std::to_string(level), cocos2d::Value(*row));
+  }
+  return kept;
 }
 
 bool inDungeon() { return GameController::getInstance()->getLocation() == kDungeon; }
@@ -64,8 +117,11 @@ PetManager* PetManager::getInstance()
 }
 
 PetManager::PetManager()
-    : _petList(readTable("petList.plist")), _expTable(readTable("petExp.plist")), _skillTable(readTable("petSkill.plist"))
+    : _petList(checkedPetList(readTable(kPetListTable))),
+      _expTable(checkedPetExp(readTable(kPetExpTable))),
+      _skillTable(readTable("petSkill.plist"))
 {
+  keepRowsInRange(_skillTable, "petSkill.plist", {{"maxlevel", kSkillLevelRange}, {"skillcost", kSkillCostRange}});
   // The actors reach the battle pet through the link from now on.
   static PetLink link;
   static PetCombatPort combat;

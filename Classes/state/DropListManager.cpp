@@ -1,6 +1,7 @@
 #include "state/DropListManager.h"
 
 #include "data/RandomSource.h"
+#include "data/TableRange.h"
 #include "data/ValueLookup.h"
 #include "state/GameController.h"
 #include "ui/LocalString.h"
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <initializer_list>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -18,6 +20,20 @@ std::string textOf(const cocos2d::ValueMap& entry, const char* key)
 {
   const auto* value = ValueLookup::find(&entry, key);
   return value ? value->asString() : std::string();
+}
+
+// Stated bounds of a drop list: counts of one goods, weights or chances in ten-thousandths, rolls of
+// one request.
+constexpr const char* kDropListTable = "dropList.plist";
+constexpr TableRange kDropCountRange{0, 100000, 0};
+constexpr TableRange kDropRateRange{0, 1000000, 0};
+constexpr TableRange kRollsRange{0, 100, 0};
+
+std::string joined(const std::vector<std::string>& pieces)
+{
+  std::string text;
+  for (size_t i = 0; i < pieces.size(); ++i) text += (i > 0 ? ";" : "") + pieces[i];
+  return text;
 }
 
 // One candidate of a drop list.
@@ -139,6 +155,37 @@ std::string signedForm(int value, const std::string& magnitude)
 
 }  // namespace
 
+cocos2d::ValueMap DropListManager::checkedDropList(cocos2d::ValueMap table)
+{
+  for (auto& [id, entry] : table) {
+    if (entry.getType() != cocos2d::Value::Type::MAP) continue;
+    cocos2d::ValueMap& row = entry.asValueMap();
+    if (!ValueLookup::find(&row, "dropRate")) continue;
+    const auto lows = GameController::split(textOf(row, "dropNumLow"), ";");
+    const auto ups = GameController::split(textOf(row, "dropNumUp"), ";");
+    auto rates = GameController::split(textOf(row, "dropRate"), ";");
+    bool changed = false;
+    for (size_t i = 0; i < rates.size(); ++i) {
+      const std::string piece = id + ", piece " + std::to_string(i + 1);
+      bool whole = true;
+      using Piece = std::tuple<const std::vector<std::string>*, std::string, TableRange>;
+      for (const auto& [list, key, range] : {Piece{&lows, "dropNumLow", kDropCountRange},
+                                             Piece{&ups, "dropNumUp", kDropCountRange},
+                                             Piece{&rates, "dropRate", kDropRateRange}}) {
+        if (i >= list->size()) continue;
+        cocos2d::ValueMap cell{{key, cocos2d::Value((*list)[i])}};
+        whole = range.keepCell(cell, key, kDropListTable, piece) && whole;
+      }
+      if (!whole) {
+        rates[i] = "0";  // a candidate with a refused number is never drawn
+        changed = true;
+      }
+    }
+    if (changed) row["dropRate"] = cocos2d::Value(joined(rates));
+  }
+  return table;
+}
+
 DropListManager* DropListManager::getInstance()
 {
   static DropListManager instance;
@@ -155,7 +202,8 @@ std::string DropListManager::parsingNewDorpData(const std::string& dropRequest, 
       continue;
     }
     if (const auto* entry = ValueLookup::findMap(&lists, pieces[0])) {
-      rollList(*entry, std::atoi(pieces[1].c_str()), keep, result);
+      const int rolls = kRollsRange.apply(std::atoi(pieces[1].c_str()), "drop request", pieces[0], "rolls");
+      rollList(*entry, rolls, keep, result);
     }
   }
   return result;

@@ -17,6 +17,9 @@ class DropListManager {
   using GoodsNameSource = std::function<std::string(int goodsId)>;
 
   static DropListManager* getInstance();
+  // A drop list as the game state keeps it: a candidate whose count or rate is out of its stated
+  // range (logged by table, row and piece) gets the rate 0 and is never drawn.
+  static cocos2d::ValueMap checkedDropList(cocos2d::ValueMap table);
 
   void setRelicPlacer(RelicPlacer placer) { _relicPlacer = std::move(placer); }
   void setGoodsNameSource(GoodsNameSource source) { _goodsNameSource = std::move(source); }

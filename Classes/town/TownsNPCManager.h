@@ -86,8 +86,14 @@ class TownsNPCManager {
   void setFactsSource(FactsSource source) { _factsSource = std::move(source); }
   const cocos2d::ValueMap& missionIndex();
 
-  // "missionIndex.plist" by default; tests hand in their own.
-  void setMissionIndex(cocos2d::ValueMap index) { _missionIndex = std::move(index); _indexLoaded = true; }
+  // "missionIndex.plist" by default; tests hand in their own. Both are kept in their stated ranges.
+  void setMissionIndex(cocos2d::ValueMap index)
+  {
+    _missionIndex = checkedMissionIndex(std::move(index));
+    _indexLoaded = true;
+  }
+  // The index with missions whose tests are out of range left out and rewards kept in range (logged).
+  static cocos2d::ValueMap checkedMissionIndex(cocos2d::ValueMap index);
   const std::deque<int>& unlockQueue() const { return _unlockQueue; }
   void pushUnlock(int feature) { _unlockQueue.push_back(feature); }
   bool isShowingUnlock() const { return _showingUnlock; }

@@ -1,6 +1,7 @@
 #include "town/TownsNPCManager.h"
 
 #include "data/DataController.h"
+#include "data/TableRange.h"
 #include "dungeon/events/PlotStepHost.h"
 #include "dungeon/events/VornEventManager.h"
 #include "hero/HeroData.h"
@@ -19,12 +20,50 @@ constexpr int kNormalMode = 1;
 
 bool validNpc(int npc) { return npc >= 1 && npc <= NpcTaskRules::kNpcCount; }
 
+// Stated bounds of the mission index: test kinds 0 to 6 with operands (floor scores, levels, event
+// ids) of 0 to 100000000, rewards of 0 to 1000000 in one of the six currencies.
+constexpr const char* kMissionTable = "missionIndex.plist";
+constexpr TableRange kTestKindRange{0, 6, 0};
+constexpr TableRange kOperandRange{0, 100000000, 0};
+constexpr TableRange kRewardRange{0, 1000000, 0};
+constexpr TableRange kCurrencyRange{0, 5, 0};
+
 }  // namespace
+
+ValueMap TownsNPCManager::checkedMissionIndex(ValueMap index)
+{
+  for (auto& [npc, entry] : index) {
+    if (entry.getType() != Value::Type::MAP) continue;
+    ValueMap& missions = entry.asValueMap();
+    for (auto mission = missions.begin(); mission != missions.end();) {
+      if (mission->second.getType() != Value::Type::MAP) {
+        ++mission;
+        continue;
+      }
+      ValueMap& row = mission->second.asValueMap();
+      const std::string name = npc + "/" + mission->first;
+      // A test out of range could hold at once: the mission is left out.
+      bool whole = true;
+      for (const auto& [key, range] : {std::pair{"type", kTestKindRange}, std::pair{"premise_type", kTestKindRange},
+                                       std::pair{"condition", kOperandRange}, std::pair{"premise", kOperandRange}}) {
+        whole = whole && range.admitsCell(row, key, kMissionTable, name);
+      }
+      if (!whole) {
+        mission = missions.erase(mission);
+        continue;
+      }
+      (void)kRewardRange.keepCell(row, "num", kMissionTable, name);
+      (void)kCurrencyRange.keepCell(row, "coin_type", kMissionTable, name);
+      ++mission;
+    }
+  }
+  return index;
+}
 
 const ValueMap& TownsNPCManager::missionIndex()
 {
   if (!_indexLoaded) {
-    _missionIndex = FileUtils::getInstance()->getValueMapFromFile("missionIndex.plist");
+    _missionIndex = checkedMissionIndex(FileUtils::getInstance()->getValueMapFromFile(kMissionTable));
     _indexLoaded = true;
   }
   return _missionIndex;

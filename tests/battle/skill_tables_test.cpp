@@ -1,6 +1,7 @@
 // Statements and round trips of the skill, rune and running-skill tables; rune levels; the
 // running skill's end states.
 #include "SkillTestSupport.h"
+#include "../support/LogCapture.h"
 #include "../support/KillChild.h"
 
 #include "battle/Skill.h"
@@ -97,6 +98,43 @@ TEST_F(SkillTables, RuneShowsItsLevelValuesAndTheNextPrice)
   EXPECT_EQ(rune->getValues(), std::vector<int>{10});
   EXPECT_EQ(rune->getUnlockPrice(), 5);
   EXPECT_EQ(RunesData::create(9999), nullptr);
+}
+
+TEST_F(SkillTables, RuneValuesOutOfRangeAreRefusedByNameWhenTheTableIsRead)
+{
+  // Rune 3001's hand-made levels: level 1 priced -5 with a value of -2000000, level 2 priced
+  // "cheap" with a kind "x", a level keyed 2147483647 (levels 1 to 100, prices 0 to 1000000,
+  // values -1000000 to 1000000, kinds 0 to 100000).
+  install({{2010, 11, 0, 0, 3, 1, {{1, 0, 0}}}}, {});
+  const auto level = [](const char* price, cocos2d::ValueVector kinds, cocos2d::ValueVector values) {
+    return cocos2d::Value(cocos2d::ValueMap{{"unlock_price", cocos2d::Value(price)},
+                                            {"value_type", cocos2d::Value(kinds)},
+                                            {"value", cocos2d::Value(values)}});
+  };
+  cocos2d::ValueMap rune{{"skill_id", cocos2d::Value("2010")}, {"order", cocos2d::Value("1")},
+                         {"1", level("-5", {cocos2d::Value(1053)}, {cocos2d::Value(-2000000)})},
+                         {"2", level("cheap", {cocos2d::Value("x")}, {cocos2d::Value(20)})},
+                         {"3", level("7", {cocos2d::Value(1053)}, {cocos2d::Value(30)})},
+                         {"2147483647", level("1", {cocos2d::Value(1053)}, {cocos2d::Value(1)})}};
+  test_support::LogCapture log;
+  skills().overridePlist("rune.plist", {{"3001", cocos2d::Value(rune)}});
+  skills().reloadForMode(1, false);
+  ASSERT_EQ(skills().getRunes().size(), 1u);
+  RunesData* read = skills().getRunes().at(0);
+  EXPECT_EQ(read->getValues(), std::vector<int>{0});
+  EXPECT_EQ(read->getUnlockPrice(), 0) << "level 1's price -5 would pay the player";
+  read->setLevel(1);
+  EXPECT_EQ(read->getUnlockPrice(), 0);
+  read->setLevel(2);
+  EXPECT_EQ(read->getValueTypes(), std::vector<int>{0});
+  EXPECT_EQ(read->getUnlockPrice(), 7);
+  for (const char* refused : {"row 3001/1, key unlock_price: -5 is outside 0..1000000; 0 is used",
+                              "row 3001/1, key value, element 1: -2000000 is outside -1000000..1000000",
+                              "row 3001/2, key unlock_price: \"cheap\" is not a whole number",
+                              "row 3001/2, key value_type, element 1: \"x\" is not a whole number",
+                              ", rune 3001, row 2147483647: the key 2147483647 is outside 1..100"}) {
+    EXPECT_TRUE(log.contains(std::string("table rune.plist") + (refused[0] == ',' ? "" : ", ") + refused)) << refused;
+  }
 }
 
 TEST_F(SkillTables, RunningHeroSkillsRoundTrip)

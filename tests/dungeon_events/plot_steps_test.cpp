@@ -1,6 +1,8 @@
 // The steps of a plot result on a recording host: health and mana rules, treasures in turn,
 // currencies of the run's mode, the event lists and their table, and the steps no table names.
 #include "EventTestSupport.h"
+#include "../support/HostileTables.h"
+#include "../support/LogCapture.h"
 
 #include "data/DBUtil.h"
 #include "state/GameController.h"
@@ -230,6 +232,25 @@ TEST_F(PlotSteps, ReplacingTheEventKeepsTheCampsThreeRangesApart)
   events()->setTables({}, {}, {}, {{"3800001", Value(resultRow(1, 1, {13}, {2000079}))}}, {});
   events()->analysisPlotResult(Vec2(kCell, kCell), 3800001);
   EXPECT_EQ(DataController::getTownsEventObjectID(), 2000078);
+}
+
+TEST_F(PlotSteps, AGoldPrizeOutOfRangeIsRefusedByNameAndPaysNothing)
+{
+  // Hand-made prizes: "6" (floors 51 to 60) from -500 gold, "7" (61 to 70) up to "lots" (0 to 1000000).
+  test_support::HostileTables hostile;
+  test_support::LogCapture log;
+  game()->setChooseVornMode(1);
+  game()->setChooseDifficulty(1, 1);
+  game()->setUnlockDifficulty(1, 1);
+  host.gold = 100;
+  for (const auto& [floor, refused] : {std::pair{57, "row 6, key coin_main: -500 is outside 0..1000000"},
+                                       std::pair{65, "row 7, key coin_max: \"lots\" is not a whole number"}}) {
+    SCOPED_TRACE(floor);
+    game()->setMaxFloor(1, floor, 1);
+    run({34}, {2});
+    EXPECT_EQ(host.gold, 100);
+    EXPECT_TRUE(log.contains(std::string("table goldPrize.plist, ") + refused));
+  }
 }
 
 TEST_F(PlotSteps, TheGameHostPaysGoldToTheRunsOwnMode)

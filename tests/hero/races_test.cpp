@@ -1,6 +1,8 @@
 // Races: unlock conditions, the race in use, performers, names and talent texts.
 #include "HeroTestSupport.h"
+#include "../support/HostileTables.h"
 #include "../support/KillChild.h"
+#include "../support/LogCapture.h"
 
 #include "hero/NagaSkillManager.h"
 #include "hero/ZevuziDodOrazeru.h"
@@ -103,6 +105,34 @@ TEST_F(Races, AHomeResourceUnlockPaysExactlyOnceAndResetsTheNagaPearls)
   EXPECT_EQ(services.consumed, (std::vector<std::pair<int, int>>{{93001, 50}}));
   EXPECT_NE(races()->getRaceById(106), nullptr);
   EXPECT_EQ(NagaSkillManager::getInstance()->getPearlLevel(3), 1);
+}
+
+TEST_F(Races, RaceRowsOutOfRangeAreRefusedByNameAndUnlockNothingForFree)
+{
+  // The fixture's races and hand-made ones: 110 unlocking for -50 of resource 93001, 111 of race
+  // kind 2147483647, 112 with a slot level "x", 113 of unlock kind "lots" and quality -3 (kinds 1 to
+  // 99, qualities 0 to 4, unlock kinds 0 to 2, unlock numbers 0 to 1000000, slot levels 0 to 1000).
+  test_support::HostileTables hostile;
+  test_support::LogCapture log;
+  ZevuziDodOrazeru::resetInstance();
+  services.wood = 10;
+  RaceData* free = tableRecord(110);
+  EXPECT_EQ(free->value, "") << "the row is left out";
+  races()->checkRaceUnlock(free, nullptr);
+  EXPECT_EQ(races()->getRaceById(110), nullptr);
+  EXPECT_TRUE(services.consumed.empty()) << "a negative price pays the player nothing";
+  EXPECT_EQ(tableRecord(111)->name, "") << "the row of a kind out of range is left out";
+  EXPECT_EQ(tableRecord(112)->attributeNumbers, "");
+  EXPECT_EQ(tableRecord(113)->unlockType, 0);
+  EXPECT_EQ(tableRecord(113)->quality, 0);
+  EXPECT_EQ(tableRecord(106)->unlockType, 2) << "the whole rows stay";
+  for (const char* refused : {"row 110, key value, piece 2: -50 is outside 0..1000000; the row is left out",
+                              "row 111, key race: 2147483647 is outside 1..99; the row is left out",
+                              "row 113, key quality: -3 is outside 0..4; 0 is used",
+                              "row 112, key attributeNumbers, piece 2: \"x\" is not a whole number",
+                              "row 113, key unlockType: \"lots\" is not a whole number; 0 is used"}) {
+    EXPECT_TRUE(log.contains(std::string("table raceHero.plist, ") + refused)) << refused;
+  }
 }
 
 TEST_F(Races, OneRaceAtATimeIsInUseAndIdHundredBringsBackTheDefault)

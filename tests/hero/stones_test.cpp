@@ -1,6 +1,8 @@
 // Attribute stones: devouring, race slots, the bag's room, gaining and the saved table.
 #include "HeroTestSupport.h"
+#include "../support/HostileTables.h"
 #include "../support/KillChild.h"
+#include "../support/LogCapture.h"
 
 #include "battle/BuffData.h"
 #include "battle/VornBuffManager.h"
@@ -197,6 +199,30 @@ TEST_F(Stones, TableDataFollowsTheLevel)
   seed({{1, 1, 1, 100, 0}, {2, 1, 1, 50, 0}});
   stones()->devour(1, {2});  // 100 + 50 + 50 = 200: level 3
   EXPECT_EQ(stones()->getStoneByUid(1)->buff->target_value.at(0), 30);
+}
+
+TEST_F(Stones, StoneValuesOutOfRangeAreRefusedByNameAndNeverHangTheLevelSearch)
+{
+  // The fixture's stones and two hand-made ones: stone 4 with a level cap of 2147483647 (the search
+  // would walk two thousand million levels down), stone 5 devouring for -50, its level 2 asking
+  // "soon" and a level row keyed 2147483647 (caps and levels 1 to 100, gifts 0 to 1000000).
+  test_support::HostileTables hostile;
+  test_support::LogCapture log;
+  AttributeStoneManager::resetInstance();
+  seed({{1, 4, 1, 0, 0}, {2, 1, 1, 0, 0}, {3, 5, 1, 0, 0}, {4, 1, 1, 70, 0}, {5, 1, 1, 0, 0}, {6, 5, 1, 10, 0}});
+  stones()->devour(1, {2});
+  EXPECT_EQ(stones()->getStoneByUid(1)->level, 1) << "a cap out of range reads as 1";
+  EXPECT_EQ(stones()->getStoneByUid(1)->exp, 50);
+  stones()->devour(3, {4});
+  EXPECT_EQ(stones()->getStoneByUid(3)->level, 1) << "120 reaches no level: level 2's \"soon\" is out of reach";
+  stones()->devour(5, {6});
+  EXPECT_EQ(stones()->getStoneByUid(5)->exp, 10) << "no experience is taken for a negative gift";
+  for (const char* refused : {", row 4, key levelCap: 2147483647 is outside 1..100; 1 is used",
+                              ", row 5, key devourExp: -50 is outside 0..1000000; 0 is used",
+                              ", row 5/2, key upgradeExp: \"soon\" is not a whole number; -1 is used",
+                              ", stone 5, row 2147483647: the key 2147483647 is outside 1..100"}) {
+    EXPECT_TRUE(log.contains(std::string("table attributeStone.plist") + refused)) << refused;
+  }
 }
 
 TEST_F(Stones, SlotsOpenAtTheirHeroLevels)

@@ -1,5 +1,10 @@
 // Goods records built from the goods tables: id classes, kinds, levels, rolls and scores.
 #include "ItemsTestSupport.h"
+#include "../support/HostileTables.h"
+#include "../support/LogCapture.h"
+
+#include "items/EquipmentData.h"
+#include "items/ItemData.h"
 
 #include "ui/LocalString.h"
 
@@ -212,6 +217,70 @@ TEST_F(GoodsRecords, SuitRecordsComeFromTheSuitTable)
   ASSERT_NE(blade->getSpSkill(), nullptr);
   EXPECT_EQ(blade->getSpSkill()->suitId, 503);
   EXPECT_EQ(blade->getSuitNum(), 3);
+}
+
+TEST_F(GoodsRecords, GoodsValuesOutOfRangeAreRefusedByNameWhenTheTablesAreRead)
+{
+  // Hand-made goods tables: item rows with a price of -20, a sell price of 2147483647, no prices at
+  // all, a price "lots", a level of 100000 with a magic cost of -1; an equipment row of rarity 9 with
+  // a suit of 99 pieces; zone bounds of -5 to 2147483647 and "many"; upgrade rows keyed 2147483647,
+  // -4 and "x" (prices 0 to 10000000, levels 1 to 40, rarity 1 to 6, suits of 0 to 5 pieces).
+  {
+    test_support::HostileTables hostile;
+    test_support::LogCapture log;
+    manager()->reloadTables();
+    const struct {
+      int id;
+      int price;
+      int sellPrice;
+      int level;
+      const char* refused;
+    } items[] = {{90001, 20, 5, 1, nullptr},
+                 {90002, 0, 5, 1, "row 90002, key price: -20 is outside 0..10000000; 0 is used"},
+                 {90003, 20, 0, 1, "row 90003, key sellprice: 2147483647 is outside 0..10000000; 0 is used"},
+                 {90004, 0, 0, 1, nullptr},
+                 {90005, 0, 5, 1, "row 90005, key price: \"lots\" is not a whole number; 0 is used"},
+                 {90006, 20, 5, 1, "row 90006, key level: 100000 is outside 1..40; 1 is used"}};
+    for (const auto& c : items) {
+      SCOPED_TRACE(c.id);
+      auto* item = dynamic_cast<ItemData*>(manager()->createGoodsData(1, c.id, true, false));
+      ASSERT_NE(item, nullptr);
+      EXPECT_EQ(item->price, c.price);
+      EXPECT_EQ(item->sell_price, c.sellPrice);
+      EXPECT_EQ(item->level, c.level);
+      EXPECT_GE(item->getMpCost(), 0);
+      if (c.refused) {
+        EXPECT_TRUE(log.contains(std::string("table itemsAttribute.plist, ") + c.refused));
+      }
+    }
+    EXPECT_TRUE(log.contains("row 90006, key mpcost: -1 is outside"));
+    EXPECT_FALSE(log.contains("row 90004")) << "a missing value keeps its default silently";
+    EXPECT_EQ(manager()->createGoodsData(1, 90009, true, false), nullptr) << "an id no row has builds nothing";
+
+    auto* sword = dynamic_cast<EquipmentData*>(manager()->createGoodsData(1, 10001, true, false));
+    ASSERT_NE(sword, nullptr);
+    EXPECT_EQ(sword->getRare(), 1);
+    EXPECT_EQ(sword->getSuitNum(), 0);
+    EXPECT_TRUE(log.contains("table equipmentAttribute.plist, row 10001, key rare: 9 is outside 1..6"));
+    EXPECT_TRUE(log.contains("table equipmentAttribute.plist, row 10001, key suit_num: 99 is outside 0..5"));
+
+    const cocos2d::ValueMap& zones = manager()->getEquipmentZoneDict();
+    EXPECT_EQ(zones.count("2147483647"), 0u);
+    const auto& hp = zones.at("1").asValueMap().at("hp").asValueMap();
+    EXPECT_EQ(hp.at("min").asInt(), 0);
+    EXPECT_EQ(hp.at("max").asInt(), 0);
+    EXPECT_TRUE(log.contains("table equipmentZone.plist, level 1, row mp, key max: \"many\" is not a whole number"));
+
+    // The upgrade table's levels 1 and 2 are read; the row keyed 2147483647 would make two
+    // thousand million empty levels.
+    ASSERT_NE(manager()->getStrengthenBonus(1, 2, false), nullptr);
+    EXPECT_EQ(manager()->getStrengthenBonus(1, 2, false)->hp, 20);
+    EXPECT_EQ(manager()->getStrengthenBonus(1, 3, false), nullptr);
+    for (const char* key : {"2147483647", "-4", "x"}) {
+      EXPECT_TRUE(log.contains(std::string("table upGrade.plist, row ") + key + ": the key ")) << key;
+    }
+  }
+  manager()->reloadTables();
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 #include "CardTestSupport.h"
+#include "../support/HostileTables.h"
+#include "../support/LogCapture.h"
 
 #include "battle/VornBuffManager.h"
 #include "data/RandomSource.h"
@@ -324,6 +326,64 @@ TEST_F(CardRules, ADropDrawsOneRollOutOfTenThousand)
   }
   EXPECT_GT(dropped, 0);
   EXPECT_LT(dropped, 40);
+}
+
+TEST_F(CardRules, CardTableValuesOutOfRangeAreRefusedByNameWhenTheTablesAreRead)
+{
+  // Hand-made rows: book level 1 asking 0 experience, level 2 -60 with 99 casting slots, level 3
+  // "lots"; refine 1 costing -100 gold for 2147483647 experience and "free" diamonds; casting at
+  // level 1 costing -100, 2147483647, "x" and 400 for 1, -5, 99999999 and 4 minutes; drop chances of
+  // 2147483647 and -1 (gold 0 to 10000000, experience 0 to 1000000, a book level 1 to 1000000000 or
+  // out of reach, slots 0 to 5, minutes 0 to a week, chances 0 to 10000).
+  test_support::HostileTables hostile;
+  test_support::LogCapture log;
+  MonsterCardManager::resetInstance();
+  cards()->setClock([this] { return clock; });
+  cards()->createCardTable();
+  cards()->refreshCardData();
+  game()->setGold(1, 1000, false);
+  ASSERT_EQ(cards()->refineCardBook(1), CardResult::kDone);
+  EXPECT_EQ(gold(), 1000) << "no gold is paid back for a negative price";
+  EXPECT_EQ(cards()->getLevel(), 1) << "a level asking no experience is out of reach, not passed at once";
+  EXPECT_EQ(cards()->getExp(), 0);
+  ASSERT_EQ(cards()->refineCardBook(1), CardResult::kDone);
+  EXPECT_EQ(gold(), 1000 - 200) << "row 2 is whole";
+  EXPECT_EQ(cards()->getLevel(), 1);
+
+  storeAndLoad("11;1;0;0;0,12;1;0;0;0,13;1;0;0;0", MonsterCardManager::kDefaultCasting, 2);
+  EXPECT_EQ(cards()->getCastingDataVec().size(), 5u);
+  for (const CastingPtr& slot : cards()->getCastingDataVec()) EXPECT_FALSE(slot->isUnlocked) << slot->slot;
+  const struct {
+    int cardId;  // of quality 2, 3 and 5: the first, second and fourth element
+    int cost;
+    int minutes;
+  } cases[] = {{11, 0, 1}, {12, 0, 0}, {13, 400, 4}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cardId);
+    const CardPtr card = cards()->getOwnedCardById(c.cardId);
+    EXPECT_EQ(cards()->getCastingCost(card.get()), c.cost);
+    EXPECT_EQ(cards()->getCastingMinutes(card.get()), c.minutes);
+  }
+  storeAndLoad("", MonsterCardManager::kDefaultCasting);
+  game()->setUnlockCard(true);
+  RandomSource random(5);
+  EXPECT_EQ(cards()->rollCardDrop(1001, 1, false, 1, random), 0) << "a chance above 10000 is none";
+  EXPECT_EQ(cards()->rollCardDrop(1002, 2, false, 1, random), 0);
+  EXPECT_EQ(cards()->rollCardDrop(1009, 1, false, 1, random), 0) << "a card no table has";
+  for (const char* refused :
+       {"monsterCardBook.plist, row 1, key exp: 0 is outside 1..1000000000; 1000000000 is used",
+        "monsterCardBook.plist, row 2, key exp: -60 is outside", "monsterCardBook.plist, row 2, key castingBar: 99 is outside 0..5",
+        "monsterCardBook.plist, row 3, key exp: \"lots\" is not a whole number",
+        "monsterCardRefine.plist, row 1, key goldconsume: -100 is outside",
+        "monsterCardRefine.plist, row 1, key goldexp: 2147483647 is outside",
+        "monsterCardRefine.plist, row 1, key diamondconsume: \"free\" is not",
+        "monsterCardConsume.plist, row 1, key consume, element 1: -100 is outside",
+        "monsterCardConsume.plist, row 1, key consume, element 3: \"x\" is not",
+        "monsterCardConsume.plist, row 1, key time, element 3: 99999999 is outside 0..10080",
+        "monsterCardDrop.plist, row 11, key generalDropRate: 2147483647 is outside 0..10000",
+        "monsterCardDrop.plist, row 12, key dreamlandDropRate: -1 is outside"}) {
+    EXPECT_TRUE(log.contains(std::string("table ") + refused)) << refused;
+  }
 }
 
 }  // namespace

@@ -28,7 +28,13 @@ inline cocos2d::ValueMap templateRow(int quality, int type, const std::string& k
           {"type", cocos2d::Value(type)}};
 }
 
-inline void useTables(CherubDataManager* store)
+struct CherubTables {
+  cocos2d::ValueMap templates;
+  cocos2d::ValueMap levels;
+  cocos2d::ValueMap stars;
+};
+
+inline CherubTables fixtureTables()
 {
   cocos2d::ValueMap templates{{"1", cocos2d::Value(templateRow(2, 1, "a;b"))},
                               {"2", cocos2d::Value(templateRow(3, 7, "a"))},
@@ -52,7 +58,13 @@ inline void useTables(CherubDataManager* store)
                                             {"recourse", cocos2d::Value(100)}})},
       {"2", cocos2d::Value(cocos2d::ValueMap{{"levelCondition", cocos2d::Value(5)}, {"consume", cocos2d::Value(2)},
                                             {"recourse", cocos2d::Value(200)}})}};
-  store->useTables(templates, levels, stars);
+  return {templates, levels, stars};
+}
+
+inline void useTables(CherubDataManager* store)
+{
+  CherubTables tables = fixtureTables();
+  store->useTables(tables.templates, tables.levels, tables.stars);
 }
 
 class CherubTest : public statetest::SaveTest {

@@ -3,6 +3,7 @@
 #include "CherubTestSupport.h"
 
 #include "../support/KillChild.h"
+#include "../support/LogCapture.h"
 
 #include "battle/VornBuffManager.h"
 #include "data/DBUtil.h"
@@ -234,6 +235,45 @@ TEST_F(CherubStore, RisingAStarNeedsTheLevelAndEqualStarsAndSpendsBankedExperien
   EXPECT_FALSE(store()->canRiseStar(target)) << "no third star row";
   EXPECT_EQ(store()->getRiseStarConsume(target), 1);
   EXPECT_EQ(store()->getRiseStarCost(target), CherubDataManager::kNoRiseCost);
+}
+
+TEST_F(CherubStore, TableValuesOutOfRangeAreRefusedByNameAndNeitherJumpNorOverflow)
+{
+  // The fixture's tables damaged by hand: level 2 of quality 2 costing -10, level 3 costing "lots",
+  // level 1 giving 2147483647 when eaten, a level row keyed 2147483647; the first star asking level
+  // 2147483647, the second one eating -1 for a price of -200 (costs 1 to 100000000, gifts 0 to 1000000,
+  // conditions 0 to 100, 1 to 10 eaten, prices 0 to 10000000).
+  CherubTables tables = fixtureTables();
+  auto& levels = tables.levels;
+  levels["2"].asValueMap()["expToNextlevel1"] = cocos2d::Value(-10);
+  levels["3"].asValueMap()["expToNextlevel1"] = cocos2d::Value("lots");
+  levels["1"].asValueMap()["expGive1"] = cocos2d::Value(2147483647);
+  levels["2147483647"] = levels["1"];
+  tables.stars["1"].asValueMap()["levelCondition"] = cocos2d::Value(2147483647);
+  tables.stars["2"].asValueMap()["consume"] = cocos2d::Value(-1);
+  tables.stars["2"].asValueMap()["recourse"] = cocos2d::Value(-200);
+  test_support::LogCapture log;
+  store()->useTables(tables.templates, tables.levels, tables.stars);
+
+  CherubData* target = put(1, 1, 0, 0);
+  CherubData* food = put(1, 1, 0, 0);
+  EXPECT_EQ(store()->getGiveExp(food), 0) << "the gift out of range gives nothing";
+  EXPECT_EQ(store()->getLevelAfterExp(target, 1000), 2) << "level 2's cost stops the growth";
+  EXPECT_EQ(store()->getExpAfterExp(target, 1000), 1000 - cost(2, 1));
+  target->level = kLevelLimit;
+  EXPECT_FALSE(store()->canRiseStar(target)) << "a condition out of range is out of reach";
+  target->star = 1;
+  EXPECT_EQ(store()->getRiseStarConsume(target), 1);
+  EXPECT_EQ(store()->getRiseStarCost(target), CherubDataManager::kNoRiseCost);
+  for (const char* refused : {"littleAngelExp.plist, row 2, key expToNextlevel1: -10 is outside 1..100000000",
+                              "littleAngelExp.plist, row 3, key expToNextlevel1: \"lots\" is not a whole number",
+                              "littleAngelExp.plist, row 1, key expGive1: 2147483647 is outside 0..1000000",
+                              "littleAngelExp.plist, row 2147483647: the key 2147483647 is outside 1..100",
+                              "littleAngelStar.plist, row 1, key levelCondition: 2147483647 is outside 0..100",
+                              "littleAngelStar.plist, row 2, key consume: -1 is outside 1..10",
+                              "littleAngelStar.plist, row 2, key recourse: -200 is outside 0..10000000"}) {
+    EXPECT_TRUE(log.contains(std::string("table ") + refused)) << refused;
+  }
 }
 
 TEST_F(CherubStore, ACherubListedTwiceIsNotRemovedAtAll)

@@ -1,7 +1,9 @@
 // Pet records and the pet manager on the real keyed save: defaults, level rows, skill values, the
 // battle pet, obtaining (also while a run holds single saves back), run copies and a killed copy.
 #include "../state/StateTestSupport.h"
+#include "../support/HostileTables.h"
 #include "../support/KillChild.h"
+#include "../support/LogCapture.h"
 
 #include "pets/Pet.h"
 #include "pets/PetManager.h"
@@ -105,6 +107,66 @@ TEST_F(PetStore, LevelRowsSkillLevelsAndTheExperienceTableFollowTheirRules)
   EXPECT_EQ(PetData::getLevelUpExp(5), 20 * 4);
   EXPECT_EQ(PetData::getLevelUpExp(1), PetData::kUnreachableExp) << "no row for level 1";
   EXPECT_EQ(PetData::getLevelUpExp(31), PetData::kUnreachableExp);
+}
+
+TEST_F(PetStore, PetLevelRowsOutOfRangeAreRefusedByNameWhenTheManagerReadsThem)
+{
+  // The fox's hand-made rows: level 2 with health -40, level 3 an attack "strong", level 4 a
+  // defence of 2147483647, level 5 without its maximum attack, a row keyed 2147483647, skill energy
+  // 1000, a skill 9999 that no table has and skill 1001 with a top level of -3; experience rows of -5, 10 (below level 3's 40), "lots",
+  // 2147483647 and one keyed 1000 (health 1 to 1000000, blows 0 to 100000, energy 1 to 100,
+  // experience 1 to 1000000000 rising level by level, levels 1 to 100).
+  {
+    test_support::HostileTables hostile;
+    test_support::LogCapture log;
+    PetManager::dropTables();
+    ASSERT_TRUE(pets()->createAndUpgradeTables());
+    Pet* pet = pets()->createPet(101);
+    ASSERT_NE(pet, nullptr);
+    PetData* record = pet->getPetData();
+    EXPECT_EQ(record->beanLimit, 1);
+    ASSERT_EQ(record->skills.size(), 2) << "skills keep their places";
+    PetSkillData* unknown = record->skills.at(1);
+    unknown->setLevel(3);
+    EXPECT_EQ(unknown->value(1), 0) << "a skill no table has does nothing";
+    record->skills.at(0)->setLevel(5);
+    EXPECT_EQ(record->skills.at(0)->getLevel(), 1) << "skill 1001's top level of -3 reads as 1";
+    EXPECT_TRUE(log.contains("table petSkill.plist, row 1001, key maxlevel: -3 is outside 1..100; 1 is used"));
+    const struct {
+      int level;
+      int hp, atkMin, atkMax, defence;
+      const char* refused;
+    } cases[] = {{2, 1, minAtk(2), maxAtk(2), defence(2), "row 101/2, key hp_base: -40 is outside 1..1000000; 1 is used"},
+                 {3, health(3), 0, maxAtk(3), defence(3), "row 101/3, key min_atk_base: \"strong\" is not a whole number"},
+                 {4, health(4), minAtk(4), maxAtk(4), 0, "row 101/4, key def_base: 2147483647 is outside 0..100000"},
+                 {5, health(5), minAtk(5), 0, defence(5), nullptr}};
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.level);
+      PetData::applyLevel(record, c.level);
+      EXPECT_EQ(record->hp, c.hp);
+      EXPECT_EQ(record->atk_min, c.atkMin);
+      EXPECT_EQ(record->atk_max, c.atkMax);
+      EXPECT_EQ(record->defence, c.defence);
+      if (c.refused) {
+        EXPECT_TRUE(log.contains(std::string("table petList.plist, ") + c.refused));
+      }
+    }
+    EXPECT_TRUE(log.contains("table petList.plist, row 101, key skillenergy: 1000 is outside 1..100"));
+    EXPECT_TRUE(log.contains("table petList.plist, pet 101, row 2147483647: the key 2147483647 is outside 1..100"));
+    EXPECT_FALSE(log.contains("key max_atk_base")) << "a missing value takes its default silently";
+
+    EXPECT_EQ(PetData::getLevelUpExp(3), 40);
+    for (int level : {4, 5, 6, 7, 1000}) {
+      EXPECT_EQ(PetData::getLevelUpExp(level), PetData::kUnreachableExp) << level;
+    }
+    for (const char* refused : {"row 4, key exp: -5 is outside", "row 5, key exp: 10 is no more than",
+                                "row 6, key exp: \"lots\" is not", "row 7, key exp: 2147483647 is outside",
+                                "row 1000: the key 1000 is outside"}) {
+      EXPECT_TRUE(log.contains(std::string("table petExp.plist, ") + refused)) << refused;
+    }
+  }
+  PetManager::dropTables();
+  ASSERT_TRUE(pets()->createAndUpgradeTables());
 }
 
 TEST_F(PetStore, TheFirstPetObtainedInTownGoesToWarAndASecondOneDoesNot)

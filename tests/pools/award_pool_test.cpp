@@ -1,4 +1,5 @@
 #include "PoolsTestSupport.h"
+#include "../support/LogCapture.h"
 
 #include "dungeon/runtime/GameLogicForActors.h"
 #include "dungeon/views/TreasureItem.h"
@@ -127,6 +128,29 @@ TEST_F(AwardPoolTest, UnevenListsAndNegativeWeightsAreReadSafely)
     ASSERT_EQ(manager()->createNewEquipItemID(1, "8000007", false), "4001") << "negative and missing weights";
   }
   EXPECT_TRUE(_messages.empty());
+}
+
+TEST_F(AwardPoolTest, AwardValuesOutOfRangeWereRefusedByNameWhenTheTablesWereRead)
+{
+  // The fixture's hand-made rows: pool 8000020 weighing 2147483647 for its first group, 8000021 with
+  // 2147483647 luck, group gHuge weighing "2147483647" for its first award, prize 105 with a
+  // threshold of -5, a coin bag of -20 to "x" on floor 5 (weights 0 to 1000000, luck 0 to 10000,
+  // thresholds 0 to 100000 or never reached, coins 0 to 1000000). The manager read its pools
+  // before this test runs: its log lines are gone, so what it draws shows the values it kept.
+  const std::set<std::string> secondGroup{"2001", "2002"};
+  std::map<std::string, double> drawn = shares("8000020", false, 300);
+  EXPECT_EQ(drawn.count("1001"), 0u) << "the first group weighs nothing";
+  _luck = 0;
+  drawn = shares("8000021", true, 2000);
+  EXPECT_NEAR(drawn["1001"], 0.5, 0.05) << "the luck out of range adds nothing";
+  for (int i = 0; i < 50; ++i) {
+    ASSERT_EQ(manager()->createNewEquipItemID(1, "8000022", false), "5002");
+    ASSERT_EQ(manager()->createEquipItemID(1, "105", false), "p0") << "a threshold of -5 is never reached";
+  }
+  auto* bag = manager()->createTreasureItem(1, 1, 5, 0, TreasureItem::COIN_BAG, false);
+  ASSERT_NE(bag, nullptr);
+  EXPECT_EQ(bag->getCoinMin(), 0);
+  EXPECT_EQ(bag->getCoinMax(), 0);
 }
 
 TEST_F(AwardPoolTest, ForcedGroups)

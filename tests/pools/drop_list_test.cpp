@@ -1,4 +1,5 @@
 #include "PoolsTestSupport.h"
+#include "../support/LogCapture.h"
 
 #include "state/DropListManager.h"
 
@@ -94,6 +95,26 @@ TEST_F(DropListTest, WeightsAndListsOfUnequalLength)
     EXPECT_NEAR(first[id] / double(runs), 1.0 / 3, 0.03) << id;
   }
   EXPECT_EQ(counts, (std::set<int>{3, 4, 5, 6}));
+}
+
+TEST_F(DropListTest, CandidatesOutOfRangeAreNeverDrawnAndNamedWhenTheListIsRead)
+{
+  // List 9: candidate 92 dropping -4 to 2147483647, candidate 93 at the rate "lots", 91 whole
+  // (counts 0 to 100000, rates 0 to 1000000); and a request of 2147483647 rolls (0 to 100).
+  test_support::LogCapture log;
+  GameController::destroyInstance();
+  (void)game();
+  for (int run = 0; run < 200; ++run) {
+    ASSERT_EQ(drops()->parsingNewDorpData("9,1", true), "91,1");
+  }
+  EXPECT_EQ(drops()->parsingNewDorpData("3,2147483647", false), "") << "refused rolls draw nothing";
+  EXPECT_EQ(parse(drops()->parsingNewDorpData("3,100", false)).size(), 100u);
+  for (const char* refused : {"table dropList.plist, row 9, piece 2, key dropNumLow: -4 is outside 0..100000",
+                              "table dropList.plist, row 9, piece 2, key dropNumUp: 2147483647 is outside",
+                              "table dropList.plist, row 9, piece 3, key dropRate: \"lots\" is not a whole number",
+                              "table drop request, row 3, key rolls: 2147483647 is outside 0..100"}) {
+    EXPECT_TRUE(log.contains(refused)) << refused;
+  }
 }
 
 TEST_F(DropListTest, SameSeedSameDrops)

@@ -1,5 +1,6 @@
 // Meshes (plain, weighted, linked), IK constraints and deform keys, and the exports refused.
 #include "SpineTestSupport.h"
+#include "../support/LogCapture.h"
 
 #include <cmath>
 #include <numbers>
@@ -253,6 +254,22 @@ TEST(SkeletonMeshIkTest, AClipEndingBeforeItsOwnSlotIsReadWithAWarning)
   const auto* clip = reinterpret_cast<const spClippingAttachment*>(spSkin_getAttachment(result.data->defaultSkin, 1, "c"));
   ASSERT_NE(clip, nullptr);
   EXPECT_EQ(clip->endSlotIndex, 0);
+}
+
+// Read from its file, the skeleton is kept and the warning names the file once.
+TEST(SkeletonMeshIkTest, AClipEndingBeforeItsOwnSlotIsNamedOnceByItsFile)
+{
+  test_support::LogCapture log;
+  spSkeletonJson* json = spSkeletonJson_create(nullptr);
+  const std::string path = spine_test::fixturePath("clip_before_own_slot.json");
+  DataPtr data(spSkeletonJson_readSkeletonDataFile(json, path.c_str()));
+  spSkeletonJson_dispose(json);
+  ASSERT_NE(data, nullptr);
+  int named = 0;
+  for (const std::string& line : log.lines) {
+    named += line.find(path) != std::string::npos && line.find("drawn before its own") != std::string::npos;
+  }
+  EXPECT_EQ(named, 1);
 }
 
 TEST(SkeletonMeshIkTest, MalformedMeshesConstraintsAndKeysFailWithAReason)

@@ -2,6 +2,7 @@
 // hand-in, killed bosses and guideposts; the six saved texts survive a kill at any write.
 #include "../state/StateTestSupport.h"
 #include "../support/KillChild.h"
+#include "../support/LogCapture.h"
 
 #include "dungeon/events/PlotStepHost.h"
 #include "town/NpcTaskRules.h"
@@ -227,6 +228,37 @@ TEST_F(NpcTasks, AMissionIsOfferedAcceptedCompletedAndHandedInThroughTheSave)
   EXPECT_EQ(game()->getSartosTaskId(), "");
   EXPECT_TRUE(game()->getUnlockDailyDuplicate());
   EXPECT_FALSE(npcs()->applyCampTaskStep(105, 2)) << "not a task step";
+}
+
+TEST_F(NpcTasks, MissionsOutOfRangeAreLeftOutByNameAndRewardsKeptInRange)
+{
+  // Hand-made missions: 1001 asking floor -1 (it would be done at once), 1002 with a premise "soon",
+  // 1010 of test kind 99, 1005 rewarding 2147483647 of currency 9 (kinds 0 to 6, operands 0 to
+  // 100000000, rewards 0 to 1000000 of currencies 0 to 5).
+  ValueMap index = fixtureIndex();
+  index["1"].asValueMap()["1001"].asValueMap()["condition"] = Value(-1);
+  index["1"].asValueMap()["1002"].asValueMap()["premise"] = Value("soon");
+  index["2"].asValueMap()["1010"] = Value(mission("2800205", 2800206, 99, 0, 1, 1));
+  ValueMap& paid = index["3"].asValueMap()["1005"].asValueMap();
+  paid["num"] = Value(2147483647);
+  paid["coin_type"] = Value(9);
+  test_support::LogCapture log;
+  npcs()->setMissionIndex(index);
+  npcs()->addNewTask("1001");
+  facts.maxFloor = 0;
+  npcs()->refreshAllNpcTasks();
+  EXPECT_EQ(game()->getSartosTaskId(), "") << "neither damaged mission is offered or done";
+  const ValueMap& missions = npcs()->missionIndex();
+  EXPECT_EQ(missions.at("2").asValueMap().count("1010"), 0u);
+  EXPECT_EQ(missions.at("2").asValueMap().count("1003"), 1u) << "whole missions stay";
+  EXPECT_EQ(TownsNPCManager::awardAmounts(missions.at("3").asValueMap().at("1005").asValueMap()), (std::array<int, 6>{}));
+  for (const char* refused : {"row 1/1001, key condition: -1 is outside 0..100000000; the row is left out",
+                              "row 1/1002, key premise: \"soon\" is not a whole number",
+                              "row 2/1010, key premise_type: 99 is outside 0..6",
+                              "row 3/1005, key num: 2147483647 is outside 0..1000000; 0 is used",
+                              "row 3/1005, key coin_type: 9 is outside 0..5; 0 is used"}) {
+    EXPECT_TRUE(log.contains(std::string("table missionIndex.plist, ") + refused)) << refused;
+  }
 }
 
 TEST_F(NpcTasks, CompletionEventsGoInFrontAndBossesAreRecordedOnce)

@@ -4,6 +4,7 @@
 #include "data/DataController.h"
 #include "data/RandomSource.h"
 #include "data/SaveAction.h"
+#include "data/TableRange.h"
 #include "data/ValueLookup.h"
 #include "dungeon/events/EventDialogEvents.h"
 #include "dungeon/events/PlotStepHost.h"
@@ -260,6 +261,11 @@ int VornEventManager::awardAmount(int awardIndex)
   const cocos2d::Value* low = ValueLookup::find(prize, "coin_main");
   const cocos2d::Value* high = ValueLookup::find(prize, "coin_max");
   if (!low || !high) return 0;
+  // An award out of its stated range (0 to 1000000 gold) gives nothing.
+  constexpr TableRange kPrizeRange{0, 1000000, 0};
+  for (const char* bound : {"coin_main", "coin_max"}) {
+    if (!kPrizeRange.admitsCell(*prize, bound, "goldPrize.plist", key->asString())) return 0;
+  }
   const int extra = host().coinExtra();
   return draws().getRandomNum(ValueLookup::toInt(*low), ValueLookup::toInt(*high)) + (extra > 0 ? extra : 0);
 }

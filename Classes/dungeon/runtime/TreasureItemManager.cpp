@@ -4,6 +4,7 @@
 #include "data/DataController.h"
 #include "data/RandomSource.h"
 #include "data/SaveDatabaseSession.h"
+#include "data/TableRange.h"
 #include "dungeon/views/TreasureItem.h"
 #include "data/ValueLookup.h"
 #include "state/GameController.h"
@@ -62,6 +63,26 @@ int goodsIdOf(const cocos2d::Value* cell)
 
 std::string textOf(const cocos2d::Value* cell) { return cell ? cell->asString() : std::string(); }
 
+// Stated bounds of the award tables: weights, luck, roll thresholds (a roll is 1 to 1000 plus the
+// luck) and the gold of a coin bag.
+constexpr TableRange kWeightRange{0, 1000000, 0};
+constexpr TableRange kLuckRange{0, 10000, 0};
+constexpr TableRange kThresholdRange{0, 100000, 100000};  // a threshold out of range is never reached
+constexpr TableRange kCoinRange{0, 1000000, 0};
+
+// The coin bags of a treasure table (floors of treasure kinds) kept in range.
+void keepCoinBagsInRange(cocos2d::ValueMap& table, const std::string& file)
+{
+  for (auto& [floor, entry] : table) {
+    if (entry.getType() != cocos2d::Value::Type::MAP) continue;
+    const auto bag = entry.asValueMap().find(KEY_COIN_BAG);
+    if (bag == entry.asValueMap().end() || bag->second.getType() != cocos2d::Value::Type::MAP) continue;
+    const std::string row = floor + "/" + KEY_COIN_BAG;
+    (void)kCoinRange.keepCell(bag->second.asValueMap(), KEY_COIN_MIN, file, row);
+    (void)kCoinRange.keepCell(bag->second.asValueMap(), KEY_COIN_MAX, file, row);
+  }
+}
+
 }  // namespace
 
 TreasureItemManager* TreasureItemManager::getInstance()
@@ -80,6 +101,8 @@ TreasureItemManager::TreasureItemManager()
   auto* files = cocos2d::FileUtils::getInstance();
   _awardPools = files->getValueMapFromFile(kAwardPoolFile);
   _awardGroups = files->getValueMapFromFile(kAwardListFile);
+  keepRowsInRange(_awardPools, kAwardPoolFile, {{"weight", kWeightRange}, {"extra_luck", kLuckRange}});
+  keepRowsInRange(_awardGroups, kAwardListFile, {{"weight", kWeightRange}});
 }
 
 void TreasureItemManager::showMessage(const std::string& text)
@@ -103,6 +126,11 @@ const cocos2d::ValueMap& TreasureItemManager::cachedFile(const std::string& file
   auto found = _fileCache.find(fileName);
   if (found == _fileCache.end()) {
     found = _fileCache.emplace(fileName, cocos2d::FileUtils::getInstance()->getValueMapFromFile(fileName)).first;
+    if (fileName.rfind("prizePoolAttribute", 0) == 0) {
+      keepRowsInRange(found->second, fileName, {{KEY_PROBABILITY, kThresholdRange}});
+    } else if (fileName.find("reasureAttribute") != std::string::npos) {
+      keepCoinBagsInRange(found->second, fileName);
+    }
   }
   return found->second;
 }

@@ -3,6 +3,7 @@
 #include "data/DataController.h"
 #include "monsters/cards/CardBuffSource.h"
 #include "data/RandomSource.h"
+#include "data/TableRange.h"
 #include "monsters/cards/CardTableValues.h"
 #include "state/GameController.h"
 #include "ui/SoundController.h"
@@ -73,6 +74,29 @@ void MonsterCardManager::loadTables()
   attributeMap = files->getValueMapFromFile("monsterCardAttribute.plist");
   basisMap = files->getValueMapFromFile("monsterCardBasis.plist");
   consumeMap = files->getValueMapFromFile("monsterCardConsume.plist");
+  keepTablesInRange();
+}
+
+void MonsterCardManager::keepTablesInRange()
+{
+  // Stated bounds of the card tables, above every value of the game's own rows. A book level that
+  // asks no experience would level at every refine: its fallback is out of reach.
+  constexpr TableRange kGoldRange{0, 10000000, 0};
+  constexpr TableRange kDiamondRange{0, 100000, 0};
+  constexpr TableRange kExpGainRange{0, 1000000, 0};
+  constexpr TableRange kBookExpRange{1, 1000000000, 1000000000};
+  constexpr TableRange kSlotsRange{0, CardLimits::kCastingSlots, 0};
+  constexpr TableRange kMinutesRange{0, 7 * 24 * 60, 0};  // a casting takes at most a week
+  constexpr TableRange kRateRange{0, 10000, 0};           // drop chances in ten-thousandths
+  constexpr TableRange kLevelRange{0, CardLimits::kMaxBookLevel, CardLimits::kMaxBookLevel};
+  constexpr TableRange kPageRange{1, CardLimits::kMosaicPages, 1};
+  keepRowsInRange(refineMap, "monsterCardRefine.plist",
+                  {{"goldconsume", kGoldRange}, {"diamondconsume", kDiamondRange}, {"goldexp", kExpGainRange},
+                   {"diamondexp", kExpGainRange}});
+  keepRowsInRange(bookMap, "monsterCardBook.plist", {{"exp", kBookExpRange}, {"castingBar", kSlotsRange}});
+  keepRowsInRange(consumeMap, "monsterCardConsume.plist", {{"consume", kGoldRange}, {"time", kMinutesRange}});
+  keepRowsInRange(dropMap, "monsterCardDrop.plist", {{"generalDropRate", kRateRange}, {"dreamlandDropRate", kRateRange}});
+  keepRowsInRange(mosaicMap, "monsterCardMosaic.plist", {{"cardbookLevel", kLevelRange}, {"bookmark", kPageRange}});
 }
 
 int MonsterCardManager::openCastingSlots() const { return intOf(rowOf(bookMap, _level), "castingBar"); }

@@ -142,6 +142,8 @@ class MonsterCardManager : public cocos2d::Node {
  private:
   MonsterCardManager();
   void loadTables();
+  // The card tables' numbers kept in their stated ranges, refused values named in the log.
+  void keepTablesInRange();
   CardPtr makeCard(int cardId, int level) const;
   void applyDailyReset();
   std::string cardDataFromRecords() const;
