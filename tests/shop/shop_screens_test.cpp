@@ -348,6 +348,8 @@ TEST_P(ShopScreens, TheSupplyShowsItsPriceLevelAndAClaimShowsWhatItGave)
   EXPECT_EQ(storedDiamonds(), 50);
   EXPECT_EQ(dialog->goodsContent.amounts[1], 50);
   EXPECT_EQ(dialog->goodsContent.goods, std::vector<int>{kPotion});
+  // The banner holds its title, in either language.
+  check("supply_reward");
   ExploreSupplyManager::resetData();
 }
 
