@@ -9,6 +9,7 @@
 #include "cocos2d/base/Log.h"
 
 #include <cstdio>
+#include <optional>
 
 ShopRefresh::Clock ShopRefresh::gameClock()
 {
@@ -42,12 +43,13 @@ int ShopRefresh::refreshesLeft() { return shop::kDailyRefreshCap - DataControlle
 ShopRefresh::Outcome ShopRefresh::refresh(bool free)
 {
   GameController* game = GameController::getInstance();
+  std::optional<SqlBatch> charge;
   if (!free) {
     if (ShopWallet::balance(ShopWallet::Kind::Diamond, 1) < shop::kRefreshPrice) return Outcome::NotEnoughDiamonds;
-    const auto charge = ShopWallet::changeSql(ShopWallet::Kind::Diamond, 1, -shop::kRefreshPrice);
-    if (!charge || !DataController::excSqlVec(*charge)) return Outcome::SaveFailed;
-    ShopWallet::changed(ShopWallet::Kind::Diamond, 1, -shop::kRefreshPrice);
+    charge = ShopWallet::changeSql(ShopWallet::Kind::Diamond, 1, -shop::kRefreshPrice);
+    if (!charge) return Outcome::SaveFailed;
   }
+  // The new stock first: a kill before the charge costs the player nothing.
   VornShopManager* shops = VornShopManager::getInstance();
   const long long now = _clock.networkTime();
   if (_stock == Stock::Camp) {
@@ -56,6 +58,13 @@ ShopRefresh::Outcome ShopRefresh::refresh(bool free)
   } else {
     shops->createPointShop();
     game->setDreamShopTime(now);
+  }
+  if (charge) {
+    if (DataController::excSqlVec(*charge)) {
+      ShopWallet::changed(ShopWallet::Kind::Diamond, 1, -shop::kRefreshPrice);
+    } else {
+      cocos2d::log("shop: the paid refresh's diamonds could not be taken");
+    }
   }
   DataController::setShopRefreshNumber(DataController::getShopRefreshNumber() + 1);
   cocos2d::log("shop: refresh %s", free ? "free" : "paid");

@@ -7,7 +7,10 @@
 #include "bag/BagRootLayer.h"
 #include "bag/ToolPackageLayer.h"
 #include "bag/UnknownItemPanelLayer.h"
+#include "ui/GoodsInfoSource.h"
 #include "items/ItemData.h"
+#include "items/ItemsGoodsSource.h"
+#include "items/MultifunctionControlManager.h"
 
 #include <filesystem>
 
@@ -91,6 +94,25 @@ TEST_P(BagScreens, TheGoodsPopUpPassesTheScreenCheckInBothViews)
   owned->setPosition(25, 300);
   scene->addChild(owned);
   check("goods_popup_detailed");
+}
+
+// A reward of a few goods and of seven or more (the larger banner): the banner holds its title and goods.
+TEST_P(BagScreens, TheRewardDialogPassesTheScreenCheck)
+{
+  GoodsInfoSource::setDefault(ItemsGoodsSource::getInstance());  // the icons, as the game wires them
+  for (const char* sheet : {"general_icon_item.plist", "general_icon_equipment.plist"}) {
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+  }
+  auto* rewards = MultifunctionControlManager::getInstance();
+  for (const char* text : {"93002,50;93001,20;90001,5", "93002,50;90001,5;20001,6"}) {
+    SCOPED_TRACE(text);
+    rewards->getRewardAndView(text, nullptr, false, MultifunctionControlManager::kGrantAndView, false);
+    driver.step(1);
+    ASSERT_NE(driver.findNode("RewardDialog"), nullptr);
+    check(std::string("reward_dialog_") + (std::string(text).find("20001") != std::string::npos ? "many" : "few"));
+    for (Node* child : scene->getChildren()) child->removeFromParent();
+    driver.step(1);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, BagScreens, ::testing::Values(test_support::kEnglish, test_support::kChinese));

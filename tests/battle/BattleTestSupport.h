@@ -153,8 +153,10 @@ class HeroRecord : public HeroDataSource {
   }
   const BaseData* getUseData() const override { return record; }
   float competenceGoldBonus() const override { return goldBonus; }
+  float competenceExpBonus() const override { return expBonus; }
   BaseData* record;
   float goldBonus = 0.0f;
+  float expBonus = 0.0f;
 };
 
 // A fresh manager wired to the recording port and the hero record, with fixture tables.

@@ -37,6 +37,22 @@ TEST_F(BuffSumming, StackRuleDecidesWhatASecondAddDoes)
   EXPECT_EQ(manager().getCritical(), 15 + 20 + 7);
 }
 
+// The privileges' percent joins the buffs' gold and experience bonus, only when it is above zero.
+TEST_F(BuffSumming, TheCompetenceBonusJoinsGoldAndExperienceOnlyAboveZero)
+{
+  struct Case {
+    float bonus, added;
+  };
+  for (const Case& c : {Case{10.0f, 10.0f}, Case{1e-8f, 0.0f}, Case{0.0f, 0.0f}, Case{-3.0f, 0.0f}}) {
+    SCOPED_TRACE(c.bonus);
+    hero.goldBonus = c.bonus;
+    hero.expBonus = c.bonus / 2;
+    EXPECT_FLOAT_EQ(manager().getGold(), c.added);
+    EXPECT_FLOAT_EQ(manager().getExp(), c.added / 2);
+  }
+  hero.goldBonus = hero.expBonus = 0.0f;
+}
+
 TEST_F(BuffSumming, HitCountedBuffsGetOneMoreHitWhenAdded)
 {
   putRows({{5000004, Row{4, 3, 0, 0, {54}}}, {5080069, Row{4, 3, 0, 0, {54}}}, {5000005, Row{4, 0, 0, 0, {54}}}});

@@ -86,9 +86,18 @@ TEST_F(SkillRules, PassivePointsAndAlternativeActiveSkills)
   EXPECT_EQ(skills().getSkillPoints(), 3);  // active skills spend no point
   EXPECT_FALSE(skills().isSkillUnlocked(activeB));
   EXPECT_FALSE(skills().upgradeSkill(1, activeB));
+  // An active skill stops at its highest level, 3.
+  for (int i = 0; i < 2; ++i) ASSERT_TRUE(skills().upgradeSkill(1, activeA));
+  EXPECT_FALSE(skills().upgradeSkill(1, activeA));
+  EXPECT_EQ(activeA->getLevel(), 3);
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(skills().upgradeSkill(1, passiveA));
   EXPECT_FALSE(skills().upgradeSkill(1, passiveA));
   EXPECT_EQ(passiveA->getLevel(), 6);
+  // Reloaded, the points are the hero's level less both passive kinds' levels: 10 - 6 - 4.
+  skills().reloadForMode(1, false);
+  EXPECT_EQ(skills().getSkillPoints(), 0);
+  passiveA = skills().getSkillData(1001);
+  activeB = skills().getSkillData(2011);
 
   EXPECT_TRUE(skills().resetSkills(1));
   EXPECT_EQ(skills().getSkillPoints(), 10);
@@ -129,6 +138,8 @@ TEST_F(SkillRules, RuneLevelsStopAtTheirRaceLimit)
   EXPECT_EQ(rune->getLevel(), 1);
   for (int i = 0; i < 15; ++i) skills().upgradeRune(1, rune);
   EXPECT_EQ(rune->getLevel(), 12);
+  skills().unlockRune(1, rune);
+  EXPECT_EQ(rune->getLevel(), 12) << "unlocking a learned rune changes nothing";
   testHero.race = 6;
   RunesData* naga = skills().getRunes().at(1);
   for (int i = 0; i < 15; ++i) skills().upgradeRune(1, naga);

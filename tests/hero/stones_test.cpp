@@ -163,8 +163,9 @@ TEST_F(Stones, RefusedSlotChangesLeaveTheSaveAlone)
 
 TEST_F(Stones, TheCapTestSumsTheMaterials)
 {
-  seed({{1, 1, 1, 100, 0}, {2, 1, 1, 20, 0}, {3, 1, 1, 30, 0}, {4, 1, 1, 0, 10100}});
+  seed({{1, 1, 1, 100, 0}, {2, 1, 1, 20, 0}, {3, 1, 1, 30, 0}, {4, 1, 1, 0, 10100}, {5, 1, 1, 50, 0}});
   EXPECT_FALSE(stones()->wouldReachLevelCap(1, {2})) << "100 + 70 < 200";
+  EXPECT_TRUE(stones()->wouldReachLevelCap(1, {5})) << "100 + 100 reaches the cap's 200 exactly";
   EXPECT_TRUE(stones()->wouldReachLevelCap(1, {2, 3})) << "100 + 70 + 80 >= 200";
   EXPECT_TRUE(stones()->wouldReachLevelCap(1, {4, 2})) << "the cap test does not look at slots: 100 + 50 + 70";
   EXPECT_FALSE(stones()->wouldReachLevelCap(99, {2, 3}));
@@ -251,6 +252,13 @@ TEST_F(Stones, OnlyStonesOfTheRaceInUseActOnTheHero)
   stones()->devour(1, {3});  // 100 + 0 + 50 = 150: still level 2
   stones()->devour(1, {});
   EXPECT_EQ(stones()->getStoneByUid(1)->level, 2);
+  // Fed to level 3 in its slot (150 + 0 + 50 = 200): the hero's buff follows at once.
+  const auto gained = stones()->addStones({1});
+  ASSERT_EQ(gained.size(), 1u);
+  stones()->devour(1, {gained[0]->haveId});
+  EXPECT_EQ(stones()->getStoneByUid(1)->level, 3);
+  ASSERT_TRUE(VornBuffManager::getInstance()->findBuff(5941101));
+  EXPECT_EQ(VornBuffManager::getInstance()->findBuff(5941101)->target_value.at(0), 30);
 }
 
 TEST_F(Stones, GainedStonesAreLooseLevelOneAndNumberedAfterTheSharedCounter)

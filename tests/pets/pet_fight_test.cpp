@@ -214,6 +214,38 @@ TEST_F(PetFightTest, ASkillCostsBeansHitsAtItsEventAndKillsGiveBeans)
   EXPECT_EQ(data->skillBeans, 1);
 }
 
+// The battle screen's skill button: learnt, beans at least the cost, a free pet, no special floor.
+TEST_F(PetFightTest, ASkillButtonIsUsableOnlyWithItsBeansWhileThePetIsFree)
+{
+  placeWithPet(104);
+  PetData* data = pet->getPetData();
+  PetSkillData* fireBall = pet->getPetSkillData(1031);
+  PetSkillData* unlearnt = pet->getPetSkillData(1032);
+  ASSERT_NE(fireBall, nullptr);
+  ASSERT_NE(unlearnt, nullptr);
+  const int cost = fireBall->getValues().skillCost;
+  ASSERT_GT(cost, 0);
+  data->skillBeans = cost - 1;
+  EXPECT_FALSE(fireBall->canUse());
+  data->skillBeans = cost;
+  EXPECT_TRUE(fireBall->canUse()) << "exactly the cost is enough";
+  data->skillBeans = data->beanLimit;
+  EXPECT_FALSE(unlearnt->canUse()) << "level 0";
+  const int status = pet->getPetStatus();
+  for (int busy = 0; busy <= 7; ++busy) {
+    pet->setPetStatus(busy);
+    const bool free = busy == 0 || busy == 2;
+    EXPECT_EQ(fireBall->canUse(), free) << "status " << busy;
+  }
+  pet->setPetStatus(status);
+  const int floor = game()->getCurrentFloor();
+  for (const auto& [at, usable] : {std::pair{999, true}, std::pair{1000, false}, std::pair{1999, false}, std::pair{2000, true}}) {
+    game()->setCurrentFloor(at);
+    EXPECT_EQ(fireBall->canUse(), usable) << "floor " << at;
+  }
+  game()->setCurrentFloor(floor);
+}
+
 TEST_F(PetFightTest, StrengthenedTurnsAreFreeFlaresUntilTheTimeRunsOut)
 {
   placeWithPet(104);

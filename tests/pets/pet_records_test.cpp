@@ -192,6 +192,15 @@ TEST_F(PetStore, TheFirstPetObtainedInTownGoesToWarAndASecondOneDoesNot)
   EXPECT_EQ(pets()->getPetAt(2), nullptr);
 }
 
+TEST_F(PetStore, AFirstPetObtainedInTheDungeonStaysAtRest)
+{
+  game()->setLocation(2);
+  Pet* fox = pets()->obtainPet(101, false);
+  ASSERT_NE(fox, nullptr);
+  EXPECT_EQ(fox->getPetData()->actStatus, PetData::kAtRest);
+  EXPECT_EQ(pets()->getBattlePet(), nullptr);
+}
+
 TEST_F(PetStore, TogglingKeepsAtMostOneBattlePet)
 {
   (void)pets()->obtainPet(101, false);

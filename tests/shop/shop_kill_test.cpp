@@ -5,9 +5,12 @@
 #include "../support/KillChild.h"
 #include "../save/SaveSafetySupport.h"
 
+#include "shop/ShopIds.h"
+#include "shop/ShopRefresh.h"
 #include "shop/ShopTrade.h"
 
 #include <filesystem>
+#include <functional>
 #include <unistd.h>
 
 using namespace shoptest;
@@ -18,6 +21,19 @@ class ShopKillTest : public ShopTest {};
 
 constexpr int kUnit = 7;
 constexpr int kStart = 100000;
+
+// The save as it stands now, and the way back to it after each killed run.
+std::function<void()> keepSave()
+{
+  DBUtil::closeAll();
+  const std::string path = DataController::getSavePath();
+  const std::string saved = savesafety::readFile(path);
+  return [path, saved] {
+    DBUtil::closeAll();
+    std::filesystem::remove(path + "-journal");
+    savesafety::writeFile(path, saved);
+  };
+}
 
 TEST_F(ShopKillTest, APurchaseKilledBetweenItsStepsLeavesAConsistentSave)
 {
@@ -64,14 +80,8 @@ TEST_F(ShopKillTest, APurchaseKilledAtEachOfItsWritesIsWholeOrAbsent)
 {
   savesafety::installWriteCounter();
   setBalances(kStart, 0, 0, 0);
-  DBUtil::closeAll();
   const std::string path = DataController::getSavePath();
-  const std::string saved = savesafety::readFile(path);
-  const auto restore = [&] {
-    DBUtil::closeAll();
-    std::filesystem::remove(path + "-journal");
-    savesafety::writeFile(path, saved);
-  };
+  const auto restore = keepSave();
   const auto buy = [] {
     GoodsData* goods = EquipmentManager::getInstance()->createGoodsData(1, kPotion, true, false);
     goods->setHaveNumRaw(10);
@@ -96,6 +106,34 @@ TEST_F(ShopKillTest, APurchaseKilledAtEachOfItsWritesIsWholeOrAbsent)
         << "gold " << gold << " units " << units;
   }
   EXPECT_GE(write, 3) << "the purchase writes the journal and the file";
+}
+
+// A paid refresh killed at each of its writes: the diamonds are never gone without the new stock.
+TEST_F(ShopKillTest, APaidRefreshKilledAtEachOfItsWritesNeverChargesWithoutTheNewStock)
+{
+  savesafety::installWriteCounter();
+  constexpr long long kNow = 2000000000LL;
+  game()->setRefreshShopTime(static_cast<int>(kNow - 100));
+  setBalances(0, shop::kRefreshPrice, 0, 0);
+  const std::string path = DataController::getSavePath();
+  const auto restore = keepSave();
+  const auto refresh = [] {
+    ShopRefresh camp{ShopRefresh::Stock::Camp, {[] { return kNow; }, [] { return 0LL; }}};
+    if (camp.refresh(false) != ShopRefresh::Outcome::Refreshed) _exit(2);
+  };
+  long write = 1;
+  for (;; ++write) {
+    SCOPED_TRACE("killed at write " + std::to_string(write));
+    restore();
+    if (!savesafety::runKilledAtWrite(write, refresh)) break;
+    DBUtil::closeAll();
+    ASSERT_EQ(DBUtil::setUpDB(path), DBUtil::OK);
+    const int gems = storedDiamonds();
+    const long long drawnAt = queryInt("select _refresh_shop_time from table_GameController where _id = 1");
+    EXPECT_TRUE(gems == shop::kRefreshPrice || (gems == 0 && drawnAt == kNow)) << "diamonds " << gems << " drawn at " << drawnAt;
+  }
+  EXPECT_GE(write, 3);
+  restore();
 }
 
 }  // namespace

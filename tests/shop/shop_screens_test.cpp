@@ -88,11 +88,19 @@ TEST_F(ShopScreenTest, DraggingACampGoodsOntoTheBagBuysItAndTheRowLosesIt)
   const int rows = queryInt("select count(*) from camp_shop");
   const bool paidInGold = goods->price > 0;
   const int price = paidInGold ? goods->price : shops()->getCampGoodsList().priceOf(goods).diamond;
+  const std::string haveId = std::to_string(goods->getHaveId());
+  // The camp keeps the goods' own record at its location until the goods is sold.
+  const auto keptRecords = [&haveId] {
+    return queryInt("select count(*) from equip_base4 where have_id = " + haveId) +
+           queryInt("select count(*) from item_base4 where have_id = " + haveId);
+  };
+  ASSERT_EQ(keptRecords(), 1);
   const Vec2 bagCentre = worldOf(shop->getBagBox());
   drag(worldOf(first), bagCentre);
   EXPECT_EQ(shop->getLastResult(), TradeResult::Done);
   EXPECT_EQ(ownedCount(goodsId), before + 1);
   EXPECT_EQ(queryInt("select count(*) from camp_shop"), rows - 1);
+  EXPECT_EQ(keptRecords(), 0) << "the sold goods leaves the camp's records";
   EXPECT_EQ(shop->getGoodsList()->getGoodsViews().size(), static_cast<size_t>(rows - 1));
   if (paidInGold) {
     EXPECT_EQ(storedGold(), 100000 - price);
@@ -348,6 +356,8 @@ TEST_P(ShopScreens, TheSupplyShowsItsPriceLevelAndAClaimShowsWhatItGave)
   EXPECT_EQ(storedDiamonds(), 50);
   EXPECT_EQ(dialog->goodsContent.amounts[1], 50);
   EXPECT_EQ(dialog->goodsContent.goods, std::vector<int>{kPotion});
+  // The banner holds its title, in either language.
+  check("supply_reward");
   ExploreSupplyManager::resetData();
 }
 

@@ -5,6 +5,9 @@
 
 #include "shop/ShopIds.h"
 
+#include <algorithm>
+#include <map>
+
 using namespace shoptest;
 
 namespace {
@@ -30,7 +33,9 @@ TEST(ShopStockRules, CampBucketsAndPointStagesFollowTheDeepestFloor)
     int difficulty, floor, stages;
   };
   // Difficulty 3 opens 6 stages, each 20 floors one more.
-  for (const Stages& c : {Stages{3, 45, 8}, Stages{1, 19, 0}, Stages{1, 20, 1}, Stages{2, 0, 1}, Stages{4, 40, 13}}) {
+  // Difficulty 0 opens none like 1; any value past 4 opens one like 2.
+  for (const Stages& c : {Stages{3, 45, 8}, Stages{1, 19, 0}, Stages{1, 20, 1}, Stages{2, 0, 1}, Stages{4, 40, 13},
+                          Stages{0, 20, 1}, Stages{5, 20, 2}}) {
     EXPECT_EQ(VornShopManager::pointStages(c.difficulty, c.floor), c.stages) << c.difficulty << "/" << c.floor;
   }
 }
@@ -51,11 +56,30 @@ TEST_F(ShopStockTest, TheDungeonStockSkipsItsBannedGoodsAndIsSharedByTheFloorsKe
   shops()->loadShop(6002);
   EXPECT_EQ(idsOf(shops()->getGoodsList()), first);
   EXPECT_EQ(shops()->getGoodsList().goods.at(0)->getHaveId(), swordId);
+  ASSERT_NE(shops()->getGoodsList().findPrice(shops()->getGoodsList().goods.at(0)), nullptr);
+  EXPECT_EQ(shops()->getGoodsList().findPrice(shops()->getGoodsList().goods.at(0))->diamond, 30) << "the price comes back";
   // Leaving the floor discards it; the next keeper draws anew.
   shops()->loadShop(-1);
   EXPECT_FALSE(DataController::tableIsExist("vorn_shop"));
   shops()->loadShop(6002);
   EXPECT_NE(shops()->getGoodsList().goods.at(0)->getHaveId(), swordId);
+}
+
+// Modes 4 and 5 keep no goods records: a reload makes each row a new goods carrying the row's id.
+TEST_F(ShopStockTest, WithoutKeptGoodsAReloadMakesEachRowAnewWithItsId)
+{
+  game()->setChooseVornMode(4);
+  shops()->loadShop(kShopkeeper);
+  std::map<int, std::pair<int, int>> rows;  // id -> goods id, count
+  for (GoodsData* goods : shops()->getGoodsList().goods) rows[goods->getHaveId()] = {goods->getGoodsId(), goods->getHaveNum()};
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(queryInt("select count(*) from vorn_shop"), static_cast<int>(rows.size()));
+  shops()->loadShopFromTable();
+  std::map<int, std::pair<int, int>> reloaded;
+  for (GoodsData* goods : shops()->getGoodsList().goods) reloaded[goods->getHaveId()] = {goods->getGoodsId(), goods->getHaveNum()};
+  EXPECT_EQ(reloaded, rows);
+  shops()->loadShop(-1);
+  game()->setChooseVornMode(1);
 }
 
 TEST_F(ShopStockTest, ADungeonShopRowOutOfRangeIsLeftOutByName)
@@ -99,6 +123,21 @@ TEST_F(ShopStockTest, TheCampDrawTakesThreeTwoAndTwoDistinctGoodsAndStoresThem)
   EXPECT_EQ(after, before);
 }
 
+// A bucket whose zones hold 3, 2 and 1 goods: the first two give all theirs, the third logs and gives none.
+TEST_F(ShopStockTest, AZoneWithExactlyItsCountGivesThemAllAndAShortOneNone)
+{
+  test_support::HostileTables zones("camp_zones");
+  test_support::LogCapture log;
+  shops()->createCampShop();
+  std::vector<int> ids = idsOf(shops()->getCampGoodsList());
+  std::sort(ids.begin(), ids.end());
+  EXPECT_EQ(ids, (std::vector<int>{10000, 10001, 20001, 30000, 90001}));
+  EXPECT_TRUE(log.contains("-----   camp shop config is err  for three"));
+  EXPECT_FALSE(log.contains("-----   camp shop config is err  for one"));
+  EXPECT_FALSE(log.contains("-----   camp shop config is err  for two"));
+  EXPECT_EQ(queryInt("select count(*) from camp_shop"), 5);
+}
+
 TEST_F(ShopStockTest, ASaleWorksFromTheUndiscountedPriceAndDoesNotCompound)
 {
   shops()->createCampShop();
@@ -117,6 +156,15 @@ TEST_F(ShopStockTest, ASaleWorksFromTheUndiscountedPriceAndDoesNotCompound)
   shops()->applyCampDiscount(9);
   EXPECT_EQ(queryInt("select coin from camp_shop where id = " + std::to_string(haveId)), 90);  // 101 x 0.9, not 50 x 0.9
   EXPECT_EQ(queryInt("select discount from camp_shop where id = " + std::to_string(haveId)), 9);
+  // Reopening the shop reads the sale back with its base price.
+  shops()->loadCampShopFromTable();
+  const ShopStock& camp = shops()->getCampGoodsList();
+  const auto reloaded = std::find_if(camp.goods.begin(), camp.goods.end(), [&](GoodsData* g) { return g->getHaveId() == haveId; });
+  ASSERT_NE(reloaded, camp.goods.end());
+  EXPECT_EQ((*reloaded)->price, 90);
+  ASSERT_NE(camp.findPrice(*reloaded), nullptr);
+  EXPECT_EQ(camp.findPrice(*reloaded)->discount, 9);
+  EXPECT_EQ(camp.findPrice(*reloaded)->perDPrice, 101);
 }
 
 TEST_F(ShopStockTest, TheGhostStockIsFullAndMarkedEachTimeAndThePointStockFollowsTheStages)
@@ -132,6 +180,19 @@ TEST_F(ShopStockTest, TheGhostStockIsFullAndMarkedEachTimeAndThePointStockFollow
   EXPECT_TRUE(shops()->getPointGoodsList().goods.empty());
   EXPECT_EQ(queryInt("select count(*) from dl_shop"), 0);
   EXPECT_TRUE(DataController::tableIsExist("dl_shop"));
+
+  // Difficulty 2 at floor 20: stages 1 and 2, each listing the same goods; the stage leads the order.
+  game()->setUnlockDifficulty(1, 2);
+  game()->setMaxFloor(1, 20, 2);
+  shops()->createPointShop();
+  for (bool reloaded : {false, true}) {
+    SCOPED_TRACE(reloaded ? "reloaded" : "drawn");
+    if (reloaded) shops()->loadPointShopFromTable();
+    const ShopStock& point = shops()->getPointGoodsList();
+    std::vector<int> stages;
+    for (GoodsData* goods : point.goods) stages.push_back(point.findPrice(goods) ? point.findPrice(goods)->stage : 0);
+    EXPECT_EQ(stages, (std::vector<int>{1, 1, 1, 2, 2, 2}));
+  }
 }
 
 }  // namespace

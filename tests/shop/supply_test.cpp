@@ -69,6 +69,7 @@ TEST_F(SupplyTest, NothingIsClaimableBeforePaymentAndTheRowKeepsTheState)
   // Claimed entries go last.
   EXPECT_EQ(order().back(), 1);
   EXPECT_FALSE(supply()->isAllClaimed());
+  EXPECT_FALSE(supply()->hasClaimableSupply()) << "the one reached entry is claimed";
 }
 
 TEST_F(SupplyTest, TheEntrysOwnFloorIsEnough)

@@ -1,5 +1,5 @@
-// The hand-made damaged tables of tests/data/hostile ahead of every other search path while the
-// object lives; the search paths before it come back after.
+// The hand-made tables of a folder of tests/data (by default the damaged ones of hostile/) ahead of
+// every other search path while the object lives; the search paths before it come back after.
 #pragma once
 
 #include "cocos2d/io/FileUtils.h"
@@ -12,9 +12,9 @@ namespace test_support {
 
 class HostileTables {
  public:
-  HostileTables() : _saved(cocos2d::FileUtils::getInstance()->getSearchPaths())
+  explicit HostileTables(const char* folder = "hostile") : _saved(cocos2d::FileUtils::getInstance()->getSearchPaths())
   {
-    cocos2d::FileUtils::getInstance()->addSearchPath(std::string(std::getenv("VORN_TEST_DATA")) + "/hostile", true);
+    cocos2d::FileUtils::getInstance()->addSearchPath(std::string(std::getenv("VORN_TEST_DATA")) + "/" + folder, true);
     cocos2d::FileUtils::getInstance()->purgeCachedEntries();
   }
   ~HostileTables()

@@ -339,6 +339,28 @@ TEST(TownUnlockScreenTest, UnlocksPayOnceAndTheirPopupsFollowOneAnother)
   EXPECT_FALSE(npcs->isShowingUnlock());
   npcs->unlockFeature(UNLOCK_CARD);
   EXPECT_EQ(countNamed(Director::getInstance()->getRunningScene(), TownsNPCManager::kPopupName), 1);
+
+  // Runes pay NPC 1's mission 1002 once; the pet and its exploration pay NPC 2's 1003 and 1009 each
+  // time; each coin type lands in its own store.
+  const auto entry = [](int coinType, int num) { return Value(ValueMap{{"coin_type", Value(coinType)}, {"num", Value(num)}}); };
+  npcs->setMissionIndex(ValueMap{{"1", Value(ValueMap{{"1001", Value(award)}, {"1002", entry(2, 7)}})},
+                                 {"2", Value(ValueMap{{"1003", entry(3, 11)}, {"1009", entry(5, 13)}})}});
+  const int ermn = game->getErmn(1);
+  const int erms = game->getErms(1);
+  const int runes = game->getRunesScore(1);
+  const int gems = game->getDiamond(kSaveDatabaseName);
+  npcs->unlockFeature(UNLOCK_RUNES);
+  npcs->unlockFeature(UNLOCK_RUNES);
+  EXPECT_EQ(game->getErmn(1), ermn + 7);
+  for (int time = 1; time <= 2; ++time) {
+    SCOPED_TRACE(time);
+    npcs->unlockFeature(UNLOCK_PET);
+    npcs->unlockFeature(UNLOCK_PET_EXPLORE);
+    EXPECT_EQ(game->getErms(1), erms + 11 * time);
+    EXPECT_EQ(game->getRunesScore(1), runes + 13 * time);
+  }
+  EXPECT_EQ(game->getDiamond(kSaveDatabaseName), gems);
+  EXPECT_TRUE(game->getUnlockRunes() && game->getUnlockPet() && game->getUnlockPetExplore());
 }
 
 TEST(TownWalkScreenTest, TheFishArrowWalksToThePondAndBackAndTheRingWaits)
