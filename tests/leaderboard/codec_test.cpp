@@ -33,8 +33,8 @@ CPack packOf(std::uint32_t proto, std::vector<unsigned char> bytes)
 // A packet with the given body coded with seed; total length from the body unless forced.
 std::vector<unsigned char> packet(const NetKeys& keys, std::uint32_t seed, std::vector<unsigned char> body, int forcedTotal = -1)
 {
-  std::vector<unsigned char> bytes(8);
-  bytes.insert(bytes.end(), body.begin(), body.end());
+  std::vector<unsigned char> bytes(8 + body.size());
+  for (std::size_t i = 0; i < body.size(); ++i) bytes[8 + i] = body[i];
   const std::uint32_t total = forcedTotal >= 0 ? static_cast<std::uint32_t>(forcedTotal) : static_cast<std::uint32_t>(bytes.size());
   CodeNetPackHead(keys, total, seed, bytes.data());
   return bytes;
@@ -271,7 +271,9 @@ TEST(Framing, BadPacketsAreRefusedAndNearMissesTaken)
     PackList out;
     const bool accepted = packing.DecodeHead(c.bytes.data(), context) != 0 && packing.Unpack(0, context, c.bytes.data(), out, nullptr);
     EXPECT_EQ(accepted, c.accepted) << c.what;
-    if (c.accepted) EXPECT_EQ(out.size(), c.packs) << c.what;
+    if (c.accepted) {
+      EXPECT_EQ(out.size(), c.packs) << c.what;
+    }
   }
 }
 

@@ -221,7 +221,7 @@ TEST_F(Session, BadHeadOrOverlongRecordClosesTheConnection)
     c.spoil(*server);
     bool answered = false;
     manager->getPlayerDetail(1, [&](const Zembra::Vorn::Msg::PlayerDetail&) { answered = true; });
-    ASSERT_TRUE(until([&] { return manager->getState() == CTcpClient::kIdle; })) << c.what;
+    ASSERT_TRUE(until([&] { return manager->getState() == CTcpClient::kIdle && !manager->isLoggedIn(); })) << c.what;
     EXPECT_FALSE(answered) << c.what;
     EXPECT_FALSE(manager->isLoggedIn()) << c.what;
     EXPECT_NE(log().find(c.reason), std::string::npos) << c.what << ": " << log();
@@ -244,7 +244,7 @@ TEST_F(Session, HeartbeatsSeedRotationSilenceAndReconnect)
   // Silent past 40 s: the worker gives the connection up, the session starts over.
   server->setSilent(true);
   clock->Advance(41);
-  ASSERT_TRUE(until([&] { return manager->getState() == CTcpClient::kIdle; }));
+  ASSERT_TRUE(until([&] { return manager->getState() == CTcpClient::kIdle && !manager->isLoggedIn(); }));
   EXPECT_NE(log().find("no heartbeat answer within 40 s"), std::string::npos) << log();
   EXPECT_FALSE(manager->isLoggedIn());
 
