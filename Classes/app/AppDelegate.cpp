@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include "net/CloudStorageManager.h"
+#include "net/NetworkManager.h"
 #include "app/DemoScene.h"
 #include "app/GameWiring.h"
 #include "ui/DeviceFunctions.h"
@@ -137,6 +138,19 @@ void AppDelegate::loadTopPlayerCache()
   cloud->setTopPlayers(cloud->loadTopPlayers());
 }
 
+void AppDelegate::startLeaderboardSession()
+{
+  // Off by default: the online mode stays 0 and nothing connects.
+  NetworkManager* session = NetworkManager::getInstance();
+  if (!session->getSettings().online) {
+    return;
+  }
+  GameController::getInstance()->setOnlineMode(CloudStorageManager::kLeaderboardMode);
+  Director* director = Director::getInstance();
+  director->getScheduler()->schedule([session](float) { session->updateClient(); }, director, 1.0f / 60.0f, false,
+                                     "UpdateClient");
+}
+
 void AppDelegate::startPartnerModules()
 {
   PlatformServices* platform = PlatformServices::getInstance();
@@ -200,6 +214,7 @@ bool AppDelegate::applicationDidFinishLaunching()
     GameController::getInstance()->initRootTable();
   }
   loadTopPlayerCache();
+  startLeaderboardSession();
   setResourceSearchPaths();
   installReplyHandlers();
   Scene* logo = LogoVideoLayer::createScene();
