@@ -272,6 +272,7 @@ TEST_F(Session, RequestsWhileConnectingAreDroppedAndNothingOutlivesTheManager)
   manager->getPlayerDetail(1, [&](const Zembra::Vorn::Msg::PlayerDetail&) { answered = true; });
   manager->getPlayerDetail(1, [&](const Zembra::Vorn::Msg::PlayerDetail&) { answered = true; });
   ASSERT_TRUE(connected());
+  ASSERT_TRUE(until([&] { return server->counts().connections >= 1; }));
   EXPECT_EQ(server->counts().connections, 1);
   EXPECT_FALSE(answered);
   manager.reset();  // joins the connector and the worker
