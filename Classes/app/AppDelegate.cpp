@@ -2,6 +2,7 @@
 
 #include "net/CloudStorageManager.h"
 #include "net/NetworkManager.h"
+#include "app/LeaderboardPlayerFill.h"
 #include "app/DemoScene.h"
 #include "app/GameWiring.h"
 #include "ui/DeviceFunctions.h"
@@ -146,6 +147,8 @@ void AppDelegate::startLeaderboardSession()
     return;
   }
   GameController::getInstance()->setOnlineMode(CloudStorageManager::kLeaderboardMode);
+  static LeaderboardPlayerFill currentPlayer;
+  session->setPlayerPort(&currentPlayer);
   Director* director = Director::getInstance();
   director->getScheduler()->schedule([session](float) { session->updateClient(); }, director, 1.0f / 60.0f, false,
                                      "UpdateClient");

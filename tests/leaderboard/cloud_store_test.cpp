@@ -3,6 +3,7 @@
 #include "data/DBUtil.h"
 #include "net/AVCloudManagerC.h"
 #include "net/CloudStorageManager.h"
+#include "net/ScreenKind.h"
 #include "net/TopPlayersCache.h"
 #include "state/GameController.h"
 
@@ -86,4 +87,21 @@ TEST(LeaderboardCache, ReadsAKeyedCacheAndNothingElse)
   EXPECT_EQ(rows.players[0].at("weapon"), "12");
   ASSERT_EQ(rows.equipments.size(), 1u);
   EXPECT_EQ(rows.equipments[0].at("TopPlayerGameUserId"), "o'hara");
+}
+
+TEST(ScreenKind, ExactPortraitFrameSizes)
+{
+  struct Case {
+    float width, height;
+    bool iPhone4, iPad, iPadClassic;
+  };
+  const Case cases[] = {
+      {640, 960, true, false, false},   {768, 1024, false, true, true}, {1536, 2048, false, true, false},
+      {1024, 768, false, false, false}, {640, 1136, false, false, false}, {768.5f, 1024, false, false, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(isIPhone4Frame(c.width, c.height), c.iPhone4) << c.width << "x" << c.height;
+    EXPECT_EQ(isIPadFrame(c.width, c.height), c.iPad) << c.width << "x" << c.height;
+    EXPECT_EQ(isIPadClassicFrame(c.width, c.height), c.iPadClassic) << c.width << "x" << c.height;
+  }
 }
