@@ -196,6 +196,7 @@ bool PlayerDetail::From(const CPack& pack)
   }
   equipments.clear();
   const std::size_t wanted = std::min<std::size_t>(count, kMaxEquipments);
+  equipments.reserve(wanted);
   for (std::size_t i = 0; i < wanted; ++i) {
     PlayerEquipment equipment;
     if (!pack.Read(equipment)) return false;
@@ -227,6 +228,7 @@ bool SC_GetPlayerDetail::From(const CPack& pack)
   if (!pack.Read(count)) return false;
   players.clear();
   const std::size_t wanted = std::min<std::size_t>(count, kDetailIds);
+  players.reserve(wanted);
   for (std::size_t i = 0; i < wanted; ++i) {
     PlayerDetail player;
     if (!pack.Read(player)) return false;

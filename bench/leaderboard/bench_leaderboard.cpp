@@ -133,6 +133,28 @@ void BM_DetailRequestLoopbackServer(benchmark::State& state)
 }
 BENCHMARK(BM_DetailRequestLoopbackServer)->UseRealTime();
 
+// A connected pair of blocking TCP sockets on 127.0.0.1, the transport the server uses.
+bool tcpPair(int pair[2])
+{
+  const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof address;
+  if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(listener, 1) != 0 ||
+      ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+    ::close(listener);
+    return false;
+  }
+  pair[0] = ::socket(AF_INET, SOCK_STREAM, 0);
+  const bool connected = ::connect(pair[0], reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  pair[1] = connected ? ::accept(listener, nullptr, nullptr) : -1;
+  ::close(listener);
+  noDelay(pair[0]);
+  noDelay(pair[1]);
+  return pair[1] >= 0;
+}
+
 // The same request and reply sizes over a socket pair whose other end echoes fixed bytes.
 void BM_DetailBytesEchoedSocketPair(benchmark::State& state)
 {
@@ -144,7 +166,7 @@ void BM_DetailBytesEchoedSocketPair(benchmark::State& state)
   const std::size_t requestBytes = sizes.request.size();
   const std::size_t replyBytes = sizes.replyBytes;
   int pair[2];
-  if (::socketpair(AF_UNIX, SOCK_STREAM, 0, pair) != 0) {
+  if (!tcpPair(pair)) {
     state.SkipWithError("no socket pair");
     return;
   }
@@ -165,6 +187,26 @@ void BM_DetailBytesEchoedSocketPair(benchmark::State& state)
   ::close(pair[1]);
 }
 BENCHMARK(BM_DetailBytesEchoedSocketPair)->UseRealTime();
+
+// The client's share of a round trip: unpacking and reading the 32 records of one reply.
+void BM_DetailReplyParse(benchmark::State& state)
+{
+  Msg::SC_GetPlayerDetail reply;
+  for (int i = 0; i < kPlayers; ++i) {
+    Msg::PlayerDetail player;
+    player.name = "player " + std::to_string(i);
+    player.equipments.assign(2, Msg::PlayerEquipment{1, 1001, 5, 0, 2, 1, 1, 3, R"([["atk",12]])", ""});
+    reply.players.push_back(player);
+  }
+  NetEngine::CPack pack(reply.Length());
+  (void)pack.Write(reply);
+  for (auto _ : state) {
+    pack.SetReadPos(0);
+    Msg::SC_GetPlayerDetail read;
+    benchmark::DoNotOptimize(pack.Read(read));
+  }
+}
+BENCHMARK(BM_DetailReplyParse);
 
 NetEngine::CPack ringPack(std::uint32_t n)
 {

@@ -141,15 +141,26 @@ std::vector<Zembra::Vorn::Msg::PlayerDetail> LeaderboardServer::players() const
 {
   std::lock_guard<std::mutex> hold(_lock);
   std::vector<Zembra::Vorn::Msg::PlayerDetail> all;
-  for (const auto& [id, entry] : _players) all.push_back(entry.second);
+  for (const auto& [id, entry] : _players) all.push_back(entry.detail);
   return all;
 }
 
 void LeaderboardServer::addPlayer(const std::string& account, Zembra::Vorn::Msg::PlayerDetail detail)
 {
   std::lock_guard<std::mutex> hold(_lock);
-  detail.playerId = idFor(account);
-  _players[detail.playerId] = {account, std::move(detail)};
+  const std::uint32_t id = idFor(account);
+  store(id, account, std::move(detail));
+}
+
+void LeaderboardServer::store(std::uint32_t id, const std::string& account, Msg::PlayerDetail detail)
+{
+  detail.playerId = id;
+  Stored& entry = _players[id];
+  entry.account = account;
+  entry.detail = std::move(detail);
+  CPack pack(entry.detail.Length());
+  entry.wire.clear();
+  if (pack.Write(entry.detail)) entry.wire.assign(pack.GetDataPtr(), pack.GetDataPtr() + pack.GetDataLen());
 }
 
 LeaderboardServer::Counts LeaderboardServer::counts() const
@@ -320,13 +331,22 @@ void LeaderboardServer::handle(Connection& connection, std::uint32_t proto, cons
       Zembra::Vorn::Msg::CS_GetPlayerDetail asked;
       if (!pack.Read(asked)) break;
       ++_counts.detailRequests;
-      Zembra::Vorn::Msg::SC_GetPlayerDetail answer;
+      // The reply is the count and the stored details' bytes, as SC_GetPlayerDetail writes them.
+      std::vector<const Stored*> found;
+      std::size_t bytes = 1;
       for (std::size_t i = 0; i < asked.count && i < kDetailIds; ++i) {
-        auto found = _players.find(asked.ids[i]);
-        if (found != _players.end()) answer.players.push_back(found->second.second);
+        auto entry = _players.find(asked.ids[i]);
+        if (entry == _players.end() || entry->second.wire.empty()) continue;
+        if (bytes + entry->second.wire.size() > CPack::kMaxCapacity - 4) break;
+        found.push_back(&entry->second);
+        bytes += entry->second.wire.size();
       }
-      CPack out(answer.Length());
-      if (out.Write(answer)) reply(connection, kProtoPlayerDetailReply, std::move(out));
+      CPack out(static_cast<std::uint32_t>(bytes));
+      bool written = out.Write(static_cast<std::uint8_t>(found.size()));
+      for (const Stored* entry : found) {
+        written = written && out.WriteBytes(entry->wire.data(), static_cast<std::uint16_t>(entry->wire.size()));
+      }
+      if (written) reply(connection, kProtoPlayerDetailReply, std::move(out));
       break;
     }
     case kProtoSaveCurrentPlayer: {
@@ -334,8 +354,7 @@ void LeaderboardServer::handle(Connection& connection, std::uint32_t proto, cons
       if (!pack.Read(asked)) break;
       ++_counts.saves;
       const std::uint32_t id = idFor(asked.account);
-      asked.player.playerId = id;
-      _players[id] = {asked.account, asked.player};
+      store(id, asked.account, asked.player);
       CPack out(6);
       if (out.Write(Zembra::Vorn::Msg::SC_SaveCurrentPlayer{0, id})) reply(connection, kProtoSaveReply, std::move(out));
       break;
@@ -345,7 +364,7 @@ void LeaderboardServer::handle(Connection& connection, std::uint32_t proto, cons
       if (!pack.Read(asked)) break;
       ++_counts.deletes;
       auto found = _players.find(asked.playerId);
-      if (found != _players.end() && found->second.first == asked.account) _players.erase(found);
+      if (found != _players.end() && found->second.account == asked.account) _players.erase(found);
       break;
     }
     default:

@@ -85,7 +85,13 @@ class LeaderboardServer {
   std::thread _thread;
   mutable std::mutex _lock;  // everything below
   std::vector<std::unique_ptr<Connection>> _connections;
-  std::map<std::uint32_t, std::pair<std::string, Zembra::Vorn::Msg::PlayerDetail>> _players;
+  struct Stored {
+    std::string account;
+    Zembra::Vorn::Msg::PlayerDetail detail;
+    std::vector<unsigned char> wire;  // the detail as it is sent, made once when it is stored
+  };
+  void store(std::uint32_t id, const std::string& account, Zembra::Vorn::Msg::PlayerDetail detail);
+  std::map<std::uint32_t, Stored> _players;
   std::map<std::string, std::uint32_t> _ids;
   std::uint32_t _nextId = 1;
   std::vector<Zembra::Vorn::Msg::LeaderboardTailScore> _tails;
