@@ -147,8 +147,9 @@ void AppDelegate::startLeaderboardSession()
     return;
   }
   GameController::getInstance()->setOnlineMode(CloudStorageManager::kLeaderboardMode);
-  static LeaderboardPlayerFill currentPlayer;
-  session->setPlayerPort(&currentPlayer);
+  // Kept to the end of the process, like the session it serves.
+  static auto* currentPlayer = new LeaderboardPlayerFill();
+  session->setPlayerPort(currentPlayer);
   Director* director = Director::getInstance();
   director->getScheduler()->schedule([session](float) { session->updateClient(); }, director, 1.0f / 60.0f, false,
                                      "UpdateClient");

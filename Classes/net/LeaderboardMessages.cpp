@@ -15,6 +15,21 @@ constexpr std::uint16_t kAccountLimit = 256;
 constexpr std::uint16_t kNameLimit = 256;
 constexpr std::uint16_t kAttributeLimit = 512;
 
+// The first min(announced, most) entries of a list; any that cannot be read fails the list.
+template <typename R>
+bool readList(const CPack& pack, std::size_t announced, std::size_t most, std::vector<R>& out)
+{
+  out.clear();
+  const std::size_t wanted = std::min(announced, most);
+  out.reserve(wanted);
+  for (std::size_t i = 0; i < wanted; ++i) {
+    R entry;
+    if (!pack.Read(entry)) return false;
+    out.push_back(std::move(entry));
+  }
+  return true;
+}
+
 struct BoardPair {
   int client;
   std::uint8_t wire;
@@ -117,15 +132,8 @@ bool SC_LogIn::To(CPack& pack) const
 }
 bool SC_LogIn::From(const CPack& pack)
 {
-  if (!pack.Read(playerId) || !pack.Read(blackListed) || !pack.Read(announced)) return false;
-  tails.clear();
-  const std::size_t count = std::min<std::size_t>(announced, kMaxTailScores);
-  for (std::size_t i = 0; i < count; ++i) {
-    LeaderboardTailScore tail;
-    if (!pack.Read(tail)) return false;
-    tails.push_back(tail);
-  }
-  return true;
+  return pack.Read(playerId) && pack.Read(blackListed) && pack.Read(announced) &&
+         readList(pack, announced, kMaxTailScores, tails);
 }
 
 bool CS_GetPlayerDetail::To(CPack& pack) const
@@ -194,15 +202,7 @@ bool PlayerDetail::From(const CPack& pack)
         pack.Read(serverFlag) && pack.Read(count))) {
     return false;
   }
-  equipments.clear();
-  const std::size_t wanted = std::min<std::size_t>(count, kMaxEquipments);
-  equipments.reserve(wanted);
-  for (std::size_t i = 0; i < wanted; ++i) {
-    PlayerEquipment equipment;
-    if (!pack.Read(equipment)) return false;
-    equipments.push_back(std::move(equipment));
-  }
-  return true;
+  return readList(pack, count, kMaxEquipments, equipments);
 }
 
 std::uint32_t SC_GetPlayerDetail::Length() const
@@ -225,16 +225,7 @@ bool SC_GetPlayerDetail::To(CPack& pack) const
 bool SC_GetPlayerDetail::From(const CPack& pack)
 {
   std::uint8_t count = 0;
-  if (!pack.Read(count)) return false;
-  players.clear();
-  const std::size_t wanted = std::min<std::size_t>(count, kDetailIds);
-  players.reserve(wanted);
-  for (std::size_t i = 0; i < wanted; ++i) {
-    PlayerDetail player;
-    if (!pack.Read(player)) return false;
-    players.push_back(std::move(player));
-  }
-  return true;
+  return pack.Read(count) && readList(pack, count, kDetailIds, players);
 }
 
 bool CS_SaveCurrentPlayer::To(CPack& pack) const { return pack.WriteString(account) && pack.Write(group) && pack.Write(player); }
