@@ -3,6 +3,7 @@
 #include "cocos2d/action/RepeatForever.h"
 #include "cocos2d/action/RotateBy.h"
 #include "app/ServerTownPlayers.h"
+#include "net/CloudStorageManager.h"
 #include "net/LeaderboardClient.h"
 #include "net/NetworkManager.h"
 #include "cocos2d/base/Director.h"
@@ -15,7 +16,7 @@
 USING_NS_CC;
 
 namespace {
-std::string accountName() { return GameController::getInstance()->getPlayerMarkId(); }
+std::string accountName() { return CloudStorageManager::getInstance()->getAccountName(); }
 }  // namespace
 
 void StartScreenConnection::start(int onlineMode)

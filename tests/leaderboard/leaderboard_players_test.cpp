@@ -1,10 +1,16 @@
 // Player records to and from the wire, the cache's rows, and the session's view of the current player.
+#include "LeaderboardServer.h"
 #include "app/LeaderboardPlayerFill.h"
+#include "app/ServerTownPlayers.h"
 #include "hero/HeroManager.h"
 #include "hero/LeaderboardPlayers.h"
 #include "items/EquipmentData.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
 
 using namespace Zembra::Vorn;
 
@@ -138,4 +144,48 @@ TEST(LeaderboardPlayerFill, ChangedMarkFollowsTheGameStateUntilSaved)
   HeroManager::getInstance()->nowLevel -= 1;
   EXPECT_TRUE(raised.changed);
   EXPECT_EQ(raised.detail.level, again.detail.level + 1);
+}
+
+// The town's players: asked of a real loopback server once connected, held as records.
+TEST(ServerTownPlayers, ComeFromTheServerOnlyWhileConnected)
+{
+  auto clock = std::make_shared<Zembra::NetEngine::ManualNetClock>();
+  LeaderboardServer::Options options;
+  options.clock = clock;
+  LeaderboardServer server(options);
+  ASSERT_TRUE(server.start());
+  Msg::PlayerDetail other;
+  other.name = "Adventurer";
+  other.level = 20;
+  other.equipments = {{1, kSword, 101, 1, 3, 0, 0, 0, "", ""}};
+  server.addPlayer("other", other);
+  LeaderboardSettings settings;
+  settings.port = server.port();
+  NetworkManager session(settings, clock, [](const std::string&) {});
+  session.init();
+  session.setAccountName("me");
+  auto pump = [&](const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
+      session.updateClient();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
+  };
+
+  ServerTownPlayers::clear();
+  ServerTownPlayers::request(session);
+  EXPECT_EQ(server.counts().connections, 0) << "nothing connects for the town while idle";
+  session.connectAsync();
+  ASSERT_TRUE(pump([&] { return session.getState() == Zembra::NetEngine::CTcpClient::kConnected; }));
+  ServerTownPlayers::request(session);
+  ASSERT_TRUE(pump([] { return !ServerTownPlayers::held().empty(); }));
+  ASSERT_EQ(ServerTownPlayers::held().size(), 1u);
+  GamePlayer* shown = ServerTownPlayers::held().at(0);
+  EXPECT_EQ(shown->getNickName(), "Adventurer");
+  EXPECT_EQ(shown->getCharacterLevel(), 20);
+  ASSERT_EQ(shown->getEquipments().size(), 1u);
+  EXPECT_EQ(shown->getEquipments().at(0)->getGoodsId(), kSword);
+  EXPECT_NE(server.players().front().playerId, session.getPlayerUniqueId()) << "the player's own id is not asked";
+  ServerTownPlayers::clear();
 }

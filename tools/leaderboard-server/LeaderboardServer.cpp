@@ -219,6 +219,7 @@ void LeaderboardServer::accept()
   CVornNetPacking(_options.keys, _options.clock).InitContext(connection->context);
   std::lock_guard<std::mutex> hold(_lock);
   ++_counts.connections;
+  if (_options.verbose) std::fprintf(stderr, "leaderboard server: connection %d\n", _counts.connections);
   _connections.push_back(std::move(connection));
 }
 
@@ -306,6 +307,7 @@ void LeaderboardServer::handle(Connection& connection, std::uint32_t proto, cons
       Zembra::Vorn::Msg::CS_Verify asked;
       if (!pack.Read(asked)) break;
       ++_counts.verifies;
+      if (_options.verbose) std::fprintf(stderr, "leaderboard server: verify %s\n", asked.account.c_str());
       Zembra::Vorn::Msg::SC_Verify answer;
       answer.host = _options.redirectHost;
       answer.port = _options.redirectPort;
@@ -320,6 +322,7 @@ void LeaderboardServer::handle(Connection& connection, std::uint32_t proto, cons
       Zembra::Vorn::Msg::CS_LogIn asked;
       if (!pack.Read(asked)) break;
       ++_counts.logIns;
+      if (_options.verbose) std::fprintf(stderr, "leaderboard server: log-in %s\n", asked.account.c_str());
       Zembra::Vorn::Msg::SC_LogIn answer;
       answer.playerId = idFor(asked.account);
       answer.tails = _tails;
@@ -331,6 +334,7 @@ void LeaderboardServer::handle(Connection& connection, std::uint32_t proto, cons
       Zembra::Vorn::Msg::CS_GetPlayerDetail asked;
       if (!pack.Read(asked)) break;
       ++_counts.detailRequests;
+      if (_options.verbose) std::fprintf(stderr, "leaderboard server: details of %u players\n", asked.count);
       // The reply is the count and the stored details' bytes, as SC_GetPlayerDetail writes them.
       std::vector<const Stored*> found;
       std::size_t bytes = 1;
@@ -353,6 +357,7 @@ void LeaderboardServer::handle(Connection& connection, std::uint32_t proto, cons
       Zembra::Vorn::Msg::CS_SaveCurrentPlayer asked;
       if (!pack.Read(asked)) break;
       ++_counts.saves;
+      if (_options.verbose) std::fprintf(stderr, "leaderboard server: save %s\n", asked.account.c_str());
       const std::uint32_t id = idFor(asked.account);
       store(id, asked.account, asked.player);
       CPack out(6);

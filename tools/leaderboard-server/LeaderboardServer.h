@@ -23,6 +23,7 @@ class LeaderboardServer {
     std::uint16_t port = 0;  // 0 picks a free one
     std::string redirectHost;
     std::uint16_t redirectPort = 0;
+    bool verbose = false;  // a line on standard error for each connection, verify, log-in and save
   };
   struct Counts {
     int connections = 0;
