@@ -18,7 +18,8 @@ constexpr std::uint32_t kEchoCapacity = 512;
 NetworkManager::NetworkManager(LeaderboardSettings settings, std::shared_ptr<const NetEngine::NetClock> clock, NetEngine::NetLog log)
     : _settings(std::move(settings)),
       _clock(clock ? std::move(clock) : std::make_shared<NetEngine::SystemNetClock>()),
-      _client(std::make_unique<CTcpClient>(_clock, std::move(log))),
+      _log(log ? std::move(log) : NetEngine::StandardErrorLog()),
+      _client(std::make_unique<CTcpClient>(_clock, _log)),
       _recycler(NetEngine::MakeRecycler())
 {
 }
@@ -164,7 +165,10 @@ std::uint32_t NetworkManager::verifyWith(std::function<void()> callback)
   if (_verifyHandlerId) _dispatch.UnRegister(_verifyHandlerId);
   _verifyHandlerId = _dispatch.Register(kProtoVerifyReply, [this](const CPack& pack) {
     Zembra::Vorn::Msg::SC_Verify reply;
-    if (!pack.Read(reply)) return true;
+    if (!pack.Read(reply)) {
+      unreadable(kProtoVerifyReply);
+      return true;
+    }
     _verifyAgain = reply.verifyAgain;
     _alternativeHost = reply.host;
     _alternativePort = reply.port;
@@ -211,6 +215,7 @@ void NetworkManager::sendLogIn(std::function<void(bool)> callback)
   _loginHandlerId = _dispatch.Register(kProtoLogInReply, [this](const CPack& pack) {
     Zembra::Vorn::Msg::SC_LogIn reply;
     const bool read = pack.Read(reply);
+    if (!read) unreadable(kProtoLogInReply);
     if (read) {
       _playerId = reply.playerId;
       _blackListed = reply.blackListed != 0;
@@ -242,7 +247,10 @@ std::uint32_t NetworkManager::getPlayerDetails(const std::vector<std::uint32_t>&
     if (_detailHandlerId) _dispatch.UnRegister(_detailHandlerId);
     _detailHandlerId = _dispatch.Register(kProtoPlayerDetailReply, [this, callback](const CPack& pack) {
       Zembra::Vorn::Msg::SC_GetPlayerDetail reply;
-      if (!pack.Read(reply)) return false;
+      if (!pack.Read(reply)) {
+        unreadable(kProtoPlayerDetailReply);
+        return false;
+      }
       _dispatch.UnRegister(_detailHandlerId);
       _detailHandlerId = 0;
       if (callback) callback(reply.players);
@@ -273,7 +281,10 @@ void NetworkManager::sendSave()
   if (!current.changed || !beatsATail) return;
   _saveHandlerId = _dispatch.Register(kProtoSaveReply, [this](const CPack& pack) {
     Zembra::Vorn::Msg::SC_SaveCurrentPlayer reply;
-    if (!pack.Read(reply)) return false;
+    if (!pack.Read(reply)) {
+      unreadable(kProtoSaveReply);
+      return false;
+    }
     _playerId = reply.playerId;
     _dispatch.UnRegister(_saveHandlerId);
     _saveHandlerId = 0;
@@ -306,6 +317,9 @@ void NetworkManager::cancelSave()
   }
   _saveCallback = nullptr;
 }
+
+// A reply that does not read as its record is left unapplied and said.
+void NetworkManager::unreadable(std::uint32_t proto) { _log("unreadable reply " + std::to_string(proto) + " ignored"); }
 
 bool NetworkManager::onReqFailed(const CPack& pack)
 {

@@ -101,9 +101,11 @@ class NetworkManager : public LeaderboardClient {
   void joinConnectors();
   bool onSSReContent(const Zembra::NetEngine::CPack& pack);
   bool onReqFailed(const Zembra::NetEngine::CPack& pack);
+  void unreadable(std::uint32_t proto);
 
   Zembra::Vorn::LeaderboardSettings _settings;
   std::shared_ptr<const Zembra::NetEngine::NetClock> _clock;
+  Zembra::NetEngine::NetLog _log;
   std::uint16_t _group = Zembra::Vorn::kDefaultGroup;
   Zembra::Vorn::LeaderboardPlayerPort* _playerPort = nullptr;
   std::function<void()> _verifyCallback;
