@@ -155,13 +155,10 @@ bool CPack::append(const void* data, std::uint16_t count)
   return true;
 }
 
-bool CPack::consume(void* out, std::uint16_t count) const
+void CPack::invalidUse(const char* what)
 {
-  if (GetUnReadDataLen() < count) return false;
-  const std::uint16_t read = field16(kReadPos);
-  std::memcpy(out, payload() + read, count);
-  setField16(kReadPos, static_cast<std::uint16_t>(read + count));
-  return true;
+  require(false, what);
+  std::abort();
 }
 
 bool CPack::Write(std::uint8_t value) { return append(&value, 1); }
@@ -178,23 +175,6 @@ bool CPack::Write(std::uint32_t value)
   return append(&wire, 4);
 }
 
-bool CPack::Read(std::uint8_t& value) const { return consume(&value, 1); }
-
-bool CPack::Read(std::uint16_t& value) const
-{
-  std::uint16_t wire;
-  if (!consume(&wire, 2)) return false;
-  value = detail::CalcTransData<std::uint16_t>::Do(wire);
-  return true;
-}
-
-bool CPack::Read(std::uint32_t& value) const
-{
-  std::uint32_t wire;
-  if (!consume(&wire, 4)) return false;
-  value = detail::CalcTransData<std::uint32_t>::Do(wire);
-  return true;
-}
 
 bool CPack::WriteString(const char* data, std::uint16_t length)
 {

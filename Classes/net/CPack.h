@@ -1,8 +1,10 @@
 #pragma once
 
+#include "net/ByteOrder.h"
 #include "net/CMemory.h"
 
 #include <concepts>
+#include <cstring>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -42,9 +44,21 @@ class CPack {
   [[nodiscard]] bool Write(std::uint8_t value);
   [[nodiscard]] bool Write(std::uint16_t value);
   [[nodiscard]] bool Write(std::uint32_t value);
-  [[nodiscard]] bool Read(std::uint8_t& value) const;
-  [[nodiscard]] bool Read(std::uint16_t& value) const;
-  [[nodiscard]] bool Read(std::uint32_t& value) const;
+  [[nodiscard]] bool Read(std::uint8_t& value) const { return consume(&value, 1); }
+  [[nodiscard]] bool Read(std::uint16_t& value) const
+  {
+    std::uint16_t wire;
+    if (!consume(&wire, 2)) return false;
+    value = detail::CalcTransData<std::uint16_t>::Do(wire);
+    return true;
+  }
+  [[nodiscard]] bool Read(std::uint32_t& value) const
+  {
+    std::uint32_t wire;
+    if (!consume(&wire, 4)) return false;
+    value = detail::CalcTransData<std::uint32_t>::Do(wire);
+    return true;
+  }
 
   // Message records write and read themselves (To / From); false on an invalid pack.
   template <typename R>
@@ -81,7 +95,21 @@ class CPack {
   void setField32(int offset, std::uint32_t value);
   unsigned char* payload() const { return m_memory.Block() + kHeadSize; }
   bool append(const void* data, std::uint16_t count);
-  bool consume(void* out, std::uint16_t count) const;
+  // Reads are the hot path of every reply: kept inline.
+  bool consume(void* out, std::uint16_t count) const
+  {
+    unsigned char* block = m_memory.Block();
+    if (!block) invalidUse("对一个无效的Pack调用Read");
+    std::uint16_t length, read;
+    std::memcpy(&length, block + 6, 2);
+    std::memcpy(&read, block + 2, 2);
+    if (read >= length || length - read < count) return false;
+    std::memcpy(out, block + kHeadSize + read, count);
+    read = static_cast<std::uint16_t>(read + count);
+    std::memcpy(block + 2, &read, 2);
+    return true;
+  }
+  [[noreturn]] static void invalidUse(const char* what);
 
   CMemory m_memory;
 };
