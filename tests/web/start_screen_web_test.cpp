@@ -5,6 +5,7 @@
 #include "app/MazeLayer.h"
 #include "app/StartScreenConnection.h"
 #include "cocos2d/base/Director.h"
+#include "cocos2d/base/Scheduler.h"
 #include "data/DataController.h"
 #include "cocos2d/scene/Scene.h"
 #include "cocos2d/testing/TestDriver.h"
