@@ -1,6 +1,8 @@
 #include "app/AppDelegate.h"
 
 #include "net/CloudStorageManager.h"
+#include "net/NetworkManager.h"
+#include "app/LeaderboardPlayerFill.h"
 #include "app/DemoScene.h"
 #include "app/GameWiring.h"
 #include "ui/DeviceFunctions.h"
@@ -137,6 +139,22 @@ void AppDelegate::loadTopPlayerCache()
   cloud->setTopPlayers(cloud->loadTopPlayers());
 }
 
+void AppDelegate::startLeaderboardSession()
+{
+  // Off by default: the online mode stays 0 and nothing connects.
+  NetworkManager* session = NetworkManager::getInstance();
+  if (!session->getSettings().online) {
+    return;
+  }
+  GameController::getInstance()->setOnlineMode(CloudStorageManager::kLeaderboardMode);
+  // Kept to the end of the process, like the session it serves.
+  static auto* currentPlayer = new LeaderboardPlayerFill();
+  session->setPlayerPort(currentPlayer);
+  Director* director = Director::getInstance();
+  director->getScheduler()->schedule([session](float) { session->updateClient(); }, director, 1.0f / 60.0f, false,
+                                     "UpdateClient");
+}
+
 void AppDelegate::startPartnerModules()
 {
   PlatformServices* platform = PlatformServices::getInstance();
@@ -200,6 +218,7 @@ bool AppDelegate::applicationDidFinishLaunching()
     GameController::getInstance()->initRootTable();
   }
   loadTopPlayerCache();
+  startLeaderboardSession();
   setResourceSearchPaths();
   installReplyHandlers();
   Scene* logo = LogoVideoLayer::createScene();
@@ -254,5 +273,9 @@ void AppDelegate::applicationWillEnterForeground()
     web->httpRequestTimeServer(nullptr);
     web->httpRequestActivity(nullptr);
     UpdatePrompt::getInstance()->judgeUpdateVersion(false);
+    // A connection lost while away is made again (nothing when it is still up or the mode is off).
+    if (GameController::getInstance()->getOnlineMode() == CloudStorageManager::kLeaderboardMode) {
+      NetworkManager::getInstance()->connectAsync();
+    }
   }
 }

@@ -48,6 +48,8 @@ class AppDelegate : public cocos2d::Application {
 
  private:
   static void loadTopPlayerCache();
+  // In the online setting: online mode 2 and the session's "UpdateClient" tick.
+  static void startLeaderboardSession();
   // Cancels the reminders and starts the partner modules of the launch.
   static void startPartnerModules();
   // The switch, more-games, time and notice requests, once, just after the logo appears.

@@ -1,6 +1,8 @@
 #include "app/LoadingLayer.h"
 
 #include "net/CloudStorageManager.h"
+#include "net/NetworkManager.h"
+#include "app/ServerTownPlayers.h"
 #include "ui/BlackTextLayer.h"
 #include "ui/DeviceFunctions.h"
 #include "app/GameWiring.h"
@@ -113,6 +115,11 @@ void LoadingLayer::addNpcPlayers(const cocos2d::Vector<GamePlayer*>& players)
 void LoadingLayer::loadNpcPlayers()
 {
   auto records = NpcPlayers::loadNpcPlayers();
+  // Online, the town shows the server's players once they have been fetched, and asks again.
+  if (GameController::getInstance()->getOnlineMode() == CloudStorageManager::kLeaderboardMode) {
+    if (!ServerTownPlayers::held().empty()) records = ServerTownPlayers::held();
+    ServerTownPlayers::request(*NetworkManager::getInstance());
+  }
   if (NpcPlayers::shouldInstall(records, GameController::getInstance()->getLocation())) addNpcPlayers(records);
 }
 

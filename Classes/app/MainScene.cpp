@@ -1,4 +1,6 @@
 #include "app/MainScene.h"
+
+#include "app/StartScreenConnection.h"
 #include "app/SaveWriteNotice.h"
 #include "data/DBUtil.h"
 
@@ -236,6 +238,14 @@ void MainScene::onEnterTransitionDidFinish()
 {
   BaseLayer::onEnterTransitionDidFinish();
   UpdatePrompt::getInstance()->judgeUpdateVersion(false);
+  const int onlineMode = GameController::getInstance()->getOnlineMode();
+  if (onlineMode == StartScreenConnection::kLeaderboardMode) {
+    if (!_connection) {
+      _connection = StartScreenConnection::create();
+      addChild(_connection, 999);
+    }
+    _connection->start(onlineMode);
+  }
   HealthNotices::getInstance()->showViolationTips();
   if (SaveAtLaunch::isUnreadable()) {
     showUnreadableSave();

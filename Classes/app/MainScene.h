@@ -6,6 +6,8 @@ namespace spine {
 class SkeletonAnimation;
 }
 
+class StartScreenConnection;
+
 // The title screen: two animated backgrounds with a press-and-hold reveal, the corner buttons,
 // the start button and, on entry, the consent sequence.
 class MainScene : public BaseLayer {
@@ -50,6 +52,8 @@ class MainScene : public BaseLayer {
   cocos2d::ClippingNode* _bgClipper = nullptr;
   cocos2d::Menu* _startMenu = nullptr;
   cocos2d::Menu* _startMenu2 = nullptr;
+  // The leaderboard connection's overlay and poll, made in the leaderboard-server mode only.
+  StartScreenConnection* _connection = nullptr;
   cocos2d::Sprite* _agreeTick = nullptr;
   float _revealDuration = 3.0f;
   float _revealScale = 1.0f;

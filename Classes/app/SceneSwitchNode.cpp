@@ -1,5 +1,6 @@
 #include "app/SceneSwitchNode.h"
 
+#include "net/ScreenKind.h"
 #include "ui/SoundController.h"
 
 #include "cocos2d/spine/SkeletonAnimation.h"
@@ -9,16 +10,6 @@ USING_NS_CC;
 namespace {
 
 constexpr int kCoveredSound = 129;
-
-bool isIPadScreen()
-{
-  GLView* view = Director::getInstance()->getOpenGLView();
-  if (!view) {
-    return false;
-  }
-  const Size frame = view->getFrameSize();
-  return (frame.width == 768 && frame.height == 1024) || (frame.width == 1536 && frame.height == 2048);
-}
 
 SceneSwitchHost* hostOf(Node* node)
 {

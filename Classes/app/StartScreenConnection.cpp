@@ -2,7 +2,10 @@
 
 #include "cocos2d/action/RepeatForever.h"
 #include "cocos2d/action/RotateBy.h"
+#include "app/ServerTownPlayers.h"
+#include "net/CloudStorageManager.h"
 #include "net/LeaderboardClient.h"
+#include "net/NetworkManager.h"
 #include "cocos2d/base/Director.h"
 #include "cocos2d/event/EventDispatcher.h"
 #include "cocos2d/event/EventListenerTouchOneByOne.h"
@@ -13,7 +16,7 @@
 USING_NS_CC;
 
 namespace {
-std::string accountName() { return GameController::getInstance()->getPlayerMarkId(); }
+std::string accountName() { return CloudStorageManager::getInstance()->getAccountName(); }
 }  // namespace
 
 void StartScreenConnection::start(int onlineMode)
@@ -59,7 +62,11 @@ void StartScreenConnection::logInNow()
 {
   LeaderboardClient* client = LeaderboardClient::getInstance();
   if (client->connectNow()) {
-    client->logIn([this](bool) { hideLoading(); });
+    client->logIn([this, client](bool) {
+      hideLoading();
+      // The town's players come from the server once logged in.
+      if (auto* session = dynamic_cast<NetworkManager*>(client)) ServerTownPlayers::request(*session);
+    });
   } else {
     hideLoading();
   }

@@ -1,6 +1,13 @@
 #include "net/CloudStorageManager.h"
 
-#include "cocos2d/base/Log.h"
+#include "net/AVCloudManagerC.h"
+#include "net/NetworkManager.h"
+#include "state/GameController.h"
+#include "ui/DeviceFunctions.h"
+
+#include "cocos2d/io/UserDefault.h"
+
+#include <ctime>
 
 CloudStorageManager* CloudStorageManager::getInstance()
 {
@@ -8,16 +15,60 @@ CloudStorageManager* CloudStorageManager::getInstance()
   return &manager;
 }
 
-std::vector<CloudStorageManager::TopPlayer> CloudStorageManager::loadTopPlayers() const
+std::string CloudStorageManager::getAccountName()
 {
-  return {};
+  GameController* game = GameController::getInstance();
+  std::string account = game->getAccountId("VornMaster.db");
+  if (account.empty()) {
+    account = std::string(kAccountPrefix) + getDeviceId();
+    game->setAccountId(account);
+  }
+  return account;
 }
 
-void CloudStorageManager::saveCurrentPlayer(const std::function<void(bool)>& done)
+void CloudStorageManager::logInCloud(const std::function<void(bool)>& callback)
+{
+  AVCloudManagerC::getInstance()->logIn(getAccountName(), [callback](bool) {
+    AVCloudManagerC::getInstance()->fetchCurrentPlayer([callback](bool fetched) {
+      if (callback) callback(fetched);
+    });
+  });
+}
+
+void CloudStorageManager::logOutCloud()
+{
+  if (AVCloudManagerC::getInstance()->isLoggedIn()) AVCloudManagerC::getInstance()->logOut();
+}
+
+void CloudStorageManager::saveCurrentPlayer(const std::function<void()>& completion)
 {
   ++_saveRequests;
-  cocos2d::log("cloud store: not available, player record not saved");
-  if (done) {
-    done(false);
+  NetworkManager* session = NetworkManager::getInstance();
+  if (GameController::getInstance()->getOnlineMode() == kLeaderboardMode && !session->hasLoginAccount()) {
+    session->saveCurrentPlayer([completion](Zembra::Vorn::StatusCode) {
+      if (completion) completion();
+    });
+    return;
   }
+  // The cloud store has no logged-in player here: nothing is saved and nobody is called.
+  if (!AVCloudManagerC::getInstance()->getCurrentPlayer()) return;
+  if (!checkSaveInterval(static_cast<long long>(std::time(nullptr)))) return;
+  AVCloudManagerC::getInstance()->saveCurrentPlayer();
+}
+
+bool CloudStorageManager::checkSaveInterval(long long now)
+{
+  cocos2d::UserDefault* defaults = cocos2d::UserDefault::getInstance();
+  const long long last = defaults->getIntegerForKey(kSaveStampKey, 0);
+  if (now - last < kSaveIntervalSeconds) return false;
+  defaults->setIntegerForKey(kSaveStampKey, static_cast<int>(now));
+  defaults->flush();
+  return true;
+}
+
+void CloudStorageManager::reload()
+{
+  setTopPlayers(loadTopPlayers());
+  logOutCloud();
+  logInCloud(nullptr);
 }

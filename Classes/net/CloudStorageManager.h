@@ -1,31 +1,39 @@
 #pragma once
 
+#include "net/TopPlayersCache.h"
+
+#include <cstdint>
 #include <functional>
 #include <string>
-#include <vector>
 
-// The cloud store of the player record and the local leaderboard cache, as the launch, the
-// background step and the end of a run use them. The store itself is not built yet: there is no
-// cache to read (no top players) and a save answers "not saved".
+// The player's online identity and the saving of the current player record: to the leaderboard
+// server in online mode 2, else to the cloud store (not available: nothing is saved). Also keeps
+// the rows of the local leaderboard cache.
 class CloudStorageManager {
  public:
-  struct TopPlayer {
-    std::string name;
-    int score = 0;
-  };
+  static constexpr int kSaveIntervalSeconds = 600;
+  static constexpr int kLeaderboardMode = 2;
+  static constexpr const char* kSaveStampKey = "prevSaveCurrentPlayerTime";
+  static constexpr const char* kAccountPrefix = "ZEMBRA_";
 
   static CloudStorageManager* getInstance();
 
-  // The players of the local leaderboard cache; none while the store does not exist.
-  std::vector<TopPlayer> loadTopPlayers() const;
-  void setTopPlayers(std::vector<TopPlayer> players) { _topPlayers = std::move(players); }
-  const std::vector<TopPlayer>& getTopPlayers() const { return _topPlayers; }
+  // The account id of the save, made from the device id when there is none yet.
+  std::string getAccountName();
+  void logInCloud(const std::function<void(bool)>& callback);
+  void logOutCloud();
+  // The completion runs only on the leaderboard-server path, when the server answers.
+  void saveCurrentPlayer(const std::function<void()>& completion);
+  // Whether a cloud save may run at now (seconds); stamps now when it may.
+  [[nodiscard]] bool checkSaveInterval(long long now);
+  void reload();
 
-  // Saves the current player record; the callback (may be empty) hears false: not available yet.
-  void saveCurrentPlayer(const std::function<void(bool)>& done);
+  TopPlayersCache::Rows loadTopPlayers() const { return TopPlayersCache::read(TopPlayersCache::defaultPath()); }
+  void setTopPlayers(TopPlayersCache::Rows rows) { _topPlayers = std::move(rows); }
+  const TopPlayersCache::Rows& getTopPlayers() const { return _topPlayers; }
   int getSaveRequests() const { return _saveRequests; }
 
  private:
-  std::vector<TopPlayer> _topPlayers;
+  TopPlayersCache::Rows _topPlayers;
   int _saveRequests = 0;
 };

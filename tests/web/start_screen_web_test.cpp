@@ -1,13 +1,19 @@
 // The start image maze screen and the start screen's leaderboard connection.
+#include "LeaderboardServer.h"
 #include "net/LeaderboardClient.h"
+#include "net/NetworkManager.h"
 #include "app/MazeLayer.h"
 #include "app/StartScreenConnection.h"
 #include "cocos2d/base/Director.h"
+#include "cocos2d/base/Scheduler.h"
 #include "data/DataController.h"
 #include "cocos2d/scene/Scene.h"
 #include "cocos2d/testing/TestDriver.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 using cocos2d::testing::TestDriver;
 USING_NS_CC;
@@ -107,8 +113,20 @@ class StartScreenConnectionTest : public ::testing::Test {
   StartScreenConnection* connection = nullptr;
 };
 
-TEST_F(StartScreenConnectionTest, OfflineClientLiftsTheOverlayAtOnce)
+// A client whose connection attempt fails at once.
+class RefusedClient : public SilentClient {
+ public:
+  void connectAsync() override
+  {
+    ++connects;
+    state = FAILED;
+  }
+};
+
+TEST_F(StartScreenConnectionTest, RefusedConnectionLiftsTheOverlayAtOnce)
 {
+  RefusedClient client;
+  LeaderboardClient::setInstance(&client);
   connection->start(StartScreenConnection::kLeaderboardMode);
   EXPECT_TRUE(connection->isLoadingShown());
   driver.step(2);
@@ -126,6 +144,36 @@ TEST_F(StartScreenConnectionTest, OtherModesAndBusyClientsAreLeftAlone)
   connection->start(StartScreenConnection::kLeaderboardMode);
   EXPECT_EQ(client.connects, 0);
   EXPECT_FALSE(connection->isLoadingShown());
+}
+
+// The game's own session against the loopback server: connect, verify, reconnect, log in, then the
+// overlay goes and the town's players are asked for.
+TEST_F(StartScreenConnectionTest, LoopbackServerSessionLogsInAndLiftsTheOverlay)
+{
+  LeaderboardServer server{LeaderboardServer::Options{}};
+  ASSERT_TRUE(server.start());
+  Zembra::Vorn::LeaderboardSettings settings;
+  settings.port = server.port();
+  NetworkManager session(settings, nullptr, [](const std::string&) {});
+  session.init();
+  LeaderboardClient::setInstance(&session);
+  Director::getInstance()->getScheduler()->schedule([&session](float) { session.updateClient(); }, &session, 0.0f, false,
+                                                    "UpdateClient");
+  connection->start(StartScreenConnection::kLeaderboardMode);
+  EXPECT_TRUE(connection->isLoadingShown());
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while ((connection->isLoadingShown() || server.counts().detailRequests == 0) && std::chrono::steady_clock::now() < deadline) {
+    driver.step(1, 0.001f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  Director::getInstance()->getScheduler()->unschedule("UpdateClient", &session);
+  EXPECT_FALSE(connection->isLoadingShown());
+  EXPECT_TRUE(session.isLoggedIn());
+  EXPECT_EQ(server.counts().verifies, 1);
+  EXPECT_EQ(server.counts().logIns, 1);
+  EXPECT_EQ(server.counts().connections, 2) << "verify, then a new connection for the log-in";
+  EXPECT_EQ(server.counts().detailRequests, 1) << "the town's players";
+  LeaderboardClient::setInstance(nullptr);
 }
 
 TEST_F(StartScreenConnectionTest, SilentServerLosesTheOverlayFifteenSecondsAfterConnecting)

@@ -1,0 +1,107 @@
+// The cloud store's save routing and interval, the account name, the cloud bridge's answers and
+// the reader of the leaderboard cache.
+#include "data/DBUtil.h"
+#include "net/AVCloudManagerC.h"
+#include "net/CloudStorageManager.h"
+#include "net/ScreenKind.h"
+#include "net/TopPlayersCache.h"
+#include "state/GameController.h"
+
+#include "cocos2d/io/FileUtils.h"
+#include "cocos2d/io/UserDefault.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+TEST(CloudStore, SaveIntervalIsSixHundredSecondsFromTheStamp)
+{
+  CloudStorageManager* cloud = CloudStorageManager::getInstance();
+  cocos2d::UserDefault::getInstance()->setIntegerForKey(CloudStorageManager::kSaveStampKey, 0);
+  const long long start = 1767225600;
+  EXPECT_TRUE(cloud->checkSaveInterval(start));
+  EXPECT_FALSE(cloud->checkSaveInterval(start + 599));
+  EXPECT_EQ(cocos2d::UserDefault::getInstance()->getIntegerForKey(CloudStorageManager::kSaveStampKey, 0), start)
+      << "a refused save does not move the stamp";
+  EXPECT_TRUE(cloud->checkSaveInterval(start + 600));
+  // A stamp in the future (the clock was set back) holds every save until 600 s past it.
+  EXPECT_FALSE(cloud->checkSaveInterval(start + 100));
+  EXPECT_TRUE(cloud->checkSaveInterval(start + 1200));
+}
+
+TEST(CloudStore, SaveOutsideOnlineModeReachesNobody)
+{
+  GameController::getInstance()->setOnlineMode(0);
+  int completions = 0;
+  CloudStorageManager::getInstance()->saveCurrentPlayer([&] { ++completions; });
+  EXPECT_EQ(completions, 0) << "the cloud path never calls back";
+}
+
+TEST(CloudBridge, AnswersNotAvailableThroughItsCallbacks)
+{
+  AVCloudManagerC* bridge = AVCloudManagerC::getInstance();
+  EXPECT_FALSE(bridge->isLoggedIn());
+  EXPECT_EQ(bridge->getCurrentPlayer(), nullptr);
+  int lists = 0;
+  std::size_t size = 99;
+  bridge->getPlayers({"a", "b"}, [&](const std::vector<GamePlayer*>& players) {
+    ++lists;
+    size = players.size();
+  });
+  EXPECT_EQ(lists, 1);
+  EXPECT_EQ(size, 0u);
+  bridge->getPlayers({"a"}, nullptr);  // an empty callback is not called
+  int logIns = 0;
+  bool outcome = true;
+  CloudStorageManager::getInstance()->logInCloud([&](bool ok) {
+    ++logIns;
+    outcome = ok;
+  });
+  EXPECT_EQ(logIns, 1);
+  EXPECT_FALSE(outcome);
+}
+
+TEST(LeaderboardCache, ReadsAKeyedCacheAndNothingElse)
+{
+  const std::string dir = cocos2d::FileUtils::getInstance()->getWritablePath();
+  EXPECT_TRUE(TopPlayersCache::read(dir + "NoSuchCache.db").players.empty());
+  EXPECT_FALSE(cocos2d::FileUtils::getInstance()->isFileExist(dir + "NoSuchCache.db")) << "a missing cache is not made";
+
+  const std::string path = dir + "CacheFixture.db";
+  std::remove(path.c_str());
+  ASSERT_EQ(DBUtil::initDB(path), DBUtil::OK);
+  ASSERT_EQ(DBUtil::createTable("create table TopPlayer (username text, nickname text, helmetVisible text, weapon text);", "TopPlayer"),
+            DBUtil::OK);
+  ASSERT_EQ(DBUtil::createTable("create table TopPlayerEquipments (goods_id text, TopPlayerGameUserId text);", "TopPlayerEquipments"),
+            DBUtil::OK);
+  // A name with a quote travels as a bound value, never as SQL.
+  ASSERT_EQ(DBUtil::insertData({"insert into TopPlayer values (?, ?, ?, ?);", {std::string("o'hara"), std::string("Ohara"), std::string(""), std::string("12")}}),
+            DBUtil::OK);
+  ASSERT_EQ(DBUtil::insertData({"insert into TopPlayerEquipments values (?, ?);", {std::string("1001"), std::string("o'hara")}}), DBUtil::OK);
+  DBUtil::closeDB();
+  ASSERT_EQ(DBUtil::inspectFile(path), DBUtil::FileKind::Keyed);
+
+  const TopPlayersCache::Rows rows = TopPlayersCache::read(path);
+  ASSERT_EQ(rows.players.size(), 1u);
+  EXPECT_EQ(rows.players[0].at("username"), "o'hara");
+  EXPECT_EQ(rows.players[0].at("weapon"), "12");
+  ASSERT_EQ(rows.equipments.size(), 1u);
+  EXPECT_EQ(rows.equipments[0].at("TopPlayerGameUserId"), "o'hara");
+}
+
+TEST(ScreenKind, ExactPortraitFrameSizes)
+{
+  struct Case {
+    float width, height;
+    bool iPhone4, iPad, iPadClassic;
+  };
+  const Case cases[] = {
+      {640, 960, true, false, false},   {768, 1024, false, true, true}, {1536, 2048, false, true, false},
+      {1024, 768, false, false, false}, {640, 1136, false, false, false}, {768.5f, 1024, false, false, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(isIPhone4Frame(c.width, c.height), c.iPhone4) << c.width << "x" << c.height;
+    EXPECT_EQ(isIPadFrame(c.width, c.height), c.iPad) << c.width << "x" << c.height;
+    EXPECT_EQ(isIPadClassicFrame(c.width, c.height), c.iPadClassic) << c.width << "x" << c.height;
+  }
+}
