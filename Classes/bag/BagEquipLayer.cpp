@@ -97,7 +97,8 @@ bool BagEquipLayer::init()
   setName("BagEquipLayer");
   auto* frames = SpriteFrameCache::getInstance();
   for (const char* sheet : {"general_ui_symbol.plist", "game_ui_package_bottomBar.plist", "game_ui_package_equip.plist", "general_icon_item.plist",
-                            "general_icon_equipment.plist", "general_icon_skill.plist"}) {
+                            "general_icon_equipment.plist", "general_icon_equipment_2.plist", "general_icon_misc.plist",
+                            "pet_icon_equipment.plist", "general_icon_skill.plist"}) {
     frames->addSpriteFramesWithFile(sheet);
   }
   if (Hero* hero = GameLogic::getInstance()->getHero()) {

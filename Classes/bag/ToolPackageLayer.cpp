@@ -76,7 +76,7 @@ bool ToolPackageLayer::init(GoodsData* item, Callback callback)
   if (!Layer::init() || !item) return false;
   setName("ToolPackageLayer");
   auto* frames = SpriteFrameCache::getInstance();
-  for (const char* sheet : {"toolpackage_btn.plist", "general_icon_item.plist", "general_ui_symbol.plist"}) {
+  for (const char* sheet : {"toolpackage_btn.plist", "general_icon_item.plist", "general_icon_misc.plist", "general_ui_symbol.plist"}) {
     frames->addSpriteFramesWithFile(sheet);
   }
   _item = item;

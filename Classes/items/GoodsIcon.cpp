@@ -8,7 +8,8 @@
 cocos2d::Sprite* GoodsIcon::createGoodsIconSprite(const GoodsData& goods)
 {
   auto* cache = cocos2d::SpriteFrameCache::getInstance();
-  for (const char* sheet : {"box_quality_sheet.plist", "general_icon_equipment.plist", "general_icon_item.plist",
+  for (const char* sheet : {"box_quality_sheet.plist", "general_icon_equipment.plist", "general_icon_equipment_2.plist",
+                            "pet_icon_equipment.plist", "general_icon_item.plist", "general_icon_misc.plist",
                             "game_ui_ItemMonsterInfo.plist"}) {
     cache->addSpriteFramesWithFile(sheet);
   }

@@ -71,7 +71,8 @@ bool PetEquipLayer::init()
   setName("PetEquipLayer");
   auto* frames = SpriteFrameCache::getInstance();
   for (const char* sheet : {"general_ui_symbol.plist", "game_ui_package_equip.plist", "game_ui_package_bottomBar.plist",
-                            "general_icon_item.plist", "general_icon_equipment.plist", "icon_pets_sheet.plist", "pet_icons.plist"}) {
+                            "general_icon_item.plist", "general_icon_equipment.plist", "general_icon_equipment_2.plist",
+                            "general_icon_misc.plist", "icon_pets_sheet.plist", "pet_icon_equipment.plist", "pet_icons.plist"}) {
     frames->addSpriteFramesWithFile(sheet);
   }
   if (Hero* hero = FightScene::hero()) {

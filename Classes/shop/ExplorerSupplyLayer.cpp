@@ -42,7 +42,8 @@ void tip(const std::string& content)
 ExplorerSupplyLayer::ExplorerSupplyLayer(std::function<void()> closeCallback) : _closeCallback(std::move(closeCallback))
 {
   auto* frames = SpriteFrameCache::getInstance();
-  for (const char* sheet : {"ui_fund.plist", "box_quality_sheet.plist", "general_ui_symbol.plist", "general_icon_item.plist"}) {
+  for (const char* sheet : {"ui_fund.plist", "box_quality_sheet.plist", "general_ui_symbol.plist", "general_icon_item.plist",
+                            "general_icon_misc.plist"}) {
     frames->addSpriteFramesWithFile(sheet);
   }
 }

@@ -29,7 +29,8 @@ FiniteTimeAction* slideIn(float delay)
 ShopScrollLayer::ShopScrollLayer()
 {
   auto* frames = SpriteFrameCache::getInstance();
-  for (const char* sheet : {"general_icon_item.plist", "general_icon_equipment.plist", "general_ui_symbol.plist"}) {
+  for (const char* sheet : {"general_icon_item.plist", "general_icon_misc.plist", "general_icon_equipment.plist",
+                            "general_icon_equipment_2.plist", "pet_icon_equipment.plist", "general_ui_symbol.plist"}) {
     frames->addSpriteFramesWithFile(sheet);
   }
 }

@@ -190,7 +190,26 @@ TEST_F(WallPieces, AMissingPictureOrARectangleOutsideItIsRefusedWithAReason)
   EXPECT_NE(reason.find("outside"), std::string::npos);
 }
 
-// Every tile a sheet or skeleton manifest names exists in the installed tile set.
+// Parts of tiles with English words on them (the shops' signs): no picture shows them, as each
+// language's screens carry only that language's words.
+struct Lettered {
+  const char* sheet;
+  int x, y, width, height;
+};
+constexpr Lettered kLettered[] = {{"feat.png", 535, 224, 288, 10}};
+
+bool showsLettering(const tools::TileRef& ref)
+{
+  for (const Lettered& l : kLettered) {
+    if (ref.sheet == l.sheet && ref.x < l.x + l.width && l.x < ref.x + ref.width && ref.y < l.y + l.height &&
+        l.y < ref.y + ref.height) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Every tile a sheet or skeleton manifest names exists in the installed tile set and shows no words.
 TEST(TileReferences, EveryManifestTileResolvesInTheInstalledTileSet)
 {
   const fs::path tilesFolder = VORN_TILES_DIR;
@@ -215,6 +234,7 @@ TEST(TileReferences, EveryManifestTileResolvesInTheInstalledTileSet)
             tools::Canvas out;
             std::string reason;
             EXPECT_TRUE(tiles.draw(ref, 4, 4, out, reason)) << entry.path() << ":" << line.number << " " << reason;
+            EXPECT_FALSE(showsLettering(ref)) << entry.path() << ":" << line.number << " shows a sign's words";
             ++references;
             skeletonReferences += kind == ".skel";
           }

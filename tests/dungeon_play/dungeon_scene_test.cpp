@@ -8,6 +8,7 @@
 #include "data/RandomSource.h"
 #include "dungeon/views/CameraLayer.h"
 #include "dungeon/views/FloorPlaceholders.h"
+#include "dungeon/runtime/ItemBarHero.h"
 #include "dungeon/views/TriggerObjectNode.h"
 #include "dungeon/model/FloorServices.h"
 #include "dungeon/views/GameHazeLayer.h"
@@ -30,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 using cocos2d::Vec2;
 
@@ -452,4 +454,59 @@ TEST_F(DungeonScene, ANewCheckPointIsStoredOnceAndItsBannerGoesAfterItPlays)
   EXPECT_EQ(banner->getLocalZOrder(), GameLayer::kCameraZ);
   driver.step(130);  // the 2 s animation and the deferred removal
   EXPECT_EQ(driver.findNode("CheckPointBanner"), nullptr);
+}
+
+// A monster or a brazier in the cell above the hero stands behind it: nothing of the map is drawn
+// over the hero's head, on the screen check and on the saved frame.
+TEST_F(DungeonScene, WhatStandsInTheCellAboveTheHeroIsDrawnBehindItsHead)
+{
+  GameLogic* logic = GameLogic::getInstance();
+  MapManager* model = MapManager::getInstance();
+  Hero* hero = logic->getHero();
+  ASSERT_NE(hero, nullptr);
+  // The free ground cell under a cell, drawn one tile lower.
+  auto freeCellBelow = [&](const Vec2& cell, Vec2& below) {
+    for (int direction = 0; direction < 4; ++direction) {
+      const Vec2 next = MapManager::stepCell(cell, direction, 1);
+      TileData* tile = model->getTileData(next);
+      const Vec2 shift = model->cellToPosition(cell) - model->cellToPosition(next);
+      if (tile && tile->type == TILE_GROUND && tile->occupyType == OCCUPY_NONE && !logic->getMonsterAtCell(next) &&
+          shift.x == 0 && shift.y > 0) {
+        below = next;
+        return true;
+      }
+    }
+    return false;
+  };
+  struct Case {
+    const char* what;
+    bool (*matches)(const TileData*);
+  };
+  const Case cases[] = {{"monster", [](const TileData* tile) { return tile->occupyType == OCCUPY_MONSTER; }},
+                        {"brazier", [](const TileData* tile) { return tile->occupyType == OCCUPY_PILLAR && tile->type == TILE_GROUND; }}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Vec2 below;
+    const TileData* above = nullptr;
+    for (const TileData* tile : data->tiles) {
+      if (c.matches(tile) && freeCellBelow(tile->getCell(), below)) {
+        above = tile;
+        break;
+      }
+    }
+    ASSERT_NE(above, nullptr) << "the seeded floor has a " << c.what << " over a free cell";
+    itembar::moveHeroTo(below);
+    driver.step(30);
+    ASSERT_EQ(hero->getVec(), below);
+    cocos2d::testing::ScreenCheck::Expect expect;
+    expect.figure = hero;
+    expect.figureLayer = layer->getMapLayer();
+    std::string faults;
+    for (const std::string& fault : driver.checkScreen(expect)) {
+      if (fault.find("drawn over the head") != std::string::npos) faults += "\n  " + fault;
+    }
+    EXPECT_TRUE(faults.empty()) << faults;
+    std::filesystem::create_directories(VORN_TEST_OUTPUT);
+    EXPECT_TRUE(driver.saveFrame(std::string(VORN_TEST_OUTPUT) + "/under_" + c.what + ".png"));
+  }
 }

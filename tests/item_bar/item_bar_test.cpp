@@ -4,6 +4,7 @@
 #include "monsters/cards/MonsterCardManager.h"
 #include "monsters/cards/GetMonsterCardLayer.h"
 #include "monsters/cards/CardDrops.h"
+#include "actors/DamageLayer.h"
 #include "actors/MonsterBase.h"
 
 #include "dungeon/runtime/FloorSight.h"
@@ -305,6 +306,26 @@ TEST_F(ItemBarTest, APotionTappedOnTheClosedBarHealsAndIsCountedDownInBagAndSave
   driver.step();
   EXPECT_EQ(heroes()->nowHp, maxHp - 10) << "the potion's imbue restores 50";
   EXPECT_EQ(goods()->getItemCount(kPotion), 2);
+  // The heal rises over the hero as a green 50, on screen and in front of the map.
+  driver.step(15);
+  Hero* hero = GameLogic::getInstance()->getHero();
+  ASSERT_NE(hero, nullptr);
+  ASSERT_NE(hero->getDamageLayer(), nullptr);
+  cocos2d::Label* number = nullptr;
+  for (cocos2d::Node* child : hero->getDamageLayer()->getChildren()) {
+    auto* label = dynamic_cast<cocos2d::Label*>(child);
+    if (label && label->getString() == "50") number = label;
+  }
+  ASSERT_NE(number, nullptr) << "no heal number over the hero";
+  EXPECT_EQ(number->getColor(), DamageLayer::colourOf(3));
+  EXPECT_TRUE(number->isVisible() && number->getScale() > 0.5f);
+  const cocos2d::Rect visible(cocos2d::Director::getInstance()->getVisibleOrigin(), cocos2d::Director::getInstance()->getVisibleSize());
+  EXPECT_TRUE(visible.containsPoint(number->convertToWorldSpace(cocos2d::Vec2(number->getContentSize() / 2))));
+  std::filesystem::create_directories(VORN_TEST_OUTPUT);
+  EXPECT_TRUE(driver.saveFrame(std::string(VORN_TEST_OUTPUT) + "/potion_heal_number.png"));
+  std::string faults;
+  for (const std::string& fault : driver.checkScreen()) faults += "\n  " + fault;
+  EXPECT_TRUE(faults.empty()) << faults;
   EXPECT_EQ(queryInt("select sum(have_num) from item_base2 where goods_id = " + std::to_string(kPotion)), 2);
   EXPECT_EQ(slot(1)->getCountLabel()->getString(), "2");
   EXPECT_FALSE(slot(1)->isReady());

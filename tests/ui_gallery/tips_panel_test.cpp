@@ -1,6 +1,8 @@
 #include "GalleryFixture.h"
+#include "../support/LogCapture.h"
 
 #include "ui/ExtendedRectMenuItemSprite.h"
+#include "ui/GoodsInfoSource.h"
 #include "ui/GalleryPanelLayer.h"
 #include "ui/LocalString.h"
 #include "ui/TipsFlutterManager.h"
@@ -92,6 +94,33 @@ TEST_F(TipsTest, GoldNoteIsCentredInItsPanel)
   EXPECT_FLOAT_EQ(icon->getPositionX(), text->getPositionX() + tw + 5 + iw / 2);
   EXPECT_FLOAT_EQ(amount->getPositionX(), icon->getPositionX() + iw + 5);
   EXPECT_FLOAT_EQ(text->getPositionY(), panel->getContentSize().height / 2);
+}
+
+TEST_F(TipsTest, GoodsNoteShowsTheIconOfEveryGoodsKind)
+{
+  _driver.step();
+  const char* tipSheets[] = {"general_icon_item.plist", "general_icon_misc.plist", "general_icon_equipment.plist",
+                             "general_icon_equipment_2.plist", "pet_icon_equipment.plist"};
+  // A potion, a kept item, a weapon, a ring and a pet's collar.
+  for (int goodsId : {90001, 90010, 210001, 80001, 120001}) {
+    SCOPED_TRACE(goodsId);
+    const auto goods = GoodsInfoSource::getInstance()->findGoods(goodsId);
+    ASSERT_TRUE(goods.has_value());
+    auto* cache = SpriteFrameCache::getInstance();
+    for (const char* sheet : tipSheets) cache->removeSpriteFramesFromFile(sheet);
+    ASSERT_EQ(cache->getSpriteFrameByName(goods->iconFrame), nullptr);
+
+    test_support::LogCapture log;
+    TipsFlutterManager::getInstance()->addNormal(TipsFlutterType::GOODS, goodsId, 0, "");
+    EXPECT_FALSE(log.contains("cannot find sprite sheet"));
+    EXPECT_FALSE(log.contains("no frame"));
+    Node* panel = tipNodes(Director::getInstance()->getRunningScene())[0]->getChildren().at(0);
+    auto* icon = dynamic_cast<Sprite*>(panel->getChildren().at(1));
+    ASSERT_NE(icon, nullptr);
+    SpriteFrame* expected = cache->getSpriteFrameByName(goods->iconFrame);
+    ASSERT_NE(expected, nullptr) << goods->iconFrame;
+    EXPECT_TRUE(icon->isFrameDisplayed(expected)) << goods->iconFrame;
+  }
 }
 
 TEST_F(TipsTest, UnknownBuffFloatsTheEmptyPanel)

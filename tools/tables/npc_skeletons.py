@@ -40,7 +40,8 @@ for n in (1, 2, 3, 4, 6, 7):
 
 # Figures drawn from the tile set when it is installed (the placeholder stays the fallback).
 TILES = {
-    "holeshop_man": "feat.png@535,224,32,32",
+    # The storefront below the tile's sign: its lettering is English in every language.
+    "holeshop_man": "feat.png@535,234,32,22",
     "map_rebirthPool": "feat.png@896,386,30,30",
     "map_rebirthPool_cn": "feat.png@896,386,30,30",
     "role_npc_ghostisland_ghost": "player.png@603,1510,24,22",

@@ -19,7 +19,6 @@ namespace {
 constexpr int kBand1000 = 1000;
 constexpr int kBand2000 = 2000;
 constexpr int kFirstCheckPointFloor = 2001;
-constexpr int kDepthBase = 100000;
 constexpr float kHeroDrop = 20;
 constexpr int kMaxBackgroundStyle = 10;
 
@@ -107,9 +106,9 @@ bool GameLogic::loadFloor(int floor)
 void GameLogic::placeHeroAt(const cocos2d::Vec2& cell)
 {
   const cocos2d::Vec2 centre = MapManager::getInstance()->cellToPosition(cell);
+  // The hero's depth follows its position (Hero::setPosition), as every figure's on the map does.
   hero->setPosition(centre.x, centre.y - kHeroDrop);
   hero->setVec(cell);
-  hero->setLocalZOrder(static_cast<int>(kDepthBase - centre.y));
 }
 
 bool GameLogic::setupMap(int floor)

@@ -100,7 +100,6 @@ void moveHeroTo(const cocos2d::Vec2& cell)
   // The hero keeps its offset from the cell centre.
   const cocos2d::Vec2 shift = model->cellToPosition(cell) - model->cellToPosition(hero->getVec());
   hero->setPosition(hero->getPosition() + shift);
-  hero->setLocalZOrder(static_cast<int>(100000 - hero->getPositionY()));
   hero->setVec(cell);
   GameLogic::getInstance()->updateHeroCell(cell);
   if (GameLayer* layer = GameLayer::getInstance()) layer->moveMaps();
