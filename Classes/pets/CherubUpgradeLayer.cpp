@@ -1,5 +1,6 @@
 #include "pets/CherubUpgradeLayer.h"
 
+#include "data/SaveAction.h"
 #include "pets/CherubAttributeCell.h"
 #include "pets/CherubBoxLayer.h"
 #include "pets/CherubDataManager.h"
@@ -355,7 +356,8 @@ void CherubUpgradeLayer::addCostRow(Node* node, int cost, const char* buttonFram
       cherubui::showTip(kNotEnoughGold);
       return;
     }
-    // The gold goes only once the cherubs are saved, so a failed save costs nothing.
+    // The cherubs and the gold are one commit; the gold goes only once the cherubs are saved.
+    SaveAction action;
     CherubData* grown = change();
     if (!grown) {
       cherubui::showTip(kNotSaved);

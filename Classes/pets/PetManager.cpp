@@ -4,6 +4,7 @@
 #include "actors/Hero.h"
 #include "battle/VornBuffManager.h"
 #include "data/DataController.h"
+#include "data/SaveAction.h"
 #include "data/TableRange.h"
 #include "items/EquipmentData.h"
 #include "items/EquipmentManager.h"
@@ -239,6 +240,7 @@ void PetManager::toggleBattlePet(Pet* pet, bool save)
   if (pet) pet->removeSkeletons();
   const int givenId = pet ? pet->getPetId() : -1;
   const int givenStatus = pet && pet->getPetData() ? pet->getPetData()->actStatus : 0;
+  SaveAction toggle;  // the pet sent and the one called back: one commit
   for (Pet* q : _pets) {
     PetData* data = q->getPetData();
     if (!data) continue;
@@ -258,6 +260,7 @@ void PetManager::toggleBattlePet(Pet* pet, bool save)
       if (save && !savePet(q)) cocos2d::log("pets: pet %d not saved", q->getPetId());
     }
   }
+  if (!toggle.commit()) cocos2d::log("pets: the change of the pet at war was not saved");
   announceWarChange();
 }
 

@@ -2,6 +2,7 @@
 #include "shop/ShopWallet.h"
 
 #include "data/DataController.h"
+#include "data/SaveAction.h"
 #include "shop/ShopIds.h"
 #include "shop/VornShopManager.h"
 #include "state/GameController.h"
@@ -49,7 +50,13 @@ ShopRefresh::Outcome ShopRefresh::refresh(bool free)
     charge = ShopWallet::changeSql(ShopWallet::Kind::Diamond, 1, -shop::kRefreshPrice);
     if (!charge) return Outcome::SaveFailed;
   }
-  // The new stock first: a kill before the charge costs the player nothing.
+  // The charge, the new stock, its time and the day's count: one commit. A charge that cannot
+  // be written stops the refresh before anything else is.
+  SaveAction action;
+  if (charge && !DataController::excSqlVec(*charge)) {
+    cocos2d::log("shop: the paid refresh's diamonds could not be taken");
+    return Outcome::SaveFailed;
+  }
   VornShopManager* shops = VornShopManager::getInstance();
   const long long now = _clock.networkTime();
   if (_stock == Stock::Camp) {
@@ -59,14 +66,12 @@ ShopRefresh::Outcome ShopRefresh::refresh(bool free)
     shops->createPointShop();
     game->setDreamShopTime(now);
   }
-  if (charge) {
-    if (DataController::excSqlVec(*charge)) {
-      ShopWallet::changed(ShopWallet::Kind::Diamond, 1, -shop::kRefreshPrice);
-    } else {
-      cocos2d::log("shop: the paid refresh's diamonds could not be taken");
-    }
-  }
   DataController::setShopRefreshNumber(DataController::getShopRefreshNumber() + 1);
+  if (!action.commit()) {
+    cocos2d::log("shop: the refresh was not saved");
+    return Outcome::SaveFailed;
+  }
+  if (charge) ShopWallet::changed(ShopWallet::Kind::Diamond, 1, -shop::kRefreshPrice);
   cocos2d::log("shop: refresh %s", free ? "free" : "paid");
   return Outcome::Refreshed;
 }

@@ -1,5 +1,6 @@
 #include "town/TownsNPCManager.h"
 
+#include "data/SaveAction.h"
 #include "items/ItemEffects.h"
 #include "state/GameController.h"
 #include "town/TownsRootLayer.h"
@@ -71,6 +72,7 @@ const ValueMap* TownsNPCManager::missionEntry(const char* npc, const char* missi
 void TownsNPCManager::unlockFeature(int feature)
 {
   GameController* game = GameController::getInstance();
+  SaveAction unlock;  // the feature's flag and its award: one commit
   switch (feature) {
     case UNLOCK_DAILY_DUPLICATE:
     case UNLOCK_RUNES: {
@@ -103,6 +105,7 @@ void TownsNPCManager::unlockFeature(int feature)
       break;
     default: break;
   }
+  if (!unlock.commit()) cocos2d::log("town: the unlocked feature was not saved");
   if (feature != UNLOCK_NONE) _unlockQueue.push_back(feature);
   unlockShowView();
   if (TownsRootLayer* town = TownsRootLayer::getInstance()) town->createRightTopNode();

@@ -3,6 +3,7 @@
 #include "../support/LogCapture.h"
 
 #include "battle/VornBuffManager.h"
+#include "data/DBUtil.h"
 #include "data/RandomSource.h"
 #include "monsters/cards/CardBuffSource.h"
 #include "monsters/cards/CardTableValues.h"
@@ -45,7 +46,9 @@ TEST_F(CardRules, RefinesPayPerAttemptAndStopAtTheDailyLimit)
   int paid = 0;
   for (int attempt = 1; attempt <= 10; ++attempt) {
     SCOPED_TRACE(attempt);
+    const long commits = DBUtil::commitCount();
     ASSERT_EQ(cards()->refineCardBook(1), CardResult::kDone);
+    EXPECT_EQ(DBUtil::commitCount() - commits, 1) << "the price and the experience are one commit";
     paid += 100 * attempt;  // the fixture's "goldconsume" of attempt n is 100 n
     EXPECT_EQ(gold(), 100000 - paid);
     EXPECT_EQ(cards()->getOrdinaryNumber(), attempt);
@@ -171,7 +174,9 @@ TEST_F(CardRules, ACastingStartsErasesAndIsCollectedAgainstTheClock)
   EXPECT_EQ(cards()->startCasting(cards()->getCasting(2).get()), CardResult::kNoGold);
   EXPECT_EQ(cards()->getCasting(2)->endTime, 0);
   game()->setGold(1, 150, false);
+  long commits = DBUtil::commitCount();
   ASSERT_EQ(cards()->startCasting(cards()->getCasting(2).get()), CardResult::kDone);
+  EXPECT_EQ(DBUtil::commitCount() - commits, 1) << "the price and the running slot are one commit";
   EXPECT_EQ(gold(), 50);
   const long long end = clock + 60;
   EXPECT_EQ(cards()->getCasting(2)->endTime, end);
@@ -187,7 +192,9 @@ TEST_F(CardRules, ACastingStartsErasesAndIsCollectedAgainstTheClock)
   EXPECT_EQ(cards()->eraseCastingCD(cards()->getCasting(2).get()), CardResult::kNoDiamond);
   EXPECT_EQ(cards()->getCasting(2)->endTime, end);
   game()->setGems(eraseUnit());
+  commits = DBUtil::commitCount();
   ASSERT_EQ(cards()->eraseCastingCD(cards()->getCasting(2).get()), CardResult::kDone);
+  EXPECT_EQ(DBUtil::commitCount() - commits, 1) << "the price and the finished slot are one commit";
   EXPECT_EQ(gems(), 0);
   EXPECT_EQ(cards()->getCasting(2)->endTime, clock);
 

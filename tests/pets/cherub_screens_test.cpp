@@ -7,6 +7,7 @@
 #include "../state/StateTestSupport.h"
 #include "../ui_gallery/GalleryFixture.h"
 
+#include "data/DBUtil.h"
 #include "pets/CherubAttributeCell.h"
 #include "pets/CherubBoxLayer.h"
 #include "pets/CherubDataManager.h"
@@ -393,7 +394,9 @@ TEST_F(CherubScreens, TheGrowthPageFeedsForAThousandGoldAPointAndForgetsTheEaten
   page->pickMaterial(food1->haveId);
   page->pickMaterial(food2->haveId);
   const int eaten = food1->haveId;
+  const long commits = DBUtil::commitCount();
   tap(findNode(page->getUpgradeNode(), "UpgradeButton"));
+  EXPECT_EQ(DBUtil::commitCount() - commits, 1) << "the cherubs and the gold are one commit";
   EXPECT_EQ(GameController::getInstance()->getGold(1), 500);
   EXPECT_EQ(target->level, 3);
   EXPECT_EQ(target->exp, 1);
@@ -421,7 +424,9 @@ TEST_F(CherubScreens, AtItsStarsLevelTheGrowthPageShowsTheRiseAndAtTheLimitMax)
   EXPECT_TRUE(showsFrame(findNode(rise, "slot1"), "box_quality_6.png")) << "the cherub's own icon waits in slot 1";
   EXPECT_EQ(findNode(rise, "slot2"), nullptr);
   EXPECT_EQ(dynamic_cast<Label*>(findNode(rise, "costValue"))->getString(), "10000");
+  const long commits = DBUtil::commitCount();
   tap(findNode(rise, "RiseStarButton"));
+  EXPECT_EQ(DBUtil::commitCount() - commits, 1) << "the stars, the eaten cherubs and the gold are one commit";
   EXPECT_EQ(target->star, 3);
   EXPECT_EQ(GameController::getInstance()->getGold(1), 90000);
   EXPECT_NE(page->getUpgradeNode(), nullptr) << "after the rise the level-up view returns";

@@ -5,6 +5,7 @@
 #include "../support/KillChild.h"
 #include "../support/LogCapture.h"
 
+#include "data/DBUtil.h"
 #include "pets/Pet.h"
 #include "pets/PetManager.h"
 #include "pets/PetRun.h"
@@ -214,7 +215,9 @@ TEST_F(PetStore, TogglingKeepsAtMostOneBattlePet)
   EXPECT_FALSE(pets()->isBattlePetEnabled()) << "no battle pet, though the flag is set";
 
   pets()->toggleBattlePet(fox, true);
+  const long commits = DBUtil::commitCount();
   pets()->toggleBattlePet(spirit, true);
+  EXPECT_EQ(DBUtil::commitCount() - commits, 1) << "the pet sent and the one called back are one commit";
   EXPECT_EQ(pets()->getBattlePet(), spirit);
   EXPECT_EQ(fox->getPetData()->actStatus, PetData::kAtRest);
   EXPECT_EQ(pets()->getSelectPetId(), 102);

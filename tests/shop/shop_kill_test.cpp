@@ -108,8 +108,8 @@ TEST_F(ShopKillTest, APurchaseKilledAtEachOfItsWritesIsWholeOrAbsent)
   EXPECT_GE(write, 3) << "the purchase writes the journal and the file";
 }
 
-// A paid refresh killed at each of its writes: the diamonds are never gone without the new stock.
-TEST_F(ShopKillTest, APaidRefreshKilledAtEachOfItsWritesNeverChargesWithoutTheNewStock)
+// A paid refresh killed at each of its writes: the charge and the new stock are kept together or not at all.
+TEST_F(ShopKillTest, APaidRefreshKilledAtEachOfItsWritesKeepsTheChargeAndTheNewStockTogether)
 {
   savesafety::installWriteCounter();
   constexpr long long kNow = 2000000000LL;
@@ -130,7 +130,8 @@ TEST_F(ShopKillTest, APaidRefreshKilledAtEachOfItsWritesNeverChargesWithoutTheNe
     ASSERT_EQ(DBUtil::setUpDB(path), DBUtil::OK);
     const int gems = storedDiamonds();
     const long long drawnAt = queryInt("select _refresh_shop_time from table_GameController where _id = 1");
-    EXPECT_TRUE(gems == shop::kRefreshPrice || (gems == 0 && drawnAt == kNow)) << "diamonds " << gems << " drawn at " << drawnAt;
+    EXPECT_TRUE((gems == shop::kRefreshPrice && drawnAt == kNow - 100) || (gems == 0 && drawnAt == kNow))
+        << "diamonds " << gems << " drawn at " << drawnAt;
   }
   EXPECT_GE(write, 3);
   restore();

@@ -5,6 +5,7 @@
 #include "../support/TestLanguages.h"
 
 #include "app/LoadingLayer.h"
+#include "data/DBUtil.h"
 #include "data/DataController.h"
 #include "data/HeaderStringConstants.h"
 #include "dungeon/runtime/WeatherSystemManager.h"
@@ -301,7 +302,9 @@ TEST(TownUnlockScreenTest, UnlocksPayOnceAndTheirPopupsFollowOneAnother)
   ASSERT_FALSE(game->getUnlockDailyDuplicate());
   ASSERT_FALSE(game->getUnlockCard());
 
+  const long commits = DBUtil::commitCount();
   npcs->unlockFeature(UNLOCK_DAILY_DUPLICATE);
+  EXPECT_EQ(DBUtil::commitCount() - commits, 1) << "the flag and its award are one commit";
   npcs->unlockFeature(UNLOCK_CARD);
   EXPECT_TRUE(game->getUnlockDailyDuplicate());
   EXPECT_TRUE(game->getUnlockCard());

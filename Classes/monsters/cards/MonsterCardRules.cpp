@@ -2,6 +2,7 @@
 #include "monsters/cards/MonsterCardManager.h"
 
 #include "data/HeaderStringConstants.h"
+#include "data/SaveAction.h"
 #include "monsters/cards/CardTableValues.h"
 #include "state/GameController.h"
 
@@ -37,6 +38,7 @@ int MonsterCardManager::refineCardBook(int kind)
   const cocos2d::ValueMap* row = rowOf(refineMap, done + 1);
   if (row == nullptr || (kind != kGoldRefine && kind != kDiamondRefine)) return CardResult::kNotPossible;
   if (done >= CardLimits::kRefinesPerDay) return CardResult::kDailyLimit;
+  SaveAction refine;  // the price and the book's experience: one commit
   if (kind == kGoldRefine) {
     const int cost = intOf(row, "goldconsume");
     if (gold() < cost) return CardResult::kNoGold;
@@ -95,6 +97,7 @@ int MonsterCardManager::startCasting(const CastingData* casting)
   if (!card) return CardResult::kNotPossible;
   const int cost = getCastingCost(card.get());
   if (gold() < cost) return CardResult::kNoGold;
+  SaveAction start;  // the price and the running slot: one commit
   payGold(cost);
   writeCastingSlot({casting->slot, casting->cardId, now() + static_cast<long long>(getCastingMinutes(card.get())) * 60},
                    true);
@@ -116,6 +119,7 @@ int MonsterCardManager::eraseCastingCD(const CastingData* casting)
   if (casting == nullptr) return CardResult::kNotPossible;
   const int cost = getEraseCastingCDCost(casting);
   if (diamonds() < cost) return CardResult::kNoDiamond;
+  SaveAction erase;  // the price and the finished slot: one commit
   payDiamonds(cost);
   writeCastingSlot({casting->slot, casting->cardId, now()}, false);
   saveAndRefresh();
