@@ -7,6 +7,7 @@
 #include "cocos2d/scene/Scene.h"
 #include "cocos2d/sprite/Sprite.h"
 #include "cocos2d/sprite/SpriteFrame.h"
+#include "cocos2d/ui/ScissorClip.h"
 
 using namespace cocos2d;
 
@@ -305,6 +306,50 @@ TEST_F(RendererTest, CoverageCountsTheScreenAreaTheTrianglesCover)
   renderer->setCoverageCounting(false);
   drawFrame({ground});
   EXPECT_EQ(renderer->getDrawnCoverage(), 0);
+}
+
+namespace {
+struct ScissorRecorder : DrawObserver {
+  void batchDrawn(const DrawnBatch& batch) override { scissors.push_back(batch.scissor ? *batch.scissor : Rect::ZERO); }
+  std::vector<Rect> scissors;
+};
+}  // namespace
+
+// Under a clip of the screen's lower half: a sprite wholly above it is not queued, the full-screen
+// one is filled and counted only inside it and the observer is told the scissor; what follows
+// the clip is whole again.
+TEST_F(RendererTest, AScissorClipCullsWhatLiesOutsideAndCountsOnlyWhatItLetsThrough)
+{
+  Renderer* renderer = render_test::OffscreenGL::renderer();
+  Sprite* ground = spriteAt(solidTexture("ground", Color4B::GREEN, 64), 32, 32);
+  ground->setBlendFunc(BlendFunc::DISABLE);
+  Sprite* above = spriteAt(solidTexture("red", Color4B::RED), 20, 50);
+  Sprite* after = spriteAt(solidTexture("blue", Color4B::BLUE), 40, 50);
+  const Rect lowerHalf(0, 0, 64, 32);
+  ScissorRecorder recorder;
+  renderer->setDrawObserver(&recorder);
+  renderer->setCoverageCounting(true);
+  ui::ScissorClip clip;
+  renderer->clear();
+  clip.push(renderer, 0, lowerHalf);
+  ground->visit(renderer, Mat4::IDENTITY, 0);
+  above->visit(renderer, Mat4::IDENTITY, 0);
+  clip.pop(renderer, 0);
+  after->visit(renderer, Mat4::IDENTITY, 0);
+  renderer->render();
+  renderer->setCoverageCounting(false);
+  renderer->setDrawObserver(nullptr);
+
+  EXPECT_EQ(renderer->getDrawnVertices(), 8) << "the sprite above the clip is queued";
+  EXPECT_FLOAT_EQ(renderer->getDrawnCoverage(), 64.0f * 32.0f + 8 * 8);
+  EXPECT_EQ(gl.pixel(10, 10), Color4B::GREEN);
+  EXPECT_EQ(gl.pixel(10, 40), Color4B::BLACK);
+  EXPECT_EQ(gl.pixel(20, 50), Color4B::BLACK);
+  EXPECT_EQ(gl.pixel(40, 50), Color4B::BLUE);
+  ASSERT_EQ(recorder.scissors.size(), 2u);
+  EXPECT_EQ(recorder.scissors[0], lowerHalf);
+  EXPECT_EQ(recorder.scissors[1], Rect::ZERO);
+  EXPECT_TRUE(renderer->checkVisibility(Mat4::IDENTITY, Rect(20, 50, 8, 8)));
 }
 
 // A replaced scene's textures leave the cache once the frame is over; a scene pushed under
