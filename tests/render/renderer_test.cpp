@@ -6,6 +6,7 @@
 #include "cocos2d/render/TextureCache.h"
 #include "cocos2d/scene/Scene.h"
 #include "cocos2d/sprite/Sprite.h"
+#include "cocos2d/sprite/SpriteBatchNode.h"
 #include "cocos2d/sprite/SpriteFrame.h"
 #include "cocos2d/ui/ScissorClip.h"
 
@@ -350,6 +351,56 @@ TEST_F(RendererTest, AScissorClipCullsWhatLiesOutsideAndCountsOnlyWhatItLetsThro
   EXPECT_EQ(recorder.scissors[0], lowerHalf);
   EXPECT_EQ(recorder.scissors[1], Rect::ZERO);
   EXPECT_TRUE(renderer->checkVisibility(Mat4::IDENTITY, Rect(20, 50, 8, 8)));
+}
+
+namespace {
+struct VertexRecorder : DrawObserver {
+  void batchDrawn(const DrawnBatch& batch) override
+  {
+    for (ssize_t i = 0; i < batch.indexCount; ++i) xs.push_back(batch.vertices[batch.indices[i]].vertices.x);
+  }
+  std::vector<float> xs;
+};
+}  // namespace
+
+// A batch node passes over its leaf children wholly off screen; one passed over while the batch
+// moved is drawn where the move put it once it comes into view (here: the view grows).
+TEST_F(RendererTest, ABatchNodeSkipsLeafChildrenOffScreenAndPlacesThemAnewWhenSeen)
+{
+  Renderer* renderer = render_test::OffscreenGL::renderer();
+  Texture2D* red = solidTexture("red", Color4B::RED);
+  auto* batch = SpriteBatchNode::createWithTexture(red);
+  Sprite* near = spriteAt(red, 10, 30);
+  Sprite* far = spriteAt(red, 100, 30);
+  batch->addChild(near);
+  batch->addChild(far);
+  auto frame = [&](const Vec2& batchAt) {
+    VertexRecorder recorder;
+    batch->setPosition(batchAt);
+    renderer->setDrawObserver(&recorder);
+    renderer->clear();
+    batch->visit(renderer, Mat4::IDENTITY, 0);
+    renderer->render();
+    renderer->setDrawObserver(nullptr);
+    float low = 1e9f;
+    float high = -1e9f;
+    for (float x : recorder.xs) {
+      low = std::min(low, x);
+      high = std::max(high, x);
+    }
+    return std::make_pair(renderer->getDrawnVertices(), std::make_pair(low, high));
+  };
+  const Rect screen = renderer->getCullRect();
+  // Far at 100 - 80 = 20 on screen, near at -70 not.
+  EXPECT_EQ(frame(Vec2(-80, 0)), std::make_pair(ssize_t{4}, std::make_pair(16.0f, 24.0f)));
+  // Back at the origin: far (100) is off the 64-point screen and is passed over.
+  EXPECT_EQ(frame(Vec2::ZERO), std::make_pair(ssize_t{4}, std::make_pair(6.0f, 14.0f)));
+  renderer->setCullRect(Rect(0, 0, 200, 64));
+  const auto seen = frame(Vec2::ZERO);
+  renderer->setCullRect(screen);
+  EXPECT_EQ(seen.first, 8);
+  EXPECT_FLOAT_EQ(seen.second.second, 104) << "far is drawn where it stood before the move";
+  batch->removeAllChildren();
 }
 
 // A replaced scene's textures leave the cache once the frame is over; a scene pushed under
