@@ -52,6 +52,8 @@ AppDelegate::~AppDelegate()
     DBUtil::setWriteWatch(nullptr);
   }
   experimental::AudioEngine::end();
+  // A clean exit closes the save database, the connection kept between operations too.
+  DBUtil::closeAll();
 }
 
 void AppDelegate::initGLContextAttrs()

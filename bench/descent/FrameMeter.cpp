@@ -1,5 +1,6 @@
 #include "FrameMeter.h"
 
+#include "cocos2d/app/GLView.h"
 #include "cocos2d/base/Director.h"
 #include "cocos2d/event/EventDispatcher.h"
 #include "cocos2d/event/EventListenerCustom.h"
@@ -104,12 +105,16 @@ void FrameMeter::batchDrawn(const cocos2d::DrawnBatch& batch)
   copy.texture = batch.texture;
   copy.program = batch.program;
   copy.blend = batch.blend;
+  copy.scissored = batch.scissor != nullptr;
+  copy.scissor = batch.scissor ? *batch.scissor : cocos2d::Rect::ZERO;
   _batches.push_back(std::move(copy));
 }
 
-// The same batches with bare GL: clear, then per batch program, texture, blending, upload, draw.
+// The same batches with bare GL: clear, then per batch program, texture, blending, scissor,
+// upload, draw.
 double FrameMeter::replay()
 {
+  cocos2d::GLView* view = cocos2d::Director::getInstance()->getOpenGLView();
   const double start = wallNow();
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   glBindBuffer(GL_ARRAY_BUFFER, _buffers[0]);
@@ -128,6 +133,13 @@ double FrameMeter::replay()
       glEnable(GL_BLEND);
       glBlendFunc(batch.blend.src, batch.blend.dst);
     }
+    if (batch.scissored && view) {
+      glEnable(GL_SCISSOR_TEST);
+      view->setScissorInPoints(batch.scissor.origin.x, batch.scissor.origin.y, batch.scissor.size.width,
+                               batch.scissor.size.height);
+    } else {
+      glDisable(GL_SCISSOR_TEST);
+    }
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.vertices.size() * sizeof(cocos2d::V3F_C4B_T2F)),
                  batch.vertices.data(), GL_STREAM_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.indices.size() * sizeof(unsigned short)),
@@ -142,6 +154,7 @@ double FrameMeter::replay()
   }
   glFinish();
   const double seconds = wallNow() - start;
+  glDisable(GL_SCISSOR_TEST);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
   // The engine's cache no longer knows the GL state.

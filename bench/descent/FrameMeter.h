@@ -41,6 +41,8 @@ class FrameMeter : public cocos2d::DrawObserver {
     GLuint texture = 0;
     GLuint program = 0;
     cocos2d::BlendFunc blend = cocos2d::BlendFunc::DISABLE;
+    bool scissored = false;
+    cocos2d::Rect scissor;  // world points
   };
 
   void frameStarts();

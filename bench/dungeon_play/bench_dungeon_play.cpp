@@ -135,7 +135,8 @@ void BM_HeroStepFloor15(benchmark::State& state)
 BENCHMARK(BM_HeroStepFloor15)->Unit(benchmark::kMicrosecond);
 
 // The screens a frame of floor 15 covers (median of the frames), and the part each layer of the
-// dungeon scene adds ("screens_<layer name>": the frame with the layer against without it).
+// dungeon scene adds ("screens_<layer name>", or "screens_z<z order>" for a layer without a name:
+// the frame with the layer against without it).
 void BM_Floor15Coverage(benchmark::State& state)
 {
   cocos2d::testing::TestDriver driver;
@@ -159,11 +160,11 @@ void BM_Floor15Coverage(benchmark::State& state)
   state.counters["screens"] = total;
   state.counters["opaque_screens"] = renderer->getDrawnOpaqueCoverage() / (screen.width * screen.height);
   for (cocos2d::Node* child : layer->getChildren()) {
-    if (!child->isVisible() || child->getName().empty()) continue;
+    if (!child->isVisible()) continue;
     child->setVisible(false);
     const double without = screens();
     child->setVisible(true);
-    state.counters["screens_" + child->getName()] = total - without;
+    state.counters["screens_" + (child->getName().empty() ? "z" + std::to_string(child->getLocalZOrder()) : child->getName())] += total - without;
   }
   // The map layer's own children, by their z-order.
   for (cocos2d::Node* child : layer->getMapLayer()->getChildren()) {

@@ -1,6 +1,8 @@
 #include "app/AppDelegate.h"
 #include "app/DemoScene.h"
+#include "data/DBUtil.h"
 #include "cocos2d/testing/TestDriver.h"
+#include "sqlite3.h"
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -14,6 +16,7 @@
 #include <string>
 #include <vector>
 #include <sys/wait.h>
+#include <unistd.h>
 
 USING_NS_CC;
 using cocos2d::testing::TestDriver;
@@ -62,6 +65,30 @@ Vec2 worldCentre(Node* node)
 {
   const Size size = node->getContentSize();
   return node->convertToWorldSpace(Vec2(size.width / 2, size.height / 2));
+}
+
+// Whether this process has the file open.
+bool processHoldsOpen(const std::string& path)
+{
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code error;
+    if (std::filesystem::read_symlink(entry.path(), error) == std::filesystem::path(path)) return true;
+  }
+  return false;
+}
+
+TEST(AppDelegateTest, AClosingGameClosesItsSaveDatabase)
+{
+  const std::string path = (std::filesystem::temp_directory_path() / ("exit_close_" + std::to_string(getpid()) + ".db")).string();
+  std::filesystem::remove(path);
+  {
+    AppDelegate app;
+    ASSERT_EQ(DBUtil::initDB(path), SQLITE_OK);
+    ASSERT_EQ(DBUtil::closeDB(), SQLITE_OK);
+    EXPECT_TRUE(processHoldsOpen(path)) << "the connection is kept between operations";
+  }
+  EXPECT_FALSE(processHoldsOpen(path));
+  std::filesystem::remove(path);
 }
 
 TEST(DemoSceneTest, MenuItemsChangeWhatIsShown)

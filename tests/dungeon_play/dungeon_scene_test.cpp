@@ -7,6 +7,8 @@
 #include "app/ScreenWiring.h"
 #include "data/RandomSource.h"
 #include "dungeon/views/CameraLayer.h"
+#include "dungeon/views/ClippedLayer.h"
+#include "dungeon/views/GameItemLayer.h"
 #include "dungeon/views/FloorPlaceholders.h"
 #include "dungeon/runtime/ItemBarHero.h"
 #include "dungeon/views/TriggerObjectNode.h"
@@ -26,6 +28,7 @@
 #include "cocos2d/base/Director.h"
 #include "cocos2d/scene/Scene.h"
 #include "cocos2d/spine/SkeletonAnimation.h"
+#include "cocos2d/sprite/SpriteFrameCache.h"
 #include "cocos2d/testing/TestDriver.h"
 
 #include <gtest/gtest.h>
@@ -509,4 +512,43 @@ TEST_F(DungeonScene, WhatStandsInTheCellAboveTheHeroIsDrawnBehindItsHead)
     std::filesystem::create_directories(VORN_TEST_OUTPUT);
     EXPECT_TRUE(driver.saveFrame(std::string(VORN_TEST_OUTPUT) + "/under_" + c.what + ".png"));
   }
+}
+
+// The map and the haze are drawn only above the item bar's banner, less its see-through rim;
+// the bar's black cover goes with them. A hidden or faded bar hides nothing.
+TEST_F(DungeonScene, WhatTheItemBarHidesIsNotDrawn)
+{
+  GameItemLayer* bar = layer->getGameItemLayer();
+  ASSERT_NE(bar, nullptr);
+  auto* holder = dynamic_cast<ClippedLayer*>(layer->getMapHolder());
+  ASSERT_NE(holder, nullptr);
+  cocos2d::SpriteFrame* banner = cocos2d::SpriteFrameCache::getInstance()->getSpriteFrameByName("ui_banner_gaming_itembar.png");
+  ASSERT_NE(banner, nullptr);
+  const Vec2 origin = cocos2d::Director::getInstance()->getVisibleOrigin();
+  const cocos2d::Size visible = cocos2d::Director::getInstance()->getVisibleSize();
+  const float bandTop = origin.y + GameItemLayer::kBarY + banner->getOriginalSize().height / 2 - GameItemLayer::kBannerRim;
+  const cocos2d::Rect above(origin.x, bandTop, visible.width, origin.y + visible.height - bandTop);
+  cocos2d::Node* cover = bar->getChildByName("ItemBarCover");
+  ASSERT_NE(cover, nullptr);
+
+  driver.step();
+  EXPECT_EQ(holder->getClip(), above);
+  EXPECT_EQ(layer->getHazeLayer()->getClip(), above);
+  EXPECT_FALSE(cover->isVisible());
+
+  bar->setVisible(false);
+  driver.step();
+  EXPECT_EQ(holder->getClip(), cocos2d::Rect::ZERO);
+  EXPECT_TRUE(cover->isVisible());
+  bar->setVisible(true);
+
+  cocos2d::Node* bannerSprite = bar->getChildByName("ItemBarBanner");
+  ASSERT_NE(bannerSprite, nullptr);
+  bannerSprite->setOpacity(254);
+  driver.step();
+  EXPECT_EQ(holder->getClip(), cocos2d::Rect::ZERO);
+  EXPECT_TRUE(cover->isVisible());
+  bannerSprite->setOpacity(255);
+  driver.step();
+  EXPECT_EQ(holder->getClip(), above);
 }

@@ -6,7 +6,9 @@
 #include "cocos2d/render/TextureCache.h"
 #include "cocos2d/scene/Scene.h"
 #include "cocos2d/sprite/Sprite.h"
+#include "cocos2d/sprite/SpriteBatchNode.h"
 #include "cocos2d/sprite/SpriteFrame.h"
+#include "cocos2d/ui/ScissorClip.h"
 
 using namespace cocos2d;
 
@@ -305,6 +307,100 @@ TEST_F(RendererTest, CoverageCountsTheScreenAreaTheTrianglesCover)
   renderer->setCoverageCounting(false);
   drawFrame({ground});
   EXPECT_EQ(renderer->getDrawnCoverage(), 0);
+}
+
+namespace {
+struct ScissorRecorder : DrawObserver {
+  void batchDrawn(const DrawnBatch& batch) override { scissors.push_back(batch.scissor ? *batch.scissor : Rect::ZERO); }
+  std::vector<Rect> scissors;
+};
+}  // namespace
+
+// Under a clip of the screen's lower half: a sprite wholly above it is not queued, the full-screen
+// one is filled and counted only inside it and the observer is told the scissor; what follows
+// the clip is whole again.
+TEST_F(RendererTest, AScissorClipCullsWhatLiesOutsideAndCountsOnlyWhatItLetsThrough)
+{
+  Renderer* renderer = render_test::OffscreenGL::renderer();
+  Sprite* ground = spriteAt(solidTexture("ground", Color4B::GREEN, 64), 32, 32);
+  ground->setBlendFunc(BlendFunc::DISABLE);
+  Sprite* above = spriteAt(solidTexture("red", Color4B::RED), 20, 50);
+  Sprite* after = spriteAt(solidTexture("blue", Color4B::BLUE), 40, 50);
+  const Rect lowerHalf(0, 0, 64, 32);
+  ScissorRecorder recorder;
+  renderer->setDrawObserver(&recorder);
+  renderer->setCoverageCounting(true);
+  ui::ScissorClip clip;
+  renderer->clear();
+  clip.push(renderer, 0, lowerHalf);
+  ground->visit(renderer, Mat4::IDENTITY, 0);
+  above->visit(renderer, Mat4::IDENTITY, 0);
+  clip.pop(renderer, 0);
+  after->visit(renderer, Mat4::IDENTITY, 0);
+  renderer->render();
+  renderer->setCoverageCounting(false);
+  renderer->setDrawObserver(nullptr);
+
+  EXPECT_EQ(renderer->getDrawnVertices(), 8) << "the sprite above the clip is queued";
+  EXPECT_FLOAT_EQ(renderer->getDrawnCoverage(), 64.0f * 32.0f + 8 * 8);
+  EXPECT_EQ(gl.pixel(10, 10), Color4B::GREEN);
+  EXPECT_EQ(gl.pixel(10, 40), Color4B::BLACK);
+  EXPECT_EQ(gl.pixel(20, 50), Color4B::BLACK);
+  EXPECT_EQ(gl.pixel(40, 50), Color4B::BLUE);
+  ASSERT_EQ(recorder.scissors.size(), 2u);
+  EXPECT_EQ(recorder.scissors[0], lowerHalf);
+  EXPECT_EQ(recorder.scissors[1], Rect::ZERO);
+  EXPECT_TRUE(renderer->checkVisibility(Mat4::IDENTITY, Rect(20, 50, 8, 8)));
+}
+
+namespace {
+struct VertexRecorder : DrawObserver {
+  void batchDrawn(const DrawnBatch& batch) override
+  {
+    for (ssize_t i = 0; i < batch.indexCount; ++i) xs.push_back(batch.vertices[batch.indices[i]].vertices.x);
+  }
+  std::vector<float> xs;
+};
+}  // namespace
+
+// A batch node passes over its leaf children wholly off screen; one passed over while the batch
+// moved is drawn where the move put it once it comes into view (here: the view grows).
+TEST_F(RendererTest, ABatchNodeSkipsLeafChildrenOffScreenAndPlacesThemAnewWhenSeen)
+{
+  Renderer* renderer = render_test::OffscreenGL::renderer();
+  Texture2D* red = solidTexture("red", Color4B::RED);
+  auto* batch = SpriteBatchNode::createWithTexture(red);
+  Sprite* near = spriteAt(red, 10, 30);
+  Sprite* far = spriteAt(red, 100, 30);
+  batch->addChild(near);
+  batch->addChild(far);
+  auto frame = [&](const Vec2& batchAt) {
+    VertexRecorder recorder;
+    batch->setPosition(batchAt);
+    renderer->setDrawObserver(&recorder);
+    renderer->clear();
+    batch->visit(renderer, Mat4::IDENTITY, 0);
+    renderer->render();
+    renderer->setDrawObserver(nullptr);
+    float low = 1e9f;
+    float high = -1e9f;
+    for (float x : recorder.xs) {
+      low = std::min(low, x);
+      high = std::max(high, x);
+    }
+    return std::make_pair(renderer->getDrawnVertices(), std::make_pair(low, high));
+  };
+  const Rect screen = renderer->getCullRect();
+  // Far at 100 - 80 = 20 on screen, near at -70 not.
+  EXPECT_EQ(frame(Vec2(-80, 0)), std::make_pair(ssize_t{4}, std::make_pair(16.0f, 24.0f)));
+  // Back at the origin: far (100) is off the 64-point screen and is passed over.
+  EXPECT_EQ(frame(Vec2::ZERO), std::make_pair(ssize_t{4}, std::make_pair(6.0f, 14.0f)));
+  renderer->setCullRect(Rect(0, 0, 200, 64));
+  const auto seen = frame(Vec2::ZERO);
+  renderer->setCullRect(screen);
+  EXPECT_EQ(seen.first, 8);
+  EXPECT_FLOAT_EQ(seen.second.second, 104) << "far is drawn where it stood before the move";
+  batch->removeAllChildren();
 }
 
 // A replaced scene's textures leave the cache once the frame is over; a scene pushed under

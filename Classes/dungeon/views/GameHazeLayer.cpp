@@ -36,7 +36,7 @@ GameHazeLayer* GameHazeLayer::create()
 
 bool GameHazeLayer::init()
 {
-  if (!Layer::init()) {
+  if (!ClippedLayer::init()) {
     return false;
   }
   setName("GameHazeLayer");

@@ -1,14 +1,15 @@
 #pragma once
 
-#include "cocos2d/scene/Layer.h"
+#include "dungeon/views/ClippedLayer.h"
 
 namespace spine {
 class SkeletonAnimation;
 }
 
 // The haze over the dungeon map: an idle loop with a passing shadow every 5 to 15 seconds (half
-// of them mirrored), a flash that thins it, and a second skeleton that narrows the view.
-class GameHazeLayer : public cocos2d::Layer {
+// of them mirrored), a flash that thins it, and a second skeleton that narrows the view; drawn
+// inside the clip its owner gives.
+class GameHazeLayer : public ClippedLayer {
  public:
   static constexpr const char* kSkeleton = "fx-shadow.json";
   static constexpr const char* kAtlas = "fx_shadow.atlas";

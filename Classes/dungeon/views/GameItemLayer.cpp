@@ -115,6 +115,37 @@ bool GameItemLayer::init()
   return true;
 }
 
+Rect GameItemLayer::getOpaqueBand() const
+{
+  if (!_barBanner || _barBanner->getDisplayedOpacity() < 255) {
+    return Rect::ZERO;
+  }
+  for (const Node* node = _barBanner; node; node = node->getParent()) {
+    if (!node->isVisible()) return Rect::ZERO;
+  }
+  const BlendFunc blend = _barBanner->getBlendFunc();
+  const bool covers = blend == BlendFunc::ALPHA_PREMULTIPLIED || blend == BlendFunc::ALPHA_NON_PREMULTIPLIED || blend == BlendFunc::DISABLE;
+  const Size size = _barBanner->getContentSize();
+  if (!covers || size.height <= 2 * kBannerRim) {
+    return Rect::ZERO;
+  }
+  return RectApplyTransform(Rect(0, kBannerRim, size.width, size.height - 2 * kBannerRim), _barBanner->getNodeToWorldTransform());
+}
+
+void GameItemLayer::setNothingUnderBar(bool nothing)
+{
+  if (!_barCover) {
+    return;
+  }
+  // The black cover shows only through the banner's rim, over what lies under the bar; over the
+  // cleared frame it darkens nothing. The list, closed, may still reach under the bar.
+  const bool listUnder =
+      _listBanner && _listPanel->isVisible() &&
+      RectApplyTransform(Rect(Vec2::ZERO, _listBanner->getContentSize()), _listBanner->getNodeToWorldTransform()).getMaxY() >
+          Director::getInstance()->getVisibleOrigin().y;
+  _barCover->setVisible(!nothing || listUnder);
+}
+
 void GameItemLayer::onEnter()
 {
   Layer::onEnter();
@@ -138,14 +169,17 @@ void GameItemLayer::initView()
     const Size size = banner->getContentSize();
     banner->setPosition(size.width / 2, size.height / 2 + oy);
     _listPanel->addChild(banner);
+    _listBanner = banner;
   }
   _listContent = Node::create();
   _listPanel->addChild(_listContent);
 
-  auto* cover = Sprite::createWithSpriteFrameName("ui_banner_gaming_itembar_blackcover.png");
-  cover->setPosition(cover->getContentSize().width / 2, cover->getContentSize().height / 2 + oy);
-  addChild(cover);
+  _barCover = Sprite::createWithSpriteFrameName("ui_banner_gaming_itembar_blackcover.png");
+  _barCover->setName("ItemBarCover");
+  _barCover->setPosition(_barCover->getContentSize().width / 2, _barCover->getContentSize().height / 2 + oy);
+  addChild(_barCover);
   _barBanner = Sprite::createWithSpriteFrameName("ui_banner_gaming_itembar.png");
+  _barBanner->setName("ItemBarBanner");
   _barBanner->setPosition(_barBanner->getContentSize().width / 2, oy + kBarY);
   addChild(_barBanner);
 

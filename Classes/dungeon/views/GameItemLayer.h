@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cocos2d/base/Vector.h"
+#include "cocos2d/math/Rect.h"
 #include "cocos2d/math/Vec2.h"
 #include "cocos2d/scene/Layer.h"
 
@@ -48,6 +49,8 @@ class GameItemLayer : public cocos2d::Layer {
   static constexpr float kCoolDown = 2.0f;
   static constexpr int kDragIconZ = 10000;
   static constexpr int kEntriesPerRow = 5;
+  // Rows at the top and bottom of the bar's banner that its rounded rim leaves see-through.
+  static constexpr float kBannerRim = 8;
 
   // What a preview shows in place of the stored slots and the owned goods: (thing, kind) pairs.
   struct Preview {
@@ -61,6 +64,11 @@ class GameItemLayer : public cocos2d::Layer {
   ~GameItemLayer() override;
   bool init() override;
   void onEnter() override;
+
+  // The world rect the bar's banner hides whole (shown, opaque, its rim left out); empty when none.
+  cocos2d::Rect getOpaqueBand() const;
+  // Told whether anything under the bar is drawn: with nothing, the bar's black cover is left out.
+  void setNothingUnderBar(bool nothing);
 
   // --- What the game calls ---
   void reloadItems();
@@ -122,6 +130,8 @@ class GameItemLayer : public cocos2d::Layer {
 
   cocos2d::Vector<ItemGame*> _barSlots;
   cocos2d::Vector<ItemGame*> _listEntries;
+  cocos2d::Sprite* _barCover = nullptr;
+  cocos2d::Sprite* _listBanner = nullptr;
   bool _isUnfolded = false;
   cocos2d::Menu* _foldoutMenu = nullptr;
   cocos2d::Menu* _foldMenu = nullptr;

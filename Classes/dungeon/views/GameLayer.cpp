@@ -9,6 +9,7 @@
 #include "data/DataController.h"
 #include "dungeon/views/CameraLayer.h"
 #include "dungeon/views/FloorPlaceholders.h"
+#include "dungeon/views/ClippedLayer.h"
 #include "dungeon/views/GameHazeLayer.h"
 #include "dungeon/views/GameItemLayer.h"
 #include "dungeon/views/GameLayerForActors.h"
@@ -144,7 +145,9 @@ MapLayer* GameLayer::showFloor(MapData* data)
   if (!_mapLayer) {
     _mapLayer = MapLayer::create(data, model);
     _mapLayer->setName("DungeonMapLayer");
-    _mapHolder = Layer::create();
+    auto* holder = ClippedLayer::create();
+    holder->setClip([this] { return _underBarClip; });
+    _mapHolder = holder;
     _mapHolder->setName("DungeonMapHolder");
     _mapHolder->addChild(_mapLayer);
     addChild(_mapHolder, kMapHolderZ);
@@ -209,8 +212,32 @@ void GameLayer::initHazeLayer()
   }
   _hazeLayer = GameHazeLayer::create();
   if (_hazeLayer) {
+    _hazeLayer->setClip([this] { return _underBarClip; });
     addChild(_hazeLayer, kHazeZ);
   }
+}
+
+void GameLayer::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags)
+{
+  _underBarClip = isVisible() ? screenAboveItemBar() : Rect::ZERO;
+  if (_gameItemLayer) {
+    _gameItemLayer->setNothingUnderBar(_underBarClip.size.height > 0);
+  }
+  BaseLayer::visit(renderer, parentTransform, parentFlags);
+}
+
+// The map and the haze under the item bar's banner are hidden by it: they are drawn above it only.
+Rect GameLayer::screenAboveItemBar() const
+{
+  const Rect band = _gameItemLayer ? _gameItemLayer->getOpaqueBand() : Rect::ZERO;
+  const Vec2 origin = Director::getInstance()->getVisibleOrigin();
+  const Size size = Director::getInstance()->getVisibleSize();
+  const bool acrossScreen = band.getMinX() <= origin.x && band.getMaxX() >= origin.x + size.width;
+  const bool atBottom = band.getMinY() <= origin.y + GameItemLayer::kBannerRim;
+  if (band.size.height <= 0 || !acrossScreen || !atBottom || band.getMaxY() >= origin.y + size.height) {
+    return Rect::ZERO;
+  }
+  return Rect(origin.x, band.getMaxY(), size.width, origin.y + size.height - band.getMaxY());
 }
 
 Node* GameLayer::getMapBackgroundLayer()

@@ -84,6 +84,10 @@ class GameLayer : public BaseLayer, public SceneSwitchHost, public GameUiInterfa
   cocos2d::Node* getMapBackgroundLayer() override;
   CameraLayer* getCameraLayer() const { return _cameraLayer; }
   void initHazeLayer();
+  // The screen above the item bar's opaque band, where the map and the haze are drawn; an empty
+  // rect (draw everywhere) while the bar is hidden, see-through or not across the screen's foot.
+  cocos2d::Rect screenAboveItemBar() const;
+  void visit(cocos2d::Renderer* renderer, const cocos2d::Mat4& parentTransform, uint32_t parentFlags) override;
   GameHazeLayer* getHazeLayer() const { return _hazeLayer; }
 
   // --- The hero and the touch control (GameLayerHero.cpp) ---
@@ -168,6 +172,7 @@ class GameLayer : public BaseLayer, public SceneSwitchHost, public GameUiInterfa
   MapBackgroundLayer* _mapBackground = nullptr;
   cocos2d::Layer* _mapHolder = nullptr;
   WarShadowLayer* _fogLayer = nullptr;
+  cocos2d::Rect _underBarClip;  // this frame's screenAboveItemBar()
   GameHazeLayer* _hazeLayer = nullptr;
   GameUiLayer* _uiLayer = nullptr;
   CameraLayer* _cameraLayer = nullptr;

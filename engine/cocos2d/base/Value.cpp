@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdlib>
 #include <iomanip>
+#include <new>
 #include <sstream>
 #include <utility>
 
@@ -17,8 +18,8 @@ Value::Value(float v) : _type(Type::FLOAT) { _field.floatVal = v; }
 Value::Value(double v) : _type(Type::DOUBLE) { _field.doubleVal = v; }
 Value::Value(bool v) : _type(Type::BOOLEAN) { _field.boolVal = v; }
 Value::Value(const char* v) : Value(std::string(v ? v : "")) {}
-Value::Value(const std::string& v) : _type(Type::STRING) { _field.strVal = new std::string(v); }
-Value::Value(std::string&& v) : _type(Type::STRING) { _field.strVal = new std::string(std::move(v)); }
+Value::Value(const std::string& v) : _type(Type::STRING) { new (_field.strBytes) std::string(v); }
+Value::Value(std::string&& v) : _type(Type::STRING) { new (_field.strBytes) std::string(std::move(v)); }
 Value::Value(const ValueVector& v) : _type(Type::VECTOR) { _field.vectorVal = new ValueVector(v); }
 Value::Value(ValueVector&& v) : _type(Type::VECTOR) { _field.vectorVal = new ValueVector(std::move(v)); }
 Value::Value(const ValueMap& v) : _type(Type::MAP) { _field.mapVal = new ValueMap(v); }
@@ -78,7 +79,7 @@ bool Value::operator==(const Value& v) const
     case Type::FLOAT: return _field.floatVal == v._field.floatVal;
     case Type::DOUBLE: return _field.doubleVal == v._field.doubleVal;
     case Type::BOOLEAN: return _field.boolVal == v._field.boolVal;
-    case Type::STRING: return *_field.strVal == *v._field.strVal;
+    case Type::STRING: return text() == v.text();
     case Type::VECTOR: return *_field.vectorVal == *v._field.vectorVal;
     case Type::MAP: return *_field.mapVal == *v._field.mapVal;
     case Type::INT_KEY_MAP: return *_field.intKeyMapVal == *v._field.intKeyMapVal;
@@ -94,7 +95,7 @@ double Value::asNumber() const
     case Type::FLOAT: return _field.floatVal;
     case Type::DOUBLE: return _field.doubleVal;
     case Type::BOOLEAN: return _field.boolVal ? 1.0 : 0.0;
-    case Type::STRING: return std::atof(_field.strVal->c_str());
+    case Type::STRING: return std::atof(text().c_str());
     default: return 0.0;
   }
 }
@@ -104,7 +105,7 @@ unsigned char Value::asByte() const { return static_cast<unsigned char>(asInt())
 int Value::asInt() const
 {
   if (_type == Type::INTEGER) return _field.intVal;
-  if (_type == Type::STRING) return std::atoi(_field.strVal->c_str());
+  if (_type == Type::STRING) return std::atoi(text().c_str());
   const double n = asNumber();
   if (!(n == n)) return 0;  // NaN
   return static_cast<int>(std::clamp(n, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
@@ -116,7 +117,7 @@ double Value::asDouble() const { return asNumber(); }
 
 bool Value::asBool() const
 {
-  if (_type == Type::STRING) return !(*_field.strVal == "0" || *_field.strVal == "false");
+  if (_type == Type::STRING) return !(text() == "0" || text() == "false");
   if (_type == Type::BOOLEAN) return _field.boolVal;
   return asNumber() != 0.0;
 }
@@ -125,7 +126,7 @@ std::string Value::asString() const
 {
   std::ostringstream out;
   switch (_type) {
-    case Type::STRING: return *_field.strVal;
+    case Type::STRING: return text();
     case Type::BYTE: out << static_cast<int>(_field.byteVal); break;
     case Type::INTEGER: out << _field.intVal; break;
     case Type::FLOAT: out << std::fixed << std::setprecision(7) << _field.floatVal; break;
@@ -195,7 +196,7 @@ std::string Value::getDescription() const
 {
   switch (_type) {
     case Type::NONE: return "null";
-    case Type::STRING: return "\"" + *_field.strVal + "\"";
+    case Type::STRING: return "\"" + text() + "\"";
     case Type::VECTOR: {
       std::string out = "[";
       for (size_t i = 0; i < _field.vectorVal->size(); ++i) {
@@ -212,7 +213,7 @@ std::string Value::getDescription() const
 void Value::clear()
 {
   switch (_type) {
-    case Type::STRING: delete _field.strVal; break;
+    case Type::STRING: text().~basic_string(); break;
     case Type::VECTOR: delete _field.vectorVal; break;
     case Type::MAP: delete _field.mapVal; break;
     case Type::INT_KEY_MAP: delete _field.intKeyMapVal; break;
@@ -226,7 +227,7 @@ void Value::copyFrom(const Value& other)
 {
   _type = other._type;
   switch (_type) {
-    case Type::STRING: _field.strVal = new std::string(*other._field.strVal); break;
+    case Type::STRING: new (_field.strBytes) std::string(other.text()); break;
     case Type::VECTOR: _field.vectorVal = new ValueVector(*other._field.vectorVal); break;
     case Type::MAP: _field.mapVal = new ValueMap(*other._field.mapVal); break;
     case Type::INT_KEY_MAP: _field.intKeyMapVal = new ValueMapIntKey(*other._field.intKeyMapVal); break;
@@ -236,9 +237,18 @@ void Value::copyFrom(const Value& other)
 
 void Value::moveFrom(Value& other)
 {
+  if (other._type == Type::STRING) {
+    new (_field.strBytes) std::string(std::move(other.text()));
+    other.text().~basic_string();
+  } else {
+    _field = other._field;
+  }
   _type = std::exchange(other._type, Type::NONE);
-  _field = other._field;
   other._field.doubleVal = 0.0;
 }
+
+std::string& Value::text() { return *std::launder(reinterpret_cast<std::string*>(_field.strBytes)); }
+
+const std::string& Value::text() const { return *std::launder(reinterpret_cast<const std::string*>(_field.strBytes)); }
 
 NS_CC_END

@@ -93,6 +93,9 @@ class Value {
   void copyFrom(const Value& other);
   void moveFrom(Value& other);
   double asNumber() const;
+  // Text is held in place, not on the heap: a table of strings costs one allocation less a value.
+  std::string& text();
+  const std::string& text() const;
 
   union {
     unsigned char byteVal;
@@ -100,7 +103,7 @@ class Value {
     float floatVal;
     double doubleVal;
     bool boolVal;
-    std::string* strVal;
+    alignas(std::string) unsigned char strBytes[sizeof(std::string)];
     ValueVector* vectorVal;
     ValueMap* mapVal;
     ValueMapIntKey* intKeyMapVal;

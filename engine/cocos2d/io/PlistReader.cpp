@@ -7,7 +7,9 @@
 #include <charconv>
 #include <cstdarg>
 #include <cstdio>
+#include <cstddef>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <string_view>
 #include <vector>
@@ -461,18 +463,23 @@ class Parser {
 
   ValueVector parseArray(const Tag& array, int depth)
   {
-    ValueVector vector;
     if (array.selfClosing) {
-      return vector;
+      return ValueVector();
     }
+    // The items gather on a stack shared by the arrays being read, so the array itself is
+    // allocated once at its final size.
+    const size_t first = _items.size();
     Tag tag;
     while (_scanner.nextTag(tag) && !tag.closing) {
       Value value = parseValue(tag, depth);
       if (!value.isNull()) {
-        vector.push_back(std::move(value));
+        _items.push_back(std::move(value));
       }
     }
     closeContainer(tag, array);
+    const auto begin = _items.begin() + static_cast<std::ptrdiff_t>(first);
+    ValueVector vector(std::make_move_iterator(begin), std::make_move_iterator(_items.end()));
+    _items.erase(begin, _items.end());
     return vector;
   }
 
@@ -608,6 +615,7 @@ class Parser {
   const std::string& _name;
   size_t _size;
   std::string _scratch;
+  std::vector<Value> _items;
   int _problems = 0;
   std::string _firstProblem;
 };

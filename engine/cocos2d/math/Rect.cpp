@@ -32,4 +32,16 @@ Rect Rect::unionWithRect(const Rect& rect) const
 
 void Rect::merge(const Rect& rect) { *this = unionWithRect(rect); }
 
+Rect Rect::intersection(const Rect& rect) const
+{
+  const float left = std::max(getMinX(), rect.getMinX());
+  const float bottom = std::max(getMinY(), rect.getMinY());
+  const float right = std::min(getMaxX(), rect.getMaxX());
+  const float top = std::min(getMaxY(), rect.getMaxY());
+  if (right <= left || top <= bottom) {
+    return Rect(left, bottom, 0, 0);
+  }
+  return Rect(left, bottom, right - left, top - bottom);
+}
+
 NS_CC_END

@@ -34,6 +34,8 @@ class Rect {
   bool intersectsCircle(const Vec2& center, float radius) const;
   // Smallest rect holding both; negative sizes are normalised first.
   Rect unionWithRect(const Rect& rect) const;
+  // The part both rects share; an empty rect at the nearest corner when they do not meet.
+  Rect intersection(const Rect& rect) const;
   // Grows this rect to hold rect too.
   void merge(const Rect& rect);
 

@@ -179,7 +179,26 @@ bool Renderer::checkVisibility(const Mat4& transform, const Rect& local) const
   if (_cullRect.size.width <= 0 || _cullRect.size.height <= 0 || _commandGroupStack.size() > 1) {
     return true;
   }
-  return ScreenCoverage::transformedBounds(transform.m, local).intersectsRect(_cullRect);
+  const Rect bounds = ScreenCoverage::transformedBounds(transform.m, local);
+  return bounds.intersectsRect(_cullRect) && (_visitClips.empty() || bounds.intersectsRect(_visitClips.back()));
+}
+
+void Renderer::pushVisitClip(const Rect& rect)
+{
+  _visitClips.push_back(_visitClips.empty() ? rect : rect.intersection(_visitClips.back()));
+}
+
+void Renderer::popVisitClip()
+{
+  if (!_visitClips.empty()) {
+    _visitClips.pop_back();
+  }
+}
+
+void Renderer::setDrawScissor(const Rect* rect)
+{
+  _scissored = rect != nullptr;
+  _drawScissor = rect ? *rect : Rect::ZERO;
 }
 
 void Renderer::countCoverage(const Vec3 (&strip)[4], bool blended)
@@ -188,9 +207,10 @@ void Renderer::countCoverage(const Vec3 (&strip)[4], bool blended)
     return;
   }
   float area = 0;
+  const Rect clip = coverageClip();
   for (int i = 0; i < 2; ++i) {
     area += ScreenCoverage::clippedTriangleArea(Vec2(strip[i].x, strip[i].y), Vec2(strip[i + 1].x, strip[i + 1].y),
-                                                Vec2(strip[i + 2].x, strip[i + 2].y), _cullRect);
+                                                Vec2(strip[i + 2].x, strip[i + 2].y), clip);
   }
   (blended ? _blendedCoverage : _opaqueCoverage) += area;
 }
@@ -198,14 +218,18 @@ void Renderer::countCoverage(const Vec3 (&strip)[4], bool blended)
 void Renderer::countCoverage(const unsigned short* indices, ssize_t indexCount, bool blended)
 {
   float area = 0;
+  const Rect clip = coverageClip();
   for (ssize_t i = 0; i + 2 < indexCount; i += 3) {
     const Vec3& a = _verts[indices[i]].vertices;
     const Vec3& b = _verts[indices[i + 1]].vertices;
     const Vec3& c = _verts[indices[i + 2]].vertices;
-    area += ScreenCoverage::clippedTriangleArea(Vec2(a.x, a.y), Vec2(b.x, b.y), Vec2(c.x, c.y), _cullRect);
+    area += ScreenCoverage::clippedTriangleArea(Vec2(a.x, a.y), Vec2(b.x, b.y), Vec2(c.x, c.y), clip);
   }
   (blended ? _blendedCoverage : _opaqueCoverage) += area;
 }
+
+// Only what the scissor lets through is filled.
+Rect Renderer::coverageClip() const { return _scissored ? _cullRect.intersection(_drawScissor) : _cullRect; }
 
 void Renderer::visitRenderQueue(const RenderQueue& queue)
 {
@@ -334,7 +358,8 @@ void Renderer::drawBatches()
     }
     if (_drawObserver) {
       _drawObserver->batchDrawn({_verts.data(), _filledVertex, indices, indexCount, material.getTextureID(),
-                                 material.getGLProgramState()->getGLProgram()->getProgram(), blend});
+                                 material.getGLProgramState()->getGLProgram()->getProgram(), blend,
+                                 _scissored ? &_drawScissor : nullptr});
     }
     ++_drawnBatches;
     _drawnVertices += vertexCount;

@@ -26,6 +26,8 @@ struct DrawnBatch {
   GLuint texture = 0;
   GLuint program = 0;
   BlendFunc blend = BlendFunc::DISABLE;
+  // The scissor it was drawn under, in world points; null for none.
+  const Rect* scissor = nullptr;
 };
 
 // Told of every batch the renderer draws (a frame recorder, say).
@@ -111,6 +113,13 @@ class Renderer {
   // (a render texture draws into its own target) everything counts as visible.
   bool checkVisibility(const Mat4& transform, const Size& size) const { return checkVisibility(transform, Rect(Vec2::ZERO, size)); }
   bool checkVisibility(const Mat4& transform, const Rect& local) const;
+  // A clip (world points) that what is visited until popVisitClip() is drawn inside: what lies
+  // wholly outside it is not queued. Clips nest.
+  void pushVisitClip(const Rect& rect);
+  void popVisitClip();
+  // The scissor on while the queue is drawn (world points, null for none; ScissorClip sets it):
+  // coverage is counted inside it and the draw observer is told it.
+  void setDrawScissor(const Rect* rect);
 
  private:
   void visitRenderQueue(const RenderQueue& queue);
@@ -121,6 +130,7 @@ class Renderer {
   void fillBuffers();
   void drawBatches();
   void countCoverage(const unsigned short* indices, ssize_t indexCount, bool blended);
+  Rect coverageClip() const;
 
   std::vector<RenderQueue> _renderGroups;
   std::stack<int> _commandGroupStack;
@@ -134,6 +144,9 @@ class Renderer {
   GLuint _buffersVBO[2] = {0, 0};
 
   Rect _cullRect;
+  std::vector<Rect> _visitClips;
+  Rect _drawScissor;
+  bool _scissored = false;
   bool _countCoverage = false;
   float _blendedCoverage = 0;
   float _opaqueCoverage = 0;

@@ -1,6 +1,7 @@
 #include "cocos2d/sprite/SpriteBatchNode.h"
 
 #include "cocos2d/base/Director.h"
+#include "cocos2d/render/Renderer.h"
 #include "cocos2d/render/Texture2D.h"
 #include "cocos2d/render/TextureCache.h"
 #include "cocos2d/sprite/Sprite.h"
@@ -75,6 +76,26 @@ void SpriteBatchNode::addChild(Node* child, int zOrder, const std::string& name)
 {
   checkChildTexture(child);
   Node::addChild(child, zOrder, name);
+}
+
+void SpriteBatchNode::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags)
+{
+  if (!_visible) {
+    return;
+  }
+  const uint32_t flags = processParentFlags(parentTransform, parentFlags);
+  _director->pushMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
+  _director->loadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW, _modelViewTransform);
+  sortAllChildren();
+  for (Node* child : _children) {
+    if (!child->isVisible() ||
+        (child->getChildrenCount() == 0 && !renderer->checkVisibility(_modelViewTransform, child->getBoundingBox()))) {
+      continue;
+    }
+    // A child passed over may have missed a move: each visited one takes its transform anew.
+    child->visit(renderer, _modelViewTransform, flags | FLAGS_TRANSFORM_DIRTY);
+  }
+  _director->popMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
 }
 
 void SpriteBatchNode::checkChildTexture(Node* child) const

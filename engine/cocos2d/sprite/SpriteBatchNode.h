@@ -12,7 +12,8 @@ NS_CC_BEGIN
 class Texture2D;
 
 // A plain node for sprites of one texture. The renderer batches them anyway; the node logs
-// children whose texture differs from its own.
+// children whose texture differs from its own. A child without children of its own that lies
+// wholly off screen is passed over without a visit (a sheet of map tiles costs what it shows).
 class SpriteBatchNode : public Node, public BlendProtocol {
  public:
   static const int DEFAULT_CAPACITY = 29;
@@ -35,6 +36,7 @@ class SpriteBatchNode : public Node, public BlendProtocol {
   using Node::addChild;
   void addChild(Node* child, int zOrder, int tag) override;
   void addChild(Node* child, int zOrder, const std::string& name) override;
+  void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override;
 
  private:
   void checkChildTexture(Node* child) const;

@@ -10,32 +10,18 @@
 NS_CC_BEGIN
 namespace ui {
 
-namespace {
-
-Rect intersection(const Rect& a, const Rect& b)
-{
-  const float left = std::max(a.getMinX(), b.getMinX());
-  const float bottom = std::max(a.getMinY(), b.getMinY());
-  const float right = std::min(a.getMaxX(), b.getMaxX());
-  const float top = std::min(a.getMaxY(), b.getMaxY());
-  if (right <= left || top <= bottom) {
-    return Rect(left, bottom, 0, 0);
-  }
-  return Rect(left, bottom, right - left, top - bottom);
-}
-
-}  // namespace
-
 void ScissorClip::push(Renderer* renderer, float globalZOrder, const Rect& worldRect)
 {
   _rect = worldRect;
   _beforeCommand.init(globalZOrder);
   _beforeCommand.func = [this] { applyClip(); };
   renderer->addCommand(&_beforeCommand);
+  renderer->pushVisitClip(worldRect);
 }
 
 void ScissorClip::pop(Renderer* renderer, float globalZOrder)
 {
+  renderer->popVisitClip();
   _afterCommand.init(globalZOrder);
   _afterCommand.func = [this] { restoreClip(); };
   renderer->addCommand(&_afterCommand);
@@ -51,11 +37,12 @@ void ScissorClip::applyClip()
   _restoreParent = view->isScissorEnabled();
   if (_restoreParent) {
     _parentRect = view->getScissorRect();
-    clip = intersection(_rect, _parentRect);
+    clip = _rect.intersection(_parentRect);
   } else {
     glEnable(GL_SCISSOR_TEST);
   }
   view->setScissorInPoints(clip.origin.x, clip.origin.y, clip.size.width, clip.size.height);
+  Director::getInstance()->getRenderer()->setDrawScissor(&clip);
 }
 
 void ScissorClip::restoreClip()
@@ -67,8 +54,10 @@ void ScissorClip::restoreClip()
   if (_restoreParent) {
     view->setScissorInPoints(_parentRect.origin.x, _parentRect.origin.y, _parentRect.size.width,
                              _parentRect.size.height);
+    Director::getInstance()->getRenderer()->setDrawScissor(&_parentRect);
   } else {
     glDisable(GL_SCISSOR_TEST);
+    Director::getInstance()->getRenderer()->setDrawScissor(nullptr);
   }
 }
 
