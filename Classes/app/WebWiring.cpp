@@ -5,11 +5,15 @@
 #include "items/MultifunctionControlManager.h"
 #include "web/WebRequestController.h"
 
+#include "data/DataController.h"
+#include "data/HeaderStringConstants.h"
+
 #include "cocos2d/base/Director.h"
 #include "cocos2d/base/Log.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <set>
 
 namespace {
 
@@ -41,8 +45,39 @@ namespace WebWiring {
 namespace {
 
 constexpr const char* kClaimPrefix = "claim:";
+// Mails whose attachments became due once: a later claim of one (from a stale list) grants nothing.
+constexpr const char* kGrantedTable = "table_mail_granted";
 
 std::string claimSource(int mailId) { return kClaimPrefix + std::to_string(mailId); }
+
+bool ensureGrantedTable()
+{
+  return DataController::excSqlVec(
+      {{std::string("create table if not exists ") + kGrantedTable + " (mail_id integer primary key)", {}}});
+}
+
+std::set<int> grantedMails()
+{
+  std::set<int> ids;
+  if (!DataController::tableIsExist(kGrantedTable)) return ids;
+  for (const SqlRow& row :
+       DataController::selectExc({std::string("select mail_id from ") + kGrantedTable, {}}, kSaveDatabaseName)) {
+    ids.insert(std::atoi(row.at("mail_id").c_str()));
+  }
+  return ids;
+}
+
+SqlStatement markGrantedSql(int mailId)
+{
+  return {std::string("insert or ignore into ") + kGrantedTable + " (mail_id) values (?)", {std::to_string(mailId)}};
+}
+
+void dropClaim(int mailId)
+{
+  if (!MultifunctionControlManager::getInstance()->dropDue(claimSource(mailId))) {
+    cocos2d::log("mail: a claim of mail %d could not be forgotten", mailId);
+  }
+}
 
 }  // namespace
 
@@ -58,8 +93,10 @@ void install()
 void noteClaimsSent(const std::vector<WebMail>& mails)
 {
   MultifunctionControlManager* rewards = MultifunctionControlManager::getInstance();
+  const std::set<int> granted = grantedMails();
   for (const WebMail& mail : mails) {
     const std::string reward = mail.rewardText();
+    if (granted.count(mail.id) != 0) continue;
     if (!reward.empty() && !rewards->addDueReward(claimSource(mail.id), reward)) {
       cocos2d::log("mail: the claim of mail %d could not be noted", mail.id);
     }
@@ -71,16 +108,22 @@ void grantMailRewards(const std::vector<WebMail>& mails)
   std::string source = "mail:";
   std::string text;
   SqlBatch claimsSettled;
+  const std::set<int> granted = grantedMails();
   for (const WebMail& mail : mails) {
+    if (granted.count(mail.id) != 0) {
+      dropClaim(mail.id);
+      continue;
+    }
     source += (source.size() > 5 ? "," : "") + std::to_string(mail.id);
     const std::string reward = mail.rewardText();
     if (!reward.empty()) text += (text.empty() ? "" : ";") + reward;
     claimsSettled.push_back(MultifunctionControlManager::settleDueSql(claimSource(mail.id)));
+    claimsSettled.push_back(markGrantedSql(mail.id));
   }
   MultifunctionControlManager* rewards = MultifunctionControlManager::getInstance();
   grantDueRewards();
   if (text.empty()) return;
-  if (!rewards->addDueReward(source, text, claimsSettled)) {
+  if (!ensureGrantedTable() || !rewards->addDueReward(source, text, claimsSettled)) {
     cocos2d::log("mail: the claimed attachments could not be saved as due");
     return;
   }
@@ -91,9 +134,14 @@ void settleClaimsLeftBehind(const std::vector<WebMail>& list)
 {
   MultifunctionControlManager* rewards = MultifunctionControlManager::getInstance();
   std::vector<WebMail> confirmed;
+  const std::set<int> granted = grantedMails();
   for (const auto& [source, text] : rewards->dueRewards()) {
     if (source.rfind(kClaimPrefix, 0) != 0) continue;
     const int id = std::atoi(source.c_str() + std::string(kClaimPrefix).size());
+    if (granted.count(id) != 0) {
+      dropClaim(id);
+      continue;
+    }
     auto mail = std::find_if(list.begin(), list.end(), [id](const WebMail& each) { return each.id == id; });
     if (mail != list.end() && mail->hasReceivedReward) {
       WebMail claimed = *mail;

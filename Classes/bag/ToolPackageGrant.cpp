@@ -2,10 +2,7 @@
 
 #include "items/EquipmentManager.h"
 #include "items/GoodsTables.h"
-#include "ui/LocalString.h"
-#include "ui/RewardTips.h"
-#include "ui/SafeFormat.h"
-#include "ui/TipsFlutterManager.h"
+#include "items/MultifunctionControlManager.h"
 
 #include "cocos2d.h"
 
@@ -71,44 +68,21 @@ std::string picked(const std::vector<std::string>& entries, const std::vector<in
   return join(parts);
 }
 
-GrantResult grant(const std::string& grantText, bool tipWhenFull)
+GrantResult grant(const std::string& grantText, ItemData* package, int opened)
 {
   GrantResult result;
-  EquipmentManager* manager = EquipmentManager::getInstance();
-  const int mode = EquipmentManager::adjustedMode();
-  cocos2d::Vector<GoodsData*> goods;
-  for (const Entry& entry : entriesOf(grantText)) {
-    if (entry.count <= 0) continue;
-    GoodsData* made = manager->createGoodsData(mode, entry.goodsId, true, false);
-    if (!made) {
-      cocos2d::log("tool package: goods %d does not exist; nothing is granted", entry.goodsId);
-      return result;
-    }
-    // Equipment comes one piece a goods; items stack.
-    if (made->isEquipment()) {
-      goods.pushBack(made);
-      for (int i = 1; i < entry.count; ++i) goods.pushBack(manager->createGoodsData(mode, entry.goodsId, true, false));
-    } else {
-      made->setHaveNumRaw(entry.count);
-      goods.pushBack(made);
-    }
-  }
-  if (goods.empty()) return result;
-  if (!manager->hasBagSpaceFor(goods)) {
-    result.missingSlots = std::max(1, manager->getBagOverflowCount(static_cast<int>(goods.size())));
-    if (tipWhenFull) {
-      TipsFlutterManager::getInstance()->addNormal(
-          TipsFlutterType::TEXT, 0, 0,
-          SafeFormat::fill(LocalString::getLocalString(kBagFullText), {std::to_string(result.missingSlots)}));
-    }
+  std::optional<SqlBatch> payment = SqlBatch();
+  if (package) payment = EquipmentManager::getInstance()->reduceItemSql(package, opened);
+  if (!payment) {
+    cocos2d::log("tool package: %d packages are not there to open", opened);
     return result;
   }
-  result.granted = manager->addGoodsList(mode, goods, true);
-  if (result.granted) {
-    std::vector<int> ids;
-    for (GoodsData* made : goods) ids.push_back(made->getGoodsId());
-    showRewardTips("ToolPackageRewardDialog", ids, {});
-  }
+  // The reward grant floats the bag-full tip itself; the packages go in its transaction.
+  MultifunctionControlManager* rewards = MultifunctionControlManager::getInstance();
+  rewards->getRewardAndViewWith(grantText, [&result](bool granted) { result.granted = granted; }, false,
+                                MultifunctionControlManager::kGrantAndView, true, *payment);
+  rewards->clearRewardCallback();
+  if (result.granted && package) EquipmentManager::getInstance()->applyItemReduction(package, opened);
   return result;
 }
 

@@ -3,12 +3,13 @@
 #include <string>
 #include <vector>
 
+class ItemData;
+
 // Reward texts of tool packages: entries "goodsId,count" joined by ";", "0" for none.
 namespace toolpackage {
 
 constexpr int kChoicePackage = 29;
 constexpr int kFixedPackage = 30;
-constexpr const char* kBagFullText = "700162";
 
 struct Entry {
   int goodsId = 0;
@@ -26,11 +27,10 @@ std::string picked(const std::vector<std::string>& entries, const std::vector<in
 
 struct GrantResult {
   bool granted = false;
-  int missingSlots = 0;  // above 0 when the bag had no room; nothing changed then
 };
-// Grants every goods of a reward text at once, or nothing: a bag without room for all of them, or
-// an id that makes no goods, changes nothing. The bag-full tip floats when asked; a grant shows
-// the reward dialog.
-GrantResult grant(const std::string& grantText, bool tipWhenFull);
+// Grants a reward text through the reward grant, with the opened packages (when given) consumed in
+// the same transaction: both happen or neither. A full bag floats the bag-full tip and changes
+// nothing; a grant shows the reward dialog.
+GrantResult grant(const std::string& grantText, ItemData* package = nullptr, int opened = 0);
 
 }  // namespace toolpackage

@@ -31,16 +31,10 @@ Label* makeLabel(const std::string& text, const Color3B& colour, float scale)
 void openFor(ItemData* item, std::function<void(bool)> done)
 {
   Scene* scene = Director::getInstance()->getRunningScene();
-  ToolPackageLayer* dialog = scene ? ToolPackageLayer::create(item, [item, done](int opened) {
-    if (opened <= 0) {
-      done(false);
-      return;
-    }
-    // The item owner takes the last one; the others go here.
-    if (opened > 1 && !EquipmentManager::getInstance()->reduceItem(item, opened - 1)) {
-      cocos2d::log("tool package: %d opened packages were not consumed", opened - 1);
-    }
-    done(true);
+  ToolPackageLayer* dialog = scene ? ToolPackageLayer::create(item, [done](int opened) {
+    // The grant consumed the opened packages in its own transaction.
+    done(opened > 0);
+    if (opened <= 0) return;
     Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(BagEquipLayer::kBagUpdateEvent);
   })
                                    : nullptr;
@@ -56,7 +50,7 @@ void openFor(ItemData* item, std::function<void(bool)> done)
 void ToolPackageLayer::installItemEffect()
 {
   for (int type : {toolpackage::kChoicePackage, toolpackage::kFixedPackage}) {
-    ItemEffects::installAimed(type, {[](ItemData*) { return std::string(); }, openFor});
+    ItemEffects::installAimed(type, {[](ItemData*) { return std::string(); }, openFor, true});
   }
 }
 
@@ -177,7 +171,8 @@ void ToolPackageLayer::clickDetermine()
   const int type = _item->getItemType();
   if (type == toolpackage::kFixedPackage) {
     if (_chosen <= 0 || _item->getRewardValue() == "0") return;
-    if (toolpackage::grant(toolpackage::multiplied(_item->getRewardValue(), _chosen), true).granted) {
+    if (toolpackage::grant(toolpackage::multiplied(_item->getRewardValue(), _chosen), dynamic_cast<ItemData*>(_item), _chosen)
+            .granted) {
       closeWithCount(_chosen);
     }
     return;
@@ -190,6 +185,7 @@ void ToolPackageLayer::clickDetermine()
     copy->setGoldPoint(true);
   }
   if (auto* choice = ToolPackageSelectLayer::create(copy, _callback)) {
+    choice->setOpenedPackage(dynamic_cast<ItemData*>(_item));
     if (Scene* scene = Director::getInstance()->getRunningScene()) scene->addChild(choice, kZOrder);
   }
   removeFromParent();

@@ -153,7 +153,7 @@ void ToolPackageSelectLayer::receiveAward()
     entries.push_back(row->getEntry());
     picks.push_back(row->getCount());
   }
-  if (!toolpackage::grant(toolpackage::picked(entries, picks), true).granted) return;
+  if (!toolpackage::grant(toolpackage::picked(entries, picks), _opened, _total).granted) return;
   retain();
   if (_callback) _callback(_total);
   removeFromParent();

@@ -8,6 +8,7 @@
 #include <string>
 
 class GoodsData;
+class ItemData;
 class ToolPackageCell;
 
 // The choice dialog of choice packages: N packages are opened at once and the player spreads N
@@ -22,6 +23,8 @@ class ToolPackageSelectLayer : public cocos2d::Layer, public cocos2d::extension:
 
   // The package copy's owned count is N.
   static ToolPackageSelectLayer* create(GoodsData* packageCopy, Callback callback);
+  // The bag's packages the grant consumes (not owned); without one nothing is consumed.
+  void setOpenedPackage(ItemData* package) { _opened = package; }
   ~ToolPackageSelectLayer() override;
 
   int getSelectedTotal() const;
@@ -42,6 +45,7 @@ class ToolPackageSelectLayer : public cocos2d::Layer, public cocos2d::extension:
   void refreshDetermine();
 
   GoodsData* _package = nullptr;
+  ItemData* _opened = nullptr;
   Callback _callback;
   int _total = 0;
   cocos2d::Sprite* _background = nullptr;

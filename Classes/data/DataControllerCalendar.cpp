@@ -6,6 +6,7 @@
 #include "cocos2d/io/FileUtils.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <ctime>
 
 namespace {
@@ -97,7 +98,15 @@ cocos2d::__Dictionary* DataController::getMoreGameData()
 
 void DataController::saveMoreGameData(cocos2d::__Dictionary* dictionary)
 {
-  if (dictionary) {
-    dictionary->writeToFile(getWritableFilePath(kMoreGameFileName).c_str());
+  if (!dictionary) return;
+  // Written aside, read back as a list of the same entries, then put in place.
+  const std::string path = getWritableFilePath(kMoreGameFileName);
+  const std::string temporary = path + ".part";
+  cocos2d::__Dictionary* check = nullptr;
+  if (dictionary->writeToFile(temporary.c_str())) {
+    check = cocos2d::__Dictionary::createWithContentsOfFile(temporary.c_str());
+  }
+  if (!check || check->count() != dictionary->count() || std::rename(temporary.c_str(), path.c_str()) != 0) {
+    std::remove(temporary.c_str());
   }
 }

@@ -119,6 +119,11 @@ class EquipmentManager : public cocos2d::Node {
   bool reduceItem(ItemData* item, int count);
   // The reduction and the caller's writes in one transaction; false (nothing changed) when it fails.
   [[nodiscard]] bool reduceItemWith(ItemData* item, int count, const SqlBatch& alsoWrite);
+  // The writes of a reduction, for a caller's transaction (empty with write-through off); nullopt
+  // when the item has fewer than count. Nothing changes until applyItemReduction.
+  std::optional<SqlBatch> reduceItemSql(ItemData* item, int count) const;
+  // The reduction in memory, once its writes were saved.
+  void applyItemReduction(ItemData* item, int count);
   bool deleteGoods(GoodsData* goods, int count);
   bool removeGoods(GoodsData* goods);
   void markGoldPoint(GoodsData* goods);

@@ -501,18 +501,31 @@ bool EquipmentManager::reduceItem(ItemData* item, int count)
 
 bool EquipmentManager::reduceItemWith(ItemData* item, int count, const SqlBatch& alsoWrite)
 {
-  if (!item || count < 1 || count > item->getHaveNum()) return false;
-  const int before = item->getHaveNum();
-  item->changeHaveNum(before - count);
-  SqlBatch batch;
-  if (_whriteToDb) batch = item->getHaveNum() > 0 ? item->getUpdateSql(_useTempTable) : item->getDeleteSql(_useTempTable);
-  batch.insert(batch.end(), alsoWrite.begin(), alsoWrite.end());
-  if (!batch.empty() && !DataController::excSqlVec(batch)) {
-    item->changeHaveNum(before);
-    return false;
-  }
-  if (item->getHaveNum() <= 0) eraseFirst(_itemVec, item);
+  std::optional<SqlBatch> batch = reduceItemSql(item, count);
+  if (!batch) return false;
+  batch->insert(batch->end(), alsoWrite.begin(), alsoWrite.end());
+  if (!batch->empty() && !DataController::excSqlVec(*batch)) return false;
+  applyItemReduction(item, count);
   return true;
+}
+
+std::optional<SqlBatch> EquipmentManager::reduceItemSql(ItemData* item, int count) const
+{
+  if (!item || count < 1 || count > item->getHaveNum()) return std::nullopt;
+  if (!_whriteToDb) return SqlBatch();
+  // The count is changed only to write the rows; the item is back as it was at once.
+  const int before = item->getHaveNum();
+  item->setHaveNumRaw(before - count);
+  SqlBatch batch = item->getHaveNum() > 0 ? item->getUpdateSql(_useTempTable) : item->getDeleteSql(_useTempTable);
+  item->setHaveNumRaw(before);
+  return batch;
+}
+
+void EquipmentManager::applyItemReduction(ItemData* item, int count)
+{
+  if (!item) return;
+  item->changeHaveNum(std::max(0, item->getHaveNum() - count));
+  if (item->getHaveNum() <= 0) eraseFirst(_itemVec, item);
 }
 
 bool EquipmentManager::deleteGoods(GoodsData* goods, int count)

@@ -21,6 +21,8 @@ class ItemEffects {
   struct AimedEffect {
     std::function<std::string(ItemData*)> check;
     std::function<void(ItemData*, std::function<void(bool)>)> aim;
+    // The effect consumes the items it used in its own transaction.
+    bool consumesItself = false;
   };
 
   static void install(int itemType, Effect effect);

@@ -90,8 +90,9 @@ void ItemData::useAimed(const ItemEffects::AimedEffect& effect, UseCallback call
   }
   // Consumed only once the aimed effect happened; a cancel costs nothing.
   retain();
-  effect.aim(this, [this, callback](bool done) {
-    if (done && !EquipmentManager::getInstance()->reduceItem(this, 1)) {
+  const bool consumed = effect.consumesItself;
+  effect.aim(this, [this, callback, consumed](bool done) {
+    if (done && !consumed && !EquipmentManager::getInstance()->reduceItem(this, 1)) {
       ItemEffects::setLastRefusal("none left");
       done = false;
     }

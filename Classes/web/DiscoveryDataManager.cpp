@@ -2,6 +2,7 @@
 
 #include "cocos2d/base/String.h"
 #include "data/DataController.h"
+#include "cocos2d/base/Log.h"
 #include "cocos2d/io/FileUtils.h"
 #include "state/GameController.h"
 #include "web/HttpDownFile.h"
@@ -123,6 +124,12 @@ void DiscoveryDataManager::refreshMoreGameData(__Dictionary* list)
     }
   }
   DataController::saveMoreGameData(list);
+  // A list that could not be put in place leaves the one there was.
+  __Dictionary* saved = DataController::getMoreGameData();
+  if (!saved || saved->count() != list->count()) {
+    cocos2d::log("more games: the new list could not be saved");
+    return;
+  }
   if (picked->count() == 0) {
     DataController::setMoreGameInNetwork(true);
     readMoreGameData();

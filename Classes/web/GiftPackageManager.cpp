@@ -21,6 +21,12 @@ const GiftPackageData* GiftPackageManager::getPackageDataById(int id) const
   return nullptr;
 }
 
+std::string GiftPackageManager::getProductKeyById(int id) const
+{
+  auto found = _productKeys.find(id);
+  return found == _productKeys.end() ? std::string() : found->second;
+}
+
 int GiftPackageManager::getPackagePurchasedNumberById(int id) const
 {
   return purchasedNumberIn(GameController::getInstance()->getWebPackagesIdAndLimitNum(), id);

@@ -2,6 +2,7 @@
 
 #include "web/GiftPackageData.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,9 @@ class GiftPackageManager {
   const std::vector<GiftPackageData>& getPackages() const { return _packages; }
   // The first package with that id, or null.
   const GiftPackageData* getPackageDataById(int id) const;
+  // Store product keys of the "direct" packages by package id; a later reply replaces an entry.
+  void setProductKey(int id, std::string key) { _productKeys[id] = std::move(key); }
+  std::string getProductKeyById(int id) const;
 
   int getPackagePurchasedNumberById(int id) const;
   void addPackagePurchasedNumberById(int id);
@@ -27,4 +31,5 @@ class GiftPackageManager {
  private:
   GiftPackageManager() = default;
   std::vector<GiftPackageData> _packages;
+  std::map<int, std::string> _productKeys;
 };

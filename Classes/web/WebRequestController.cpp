@@ -8,6 +8,7 @@
 #include "state/GameController.h"
 #include "cocos2d/base/Dictionary.h"
 #include "cocos2d/base/String.h"
+#include "web/ActivityData.h"
 #include "web/DiscoveryDataManager.h"
 #include "web/GiftPackageManager.h"
 #include "ui/MyUtil.h"
@@ -60,19 +61,6 @@ long long timeOf(const std::string& text)
   return GameController::standardToStamp(text);
 }
 
-// The first line of a styled text (a text holding a JSON array of line objects); a text that is
-// not one is its own line.
-std::string firstLineOf(const std::string& styled)
-{
-  rapidjson::Document lines;
-  lines.Parse(styled.c_str(), styled.size());
-  if (lines.HasParseError() || !lines.IsArray()) return styled;
-  for (const rapidjson::Value& line : lines.GetArray()) {
-    if (line.IsObject()) return web_json::textOf(line, "text");
-  }
-  return {};
-}
-
 bool isTrue(const rapidjson::Value& entry, const char* name)
 {
   const rapidjson::Value* value = web_json::member(entry, name);
@@ -86,20 +74,14 @@ WebNotice noticeOf(const rapidjson::Value& entry)
   notice.noticeType = web_json::intOf(entry, "noticeType");
   notice.isHot = isTrue(entry, "isHot");
   notice.startTime = timeOf(web_json::textOf(entry, "startTime"));
-  notice.title = firstLineOf(web_json::textOf(entry, "title"));
-  return notice;
-}
-
-std::string rewardText(const rapidjson::Value& entry)
-{
-  const rapidjson::Value* reward = web_json::member(entry, "reward");
-  if (!reward) {
-    return {};
+  // The first line is the title; announcement lines are bold unless they say otherwise.
+  const std::vector<AnnouncementData> titles = WebTextLine::parseStyled(web_json::textOf(entry, "title"), WebTextLine::boldDefaults());
+  if (!titles.empty()) {
+    notice.titleLine = titles.front();
+    notice.title = titles.front().text;
   }
-  rapidjson::StringBuffer buffer;
-  rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-  reward->Accept(writer);
-  return std::string(buffer.GetString(), buffer.GetSize());
+  notice.contents = WebTextLine::parseStyled(web_json::textOf(entry, "content"), WebTextLine::boldDefaults());
+  return notice;
 }
 
 WebMail mailOf(const rapidjson::Value& entry)
@@ -112,50 +94,48 @@ WebMail mailOf(const rapidjson::Value& entry)
   mail.showType = web_json::intOf(entry, "showType", 2);
   mail.hasRead = web_json::intOf(entry, "hasRead") != 0;
   mail.hasReceivedReward = web_json::intOf(entry, "hasReceivedReward") != 0;
-  mail.title = web_json::textOf(entry, "title");
-  mail.content = web_json::textOf(entry, "content");
-  mail.reward = rewardText(entry);
+  mail.titles = WebTextLine::parseStyled(web_json::textOf(entry, "title"));
+  mail.contents = WebTextLine::parseStyled(web_json::textOf(entry, "content"));
+  if (const rapidjson::Value* reward = web_json::member(entry, "reward")) {
+    mail.rewards = MailRewardData::listOf(*reward, true);
+  }
   return mail;
 }
 
-// The cross-promotion entries of the more-games reply as the list dictionary: id to fields.
+// The cross-promotion entries "1" to "5" of the more-games reply as the list dictionary: id to
+// fields. An entry without a version, or with an empty or "0" version, picture or address, is left
+// out; null when no entry had a version.
 cocos2d::__Dictionary* moreGameDictionary(const rapidjson::Value& root)
 {
   auto* list = cocos2d::__Dictionary::create();
-  for (const auto& member : root.GetObject()) {
-    if (!member.value.IsObject()) {
-      continue;
-    }
+  bool usable = false;
+  for (int number = 1; number <= 5; ++number) {
+    const std::string key = std::to_string(number);
+    const rapidjson::Value* member = web_json::member(root, key.c_str());
+    if (!member || !web_json::member(*member, "version")) continue;
+    const auto missing = [](const std::string& text) { return text.empty() || text == "0"; };
+    const std::string version = web_json::textOf(*member, "version");
+    if (missing(version)) continue;
+    usable = true;
     auto* entry = cocos2d::__Dictionary::create();
-    for (const char* key : {"version", "picname", "picURL", "identify", "downloadURL", "value"}) {
-      if (web_json::member(member.value, key)) {
-        entry->setObject(cocos2d::__String::create(web_json::textOf(member.value, key)), key);
-      }
+    entry->setObject(cocos2d::__String::create(version), "version");
+    bool complete = true;
+    for (const char* name : {"picname", "picURL", "downloadURL"}) {
+      if (!web_json::member(*member, name)) continue;
+      const std::string text = web_json::textOf(*member, name);
+      if (missing(text)) complete = false;
+      entry->setObject(cocos2d::__String::create(text), name);
     }
-    list->setObject(entry, member.name.GetString());
+    if (!complete) continue;
+    for (const char* name : {"identify", "value"}) {
+      if (web_json::member(*member, name)) entry->setObject(cocos2d::__String::create(web_json::textOf(*member, name)), name);
+    }
+    list->setObject(entry, key);
   }
-  return list;
+  return usable ? list : nullptr;
 }
 
 }  // namespace
-
-std::string WebMail::rewardText() const
-{
-  rapidjson::Document list;
-  list.Parse(reward.c_str(), reward.size());
-  std::string text;
-  if (!list.IsArray()) {
-    return text;
-  }
-  for (const rapidjson::Value& item : list.GetArray()) {
-    const rapidjson::Value* id = web_json::member(item, "id");
-    const rapidjson::Value* num = web_json::member(item, "num");
-    if (id && num && id->IsInt() && num->IsInt()) {
-      text += (text.empty() ? "" : ";") + std::to_string(id->GetInt()) + "," + std::to_string(num->GetInt());
-    }
-  }
-  return text;
-}
 
 WebRequestController* WebRequestController::getInstance()
 {
@@ -184,7 +164,8 @@ void WebRequestController::reset()
   _awardConfirmed.clear();
   _gameNotices.clear();
   _activityNotices.clear();
-  _activityIds.clear();
+  _activities.clear();
+  _activityServerTime = 0;
 }
 
 std::string WebRequestController::playerKeyText() { return DataController::getWebUserID(); }
@@ -420,11 +401,10 @@ void WebRequestController::onGiftPackageReply(const WebReply& reply, const std::
   const rapidjson::Value* data = reply.data();
   if (data && data->IsArray()) {
     for (const rapidjson::Value& entry : data->GetArray()) {
-      // A package whose "id" is there but no integer is left out.
-      const rapidjson::Value* id = web_json::member(entry, "id");
-      if (entry.IsObject() && (!id || id->IsInt())) {
-        packages->addPackage(GiftPackageData::fromJson(entry));
-      }
+      std::optional<GiftPackageData> package = GiftPackageData::fromJson(entry);
+      if (!package) continue;
+      if (package->soldtype == GiftPackageData::kDirect) packages->setProductKey(package->id, package->storeProductId());
+      packages->addPackage(*package);
     }
   }
   if (onDone) onDone();
@@ -466,6 +446,7 @@ void WebRequestController::httpRequestReceiveAward(std::vector<int> mailIds)
     return;
   }
   _awardReady = false;
+  ++_awardBatch;
   _awardReplies = 0;
   _awardConfirmed.clear();
   if (_onMailClaims) {
@@ -481,15 +462,29 @@ void WebRequestController::httpRequestReceiveAward(std::vector<int> mailIds)
                                     true);
     params.body = WebJsonWriter().number("channel", 1000).finish();
     const size_t count = mailIds.size();
-    WebRequestFrame::send(params, [this, id, count](const WebReply& reply) { onAwardReply(reply, id, count); });
+    const int batch = _awardBatch;
+    WebRequestFrame::send(params, [this, id, count, batch](const WebReply& reply) { onAwardReply(reply, id, count, batch); });
   }
 }
 
-void WebRequestController::onAwardReply(const WebReply& reply, int claimedId, size_t claimCount)
+void WebRequestController::onAwardReply(const WebReply& reply, int claimedId, size_t claimCount, int batch)
 {
+  // A reply of an earlier batch (a failure closed it, a new one opened): its claim stays due until
+  // a mail list settles it.
+  if (batch != _awardBatch) {
+    return;
+  }
   ++_awardReplies;
-  int confirmed = 0;
+  if (!reply.object()) {
+    // Nothing readable came back: the batch closes here and grants nothing; its claims stay due.
+    _awardReady = true;
+    return;
+  }
+  if (!web_json::member(*reply.object(), "status")) {
+    _awardReady = true;
+  }
   const rapidjson::Value* data = reply.status() == 0 ? reply.data() : nullptr;
+  int confirmed = 0;
   if (data) {
     confirmed = data->IsString() ? std::atoi(data->GetString()) : (data->IsInt() ? data->GetInt() : 0);
   }
@@ -497,7 +492,7 @@ void WebRequestController::onAwardReply(const WebReply& reply, int claimedId, si
   if (data && confirmed == claimedId) {
     _awardConfirmed.push_back(claimedId);
   }
-  if (_awardReplies < claimCount) {
+  if (_awardReplies != claimCount) {
     return;
   }
   _awardReady = true;
@@ -552,7 +547,7 @@ void WebRequestController::onActivityReply(const WebReply& reply, const std::fun
     if (onDone) onDone(false);
     return;
   }
-  _activityIds.clear();
+  _activities.clear();
   const rapidjson::Value* data = web_json::member(*root, "data");
   if (!data) {
     if (onDone) onDone(true);
@@ -563,11 +558,14 @@ void WebRequestController::onActivityReply(const WebReply& reply, const std::fun
     return;
   }
   for (const rapidjson::Value& entry : data->GetArray()) {
-    _activityIds.push_back(web_json::intOf(entry, "id"));
+    std::optional<ActivityData> activity = ActivityData::fromJson(entry);
+    if (!activity) continue;
     // The server's clock comes with every activity.
-    if (const rapidjson::Value* now = web_json::member(entry, "nowTime"); now && now->IsInt64() && now->GetInt64() > 0) {
-      DataController::setNetWorkTime(now->GetInt64());
+    if (const std::optional<long long> now = ActivityData::nowTimeOf(entry)) {
+      DataController::setNetWorkTime(*now);
+      _activityServerTime = *now;
     }
+    _activities.push_back(std::move(*activity));
   }
   if (onDone) onDone(true);
 }
@@ -649,8 +647,7 @@ void WebRequestController::httpRequestMoreGame()
       requestTo(WebServer::Switch, HttpRequest::Type::GET, std::string("moregamesSwitch/?gamename=") + kGameName, false),
       [](const WebReply& reply) {
         const rapidjson::Value* root = reply.isOk() ? reply.object() : nullptr;
-        if (root) {
-          DiscoveryDataManager::shareDiscoveryDataManager()->refreshMoreGameData(moreGameDictionary(*root));
-        }
+        cocos2d::__Dictionary* list = root ? moreGameDictionary(*root) : nullptr;
+        if (list) DiscoveryDataManager::shareDiscoveryDataManager()->refreshMoreGameData(list);
       });
 }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "web/ActivityData.h"
 #include "web/HttpRequestIAPServerListener.h"
 #include "web/HttpRequestTimeServerListener.h"
+#include "web/MailRewardData.h"
+#include "web/WebTextLine.h"
 #include "web/WebPrompter.h"
 #include "web/WebReply.h"
 
@@ -31,21 +34,21 @@ struct WebSwitches {
   std::string pubUrl;
 };
 
-// One server mail as the mail box needs it; "reward" is kept as the JSON text it came in.
+// One server mail as the mail box needs it.
 struct WebMail {
   int id = 0;
   long long startTime = 0;
   long long endTime = 0;
-  int triggerType = 0;
-  int showType = 0;
+  int triggerType = 1;
+  int showType = 2;
   bool hasRead = false;
   bool hasReceivedReward = false;
-  std::string title;
-  std::string content;
-  std::string reward;
+  std::vector<MailRewardData> rewards;
+  std::vector<MailFontData> titles;
+  std::vector<MailFontData> contents;
 
   // The attachments as a reward text "id,num;id,num" (items without both integers are left out).
-  std::string rewardText() const;
+  std::string rewardText() const { return MailRewardData::rewardText(rewards); }
 };
 
 struct WebNotice {
@@ -53,7 +56,9 @@ struct WebNotice {
   int noticeType = 0;
   bool isHot = false;
   long long startTime = 0;
-  std::string title;
+  std::string title;  // the title line's text
+  std::optional<AnnouncementData> titleLine;
+  std::vector<AnnouncementData> contents;
 };
 
 // The game's requests to the maker's web services (function, manage, switch and time servers)
@@ -103,8 +108,9 @@ class WebRequestController {
   bool isMailAwardReady() const { return _awardReady; }
   const std::vector<WebNotice>& getGameNotices() const { return _gameNotices; }
   const std::vector<WebNotice>& getActivityNotices() const { return _activityNotices; }
-  // Ids of the activities of the last list; the activities area reads their entries itself.
-  const std::vector<int>& getActivityIds() const { return _activityIds; }
+  // The activities of the last list, and the server time its last "nowTime" gave (0 before).
+  const std::vector<ActivityData>& getActivities() const { return _activities; }
+  long long getActivityServerTime() const { return _activityServerTime; }
   long long getNetworkTimeLocalClock() const { return _networkTimeLocal; }
 
   // --- Collaborators ---
@@ -146,7 +152,7 @@ class WebRequestController {
   void onLoginReply(const WebReply& reply, int loadingType);
   void onGiftPackageReply(const WebReply& reply, const std::function<void()>& onDone);
   void onMailReply(const WebReply& reply);
-  void onAwardReply(const WebReply& reply, int claimedId, size_t claimCount);
+  void onAwardReply(const WebReply& reply, int claimedId, size_t claimCount, int batch);
   void onActivityReply(const WebReply& reply, const std::function<void(bool)>& onDone);
   void onNoticeReply(const WebReply& reply);
   void onIapReply(const WebReply& reply);
@@ -165,9 +171,11 @@ class WebRequestController {
   long long _networkTimeLocal = 0;
   std::vector<WebMail> _mails;
   bool _awardReady = true;
+  int _awardBatch = 0;
   size_t _awardReplies = 0;
   std::vector<int> _awardConfirmed;
   std::vector<WebNotice> _gameNotices;
   std::vector<WebNotice> _activityNotices;
-  std::vector<int> _activityIds;
+  std::vector<ActivityData> _activities;
+  long long _activityServerTime = 0;
 };

@@ -4,6 +4,8 @@
 
 #include "data/HeaderStringConstants.h"
 #include "app/WebWiring.h"
+#include "dungeon/events/PlotStepHost.h"
+#include "ui/TipsLayer.h"
 #include "items/MultifunctionControlManager.h"
 #include "web/WebRequestController.h"
 
@@ -155,6 +157,23 @@ TEST_F(RewardGrant, AFullBagGrantsNothingOfTheRewardAndOffersTheBag)
   EXPECT_EQ(goodsCount(kPotion), 2);
 }
 
+// An event's reward popup is the reward dialog alone: the event granted the amount already.
+TEST_F(RewardGrant, AnEventPopupShowsItsCurrencyWithoutGrantingIt)
+{
+  const int gemsBefore = diamonds();
+  PlotStepHost host;
+  host.showRewardPopup(1, 300);
+  driver.step(1);
+  auto* dialog = dynamic_cast<TipsLayer*>(driver.findNode("RewardDialog"));
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->goodsContent.amounts[1], 300) << "kind 1 is the diamonds' place";
+  EXPECT_EQ(diamonds(), gemsBefore);
+  dialog->removeFromParent();
+  host.showRewardPopup(MultifunctionControlManager::kCurrencyKinds, 5);
+  driver.step(1);
+  EXPECT_EQ(driver.findNode("RewardDialog"), nullptr) << "a kind outside the dialog's places shows nothing";
+}
+
 TEST_F(RewardGrant, AGrantIsSavedWithWhatItPaysForOrNotAtAll)
 {
   const int gemsBefore = diamonds();
@@ -201,11 +220,11 @@ TEST_F(RewardGrant, ADueRewardIsGrantedOnceAndSettledInTheSameSave)
   EXPECT_EQ(diamonds(), gemsBefore + 4);
 }
 
-WebMail mailWith(int id, const std::string& reward, bool received)
+WebMail mailWith(int id, std::vector<MailRewardData> rewards, bool received)
 {
   WebMail mail;
   mail.id = id;
-  mail.reward = reward;
+  mail.rewards = std::move(rewards);
   mail.hasReceivedReward = received;
   return mail;
 }
@@ -214,23 +233,23 @@ WebMail mailWith(int id, const std::string& reward, bool received)
 TEST_F(RewardGrant, MailClaimsAreNotedSoAKillLosesNoAttachment)
 {
   const int gemsBefore = diamonds();
-  const WebMail taken = mailWith(7, R"([{"id":93002,"num":3}])", false);
-  const WebMail lost = mailWith(8, R"([{"id":93002,"num":40}])", false);
+  const WebMail taken = mailWith(7, {{93002, 3}}, false);
+  const WebMail lost = mailWith(8, {{93002, 40}}, false);
   WebWiring::noteClaimsSent({taken, lost});
   WebWiring::grantDueRewards();
   EXPECT_EQ(diamonds(), gemsBefore) << "a claim the server has not confirmed grants nothing";
   ASSERT_EQ(rewards()->dueRewards().size(), 2u);
 
   // The next launch's list: the server took mail 7's claim, never saw mail 8's.
-  WebWiring::settleClaimsLeftBehind({mailWith(7, taken.reward, true), mailWith(8, lost.reward, false)});
+  WebWiring::settleClaimsLeftBehind({mailWith(7, taken.rewards, true), mailWith(8, lost.rewards, false)});
   EXPECT_EQ(diamonds(), gemsBefore + 3);
   EXPECT_TRUE(rewards()->dueRewards().empty());
-  WebWiring::settleClaimsLeftBehind({mailWith(7, taken.reward, true)});
+  WebWiring::settleClaimsLeftBehind({mailWith(7, taken.rewards, true)});
   EXPECT_EQ(diamonds(), gemsBefore + 3) << "granted once";
 
   // The usual path: confirmed claims become one due reward and are granted together.
-  WebWiring::noteClaimsSent({mailWith(9, R"([{"id":93002,"num":1}])", false), mailWith(10, R"([{"id":90001,"num":2}])", false)});
-  WebWiring::grantMailRewards({mailWith(9, R"([{"id":93002,"num":1}])", true), mailWith(10, R"([{"id":90001,"num":2}])", true)});
+  WebWiring::noteClaimsSent({mailWith(9, {{93002, 1}}, false), mailWith(10, {{90001, 2}}, false)});
+  WebWiring::grantMailRewards({mailWith(9, {{93002, 1}}, true), mailWith(10, {{90001, 2}}, true)});
   EXPECT_EQ(diamonds(), gemsBefore + 4);
   EXPECT_EQ(goodsCount(kPotion), 2);
   EXPECT_TRUE(rewards()->dueRewards().empty());

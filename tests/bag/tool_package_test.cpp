@@ -56,7 +56,7 @@ TEST_F(ToolPackages, AFixedPackageOpensTheChosenCountAndConsumesIt)
   EXPECT_EQ(goodsModel()->getItemCount(kFixedPackage), 1);
   EXPECT_EQ(uses, std::vector<bool>{true});
   EXPECT_EQ(driver.findNode("ToolPackageLayer"), nullptr);
-  EXPECT_NE(driver.findNode("ToolPackageRewardDialog"), nullptr);
+  EXPECT_NE(driver.findNode("RewardDialog"), nullptr);
   goodsModel()->updateData(1, false);
   EXPECT_EQ(goodsModel()->getItemCount(90001), 6) << "the grant is in the save";
   EXPECT_EQ(goodsModel()->getItemCount(kFixedPackage), 1);
@@ -131,7 +131,7 @@ TEST_F(ToolPackages, TheChoiceDialogSpreadsExactlyTheOpenedCountOverItsEntries)
   EXPECT_EQ(goodsModel()->getItemCount(kChoicePackage), 1);
   EXPECT_EQ(uses, std::vector<bool>{true});
   EXPECT_EQ(driver.findNode("ToolPackageSelectLayer"), nullptr);
-  auto* reward = dynamic_cast<TipsLayer*>(driver.findNode("ToolPackageRewardDialog"));
+  auto* reward = dynamic_cast<TipsLayer*>(driver.findNode("RewardDialog"));
   ASSERT_NE(reward, nullptr) << "the grant shows what it gave";
   EXPECT_EQ(reward->goodsContent.goods, (std::vector<int>{90001, 90002}));
 }

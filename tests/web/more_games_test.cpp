@@ -62,12 +62,12 @@ TEST_F(MoreGamesTest, DownloadedListReplacesTheBuiltInOneOncePicturesAreInPlace)
   list()->readMoreGameData();
   EXPECT_EQ(ids(list()->getItems()), (std::vector<int>{1, 2, 3, 4}));
 
-  answerMoreGames("{\"7\":" + entry(1, "one.png", "pic/one.png") + ",\"8\":" + entry(1, "Two.PNG", "pic/one.png") + "}");
+  answerMoreGames("{\"2\":" + entry(1, "one.png", "pic/one.png") + ",\"3\":" + entry(1, "Two.PNG", "pic/one.png") + "}");
   web()->httpRequestMoreGame();
   ASSERT_TRUE(stepUntil([&] { return DataController::getMoreGameInNetwork(); }));
-  EXPECT_EQ(ids(list()->getItems()), (std::vector<int>{7, 8}));
+  EXPECT_EQ(ids(list()->getItems()), (std::vector<int>{2, 3}));
   auto* first = static_cast<MoreGameItemData*>(list()->getItems()->getObjectAtIndex(0));
-  if (first->id != 7) first = static_cast<MoreGameItemData*>(list()->getItems()->getObjectAtIndex(1));
+  if (first->id != 2) first = static_cast<MoreGameItemData*>(list()->getItems()->getObjectAtIndex(1));
   EXPECT_EQ(first->version, 1);
   const std::string picture = first->getPictureFileName();
   EXPECT_EQ(picture, "moregame_" + md5(server.baseUrl() + "pic/one.png") + ".png");
@@ -108,6 +108,34 @@ TEST_F(MoreGamesTest, HostileNamesAndNonPicturesAreNeverWritten)
   }
   list()->readMoreGameData();
   EXPECT_EQ(ids(list()->getItems()), (std::vector<int>{1, 2, 3, 4}));  // still the built-in list
+}
+
+// Only entries 1 to 5 with a version, a picture and an address are kept; the list file is put in
+// place whole or not at all.
+TEST_F(MoreGamesTest, AHostileListKeepsOnlyWellFormedEntriesOneToFive)
+{
+  DataController::setMoreGameInNetwork(false);
+  answerMoreGames("{\"1\":" + entry(0, "one.png", "pic/one.png") + R"(,"2":{"version":"3","picname":"a.png","picURL":"0"},)" +
+                  "\"6\":" + entry(1, "one.png", "pic/one.png") + ",\"../x\":" + entry(1, "one.png", "pic/one.png") +
+                  R"(,"3":"not an entry","4":)" + entry(2, "one.png", "pic/one.png") + "}");
+  web()->httpRequestMoreGame();
+  ASSERT_TRUE(stepUntil([&] { return DataController::getMoreGameInNetwork(); }));
+  ASSERT_TRUE(allAnswered());
+  EXPECT_EQ(ids(list()->getItems()), (std::vector<int>{4}));
+  cocos2d::__Dictionary* saved = DataController::getMoreGameData();
+  ASSERT_NE(saved, nullptr);
+  EXPECT_EQ(saved->count(), 1u);
+  for (const auto& file : fs::directory_iterator(writable())) {
+    EXPECT_NE(file.path().extension(), ".part") << "no half-written file stays";
+  }
+
+  // A reply without a usable entry leaves the list as it is.
+  answerMoreGames(R"({"1":{"version":"0"},"2":{"picname":"a.png"}})");
+  web()->httpRequestMoreGame();
+  ASSERT_TRUE(stepUntil([&] { return server.requestsTo("/moregamesSwitch/").size() == 2; }));
+  ASSERT_TRUE(allAnswered());
+  EXPECT_EQ(ids(list()->getItems()), (std::vector<int>{4}));
+  EXPECT_EQ(DataController::getMoreGameData()->count(), 1u);
 }
 
 TEST_F(MoreGamesTest, CompleteFlagWithoutTheSavedFileFallsBackToTheBuiltInList)

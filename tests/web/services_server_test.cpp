@@ -2,11 +2,14 @@
 // and what each caller does with every way a reply can fail.
 #include "ServicesFixture.h"
 
+#include "app/WebWiring.h"
+#include "data/HeaderStringConstants.h"
 #include "items/MultifunctionControlManager.h"
 #include "state/GameController.h"
 #include "web/GiftPackageManager.h"
 #include "web/WebSignature.h"
 
+#include <ctime>
 #include <optional>
 
 using namespace web_test;
@@ -244,7 +247,9 @@ TEST_F(ServicesTest, ActivitiesCarryTheServerTime)
   web()->httpRequestActivity([&listed](bool ok) { listed = ok; });
   ASSERT_TRUE(allAnswered());
   EXPECT_EQ(listed, std::optional<bool>(true));
-  EXPECT_EQ(web()->getActivityIds(), std::vector<int>{5});
+  ASSERT_EQ(web()->getActivities().size(), 1u);
+  EXPECT_EQ(web()->getActivities()[0].id, 5);
+  EXPECT_EQ(web()->getActivityServerTime(), 1767225000);
   EXPECT_EQ(DataController::getNetworkTime(), 1767225000) << "\"nowTime\" moves the network time";
 }
 
@@ -252,13 +257,20 @@ TEST_F(ServicesTest, NoticesAndMailAreReadInTheServersForms)
 {
   services->setDocument("notice", R"([
     {"noticeType":"game","isHot":false,"id":1,"startTime":"2026-01-02 03:04:05",
-     "title":"[{\"text\":\"First\"},{\"text\":\"Second\"}]","content":"[]"},
+     "title":"[{\"text\":\"First\"},{\"text\":\"Second\"}]",
+     "content":"[{\"text\":\"Body\",\"align\":\"center\",\"bold\":false},{\"text\":\"More\"}]"},
     {"noticeType":"activite","isHot":true,"id":2,"startTime":"2026-01-03 00:00:00","title":"[]","content":"[]"},
     {"noticeType":"news","isHot":true,"id":3,"startTime":"2026-01-03 00:00:00","title":"[]","content":"[]"}])");
   web()->httpRequestAnnouncement();
   ASSERT_TRUE(allAnswered());
   ASSERT_EQ(web()->getGameNotices().size(), 1u);
   EXPECT_EQ(web()->getGameNotices()[0].title, "First") << "the first line only";
+  ASSERT_TRUE(web()->getGameNotices()[0].titleLine);
+  EXPECT_TRUE(web()->getGameNotices()[0].titleLine->bold) << "announcement lines are bold unless they say not";
+  ASSERT_EQ(web()->getGameNotices()[0].contents.size(), 2u);
+  EXPECT_EQ(web()->getGameNotices()[0].contents[0].align, "center");
+  EXPECT_FALSE(web()->getGameNotices()[0].contents[0].bold);
+  EXPECT_TRUE(web()->getGameNotices()[0].contents[1].bold);
   EXPECT_EQ(web()->getGameNotices()[0].startTime, GameController::standardToStamp("2026-01-02 03:04:05"));
   ASSERT_EQ(web()->getActivityNotices().size(), 1u) << "another notice type is not listed";
   EXPECT_TRUE(web()->getActivityNotices()[0].isHot);
@@ -362,6 +374,203 @@ TEST(ServicesFaults, CommandLineFaultsParse)
   EXPECT_TRUE(services::parseFault("abort").has_value());
   EXPECT_FALSE(services::parseFault("explode").has_value());
   EXPECT_FALSE(services::parseFault("http:x").has_value());
+}
+
+// What the product list brings: grades as texts, store tiers, styled lines, rewards, end dates.
+TEST_F(ServicesTest, GiftPackagesAreReadMemberByMember)
+{
+  services->setDocument("product", R"([
+    {"id":7,"soldtype":"direct","grade":"3","originalgrade":"5x","price":30,"originalprice":68,"sort":2,
+     "limitvorn":4,"icon":"pack.png","type":"gem","endTime":"2024-01-02 03:04:05",
+     "name":"[{\"text\":\"Gems\",\"color\":\"#ff8800\",\"fontSize\":24,\"bold\":true},7,{\"text\":\"x2\"},{\"text\":\"bad\",\"color\":\"red\",\"fontSize\":90000}]",
+     "desc":"{\"text\":\"no list\"}","content":[{"id":93002,"num":50},{"id":10001},"x"]},
+    {"id":8,"soldtype":"direct","grade":"","name":"[]","endTime":""},
+    {"id":9,"soldtype":"direct","grade":"12","limitnum":3,"price":"6"},
+    {"id":"10"},
+    {"soldtype":"store","grade":"2"}])");
+  web()->httpRequestGiftPackageData(nullptr);
+  ASSERT_TRUE(allAnswered());
+  GiftPackageManager* manager = GiftPackageManager::getInstance();
+  const auto& packages = manager->getPackages();
+  ASSERT_EQ(packages.size(), 4u) << "the package with a text id is left out";
+  const GiftPackageData& gems = packages[0];
+  EXPECT_EQ(gems.id, 7);
+  EXPECT_EQ(gems.grade, 3);
+  EXPECT_EQ(gems.originalgrade, 5) << "a grade text's leading integer";
+  EXPECT_EQ(gems.limitnum, 1);
+  EXPECT_EQ(gems.limitvorn, 4);
+  EXPECT_EQ(gems.price, 30);
+  EXPECT_EQ(gems.originalprice, 68);
+  EXPECT_EQ(gems.sort, 2);
+  EXPECT_EQ(gems.icon, "pack.png");
+  std::tm end{};
+  end.tm_year = 2024 - 1900;
+  end.tm_mon = 0;
+  end.tm_mday = 2;
+  end.tm_hour = 3;
+  end.tm_min = 4;
+  end.tm_sec = 5;
+  end.tm_isdst = -1;
+  EXPECT_EQ(gems.endTime, std::to_string(std::mktime(&end))) << "the local time of the date text";
+  ASSERT_EQ(gems.names.size(), 3u) << "elements that are not objects are skipped";
+  EXPECT_EQ(gems.names[0].text, "Gems");
+  EXPECT_EQ(gems.names[0].color, "#ff8800");
+  EXPECT_EQ(gems.names[0].fontSize, 24);
+  EXPECT_TRUE(gems.names[0].bold);
+  EXPECT_EQ(gems.names[1].color, "#ffffff");
+  EXPECT_EQ(gems.names[1].fontSize, 18);
+  EXPECT_EQ(gems.names[1].align, "left");
+  EXPECT_FALSE(gems.names[1].bold) << "package lines are not bold unless they say so";
+  EXPECT_EQ(gems.names[2].color, "#ffffff") << "a colour that is no #rrggbb keeps the default";
+  EXPECT_EQ(gems.names[2].fontSize, 18) << "a size out of range keeps the default";
+  EXPECT_TRUE(gems.descs.empty()) << "a styled text holding an object adds no line";
+  ASSERT_EQ(gems.content.size(), 2u);
+  EXPECT_EQ(gems.content[0].id, 93002);
+  EXPECT_EQ(gems.content[0].num, 50);
+  EXPECT_EQ(gems.content[1].num, 0) << "a missing amount reads 0";
+  EXPECT_EQ(gems.storeProductId(), "IAP_package_30") << "grade 3 is the 30 tier";
+
+  EXPECT_TRUE(packages[1].endTime.empty());
+  EXPECT_EQ(packages[1].storeProductId(), "IAP_package_") << "an empty grade has no tier";
+  EXPECT_EQ(packages[2].limitnum, 3);
+  EXPECT_EQ(packages[2].price, 0) << "a price text is no price";
+  EXPECT_EQ(packages[2].storeProductId(), "IAP_package_");
+  EXPECT_EQ(packages[3].id, 0);
+  EXPECT_EQ(packages[3].storeProductId(), "") << "only direct packages have store products";
+  EXPECT_EQ(manager->getProductKeyById(7), "IAP_package_30");
+  EXPECT_EQ(manager->getProductKeyById(0), "");
+  const std::vector<std::pair<int, std::string>> tiers = {{1, "6"},  {2, "18"},  {4, "68"}, {5, "102"}, {6, "128"},
+                                                          {7, "198"}, {8, "328"}, {9, "648"}, {0, ""},   {10, ""}};
+  for (const auto& [grade, tier] : tiers) EXPECT_EQ(GiftPackageData::tierOf(grade), tier) << grade;
+
+  // A refused list keeps the packages there are.
+  services->addFault({services::FaultMode::Refused, "vorn/v1/client/product", 3, 1});
+  bool done = false;
+  web()->httpRequestGiftPackageData([&done] { done = true; });
+  ASSERT_TRUE(allAnswered());
+  EXPECT_TRUE(done);
+  EXPECT_EQ(manager->getPackages().size(), 4u);
+}
+
+// Claims whose replies are lost are granted once the mail list shows the server took them; a
+// claim the server never took is dropped and can be claimed again. Nothing is granted twice.
+TEST_F(ServicesTest, AClaimBatchFailingMidwayGrantsEachTakenMailOnce)
+{
+  const int pk = logIn();
+  GameController* game = GameController::getInstance();
+  game->initRootTable();
+  game->createDefaultTable();
+  MultifunctionControlManager* rewards = MultifunctionControlManager::getInstance();
+  rewards->reset();
+  ASSERT_TRUE(rewards->ensureDueTable());
+  WebWiring::install();
+  const int first = services->addMail(pk, R"([{"text":"Welcome","color":"#00ff00","fontSize":20,"bold":true}])",
+                                      R"([{"text":"Line one"},{"text":"Line two","align":"center"}])",
+                                      R"([{"id":93002,"num":5}])");
+  const int second = services->addMail(pk, "[]", "[]", R"([{"id":93002,"num":7}])");
+  const int third = services->addMail(pk, "[]", "[]", R"([{"id":93002,"num":11}])");
+  web()->httpRequestMailData();
+  ASSERT_TRUE(allAnswered());
+  ASSERT_EQ(web()->getMails().size(), 3u);
+  const WebMail& welcome = web()->getMails()[0];
+  ASSERT_EQ(welcome.titles.size(), 1u);
+  EXPECT_EQ(welcome.titles[0].text, "Welcome");
+  EXPECT_EQ(welcome.titles[0].color, "#00ff00");
+  EXPECT_EQ(welcome.titles[0].fontSize, 20);
+  EXPECT_TRUE(welcome.titles[0].bold);
+  ASSERT_EQ(welcome.contents.size(), 2u);
+  EXPECT_EQ(welcome.contents[1].text, "Line two");
+  EXPECT_EQ(welcome.contents[1].align, "center");
+  EXPECT_FALSE(welcome.contents[0].bold);
+
+  const int gems = game->getDiamond(kSaveDatabaseName);
+  // The second claim is carried out but its reply is lost; the third never reaches the server.
+  services->addFault({services::FaultMode::Lost, "vorn/v1/client/message/" + std::to_string(second) + "/", 0, 1});
+  services->addFault({services::FaultMode::Abort, "vorn/v1/client/message/" + std::to_string(third) + "/", 0, 1});
+  web()->httpRequestReceiveAward({first, second, third});
+  ASSERT_TRUE(allAnswered());
+  EXPECT_TRUE(web()->isMailAwardReady()) << "a failed claim lets the player claim again";
+  EXPECT_EQ(game->getDiamond(kSaveDatabaseName), gems) << "a batch ended by a failure grants nothing yet";
+  EXPECT_EQ(rewards->dueRewards().size(), 3u) << "every claim is still due";
+  EXPECT_TRUE(services->mailReceived(second));
+  EXPECT_FALSE(services->mailReceived(third));
+
+  web()->httpRequestMailData();
+  ASSERT_TRUE(allAnswered());
+  EXPECT_EQ(game->getDiamond(kSaveDatabaseName), gems + 5 + 7) << "the mails the server took";
+  EXPECT_TRUE(rewards->dueRewards().empty()) << "the claim the server never took is dropped";
+
+  web()->httpRequestReceiveAward({third});
+  ASSERT_TRUE(allAnswered());
+  EXPECT_EQ(game->getDiamond(kSaveDatabaseName), gems + 5 + 7 + 11);
+  web()->httpRequestMailData();
+  web()->httpRequestReceiveAward({first, second, third});
+  ASSERT_TRUE(allAnswered());
+  EXPECT_EQ(game->getDiamond(kSaveDatabaseName), gems + 5 + 7 + 11) << "nothing is granted twice";
+  EXPECT_TRUE(rewards->dueRewards().empty());
+}
+
+// Every member of each activity type, with the values out of range left at their defaults.
+TEST_F(ServicesTest, ActivitiesAreReadByType)
+{
+  logIn();
+  services->setDocument("treasure", R"([
+    {"id":1,"type":1,"beginTime":100,"endTime":-5,"title":"Sign",
+     "language":{"text":"Daily","color":"#112233","Size":30,"fontSize":99},
+     "config":{"num":7,"weightSign":[{"id":1,"value":10},{"id":1,"value":20},{"id":2}],
+               "duplicateSign":[{"id":3,"value":4}],"festivalSign":[{"id":5},{"x":1},{"id":6}]}},
+    {"id":4,"type":4,"beginTime":1,"endTime":2000000000,
+     "config":{"resignFee":{"currency":"93002","num":20},
+               "rewards":[{"items":[{"id":93002,"num":50},{"id":10001}]},{"items":[{"id":90001,"num":2}]}]},
+     "data":[{"day":1,"time":5},{"day":-1,"time":9},{"time":3}]},
+    {"id":6,"type":6,"config":{"isDailyTask":true,"tasks":[
+      {"index":0,"taskType":2,"conditionId":9,"count":3,"rewards":[{"id":93002,"num":50},{"id":10001,"num":1},{"id":5}]}]}},
+    {"id":9,"type":3,"config":{"num":8,"isDailyTask":true,"tasks":[{"index":1}]}},
+    "not an activity"])");
+  services->setClock(1767225000);
+  std::optional<bool> listed;
+  web()->httpRequestActivity([&listed](bool ok) { listed = ok; });
+  ASSERT_TRUE(allAnswered());
+  EXPECT_EQ(listed, std::optional<bool>(true));
+  const std::vector<ActivityData>& activities = web()->getActivities();
+  ASSERT_EQ(activities.size(), 4u);
+
+  const ActivityData& sign = activities[0];
+  EXPECT_EQ(sign.beginTime, 100);
+  EXPECT_EQ(sign.endTime, 0) << "a time before 1970 is no time";
+  EXPECT_EQ(sign.title, "Sign");
+  ASSERT_TRUE(sign.titleStyle);
+  EXPECT_EQ(sign.titleStyle->text, "Daily");
+  EXPECT_EQ(sign.titleStyle->color, "#112233");
+  EXPECT_EQ(sign.titleStyle->fontSize, 30) << "activity titles give their size as \"Size\"";
+  EXPECT_TRUE(sign.titleStyle->bold) << "activity titles are bold unless they say not";
+  EXPECT_EQ(sign.num, 7);
+  EXPECT_EQ(sign.weightSign, (std::map<int, int>{{1, 10}})) << "the first value of an id stays";
+  EXPECT_EQ(sign.duplicateSign, (std::map<int, int>{{3, 4}}));
+  EXPECT_EQ(sign.festivalSign, (std::vector<int>{5, 6}));
+
+  const ActivityData& series = activities[1];
+  EXPECT_EQ(series.resignCurrency, "93002");
+  EXPECT_EQ(series.resignNum, 20);
+  ASSERT_EQ(series.rewards.size(), 2u);
+  EXPECT_EQ(MailRewardData::rewardText(series.rewards.at(0)), "93002,50") << "an item without an amount is left out";
+  EXPECT_EQ(MailRewardData::rewardText(series.rewards.at(1)), "90001,2");
+  EXPECT_EQ(series.dayTimes, (std::map<int, int>{{0, 0}, {1, 5}}));
+
+  const ActivityData& tasks = activities[2];
+  EXPECT_TRUE(tasks.isDailyTask);
+  ASSERT_EQ(tasks.tasks.size(), 1u);
+  EXPECT_EQ(tasks.tasks[0].taskType, 2);
+  EXPECT_EQ(tasks.tasks[0].conditionId, 9);
+  EXPECT_EQ(tasks.tasks[0].count, 3);
+  EXPECT_EQ(tasks.tasks[0].rewards, "93002,50;10001,1");
+
+  const ActivityData& other = activities[3];
+  EXPECT_EQ(other.num, 0) << "other types carry only the common members";
+  EXPECT_FALSE(other.isDailyTask);
+  EXPECT_TRUE(other.tasks.empty());
+  EXPECT_EQ(web()->getActivityServerTime(), 1767225000);
+  EXPECT_EQ(DataController::getNetworkTime(), 1767225000);
 }
 
 }  // namespace

@@ -186,7 +186,7 @@ TEST_F(WebRequestsTest, MailAwardsGrantOnlyClaimedMailsOnceEveryReplyIsIn)
   web()->httpRequestMailData();
   ASSERT_TRUE(stepUntil([&] { return refreshes == 1; }));
   ASSERT_EQ(web()->getMails().size(), 4u);
-  EXPECT_EQ(web()->getMails()[0].reward, R"([{"id":5,"num":2}])");
+  EXPECT_EQ(web()->getMails()[0].rewardText(), "5,2");
 
   server.on("POST /vorn/v1/client/message/1/reward/pk/7", CannedReply{200, R"({"status":0,"data":"1"})"});
   server.on("POST /vorn/v1/client/message/2/reward/pk/7", CannedReply{500, "{}"});
@@ -233,7 +233,7 @@ TEST_F(WebRequestsTest, ActivityCallbackReportsTheOutcome)
 TEST_F(WebRequestsTest, GiftPackagesNoticesAndPurchaseSwitchAreRebuiltFromTheirReplies)
 {
   server.on("GET /vorn/v1/client/product",
-            CannedReply{200, R"({"status":0,"data":[{"id":7,"soldtype":"direct","price":30,"name":"Pack"},{"id":8,"price":"12"}]})"});
+            CannedReply{200, R"({"status":0,"data":[{"id":7,"soldtype":"direct","grade":"3","name":"[{\"text\":\"Pack\"}]"},{"id":8,"grade":"3"}]})"});
   server.on("GET /vorn/v1/client/notice",
             CannedReply{200, R"({"status":0,"data":{"game":[{"id":1,"startTime":"10"},{"id":2,"startTime":"20"},{"id":3,"isHot":1}],"activite":[{"id":4}]}})"});
   server.on("GET /iapSwitch/", CannedReply{200, R"({"IAP_1":{"EXTRA_DIAMOND":"10"},"IAP_3":{"EXTRA_DIAMOND":"30"}})"});
@@ -249,7 +249,8 @@ TEST_F(WebRequestsTest, GiftPackagesNoticesAndPurchaseSwitchAreRebuiltFromTheirR
   ASSERT_TRUE(stepUntil([&] { return packagesDone && !iap.calls.empty() && !web()->getGameNotices().empty(); }));
   const auto& packages = GiftPackageManager::getInstance()->getPackages();
   ASSERT_EQ(packages.size(), 2u);
-  EXPECT_EQ(packages[0].font.name, "Pack");
+  ASSERT_EQ(packages[0].names.size(), 1u);
+  EXPECT_EQ(packages[0].names[0].text, "Pack");
   EXPECT_EQ(packages[0].storeProductId(), "IAP_package_30");
   EXPECT_EQ(packages[1].storeProductId(), "");
   std::vector<int> order;

@@ -94,7 +94,7 @@ std::optional<FaultMode> faultModeOf(const std::string& name)
   static const std::map<std::string, FaultMode> modes = {
       {"hang", FaultMode::Hang},         {"abort", FaultMode::Abort},       {"http", FaultMode::HttpError},
       {"not-json", FaultMode::NotJson},  {"no-status", FaultMode::NoStatus}, {"status", FaultMode::Refused},
-      {"slow", FaultMode::Slow},
+      {"slow", FaultMode::Slow},         {"lost", FaultMode::Lost},
   };
   auto found = modes.find(name);
   return found == modes.end() ? std::nullopt : std::optional<FaultMode>(found->second);
@@ -370,8 +370,8 @@ void ServicesServer::route(const httplib::Request& request, httplib::Response& r
   Reply reply;
   {
     std::lock_guard<std::mutex> lock(_mutex);
-    // A spoiled reply changes nothing on the server; a slow one does its work.
-    if (!fault || fault->mode == FaultMode::Slow) {
+    // A spoiled reply changes nothing on the server; a slow or lost one does its work.
+    if (!fault || fault->mode == FaultMode::Slow || fault->mode == FaultMode::Lost) {
       reply = answer(request.method, path, request, seen);
     }
     _seen.push_back(seen);
@@ -387,7 +387,8 @@ void ServicesServer::route(const httplib::Request& request, httplib::Response& r
       hold(fault->value > 0 ? fault->value : _settings.holdMilliseconds);
       reply = {200, "{}"};
       break;
-    case FaultMode::Abort: {
+    case FaultMode::Abort:
+    case FaultMode::Lost: {
       // Promises more bytes than it sends, then drops the connection.
       response.status = 200;
       response.set_content_provider(

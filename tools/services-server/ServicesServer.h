@@ -26,6 +26,7 @@ enum class FaultMode {
   NoStatus,  // a JSON object without "status"
   Refused,   // "status" other than 0 (value, 1 by default)
   Slow,      // the right reply, sent after value milliseconds
+  Lost,      // the request is carried out, then the connection drops before the reply
 };
 
 struct Fault {
@@ -35,7 +36,7 @@ struct Fault {
   int times = -1;          // replies it still spoils; -1 for all
 };
 
-// "hang", "abort", "http", "not-json", "no-status", "status", "slow"; nullopt for anything else.
+// "hang", "abort", "http", "not-json", "no-status", "status", "slow", "lost"; nullopt for anything else.
 std::optional<FaultMode> faultModeOf(const std::string& name);
 // A command-line fault: MODE[:VALUE][@PATH_PREFIX].
 std::optional<Fault> parseFault(const std::string& text);

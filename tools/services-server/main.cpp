@@ -19,7 +19,7 @@ int usage()
   std::fprintf(stderr,
                "usage: vorn-services-server [--host ADDRESS] [--port N] [--db FILE] [--fail MODE[:VALUE][@PATH]]...\n"
                "  the keys and salt come from VORN_WEB_SIGNING_KEYS and VORN_WEB_LOGIN_SALT\n"
-               "  MODE: hang, abort, http, not-json, no-status, status, slow\n");
+               "  MODE: hang, abort, http, not-json, no-status, status, slow, lost\n");
   return 2;
 }
 

@@ -23,6 +23,7 @@
 #include "items/EquipmentManager.h"
 #include "items/GoodsData.h"
 #include "items/ItemData.h"
+#include "items/MultifunctionControlManager.h"
 #include "pets/PetManager.h"
 #include "state/GameController.h"
 #include "ui/LocalString.h"
@@ -229,15 +230,17 @@ bool PlotStepHost::grantCampEventAward(int awardIndex)
   TreasureItemManager* treasures = TreasureItemManager::getInstance();
   const int pool = treasures->createTownsEventPrizePoolId(awardIndex);
   const int goodsId = pool == 0 ? 0 : treasures->rollNewGoodsId(kCampMode, pool, false);
-  EquipmentManager* goods = EquipmentManager::getInstance();
-  GoodsData* award = goodsId == 0 ? nullptr : goods->createGoodsData(kCampMode, goodsId, true, false);
-  if (!award) {
+  if (goodsId == 0 || !EquipmentManager::getInstance()->createGoodsData(kCampMode, goodsId, true, false)) {
     cocos2d::log("event: the camp's event award %d draws no goods", awardIndex);
     return false;
   }
-  award->changeHaveNum(1);
-  // The purchases' reward queue is not available yet; the goods go straight into the bag.
-  return goods->addGoods(kCampMode, award, true);
+  // Through the reward grant: a full bag grants nothing.
+  bool granted = false;
+  MultifunctionControlManager* rewards = MultifunctionControlManager::getInstance();
+  rewards->getRewardAndView(std::to_string(goodsId) + ",1", [&granted](bool done) { granted = done; }, false,
+                            MultifunctionControlManager::kGrantOnly, false);
+  rewards->clearRewardCallback();
+  return granted;
 }
 
 bool PlotStepHost::takeItem(int goodsId)
@@ -252,7 +255,15 @@ bool PlotStepHost::takeItem(int goodsId)
 
 void PlotStepHost::showRewardPopup(int currencyKind, int amount)
 {
-  cocos2d::log("event: the reward popup (kind %d, %d) is not available yet", currencyKind, amount);
+  // The kind is the reward dialog's view index; the amount was granted already.
+  const std::vector<int>& currencies = MultifunctionControlManager::currencyIds();
+  if (currencyKind < 0 || currencyKind >= static_cast<int>(currencies.size())) {
+    cocos2d::log("event: no reward dialog shows currency kind %d", currencyKind);
+    return;
+  }
+  MultifunctionControlManager::getInstance()->getRewardAndView(
+      std::to_string(currencies[static_cast<size_t>(currencyKind)]) + "," + std::to_string(amount), nullptr, false,
+      MultifunctionControlManager::kViewOnly, false);
 }
 
 bool PlotStepHost::hasHero() const { return playHero() != nullptr; }
