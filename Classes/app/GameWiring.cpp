@@ -370,6 +370,7 @@ void installResetDrops()
     AttributeStoneManager::resetInstance();
   });
   GameReset::addDrop(kSecondGroup + 14, "race skills", [] { NagaSkillManager::getInstance()->dropTables(); });
+  GameReset::addDrop(kSecondGroup + 20, "rewards due and mails granted", [] { WebWiring::dropTables(); });
 }
 
 // The screens the dungeon's NPC panels open, for the areas that build them.

@@ -90,6 +90,13 @@ void install()
   web->setMailListHandler(settleClaimsLeftBehind);
 }
 
+void dropTables()
+{
+  const SqlBatch drops = {{std::string("drop table if exists ") + MultifunctionControlManager::kDueTable, {}},
+                          {std::string("drop table if exists ") + kGrantedTable, {}}};
+  if (!DataController::excSqlVec(drops)) cocos2d::log("reset: the due rewards and granted mails were not dropped");
+}
+
 void noteClaimsSent(const std::vector<WebMail>& mails)
 {
   MultifunctionControlManager* rewards = MultifunctionControlManager::getInstance();

@@ -20,5 +20,7 @@ void grantMailRewards(const std::vector<WebMail>& mails);
 void settleClaimsLeftBehind(const std::vector<WebMail>& list);
 // Grants every confirmed reward still due; quiet, kept while the bag is full.
 void grantDueRewards();
+// The game reset's drop: the rewards still due and the mails already granted.
+void dropTables();
 
 }  // namespace WebWiring

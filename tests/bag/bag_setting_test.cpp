@@ -12,6 +12,7 @@
 #include "data/HeaderStringConstants.h"
 #include "hero/HeroManager.h"
 #include "state/GameControllerColumns.h"
+#include "items/MultifunctionControlManager.h"
 #include "state/GameReset.h"
 #include "ui/MyUtil.h"
 #include "ui/SafeFormat.h"
@@ -293,6 +294,8 @@ class ResetPage : public SettingPage {
     DataController::setTownsEventNum(3);
     DataController::setWebUserID("player-1");
     DataController::setCumulativeMonthlyRecharge(30);
+    ASSERT_TRUE(MultifunctionControlManager::getInstance()->addDueReward("claim:1", "1,1"));
+    ASSERT_TRUE(DataController::excSqlVec({{"create table if not exists table_mail_granted (mail_id integer primary key)", {}}}));
     UserDefault::getInstance()->flush();
   }
   static bool tableExists(const std::string& name)
@@ -306,6 +309,8 @@ class ResetPage : public SettingPage {
     EXPECT_FALSE(tableExists("equip_wear"));
     EXPECT_FALSE(tableExists("hero_race"));
     EXPECT_FALSE(tableExists("table_Monsters"));
+    EXPECT_FALSE(tableExists(MultifunctionControlManager::kDueTable));
+    EXPECT_FALSE(tableExists("table_mail_granted"));
     EXPECT_EQ(game()->getDiamond(kSaveDatabaseName), 0);
     EXPECT_EQ(game()->getTimeReset(), kServerTime);
     EXPECT_TRUE(DataController::getIsFirstPlayGame());
