@@ -38,6 +38,7 @@ TEST_F(BlowRules, EffectHitsTakeTheirKindsDefencesAndBases)
 {
   placeActors(1000, 1, 1);
   hero->handleAttack(fightCell, 2, monster);
+  HeroManager::getInstance()->nowHp = 40;  // the base is the maximum, not what is left
   const float r = ratio();
   struct Case {
     const char* what;
@@ -177,20 +178,32 @@ TEST_F(BlowRules, TheRunesOfAnExecutionGrantTheirBuffAndRestoreWhatIsMissing)
   EXPECT_EQ(granted->target_value[0], 3);
 }
 
-TEST_F(BlowRules, LifeStealHealsAShareOfThePhysicalDamageBeforeTheBonuses)
+TEST_F(BlowRules, LifeStealHealsAShareOfThePhysicalDamageBeforeTheBonusesWhenItsChanceReachesTheRoll)
 {
-  // Effect 225 at a sure chance steals half; effect 183 would add 100 % to the blow once unlocked by 11.
-  battletest::putRows({{5000361, battletest::Row{0, 0, 0, 0, {225}, {100}, {50}}},
-           {5000362, battletest::Row{0, 0, 0, 0, {11, 183}, {0, 100}}}});
-  placeActors(5000, 1, 1);
-  hero->handleAttack(fightCell, 2, monster);
-  VornBuffManager::getInstance()->addBuff(5000361);
-  VornBuffManager::getInstance()->addBuff(5000362);
-  HeroManager::getInstance()->nowHp = 50;
-  hero->triggerOneHurt();
+  // The blow's draws: the critical roll, the rolled attack, then effect 225's chance.
+  Mirror mirror;
+  (void)mirror.raw();
+  (void)mirror.raw();
+  const int roll = mirror.rng.getRandomNum(1, 100);
   const int plain = static_cast<int>(12.0f * ratio());
-  ASSERT_EQ(physicalShown(), std::vector<int>{plain * 2}) << "the addition doubles the blow";
-  EXPECT_EQ(heroHp(), 50 + 50 * plain / 100);
+  // Effect 225 steals half; effect 183 adds 100 % to the blow once effect 11 unlocks it.
+  for (const int chance : {roll, roll - 1}) {
+    SCOPED_TRACE(chance);
+    battletest::putRows({{5000361, battletest::Row{0, 0, 0, 0, {225}, {chance}, {50}}},
+                         {5000362, battletest::Row{0, 0, 0, 0, {11, 183}, {0, 100}}}});
+    placeActors(5000, 1, 1);
+    hero->handleAttack(fightCell, 2, monster);
+    VornBuffManager::getInstance()->addBuff(5000361);
+    VornBuffManager::getInstance()->addBuff(5000362);
+    HeroManager::getInstance()->nowHp = 50;
+    RandomSource::getInstance()->seed(kSeed);
+    hero->triggerOneHurt();
+    ASSERT_EQ(physicalShown(), std::vector<int>{plain * 2}) << "the addition doubles the blow";
+    EXPECT_EQ(heroHp(), chance == roll ? 50 + 50 * plain / 100 : 50);
+    hero->removeFromParent();
+    monster->removeFromParent();
+    VornBuffManager::getInstance()->resetForTests();
+  }
 }
 
 }  // namespace
