@@ -207,3 +207,13 @@ TEST_F(SuitRules, TheElementProcsFireAtTheirKindWhenTheChanceReachesTheRollOutOf
     EXPECT_EQ(hero->rollElementSuitProc(39, c.element, monster), c.bonus);
   }
 }
+
+TEST_F(SuitRules, TheHerosAttributesNeverGoBelowZeroWhateverTheSuitsTakeOff)
+{
+  placeActors(100, 1, 1);
+  ASSERT_EQ(hero->getAttackByType(2), 6) << "the fixture's defence";
+  hero->addSkill(Skill::create(3, suit(202, 100, 0)));
+  EXPECT_EQ(hero->getAttackByType(2), 0);
+  hero->addSkill(Skill::create(3, suit(201, 1000, 0)));
+  EXPECT_EQ(hero->getAttackByType(1), 0);
+}
