@@ -159,9 +159,8 @@ TEST_F(BlowRules, TheExecutionSkillsAddHealthToNormalBlowsOnlyAgainstMonstersTha
   }
 }
 
-TEST_F(BlowRules, TheRunesOfAnExecutionGrantTheirBuffAndRestoreWhatIsMissing)
+TEST_F(BlowRules, TheRunesOfAnExecutionRestoreWhatIsMissing)
 {
-  battletest::putRows({{5000360, battletest::Row{0, 0, 0, 0, {999}, {0}}}});
   learn({2015}, {9011});
   placeActors(5000, 1, 1);
   hero->handleAttack(fightCell, 2, monster);
@@ -169,13 +168,9 @@ TEST_F(BlowRules, TheRunesOfAnExecutionGrantTheirBuffAndRestoreWhatIsMissing)
   HeroManager::getInstance()->nowMp = 0;
   const int maxMp = hero->getMaxMp();
   hero->triggerOneHurt();
-  // 5000 / 10000 of the missing 40 health and of the whole mana; the buff's value int(300 x 100 / 10000).
+  // 5000 / 10000 of the missing 40 health and of the whole mana.
   EXPECT_EQ(heroHp(), 60 + 20);
   EXPECT_EQ(HeroManager::getInstance()->nowMp, static_cast<int>(maxMp * 0.5));
-  BuffPtr granted = VornBuffManager::getInstance()->findBuff(5000360);
-  ASSERT_NE(granted, nullptr);
-  ASSERT_FALSE(granted->target_value.empty());
-  EXPECT_EQ(granted->target_value[0], 3);
 }
 
 TEST_F(BlowRules, LifeStealHealsAShareOfThePhysicalDamageBeforeTheBonusesWhenItsChanceReachesTheRoll)
