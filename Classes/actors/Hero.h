@@ -340,6 +340,8 @@ class Hero : public RoleBase, public HeroFigure {
   void hurtJolt();
   // Skill blow of the current skill (not naga).
   void triggerSkillHurt(MonsterBase* monster);
+  // The runes of skill 2015 or 2016 when it fired: a buff, health and mana by what is missing.
+  void grantExecutionRunes(int skillId);
   void playSkillAttack(const std::string& animation, float extraSpeed);
   // The attack timer ran out: a pending or repeated skill; false when none started.
   bool usePendingSkill();

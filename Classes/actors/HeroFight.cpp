@@ -19,6 +19,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -65,7 +66,12 @@ float Hero::getPhysicalIntakeRatio() const
   return 1.0f / (1.0f + static_cast<float>(d) / (10.0f * L + 20.0f + L * L));
 }
 
-float Hero::getWeaknessFactor() const { return 2.0f; }
+float Hero::getWeaknessFactor() const
+{
+  // Skill 2008 raises the factor by its first value and its runes of kind 1082.
+  if (SkillData* skill = learned(2008)) return 2.0f + skill->getAttribute1() / 100.0f + runeValueSum(2008, 1082) - 1.0f;
+  return 2.0f;
+}
 
 int Hero::computeNormalDamage(bool critical, float factor)
 {
@@ -84,6 +90,9 @@ int Hero::computeElementDamage(int attack, int element, int value, bool addSuitB
 {
   if (!_fightMonster) return 0;
   if (addSuitBonus) value += rollElementSuitProc(attack, element, _fightMonster);
+  // Runes of kind 1083 of skill 2008 raise elemental damage on monsters that have a weak point.
+  const float s = _fightMonster->weakPoint != 0 ? runeValueSum(2008, 1083) : 0.0f;
+  factor += s;
   const VornBuffManager* b = VornBuffManager::getInstance();
   const std::array<int, 5> defences = _fightMonster->getMageDefences();
   int damage = value - defences[static_cast<size_t>(element - 1)];
@@ -96,7 +105,7 @@ int Hero::computeElementDamage(int attack, int element, int value, bool addSuitB
     if (getMageAtk(e) == 0) zero += 1;
     if (getMageAtk(e) > getMageAtk(strongest)) strongest = e;
   }
-  float multiplier = 1.0f;
+  float multiplier = 1.0f + s;
   if (forceWeakness || b->getFullAttributeWeakness() || element == _fightMonster->weakPoint || flagged ||
       (b->getWeakPointIsWeakness() && zero >= 3 && element == strongest)) {
     multiplier = factor;
@@ -285,11 +294,13 @@ void Hero::triggerOneHurt()
       phys = static_cast<int>(monster->getHp() * 0.5 + phys);
       monster->addSkill(Skill::create(1, skill));
       (void)SoundController::PlaySoundWithType(99);
+      grantExecutionRunes(2015);
     }
     if (SkillData* skill = learned(2016); skill && fightrandom::unit() < skill->getAttribute1() / 100.0f) {
       phys += monster->getMaxHp();
       monster->addSkill(Skill::create(1, skill));
       (void)SoundController::PlaySoundWithType(99);
+      grantExecutionRunes(2016);
     }
   }
   if (SkillData* skill2011 = learned(2011); skill2011 && !runeHasKind(2011, 1114)) {
@@ -331,6 +342,30 @@ void Hero::triggerOneHurt()
     for (const auto& [tv, tv2, tv3] : heroEffects(312)) (void)computeMagicDamage(tv, tv2, 1, false, 100, 1);
   }
   monster->release();
+}
+
+void Hero::grantExecutionRunes(int skillId)
+{
+  int heal = 0;
+  int mana = 0;
+  for (RunesData* rune : SkillManager::getInstance()->getActiveRunesOfSkill(skillId)) {
+    int buffId = 0;
+    int p = 0;
+    const std::vector<int>& kinds = rune->getValueTypes();
+    for (size_t i = 0; i < kinds.size() && i < rune->getValues().size(); ++i) {
+      const int v = rune->getValues()[i];
+      if (kinds[i] == 1025) buffId = v;
+      if (kinds[i] == 1151) heal += static_cast<int>((getMaxHp() - getHp()) * v / 10000.0);
+      if (kinds[i] == 1152) mana += static_cast<int>((getMaxMp() - getMp()) * v / 10000.0);
+      if (kinds[i] == 1153) p = static_cast<int>(v * 100 / 10000.0);
+    }
+    if (buffId == 0) continue;
+    BuffPtr record = makeBuff(buffId);
+    if (!record->target_value.empty()) record->target_value[0] = std::abs(p);
+    VornBuffManager::getInstance()->addBuff(0, record);
+  }
+  if (heal > 0) (void)changeHp(static_cast<float>(heal), false, true);
+  if (mana > 0) (void)changeMp(mana, false, true);
 }
 
 void Hero::hurtJolt()

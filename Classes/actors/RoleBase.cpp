@@ -7,6 +7,7 @@
 #include "actors/TriggerEffect.h"
 #include "battle/Skill.h"
 #include "battle/VornBuffManager.h"
+#include "hero/ZevuziDodOrazeru.h"
 #include "items/EquipmentSuitData.h"
 
 #include "cocos2d/spine/SkeletonAnimation.h"
@@ -338,7 +339,14 @@ int RoleBase::getSkillAttributeBonus(int kind, int value, int hp, int maxHp, int
 
 float RoleBase::getAttackInterval(float base)
 {
-  float speed = VornBuffManager::getInstance()->getAtkSpeed();
+  VornBuffManager* buffs = VornBuffManager::getInstance();
+  // The current hero of the werewolf race strikes at the wolf's pace while the buffs hold its form.
+  const Hero* hero = FightScene::hero();
+  if (hero && hero == this && hero->getRaceData() && hero->getRaceData()->race == ZevuziDodOrazeru::kWerewolfRace &&
+      buffs->getTransformIntoWerewolf()) {
+    base = kWolfAttackInterval;
+  }
+  float speed = buffs->getAtkSpeed();
   for (Skill* skill : _skills) {
     const EquipmentSuitData* suit = suitOf(*skill);
     if (!suit || suit->type != 14) continue;

@@ -22,6 +22,8 @@ class RoleBase : public cocos2d::Node {
  public:
   // Damage values: kNoDamage marks an absent part of a blow.
   static constexpr int kNoDamage = -999;
+  // Seconds between two blows of the hero in the werewolf form, before the attack speed.
+  static constexpr float kWolfAttackInterval = 0.55f;
 
   // Per-frame tick: the running skills. The engine runs it every frame once the actor is in the
   // scene.

@@ -271,10 +271,12 @@ float VornBuffManager::rollEffect110()
   int monsterBuffId = 0;
   for (const BuffPtr& buff : _heroBuffs) {
     for (size_t i = 0; i < buff->target_type.size(); ++i) {
-      if (buff->target_type[i] == 110 && ready(*buff) && integerRoll(buff->target_value[i])) {
+      if (buff->target_type[i] != 110 || i >= buff->target_value.size()) continue;
+      if (ready(*buff) && integerRoll(buff->target_value[i])) {
         restartBuffCooldown(*buff);
-        monsterBuffId = buff->target_value3[i];
-        answer = buff->target_value2[i] / 100.0f;
+        // A record built short of its parallel lists takes no rate and no monster buff.
+        monsterBuffId = i < buff->target_value3.size() ? buff->target_value3[i] : 0;
+        answer = i < buff->target_value2.size() ? buff->target_value2[i] / 100.0f : 0.0f;
       }
     }
   }

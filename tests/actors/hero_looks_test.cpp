@@ -3,6 +3,7 @@
 #include "../state/StateTestSupport.h"
 
 #include "actors/DayCycle.h"
+#include "actors/FightScene.h"
 #include "actors/Hero.h"
 #include "battle/BuffData.h"
 #include "battle/BuffSources.h"
@@ -207,6 +208,12 @@ TEST(HeroForms, NightTurnsTheWerewolfIntoTheWolfAndDayTurnsItBack)
   EXPECT_FLOAT_EQ(hero->getAttackTimer(), 0.05f);
   hero->checkWerewolfTransform();
   EXPECT_EQ(hero->getHeroStatus(), Hero::kFighting) << "a wolf at night stays a wolf";
+  // As the dungeon's hero the wolf strikes every 0.55 s before its attack speed, whatever its own pace.
+  const float speed = buffs->getAtkSpeed();
+  FightScene::setHero(hero);
+  EXPECT_FLOAT_EQ(hero->getAttackInterval(1.2f), 0.55f / (1.0f + speed));
+  FightScene::setHero(nullptr);
+  EXPECT_FLOAT_EQ(hero->getAttackInterval(1.2f), 1.2f / (1.0f + speed)) << "a display hero keeps its pace";
 
   // Dawn: the cycle wraps to its first weather.
   hero->setStatus(Hero::kReady);
@@ -220,6 +227,9 @@ TEST(HeroForms, NightTurnsTheWerewolfIntoTheWolfAndDayTurnsItBack)
   EXPECT_FALSE(hero->isWolfForm());
   EXPECT_NE(hero->getSideSkeleton()->findSlot("race-side-head"), nullptr);
   EXPECT_EQ(hero->getTransformEffect(), nullptr);
+  FightScene::setHero(hero);
+  EXPECT_FLOAT_EQ(hero->getAttackInterval(1.2f), 1.2f / (1.0f + buffs->getAtkSpeed())) << "by day its own pace";
+  FightScene::setHero(nullptr);
   int bursts = 0;
   for (cocos2d::Node* child : hero->getChildren()) bursts += child->getLocalZOrder() == 9999 ? 1 : 0;
   EXPECT_EQ(bursts, 0) << "no burst stays behind on the hero";

@@ -174,6 +174,8 @@ TEST_F(SkillIntakeTest, EssencesDoubleTheDamageOnMonstersOrBlockOnePartOfTheBlow
 {
   EXPECT_TRUE(hero->addDreamEssence(3));
   EXPECT_FLOAT_EQ(monster->scaleDamageForMonster(10.0f), 20.0f) << "red doubles the hero's damage";
+  EXPECT_FLOAT_EQ(monster->scaleDamageForMonster(RoleBase::kNoDamage), RoleBase::kNoDamage) << "no amount stays none";
+  EXPECT_FLOAT_EQ(hero->scaleDamageForMonster(10.0f), 10.0f) << "only blows on monsters";
   EXPECT_TRUE(hero->addDreamEssence(4));
   EXPECT_EQ(hero->getDreamEssenceState(), 4) << "one essence at a time";
   EXPECT_FLOAT_EQ(monster->scaleDamageForMonster(10.0f), 10.0f);

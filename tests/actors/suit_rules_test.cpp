@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 using namespace actortest;
@@ -115,4 +116,104 @@ TEST_F(SuitRules, Kind11PutsADamageOverTimeOnTheTargetThatTicksEverySecondForFiv
   for (int frame = 0; frame < 60 * 6; ++frame) monster->updateRole(kFrame);
   EXPECT_EQ(monster->getHp(), 100 - 5 * 7);
   EXPECT_TRUE(monster->getSkills().empty());
+}
+
+TEST_F(SuitRules, OnHitKindsHealFreezePayAndPoisonByTheirValues)
+{
+  placeActors(100, 1, 1);
+  hero->handleAttack(fightCell, 2, monster);
+  HeroData* data = HeroManager::getInstance()->getUseData();
+  data->atk_wood = 10;
+  const auto wear = [&](int type, int v1, int v2) {
+    cocos2d::Vector<EquipmentSuitData*> owned;
+    if (EquipmentSuitData* record = suit(type, v1, v2)) owned.pushBack(record);
+    hero->setSuits(owned);
+  };
+  // Kind 2 heals a share of the blow.
+  HeroManager::getInstance()->nowHp = 50;
+  wear(2, 20, 0);
+  hero->applyHitSuitEffects(50, monster, 9, false);
+  EXPECT_EQ(heroHp(), 50 + 10);
+  // Kind 8 freezes ordinary monsters for at least a second; a boss is spared.
+  wear(8, 100, 0);
+  hero->applyHitSuitEffects(50, monster, 9, true);
+  EXPECT_EQ(monster->findRunningSuitSkill(8), nullptr) << "a boss";
+  hero->applyHitSuitEffects(50, monster, 9, false);
+  ASSERT_NE(monster->findRunningSuitSkill(8), nullptr);
+  EXPECT_FLOAT_EQ(monster->findRunningSuitSkill(8)->duration, 1.0f);
+  // Kind 15 takes half the monster's coin value, never from a boss.
+  wear(15, 100, 50);
+  const int gold = game()->getGold(1);
+  hero->applyHitSuitEffects(50, monster, 9, true);
+  EXPECT_EQ(game()->getGold(1), gold);
+  hero->applyHitSuitEffects(50, monster, 9, false);
+  EXPECT_EQ(game()->getGold(1), gold + 4);
+  // Kind 9 poisons with the wood attack measured as fire: (10 - 2) x 2 on the fire weak point;
+  // kind 10 burns with the fire attack, (5 - 2) x 2; kind 11 bleeds 10 % of the blow.
+  const std::pair<int, int> dots[] = {{9, 16}, {10, 6}, {11, 5}};
+  for (const auto& [kind, tick] : dots) {
+    SCOPED_TRACE(kind);
+    wear(kind, 100, 10);
+    hero->applyHitSuitEffects(50, monster, 9, false);
+    ASSERT_NE(monster->findRunningSuitSkill(kind), nullptr);
+    EXPECT_EQ(monster->findRunningSuitSkill(kind)->atkNum, tick);
+  }
+}
+
+TEST_F(SuitRules, RunningSuitSkillsLowerTheAttackBySumAndTheDefencesByTheLastOne)
+{
+  placeActors(100, 1, 1);
+  int nextId = 90001;
+  const auto running = [&](int type, int v1, int v2) {
+    EquipmentSuitData* record = suit(type, v1, v2);
+    record->suitId = nextId++;
+    Skill* skill = Skill::create(3, record);
+    monster->addSkill(skill);
+    return skill;
+  };
+  running(201, 3, 0);
+  running(201, 4, 0);
+  running(202, 5, 0);
+  running(202, 7, 0);
+  EXPECT_EQ(monster->getSkillAttributeBonus(1, 100, 100, 100, 0), -(3 + 4)) << "kind 201 adds up";
+  EXPECT_EQ(monster->getSkillAttributeBonus(2, 0, 100, 100, 0), -7) << "kind 202 keeps the later one";
+  // Kind 209 lowers the attack by V2 per stack; a worn kind-406 suit takes 25 % off, rounded up.
+  Skill* stacks = running(209, 0, 3);
+  stacks->triggerNum = 2;
+  EXPECT_EQ(monster->getSkillAttributeBonus(1, 100, 100, 100, 0), -(3 + 4) - 6);
+  cocos2d::Vector<EquipmentSuitData*> owned;
+  owned.pushBack(suit(406, 25, 0));
+  monster->setSuits(owned);
+  EXPECT_EQ(monster->getSkillAttributeBonus(1, 100, 100, 100, 0), -(3 + 4) - static_cast<int>(std::ceil(6 * 0.75)));
+}
+
+TEST_F(SuitRules, TheElementProcsFireAtTheirKindWhenTheChanceReachesTheRollOutOf101)
+{
+  placeActors(100, 1, 1);
+  // The roll is one raw draw % 101; a suit of that chance exactly fires.
+  Mirror mirror;
+  const int roll = static_cast<int>(mirror.raw() % 101);
+  struct Case {
+    int kind, element, chance, bonus;
+  };
+  const Case cases[] = {{3, 1, roll, 20}, {3, 1, roll - 1, 0}, {7, 5, roll, 20}, {4, 1, 100, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.kind) + " for element " + std::to_string(c.element) + " at " + std::to_string(c.chance));
+    cocos2d::Vector<EquipmentSuitData*> owned;
+    owned.pushBack(suit(c.kind, c.chance, 50));
+    hero->setSuits(owned);
+    RandomSource::getInstance()->seed(kSeed);
+    // ceil(39 x 50 / 100).
+    EXPECT_EQ(hero->rollElementSuitProc(39, c.element, monster), c.bonus);
+  }
+}
+
+TEST_F(SuitRules, TheHerosAttributesNeverGoBelowZeroWhateverTheSuitsTakeOff)
+{
+  placeActors(100, 1, 1);
+  ASSERT_EQ(hero->getAttackByType(2), 6) << "the fixture's defence";
+  hero->addSkill(Skill::create(3, suit(202, 100, 0)));
+  EXPECT_EQ(hero->getAttackByType(2), 0);
+  hero->addSkill(Skill::create(3, suit(201, 1000, 0)));
+  EXPECT_EQ(hero->getAttackByType(1), 0);
 }

@@ -1,5 +1,6 @@
 // Map trigger objects acting on the hero as it enters a cell, and the trap damage by type.
 #include "ActorTestSupport.h"
+#include "../battle/BattleTestSupport.h"
 
 #include "dungeon/model/TriggerObjectData.h"
 
@@ -112,4 +113,42 @@ TEST_F(TriggerObjects, AType10AreaHitsOnEachNewStepUntilItsCounterKeepsTheRunnin
     EXPECT_EQ(heroHp(), expected[step]) << "step " << step + 1;
     EXPECT_EQ(hero->getSkills().size(), 1u) << "one area skill runs";
   }
+}
+
+TEST_F(TriggerObjects, AnAreaOfAnotherTypeSetsTheType10CounterBackToZero)
+{
+  // Four steps in the type-10 gas bring the counter to 3; a step in a plain area keeps the running
+  // skill without the mark, so the counter is 0 again and the gas hits anew on the next step.
+  floor.cells[{3.0f, 3.0f}] = {trap(2, 6, 4.0f, 10)};
+  floor.cells[{4.0f, 3.0f}] = {trap(2, 6, 4.0f, 0)};
+  const cocos2d::Vec2 gas(3.0f, 3.0f);
+  for (int step = 0; step < 4; ++step) hero->handleTriggerObjects(gas, true);
+  ASSERT_EQ(heroHp(), 88);
+  hero->handleTriggerObjects(cocos2d::Vec2(4.0f, 3.0f), true);
+  EXPECT_EQ(heroHp(), 88) << "the plain area continues the running skill";
+  hero->handleTriggerObjects(gas, true);
+  EXPECT_EQ(heroHp(), 84);
+}
+
+TEST_F(TriggerObjects, ReversedControlsStartOnceWithTheirBuffAndEnteringAgainCountsFromZero)
+{
+  battletest::putRows({{5090004, battletest::Row{0, 0, 0, 0, {999}, {0}}}});
+  floor.cells[{5.0f, 5.0f}] = {trap(5, 0, 3.0f)};
+  const cocos2d::Vec2 cell(5.0f, 5.0f);
+  hero->handleTriggerObjects(cell, true);
+  ASSERT_EQ(hero->getSkills().size(), 1u);
+  EXPECT_NE(VornBuffManager::getInstance()->findBuff(5090004), nullptr);
+  EXPECT_TRUE(hero->hasPendingCountSkill());
+  EXPECT_FALSE(hero->countCellForStepEffects(cocos2d::Vec2(6.0f, 5.0f)));
+  EXPECT_FALSE(hero->countCellForStepEffects(cocos2d::Vec2(7.0f, 5.0f)));
+  EXPECT_EQ(hero->getSkills().at(0)->triggerNum, 2);
+  hero->handleTriggerObjects(cell, true);
+  ASSERT_EQ(hero->getSkills().size(), 1u) << "no second skill";
+  EXPECT_EQ(hero->getSkills().at(0)->triggerNum, 0);
+  // Three new cells end it.
+  EXPECT_FALSE(hero->countCellForStepEffects(cocos2d::Vec2(8.0f, 5.0f)));
+  EXPECT_FALSE(hero->countCellForStepEffects(cocos2d::Vec2(9.0f, 5.0f)));
+  EXPECT_TRUE(hero->countCellForStepEffects(cocos2d::Vec2(10.0f, 5.0f)));
+  EXPECT_FALSE(hero->hasPendingCountSkill());
+  BuffTables::clearOverrides();
 }

@@ -81,4 +81,26 @@ TEST_F(BuffTriggers, OneSecondTimerGrantsKnownMonsterBuffsOncePerCooldown)
   EXPECT_FLOAT_EQ(manager().findBuff(5000340)->cooldownLeft, 3.0f);
 }
 
+TEST_F(BuffTriggers, TheFireSwordRateTakesItsMonsterBuffOncePerCooldownAndAShortRecordTakesNothing)
+{
+  port.monster = true;
+  putRows({{5000350, Row{0, 0, 0, 0, {110}, {100}, {40}, {6000050}, 3}}, {6000050, Row{0, 0, 0, 0, {46}, {5}}}});
+  manager().addBuff(5000350);
+  EXPECT_FLOAT_EQ(manager().rollEffect110(), 0.4f);
+  ASSERT_EQ(manager().getMonsterBuffs().size(), 1u);
+  EXPECT_EQ(manager().getMonsterBuffs().front()->id, 6000050);
+  EXPECT_FLOAT_EQ(manager().findBuff(5000350)->cooldownLeft, 3.0f);
+  EXPECT_FLOAT_EQ(manager().rollEffect110(), 0.0f) << "cooling down";
+  // A record made in code with only its chance: no rate, no monster buff, no read past its lists.
+  manager().resetForTests();
+  manager().setCombatPort(&port);
+  manager().setSources({nullptr, &hero, nullptr});
+  BuffPtr shortRecord = makeBuff(5000350, true);
+  shortRecord->target_value2.clear();
+  shortRecord->target_value3.clear();
+  manager().addBuff(0, shortRecord);
+  EXPECT_FLOAT_EQ(manager().rollEffect110(), 0.0f);
+  EXPECT_TRUE(manager().getMonsterBuffs().empty());
+}
+
 }  // namespace

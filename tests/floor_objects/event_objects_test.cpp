@@ -144,3 +144,54 @@ TEST_F(EventObjects, WithoutAnInstalledHandlerTheObjectCallsSayNotAvailable)
 }
 
 }  // namespace
+
+TEST_F(EventObjects, ATrapRemovedWithRelatedCellsTakesOffOnlyTheNodesThatCoverNothingElse)
+{
+  TileData* c = freeTile();
+  TileData* r1 = freeTile({c->getCell()});
+  TileData* r2 = freeTile({c->getCell(), r1->getCell()});
+  TileData* d = freeTile({c->getCell(), r1->getCell(), r2->getCell()});
+  ASSERT_NE(d, nullptr);
+  // c is related to r1 and r2; r2 also covers d.
+  MapData* floor = model->enterFloor(0);
+  floor->triggerGroups[c->getCell()] = {r1->getCell(), r2->getCell()};
+  floor->triggerGroups[d->getCell()] = {r2->getCell()};
+  TriggerObjectNode* first = placeTrap(r1, 11001);
+  TriggerObjectNode* second = placeTrap(r2, 11001);
+  TriggerObjectNode* n = placeTrap(c, 11001);
+  ASSERT_EQ(first->getCells().size(), 1u);
+  ASSERT_EQ(second->getCells().size(), 2u);
+  // Held here: a node taken off the floor is freed with its parent's reference.
+  first->retain();
+  n->retain();
+  GameLogic* logic = GameLogic::getInstance();
+  const auto registered = [&](TileData* tile, TriggerObjectNode* node) {
+    const auto nodes = logic->getTriggerObjectsAtCell(tile->getCell());
+    return std::find(nodes.begin(), nodes.end(), node) != nodes.end();
+  };
+
+  EXPECT_TRUE(logic->removeTriggerObject(n, false, false));
+  EXPECT_TRUE(registered(r1, first)) << "nothing without the apply flag";
+  EXPECT_FALSE(model->getTriggerGroupCells(c->getCell()).empty());
+
+  EXPECT_TRUE(logic->removeTriggerObject(n, true, false));
+  EXPECT_FALSE(registered(r1, first));
+  EXPECT_EQ(first->getParent(), nullptr) << "gone at once without the fade";
+  EXPECT_TRUE(r1->triggerObjects.empty());
+  EXPECT_TRUE(r1->triggerObjectID.empty());
+  EXPECT_TRUE(registered(r2, second)) << "it still covers d";
+  EXPECT_EQ(second->getCells(), std::vector<Vec2>{d->getCell()});
+  EXPECT_EQ(r2->triggerObjects.size(), 1u);
+  EXPECT_TRUE(registered(c, n)) << "the node itself stays";
+  EXPECT_TRUE(model->getTriggerGroupCells(c->getCell()).empty()) << "its related cells are forgotten";
+
+  // Without related cells now, the node leaves the registry at once and the floor after a 0.3 s fade.
+  EXPECT_TRUE(logic->removeTriggerObject(n, true, true));
+  EXPECT_FALSE(registered(c, n));
+  driver.step(15);
+  EXPECT_NE(n->getParent(), nullptr) << "a quarter of a second in";
+  driver.step(10);
+  EXPECT_EQ(n->getParent(), nullptr);
+  first->release();
+  n->release();
+}

@@ -13,6 +13,7 @@
 #include "dungeon/runtime/FloorBag.h"
 #include "dungeon/model/FloorServices.h"
 #include "hero/HeroManager.h"
+#include "items/EquipmentSuitData.h"
 #include "items/GoodsData.h"
 #include "ui/LocalString.h"
 #include "ui/MyUtil.h"
@@ -287,6 +288,21 @@ TEST_F(TreasureObjects, CoinBagsRunesAndTheIconsStep)
   const int gold = game->getGold(1);
   coins->openIt(nullptr);
   EXPECT_EQ(game->getGold(1), gold + 10);
+  // The bag's gold counts as a kill's: a worn gold suit (kind 31) doubles it.
+  EquipmentSuitData* goldSuit = EquipmentSuitData::create(501);
+  ASSERT_NE(goldSuit, nullptr);
+  goldSuit->type = 31;
+  goldSuit->value1 = 50;
+  cocos2d::Vector<EquipmentSuitData*> owned;
+  owned.pushBack(goldSuit);
+  hero->setSuits(owned);
+  TreasureItem* suitCoins = TreasureItem::create();
+  suitCoins->setType(TreasureItem::COIN_BAG);
+  suitCoins->setCoinRange(10, 10);
+  suitCoins->initShow(false);
+  suitCoins->openIt(nullptr);
+  EXPECT_EQ(game->getGold(1), gold + 10 + 20);
+  hero->setSuits({});
 
   // Rune gains by index: life 5, mana 2, one point otherwise, nothing out of range.
   const int gains[][2] = {{0, 0}, {1, 5}, {2, 2}, {3, 1}, {4, 1}, {5, 1}, {6, 0}};

@@ -175,7 +175,9 @@ TEST_F(ShopStockTest, TheGhostStockIsFullAndMarkedEachTimeAndThePointStockFollow
     EXPECT_EQ(goods->getHaveNum(), 100) << "every ghost goods is stocked a hundred";
     EXPECT_TRUE(goods->wasGoldPoint());
   }
-  // A fresh save: difficulty 1, deepest floor 0, so no stage is open.
+  // Difficulty 1 with its deepest floor 0: no stage is open, whatever an earlier case reached.
+  game()->setUnlockDifficulty(1, 1);
+  game()->setMaxFloor(1, 0, 1);
   shops()->createPointShop();
   EXPECT_TRUE(shops()->getPointGoodsList().goods.empty());
   EXPECT_EQ(queryInt("select count(*) from dl_shop"), 0);
