@@ -51,7 +51,7 @@ namespace {
 // Stated bounds of the rune table: rune levels 1 to 100, prices and values well above the game's.
 constexpr TableRange kRuneLevelRange{1, 100, 1};
 constexpr TableRange kRunePriceRange{0, 1000000, 0};
-constexpr TableRange kRuneValueRange{-1000000, 1000000, 0};
+constexpr TableRange kRuneValueRange{-10000000, 10000000, 0};  // wide enough for the buff ids some kinds give
 constexpr TableRange kRuneKindRange{0, 100000, 0};
 
 // A table as the manager keeps it: the rune table's level rows keyed outside 1 to 100 are left

@@ -102,9 +102,9 @@ TEST_F(SkillTables, RuneShowsItsLevelValuesAndTheNextPrice)
 
 TEST_F(SkillTables, RuneValuesOutOfRangeAreRefusedByNameWhenTheTableIsRead)
 {
-  // Rune 3001's hand-made levels: level 1 priced -5 with a value of -2000000, level 2 priced
-  // "cheap" with a kind "x", a level keyed 2147483647 (levels 1 to 100, prices 0 to 1000000,
-  // values -1000000 to 1000000, kinds 0 to 100000).
+  // Rune 3001's hand-made levels: level 1 priced -5 with a value of -20000000, level 2 priced
+  // "cheap" with a kind "x", level 3 giving buff 5000360 (kind 1025), a level keyed 2147483647
+  // (levels 1 to 100, prices 0 to 1000000, values -10000000 to 10000000, kinds 0 to 100000).
   install({{2010, 11, 0, 0, 3, 1, {{1, 0, 0}}}}, {});
   const auto level = [](const char* price, cocos2d::ValueVector kinds, cocos2d::ValueVector values) {
     return cocos2d::Value(cocos2d::ValueMap{{"unlock_price", cocos2d::Value(price)},
@@ -112,9 +112,9 @@ TEST_F(SkillTables, RuneValuesOutOfRangeAreRefusedByNameWhenTheTableIsRead)
                                             {"value", cocos2d::Value(values)}});
   };
   cocos2d::ValueMap rune{{"skill_id", cocos2d::Value("2010")}, {"order", cocos2d::Value("1")},
-                         {"1", level("-5", {cocos2d::Value(1053)}, {cocos2d::Value(-2000000)})},
+                         {"1", level("-5", {cocos2d::Value(1053)}, {cocos2d::Value(-20000000)})},
                          {"2", level("cheap", {cocos2d::Value("x")}, {cocos2d::Value(20)})},
-                         {"3", level("7", {cocos2d::Value(1053)}, {cocos2d::Value(30)})},
+                         {"3", level("7", {cocos2d::Value(1025)}, {cocos2d::Value(5000360)})},
                          {"2147483647", level("1", {cocos2d::Value(1053)}, {cocos2d::Value(1)})}};
   test_support::LogCapture log;
   skills().overridePlist("rune.plist", {{"3001", cocos2d::Value(rune)}});
@@ -128,8 +128,10 @@ TEST_F(SkillTables, RuneValuesOutOfRangeAreRefusedByNameWhenTheTableIsRead)
   read->setLevel(2);
   EXPECT_EQ(read->getValueTypes(), std::vector<int>{0});
   EXPECT_EQ(read->getUnlockPrice(), 7);
+  read->setLevel(3);
+  EXPECT_EQ(read->getValues(), std::vector<int>{5000360}) << "a buff id is a value in range";
   for (const char* refused : {"row 3001/1, key unlock_price: -5 is outside 0..1000000; 0 is used",
-                              "row 3001/1, key value, element 1: -2000000 is outside -1000000..1000000",
+                              "row 3001/1, key value, element 1: -20000000 is outside -10000000..10000000",
                               "row 3001/2, key unlock_price: \"cheap\" is not a whole number",
                               "row 3001/2, key value_type, element 1: \"x\" is not a whole number",
                               ", rune 3001, row 2147483647: the key 2147483647 is outside 1..100"}) {
