@@ -247,7 +247,9 @@ TEST(TileReadBack, IconsKeepToOneCellOfThePackedInterfaceSheet)
           lines += frameLine(cell.pixel(x, y));
         }
         EXPECT_LT(clear, cell.width()) << label << ": row " << y << " is a clear band";
-        if (y > 0) EXPECT_LT(lines * 4, cell.width() * 3) << label << ": row " << y << " is the frame of the next cell";
+        if (y > 0) {
+          EXPECT_LT(lines * 4, cell.width() * 3) << label << ": row " << y << " is the frame of the next cell";
+        }
       }
       for (int x = 0; x < cell.width(); ++x) {
         int clear = 0, lines = 0;
@@ -256,7 +258,9 @@ TEST(TileReadBack, IconsKeepToOneCellOfThePackedInterfaceSheet)
           lines += frameLine(cell.pixel(x, y));
         }
         EXPECT_LT(clear, cell.height()) << label << ": column " << x << " is a clear band";
-        if (x > 0) EXPECT_LT(lines * 4, cell.height() * 3) << label << ": column " << x << " is the frame of the next cell";
+        if (x > 0) {
+          EXPECT_LT(lines * 4, cell.height() * 3) << label << ": column " << x << " is the frame of the next cell";
+        }
       }
     }
   }
