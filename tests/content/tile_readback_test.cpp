@@ -240,26 +240,22 @@ TEST(TileReadBack, IconsKeepToOneCellOfThePackedInterfaceSheet)
       std::string reason;
       ASSERT_TRUE(tiles.draw(ref, ref.width, ref.height, cell, reason)) << label << " " << reason;
       ++icons;
-      for (int y = 0; y < cell.height(); ++y) {
-        int clear = 0, lines = 0;
-        for (int x = 0; x < cell.width(); ++x) {
-          clear += cell.pixel(x, y).a == 0;
-          lines += frameLine(cell.pixel(x, y));
-        }
-        EXPECT_LT(clear, cell.width()) << label << ": row " << y << " is a clear band";
-        if (y > 0) {
-          EXPECT_LT(lines * 4, cell.width() * 3) << label << ": row " << y << " is the frame of the next cell";
-        }
-      }
-      for (int x = 0; x < cell.width(); ++x) {
-        int clear = 0, lines = 0;
-        for (int y = 0; y < cell.height(); ++y) {
-          clear += cell.pixel(x, y).a == 0;
-          lines += frameLine(cell.pixel(x, y));
-        }
-        EXPECT_LT(clear, cell.height()) << label << ": column " << x << " is a clear band";
-        if (x > 0) {
-          EXPECT_LT(lines * 4, cell.height() * 3) << label << ": column " << x << " is the frame of the next cell";
+      // Each row (across) and each column (down): not wholly clear, and past the first not a frame line.
+      for (const bool across : {true, false}) {
+        const int count = across ? cell.height() : cell.width();
+        const int length = across ? cell.width() : cell.height();
+        for (int i = 0; i < count; ++i) {
+          int clear = 0, lines = 0;
+          for (int j = 0; j < length; ++j) {
+            const tools::Colour c = across ? cell.pixel(j, i) : cell.pixel(i, j);
+            clear += c.a == 0;
+            lines += frameLine(c);
+          }
+          const std::string where = label + (across ? ": row " : ": column ") + std::to_string(i);
+          EXPECT_LT(clear, length) << where << " is a clear band";
+          if (i > 0) {
+            EXPECT_LT(lines * 4, length * 3) << where << " is the frame of the next cell";
+          }
         }
       }
     }
