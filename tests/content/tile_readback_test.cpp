@@ -1,7 +1,7 @@
 // Skeleton parts and sheet frames drawn from the tile set, read back from a drawn frame: the hero's
 // clothes and head, the wooden box, the mimic, a floor's fire pit, the werewolf's wolf form, the
-// town's buildings, gate guard, shop tiger and sun, a pet, the tavern's music box, the bag's attack icon, a
-// help button, a race sign, a difficulty plate and a floor's barrel and cart show the colours of the
+// town's buildings, gate guard, shop tiger and sun, a pet, the tavern's music box, the bag's attack icon, the shield and
+// weak-point buff icons, a help button, a race sign, a difficulty plate and a floor's barrel and cart show the colours of the
 // tiles their manifests name (stacked and laid out as the manifests say), not a flat fill; a worded
 // button and a worded town sign show their tiles under words each language writes its own way.
 #include "Manifest.h"
@@ -63,6 +63,8 @@ struct Frame {
 
 const Frame kFrames[] = {
     {"general_ui_symbol", "symbol_gaming_atk.png"},
+    {"general_icon_effect", "icon_buff_shield.png"},                 // a cell of its own size in the packed sheet
+    {"general_icon_effect", "icon_skill_2008.png"},
     {"game_ui_playerstate", "ui_icon_playerstate_money.png"},
     {"map1_obj_f", "obj_barrel.png"},
     {"map1_obj_f", "obj_cart.png"},
@@ -213,6 +215,52 @@ TEST(TileReadBack, SheetFramesShowTheColoursOfTheirTiles)
     driver.step(1);
     expectTileColours(driver, region, palette, label);
   }
+}
+
+// The interface sheet is packed: most icons are framed 28-pixel cells (a light line along the top and
+// left), a few are larger, and rows are parted by clear bands. An icon's rectangle is one whole cell,
+// so it never shows a clear band or the frame line of the cell beside or below it.
+TEST(TileReadBack, IconsKeepToOneCellOfThePackedInterfaceSheet)
+{
+  const fs::path tilesFolder = VORN_TILES_DIR;
+  ASSERT_TRUE(fs::exists(tilesFolder / "gui.png")) << "the tile set is not installed: run scripts/setup";
+  const tools::TileSet tiles(tilesFolder.string());
+  const fs::path sheets = fs::path(std::getenv("VORN_RESOURCES")) / "manifests" / "sheets";
+  const auto frameLine = [](const tools::Colour& c) { return c.a == 255 && c.r == c.g && c.g == c.b && c.r >= 190 && c.r <= 200; };
+  int icons = 0;
+  for (const char* sheet : {"general_icon_effect", "general_icon_skill", "general_icon_rune", "general_ui_symbol", "race_skill",
+                            "pet_icons", "ui_angel_icon", "game_ui_battle"}) {
+    tools::Manifest manifest;
+    ASSERT_TRUE(manifest.load((sheets / (std::string(sheet) + ".sheet")).string())) << sheet;
+    for (const tools::ManifestLine& line : manifest.lines()) {
+      tools::TileRef ref;
+      if (!tools::parseTileRef(line.option("tile"), ref) || ref.sheet != "gui.png") continue;
+      const std::string label = std::string(sheet) + " " + line.word(0);
+      tools::Canvas cell;
+      std::string reason;
+      ASSERT_TRUE(tiles.draw(ref, ref.width, ref.height, cell, reason)) << label << " " << reason;
+      ++icons;
+      // Each row (across) and each column (down): not wholly clear, and past the first not a frame line.
+      for (const bool across : {true, false}) {
+        const int count = across ? cell.height() : cell.width();
+        const int length = across ? cell.width() : cell.height();
+        for (int i = 0; i < count; ++i) {
+          int clear = 0, lines = 0;
+          for (int j = 0; j < length; ++j) {
+            const tools::Colour c = across ? cell.pixel(j, i) : cell.pixel(i, j);
+            clear += c.a == 0;
+            lines += frameLine(c);
+          }
+          const std::string where = label + (across ? ": row " : ": column ") + std::to_string(i);
+          EXPECT_LT(clear, length) << where << " is a clear band";
+          if (i > 0) {
+            EXPECT_LT(lines * 4, length * 3) << where << " is the frame of the next cell";
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GE(icons, 100);
 }
 
 // The face change picks eyes and mouths by id: every face part of every hero view is a tile, and two
