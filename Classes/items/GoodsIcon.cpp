@@ -7,12 +7,9 @@
 
 cocos2d::Sprite* GoodsIcon::createGoodsIconSprite(const GoodsData& goods)
 {
+  IconSprite::loadGoodsSheets();
   auto* cache = cocos2d::SpriteFrameCache::getInstance();
-  for (const char* sheet : {"box_quality_sheet.plist", "general_icon_equipment.plist", "general_icon_equipment_2.plist",
-                            "pet_icon_equipment.plist", "general_icon_item.plist", "general_icon_misc.plist",
-                            "game_ui_ItemMonsterInfo.plist"}) {
-    cache->addSpriteFramesWithFile(sheet);
-  }
+  for (const char* sheet : {"box_quality_sheet.plist", "game_ui_ItemMonsterInfo.plist"}) cache->addSpriteFramesWithFile(sheet);
   const int quality = std::clamp(goods.getRare(), 1, 5);
   cocos2d::Sprite* frame = IconSprite::create("box_quality_" + std::to_string(quality) + ".png");
   cocos2d::Sprite* picture = IconSprite::create(goods.getIcon());

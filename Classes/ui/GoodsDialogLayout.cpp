@@ -62,6 +62,7 @@ const char* GoodsDialogLayout::currencyIcon(int kind)
 Node* GoodsDialogLayout::defaultGoodsView(int goodsId)
 {
   const auto goods = GoodsInfoSource::getInstance()->findGoods(goodsId);
+  IconSprite::loadGoodsSheets();
   return IconSprite::create(goods ? goods->iconFrame : "");
 }
 

@@ -9,4 +9,6 @@ class IconSprite {
  public:
   // The frame's sprite, or an empty sprite when neither the frame nor the fallback frame is loaded.
   static cocos2d::Sprite* create(const std::string& frameName);
+  // Loads the sheets that hold every goods icon (items, kept goods, equipment and pet gear).
+  static void loadGoodsSheets();
 };
