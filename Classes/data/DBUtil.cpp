@@ -673,11 +673,6 @@ void DBUtil::beginAction(const std::string& path)
   }
 }
 
-bool DBUtil::inAction()
-{
-  return action.depth > 0;
-}
-
 long DBUtil::commitCount()
 {
   return committed;

@@ -108,7 +108,6 @@ class DBUtil {
  private:
   static int initPlain(const std::string& path);
   static int initDBOutsideAction(const std::string& path);
-  static bool inAction();
   static int applySettings();
   static int keyPlainFile(const std::string& path);
   static int run(const SqlStatement& statement, RowCallback callback, void* context);
