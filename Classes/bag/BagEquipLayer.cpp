@@ -12,6 +12,7 @@
 #include "items/BagBox.h"
 #include "items/EquipmentManager.h"
 #include "items/GoodsView.h"
+#include "ui/IconSprite.h"
 
 USING_NS_CC;
 
@@ -96,9 +97,9 @@ bool BagEquipLayer::init()
   if (!Layer::init()) return false;
   setName("BagEquipLayer");
   auto* frames = SpriteFrameCache::getInstance();
-  for (const char* sheet : {"general_ui_symbol.plist", "game_ui_package_bottomBar.plist", "game_ui_package_equip.plist", "general_icon_item.plist",
-                            "general_icon_equipment.plist", "general_icon_equipment_2.plist", "general_icon_misc.plist",
-                            "pet_icon_equipment.plist", "general_icon_skill.plist"}) {
+  IconSprite::loadGoodsSheets();
+  for (const char* sheet : {"general_ui_symbol.plist", "game_ui_package_bottomBar.plist",
+                            "game_ui_package_equip.plist", "general_icon_skill.plist"}) {
     frames->addSpriteFramesWithFile(sheet);
   }
   if (Hero* hero = GameLogic::getInstance()->getHero()) {

@@ -14,6 +14,7 @@
 #include "ui/LocalString.h"
 #include "ui/SoundController.h"
 #include "ui/TipsLayer.h"
+#include "ui/IconSprite.h"
 
 USING_NS_CC;
 
@@ -70,9 +71,9 @@ bool PetEquipLayer::init()
   if (!Layer::init()) return false;
   setName("PetEquipLayer");
   auto* frames = SpriteFrameCache::getInstance();
-  for (const char* sheet : {"general_ui_symbol.plist", "game_ui_package_equip.plist", "game_ui_package_bottomBar.plist",
-                            "general_icon_item.plist", "general_icon_equipment.plist", "general_icon_equipment_2.plist",
-                            "general_icon_misc.plist", "icon_pets_sheet.plist", "pet_icon_equipment.plist", "pet_icons.plist"}) {
+  IconSprite::loadGoodsSheets();
+  for (const char* sheet : {"general_ui_symbol.plist", "game_ui_package_equip.plist",
+                            "game_ui_package_bottomBar.plist", "icon_pets_sheet.plist", "pet_icons.plist"}) {
     frames->addSpriteFramesWithFile(sheet);
   }
   if (Hero* hero = FightScene::hero()) {

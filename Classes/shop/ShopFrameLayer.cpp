@@ -18,6 +18,7 @@
 #include "ui/WealthStatusBar.h"
 
 #include "cocos2d/spine/SkeletonAnimation.h"
+#include "ui/IconSprite.h"
 
 #include <algorithm>
 
@@ -45,10 +46,10 @@ Rect iconRect(GoodsView* view)
 ShopFrameLayer::ShopFrameLayer()
 {
   auto* frames = SpriteFrameCache::getInstance();
-  for (const char* sheet : {"ui_function_vornshop.plist", "ui_tips.plist", "ui_tips_btn.plist", "general_ui_symbol.plist",
-                            "general_icon_item.plist", "general_icon_misc.plist", "general_icon_equipment.plist",
-                            "general_icon_equipment_2.plist", "pet_icon_equipment.plist", "game_ui_package_equip.plist",
-                            "ui_camp_shop.plist", "ui_icon_loadingcircle.plist"}) {
+  IconSprite::loadGoodsSheets();
+  for (const char* sheet : {"ui_function_vornshop.plist", "ui_tips.plist", "ui_tips_btn.plist",
+                            "general_ui_symbol.plist", "game_ui_package_equip.plist", "ui_camp_shop.plist",
+                            "ui_icon_loadingcircle.plist"}) {
     frames->addSpriteFramesWithFile(sheet);
   }
 }

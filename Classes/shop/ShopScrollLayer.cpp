@@ -2,6 +2,7 @@
 
 #include "items/GoodsData.h"
 #include "items/GoodsView.h"
+#include "ui/IconSprite.h"
 
 USING_NS_CC;
 
@@ -28,11 +29,8 @@ FiniteTimeAction* slideIn(float delay)
 
 ShopScrollLayer::ShopScrollLayer()
 {
-  auto* frames = SpriteFrameCache::getInstance();
-  for (const char* sheet : {"general_icon_item.plist", "general_icon_misc.plist", "general_icon_equipment.plist",
-                            "general_icon_equipment_2.plist", "pet_icon_equipment.plist", "general_ui_symbol.plist"}) {
-    frames->addSpriteFramesWithFile(sheet);
-  }
+  IconSprite::loadGoodsSheets();
+  SpriteFrameCache::getInstance()->addSpriteFramesWithFile("general_ui_symbol.plist");
 }
 
 ShopScrollLayer* ShopScrollLayer::create()

@@ -42,8 +42,8 @@ Node* goodsIcon(const GoodsInfo& goods)
 RewardLayer::RewardLayer(int kind, const RunRewardInfo& run) : _kind(kind), _run(run)
 {
   auto* cache = SpriteFrameCache::getInstance();
-  for (const char* sheet : {"game_ui_package_reward.plist", "general_icon_item.plist", "general_icon_misc.plist", "general_icon_equipment.plist",
-                            "general_icon_equipment_2.plist", "pet_icon_equipment.plist", "box_quality_sheet.plist"}) {
+  IconSprite::loadGoodsSheets();
+  for (const char* sheet : {"game_ui_package_reward.plist", "box_quality_sheet.plist"}) {
     cache->addSpriteFramesWithFile(sheet);
   }
   if (!_run.inDungeon) {

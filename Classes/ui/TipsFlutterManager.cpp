@@ -113,9 +113,9 @@ TipsFlutterManager::TipsFlutterManager() { loadSheets(); }
 void TipsFlutterManager::loadSheets()
 {
   auto* cache = SpriteFrameCache::getInstance();
-  for (const char* sheet : {"ui_tips.plist", "box_quality_sheet.plist", "general_icon_item.plist",
-                            "general_icon_equipment.plist", "general_icon_equipment_2.plist", "general_icon_misc.plist",
-                            "general_ui_symbol.plist", "game_ui_details.plist", "pet_icon_equipment.plist"}) {
+  IconSprite::loadGoodsSheets();
+  for (const char* sheet : {"ui_tips.plist", "box_quality_sheet.plist", "general_ui_symbol.plist",
+                            "game_ui_details.plist"}) {
     cache->addSpriteFramesWithFile(sheet);
   }
 }
