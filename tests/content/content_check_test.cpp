@@ -1,5 +1,7 @@
 // Checks the shipped and generated content as the game will read it.
 #include "Manifest.h"
+#include "actors/MonsterBase.h"
+#include "monsters/MonsterManager.h"
 #include "town/TownsBuildingLayer.h"
 #include "cocos2d/testing/TestDriver.h"
 
@@ -485,6 +487,33 @@ TEST_F(ContentCheck, TheFirstScreensSoundsPlayUnderTheirMp3Names)
     experimental::AudioEngine::stop(id);
   }
   experimental::AudioEngine::end();
+}
+
+// A monster's plain attack plays the table's sound or one made from its id: every monster of the
+// tables has that sound, and so has every cue the floors and fights play by number.
+TEST_F(ContentCheck, EveryMonsterAttackAndCueHasItsSound)
+{
+  tools::Manifest manifest;
+  ASSERT_TRUE(manifest.load((manifests() / "sounds.txt").string()));
+  std::set<int> shipped;
+  for (const tools::ManifestLine& line : manifest.lines()) shipped.insert(std::stoi(fs::path(line.word(0)).stem().string()));
+  int monsters = 0;
+  for (const char* table : {"monstersAttribute_1.plist", "monstersAttribute_2.plist", "monstersAttribute_3.plist",
+                            "monstersAttribute_4.plist", "monstersAttribute_1_dl.plist", "monstersAttribute_2_dl.plist",
+                            "vornEventMonster.plist"}) {
+    for (const auto& [key, row] : FileUtils::getInstance()->getValueMapFromFile(table)) {
+      const int id = std::atoi(key.c_str());
+      const int sound = MonsterBase::attackSoundOf(id, MonsterManager::getInstance()->getAttackSoundEffect(id));
+      ++monsters;
+      if (sound >= 0) EXPECT_TRUE(shipped.count(sound)) << "monster " << id << " of " << table << " plays " << sound;
+    }
+  }
+  EXPECT_GT(monsters, 40);
+  // Steps, level-ups, trades, the revive tick, boss appearances and deaths.
+  for (int cue : {9, 88, 110, 142, 107, 61, 65, 69, 74, 149, 160, 169, 176, 183, 2062, 64, 68, 73, 79, 85, 153, 166,
+                  173, 180, 190}) {
+    EXPECT_TRUE(shipped.count(cue)) << cue;
+  }
 }
 
 // What the dungeon's dialogs and panels play: the revive countdown ticking each second of its ten,
