@@ -528,6 +528,8 @@ TEST_F(ContentCheck, DungeonDialogSkeletonsHoldWhatTheDialogsPlay)
     checkSkeleton(move, {{"trigger", "hero_disappear", 1}, {"trigger2", "hero_appear", 1}});
   }
   checkSkeleton("vorn_effect_ui_01", {{"idle", "", 0}, {"trigger", "", 0}});
+  // Both kinds of rune open under the hero with a cover played over it.
+  for (const char* rune : {"fx_rune", "fx_rune2"}) checkSkeleton(rune, {{"idle", "", 0}, {"open", "", 0}, {"open_cover", "", 0}});
   struct Panel {
     const char* name;
     const char* skin;
