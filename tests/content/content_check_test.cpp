@@ -528,8 +528,13 @@ TEST_F(ContentCheck, DungeonDialogSkeletonsHoldWhatTheDialogsPlay)
     checkSkeleton(move, {{"trigger", "hero_disappear", 1}, {"trigger2", "hero_appear", 1}});
   }
   checkSkeleton("vorn_effect_ui_01", {{"idle", "", 0}, {"trigger", "", 0}});
-  // Both kinds of rune open under the hero with a cover played over it.
-  for (const char* rune : {"fx_rune", "fx_rune2"}) checkSkeleton(rune, {{"idle", "", 0}, {"open", "", 0}, {"open_cover", "", 0}});
+  // Every floor treasure rests in "open1" once opened; both kinds of rune open under the hero with
+  // a cover played over it.
+  for (const char* treasure : {"treasure_jar", "treasure_bone", "treasure_woodbox", "treasure_goldbox", "treasure_crystalbox",
+                               "treasure_petgoldbox", "treasure_bag", "fx_rune", "fx_rune2"}) {
+    checkSkeleton(treasure, {{"idle", "", 0}, {"open", "", 0}, {"open1", "", 0}});
+  }
+  for (const char* rune : {"fx_rune", "fx_rune2"}) checkSkeleton(rune, {{"open_cover", "", 0}});
   struct Panel {
     const char* name;
     const char* skin;
