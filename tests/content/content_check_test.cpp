@@ -1,6 +1,7 @@
 // Checks the shipped and generated content as the game will read it.
 #include "Manifest.h"
 #include "actors/MonsterBase.h"
+#include "dungeon/model/MapTileTerrain.h"
 #include "monsters/MonsterManager.h"
 #include "town/TownsBuildingLayer.h"
 #include "cocos2d/testing/TestDriver.h"
@@ -513,6 +514,24 @@ TEST_F(ContentCheck, EveryMonsterAttackAndCueHasItsSound)
   for (int cue : {9, 88, 110, 142, 107, 61, 65, 69, 74, 149, 160, 169, 176, 183, 2062, 64, 68, 73, 79, 85, 153, 166,
                   173, 180, 190}) {
     EXPECT_TRUE(shipped.count(cue)) << cue;
+  }
+}
+
+// Walls draw a style variant up to the floor's category level (2 on the deeper floors of every
+// mode): each wall piece of each map has both, so no deep floor falls back to the first look.
+TEST_F(ContentCheck, EveryWallPieceOfEveryMapHasBothStyles)
+{
+  SpriteFrameCache* frames = SpriteFrameCache::getInstance();
+  for (int map = 1; map <= 5; ++map) {
+    const std::string name = "map" + std::to_string(map);
+    frames->addSpriteFramesWithFile(name + ".plist");
+    int pieces = 0;
+    for (int id = 1; id <= 48; ++id) {
+      if (!frames->getSpriteFrameByName(MapTileTerrain::frameName(name, id, 1))) continue;
+      ++pieces;
+      EXPECT_NE(frames->getSpriteFrameByName(MapTileTerrain::frameName(name, id, 2)), nullptr) << name << " piece " << id;
+    }
+    EXPECT_EQ(pieces, 48) << name;
   }
 }
 
