@@ -185,6 +185,12 @@ class MonsterBase : public RoleBase, public BattleMonster, public MonsterRecord 
   void hitHeroByChannel();
   // The sound of a plain attack: the table's, else one by the monster id.
   void playAttackSound();
+ public:
+  // The sound number of a plain attack of the monster given the table's sound (0: none in the
+  // table); -1 when the monster plays none.
+  static int attackSoundOf(int monsterId, int tableSound);
+
+ private:
   // Boss 5105's guard (true: the blow is taken whole as zeros, result in result).
   bool bossGuard(int type, bool critical, int& result);
   // Health thresholds of a living boss and the boss branch at zero health (the result).

@@ -776,21 +776,23 @@ void MonsterBase::shuffleSkinOrder()
   if (_skeleton) (void)_skeleton->setSkin(std::to_string(_skinNumber));
 }
 
+int MonsterBase::attackSoundOf(int monsterId, int tableSound)
+{
+  if (monsterId == 5201) return -1;
+  if (tableSound != 0) return tableSound;
+  static constexpr int kSharedSound[] = {1009, 1023, 1031, 1040, 1055, 1112, 1123, 1128, 1145, 1151};
+  static constexpr std::pair<int, int> kBossSounds[] = {{5001, 62}, {5002, 66}, {5003, 70}, {5004, 75}};
+  for (int id : kSharedSound) {
+    if (id == monsterId) return 23;
+  }
+  for (const auto& [id, bossSound] : kBossSounds) {
+    if (id == monsterId) return bossSound;
+  }
+  return monsterId >= 1101 && monsterId <= 1999 ? monsterId : monsterId % 1000;
+}
+
 void MonsterBase::playAttackSound()
 {
-  if (monsterId == 5201) return;
-  int sound = MonsterManager::getInstance()->getAttackSoundEffect(monsterId);
-  if (sound == 0) {
-    static constexpr int kSharedSound[] = {1009, 1023, 1031, 1040, 1055, 1112, 1123, 1128, 1145, 1151};
-    static constexpr std::pair<int, int> kBossSounds[] = {{5001, 62}, {5002, 66}, {5003, 70}, {5004, 75}};
-    sound = monsterId % 1000;
-    if (monsterId >= 1101 && monsterId <= 1999) sound = monsterId;
-    for (int id : kSharedSound) {
-      if (id == monsterId) sound = 23;
-    }
-    for (const auto& [id, bossSound] : kBossSounds) {
-      if (id == monsterId) sound = bossSound;
-    }
-  }
-  play(sound);
+  const int sound = attackSoundOf(monsterId, MonsterManager::getInstance()->getAttackSoundEffect(monsterId));
+  if (sound >= 0) play(sound);
 }

@@ -188,6 +188,8 @@ void BM_DescentToFloor20(benchmark::State& state)
   state.counters["overdraw_screens"] = percentile(screens, 0.5);
   state.counters["overdraw_screens_p99"] = percentile(screens, 0.99);
 }
-BENCHMARK(BM_DescentToFloor20)->Unit(benchmark::kSecond)->Iterations(1);
+// One game a process: a new game cannot be started again once this one has run, so the run is
+// never repeated, whatever repetitions the command line asks for.
+BENCHMARK(BM_DescentToFloor20)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(1);
 
 }  // namespace

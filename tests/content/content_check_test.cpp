@@ -1,5 +1,8 @@
 // Checks the shipped and generated content as the game will read it.
 #include "Manifest.h"
+#include "actors/MonsterBase.h"
+#include "dungeon/model/MapTileTerrain.h"
+#include "monsters/MonsterManager.h"
 #include "town/TownsBuildingLayer.h"
 #include "cocos2d/testing/TestDriver.h"
 
@@ -487,6 +490,51 @@ TEST_F(ContentCheck, TheFirstScreensSoundsPlayUnderTheirMp3Names)
   experimental::AudioEngine::end();
 }
 
+// A monster's plain attack plays the table's sound or one made from its id: every monster of the
+// tables has that sound, and so has every cue the floors and fights play by number.
+TEST_F(ContentCheck, EveryMonsterAttackAndCueHasItsSound)
+{
+  tools::Manifest manifest;
+  ASSERT_TRUE(manifest.load((manifests() / "sounds.txt").string()));
+  std::set<int> shipped;
+  for (const tools::ManifestLine& line : manifest.lines()) shipped.insert(std::stoi(fs::path(line.word(0)).stem().string()));
+  int monsters = 0;
+  for (const char* table : {"monstersAttribute_1.plist", "monstersAttribute_2.plist", "monstersAttribute_3.plist",
+                            "monstersAttribute_4.plist", "monstersAttribute_1_dl.plist", "monstersAttribute_2_dl.plist",
+                            "vornEventMonster.plist"}) {
+    for (const auto& [key, row] : FileUtils::getInstance()->getValueMapFromFile(table)) {
+      const int id = std::atoi(key.c_str());
+      const int sound = MonsterBase::attackSoundOf(id, MonsterManager::getInstance()->getAttackSoundEffect(id));
+      ++monsters;
+      if (sound >= 0) EXPECT_TRUE(shipped.count(sound)) << "monster " << id << " of " << table << " plays " << sound;
+    }
+  }
+  EXPECT_GT(monsters, 40);
+  // Steps, level-ups, trades, the revive tick, boss appearances and deaths.
+  for (int cue : {9, 88, 110, 142, 107, 61, 65, 69, 74, 149, 160, 169, 176, 183, 2062, 64, 68, 73, 79, 85, 153, 166,
+                  173, 180, 190}) {
+    EXPECT_TRUE(shipped.count(cue)) << cue;
+  }
+}
+
+// Walls draw a style variant up to the floor's category level (2 on the deeper floors of every
+// mode): each wall piece of each map has both, so no deep floor falls back to the first look.
+TEST_F(ContentCheck, EveryWallPieceOfEveryMapHasBothStyles)
+{
+  SpriteFrameCache* frames = SpriteFrameCache::getInstance();
+  for (int map = 1; map <= 5; ++map) {
+    const std::string name = "map" + std::to_string(map);
+    frames->addSpriteFramesWithFile(name + ".plist");
+    int pieces = 0;
+    for (int id = 1; id <= 48; ++id) {
+      if (!frames->getSpriteFrameByName(MapTileTerrain::frameName(name, id, 1))) continue;
+      ++pieces;
+      EXPECT_NE(frames->getSpriteFrameByName(MapTileTerrain::frameName(name, id, 2)), nullptr) << name << " piece " << id;
+    }
+    EXPECT_EQ(pieces, 48) << name;
+  }
+}
+
 // What the dungeon's dialogs and panels play: the revive countdown ticking each second of its ten,
 // the revival and return effects, the explorer highlight, and the NPC panels' touch areas in
 // their skins.
@@ -499,6 +547,13 @@ TEST_F(ContentCheck, DungeonDialogSkeletonsHoldWhatTheDialogsPlay)
     checkSkeleton(move, {{"trigger", "hero_disappear", 1}, {"trigger2", "hero_appear", 1}});
   }
   checkSkeleton("vorn_effect_ui_01", {{"idle", "", 0}, {"trigger", "", 0}});
+  // Every floor treasure rests in "open1" once opened; both kinds of rune open under the hero with
+  // a cover played over it.
+  for (const char* treasure : {"treasure_jar", "treasure_bone", "treasure_woodbox", "treasure_goldbox", "treasure_crystalbox",
+                               "treasure_petgoldbox", "treasure_bag", "fx_rune", "fx_rune2"}) {
+    checkSkeleton(treasure, {{"idle", "", 0}, {"open", "", 0}, {"open1", "", 0}});
+  }
+  for (const char* rune : {"fx_rune", "fx_rune2"}) checkSkeleton(rune, {{"open_cover", "", 0}});
   struct Panel {
     const char* name;
     const char* skin;

@@ -38,7 +38,7 @@ TEST(MapLayer, ReadBackFrameShowsTerrainWhereTheModelSays)
     map.paintedTiles.push_back(tile);
   }
   map.tileAt(5, 5)->terrainIds = {5};
-  map.tileAt(5, 5)->category = 3;  // no such variant: falls back to 1
+  map.tileAt(5, 5)->category = 3;  // no such variant: falls back to the next one down, 2
 
   auto* scene = cocos2d::Scene::create();
   MapLayer* layer = MapLayer::create(&map);
@@ -61,7 +61,7 @@ TEST(MapLayer, ReadBackFrameShowsTerrainWhereTheModelSays)
     }
   }
   ASSERT_EQ(layer->getTerrainAt(Vec2(5, 5)).size(), 1);
-  EXPECT_EQ(layer->getTerrainAt(Vec2(5, 5)).at(0)->getCategory(), 1);
+  EXPECT_EQ(layer->getTerrainAt(Vec2(5, 5)).at(0)->getCategory(), 2);
 
   // A redraw of an unchanged cell keeps its sprite; a changed cell gets a new one.
   MapTileTerrain* before = layer->getTerrainAt(Vec2(2, 2)).at(0);

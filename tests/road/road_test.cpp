@@ -121,6 +121,9 @@ TEST_P(RoadTest, AWalkedRunKilledResumesOnTheCellTheHeroWalkedTo)
       if (target != start && hero->getVec() == target) {
         std::ofstream(cellFile) << currentFloor() << " " << target.x << " " << target.y;
       }
+      // The steps and everything else the walk played, each with its sound file.
+      std::ofstream soundsNotFound(cellFile + ".sounds");
+      for (const std::string& name : experimental::AudioEngine::getFilesNotFound()) soundsNotFound << name << " ";
     }
     (void)!write(readyFd, "r", 1);
     for (;;) {
@@ -132,6 +135,9 @@ TEST_P(RoadTest, AWalkedRunKilledResumesOnTheCellTheHeroWalkedTo)
   Vec2 cell(-1, -1);
   std::ifstream(cellFile) >> floor >> cell.x >> cell.y;
   ASSERT_GT(floor, 0) << "the hero walked three cells by a tap before the kill";
+  std::string soundsNotFound = "(no list)";
+  std::getline(std::ifstream(cellFile + ".sounds"), soundsNotFound);
+  EXPECT_EQ(soundsNotFound, "");
   const int resumed = runSession([floor, cell](RoadDriver& road) {
     startFromTitle(road);
     ASSERT_TRUE(road.waitFor("GameLayer"));

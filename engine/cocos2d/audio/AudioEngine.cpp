@@ -12,6 +12,7 @@
 #include <cmath>
 #include <map>
 #include <mutex>
+#include <set>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -51,6 +52,7 @@ struct MixerState {
   std::map<int, Instance> instances;
   std::unordered_map<std::string, Mix_Chunk*> chunks;
   std::unordered_set<std::string> reportedFailures;
+  std::set<std::string> notFound;
   AudioProfile defaultProfile;
   std::map<std::string, AudioProfile> profiles;
   std::map<std::string, Uint64> lastStartByProfile;
@@ -194,6 +196,7 @@ Mix_Chunk* loadChunk(const std::string& filePath)
   FileUtils* files = FileUtils::getInstance();
   const std::string soundFile = soundFileFor(filePath);
   if (!files->isFileExist(soundFile)) {
+    state.notFound.insert(filePath);
     reportOnce(filePath, "file not found");
     return nullptr;
   }
@@ -304,10 +307,17 @@ void AudioEngine::end()
     state.finished.clear();
   }
   state.reportedFailures.clear();
+  state.notFound.clear();
   state.lastStartByProfile.clear();
   state.maxInstances = kChannelCount;
   state.nextId = 1;
   state.initialized = false;
+}
+
+std::vector<std::string> AudioEngine::getFilesNotFound()
+{
+  const MixerState& state = audio();
+  return {state.notFound.begin(), state.notFound.end()};
 }
 
 AudioProfile* AudioEngine::getDefaultProfile()

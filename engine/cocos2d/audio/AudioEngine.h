@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 NS_CC_BEGIN
 namespace experimental {
@@ -66,6 +67,9 @@ class AudioEngine {
 
   static int getMaxAudioInstance();
   static bool setMaxAudioInstance(int maxInstances);
+
+  // Names asked to play or preload whose file (nor its .wav twin) exists, sorted; end() forgets them.
+  static std::vector<std::string> getFilesNotFound();
 
   static void preload(const std::string& filePath);
   static void uncache(const std::string& filePath);
