@@ -506,7 +506,9 @@ TEST_F(ContentCheck, EveryMonsterAttackAndCueHasItsSound)
       const int id = std::atoi(key.c_str());
       const int sound = MonsterBase::attackSoundOf(id, MonsterManager::getInstance()->getAttackSoundEffect(id));
       ++monsters;
-      if (sound >= 0) EXPECT_TRUE(shipped.count(sound)) << "monster " << id << " of " << table << " plays " << sound;
+      if (sound >= 0) {
+        EXPECT_TRUE(shipped.count(sound)) << "monster " << id << " of " << table << " plays " << sound;
+      }
     }
   }
   EXPECT_GT(monsters, 40);
