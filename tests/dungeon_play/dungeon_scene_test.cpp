@@ -459,6 +459,29 @@ TEST_F(DungeonScene, ANewCheckPointIsStoredOnceAndItsBannerGoesAfterItPlays)
   EXPECT_EQ(driver.findNode("CheckPointBanner"), nullptr);
 }
 
+TEST_F(DungeonScene, GoingDownRecordsTheShownFloorAndNeverLowersADeeperRecord)
+{
+  GameController* game = GameController::getInstance();
+  GameLogic* logic = GameLogic::getInstance();
+  game->setReachDreamLandFloor(0);
+  // Floor 10 leads to the check-point floor 2002, shown as 10.
+  game->setCurrentFloor(10);
+  game->setMaxFloor(1, 3, 1);
+  game->setVisitMaxFloor(1, 1, 3);
+  ASSERT_TRUE(logic->goDownstairs());
+  EXPECT_EQ(game->getCurrentFloor(), 2002);
+  EXPECT_EQ(game->getMaxFloor(1, 1), 10);
+  EXPECT_EQ(game->getVisitMaxFloor(1, 1), 10);
+  // From 2002 to 11 with deeper records: they stay.
+  game->setMaxFloor(1, 50, 1);
+  game->setVisitMaxFloor(1, 1, 50);
+  ASSERT_TRUE(logic->goDownstairs());
+  EXPECT_EQ(game->getCurrentFloor(), 11);
+  EXPECT_EQ(game->getMaxFloor(1, 1), 50);
+  EXPECT_EQ(game->getVisitMaxFloor(1, 1), 50);
+  EXPECT_EQ(game->getReachDreamLandFloor(), 0) << "only the second descent records the dreamland floor";
+}
+
 // A monster or a brazier in the cell above the hero stands behind it: nothing of the map is drawn
 // over the hero's head, on the screen check and on the saved frame.
 TEST_F(DungeonScene, WhatStandsInTheCellAboveTheHeroIsDrawnBehindItsHead)
