@@ -5,6 +5,7 @@
 #include "actors/Hero.h"
 #include "actors/MonsterBase.h"
 #include "app/ScreenWiring.h"
+#include "data/DataController.h"
 #include "data/RandomSource.h"
 #include "dungeon/views/CameraLayer.h"
 #include "dungeon/views/ClippedLayer.h"
@@ -457,6 +458,34 @@ TEST_F(DungeonScene, ANewCheckPointIsStoredOnceAndItsBannerGoesAfterItPlays)
   EXPECT_EQ(banner->getLocalZOrder(), GameLayer::kCameraZ);
   driver.step(130);  // the 2 s animation and the deferred removal
   EXPECT_EQ(driver.findNode("CheckPointBanner"), nullptr);
+}
+
+TEST_F(DungeonScene, TheCrashMarkLastsFromTheRunsStartToItsEnd)
+{
+  GameLogic* logic = GameLogic::getInstance();
+  DataController::setIsCrash(false);
+  EXPECT_EQ(logic->prepareDungeon(1), nullptr);
+  EXPECT_TRUE(DataController::getIsCrash()) << "an unclean exit from here on resumes the run";
+  logic->finishRun();
+  EXPECT_FALSE(DataController::getIsCrash());
+}
+
+TEST_F(DungeonScene, TheDailyDungeonKeepsItsStoredStyleAndItsFirstVisitTakesStyleSix)
+{
+  GameController* game = GameController::getInstance();
+  game->setChooseVornMode(3);
+  // A stored style stands, whatever the first-visit key says.
+  game->setDailyDungeonStyleIndex(4);
+  DataController::setFristDailyDuplicate(true);
+  EXPECT_NE(GameLogic::getInstance()->prepareDungeon(2), nullptr);
+  EXPECT_EQ(game->getDailyDungeonStyleIndex(), 4);
+  EXPECT_TRUE(DataController::getFristDailyDuplicate());
+  // None stored: the first visit takes style 6 and spends the key.
+  game->setDailyDungeonStyleIndex(-1);
+  EXPECT_NE(GameLogic::getInstance()->prepareDungeon(2), nullptr);
+  EXPECT_EQ(game->getDailyDungeonStyleIndex(), 6);
+  EXPECT_FALSE(DataController::getFristDailyDuplicate());
+  game->setChooseVornMode(1);
 }
 
 TEST_F(DungeonScene, GoingDownRecordsTheShownFloorAndNeverLowersADeeperRecord)
