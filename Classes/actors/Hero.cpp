@@ -595,6 +595,16 @@ bool Hero::addGold(int amount, int kind)
   return added;
 }
 
+bool Hero::gainRuneAttribute(int attribute, int amount)
+{
+  const bool added = HeroManager::getInstance()->addHeroPlus(attribute, amount);
+  updateAttributes(false);
+  runAddAttrBuff(attribute, amount);
+  if (attribute == 1) HeroStatusBar::get().refreshHp();
+  if (attribute == 2) HeroStatusBar::get().refreshMp();
+  return added;
+}
+
 bool Hero::addExp(int amount)
 {
   const VornBuffManager* buffs = VornBuffManager::getInstance();

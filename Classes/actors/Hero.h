@@ -191,6 +191,9 @@ class Hero : public RoleBase, public HeroFigure {
   bool changeMp(int amount, bool withEffect, bool withNumber);
   bool addGold(int amount, int kind);
   bool addExp(int amount);
+  // A permanent gain (1 life, 2 mana, 3 attack, 4 defence, 5 intelligence) saved in the hero's
+  // bonus record; the attributes are recomputed and the gain shown.
+  bool gainRuneAttribute(int attribute, int amount);
   void recoverHp(int amount) override { (void)changeHp(static_cast<float>(amount), true, true); }
   void gainGold(int amount) override { (void)addGold(amount, 2); }
   void recoverMp(int amount) { (void)changeMp(amount, true, true); }

@@ -348,34 +348,27 @@ int CherubDataManager::getExpToNextLevel(const CherubData* cherub) const
   return cherub ? costAt(cherub, cherub->level) : 0;
 }
 
+CherubDataManager::Growth CherubDataManager::growthAfterExp(const CherubData* cherub, int addedExp) const
+{
+  Growth out{cherub->level, cherub->exp + addedExp};
+  const int cap = levelCap(cherub->star);
+  while (cap >= 0 && out.level < cap) {
+    const int need = costAt(cherub, out.level);
+    if (need <= 0 || out.exp < need) break;
+    out.exp -= need;
+    ++out.level;
+  }
+  return out;
+}
+
 int CherubDataManager::getLevelAfterExp(const CherubData* cherub, int addedExp) const
 {
-  if (!cherub) return 1;
-  const int cap = levelCap(cherub->star);
-  int total = cherub->exp + addedExp;
-  int level = cherub->level;
-  while (cap >= 0 && level < cap) {
-    const int need = costAt(cherub, level);
-    if (need <= 0 || total < need) break;
-    total -= need;
-    ++level;
-  }
-  return level;
+  return cherub ? growthAfterExp(cherub, addedExp).level : 1;
 }
 
 int CherubDataManager::getExpAfterExp(const CherubData* cherub, int addedExp) const
 {
-  if (!cherub) return 0;
-  const int cap = levelCap(cherub->star);
-  int total = cherub->exp + addedExp;
-  int level = cherub->level;
-  while (cap >= 0 && level < cap) {
-    const int need = costAt(cherub, level);
-    if (need <= 0 || total < need) break;
-    total -= need;
-    ++level;
-  }
-  return total;
+  return cherub ? growthAfterExp(cherub, addedExp).exp : 0;
 }
 
 bool CherubDataManager::canReachStarCondition(const CherubData* cherub, const std::vector<CherubData*>& eaten) const
@@ -407,10 +400,9 @@ int CherubDataManager::getRiseStarCost(const CherubData* cherub) const
 
 void CherubDataManager::grow(CherubData* target, int gain) const
 {
-  const int level = getLevelAfterExp(target, gain);
-  const int exp = getExpAfterExp(target, gain);
-  target->level = level;
-  target->exp = exp;
+  const Growth after = growthAfterExp(target, gain);
+  target->level = after.level;
+  target->exp = after.exp;
 }
 
 CherubData* CherubDataManager::upgradeCherub(int haveId, const std::vector<CherubData*>& eaten)

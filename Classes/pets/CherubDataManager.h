@@ -119,6 +119,12 @@ class CherubDataManager {
   // The level cap of a cherub with that many stars; -1 when every star row is used.
   int levelCap(int stars) const;
   int costAt(const CherubData* cherub, int level) const;
+  // Level and leftover experience once addedExp is spent on the level costs, up to the cap.
+  struct Growth {
+    int level;
+    int exp;
+  };
+  Growth growthAfterExp(const CherubData* cherub, int addedExp) const;
 
   std::vector<std::unique_ptr<CherubData>> _cherubs;
   cocos2d::ValueMap _templates;

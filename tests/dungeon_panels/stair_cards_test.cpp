@@ -3,6 +3,7 @@
 #include "PanelsTestSupport.h"
 
 #include "dungeon/dialogs/DownstairsChoiceLayer.h"
+#include "state/DropListManager.h"
 
 #include "cocos2d/math/AffineTransform.h"
 
@@ -41,6 +42,12 @@ TEST(StairCards, SameCurrenciesAddUpAndSameGoodsKeepTheFirstCount)
   const auto unselected = DownstairsChoiceLayer::collect({"93001,50", "93002,5"}, false, true);
   EXPECT_EQ(unselected.currencies, (std::array<int, 7>{0, 5, 0, 0, 0, 0, 0}));
   EXPECT_FALSE(DownstairsChoiceLayer::collect({"0,0", "0,0"}, true, true).hasGoodsOrCurrency);
+}
+
+TEST(StairCards, TheFloorsConsumeValueSetsThePriceAndTenStandsWithoutOne)
+{
+  const std::pair<std::string, int> cases[] = {{"", 10}, {"40", 40}, {"3", 3}};
+  for (const auto& [consume, price] : cases) EXPECT_EQ(DownstairsChoiceLayer::priceOf(consume), price) << consume;
 }
 
 class StairCardsOnTheFloor : public PanelsTest {
@@ -89,6 +96,16 @@ TEST_F(StairCardsOnTheFloor, BackClosesTheCardsLikeTheCloseButtonAndTheSameCards
     EXPECT_EQ(GameController::getInstance()->getCurrentFloor(), floor);
     EXPECT_FALSE(layer->isSwitchingFloor());
   }
+}
+
+TEST_F(StairCardsOnTheFloor, AFloorPastTheChoiceTableOffersTheCardsAtTen)
+{
+  GameController::getInstance()->setCurrentFloor(101);
+  ASSERT_TRUE(DropListManager::getInstance()->getDownstairsChoiceConsume("consume").empty());
+  DownstairsChoiceLayer* cards = openAtTheExit();
+  ASSERT_NE(cards, nullptr);
+  EXPECT_EQ(cards->getPrice(), 10);
+  ASSERT_TRUE(tapNamed("DownstairsClose"));
 }
 
 TEST_F(StairCardsOnTheFloor, TheFreeCardIsSavedOnceBeforeTheHeroGoesDown)

@@ -5,6 +5,7 @@
 #include "actors/Hero.h"
 #include "actors/MonsterBase.h"
 #include "app/ScreenWiring.h"
+#include "data/DataController.h"
 #include "data/RandomSource.h"
 #include "dungeon/views/CameraLayer.h"
 #include "dungeon/views/ClippedLayer.h"
@@ -457,6 +458,57 @@ TEST_F(DungeonScene, ANewCheckPointIsStoredOnceAndItsBannerGoesAfterItPlays)
   EXPECT_EQ(banner->getLocalZOrder(), GameLayer::kCameraZ);
   driver.step(130);  // the 2 s animation and the deferred removal
   EXPECT_EQ(driver.findNode("CheckPointBanner"), nullptr);
+}
+
+TEST_F(DungeonScene, TheCrashMarkLastsFromTheRunsStartToItsEnd)
+{
+  GameLogic* logic = GameLogic::getInstance();
+  DataController::setIsCrash(false);
+  EXPECT_EQ(logic->prepareDungeon(1), nullptr);
+  EXPECT_TRUE(DataController::getIsCrash()) << "an unclean exit from here on resumes the run";
+  logic->finishRun();
+  EXPECT_FALSE(DataController::getIsCrash());
+}
+
+TEST_F(DungeonScene, TheDailyDungeonKeepsItsStoredStyleAndItsFirstVisitTakesStyleSix)
+{
+  GameController* game = GameController::getInstance();
+  game->setChooseVornMode(3);
+  // A stored style stands, whatever the first-visit key says.
+  game->setDailyDungeonStyleIndex(4);
+  DataController::setFristDailyDuplicate(true);
+  EXPECT_NE(GameLogic::getInstance()->prepareDungeon(2), nullptr);
+  EXPECT_EQ(game->getDailyDungeonStyleIndex(), 4);
+  EXPECT_TRUE(DataController::getFristDailyDuplicate());
+  // None stored: the first visit takes style 6 and spends the key.
+  game->setDailyDungeonStyleIndex(-1);
+  EXPECT_NE(GameLogic::getInstance()->prepareDungeon(2), nullptr);
+  EXPECT_EQ(game->getDailyDungeonStyleIndex(), 6);
+  EXPECT_FALSE(DataController::getFristDailyDuplicate());
+  game->setChooseVornMode(1);
+}
+
+TEST_F(DungeonScene, GoingDownRecordsTheShownFloorAndNeverLowersADeeperRecord)
+{
+  GameController* game = GameController::getInstance();
+  GameLogic* logic = GameLogic::getInstance();
+  game->setReachDreamLandFloor(0);
+  // Floor 10 leads to the check-point floor 2002, shown as 10.
+  game->setCurrentFloor(10);
+  game->setMaxFloor(1, 3, 1);
+  game->setVisitMaxFloor(1, 1, 3);
+  ASSERT_TRUE(logic->goDownstairs());
+  EXPECT_EQ(game->getCurrentFloor(), 2002);
+  EXPECT_EQ(game->getMaxFloor(1, 1), 10);
+  EXPECT_EQ(game->getVisitMaxFloor(1, 1), 10);
+  // From 2002 to 11 with deeper records: they stay.
+  game->setMaxFloor(1, 50, 1);
+  game->setVisitMaxFloor(1, 1, 50);
+  ASSERT_TRUE(logic->goDownstairs());
+  EXPECT_EQ(game->getCurrentFloor(), 11);
+  EXPECT_EQ(game->getMaxFloor(1, 1), 50);
+  EXPECT_EQ(game->getVisitMaxFloor(1, 1), 50);
+  EXPECT_EQ(game->getReachDreamLandFloor(), 0) << "only the second descent records the dreamland floor";
 }
 
 // A monster or a brazier in the cell above the hero stands behind it: nothing of the map is drawn

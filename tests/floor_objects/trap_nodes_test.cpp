@@ -3,6 +3,7 @@
 // a repeating delayed trap is still on its tile after a save and a restore.
 #include "FloorObjectsSupport.h"
 
+#include "actors/MonsterBase.h"
 #include "dungeon/model/FloorServices.h"
 #include "dungeon/model/TriggerObjectData.h"
 #include "dungeon/views/TriggerObjectNode.h"
@@ -192,4 +193,38 @@ TEST_F(TrapNodes, AOneShotTrapWithoutWarningLeavesItsTileAsItFires)
   EXPECT_EQ(fire->getStatus(), TriggerObjectNode::kFired);
   EXPECT_FALSE(tileHas(tile, 2)) << "a used one-shot trap keeps no record on its tile";
   EXPECT_FALSE(fire->trigger()) << "and fires once";
+}
+
+TEST_F(TrapNodes, AKilledMonsterTakesOnlyTheTrapsBoundToItWithIt)
+{
+  TileData* tile = freeTile();
+  ASSERT_NE(tile, nullptr);
+  tile->occupyType = OCCUPY_MONSTER;
+  tile->objectID = 1001;
+  tile->isTriggered = false;
+  TriggerObjectData* bound = TriggerObjectData::clone(model->getTriggerObjectData(kSpike));
+  TriggerObjectData* other = TriggerObjectData::clone(model->getTriggerObjectData(kBlade));
+  ASSERT_NE(bound, nullptr);
+  ASSERT_NE(other, nullptr);
+  bound->relation = 1001;
+  other->relation = 1002;
+  tile->triggerObjects.pushBack(bound);
+  tile->triggerObjects.pushBack(other);
+  std::vector<TileData*> tiles{tile};
+  model->postFloorEvent("TileOccupyUpdate", &tiles, false, 0);
+  GameLogic* logic = GameLogic::getInstance();
+  MonsterBase* monster = logic->getMonsterAtCell(tile->getCell());
+  ASSERT_NE(monster, nullptr);
+  ASSERT_EQ(logic->getTriggerObjectsAtCell(tile->getCell()).size(), 2u);
+
+  EXPECT_TRUE(logic->removeMonsterTriggers(monster));
+  const auto left = logic->getTriggerObjectsAtCell(tile->getCell());
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left.front()->getData()->relation, 1002);
+  EXPECT_EQ(logic->getMonsterAtCell(tile->getCell()), nullptr);
+  // The tile keeps only the other record: posting it again brings the bound trap back nowhere.
+  ASSERT_EQ(tile->triggerObjects.size(), 1u);
+  EXPECT_EQ(tile->triggerObjects.at(0)->relation, 1002);
+  model->postFloorEvent("TileOccupyUpdate", &tiles, false, 0);
+  EXPECT_EQ(logic->getTriggerObjectsAtCell(tile->getCell()).size(), 1u);
 }

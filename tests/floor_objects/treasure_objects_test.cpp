@@ -12,6 +12,7 @@
 #include "dungeon/views/TreasureItem.h"
 #include "dungeon/runtime/FloorBag.h"
 #include "dungeon/model/FloorServices.h"
+#include "dungeon/views/GameStatusLayer.h"
 #include "hero/HeroManager.h"
 #include "items/EquipmentSuitData.h"
 #include "items/GoodsData.h"
@@ -327,6 +328,32 @@ TEST_F(TreasureObjects, CoinBagsRunesAndTheIconsStep)
     const Vec2 next = MyUtil::trackingMath(Vec2(0, 0), s.to, s.step);
     EXPECT_NEAR(next.x, s.expected.x, 1e-3) << s.to.x << "," << s.to.y;
     EXPECT_NEAR(next.y, s.expected.y, 1e-3) << s.to.x << "," << s.to.y;
+  }
+}
+
+TEST_F(TreasureObjects, ARuneRaisesTheMaximumAtOnceAndTheBarShowsIt)
+{
+  HeroManager* heroes = HeroManager::getInstance();
+  GameStatusLayer* status = GameStatusLayer::getInstance();
+  ASSERT_NE(status, nullptr);
+  // Rune 4001 is life (+5), rune 4002 mana (+2).
+  const struct {
+    int objectId;
+    int hpGain;
+    int mpGain;
+  } runes[] = {{4001, 5, 0}, {4002, 0, 2}};
+  for (const auto& r : runes) {
+    const int maxHp = heroes->getMaxHp();
+    const int maxMp = heroes->getMaxMp();
+    TreasureItem* rune = TreasureItem::create();
+    rune->setType(TreasureItem::RUNE);
+    rune->setObjectId(r.objectId);
+    rune->initShow(false);
+    rune->openIt(nullptr);
+    EXPECT_EQ(heroes->getMaxHp(), maxHp + r.hpGain) << r.objectId;
+    EXPECT_EQ(heroes->getMaxMp(), maxMp + r.mpGain) << r.objectId;
+    EXPECT_EQ(status->getHpMaxLabel()->getString(), std::to_string(maxHp + r.hpGain)) << r.objectId;
+    EXPECT_EQ(status->getMpMaxLabel()->getString(), std::to_string(maxMp + r.mpGain)) << r.objectId;
   }
 }
 

@@ -101,8 +101,7 @@ bool DownstairsChoiceLayer::offer(Callback onDescend, Callback onClose)
   if (choices.empty()) choices = DropListManager::getInstance()->getDownstairsChoiceReward();
   Scene* running = Director::getInstance()->getRunningScene();
   if (choices.empty() || !running) return false;
-  const std::string consume = DropListManager::getInstance()->getDownstairsChoiceConsume("consume");
-  const int price = consume.empty() ? 10 : std::atoi(consume.c_str());
+  const int price = priceOf(DropListManager::getInstance()->getDownstairsChoiceConsume("consume"));
   // Kept until the hero goes down: closing the dialog meets the same cards next time.
   if (choices != DataController::getNextVornRewardIDs()) DataController::setNextVornRewardIDs(choices);
   auto* layer = create(
@@ -115,6 +114,11 @@ bool DownstairsChoiceLayer::offer(Callback onDescend, Callback onClose)
   if (!layer) return false;
   running->addChild(layer, 999);
   return true;
+}
+
+int DownstairsChoiceLayer::priceOf(const std::string& consume)
+{
+  return consume.empty() ? kDefaultPrice : std::atoi(consume.c_str());
 }
 
 std::array<std::string, 2> DownstairsChoiceLayer::parseChoices(const std::string& choices)

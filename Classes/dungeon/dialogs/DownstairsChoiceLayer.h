@@ -23,6 +23,7 @@ class DownstairsChoiceLayer : public BaseLayer {
   using Callback = std::function<void()>;
   // Opens the bag screen over the dialog; onClosed runs when it closes. False when it cannot.
   using BagOpener = std::function<bool(Callback onClosed)>;
+  static constexpr int kDefaultPrice = 10;
   static constexpr int kGold = 93001;
   static constexpr int kDiamond = 93002;
   static constexpr int kEndlessScore = 93003;
@@ -49,6 +50,8 @@ class DownstairsChoiceLayer : public BaseLayer {
   // The two card texts ("id,count", "0,0" when empty) of a choice text "id,count;id,count".
   static std::array<std::string, 2> parseChoices(const std::string& choices);
   static bool isBuffId(int id);
+  // The cards' price: the floor's "consume" value as an integer, 10 without one.
+  static int priceOf(const std::string& consume);
   // The reward-dialog slot of a currency id, -1 for any other id.
   static int currencySlot(int id);
   static Grant collect(const std::array<std::string, 2>& cards, bool first, bool second);
@@ -92,7 +95,7 @@ class DownstairsChoiceLayer : public BaseLayer {
   Callback _onDescend;
   Callback _onClose;
   std::string _choices;
-  int _price = 10;
+  int _price = kDefaultPrice;
   std::array<std::string, 2> _cards{"0,0", "0,0"};
   bool _firstSelected = false;
   bool _secondSelected = false;

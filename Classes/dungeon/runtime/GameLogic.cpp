@@ -13,6 +13,8 @@
 #include "dungeon/views/GameLayer.h"
 #include "dungeon/views/MapLayer.h"
 #include "dungeon/model/MapManager.h"
+#include "dungeon/model/TileData.h"
+#include "dungeon/model/TriggerObjectData.h"
 #include "dungeon/views/WarShadowLayer.h"
 #include "dungeon/runtime/FloorNpc.h"
 #include "hero/ZevuziDodOrazeru.h"
@@ -53,6 +55,18 @@ class GameLogic::FogForwarder : public FloorSightListener {
 };
 
 namespace {
+
+// The tile forgets the trap records bound to a monster, so re-posting the tile brings none back.
+void dropBoundRecords(TileData* tile, int monsterId)
+{
+  for (ssize_t i = tile->triggerObjects.size() - 1; i >= 0; --i) {
+    const TriggerObjectData* record = tile->triggerObjects.at(i);
+    if (record->relation != monsterId) continue;
+    const auto id = std::find(tile->triggerObjectID.begin(), tile->triggerObjectID.end(), record->id);
+    if (id != tile->triggerObjectID.end()) tile->triggerObjectID.erase(id);
+    tile->triggerObjects.erase(i);
+  }
+}
 
 bool cellFromKey(const std::string& key, cocos2d::Vec2& cell)
 {
@@ -232,6 +246,7 @@ bool GameLogic::removeMonsterTriggers(MonsterBase* monster)
     return false;
   }
   removeBoundTriggers(cell, tile->objectID);
+  dropBoundRecords(tile, tile->objectID);
   monster->retain();  // the occupancy event below may reach the element map
   // Off the list first: the cell's re-post then leaves the node to play its death and go by itself.
   monsters.erase(monster);

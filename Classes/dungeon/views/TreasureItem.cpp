@@ -465,7 +465,11 @@ void TreasureItem::openContents()
     case RUNE:
     case SECOND_RUNE:
       if (type == RUNE) {
-        (void)HeroManager::getInstance()->addHeroPlus(runeIndex, runeGain(runeIndex));
+        if (hero) {
+          (void)hero->gainRuneAttribute(runeIndex, runeGain(runeIndex));
+        } else {
+          (void)HeroManager::getInstance()->addHeroPlus(runeIndex, runeGain(runeIndex));
+        }
       } else {
         applyRuneEffect(hero, runeEffectIndex);
       }

@@ -1,0 +1,78 @@
+// Where the floor puts what its tiles hold: actors and treasures by kind, their drawing order,
+// the fade of a re-posted tile and a treasure cell posted twice.
+#include "FloorObjectsSupport.h"
+
+#include "actors/MonsterBase.h"
+#include "dungeon/views/TreasureItem.h"
+
+using cocos2d::Vec2;
+using namespace floorobjects;
+
+namespace {
+
+class TilePlacement : public FloorObjectsTest {
+ protected:
+  // Puts one occupant on a free cell the way the floor model announces it.
+  TileData* post(int occupy, int objectId, bool fadeIn)
+  {
+    TileData* tile = freeTile(used);
+    if (!tile) return nullptr;
+    used.push_back(tile->getCell());
+    tile->occupyType = occupy;
+    tile->objectID = objectId;
+    tile->isTriggered = false;
+    std::vector<TileData*> tiles{tile};
+    model->postFloorEvent("TileOccupyUpdate", &tiles, fadeIn, 0.5f);
+    return tile;
+  }
+  cocos2d::Node* nodeAt(const Vec2& cell) const
+  {
+    GameLogic* logic = GameLogic::getInstance();
+    if (MonsterBase* monster = logic->getMonsterAtCell(cell)) return monster;
+    return logic->getTreasureAtCell(cell);
+  }
+  std::vector<Vec2> used;
+};
+
+TEST_F(TilePlacement, EachKindStandsAtItsOffsetAndDrawsAtItsDepth)
+{
+  constexpr int kDepth = -1;  // 100000 - the node's own y
+  const struct {
+    int occupy;
+    int objectId;
+    Vec2 offset;
+    int z;
+  } cases[] = {
+      {OCCUPY_MONSTER, 1001, {0, -20}, kDepth}, {OCCUPY_BOSS, 1001, {50, 0}, kDepth},
+      {OCCUPY_ITEM, 2003, {0, -20}, kDepth},    {OCCUPY_COIN, 3001, {0, -20}, 10},
+      {OCCUPY_RUNE, 4003, {0, -20}, 10},        {OCCUPY_ESSENCE, 4103, {0, -20}, kDepth},
+  };
+  for (const auto& c : cases) {
+    TileData* tile = post(c.occupy, c.objectId, false);
+    ASSERT_NE(tile, nullptr);
+    cocos2d::Node* node = nodeAt(tile->getCell());
+    ASSERT_NE(node, nullptr) << c.occupy;
+    EXPECT_EQ(node->getPosition(), model->cellToPosition(tile->getCell()) + c.offset) << c.occupy;
+    const int z = c.z == kDepth ? static_cast<int>(100000 - node->getPositionY()) : c.z;
+    EXPECT_EQ(node->getLocalZOrder(), z) << c.occupy;
+  }
+}
+
+TEST_F(TilePlacement, TreasuresFadeInMonstersShowAtOnceAndATreasureCellPostedTwiceKeepsOne)
+{
+  TileData* box = post(OCCUPY_ITEM, 2003, true);
+  TileData* monster = post(OCCUPY_MONSTER, 1001, true);
+  ASSERT_NE(box, nullptr);
+  ASSERT_NE(monster, nullptr);
+  EXPECT_EQ(nodeAt(box->getCell())->getOpacity(), 0) << "a treasure fades in";
+  EXPECT_EQ(nodeAt(monster->getCell())->getOpacity(), 255) << "a monster shows at once";
+
+  TreasureItem* first = GameLogic::getInstance()->getTreasureAtCell(box->getCell());
+  const size_t treasures = GameLogic::getInstance()->getTreasureVec().size();
+  std::vector<TileData*> again{box};
+  model->postFloorEvent("TileOccupyUpdate", &again, false, 0);
+  EXPECT_EQ(GameLogic::getInstance()->getTreasureVec().size(), treasures);
+  EXPECT_EQ(GameLogic::getInstance()->getTreasureAtCell(box->getCell()), first);
+}
+
+}  // namespace
