@@ -263,6 +263,46 @@ TEST(TileReadBack, IconsKeepToOneCellOfThePackedInterfaceSheet)
   EXPECT_GE(icons, 100);
 }
 
+// The item sheet packs its sprites edge to edge in rows of no fixed pitch. An icon's rectangle holds one
+// whole item: along its rim few opaque pixels continue into an opaque pixel just outside it (an item
+// cut through, or the next one's edge, would show many).
+TEST(TileReadBack, ItemIconsShowOneWholeItemOfThePackedItemSheet)
+{
+  const fs::path tilesFolder = VORN_TILES_DIR;
+  ASSERT_TRUE(fs::exists(tilesFolder / "main.png")) << "the tile set is not installed: run scripts/setup";
+  const tools::TileSet tiles(tilesFolder.string());
+  tools::Canvas sheet;
+  std::string reason;
+  ASSERT_TRUE(tiles.draw(tools::TileRef{"main.png", 0, 0, 1024, 1000}, 1024, 1000, sheet, reason)) << reason;
+  const auto opaque = [&](int x, int y) {
+    return x >= 0 && y >= 0 && x < sheet.width() && y < sheet.height() && sheet.pixel(x, y).a == 255;
+  };
+  const fs::path sheets = fs::path(std::getenv("VORN_RESOURCES")) / "manifests" / "sheets";
+  int icons = 0;
+  for (const char* name : {"general_icon_item", "general_ui_symbol", "game_ui_playerstate", "dungeon_placeholders"}) {
+    tools::Manifest manifest;
+    ASSERT_TRUE(manifest.load((sheets / (std::string(name) + ".sheet")).string())) << name;
+    for (const tools::ManifestLine& line : manifest.lines()) {
+      tools::TileRef ref;
+      if (!tools::parseTileRef(line.option("tile"), ref) || ref.sheet != "main.png") continue;
+      ++icons;
+      int cut = 0;
+      for (int i = 0; i < ref.width; ++i) {
+        cut += opaque(ref.x + i, ref.y) && opaque(ref.x + i, ref.y - 1);
+        cut += opaque(ref.x + i, ref.y + ref.height - 1) && opaque(ref.x + i, ref.y + ref.height);
+      }
+      for (int j = 0; j < ref.height; ++j) {
+        cut += opaque(ref.x, ref.y + j) && opaque(ref.x - 1, ref.y + j);
+        cut += opaque(ref.x + ref.width - 1, ref.y + j) && opaque(ref.x + ref.width, ref.y + j);
+      }
+      const int rim = 2 * (ref.width + ref.height);
+      EXPECT_LT(cut * 10, rim) << name << " " << line.word(0) << ": " << cut << " of " << rim
+                               << " rim pixels run on past the rectangle";
+    }
+  }
+  EXPECT_GE(icons, 20);
+}
+
 // The face change picks eyes and mouths by id: every face part of every hero view is a tile, and two
 // ids never share one, so each choice looks different.
 TEST(TileReadBack, EveryEyeAndMouthIdHasATileOfItsOwn)

@@ -40,8 +40,8 @@ for n in (1, 2, 3, 4, 6, 7):
 
 # Figures drawn from the tile set when it is installed (the placeholder stays the fallback).
 TILES = {
-    # The storefront below the tile's sign: its lettering is English in every language.
-    "holeshop_man": "feat.png@535,234,32,22",
+    # The shopkeeper standing behind his desk (a cell of the figure's own proportions).
+    "holeshop_man": "[3x2].;player.png@90,1446,29,32;.;.;.;.",
     "map_rebirthPool": "feat.png@896,386,30,30",
     "map_rebirthPool_cn": "feat.png@896,386,30,30",
     "role_npc_ghostisland_ghost": "player.png@603,1510,24,22",
