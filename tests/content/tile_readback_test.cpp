@@ -1,7 +1,8 @@
 // Skeleton parts and sheet frames drawn from the tile set, read back from a drawn frame: the hero's
 // clothes and head, the wooden box, the mimic, a floor's fire pit, the werewolf's wolf form, the
-// town's buildings, gate guard, shop tiger and sun, a pet, the tavern's music box, the bag's attack icon, the shield and
-// weak-point buff icons, a help button, a race sign, a difficulty plate and a floor's barrel and cart show the colours of the
+// town's buildings, gate guard, shop tiger and sun, a pet, the tavern's music box, the hole shop's keeper, the bag's attack
+// icon, the shield and weak-point buff icons, a potion, a help button, a race sign, a difficulty plate, a dialog panel, a bag
+// cell, a minimap mark and a floor's barrel and cart show the colours of the
 // tiles their manifests name (stacked and laid out as the manifests say), not a flat fill; a worded
 // button and a worded town sign show their tiles under words each language writes its own way.
 #include "Manifest.h"
@@ -54,6 +55,7 @@ const Part kParts[] = {
     {"camp_shop", "default", "tiger", "tiger", "tiger"},            // a figure
     {"weather_sun_moon", "sun", "body", "body", "body"},             // a light over the ring
     {"pub_ecord_player", "default", "body", "body", "body"},         // a prop of two tiles (a grid)
+    {"holeshop_man", "default", "body", "body", "body"},             // a figure in one cell of a grid
 };
 
 struct Frame {
@@ -71,6 +73,10 @@ const Frame kFrames[] = {
     {"ui_tips", "ui_btn_help.png"},                                  // a button's mark
     {"game_ui_package_equip", "ui_race_sign_naga.png"},              // a figure
     {"monster_codex", "ui_monster_icon_monsterinfo_hard_1.png"},     // a mark on a panel (grid and layers)
+    {"general_icon_item", "icon_item_potion_hp.png"},                // an item of the packed item sheet
+    {"ui_tips", "ui_tips_banner.png"},                               // a dialog panel (a floor grid)
+    {"game_general_bag", "banner_itemlist_item.png"},                // a bag cell (one wood tile)
+    {"ui_minimap", "ui_icon_minimap_stair.png"},                     // a minimap mark
 };
 
 struct Region {
