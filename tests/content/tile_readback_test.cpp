@@ -76,7 +76,7 @@ const Frame kFrames[] = {
     {"general_icon_item", "icon_item_potion_hp.png"},                // an item of the packed item sheet
     {"ui_tips", "ui_tips_banner.png"},                               // a dialog panel (a floor grid)
     {"game_general_bag", "banner_itemlist_item.png"},                // a bag cell (one wood tile)
-    {"ui_minimap", "ui_icon_minimap_stair.png"},                     // a minimap mark
+    {"ui_minimap", "ui_icon_minimap_essence01.png"},                 // a minimap mark (the rune tile under a star)
 };
 
 struct Region {
