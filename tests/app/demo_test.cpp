@@ -242,8 +242,8 @@ TEST(VornBinaryTest, WithoutADisplayItSuggestsHeadlessAndFails)
   EXPECT_EQ(runVorn("--headless --frames 2"), 0) << "headless needs no display";
 }
 
-// --gallery PAGE opens that page: the reward page's light panel fills the left margin, which the
-// first page leaves in the gallery's dark grey.
+// --gallery PAGE opens that page: the reward page's light sand-stone panel fills the left margin,
+// which the first page leaves in the gallery's dark grey.
 TEST(VornBinaryTest, TheGalleryOpensTheGivenPage)
 {
   const std::string dataDir = std::getenv("VORN_DATA_DIR");
@@ -263,8 +263,8 @@ TEST(VornBinaryTest, TheGalleryOpensTheGivenPage)
   };
   for (const char* page : {"reward", "6"}) {
     const SDL_Color panel = leftMargin(page);
-    EXPECT_GT(panel.r, 200) << page;  // the reward panel's parchment
-    EXPECT_GT(panel.g, 200) << page;
+    EXPECT_GT(panel.r, 140) << page;  // the reward panel's sand-stone tiles
+    EXPECT_GT(panel.g, 140) << page;
   }
   const SDL_Color first = leftMargin("1");
   EXPECT_LT(first.r, 80);

@@ -1,6 +1,7 @@
 // Generated sheets draw each frame exactly as it was painted, whatever trimming and turning
 // the packer applied, in both plist formats the engine reads.
 #include "FramePainter.h"
+#include "TextRenderer.h"
 #include "cocos2d/testing/TestDriver.h"
 
 #include "cocos2d.h"
@@ -244,4 +245,33 @@ TEST(SheetLanguages, WordsAreWrittenOverTileFrames)
 
   EXPECT_FALSE(run("untiled", "untiled.png 60x44 #2e7d32 label=\"3\"")) << "a label needs a tile";
   EXPECT_FALSE(run("twice", "twice.png 60x44 #2e7d32 text=1 label=\"3\" tile=flat.png:0,0"));
+}
+
+// A caption keeps clear of its frame's sides; a word a little too wide for a small frame is narrowed,
+// so it stays nearly as tall as a short word, and a word far too wide still ends inside the frame.
+TEST(SheetCaptions, WordsFitTheirFrameAtAReadableSize)
+{
+  // SDL2_ttf stays up until the program ends, as in the tools.
+  static const tools::ToolRuntime runtime;
+  ASSERT_TRUE(runtime.ok());
+  const tools::FramePainter painter(VORN_CAPTION_FONT);
+  const auto written = [&](const std::string& word, int x[4]) {
+    tools::FrameLook look;
+    look.width = 56;
+    look.height = 56;
+    look.caption = word;
+    tools::Canvas canvas(look.width, look.height);
+    painter.writeCaption(canvas, look);
+    canvas.opaqueBounds(x[0], x[1], x[2], x[3]);
+  };
+  int life[4], longer[4], longest[4];
+  written("Life", life);
+  written("Defence", longer);
+  written("Extraordinarily", longest);
+  for (const int* box : {life, longer, longest}) {
+    ASSERT_GT(box[2], 0);
+    EXPECT_GE(box[0], 5) << "clear of the left side";
+    EXPECT_LE(box[0] + box[2], 56 - 5) << "clear of the right side";
+  }
+  EXPECT_GE(longer[3] * 4, life[3] * 3) << "the longer word is " << longer[3] << " points tall, the short one " << life[3];
 }

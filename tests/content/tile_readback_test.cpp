@@ -1,7 +1,8 @@
 // Skeleton parts and sheet frames drawn from the tile set, read back from a drawn frame: the hero's
 // clothes and head, the wooden box, the mimic, a floor's fire pit, the werewolf's wolf form, the
-// town's buildings, gate guard, shop tiger and sun, a pet, the tavern's music box, the bag's attack icon, the shield and
-// weak-point buff icons, a help button, a race sign, a difficulty plate and a floor's barrel and cart show the colours of the
+// town's buildings, gate guard, shop tiger and sun, a pet, the tavern's music box, the hole shop's keeper, the bag's attack
+// icon, the shield and weak-point buff icons, a potion, a help button, a race sign, a difficulty plate, a dialog panel, a bag
+// cell, a minimap mark and a floor's barrel and cart show the colours of the
 // tiles their manifests name (stacked and laid out as the manifests say), not a flat fill; a worded
 // button and a worded town sign show their tiles under words each language writes its own way.
 #include "Manifest.h"
@@ -54,6 +55,7 @@ const Part kParts[] = {
     {"camp_shop", "default", "tiger", "tiger", "tiger"},            // a figure
     {"weather_sun_moon", "sun", "body", "body", "body"},             // a light over the ring
     {"pub_ecord_player", "default", "body", "body", "body"},         // a prop of two tiles (a grid)
+    {"holeshop_man", "default", "body", "body", "body"},             // a figure in one cell of a grid
 };
 
 struct Frame {
@@ -71,6 +73,10 @@ const Frame kFrames[] = {
     {"ui_tips", "ui_btn_help.png"},                                  // a button's mark
     {"game_ui_package_equip", "ui_race_sign_naga.png"},              // a figure
     {"monster_codex", "ui_monster_icon_monsterinfo_hard_1.png"},     // a mark on a panel (grid and layers)
+    {"general_icon_item", "icon_item_potion_hp.png"},                // an item of the packed item sheet
+    {"ui_tips", "ui_tips_banner.png"},                               // a dialog panel (a floor grid)
+    {"game_general_bag", "banner_itemlist_item.png"},                // a bag cell (one wood tile)
+    {"ui_minimap", "ui_icon_minimap_essence01.png"},                 // a minimap mark (the rune tile under a star)
 };
 
 struct Region {
@@ -261,6 +267,46 @@ TEST(TileReadBack, IconsKeepToOneCellOfThePackedInterfaceSheet)
     }
   }
   EXPECT_GE(icons, 100);
+}
+
+// The item sheet packs its sprites edge to edge in rows of no fixed pitch. An icon's rectangle holds one
+// whole item: along its rim few opaque pixels continue into an opaque pixel just outside it (an item
+// cut through, or the next one's edge, would show many).
+TEST(TileReadBack, ItemIconsShowOneWholeItemOfThePackedItemSheet)
+{
+  const fs::path tilesFolder = VORN_TILES_DIR;
+  ASSERT_TRUE(fs::exists(tilesFolder / "main.png")) << "the tile set is not installed: run scripts/setup";
+  const tools::TileSet tiles(tilesFolder.string());
+  tools::Canvas sheet;
+  std::string reason;
+  ASSERT_TRUE(tiles.draw(tools::TileRef{"main.png", 0, 0, 1024, 1000}, 1024, 1000, sheet, reason)) << reason;
+  const auto opaque = [&](int x, int y) {
+    return x >= 0 && y >= 0 && x < sheet.width() && y < sheet.height() && sheet.pixel(x, y).a == 255;
+  };
+  const fs::path sheets = fs::path(std::getenv("VORN_RESOURCES")) / "manifests" / "sheets";
+  int icons = 0;
+  for (const char* name : {"general_icon_item", "general_ui_symbol", "game_ui_playerstate", "dungeon_placeholders"}) {
+    tools::Manifest manifest;
+    ASSERT_TRUE(manifest.load((sheets / (std::string(name) + ".sheet")).string())) << name;
+    for (const tools::ManifestLine& line : manifest.lines()) {
+      tools::TileRef ref;
+      if (!tools::parseTileRef(line.option("tile"), ref) || ref.sheet != "main.png") continue;
+      ++icons;
+      int cut = 0;
+      for (int i = 0; i < ref.width; ++i) {
+        cut += opaque(ref.x + i, ref.y) && opaque(ref.x + i, ref.y - 1);
+        cut += opaque(ref.x + i, ref.y + ref.height - 1) && opaque(ref.x + i, ref.y + ref.height);
+      }
+      for (int j = 0; j < ref.height; ++j) {
+        cut += opaque(ref.x, ref.y + j) && opaque(ref.x - 1, ref.y + j);
+        cut += opaque(ref.x + ref.width - 1, ref.y + j) && opaque(ref.x + ref.width, ref.y + j);
+      }
+      const int rim = 2 * (ref.width + ref.height);
+      EXPECT_LT(cut * 10, rim) << name << " " << line.word(0) << ": " << cut << " of " << rim
+                               << " rim pixels run on past the rectangle";
+    }
+  }
+  EXPECT_GE(icons, 20);
 }
 
 // The face change picks eyes and mouths by id: every face part of every hero view is a tile, and two

@@ -518,7 +518,8 @@ class FirstScreensTest : public ::testing::TestWithParam<test_support::TestLangu
   void SetUp() override { RoadDriver::useLanguage(GetParam().locale); }
 };
 
-// The logo's own colour, found in the frame, is centred on the screen within a point.
+// The logo's dark stone tiles, found in the frame against the white screen, are centred on the screen
+// within a point.
 TEST_P(FirstScreensTest, TheLogoIsCentred)
 {
   RoadDriver road;
@@ -526,12 +527,11 @@ TEST_P(FirstScreensTest, TheLogoIsCentred)
   road.driver().step(5);
   const PixelRows frame = road.driver().getView()->readPixels();
   ASSERT_GT(frame.width, 0);
-  const Color3B logo(0x15, 0x65, 0xc0);  // the logo frame's colour in its sheet
   int left = frame.width, right = -1, top = frame.height, bottom = -1;
   for (int y = 0; y < frame.height; ++y) {
     for (int x = 0; x < frame.width; ++x) {
       const uint8_t* p = &frame.rgba[(size_t(y) * frame.width + x) * 4];
-      if (std::abs(p[0] - logo.r) < 8 && std::abs(p[1] - logo.g) < 8 && std::abs(p[2] - logo.b) < 8) {
+      if (p[0] < 128 && p[1] < 128 && p[2] < 128) {
         left = std::min(left, x);
         right = std::max(right, x);
         top = std::min(top, y);

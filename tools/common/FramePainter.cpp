@@ -11,6 +11,39 @@ namespace {
 
 using Coverage = std::function<float(float x, float y)>;
 
+// A caption's room: a few points clear of each side, the smallest size, and the narrowest a word may be
+// squeezed (per cent of its width) before a smaller size is taken.
+constexpr int kCaptionPad = 6;
+constexpr int kCaptionMinSize = 8;
+constexpr int kCaptionNarrowest = 75;
+
+// The picture squeezed across to width columns, each the coverage-weighted mean of the source columns
+// it spans (colours weighted by alpha).
+Canvas narrowed(const Canvas& src, int width)
+{
+  Canvas out(width, src.height());
+  const float step = static_cast<float>(src.width()) / static_cast<float>(width);
+  for (int x = 0; x < width; ++x) {
+    const float from = x * step, to = from + step;
+    for (int y = 0; y < src.height(); ++y) {
+      float r = 0, g = 0, b = 0, a = 0;
+      for (int sx = static_cast<int>(from); sx < src.width() && sx < to; ++sx) {
+        const float share = std::min(to, sx + 1.0f) - std::max(from, static_cast<float>(sx));
+        const Colour c = src.pixel(sx, y);
+        const float weight = share * c.a;
+        r += c.r * weight;
+        g += c.g * weight;
+        b += c.b * weight;
+        a += weight;
+      }
+      if (a <= 0) continue;
+      out.blend(x, y, Colour{uint8_t(r / a + 0.5f), uint8_t(g / a + 0.5f), uint8_t(b / a + 0.5f), 255},
+                std::min(1.0f, a / (255.0f * step)));
+    }
+  }
+  return out;
+}
+
 float edge(float distanceInside) { return std::clamp(distanceInside + 0.5f, 0.0f, 1.0f); }
 
 // Shapes in a box of half-size (hw, hh) centred on the origin; y grows downwards.
@@ -135,13 +168,20 @@ void FramePainter::writeCaption(Canvas& canvas, const FrameLook& look) const
   }
   const int innerWidth = look.width - look.margin[0] - look.margin[2];
   const int innerHeight = look.height - look.margin[1] - look.margin[3];
-  const int room = std::max(1, innerWidth - 4);
-  int size = std::clamp(innerHeight / 3, 8, 22);
+  const int pad = std::clamp(innerWidth / 10, 2, kCaptionPad);
+  const int room = std::max(1, innerWidth - 2 * pad);
+  int size = std::clamp(innerHeight / 3, kCaptionMinSize, 22);
   Canvas text;
   while (true) {
     TextRenderer font(_captionFont, size);
     text = font.renderText(look.caption, Colour{255, 255, 255, 255}, 1);
-    if (text.width() <= room || size <= 8) {
+    if (text.width() <= room) {
+      break;
+    }
+    // A word a little too wide is narrowed rather than made smaller; at the smallest size it is
+    // narrowed to fit whatever it needs.
+    if (text.width() * kCaptionNarrowest <= room * 100 || size <= kCaptionMinSize) {
+      text = narrowed(text, room);
       break;
     }
     --size;

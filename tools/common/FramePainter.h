@@ -29,7 +29,8 @@ class FramePainter {
   // "N" or "left,top,right,bottom"; false when malformed or wider than the picture.
   static bool parseMargin(const std::string& text, FrameLook& look);
   Canvas paint(const FrameLook& look) const;
-  // Writes the look's caption centred over the canvas.
+  // Writes the look's caption centred over the canvas, a few points clear of its sides: a word a
+  // little too wide is narrowed, a longer one also made smaller.
   void writeCaption(Canvas& canvas, const FrameLook& look) const;
 
  private:

@@ -40,8 +40,8 @@ for n in (1, 2, 3, 4, 6, 7):
 
 # Figures drawn from the tile set when it is installed (the placeholder stays the fallback).
 TILES = {
-    # The storefront below the tile's sign: its lettering is English in every language.
-    "holeshop_man": "feat.png@535,234,32,22",
+    # The shopkeeper standing behind his desk (a cell of the figure's own proportions).
+    "holeshop_man": "[3x2].;player.png@90,1446,29,32;.;.;.;.",
     "map_rebirthPool": "feat.png@896,386,30,30",
     "map_rebirthPool_cn": "feat.png@896,386,30,30",
     "role_npc_ghostisland_ghost": "player.png@603,1510,24,22",
@@ -50,6 +50,16 @@ TILES = {
     "map_magicdesk": "feat.png:12,12",
     "role_npc_mysterious_explorer": "player.png@178,1446,29,32",
     "dreamvorn_smithy": "player.png@393,1446,29,32",
+    # A golden statue on its plinth, in the middle of its two cells.
+    "map_relic": "[3x2].;feat.png:23,5;.;.;feat.png:23,5;.",
+    # The tavern's counter, its stand and its table: carved wooden panels.
+    "pub-BOSS": "[4x2]wall.png:0,11;wall.png:1,11;wall.png:0,11;wall.png:1,11;wall.png:30,10;wall.png:31,10;wall.png:30,10;wall.png:31,10",
+    "pub_train": "[3x2]wall.png:30,10;wall.png:31,10;wall.png:30,10;wall.png:0,11;wall.png:1,11;wall.png:0,11",
+    "pub-tabletop2": "[3x2]wall.png:0,11;wall.png:1,11;wall.png:0,11;wall.png:1,11;wall.png:0,11;wall.png:1,11",
+    # The ghost island's boat (a hull of planks), its pier sign (a board) and its door.
+    "role_npc_ghostisland_boat": "[3x1]wall.png:0,11;wall.png:1,11;wall.png:0,11",
+    "role_npc_ghostisland_piersign": "[2x1]wall.png:30,10;wall.png:31,10",
+    "role_npc_ghostisland_door": "[3x1].;feat.png@887,224,32,32;.",
     # A horn over a drum: the tavern's music box.
     "pub_ecord_player": "[1x2]main.png@647,626,28,30;main.png@529,626,31,32",
 }
