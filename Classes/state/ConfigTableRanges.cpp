@@ -2,6 +2,8 @@
 
 #include "data/TableRange.h"
 
+#include <utility>
+
 namespace configtables {
 
 namespace {
@@ -13,7 +15,6 @@ constexpr TableRange kTimerValueRange{0, 1000000, 0};
 constexpr TableRange kStackingRange{-100, 100, 0};
 constexpr TableRange kSourceRange{0, 100, 0};
 constexpr TableRange kCooldownRange{0, 86400, 0};  // seconds
-constexpr TableRange kBarRowRange{0, 1, 0};
 constexpr TableRange kEffectTypeRange{0, 100000, 0};
 constexpr TableRange kBuffValueRange{-10000000, 10000000, 0};
 
@@ -27,11 +28,13 @@ constexpr TableRange kRepairRarityKeyRange{1, 7, 1};
 constexpr TableRange kMaterialRange{0, 100000, 0};
 constexpr TableRange kPrizePoolRange{0, 99999999, 0};
 
-// General settings: minutes, diamonds per started hour, prices, item types.
+// General settings: minutes, diamonds per started hour, prices, item types, pet expedition limits.
 constexpr TableRange kEraseUnitRange{0, 1000, 0};
 constexpr TableRange kSupplyMinutesRange{0, 525600, 0};  // a year
 constexpr TableRange kStonePriceRange{0, 10000000, 0};
 constexpr TableRange kItemTypeRange{0, 999, 0};
+constexpr TableRange kChanceRange{0, 10000, 0};  // per ten thousand
+constexpr TableRange kDailyLimitRange{0, 1000, 0};
 
 constexpr const char* kBuffTables[] = {"vornEventBuff.plist", "vornEventBuffTwo.plist", "vornEventBuffThree.plist",
                                        "vornEventBuffFour.plist", "monsterBuff.plist"};
@@ -50,7 +53,7 @@ void keepBuffs(cocos2d::ValueMap& table, const std::string& file)
   keepRowsInRange(table, file,
                   {{"timer_type", kTimerTypeRange}, {"timer_value", kTimerValueRange},
                    {"stacking_time", kStackingRange}, {"source", kSourceRange}, {"cd", kCooldownRange},
-                   {"updown", kBarRowRange}, {"target_type", kEffectTypeRange}, {"target_value", kBuffValueRange},
+                   {"target_type", kEffectTypeRange}, {"target_value", kBuffValueRange},
                    {"target_value2", kBuffValueRange}, {"target_value3", kBuffValueRange}});
 }
 
@@ -58,12 +61,15 @@ void keepGeneral(cocos2d::ValueMap& table, const std::string& file)
 {
   (void)kEraseUnitRange.keepCell(table, "monstercardEraseCD", file, kGeneralRow);
   (void)kSupplyMinutesRange.keepCell(table, "explorerSupply", file, kGeneralRow);
+  (void)kSupplyMinutesRange.keepCell(table, "adventureTime", file, kGeneralRow);
+  (void)kDailyLimitRange.keepCell(table, "adventureLimit", file, kGeneralRow);
+  (void)kChanceRange.keepCell(table, "boxGenerateRate", file, kGeneralRow);
   // A refused list is dropped whole, as if the file had none.
-  if (!kStonePriceRange.admitsTextList(table, "attributeStoneConsume", ';', file, kGeneralRow)) {
-    table.erase("attributeStoneConsume");
-  }
-  if (!kItemTypeRange.admitsTextList(table, "gostShopCoinBecome", ';', file, kGeneralRow)) {
-    table.erase("gostShopCoinBecome");
+  using ListKey = std::pair<const char*, TableRange>;
+  for (const auto& [key, range] : {ListKey{"attributeStoneConsume", kStonePriceRange},
+                                   ListKey{"gostShopCoinBecome", kItemTypeRange},
+                                   ListKey{"adventurePayRefresh", kStonePriceRange}}) {
+    if (!range.admitsTextList(table, key, ';', file, kGeneralRow)) table.erase(key);
   }
 }
 

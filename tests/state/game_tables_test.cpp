@@ -203,7 +203,8 @@ TEST_F(GameTables, GeneralSettingsOutOfRangeAreRefusedByNameWhenTheGameStateRead
 {
   // Hand-made settings: an erase price of -2 diamonds an hour (0 to 1000), a supply window of
   // 2147483647 minutes (up to a year), a stone price -200 and a ghost-shop item type "lots" among
-  // their lists (prices 0 to 10000000, types 0 to 999): a refused list is dropped whole.
+  // their lists (prices 0 to 10000000, types 0 to 999): a refused list is dropped whole; an
+  // expedition box chance of 20000 in 10000.
   test_support::HostileTables hostile;
   test_support::LogCapture log;
   GameController::destroyInstance();
@@ -212,6 +213,9 @@ TEST_F(GameTables, GeneralSettingsOutOfRangeAreRefusedByNameWhenTheGameStateRead
   EXPECT_EQ(config.at("explorerSupply").asInt(), 0);
   EXPECT_EQ(config.count("attributeStoneConsume"), 0u);
   EXPECT_EQ(config.count("gostShopCoinBecome"), 0u);
+  EXPECT_EQ(config.at("boxGenerateRate").asInt(), 0) << "a chance above 10000 in 10000";
+  EXPECT_EQ(config.at("adventureTime").asString(), "90");
+  EXPECT_EQ(config.at("adventurePayRefresh").asString(), "10;20");
   for (int rare = 1; rare <= 3; ++rare) EXPECT_EQ(RaceAttributeTrainLayer::costOf(rare), 0) << rare;
   for (const char* refused :
        {"row settings, key monstercardEraseCD: -2 is outside 0..1000; 0 is used",
