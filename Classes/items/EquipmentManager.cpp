@@ -1,5 +1,6 @@
 #include "items/EquipmentManager.h"
 
+#include "data/ConfigTableRanges.h"
 #include "data/DataController.h"
 #include "items/EquipmentTableRanges.h"
 #include "items/GoodsIds.h"
@@ -8,7 +9,6 @@
 #include "items/ItemEffects.h"
 #include "items/Retained.h"
 #include "items/SuitStateLink.h"
-#include "state/ConfigTableRanges.h"
 #include "state/GameController.h"
 
 #include "cocos2d/base/Log.h"

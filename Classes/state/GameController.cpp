@@ -1,9 +1,9 @@
 #include "state/GameController.h"
 
+#include "data/ConfigTableRanges.h"
 #include "data/DataController.h"
 #include "data/HeaderStringConstants.h"
 #include "data/ValueLookup.h"
-#include "state/ConfigTableRanges.h"
 #include "state/DropListManager.h"
 #include "state/GameControllerColumns.h"
 #include "ui/LockViewHost.h"

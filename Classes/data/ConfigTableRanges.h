@@ -4,7 +4,7 @@
 
 #include <string>
 
-// The game state's own tables (the five buff tables, the stair choice by floor, the repair prizes
+// The configuration tables (the five buff tables, the stair choice by floor, the repair prizes
 // and the general settings) kept in their stated ranges as they are read: a value outside is
 // logged with the table, the row and the key, and the row is left out or the default is used.
 namespace configtables {

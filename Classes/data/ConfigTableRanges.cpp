@@ -1,4 +1,4 @@
-#include "state/ConfigTableRanges.h"
+#include "data/ConfigTableRanges.h"
 
 #include "data/TableRange.h"
 
@@ -17,6 +17,8 @@ constexpr TableRange kSourceRange{0, 100, 0};
 constexpr TableRange kCooldownRange{0, 86400, 0};  // seconds
 constexpr TableRange kEffectTypeRange{0, 100000, 0};
 constexpr TableRange kBuffValueRange{-10000000, 10000000, 0};
+constexpr TableRange kTextIdRange{0, 99999999, 0};
+constexpr TableRange kNoteKindRange{0, 100, 0};
 
 // Stair choice: four bands of 100 floors; the price defaults to 10.
 constexpr TableRange kStairFloorKeyRange{1, 400, 1};
@@ -54,7 +56,8 @@ void keepBuffs(cocos2d::ValueMap& table, const std::string& file)
                   {{"timer_type", kTimerTypeRange}, {"timer_value", kTimerValueRange},
                    {"stacking_time", kStackingRange}, {"source", kSourceRange}, {"cd", kCooldownRange},
                    {"target_type", kEffectTypeRange}, {"target_value", kBuffValueRange},
-                   {"target_value2", kBuffValueRange}, {"target_value3", kBuffValueRange}});
+                   {"target_value2", kBuffValueRange}, {"target_value3", kBuffValueRange},
+                   {"timer_des", kTextIdRange}, {"target_des", kTextIdRange}, {"des_type", kNoteKindRange}});
 }
 
 void keepGeneral(cocos2d::ValueMap& table, const std::string& file)
