@@ -54,13 +54,35 @@ constexpr TableRange kRunePriceRange{0, 1000000, 0};
 constexpr TableRange kRuneValueRange{-10000000, 10000000, 0};  // wide enough for the buff ids some kinds give
 constexpr TableRange kRuneKindRange{0, 100000, 0};
 
-// A table as the manager keeps it: the rune table's level rows keyed outside 1 to 100 are left
-// out and its numbers kept in range; the other tables as they are.
+// Stated bounds of the skill tables: levels 1 to 100, effect values as wide as the runes'.
+constexpr TableRange kSkillKindRange{0, 1000, 0};
+constexpr TableRange kSkillPointsRange{0, 1000, 0};
+constexpr TableRange kSkillLevelRange{1, 100, 1};
+constexpr TableRange kSkillOrderRange{0, 100000, 0};
+constexpr TableRange kSkillLevelKeyRange{1, 100, 1};
+constexpr TableRange kSkillValueRange{-10000000, 10000000, 0};
+constexpr TableRange kManaCostRange{0, 100000, 0};
+constexpr TableRange kMountRange{0, 5, 0};    // where an effect is mounted on the actor
+constexpr TableRange kRepeatRange{0, 2, 0};   // once or start then loop
+constexpr TableRange kBarRowRange{0, 2, 0};   // the buff icon bar's row
+
+// A table as the manager keeps it: level rows keyed outside 1 to 100 are left out and the numbers
+// kept in range; other tables as they are.
 ValueMap checkedPlist(const std::string& name, ValueMap table)
 {
   if (name == kRunePlist) {
     keepNestedRowsInRange(table, kRunePlist, "rune", kRuneLevelRange,
                           {{"unlock_price", kRunePriceRange}, {"value", kRuneValueRange}, {"value_type", kRuneKindRange}});
+  } else if (name == kSkillPlist) {
+    keepRowsInRange(table, kSkillPlist,
+                    {{"type", kSkillKindRange}, {"require", kSkillKindRange}, {"requirepoint", kSkillPointsRange},
+                     {"minlv", kSkillLevelRange}, {"maxlv", kSkillLevelRange}, {"order", kSkillOrderRange}});
+  } else if (name == kSkillLevelPlist) {
+    keepNestedRowsInRange(table, kSkillLevelPlist, "skill", kSkillLevelKeyRange,
+                          {{"attribute1", kSkillValueRange}, {"attribute2", kSkillValueRange}, {"mpcost", kManaCostRange}});
+  } else if (name == kSkillEffectPlist) {
+    keepRowsInRange(table, kSkillEffectPlist,
+                    {{"role_node", kMountRange}, {"repeat", kRepeatRange}, {"buff_type", kBarRowRange}});
   }
   return table;
 }

@@ -1,6 +1,8 @@
 #include "items/EquipmentManager.h"
 
+#include "data/ConfigTableRanges.h"
 #include "data/DataController.h"
+#include "items/EquipmentTableRanges.h"
 #include "items/GoodsIds.h"
 #include "items/GoodsStore.h"
 #include "items/GoodsTables.h"
@@ -39,8 +41,11 @@ void EquipmentManager::reloadTables()
   _equipmentZoneMap = files->getValueMapFromFile("equipmentZone.plist");
   goodstables::keepZonesInRange(_equipmentZoneMap, "equipmentZone.plist");
   _equipForgingMap = files->getValueMapFromFile("equipForging.plist");
+  goodstables::keepForgingInRange(_equipForgingMap, "equipForging.plist");
   _baodianDict = files->getValueMapFromFile("baodian.plist");
+  goodstables::keepCodexInRange(_baodianDict, "baodian.plist");
   _baoDianDropListMap = files->getValueMapFromFile("baoDianDropList.plist");
+  goodstables::keepCodexDropsInRange(_baoDianDropListMap, "baoDianDropList.plist", _baodianDict);
   loadUpgradeTables();
 }
 
@@ -51,6 +56,10 @@ const cocos2d::ValueMap& EquipmentManager::cachedTable(const std::string& file)
     found = _tableCache.emplace(file, cocos2d::FileUtils::getInstance()->getValueMapFromFile(file)).first;
     if (file == "petAdd.plist") {
       goodstables::keepZonesInRange(found->second, file);
+    } else if (file == "suitSkill.plist") {
+      goodstables::keepSuitSkillsInRange(found->second, file);
+    } else if (file == "repair.plist") {
+      found->second = configtables::checked(file, std::move(found->second));
     } else if (file.rfind("itemsAttribute", 0) == 0 || file.rfind("equipmentAttribute", 0) == 0 || file == "petEquipment.plist" ||
                file == "petUpGradePrice.plist") {
       goodstables::keepGoodsInRange(found->second, file);
@@ -102,11 +111,13 @@ cocos2d::ValueMap EquipmentManager::getConfigMapById(int id) const
 EquipmentManager::UpgradeTable EquipmentManager::readUpgradeTable(const std::string& file)
 {
   UpgradeTable table;
-  const cocos2d::ValueMap map = cocos2d::FileUtils::getInstance()->getValueMapFromFile(file);
+  cocos2d::ValueMap map = cocos2d::FileUtils::getInstance()->getValueMapFromFile(file);
   // Rows stay at their level: a level without an entry is an empty slot, never a shift.
   int last = 0;
-  for (const auto& [key, value] : map) {
-    if (goodstables::admitsLevelKey(key, file)) last = std::max(last, goodstables::toInt(key));
+  for (auto& [key, value] : map) {
+    if (!goodstables::admitsLevelKey(key, file)) continue;
+    last = std::max(last, goodstables::toInt(key));
+    if (value.getType() == cocos2d::Value::Type::MAP) goodstables::keepUpgradeRowInRange(value.asValueMap(), file, key);
   }
   for (int k = 1; k <= last; ++k) {
     BaseData* record = BaseData::create();

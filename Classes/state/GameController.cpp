@@ -1,5 +1,6 @@
 #include "state/GameController.h"
 
+#include "data/ConfigTableRanges.h"
 #include "data/DataController.h"
 #include "data/HeaderStringConstants.h"
 #include "data/ValueLookup.h"
@@ -67,7 +68,7 @@ GameController::GameController() : _lockView(std::make_unique<LockViewHost>())
     _mazeUrl = DataController::getUrlMaze();
   }
   for (const char* plist : kConfigPlists) {
-    _configTables[plist] = cocos2d::FileUtils::getInstance()->getValueMapFromFile(plist);
+    _configTables[plist] = configtables::checked(plist, cocos2d::FileUtils::getInstance()->getValueMapFromFile(plist));
   }
   _configTables["dropList.plist"] = DropListManager::checkedDropList(std::move(_configTables["dropList.plist"]));
 }

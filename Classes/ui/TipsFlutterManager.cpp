@@ -1,5 +1,6 @@
 #include "ui/TipsFlutterManager.h"
 
+#include "data/ConfigTableRanges.h"
 #include "data/GameSettings.h"
 #include "ui/AUtils.h"
 #include "ui/GoodsInfoSource.h"
@@ -47,7 +48,7 @@ const ValueMap& buffTable(int buffId)
     if (table.empty()) {
       return missing;
     }
-    found = loaded.emplace(path, std::move(table)).first;
+    found = loaded.emplace(path, configtables::checked(buffTableName(buffId), std::move(table))).first;
   }
   return found->second;
 }

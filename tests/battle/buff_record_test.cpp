@@ -1,5 +1,9 @@
 // Buff records: the table an id reads, filling a record from its row, copies.
 #include "BattleTestSupport.h"
+#include "../support/HostileTables.h"
+#include "../support/LogCapture.h"
+
+#include "state/GameController.h"
 
 using namespace battletest;
 
@@ -80,6 +84,55 @@ TEST_F(BuffRecord, CloneIsAnIndependentCopy)
   EXPECT_FLOAT_EQ(copy->cooldownLeft, 1.5f);
   copy->target_value[0] = 99;
   EXPECT_EQ(original->target_value[0], 5);
+}
+
+TEST_F(BuffRecord, ValuesOutOfRangeAreRefusedByNameWhenTheGameStateReadsTheTables)
+{
+  // Hand-made buff rows (timer kinds 0 to 8, timers 0 to 1000000, stacks -100 to 100, sources 0 to
+  // 100, cooldowns 0 to 86400 s, values within ten million either way): each refused value is 0.
+  test_support::HostileTables hostile;
+  test_support::LogCapture log;
+  GameController::destroyInstance();
+  (void)GameController::getInstance();
+  const struct {
+    int id;
+    int timerType, timerValue, stacking, source;
+    std::vector<int> values, values3;
+    const char* refused;
+  } cases[] = {
+      {5000001, 2, 3, 3, 10, {5}, {0}, nullptr},
+      {5000002, 2, 0, 3, 10, {5}, {0}, "row 5000002, key timer_value: -1 is outside 0..1000000; 0 is used"},
+      {5000003, 2, 3, 0, 10, {5}, {0}, "row 5000003, key stacking_time: 2147483647 is outside -100..100"},
+      {5000004, 0, 3, 3, 10, {5}, {0}, "row 5000004, key timer_type: \"often\" is not a whole number"},
+      {5000005, 2, 3, 3, 10, {5, 0}, {0, 0}, "row 5000005, key target_value, element 2: 2147483647 is outside"},
+      {5000006, 2, 3, 3, 0, {5}, {0}, "row 5000006, key source: 999 is outside 0..100"},
+      {5000007, 2, 0, 3, 10, {5}, {0}, nullptr},
+      {6000001, 0, 0, 3, 10, {5}, {0}, "table monsterBuff.plist, row 6000001, key timer_type: 9 is outside 0..8"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    BuffData record;
+    record.setBuffData(c.id, false);
+    EXPECT_EQ(record.id, c.id);
+    EXPECT_EQ(record.timer_type, c.timerType);
+    EXPECT_EQ(record.timer_value, c.timerValue);
+    EXPECT_EQ(record.stacking_time, c.stacking);
+    EXPECT_EQ(record.source, c.source);
+    EXPECT_EQ(record.target_value, c.values);
+    EXPECT_EQ(record.target_value3, c.values3);
+    if (c.refused) {
+      EXPECT_TRUE(log.contains(c.refused)) << c.refused;
+    }
+  }
+  EXPECT_TRUE(log.contains("row 5000005, key target_value3, element 2: -20000000 is outside"));
+  EXPECT_TRUE(log.contains("row 5000006, key cd: -30 is outside 0..86400"));
+  EXPECT_TRUE(log.contains("row 6000001, key timer_value: 10000000000 is outside"));
+  EXPECT_FALSE(log.contains("row 5000007")) << "a missing value reads 0 silently";
+  EXPECT_FALSE(log.contains("row 5000001,"));
+  BuffData none;
+  none.setBuffData(5000099, false);
+  EXPECT_EQ(none.id, 0) << "an id no row has fills nothing";
+  GameController::destroyInstance();
 }
 
 }  // namespace

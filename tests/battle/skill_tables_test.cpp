@@ -5,6 +5,7 @@
 #include "../support/KillChild.h"
 
 #include "battle/Skill.h"
+#include "battle/SkillEffect.h"
 
 #include <unistd.h>
 
@@ -136,6 +137,76 @@ TEST_F(SkillTables, RuneValuesOutOfRangeAreRefusedByNameWhenTheTableIsRead)
                               "row 3001/2, key value_type, element 1: \"x\" is not a whole number",
                               ", rune 3001, row 2147483647: the key 2147483647 is outside 1..100"}) {
     EXPECT_TRUE(log.contains(std::string("table rune.plist") + (refused[0] == ',' ? "" : ", ") + refused)) << refused;
+  }
+}
+
+TEST_F(SkillTables, SkillAndEffectValuesOutOfRangeAreRefusedByNameWhenTheTablesAreRead)
+{
+  // Hand-made skills (levels 1 to 100, kinds 0 to 1000, points 0 to 1000), their level rows (values
+  // within ten million either way, mana 0 to 100000) and running effects (mounts 0 to 5, plays 0 to
+  // 2, bar rows 0 to 2).
+  using cocos2d::Value;
+  using cocos2d::ValueMap;
+  const auto skill = [](const char* maxLevel, const char* kind, const char* points) {
+    return Value(ValueMap{{"maxlv", Value(maxLevel)}, {"type", Value(kind)}, {"requirepoint", Value(points)},
+                          {"minlv", Value("1")}, {"order", Value("1")}});
+  };
+  const auto level = [](Value attribute, Value mana) {
+    return Value(ValueMap{{"attribute1", attribute}, {"attribute2", Value(0)}, {"mpcost", mana}});
+  };
+  test_support::LogCapture log;
+  skills().overridePlist("skill.plist", {{"1001", skill("10", "10", "0")},
+                                         {"1002", skill("2147483647", "10", "-5")},
+                                         {"1003", skill("-1", "many", "0")}});
+  skills().overridePlist("skilllvup.plist",
+                         {{"1001", Value(ValueMap{{"1", level(Value(5), Value(2))},
+                                                  {"2", level(Value(2147483647), Value(-4))},
+                                                  {"0", level(Value(1), Value(1))},
+                                                  {"2147483647", level(Value(1), Value(1))}})}});
+  const struct {
+    int id;
+    int maxLevel, kind, points;
+  } skillCases[] = {{1001, 10, 10, 0}, {1002, 1, 10, 0}, {1003, 1, 0, 0}};
+  for (const auto& c : skillCases) {
+    SCOPED_TRACE(c.id);
+    SkillData* read = SkillData::create(c.id);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->getMaxLevel(), c.maxLevel);
+    EXPECT_EQ(read->getKind(), c.kind);
+    EXPECT_EQ(read->getRequirePoint(), c.points);
+  }
+  SkillData* levels = SkillData::create(1001);
+  ASSERT_NE(levels, nullptr);
+  EXPECT_EQ(levels->getAttribute1(), 5);
+  EXPECT_EQ(levels->getMpCost(), 2);
+  levels->setLevel(2);
+  EXPECT_EQ(levels->getAttribute1(), 0);
+  EXPECT_EQ(levels->getMpCost(), 0) << "a negative mana cost would give mana";
+  const ValueMap& rows = skills().getSkillLevelPlist().at("1001").asValueMap();
+  EXPECT_EQ(rows.count("0") + rows.count("2147483647"), 0u);
+
+  skills().overridePlist("skillEffect.plist",
+                         {{"107", Value(ValueMap{{"role_node", Value("1")}, {"repeat", Value("1")}, {"buff_type", Value("0")}})},
+                          {"108", Value(ValueMap{{"role_node", Value("9")}, {"repeat", Value("-1")}, {"buff_type", Value("top")}})}});
+  EXPECT_EQ(SkillEffectData::create(107)->getRoleNode(), 1);
+  EXPECT_EQ(SkillEffectData::create(107)->getRepeat(), 1);
+  SkillEffectData* refused = SkillEffectData::create(108);
+  EXPECT_EQ(refused->getRoleNode(), 0);
+  EXPECT_EQ(refused->getRepeat(), 0);
+  EXPECT_EQ(refused->getBuffType(), 0);
+  EXPECT_EQ(SkillEffectData::create(109)->getRepeat(), 0) << "an effect no row has plays nothing";
+
+  for (const char* refusal : {"table skill.plist, row 1002, key maxlv: 2147483647 is outside 1..100; 1 is used",
+                              "table skill.plist, row 1002, key requirepoint: -5 is outside 0..1000",
+                              "table skill.plist, row 1003, key maxlv: -1 is outside",
+                              "table skill.plist, row 1003, key type: \"many\" is not a whole number",
+                              "table skilllvup.plist, row 1001/2, key attribute1: 2147483647 is outside",
+                              "table skilllvup.plist, row 1001/2, key mpcost: -4 is outside 0..100000",
+                              "table skilllvup.plist, skill 1001, row 0: the key 0 is outside 1..100",
+                              "table skillEffect.plist, row 108, key role_node: 9 is outside 0..5",
+                              "table skillEffect.plist, row 108, key repeat: -1 is outside 0..2",
+                              "table skillEffect.plist, row 108, key buff_type: \"top\" is not a whole number"}) {
+    EXPECT_TRUE(log.contains(refusal)) << refusal;
   }
 }
 

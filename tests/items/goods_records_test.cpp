@@ -4,6 +4,7 @@
 #include "../support/LogCapture.h"
 
 #include "items/EquipmentData.h"
+#include "items/EquipmentSuitData.h"
 #include "items/ItemData.h"
 
 #include "ui/LocalString.h"
@@ -279,6 +280,101 @@ TEST_F(GoodsRecords, GoodsValuesOutOfRangeAreRefusedByNameWhenTheTablesAreRead)
     for (const char* key : {"2147483647", "-4", "x"}) {
       EXPECT_TRUE(log.contains(std::string("table upGrade.plist, row ") + key + ": the key ")) << key;
     }
+    // Level 1's values (0 to 100000 each, multiplied by the stars): -3, 2147483647 and "lots" are 0.
+    BaseData* first = manager()->getStrengthenBonus(3, 1, false);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->hp, 30);
+    EXPECT_EQ(first->defence, 12);
+    EXPECT_EQ(first->atk_min, 0);
+    EXPECT_EQ(first->crit, 0);
+    EXPECT_EQ(first->dodge, 0);
+    EXPECT_TRUE(log.contains("table upGrade.plist, row 1, key atk_min: -3 is outside 0..100000; 0 is used"));
+    EXPECT_TRUE(log.contains("table upGrade.plist, row 1, key crit: 2147483647 is outside"));
+    EXPECT_TRUE(log.contains("table upGrade.plist, row 1, key dodge: \"lots\" is not a whole number"));
+  }
+  manager()->reloadTables();
+}
+
+TEST_F(GoodsRecords, SuitCodexForgingAndRepairValuesOutOfRangeAreRefusedByNameWhenTheTablesAreRead)
+{
+  // Hand-made suit effects (kinds 0 to 100000, values within 100000 either way, buff ids 0 to ten
+  // million), codex entries (0 to 5 pieces), codex draws, forging prices and repair prizes by level
+  // 1 to 40 and rarity 1 to 7.
+  {
+    test_support::HostileTables hostile;
+    test_support::LogCapture log;
+    manager()->reloadTables();
+    const struct {
+      int id;
+      int type, value1, value2, buffId;
+      const char* refused;
+    } suits[] = {{501, 501, 10, 0, 0, nullptr},
+                 {502, 501, 10, 0, 0, "row 502, key Value2: 2147483647 is outside -100000..100000; 0 is used"},
+                 {503, 0, 10, 0, 0, "row 503, key type: -1 is outside 0..100000"},
+                 {504, 501, 10, 0, 0, "row 504, key buffid: \"poison\" is not a whole number"},
+                 {505, 501, 0, 0, 0, "row 505, key Value1: -200000 is outside"}};
+    for (const auto& c : suits) {
+      SCOPED_TRACE(c.id);
+      EquipmentSuitData* suit = EquipmentSuitData::create(c.id);
+      ASSERT_NE(suit, nullptr);
+      EXPECT_EQ(suit->type, c.type);
+      EXPECT_EQ(suit->value1, c.value1);
+      EXPECT_EQ(suit->value2, c.value2);
+      EXPECT_EQ(suit->buffId, c.buffId);
+      if (c.refused) {
+        EXPECT_TRUE(log.contains(std::string("table suitSkill.plist, ") + c.refused)) << c.refused;
+      }
+    }
+
+    const cocos2d::ValueMap& codex = manager()->getBaodianDict();
+    const cocos2d::ValueMap& second = codex.at("2").asValueMap();
+    EXPECT_EQ(second.at("suit_num").asInt(), 0);
+    EXPECT_EQ(second.at("sp_skill").asInt(), 0);
+    EXPECT_EQ(second.at("suitim").asValueMap().at("im1").asInt(), 0);
+    EXPECT_EQ(codex.at("1").asValueMap().at("suit_num").asInt(), 2);
+    EXPECT_TRUE(log.contains("table baodian.plist, row 2, key suit_num: -3 is outside 0..5"));
+    EXPECT_TRUE(log.contains("table baodian.plist, row 2/suitim, key im1: \"x\" is not a whole number"));
+
+    // Draws: a weight of 2147483647 would overflow the sum, codex 77 has no entry, -1 and "heavy".
+    const cocos2d::ValueMap& draws = manager()->getBaoDianDropListMap();
+    EXPECT_EQ(draws.count("1"), 1u);
+    for (const char* row : {"2", "3", "4", "5"}) EXPECT_EQ(draws.count(row), 0u) << row;
+    for (const char* refused : {"row 2, key dropWeight, piece 2: 2147483647 is outside 0..1000000; the row is left out",
+                                "row 3, key baoDianID: codex 77 has no entry", "row 4, key baoDianID, piece 1: -1 is outside",
+                                "row 5, key dropWeight, piece 1: \"heavy\" is not a whole number"}) {
+      EXPECT_TRUE(log.contains(std::string("table baoDianDropList.plist, ") + refused)) << refused;
+    }
+
+    const struct {
+      int id;
+      int cost, material;
+    } forging[] = {{210005, 0, 90011}, {210006, 500, 0}, {210007, 0, 90011}, {210008, 500, 90011}};
+    for (const auto& c : forging) {
+      SCOPED_TRACE(c.id);
+      const cocos2d::ValueMap row = manager()->getConfigMapById(c.id);
+      EXPECT_EQ(row.at("cost").asInt(), c.cost);
+      EXPECT_EQ(row.at("material").asInt(), c.material);
+    }
+    EXPECT_TRUE(log.contains("table equipForging.plist, row 210006, key material: \"steel\" is not a whole number"));
+
+    // Repair prizes: level 1's rarity 1 names pool -3, rarity 9 and levels 41 and -1 are left out.
+    std::vector<std::string> rolled;
+    manager()->setPoolRoller([&rolled](const std::string& pool) {
+      rolled.push_back(pool);
+      return 1;
+    });
+    EXPECT_EQ(manager()->rollPrizePool(1, 2), 1);
+    EXPECT_EQ(manager()->rollPrizePool(1, 9), 0);
+    EXPECT_EQ(manager()->rollPrizePool(41, 1), 0);
+    EXPECT_EQ(manager()->rollPrizePool(-1, 1), 0);
+    (void)manager()->rollPrizePool(1, 1);
+    EXPECT_EQ(rolled, (std::vector<std::string>{"8000011", "0"}));
+    const auto& rarities = manager()->getRepairDict().at("1").asValueMap();
+    EXPECT_EQ(rarities.at("1").asValueMap().at("high_material").asInt(), 0);
+    EXPECT_EQ(rarities.at("2").asValueMap().at("normal_material").asInt(), 0);
+    EXPECT_TRUE(log.contains("table repair.plist, row 1/1, key prize: -3 is outside 0..99999999"));
+    EXPECT_TRUE(log.contains("table repair.plist, level 1, row 9: the key 9 is outside 1..7"));
+    manager()->setPoolRoller(nullptr);
   }
   manager()->reloadTables();
 }

@@ -1,4 +1,5 @@
 #include "PoolsTestSupport.h"
+#include "../support/HostileTables.h"
 #include "../support/LogCapture.h"
 
 #include "state/DropListManager.h"
@@ -134,9 +135,9 @@ TEST_F(DropListTest, FloorConfigurationLookup)
     const char* reward;
   } cases[] = {
       {1, 3, 5, "40", "31,2;31,2"},
-      {1, 1, 5, "easy", "11,1"},
-      {1, 5, 5, "easy", "11,1"},
-      {2, 2, 7, "dream", nullptr},
+      {1, 1, 5, "15", "11,1"},
+      {1, 5, 5, "15", "11,1"},
+      {2, 2, 7, "25", nullptr},
       {1, 1, 6, "3", ""},
       {1, 1, 101, "", ""},
       {1, 1, 9, "", ""},
@@ -154,6 +155,43 @@ TEST_F(DropListTest, FloorConfigurationLookup)
       EXPECT_EQ(parse(drops()->getDownstairsChoiceReward()).size(), 2u);
     }
   }
+}
+
+TEST_F(DropListTest, StairChoicePricesOutOfRangeAreRefusedByNameWhenTheTableIsRead)
+{
+  // Hand-made floors 1 to 5 of the first band: prices -50, 2147483647 and "lots" (0 to 1000000)
+  // take the price 10; floor 5 names a drop list that does not exist; floors keyed 0, 401 and "x"
+  // (four bands of 100 floors) are left out.
+  makeFreshSave();
+  test_support::HostileTables hostile;
+  test_support::LogCapture log;
+  GameController::destroyInstance();
+  game()->setChooseVornMode(1);
+  game()->setChooseDifficulty(1, 1);
+  const struct {
+    int floor;
+    const char* consume;
+    const char* refused;
+  } cases[] = {{1, "10", "row 1, key consume: -50 is outside 0..1000000; 10 is used"},
+               {2, "10", "row 2, key consume: 2147483647 is outside"},
+               {3, "10", "row 3, key consume: \"lots\" is not a whole number; 10 is used"},
+               {4, "", nullptr},
+               {5, "25", nullptr}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.floor);
+    game()->setCurrentFloor(c.floor);
+    EXPECT_EQ(drops()->getDownstairsChoiceConsume("consume"), c.consume);
+    if (c.refused) {
+      EXPECT_TRUE(log.contains(std::string("table downstairsChoice.plist, ") + c.refused)) << c.refused;
+    }
+  }
+  EXPECT_EQ(drops()->getDownstairsChoiceReward(), "") << "a drop list that does not exist gives no choice";
+  const auto& floors = game()->getConfigTable("downstairsChoice.plist");
+  for (const char* key : {"0", "401", "x"}) {
+    EXPECT_EQ(floors.count(key), 0u) << key;
+    EXPECT_TRUE(log.contains(std::string("table downstairsChoice.plist, row ") + key + ": the key ")) << key;
+  }
+  GameController::destroyInstance();
 }
 
 TEST_F(DropListTest, RelicDropsOncePerDifficultyAndFloor)

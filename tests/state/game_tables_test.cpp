@@ -1,5 +1,9 @@
 // The game-state tables: creation, first rows, the column upgrade and the plain accessors.
 #include "StateTestSupport.h"
+#include "../support/HostileTables.h"
+#include "../support/LogCapture.h"
+
+#include "hero/RaceAttributeTrainLayer.h"
 
 #include "state/GameControllerColumns.h"
 
@@ -193,6 +197,34 @@ TEST_F(GameTables, PlayerMarkIdIsMadeOnce)
   game()->setPlayerMarkId("other");
   EXPECT_EQ(game()->getPlayerMarkId(), mark);
   EXPECT_FALSE(game()->getIsNewPlayerMarkId());
+}
+
+TEST_F(GameTables, GeneralSettingsOutOfRangeAreRefusedByNameWhenTheGameStateReadsThem)
+{
+  // Hand-made settings: an erase price of -2 diamonds an hour (0 to 1000), a supply window of
+  // 2147483647 minutes (up to a year), a stone price -200 and a ghost-shop item type "lots" among
+  // their lists (prices 0 to 10000000, types 0 to 999): a refused list is dropped whole; an
+  // expedition box chance of 20000 in 10000.
+  test_support::HostileTables hostile;
+  test_support::LogCapture log;
+  GameController::destroyInstance();
+  const cocos2d::ValueMap& config = game()->getConfigTable("generalConfig.plist");
+  EXPECT_EQ(config.at("monstercardEraseCD").asInt(), 0);
+  EXPECT_EQ(config.at("explorerSupply").asInt(), 0);
+  EXPECT_EQ(config.count("attributeStoneConsume"), 0u);
+  EXPECT_EQ(config.count("gostShopCoinBecome"), 0u);
+  EXPECT_EQ(config.at("boxGenerateRate").asInt(), 0) << "a chance above 10000 in 10000";
+  EXPECT_EQ(config.at("adventureTime").asString(), "90");
+  EXPECT_EQ(config.at("adventurePayRefresh").asString(), "10;20");
+  for (int rare = 1; rare <= 3; ++rare) EXPECT_EQ(RaceAttributeTrainLayer::costOf(rare), 0) << rare;
+  for (const char* refused :
+       {"row settings, key monstercardEraseCD: -2 is outside 0..1000; 0 is used",
+        "row settings, key explorerSupply: 2147483647 is outside 0..525600",
+        "row settings, key attributeStoneConsume, piece 2: -200 is outside 0..10000000; the row is left out",
+        "row settings, key gostShopCoinBecome, piece 2: \"lots\" is not a whole number"}) {
+    EXPECT_TRUE(log.contains(std::string("table generalConfig.plist, ") + refused)) << refused;
+  }
+  GameController::destroyInstance();
 }
 
 } // namespace

@@ -149,6 +149,13 @@ void writeBuffFixture()
   ValueMap noIcon;
   noIcon["icon"] = "";
   table["5000003"] = noIcon;
+  // Out of range (values within ten million either way, timers 0 to 1000000): read as 0.
+  ValueMap hostile = entry;
+  hostile["target_des"] = ValueVector{Value(900002)};
+  hostile["target_value"] = ValueVector{Value(2147483647)};
+  hostile["des_type"] = ValueVector{Value(1)};
+  hostile["timer_value"] = -30;
+  table["5000004"] = hostile;
   ASSERT_TRUE(files->writeValueMapToFile(table, downloads + "vornEventBuff.plist"));
   ValueMap texts{{"900001", Value("Speed%s")}, {"900002", Value("Atk%s")}, {"900003", Value("Plain")},
                  {"900004", Value("Lasts%s")}, {"900005", Value("Other%s")}};
@@ -159,6 +166,7 @@ void writeBuffFixture()
 TEST_F(TipsTest, BuffNoteFormatsItsLinesTopDown)
 {
   writeBuffFixture();
+  test_support::LogCapture log;  // the table is checked once, as it is first read
   TipsFlutterManager::getInstance()->addNormal(TipsFlutterType::BUFF, 5000002, 0, "");
   const auto tips = tipNodes(Director::getInstance()->getRunningScene());
   ASSERT_EQ(tips.size(), 1u);
@@ -176,6 +184,17 @@ TEST_F(TipsTest, BuffNoteFormatsItsLinesTopDown)
 
   TipsFlutterManager::getInstance()->addNormal(TipsFlutterType::BUFF, 5000003, 0, "");
   EXPECT_TRUE(tipNodes(Director::getInstance()->getRunningScene()).empty()) << "no icon: nothing shows";
+
+  TipsFlutterManager::getInstance()->addNormal(TipsFlutterType::BUFF, 5000004, 0, "");
+  const auto hostile = tipNodes(Director::getInstance()->getRunningScene());
+  ASSERT_EQ(hostile.size(), 1u);
+  ASSERT_EQ(hostile[0]->getChildrenCount(), 3);
+  lines.clear();
+  for (Node* child : hostile[0]->getChildren().at(2)->getChildren()) lines.push_back(static_cast<Label*>(child)->getString());
+  // A value below 1 takes the minus sign; a timer of 0 shows the plain text.
+  EXPECT_EQ(lines, (std::vector<std::string>{"Atk  -0  ", "Lasts%s"}));
+  EXPECT_TRUE(log.contains("table vornEventBuff.plist, row 5000004, key target_value, element 1: 2147483647 is outside"));
+  EXPECT_TRUE(log.contains("table vornEventBuff.plist, row 5000004, key timer_value: -30 is outside 0..1000000"));
 }
 
 TEST_F(TipsTest, CoolDownIsReadyAfterHalfASecond)
