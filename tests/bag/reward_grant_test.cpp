@@ -157,6 +157,21 @@ TEST_F(RewardGrant, AFullBagGrantsNothingOfTheRewardAndOffersTheBag)
   EXPECT_EQ(goodsCount(kPotion), 2);
 }
 
+// A full bag still takes goods that only add to a stack of rewarded goods it holds.
+TEST_F(RewardGrant, AFullBagTakesGoodsThatStackOntoItsStack)
+{
+  ASSERT_EQ(grant("90001,1", MultifunctionControlManager::kGrantOnly), std::optional<bool>(true));
+  ASSERT_NE(add(kPotion), nullptr);  // bought, not rewarded: a stack of its own
+  fillBag();
+  const int potions = goodsCount(kPotion);
+  EXPECT_EQ(grant("90001,3", MultifunctionControlManager::kGrantOnly), std::optional<bool>(true));
+  EXPECT_EQ(goodsCount(kPotion), potions + 3);
+  EXPECT_EQ(records(kPotion), 2) << "it stacks onto the rewarded stack";
+  EXPECT_EQ(grant("90001,1;20001,1", MultifunctionControlManager::kGrantOnly), std::nullopt)
+      << "a piece of equipment beside it needs a slot";
+  EXPECT_EQ(goodsCount(kPotion), potions + 3);
+}
+
 // An event's reward popup is the reward dialog alone: the event granted the amount already.
 TEST_F(RewardGrant, AnEventPopupShowsItsCurrencyWithoutGrantingIt)
 {
