@@ -75,9 +75,10 @@ TEST_F(ServicesTest, SignedWritesCheckOutOnTheServerAndChangeItsState)
   EXPECT_EQ(services->coupon(pk), 15);
 }
 
-TEST_F(ServicesTest, EveryRequestKindReachesItsPathWithItsMethod)
+TEST_F(ServicesTest, EveryRequestKindReachesItsPathWithItsMethodBodyAndHeaders)
 {
   const int pk = logIn();
+  const int mail = services->addMail(pk, "[]", "[]", "[]");
   TimeListener listener;
   web()->httpRequestTimeServer(&listener);
   web()->httpRequestMainProfile();
@@ -85,7 +86,9 @@ TEST_F(ServicesTest, EveryRequestKindReachesItsPathWithItsMethod)
   web()->httpRequestPubURL();
   web()->httpRequestGiftPackageData(nullptr);
   web()->httpRequestMailData();
+  web()->httpRequestReceiveAward({mail});
   web()->httpRequestDeleteMailID({});
+  web()->httpRequestDeleteMailID({mail, 7});
   web()->httpRequestActivity(nullptr);
   web()->httpRequestAnnouncement();
   web()->httpRequestIAPfile();
@@ -94,29 +97,52 @@ TEST_F(ServicesTest, EveryRequestKindReachesItsPathWithItsMethod)
   ASSERT_TRUE(allAnswered());
   web()->removeTimeServerListener(&listener);
   const std::string p = std::to_string(pk);
-  const std::vector<std::string> expected = {
-      "POST MyTimeJSON_new/",
-      "POST common-data/switches",
-      "POST vorn/vorn-version/versions",
-      "GET mainSwitch/?gamename=Vorn_global",
-      "GET vorn/v1/client/jump?channel=1001",
-      "GET vorn/v1/client/product?lang=eng&version=2.6.3",
-      "GET vorn/v1/client/message?lang=eng&pk=" + p + "&channel=1000&version=2.6.3",
-      "POST vorn/v1/client/messagedel/pk/" + p,
-      "GET vorn/v1/client/treasure/list?lang=eng&channel=1000&pk=" + p,
-      "GET vorn/v1/client/notice?lang=eng&channel=1000",
-      "GET iapSwitch/?gamename=Vorn_global",
-      "GET moregamesSwitch/?gamename=Vorn_global",
-      "GET vorn/v1/client/player/currency/" + p + "?name=GASHAPON",
+  const std::string json = "application/json; charset=utf-8";
+  struct Kind {
+    std::string line;
+    std::string body;
+    bool jsonHeader;  // else no header of the game's own (the transport may name a form)
   };
-  std::vector<std::string> seen;
+  const Kind expected[] = {
+      {"POST MyTimeJSON_new/", "", false},
+      {"POST common-data/switches", R"({"channel":"1000"})", true},
+      {"POST vorn/vorn-version/versions", R"({"channel":"1000"})", true},
+      {"GET mainSwitch/?gamename=Vorn_global", "", false},
+      {"GET vorn/v1/client/jump?channel=1001", "", true},
+      {"GET vorn/v1/client/product?lang=eng&version=2.6.3", "", true},
+      {"GET vorn/v1/client/message?lang=eng&pk=" + p + "&channel=1000&version=2.6.3", "", true},
+      {"POST vorn/v1/client/message/" + std::to_string(mail) + "/reward/pk/" + p, R"({"channel":1000})", true},
+      {"POST vorn/v1/client/messagedel/pk/" + p, "", true},
+      {"POST vorn/v1/client/messagedel/pk/" + p, R"({"id":[)" + std::to_string(mail) + ",7]}", true},
+      {"GET vorn/v1/client/treasure/list?lang=eng&channel=1000&pk=" + p, "", false},
+      {"GET vorn/v1/client/notice?lang=eng&channel=1000", "", false},
+      {"GET iapSwitch/?gamename=Vorn_global", "", false},
+      {"GET moregamesSwitch/?gamename=Vorn_global", "", false},
+      {"GET vorn/v1/client/player/currency/" + p + "?name=GASHAPON", "", true},
+  };
+  std::vector<Kind> seen;
   for (const services::SeenRequest& request : services->requests()) {
-    seen.push_back(request.method + " " + request.path + (request.query.empty() ? "" : "?" + request.query));
+    seen.push_back({request.method + " " + request.path + (request.query.empty() ? "" : "?" + request.query), request.body,
+                    request.contentType == json});
   }
-  for (const std::string& line : expected) {
-    EXPECT_NE(std::find(seen.begin(), seen.end(), line), seen.end()) << line;
+  for (const Kind& kind : expected) {
+    const bool found = std::any_of(seen.begin(), seen.end(), [&kind](const Kind& request) {
+      return request.line == kind.line && request.body == kind.body && request.jsonHeader == kind.jsonHeader;
+    });
+    EXPECT_TRUE(found) << kind.line << " " << kind.body << " " << kind.jsonHeader;
   }
   EXPECT_EQ(listener.heard, std::vector<bool>{true});
+  EXPECT_TRUE(services->mailReceived(mail));
+
+  // The login: account and name in that order, with the bearer token of both and the salt.
+  const auto logins = services->requestsTo("vorn-server-service/v1/role-login");
+  ASSERT_EQ(logins.size(), 1u);
+  const std::string account = GameController::getInstance()->getPlayerMarkId();
+  const std::string name = DataController::getKTPlayUserNickName();
+  EXPECT_EQ(logins[0].body, R"({"account":")" + account + R"(","name":")" + name + R"("})");
+  EXPECT_EQ(logins[0].contentType, json);
+  EXPECT_EQ(logins[0].authorization, "Bearer " + md5(account + name + kTestSalt));
+  EXPECT_TRUE(logins[0].signatureOk);
 }
 
 class IapListener : public HttpRequestIAPServerListener {
