@@ -451,14 +451,17 @@ TEST_F(ServicesTest, SwitchesAndVersionFlagsFollowTheirRules)
   EXPECT_TRUE(web()->getSwitches().cardBinding);
   EXPECT_TRUE(web()->getSwitches().hasUpdate);
 
-  // A later reply without "RATE" turns it off; the version flags stay on.
+  // A later reply without "RATE" turns it off; the version flags stay on; a maze link without
+  // the maze flag is not read.
+  DataController::setUrlMaze("https://maze.example/");
   services->setDocument("switches", R"({"SHARE_INFO":1})");
-  services->setDocument("versions", R"({"isCardBinding":false})");
+  services->setDocument("versions", R"({"isCardBinding":false,"mazeUrl":"https://other.example/"})");
   web()->httpRequestMainProfile();
   ASSERT_TRUE(allAnswered());
   EXPECT_FALSE(web()->getSwitches().rate);
   EXPECT_TRUE(web()->getSwitches().cardBinding);
   EXPECT_TRUE(web()->getSwitches().hasUpdate);
+  EXPECT_EQ(DataController::getUrlMaze(), "https://maze.example/");
 
   // The build under review (its own version, or "-1") hides the review group.
   services->setDocument("switches", R"({"SHARE_INFO":1,"RATE":1,"INREVIEW_IOS":"2.6.3"})");
