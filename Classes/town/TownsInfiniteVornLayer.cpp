@@ -9,13 +9,13 @@
 #include "town/TownTaskMarks.h"
 #include "town/TownsRootLayer.h"
 #include "ui/LocalString.h"
+#include "ui/MyUtil.h"
 #include "ui/TipsLayer.h"
 
 #include "cocos2d.h"
 #include "cocos2d/spine/SkeletonAnimation.h"
 
 #include <algorithm>
-#include <ctime>
 
 USING_NS_CC;
 
@@ -36,15 +36,6 @@ void openOrSay(const std::function<void()>& opener, const char* what)
   } else {
     TownScreens::notAvailable(what);
   }
-}
-
-// Seconds from now to the next local midnight.
-int secondsToDayEnd()
-{
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return 24 * 3600 - (local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec);
 }
 
 Node* findNamed(Node* root, const std::string& name)
@@ -227,10 +218,18 @@ void TownsInfiniteVornLayer::openCrack()
   }
 }
 
+int TownsInfiniteVornLayer::secondsToDayEnd(int leftAtAnswer, long long answeredAt, long long now)
+{
+  const long long since = std::max(0LL, now - answeredAt);
+  return static_cast<int>(std::max(0LL, leftAtAnswer - since));
+}
+
 void TownsInfiniteVornLayer::showCountdown()
 {
   const auto text = [] {
-    return LocalString::getLocalString(std::to_string(kCountdownText)) + clockText(std::max(0, secondsToDayEnd()));
+    const int left = secondsToDayEnd(GameController::calculationAfterWebTime(), DataController::getNetworkLocalTime(),
+                                     MyUtil::getCurrentTimeLong());
+    return LocalString::getLocalString(std::to_string(kCountdownText)) + clockText(left);
   };
   TipsLayer* tips = TipsLayer::createSingle(text(), LocalString::getLocalString(std::to_string(kCountdownTitle)), nullptr, "CENTER");
   tips->setName("CrackCountdown");

@@ -40,6 +40,9 @@ class TownsInfiniteVornLayer : public TownsBuildingLayer {
   static TownsInfiniteVornLayer* create(ClickHandler onClick);
   ~TownsInfiniteVornLayer() override;
   // The mark picture and guidepost state of the endless keeper: his daily task wins.
+  // Seconds until the server's UTC day ends: what was left of it when the time was answered
+  // (at answeredAt on the device clock) less the device seconds since, at least 0.
+  static int secondsToDayEnd(int leftAtAnswer, long long answeredAt, long long now);
   static std::string endlessMark(const std::string& icon, const std::string& savedTask);
 
   bool init() override;

@@ -313,12 +313,13 @@ void WebRequestController::onVersionReply(const WebReply& reply)
   if ((s.hasUpdate || s.forceUpdate) && _onUpdateDue) {
     _onUpdateDue(forced);
   }
+  // The maze link is read only beside the maze flag.
   if (web_json::member(*root, "maze")) {
     DataController::setIncredibleMaze(web_json::intOf(*root, "maze") != 0);
-  }
-  if (web_json::member(*root, "mazeUrl")) {
-    const std::string mazeUrl = web_json::textOf(*root, "mazeUrl");
-    DataController::setUrlMaze(WebSettings::isWebUrl(mazeUrl) ? mazeUrl : std::string());
+    if (web_json::member(*root, "mazeUrl")) {
+      const std::string mazeUrl = web_json::textOf(*root, "mazeUrl");
+      DataController::setUrlMaze(WebSettings::isWebUrl(mazeUrl) ? mazeUrl : std::string());
+    }
   }
   s.cellPhoneBinding = s.cellPhoneBinding || isTrue(*root, "isCellPhoneBinding");
   s.cardBinding = s.cardBinding || isTrue(*root, "isCardBinding");

@@ -157,6 +157,30 @@ TEST_F(RewardGrant, AFullBagGrantsNothingOfTheRewardAndOffersTheBag)
   EXPECT_EQ(goodsCount(kPotion), 2);
 }
 
+// A full bag still takes goods that only add to a stack of rewarded goods it holds; a stack of
+// bought ones is not theirs.
+TEST_F(RewardGrant, AFullBagTakesGoodsThatStackOntoItsStack)
+{
+  ASSERT_NE(add(kPotion), nullptr);  // bought, not rewarded
+  fillBag();
+  EXPECT_EQ(grant("90001,3", MultifunctionControlManager::kGrantOnly), std::nullopt) << "no rewarded stack yet";
+  EXPECT_EQ(goodsCount(kPotion), 1);
+
+  for (GoodsData* goods : goodsModel()->getGoodsVec(1000)) {
+    if (goods->getGoodsId() != kHelmet) continue;
+    ASSERT_TRUE(goodsModel()->removeGoods(goods));
+    break;
+  }
+  ASSERT_EQ(grant("90001,1", MultifunctionControlManager::kGrantOnly), std::optional<bool>(true));
+  ASSERT_FALSE(goodsModel()->hasBagSpace(1)) << "the rewarded stack took the freed slot";
+  EXPECT_EQ(grant("90001,3", MultifunctionControlManager::kGrantOnly), std::optional<bool>(true));
+  EXPECT_EQ(goodsCount(kPotion), 5);
+  EXPECT_EQ(records(kPotion), 2) << "it stacks onto the rewarded stack";
+  EXPECT_EQ(grant("90001,1;20001,1", MultifunctionControlManager::kGrantOnly), std::nullopt)
+      << "a piece of equipment beside it needs a slot";
+  EXPECT_EQ(goodsCount(kPotion), 5);
+}
+
 // An event's reward popup is the reward dialog alone: the event granted the amount already.
 TEST_F(RewardGrant, AnEventPopupShowsItsCurrencyWithoutGrantingIt)
 {

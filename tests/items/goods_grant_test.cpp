@@ -1,4 +1,4 @@
-// Awards become bag goods, and the widgets read the goods model.
+// Treasures and run rewards read the bag, and the widgets read the goods model.
 #include "ItemsTestSupport.h"
 
 #include "dungeon/views/TreasureItem.h"
@@ -13,21 +13,9 @@ namespace {
 
 class GoodsGrant : public ItemsTest {};
 
-TEST_F(GoodsGrant, AnAwardIdBecomesBagGoodsUnlessTheBagIsFull)
+// A treasure without a prize opens empty and calls back nothing.
+TEST_F(GoodsGrant, ATreasureWithoutAPrizeOpensEmpty)
 {
-  auto result = goodsgrant::grantAward(1, "90001", 2);
-  EXPECT_TRUE(result.granted);
-  EXPECT_EQ(manager()->getItemCount(90001), 2);
-  EXPECT_FALSE(goodsgrant::grantAward(1, "").granted);
-  EXPECT_FALSE(goodsgrant::grantAward(1, "424242").granted);
-  game()->setBagPageCount(1);
-  while (manager()->hasBagSpace(1)) ASSERT_TRUE(add(10001));
-  result = goodsgrant::grantAward(1, "10001");
-  EXPECT_FALSE(result.granted);
-  EXPECT_TRUE(result.bagFull);
-  EXPECT_TRUE(goodsgrant::grantAward(1, "90001").granted) << "it stacks";
-
-  // A treasure without a prize opens empty and calls back nothing.
   TreasureItem* empty = TreasureItem::create();
   empty->setType(TreasureItem::MONSTER);
   bool called = false;

@@ -2,6 +2,8 @@
 // the warehouse door's widened area and the task marks' states.
 #include "town/TownTaskMarks.h"
 #include "town/TownsInfiniteVornLayer.h"
+#include "data/DataController.h"
+#include "state/GameController.h"
 #include "town/TownsVornLayer.h"
 #include "town/TownsWarehouseLayer.h"
 
@@ -77,6 +79,23 @@ TEST(WarehouseRules, TheDoorCountsTenPointsAroundAndNinetyAboveAndTheBoardFollow
   EXPECT_STREQ(TownsWarehouseLayer::boardAttachment(1), "warehouse-bbsborad_cn");
   EXPECT_STREQ(TownsWarehouseLayer::boardAttachment(8), "warehouse-bbsborad_ru");
   EXPECT_STREQ(TownsWarehouseLayer::boardAttachment(4), "warehouse-bbsborad_en") << "unsupported languages read English";
+}
+
+// The crack counts down to the end of the server's UTC day, less the device time since the answer.
+TEST(CrackCountdown, EndsWithTheServersUtcDay)
+{
+  DataController::setNetWorkTime(1767225599 - 100);  // 100 s before midnight UTC
+  const int left = GameController::calculationAfterWebTime();
+  EXPECT_EQ(left, 100);
+  const long long answered = 5000;
+  struct Case {
+    long long now;
+    int expected;
+  };
+  const Case cases[] = {{answered, 100}, {answered + 40, 60}, {answered + 100, 0}, {answered + 500, 0}, {answered - 30, 100}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(TownsInfiniteVornLayer::secondsToDayEnd(left, answered, c.now), c.expected) << c.now - answered;
+  }
 }
 
 TEST(TaskMarkRules, TheEndlessKeepersDailyTaskWinsAndEachPictureHasItsState)

@@ -7,6 +7,10 @@
 #include "items/MultifunctionControlManager.h"
 #include "state/GameController.h"
 #include "web/GiftPackageManager.h"
+#include "cocos2d/base/Dictionary.h"
+#include "cocos2d/base/Director.h"
+#include "cocos2d/event/EventDispatcher.h"
+#include "cocos2d/event/EventListenerCustom.h"
 #include "web/WebSignature.h"
 
 #include <ctime>
@@ -71,9 +75,10 @@ TEST_F(ServicesTest, SignedWritesCheckOutOnTheServerAndChangeItsState)
   EXPECT_EQ(services->coupon(pk), 15);
 }
 
-TEST_F(ServicesTest, EveryRequestKindReachesItsPathWithItsMethod)
+TEST_F(ServicesTest, EveryRequestKindReachesItsPathWithItsMethodBodyAndHeaders)
 {
   const int pk = logIn();
+  const int mail = services->addMail(pk, "[]", "[]", "[]");
   TimeListener listener;
   web()->httpRequestTimeServer(&listener);
   web()->httpRequestMainProfile();
@@ -81,7 +86,9 @@ TEST_F(ServicesTest, EveryRequestKindReachesItsPathWithItsMethod)
   web()->httpRequestPubURL();
   web()->httpRequestGiftPackageData(nullptr);
   web()->httpRequestMailData();
+  web()->httpRequestReceiveAward({mail});
   web()->httpRequestDeleteMailID({});
+  web()->httpRequestDeleteMailID({mail, 7});
   web()->httpRequestActivity(nullptr);
   web()->httpRequestAnnouncement();
   web()->httpRequestIAPfile();
@@ -90,71 +97,196 @@ TEST_F(ServicesTest, EveryRequestKindReachesItsPathWithItsMethod)
   ASSERT_TRUE(allAnswered());
   web()->removeTimeServerListener(&listener);
   const std::string p = std::to_string(pk);
-  const std::vector<std::string> expected = {
-      "POST MyTimeJSON_new/",
-      "POST common-data/switches",
-      "POST vorn/vorn-version/versions",
-      "GET mainSwitch/?gamename=Vorn_global",
-      "GET vorn/v1/client/jump?channel=1001",
-      "GET vorn/v1/client/product?lang=eng&version=2.6.3",
-      "GET vorn/v1/client/message?lang=eng&pk=" + p + "&channel=1000&version=2.6.3",
-      "POST vorn/v1/client/messagedel/pk/" + p,
-      "GET vorn/v1/client/treasure/list?lang=eng&channel=1000&pk=" + p,
-      "GET vorn/v1/client/notice?lang=eng&channel=1000",
-      "GET iapSwitch/?gamename=Vorn_global",
-      "GET moregamesSwitch/?gamename=Vorn_global",
-      "GET vorn/v1/client/player/currency/" + p + "?name=GASHAPON",
+  const std::string json = "application/json; charset=utf-8";
+  struct Kind {
+    std::string line;
+    std::string body;
+    bool jsonHeader;  // else no header of the game's own (the transport may name a form)
   };
-  std::vector<std::string> seen;
+  const Kind expected[] = {
+      {"POST MyTimeJSON_new/", "", false},
+      {"POST common-data/switches", R"({"channel":"1000"})", true},
+      {"POST vorn/vorn-version/versions", R"({"channel":"1000"})", true},
+      {"GET mainSwitch/?gamename=Vorn_global", "", false},
+      {"GET vorn/v1/client/jump?channel=1001", "", true},
+      {"GET vorn/v1/client/product?lang=eng&version=2.6.3", "", true},
+      {"GET vorn/v1/client/message?lang=eng&pk=" + p + "&channel=1000&version=2.6.3", "", true},
+      {"POST vorn/v1/client/message/" + std::to_string(mail) + "/reward/pk/" + p, R"({"channel":1000})", true},
+      {"POST vorn/v1/client/messagedel/pk/" + p, "", true},
+      {"POST vorn/v1/client/messagedel/pk/" + p, R"({"id":[)" + std::to_string(mail) + ",7]}", true},
+      {"GET vorn/v1/client/treasure/list?lang=eng&channel=1000&pk=" + p, "", false},
+      {"GET vorn/v1/client/notice?lang=eng&channel=1000", "", false},
+      {"GET iapSwitch/?gamename=Vorn_global", "", false},
+      {"GET moregamesSwitch/?gamename=Vorn_global", "", false},
+      {"GET vorn/v1/client/player/currency/" + p + "?name=GASHAPON", "", true},
+  };
+  std::vector<Kind> seen;
   for (const services::SeenRequest& request : services->requests()) {
-    seen.push_back(request.method + " " + request.path + (request.query.empty() ? "" : "?" + request.query));
+    seen.push_back({request.method + " " + request.path + (request.query.empty() ? "" : "?" + request.query), request.body,
+                    request.contentType == json});
   }
-  for (const std::string& line : expected) {
-    EXPECT_NE(std::find(seen.begin(), seen.end(), line), seen.end()) << line;
+  for (const Kind& kind : expected) {
+    const bool found = std::any_of(seen.begin(), seen.end(), [&kind](const Kind& request) {
+      return request.line == kind.line && request.body == kind.body && request.jsonHeader == kind.jsonHeader;
+    });
+    EXPECT_TRUE(found) << kind.line << " " << kind.body << " " << kind.jsonHeader;
   }
   EXPECT_EQ(listener.heard, std::vector<bool>{true});
+  EXPECT_TRUE(services->mailReceived(mail));
+
+  // The login: account and name in that order, with the bearer token of both and the salt.
+  const auto logins = services->requestsTo("vorn-server-service/v1/role-login");
+  ASSERT_EQ(logins.size(), 1u);
+  const std::string account = GameController::getInstance()->getPlayerMarkId();
+  const std::string name = DataController::getKTPlayUserNickName();
+  EXPECT_EQ(logins[0].body, R"({"account":")" + account + R"(","name":")" + name + R"("})");
+  EXPECT_EQ(logins[0].contentType, json);
+  EXPECT_EQ(logins[0].authorization, "Bearer " + md5(account + name + kTestSalt));
+  EXPECT_TRUE(logins[0].signatureOk);
 }
 
-// Each way a reply fails, for callers that tell their caller: they hear a failure (or nothing) and
-// no state moves.
+class IapListener : public HttpRequestIAPServerListener {
+ public:
+  void httpRequestIAPServerCallback(bool succeeded, std::vector<std::string>& extraDiamonds) override
+  {
+    heard.emplace_back(succeeded, extraDiamonds);
+  }
+  std::vector<std::pair<bool, std::vector<std::string>>> heard;
+};
+
+// Counts the mail box's refresh events while it lives.
+class MailRefreshes {
+ public:
+  MailRefreshes()
+  {
+    _listener = cocos2d::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
+        WebRequestController::kMailRefreshEvent, [this](cocos2d::EventCustom*) { ++count; });
+  }
+  ~MailRefreshes() { cocos2d::Director::getInstance()->getEventDispatcher()->removeEventListener(_listener); }
+  int count = 0;
+
+ private:
+  cocos2d::EventListenerCustom* _listener;
+};
+
+int savedMoreGames()
+{
+  cocos2d::__Dictionary* saved = DataController::getMoreGameData();
+  return saved ? static_cast<int>(saved->count()) : 0;
+}
+
+// Each way a reply fails, for every caller: each hears a failure (or nothing) as its handler says,
+// and no state moves. Replies that carry no "status" envelope (switches, versions, product extras)
+// take an object without one as a reply.
 TEST_F(ServicesTest, EveryFailureModeReachesEachCallerAsAFailure)
 {
   const int pk = logIn();
+  const std::string moreGame = R"({"version":"1","picname":"one.png","picURL":")" + services->baseUrl() +
+                               R"(pic/none.png","identify":"","downloadURL":"https://store.example/x","value":"5"})";
   struct Mode {
     const char* name;
     services::FaultMode mode;
     int value;
-    bool activityListed;  // an object without "data" is a list without activities
+    bool isObject;  // an object the handlers without a "status" envelope accept
   };
   const Mode modes[] = {
       {"no reply", services::FaultMode::Hang, 4000, false},
       {"transport error", services::FaultMode::Abort, 0, false},
       {"http 503", services::FaultMode::HttpError, 503, false},
       {"not json", services::FaultMode::NotJson, 0, false},
-      {"no status", services::FaultMode::NoStatus, 0, false},
+      {"no status", services::FaultMode::NoStatus, 0, true},
       {"status 2", services::FaultMode::Refused, 2, true},
   };
   for (const Mode& mode : modes) {
     SCOPED_TRACE(mode.name);
+    // What a good round left: a mail, a game notice, a link, sharing on, an update link, a
+    // more-games list of one.
     services->clearFaults();
+    services->addMail(pk, "[]", "[]", "[]");
+    services->setDocument("notice", R"([{"noticeType":"game","isHot":false,"id":1,"startTime":"2026-01-02 03:04:05",
+                                        "title":"[]","content":"[]"}])");
+    services->setDocument("jump", R"([{"url":"https://first.example/"}])");
+    services->setDocument("switches", R"({"SHARE_INFO":1,"INREVIEW_IOS":"1"})");
+    services->setDocument("versions", R"({"url":"https://update.example/"})");
+    services->setDocument("moregames", "{\"1\":" + moreGame + "}");
+    web()->httpRequestMailData();
+    web()->httpRequestAnnouncement();
+    web()->httpRequestPubURL();
+    web()->httpRequestMainProfile();
+    web()->httpRequestMoreGame();
+    ASSERT_TRUE(allAnswered());
+    const size_t mails = web()->getMails().size();
+    ASSERT_GT(mails, 0u);
+    ASSERT_EQ(web()->getGameNotices().size(), 1u);
+    ASSERT_EQ(web()->getSwitches().pubUrl, "https://first.example/");
+    ASSERT_TRUE(web()->getSwitches().shareInfo);
+    ASSERT_EQ(web()->getSwitches().updateUrl, "https://update.example/");
+    ASSERT_EQ(savedMoreGames(), 1);
+    // A good reply now would change each of them.
+    services->addMail(pk, "[]", "[]", "[]");
+    services->setDocument("notice", "[]");
+    services->setDocument("jump", R"([{"url":"https://second.example/"}])");
+    services->setDocument("switches", R"({"SHARE_INFO":0,"INREVIEW_IOS":"1"})");
+    services->setDocument("versions", "{}");
+    services->setDocument("moregames", "{\"1\":" + moreGame + ",\"2\":" + moreGame + "}");
+    const size_t requestsBefore = services->requests().size();
+    const std::string playerId = DataController::getWebUserID();
+
     services->addFault({mode.mode, "", mode.value, -1});
     std::optional<bool> coupon, activity, gift, time;
+    MailRefreshes refreshes;
+    IapListener iap;
+    web()->setHttpRequestCallback(&iap);
     web()->addCoupon(4, "store-order-11", [&coupon](bool ok) { coupon = ok; }, nullptr);
     web()->httpRequestActivity([&activity](bool ok) { activity = ok; });
     web()->httpRequestGiftPackageData([&gift] { gift = true; });
     TimeListener listener;
     web()->httpRequestTimeServer(&listener);
     const int storedTime = DataController::getNetworkTime();
+    web()->httpRequestPlayerLogin(4);
+    web()->httpRequestMailData();
+    web()->httpRequestAnnouncement();
+    web()->httpRequestPubURL();
+    web()->httpRequestMainProfile();
+    web()->httpRequestIAPfile();
+    web()->httpRequestMoreGame();
     // Requests to one server go one after another: a silent server costs each its whole time-out.
-    ASSERT_TRUE(stepUntil([] { return WebRequestFrame::requestsInFlight() == 0; }, std::chrono::seconds(30)));
+    ASSERT_TRUE(stepUntil([] { return WebRequestFrame::requestsInFlight() == 0; }, std::chrono::seconds(60)));
     web()->removeTimeServerListener(&listener);
+    web()->setHttpRequestCallback(nullptr);
     EXPECT_NE(coupon, std::optional<bool>(true));
-    EXPECT_EQ(activity, std::optional<bool>(mode.activityListed));
+    EXPECT_EQ(activity, std::optional<bool>(mode.mode == services::FaultMode::Refused))
+        << "an object without \"data\" is a list without activities";
     EXPECT_EQ(gift, std::optional<bool>(true)) << "the package list's waiter always goes on";
     EXPECT_EQ(listener.heard, std::vector<bool>{false});
     EXPECT_EQ(DataController::getNetworkTime(), storedTime);
     EXPECT_FALSE(prompter->lockUp());
     EXPECT_EQ(services->coupon(pk), 0) << "a spoiled request changes nothing on the server";
+
+    // The login stores nothing and asks for nothing more; the lists and the link stay.
+    EXPECT_EQ(DataController::getWebUserID(), playerId);
+    std::map<std::string, int> sent;
+    const std::vector<services::SeenRequest> seen = services->requests();
+    for (size_t i = requestsBefore; i < seen.size(); ++i) ++sent[seen[i].path];
+    EXPECT_EQ(sent["vorn/v1/client/message"], 1) << "no mail list follows a failed login";
+    EXPECT_EQ(sent["vorn/v1/client/jump"], 1);
+    EXPECT_EQ(sent["vorn/v1/client/product"], 1);
+    EXPECT_EQ(web()->getMails().size(), mails);
+    EXPECT_EQ(refreshes.count, 0) << "a failed mail list refreshes no mail box";
+    EXPECT_EQ(web()->getGameNotices().size(), 1u);
+    EXPECT_EQ(web()->getSwitches().pubUrl, "https://first.example/");
+    EXPECT_EQ(savedMoreGames(), 1) << "the more-games list stays";
+
+    // The switches fall back to the old switch server, which fails the same way; an object is a
+    // switch reply and a version list (every member optional).
+    EXPECT_EQ(sent["mainSwitch/"], mode.isObject ? 0 : 1);
+    EXPECT_EQ(web()->getSwitches().shareInfo, !mode.isObject);
+    EXPECT_EQ(web()->getSwitches().updateUrl,
+              mode.isObject ? WebSettings::getInstance()->getStoreUrl() : std::string("https://update.example/"));
+    // The product extras: a failure is false with no texts; an object is six empty extras.
+    ASSERT_EQ(iap.heard.size(), 1u);
+    EXPECT_EQ(iap.heard[0].first, mode.isObject);
+    EXPECT_EQ(iap.heard[0].second, mode.isObject ? std::vector<std::string>(6) : std::vector<std::string>());
   }
 }
 
@@ -168,6 +300,30 @@ TEST_F(ServicesTest, ASlowReplyAfterItsScreenClosedTellsNobody)
   listener.reset();
   ASSERT_TRUE(allAnswered());
   EXPECT_EQ(DataController::getNetworkTime(), 1767225599) << "the time itself is still stored";
+}
+
+// The shop screen that asked for the extras closed before they came; the one open then hears them.
+TEST_F(ServicesTest, ProductExtrasReachTheListenerSetWhenTheyArrive)
+{
+  services->setDocument("iap", R"({"IAP_3":{"EXTRA_DIAMOND":"+30"},"IAP_7":{"EXTRA_DIAMOND":"+70"}})");
+  services->addFault({services::FaultMode::Slow, "iapSwitch/", 600, 2});
+  auto closed = std::make_unique<IapListener>();
+  web()->setHttpRequestCallback(closed.get());
+  web()->httpRequestIAPfile();
+  web()->setHttpRequestCallback(nullptr);  // the screen closed
+  closed.reset();
+  ASSERT_TRUE(allAnswered());
+
+  IapListener first, second;
+  web()->setHttpRequestCallback(&first);
+  web()->httpRequestIAPfile();
+  web()->setHttpRequestCallback(&second);
+  ASSERT_TRUE(allAnswered());
+  web()->setHttpRequestCallback(nullptr);
+  EXPECT_TRUE(first.heard.empty());
+  ASSERT_EQ(second.heard.size(), 1u);
+  EXPECT_TRUE(second.heard[0].first);
+  EXPECT_EQ(second.heard[0].second, (std::vector<std::string>{"", "", "+30", "", "", ""}));
 }
 
 TEST_F(ServicesTest, TheLockedTimeRequestCallsBackOnlyWhenATimeWasStored)
@@ -295,14 +451,17 @@ TEST_F(ServicesTest, SwitchesAndVersionFlagsFollowTheirRules)
   EXPECT_TRUE(web()->getSwitches().cardBinding);
   EXPECT_TRUE(web()->getSwitches().hasUpdate);
 
-  // A later reply without "RATE" turns it off; the version flags stay on.
+  // A later reply without "RATE" turns it off; the version flags stay on; a maze link without
+  // the maze flag is not read.
+  DataController::setUrlMaze("https://maze.example/");
   services->setDocument("switches", R"({"SHARE_INFO":1})");
-  services->setDocument("versions", R"({"isCardBinding":false})");
+  services->setDocument("versions", R"({"isCardBinding":false,"mazeUrl":"https://other.example/"})");
   web()->httpRequestMainProfile();
   ASSERT_TRUE(allAnswered());
   EXPECT_FALSE(web()->getSwitches().rate);
   EXPECT_TRUE(web()->getSwitches().cardBinding);
   EXPECT_TRUE(web()->getSwitches().hasUpdate);
+  EXPECT_EQ(DataController::getUrlMaze(), "https://maze.example/");
 
   // The build under review (its own version, or "-1") hides the review group.
   services->setDocument("switches", R"({"SHARE_INFO":1,"RATE":1,"INREVIEW_IOS":"2.6.3"})");
