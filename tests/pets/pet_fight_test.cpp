@@ -3,6 +3,8 @@
 // into its demon form and back, and grows in levels.
 #include "../actors/ActorTestSupport.h"
 
+#include "items/EquipmentData.h"
+#include "items/EquipmentManager.h"
 #include "pets/CherubData.h"
 #include "pets/CherubDataManager.h"
 #include "pets/Pet.h"
@@ -590,6 +592,136 @@ TEST_F(PetFightTest, TheSlotOneCherubCirclesThePetInTheViewItFacesAndLeavesWithI
   step(framesToEvent(1.3f));
   EXPECT_EQ(pet->getCurrentCherub(), nullptr);
   CherubDataManager::resetInstance();
+}
+
+}  // namespace
+
+namespace {
+
+// A record given straight to a list; updown 1 marks a debuff.
+BuffPtr listedBuff(int id, int effect, int updown)
+{
+  BuffPtr buff = std::make_shared<BuffData>();
+  buff->id = id;
+  buff->target_type = {effect};
+  buff->target_value = {0};
+  buff->target_value2 = {0};
+  buff->target_value3 = {0};
+  buff->updown = updown;
+  buff->stackCount = 1;
+  return buff;
+}
+
+TEST_F(PetFightTest, TheCritRollIsMetAtItsValueAndPenetrateCutsTheDefence)
+{
+  placeWithPet(101);
+  hero->handleAttack(fightCell, 2, monster);
+  RandomSource::getInstance()->seed(kSeed);
+  Mirror mirror;
+  const int roll = mirror.roll100();  // the hit's first draw is its crit roll
+  ASSERT_GT(roll, 1);
+  // The monster's defence 4 against the level-1 pet: penetrate 3 leaves 1 of it, 10 leaves none.
+  const struct {
+    int crit;
+    int penetrate;
+    int physical;
+  } cases[] = {{roll, 0, reduced(20, true)},
+               {roll - 1, 0, reduced(20, false)},
+               {0, 3, static_cast<int>(20.0f / (1.0f + 1.0f / 31.0f))},
+               {0, 10, 20}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "crit " << c.crit << " penetrate " << c.penetrate);
+    pet->getPetData()->crit = c.crit;
+    pet->getPetData()->penetrate = c.penetrate;
+    RandomSource::getInstance()->seed(kSeed);
+    const int before = monster->getHp();
+    pet->hitMonster();
+    EXPECT_EQ(before - monster->getHp(), c.physical);
+  }
+}
+
+TEST_F(PetFightTest, ADebuffedMonsterRaisesTheFightPassiveAndAMarkedOneThe1015Bonus)
+{
+  // The fox's 1035 at level 1: ten percent more on every hit while the monster carries a debuff.
+  placeWithPet(101);
+  hero->handleAttack(fightCell, 2, monster);
+  const int ratio = pet->getPetSkillData(1035)->value(1);
+  ASSERT_GT(ratio, 0);
+  VornBuffManager::getInstance()->addMonsterBuff(0, listedBuff(990101, 71, 0));
+  int before = monster->getHp();
+  pet->hitMonster();
+  EXPECT_EQ(before - monster->getHp(), reduced(20, false)) << "an upper-row buff is no debuff";
+  VornBuffManager::getInstance()->addMonsterBuff(0, listedBuff(990102, 71, 1));
+  before = monster->getHp();
+  pet->hitMonster();
+  EXPECT_EQ(before - monster->getHp(), static_cast<int>(static_cast<float>(reduced(20, false)) * (1.0f + ratio / 100.0f)));
+}
+
+TEST_F(PetFightTest, A2001MarkOnTheMonsterRaisesBothKindsOfTheIceSpiritsHit)
+{
+  placeWithPet(102);
+  hero->handleAttack(fightCell, 2, monster);
+  const int v = pet->getPetSkillData(1015)->value(1);
+  ASSERT_GT(v, 0);
+  VornBuffManager::getInstance()->addMonsterBuff(0, listedBuff(990103, 2001, 0));
+  const int before = monster->getHp();
+  pet->hitMonster();
+  const float f = 1.0f + static_cast<float>(v) / 100.0f;
+  EXPECT_EQ(before - monster->getHp(), static_cast<int>(reduced(20, false) * f) + static_cast<int>(3 * f)) << "water 3";
+}
+
+TEST_F(PetFightTest, AnAttackSpeedBonusShortensThePetsTurns)
+{
+  placeWithPet(101);
+  EXPECT_FLOAT_EQ(pet->getAttackInterval(2.0f), 2.0f);
+  BuffPtr haste = listedBuff(990104, 236, 0);
+  haste->target_value = {25};
+  haste->target_value2 = {0};
+  VornBuffManager::getInstance()->addBuff(0, haste);
+  ASSERT_FLOAT_EQ(VornBuffManager::getInstance()->getPetAtkSpeed(), 0.25f);
+  EXPECT_FLOAT_EQ(pet->getAttackInterval(2.0f), 1.6f);
+}
+
+TEST_F(PetFightTest, WornLifeStealHealsTheHeroAndEffect235AddsItsFollowUp)
+{
+  constexpr int kSpur = 5000911;
+  constexpr int kSure = 5000912;
+  cocos2d::ValueMap spur{{"source", cocos2d::Value(1)},
+                         {"timer_type", cocos2d::Value(1)},
+                         {"timer_value", cocos2d::Value(100)},
+                         {"target_type", cocos2d::Value(cocos2d::ValueVector{cocos2d::Value(235)})},
+                         {"target_value", cocos2d::Value(cocos2d::ValueVector{cocos2d::Value(0)})},
+                         {"target_value2", cocos2d::Value(cocos2d::ValueVector{cocos2d::Value(7)})},
+                         {"target_value3", cocos2d::Value(cocos2d::ValueVector{cocos2d::Value(9)})}};
+  cocos2d::ValueMap sure = spur;
+  sure["target_value"] = cocos2d::Value(cocos2d::ValueVector{cocos2d::Value(100)});
+  cocos2d::ValueMap follow = spur;
+  follow["target_type"] = cocos2d::Value(cocos2d::ValueVector{cocos2d::Value(71)});
+  BuffTables::overrideTable(BuffTables::tableNameForId(kSpur),
+                            cocos2d::ValueMap{{std::to_string(kSpur), cocos2d::Value(spur)},
+                                              {std::to_string(kSure), cocos2d::Value(sure)},
+                                              {std::to_string(Pet::kFollowUpBuff), cocos2d::Value(follow)}});
+  placeWithPet(101);
+  EquipmentData* collar = EquipmentData::create(1, 120001, false, false);
+  ASSERT_NE(collar, nullptr);
+  collar->steal_hp = 4;
+  ASSERT_TRUE(EquipmentManager::getInstance()->putOnEquipment(collar, 101));
+  hero->handleAttack(fightCell, 2, monster);
+  auto* b = VornBuffManager::getInstance();
+  b->addBuff(kSpur);
+  (void)hero->changeHp(-30.0f, false, false);
+  const int hp = hero->getHp();
+  pet->hitMonster();
+  EXPECT_EQ(hero->getHp(), hp + 4) << "the collar's steal";
+  EXPECT_EQ(b->findBuff(Pet::kFollowUpBuff), nullptr) << "a chance of 0 never adds it";
+  b->addBuff(kSure);
+  pet->hitMonster();
+  const BuffPtr added = b->findBuff(Pet::kFollowUpBuff);
+  ASSERT_NE(added, nullptr);
+  EXPECT_EQ(added->target_value.at(0), 7);
+  EXPECT_EQ(added->target_value2.at(0), 9);
+  (void)EquipmentManager::getInstance()->takeOffEquipment(collar);
+  BuffTables::clearOverrides();
 }
 
 }  // namespace
