@@ -725,3 +725,35 @@ TEST_F(PetFightTest, WornLifeStealHealsTheHeroAndEffect235AddsItsFollowUp)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PetFightTest, EachDirectionHasItsStandPointAndFacingAndTheFightEndsOnTheHerosCell)
+{
+  const struct {
+    int direction;
+    cocos2d::Vec2 offset;
+    bool mirrored;
+  } cases[] = {{0, {-20.0f, 70.0f}, true}, {1, {-20.0f, -28.0f}, true}, {2, {-20.0f, -28.0f}, true},
+               {3, {20.0f, -28.0f}, false}, {7, {-20.0f, -28.0f}, false}};
+  placeWithPet(101);
+  const cocos2d::Vec2 stand(100.0f, 100.0f);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.direction);
+    const cocos2d::Vec2 cell(2.0f + static_cast<float>(c.direction), 3.0f);
+    pet->handleAttack(cell, stand, c.direction, monster);
+    EXPECT_EQ(pet->getStandPoint(), stand + c.offset);
+    step(framesToExpiry(0.2f) + 2);
+    EXPECT_EQ(pet->getCurrentSkeleton(), pet->getSideSkeleton());
+    EXPECT_EQ(pet->getSideSkeleton()->getScaleX() < 0.0f, c.mirrored);
+    pet->resetPosition();
+    EXPECT_EQ(pet->getCell(), cell) << "back to the hero's cell of the start";
+  }
+  // Dodge stops at 42.
+  for (const auto& [dodge, shown] : {std::pair{41, 41}, std::pair{42, 42}, std::pair{60, 42}}) {
+    pet->getPetData()->dodge = dodge;
+    EXPECT_EQ(pet->getAttributeByType(8), shown) << dodge;
+  }
+}
+
+}  // namespace
