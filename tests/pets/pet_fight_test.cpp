@@ -757,3 +757,76 @@ TEST_F(PetFightTest, EachDirectionHasItsStandPointAndFacingAndTheFightEndsOnTheH
 }
 
 }  // namespace
+
+namespace {
+
+// One skill hit dealt at once: the skill started free, then its hurt event.
+int skillHitDrop(Pet* pet, MonsterBase* monster, int skillId)
+{
+  EXPECT_TRUE(pet->useSkill(skillId, true));
+  const int before = monster->getHp();
+  pet->hitMonster();
+  return before - monster->getHp();
+}
+
+TEST_F(PetFightTest, SkillHitsFollowTheirRows)
+{
+  // The fox's 1001: attack x value 1 / 100 before the defence; 1003 heals by value 1 percent of
+  // the pet's hit points and deals nothing.
+  placeWithPet(101);
+  hero->handleAttack(fightCell, 2, monster);
+  const int strike = pet->getPetSkillData(1001)->value(1);
+  EXPECT_EQ(skillHitDrop(pet, monster, 1001), reduced(20 * strike / 100, false));
+  PetSkillData* mend = pet->getPetSkillData(1003);
+  mend->setLevel(1);
+  pet->getPetData()->nowHp = 50.0f;
+  (void)hero->changeHp(-40.0f, false, false);
+  const int hp = hero->getHp();
+  EXPECT_EQ(skillHitDrop(pet, monster, 1003), 0);
+  EXPECT_EQ(hero->getHp(), hp + mend->value(1) * 50 / 100);
+}
+
+TEST_F(PetFightTest, TheIceSpiritsSnowballGrowsOnAMarkedMonsterAndItsEnergyStopsAtTheLimit)
+{
+  placeWithPet(102);
+  hero->handleAttack(fightCell, 2, monster);
+  const PetSkillData* ball = pet->getPetSkillData(1011);
+  const int water = 3;
+  const int plain = water * ball->value(1) / 100 + ball->value(3);
+  EXPECT_EQ(skillHitDrop(pet, monster, 1011), plain) << "water only, against no water defence";
+  VornBuffManager::getInstance()->addMonsterBuff(0, listedBuff(990105, 2001, 0));
+  // The mark adds value 2 percent and value 4, and the passive 1015 raises the sum.
+  const int marked = plain + water * ball->value(2) / 100 + ball->value(4);
+  const float f = 1.0f + static_cast<float>(pet->getPetSkillData(1015)->value(1)) / 100.0f;
+  EXPECT_EQ(skillHitDrop(pet, monster, 1011), static_cast<int>(static_cast<float>(marked) * f));
+  const int limit = pet->getEnergyLimit();
+  pet->getPetData()->energy = limit - 1;
+  pet->getPetData()->atk_water = 300;  // a gain of several points
+  pet->hitMonster();
+  EXPECT_EQ(pet->getPetData()->energy, limit);
+}
+
+TEST_F(PetFightTest, TheConservationChanceMakesASkillFreeUpToItsPercent)
+{
+  placeWithPet(101);
+  hero->handleAttack(fightCell, 2, monster);
+  RandomSource::getInstance()->seed(kSeed);
+  Mirror mirror;
+  const int roll = static_cast<int>(static_cast<float>(mirror.raw() / 4294967296.0) * 100.0f);
+  ASSERT_GT(roll, 0);
+  const int cost = pet->getPetSkillData(1001)->getValues().skillCost;
+  for (const auto& [percent, paid] : {std::pair{roll, false}, std::pair{roll - 1, true}}) {
+    SCOPED_TRACE(percent);
+    BuffPtr saver = listedBuff(990106, 244, 0);
+    saver->target_value = {percent};
+    VornBuffManager::getInstance()->addPetBuff(0, saver);
+    pet->getPetData()->skillBeans = cost;
+    RandomSource::getInstance()->seed(kSeed);
+    ASSERT_TRUE(pet->useSkill(1001, false));
+    EXPECT_EQ(pet->getPetData()->skillBeans, paid ? 0 : cost);
+    VornBuffManager::getInstance()->removePetBuff(990106);
+    step(60);
+  }
+}
+
+}  // namespace
