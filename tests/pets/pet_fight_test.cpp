@@ -830,3 +830,24 @@ TEST_F(PetFightTest, TheConservationChanceMakesASkillFreeUpToItsPercent)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PetFightTest, AGainSpendsExactLevelCostsIsSavedAndStopsAtTheHerosLevel)
+{
+  placeWithPet(101);
+  PetData* data = pet->getPetData();
+  HeroManager::getInstance()->nowLevel = 10;
+  PetData::applyLevel(data, 8);
+  data->nowExp = 0;
+  // Levels 9 and 10 cost 20 x 8 and 20 x 9: exactly that reaches 10 with nothing left.
+  ASSERT_TRUE(pet->addExp(20 * 8 + 20 * 9));
+  EXPECT_EQ(data->nowLevel, 10);
+  EXPECT_EQ(data->nowExp, 0);
+  EXPECT_EQ(statetest::queryValue("select now_level from pet_attr where id = 101"), "10") << "saved with the gain";
+  EXPECT_EQ(statetest::queryValue("select now_exp from pet_attr where id = 101"), "0");
+  EXPECT_FALSE(pet->addExp(1)) << "level with the hero";
+  EXPECT_EQ(data->nowExp, 0);
+}
+
+}  // namespace
