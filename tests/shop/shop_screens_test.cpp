@@ -281,6 +281,9 @@ TEST_F(ShopScreenTest, ThePotionsStandInTheirOrderAtTheirPricesAndEachGivesItsOw
     int price;
     int buff;
   } rows[] = {{110040, 300, 0}, {110050, 300, 0}, {110010, 100, 5090001}, {110020, 100, 5090002}, {110030, 100, 5090003}};
+  for (const auto& row : rows) {
+    if (row.buff != 0) VornBuffManager::getInstance()->removeBuff(row.buff, 0);  // drunk by an earlier case
+  }
   ASSERT_EQ(shop->getPotionViews().size(), 5u);
   int diamonds = 1000;
   for (size_t i = 0; i < 5; ++i) {
