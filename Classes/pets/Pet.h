@@ -38,6 +38,9 @@ class Pet : public RoleBase {
   static constexpr int kDeadFloraTrack = 7;
   static constexpr int kDemonEffect = 358;
   static constexpr float kFirstAttackDelay = 0.2f;
+  // A hero buff effect that may add the follow-up buff after each pet hit.
+  static constexpr int kFollowUpEffect = 235;
+  static constexpr int kFollowUpBuff = 5100007;
   static constexpr const char* kPetSheet = "pet_icons.plist";
 
   struct MovePath {
@@ -184,6 +187,7 @@ class Pet : public RoleBase {
   bool playFloraAnimation(int track);
   void dealSkillHit(PetSkillData* skill, MonsterBase* monster, bool crit, int& physical, int& magic);
   void applyNormalHitPassives();
+  void rollHeroFollowUps();
   void applyFightPassive();
   void startBomb(const std::string& effectName, MonsterBase* monster, int v1, int v2, int v3);
   void explodeBomb(int v1, int v2, int v3);

@@ -8,6 +8,7 @@
 #include "battle/BuffData.h"
 #include "battle/VornBuffManager.h"
 #include "items/EquipmentData.h"
+#include "hero/ZevuziDodOrazeru.h"
 #include "items/EquipmentManager.h"
 #include "pets/PetManager.h"
 #include "ui/SoundController.h"
@@ -25,6 +26,7 @@
 namespace {
 
 constexpr int kNo = RoleBase::kNoDamage;
+constexpr int kWerewolfRace = 4;
 
 VornBuffManager* buffs() { return VornBuffManager::getInstance(); }
 
@@ -96,8 +98,7 @@ void Pet::faceMonster(int direction)
 
 float Pet::getAttackInterval(float base) const
 {
-  // The buff manager keeps no pet attack-speed bonus yet: the base interval holds.
-  return base;
+  return base / (1.0f + buffs()->getPetAtkSpeed());
 }
 
 bool Pet::isFloraStateClear() const
@@ -225,6 +226,32 @@ void Pet::hitMonster()
   int steal = 0;
   for (EquipmentData* piece : EquipmentManager::getInstance()->getWearEquipments(getPetId())) steal += std::max(0, piece->steal_hp);
   if (Hero* hero = FightScene::hero(); hero && steal != 0) (void)hero->changeHp(static_cast<float>(steal), true, true);
+  rollHeroFollowUps();
+}
+
+void Pet::rollHeroFollowUps()
+{
+  // Each occurrence of effect 235 on a hero buff may add the follow-up buff.
+  std::vector<BuffPtr> granted;
+  for (const BuffPtr& buff : buffs()->getHeroBuffs()) {
+    for (int type : buff->target_type) {
+      if (type != kFollowUpEffect) continue;
+      const int chance = buff->target_value.empty() ? 0 : buff->target_value[0];
+      if (chance < fightrandom::roll100()) continue;
+      BuffPtr follow = makeBuff(kFollowUpBuff);
+      if (!buff->target_value2.empty()) {
+        if (follow->target_value.empty()) follow->target_value.push_back(buff->target_value2[0]);
+        else follow->target_value[0] = buff->target_value2[0];
+      }
+      if (!buff->target_value3.empty()) {
+        if (follow->target_value2.empty()) follow->target_value2.push_back(buff->target_value3[0]);
+        else follow->target_value2[0] = buff->target_value3[0];
+      }
+      granted.push_back(follow);
+    }
+  }
+  // Added after the walk: adding changes the list.
+  for (const BuffPtr& follow : granted) buffs()->addBuff(0, follow);
 }
 
 void Pet::applyNormalHitPassives()
@@ -241,7 +268,10 @@ void Pet::applyNormalHitPassives()
   if (const PetSkillData* s = getPetSkillData(1085); s && s->buff(1) != 0) buffs()->addMonsterBuff(s->buff(1));
   if (const PetSkillData* s = getPetSkillData(1103);
       s && s->getLevel() > 0 && s->value(1) >= fightrandom::roll100() && s->buff(1) != 0) {
-    buffs()->addMonsterBuff(s->buff(1));
+    BuffPtr record = makeBuff(s->buff(1));
+    const RaceData* race = ZevuziDodOrazeru::getInstance()->getSetOffRace();
+    if (race && race->race == kWerewolfRace) record->stacking_time = s->value(2);
+    buffs()->addMonsterBuff(0, record);
   }
 }
 

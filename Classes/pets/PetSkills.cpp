@@ -174,7 +174,8 @@ bool Pet::useSkill(int skillId, bool free)
   const float conservation = buffs()->getPassiveEnergyConservation();
   if (paid && conservation > 0.0f) {
     const int roll = static_cast<int>(fightrandom::unit() * 100.0f);
-    if (static_cast<float>(roll) <= conservation * 100.0f) paid = false;
+    // The chance is a sum of whole percents; the margin keeps r = c x 100 free despite float steps.
+    if (static_cast<float>(roll) <= conservation * 100.0f + 0.001f) paid = false;
   }
   if (paid) addSkillBean(-skill->getValues().skillCost);
   _skillRunning = true;

@@ -389,15 +389,17 @@ TEST_F(CherubScreens, TheGrowthPageFeedsForAThousandGoldAPointAndForgetsTheEaten
   EXPECT_EQ(target->level, 1);
   EXPECT_EQ(store()->getCherubs().size(), 3u);
 
-  GameController::getInstance()->setGold(1, 7500, false);
+  // Exactly the cost is enough.
+  GameController::getInstance()->setGold(1, 7000, false);
   page->choose(target);
   page->pickMaterial(food1->haveId);
   page->pickMaterial(food2->haveId);
+  EXPECT_EQ(dynamic_cast<Label*>(findNode(page->getUpgradeNode(), "costValue"))->getColor(), Color3B(247, 247, 247));
   const int eaten = food1->haveId;
   const long commits = DBUtil::commitCount();
   tap(findNode(page->getUpgradeNode(), "UpgradeButton"));
   EXPECT_EQ(DBUtil::commitCount() - commits, 1) << "the cherubs and the gold are one commit";
-  EXPECT_EQ(GameController::getInstance()->getGold(1), 500);
+  EXPECT_EQ(GameController::getInstance()->getGold(1), 0);
   EXPECT_EQ(target->level, 3);
   EXPECT_EQ(target->exp, 1);
   EXPECT_EQ(store()->getCherubs().size(), 1u);

@@ -3,6 +3,8 @@
 // into its demon form and back, and grows in levels.
 #include "../actors/ActorTestSupport.h"
 
+#include "items/EquipmentData.h"
+#include "items/EquipmentManager.h"
 #include "pets/CherubData.h"
 #include "pets/CherubDataManager.h"
 #include "pets/Pet.h"
@@ -590,6 +592,262 @@ TEST_F(PetFightTest, TheSlotOneCherubCirclesThePetInTheViewItFacesAndLeavesWithI
   step(framesToEvent(1.3f));
   EXPECT_EQ(pet->getCurrentCherub(), nullptr);
   CherubDataManager::resetInstance();
+}
+
+}  // namespace
+
+namespace {
+
+// A record given straight to a list; updown 1 marks a debuff.
+BuffPtr listedBuff(int id, int effect, int updown)
+{
+  BuffPtr buff = std::make_shared<BuffData>();
+  buff->id = id;
+  buff->target_type = {effect};
+  buff->target_value = {0};
+  buff->target_value2 = {0};
+  buff->target_value3 = {0};
+  buff->updown = updown;
+  buff->stackCount = 1;
+  return buff;
+}
+
+TEST_F(PetFightTest, TheCritRollIsMetAtItsValueAndPenetrateCutsTheDefence)
+{
+  placeWithPet(101);
+  hero->handleAttack(fightCell, 2, monster);
+  RandomSource::getInstance()->seed(kSeed);
+  Mirror mirror;
+  const int roll = mirror.roll100();  // the hit's first draw is its crit roll
+  ASSERT_GT(roll, 1);
+  // The monster's defence 4 against the level-1 pet: penetrate 3 leaves 1 of it, 10 leaves none.
+  const struct {
+    int crit;
+    int penetrate;
+    int physical;
+  } cases[] = {{roll, 0, reduced(20, true)},
+               {roll - 1, 0, reduced(20, false)},
+               {0, 3, static_cast<int>(20.0f / (1.0f + 1.0f / 31.0f))},
+               {0, 10, 20}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "crit " << c.crit << " penetrate " << c.penetrate);
+    pet->getPetData()->crit = c.crit;
+    pet->getPetData()->penetrate = c.penetrate;
+    RandomSource::getInstance()->seed(kSeed);
+    const int before = monster->getHp();
+    pet->hitMonster();
+    EXPECT_EQ(before - monster->getHp(), c.physical);
+  }
+}
+
+TEST_F(PetFightTest, ADebuffedMonsterRaisesTheFightPassiveAndAMarkedOneThe1015Bonus)
+{
+  // The fox's 1035 at level 1: ten percent more on every hit while the monster carries a debuff.
+  placeWithPet(101);
+  hero->handleAttack(fightCell, 2, monster);
+  const int ratio = pet->getPetSkillData(1035)->value(1);
+  ASSERT_GT(ratio, 0);
+  VornBuffManager::getInstance()->addMonsterBuff(0, listedBuff(990101, 71, 0));
+  int before = monster->getHp();
+  pet->hitMonster();
+  EXPECT_EQ(before - monster->getHp(), reduced(20, false)) << "an upper-row buff is no debuff";
+  VornBuffManager::getInstance()->addMonsterBuff(0, listedBuff(990102, 71, 1));
+  before = monster->getHp();
+  pet->hitMonster();
+  EXPECT_EQ(before - monster->getHp(), static_cast<int>(static_cast<float>(reduced(20, false)) * (1.0f + ratio / 100.0f)));
+}
+
+TEST_F(PetFightTest, A2001MarkOnTheMonsterRaisesBothKindsOfTheIceSpiritsHit)
+{
+  placeWithPet(102);
+  hero->handleAttack(fightCell, 2, monster);
+  const int v = pet->getPetSkillData(1015)->value(1);
+  ASSERT_GT(v, 0);
+  VornBuffManager::getInstance()->addMonsterBuff(0, listedBuff(990103, 2001, 0));
+  const int before = monster->getHp();
+  pet->hitMonster();
+  const float f = 1.0f + static_cast<float>(v) / 100.0f;
+  EXPECT_EQ(before - monster->getHp(), static_cast<int>(reduced(20, false) * f) + static_cast<int>(3 * f)) << "water 3";
+}
+
+TEST_F(PetFightTest, AnAttackSpeedBonusShortensThePetsTurns)
+{
+  placeWithPet(101);
+  EXPECT_FLOAT_EQ(pet->getAttackInterval(2.0f), 2.0f);
+  BuffPtr haste = listedBuff(990104, 236, 0);
+  haste->target_value = {25};
+  haste->target_value2 = {0};
+  VornBuffManager::getInstance()->addBuff(0, haste);
+  ASSERT_FLOAT_EQ(VornBuffManager::getInstance()->getPetAtkSpeed(), 0.25f);
+  EXPECT_FLOAT_EQ(pet->getAttackInterval(2.0f), 1.6f);
+}
+
+TEST_F(PetFightTest, WornLifeStealHealsTheHeroAndEffect235AddsItsFollowUp)
+{
+  constexpr int kSpur = 5000911;
+  constexpr int kSure = 5000912;
+  cocos2d::ValueMap spur{{"source", cocos2d::Value(1)},
+                         {"timer_type", cocos2d::Value(1)},
+                         {"timer_value", cocos2d::Value(100)},
+                         {"target_type", cocos2d::Value(cocos2d::ValueVector{cocos2d::Value(235)})},
+                         {"target_value", cocos2d::Value(cocos2d::ValueVector{cocos2d::Value(0)})},
+                         {"target_value2", cocos2d::Value(cocos2d::ValueVector{cocos2d::Value(7)})},
+                         {"target_value3", cocos2d::Value(cocos2d::ValueVector{cocos2d::Value(9)})}};
+  cocos2d::ValueMap sure = spur;
+  sure["target_value"] = cocos2d::Value(cocos2d::ValueVector{cocos2d::Value(100)});
+  cocos2d::ValueMap follow = spur;
+  follow["target_type"] = cocos2d::Value(cocos2d::ValueVector{cocos2d::Value(71)});
+  BuffTables::overrideTable(BuffTables::tableNameForId(kSpur),
+                            cocos2d::ValueMap{{std::to_string(kSpur), cocos2d::Value(spur)},
+                                              {std::to_string(kSure), cocos2d::Value(sure)},
+                                              {std::to_string(Pet::kFollowUpBuff), cocos2d::Value(follow)}});
+  placeWithPet(101);
+  EquipmentData* collar = EquipmentData::create(1, 120001, false, false);
+  ASSERT_NE(collar, nullptr);
+  collar->steal_hp = 4;
+  ASSERT_TRUE(EquipmentManager::getInstance()->putOnEquipment(collar, 101));
+  hero->handleAttack(fightCell, 2, monster);
+  auto* b = VornBuffManager::getInstance();
+  b->addBuff(kSpur);
+  (void)hero->changeHp(-30.0f, false, false);
+  const int hp = hero->getHp();
+  pet->hitMonster();
+  EXPECT_EQ(hero->getHp(), hp + 4) << "the collar's steal";
+  EXPECT_EQ(b->findBuff(Pet::kFollowUpBuff), nullptr) << "a chance of 0 never adds it";
+  b->addBuff(kSure);
+  pet->hitMonster();
+  const BuffPtr added = b->findBuff(Pet::kFollowUpBuff);
+  ASSERT_NE(added, nullptr);
+  EXPECT_EQ(added->target_value.at(0), 7);
+  EXPECT_EQ(added->target_value2.at(0), 9);
+  (void)EquipmentManager::getInstance()->takeOffEquipment(collar);
+  BuffTables::clearOverrides();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PetFightTest, EachDirectionHasItsStandPointAndFacingAndTheFightEndsOnTheHerosCell)
+{
+  const struct {
+    int direction;
+    cocos2d::Vec2 offset;
+    bool mirrored;
+  } cases[] = {{0, {-20.0f, 70.0f}, true}, {1, {-20.0f, -28.0f}, true}, {2, {-20.0f, -28.0f}, true},
+               {3, {20.0f, -28.0f}, false}, {7, {-20.0f, -28.0f}, false}};
+  placeWithPet(101);
+  const cocos2d::Vec2 stand(100.0f, 100.0f);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.direction);
+    const cocos2d::Vec2 cell(2.0f + static_cast<float>(c.direction), 3.0f);
+    pet->handleAttack(cell, stand, c.direction, monster);
+    EXPECT_EQ(pet->getStandPoint(), stand + c.offset);
+    step(framesToExpiry(0.2f) + 2);
+    EXPECT_EQ(pet->getCurrentSkeleton(), pet->getSideSkeleton());
+    EXPECT_EQ(pet->getSideSkeleton()->getScaleX() < 0.0f, c.mirrored);
+    pet->resetPosition();
+    EXPECT_EQ(pet->getCell(), cell) << "back to the hero's cell of the start";
+  }
+  // Dodge stops at 42.
+  for (const auto& [dodge, shown] : {std::pair{41, 41}, std::pair{42, 42}, std::pair{60, 42}}) {
+    pet->getPetData()->dodge = dodge;
+    EXPECT_EQ(pet->getAttributeByType(8), shown) << dodge;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// One skill hit dealt at once: the skill started free, then its hurt event.
+int skillHitDrop(Pet* pet, MonsterBase* monster, int skillId)
+{
+  EXPECT_TRUE(pet->useSkill(skillId, true));
+  const int before = monster->getHp();
+  pet->hitMonster();
+  return before - monster->getHp();
+}
+
+TEST_F(PetFightTest, SkillHitsFollowTheirRows)
+{
+  // The fox's 1001: attack x value 1 / 100 before the defence; 1003 heals by value 1 percent of
+  // the pet's hit points and deals nothing.
+  placeWithPet(101);
+  hero->handleAttack(fightCell, 2, monster);
+  const int strike = pet->getPetSkillData(1001)->value(1);
+  EXPECT_EQ(skillHitDrop(pet, monster, 1001), reduced(20 * strike / 100, false));
+  PetSkillData* mend = pet->getPetSkillData(1003);
+  mend->setLevel(1);
+  pet->getPetData()->nowHp = 50.0f;
+  (void)hero->changeHp(-40.0f, false, false);
+  const int hp = hero->getHp();
+  EXPECT_EQ(skillHitDrop(pet, monster, 1003), 0);
+  EXPECT_EQ(hero->getHp(), hp + mend->value(1) * 50 / 100);
+}
+
+TEST_F(PetFightTest, TheIceSpiritsSnowballGrowsOnAMarkedMonsterAndItsEnergyStopsAtTheLimit)
+{
+  placeWithPet(102);
+  hero->handleAttack(fightCell, 2, monster);
+  const PetSkillData* ball = pet->getPetSkillData(1011);
+  const int water = 3;
+  const int plain = water * ball->value(1) / 100 + ball->value(3);
+  EXPECT_EQ(skillHitDrop(pet, monster, 1011), plain) << "water only, against no water defence";
+  VornBuffManager::getInstance()->addMonsterBuff(0, listedBuff(990105, 2001, 0));
+  // The mark adds value 2 percent and value 4, and the passive 1015 raises the sum.
+  const int marked = plain + water * ball->value(2) / 100 + ball->value(4);
+  const float f = 1.0f + static_cast<float>(pet->getPetSkillData(1015)->value(1)) / 100.0f;
+  EXPECT_EQ(skillHitDrop(pet, monster, 1011), static_cast<int>(static_cast<float>(marked) * f));
+  const int limit = pet->getEnergyLimit();
+  pet->getPetData()->energy = limit - 1;
+  pet->getPetData()->atk_water = 300;  // a gain of several points
+  pet->hitMonster();
+  EXPECT_EQ(pet->getPetData()->energy, limit);
+}
+
+TEST_F(PetFightTest, TheConservationChanceMakesASkillFreeUpToItsPercent)
+{
+  placeWithPet(101);
+  hero->handleAttack(fightCell, 2, monster);
+  RandomSource::getInstance()->seed(kSeed);
+  Mirror mirror;
+  const int roll = static_cast<int>(static_cast<float>(mirror.raw() / 4294967296.0) * 100.0f);
+  ASSERT_GT(roll, 0);
+  const int cost = pet->getPetSkillData(1001)->getValues().skillCost;
+  for (const auto& [percent, paid] : {std::pair{roll, false}, std::pair{roll - 1, true}}) {
+    SCOPED_TRACE(percent);
+    BuffPtr saver = listedBuff(990106, 244, 0);
+    saver->target_value = {percent};
+    VornBuffManager::getInstance()->addPetBuff(0, saver);
+    pet->getPetData()->skillBeans = cost;
+    RandomSource::getInstance()->seed(kSeed);
+    ASSERT_TRUE(pet->useSkill(1001, false));
+    EXPECT_EQ(pet->getPetData()->skillBeans, paid ? 0 : cost);
+    VornBuffManager::getInstance()->removePetBuff(990106);
+    step(60);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PetFightTest, AGainSpendsExactLevelCostsIsSavedAndStopsAtTheHerosLevel)
+{
+  placeWithPet(101);
+  PetData* data = pet->getPetData();
+  HeroManager::getInstance()->nowLevel = 10;
+  PetData::applyLevel(data, 8);
+  data->nowExp = 0;
+  // Levels 9 and 10 cost 20 x 8 and 20 x 9: exactly that reaches 10 with nothing left.
+  ASSERT_TRUE(pet->addExp(20 * 8 + 20 * 9));
+  EXPECT_EQ(data->nowLevel, 10);
+  EXPECT_EQ(data->nowExp, 0);
+  EXPECT_EQ(statetest::queryValue("select now_level from pet_attr where id = 101"), "10") << "saved with the gain";
+  EXPECT_EQ(statetest::queryValue("select now_exp from pet_attr where id = 101"), "0");
+  EXPECT_FALSE(pet->addExp(1)) << "level with the hero";
+  EXPECT_EQ(data->nowExp, 0);
 }
 
 }  // namespace

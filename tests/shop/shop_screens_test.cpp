@@ -5,6 +5,7 @@
 #include "../support/TestLanguages.h"
 
 #include "app/AppDelegate.h"
+#include "battle/VornBuffManager.h"
 #include "items/BagBox.h"
 #include "items/GoodsView.h"
 #include "items/ItemsGoodsSource.h"
@@ -13,6 +14,7 @@
 #include "shop/DLShopLayer.h"
 #include "shop/ExploreSupplyManager.h"
 #include "shop/ExplorerSupplyLayer.h"
+#include "shop/PotionCounter.h"
 #include "shop/ShopScrollLayer.h"
 #include "shop/VornShopLayer.h"
 #include "ui/GoodsInfoSource.h"
@@ -267,6 +269,38 @@ TEST_F(ShopScreenTest, APotionThatWouldDoNothingCannotBeDrunk)
   shop->handleDrink();
   EXPECT_EQ(storedDiamonds(), 0);
   EXPECT_FALSE(shop->getDrinkButton()->isEnabled());
+}
+
+TEST_F(ShopScreenTest, ThePotionsStandInTheirOrderAtTheirPricesAndEachGivesItsOwnBuff)
+{
+  setBalances(0, 1000, 0, 0);
+  CampShopLayer* shop = CampShopLayer::create(CampShopLayer::kPotionCounter);
+  show(shop);
+  const struct {
+    int goodsId;
+    int price;
+    int buff;
+  } rows[] = {{110040, 300, 0}, {110050, 300, 0}, {110010, 100, 5090001}, {110020, 100, 5090002}, {110030, 100, 5090003}};
+  for (const auto& row : rows) {
+    if (row.buff != 0) VornBuffManager::getInstance()->removeBuff(row.buff, 0);  // drunk by an earlier case
+  }
+  ASSERT_EQ(shop->getPotionViews().size(), 5u);
+  int diamonds = 1000;
+  for (size_t i = 0; i < 5; ++i) {
+    SCOPED_TRACE(rows[i].goodsId);
+    GoodsView* view = shop->getPotionViews().at(i);
+    GoodsData* potion = view->getGoodsData();
+    ASSERT_NE(potion, nullptr);
+    EXPECT_EQ(potion->getGoodsId(), rows[i].goodsId);
+    EXPECT_EQ(PotionCounter::getPotionPrice(rows[i].goodsId), rows[i].price);
+    EXPECT_FLOAT_EQ(view->getPositionX() - shop->getPotionViews().at(0)->getPositionX(), 81.0f * static_cast<float>(i));
+    if (rows[i].buff == 0) continue;
+    EXPECT_EQ(VornBuffManager::getInstance()->findBuff(rows[i].buff), nullptr);
+    ASSERT_EQ(PotionCounter::drink(potion).result, PotionCounter::Result::Drunk);
+    diamonds -= rows[i].price;
+    EXPECT_NE(VornBuffManager::getInstance()->findBuff(rows[i].buff), nullptr) << "its own buff";
+    EXPECT_EQ(storedDiamonds(), diamonds);
+  }
 }
 
 class ShopScreens : public ShopScreenTest, public ::testing::WithParamInterface<test_support::TestLanguage> {
