@@ -156,6 +156,32 @@ TEST_F(FightTest, ScriptedFightBlowByBlowUntilTheMonsterPaysOutDropsAndTheHeroTa
   monster->release();
 }
 
+// A kill gives back the reply values of health and mana.
+TEST_F(FightTest, AKillRestoresTheReplyHealthAndMana)
+{
+  HeroManager* heroes = HeroManager::getInstance();
+  const struct {
+    int hpMissing;
+    int mpMissing;
+  } cases[] = {{0, 10}, {5, 0}, {2, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.hpMissing << " " << c.mpMissing);
+    placeActors(1, 1, 1);
+    heroes->getUseData()->reply_mp = 4;
+    heroes->nowHp = heroes->getMaxHp() - c.hpMissing;
+    heroes->nowMp = heroes->getMaxMp() - c.mpMissing;
+    hero->handleAttack(fightCell, 2, monster);
+    for (int i = 0; i < 200 && hero->getFightMonster(); ++i) step(1);
+    ASSERT_EQ(hero->getFightMonster(), nullptr) << "one blow kills";
+    // reply_hp 3 and reply_mp 4, capped at the maximum.
+    EXPECT_EQ(heroes->nowHp, heroes->getMaxHp() - std::max(0, c.hpMissing - 3));
+    EXPECT_EQ(heroes->nowMp, heroes->getMaxMp() - std::max(0, c.mpMissing - 4));
+    hero->removeFromParent();
+    monster->removeFromParent();
+    step(1);
+  }
+}
+
 TEST_F(FightTest, HeroKilledByTheMonsterPlaysDeadAndTheGhostCountdownOffersTheRevival)
 {
   placeActors(5000, 150, 150);
