@@ -87,6 +87,7 @@ class WornBonus : public HeroEquipmentSource {
     _bonus->reply_hp = 3;
   }
   ~WornBonus() override { _bonus->release(); }
+  BaseData* attributes() { return _bonus; }
   WornBonus(const WornBonus&) = delete;
   WornBonus& operator=(const WornBonus&) = delete;
   std::vector<HeroWornPiece> getWornPieces(int wearerKind) const override

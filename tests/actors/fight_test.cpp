@@ -160,6 +160,9 @@ TEST_F(FightTest, ScriptedFightBlowByBlowUntilTheMonsterPaysOutDropsAndTheHeroTa
 TEST_F(FightTest, AKillRestoresTheReplyHealthAndMana)
 {
   HeroManager* heroes = HeroManager::getInstance();
+  worn.attributes()->reply_mp = 4;
+  heroes->updateHeroAttribute(false);
+  ASSERT_EQ(heroes->getUseData()->reply_mp, 4);
   const struct {
     int hpMissing;
     int mpMissing;
@@ -167,7 +170,6 @@ TEST_F(FightTest, AKillRestoresTheReplyHealthAndMana)
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.hpMissing << " " << c.mpMissing);
     placeActors(1, 1, 1);
-    heroes->getUseData()->reply_mp = 4;
     heroes->nowHp = heroes->getMaxHp() - c.hpMissing;
     heroes->nowMp = heroes->getMaxMp() - c.mpMissing;
     hero->handleAttack(fightCell, 2, monster);

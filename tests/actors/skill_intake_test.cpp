@@ -187,9 +187,9 @@ TEST_F(SkillIntakeTest, ABuffEffectGoesOnEverySkeletonOrOnceOnTheHero)
   onHero.target_type = {341};
   for (const BuffData* buff : {&lasting, &passing, &onHero}) hero->addBuffEffectOffData(*buff);
   step(8);
-  const spine::SkeletonAnimation* skeletons[] = {hero->getSideSkeleton(), hero->getBackSkeleton(),
+  spine::SkeletonAnimation* skeletons[] = {hero->getSideSkeleton(), hero->getBackSkeleton(),
                                                  hero->getFrontSkeleton()};
-  for (const spine::SkeletonAnimation* skeleton : skeletons) {
+  for (spine::SkeletonAnimation* skeleton : skeletons) {
     ASSERT_NE(skeleton, nullptr);
     cocos2d::Node* bottom = skeleton->getMountNode("mount_bottom");
     cocos2d::Node* centre = skeleton->getMountNode("mount_center");
@@ -208,7 +208,7 @@ TEST_F(SkillIntakeTest, ABuffEffectGoesOnEverySkeletonOrOnceOnTheHero)
   EXPECT_EQ(own->getChildrenCount(), 1u) << "the three passes share one container";
   hero->removeBuffEffect(lasting);
   hero->removeBuffEffect(onHero);
-  for (const spine::SkeletonAnimation* skeleton : skeletons) {
+  for (spine::SkeletonAnimation* skeleton : skeletons) {
     EXPECT_EQ(skeleton->getMountNode("mount_bottom")->getChildByName("showBuff")->getChildrenCount(), 0u);
   }
   EXPECT_EQ(own->getChildrenCount(), 0u);

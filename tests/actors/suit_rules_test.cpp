@@ -190,7 +190,9 @@ TEST_F(SuitRules, AFreezeEffectPutsTheFreezeSuitOnTheMonsterWithItsSound)
   EXPECT_FALSE(first->isOwn) << "inflicted";
   monster->applyFreezeSuit(2.6f);
   EXPECT_TRUE(first->prepareRemove) << "the running freeze makes way";
-  step(60 * 2 + 30);
+  step(150);
+  EXPECT_TRUE(monster->isFrozen()) << "2.5 s into the second freeze";
+  step(12);
   EXPECT_FALSE(monster->isFrozen()) << "thawed after 2.6 s";
 }
 
