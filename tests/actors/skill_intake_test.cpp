@@ -83,6 +83,10 @@ TEST_F(SkillIntakeTest, CounterattackEffectsFreezeHitAndDebuffTheMonster)
   VornBuffManager::getInstance()->addBuff(5001500);
   EXPECT_EQ(hero->beAttack(20, RoleBase::kNoDamage, 1, 0, false), 4);
   EXPECT_TRUE(monster->isFrozen());
+  ASSERT_NE(monster->findRunningSuitSkill(8), nullptr) << "the freeze suit's skill holds the monster";
+  auto* freezeSuit = dynamic_cast<EquipmentSuitData*>(monster->findRunningSuitSkill(8)->getSource());
+  ASSERT_NE(freezeSuit, nullptr);
+  EXPECT_EQ(freezeSuit->value2, 2);
   bool debuffed = false;
   for (const BuffPtr& buff : VornBuffManager::getInstance()->getMonsterBuffs()) debuffed = debuffed || buff->id == 6000001;
   EXPECT_TRUE(debuffed);

@@ -177,7 +177,7 @@ TEST_F(SuitRules, AFreezeEffectPutsTheFreezeSuitOnTheMonsterWithItsSound)
   placeActors(100, 1, 1);
   std::vector<int> sounds;
   SoundController::setRequestListener([&sounds](int sound) { sounds.push_back(sound); });
-  monster->applyFreezeSuit(2.4f);
+  monster->applyFreezeSuit(2.6f);
   SoundController::setRequestListener({});
   EXPECT_TRUE(monster->isFrozen());
   EXPECT_EQ(sounds, std::vector<int>{104});
@@ -186,14 +186,14 @@ TEST_F(SuitRules, AFreezeEffectPutsTheFreezeSuitOnTheMonsterWithItsSound)
   auto* freezeSuit = dynamic_cast<EquipmentSuitData*>(first->getSource());
   ASSERT_NE(freezeSuit, nullptr);
   EXPECT_EQ(freezeSuit->suitId, 10801);
-  EXPECT_EQ(freezeSuit->value2, 2) << "floor(2.4 + 0.5)";
+  EXPECT_EQ(freezeSuit->value2, 3) << "floor(2.6 + 0.5)";
   EXPECT_FALSE(first->isOwn) << "inflicted";
-  monster->applyFreezeSuit(2.6f);
+  monster->applyFreezeSuit(2.4f);
   EXPECT_TRUE(first->prepareRemove) << "the running freeze makes way";
-  step(150);
-  EXPECT_TRUE(monster->isFrozen()) << "2.5 s into the second freeze";
+  step(138);
+  EXPECT_TRUE(monster->isFrozen()) << "2.3 s into the second freeze";
   step(12);
-  EXPECT_FALSE(monster->isFrozen()) << "thawed after 2.6 s";
+  EXPECT_FALSE(monster->isFrozen()) << "thawed after 2.4 s";
 }
 
 TEST_F(SuitRules, RunningSuitSkillsLowerTheAttackBySumAndTheDefencesByTheLastOne)
