@@ -83,7 +83,7 @@ void ActorCombatPort::monsterHeal(int amount)
 
 void ActorCombatPort::monsterFreeze(float seconds)
 {
-  if (MonsterBase* target = monster()) target->freeze(seconds);
+  if (MonsterBase* target = monster()) target->applyFreezeSuit(seconds);
 }
 
 int ActorCombatPort::heroSkillShield() const { return _hero ? _hero->getSkillShield() : 0; }

@@ -2,6 +2,7 @@
 
 #include "cocos2d/math/Vec2.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,9 @@ class FightScene {
   virtual void heroSteppedBack(const cocos2d::Vec2& /*cell*/) {}
   // A black story-text screen of two text keys for the given seconds; none without a screen.
   virtual void showStoryText(const std::string& /*first*/, const std::string& /*second*/, float /*seconds*/) {}
+  // The map back at its place; a shake of the map in a direction, then the follow-up (if any).
+  virtual void resetMapPosition() {}
+  virtual void shakeScreen(int /*direction*/, float /*amplitude*/, std::function<void()> /*then*/) {}
 
   // The installed screen, or the "not available" default. Not owned.
   static FightScene& get();

@@ -61,7 +61,7 @@ void Hero::addBuffEffectOffData(const BuffData& buff)
   const BuffData record = buff;
   runAction(cocos2d::Sequence::create(
       cocos2d::DelayTime::create(0.1f), cocos2d::CallFunc::create([this, record] {
-        for (spine::SkeletonAnimation* skeleton : {getSideSkeleton()}) {
+        for (spine::SkeletonAnimation* skeleton : {getSideSkeleton(), getBackSkeleton(), getFrontSkeleton()}) {
           if (!skeleton || record.effect.empty()) continue;
           spine::SkeletonAnimation* effect = effectFile(record.effect);
           if (!effect) continue;
@@ -94,7 +94,7 @@ void Hero::addBuffEffectOffData(const BuffData& buff)
 
 void Hero::removeBuffEffect(const BuffData& buff)
 {
-  for (spine::SkeletonAnimation* skeleton : {getSideSkeleton()}) {
+  for (spine::SkeletonAnimation* skeleton : {getSideSkeleton(), getBackSkeleton(), getFrontSkeleton()}) {
     if (!skeleton) continue;
     cocos2d::Node* mount = skeleton->getMountNode(buff.timer_type == kLastingTimer ? "mount_bottom" : "mount_center");
     if (!mount) continue;

@@ -176,7 +176,7 @@ std::pair<bool, int> Hero::applyCounterattackBuffs(MonsterBase* monster, int typ
         break;
       case 387:
         if (type == 1 && monster && !monster->isBoss() && e.tv >= fightrandom::percent()) {
-          monster->freeze(static_cast<float>(e.tv2));
+          monster->applyFreezeSuit(static_cast<float>(e.tv2));
         }
         break;
       case 392:

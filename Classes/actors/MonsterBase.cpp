@@ -111,7 +111,9 @@ bool MonsterBase::initView(bool forDisplay)
   setCurrentSkeleton(_skeleton);
   _skeleton->setCompleteListener([this](int track, int loops) { onAnimationComplete(track, loops); });
   _skeleton->setEventListener([this](int track, spine::spEvent* event) {
-    if (event && event->data) onAnimationEvent(track, event->data->name);
+    if (event && event->data) {
+      onAnimationEvent(track, event->data->name, event->stringValue.empty() ? event->data->stringValue : event->stringValue);
+    }
   });
   if (isBoss()) {
     if (!forDisplay) initRoomSkeleton();

@@ -127,6 +127,7 @@ class MonsterBase : public RoleBase, public BattleMonster, public MonsterRecord 
   void attackUpdate(float dt);
   bool isAttacking() const { return _isAttacking; }
   int getAttackState() const { return _attackState; }
+  void setAttackState(int state) { _attackState = state; }
   // An AI skill condition ("type" or "type,param") for the fought hero; 105 and 106 reset their
   // counter when they qualify.
   bool conditionQualifies(const std::string& condition);
@@ -161,7 +162,10 @@ class MonsterBase : public RoleBase, public BattleMonster, public MonsterRecord 
 
   // The skeleton's listeners.
   void onAnimationComplete(int track, int loopCount);
-  void onAnimationEvent(int track, const std::string& name);
+  // text: the event's string value.
+  void onAnimationEvent(int track, const std::string& name, const std::string& text = {});
+  // The monster's blow effect shown on the hero: plays once at the hero's place, then goes.
+  void showAttackFx(const std::string& name);
 
  private:
   MonsterBase() = default;
@@ -199,7 +203,7 @@ class MonsterBase : public RoleBase, public BattleMonster, public MonsterRecord 
   // Attack-track and change/rage/extra/death track ends of the bosses.
   void onBossAttackEnd();
   // Sound events of every monster and the boss skill events; before the blow.
-  void onEffectEvent(const std::string& name);
+  void onEffectEvent(const std::string& name, const std::string& text);
   void onBossTrackComplete(int track);
   void resetBossFight();
   void bossMagicBlow(int damage, int kind1, int kind2);

@@ -14,6 +14,7 @@
 #include "state/GameController.h"
 #include "ui/SoundController.h"
 
+#include "cocos2d/action/RemoveSelf.h"
 #include "cocos2d/spine/SkeletonAnimation.h"
 
 #include <algorithm>
@@ -686,14 +687,45 @@ void MonsterBase::addWeakenStack(SkillData* skill)
   _damageRate = static_cast<float>(1.0 - static_cast<double>(skill->getAttribute1()) * _weakenStacks / 100.0);
 }
 
-void MonsterBase::onEffectEvent(const std::string& name)
+void MonsterBase::showAttackFx(const std::string& name)
 {
+  Hero* hero = FightScene::hero();
+  if (!hero || !hero->getParent()) return;
+  auto* effect = spine::SkeletonAnimation::createWithFile(name + ".json", name + ".atlas", 1.0f);
+  if (!effect) return;
+  const bool harmonious = GameController::getLanguage() == 1 && name == "fx_weapon_monster";
+  effect->setAnimation(0, harmonious ? "animation1_harmonious" : "animation1", false);
+  effect->setCompleteListener([effect](int, int) { effect->runAction(cocos2d::RemoveSelf::create(true)); });
+  effect->setPosition(hero->getPosition());
+  hero->getParent()->addChild(effect, hero->getLocalZOrder());
+}
+
+void MonsterBase::onEffectEvent(const std::string& name, const std::string& text)
+{
+  if (name == "dead_event_shake") {
+    FightScene& screen = FightScene::get();
+    screen.resetMapPosition();
+    screen.shakeScreen(4, 15.0f, [] {
+      FightScene::get().shakeScreen(5, 10.0f, [] { FightScene::get().shakeScreen(3, 5.0f, nullptr); });
+    });
+  }
   if (name.find("sound") != std::string::npos) {
     const size_t cut = name.rfind('_');
     // The last piece names the sound; one that is not a number plays sound 0.
     if (cut != std::string::npos) play(std::atoi(name.substr(cut + 1).c_str()));
   }
   if (_monsterState == kStateDead) return;
+  if (name == "attack_event_fx") showAttackFx(text);
+  if (name == "attack_event_boss_skill_fx1") {
+    static constexpr int kShaking[] = {5001, 5003, 5005, 5101, 5102, 5103, 5104, 5105};
+    static constexpr int kCheering[] = {5001, 5002, 5003, 5005, 5101, 5102, 5103, 5104, 5105};
+    if (std::find(std::begin(kShaking), std::end(kShaking), monsterId) != std::end(kShaking)) {
+      FightScene::get().shakeScreen(7, 5.0f, nullptr);
+    }
+    if (_roomSkeleton && std::find(std::begin(kCheering), std::end(kCheering), monsterId) != std::end(kCheering)) {
+      _roomSkeleton->setAnimation(2, "obj_happy", false);
+    }
+  }
   if (name == "attack_event_boss_skill_fx3" && monsterId == 5102) {
     _skinNumber = _skinOrder[static_cast<size_t>(std::clamp(_skinIndex, 1, 5) - 1)];
     if (_skeleton) (void)_skeleton->setSkin(std::to_string(_skinNumber));

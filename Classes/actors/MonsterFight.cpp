@@ -13,6 +13,7 @@
 #include "monsters/MonsterAIData.h"
 #include "monsters/MonsterManager.h"
 #include "monsters/cards/CardDrops.h"
+#include "state/GameController.h"
 
 #include "cocos2d/action/MoveTo.h"
 #include "cocos2d/action/RemoveSelf.h"
@@ -448,15 +449,21 @@ void MonsterBase::onAnimationComplete(int track, int loopCount)
     const bool coin = fightrandom::raw() % 2 == 1;
     if (coin && loopCount % n == 0 && _monsterState != kStateFighting) {
       _skeleton->clearTracks();
-      _skeleton->setAnimation(kIdleTrack, "idle2", false);
+      // Chinese players see the softened variation where the skeleton has one.
+      const bool softened = GameController::getLanguage() == 1 && _skeleton->findAnimation("idle2_harmonious");
+      _skeleton->setAnimation(kIdleTrack, softened ? "idle2_harmonious" : "idle2", false);
       _skeleton->addAnimation(kIdleTrack, "idle1", true);
+      if (_branchSkeleton) {
+        _branchSkeleton->setAnimation(0, "idle2", false);
+        _branchSkeleton->addAnimation(0, "idle1", true);
+      }
     }
   }
 }
 
-void MonsterBase::onAnimationEvent(int /*track*/, const std::string& name)
+void MonsterBase::onAnimationEvent(int /*track*/, const std::string& name, const std::string& text)
 {
-  onEffectEvent(name);
+  onEffectEvent(name, text);
   if (_monsterState == kStateDead || name != "attack_event_hurt") return;
   Hero* hero = FightScene::hero();
   VornBuffManager* buffs = VornBuffManager::getInstance();

@@ -9,12 +9,17 @@
 #include "battle/VornBuffManager.h"
 #include "hero/ZevuziDodOrazeru.h"
 #include "items/EquipmentSuitData.h"
+#include "ui/SoundController.h"
 
 #include "cocos2d/spine/SkeletonAnimation.h"
 
 #include <cmath>
 
 namespace {
+
+constexpr int kFreezeSuit = 10801;
+constexpr int kFreezeSound = 104;
+constexpr int kBurnSound = 105;
 
 bool r100(int v1) { return v1 >= fightrandom::roll100(); }
 bool r101(int v1) { return v1 >= static_cast<int>(fightrandom::raw() % 101); }
@@ -174,6 +179,18 @@ int RoleBase::rollElementSuitProc(int value, int element, RoleBase* target)
   return 0;
 }
 
+void RoleBase::applyFreezeSuit(float seconds)
+{
+  EquipmentSuitData* suit = EquipmentSuitData::create(kFreezeSuit);
+  if (suit) {
+    suit->value2 = static_cast<int>(std::floor(seconds + 0.5f));
+    if (Skill* running = findRunningSuitSkill(suit->type)) running->prepareRemove = true;
+  }
+  freeze(seconds);
+  (void)SoundController::PlaySoundWithType(kFreezeSound);
+  if (suit) addSkill(newSuitSkill(suit, false));
+}
+
 void RoleBase::applyHitSuitEffects(int damage, RoleBase* target, int targetCoin, bool targetIsBoss)
 {
   for (EquipmentSuitData* suit : _suits) {
@@ -189,6 +206,7 @@ void RoleBase::applyHitSuitEffects(int damage, RoleBase* target, int targetCoin,
         if (target && !targetIsBoss && r100(suit->value1)) {
           if (Skill* running = target->findRunningSuitSkill(8)) running->prepareRemove = true;
           target->freeze(1.0f);
+          (void)SoundController::PlaySoundWithType(kFreezeSound);
           Skill* skill = newSuitSkill(suit, false);
           skill->duration = static_cast<float>(std::max(1, suit->value2));
           target->addSkill(skill);
@@ -200,7 +218,10 @@ void RoleBase::applyHitSuitEffects(int damage, RoleBase* target, int targetCoin,
         if (target && r100(suit->value1)) {
           int n = static_cast<int>(damage * suit->value2 / 100.0);
           if (suit->type == 9) n = getSuitElementDamage(damage, 3, n);
-          if (suit->type == 10) n = getSuitElementDamage(damage, 1, n);
+          if (suit->type == 10) {
+            n = getSuitElementDamage(damage, 1, n);
+            (void)SoundController::PlaySoundWithType(kBurnSound);
+          }
           n = std::max(1, n);
           if (Skill* running = target->findRunningSuitSkill(suit->type)) {
             running->atkNum = n;

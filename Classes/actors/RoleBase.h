@@ -57,6 +57,8 @@ class RoleBase : public cocos2d::Node {
   int rollElementSuitProc(int value, int element, RoleBase* target);
   // After each blow of this actor (kinds 1, 2, 8, 9-11, 14, 15, 16, 207-209).
   void applyHitSuitEffects(int damage, RoleBase* target, int targetCoin, bool targetIsBoss);
+  // Freezes this actor for the seconds under the freeze suit's running skill, with its sound.
+  void applyFreezeSuit(float seconds);
   // Kind 28: sum of ceil(x x V1 / 100).
   int getSuitKind28Bonus(int x) const;
   // Kind 29 stacks: x x V1 / 100 x count over running kind-29 skills.

@@ -4,14 +4,23 @@
 
 #include "cocos2d.h"
 
+#include <utility>
+
 using cocos2d::experimental::AudioEngine;
 
 namespace {
 int musicTrack = AudioEngine::INVALID_AUDIO_ID;
+std::function<void(int)> requestListener;
+}  // namespace
+
+void SoundController::setRequestListener(std::function<void(int sound)> listener)
+{
+  requestListener = std::move(listener);
 }
 
 int SoundController::play(int sound, bool loop)
 {
+  if (requestListener) requestListener(sound);
   if (!GameSettings::shared().isOn(GameSettings::Switch::Sound)) {
     return AudioEngine::INVALID_AUDIO_ID;
   }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 // Numbered sounds ("<n>.mp3") through the audio engine, respecting the player's sound switches.
 class SoundController {
  public:
@@ -20,6 +22,9 @@ class SoundController {
   static void setEffectVolume(float /*volume*/) {}
   static void StopEFFECT() {}
   static void OpenEFFECT() {}
+  // Told of every numbered sound asked for, heard or not (the switches still decide that);
+  // an empty function clears it.
+  static void setRequestListener(std::function<void(int sound)> listener);
 
  private:
   static int play(int sound, bool loop);

@@ -24,6 +24,7 @@
 #include "cocos2d/scene/Scene.h"
 
 #include <cmath>
+#include <functional>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -47,6 +48,12 @@ class RecordingScene : public FightScene {
   }
   void heroTookCell(const cocos2d::Vec2& cell) override { takenCells.push_back(cell); }
   void heroSteppedBack(const cocos2d::Vec2& cell) override { backCells.push_back(cell); }
+  void resetMapPosition() override { ++mapResets; }
+  void shakeScreen(int direction, float amplitude, std::function<void()> then) override
+  {
+    shakes.push_back({direction, amplitude});
+    if (then) then();
+  }
   void showStoryText(const std::string& first, const std::string& second, float) override
   {
     storyTexts.push_back(first);
@@ -60,6 +67,8 @@ class RecordingScene : public FightScene {
   std::vector<cocos2d::Vec2> takenCells;
   std::vector<cocos2d::Vec2> backCells;
   std::vector<std::string> storyTexts;
+  int mapResets = 0;
+  std::vector<std::pair<int, float>> shakes;
 };
 
 // The fight's rolls drawn again from a second source with the same seed, in the rules' order.
@@ -87,6 +96,7 @@ class WornBonus : public HeroEquipmentSource {
     _bonus->reply_hp = 3;
   }
   ~WornBonus() override { _bonus->release(); }
+  BaseData* attributes() { return _bonus; }
   WornBonus(const WornBonus&) = delete;
   WornBonus& operator=(const WornBonus&) = delete;
   std::vector<HeroWornPiece> getWornPieces(int wearerKind) const override

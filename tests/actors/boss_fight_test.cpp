@@ -3,6 +3,7 @@
 #include "SkillFightSupport.h"
 
 #include "state/GameController.h"
+#include "ui/SoundController.h"
 
 #include "cocos2d/testing/TestDriver.h"
 
@@ -77,6 +78,41 @@ TEST_F(BossFightTest, Boss5005ChangesIntoItsSecondFormWithThreeTimesItsHealthAnd
   EXPECT_EQ(trackAnimation(monster->getSkeleton(), 12), "back");
   EXPECT_EQ(monster->getMaxHp(), 20);
   EXPECT_EQ(monster->getHp(), 20);
+}
+
+// A boss skill blow by mode and difficulty, less the hero's defence of its element (two elements
+// for the double blows), with its sound.
+TEST_F(BossFightTest, BossSkillBlowsTakeTheirModeAndDifficultyValues)
+{
+  struct Case {
+    int boss, state, mode, difficulty, damage, sound;
+  };
+  // Hero defences: fire 100, water 200, wood 300, light 400, dark 500.
+  const Case cases[] = {
+      {5005, 1, 1, 1, 400 - 100, 81},   {5005, 1, 1, 2, 1200 - 100, 81},  {5005, 1, 2, 1, 1000 - 100, 81},
+      {5005, 1, 2, 2, 400 - 100, 81},   {5005, 2, 1, 2, 1200 - 200, 81},  {5005, 7, 1, 2, 700 - 500, -1},
+      {5004, 1, 1, 2, 2200 - 500, 76},  {5004, 1, 2, 1, 1600 - 500, 76},  {5104, 2, 1, 4, 25000 - 400, 178},
+      {5104, 2, 2, 2, 12000 - 400, 178}, {5104, 2, 1, 1, 15000 - 400, 178}, {5102, 5, 1, 4, 13500 - 400, 165},
+      {5102, 5, 2, 1, 750 - 400, 165},  {5102, 5, 1, 1, 7500 - 400, 165},
+      {5103, 2, 1, 4, (7500 - 500) + (7500 - 100), 171}, {5103, 2, 2, 2, (1250 - 500) + (1250 - 100), 171},
+      {5105, 2, 1, 1, (12000 - 500) + (12000 - 100), 186}};
+  GameController* game = GameController::getInstance();
+  placeBoss(5005, "monster_bat", 100000, 1000000);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.boss << " state " << c.state << " mode " << c.mode << " difficulty " << c.difficulty);
+    monster->monsterId = c.boss;
+    game->setChooseVornMode(c.mode);
+    game->setChooseDifficulty(c.mode, c.difficulty);
+    monster->setAttackState(c.state);
+    std::vector<int> sounds;
+    SoundController::setRequestListener([&sounds](int sound) { sounds.push_back(sound); });
+    const int before = heroHp();
+    monster->onAnimationEvent(0, "attack_event_hurt");
+    SoundController::setRequestListener({});
+    EXPECT_EQ(before - heroHp(), c.damage);
+    EXPECT_EQ(sounds, c.sound < 0 ? std::vector<int>{} : std::vector<int>{c.sound});
+  }
+  game->setChooseVornMode(1);
 }
 
 TEST_F(BossFightTest, Boss5105RunsItsPhasesGuardsTwentyBlowsAndChannelsUntilTheGuardBreaks)

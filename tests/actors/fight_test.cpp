@@ -156,6 +156,77 @@ TEST_F(FightTest, ScriptedFightBlowByBlowUntilTheMonsterPaysOutDropsAndTheHeroTa
   monster->release();
 }
 
+// A kill gives back the reply values of health and mana.
+TEST_F(FightTest, AKillRestoresTheReplyHealthAndMana)
+{
+  HeroManager* heroes = HeroManager::getInstance();
+  worn.attributes()->reply_mp = 4;
+  heroes->updateHeroAttribute(false);
+  ASSERT_EQ(heroes->getUseData()->reply_mp, 4);
+  const struct {
+    int hpMissing;
+    int mpMissing;
+  } cases[] = {{0, 10}, {5, 0}, {2, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.hpMissing << " " << c.mpMissing);
+    placeActors(1, 1, 1);
+    heroes->nowHp = heroes->getMaxHp() - c.hpMissing;
+    heroes->nowMp = heroes->getMaxMp() - c.mpMissing;
+    hero->handleAttack(fightCell, 2, monster);
+    for (int i = 0; i < 200 && hero->getFightMonster(); ++i) step(1);
+    ASSERT_EQ(hero->getFightMonster(), nullptr) << "one blow kills";
+    // reply_hp 3 and reply_mp 4, capped at the maximum.
+    EXPECT_EQ(heroes->nowHp, heroes->getMaxHp() - std::max(0, c.hpMissing - 3));
+    EXPECT_EQ(heroes->nowMp, heroes->getMaxMp() - std::max(0, c.mpMissing - 4));
+    hero->removeFromParent();
+    monster->removeFromParent();
+    step(1);
+  }
+}
+
+// The hero steps to its attack place by the direction it ran in (a boss's own cell puts it higher),
+// draws by its height, and the fight-start buffs (effect 361) put all three named buffs on the monster.
+TEST_F(FightTest, TheAttackPlaceFollowsTheDirectionAndTheStartBuffsGoToTheMonster)
+{
+  struct Case {
+    int direction;
+    bool boss;
+    bool ownCell;
+    cocos2d::Vec2 place;
+  };
+  // The screen stand-in stands on the cell itself: (5, 4) moved 20 down; the hero starts at (100, 100).
+  const Case cases[] = {{0, false, true, {5 - 13, 4 - 20 - 10}}, {1, false, true, {5 - 13, 4 - 20 + 33}},
+                        {2, false, true, {113, 100}},          {2, true, true, {113, 145}},
+                        {2, true, false, {113, 75}},           {3, false, true, {87, 100}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.direction << (c.boss ? " boss" : "") << (c.ownCell ? "" : " other cell"));
+    if (hero) hero->removeFromParent();
+    if (monster) monster->removeFromParent();
+    VornBuffManager::getInstance()->resetForTests();
+    placeActors(5000, 1, 1);
+    monster->setBoss(c.boss);
+    if (!c.ownCell) monster->setVec(fightCell + cocos2d::Vec2(1, 0));
+    hero->handleAttack(fightCell, c.direction, monster);
+    step(12);
+    EXPECT_EQ(hero->getPosition(), c.place);
+    EXPECT_EQ(hero->getLocalZOrder(), static_cast<int>(100000 - c.place.y));
+  }
+  battletest::putRows({{5001900, battletest::Row(0, 0, 0, 0, {361}, {6001901}, {6001902}, {6001903})},
+                       {6001901, battletest::Row(0, 0, 0, 0, {46}, {1})},
+                       {6001902, battletest::Row(0, 0, 0, 0, {46}, {1})},
+                       {6001903, battletest::Row(0, 0, 0, 0, {46}, {1})}});
+  hero->removeFromParent();
+  monster->removeFromParent();
+  VornBuffManager::getInstance()->resetForTests();
+  placeActors(5000, 1, 1);
+  VornBuffManager::getInstance()->addBuff(5001900);
+  hero->handleAttack(fightCell, 2, monster);
+  std::vector<int> ids;
+  for (const BuffPtr& buff : VornBuffManager::getInstance()->getMonsterBuffs()) ids.push_back(buff->id);
+  EXPECT_EQ(ids, (std::vector<int>{6001901, 6001902, 6001903}));
+  BuffTables::clearOverrides();
+}
+
 TEST_F(FightTest, HeroKilledByTheMonsterPlaysDeadAndTheGhostCountdownOffersTheRevival)
 {
   placeActors(5000, 150, 150);

@@ -1,11 +1,96 @@
 // The monster's node hooks: its home and drawing order, hiding and freezing.
 #include "ActorTestSupport.h"
 
+#include "ui/SoundController.h"
+
 #include "cocos2d/spine/SkeletonAnimation.h"
 
 #include <gtest/gtest.h>
 
 using namespace actortest;
+
+// The events that shake the screen and show the blow's effect on the hero; a dead monster only shakes.
+TEST_F(FightTest, MonsterEventsShakeTheScreenAndShowTheBlowEffectOnTheHero)
+{
+  placeActors(100, 1, 1);
+  using Shakes = std::vector<std::pair<int, float>>;
+  monster->onAnimationEvent(0, "dead_event_shake");
+  EXPECT_EQ(screen.mapResets, 1);
+  EXPECT_EQ(screen.shakes, (Shakes{{4, 15.0f}, {5, 10.0f}, {3, 5.0f}})) << "three shakes one after another";
+  // Which bosses shake at their first skill effect.
+  const std::pair<int, bool> bosses[] = {{5001, true}, {5002, false}, {5004, false}, {5105, true}, {1002, false}};
+  for (const auto& [id, shakes] : bosses) {
+    screen.shakes.clear();
+    monster->monsterId = id;
+    monster->onAnimationEvent(0, "attack_event_boss_skill_fx1");
+    EXPECT_EQ(screen.shakes, (shakes ? Shakes{{7, 5.0f}} : Shakes{})) << id;
+  }
+  monster->monsterId = 1002;
+  const size_t before = scene->getChildrenCount();
+  monster->onAnimationEvent(0, "attack_event_fx", "effect_heal_2002");
+  ASSERT_EQ(scene->getChildrenCount(), before + 1);
+  cocos2d::Node* fx = scene->getChildren().back();
+  EXPECT_EQ(fx->getPosition(), hero->getPosition());
+  EXPECT_EQ(fx->getLocalZOrder(), hero->getLocalZOrder());
+  monster->setMonsterState(MonsterBase::kStateDead);
+  screen.shakes.clear();
+  monster->onAnimationEvent(0, "attack_event_fx", "effect_heal_2002");
+  monster->onAnimationEvent(0, "dead_event_shake");
+  EXPECT_EQ(scene->getChildrenCount(), before + 1) << "no effect from a dead monster";
+  EXPECT_EQ(screen.shakes.size(), 3u) << "but its death still shakes";
+}
+
+// Now and then an idle loop gives way to the variation: every 3rd or 4th loop on a coin, never in a fight.
+TEST_F(FightTest, TheIdleVariationComesOnItsLoopsOutsideFights)
+{
+  placeActors(100, 1, 1);
+  spine::SkeletonAnimation* skeleton = monster->getSkeleton();
+  const auto shown = [skeleton] {
+    spine::spTrackEntry* entry = skeleton->getCurrent(2);
+    return entry && entry->animation ? entry->animation->name : std::string();
+  };
+  Mirror mirror;
+  int varied = 0;
+  for (int loops = 1; loops <= 24; ++loops) {
+    const int n = static_cast<int>(mirror.raw() % 2) + 3;
+    const bool coin = mirror.raw() % 2 == 1;
+    RandomSource::getInstance()->seed(kSeed);
+    for (int i = 0; i < 2 * (loops - 1); ++i) (void)RandomSource::getInstance()->nextUInt32();
+    skeleton->setAnimation(2, "idle1", true);
+    monster->onAnimationComplete(2, loops);
+    const bool expected = coin && loops % n == 0;
+    EXPECT_EQ(shown(), expected ? "idle2" : "idle1") << loops;
+    varied += expected ? 1 : 0;
+  }
+  EXPECT_GT(varied, 0);
+  monster->setMonsterState(MonsterBase::kStateFighting);
+  skeleton->setAnimation(2, "idle1", true);
+  for (int loops = 12; loops <= 48; loops += 12) monster->onAnimationComplete(2, loops);
+  EXPECT_EQ(shown(), "idle1") << "a fighting monster keeps its idle";
+}
+
+// The plain blow's sound by monster id when the table names none; monster 5201 has none.
+TEST_F(FightTest, ThePlainBlowSoundFollowsTheMonsterId)
+{
+  placeActors(100000, 1, 1);
+  hero->handleAttack(fightCell, 2, monster);
+  const std::pair<int, int> cases[] = {{5001, 62}, {5004, 75}, {1009, 23}, {1151, 23}, {1101, 1101},
+                                       {1999, 1999}, {2045, 45}, {1100, 100}, {5201, -1}};
+  for (const auto& [id, sound] : cases) {
+    monster->monsterId = id;
+    monster->setAttackState(0);
+    std::vector<int> sounds;
+    SoundController::setRequestListener([&sounds](int s) { sounds.push_back(s); });
+    monster->onAnimationEvent(0, "attack_event_hurt");
+    SoundController::setRequestListener({});
+    if (sound < 0) {
+      EXPECT_TRUE(sounds.empty() || sounds.front() != 201) << id;
+    } else {
+      ASSERT_FALSE(sounds.empty()) << id;
+      EXPECT_EQ(sounds.front(), sound) << id;
+    }
+  }
+}
 
 TEST_F(FightTest, TheFirstPlacementIsTheHomeAndLowerMonstersDrawInFront)
 {

@@ -83,6 +83,41 @@ TEST_F(SkillFightTest, SkillFormulasWithTheirRunesGiveThePartsNumbers)
   }
 }
 
+// The edges of the skill formulas: a fifth of the monster's five magic defences comes off, the health
+// cost of 2009 leaves at least one point and buys the kind-552 suit buff, and the 2014 proc chance
+// grows by the stacks of the hero's effect-17 buffs.
+TEST_F(SkillFightTest, SkillFormulaEdgesDefencesHealthCostAndStackedChance)
+{
+  placeActors(1000, 8, 10);
+  monster->def_water = 18;
+  hero->handleAttack(fightCell, 2, monster);
+  learn({2014});
+  HeroManager::getInstance()->nowMp = 50;
+  EXPECT_EQ(hero->getSkillMagicDamage(false, skill(2014)), 25 - (2 + 18) / 5);
+
+  battletest::putRows({{5001800, battletest::Row(0, 0, 0, 0, {54}, {1})}});
+  EquipmentSuitData* paid = EquipmentSuitData::create(501);
+  ASSERT_NE(paid, nullptr);
+  paid->type = 552;
+  paid->buffId = 5001800;
+  cocos2d::Vector<EquipmentSuitData*> worn;
+  worn.pushBack(paid);
+  hero->setSuits(worn);
+  learn({2009});
+  HeroManager::getInstance()->nowHp = 10;
+  EXPECT_GT(hero->getSkillDamage(false, skill(2009)), 0) << "a cost of 10 at 10 health is cut to 9";
+  EXPECT_EQ(heroHp(), 1);
+  EXPECT_NE(VornBuffManager::getInstance()->findBuff(5001800), nullptr);
+
+  learn({2014}, {9012});
+  (void)hero->getSkillMagicDamage(false, skill(2014));
+  EXPECT_EQ(hero->getPendingSkillId(), 0) << "a chance of 0 never procs";
+  battletest::putRows({{5001801, battletest::Row(0, 0, 0, 0, {17, 135}, {0, 10000})}});
+  VornBuffManager::getInstance()->addBuff(5001801);
+  (void)hero->getSkillMagicDamage(false, skill(2014));
+  EXPECT_EQ(hero->getPendingSkillId(), 2010) << "one stack of 10000";
+}
+
 TEST_F(SkillFightTest, EveryActiveSkillCastsFromTheSkillBarAndActsAtItsEvents)
 {
   struct Case {

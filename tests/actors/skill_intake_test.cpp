@@ -83,6 +83,10 @@ TEST_F(SkillIntakeTest, CounterattackEffectsFreezeHitAndDebuffTheMonster)
   VornBuffManager::getInstance()->addBuff(5001500);
   EXPECT_EQ(hero->beAttack(20, RoleBase::kNoDamage, 1, 0, false), 4);
   EXPECT_TRUE(monster->isFrozen());
+  ASSERT_NE(monster->findRunningSuitSkill(8), nullptr) << "the freeze suit's skill holds the monster";
+  auto* freezeSuit = dynamic_cast<EquipmentSuitData*>(monster->findRunningSuitSkill(8)->getSource());
+  ASSERT_NE(freezeSuit, nullptr);
+  EXPECT_EQ(freezeSuit->value2, 2);
   bool debuffed = false;
   for (const BuffPtr& buff : VornBuffManager::getInstance()->getMonsterBuffs()) debuffed = debuffed || buff->id == 6000001;
   EXPECT_TRUE(debuffed);
@@ -168,6 +172,50 @@ TEST_F(SkillIntakeTest, ABuffShowsOneEffectPerContainerAfterATenthOfASecond)
   EXPECT_NE(container->getChildByName("5001600"), nullptr);
   hero->removeBuffEffect(buff);
   EXPECT_EQ(container->getChildrenCount(), 0u);
+}
+
+// Each of the three skeletons carries the effect on its own mount; a passing effect sits 100 up
+// on the centre mount, and an effect on the hero itself keeps one copy under the skeletons.
+TEST_F(SkillIntakeTest, ABuffEffectGoesOnEverySkeletonOrOnceOnTheHero)
+{
+  BuffData lasting;
+  lasting.id = 5001601;
+  lasting.effect = "effect_heal_2002";
+  lasting.timer_type = 3;
+  lasting.target_type = {11};
+  BuffData passing = lasting;
+  passing.id = 5001602;
+  passing.timer_type = 1;
+  BuffData onHero = lasting;
+  onHero.id = 5001603;
+  onHero.target_type = {341};
+  for (const BuffData* buff : {&lasting, &passing, &onHero}) hero->addBuffEffectOffData(*buff);
+  step(8);
+  spine::SkeletonAnimation* skeletons[] = {hero->getSideSkeleton(), hero->getBackSkeleton(),
+                                                 hero->getFrontSkeleton()};
+  for (spine::SkeletonAnimation* skeleton : skeletons) {
+    ASSERT_NE(skeleton, nullptr);
+    cocos2d::Node* bottom = skeleton->getMountNode("mount_bottom");
+    cocos2d::Node* centre = skeleton->getMountNode("mount_center");
+    ASSERT_TRUE(bottom && centre);
+    ASSERT_NE(bottom->getChildByName("showBuff"), nullptr);
+    EXPECT_NE(bottom->getChildByName("showBuff")->getChildByName("5001601"), nullptr);
+    EXPECT_EQ(bottom->getChildByName("showBuff")->getPosition(), cocos2d::Vec2(0.0f, 0.0f));
+    cocos2d::Node* centreBox = centre->getChildByName("showBuff");
+    ASSERT_NE(centreBox, nullptr);
+    EXPECT_NE(centreBox->getChildByName("5001602"), nullptr);
+    EXPECT_EQ(centreBox->getPosition(), cocos2d::Vec2(0.0f, 100.0f));
+  }
+  cocos2d::Node* own = hero->getChildByName("showBuff");
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(own->getLocalZOrder(), -1);
+  EXPECT_EQ(own->getChildrenCount(), 1u) << "the three passes share one container";
+  hero->removeBuffEffect(lasting);
+  hero->removeBuffEffect(onHero);
+  for (spine::SkeletonAnimation* skeleton : skeletons) {
+    EXPECT_EQ(skeleton->getMountNode("mount_bottom")->getChildByName("showBuff")->getChildrenCount(), 0u);
+  }
+  EXPECT_EQ(own->getChildrenCount(), 0u);
 }
 
 TEST_F(SkillIntakeTest, EssencesDoubleTheDamageOnMonstersOrBlockOnePartOfTheBlowsTaken)

@@ -3,6 +3,7 @@
 
 #include "battle/Skill.h"
 #include "items/EquipmentSuitData.h"
+#include "ui/SoundController.h"
 
 #include <gtest/gtest.h>
 
@@ -134,13 +135,19 @@ TEST_F(SuitRules, OnHitKindsHealFreezePayAndPoisonByTheirValues)
   wear(2, 20, 0);
   hero->applyHitSuitEffects(50, monster, 9, false);
   EXPECT_EQ(heroHp(), 50 + 10);
-  // Kind 8 freezes ordinary monsters for at least a second; a boss is spared.
+  // Kind 8 freezes ordinary monsters for at least a second, with the freeze sound; a boss is spared.
+  std::vector<int> sounds;
+  SoundController::setRequestListener([&sounds](int sound) { sounds.push_back(sound); });
   wear(8, 100, 0);
   hero->applyHitSuitEffects(50, monster, 9, true);
   EXPECT_EQ(monster->findRunningSuitSkill(8), nullptr) << "a boss";
+  EXPECT_TRUE(sounds.empty());
   hero->applyHitSuitEffects(50, monster, 9, false);
   ASSERT_NE(monster->findRunningSuitSkill(8), nullptr);
   EXPECT_FLOAT_EQ(monster->findRunningSuitSkill(8)->duration, 1.0f);
+  EXPECT_TRUE(monster->isFrozen());
+  EXPECT_EQ(sounds, std::vector<int>{104});
+  sounds.clear();
   // Kind 15 takes half the monster's coin value, never from a boss.
   wear(15, 100, 50);
   const int gold = game()->getGold(1);
@@ -157,7 +164,36 @@ TEST_F(SuitRules, OnHitKindsHealFreezePayAndPoisonByTheirValues)
     hero->applyHitSuitEffects(50, monster, 9, false);
     ASSERT_NE(monster->findRunningSuitSkill(kind), nullptr);
     EXPECT_EQ(monster->findRunningSuitSkill(kind)->atkNum, tick);
+    EXPECT_EQ(sounds, kind == 10 ? std::vector<int>{105} : std::vector<int>{}) << "the burn has its sound";
+    sounds.clear();
   }
+  SoundController::setRequestListener({});
+}
+
+// A freeze from the hero's effects: the freeze suit's skill lasts the rounded seconds and a new
+// freeze replaces the running one.
+TEST_F(SuitRules, AFreezeEffectPutsTheFreezeSuitOnTheMonsterWithItsSound)
+{
+  placeActors(100, 1, 1);
+  std::vector<int> sounds;
+  SoundController::setRequestListener([&sounds](int sound) { sounds.push_back(sound); });
+  monster->applyFreezeSuit(2.6f);
+  SoundController::setRequestListener({});
+  EXPECT_TRUE(monster->isFrozen());
+  EXPECT_EQ(sounds, std::vector<int>{104});
+  Skill* first = monster->findRunningSuitSkill(8);
+  ASSERT_NE(first, nullptr);
+  auto* freezeSuit = dynamic_cast<EquipmentSuitData*>(first->getSource());
+  ASSERT_NE(freezeSuit, nullptr);
+  EXPECT_EQ(freezeSuit->suitId, 10801);
+  EXPECT_EQ(freezeSuit->value2, 3) << "floor(2.6 + 0.5)";
+  EXPECT_FALSE(first->isOwn) << "inflicted";
+  monster->applyFreezeSuit(2.4f);
+  EXPECT_TRUE(first->prepareRemove) << "the running freeze makes way";
+  step(138);
+  EXPECT_TRUE(monster->isFrozen()) << "2.3 s into the second freeze";
+  step(12);
+  EXPECT_FALSE(monster->isFrozen()) << "thawed after 2.4 s";
 }
 
 TEST_F(SuitRules, RunningSuitSkillsLowerTheAttackBySumAndTheDefencesByTheLastOne)

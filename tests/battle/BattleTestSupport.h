@@ -119,6 +119,14 @@ class RecordingPort : public CombatPort {
   }
   void monsterFreeze(float seconds) override { log.push_back("freeze " + std::to_string(static_cast<int>(seconds))); }
   bool hasBattlePet() const override { return pet; }
+  int petWood = 0;
+  int petMaxAtk = 0, petCrit = 0, petEnergyNow = 0;
+  float petFactor = 1.0f;
+  int petTotalMaxAtk() const override { return petMaxAtk; }
+  int petTotalCrit() const override { return petCrit; }
+  int petEnergy() const override { return petEnergyNow; }
+  float petDamageFactor() const override { return petFactor; }
+  int petAttribute(const std::string& key) const override { return key == "atk_wood" ? petWood : 0; }
   void petAddSkillBean(int amount) override { log.push_back("beans " + std::to_string(amount)); }
   void heroBuffIcon(int change, const BuffData& buff) override
   {

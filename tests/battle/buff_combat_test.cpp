@@ -64,6 +64,10 @@ TEST_F(BuffCombat, LostHealthSpeedsUpTheStep)
   manager().updateMoveTime();
   EXPECT_FLOAT_EQ(manager().getMoveTime(), 0.0f);
   EXPECT_EQ(manager().findBuff(5000210)->is_icon, 0);
+  // A health change alone recomputes the step time the same way.
+  port.hp = 77;
+  manager().updateMoveTime();
+  EXPECT_FLOAT_EQ(manager().getMoveTime(), 100.0f / 108.0f * 0.25f);
 }
 
 TEST_F(BuffCombat, StepManaNeverGoesBelowZero)
@@ -146,6 +150,74 @@ TEST_F(BuffCombat, ShieldsAbsorbInOrderAndABrokenShieldTakesItsBuff)
   EXPECT_FLOAT_EQ(manager().spendHeroShields(40.0f, 1), 10.0f);
   EXPECT_EQ(manager().findBuff(5910062), nullptr);
   EXPECT_FALSE(manager().hasAnyShield());
+}
+
+// Each reduction counts at most 70 %; the pet's wood shield (shield 6) takes its buff when it breaks.
+TEST_F(BuffCombat, ReductionsAreCappedAndThePetShieldEndsItsBuff)
+{
+  putRows({{5000231, Row{0, 0, 0, 0, {76}, {90}}}, {5000232, Row{0, 0, 0, 0, {436}, {5000}}},
+           {5080094, Row{0, 0, 0, 0, {237}, {50}}}});
+  manager().addBuff(5000231);
+  EXPECT_FLOAT_EQ(manager().spendHeroShields(100.0f, 1), 30.0f) << "90 % counts as 70 %";
+  manager().addBuff(5000232);
+  EXPECT_FLOAT_EQ(manager().spendHeroShields(100.0f, 1), 15.0f) << "then 5000 / 10000";
+  manager().removeBuff(5000231, 0);
+  manager().removeBuff(5000232, 0);
+  port.pet = true;
+  port.petWood = 40;
+  manager().addBuff(5080094);
+  ASSERT_EQ(manager().getBuffAddShield6(), 20);
+  EXPECT_FLOAT_EQ(manager().spendHeroShields(25.0f, 1), 5.0f);
+  EXPECT_EQ(manager().findBuff(5080094), nullptr);
+}
+
+// A heal over time grows by the effect-180 factor and by one more while a shield holds; the monster's
+// drain heals a share of the damage dealt; a broken health shield of effect 302 strikes first.
+TEST_F(BuffCombat, TicksHealByTheirFactorsAndTheDrainAndShieldSevenStrike)
+{
+  hero.record->hp = 200;
+  hero.record->defence = 40;
+  putRows({{5000250, Row{3, 5, 0, 0, {17}, {10}}}, {5000251, Row{0, 0, 0, 0, {180}, {50}}},
+           {5000252, Row{3, 5, 0, 0, {203}, {10}}}, {5080027, Row{0, 0, 0, 0, {127}, {50}}},
+           {6000050, Row{3, 5, 0, 0, {318}, {30}, {50}, {2}}}, {5000253, Row{0, 0, 0, 0, {302}, {10}, {40}, {3}}}});
+  manager().addBuff(5000251);
+  port.log.clear();
+  manager().applyHeroTickEffects(*makeBuff(5000250));
+  EXPECT_EQ(port.log, std::vector<std::string>{"hp 15"}) << "10 x (1 + 0.5)";
+  manager().addBuff(5080027);
+  port.log.clear();
+  manager().applyHeroTickEffects(*makeBuff(5000252));
+  EXPECT_EQ(port.log, std::vector<std::string>{"hp 25"}) << "10 x (1 + 0.5 + 1) with a shield";
+  port.strikeResult = {4, 40, 20};
+  port.log.clear();
+  manager().applyMonsterTickEffects(*makeBuff(6000050));
+  EXPECT_EQ(port.log, (std::vector<std::string>{"strike 30 2 3 500", "heal 30"})) << "(40 + 20) x 50 %";
+  manager().removeBuff(5080027, 0);
+  manager().addBuff(5000253);
+  ASSERT_EQ(manager().getBuffAddShield7(), 20);
+  port.log.clear();
+  EXPECT_FLOAT_EQ(manager().spendHeroShields(25.0f, 1), 5.0f);
+  EXPECT_EQ(port.count("strike 40 3 1 100"), 1);
+  EXPECT_EQ(manager().findBuff(5000253), nullptr);
+}
+
+// The pet's instant strike: a share of its attack plus of its energy, times its factor, 1.5 on a critical.
+TEST_F(BuffCombat, ThePetsInstantStrikeScalesByItsFactorAndItsCritical)
+{
+  putRows({{5000260, Row{8, 0, 0, 0, {3013}, {50}, {100}}}});
+  port.pet = true;
+  port.monster = true;
+  port.petMaxAtk = 40;
+  port.petEnergyNow = 6;
+  port.petFactor = 2.0f;
+  const std::pair<int, std::string> cases[] = {{100, "monster hurt 78 2 0"}, {0, "monster hurt 52 2 0"}};
+  for (const auto& [crit, line] : cases) {
+    port.petCrit = crit;
+    port.log.clear();
+    manager().addPetBuff(5000260);
+    EXPECT_EQ(port.count(line), 1) << "int(40 x 50 % + 6) = 26, x 2, x 1.5 on a critical (crit " << crit << ")";
+  }
+  EXPECT_TRUE(manager().getPetBuffs().empty()) << "an instant buff is never listed";
 }
 
 TEST_F(BuffCombat, CappedSums)

@@ -16,6 +16,20 @@ class BuffPersistence : public BuffTest {
   }
 };
 
+// The fight end stores the list it shortened: the battle buff is gone from the table too.
+TEST_F(BuffPersistence, TheFightEndStoresTheListWithoutItsBattleBuffs)
+{
+  putRows({{5000510, Row{0, 0, 0, 0, {54}, {1}}}, {5000511, Row{0, 0, 0, 10, {54}, {2}}}});
+  manager().addBuff(5000510);
+  manager().addBuff(5000511);
+  ASSERT_TRUE(manager().saveBuffs());
+  ASSERT_EQ(rows().size(), 2u);
+  manager().onTrigger(2);
+  const auto saved = rows();
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_EQ(saved[0].at("vorn_buff_id"), "5000510");
+}
+
 TEST_F(BuffPersistence, SaveClearLoadRestoresTheStoredBuffs)
 {
   putRows({{5000500, Row{0, 0, 0, 0, {54, 55}, {1, 1}}}, {5000501, Row{3, 9, 3, 0, {54}, {2}}},

@@ -72,6 +72,26 @@ TEST_F(BuffRecord, FillsFromItsRowAndKeepsTheListsParallel)
   EXPECT_EQ(makeBuff(5099999)->target_type.size(), 0u);
 }
 
+// The display keys: read when present, their defaults when not (also over an earlier fill).
+TEST_F(BuffRecord, DisplayKeysReadTheirValuesOrTheirDefaults)
+{
+  cocos2d::ValueMap shown = toValueMap(Row{0, 0, 0, 0, {54}});
+  shown["is_icon"] = true;
+  shown["updown"] = 1;
+  shown["effect"] = "effect_poison_1";
+  BuffTables::overrideTable("vornEventBuff.plist", {{"5000020", cocos2d::Value(shown)},
+                                                    {"5000021", cocos2d::Value(toValueMap(Row{0, 0, 0, 0, {54}}))}});
+  BuffData record;
+  record.setBuffData(5000020, false);
+  EXPECT_EQ(record.is_icon, 1);
+  EXPECT_EQ(record.updown, 1);
+  EXPECT_EQ(record.effect, "effect_poison_1");
+  record.setBuffData(5000021, false);
+  EXPECT_EQ(record.is_icon, 0);
+  EXPECT_EQ(record.updown, 0);
+  EXPECT_EQ(record.effect, "");
+}
+
 TEST_F(BuffRecord, CloneIsAnIndependentCopy)
 {
   putRows({{5000010, Row{4, 12, 5, 0, {54}, {5}}}});

@@ -190,6 +190,30 @@ TEST_F(BuffSumming, RecordsLeaveMemoryWhenTheLastListDropsThem)
   EXPECT_TRUE(manager().getSecondsBuffs().empty());
 }
 
+// A buff given again takes the new copy's time, whether it stacks or adds its values; a pet buff
+// stacks by the new copy's count (1 when it has none), up to its limit.
+TEST_F(BuffSumming, ARepeatedBuffTakesTheNewTimeAndThePetStacksByTheNewCount)
+{
+  putRows({{5000006, Row{1, 5, 3, 0, {54}, {5}}}, {5000007, Row{1, 5, -1, 0, {54}, {10}}},
+           {5000071, Row{0, 0, 5, 0, {81}, {2}}}});
+  for (int id : {5000006, 5000007}) {
+    SCOPED_TRACE(id);
+    manager().addBuff(id);
+    manager().findBuff(id)->timer_value = 1;
+    manager().addBuff(id);
+    EXPECT_EQ(manager().findBuff(id)->timer_value, 5);
+  }
+  manager().addPetBuff(5000071);
+  const std::pair<int, int> adds[] = {{3, 4}, {0, 5}, {3, 5}};
+  for (const auto& [count, stacks] : adds) {
+    BuffPtr record = makeBuff(5000071, false);
+    record->stackCount = count;
+    manager().addPetBuff(0, record);
+    ASSERT_EQ(manager().getPetBuffs().size(), 1u);
+    EXPECT_EQ(manager().getPetBuffs()[0]->stackCount, stacks) << "added with " << count;
+  }
+}
+
 TEST_F(BuffSumming, PetBuffsWaitForABattlePet)
 {
   putRows({{5000070, Row{0, 0, 0, 0, {81}, {6}}}});

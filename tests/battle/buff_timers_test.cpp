@@ -7,6 +7,27 @@ namespace {
 
 class BuffTimers : public BuffTest {};
 
+// Removing a buff empties the shields it holds (by id and by effect) and its effect 320 strikes once.
+TEST_F(BuffTimers, RemovalEmptiesTheBuffsShieldsAndStrikesForEffect320)
+{
+  hero.record->hp = 200;
+  putRows({{5910065, Row{0, 0, 0, 0, {209}, {10}}}, {5000270, Row{0, 0, 0, 0, {302}, {10}}},
+           {5000271, Row{0, 0, 0, 0, {320}, {0}, {30}, {2}}}});
+  manager().addBuff(5910065);
+  manager().addBuff(5000270);
+  manager().addBuff(5000271);
+  ASSERT_EQ(manager().getBuffAddShield5(), 20);
+  ASSERT_EQ(manager().getBuffAddShield7(), 20);
+  manager().removeBuff(5910065, 0);
+  EXPECT_EQ(manager().getBuffAddShield5(), 0);
+  EXPECT_EQ(manager().getBuffAddShield7(), 20);
+  manager().removeBuff(5000270, 0);
+  EXPECT_EQ(manager().getBuffAddShield7(), 0);
+  port.log.clear();
+  manager().removeBuff(5000271, 0);
+  EXPECT_EQ(port.count("strike 30 2 3 0"), 1) << "magic strike of value2 percent, kind value3";
+}
+
 TEST_F(BuffTimers, EachTriggerKindCountsItsOwnTimerType)
 {
   for (int kind : {1, 2, 4, 6, 7}) {
@@ -116,6 +137,37 @@ TEST_F(BuffTimers, CooldownsRunDownAndTheFightEndClearsThem)
   manager().updateBuffCooldowns(9999.0f);
   EXPECT_FLOAT_EQ(manager().findBuff(5000140)->cooldownLeft, 0.0f);
   EXPECT_FLOAT_EQ(manager().rollCounterStrike(), 1.0f);
+}
+
+// The fight end readies every cooldown and ends the hero buffs marked to end with the fight.
+TEST_F(BuffTimers, TheFightEndReadiesCooldownsAndEndsBattleBuffs)
+{
+  putRows({{5000141, Row{0, 0, 0, 0, {54}, {1}, {}, {}, 5}}, {5000142, Row{0, 0, 0, 0, {54}, {2}, {}, {}, 0, true}}});
+  manager().addBuff(5000141);
+  manager().addBuff(5000142);
+  manager().findBuff(5000141)->cooldownLeft = 4.0f;
+  manager().onTrigger(2);
+  EXPECT_FLOAT_EQ(manager().findBuff(5000141)->cooldownLeft, 0.0f);
+  EXPECT_EQ(manager().findBuff(5000142), nullptr);
+  EXPECT_EQ(manager().getCritical(), 1);
+}
+
+// Effect 439 heals a share in ten-thousandths of the maximum health while fighting, once its
+// accumulator reaches its seconds and half a second at least.
+TEST_F(BuffTimers, TheFightHealComesAfterHalfASecondAtLeast)
+{
+  hero.record->hp = 200;
+  putRows({{5000143, Row{0, 0, 0, 0, {439}, {0}, {500}}}});
+  manager().addBuff(5000143);
+  port.log.clear();
+  manager().tickSecondTimers(0.3f);
+  manager().tickSecondTimers(0.3f);
+  EXPECT_EQ(port.count("heal"), 0);
+  manager().tickSecondTimers(0.3f);
+  EXPECT_EQ(port.log, std::vector<std::string>{"heal 10"}) << "500 / 10000 of 200";
+  port.status = 0;
+  for (int i = 0; i < 5; ++i) manager().tickSecondTimers(0.3f);
+  EXPECT_EQ(port.count("heal"), 1) << "only in a fight";
 }
 
 TEST_F(BuffTimers, StepCellCountOfEffect23)

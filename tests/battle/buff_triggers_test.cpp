@@ -25,6 +25,19 @@ TEST_F(BuffTriggers, HealOnAttackSelectsByAttackKind)
   }
 }
 
+// A chance of 100 fires on every roll from 1 to 100, a chance of 0 never.
+TEST_F(BuffTriggers, AFullChanceAlwaysFiresAndNoChanceNever)
+{
+  hero.record->hp = 200;
+  putRows({{5000301, Row{0, 0, 0, 0, {405}, {100}, {10}}}, {5000302, Row{0, 0, 0, 0, {405}, {0}, {5}}}});
+  manager().addBuff(5000301);
+  manager().addBuff(5000302);
+  port.log.clear();
+  for (int i = 0; i < 400; ++i) manager().triggerAttackEffects(false, false);
+  EXPECT_EQ(port.count("hp 20"), 400);
+  EXPECT_EQ(port.count("hp 10"), 0);
+}
+
 TEST_F(BuffTriggers, FrozenBallRollsOnEveryThirdAttack)
 {
   port.monster = true;
@@ -37,6 +50,40 @@ TEST_F(BuffTriggers, FrozenBallRollsOnEveryThirdAttack)
   manager().triggerAttackEffects(false, false);
   EXPECT_EQ(manager().getFrozenBallAttackCount(), 0);
   EXPECT_EQ(port.count("freeze 2"), 1);
+}
+
+// The executions strike (100 % of the monster's maximum health as base) at or below their health
+// share; 404 also heals that share of the hero's maximum; 398 restores a share of what is missing.
+TEST_F(BuffTriggers, ExecutionsStrikeAtTheirHealthShareAndRestore)
+{
+  port.monster = true;
+  port.mMaxHp = 1000;
+  hero.record->hp = 200;
+  hero.record->mp = 100;
+  putRows({{5000330, Row{0, 0, 0, 0, {324}, {0}, {0}, {30}}}, {5000331, Row{0, 0, 0, 0, {404}, {0}, {0}, {30}}},
+           {5000332, Row{0, 0, 0, 0, {398}, {100}, {50}, {20}}}});
+  manager().addBuff(5000330);
+  const std::pair<int, int> edges[] = {{301, 0}, {300, 1}};
+  for (const auto& [health, strikes] : edges) {
+    port.mHp = health;
+    port.log.clear();
+    manager().triggerAttackEffects(true, false);
+    EXPECT_EQ(port.count("strike 100 3 2 100"), strikes) << health;
+  }
+  manager().removeBuff(5000330, 0);
+  manager().addBuff(5000331);
+  port.log.clear();
+  manager().triggerAttackEffects(true, false);
+  EXPECT_EQ(port.count("strike 100 3 2 100"), 1);
+  EXPECT_EQ(port.count("heal 60"), 1) << "30 % of 200";
+  manager().removeBuff(5000331, 0);
+  manager().addBuff(5000332);
+  port.hp = 100;
+  port.mp = 50;
+  port.log.clear();
+  manager().triggerAttackEffects(false, false);
+  EXPECT_EQ(port.count("hp 50"), 1) << "half the 100 missing";
+  EXPECT_EQ(port.count("mp 10"), 1) << "a fifth of the 50 missing";
 }
 
 TEST_F(BuffTriggers, CertainDoubleStrikeStopsOnTheReportedOutcome)

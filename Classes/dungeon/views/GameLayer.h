@@ -110,6 +110,7 @@ class GameLayer : public BaseLayer, public SceneSwitchHost, public GameUiInterfa
   void removeBattleLayer() override;
   // A boss's story words over the floor for a while.
   void showStoryText(const std::string& first, const std::string& second, float seconds) override;
+  void shakeScreen(int direction, float amplitude, std::function<void()> then) override;
   bool dropTreasure(MonsterBase* monster, int award) override;
   bool tileNeedsBack(const cocos2d::Vec2& cell) const override;
   cocos2d::Vec2 cellStandPosition(const cocos2d::Vec2& cell) const override;

@@ -100,6 +100,15 @@ void GameLayer::showBattleLayer(MonsterBase* monster) { BattleLayer::showFor(thi
 
 void GameLayer::removeBattleLayer() { BattleLayer::removeShown(); }
 
+void GameLayer::shakeScreen(int direction, float amplitude, std::function<void()> then)
+{
+  if (!_cameraLayer) {
+    if (then) then();
+    return;
+  }
+  _cameraLayer->shakeScreen(direction, amplitude, then ? CallFunc::create(std::move(then)) : nullptr);
+}
+
 void GameLayer::showStoryText(const std::string& first, const std::string& second, float seconds)
 {
   constexpr int kStoryZ = 1001;
