@@ -179,6 +179,21 @@ TEST_F(BagGrid, TheSetButtonSwitchesBetweenTheModesTwoSetsAndTellsTheListener)
   EXPECT_EQ(game()->getChooseEquipID(1), 1);
   EXPECT_EQ(sets.switches, 2);
   EXPECT_EQ(queryInt("select COL_NAME_EQUIP_ID from table_GameController"), 1) << "the set is in the save";
+
+  // The dream mode wears the normal mode's sets outside the dungeon and its own inside it.
+  const int location = game()->getLocation();
+  game()->setChooseVornMode(2);
+  game()->setChooseEquipID(2, 1);
+  for (const bool inDungeon : {false, true}) {
+    game()->setLocation(inDungeon ? 2 : 1);  // 2: the dungeon scene
+    HeroPanel* dream = HeroPanel::create({}, nullptr, &sets);
+    scene->addChild(dream);
+    dream->clickFacelift();
+    EXPECT_EQ(game()->getChooseEquipID(inDungeon ? 2 : 1), 2) << inDungeon;
+    EXPECT_EQ(game()->getChooseEquipID(inDungeon ? 1 : 2), inDungeon ? 2 : 1) << inDungeon;
+  }
+  game()->setLocation(location);
+  game()->setChooseVornMode(1);
 }
 
 TEST_F(BagGrid, TheBagOpensOnTheEquipmentTabUnlessTheTownAskedForTheOptions)

@@ -8,6 +8,7 @@
 
 #include "cocos2d/base/String.h"
 
+#include <cmath>
 #include <map>
 
 using namespace herotest;
@@ -354,6 +355,75 @@ TEST_F(HeroSpecialSources, TheBattlePetLendsItsShareSkillsPercentageOfItsValues)
   heroes()->updateHeroAttribute(false);
   EXPECT_EQ(buffs.applied, (std::vector<int>{1134, 2000}));
   EXPECT_EQ(buffs.removals, 1);
+}
+
+// Every skill bonus, suit attribute and item plus lands on its own attribute.
+class EverySkill : public HeroSkillSource {
+ public:
+  std::vector<HeroSkillLevel> getSkills() const override
+  {
+    return {{1001, 1, 50}, {1002, 1, 10}, {1003, 1, 50}, {1004, 1, 4}, {1005, 1, 5},
+            {1006, 1, 25}, {1008, 1, 8},  {1009, 1, 9},  {1010, 1, 10}};
+  }
+  std::optional<HeroSkillLevel> getSkillData(int) const override { return std::nullopt; }
+  std::vector<HeroRuneValues> getRunesByType(int) const override { return {}; }
+};
+
+class SuitAndPluses : public HeroEquipmentSource {
+ public:
+  std::vector<HeroWornPiece> getWornPieces(int kind) const override
+  {
+    if (kind != kHeroWorn) {
+      return {};
+    }
+    static BaseData* none = attributes({});
+    HeroWornPiece p;
+    p.attributes = none;
+    p.part = 1;
+    p.suitId = 5;
+    p.hasSuitEffects = true;
+    return {p};
+  }
+  int getSuitPieceCount(const HeroWornPiece&, const std::vector<HeroWornPiece>& list) const override
+  {
+    return static_cast<int>(list.size());
+  }
+  std::vector<HeroSuitEffect> getSuitDataForCount(const HeroWornPiece&, int) const override
+  {
+    return {{100, 50}, {101, 1}, {102, 2}, {103, 3}, {104, 4}, {105, 5}, {106, 6}, {107, 7}, {108, 50}};
+  }
+  std::vector<HeroItemPlus> getItemPluses() const override { return {{7, 11}, {8, 12}, {9, 13}, {10, 50}}; }
+};
+
+TEST_F(HeroSpecialSources, EachSkillSuitTypeAndItemPlusRaisesItsOwnAttribute)
+{
+  SuitAndPluses equipment;
+  EverySkill skills;
+  heroes()->setSources({&equipment, &skills, nullptr, nullptr, nullptr});
+  heroes()->resetUseData(1, false);
+  const HeroData* row = heroes()->getBaseData();
+  const HeroData* use = heroes()->getUseData();
+  auto percentUp = [](int value, int percent) { return static_cast<int>(std::ceil(value * percent / 100.0)); };
+  // Suits first (types 100 and 108 are the buff manager's), then the skills' percentages of that sum.
+  const int defence = row->defence + 4;
+  const int mage = row->mage + 2;
+  EXPECT_EQ(use->hp, row->hp + 3);
+  EXPECT_EQ(use->defence, defence + percentUp(defence, 10));
+  EXPECT_EQ(use->mage, mage + percentUp(mage, 50));
+  EXPECT_EQ(use->penetrate, row->penetrate + 6);
+  const int atkMin = row->atk_min + 1;  // a record's "atk" adds to both ends
+  const int atkMax = row->atk_max + 1;
+  EXPECT_EQ(use->atk_min, atkMin + percentUp(atkMin, 50));
+  EXPECT_EQ(use->atk_max, atkMax + percentUp(atkMax, 50));
+  EXPECT_EQ(use->mp, row->mp + percentUp(row->mp, 25));
+  EXPECT_EQ(use->crit, row->crit + 4);
+  EXPECT_EQ(use->dodge, row->dodge + 5 + 5);
+  EXPECT_EQ(use->coin_extra, row->coin_extra + 8);
+  EXPECT_EQ(use->exp_extra, row->exp_extra + 9);
+  // Item pluses: 7 experience, 8 gold, 9 luck; type 10 adds nothing.
+  EXPECT_EQ(use->exp_percent, row->exp_percent + 11);
+  EXPECT_EQ(use->coin_percent, row->coin_percent + 12);
+  EXPECT_EQ(use->luck, row->luck + 7 + 10 + 13);
 }
 
 } // namespace
