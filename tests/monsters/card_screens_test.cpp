@@ -332,8 +332,10 @@ TEST_F(CardScreens, ARefineFlaresTheBarAndALevelUpAlsoLightsTheBook)
     return entry && entry->animation ? entry->animation->name : "";
   };
   int levelUps = 0;
-  // The day's seven gold refines left.
-  while (Node* gold = findNode(panel, "goldRefine")) {
+  // The day's seven gold refines left; a spent day offers no more, so the walk ends.
+  int refines = 0;
+  while (Node* gold = refines < 10 ? findNode(panel, "goldRefine") : nullptr) {
+    ++refines;
     const int level = cards()->getLevel();
     tapNode(gold);
     const bool rose = cards()->getLevel() > level;
@@ -342,6 +344,7 @@ TEST_F(CardScreens, ARefineFlaresTheBarAndALevelUpAlsoLightsTheBook)
     EXPECT_EQ(played("refineBarEffect"), rose ? "trigger_2" : "trigger_1");
     EXPECT_EQ(played("refineBookLight"), rose ? "trigger" : "");
   }
+  EXPECT_EQ(refines, 7);
   EXPECT_EQ(levelUps, 1);
   EXPECT_EQ(cards()->getLevel(), startLevel + 1);
 }
