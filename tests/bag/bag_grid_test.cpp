@@ -2,6 +2,9 @@
 // the hero panel's slots, power and equipment sets.
 #include "BagTestSupport.h"
 
+#include "actors/Hero.h"
+#include "dungeon/runtime/GameLogic.h"
+
 #include "items/BagBox.h"
 #include "bag/BagEquipLayer.h"
 #include "bag/BagRootLayer.h"
@@ -194,6 +197,19 @@ TEST_F(BagGrid, TheSetButtonSwitchesBetweenTheModesTwoSetsAndTellsTheListener)
   }
   game()->setLocation(location);
   game()->setChooseVornMode(1);
+
+  // A hero fighting or breaking away cannot change sets; any other status can.
+  for (const int status : {Hero::kFighting, Hero::kEscaping, Hero::kDead}) {
+    Hero* fighter = Hero::createForDisplay(nullptr, 1.0f);
+    GameLogic::getInstance()->setHero(fighter);
+    fighter->setStatus(status);
+    HeroPanel* locked = HeroPanel::create({}, nullptr, &sets);
+    scene->addChild(locked);
+    const bool free = status == Hero::kDead;
+    EXPECT_EQ(locked->getSetButtonA()->isEnabled(), free) << status;
+    EXPECT_EQ(locked->getSetButtonB()->isEnabled(), free) << status;
+    GameLogic::getInstance()->removeHero();
+  }
 }
 
 TEST_F(BagGrid, TheBagOpensOnTheEquipmentTabUnlessTheTownAskedForTheOptions)
