@@ -214,6 +214,9 @@ TEST_F(HeroRecomputation, HitAndMagicPointsStayWithinTheirLimits)
   hero->nowMp = 5;
   EXPECT_FALSE(hero->changeMp(-10));
   EXPECT_EQ(hero->nowMp, 5);
+  EXPECT_TRUE(hero->changeMp(-5)) << "a cost of every point left is paid";
+  EXPECT_EQ(hero->nowMp, 0);
+  hero->nowMp = 5;
   EXPECT_TRUE(hero->changeMp(100));
   EXPECT_EQ(hero->nowMp, 20);
 
@@ -239,6 +242,19 @@ TEST_F(HeroRecomputation, HitAndMagicPointsStayWithinTheirLimits)
   EXPECT_EQ(hero->getUseData()->hp, 116);  // 105 + ceil(105 x 10 / 100)
   EXPECT_EQ(hero->nowHp, 125);
   EXPECT_EQ(hero->nowMp, 20);
+}
+
+TEST_F(HeroRecomputation, OutsideTheDungeonALowerMaximumLeavesTheLastHitPoint)
+{
+  // The maximum falls from 180 to 125 (the hp piece and its suit come off): 55 hit points would
+  // drop to 0, so they stop at 1.
+  HeroManager* hero = heroes();
+  hero->nowHp = 55;
+  equipment.worn.pop_back();
+  equipment.worn.erase(equipment.worn.begin() + 1);
+  hero->updateHeroAttribute(true);
+  EXPECT_EQ(hero->getMaxHp(), 125);
+  EXPECT_EQ(hero->nowHp, 1);
 }
 
 TEST_F(HeroRecomputation, GoldPaymentsNeverGoBelowZero)
