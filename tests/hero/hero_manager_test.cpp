@@ -185,6 +185,8 @@ TEST_F(HeroRecomputation, ExperienceRaisesLevelsOnlyPastTheRowsThreshold)
   EXPECT_EQ(hero->nowHp, hero->getUseData()->hp) << "a level-up heals to the new row's sum";
   EXPECT_EQ(run.reported, std::vector<int>{3}) << "loading is silent; the gain reports once";
   EXPECT_EQ(statetest::queryValue("select now_exp || ',' || now_level from hero_attr"), "130,3");
+  hero->resetUseData(1, false);
+  EXPECT_EQ(hero->levelStartExp, 120) << "a reload starts the bar where level 3 began";
   ASSERT_TRUE(hero->addExp(2147483600));
   EXPECT_EQ(hero->nowExp, 2147483647) << "experience saturates";
   EXPECT_EQ(hero->nowLevel, 3) << "no row 4: the top level";
