@@ -96,6 +96,17 @@ BagNagaRunesLayer::~BagNagaRunesLayer()
   SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("game_ui_rune_btn.plist");
 }
 
+void BagNagaRunesLayer::sortForStrip(std::vector<NagaSkillData*>& skills)
+{
+  std::stable_sort(skills.begin(), skills.end(), [](const NagaSkillData* a, const NagaSkillData* b) {
+    if (a->active != b->active) return a->active;
+    return a->skillNumber < b->skillNumber;
+  });
+}
+
+// Twelve cells fill the three pages; later ones stay on the last.
+int BagNagaRunesLayer::pageOfCell(int index) { return std::min(index / kCellsPerPage, kPages - 1); }
+
 BagNagaRunesLayer* BagNagaRunesLayer::create()
 {
   auto* layer = new (std::nothrow) BagNagaRunesLayer();
@@ -214,12 +225,7 @@ bool BagNagaRunesLayer::init()
   strip->addChild(_pageView);
 
   std::vector<NagaSkillData*> owned = NagaSkillManager::getInstance()->getOwnedNagaSkills();
-  if (owned.size() > 1) {
-    std::sort(owned.begin(), owned.end(), [](const NagaSkillData* a, const NagaSkillData* b) {
-      if (a->active != b->active) return a->active;
-      return a->skillNumber < b->skillNumber;
-    });
-  }
+  sortForStrip(owned);
   std::vector<ui::Layout*> pages;
   for (int i = 0; i < kPages; ++i) {
     ui::Layout* page = ui::Layout::create();
@@ -231,8 +237,7 @@ bool BagNagaRunesLayer::init()
     BagNagaRuneSkillCell* cell = BagNagaRuneSkillCell::create(owned[k]);
     if (!cell) continue;
     const int index = static_cast<int>(k);
-    // Twelve cells fill the three pages; later ones stay on the last.
-    pages[static_cast<size_t>(std::min(index / kCellsPerPage, kPages - 1))]->addChild(cell);
+    pages[static_cast<size_t>(pageOfCell(index))]->addChild(cell);
     cell->setPosition((index % kCellsPerPage) * 101.0f, 0.0f);
     cell->setName("NagaRuneSkillCell_" + std::to_string(index));
     cell->setSelectCallback([this, cell, index] {

@@ -120,13 +120,15 @@ Label* UnknownItemPanelLayer::addLine(const std::string& text, const Color3B& co
   return label;
 }
 
+bool UnknownItemPanelLayer::isArmourPart(int part) { return (part >= 2 && part <= 6) || part == 12 || part == 13; }
+
 void UnknownItemPanelLayer::addBaseLine(GoodsData* goods, bool detailed, const ValueMap* level)
 {
   const int part = goods->getPart();
   auto* equipment = dynamic_cast<EquipmentData*>(goods);
   const float scale = detailed ? 0.73f : 0.7f;
   const bool weapon = part == 1 || part == 11;
-  const bool armour = (part >= 2 && part <= 6) || part == 12 || part == 13;
+  const bool armour = isArmourPart(part);
   const bool typeThree = goods->getEquipType() == 3;
   if (!equipment || !(weapon || armour)) return;
   if (weapon && typeThree && !(detailed && part == 11)) return;

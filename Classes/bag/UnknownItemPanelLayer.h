@@ -25,6 +25,8 @@ class UnknownItemPanelLayer : public cocos2d::Node, public cocos2d::extension::S
   static void installAsGoodsPanel();
   // Random attributes an item of a rarity receives: the "???" lines of the preview.
   static int unknownLineCount(int rarity);
+  // Parts whose base line is hit points and defence.
+  static bool isArmourPart(int part);
   static float lineHeight(int language);
   static float textRaise(int language);
 

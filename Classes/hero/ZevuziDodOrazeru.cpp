@@ -300,10 +300,7 @@ void ZevuziDodOrazeru::checkRaceUnlock(RaceData* race, const std::function<void(
   const int first = std::atoi(parts[0].c_str());
   const int second = std::atoi(parts[1].c_str());
   if (race->unlockType == 1) {
-    GameController* game = GameController::getInstance();
-    const int unlocked = game->getUnlockDifficulty(1);
-    const int level = unlocked >= 2 && unlocked <= 4 ? unlocked : 1;
-    if (game->getMaxFloor(1, first) >= second && level >= first) {
+    if (isUnlockConditionMet(*race)) {
       unlockRace(race->id);
       if (onUnlocked) {
         onUnlocked();
@@ -312,7 +309,7 @@ void ZevuziDodOrazeru::checkRaceUnlock(RaceData* race, const std::function<void(
     return;
   }
   if (race->unlockType == 2) {
-    if (services().getHomeResourceCount(first) < second) {
+    if (!isUnlockConditionMet(*race)) {
       if (TipsLayer* tips = TipsLayer::createSingle(LocalString::getLocalString("540007"), "", nullptr, "CENTER")) {
         tips->show();
       }

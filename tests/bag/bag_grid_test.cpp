@@ -2,6 +2,9 @@
 // the hero panel's slots, power and equipment sets.
 #include "BagTestSupport.h"
 
+#include "actors/Hero.h"
+#include "dungeon/runtime/GameLogic.h"
+
 #include "items/BagBox.h"
 #include "bag/BagEquipLayer.h"
 #include "bag/BagRootLayer.h"
@@ -179,6 +182,34 @@ TEST_F(BagGrid, TheSetButtonSwitchesBetweenTheModesTwoSetsAndTellsTheListener)
   EXPECT_EQ(game()->getChooseEquipID(1), 1);
   EXPECT_EQ(sets.switches, 2);
   EXPECT_EQ(queryInt("select COL_NAME_EQUIP_ID from table_GameController"), 1) << "the set is in the save";
+
+  // The dream mode wears the normal mode's sets outside the dungeon and its own inside it.
+  const int location = game()->getLocation();
+  game()->setChooseVornMode(2);
+  game()->setChooseEquipID(2, 1);
+  for (const bool inDungeon : {false, true}) {
+    game()->setLocation(inDungeon ? 2 : 1);  // 2: the dungeon scene
+    HeroPanel* dream = HeroPanel::create({}, nullptr, &sets);
+    scene->addChild(dream);
+    dream->clickFacelift();
+    EXPECT_EQ(game()->getChooseEquipID(inDungeon ? 2 : 1), 2) << inDungeon;
+    EXPECT_EQ(game()->getChooseEquipID(inDungeon ? 1 : 2), inDungeon ? 2 : 1) << inDungeon;
+  }
+  game()->setLocation(location);
+  game()->setChooseVornMode(1);
+
+  // A hero fighting or breaking away cannot change sets; any other status can.
+  for (const int status : {Hero::kFighting, Hero::kEscaping, Hero::kDead}) {
+    Hero* fighter = Hero::createForDisplay(nullptr, 1.0f);
+    GameLogic::getInstance()->setHero(fighter);
+    fighter->setStatus(status);
+    HeroPanel* locked = HeroPanel::create({}, nullptr, &sets);
+    scene->addChild(locked);
+    const bool free = status == Hero::kDead;
+    EXPECT_EQ(locked->getSetButtonA()->isEnabled(), free) << status;
+    EXPECT_EQ(locked->getSetButtonB()->isEnabled(), free) << status;
+    GameLogic::getInstance()->removeHero();
+  }
 }
 
 TEST_F(BagGrid, TheBagOpensOnTheEquipmentTabUnlessTheTownAskedForTheOptions)

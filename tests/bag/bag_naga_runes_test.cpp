@@ -102,6 +102,32 @@ class NagaRunes : public SkillPageTest {
   BagNagaRunesLayer* page = nullptr;
 };
 
+TEST(NagaRuneStrip, ActiveSkillsComeFirstByNumberAndFourCellsFillAPage)
+{
+  struct Skill {
+    int id, number;
+    bool active;
+  };
+  std::vector<NagaSkillData> records;
+  for (const Skill s : {Skill{1, 1, false}, Skill{2, 5, true}, Skill{3, 2, true}, Skill{4, 3, false}}) {
+    NagaSkillData record;
+    record.id = s.id;
+    record.skillNumber = s.number;
+    record.active = s.active;
+    records.push_back(record);
+  }
+  std::vector<NagaSkillData*> strip;
+  for (NagaSkillData& record : records) strip.push_back(&record);
+  BagNagaRunesLayer::sortForStrip(strip);
+  std::vector<int> ids;
+  for (const NagaSkillData* skill : strip) ids.push_back(skill->id);
+  EXPECT_EQ(ids, (std::vector<int>{3, 2, 1, 4})) << "an inactive skill of a lower number still comes after";
+
+  for (const auto& [index, page] : std::vector<std::pair<int, int>>{{0, 0}, {3, 0}, {4, 1}, {7, 1}, {8, 2}, {11, 2}, {12, 2}}) {
+    EXPECT_EQ(BagNagaRunesLayer::pageOfCell(index), page) << "cell " << index;
+  }
+}
+
 TEST_F(NagaRunes, OpeningShowsTheFirstSkillItsRuneRowAndTheFirstPage)
 {
   open();

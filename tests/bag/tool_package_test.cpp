@@ -149,4 +149,26 @@ TEST_F(ToolPackages, AShortListKeepsTheViewHeightWithItsFirstRowAtTheTop)
   EXPECT_FLOAT_EQ(row->getPositionY() + ToolPackageCell::kHeight / 2, ToolPackageSelectLayer::kViewHeight - 8);
 }
 
+TEST_F(ToolPackages, APlusCountsUnderTenPointsOfDragAndAnythingLongerIsAScroll)
+{
+  GoodsData* copy = goodsModel()->createGoodsData(1, kChoicePackage, true, false);
+  copy->setHaveNumRaw(3);
+  auto* choice = ToolPackageSelectLayer::create(copy, nullptr);
+  scene->addChild(choice);
+  driver.step(1);
+  ToolPackageCell* row = choice->getRows().at(0);
+  const Vec2 plus = worldOf(row->getPlus());
+  struct Drag {
+    Vec2 by;
+    int count;
+  };
+  // Sideways, so the list itself never scrolls.
+  for (const Drag& d : {Drag{{0, 0}, 1}, Drag{{9.5f, 0}, 2}, Drag{{10, 0}, 2}, Drag{{-10, 0}, 2}, Drag{{3, 0}, 3}}) {
+    driver.touchDown(plus);
+    driver.touchMove(plus + d.by);
+    driver.touchUp(plus + d.by);
+    EXPECT_EQ(row->getCount(), d.count) << d.by.x << "," << d.by.y;
+  }
+}
+
 }  // namespace

@@ -55,6 +55,25 @@ TEST_F(UnknownItem, AnOwnedGoodsShowsItsOwnLinesAndValues)
   EXPECT_LT(base[1]->getBoundingBox().getMaxX(), base[3]->getBoundingBox().getMinX());
 }
 
+TEST_F(UnknownItem, ArmourPartsShowTheirHpAndDefenceAndAHigherOwnValueInGreen)
+{
+  for (int part = 0; part <= 15; ++part) {
+    EXPECT_EQ(UnknownItemPanelLayer::isArmourPart(part), (part >= 2 && part <= 6) || part == 12 || part == 13) << part;
+  }
+  auto* helmet = dynamic_cast<EquipmentData*>(add(kHelmet));
+  ASSERT_NE(helmet, nullptr);
+  ASSERT_NE(helmet->getBaseAttr(), nullptr);
+  helmet->hp = helmet->getBaseAttr()->hp + 5;
+  helmet->defence = helmet->getBaseAttr()->defence;
+  UnknownItemPanelLayer* panel = show(helmet, true);
+  const std::vector<Label*> base = panel->baseValueLabels();
+  ASSERT_EQ(base.size(), 4u) << "hp and defence, each with its name";
+  EXPECT_EQ(base[1]->getString(), std::to_string(helmet->hp));
+  EXPECT_EQ(base[1]->getColor(), Color3B(27, 127, 0)) << "above the base: green";
+  EXPECT_EQ(base[3]->getString(), std::to_string(helmet->defence));
+  EXPECT_EQ(base[3]->getColor(), Color3B(57, 42, 0)) << "equal to the base: the name colour";
+}
+
 TEST_F(UnknownItem, APreviewedWeaponShowsTheFixedAttackOfItsTableEntry)
 {
   GoodsData* sword = goodsModel()->createGoodsData(1, kSword, true, false);

@@ -8,6 +8,7 @@
 
 #include "cocos2d/base/String.h"
 
+#include <cmath>
 #include <map>
 
 using namespace herotest;
@@ -184,6 +185,8 @@ TEST_F(HeroRecomputation, ExperienceRaisesLevelsOnlyPastTheRowsThreshold)
   EXPECT_EQ(hero->nowHp, hero->getUseData()->hp) << "a level-up heals to the new row's sum";
   EXPECT_EQ(run.reported, std::vector<int>{3}) << "loading is silent; the gain reports once";
   EXPECT_EQ(statetest::queryValue("select now_exp || ',' || now_level from hero_attr"), "130,3");
+  hero->resetUseData(1, false);
+  EXPECT_EQ(hero->levelStartExp, 120) << "a reload starts the bar where level 3 began";
   ASSERT_TRUE(hero->addExp(2147483600));
   EXPECT_EQ(hero->nowExp, 2147483647) << "experience saturates";
   EXPECT_EQ(hero->nowLevel, 3) << "no row 4: the top level";
@@ -213,6 +216,9 @@ TEST_F(HeroRecomputation, HitAndMagicPointsStayWithinTheirLimits)
   hero->nowMp = 5;
   EXPECT_FALSE(hero->changeMp(-10));
   EXPECT_EQ(hero->nowMp, 5);
+  EXPECT_TRUE(hero->changeMp(-5)) << "a cost of every point left is paid";
+  EXPECT_EQ(hero->nowMp, 0);
+  hero->nowMp = 5;
   EXPECT_TRUE(hero->changeMp(100));
   EXPECT_EQ(hero->nowMp, 20);
 
@@ -238,6 +244,19 @@ TEST_F(HeroRecomputation, HitAndMagicPointsStayWithinTheirLimits)
   EXPECT_EQ(hero->getUseData()->hp, 116);  // 105 + ceil(105 x 10 / 100)
   EXPECT_EQ(hero->nowHp, 125);
   EXPECT_EQ(hero->nowMp, 20);
+}
+
+TEST_F(HeroRecomputation, OutsideTheDungeonALowerMaximumLeavesTheLastHitPoint)
+{
+  // The maximum falls from 180 to 125 (the hp piece and its suit come off): 55 hit points would
+  // drop to 0, so they stop at 1.
+  HeroManager* hero = heroes();
+  hero->nowHp = 55;
+  equipment.worn.pop_back();
+  equipment.worn.erase(equipment.worn.begin() + 1);
+  hero->updateHeroAttribute(true);
+  EXPECT_EQ(hero->getMaxHp(), 125);
+  EXPECT_EQ(hero->nowHp, 1);
 }
 
 TEST_F(HeroRecomputation, GoldPaymentsNeverGoBelowZero)
@@ -354,6 +373,75 @@ TEST_F(HeroSpecialSources, TheBattlePetLendsItsShareSkillsPercentageOfItsValues)
   heroes()->updateHeroAttribute(false);
   EXPECT_EQ(buffs.applied, (std::vector<int>{1134, 2000}));
   EXPECT_EQ(buffs.removals, 1);
+}
+
+// Every skill bonus, suit attribute and item plus lands on its own attribute.
+class EverySkill : public HeroSkillSource {
+ public:
+  std::vector<HeroSkillLevel> getSkills() const override
+  {
+    return {{1001, 1, 50}, {1002, 1, 10}, {1003, 1, 50}, {1004, 1, 4}, {1005, 1, 5},
+            {1006, 1, 25}, {1008, 1, 8},  {1009, 1, 9},  {1010, 1, 10}};
+  }
+  std::optional<HeroSkillLevel> getSkillData(int) const override { return std::nullopt; }
+  std::vector<HeroRuneValues> getRunesByType(int) const override { return {}; }
+};
+
+class SuitAndPluses : public HeroEquipmentSource {
+ public:
+  std::vector<HeroWornPiece> getWornPieces(int kind) const override
+  {
+    if (kind != kHeroWorn) {
+      return {};
+    }
+    static BaseData* none = attributes({});
+    HeroWornPiece p;
+    p.attributes = none;
+    p.part = 1;
+    p.suitId = 5;
+    p.hasSuitEffects = true;
+    return {p};
+  }
+  int getSuitPieceCount(const HeroWornPiece&, const std::vector<HeroWornPiece>& list) const override
+  {
+    return static_cast<int>(list.size());
+  }
+  std::vector<HeroSuitEffect> getSuitDataForCount(const HeroWornPiece&, int) const override
+  {
+    return {{100, 50}, {101, 1}, {102, 2}, {103, 3}, {104, 4}, {105, 5}, {106, 6}, {107, 7}, {108, 50}};
+  }
+  std::vector<HeroItemPlus> getItemPluses() const override { return {{7, 11}, {8, 12}, {9, 13}, {10, 50}}; }
+};
+
+TEST_F(HeroSpecialSources, EachSkillSuitTypeAndItemPlusRaisesItsOwnAttribute)
+{
+  SuitAndPluses equipment;
+  EverySkill skills;
+  heroes()->setSources({&equipment, &skills, nullptr, nullptr, nullptr});
+  heroes()->resetUseData(1, false);
+  const HeroData* row = heroes()->getBaseData();
+  const HeroData* use = heroes()->getUseData();
+  auto percentUp = [](int value, int percent) { return static_cast<int>(std::ceil(value * percent / 100.0)); };
+  // Suits first (types 100 and 108 are the buff manager's), then the skills' percentages of that sum.
+  const int defence = row->defence + 4;
+  const int mage = row->mage + 2;
+  EXPECT_EQ(use->hp, row->hp + 3);
+  EXPECT_EQ(use->defence, defence + percentUp(defence, 10));
+  EXPECT_EQ(use->mage, mage + percentUp(mage, 50));
+  EXPECT_EQ(use->penetrate, row->penetrate + 6);
+  const int atkMin = row->atk_min + 1;  // a record's "atk" adds to both ends
+  const int atkMax = row->atk_max + 1;
+  EXPECT_EQ(use->atk_min, atkMin + percentUp(atkMin, 50));
+  EXPECT_EQ(use->atk_max, atkMax + percentUp(atkMax, 50));
+  EXPECT_EQ(use->mp, row->mp + percentUp(row->mp, 25));
+  EXPECT_EQ(use->crit, row->crit + 4);
+  EXPECT_EQ(use->dodge, row->dodge + 5 + 5);
+  EXPECT_EQ(use->coin_extra, row->coin_extra + 8);
+  EXPECT_EQ(use->exp_extra, row->exp_extra + 9);
+  // Item pluses: 7 experience, 8 gold, 9 luck; type 10 adds nothing.
+  EXPECT_EQ(use->exp_percent, row->exp_percent + 11);
+  EXPECT_EQ(use->coin_percent, row->coin_percent + 12);
+  EXPECT_EQ(use->luck, row->luck + 7 + 10 + 13);
 }
 
 } // namespace

@@ -122,6 +122,45 @@ TEST_F(Naga, CarriedPearlsDecideWhichSkillsAreOwnedAndActive)
   EXPECT_TRUE(pair.owned);
 }
 
+TEST(NagaSkillPearls, BothPearlsOfACombinationMustReachItsLimit)
+{
+  auto pearl = [](int type, int level) {
+    NagaBallData p;
+    p.type = static_cast<NagaBallData::MagicPearlType>(type);
+    p.level = level;
+    return p;
+  };
+  struct Case {
+    NagaBallData left, right;
+    const char* needBall;
+    const char* limits;
+    bool owned, active;
+  };
+  const Case cases[] = {
+      {pearl(1, 3), pearl(3, 2), "1,3;2,4", "2;1", true, true},
+      {pearl(1, 3), pearl(3, 2), "1,3;2,4", "3;1", true, false},
+      {pearl(1, 2), pearl(2, 5), "1,2", "2", true, true},   // the left pearl exactly at the limit
+      {pearl(1, 5), pearl(2, 2), "1,2", "2", true, true},   // the right one
+      {pearl(1, 1), pearl(2, 5), "1,2", "2", true, false},
+      {pearl(1, 5), pearl(2, 5), "1,3", "1", false, false},
+      {pearl(2, 1), pearl(4, 1), "1,2,4", "1", true, true},  // two of three listed types
+  };
+  for (const Case& c : cases) {
+    NagaSkillData skill;
+    skill.needBall = c.needBall;
+    skill.ballLevelLimit = c.limits;
+    skill.updateActiveState(&c.left, &c.right);
+    EXPECT_EQ(skill.owned, c.owned) << c.needBall << " / " << c.limits;
+    EXPECT_EQ(skill.active, c.active) << c.needBall << " / " << c.limits;
+    // The illustrated book asks about the pair alone: levels play no part.
+    NagaSkillData book;
+    book.needBall = c.needBall;
+    book.checkPearlPair(&c.left, &c.right);
+    EXPECT_EQ(book.owned, c.owned) << c.needBall;
+    EXPECT_FALSE(book.active);
+  }
+}
+
 TEST_F(Naga, ResetsKeepSetCarriedTypesAndTheDreamModeWritesOnlyItsCopy)
 {
   naga()->setCarryPearl(true, 3);

@@ -84,6 +84,11 @@ TEST_F(Races, ADifficultyAndFloorUnlockNeedsBoth)
   EXPECT_EQ(called, 1);
   EXPECT_EQ(services.popups, std::vector<int>{104});
   EXPECT_EQ(queryValue("select raceLevel || raceExp || setOff from hero_race where id = 104"), "100");
+  // The unlocked difficulty counts from 2 to 4; any other value counts as 1.
+  for (const auto& [unlocked, met] : std::vector<std::pair<int, bool>>{{1, false}, {3, true}, {4, true}, {5, false}}) {
+    game()->setUnlockDifficulty(1, unlocked);
+    EXPECT_EQ(races()->isUnlockConditionMet(*wolf), met) << "unlocked difficulty " << unlocked;
+  }
   races()->checkRaceUnlock(tableRecord(108), [&] { ++called; });  // unknown unlock type
   races()->checkRaceUnlock(tableRecord(109), [&] { ++called; });  // one part only
   EXPECT_EQ(called, 1);
@@ -97,7 +102,7 @@ TEST_F(Races, AHomeResourceUnlockPaysExactlyOnceAndResetsTheNagaPearls)
   races()->checkRaceUnlock(naga, nullptr);
   EXPECT_TRUE(services.consumed.empty());
   EXPECT_EQ(races()->getRaceById(106), nullptr);
-  services.wood = 60;
+  services.wood = 50;
   NagaSkillManager::getInstance()->updateData(1, false);
   NagaSkillManager::getInstance()->upgradePearl(3);
   ASSERT_EQ(NagaSkillManager::getInstance()->getPearlLevel(3), 2);

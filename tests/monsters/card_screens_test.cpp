@@ -276,11 +276,44 @@ TEST_F(CardScreens, RefineSpendsOneOfTheDaysTenAndGreysASpentSide)
   EXPECT_EQ(static_cast<Label*>(findNode(panel, "goldCount"))->getString(), "7/10");
   EXPECT_NE(findNode(panel, "diamondRefineGrey"), nullptr);
   EXPECT_EQ(findNode(panel, "diamondRefine"), nullptr);
+  // Each side shows its next refine's row: gold 500 x n, diamonds 5 x n for row n, the tenth at most.
+  const auto shown = [panel](const char* name) { return static_cast<Label*>(findNode(panel, name))->getString(); };
+  EXPECT_EQ(shown("goldPrice"), "2000");
+  EXPECT_EQ(shown("diamondPrice"), "50");
   const int exp = cards()->getExp();
   tapNode(findNode(panel, "goldRefine"));
   EXPECT_EQ(cards()->getOrdinaryNumber(), 4);
   EXPECT_EQ(static_cast<Label*>(findNode(panel, "goldCount"))->getString(), "6/10");
+  EXPECT_EQ(shown("goldPrice"), "2500");
   EXPECT_EQ(cards()->getExp(), exp + 10);
+}
+
+TEST_F(CardScreens, TheGainsNameTheNextLevelItsNewCastingSlotsAndItsNewMosaics)
+{
+  // From the book and mosaic tables: level 11 adds no casting slot and opens no mosaic, level 12
+  // adds a slot and opens two mosaics, level 14 opens one mosaic alone.
+  struct Case {
+    int level;
+    int slots;
+    int mosaics;
+  };
+  ASSERT_LE(cards()->getLevel(), 10);
+  for (const Case c : {Case{10, 0, 0}, Case{11, 1, 2}, Case{13, 0, 1}}) {
+    while (cards()->getLevel() < c.level) cards()->addCardBookExp(cards()->expToNextLevel() - cards()->getExp());
+    ASSERT_EQ(cards()->getLevel(), c.level);
+    auto* panel = MonsterCardBookRefineLayer::create();
+    _scene->addChild(panel, 1000);
+    _driver.step();
+    std::vector<std::string> expected{cardui::formatText("560025", c.level + 1)};
+    if (c.slots > 0) expected.push_back(cardui::formatText("560026", c.slots));
+    if (c.mosaics > 0) expected.push_back(cardui::formatText("560027", c.mosaics));
+    std::vector<std::string> shown;
+    for (int i = 0; Node* line = findNode(panel, "gain" + std::to_string(i)); ++i) {
+      shown.push_back(static_cast<Label*>(line)->getString());
+    }
+    EXPECT_EQ(shown, expected) << "level " << c.level;
+    panel->removeFromParent();
+  }
 }
 
 TEST_F(CardScreens, ARefineFlaresTheBarAndALevelUpAlsoLightsTheBook)
@@ -299,8 +332,10 @@ TEST_F(CardScreens, ARefineFlaresTheBarAndALevelUpAlsoLightsTheBook)
     return entry && entry->animation ? entry->animation->name : "";
   };
   int levelUps = 0;
-  // The day's seven gold refines left.
-  while (Node* gold = findNode(panel, "goldRefine")) {
+  // The day's seven gold refines left; a spent day offers no more, so the walk ends.
+  int refines = 0;
+  while (Node* gold = refines < 10 ? findNode(panel, "goldRefine") : nullptr) {
+    ++refines;
     const int level = cards()->getLevel();
     tapNode(gold);
     const bool rose = cards()->getLevel() > level;
@@ -309,6 +344,7 @@ TEST_F(CardScreens, ARefineFlaresTheBarAndALevelUpAlsoLightsTheBook)
     EXPECT_EQ(played("refineBarEffect"), rose ? "trigger_2" : "trigger_1");
     EXPECT_EQ(played("refineBookLight"), rose ? "trigger" : "");
   }
+  EXPECT_EQ(refines, 7);
   EXPECT_EQ(levelUps, 1);
   EXPECT_EQ(cards()->getLevel(), startLevel + 1);
 }

@@ -8,6 +8,8 @@
 #include "data/DBUtil.h"
 #include "data/DataController.h"
 #include "data/HeaderStringConstants.h"
+#include "hero/HeroManager.h"
+#include "hero/ZevuziDodOrazeru.h"
 #include "dungeon/runtime/WeatherSystemManager.h"
 #include "items/ItemEffects.h"
 #include "state/GameController.h"
@@ -571,6 +573,24 @@ TEST(TownButtonsScreenTest, EdgeButtonsOpenTheirScreensAndTheLayerLeavesNoListen
     Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(event);
   }
   road.driver().step();
+}
+
+TEST(TownButtonsScreenTest, TheBagHintCountsTheNagaPearlsForTheNagaAndSkillPointsForEveryOtherRace)
+{
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  const auto hints = [&road] {
+    Node* bag = road.driver().findNode("TownBagButton");
+    return bag ? countNamed(bag, "SkillPointHint") : -1;
+  };
+  // A level-1 hero has one skill point; raising a pearl from level 1 takes two.
+  ASSERT_EQ(HeroManager::getInstance()->nowLevel, 1);
+  EXPECT_GT(hints(), 0) << "the default race spends ordinary skill points";
+  ZevuziDodOrazeru::getInstance()->unlockRace(106);
+  ZevuziDodOrazeru::getInstance()->setRaceInUse(106);
+  town->createBagMenu();
+  EXPECT_EQ(hints(), 0) << "the naga has no pearl to raise yet";
 }
 
 namespace {

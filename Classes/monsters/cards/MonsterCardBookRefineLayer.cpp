@@ -172,6 +172,7 @@ void MonsterCardBookRefineLayer::refreshView(bool animate)
     _panel->addChild(symbol, 1);
     Label* price = cardui::label("font-gaming.fnt", std::to_string(cardtables::intOf(row, side.price)), 0.7f,
                                  available ? cardui::kLight : Color3B(180, 180, 180));
+    price->setName(side.kind == kGold ? "goldPrice" : "diamondPrice");
     price->setPosition(side.x - 13 + 12, 86);
     _panel->addChild(price, 1);
     Label* gain = cardui::label("font_text_content.fnt", cardui::formatText(side.expText, cardtables::intOf(row, side.exp)),
