@@ -2,6 +2,7 @@
 
 #include "data/DataController.h"
 #include "data/TableRange.h"
+#include "data/ValueLookup.h"
 #include "hero/NagaSkillManager.h"
 #include "state/GameController.h"
 #include "ui/LocalString.h"
@@ -12,6 +13,8 @@
 #include "cocos2d/base/Log.h"
 
 #include <algorithm>
+#include <cctype>
+#include <iterator>
 #include <cstdlib>
 
 namespace {
@@ -115,12 +118,47 @@ cocos2d::ValueMap checkedRaces(cocos2d::ValueMap table)
   return table;
 }
 
+// Talent rows: buff ids, and the numbers among the values (the buff values a talent sets; a text
+// value only fills its description) within 0 to 100000, or the row is left out.
+constexpr const char* kTalentTable = "raceTalent.plist";
+constexpr TableRange kTalentBuffRange{1, 99999999, 0};
+constexpr TableRange kTalentValueRange{0, 100000, 0};
+
+bool looksNumeric(const std::string& piece)
+{
+  const size_t digits = piece.find_first_not_of("+-");
+  return digits != std::string::npos && digits <= 1 && std::isdigit(static_cast<unsigned char>(piece[digits]));
+}
+
+cocos2d::ValueMap checkedTalents(cocos2d::ValueMap table)
+{
+  for (auto entry = table.begin(); entry != table.end();) {
+    if (entry->second.getType() != cocos2d::Value::Type::MAP) {
+      ++entry;
+      continue;
+    }
+    const cocos2d::ValueMap& row = entry->second.asValueMap();
+    bool whole = kTalentBuffRange.admitsPieces(row, "buffid", ";", kTalentTable, entry->first);
+    const auto value = row.find("value");
+    std::string values = value == row.end() ? std::string() : value->second.asString();
+    std::replace(values.begin(), values.end(), ';', ',');
+    for (const std::string& piece : whole ? ValueLookup::fields(values, ',') : std::vector<std::string>()) {
+      if (looksNumeric(piece) && !kTalentValueRange.admitsCell({{"value", cocos2d::Value(piece)}}, "value", kTalentTable, entry->first)) {
+        whole = false;
+        break;
+      }
+    }
+    entry = whole ? std::next(entry) : table.erase(entry);
+  }
+  return table;
+}
+
 }  // namespace
 
 ZevuziDodOrazeru::ZevuziDodOrazeru()
 {
   raceHeroTable = checkedRaces(cocos2d::FileUtils::getInstance()->getValueMapFromFile(kRaceTable));
-  raceTalentTable = cocos2d::FileUtils::getInstance()->getValueMapFromFile("raceTalent.plist");
+  raceTalentTable = checkedTalents(cocos2d::FileUtils::getInstance()->getValueMapFromFile(kTalentTable));
 }
 
 RaceData* ZevuziDodOrazeru::keep(std::unique_ptr<RaceData> record)
