@@ -2,9 +2,13 @@
 
 #include "pets/Pet.h"
 #include "pets/PetManager.h"
+#include "data/TableRange.h"
 #include "state/GameController.h"
 
+#include "cocos2d/io/FileUtils.h"
+
 #include <cstdlib>
+#include <iterator>
 
 namespace petskill {
 
@@ -41,6 +45,21 @@ std::string fillDescription(const std::string& text, const PetSkillData& skill)
     out.replace(at, key.size(), std::to_string(std::abs(skill.value(n))));
   }
   return out;
+}
+
+cocos2d::ValueMap readUpgradeTable()
+{
+  constexpr const char* kTable = "petskillupgrade.plist";
+  constexpr TableRange kLevelRange{1, 100, 1};
+  constexpr TableRange kBooksRange{0, 1000000, 0};
+  cocos2d::ValueMap table = cocos2d::FileUtils::getInstance()->getValueMapFromFile(kTable);
+  leaveOutRowsKeyedOutside(table, kTable, kLevelRange);
+  for (auto row = table.begin(); row != table.end();) {
+    const bool whole = row->second.getType() != cocos2d::Value::Type::MAP ||
+                       kBooksRange.admitsCell(row->second.asValueMap(), "levelupcost", kTable, row->first);
+    row = whole ? std::next(row) : table.erase(row);
+  }
+  return table;
 }
 
 int priceOf(const cocos2d::ValueMap& upgradeTable, int levelToReach)
