@@ -441,6 +441,7 @@ TEST_F(CardRules, CardTextsWithForeignPlaceholdersOrRowsThatAreNoTextShowWithout
     EXPECT_EQ(cardui::formatText("560026", 7), "7 more ");
     EXPECT_EQ(cardui::formatText("560007", "3"), "560007") << "a row that is no text reads as missing";
     EXPECT_EQ(cardui::text("560025"), "560025");
+    EXPECT_EQ(cardui::formatText("560030", 4), "560030") << "a key without its value";
     EXPECT_TRUE(log.contains("table LocalString_en.plist, row 560007: the value is no text; the row is left out"));
     EXPECT_TRUE(log.contains("table LocalString_en.plist, row 560025: the value is no text"));
   }
