@@ -231,6 +231,15 @@ void TableRange::keepList(cocos2d::ValueMap& row, const std::string& key, const 
   }
 }
 
+void leaveOutRowsRefused(cocos2d::ValueMap& table,
+                         const std::function<bool(const std::string& id, cocos2d::ValueMap& row)>& admit)
+{
+  for (auto entry = table.begin(); entry != table.end();) {
+    const bool keep = entry->second.getType() != cocos2d::Value::Type::MAP || admit(entry->first, entry->second.asValueMap());
+    entry = keep ? std::next(entry) : table.erase(entry);
+  }
+}
+
 void leaveOutRowsKeyedOutside(cocos2d::ValueMap& table, const std::string& file, const TableRange& keyRange)
 {
   for (auto row = table.begin(); row != table.end();) {

@@ -2,6 +2,7 @@
 
 #include "cocos2d/base/Value.h"
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 
@@ -55,6 +56,11 @@ struct TableKey {
   const char* key;
   TableRange range;
 };
+
+// The rows of a table (a dictionary of dictionaries) that admit refuses left out; admit names what
+// it refuses in the log and may keep the row's other cells in range. An entry that is no row stays.
+void leaveOutRowsRefused(cocos2d::ValueMap& table,
+                         const std::function<bool(const std::string& id, cocos2d::ValueMap& row)>& admit);
 
 // The rows of a table keyed by a number (a level, a star) outside keyRange left out, logged.
 void leaveOutRowsKeyedOutside(cocos2d::ValueMap& table, const std::string& file, const TableRange& keyRange);

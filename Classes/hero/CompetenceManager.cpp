@@ -9,7 +9,6 @@
 #include "cocos2d/io/FileUtils.h"
 
 #include <cstdlib>
-#include <iterator>
 #include <map>
 
 namespace {
@@ -107,30 +106,21 @@ constexpr TableRange kAmountRange{0, 1000, 0};
 // A privilege whose function type or unit ids are out of range is left out.
 cocos2d::ValueMap checkedPrivileges(cocos2d::ValueMap table)
 {
-  for (auto entry = table.begin(); entry != table.end();) {
-    const bool row = entry->second.getType() == cocos2d::Value::Type::MAP;
-    const bool whole =
-        !row || (kFunctionTypeRange.admitsCell(entry->second.asValueMap(), "functionType", kPrivilegeTable, entry->first) &&
-                 kUnitIdRange.admitsPieces(entry->second.asValueMap(), "privilegeId", ";", kPrivilegeTable, entry->first));
-    entry = whole ? std::next(entry) : table.erase(entry);
-  }
+  leaveOutRowsRefused(table, [](const std::string& id, cocos2d::ValueMap& row) {
+    return kFunctionTypeRange.admitsCell(row, "functionType", kPrivilegeTable, id) &&
+           kUnitIdRange.admitsPieces(row, "privilegeId", ";", kPrivilegeTable, id);
+  });
   return table;
 }
 
 // A unit of an unknown type is left out (its id gives an empty unit); a refused amount adds nothing.
 cocos2d::ValueMap checkedContents(cocos2d::ValueMap table)
 {
-  for (auto entry = table.begin(); entry != table.end();) {
-    if (entry->second.getType() == cocos2d::Value::Type::MAP &&
-        !kUnitTypeRange.admitsCell(entry->second.asValueMap(), "type", kContentTable, entry->first)) {
-      entry = table.erase(entry);
-      continue;
-    }
-    if (entry->second.getType() == cocos2d::Value::Type::MAP) {
-      (void)kAmountRange.keepCell(entry->second.asValueMap(), "num", kContentTable, entry->first);
-    }
-    ++entry;
-  }
+  leaveOutRowsRefused(table, [](const std::string& id, cocos2d::ValueMap& row) {
+    if (!kUnitTypeRange.admitsCell(row, "type", kContentTable, id)) return false;
+    (void)kAmountRange.keepCell(row, "num", kContentTable, id);
+    return true;
+  });
   return table;
 }
 

@@ -68,46 +68,29 @@ bool admitsPearlBuffs(const cocos2d::ValueMap& row, const std::string& rowName)
 
 cocos2d::ValueMap NagaSkillManager::checkedPearlLevels(cocos2d::ValueMap table)
 {
-  for (auto entry = table.begin(); entry != table.end();) {
-    if (entry->second.getType() != cocos2d::Value::Type::MAP) {
-      ++entry;
-      continue;
-    }
-    cocos2d::ValueMap& row = entry->second.asValueMap();
-    const std::string& id = entry->first;
+  leaveOutRowsRefused(table, [](const std::string& id, cocos2d::ValueMap& row) {
     if (!kPearlTypeRange.admitsCell(row, "type", kPearlTable, id) ||
         !kPearlLevelRange.admitsCell(row, "level", kPearlTable, id) || !admitsPearlBuffs(row, id)) {
-      entry = table.erase(entry);
-      continue;
+      return false;
     }
     (void)kPointsRange.keepCell(row, "skillPointToNextLevel", kPearlTable, id);
-    ++entry;
-  }
+    return true;
+  });
   return table;
 }
 
 cocos2d::ValueMap NagaSkillManager::checkedSkills(cocos2d::ValueMap table)
 {
-  for (auto entry = table.begin(); entry != table.end();) {
-    if (entry->second.getType() != cocos2d::Value::Type::MAP) {
-      ++entry;
-      continue;
-    }
-    cocos2d::ValueMap& row = entry->second.asValueMap();
-    const std::string& id = entry->first;
+  leaveOutRowsRefused(table, [](const std::string& id, cocos2d::ValueMap& row) {
     const bool whole = kCostRange.admitsCell(row, "cost", kNagaSkillTable, id) &&
                        kSkillTypeRange.admitsCell(row, "skillType", kNagaSkillTable, id) &&
                        kPearlTypeRange.admitsPieces(row, "needBall", ";,", kNagaSkillTable, id) &&
                        kLimitRange.admitsPieces(row, "ballLevelLimit", ";", kNagaSkillTable, id) &&
                        kBuffIdRange.admitsPieces(row, "effect", ";", kNagaSkillTable, id) &&
                        kBuffIdRange.admitsCell(row, "replaceSkilId", kNagaSkillTable, id);
-    if (!whole) {
-      entry = table.erase(entry);
-      continue;
-    }
-    (void)kCooldownRange.keepSeconds(row, "CD", kNagaSkillTable, id);
-    ++entry;
-  }
+    if (whole) (void)kCooldownRange.keepSeconds(row, "CD", kNagaSkillTable, id);
+    return whole;
+  });
   // A skill replaces only a skill of the table.
   for (auto& [id, entry] : table) {
     if (entry.getType() != cocos2d::Value::Type::MAP) continue;

@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <iterator>
 #include <cstdlib>
 
 namespace {
@@ -98,23 +97,16 @@ constexpr TableRange kSlotLevelRange{0, 1000, 0};
 // stays locked); a bad quality or unlock kind takes its default.
 cocos2d::ValueMap checkedRaces(cocos2d::ValueMap table)
 {
-  for (auto entry = table.begin(); entry != table.end();) {
-    if (entry->second.getType() != cocos2d::Value::Type::MAP) {
-      ++entry;
-      continue;
-    }
-    cocos2d::ValueMap& row = entry->second.asValueMap();
-    const std::string& id = entry->first;
+  leaveOutRowsRefused(table, [](const std::string& id, cocos2d::ValueMap& row) {
     if (!kRaceRange.admitsCell(row, "race", kRaceTable, id) ||
         !kUnlockValueRange.admitsTextList(row, "value", ';', kRaceTable, id) ||
         !kSlotLevelRange.admitsTextList(row, "attributeNumbers", ',', kRaceTable, id)) {
-      entry = table.erase(entry);
-      continue;
+      return false;
     }
     (void)kQualityRange.keepCell(row, "quality", kRaceTable, id);
     (void)kUnlockTypeRange.keepCell(row, "unlockType", kRaceTable, id);
-    ++entry;
-  }
+    return true;
+  });
   return table;
 }
 
@@ -132,24 +124,18 @@ bool looksNumeric(const std::string& piece)
 
 cocos2d::ValueMap checkedTalents(cocos2d::ValueMap table)
 {
-  for (auto entry = table.begin(); entry != table.end();) {
-    if (entry->second.getType() != cocos2d::Value::Type::MAP) {
-      ++entry;
-      continue;
-    }
-    const cocos2d::ValueMap& row = entry->second.asValueMap();
-    bool whole = kTalentBuffRange.admitsPieces(row, "buffid", ";", kTalentTable, entry->first);
+  leaveOutRowsRefused(table, [](const std::string& id, cocos2d::ValueMap& row) {
+    if (!kTalentBuffRange.admitsPieces(row, "buffid", ";", kTalentTable, id)) return false;
     const auto value = row.find("value");
     std::string values = value == row.end() ? std::string() : value->second.asString();
     std::replace(values.begin(), values.end(), ';', ',');
-    for (const std::string& piece : whole ? ValueLookup::fields(values, ',') : std::vector<std::string>()) {
-      if (looksNumeric(piece) && !kTalentValueRange.admitsCell({{"value", cocos2d::Value(piece)}}, "value", kTalentTable, entry->first)) {
-        whole = false;
-        break;
+    for (const std::string& piece : ValueLookup::fields(values, ',')) {
+      if (looksNumeric(piece) && !kTalentValueRange.admitsCell({{"value", cocos2d::Value(piece)}}, "value", kTalentTable, id)) {
+        return false;
       }
     }
-    entry = whole ? std::next(entry) : table.erase(entry);
-  }
+    return true;
+  });
   return table;
 }
 

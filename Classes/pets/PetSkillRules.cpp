@@ -8,7 +8,6 @@
 #include "cocos2d/io/FileUtils.h"
 
 #include <cstdlib>
-#include <iterator>
 
 namespace petskill {
 
@@ -49,16 +48,14 @@ std::string fillDescription(const std::string& text, const PetSkillData& skill)
 
 cocos2d::ValueMap readUpgradeTable()
 {
-  constexpr const char* kTable = "petskillupgrade.plist";
+  static constexpr const char* kTable = "petskillupgrade.plist";
   constexpr TableRange kLevelRange{1, 100, 1};
-  constexpr TableRange kBooksRange{0, 1000000, 0};
+  static constexpr TableRange kBooksRange{0, 1000000, 0};
   cocos2d::ValueMap table = cocos2d::FileUtils::getInstance()->getValueMapFromFile(kTable);
   leaveOutRowsKeyedOutside(table, kTable, kLevelRange);
-  for (auto row = table.begin(); row != table.end();) {
-    const bool whole = row->second.getType() != cocos2d::Value::Type::MAP ||
-                       kBooksRange.admitsCell(row->second.asValueMap(), "levelupcost", kTable, row->first);
-    row = whole ? std::next(row) : table.erase(row);
-  }
+  leaveOutRowsRefused(table, [](const std::string& level, cocos2d::ValueMap& row) {
+    return kBooksRange.admitsCell(row, "levelupcost", kTable, level);
+  });
   return table;
 }
 

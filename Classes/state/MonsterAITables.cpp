@@ -2,8 +2,6 @@
 
 #include "data/TableRange.h"
 
-#include <iterator>
-
 namespace {
 
 constexpr const char* kSheetTable = "monsterAIAI.plist";
@@ -29,19 +27,13 @@ cocos2d::ValueMap MonsterAITables::checkedSheets(cocos2d::ValueMap sheets)
 
 cocos2d::ValueMap MonsterAITables::checkedSkills(cocos2d::ValueMap skills)
 {
-  for (auto skill = skills.begin(); skill != skills.end();) {
-    if (skill->second.getType() != cocos2d::Value::Type::MAP) {
-      ++skill;
-      continue;
+  leaveOutRowsRefused(skills, [](const std::string& id, cocos2d::ValueMap& row) {
+    if (!kBuffIdRange.admitsPieces(row, "buffIDGroup", ";", kSkillTable, id) ||
+        !kTargetRange.admitsPieces(row, "buffAddTarget", ";", kSkillTable, id)) {
+      return false;
     }
-    cocos2d::ValueMap& row = skill->second.asValueMap();
-    if (!kBuffIdRange.admitsPieces(row, "buffIDGroup", ";", kSkillTable, skill->first) ||
-        !kTargetRange.admitsPieces(row, "buffAddTarget", ";", kSkillTable, skill->first)) {
-      skill = skills.erase(skill);
-      continue;
-    }
-    (void)kCooldownRange.keepSeconds(row, "CD", kSkillTable, skill->first);
-    ++skill;
-  }
+    (void)kCooldownRange.keepSeconds(row, "CD", kSkillTable, id);
+    return true;
+  });
   return skills;
 }

@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <iterator>
 #include <cstdlib>
 
 namespace {
@@ -88,33 +87,26 @@ void keepCoinBagsInRange(cocos2d::ValueMap& table, const std::string& file)
 // 8999999 are drawn from the award pools, 0 is none), are left out: no box stands there.
 void keepBoxPrizesKnown(cocos2d::ValueMap& table, const std::string& file, const cocos2d::ValueMap& prizePools)
 {
-  constexpr TableRange kPrizeIdRange{0, 99999999, 0};
+  static constexpr TableRange kPrizeIdRange{0, 99999999, 0};
   // Without a prize pool table (the second mode has none yet) only the ids' range is checked.
   const bool poolsKnown = !prizePools.empty();
   for (auto& [floor, entry] : table) {
     if (entry.getType() != cocos2d::Value::Type::MAP) continue;
     const auto boxes = entry.asValueMap().find(KEY_BOXES);
     if (boxes == entry.asValueMap().end() || boxes->second.getType() != cocos2d::Value::Type::MAP) continue;
-    cocos2d::ValueMap& rows = boxes->second.asValueMap();
-    for (auto box = rows.begin(); box != rows.end();) {
-      if (box->second.getType() != cocos2d::Value::Type::MAP) {
-        ++box;
-        continue;
-      }
-      const std::string row = floor + "/" + KEY_BOXES + "/" + box->first;
-      const cocos2d::ValueMap& cells = box->second.asValueMap();
-      bool known = kPrizeIdRange.admitsCell(cells, KEY_PROBABILITY_PLIST_ID, file, row);
+    const std::string& floorKey = floor;
+    leaveOutRowsRefused(boxes->second.asValueMap(), [&](const std::string& box, cocos2d::ValueMap& cells) {
+      const std::string row = floorKey + "/" + KEY_BOXES + "/" + box;
+      if (!kPrizeIdRange.admitsCell(cells, KEY_PROBABILITY_PLIST_ID, file, row)) return false;
       const auto prize = cells.find(KEY_PROBABILITY_PLIST_ID);
-      if (known && prize != cells.end()) {
-        const int id = prize->second.asInt();
-        if (poolsKnown && id != 0 && (id < 8000000 || id > 8999999) && prizePools.count(std::to_string(id)) == 0) {
-          cocos2d::log("table %s, row %s, key %s: prize %d is in no prize pool; the row is left out", file.c_str(),
-                       row.c_str(), KEY_PROBABILITY_PLIST_ID, id);
-          known = false;
-        }
+      const int id = prize == cells.end() ? 0 : prize->second.asInt();
+      if (poolsKnown && id != 0 && (id < 8000000 || id > 8999999) && prizePools.count(std::to_string(id)) == 0) {
+        cocos2d::log("table %s, row %s, key %s: prize %d is in no prize pool; the row is left out", file.c_str(),
+                     row.c_str(), KEY_PROBABILITY_PLIST_ID, id);
+        return false;
       }
-      box = known ? std::next(box) : rows.erase(box);
-    }
+      return true;
+    });
   }
 }
 

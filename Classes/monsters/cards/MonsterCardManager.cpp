@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <iterator>
 
 using cardtables::intOf;
 using cardtables::rowOf;
@@ -114,26 +113,22 @@ void MonsterCardManager::keepDecksWhole()
 {
   // A deck that names a card no card table has, or a buff id that is no id, could never be told
   // right: it is left out.
-  constexpr const char* kDeckTable = "monsterCardDeck.plist";
-  constexpr TableRange kIdRange{0, 99999999, 0};
-  for (auto deck = deckMap.begin(); deck != deckMap.end();) {
-    if (deck->second.getType() != cocos2d::Value::Type::MAP) {
-      ++deck;
-      continue;
+  static constexpr const char* kDeckTable = "monsterCardDeck.plist";
+  static constexpr TableRange kIdRange{0, 99999999, 0};
+  leaveOutRowsRefused(deckMap, [this](const std::string& deck, cocos2d::ValueMap& row) {
+    if (!kIdRange.admitsTextList(row, "cardID", ';', kDeckTable, deck) ||
+        !kIdRange.admitsTextList(row, "buffID", ';', kDeckTable, deck)) {
+      return false;
     }
-    const cocos2d::ValueMap& row = deck->second.asValueMap();
-    bool whole = kIdRange.admitsTextList(row, "cardID", ';', kDeckTable, deck->first) &&
-                 kIdRange.admitsTextList(row, "buffID", ';', kDeckTable, deck->first);
-    for (const std::string& id : whole ? GameController::split(textOf(&row, "cardID"), ";") : std::vector<std::string>()) {
+    for (const std::string& id : GameController::split(textOf(&row, "cardID"), ";")) {
       if (rowOf(basisMap, std::atoi(id.c_str())) == nullptr) {
         cocos2d::log("table %s, row %s, key cardID: card %s is in no card table; the row is left out", kDeckTable,
-                     deck->first.c_str(), id.c_str());
-        whole = false;
-        break;
+                     deck.c_str(), id.c_str());
+        return false;
       }
     }
-    deck = whole ? std::next(deck) : deckMap.erase(deck);
-  }
+    return true;
+  });
 }
 
 int MonsterCardManager::openCastingSlots() const { return intOf(rowOf(bookMap, _level), "castingBar"); }
