@@ -5,8 +5,8 @@
 #include "bag/SkillLayerRules.h"
 #include "hero/NagaSkillData.h"
 #include "ui/LocalString.h"
+#include "ui/SafeFormat.h"
 
-#include <cstdio>
 
 USING_NS_CC;
 
@@ -113,9 +113,8 @@ bool BagNagaSkillCell::init(NagaSkillData* skill, bool bookMode)
   const std::vector<std::string> limits = ValueLookup::fields(skill->ballLevelLimit, ';');
   std::string requirement;
   if (!limits.empty()) {
-    char text[160];
-    std::snprintf(text, sizeof text, LocalString::getLocalString(std::to_string(kRequirementTextId)).c_str(), std::atoi(limits.front().c_str()));
-    requirement = text;
+    requirement = SafeFormat::fill(LocalString::getLocalString(std::to_string(kRequirementTextId)),
+                                   {std::to_string(std::atoi(limits.front().c_str()))});
   }
   _requirementLabel = textLabel(requirement, 0.6f, Vec2(1.0f, 1.0f), kRedText);
   _requirementLabel->setPosition(size.width - 12.0f, size.height - 12.0f);

@@ -11,10 +11,10 @@
 #include "hero/NagaSkillManager.h"
 #include "ui/HelperLayer.h"
 #include "ui/LocalString.h"
+#include "ui/SafeFormat.h"
 #include "ui/SoundController.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <memory>
 
 USING_NS_CC;
@@ -197,8 +197,7 @@ void BagNagaSkillLayer::createBottomNagaBall()
     _pearlContainer->addChild(cell, 1);
     ++k;
   }
-  char points[160];
-  std::snprintf(points, sizeof points, text(kPointsTextId).c_str(), naga->getSkillPoints());
+  const std::string points = SafeFormat::fill(text(kPointsTextId), {std::to_string(naga->getSkillPoints())});
   Label* label = contentLabel(points, 0.6f);
   label->setName("NagaSkillPoints");
   label->setPosition(kCentreX, 181.0f);

@@ -98,7 +98,7 @@ void BagNagaSkillUpgradeLayer::refreshView()
 
   if (_pearl->level < kTopLevel) {
     NagaBallData next;
-    next.initData(_pearl->type, _pearl->level + 1, false, FileUtils::getInstance()->getValueMapFromFile("nagaBall.plist"));
+    next.initData(_pearl->type, _pearl->level + 1, false, NagaSkillManager::getInstance()->getPearlLevelTable());
     auto* nextLine = Sprite::createWithSpriteFrameName("ui_race_skill_line_02.png");
     nextLine->setPosition(cx, h - 300.0f);
     _panel->addChild(nextLine);

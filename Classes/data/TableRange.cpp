@@ -131,6 +131,88 @@ bool TableRange::keepCell(cocos2d::ValueMap& row, const std::string& key, const 
   return false;
 }
 
+namespace {
+
+// The text with each piece between separators kept in range (an empty piece is no piece); false
+// when a piece was refused. Without keep the text is left as it is and the row named as left out.
+bool keptPieces(const TableRange& range, std::string& text, const char* separators, const std::string& table,
+                const std::string& rowName, const std::string& key, bool keep)
+{
+  if (text.empty()) return true;
+  bool whole = true;
+  std::string out;
+  size_t start = 0;
+  for (size_t piece = 1; start <= text.size(); ++piece) {
+    const size_t end = std::min(text.find_first_of(separators, start), text.size());
+    std::string value = text.substr(start, end - start);
+    if (const auto why = value.empty() ? std::nullopt : refusal(range, cocos2d::Value(value))) {
+      if (!keep) {
+        cocos2d::log("table %s, row %s, key %s, piece %zu: %s; the row is left out", table.c_str(), rowName.c_str(),
+                     key.c_str(), piece, why->c_str());
+        return false;
+      }
+      cocos2d::log("table %s, row %s, key %s, piece %zu: %s; %d is used", table.c_str(), rowName.c_str(), key.c_str(),
+                   piece, why->c_str(), range.fallback);
+      value = std::to_string(range.fallback);
+      whole = false;
+    }
+    out += value;
+    if (end < text.size()) out += text[end];
+    start = end + 1;
+  }
+  if (keep) text = out;
+  return whole;
+}
+
+}  // namespace
+
+bool TableRange::keepTextList(cocos2d::ValueMap& row, const std::string& key, const char* separators,
+                              const std::string& table, const std::string& rowName) const
+{
+  const auto found = row.find(key);
+  if (found == row.end()) return true;
+  if (found->second.getType() != cocos2d::Value::Type::VECTOR) {
+    std::string text = found->second.asString();
+    const bool whole = keptPieces(*this, text, separators, table, rowName, key, true);
+    if (!whole) found->second = cocos2d::Value(text);
+    return whole;
+  }
+  bool whole = true;
+  cocos2d::ValueVector& list = found->second.asValueVector();
+  for (size_t i = 0; i < list.size(); ++i) {
+    std::string text = list[i].asString();
+    if (!keptPieces(*this, text, separators, table, rowName + ", element " + std::to_string(i + 1), key, true)) {
+      list[i] = cocos2d::Value(text);
+      whole = false;
+    }
+  }
+  return whole;
+}
+
+bool TableRange::admitsPieces(const cocos2d::ValueMap& row, const std::string& key, const char* separators,
+                              const std::string& table, const std::string& rowName) const
+{
+  const auto found = row.find(key);
+  if (found == row.end()) return true;
+  std::string text = found->second.asString();
+  return keptPieces(*this, text, separators, table, rowName, key, false);
+}
+
+bool TableRange::keepSeconds(cocos2d::ValueMap& row, const std::string& key, const std::string& table,
+                             const std::string& rowName) const
+{
+  const auto found = row.find(key);
+  if (found == row.end()) return true;
+  const std::string text = found->second.asString();
+  char* end = nullptr;
+  const double seconds = text.empty() ? NAN : std::strtod(text.c_str(), &end);
+  if (std::isfinite(seconds) && *end == '\0' && seconds >= min && seconds <= max) return true;
+  cocos2d::log("table %s, row %s, key %s: \"%s\" is not a number of seconds in %d..%d; %d is used", table.c_str(),
+               rowName.c_str(), key.c_str(), text.c_str(), min, max, fallback);
+  found->second = cocos2d::Value(fallback);
+  return false;
+}
+
 void TableRange::keepList(cocos2d::ValueMap& row, const std::string& key, const std::string& table,
                           const std::string& rowName) const
 {
@@ -146,6 +228,15 @@ void TableRange::keepList(cocos2d::ValueMap& row, const std::string& key, const 
                    i + 1, why->c_str(), fallback);
       list[i] = cocos2d::Value(fallback);
     }
+  }
+}
+
+void leaveOutRowsRefused(cocos2d::ValueMap& table,
+                         const std::function<bool(const std::string& id, cocos2d::ValueMap& row)>& admit)
+{
+  for (auto entry = table.begin(); entry != table.end();) {
+    const bool keep = entry->second.getType() != cocos2d::Value::Type::MAP || admit(entry->first, entry->second.asValueMap());
+    entry = keep ? std::next(entry) : table.erase(entry);
   }
 }
 

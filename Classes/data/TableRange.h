@@ -2,6 +2,7 @@
 
 #include "cocos2d/base/Value.h"
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 
@@ -33,6 +34,19 @@ struct TableRange {
                                     const std::string& table, const std::string& rowName) const;
   // The same cell kept in range: a refused value becomes the fallback, logged. True when it was kept.
   bool keepCell(cocos2d::ValueMap& row, const std::string& key, const std::string& table, const std::string& rowName) const;
+  // A text cell of numbers split by any of separators (such as "10,5;20"), or a list of such texts,
+  // kept in range: each refused piece becomes the fallback, logged; an empty piece is no piece.
+  // True when nothing was refused.
+  bool keepTextList(cocos2d::ValueMap& row, const std::string& key, const char* separators, const std::string& table,
+                    const std::string& rowName) const;
+  // The same text cell read as it is: true when each piece (empty pieces are none) is in range;
+  // otherwise false, logged with the row named as left out.
+  [[nodiscard]] bool admitsPieces(const cocos2d::ValueMap& row, const std::string& key, const char* separators,
+                                  const std::string& table, const std::string& rowName) const;
+  // A cell of seconds, which may be a fraction, kept in [min, max]: anything else becomes the
+  // fallback, logged. True when it was kept.
+  bool keepSeconds(cocos2d::ValueMap& row, const std::string& key, const std::string& table,
+                   const std::string& rowName) const;
   // Every element of a list cell kept in range the same way (a missing cell or one number is a cell).
   void keepList(cocos2d::ValueMap& row, const std::string& key, const std::string& table, const std::string& rowName) const;
 };
@@ -42,6 +56,11 @@ struct TableKey {
   const char* key;
   TableRange range;
 };
+
+// The rows of a table (a dictionary of dictionaries) that admit refuses left out; admit names what
+// it refuses in the log and may keep the row's other cells in range. An entry that is no row stays.
+void leaveOutRowsRefused(cocos2d::ValueMap& table,
+                         const std::function<bool(const std::string& id, cocos2d::ValueMap& row)>& admit);
 
 // The rows of a table keyed by a number (a level, a star) outside keyRange left out, logged.
 void leaveOutRowsKeyedOutside(cocos2d::ValueMap& table, const std::string& file, const TableRange& keyRange);

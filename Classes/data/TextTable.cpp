@@ -2,6 +2,7 @@
 
 #include "data/GameSettings.h"
 
+#include "cocos2d/base/Log.h"
 #include "cocos2d/base/Value.h"
 #include "cocos2d/io/FileUtils.h"
 
@@ -22,6 +23,23 @@ const std::pair<const char*, const char*> kMilderWords[] = {
     {"幽灵", "灵魂"}, {"猎杀", "捕猎"}, {"MAX", "+15"}, {"Woooow", "哦~"}, {"大杀特杀", "四处肆虐"},
 };
 
+// A row whose value is no text (a list, a dictionary, nothing) is left out, named once, so that
+// its id reads as a missing text.
+cocos2d::ValueMap checkedTexts(cocos2d::ValueMap texts, const std::string& file)
+{
+  using Type = cocos2d::Value::Type;
+  for (auto row = texts.begin(); row != texts.end();) {
+    const Type type = row->second.getType();
+    if (type == Type::STRING || type == Type::INTEGER || type == Type::FLOAT || type == Type::DOUBLE) {
+      ++row;
+      continue;
+    }
+    cocos2d::log("table %s, row %s: the value is no text; the row is left out", file.c_str(), row->first.c_str());
+    row = texts.erase(row);
+  }
+  return texts;
+}
+
 }  // namespace
 
 std::string TextTable::suffixPath()
@@ -41,7 +59,8 @@ std::string TextTable::textOf(const std::string& key)
 {
   auto& loaded = table();
   if (!loaded) {
-    loaded = cocos2d::FileUtils::getInstance()->getValueMapFromFile("LocalString_" + suffixPath() + ".plist");
+    const std::string file = "LocalString_" + suffixPath() + ".plist";
+    loaded = checkedTexts(cocos2d::FileUtils::getInstance()->getValueMapFromFile(file), file);
   }
   const auto found = loaded->find(key);
   if (found == loaded->end()) {

@@ -1,6 +1,7 @@
 #include "hero/CompetenceManager.h"
 
 #include "data/DataController.h"
+#include "data/TableRange.h"
 #include "data/ValueLookup.h"
 #include "ui/LocalString.h"
 #include "ui/TextFormats.h"
@@ -91,6 +92,40 @@ void CompetenceUnitGroup::refreshState()
   setRemainingDays(manager->getPrivilegeDescription(functionType));
 }
 
+namespace {
+
+// Stated bounds of the privilege tables: function types 1 to 99, unit ids, unit types 1 to 3 and
+// their amounts (challenges, stabilizers, a percent) 0 to 1000.
+constexpr const char* kPrivilegeTable = "privilege.plist";
+constexpr const char* kContentTable = "privilegeContentId.plist";
+constexpr TableRange kFunctionTypeRange{1, 99, 0};
+constexpr TableRange kUnitIdRange{0, 99999999, 0};
+constexpr TableRange kUnitTypeRange{1, 3, 0};
+constexpr TableRange kAmountRange{0, 1000, 0};
+
+// A privilege whose function type or unit ids are out of range is left out.
+cocos2d::ValueMap checkedPrivileges(cocos2d::ValueMap table)
+{
+  leaveOutRowsRefused(table, [](const std::string& id, cocos2d::ValueMap& row) {
+    return kFunctionTypeRange.admitsCell(row, "functionType", kPrivilegeTable, id) &&
+           kUnitIdRange.admitsPieces(row, "privilegeId", ";", kPrivilegeTable, id);
+  });
+  return table;
+}
+
+// A unit of an unknown type is left out (its id gives an empty unit); a refused amount adds nothing.
+cocos2d::ValueMap checkedContents(cocos2d::ValueMap table)
+{
+  leaveOutRowsRefused(table, [](const std::string& id, cocos2d::ValueMap& row) {
+    if (!kUnitTypeRange.admitsCell(row, "type", kContentTable, id)) return false;
+    (void)kAmountRange.keepCell(row, "num", kContentTable, id);
+    return true;
+  });
+  return table;
+}
+
+}  // namespace
+
 PrivilegeSource& CompetenceManager::source()
 {
   static PrivilegeSource none;
@@ -115,8 +150,8 @@ void CompetenceManager::resetInstance()
 
 CompetenceManager::CompetenceManager()
 {
-  privilegeTable = cocos2d::FileUtils::getInstance()->getValueMapFromFile("privilege.plist");
-  privilegeContentTable = cocos2d::FileUtils::getInstance()->getValueMapFromFile("privilegeContentId.plist");
+  privilegeTable = checkedPrivileges(cocos2d::FileUtils::getInstance()->getValueMapFromFile(kPrivilegeTable));
+  privilegeContentTable = checkedContents(cocos2d::FileUtils::getInstance()->getValueMapFromFile(kContentTable));
 }
 
 void CompetenceManager::refreshPrivileges()

@@ -1,6 +1,7 @@
 #include "hero/HeroManager.h"
 
 #include "data/DataController.h"
+#include "data/TableRange.h"
 #include "hero/HeroData.h"
 #include "hero/NagaSkillManager.h"
 #include "hero/ZevuziDodOrazeru.h"
@@ -822,7 +823,15 @@ void HeroManager::saveRunProgress()
 int HeroManager::getCrystalBoxValue()
 {
   if (!_crystalBoxLoaded) {
-    _crystalBox = cocos2d::FileUtils::getInstance()->getValueMapFromFile("crystalBox.plist");
+    // A price out of range is one no player pays, never a free or a paying box; rows keyed by
+    // floors past 10000 are left out.
+    constexpr TableRange kPriceRange{0, 100000, 100000};
+    constexpr TableRange kDecadeRange{0, 1000, 0};
+    constexpr const char* kCrystalBoxTable = "crystalBox.plist";
+    _crystalBox = cocos2d::FileUtils::getInstance()->getValueMapFromFile(kCrystalBoxTable);
+    leaveOutRowsKeyedOutside(_crystalBox, kCrystalBoxTable, kDecadeRange);
+    keepRowsInRange(_crystalBox, kCrystalBoxTable,
+                    {{"normal", kPriceRange}, {"nightmare", kPriceRange}, {"hell", kPriceRange}, {"purgatory", kPriceRange}});
     _crystalBoxLoaded = true;
   }
   GameController* game = GameController::getInstance();

@@ -83,6 +83,8 @@ class HeroManager : public cocos2d::Node {
   [[nodiscard]] bool addGold(int mode, int amount);
   void saveRunProgress();
   int getCrystalBoxValue();
+  // The next crystal-box value reads its table again.
+  void forgetCrystalBoxes() { _crystalBoxLoaded = false; }
   // What the run has brought: experience, levels, gold and attributes since its start, the goods
   // of rarity above 2 it found and the explorer's reward; outside a floor only the explorer's.
   RunRewardInfo runRewardInfo(bool inDungeon);

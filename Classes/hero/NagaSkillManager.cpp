@@ -1,9 +1,12 @@
 #include "hero/NagaSkillManager.h"
 
 #include "data/DataController.h"
+#include "data/TableRange.h"
+#include "data/ValueLookup.h"
 #include "hero/HeroManager.h"
 #include "state/GameController.h"
 
+#include "cocos2d/base/Log.h"
 #include "cocos2d/io/FileUtils.h"
 
 #include <algorithm>
@@ -29,7 +32,79 @@ const char* const kColumns = "(table_skill_naga_index integer primary key defaul
 
 bool hasEffect(const std::string& text) { return !text.empty() && text != "0"; }
 
+// Stated bounds of the pearl and naga skill tables: four pearl kinds of levels 1 to 5, at most 100
+// skill points a level (the hero's levels), buff ids and the values a pearl gives them, a skill's
+// mana cost, kind (1 on the bar, 2 lasting) and cooldown.
+constexpr const char* kPearlTable = "nagaBall.plist";
+constexpr const char* kNagaSkillTable = "nagaSkill.plist";
+constexpr TableRange kPearlTypeRange{1, 4, 1};
+constexpr TableRange kPearlLevelRange{1, kTopPearlLevel, 1};
+constexpr TableRange kLimitRange{0, kTopPearlLevel, 0};
+constexpr TableRange kPointsRange{0, 100, 0};  // 0: no next level
+constexpr TableRange kBuffIdRange{0, 99999999, 0};
+constexpr TableRange kBuffValueRange{0, 100000, 0};
+constexpr TableRange kCostRange{0, 1000, 0};
+constexpr TableRange kSkillTypeRange{1, 2, 1};
+constexpr TableRange kCooldownRange{0, 3600, 3600};  // a refused cooldown never ends in a fight
+
+// A pearl's buffs "id,value;id": each id and value in range, or the row is left out.
+bool admitsPearlBuffs(const cocos2d::ValueMap& row, const std::string& rowName)
+{
+  const auto found = row.find("buffID");
+  if (found == row.end()) return true;
+  for (const std::string& piece : ValueLookup::fields(found->second.asString(), ';')) {
+    const std::vector<std::string> numbers = ValueLookup::fields(piece, ',');
+    const cocos2d::ValueMap pair{{"buffID id", cocos2d::Value(numbers.empty() ? std::string() : numbers[0])},
+                                 {"buffID value", cocos2d::Value(numbers.size() > 1 ? numbers[1] : std::string("0"))}};
+    if (numbers.size() > 2 || !kBuffIdRange.admitsCell(pair, "buffID id", kPearlTable, rowName) ||
+        !kBuffValueRange.admitsCell(pair, "buffID value", kPearlTable, rowName)) {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
+
+cocos2d::ValueMap NagaSkillManager::checkedPearlLevels(cocos2d::ValueMap table)
+{
+  leaveOutRowsRefused(table, [](const std::string& id, cocos2d::ValueMap& row) {
+    if (!kPearlTypeRange.admitsCell(row, "type", kPearlTable, id) ||
+        !kPearlLevelRange.admitsCell(row, "level", kPearlTable, id) || !admitsPearlBuffs(row, id)) {
+      return false;
+    }
+    (void)kPointsRange.keepCell(row, "skillPointToNextLevel", kPearlTable, id);
+    return true;
+  });
+  return table;
+}
+
+cocos2d::ValueMap NagaSkillManager::checkedSkills(cocos2d::ValueMap table)
+{
+  leaveOutRowsRefused(table, [](const std::string& id, cocos2d::ValueMap& row) {
+    const bool whole = kCostRange.admitsCell(row, "cost", kNagaSkillTable, id) &&
+                       kSkillTypeRange.admitsCell(row, "skillType", kNagaSkillTable, id) &&
+                       kPearlTypeRange.admitsPieces(row, "needBall", ";,", kNagaSkillTable, id) &&
+                       kLimitRange.admitsPieces(row, "ballLevelLimit", ";", kNagaSkillTable, id) &&
+                       kBuffIdRange.admitsPieces(row, "effect", ";", kNagaSkillTable, id) &&
+                       kBuffIdRange.admitsCell(row, "replaceSkilId", kNagaSkillTable, id);
+    if (whole) (void)kCooldownRange.keepSeconds(row, "CD", kNagaSkillTable, id);
+    return whole;
+  });
+  // A skill replaces only a skill of the table.
+  for (auto& [id, entry] : table) {
+    if (entry.getType() != cocos2d::Value::Type::MAP) continue;
+    const auto replaced = entry.asValueMap().find("replaceSkilId");
+    if (replaced == entry.asValueMap().end()) continue;
+    const int replacedId = replaced->second.asInt();
+    if (replacedId != 0 && table.count(std::to_string(replacedId)) == 0) {
+      cocos2d::log("table %s, row %s, key replaceSkilId: skill %d is in no row; 0 is used", kNagaSkillTable, id.c_str(),
+                   replacedId);
+      replaced->second = cocos2d::Value(0);
+    }
+  }
+  return table;
+}
 
 NagaServices& NagaSkillManager::services()
 {
@@ -51,8 +126,13 @@ NagaSkillManager* NagaSkillManager::getInstance()
 
 NagaSkillManager::NagaSkillManager()
 {
-  _pearlLevels = cocos2d::FileUtils::getInstance()->getValueMapFromFile("nagaBall.plist");
-  _skillTable = cocos2d::FileUtils::getInstance()->getValueMapFromFile("nagaSkill.plist");
+  reloadTables();
+}
+
+void NagaSkillManager::reloadTables()
+{
+  _pearlLevels = checkedPearlLevels(cocos2d::FileUtils::getInstance()->getValueMapFromFile(kPearlTable));
+  _skillTable = checkedSkills(cocos2d::FileUtils::getInstance()->getValueMapFromFile(kNagaSkillTable));
 }
 
 std::string NagaSkillManager::getTableName(int mode, bool temp)

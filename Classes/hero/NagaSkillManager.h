@@ -35,6 +35,12 @@ class NagaSkillManager : public cocos2d::Node {
  public:
   static NagaSkillManager* getInstance();
   static void setServices(NagaServices* services);
+  // The pearl and skill tables read again, their values kept in range (refused rows named and left out).
+  void reloadTables();
+  static cocos2d::ValueMap checkedPearlLevels(cocos2d::ValueMap table);
+  static cocos2d::ValueMap checkedSkills(cocos2d::ValueMap table);
+  // The pearl level rows as read.
+  const cocos2d::ValueMap& getPearlLevelTable() const { return _pearlLevels; }
 
   void setUseTempTable(bool on) { _useTempTable = on; }
   void setWhriteToDb(bool on) { _writeToDb = on; }

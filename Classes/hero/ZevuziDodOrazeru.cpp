@@ -2,6 +2,7 @@
 
 #include "data/DataController.h"
 #include "data/TableRange.h"
+#include "data/ValueLookup.h"
 #include "hero/NagaSkillManager.h"
 #include "state/GameController.h"
 #include "ui/LocalString.h"
@@ -12,6 +13,7 @@
 #include "cocos2d/base/Log.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 
 namespace {
@@ -95,23 +97,45 @@ constexpr TableRange kSlotLevelRange{0, 1000, 0};
 // stays locked); a bad quality or unlock kind takes its default.
 cocos2d::ValueMap checkedRaces(cocos2d::ValueMap table)
 {
-  for (auto entry = table.begin(); entry != table.end();) {
-    if (entry->second.getType() != cocos2d::Value::Type::MAP) {
-      ++entry;
-      continue;
-    }
-    cocos2d::ValueMap& row = entry->second.asValueMap();
-    const std::string& id = entry->first;
+  leaveOutRowsRefused(table, [](const std::string& id, cocos2d::ValueMap& row) {
     if (!kRaceRange.admitsCell(row, "race", kRaceTable, id) ||
         !kUnlockValueRange.admitsTextList(row, "value", ';', kRaceTable, id) ||
         !kSlotLevelRange.admitsTextList(row, "attributeNumbers", ',', kRaceTable, id)) {
-      entry = table.erase(entry);
-      continue;
+      return false;
     }
     (void)kQualityRange.keepCell(row, "quality", kRaceTable, id);
     (void)kUnlockTypeRange.keepCell(row, "unlockType", kRaceTable, id);
-    ++entry;
-  }
+    return true;
+  });
+  return table;
+}
+
+// Talent rows: buff ids, and the numbers among the values (the buff values a talent sets; a text
+// value only fills its description) within 0 to 100000, or the row is left out.
+constexpr const char* kTalentTable = "raceTalent.plist";
+constexpr TableRange kTalentBuffRange{1, 99999999, 0};
+constexpr TableRange kTalentValueRange{0, 100000, 0};
+
+bool looksNumeric(const std::string& piece)
+{
+  const size_t digits = piece.find_first_not_of("+-");
+  return digits != std::string::npos && digits <= 1 && std::isdigit(static_cast<unsigned char>(piece[digits]));
+}
+
+cocos2d::ValueMap checkedTalents(cocos2d::ValueMap table)
+{
+  leaveOutRowsRefused(table, [](const std::string& id, cocos2d::ValueMap& row) {
+    if (!kTalentBuffRange.admitsPieces(row, "buffid", ";", kTalentTable, id)) return false;
+    const auto value = row.find("value");
+    std::string values = value == row.end() ? std::string() : value->second.asString();
+    std::replace(values.begin(), values.end(), ';', ',');
+    for (const std::string& piece : ValueLookup::fields(values, ',')) {
+      if (looksNumeric(piece) && !kTalentValueRange.admitsCell({{"value", cocos2d::Value(piece)}}, "value", kTalentTable, id)) {
+        return false;
+      }
+    }
+    return true;
+  });
   return table;
 }
 
@@ -120,7 +144,7 @@ cocos2d::ValueMap checkedRaces(cocos2d::ValueMap table)
 ZevuziDodOrazeru::ZevuziDodOrazeru()
 {
   raceHeroTable = checkedRaces(cocos2d::FileUtils::getInstance()->getValueMapFromFile(kRaceTable));
-  raceTalentTable = cocos2d::FileUtils::getInstance()->getValueMapFromFile("raceTalent.plist");
+  raceTalentTable = checkedTalents(cocos2d::FileUtils::getInstance()->getValueMapFromFile(kTalentTable));
 }
 
 RaceData* ZevuziDodOrazeru::keep(std::unique_ptr<RaceData> record)

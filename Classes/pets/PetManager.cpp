@@ -52,6 +52,13 @@ constexpr TableRange kPetBeansRange{1, 100, 1};    // skill energy a pet holds
 constexpr TableRange kPetExpRange{1, 1000000000, 1};
 constexpr TableRange kSkillLevelRange{1, kMostPetLevels, 1};
 constexpr TableRange kSkillCostRange{0, 100, 0};
+// A skill's values at level 1 and their growth a level (a hundred levels stay far below overflow),
+// its buff ids, the pet level that unlocks it (a refused one only the top level) and its kind.
+constexpr TableRange kSkillValueRange{0, 100000, 0};
+constexpr TableRange kSkillGrowthRange{0, 10000, 0};
+constexpr TableRange kSkillBuffRange{0, 99999999, 0};
+constexpr TableRange kSkillUnlockRange{0, kMostPetLevels, kMostPetLevels};
+constexpr TableRange kSkillTypeRange{0, 1, 0};
 constexpr const char* kPetListTable = "petList.plist";
 constexpr const char* kPetExpTable = "petExp.plist";
 
@@ -123,6 +130,13 @@ PetManager::PetManager()
       _skillTable(readTable("petSkill.plist"))
 {
   keepRowsInRange(_skillTable, "petSkill.plist", {{"maxlevel", kSkillLevelRange}, {"skillcost", kSkillCostRange}});
+  keepRowsInRange(_skillTable, "petSkill.plist",
+                  {{"skillvalue_1", kSkillValueRange}, {"skillvalue_2", kSkillValueRange}, {"skillvalue_3", kSkillValueRange},
+                   {"skillvalue_4", kSkillValueRange}, {"skillvalue_5", kSkillValueRange},
+                   {"skillgrowvalue_1", kSkillGrowthRange}, {"skillgrowvalue_2", kSkillGrowthRange},
+                   {"skillgrowvalue_3", kSkillGrowthRange}, {"skillgrowvalue_4", kSkillGrowthRange},
+                   {"skillgrowvalue_5", kSkillGrowthRange}, {"buffid_1", kSkillBuffRange}, {"buffid_2", kSkillBuffRange},
+                   {"buffid_3", kSkillBuffRange}, {"unlocklevel", kSkillUnlockRange}, {"type", kSkillTypeRange}});
   // The actors reach the battle pet through the link from now on.
   static PetLink link;
   static PetCombatPort combat;

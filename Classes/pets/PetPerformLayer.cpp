@@ -1,5 +1,6 @@
 #include "pets/PetPerformLayer.h"
 
+#include "data/TableRange.h"
 #include "pets/PetManager.h"
 #include "ui/LocalString.h"
 #include "ui/SoundController.h"
@@ -53,7 +54,12 @@ bool PetPerformLayer::init(int petId, int performId, std::function<void()> onClo
   const ValueMap table = FileUtils::getInstance()->getValueMapFromFile(kTable);
   const auto found = table.find(std::to_string(performId));
   if (found == table.end() || found->second.getType() != Value::Type::MAP) return false;
-  const ValueMap row = found->second.asValueMap();
+  ValueMap row = found->second.asValueMap();
+  // A shade of 0 to 100 percent and at most 20 story lines; a line count out of range shows none.
+  constexpr TableRange kShadeRange{0, 100, 100};
+  constexpr TableRange kLinesRange{0, 20, 0};
+  (void)kShadeRange.keepCell(row, "bg_color", kTable, found->first);
+  (void)kLinesRange.keepCell(row, "text_num", kTable, found->first);
   setName("PetPerformLayer");
   _onClose = std::move(onClose);
   _type = intOf(row, "type");

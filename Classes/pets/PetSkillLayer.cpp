@@ -78,8 +78,7 @@ PetSkillLayer::PetSkillLayer()
                             "pet_icons.plist"}) {
     frames->addSpriteFramesWithFile(sheet);
   }
-  const ValueMap table = FileUtils::getInstance()->getValueMapFromFile("petskillupgrade.plist");
-  _upgradeTable = table;
+  _upgradeTable = petskill::readUpgradeTable();
 }
 
 PetSkillLayer::~PetSkillLayer()

@@ -2,7 +2,10 @@
 
 #include "pets/Pet.h"
 #include "pets/PetManager.h"
+#include "data/TableRange.h"
 #include "state/GameController.h"
+
+#include "cocos2d/io/FileUtils.h"
 
 #include <cstdlib>
 
@@ -41,6 +44,19 @@ std::string fillDescription(const std::string& text, const PetSkillData& skill)
     out.replace(at, key.size(), std::to_string(std::abs(skill.value(n))));
   }
   return out;
+}
+
+cocos2d::ValueMap readUpgradeTable()
+{
+  static constexpr const char* kTable = "petskillupgrade.plist";
+  constexpr TableRange kLevelRange{1, 100, 1};
+  static constexpr TableRange kBooksRange{0, 1000000, 0};
+  cocos2d::ValueMap table = cocos2d::FileUtils::getInstance()->getValueMapFromFile(kTable);
+  leaveOutRowsKeyedOutside(table, kTable, kLevelRange);
+  leaveOutRowsRefused(table, [](const std::string& level, cocos2d::ValueMap& row) {
+    return kBooksRange.admitsCell(row, "levelupcost", kTable, level);
+  });
+  return table;
 }
 
 int priceOf(const cocos2d::ValueMap& upgradeTable, int levelToReach)

@@ -22,6 +22,9 @@ int skillIndexOfSlot(int slot, int listSize);
 int levelIndexOfSlot(int slot);
 // The first "|valueN" (N = 1 to 5) replaced by the absolute value N of the skill's level.
 std::string fillDescription(const std::string& text, const PetSkillData& skill);
+// "petskillupgrade.plist" as read: rows of the levels 1 to 100 whose "levelupcost" is a whole
+// number of 0 to 1000000 books; any other row is named in the log and left out.
+cocos2d::ValueMap readUpgradeTable();
 // "levelupcost" of the row of the level to be reached; -1 without the row.
 int priceOf(const cocos2d::ValueMap& upgradeTable, int levelToReach);
 // The mode whose pet books pay: the chosen one, the dream mode counting as 1 outside the dungeon.

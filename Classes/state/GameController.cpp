@@ -6,6 +6,7 @@
 #include "data/ValueLookup.h"
 #include "state/DropListManager.h"
 #include "state/GameControllerColumns.h"
+#include "state/MonsterAITables.h"
 #include "ui/LockViewHost.h"
 
 #include "cocos2d/app/Application.h"
@@ -71,6 +72,8 @@ GameController::GameController() : _lockView(std::make_unique<LockViewHost>())
     _configTables[plist] = configtables::checked(plist, cocos2d::FileUtils::getInstance()->getValueMapFromFile(plist));
   }
   _configTables["dropList.plist"] = DropListManager::checkedDropList(std::move(_configTables["dropList.plist"]));
+  _configTables["monsterAIAI.plist"] = MonsterAITables::checkedSheets(std::move(_configTables["monsterAIAI.plist"]));
+  _configTables["monsterSkill.plist"] = MonsterAITables::checkedSkills(std::move(_configTables["monsterSkill.plist"]));
 }
 
 GameController::~GameController() = default;

@@ -17,6 +17,8 @@
 #include "ui/MyUtil.h"
 #include "ui/SafeFormat.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -230,6 +232,48 @@ TEST_F(SettingPage, ABackupWithADamagedPageOrPastTheSizeLimitIsRefused)
   EXPECT_TRUE(sceneShowsText(LocalString::getLocalString(ICloudBridge::kNoCloudSaveText)));
   EXPECT_FALSE(std::filesystem::exists(ICloudBridge::downloadPath()));
   EXPECT_EQ(savedGold(), 66);
+}
+
+// Kibibytes of one line ("VmRSS:", "VmHWM:") of this process's status.
+long statusKib(const char* field)
+{
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + std::strlen(field));
+  }
+  return -1;
+}
+
+// A sparse backup of 300 MiB, past the limit, is refused by a child process whose peak resident
+// memory grows by far less than the file (a fork starts its peak at what it holds).
+TEST_F(SettingPage, ABackupPastTheSizeLimitIsRefusedInBoundedMemory)
+{
+  constexpr long long kBackupBytes = 300LL << 20;
+  std::filesystem::create_directories(ICloudBridge::folderPath());
+  std::ofstream(ICloudBridge::backupPath(), std::ios::binary | std::ios::trunc) << "SQLite format 3";
+  std::filesystem::resize_file(ICloudBridge::backupPath(), kBackupBytes);
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(fds[0]);
+    const long before = statusKib("VmRSS:");
+    ICloudBridge::getInstance()->loadFromICloud(nullptr);
+    const long grown[2] = {before, statusKib("VmHWM:") - before};
+    _exit(write(fds[1], grown, sizeof grown) == static_cast<ssize_t>(sizeof grown) ? 0 : 3);
+  }
+  close(fds[1]);
+  long grown[2] = {-1, -1};
+  const bool reported = read(fds[0], grown, sizeof grown) == static_cast<ssize_t>(sizeof grown);
+  close(fds[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(reported && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  ASSERT_GT(grown[0], 0) << "no resident size read";
+  EXPECT_LT(grown[1], 32L << 10) << "peak growth in KiB while a " << (kBackupBytes >> 20) << " MiB backup was refused";
+  EXPECT_FALSE(std::filesystem::exists(ICloudBridge::downloadPath()));
+  std::filesystem::remove(ICloudBridge::backupPath());
 }
 
 TEST_F(SettingPage, InTheDungeonTheCloudAndTheResetAreGreyed)

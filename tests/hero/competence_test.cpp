@@ -1,6 +1,9 @@
 // Privileges of the season pass's paid track and their totals.
 #include "HeroTestSupport.h"
 
+#include "../support/HostileTables.h"
+#include "../support/LogCapture.h"
+
 #include "hero/CompetenceManager.h"
 #include "ui/LocalString.h"
 
@@ -69,6 +72,34 @@ TEST_F(Competences, OtherFunctionTypesAreNeverActiveAndTimeLeftDefaultsToZeroDay
   EXPECT_EQ(competences()->getPrivilegeDescription(9), zeroDays);
   track.resetTime = "1000";  // long past
   EXPECT_EQ(competences()->getPrivilegeDescription(1), zeroDays);
+}
+
+TEST_F(Competences, PrivilegeValuesOutOfRangeAreRefusedByNameAndAddNothing)
+{
+  // Hand-made units: 101 of -20 challenges, 103 of "1e9" percent, 104 of type -1; privileges of
+  // function type 2147483647 and of a unit id -5 (types 1 to 3, amounts 0 to 1000, function types
+  // 1 to 99).
+  test_support::HostileTables hostile;
+  test_support::LogCapture log;
+  CompetenceManager::resetInstance();
+  track.unlocked = true;
+  competences()->refreshPrivileges();
+  EXPECT_EQ(competences()->getGhostChallengesNumber(), 0);
+  EXPECT_FLOAT_EQ(competences()->getAddExp(), 0.0f);
+  EXPECT_FLOAT_EQ(competences()->getAddGold(), 0.0f);
+  const CompetenceUnitGroup* paid = competences()->getPrivilegeData(1);
+  ASSERT_NE(paid, nullptr);
+  ASSERT_EQ(paid->units.size(), 3u);
+  EXPECT_EQ(paid->units[2]->type, 0) << "the unit of type -1 is left out";
+  EXPECT_EQ(competences()->getPrivilegeData(2147483647), nullptr);
+  EXPECT_EQ(competences()->getPrivilegeData(3), nullptr);
+  for (const char* refused : {"privilegeContentId.plist, row 101, key num: -20 is outside 0..1000; 0 is used",
+                              "privilegeContentId.plist, row 103, key num: \"1e9\" is not a whole number",
+                              "privilegeContentId.plist, row 104, key type: -1 is outside 1..3; the row is left out",
+                              "privilege.plist, row 2, key functionType: 2147483647 is outside 1..99",
+                              "privilege.plist, row 3, key privilegeId, piece 2: -5 is outside"}) {
+    EXPECT_TRUE(log.contains(std::string("table ") + refused)) << refused;
+  }
 }
 
 } // namespace

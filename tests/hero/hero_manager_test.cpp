@@ -1,6 +1,7 @@
 // The hero data in use: one recomputation over every source, levels, hit and magic points, gold.
 #include "HeroTestSupport.h"
 #include "../support/HostileTables.h"
+#include "../support/LogCapture.h"
 
 #include "actors/MonsterBase.h"
 #include "data/BaseData.h"
@@ -281,6 +282,28 @@ TEST_F(HeroRecomputation, TheCrystalBoxValueOfTheFloorAndDifficulty)
     game()->setChooseDifficulty(1, c.difficulty);
     EXPECT_EQ(heroes()->getCrystalBoxValue(), c.value) << c.floor << "/" << c.difficulty;
   }
+}
+
+TEST_F(HeroRecomputation, CrystalBoxPricesOutOfRangeAreOnesNoPlayerPays)
+{
+  // Hand-made floor 1 to 10 prices: -50, 2147483647 and "lots" (0 to 100000; a refused price is
+  // the top one, so a box is neither free nor paying), and a row keyed 99999 (decades 0 to 1000).
+  {
+    test_support::HostileTables hostile;
+    test_support::LogCapture log;
+    heroes()->forgetCrystalBoxes();
+    game()->setCurrentFloor(1);
+    for (const auto& [difficulty, price] : {std::pair{1, 100000}, {2, 100000}, {3, 100000}, {4, 44}}) {
+      game()->setChooseDifficulty(1, difficulty);
+      EXPECT_EQ(heroes()->getCrystalBoxValue(), price) << difficulty;
+    }
+    for (const char* refused : {"row 0, key normal: -50 is outside 0..100000; 100000 is used",
+                                "row 0, key nightmare: 2147483647 is outside", "row 0, key hell: \"lots\" is not a whole number",
+                                "row 99999: the key 99999 is outside 0..1000"}) {
+      EXPECT_TRUE(log.contains(std::string("table crystalBox.plist, ") + refused)) << refused;
+    }
+  }
+  heroes()->forgetCrystalBoxes();
 }
 
 } // namespace

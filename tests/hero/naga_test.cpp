@@ -1,7 +1,12 @@
 // The naga race's pearls, carried pair, skill points and race skills.
 #include "HeroTestSupport.h"
 
+#include "../support/HostileTables.h"
+#include "../support/LogCapture.h"
+
 #include "hero/NagaSkillManager.h"
+
+#include <algorithm>
 
 using namespace herotest;
 using statetest::queryValue;
@@ -182,6 +187,42 @@ TEST_F(Naga, ResetsKeepSetCarriedTypesAndTheDreamModeWritesOnlyItsCopy)
   EXPECT_FALSE(naga()->copyTables(1, false, false));
   ASSERT_TRUE(naga()->copyTables(1, false, true));
   EXPECT_EQ(queryValue("select table_skill_naga_left_carry from skill_naga_temp"), "1");
+}
+
+TEST_F(Naga, PearlAndSkillValuesOutOfRangeAreRefusedByNameWhenTheTablesAreRead)
+{
+  // Hand-made rows: pearl 1 at level 2 costing -30 points to pass, at level 3 giving a buff value of
+  // 2147483647, a level "lots" and a pearl kind 9; skill 1 costing -5 mana, skill 2 cooling down
+  // "nan" seconds, skill 3 needing pearl kind 9, skill 5 replacing skill 99 that no row has (kinds 1
+  // to 4, levels 1 to 5, points 0 to 100, buff values 0 to 100000, costs 0 to 1000, cooldowns 0 to 3600).
+  {
+    test_support::HostileTables hostile;
+    test_support::LogCapture log;
+    naga()->reloadTables();
+    naga()->updateData(1, false);
+    naga()->upgradePearl(1);
+    naga()->upgradePearl(1);
+    EXPECT_EQ(naga()->getPearlLevel(1), 3);
+    EXPECT_EQ(naga()->getSkillPoints(), 10 - 2 - 0) << "a negative price gives no points";
+    EXPECT_TRUE(naga()->getPearls()[0]->buffs.empty()) << "the refused level 3 row grants nothing";
+    std::vector<int> ids;
+    for (const auto& s : naga()->getSkills()) ids.push_back(s->id);
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(ids, (std::vector<int>{2, 4, 5}));
+    EXPECT_FLOAT_EQ(skill(2)->CD, 3600.0f);
+    EXPECT_EQ(skill(5)->replaceSkilId, 0);
+    for (const char* refused :
+         {"nagaBall.plist, row 2, key skillPointToNextLevel: -30 is outside 0..100; 0 is used",
+          "nagaBall.plist, row 3, key buffID value: 2147483647 is outside 0..100000; the row is left out",
+          "nagaBall.plist, row 4, key level: \"lots\" is not a whole number", "nagaBall.plist, row 21, key type: 9 is outside 1..4",
+          "nagaSkill.plist, row 1, key cost: -5 is outside 0..1000", "nagaSkill.plist, row 2, key CD: \"nan\" is not a number",
+          "nagaSkill.plist, row 3, key needBall, piece 2: 9 is outside 1..4",
+          "nagaSkill.plist, row 5, key replaceSkilId: skill 99 is in no row; 0 is used"}) {
+      EXPECT_TRUE(log.contains(std::string("table ") + refused)) << refused;
+    }
+  }
+  naga()->reloadTables();
+  naga()->updateData(1, false);
 }
 
 } // namespace

@@ -140,6 +140,27 @@ TEST_F(Races, RaceRowsOutOfRangeAreRefusedByNameAndUnlockNothingForFree)
   }
 }
 
+TEST_F(Races, TalentRowsOutOfRangeAreRefusedByNameAndGrantNothing)
+{
+  // Hand-made talents beside the fixture's: t4 setting a buff value of 2147483647, t5 a buff id -7,
+  // t6 a buff id "lots", t7 a value -40 (ids 1 to 99999999, values 0 to 100000; a text value only
+  // fills the description, as t3's do).
+  test_support::HostileTables hostile;
+  test_support::LogCapture log;
+  ZevuziDodOrazeru::resetInstance();
+  for (const char* key : {"t4", "t5", "t6", "t7"}) {
+    EXPECT_EQ(races()->getTalentRow(key), nullptr) << key;
+    EXPECT_EQ(races()->getTalentDescription(key, true), "") << key;
+  }
+  EXPECT_EQ(races()->getTalentDescription("t1", true), "A1 B C");
+  EXPECT_EQ(races()->getTalentDescription("t3", false), "xa0 y|value1");
+  for (const char* refused : {"row t4, key value: 2147483647 is outside 0..100000; the row is left out",
+                              "row t5, key buffid, piece 1: -7 is outside 1..99999999",
+                              "row t6, key buffid, piece 2: \"lots\" is not a whole number", "row t7, key value: -40 is outside"}) {
+    EXPECT_TRUE(log.contains(std::string("table raceTalent.plist, ") + refused)) << refused;
+  }
+}
+
 TEST_F(Races, OneRaceAtATimeIsInUseAndIdHundredBringsBackTheDefault)
 {
   races()->unlockRace(104);

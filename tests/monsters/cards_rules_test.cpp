@@ -7,6 +7,8 @@
 #include "data/RandomSource.h"
 #include "monsters/cards/CardBuffSource.h"
 #include "monsters/cards/CardTableValues.h"
+#include "monsters/cards/CardUi.h"
+#include "ui/LocalString.h"
 
 #include <algorithm>
 
@@ -391,6 +393,59 @@ TEST_F(CardRules, CardTableValuesOutOfRangeAreRefusedByNameWhenTheTablesAreRead)
         "monsterCardDrop.plist, row 12, key dreamlandDropRate: -1 is outside"}) {
     EXPECT_TRUE(log.contains(std::string("table ") + refused)) << refused;
   }
+}
+
+TEST_F(CardRules, CardValuesAndDecksOutOfRangeOrPointingNowhereAreRefusedWhenRead)
+{
+  // Hand-made rows: card 11 worth "4;1", "-60;2" and "2147483647;x" at levels 1 to 3, card 13 worth
+  // "lots"; decks naming card 9999 that no table has, a card -5, a card "lots", a buff id past any
+  // id (values 0 to 100000, ids 0 to 99999999).
+  test_support::HostileTables hostile;
+  test_support::LogCapture log;
+  MonsterCardManager::resetInstance();
+  cards()->createCardTable();
+  cards()->refreshCardData();
+  const struct {
+    int level;
+    std::vector<std::string> values;
+  } levels[] = {{1, {"4", "1"}}, {2, {"0", "2"}}, {3, {"0", "0"}}};
+  for (const auto& c : levels) {
+    storeAndLoad("11;" + std::to_string(c.level) + ";0;0;0", MonsterCardManager::kDefaultCasting);
+    const CardPtr card = cards()->getOwnedCardById(11);
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->attributeValues, c.values) << c.level;
+  }
+  std::vector<std::string> decks;
+  for (const auto& [key, row] : cards()->deckMap) decks.push_back(key);
+  std::sort(decks.begin(), decks.end());
+  EXPECT_EQ(decks, (std::vector<std::string>{"1", "6"}));
+  for (const char* refused :
+       {"monsterCardAttribute.plist, row 11, element 2, key value, piece 1: -60 is outside 0..100000; 0 is used",
+        "monsterCardAttribute.plist, row 11, element 3, key value, piece 2: \"x\" is not a whole number",
+        "monsterCardAttribute.plist, row 13, key value, piece 1: \"lots\" is not",
+        "monsterCardDeck.plist, row 2, key cardID: card 9999 is in no card table",
+        "monsterCardDeck.plist, row 3, key cardID, piece 2: -5 is outside", "monsterCardDeck.plist, row 4, key cardID, piece 2",
+        "monsterCardDeck.plist, row 5, key buffID, piece 1: 2147483647000 is outside"}) {
+    EXPECT_TRUE(log.contains(std::string("table ") + refused)) << refused;
+  }
+}
+
+// A damaged text table: placeholders that do not match what the screen passes, a row that is no text.
+TEST_F(CardRules, CardTextsWithForeignPlaceholdersOrRowsThatAreNoTextShowWithoutCrashing)
+{
+  {
+    test_support::HostileTables texts("hostile_texts");
+    test_support::LogCapture log;
+    LocalString::reset();
+    EXPECT_EQ(cardui::formatText("560012", 5), "Opens at 5 of  %n%n");
+    EXPECT_EQ(cardui::formatText("560026", 7), "7 more ");
+    EXPECT_EQ(cardui::formatText("560007", "3"), "560007") << "a row that is no text reads as missing";
+    EXPECT_EQ(cardui::text("560025"), "560025");
+    EXPECT_EQ(cardui::formatText("560030", 4), "560030") << "a key without its value";
+    EXPECT_TRUE(log.contains("table LocalString_en.plist, row 560007: the value is no text; the row is left out"));
+    EXPECT_TRUE(log.contains("table LocalString_en.plist, row 560025: the value is no text"));
+  }
+  LocalString::reset();
 }
 
 }  // namespace

@@ -5,6 +5,10 @@
 #include "monsters/MonsterAIData.h"
 #include "monsters/MonsterManager.h"
 #include "ui/LocalString.h"
+#include "../support/HostileTables.h"
+#include "../support/LogCapture.h"
+#include "actors/MonsterSkillData.h"
+#include "state/GameController.h"
 
 #include <memory>
 
@@ -185,6 +189,52 @@ TEST_F(SpecialMonsters, AIRecordsSplitTheirListsAndKeepOnlyTheLastFilling)
   monster->setMonsterData(std::move(sheet));
   EXPECT_EQ(monster->getPassiveBuffIds(), std::vector<int>{6000011});
   EXPECT_EQ(monster->getSkillIds(), std::vector<std::string>{"7001"}) << "7002 is no skill of the skill table";
+}
+
+TEST_F(SpecialMonsters, AISheetAndSkillValuesOutOfRangeAreRefusedByNameWhenTheGameStateReadsThem)
+{
+  // Hand-made sheet 1: turn chances -5, 2147483647 and "lots", conditions with the value -50 and the
+  // type 2147483647 (chances 0 to 100, condition numbers 0 to 100000); skills with the cooldowns -3,
+  // 2.5 and 1e400 seconds (0 to 3600), a buff id -1 and a target "lots".
+  {
+    test_support::HostileTables hostile;
+    test_support::LogCapture log;
+    GameController::destroyInstance();
+    MonsterAIData sheet;
+    sheet.setMonsterAIData("1");
+    EXPECT_EQ(sheet.attackSequence, (std::vector<int>{100, 0, 0, 0}));
+    EXPECT_EQ(sheet.conditions, (std::vector<std::string>{"1", "102,0", "0,5"}));
+    const cocos2d::ValueMap& skills = GameController::getInstance()->getConfigTable("monsterSkill.plist");
+    EXPECT_EQ(skills.count("7003"), 0u);
+    EXPECT_EQ(skills.count("7005"), 0u);
+    auto bound = std::make_unique<MonsterAIData>(sheet);
+    MonsterBase* monster = MonsterBase::create();
+    monster->setMonsterData(std::move(bound));
+    EXPECT_EQ(monster->getSkillIds(), (std::vector<std::string>{"7001", "7004"}));
+    const struct {
+      const char* id;
+      float cd;
+    } cooldowns[] = {{"7001", 3600.0f}, {"7004", 2.5f}, {"7101", 3600.0f}};
+    for (const auto& c : cooldowns) {
+      MonsterSkillData skill;
+      skill.setMonsterSkillData(c.id);
+      skill.setSkillCD();
+      EXPECT_FLOAT_EQ(skill.cd, c.cd) << c.id;
+    }
+    for (const char* refused :
+         {"monsterAIAI.plist, row 1, key attackSequenceProb, piece 2: -5 is outside 0..100; 0 is used",
+          "monsterAIAI.plist, row 1, key attackSequenceProb, piece 3: 2147483647 is outside",
+          "monsterAIAI.plist, row 1, key attackSequenceProb, piece 4: \"lots\" is not a whole number",
+          "monsterAIAI.plist, row 1, key monsterAICondition, piece 3: -50 is outside 0..100000",
+          "monsterAIAI.plist, row 1, key monsterAICondition, piece 4: 2147483647 is outside",
+          "monsterSkill.plist, row 7001, key CD: \"-3\" is not a number of seconds in 0..3600; 3600 is used",
+          "monsterSkill.plist, row 7101, key CD: \"1e400\"",
+          "monsterSkill.plist, row 7003, key buffIDGroup, piece 2: -1 is outside 1..99999999; the row is left out",
+          "monsterSkill.plist, row 7005, key buffAddTarget, piece 2: \"lots\" is not"}) {
+      EXPECT_TRUE(log.contains(std::string("table ") + refused)) << refused;
+    }
+  }
+  GameController::destroyInstance();
 }
 
 } // namespace

@@ -6,7 +6,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509v3.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <chrono>
 #include <memory>
 #include <stdexcept>
@@ -145,6 +150,78 @@ void LocalHttpServer::addRoutes()
     ++_requests;
     response.set_content(request.get_header_value("Cookie"), "text/plain");
   });
+}
+
+namespace {
+
+// A fresh P-256 key and a self-signed certificate for 127.0.0.1, valid for an hour.
+std::pair<EVP_PKEY*, X509*> makeThrowawayCertificate()
+{
+  EVP_PKEY* key = EVP_EC_gen("P-256");
+  X509* cert = X509_new();
+  if (!key || !cert) throw std::runtime_error("cannot make a test key");
+  X509_set_version(cert, 2);
+  ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
+  X509_gmtime_adj(X509_getm_notBefore(cert), -60);
+  X509_gmtime_adj(X509_getm_notAfter(cert), 3600);
+  X509_set_pubkey(cert, key);
+  X509_NAME* name = X509_get_subject_name(cert);
+  X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+  X509_set_issuer_name(cert, name);
+  X509V3_CTX context;
+  X509V3_set_ctx_nodb(&context);
+  X509V3_set_ctx(&context, cert, cert, nullptr, nullptr, 0);
+  const std::pair<int, const char*> extensions[] = {{NID_subject_alt_name, "IP:127.0.0.1"},
+                                                    {NID_basic_constraints, "critical,CA:TRUE"},
+                                                    {NID_key_usage, "critical,digitalSignature,keyCertSign"}};
+  for (const auto& [nid, value] : extensions) {
+    X509_EXTENSION* extension = X509V3_EXT_conf_nid(nullptr, &context, nid, value);
+    if (!extension || X509_add_ext(cert, extension, -1) != 1) throw std::runtime_error("cannot make a test certificate");
+    X509_EXTENSION_free(extension);
+  }
+  if (X509_sign(cert, key, EVP_sha256()) == 0) throw std::runtime_error("cannot sign the test certificate");
+  return {key, cert};
+}
+
+}  // namespace
+
+LocalHttpsServer::LocalHttpsServer(const std::string& certificateFile)
+{
+  const auto [key, cert] = makeThrowawayCertificate();
+  FILE* out = std::fopen(certificateFile.c_str(), "w");
+  const bool written = out && PEM_write_X509(out, cert) == 1;
+  if (out) std::fclose(out);
+  _server = std::make_unique<httplib::SSLServer>(cert, key);
+  X509_free(cert);
+  EVP_PKEY_free(key);
+  if (!written || !_server->is_valid()) throw std::runtime_error("cannot start the https test server");
+  _server->Get("/ok", [this](const httplib::Request&, httplib::Response& response) {
+    ++_requests;
+    response.set_content("ok", "text/plain");
+  });
+  _server->Get("/to-https", [this](const httplib::Request&, httplib::Response& response) {
+    ++_requests;
+    response.set_redirect(url("/ok"));
+  });
+  _server->Get("/to", [this](const httplib::Request&, httplib::Response& response) {
+    ++_requests;
+    response.set_redirect(_target);
+  });
+  _port = _server->bind_to_any_port("127.0.0.1");
+  if (_port <= 0) throw std::runtime_error("cannot bind the https test server");
+  _thread = std::thread([this] { _server->listen_after_bind(); });
+  if (!waitUntil([this] { return _server->is_running(); })) throw std::runtime_error("the https test server did not start");
+}
+
+LocalHttpsServer::~LocalHttpsServer()
+{
+  _server->stop();
+  _thread.join();
+}
+
+std::string LocalHttpsServer::url(const std::string& path) const
+{
+  return "https://127.0.0.1:" + std::to_string(_port) + path;
 }
 
 SilentServer::SilentServer()

@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -32,6 +33,26 @@ class LocalHttpServer {
   std::thread _thread;
   std::atomic<int> _requests{0};
   std::atomic<size_t> _bytesSent{0};
+};
+
+// An HTTPS server on 127.0.0.1 with a throwaway self-signed certificate made for it (for the IP
+// 127.0.0.1), written to certificateFile() for the one client that is told to trust it.
+//   /ok   200 "ok";   /to-https   302 to its own /ok;   /to  302 to the URL set by redirectTo()
+class LocalHttpsServer {
+ public:
+  explicit LocalHttpsServer(const std::string& certificateFile);
+  ~LocalHttpsServer();
+
+  std::string url(const std::string& path) const;
+  void redirectTo(const std::string& target) { _target = target; }
+  int requestCount() const { return _requests; }
+
+ private:
+  std::unique_ptr<httplib::SSLServer> _server;
+  int _port = -1;
+  std::string _target;
+  std::thread _thread;
+  std::atomic<int> _requests{0};
 };
 
 // Accepts connections on 127.0.0.1 and never answers.

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <thread>
@@ -354,6 +355,29 @@ TEST_F(HttpClientTest, ARedirectLoopEndsAfterTheRedirectLimit)
   EXPECT_NE(reply.error, "");
   // The first request and three redirects.
   EXPECT_EQ(server.requestCount(), 4);
+}
+
+// A client that trusts the test server's certificate follows a redirect from https to https, and
+// never one from https to http: the plain server is not asked.
+TEST_F(HttpClientTest, ARedirectFromHttpsToHttpIsRefused)
+{
+  const std::string certificate = FileUtils::getInstance()->getWritablePath() + "https_test_cert.pem";
+  network_test::LocalHttpsServer secure(certificate);
+  LocalHttpServer plain;
+  HttpClient::getInstance()->setSSLVerification(certificate);
+
+  const Reply followed = roundTrip(HttpRequest::Type::GET, secure.url("/to-https"));
+  EXPECT_TRUE(followed.succeed) << followed.error;
+  EXPECT_EQ(followed.body, "ok");
+  EXPECT_EQ(secure.requestCount(), 2);
+
+  secure.redirectTo(plain.url("/echo"));
+  const Reply refused = roundTrip(HttpRequest::Type::GET, secure.url("/to"));
+  EXPECT_FALSE(refused.succeed);
+  EXPECT_NE(refused.error, "");
+  EXPECT_EQ(secure.requestCount(), 3);
+  EXPECT_EQ(plain.requestCount(), 0) << "the http server was reached from an https request";
+  std::remove(certificate.c_str());
 }
 
 // Requests to one server keep their order on its worker; another server's requests do not wait

@@ -2,7 +2,9 @@
 // and the obtain performance: their rules and what they save.
 #include "PetScreensSupport.h"
 
+#include "../support/HostileTables.h"
 #include "../support/KillChild.h"
+#include "../support/LogCapture.h"
 
 #include "items/ItemData.h"
 #include "pets/PetDetailsLayer.h"
@@ -279,6 +281,21 @@ TEST_F(PetPrepare, TheObtainPerformanceRevealsAfterItsLinesAndClosesOnce)
   EXPECT_TRUE(firstPet) << "the first pet opens the pet bag";
   EXPECT_EQ(driver.findNode("PetPerformLayer"), nullptr);
   Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
+}
+
+TEST_F(PetPrepare, AnObtainPerformanceWithValuesOutOfRangeShowsNoEndlessStory)
+{
+  // The hand-made row: a shade of -30 percent and 5000 story lines (shades 0 to 100, at most 20 lines).
+  test_support::HostileTables hostile;
+  test_support::LogCapture log;
+  auto* show = PetPerformLayer::create(kFox, 1, nullptr);
+  ASSERT_NE(show, nullptr);
+  scene->addChild(show, PetPerformLayer::kZOrder);
+  driver.step(2);
+  EXPECT_EQ(driver.findNode("PetPerformLine0"), nullptr) << "a refused line count shows no line";
+  EXPECT_TRUE(log.contains("table petObtainPerform.plist, row 1, key bg_color: -30 is outside 0..100; 100 is used"));
+  EXPECT_TRUE(log.contains("table petObtainPerform.plist, row 1, key text_num: 5000 is outside 0..20; 0 is used"));
+  show->removeFromParent();
 }
 
 TEST_F(PetPrepare, TheSkinObtainedScreenIgnoresTapsInItsFirstSecond)

@@ -2,7 +2,9 @@
 // raising skills with pet books, saved with the books in one transaction (also when killed).
 #include "PetScreensSupport.h"
 
+#include "../support/HostileTables.h"
 #include "../support/KillChild.h"
+#include "../support/LogCapture.h"
 
 #include "pets/PetSkillLayer.h"
 #include "pets/PetSkillRules.h"
@@ -12,7 +14,7 @@ USING_NS_CC;
 
 namespace {
 
-ValueMap upgradeTable() { return FileUtils::getInstance()->getValueMapFromFile("petskillupgrade.plist"); }
+ValueMap upgradeTable() { return petskill::readUpgradeTable(); }
 
 TEST(PetSkillSlots, TheLastTwoSkillsSitAtTheBottomAndShortListsLeaveSlotsEmpty)
 {
@@ -139,6 +141,29 @@ TEST_F(PetSkillPage, UnlockingAndTheDreamModeInTownSpendModeOneBooks)
   EXPECT_EQ(petskill::raiseSkill(fox(), 3, upgradeTable()), petskill::Raise::NotAllowed);
   EXPECT_EQ(books(1), 100 - priceOf(1) - priceOf(2));
   EXPECT_EQ(petskill::raiseSkill(nullptr, 2, upgradeTable()), petskill::Raise::NotAllowed);
+}
+
+TEST_F(PetSkillPage, UpgradePricesOutOfRangeAreRefusedByNameAndRaiseNothing)
+{
+  // Hand-made prices: "lots" books for level 1, -5 for 2, 2147483647 for 3, 20 for 4 and a row
+  // keyed 1000 (levels 1 to 100, prices 0 to 1000000 books).
+  test_support::HostileTables hostile;
+  test_support::LogCapture log;
+  const ValueMap table = petskill::readUpgradeTable();
+  for (const auto& [level, price] : {std::pair{1, -1}, {2, -1}, {3, -1}, {4, 20}, {1000, -1}}) {
+    EXPECT_EQ(petskill::priceOf(table, level), price) << level;
+  }
+  PetData::applyLevel(fox()->getPetData(), 10);
+  setBooks(1, 100);
+  EXPECT_EQ(petskill::raiseSkill(fox(), 4, table), petskill::Raise::NotAllowed) << "no free unlock";
+  EXPECT_EQ(petskill::raiseSkill(fox(), 2, table), petskill::Raise::NotAllowed);
+  EXPECT_EQ(books(1), 100);
+  EXPECT_EQ(foxColumn("skill_three_level"), "0");
+  for (const char* refused : {"row 1, key levelupcost: \"lots\" is not a whole number; the row is left out",
+                              "row 2, key levelupcost: -5 is outside 0..1000000", "row 3, key levelupcost: 2147483647 is outside",
+                              "row 1000: the key 1000 is outside 1..100"}) {
+    EXPECT_TRUE(log.contains(std::string("table petskillupgrade.plist, ") + refused)) << refused;
+  }
 }
 
 TEST_F(PetSkillPage, AFailedSaveLeavesTheSkillAndTheBooks)

@@ -8,6 +8,7 @@
 #include "data/DBUtil.h"
 #include "pets/Pet.h"
 #include "pets/PetManager.h"
+#include "pets/PetSkillData.h"
 #include "pets/PetRun.h"
 
 #include <gtest/gtest.h>
@@ -164,6 +165,36 @@ TEST_F(PetStore, PetLevelRowsOutOfRangeAreRefusedByNameWhenTheManagerReadsThem)
                                 "row 6, key exp: \"lots\" is not", "row 7, key exp: 2147483647 is outside",
                                 "row 1000: the key 1000 is outside"}) {
       EXPECT_TRUE(log.contains(std::string("table petExp.plist, ") + refused)) << refused;
+    }
+  }
+  PetManager::dropTables();
+  ASSERT_TRUE(pets()->createAndUpgradeTables());
+}
+
+TEST_F(PetStore, PetSkillValuesOutOfRangeAreRefusedByNameWhenTheManagerReadsThem)
+{
+  // Skill 1002's hand-made values: -20 and 2147483647 at level 1, growing 2147483647 a level (which
+  // would overflow at level 2), buff id -4, unlock level "lots", kind 7 (values 0 to 100000, growth
+  // 0 to 10000, buff ids 0 to 99999999, unlock levels 0 to 100 or the top one, kinds 0 and 1).
+  {
+    test_support::HostileTables hostile;
+    test_support::LogCapture log;
+    PetManager::dropTables();
+    ASSERT_TRUE(pets()->createAndUpgradeTables());
+    PetSkillData* skill = PetSkillData::create(1002);
+    ASSERT_NE(skill, nullptr);
+    skill->setLevel(3);
+    EXPECT_EQ(skill->value(1), 0);
+    EXPECT_EQ(skill->value(2), 0);
+    EXPECT_EQ(skill->buff(1), 0);
+    EXPECT_EQ(skill->getValues().unlockLevel, 100);
+    EXPECT_EQ(skill->getType(), PetSkillData::kPassive);
+    for (const char* refused : {"row 1002, key skillvalue_1: -20 is outside 0..100000; 0 is used",
+                                "row 1002, key skillvalue_2: 2147483647 is outside",
+                                "row 1002, key skillgrowvalue_1: 2147483647 is outside 0..10000",
+                                "row 1002, key buffid_1: -4 is outside", "row 1002, key unlocklevel: \"lots\" is not a whole number; 100 is used",
+                                "row 1002, key type: 7 is outside 0..1"}) {
+      EXPECT_TRUE(log.contains(std::string("table petSkill.plist, ") + refused)) << refused;
     }
   }
   PetManager::dropTables();

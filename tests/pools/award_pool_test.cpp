@@ -153,6 +153,20 @@ TEST_F(AwardPoolTest, AwardValuesOutOfRangeWereRefusedByNameWhenTheTablesWereRea
   EXPECT_EQ(bag->getCoinMax(), 0);
 }
 
+TEST_F(AwardPoolTest, BoxesWhosePrizeIdIsNoIdOrNamesNoPoolAreLeftOut)
+{
+  // Floor 6 of the fixture: boxes 1 to 3 with the prize ids -3, "lots" and 424242 (no pool has it),
+  // 4 drawing from the award pools, 5 from pool 101.
+  for (int subId : {1, 2, 3}) {
+    EXPECT_EQ(manager()->createTreasureItem(1, 1, 6, subId, TreasureItem::BOX, true), nullptr) << subId;
+  }
+  for (const auto& [subId, prize] : {std::pair{4, "8000001"}, {5, "101"}}) {
+    auto* box = manager()->createTreasureItem(1, 1, 6, subId, TreasureItem::BOX, true);
+    ASSERT_NE(box, nullptr) << subId;
+    EXPECT_EQ(box->getPrizeId(), prize);
+  }
+}
+
 TEST_F(AwardPoolTest, ForcedGroups)
 {
   EXPECT_EQ(manager()->createNewEquipItemIDWithUnidentifiedEquip(1, "8000001", 17, false), "1700");

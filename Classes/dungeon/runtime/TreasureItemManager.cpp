@@ -83,6 +83,33 @@ void keepCoinBagsInRange(cocos2d::ValueMap& table, const std::string& file)
   }
 }
 
+// The boxes of a treasure table whose prize id is no id, or names no prize pool (ids 8000000 to
+// 8999999 are drawn from the award pools, 0 is none), are left out: no box stands there.
+void keepBoxPrizesKnown(cocos2d::ValueMap& table, const std::string& file, const cocos2d::ValueMap& prizePools)
+{
+  static constexpr TableRange kPrizeIdRange{0, 99999999, 0};
+  // Without a prize pool table (the second mode has none yet) only the ids' range is checked.
+  const bool poolsKnown = !prizePools.empty();
+  for (auto& [floor, entry] : table) {
+    if (entry.getType() != cocos2d::Value::Type::MAP) continue;
+    const auto boxes = entry.asValueMap().find(KEY_BOXES);
+    if (boxes == entry.asValueMap().end() || boxes->second.getType() != cocos2d::Value::Type::MAP) continue;
+    const std::string& floorKey = floor;
+    leaveOutRowsRefused(boxes->second.asValueMap(), [&](const std::string& box, cocos2d::ValueMap& cells) {
+      const std::string row = floorKey + "/" + KEY_BOXES + "/" + box;
+      if (!kPrizeIdRange.admitsCell(cells, KEY_PROBABILITY_PLIST_ID, file, row)) return false;
+      const auto prize = cells.find(KEY_PROBABILITY_PLIST_ID);
+      const int id = prize == cells.end() ? 0 : prize->second.asInt();
+      if (poolsKnown && id != 0 && (id < 8000000 || id > 8999999) && prizePools.count(std::to_string(id)) == 0) {
+        cocos2d::log("table %s, row %s, key %s: prize %d is in no prize pool; the row is left out", file.c_str(),
+                     row.c_str(), KEY_PROBABILITY_PLIST_ID, id);
+        return false;
+      }
+      return true;
+    });
+  }
+}
+
 }  // namespace
 
 TreasureItemManager* TreasureItemManager::getInstance()
@@ -130,6 +157,8 @@ const cocos2d::ValueMap& TreasureItemManager::cachedFile(const std::string& file
       keepRowsInRange(found->second, fileName, {{KEY_PROBABILITY, kThresholdRange}});
     } else if (fileName.find("reasureAttribute") != std::string::npos) {
       keepCoinBagsInRange(found->second, fileName);
+      const bool secondMode = fileName.find("_dl") != std::string::npos;
+      keepBoxPrizesKnown(found->second, fileName, getPrizePoolDictionary(secondMode ? 2 : 1));
     }
   }
   return found->second;

@@ -2,6 +2,7 @@
 
 #include "ui/FilterSprite.h"
 #include "ui/LocalString.h"
+#include "ui/SafeFormat.h"
 #include "ui/SoundController.h"
 #include "ui/TipsLayer.h"
 #include "web/HttpRequestTimeServerListener.h"
@@ -50,12 +51,10 @@ void loadSheets()
 
 std::string text(const std::string& id) { return LocalString::getLocalString(id); }
 
-std::string formatText(const std::string& id, int value) { return StringUtils::format(text(id).c_str(), value); }
+// The text tables' placeholders are filled without printf: a damaged text cannot read past its values.
+std::string formatText(const std::string& id, int value) { return SafeFormat::fill(text(id), {std::to_string(value)}); }
 
-std::string formatText(const std::string& id, const std::string& value)
-{
-  return StringUtils::format(text(id).c_str(), value.c_str());
-}
+std::string formatText(const std::string& id, const std::string& value) { return SafeFormat::fill(text(id), {value}); }
 
 Sprite* sprite(const std::string& frame)
 {

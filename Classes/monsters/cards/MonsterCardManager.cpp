@@ -9,10 +9,12 @@
 #include "ui/SoundController.h"
 
 #include "cocos2d/base/Director.h"
+#include "cocos2d/base/Log.h"
 #include "cocos2d/event/EventDispatcher.h"
 #include "cocos2d/io/FileUtils.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 using cardtables::intOf;
 using cardtables::rowOf;
@@ -97,6 +99,36 @@ void MonsterCardManager::keepTablesInRange()
   keepRowsInRange(consumeMap, "monsterCardConsume.plist", {{"consume", kGoldRange}, {"time", kMinutesRange}});
   keepRowsInRange(dropMap, "monsterCardDrop.plist", {{"generalDropRate", kRateRange}, {"dreamlandDropRate", kRateRange}});
   keepRowsInRange(mosaicMap, "monsterCardMosaic.plist", {{"cardbookLevel", kLevelRange}, {"bookmark", kPageRange}});
+  // A card's value at each level, one number per attribute; a refused one adds nothing.
+  constexpr TableRange kAttributeValueRange{0, 100000, 0};
+  for (auto& [id, row] : attributeMap) {
+    if (row.getType() == cocos2d::Value::Type::MAP) {
+      (void)kAttributeValueRange.keepTextList(row.asValueMap(), "value", ";", "monsterCardAttribute.plist", id);
+    }
+  }
+  keepDecksWhole();
+}
+
+void MonsterCardManager::keepDecksWhole()
+{
+  // A deck that names a card no card table has, or a buff id that is no id, could never be told
+  // right: it is left out.
+  static constexpr const char* kDeckTable = "monsterCardDeck.plist";
+  static constexpr TableRange kIdRange{0, 99999999, 0};
+  leaveOutRowsRefused(deckMap, [this](const std::string& deck, cocos2d::ValueMap& row) {
+    if (!kIdRange.admitsTextList(row, "cardID", ';', kDeckTable, deck) ||
+        !kIdRange.admitsTextList(row, "buffID", ';', kDeckTable, deck)) {
+      return false;
+    }
+    for (const std::string& id : GameController::split(textOf(&row, "cardID"), ";")) {
+      if (rowOf(basisMap, std::atoi(id.c_str())) == nullptr) {
+        cocos2d::log("table %s, row %s, key cardID: card %s is in no card table; the row is left out", kDeckTable,
+                     deck.c_str(), id.c_str());
+        return false;
+      }
+    }
+    return true;
+  });
 }
 
 int MonsterCardManager::openCastingSlots() const { return intOf(rowOf(bookMap, _level), "castingBar"); }

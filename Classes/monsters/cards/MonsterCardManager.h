@@ -144,6 +144,7 @@ class MonsterCardManager : public cocos2d::Node {
   void loadTables();
   // The card tables' numbers kept in their stated ranges, refused values named in the log.
   void keepTablesInRange();
+  void keepDecksWhole();
   CardPtr makeCard(int cardId, int level) const;
   void applyDailyReset();
   std::string cardDataFromRecords() const;
