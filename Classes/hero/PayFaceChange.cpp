@@ -1,5 +1,6 @@
 #include "hero/PayFaceChange.h"
 
+#include "data/SaveAction.h"
 #include "hero/CreateCharacterCell.h"
 #include "hero/HeroFigure.h"
 #include "hero/HeroManager.h"
@@ -218,8 +219,6 @@ void PayFaceChange::getStartCallTest()
     applyAndClose();
     return;
   }
-  // The face is saved before the diamonds are taken (the game controller writes those itself):
-  // a kill between the two never charges for nothing.
   if (game->getDiamond("VornMaster.db") >= kDiamondPrice) {
     saveAndClose([game] { game->addDiamond(-kDiamondPrice); });
     return;
@@ -232,8 +231,10 @@ void PayFaceChange::getStartCallTest()
 void PayFaceChange::saveAndClose(const std::function<void()>& pay)
 {
   HeroManager* heroes = HeroManager::getInstance();
+  SaveAction change;  // the face and its price: one commit
   if (!heroes->setHeroModel(partAt(eyes, eyeIndex), partAt(hairs, hairIndex), partAt(mouths, mouthIndex))) return;
   pay();
+  if (!change.commit()) cocos2d::log("face change: the new face and its price were not saved");
   applyAndClose();
 }
 

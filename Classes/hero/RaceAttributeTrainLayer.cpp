@@ -2,6 +2,7 @@
 
 #include "battle/BuffData.h"
 #include "battle/VornBuffManager.h"
+#include "data/SaveAction.h"
 #include "hero/AttributeStoneData.h"
 #include "hero/AttributeStoneManager.h"
 #include "hero/StoneBag.h"
@@ -265,9 +266,11 @@ bool RaceAttributeTrainLayer::trainStoneInSlot(AttributeStoneData* stone, int sl
     showTips(kNotEnoughGoldText);
     return false;
   }
-  // The stone moves first: a kill between the two saves never charges for a training that did not happen.
-  if (!AttributeStoneManager::getInstance()->setStoneInSlot(stone->haveId, slotKey)) return false;
-  game->addGold(1, -cost);
+  {
+    SaveAction training;  // the stone in its slot and the price: one commit
+    if (!AttributeStoneManager::getInstance()->setStoneInSlot(stone->haveId, slotKey)) return false;
+    game->addGold(1, -cost);
+  }
   if (stoneBag) {
     stoneBag->selectedUid = -1;
     stoneBag->updateView(STONE_BAG_TRAIN, StoneBag::UPGRADE_MAIN);

@@ -2,6 +2,7 @@
 
 #include "ui/BagUnavailable.h"
 #include "data/HeaderStringConstants.h"
+#include "data/SaveAction.h"
 #include "items/EquipmentManager.h"
 #include "items/GoodsData.h"
 #include "items/GoodsView.h"
@@ -270,6 +271,7 @@ bool BagBox::buyPage(int ownedPages, int price)
 {
   if (ownedPages >= kMaxPages) return false;
   GameController* state = GameController::getInstance();
+  SaveAction purchase;  // the page and its price: one commit
   if (ownedPages == 1) {
     const int mode = goldMode();
     if (price <= 0 || state->getGold(mode) < price) {

@@ -187,6 +187,27 @@ TEST_F(FaceChange, AKilledTokenChangeNeverTakesATokenWithoutTheFace)
   }
 }
 
+// Without tokens every change takes 300 diamonds: a kill anywhere leaves as many changes of the
+// face as prices paid.
+TEST_F(FaceChange, AKilledDiamondChangeNeverGivesTheFaceWithoutItsPrice)
+{
+  setDiamonds(300 * 100000);
+  // Each child starts from this process's face, mouth 2003, and steps the mouths from there.
+  const std::vector<std::string> mouths = {"2003", "2005", "2001", "2002"};
+  for (const int delayMs : {3, 11, 17, 29, 41, 53, 67, 83}) {
+    SCOPED_TRACE(delayMs);
+    const int before = GameController::getInstance()->getDiamond("VornMaster.db");
+    ASSERT_TRUE(killWriterAfter(delayMs, [this](int ready) { changeMouthForever(scene, ready); }));
+    EXPECT_EQ(statetest::queryValue("pragma integrity_check"), "ok");
+    const int paid = before - GameController::getInstance()->getDiamond("VornMaster.db");
+    ASSERT_EQ(paid % PayFaceChange::kDiamondPrice, 0);
+    const int changes = paid / PayFaceChange::kDiamondPrice;
+    ASSERT_GT(changes, 0) << "the child paid at least once before it was killed";
+    EXPECT_EQ(statetest::queryValue("select model_mouth from hero_model"), mouths[static_cast<size_t>(changes) % mouths.size()])
+        << changes << " changes paid";
+  }
+}
+
 TEST_F(FaceChange, TooFewDiamondsOfferTheShopAndChargeNothing)
 {
   setDiamonds(299);

@@ -1,5 +1,6 @@
 #include "dungeon/dialogs/ExplorerLayer.h"
 
+#include "data/SaveAction.h"
 #include "hero/HeroData.h"
 #include "hero/HeroManager.h"
 #include "state/GameController.h"
@@ -210,6 +211,7 @@ void ExplorerLayer::onButtonClicked(Ref* sender)
       return;
     }
     SoundController::PlaySoundWithType(142);
+    SaveAction hire;  // the explorer and its price: one commit
     heroes->explorerLevel = _tier;
     heroes->wasExplorer = true;
     if (!heroes->saveHeroExplorer(game->getChooseVornMode(), true)) {

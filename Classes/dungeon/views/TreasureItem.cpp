@@ -3,6 +3,7 @@
 #include "actors/Hero.h"
 #include "data/HeaderStringConstants.h"
 #include "data/RandomSource.h"
+#include "data/SaveAction.h"
 #include "dungeon/runtime/TreasureItemManager.h"
 #include "dungeon/runtime/FloorBag.h"
 #include "dungeon/views/FloorPlaceholders.h"
@@ -346,6 +347,7 @@ void TreasureItem::confirmPaidBox(int price)
     showBagFullDialog();
     return;
   }
+  SaveAction purchase;  // the box's goods, when it gives them at once, and its price: one commit
   paidPending = true;
   openContents();
   if (paidPending) {
