@@ -78,6 +78,27 @@ class TreasureTables : public ::testing::Test {
     }
   }
 
+  // Every floor of the level table has its seven boxes and its wall treasure, each paying known goods.
+  void expectBoxesOnEveryFloor()
+  {
+    ASSERT_FALSE(levels.empty());
+    for (const auto& [floor, level] : levels) {
+      const ValueMap* entry = mapAt(treasure, floor);
+      ASSERT_NE(entry, nullptr) << "floor " << floor << " has no treasure entry";
+      const ValueMap* boxes = mapAt(*entry, "KEY_BOXES");
+      ASSERT_NE(boxes, nullptr) << floor;
+      for (const char* box : kBoxes) {
+        const ValueMap* row = mapAt(*boxes, box);
+        ASSERT_NE(row, nullptr) << "floor " << floor << " box " << box;
+        EXPECT_TRUE(row->count("KEY_IMG_ID")) << floor << " " << box;
+        expectPrize(row->at("KEY_PROBABILITY_PLIST_ID").asString(), true, "floor " + floor + " box " + box);
+      }
+      const ValueMap* wall = mapAt(*entry, "KEY_WALL");
+      ASSERT_NE(wall, nullptr) << floor;
+      expectPrize(wall->at("KEY_PROBABILITY_PLIST_ID").asString(), true, "floor " + floor + " wall");
+    }
+  }
+
   cocos2d::testing::TestDriver driver;
   FileUtils* files = FileUtils::getInstance();
   ValueMap levels = files->getValueMapFromFile("level_1.plist");
@@ -89,23 +110,21 @@ class TreasureTables : public ::testing::Test {
   std::set<std::string> goods;
 };
 
-TEST_F(TreasureTables, EveryFloorHasBoxesThatAlwaysPayKnownGoods)
+TEST_F(TreasureTables, EveryFloorHasBoxesThatAlwaysPayKnownGoods) { expectBoxesOnEveryFloor(); }
+
+// The second mode reads its own level, treasure, prize-pool and goods tables.
+TEST_F(TreasureTables, EveryFloorOfTheSecondModeHasBoxesThatAlwaysPayKnownGoods)
 {
-  ASSERT_FALSE(levels.empty());
-  for (const auto& [floor, level] : levels) {
-    const ValueMap* entry = mapAt(treasure, floor);
-    ASSERT_NE(entry, nullptr) << "floor " << floor << " has no treasure entry";
-    const ValueMap* boxes = mapAt(*entry, "KEY_BOXES");
-    ASSERT_NE(boxes, nullptr) << floor;
-    for (const char* box : kBoxes) {
-      const ValueMap* row = mapAt(*boxes, box);
-      ASSERT_NE(row, nullptr) << "floor " << floor << " box " << box;
-      EXPECT_TRUE(row->count("KEY_IMG_ID")) << floor << " " << box;
-      expectPrize(row->at("KEY_PROBABILITY_PLIST_ID").asString(), true, "floor " + floor + " box " + box);
+  for (const int difficulty : {1, 2}) {
+    SCOPED_TRACE(difficulty);
+    levels = files->getValueMapFromFile("level_" + std::to_string(difficulty) + "_dl.plist");
+    treasure = files->getValueMapFromFile("treasureAttribute_" + std::to_string(difficulty) + "_dl.plist");
+    prizePools = files->getValueMapFromFile("prizePoolAttribute_dl.plist");
+    goods.clear();
+    for (const char* file : {"equipmentAttribute_dl.plist", "itemsAttribute_dl.plist"}) {
+      for (const auto& [id, row] : files->getValueMapFromFile(file)) goods.insert(id);
     }
-    const ValueMap* wall = mapAt(*entry, "KEY_WALL");
-    ASSERT_NE(wall, nullptr) << floor;
-    expectPrize(wall->at("KEY_PROBABILITY_PLIST_ID").asString(), true, "floor " + floor + " wall");
+    expectBoxesOnEveryFloor();
   }
 }
 

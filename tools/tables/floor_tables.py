@@ -479,6 +479,10 @@ def main():
             dl_levels = level_table(difficulty)
             write("treasureAttribute_%d_dl.plist" % difficulty, treasure_table(dl_levels, GUARDS))
 
+    # The second mode's boxes, monsters and walls name the first mode's prize pools; their goods
+    # are all in the second mode's item and equipment tables.
+    write("prizePoolAttribute_dl.plist", load("prizePoolAttribute.plist"))
+
     daily = role_level_table(range(1, 6))
     write("dailyDungeonMode_role.plist", daily)
     write("ruinsExplorationLevel.plist", role_level_table([1]))
