@@ -842,6 +842,8 @@ TEST_F(PetFightTest, AGainSpendsExactLevelCostsIsSavedAndStopsAtTheHerosLevel)
   data->nowExp = 0;
   // Levels 9 and 10 cost 20 x 8 and 20 x 9: exactly that reaches 10 with nothing left.
   ASSERT_TRUE(pet->addExp(20 * 8 + 20 * 9));
+  // A level gained rebuilds the pet's data: read it again.
+  data = pet->getPetData();
   EXPECT_EQ(data->nowLevel, 10);
   EXPECT_EQ(data->nowExp, 0);
   EXPECT_EQ(statetest::queryValue("select now_level from pet_attr where id = 101"), "10") << "saved with the gain";
