@@ -13,6 +13,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 
 NS_CC_BEGIN
@@ -153,6 +154,10 @@ bool TestDriver::saveFrame(const std::string& pngPath) const
 {
   Director* director = Director::getInstance();
   if (!director->isDrawingEnabled()) director->redraw();
+  // A fresh build has no output folders yet.
+  const std::filesystem::path folder = std::filesystem::path(pngPath).parent_path();
+  std::error_code ignored;
+  if (!folder.empty()) std::filesystem::create_directories(folder, ignored);
   return utils::saveFrameToFile(pngPath);
 }
 
