@@ -28,7 +28,7 @@ constexpr const char* kBagFullText = "905020";
 constexpr const char* kAttackText = "511001";
 constexpr const char* kDefenceText = "511003";
 constexpr const char* kMagicText = "511008";
-constexpr float kWordRoom = 56.0f;
+constexpr float kWordRoom = 72.0f;
 
 // A shown value: the record's field, the buff bonus added to it and its format.
 struct ShownValue {
