@@ -14,6 +14,10 @@
 #include "items/GoodsView.h"
 #include "ui/IconSprite.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 USING_NS_CC;
 
 namespace {
@@ -24,7 +28,7 @@ constexpr const char* kBagFullText = "905020";
 constexpr const char* kAttackText = "511001";
 constexpr const char* kDefenceText = "511003";
 constexpr const char* kMagicText = "511008";
-constexpr float kWordRoom = 56.0f;
+constexpr float kWordRoom = 72.0f;
 
 // A shown value: the record's field, the buff bonus added to it and its format.
 struct ShownValue {
@@ -151,14 +155,21 @@ void BagEquipLayer::createView()
   addChild(attack);
   addChild(defence);
   addChild(magic);
-  // Each icon has its attribute's name beside it, then its value.
+  // Each icon has its attribute's name beside it, then its value; the three names share one size,
+  // the one that fits the widest of them in its room.
+  std::vector<std::pair<Sprite*, Label*>> words;
+  float fit = 1.0f;
   for (const auto& [icon, textId] : {std::pair{attack, kAttackText}, std::pair{defence, kDefenceText}, std::pair{magic, kMagicText}}) {
     Label* word = makeValueText(LocalString::getLocalString(textId), scale);
     word->setAnchorPoint(Vec2(0.0f, 0.5f));
-    word->setPosition(icon->getPositionX() + icon->getContentSize().width / 2 + 4, icon->getPositionY());
     const float wide = word->getBoundingBox().size.width;
-    if (wide > kWordRoom - 4) word->setScale(word->getScale() * (kWordRoom - 4) / wide);
+    if (wide > kWordRoom - 4) fit = std::min(fit, (kWordRoom - 4) / wide);
     word->setName(std::string("BagWord_") + textId);
+    words.emplace_back(icon, word);
+  }
+  for (auto& [icon, word] : words) {
+    word->setScale(word->getScale() * fit);
+    word->setPosition(icon->getPositionX() + icon->getContentSize().width / 2 + 4, icon->getPositionY());
     addChild(word);
   }
   _attackDash = makeValueText("0", scale);

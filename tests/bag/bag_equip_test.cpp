@@ -16,6 +16,8 @@
 #include "ui/LocalString.h"
 #include "ui/LockViewLayer.h"
 
+#include <vector>
+
 using namespace bagtest;
 USING_NS_CC;
 
@@ -179,6 +181,22 @@ TEST_F(EquipPage, AttributeIconsHaveTheirNamesBetweenThemAndTheirValues)
   // The magic pair on the defence row starts after the defence value.
   EXPECT_GE(page->getChildByName("BagMagicIcon")->getBoundingBox().getMinX(),
             page->getChildByName("BagValue_defence")->getBoundingBox().getMaxX());
+}
+
+// The three names are written at one size: the longest does not come out smaller than the others.
+TEST_F(EquipPage, AttributeNamesShareOneSize)
+{
+  open();
+  std::vector<Label*> words;
+  for (const char* id : {"511001", "511003", "511008"}) {
+    auto* word = dynamic_cast<Label*>(page->getChildByName(std::string("BagWord_") + id));
+    ASSERT_NE(word, nullptr) << id;
+    words.push_back(word);
+  }
+  for (Label* word : words) {
+    EXPECT_FLOAT_EQ(word->getScaleX(), words.front()->getScaleX()) << word->getString();
+    EXPECT_NEAR(word->getBoundingBox().size.height, words.front()->getBoundingBox().size.height, 0.5f) << word->getString();
+  }
 }
 
 TEST_F(EquipPage, ASecondSwordTakesTheFirstOnesPlace)

@@ -2,7 +2,8 @@
 // clothes and head, the wooden box, the mimic, a floor's fire pit, the werewolf's wolf form, the
 // town's buildings, gate guard, shop tiger and sun, a pet, the tavern's music box, the hole shop's keeper, the bag's attack
 // icon, the shield and weak-point buff icons, a potion, a help button, a race sign, a difficulty plate, a dialog panel, a bag
-// cell, a minimap mark and a floor's barrel and cart show the colours of the
+// cell, a minimap mark and wall cell, a spell's burst, a rune stone, a falling rock, the power star, a rune
+// point, a selection frame and a floor's barrel and cart show the colours of the
 // tiles their manifests name (stacked and laid out as the manifests say), not a flat fill; a worded
 // button and a worded town sign show their tiles under words each language writes its own way.
 #include "Manifest.h"
@@ -56,11 +57,15 @@ const Part kParts[] = {
     {"weather_sun_moon", "sun", "body", "body", "body"},             // a light over the ring
     {"pub_ecord_player", "default", "body", "body", "body"},         // a prop of two tiles (a grid)
     {"holeshop_man", "default", "body", "body", "body"},             // a figure in one cell of a grid
+    {"effect_heal_2002", "default", "fx", "fx", "root"},             // a spell's burst
+    {"fx_rune2", "1", "rune", "rune", "picture"},                    // a rune stone
+    {"fx_kraken_rockfall", "default", "rock", "rock", "root"},       // a falling rock
 };
 
 struct Frame {
   const char* sheet;
   const char* name;
+  bool hollow = false;  // a frame with a clear middle: read over the whole picture
 };
 
 const Frame kFrames[] = {
@@ -77,6 +82,10 @@ const Frame kFrames[] = {
     {"ui_tips", "ui_tips_banner.png"},                               // a dialog panel (a floor grid)
     {"game_general_bag", "banner_itemlist_item.png"},                // a bag cell (one wood tile)
     {"ui_minimap", "ui_icon_minimap_essence01.png"},                 // a minimap mark (the rune tile under a star)
+    {"map-small", "map-small-011.png"},                              // a minimap wall cell
+    {"game_ui_ItemMonsterInfo", "symbol_rank_equipmentlevel.png"},   // the power star
+    {"game_ui_package_rune", "ui_rune_point_up.png"},                // a rune point
+    {"game_ui_package_skill", "ui_skill_banner_skill_select.png", true},  // a selection frame
 };
 
 struct Region {
@@ -142,13 +151,14 @@ std::vector<Rgb> paletteOf(const tools::TileSet& tiles, const Region& region, co
 // The middle half of a picture drawn centred on the screen's centre: nearly every drawn pixel has a
 // colour of the tiles, and the tiles' detail shows in several of them.
 void expectTileColours(const cocos2d::testing::TestDriver& driver, const Region& region, const std::vector<Rgb>& palette,
-                       const std::string& label)
+                       const std::string& label, bool whole = false)
 {
   const cocos2d::Vec2 centre(kCentre, kCentre);
+  const int reachX = whole ? region.width / 2 : region.width / 4, reachY = whole ? region.height / 2 : region.height / 4;
   int drawn = 0, matching = 0;
   std::set<Rgb> seen;
-  for (int dy = -region.height / 4; dy <= region.height / 4; ++dy) {
-    for (int dx = -region.width / 4; dx <= region.width / 4; ++dx) {
+  for (int dy = -reachY; dy <= reachY; ++dy) {
+    for (int dx = -reachX; dx <= reachX; ++dx) {
       const cocos2d::Color4B c = driver.readPixel(centre + cocos2d::Vec2(static_cast<float>(dx), static_cast<float>(dy)));
       if (c.r == 0 && c.g == 0 && c.b == 0) continue;
       ++drawn;
@@ -163,7 +173,13 @@ void expectTileColours(const cocos2d::testing::TestDriver& driver, const Region&
   }
   EXPECT_GT(drawn, 0) << label << ": nothing drawn";
   EXPECT_GE(matching * 10, drawn * 8) << label << ": " << matching << " of " << drawn << " pixels have tile colours";
-  EXPECT_GE(seen.size(), 4u) << label << ": the part looks flat";
+  if (whole) {
+    // A frame of one colour: the picture under it shows through its middle.
+    const cocos2d::Color4B middle = driver.readPixel(centre);
+    EXPECT_TRUE(middle.r == 0 && middle.g == 0 && middle.b == 0) << label << ": the middle is covered";
+  } else {
+    EXPECT_GE(seen.size(), 4u) << label << ": the part looks flat";
+  }
 }
 
 TEST(TileReadBack, SkeletonPartsShowTheColoursOfTheirTiles)
@@ -219,7 +235,7 @@ TEST(TileReadBack, SheetFramesShowTheColoursOfTheirTiles)
     scene->addChild(sprite);
     driver.runWithScene(scene);
     driver.step(1);
-    expectTileColours(driver, region, palette, label);
+    expectTileColours(driver, region, palette, label, frame.hollow);
   }
 }
 

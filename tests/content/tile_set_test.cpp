@@ -190,6 +190,47 @@ TEST_F(WallPieces, AMissingPictureOrARectangleOutsideItIsRefusedWithAReason)
   EXPECT_NE(reason.find("outside"), std::string::npos);
 }
 
+// A pixel rectangle of a packed picture keeps its own figure and the small parts wholly inside it,
+// and leaves clear a piece of a neighbouring figure that its edge cuts; a grid cell keeps everything.
+TEST_F(WallPieces, ARectangleLeavesOutThePiecesOfNeighboursItsEdgeCuts)
+{
+  {
+    tools::Canvas packed(64, 32);
+    packed.fillRect(10, 5, 9, 9, {200, 0, 0, 255});    // the figure
+    packed.fillRect(0, 2, 7, 3, {0, 200, 0, 255});     // a neighbour across the left edge (x 4)
+    packed.fillRect(23, 10, 1, 2, {0, 0, 200, 255});   // a spark on the right edge, wholly inside
+    packed.fillRect(7, 15, 1, 1, {200, 200, 0, 255});  // a spark inside
+    packed.fillRect(12, 19, 3, 4, {0, 200, 200, 255}); // a neighbour across the bottom edge (y 20)
+    ASSERT_TRUE(packed.savePng((folder / "packed.png").string()));
+  }
+  const tools::TileSet tiles(folder.string());
+  tools::TileRef ref;
+  ASSERT_TRUE(tools::parseTileRef("packed.png@4,0,20,20", ref));
+  tools::Canvas out;
+  std::string reason;
+  ASSERT_TRUE(tiles.draw(ref, 20, 20, out, reason)) << reason;
+  struct Probe {
+    int x, y;
+    bool shown;
+  };
+  const Probe probes[] = {{10, 8, true},   // the figure
+                          {0, 3, false},   // the cut neighbour on the left
+                          {2, 3, false},
+                          {19, 10, true},  // the edge spark
+                          {3, 15, true},   // the inner spark
+                          {9, 19, false}}; // the cut neighbour below
+  for (const Probe& p : probes) EXPECT_EQ(out.pixel(p.x, p.y).a > 0, p.shown) << p.x << "," << p.y;
+  // Scaled, the same pixels are left out.
+  ASSERT_TRUE(tiles.draw(ref, 40, 40, out, reason)) << reason;
+  EXPECT_EQ(out.pixel(1, 7).a, 0);
+  EXPECT_GT(out.pixel(21, 17).a, 0);
+  // A grid cell is drawn whole.
+  ASSERT_TRUE(tools::parseTileRef("packed.png:0,0", ref));
+  ASSERT_TRUE(tiles.draw(ref, 32, 32, out, reason)) << reason;
+  EXPECT_GT(out.pixel(4, 3).a, 0);
+  EXPECT_GT(out.pixel(13, 21).a, 0);
+}
+
 // Parts of tiles with English words on them (the shops' signs): no picture shows them, as each
 // language's screens carry only that language's words.
 struct Lettered {

@@ -51,7 +51,7 @@ bool parseTileRef(const std::string& text, TileRef& out)
   if (!readInts(text.substr(split + 1), values, 4) || values[2] == 0 || values[3] == 0) {
     return false;
   }
-  out = TileRef{out.sheet, values[0], values[1], values[2], values[3]};
+  out = TileRef{out.sheet, values[0], values[1], values[2], values[3], true};
   return true;
 }
 
@@ -135,6 +135,63 @@ bool parseOpenSides(const std::string& text, bool open[9])
   return true;
 }
 
+namespace {
+
+// Which pixels of the rectangle are drawn: all but those of a figure (8-connected, not clear) that is
+// not the largest one and that the rectangle's edge cuts, i.e. one that goes on outside it.
+std::vector<bool> keptPixels(const Canvas& source, const TileRef& ref)
+{
+  const int w = ref.width, h = ref.height;
+  const auto solid = [&](int x, int y) {
+    const int sx = ref.x + x, sy = ref.y + y;
+    return sx >= 0 && sy >= 0 && sx < source.width() && sy < source.height() && source.pixel(sx, sy).a > 0;
+  };
+  std::vector<int> figure(static_cast<size_t>(w * h), -1);
+  std::vector<int> sizes;
+  std::vector<bool> cut;
+  std::vector<std::pair<int, int>> stack;
+  for (int y0 = 0; y0 < h; ++y0) {
+    for (int x0 = 0; x0 < w; ++x0) {
+      if (figure[static_cast<size_t>(y0 * w + x0)] >= 0 || !solid(x0, y0)) continue;
+      const int id = static_cast<int>(sizes.size());
+      sizes.push_back(0);
+      cut.push_back(false);
+      figure[static_cast<size_t>(y0 * w + x0)] = id;
+      stack.emplace_back(x0, y0);
+      while (!stack.empty()) {
+        const auto [x, y] = stack.back();
+        stack.pop_back();
+        ++sizes.back();
+        for (int dy = -1; dy <= 1; ++dy) {
+          for (int dx = -1; dx <= 1; ++dx) {
+            const int nx = x + dx, ny = y + dy;
+            if (nx < 0 || ny < 0 || nx >= w || ny >= h) {
+              if (solid(nx, ny)) cut.back() = true;
+              continue;
+            }
+            if (figure[static_cast<size_t>(ny * w + nx)] < 0 && solid(nx, ny)) {
+              figure[static_cast<size_t>(ny * w + nx)] = id;
+              stack.emplace_back(nx, ny);
+            }
+          }
+        }
+      }
+    }
+  }
+  int largest = 0;
+  for (int i = 1; i < static_cast<int>(sizes.size()); ++i) {
+    if (sizes[static_cast<size_t>(i)] > sizes[static_cast<size_t>(largest)]) largest = i;
+  }
+  std::vector<bool> kept(figure.size(), true);
+  for (size_t i = 0; i < figure.size(); ++i) {
+    const int id = figure[i];
+    if (id >= 0 && id != largest && cut[static_cast<size_t>(id)]) kept[i] = false;
+  }
+  return kept;
+}
+
+}  // namespace
+
 TileSet::TileSet(std::string folder) : _folder(std::move(folder)) {}
 
 const Canvas* TileSet::sheet(const std::string& name, std::string& reason) const
@@ -161,11 +218,13 @@ bool TileSet::draw(const TileRef& ref, int width, int height, Canvas& out, std::
     reason = "tile " + ref.sheet + "@" + std::to_string(ref.x) + "," + std::to_string(ref.y) + " lies outside the picture";
     return false;
   }
+  const std::vector<bool> kept = ref.pixels ? keptPixels(*source, ref) : std::vector<bool>();
   out = Canvas(width, height);
   for (int row = 0; row < height; ++row) {
     for (int col = 0; col < width; ++col) {
-      const Colour pixel = source->pixel(ref.x + col * ref.width / width, ref.y + row * ref.height / height);
-      out.blend(col, row, pixel, 1.0f);
+      const int x = col * ref.width / width, y = row * ref.height / height;
+      if (!kept.empty() && !kept[static_cast<size_t>(y * ref.width + x)]) continue;
+      out.blend(col, row, source->pixel(ref.x + x, ref.y + y), 1.0f);
     }
   }
   return true;

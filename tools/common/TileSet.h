@@ -12,6 +12,7 @@ namespace tools {
 struct TileRef {
   std::string sheet;
   int x = 0, y = 0, width = 0, height = 0;
+  bool pixels = false;  // a rectangle of pixels ("@"), not a grid cell
 };
 
 // "sheet.png:col,row" (a cell of the 32x32 grid) or "sheet.png@x,y,w,h" (pixels); false when malformed.
@@ -40,7 +41,8 @@ class TileSet {
   explicit TileSet(std::string folder = {});
   bool installed() const { return !_folder.empty(); }
   // The tile scaled nearest-neighbour to width x height; false with a reason when its sheet is
-  // missing or the rectangle lies outside it.
+  // missing or the rectangle lies outside it. A pixel rectangle keeps its largest figure and what lies
+  // wholly inside it: a piece of a neighbouring tile that the rectangle's edge cuts is left clear.
   bool draw(const TileRef& ref, int width, int height, Canvas& out, std::string& reason) const;
   // Each cell's tiles scaled to the cell and drawn over each other; false with a reason as draw().
   bool drawPicture(const TilePicture& picture, int width, int height, Canvas& out, std::string& reason) const;
