@@ -1,6 +1,8 @@
 #include "AppController.h"
 
+#include "SandboxStore.h"
 #include "app/PlatformServices.h"
+#include "shop/IapStoreBridge.h"
 #include "cocos2d/base/Log.h"
 
 #include <memory>
@@ -30,6 +32,7 @@ AppController* AppController::getInstance()
 void AppController::didFinishLaunching()
 {
   PlatformServices::install(std::make_unique<DesktopPlatformServices>());
+  IapStoreBridge::setStoreClient(std::make_shared<SandboxStore>());
   _services.clear();
   for (const char* name : kLaunchOrder) {
     _services.emplace_back(name);

@@ -194,7 +194,10 @@ bool ServicesServer::openState()
          exec("create table if not exists mails(id integer primary key autoincrement, pk integer, title text, content text,"
               " reward text, start_time integer, end_time integer, has_read integer default 0,"
               " received integer default 0, deleted integer default 0)") &&
-         exec("create table if not exists documents(name text primary key, body text)");
+         exec("create table if not exists documents(name text primary key, body text)") &&
+         exec("create table if not exists player_cards(pk integer primary key, name text, id_card text, age integer)") &&
+         exec("create table if not exists pay_orders(mid integer primary key autoincrement, user_id text, goods_id text,"
+              " notices integer default 0)");
 }
 
 bool ServicesServer::exec(const std::string& sql, const std::vector<std::string>& values)
@@ -416,6 +419,93 @@ void ServicesServer::route(const httplib::Request& request, httplib::Response& r
   response.set_content(reply.body, "application/json");
 }
 
+void ServicesServer::setNoticeAnswer(const std::string& body)
+{
+  std::lock_guard<std::mutex> lock(_mutex);
+  _noticeAnswer = body;
+}
+
+std::vector<PayOrder> ServicesServer::payOrders()
+{
+  std::lock_guard<std::mutex> lock(_mutex);
+  openState();
+  std::vector<PayOrder> orders;
+  for (const auto& row : query("select mid, user_id, goods_id, notices from pay_orders order by mid")) {
+    orders.push_back({std::atoi(row[0].c_str()), row[1], row[2], std::atoi(row[3].c_str())});
+  }
+  return orders;
+}
+
+void ServicesServer::setIdentity(const std::string& idNumber, int status, const std::string& pi)
+{
+  std::lock_guard<std::mutex> lock(_mutex);
+  _identities[idNumber] = {status, pi};
+}
+
+// The player card on the function server and the anti-addiction server's two requests.
+ServicesServer::Reply ServicesServer::answerIdentity(const std::string& method, const std::string& path,
+                                                     const httplib::Request& request)
+{
+  rapidjson::Document body;
+  body.Parse(request.body.c_str(), request.body.size());
+  const rapidjson::Value empty(rapidjson::kObjectType);
+  const rapidjson::Value& object = body.IsObject() ? static_cast<const rapidjson::Value&>(body) : empty;
+  if (path == "vorn/v1/client/player/data" && method == "GET") {
+    const auto rows = query("select name, id_card, age from player_cards where pk = ?", {queryValue(request, "pk")});
+    if (rows.empty()) return {200, envelope(1004)};
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    writer.StartObject();
+    writer.Key("age");
+    writer.Int(std::atoi(rows.front()[2].c_str()));
+    writer.Key("name");
+    writer.String(rows.front()[0].c_str());
+    writer.Key("idCard");
+    writer.String(rows.front()[1].c_str());
+    writer.EndObject();
+    return {200, envelope(0, std::string(buffer.GetString(), buffer.GetSize()))};
+  }
+  if (path == "vorn/v1/client/player/data" && method == "POST") {
+    if (!body.IsObject()) return {200, envelope(kRefusedStatus)};
+    exec("insert or replace into player_cards(pk, name, id_card, age) values(?, ?, ?, ?)",
+         {textMember(object, "pk"), textMember(object, "name"), textMember(object, "idCard"),
+          std::to_string(intMember(object, "age").value_or(0))});
+    return {200, envelope(0)};
+  }
+  if (path == "t1anti/v1/realName" && method == "POST") {
+    const auto found = _identities.find(textMember(object, "idNum"));
+    if (found == _identities.end()) return {200, "{\"data\":{\"status\":1}}"};
+    std::string data = "{\"status\":" + std::to_string(found->second.first);
+    if (!found->second.second.empty()) data += ",\"pi\":\"" + found->second.second + "\"";
+    return {200, "{\"data\":" + data + "}}"};
+  }
+  if (path == "t1anti/v1/loginOut" && method == "POST") return {200, "{\"data\":null}"};
+  return {kNotFoundHttp, envelope(kRefusedStatus)};
+}
+
+// The pay server's body is "params=" and the URL-encoded JSON text.
+ServicesServer::Reply ServicesServer::answerPay(const std::string& path, const httplib::Request& request)
+{
+  std::string params = request.has_param("params") ? request.get_param_value("params") : std::string();
+  if (params.empty() && request.body.rfind("params=", 0) == 0) {
+    params = httplib::detail::decode_url(request.body.substr(7), true);
+  }
+  rapidjson::Document body;
+  body.Parse(params.c_str(), params.size());
+  if (!body.IsObject()) return {200, "{\"status\":0}"};
+  if (path == "request_order/") {
+    const OrderAnswer answer = _orderAnswer;
+    if (answer == OrderAnswer::Refuse) return {200, "{\"status\":0}"};
+    exec("insert into pay_orders(user_id, goods_id) values(?, ?)", {textMember(body, "UserId"), textMember(body, "GoodsId")});
+    if (answer == OrderAnswer::NoMid) return {200, "{\"status\":1}"};
+    return {200, "{\"status\":1,\"mid\":" + std::to_string(sqlite3_last_insert_rowid(_db)) + "}"};
+  }
+  const auto mid = intMember(body, "mid");
+  if (!mid || query("select 1 from pay_orders where mid = ?", {std::to_string(*mid)}).empty()) return {200, "unknown order"};
+  exec("update pay_orders set notices = notices + 1 where mid = ?", {std::to_string(*mid)});
+  return {200, _noticeAnswer};
+}
+
 ServicesServer::Reply ServicesServer::answerControl(const std::string& method, const std::string& path,
                                                     const std::string& body)
 {
@@ -446,6 +536,14 @@ ServicesServer::Reply ServicesServer::answerControl(const std::string& method, c
   }
   if (method == "DELETE" && path == "fault") {
     _faults.clear();
+    return {200, envelope(0)};
+  }
+  if (method == "POST" && path == "pay") {
+    const std::string order = textMember(object, "order");
+    if (order == "accept") _orderAnswer = OrderAnswer::Accept;
+    if (order == "refuse") _orderAnswer = OrderAnswer::Refuse;
+    if (order == "no-mid") _orderAnswer = OrderAnswer::NoMid;
+    if (object.HasMember("notice") && object["notice"].IsString()) _noticeAnswer = textMember(object, "notice");
     return {200, envelope(0)};
   }
   if (method == "POST" && path == "time") {
@@ -485,6 +583,8 @@ ServicesServer::Reply ServicesServer::answer(const std::string& method, const st
     const auto rows = query("select pk from players where account = ?", {account});
     return {200, envelope(0, "{\"pk\":" + rows.front().front() + "}")};
   }
+  if (method == "POST" && (path == "request_order/" || path == "notify_receipt/")) return answerPay(path, request);
+  if (path == "vorn/v1/client/player/data" || path.rfind("t1anti/v1/", 0) == 0) return answerIdentity(method, path, request);
   if (path.rfind(kFunction, 0) == 0) {
     return answerFunction(method, path.substr(std::string(kFunction).size()), request, seen);
   }
