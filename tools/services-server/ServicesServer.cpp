@@ -442,6 +442,14 @@ void ServicesServer::setIdentity(const std::string& idNumber, int status, const 
   _identities[idNumber] = {status, pi};
 }
 
+void ServicesServer::setPlayerCard(int pk, const std::string& name, const std::string& idCard, int age)
+{
+  std::lock_guard<std::mutex> lock(_mutex);
+  openState();
+  exec("insert or replace into player_cards(pk, name, id_card, age) values(?, ?, ?, ?)",
+       {std::to_string(pk), name, idCard, std::to_string(age)});
+}
+
 // The player card on the function server and the anti-addiction server's two requests.
 ServicesServer::Reply ServicesServer::answerIdentity(const std::string& method, const std::string& path,
                                                      const httplib::Request& request)

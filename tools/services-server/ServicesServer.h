@@ -112,6 +112,7 @@ class ServicesServer {
   void setNoticeAnswer(const std::string& body);
   // The anti-addiction server's answer to a real-name check of an id number (unknown ones: status 1).
   void setIdentity(const std::string& idNumber, int status, const std::string& pi);
+  void setPlayerCard(int pk, const std::string& name, const std::string& idCard, int age);
 
  private:
   struct Reply {

@@ -1,0 +1,412 @@
+// The pay status dialog with the minors' rules and restore, the player card and real-name check,
+// the reward queue and the redeem-code reply.
+#include "PurchaseFixture.h"
+
+#include "items/MultifunctionControlManager.h"
+#include "shop/IapShopDataManage.h"
+#include "shop/PayStatusLayer.h"
+#include "shop/RedeemManageLayer.h"
+#include "ui/LocalString.h"
+#include "ui/TipsLayer.h"
+#include "web/MD5.h"
+
+#include <ctime>
+
+using namespace purchasetest;
+USING_NS_CC;
+
+namespace {
+
+constexpr const char* kCardNumber = "110101200503150011";
+
+// The language of a case, put back afterwards.
+class LanguageSetting {
+ public:
+  explicit LanguageSetting(const char* code)
+  {
+    if (const char* old = std::getenv("VORN_LANGUAGE")) _old = old;
+    setenv("VORN_LANGUAGE", code, 1);
+  }
+  ~LanguageSetting()
+  {
+    if (_old.empty()) {
+      unsetenv("VORN_LANGUAGE");
+    } else {
+      setenv("VORN_LANGUAGE", _old.c_str(), 1);
+    }
+  }
+
+ private:
+  std::string _old;
+};
+
+// A player identity whose first six characters carry the birth date (base 26, digits then a-p).
+std::string identityBornOn(int year, int month, int day)
+{
+  long long v = year * 10000LL + month * 100 + day;
+  std::string head(6, '0');
+  for (int i = 5; i >= 0; --i) {
+    const int digit = static_cast<int>(v % 26);
+    head[static_cast<size_t>(i)] = static_cast<char>(digit < 10 ? '0' + digit : 'a' + digit - 10);
+    v /= 26;
+  }
+  return head + "rest-of-identity";
+}
+
+std::tm today()
+{
+  const std::time_t now = std::time(nullptr);
+  std::tm parts{};
+  localtime_r(&now, &parts);
+  return parts;
+}
+
+bool hasText(Node* node, const std::string& part)
+{
+  if (!node) return false;
+  if (auto* label = dynamic_cast<Label*>(node); label && label->getString().find(part) != std::string::npos) return true;
+  for (Node* child : node->getChildren()) {
+    if (hasText(child, part)) return true;
+  }
+  return false;
+}
+
+class PurchaseScreenTest : public PurchaseTest {
+ protected:
+  void SetUp() override
+  {
+    PurchaseTest::SetUp();
+    scene = Scene::create();
+    driver.runWithScene(scene);
+    driver.step(2);
+    IapShopDataManage::resetInstance();
+    shop()->age = 0;
+  }
+  void TearDown() override
+  {
+    shop()->age = 0;
+    PurchaseTest::TearDown();
+  }
+  static IapShopDataManage* shop() { return IapShopDataManage::getInstance(); }
+  Node* tips() const { return driver.findNode(PayStatusLayer::kTipsName); }
+  bool confirmTips()
+  {
+    Node* dialog = tips();
+    auto* button = dialog ? dynamic_cast<MenuItem*>(dialog->getChildByName("ConfirmButton")) : nullptr;
+    if (!button) button = dynamic_cast<MenuItem*>(driver.findNode("ConfirmButton"));
+    if (!button) return false;
+    button->activate();
+    driver.step(2);
+    return true;
+  }
+  // Runs frames and the web until the condition holds.
+  bool runUntil(const std::function<bool()>& condition)
+  {
+    return stepUntil([&] {
+      driver.step(1);
+      return condition();
+    });
+  }
+  PayStatusLayer* openForProduct(ProductTypeTemp type)
+  {
+    PayStatusLayer* layer = PayStatusLayer::createForProduct(type);
+    EXPECT_NE(layer, nullptr);
+    if (layer) scene->addChild(layer, PayStatusLayer::kAddZOrder);
+    return layer;
+  }
+
+  Scene* scene = nullptr;
+};
+
+TEST_F(PurchaseScreenTest, ThreeRestoredPurchasesAreCollectedThenShownOneByOne)
+{
+  ASSERT_TRUE(DataController::excSqlVec(
+      {{"insert into vorn_pay (min, goods_id, pay_data, transaction_id, pay_type) values (31, 'IAP_Crystals_6', 'cjE=', 'r31', 1)", {}},
+       {"insert into vorn_pay (min, goods_id, pay_data, transaction_id, pay_type) values (32, 'IAP_Crystals_18', 'cjI=', 'r32', 1)", {}},
+       {"insert into vorn_pay (min, goods_id, pay_data, transaction_id, pay_type) values (33, 'IAP_Crystals_30', 'cjM=', 'r33', 1)", {}}}));
+  pay()->reload();
+  PayStatusLayer* layer = PayStatusLayer::create();
+  ASSERT_NE(layer, nullptr);
+  scene->addChild(layer, 1998);
+  const std::string waiting = LocalString::getLocalString("700084");
+  EXPECT_TRUE(hasText(layer, waiting.substr(0, waiting.find("%d")))) << "the waiting text";
+  EXPECT_EQ(pay()->getRestoreCount(), 0) << "all three credited";
+  const std::string suffix = LocalString::getLocalString("700082");
+  for (int index = 1; index <= 3; ++index) {
+    ASSERT_TRUE(runUntil([this] { return tips() != nullptr; })) << index;
+    const std::string expected = suffix.substr(0, suffix.find("%d")) + std::to_string(index);
+    EXPECT_TRUE(hasText(tips(), expected)) << "restore suffix " << index;
+    EXPECT_TRUE(hasText(tips(), LocalString::getLocalString("700081").substr(0, 8)));
+    ASSERT_TRUE(confirmTips());
+    driver.step(10);
+  }
+  driver.step(10);
+  EXPECT_EQ(driver.findNode(PayStatusLayer::kName), nullptr) << "closed after the last";
+  settle();
+}
+
+TEST_F(PurchaseScreenTest, OutsideSimplifiedChineseNoAgeRuleApplies)
+{
+  store->queue(*SandboxStore::parse("purchased"));
+  PayStatusLayer* layer = openForProduct(50001);
+  ASSERT_TRUE(layer->isRunning()) << "the circle turns at once";
+  ASSERT_TRUE(runUntil([this] { return tips() != nullptr; }));
+  EXPECT_TRUE(hasText(tips(), LocalString::getLocalString("700081").substr(0, 8)));
+  ASSERT_TRUE(confirmTips());
+  driver.step(10);
+  EXPECT_EQ(driver.findNode(PayStatusLayer::kName), nullptr);
+  settle();
+}
+
+TEST_F(PurchaseScreenTest, UnderSixteenOrUnknownAgeIsRefusedBeforeAnyOrder)
+{
+  LanguageSetting chinese("zh");
+  for (int age : {0, 15}) {
+    shop()->age = age;
+    PayStatusLayer* layer = openForProduct(50001);
+    driver.step(3);
+    EXPECT_FALSE(layer->isRunning()) << "no circle at age " << age;
+    ASSERT_NE(tips(), nullptr);
+    EXPECT_TRUE(hasText(tips(), "16周岁以下的玩家无法充值"));
+    tips()->removeFromParent();
+    layer->removeFromParent();
+  }
+  settle();
+  EXPECT_TRUE(services->payOrders().empty());
+}
+
+struct MinorCase {
+  const char* name;
+  int ageToday;
+  int spent;
+  ProductTypeTemp product;
+  const char* message;  // empty: the purchase starts
+};
+
+class MinorPurchase : public PurchaseScreenTest, public ::testing::WithParamInterface<MinorCase> {};
+
+TEST_P(MinorPurchase, TheCardAndRealNameCheckLeadToTheLimitsAtTheirEdges)
+{
+  const MinorCase& c = GetParam();
+  LanguageSetting chinese("zh");
+  const int pk = logIn();
+  ASSERT_GT(pk, 0);
+  const std::tm now = today();
+  // Born so that today is past the birthday: the years are the age.
+  services->setPlayerCard(pk, "Li Lei", kCardNumber, 16);
+  services->setIdentity(kCardNumber, 0, identityBornOn(now.tm_year + 1900 - c.ageToday, 1, 1));
+  shop()->age = 16;
+  DataController::setCumulativeMonthlyRecharge(c.spent);
+  store->queue(*SandboxStore::parse("cancelled"));
+  ::testing::internal::CaptureStderr();
+  openForProduct(c.product);
+  ASSERT_TRUE(runUntil([&] { return tips() != nullptr || !services->payOrders().empty(); }));
+  settle();
+  const std::string logged = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(shop()->age, c.ageToday) << "the age the identity gives";
+  EXPECT_EQ(logged.find(kCardNumber), std::string::npos) << "identity data is never logged";
+  EXPECT_EQ(logged.find("Li Lei"), std::string::npos);
+  if (std::string(c.message).empty()) {
+    EXPECT_EQ(services->payOrders().size(), 1u);
+  } else {
+    EXPECT_TRUE(services->payOrders().empty());
+    ASSERT_NE(tips(), nullptr);
+    EXPECT_TRUE(hasText(tips(), c.message)) << c.message;
+  }
+  // The card was saved back with the age the check gave.
+  const auto cards = services->requestsTo("vorn/v1/client/player/data");
+  ASSERT_GE(cards.size(), 3u) << "read, save, read again";
+  DataController::setCumulativeMonthlyRecharge(0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, MinorPurchase,
+    ::testing::Values(MinorCase{"single_over_50", 17, 0, 50004, "单次购买商品不能超过50元"},
+                      MinorCase{"single_at_50_price_30", 17, 0, 50003, ""},
+                      MinorCase{"monthly_over_200", 16, 180, 50003, "本月累积限额200元"},
+                      MinorCase{"monthly_exactly_200", 16, 170, 50003, ""},
+                      MinorCase{"adult_by_identity", 18, 0, 50006, ""}),
+    [](const ::testing::TestParamInfo<MinorCase>& info) { return std::string(info.param.name); });
+
+TEST(PlayerIdentity, TheBirthDateOfTheIdentityGivesTheAgeOnTheDay)
+{
+  EXPECT_EQ(IapShopDataManage::ageFromPi("1hmk5p-anything", 2023, 3, 14), 17);
+  EXPECT_EQ(IapShopDataManage::ageFromPi("1hmk5p-anything", 2023, 3, 15), 18);
+  EXPECT_EQ(IapShopDataManage::ageFromPi(identityBornOn(2005, 3, 15), 2023, 3, 15), 18);
+  IapShopDataManage* shop = IapShopDataManage::getInstance();
+  shop->age = 21;
+  const std::tm now = today();
+  shop->computeAgeFromPi(identityBornOn(now.tm_year + 1900, 1, 1));
+  EXPECT_EQ(shop->age, 21) << "an age of 0 or less changes nothing";
+  shop->age = 0;
+}
+
+TEST_F(PurchaseScreenTest, LoginReportsNeedARealNameReplyAndTheAccountKeyIsThirtyTwoWide)
+{
+  LanguageSetting chinese("zh");
+  DataController::setWebUserID("123");
+  EXPECT_EQ(IapShopDataManage::accountKey(), std::string(29, ' ') + "123");
+  shop()->playerOfficialLoginout(true, nullptr);
+  settle();
+  EXPECT_TRUE(services->requestsTo("t1anti/v1/loginOut").empty()) << "no report before a real-name reply";
+  shop()->verifyIdentityInformation("Li Lei", "unknown number", nullptr);  // refused, still a reply
+  settle();
+  if (tips()) tips()->removeFromParent();
+  shop()->playerOfficialLoginout(true, nullptr);
+  shop()->playerOfficialLoginout(true, nullptr);
+  shop()->playerOfficialLoginout(false, nullptr);
+  settle();
+  const auto reports = services->requestsTo("t1anti/v1/loginOut");
+  ASSERT_EQ(reports.size(), 2u) << "one login, one logout";
+  EXPECT_NE(reports[0].body.find("\"bt\":1"), std::string::npos);
+  EXPECT_NE(reports[1].body.find("\"bt\":0"), std::string::npos);
+  EXPECT_NE(reports[1].body.find("\"ct\":2"), std::string::npos) << "age 0";
+  EXPECT_NE(reports[1].body.find("\"di\":\"" + std::string(29, ' ') + "123\""), std::string::npos);
+  const auto card = services->requestsTo("vorn/v1/client/player/data");
+  EXPECT_TRUE(card.empty()) << "a refused check saves no card";
+  DataController::setWebUserID("");
+}
+
+// --- Reward queue ---
+
+Struct_ZembraReward* rewardOf(int gold, int crystal, std::vector<int> goodsIds)
+{
+  auto* reward = new Struct_ZembraReward();
+  reward->autorelease();
+  reward->gold = gold;
+  reward->crystal = crystal;
+  for (int id : goodsIds) {
+    GoodsData* goods = EquipmentManager::getInstance()->createGoodsData(1, id, true, false);
+    goods->setHaveNumRaw(1);
+    reward->goods.pushBack(goods);
+  }
+  return reward;
+}
+
+TEST_F(PurchaseScreenTest, RewardsAreCreditedAtOnceAndShownOneAfterAnother)
+{
+  RedeemManageLayer* queue = RedeemManageLayer::getInstance();
+  const int gold = game()->getGold(1);
+  const int gems = diamonds();
+  const int potions = ownedCount(shoptest::kPotion);
+  queue->grantRewards(rewardOf(10, 3, {shoptest::kPotion}));
+  queue->grantRewards(rewardOf(5, -4, {}));
+  EXPECT_EQ(game()->getGold(1), gold + 15) << "both credited at once";
+  EXPECT_EQ(diamonds(), gems + 3) << "a negative count is not credited";
+  EXPECT_EQ(ownedCount(shoptest::kPotion), potions + 1) << "the first reward's goods";
+  ASSERT_NE(driver.findNode(RedeemManageLayer::kRewardDialogName), nullptr);
+  EXPECT_EQ(queue->pendingCount(), 2u);
+  auto* confirm = dynamic_cast<MenuItem*>(driver.findNode("ConfirmButton"));
+  ASSERT_NE(confirm, nullptr);
+  confirm->activate();
+  driver.step(5);
+  EXPECT_EQ(queue->pendingCount(), 1u);
+  ASSERT_NE(driver.findNode(RedeemManageLayer::kRewardDialogName), nullptr) << "the second follows";
+  dynamic_cast<MenuItem*>(driver.findNode("ConfirmButton"))->activate();
+  driver.step(5);
+  EXPECT_EQ(queue->pendingCount(), 0u);
+}
+
+TEST_F(PurchaseScreenTest, AFullBagOffersCleaningUpOrDiscardingTheGoods)
+{
+  RedeemManageLayer* queue = RedeemManageLayer::getInstance();
+  // Two pages of 21: a bag of 41 has no room for one more.
+  for (int i = 0; i < 2 * 21 - 1; ++i) add(shoptest::kSword);
+  int opened = 0;
+  std::function<void()> closeBag;
+  queue->setBagOpener([&](std::function<void()> onClosed) {
+    ++opened;
+    closeBag = onClosed;
+  });
+  const int gold = game()->getGold(1);
+  queue->grantRewards(rewardOf(7, 0, {shoptest::kSword}));
+  EXPECT_EQ(game()->getGold(1), gold + 7);
+  ASSERT_NE(driver.findNode(RedeemManageLayer::kBagFullDialogName), nullptr);
+  dynamic_cast<MenuItem*>(driver.findNode("ConfirmButton"))->activate();  // clean up
+  driver.step(5);
+  ASSERT_EQ(opened, 1);
+  // Room made: closing the bag grants the goods and shows the reward.
+  ASSERT_TRUE(bag()->removeGoods(owned(shoptest::kSword)));
+  const int swords = ownedCount(shoptest::kSword);
+  closeBag();
+  driver.step(5);
+  EXPECT_EQ(ownedCount(shoptest::kSword), swords + 1);
+  ASSERT_NE(driver.findNode(RedeemManageLayer::kRewardDialogName), nullptr);
+  dynamic_cast<MenuItem*>(driver.findNode("ConfirmButton"))->activate();
+  driver.step(5);
+  // Full again: discarding drops the goods, the currencies stay.
+  queue->grantRewards(rewardOf(2, 0, {shoptest::kSword}));
+  const int before = ownedCount(shoptest::kSword);
+  ASSERT_NE(driver.findNode(RedeemManageLayer::kBagFullDialogName), nullptr);
+  dynamic_cast<MenuItem*>(driver.findNode("CancelButton"))->activate();
+  driver.step(5);
+  EXPECT_EQ(ownedCount(shoptest::kSword), before);
+  EXPECT_EQ(game()->getGold(1), gold + 9);
+  EXPECT_EQ(queue->pendingCount(), 0u);
+  queue->setBagOpener(nullptr);
+}
+
+// --- Redeem codes ---
+
+TEST_F(PurchaseScreenTest, TheRedeemBodyIsSignedAndAnAcceptedCodeIsGrantedThroughTheDueRewards)
+{
+  RedeemManageLayer* redeem = RedeemManageLayer::getInstance();
+  DataController::setWebUserID("77");
+  setenv(RedeemManageLayer::kSuffixSetting, "s1gn3d!x", 1);
+  auto* field = ui::EditBox::create(Size(314, 45), ui::Scale9Sprite::create());
+  field->setText("CODE2026");
+  redeem->editBoxEditingDidEnd(field);
+  EXPECT_EQ(redeem->makeRequestBody(),
+            "{\"CHANNEL-ID\":1000,\"CHANNEL-NAME\":\"VORN_iOS_Global\",\"USER-ID\":\"77\",\"CD-KEY\":\"CODE2026\","
+            "\"GAME-NAME\":\"VORN\",\"TOKEN\":\"" + MD5("CODE2026s1gn3d!x").toString() + "\"}");
+  EXPECT_EQ(RedeemManageLayer::channelName(5), "") << "an id without a row";
+
+  const int gems = diamonds();
+  const int gold = game()->getGold(1);
+  const std::string counts = "\"_goldNum\":4,\"_crystalNum\":6,\"_ticketNum\":0,\"_bookNum\":0,\"_petBookNum\":0,"
+                             "\"_normalMaterialNum\":0,\"_specialMaterialNum\":0";
+  struct ReplyCase {
+    std::string body;
+    bool notice;
+    int gemsAfter;
+  };
+  for (const ReplyCase& c : {ReplyCase{"not json", false, gems}, ReplyCase{"{\"json\":{}}", false, gems},
+                             ReplyCase{"{\"json\":{\"success\":false}}", true, gems},
+                             ReplyCase{"{\"json\":{\"success\":true," + counts + "}}", true, gems},
+                             ReplyCase{"{\"json\":{\"success\":true," + counts + ",\"GoodsData\":[]}}", false, gems + 6}}) {
+    SCOPED_TRACE(c.body);
+    redeem->onRedeemReply(WebReply::of(true, 200, c.body));
+    driver.step(2);
+    EXPECT_EQ(driver.findNode("RedeemErrorNotice") != nullptr, c.notice);
+    if (Node* notice = driver.findNode("RedeemErrorNotice")) notice->removeFromParent();
+    if (Node* dialog = driver.findNode("RewardDialog")) dialog->removeFromParent();
+    EXPECT_EQ(diamonds(), c.gemsAfter);
+  }
+  EXPECT_EQ(game()->getGold(1), gold + 4);
+  EXPECT_TRUE(MultifunctionControlManager::getInstance()->dueRewards().empty()) << "granted and settled";
+  redeem->onRedeemReply(WebReply::none());
+  driver.step(2);
+  EXPECT_NE(driver.findNode("RedeemErrorNotice"), nullptr) << "no answer";
+  unsetenv(RedeemManageLayer::kSuffixSetting);
+  DataController::setWebUserID("");
+}
+
+TEST_F(PurchaseScreenTest, TheRedeemDialogTakesTwelveCharactersAndClosesOnATouchOutside)
+{
+  RedeemManageLayer* redeem = RedeemManageLayer::getInstance();
+  ASSERT_TRUE(redeem->init());
+  scene->addChild(redeem, 1000);
+  driver.step(5);
+  auto* field = dynamic_cast<ui::EditBox*>(driver.findNode("RedeemField"));
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(field->getMaxLength(), RedeemManageLayer::kMaxCodeLength);
+  const Size size = Director::getInstance()->getWinSize();
+  driver.tap(Vec2(size.width / 2, size.height / 2));
+  driver.step(3);
+  EXPECT_NE(redeem->getParent(), nullptr) << "a touch on the panel keeps it";
+  driver.tap(Vec2(5, 5));
+  driver.step(3);
+  EXPECT_EQ(redeem->getParent(), nullptr) << "a touch outside closes it";
+}
+
+}  // namespace
