@@ -5,6 +5,7 @@
 #include "data/HeaderStringConstants.h"
 #include "shop/IapStoreBridge.h"
 #include "shop/PurchaseDelivery.h"
+#include "ui/TipsLayer.h"
 #include "web/WebJsonWriter.h"
 #include "web/WebReply.h"
 #include "web/WebRequestFrame.h"
@@ -186,7 +187,12 @@ void PayUtil::payFailed(int payType, int code)
     _currentOrder = 0;
   }
   clearPackProduct();
-  if (code == 2 && DataController::getPaysuccess()) DataController::setPaysuccess(false);
+  if (code == 2 && DataController::getPaysuccess()) {
+    DataController::setPaysuccess(false);
+    if (TipsLayer* tips = TipsLayer::createSingle("如果您的支付未成功发放游戏道具，通过公告里面的联系方式联系我们处理。", "", nullptr, "CENTER")) {
+      tips->show();
+    }
+  }
 }
 
 PayData* PayUtil::getBindPayData(const std::string& productId, const std::string& receipt,
