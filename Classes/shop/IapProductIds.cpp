@@ -2,6 +2,7 @@
 
 #include <array>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -72,8 +73,11 @@ void IapProductIds::addDirectPackage(ProductTypeTemp id, int priceLevel)
 int IapProductIds::priceOf(ProductTypeTemp type, bool yuan)
 {
   static const std::map<ProductTypeTemp, Price> prices = [] {
-    std::map<ProductTypeTemp, Price> table;
-    const std::pair<std::initializer_list<ProductTypeTemp>, Price> rows[] = {
+    struct Row {
+      std::vector<ProductTypeTemp> types;
+      Price price;
+    };
+    const std::vector<Row> rows = {
         {{50001, 50101, 102001, 104006}, {6, 1}},
         {{50002, 50102, 102002}, {18, 3}},
         {{50003, 50103, 102003, 102004, 102005, 104007}, {30, 5}},
@@ -84,8 +88,9 @@ int IapProductIds::priceOf(ProductTypeTemp type, bool yuan)
         {{50006, 50014, 50107}, {328, 50}},
         {{50108}, {648, 100}},
     };
-    for (const auto& [types, price] : rows) {
-      for (ProductTypeTemp each : types) table[each] = price;
+    std::map<ProductTypeTemp, Price> table;
+    for (const Row& row : rows) {
+      for (ProductTypeTemp each : row.types) table[each] = row.price;
     }
     return table;
   }();

@@ -51,13 +51,27 @@ GoodsDialogContent contentOf(const Struct_ZembraReward& reward)
 
 }  // namespace
 
+namespace {
+RedeemManageLayer*& single()
+{
+  static RedeemManageLayer* instance = nullptr;
+  return instance;
+}
+}  // namespace
+
 RedeemManageLayer* RedeemManageLayer::getInstance()
 {
-  static RedeemManageLayer* instance = [] {
-    auto* layer = new RedeemManageLayer();
-    return layer;
-  }();
-  return instance;
+  if (!single()) single() = new RedeemManageLayer();
+  return single();
+}
+
+void RedeemManageLayer::resetInstance()
+{
+  RedeemManageLayer* old = single();
+  single() = nullptr;
+  if (!old) return;
+  old->removeFromParent();
+  old->release();
 }
 
 RedeemManageLayer::~RedeemManageLayer() { CC_SAFE_RELEASE(_current); }
@@ -142,6 +156,9 @@ void RedeemManageLayer::finish(Struct_ZembraReward* reward)
 bool RedeemManageLayer::init()
 {
   if (!Layer::init()) return false;
+  // The single instance may be offered again: it is built anew.
+  removeAllChildren();
+  _eventDispatcher->removeEventListenersForTarget(this);
   SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ui_redeemcode.plist");
   const Size size = Director::getInstance()->getWinSize();
   addChild(LayerColor::create(Color4B(0, 0, 0, 120), size.width, size.height));
@@ -160,7 +177,7 @@ bool RedeemManageLayer::init()
   };
   _eventDispatcher->addEventListenerWithSceneGraphPriority(touches, this);
 
-  Label* hint = Label::createWithBMFont("font_text_content.fnt", "请输入兑换码");
+  Label* hint = Label::createWithBMFont("font_text_content.fnt", LocalString::getLocalString(std::to_string(kHintText)));
   if (hint) {
     hint->setAlignment(TextHAlignment::LEFT);
     hint->setColor(Color3B(0, 0, 0));

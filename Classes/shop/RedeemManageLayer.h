@@ -33,6 +33,7 @@ class RedeemManageLayer : public cocos2d::Layer, public cocos2d::ui::EditBoxDele
   static constexpr int kChannelId = 1000;
   static constexpr int kMaxCodeLength = 12;
   static constexpr int kErrorText = 700106;
+  static constexpr int kHintText = 700107;  // "请输入兑换码"
   static constexpr int kBagZOrder = 999;
   static constexpr const char* kRewardDialogName = "RedeemRewardDialog";
   static constexpr const char* kBagFullDialogName = "RedeemBagFullDialog";
@@ -41,6 +42,8 @@ class RedeemManageLayer : public cocos2d::Layer, public cocos2d::ui::EditBoxDele
   using BagOpener = std::function<void(std::function<void()> onClosed)>;
 
   static RedeemManageLayer* getInstance();
+  // Forgets the instance (the engine it was made with is gone); the next getInstance makes one.
+  static void resetInstance();
 
   void grantRewards(Struct_ZembraReward* reward);
   void showReward(Struct_ZembraReward* reward);

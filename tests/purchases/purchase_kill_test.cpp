@@ -1,6 +1,6 @@
 // A purchase killed at any write of its credit is delivered exactly once after the relaunch: the
 // receipt, the record's credit and the diamonds are never saved apart.
-#include "SaveSafetySupport.h"
+#include "../save/SaveSafetySupport.h"
 
 #include "app/GameWiring.h"
 #include "data/DBUtil.h"

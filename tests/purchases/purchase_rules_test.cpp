@@ -1,5 +1,6 @@
 // The product table, prices, price levels and the minors' spending rules at their edges.
 #include "PurchaseFixture.h"
+#include "LanguageSetting.h"
 
 #include "data/GameSettings.h"
 #include "shop/IapShopDataManage.h"
@@ -11,26 +12,6 @@ using namespace purchasetest;
 
 namespace {
 
-// The language of a case, put back afterwards.
-class LanguageSetting {
- public:
-  explicit LanguageSetting(const char* code)
-  {
-    if (const char* old = std::getenv("VORN_LANGUAGE")) _old = old;
-    setenv("VORN_LANGUAGE", code, 1);
-  }
-  ~LanguageSetting()
-  {
-    if (_old.empty()) {
-      unsetenv("VORN_LANGUAGE");
-    } else {
-      setenv("VORN_LANGUAGE", _old.c_str(), 1);
-    }
-  }
-
- private:
-  std::string _old;
-};
 
 TEST(ProductTable, TwentyNineTypesShareTwentyTwoStoreIdsAndPricesFollowTheLanguage)
 {

@@ -1,6 +1,9 @@
 // The pay status dialog with the minors' rules and restore, the player card and real-name check,
 // the reward queue and the redeem-code reply.
 #include "PurchaseFixture.h"
+#include "LanguageSetting.h"
+
+#include "../support/TestLanguages.h"
 
 #include "items/MultifunctionControlManager.h"
 #include "shop/IapShopDataManage.h"
@@ -11,6 +14,7 @@
 #include "web/MD5.h"
 
 #include <ctime>
+#include <filesystem>
 
 using namespace purchasetest;
 USING_NS_CC;
@@ -19,26 +23,6 @@ namespace {
 
 constexpr const char* kCardNumber = "110101200503150011";
 
-// The language of a case, put back afterwards.
-class LanguageSetting {
- public:
-  explicit LanguageSetting(const char* code)
-  {
-    if (const char* old = std::getenv("VORN_LANGUAGE")) _old = old;
-    setenv("VORN_LANGUAGE", code, 1);
-  }
-  ~LanguageSetting()
-  {
-    if (_old.empty()) {
-      unsetenv("VORN_LANGUAGE");
-    } else {
-      setenv("VORN_LANGUAGE", _old.c_str(), 1);
-    }
-  }
-
- private:
-  std::string _old;
-};
 
 // A player identity whose first six characters carry the birth date (base 26, digits then a-p).
 std::string identityBornOn(int year, int month, int day)
@@ -80,10 +64,12 @@ class PurchaseScreenTest : public PurchaseTest {
     driver.runWithScene(scene);
     driver.step(2);
     IapShopDataManage::resetInstance();
+    RedeemManageLayer::resetInstance();
     shop()->age = 0;
   }
   void TearDown() override
   {
+    RedeemManageLayer::resetInstance();
     shop()->age = 0;
     PurchaseTest::TearDown();
   }
@@ -127,7 +113,7 @@ TEST_F(PurchaseScreenTest, ThreeRestoredPurchasesAreCollectedThenShownOneByOne)
   pay()->reload();
   PayStatusLayer* layer = PayStatusLayer::create();
   ASSERT_NE(layer, nullptr);
-  scene->addChild(layer, 1998);
+  scene->addChild(layer, PayStatusLayer::kAddZOrder);
   const std::string waiting = LocalString::getLocalString("700084");
   EXPECT_TRUE(hasText(layer, waiting.substr(0, waiting.find("%d")))) << "the waiting text";
   EXPECT_EQ(pay()->getRestoreCount(), 0) << "all three credited";
@@ -408,5 +394,55 @@ TEST_F(PurchaseScreenTest, TheRedeemDialogTakesTwelveCharactersAndClosesOnATouch
   driver.step(3);
   EXPECT_EQ(redeem->getParent(), nullptr) << "a touch outside closes it";
 }
+
+class PurchaseScreens : public PurchaseScreenTest, public ::testing::WithParamInterface<test_support::TestLanguage> {
+ protected:
+  void SetUp() override
+  {
+    test_support::useLocale(GetParam().locale);
+    LocalString::reset();
+    PurchaseScreenTest::SetUp();
+  }
+  void TearDown() override
+  {
+    PurchaseScreenTest::TearDown();
+    LocalString::reset();
+  }
+  void check(const std::string& name)
+  {
+    driver.step(30);
+    const std::string folder = VORN_TEST_OUTPUT;
+    std::filesystem::create_directories(folder);
+    driver.saveFrame(folder + "/" + name + "_" + GetParam().code + ".png");
+    std::string faults;
+    for (const std::string& fault : driver.checkScreen()) faults += "\n  " + fault;
+    EXPECT_TRUE(faults.empty()) << name << ":" << faults;
+  }
+  AppDelegate app;
+};
+
+TEST_P(PurchaseScreens, TheRestoreDialogAndTheRedeemDialogPassTheScreenCheck)
+{
+  ASSERT_TRUE(DataController::excSqlVec(
+      {{"insert into vorn_pay (min, goods_id, pay_data, transaction_id, pay_type) values (41, 'IAP_Crystals_6', 'cjE=', 'r41', 1)", {}}}));
+  pay()->reload();
+  scene->addChild(PayStatusLayer::create(), PayStatusLayer::kAddZOrder);
+  ASSERT_TRUE(runUntil([this] { return tips() != nullptr; }));
+  check("restore_report");
+  ASSERT_TRUE(confirmTips());
+  driver.step(10);
+  settle();
+  RedeemManageLayer* redeem = RedeemManageLayer::getInstance();
+  ASSERT_TRUE(redeem->init());
+  if (redeem->getParent()) redeem->removeFromParent();
+  scene->addChild(redeem, 1000);
+  check("redeem_dialog");
+  redeem->removeFromParent();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, PurchaseScreens, ::testing::Values(test_support::kEnglish, test_support::kChinese),
+                         [](const ::testing::TestParamInfo<test_support::TestLanguage>& info) {
+                           return std::string(info.param.code);
+                         });
 
 }  // namespace
