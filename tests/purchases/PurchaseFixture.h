@@ -15,15 +15,19 @@
 #include "web/WebRequestController.h"
 #include "web/WebSettings.h"
 
-#include <chrono>
 #include <memory>
-#include <thread>
 #include <vector>
 
 namespace purchasetest {
 
 constexpr const char* kServerNames[] = {"FUNCTION_SERVER", "MANAGE_SERVER", "SWITCH_SERVER", "TIME_SERVER", "PAY_SERVER",
                                         "ANTI_ADDICTION_SERVER"};
+
+// The web fixture's frame stepping, without its stand-in server.
+struct WebSteps : web_test::WebFixture {
+  using web_test::WebFixture::allAnswered;
+  using web_test::WebFixture::stepUntil;
+};
 
 class PurchaseTest : public shoptest::ShopTest {
  protected:
@@ -75,20 +79,8 @@ class PurchaseTest : public shoptest::ShopTest {
 
   static PayUtil* pay() { return PayUtil::getInstance(); }
   static WebRequestController* web() { return WebRequestController::getInstance(); }
-  static bool stepUntil(const std::function<bool()>& condition, std::chrono::milliseconds bound = std::chrono::seconds(8))
-  {
-    const auto deadline = std::chrono::steady_clock::now() + bound;
-    while (!condition()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      cocos2d::Director::getInstance()->mainLoop(1.0f / 60.0f);
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-  }
-  [[nodiscard]] static bool allAnswered()
-  {
-    return stepUntil([] { return WebRequestFrame::requestsInFlight() == 0; });
-  }
+  static bool stepUntil(const std::function<bool()>& condition) { return WebSteps::stepUntil(condition); }
+  [[nodiscard]] static bool allAnswered() { return WebSteps::allAnswered(); }
   // Frames until every request and every store answer has landed.
   static void settle()
   {
