@@ -29,6 +29,7 @@
 #include "cocos2d/action/Sequence.h"
 #include "cocos2d/spine/SkeletonAnimation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -608,7 +609,8 @@ bool Hero::gainRuneAttribute(int attribute, int amount)
 bool Hero::addExp(int amount)
 {
   const VornBuffManager* buffs = VornBuffManager::getInstance();
-  const double factor = buffs->getExp() > 0.0f ? 1.0 + buffs->getExp() / 100.0 : 1.0;
+  // A bonus of -100 % or below leaves only the absolute bonus.
+  const double factor = std::max(0.0, 1.0 + buffs->getExp() / 100.0);
   const auto gained =
       static_cast<int>((amount + useDataValue(&BaseData::exp_extra)) * factor + buffs->getAbsExp());
   HeroManager* heroes = HeroManager::getInstance();

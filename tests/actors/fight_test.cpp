@@ -500,3 +500,28 @@ TEST_F(FightTest, AGreedyBuffTurnsTheKillsExperienceIntoGoldOrItsGoldIntoExperie
     EXPECT_EQ(HeroManager::getInstance()->nowExp - exp, c.exp) << c.effect;
   }
 }
+
+// A kill's experience: (amount + "exp_extra") x (1 + bonus / 100), no less than 0 times, plus the
+// absolute bonus.
+TEST_F(FightTest, TheExperienceBonusScalesTheKillDownToTheAbsoluteBonusAlone)
+{
+  struct Case {
+    int bonus, absolute, gained;
+  };
+  // 40 experience and an extra of 10: 50 before the bonus.
+  const Case cases[] = {{0, 0, 50}, {50, 0, 75}, {-50, 0, 25}, {-100, 7, 7}, {-150, 7, 7}, {20, 3, 63}};
+  placeActors(5000, 1, 1);
+  int row = 5000410;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bonus);
+    // A level-up recomputes the use data: the extra is set again each time.
+    HeroManager::getInstance()->getUseData()->exp_extra = 10;
+    VornBuffManager::getInstance()->resetForTests();
+    battletest::putRows({{row, battletest::Row(0, 0, 0, 0, {31, 413}, {c.bonus, c.absolute})}});
+    VornBuffManager::getInstance()->addBuff(row++);
+    ASSERT_FLOAT_EQ(VornBuffManager::getInstance()->getExp(), static_cast<float>(c.bonus));
+    const int before = HeroManager::getInstance()->nowExp;
+    ASSERT_TRUE(hero->addExp(40));
+    EXPECT_EQ(HeroManager::getInstance()->nowExp - before, c.gained);
+  }
+}
