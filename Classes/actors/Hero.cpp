@@ -552,6 +552,13 @@ void Hero::ensureDamageLayer()
 
 bool Hero::changeHp(float amount, bool withEffect, bool withNumber)
 {
+  if (amount > 0.0f) {
+    // A heal grows by the treatment bonus and counts down the buffs bound to healing.
+    VornBuffManager* buffs = VornBuffManager::getInstance();
+    const float bonus = buffs->getTreatmentAddition();
+    if (bonus > 0.0f) amount *= 1.0f + bonus;
+    buffs->onTrigger(6);
+  }
   const auto value = static_cast<int>(amount);
   if (rollHealReflect(value)) return false;
   const bool changed = HeroManager::getInstance()->changeHp(value);

@@ -525,3 +525,32 @@ TEST_F(FightTest, TheExperienceBonusScalesTheKillDownToTheAbsoluteBonusAlone)
     EXPECT_EQ(HeroManager::getInstance()->nowExp - before, c.gained);
   }
 }
+
+// A heal grows by the treatment bonus, floats its grown amount and counts down the buffs bound to
+// healing; a loss does none of these.
+TEST_F(FightTest, AHealGrowsByTheTreatmentBonusAndCountsDownTheHealingBuffs)
+{
+  placeActors(5000, 1, 1);
+  VornBuffManager* buffs = VornBuffManager::getInstance();
+  // 47: +50 % healing; the second buff lasts two heals (timer kind 6).
+  battletest::putRows({{5000430, battletest::Row(0, 0, 0, 0, {47}, {50})},
+                       {5000431, battletest::Row(6, 2, 0, 0, {54}, {1})}});
+  buffs->addBuff(5000430);
+  buffs->addBuff(5000431);
+  HeroManager::getInstance()->nowHp = 10;
+  ASSERT_TRUE(hero->changeHp(40.0f, true, true));
+  EXPECT_EQ(HeroManager::getInstance()->nowHp, 10 + 60);
+  ASSERT_NE(hero->getDamageLayer(), nullptr);
+  ASSERT_FALSE(hero->getDamageLayer()->getShown().empty());
+  EXPECT_EQ(hero->getDamageLayer()->getShown().back().kind, 3);
+  EXPECT_EQ(hero->getDamageLayer()->getShown().back().value, 60);
+  EXPECT_NE(buffs->findBuff(5000431), nullptr) << "one heal of its two";
+  const size_t shown = hero->getDamageLayer()->getShown().size();
+  ASSERT_TRUE(hero->changeHp(-30.0f, true, true));
+  EXPECT_EQ(HeroManager::getInstance()->nowHp, 40);
+  EXPECT_EQ(hero->getDamageLayer()->getShown().size(), shown) << "a loss floats nothing";
+  EXPECT_NE(buffs->findBuff(5000431), nullptr) << "a loss is no heal";
+  ASSERT_TRUE(hero->changeHp(1.0f, false, false));
+  EXPECT_EQ(HeroManager::getInstance()->nowHp, 41) << "int(1 x 1.5)";
+  EXPECT_EQ(buffs->findBuff(5000431), nullptr) << "gone after its second heal";
+}

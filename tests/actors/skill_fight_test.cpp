@@ -116,6 +116,20 @@ TEST_F(SkillFightTest, SkillFormulaEdgesDefencesHealthCostAndStackedChance)
   VornBuffManager::getInstance()->addBuff(5001801);
   (void)hero->getSkillMagicDamage(false, skill(2014));
   EXPECT_EQ(hero->getPendingSkillId(), 2010) << "one stack of 10000";
+
+  // Two stacks of one buff at 5000 each make the chance 10000 on every cast.
+  VornBuffManager::getInstance()->resetForTests();
+  battletest::putRows({{5001802, battletest::Row(0, 0, 2, 0, {17, 135}, {0, 5000})}});
+  VornBuffManager::getInstance()->addBuff(5001802);
+  VornBuffManager::getInstance()->addBuff(5001802);
+  ASSERT_EQ(VornBuffManager::getInstance()->findBuff(5001802)->stackCount, 2);
+  RandomSource::getInstance()->seed(kSeed);
+  for (int cast = 0; cast < 8; ++cast) {
+    ASSERT_TRUE(hero->useSkill(2014, true, true)) << "a free cast clears the pending skill";
+    ASSERT_EQ(hero->getPendingSkillId(), 0);
+    (void)hero->getSkillMagicDamage(false, skill(2014));
+    EXPECT_EQ(hero->getPendingSkillId(), 2010) << "cast " << cast;
+  }
 }
 
 TEST_F(SkillFightTest, EveryActiveSkillCastsFromTheSkillBarAndActsAtItsEvents)
@@ -338,6 +352,33 @@ TEST_F(NagaFightTest, TheDoubleStrikeDealsBothPartsAsOneNumberOnlyWithSkill2011S
   monster->addSkill(dot);
   EXPECT_EQ(castAndStrike(true), (std::vector<std::pair<int, int>>{{0, first + second}}));
   EXPECT_EQ(HeroManager::getInstance()->nowMp, mp - 20) << "a free naga cast skips the mana check, not the cost";
+}
+
+// The cast pays its cost less the mana-loss reduction (none at 1 or more); the spent mana counts it whole.
+TEST_F(NagaFightTest, AManaLossReductionCutsTheCastWhileTheSpentManaCountsTheFullCost)
+{
+  placeActors(5000, 8, 10);
+  hero->handleAttack(fightCell, 2, monster);
+  struct Case {
+    int reduction, paid;
+  };
+  // Cost 10: int(10 x (1 - r)), and nothing at r = 1 or beyond.
+  const Case cases[] = {{50, 5}, {25, 7}, {100, 0}, {150, 0}};
+  int row = 5000420;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reduction);
+    VornBuffManager* buffs = VornBuffManager::getInstance();
+    buffs->resetForTests();
+    battletest::putRows({{row, battletest::Row(0, 0, 0, 0, {335}, {0}, {c.reduction})}});
+    buffs->addBuff(row++);
+    HeroManager::getInstance()->nowMp = hero->getMaxMp();
+    const int mp = HeroManager::getInstance()->nowMp;
+    const int spent = buffs->getLoseMp();
+    ASSERT_TRUE(hero->useSkill(6102, true, false));
+    EXPECT_EQ(HeroManager::getInstance()->nowMp, mp - c.paid);
+    EXPECT_EQ(buffs->getLoseMp() - spent, 10);
+    stepUntil([&] { return !hero->isSkillAttack(); }, 300);
+  }
 }
 
 TEST_F(NagaFightTest, TheShieldTopUpTakesTheFirstSelfNamingBuffAndAShortRecordDealsNothing)
