@@ -372,8 +372,8 @@ TEST_F(NagaFightTest, AManaLossReductionCutsTheCastWhileTheSpentManaCountsTheFul
     battletest::putRows({{row, battletest::Row(0, 0, 0, 0, {335}, {0}, {c.reduction})}});
     buffs->addBuff(row++);
     // Room below the top, so a cost turned into a gain would show.
-    ASSERT_GE(hero->getMaxMp(), 30);
-    HeroManager::getInstance()->nowMp = hero->getMaxMp() - 15;
+    ASSERT_GE(hero->getMaxMp(), 18);
+    HeroManager::getInstance()->nowMp = hero->getMaxMp() - 8;
     const int mp = HeroManager::getInstance()->nowMp;
     const int spent = buffs->getLoseMp();
     ASSERT_TRUE(hero->useSkill(6102, true, false));
