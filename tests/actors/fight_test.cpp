@@ -554,3 +554,31 @@ TEST_F(FightTest, AHealGrowsByTheTreatmentBonusAndCountsDownTheHealingBuffs)
   EXPECT_EQ(HeroManager::getInstance()->nowHp, 41) << "int(1 x 1.5)";
   EXPECT_EQ(buffs->findBuff(5000431), nullptr) << "gone after its second heal";
 }
+
+// Steps faster than 0.25 s show the speed-up effect, played faster by 0.25 / move time and drawn over
+// the hero only when it walks up.
+TEST_F(FightTest, AFasterStepShowsTheSpeedUpEffectAtItsPaceAndOverTheHeroOnlyGoingUp)
+{
+  placeActors(100, 1, 1);
+  hero->isAccelerateEffectAndCreate(2);
+  EXPECT_EQ(hero->getAccelerateEffect(), nullptr) << "no buff: the plain 0.25 s step";
+  // Speed -20 %: 100 / 80 x 0.25 = 0.3125 s, slower than plain.
+  battletest::putRows({{5000440, battletest::Row(0, 0, 0, 0, {21}, {-20})},
+                       {5000441, battletest::Row(0, 0, 0, 0, {21}, {45})}});
+  VornBuffManager* buffs = VornBuffManager::getInstance();
+  buffs->addBuff(5000440);
+  hero->isAccelerateEffectAndCreate(2);
+  EXPECT_EQ(hero->getAccelerateEffect(), nullptr) << "a slower step shows nothing";
+  // With both: +25 %, 100 / 125 x 0.25 = 0.2 s.
+  buffs->addBuff(5000441);
+  ASSERT_FLOAT_EQ(buffs->getMoveTime(), 0.2f);
+  hero->isAccelerateEffectAndCreate(2);
+  auto* effect = dynamic_cast<spine::SkeletonAnimation*>(hero->getAccelerateEffect());
+  ASSERT_NE(effect, nullptr);
+  EXPECT_FLOAT_EQ(effect->getTimeScale(), 0.25f / 0.2f);
+  EXPECT_EQ(effect->getLocalZOrder(), 0);
+  hero->isAccelerateEffectAndCreate(0);
+  EXPECT_EQ(effect->getLocalZOrder(), 2);
+  hero->isAccelerateEffectAndCreate(3);
+  EXPECT_EQ(effect->getLocalZOrder(), 0);
+}

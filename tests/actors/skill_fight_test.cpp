@@ -269,6 +269,43 @@ TEST_F(SkillFightTest, DamageOverTimeStacksAndKillsOverSeconds)
   monster->release();
 }
 
+// Each critical blow stacks skill 2007 on one running skill, at most three stacks; the third grants
+// the buff of its rune once, and the stacks raise the attack by 50 % of the rolled 12 each.
+TEST_F(SkillFightTest, CriticalBlowsStackSkill2007ToThreeAndTheThirdGrantsItsRuneBuff)
+{
+  learn({2007}, {9013});
+  battletest::putRows({{5000450, battletest::Row(0, 0, 0, 0, {54}, {1})}});
+  HeroManager::getInstance()->getUseData()->crit = 100;
+  placeActors(1000000, 1, 1);
+  hero->handleAttack(fightCell, 2, monster);
+  VornBuffManager* buffs = VornBuffManager::getInstance();
+  const auto stacks = [&] {
+    const Skill* running = hero->findRunningSkill(1, 2007);
+    return running ? running->triggerNum : 0;
+  };
+  const BuffData* granted = nullptr;
+  for (int blow = 1; blow <= 4; ++blow) {
+    SCOPED_TRACE(blow);
+    const int hp = monster->getHp();
+    stepUntil([&] { return monster->getHp() < hp; }, 300);
+    ASSERT_LT(monster->getHp(), hp);
+    EXPECT_EQ(stacks(), std::min(blow, 3));
+    int running = 0;
+    for (Skill* s : hero->getSkills()) running += s->getSource() == skill(2007) && !s->isOver() ? 1 : 0;
+    EXPECT_EQ(running, 1) << "the stacks ride on one skill";
+    EXPECT_EQ(hero->getAttackByType(1), 12 + static_cast<int>(12 * 50 / 100.0 * std::min(blow, 3)));
+    const BuffData* buff = buffs->findBuff(5000450).get();
+    if (blow < 3) {
+      EXPECT_EQ(buff, nullptr);
+    } else {
+      ASSERT_NE(buff, nullptr);
+      EXPECT_EQ(buff->target_value.at(0), 25) << "2500 x 100 / 10000";
+      if (!granted) granted = buff;
+      EXPECT_EQ(buff, granted) << "granted once, at the third stack";
+    }
+  }
+}
+
 TEST_F(SkillFightTest, DodgingWithSkill2012WeakensTheMonsterAtMostThreeTimes)
 {
   learn({2012});
