@@ -593,8 +593,9 @@ bool Hero::addGold(int amount, int kind)
 {
   const VornBuffManager* buffs = VornBuffManager::getInstance();
   if (kind == 0 || kind == 1) {
-    const float bonus = buffs->getGold() > 0.0f ? buffs->getGold() / 100.0f : 0.0f;
-    const float m = (kind == 1 && getGoldSuitPercent() > 0.0f ? 2.0f : 1.0f) + bonus;
+    // A bonus that takes the factor to 0 or below leaves only the absolute bonus.
+    const float base = kind == 1 && getGoldSuitPercent() > 0.0f ? 2.0f : 1.0f;
+    const float m = std::max(0.0f, base + buffs->getGold() / 100.0f);
     amount = static_cast<int>((amount + useDataValue(&BaseData::coin_extra)) * m + buffs->getAbsGold());
   }
   const bool added = HeroManager::getInstance()->addGold(GameController::getInstance()->getChooseVornMode(), amount);

@@ -582,3 +582,42 @@ TEST_F(FightTest, AFasterStepShowsTheSpeedUpEffectAtItsPaceAndOverTheHeroOnlyGoi
   hero->isAccelerateEffectAndCreate(3);
   EXPECT_EQ(effect->getLocalZOrder(), 0);
 }
+
+// Gold: (amount + "coin_extra") x (1 + bonus / 100), no less than 0 times, plus the absolute bonus;
+// kind 2 takes the amount as it is.
+TEST_F(FightTest, TheGoldBonusScalesAGainDownToTheAbsoluteBonusAlone)
+{
+  struct Case {
+    int kind, bonus, gained;
+  };
+  // 100 gold and an extra of 10, an absolute bonus of 5.
+  const Case cases[] = {{0, 20, 110 * 12 / 10 + 5}, {0, 0, 115}, {0, -50, 55 + 5}, {0, -100, 5}, {0, -150, 5},
+                        {2, 20, 100}, {1, 20, 137}};
+  placeActors(5000, 1, 1);
+  int row = 5000460;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.kind << " " << c.bonus);
+    HeroManager::getInstance()->getUseData()->coin_extra = 10;
+    VornBuffManager::getInstance()->resetForTests();
+    battletest::putRows({{row, battletest::Row(0, 0, 0, 0, {32, 412}, {c.bonus, 5})}});
+    VornBuffManager::getInstance()->addBuff(row++);
+    ASSERT_FLOAT_EQ(VornBuffManager::getInstance()->getGold(), static_cast<float>(c.bonus));
+    const int before = game()->getGold(1);
+    ASSERT_TRUE(hero->addGold(100, c.kind));
+    EXPECT_EQ(game()->getGold(1) - before, c.gained);
+  }
+}
+
+// The return to town is refused while fighting, escaping, leaving the floor or dead, and only then.
+TEST_F(FightTest, TheReturnToTownIsRefusedWhileFightingEscapingLeavingOrDead)
+{
+  placeActors(100, 1, 1);
+  for (int status = Hero::kReady; status <= Hero::kReturning; ++status) {
+    hero->setStatus(status);
+    const bool refused = status >= Hero::kFighting && status <= Hero::kDead;
+    EXPECT_EQ(hero->canReturnToTown(), !refused) << status;
+  }
+  hero->setStatus(Hero::kEscaping);
+  EXPECT_FALSE(hero->backTown(nullptr, true));
+  EXPECT_EQ(hero->getHeroStatus(), Hero::kEscaping) << "a refused return changes nothing";
+}
