@@ -156,6 +156,45 @@ TEST_F(CardScreens, CollectionListsOwnedCardsNewFirstThenMissingAndDecksByActive
   EXPECT_EQ(checkScreen(), "");
 }
 
+// The owned order: new, level, elite, quality, id, each deciding only on a tie of the ones before;
+// the missing order: elite, quality, id.
+TEST(CardOrders, EachRuleDecidesOnlyOnATieOfTheOnesBefore)
+{
+  const auto card = [](int id, bool isNew, int level, bool elite, int quality) {
+    CardData c;
+    c.cardId = id;
+    c.isNew = isNew;
+    c.level = level;
+    c.isElite = elite;
+    c.quality = quality;
+    return c;
+  };
+  struct Pair {
+    const char* why;
+    CardData first, second;
+  };
+  const Pair owned[] = {
+      {"new first", card(9, true, 1, false, 1), card(1, false, 5, true, 5)},
+      {"then level", card(9, false, 5, false, 1), card(1, false, 3, true, 5)},
+      {"then elite", card(9, false, 3, true, 1), card(1, false, 3, false, 5)},
+      {"then quality", card(9, false, 3, false, 5), card(1, false, 3, false, 1)},
+      {"then id", card(1, false, 3, false, 1), card(9, false, 3, false, 1)},
+  };
+  for (const Pair& p : owned) {
+    EXPECT_TRUE(MonsterCardLayer::ownedBefore(p.first, p.second)) << p.why;
+    EXPECT_FALSE(MonsterCardLayer::ownedBefore(p.second, p.first)) << p.why;
+  }
+  const Pair missing[] = {
+      {"elite first", card(9, false, 1, true, 1), card(1, false, 1, false, 5)},
+      {"then quality", card(9, false, 1, false, 5), card(1, false, 1, false, 1)},
+      {"then id, whatever new or level", card(1, false, 1, false, 1), card(9, true, 5, false, 1)},
+  };
+  for (const Pair& p : missing) {
+    EXPECT_TRUE(MonsterCardLayer::missingBefore(p.first, p.second)) << p.why;
+    EXPECT_FALSE(MonsterCardLayer::missingBefore(p.second, p.first)) << p.why;
+  }
+}
+
 TEST_F(CardScreens, CastingSlotsShowTheirStatesAgainstTheServerTime)
 {
   showTab(MonsterCardRootLayer::kCastingTab);
