@@ -173,26 +173,27 @@ TEST(CardOrders, EachRuleDecidesOnlyOnATieOfTheOnesBefore)
     const char* why;
     CardData first, second;
   };
-  const Pair owned[] = {
+  // Each pair in its order, never the other way round.
+  const auto expectOrder = [](const std::vector<Pair>& pairs, bool (*before)(const CardData&, const CardData&)) {
+    for (const Pair& p : pairs) {
+      EXPECT_TRUE(before(p.first, p.second)) << p.why;
+      EXPECT_FALSE(before(p.second, p.first)) << p.why;
+    }
+  };
+  const std::vector<Pair> owned = {
       {"new first", card(9, true, 1, false, 1), card(1, false, 5, true, 5)},
       {"then level", card(9, false, 5, false, 1), card(1, false, 3, true, 5)},
       {"then elite", card(9, false, 3, true, 1), card(1, false, 3, false, 5)},
       {"then quality", card(9, false, 3, false, 5), card(1, false, 3, false, 1)},
       {"then id", card(1, false, 3, false, 1), card(9, false, 3, false, 1)},
   };
-  for (const Pair& p : owned) {
-    EXPECT_TRUE(MonsterCardLayer::ownedBefore(p.first, p.second)) << p.why;
-    EXPECT_FALSE(MonsterCardLayer::ownedBefore(p.second, p.first)) << p.why;
-  }
-  const Pair missing[] = {
+  expectOrder(owned, &MonsterCardLayer::ownedBefore);
+  const std::vector<Pair> missing = {
       {"elite first", card(9, false, 1, true, 1), card(1, false, 1, false, 5)},
       {"then quality", card(9, false, 1, false, 5), card(1, false, 1, false, 1)},
       {"then id, whatever new or level", card(1, false, 1, false, 1), card(9, true, 5, false, 1)},
   };
-  for (const Pair& p : missing) {
-    EXPECT_TRUE(MonsterCardLayer::missingBefore(p.first, p.second)) << p.why;
-    EXPECT_FALSE(MonsterCardLayer::missingBefore(p.second, p.first)) << p.why;
-  }
+  expectOrder(missing, &MonsterCardLayer::missingBefore);
 }
 
 TEST_F(CardScreens, CastingSlotsShowTheirStatesAgainstTheServerTime)
