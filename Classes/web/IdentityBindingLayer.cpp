@@ -97,7 +97,8 @@ void IdentityBindingLayer::showView()
   _numberLabel->setPosition(314, 149);
   _background->addChild(_numberLabel, 2);
 
-  auto makeBox = [&](float y, int tag, const char* name) {
+  // The name box writes in the system font: a typed name may hold characters no bitmap font has.
+  auto makeBox = [&](float y, int tag, const char* name, const char* font) {
     auto* frame = Sprite::createWithSpriteFrameName("ui_iapshop_verified_box.png");
     frame->setPosition(314, y);
     _background->addChild(frame);
@@ -105,7 +106,7 @@ void IdentityBindingLayer::showView()
     backing->setOpacity(0);
     ui::EditBox* box = ui::EditBox::create(Size(260, 38), backing);
     box->setPosition(Vec2(314, y));
-    box->setFont(kFont, 23);
+    box->setFont(font, 23);
     box->setFontColor(kValueColour);
     box->setDelegate(this);
     box->setMaxLength(kMaxLength);
@@ -116,11 +117,11 @@ void IdentityBindingLayer::showView()
     _background->addChild(box, 3);
     return box;
   };
-  _nameBox = makeBox(199, kNameTag, "NameBox");
-  _numberBox = makeBox(149, kNumberTag, "NumberBox");
+  _nameBox = makeBox(199, kNameTag, "NameBox", "Helvetica");
+  _numberBox = makeBox(149, kNumberTag, "NumberBox", kFont);
 
   MenuItemSprite* confirmItem =
-      consent_panel::frameButton("ui_toolpackage_btn_determine.png", [this](Ref*) { confirm(); }, true);
+      consent_panel::frameButton("ui_iapshop_verified_btn.png", [this](Ref*) { confirm(); }, true);
   confirmItem->setName("BindConfirmButton");
   auto* menu = Menu::createWithItem(confirmItem);
   menu->setPosition(size.width / 2, 66);

@@ -118,12 +118,23 @@ void PrivacyLayer::refreshPanel()
   link->setName("PrivacyTextLink");
   link->setColor(kLinkColour);
   link->setScale(0.65f);
-  auto* linkMenu = Menu::createWithItem(link);
+  _linkMenu = Menu::createWithItem(link);
   _scrollView = consent_panel::addTextColumn(_panel, consent_panel::linesOf(kFirstLineId, kLineCount),
-                                             Size(width, 494), Vec2((panel.width - width) / 2, 133), kLinkBand, linkMenu);
+                                             Size(width, 494), Vec2((panel.width - width) / 2, 133), kLinkBand, _linkMenu);
   _scrollView->setName("PrivacyText");
   _scrollView->setDelegate(this);
   _contentHeight = _scrollView->getContentSize().height;
+  scrollViewDidScroll(_scrollView);
+}
+
+void PrivacyLayer::scrollViewDidScroll(extension::ScrollView* view)
+{
+  if (!_linkMenu || view != _scrollView) {
+    return;
+  }
+  const Rect shown(view->convertToWorldSpace(Vec2::ZERO), view->getViewSize());
+  const Vec2 link = _linkMenu->convertToWorldSpace(Vec2::ZERO);
+  _linkMenu->setEnabled(shown.containsPoint(link));
 }
 
 void PrivacyLayer::onEnter()

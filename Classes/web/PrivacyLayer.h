@@ -28,6 +28,8 @@ class PrivacyLayer : public BaseLayer, public cocos2d::extension::ScrollViewDele
   void onExit() override;
   bool onTouchBegan(cocos2d::Touch* touch, cocos2d::Event* event) override;
   void onTouchEnded(cocos2d::Touch* touch, cocos2d::Event* event) override;
+  // The link answers taps only while it is scrolled into the view (the clipped rest is hidden).
+  void scrollViewDidScroll(cocos2d::extension::ScrollView* view) override;
 
  protected:
   PrivacyLayer();
@@ -41,4 +43,5 @@ class PrivacyLayer : public BaseLayer, public cocos2d::extension::ScrollViewDele
   cocos2d::Sprite* _panel = nullptr;
   cocos2d::Sprite* _upperShade = nullptr;
   cocos2d::Sprite* _lowerShade = nullptr;
+  cocos2d::Menu* _linkMenu = nullptr;
 };
