@@ -203,4 +203,26 @@ TEST_F(PlayTimeTest, TheCountdownNoticesOfTheHour)
   EXPECT_TRUE(second.isMinor());
 }
 
+// The first notice a player sees on entering at each minute of the evening: above 1800, 2700
+// and 3300 seconds into hour 20 (whole minutes only).
+TEST_F(PlayTimeTest, TheFirstCountdownNoticeByTheMinuteOfEntry)
+{
+  const std::pair<int, std::vector<std::string>> minutes[] = {
+      {30, {}}, {31, {"exit:30"}}, {45, {"exit:30"}}, {46, {"exit:15"}}, {55, {"exit:15"}}, {56, {"exit:5"}}};
+  for (const auto& [minute, expected] : minutes) {
+    Recorder entry;
+    entry.now = at(Monday, 20, minute, 59);
+    PlayTimeCheck check(true, entry.hooks());
+    (void)playAMinute(check);
+    check.step(1);
+    EXPECT_EQ(entry.shown, expected) << "20:" << minute;
+  }
+  Recorder before;
+  before.now = at(Monday, 19, 59, 59);
+  PlayTimeCheck check(true, before.hooks());
+  (void)playAMinute(check);
+  check.step(1);
+  EXPECT_TRUE(before.shown.empty());
+}
+
 }  // namespace

@@ -25,6 +25,7 @@ constexpr int kRefusedStatus = 1;
 constexpr int kBadSignatureStatus = 3;
 constexpr int kNotFoundHttp = 404;
 constexpr int kNoCardStatus = 1004;
+constexpr const char* kVerifyPath = "t1anti/v1/realName";
 
 // Default documents: everything off, no lists.
 const std::map<std::string, std::string> kDefaultDocuments = {
@@ -426,9 +427,13 @@ void ServicesServer::route(const httplib::Request& request, httplib::Response& r
     case FaultMode::NoStatus:
       reply = {200, "{\"data\":0}"};
       break;
-    case FaultMode::Refused:
-      reply = {200, envelope(fault->value != 0 ? fault->value : kRefusedStatus)};
+    case FaultMode::Refused: {
+      const int status = fault->value != 0 ? fault->value : kRefusedStatus;
+      // The verification service puts its status inside "data".
+      reply = {200, path.rfind(kVerifyPath, 0) == 0 ? "{\"data\":{\"status\":" + std::to_string(status) + "}}"
+                                                    : envelope(status)};
       break;
+    }
   }
   response.status = reply.http;
   response.set_content(reply.body, "application/json");
@@ -504,7 +509,7 @@ ServicesServer::Reply ServicesServer::answer(const std::string& method, const st
     return {200, envelope(0, "{\"pk\":" + rows.front().front() + "}")};
   }
   // Name verification service.
-  if (method == "POST" && path == "t1anti/v1/realName") {
+  if (method == "POST" && path == kVerifyPath) {
     rapidjson::Document body;
     body.Parse(request.body.c_str(), request.body.size());
     const std::string number = textMember(body, "idNum");
