@@ -43,9 +43,7 @@ bool AgeReminder::init()
   _LAYER_ID = "AgeReminder";
   setName("AgeReminder");
   consent_panel::addBackdrop(this);
-  auto* panel = Sprite::createWithSpriteFrameName("ui_reward_bg_reward.png");
-  panel->setPosition(getContentSize() / 2);
-  addChild(panel);
+  Sprite* panel = consent_panel::addPanel(this, "ui_reward_bg_reward.png");
   const Size size = panel->getContentSize();
 
   MenuItemSprite* know = consent_panel::frameButton("ui_announcement_btn_know.png", CC_CALLBACK_1(AgeReminder::onKnowButton, this), false);

@@ -53,6 +53,28 @@ EventListenerTouchOneByOne* swallowTouches(Layer* layer)
   return listener;
 }
 
+Sprite* addPanel(Layer* layer, const char* frame)
+{
+  Sprite* panel = Sprite::createWithSpriteFrameName(frame);
+  panel->setPosition(layer->getContentSize() / 2);
+  layer->addChild(panel);
+  return panel;
+}
+
+void addPrivacyDressing(Sprite* panel, Sprite** upperShade, Sprite** lowerShade)
+{
+  const Size size = panel->getContentSize();
+  *lowerShade = Sprite::createWithSpriteFrameName("ui_announcement_occlusion_under.png");
+  (*lowerShade)->setPosition(size.width / 2, 146);
+  panel->addChild(*lowerShade, 2);
+  *upperShade = Sprite::createWithSpriteFrameName("ui_announcement_occlusion_on1.png");
+  (*upperShade)->setPosition(size.width / 2, size.height - 160);
+  panel->addChild(*upperShade, 2);
+  auto* title = Sprite::createWithSpriteFrameName("ui_announcement_privacy.png");
+  title->setPosition(size.width / 2, size.height - 68);
+  panel->addChild(title);
+}
+
 MenuItemSprite* frameButton(const char* frame, const ccMenuCallback& callback, bool grow)
 {
   Sprite* normal = Sprite::createWithSpriteFrameName(frame);

@@ -18,6 +18,10 @@ constexpr int kButtonSound = 140;
 void addBackdrop(cocos2d::Layer* layer);
 // A swallowing listener on the layer itself: touches the buttons miss end here.
 cocos2d::EventListenerTouchOneByOne* swallowTouches(cocos2d::Layer* layer);
+// The panel sprite centred on the layer.
+cocos2d::Sprite* addPanel(cocos2d::Layer* layer, const char* frame);
+// The privacy screens' shades over the two ends of the text and their title; gives the shades back.
+void addPrivacyDressing(cocos2d::Sprite* panel, cocos2d::Sprite** upperShade, cocos2d::Sprite** lowerShade);
 // A frame button; with grow, its pressed image is the frame at 1.1 around the same centre.
 cocos2d::MenuItemSprite* frameButton(const char* frame, const cocos2d::ccMenuCallback& callback, bool grow);
 // The lines of a text-table range, ids first, first + 1, ... (count of them).

@@ -35,18 +35,11 @@ bool PrivacyDetailedLayer::init()
   _LAYER_ID = "PrivacyDetailedLayer";
   setName("PrivacyDetailed");
   consent_panel::addBackdrop(this);
-  _panel = Sprite::createWithSpriteFrameName("ui_announcement_bg.png");
-  _panel->setPosition(getContentSize() / 2);
-  addChild(_panel);
+  _panel = consent_panel::addPanel(this, "ui_announcement_bg.png");
   const Size panel = _panel->getContentSize();
   refreshPanel();
 
-  _lowerShade = Sprite::createWithSpriteFrameName("ui_announcement_occlusion_under.png");
-  _lowerShade->setPosition(panel.width / 2, 146);
-  _panel->addChild(_lowerShade, 2);
-  _upperShade = Sprite::createWithSpriteFrameName("ui_announcement_occlusion_on1.png");
-  _upperShade->setPosition(panel.width / 2, panel.height - 160);
-  _panel->addChild(_upperShade, 2);
+  consent_panel::addPrivacyDressing(_panel, &_upperShade, &_lowerShade);
 
   MenuItemSprite* know = consent_panel::frameButton("ui_announcement_btn_know.png", [this](Ref*) { removeFromParent(); }, true);
   know->setName("KnowButton");
@@ -54,9 +47,6 @@ bool PrivacyDetailedLayer::init()
   menu->setPosition(panel.width / 2, 80);
   _panel->addChild(menu);
 
-  auto* title = Sprite::createWithSpriteFrameName("ui_announcement_privacy.png");
-  title->setPosition(panel.width / 2, panel.height - 68);
-  _panel->addChild(title);
   _layerListener = consent_panel::swallowTouches(this);
   return true;
 }

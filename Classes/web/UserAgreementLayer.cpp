@@ -42,9 +42,7 @@ bool UserAgreementLayer::init()
   _LAYER_ID = "UserAgreementLayer";
   setName("UserAgreement");
   consent_panel::addBackdrop(this);
-  auto* panel = Sprite::createWithSpriteFrameName("ui_reward_bg_reward.png");
-  panel->setPosition(getContentSize() / 2);
-  addChild(panel);
+  Sprite* panel = consent_panel::addPanel(this, "ui_reward_bg_reward.png");
   const Size size = panel->getContentSize();
 
   auto addButton = [&](const char* frame, int tag, float x, const char* name) {
