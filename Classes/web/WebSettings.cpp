@@ -10,7 +10,8 @@ USING_NS_CC;
 
 namespace {
 
-constexpr const char* kServerKeys[] = {"FUNCTION_SERVER", "MANAGE_SERVER", "SWITCH_SERVER", "TIME_SERVER"};
+constexpr const char* kServerKeys[] = {"FUNCTION_SERVER", "MANAGE_SERVER", "SWITCH_SERVER", "TIME_SERVER",
+                                       "ANTI_ADDICTION_SERVER"};
 
 std::string fromEnvironment(const std::string& key, const std::string& fallback)
 {
