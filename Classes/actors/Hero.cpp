@@ -29,6 +29,7 @@
 #include "cocos2d/action/Sequence.h"
 #include "cocos2d/spine/SkeletonAnimation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -551,6 +552,13 @@ void Hero::ensureDamageLayer()
 
 bool Hero::changeHp(float amount, bool withEffect, bool withNumber)
 {
+  if (amount > 0.0f) {
+    // A heal grows by the treatment bonus and counts down the buffs bound to healing.
+    VornBuffManager* buffs = VornBuffManager::getInstance();
+    const float bonus = buffs->getTreatmentAddition();
+    if (bonus > 0.0f) amount *= 1.0f + bonus;
+    buffs->onTrigger(6);
+  }
   const auto value = static_cast<int>(amount);
   if (rollHealReflect(value)) return false;
   const bool changed = HeroManager::getInstance()->changeHp(value);
@@ -585,8 +593,9 @@ bool Hero::addGold(int amount, int kind)
 {
   const VornBuffManager* buffs = VornBuffManager::getInstance();
   if (kind == 0 || kind == 1) {
-    const float bonus = buffs->getGold() > 0.0f ? buffs->getGold() / 100.0f : 0.0f;
-    const float m = (kind == 1 && getGoldSuitPercent() > 0.0f ? 2.0f : 1.0f) + bonus;
+    // A bonus that takes the factor to 0 or below leaves only the absolute bonus.
+    const float base = kind == 1 && getGoldSuitPercent() > 0.0f ? 2.0f : 1.0f;
+    const float m = std::max(0.0f, base + buffs->getGold() / 100.0f);
     amount = static_cast<int>((amount + useDataValue(&BaseData::coin_extra)) * m + buffs->getAbsGold());
   }
   const bool added = HeroManager::getInstance()->addGold(GameController::getInstance()->getChooseVornMode(), amount);
@@ -608,7 +617,8 @@ bool Hero::gainRuneAttribute(int attribute, int amount)
 bool Hero::addExp(int amount)
 {
   const VornBuffManager* buffs = VornBuffManager::getInstance();
-  const double factor = buffs->getExp() > 0.0f ? 1.0 + buffs->getExp() / 100.0 : 1.0;
+  // A bonus of -100 % or below leaves only the absolute bonus.
+  const double factor = std::max(0.0, 1.0 + buffs->getExp() / 100.0);
   const auto gained =
       static_cast<int>((amount + useDataValue(&BaseData::exp_extra)) * factor + buffs->getAbsExp());
   HeroManager* heroes = HeroManager::getInstance();

@@ -269,15 +269,13 @@ void Hero::triggerOneHurt()
   if (!critical) critical = checkSuitEffect(_hitCount != 0, static_cast<float>(getHp()), static_cast<float>(getMaxHp()));
   _hitCount += 1;
   if (critical) {
-    // Skill 2007 stacks on critical blows; its count raises the attack of the next blows.
+    // Skill 2007 stacks on critical blows; its stacks raise the attack of the next blows.
     _attackBonus = 0;
     if (SkillData* skill2007 = learned(2007)) {
       addSkill(Skill::create(1, skill2007));
-      int count = 0;
-      for (Skill* running : _skills) {
-        if (running->getSkillType() == 1 && running->getSource() == skill2007 && !running->isOver()) count += 1;
+      if (const Skill* running = findRunningSkill(1, 2007)) {
+        _attackBonus = static_cast<int>(rollAttack() * skill2007->getAttribute1() / 100.0 * running->triggerNum);
       }
-      if (count > 0) _attackBonus = static_cast<int>(rollAttack() * skill2007->getAttribute1() / 100.0 * std::min(count, 3));
     }
   }
   int magic = 0;

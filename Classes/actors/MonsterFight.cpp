@@ -616,6 +616,8 @@ void MonsterBase::resetFight()
   maxHp = baseHp;
   hp = baseHp;
   VornBuffManager::getInstance()->clearMonsterBuffs();
+  // The buff and suit effects hung on the centre go with the fight.
+  if (cocos2d::Node* centre = getMountNode("mount_center")) centre->removeAllChildren();
   for (auto& [id, skill] : _monsterSkills) skill.cd = 0.0f;
   _targetHero = nullptr;
 }

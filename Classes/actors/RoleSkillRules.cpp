@@ -14,6 +14,8 @@
 
 namespace {
 
+constexpr int kCritStackSkill = 2007;
+constexpr int kCritStackCap = 3;
 constexpr int kDotSkill = 2011;
 constexpr int kWeakenSkill = 2012;
 constexpr int kShieldSkill = 2018;
@@ -29,6 +31,26 @@ int skillIdOf(const Skill& skill)
 {
   const SkillData* data = skillDataOf(skill);
   return data ? data->getSkillId() : 0;
+}
+
+// The buffs of the runes of 2007, each rune on its own: the buff id of its 1025 with its percent
+// (1024, 1064 or 1072, in ten-thousandths of a hundred) as the first target value.
+void grantCritStackRuneBuffs()
+{
+  for (RunesData* rune : SkillManager::getInstance()->getActiveRunesOfSkill(kCritStackSkill)) {
+    const std::vector<int>& kinds = rune->getValueTypes();
+    const std::vector<int>& values = rune->getValues();
+    int buffId = 0;
+    float percent = 0.0f;
+    for (size_t i = 0; i < kinds.size() && i < values.size(); ++i) {
+      if (kinds[i] == 1024 || kinds[i] == 1064 || kinds[i] == 1072) percent = static_cast<float>(values[i]) * 100.0f / 10000.0f;
+      if (kinds[i] == 1025) buffId = values[i];
+    }
+    if (buffId == 0) continue;
+    BuffPtr record = makeBuff(buffId);
+    if (!record->target_value.empty()) record->target_value[0] = std::abs(static_cast<int>(percent));
+    VornBuffManager::getInstance()->addBuff(0, record);
+  }
 }
 
 }  // namespace
@@ -55,6 +77,22 @@ bool RoleBase::stackSkillDataSkill(Skill* skill)
   const SkillData* data = skillDataOf(*skill);
   if (!data) return false;
   const int id = data->getSkillId();
+  if (id == kCritStackSkill) {
+    // One running 2007 carries the stacks; its third stack grants the runes' buffs once.
+    Skill* running = findRunningSkill(1, id);
+    if (!running) {
+      skill->triggerNum = 1;
+      skill->setValue(1);
+      return false;
+    }
+    if (running->triggerNum < kCritStackCap) {
+      running->atkNum += skill->atkNum;
+      running->triggerNum += 1;
+      running->setValue(running->triggerNum);
+      if (running->triggerNum == kCritStackCap) grantCritStackRuneBuffs();
+    }
+    return true;
+  }
   if (id != kDotSkill && id != kWeakenSkill) return false;
   VornBuffManager* buffs = VornBuffManager::getInstance();
   Skill* running = findRunningSkill(1, id);

@@ -3,6 +3,7 @@
 #include "dungeon/runtime/GameLogic.h"
 #include "state/GameController.h"
 #include "ui/LocalString.h"
+#include "ui/GameExit.h"
 #include "ui/TipsLayer.h"
 
 #include <cstdlib>
@@ -33,10 +34,7 @@ HealthNotices::~HealthNotices()
 }
 
 HealthNotices::HealthNotices()
-    : _endGame([] {
-        Director::getInstance()->end();
-        std::exit(0);
-      })
+    : _endGame([] { GameExit::end(); })
 {
 }
 

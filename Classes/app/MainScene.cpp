@@ -1,5 +1,7 @@
 #include "app/MainScene.h"
 
+#include "app/GlobalSchedule.h"
+#include "app/PlatformServices.h"
 #include "app/StartScreenConnection.h"
 #include "app/SaveWriteNotice.h"
 #include "data/DBUtil.h"
@@ -17,6 +19,11 @@
 #include "ui/SoundController.h"
 #include "ui/TipsFlutterManager.h"
 #include "ui/TipsLayer.h"
+#include "web/AgeReminder.h"
+#include "web/PlayerCard.h"
+#include "web/PrivacyLayer.h"
+#include "web/UserAgreementLayer.h"
+#include "web/WebRequestController.h"
 
 #include "cocos2d/spine/SkeletonAnimation.h"
 
@@ -32,6 +39,8 @@ const char* const kSheets[] = {"ui_icon_loadingcircle.plist", "ui_mainScene_shee
                                "ui_main_btn_startgame.plist", "ui_main_btn_logout.plist"};
 
 const char* const kTitleText = "730020";
+constexpr int kConsentZOrder = 1000;
+constexpr float kConsentFollowDelay = 0.1f;
 constexpr float kTitleScale = 3.0f;
 constexpr float kTitleY = 830.0f;  // in the 1136-point-high picture
 
@@ -93,17 +102,8 @@ bool MainScene::init()
   addVersionLabel();
   addTitle();
   _agreeTick = StartScreenNotices::addTo(
-      this, [] { return showAgreementText("730011"); }, [] { return showAgreementText("730010"); });
+      this, [] { return UserAgreementLayer::create(); }, [] { return PrivacyLayer::create(); });
   return true;
-}
-
-// Stands in for the agreement pages until the compliance screens exist: the text in a dialog.
-Node* MainScene::showAgreementText(const char* textId)
-{
-  if (auto* dialog = TipsLayer::createSingle(LocalString::getLocalString(textId), "", nullptr, "CENTER")) {
-    dialog->show();
-  }
-  return nullptr;
 }
 
 // A background that cannot be read leaves an empty node in its place, so that its buttons still
@@ -188,6 +188,27 @@ Menu* MainScene::addButtonColumn(Node* background, bool front, float* buttonY)
   menu->setPosition(Vec2::ZERO);
   background->addChild(menu, 999);
   *buttonY = local.y;
+  if (GameController::getLanguage() == 1) {
+    // Above the announcement button: the privacy consent, then the age notice.
+    auto addAbove = [&](const char* frame, const char* name, int row, const std::function<Node*()>& make) {
+      MenuItemSprite* button = frameButton(frame, [make](Ref*) {
+        SoundController::PlaySoundWithType(140);
+        Scene* running = Director::getInstance()->getRunningScene();
+        if (Node* layer = running ? make() : nullptr) {
+          running->addChild(layer, kConsentZOrder);
+        }
+      });
+      if (button) {
+        button->setName(name);
+        button->setPosition(local.x, local.y + row * (itemSize.height + 16));
+        menu->addChild(button);
+      }
+    };
+    addAbove(front ? "ui_main_btn_privacy2.png" : "ui_main_btn_privacy.png", "PrivacyButton", 1,
+             [] { return PrivacyLayer::create(); });
+    addAbove(front ? "ui_main_btn_agetips2.png" : "ui_main_btn_agetips.png", "AgeNoticeButton", 2,
+             [] { return AgeReminder::create(); });
+  }
   return menu;
 }
 
@@ -256,27 +277,40 @@ void MainScene::onEnterTransitionDidFinish()
       watch->saveCannotBeWritten(SaveAtLaunch::writeProblem());
     }
   }
-  if (GameController::getLanguage() == 1 && !DataController::getPrivacyAgree()) {
-    showPrivacyConsent();
+  const bool chinese = GameController::getLanguage() == 1;
+  if (chinese && !DataController::getWebUserID().empty()) {
+    PlayerCard::getInstance()->getPlayerCardInfo(nullptr, false);  // the age of the start gate
+  }
+  if (chinese && !DataController::getPrivacyAgree()) {
+    showPrivacyConsent(true);
     return;
   }
+  PlatformServices::getInstance()->registerPushNotifications(nullptr);
   afterConsent();
 }
 
-// Stands in for the privacy page until the compliance screens exist: the policy text with
-// accept and refuse; only an accept records consent.
-void MainScene::showPrivacyConsent()
+// The privacy consent over the start screen; on the automatic opening the rest of the consent
+// order follows a moment after it closes.
+void MainScene::showPrivacyConsent(bool continueAfter)
 {
-  auto* dialog = TipsLayer::createNormal(
-      LocalString::getLocalString("730010"), "",
-      [this] {
-        DataController::setPrivacyAgree(true);
-        afterConsent();
-      },
-      nullptr, "CENTER");
-  dialog->setName("PrivacyConsent");
-  dialog->setShieldBackStatus(true);
-  dialog->show();
+  if (getChildByName("PrivacyConsent")) {
+    return;
+  }
+  PrivacyLayer* privacy = PrivacyLayer::create();
+  if (!privacy) {
+    return;
+  }
+  if (continueAfter) {
+    privacy->setExitCallback([] {
+      Scene* running = Director::getInstance()->getRunningScene();
+      auto* screen = running ? dynamic_cast<MainScene*>(running->getChildByName("MainScene")) : nullptr;
+      if (screen) {
+        screen->runAction(Sequence::create(DelayTime::create(kConsentFollowDelay),
+                                           CallFunc::create([screen] { screen->afterConsent(); }), nullptr));
+      }
+    });
+  }
+  addChild(privacy, kConsentZOrder);
 }
 
 // The save could not be read: the file stays as it is until the player starts a new save (it is
@@ -317,9 +351,27 @@ void MainScene::showUnreadableSave()
   dialog->show();
 }
 
+// The announcement board (when the announcement request brought any) and then, once per
+// installation in Chinese, the user agreement.
 void MainScene::afterConsent()
 {
-  log("announcements: none stored");
+  const WebRequestController* web = WebRequestController::getInstance();
+  if (!web->getGameNotices().empty() || !web->getActivityNotices().empty()) {
+    log("announcements: the board is not available yet");
+  }
+  offerUserAgreement();
+}
+
+void MainScene::offerUserAgreement()
+{
+  if (GameController::getLanguage() != 1 || DataController::getAgreeAgreement() || getChildByName("UserAgreement")) {
+    return;
+  }
+  DataController::setAgreeAgreement(true);
+  UserDefault::getInstance()->flush();  // offered once, even when the answer ends the process
+  if (UserAgreementLayer* agreement = UserAgreementLayer::create()) {
+    addChild(agreement, kConsentZOrder);
+  }
 }
 
 void MainScene::onAnnouncement()
@@ -347,7 +399,10 @@ void MainScene::startGame()
     return;
   }
   if (GameController::getLanguage() == 1 && !DataController::getPrivacyAgree()) {
-    showPrivacyConsent();
+    showPrivacyConsent(false);
+    return;
+  }
+  if (!GlobalSchedule::runStartGate()) {
     return;
   }
   runStartSteps();

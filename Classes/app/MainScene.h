@@ -40,11 +40,11 @@ class MainScene : public BaseLayer {
   cocos2d::Menu* addStartButton(cocos2d::Node* background, const char* frame, float buttonY);
   void addVersionLabel();
   void addTitle();
-  void showPrivacyConsent();
+  void showPrivacyConsent(bool continueAfter);
   void showUnreadableSave();
   void showConsentTip();
-  static cocos2d::Node* showAgreementText(const char* textId);
   void afterConsent();
+  void offerUserAgreement();
   void runStartSteps();
 
   cocos2d::Sprite* _bgMask = nullptr;

@@ -36,3 +36,12 @@ void PlatformServices::startModule(const std::string& name, const std::string& /
 {
   cocos2d::log("%s: not available", name.c_str());
 }
+
+std::string PlatformServices::registerPushNotifications(std::function<void()> completion)
+{
+  cocos2d::log("push: %s", kPushNotAvailable);
+  if (completion) {
+    completion();
+  }
+  return kPushNotAvailable;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,4 +19,9 @@ class PlatformServices {
   virtual void cancelReminders();
   // A partner module of the launch ("ad-mediation", "crash-reporter", "publisher-ads") and what it is started with.
   virtual void startModule(const std::string& name, const std::string& detail);
+  // Asks to register for remote notices; the completion runs once the platform has answered
+  // (at once where push is not available), so it never holds up its caller. Returns the answer.
+  virtual std::string registerPushNotifications(std::function<void()> completion);
+
+  static constexpr const char* kPushNotAvailable = "not available on this platform";
 };

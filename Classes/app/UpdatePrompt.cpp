@@ -1,5 +1,7 @@
 #include "app/UpdatePrompt.h"
 
+#include "ui/GameExit.h"
+
 #include "ui/DeviceFunctions.h"
 #include "data/DataController.h"
 #include "state/GameController.h"
@@ -48,10 +50,7 @@ UpdatePrompt::~UpdatePrompt()
 }
 
 UpdatePrompt::UpdatePrompt()
-    : _endGame([] {
-        cocos2d::Director::getInstance()->end();
-        std::exit(0);
-      })
+    : _endGame([] { GameExit::end(); })
 {
 }
 

@@ -4,6 +4,8 @@
 #include "bag/BagRootLayerListener.h"
 #include "items/MultifunctionControlManager.h"
 #include "web/WebRequestController.h"
+#include "web/PrivacyLayer.h"
+#include "app/PlatformServices.h"
 
 #include "data/DataController.h"
 #include "data/HeaderStringConstants.h"
@@ -88,6 +90,9 @@ void install()
   web->setMailClaimHandler(noteClaimsSent);
   web->setMailRewardHandler(grantMailRewards);
   web->setMailListHandler(settleClaimsLeftBehind);
+  // The privacy consent's push registration goes to whatever platform is installed at the time.
+  PrivacyLayer::setPushRegistration(
+      [](std::function<void()> completion) { PlatformServices::getInstance()->registerPushNotifications(std::move(completion)); });
 }
 
 void dropTables()

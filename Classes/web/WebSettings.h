@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+// AntiAddiction: the name verification service (simplified Chinese only).
 enum class WebServer { Function, Manage, Switch, Time, Pay, AntiAddiction };
 
 // Addresses and secrets of the maker's web services. Read from "WebServices.plist" in the

@@ -20,6 +20,15 @@ class DesktopPlatformServices : public PlatformServices {
   {
     PartnerService(name).record("start (local stand-in, nothing sent; " + detail + ")");
   }
+  // Nothing registers on the desktop: the call is recorded and answered at once.
+  std::string registerPushNotifications(std::function<void()> completion) override
+  {
+    PartnerService("push").record(std::string("register for remote notifications: ") + kPushNotAvailable);
+    if (completion) {
+      completion();
+    }
+    return kPushNotAvailable;
+  }
 };
 }  // namespace
 

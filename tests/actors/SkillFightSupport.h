@@ -26,6 +26,8 @@ const std::vector<SkillLevel> kSkillLevels = {
     {2014, 100, 10, 10}, {2017, 250, 0, 10}, {2018, 6, 50, 10},
     // Passives of the blow: the weakness skill and the two strikes that always fire at 100.
     {2008, 50, 0, 0},    {2015, 100, 0, 0}, {2016, 100, 0, 0},
+    // Critical stacks: 50 % of the rolled attack a stack.
+    {2007, 50, 0, 0},
 };
 
 struct RuneFixture {
@@ -42,6 +44,7 @@ const std::vector<RuneFixture> kRunes = {
     {9010, 2008, {1082, 1083}, {2500, 1000}},
     {9011, 2015, {1151, 1152}, {5000, 5000}},
     {9012, 2014, {1063, 1142}, {0, 2010}},
+    {9013, 2007, {1064, 1025}, {2500, 5000450}},
 };
 
 class SkillFightTest : public FightTest {

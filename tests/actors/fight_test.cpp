@@ -500,3 +500,124 @@ TEST_F(FightTest, AGreedyBuffTurnsTheKillsExperienceIntoGoldOrItsGoldIntoExperie
     EXPECT_EQ(HeroManager::getInstance()->nowExp - exp, c.exp) << c.effect;
   }
 }
+
+// A kill's experience: (amount + "exp_extra") x (1 + bonus / 100), no less than 0 times, plus the
+// absolute bonus.
+TEST_F(FightTest, TheExperienceBonusScalesTheKillDownToTheAbsoluteBonusAlone)
+{
+  struct Case {
+    int bonus, absolute, gained;
+  };
+  // 40 experience and an extra of 10: 50 before the bonus.
+  const Case cases[] = {{0, 0, 50}, {50, 0, 75}, {-50, 0, 25}, {-100, 7, 7}, {-150, 7, 7}, {20, 3, 63}};
+  placeActors(5000, 1, 1);
+  int row = 5000410;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bonus);
+    // A level-up recomputes the use data: the extra is set again each time.
+    HeroManager::getInstance()->getUseData()->exp_extra = 10;
+    VornBuffManager::getInstance()->resetForTests();
+    battletest::putRows({{row, battletest::Row(0, 0, 0, 0, {31, 413}, {c.bonus, c.absolute})}});
+    VornBuffManager::getInstance()->addBuff(row++);
+    ASSERT_FLOAT_EQ(VornBuffManager::getInstance()->getExp(), static_cast<float>(c.bonus));
+    const int before = HeroManager::getInstance()->nowExp;
+    ASSERT_TRUE(hero->addExp(40));
+    EXPECT_EQ(HeroManager::getInstance()->nowExp - before, c.gained);
+  }
+}
+
+// A heal grows by the treatment bonus, floats its grown amount and counts down the buffs bound to
+// healing; a loss does none of these.
+TEST_F(FightTest, AHealGrowsByTheTreatmentBonusAndCountsDownTheHealingBuffs)
+{
+  placeActors(5000, 1, 1);
+  VornBuffManager* buffs = VornBuffManager::getInstance();
+  // 47: +50 % healing; the second buff lasts two heals (timer kind 6).
+  battletest::putRows({{5000430, battletest::Row(0, 0, 0, 0, {47}, {50})},
+                       {5000431, battletest::Row(6, 2, 0, 0, {54}, {1})}});
+  buffs->addBuff(5000430);
+  buffs->addBuff(5000431);
+  HeroManager::getInstance()->nowHp = 10;
+  ASSERT_TRUE(hero->changeHp(40.0f, true, true));
+  EXPECT_EQ(HeroManager::getInstance()->nowHp, 10 + 60);
+  ASSERT_NE(hero->getDamageLayer(), nullptr);
+  ASSERT_FALSE(hero->getDamageLayer()->getShown().empty());
+  EXPECT_EQ(hero->getDamageLayer()->getShown().back().kind, 3);
+  EXPECT_EQ(hero->getDamageLayer()->getShown().back().value, 60);
+  EXPECT_NE(buffs->findBuff(5000431), nullptr) << "one heal of its two";
+  const size_t shown = hero->getDamageLayer()->getShown().size();
+  ASSERT_TRUE(hero->changeHp(-30.0f, true, true));
+  EXPECT_EQ(HeroManager::getInstance()->nowHp, 40);
+  EXPECT_EQ(hero->getDamageLayer()->getShown().size(), shown) << "a loss floats nothing";
+  EXPECT_NE(buffs->findBuff(5000431), nullptr) << "a loss is no heal";
+  ASSERT_TRUE(hero->changeHp(1.0f, false, false));
+  EXPECT_EQ(HeroManager::getInstance()->nowHp, 41) << "int(1 x 1.5)";
+  EXPECT_EQ(buffs->findBuff(5000431), nullptr) << "gone after its second heal";
+}
+
+// Steps faster than 0.25 s show the speed-up effect, played faster by 0.25 / move time and drawn over
+// the hero only when it walks up.
+TEST_F(FightTest, AFasterStepShowsTheSpeedUpEffectAtItsPaceAndOverTheHeroOnlyGoingUp)
+{
+  placeActors(100, 1, 1);
+  hero->isAccelerateEffectAndCreate(2);
+  EXPECT_EQ(hero->getAccelerateEffect(), nullptr) << "no buff: the plain 0.25 s step";
+  // Speed -20 %: 100 / 80 x 0.25 = 0.3125 s, slower than plain.
+  battletest::putRows({{5000440, battletest::Row(0, 0, 0, 0, {21}, {-20})},
+                       {5000441, battletest::Row(0, 0, 0, 0, {21}, {45})}});
+  VornBuffManager* buffs = VornBuffManager::getInstance();
+  buffs->addBuff(5000440);
+  hero->isAccelerateEffectAndCreate(2);
+  EXPECT_EQ(hero->getAccelerateEffect(), nullptr) << "a slower step shows nothing";
+  // With both: +25 %, 100 / 125 x 0.25 = 0.2 s.
+  buffs->addBuff(5000441);
+  ASSERT_FLOAT_EQ(buffs->getMoveTime(), 0.2f);
+  hero->isAccelerateEffectAndCreate(2);
+  auto* effect = dynamic_cast<spine::SkeletonAnimation*>(hero->getAccelerateEffect());
+  ASSERT_NE(effect, nullptr);
+  EXPECT_FLOAT_EQ(effect->getTimeScale(), 0.25f / 0.2f);
+  EXPECT_EQ(effect->getLocalZOrder(), 0);
+  hero->isAccelerateEffectAndCreate(0);
+  EXPECT_EQ(effect->getLocalZOrder(), 2);
+  hero->isAccelerateEffectAndCreate(3);
+  EXPECT_EQ(effect->getLocalZOrder(), 0);
+}
+
+// Gold: (amount + "coin_extra") x (1 + bonus / 100), no less than 0 times, plus the absolute bonus;
+// kind 2 takes the amount as it is.
+TEST_F(FightTest, TheGoldBonusScalesAGainDownToTheAbsoluteBonusAlone)
+{
+  struct Case {
+    int kind, bonus, gained;
+  };
+  // 100 gold and an extra of 10, an absolute bonus of 5.
+  const Case cases[] = {{0, 20, 110 * 12 / 10 + 5}, {0, 0, 115}, {0, -50, 55 + 5}, {0, -100, 5}, {0, -150, 5},
+                        {2, 20, 100}, {1, 20, 137}};
+  placeActors(5000, 1, 1);
+  int row = 5000460;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.kind << " " << c.bonus);
+    HeroManager::getInstance()->getUseData()->coin_extra = 10;
+    VornBuffManager::getInstance()->resetForTests();
+    battletest::putRows({{row, battletest::Row(0, 0, 0, 0, {32, 412}, {c.bonus, 5})}});
+    VornBuffManager::getInstance()->addBuff(row++);
+    ASSERT_FLOAT_EQ(VornBuffManager::getInstance()->getGold(), static_cast<float>(c.bonus));
+    const int before = game()->getGold(1);
+    ASSERT_TRUE(hero->addGold(100, c.kind));
+    EXPECT_EQ(game()->getGold(1) - before, c.gained);
+  }
+}
+
+// The return to town is refused while fighting, escaping, leaving the floor or dead, and only then.
+TEST_F(FightTest, TheReturnToTownIsRefusedWhileFightingEscapingLeavingOrDead)
+{
+  placeActors(100, 1, 1);
+  for (int status = Hero::kReady; status <= Hero::kReturning; ++status) {
+    hero->setStatus(status);
+    const bool refused = status >= Hero::kFighting && status <= Hero::kDead;
+    EXPECT_EQ(hero->canReturnToTown(), !refused) << status;
+  }
+  hero->setStatus(Hero::kEscaping);
+  EXPECT_FALSE(hero->backTown(nullptr, true));
+  EXPECT_EQ(hero->getHeroStatus(), Hero::kEscaping) << "a refused return changes nothing";
+}

@@ -106,6 +106,26 @@ TEST_F(FightTest, TheFirstPlacementIsTheHomeAndLowerMonstersDrawInFront)
   EXPECT_EQ(other->getLocalZOrder(), 100000 - 150) << "a point placement moves the node only";
 }
 
+// A fight that ends without the monster's death leaves it as it stood before the fight.
+TEST_F(FightTest, AResetFightClearsTheCentreEffectsAndWalksTheMonsterHome)
+{
+  placeActors(100, 8, 10);
+  monster->setPosition(140.0f, 100.0f);
+  hero->handleAttack(fightCell, 2, monster);
+  cocos2d::Node* centre = monster->getMountNode("mount_center");
+  ASSERT_NE(centre, nullptr);
+  centre->addChild(cocos2d::Node::create());
+  monster->setPosition(cocos2d::Vec2(170.0f, 120.0f));
+  monster->maxHp = 300;
+  monster->hp = 40;
+  monster->resetFight();
+  EXPECT_EQ(centre->getChildrenCount(), 0) << "the buff and suit effects on its centre go";
+  EXPECT_EQ(monster->getMaxHp(), 100);
+  EXPECT_EQ(monster->getHp(), 100);
+  step(12);
+  EXPECT_EQ(monster->getPosition(), cocos2d::Vec2(140.0f, 100.0f)) << "back home within 0.15 s";
+}
+
 TEST_F(FightTest, AHiddenMonsterStandsStillAndAFreezeEndsAfterTheLastOnesSeconds)
 {
   placeActors(40, 8, 10);

@@ -116,6 +116,20 @@ TEST_F(SkillFightTest, SkillFormulaEdgesDefencesHealthCostAndStackedChance)
   VornBuffManager::getInstance()->addBuff(5001801);
   (void)hero->getSkillMagicDamage(false, skill(2014));
   EXPECT_EQ(hero->getPendingSkillId(), 2010) << "one stack of 10000";
+
+  // Two stacks of one buff at 5000 each make the chance 10000 on every cast.
+  VornBuffManager::getInstance()->resetForTests();
+  battletest::putRows({{5001802, battletest::Row(0, 0, 2, 0, {17, 135}, {0, 5000})}});
+  VornBuffManager::getInstance()->addBuff(5001802);
+  VornBuffManager::getInstance()->addBuff(5001802);
+  ASSERT_EQ(VornBuffManager::getInstance()->findBuff(5001802)->stackCount, 2);
+  RandomSource::getInstance()->seed(kSeed);
+  for (int cast = 0; cast < 8; ++cast) {
+    ASSERT_TRUE(hero->useSkill(2014, true, true)) << "a free cast clears the pending skill";
+    ASSERT_EQ(hero->getPendingSkillId(), 0);
+    (void)hero->getSkillMagicDamage(false, skill(2014));
+    EXPECT_EQ(hero->getPendingSkillId(), 2010) << "cast " << cast;
+  }
 }
 
 TEST_F(SkillFightTest, EveryActiveSkillCastsFromTheSkillBarAndActsAtItsEvents)
@@ -255,6 +269,43 @@ TEST_F(SkillFightTest, DamageOverTimeStacksAndKillsOverSeconds)
   monster->release();
 }
 
+// Each critical blow stacks skill 2007 on one running skill, at most three stacks; the third grants
+// the buff of its rune once, and the stacks raise the attack by 50 % of the rolled 12 each.
+TEST_F(SkillFightTest, CriticalBlowsStackSkill2007ToThreeAndTheThirdGrantsItsRuneBuff)
+{
+  learn({2007}, {9013});
+  battletest::putRows({{5000450, battletest::Row(0, 0, 0, 0, {54}, {1})}});
+  HeroManager::getInstance()->getUseData()->crit = 100;
+  placeActors(1000000, 1, 1);
+  hero->handleAttack(fightCell, 2, monster);
+  VornBuffManager* buffs = VornBuffManager::getInstance();
+  const auto stacks = [&] {
+    const Skill* running = hero->findRunningSkill(1, 2007);
+    return running ? running->triggerNum : 0;
+  };
+  const BuffData* granted = nullptr;
+  for (int blow = 1; blow <= 4; ++blow) {
+    SCOPED_TRACE(blow);
+    const int hp = monster->getHp();
+    stepUntil([&] { return monster->getHp() < hp; }, 300);
+    ASSERT_LT(monster->getHp(), hp);
+    EXPECT_EQ(stacks(), std::min(blow, 3));
+    int running = 0;
+    for (Skill* s : hero->getSkills()) running += s->getSource() == skill(2007) && !s->isOver() ? 1 : 0;
+    EXPECT_EQ(running, 1) << "the stacks ride on one skill";
+    EXPECT_EQ(hero->getAttackByType(1), 12 + static_cast<int>(12 * 50 / 100.0 * std::min(blow, 3)));
+    const BuffData* buff = buffs->findBuff(5000450).get();
+    if (blow < 3) {
+      EXPECT_EQ(buff, nullptr);
+    } else {
+      ASSERT_NE(buff, nullptr);
+      EXPECT_EQ(buff->target_value.at(0), 25) << "2500 x 100 / 10000";
+      if (!granted) granted = buff;
+      EXPECT_EQ(buff, granted) << "granted once, at the third stack";
+    }
+  }
+}
+
 TEST_F(SkillFightTest, DodgingWithSkill2012WeakensTheMonsterAtMostThreeTimes)
 {
   learn({2012});
@@ -338,6 +389,35 @@ TEST_F(NagaFightTest, TheDoubleStrikeDealsBothPartsAsOneNumberOnlyWithSkill2011S
   monster->addSkill(dot);
   EXPECT_EQ(castAndStrike(true), (std::vector<std::pair<int, int>>{{0, first + second}}));
   EXPECT_EQ(HeroManager::getInstance()->nowMp, mp - 20) << "a free naga cast skips the mana check, not the cost";
+}
+
+// The cast pays its cost less the mana-loss reduction (none at 1 or more); the spent mana counts it whole.
+TEST_F(NagaFightTest, AManaLossReductionCutsTheCastWhileTheSpentManaCountsTheFullCost)
+{
+  placeActors(5000, 8, 10);
+  hero->handleAttack(fightCell, 2, monster);
+  struct Case {
+    int reduction, paid;
+  };
+  // Cost 10: int(10 x (1 - r)), and nothing at r = 1 or beyond.
+  const Case cases[] = {{50, 5}, {25, 7}, {100, 0}, {150, 0}};
+  int row = 5000420;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reduction);
+    VornBuffManager* buffs = VornBuffManager::getInstance();
+    buffs->resetForTests();
+    battletest::putRows({{row, battletest::Row(0, 0, 0, 0, {335}, {0}, {c.reduction})}});
+    buffs->addBuff(row++);
+    // Room below the top, so a cost turned into a gain would show.
+    ASSERT_GE(hero->getMaxMp(), 18);
+    HeroManager::getInstance()->nowMp = hero->getMaxMp() - 8;
+    const int mp = HeroManager::getInstance()->nowMp;
+    const int spent = buffs->getLoseMp();
+    ASSERT_TRUE(hero->useSkill(6102, true, false));
+    EXPECT_EQ(HeroManager::getInstance()->nowMp, mp - c.paid);
+    EXPECT_EQ(buffs->getLoseMp() - spent, 10);
+    stepUntil([&] { return !hero->isSkillAttack(); }, 300);
+  }
 }
 
 TEST_F(NagaFightTest, TheShieldTopUpTakesTheFirstSelfNamingBuffAndAShortRecordDealsNothing)

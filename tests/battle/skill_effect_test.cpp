@@ -76,6 +76,17 @@ TEST_F(SkillEffects, OnlyCountingEffectsShowTheirCounter)
   counting->setCount(3);
   EXPECT_TRUE(counting->getCounterLabel()->isVisible());
   EXPECT_EQ(counting->getCounterLabel()->getString(), "3");
+  // The icon at 0.4875 of its size, the counter at 0.4 towards its upper right corner.
+  Sprite* iconSprite = nullptr;
+  for (Node* child : counting->getChildren()) {
+    if (auto* sprite = dynamic_cast<Sprite*>(child)) iconSprite = sprite;
+  }
+  ASSERT_NE(iconSprite, nullptr);
+  EXPECT_FLOAT_EQ(iconSprite->getScale(), 0.4875f);
+  const Size iconSize = iconSprite->getContentSize();
+  EXPECT_FLOAT_EQ(counting->getCounterLabel()->getPositionX(), iconSize.width * 0.4f * 0.4875f);
+  EXPECT_FLOAT_EQ(counting->getCounterLabel()->getPositionY(), iconSize.height * 0.4f * 0.4875f);
+  EXPECT_FLOAT_EQ(counting->getCounterLabel()->getScale(), 0.4f);
   // An id without an entry: only its id, no icon and no skeleton; it ends as soon as asked.
   SkillEffectData* missing = SkillEffectData::create(205);
   EXPECT_EQ(missing->getEffectId(), 205);

@@ -18,7 +18,7 @@ TEST_F(SkillRules, CostFromHeroLevelRunesAndSuits)
   // Base 10 + (level - 1) / 2; a rune factor between -1 and 1 scales it; a suit takes some off.
   const CostCase cases[] = {{1, 0, 0, 10},      {4, 0, 0, 11},     {5, 0, 0, 12},    {1, 2500, 0, 12},
                             {1, -5000, 0, 5},   {1, 10000, 0, 10}, {1, 20000, 0, 10}, {1, 0, 3, 7},
-                            {1, 0, 50, 0}};
+                            {1, 0, 50, 0},      {1, -10000, 0, 10}, {1, -9999, 0, 0}};
   class SuitSource : public EquipmentBuffSource {
    public:
     int reduction = 0;
@@ -42,6 +42,16 @@ TEST_F(SkillRules, CostFromHeroLevelRunesAndSuits)
     skills().refreshSkillCosts();
     EXPECT_EQ(skills().getSkillData(2010)->getCost(), c.expected);
   }
+  // Two 1053 entries: the last one's factor (-0.5) is taken, not their sum (-0.25).
+  testHero.level = 1;
+  suits.reduction = 0;
+  install({{2010, 11, 0, 0, 3, 1, {{10, 5, 10}}}}, {{3001, 2010, 1, {{{1053, 1053}, {2500, -5000}}}}});
+  ASSERT_TRUE(skills().upgradeSkill(1, skills().getSkillData(2010)));
+  RunesData* rune = skills().getRunes().at(0);
+  skills().unlockRune(1, rune);
+  skills().selectRune(1, rune, 2010);
+  skills().refreshSkillCosts();
+  EXPECT_EQ(skills().getSkillData(2010)->getCost(), 5);
 }
 
 TEST_F(SkillRules, UnlearnedSkillShowsItsFirstLevelAndCannotBeUsed)
@@ -56,11 +66,17 @@ TEST_F(SkillRules, UnlearnedSkillShowsItsFirstLevelAndCannotBeUsed)
   skill->setLevel(2);
   EXPECT_EQ(skill->getAttribute1(), 20);
   EXPECT_TRUE(skill->canUse());
-  port.status = 3;
-  EXPECT_FALSE(skill->canUse());
+  for (int status = 0; status <= 9; ++status) {
+    port.status = status;
+    const bool forbidden = status == 1 || (status >= 3 && status <= 7);
+    EXPECT_EQ(skill->canUse(), !forbidden) << "status " << status;
+  }
   port.status = 0;
   port.mp = 7;
   EXPECT_FALSE(skill->canUse());
+  ASSERT_EQ(skill->getCost(), 8);
+  port.mp = 8;
+  EXPECT_TRUE(skill->canUse()) << "a cost of all the mana left can be paid";
   skill->setLevel(3);  // no entry for level 3: zeroed values
   EXPECT_EQ(skill->getAttribute1(), 0);
   EXPECT_EQ(skill->getCost(), 0);

@@ -230,9 +230,7 @@ class DescentRun {
   static void newGame(RoadDriver& road)
   {
     ASSERT_TRUE(road.reachStartScreen());
-    if (road.driver().findNode("PrivacyConsent")) {
-      ASSERT_TRUE(road.tap("ConfirmButton"));
-    }
+    ASSERT_TRUE(road.acceptConsents());
     if (road.driver().findNode("agreeTick")) {
       ASSERT_TRUE(road.tap("agreeTick"));
     }

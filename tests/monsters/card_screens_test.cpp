@@ -23,6 +23,11 @@
 
 #include "cocos2d/spine/SkeletonAnimation.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+#include <utility>
+
 USING_NS_CC;
 
 namespace {
@@ -151,9 +156,62 @@ TEST_F(CardScreens, CollectionListsOwnedCardsNewFirstThenMissingAndDecksByActive
     if (count >= 3 && count <= 5) ++listed;
   }
   EXPECT_EQ(rows.size(), listed);
+  // From the top: the decks of 3, then 4, then 5 cards, each group by its key.
+  std::vector<MonsterCardDeckCell*> fromTop(rows.begin(), rows.end());
+  std::sort(fromTop.begin(), fromTop.end(), [](auto* a, auto* b) { return a->getPositionY() > b->getPositionY(); });
+  std::set<int> sizes;
+  for (size_t i = 0; i < fromTop.size(); ++i) {
+    sizes.insert(fromTop[i]->getCardCount());
+    if (i == 0) continue;
+    const auto order = [](const MonsterCardDeckCell* row) {
+      return std::make_pair(row->getCardCount(), std::atoi(row->getDeckKey().c_str()));
+    };
+    EXPECT_LT(order(fromTop[i - 1]), order(fromTop[i])) << fromTop[i]->getDeckKey();
+  }
+  EXPECT_GE(sizes.size(), 2u) << "the fixture has groups of more than one size";
   run(0.2f);
   saveShot("cards_decks");
   EXPECT_EQ(checkScreen(), "");
+}
+
+// The owned order: new, level, elite, quality, id, each deciding only on a tie of the ones before;
+// the missing order: elite, quality, id.
+TEST(CardOrders, EachRuleDecidesOnlyOnATieOfTheOnesBefore)
+{
+  const auto card = [](int id, bool isNew, int level, bool elite, int quality) {
+    CardData c;
+    c.cardId = id;
+    c.isNew = isNew;
+    c.level = level;
+    c.isElite = elite;
+    c.quality = quality;
+    return c;
+  };
+  struct Pair {
+    const char* why;
+    CardData first, second;
+  };
+  // Each pair in its order, never the other way round.
+  const auto expectOrder = [](const std::vector<Pair>& pairs, bool (*before)(const CardData&, const CardData&)) {
+    for (const Pair& p : pairs) {
+      EXPECT_TRUE(before(p.first, p.second)) << p.why;
+      EXPECT_FALSE(before(p.second, p.first)) << p.why;
+    }
+  };
+  const std::vector<Pair> owned = {
+      {"new first", card(9, true, 1, false, 1), card(1, false, 5, true, 5)},
+      {"then level", card(9, false, 5, false, 1), card(1, false, 3, true, 5)},
+      {"then elite", card(9, false, 3, true, 1), card(1, false, 3, false, 5)},
+      {"then quality", card(9, false, 3, false, 5), card(1, false, 3, false, 1)},
+      {"then id", card(1, false, 3, false, 1), card(9, false, 3, false, 1)},
+  };
+  expectOrder(owned, &MonsterCardLayer::ownedBefore);
+  const std::vector<Pair> missing = {
+      {"elite first", card(9, false, 1, true, 1), card(1, false, 1, false, 5)},
+      {"then quality", card(9, false, 1, false, 5), card(1, false, 1, false, 1)},
+      {"then id, whatever new or level", card(1, false, 1, false, 1), card(9, true, 5, false, 1)},
+  };
+  expectOrder(missing, &MonsterCardLayer::missingBefore);
 }
 
 TEST_F(CardScreens, CastingSlotsShowTheirStatesAgainstTheServerTime)
@@ -314,6 +372,21 @@ TEST_F(CardScreens, TheGainsNameTheNextLevelItsNewCastingSlotsAndItsNewMosaics)
     EXPECT_EQ(shown, expected) << "level " << c.level;
     panel->removeFromParent();
   }
+}
+
+// Experience above the level's need (one gain raises at most one level): a full bar and the real numbers.
+TEST_F(CardScreens, ExperienceAboveTheNeedFillsTheBarAndShowsTheRealNumbers)
+{
+  cards()->addCardBookExp(cards()->expToNextLevel() * 3);
+  const int need = cards()->expToNextLevel();
+  const int exp = cards()->getExp();
+  ASSERT_GT(exp, need);
+  auto* panel = MonsterCardBookRefineLayer::create();
+  _scene->addChild(panel, 1000);
+  _driver.step();
+  ASSERT_NE(findNode(panel, "expBar"), nullptr);
+  EXPECT_FLOAT_EQ(findNode(panel, "expBar")->getScaleX(), 1.0f);
+  EXPECT_EQ(static_cast<Label*>(findNode(panel, "expText"))->getString(), std::to_string(exp) + "/" + std::to_string(need));
 }
 
 TEST_F(CardScreens, ARefineFlaresTheBarAndALevelUpAlsoLightsTheBook)

@@ -172,8 +172,8 @@ TEST_F(MonsterCreation, SkeletonFilesFollowTheModelTable)
   manager()->setMonsterModel(nullptr);
   EXPECT_TRUE(MonsterManager::isHidingMonster(1015));
   EXPECT_FALSE(MonsterManager::isHidingMonster(1016));
-  EXPECT_TRUE(MonsterManager::isSpecialMonster(300060));
-  EXPECT_FALSE(MonsterManager::isSpecialMonster(1012));
+  for (int id : {1018, 1034, 1060, 300018, 300034, 300060}) EXPECT_TRUE(MonsterManager::isSpecialMonster(id)) << id;
+  for (int id : {1012, 1019, 300019}) EXPECT_FALSE(MonsterManager::isSpecialMonster(id)) << id;
 }
 
 // A skeleton name formatted as the monster view does (a "%s" in it takes the variant).

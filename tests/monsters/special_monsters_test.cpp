@@ -74,6 +74,9 @@ TEST_F(SpecialMonsters, AnEventMonsterScalesTheRowOfItsFloorByItsCoefficients)
   EXPECT_EQ(textOf(other->getSkeletonJsonFile()), "monster_rock%s.json");
   EXPECT_EQ(textOf(other->getSecondSkeletonJsonFile()), "fx_rock_b.json");
   EXPECT_EQ(other->getThirdSkeletonJsonFile(), nullptr);
+  MonsterBase* chest = manager()->createEventMonster(300009, 1, 1, false, 0);
+  ASSERT_NE(chest, nullptr);
+  EXPECT_EQ(textOf(chest->getSkeletonJsonFile()), "monster_box_a.json") << "a chest keeps its model as it is";
   EXPECT_EQ(manager()->createEventMonster(4242, 1, 1, false, 0), nullptr);
   EXPECT_EQ(manager()->createEventMonster(300001, 3, 1, false, 0), nullptr) << "no row 301";
   EXPECT_EQ(manager()->getAttackSoundEffect(300001), 321);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/AppDelegate.h"
+#include "app/GlobalSchedule.h"
+#include "web/PlayerCard.h"
 #include "app/HealthNotices.h"
 #include "app/StartScreenNotices.h"
 #include "app/UpdatePrompt.h"
@@ -21,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <string>
 
 
@@ -95,6 +98,19 @@ class RoadDriver {
     return true;
   }
 
+  // The consent screens of a first start in Chinese: the privacy policy, then (a moment after it
+  // closes) the user agreement; both accepted.
+  bool acceptConsents()
+  {
+    if (_driver.findNode("PrivacyConsent")) {
+      if (!tap("ConfirmButton")) {
+        return false;
+      }
+      _driver.step(12);
+    }
+    return !_driver.findNode("UserAgreement") || tap("AcceptButton");
+  }
+
   // Logo, launch loading and the start screen, each checked as the player sees it.
   bool reachStartScreen(cocos2d::testing::ScreenCheck::Expect startScreen = startScreenExpect())
   {
@@ -150,9 +166,28 @@ class RoadDriver {
     MapManager::destroyInstance();
     UpdatePrompt::destroyInstance();
     HealthNotices::destroyInstance();
+    GlobalSchedule::destroyForTests();
+    PlayerCard::getInstance()->reset();
+    // The play-time rules read a Wednesday noon, so no countdown of the permitted hour
+    // passes over the road's taps whatever the hour of the run.
+    GlobalSchedule::setClock(&wednesdayNoon);
     LocalString::reset();  // the texts of this launch's language
     return frame;
   }
+
+ public:
+  static long long wednesdayNoon()
+  {
+    std::tm noon{};
+    noon.tm_year = 2026 - 1900;
+    noon.tm_mon = 11;
+    noon.tm_mday = 23;
+    noon.tm_hour = 12;
+    noon.tm_isdst = -1;
+    return static_cast<long long>(std::mktime(&noon));
+  }
+
+ private:
 
   cocos2d::testing::TestDriver _driver;
   AppDelegate _app;

@@ -60,8 +60,8 @@ inline void createHero(RoadDriver& road)
   EXPECT_TRUE(DataController::tableIsExist("table_GameController"));
   if (road.driver().findNode("PrivacyConsent")) {
     road.expectCleanScreen("privacy consent");
-    ASSERT_TRUE(road.tap("ConfirmButton"));
   }
+  ASSERT_TRUE(road.acceptConsents());
   if (road.driver().findNode("agreeTick")) {
     ASSERT_TRUE(road.tap("StartButton"));
     EXPECT_NE(road.driver().findNode(TipsFlutterManager::kNodeName), nullptr);

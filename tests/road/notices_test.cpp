@@ -158,9 +158,7 @@ TEST_P(NoticeScreenTest, EveryNoticePassesTheScreenCheck)
   RoadDriver::useLanguage(GetParam().locale);
   RoadDriver road;
   ASSERT_TRUE(road.reachStartScreen());
-  if (road.driver().findNode("PrivacyConsent")) {
-    ASSERT_TRUE(road.tap("ConfirmButton"));
-  }
+  ASSERT_TRUE(road.acceptConsents());
   UpdatePrompt* prompt = UpdatePrompt::getInstance();
   prompt->reset();
   DataController::setLastShowUpdate(0);  // an earlier case may have answered it today

@@ -472,9 +472,7 @@ TEST_P(ScreenshotTest, StartScreenAndTownAreSaved)
   EXPECT_EQ(title->getString(), LocalString::getLocalString("730020"));
   EXPECT_EQ(title->getBMFontFilePath(), "font_title.fnt");
   EXPECT_GT(title->getBoundingBox().getMinY(), Director::getInstance()->getWinSize().height / 2);
-  if (road.driver().findNode("PrivacyConsent")) {
-    ASSERT_TRUE(road.tap("ConfirmButton"));
-  }
+  ASSERT_TRUE(road.acceptConsents());
   if (road.driver().findNode("agreeBox")) {
     ASSERT_TRUE(road.tap("agreeTick"));
     road.expectCleanScreen("start screen, terms agreed", RoadDriver::startScreenExpect());
@@ -552,9 +550,7 @@ TEST_P(FirstScreensTest, OnATabletFrameTheStartScreenStaysOnItsPicture)
   RoadDriver road(Size(768, 1024));
   ASSERT_TRUE(road.reachStartScreen());
   road.driver().step(30);
-  if (road.driver().findNode("PrivacyConsent")) {
-    ASSERT_TRUE(road.tap("ConfirmButton"));
-  }
+  ASSERT_TRUE(road.acceptConsents());
   const Rect picture((768 - 640) / 2, 0, 640, 1024);
   cocos2d::testing::ScreenCheck::Expect tablet = RoadDriver::startScreenExpect();
   tablet.bounds = picture;

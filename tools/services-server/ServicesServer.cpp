@@ -1,5 +1,7 @@
 #include "ServicesServer.h"
 
+#include "web/IdentityNumber.h"
+#include "web/MD5.h"
 #include "web/WebSignature.h"
 
 #include "sqlite3.h"
@@ -22,6 +24,8 @@ constexpr const char* kFunction = "vorn/v1/client/";
 constexpr int kRefusedStatus = 1;
 constexpr int kBadSignatureStatus = 3;
 constexpr int kNotFoundHttp = 404;
+constexpr int kNoCardStatus = 1004;
+constexpr const char* kVerifyPath = "t1anti/v1/realName";
 
 // Default documents: everything off, no lists.
 const std::map<std::string, std::string> kDefaultDocuments = {
@@ -53,6 +57,20 @@ std::string quoted(const std::string& text)
 {
   rapidjson::Value value(text.c_str(), static_cast<rapidjson::SizeType>(text.size()));
   return json(value);
+}
+
+// The service's person id: the birth date yyyymmdd as six base-26 characters (0-9, a-p),
+// then a digest of the number, so the same person always gets the same id.
+std::string personIdOf(const std::string& number)
+{
+  long long date = IdentityNumber::birthDate(number);
+  std::string head(6, '0');
+  for (int i = 5; i >= 0; --i) {
+    const int digit = static_cast<int>(date % 26);
+    head[static_cast<size_t>(i)] = static_cast<char>(digit < 10 ? '0' + digit : 'a' + digit - 10);
+    date /= 26;
+  }
+  return head + MD5("pi:" + number).toString().substr(0, 26);
 }
 
 std::string textMember(const rapidjson::Value& object, const char* name)
@@ -195,7 +213,7 @@ bool ServicesServer::openState()
               " reward text, start_time integer, end_time integer, has_read integer default 0,"
               " received integer default 0, deleted integer default 0)") &&
          exec("create table if not exists documents(name text primary key, body text)") &&
-         exec("create table if not exists player_cards(pk integer primary key, name text, id_card text, age integer)") &&
+         exec("create table if not exists player_cards(pk text primary key, name text, id_card text, age integer)") &&
          exec("create table if not exists pay_orders(mid integer primary key autoincrement, user_id text, goods_id text,"
               " notices integer default 0)");
 }
@@ -411,9 +429,13 @@ void ServicesServer::route(const httplib::Request& request, httplib::Response& r
     case FaultMode::NoStatus:
       reply = {200, "{\"data\":0}"};
       break;
-    case FaultMode::Refused:
-      reply = {200, envelope(fault->value != 0 ? fault->value : kRefusedStatus)};
+    case FaultMode::Refused: {
+      const int status = fault->value != 0 ? fault->value : kRefusedStatus;
+      // The verification service puts its status inside "data".
+      reply = {200, path.rfind(kVerifyPath, 0) == 0 ? "{\"data\":{\"status\":" + std::to_string(status) + "}}"
+                                                    : envelope(status)};
       break;
+    }
   }
   response.status = reply.http;
   response.set_content(reply.body, "application/json");
@@ -448,47 +470,6 @@ void ServicesServer::setPlayerCard(int pk, const std::string& name, const std::s
   openState();
   exec("insert or replace into player_cards(pk, name, id_card, age) values(?, ?, ?, ?)",
        {std::to_string(pk), name, idCard, std::to_string(age)});
-}
-
-// The player card on the function server and the anti-addiction server's two requests.
-ServicesServer::Reply ServicesServer::answerIdentity(const std::string& method, const std::string& path,
-                                                     const httplib::Request& request)
-{
-  rapidjson::Document body;
-  body.Parse(request.body.c_str(), request.body.size());
-  const rapidjson::Value empty(rapidjson::kObjectType);
-  const rapidjson::Value& object = body.IsObject() ? static_cast<const rapidjson::Value&>(body) : empty;
-  if (path == "vorn/v1/client/player/data" && method == "GET") {
-    const auto rows = query("select name, id_card, age from player_cards where pk = ?", {queryValue(request, "pk")});
-    if (rows.empty()) return {200, envelope(1004)};
-    rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-    writer.StartObject();
-    writer.Key("age");
-    writer.Int(std::atoi(rows.front()[2].c_str()));
-    writer.Key("name");
-    writer.String(rows.front()[0].c_str());
-    writer.Key("idCard");
-    writer.String(rows.front()[1].c_str());
-    writer.EndObject();
-    return {200, envelope(0, std::string(buffer.GetString(), buffer.GetSize()))};
-  }
-  if (path == "vorn/v1/client/player/data" && method == "POST") {
-    if (!body.IsObject()) return {200, envelope(kRefusedStatus)};
-    exec("insert or replace into player_cards(pk, name, id_card, age) values(?, ?, ?, ?)",
-         {textMember(object, "pk"), textMember(object, "name"), textMember(object, "idCard"),
-          std::to_string(intMember(object, "age").value_or(0))});
-    return {200, envelope(0)};
-  }
-  if (path == "t1anti/v1/realName" && method == "POST") {
-    const auto found = _identities.find(textMember(object, "idNum"));
-    if (found == _identities.end()) return {200, "{\"data\":{\"status\":1}}"};
-    std::string data = "{\"status\":" + std::to_string(found->second.first);
-    if (!found->second.second.empty()) data += ",\"pi\":\"" + found->second.second + "\"";
-    return {200, "{\"data\":" + data + "}}"};
-  }
-  if (path == "t1anti/v1/loginOut" && method == "POST") return {200, "{\"data\":null}"};
-  return {kNotFoundHttp, envelope(kRefusedStatus)};
 }
 
 // The pay server's body is "params=" and the URL-encoded JSON text.
@@ -592,7 +573,24 @@ ServicesServer::Reply ServicesServer::answer(const std::string& method, const st
     return {200, envelope(0, "{\"pk\":" + rows.front().front() + "}")};
   }
   if (method == "POST" && (path == "request_order/" || path == "notify_receipt/")) return answerPay(path, request);
-  if (path == "vorn/v1/client/player/data" || path.rfind("t1anti/v1/", 0) == 0) return answerIdentity(method, path, request);
+  if (method == "POST" && path == "t1anti/v1/loginOut") return {200, "{\"data\":null}"};
+  // Name verification service.
+  if (method == "POST" && path == kVerifyPath) {
+    rapidjson::Document body;
+    body.Parse(request.body.c_str(), request.body.size());
+    const std::string number = textMember(body, "idNum");
+    // An identity a test has told the server of answers as told.
+    if (const auto told = _identities.find(number); told != _identities.end()) {
+      std::string data = "{\"status\":" + std::to_string(told->second.first);
+      if (!told->second.second.empty()) data += ",\"pi\":" + quoted(told->second.second);
+      return {200, "{\"data\":" + data + "}}"};
+    }
+    if (!body.IsObject() || textMember(body, "name").empty() || textMember(body, "ai").size() != 32 ||
+        !IdentityNumber::isWellFormed(number)) {
+      return {200, "{\"data\":{\"status\":" + std::to_string(kRefusedStatus) + "}}"};
+    }
+    return {200, "{\"data\":{\"status\":0,\"pi\":" + quoted(personIdOf(number)) + "}}"};
+  }
   if (path.rfind(kFunction, 0) == 0) {
     return answerFunction(method, path.substr(std::string(kFunction).size()), request, seen);
   }
@@ -627,6 +625,20 @@ ServicesServer::Reply ServicesServer::answerFunction(const std::string& method, 
     return {200, envelope(0, std::to_string(now + amount))};
   };
 
+  if (path == "player/data") {
+    if (method == "GET") {
+      const auto rows = query("select name, id_card, age from player_cards where pk = ?", {queryValue(request, "pk")});
+      if (rows.empty()) return {200, envelope(kNoCardStatus)};
+      return {200, envelope(0, "{\"age\":" + rows.front()[2] + ",\"name\":" + quoted(rows.front()[0]) +
+                                   ",\"idCard\":" + quoted(rows.front()[1]) + "}")};
+    }
+    const std::string pk = textMember(body, "pk");
+    const auto age = intMember(body, "age");
+    if (pk.empty() || !age) return {200, envelope(kRefusedStatus)};
+    exec("insert or replace into player_cards(pk, name, id_card, age) values(?, ?, ?, ?)",
+         {pk, textMember(body, "name"), textMember(body, "idCard"), std::to_string(*age)});
+    return {200, envelope(0)};
+  }
   if (std::regex_match(path, match, coupon)) {
     const std::string pk = match[1].str();
     if (method == "GET") return {200, envelope(0, std::to_string(balance(pk, "__coupon")))};

@@ -136,7 +136,6 @@ class ServicesServer {
 
   std::string mailListJson(int pk);
   Reply answerPay(const std::string& path, const httplib::Request& request);
-  Reply answerIdentity(const std::string& method, const std::string& path, const httplib::Request& request);
 
   Settings _settings;
   httplib::Server _server;

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "cocos2d.h"
+#include "cocos2d/ui/EditBox.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+// The identity binding form (simplified Chinese): a legal name and an identity number, checked
+// for form and then verified by the name verification service and recorded with the player's
+// card. It closes itself only after a successful binding; no cancel, no back key.
+class IdentityBindingLayer : public cocos2d::Layer, public cocos2d::ui::EditBoxDelegate {
+ public:
+  static constexpr int kNameTag = 1;
+  static constexpr int kNumberTag = 2;
+  static constexpr int kMaxLength = 50;
+
+  static IdentityBindingLayer* create(std::function<void()> onBound, bool antiAddictionMode);
+  bool init(std::function<void()> onBound, bool antiAddictionMode);
+  void showView();
+
+  void editBoxEditingDidBegin(cocos2d::ui::EditBox* editBox) override;
+  void editBoxEditingDidEnd(cocos2d::ui::EditBox* editBox) override;
+  void editBoxTextChanged(cocos2d::ui::EditBox* editBox, const std::string& text) override;
+  void editBoxReturn(cocos2d::ui::EditBox* editBox) override;
+
+  // The confirm button: the values are checked for form before anything is sent.
+  void confirm();
+  // Why the pair cannot be sent (a text-table id), or empty when it can.
+  static std::string formProblem(const std::string& name, const std::string& number);
+
+ protected:
+  IdentityBindingLayer();
+  ~IdentityBindingLayer() override { *_alive = false; }
+
+ private:
+  cocos2d::Label* labelFor(cocos2d::ui::EditBox* editBox) const;
+  void onVerified();
+
+  std::function<void()> _onBound;
+  cocos2d::Sprite* _background = nullptr;
+  cocos2d::Label* _nameLabel = nullptr;
+  cocos2d::Label* _numberLabel = nullptr;
+  cocos2d::ui::EditBox* _nameBox = nullptr;
+  cocos2d::ui::EditBox* _numberBox = nullptr;
+  bool _antiAddictionMode = true;
+  std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+};

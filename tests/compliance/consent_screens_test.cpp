@@ -1,0 +1,201 @@
+#include "ComplianceScene.h"
+
+#include "web/AgeReminder.h"
+#include "web/IdentityBindingLayer.h"
+#include "web/PrivacyDetailedLayer.h"
+#include "web/PrivacyLayer.h"
+#include "web/UserAgreementLayer.h"
+#include "../support/FreshDataFolder.h"
+#include "../support/TestLanguages.h"
+
+#include "cocos2d/extension/ScrollView.h"
+#include "cocos2d/io/UserDefault.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+USING_NS_CC;
+using namespace compliance_test;
+
+namespace {
+
+std::string settingsFile()
+{
+  const std::string path = FileUtils::getInstance()->getWritablePath() + "UserDefault.xml";
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class ConsentScreensTest : public ComplianceScene {
+ protected:
+  explicit ConsentScreensTest(const char* language = "zh") : ComplianceScene(language) {}
+  void SetUp() override
+  {
+    ComplianceScene::SetUp();
+    PrivacyLayer::setPushRegistration([this](std::function<void()> completion) {
+      ++pushRequests;
+      completion();
+    });
+    // Something below the screens: a tap that reaches it is a touch the screen let through.
+    auto* below = MenuItemFont::create("below", [this](Ref*) { ++belowTapped; });
+    below->setName("Below");
+    auto* menu = Menu::createWithItem(below);
+    menu->setPosition(320, 40);
+    scene->addChild(menu);
+  }
+  void TearDown() override
+  {
+    PrivacyLayer::setPushRegistration(nullptr);
+    ComplianceScene::TearDown();
+  }
+  template <class T>
+  T* show(T* layer)
+  {
+    EXPECT_NE(layer, nullptr);
+    scene->addChild(layer, 1000);
+    driver.step(2);
+    return layer;
+  }
+  // At its first line: the container's top edge at the view's top.
+  static bool opensAtTop(extension::ScrollView* view)
+  {
+    return view && view->getContentOffset().y == view->minContainerOffset().y &&
+           view->getContainer()->getContentSize().height >= view->getViewSize().height;
+  }
+  void tapBelowAndOutside()
+  {
+    driver.tap(Vec2(320, 40));
+    driver.tap(Vec2(10, 10));
+    driver.step();
+  }
+
+  int pushRequests = 0;
+  int belowTapped = 0;
+};
+
+TEST_F(ConsentScreensTest, AgreeingStoresTheConsentAndEveryCloseAsksForPush)
+{
+  PrivacyLayer* privacy = show(PrivacyLayer::create());
+  int followed = 0;
+  privacy->setExitCallback([&followed] { ++followed; });
+  EXPECT_TRUE(opensAtTop(dynamic_cast<extension::ScrollView*>(driver.findNode("PrivacyText"))));
+  tapBelowAndOutside();
+  EXPECT_EQ(belowTapped, 0);
+  EXPECT_NE(driver.findNode("PrivacyConsent"), nullptr);
+  tap("ConfirmButton");
+  EXPECT_EQ(driver.findNode("PrivacyConsent"), nullptr);
+  EXPECT_TRUE(DataController::getPrivacyAgree());
+  EXPECT_EQ(pushRequests, 1);
+  EXPECT_EQ(followed, 1) << "the start screen's next step runs once the screen has closed";
+
+  // Opened again (the settings page): agreeing again only stores and closes; the back key closes too.
+  show(PrivacyLayer::create());
+  tap("ConfirmButton");
+  show(PrivacyLayer::create());
+  driver.pressKey(EventKeyboard::KeyCode::KEY_ESCAPE);
+  driver.step();
+  EXPECT_EQ(driver.findNode("PrivacyConsent"), nullptr);
+  EXPECT_EQ(pushRequests, 3);
+  EXPECT_EQ(ended, 0);
+}
+
+TEST_F(ConsentScreensTest, RefusingEndsTheGameWithoutAFlag)
+{
+  const std::string before = settingsFile();
+  PrivacyLayer* privacy = show(PrivacyLayer::create());
+  tap("RefuseButton");
+  EXPECT_EQ(ended, 1);
+  EXPECT_FALSE(DataController::getPrivacyAgree());
+  privacy->removeFromParent();  // the process would have ended
+  show(UserAgreementLayer::create());
+  tap("RefuseButton");
+  EXPECT_EQ(ended, 2);
+  EXPECT_EQ(settingsFile(), before);
+}
+
+// The link at the foot opens the publisher's text over the consent; its button closes only it.
+TEST_F(ConsentScreensTest, ThePublisherTextOpensOverTheConsentAndClosesAlone)
+{
+  show(PrivacyLayer::create());
+  auto* view = dynamic_cast<extension::ScrollView*>(driver.findNode("PrivacyText"));
+  ASSERT_NE(view, nullptr);
+  view->setContentOffset(view->maxContainerOffset(), false);  // scrolled to the end
+  driver.step();
+  tap("PrivacyTextLink");
+  ASSERT_NE(driver.findNode("PrivacyDetailed"), nullptr);
+  EXPECT_TRUE(opensAtTop(dynamic_cast<extension::ScrollView*>(driver.findNode("PublisherTextView"))));
+  tapBelowAndOutside();
+  EXPECT_EQ(belowTapped, 0);
+  EXPECT_NE(driver.findNode("PrivacyDetailed"), nullptr);
+  tap("KnowButton");
+  EXPECT_EQ(driver.findNode("PrivacyDetailed"), nullptr);
+  EXPECT_NE(driver.findNode("PrivacyConsent"), nullptr);
+  EXPECT_EQ(view->getContentOffset(), view->maxContainerOffset()) << "the consent keeps its scroll position";
+  EXPECT_EQ(pushRequests, 0);
+}
+
+TEST_F(ConsentScreensTest, AcceptingTheAgreementClosesItAndStoresNothing)
+{
+  const std::string before = settingsFile();
+  show(UserAgreementLayer::create());
+  EXPECT_TRUE(opensAtTop(dynamic_cast<extension::ScrollView*>(driver.findNode("AgreementText"))));
+  tapBelowAndOutside();
+  EXPECT_EQ(belowTapped, 0);
+  tap("AcceptButton");
+  EXPECT_EQ(driver.findNode("UserAgreement"), nullptr);
+  UserDefault::getInstance()->flush();
+  EXPECT_EQ(settingsFile(), before);
+  EXPECT_EQ(ended, 0);
+}
+
+TEST_F(ConsentScreensTest, TheAgeNoticeClosesOnlyByItsOwnButton)
+{
+  AgeReminder* notice = show(AgeReminder::create());
+  EXPECT_TRUE(opensAtTop(dynamic_cast<extension::ScrollView*>(driver.findNode("AgeTextView"))));
+  Node* other = Node::create();
+  other->setTag(AgeReminder::kKnowTag + 1);
+  notice->onKnowButton(other);
+  notice->onKnowButton(nullptr);
+  tapBelowAndOutside();
+  EXPECT_EQ(belowTapped, 0);
+  EXPECT_NE(driver.findNode("AgeReminder"), nullptr);
+  tap("KnowButton");
+  EXPECT_EQ(driver.findNode("AgeReminder"), nullptr);
+}
+
+// Every screen as the player sees it, in English and Chinese; the frames are kept.
+class ConsentLookTest : public ConsentScreensTest, public ::testing::WithParamInterface<test_support::TestLanguage> {
+ protected:
+  ConsentLookTest() : ConsentScreensTest(GetParam().code) {}
+  void look(Node* layer, const std::string& name)
+  {
+    ASSERT_NE(layer, nullptr);
+    scene->addChild(layer, 1000);
+    driver.step(3);
+    cocos2d::testing::ScreenCheck::Expect expect;
+    expect.foreignTexts = {"below"};
+    std::string faults;
+    for (const std::string& fault : driver.checkScreen(expect)) faults += "\n  " + fault;
+    EXPECT_TRUE(faults.empty()) << name << ":" << faults;
+    std::filesystem::create_directories(VORN_TEST_OUTPUT);
+    driver.saveFrame(std::string(VORN_TEST_OUTPUT) + "/" + name + "_" + GetParam().code + ".png");
+    layer->removeFromParent();
+    driver.step();
+  }
+};
+
+TEST_P(ConsentLookTest, EveryScreenPassesTheScreenCheck)
+{
+  look(PrivacyLayer::create(), "privacy_consent");
+  look(PrivacyDetailedLayer::create(), "privacy_text");
+  look(UserAgreementLayer::create(), "user_agreement");
+  look(AgeReminder::create(), "age_notice");
+  look(IdentityBindingLayer::create(nullptr, true), "identity_binding");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ConsentLookTest, ::testing::Values(test_support::kEnglish, test_support::kChinese));
+
+}  // namespace

@@ -1,0 +1,107 @@
+#include "ComplianceScene.h"
+#include "ComplianceSupport.h"
+
+#include "app/GlobalSchedule.h"
+#include "app/HealthNotices.h"
+#include "web/IdentityBindingLayer.h"
+#include "../support/FreshDataFolder.h"
+
+USING_NS_CC;
+using namespace compliance_test;
+
+namespace {
+
+class GlobalScheduleTest : public ComplianceScene {
+ protected:
+  explicit GlobalScheduleTest(const char* language = "zh") : ComplianceScene(language) {}
+  void SetUp() override
+  {
+    ComplianceScene::SetUp();
+    setenv("TZ", "Asia/Shanghai", 1);
+    tzset();
+    GlobalSchedule::destroyForTests();
+    GlobalSchedule::setClock([this] { return now; });
+  }
+  void TearDown() override
+  {
+    GlobalSchedule::destroyForTests();
+    GlobalSchedule::setClock(nullptr);
+    HealthNotices::destroyInstance();
+    ComplianceScene::TearDown();
+  }
+  Scheduler* scheduler() { return Director::getInstance()->getScheduler(); }
+  bool ticking() { return GlobalSchedule::getInstance() && !scheduler()->isTargetPaused(GlobalSchedule::getInstance()); }
+
+  long long now = at(Thursday, 15, 0);
+};
+
+// One entry for the whole process: a second creation registers nothing and keeps the first.
+TEST_F(GlobalScheduleTest, OneSchedulerEntryTicksForTheProcess)
+{
+  GlobalSchedule* first = GlobalSchedule::create(0, -1);
+  GlobalSchedule* second = GlobalSchedule::create(0, -1);
+  EXPECT_EQ(GlobalSchedule::getInstance(), first);
+  EXPECT_TRUE(scheduler()->isScheduled(CC_SCHEDULE_SELECTOR(GlobalSchedule::update), first));
+  EXPECT_FALSE(scheduler()->isScheduled(CC_SCHEDULE_SELECTOR(GlobalSchedule::update), second));
+  second->release();
+  // A first frame that starts the timer, then 61 one-second ticks: one minute check.
+  driver.step(62, 1.0f);
+  EXPECT_EQ(DataController::getPlayGameTime(), 60);
+  EXPECT_EQ(DataController::getAntiAddictionTime(), now);
+}
+
+TEST_F(GlobalScheduleTest, TheStartGateRefusesAMinorAtAnyHour)
+{
+  PlayerCard::getInstance()->setAge(12);
+  now = at(Saturday, 20, 15);  // inside the permitted hour, and still refused at start
+  EXPECT_FALSE(GlobalSchedule::runStartGate());
+  EXPECT_NE(driver.findNode(GlobalSchedule::kBlockingName), nullptr);
+  EXPECT_FALSE(ticking());
+  tap("ConfirmButton");
+  EXPECT_EQ(ended, 1) << "confirming the notice ends the game";
+
+  for (int age : {0, 18, 30}) {
+    PlayerCard::getInstance()->setAge(age);
+    EXPECT_TRUE(GlobalSchedule::runStartGate()) << age;
+    EXPECT_TRUE(ticking()) << age;
+  }
+}
+
+// The day's play over for a player whose age has gone: with a player id the binding form opens
+// and a successful binding lets the next start through; without one the play-time dialog.
+TEST_F(GlobalScheduleTest, AnOverDayWithoutAnAgeAsksForTheIdentity)
+{
+  PlayerCard::getInstance()->setAge(15);
+  ASSERT_NE(GlobalSchedule::create(0, -1), nullptr);
+  (void)GlobalSchedule::getInstance()->uupdateAntiAddiction();
+  ASSERT_TRUE(GlobalSchedule::getInstance()->check().isPlayTimeExceeded());
+  PlayerCard::getInstance()->setAge(0);
+  DataController::setWebUserID("");
+  EXPECT_FALSE(GlobalSchedule::runStartGate());
+  EXPECT_NE(driver.findNode("GameTimeOver"), nullptr);
+  EXPECT_EQ(driver.findNode("IdentityBinding"), nullptr);
+
+  DataController::setWebUserID("5");
+  EXPECT_FALSE(GlobalSchedule::runStartGate());
+  driver.step();
+  ASSERT_NE(driver.findNode("IdentityBinding"), nullptr);
+  EXPECT_FALSE(ticking());
+}
+
+class EnglishScheduleTest : public GlobalScheduleTest {
+ protected:
+  EnglishScheduleTest() : GlobalScheduleTest("en") {}
+};
+
+TEST_F(EnglishScheduleTest, OtherLanguagesStartAMinorAndStoreNothing)
+{
+  PlayerCard::getInstance()->setAge(12);
+  EXPECT_TRUE(GlobalSchedule::runStartGate());
+  EXPECT_TRUE(ticking());
+  driver.step(61, 1.0f);
+  EXPECT_EQ(driver.findNode(GlobalSchedule::kBlockingName), nullptr);
+  EXPECT_EQ(DataController::getAntiAddictionTime(), 0);
+  EXPECT_FALSE(GlobalSchedule::isMinor());
+}
+
+}  // namespace

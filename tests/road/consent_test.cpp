@@ -1,0 +1,137 @@
+// The consent screens on the real start in simplified Chinese: their order on the first and later
+// launches, and a refusal that ends the process with the save as it was.
+#include "RoadSessions.h"
+
+#include "data/DataController.h"
+#include "../support/LogCapture.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+using namespace roadsession;
+
+namespace {
+
+std::string dataFile(const char* name) { return std::string(std::getenv("VORN_DATA_DIR")) + "/" + name; }
+
+std::string bytesOf(const std::string& path)
+{
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The save and the settings as they are now, kept beside the data folder.
+void keepCopies()
+{
+  for (const char* name : {"VornMaster.db", "UserDefault.xml"}) {
+    std::filesystem::copy_file(dataFile(name), dataFile(name) + ".before",
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+}
+
+void expectUnchangedSinceCopies()
+{
+  for (const char* name : {"VornMaster.db", "UserDefault.xml"}) {
+    EXPECT_EQ(bytesOf(dataFile(name)), bytesOf(dataFile(name) + ".before")) << name;
+  }
+}
+
+class ConsentRoadTest : public ::testing::Test {
+ protected:
+  void SetUp() override
+  {
+    RoadDriver::useLanguage("zh_CN.UTF-8");
+    clearDataFolder();
+  }
+  void TearDown() override { clearDataFolder(); }
+};
+
+TEST_F(ConsentRoadTest, TheFirstStartAsksForConsentThenTheAgreementAndLaterStartsAskNothing)
+{
+  const int first = runSession([](RoadDriver& road) {
+    ASSERT_TRUE(road.reachStartScreen());
+    ASSERT_NE(road.driver().findNode("PrivacyConsent"), nullptr);
+    EXPECT_EQ(road.driver().findNode("UserAgreement"), nullptr) << "nothing else before the consent";
+    EXPECT_FALSE(road.tap("StartButton") && road.driver().findNode("CreateCharacter")) << "the consent takes every touch";
+    test_support::LogCapture log;
+    ASSERT_TRUE(road.tap("ConfirmButton"));
+    EXPECT_TRUE(log.contains("push: not available on this platform")) << "the consent's close asks for push";
+    EXPECT_EQ(road.driver().findNode("UserAgreement"), nullptr) << "a moment after the consent closes";
+    ASSERT_TRUE(road.waitFor("UserAgreement", 0.5f));
+    EXPECT_TRUE(DataController::getPrivacyAgree());
+    EXPECT_TRUE(DataController::getAgreeAgreement());
+    road.expectCleanScreen("user agreement");
+    ASSERT_TRUE(road.tap("AcceptButton"));
+    EXPECT_EQ(road.driver().findNode("UserAgreement"), nullptr);
+  });
+  ASSERT_TRUE(exitedCleanly(first));
+
+  const int later = runSession([](RoadDriver& road) {
+    ASSERT_TRUE(road.reachStartScreen());
+    road.driver().step(30);
+    EXPECT_EQ(road.driver().findNode("PrivacyConsent"), nullptr);
+    EXPECT_EQ(road.driver().findNode("UserAgreement"), nullptr);
+    ASSERT_TRUE(road.tap("agreeTick"));
+    ASSERT_TRUE(road.tap("StartButton"));
+    EXPECT_TRUE(road.waitFor("CreateCharacter", 1)) << "an age not supplied yet passes the start gate";
+  });
+  EXPECT_TRUE(exitedCleanly(later));
+}
+
+// Refusing ends the process at once with status 0 and writes nothing; the next start asks again.
+TEST_F(ConsentRoadTest, RefusingTheConsentEndsTheGameWithTheSaveUntouched)
+{
+  const int refused = runSession([](RoadDriver& road) {
+    ASSERT_TRUE(road.reachStartScreen());
+    ASSERT_NE(road.driver().findNode("PrivacyConsent"), nullptr);
+    road.driver().step(10);
+    keepCopies();
+    road.tap("RefuseButton");
+    ADD_FAILURE() << "still running after the refusal";
+  });
+  ASSERT_TRUE(exitedCleanly(refused));
+  expectUnchangedSinceCopies();
+
+  const int again = runSession([](RoadDriver& road) {
+    ASSERT_TRUE(road.reachStartScreen());
+    EXPECT_NE(road.driver().findNode("PrivacyConsent"), nullptr);
+    EXPECT_FALSE(DataController::getPrivacyAgree());
+  });
+  EXPECT_TRUE(exitedCleanly(again));
+}
+
+// The agreement was marked offered before it was shown: refused, it is not offered again.
+TEST_F(ConsentRoadTest, RefusingTheAgreementEndsTheGameAndItIsOfferedOnlyOnce)
+{
+  const int refused = runSession([](RoadDriver& road) {
+    ASSERT_TRUE(road.reachStartScreen());
+    ASSERT_TRUE(road.tap("ConfirmButton"));
+    ASSERT_TRUE(road.waitFor("UserAgreement", 0.5f));
+    keepCopies();
+    road.tap("RefuseButton");
+    ADD_FAILURE() << "still running after the refusal";
+  });
+  ASSERT_TRUE(exitedCleanly(refused));
+  expectUnchangedSinceCopies();
+
+  const int later = runSession([](RoadDriver& road) {
+    ASSERT_TRUE(road.reachStartScreen());
+    road.driver().step(30);
+    EXPECT_EQ(road.driver().findNode("PrivacyConsent"), nullptr);
+    EXPECT_EQ(road.driver().findNode("UserAgreement"), nullptr);
+    // On demand from the start screen's link, and the age notice from its button.
+    cocos2d::Node* link = road.driver().findNode("userAgreementLink");
+    ASSERT_TRUE(link && !link->getChildren().empty());
+    link->getChildren().at(0)->setName("UserAgreementLinkItem");
+    ASSERT_TRUE(road.tap("UserAgreementLinkItem"));
+    EXPECT_NE(road.driver().findNode("UserAgreement"), nullptr);
+    ASSERT_TRUE(road.tap("AcceptButton"));
+    ASSERT_TRUE(road.tap("AgeNoticeButton"));
+    EXPECT_NE(road.driver().findNode("AgeReminder"), nullptr);
+    road.expectCleanScreen("age notice");
+  });
+  EXPECT_TRUE(exitedCleanly(later));
+}
+
+}  // namespace
