@@ -12,6 +12,7 @@
 #include "dungeon/views/GameItemLayer.h"
 #include "dungeon/views/FloorPlaceholders.h"
 #include "dungeon/runtime/ItemBarHero.h"
+#include "dungeon/runtime/TreasureItemManager.h"
 #include "dungeon/views/TriggerObjectNode.h"
 #include "dungeon/model/FloorServices.h"
 #include "dungeon/views/GameHazeLayer.h"
@@ -24,6 +25,7 @@
 #include "dungeon/model/MapManager.h"
 #include "dungeon/model/TriggerObjectData.h"
 #include "state/GameController.h"
+#include "town/NPCNode.h"
 #include "ui/TipsLayer.h"
 
 #include "cocos2d/base/Director.h"
@@ -34,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -239,6 +242,52 @@ TEST_F(DungeonScene, ARepostedTileReplacesItsNodeAndSetUpAgainKeepsOneMapLayer)
   EXPECT_EQ(layer->getMapBackground(), background);
   EXPECT_EQ(countAt(position), 1);
   EXPECT_EQ(logic->getHero()->getParent(), map);
+}
+
+// An NPC's depth follows its own height, less 50 for occupant 16 and 200 for the fish pond (57);
+// a pond fished five times or more stands at its trigger pose.
+TEST_F(DungeonScene, NpcsStandAtTheirDepthAndAFishedPondAtItsTriggerPose)
+{
+  GameLogic* logic = GameLogic::getInstance();
+  MapManager* model = MapManager::getInstance();
+  TileData* free = nullptr;
+  for (TileData* tile : data->tiles) {
+    if (tile->type == TILE_GROUND && tile->occupyType == OCCUPY_NONE && tile->getCell() != model->getHeroCoord()) {
+      free = tile;
+      break;
+    }
+  }
+  ASSERT_NE(free, nullptr);
+  struct Case {
+    int occupy;
+    int fishings;
+    int lowered;
+    const char* animation;
+  };
+  const Case cases[] = {{OCCUPY_NPC, 0, 0, nullptr}, {16, 0, 50, nullptr}, {57, 4, 200, "idle_1"}, {57, 5, 200, "trigger"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.occupy * 10 + c.fishings);
+    free->occupyType = c.occupy;
+    free->objectID = 9100;
+    free->fishingNumber = c.fishings;
+    std::vector<TileData*> tiles{free};
+    model->postFloorEvent("TileOccupyUpdate", &tiles, false, 0);
+    auto* npc = dynamic_cast<NPCNode*>(logic->getNpcAtCell(free->getCell()));
+    ASSERT_NE(npc, nullptr);
+    EXPECT_EQ(npc->getLocalZOrder(), static_cast<int>(100000 - npc->getPositionY()) - c.lowered);
+    if (c.animation) {
+      ASSERT_NE(npc->getSkeleton(), nullptr);
+      spine::spTrackEntry* entry = npc->getSkeleton()->getCurrent(1);
+      ASSERT_NE(entry, nullptr);
+      EXPECT_EQ(entry->animation->name, c.animation);
+    }
+  }
+  free->occupyType = OCCUPY_NONE;
+  free->objectID = 0;
+  free->fishingNumber = 0;
+  std::vector<TileData*> tiles{free};
+  model->postFloorEvent("TileOccupyUpdate", &tiles, false, 0);
+  EXPECT_EQ(logic->getNpcAtCell(free->getCell()), nullptr);
 }
 
 TEST_F(DungeonScene, ExitButtonShowsWhenTheExitIsSightedAndLeadsDown)
@@ -493,6 +542,14 @@ TEST_F(DungeonScene, GoingDownRecordsTheShownFloorAndNeverLowersADeeperRecord)
   GameController* game = GameController::getInstance();
   GameLogic* logic = GameLogic::getInstance();
   game->setReachDreamLandFloor(0);
+  TreasureItemManager::getInstance()->initTreasureWingsTable();
+  const auto wingFloors = [] {
+    return statetest::queryValue("select _treasure_appear1 || ',' || _treasure_appear2 || ',' || _treasure_appear3 from table_treasure");
+  };
+  const auto clearWingFloors = [] {
+    DataController::excSqlVec({{"update table_treasure set _treasure_appear1 = 0, _treasure_appear2 = 0, _treasure_appear3 = 0", {}}});
+  };
+  clearWingFloors();
   // Floor 10 leads to the check-point floor 2002, shown as 10.
   game->setCurrentFloor(10);
   game->setMaxFloor(1, 3, 1);
@@ -501,6 +558,11 @@ TEST_F(DungeonScene, GoingDownRecordsTheShownFloorAndNeverLowersADeeperRecord)
   EXPECT_EQ(game->getCurrentFloor(), 2002);
   EXPECT_EQ(game->getMaxFloor(1, 1), 10);
   EXPECT_EQ(game->getVisitMaxFloor(1, 1), 10);
+  // The check-point floor draws one wing floor from each of 1-4, 5-7 and 8-10.
+  int first = 0, second = 0, third = 0;
+  ASSERT_EQ(std::sscanf(wingFloors().c_str(), "%d,%d,%d", &first, &second, &third), 3);
+  EXPECT_TRUE(first >= 1 && first <= 4 && second >= 5 && second <= 7 && third >= 8 && third <= 10) << wingFloors();
+  clearWingFloors();
   // From 2002 to 11 with deeper records: they stay.
   game->setMaxFloor(1, 50, 1);
   game->setVisitMaxFloor(1, 1, 50);
@@ -508,6 +570,7 @@ TEST_F(DungeonScene, GoingDownRecordsTheShownFloorAndNeverLowersADeeperRecord)
   EXPECT_EQ(game->getCurrentFloor(), 11);
   EXPECT_EQ(game->getMaxFloor(1, 1), 50);
   EXPECT_EQ(game->getVisitMaxFloor(1, 1), 50);
+  EXPECT_EQ(wingFloors(), "0,0,0") << "an ordinary floor draws no wing floors";
   EXPECT_EQ(game->getReachDreamLandFloor(), 0) << "only the second descent records the dreamland floor";
 }
 
