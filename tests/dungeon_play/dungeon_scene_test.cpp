@@ -18,6 +18,7 @@
 #include "dungeon/views/GameHazeLayer.h"
 #include "dungeon/views/GameLayer.h"
 #include "dungeon/runtime/GameLogic.h"
+#include "dungeon/views/GameStatusLayer.h"
 #include "dungeon/views/GameUiLayer.h"
 #include "dungeon/model/MapData.h"
 #include "dungeon/views/MapBackgroundLayer.h"
@@ -507,6 +508,24 @@ TEST_F(DungeonScene, ANewCheckPointIsStoredOnceAndItsBannerGoesAfterItPlays)
   EXPECT_EQ(banner->getLocalZOrder(), GameLayer::kCameraZ);
   driver.step(130);  // the 2 s animation and the deferred removal
   EXPECT_EQ(driver.findNode("CheckPointBanner"), nullptr);
+}
+
+// Inside the dungeon the second mode's gold row shows that mode's own gold.
+TEST_F(DungeonScene, TheStatusPanelShowsTheSecondModesOwnGoldInItsRun)
+{
+  GameController* game = GameController::getInstance();
+  game->setWhriteToDb(true);
+  game->setChooseVornMode(2);
+  ASSERT_TRUE(game->copyValuesToTemp(2));
+  game->setUseTempTable(true);
+  game->addGold(2, 77);
+  ASSERT_NE(game->getGold(1), game->getGold(2));
+  GameStatusLayer* status = GameStatusLayer::getInstance();
+  status->refreshMoney();
+  EXPECT_EQ(status->getGoldLabel()->getString(), std::to_string(game->getGold(2)));
+  game->setUseTempTable(false);
+  game->setChooseVornMode(1);
+  game->setWhriteToDb(false);
 }
 
 TEST_F(DungeonScene, TheCrashMarkLastsFromTheRunsStartToItsEnd)

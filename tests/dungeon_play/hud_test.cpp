@@ -1,6 +1,7 @@
 // The dungeon screen's minimaps and status panel on a seeded floor: explored cells and the icons of
 // what was seen, the hero marker, redrawn cells, and the bars following health, mana and gold.
 #include "../support/TestLanguages.h"
+#include "DungeonTestSupport.h"
 
 #include "actors/Hero.h"
 #include "app/AppDelegate.h"
@@ -312,9 +313,8 @@ TEST_F(DungeonHud, TheStatusPanelFollowsHealthManaAndGold)
   save("vorn_hud_status.png");
 }
 
-// A preview of other equipment inside the dungeon colours the figures and leaves the health as it
-// is; the second mode's gold is its own there.
-TEST_F(DungeonHud, APreviewInTheDungeonKeepsTheHealthAndTheSecondModeShowsItsOwnGold)
+// A preview of other equipment inside the dungeon colours the figures and leaves the health as it is.
+TEST_F(DungeonHud, APreviewInTheDungeonColoursTheFiguresAndKeepsTheHealth)
 {
   GameStatusLayer* status = GameStatusLayer::getInstance();
   HeroManager* heroes = HeroManager::getInstance();
@@ -327,13 +327,6 @@ TEST_F(DungeonHud, APreviewInTheDungeonKeepsTheHealthAndTheSecondModeShowsItsOwn
   EXPECT_EQ(status->getHpLabel()->getColor(), cocos2d::Color3B(125, 26, 0));
   status->showRoleStatus(nullptr, nullptr);
   EXPECT_EQ(status->getHpMaxLabel()->getColor(), cocos2d::Color3B::WHITE);
-
-  GameController* game = GameController::getInstance();
-  game->setChooseVornMode(2);
-  game->addGold(2, 7);
-  status->refreshMoney();
-  EXPECT_EQ(status->getGoldLabel()->getString(), std::to_string(game->getGold(2)));
-  game->setChooseVornMode(1);
   status->refreshAll();
 }
 
@@ -342,12 +335,10 @@ TEST_F(DungeonHud, APreviewInTheDungeonKeepsTheHealthAndTheSecondModeShowsItsOwn
 TEST(StatusPanelOutsideTheDungeon, BagLookPreviewAndGoldFollowTheirRules)
 {
   LocalString::reset();
+  dungeontest::readyHero();
   GameController* game = GameController::getInstance();
-  game->setWhriteToDb(false);
   game->setChooseVornMode(1);
   HeroManager* heroes = HeroManager::getInstance();
-  heroes->setWhriteToDb(false);
-  heroes->resetUseData(1, false);
   cocos2d::testing::TestDriver driver;
   cocos2d::Scene* scene = cocos2d::Scene::create();
   driver.runWithScene(scene);
@@ -395,13 +386,18 @@ TEST(StatusPanelOutsideTheDungeon, BagLookPreviewAndGoldFollowTheirRules)
   heroes->levelStartExp = start;
 
   game->setChooseVornMode(2);
-  game->addGold(1, 1000);
+  ASSERT_TRUE(game->copyValuesToTemp(2));
+  game->setUseTempTable(true);
+  game->addGold(2, 77);
+  ASSERT_NE(game->getGold(1), game->getGold(2));
   status->refreshMoney();
   EXPECT_EQ(status->getGoldLabel()->getString(), std::to_string(game->getGold(1)));
+  game->setUseTempTable(false);
   game->setChooseVornMode(1);
   heroes->nowHp = maxHp;
   status->setDisplayMode(1);
   status->removeFromParentAndCleanup(false);
+  dungeontest::dropHero();
 }
 
 TEST(StatusBars, FillsAndFiguresFollowTheirRules)
