@@ -62,8 +62,8 @@ class NPCNode : public FloorNpc {
   void setFacing(bool facing);
   void setTriggered(bool triggered) override;
   bool isTriggered() const { return _triggered; }
-  void playIdle();
-  void playTrigger();
+  void playIdle() override;
+  void playTrigger() override;
   void playTouchable();
   void playTouchableEnd();
   // Plays "event_trigger", then idles on "idle1" and calls done; the idle cycle stops for good.

@@ -17,6 +17,7 @@
 #include "dungeon/views/GameHazeLayer.h"
 #include "dungeon/views/GameLayer.h"
 #include "dungeon/runtime/GameLogic.h"
+#include "dungeon/views/GameStatusLayer.h"
 #include "dungeon/views/GameUiLayer.h"
 #include "dungeon/model/MapData.h"
 #include "dungeon/views/MapBackgroundLayer.h"
@@ -24,6 +25,8 @@
 #include "dungeon/model/MapManager.h"
 #include "dungeon/model/TriggerObjectData.h"
 #include "state/GameController.h"
+#include "town/NPCNode.h"
+#include "ui/RecordManager.h"
 #include "ui/TipsLayer.h"
 
 #include "cocos2d/base/Director.h"
@@ -239,6 +242,52 @@ TEST_F(DungeonScene, ARepostedTileReplacesItsNodeAndSetUpAgainKeepsOneMapLayer)
   EXPECT_EQ(layer->getMapBackground(), background);
   EXPECT_EQ(countAt(position), 1);
   EXPECT_EQ(logic->getHero()->getParent(), map);
+}
+
+// An NPC's depth follows its own height, less 50 for occupant 16 and 200 for the fish pond (57);
+// a pond fished five times or more stands at its trigger pose.
+TEST_F(DungeonScene, NpcsStandAtTheirDepthAndAFishedPondAtItsTriggerPose)
+{
+  GameLogic* logic = GameLogic::getInstance();
+  MapManager* model = MapManager::getInstance();
+  TileData* free = nullptr;
+  for (TileData* tile : data->tiles) {
+    if (tile->type == TILE_GROUND && tile->occupyType == OCCUPY_NONE && tile->getCell() != model->getHeroCoord()) {
+      free = tile;
+      break;
+    }
+  }
+  ASSERT_NE(free, nullptr);
+  struct Case {
+    int occupy;
+    int fishings;
+    int lowered;
+    const char* animation;
+  };
+  const Case cases[] = {{OCCUPY_NPC, 0, 0, nullptr}, {16, 0, 50, nullptr}, {57, 4, 200, "idle_1"}, {57, 5, 200, "trigger"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.occupy * 10 + c.fishings);
+    free->occupyType = c.occupy;
+    free->objectID = 9100;
+    free->fishingNumber = c.fishings;
+    std::vector<TileData*> tiles{free};
+    model->postFloorEvent("TileOccupyUpdate", &tiles, false, 0);
+    auto* npc = dynamic_cast<NPCNode*>(logic->getNpcAtCell(free->getCell()));
+    ASSERT_NE(npc, nullptr);
+    EXPECT_EQ(npc->getLocalZOrder(), static_cast<int>(100000 - npc->getPositionY()) - c.lowered);
+    if (c.animation) {
+      ASSERT_NE(npc->getSkeleton(), nullptr);
+      spine::spTrackEntry* entry = npc->getSkeleton()->getCurrent(1);
+      ASSERT_NE(entry, nullptr);
+      EXPECT_EQ(entry->animation->name, c.animation);
+    }
+  }
+  free->occupyType = OCCUPY_NONE;
+  free->objectID = 0;
+  free->fishingNumber = 0;
+  std::vector<TileData*> tiles{free};
+  model->postFloorEvent("TileOccupyUpdate", &tiles, false, 0);
+  EXPECT_EQ(logic->getNpcAtCell(free->getCell()), nullptr);
 }
 
 TEST_F(DungeonScene, ExitButtonShowsWhenTheExitIsSightedAndLeadsDown)
@@ -460,6 +509,24 @@ TEST_F(DungeonScene, ANewCheckPointIsStoredOnceAndItsBannerGoesAfterItPlays)
   EXPECT_EQ(driver.findNode("CheckPointBanner"), nullptr);
 }
 
+// Inside the dungeon the second mode's gold row shows that mode's own gold.
+TEST_F(DungeonScene, TheStatusPanelShowsTheSecondModesOwnGoldInItsRun)
+{
+  GameController* game = GameController::getInstance();
+  game->setWhriteToDb(true);
+  game->setChooseVornMode(2);
+  ASSERT_TRUE(game->copyValuesToTemp(2));
+  game->setUseTempTable(true);
+  game->addGold(2, 77);
+  ASSERT_NE(game->getGold(1), game->getGold(2));
+  GameStatusLayer* status = GameStatusLayer::getInstance();
+  status->refreshMoney();
+  EXPECT_EQ(status->getGoldLabel()->getString(), std::to_string(game->getGold(2)));
+  game->setUseTempTable(false);
+  game->setChooseVornMode(1);
+  game->setWhriteToDb(false);
+}
+
 TEST_F(DungeonScene, TheCrashMarkLastsFromTheRunsStartToItsEnd)
 {
   GameLogic* logic = GameLogic::getInstance();
@@ -493,6 +560,7 @@ TEST_F(DungeonScene, GoingDownRecordsTheShownFloorAndNeverLowersADeeperRecord)
   GameController* game = GameController::getInstance();
   GameLogic* logic = GameLogic::getInstance();
   game->setReachDreamLandFloor(0);
+  RecordManager::getInstance()->playSceneMusic(RecordManager::kTown, false);
   // Floor 10 leads to the check-point floor 2002, shown as 10.
   game->setCurrentFloor(10);
   game->setMaxFloor(1, 3, 1);
@@ -501,6 +569,7 @@ TEST_F(DungeonScene, GoingDownRecordsTheShownFloorAndNeverLowersADeeperRecord)
   EXPECT_EQ(game->getCurrentFloor(), 2002);
   EXPECT_EQ(game->getMaxFloor(1, 1), 10);
   EXPECT_EQ(game->getVisitMaxFloor(1, 1), 10);
+  EXPECT_EQ(RecordManager::getInstance()->getCurrentScene(), RecordManager::kMainRun) << "the main run's floor music";
   // From 2002 to 11 with deeper records: they stay.
   game->setMaxFloor(1, 50, 1);
   game->setVisitMaxFloor(1, 1, 50);

@@ -1,6 +1,7 @@
 // The dungeon screen's minimaps and status panel on a seeded floor: explored cells and the icons of
 // what was seen, the hero marker, redrawn cells, and the bars following health, mana and gold.
 #include "../support/TestLanguages.h"
+#include "DungeonTestSupport.h"
 
 #include "actors/Hero.h"
 #include "app/AppDelegate.h"
@@ -310,6 +311,93 @@ TEST_F(DungeonHud, TheStatusPanelFollowsHealthManaAndGold)
   heroes->nowHp = hp;
   status->refreshHp();
   save("vorn_hud_status.png");
+}
+
+// A preview of other equipment inside the dungeon colours the figures and leaves the health as it is.
+TEST_F(DungeonHud, APreviewInTheDungeonColoursTheFiguresAndKeepsTheHealth)
+{
+  GameStatusLayer* status = GameStatusLayer::getInstance();
+  HeroManager* heroes = HeroManager::getInstance();
+  heroes->nowHp = heroes->getMaxHp() - 5;
+  HeroData* candidate = HeroData::create();
+  candidate->initOneData(const_cast<HeroData*>(heroes->getUseData()));
+  candidate->hp -= 50;
+  status->showRoleStatus(candidate, nullptr);
+  EXPECT_EQ(status->getHpLabel()->getString(), std::to_string(heroes->nowHp) + "/");
+  EXPECT_EQ(status->getHpLabel()->getColor(), cocos2d::Color3B(125, 26, 0));
+  status->showRoleStatus(nullptr, nullptr);
+  EXPECT_EQ(status->getHpMaxLabel()->getColor(), cocos2d::Color3B::WHITE);
+  status->refreshAll();
+}
+
+// Outside the dungeon: the bag pages' narrower look, a preview that moves the health with the
+// maximum (never below 1), "MAX" once nothing more is needed, and the main mode's gold in mode 2.
+TEST(StatusPanelOutsideTheDungeon, BagLookPreviewAndGoldFollowTheirRules)
+{
+  LocalString::reset();
+  dungeontest::readyHero();
+  GameController* game = GameController::getInstance();
+  game->setChooseVornMode(1);
+  HeroManager* heroes = HeroManager::getInstance();
+  cocos2d::testing::TestDriver driver;
+  cocos2d::Scene* scene = cocos2d::Scene::create();
+  driver.runWithScene(scene);
+  driver.step();
+  ASSERT_EQ(GameLayer::getInstance(), nullptr);
+  GameStatusLayer* status = GameStatusLayer::getInstance();
+  status->removeFromParentAndCleanup(false);
+  scene->addChild(status);
+  status->setDisplayMode(2);
+  const int maxHp = heroes->getMaxHp();
+  ASSERT_GT(maxHp, 60);
+  heroes->nowHp = maxHp / 2;
+  status->refreshHp();
+  EXPECT_FLOAT_EQ(status->getHpFill()->getScaleX(), std::trunc(158.0 * (maxHp / 2) / maxHp));
+  EXPECT_EQ(status->getHpLabel()->getColor(), cocos2d::Color3B(248, 239, 205));
+
+  HeroData* candidate = HeroData::create();
+  candidate->initOneData(const_cast<HeroData*>(heroes->getUseData()));
+  const int ownHp = candidate->hp;
+  struct Preview {
+    int now;
+    int change;
+    int shown;
+    cocos2d::Color3B colour;
+  };
+  const Preview previews[] = {{maxHp, -50, maxHp - 50, {125, 26, 0}},
+                              {maxHp / 2, 30, maxHp / 2 + 30, {84, 132, 0}},
+                              {20, -50, 1, {125, 26, 0}},
+                              {20, 0, 20, {248, 239, 205}}};
+  for (const Preview& p : previews) {
+    SCOPED_TRACE(p.change);
+    heroes->nowHp = p.now;
+    candidate->hp = ownHp + p.change;
+    status->showRoleStatus(candidate, nullptr);
+    EXPECT_EQ(status->getHpLabel()->getString(), std::to_string(p.shown) + "/");
+    EXPECT_EQ(status->getHpLabel()->getColor(), p.colour);
+    EXPECT_FLOAT_EQ(status->getHpFill()->getScaleX(), std::min(158.0, std::trunc(158.0 * p.shown / candidate->hp)));
+  }
+
+  const int start = heroes->levelStartExp;
+  heroes->levelStartExp = heroes->getBaseData()->exp;
+  if (status->getXpDisplay() != 2) status->switchXpDisplay();
+  EXPECT_EQ(status->getXpLabel()->getString(), "MAX");
+  status->switchXpDisplay();
+  heroes->levelStartExp = start;
+
+  game->setChooseVornMode(2);
+  ASSERT_TRUE(game->copyValuesToTemp(2));
+  game->setUseTempTable(true);
+  game->addGold(2, 77);
+  ASSERT_NE(game->getGold(1), game->getGold(2));
+  status->refreshMoney();
+  EXPECT_EQ(status->getGoldLabel()->getString(), std::to_string(game->getGold(1)));
+  game->setUseTempTable(false);
+  game->setChooseVornMode(1);
+  heroes->nowHp = maxHp;
+  status->setDisplayMode(1);
+  status->removeFromParentAndCleanup(false);
+  dungeontest::dropHero();
 }
 
 TEST(StatusBars, FillsAndFiguresFollowTheirRules)

@@ -1,4 +1,8 @@
+#include "DungeonTestSupport.h"
+
+#include "actors/Hero.h"
 #include "data/DataController.h"
+#include "dungeon/runtime/GameLogic.h"
 #include "dungeon/runtime/WeatherSystemManager.h"
 
 #include "cocos2d/base/Director.h"
@@ -83,4 +87,28 @@ TEST(WeatherCycle, WrapsAroundAndSavesOnlyOnChangesAndEveryMinute)
   weather->updateTime(30.0f);
   WeatherSystemManager* restarted = startAt(DataController::getRaceCurrentHour());
   EXPECT_FLOAT_EQ(restarted->getCurrentHour(), 61);
+}
+
+// The hero's second check runs once per second of ticks (after more than a second has gathered),
+// and never while no hero is on the floor.
+TEST(WeatherCycle, TheHeroCheckRunsOncePerSecondAndOnlyWithAHero)
+{
+  cocos2d::testing::TestDriver driver;
+  dungeontest::readyHero();
+  WeatherSystemManager* weather = startAt(10);
+  int checks = 0;
+  GameLogic* logic = GameLogic::getInstance();
+  logic->setHero(Hero::create());
+  weather->setSecondHook([&checks] { ++checks; });
+  for (int i = 0; i < 8; ++i) weather->updateTime(0.125f);
+  EXPECT_EQ(checks, 0) << "one second gathered is not more than one";
+  weather->updateTime(0.125f);
+  EXPECT_EQ(checks, 1);
+  for (int i = 0; i < 20; ++i) weather->updateTime(0.25f);
+  EXPECT_EQ(checks, 5) << "every fifth quarter second";
+  logic->removeHero();
+  for (int i = 0; i < 10; ++i) weather->updateTime(0.5f);
+  EXPECT_EQ(checks, 5) << "no hero, no check";
+  weather->setSecondHook(nullptr);
+  dungeontest::dropHero();
 }

@@ -8,6 +8,7 @@
 #include "dungeon/events/EventObject.h"
 #include "dungeon/runtime/FloorObjectInteractions.h"
 #include "dungeon/model/TriggerObjectData.h"
+#include "dungeon/views/StoryDecorations.h"
 #include "dungeon/views/TriggerObjectNode.h"
 
 using cocos2d::Vec2;
@@ -104,19 +105,68 @@ TEST_F(EventObjects, ATrapReleaseFiresTheArmedTrapsOfItsCellsAndEndsOnce)
   EXPECT_TRUE(eventTile->relatedCoordinates.empty());
 }
 
-TEST_F(EventObjects, BossMusicOffTheBossFloorsEndsWithoutMusicAndFreesItsCell)
+TEST_F(EventObjects, BossMusicPlaysOnTheBossFloorsAndAlwaysEndsAndFreesItsCell)
 {
   GameController* game = GameController::getInstance();
-  game->setCurrentFloor(1010);  // mode 1: not a boss-music floor
+  // The boss floor 1005 by its rule; 1010 only in modes 3 and 5.
+  const struct {
+    int mode, floor;
+    bool music;
+  } cases[] = {{1, 1010, false}, {3, 1010, true}, {5, 1010, true}, {1, 1005, true}, {4, 1010, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode * 10000 + c.floor);
+    game->setChooseVornMode(c.mode);
+    game->setChooseDifficulty(c.mode, 1);
+    game->setCurrentFloor(c.floor);
+    DataController::setIsPlayingBossBGM(false);
+    TileData* tile = freeTile();
+    EventObject* music = placeEvent(tile, EventObject::kBossMusic, {});
+    ASSERT_NE(music, nullptr);
+    EXPECT_TRUE(FloorInteractions::get().trigerEventObject(music));
+    EXPECT_EQ(DataController::getIsPlayingBossBGM(), c.music);
+    EXPECT_EQ(GameLogic::getInstance()->getEventObjectAtCell(tile->getCell()), nullptr);
+    EXPECT_EQ(tile->occupyType, OCCUPY_NONE);
+  }
   DataController::setIsPlayingBossBGM(false);
-  TileData* tile = freeTile();
-  EventObject* music = placeEvent(tile, EventObject::kBossMusic, {});
-  ASSERT_NE(music, nullptr);
-  EXPECT_TRUE(FloorInteractions::get().trigerEventObject(music));
-  EXPECT_FALSE(DataController::getIsPlayingBossBGM());
-  EXPECT_EQ(GameLogic::getInstance()->getEventObjectAtCell(tile->getCell()), nullptr);
-  EXPECT_EQ(tile->occupyType, OCCUPY_NONE);
+  game->setChooseVornMode(1);
   game->setCurrentFloor(1);
+}
+
+// Story events fire the decorations of their untriggered cells: the delayed kind after the hero's
+// step time (0.25 s without a buff) and then ends, the other at once and stays for another step.
+TEST_F(EventObjects, StoryEventsFireTheUntriggeredDecorationsOfTheirCells)
+{
+  struct Firings : StoryDecorations {
+    bool fireDecoration(const Vec2& cell, float delay) override
+    {
+      fired.emplace_back(cell, delay);
+      return true;
+    }
+    std::vector<std::pair<Vec2, float>> fired;
+  } firings;
+  StoryDecorations::install(&firings);
+  TileData* open = freeTile();
+  TileData* done = freeTile({open->getCell()});
+  done->isTriggered = true;
+  const struct {
+    int kind;
+    float delay;
+    bool ends;
+  } cases[] = {{EventObject::kStoryDelayed, 0.25f, true}, {EventObject::kStoryNow, 0.0f, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    firings.fired.clear();
+    TileData* tile = freeTile({open->getCell(), done->getCell()});
+    EventObject* story = placeEvent(tile, c.kind, {open->getCell(), done->getCell()});
+    ASSERT_NE(story, nullptr);
+    EXPECT_TRUE(FloorInteractions::get().trigerEventObject(story));
+    ASSERT_EQ(firings.fired.size(), 1u) << "the triggered cell's decoration is left alone";
+    EXPECT_EQ(firings.fired[0].first, open->getCell());
+    EXPECT_FLOAT_EQ(firings.fired[0].second, c.delay);
+    EXPECT_EQ(GameLogic::getInstance()->getEventObjectAtCell(tile->getCell()) == nullptr, c.ends);
+  }
+  StoryDecorations::install(nullptr);
+  done->isTriggered = false;
 }
 
 TEST_F(EventObjects, TheHeroSteppingOnAnEventCellRunsItsEvent)

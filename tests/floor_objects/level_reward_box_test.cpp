@@ -3,6 +3,7 @@
 // for a tap that leaves the box, or while the bag cannot hold the goods.
 #include "../items/ItemsTestSupport.h"
 
+#include "data/DBUtil.h"
 #include "data/HeaderStringConstants.h"
 #include "dungeon/views/LevelRewardNode.h"
 #include "ui/LocalString.h"
@@ -105,7 +106,9 @@ TEST_F(LevelRewardBox, AReachedBoxIsClaimedIntoModeOneAndTheNextRewardComesIn)
   EXPECT_FALSE(box->getLabel()->isVisible());
   EXPECT_EQ(trackName(box->getSkeleton(), 1), "idle2");
 
-  tapBox();
+  const long commits = DBUtil::commitCount();
+  box->receiveReward();
+  EXPECT_EQ(DBUtil::commitCount() - commits, 1) << "goods, gold, diamonds and the received mark are one commit";
   EXPECT_EQ(source.received, std::vector<int>{1});
   EXPECT_EQ(game()->getGold(1), gold + 70) << "a later gold entry replaces an earlier one";
   EXPECT_EQ(game()->getDiamond(kSaveDatabaseName), diamonds + 5);

@@ -1,6 +1,8 @@
 // The item bar on the dungeon screen: stored slots, drag and drop, select and use, potions,
 // cool-downs and the mana rule, skills that find nothing, and the slots across a restart.
 #include "ItemBarTestSupport.h"
+
+#include "hero/ZevuziDodOrazeru.h"
 #include "monsters/cards/MonsterCardManager.h"
 #include "monsters/cards/GetMonsterCardLayer.h"
 #include "monsters/cards/CardDrops.h"
@@ -473,6 +475,26 @@ TEST_F(ItemBarTest, AnUnlearnedSkillLeavesItsSlotAndTheEmptySlotIsStored)
   EXPECT_EQ(barSlots()[3], (Slot{0, 0}));
   EXPECT_EQ(storedRows()[3].id, 0);
   skill(2023)->setLevel(1);
+}
+
+// On the pub and the ghost island's hub a reload keeps the bar's nodes; elsewhere it builds them anew.
+TEST_F(ItemBarTest, HubMapsKeepTheBarAsItWasOnAReload)
+{
+  GameController* game = GameController::getInstance();
+  ZevuziDodOrazeru* races = ZevuziDodOrazeru::getInstance();
+  const struct {
+    bool pub, hub, rebuilt;
+  } cases[] = {{true, false, false}, {false, true, false}, {false, false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pub * 10 + c.hub);
+    races->inBar = c.pub;
+    game->setIsSpecialFloor(c.hub);
+    ItemGame* before = slot(1);
+    bar->reloadItems();
+    EXPECT_EQ(slot(1) != before, c.rebuilt);
+  }
+  races->inBar = false;
+  game->setIsSpecialFloor(false);
 }
 
 TEST_F(ItemBarTest, APreviewBarStoresNothing)

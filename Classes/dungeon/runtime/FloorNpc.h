@@ -18,6 +18,8 @@ class FloorNpc : public cocos2d::Node {
   static FloorNpc* create(int npcId, const cocos2d::Vec2& cell);
 
   virtual void setTriggered(bool triggered) = 0;
+  virtual void playIdle() = 0;
+  virtual void playTrigger() = 0;
   // What reaching the NPC opens; direction 2 or 3 by the hero's side, -1 from a map event.
   virtual void trigger(int direction) = 0;
 };

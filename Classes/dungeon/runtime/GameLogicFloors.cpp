@@ -7,7 +7,9 @@
 #include "dungeon/views/MapLayer.h"
 #include "dungeon/model/MapManager.h"
 #include "data/SaveAction.h"
+#include "hero/ZevuziDodOrazeru.h"
 #include "state/GameController.h"
+#include "ui/RecordManager.h"
 #include "ui/SoundController.h"
 #include "pets/PetManager.h"
 #include "dungeon/runtime/FloorShop.h"
@@ -24,6 +26,18 @@ constexpr int kMaxBackgroundStyle = 10;
 
 bool inBand1000(int floor) { return floor >= kBand1000 && floor < kBand2000; }
 bool inBand2000(int floor) { return floor >= kBand2000 && floor < 4000; }
+
+// The music of a run's floors by mode; the ghost island (mode 4) has none.
+int runMusicOf(int mode)
+{
+  switch (mode) {
+    case 1: return RecordManager::kMainRun;
+    case 2: return RecordManager::kDreamRun;
+    case 3:
+    case 5: return RecordManager::kEndlessRun;
+    default: return 0;
+  }
+}
 
 }  // namespace
 
@@ -98,7 +112,14 @@ bool GameLogic::loadFloor(int floor)
     }
   }
   if (inBand1000(floor)) {
+    // The boss starts its own music.
     SoundController::StopBGM();
+  } else if (ZevuziDodOrazeru::getInstance()->inBar) {
+    RecordManager::getInstance()->playSceneMusic(RecordManager::kTavern, false);
+  } else if (game->getIsSpecialFloor()) {
+    RecordManager::getInstance()->playRecordMusic(RecordManager::kGhostIslandRecord);
+  } else if (const int music = runMusicOf(mode); music != 0) {
+    RecordManager::getInstance()->playSceneMusic(music, false);
   }
   return setupMap(floor);
 }

@@ -24,6 +24,11 @@
 namespace {
 
 constexpr int kDepthBase = 100000;
+constexpr int kNpcRaisedOccupy = 16;
+constexpr int kNpcRaisedDepth = 50;
+constexpr int kNpcPondOccupy = 57;
+constexpr int kNpcPondDepth = 200;
+constexpr int kPondFishings = 5;
 constexpr int kLowTreasureZ = 10;
 constexpr float kActorDrop = 20;
 constexpr float kBossShift = 50;
@@ -218,14 +223,14 @@ void GameLogic::placeTile(TileData* tile, bool fadeIn, float fadeDuration)
   } else if (isEventType(occupy)) {
     placeEventObject(tile, fadeIn, fadeDuration);
   } else if (isNpcType(occupy)) {
-    placeNpc(tile);
+    placeNpc(tile, fadeIn, fadeDuration);
   } else if (cocos2d::Node* map = mapLayerNode()) {
     if (!placePubDecoration(map, *tile)) (void)placePubFloorSprite(map, *tile);
   }
   placeTriggerObjects(tile, fadeIn, fadeDuration);
 }
 
-void GameLogic::placeNpc(TileData* tile)
+void GameLogic::placeNpc(TileData* tile, bool fadeIn, float fadeDuration)
 {
   cocos2d::Node* map = mapLayerNode();
   const cocos2d::Vec2 cell = tile->getCell();
@@ -235,10 +240,22 @@ void GameLogic::placeNpc(TileData* tile)
   }
   npc->setName("FloorNpc");
   setDepth(npc);
+  // These two stand on cells drawn in front of them.
+  if (tile->occupyType == kNpcRaisedOccupy) npc->setLocalZOrder(npc->getLocalZOrder() - kNpcRaisedDepth);
+  if (tile->occupyType == kNpcPondOccupy) npc->setLocalZOrder(npc->getLocalZOrder() - kNpcPondDepth);
   npc->setTriggered(tile->isTriggered);
-  map->addChild(npc);
+  map->addChild(npc, npc->getLocalZOrder());
   npcs.add(npc, cell);
+  startFadeIn(npc, fadeIn, fadeDuration);
   record(MapLayer::cellKey(cell), npc);
+  if (tile->occupyType == kNpcPondOccupy) {
+    // A pond fished out stays at its trigger pose.
+    if (tile->fishingNumber < kPondFishings) {
+      npc->playIdle();
+    } else {
+      npc->playTrigger();
+    }
+  }
 }
 
 bool GameLogic::removeNpc(FloorNpc* npc)

@@ -288,6 +288,8 @@ void GameItemLayer::clickPet()
 void GameItemLayer::reloadItems()
 {
   if (_preview) return;
+  // The pub and the ghost island's hub show no bar: it is kept as it was.
+  if (ZevuziDodOrazeru::getInstance()->inBar || GameController::getInstance()->getIsSpecialFloor()) return;
   initItemBar();
   for (ItemGame* slot : _barSlots) slot->updateCount();
 }

@@ -1,5 +1,6 @@
 #include "dungeon/views/LevelRewardNode.h"
 
+#include "data/SaveAction.h"
 #include "items/EquipmentManager.h"
 #include "items/GoodsData.h"
 #include "state/GameController.h"
@@ -122,6 +123,8 @@ void LevelRewardNode::receiveReward()
   if (!reward) {
     return;
   }
+  // The goods, the currencies and the received mark are one commit: a kill never pays twice.
+  SaveAction claim;
   int gold = 0;
   int diamonds = 0;
   cocos2d::Vector<GoodsData*> list;
@@ -152,7 +155,6 @@ void LevelRewardNode::receiveReward()
     }
     return;
   }
-  // The goods go in first, all or none: a kill after them leaves the reward unclaimed, never lost.
   if (!list.empty() && !bag->addGoodsList(kMainMode, list, true)) {
     cocos2d::log("level reward box: the goods were not stored; the reward stays");
     return;
@@ -162,6 +164,10 @@ void LevelRewardNode::receiveReward()
   if (diamonds > 0) game->addDiamond(diamonds);
   if (!LevelRewardSource::get().receive(*reward)) {
     cocos2d::log("level reward box: reward %d was not marked received", reward->id);
+  }
+  if (!claim.commit()) {
+    cocos2d::log("level reward box: the claim of reward %d was not saved", reward->id);
+    return;
   }
   rewardGold = gold;
   rewardDiamonds = diamonds;
