@@ -9,6 +9,8 @@
 #include "ui/SafeFormat.h"
 #include "ui/TipsFlutterManager.h"
 #include "ui/TipsLayer.h"
+#include "web/IdentityBindingLayer.h"
+#include "web/PlayerCard.h"
 
 #include "cocos2d/base/Log.h"
 
@@ -20,8 +22,10 @@ constexpr const char* kUnderSixteen = "16周岁以下的玩家无法充值";
 constexpr const char* kOverMonthly = "由于你是未成年用户，购买此商品后已超过本月累积限额%d元，请尝试购买其他商品";
 constexpr const char* kOverSingle = "由于你是未成年用户，单次购买商品不能超过%d元，请尝试购买其他商品";
 constexpr const char* kNotBound = "根据国家政策规定，未绑定身份信息或未成年用户无法购买此档位商品";
+constexpr const char* kBound = "身份信息绑定成功";
 constexpr int kCardFound = 0;
-constexpr int kCardMissing = 1004;
+constexpr int kCardMissing = PlayerCard::kNoCardStatus;
+constexpr int kBindingZOrder = 1000;
 constexpr int kBackKey = 6;
 constexpr int kStyleRetry = 4;
 
@@ -54,14 +58,14 @@ bool PayStatusLayer::initPay(ProductTypeTemp type, const std::string& userId)
   setName(kName);
   _productType = type;
   _userId = userId;
-  IapShopDataManage* shop = IapShopDataManage::getInstance();
-  switch (PayLimits::entry(GameSettings::language(), shop->age)) {
+  PlayerCard* card = PlayerCard::getInstance();
+  switch (PayLimits::entry(GameSettings::language(), card->getAge())) {
     case PayLimits::Gate::Pay:
       startPayStep();
       break;
     case PayLimits::Gate::ReadCard: {
       retain();
-      shop->getPlayerCardInfo([this](int status) {
+      card->getPlayerCardInfo([this](int status) {
         onCardInfo(status);
         release();
       }, true);
@@ -76,16 +80,32 @@ bool PayStatusLayer::initPay(ProductTypeTemp type, const std::string& userId)
 
 void PayStatusLayer::onCardInfo(int status)
 {
-  IapShopDataManage* shop = IapShopDataManage::getInstance();
+  PlayerCard* card = PlayerCard::getInstance();
   if (status == kCardFound) {
     retain();
-    shop->verifyIdentityInformation(shop->name, shop->idCard, [this] {
+    card->verifyIdentityInformation(card->getName(), card->getIdCard(), [this] {
       checkLimits();
       release();
     });
   } else if (status == kCardMissing) {
-    cocos2d::log("pay status: the identity binding screen is not available yet");
+    Scene* running = Director::getInstance()->getRunningScene();
+    if (!running) return;
+    retain();
+    if (auto* binding = IdentityBindingLayer::create([this] { onBound(); }, false)) {
+      running->addChild(binding, kBindingZOrder);
+    } else {
+      release();
+    }
   }
+}
+
+void PayStatusLayer::onBound()
+{
+  checkLimits();
+  if (PlayerCard::getInstance()->getAge() != 0) {
+    TipsFlutterManager::getInstance()->addNormal(TipsFlutterType::TEXT, 0, 0, kBound);
+  }
+  release();
 }
 
 void PayStatusLayer::checkLimits()
@@ -93,7 +113,7 @@ void PayStatusLayer::checkLimits()
   IapShopDataManage* shop = IapShopDataManage::getInstance();
   const int monthly = shop->getMonthlyRechargeLimit();
   const int single = shop->getSingleRechargeLimit();
-  switch (PayLimits::limitCheck(shop->age, monthly, single, DataController::getCumulativeMonthlyRecharge(),
+  switch (PayLimits::limitCheck(PlayerCard::getInstance()->getAge(), monthly, single, DataController::getCumulativeMonthlyRecharge(),
                                 PayUtil::getProductPrice(_productType))) {
     case PayLimits::Gate::Pay:
       startPayStep();

@@ -49,7 +49,7 @@ class PayStatusLayer : public BaseLayer {
   size_t pendingCount() const { return _pendingReports.size(); }
   // The text a tips dialog of a report shows (restore mode adds the record's index).
   std::string getTipsText(int textId, int restoreIndex) const;
-  // The limit step after the identity check (also the binding dialog's completion).
+  // The limit step after the identity check.
   void checkLimits();
 
  protected:
@@ -57,7 +57,10 @@ class PayStatusLayer : public BaseLayer {
   ~PayStatusLayer() override;
 
  private:
+  // 0: the identity check; 1004: the identity binding dialog.
   void onCardInfo(int status);
+  // The binding dialog finished: the limits, then a tip when an age is known.
+  void onBound();
   void startPayStep();
   bool initUi();
   void showLoading();

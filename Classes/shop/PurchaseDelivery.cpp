@@ -7,6 +7,7 @@
 #include "shop/IapShopDataManage.h"
 #include "state/GameController.h"
 #include "ui/SoundController.h"
+#include "web/PlayerCard.h"
 #include "web/WebRequestController.h"
 
 #include "cocos2d/base/Director.h"
@@ -182,7 +183,7 @@ DeliveryPlan plan(ProductTypeTemp type, long long time, const std::string& trans
     });
   }
   const bool packProduct = !diamonds && !coupons;
-  const bool minor = GameSettings::language() == 1 && shop->age < IapShopDataManage::kAdultAge;
+  const bool minor = GameSettings::language() == 1 && PlayerCard::getInstance()->getAge() < IapShopDataManage::kAdultAge;
   plan.afterSaved = [after, packProduct, minor, levelAmount, level, time, transactionId] {
     cocos2d::log("purchase: delivered (transaction %zu characters)", transactionId.size());
     SoundController::PlaySoundWithType(kPurchaseSound);

@@ -5,6 +5,7 @@
 #include "data/GameSettings.h"
 #include "shop/IapShopDataManage.h"
 #include "shop/PayLimits.h"
+#include "web/PlayerCard.h"
 
 #include <set>
 
@@ -79,11 +80,11 @@ TEST(MinorLimits, LimitsFollowTheAgeAtItsEdges)
     int single;
   };
   for (const Row& r : {Row{0, 0, 0}, Row{15, 0, 0}, Row{16, 200, 50}, Row{17, 200, 50}, Row{18, 9999999, 9999999}}) {
-    shop->age = r.age;
+    PlayerCard::getInstance()->setAge(r.age);
     EXPECT_EQ(shop->getMonthlyRechargeLimit(), r.monthly) << r.age;
     EXPECT_EQ(shop->getSingleRechargeLimit(), r.single) << r.age;
   }
-  shop->age = 0;
+  PlayerCard::getInstance()->reset();
 }
 
 TEST(MinorLimits, ThePurchaseGateAtTheMonthlyAndSingleEdges)
@@ -120,7 +121,7 @@ TEST_F(PurchaseTest, AMinorsPurchaseCountsTowardsTheMonthOnlyInSimplifiedChinese
   DataController::setNetWorkTime(1767225599);
   DataController::setCumulativeMonthlyRecharge(0);
   DataController::setSmallAmountTime(IapShopDataManage::kNoMonthStarted);
-  shop->age = 16;
+  PlayerCard::getInstance()->setAge(16);
   store->queue(*SandboxStore::parse("purchased"));
   buy(50003);
   EXPECT_EQ(DataController::getCumulativeMonthlyRecharge(), 0) << "English: not counted";
@@ -130,12 +131,12 @@ TEST_F(PurchaseTest, AMinorsPurchaseCountsTowardsTheMonthOnlyInSimplifiedChinese
     buy(50003);
     EXPECT_EQ(DataController::getCumulativeMonthlyRecharge(), shop->getPriceLevelAmount(3));
     EXPECT_GT(DataController::getSmallAmountTime(), IapShopDataManage::kNoMonthStarted) << "the month started";
-    shop->age = 18;
+    PlayerCard::getInstance()->setAge(18);
     store->queue(*SandboxStore::parse("purchased"));
     buy(50003);
     EXPECT_EQ(DataController::getCumulativeMonthlyRecharge(), shop->getPriceLevelAmount(3)) << "adults are not counted";
   }
-  shop->age = 0;
+  PlayerCard::getInstance()->reset();
 }
 
 }  // namespace

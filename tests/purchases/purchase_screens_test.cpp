@@ -10,8 +10,12 @@
 #include "shop/PayStatusLayer.h"
 #include "shop/RedeemManageLayer.h"
 #include "ui/LocalString.h"
+#include "ui/TipsFlutterManager.h"
 #include "ui/TipsLayer.h"
+#include "web/IdentityBindingLayer.h"
+#include "web/IdentityNumber.h"
 #include "web/MD5.h"
+#include "web/PlayerCard.h"
 
 #include <ctime>
 #include <filesystem>
@@ -21,8 +25,13 @@ USING_NS_CC;
 
 namespace {
 
-constexpr const char* kCardNumber = "110101200503150011";
-
+// A well-formed identity number of someone born on the day (region 110101, sequence 001).
+std::string numberBornOn(int year, int month, int day)
+{
+  char first17[18];
+  std::snprintf(first17, sizeof first17, "110101%04d%02d%02d001", year, month, day);
+  return first17 + std::string(1, IdentityNumber::checkCharacter(first17));
+}
 
 // A player identity whose first six characters carry the birth date (base 26, digits then a-p).
 std::string identityBornOn(int year, int month, int day)
@@ -65,15 +74,16 @@ class PurchaseScreenTest : public PurchaseTest {
     driver.step(2);
     IapShopDataManage::resetInstance();
     RedeemManageLayer::resetInstance();
-    shop()->age = 0;
+    card()->reset();
   }
   void TearDown() override
   {
     RedeemManageLayer::resetInstance();
-    shop()->age = 0;
+    card()->reset();
     PurchaseTest::TearDown();
   }
   static IapShopDataManage* shop() { return IapShopDataManage::getInstance(); }
+  static PlayerCard* card() { return PlayerCard::getInstance(); }
   Node* tips() const { return driver.findNode(PayStatusLayer::kTipsName); }
   bool confirmTips()
   {
@@ -148,7 +158,7 @@ TEST_F(PurchaseScreenTest, UnderSixteenOrUnknownAgeIsRefusedBeforeAnyOrder)
 {
   LanguageSetting chinese("zh");
   for (int age : {0, 15}) {
-    shop()->age = age;
+    card()->setAge(age);
     PayStatusLayer* layer = openForProduct(50001);
     driver.step(3);
     EXPECT_FALSE(layer->isRunning()) << "no circle at age " << age;
@@ -178,19 +188,23 @@ TEST_P(MinorPurchase, TheCardAndRealNameCheckLeadToTheLimitsAtTheirEdges)
   const int pk = logIn();
   ASSERT_GT(pk, 0);
   const std::tm now = today();
-  // Born so that today is past the birthday: the years are the age.
-  services->setPlayerCard(pk, "Li Lei", kCardNumber, 16);
-  services->setIdentity(kCardNumber, 0, identityBornOn(now.tm_year + 1900 - c.ageToday, 1, 1));
-  shop()->age = 16;
+  // Born on 1 January: the years are the age.
+  const std::string number = numberBornOn(now.tm_year + 1900 - c.ageToday, 1, 1);
+  ::testing::internal::CaptureStderr();
+  // The card as a binding saved it, read back: 16 until the real-name check answers.
+  bool saved = false;
+  card()->setPlayerCardInfo(16, "Li Lei", number, [&saved] { saved = true; });
+  ASSERT_TRUE(runUntil([&] { return saved; }));
+  ASSERT_EQ(card()->getAge(), 16);
+  const size_t cardRequests = services->requestsTo("vorn/v1/client/player/data").size();
   DataController::setCumulativeMonthlyRecharge(c.spent);
   store->queue(*SandboxStore::parse("cancelled"));
-  ::testing::internal::CaptureStderr();
   openForProduct(c.product);
   ASSERT_TRUE(runUntil([&] { return tips() != nullptr || !services->payOrders().empty(); }));
   settle();
   const std::string logged = ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(shop()->age, c.ageToday) << "the age the identity gives";
-  EXPECT_EQ(logged.find(kCardNumber), std::string::npos) << "identity data is never logged";
+  EXPECT_EQ(card()->getAge(), c.ageToday) << "the age the identity gives";
+  EXPECT_EQ(logged.find(number), std::string::npos) << "identity data is never logged";
   EXPECT_EQ(logged.find("Li Lei"), std::string::npos);
   if (std::string(c.message).empty()) {
     EXPECT_EQ(services->payOrders().size(), 1u);
@@ -201,7 +215,8 @@ TEST_P(MinorPurchase, TheCardAndRealNameCheckLeadToTheLimitsAtTheirEdges)
   }
   // The card was saved back with the age the check gave.
   const auto cards = services->requestsTo("vorn/v1/client/player/data");
-  ASSERT_GE(cards.size(), 3u) << "read, save, read again";
+  ASSERT_GE(cards.size(), cardRequests + 3) << "read, save, read again";
+  EXPECT_NE(cards[cardRequests + 1].body.find("\"age\":" + std::to_string(c.ageToday)), std::string::npos);
   DataController::setCumulativeMonthlyRecharge(0);
 }
 
@@ -214,28 +229,59 @@ INSTANTIATE_TEST_SUITE_P(
                       MinorCase{"adult_by_identity", 18, 0, 50006, ""}),
     [](const ::testing::TestParamInfo<MinorCase>& info) { return std::string(info.param.name); });
 
+TEST_F(PurchaseScreenTest, WithoutACardTheBindingDialogOpensAndItsBindingRunsTheLimits)
+{
+  LanguageSetting chinese("zh");
+  ASSERT_GT(logIn(), 0);
+  card()->setAge(17);
+  store->queue(*SandboxStore::parse("cancelled"));
+  openForProduct(50003);
+  ASSERT_TRUE(runUntil([this] { return driver.findNode("IdentityBinding") != nullptr; })) << "status 1004: no card";
+  EXPECT_TRUE(services->payOrders().empty()) << "nothing ordered before the binding";
+  auto* form = dynamic_cast<IdentityBindingLayer*>(driver.findNode("IdentityBinding"));
+  auto* nameLabel = dynamic_cast<Label*>(driver.findNode("NameLabel"));
+  auto* numberLabel = dynamic_cast<Label*>(driver.findNode("NumberLabel"));
+  ASSERT_TRUE(form && nameLabel && numberLabel);
+  const std::tm now = today();
+  nameLabel->setString("李四");
+  numberLabel->setString(numberBornOn(now.tm_year + 1900 - 17, 1, 1));
+  form->confirm();
+  ASSERT_TRUE(runUntil([this] { return !services->payOrders().empty(); })) << "17, price 30: the purchase starts";
+  EXPECT_TRUE(hasText(driver.findNode(TipsFlutterManager::kNodeName), "身份信息绑定成功"));
+  settle();
+  EXPECT_EQ(driver.findNode("IdentityBinding"), nullptr);
+  EXPECT_EQ(card()->getAge(), 17);
+  EXPECT_EQ(services->payOrders().size(), 1u);
+}
+
 TEST(PlayerIdentity, TheBirthDateOfTheIdentityGivesTheAgeOnTheDay)
 {
-  EXPECT_EQ(IapShopDataManage::ageFromPi("1hmk5p-anything", 2023, 3, 14), 17);
-  EXPECT_EQ(IapShopDataManage::ageFromPi("1hmk5p-anything", 2023, 3, 15), 18);
-  EXPECT_EQ(IapShopDataManage::ageFromPi(identityBornOn(2005, 3, 15), 2023, 3, 15), 18);
-  IapShopDataManage* shop = IapShopDataManage::getInstance();
-  shop->age = 21;
-  const std::tm now = today();
-  shop->computeAgeFromPi(identityBornOn(now.tm_year + 1900, 1, 1));
-  EXPECT_EQ(shop->age, 21) << "an age of 0 or less changes nothing";
-  shop->age = 0;
+  std::tm day{};
+  day.tm_year = 2023 - 1900;
+  day.tm_mon = 2;
+  struct Case {
+    std::string personId;
+    int mday;
+    int age;
+  };
+  // "1hmk5p" is 20050315 in base 26.
+  for (const Case& c : {Case{"1hmk5p-anything", 14, 17}, Case{"1hmk5p-anything", 15, 18},
+                        Case{identityBornOn(2005, 3, 15), 15, 18}, Case{identityBornOn(2023, 1, 1), 15, 0},
+                        Case{identityBornOn(2024, 1, 1), 15, 0}}) {
+    day.tm_mday = c.mday;
+    EXPECT_EQ(PlayerCard::ageFromPersonId(c.personId, day), c.age) << c.personId << " on 2023-03-" << c.mday;
+  }
 }
 
 TEST_F(PurchaseScreenTest, LoginReportsNeedARealNameReplyAndTheAccountKeyIsThirtyTwoWide)
 {
   LanguageSetting chinese("zh");
   DataController::setWebUserID("123");
-  EXPECT_EQ(IapShopDataManage::accountKey(), std::string(29, ' ') + "123");
+  EXPECT_EQ(PlayerCard::accountKey(), std::string(29, ' ') + "123");
   shop()->playerOfficialLoginout(true, nullptr);
   settle();
   EXPECT_TRUE(services->requestsTo("t1anti/v1/loginOut").empty()) << "no report before a real-name reply";
-  shop()->verifyIdentityInformation("Li Lei", "unknown number", nullptr);  // refused, still a reply
+  card()->verifyIdentityInformation("Li Lei", "unknown number", nullptr);  // refused, still a reply
   settle();
   if (tips()) tips()->removeFromParent();
   shop()->playerOfficialLoginout(true, nullptr);
@@ -250,6 +296,27 @@ TEST_F(PurchaseScreenTest, LoginReportsNeedARealNameReplyAndTheAccountKeyIsThirt
   EXPECT_NE(reports[1].body.find("\"di\":\"" + std::string(29, ' ') + "123\""), std::string::npos);
   const auto card = services->requestsTo("vorn/v1/client/player/data");
   EXPECT_TRUE(card.empty()) << "a refused check saves no card";
+  DataController::setWebUserID("");
+}
+
+TEST_F(PurchaseScreenTest, AVerifiedIdentityWithoutAPositiveAgeKeepsTheAgeAndReportsItsPersonId)
+{
+  LanguageSetting chinese("zh");
+  DataController::setWebUserID("123");
+  card()->setAge(21);
+  const std::tm now = today();
+  bool done = false;
+  card()->verifyIdentityInformation("Li Lei", numberBornOn(now.tm_year + 1900, 1, 1), [&done] { done = true; });
+  ASSERT_TRUE(runUntil([&] { return done; }));
+  EXPECT_EQ(card()->getAge(), 21) << "an age of 0 or less changes nothing";
+  ASSERT_FALSE(card()->getPersonId().empty());
+  shop()->playerOfficialLoginout(true, nullptr);
+  settle();
+  const auto reports = services->requestsTo("t1anti/v1/loginOut");
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].body.find("\"ct\":0"), std::string::npos) << "an age is known";
+  EXPECT_NE(reports[0].body.find("\"pi\":\"" + card()->getPersonId() + "\""), std::string::npos);
+  EXPECT_EQ(reports[0].body.find("\"di\""), std::string::npos);
   DataController::setWebUserID("");
 }
 

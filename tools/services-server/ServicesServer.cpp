@@ -458,20 +458,6 @@ std::vector<PayOrder> ServicesServer::payOrders()
   return orders;
 }
 
-void ServicesServer::setIdentity(const std::string& idNumber, int status, const std::string& pi)
-{
-  std::lock_guard<std::mutex> lock(_mutex);
-  _identities[idNumber] = {status, pi};
-}
-
-void ServicesServer::setPlayerCard(int pk, const std::string& name, const std::string& idCard, int age)
-{
-  std::lock_guard<std::mutex> lock(_mutex);
-  openState();
-  exec("insert or replace into player_cards(pk, name, id_card, age) values(?, ?, ?, ?)",
-       {std::to_string(pk), name, idCard, std::to_string(age)});
-}
-
 // The pay server's body is "params=" and the URL-encoded JSON text.
 ServicesServer::Reply ServicesServer::answerPay(const std::string& path, const httplib::Request& request)
 {
@@ -579,12 +565,6 @@ ServicesServer::Reply ServicesServer::answer(const std::string& method, const st
     rapidjson::Document body;
     body.Parse(request.body.c_str(), request.body.size());
     const std::string number = textMember(body, "idNum");
-    // An identity a test has told the server of answers as told.
-    if (const auto told = _identities.find(number); told != _identities.end()) {
-      std::string data = "{\"status\":" + std::to_string(told->second.first);
-      if (!told->second.second.empty()) data += ",\"pi\":" + quoted(told->second.second);
-      return {200, "{\"data\":" + data + "}}"};
-    }
     if (!body.IsObject() || textMember(body, "name").empty() || textMember(body, "ai").size() != 32 ||
         !IdentityNumber::isWellFormed(number)) {
       return {200, "{\"data\":{\"status\":" + std::to_string(kRefusedStatus) + "}}"};

@@ -110,9 +110,6 @@ class ServicesServer {
   std::vector<PayOrder> payOrders();
   void setOrderAnswer(OrderAnswer answer) { _orderAnswer = answer; }
   void setNoticeAnswer(const std::string& body);
-  // The anti-addiction server's answer to a real-name check of an id number (unknown ones: status 1).
-  void setIdentity(const std::string& idNumber, int status, const std::string& pi);
-  void setPlayerCard(int pk, const std::string& name, const std::string& idCard, int age);
 
  private:
   struct Reply {
@@ -151,7 +148,6 @@ class ServicesServer {
   bool _stopping = false;
   std::atomic<OrderAnswer> _orderAnswer{OrderAnswer::Accept};
   std::string _noticeAnswer = "ok";  // under _mutex
-  std::map<std::string, std::pair<int, std::string>> _identities;  // under _mutex
 };
 
 }  // namespace services
