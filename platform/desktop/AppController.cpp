@@ -1,7 +1,12 @@
 #include "AppController.h"
 
+#include "SandboxAdClient.h"
+
 #include "app/PlatformServices.h"
 #include "cocos2d/base/Log.h"
+#include "services/InteriorPush.h"
+#include "services/IronSourceViewController.h"
+#include "services/UPManager.h"
 
 #include <memory>
 
@@ -12,8 +17,16 @@ const char* const kLaunchOrder[] = {"chat-app", "social-network", "community", "
 // The desktop form of the platform's reminders and launch modules: each call goes to the partner log.
 class DesktopPlatformServices : public PlatformServices {
  public:
-  void scheduleReminder(const std::string& text) override { PartnerService("reminders").record("schedule \"" + text + "\""); }
-  void cancelReminders() override { PartnerService("reminders").record("cancel all"); }
+  void scheduleReminder(const std::string& text) override
+  {
+    PartnerService("reminders").record("schedule \"" + text + "\"");
+    scheduleLocalPushNotification(text);
+  }
+  void cancelReminders() override
+  {
+    PartnerService("reminders").record("cancel all");
+    cancelLocalPushNotifications();
+  }
   void startModule(const std::string& name, const std::string& detail) override
   {
     PartnerService(name).record("start (local stand-in, nothing sent; " + detail + ")");
@@ -44,6 +57,11 @@ void AppController::didFinishLaunching()
     _services.emplace_back(name);
     _services.back().start();
   }
+  // Both video sources are our local sandbox; the second network starts at every launch.
+  static SandboxAdClient sandbox(SandboxAdClient::modeFromEnvironment());
+  IronSourceViewController::getInstance()->setClient(&sandbox);
+  IronSourceViewController::getInstance()->viewDidLoad();
+  UPManager::getInstance()->setMediationClient(&sandbox);
   cocos2d::log("didFinishLaunchingWithOptions");
 }
 

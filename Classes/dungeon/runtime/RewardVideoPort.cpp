@@ -24,3 +24,9 @@ void RewardVideoPort::play(int adType, const std::string& name, std::function<vo
 {
   cocos2d::log("dungeon: rewarded videos are not available yet (ad type %d, %s)", adType, name.c_str());
 }
+
+void RewardVideoPort::playUntilEnd(int adType, const std::string& name, std::function<void()> onReward,
+                                   std::function<void(bool)> /*onEnd*/)
+{
+  play(adType, name, std::move(onReward));
+}

@@ -18,4 +18,8 @@ class RewardVideoPort {
   virtual bool canPlay(int adType);
   // Plays a video; onReward runs (on the main thread) only when the player earned the reward.
   virtual void play(int adType, const std::string& name, std::function<void()> onReward);
+  // The same, and onEnd is told once whether the request ended with the reward. A port that
+  // cannot tell the end plays without it.
+  virtual void playUntilEnd(int adType, const std::string& name, std::function<void()> onReward,
+                            std::function<void(bool rewarded)> onEnd);
 };
