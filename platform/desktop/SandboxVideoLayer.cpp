@@ -1,5 +1,7 @@
 #include "SandboxVideoLayer.h"
 
+#include "data/GameSettings.h"
+
 #include <cmath>
 #include <string>
 
@@ -7,7 +9,26 @@ using namespace cocos2d;
 
 namespace {
 constexpr const char* kFont = "font_text_content.fnt";
+
+struct Texts {
+  const char* title;
+  const char* note;
+  const char* closeButton;
+  const char* secondsLeft;  // followed by the seconds
+  const char* secondsUnit;
+  const char* earned;
+};
+
+constexpr Texts kEnglish = {"sandbox video", "no advertiser: a local stand-in", "close", "reward in ", " s",
+                            "reward earned: close"};
+constexpr Texts kChinese = {"本地广告视频", "无广告商：本地替代", "关闭", "", " 秒后获得奖励", "已获得奖励：关闭"};
+
+const Texts& texts()
+{
+  const int language = GameSettings::language();
+  return language == 1 || language == 2 ? kChinese : kEnglish;
 }
+}  // namespace
 
 SandboxVideoLayer* SandboxVideoLayer::create(float seconds, Closed onClosed)
 {
@@ -22,17 +43,17 @@ SandboxVideoLayer* SandboxVideoLayer::create(float seconds, Closed onClosed)
 
 bool SandboxVideoLayer::init(float seconds, Closed onClosed)
 {
-  if (!LayerColor::initWithColor(Color4B(16, 16, 24, 235))) return false;
+  if (!LayerColor::initWithColor(Color4B(16, 16, 24, 255))) return false;
   setName(kName);
   _left = seconds;
   _onClosed = std::move(onClosed);
   const Size win = Director::getInstance()->getWinSize();
 
-  auto* title = Label::createWithBMFont(kFont, "sandbox video", TextHAlignment::CENTER);
+  auto* title = Label::createWithBMFont(kFont, texts().title, TextHAlignment::CENTER);
   title->setName("SandboxVideoTitle");
   title->setPosition(win.width / 2, win.height / 2 + 60);
   addChild(title);
-  auto* note = Label::createWithBMFont(kFont, "no advertiser: a local stand-in", TextHAlignment::CENTER);
+  auto* note = Label::createWithBMFont(kFont, texts().note, TextHAlignment::CENTER);
   note->setScale(0.7f);
   note->setPosition(win.width / 2, win.height / 2 + 20);
   addChild(note);
@@ -42,7 +63,7 @@ bool SandboxVideoLayer::init(float seconds, Closed onClosed)
   addChild(_countdown);
   tick(0.0f);
 
-  auto* closeLabel = Label::createWithBMFont(kFont, "close", TextHAlignment::CENTER);
+  auto* closeLabel = Label::createWithBMFont(kFont, texts().closeButton, TextHAlignment::CENTER);
   auto* closeItem = MenuItemLabel::create(closeLabel, [this](Ref*) { close(); });
   closeItem->setName("SandboxVideoClose");
   auto* menu = Menu::createWithItem(closeItem);
@@ -61,7 +82,8 @@ void SandboxVideoLayer::tick(float delta)
 {
   _left = std::max(0.0f, _left - delta);
   const int shown = static_cast<int>(std::ceil(_left));
-  _countdown->setString(shown > 0 ? "reward in " + std::to_string(shown) + " s" : "reward earned: close");
+  const Texts& text = texts();
+  _countdown->setString(shown > 0 ? text.secondsLeft + std::to_string(shown) + text.secondsUnit : text.earned);
 }
 
 void SandboxVideoLayer::close()

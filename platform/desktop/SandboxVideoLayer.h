@@ -4,8 +4,8 @@
 
 #include <functional>
 
-// The placeholder of a sandbox video: a dark screen labelled "sandbox video", a countdown and a
-// close button. Closing ends it; `watched` says whether the countdown had run out by then. It
+// The placeholder of a sandbox video: a dark screen labelled "sandbox video" (in Chinese too), a
+// countdown and a close button. Closing ends it; `watched` says whether the countdown had run out by then. It
 // takes every touch beneath it while it is up.
 class SandboxVideoLayer : public cocos2d::LayerColor {
  public:

@@ -2,6 +2,7 @@
 // UTC day, each outcome of a video through the money banner, and the sound while one plays.
 #include "../road/RoadDriver.h"
 #include "../support/FreshDataFolder.h"
+#include "../support/TestLanguages.h"
 #include "../town_buildings/BuildingFixture.h"
 
 #include "SandboxAdClient.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 
 USING_NS_CC;
@@ -142,6 +144,30 @@ TEST_F(VideoFront, MusicAndEffectsAreOffWhileAVideoPlaysAndComeBackAsTheyWere)
   game->setMusicFlag(true);
 }
 
+TEST_F(VideoFront, TheSandboxScreenSaysWhatItIsInChinese)
+{
+  sandbox.setMode(SandboxAdClient::Mode::kNever);
+  RoadDriver::useLanguage(test_support::kChinese.locale);
+  RoadDriver road;
+  ASSERT_NE(town_buildings::reachTown(road), nullptr);
+  ASSERT_EQ(GameController::getLanguage(), 1);
+  // Simplified Chinese asks the mediation placements of the same sandbox.
+  UPManager::getInstance()->setMediationClient(&sandbox);
+  sandbox.load(UPManager::getInstance()->placementId(3));
+  Request seen;
+  request(UPManager::getInstance(), UPManager::kTypePacks, seen);
+  auto* title = dynamic_cast<Label*>(road.driver().findNode("SandboxVideoTitle"));
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->getString(), "本地广告视频");
+  std::filesystem::create_directories(VORN_TEST_OUTPUT);
+  road.driver().step(1);
+  EXPECT_TRUE(road.driver().saveFrame(std::string(VORN_TEST_OUTPUT) + "/sandbox_video_zh.png"));
+  dynamic_cast<SandboxVideoLayer*>(road.driver().findNode(SandboxVideoLayer::kName))->close();
+  EXPECT_EQ(seen.end, VideoEnd::kNotRewarded);
+  UPManager::getInstance()->setMediationClient(nullptr);
+  RoadDriver::useLanguage(test_support::kEnglish.locale);
+}
+
 // Each outcome of the sandbox through the money banner: diamonds come only for a watched video.
 TEST_F(VideoFront, TheMoneyBannerPaysOnlyForAWatchedVideo)
 {
@@ -173,6 +199,9 @@ TEST_F(VideoFront, TheMoneyBannerPaysOnlyForAWatchedVideo)
     ASSERT_EQ(screen != nullptr, showsScreen);
     if (screen) {
       EXPECT_NE(road.driver().findNode("SandboxVideoTitle"), nullptr);
+      std::filesystem::create_directories(VORN_TEST_OUTPUT);
+      road.driver().step(1);
+      EXPECT_TRUE(road.driver().saveFrame(std::string(VORN_TEST_OUTPUT) + "/sandbox_video.png"));
       if (c.closeAfterCountdown) {
         road.driver().step(static_cast<int>(SandboxAdClient::kVideoSeconds * 60) + 30);
         EXPECT_TRUE(screen->isWatched());
