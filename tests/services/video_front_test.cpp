@@ -96,6 +96,32 @@ TEST_F(VideoFront, LimitsAndPlacementsFollowTheAdTypeTable)
   EXPECT_EQ(front->getCurrentAdType(), typeBefore);
 }
 
+// A close without the reward flag pays nothing; a second close or a late reward event of the same
+// video pays nothing more, and the mediation client's own reward event grants nothing.
+TEST_F(VideoFront, EachRequestIsPaidAtMostOnceAndOnlyForARewardedClose)
+{
+  UPManager* front = UPManager::getInstance();
+  sandbox.setMode(SandboxAdClient::Mode::kFails);
+  Request unpaid;
+  request(front, UPManager::kTypeShop, unpaid);
+  EXPECT_EQ(unpaid.end, VideoEnd::kFailed);
+  const std::string placement = front->getCurrentPlacement();
+  front->adRewarded(placement);
+  front->adClosed(placement, false);
+  EXPECT_EQ(unpaid.rewards, 0);
+  EXPECT_EQ(UPManager::playCount(UPManager::kTypeShop), 0);
+
+  IronSourceViewController::getInstance()->loadAds();
+  Request paid;
+  request(front, UPManager::kTypeShop, paid);
+  front->adClosed(placement, true);
+  front->adClosed(placement, true);
+  front->giveReward();
+  EXPECT_EQ(paid.rewards, 1);
+  EXPECT_EQ(paid.end, VideoEnd::kRewarded);
+  EXPECT_EQ(UPManager::playCount(UPManager::kTypeShop), 1);
+}
+
 TEST_F(VideoFront, TheDayCountersRestartOnTheNextUtcDayOfServerTime)
 {
   UPManager* front = UPManager::getInstance();
