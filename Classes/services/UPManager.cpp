@@ -173,6 +173,8 @@ void UPManager::failRequest() { finish(VideoEnd::kFailed); }
 
 void UPManager::finish(VideoEnd end)
 {
+  // An ended request is owed nothing more.
+  _rewardCallback = nullptr;
   if (!_endCallback) return;
   End told = std::move(_endCallback);
   _endCallback = nullptr;

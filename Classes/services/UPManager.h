@@ -50,7 +50,8 @@ class UPManager : public RewardedAdClient::Listener {
   // once how the request ended, whatever happened.
   void playVideo(int adType, const std::string& tag, Reward onReward, End onEnd = {});
 
-  // Runs the stored reward once and counts it for the current type; then the reward is spent.
+  // Runs the stored reward once and counts it for the current type; then the reward is spent, as
+  // it is when the request ends.
   void giveReward();
   // Ends the current request: rewarded when giveReward ran for it, else not rewarded.
   void endRequest();

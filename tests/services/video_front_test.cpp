@@ -96,8 +96,8 @@ TEST_F(VideoFront, LimitsAndPlacementsFollowTheAdTypeTable)
   EXPECT_EQ(front->getCurrentAdType(), typeBefore);
 }
 
-// A close without the reward flag pays nothing; a second close or a late reward event of the same
-// video pays nothing more, and the mediation client's own reward event grants nothing.
+// A failed show and the mediation client's own reward event pay nothing, not even with a late
+// close; a second close or reward of a paid video pays nothing more.
 TEST_F(VideoFront, EachRequestIsPaidAtMostOnceAndOnlyForARewardedClose)
 {
   UPManager* front = UPManager::getInstance();
@@ -111,9 +111,11 @@ TEST_F(VideoFront, EachRequestIsPaidAtMostOnceAndOnlyForARewardedClose)
   EXPECT_EQ(unpaid.rewards, 0);
   EXPECT_EQ(UPManager::playCount(UPManager::kTypeShop), 0);
 
+  sandbox.setMode(SandboxAdClient::Mode::kAtOnce);
   IronSourceViewController::getInstance()->loadAds();
   Request paid;
   request(front, UPManager::kTypeShop, paid);
+  EXPECT_EQ(paid.rewards, 1);
   front->adClosed(placement, true);
   front->adClosed(placement, true);
   front->giveReward();
