@@ -40,6 +40,17 @@ void request(UPManager* front, int type, Request& seen)
   front->playVideo(type, "test", [&seen] { ++seen.rewards; }, [&seen](VideoEnd end) { seen.end = end; });
 }
 
+// A source that is always ready and whose shown video waits for the test to send its events.
+class HeldClient : public RewardedAdClient {
+ public:
+  bool initialise(std::string&) override { return true; }
+  void setListener(const std::string&, Listener*) override {}
+  bool isReady(const std::string&) const override { return true; }
+  void load(const std::string&) override {}
+  void show(const std::string&) override { ++shown; }
+  int shown = 0;
+};
+
 // The second network served by a sandbox of the given mode, started as a launch starts it.
 class SandboxFixture : public ::testing::Test {
  protected:
@@ -122,6 +133,22 @@ TEST_F(VideoFront, EachRequestIsPaidAtMostOnceAndOnlyForARewardedClose)
   EXPECT_EQ(paid.rewards, 1);
   EXPECT_EQ(paid.end, VideoEnd::kRewarded);
   EXPECT_EQ(UPManager::playCount(UPManager::kTypeShop), 1);
+
+  // The network reports the reward twice before its close: paid and counted once.
+  HeldClient held;
+  IronSourceViewController* network = IronSourceViewController::getInstance();
+  network->setClient(&held);
+  network->viewDidLoad();
+  Request twice;
+  request(front, UPManager::kTypeShop, twice);
+  ASSERT_EQ(held.shown, 1);
+  network->adRewarded(IronSourceViewController::kPlacementName);
+  network->adRewarded(IronSourceViewController::kPlacementName);
+  EXPECT_FALSE(twice.end.has_value()) << "the video is still up";
+  network->adClosed(IronSourceViewController::kPlacementName, false);
+  EXPECT_EQ(twice.rewards, 1);
+  EXPECT_EQ(twice.end, VideoEnd::kRewarded);
+  EXPECT_EQ(UPManager::playCount(UPManager::kTypeShop), 2);
 }
 
 TEST_F(VideoFront, TheDayCountersRestartOnTheNextUtcDayOfServerTime)
