@@ -50,8 +50,8 @@ void eventAnalyticsSetLogEnabled(bool on) { send("setLogEnabled", {{"on", static
 void eventAnalyticsStart(const char* appKey, const char* channel)
 {
   send("setWrapperType", {{"type", std::string("Cocos2d-x")}, {"version", std::string("5.0")}});
-  // The app key is a build setting, not a player's: it may be written.
-  send("start", {{"app_key", text(appKey)}, {"channel", text(channel)}});
+  // Keys are never written out: the line says only whether one was given.
+  send("start", {{"app_key_set", static_cast<long long>(!text(appKey).empty())}, {"channel", text(channel)}});
 }
 
 void eventAnalyticsSetGameScenario() { send("setScenarioType", {{"type", 1LL}}); }

@@ -4,11 +4,15 @@
 
 #include "app/PlatformServices.h"
 #include "cocos2d/base/Log.h"
+#include "services/AnalyticsSink.h"
+#include "services/EventAnalytics.h"
 #include "services/InteriorPush.h"
 #include "services/IronSourceViewController.h"
 #include "services/UPManager.h"
 
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 namespace {
 const char* const kLaunchOrder[] = {"chat-app", "social-network", "community", "analytics",
@@ -62,6 +66,12 @@ void AppController::didFinishLaunching()
   IronSourceViewController::getInstance()->setClient(&sandbox);
   IronSourceViewController::getInstance()->viewDidLoad();
   UPManager::getInstance()->setMediationClient(&sandbox);
+  // The local analytics file is off unless the player turned it on ("VORN_ANALYTICS_LOG=on" or off).
+  if (const char* log = std::getenv("VORN_ANALYTICS_LOG")) AnalyticsSink::setEnabled(std::string(log) == "on");
+  eventAnalyticsSetLogEnabled(true);
+  eventAnalyticsSetGameScenario();
+  const char* appKey = std::getenv("VORN_EVENT_ANALYTICS_KEY");
+  eventAnalyticsStart(appKey ? appKey : "", "app store");
   cocos2d::log("didFinishLaunchingWithOptions");
 }
 
