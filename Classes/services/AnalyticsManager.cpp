@@ -10,24 +10,12 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <sstream>
 
 namespace {
 
 constexpr const char* kClient = "player";
 constexpr const char* kPackageName = "com.vorn.game";
 constexpr int kSimplifiedChinese = 1;
-
-std::vector<std::string> split(const std::string& text, char separator)
-{
-  std::vector<std::string> pieces;
-  std::stringstream stream(text);
-  std::string piece;
-  while (std::getline(stream, piece, separator)) {
-    if (!piece.empty()) pieces.push_back(piece);
-  }
-  return pieces;
-}
 
 AnalyticsProperties joined(AnalyticsProperties first, const AnalyticsProperties& second)
 {
@@ -170,8 +158,8 @@ void AnalyticsManager::trackPurchaseItems(int itemId, int environment, int kind,
   }
   if (kind != kDeliveryGoods) return;
   std::vector<Resource> resources;
-  for (const std::string& entry : split(granted, ';')) {
-    const std::vector<std::string> fields = split(entry, ',');
+  for (const std::string& entry : GameController::split(granted, ";")) {
+    const std::vector<std::string> fields = GameController::split(entry, ",");
     if (fields.empty()) continue;
     // An entry without a count reports a change of 0.
     const long long count = fields.size() > 1 ? std::atoll(fields[1].c_str()) : 0;
