@@ -469,7 +469,7 @@ void install()
   NagaSkillManager::setServices(&battleForNaga);
 
   PortWiring::install();
-  VideoWiring::install();
+  VideoWiring::installUnlessSet();
   installItemEffects();
   TreasureItemManager::getInstance()->setAchievementCounter([](int id) { AchievementManager::getInstance()->countAchievement(id); });
   EquipmentManager::getInstance()->setPoolRoller(

@@ -9,7 +9,12 @@ namespace {
 
 class FrontVideoPort : public RewardVideoPort {
  public:
-  bool canPlay(int adType) override { return UPManager::getInstance()->canPlayVideo(adType); }
+  // A button for a video only while a source runs and the day's limit allows one.
+  bool canPlay(int adType) override
+  {
+    UPManager* front = UPManager::getInstance();
+    return front->hasVideoSource() && front->canPlayVideo(adType);
+  }
   void play(int adType, const std::string& name, std::function<void()> onReward) override
   {
     UPManager::getInstance()->playVideo(adType, name, std::move(onReward));
@@ -26,3 +31,8 @@ class FrontVideoPort : public RewardVideoPort {
 }  // namespace
 
 void VideoWiring::install() { RewardVideoPort::install(std::make_unique<FrontVideoPort>()); }
+
+void VideoWiring::installUnlessSet()
+{
+  if (!RewardVideoPort::isInstalled()) install();
+}

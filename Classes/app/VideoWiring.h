@@ -6,5 +6,7 @@
 namespace VideoWiring {
 
 void install();
+// The same, unless a port was installed already (a test's own).
+void installUnlessSet();
 
 }  // namespace VideoWiring

@@ -108,6 +108,12 @@ bool UPManager::canPlayVideo(int adType)
   return count < limit;
 }
 
+bool UPManager::hasVideoSource() const
+{
+  if (GameController::getLanguage() == kSimplifiedChinese) return _mediation != nullptr;
+  return IronSourceViewController::getInstance()->isInitialised();
+}
+
 void UPManager::playVideo(int adType, const std::string& tag, Reward onReward, End onEnd)
 {
   if (!canPlayVideo(adType)) {

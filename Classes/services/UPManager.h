@@ -46,6 +46,8 @@ class UPManager : public RewardedAdClient::Listener {
   static int dailyLimit(int adType);
   static int playCount(int adType);
   bool canPlayVideo(int adType);
+  // Whether the source of the current language was started: with none, no video can come.
+  bool hasVideoSource() const;
   // Returns at once. onReward runs at most once, when the video earned its reward; onEnd is told
   // once how the request ended, whatever happened.
   void playVideo(int adType, const std::string& tag, Reward onReward, End onEnd = {});

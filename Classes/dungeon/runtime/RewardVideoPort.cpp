@@ -18,6 +18,8 @@ RewardVideoPort& RewardVideoPort::get()
 
 void RewardVideoPort::install(std::unique_ptr<RewardVideoPort> port) { installed() = std::move(port); }
 
+bool RewardVideoPort::isInstalled() { return installed() != nullptr; }
+
 bool RewardVideoPort::canPlay(int /*adType*/) { return false; }
 
 void RewardVideoPort::play(int adType, const std::string& name, std::function<void()> /*onReward*/)

@@ -13,6 +13,7 @@ class RewardVideoPort {
   static RewardVideoPort& get();
   // None puts the "not available yet" one back.
   static void install(std::unique_ptr<RewardVideoPort> port);
+  static bool isInstalled();
 
   // Whether one more video of the ad type may be shown today.
   virtual bool canPlay(int adType);
