@@ -215,6 +215,28 @@ TEST_F(ShopScreenTest, DroppingAStockGoodsBackOnTheStockBuysNothing)
   EXPECT_EQ(storedDiamonds(), 100000);
 }
 
+TEST_F(ShopScreenTest, AStockGoodsIsPickedUpOnlyPastTwelvePointsOfVerticalTravel)
+{
+  setBalances(100000, 100000, 0, 0);
+  shops()->createCampShop();
+  CampShopLayer* shop = CampShopLayer::create(CampShopLayer::kCampShop);
+  show(shop);
+  GoodsView* first = shop->getGoodsList()->getGoodsViews().at(0);
+  const Vec2 start = worldOf(first);
+  // Well before the long press.
+  driver.touchDown(start);
+  driver.step(1);
+  driver.touchMove(start + Vec2(0, ShopFrameLayer::kPickTravel));
+  driver.step(1);
+  EXPECT_FALSE(first->raised) << "exactly 12 points is no pick-up";
+  driver.touchMove(start + Vec2(0, ShopFrameLayer::kPickTravel + 0.5f));
+  driver.step(1);
+  EXPECT_TRUE(first->raised);
+  driver.touchUp(start);
+  driver.step(2);
+  EXPECT_EQ(queryInt("select count(*) from camp_shop"), 7) << "dropped back on the stock";
+}
+
 TEST_F(ShopScreenTest, MultiSellSellsTheSelectedBagGoodsTogether)
 {
   setBalances(0, 0, 0, 0);
