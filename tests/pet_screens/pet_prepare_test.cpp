@@ -257,7 +257,7 @@ class NightCoatAchieved : public ActorDeeds {
   bool isAchievementGot(int achievementId) const override { return achievementId == 222001; }
 };
 
-TEST_F(PetPrepare, WithTheAchievementTheNightCoatIsFreeButAnOwnedCostumeIsStillPaid)
+TEST_F(PetPrepare, WithTheAchievementAnOwnedCostumeStillPaysForTheNightCoat)
 {
   NightCoatAchieved deeds;
   ActorDeeds::install(&deeds);
@@ -336,6 +336,18 @@ TEST_F(PetPrepare, TheObtainPerformanceRevealsAfterItsLinesAndClosesOnce)
   EXPECT_EQ(closed, 1);
   EXPECT_TRUE(firstPet) << "the first pet opens the pet bag";
   EXPECT_EQ(driver.findNode("PetPerformLayer"), nullptr);
+
+  // With a second pet the bag is already there.
+  firstPet = false;
+  ASSERT_NE(pets()->obtainPet(kSpirit, false), nullptr);
+  auto* second = PetPerformLayer::create(kSpirit, 1, nullptr);
+  ASSERT_NE(second, nullptr);
+  scene->addChild(second, PetPerformLayer::kZOrder);
+  driver.step(60 * 7);
+  ASSERT_TRUE(second->isClosable());
+  driver.tap(Vec2(100, 100));
+  driver.step(1);
+  EXPECT_FALSE(firstPet);
   Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
 }
 
