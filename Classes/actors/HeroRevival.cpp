@@ -1,5 +1,6 @@
 // The hero's revival after death, the pause around events and the return to town.
 #include "actors/Hero.h"
+#include "services/EventAnalytics.h"
 
 #include "actors/DungeonHud.h"
 #include "actors/DungeonRun.h"
@@ -182,7 +183,7 @@ void Hero::finishReturn(int itemGoodsId)
 {
   FloorView::get().leaveScreen();
   // A return item was spent once, when its use started the return (every mode alike).
-  if (itemGoodsId != 0) cocos2d::log("analytics: user action 1 (return item %d)", itemGoodsId);
+  if (itemGoodsId != 0) logUserAction(AnalyticsCodes::kUserActionBackToCamp);
   const int mode = GameController::getInstance()->getChooseVornMode();
   if (mode == 1 || mode == 3) {
     if (cocos2d::Scene* running = cocos2d::Director::getInstance()->getRunningScene()) {

@@ -1,6 +1,7 @@
 #include "app/GameWiring.h"
 #include "app/PortWiring.h"
 #include "app/ScreenWiring.h"
+#include "app/VideoWiring.h"
 #include "app/WebWiring.h"
 #include "actors/ActorDeeds.h"
 #include "actors/DayCycle.h"
@@ -468,6 +469,7 @@ void install()
   NagaSkillManager::setServices(&battleForNaga);
 
   PortWiring::install();
+  VideoWiring::installUnlessSet();
   installItemEffects();
   TreasureItemManager::getInstance()->setAchievementCounter([](int id) { AchievementManager::getInstance()->countAchievement(id); });
   EquipmentManager::getInstance()->setPoolRoller(

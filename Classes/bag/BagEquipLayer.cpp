@@ -7,6 +7,7 @@
 #include "dungeon/runtime/GameLogic.h"
 #include "hero/EquipmentHeroSource.h"
 #include "hero/HeroData.h"
+#include "hero/HeroDetailedAttributesLayer.h"
 #include "hero/HeroManager.h"
 #include "hero/ZevuziDodOrazeru.h"
 #include "items/BagBox.h"
@@ -65,15 +66,6 @@ const ShownValue kMainValues[] = {
     {"def_light", &BaseData::def_light, &VornBuffManager::getMageDefenceOpticalAttr, false},
     {"def_dark", &BaseData::def_dark, &VornBuffManager::getMageDefenceDarkAttr, false},
 };
-
-// Coin and experience bonus: the extra scaled by 1 + percent / 100 (0 when that is not positive)
-// plus the absolute bonus, truncated.
-int scaledExtra(int extra, float percent, int absolute)
-{
-  const double sum = 1.0 + static_cast<double>(percent) / 100.0;
-  const double factor = sum > 0.0 ? sum : 0.0;
-  return static_cast<int>(static_cast<double>(extra) * factor + absolute);
-}
 
 }  // namespace
 
@@ -236,8 +228,8 @@ void BagEquipLayer::showAttributes(HeroData* shown)
     Label* label = _labels[value.name];
     int number = shown->*value.field;
     if (value.bonus) number += (buffs->*value.bonus)();
-    if (value.field == &BaseData::coin_extra) number = scaledExtra(shown->coin_extra, buffs->getGold(), buffs->getAbsGold());
-    if (value.field == &BaseData::exp_extra) number = scaledExtra(shown->exp_extra, buffs->getExp(), buffs->getAbsExp());
+    if (value.field == &BaseData::coin_extra) number = HeroDetailedAttributesLayer::bonusValue(shown->coin_extra, buffs->getGold(), static_cast<int>(buffs->getAbsGold()));
+    if (value.field == &BaseData::exp_extra) number = HeroDetailedAttributesLayer::bonusValue(shown->exp_extra, buffs->getExp(), static_cast<int>(buffs->getAbsExp()));
     label->setString(std::to_string(number) + (value.percent ? "%" : ""));
     if (current) {
       label->setColor(getCompareColor(static_cast<float>(current->*value.field), static_cast<float>(shown->*value.field)));

@@ -115,7 +115,7 @@ void BagNagaSelectBallLayer::touchBegan(const Vec2& point)
 
 void BagNagaSelectBallLayer::touchMoved(const Vec2& point)
 {
-  if (point.distance(_touchStart) >= 10.0f) _tap = false;
+  if (point.distance(_touchStart) >= kTapSlop) _tap = false;
 }
 
 void BagNagaSelectBallLayer::touchEnded(const Vec2& point)

@@ -14,6 +14,8 @@ class BagNagaSelectBallLayer : public cocos2d::Layer {
   static constexpr float kPearlStep = 139.0f;
   static constexpr float kPearlY = 86.0f;
   static constexpr int kTitleTextId = 5192205;
+  // A touch that moves this far from where it began is no tap.
+  static constexpr float kTapSlop = 10.0f;
 
   static BagNagaSelectBallLayer* create(cocos2d::Vec2 slotPosition, int slotIndex, std::function<void()> callback);
   bool init(cocos2d::Vec2 slotPosition, int slotIndex, std::function<void()> callback);

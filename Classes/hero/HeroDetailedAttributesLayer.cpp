@@ -48,7 +48,9 @@ Color3B HeroDetailedAttributesLayer::getCompareColor(float inUse, float shown)
 
 int HeroDetailedAttributesLayer::bonusValue(int recordValue, float percent, int absolute)
 {
-  const double factor = percent > 0 ? 1.0 + percent / 100.0 : 0.0;
+  // A percentage of -100 or less leaves the absolute bonus alone.
+  const double scaled = 1.0 + percent / 100.0;
+  const double factor = scaled > 0 ? scaled : 0.0;
   return static_cast<int>(recordValue * factor + absolute);
 }
 

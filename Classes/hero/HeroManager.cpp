@@ -1,4 +1,5 @@
 #include "hero/HeroManager.h"
+#include "services/EventAnalytics.h"
 
 #include "data/DataController.h"
 #include "data/TableRange.h"
@@ -760,6 +761,7 @@ void HeroManager::checkLevelUp(int mode, bool silent)
   NagaSkillManager::getInstance()->updateSkillPoints();
   if (!silent) {
     _sources.run->onLevelReached(nowLevel);
+    if (gained) logUserLevel(nowLevel);
   }
   if (gained) {
     _sources.skills->updateSkillPoints();

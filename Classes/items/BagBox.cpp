@@ -1,4 +1,5 @@
 #include "items/BagBox.h"
+#include "services/EventAnalytics.h"
 
 #include "ui/BagUnavailable.h"
 #include "data/HeaderStringConstants.h"
@@ -19,6 +20,8 @@ USING_NS_CC;
 
 namespace {
 
+// The analytics code of a bought bag page.
+constexpr int kBagPageLogCode = 7;
 constexpr int kDestroyEffectZOrder = 999;
 constexpr float kGridTopInset = 85.0f;
 
@@ -290,7 +293,7 @@ bool BagBox::buyPage(int ownedPages, int price)
     state->setBagPageCount(ownedPages + 1);
     state->addDiamond(-price);
   }
-  cocos2d::log("analytics: prop buy 7 amount 1 price %d", price);
+  logPropBuy(kBagPageLogCode, 1, price);
   createPageButtons();
   selectPage(_currentPage);
   return true;

@@ -34,6 +34,8 @@ bool PetInfoCell::isAvailable(int petId, int language)
   return petId != 106 || inEnglishOrChinese(language);
 }
 
+bool PetInfoCell::hasWarButton(int petId) { return petId != 111 && petId != 115; }
+
 PetInfoCell* PetInfoCell::create(int petId)
 {
   auto* cell = new (std::nothrow) PetInfoCell();
@@ -103,7 +105,7 @@ bool PetInfoCell::init(int petId)
       }
       away->setName("PetInfoAway");
       addChild(away);
-    } else if (petId != 111 && petId != 115) {
+    } else if (hasWarButton(petId)) {
       _button = Sprite::createWithSpriteFrameName(status == PetData::kAtWar ? "ui_prepare_btn_rest.png" : "ui_prepare_btn_war.png");
       _button->setPosition(396, kHeight / 2);
       _button->setName(status == PetData::kAtWar ? "PetInfoRest" : "PetInfoWar");

@@ -23,6 +23,8 @@ class PetInfoCell : public cocos2d::Node {
   // Whether a pet id is listed for the player's language: 107 and 108 never, 106 in English and
   // Chinese only.
   static bool isAvailable(int petId, int language);
+  // Whether an owned pet at home or at war gets the war/rest button: pets 111 and 115 never do.
+  static bool hasWarButton(int petId);
 
  private:
   PetInfoCell() = default;

@@ -15,10 +15,22 @@
 
 namespace {
 
+std::function<void()>& beforeFileStep()
+{
+  static std::function<void()> step;
+  return step;
+}
+
+void fileStep()
+{
+  if (beforeFileStep()) beforeFileStep()();
+}
+
 bool writeAll(int fd, const char* bytes, size_t size)
 {
   size_t done = 0;
   while (done < size) {
+    fileStep();
     const ssize_t wrote = ::write(fd, bytes + done, size - done);
     if (wrote <= 0) return false;
     done += static_cast<size_t>(wrote);
@@ -39,6 +51,7 @@ bool copySynced(const std::string& from, const std::string& to, long long limit)
   }
   const int in = ::open(from.c_str(), O_RDONLY);
   if (in < 0) return false;
+  fileStep();
   const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   if (out < 0) {
     ::close(in);
@@ -57,11 +70,14 @@ bool copySynced(const std::string& from, const std::string& to, long long limit)
     }
   }
   ::close(in);
+  if (ok) fileStep();
   ok = ok && ::fsync(out) == 0;
   return ::close(out) == 0 && ok;
 }
 
 }  // namespace
+
+void ICloudBridge::setBeforeFileStep(std::function<void()> step) { beforeFileStep() = std::move(step); }
 
 ICloudBridge* ICloudBridge::getInstance()
 {
@@ -88,8 +104,9 @@ bool ICloudBridge::copyVerified(const std::string& from, const std::string& to)
   DBUtil::closeAll();
   const std::string partial = to + ".part";
   std::remove((partial + "-journal").c_str());
-  if (!copySynced(from, partial, kMaxSaveBytes) || !isWholeSave(partial) ||
-      !DBUtil::replaceFile(partial, to)) {
+  const bool copied = copySynced(from, partial, kMaxSaveBytes) && isWholeSave(partial);
+  if (copied) fileStep();
+  if (!copied || !DBUtil::replaceFile(partial, to)) {
     std::remove(partial.c_str());
     std::remove((partial + "-journal").c_str());
     return false;
@@ -120,5 +137,6 @@ void ICloudBridge::loadFromICloud(iCloudListener* listener)
 bool ICloudBridge::replaceSaveWithDownload()
 {
   if (!isWholeSave(downloadPath())) return false;
+  fileStep();
   return DBUtil::replaceFile(downloadPath(), DataController::getSavePath());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 // Told when an upload or a download of the save has ended: null on success, otherwise the text
@@ -40,4 +41,7 @@ class ICloudBridge {
   // keyed save and renames it over the target. False, the target untouched, on any failure.
   [[nodiscard]] static bool copyVerified(const std::string& from, const std::string& to);
   static bool isWholeSave(const std::string& path);
+  // Runs before every step that changes a file (a write, a sync, a rename); the kill tests stop
+  // the process there. Empty: nothing runs.
+  static void setBeforeFileStep(std::function<void()> step);
 };

@@ -1,4 +1,5 @@
 #include "shop/PotionCounter.h"
+#include "services/EventAnalytics.h"
 #include "shop/ShopWallet.h"
 
 #include "battle/SkillManager.h"
@@ -96,6 +97,6 @@ PotionCounter::Outcome PotionCounter::drink(GoodsData* potion)
     return {Result::SaveFailed};
   }
   ShopWallet::changed(ShopWallet::Kind::Diamond, 1, -price);
-  cocos2d::log("analytics: logPropBuy %d 1 %d", analyticsCode(type), price);
+  logPropBuy(analyticsCode(type), 1, price);
   return outcome;
 }

@@ -1,4 +1,4 @@
-// Loads a generated 2,000-row table plist. Goal: a load costs at most 10x reading the same file
+// Loads a generated 2,000-row table plist. Goal: a load costs at most 5x reading the same file
 // into memory and scanning it once for '<' (BM_ReadAndScanFile); compare the medians of one run
 // with random interleaving and repetitions (scripts/bench does that).
 #include "cocos2d/io/FileUtils.h"

@@ -1,11 +1,20 @@
 #include "AppController.h"
 
+#include "SandboxAdClient.h"
 #include "SandboxStore.h"
+
 #include "app/PlatformServices.h"
 #include "shop/IapStoreBridge.h"
 #include "cocos2d/base/Log.h"
+#include "services/AnalyticsSink.h"
+#include "services/EventAnalytics.h"
+#include "services/InteriorPush.h"
+#include "services/IronSourceViewController.h"
+#include "services/UPManager.h"
 
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 namespace {
 const char* const kLaunchOrder[] = {"chat-app", "social-network", "community", "analytics",
@@ -14,8 +23,16 @@ const char* const kLaunchOrder[] = {"chat-app", "social-network", "community", "
 // The desktop form of the platform's reminders and launch modules: each call goes to the partner log.
 class DesktopPlatformServices : public PlatformServices {
  public:
-  void scheduleReminder(const std::string& text) override { PartnerService("reminders").record("schedule \"" + text + "\""); }
-  void cancelReminders() override { PartnerService("reminders").record("cancel all"); }
+  void scheduleReminder(const std::string& text) override
+  {
+    PartnerService("reminders").record("schedule \"" + text + "\"");
+    scheduleLocalPushNotification(text);
+  }
+  void cancelReminders() override
+  {
+    PartnerService("reminders").record("cancel all");
+    cancelLocalPushNotifications();
+  }
   void startModule(const std::string& name, const std::string& detail) override
   {
     PartnerService(name).record("start (local stand-in, nothing sent; " + detail + ")");
@@ -47,6 +64,17 @@ void AppController::didFinishLaunching()
     _services.emplace_back(name);
     _services.back().start();
   }
+  // Both video sources are our local sandbox; the second network starts at every launch.
+  static SandboxAdClient sandbox(SandboxAdClient::modeFromEnvironment());
+  IronSourceViewController::getInstance()->setClient(&sandbox);
+  IronSourceViewController::getInstance()->viewDidLoad();
+  UPManager::getInstance()->setMediationClient(&sandbox);
+  // The local analytics file is off unless the player turned it on ("VORN_ANALYTICS_LOG=on" or off).
+  if (const char* log = std::getenv("VORN_ANALYTICS_LOG")) AnalyticsSink::setEnabled(std::string(log) == "on");
+  eventAnalyticsSetLogEnabled(true);
+  eventAnalyticsSetGameScenario();
+  const char* appKey = std::getenv("VORN_EVENT_ANALYTICS_KEY");
+  eventAnalyticsStart(appKey ? appKey : "", "app store");
   cocos2d::log("didFinishLaunchingWithOptions");
 }
 

@@ -136,13 +136,16 @@ TEST_F(NagaPage, TheChooserClosesOnlyOnATapOutsideItsPanel)
   const Vec2 outside(20.0f, 20.0f);
   chooser->touchBegan(inside);
   chooser->touchEnded(outside);
-  EXPECT_EQ(chooser->getParent(), scene) << "a drag from the panel keeps it";
+  // A closed chooser is gone: stop before touching it again.
+  ASSERT_EQ(chooser->getParent(), scene) << "a drag from the panel keeps it";
   chooser->touchBegan(outside);
   chooser->touchMoved(outside + Vec2(0.0f, 10.0f));
   chooser->touchEnded(outside + Vec2(0.0f, 10.0f));
-  EXPECT_EQ(chooser->getParent(), scene) << "a drag of 10 points is no tap";
+  ASSERT_EQ(chooser->getParent(), scene) << "a drag of 10 points is no tap";
+  // Just under the slop a drag still counts as a tap.
   chooser->touchBegan(outside);
-  chooser->touchEnded(outside);
+  chooser->touchMoved(outside + Vec2(0.0f, 9.5f));
+  chooser->touchEnded(outside + Vec2(0.0f, 9.5f));
   EXPECT_EQ(overlay<BagNagaSelectBallLayer>("BagNagaSelectBallLayer"), nullptr);
   EXPECT_EQ(naga()->getLeftCarryType(), 1);
   EXPECT_EQ(naga()->getRightCarryType(), 2);

@@ -2,7 +2,11 @@
 // otherwise, the death texts and the dream mode's end without a dialog.
 #include "PanelsTestSupport.h"
 
+#include "SandboxAdClient.h"
+#include "SandboxVideoLayer.h"
+#include "app/VideoWiring.h"
 #include "dungeon/dialogs/GameReviveLayer.h"
+#include "services/IronSourceViewController.h"
 
 namespace {
 
@@ -138,10 +142,54 @@ TEST_F(ReviveDialog, AWatchedVideoPaysForOneRevival)
   EXPECT_EQ(GameController::getInstance()->getRevivePrice(), 20);
 }
 
+// Through the front and the sandbox: a video closed early lets the countdown run on, a watched one
+// revives, and the day's two revival videos take the button away.
+TEST_F(ReviveDialog, TheVideoFrontPausesTheCountdownAndResumesItWhenTheVideoEarnedNothing)
+{
+  DataController::setFirstRebirth(false);
+  DataController::setNetWorkTime(1773144000);
+  DataController::setLastADUpdate(1773144000);
+  DataController::setADRebirtNum(1);
+  SandboxAdClient sandbox(SandboxAdClient::Mode::kAfterScreen);
+  IronSourceViewController* network = IronSourceViewController::getInstance();
+  network->setClient(&sandbox);
+  network->viewDidLoad();
+  VideoWiring::install();
+
+  GameReviveLayer* dialog = die();
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(driver.findNode("VideoReviveButton")->isVisible());
+  ASSERT_TRUE(tapNamed("VideoReviveButton"));
+  auto* screen = dynamic_cast<SandboxVideoLayer*>(driver.findNode(SandboxVideoLayer::kName));
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(dialog->getCountdown()->getTimeScale(), 0.0f) << "paused while the video plays";
+  screen->close();
+  driver.step(10);
+  EXPECT_EQ(dialog->getCountdown()->getTimeScale(), 1.0f) << "closed early: the countdown runs on";
+  EXPECT_EQ(hero()->getHeroStatus(), Hero::kDead);
+  EXPECT_EQ(DataController::getADRebirtNum(), 1);
+
+  network->loadAds();
+  ASSERT_TRUE(tapNamed("VideoReviveButton"));
+  screen = dynamic_cast<SandboxVideoLayer*>(driver.findNode(SandboxVideoLayer::kName));
+  ASSERT_NE(screen, nullptr);
+  driver.step(static_cast<int>(SandboxAdClient::kVideoSeconds * 60) + 30);
+  screen->close();
+  expectRevived();
+  EXPECT_EQ(DataController::getADRebirtNum(), 2);
+  EXPECT_TRUE(payments->spent.empty());
+
+  network->loadAds();
+  ASSERT_NE(die(), nullptr);
+  EXPECT_FALSE(driver.findNode("VideoReviveButton")->isVisible()) << "two revival videos a day";
+  network->setClient(nullptr);
+}
+
 TEST_F(ReviveDialog, TooFewCouponsOfferTheShopAndARefusedOrFailedSpendKeepsTheHeroDead)
 {
   DataController::setFirstRebirth(false);
   payments->balance = 19;
+  RewardVideoPort::install(nullptr);
   GameReviveLayer* dialog = die();
   ASSERT_NE(dialog, nullptr);
   EXPECT_FALSE(driver.findNode("VideoReviveButton")->isVisible()) << "no video can be played";

@@ -44,7 +44,9 @@ TEST_F(HeroSheet, GoldAndExperienceScaleByTheirPercentage)
     int absolute;
     int shown;
   };
-  const Case cases[] = {{10, 50, 5, 20}, {10, -150, 5, 5}, {10, 25, 0, 12}, {10, 0, 3, 3}, {-10, 50, 0, -15}};
+  // Without a percentage the record's own bonus stays; only -100% or less takes it away.
+  const Case cases[] = {{10, 50, 5, 20}, {10, -150, 5, 5}, {10, 25, 0, 12}, {10, 0, 3, 13},
+                        {10, -50, 0, 5}, {10, -100, 5, 5}, {10, -99, 0, 0}, {-10, 50, 0, -15}};
   for (const Case& c : cases) {
     EXPECT_EQ(HeroDetailedAttributesLayer::bonusValue(c.record, c.percent, c.absolute), c.shown)
         << c.record << " at " << c.percent << "% + " << c.absolute;

@@ -10,6 +10,7 @@
 
 #include "cocos2d.h"
 #include "cocos2d/testing/TestDriver.h"
+#include "cocos2d/spine/SkeletonAnimation.h"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +52,7 @@ TEST_F(UnlockPopupTest, ATapClosesThePopupOnlyOnceItIdles)
   RaceData race;
   race.race = 4;
   race.name = "Werewolf";
+  race.spine = "werewolf";
   UnlockHeroesLayer* popup = open(&race);
   EXPECT_NE(scene->getChildByName("LockViewLayer"), nullptr) << "the screen below is locked while it plays";
   EXPECT_EQ(popup->getNameLabel(), nullptr);
@@ -67,6 +69,10 @@ TEST_F(UnlockPopupTest, ATapClosesThePopupOnlyOnceItIdles)
   EXPECT_EQ(popup->getHeroFigure()->getRaceData()->race, 4);
   EXPECT_FLOAT_EQ(dynamic_cast<Hero*>(popup->getHeroFigure())->getHeroScale(), 1.2f);
   EXPECT_EQ(popup->getFigure()->getPosition(), centre() + Vec2(-8, 70));
+  // A drawn figure: the race's side view, not an empty node.
+  spine::SkeletonAnimation* side = dynamic_cast<Hero*>(popup->getHeroFigure())->getSideSkeleton();
+  ASSERT_NE(side, nullptr);
+  EXPECT_EQ(side->getParent(), popup->getFigure());
   EXPECT_FALSE(popup->isReady());
   // "after" 0.6 s more: idle, unlocked, and a drag of 10 points is no tap.
   run(0.7f);

@@ -289,4 +289,36 @@ TEST_F(PlistTest, FilesAreFoundThroughTheSearchPaths)
   EXPECT_EQ(files()->getValueMapFromData(text.data(), static_cast<int>(text.size())).at("rows").asInt(), 3);
 }
 
+// A table file is parsed from its own bytes and no further: one that fills a page to its last
+// byte reads whole, the same cut inside its last end tag reads as nothing, an empty one as
+// nothing; each failure is one log line naming the file.
+TEST_F(PlistTest, FilesAreReadToTheirLastByteAndNoFurther)
+{
+  constexpr size_t kPage = 4096;
+  const std::string head = "<?xml version=\"1.0\"?><plist><dict><key>k</key><string>v</string></dict><!--";
+  const std::string tail = "--></plist>";
+  const std::string page = head + std::string(kPage - head.size() - tail.size(), ' ') + tail;
+  ASSERT_EQ(page.size(), kPage);
+  struct Case {
+    const char* what;
+    std::string text;
+    bool loads;
+  };
+  const Case cases[] = {
+      {"a whole page", page, true},
+      {"cut in the last end tag", page.substr(0, kPage - 1), false},
+      {"empty", "", false},
+  };
+  for (const auto& c : cases) {
+    const std::string path = writeScratch("paged.plist", c.text);
+    LogCapture log;
+    const ValueMap map = files()->getValueMapFromFile(path);
+    EXPECT_EQ(map.count("k"), c.loads ? 1u : 0u) << c.what;
+    EXPECT_EQ(log.lines.size(), c.loads ? 0u : 1u) << c.what;
+    if (!c.loads && !log.lines.empty()) {
+      EXPECT_THAT(log.lines[0], HasSubstr("paged.plist")) << c.what;
+    }
+  }
+}
+
 }  // namespace

@@ -225,6 +225,16 @@ TEST_F(PetEquipPage, DestroyModeSelectsAcrossTapsAndDestroysWholeStacks)
   EXPECT_EQ(goodsModel()->getItemCount(bagtest::kPotion), 0) << "the whole stack goes";
   EXPECT_NE(bagView(collar), nullptr);
 
+  // Unmarking the last goods brings back the empty state: a press then destroys nothing.
+  ASSERT_TRUE(press("PetDestroyButton"));
+  tap(pointOf(collar));
+  tap(pointOf(collar));
+  EXPECT_TRUE(page->getDestroySelection().empty());
+  EXPECT_EQ(page->getDestroyState(), PetEquipLayer::kDestroyEmpty);
+  ASSERT_TRUE(press("PetDestroyButton"));
+  EXPECT_FALSE(page->isDestroyMode());
+  EXPECT_NE(bagView(collar), nullptr);
+
   // A tap on the pet ends destroy mode and forgets the selection.
   ASSERT_TRUE(press("PetDestroyButton"));
   tap(pointOf(collar));

@@ -6,6 +6,7 @@
 #include "../support/KillChild.h"
 #include "../support/LogCapture.h"
 
+#include "actors/ActorDeeds.h"
 #include "items/ItemData.h"
 #include "pets/PetDetailsLayer.h"
 #include "pets/PetGetSkinLayer.h"
@@ -43,6 +44,9 @@ TEST(PetListOrder, OwnedFirstThenTheWarPetThenPowerThenAvailable)
   };
   const Case cases[] = {{107, 0, false}, {108, 1, false}, {106, 0, true}, {106, 2, true}, {106, 5, false}, {101, 5, true}};
   for (const Case& c : cases) EXPECT_EQ(PetInfoCell::isAvailable(c.petId, c.language), c.available) << c.petId << " " << c.language;
+  // Owned pets 111 and 115 are never sent to war from this list.
+  const std::pair<int, bool> buttons[] = {{101, true}, {110, true}, {111, false}, {112, true}, {115, false}, {116, true}};
+  for (const auto& [petId, button] : buttons) EXPECT_EQ(PetInfoCell::hasWarButton(petId), button) << petId;
 }
 
 TEST(PetSkinStates, WhatACardShowsFollowsOwnershipCostAndAchievement)
@@ -164,6 +168,30 @@ TEST_F(PetPrepare, TheWarPetLeadsTheListAndItsButtonLetsItRest)
   EXPECT_EQ(row(kFox)->getButton()->getName(), "PetInfoWar");
 }
 
+TEST_F(PetPrepare, RowsOfPetsNotOwnedAndAwayFollowTheirPetsRules)
+{
+  // Not owned: pet 107 never offers its details; 106 does in English, and so does any other pet.
+  for (const int petId : {107, 106, 113}) {
+    ASSERT_EQ(pets()->getPetById(petId), nullptr) << petId;
+    PetInfoCell* cell = PetInfoCell::create(petId);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->getMagnifier()->isVisible(), petId != 107) << petId;
+    EXPECT_EQ(cell->getButton(), nullptr) << petId;
+  }
+  // A pet away on an expedition shows text 731024 and no war or rest button.
+  const int status = fox()->getPetData()->actStatus;
+  fox()->getPetData()->actStatus = PetData::kExploring;
+  PetInfoCell* away = PetInfoCell::create(kFox);
+  fox()->getPetData()->actStatus = status;
+  ASSERT_NE(away, nullptr);
+  EXPECT_EQ(away->getButton(), nullptr);
+  auto* text = dynamic_cast<Label*>(away->getChildByName("PetInfoAway"));
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->getString(), LocalString::getLocalString("731024"));
+  const float width = text->getContentSize().width;
+  EXPECT_FLOAT_EQ(text->getScale(), width <= 120.0f ? 0.8f : 100.0f / width);
+}
+
 TEST_F(PetPrepare, AnItemUnlocksASkinOnceAndTappingItsCardPutsItOn)
 {
   GoodsData* costumes = add(kCostume, 2);
@@ -178,8 +206,14 @@ TEST_F(PetPrepare, AnItemUnlocksASkinOnceAndTappingItsCardPutsItOn)
   ASSERT_NE(normal, nullptr);
   EXPECT_EQ(normal->getState(), petskin::State::Worn);
 
-  // A tap on the locked card only previews it.
+  // A press that moves 10 points is no tap.
   const Vec2 card = autumn->convertToWorldSpace(Vec2(PetSkinCell::kWidth / 2, PetSkinCell::kHeight / 2));
+  driver.touchDown(card);
+  driver.touchMove(card + Vec2(0, 10));
+  driver.touchUp(card + Vec2(0, 10));
+  driver.step(2);
+  EXPECT_FALSE(screen->isPreviewing());
+  // A tap on the locked card only previews it.
   driver.touchDown(card);
   driver.touchUp(card);
   driver.step(2);
@@ -215,6 +249,28 @@ TEST_F(PetPrepare, AnItemUnlocksASkinOnceAndTappingItsCardPutsItOn)
   EXPECT_EQ(goodsModel()->getItemCount(kCostume), 0) << "the last costume is gone from the bag";
   EXPECT_FALSE(petskin::unlock(fox(), "10201", night)) << "nothing left to pay with";
   EXPECT_EQ(foxColumn("pet_skin_ids"), "10101_10102");
+}
+
+// Achievement 222001 got, nothing else.
+class NightCoatAchieved : public ActorDeeds {
+ public:
+  bool isAchievementGot(int achievementId) const override { return achievementId == 222001; }
+};
+
+TEST_F(PetPrepare, WithTheAchievementAnOwnedCostumeStillPaysForTheNightCoat)
+{
+  NightCoatAchieved deeds;
+  ActorDeeds::install(&deeds);
+  struct Uninstall {
+    ~Uninstall() { ActorDeeds::install(nullptr); }
+  } uninstall;
+  const petskin::Skin night = petskin::skinOf(FileUtils::getInstance()->getValueMapFromFile(petskin::kTable), "10102");
+  ASSERT_EQ(night.costType, 3);
+  GoodsData* costumes = add(kCostume, 2);
+  ASSERT_NE(costumes, nullptr);
+  EXPECT_TRUE(petskin::unlock(fox(), "10102", night));
+  EXPECT_EQ(goodsModel()->getItemCount(kCostume), 1) << "the owned costume pays though the achievement would do";
+  EXPECT_EQ(foxColumn("pet_skin_ids"), "10102");
 }
 
 // Child: unlocks the autumn coat again and again (each round adds its id once more), until killed.
@@ -280,6 +336,18 @@ TEST_F(PetPrepare, TheObtainPerformanceRevealsAfterItsLinesAndClosesOnce)
   EXPECT_EQ(closed, 1);
   EXPECT_TRUE(firstPet) << "the first pet opens the pet bag";
   EXPECT_EQ(driver.findNode("PetPerformLayer"), nullptr);
+
+  // With a second pet the bag is already there.
+  firstPet = false;
+  ASSERT_NE(pets()->obtainPet(kSpirit, false), nullptr);
+  auto* second = PetPerformLayer::create(kSpirit, 1, nullptr);
+  ASSERT_NE(second, nullptr);
+  scene->addChild(second, PetPerformLayer::kZOrder);
+  driver.step(60 * 7);
+  ASSERT_TRUE(second->isClosable());
+  driver.tap(Vec2(100, 100));
+  driver.step(1);
+  EXPECT_FALSE(firstPet);
   Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
 }
 

@@ -139,6 +139,10 @@ TEST_F(PetSkillPage, UnlockingAndTheDreamModeInTownSpendModeOneBooks)
   // At the highest level nothing is offered or paid.
   fox()->getPetData()->skillLevels[1] = fox()->getPetSkillData(1002)->getMaxLevel();
   EXPECT_EQ(petskill::raiseSkill(fox(), 3, upgradeTable()), petskill::Raise::NotAllowed);
+  // Even where the table prices the level past the highest.
+  ValueMap beyond = upgradeTable();
+  beyond[std::to_string(fox()->getPetSkillData(1002)->getMaxLevel() + 1)] = Value(ValueMap{{"levelupcost", Value(1)}});
+  EXPECT_EQ(petskill::raiseSkill(fox(), 3, beyond), petskill::Raise::NotAllowed);
   EXPECT_EQ(books(1), 100 - priceOf(1) - priceOf(2));
   EXPECT_EQ(petskill::raiseSkill(nullptr, 2, upgradeTable()), petskill::Raise::NotAllowed);
 }

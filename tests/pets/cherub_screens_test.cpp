@@ -504,6 +504,12 @@ TEST_F(CherubScreens, CellsShowQualityStarsLevelAndTheBuffValuesOfTheirTexts)
   EXPECT_FLOAT_EQ(stars[1]->getPositionX(), -20);
   EXPECT_TRUE(showsFrame(stars[0], "ui_angel_star_2.png"));
   EXPECT_EQ(dynamic_cast<Label*>(findNode(cell, "level"))->getString(), "Lv.12");
+  // The battle mark shows for any battle slot from 1.
+  for (const int slot : {0, 1, 2}) {
+    best->gotoWar = slot;
+    EXPECT_EQ(findNode(CherubHeadCell::create(best, nullptr, nullptr), "atWar")->isVisible(), slot >= 1) << slot;
+  }
+  best->gotoWar = 0;
   // Eight stars in the store's icon: three second stars from x -35 of the centre.
   best->star = 8;
   Sprite* icon = store()->createCherubIcon(best);

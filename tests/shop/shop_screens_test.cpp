@@ -66,6 +66,19 @@ class ShopScreenTest : public ShopTest {
     driver.step(2);
   }
 
+  // The camp shop on screen with money to spare: the first goods of its stock row.
+  GoodsView* firstCampGoods()
+  {
+    setBalances(100000, 100000, 0, 0);
+    shops()->createCampShop();
+    CampShopLayer* shop = CampShopLayer::create(CampShopLayer::kCampShop);
+    if (!shop) return nullptr;
+    scene->addChild(shop, 999);
+    driver.step(40);
+    const auto& views = shop->getGoodsList()->getGoodsViews();
+    return views.empty() ? nullptr : views.at(0);
+  }
+
   void clearScene()
   {
     const Vector<Node*> children = scene->getChildren();
@@ -203,16 +216,32 @@ TEST_F(ShopScreenTest, TheFirstVisitGuidesHoldTheCampListUntilBothAreDone)
 
 TEST_F(ShopScreenTest, DroppingAStockGoodsBackOnTheStockBuysNothing)
 {
-  setBalances(100000, 100000, 0, 0);
-  shops()->createCampShop();
-  CampShopLayer* shop = CampShopLayer::create(CampShopLayer::kCampShop);
-  show(shop);
-  GoodsView* first = shop->getGoodsList()->getGoodsViews().at(0);
+  GoodsView* first = firstCampGoods();
+  ASSERT_NE(first, nullptr);
   const Vec2 start = worldOf(first);
   drag(start, start + Vec2(60, 20));
   EXPECT_EQ(queryInt("select count(*) from camp_shop"), 7);
   EXPECT_EQ(storedGold(), 100000);
   EXPECT_EQ(storedDiamonds(), 100000);
+}
+
+TEST_F(ShopScreenTest, AStockGoodsIsPickedUpOnlyPastTwelvePointsOfVerticalTravel)
+{
+  GoodsView* first = firstCampGoods();
+  ASSERT_NE(first, nullptr);
+  const Vec2 start = worldOf(first);
+  // Well before the long press.
+  driver.touchDown(start);
+  driver.step(1);
+  driver.touchMove(start + Vec2(0, ShopFrameLayer::kPickTravel));
+  driver.step(1);
+  EXPECT_FALSE(first->raised) << "exactly 12 points is no pick-up";
+  driver.touchMove(start + Vec2(0, ShopFrameLayer::kPickTravel + 0.5f));
+  driver.step(1);
+  EXPECT_TRUE(first->raised);
+  driver.touchUp(start);
+  driver.step(2);
+  EXPECT_EQ(queryInt("select count(*) from camp_shop"), 7) << "dropped back on the stock";
 }
 
 TEST_F(ShopScreenTest, MultiSellSellsTheSelectedBagGoodsTogether)

@@ -147,6 +147,9 @@ TEST_F(ShopTradeTest, LockedOrWornGoodsAreNotSoldAndRubbishLeavesThemOut)
   EXPECT_EQ(ShopTrade::sell({{locked, 0}, {plain, 0}}, 1, false), TradeResult::Locked);
   EXPECT_EQ(ownedCount(kDagger), 2);
   EXPECT_EQ(game()->getGold(1), 0);
+  // Rubbish is rarity 2 or below: a piece of rarity 3 stays.
+  plain->setRare(2);
+  add(kDagger)->setRare(3);
   const auto rubbish = ShopTrade::rubbish();
   ASSERT_EQ(rubbish.size(), 1u);
   EXPECT_EQ(rubbish.front().goods, plain);

@@ -318,9 +318,19 @@ TEST(TownUnlockScreenTest, UnlocksPayOnceAndTheirPopupsFollowOneAnother)
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(text->getString(), LocalString::getLocalString("700125"));
   EXPECT_EQ(npcs->unlockQueue().size(), 1u);
+  // It starts 250 points above the window and rests at 80 % of its height from 0.85 s to 2.85 s.
+  const Size win = Director::getInstance()->getWinSize();
+  Node* popup = road.driver().findNode(TownsNPCManager::kPopupName);
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->getPosition(), Vec2(win.width / 2, win.height + 250));
+  road.driver().step(60);
+  EXPECT_NEAR(popup->getPositionX(), win.width / 2, 0.01f);
+  EXPECT_NEAR(popup->getPositionY(), win.height * 0.8f, 0.01f);
+  road.driver().step(108);
+  EXPECT_NEAR(popup->getPositionY(), win.height * 0.8f, 0.01f) << "still resting at 2.8 s";
 
   // 3.5 s later the first has flown out and the second drops in.
-  road.driver().step(200);
+  road.driver().step(32);
   EXPECT_EQ(countNamed(scene, TownsNPCManager::kPopupName), 1);
   road.driver().step(20);
   text = dynamic_cast<Label*>(road.driver().findNode("UnlockText"));

@@ -1,4 +1,5 @@
 #include "dungeon/dialogs/GameReviveLayer.h"
+#include "services/EventAnalytics.h"
 
 #include "actors/Hero.h"
 #include "actors/MonsterBase.h"
@@ -50,7 +51,7 @@ MenuItemSprite* pressButton(const std::string& frame, const ccMenuCallback& call
   return MenuItemSprite::create(normal, selected, callback);
 }
 
-void logDeathAction() { cocos2d::log("analytics: user action 2 useact_die_cd"); }
+void logDeathAction() { logUserAction(AnalyticsCodes::kUserActionGiveUpAfterDeath); }
 
 void leaveRun(int mode)
 {
@@ -321,15 +322,21 @@ void GameReviveLayer::adReviveCallback()
 {
   if (_ending || _reviving) return;
   pauseCountdown();
+  // Kept until the request has ended; a video that earned nothing lets the countdown run on.
   retain();
-  RewardVideoPort::get().play(kVideoAdType, "ad_video_die", [this] {
-    runAction(Sequence::create(DelayTime::create(0.1f), CallFunc::create([this] {
-                                 GameController::getInstance()->setReviveByVideo(true);
-                                 menuReviveClick();
-                               }),
-                               nullptr));
-  });
-  release();
+  RewardVideoPort::get().playUntilEnd(
+      kVideoAdType, "ad_video_die",
+      [this] {
+        runAction(Sequence::create(DelayTime::create(0.1f), CallFunc::create([this] {
+                                     GameController::getInstance()->setReviveByVideo(true);
+                                     menuReviveClick();
+                                   }),
+                                   nullptr));
+      },
+      [this](bool rewarded) {
+        if (!rewarded && !_ending && !_reviving) resumeCountdown();
+        release();
+      });
 }
 
 std::string GameReviveLayer::deathTextId(int floor, bool hard, bool killerInSecondFight)

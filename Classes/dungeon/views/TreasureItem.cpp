@@ -1,4 +1,5 @@
 #include "dungeon/views/TreasureItem.h"
+#include "services/EventAnalytics.h"
 
 #include "actors/Hero.h"
 #include "data/HeaderStringConstants.h"
@@ -353,7 +354,7 @@ void TreasureItem::confirmPaidBox(int price)
   if (paidPending) {
     paidPending = false;
     game->addDiamond(-price);
-    cocos2d::log("analytics: prop buy code %d amount 1 price %d", kPaidBoxLogCode, price);
+    logPropBuy(kPaidBoxLogCode, 1, price);
     if (!GameLogic::getInstance()->reloadAllData(1)) {
       cocos2d::log("treasure: the paid box's run data was not saved");
     }

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -48,6 +49,71 @@ bool isRegularFile(const std::string& path)
 {
   struct stat info;
   return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// A file's bytes mapped read-only while a plist is parsed from them: a large table costs no heap
+// copy, and no large allocation that would make malloc sort out the blocks the last table freed.
+class MappedFile {
+ public:
+  explicit MappedFile(const std::string& path)
+  {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat info;
+    if (fd < 0 || fstat(fd, &info) != 0) {
+      _error = errno;
+    } else if (info.st_size > 0) {
+      _size = static_cast<size_t>(info.st_size);
+      void* bytes = mmap(nullptr, _size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+      if (bytes == MAP_FAILED) {
+        _error = errno;
+        _size = 0;
+      } else {
+        _bytes = static_cast<const char*>(bytes);
+      }
+    }
+    if (fd >= 0) {
+      close(fd);
+    }
+  }
+  ~MappedFile()
+  {
+    if (_bytes) {
+      munmap(const_cast<char*>(_bytes), _size);
+    }
+  }
+  MappedFile(const MappedFile&) = delete;
+  MappedFile& operator=(const MappedFile&) = delete;
+
+  // 0 when the file was read (an empty file maps nothing), else the errno of the failure.
+  int error() const { return _error; }
+  const char* data() const { return _bytes; }
+  size_t size() const { return _size; }
+
+ private:
+  const char* _bytes = nullptr;
+  size_t _size = 0;
+  int _error = 0;
+};
+
+// A plist parsed straight from its mapped file; read tells whether the file could be read.
+template <typename Container, typename Read>
+Container readMappedPlist(const std::string& fullPath, bool& read, Read parse)
+{
+  const MappedFile file(fullPath);
+  read = file.error() == 0;
+  if (!read) {
+    log("FileUtils: cannot read '%s': %s", fullPath.c_str(), std::strerror(file.error()));
+    return Container();
+  }
+  return parse(file.data(), file.size(), fullPath);
+}
+
+// An empty name comes from a lookup that has already logged.
+void logMissing(bool notify, const std::string& filename)
+{
+  if (notify && !filename.empty()) {
+    log("FileUtils: no file found for '%s'", filename.c_str());
+  }
 }
 
 bool isDirectory(const std::string& path)
@@ -425,10 +491,7 @@ std::string FileUtils::readFile(const std::string& filename, std::string& conten
   contents.clear();
   const std::string fullPath = searchFullPath(filename);
   if (fullPath.empty()) {
-    // An empty name comes from a lookup that has already logged.
-    if (_popupNotify && !filename.empty()) {
-      log("FileUtils: no file found for '%s'", filename.c_str());
-    }
+    logMissing(_popupNotify, filename);
     return {};
   }
   FILE* file = std::fopen(fullPath.c_str(), "rb");
@@ -491,16 +554,19 @@ unsigned char* FileUtils::getFileData(const std::string& filename, const char* m
 // A copy that reads as nothing gives way to the next copy in the search paths (a damaged download).
 ValueMap FileUtils::getValueMapFromFile(const std::string& filename) const
 {
-  std::string contents;
-  const std::string fullPath = readFile(filename, contents);
-  ValueMap map = fullPath.empty() ? ValueMap() : PlistReader::readMap(contents.data(), contents.size(), fullPath);
-  if (!map.empty() || fullPath.empty() || isAbsolutePath(filename)) {
+  const std::string fullPath = searchFullPath(filename);
+  if (fullPath.empty()) {
+    logMissing(_popupNotify, filename);
+    return ValueMap();
+  }
+  bool read = false;
+  ValueMap map = readMappedPlist<ValueMap>(fullPath, read, PlistReader::readMap);
+  if (!map.empty() || !read || isAbsolutePath(filename)) {
     return map;
   }
   const std::vector<std::string> copies = fullPathsForFilename(filename);
   for (size_t i = 1; i < copies.size() && map.empty(); ++i) {
-    readFile(copies[i], contents);
-    map = PlistReader::readMap(contents.data(), contents.size(), copies[i]);
+    map = readMappedPlist<ValueMap>(copies[i], read, PlistReader::readMap);
   }
   return map;
 }
@@ -512,9 +578,13 @@ ValueMap FileUtils::getValueMapFromData(const char* filedata, int filesize) cons
 
 ValueVector FileUtils::getValueVectorFromFile(const std::string& filename) const
 {
-  std::string contents;
-  const std::string fullPath = readFile(filename, contents);
-  return fullPath.empty() ? ValueVector() : PlistReader::readVector(contents.data(), contents.size(), fullPath);
+  const std::string fullPath = searchFullPath(filename);
+  if (fullPath.empty()) {
+    logMissing(_popupNotify, filename);
+    return ValueVector();
+  }
+  bool read = false;
+  return readMappedPlist<ValueVector>(fullPath, read, PlistReader::readVector);
 }
 
 // Writing

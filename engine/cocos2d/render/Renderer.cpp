@@ -61,16 +61,11 @@ void keepFreedHeap()
 #endif
 }
 
-// Replaces the start of the bound buffer, reallocating its storage only when it is too small.
+// Gives the bound buffer new storage holding the data. Writing into the old storage instead would
+// make a software driver wait for the draws still reading it, once for every flush of a frame.
 void uploadBuffer(GLenum target, GLsizeiptr size, const void* data)
 {
-  GLint capacity = 0;
-  glGetBufferParameteriv(target, GL_BUFFER_SIZE, &capacity);
-  if (size > capacity) {
-    glBufferData(target, size, data, GL_DYNAMIC_DRAW);
-  } else {
-    glBufferSubData(target, 0, size, data);
-  }
+  glBufferData(target, size, data, GL_STREAM_DRAW);
 }
 
 }  // namespace

@@ -1,0 +1,253 @@
+#include "services/UPManager.h"
+
+#include "data/DataController.h"
+#include "services/IronSourceViewController.h"
+#include "state/GameController.h"
+
+#include "cocos2d.h"
+
+#include <utility>
+
+namespace {
+
+constexpr int kSimplifiedChinese = 1;
+
+struct AdType {
+  int type;
+  int limit;
+  int (*count)();
+  void (*setCount)(int);
+};
+
+// Types 5, 6 and 8 have no counter and no limit; every type not listed is refused.
+constexpr AdType kCountedTypes[] = {
+    {UPManager::kTypeTown, 20, &DataController::getADTownNum, &DataController::setADTownNum},
+    {UPManager::kTypeSpinner, 1, &DataController::getADTurntableNum, &DataController::setADTurntableNum},
+    {UPManager::kTypeShop, 20, &DataController::getADShopNum, &DataController::setADShopNum},
+    {UPManager::kTypeRevive, 2, &DataController::getADRebirtNum, &DataController::setADRebirtNum},
+    {UPManager::kTypeFish, 3, &DataController::getADFishNum, &DataController::setADFishNum},
+    {UPManager::kTypePetExplore, 1, &DataController::getADPetExploreNum, &DataController::setADPetExploreNum},
+};
+
+const AdType* countedType(int adType)
+{
+  for (const AdType& entry : kCountedTypes) {
+    if (entry.type == adType) return &entry;
+  }
+  return nullptr;
+}
+
+bool isUncounted(int adType)
+{
+  return adType == UPManager::kTypeSecondFish || adType == UPManager::kTypePacks ||
+         adType == UPManager::kTypeSeasonTask;
+}
+
+// Settings of the build: the five mediation placements.
+constexpr const char* kPlacementIds[UPManager::kPlacementCount] = {
+    "b5f1a2c3d4e5f6", "b5f1a2c3d4e5f7", "b5f1a2c3d4e5f8", "b5f1a2c3d4e5f9", "b5f1a2c3d4e5fa"};
+
+}  // namespace
+
+UPManager* UPManager::getInstance()
+{
+  static UPManager* front = new UPManager();
+  return front;
+}
+
+UPManager::UPManager()
+{
+  for (int i = 0; i < kPlacementCount; ++i) _placementIds[i] = kPlacementIds[i];
+  resetDailyCountsIfNewDay();
+}
+
+void UPManager::setMediationClient(RewardedAdClient* client)
+{
+  _mediation = client;
+  _mediationSetUp = false;
+  rewardVideoShowCallback();
+}
+
+void UPManager::rewardVideoShowCallback()
+{
+  if (!_mediation || _mediationSetUp || GameController::getLanguage() != kSimplifiedChinese) return;
+  _mediationSetUp = true;
+  for (const std::string& placement : _placementIds) _mediation->setListener(placement, this);
+  _mediation->load(_placementIds[0]);
+  cocos2d::Scene* scene = cocos2d::Director::getInstance()->getRunningScene();
+  if (!scene) return;
+  for (int i = 1; i < kPlacementCount; ++i) {
+    const std::string placement = _placementIds[i];
+    scene->runAction(cocos2d::Sequence::create(cocos2d::DelayTime::create(static_cast<float>(i)),
+                                               cocos2d::CallFunc::create([this, placement] {
+                                                 if (_mediation) _mediation->load(placement);
+                                               }),
+                                               nullptr));
+  }
+}
+
+int UPManager::dailyLimit(int adType)
+{
+  if (const AdType* entry = countedType(adType)) return entry->limit;
+  return isUncounted(adType) ? kUncountedLimit : 0;
+}
+
+int UPManager::playCount(int adType)
+{
+  const AdType* entry = countedType(adType);
+  return entry ? entry->count() : 0;
+}
+
+bool UPManager::canPlayVideo(int adType)
+{
+  // The counters follow the server's UTC day, also in a run that lasts past midnight.
+  resetDailyCountsIfNewDay();
+  const int limit = dailyLimit(adType);
+  const int count = playCount(adType);
+  cocos2d::log("num ==== %d  playNum ======= %d ", limit, count);
+  return count < limit;
+}
+
+bool UPManager::hasVideoSource() const
+{
+  if (GameController::getLanguage() == kSimplifiedChinese) return _mediation != nullptr;
+  return IronSourceViewController::getInstance()->isInitialised();
+}
+
+void UPManager::playVideo(int adType, const std::string& tag, Reward onReward, End onEnd)
+{
+  if (!canPlayVideo(adType)) {
+    cocos2d::log("ads: %s (type %d) has reached its limit for today", tag.c_str(), adType);
+    if (onEnd) onEnd(VideoEnd::kRefused);
+    return;
+  }
+  // A request that is replaced before its video ended hears that it earned nothing.
+  finish(VideoEnd::kNotRewarded);
+  _currentAdType = adType;
+  _rewardCallback = std::move(onReward);
+  _endCallback = std::move(onEnd);
+  _rewardedThisRequest = false;
+  selectPlacement();
+  if (GameController::getLanguage() == kSimplifiedChinese) {
+    if (_mediation && _mediation->isReady(_currentPlacement)) {
+      _mediation->show(_currentPlacement);
+      return;
+    }
+    if (_mediation) _mediation->load(_currentPlacement);
+    finish(VideoEnd::kNotReady);
+    return;
+  }
+  IronSourceViewController* second = IronSourceViewController::getInstance();
+  if (second->adIsRead()) {
+    second->playAds();
+    return;
+  }
+  second->loadAds();
+  finish(VideoEnd::kNotReady);
+}
+
+void UPManager::selectPlacement()
+{
+  switch (_currentAdType) {
+    case kTypeTown: _currentPlacement = _placementIds[0]; break;
+    case kTypeSpinner: _currentPlacement = _placementIds[2]; break;
+    case kTypeShop: _currentPlacement = _placementIds[1]; break;
+    case kTypePacks: _currentPlacement = _placementIds[3]; break;
+    default: _currentPlacement = _placementIds[4]; break;
+  }
+}
+
+void UPManager::giveReward()
+{
+  if (!_rewardCallback) return;
+  // Spent at once: a second close or a late event of the same video pays nothing more.
+  Reward reward = std::move(_rewardCallback);
+  _rewardCallback = nullptr;
+  _rewardedThisRequest = true;
+  addPlayCount(_currentAdType);
+  reward();
+}
+
+void UPManager::addPlayCount(int adType)
+{
+  if (const AdType* entry = countedType(adType)) entry->setCount(entry->count() + 1);
+}
+
+void UPManager::endRequest() { finish(_rewardedThisRequest ? VideoEnd::kRewarded : VideoEnd::kNotRewarded); }
+
+void UPManager::failRequest() { finish(VideoEnd::kFailed); }
+
+void UPManager::finish(VideoEnd end)
+{
+  // An ended request is owed nothing more.
+  _rewardCallback = nullptr;
+  if (!_endCallback) return;
+  End told = std::move(_endCallback);
+  _endCallback = nullptr;
+  told(end);
+}
+
+void UPManager::resetDailyCountsIfNewDay()
+{
+  const std::optional<long long> now = DataController::serverTimeForResets();
+  if (!now) return;
+  const long long last = DataController::getLastADUpdate();
+  if (!DataController::isLaterUtcDay(last, *now)) return;
+  for (const AdType& entry : kCountedTypes) entry.setCount(0);
+  DataController::setLastADUpdate(*now);
+}
+
+void UPManager::muteSoundForVideo()
+{
+  GameController* game = GameController::getInstance();
+  _musicWasOff = !game->isMusicOn();
+  if (!_musicWasOff) game->setMusicFlag(false);
+  _soundWasOff = !game->isSoundOn();
+  if (!_soundWasOff) game->setSoundFlag(false);
+}
+
+void UPManager::restoreSound()
+{
+  GameController* game = GameController::getInstance();
+  if (!game->isMusicOn() && !_musicWasOff) game->setMusicFlag(true);
+  if (!game->isSoundOn() && !_soundWasOff) game->setSoundFlag(true);
+}
+
+void UPManager::adLoaded(const std::string& placement)
+{
+  cocos2d::log("UPManager::onRewardedVideoLoadSuccess %s", placement.c_str());
+}
+
+void UPManager::adLoadFailed(const std::string& placement, const std::string& error)
+{
+  cocos2d::log("UPManager::onRewardedVideoLoadFailed %s, error:%s", placement.c_str(), error.c_str());
+}
+
+void UPManager::adStarted(const std::string& placement)
+{
+  cocos2d::log("UPManager::onRewardedVideoPlayStartWithExtra %s , %s", placement.c_str(), "{}");
+  muteSoundForVideo();
+}
+
+void UPManager::adRewarded(const std::string& placement)
+{
+  // The reward comes with the close.
+  cocos2d::log("UPManager::onRewardedVideoDidRewardSuccessWithExtra %s with extra %s", placement.c_str(), "{}");
+}
+
+void UPManager::adShowFailed(const std::string& placement, const std::string& error)
+{
+  cocos2d::log("UPManager::onRewardedVideoShowFail %s, error:%s with extra:%s", placement.c_str(), error.c_str(), "{}");
+  if (_mediation) _mediation->load(placement);
+  failRequest();
+}
+
+void UPManager::adClosed(const std::string& placement, bool rewarded)
+{
+  cocos2d::log("UPManager::onRewardedVideoClose %s, isRewarded:%s , with extra:%s", placement.c_str(),
+               rewarded ? "true" : "false", "{}");
+  restoreSound();
+  if (rewarded) giveReward();
+  if (_mediation) _mediation->load(placement);
+  endRequest();
+}

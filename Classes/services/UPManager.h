@@ -1,0 +1,96 @@
+#pragma once
+
+#include "services/RewardedAdClient.h"
+
+#include <array>
+#include <functional>
+#include <string>
+
+// How a video request ended, told once to the caller of every request.
+enum class VideoEnd {
+  kRewarded,     // the reward callback ran
+  kNotRewarded,  // the video was closed before it earned its reward
+  kRefused,      // the day's limit is reached, or the type has none
+  kNotReady,     // no video was ready; one is loading for the next request
+  kFailed,       // the source could not show the video
+};
+
+// The one front through which features ask for a rewarded video. It keeps per ad type how many
+// videos were rewarded on the current UTC day of server time, picks the source (the mediation
+// client in simplified Chinese, the second network otherwise), runs the caller's reward once when
+// the video earned it and switches music and effects off while a video plays.
+class UPManager : public RewardedAdClient::Listener {
+ public:
+  using Reward = std::function<void()>;
+  using End = std::function<void(VideoEnd)>;
+
+  static constexpr int kTypeTown = 0;
+  static constexpr int kTypeSpinner = 1;
+  static constexpr int kTypeShop = 2;
+  static constexpr int kTypeRevive = 3;
+  static constexpr int kTypeFish = 4;
+  static constexpr int kTypeSecondFish = 5;
+  static constexpr int kTypePacks = 6;
+  static constexpr int kTypePetExplore = 7;
+  static constexpr int kTypeSeasonTask = 8;
+  // The limit of a type that has no day counter.
+  static constexpr int kUncountedLimit = 999;
+  static constexpr int kPlacementCount = 5;
+
+  static UPManager* getInstance();
+
+  // The mediation client of the simplified-Chinese game (not owned; null: none).
+  void setMediationClient(RewardedAdClient* client);
+
+  // The type's limit and today's count; a type outside the table has limit 0.
+  static int dailyLimit(int adType);
+  static int playCount(int adType);
+  bool canPlayVideo(int adType);
+  // Whether the source of the current language was started: with none, no video can come.
+  bool hasVideoSource() const;
+  // Returns at once. onReward runs at most once, when the video earned its reward; onEnd is told
+  // once how the request ended, whatever happened.
+  void playVideo(int adType, const std::string& tag, Reward onReward, End onEnd = {});
+
+  // Runs the stored reward once and counts it for the current type; then the reward is spent, as
+  // it is when the request ends.
+  void giveReward();
+  // Ends the current request: rewarded when giveReward ran for it, else not rewarded.
+  void endRequest();
+  void failRequest();
+  void muteSoundForVideo();
+  void restoreSound();
+  // Restarts the six day counters when the server time lies on a later UTC day than the last
+  // reset; nothing while no server time was ever stored.
+  void resetDailyCountsIfNewDay();
+
+  int getCurrentAdType() const { return _currentAdType; }
+  const std::string& getCurrentPlacement() const { return _currentPlacement; }
+  const std::string& placementId(int index) const { return _placementIds.at(index); }
+
+  // The mediation client's events.
+  void adLoaded(const std::string& placement) override;
+  void adLoadFailed(const std::string& placement, const std::string& error) override;
+  void adStarted(const std::string& placement) override;
+  void adRewarded(const std::string& placement) override;
+  void adShowFailed(const std::string& placement, const std::string& error) override;
+  void adClosed(const std::string& placement, bool rewarded) override;
+
+ private:
+  UPManager();
+  void rewardVideoShowCallback();
+  void selectPlacement();
+  void addPlayCount(int adType);
+  void finish(VideoEnd end);
+
+  RewardedAdClient* _mediation = nullptr;
+  bool _mediationSetUp = false;
+  std::string _currentPlacement;
+  std::array<std::string, kPlacementCount> _placementIds;
+  Reward _rewardCallback;
+  End _endCallback;
+  bool _rewardedThisRequest = false;
+  int _currentAdType = 0;
+  bool _musicWasOff = false;
+  bool _soundWasOff = false;
+};

@@ -1,0 +1,77 @@
+#include "SandboxAdClient.h"
+
+#include "SandboxVideoLayer.h"
+
+#include "cocos2d.h"
+
+#include <cstdlib>
+
+SandboxAdClient::Mode SandboxAdClient::modeFromText(const std::string& text)
+{
+  if (text == "at-once") return Mode::kAtOnce;
+  if (text == "never") return Mode::kNever;
+  if (text == "fails") return Mode::kFails;
+  return Mode::kAfterScreen;
+}
+
+SandboxAdClient::Mode SandboxAdClient::modeFromEnvironment()
+{
+  const char* text = std::getenv(kModeVariable);
+  return modeFromText(text ? text : "");
+}
+
+bool SandboxAdClient::initialise(std::string& /*error*/)
+{
+  cocos2d::log("sandbox ads: local ad source started; nothing is fetched or sent");
+  return true;
+}
+
+void SandboxAdClient::setListener(const std::string& placement, Listener* listener) { _listeners[placement] = listener; }
+
+SandboxAdClient::Listener* SandboxAdClient::listenerOf(const std::string& placement) const
+{
+  const auto found = _listeners.find(placement);
+  return found == _listeners.end() ? nullptr : found->second;
+}
+
+bool SandboxAdClient::isReady(const std::string& placement) const
+{
+  const auto found = _ready.find(placement);
+  return found != _ready.end() && found->second;
+}
+
+void SandboxAdClient::load(const std::string& placement)
+{
+  _ready[placement] = true;
+  if (Listener* listener = listenerOf(placement)) listener->adLoaded(placement);
+}
+
+void SandboxAdClient::show(const std::string& placement)
+{
+  Listener* listener = listenerOf(placement);
+  if (!listener) return;
+  _ready[placement] = false;
+  if (_mode == Mode::kFails) {
+    listener->adShowFailed(placement, "the sandbox ad source is set to fail");
+    return;
+  }
+  if (_mode == Mode::kAtOnce) {
+    listener->adStarted(placement);
+    listener->adRewarded(placement);
+    listener->adClosed(placement, true);
+    return;
+  }
+  cocos2d::Scene* scene = cocos2d::Director::getInstance()->getRunningScene();
+  if (!scene) {
+    listener->adShowFailed(placement, "no screen to show the sandbox video on");
+    return;
+  }
+  const bool rewards = _mode == Mode::kAfterScreen;
+  auto* screen = SandboxVideoLayer::create(kVideoSeconds, [listener, placement, rewards](bool watched) {
+    const bool earned = rewards && watched;
+    if (earned) listener->adRewarded(placement);
+    listener->adClosed(placement, earned);
+  });
+  scene->addChild(screen, SandboxVideoLayer::kZOrder);
+  listener->adStarted(placement);
+}
