@@ -1,5 +1,8 @@
 #include "app/AppDelegate.h"
 
+#include "shop/IapStoreBridge.h"
+#include "shop/PayUtil.h"
+
 #include "net/CloudStorageManager.h"
 #include "net/NetworkManager.h"
 #include "app/LeaderboardPlayerFill.h"
@@ -182,6 +185,8 @@ void AppDelegate::sendStartUpRequests()
   web->httpRequestMoreGame();
   web->httpRequestTimeServer(nullptr);
   web->httpRequestAnnouncement();
+  IapStoreBridge::requestProducts();
+  PayUtil::getInstance()->notifyPendingReceipts();
 }
 
 bool AppDelegate::applicationDidFinishLaunching()

@@ -8,6 +8,8 @@
 #include "quests/AchievementManager.h"
 #include "quests/ActivityManager.h"
 #include "shop/IapShopDataManage.h"
+#include "shop/PayUtil.h"
+#include "ui/BillhintLayer.h"
 #include "state/GameStateLinks.h"
 #include "state/GameStatePorts.h"
 #include "ui/GoodsInfoSource.h"
@@ -52,4 +54,5 @@ void GameWiring::installBasics()
   GameStateLinks::install(&reports, &services);
   GoodsInfoSource::setDefault(ItemsGoodsSource::getInstance());
   MonsterActorMaker::install();
+  BillhintLayer::setRestoreCounter([] { return PayUtil::getInstance()->getRestoreCount(); });
 }

@@ -246,6 +246,22 @@ ExploreSupplyManager::ClaimResult ExploreSupplyManager::claim(int id)
   return ClaimResult::Claimed;
 }
 
+SqlBatch ExploreSupplyManager::purchaseSqlVec()
+{
+  const int unlocked = _unlockValue;
+  _unlockValue = 1;
+  SqlBatch batch = getSaveSqlVec();
+  _unlockValue = unlocked;
+  return batch;
+}
+
+void ExploreSupplyManager::notePurchaseSaved()
+{
+  _unlockValue = 1;
+  refreshSupplyList();
+  cocos2d::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(kRefreshEvent);
+}
+
 bool ExploreSupplyManager::deliverPurchase()
 {
   if (!setUnlockValue(1)) {

@@ -33,6 +33,9 @@ class ExploreSupplyManager : public cocos2d::Node {
   bool loadSavedRow(int id);
   void setColumnValue(const std::string& column, const std::string& text);
   SqlBatch getSaveSqlVec() const;
+  // The paid state's row for a purchase's own transaction; notePurchaseSaved once it committed.
+  SqlBatch purchaseSqlVec();
+  void notePurchaseSaved();
   static SqlBatch getDropTableSqlVec(int kind, bool temp);
   void dropTables();
 

@@ -1,39 +1,27 @@
 #include "shop/ShopPurchases.h"
 
-#include "shop/ExploreSupplyManager.h"
+#include "data/DataController.h"
+#include "shop/PayUtil.h"
 
 #include "cocos2d/base/Log.h"
 
-namespace {
-
-ShopPurchases::Store& store()
-{
-  static ShopPurchases::Store installed;
-  return installed;
-}
-
-}  // namespace
-
-void ShopPurchases::setStore(Store installed) { store() = std::move(installed); }
-
-bool ShopPurchases::hasStore() { return static_cast<bool>(store()); }
+#include <memory>
 
 void ShopPurchases::purchase(int productId, Done done)
 {
-  if (!store()) {
-    cocos2d::log("purchases are not available here: product %d", productId);
-    if (done) done(Outcome::NotAvailable);
-    return;
-  }
-  store()(productId, [productId, done](Outcome outcome) {
-    if (outcome == Outcome::Delivered && !deliver(productId)) outcome = Outcome::Failed;
+  PayUtil* pay = PayUtil::getInstance();
+  auto answered = std::make_shared<bool>(false);
+  auto answer = [done, answered](Outcome outcome) {
+    if (*answered) return;
+    *answered = true;
+    PayUtil::getInstance()->setPayStatusCallback(nullptr);
     if (done) done(outcome);
+  };
+  pay->setPayStatusCallback([answer](const PayStatusData& report) {
+    answer(report.status == PayStatusData::kCredited ? Outcome::Delivered : Outcome::Failed);
   });
-}
-
-bool ShopPurchases::deliver(int productId)
-{
-  if (productId == kExplorerSupply) return ExploreSupplyManager::getInstance()->deliverPurchase();
-  cocos2d::log("purchases: product %d has no delivery here", productId);
-  return false;
+  if (!pay->buyProduct(productId, DataController::getWebUserID())) {
+    cocos2d::log("purchases: product %d has no store product", productId);
+    answer(Outcome::NotAvailable);
+  }
 }

@@ -237,6 +237,19 @@ std::optional<SqlStatement> GameController::takeMaxHaveIdWrite(int id)
   return SqlStatement{updateSql(column.table, column.name, column.byId), {static_cast<long long>(id)}};
 }
 
+SqlBatch GameController::collectWrites(const std::function<void()>& setters)
+{
+  if (_batch) {
+    setters();
+    return {};
+  }
+  beginBatch();
+  setters();
+  SqlBatch batch = std::move(*_batch);
+  _batch.reset();
+  return batch;
+}
+
 bool GameController::finishBatch()
 {
   SqlBatch batch = std::move(*_batch);

@@ -156,6 +156,8 @@ class GameController : public cocos2d::Node {
   // After the grant's transaction committed: the cache takes the stored value and the change is
   // announced as the add operations do.
   void noteGranted(GrantKind kind, int amount);
+  // Runs the setters and returns their writes unsaved, for the caller's own transaction.
+  SqlBatch collectWrites(const std::function<void()>& setters);
 
   // --- The run copy ---
   void loadCachedValues(int mode, bool useTemp);

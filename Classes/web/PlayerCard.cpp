@@ -36,6 +36,21 @@ void PlayerCard::reset()
   _name.clear();
   _idCard.clear();
   _personId.clear();
+  _loginReportDue = false;
+}
+
+bool PlayerCard::takeLoginReportDue()
+{
+  const bool due = _loginReportDue;
+  _loginReportDue = false;
+  return due;
+}
+
+std::string PlayerCard::accountKey()
+{
+  char key[40];
+  std::snprintf(key, sizeof key, "%32d", playerKey());
+  return key;
 }
 
 int PlayerCard::ageFromPersonId(const std::string& personId, const std::tm& today)
@@ -80,16 +95,18 @@ void PlayerCard::verifyIdentityInformation(const std::string& name, const std::s
   if (GameController::getLanguage() != 1) {
     return;
   }
-  char ai[40];
-  std::snprintf(ai, sizeof ai, "%32d", playerKey());
   WebRequestParams params;
   params.server = WebServer::AntiAddiction;
   params.type = HttpRequest::Type::POST;
   params.path = kVerifyPath;
   params.connectTimeout = kVerifyConnectTimeout;
   params.headers = {WebRequestFrame::kJsonContentType};
-  params.body = WebJsonWriter().text("ai", ai).text("name", name).text("idNum", idNum).finish();
+  params.body = WebJsonWriter().text("ai", accountKey()).text("name", name).text("idNum", idNum).finish();
   WebRequestFrame::send(params, [this, name, idNum, onDone = std::move(onDone)](const WebReply& reply) {
+    if (!reply.object()) {
+      return;
+    }
+    _loginReportDue = true;
     const rapidjson::Value* data = reply.data();
     if (!data || !data->IsObject()) {
       return;
@@ -152,8 +169,12 @@ void PlayerCard::getPlayerCardInfo(std::function<void(int)> onStatus, bool lockF
     const int status = reply.status();
     if (const rapidjson::Value* data = reply.data(); status == 0 && data && data->IsObject()) {
       _age = web_json::intOf(*data, "age", _age);
-      _name = web_json::textOf(*data, "name");
-      _idCard = web_json::textOf(*data, "idCard");
+      if (web_json::member(*data, "name")) {
+        _name = web_json::textOf(*data, "name");
+      }
+      if (web_json::member(*data, "idCard")) {
+        _idCard = web_json::textOf(*data, "idCard");
+      }
     }
     if (onStatus) {
       onStatus(status);

@@ -18,7 +18,11 @@ class PlayerCard {
 
   int getAge() const { return _age; }
   void setAge(int age) { _age = age; }
+  const std::string& getName() const { return _name; }
+  const std::string& getIdCard() const { return _idCard; }
   const std::string& getPersonId() const { return _personId; }
+  // True once per verification reply since the last call (a refused one counts too).
+  [[nodiscard]] bool takeLoginReportDue();
   // Back to nothing known (a new process, tests).
   void reset();
 
@@ -34,6 +38,8 @@ class PlayerCard {
   // The age the person id gives on the local day `today`: its first six characters are a base-26
   // number whose decimal digits read yyyymmdd; 0 when nothing sensible comes out.
   static int ageFromPersonId(const std::string& personId, const std::tm& today);
+  // The player key right-aligned in 32 characters.
+  static std::string accountKey();
 
  private:
   PlayerCard() = default;
@@ -43,4 +49,5 @@ class PlayerCard {
   std::string _name;
   std::string _idCard;
   std::string _personId;
+  bool _loginReportDue = false;
 };

@@ -10,8 +10,7 @@ USING_NS_CC;
 
 namespace {
 
-constexpr const char* kServerKeys[] = {"FUNCTION_SERVER", "MANAGE_SERVER", "SWITCH_SERVER", "TIME_SERVER",
-                                       "ANTI_ADDICTION_SERVER"};
+constexpr const char* kServerKeys[] = {"FUNCTION_SERVER", "MANAGE_SERVER", "SWITCH_SERVER", "TIME_SERVER", "PAY_SERVER", "ANTI_ADDICTION_SERVER"};
 
 std::string fromEnvironment(const std::string& key, const std::string& fallback)
 {

@@ -4,7 +4,7 @@
 #include <string>
 
 // AntiAddiction: the name verification service (simplified Chinese only).
-enum class WebServer { Function, Manage, Switch, Time, AntiAddiction };
+enum class WebServer { Function, Manage, Switch, Time, Pay, AntiAddiction };
 
 // Addresses and secrets of the maker's web services. Read from "WebServices.plist" in the
 // writable folder, then from VORN_WEB_* environment variables, which win. A server without an
@@ -38,7 +38,7 @@ class WebSettings {
  private:
   WebSettings() { reload(); }
 
-  std::array<std::string, 5> _baseUrls;
+  std::array<std::string, 6> _baseUrls;
   std::array<std::string, kSigningKeyCount> _signingKeys;
   std::string _loginSalt;
   std::string _appVersion = "1.0.0";

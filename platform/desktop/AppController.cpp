@@ -1,8 +1,10 @@
 #include "AppController.h"
 
 #include "SandboxAdClient.h"
+#include "SandboxStore.h"
 
 #include "app/PlatformServices.h"
+#include "shop/IapStoreBridge.h"
 #include "cocos2d/base/Log.h"
 #include "services/AnalyticsSink.h"
 #include "services/EventAnalytics.h"
@@ -56,6 +58,7 @@ AppController* AppController::getInstance()
 void AppController::didFinishLaunching()
 {
   PlatformServices::install(std::make_unique<DesktopPlatformServices>());
+  IapStoreBridge::setStoreClient(std::make_shared<SandboxStore>());
   _services.clear();
   for (const char* name : kLaunchOrder) {
     _services.emplace_back(name);

@@ -1,5 +1,5 @@
-// The adventurer supply: the claim rule, the list order, the stored row and the purchase that is not
-// available yet.
+// The adventurer supply: the claim rule, the list order, the stored row and the purchase that needs
+// the pay server's order.
 #include "ShopTestSupport.h"
 
 #include "shop/ExploreSupplyManager.h"
@@ -21,13 +21,8 @@ class SupplyTest : public ShopTest {
     ASSERT_TRUE(DataController::excSqlVec({{"drop table if exists table_explore_supply", {}}}));
     ExploreSupplyManager::resetData();
     supply()->createTable();
-    ShopPurchases::setStore(nullptr);
   }
-  void TearDown() override
-  {
-    ShopPurchases::setStore(nullptr);
-    ExploreSupplyManager::resetData();
-  }
+  void TearDown() override { ExploreSupplyManager::resetData(); }
   static ExploreSupplyManager* supply() { return ExploreSupplyManager::getInstance(); }
   static std::vector<int> order()
   {
@@ -120,19 +115,15 @@ TEST_F(SupplyTest, AClaimGrantsTheRewardAndRecordsItOnce)
   EXPECT_EQ(diamonds(), 50);
 }
 
-TEST_F(SupplyTest, TheRealMoneyProductIsNotAvailableUntilAStoreIsInstalled)
+TEST_F(SupplyTest, TheRealMoneyProductIsNotPaidWithoutAnOrderFromThePayServer)
 {
-  ShopPurchases::Outcome answer = ShopPurchases::Outcome::Delivered;
-  ShopPurchases::purchase(ShopPurchases::kExplorerSupply, [&answer](ShopPurchases::Outcome outcome) { answer = outcome; });
-  EXPECT_EQ(answer, ShopPurchases::Outcome::NotAvailable);
+  // No pay server is configured: the order gets no answer, the store is never asked.
+  std::vector<ShopPurchases::Outcome> answers;
+  ShopPurchases::purchase(ShopPurchases::kExplorerSupply, [&answers](ShopPurchases::Outcome outcome) { answers.push_back(outcome); });
+  for (int i = 0; i < 5 && answers.empty(); ++i) cocos2d::Director::getInstance()->mainLoop(1.0f / 60.0f);
+  EXPECT_EQ(answers, std::vector<ShopPurchases::Outcome>{ShopPurchases::Outcome::Failed});
   EXPECT_EQ(supply()->getUnlockValue(), 0);
-  // A store that delivers marks the supply paid before the answer.
-  ShopPurchases::setStore([](int, ShopPurchases::Done done) { done(ShopPurchases::Outcome::Delivered); });
-  int paidWhenAnswered = -1;
-  ShopPurchases::purchase(ShopPurchases::kExplorerSupply,
-                          [&paidWhenAnswered](ShopPurchases::Outcome) { paidWhenAnswered = supply()->getUnlockValue(); });
-  EXPECT_EQ(paidWhenAnswered, 1);
-  EXPECT_EQ(queryInt("select COL_NAME_ADVENTURER_SUPPLY_IS_PAY from table_explore_supply where id = 1"), 1);
+  EXPECT_EQ(queryInt("select count(*) from table_explore_supply where COL_NAME_ADVENTURER_SUPPLY_IS_PAY = 1"), 0);
 }
 
 }  // namespace

@@ -213,7 +213,9 @@ bool ServicesServer::openState()
               " reward text, start_time integer, end_time integer, has_read integer default 0,"
               " received integer default 0, deleted integer default 0)") &&
          exec("create table if not exists documents(name text primary key, body text)") &&
-         exec("create table if not exists player_cards(pk text primary key, name text, id_card text, age integer)");
+         exec("create table if not exists player_cards(pk text primary key, name text, id_card text, age integer)") &&
+         exec("create table if not exists pay_orders(mid integer primary key autoincrement, user_id text, goods_id text,"
+              " notices integer default 0)");
 }
 
 bool ServicesServer::exec(const std::string& sql, const std::vector<std::string>& values)
@@ -439,6 +441,46 @@ void ServicesServer::route(const httplib::Request& request, httplib::Response& r
   response.set_content(reply.body, "application/json");
 }
 
+void ServicesServer::setNoticeAnswer(const std::string& body)
+{
+  std::lock_guard<std::mutex> lock(_mutex);
+  _noticeAnswer = body;
+}
+
+std::vector<PayOrder> ServicesServer::payOrders()
+{
+  std::lock_guard<std::mutex> lock(_mutex);
+  openState();
+  std::vector<PayOrder> orders;
+  for (const auto& row : query("select mid, user_id, goods_id, notices from pay_orders order by mid")) {
+    orders.push_back({std::atoi(row[0].c_str()), row[1], row[2], std::atoi(row[3].c_str())});
+  }
+  return orders;
+}
+
+// The pay server's body is "params=" and the URL-encoded JSON text.
+ServicesServer::Reply ServicesServer::answerPay(const std::string& path, const httplib::Request& request)
+{
+  std::string params = request.has_param("params") ? request.get_param_value("params") : std::string();
+  if (params.empty() && request.body.rfind("params=", 0) == 0) {
+    params = httplib::detail::decode_url(request.body.substr(7), true);
+  }
+  rapidjson::Document body;
+  body.Parse(params.c_str(), params.size());
+  if (!body.IsObject()) return {200, "{\"status\":0}"};
+  if (path == "request_order/") {
+    const OrderAnswer answer = _orderAnswer;
+    if (answer == OrderAnswer::Refuse) return {200, "{\"status\":0}"};
+    exec("insert into pay_orders(user_id, goods_id) values(?, ?)", {textMember(body, "UserId"), textMember(body, "GoodsId")});
+    if (answer == OrderAnswer::NoMid) return {200, "{\"status\":1}"};
+    return {200, "{\"status\":1,\"mid\":" + std::to_string(sqlite3_last_insert_rowid(_db)) + "}"};
+  }
+  const auto mid = intMember(body, "mid");
+  if (!mid || query("select 1 from pay_orders where mid = ?", {std::to_string(*mid)}).empty()) return {200, "unknown order"};
+  exec("update pay_orders set notices = notices + 1 where mid = ?", {std::to_string(*mid)});
+  return {200, _noticeAnswer};
+}
+
 ServicesServer::Reply ServicesServer::answerControl(const std::string& method, const std::string& path,
                                                     const std::string& body)
 {
@@ -469,6 +511,14 @@ ServicesServer::Reply ServicesServer::answerControl(const std::string& method, c
   }
   if (method == "DELETE" && path == "fault") {
     _faults.clear();
+    return {200, envelope(0)};
+  }
+  if (method == "POST" && path == "pay") {
+    const std::string order = textMember(object, "order");
+    if (order == "accept") _orderAnswer = OrderAnswer::Accept;
+    if (order == "refuse") _orderAnswer = OrderAnswer::Refuse;
+    if (order == "no-mid") _orderAnswer = OrderAnswer::NoMid;
+    if (object.HasMember("notice") && object["notice"].IsString()) _noticeAnswer = textMember(object, "notice");
     return {200, envelope(0)};
   }
   if (method == "POST" && path == "time") {
@@ -508,6 +558,8 @@ ServicesServer::Reply ServicesServer::answer(const std::string& method, const st
     const auto rows = query("select pk from players where account = ?", {account});
     return {200, envelope(0, "{\"pk\":" + rows.front().front() + "}")};
   }
+  if (method == "POST" && (path == "request_order/" || path == "notify_receipt/")) return answerPay(path, request);
+  if (method == "POST" && path == "t1anti/v1/loginOut") return {200, "{\"data\":null}"};
   // Name verification service.
   if (method == "POST" && path == kVerifyPath) {
     rapidjson::Document body;

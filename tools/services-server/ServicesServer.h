@@ -52,6 +52,17 @@ struct SeenRequest {
   bool signatureOk = true;  // false when a signed write or the login token did not check out
 };
 
+// How the pay server answers an order request ("request_order/") and a delivery notice
+// ("notify_receipt/"). A request that never gets an answer is a "hang" fault on its path.
+enum class OrderAnswer { Accept, Refuse, NoMid };
+
+struct PayOrder {
+  int mid = 0;
+  std::string userId;
+  std::string goodsId;
+  int notices = 0;
+};
+
 struct Settings {
   std::array<std::string, 16> signingKeys;  // shared with the game; never logged
   std::string loginSalt;                    // shared with the game; never logged
@@ -95,6 +106,10 @@ class ServicesServer {
   bool mailReceived(int mailId);
   bool mailDeleted(int mailId);
   int pkOf(const std::string& account);
+  // The pay server: orders as recorded, and how it answers ("ok" acknowledges a notice).
+  std::vector<PayOrder> payOrders();
+  void setOrderAnswer(OrderAnswer answer) { _orderAnswer = answer; }
+  void setNoticeAnswer(const std::string& body);
 
  private:
   struct Reply {
@@ -117,6 +132,7 @@ class ServicesServer {
   bool usePayId(const std::string& payId);
 
   std::string mailListJson(int pk);
+  Reply answerPay(const std::string& path, const httplib::Request& request);
 
   Settings _settings;
   httplib::Server _server;
@@ -130,6 +146,8 @@ class ServicesServer {
   std::mutex _holdMutex;
   std::condition_variable _holdWake;
   bool _stopping = false;
+  std::atomic<OrderAnswer> _orderAnswer{OrderAnswer::Accept};
+  std::string _noticeAnswer = "ok";  // under _mutex
 };
 
 }  // namespace services

@@ -4,7 +4,8 @@
 Rules:
 - the keys "CNY" and "USD" each hold an array indexed by price level; index 0 is no price;
 - levels 1-9 are the nine price points of the store products in ascending order;
-- level 4 is the adventurer supply's price.
+- level 4 is the adventurer supply's price; level 5 is the 98-yuan product (its store id says 102);
+- the recharge totals and the minors' monthly spending add the amount of the level bought.
 Run from the project root: python3 tools/tables/price_tables.py
 """
 import plistlib
@@ -12,8 +13,8 @@ import os
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "Resources")
 
-CNY = [0, 6, 12, 30, 68, 128, 198, 328, 488, 648]
-USD = [0, 0.99, 1.99, 4.99, 9.99, 19.99, 29.99, 49.99, 69.99, 99.99]
+CNY = [0, 6, 18, 30, 68, 98, 128, 198, 328, 648]
+USD = [0, 0.99, 2.99, 4.99, 9.99, 14.99, 19.99, 29.99, 49.99, 99.99]
 
 
 def main():

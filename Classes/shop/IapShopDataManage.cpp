@@ -1,0 +1,111 @@
+#include "shop/IapShopDataManage.h"
+
+#include "data/DataController.h"
+#include "data/GameSettings.h"
+
+#include "web/PlayerCard.h"
+#include "web/WebJsonWriter.h"
+#include "web/WebReply.h"
+#include "web/WebRequestFrame.h"
+
+#include "cocos2d/io/FileUtils.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+
+namespace {
+
+std::unique_ptr<IapShopDataManage>& instance()
+{
+  static std::unique_ptr<IapShopDataManage> single;
+  return single;
+}
+
+int monthOf(long long seconds)
+{
+  const std::time_t time = static_cast<std::time_t>(seconds);
+  std::tm parts{};
+  gmtime_r(&time, &parts);
+  return parts.tm_mon;
+}
+
+}  // namespace
+
+IapShopDataManage* IapShopDataManage::getInstance()
+{
+  if (!instance()) instance().reset(new IapShopDataManage());
+  return instance().get();
+}
+
+void IapShopDataManage::resetInstance() { instance().reset(new IapShopDataManage()); }
+
+IapShopDataManage::IapShopDataManage()
+{
+  cocos2d::FileUtils* files = cocos2d::FileUtils::getInstance();
+  if (files->isFileExist("priceLevel.plist")) priceLevel = files->getValueMapFromFile("priceLevel.plist");
+  resetMonthlyRecharge();
+}
+
+void IapShopDataManage::resetMonthlyRecharge()
+{
+  if (GameSettings::language() != 1) return;
+  const long long started = DataController::getSmallAmountTime();
+  if (monthOf(started) == monthOf(DataController::getNetworkTime())) return;
+  DataController::setCumulativeMonthlyRecharge(0);
+  DataController::setSmallAmountTime(kNoMonthStarted);
+}
+
+int IapShopDataManage::getPriceLevelAmount(int level) const
+{
+  const auto found = priceLevel.find(GameSettings::language() == 1 ? "CNY" : "USD");
+  if (found == priceLevel.end() || found->second.getType() != cocos2d::Value::Type::VECTOR) return 0;
+  const cocos2d::ValueVector& levels = found->second.asValueVector();
+  if (level < 0 || level >= static_cast<int>(levels.size())) return 0;
+  return static_cast<int>(levels[static_cast<size_t>(level)].asDouble() + 0.5);
+}
+
+int IapShopDataManage::getMonthlyRechargeLimit() const
+{
+  const int age = PlayerCard::getInstance()->getAge();
+  if (age < kLimitedAge) return 0;
+  return age < kAdultAge ? kLimitedMonthly : kNoLimit;
+}
+
+int IapShopDataManage::getSingleRechargeLimit() const
+{
+  const int age = PlayerCard::getInstance()->getAge();
+  if (age < kLimitedAge) return 0;
+  return age < kAdultAge ? kLimitedSingle : kNoLimit;
+}
+
+void IapShopDataManage::setCouponAmount(int position, const std::string& amount)
+{
+  if (position < 0 || position >= kPricePositions) return;
+  couponAmounts[static_cast<size_t>(position)] = std::atoi(amount.c_str());
+}
+
+void IapShopDataManage::playerOfficialLoginout(bool login, std::function<void()>)
+{
+  if (GameSettings::language() != 1) return;
+  PlayerCard* card = PlayerCard::getInstance();
+  if (login && !card->takeLoginReportDue()) return;
+  WebRequestParams params;
+  params.server = WebServer::AntiAddiction;
+  params.type = cocos2d::network::HttpRequest::Type::POST;
+  params.path = "t1anti/v1/loginOut";
+  params.headers = {WebRequestFrame::kJsonContentType};
+  params.connectTimeout = kAntiAddictionTimeout;
+  WebJsonWriter body;
+  body.text("si", PlayerCard::accountKey());
+  body.number("bt", login ? 1 : 0);
+  body.number("ot", static_cast<long long>(std::time(nullptr)));
+  body.number("ct", card->getAge() != 0 ? 0 : 2);
+  if (!card->getPersonId().empty()) {
+    body.text("pi", card->getPersonId());
+  } else {
+    body.text("di", PlayerCard::accountKey());
+  }
+  params.body = body.finish();
+  WebRequestFrame::send(params, [](const WebReply&) {});
+}

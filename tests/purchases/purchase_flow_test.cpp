@@ -1,0 +1,306 @@
+// A real-money purchase from the order to the saved goods: every answer of the sandbox store and of
+// the pay server, restore, gift-pack binding, coupons and the adventurer supply.
+#include "PurchaseFixture.h"
+
+#include "shop/ExploreSupplyManager.h"
+#include "shop/ShopPurchases.h"
+
+using namespace purchasetest;
+
+namespace {
+
+constexpr ProductTypeTemp kCrystals18 = 50002;  // position 1, doubled while its first-purchase flag is open
+
+struct StoreCase {
+  const char* setting;
+  int status;          // the report the dialog gets; 0 for none
+  bool delivered;
+  const char* recordAfter;  // "credited", "ordered" or "gone"
+};
+
+class StoreOutcome : public PurchaseTest, public ::testing::WithParamInterface<StoreCase> {};
+
+TEST_P(StoreOutcome, ReachesTheSavedDiamondsOnlyWhenTheStoreCompletedThePurchase)
+{
+  const StoreCase& c = GetParam();
+  const auto answer = SandboxStore::parse(c.setting);
+  ASSERT_TRUE(answer.has_value());
+  store->queue(*answer);
+  const bool firstOpen = game()->getIsFirstPayTwo();
+  const int before = diamonds();
+  buy(kCrystals18);
+
+  ASSERT_EQ(services->payOrders().size(), 1u);
+  const int mid = services->payOrders().front().mid;
+  EXPECT_EQ(services->payOrders().front().goodsId, "IAP_Crystals_18");
+  if (c.status == 0) {
+    EXPECT_TRUE(reports.empty());
+  } else {
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports.front().status, c.status);
+    EXPECT_EQ(reports.front().mid, c.status == 1 ? mid : 0);
+    EXPECT_EQ(reports.front().productType, c.status == 1 ? kCrystals18 : 0);
+  }
+  const int granted = c.delivered ? kAmounts[1] * (firstOpen ? 2 : 1) : 0;
+  EXPECT_EQ(diamonds(), before + granted);
+  EXPECT_EQ(game()->getIsFirstPayTwo(), firstOpen && !c.delivered);
+  const std::string state = std::string(c.recordAfter);
+  if (state == "gone") {
+    EXPECT_EQ(row(mid, "count(*)"), "0");
+  } else {
+    EXPECT_EQ(row(mid, "was_add"), state == "credited" ? "1" : "0");
+    EXPECT_EQ(row(mid, "was_notify_success"), state == "credited" ? "1" : "0") << "the notice was acknowledged";
+  }
+  EXPECT_EQ(pay()->getRestoreCount(), 0);
+  EXPECT_TRUE(pay()->payProductId.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sandbox, StoreOutcome,
+    ::testing::Values(StoreCase{"purchased", 1, true, "credited"},
+                      // A restored purchase is credited, but its report stays with the restore.
+                      StoreCase{"restored", 0, true, "credited"},
+                      StoreCase{"restored-orphan", 4, false, "ordered"},
+                      StoreCase{"cancelled", 2, false, "gone"},
+                      StoreCase{"failed:card declined", 2, false, "gone"},
+                      StoreCase{"no-receipt", 2, false, "gone"},
+                      StoreCase{"empty-ids", 4, false, "ordered"},
+                      // No product type: nothing is credited and nothing reported.
+                      StoreCase{"unknown-product", 0, false, "ordered"}),
+    [](const ::testing::TestParamInfo<StoreCase>& info) {
+      std::string name;
+      for (const char* c = info.param.setting; *c && *c != ':'; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+      return name;
+    });
+
+TEST_F(PurchaseTest, TheStoreNeverCompletesAPurchaseUnlessAsked)
+{
+  unsetenv(SandboxStore::kSetting);
+  buy(kCrystals18);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports.front().status, 2);
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_EQ(alerts.front(), SandboxStore::kDefaultMessage);
+  // A setting that names no outcome is no purchase either.
+  setenv(SandboxStore::kSetting, "bought", 1);
+  EXPECT_EQ(SandboxStore::fromSetting().outcome, SandboxStore::Outcome::Cancelled);
+  setenv(SandboxStore::kSetting, "purchased", 1);
+  EXPECT_EQ(SandboxStore::fromSetting().outcome, SandboxStore::Outcome::Purchased);
+  unsetenv(SandboxStore::kSetting);
+}
+
+TEST_F(PurchaseTest, StoreFailuresAreReportedBeforeTheAlertAndDropTheOpenOrder)
+{
+  store->queue(*SandboxStore::parse("failed:card declined"));
+  store->setProductsLoad(false);
+  IapStoreBridge::requestProducts();
+  settle();
+  const int requestsBefore = store->productRequests();
+  EXPECT_EQ(store->productsAsked(), 22u) << "29 product types share 22 store ids";
+  buy(kCrystals18);
+  EXPECT_EQ(alerts, std::vector<std::string>{"card declined"});
+  EXPECT_EQ(store->productRequests(), requestsBefore + 1) << "products not loaded: asked again";
+  // Payments not allowed: the report comes and no payment is added.
+  store->setPaymentsAllowed(false);
+  const int paymentsBefore = store->paymentsAdded();
+  reports.clear();
+  buy(kCrystals18);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports.front().status, 2);
+  EXPECT_EQ(store->paymentsAdded(), paymentsBefore);
+  EXPECT_EQ(queryText("select count(*) from vorn_pay"), "0");
+}
+
+struct OrderCase {
+  const char* name;
+  std::string control;  // body of POST /_control/pay, or a fault
+  bool fault;
+  int status;
+  int reason;
+};
+
+class PayServerOrder : public PurchaseTest, public ::testing::WithParamInterface<OrderCase> {};
+
+TEST_P(PayServerOrder, AnOrderThePayServerDidNotGiveBuysNothing)
+{
+  const OrderCase& c = GetParam();
+  if (c.fault) {
+    services->addFault(*services::parseFault(c.control));
+  } else if (c.control == "refuse") {
+    services->setOrderAnswer(services::OrderAnswer::Refuse);
+  } else if (c.control == "no-mid") {
+    services->setOrderAnswer(services::OrderAnswer::NoMid);
+  }
+  store->queue(*SandboxStore::parse("purchased"));
+  const int before = diamonds();
+  buy(kCrystals18);
+  ASSERT_EQ(reports.size(), 1u) << "exactly one report";
+  EXPECT_EQ(reports.front().status, c.status);
+  EXPECT_EQ(reports.front().reason, c.reason);
+  EXPECT_EQ(store->paymentsAdded(), c.status == 1 ? 1 : 0);
+  EXPECT_EQ(diamonds() > before, c.status == 1);
+  EXPECT_EQ(queryText("select count(*) from vorn_pay"), c.status == 1 ? "1" : "0");
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, PayServerOrder,
+                         ::testing::Values(OrderCase{"accepted", "accept", false, 1, 0},
+                                           OrderCase{"refused", "refuse", false, 5, 2},
+                                           OrderCase{"without_mid", "no-mid", false, 5, 1},
+                                           OrderCase{"not_json", "not-json@request_order/", true, 5, 1},
+                                           OrderCase{"dropped", "abort@request_order/", true, 5, 1},
+                                           OrderCase{"http_error", "http:503@request_order/", true, 5, 1}),
+                         [](const ::testing::TestParamInfo<OrderCase>& info) { return std::string(info.param.name); });
+
+struct NoticeCase {
+  const char* name;
+  std::string answer;
+  bool acknowledged;
+};
+
+class PayServerNotice : public PurchaseTest, public ::testing::WithParamInterface<NoticeCase> {};
+
+TEST_P(PayServerNotice, OnlyOkAcknowledgesAndAnUnacknowledgedNoticeIsSentAgain)
+{
+  const NoticeCase& c = GetParam();
+  if (c.answer == "lost") {
+    services->addFault({services::FaultMode::Lost, "notify_receipt/", 0, 1});
+  } else {
+    services->setNoticeAnswer(c.answer);
+  }
+  store->queue(*SandboxStore::parse("purchased"));
+  buy(kCrystals18);
+  ASSERT_EQ(services->payOrders().size(), 1u);
+  const int mid = services->payOrders().front().mid;
+  EXPECT_EQ(services->payOrders().front().notices, 1);
+  EXPECT_EQ(row(mid, "was_add"), "1");
+  EXPECT_EQ(row(mid, "was_notify_success"), c.acknowledged ? "1" : "0");
+  // At the next start the unacknowledged notice goes again, now answered "ok".
+  services->setNoticeAnswer("ok");
+  pay()->reload();
+  pay()->notifyPendingReceipts();
+  settle();
+  EXPECT_EQ(services->payOrders().front().notices, c.acknowledged ? 1 : 2);
+  EXPECT_EQ(row(mid, "was_notify_success"), "1");
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, PayServerNotice,
+                         ::testing::Values(NoticeCase{"ok", "ok", true}, NoticeCase{"upper_case", "OK", false},
+                                           NoticeCase{"with_line_break", "ok\n", false},
+                                           NoticeCase{"lost", "lost", false}),
+                         [](const ::testing::TestParamInfo<NoticeCase>& info) { return std::string(info.param.name); });
+
+TEST_F(PurchaseTest, RestoreCreditsEachPaidRecordOnceWithItsIndex)
+{
+  // Paid but never credited: two crystal packs and a store id no type names.
+  ASSERT_TRUE(DataController::excSqlVec(
+      {{"insert into vorn_pay (min, goods_id, pay_data, transaction_id, pay_type) values (11, 'IAP_Crystals_6', 'cjE=', 't11', 1)", {}},
+       {"insert into vorn_pay (min, goods_id, pay_data, transaction_id, pay_type) values (12, 'IAP_nothing', 'cjI=', 't12', 1)", {}},
+       {"insert into vorn_pay (min, goods_id, pay_data, transaction_id, pay_type) values (13, 'IAP_Crystals_30', 'cjM=', 't13', 1)", {}},
+       {"insert into vorn_pay (min, goods_id, pay_type) values (14, 'IAP_Crystals_68', 1)", {}}}));
+  pay()->reload();
+  EXPECT_EQ(pay()->getRestoreCount(), 3) << "an order without a receipt is not restorable";
+  const bool firstSix = game()->getIsFirstPayOne();
+  const bool firstThirty = game()->getIsFirstPayThree();
+  const int before = diamonds();
+  pay()->restoreAll();
+  settle();
+  ASSERT_EQ(reports.size(), 3u);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(reports[static_cast<size_t>(i)].restoreIndex, i + 1);
+  EXPECT_EQ(reports[0].status, 1);
+  EXPECT_EQ(reports[0].productType, 50001);
+  EXPECT_EQ(reports[1].status, 3);
+  EXPECT_EQ(reports[2].status, 1);
+  EXPECT_EQ(reports[2].productType, 50003);
+  EXPECT_EQ(diamonds(), before + kAmounts[0] * (firstSix ? 2 : 1) + kAmounts[2] * (firstThirty ? 2 : 1));
+  EXPECT_EQ(pay()->getRestoreCount(), 1) << "the unknown one stays";
+  // A store report of an already credited transaction gives nothing more.
+  reports.clear();
+  pay()->payResult(50001, 1, 1, "t11", "cjE=", false, "");
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports.front().status, 3);
+  EXPECT_EQ(diamonds(), before + kAmounts[0] * (firstSix ? 2 : 1) + kAmounts[2] * (firstThirty ? 2 : 1));
+  settle();
+}
+
+TEST_F(PurchaseTest, APurchaseBindsToTheNewestOpenOrderOfItsProduct)
+{
+  ASSERT_TRUE(DataController::excSqlVec(
+      {{"insert into vorn_pay (min, goods_id, pay_type) values (21, 'IAP_Crystals_18', 1)", {}},
+       {"insert into vorn_pay (min, goods_id, pay_type) values (22, 'IAP_Crystals_18', 1)", {}}}));
+  pay()->reload();
+  pay()->payResult(kCrystals18, 1, 2, "t-new", "cjQ=", false, "");
+  settle();
+  EXPECT_EQ(row(22, "was_add"), "1");
+  EXPECT_EQ(row(22, "sandbox"), "1");
+  EXPECT_EQ(row(21, "was_add"), "0");
+  EXPECT_EQ(row(21, "pay_data"), "");
+}
+
+TEST_F(PurchaseTest, AGiftPackIsCreditedAsThePackBoughtNotTheLowestTypeOfItsStoreId)
+{
+  int sent = 0;
+  auto* listener = cocos2d::EventListenerCustom::create(PurchaseDelivery::kSentRewardEvent, [&sent](cocos2d::EventCustom* event) {
+    sent = *static_cast<int*>(event->getUserData());
+  });
+  cocos2d::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(listener, 1);
+  store->queue(*SandboxStore::parse("purchased"));
+  buy(102004);
+  cocos2d::Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
+  EXPECT_EQ(store->lastProductId(), "IAP_package_30");
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports.front().productType, 102004);
+  EXPECT_EQ(sent, 102004);
+  // The pack's goods wait for the shop screen, saved with the credit.
+  const auto due = PurchaseDelivery::duePacks();
+  ASSERT_EQ(due.size(), 1u);
+  EXPECT_EQ(due.front().second, 102004);
+  // Without a pack under way the lowest type of a shared id is credited.
+  EXPECT_EQ(IapProductIds::getInstance()->lowestTypeOf("IAP_package_68"), 50010);
+}
+
+TEST_F(PurchaseTest, CouponsAreCreditedOnTheServerOnceEvenWhenTheAnswerIsLost)
+{
+  const int pk = logIn();
+  ASSERT_GT(pk, 0);
+  ASSERT_TRUE(allAnswered());
+  const bool first = game()->getIsFirstCouponPayThree();
+  services->addFault({services::FaultMode::Lost, "vorn/v1/client/coupon/", 0, 1});
+  store->queue(*SandboxStore::parse("purchased"));
+  buy(50103);
+  const int once = kAmounts[2] * (first ? 2 : 1);
+  EXPECT_EQ(services->coupon(pk), once) << "carried out, answer lost";
+  EXPECT_EQ(queryText("select count(*) from vorn_pay_coupon"), "1") << "still waiting for a confirmation";
+  pay()->notifyPendingReceipts();
+  settle();
+  EXPECT_EQ(services->coupon(pk), once) << "the same pay id is not credited twice";
+  EXPECT_EQ(queryText("select count(*) from vorn_pay_coupon"), "0");
+  // The second purchase of the product is not doubled.
+  store->queue(*SandboxStore::parse("purchased"));
+  buy(50103);
+  EXPECT_EQ(services->coupon(pk), once + kAmounts[2]);
+}
+
+TEST_F(PurchaseTest, TheAdventurerSupplyIsBoughtThroughTheStoreAndSavedWithItsCredit)
+{
+  ASSERT_TRUE(DataController::excSqlVec({{"drop table if exists table_explore_supply", {}}}));
+  ExploreSupplyManager::resetData();
+  ExploreSupplyManager::getInstance()->createTable();
+  pay()->setPayStatusCallback(nullptr);
+  const int rechargeBefore = game()->getRechargeCumulativeAmount();
+  std::vector<ShopPurchases::Outcome> answers;
+  store->queue(*SandboxStore::parse("cancelled"));
+  ShopPurchases::purchase(ShopPurchases::kExplorerSupply, [&answers](ShopPurchases::Outcome outcome) { answers.push_back(outcome); });
+  settle();
+  store->queue(*SandboxStore::parse("purchased"));
+  ShopPurchases::purchase(ShopPurchases::kExplorerSupply, [&answers](ShopPurchases::Outcome outcome) { answers.push_back(outcome); });
+  settle();
+  EXPECT_EQ(answers, (std::vector<ShopPurchases::Outcome>{ShopPurchases::Outcome::Failed, ShopPurchases::Outcome::Delivered}));
+  EXPECT_EQ(ExploreSupplyManager::getInstance()->getUnlockValue(), 1);
+  EXPECT_EQ(queryText("select COL_NAME_ADVENTURER_SUPPLY_IS_PAY from table_explore_supply where id = 1"), "1");
+  // 68 is price level 4; the total grows by that level's amount.
+  EXPECT_EQ(game()->getRechargeCumulativeAmount(), rechargeBefore + IapShopDataManage::getInstance()->getPriceLevelAmount(4));
+  EXPECT_TRUE(PurchaseDelivery::duePacks().empty());
+  ExploreSupplyManager::resetData();
+}
+
+}  // namespace

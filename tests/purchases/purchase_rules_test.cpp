@@ -1,0 +1,142 @@
+// The product table, prices, price levels and the minors' spending rules at their edges.
+#include "PurchaseFixture.h"
+#include "LanguageSetting.h"
+
+#include "data/GameSettings.h"
+#include "shop/IapShopDataManage.h"
+#include "shop/PayLimits.h"
+#include "web/PlayerCard.h"
+
+#include <set>
+
+using namespace purchasetest;
+
+namespace {
+
+
+TEST(ProductTable, TwentyNineTypesShareTwentyTwoStoreIdsAndPricesFollowTheLanguage)
+{
+  IapProductIds* ids = IapProductIds::getInstance();
+  std::set<std::string> distinct;
+  int listed = 0;
+  for (const auto& [type, id] : ids->productIds) {
+    if (type >= 300000) continue;  // run-time additions of other cases
+    ++listed;
+    distinct.insert(id);
+  }
+  EXPECT_EQ(listed, 29);
+  EXPECT_EQ(distinct.size(), 22u);
+  struct Price {
+    ProductTypeTemp type;
+    int yuan;
+    int dollars;
+  };
+  for (const Price& p : {Price{50011, 98, 15}, Price{50108, 648, 100}, Price{50006, 328, 50}, Price{200001, 68, 10},
+                         Price{104006, 6, 1}, Price{99999, 0, 0}}) {
+    EXPECT_EQ(IapProductIds::priceOf(p.type, true), p.yuan) << p.type;
+    EXPECT_EQ(IapProductIds::priceOf(p.type, false), p.dollars) << p.type;
+  }
+  EXPECT_EQ(ids->productIdOf(50011), "IAP_package_102");
+  EXPECT_EQ(ids->productIdOf(99999), "");
+  {
+    LanguageSetting chinese("zh-Hant");
+    EXPECT_EQ(PayUtil::getProductPrice(50003), 5) << "traditional Chinese pays in dollars";
+  }
+  {
+    LanguageSetting chinese("zh_CN.UTF-8");
+    EXPECT_EQ(PayUtil::getProductPrice(50003), 30);
+  }
+  // A server gift package gets a store id and a pack id, but no price.
+  ids->addDirectPackage(300007, 5);
+  EXPECT_EQ(ids->productIdOf(300007), "IAP_package_102");
+  EXPECT_EQ(ids->packIdOf(300007), "300007");
+  EXPECT_EQ(IapProductIds::priceOf(300007, true), 0);
+  ids->addDirectPackage(300008, 10);
+  EXPECT_EQ(ids->productIdOf(300008), "") << "no price level 10";
+}
+
+TEST(PriceLevels, EachStorePriceHasItsLevelAndTheTableItsAmount)
+{
+  const int prices[] = {6, 18, 30, 68, 102, 128, 198, 328, 648};
+  for (int level = 1; level <= 9; ++level) EXPECT_EQ(PurchaseDelivery::levelOfPrice(prices[level - 1]), level);
+  EXPECT_EQ(PurchaseDelivery::levelOfPrice(98), 0);
+  EXPECT_EQ(PurchaseDelivery::levelOfPrice(0), 0);
+  LanguageSetting chinese("zh");
+  IapShopDataManage::resetInstance();
+  IapShopDataManage* shop = IapShopDataManage::getInstance();
+  for (int level = 1; level <= 9; ++level) {
+    const int amount = shop->getPriceLevelAmount(level);
+    EXPECT_EQ(amount, level == 5 ? 98 : prices[level - 1]) << "yuan of level " << level;
+  }
+  EXPECT_EQ(shop->getPriceLevelAmount(10), 0);
+}
+
+TEST(MinorLimits, LimitsFollowTheAgeAtItsEdges)
+{
+  IapShopDataManage* shop = IapShopDataManage::getInstance();
+  struct Row {
+    int age;
+    int monthly;
+    int single;
+  };
+  for (const Row& r : {Row{0, 0, 0}, Row{15, 0, 0}, Row{16, 200, 50}, Row{17, 200, 50}, Row{18, 9999999, 9999999}}) {
+    PlayerCard::getInstance()->setAge(r.age);
+    EXPECT_EQ(shop->getMonthlyRechargeLimit(), r.monthly) << r.age;
+    EXPECT_EQ(shop->getSingleRechargeLimit(), r.single) << r.age;
+  }
+  PlayerCard::getInstance()->reset();
+}
+
+TEST(MinorLimits, ThePurchaseGateAtTheMonthlyAndSingleEdges)
+{
+  using PayLimits::Gate;
+  EXPECT_EQ(PayLimits::entry(0, 0), Gate::Pay) << "no rule outside simplified Chinese";
+  EXPECT_EQ(PayLimits::entry(2, 12), Gate::Pay);
+  EXPECT_EQ(PayLimits::entry(1, 18), Gate::Pay);
+  EXPECT_EQ(PayLimits::entry(1, 17), Gate::ReadCard);
+  EXPECT_EQ(PayLimits::entry(1, 16), Gate::ReadCard);
+  EXPECT_EQ(PayLimits::entry(1, 15), Gate::UnderSixteen);
+  EXPECT_EQ(PayLimits::entry(1, 0), Gate::UnderSixteen);
+  struct Row {
+    int age;
+    int spent;
+    int price;
+    Gate gate;
+  };
+  const int monthly = IapShopDataManage::kLimitedMonthly;
+  const int single = IapShopDataManage::kLimitedSingle;
+  for (const Row& r : {Row{17, 0, 68, Gate::OverSingle}, Row{16, 180, 30, Gate::OverMonthly},
+                       Row{16, 0, 30, Gate::Pay}, Row{16, monthly - 30, 30, Gate::Pay},
+                       Row{16, monthly - 29, 30, Gate::OverMonthly}, Row{17, 0, single, Gate::Pay},
+                       Row{17, 0, single + 1, Gate::OverSingle}, Row{17, monthly, 0, Gate::Pay},
+                       Row{0, 0, 6, Gate::NotBound}}) {
+    EXPECT_EQ(PayLimits::limitCheck(r.age, monthly, single, r.spent, r.price), r.gate)
+        << "age " << r.age << " spent " << r.spent << " price " << r.price;
+  }
+}
+
+TEST_F(PurchaseTest, AMinorsPurchaseCountsTowardsTheMonthOnlyInSimplifiedChinese)
+{
+  IapShopDataManage* shop = IapShopDataManage::getInstance();
+  DataController::setNetWorkTime(1767225599);
+  DataController::setCumulativeMonthlyRecharge(0);
+  DataController::setSmallAmountTime(IapShopDataManage::kNoMonthStarted);
+  PlayerCard::getInstance()->setAge(16);
+  store->queue(*SandboxStore::parse("purchased"));
+  buy(50003);
+  EXPECT_EQ(DataController::getCumulativeMonthlyRecharge(), 0) << "English: not counted";
+  {
+    LanguageSetting chinese("zh");
+    store->queue(*SandboxStore::parse("purchased"));
+    buy(50003);
+    EXPECT_EQ(DataController::getCumulativeMonthlyRecharge(), shop->getPriceLevelAmount(3));
+    EXPECT_GT(DataController::getSmallAmountTime(), IapShopDataManage::kNoMonthStarted) << "the month started";
+    PlayerCard::getInstance()->setAge(18);
+    store->queue(*SandboxStore::parse("purchased"));
+    buy(50003);
+    EXPECT_EQ(DataController::getCumulativeMonthlyRecharge(), shop->getPriceLevelAmount(3)) << "adults are not counted";
+  }
+  PlayerCard::getInstance()->reset();
+}
+
+}  // namespace

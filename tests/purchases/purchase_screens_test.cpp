@@ -1,0 +1,515 @@
+// The pay status dialog with the minors' rules and restore, the player card and real-name check,
+// the reward queue and the redeem-code reply.
+#include "PurchaseFixture.h"
+#include "LanguageSetting.h"
+
+#include "../support/TestLanguages.h"
+
+#include "items/MultifunctionControlManager.h"
+#include "shop/IapShopDataManage.h"
+#include "shop/PayStatusLayer.h"
+#include "shop/RedeemManageLayer.h"
+#include "ui/LocalString.h"
+#include "ui/TipsFlutterManager.h"
+#include "ui/TipsLayer.h"
+#include "web/IdentityBindingLayer.h"
+#include "web/IdentityNumber.h"
+#include "web/MD5.h"
+#include "web/PlayerCard.h"
+
+#include <ctime>
+#include <filesystem>
+
+using namespace purchasetest;
+USING_NS_CC;
+
+namespace {
+
+// A well-formed identity number of someone born on the day (region 110101, sequence 001).
+std::string numberBornOn(int year, int month, int day)
+{
+  char first17[18];
+  std::snprintf(first17, sizeof first17, "110101%04d%02d%02d001", year, month, day);
+  return first17 + std::string(1, IdentityNumber::checkCharacter(first17));
+}
+
+// A player identity whose first six characters carry the birth date (base 26, digits then a-p).
+std::string identityBornOn(int year, int month, int day)
+{
+  long long v = year * 10000LL + month * 100 + day;
+  std::string head(6, '0');
+  for (int i = 5; i >= 0; --i) {
+    const int digit = static_cast<int>(v % 26);
+    head[static_cast<size_t>(i)] = static_cast<char>(digit < 10 ? '0' + digit : 'a' + digit - 10);
+    v /= 26;
+  }
+  return head + "rest-of-identity";
+}
+
+std::tm today()
+{
+  const std::time_t now = std::time(nullptr);
+  std::tm parts{};
+  localtime_r(&now, &parts);
+  return parts;
+}
+
+bool hasText(Node* node, const std::string& part)
+{
+  if (!node) return false;
+  if (auto* label = dynamic_cast<Label*>(node); label && label->getString().find(part) != std::string::npos) return true;
+  for (Node* child : node->getChildren()) {
+    if (hasText(child, part)) return true;
+  }
+  return false;
+}
+
+class PurchaseScreenTest : public PurchaseTest {
+ protected:
+  void SetUp() override
+  {
+    PurchaseTest::SetUp();
+    scene = Scene::create();
+    driver.runWithScene(scene);
+    driver.step(2);
+    IapShopDataManage::resetInstance();
+    RedeemManageLayer::resetInstance();
+    card()->reset();
+  }
+  void TearDown() override
+  {
+    RedeemManageLayer::resetInstance();
+    card()->reset();
+    PurchaseTest::TearDown();
+  }
+  static IapShopDataManage* shop() { return IapShopDataManage::getInstance(); }
+  static PlayerCard* card() { return PlayerCard::getInstance(); }
+  Node* tips() const { return driver.findNode(PayStatusLayer::kTipsName); }
+  bool confirmTips()
+  {
+    Node* dialog = tips();
+    auto* button = dialog ? dynamic_cast<MenuItem*>(dialog->getChildByName("ConfirmButton")) : nullptr;
+    if (!button) button = dynamic_cast<MenuItem*>(driver.findNode("ConfirmButton"));
+    if (!button) return false;
+    button->activate();
+    driver.step(2);
+    return true;
+  }
+  // Runs frames and the web until the condition holds.
+  bool runUntil(const std::function<bool()>& condition)
+  {
+    return stepUntil([&] {
+      driver.step(1);
+      return condition();
+    });
+  }
+  PayStatusLayer* openForProduct(ProductTypeTemp type)
+  {
+    PayStatusLayer* layer = PayStatusLayer::createForProduct(type);
+    EXPECT_NE(layer, nullptr);
+    if (layer) scene->addChild(layer, PayStatusLayer::kAddZOrder);
+    return layer;
+  }
+
+  Scene* scene = nullptr;
+};
+
+TEST_F(PurchaseScreenTest, ThreeRestoredPurchasesAreCollectedThenShownOneByOne)
+{
+  ASSERT_TRUE(DataController::excSqlVec(
+      {{"insert into vorn_pay (min, goods_id, pay_data, transaction_id, pay_type) values (31, 'IAP_Crystals_6', 'cjE=', 'r31', 1)", {}},
+       {"insert into vorn_pay (min, goods_id, pay_data, transaction_id, pay_type) values (32, 'IAP_Crystals_18', 'cjI=', 'r32', 1)", {}},
+       {"insert into vorn_pay (min, goods_id, pay_data, transaction_id, pay_type) values (33, 'IAP_Crystals_30', 'cjM=', 'r33', 1)", {}}}));
+  pay()->reload();
+  PayStatusLayer* layer = PayStatusLayer::create();
+  ASSERT_NE(layer, nullptr);
+  scene->addChild(layer, PayStatusLayer::kAddZOrder);
+  const std::string waiting = LocalString::getLocalString("700084");
+  EXPECT_TRUE(hasText(layer, waiting.substr(0, waiting.find("%d")))) << "the waiting text";
+  EXPECT_EQ(pay()->getRestoreCount(), 0) << "all three credited";
+  const std::string suffix = LocalString::getLocalString("700082");
+  for (int index = 1; index <= 3; ++index) {
+    ASSERT_TRUE(runUntil([this] { return tips() != nullptr; })) << index;
+    const std::string expected = suffix.substr(0, suffix.find("%d")) + std::to_string(index);
+    EXPECT_TRUE(hasText(tips(), expected)) << "restore suffix " << index;
+    EXPECT_TRUE(hasText(tips(), LocalString::getLocalString("700081").substr(0, 8)));
+    ASSERT_TRUE(confirmTips());
+    driver.step(10);
+  }
+  driver.step(10);
+  EXPECT_EQ(driver.findNode(PayStatusLayer::kName), nullptr) << "closed after the last";
+  settle();
+}
+
+TEST_F(PurchaseScreenTest, OutsideSimplifiedChineseNoAgeRuleApplies)
+{
+  store->queue(*SandboxStore::parse("purchased"));
+  PayStatusLayer* layer = openForProduct(50001);
+  ASSERT_TRUE(layer->isRunning()) << "the circle turns at once";
+  ASSERT_TRUE(runUntil([this] { return tips() != nullptr; }));
+  EXPECT_TRUE(hasText(tips(), LocalString::getLocalString("700081").substr(0, 8)));
+  ASSERT_TRUE(confirmTips());
+  driver.step(10);
+  EXPECT_EQ(driver.findNode(PayStatusLayer::kName), nullptr);
+  settle();
+}
+
+TEST_F(PurchaseScreenTest, UnderSixteenOrUnknownAgeIsRefusedBeforeAnyOrder)
+{
+  LanguageSetting chinese("zh");
+  for (int age : {0, 15}) {
+    card()->setAge(age);
+    PayStatusLayer* layer = openForProduct(50001);
+    driver.step(3);
+    EXPECT_FALSE(layer->isRunning()) << "no circle at age " << age;
+    ASSERT_NE(tips(), nullptr);
+    EXPECT_TRUE(hasText(tips(), "16周岁以下的玩家无法充值"));
+    tips()->removeFromParent();
+    layer->removeFromParent();
+  }
+  settle();
+  EXPECT_TRUE(services->payOrders().empty());
+}
+
+struct MinorCase {
+  const char* name;
+  int ageToday;
+  int spent;
+  ProductTypeTemp product;
+  const char* message;  // empty: the purchase starts
+};
+
+class MinorPurchase : public PurchaseScreenTest, public ::testing::WithParamInterface<MinorCase> {};
+
+TEST_P(MinorPurchase, TheCardAndRealNameCheckLeadToTheLimitsAtTheirEdges)
+{
+  const MinorCase& c = GetParam();
+  LanguageSetting chinese("zh");
+  const int pk = logIn();
+  ASSERT_GT(pk, 0);
+  const std::tm now = today();
+  // Born on 1 January: the years are the age.
+  const std::string number = numberBornOn(now.tm_year + 1900 - c.ageToday, 1, 1);
+  ::testing::internal::CaptureStderr();
+  // The card as a binding saved it, read back: 16 until the real-name check answers.
+  bool saved = false;
+  card()->setPlayerCardInfo(16, "Li Lei", number, [&saved] { saved = true; });
+  ASSERT_TRUE(runUntil([&] { return saved; }));
+  ASSERT_EQ(card()->getAge(), 16);
+  const size_t cardRequests = services->requestsTo("vorn/v1/client/player/data").size();
+  DataController::setCumulativeMonthlyRecharge(c.spent);
+  store->queue(*SandboxStore::parse("cancelled"));
+  openForProduct(c.product);
+  ASSERT_TRUE(runUntil([&] { return tips() != nullptr || !services->payOrders().empty(); }));
+  settle();
+  const std::string logged = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(card()->getAge(), c.ageToday) << "the age the identity gives";
+  EXPECT_EQ(logged.find(number), std::string::npos) << "identity data is never logged";
+  EXPECT_EQ(logged.find("Li Lei"), std::string::npos);
+  if (std::string(c.message).empty()) {
+    EXPECT_EQ(services->payOrders().size(), 1u);
+  } else {
+    EXPECT_TRUE(services->payOrders().empty());
+    ASSERT_NE(tips(), nullptr);
+    EXPECT_TRUE(hasText(tips(), c.message)) << c.message;
+  }
+  // The card was saved back with the age the check gave.
+  const auto cards = services->requestsTo("vorn/v1/client/player/data");
+  ASSERT_GE(cards.size(), cardRequests + 3) << "read, save, read again";
+  EXPECT_NE(cards[cardRequests + 1].body.find("\"age\":" + std::to_string(c.ageToday)), std::string::npos);
+  DataController::setCumulativeMonthlyRecharge(0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, MinorPurchase,
+    ::testing::Values(MinorCase{"single_over_50", 17, 0, 50004, "单次购买商品不能超过50元"},
+                      MinorCase{"single_at_50_price_30", 17, 0, 50003, ""},
+                      MinorCase{"monthly_over_200", 16, 180, 50003, "本月累积限额200元"},
+                      MinorCase{"monthly_exactly_200", 16, 170, 50003, ""},
+                      MinorCase{"adult_by_identity", 18, 0, 50006, ""}),
+    [](const ::testing::TestParamInfo<MinorCase>& info) { return std::string(info.param.name); });
+
+TEST_F(PurchaseScreenTest, WithoutACardTheBindingDialogOpensAndItsBindingRunsTheLimits)
+{
+  LanguageSetting chinese("zh");
+  ASSERT_GT(logIn(), 0);
+  card()->setAge(17);
+  store->queue(*SandboxStore::parse("cancelled"));
+  openForProduct(50003);
+  ASSERT_TRUE(runUntil([this] { return driver.findNode("IdentityBinding") != nullptr; })) << "status 1004: no card";
+  EXPECT_TRUE(services->payOrders().empty()) << "nothing ordered before the binding";
+  auto* form = dynamic_cast<IdentityBindingLayer*>(driver.findNode("IdentityBinding"));
+  auto* nameLabel = dynamic_cast<Label*>(driver.findNode("NameLabel"));
+  auto* numberLabel = dynamic_cast<Label*>(driver.findNode("NumberLabel"));
+  ASSERT_TRUE(form && nameLabel && numberLabel);
+  const std::tm now = today();
+  nameLabel->setString("李四");
+  numberLabel->setString(numberBornOn(now.tm_year + 1900 - 17, 1, 1));
+  form->confirm();
+  ASSERT_TRUE(runUntil([this] { return !services->payOrders().empty(); })) << "17, price 30: the purchase starts";
+  EXPECT_TRUE(hasText(driver.findNode(TipsFlutterManager::kNodeName), "身份信息绑定成功"));
+  settle();
+  EXPECT_EQ(driver.findNode("IdentityBinding"), nullptr);
+  EXPECT_EQ(card()->getAge(), 17);
+  EXPECT_EQ(services->payOrders().size(), 1u);
+}
+
+TEST(PlayerIdentity, TheBirthDateOfTheIdentityGivesTheAgeOnTheDay)
+{
+  std::tm day{};
+  day.tm_year = 2023 - 1900;
+  day.tm_mon = 2;
+  struct Case {
+    std::string personId;
+    int mday;
+    int age;
+  };
+  // "1hmk5p" is 20050315 in base 26.
+  for (const Case& c : {Case{"1hmk5p-anything", 14, 17}, Case{"1hmk5p-anything", 15, 18},
+                        Case{identityBornOn(2005, 3, 15), 15, 18}, Case{identityBornOn(2023, 1, 1), 15, 0},
+                        Case{identityBornOn(2024, 1, 1), 15, 0}}) {
+    day.tm_mday = c.mday;
+    EXPECT_EQ(PlayerCard::ageFromPersonId(c.personId, day), c.age) << c.personId << " on 2023-03-" << c.mday;
+  }
+}
+
+TEST_F(PurchaseScreenTest, LoginReportsNeedARealNameReplyAndTheAccountKeyIsThirtyTwoWide)
+{
+  LanguageSetting chinese("zh");
+  DataController::setWebUserID("123");
+  EXPECT_EQ(PlayerCard::accountKey(), std::string(29, ' ') + "123");
+  shop()->playerOfficialLoginout(true, nullptr);
+  settle();
+  EXPECT_TRUE(services->requestsTo("t1anti/v1/loginOut").empty()) << "no report before a real-name reply";
+  card()->verifyIdentityInformation("Li Lei", "unknown number", nullptr);  // refused, still a reply
+  settle();
+  if (tips()) tips()->removeFromParent();
+  shop()->playerOfficialLoginout(true, nullptr);
+  shop()->playerOfficialLoginout(true, nullptr);
+  shop()->playerOfficialLoginout(false, nullptr);
+  settle();
+  const auto reports = services->requestsTo("t1anti/v1/loginOut");
+  ASSERT_EQ(reports.size(), 2u) << "one login, one logout";
+  EXPECT_NE(reports[0].body.find("\"bt\":1"), std::string::npos);
+  EXPECT_NE(reports[1].body.find("\"bt\":0"), std::string::npos);
+  EXPECT_NE(reports[1].body.find("\"ct\":2"), std::string::npos) << "age 0";
+  EXPECT_NE(reports[1].body.find("\"di\":\"" + std::string(29, ' ') + "123\""), std::string::npos);
+  const auto card = services->requestsTo("vorn/v1/client/player/data");
+  EXPECT_TRUE(card.empty()) << "a refused check saves no card";
+  DataController::setWebUserID("");
+}
+
+TEST_F(PurchaseScreenTest, AVerifiedIdentityWithoutAPositiveAgeKeepsTheAgeAndReportsItsPersonId)
+{
+  LanguageSetting chinese("zh");
+  DataController::setWebUserID("123");
+  card()->setAge(21);
+  const std::tm now = today();
+  bool done = false;
+  card()->verifyIdentityInformation("Li Lei", numberBornOn(now.tm_year + 1900, 1, 1), [&done] { done = true; });
+  ASSERT_TRUE(runUntil([&] { return done; }));
+  EXPECT_EQ(card()->getAge(), 21) << "an age of 0 or less changes nothing";
+  ASSERT_FALSE(card()->getPersonId().empty());
+  shop()->playerOfficialLoginout(true, nullptr);
+  settle();
+  const auto reports = services->requestsTo("t1anti/v1/loginOut");
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].body.find("\"ct\":0"), std::string::npos) << "an age is known";
+  EXPECT_NE(reports[0].body.find("\"pi\":\"" + card()->getPersonId() + "\""), std::string::npos);
+  EXPECT_EQ(reports[0].body.find("\"di\""), std::string::npos);
+  DataController::setWebUserID("");
+}
+
+// --- Reward queue ---
+
+Struct_ZembraReward* rewardOf(int gold, int crystal, std::vector<int> goodsIds)
+{
+  auto* reward = new Struct_ZembraReward();
+  reward->autorelease();
+  reward->gold = gold;
+  reward->crystal = crystal;
+  for (int id : goodsIds) {
+    GoodsData* goods = EquipmentManager::getInstance()->createGoodsData(1, id, true, false);
+    goods->setHaveNumRaw(1);
+    reward->goods.pushBack(goods);
+  }
+  return reward;
+}
+
+TEST_F(PurchaseScreenTest, RewardsAreCreditedAtOnceAndShownOneAfterAnother)
+{
+  RedeemManageLayer* queue = RedeemManageLayer::getInstance();
+  const int gold = game()->getGold(1);
+  const int gems = diamonds();
+  const int potions = ownedCount(shoptest::kPotion);
+  queue->grantRewards(rewardOf(10, 3, {shoptest::kPotion}));
+  queue->grantRewards(rewardOf(5, -4, {}));
+  EXPECT_EQ(game()->getGold(1), gold + 15) << "both credited at once";
+  EXPECT_EQ(diamonds(), gems + 3) << "a negative count is not credited";
+  EXPECT_EQ(ownedCount(shoptest::kPotion), potions + 1) << "the first reward's goods";
+  ASSERT_NE(driver.findNode(RedeemManageLayer::kRewardDialogName), nullptr);
+  EXPECT_EQ(queue->pendingCount(), 2u);
+  auto* confirm = dynamic_cast<MenuItem*>(driver.findNode("ConfirmButton"));
+  ASSERT_NE(confirm, nullptr);
+  confirm->activate();
+  driver.step(5);
+  EXPECT_EQ(queue->pendingCount(), 1u);
+  ASSERT_NE(driver.findNode(RedeemManageLayer::kRewardDialogName), nullptr) << "the second follows";
+  dynamic_cast<MenuItem*>(driver.findNode("ConfirmButton"))->activate();
+  driver.step(5);
+  EXPECT_EQ(queue->pendingCount(), 0u);
+}
+
+TEST_F(PurchaseScreenTest, AFullBagOffersCleaningUpOrDiscardingTheGoods)
+{
+  RedeemManageLayer* queue = RedeemManageLayer::getInstance();
+  // Two pages of 21: a bag of 41 has no room for one more.
+  for (int i = 0; i < 2 * 21 - 1; ++i) add(shoptest::kSword);
+  int opened = 0;
+  std::function<void()> closeBag;
+  queue->setBagOpener([&](std::function<void()> onClosed) {
+    ++opened;
+    closeBag = onClosed;
+  });
+  const int gold = game()->getGold(1);
+  queue->grantRewards(rewardOf(7, 0, {shoptest::kSword}));
+  EXPECT_EQ(game()->getGold(1), gold + 7);
+  ASSERT_NE(driver.findNode(RedeemManageLayer::kBagFullDialogName), nullptr);
+  dynamic_cast<MenuItem*>(driver.findNode("ConfirmButton"))->activate();  // clean up
+  driver.step(5);
+  ASSERT_EQ(opened, 1);
+  // Room made: closing the bag grants the goods and shows the reward.
+  ASSERT_TRUE(bag()->removeGoods(owned(shoptest::kSword)));
+  const int swords = ownedCount(shoptest::kSword);
+  closeBag();
+  driver.step(5);
+  EXPECT_EQ(ownedCount(shoptest::kSword), swords + 1);
+  ASSERT_NE(driver.findNode(RedeemManageLayer::kRewardDialogName), nullptr);
+  dynamic_cast<MenuItem*>(driver.findNode("ConfirmButton"))->activate();
+  driver.step(5);
+  // Full again: discarding drops the goods, the currencies stay.
+  queue->grantRewards(rewardOf(2, 0, {shoptest::kSword}));
+  const int before = ownedCount(shoptest::kSword);
+  ASSERT_NE(driver.findNode(RedeemManageLayer::kBagFullDialogName), nullptr);
+  dynamic_cast<MenuItem*>(driver.findNode("CancelButton"))->activate();
+  driver.step(5);
+  EXPECT_EQ(ownedCount(shoptest::kSword), before);
+  EXPECT_EQ(game()->getGold(1), gold + 9);
+  EXPECT_EQ(queue->pendingCount(), 0u);
+  queue->setBagOpener(nullptr);
+}
+
+// --- Redeem codes ---
+
+TEST_F(PurchaseScreenTest, TheRedeemBodyIsSignedAndAnAcceptedCodeIsGrantedThroughTheDueRewards)
+{
+  RedeemManageLayer* redeem = RedeemManageLayer::getInstance();
+  DataController::setWebUserID("77");
+  setenv(RedeemManageLayer::kSuffixSetting, "s1gn3d!x", 1);
+  auto* field = ui::EditBox::create(Size(314, 45), ui::Scale9Sprite::create());
+  field->setText("CODE2026");
+  redeem->editBoxEditingDidEnd(field);
+  EXPECT_EQ(redeem->makeRequestBody(),
+            "{\"CHANNEL-ID\":1000,\"CHANNEL-NAME\":\"VORN_iOS_Global\",\"USER-ID\":\"77\",\"CD-KEY\":\"CODE2026\","
+            "\"GAME-NAME\":\"VORN\",\"TOKEN\":\"" + MD5("CODE2026s1gn3d!x").toString() + "\"}");
+  EXPECT_EQ(RedeemManageLayer::channelName(5), "") << "an id without a row";
+
+  const int gems = diamonds();
+  const int gold = game()->getGold(1);
+  const std::string counts = "\"_goldNum\":4,\"_crystalNum\":6,\"_ticketNum\":0,\"_bookNum\":0,\"_petBookNum\":0,"
+                             "\"_normalMaterialNum\":0,\"_specialMaterialNum\":0";
+  struct ReplyCase {
+    std::string body;
+    bool notice;
+    int gemsAfter;
+  };
+  for (const ReplyCase& c : {ReplyCase{"not json", false, gems}, ReplyCase{"{\"json\":{}}", false, gems},
+                             ReplyCase{"{\"json\":{\"success\":false}}", true, gems},
+                             ReplyCase{"{\"json\":{\"success\":true," + counts + "}}", true, gems},
+                             ReplyCase{"{\"json\":{\"success\":true," + counts + ",\"GoodsData\":[]}}", false, gems + 6}}) {
+    SCOPED_TRACE(c.body);
+    redeem->onRedeemReply(WebReply::of(true, 200, c.body));
+    driver.step(2);
+    EXPECT_EQ(driver.findNode("RedeemErrorNotice") != nullptr, c.notice);
+    if (Node* notice = driver.findNode("RedeemErrorNotice")) notice->removeFromParent();
+    if (Node* dialog = driver.findNode("RewardDialog")) dialog->removeFromParent();
+    EXPECT_EQ(diamonds(), c.gemsAfter);
+  }
+  EXPECT_EQ(game()->getGold(1), gold + 4);
+  EXPECT_TRUE(MultifunctionControlManager::getInstance()->dueRewards().empty()) << "granted and settled";
+  redeem->onRedeemReply(WebReply::none());
+  driver.step(2);
+  EXPECT_NE(driver.findNode("RedeemErrorNotice"), nullptr) << "no answer";
+  unsetenv(RedeemManageLayer::kSuffixSetting);
+  DataController::setWebUserID("");
+}
+
+TEST_F(PurchaseScreenTest, TheRedeemDialogTakesTwelveCharactersAndClosesOnATouchOutside)
+{
+  RedeemManageLayer* redeem = RedeemManageLayer::getInstance();
+  ASSERT_TRUE(redeem->init());
+  scene->addChild(redeem, 1000);
+  driver.step(5);
+  auto* field = dynamic_cast<ui::EditBox*>(driver.findNode("RedeemField"));
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(field->getMaxLength(), RedeemManageLayer::kMaxCodeLength);
+  const Size size = Director::getInstance()->getWinSize();
+  driver.tap(Vec2(size.width / 2, size.height / 2));
+  driver.step(3);
+  EXPECT_NE(redeem->getParent(), nullptr) << "a touch on the panel keeps it";
+  driver.tap(Vec2(5, 5));
+  driver.step(3);
+  EXPECT_EQ(redeem->getParent(), nullptr) << "a touch outside closes it";
+}
+
+class PurchaseScreens : public PurchaseScreenTest, public ::testing::WithParamInterface<test_support::TestLanguage> {
+ protected:
+  void SetUp() override
+  {
+    test_support::useLocale(GetParam().locale);
+    LocalString::reset();
+    PurchaseScreenTest::SetUp();
+  }
+  void TearDown() override
+  {
+    PurchaseScreenTest::TearDown();
+    LocalString::reset();
+  }
+  void check(const std::string& name)
+  {
+    driver.step(30);
+    const std::string folder = VORN_TEST_OUTPUT;
+    std::filesystem::create_directories(folder);
+    driver.saveFrame(folder + "/" + name + "_" + GetParam().code + ".png");
+    std::string faults;
+    for (const std::string& fault : driver.checkScreen()) faults += "\n  " + fault;
+    EXPECT_TRUE(faults.empty()) << name << ":" << faults;
+  }
+  AppDelegate app;
+};
+
+TEST_P(PurchaseScreens, TheRestoreDialogAndTheRedeemDialogPassTheScreenCheck)
+{
+  ASSERT_TRUE(DataController::excSqlVec(
+      {{"insert into vorn_pay (min, goods_id, pay_data, transaction_id, pay_type) values (41, 'IAP_Crystals_6', 'cjE=', 'r41', 1)", {}}}));
+  pay()->reload();
+  scene->addChild(PayStatusLayer::create(), PayStatusLayer::kAddZOrder);
+  ASSERT_TRUE(runUntil([this] { return tips() != nullptr; }));
+  check("restore_report");
+  ASSERT_TRUE(confirmTips());
+  driver.step(10);
+  settle();
+  RedeemManageLayer* redeem = RedeemManageLayer::getInstance();
+  ASSERT_TRUE(redeem->init());
+  if (redeem->getParent()) redeem->removeFromParent();
+  scene->addChild(redeem, 1000);
+  check("redeem_dialog");
+  redeem->removeFromParent();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, PurchaseScreens, ::testing::Values(test_support::kEnglish, test_support::kChinese),
+                         [](const ::testing::TestParamInfo<test_support::TestLanguage>& info) {
+                           return std::string(info.param.code);
+                         });
+
+}  // namespace
