@@ -32,7 +32,6 @@ class AnalyticsManager {
 
   void login();
   void updateSuperProperties();
-  const AnalyticsProperties& getSuperProperties() const { return _superProperties; }
   bool isLoggedIn() const { return _loggedIn; }
   static int getSubChannel(int channel) { return channel == 1000 ? 2 : 0; }
   static std::string locationOf(int language);
@@ -42,13 +41,6 @@ class AnalyticsManager {
   // balance is the coupon balance held before the change is stored.
   void trackCouponSpend(int change, int balance);
   static std::string resourceInfo(const std::vector<Resource>& resources);
-
-  void onNewPlayerRegister() {}
-  void onNewPlayerCreateRole() {}
-  void onRoleLogin() {}
-  void onModeStart() {}
-  void onEnterDungeon() {}
-  void onLevelUp() {}
 
   int exitKind = 1;
 
