@@ -3,14 +3,20 @@
 #include "cocos2d/base/Log.h"
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 USING_NS_CC;
 using experimental::AudioEngine;
@@ -204,3 +210,46 @@ TEST_F(AudioEngineTest, InstanceLimitRefusesExtraSounds)
 }
 
 }  // namespace
+
+// A test process forks children that go on running game code (the kill tests). A fork while the
+// mixer thread holds its lock must leave neither the child stuck in the mixer nor the parent silent.
+TEST_F(AudioEngineTest, AForkWhileTheMixerRunsLeavesNeitherSideStuck)
+{
+  const std::string path = writeWav("long.wav", 20.0f);
+  const int playing = AudioEngine::play2d(path, true);
+  ASSERT_GE(playing, 1);
+  // A slow mix keeps the mixer's lock held for a good part of each period, as a loaded machine does.
+  Mix_SetPostMix([](void*, Uint8*, int) { SDL_Delay(4); }, nullptr);
+  constexpr int kForks = 60;
+  int stuck = 0;
+  for (int fork = 0; fork < kForks && stuck == 0; ++fork) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      // The child has no mixer thread: its sounds are silent, and nothing waits for the mixer.
+      const int id = AudioEngine::play2d(path);
+      AudioEngine::stop(playing);
+      AudioEngine::uncacheAll();
+      AudioEngine::end();
+      _exit(id == AudioEngine::INVALID_AUDIO_ID ? 0 : 3);
+    }
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    pid_t done = 0;
+    while ((done = waitpid(child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline) {
+      usleep(200);
+    }
+    if (done == 0) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      ++stuck;
+      ADD_FAILURE() << "child " << fork << " hung in the mixer";
+    } else {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child " << fork << ": " << status;
+    }
+  }
+  Mix_SetPostMix(nullptr, nullptr);
+  EXPECT_EQ(AudioEngine::getState(playing), AudioEngine::AudioState::PLAYING);
+  const int more = AudioEngine::play2d(path);
+  EXPECT_GT(more, playing) << "the parent still plays";
+}

@@ -1,5 +1,6 @@
 #include "SaveSafetySupport.h"
 
+#include "../support/ChildWait.h"
 #include "../support/SyncCounter.h"
 
 #include "app/SaveUpgrade.h"
@@ -150,8 +151,10 @@ bool runKilledAtWrite(long n, const std::function<void()>& body)
     body();
     _exit(0);
   }
-  int status = 0;
-  EXPECT_EQ(waitpid(child, &status, 0), child);
+  const int status = childwait::waitChild(child);
+  if (status < 0) {
+    return false;
+  }
   if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) {
     return true;
   }

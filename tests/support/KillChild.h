@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ChildWait.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -30,7 +32,7 @@
   }
   close(fds[1]);
   char ready = 0;
-  const bool gotReady = read(fds[0], &ready, 1) == 1;
+  const bool gotReady = childwait::readByte(fds[0], ready);
   close(fds[0]);
   if (!gotReady) {
     ADD_FAILURE() << "the writer stopped before it was ready";
@@ -40,9 +42,8 @@
   if (kill(child, SIGKILL) != 0) {
     ADD_FAILURE() << "kill failed";
   }
-  int status = 0;
-  if (waitpid(child, &status, 0) != child) {
-    ADD_FAILURE() << "waitpid failed";
+  const int status = childwait::waitChild(child);
+  if (status < 0) {
     return false;
   }
   if (!WIFSIGNALED(status) || WTERMSIG(status) != SIGKILL) {

@@ -17,6 +17,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include <pthread.h>
+
 NS_CC_BEGIN
 namespace experimental {
 
@@ -49,6 +51,8 @@ struct MixerState {
   int sampleRate = 0;
   int outputChannels = 0;
   int bytesPerSample = 0;
+  SDL_AudioDeviceID device = 0;
+  bool forkedChild = false;
   std::map<int, Instance> instances;
   std::unordered_map<std::string, Mix_Chunk*> chunks;
   std::unordered_set<std::string> reportedFailures;
@@ -251,6 +255,47 @@ bool profileAllows(const AudioProfile& profile)
   return true;
 }
 
+// A fork waits until the mixer thread is out of its callback, so the child gets the locks taken under
+// the device lock (the engine's and the scheduler's) free.
+void lockMixerForFork()
+{
+  if (audio().device != 0) {
+    SDL_LockAudioDevice(audio().device);
+  }
+}
+
+void unlockMixerAfterFork()
+{
+  if (audio().device != 0) {
+    SDL_UnlockAudioDevice(audio().device);
+  }
+}
+
+// The child has no mixer thread and cannot release the device lock (it belongs to the parent's
+// thread id): it plays nothing and forgets the parent's sounds without calling the mixer.
+void silenceForkedChild()
+{
+  MixerState& state = audio();
+  state.instances.clear();
+  state.chunks.clear();
+  state.channelIds.clear();
+  state.finished.clear();
+  state.device = 0;
+  state.initialized = false;
+  state.forkedChild = true;
+}
+
+// The device SDL_mixer opened: the only one this engine opens, found by its status.
+SDL_AudioDeviceID openDevice()
+{
+  for (SDL_AudioDeviceID id = 1; id < 64; ++id) {
+    if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED) {
+      return id;
+    }
+  }
+  return 0;
+}
+
 template <typename Fn>
 void forEachInstance(Fn fn)
 {
@@ -266,6 +311,9 @@ bool AudioEngine::lazyInit()
   MixerState& state = audio();
   if (state.initialized) {
     return true;
+  }
+  if (state.forkedChild) {
+    return false;
   }
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     log("AudioEngine: SDL audio init failed: %s", SDL_GetError());
@@ -286,6 +334,11 @@ bool AudioEngine::lazyInit()
     state.finished.clear();
   }
   Mix_ChannelFinished(onChannelFinished);
+  state.device = openDevice();
+  static const bool forkHandlers = pthread_atfork(lockMixerForFork, unlockMixerAfterFork, silenceForkedChild) == 0;
+  if (!forkHandlers) {
+    log("AudioEngine: cannot register the fork handlers");
+  }
   state.initialized = true;
   return true;
 }
@@ -299,6 +352,7 @@ void AudioEngine::end()
   stopAll();
   uncacheAll();
   Mix_ChannelFinished(nullptr);
+  state.device = 0;
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   {
