@@ -222,13 +222,19 @@ void TableRange::keepList(cocos2d::ValueMap& row, const std::string& key, const 
     return;
   }
   cocos2d::ValueVector& list = found->second.asValueVector();
-  for (size_t i = 0; i < list.size(); ++i) {
-    if (const auto why = refusal(*this, list[i])) {
-      cocos2d::log("table %s, row %s, key %s, element %zu: %s; %d is used", table.c_str(), rowName.c_str(), key.c_str(),
-                   i + 1, why->c_str(), fallback);
-      list[i] = cocos2d::Value(fallback);
-    }
-  }
+  for (size_t i = 0; i < list.size(); ++i) (void)keepElement(list, i, table, rowName, key);
+}
+
+bool TableRange::keepElement(cocos2d::ValueVector& list, size_t index, const std::string& table, const std::string& rowName,
+                             const std::string& key) const
+{
+  if (index >= list.size()) return true;
+  const auto why = refusal(*this, list[index]);
+  if (!why) return true;
+  cocos2d::log("table %s, row %s, key %s, element %zu: %s; %d is used", table.c_str(), rowName.c_str(), key.c_str(),
+               index + 1, why->c_str(), fallback);
+  list[index] = cocos2d::Value(fallback);
+  return false;
 }
 
 void leaveOutRowsRefused(cocos2d::ValueMap& table,

@@ -2,6 +2,7 @@
 
 #include "cocos2d/base/Value.h"
 
+#include <cstddef>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -47,6 +48,9 @@ struct TableRange {
   // fallback, logged. True when it was kept.
   bool keepSeconds(cocos2d::ValueMap& row, const std::string& key, const std::string& table,
                    const std::string& rowName) const;
+  // One element of a list kept in range the same way, named by its place from 1. True when it was kept.
+  bool keepElement(cocos2d::ValueVector& list, size_t index, const std::string& table, const std::string& rowName,
+                   const std::string& key) const;
   // Every element of a list cell kept in range the same way (a missing cell or one number is a cell).
   void keepList(cocos2d::ValueMap& row, const std::string& key, const std::string& table, const std::string& rowName) const;
 };

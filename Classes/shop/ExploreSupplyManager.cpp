@@ -4,6 +4,7 @@
 
 #include "data/DataController.h"
 #include "data/HeaderStringConstants.h"
+#include "data/TableRange.h"
 #include "items/EquipmentManager.h"
 #include "items/GoodsData.h"
 #include "shop/ShopBag.h"
@@ -23,7 +24,34 @@ constexpr const char* kPaidColumn = "COL_NAME_ADVENTURER_SUPPLY_IS_PAY";
 constexpr const char* kTimeColumn = "COL_NAME_ADVENTURER_SUPPLY_TIME";
 constexpr const char* kRecordColumn = "COL_NAME_ADVENTURER_SUPPLY_REWARD_RECORD";
 
+constexpr const char* kSupplyTable = "explorerSupply.plist";
+// Stated bounds of the supply rows: ids, a difficulty and the floor it asks, the diamonds and the
+// counts of goods one claim gives (a shop row's stock at most). A row that asks a difficulty or a
+// floor out of range is left out; a refused reward gives nothing.
+constexpr TableRange kSupplyIdRange{1, 1000, 1};
+constexpr TableRange kDifficultyRange{1, 4, 1};
+constexpr TableRange kFloorRange{0, 400, 0};
+constexpr TableRange kDiamondsRange{0, 100000, 0};
+constexpr TableRange kCountRange{0, 999, 0};
+
 ExploreSupplyManager* instance = nullptr;
+
+cocos2d::ValueMap checkedSupply(cocos2d::ValueMap table)
+{
+  leaveOutRowsKeyedOutside(table, kSupplyTable, kSupplyIdRange);
+  leaveOutRowsRefused(table, [](const std::string& id, cocos2d::ValueMap& row) {
+    if (!kDifficultyRange.admitsCell(row, "mode", kSupplyTable, id) || !kFloorRange.admitsCell(row, "layer", kSupplyTable, id)) {
+      return false;
+    }
+    (void)kDiamondsRange.keepCell(row, "diamonds", kSupplyTable, id);
+    const auto goods = row.find("Item");
+    if (goods != row.end() && goods->second.getType() == cocos2d::Value::Type::MAP) {
+      for (const char* key : {"value1", "value2"}) (void)kCountRange.keepCell(goods->second.asValueMap(), key, kSupplyTable, id);
+    }
+    return true;
+  });
+  return table;
+}
 
 std::string tableName() { return DataController::makeTableName(kTable, false); }
 
@@ -35,7 +63,7 @@ ExploreSupplyManager* ExploreSupplyManager::getInstance()
     instance = new ExploreSupplyManager();
     instance->init();
     auto* files = cocos2d::FileUtils::getInstance();
-    if (files->isFileExist("explorerSupply.plist")) instance->_plist = files->getValueMapFromFile("explorerSupply.plist");
+    if (files->isFileExist(kSupplyTable)) instance->_plist = checkedSupply(files->getValueMapFromFile(kSupplyTable));
   }
   return instance;
 }

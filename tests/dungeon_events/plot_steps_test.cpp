@@ -253,6 +253,46 @@ TEST_F(PlotSteps, AGoldPrizeOutOfRangeIsRefusedByNameAndPaysNothing)
   }
 }
 
+// Hand-made results read by the manager's own loader: a gold, health, mana, share or endless-score
+// step out of its stated range does nothing and is named with the table, the result and the step;
+// steps in range are kept as written.
+TEST_F(PlotSteps, StepAmountsOutOfRangeAreRefusedByNameAndDoNothing)
+{
+  test_support::HostileTables hostile;
+  test_support::LogCapture log;
+  VornEventManager::destroyInstance();
+  events()->setHost(&host);
+  events()->setRandomSource(&source);
+  const std::pair<int, std::vector<std::string>> cases[] = {
+      {3000901, {"row 3000901, key result_value_list, element 1: 2147483647 is outside -1000000..1000000"}},
+      {3000902, {"row 3000902, key result_value_list, element 1: -2147483648 is outside -1000000..1000000"}},
+      {3000903, {"row 3000903, key result_value_list, element 1: -100000 is outside -100..100",
+                 "row 3000903, key result_value_list, element 2: 1000 is outside -100..100"}},
+      {3000904, {"row 3000904, key result_value_list, element 1: -5 is outside 0..100000"}},
+      {3000905, {"row 3000905, key result_value_list, element 1: 2500000000 is outside -1000000..1000000"}},
+  };
+  for (const auto& [result, refused] : cases) {
+    SCOPED_TRACE(result);
+    host.gold = 100;
+    host.hp = 80;
+    host.mp = 20;
+    events()->analysisPlotResult(Vec2(kCell, kCell), result);
+    EXPECT_EQ(host.gold, 100);
+    EXPECT_EQ(host.hp, 80);
+    EXPECT_EQ(host.mp, 20);
+    EXPECT_EQ(host.endless, 0);
+    for (const std::string& line : refused) EXPECT_TRUE(log.contains("table vornPlotResult.plist, " + line)) << line;
+  }
+  // 50 gold, a loss of 10 health and 10 endless points, all in range.
+  host.gold = 100;
+  host.hp = 80;
+  events()->analysisPlotResult(Vec2(kCell, kCell), 3000906);
+  EXPECT_EQ(host.gold, 150);
+  EXPECT_EQ(host.hp, 70);
+  EXPECT_EQ(host.endless, 10);
+  EXPECT_FALSE(log.contains("row 3000906"));
+}
+
 TEST_F(PlotSteps, TheGameHostPaysGoldToTheRunsOwnMode)
 {
   events()->setHost(nullptr);

@@ -1,6 +1,8 @@
 // The adventurer supply: the claim rule, the list order, the stored row and the purchase that needs
 // the pay server's order.
 #include "ShopTestSupport.h"
+#include "../support/HostileTables.h"
+#include "../support/LogCapture.h"
 
 #include "shop/ExploreSupplyManager.h"
 #include "shop/ShopPurchases.h"
@@ -113,6 +115,33 @@ TEST_F(SupplyTest, AClaimGrantsTheRewardAndRecordsItOnce)
   EXPECT_EQ(query("select COL_NAME_ADVENTURER_SUPPLY_REWARD_RECORD from table_explore_supply where id = 1"), "1");
   EXPECT_EQ(supply()->claim(1), ExploreSupplyManager::ClaimResult::AlreadyClaimed);
   EXPECT_EQ(diamonds(), 50);
+}
+
+// Hand-made supply rows: one asking a difficulty, a floor or an id out of range is left out; a
+// reward out of range gives nothing; each refusal names the table, the row and the key.
+TEST_F(SupplyTest, SupplyRowsOutOfRangeAreLeftOutOrGiveNothing)
+{
+  test_support::HostileTables hostile;
+  test_support::LogCapture log;
+  ExploreSupplyManager::resetData();
+  setBalances(0, 0, 0, 0);
+  ASSERT_TRUE(supply()->setUnlockValue(1));
+  game()->setMaxFloor(1, 12, 1);
+  supply()->refreshSupplyList();
+  EXPECT_EQ(order(), (std::vector<int>{1, 5}));
+  for (const char* refused : {"row 2, key mode: 9 is outside 1..4", "row 3, key layer: -1 is outside 0..400",
+                              "row 4, key layer: \"deep\" is not a whole number", "row 5000: the key 5000 is outside 1..1000",
+                              "row 1, key diamonds: 2147483647 is outside 0..100000",
+                              "row 1, key value1: 100000000 is outside 0..999", "row 1, key value2: -5 is outside 0..999"}) {
+    EXPECT_TRUE(log.contains(std::string("table explorerSupply.plist, ") + refused)) << refused;
+  }
+  ASSERT_EQ(supply()->claim(1), ExploreSupplyManager::ClaimResult::Claimed);
+  EXPECT_EQ(storedDiamonds(), 0);
+  EXPECT_EQ(storedBagCount(kPotion), 0);
+  // Row 5 as written: 50 diamonds and 5 potions.
+  ASSERT_EQ(supply()->claim(5), ExploreSupplyManager::ClaimResult::Claimed);
+  EXPECT_EQ(storedDiamonds(), 50);
+  EXPECT_EQ(storedBagCount(kPotion), 5);
 }
 
 TEST_F(SupplyTest, TheRealMoneyProductIsNotPaidWithoutAnOrderFromThePayServer)

@@ -1,5 +1,7 @@
 #include "dungeon/events/VornEventManager.h"
 
+#include "dungeon/events/EventTableRanges.h"
+
 #include "data/DataController.h"
 #include "data/RandomSource.h"
 #include "data/ValueLookup.h"
@@ -32,6 +34,7 @@ constexpr int kCampChained = 4;
 constexpr int kFloorPlain = 5;
 constexpr int kFloorChained = 6;
 constexpr int kCoverDepth = 100000;
+constexpr const char* kPlotResultTable = "vornPlotResult.plist";
 constexpr const char* kColumns[] = {"chain_map_key", "chain_map_value", "event_condition", "event_option_trigger"};
 
 cocos2d::ValueMap readTable(const char* file) { return cocos2d::FileUtils::getInstance()->getValueMapFromFile(file); }
@@ -82,7 +85,7 @@ VornEventManager::VornEventManager()
     : eventCreateMap(readTable("vornEventCreate.plist")),
       eventMap(readTable("vornEvent.plist")),
       plotTrendMap(readTable("vornPlotTrend.plist")),
-      plotResultMap(readTable("vornPlotResult.plist")),
+      plotResultMap(eventtables::checkedPlotResults(kPlotResultTable, readTable(kPlotResultTable))),
       eventBuffIndexMap(readTable("vornEventBuffIndex.plist")),
       defaultHost(std::make_unique<PlotStepHost>())
 {

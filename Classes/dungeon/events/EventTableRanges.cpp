@@ -1,0 +1,61 @@
+#include "dungeon/events/EventTableRanges.h"
+
+#include "data/TableRange.h"
+#include "data/ValueLookup.h"
+
+namespace eventtables {
+
+namespace {
+
+constexpr int kGoldStep = 36;
+constexpr int kHealthStep = 43;
+constexpr int kManaStep = 44;
+constexpr int kHealthShareStep = 45;
+constexpr int kManaShareStep = 46;
+constexpr int kEndlessScoreStep = 105;
+
+// Gold as far as a gold prize goes, health and mana as far as a monster's, a share of the maximum
+// in percent either way, and an endless score of one event.
+constexpr TableRange kGoldRange{-1000000, 1000000, 0};
+constexpr TableRange kPointsRange{-1000000, 1000000, 0};
+constexpr TableRange kShareRange{-100, 100, 0};
+constexpr TableRange kScoreRange{0, 100000, 0};
+
+const TableRange* rangeOfStep(int type)
+{
+  switch (type) {
+    case kGoldStep: return &kGoldRange;
+    case kHealthStep:
+    case kManaStep: return &kPointsRange;
+    case kHealthShareStep:
+    case kManaShareStep: return &kShareRange;
+    case kEndlessScoreStep: return &kScoreRange;
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+cocos2d::ValueMap checkedPlotResults(const std::string& file, cocos2d::ValueMap table)
+{
+  for (auto& [id, entry] : table) {
+    if (entry.getType() != cocos2d::Value::Type::MAP) continue;
+    cocos2d::ValueMap& row = entry.asValueMap();
+    const auto types = row.find("result_type_list");
+    const auto values = row.find("result_value_list");
+    if (types == row.end() || values == row.end() || types->second.getType() != cocos2d::Value::Type::VECTOR ||
+        values->second.getType() != cocos2d::Value::Type::VECTOR) {
+      continue;
+    }
+    const cocos2d::ValueVector& steps = types->second.asValueVector();
+    cocos2d::ValueVector& amounts = values->second.asValueVector();
+    for (size_t i = 0; i < steps.size() && i < amounts.size(); ++i) {
+      if (const TableRange* range = rangeOfStep(ValueLookup::toInt(steps[i]))) {
+        (void)range->keepElement(amounts, i, file, id, "result_value_list");
+      }
+    }
+  }
+  return table;
+}
+
+}  // namespace eventtables
