@@ -1,5 +1,6 @@
 #pragma once
 
+#include "web/IdentityBindingLayer.h"
 #include "web/PlayTimeCheck.h"
 
 #include "cocos2d.h"
@@ -14,7 +15,7 @@ class GlobalSchedule : public cocos2d::Ref {
  public:
   static constexpr const char* kBlockingText = "未满18周岁玩家不能进行游戏";
   static constexpr const char* kBlockingName = "MinorBlocked";
-  static constexpr const char* kBoundText = "身份信息绑定成功";
+  static constexpr const char* kBoundText = IdentityBindingLayer::kBoundText;
   static constexpr const char* kTooLongText =
       "【健康系统】您今日的游戏时间已经很长了，根据健康系统规则，您在一段时间内无法登陆游戏。您下次可登录的时间为次日00：00后，请劳逸结合，合理安排游戏时间。";
 
@@ -38,6 +39,8 @@ class GlobalSchedule : public cocos2d::Ref {
 
   void update(float dt);
   bool uupdateAntiAddiction();
+  // The dialog that ends the game for a minor; lifted above the age notice when asked.
+  static void showBlockingDialog(bool lifted);
   PlayTimeCheck& check() { return _check; }
 
   ~GlobalSchedule() override;
@@ -45,7 +48,6 @@ class GlobalSchedule : public cocos2d::Ref {
  private:
   GlobalSchedule();
   static PlayTimeCheck::Hooks gameHooks();
-  static void showBlockingDialog(bool lifted);
 
   static GlobalSchedule* _instance;
   PlayTimeCheck _check;

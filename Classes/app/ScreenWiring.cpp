@@ -5,6 +5,7 @@
 #include "app/SceneSwitchNode.h"
 #include "app/TestConfig.h"
 #include "app/UpdatePrompt.h"
+#include "app/WebWiring.h"
 #include "dungeon/events/EventDialogOpener.h"
 #include "dungeon/model/GameControllerFloorState.h"
 #include "dungeon/runtime/FloorNpc.h"
@@ -29,7 +30,8 @@ void install()
   EventDialogOpener::installMaker([](const cocos2d::Vec2& cell) -> SlideInUILayer* { return EventLayer::create(cell, 0); });
   TownsNPCManager::installEventTasks();
   TownsRootLayer::setArrivalNotices({[] { UpdatePrompt::getInstance()->judgeUpdateVersion(false); },
-                                     [] { HealthNotices::getInstance()->showViolationTips(); }});
+                                     [] { HealthNotices::getInstance()->showViolationTips(); },
+                                     WebWiring::checkTownIdentity});
   ShopWiring::install();
   TownScreens::setOpener(TownScreen::ExplorerFund, ShopWiring::openExplorerFund);
   GameControllerFloorState::setTestConfigReader([](const std::string& key) { return TestConfig::getInstance()->getIntValue(key); });

@@ -6,6 +6,9 @@
 #include "web/WebRequestController.h"
 #include "web/PrivacyLayer.h"
 #include "app/PlatformServices.h"
+#include "app/GlobalSchedule.h"
+#include "services/AnalyticsManager.h"
+#include "town/TownsRootLayer.h"
 
 #include "data/DataController.h"
 #include "data/HeaderStringConstants.h"
@@ -90,9 +93,27 @@ void install()
   web->setMailClaimHandler(noteClaimsSent);
   web->setMailRewardHandler(grantMailRewards);
   web->setMailListHandler(settleClaimsLeftBehind);
+  web->setLoginHandler(onLoggedIn);
   // The privacy consent's push registration goes to whatever platform is installed at the time.
   PrivacyLayer::setPushRegistration(
       [](std::function<void()> completion) { PlatformServices::getInstance()->registerPushNotifications(std::move(completion)); });
+}
+
+void onLoggedIn(int loadingType)
+{
+  if (loadingType == kLoginFromHome) AnalyticsManager::getInstance()->login();
+  checkTownIdentity();
+}
+
+void checkTownIdentity()
+{
+  if (TownsRootLayer* town = TownsRootLayer::getInstance()) {
+    town->showIdentityBinding(
+        [] {
+          if (GlobalSchedule* schedule = GlobalSchedule::getInstance()) (void)schedule->uupdateAntiAddiction();
+        },
+        [] { GlobalSchedule::showBlockingDialog(false); });
+  }
 }
 
 void dropTables()

@@ -13,7 +13,15 @@ struct WebMail;
 // forgotten when it does not.
 namespace WebWiring {
 
+// The loading mode of a game entered from the home scene or after character creation.
+constexpr int kLoginFromHome = 4;
+
 void install();
+// A login stored the player id: the analytics login (from the home scene) and the town's
+// identity check when the town is open.
+void onLoggedIn(int loadingType);
+// The open town's identity check, with the play-time rules as its follow-ups.
+void checkTownIdentity();
 void noteClaimsSent(const std::vector<WebMail>& mails);
 // The claimed mails' attachments: saved as due first, then granted; the grant settles them.
 void grantMailRewards(const std::vector<WebMail>& mails);

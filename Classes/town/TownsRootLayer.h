@@ -37,11 +37,14 @@ class TownsRootLayer : public BaseLayer {
   struct ArrivalNotices {
     std::function<void()> versionCheck;
     std::function<void()> violationTips;
+    std::function<void()> identityCheck;
   };
   static void setArrivalNotices(ArrivalNotices notices);
 
   static TownsRootLayer* getInstance();
   static cocos2d::Scene* createScene();
+  // The identity check on arrival and after a login: see IdentityBindingLayer::checkPlayerCard.
+  void showIdentityBinding(std::function<void()> onAgeKnown, std::function<void()> onMinor);
   CREATE_FUNC(TownsRootLayer);
 
   ~TownsRootLayer() override;

@@ -7,6 +7,9 @@
 #include "web/IdentityNumber.h"
 #include "web/PlayerCard.h"
 
+#include "data/DataController.h"
+#include "state/GameController.h"
+
 #include "cocos2d/ui/Scale9Sprite.h"
 
 USING_NS_CC;
@@ -32,6 +35,31 @@ IdentityBindingLayer::IdentityBindingLayer()
 {
   SpriteFrameCache::getInstance()->addSpriteFramesWithFile("camp_general_iapshop.plist");
   SpriteFrameCache::getInstance()->addSpriteFramesWithFile("toolpackage_btn.plist");
+}
+
+void IdentityBindingLayer::checkPlayerCard(std::function<bool()> stillWanted, std::function<void()> onAgeKnown,
+                                           std::function<void()> onMinor)
+{
+  if (GameController::getLanguage() != 1 || DataController::getWebUserID().empty()) return;
+  PlayerCard::getInstance()->getPlayerCardInfo(
+      [stillWanted = std::move(stillWanted), onAgeKnown = std::move(onAgeKnown), onMinor = std::move(onMinor)](int status) {
+        if (stillWanted && !stillWanted()) return;
+        if (status == PlayerCard::kNoCardStatus) {
+          cocos2d::Scene* running = cocos2d::Director::getInstance()->getRunningScene();
+          if (!running) return;
+          auto* binding = create(
+              [onAgeKnown] {
+                if (PlayerCard::getInstance()->getAge() == 0) return;
+                TipsFlutterManager::getInstance()->addNormal(TipsFlutterType::TEXT, 0, 0, kBoundText);
+                if (onAgeKnown) onAgeKnown();
+              },
+              false);
+          if (binding) running->addChild(binding, kZOrder);
+        } else if (status == 0 && PlayerCard::getInstance()->getAge() < kAdultAge && onMinor) {
+          onMinor();
+        }
+      },
+      true);
 }
 
 IdentityBindingLayer* IdentityBindingLayer::create(std::function<void()> onBound, bool antiAddictionMode)

@@ -16,7 +16,18 @@ class IdentityBindingLayer : public cocos2d::Layer, public cocos2d::ui::EditBoxD
   static constexpr int kNumberTag = 2;
   static constexpr int kMaxLength = 50;
 
+  // The tip floated once a binding went through.
+  static constexpr const char* kBoundText = "身份信息绑定成功";
+
+  static constexpr int kZOrder = 1000;
+  static constexpr int kAdultAge = 18;
+
   static IdentityBindingLayer* create(std::function<void()> onBound, bool antiAddictionMode);
+  // Simplified Chinese with a player id: reads the card. No card opens the form on the running
+  // scene (its success floats kBoundText and runs onAgeKnown once an age is known); a card under
+  // kAdultAge runs onMinor. Nothing happens when stillWanted says no as the card arrives.
+  static void checkPlayerCard(std::function<bool()> stillWanted, std::function<void()> onAgeKnown,
+                              std::function<void()> onMinor);
   bool init(std::function<void()> onBound, bool antiAddictionMode);
   void showView();
 

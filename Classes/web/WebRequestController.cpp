@@ -28,6 +28,8 @@ namespace {
 
 constexpr const char* kChannel = "1000";
 constexpr const char* kGameName = "Vorn_global";
+// The products "IAP_1" to "IAP_6" of the product extras file.
+constexpr int kProductExtras = 6;
 
 WebRequestParams requestTo(WebServer server, HttpRequest::Type type, std::string path, bool jsonHeader)
 {
@@ -154,6 +156,7 @@ void WebRequestController::reset()
   _onMailRewards = nullptr;
   _onMailClaims = nullptr;
   _onMailList = nullptr;
+  _onLogin = nullptr;
   _coupon = 0;
   _playerCurrency = 0;
   _switches = WebSwitches();
@@ -346,7 +349,7 @@ void WebRequestController::httpRequestPlayerLogin(int loadingType)
   WebRequestFrame::send(params, [this, loadingType](const WebReply& reply) { onLoginReply(reply, loadingType); });
 }
 
-void WebRequestController::onLoginReply(const WebReply& reply, int /*loadingType*/)
+void WebRequestController::onLoginReply(const WebReply& reply, int loadingType)
 {
   if (reply.status() != 0) {
     return;
@@ -356,6 +359,7 @@ void WebRequestController::onLoginReply(const WebReply& reply, int /*loadingType
     const std::string key = web_json::textOf(*data, "pk");
     if (isDigits(key)) {
       DataController::setWebUserID(key);
+      if (_onLogin) _onLogin(loadingType);
     } else {
       std::printf("role login: player key ignored, not a number\n");
     }
@@ -635,9 +639,13 @@ void WebRequestController::onIapReply(const WebReply& reply)
     listener->httpRequestIAPServerCallback(false, extraDiamonds);
     return;
   }
-  for (int i = 1; i <= 6; ++i) {
-    const rapidjson::Value* entry = web_json::member(*root, ("IAP_" + std::to_string(i)).c_str());
-    extraDiamonds.push_back(entry ? web_json::textOf(*entry, "EXTRA_DIAMOND") : std::string());
+  // Members in document order: a later duplicate of a product replaces the earlier one.
+  extraDiamonds.resize(kProductExtras);
+  for (const auto& member : root->GetObject()) {
+    const std::string name(member.name.GetString(), member.name.GetStringLength());
+    for (int i = 1; i <= kProductExtras; ++i) {
+      if (name == "IAP_" + std::to_string(i)) extraDiamonds[static_cast<size_t>(i - 1)] = web_json::textOf(member.value, "EXTRA_DIAMOND");
+    }
   }
   listener->httpRequestIAPServerCallback(true, extraDiamonds);
 }

@@ -124,6 +124,8 @@ class WebRequestController {
   void setMailClaimHandler(std::function<void(const std::vector<WebMail>&)> handler) { _onMailClaims = std::move(handler); }
   // Runs after each accepted mail list while no claim batch is open.
   void setMailListHandler(std::function<void(const std::vector<WebMail>&)> handler) { _onMailList = std::move(handler); }
+  // Runs when a login reply stored a player id, with the loading mode that asked for the login.
+  void setLoginHandler(std::function<void(int loadingType)> handler) { _onLogin = std::move(handler); }
   // Back to the state of a fresh start (tests and a new game).
   void reset();
 
@@ -164,6 +166,7 @@ class WebRequestController {
   std::function<void(const std::vector<WebMail>&)> _onMailRewards;
   std::function<void(const std::vector<WebMail>&)> _onMailClaims;
   std::function<void(const std::vector<WebMail>&)> _onMailList;
+  std::function<void(int)> _onLogin;
 
   int _coupon = 0;
   int _playerCurrency = 0;

@@ -233,3 +233,71 @@ TEST_F(IdentityFormTest, ARefusedOrFailedVerificationKeepsTheFormAndItsValues)
 }
 
 }  // namespace
+
+namespace {
+
+// The identity check a login or an arrival runs in the town: what the player card read opens.
+class IdentityCheckTest : public IdentityFormTest {};
+
+TEST_F(IdentityCheckTest, TheCardDecidesBetweenTheFormTheBlockAndNothing)
+{
+  startServices(11);
+  struct Case {
+    const char* name;
+    int age;                  // recorded first; 0 records no card
+    bool townOpen;            // when the card arrives
+    services::FaultMode fault;
+    bool formOpens;
+    bool blocks;
+  };
+  const Case cases[] = {
+      {"no card", 0, true, services::FaultMode::None, true, false},
+      {"no card, the town closed", 0, false, services::FaultMode::None, false, false},
+      {"a minor's card", IdentityBindingLayer::kAdultAge - 1, true, services::FaultMode::None, false, true},
+      {"a minor's card, the town closed", IdentityBindingLayer::kAdultAge - 1, false, services::FaultMode::None, false, false},
+      {"an adult's card", IdentityBindingLayer::kAdultAge, true, services::FaultMode::None, false, false},
+      {"the card read fails", 0, true, services::FaultMode::Abort, false, false},
+      {"the card read is refused", 0, true, services::FaultMode::Refused, false, false},
+  };
+  int pk = 11;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DataController::setWebUserID(std::to_string(++pk));
+    PlayerCard::getInstance()->reset();
+    if (c.age != 0) {
+      bool recorded = false;
+      PlayerCard::getInstance()->setPlayerCardInfo(c.age, "王五", withCheck("11010519800229123"), [&recorded] { recorded = true; });
+      ASSERT_TRUE(stepUntil([&recorded] { return recorded; }));
+      PlayerCard::getInstance()->reset();
+    }
+    services->clearFaults();
+    if (c.fault != services::FaultMode::None) services->addFault({c.fault, "vorn/v1/client/player/data", 0, 1});
+    int blocked = 0;
+    const size_t reads = services->requestsTo("vorn/v1/client/player/data").size();
+    IdentityBindingLayer::checkPlayerCard([&c] { return c.townOpen; }, nullptr, [&blocked] { ++blocked; });
+    ASSERT_TRUE(stepUntil([] { return WebRequestFrame::requestsInFlight() == 0; }));
+    driver.step();
+    EXPECT_EQ(services->requestsTo("vorn/v1/client/player/data").size(), reads + 1);
+    EXPECT_EQ(formOpen(), c.formOpens);
+    EXPECT_EQ(blocked, c.blocks ? 1 : 0);
+    EXPECT_EQ(prompter->shown, prompter->removed);
+    if (Node* opened = driver.findNode("IdentityBinding")) opened->removeFromParent();
+  }
+}
+
+// The form the check opened: a verified pair floats the tip and runs the play-time follow-up.
+TEST_F(IdentityCheckTest, ABindingFromTheCheckRunsTheFollowUpOnceTheAgeIsKnown)
+{
+  startServices(21);
+  int ageKnown = 0;
+  IdentityBindingLayer::checkPlayerCard(nullptr, [&ageKnown] { ++ageKnown; }, nullptr);
+  ASSERT_TRUE(stepUntil([this] { return formOpen(); }));
+  enter("NameBox", "赵六");
+  enter("NumberBox", withCheck("11010519800229123"));
+  tap("BindConfirmButton");
+  ASSERT_TRUE(stepUntil([&ageKnown] { return ageKnown == 1; }));
+  EXPECT_NE(driver.findNode("TipsFlutterNode"), nullptr);
+  EXPECT_EQ(PlayerCard::getInstance()->getAge(), ageToday(1980, 2, 29));
+}
+
+}  // namespace

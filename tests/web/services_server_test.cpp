@@ -5,6 +5,7 @@
 #include "app/WebWiring.h"
 #include "data/HeaderStringConstants.h"
 #include "items/MultifunctionControlManager.h"
+#include "services/AnalyticsSink.h"
 #include "state/GameController.h"
 #include "web/GiftPackageManager.h"
 #include "cocos2d/base/Dictionary.h"
@@ -14,6 +15,8 @@
 #include "web/WebSignature.h"
 
 #include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 
 using namespace web_test;
@@ -180,7 +183,10 @@ int savedMoreGames()
 // take an object without one as a reply.
 TEST_F(ServicesTest, EveryFailureModeReachesEachCallerAsAFailure)
 {
+  std::vector<int> logins;
+  web()->setLoginHandler([&logins](int loadingType) { logins.push_back(loadingType); });
   const int pk = logIn();
+  ASSERT_EQ(logins, std::vector<int>{4}) << "a stored player id tells the login's loading mode";
   const std::string moreGame = R"({"version":"1","picname":"one.png","picURL":")" + services->baseUrl() +
                                R"(pic/none.png","identify":"","downloadURL":"https://store.example/x","value":"5"})";
   struct Mode {
@@ -263,8 +269,9 @@ TEST_F(ServicesTest, EveryFailureModeReachesEachCallerAsAFailure)
     EXPECT_FALSE(prompter->lockUp());
     EXPECT_EQ(services->coupon(pk), 0) << "a spoiled request changes nothing on the server";
 
-    // The login stores nothing and asks for nothing more; the lists and the link stay.
+    // The login stores nothing, tells nobody and asks for nothing more; the lists and the link stay.
     EXPECT_EQ(DataController::getWebUserID(), playerId);
+    EXPECT_EQ(logins, std::vector<int>{4});
     std::map<std::string, int> sent;
     const std::vector<services::SeenRequest> seen = services->requests();
     for (size_t i = requestsBefore; i < seen.size(); ++i) ++sent[seen[i].path];
@@ -290,6 +297,29 @@ TEST_F(ServicesTest, EveryFailureModeReachesEachCallerAsAFailure)
   }
 }
 
+// The analytics client logs in after a login from the home scene (mode 4) only; no town is open,
+// so no card is read.
+TEST_F(ServicesTest, ALoginFromTheHomeSceneLogsTheAnalyticsIn)
+{
+  WebWiring::install();
+  std::filesystem::remove(AnalyticsSink::filePath());
+  AnalyticsSink::setEnabled(true);
+  const auto loginLines = [] {
+    std::ifstream lines(AnalyticsSink::filePath());
+    int count = 0;
+    for (std::string line; std::getline(lines, line);) count += line.find("\"call\":\"login\"") != std::string::npos;
+    return count;
+  };
+  for (const int mode : {0, 5, 4}) {
+    web()->httpRequestPlayerLogin(mode);
+    ASSERT_TRUE(allAnswered());
+    EXPECT_EQ(loginLines(), mode == 4 ? 1 : 0) << mode;
+  }
+  AnalyticsSink::setEnabled(false);
+  EXPECT_FALSE(DataController::getWebUserID().empty());
+  EXPECT_TRUE(services->requestsTo("vorn/v1/client/player/data").empty());
+}
+
 TEST_F(ServicesTest, ASlowReplyAfterItsScreenClosedTellsNobody)
 {
   services->addFault({services::FaultMode::Slow, "MyTimeJSON_new/", 600, 1});
@@ -305,7 +335,7 @@ TEST_F(ServicesTest, ASlowReplyAfterItsScreenClosedTellsNobody)
 // The shop screen that asked for the extras closed before they came; the one open then hears them.
 TEST_F(ServicesTest, ProductExtrasReachTheListenerSetWhenTheyArrive)
 {
-  services->setDocument("iap", R"({"IAP_3":{"EXTRA_DIAMOND":"+30"},"IAP_7":{"EXTRA_DIAMOND":"+70"}})");
+  services->setDocument("iap", R"({"IAP_3":{"EXTRA_DIAMOND":"+3"},"IAP_7":{"EXTRA_DIAMOND":"+70"},"IAP_3":{"EXTRA_DIAMOND":"+30"}})");
   services->addFault({services::FaultMode::Slow, "iapSwitch/", 600, 2});
   auto closed = std::make_unique<IapListener>();
   web()->setHttpRequestCallback(closed.get());
@@ -323,7 +353,8 @@ TEST_F(ServicesTest, ProductExtrasReachTheListenerSetWhenTheyArrive)
   EXPECT_TRUE(first.heard.empty());
   ASSERT_EQ(second.heard.size(), 1u);
   EXPECT_TRUE(second.heard[0].first);
-  EXPECT_EQ(second.heard[0].second, (std::vector<std::string>{"", "", "+30", "", "", ""}));
+  EXPECT_EQ(second.heard[0].second, (std::vector<std::string>{"", "", "+30", "", "", ""}))
+      << "only IAP_1 to IAP_6 are read, a later duplicate replacing the earlier";
 }
 
 TEST_F(ServicesTest, TheLockedTimeRequestCallsBackOnlyWhenATimeWasStored)
