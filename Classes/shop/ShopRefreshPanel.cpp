@@ -163,7 +163,7 @@ void ShopRefreshPanel::httpRequestTimeServerCallback(bool succeeded)
         if (mark != std::string::npos) left.replace(mark, 2, std::to_string(ShopRefresh::refreshesLeft()));
         question += left;
       }
-      auto* dialog = TipsLayer::createNormal(question, "", [this] { handleRefresh(_rule.isFreeNow()); }, nullptr, "CENTER");
+      auto* dialog = TipsLayer::createNormal(question, "", [this] { handleRefresh(_rule.isDue()); }, nullptr, "CENTER");
       if (dialog) dialog->show();
       break;
     }

@@ -212,6 +212,36 @@ TEST_F(ShopRefreshTest, RefreshesAreStoredCountedAndPaidOnlyWhenNotFree)
   EXPECT_EQ(diamonds(), 0);
 }
 
+TEST_F(ShopRefreshTest, TheConfirmedRefreshIsFreeByTheServerTimeOfTheAnswer)
+{
+  // Five seconds have passed on the device since the server's answer; only the answer counts.
+  ShopRefresh late{ShopRefresh::Stock::Camp, {[this] { return now; }, [] { return 5LL; }}};
+  game()->setRefreshShopTime(static_cast<int>(now - 14400));
+  EXPECT_TRUE(late.isDue());
+  game()->setRefreshShopTime(static_cast<int>(now - 14399));
+  EXPECT_EQ(late.elapsed(), 14404);
+  EXPECT_FALSE(late.isDue());
+}
+
+TEST_F(ShopRefreshTest, TheDreamStockCountsFromItsOwnRefreshTime)
+{
+  game()->setMaxFloor(1, 20, 1);
+  ShopRefresh dream{ShopRefresh::Stock::Dream, {[this] { return now; }, [] { return 0LL; }}};
+  game()->setRefreshShopTime(static_cast<int>(now - 14400));
+  game()->setDreamShopTime(now - 100);
+  EXPECT_EQ(dream.elapsed(), 100);
+  EXPECT_EQ(dream.answer(true, false), ShopRefresh::Answer::OfferPaid);
+  EXPECT_EQ(camp.answer(true, false), ShopRefresh::Answer::Free);
+  game()->setDreamShopTime(now - 14400);
+  game()->setRefreshShopTime(static_cast<int>(now - 100));
+  EXPECT_EQ(dream.answer(true, false), ShopRefresh::Answer::Free);
+  ASSERT_EQ(dream.refresh(true), ShopRefresh::Outcome::Refreshed);
+  EXPECT_EQ(game()->getDreamShopTime(), now);
+  EXPECT_EQ(game()->getRefreshShopTime(), now - 100);
+  EXPECT_GT(queryInt("select count(*) from dl_shop"), 0);
+  EXPECT_EQ(DataController::getShopRefreshNumber(), 1);
+}
+
 }  // namespace
 
 namespace {

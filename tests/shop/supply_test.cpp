@@ -171,8 +171,10 @@ TEST_F(SupplyTest, TheRowsShowProgressAndTheChestsOnlyOnceTheSupplyIsPaid)
     // Five rows, 0.1 s apart; the buy button acts once they are all in, at 0.6 s.
     driver.step(50, 0.01f);
     EXPECT_LT(rowsOf(screen).size(), 5u);
+    driver.step(5, 0.01f);
+    EXPECT_EQ(rowsOf(screen).size(), 5u);
     EXPECT_FALSE(screen->canBuy());
-    driver.step(20, 0.01f);
+    driver.step(15, 0.01f);
     EXPECT_TRUE(screen->canBuy());
     auto rows = rowsOf(screen);
     ASSERT_EQ(rows.size(), 5u);
