@@ -45,6 +45,16 @@ class ShopRowTest : public ShopTest {
     for (int i = 0; i < count; ++i) list.pushBack(goods(firstHaveId + i, 10 + i));
     return list;
   }
+  // Shows a row at rest and scrolls it to x; the views of that row, to watch them leave.
+  Vector<GoodsView*> restingRow(int firstHaveId, int count, SHOP_REFRESH_TYPE type, float x)
+  {
+    row->refreshShow(goodsList(firstHaveId, count), type);
+    advance(0.1f);
+    row->setPositionX(x);
+    Vector<GoodsView*> views;
+    for (GoodsView* view : row->getGoodsViews()) views.pushBack(view);
+    return views;
+  }
   Node* priceOf(int haveId) const { return row->getChildByTag(haveId); }
   std::string priceText(int haveId) const
   {
@@ -132,11 +142,7 @@ TEST_F(ShopRowTest, EachRowTypeShowsItsOwnCurrency)
 
 TEST_F(ShopRowTest, AGoldRowRedrawSlidesTheOldGoodsOutOneByOneBeforeTheNewComeIn)
 {
-  row->refreshShow(goodsList(601, 4), SHOP_REFRESH_GOLD_FIRST);
-  advance(0.1f);
-  Vector<GoodsView*> old;
-  for (GoodsView* view : row->getGoodsViews()) old.pushBack(view);
-  row->setPositionX(-200);
+  const Vector<GoodsView*> old = restingRow(601, 4, SHOP_REFRESH_GOLD_FIRST, -200);
   row->refreshShow(goodsList(801, 2), SHOP_REFRESH_GOLD_FIRST_SLIDE);
   const auto moved = [](Node* node, float x) { return node->getPositionX() < x - 0.5f; };
   const float place0 = 37.0f, place1 = 117.0f;
@@ -174,11 +180,7 @@ TEST_F(ShopRowTest, AGoldRowRedrawSlidesTheOldGoodsOutOneByOneBeforeTheNewComeIn
 TEST_F(ShopRowTest, ADreamRowRebuildSlidesOnlyTheGoodsNearTheVisiblePart)
 {
   // Sixteen goods: x 37 to 1237. With the row at x -400, goods below 1200 slide out.
-  row->refreshShow(goodsList(901, 16), SHOP_REFRESH_POINT);
-  advance(0.1f);
-  Vector<GoodsView*> old;
-  for (GoodsView* view : row->getGoodsViews()) old.pushBack(view);
-  row->setPositionX(-400);
+  const Vector<GoodsView*> old = restingRow(901, 16, SHOP_REFRESH_POINT, -400);
   row->refreshShow(goodsList(1001, 1), SHOP_REFRESH_POINT_SLIDE);
   int sliding = 0;
   for (int i = 0; i < 16; ++i) {
