@@ -132,7 +132,7 @@ TEST_F(StoryList, AnExpandedChapterHangsItsPagesSixteenPointsApart)
   const int rowHeight = static_cast<int>(first->getContentSize().height);
   int y = -16;  // 16 below the banner, which covers the whole row
   int expanded = rowHeight;
-  for (size_t i = 0; i < pages.size(); ++i) {
+  for (ssize_t i = 0; i < pages.size(); ++i) {
     SubTitleEntry* page = pages.at(i);
     EXPECT_FLOAT_EQ(page->getPositionY(), static_cast<float>(y)) << i;
     EXPECT_FLOAT_EQ(page->getPositionX(), first->getContentSize().width / 2) << i;
