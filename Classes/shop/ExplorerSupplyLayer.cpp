@@ -193,7 +193,8 @@ void ExplorerSupplyLayer::refreshView(bool animate)
       }
     };
     if (animate) {
-      runAction(Sequence::create(DelayTime::create(0.1f * static_cast<float>(n)), CallFunc::create(make), nullptr));
+      // Row n, counted from 1, comes 0.1 s x n after the opening.
+      runAction(Sequence::create(DelayTime::create(0.1f * static_cast<float>(n + 1)), CallFunc::create(make), nullptr));
     } else {
       make();
     }

@@ -31,10 +31,12 @@ long long ShopRefresh::elapsed() const
   return _clock.secondsSinceNetworkTime() + _clock.networkTime() - lastRefresh();
 }
 
+bool ShopRefresh::isDue() const { return kIntervalSeconds() <= _clock.networkTime() - lastRefresh(); }
+
 ShopRefresh::Answer ShopRefresh::answer(bool ok, bool simplifiedChinese) const
 {
   if (!ok) return Answer::TimeServerDown;
-  if (kIntervalSeconds() <= _clock.networkTime() - lastRefresh()) return Answer::Free;
+  if (isDue()) return Answer::Free;
   if (simplifiedChinese && refreshesLeft() < 1) return Answer::NoneLeft;
   return Answer::OfferPaid;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shop/ShopIds.h"
+
 #include <functional>
 #include <string>
 
@@ -24,7 +26,8 @@ class ShopRefresh {
   long long lastRefresh() const;
   // Seconds since the last refresh by the server time now.
   long long elapsed() const;
-  bool isFreeNow() const { return elapsed() > kIntervalSeconds(); }
+  // The free refresh is due by the server time of the last answer, as the refresh decides it.
+  bool isDue() const;
   // What a press on the refresh button leads to once the time server answered (ok: it delivered).
   Answer answer(bool ok, bool simplifiedChinese) const;
   static int refreshesLeft();
@@ -33,7 +36,7 @@ class ShopRefresh {
 
   // "03:05:09" for 3 h 5 min 9 s; negative times read 00:00:00.
   static std::string formatCountdown(long long seconds);
-  static constexpr long long kIntervalSeconds() { return 14400; }
+  static constexpr long long kIntervalSeconds() { return shop::kRefreshSeconds; }
 
  private:
   Stock _stock;

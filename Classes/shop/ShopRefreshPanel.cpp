@@ -24,16 +24,17 @@ void tip(int id)
 
 }  // namespace
 
-ShopRefreshPanel::ShopRefreshPanel(ShopRefresh::Stock stock, std::function<void()> onRefreshed)
-    : _rule(stock, ShopRefresh::gameClock()), _onRefreshed(std::move(onRefreshed))
+ShopRefreshPanel::ShopRefreshPanel(ShopRefresh::Stock stock, std::function<void()> onRefreshed, ShopRefresh::Clock clock)
+    : _rule(stock, std::move(clock)), _onRefreshed(std::move(onRefreshed))
 {
 }
 
 ShopRefreshPanel::~ShopRefreshPanel() { WebRequestController::getInstance()->removeTimeServerListener(this); }
 
-ShopRefreshPanel* ShopRefreshPanel::create(ShopRefresh::Stock stock, std::function<void()> onRefreshed)
+ShopRefreshPanel* ShopRefreshPanel::create(ShopRefresh::Stock stock, std::function<void()> onRefreshed,
+                                           ShopRefresh::Clock clock)
 {
-  auto* panel = new ShopRefreshPanel(stock, std::move(onRefreshed));
+  auto* panel = new ShopRefreshPanel(stock, std::move(onRefreshed), std::move(clock));
   if (!panel->init()) {
     delete panel;
     return nullptr;
@@ -163,7 +164,7 @@ void ShopRefreshPanel::httpRequestTimeServerCallback(bool succeeded)
         if (mark != std::string::npos) left.replace(mark, 2, std::to_string(ShopRefresh::refreshesLeft()));
         question += left;
       }
-      auto* dialog = TipsLayer::createNormal(question, "", [this] { handleRefresh(_rule.isFreeNow()); }, nullptr, "CENTER");
+      auto* dialog = TipsLayer::createNormal(question, "", [this] { handleRefresh(_rule.isDue()); }, nullptr, "CENTER");
       if (dialog) dialog->show();
       break;
     }

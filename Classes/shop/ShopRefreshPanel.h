@@ -13,7 +13,8 @@
 class ShopRefreshPanel : public cocos2d::Node, public HttpRequestTimeServerListener {
  public:
   // onRefreshed runs after a new stock was drawn.
-  static ShopRefreshPanel* create(ShopRefresh::Stock stock, std::function<void()> onRefreshed);
+  static ShopRefreshPanel* create(ShopRefresh::Stock stock, std::function<void()> onRefreshed,
+                                  ShopRefresh::Clock clock = ShopRefresh::gameClock());
   ~ShopRefreshPanel() override;
 
   void httpRequestTimeServerCallback(bool succeeded) override;
@@ -28,10 +29,12 @@ class ShopRefreshPanel : public cocos2d::Node, public HttpRequestTimeServerListe
   bool isWaiting() const { return _waiting; }
   cocos2d::Label* getCountdownLabel() const { return _countdownLabel; }
   cocos2d::MenuItemSprite* getButton() const { return _button; }
+  // The button's free look shows the free label in place of the price.
+  bool showsFree() const { return _freeLabel->isVisible() && !_priceLabel->isVisible(); }
   ShopRefresh& rule() { return _rule; }
 
  private:
-  ShopRefreshPanel(ShopRefresh::Stock stock, std::function<void()> onRefreshed);
+  ShopRefreshPanel(ShopRefresh::Stock stock, std::function<void()> onRefreshed, ShopRefresh::Clock clock);
   bool init() override;
   void updateRefreshButton();
   void setWaiting(bool waiting);

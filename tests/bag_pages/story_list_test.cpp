@@ -121,6 +121,30 @@ TEST_F(StoryList, TouchingAChapterExpandsItAndCollapsesTheOthers)
   EXPECT_FALSE(comic->isExpanded());
 }
 
+TEST_F(StoryList, AnExpandedChapterHangsItsPagesSixteenPointsApart)
+{
+  BagDocumentDramaLayer* list = openList();
+  MainTitleEntry* first = list->getTitles().at(0);
+  list->selectMainTitleAtIndex(0);
+  driver.step(20);
+  const auto& pages = first->getSubTitles();
+  ASSERT_EQ(pages.size(), 5u);
+  const int rowHeight = static_cast<int>(first->getContentSize().height);
+  int y = -16;  // 16 below the banner, which covers the whole row
+  int expanded = rowHeight;
+  for (ssize_t i = 0; i < pages.size(); ++i) {
+    SubTitleEntry* page = pages.at(i);
+    EXPECT_FLOAT_EQ(page->getPositionY(), static_cast<float>(y)) << i;
+    EXPECT_FLOAT_EQ(page->getPositionX(), first->getContentSize().width / 2) << i;
+    EXPECT_EQ(page->getOpacity(), 255) << i;
+    const int height = static_cast<int>(page->getContentSize().height);
+    y -= 16 + height;
+    expanded += height + 16;
+  }
+  EXPECT_FLOAT_EQ(first->getExpandedSize().height, static_cast<float>(expanded));
+  EXPECT_FLOAT_EQ(first->getLayoutSize().height, static_cast<float>(expanded));
+}
+
 TEST_F(StoryList, OpeningAPageStartsAmongTheCollectedOnesAndClearsItsMark)
 {
   BagDocumentDramaLayer* list = openList();

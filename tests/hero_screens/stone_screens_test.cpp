@@ -206,6 +206,61 @@ TEST_F(StoneScreens, TheBagRefusesMaterialsPastTheCapAndPreselectsByTheFilter)
   EXPECT_EQ(bag->getSelectedViews().front()->getStone(), small);
 }
 
+// The visible label of a text under a node.
+Label* findLabel(Node* node, const std::string& text)
+{
+  for (Node* child : node->getChildren()) {
+    if (auto* label = dynamic_cast<Label*>(child); label && label->isVisible() && label->getString() == text) return label;
+    if (Label* inner = findLabel(child, text)) return inner;
+  }
+  return nullptr;
+}
+
+TEST_F(StoneScreens, OnlyLooseStonesFeedTheMainStoneAndTheGainShowsGreen)
+{
+  HeroManager::getInstance()->getBaseData()->level = 1;
+  AttributeStoneData* main = gain(kCommonAttack, 30);
+  AttributeStoneData* slotted = gain(kCommonAttack);
+  ASSERT_TRUE(stones()->setStoneInSlot(slotted->haveId, 10100));
+  AttributeStoneData* loose = gain(kCommonAttack);
+  AttributeStoneLayer* screen = open<AttributeStoneLayer>();
+  StoneBag* bag = screen->getStoneBag();
+  EXPECT_EQ(bag->getViews().size(), 3u) << "any stone may be fed, a slotted one too";
+  bag->tapIcon(viewOf(bag, main), StoneBag::UPGRADE_MAIN);
+  bag->getPutInButton()->activate();
+  ASSERT_EQ(bag->getViews().size(), 1u) << "the slotted stone is no material";
+  EXPECT_EQ(bag->getViews().front()->getStone(), loose);
+  Label* amount = findLabel(screen->getTopBackground(), "30");
+  ASSERT_NE(amount, nullptr);
+  EXPECT_EQ(amount->getColor(), Color3B(247, 234, 210));
+  bag->tapIcon(viewOf(bag, loose), StoneBag::UPGRADE_MATERIAL);
+  amount = findLabel(screen->getTopBackground(), "50");
+  ASSERT_NE(amount, nullptr) << "30 own + 20 devourExp";
+  EXPECT_EQ(amount->getColor(), Color3B(0, 255, 127));
+}
+
+TEST_F(StoneScreens, TheBagsGoldChangeFliesUpGreenOrRed)
+{
+  setGold(1000);
+  AttributeStoneLayer* screen = open<AttributeStoneLayer>();
+  StoneBag* bag = screen->getStoneBag();
+  struct Case {
+    int amount;
+    const char* text;
+    Color3B colour;
+  };
+  for (const Case& c : {Case{1250, "+250", Color3B(172, 198, 53)}, Case{1250, "0", Color3B(206, 86, 86)},
+                        Case{1100, "-150", Color3B(206, 86, 86)}}) {
+    SCOPED_TRACE(c.text);
+    bag->setGold(c.amount);
+    Label* change = findLabel(bag->getBack(), c.text);
+    ASSERT_NE(change, nullptr);
+    EXPECT_EQ(change->getName(), "GoldChange");
+    EXPECT_EQ(change->getColor(), c.colour);
+    change->removeFromParent();
+  }
+}
+
 TEST_F(StoneScreens, GridRowsAndOrder)
 {
   EXPECT_FLOAT_EQ(StoneBag::gridHeight(0), 17);

@@ -23,6 +23,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 
 USING_NS_CC;
 
@@ -196,6 +197,57 @@ TEST_F(Tavern, TheBoxOpensTheRecruitViewAndOnlyATapOutsideClosesTheTavern)
   EXPECT_EQ(closes, 1);
   EXPECT_EQ(tavern->getParent(), nullptr);
   tavern->release();
+}
+
+class WoodStore : public RaceServices {
+ public:
+  int getHomeResourceCount(int id) const override { return id == 93001 ? wood : 0; }
+  int wood = 0;
+};
+
+TEST_F(Tavern, TheRecruitCostIsRedOnlyBelowItsAmount)
+{
+  WoodStore store;
+  ZevuziDodOrazeru::setServices(&store);
+  std::unique_ptr<RaceData> naga(ZevuziDodOrazeru::getInstance()->initRaceData(kNaga, nullptr));
+  ASSERT_NE(naga, nullptr);
+  for (const auto& [held, colour] : {std::pair{49, Color3B(251, 11, 11)}, std::pair{50, Color3B(251, 255, 240)}}) {
+    SCOPED_TRACE(held);
+    store.wood = held;
+    RecruitHeroLayer* view = RecruitHeroLayer::create(naga.get(), nullptr);
+    ASSERT_NE(view, nullptr);
+    Node* cost = view->getBoard()->getChildByName("RecruitCost");
+    ASSERT_NE(cost, nullptr);
+    EXPECT_EQ(cost->getColor(), colour);
+  }
+  ZevuziDodOrazeru::setServices(nullptr);
+}
+
+TEST(RecruitView, EachRaceKindOpensItsStoryAndEachQualityItsText)
+{
+  for (const auto& [kind, help] : {std::pair{2, 10}, std::pair{3, 11}, std::pair{4, 12}, std::pair{5, 13}, std::pair{6, 14},
+                                   std::pair{7, 15}, std::pair{8, 10}, std::pair{0, 10}}) {
+    EXPECT_EQ(RecruitHeroLayer::storyHelpType(kind), help) << kind;
+  }
+  const char* texts[] = {"521243", "521244", "521245", "521246", "521254"};
+  for (int quality = 0; quality < 5; ++quality) EXPECT_EQ(RecruitHeroLayer::qualityTextId(quality), texts[quality]) << quality;
+  EXPECT_EQ(RecruitHeroLayer::qualityTextId(5), "");
+  EXPECT_EQ(RecruitHeroLayer::qualityTextId(-1), "");
+}
+
+TEST_F(Tavern, CardsStandTwoARow)
+{
+  BarLayer* tavern = openTavern();
+  const auto& cards = tavern->getCards();
+  ASSERT_EQ(cards.size(), 3u);
+  EXPECT_FLOAT_EQ(cards[0]->getPositionX(), 111);
+  EXPECT_FLOAT_EQ(cards[1]->getPositionX(), 111 + 244);
+  EXPECT_FLOAT_EQ(cards[2]->getPositionX(), 111);
+  EXPECT_FLOAT_EQ(cards[0]->getPositionY(), cards[1]->getPositionY());
+  EXPECT_FLOAT_EQ(cards[0]->getPositionY() - cards[2]->getPositionY(), 326);
+  // The first row's centre lies 7 + half a card below the top of the list.
+  const float top = cards[0]->getParent()->getContentSize().height;
+  EXPECT_FLOAT_EQ(top - cards[0]->getPositionY(), 7 + cards[0]->getContentSize().height / 2);
 }
 
 TEST_F(Tavern, TouchesDuringTheDropInDoNotClose)

@@ -2,6 +2,8 @@
 // and off the pet (also the fourth part), taps, and destroy mode.
 #include "PetScreensSupport.h"
 
+#include "actors/FightScene.h"
+#include "actors/Hero.h"
 #include "bag/BagRootLayer.h"
 #include "items/BagBox.h"
 #include "items/EquipmentData.h"
@@ -175,6 +177,35 @@ TEST_F(PetEquipPage, DraggingPetEquipmentPutsItOnTheFoxAndBackIntoTheBag)
   EXPECT_FALSE(collar->isWorn());
   EXPECT_EQ(wornByFox(collar->getHaveId()), 0);
   EXPECT_NE(bagView(collar), nullptr);
+}
+
+TEST_F(PetEquipPage, AHeroFightingOrEscapingLocksThePetsEquipment)
+{
+  GoodsData* collar = add(kCollar);
+  for (const int status : {Hero::kFighting, Hero::kEscaping, Hero::kDead}) {
+    SCOPED_TRACE(status);
+    Hero* fighter = Hero::createForDisplay(nullptr, 1.0f);
+    fighter->retain();
+    FightScene::setHero(fighter);
+    fighter->setStatus(status);
+    open();
+    const bool locked = status != Hero::kDead;
+    EXPECT_EQ(page->isPetLocked(), locked);
+    ASSERT_NE(bagView(collar), nullptr);
+    EXPECT_EQ(bagView(collar)->isDisable(), locked) << "pet equipment in the bag";
+    drag(pointOf(collar), panelPoint());
+    EXPECT_EQ(collar->isWorn(), !locked);
+    if (collar->isWorn()) {
+      ASSERT_NE(panelView(collar), nullptr);
+      EXPECT_FALSE(panelView(collar)->isDisable());
+      drag(pointOf(collar), page->getBagBox()->getPosition());
+      EXPECT_FALSE(collar->isWorn());
+    }
+    root->removeFromParent();
+    driver.step(2);
+    FightScene::setHero(nullptr);
+    fighter->release();
+  }
 }
 
 TEST_F(PetEquipPage, EveryPetPartHasAFrameSoTheCharmIsSeenAndDragged)

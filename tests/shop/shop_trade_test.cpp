@@ -4,6 +4,7 @@
 
 #include "shop/ShopDialogLayer.h"
 #include "shop/ShopRefresh.h"
+#include "shop/ShopRefreshPanel.h"
 #include "shop/ShopTrade.h"
 
 using namespace shoptest;
@@ -155,6 +156,53 @@ TEST_F(ShopTradeTest, LockedOrWornGoodsAreNotSoldAndRubbishLeavesThemOut)
   EXPECT_EQ(rubbish.front().goods, plain);
 }
 
+TEST_F(ShopTradeTest, EachStockIsPaidInItsOwnCurrency)
+{
+  using Wallet = ShopWallet::Kind;
+  ShopPrice price;
+  price.diamond = 7;
+  price.point = 11;
+  ShopPrice noDiamonds;
+  noDiamonds.point = 11;
+  struct Case {
+    const char* name;
+    ShopOffer offer;
+    Wallet wallet;
+    int mode, unit;
+  };
+  const Case cases[] = {
+      {"camp, no gold price", ShopTrade::campOffer(stockGoods(kPotion, 1, 0), price), Wallet::Diamond, 1, 7},
+      {"camp, gold price 1", ShopTrade::campOffer(stockGoods(kPotion, 1, 1), price), Wallet::Gold, 1, 1},
+      {"camp, soul-fire goods", ShopTrade::campOffer(stockGoods(kStone, 1, 30), price), Wallet::SoulFire, 1, 30},
+      {"dungeon, diamond price", ShopTrade::dungeonOffer(stockGoods(kPotion, 1, 40), price, 2), Wallet::Diamond, 2, 7},
+      {"dungeon, no diamond price", ShopTrade::dungeonOffer(stockGoods(kPotion, 1, 40), noDiamonds, 3), Wallet::Gold, 3, 40},
+      {"dream stock", ShopTrade::pointOffer(price), Wallet::DreamScore, 1, 11},
+      {"ghost stock", ShopTrade::ghostOffer(stockGoods(kPotion, 1, 25)), Wallet::SoulFire, 1, 25},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.offer.wallet, c.wallet);
+    EXPECT_EQ(c.offer.mode, c.mode);
+    EXPECT_EQ(c.offer.unitPrice, c.unit);
+  }
+}
+
+TEST_F(ShopTradeTest, SoulFireGoodsSellForSoulFireOnlyWhereTheShopTradesIt)
+{
+  GoodsData* stone = stockGoods(kStone, 3, 0);
+  GoodsData* potion = stockGoods(kPotion, 2, 0);
+  const std::vector<ShopTrade::Sale> sales{{stone, 2}, {potion, 0}};
+  const int stoneValue = stone->sell_price * 2;
+  const int potionValue = potion->sell_price * 2;
+  ASSERT_GT(stoneValue, 0);
+  const ShopTrade::Proceeds ghost = ShopTrade::proceedsOf(sales, true);
+  EXPECT_EQ(ghost.soulFire, stoneValue);
+  EXPECT_EQ(ghost.gold, potionValue);
+  const ShopTrade::Proceeds camp = ShopTrade::proceedsOf(sales, false);
+  EXPECT_EQ(camp.soulFire, 0);
+  EXPECT_EQ(camp.gold, stoneValue + potionValue);
+}
+
 TEST(ShopRefreshRules, CountdownsReadAsHoursMinutesAndSeconds)
 {
   struct Case {
@@ -210,6 +258,57 @@ TEST_F(ShopRefreshTest, RefreshesAreStoredCountedAndPaidOnlyWhenNotFree)
   ASSERT_EQ(camp.refresh(true), ShopRefresh::Outcome::Refreshed);
   EXPECT_EQ(DataController::getShopRefreshNumber(), 2);
   EXPECT_EQ(diamonds(), 0);
+}
+
+TEST_F(ShopRefreshTest, TheConfirmedRefreshIsFreeByTheServerTimeOfTheAnswer)
+{
+  // Five seconds have passed on the device since the server's answer; only the answer counts.
+  ShopRefresh late{ShopRefresh::Stock::Camp, {[this] { return now; }, [] { return 5LL; }}};
+  game()->setRefreshShopTime(static_cast<int>(now - 14400));
+  EXPECT_TRUE(late.isDue());
+  game()->setRefreshShopTime(static_cast<int>(now - 14399));
+  EXPECT_EQ(late.elapsed(), 14404);
+  EXPECT_FALSE(late.isDue());
+}
+
+TEST_F(ShopRefreshTest, TheCountdownEndsAtFourHoursAndTheFreeLookComesOnlyAfter)
+{
+  driver.runWithScene(cocos2d::Scene::create());
+  game()->setRefreshShopTime(static_cast<int>(now - (4 * 3600 - 10)));
+  ShopRefreshPanel* panel = ShopRefreshPanel::create(ShopRefresh::Stock::Camp, nullptr, {[this] { return now; }, [] { return 0LL; }});
+  ASSERT_NE(panel, nullptr);
+  cocos2d::Director::getInstance()->getRunningScene()->addChild(panel);
+  EXPECT_EQ(panel->getCountdownLabel()->getString(), "00:00:10");
+  EXPECT_TRUE(panel->getCountdownLabel()->isVisible());
+  EXPECT_FALSE(panel->showsFree());
+  panel->updateCountdown(9);
+  EXPECT_EQ(panel->getCountdownLabel()->getString(), "00:00:01");
+  EXPECT_TRUE(panel->getCountdownLabel()->isVisible());
+  // At four hours the countdown goes; the free look waits for the next second.
+  panel->updateCountdown(1);
+  EXPECT_FALSE(panel->getCountdownLabel()->isVisible());
+  EXPECT_FALSE(panel->showsFree());
+  panel->updateCountdown(1);
+  EXPECT_TRUE(panel->showsFree());
+}
+
+TEST_F(ShopRefreshTest, TheDreamStockCountsFromItsOwnRefreshTime)
+{
+  game()->setMaxFloor(1, 20, 1);
+  ShopRefresh dream{ShopRefresh::Stock::Dream, {[this] { return now; }, [] { return 0LL; }}};
+  game()->setRefreshShopTime(static_cast<int>(now - 14400));
+  game()->setDreamShopTime(now - 100);
+  EXPECT_EQ(dream.elapsed(), 100);
+  EXPECT_EQ(dream.answer(true, false), ShopRefresh::Answer::OfferPaid);
+  EXPECT_EQ(camp.answer(true, false), ShopRefresh::Answer::Free);
+  game()->setDreamShopTime(now - 14400);
+  game()->setRefreshShopTime(static_cast<int>(now - 100));
+  EXPECT_EQ(dream.answer(true, false), ShopRefresh::Answer::Free);
+  ASSERT_EQ(dream.refresh(true), ShopRefresh::Outcome::Refreshed);
+  EXPECT_EQ(game()->getDreamShopTime(), now);
+  EXPECT_EQ(game()->getRefreshShopTime(), now - 100);
+  EXPECT_GT(queryInt("select count(*) from dl_shop"), 0);
+  EXPECT_EQ(DataController::getShopRefreshNumber(), 1);
 }
 
 }  // namespace

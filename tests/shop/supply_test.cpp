@@ -5,7 +5,13 @@
 #include "../support/LogCapture.h"
 
 #include "shop/ExploreSupplyManager.h"
+#include "shop/ExplorerSupplyLayer.h"
 #include "shop/ShopPurchases.h"
+#include "shop/SupplyInfoCell.h"
+
+#include "cocos2d/spine/SkeletonAnimation.h"
+
+#include <map>
 
 using namespace shoptest;
 
@@ -153,6 +159,77 @@ TEST_F(SupplyTest, TheRealMoneyProductIsNotPaidWithoutAnOrderFromThePayServer)
   EXPECT_EQ(answers, std::vector<ShopPurchases::Outcome>{ShopPurchases::Outcome::Failed});
   EXPECT_EQ(supply()->getUnlockValue(), 0);
   EXPECT_EQ(queryInt("select count(*) from table_explore_supply where COL_NAME_ADVENTURER_SUPPLY_IS_PAY = 1"), 0);
+}
+
+// The rows of the open supply screen, by entry id.
+std::map<int, SupplyInfoCell*> rowsOf(ExplorerSupplyLayer* screen)
+{
+  std::map<int, SupplyInfoCell*> rows;
+  cocos2d::Node* content = screen->getScrollView()->getContainer();
+  for (cocos2d::Node* child : content->getChildren()) {
+    if (auto* row = dynamic_cast<SupplyInfoCell*>(child)) rows[row->getSupplyData()->getId()] = row;
+  }
+  return rows;
+}
+
+std::string chestPose(SupplyInfoCell* row)
+{
+  spine::spTrackEntry* track = row->getChest() ? row->getChest()->getCurrent(0) : nullptr;
+  return track && track->animation ? track->animation->name : "(none)";
+}
+
+TEST_F(SupplyTest, TheRowsShowProgressAndTheChestsOnlyOnceTheSupplyIsPaid)
+{
+  cocos2d::Scene* scene = cocos2d::Scene::create();
+  driver.runWithScene(scene);
+  // Floor 12 of difficulty 1 reached: entry 1 (floor 10) is met, entry 2 (floor 30) is not.
+  game()->setMaxFloor(1, 12, 1);
+  game()->setMaxFloor(1, 7, 2);
+  struct Expect {
+    int id;
+    const char* progress;
+    const char* paidPose;
+  };
+  const Expect expects[] = {{1, "(10/10)", "idle"}, {2, "(12/30)", "begin"}, {4, "(7/20)", "begin"}};
+  for (const bool paid : {false, true}) {
+    SCOPED_TRACE(paid ? "paid" : "not paid");
+    ASSERT_TRUE(supply()->setUnlockValue(paid ? 1 : 0));
+    ExplorerSupplyLayer* screen = ExplorerSupplyLayer::create(nullptr);
+    ASSERT_NE(screen, nullptr);
+    scene->addChild(screen, 999);
+    // Five rows, 0.1 s apart; the buy button acts once they are all in, at 0.6 s.
+    driver.step(50, 0.01f);
+    EXPECT_LT(rowsOf(screen).size(), 5u);
+    driver.step(5, 0.01f);
+    EXPECT_EQ(rowsOf(screen).size(), 5u);
+    EXPECT_FALSE(screen->canBuy());
+    driver.step(15, 0.01f);
+    EXPECT_TRUE(screen->canBuy());
+    auto rows = rowsOf(screen);
+    ASSERT_EQ(rows.size(), 5u);
+    for (const Expect& e : expects) {
+      SupplyInfoCell* row = rows[e.id];
+      EXPECT_EQ(row->getProgressLabel()->getString(), e.progress) << e.id;
+      ASSERT_NE(row->getChest(), nullptr);
+      EXPECT_EQ(row->getChest()->isVisible(), paid) << e.id;
+      EXPECT_EQ(chestPose(row), paid ? e.paidPose : "begin") << e.id;
+    }
+    // The offer shows until the supply is paid.
+    EXPECT_EQ(screen->getBuyMenu()->isVisible(), !paid);
+    EXPECT_EQ(screen->getPriceLabel()->isVisible(), !paid);
+    EXPECT_EQ(screen->getTimeLabel()->isVisible(), !paid);
+    // Rows stand 114 points apart from the top of the list.
+    EXPECT_FLOAT_EQ(rows[1]->getPositionY() - rows[2]->getPositionY(), 114);
+    screen->removeFromParent();
+    driver.step(2);
+  }
+  // A claimed entry shows the opened chest.
+  ASSERT_EQ(supply()->claim(1), ExploreSupplyManager::ClaimResult::Claimed);
+  ExplorerSupplyLayer* screen = ExplorerSupplyLayer::create(nullptr);
+  scene->addChild(screen, 999);
+  driver.step(80, 0.01f);
+  EXPECT_EQ(chestPose(rowsOf(screen)[1]), "end");
+  EXPECT_EQ(rowsOf(screen)[1]->getProgressLabel()->getString(), "(10/10)");
 }
 
 }  // namespace
