@@ -397,6 +397,24 @@ TEST_F(EquipPage, WithoutARaceInUseThePanelShowsHumanityAndItsButtonOpensTheAttr
   EXPECT_EQ(driver.findNode("BagRuneBlockButton"), nullptr) << "the puzzle is locked";
 }
 
+TEST_F(EquipPage, RaceTrainingShowsFromATotalDeepestFloorOf31OverTheUnlockedDifficulty)
+{
+  GameController* game = GameController::getInstance();
+  // Unlocked difficulty, its deepest floor, and the total: (difficulty - 1) x 100 + floor.
+  const struct {
+    int difficulty;
+    int floor;
+    bool shown;
+  } cases[] = {{2, 1, true}, {1, 30, false}, {1, 31, true}};
+  for (const auto& c : cases) {
+    game->setUnlockDifficulty(1, c.difficulty);
+    game->setMaxFloor(1, c.floor, c.difficulty);
+    if (page) page->removeFromParent();
+    open();
+    EXPECT_EQ(driver.findNode("BagRace_race training") != nullptr, c.shown) << c.difficulty << ":" << c.floor;
+  }
+}
+
 constexpr int kAmulet = 70001;
 constexpr int kGoblin = 3;
 

@@ -6,6 +6,7 @@
 
 #include "monsters/cards/CardGallery.h"
 #include "monsters/cards/CardUi.h"
+#include "monsters/cards/MonsterCardCell.h"
 #include "monsters/cards/MonsterCardDeckCell.h"
 #include "monsters/cards/GetMonsterCardLayer.h"
 #include "monsters/cards/MonsterCardBookRefineLayer.h"
@@ -176,6 +177,42 @@ TEST_F(CardScreens, CollectionListsOwnedCardsNewFirstThenMissingAndDecksByActive
 
 // The owned order: new, level, elite, quality, id, each deciding only on a tie of the ones before;
 // the missing order: elite, quality, id.
+TEST_F(CardScreens, ADeckRowCountsEveryListedIdButDrawsOnlyTheCardsThatExistWithoutGaps)
+{
+  auto deck = [](const std::string& ids) {
+    return Value(ValueMap{{"name", Value("560001")}, {"des", Value("560020")}, {"cardID", Value(ids)}});
+  };
+  cards()->deckMap["9001"] = deck("81002;;99999;81003;81004");
+  cards()->deckMap["9002"] = deck(";;");
+  const struct {
+    const char* key;
+    int cardCount;
+    std::vector<float> iconX;
+  } cases[] = {
+      // The empty piece is dropped, the unknown 99999 counts and leaves no gap.
+      {"9001", 4, {64, 163, 262}},
+      {"9002", 0, {}},
+      {"", 0, {}},
+  };
+  for (const auto& c : cases) {
+    MonsterCardDeckCell* row = MonsterCardDeckCell::create(c.key);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->getCardCount(), c.cardCount) << c.key;
+    const auto icons = findAll<MonsterCardCell>(row);
+    ASSERT_EQ(icons.size(), c.iconX.size()) << c.key;
+    for (size_t i = 0; i < icons.size(); ++i) {
+      EXPECT_FLOAT_EQ(icons[i]->getPositionX(), c.iconX[i]) << c.key << " icon " << i;
+      EXPECT_FLOAT_EQ(icons[i]->getPositionY(), 69) << c.key;
+      EXPECT_FLOAT_EQ(icons[i]->getScale(), 0.55f) << c.key;
+    }
+    auto* name = dynamic_cast<Label*>(findNode(row, "name"));
+    EXPECT_EQ(name != nullptr, *c.key != '\0') << "an empty key is a bare background";
+    if (name) {
+      EXPECT_EQ(name->getString(), "<" + cardui::text("560001") + ">");
+    }
+  }
+}
+
 TEST(CardOrders, EachRuleDecidesOnlyOnATieOfTheOnesBefore)
 {
   const auto card = [](int id, bool isNew, int level, bool elite, int quality) {
@@ -242,6 +279,38 @@ TEST_F(CardScreens, CastingSlotsShowTheirStatesAgainstTheServerTime)
   tapNode(findNode(castingSlot(2), "slot"));
   EXPECT_TRUE(findAll<MonsterCardMosaicSelectLayer>(scene()).empty());
   EXPECT_FALSE(findAll<TipsLayer>(scene()).empty()) << "text 560013";
+}
+
+TEST_F(CardScreens, LockedSlotsNameTheirBookLevelAndACardAtTheBookLevelCannotBeCast)
+{
+  showTab(MonsterCardRootLayer::kCastingTab);
+  auto* page = dynamic_cast<MonsterCastingCardLayer*>(_root->getShownScreen());
+  ASSERT_NE(page, nullptr);
+  // The book table: castingBar 3 up to level 11, 4 from 12, 5 from 16.
+  const struct {
+    int slot;
+    int opensAt;
+  } locked[] = {{4, 12}, {5, 16}};
+  for (const auto& c : locked) {
+    ASSERT_TRUE(castingSlot(c.slot)->isLocked()) << c.slot;
+    auto* text = dynamic_cast<Label*>(findNode(castingSlot(c.slot), "lockedText"));
+    ASSERT_NE(text, nullptr) << c.slot;
+    EXPECT_EQ(text->getString(), cardui::formatText("560012", c.opensAt)) << c.slot;
+  }
+  EXPECT_FALSE(castingSlot(3)->isLocked());
+
+  // Slot 1's idle card shows its price below the book level and the cap at it.
+  const int bookLevel = cards()->getLevel();
+  const CardPtr card = cards()->getCardById(cards()->getCasting(1)->cardId);
+  ASSERT_NE(card, nullptr);
+  for (const int level : {bookLevel - 1, bookLevel}) {
+    card->level = level;
+    page->refreshSlots();
+    const bool below = level < bookLevel;
+    EXPECT_EQ(findNode(castingSlot(1), "cost") != nullptr, below) << level;
+    EXPECT_EQ(findNode(castingSlot(1), "cast") != nullptr, below) << level;
+    EXPECT_EQ(findNode(castingSlot(1), "cappedText") != nullptr, !below) << level;
+  }
 }
 
 TEST_F(CardScreens, WithoutTheServerTimeNothingFinishesAndThePageSaysSo)
@@ -478,7 +547,9 @@ INSTANTIATE_TEST_SUITE_P(Languages, CardScreenLanguages, ::testing::Values(test_
 }  // namespace
 
 #include "actors/MonsterBase.h"
+#include "app/AppDelegate.h"
 #include "monsters/DocumentMonstersLayer.h"
+#include "monsters/MonsterMaker.h"
 #include "monsters/MonsterManager.h"
 
 namespace {
@@ -536,6 +607,52 @@ TEST_F(CodexPage, AMonsterNotMetShowsQuestionMarksAndAMetOneItsNumbers)
   EXPECT_EQ(checkScreen(), "");
 }
 
+TEST_F(CodexPage, OnlyGermanAndRussianNamesAreFittedAndOnlySimplifiedChineseShowsTheXpPicture)
+{
+  const struct {
+    const char* locale;
+    bool fitted;
+    bool xpPicture;
+  } cases[] = {{"en_US.UTF-8", false, false}, {"de_DE.UTF-8", true, false}, {"ru_RU.UTF-8", true, false},
+               {"zh_CN.UTF-8", false, true}, {"zh_TW.UTF-8", false, false}};
+  AppDelegate app;  // the game's language is the application's
+  for (const auto& c : cases) {
+    test_support::useLocale(c.locale);
+    AppDelegate::setResourceSearchPaths();
+    LocalString::reset();
+    // The table's name of 1020 fits at 0.9; a made-up long one (shown as it stands) does not.
+    for (const char* longName : {static_cast<const char*>(nullptr), "The Biting Assassin of the Deep Halls"}) {
+      _scene->removeChildByName("codex");
+      MonsterBase* monster = MonsterManager::getInstance()->createMonster(1, 1020, 1, 0);
+      ASSERT_NE(monster, nullptr);
+      if (longName) MonsterMaker::installed()->recordOf(*monster).setMonsterName(__String::create(longName));
+      auto* page = DocumentMonstersLayer::create(monster, 1);
+      page->setName("codex");
+      _scene->addChild(page, 1000);
+      auto* name = dynamic_cast<Label*>(findNode(page, "name"));
+      ASSERT_NE(name, nullptr);
+      const float natural = name->getContentSize().width;
+      EXPECT_EQ(natural * 0.9f > 220, longName != nullptr) << "the two names take both paths";
+      if (!c.fitted) {
+        EXPECT_FLOAT_EQ(name->getScale(), 1.0f) << c.locale;
+      } else if (longName) {
+        EXPECT_NEAR(name->getBoundingBox().size.width, 220, 0.01f) << c.locale;
+      } else {
+        EXPECT_FLOAT_EQ(name->getScale(), 0.9f) << c.locale;
+      }
+      Node* xp = findNode(page, "xpSign");
+      ASSERT_NE(xp, nullptr);
+      EXPECT_EQ(dynamic_cast<Label*>(xp) == nullptr, c.xpPicture) << c.locale;
+      if (auto* word = dynamic_cast<Label*>(xp)) {
+        EXPECT_EQ(word->getString(), "XP");
+      }
+    }
+  }
+  test_support::useLocale(test_support::kEnglish.locale);
+  AppDelegate::setResourceSearchPaths();
+  LocalString::reset();
+}
+
 TEST_F(CodexPage, BackgroundNumbersFollowIdAndDifficulty)
 {
   const struct {
@@ -556,6 +673,30 @@ TEST_F(CodexPage, TheOtherTabRebuildsThePageForItsDifficultyOnlyWhenUnlocked)
   ASSERT_NE(hard, nullptr);
   EXPECT_EQ(hard->isEnabled(), GameController::getInstance()->getUnlockDifficulty(1) >= 2);
   EXPECT_FALSE(dynamic_cast<MenuItemSprite*>(findNode(page, "difficulty1"))->isEnabled()) << "the current tab";
+}
+
+TEST_F(CodexPage, TheSecondTabIsLockedBelowItsDifficultyInTheMainMode)
+{
+  const int kept = GameController::getInstance()->getUnlockDifficulty(1);
+  // Unlocked difficulty of mode 1, the page's difficulty, then whether its second tab opens.
+  const struct {
+    int unlocked;
+    int page;
+    int second;
+    bool open;
+  } cases[] = {{1, 1, 2, false}, {2, 1, 2, true}, {3, 3, 4, false}, {3, 1, 2, true}, {4, 3, 4, true}};
+  for (const auto& c : cases) {
+    GameController::getInstance()->setUnlockDifficulty(1, c.unlocked);
+    DocumentMonstersLayer* page = open(1003, c.page);
+    ASSERT_NE(page, nullptr);
+    auto* second = dynamic_cast<MenuItemSprite*>(findNode(page, StringUtils::format("difficulty%d", c.second)));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->isEnabled(), c.open) << "unlocked " << c.unlocked << ", tab " << c.second;
+    auto* first = dynamic_cast<MenuItemSprite*>(findNode(page, StringUtils::format("difficulty%d", c.page)));
+    ASSERT_NE(first, nullptr);
+    EXPECT_FALSE(first->isEnabled()) << "the page's own difficulty";
+  }
+  GameController::getInstance()->setUnlockDifficulty(1, kept);
 }
 
 }  // namespace
