@@ -313,6 +313,63 @@ TEST_F(CardScreens, LockedSlotsNameTheirBookLevelAndACardAtTheBookLevelCannotBeC
   }
 }
 
+TEST_F(CardScreens, CastingCountdownAsksForTheServerTimeOnlyOnceItIsPastZero)
+{
+  showTab(MonsterCardRootLayer::kCastingTab);
+  auto* page = dynamic_cast<MonsterCastingCardLayer*>(_root->getShownScreen());
+  ASSERT_NE(page, nullptr);
+  cards()->getCasting(2)->endTime = cards()->now() + 1;
+  page->refreshSlots();
+  int asked = 0;
+  cardui::setTimeRequester([&asked](std::function<void(bool)> answer) {
+    ++asked;
+    answer(true);
+  });
+  auto* countdown = dynamic_cast<Label*>(findNode(castingSlot(2), "countdown"));
+  ASSERT_NE(countdown, nullptr);
+  EXPECT_EQ(countdown->getString(), "00:00:01");
+  run(1.05f);
+  EXPECT_EQ(countdown->getString(), "00:00:00");
+  EXPECT_EQ(asked, 0) << "zero seconds left is still counted down";
+  run(1.0f);
+  EXPECT_EQ(asked, 1) << "past zero the row asks the server and the list is rebuilt";
+}
+
+TEST_F(CardScreens, CastingPagesRefineButtonOpensTheBookPanelOnlyBelowLevelTwenty)
+{
+  showTab(MonsterCardRootLayer::kCastingTab);
+  auto* page = dynamic_cast<MonsterCastingCardLayer*>(_root->getShownScreen());
+  ASSERT_NE(page, nullptr);
+  for (const int level : {19, 20}) {
+    MonsterCardManager::StoredState state;
+    state.level = level;
+    cards()->showState(state);
+    for (Node* popup : findAll<MonsterCardBookRefineLayer>(scene())) popup->removeFromParent();
+    for (Node* popup : findAll<TipsLayer>(scene())) popup->removeFromParent();
+    page->clickRefine();
+    _driver.step(2);
+    EXPECT_EQ(findAll<MonsterCardBookRefineLayer>(scene()).size(), level < 20 ? 1u : 0u) << level;
+    EXPECT_EQ(findAll<TipsLayer>(scene()).empty(), level < 20) << "text 5192252 at level " << level;
+  }
+}
+
+TEST_F(CardScreens, CastingAttributeLinesStandByTheirCount)
+{
+  showTab(MonsterCardRootLayer::kCastingTab);
+  MonsterCastingCardCell* cell = castingSlot(1);
+  ASSERT_NE(cell, nullptr);
+  // The attribute lines are the cell's own children at x 125.
+  std::vector<float> ys;
+  for (Node* child : cell->getChildren()) {
+    if (child->getPositionX() == 125) ys.push_back(child->getPositionY());
+  }
+  ASSERT_FALSE(ys.empty());
+  const size_t n = ys.size();
+  const float y0 = n == 1 ? 45 : (n == 2 ? 63 : 75);
+  const float step = n == 1 ? 0 : (n == 2 ? 30 : 25);
+  for (size_t i = 0; i < n; ++i) EXPECT_FLOAT_EQ(ys[i], y0 - step * static_cast<float>(i)) << i << " of " << n;
+}
+
 TEST_F(CardScreens, WithoutTheServerTimeNothingFinishesAndThePageSaysSo)
 {
   cardui::setTimeRequester([](std::function<void(bool)> answer) { answer(false); });
@@ -376,6 +433,68 @@ TEST_F(CardScreens, MosaicSlotPicksACardOfItsTypeAndThePageRebuilds)
     ASSERT_NE(cell, nullptr);
     EXPECT_TRUE(cell->isLocked());
   }
+}
+
+TEST_F(CardScreens, ChooserTilesRankByLevelThenEliteThenQualityThenId)
+{
+  // Card, level, quality; 85001 is elite (type 2), the 8100x are ordinary.
+  const auto tile = [](int id, int level, int quality) {
+    auto card = std::make_shared<CardData>();
+    card->cardId = id;
+    card->level = level;
+    card->quality = quality;
+    return MonsterCardDetailsCell::create(card, nullptr, nullptr, false);
+  };
+  const struct {
+    const char* rule;
+    MonsterCardDetailsCell* first;
+    MonsterCardDetailsCell* second;
+  } cases[] = {
+      {"a higher level first, before every later rule", tile(81001, 3, 2), tile(85001, 2, 5)},
+      {"an elite card before an ordinary one of a higher quality", tile(85001, 1, 2), tile(81020, 1, 4)},
+      {"a higher quality before a higher id", tile(81001, 1, 4), tile(81002, 1, 2)},
+      {"the higher id last of all", tile(81002, 1, 2), tile(81001, 1, 2)},
+  };
+  for (const auto& c : cases) {
+    ASSERT_NE(c.first, nullptr);
+    ASSERT_NE(c.second, nullptr);
+    EXPECT_TRUE(MonsterCardMosaicSelectLayer::ranksBefore(c.first, c.second)) << c.rule;
+    EXPECT_FALSE(MonsterCardMosaicSelectLayer::ranksBefore(c.second, c.first)) << c.rule;
+  }
+}
+
+TEST_F(CardScreens, ChooserGridsTwoColumnsAndStartsAtItsTopRow)
+{
+  // Five free cards: three rows of 247 below a margin of 10, taller than the 594 of the view.
+  MonsterCardManager::StoredState state;
+  state.level = 9;
+  state.cardData = "81001;1;0;0;0,81002;1;0;0;0,81003;1;0;0;0,81005;1;0;0;0,81006;1;0;0;0";
+  cards()->showState(state);
+  auto* picker = MonsterCardMosaicSelectLayer::create(MONSTER_CARD_MOSAIC_SELECT_TYPE::ANY_FREE, nullptr, false);
+  ASSERT_NE(picker, nullptr);
+  _scene->addChild(picker, 999);
+  const auto& tiles = picker->getTiles();
+  ASSERT_EQ(tiles.size(), 5u);
+  auto* list = dynamic_cast<extension::ScrollView*>(findNode(picker, "cardList"));
+  ASSERT_NE(list, nullptr);
+  EXPECT_FLOAT_EQ(list->getContentSize().height, 751);
+  EXPECT_FLOAT_EQ(list->getContentOffset().y, 594 - 751) << "the first row shows";
+  for (size_t i = 0; i < tiles.size(); ++i) {
+    const Size size = tiles[i]->getContentSize() * 0.798f;
+    EXPECT_FLOAT_EQ(tiles[i]->getScale(), 0.798f);
+    EXPECT_FLOAT_EQ(tiles[i]->getPositionX(), size.width / 2 + 15 + (i % 2 == 1 ? 207 : 0)) << i;
+    EXPECT_FLOAT_EQ(tiles[i]->getPositionY(), -size.height / 2 - 10 - 247 * static_cast<float>(i / 2)) << i;
+  }
+
+  // No free card at all: an empty grid as tall as its view.
+  state.cardData.clear();
+  cards()->showState(state);
+  auto* empty = MonsterCardMosaicSelectLayer::create(MONSTER_CARD_MOSAIC_SELECT_TYPE::ANY_FREE, nullptr, false);
+  ASSERT_NE(empty, nullptr);
+  EXPECT_TRUE(empty->getTiles().empty());
+  auto* emptyList = dynamic_cast<extension::ScrollView*>(findNode(empty, "cardList"));
+  ASSERT_NE(emptyList, nullptr);
+  EXPECT_FLOAT_EQ(emptyList->getContentSize().height, 594);
 }
 
 TEST_F(CardScreens, PickerClosesWithoutAChoiceOnATapOutsideItsPanel)
