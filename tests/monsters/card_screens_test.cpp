@@ -325,12 +325,15 @@ TEST_F(CardScreens, CastingCountdownAsksForTheServerTimeOnlyOnceItIsPastZero)
     ++asked;
     answer(true);
   });
-  auto* countdown = dynamic_cast<Label*>(findNode(castingSlot(2), "countdown"));
-  ASSERT_NE(countdown, nullptr);
-  EXPECT_EQ(countdown->getString(), "00:00:01");
+  // A rebuild replaces the row, so its countdown is looked up each time.
+  const auto shown = [this] {
+    auto* countdown = dynamic_cast<Label*>(findNode(castingSlot(2), "countdown"));
+    return countdown ? countdown->getString() : std::string("<none>");
+  };
+  EXPECT_EQ(shown(), "00:00:01");
   run(1.05f);
-  EXPECT_EQ(countdown->getString(), "00:00:00");
   EXPECT_EQ(asked, 0) << "zero seconds left is still counted down";
+  EXPECT_EQ(shown(), "00:00:00");
   run(1.0f);
   EXPECT_EQ(asked, 1) << "past zero the row asks the server and the list is rebuilt";
 }
