@@ -187,7 +187,7 @@ void TownsRootLayer::createRightTopNode()
     addChild(_rightTopNode, kHudZ);
   }
   GameController* game = GameController::getInstance();
-  const int maxFloor = game->getCompleteMaxVornLevel();
+  const int maxFloor = game->getMaxFloor(1, 1) + game->getMaxFloor(1, 2);
   float y = 0;
   int count = 0;
   auto* background = ui::Scale9Sprite::createWithSpriteFrameName("ui_left_btn_bg.png");
