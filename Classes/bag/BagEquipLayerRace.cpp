@@ -120,7 +120,7 @@ void BagEquipLayer::createRaceView()
     bool shown;
   };
   GameController* state = GameController::getInstance();
-  const bool trained = state->getMaxFloor(1, 1) >= kTrainingFloor;
+  const bool trained = state->getCompleteMaxVornLevel() >= kTrainingFloor;
   const Button buttons[] = {{"ui_tavern_more.png", "521260", "detailed attributes", true},
                             {"ui_tavern_seal.png", "522002", "seals", false},
                             {"ui_tavern_train.png", "5192467", "race training", trained}};

@@ -134,6 +134,7 @@ void DocumentMonstersLayer::createMonsterInfo(MonsterBase* monster, int difficul
     word->setColor(kXpWord);
     xp = word;
   }
+  xp->setName("xpSign");
   xp->setScale(kSmall);
   xp->setPosition(coin->getPositionX() + 90, coin->getPositionY());
   banner->addChild(xp);

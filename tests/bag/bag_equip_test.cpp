@@ -380,6 +380,8 @@ namespace {
 
 TEST_F(EquipPage, WithoutARaceInUseThePanelShowsHumanityAndItsButtonOpensTheAttributeSheet)
 {
+  GameController::getInstance()->setUnlockDifficulty(1, 1);
+  GameController::getInstance()->setMaxFloor(1, 30, 1);
   open();
   auto* name = dynamic_cast<Label*>(driver.findNode("BagRaceName"));
   ASSERT_NE(name, nullptr);
@@ -395,6 +397,29 @@ TEST_F(EquipPage, WithoutARaceInUseThePanelShowsHumanityAndItsButtonOpensTheAttr
   EXPECT_TRUE(sheet);
   EXPECT_EQ(page->getExclusivePanel(), nullptr) << "only goblins have the exclusive row";
   EXPECT_EQ(driver.findNode("BagRuneBlockButton"), nullptr) << "the puzzle is locked";
+}
+
+TEST_F(EquipPage, RaceTrainingShowsFromATotalDeepestFloorOf31OverTheUnlockedDifficulty)
+{
+  GameController* game = GameController::getInstance();
+  const int keptDifficulty = game->getUnlockDifficulty(1);
+  const int keptFloors[2] = {game->getMaxFloor(1, 1), game->getMaxFloor(1, 2)};
+  // Unlocked difficulty, its deepest floor, and the total: (difficulty - 1) x 100 + floor.
+  const struct {
+    int difficulty;
+    int floor;
+    bool shown;
+  } cases[] = {{2, 1, true}, {1, 30, false}, {1, 31, true}};
+  for (const auto& c : cases) {
+    game->setUnlockDifficulty(1, c.difficulty);
+    game->setMaxFloor(1, c.floor, c.difficulty);
+    if (page) page->removeFromParent();
+    open();
+    EXPECT_EQ(driver.findNode("BagRace_race training") != nullptr, c.shown) << c.difficulty << ":" << c.floor;
+  }
+  game->setUnlockDifficulty(1, keptDifficulty);
+  game->setMaxFloor(1, keptFloors[0], 1);
+  game->setMaxFloor(1, keptFloors[1], 2);
 }
 
 constexpr int kAmulet = 70001;

@@ -144,6 +144,22 @@ TEST_F(HeroTables, HeroAttributesPerModeAndTheDreamModesEmptyMainTable)
   EXPECT_EQ(queryValue("select now_hp from hero_attr"), "30");
 }
 
+TEST_F(HeroTables, TheSnapshotReadsTheCopyAskedForButTheGoldOfTheMainTable)
+{
+  HeroManager* hero = heroes();
+  hero->nowHp = 40;
+  hero->nowLevel = 3;
+  ASSERT_TRUE(hero->saveHeroAttr(1, true));
+  GameController::getInstance()->setGold(1, 500, false);
+  GameController::getInstance()->setGold(1, 80, true);
+  hero->readSavedHeroAttr(1, true);
+  EXPECT_EQ(hero->savedHp, 40);
+  EXPECT_EQ(hero->savedLevel, 3);
+  EXPECT_EQ(hero->savedGold, 500) << "the gold before the run, whichever copy the hero is read from";
+  hero->readSavedHeroAttr(2, false);
+  EXPECT_EQ(hero->savedLevel, 1) << "the dream mode's main table has no row";
+}
+
 TEST_F(HeroTables, FaceAndExplorerRowsWithTheirUpgrades)
 {
   HeroManager* hero = heroes();

@@ -6,6 +6,7 @@
 
 #include "monsters/cards/CardGallery.h"
 #include "monsters/cards/CardUi.h"
+#include "monsters/cards/MonsterCardCell.h"
 #include "monsters/cards/MonsterCardDeckCell.h"
 #include "monsters/cards/GetMonsterCardLayer.h"
 #include "monsters/cards/MonsterCardBookRefineLayer.h"
@@ -176,6 +177,42 @@ TEST_F(CardScreens, CollectionListsOwnedCardsNewFirstThenMissingAndDecksByActive
 
 // The owned order: new, level, elite, quality, id, each deciding only on a tie of the ones before;
 // the missing order: elite, quality, id.
+TEST_F(CardScreens, ADeckRowCountsEveryListedIdButDrawsOnlyTheCardsThatExistWithoutGaps)
+{
+  auto deck = [](const std::string& ids) {
+    return Value(ValueMap{{"name", Value("560001")}, {"des", Value("560020")}, {"cardID", Value(ids)}});
+  };
+  cards()->deckMap["9001"] = deck("81002;;99999;81003;81004");
+  cards()->deckMap["9002"] = deck(";;");
+  const struct {
+    const char* key;
+    int cardCount;
+    std::vector<float> iconX;
+  } cases[] = {
+      // The empty piece is dropped, the unknown 99999 counts and leaves no gap.
+      {"9001", 4, {64, 163, 262}},
+      {"9002", 0, {}},
+      {"", 0, {}},
+  };
+  for (const auto& c : cases) {
+    MonsterCardDeckCell* row = MonsterCardDeckCell::create(c.key);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->getCardCount(), c.cardCount) << c.key;
+    const auto icons = findAll<MonsterCardCell>(row);
+    ASSERT_EQ(icons.size(), c.iconX.size()) << c.key;
+    for (size_t i = 0; i < icons.size(); ++i) {
+      EXPECT_FLOAT_EQ(icons[i]->getPositionX(), c.iconX[i]) << c.key << " icon " << i;
+      EXPECT_FLOAT_EQ(icons[i]->getPositionY(), 69) << c.key;
+      EXPECT_FLOAT_EQ(icons[i]->getScale(), 0.55f) << c.key;
+    }
+    auto* name = dynamic_cast<Label*>(findNode(row, "name"));
+    EXPECT_EQ(name != nullptr, *c.key != '\0') << "an empty key is a bare background";
+    if (name) {
+      EXPECT_EQ(name->getString(), "<" + cardui::text("560001") + ">");
+    }
+  }
+}
+
 TEST(CardOrders, EachRuleDecidesOnlyOnATieOfTheOnesBefore)
 {
   const auto card = [](int id, bool isNew, int level, bool elite, int quality) {
@@ -244,6 +281,98 @@ TEST_F(CardScreens, CastingSlotsShowTheirStatesAgainstTheServerTime)
   EXPECT_FALSE(findAll<TipsLayer>(scene()).empty()) << "text 560013";
 }
 
+TEST_F(CardScreens, LockedSlotsNameTheirBookLevelAndACardAtTheBookLevelCannotBeCast)
+{
+  showTab(MonsterCardRootLayer::kCastingTab);
+  auto* page = dynamic_cast<MonsterCastingCardLayer*>(_root->getShownScreen());
+  ASSERT_NE(page, nullptr);
+  // The book table: castingBar 3 up to level 11, 4 from 12, 5 from 16.
+  const struct {
+    int slot;
+    int opensAt;
+  } locked[] = {{4, 12}, {5, 16}};
+  for (const auto& c : locked) {
+    ASSERT_TRUE(castingSlot(c.slot)->isLocked()) << c.slot;
+    auto* text = dynamic_cast<Label*>(findNode(castingSlot(c.slot), "lockedText"));
+    ASSERT_NE(text, nullptr) << c.slot;
+    EXPECT_EQ(text->getString(), cardui::formatText("560012", c.opensAt)) << c.slot;
+  }
+  EXPECT_FALSE(castingSlot(3)->isLocked());
+
+  // Slot 1's idle card shows its price below the book level and the cap at it.
+  const int bookLevel = cards()->getLevel();
+  const CardPtr card = cards()->getCardById(cards()->getCasting(1)->cardId);
+  ASSERT_NE(card, nullptr);
+  for (const int level : {bookLevel - 1, bookLevel}) {
+    card->level = level;
+    page->refreshSlots();
+    const bool below = level < bookLevel;
+    EXPECT_EQ(findNode(castingSlot(1), "cost") != nullptr, below) << level;
+    EXPECT_EQ(findNode(castingSlot(1), "cast") != nullptr, below) << level;
+    EXPECT_EQ(findNode(castingSlot(1), "cappedText") != nullptr, !below) << level;
+  }
+}
+
+TEST_F(CardScreens, CastingCountdownAsksForTheServerTimeOnlyOnceItIsPastZero)
+{
+  showTab(MonsterCardRootLayer::kCastingTab);
+  auto* page = dynamic_cast<MonsterCastingCardLayer*>(_root->getShownScreen());
+  ASSERT_NE(page, nullptr);
+  cards()->getCasting(2)->endTime = cards()->now() + 1;
+  page->refreshSlots();
+  int asked = 0;
+  cardui::setTimeRequester([&asked](std::function<void(bool)> answer) {
+    ++asked;
+    answer(true);
+  });
+  // A rebuild replaces the row, so its countdown is looked up each time.
+  const auto shown = [this] {
+    auto* countdown = dynamic_cast<Label*>(findNode(castingSlot(2), "countdown"));
+    return countdown ? countdown->getString() : std::string("<none>");
+  };
+  EXPECT_EQ(shown(), "00:00:01");
+  run(1.05f);
+  EXPECT_EQ(asked, 0) << "zero seconds left is still counted down";
+  EXPECT_EQ(shown(), "00:00:00");
+  run(1.0f);
+  EXPECT_EQ(asked, 1) << "past zero the row asks the server and the list is rebuilt";
+}
+
+TEST_F(CardScreens, CastingPagesRefineButtonOpensTheBookPanelOnlyBelowLevelTwenty)
+{
+  showTab(MonsterCardRootLayer::kCastingTab);
+  auto* page = dynamic_cast<MonsterCastingCardLayer*>(_root->getShownScreen());
+  ASSERT_NE(page, nullptr);
+  for (const int level : {19, 20}) {
+    MonsterCardManager::StoredState state;
+    state.level = level;
+    cards()->showState(state);
+    for (Node* popup : findAll<MonsterCardBookRefineLayer>(scene())) popup->removeFromParent();
+    for (Node* popup : findAll<TipsLayer>(scene())) popup->removeFromParent();
+    page->clickRefine();
+    _driver.step(2);
+    EXPECT_EQ(findAll<MonsterCardBookRefineLayer>(scene()).size(), level < 20 ? 1u : 0u) << level;
+    EXPECT_EQ(findAll<TipsLayer>(scene()).empty(), level < 20) << "text 5192252 at level " << level;
+  }
+}
+
+TEST_F(CardScreens, CastingAttributeLinesStandByTheirCount)
+{
+  showTab(MonsterCardRootLayer::kCastingTab);
+  MonsterCastingCardCell* cell = castingSlot(1);
+  ASSERT_NE(cell, nullptr);
+  // The attribute lines are the cell's own children at x 125.
+  std::vector<float> ys;
+  for (Node* child : cell->getChildren()) {
+    if (child->getPositionX() == 125) ys.push_back(child->getPositionY());
+  }
+  ASSERT_FALSE(ys.empty());
+  const size_t n = ys.size();
+  const float y0 = n == 1 ? 45 : (n == 2 ? 63 : 75);
+  const float step = n == 1 ? 0 : (n == 2 ? 30 : 25);
+  for (size_t i = 0; i < n; ++i) EXPECT_FLOAT_EQ(ys[i], y0 - step * static_cast<float>(i)) << i << " of " << n;
+}
+
 TEST_F(CardScreens, WithoutTheServerTimeNothingFinishesAndThePageSaysSo)
 {
   cardui::setTimeRequester([](std::function<void(bool)> answer) { answer(false); });
@@ -307,6 +436,68 @@ TEST_F(CardScreens, MosaicSlotPicksACardOfItsTypeAndThePageRebuilds)
     ASSERT_NE(cell, nullptr);
     EXPECT_TRUE(cell->isLocked());
   }
+}
+
+TEST_F(CardScreens, ChooserTilesRankByLevelThenEliteThenQualityThenId)
+{
+  // Card, level, quality; 85001 is elite (type 2), the 8100x are ordinary.
+  const auto tile = [](int id, int level, int quality) {
+    auto card = std::make_shared<CardData>();
+    card->cardId = id;
+    card->level = level;
+    card->quality = quality;
+    return MonsterCardDetailsCell::create(card, nullptr, nullptr, false);
+  };
+  const struct {
+    const char* rule;
+    MonsterCardDetailsCell* first;
+    MonsterCardDetailsCell* second;
+  } cases[] = {
+      {"a higher level first, before every later rule", tile(81001, 3, 2), tile(85001, 2, 5)},
+      {"an elite card before an ordinary one of a higher quality", tile(85001, 1, 2), tile(81020, 1, 4)},
+      {"a higher quality before a higher id", tile(81001, 1, 4), tile(81002, 1, 2)},
+      {"the higher id last of all", tile(81002, 1, 2), tile(81001, 1, 2)},
+  };
+  for (const auto& c : cases) {
+    ASSERT_NE(c.first, nullptr);
+    ASSERT_NE(c.second, nullptr);
+    EXPECT_TRUE(MonsterCardMosaicSelectLayer::ranksBefore(c.first, c.second)) << c.rule;
+    EXPECT_FALSE(MonsterCardMosaicSelectLayer::ranksBefore(c.second, c.first)) << c.rule;
+  }
+}
+
+TEST_F(CardScreens, ChooserGridsTwoColumnsAndStartsAtItsTopRow)
+{
+  // Five free cards: three rows of 247 below a margin of 10, taller than the 594 of the view.
+  MonsterCardManager::StoredState state;
+  state.level = 9;
+  state.cardData = "81001;1;0;0;0,81002;1;0;0;0,81003;1;0;0;0,81005;1;0;0;0,81006;1;0;0;0";
+  cards()->showState(state);
+  auto* picker = MonsterCardMosaicSelectLayer::create(MONSTER_CARD_MOSAIC_SELECT_TYPE::ANY_FREE, nullptr, false);
+  ASSERT_NE(picker, nullptr);
+  _scene->addChild(picker, 999);
+  const auto& tiles = picker->getTiles();
+  ASSERT_EQ(tiles.size(), 5u);
+  auto* list = dynamic_cast<extension::ScrollView*>(findNode(picker, "cardList"));
+  ASSERT_NE(list, nullptr);
+  EXPECT_FLOAT_EQ(list->getContentSize().height, 751);
+  EXPECT_FLOAT_EQ(list->getContentOffset().y, 594 - 751) << "the first row shows";
+  for (size_t i = 0; i < tiles.size(); ++i) {
+    const Size size = tiles[i]->getContentSize() * 0.798f;
+    EXPECT_FLOAT_EQ(tiles[i]->getScale(), 0.798f);
+    EXPECT_FLOAT_EQ(tiles[i]->getPositionX(), size.width / 2 + 15 + (i % 2 == 1 ? 207 : 0)) << i;
+    EXPECT_FLOAT_EQ(tiles[i]->getPositionY(), -size.height / 2 - 10 - 247 * static_cast<float>(i / 2)) << i;
+  }
+
+  // No free card at all: an empty grid as tall as its view.
+  state.cardData.clear();
+  cards()->showState(state);
+  auto* empty = MonsterCardMosaicSelectLayer::create(MONSTER_CARD_MOSAIC_SELECT_TYPE::ANY_FREE, nullptr, false);
+  ASSERT_NE(empty, nullptr);
+  EXPECT_TRUE(empty->getTiles().empty());
+  auto* emptyList = dynamic_cast<extension::ScrollView*>(findNode(empty, "cardList"));
+  ASSERT_NE(emptyList, nullptr);
+  EXPECT_FLOAT_EQ(emptyList->getContentSize().height, 594);
 }
 
 TEST_F(CardScreens, PickerClosesWithoutAChoiceOnATapOutsideItsPanel)
@@ -478,7 +669,9 @@ INSTANTIATE_TEST_SUITE_P(Languages, CardScreenLanguages, ::testing::Values(test_
 }  // namespace
 
 #include "actors/MonsterBase.h"
+#include "app/AppDelegate.h"
 #include "monsters/DocumentMonstersLayer.h"
+#include "monsters/MonsterMaker.h"
 #include "monsters/MonsterManager.h"
 
 namespace {
@@ -536,6 +729,52 @@ TEST_F(CodexPage, AMonsterNotMetShowsQuestionMarksAndAMetOneItsNumbers)
   EXPECT_EQ(checkScreen(), "");
 }
 
+TEST_F(CodexPage, OnlyGermanAndRussianNamesAreFittedAndOnlySimplifiedChineseShowsTheXpPicture)
+{
+  const struct {
+    const char* locale;
+    bool fitted;
+    bool xpPicture;
+  } cases[] = {{"en_US.UTF-8", false, false}, {"de_DE.UTF-8", true, false}, {"ru_RU.UTF-8", true, false},
+               {"zh_CN.UTF-8", false, true}, {"zh_TW.UTF-8", false, false}};
+  AppDelegate app;  // the game's language is the application's
+  for (const auto& c : cases) {
+    test_support::useLocale(c.locale);
+    AppDelegate::setResourceSearchPaths();
+    LocalString::reset();
+    // The table's name of 1020 fits at 0.9; a made-up long one (shown as it stands) does not.
+    for (const char* longName : {static_cast<const char*>(nullptr), "The Biting Assassin of the Deep Halls"}) {
+      _scene->removeChildByName("codex");
+      MonsterBase* monster = MonsterManager::getInstance()->createMonster(1, 1020, 1, 0);
+      ASSERT_NE(monster, nullptr);
+      if (longName) MonsterMaker::installed()->recordOf(*monster).setMonsterName(__String::create(longName));
+      auto* page = DocumentMonstersLayer::create(monster, 1);
+      page->setName("codex");
+      _scene->addChild(page, 1000);
+      auto* name = dynamic_cast<Label*>(findNode(page, "name"));
+      ASSERT_NE(name, nullptr);
+      const float natural = name->getContentSize().width;
+      EXPECT_EQ(natural * 0.9f > 220, longName != nullptr) << "the two names take both paths";
+      if (!c.fitted) {
+        EXPECT_FLOAT_EQ(name->getScale(), 1.0f) << c.locale;
+      } else if (longName) {
+        EXPECT_NEAR(name->getBoundingBox().size.width, 220, 0.01f) << c.locale;
+      } else {
+        EXPECT_FLOAT_EQ(name->getScale(), 0.9f) << c.locale;
+      }
+      Node* xp = findNode(page, "xpSign");
+      ASSERT_NE(xp, nullptr);
+      EXPECT_EQ(dynamic_cast<Label*>(xp) == nullptr, c.xpPicture) << c.locale;
+      if (auto* word = dynamic_cast<Label*>(xp)) {
+        EXPECT_EQ(word->getString(), "XP");
+      }
+    }
+  }
+  test_support::useLocale(test_support::kEnglish.locale);
+  AppDelegate::setResourceSearchPaths();
+  LocalString::reset();
+}
+
 TEST_F(CodexPage, BackgroundNumbersFollowIdAndDifficulty)
 {
   const struct {
@@ -556,6 +795,30 @@ TEST_F(CodexPage, TheOtherTabRebuildsThePageForItsDifficultyOnlyWhenUnlocked)
   ASSERT_NE(hard, nullptr);
   EXPECT_EQ(hard->isEnabled(), GameController::getInstance()->getUnlockDifficulty(1) >= 2);
   EXPECT_FALSE(dynamic_cast<MenuItemSprite*>(findNode(page, "difficulty1"))->isEnabled()) << "the current tab";
+}
+
+TEST_F(CodexPage, TheSecondTabIsLockedBelowItsDifficultyInTheMainMode)
+{
+  const int kept = GameController::getInstance()->getUnlockDifficulty(1);
+  // Unlocked difficulty of mode 1, the page's difficulty, then whether its second tab opens.
+  const struct {
+    int unlocked;
+    int page;
+    int second;
+    bool open;
+  } cases[] = {{1, 1, 2, false}, {2, 1, 2, true}, {3, 3, 4, false}, {3, 1, 2, true}, {4, 3, 4, true}};
+  for (const auto& c : cases) {
+    GameController::getInstance()->setUnlockDifficulty(1, c.unlocked);
+    DocumentMonstersLayer* page = open(1003, c.page);
+    ASSERT_NE(page, nullptr);
+    auto* second = dynamic_cast<MenuItemSprite*>(findNode(page, StringUtils::format("difficulty%d", c.second)));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->isEnabled(), c.open) << "unlocked " << c.unlocked << ", tab " << c.second;
+    auto* first = dynamic_cast<MenuItemSprite*>(findNode(page, StringUtils::format("difficulty%d", c.page)));
+    ASSERT_NE(first, nullptr);
+    EXPECT_FALSE(first->isEnabled()) << "the page's own difficulty";
+  }
+  GameController::getInstance()->setUnlockDifficulty(1, kept);
 }
 
 }  // namespace
