@@ -6,7 +6,8 @@
 set(VORN_FUZZ_TARGETS plist bmfont atlas skeleton_json pvr web_reply http_reply)
 
 set(VORN_FUZZ_plist_SOURCES
-  tests/fuzz/plist_fuzz.cpp engine/cocos2d/io/PlistReader.cpp engine/cocos2d/base/Value.cpp engine/cocos2d/base/Log.cpp)
+  tests/fuzz/plist_fuzz.cpp engine/cocos2d/io/PlistReader.cpp engine/cocos2d/base/Value.cpp
+  engine/cocos2d/base/ValueArena.cpp engine/cocos2d/base/Log.cpp)
 set(VORN_FUZZ_plist_PACKAGES "")
 
 set(VORN_FUZZ_bmfont_SOURCES

@@ -20,10 +20,10 @@ Value::Value(bool v) : _type(Type::BOOLEAN) { _field.boolVal = v; }
 Value::Value(const char* v) : Value(std::string(v ? v : "")) {}
 Value::Value(const std::string& v) : _type(Type::STRING) { new (_field.strBytes) std::string(v); }
 Value::Value(std::string&& v) : _type(Type::STRING) { new (_field.strBytes) std::string(std::move(v)); }
-Value::Value(const ValueVector& v) : _type(Type::VECTOR) { _field.vectorVal = new ValueVector(v); }
-Value::Value(ValueVector&& v) : _type(Type::VECTOR) { _field.vectorVal = new ValueVector(std::move(v)); }
-Value::Value(const ValueMap& v) : _type(Type::MAP) { _field.mapVal = new ValueMap(v); }
-Value::Value(ValueMap&& v) : _type(Type::MAP) { _field.mapVal = new ValueMap(std::move(v)); }
+Value::Value(const ValueVector& v) : _type(Type::VECTOR) { new (_field.vectorBytes) ValueVector(v); }
+Value::Value(ValueVector&& v) : _type(Type::VECTOR) { new (_field.vectorBytes) ValueVector(std::move(v)); }
+Value::Value(const ValueMap& v) : _type(Type::MAP) { _field.mapVal = MapField{new ValueMap(v), nullptr}; }
+Value::Value(ValueMap&& v) : _type(Type::MAP) { makeMap(std::move(v)); }
 Value::Value(const ValueMapIntKey& v) : _type(Type::INT_KEY_MAP) { _field.intKeyMapVal = new ValueMapIntKey(v); }
 Value::Value(ValueMapIntKey&& v) : _type(Type::INT_KEY_MAP)
 {
@@ -80,8 +80,8 @@ bool Value::operator==(const Value& v) const
     case Type::DOUBLE: return _field.doubleVal == v._field.doubleVal;
     case Type::BOOLEAN: return _field.boolVal == v._field.boolVal;
     case Type::STRING: return text() == v.text();
-    case Type::VECTOR: return *_field.vectorVal == *v._field.vectorVal;
-    case Type::MAP: return *_field.mapVal == *v._field.mapVal;
+    case Type::VECTOR: return vector() == v.vector();
+    case Type::MAP: return *_field.mapVal.map == *v._field.mapVal.map;
     case Type::INT_KEY_MAP: return *_field.intKeyMapVal == *v._field.intKeyMapVal;
   }
   return false;
@@ -140,25 +140,25 @@ std::string Value::asString() const
 ValueVector& Value::asValueVector()
 {
   if (_type != Type::VECTOR) *this = ValueVector();
-  return *_field.vectorVal;
+  return vector();
 }
 
 const ValueVector& Value::asValueVector() const
 {
   static const ValueVector empty;
-  return _type == Type::VECTOR ? *_field.vectorVal : empty;
+  return _type == Type::VECTOR ? vector() : empty;
 }
 
 ValueMap& Value::asValueMap()
 {
   if (_type != Type::MAP) *this = ValueMap();
-  return *_field.mapVal;
+  return *_field.mapVal.map;
 }
 
 const ValueMap& Value::asValueMap() const
 {
   static const ValueMap empty;
-  return _type == Type::MAP ? *_field.mapVal : empty;
+  return _type == Type::MAP ? *_field.mapVal.map : empty;
 }
 
 ValueMapIntKey& Value::asIntKeyMap()
@@ -199,12 +199,12 @@ std::string Value::getDescription() const
     case Type::STRING: return "\"" + text() + "\"";
     case Type::VECTOR: {
       std::string out = "[";
-      for (size_t i = 0; i < _field.vectorVal->size(); ++i) {
-        out += (i ? ", " : "") + (*_field.vectorVal)[i].getDescription();
+      for (size_t i = 0; i < vector().size(); ++i) {
+        out += (i ? ", " : "") + vector()[i].getDescription();
       }
       return out + "]";
     }
-    case Type::MAP: return describeMap(*_field.mapVal, "{", "}");
+    case Type::MAP: return describeMap(*_field.mapVal.map, "{", "}");
     case Type::INT_KEY_MAP: return describeMap(*_field.intKeyMapVal, "{", "}");
     default: return asString();
   }
@@ -214,8 +214,15 @@ void Value::clear()
 {
   switch (_type) {
     case Type::STRING: text().~basic_string(); break;
-    case Type::VECTOR: delete _field.vectorVal; break;
-    case Type::MAP: delete _field.mapVal; break;
+    case Type::VECTOR: vector().~ValueVector(); break;
+    case Type::MAP:
+      if (ValueArena* home = _field.mapVal.home) {
+        _field.mapVal.map->~ValueMap();
+        home->release();
+      } else {
+        delete _field.mapVal.map;
+      }
+      break;
     case Type::INT_KEY_MAP: delete _field.intKeyMapVal; break;
     default: break;
   }
@@ -228,8 +235,8 @@ void Value::copyFrom(const Value& other)
   _type = other._type;
   switch (_type) {
     case Type::STRING: new (_field.strBytes) std::string(other.text()); break;
-    case Type::VECTOR: _field.vectorVal = new ValueVector(*other._field.vectorVal); break;
-    case Type::MAP: _field.mapVal = new ValueMap(*other._field.mapVal); break;
+    case Type::VECTOR: new (_field.vectorBytes) ValueVector(other.vector()); break;
+    case Type::MAP: _field.mapVal = MapField{new ValueMap(*other._field.mapVal.map), nullptr}; break;
     case Type::INT_KEY_MAP: _field.intKeyMapVal = new ValueMapIntKey(*other._field.intKeyMapVal); break;
     default: _field = other._field; break;
   }
@@ -240,6 +247,9 @@ void Value::moveFrom(Value& other)
   if (other._type == Type::STRING) {
     new (_field.strBytes) std::string(std::move(other.text()));
     other.text().~basic_string();
+  } else if (other._type == Type::VECTOR) {
+    new (_field.vectorBytes) ValueVector(std::move(other.vector()));
+    other.vector().~ValueVector();
   } else {
     _field = other._field;
   }
@@ -250,5 +260,21 @@ void Value::moveFrom(Value& other)
 std::string& Value::text() { return *std::launder(reinterpret_cast<std::string*>(_field.strBytes)); }
 
 const std::string& Value::text() const { return *std::launder(reinterpret_cast<const std::string*>(_field.strBytes)); }
+
+ValueVector& Value::vector() { return *std::launder(reinterpret_cast<ValueVector*>(_field.vectorBytes)); }
+
+const ValueVector& Value::vector() const { return *std::launder(reinterpret_cast<const ValueVector*>(_field.vectorBytes)); }
+
+void Value::makeMap(ValueMap&& map)
+{
+  // A map from an arena still being filled takes its own block there too.
+  ValueArena* arena = map.get_allocator().arena();
+  if (void* block = arena ? arena->allocate(sizeof(ValueMap), alignof(ValueMap)) : nullptr) {
+    arena->retain();
+    _field.mapVal = MapField{new (block) ValueMap(std::move(map)), arena};
+  } else {
+    _field.mapVal = MapField{new ValueMap(std::move(map)), nullptr};
+  }
+}
 
 NS_CC_END

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cocos2d/base/Macros.h"
+#include "cocos2d/base/ValueArena.h"
 
 #include <string>
 #include <unordered_map>
@@ -11,8 +12,10 @@ NS_CC_BEGIN
 class Value;
 
 using ValueVector = std::vector<Value>;
-// Unordered, as stock: callers that need a stable order sort the keys.
-using ValueMap = std::unordered_map<std::string, Value>;
+// Unordered, as stock: callers that need a stable order sort the keys. The maps a file reader
+// builds take their entries from one arena per file (see ValueArena); any other is on the heap.
+using ValueMap = std::unordered_map<std::string, Value, std::hash<std::string>, std::equal_to<std::string>,
+                                    ValueArenaAllocator<std::pair<const std::string, Value>>>;
 using ValueMapIntKey = std::unordered_map<int, Value>;
 
 // A variant holding a scalar, a string or a container of Values.
@@ -93,9 +96,18 @@ class Value {
   void copyFrom(const Value& other);
   void moveFrom(Value& other);
   double asNumber() const;
-  // Text is held in place, not on the heap: a table of strings costs one allocation less a value.
+  // Text and arrays are held in place, not on the heap: a table costs one allocation less a value.
   std::string& text();
   const std::string& text() const;
+  ValueVector& vector();
+  const ValueVector& vector() const;
+  void makeMap(ValueMap&& map);
+
+  // A map read from a file lives in that file's arena (`home`, held while the map lives).
+  struct MapField {
+    ValueMap* map;
+    ValueArena* home;
+  };
 
   union {
     unsigned char byteVal;
@@ -104,8 +116,8 @@ class Value {
     double doubleVal;
     bool boolVal;
     alignas(std::string) unsigned char strBytes[sizeof(std::string)];
-    ValueVector* vectorVal;
-    ValueMap* mapVal;
+    alignas(ValueVector) unsigned char vectorBytes[sizeof(ValueVector)];
+    MapField mapVal;
     ValueMapIntKey* intKeyMapVal;
   } _field{};
   Type _type = Type::NONE;

@@ -1,6 +1,7 @@
 #include "cocos2d/io/PlistReader.h"
 
 #include "cocos2d/base/Log.h"
+#include "cocos2d/base/ValueArena.h"
 
 #include <algorithm>
 #include <array>
@@ -84,6 +85,8 @@ bool appendEntity(std::string& out, std::string_view entity)
 constexpr size_t kLongestEntity = 10;  // "#x0010FFFF"
 // A guess on the small side of the text a table row takes.
 constexpr size_t kBytesPerRootEntry = 256;
+// The dicts' entries and buckets take about twice the bytes of their text.
+constexpr size_t kArenaBytesPerFileByte = 2;
 
 // Appends raw text with XML line ends normalised and, outside CDATA, entities decoded.
 // An unknown entity is kept as it is.
@@ -371,8 +374,19 @@ class XmlScanner {
 // The first problem is logged once, when the parser goes away.
 class Parser {
  public:
-  Parser(const char* data, size_t size, const std::string& name) : _scanner(data, size), _name(name), _size(data ? size : 0) {}
-  ~Parser() { report(); }
+  Parser(const char* data, size_t size, const std::string& name)
+      : _scanner(data, size), _name(name), _size(data ? size : 0), _arena(ValueArena::create(_size * kArenaBytesPerFileByte))
+  {
+  }
+  ~Parser()
+  {
+    // The maps read keep the arena while they live; what is added to them later goes to the heap.
+    _arena->close();
+    _arena->release();
+    report();
+  }
+  Parser(const Parser&) = delete;
+  Parser& operator=(const Parser&) = delete;
 
   // Reads up to the element inside <plist>, when it is the expected one.
   bool openContent(std::string_view expected, Tag& plist, Tag& content)
@@ -420,7 +434,7 @@ class Parser {
 
   ValueMap parseDict(const Tag& dict, int depth)
   {
-    ValueMap map;
+    ValueMap map{ValueMap::allocator_type(_arena)};
     if (dict.selfClosing) {
       return map;
     }
@@ -614,6 +628,7 @@ class Parser {
   XmlScanner _scanner;
   const std::string& _name;
   size_t _size;
+  ValueArena* _arena;
   std::string _scratch;
   std::vector<Value> _items;
   int _problems = 0;

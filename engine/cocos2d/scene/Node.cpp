@@ -699,8 +699,13 @@ void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t paren
   const uint32_t flags = processParentFlags(parentTransform, parentFlags);
   _director->pushMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
   _director->loadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW, _modelViewTransform);
-
   sortAllChildren();
+  visitChildren(renderer, flags);
+  _director->popMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
+}
+
+void Node::visitChildren(Renderer* renderer, uint32_t flags)
+{
   ssize_t i = 0;
   for (; i < _children.size(); ++i) {
     Node* child = _children.at(i);
@@ -713,8 +718,6 @@ void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t paren
   for (; i < _children.size(); ++i) {
     _children.at(i)->visit(renderer, _modelViewTransform, flags);
   }
-
-  _director->popMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
 }
 
 void Node::visit()

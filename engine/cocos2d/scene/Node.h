@@ -340,6 +340,9 @@ class Node : public Ref {
   // the children.
   uint32_t processParentFlags(const Mat4& parentTransform, uint32_t parentFlags);
   Mat4 transform(const Mat4& parentTransform);
+  // The middle of visit(), with this node's transform loaded and its children sorted: children
+  // with z < 0, draw(), then the rest.
+  virtual void visitChildren(Renderer* renderer, uint32_t flags);
 
   virtual void updateColor() {}
   void updateCascadeOpacity();

@@ -78,15 +78,8 @@ void SpriteBatchNode::addChild(Node* child, int zOrder, const std::string& name)
   Node::addChild(child, zOrder, name);
 }
 
-void SpriteBatchNode::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags)
+void SpriteBatchNode::visitChildren(Renderer* renderer, uint32_t flags)
 {
-  if (!_visible) {
-    return;
-  }
-  const uint32_t flags = processParentFlags(parentTransform, parentFlags);
-  _director->pushMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
-  _director->loadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW, _modelViewTransform);
-  sortAllChildren();
   for (Node* child : _children) {
     if (!child->isVisible() ||
         (child->getChildrenCount() == 0 && !renderer->checkVisibility(_modelViewTransform, child->getBoundingBox()))) {
@@ -95,7 +88,6 @@ void SpriteBatchNode::visit(Renderer* renderer, const Mat4& parentTransform, uin
     // A child passed over may have missed a move: each visited one takes its transform anew.
     child->visit(renderer, _modelViewTransform, flags | FLAGS_TRANSFORM_DIRTY);
   }
-  _director->popMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
 }
 
 void SpriteBatchNode::checkChildTexture(Node* child) const

@@ -36,7 +36,8 @@ class SpriteBatchNode : public Node, public BlendProtocol {
   using Node::addChild;
   void addChild(Node* child, int zOrder, int tag) override;
   void addChild(Node* child, int zOrder, const std::string& name) override;
-  void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override;
+ protected:
+  void visitChildren(Renderer* renderer, uint32_t flags) override;
 
  private:
   void checkChildTexture(Node* child) const;
