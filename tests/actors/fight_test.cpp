@@ -412,6 +412,7 @@ TEST_F(FightTest, AMonsterBuffShowsItsEffectOnTheMonsterUntilItIsRemoved)
   auto* shown = dynamic_cast<spine::SkeletonAnimation*>(holder()->getChildByName(std::to_string(kPoison)));
   ASSERT_NE(shown, nullptr);
   EXPECT_EQ(shown->getCurrent(0)->animation->name, "begin");
+  EXPECT_EQ(holder()->getPosition(), cocos2d::Vec2::ZERO) << "a lasting effect sits on its mount";
   step(30);
   ASSERT_NE(holder()->getChildByName(std::to_string(kPoison)), nullptr) << "a lasting effect stays after its start";
   ASSERT_NE(shown->getCurrent(1), nullptr);
