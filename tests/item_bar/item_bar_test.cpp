@@ -412,10 +412,29 @@ TEST_F(ItemBarTest, ASkillIsGreyBelowItsManaCostAndAUseChargesItAndCoolsEverySki
   EXPECT_EQ(slot(2)->getCoolDownOverlay()->getOpacity(), 0);
   seconds(1.9f);
   EXPECT_FALSE(slot(3)->isReady());
+  heroes()->nowMp = jumpCost - 1;
   seconds(0.2f);
   EXPECT_TRUE(slot(2)->isReady());
   EXPECT_TRUE(slot(3)->isReady());
-  EXPECT_FALSE(slot(3)->getUseStatus()) << "ready again, but still short of mana";
+  EXPECT_FALSE(slot(3)->getUseStatus()) << "ready again, but one short of its mana";
+}
+
+// A goods slot whose last piece was used turns grey, count and icon.
+TEST_F(ItemBarTest, AGoodsSlotWithNoneLeftIsGrey)
+{
+  addItem(kPotion, 1);
+  slot(1)->setItem(owned(kPotion), ItemGame::kKindGoods);
+  heroes()->nowHp = heroes()->getMaxHp() / 2;
+  bar->refreshItems();
+  driver.tap(screenOf(slot(1)));
+  driver.step();
+  ASSERT_EQ(goods()->getItemCount(kPotion), 0);
+  seconds(1.1f);
+  ASSERT_TRUE(slot(1)->isReady());
+  slot(1)->setUseStatus(true);
+  ASSERT_NE(slot(1)->getIcon(), nullptr) << "the slot keeps what it held";
+  EXPECT_EQ(slot(1)->getIcon()->getColor(), ItemGame::kGreyColour);
+  EXPECT_EQ(slot(1)->getIcon()->getOpacity(), ItemGame::kGreyOpacity);
 }
 
 TEST_F(ItemBarTest, ASkillThatFindsNothingCostsNothingAndStartsNoCoolDown)
