@@ -563,6 +563,7 @@ bool Hero::changeHp(float amount, bool withEffect, bool withNumber)
   if (rollHealReflect(value)) return false;
   const bool changed = HeroManager::getInstance()->changeHp(value);
   HeroStatusBar::get().refreshHp();
+  VornBuffManager::getInstance()->refreshHealthBuffs();
   if (value > 0 && withEffect) {
     runHappy();
     runHpOrMpBuff(true);

@@ -13,6 +13,7 @@
 #include "battle/VornBuffManager.h"
 #include "data/SaveAction.h"
 #include "hero/HeroManager.h"
+#include "hero/ZevuziDodOrazeru.h"
 #include "items/EquipmentSuitData.h"
 #include "state/GameController.h"
 #include "ui/LocalString.h"
@@ -574,8 +575,9 @@ void Hero::enterFloor(bool fromFloorChange)
       (void)changeMp(getMaxMp() / 2, false, true);
     }
   }
-  // The tavern and event maps are not built yet; a resumed run keeps what it had.
-  if (!fromFloorChange && !game->getIsResumedRun()) {
+  // A resumed run keeps what it had; so do the tavern and event maps.
+  if (!fromFloorChange && !game->getIsResumedRun() && !ZevuziDodOrazeru::getInstance()->inBar &&
+      !game->getIsSpecialFloor()) {
     (void)changeHp(static_cast<float>(getMaxHp()), false, false);
     (void)changeMp(getMaxMp(), false, false);
   }

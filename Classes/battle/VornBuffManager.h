@@ -192,6 +192,8 @@ class VornBuffManager {
   int countKind402Stacks() const;
   int countKind403Stacks() const;
   void updateMoveTime();
+  // After every change of the hero's health: the move time of effects 21, 101 and 105 again.
+  void refreshHealthBuffs() { updateMoveTime(); }
   std::vector<float> getDamageReductions() const;
   float getRuneDefenceReduction() const;
   // The hero's damage intake: reductions, then the shields in order; returns the damage left.

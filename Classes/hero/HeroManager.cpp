@@ -443,9 +443,15 @@ void HeroManager::resetUseData(int mode, bool temp)
   replace(_baseData, getHeroLevelData(mode, nowLevel));
   replace(_compareData, HeroData::loadFromTable(mode, temp));
   replace(_compareOldData, HeroData::loadFromTable(mode, false));
+  const int storedHp = nowHp;
+  const int storedMp = nowMp;
   checkLevelUp(mode, true);
   updateHeroAttribute(false);
   if (temp) {
+    // A resumed run comes back as its copy holds it, even when the load counts a level the run
+    // reached exactly: the level-up's heal is not the run's.
+    nowHp = storedHp;
+    nowMp = storedMp;
     return;
   }
   nowHp = getMaxHp();

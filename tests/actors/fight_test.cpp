@@ -3,11 +3,14 @@
 #include "ActorTestSupport.h"
 #include "../battle/BattleTestSupport.h"
 
+#include "hero/ZevuziDodOrazeru.h"
+
 #include "cocos2d/label/Label.h"
 #include "cocos2d/spine/SkeletonAnimation.h"
 #include "cocos2d/testing/TestDriver.h"
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <thread>
 
@@ -409,6 +412,7 @@ TEST_F(FightTest, AMonsterBuffShowsItsEffectOnTheMonsterUntilItIsRemoved)
   auto* shown = dynamic_cast<spine::SkeletonAnimation*>(holder()->getChildByName(std::to_string(kPoison)));
   ASSERT_NE(shown, nullptr);
   EXPECT_EQ(shown->getCurrent(0)->animation->name, "begin");
+  EXPECT_EQ(holder()->getPosition(), cocos2d::Vec2::ZERO) << "a lasting effect sits on its mount";
   step(30);
   ASSERT_NE(holder()->getChildByName(std::to_string(kPoison)), nullptr) << "a lasting effect stays after its start";
   ASSERT_NE(shown->getCurrent(1), nullptr);
@@ -553,6 +557,98 @@ TEST_F(FightTest, AHealGrowsByTheTreatmentBonusAndCountsDownTheHealingBuffs)
   ASSERT_TRUE(hero->changeHp(1.0f, false, false));
   EXPECT_EQ(HeroManager::getInstance()->nowHp, 41) << "int(1 x 1.5)";
   EXPECT_EQ(buffs->findBuff(5000431), nullptr) << "gone after its second heal";
+}
+
+// The step time of the lost-health buff follows each change of the hero's health, a loss or a heal.
+TEST_F(FightTest, EveryHealthChangeRecomputesTheLostHealthStepTime)
+{
+  placeActors(5000, 1, 1);
+  VornBuffManager* buffs = VornBuffManager::getInstance();
+  // The rules read the hero's record as the game wires it.
+  struct WornRecord : HeroDataSource {
+    const BaseData* getUseData() const override { return HeroManager::getInstance()->getUseData(); }
+    float competenceGoldBonus() const override { return 0.0f; }
+    float competenceExpBonus() const override { return 0.0f; }
+  } worn;
+  const BuffSourceSet sources = buffs->getSources();
+  BuffSourceSet withHero = sources;
+  withHero.hero = &worn;
+  buffs->setSources(withHero);
+  // 101: every 10 % of health lost adds 5 move speed.
+  battletest::putRows({{5000435, battletest::Row(0, 0, 0, 0, {101}, {10}, {5})}});
+  HeroManager* heroes = HeroManager::getInstance();
+  heroes->nowHp = hero->getMaxHp();
+  buffs->addBuff(5000435);
+  ASSERT_FLOAT_EQ(buffs->getMoveTime(), 0.0f) << "nothing lost";
+  const int maxHp = hero->getMaxHp();
+  ASSERT_GE(maxHp, 10);
+  // Down to 60 %: 40 % lost, (40 / 10) x 5 = 20 move speed.
+  ASSERT_TRUE(hero->changeHp(static_cast<float>(maxHp * 6 / 10 - maxHp), false, false));
+  const int lost = static_cast<int>(std::floor(static_cast<float>(maxHp - heroes->nowHp) / maxHp * 100.0f));
+  EXPECT_FLOAT_EQ(buffs->getMoveTime(), 100.0f / (100.0f + lost / 10 * 5) * 0.25f);
+  EXPECT_EQ(buffs->findBuff(5000435)->is_icon, 1);
+  ASSERT_TRUE(hero->changeHp(static_cast<float>(maxHp), false, false));
+  EXPECT_FLOAT_EQ(buffs->getMoveTime(), 0.0f) << "healed whole";
+  EXPECT_EQ(buffs->findBuff(5000435)->is_icon, 0);
+  buffs->setSources(sources);
+}
+
+// Arriving on a floor: the second descent's boss and check-point floors give back half (2001
+// aside); the dungeon's start gives back all unless the run was resumed or the map is the tavern
+// or event map.
+TEST_F(FightTest, ArrivingOnAFloorRestoresHealthAndManaByModeFloorAndFlags)
+{
+  struct Case {
+    const char* name;
+    bool fromFloorChange;
+    int mode, floor;
+    bool resumed, tavern, eventMap;
+    int restored;  // 0 none, 1 half, 2 all
+  };
+  const Case cases[] = {
+      {"start", false, 1, 5, false, false, false, 2},
+      {"start of a resumed run", false, 1, 5, true, false, false, 0},
+      {"start in the tavern", false, 1, 5, false, true, false, 0},
+      {"start on the event map", false, 1, 5, false, false, true, 0},
+      {"second descent, boss floor", true, 2, 1001, false, false, false, 1},
+      {"second descent, 1999", true, 2, 1999, false, false, false, 1},
+      {"second descent, 2001", true, 2, 2001, false, false, false, 0},
+      {"second descent, 2002", true, 2, 2002, false, false, false, 1},
+      {"second descent, 3999", true, 2, 3999, false, false, false, 1},
+      {"second descent, ordinary floor", true, 2, 999, false, false, false, 0},
+      {"second descent, past the bands", true, 2, 4000, false, false, false, 0},
+      {"first descent, boss floor", true, 1, 1001, false, false, false, 0},
+  };
+  placeActors(5000, 1, 1);
+  GameController* game = GameController::getInstance();
+  ZevuziDodOrazeru* races = ZevuziDodOrazeru::getInstance();
+  HeroManager* heroes = HeroManager::getInstance();
+  const int mode = game->getChooseVornMode();
+  const int floor = game->getCurrentFloor();
+  const int maxHp = hero->getMaxHp();
+  const int maxMp = hero->getMaxMp();
+  ASSERT_GT(maxHp, 40);
+  ASSERT_GT(maxMp, 4);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    game->setChooseVornMode(c.mode);
+    game->setCurrentFloor(c.floor);
+    game->setIsResumedRun(c.resumed);
+    races->inBar = c.tavern;
+    game->setIsSpecialFloor(c.eventMap);
+    heroes->nowHp = 10;
+    heroes->nowMp = 1;
+    hero->enterFloor(c.fromFloorChange);
+    const int hp = c.restored == 2 ? maxHp : c.restored == 1 ? std::min(maxHp, 10 + maxHp / 2) : 10;
+    const int mp = c.restored == 2 ? maxMp : c.restored == 1 ? std::min(maxMp, 1 + maxMp / 2) : 1;
+    EXPECT_EQ(heroes->nowHp, hp);
+    EXPECT_EQ(heroes->nowMp, mp);
+  }
+  game->setChooseVornMode(mode);
+  game->setCurrentFloor(floor);
+  game->setIsResumedRun(false);
+  races->inBar = false;
+  game->setIsSpecialFloor(false);
 }
 
 // Steps faster than 0.25 s show the speed-up effect, played faster by 0.25 / move time and drawn over

@@ -70,6 +70,27 @@ TEST_F(BuffCombat, LostHealthSpeedsUpTheStep)
   EXPECT_FLOAT_EQ(manager().getMoveTime(), 100.0f / 108.0f * 0.25f);
 }
 
+// The texts of kinds 4, 6 and 7 read the buff at the asked index; kind 4 only for effect 101, from
+// the health lost now.
+TEST_F(BuffCombat, AttributeTextsReadTheBuffAtTheIndexAndTheHealthLostNow)
+{
+  hero.record->hp = 100;
+  port.hp = 77;
+  BuffData record;
+  record.target_type = {1, 101};
+  record.target_value = {1234, 5};
+  record.target_value2 = {25, 2};
+  const cocos2d::ValueVector values = {cocos2d::Value(0), cocos2d::Value(0)};
+  const auto kinds = [](int kind) { return cocos2d::ValueVector{cocos2d::Value(kind), cocos2d::Value(kind)}; };
+  // A key that is no text id comes back as itself, so it is its own format.
+  EXPECT_EQ(manager().makeAttributeText(record, "lost %s", values, values, kinds(4), 1), "lost 8%") << "(23 / 5) x 2";
+  EXPECT_EQ(manager().makeAttributeText(record, "lost %s", values, values, kinds(4), 0), "") << "not effect 101";
+  port.hp = 100;
+  EXPECT_EQ(manager().makeAttributeText(record, "lost %s", values, values, kinds(4), 1), "lost 0%");
+  EXPECT_EQ(manager().makeAttributeText(record, "rate %s", values, values, kinds(6), 1), "rate 5%");
+  EXPECT_EQ(manager().makeAttributeText(record, "rate %s", values, values, kinds(7), 1), "rate 0.05%");
+}
+
 TEST_F(BuffCombat, StepManaNeverGoesBelowZero)
 {
   hero.record->mp = 100;

@@ -15,6 +15,8 @@ class Features : public FeatureBuffSource {
   std::map<int, cocos2d::ValueMap> cardRows;
   std::vector<std::string> decks;
   std::vector<BuffPtr> stones;
+  std::vector<int> album;
+  std::vector<DrawingGrant> drawings;
 
   std::vector<int> ownedFashionBuffIds() const override { return fashion; }
   std::vector<int> homeBuffIds() const override { return home; }
@@ -33,6 +35,8 @@ class Features : public FeatureBuffSource {
   }
   std::vector<std::string> completeDeckBuffTexts() const override { return decks; }
   std::vector<BuffPtr> attributeStoneBuffs() const override { return stones; }
+  std::vector<int> albumBuffIds() const override { return album; }
+  std::vector<DrawingGrant> activeDrawings() const override { return drawings; }
 };
 
 class Suits : public EquipmentBuffSource {
@@ -63,13 +67,14 @@ TEST_F(BuffSources, RaceTalentValuesOverrideTheTable)
   putRows({{5000400, Row{0, 0, 0, 5, {54}, {1}}}, {5000401, Row{0, 0, 0, 5, {55}, {3}}}});
   features.race = 3;
   features.talents = "t1;missing";
-  features.talentRows["t1"] = {{"buffid", cocos2d::Value("5000400;5000401")}, {"value", cocos2d::Value("20;0,5")}};
+  features.talentRows["t1"] = {{"buffid", cocos2d::Value("5000400;5000401")}, {"value", cocos2d::Value("20;0,5,9,11")}};
   manager().refreshRaceBuffs();
   const BuffPtr first = manager().findBuff(5000400);
   const BuffPtr second = manager().findBuff(5000401);
   ASSERT_TRUE(first && second);
   EXPECT_EQ(first->target_value, std::vector<int>{20});
-  EXPECT_EQ(second->target_value, (std::vector<int>{3, 5}));
+  // The table's single value stays; the second and third are appended, a fourth is ignored.
+  EXPECT_EQ(second->target_value, (std::vector<int>{3, 5, 9}));
   EXPECT_EQ(manager().getCritical(), 20);
   EXPECT_EQ(storedRows(), 2);
 
@@ -125,6 +130,58 @@ TEST_F(BuffSources, StoneBuffsAreCopiesAndAreNotStored)
   EXPECT_NE(manager().getHeroBuffs()[0].get(), stone.get());
   EXPECT_EQ(manager().getCritical(), 4);
   EXPECT_EQ(storedRows(), 0);
+  manager().refreshAttributeStoneBuffs();
+  EXPECT_EQ(manager().getHeroBuffs().size(), 1u);
+  EXPECT_EQ(storedRows(), 0) << "erased and put on again, still not stored";
+}
+
+// A drawing grants its buff map and the record of its level when the level is above 0 and below
+// the size of its level map; a 418 entry grants its second value's buff to the race it names.
+TEST_F(BuffSources, DrawingsGrantTheirLevelWithinTheLevelMapAndTheRaceGrants)
+{
+  putRows({{5000460, Row{0, 0, 0, 15, {54}, {1}}},
+           {5000461, Row{0, 0, 0, 15, {55}, {2}}},
+           {5000462, Row{0, 0, 0, 15, {418}, {3}, {5000463}}},
+           {5000463, Row{0, 0, 0, 16, {54}, {10}}},
+           {5000464, Row{0, 0, 0, 15, {55}, {20}}}});
+  features.race = 3;
+  struct Case {
+    int level;
+    int dodge;  // 55: the level record 5000461 gives 2, the top one 5000464 gives 20
+  };
+  // Level map {1: 5000461, 2: 5000464}: level 1 is below its size 2, level 2 is not, 0 is none.
+  for (const Case& c : {Case{0, 0}, Case{1, 2}, Case{2, 0}}) {
+    SCOPED_TRACE(c.level);
+    DrawingGrant drawing;
+    drawing.buffs = {{5000460, makeBuff(5000460)}, {5000462, makeBuff(5000462)}};
+    drawing.level = c.level;
+    drawing.levelBuffs = {{1, makeBuff(5000461)}, {2, makeBuff(5000464)}};
+    features.drawings = {drawing};
+    manager().refreshDrawingBuffs();
+    EXPECT_EQ(manager().getDodge(), c.dodge);
+    EXPECT_EQ(manager().getCritical(), 1 + 10) << "the map's buff and the race grant";
+  }
+  features.race = 4;
+  manager().refreshDrawingBuffs();
+  EXPECT_EQ(manager().findBuff(5000463), nullptr) << "another race is granted nothing";
+  EXPECT_EQ(manager().getCritical(), 1);
+  EXPECT_EQ(storedRows(), 0) << "drawings are never stored";
+}
+
+// The album's refresh sums and stores only when it erased something, and stores only unless told
+// not to.
+TEST_F(BuffSources, AlbumBuffsAreStoredOnlyWhenAskedAndSomethingWasErased)
+{
+  putRows({{5000450, Row{0, 0, 0, 8, {54}, {3}}}});
+  features.album = {5000450, 0};
+  manager().refreshAlbumBuffs(false);
+  EXPECT_EQ(manager().getCritical(), 3) << "the added buff sums itself";
+  EXPECT_EQ(storedRows(), 0) << "nothing was erased: no store";
+  manager().refreshAlbumBuffs(true);
+  EXPECT_EQ(storedRows(), 0) << "erased, but told not to store";
+  manager().refreshAlbumBuffs(false);
+  EXPECT_EQ(storedRows(), 1);
+  EXPECT_EQ(manager().getHeroBuffs().size(), 1u);
 }
 
 TEST_F(BuffSources, SuitsChangedAreReadAgainOnTheNextRefresh)

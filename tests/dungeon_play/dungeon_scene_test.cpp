@@ -12,6 +12,7 @@
 #include "dungeon/views/GameItemLayer.h"
 #include "dungeon/views/FloorPlaceholders.h"
 #include "dungeon/runtime/ItemBarHero.h"
+#include "dungeon/runtime/TreasureItemManager.h"
 #include "dungeon/views/TriggerObjectNode.h"
 #include "dungeon/model/FloorServices.h"
 #include "dungeon/views/GameHazeLayer.h"
@@ -37,6 +38,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -560,6 +562,14 @@ TEST_F(DungeonScene, GoingDownRecordsTheShownFloorAndNeverLowersADeeperRecord)
   GameController* game = GameController::getInstance();
   GameLogic* logic = GameLogic::getInstance();
   game->setReachDreamLandFloor(0);
+  TreasureItemManager::getInstance()->initTreasureWingsTable();
+  const auto wingFloors = [] {
+    return statetest::queryValue("select _treasure_appear1 || ',' || _treasure_appear2 || ',' || _treasure_appear3 from table_treasure");
+  };
+  const auto clearWingFloors = [] {
+    DataController::excSqlVec({{"update table_treasure set _treasure_appear1 = 0, _treasure_appear2 = 0, _treasure_appear3 = 0", {}}});
+  };
+  clearWingFloors();
   RecordManager::getInstance()->playSceneMusic(RecordManager::kTown, false);
   // Floor 10 leads to the check-point floor 2002, shown as 10.
   game->setCurrentFloor(10);
@@ -570,6 +580,11 @@ TEST_F(DungeonScene, GoingDownRecordsTheShownFloorAndNeverLowersADeeperRecord)
   EXPECT_EQ(game->getMaxFloor(1, 1), 10);
   EXPECT_EQ(game->getVisitMaxFloor(1, 1), 10);
   EXPECT_EQ(RecordManager::getInstance()->getCurrentScene(), RecordManager::kMainRun) << "the main run's floor music";
+  // The check-point floor draws one wing floor from each of 1-4, 5-7 and 8-10.
+  int first = 0, second = 0, third = 0;
+  ASSERT_EQ(std::sscanf(wingFloors().c_str(), "%d,%d,%d", &first, &second, &third), 3);
+  EXPECT_TRUE(first >= 1 && first <= 4 && second >= 5 && second <= 7 && third >= 8 && third <= 10) << wingFloors();
+  clearWingFloors();
   // From 2002 to 11 with deeper records: they stay.
   game->setMaxFloor(1, 50, 1);
   game->setVisitMaxFloor(1, 1, 50);
@@ -577,6 +592,7 @@ TEST_F(DungeonScene, GoingDownRecordsTheShownFloorAndNeverLowersADeeperRecord)
   EXPECT_EQ(game->getCurrentFloor(), 11);
   EXPECT_EQ(game->getMaxFloor(1, 1), 50);
   EXPECT_EQ(game->getVisitMaxFloor(1, 1), 50);
+  EXPECT_EQ(wingFloors(), "0,0,0") << "an ordinary floor draws no wing floors";
   EXPECT_EQ(game->getReachDreamLandFloor(), 0) << "only the second descent records the dreamland floor";
 }
 

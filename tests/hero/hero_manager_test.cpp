@@ -193,6 +193,24 @@ TEST_F(HeroRecomputation, ExperienceRaisesLevelsOnlyPastTheRowsThreshold)
   EXPECT_EQ(hero->nowLevel, 3) << "no row 4: the top level";
 }
 
+// A killed run whose last kill brought the experience exactly to the threshold comes back with the
+// level the load counts, but with the hit and magic points its copy holds: a resume heals nothing.
+TEST_F(HeroRecomputation, AResumedRunAtTheThresholdKeepsItsStoredHitAndMagicPoints)
+{
+  HeroManager* hero = heroes();
+  ASSERT_TRUE(hero->copyHeroTables(1, false, true));
+  hero->setUseTempTable(true);
+  ASSERT_TRUE(hero->addExp(50));
+  ASSERT_EQ(hero->nowLevel, 1);
+  ASSERT_TRUE(hero->changeHp(30 - hero->nowHp));
+  ASSERT_TRUE(hero->changeMp(7 - hero->nowMp));
+  hero->resetUseData(1, true);
+  EXPECT_EQ(hero->nowLevel, 2) << "the load counts the threshold";
+  EXPECT_EQ(hero->nowHp, 30);
+  EXPECT_EQ(hero->nowMp, 7);
+  hero->setUseTempTable(false);
+}
+
 TEST_F(HeroRecomputation, OneRatKillFromADamagedTableGivesNoLevels)
 {
   // The rat of the hand-made table gives 2147483647 experience: refused, so its kill gives none.

@@ -348,6 +348,43 @@ TEST_F(ItemBarTest, APotionTappedOnTheClosedBarHealsAndIsCountedDownInBagAndSave
   EXPECT_EQ(goods()->getItemCount(kPotion), 1);
 }
 
+// Item types 7 to 9 cool down for 1.0 s, as the potions of type 4 do.
+TEST_F(ItemBarTest, ItemTypesSevenToNineCoolDownForOneSecond)
+{
+  for (const int goodsId : {90005, 90006, 90007}) {
+    SCOPED_TRACE(goodsId);
+    addItem(goodsId, 2);
+    slot(1)->setItem(owned(goodsId), ItemGame::kKindGoods);
+    bar->refreshItems();
+    ASSERT_TRUE(slot(1)->getUseStatus());
+    bar->useItem(slot(1));
+    driver.step();
+    ASSERT_EQ(goods()->getItemCount(goodsId), 1) << "used";
+    ASSERT_FALSE(slot(1)->isReady());
+    seconds(0.9f);
+    EXPECT_FALSE(slot(1)->isReady());
+    seconds(0.2f);
+    EXPECT_TRUE(slot(1)->isReady());
+  }
+}
+
+// A skill whose cost grew past the mana since the bar's last refresh is not used.
+TEST_F(ItemBarTest, ASkillShortOfManaSinceTheLastRefreshIsNotUsed)
+{
+  slot(3)->setItem(skill(2024), ItemGame::kKindSkill);
+  const int jumpCost = skill(2024)->getCost();
+  heroes()->nowMp = jumpCost;
+  bar->refreshItems();
+  ASSERT_TRUE(slot(3)->getUseStatus());
+  heroes()->nowMp = jumpCost - 1;
+  const Vec2 before = heroCell();
+  bar->useItem(slot(3));
+  driver.step();
+  EXPECT_EQ(heroCell(), before);
+  EXPECT_EQ(heroes()->nowMp, jumpCost - 1);
+  EXPECT_TRUE(slot(3)->isReady());
+}
+
 TEST_F(ItemBarTest, ATapInTheBandBetweenSlotsUsesTheNearerAndATieTheEarlier)
 {
   addItem(kPotion, 5);
@@ -412,10 +449,29 @@ TEST_F(ItemBarTest, ASkillIsGreyBelowItsManaCostAndAUseChargesItAndCoolsEverySki
   EXPECT_EQ(slot(2)->getCoolDownOverlay()->getOpacity(), 0);
   seconds(1.9f);
   EXPECT_FALSE(slot(3)->isReady());
+  heroes()->nowMp = jumpCost - 1;
   seconds(0.2f);
   EXPECT_TRUE(slot(2)->isReady());
   EXPECT_TRUE(slot(3)->isReady());
-  EXPECT_FALSE(slot(3)->getUseStatus()) << "ready again, but still short of mana";
+  EXPECT_FALSE(slot(3)->getUseStatus()) << "ready again, but one short of its mana";
+}
+
+// A goods slot whose last piece was used turns grey, count and icon.
+TEST_F(ItemBarTest, AGoodsSlotWithNoneLeftIsGrey)
+{
+  addItem(kPotion, 1);
+  slot(1)->setItem(owned(kPotion), ItemGame::kKindGoods);
+  heroes()->nowHp = heroes()->getMaxHp() / 2;
+  bar->refreshItems();
+  driver.tap(screenOf(slot(1)));
+  driver.step();
+  ASSERT_EQ(goods()->getItemCount(kPotion), 0);
+  seconds(1.1f);
+  ASSERT_TRUE(slot(1)->isReady());
+  slot(1)->setUseStatus(true);
+  ASSERT_NE(slot(1)->getIcon(), nullptr) << "the slot keeps what it held";
+  EXPECT_EQ(slot(1)->getIcon()->getColor(), ItemGame::kGreyColour);
+  EXPECT_EQ(slot(1)->getIcon()->getOpacity(), ItemGame::kGreyOpacity);
 }
 
 TEST_F(ItemBarTest, ASkillThatFindsNothingCostsNothingAndStartsNoCoolDown)

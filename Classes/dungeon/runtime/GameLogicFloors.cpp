@@ -13,6 +13,7 @@
 #include "ui/SoundController.h"
 #include "pets/PetManager.h"
 #include "dungeon/runtime/FloorShop.h"
+#include "dungeon/runtime/TreasureItemManager.h"
 
 #include "cocos2d/base/Director.h"
 
@@ -106,9 +107,13 @@ bool GameLogic::loadFloor(int floor)
 {
   GameController* game = GameController::getInstance();
   const int mode = game->getChooseVornMode();
-  if (mode == 1 && inBand2000(floor) && floor > kBand2000 && updateCheckPoint()) {
-    if (GameLayer* layer = GameLayer::getInstance()) {
-      layer->showCheckPoint();
+  if (mode == 1 && inBand2000(floor)) {
+    // Each check-point floor draws the floors of the next ten whose boxes may hold wings.
+    TreasureItemManager::getInstance()->updateTreasureWings(mode);
+    if (floor > kBand2000 && updateCheckPoint()) {
+      if (GameLayer* layer = GameLayer::getInstance()) {
+        layer->showCheckPoint();
+      }
     }
   }
   if (inBand1000(floor)) {
