@@ -3,6 +3,7 @@
 #include "actors/ActorCombatPort.h"
 #include "actors/ActorDeeds.h"
 #include "actors/DamageLayer.h"
+#include "actors/FightAnalytics.h"
 #include "data/SaveAction.h"
 #include "actors/DayCycle.h"
 #include "actors/FightRandom.h"
@@ -471,6 +472,8 @@ void Hero::die()
     _sideSkeleton->setAnimation(kDeadTrack, "dead", false);
   }
   if (_fightMonster) {
+    // Killed in a fight: the fight's level was lost.
+    if (_isPlayHero) FightAnalytics::lost(_fightMonster->monsterId);
     _fightMonster->resetFight();
     releaseFightMonster();
   }

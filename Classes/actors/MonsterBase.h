@@ -238,6 +238,8 @@ class MonsterBase : public RoleBase, public BattleMonster, public MonsterRecord 
   bool _isBoss = false;
   bool _isAttacking = false;
   bool _turnsScheduled = false;
+  // The analytics heard that this monster's fight started.
+  bool _fightReported = false;
   int _attackState = 0;
   int _attackCount = 0;
   int _attackCountForSkill = 0;

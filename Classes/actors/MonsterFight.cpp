@@ -2,6 +2,7 @@
 #include "actors/ActorDeeds.h"
 #include "actors/DamageLayer.h"
 #include "actors/DungeonRun.h"
+#include "actors/FightAnalytics.h"
 #include "actors/FightRandom.h"
 #include "actors/FightScene.h"
 #include "actors/Hero.h"
@@ -63,6 +64,10 @@ void MonsterBase::startFight(Hero* hero)
 {
   _targetHero = hero;
   if (_homePosition == cocos2d::Vec2(-1.0f, -1.0f)) _homePosition = getPosition();
+  if (!_fightReported) {
+    _fightReported = true;
+    FightAnalytics::started(monsterId);
+  }
   cocos2d::Vec2 position = getPosition();
   const int direction = hero ? hero->getDirection() : -1;
   if (direction == 0) position += cocos2d::Vec2(13.0f, 33.0f);
@@ -562,6 +567,7 @@ void MonsterBase::actDead()
     }
   }
   dropTreasure();
+  FightAnalytics::won(monsterId);
   // The camp NPCs' boss missions read the killed list.
   if (isBoss()) ActorDeeds::get().bossKilled(monsterId);
   PetCompanion::get().monsterKilled();

@@ -3,6 +3,7 @@
 #include "ui/DeviceFunctions.h"
 #include "app/LoadingLayer.h"
 #include "app/MazeLayer.h"
+#include "services/PublisherReports.h"
 #include "state/GameController.h"
 
 USING_NS_CC;
@@ -22,6 +23,7 @@ bool LogoVideoLayer::init()
   if (!Node::init()) {
     return false;
   }
+  PublisherReports::pelmoraReportActivationOnce();
   if (isChineseLanguage()) {
     createLogo("Default-logo1.png");
   } else {

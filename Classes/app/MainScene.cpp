@@ -14,6 +14,7 @@
 #include "data/DataController.h"
 #include "data/SaveAtLaunch.h"
 #include "hero/CreateCharacter.h"
+#include "services/PublisherReports.h"
 #include "state/GameController.h"
 #include "ui/LocalString.h"
 #include "ui/SoundController.h"
@@ -87,6 +88,7 @@ bool MainScene::init()
     return false;
   }
   _LAYER_ID = "MainScene";
+  PublisherReports::pelmoraReportRegisterOnce();
   GameController* game = GameController::getInstance();
   game->setSoundFlagCache(-1);
   game->setLocation(0);

@@ -9,6 +9,9 @@
 #include "app/GlobalSchedule.h"
 #include "services/AnalyticsManager.h"
 #include "town/TownsRootLayer.h"
+#include "services/ShareLayer.h"
+#include "services/ShareManager.h"
+#include "ui/TotalLayer.h"
 
 #include "data/DataController.h"
 #include "data/HeaderStringConstants.h"
@@ -94,6 +97,12 @@ void install()
   web->setMailRewardHandler(grantMailRewards);
   web->setMailListHandler(settleClaimsLeftBehind);
   web->setLoginHandler(onLoggedIn);
+  // The share bar reads the switch server's share switch.
+  ShareManager::Sources share;
+  share.shareSwitch = [web] { return web->getSwitches().shareInfo; };
+  share.refreshSwitches = [web] { web->httpRequestMainProfile(); };
+  ShareManager::getInstance()->setSources(std::move(share));
+  TotalLayer::installShareBar([]() -> cocos2d::Node* { return ShareLayer::create(false); });
   // The privacy consent's push registration goes to whatever platform is installed at the time.
   PrivacyLayer::setPushRegistration(
       [](std::function<void()> completion) { PlatformServices::getInstance()->registerPushNotifications(std::move(completion)); });

@@ -9,6 +9,7 @@
 #include "dungeon/runtime/GameLogic.h"
 #include "hero/HeroManager.h"
 #include "items/EquipmentManager.h"
+#include "services/ShareLayer.h"
 #include "state/GameController.h"
 #include "state/GameReset.h"
 #include "ui/FrameButton.h"
@@ -251,6 +252,11 @@ void BagSettingLayer::createFunctionBottomSectionIOS()
     auto* resetMenu = Menu::create(reset, nullptr);
     resetMenu->setPosition(resetAt);
     addChild(resetMenu);
+  }
+  if (auto* share = ShareLayer::create(false)) {
+    share->setName("BagShareBar");
+    share->setPosition(0, design(0, chinese ? 148 : 178).y);
+    addChild(share);
   }
 }
 

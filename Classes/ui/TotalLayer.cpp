@@ -9,6 +9,16 @@ USING_NS_CC;
 
 TotalLayer* TotalLayer::s_current = nullptr;
 
+namespace {
+std::function<cocos2d::Node*()>& shareBar()
+{
+  static std::function<cocos2d::Node*()> make;
+  return make;
+}
+}  // namespace
+
+void TotalLayer::installShareBar(std::function<cocos2d::Node*()> make) { shareBar() = std::move(make); }
+
 TotalLayer::TotalLayer(int itemGoodsId, const RunRewardInfo& run, const LeaveDungeon& leaveDungeon)
     : _itemGoodsId(itemGoodsId), _run(run), _leaveDungeon(leaveDungeon)
 {
@@ -46,6 +56,12 @@ bool TotalLayer::init()
   background->setScaleY((win.height - inset) * 960 / 1136 / background->getContentSize().height);
   addChild(background);
   addChild(RewardLayer::create(1, _run));
+  if (shareBar()) {
+    if (Node* bar = shareBar()()) {
+      bar->setPosition(0, win.height * 243 / 1136);
+      addChild(bar);
+    }
+  }
 
   auto* normal = Sprite::createWithSpriteFrameName("ui_reward_btn_taptoreturn.png");
   auto* selected = Sprite::createWithSpriteFrameName("ui_reward_btn_taptoreturn.png");

@@ -21,6 +21,8 @@ class TotalLayer : public BaseLayer {
   void onKeyReleased(cocos2d::EventKeyboard::KeyCode keyCode, cocos2d::Event* event) override;
 
   static TotalLayer* getCurrent() { return s_current; }
+  // The share bar the summary shows above its return button; none shows none.
+  static void installShareBar(std::function<cocos2d::Node*()> make);
 
  protected:
   TotalLayer(int itemGoodsId, const RunRewardInfo& run, const LeaveDungeon& leaveDungeon);

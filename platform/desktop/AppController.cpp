@@ -1,5 +1,6 @@
 #include "AppController.h"
 
+#include "DesktopNotifications.h"
 #include "SandboxAdClient.h"
 #include "SandboxStore.h"
 
@@ -58,6 +59,10 @@ AppController* AppController::getInstance()
 void AppController::didFinishLaunching()
 {
   PlatformServices::install(std::make_unique<DesktopPlatformServices>());
+  // Reminders go to the desktop's notification service at their due time, else to the log.
+  auto notifications = std::make_unique<DesktopNotificationService>(std::make_unique<LibnotifyPresenter>(), nullptr);
+  notifications->startWatching();
+  InteriorPush::install(std::move(notifications));
   IapStoreBridge::setStoreClient(std::make_shared<SandboxStore>());
   _services.clear();
   for (const char* name : kLaunchOrder) {

@@ -8,10 +8,14 @@
 #include "cocos2d/label/Label.h"
 #include "cocos2d/spine/SkeletonAnimation.h"
 #include "cocos2d/testing/TestDriver.h"
+#include "services/AnalyticsSink.h"
+
+#include <rapidjson/document.h>
 
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -58,12 +62,37 @@ std::vector<Shown> shownOf(const DamageLayer* layer)
   return out;
 }
 
+// Starts a clean analytics file and keeps the sink on while it lives.
+struct AnalyticsOn {
+  AnalyticsOn()
+  {
+    std::filesystem::remove(AnalyticsSink::filePath());
+    AnalyticsSink::setEnabled(true);
+  }
+  ~AnalyticsOn() { AnalyticsSink::setEnabled(false); }
+};
+
+// The fight levels the analytics heard, as "call level".
+std::vector<std::string> levelEvents()
+{
+  std::vector<std::string> events;
+  std::ifstream in(AnalyticsSink::filePath());
+  for (std::string line; std::getline(in, line);) {
+    rapidjson::Document d;
+    d.Parse(line.c_str());
+    if (d.HasParseError() || !d.HasMember("call") || !d["properties"].HasMember("level")) continue;
+    events.push_back(std::string(d["call"].GetString()) + " " + d["properties"]["level"].GetString());
+  }
+  return events;
+}
+
 void PrintTo(const Shown& shown, std::ostream* os) { *os << "(" << shown.kind << ", " << shown.value << ")"; }
 
 }  // namespace
 
 TEST_F(FightTest, ScriptedFightBlowByBlowUntilTheMonsterPaysOutDropsAndTheHeroTakesItsCell)
 {
+  AnalyticsOn analytics;
   placeActors(40, 8, 10);
   monster->retain();
   const int goldBefore = game()->getGold(1);
@@ -133,6 +162,9 @@ TEST_F(FightTest, ScriptedFightBlowByBlowUntilTheMonsterPaysOutDropsAndTheHeroTa
   EXPECT_EQ(shownOf(monster->getDamageLayer()), onMonster);
   EXPECT_EQ(shownOf(hero->getDamageLayer()), onHero);
   EXPECT_EQ(diedAt, deathFrame);
+  // One fight level per monster type and chosen difficulty: started once, then won.
+  const std::string level = "1002_" + std::to_string(game()->getChooseDifficulty(1));
+  EXPECT_EQ(levelEvents(), (std::vector<std::string>{"startLevel " + level, "finishLevel " + level}));
   EXPECT_EQ(heroHp(), expectedHeroHp);
   EXPECT_EQ(game()->getGold(1), goldBefore + 9);
   EXPECT_EQ(HeroManager::getInstance()->nowExp, expBefore + 12);
@@ -232,6 +264,7 @@ TEST_F(FightTest, TheAttackPlaceFollowsTheDirectionAndTheStartBuffsGoToTheMonste
 
 TEST_F(FightTest, HeroKilledByTheMonsterPlaysDeadAndTheGhostCountdownOffersTheRevival)
 {
+  AnalyticsOn analytics;
   placeActors(5000, 150, 150);
   // Every blow that is not dodged deals ceil(150 x 31 / 37) = 126 > 100.
   const int lethal = static_cast<int>(std::ceil(150.0f * static_cast<float>(1.0 / (1.0 + 6.0 / 31.0))));
@@ -251,6 +284,8 @@ TEST_F(FightTest, HeroKilledByTheMonsterPlaysDeadAndTheGhostCountdownOffersTheRe
   EXPECT_EQ(monster->getHp(), 5000);
   EXPECT_EQ(monster->getMonsterState(), MonsterBase::kStateShown);
   EXPECT_EQ(hero->getFightMonster(), nullptr);
+  const std::string level = "1002_" + std::to_string(game()->getChooseDifficulty(1));
+  EXPECT_EQ(levelEvents(), (std::vector<std::string>{"startLevel " + level, "failLevel " + level}));
   EXPECT_EQ(screen.reviveOffers, 0);
   // "dead" (1 s, ghost at 0.6) then the ghost's countdown (0.75 of 2 s).
   step(150);

@@ -1,6 +1,7 @@
 // The reminder left when the game goes to the background, and its cancelling on return.
+#include "DesktopNotifications.h"
 #include "services/InteriorPush.h"
-#include "services/ShareServices.h"
+#include "services/RAVazuDedozav.h"
 
 #include <gtest/gtest.h>
 
@@ -37,13 +38,78 @@ TEST(Reminder, BackgroundSchedulesOneAndTheReturnCancelsOnlyThoseWithUserInfo)
   InteriorPush::install(nullptr);
 }
 
-TEST(DesktopServices, SharingAndRatingAnswerNotInstalledAndCommunityHasNoUser)
+// A desktop service that shows what it is handed, or answers that none is running.
+class ScriptedPresenter : public NotificationPresenter {
+ public:
+  explicit ScriptedPresenter(bool answers, std::vector<std::string>* shown) : _answers(answers), _shown(shown) {}
+  bool show(const LocalNotification& notification) override
+  {
+    if (_answers) _shown->push_back(notification.alertBody);
+    return _answers;
+  }
+
+ private:
+  bool _answers;
+  std::vector<std::string>* _shown;
+};
+
+TEST(DesktopReminder, ShownAtItsDueTimeThenEachDayUntilCancelled)
 {
-  EXPECT_FALSE(ShareServices::isChatAppInstalled());
-  EXPECT_EQ(ShareServices::shareGame(ShareServices::kChatApp, 0), ShareServices::ShareResult::kNotInstalled);
-  EXPECT_EQ(ShareServices::shareGame(ShareServices::kSocialNetwork, 1), ShareServices::ShareResult::kNotInstalled);
-  EXPECT_EQ(ShareServices::shareGame(7, 0), ShareServices::ShareResult::kUnknownChannel);
-  EXPECT_FALSE(ShareServices::openStoreRatingPage());
+  long long now = 5000;
+  std::vector<std::string> shown;
+  DesktopNotificationService desktop(std::make_unique<ScriptedPresenter>(true, &shown), [&now] { return now; });
+  desktop.schedule(InteriorPush::reminder("Ann, come back", now));
+  const long long due = 5000 + 3 * 24 * 3600;
+  struct Step {
+    long long at;
+    size_t shownSoFar;
+  };
+  // Not a second early; once at the due time; the next day once more; days missed while
+  // nothing watched show it once.
+  const Step steps[] = {{due - 1, 0}, {due, 1}, {due + 10, 1}, {due + 86399, 1}, {due + 86400, 2},
+                        {due + 5 * 86400 + 7, 3}, {due + 5 * 86400 + 8, 3}};
+  for (const Step& step : steps) {
+    now = step.at;
+    const auto delivered = desktop.deliverDue();
+    ASSERT_EQ(shown.size(), step.shownSoFar) << step.at;
+    for (const auto& item : delivered) EXPECT_EQ(item.delivery, DesktopNotificationService::Delivery::kShown);
+  }
+  EXPECT_EQ(shown.back(), "Ann, come back");
+  ASSERT_EQ(desktop.scheduled().size(), 1u);
+  EXPECT_EQ(desktop.scheduled()[0].fireTime, due + 6 * 86400);
+
+  InteriorPush::install(std::make_unique<DesktopNotificationService>(std::make_unique<ScriptedPresenter>(true, &shown),
+                                                                     [&now] { return now; }));
+  scheduleLocalPushNotification("Ann");
+  cancelLocalPushNotifications();
+  EXPECT_TRUE(InteriorPush::service().scheduled().empty());
+  InteriorPush::install(nullptr);
+}
+
+TEST(DesktopReminder, WithoutANotificationServerTheDueReminderIsLoggedAndANonRepeatingOneIsDone)
+{
+  long long now = 100;
+  std::vector<std::string> shown;
+  DesktopNotificationService desktop(std::make_unique<ScriptedPresenter>(false, &shown), [&now] { return now; });
+  LocalNotification once;
+  once.fireTime = 200;
+  once.alertBody = "once";
+  desktop.schedule(once);
+  desktop.schedule(InteriorPush::reminder("later", now));
+  EXPECT_TRUE(desktop.deliverDue().empty());
+  now = 200;
+  const auto delivered = desktop.deliverDue();
+  ASSERT_EQ(delivered.size(), 1u);
+  EXPECT_EQ(delivered[0].notification.alertBody, "once");
+  EXPECT_EQ(delivered[0].delivery, DesktopNotificationService::Delivery::kLogged);
+  EXPECT_TRUE(shown.empty());
+  ASSERT_EQ(desktop.scheduled().size(), 1u);
+  EXPECT_EQ(desktop.scheduled()[0].alertBody, "later");
+  EXPECT_EQ(DesktopNotificationService::repeatStep(0), 0);
+}
+
+TEST(DesktopServices, CommunityHasNoUser)
+{
   EXPECT_FALSE(RAVazuDedozav::getInstance()->isLoggedIn());
   EXPECT_TRUE(RAVazuDedozav::getInstance()->getAvatarIconURL().empty());
 }

@@ -13,6 +13,7 @@
 #include "cocos2d/event/EventDispatcher.h"
 #include "cocos2d/event/EventListenerCustom.h"
 #include "web/WebSignature.h"
+#include "services/AnalyticsSink.h"
 
 #include <ctime>
 #include <filesystem>
@@ -146,6 +147,25 @@ TEST_F(ServicesTest, EveryRequestKindReachesItsPathWithItsMethodBodyAndHeaders)
   EXPECT_EQ(logins[0].contentType, json);
   EXPECT_EQ(logins[0].authorization, "Bearer " + md5(account + name + kTestSalt));
   EXPECT_TRUE(logins[0].signatureOk);
+}
+
+// A role login logs the analytics in under the player id the server just handed out.
+TEST_F(ServicesTest, ARoleLoginLogsTheAnalyticsInUnderTheStoredPlayerId)
+{
+  std::filesystem::remove(AnalyticsSink::filePath());
+  AnalyticsSink::setEnabled(true);
+  WebWiring::install();
+  const int pk = logIn();
+  AnalyticsSink::setEnabled(false);
+  ASSERT_GT(pk, 0);
+  std::ifstream in(AnalyticsSink::filePath());
+  std::vector<std::string> logins;
+  for (std::string line; std::getline(in, line);) {
+    if (line.find("\"call\":\"login\"") != std::string::npos) logins.push_back(line);
+  }
+  ASSERT_EQ(logins.size(), 1u);
+  EXPECT_NE(logins[0].find("\"account_id\":\"vorn_global_global_" + std::to_string(pk) + "\""), std::string::npos)
+      << logins[0];
 }
 
 class IapListener : public HttpRequestIAPServerListener {

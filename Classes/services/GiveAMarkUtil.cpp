@@ -1,0 +1,50 @@
+#include "services/GiveAMarkUtil.h"
+
+#include "services/ShareManager.h"
+
+#include "data/DataController.h"
+#include "ui/TipsLayer.h"
+
+#include "cocos2d/base/Log.h"
+
+GiveAMarkUtil* GiveAMarkUtil::getInstance()
+{
+  static GiveAMarkUtil* util = new GiveAMarkUtil();
+  return util;
+}
+
+std::string GiveAMarkUtil::storeUrl(int systemMajor, int storeId)
+{
+  const std::string id = std::to_string(storeId);
+  if (systemMajor >= kAppPageSince) return std::string("itms-apps://") + kAppPageHost + "/app/id" + id;
+  return std::string("itms-apps://") + kReviewHost +
+         "/WebObjects/MZStore.woa/wa/viewContentsUserReviews?type=Purple+Software&id=" + id;
+}
+
+void GiveAMarkUtil::goToAppStore()
+{
+  cocos2d::log("macro define APPSTORE_ID:%d", _storeId);
+  (void)ShareManager::getInstance()->platform().openUrl(storeUrl(_systemMajor, _storeId));
+}
+
+int GiveAMarkUtil::showAlertDialog(const std::string& /*title*/, const std::string& content, const std::string& /*button1*/,
+                                   const std::string& /*button2*/)
+{
+  const int prompt = ++_prompts;
+  _lastPrompt = prompt;
+  // The dialog's cancel and confirm buttons carry their own words in each language.
+  TipsLayer* tips = TipsLayer::createNormal(
+      content, "", [this, prompt] { onButton(prompt, kRateButton); }, [this, prompt] { onButton(prompt, kCancelButton); },
+      "CENTER");
+  if (tips) tips->show();
+  return prompt;
+}
+
+void GiveAMarkUtil::onButton(int prompt, int index)
+{
+  if (prompt != _lastPrompt || index != kRateButton) return;
+  goToAppStore();
+  if (!DataController::getGiveAMarkRated()) DataController::setGiveAMarkRated(true);
+}
+
+bool GiveAMarkUtil::isRated() { return DataController::getGiveAMarkRated(); }

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+
+// Opens the game's store page for rating, and the two-button rating prompt that remembers,
+// under a key naming the app version, that the player agreed to rate. Opening the page grants
+// nothing.
+class GiveAMarkUtil {
+ public:
+  static constexpr const char* kRatedKey = "GIVEAMARK_KEY_1.0.4";
+  static constexpr int kCancelButton = 0;
+  static constexpr int kRateButton = 1;
+  // Systems from this major version on take the app page; older ones the review page.
+  static constexpr int kAppPageSince = 7;
+  // The store's hosts are the platform's; the desktop has no store, so these name none.
+  static constexpr const char* kAppPageHost = "apps.store.invalid";
+  static constexpr const char* kReviewHost = "reviews.store.invalid";
+
+  static GiveAMarkUtil* getInstance();
+
+  static std::string storeUrl(int systemMajor, int storeId);
+  // The build's store id; 0 while the build names none.
+  void setStoreId(int storeId) { _storeId = storeId; }
+  void setSystemMajor(int major) { _systemMajor = major; }
+  void goToAppStore();
+
+  // Shows the prompt: no title, the content, the cancel button (index 0) and the rating button
+  // (index 1). Returns the prompt's number for onButton.
+  int showAlertDialog(const std::string& title, const std::string& content, const std::string& button1,
+                      const std::string& button2);
+  // A button of a prompt: only the last prompt's rating button opens the store and sets the flag.
+  void onButton(int prompt, int index);
+  static bool isRated();
+
+ private:
+  GiveAMarkUtil() = default;
+  int _storeId = 0;
+  int _systemMajor = kAppPageSince;
+  int _lastPrompt = 0;
+  int _prompts = 0;
+};
