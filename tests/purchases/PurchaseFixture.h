@@ -58,7 +58,8 @@ class PurchaseTest : public shoptest::ShopTest {
     IapStoreBridge::setAlert([this](const std::string&, const std::string& message) { alerts.push_back(message); });
     ASSERT_TRUE(DataController::excSqlVec({{"drop table if exists vorn_pay", {}},
                                            {"drop table if exists vorn_pay_coupon", {}},
-                                           {"drop table if exists vorn_pay_pack_due", {}}}));
+                                           {"drop table if exists vorn_pay_pack_due", {}},
+                                           {"drop table if exists vorn_pay_monthly", {}}}));
     pay()->reload();
     pay()->setPayStatusCallback([this](const PayStatusData& report) { reports.push_back(report); });
     for (int i = 0; i < IapShopDataManage::kPricePositions; ++i) {

@@ -181,7 +181,7 @@ TEST_F(PurchaseScreenTest, UnderSixteenOrUnknownAgeIsRefusedBeforeAnyOrder)
 struct MinorCase {
   const char* name;
   int ageToday;
-  int spent;
+  int spent;  // below 0: the spending cannot be read
   ProductTypeTemp product;
   const char* message;  // empty: the purchase starts
 };
@@ -205,6 +205,10 @@ TEST_P(MinorPurchase, TheCardAndRealNameCheckLeadToTheLimitsAtTheirEdges)
   ASSERT_EQ(card()->getAge(), 16);
   const size_t cardRequests = services->requestsTo("vorn/v1/client/player/data").size();
   ASSERT_TRUE(MonthlyRecharge::store({c.spent, DataController::getNetworkTime()}));
+  if (c.spent < 0) {
+    // A table that cannot be read: the spending is not taken for nothing.
+    ASSERT_TRUE(DataController::excSqlVec({{"drop table vorn_pay_monthly", {}}, {"create table vorn_pay_monthly (id integer)", {}}}));
+  }
   store->queue(*SandboxStore::parse("cancelled"));
   openForProduct(c.product);
   ASSERT_TRUE(runUntil([&] { return tips() != nullptr || !services->payOrders().empty(); }));
@@ -232,6 +236,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MinorCase{"single_at_50_price_30", 17, 0, 50003, ""},
                       MinorCase{"monthly_over_200", 16, 180, 50003, "本月累积限额200元"},
                       MinorCase{"monthly_exactly_200", 16, 170, 50003, ""},
+                      MinorCase{"spending_unreadable", 16, -1, 50001, "本月累积限额200元"},
                       MinorCase{"adult_by_identity", 18, 0, 50006, ""}),
     [](const ::testing::TestParamInfo<MinorCase>& info) { return std::string(info.param.name); });
 
