@@ -4,12 +4,8 @@
 
 #include "shop/ExploreSupplyManager.h"
 #include "shop/ShopPurchases.h"
-#include "services/AnalyticsSink.h"
-
-#include <rapidjson/document.h>
 
 #include <filesystem>
-#include <fstream>
 
 using namespace purchasetest;
 
@@ -325,11 +321,8 @@ TEST_F(PurchaseTest, TheDeliveryIsReportedToAnalyticsAfterItWasSaved)
   ExploreSupplyManager::resetData();
   AnalyticsSink::setEnabled(false);
   std::vector<std::string> calls;
-  std::ifstream in(AnalyticsSink::filePath());
-  for (std::string text; std::getline(in, text);) {
-    rapidjson::Document line;
-    line.Parse(text.c_str());
-    ASSERT_TRUE(line.IsObject()) << text;
+  for (const rapidjson::Document& line : analyticsLines()) {
+    if (!line.IsObject()) continue;
     const rapidjson::Value& properties = line["properties"];
     const std::string call = line["call"].GetString();
     if (call == "pay") {

@@ -7,7 +7,6 @@
 
 #include "items/MultifunctionControlManager.h"
 #include "services/AnalyticsManager.h"
-#include "services/AnalyticsSink.h"
 #include "shop/IapShopDataManage.h"
 #include "shop/MonthlyRecharge.h"
 #include "shop/PayStatusLayer.h"
@@ -20,12 +19,8 @@
 #include "web/MD5.h"
 #include "web/PlayerCard.h"
 
-#include <rapidjson/document.h>
-
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 using namespace purchasetest;
 USING_NS_CC;
@@ -307,27 +302,6 @@ TEST_F(PurchaseScreenTest, AnOrderWithoutAnAnswerOffersRetryOrCloseAndTheRetryBu
   EXPECT_EQ(services->payOrders().size(), 1u);
 }
 
-std::string fileText(const std::string& path)
-{
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// The analytics sink's lines, each parsed.
-std::vector<rapidjson::Document> sinkLines(const std::string& text)
-{
-  std::vector<rapidjson::Document> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    lines.emplace_back();
-    lines.back().Parse(line.c_str());
-    EXPECT_TRUE(lines.back().IsObject()) << line;
-  }
-  return lines;
-}
-
 std::string member(const rapidjson::Value& line, const char* key)
 {
   const rapidjson::Value& properties = line["properties"];
@@ -362,7 +336,7 @@ TEST_F(PurchaseScreenTest, AMinorsPurchaseIsCountedInTheSaveAndItsAnalyticsCarry
   EXPECT_EQ(MonthlyRecharge::read()->spent, 20 + 30) << "the level's 30 yuan added to the month";
   AnalyticsSink::setEnabled(false);
 
-  const std::string text = fileText(AnalyticsSink::filePath());
+  const std::string text = analyticsText();
   const std::string receipt = row(mid, "pay_data");
   ASSERT_FALSE(receipt.empty());
   EXPECT_EQ(text.find(receipt), std::string::npos) << "no receipt";
@@ -372,7 +346,7 @@ TEST_F(PurchaseScreenTest, AMinorsPurchaseIsCountedInTheSaveAndItsAnalyticsCarry
     EXPECT_EQ(text.find(identity), std::string::npos) << "no identity";
   }
   // The purchase, then its pay report.
-  const std::vector<rapidjson::Document> lines = sinkLines(text);
+  const std::vector<rapidjson::Document> lines = analyticsLines();
   size_t success = lines.size();
   for (size_t i = 0; i < lines.size() && success == lines.size(); ++i) {
     if (member(lines[i], "event") == "vorn_pay_success") success = i;
