@@ -58,6 +58,7 @@
 #include "quests/AchievementManager.h"
 #include "quests/ActivityManager.h"
 #include "shop/CampShopLayer.h"
+#include "shop/MonthlyRecharge.h"
 #include "state/GameController.h"
 #include "state/GameReset.h"
 #include "town/NpcTriggerScreens.h"
@@ -372,6 +373,7 @@ void installResetDrops()
   });
   GameReset::addDrop(kSecondGroup + 14, "race skills", [] { NagaSkillManager::getInstance()->dropTables(); });
   GameReset::addDrop(kSecondGroup + 20, "rewards due and mails granted", [] { WebWiring::dropTables(); });
+  GameReset::addDrop(kSecondGroup + 21, "purchase month", [] { MonthlyRecharge::dropTable(); });
 }
 
 // The screens the dungeon's NPC panels open, for the areas that build them.
@@ -504,6 +506,7 @@ void install()
   NewGameTables::add(14, "treasure", [] { TreasureItemManager::getInstance()->initTreasureWingsTable(); });
   NewGameTables::add(15, "pets", [] { (void)PetManager::getInstance()->createTables(); });
   NewGameTables::add(17, "races", [] { ZevuziDodOrazeru::getInstance()->createRaceTable(); });
+  NewGameTables::add(18, "purchase month", [] { (void)MonthlyRecharge::ensureTable(); });
   installResetDrops();
   BagDocumentLayer::setRunRewardSource([] { return heroes()->runRewardInfo(GameController::getInstance()->getLocation() == 2); });
 

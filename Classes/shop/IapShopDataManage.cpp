@@ -2,6 +2,7 @@
 
 #include "data/DataController.h"
 #include "data/GameSettings.h"
+#include "shop/MonthlyRecharge.h"
 
 #include "web/PlayerCard.h"
 #include "web/WebJsonWriter.h"
@@ -20,14 +21,6 @@ std::unique_ptr<IapShopDataManage>& instance()
 {
   static std::unique_ptr<IapShopDataManage> single;
   return single;
-}
-
-int monthOf(long long seconds)
-{
-  const std::time_t time = static_cast<std::time_t>(seconds);
-  std::tm parts{};
-  gmtime_r(&time, &parts);
-  return parts.tm_mon;
 }
 
 }  // namespace
@@ -50,10 +43,7 @@ IapShopDataManage::IapShopDataManage()
 void IapShopDataManage::resetMonthlyRecharge()
 {
   if (GameSettings::language() != 1) return;
-  const long long started = DataController::getSmallAmountTime();
-  if (monthOf(started) == monthOf(DataController::getNetworkTime())) return;
-  DataController::setCumulativeMonthlyRecharge(0);
-  DataController::setSmallAmountTime(kNoMonthStarted);
+  MonthlyRecharge::resetForMonthOf(DataController::getNetworkTime());
 }
 
 int IapShopDataManage::getPriceLevelAmount(int level) const

@@ -15,7 +15,6 @@ class IapShopDataManage {
   static constexpr int kLimitedMonthly = 200;
   static constexpr int kLimitedSingle = 50;
   static constexpr int kNoLimit = 9999999;
-  static constexpr long long kNoMonthStarted = 1400000000;
   static constexpr int kPricePositions = 8;
 
   static IapShopDataManage* getInstance();

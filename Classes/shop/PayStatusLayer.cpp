@@ -3,6 +3,7 @@
 #include "data/DataController.h"
 #include "data/GameSettings.h"
 #include "shop/IapShopDataManage.h"
+#include "shop/MonthlyRecharge.h"
 #include "shop/PayLimits.h"
 #include "shop/PayUtil.h"
 #include "ui/LocalString.h"
@@ -27,7 +28,6 @@ constexpr int kCardFound = 0;
 constexpr int kCardMissing = PlayerCard::kNoCardStatus;
 constexpr int kBindingZOrder = 1000;
 constexpr int kBackKey = 6;
-constexpr int kStyleRetry = 4;
 
 std::string text(int id) { return LocalString::getLocalString(std::to_string(id)); }
 
@@ -113,8 +113,10 @@ void PayStatusLayer::checkLimits()
   IapShopDataManage* shop = IapShopDataManage::getInstance();
   const int monthly = shop->getMonthlyRechargeLimit();
   const int single = shop->getSingleRechargeLimit();
-  switch (PayLimits::limitCheck(PlayerCard::getInstance()->getAge(), monthly, single, DataController::getCumulativeMonthlyRecharge(),
-                                PayUtil::getProductPrice(_productType))) {
+  // Spending that cannot be read uses up a limited month.
+  const std::optional<MonthlyRecharge::Month> month = MonthlyRecharge::read();
+  const int spent = month ? month->spent : (monthly < IapShopDataManage::kNoLimit ? monthly : 0);
+  switch (PayLimits::limitCheck(PlayerCard::getInstance()->getAge(), monthly, single, spent, PayUtil::getProductPrice(_productType))) {
     case PayLimits::Gate::Pay:
       startPayStep();
       return;
@@ -265,7 +267,7 @@ std::string PayStatusLayer::getTipsText(int textId, int restoreIndex) const
 
 void PayStatusLayer::showTips(const PayStatusData& report)
 {
-  int style = 0;
+  int style = TipsLayer::kStyleConfirm;
   TipsLayer* tips = nullptr;
   retain();
   auto next = [this] {
@@ -276,7 +278,7 @@ void PayStatusLayer::showTips(const PayStatusData& report)
   if (report.status == PayStatusData::kCredited) {
     tips = TipsLayer::createSingle(getTipsText(kCreditedText, report.restoreIndex), "", next, "CENTER");
   } else if (report.status == PayStatusData::kOrderFailed && report.reason == PayStatusData::kNoAnswer) {
-    style = kStyleRetry;
+    style = TipsLayer::kStyleRetry;
     auto retry = [this, next] {
       _tipsShowing = false;
       if (_mode == 0 && PayUtil::getInstance()->buyProduct(_productType, _userId)) {
@@ -295,7 +297,7 @@ void PayStatusLayer::showTips(const PayStatusData& report)
     closeLayer();
     return;
   }
-  (void)style;
+  tips->setButtonStyle(style);
   tips->setName(kTipsName);
   tips->show();
   _tipsShowing = true;

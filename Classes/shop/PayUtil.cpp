@@ -5,6 +5,7 @@
 #include "data/HeaderStringConstants.h"
 #include "shop/IapStoreBridge.h"
 #include "shop/PurchaseDelivery.h"
+#include "services/AnalyticsManager.h"
 #include "ui/TipsLayer.h"
 #include "web/WebJsonWriter.h"
 #include "web/WebReply.h"
@@ -59,6 +60,9 @@ PayUtil* PayUtil::getInstance()
 
 PayUtil::PayUtil()
 {
+  // Analytics prices and names a purchase by the product table.
+  AnalyticsManager::getInstance()->setPurchaseCatalog([](int type) { return static_cast<double>(getProductPrice(type)); },
+                                                      [](int type) { return getProductId(type); });
   reload();
 }
 
@@ -239,7 +243,10 @@ void PayUtil::creditPayData(PayData* record, ProductTypeTemp type, int restoreIn
     return;
   }
   // The record's credit and what it buys are one transaction.
-  DeliveryPlan delivery = PurchaseDelivery::plan(type, DataController::getNetworkTime(), record->transactionId, record->mid);
+  // The store's environment of this record (a restore after a relaunch has no store answer).
+  const int environment = record->sandbox ? 2 : 1;
+  DeliveryPlan delivery =
+      PurchaseDelivery::plan(type, DataController::getNetworkTime(), record->transactionId, record->mid, environment);
   PayData done = *record;
   done.wasAdd = true;
   SqlBatch writes = {updateSql(done)};
@@ -252,6 +259,7 @@ void PayUtil::creditPayData(PayData* record, ProductTypeTemp type, int restoreIn
     return;
   }
   record->wasAdd = true;
+  AnalyticsManager::getInstance()->trackPurchase(type, environment, record->transactionId, "");
   if (delivery.afterSaved) delivery.afterSaved();
   finishPay(credited, restored);
   notifyReceipt(record);

@@ -5,6 +5,9 @@
 #include "data/HeaderStringConstants.h"
 #include "shop/ExploreSupplyManager.h"
 #include "shop/IapShopDataManage.h"
+#include "shop/MonthlyRecharge.h"
+#include "services/AnalyticsManager.h"
+#include "services/EventAnalytics.h"
 #include "state/GameController.h"
 #include "ui/SoundController.h"
 #include "web/PlayerCard.h"
@@ -28,6 +31,10 @@ struct Offer {
 
 constexpr std::array<int, 6> kDiamondPrices = {6, 18, 30, 68, 128, 328};
 constexpr std::array<int, 6> kDiamondPositions = {0, 1, 2, 3, 4, 5};
+// The pay report's price position of each diamond product: 50006 gives the amount of position 5
+// and is reported at its own price, 328, position 6.
+constexpr std::array<int, 6> kDiamondPayPositions = {0, 1, 2, 3, 4, 6};
+constexpr int kPaySourceStore = 1;
 constexpr std::array<int, 8> kCouponPrices = {6, 18, 30, 68, 128, 198, 328, 648};
 constexpr std::array<int, 9> kLevelPrices = {6, 18, 30, 68, 102, 128, 198, 328, 648};
 
@@ -87,7 +94,7 @@ namespace PurchaseDelivery {
 
 bool ensureTables()
 {
-  return DataController::excSqlVec(
+  return MonthlyRecharge::ensureTable() && DataController::excSqlVec(
       {{std::string("create table if not exists ") + kCouponDueTable + " (pay_id text primary key, amount integer)", {}},
        {std::string("create table if not exists ") + kPackDueTable + " (mid integer primary key, product_type integer)", {}}});
 }
@@ -105,14 +112,13 @@ void setLicenceUnlock(std::function<SqlBatch()> writes, std::function<void()> sa
   licence() = {std::move(writes), std::move(saved)};
 }
 
-DeliveryPlan plan(ProductTypeTemp type, long long time, const std::string& transactionId, int mid)
+DeliveryPlan plan(ProductTypeTemp type, long long time, const std::string& transactionId, int mid, int environment)
 {
   DeliveryPlan plan;
   GameController* game = GameController::getInstance();
   IapShopDataManage* shop = IapShopDataManage::getInstance();
   const bool diamonds = type >= product_type::kCrystalsFirst && type <= product_type::kCrystalsLast;
   const bool coupons = type >= product_type::kCouponFirst && type <= product_type::kCouponLast;
-  int price = 0;
   int amount = 0;
   std::vector<std::function<void()>> after;
 
@@ -142,11 +148,8 @@ DeliveryPlan plan(ProductTypeTemp type, long long time, const std::string& trans
     if (diamonds) {
       const size_t index = static_cast<size_t>(type - product_type::kCrystalsFirst);
       amount = shop->couponAmounts[static_cast<size_t>(kDiamondPositions[index])] * multiplier;
-      price = kDiamondPrices[index];
     } else if (coupons) {
-      const size_t index = static_cast<size_t>(type - product_type::kCouponFirst);
-      amount = shop->couponAmounts[index] * multiplier;
-      price = kCouponPrices[index];
+      amount = shop->couponAmounts[static_cast<size_t>(type - product_type::kCouponFirst)] * multiplier;
     }
     if (level > 0) game->setRechargeCumulativeAmount(game->getRechargeCumulativeAmount() + levelAmount);
   });
@@ -158,20 +161,35 @@ DeliveryPlan plan(ProductTypeTemp type, long long time, const std::string& trans
       return plan;
     }
     plan.writes.push_back(*grant);
-    after.push_back([game, amount] { game->noteGranted(GameController::GrantKind::Diamond, amount); });
+    const int position = kDiamondPayPositions[static_cast<size_t>(type - product_type::kCrystalsFirst)];
+    after.push_back([game, amount, position, type, transactionId] {
+      logPay(transactionId, position, kPaySourceStore, amount, type);
+      game->noteGranted(GameController::GrantKind::Diamond, amount);
+    });
   } else if (coupons) {
     const std::string payId = payIdOf(mid);
     plan.writes.push_back(
         {std::string("insert or replace into ") + kCouponDueTable + " (pay_id, amount) values (?, ?)", {payId, static_cast<long long>(amount)}});
-    after.push_back([payId, amount] { sendCoupon(payId, amount); });
+    const int position = type - product_type::kCouponFirst;
+    after.push_back([payId, amount, position, type, environment, transactionId] {
+      AnalyticsManager::getInstance()->trackPurchaseItems(type, environment, AnalyticsManager::kDeliveryCoupon, std::to_string(amount));
+      logPay(transactionId, position, kPaySourceStore, amount, type);
+      sendCoupon(payId, amount);
+    });
   } else if (type == product_type::kExplorerSupply) {
     const SqlBatch supply = ExploreSupplyManager::getInstance()->purchaseSqlVec();
     plan.writes.insert(plan.writes.end(), supply.begin(), supply.end());
-    after.push_back([] { ExploreSupplyManager::getInstance()->notePurchaseSaved(); });
+    after.push_back([type, environment] {
+      AnalyticsManager::getInstance()->trackPurchaseItems(type, environment, AnalyticsManager::kDeliveryNoGoods, "");
+      ExploreSupplyManager::getInstance()->notePurchaseSaved();
+    });
   } else if (type == product_type::kAdventureLicence) {
     const SqlBatch unlock = licence().writes();
     plan.writes.insert(plan.writes.end(), unlock.begin(), unlock.end());
-    after.push_back([] { if (licence().saved) licence().saved(); });
+    after.push_back([type, environment] {
+      AnalyticsManager::getInstance()->trackPurchaseItems(type, environment, AnalyticsManager::kDeliveryNoGoods, "");
+      if (licence().saved) licence().saved();
+    });
   } else {
     // Gift packs and web gift packages: their goods are the shop screen's, granted from the due row.
     plan.writes.push_back({std::string("insert or replace into ") + kPackDueTable + " (mid, product_type) values (?, ?)",
@@ -183,20 +201,15 @@ DeliveryPlan plan(ProductTypeTemp type, long long time, const std::string& trans
     });
   }
   const bool packProduct = !diamonds && !coupons;
+  // A minor's spending of the month is raised with the credit.
   const bool minor = GameSettings::language() == 1 && PlayerCard::getInstance()->getAge() < IapShopDataManage::kAdultAge;
-  plan.afterSaved = [after, packProduct, minor, levelAmount, level, time, transactionId] {
+  if (level > 0 && minor) plan.writes.push_back(MonthlyRecharge::addSql(levelAmount, DataController::getNetworkTime()));
+  plan.afterSaved = [after, packProduct, time, transactionId] {
     cocos2d::log("purchase: delivered (transaction %zu characters)", transactionId.size());
     SoundController::PlaySoundWithType(kPurchaseSound);
     for (const auto& step : after) step();
     if (packProduct) dispatch(kRefreshLayerEvent);
     dispatch(kTipsCloseEvent);
-    // The minors' monthly spending is a setting beside the save.
-    if (level > 0 && minor) {
-      DataController::setCumulativeMonthlyRecharge(DataController::getCumulativeMonthlyRecharge() + levelAmount);
-      if (DataController::getSmallAmountTime() <= IapShopDataManage::kNoMonthStarted) {
-        DataController::setSmallAmountTime(DataController::getNetworkTime());
-      }
-    }
     (void)time;
     IapShopDataManage* shop = IapShopDataManage::getInstance();
     if (shop->pendingPurchaseCallback) {
@@ -206,7 +219,6 @@ DeliveryPlan plan(ProductTypeTemp type, long long time, const std::string& trans
     }
     if (shop->iconPromptCallback) shop->iconPromptCallback(true);
   };
-  (void)price;
   return plan;
 }
 

@@ -29,8 +29,9 @@ constexpr const char* kTipsCloseEvent = "IAP_TIPS_LAYER_CLOSE";
 constexpr int kPurchaseSound = 142;
 
 [[nodiscard]] bool ensureTables();
-// mid is the order's id: it keys the coupon credit and the pack due row.
-DeliveryPlan plan(ProductTypeTemp type, long long time, const std::string& transactionId, int mid);
+// mid is the order's id: it keys the coupon credit and the pack due row; environment is the
+// store's (1 production, 2 sandbox), for the analytics of the delivery.
+DeliveryPlan plan(ProductTypeTemp type, long long time, const std::string& transactionId, int mid, int environment);
 
 // Price level (1..9) of a price, 0 when none.
 int levelOfPrice(int price);

@@ -14,6 +14,7 @@
 #include "web/WebRequestFrame.h"
 
 #include "cocos2d/base/Log.h"
+#include "cocos2d/io/FileUtils.h"
 #include "cocos2d/ui/Scale9Sprite.h"
 
 #include <cstdlib>
@@ -222,11 +223,12 @@ void RedeemManageLayer::editBoxEditingDidEnd(ui::EditBox* editBox)
 
 std::string RedeemManageLayer::channelName(int channelId)
 {
-  switch (channelId) {
-    case 1000: return "VORN_iOS_Global";
-    case 1001: return "VORN_iOS_CN";
-    default: return "";
-  }
+  cocos2d::FileUtils* files = cocos2d::FileUtils::getInstance();
+  if (!files->isFileExist(kChannelTable)) return "";
+  const cocos2d::ValueMap table = files->getValueMapFromFile(kChannelTable);
+  const auto found = table.find(std::to_string(channelId));
+  if (found == table.end() || found->second.getType() != cocos2d::Value::Type::STRING) return "";
+  return found->second.asString();
 }
 
 std::string RedeemManageLayer::makeRequestBody() const

@@ -31,6 +31,7 @@ class RedeemManageLayer : public cocos2d::Layer, public cocos2d::ui::EditBoxDele
   static constexpr const char* kGameName = "VORN";
   static constexpr const char* kSuffixSetting = "VORN_WEB_REDEEM_SUFFIX";
   static constexpr int kChannelId = 1000;
+  static constexpr const char* kChannelTable = "channelList.plist";
   static constexpr int kMaxCodeLength = 12;
   static constexpr int kErrorText = 700106;
   static constexpr int kHintText = 700107;  // "请输入兑换码"
@@ -58,7 +59,7 @@ class RedeemManageLayer : public cocos2d::Layer, public cocos2d::ui::EditBoxDele
   void sendRedeemRequest();
   std::string makeRequestBody() const;
   void onRedeemReply(const WebReply& reply);
-  // The channel table's name of an id; empty when it has no row.
+  // The channel table's ("channelList.plist") name of an id; empty when it has no row.
   static std::string channelName(int channelId);
 
   const std::string& getCode() const { return _code; }

@@ -37,8 +37,6 @@ void resetAccountSettings()
   DataController::setTownsEventObjectID(0);
   DataController::setTownsEventNum(0);
   DataController::setWebUserID("");
-  DataController::setCumulativeMonthlyRecharge(0);
-  DataController::setSmallAmountTime(1400000000);
 }
 
 void runMarked(long long networkTime)

@@ -59,6 +59,19 @@ void TipsLayer::setBtVisible(int mode)
   hasCancel = mode >= 2;
 }
 
+void TipsLayer::setButtonStyle(int style)
+{
+  if (style == kStyleConfirm) {
+    _confirmFrame = "ui_tips_btn_ok.png";
+    _cancelFrame = "ui_tips_btn_cancel.png";
+    _cancelInCorner = false;
+  } else if (style == kStyleRetry) {
+    _confirmFrame = "ui_tips_btn_retry.png";
+    _cancelFrame = "ui_tips_btn_close.png";
+    _cancelInCorner = true;
+  }
+}
+
 void TipsLayer::show()
 {
   Scene* running = Director::getInstance()->getRunningScene();
@@ -133,15 +146,25 @@ void TipsLayer::buildMessageLayout()
     items.pushBack(makeButton(frame, name, callback));
   };
   if (hasConfirm) {
-    addButton("ui_tips_btn_ok.png", "ConfirmButton", _confirmCallback);
+    addButton(_confirmFrame.c_str(), "ConfirmButton", _confirmCallback);
   }
-  if (hasCancel) {
-    addButton("ui_tips_btn_cancel.png", "CancelButton", _cancelCallback);
+  if (hasCancel && !_cancelInCorner) {
+    addButton(_cancelFrame.c_str(), "CancelButton", _cancelCallback);
   }
   auto* menu = Menu::createWithArray(items);
   menu->alignItemsHorizontallyWithPadding(40);
   menu->setPosition(size.width / 2, size.height / 2 - 120);
   addChild(menu, 23);
+  if (hasCancel && _cancelInCorner) {
+    // A close mark in the panel's top right corner, inside its rim.
+    const Size panelSize = panel ? panel->getContentSize() : Size(560, 420);
+    MenuItem* close = makeButton(_cancelFrame.c_str(), "CancelButton", _cancelCallback);
+    const Size closeSize = close->getContentSize();
+    auto* corner = Menu::create(close, nullptr);
+    corner->setPosition(size.width / 2 + panelSize.width / 2 - closeSize.width / 2 - 16,
+                        size.height / 2 + panelSize.height / 2 - closeSize.height / 2 - 16);
+    addChild(corner, 23);
+  }
 }
 
 void TipsLayer::press(const Callback& callback)

@@ -23,6 +23,11 @@ class TipsLayer : public BaseLayer {
   // 0 no button, 1 confirm only, 2 cancel only, 3 and above both.
   void setBtVisible(int mode);
   void setShieldBackStatus(bool disabled) { backKeyDisabled = disabled; }
+  // The two buttons' pictures: 0 confirm and cancel, 4 retry and close (the close button sits in
+  // the panel's corner). Other styles keep the current pictures.
+  static constexpr int kStyleConfirm = 0;
+  static constexpr int kStyleRetry = 4;
+  void setButtonStyle(int style);
   void show();
   void onKeyReleased(cocos2d::EventKeyboard::KeyCode keyCode, cocos2d::Event* event) override;
 
@@ -49,5 +54,8 @@ class TipsLayer : public BaseLayer {
   std::string _alignment;
   Callback _confirmCallback;
   Callback _cancelCallback;
+  std::string _confirmFrame = "ui_tips_btn_ok.png";
+  std::string _cancelFrame = "ui_tips_btn_cancel.png";
+  bool _cancelInCorner = false;
   bool _closing = false;
 };

@@ -13,6 +13,7 @@
 #include "hero/HeroManager.h"
 #include "state/GameControllerColumns.h"
 #include "items/MultifunctionControlManager.h"
+#include "shop/MonthlyRecharge.h"
 #include "state/GameReset.h"
 #include "ui/MyUtil.h"
 #include "ui/SafeFormat.h"
@@ -337,7 +338,7 @@ class ResetPage : public SettingPage {
     DataController::setIsDoneTheSlideGuide(true);
     DataController::setTownsEventNum(3);
     DataController::setWebUserID("player-1");
-    DataController::setCumulativeMonthlyRecharge(30);
+    ASSERT_TRUE(MonthlyRecharge::store({30, kServerTime}));
     ASSERT_TRUE(MultifunctionControlManager::getInstance()->addDueReward("claim:1", "1,1"));
     ASSERT_TRUE(DataController::excSqlVec({{"create table if not exists table_mail_granted (mail_id integer primary key)", {}}}));
     UserDefault::getInstance()->flush();
@@ -361,7 +362,7 @@ class ResetPage : public SettingPage {
     EXPECT_FALSE(DataController::getIsDoneTheSlideGuide());
     EXPECT_EQ(DataController::getTownsEventNum(), 0);
     EXPECT_EQ(DataController::getWebUserID(), "");
-    EXPECT_EQ(DataController::getCumulativeMonthlyRecharge(), 0);
+    EXPECT_FALSE(tableExists(MonthlyRecharge::kTable)) << "a minor's spending of the month";
   }
 };
 

@@ -8,6 +8,7 @@
 #include "ServicesServer.h"
 
 #include "data/HeaderStringConstants.h"
+#include "services/AnalyticsSink.h"
 #include "shop/IapShopDataManage.h"
 #include "shop/IapStoreBridge.h"
 #include "shop/PayUtil.h"
@@ -15,13 +16,35 @@
 #include "web/WebRequestController.h"
 #include "web/WebSettings.h"
 
+#include <rapidjson/document.h>
+
+#include <fstream>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace purchasetest {
 
 constexpr const char* kServerNames[] = {"FUNCTION_SERVER", "MANAGE_SERVER", "SWITCH_SERVER", "TIME_SERVER", "PAY_SERVER",
                                         "ANTI_ADDICTION_SERVER"};
+
+// The analytics sink's file and its lines, each parsed.
+inline std::string analyticsText()
+{
+  std::ifstream in(AnalyticsSink::filePath());
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+inline std::vector<rapidjson::Document> analyticsLines()
+{
+  std::vector<rapidjson::Document> lines;
+  std::ifstream in(AnalyticsSink::filePath());
+  for (std::string line; std::getline(in, line);) {
+    lines.emplace_back();
+    lines.back().Parse(line.c_str());
+    EXPECT_TRUE(lines.back().IsObject()) << line;
+  }
+  return lines;
+}
 
 // The web fixture's frame stepping, without its stand-in server.
 struct WebSteps : web_test::WebFixture {
@@ -58,7 +81,8 @@ class PurchaseTest : public shoptest::ShopTest {
     IapStoreBridge::setAlert([this](const std::string&, const std::string& message) { alerts.push_back(message); });
     ASSERT_TRUE(DataController::excSqlVec({{"drop table if exists vorn_pay", {}},
                                            {"drop table if exists vorn_pay_coupon", {}},
-                                           {"drop table if exists vorn_pay_pack_due", {}}}));
+                                           {"drop table if exists vorn_pay_pack_due", {}},
+                                           {"drop table if exists vorn_pay_monthly", {}}}));
     pay()->reload();
     pay()->setPayStatusCallback([this](const PayStatusData& report) { reports.push_back(report); });
     for (int i = 0; i < IapShopDataManage::kPricePositions; ++i) {

@@ -5,6 +5,8 @@
 #include "shop/ExploreSupplyManager.h"
 #include "shop/ShopPurchases.h"
 
+#include <filesystem>
+
 using namespace purchasetest;
 
 namespace {
@@ -301,6 +303,40 @@ TEST_F(PurchaseTest, TheAdventurerSupplyIsBoughtThroughTheStoreAndSavedWithItsCr
   EXPECT_EQ(game()->getRechargeCumulativeAmount(), rechargeBefore + IapShopDataManage::getInstance()->getPriceLevelAmount(4));
   EXPECT_TRUE(PurchaseDelivery::duePacks().empty());
   ExploreSupplyManager::resetData();
+}
+
+TEST_F(PurchaseTest, TheDeliveryIsReportedToAnalyticsAfterItWasSaved)
+{
+  std::filesystem::remove(AnalyticsSink::filePath());
+  AnalyticsSink::setEnabled(true);
+  // 50006 gives the amount of position 5 and is reported at its own price, 328.
+  const int gems = kAmounts[5] * (game()->getIsFirstPaySix() ? 2 : 1);
+  store->queue(*SandboxStore::parse("purchased"));
+  buy(50006);
+  ASSERT_TRUE(DataController::excSqlVec({{"drop table if exists table_explore_supply", {}}}));
+  ExploreSupplyManager::resetData();
+  ExploreSupplyManager::getInstance()->createTable();
+  store->queue(*SandboxStore::parse("purchased"));
+  buy(product_type::kExplorerSupply);
+  ExploreSupplyManager::resetData();
+  AnalyticsSink::setEnabled(false);
+  std::vector<std::string> calls;
+  for (const rapidjson::Document& line : analyticsLines()) {
+    if (!line.IsObject()) continue;
+    const rapidjson::Value& properties = line["properties"];
+    const std::string call = line["call"].GetString();
+    if (call == "pay") {
+      EXPECT_DOUBLE_EQ(properties["cash"].GetDouble(), 328.0);
+      EXPECT_DOUBLE_EQ(properties["coin"].GetDouble(), gems);
+      calls.push_back("pay");
+    } else if (call == "track" && std::string(properties["event"].GetString()) == "vorn_pay_delivery") {
+      EXPECT_EQ(properties["productid"].GetInt64(), product_type::kExplorerSupply);
+      EXPECT_EQ(properties["price"].GetInt64(), 1000) << "10 dollars";
+      calls.push_back("supply delivery");
+    }
+  }
+  EXPECT_EQ(calls, (std::vector<std::string>{"pay", "supply delivery"}));
+  std::filesystem::remove(AnalyticsSink::filePath());
 }
 
 }  // namespace

@@ -4,9 +4,13 @@
 
 #include "data/GameSettings.h"
 #include "shop/IapShopDataManage.h"
+#include "shop/MonthlyRecharge.h"
 #include "shop/PayLimits.h"
 #include "web/PlayerCard.h"
 
+#include "cocos2d/io/UserDefault.h"
+
+#include <optional>
 #include <set>
 
 using namespace purchasetest;
@@ -115,28 +119,92 @@ TEST(MinorLimits, ThePurchaseGateAtTheMonthlyAndSingleEdges)
   }
 }
 
+MonthlyRecharge::Month month()
+{
+  const std::optional<MonthlyRecharge::Month> read = MonthlyRecharge::read();
+  EXPECT_TRUE(read.has_value());
+  return read.value_or(MonthlyRecharge::Month{-1, -1});
+}
+
 TEST_F(PurchaseTest, AMinorsPurchaseCountsTowardsTheMonthOnlyInSimplifiedChinese)
 {
-  IapShopDataManage* shop = IapShopDataManage::getInstance();
-  DataController::setNetWorkTime(1767225599);
-  DataController::setCumulativeMonthlyRecharge(0);
-  DataController::setSmallAmountTime(IapShopDataManage::kNoMonthStarted);
+  constexpr long long kNow = 1767225599;
+  constexpr int kYuan = 30;  // 50003 is price level 3
+  DataController::setNetWorkTime(kNow);
+  ASSERT_TRUE(MonthlyRecharge::store({}));
   PlayerCard::getInstance()->setAge(16);
   store->queue(*SandboxStore::parse("purchased"));
   buy(50003);
-  EXPECT_EQ(DataController::getCumulativeMonthlyRecharge(), 0) << "English: not counted";
+  EXPECT_EQ(month().spent, 0) << "English: not counted";
   {
     LanguageSetting chinese("zh");
     store->queue(*SandboxStore::parse("purchased"));
     buy(50003);
-    EXPECT_EQ(DataController::getCumulativeMonthlyRecharge(), shop->getPriceLevelAmount(3));
-    EXPECT_GT(DataController::getSmallAmountTime(), IapShopDataManage::kNoMonthStarted) << "the month started";
+    EXPECT_EQ(month().spent, kYuan);
+    EXPECT_EQ(month().started, kNow) << "the month started at the server time";
+    DataController::setNetWorkTime(kNow + 60);
+    store->queue(*SandboxStore::parse("purchased"));
+    buy(50003);
+    EXPECT_EQ(month().spent, 2 * kYuan);
+    EXPECT_EQ(month().started, kNow) << "a running month keeps its start";
     PlayerCard::getInstance()->setAge(18);
     store->queue(*SandboxStore::parse("purchased"));
     buy(50003);
-    EXPECT_EQ(DataController::getCumulativeMonthlyRecharge(), shop->getPriceLevelAmount(3)) << "adults are not counted";
+    EXPECT_EQ(month().spent, 2 * kYuan) << "adults are not counted";
   }
   PlayerCard::getInstance()->reset();
+}
+
+struct MonthCase {
+  const char* name;
+  const char* language;
+  long long started;
+  long long now;
+  bool reset;
+};
+
+class MonthlyReset : public PurchaseTest, public ::testing::WithParamInterface<MonthCase> {};
+
+TEST_P(MonthlyReset, AnotherMonthNumberOfTheServerTimeForgetsTheSpending)
+{
+  const MonthCase& c = GetParam();
+  LanguageSetting language(c.language);
+  ASSERT_TRUE(MonthlyRecharge::store({120, c.started}));
+  DataController::setNetWorkTime(c.now);
+  IapShopDataManage::resetInstance();
+  EXPECT_EQ(month().spent, c.reset ? 0 : 120);
+  EXPECT_EQ(month().started, c.reset ? MonthlyRecharge::kNotStarted : c.started);
+}
+
+// UTC: 2026-03-31 23:59:59, 2026-04-01 00:00:00, 2024-03-10, 2025-03-20.
+INSTANTIATE_TEST_SUITE_P(
+    Months, MonthlyReset,
+    ::testing::Values(MonthCase{"march_to_april", "zh", 1775001599, 1775001600, true},
+                      MonthCase{"same_month", "zh", 1775001599 - 86400 * 20, 1775001599, false},
+                      MonthCase{"march_a_year_later", "zh", 1710028800, 1742428800, false},
+                      MonthCase{"english_keeps_it", "en", 1775001599, 1775001600, false}),
+    [](const ::testing::TestParamInfo<MonthCase>& info) { return std::string(info.param.name); });
+
+TEST_F(PurchaseTest, TheSettingsSpendingIsTakenOverOnceThenRemoved)
+{
+  cocos2d::UserDefault* settings = cocos2d::UserDefault::getInstance();
+  const auto remembered = [settings](const char* key) { return settings->getStringForKey(key, "none"); };
+  ASSERT_TRUE(DataController::excSqlVec({{"drop table if exists vorn_pay_monthly", {}}}));
+  settings->setIntegerForKey(MonthlyRecharge::kSpentSetting, 120);
+  settings->setStringForKey(MonthlyRecharge::kStartSetting, "1775001599");
+  EXPECT_EQ(month().spent, 120);
+  EXPECT_EQ(month().started, 1775001599);
+  EXPECT_EQ(remembered(MonthlyRecharge::kSpentSetting), "none");
+  EXPECT_EQ(remembered(MonthlyRecharge::kStartSetting), "none");
+  // Settings left behind by a stop after the take-over are removed, not counted again.
+  settings->setIntegerForKey(MonthlyRecharge::kSpentSetting, 50);
+  EXPECT_EQ(month().spent, 120);
+  EXPECT_EQ(remembered(MonthlyRecharge::kSpentSetting), "none");
+  // A start that is no number is no month.
+  ASSERT_TRUE(DataController::excSqlVec({{"drop table if exists vorn_pay_monthly", {}}}));
+  settings->setStringForKey(MonthlyRecharge::kStartSetting, "abc");
+  EXPECT_EQ(month().spent, 0);
+  EXPECT_EQ(month().started, MonthlyRecharge::kNotStarted);
 }
 
 }  // namespace

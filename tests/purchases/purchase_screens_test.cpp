@@ -6,7 +6,9 @@
 #include "../support/TestLanguages.h"
 
 #include "items/MultifunctionControlManager.h"
+#include "services/AnalyticsManager.h"
 #include "shop/IapShopDataManage.h"
+#include "shop/MonthlyRecharge.h"
 #include "shop/PayStatusLayer.h"
 #include "shop/RedeemManageLayer.h"
 #include "ui/LocalString.h"
@@ -174,7 +176,7 @@ TEST_F(PurchaseScreenTest, UnderSixteenOrUnknownAgeIsRefusedBeforeAnyOrder)
 struct MinorCase {
   const char* name;
   int ageToday;
-  int spent;
+  int spent;  // below 0: the spending cannot be read
   ProductTypeTemp product;
   const char* message;  // empty: the purchase starts
 };
@@ -197,7 +199,11 @@ TEST_P(MinorPurchase, TheCardAndRealNameCheckLeadToTheLimitsAtTheirEdges)
   ASSERT_TRUE(runUntil([&] { return saved; }));
   ASSERT_EQ(card()->getAge(), 16);
   const size_t cardRequests = services->requestsTo("vorn/v1/client/player/data").size();
-  DataController::setCumulativeMonthlyRecharge(c.spent);
+  ASSERT_TRUE(MonthlyRecharge::store({c.spent, DataController::getNetworkTime()}));
+  if (c.spent < 0) {
+    // A table that cannot be read: the spending is not taken for nothing.
+    ASSERT_TRUE(DataController::excSqlVec({{"drop table vorn_pay_monthly", {}}, {"create table vorn_pay_monthly (id integer)", {}}}));
+  }
   store->queue(*SandboxStore::parse("cancelled"));
   openForProduct(c.product);
   ASSERT_TRUE(runUntil([&] { return tips() != nullptr || !services->payOrders().empty(); }));
@@ -217,7 +223,6 @@ TEST_P(MinorPurchase, TheCardAndRealNameCheckLeadToTheLimitsAtTheirEdges)
   const auto cards = services->requestsTo("vorn/v1/client/player/data");
   ASSERT_GE(cards.size(), cardRequests + 3) << "read, save, read again";
   EXPECT_NE(cards[cardRequests + 1].body.find("\"age\":" + std::to_string(c.ageToday)), std::string::npos);
-  DataController::setCumulativeMonthlyRecharge(0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -226,6 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MinorCase{"single_at_50_price_30", 17, 0, 50003, ""},
                       MinorCase{"monthly_over_200", 16, 180, 50003, "本月累积限额200元"},
                       MinorCase{"monthly_exactly_200", 16, 170, 50003, ""},
+                      MinorCase{"spending_unreadable", 16, -1, 50001, "本月累积限额200元"},
                       MinorCase{"adult_by_identity", 18, 0, 50006, ""}),
     [](const ::testing::TestParamInfo<MinorCase>& info) { return std::string(info.param.name); });
 
@@ -252,6 +258,112 @@ TEST_F(PurchaseScreenTest, WithoutACardTheBindingDialogOpensAndItsBindingRunsThe
   EXPECT_EQ(driver.findNode("IdentityBinding"), nullptr);
   EXPECT_EQ(card()->getAge(), 17);
   EXPECT_EQ(services->payOrders().size(), 1u);
+}
+
+// The frame a button of a tips dialog shows.
+bool showsFrame(Node* button, const char* frame)
+{
+  auto* item = dynamic_cast<MenuItemSprite*>(button);
+  auto* sprite = item ? dynamic_cast<Sprite*>(item->getNormalImage()) : nullptr;
+  return sprite && sprite->isFrameDisplayed(SpriteFrameCache::getInstance()->getSpriteFrameByName(frame));
+}
+
+TEST_F(PurchaseScreenTest, AnOrderWithoutAnAnswerOffersRetryOrCloseAndTheRetryBuys)
+{
+  services->addFault({services::FaultMode::NotJson, "request_order/", 0, 1});
+  store->queue(*SandboxStore::parse("purchased"));
+  const int before = diamonds();
+  PayStatusLayer* layer = openForProduct(50001);
+  ASSERT_TRUE(runUntil([this] { return tips() != nullptr; }));
+  EXPECT_TRUE(hasText(tips(), LocalString::getLocalString("700075")));
+  EXPECT_TRUE(showsFrame(driver.findNode("ConfirmButton"), "ui_tips_btn_retry.png"));
+  EXPECT_TRUE(showsFrame(driver.findNode("CancelButton"), "ui_tips_btn_close.png"));
+  ASSERT_TRUE(confirmTips());
+  ASSERT_TRUE(runUntil([this] { return tips() != nullptr; })) << "the second report";
+  EXPECT_TRUE(hasText(tips(), LocalString::getLocalString("700081").substr(0, 8)));
+  EXPECT_TRUE(showsFrame(driver.findNode("ConfirmButton"), "ui_tips_btn_ok.png")) << "the plain style again";
+  EXPECT_GT(diamonds(), before);
+  ASSERT_TRUE(confirmTips());
+  driver.step(10);
+  EXPECT_TRUE(layer->isFinished());
+  settle();
+  EXPECT_EQ(services->payOrders().size(), 1u) << "one order, given at the retry";
+
+  // Close ends the attempt: no second order.
+  services->addFault({services::FaultMode::NotJson, "request_order/", 0, 1});
+  layer = openForProduct(50001);
+  ASSERT_TRUE(runUntil([this] { return tips() != nullptr; }));
+  auto* close = dynamic_cast<MenuItem*>(driver.findNode("CancelButton"));
+  ASSERT_NE(close, nullptr);
+  close->activate();
+  driver.step(10);
+  EXPECT_TRUE(layer->isFinished());
+  settle();
+  EXPECT_EQ(services->payOrders().size(), 1u);
+}
+
+std::string member(const rapidjson::Value& line, const char* key)
+{
+  const rapidjson::Value& properties = line["properties"];
+  if (!properties.HasMember(key)) return "<none>";
+  const rapidjson::Value& value = properties[key];
+  if (value.IsString()) return value.GetString();
+  return value.IsInt64() ? std::to_string(value.GetInt64()) : std::to_string(value.GetDouble());
+}
+
+TEST_F(PurchaseScreenTest, AMinorsPurchaseIsCountedInTheSaveAndItsAnalyticsCarryNoIdentityOrReceipt)
+{
+  LanguageSetting chinese("zh");
+  const int pk = logIn();
+  ASSERT_GT(pk, 0);
+  std::filesystem::remove(AnalyticsSink::filePath());
+  AnalyticsSink::setEnabled(true);
+  AnalyticsManager::getInstance()->login();
+  const std::string name = "Han Meimei";
+  const std::string number = numberBornOn(today().tm_year + 1900 - 16, 1, 1);
+  bool saved = false;
+  card()->setPlayerCardInfo(16, name, number, [&saved] { saved = true; });
+  ASSERT_TRUE(runUntil([&] { return saved; }));
+  ASSERT_TRUE(MonthlyRecharge::store({20, DataController::getNetworkTime()}));
+  const int coupons = kAmounts[2] * (game()->getIsFirstCouponPayThree() ? 2 : 1);
+  store->queue(*SandboxStore::parse("purchased"));
+  openForProduct(50103);  // coupons for 30 yuan: price position 2, price level 3
+  ASSERT_TRUE(runUntil([this] { return tips() != nullptr; }));
+  settle();
+  ASSERT_EQ(services->payOrders().size(), 1u);
+  const int mid = services->payOrders().front().mid;
+  EXPECT_EQ(row(mid, "was_add"), "1");
+  EXPECT_EQ(MonthlyRecharge::read()->spent, 20 + 30) << "the level's 30 yuan added to the month";
+  AnalyticsSink::setEnabled(false);
+
+  const std::string text = analyticsText();
+  const std::string receipt = row(mid, "pay_data");
+  ASSERT_FALSE(receipt.empty());
+  EXPECT_EQ(text.find(receipt), std::string::npos) << "no receipt";
+  EXPECT_EQ(text.find("sandbox receipt"), std::string::npos);
+  ASSERT_FALSE(card()->getPersonId().empty()) << "the real-name check answered";
+  for (const std::string& identity : {name, number, card()->getPersonId()}) {
+    EXPECT_EQ(text.find(identity), std::string::npos) << "no identity";
+  }
+  // The purchase, then its pay report.
+  const std::vector<rapidjson::Document> lines = analyticsLines();
+  size_t success = lines.size();
+  for (size_t i = 0; i < lines.size() && success == lines.size(); ++i) {
+    if (member(lines[i], "event") == "vorn_pay_success") success = i;
+  }
+  ASSERT_LT(success, lines.size()) << text;
+  EXPECT_EQ(member(lines[success], "price"), "3000");
+  EXPECT_EQ(member(lines[success], "currency"), "CNY");
+  EXPECT_EQ(member(lines[success], "producttype"), "com.zembra.vorn.coupon.30");
+  EXPECT_EQ(member(lines[success], "transaction_id"), row(mid, "transaction_id"));
+  size_t pay = lines.size();
+  for (size_t i = success; i < lines.size() && pay == lines.size(); ++i) {
+    if (std::string(lines[i]["call"].GetString()) == "pay") pay = i;
+  }
+  ASSERT_LT(pay, lines.size()) << "the pay report follows the purchase";
+  EXPECT_DOUBLE_EQ(lines[pay]["properties"]["cash"].GetDouble(), 30.0);
+  EXPECT_DOUBLE_EQ(lines[pay]["properties"]["coin"].GetDouble(), coupons);
+  std::filesystem::remove(AnalyticsSink::filePath());
 }
 
 TEST(PlayerIdentity, TheBirthDateOfTheIdentityGivesTheAgeOnTheDay)
@@ -412,7 +524,13 @@ TEST_F(PurchaseScreenTest, TheRedeemBodyIsSignedAndAnAcceptedCodeIsGrantedThroug
   EXPECT_EQ(redeem->makeRequestBody(),
             "{\"CHANNEL-ID\":1000,\"CHANNEL-NAME\":\"VORN_iOS_Global\",\"USER-ID\":\"77\",\"CD-KEY\":\"CODE2026\","
             "\"GAME-NAME\":\"VORN\",\"TOKEN\":\"" + MD5("CODE2026s1gn3d!x").toString() + "\"}");
-  EXPECT_EQ(RedeemManageLayer::channelName(5), "") << "an id without a row";
+  // The channel table: 33 editions; an id without a row has no name.
+  int named = 0;
+  for (int id = 0; id <= 1100; ++id) named += RedeemManageLayer::channelName(id).empty() ? 0 : 1;
+  EXPECT_EQ(named, 33);
+  EXPECT_EQ(RedeemManageLayer::channelName(1001), "VORN_iOS_CN");
+  for (int id : {1, 27, 32, 33, 100, 999}) EXPECT_FALSE(RedeemManageLayer::channelName(id).empty()) << id;
+  for (int id : {0, 28, 31, 34, 101, 1002}) EXPECT_EQ(RedeemManageLayer::channelName(id), "") << id;
 
   const int gems = diamonds();
   const int gold = game()->getGold(1);
@@ -488,7 +606,7 @@ class PurchaseScreens : public PurchaseScreenTest, public ::testing::WithParamIn
   AppDelegate app;
 };
 
-TEST_P(PurchaseScreens, TheRestoreDialogAndTheRedeemDialogPassTheScreenCheck)
+TEST_P(PurchaseScreens, TheRestoreRedeemAndRetryDialogsPassTheScreenCheck)
 {
   ASSERT_TRUE(DataController::excSqlVec(
       {{"insert into vorn_pay (min, goods_id, pay_data, transaction_id, pay_type) values (41, 'IAP_Crystals_6', 'cjE=', 'r41', 1)", {}}}));
@@ -505,6 +623,17 @@ TEST_P(PurchaseScreens, TheRestoreDialogAndTheRedeemDialogPassTheScreenCheck)
   scene->addChild(redeem, 1000);
   check("redeem_dialog");
   redeem->removeFromParent();
+  // An order without an answer: retry and close (an adult: no age rule in Chinese).
+  card()->setAge(18);
+  services->addFault({services::FaultMode::NotJson, "request_order/", 0, 1});
+  openForProduct(50001);
+  ASSERT_TRUE(runUntil([this] { return tips() != nullptr; }));
+  check("order_retry");
+  auto* close = dynamic_cast<MenuItem*>(driver.findNode("CancelButton"));
+  ASSERT_NE(close, nullptr);
+  close->activate();
+  driver.step(10);
+  settle();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, PurchaseScreens, ::testing::Values(test_support::kEnglish, test_support::kChinese),

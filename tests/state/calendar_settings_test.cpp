@@ -83,10 +83,10 @@ TEST_F(Settings, ServerTimeAlsoStampsTheDeviceClock)
 
 TEST_F(Settings, StampsAndIdKeysRoundTrip)
 {
-  cocos2d::UserDefault::getInstance()->setStringForKey("KEY_SMALL_AMOUNT_TIME", "abc");
-  EXPECT_EQ(DataController::getSmallAmountTime(), 0);
-  DataController::setSmallAmountTime(-12);
-  EXPECT_EQ(cocos2d::UserDefault::getInstance()->getStringForKey("KEY_SMALL_AMOUNT_TIME"), "-12");
+  cocos2d::UserDefault::getInstance()->setStringForKey("KEY_ONLINE_ANNOUNCEMENT_TIME", "abc");
+  EXPECT_EQ(DataController::getOnlineAnnouncementTime(), 0);
+  DataController::setOnlineAnnouncementTime(-12);
+  EXPECT_EQ(cocos2d::UserDefault::getInstance()->getStringForKey("KEY_ONLINE_ANNOUNCEMENT_TIME"), "-12");
 
   DataController::setLastSaveTime(9876543210LL);
   EXPECT_EQ(DataController::getLastSaveTime(), 9876543210LL);
