@@ -15,6 +15,7 @@
 #include "data/SaveAtLaunch.h"
 #include "hero/CreateCharacter.h"
 #include "services/PublisherReports.h"
+#include "services/ShareManager.h"
 #include "state/GameController.h"
 #include "ui/LocalString.h"
 #include "ui/SoundController.h"
@@ -44,6 +45,8 @@ constexpr int kConsentZOrder = 1000;
 constexpr float kConsentFollowDelay = 0.1f;
 constexpr float kTitleScale = 3.0f;
 constexpr float kTitleY = 830.0f;  // in the 1136-point-high picture
+// The share kind the start screen's own share buttons send (the share bar sends 0).
+constexpr int kShareFromStartScreen = 1;
 
 int skinForLanguage(int language)
 {
@@ -174,22 +177,42 @@ void MainScene::createMainBg()
   _startMenu2->setName("StartMenu2");
 }
 
-// The corner column: the share buttons stay out while sharing is unavailable, so the
-// announcement button is the lowest, 20 points above the bottom edge. Returns the menu and
-// gives back the y of the lowest button's position in the skeleton's space.
+// The corner column, stacked upwards from 20 points above the bottom edge with no gap: the
+// social-network and chat-app share buttons while the share switch is on, then the announcement
+// button. Returns the menu and gives back the y of the lowest place (the social-network button's,
+// shown or not) in the skeleton's space.
 Menu* MainScene::addButtonColumn(Node* background, bool front, float* buttonY)
 {
   auto* item = frameButton(front ? "ui_main_btn_announcement2.png" : "ui_main_btn_announcement.png",
                            [this](Ref*) { onAnnouncement(); });
   const Size itemSize = item->getContentSize();
   const Vec2 world(StartScreenNotices::pictureRect().getMaxX() - itemSize.width / 2 - 20, itemSize.height / 2 + 20);
-  const Vec2 local = background->convertToNodeSpace(world);
-  item->setPosition(local);
-  item->setName("AnnouncementButton");
-  auto* menu = Menu::createWithItem(item);
+  const Vec2 lowest = background->convertToNodeSpace(world);
+  auto* menu = Menu::create();
   menu->setPosition(Vec2::ZERO);
   background->addChild(menu, 999);
-  *buttonY = local.y;
+  *buttonY = lowest.y;
+  // Each button's centre sits half its height above the top of the one below.
+  float top = lowest.y - itemSize.height / 2;
+  auto stack = [&](MenuItemSprite* button, const char* name) {
+    const float half = button->getContentSize().height / 2;
+    button->setPosition(lowest.x, top + half);
+    button->setName(name);
+    menu->addChild(button);
+    top += 2 * half;
+  };
+  if (ShareManager::getInstance()->isShareSwitchOn()) {
+    if (auto* social = frameButton(front ? "ui_main_btn_facebook2.png" : "ui_main_btn_facebook.png",
+                                   [this](Ref*) { onShareFacebook(); })) {
+      stack(social, "ShareSocialButton");
+    }
+    if (auto* chat = frameButton(front ? "ui_main_btn_weixin2.png" : "ui_main_btn_weixin.png",
+                                 [this](Ref*) { onShareWeChat(); })) {
+      stack(chat, "ShareChatButton");
+    }
+  }
+  stack(item, "AnnouncementButton");
+  const Vec2 local = item->getPosition();
   if (GameController::getLanguage() == 1) {
     // Above the announcement button: the privacy consent, then the age notice.
     auto addAbove = [&](const char* frame, const char* name, int row, const std::function<Node*()>& make) {
@@ -374,6 +397,18 @@ void MainScene::offerUserAgreement()
   if (UserAgreementLayer* agreement = UserAgreementLayer::create()) {
     addChild(agreement, kConsentZOrder);
   }
+}
+
+void MainScene::onShareFacebook()
+{
+  ShareManager::getInstance()->shareGame(ShareManager::kSocialNetwork, kShareFromStartScreen);
+  SoundController::PlaySoundWithType(140);
+}
+
+void MainScene::onShareWeChat()
+{
+  ShareManager::getInstance()->shareGame(ShareManager::kChatApp, kShareFromStartScreen);
+  SoundController::PlaySoundWithType(140);
 }
 
 void MainScene::onAnnouncement()

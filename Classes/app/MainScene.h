@@ -25,6 +25,8 @@ class MainScene : public BaseLayer {
   void onKeyReleased(cocos2d::EventKeyboard::KeyCode keyCode, cocos2d::Event* event) override;
 
   void startGame();
+  void onShareFacebook();
+  void onShareWeChat();
   void onAnnouncement();
   void closeReveal(float dt);
   bool isStartEnabled() const;

@@ -3,12 +3,14 @@
 
 #include "ui/DeviceFunctions.h"
 #include "app/LoadingLayer.h"
+#include "app/MainScene.h"
 #include "app/SaveUpgrade.h"
 #include "data/DataController.h"
 #include "dungeon/runtime/GameLogic.h"
 #include "dungeon/model/MapManager.h"
 #include "hero/HeroUserNode.h"
 #include "hero/GamePlayer.h"
+#include "services/ShareManager.h"
 #include "town/TownsRootLayer.h"
 #include "town/WealthStatusLayer.h"
 #include "ui/MyUtil.h"
@@ -17,6 +19,8 @@
 #include "state/GameController.h"
 #include "ui/LocalString.h"
 #include "ui/TipsLayer.h"
+
+#include "cocos2d/menu/MenuItem.h"
 
 #include <gtest/gtest.h>
 
@@ -562,6 +566,57 @@ TEST_P(FirstScreensTest, OnATabletFrameTheStartScreenStaysOnItsPicture)
   EXPECT_GE(box.getMinX(), picture.getMinX());
   std::filesystem::create_directories(VORN_TEST_OUTPUT);
   EXPECT_TRUE(road.driver().saveFrame(std::string(VORN_TEST_OUTPUT) + "/tablet_start_" + GetParam().code + ".png"));
+}
+
+// With the share switch on, the start screen's corner column holds the social-network and chat-app
+// share buttons under the announcement button, each resting on the one below from 20 points above
+// the bottom edge; the start button keeps its place; a share button shares with kind 1.
+TEST_P(FirstScreensTest, TheShareSwitchPutsTwoShareButtonsUnderTheAnnouncementButton)
+{
+  RoadDriver road;
+  ASSERT_TRUE(road.reachStartScreen());
+  road.driver().step(30);
+  ASSERT_TRUE(road.acceptConsents());
+  auto worldBox = [&](const char* name) {
+    Node* node = road.driver().findNode(name);
+    return node ? RectApplyTransform(Rect(Vec2::ZERO, node->getContentSize()), node->getNodeToWorldTransform()) : Rect();
+  };
+  EXPECT_EQ(road.driver().findNode("ShareSocialButton"), nullptr) << "the switch is off by default";
+  const Rect aloneNews = worldBox("AnnouncementButton");
+  const Rect aloneStart = worldBox("StartMenu");
+  EXPECT_NEAR(aloneNews.getMinY(), 20.0f, 0.5f);
+
+  ShareManager* share = ShareManager::getInstance();
+  std::vector<std::string> tips;
+  ShareManager::Sources sources;
+  sources.shareSwitch = [] { return true; };
+  sources.showTip = [&tips](const std::string& text) { tips.push_back(text); };
+  share->setSources(std::move(sources));
+  Director::getInstance()->replaceScene(MainScene::createScene());
+  road.driver().step(30);
+  const Rect social = worldBox("ShareSocialButton");
+  const Rect chat = worldBox("ShareChatButton");
+  const Rect news = worldBox("AnnouncementButton");
+  ASSERT_GT(social.size.height, 0.0f);
+  ASSERT_GT(chat.size.height, 0.0f);
+  EXPECT_NEAR(social.getMinY(), 20.0f, 0.5f);
+  EXPECT_NEAR(chat.getMinY(), social.getMaxY(), 0.5f);
+  EXPECT_NEAR(news.getMinY(), chat.getMaxY(), 0.5f);
+  EXPECT_NEAR(social.getMidX(), news.getMidX(), 0.5f);
+  EXPECT_NEAR(news.getMidX(), aloneNews.getMidX(), 0.5f);
+  EXPECT_NEAR(worldBox("StartMenu").getMidY(), aloneStart.getMidY(), 0.5f) << "the start button keeps its place";
+  road.expectCleanScreen("start screen with share buttons");
+  std::filesystem::create_directories(VORN_TEST_OUTPUT);
+  EXPECT_TRUE(road.driver().saveFrame(std::string(VORN_TEST_OUTPUT) + "/share_start_" + GetParam().code + ".png"));
+
+  static_cast<MenuItem*>(road.driver().findNode("ShareSocialButton"))->activate();
+  EXPECT_EQ(share->getShareChannel(), ShareManager::kSocialNetwork);
+  EXPECT_EQ(share->getShareKind(), 1);
+  // The chat app is not installed here: the player is told and no share starts.
+  static_cast<MenuItem*>(road.driver().findNode("ShareChatButton"))->activate();
+  ASSERT_EQ(tips.size(), 2u) << "each refused share tells the player";
+  EXPECT_EQ(tips.back(), LocalString::getLocalString(ShareManager::kNotInstalledTip));
+  share->setSources({});
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, FirstScreensTest, ::testing::Values(test_support::kEnglish, test_support::kChinese));
