@@ -21,7 +21,6 @@ class GiveAMarkUtil {
   static std::string storeUrl(int systemMajor, int storeId);
   // The build's store id; 0 while the build names none.
   void setStoreId(int storeId) { _storeId = storeId; }
-  void setSystemMajor(int major) { _systemMajor = major; }
   void goToAppStore();
 
   // Shows the prompt: no title, the content, the cancel button (index 0) and the rating button
@@ -35,7 +34,8 @@ class GiveAMarkUtil {
  private:
   GiveAMarkUtil() = default;
   int _storeId = 0;
-  int _systemMajor = kAppPageSince;
+  // The desktop reports no system version: the newer page.
+  const int _systemMajor = kAppPageSince;
   int _lastPrompt = 0;
   int _prompts = 0;
 };

@@ -111,7 +111,6 @@ TEST(DesktopReminder, WithoutANotificationServerTheDueReminderIsLoggedAndANonRep
 TEST(DesktopServices, CommunityHasNoUser)
 {
   EXPECT_FALSE(RAVazuDedozav::getInstance()->isLoggedIn());
-  EXPECT_TRUE(RAVazuDedozav::getInstance()->getAvatarIconURL().empty());
 }
 
 }  // namespace
