@@ -97,6 +97,8 @@ void install()
   web->setMailRewardHandler(grantMailRewards);
   web->setMailListHandler(settleClaimsLeftBehind);
   web->setLoginHandler(onLoggedIn);
+  web->setCouponChangeHandler(
+      [](int change, int held) { AnalyticsManager::getInstance()->trackCouponSpend(change, held); });
   // The share bar reads the switch server's share switch.
   ShareManager::Sources share;
   share.shareSwitch = [web] { return web->getSwitches().shareInfo; };

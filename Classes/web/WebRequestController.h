@@ -126,6 +126,12 @@ class WebRequestController {
   void setMailListHandler(std::function<void(const std::vector<WebMail>&)> handler) { _onMailList = std::move(handler); }
   // Runs when a login reply stored a player id, with the loading mode that asked for the login.
   void setLoginHandler(std::function<void(int loadingType)> handler) { _onLogin = std::move(handler); }
+  // Runs when the server confirmed a coupon change with its balance, before that balance is
+  // stored, with the change and the balance held until then.
+  void setCouponChangeHandler(std::function<void(int change, int heldBalance)> handler)
+  {
+    _onCouponChange = std::move(handler);
+  }
   // Back to the state of a fresh start (tests and a new game).
   void reset();
 
@@ -167,6 +173,7 @@ class WebRequestController {
   std::function<void(const std::vector<WebMail>&)> _onMailClaims;
   std::function<void(const std::vector<WebMail>&)> _onMailList;
   std::function<void(int)> _onLogin;
+  std::function<void(int, int)> _onCouponChange;
 
   int _coupon = 0;
   int _playerCurrency = 0;

@@ -89,7 +89,7 @@ void WebRequestController::sendCouponChange(int amount, const std::string& payId
   }
   WebRequestParams params = functionRequest(HttpRequest::Type::POST, "vorn/v1/client/coupon/pk/" + playerKeyDecimal());
   params.body = body.finish();
-  WebRequestFrame::send(params, [this, onResult](const WebReply& reply) {
+  WebRequestFrame::send(params, [this, amount, onResult](const WebReply& reply) {
     prompter().removeLockView();
     if (!reply.object()) {
       if (onResult) onResult(false);
@@ -100,7 +100,11 @@ void WebRequestController::sendCouponChange(int amount, const std::string& payId
       if (onResult) onResult(false);
       return;
     }
-    if (intOfValue(reply.data(), _coupon)) {
+    int balance = 0;
+    if (intOfValue(reply.data(), balance)) {
+      // Told with the balance held before the confirmed one is stored.
+      if (_onCouponChange) _onCouponChange(amount, _coupon);
+      _coupon = balance;
       dispatchValue(kSetCouponEvent, _coupon);
     }
     if (onResult) onResult(true);

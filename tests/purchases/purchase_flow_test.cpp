@@ -2,8 +2,10 @@
 // the pay server, restore, gift-pack binding, coupons and the adventurer supply.
 #include "PurchaseFixture.h"
 
+#include "app/WebWiring.h"
 #include "shop/ExploreSupplyManager.h"
 #include "shop/ShopPurchases.h"
+#include "web/WebRequestController.h"
 
 #include <filesystem>
 
@@ -336,6 +338,35 @@ TEST_F(PurchaseTest, TheDeliveryIsReportedToAnalyticsAfterItWasSaved)
     }
   }
   EXPECT_EQ(calls, (std::vector<std::string>{"pay", "supply delivery"}));
+  std::filesystem::remove(AnalyticsSink::filePath());
+}
+
+// A coupon change the server confirmed is reported with the balance held before it: the stock is
+// that balance plus the change.
+TEST_F(PurchaseTest, AConfirmedCouponChangeIsReportedWithItsStock)
+{
+  const int pk = logIn();
+  ASSERT_GT(pk, 0);
+  ASSERT_TRUE(allAnswered());
+  WebWiring::install();
+  std::filesystem::remove(AnalyticsSink::filePath());
+  AnalyticsSink::setEnabled(true);
+  const int first = kAmounts[2] * (game()->getIsFirstCouponPayThree() ? 2 : 1);
+  store->queue(*SandboxStore::parse("purchased"));
+  buy(50103);
+  store->queue(*SandboxStore::parse("purchased"));
+  buy(50103);
+  AnalyticsSink::setEnabled(false);
+  WebRequestController::getInstance()->setCouponChangeHandler(nullptr);
+  ASSERT_EQ(services->coupon(pk), first + kAmounts[2]);
+  std::vector<std::pair<long long, long long>> spends;
+  for (const rapidjson::Document& line : analyticsLines()) {
+    if (!line.IsObject() || std::string(line["call"].GetString()) != "track") continue;
+    const rapidjson::Value& properties = line["properties"];
+    if (std::string(properties["event"].GetString()) != "abi_resource_change_coupon") continue;
+    spends.emplace_back(properties["abi_resource_change"].GetInt64(), properties["abi_resource_stock"].GetInt64());
+  }
+  EXPECT_EQ(spends, (std::vector<std::pair<long long, long long>>{{first, first}, {kAmounts[2], first + kAmounts[2]}}));
   std::filesystem::remove(AnalyticsSink::filePath());
 }
 
