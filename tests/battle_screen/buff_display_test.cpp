@@ -100,7 +100,7 @@ class BuffTipsTest : public ScreenFixture {
     ValueMap incomplete;
     incomplete["icon"] = "icon_buff_crit.png";
     table["5000104"] = incomplete;
-    BuffTables::overrideTable(BuffTables::tableNameForId(5000101), table);
+    BuffTables::overrideTable(bufftables::tableForBuffId(5000101), table);
   }
   void TearDown() override
   {

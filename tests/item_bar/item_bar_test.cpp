@@ -1,6 +1,7 @@
 // The item bar on the dungeon screen: stored slots, drag and drop, select and use, potions,
 // cool-downs and the mana rule, skills that find nothing, and the slots across a restart.
 #include "ItemBarTestSupport.h"
+#include "items/ItemEffects.h"
 
 #include "hero/ZevuziDodOrazeru.h"
 #include "monsters/cards/MonsterCardManager.h"
@@ -366,6 +367,35 @@ TEST_F(ItemBarTest, ItemTypesSevenToNineCoolDownForOneSecond)
     seconds(0.2f);
     EXPECT_TRUE(slot(1)->isReady());
   }
+}
+
+// Every other type, the return scroll among them, cools down for 2.0 s from the use. The return
+// itself leaves the floor, so a stand-in return that keeps the hero here lets the time run out.
+TEST_F(ItemBarTest, TheReturnScrollCoolsDownForTwoSeconds)
+{
+  constexpr int kReturnScroll = 90003;  // item type 2
+  constexpr int kReturnType = 2;
+  ASSERT_NE(ItemEffects::findAimed(kReturnType), nullptr);
+  const ItemEffects::AimedEffect game = *ItemEffects::findAimed(kReturnType);
+  int returns = 0;
+  ItemEffects::installAimed(kReturnType, {game.check, [&returns](ItemData*, std::function<void(bool)> done) {
+                                            ++returns;
+                                            done(true);
+                                          }});
+  addItem(kReturnScroll, 2);
+  slot(1)->setItem(owned(kReturnScroll), ItemGame::kKindGoods);
+  bar->refreshItems();
+  EXPECT_TRUE(slot(1)->getUseStatus());
+  bar->useItem(slot(1));
+  driver.step();
+  EXPECT_EQ(returns, 1);
+  EXPECT_EQ(goods()->getItemCount(kReturnScroll), 1);
+  EXPECT_FALSE(slot(1)->isReady());
+  seconds(1.9f);
+  EXPECT_FALSE(slot(1)->isReady());
+  seconds(0.2f);
+  EXPECT_TRUE(slot(1)->isReady());
+  ItemEffects::installAimed(kReturnType, game);
 }
 
 // A skill whose cost grew past the mana since the bar's last refresh is not used.

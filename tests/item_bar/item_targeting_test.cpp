@@ -83,11 +83,13 @@ class ItemTargeting : public ItemBarTest {
     return false;
   }
   // The first seed whose first 0-99 draw is (or is not) below the wall-treasure chance.
+  // A treasure hides behind a draw below 8 of 0..99: the edge draws 7 and 8.
   static uint64_t seedWhoseDrawIs(bool hidden)
   {
+    const int wanted = hidden ? 7 : 8;
     for (uint64_t seed = 1;; ++seed) {
       RandomSource mirror(seed);
-      if ((mirror.getRandomNum(0, 99) < ItemSkillUsageLayer::kWallTreasureChance) == hidden) return seed;
+      if (mirror.getRandomNum(0, 99) == wanted) return seed;
     }
   }
   std::string wallEffectAnimation() const
