@@ -398,6 +398,46 @@ TEST_F(ItemBarTest, TheReturnScrollCoolsDownForTwoSeconds)
   ItemEffects::installAimed(kReturnType, game);
 }
 
+// With the list closed the bar claims a touch only below 101 points over the visible bottom;
+// higher ones go on to the dungeon's controls.
+TEST_F(ItemBarTest, TheClosedBarClaimsTouchesBelowOneHundredAndOnePoints)
+{
+  ASSERT_FALSE(bar->isUnfolded());
+  const float oy = cocos2d::Director::getInstance()->getVisibleOrigin().y;
+  const std::pair<float, bool> cases[] = {{0, true}, {100, true}, {100.9f, true}, {101, false}, {300, false}};
+  for (const auto& [height, claimed] : cases) {
+    cocos2d::Touch touch;
+    const cocos2d::Vec2 at(400, oy + height);
+    const cocos2d::Vec2 view = cocos2d::Director::getInstance()->convertToUI(at);
+    touch.setTouchInfo(0, view.x, view.y);
+    ASSERT_NEAR(touch.getLocation().y, at.y, 0.01f);
+    EXPECT_EQ(bar->onTouchBegan(&touch, nullptr), claimed) << height;
+  }
+}
+
+// While the hero is dead (6) or on the way back to town (7) taps on the bar do nothing.
+TEST_F(ItemBarTest, TapsDoNothingWhileTheHeroIsDeadOrReturning)
+{
+  addItem(kPotion, 3);
+  slot(1)->setItem(owned(kPotion), ItemGame::kKindGoods);
+  heroes()->nowHp = heroes()->getMaxHp() / 2;
+  bar->refreshItems();
+  Hero* hero = GameLogic::getInstance()->getHero();
+  ASSERT_NE(hero, nullptr);
+  for (const int status : {6, 7}) {
+    SCOPED_TRACE(status);
+    hero->setStatus(status);
+    bar->clickItemGame(slot(1));
+    driver.step();
+    EXPECT_EQ(goods()->getItemCount(kPotion), 3);
+    EXPECT_TRUE(slot(1)->isReady());
+  }
+  hero->setStatus(0);
+  bar->clickItemGame(slot(1));
+  driver.step();
+  EXPECT_EQ(goods()->getItemCount(kPotion), 2) << "a free hero's tap uses it";
+}
+
 // A skill whose cost grew past the mana since the bar's last refresh is not used.
 TEST_F(ItemBarTest, ASkillShortOfManaSinceTheLastRefreshIsNotUsed)
 {
