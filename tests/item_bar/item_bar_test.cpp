@@ -181,6 +181,8 @@ TEST_F(ItemBarTest, DragAndDropAssignsSwapsMovesAndRemovesAndStoresEveryRow)
       {"a bar item onto an empty slot", SLOT, 1, 3, {}, {{0, 0}, {2020, 3}, {kPotion, 2}, {kScroll, 2}}, 3},
       {"a bar item released above the bar", SLOT, 2, 0, {320, 720}, {{kPotion, 2}, {0, 0}, {0, 0}, {kScroll, 2}}, 0},
       {"a bar item released low beside the bar", SLOT, 1, 0, {600, 40}, start, 1},
+      {"a bar item released at 100 beside the bar", SLOT, 1, 0, {600, 100}, start, 1},
+      {"a bar item released at 101 beside the bar", SLOT, 2, 0, {600, 101}, {{kPotion, 2}, {0, 0}, {0, 0}, {kScroll, 2}}, 0},
       {"a bar item back on its own slot", SLOT, 4, 4, {}, start, 4},
       {"a list entry dropped outside the bar", ENTRY, kReveal, 0, {320, 720}, start, 0},
   };
@@ -294,6 +296,18 @@ TEST_F(ItemBarTest, WithTheListOpenTheFirstTapSelectsAndASecondTapWithinHalfASec
   driver.tap(Vec2(300, 900));
   driver.step();
   EXPECT_FALSE(bar->isUnfolded());
+  // The list area ends at x = 0.83125 W and y = 519 over the visible bottom.
+  const float w = cocos2d::Director::getInstance()->getVisibleSize().width;
+  const float oy = cocos2d::Director::getInstance()->getVisibleOrigin().y;
+  const std::pair<Vec2, bool> edges[] = {{{0.83125f * w - 1, oy + 470}, true}, {{0.83125f * w, oy + 470}, false},
+                                         {{300, oy + 518}, true},              {{300, oy + 519}, false}};
+  for (const auto& [point, staysOpen] : edges) {
+    openList();
+    ASSERT_EQ(bar->findItemGame(point), nullptr) << point.x << "," << point.y;
+    driver.tap(point);
+    driver.step();
+    EXPECT_EQ(bar->isUnfolded(), staysOpen) << point.x << "," << point.y;
+  }
 }
 
 TEST_F(ItemBarTest, APotionTappedOnTheClosedBarHealsAndIsCountedDownInBagAndSave)
