@@ -9,12 +9,6 @@ USING_NS_CC;
 
 namespace {
 
-constexpr const char* kTableOne = "vornEventBuff.plist";
-constexpr const char* kTableTwo = "vornEventBuffTwo.plist";
-constexpr const char* kTableThree = "vornEventBuffThree.plist";
-constexpr const char* kTableFour = "vornEventBuffFour.plist";
-constexpr const char* kMonsterTable = "monsterBuff.plist";
-
 std::map<std::string, ValueMap>& overrides()
 {
   static std::map<std::string, ValueMap> tables;
@@ -42,19 +36,9 @@ std::vector<int> intList(const ValueMap& row, const char* key, size_t& length)
 
 }  // namespace
 
-const char* BuffTables::tableNameForId(int id)
-{
-  if (id >= 5000001 && id <= 5100007) return kTableOne;
-  if (id >= 5910021 && id <= 5940000) return kTableTwo;
-  if (id > 5940000 && id <= 5940540) return kTableThree;
-  if (id > 5940540 && id <= 5942000) return kTableFour;
-  if (id >= 6000001 && id <= 6002012) return kMonsterTable;
-  return kTableOne;
-}
-
 const ValueMap& BuffTables::getBuffPlistMap(int id)
 {
-  const char* name = tableNameForId(id);
+  const char* name = bufftables::tableForBuffId(id);
   const auto found = overrides().find(name);
   if (found != overrides().end()) {
     return found->second;

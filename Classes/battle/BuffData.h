@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/BuffTableNames.h"
 #include "data/DBUtil.h"
 
 #include "cocos2d/base/Value.h"
@@ -56,7 +57,6 @@ using BuffPtr = std::shared_ptr<BuffData>;
 // The five buff tables, chosen by id range, as loaded by the game state at start.
 class BuffTables {
  public:
-  static const char* tableNameForId(int id);
   // The table that defines id (an empty map when its file is missing).
   static const cocos2d::ValueMap& getBuffPlistMap(int id);
   // The row of id, or null.

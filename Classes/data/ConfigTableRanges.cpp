@@ -1,5 +1,6 @@
 #include "data/ConfigTableRanges.h"
 
+#include "data/BuffTableNames.h"
 #include "data/TableRange.h"
 
 #include <utility>
@@ -38,13 +39,11 @@ constexpr TableRange kItemTypeRange{0, 999, 0};
 constexpr TableRange kChanceRange{0, 10000, 0};  // per ten thousand
 constexpr TableRange kDailyLimitRange{0, 1000, 0};
 
-constexpr const char* kBuffTables[] = {"vornEventBuff.plist", "vornEventBuffTwo.plist", "vornEventBuffThree.plist",
-                                       "vornEventBuffFour.plist", "monsterBuff.plist"};
 constexpr const char* kGeneralRow = "settings";
 
 bool isBuffTable(const std::string& file)
 {
-  for (const char* name : kBuffTables) {
+  for (const char* name : bufftables::kAllTables) {
     if (file == name) return true;
   }
   return false;

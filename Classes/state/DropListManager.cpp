@@ -1,5 +1,6 @@
 #include "state/DropListManager.h"
 
+#include "data/BuffTableNames.h"
 #include "data/RandomSource.h"
 #include "data/TableRange.h"
 #include "data/ValueLookup.h"
@@ -257,17 +258,7 @@ void DropListManager::refreshRelicBox(const cocos2d::Vec2& cell, int relicId)
 
 const cocos2d::ValueMap& DropListManager::getVornEventBuffConf(int buffId)
 {
-  const char* table = "vornEventBuff.plist";
-  if (buffId >= 5910021 && buffId <= 5940000) {
-    table = "vornEventBuffTwo.plist";
-  } else if (buffId > 5940000 && buffId <= 5940540) {
-    table = "vornEventBuffThree.plist";
-  } else if (buffId > 5940540 && buffId <= 5942000) {
-    table = "vornEventBuffFour.plist";
-  } else if (buffId >= 6000001 && buffId <= 6002012) {
-    table = "monsterBuff.plist";
-  }
-  return GameController::getInstance()->getConfigTable(table);
+  return GameController::getInstance()->getConfigTable(bufftables::tableForBuffId(buffId));
 }
 
 std::string DropListManager::getItemOrBuffName(int buffId)

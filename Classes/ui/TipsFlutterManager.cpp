@@ -1,5 +1,6 @@
 #include "ui/TipsFlutterManager.h"
 
+#include "data/BuffTableNames.h"
 #include "data/ConfigTableRanges.h"
 #include "data/GameSettings.h"
 #include "ui/AUtils.h"
@@ -23,22 +24,13 @@ const char* kArticlePanel = "ui_tips_article.png";
 constexpr float kColumnWidth = 200.f;
 constexpr float kLineGap = 2.f;
 
-const char* buffTableName(int buffId)
-{
-  if (buffId >= 5910021 && buffId <= 5940000) return "vornEventBuffTwo.plist";
-  if (buffId > 5940000 && buffId <= 5940540) return "vornEventBuffThree.plist";
-  if (buffId > 5940540 && buffId <= 5942000) return "vornEventBuffFour.plist";
-  if (buffId >= 6000001 && buffId <= 6002012) return "monsterBuff.plist";
-  return "vornEventBuff.plist";
-}
-
 const ValueMap& buffTable(int buffId)
 {
   // Tables read are kept by the file found; a missing one is looked for again next time, and a
   // downloaded copy, searched first, replaces the one read before.
   static std::map<std::string, ValueMap> loaded;
   static ValueMap missing;
-  const std::string path = FileUtils::getInstance()->fullPathForFilename(buffTableName(buffId));
+  const std::string path = FileUtils::getInstance()->fullPathForFilename(bufftables::tableForBuffId(buffId));
   if (path.empty()) {
     return missing;
   }
@@ -48,7 +40,7 @@ const ValueMap& buffTable(int buffId)
     if (table.empty()) {
       return missing;
     }
-    found = loaded.emplace(path, configtables::checked(buffTableName(buffId), std::move(table))).first;
+    found = loaded.emplace(path, configtables::checked(bufftables::tableForBuffId(buffId), std::move(table))).first;
   }
   return found->second;
 }

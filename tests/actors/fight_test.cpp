@@ -485,6 +485,29 @@ TEST_F(FightTest, GainLabelsStaggerByFramesNotByTheWallClock)
   EXPECT_GT(shown[1]->getPositionY(), startY);
 }
 
+// The first label of a burst sets the next free time 0.25 s on; every later one before it waits
+// that time plus 0.25 s, and the free time stays, so the second and third rise together.
+TEST_F(FightTest, GainLabelsOfOneMomentWaitHalfASecondAfterTheFirst)
+{
+  placeActors(50, 1, 1);
+  hero->runAddAttrBuff(3, 5);
+  hero->runAddAttrBuff(4, 2);
+  hero->runAddAttrBuff(5, 1);
+  std::vector<cocos2d::Label*> shown;
+  for (cocos2d::Node* child : scene->getChildren()) {
+    if (auto* label = dynamic_cast<cocos2d::Label*>(child)) shown.push_back(label);
+  }
+  ASSERT_EQ(shown.size(), 3u);
+  const float startY = shown[1]->getPositionY();
+  step(28);  // 0.47 s
+  EXPECT_GT(shown[0]->getPositionY(), startY);
+  EXPECT_EQ(shown[1]->getPositionY(), startY);
+  EXPECT_EQ(shown[2]->getPositionY(), startY);
+  step(4);  // 0.53 s
+  EXPECT_GT(shown[1]->getPositionY(), startY);
+  EXPECT_GT(shown[2]->getPositionY(), startY) << "the third waits no longer than the second";
+}
+
 TEST_F(FightTest, AiConditionsCompareAtTheirParams)
 {
   placeActors(5000, 1, 1);

@@ -153,7 +153,7 @@ TEST(HeroForms, NightTurnsTheWerewolfIntoTheWolfAndDayTurnsItBack)
                              {"target_value", cocos2d::Value(cocos2d::ValueVector{cocos2d::Value(10)})},
                              {"target_value2", cocos2d::Value(cocos2d::ValueVector{cocos2d::Value(0)})},
                              {"target_value3", cocos2d::Value(cocos2d::ValueVector{cocos2d::Value(0)})}};
-  BuffTables::overrideTable(BuffTables::tableNameForId(5040001), cocos2d::ValueMap{{"5040001", cocos2d::Value(wolfBuff)}});
+  BuffTables::overrideTable(bufftables::tableForBuffId(5040001), cocos2d::ValueMap{{"5040001", cocos2d::Value(wolfBuff)}});
   cocos2d::testing::TestDriver driver;
   auto* scene = cocos2d::Scene::create();
   driver.runWithScene(scene);

@@ -65,7 +65,7 @@ inline cocos2d::ValueMap toValueMap(const Row& row)
 inline void putRows(const std::map<int, Row>& rows)
 {
   std::map<std::string, cocos2d::ValueMap> tables;
-  for (const auto& [id, row] : rows) tables[BuffTables::tableNameForId(id)][std::to_string(id)] = toValueMap(row);
+  for (const auto& [id, row] : rows) tables[bufftables::tableForBuffId(id)][std::to_string(id)] = toValueMap(row);
   for (const char* name : {"vornEventBuff.plist", "vornEventBuffTwo.plist", "vornEventBuffThree.plist",
                            "vornEventBuffFour.plist", "monsterBuff.plist"}) {
     BuffTables::overrideTable(name, tables[name]);

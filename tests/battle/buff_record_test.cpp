@@ -20,7 +20,7 @@ TEST_F(BuffRecord, EachIdReadsTheTableOfItsRange)
       {5942001, "vornEventBuff.plist"},     {6000001, "monsterBuff.plist"},       {6002012, "monsterBuff.plist"},
       {6002013, "vornEventBuff.plist"},     {17, "vornEventBuff.plist"}};
   for (const auto& [id, table] : cases) {
-    EXPECT_STREQ(BuffTables::tableNameForId(id), table) << id;
+    EXPECT_STREQ(bufftables::tableForBuffId(id), table) << id;
   }
   // The lookup goes to that table: the same id text in another table is not found.
   BuffTables::overrideTable("vornEventBuffThree.plist", {{"5940000", cocos2d::Value(toValueMap(Row{}))}});

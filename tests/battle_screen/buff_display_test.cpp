@@ -5,7 +5,10 @@
 #include "battle/BuffLayer.h"
 #include "battle/BuffTipsLayer.h"
 #include "battle/VornBuffManager.h"
+#include "ui/LocalString.h"
 #include "ui/SafeFormat.h"
+
+#include <algorithm>
 
 USING_NS_CC;
 
@@ -100,7 +103,7 @@ class BuffTipsTest : public ScreenFixture {
     ValueMap incomplete;
     incomplete["icon"] = "icon_buff_crit.png";
     table["5000104"] = incomplete;
-    BuffTables::overrideTable(BuffTables::tableNameForId(5000101), table);
+    BuffTables::overrideTable(bufftables::tableForBuffId(5000101), table);
   }
   void TearDown() override
   {
@@ -148,6 +151,53 @@ TEST_F(BuffTipsTest, RowsStackFromTheTopWithSeparatorsBetweenThem)
   driver.tap(Vec2(10, 10));
   EXPECT_EQ(tips->getParent(), nullptr);
   tips->release();
+}
+
+// The timer text takes the time left with two spaces each side, unless no time is left; a row is
+// as tall as its lines (each overlapping the one above by 6) or its icon, whichever is taller.
+TEST_F(BuffTipsTest, TheTimerLineFillsInTheTimeLeftAndTheRowFitsItsLinesOrIcon)
+{
+  ValueMap table = BuffTables::getBuffPlistMap(5000101);
+  table["5000101"].asValueMap()["timer_des"] = 5192255;  // "Privilege time left: %s"
+  table["5000102"].asValueMap()["target_des"] = ValueVector{};
+  BuffTables::overrideTable(bufftables::tableForBuffId(5000101), table);
+  const std::string text = LocalString::getLocalString("5192255");
+  ASSERT_NE(text.find("%s"), std::string::npos);
+  std::string filled = text;
+  filled.replace(filled.find("%s"), 2, "  3  ");
+  const auto timerLine = [](Node* row) -> Label* {
+    for (Node* child : row->getChildren()) {
+      auto* label = dynamic_cast<Label*>(child);
+      if (label && label->getTag() == Node::INVALID_TAG) return label;
+    }
+    return nullptr;
+  };
+  const auto iconOf = [](Node* row) -> Sprite* {
+    for (Node* child : row->getChildren()) {
+      if (auto* sprite = dynamic_cast<Sprite*>(child); sprite && !dynamic_cast<Label*>(child)) return sprite;
+    }
+    return nullptr;
+  };
+  BuffPtr still = shown(5000101);
+  still->timer_value = 0;
+  for (const auto& [record, expected] : {std::pair{shown(5000101), filled}, std::pair{still, text}}) {
+    BuffTipsLayer* tips = BuffTipsLayer::create({record, shown(5000102)});
+    Node* row = tips->background()->getChildByName("desNode1");
+    ASSERT_NE(row, nullptr);
+    ASSERT_NE(timerLine(row), nullptr);
+    EXPECT_EQ(timerLine(row)->getString(), expected);
+    // Two effect lines and the timer line.
+    const float lines = static_cast<Label*>(row->getChildByTag(0))->getContentSize().height +
+                        static_cast<Label*>(row->getChildByTag(1))->getContentSize().height +
+                        timerLine(row)->getContentSize().height - 2 * 6;
+    EXPECT_FLOAT_EQ(row->getContentSize().height, std::max(lines, iconOf(row)->getContentSize().height) + 10);
+  }
+  // With no effect lines the icon is taller than the lone timer line and sets the last row's height.
+  BuffTipsLayer* tips = BuffTipsLayer::create({shown(5000102)});
+  Node* lone = tips->background()->getChildByName("desNode1");
+  ASSERT_NE(lone, nullptr);
+  ASSERT_GT(iconOf(lone)->getContentSize().height, timerLine(lone)->getContentSize().height);
+  EXPECT_FLOAT_EQ(lone->getContentSize().height, iconOf(lone)->getContentSize().height);
 }
 
 TEST_F(BuffTipsTest, NoShownBuffGivesAnEmptyPanel)

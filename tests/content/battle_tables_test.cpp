@@ -44,7 +44,7 @@ TEST_F(BattleTables, BuffRowsSitInTheTableOfTheirIdAndKeepTheirListsParallel)
     for (const auto& [key, value] : table) {
       const std::string where = std::string(name) + " " + key;
       const int id = std::atoi(key.c_str());
-      EXPECT_STREQ(BuffTables::tableNameForId(id), name) << where;
+      EXPECT_STREQ(bufftables::tableForBuffId(id), name) << where;
       const ValueMap& row = mapOf(value);
       const size_t entries = row.at("target_type").asValueVector().size();
       EXPECT_GT(entries, 0u) << where;

@@ -1,6 +1,7 @@
 // The item bar on the dungeon screen: stored slots, drag and drop, select and use, potions,
 // cool-downs and the mana rule, skills that find nothing, and the slots across a restart.
 #include "ItemBarTestSupport.h"
+#include "items/ItemEffects.h"
 
 #include "hero/ZevuziDodOrazeru.h"
 #include "monsters/cards/MonsterCardManager.h"
@@ -180,6 +181,8 @@ TEST_F(ItemBarTest, DragAndDropAssignsSwapsMovesAndRemovesAndStoresEveryRow)
       {"a bar item onto an empty slot", SLOT, 1, 3, {}, {{0, 0}, {2020, 3}, {kPotion, 2}, {kScroll, 2}}, 3},
       {"a bar item released above the bar", SLOT, 2, 0, {320, 720}, {{kPotion, 2}, {0, 0}, {0, 0}, {kScroll, 2}}, 0},
       {"a bar item released low beside the bar", SLOT, 1, 0, {600, 40}, start, 1},
+      {"a bar item released at 100 beside the bar", SLOT, 1, 0, {600, 100}, start, 1},
+      {"a bar item released at 101 beside the bar", SLOT, 2, 0, {600, 101}, {{kPotion, 2}, {0, 0}, {0, 0}, {kScroll, 2}}, 0},
       {"a bar item back on its own slot", SLOT, 4, 4, {}, start, 4},
       {"a list entry dropped outside the bar", ENTRY, kReveal, 0, {320, 720}, start, 0},
   };
@@ -293,6 +296,18 @@ TEST_F(ItemBarTest, WithTheListOpenTheFirstTapSelectsAndASecondTapWithinHalfASec
   driver.tap(Vec2(300, 900));
   driver.step();
   EXPECT_FALSE(bar->isUnfolded());
+  // The list area ends at x = 0.83125 W and y = 519 over the visible bottom.
+  const float w = cocos2d::Director::getInstance()->getVisibleSize().width;
+  const float oy = cocos2d::Director::getInstance()->getVisibleOrigin().y;
+  const std::pair<Vec2, bool> edges[] = {{{0.83125f * w - 1, oy + 470}, true}, {{0.83125f * w, oy + 470}, false},
+                                         {{300, oy + 518}, true},              {{300, oy + 519}, false}};
+  for (const auto& [point, staysOpen] : edges) {
+    openList();
+    ASSERT_EQ(bar->findItemGame(point), nullptr) << point.x << "," << point.y;
+    driver.tap(point);
+    driver.step();
+    EXPECT_EQ(bar->isUnfolded(), staysOpen) << point.x << "," << point.y;
+  }
 }
 
 TEST_F(ItemBarTest, APotionTappedOnTheClosedBarHealsAndIsCountedDownInBagAndSave)
@@ -366,6 +381,75 @@ TEST_F(ItemBarTest, ItemTypesSevenToNineCoolDownForOneSecond)
     seconds(0.2f);
     EXPECT_TRUE(slot(1)->isReady());
   }
+}
+
+// Every other type, the return scroll among them, cools down for 2.0 s from the use. The return
+// itself leaves the floor, so a stand-in return that keeps the hero here lets the time run out.
+TEST_F(ItemBarTest, TheReturnScrollCoolsDownForTwoSeconds)
+{
+  constexpr int kReturnScroll = 90003;  // item type 2
+  constexpr int kReturnType = 2;
+  ASSERT_NE(ItemEffects::findAimed(kReturnType), nullptr);
+  const ItemEffects::AimedEffect game = *ItemEffects::findAimed(kReturnType);
+  int returns = 0;
+  ItemEffects::installAimed(kReturnType, {game.check, [&returns](ItemData*, std::function<void(bool)> done) {
+                                            ++returns;
+                                            done(true);
+                                          }});
+  addItem(kReturnScroll, 2);
+  slot(1)->setItem(owned(kReturnScroll), ItemGame::kKindGoods);
+  bar->refreshItems();
+  EXPECT_TRUE(slot(1)->getUseStatus());
+  bar->useItem(slot(1));
+  driver.step();
+  EXPECT_EQ(returns, 1);
+  EXPECT_EQ(goods()->getItemCount(kReturnScroll), 1);
+  EXPECT_FALSE(slot(1)->isReady());
+  seconds(1.9f);
+  EXPECT_FALSE(slot(1)->isReady());
+  seconds(0.2f);
+  EXPECT_TRUE(slot(1)->isReady());
+  ItemEffects::installAimed(kReturnType, game);
+}
+
+// With the list closed the bar claims a touch only below 101 points over the visible bottom;
+// higher ones go on to the dungeon's controls.
+TEST_F(ItemBarTest, TheClosedBarClaimsTouchesBelowOneHundredAndOnePoints)
+{
+  ASSERT_FALSE(bar->isUnfolded());
+  const float oy = cocos2d::Director::getInstance()->getVisibleOrigin().y;
+  const std::pair<float, bool> cases[] = {{0, true}, {100, true}, {100.9f, true}, {101, false}, {300, false}};
+  for (const auto& [height, claimed] : cases) {
+    cocos2d::Touch touch;
+    const cocos2d::Vec2 at(400, oy + height);
+    const cocos2d::Vec2 view = cocos2d::Director::getInstance()->convertToUI(at);
+    touch.setTouchInfo(0, view.x, view.y);
+    ASSERT_NEAR(touch.getLocation().y, at.y, 0.01f);
+    EXPECT_EQ(bar->onTouchBegan(&touch, nullptr), claimed) << height;
+  }
+}
+
+// While the hero is dead (6) or on the way back to town (7) taps on the bar do nothing.
+TEST_F(ItemBarTest, TapsDoNothingWhileTheHeroIsDeadOrReturning)
+{
+  addItem(kPotion, 3);
+  slot(1)->setItem(owned(kPotion), ItemGame::kKindGoods);
+  heroes()->nowHp = heroes()->getMaxHp() / 2;
+  bar->refreshItems();
+  Hero* hero = GameLogic::getInstance()->getHero();
+  ASSERT_NE(hero, nullptr);
+  for (const int status : {6, 7}) {
+    SCOPED_TRACE(status);
+    hero->setStatus(status);
+    bar->clickItemGame(slot(1));
+    driver.step();
+    EXPECT_EQ(goods()->getItemCount(kPotion), 3);
+    EXPECT_TRUE(slot(1)->isReady());
+  }
+  hero->setStatus(0);
+  bar->clickItemGame(slot(1));
+  driver.step();
+  EXPECT_EQ(goods()->getItemCount(kPotion), 2) << "a free hero's tap uses it";
 }
 
 // A skill whose cost grew past the mana since the bar's last refresh is not used.

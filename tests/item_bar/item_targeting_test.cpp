@@ -83,11 +83,13 @@ class ItemTargeting : public ItemBarTest {
     return false;
   }
   // The first seed whose first 0-99 draw is (or is not) below the wall-treasure chance.
+  // A treasure hides behind a draw below 8 of 0..99: the edge draws 7 and 8.
   static uint64_t seedWhoseDrawIs(bool hidden)
   {
+    const int wanted = hidden ? 7 : 8;
     for (uint64_t seed = 1;; ++seed) {
       RandomSource mirror(seed);
-      if ((mirror.getRandomNum(0, 99) < ItemSkillUsageLayer::kWallTreasureChance) == hidden) return seed;
+      if (mirror.getRandomNum(0, 99) == wanted) return seed;
     }
   }
   std::string wallEffectAnimation() const
@@ -253,25 +255,31 @@ TEST_F(ItemTargeting, AShortJumpLandsOnAFreeReachableCellAndRefusesAMonster)
   const Vec2 hero = heroCell();
   Vec2 landing(-1, -1);
   Vec2 guarded(-1, -1);
+  Vec2 eventCell(-1, -1);
   for (const Vec2& c : areaAround(hero)) {
     TileData* tile = model()->getTileData(c);
     if (!freeGround(tile)) continue;
     if (landing.x < 0 && c.distance(hero) >= 2) landing = c;
     else if (guarded.x < 0) guarded = c;
+    else if (eventCell.x < 0) eventCell = c;
   }
   ASSERT_GE(landing.x, 0);
   ASSERT_GE(guarded.x, 0);
+  ASSERT_GE(eventCell.x, 0);
   model()->getTileData(guarded)->occupyType = OCCUPY_MONSTER;
+  model()->getTileData(eventCell)->occupyType = OCCUPY_EVENT_MONSTER;
   slot(3)->setItem(skill(2023), ItemGame::kKindSkill);
   bar->refreshItems();
   const int mana = heroes()->nowMp;
   driver.tap(screenOf(slot(3)));
   driver.step();
   ASSERT_NE(aiming(), nullptr);
-  driver.tap(screenOfCell(guarded));
-  driver.step();
-  ASSERT_NE(aiming(), nullptr);
-  EXPECT_EQ(heroCell(), hero);
+  for (const Vec2& refused : {guarded, eventCell}) {
+    driver.tap(screenOfCell(refused));
+    driver.step();
+    ASSERT_NE(aiming(), nullptr);
+    EXPECT_EQ(heroCell(), hero);
+  }
   driver.tap(screenOfCell(landing));
   driver.step();
   EXPECT_EQ(aiming(), nullptr);

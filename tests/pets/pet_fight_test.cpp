@@ -461,7 +461,7 @@ class PetBuffEffects : public PetFightTest {
   void SetUp() override
   {
     PetFightTest::SetUp();
-    BuffTables::overrideTable(BuffTables::tableNameForId(kLastingPetBuff),
+    BuffTables::overrideTable(bufftables::tableForBuffId(kLastingPetBuff),
                               cocos2d::ValueMap{{std::to_string(kLastingPetBuff), cocos2d::Value(buffRow(236, 3))},
                                                 {std::to_string(kShortPetBuff), cocos2d::Value(buffRow(236, 0))},
                                                 {std::to_string(kHeroBuff), cocos2d::Value(buffRow(71, 3))}});
@@ -697,7 +697,7 @@ TEST_F(PetFightTest, WornLifeStealHealsTheHeroAndEffect235AddsItsFollowUp)
   sure["target_value"] = cocos2d::Value(cocos2d::ValueVector{cocos2d::Value(100)});
   cocos2d::ValueMap follow = spur;
   follow["target_type"] = cocos2d::Value(cocos2d::ValueVector{cocos2d::Value(71)});
-  BuffTables::overrideTable(BuffTables::tableNameForId(kSpur),
+  BuffTables::overrideTable(bufftables::tableForBuffId(kSpur),
                             cocos2d::ValueMap{{std::to_string(kSpur), cocos2d::Value(spur)},
                                               {std::to_string(kSure), cocos2d::Value(sure)},
                                               {std::to_string(Pet::kFollowUpBuff), cocos2d::Value(follow)}});
