@@ -129,7 +129,10 @@ void NotesTaskVorn::taskVornShow()
 
 float NotesTaskVorn::addLine(Node* list, float y, const std::string& words, const std::string& status, const Color3B& colour)
 {
-  Label* description = Label::createWithBMFont("font_text_content.fnt", words, TextHAlignment::LEFT, narrowLanguage() ? 160 : 155);
+  // The wrap width is the shown width: the line is drawn at its scale.
+  const float shownWidth = narrowLanguage() ? 160 : 155;
+  Label* description = Label::createWithBMFont("font_text_content.fnt", words, TextHAlignment::LEFT,
+                                               static_cast<int>(shownWidth / kLineScale));
   description->setAnchorPoint(Vec2(0, 1));
   description->setColor(colour);
   description->setPosition(Vec2(0, -y));

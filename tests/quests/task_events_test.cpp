@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 using cocos2d::Vec2;
 using tasktest::task;
 
@@ -117,6 +119,9 @@ class TaskEvents : public statetest::SaveTest {
 TEST_F(TaskEvents, EachEventOfTheRunAdvancesItsTargetAndTheRunSaveStoresIt)
 {
   ASSERT_NE(layer->getNotesPanel(), nullptr) << "the dungeon screen shows the notes panel";
+  driver.step(30);
+  std::filesystem::create_directories(VORN_TEST_OUTPUT);
+  EXPECT_TRUE(driver.saveFrame(std::string(VORN_TEST_OUTPUT) + "/dungeon_notes_panel.png"));
   GameLogic* logic = GameLogic::getInstance();
   struct Case {
     const char* what;
