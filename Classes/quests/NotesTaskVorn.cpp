@@ -220,6 +220,13 @@ void NotesTaskVorn::refreshTaskList()
   if (savedOffset.y <= 0 && savedOffset.y > view - total) scrollView->setContentOffset(savedOffset, false);
   total = std::clamp(total, kMinListHeight, kListHeight);
   background->setPreferredSize(Size(kListWidth, total + titleHeight));
+  updateListTouch();
+}
+
+void NotesTaskVorn::updateListTouch()
+{
+  // The panel lies over the floor: only an open list that scrolls takes the taps under it.
+  if (scrollView) scrollView->setTouchEnabled(shown && scrollView->getContentSize().height > scrollView->getViewSize().height);
 }
 
 Rect NotesTaskVorn::foldArea() const
@@ -269,12 +276,14 @@ void NotesTaskVorn::pushAnimation()
 {
   contentNode->runAction(ScaleTo::create(kFoldTime, 1, 0));
   shown = false;
+  updateListTouch();
 }
 
 void NotesTaskVorn::pullAnimation()
 {
   contentNode->runAction(ScaleTo::create(kFoldTime, 1, 1));
   shown = true;
+  updateListTouch();
 }
 
 void NotesTaskVorn::foldPanel()
@@ -285,6 +294,7 @@ void NotesTaskVorn::foldPanel()
   foldButton->removeAllChildren();
   shown = false;
   autoFolded = true;
+  updateListTouch();
 }
 
 void NotesTaskVorn::unfoldPanel()

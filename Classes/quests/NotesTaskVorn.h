@@ -46,6 +46,7 @@ class NotesTaskVorn : public DungeonNotesPanel, public cocos2d::extension::Scrol
  private:
   NotesTaskVorn();
   void taskVornShow();
+  void updateListTouch();
   float addLine(cocos2d::Node* list, float y, const std::string& text, const std::string& status,
                 const cocos2d::Color3B& colour);
 
