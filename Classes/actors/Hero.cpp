@@ -2,6 +2,7 @@
 
 #include "actors/ActorCombatPort.h"
 #include "actors/ActorDeeds.h"
+#include "actors/TaskEvents.h"
 #include "actors/DamageLayer.h"
 #include "actors/FightAnalytics.h"
 #include "data/SaveAction.h"
@@ -629,6 +630,7 @@ bool Hero::addExp(int amount)
   const int level = heroes->nowLevel;
   (void)heroes->addExp(gained);
   if (heroes->nowLevel > level) runLevelUpBuff();
+  if (heroes->nowLevel != level) TaskEvents::get().taskEvent(TaskEvents::kHeroLevel, nullptr, nullptr);
   if (_isPlayHero) PetCompanion::get().heroGainedExp(gained);
   HeroStatusBar::get().refreshXp();
   runAddAttrBuff(7, gained);

@@ -1,6 +1,7 @@
 // The dungeon hero's steps from cell to cell, what each step runs into, and the way on and off a
 // floor.
 #include "actors/ActorDeeds.h"
+#include "actors/TaskEvents.h"
 #include "actors/DamageLayer.h"
 #include "actors/DungeonHud.h"
 #include "actors/FightScene.h"
@@ -270,6 +271,7 @@ int Hero::handleCollision(TileData* tile, int direction, float moveTime)
       });
       if (kind != kWalkingTreasureKind) grantTreasureSuitBuffs(_suits);
       ActorDeeds::get().treasureOpened(kind);
+      TaskEvents::get().taskEvent(TaskEvents::kTreasureOpened, nullptr, treasure);
     }
     clearMovePath();
     return 0;

@@ -1,5 +1,6 @@
 // The monster's fight: damage intake, attack turns, animation events, death and reset.
 #include "actors/ActorDeeds.h"
+#include "actors/TaskEvents.h"
 #include "actors/DamageLayer.h"
 #include "actors/DungeonRun.h"
 #include "actors/FightAnalytics.h"
@@ -570,6 +571,7 @@ void MonsterBase::actDead()
   FightAnalytics::won(monsterId);
   // The camp NPCs' boss missions read the killed list.
   if (isBoss()) ActorDeeds::get().bossKilled(monsterId);
+  TaskEvents::get().taskEvent(TaskEvents::kMonsterKilled, this, nullptr);
   PetCompanion::get().monsterKilled();
   _monsterState = kStateDead;
   unscheduleTurns();

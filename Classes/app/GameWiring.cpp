@@ -1,6 +1,7 @@
 #include "app/GameWiring.h"
 #include "app/PortWiring.h"
 #include "app/ScreenWiring.h"
+#include "app/TaskWiring.h"
 #include "app/VideoWiring.h"
 #include "app/WebWiring.h"
 #include "actors/ActorDeeds.h"
@@ -525,6 +526,7 @@ void install()
   PetScreenSet::install();
   installTownScreens();
   WebWiring::install();
+  TaskWiring::install();
 }
 
 bool isInstalled() { return installedFlag(); }

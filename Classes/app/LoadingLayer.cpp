@@ -3,6 +3,7 @@
 #include "net/CloudStorageManager.h"
 #include "net/NetworkManager.h"
 #include "app/ServerTownPlayers.h"
+#include "app/TaskWiring.h"
 #include "ui/BlackTextLayer.h"
 #include "ui/DeviceFunctions.h"
 #include "app/GameWiring.h"
@@ -261,6 +262,7 @@ void LoadingLayer::runTableSetUp(int step, int /*mode*/)
     SaveUpgrade::upgradeSave(getAppVersion());
     if (_firstGame) (void)VornEventManager::getInstance()->dropTables();
     (void)VornEventManager::getInstance()->ensureTables();
+    TaskWiring::setUpTable();
     goodsrun::openTables();
     petrun::openTables();
     BattleRules::setUpSaveData();
@@ -269,6 +271,7 @@ void LoadingLayer::runTableSetUp(int step, int /*mode*/)
     VornEventManager::getInstance()->loadEventTable(1, false);
     HeroRecords::loadForTown();
     TownsNPCManager::getInstance()->updateNpcTask(1);
+    TaskWiring::loadForTown();
   }
 }
 
@@ -350,6 +353,7 @@ void LoadingLayer::runTownWork(int step, int mode)
   }
   if (step == 5) {
     HeroRecords::loadForTown();
+    TaskWiring::loadForTown();
   }
 }
 

@@ -5,6 +5,7 @@
 #include "data/DataController.h"
 #include "data/RandomSource.h"
 #include "dungeon/views/CameraLayer.h"
+#include "dungeon/views/DungeonNotesPanel.h"
 #include "dungeon/views/GameLayer.h"
 #include "dungeon/runtime/GameLogic.h"
 #include "dungeon/views/MapLayer.h"
@@ -197,9 +198,10 @@ void EventObject::trigerEventObject()
 
 void EventObject::panToMonster()
 {
-  cocos2d::log("floor: the mission notes panel is not available yet (not folded for the event)");
   const std::vector<MonsterBase*> monsters = GameLogic::getInstance()->getMonsterVec();
   GameLayer* layer = GameLayer::getInstance();
+  // The boss introduction unfolds it again.
+  if (layer && layer->getNotesPanel()) layer->getNotesPanel()->foldPanel();
   if (monsters.empty() || !layer || !layer->getCameraLayer()) {
     return;
   }

@@ -2,6 +2,7 @@
 #include "dungeon/runtime/GameLogic.h"
 
 #include "actors/Hero.h"
+#include "actors/TaskEvents.h"
 #include "dungeon/views/GameLayer.h"
 #include "dungeon/model/MapData.h"
 #include "dungeon/views/MapLayer.h"
@@ -219,6 +220,8 @@ bool GameLogic::goDownstairs()
   if (game->getVisitMaxFloor(mode, difficulty) < shown) {
     game->setVisitMaxFloor(mode, difficulty, shown);
   }
+  // Saved with the run's data below, in the floor change's commit.
+  TaskEvents::get().taskEvent(TaskEvents::kFloorReached, nullptr, nullptr);
   const bool saved = reloadAllData(2);
   reachPoint(RunPoint::RunDataWritten);
   if (!saved) {

@@ -1,6 +1,7 @@
 // The run's switch points: its copies taken or resumed, saved at each floor change, finished.
 #include "dungeon/runtime/GameLogic.h"
 
+#include "actors/TaskEvents.h"
 #include "data/DataController.h"
 #include "data/RandomSource.h"
 #include "dungeon/runtime/TreasureItemManager.h"
@@ -139,6 +140,7 @@ bool GameLogic::reloadAllData(int what)
   saved = VornBuffManager::getInstance()->saveBuffs() && saved;
   TreasureItemManager::getInstance()->commitDataToDB();
   saved = VornEventManager::getInstance()->saveToTable(mode) && saved;
+  saved = TaskEvents::get().saveTasks() && saved;
   MapManager* model = MapManager::getInstance();
   // An unbeaten boss floor is saved too: skipping it would let a resume rebuild its chests.
   if (what == 1 && DataController::getIsCrash() && model->enterFloor(0)) {

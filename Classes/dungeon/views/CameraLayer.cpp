@@ -2,6 +2,7 @@
 
 #include "actors/Hero.h"
 #include "actors/MonsterBase.h"
+#include "dungeon/views/DungeonNotesPanel.h"
 #include "dungeon/views/GameLayer.h"
 #include "dungeon/views/GameItemLayer.h"
 #include "dungeon/views/GameUiLayer.h"
@@ -165,6 +166,7 @@ void CameraLayer::endBossIntroduction()
 {
   if (!_introducingBoss) return;
   _introducingBoss = false;
+  if (GameLayer* layer = GameLayer::getInstance(); layer && layer->getNotesPanel()) layer->getNotesPanel()->unfoldPanel();
   resumeHero();
 }
 

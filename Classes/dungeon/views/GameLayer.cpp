@@ -10,6 +10,7 @@
 #include "dungeon/views/CameraLayer.h"
 #include "dungeon/views/FloorPlaceholders.h"
 #include "dungeon/views/ClippedLayer.h"
+#include "dungeon/views/DungeonNotesPanel.h"
 #include "dungeon/views/GameHazeLayer.h"
 #include "dungeon/views/GameItemLayer.h"
 #include "dungeon/views/GameLayerForActors.h"
@@ -41,6 +42,8 @@ constexpr float kFogMargin = 5;
 constexpr float kExitMoveTime = 0.01f;
 constexpr float kBackgroundFollow = 0.7f;
 constexpr int kSwitchSound = 140;
+constexpr float kNotesPanelLeft = 6;
+constexpr float kNotesPanelTop = 190;
 
 GameLayer::OverlayMaker& tavernOverlayMaker()
 {
@@ -126,6 +129,14 @@ bool GameLayer::myInit()
       if (hidden) hidden->setVisible(false);
     }
     if (Node* overlay = tavernOverlayMaker() ? tavernOverlayMaker()() : nullptr) addChild(overlay, kTownOverlayZ);
+  }
+  const int mode = GameController::getInstance()->getChooseVornMode();
+  if (!tavern && mode != 2 && (_notesPanel = DungeonNotesPanel::make())) {
+    const Size visible = Director::getInstance()->getVisibleSize();
+    const Vec2 origin = Director::getInstance()->getVisibleOrigin();
+    _notesPanel->setName("NotesTaskVorn");
+    _notesPanel->setPosition(origin + Vec2(kNotesPanelLeft, visible.height - kNotesPanelTop));
+    addChild(_notesPanel, kUiZ);
   }
   WeatherSystemManager::getInstance()->start();
   if (Hero* hero = GameLogic::getInstance()->getHero()) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 class CameraLayer;
+class DungeonNotesPanel;
 class GameHazeLayer;
 class GameItemLayer;
 class GameUiLayer;
@@ -141,6 +142,8 @@ class GameLayer : public BaseLayer, public SceneSwitchHost, public GameUiInterfa
   static constexpr int kItemSkillUsageZ = 998;
   void initItemLayer();
   GameItemLayer* getGameItemLayer() const { return _gameItemLayer; }
+  // The mission notes panel (modes 1, 3, 4 and 5), or null.
+  DungeonNotesPanel* getNotesPanel() const { return _notesPanel; }
   // Runs an item skill (or aims it first); the callback learns whether it happened.
   void useItemSkill(int usageType, std::function<void(bool)> callback);
   ItemSkillUsageLayer* getItemSkillUsageLayer() const { return _itemSkillUsageLayer; }
@@ -181,6 +184,7 @@ class GameLayer : public BaseLayer, public SceneSwitchHost, public GameUiInterfa
   cocos2d::Sprite* _exitShadow = nullptr;
   cocos2d::MenuItemSprite* _exitItem = nullptr;
   GameItemLayer* _gameItemLayer = nullptr;
+  DungeonNotesPanel* _notesPanel = nullptr;
   ItemSkillUsageLayer* _itemSkillUsageLayer = nullptr;
   bool _switching = false;
   bool _leaving = false;

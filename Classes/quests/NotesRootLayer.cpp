@@ -1,0 +1,193 @@
+#include "quests/NotesRootLayer.h"
+
+#include "net/CloudStorageManager.h"
+#include "quests/NewTaskLayer.h"
+#include "quests/NewTaskManager.h"
+#include "town/TownScreens.h"
+#include "ui/SoundController.h"
+
+#include <cstdio>
+
+USING_NS_CC;
+
+namespace {
+
+constexpr const char* kSheets[] = {"ui_noticeboard.plist", "ui_noticeboard_btn.plist", "ui_noticeboard_achievement.plist",
+                                   "ui_bg_missionboard.plist", "general_ui_symbol.plist", "ui_mission_icon_hardmode.plist"};
+constexpr const char* kBadgeFrame = "ui_noticeboard_achievement_getreward.png";
+constexpr float kOpenTime = 0.19f;
+constexpr float kCloseTime = 0.15f;
+
+}  // namespace
+
+NotesRootLayer::NotesRootLayer()
+{
+  for (const char* sheet : kSheets) {
+    if (FileUtils::getInstance()->isFileExist(sheet)) SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+  }
+}
+
+NotesRootLayer::~NotesRootLayer() = default;
+
+NotesRootLayer* NotesRootLayer::create()
+{
+  auto* layer = new (std::nothrow) NotesRootLayer();
+  if (layer && layer->init()) {
+    layer->autorelease();
+    return layer;
+  }
+  delete layer;
+  return nullptr;
+}
+
+bool NotesRootLayer::init()
+{
+  if (!BaseLayer::init()) return false;
+  setName("NotesRootLayer");
+  const Size window = Director::getInstance()->getWinSize();
+  auto* shield = LayerColor::create(Color4B(0, 0, 0, 0), window.width, window.height);
+  addChild(shield, 1);
+  auto* listener = EventListenerTouchOneByOne::create();
+  listener->setSwallowTouches(true);
+  listener->onTouchBegan = CC_CALLBACK_2(NotesRootLayer::onTouchBegan, this);
+  getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, shield);
+  banner = Sprite::createWithSpriteFrameName("ui_noticeboard_banner.png");
+  banner->setPosition(Vec2(window.width / 2, window.height / 2));
+  addChild(banner, 10);
+  setContentSize(window);
+  setAnchorPoint(Vec2(0.5f, 0.5f));
+  ignoreAnchorPointForPosition(false);
+  setPosition(Vec2(window.width / 2, window.height / 2));
+
+  const struct {
+    int tab;
+    const char* name;
+    float offset;
+  } tabs[] = {{kMissionTab, "mission", -kTabSpacing}, {kAchievementTab, "achievement", 0}, {kRankTab, "rank", kTabSpacing}};
+  const float rowY = banner->getPositionY() - banner->getContentSize().height / 2 + kTabRowLift;
+  for (const auto& tab : tabs) {
+    char normalName[64];
+    char activeName[64];
+    std::snprintf(normalName, sizeof normalName, "ui_noticeboard_tab_%s_1.png", tab.name);
+    std::snprintf(activeName, sizeof activeName, "ui_noticeboard_tab_%s_2.png", tab.name);
+    TabParts& parts = partsOf(tab.tab);
+    parts.images = {Sprite::createWithSpriteFrameName(normalName), Sprite::createWithSpriteFrameName(normalName),
+                    Sprite::createWithSpriteFrameName(activeName)};
+    Sprite* pressed = parts.images[1];
+    pressed->setScale(1.1f);
+    const Size normal = parts.images[0]->getContentSize();
+    const Size bounds = pressed->getBoundingBox().size;
+    pressed->setPosition(Vec2((normal.width - bounds.width) / 2, (normal.height - bounds.height) / 2));
+    const int id = tab.tab;
+    parts.item = MenuItemSprite::create(parts.images[0], pressed, parts.images[2], [this, id](Ref*) { onTab(id); });
+    parts.item->setName(std::string("NoticeTab_") + tab.name);
+    Menu* menu = Menu::create(parts.item, nullptr);
+    menu->setPosition(Vec2(banner->getPositionX() + tab.offset, rowY));
+    addChild(menu, 999);
+  }
+  refreshTabBadge(false);
+  refreshTabBadge(true);
+  onTab(kMissionTab);
+  setScale(0);
+  runAction(ScaleTo::create(kOpenTime, 1.0f));
+  CloudStorageManager::getInstance()->saveCurrentPlayer(nullptr);
+  return true;
+}
+
+NotesRootLayer::TabParts& NotesRootLayer::partsOf(int tab)
+{
+  return tab == kMissionTab ? mission : tab == kAchievementTab ? achievement : rank;
+}
+
+MenuItemSprite* NotesRootLayer::getTabItem(int tab) const
+{
+  return tab == kMissionTab ? mission.item : tab == kAchievementTab ? achievement.item : tab == kRankTab ? rank.item : nullptr;
+}
+
+void NotesRootLayer::onTab(int tab)
+{
+  currentMenu = tab;
+  switchMenu(tab);
+}
+
+void NotesRootLayer::selectItem(int tab)
+{
+  for (int id : {kMissionTab, kAchievementTab, kRankTab}) partsOf(id).item->setEnabled(id != tab);
+}
+
+void NotesRootLayer::switchMenu(int tab)
+{
+  const bool locked = NewTaskManager::getInstance()->openedInDungeon;
+  switch (tab) {
+    case kAchievementTab:
+    case kRankTab:
+      if (locked) return;
+      SoundController::PlaySoundWithType(kTabSound);
+      // Their pages belong to the achievement and leaderboard features, which are not built yet;
+      // the mission page stays.
+      TownScreens::notAvailable(tab == kAchievementTab ? "the achievement list" : "the leaderboard page");
+      return;
+    case kMissionTab: {
+      SoundController::PlaySoundWithType(kTabSound);
+      selectItem(kMissionTab);
+      if (taskLayer) taskLayer->removeFromParentAndCleanup(true);
+      taskLayer = NewTaskLayer::create(
+          [this] {
+            refreshTabBadge(false);
+            refreshTabBadge(true);
+          },
+          locked);
+      if (taskLayer) banner->addChild(taskLayer, kPageZOrder);
+      return;
+    }
+    default: return;
+  }
+}
+
+bool NotesRootLayer::hasBadge(bool forMission) const
+{
+  const TabParts& parts = forMission ? mission : achievement;
+  return parts.badges[0] != nullptr;
+}
+
+void NotesRootLayer::refreshTabBadge(bool forMission)
+{
+  TabParts& parts = forMission ? mission : achievement;
+  // Achievements have no rewards to show until their feature exists.
+  const bool due = forMission && NewTaskManager::getInstance()->hasTaskToReceive();
+  if (due) {
+    if (parts.badges[0]) return;
+    const Vec2 places[] = {Vec2(125, 55), Vec2(125, 55), Vec2(128.5f, 57.5f)};
+    for (size_t i = 0; i < 3; ++i) {
+      Sprite* badge = Sprite::createWithSpriteFrameName(kBadgeFrame);
+      badge->setPosition(places[i]);
+      if (i == 2) badge->setScale(1.1f);
+      badge->setName("TabBadge");
+      parts.images[i]->addChild(badge);
+      parts.badges[i] = badge;
+    }
+    return;
+  }
+  if (parts.badges[0] && parts.badges[1] && parts.badges[2]) {
+    for (size_t i = 0; i < 3; ++i) {
+      parts.images[i]->removeAllChildren();
+      parts.badges[i] = nullptr;
+    }
+  }
+}
+
+bool NotesRootLayer::onTouchBegan(Touch* touch, Event* /*event*/)
+{
+  if (!banner->getBoundingBox().containsPoint(convertToNodeSpace(touch->getLocation()))) close();
+  return true;
+}
+
+void NotesRootLayer::close()
+{
+  getEventDispatcher()->removeEventListenersForTarget(this);
+  runAction(Sequence::create(ScaleTo::create(kCloseTime, 0), DelayTime::create(0.025f), CallFunc::create([this] {
+                               NewTaskManager::getInstance()->openedInDungeon = false;
+                               removeFromParentAndCleanup(true);
+                             }),
+                             nullptr));
+}

@@ -1,0 +1,308 @@
+#include "quests/NotesTaskVorn.h"
+
+#include "data/DataController.h"
+#include "data/ValueLookup.h"
+#include "quests/NewTaskManager.h"
+#include "quests/NotesRootLayer.h"
+#include "state/GameController.h"
+#include "town/TownsNPCManager.h"
+#include "ui/LocalString.h"
+#include "ui/SoundController.h"
+
+#include <algorithm>
+#include <cstdio>
+
+USING_NS_CC;
+
+namespace {
+
+const Color3B kTextColour(151, 126, 63);
+const Color3B kDoneNpcColour(113, 92, 44);
+constexpr float kLineScale = 0.55f;
+constexpr float kFoldTime = 0.1f;
+constexpr float kStatusWidth = 85;
+
+std::string text(int id) { return LocalString::getLocalString(std::to_string(id)); }
+
+bool narrowLanguage()
+{
+  const int language = GameController::getLanguage();
+  return language == 1 || language == 9 || language == 2;
+}
+
+// Whether a taken camp task is done: 1 reach a floor, 2 defeat a boss; nullopt for no status.
+std::optional<bool> npcTaskDone(const ValueMap& mission)
+{
+  const Value* type = ValueLookup::find(&mission, "type");
+  const Value* condition = ValueLookup::find(&mission, "condition");
+  const int need = condition ? ValueLookup::toInt(*condition) : 0;
+  switch (type ? ValueLookup::toInt(*type) : 0) {
+    case 1: {
+      GameController* game = GameController::getInstance();
+      const int reached = game->getMaxFloor(1, game->getUnlockDifficulty(1)) +
+                          (game->getChooseDifficulty(game->getChooseVornMode()) - 1) * 100;
+      return reached >= need;
+    }
+    case 2: {
+      const std::string killed = DataController::getIsKillBossIds();
+      if (killed.empty()) return false;
+      const std::vector<std::string> ids = GameController::split(killed, "_");
+      if (ids.empty()) return std::nullopt;
+      return std::find(ids.begin(), ids.end(), std::to_string(need)) != ids.end();
+    }
+    default: return std::nullopt;
+  }
+}
+
+}  // namespace
+
+NotesTaskVorn* NotesTaskVorn::create()
+{
+  auto* panel = new (std::nothrow) NotesTaskVorn();
+  if (panel && panel->init()) {
+    panel->autorelease();
+    panel->taskVornShow();
+    return panel;
+  }
+  delete panel;
+  return nullptr;
+}
+
+NotesTaskVorn::NotesTaskVorn()
+{
+  SpriteFrameCache::getInstance()->addSpriteFramesWithFile("game_ui_mission.plist");
+  SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ui_task.plist");
+  setContentSize(Size(300, 600));
+}
+
+NotesTaskVorn::~NotesTaskVorn()
+{
+  EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
+  if (refreshListener) dispatcher->removeEventListener(refreshListener);
+  if (layerRefreshListener) dispatcher->removeEventListener(layerRefreshListener);
+}
+
+void NotesTaskVorn::taskVornShow()
+{
+  touchListener = EventListenerTouchOneByOne::create();
+  touchListener->setSwallowTouches(true);
+  touchListener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
+  touchListener->onTouchEnded = [this](Touch* touch, Event* event) { (void)onTouchEnded(touch, event); };
+  getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener, this);
+
+  Sprite* strip = Sprite::createWithSpriteFrameName("ui_gaming_banner_missoninfo.png");
+  strip->setAnchorPoint(Vec2(0, 1));
+  strip->setScaleY(40 / strip->getContentSize().height);
+  addChild(strip);
+  contentNode = Node::create();
+  contentNode->setAnchorPoint(Vec2(0, 1));
+  contentNode->setName("NotesContent");
+  addChild(contentNode);
+  background = ui::Scale9Sprite::createWithSpriteFrameName("ui_gaming_banner_missoninfo.png");
+  background->setAnchorPoint(Vec2(0, 1));
+  contentNode->addChild(background);
+  Sprite* line = Sprite::createWithSpriteFrameName("ui_gaming_banner_missionline.png");
+  line->setPosition(Vec2(125, -37));
+  contentNode->addChild(line);
+  foldButton = Sprite::createWithSpriteFrameName("ui_missioninfo_btn_fold.png");
+  foldButton->setPosition(Vec2(257 - foldButton->getContentSize().width, -19.5f));
+  foldButton->setScale(1.2f);
+  foldButton->setName("NotesFoldButton");
+  addChild(foldButton);
+  magnifierButton = Sprite::createWithSpriteFrameName("ui_task_btn_magnifier.png");
+  magnifierButton->setPosition(Vec2(20, -19));
+  magnifierButton->setName("NotesMagnifier");
+  addChild(magnifierButton);
+  titleLabel = Label::createWithBMFont("font_text_content.fnt", text(kTitleText));
+  titleLabel->setColor(kTextColour);
+  titleLabel->setScale(0.8f);
+  titleLabel->setPosition(Vec2(80, narrowLanguage() ? -21 : -18));
+  titleLabel->setName("NotesTitle");
+  addChild(titleLabel);
+  titleHeight = kTitleHeight;
+  EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
+  refreshListener = dispatcher->addCustomEventListener(NewTaskManager::kPanelRefreshEvent, [this](EventCustom*) { refreshTaskList(); });
+  layerRefreshListener = dispatcher->addCustomEventListener(NewTaskManager::kLayerRefreshEvent, [this](EventCustom*) { refreshTaskList(); });
+  refreshTaskList();
+  contentNode->setVisible(true);
+}
+
+float NotesTaskVorn::addLine(Node* list, float y, const std::string& words, const std::string& status, const Color3B& colour)
+{
+  // The wrap width is the shown width: the line is drawn at its scale.
+  const float shownWidth = narrowLanguage() ? 160 : 155;
+  Label* description = Label::createWithBMFont("font_text_content.fnt", words, TextHAlignment::LEFT,
+                                               static_cast<int>(shownWidth / kLineScale));
+  description->setAnchorPoint(Vec2(0, 1));
+  description->setColor(colour);
+  description->setPosition(Vec2(0, -y));
+  description->setScale(kLineScale);
+  description->setName("NotesLine");
+  list->addChild(description);
+  const float height = description->getStringNumLines() * description->getLineHeight() * kLineScale + 8;
+  Label* state = Label::createWithBMFont("font_text_content.fnt", status);
+  state->setColor(kTextColour);
+  state->setPosition(Vec2(background->getContentSize().width / 2 + 75, -y - (height - 8) / 2));
+  state->setScale(kLineScale);
+  state->setName("NotesStatus");
+  if (state->getBoundingBox().size.width > kStatusWidth) state->setScale(state->getScale() * 84 / state->getBoundingBox().size.width);
+  list->addChild(state);
+  return height;
+}
+
+void NotesTaskVorn::refreshTaskList()
+{
+  savedOffset = Vec2(0, 1);
+  if (scrollView) {
+    savedOffset = scrollView->getContentOffset();
+    scrollView->removeFromParent();
+    scrollView = nullptr;
+  }
+  Node* list = Node::create();
+  list->setAnchorPoint(Vec2(0, 1));
+  scrollView = extension::ScrollView::create(Size(kListWidth, kListHeight));
+  scrollView->setDirection(extension::ScrollView::Direction::VERTICAL);
+  scrollView->addChild(list);
+  scrollView->setAnchorPoint(Vec2::ZERO);
+  scrollView->setPosition(Vec2(2, -kListHeight - titleHeight + 5));
+  scrollView->setDelegate(this);
+  scrollView->setName("NotesScrollView");
+  contentNode->addChild(scrollView);
+
+  NewTaskManager* tasks = NewTaskManager::getInstance();
+  tasks->sortTasks();
+  float y = 0;
+  float extra = 0;
+  for (int type = NewTaskManager::kMain; type <= NewTaskManager::kWeekly; ++type) {
+    for (NewTaskData* task : tasks->listOf(type)) {
+      if (task->isFinished() && task->received && (task->type == NewTaskManager::kDaily || task->type == NewTaskManager::kWeekly))
+        continue;
+      std::string words = tasks->getTaskDescription(task);
+      if (task->type >= 1 && task->type <= 4) words = "(" + text(kTypeTags[task->type - 1]) + ")" + words;
+      char status[48];
+      std::snprintf(status, sizeof status, "(%d/%d)", task->progress, task->quantity);
+      y += addLine(list, y, words, task->isFinished() ? text(kFinishedText) : status, kTextColour);
+    }
+  }
+  TownsNPCManager* npcs = TownsNPCManager::getInstance();
+  const std::vector<std::string> taken = npcs->getNewTasks();
+  if (!taken.empty()) {
+    Sprite* divider = Sprite::createWithSpriteFrameName("ui_gaming_banner_missionline.png");
+    divider->setPosition(Vec2(123.5f, 6 - y));
+    list->addChild(divider);
+    extra += 11;
+    for (const auto& [npc, missions] : npcs->missionIndex()) {
+      if (missions.getType() != Value::Type::MAP) continue;
+      for (const auto& [id, value] : missions.asValueMap()) {
+        if (value.getType() != Value::Type::MAP || std::find(taken.begin(), taken.end(), id) == taken.end()) continue;
+        const ValueMap& mission = value.asValueMap();
+        const Value* words = ValueLookup::find(&mission, "text");
+        const std::optional<bool> done = npcTaskDone(mission);
+        const std::string status = !done ? "" : *done ? text(kFinishedText) : text(kOngoingText);
+        y += addLine(list, y, words ? LocalString::getLocalString(words->asString()) : "", status,
+                     done.value_or(false) ? kDoneNpcColour : kTextColour);
+      }
+    }
+  }
+  float total = y + extra;
+  list->setPosition(Vec2(0, total));
+  scrollView->setContentSize(Size(kListWidth, total));
+  if (total > kListHeight) {
+    scrollView->setContentOffset(Vec2(0, kListHeight - total), false);
+  } else {
+    total = std::max(total, kMinListHeight);
+    scrollView->setPosition(Vec2(2, -total - titleHeight + 5));
+    scrollView->setContentSize(Size(kListWidth, total));
+    scrollView->setViewSize(Size(kListWidth, total));
+    list->setPosition(Vec2(0, total));
+  }
+  const float view = scrollView->getViewSize().height;
+  if (savedOffset.y <= 0 && savedOffset.y > view - total) scrollView->setContentOffset(savedOffset, false);
+  total = std::clamp(total, kMinListHeight, kListHeight);
+  background->setPreferredSize(Size(kListWidth, total + titleHeight));
+  updateListTouch();
+}
+
+void NotesTaskVorn::updateListTouch()
+{
+  // The panel lies over the floor: only an open list that scrolls takes the taps under it.
+  if (scrollView) scrollView->setTouchEnabled(shown && scrollView->getContentSize().height > scrollView->getViewSize().height);
+}
+
+Rect NotesTaskVorn::foldArea() const
+{
+  const Rect box = foldButton->getBoundingBox();
+  return Rect(box.origin.x - 40, box.origin.y, box.size.width + 40, box.size.height);
+}
+
+Rect NotesTaskVorn::magnifierArea() const
+{
+  const Rect box = magnifierButton->getBoundingBox();
+  return Rect(box.origin.x, box.origin.y, box.size.width + 90, box.size.height);
+}
+
+bool NotesTaskVorn::onTouchBegan(Touch* touch, Event* /*event*/)
+{
+  const Vec2 at = convertToNodeSpace(touch->getLocation());
+  return foldArea().containsPoint(at) || magnifierArea().containsPoint(at);
+}
+
+bool NotesTaskVorn::onTouchEnded(Touch* touch, Event* /*event*/)
+{
+  const Vec2 at = convertToNodeSpace(touch->getLocation());
+  if (foldArea().containsPoint(at)) {
+    contentNode->setVisible(true);
+    SoundController::PlaySoundWithType(kButtonSound);
+    if (expanded) {
+      expanded = false;
+      foldButton->setSpriteFrame("ui_missioninfo_btn_unfold.png");
+      foldButton->removeAllChildren();
+      pushAnimation();
+    } else {
+      expanded = true;
+      foldButton->setSpriteFrame("ui_missioninfo_btn_fold.png");
+      pullAnimation();
+    }
+  } else if (magnifierArea().containsPoint(at)) {
+    SoundController::PlaySoundWithType(kButtonSound);
+    NewTaskManager::getInstance()->openedInDungeon = NewTaskManager::playerInDungeon();
+    Scene* scene = Director::getInstance()->getRunningScene();
+    if (NotesRootLayer* board = scene ? NotesRootLayer::create() : nullptr) scene->addChild(board, kBoardZOrder);
+  }
+  return true;
+}
+
+void NotesTaskVorn::pushAnimation()
+{
+  contentNode->runAction(ScaleTo::create(kFoldTime, 1, 0));
+  shown = false;
+  updateListTouch();
+}
+
+void NotesTaskVorn::pullAnimation()
+{
+  contentNode->runAction(ScaleTo::create(kFoldTime, 1, 1));
+  shown = true;
+  updateListTouch();
+}
+
+void NotesTaskVorn::foldPanel()
+{
+  if (autoFolded || !shown) return;
+  pushAnimation();
+  foldButton->setSpriteFrame("ui_missioninfo_btn_unfold.png");
+  foldButton->removeAllChildren();
+  shown = false;
+  autoFolded = true;
+  updateListTouch();
+}
+
+void NotesTaskVorn::unfoldPanel()
+{
+  if (!autoFolded) return;
+  autoFolded = false;
+  shown = true;
+  expanded = true;
+  foldButton->setSpriteFrame("ui_missioninfo_btn_fold.png");
+  pullAnimation();
+}

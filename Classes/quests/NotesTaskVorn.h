@@ -1,0 +1,67 @@
+#pragma once
+
+#include "dungeon/views/DungeonNotesPanel.h"
+
+#include "cocos2d.h"
+#include "cocos2d/extension/ScrollView.h"
+#include "cocos2d/ui/Scale9Sprite.h"
+
+// The mission notes panel: a header with the title, a fold button and a magnifier that opens the
+// notice board, over a scrolling list of the current tasks and the camp NPC tasks taken. The
+// player folds it with the button; the dungeon's events fold it and unfold it again.
+class NotesTaskVorn : public DungeonNotesPanel, public cocos2d::extension::ScrollViewDelegate {
+ public:
+  static constexpr float kTitleHeight = 44;
+  static constexpr float kListWidth = 245;
+  static constexpr float kListHeight = 300;
+  static constexpr float kMinListHeight = 100;
+  static constexpr int kTitleText = 521053;
+  static constexpr int kFinishedText = 521068;
+  static constexpr int kOngoingText = 521052;
+  static constexpr int kTypeTags[] = {521232, 521233, 521234, 521235};
+  static constexpr int kButtonSound = 140;
+  static constexpr int kBoardZOrder = 999;
+
+  static NotesTaskVorn* create();
+  ~NotesTaskVorn() override;
+
+  void refreshTaskList() override;
+  void foldPanel() override;
+  void unfoldPanel() override;
+  void pushAnimation();
+  void pullAnimation();
+  virtual bool onTouchBegan(cocos2d::Touch* touch, cocos2d::Event* event);
+  virtual bool onTouchEnded(cocos2d::Touch* touch, cocos2d::Event* event);
+  // The areas a touch claims, in the panel's space.
+  cocos2d::Rect foldArea() const;
+  cocos2d::Rect magnifierArea() const;
+
+  bool isShown() const { return shown; }
+  bool isAutoFolded() const { return autoFolded; }
+  bool isExpanded() const { return expanded; }
+  cocos2d::extension::ScrollView* getScrollView() const { return scrollView; }
+  cocos2d::ui::Scale9Sprite* getBackground() const { return background; }
+  cocos2d::Node* getContentNode() const { return contentNode; }
+
+ private:
+  NotesTaskVorn();
+  void taskVornShow();
+  void updateListTouch();
+  float addLine(cocos2d::Node* list, float y, const std::string& text, const std::string& status,
+                const cocos2d::Color3B& colour);
+
+  bool shown = true;
+  bool autoFolded = false;
+  bool expanded = true;
+  cocos2d::EventListenerCustom* refreshListener = nullptr;
+  cocos2d::EventListenerCustom* layerRefreshListener = nullptr;
+  cocos2d::ui::Scale9Sprite* background = nullptr;
+  cocos2d::Sprite* foldButton = nullptr;
+  cocos2d::Sprite* magnifierButton = nullptr;
+  cocos2d::Label* titleLabel = nullptr;
+  cocos2d::EventListenerTouchOneByOne* touchListener = nullptr;
+  cocos2d::Node* contentNode = nullptr;
+  cocos2d::Vec2 savedOffset;
+  cocos2d::extension::ScrollView* scrollView = nullptr;
+  float titleHeight = 0;
+};

@@ -1,0 +1,175 @@
+// The game's own events advance the tasks: a kill, a descent, a treasure box and a level gained,
+// each played on the dungeon screen; what the dungeon counts is saved with the run's next save.
+#include "../dungeon_play/DungeonTestSupport.h"
+#include "../quests/TaskTestSupport.h"
+
+#include "actors/Hero.h"
+#include "actors/MonsterBase.h"
+#include "app/GameWiring.h"
+#include "app/ScreenWiring.h"
+#include "dungeon/model/MapData.h"
+#include "dungeon/model/MapManager.h"
+#include "dungeon/model/TileData.h"
+#include "dungeon/runtime/GameLogic.h"
+#include "dungeon/runtime/ItemBarHero.h"
+#include "dungeon/views/DungeonNotesPanel.h"
+#include "dungeon/views/GameLayer.h"
+#include "dungeon/views/TreasureItem.h"
+#include "hero/HeroManager.h"
+#include "quests/NewTaskManager.h"
+
+#include "cocos2d/testing/TestDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using cocos2d::Vec2;
+using tasktest::task;
+
+namespace {
+
+constexpr unsigned long long kSeed = 24;
+
+class TaskEvents : public statetest::SaveTest {
+ protected:
+  void SetUp() override
+  {
+    statetest::SaveTest::SetUp();
+    dungeontest::readyHero();
+    GameWiring::install();
+    ScreenWiring::install();
+    GameController* game = GameController::getInstance();
+    game->setWhriteToDb(false);
+    game->setChooseVornMode(1);
+    game->setChooseDifficulty(1, 1);
+    game->setCurrentFloor(1);
+    NewTaskManager::clear();
+    ASSERT_TRUE(tasks()->createTable());
+    // One daily task per target the dungeon raises.
+    tasks()->setTaskConfig({{"2001", task(3, 1, 1, 50, "93001,1")},
+                            {"2002", task(3, 1, 4, 50, "93001,1")},
+                            {"2003", task(3, 1, 12, 50, "93001,1")},
+                            {"2004", task(3, 1, 11, 50, "93001,1")},
+                            {"2005", task(3, 1, 5, 50, "93001,1", "1,1;4,100", 10, "0", 1)}});
+    DataController::setNetWorkTime(tasktest::utc(2026, 12, 22, 10, 0, 0));
+    tasks()->dailyTaskResetTime = std::to_string(tasktest::utc(2026, 12, 22, 9, 0, 0));
+    tasks()->dailyTasks = "2001;0;0,2002;0;0,2003;0;0,2004;0;0,2005;0;0";
+    tasks()->refreshDailyTasks();
+    MapManager::destroyInstance();
+    RandomSource::getInstance()->seed(kSeed);
+    GameLogic::getInstance()->installGameState();
+    scene = GameLayer::createScene();
+    driver.runWithScene(scene);
+    driver.step();
+    layer = GameLayer::getInstance();
+    ASSERT_NE(layer, nullptr);
+    data = MapManager::getInstance()->enterFloor(0);
+    ASSERT_NE(data, nullptr);
+  }
+  void TearDown() override
+  {
+    GameLogic::getInstance()->clearFloorObjects();
+    GameLogic::getInstance()->removeHero();
+    dungeontest::dropHero();
+    NewTaskManager::clear();
+  }
+  static NewTaskManager* tasks() { return NewTaskManager::getInstance(); }
+  static int progressOf(const std::string& id)
+  {
+    for (NewTaskData* task : tasks()->dailyTaskList()) {
+      if (task->taskID == id) return task->progress;
+    }
+    return -1;
+  }
+  // A free ground cell beside a cell, and the direction that steps from it onto the cell.
+  bool besideCell(const Vec2& cell, Vec2& from, int& direction) const
+  {
+    for (int d = 0; d < 4; ++d) {
+      for (int back = 0; back < 4; ++back) {
+        const Vec2 near = MapManager::stepCell(cell, back, 1);
+        if (MapManager::stepCell(near, d, 1) != cell) continue;
+        const TileData* tile = MapManager::getInstance()->getTileData(near);
+        if (tile && tile->type == TILE_GROUND && tile->occupyType == 0) {
+          from = near;
+          direction = d;
+          return true;
+        }
+      }
+    }
+    return false;
+  }
+  void walkOnto(const Vec2& cell)
+  {
+    Vec2 from;
+    int direction = 0;
+    ASSERT_TRUE(besideCell(cell, from, direction)) << cell.x << "," << cell.y;
+    itembar::moveHeroTo(from);
+    driver.step(30);
+    EXPECT_GT(layer->moveHero(direction, 0), -1);
+    driver.step(240);
+  }
+
+  cocos2d::testing::TestDriver driver;
+  cocos2d::Scene* scene = nullptr;
+  GameLayer* layer = nullptr;
+  MapData* data = nullptr;
+};
+
+TEST_F(TaskEvents, EachEventOfTheRunAdvancesItsTargetAndTheRunSaveStoresIt)
+{
+  ASSERT_NE(layer->getNotesPanel(), nullptr) << "the dungeon screen shows the notes panel";
+  driver.step(30);
+  std::filesystem::create_directories(VORN_TEST_OUTPUT);
+  EXPECT_TRUE(driver.saveFrame(std::string(VORN_TEST_OUTPUT) + "/dungeon_notes_panel.png"));
+  GameLogic* logic = GameLogic::getInstance();
+  struct Case {
+    const char* what;
+    const char* task;
+    std::function<void()> play;
+    int expected;
+  };
+  const Case cases[] = {
+      {"a monster killed", "2001",
+       [&] {
+         MonsterBase* monster = nullptr;
+         for (MonsterBase* candidate : logic->getMonsterVec()) {
+           if (!candidate->isBoss()) monster = candidate;
+         }
+         ASSERT_NE(monster, nullptr);
+         monster->hp = 1;
+         Vec2 cell;
+         ASSERT_TRUE(logic->getCellOf(monster, cell));
+         walkOnto(cell);
+       },
+       1},
+      {"a treasure box opened", "2003",
+       [&] {
+         const TileData* boxTile = nullptr;
+         for (const TileData* tile : data->tiles) {
+           const TreasureItem* treasure = logic->getTreasureAtCell(tile->getCell());
+           if (treasure && treasure->getType() == TreasureItem::BOX && treasure->getObjectId() >= 2001 &&
+               treasure->getObjectId() <= 2007)
+             boxTile = tile;
+         }
+         ASSERT_NE(boxTile, nullptr) << "the seeded floor has a box";
+         walkOnto(boxTile->getCell());
+       },
+       1},
+      {"a level gained", "2004", [&] { (void)logic->getHero()->addExp(100000); }, HeroManager::getInstance()->nowLevel},
+      {"a floor reached", "2002", [&] { ASSERT_TRUE(logic->goDownstairs()); }, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.play();
+    const int expected = std::string(c.task) == "2004" ? HeroManager::getInstance()->nowLevel : c.expected;
+    EXPECT_GT(expected, 0);
+    EXPECT_EQ(progressOf(c.task), expected);
+  }
+  // The descent's floor is the deepest of difficulty 1 now: target 5 follows it.
+  EXPECT_EQ(progressOf("2005"), GameController::getInstance()->getCurrentFloor());
+  // The descent saved the run's data, the tasks with it.
+  EXPECT_EQ(tasktest::stored("dailyTasks"), NewTaskManager::writeList(tasks()->dailyTaskList()));
+}
+
+}  // namespace

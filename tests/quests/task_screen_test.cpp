@@ -1,0 +1,179 @@
+// The notice board, the task board and its cards, and the dungeon notes panel as a player sees
+// them, in English and Chinese.
+#include "TaskTestSupport.h"
+
+#include "../support/TestLanguages.h"
+
+#include "app/AppDelegate.h"
+#include "quests/NewTaskCell.h"
+#include "quests/NewTaskLayer.h"
+#include "quests/NotesRootLayer.h"
+#include "quests/NotesTaskVorn.h"
+#include "ui/TipsLayer.h"
+
+#include <filesystem>
+
+using namespace tasktest;
+USING_NS_CC;
+
+namespace {
+
+class TaskScreens : public TaskTest, public ::testing::WithParamInterface<test_support::TestLanguage> {
+ protected:
+  void SetUp() override
+  {
+    test_support::useLocale(GetParam().locale);
+    LocalString::reset();
+    TaskTest::SetUp();
+    DataController::setNetWorkTime(utc(2026, 12, 22, 10, 0, 0));
+    tasks()->dailyTaskResetTime = std::to_string(utc(2026, 12, 22, 9, 0, 0));
+    // Only the lists a case writes: no branch offer, no weekly draw.
+    tasks()->completedBranchTasks = "3001;3002";
+    tasks()->weekTaskCount = 0;
+  }
+  void TearDown() override
+  {
+    TaskTest::TearDown();
+    LocalString::reset();
+  }
+  void check(const std::string& name)
+  {
+    driver.step(30);
+    const std::string folder = VORN_TEST_OUTPUT;
+    std::filesystem::create_directories(folder);
+    driver.saveFrame(folder + "/" + name + "_" + GetParam().code + ".png");
+    std::string faults;
+    for (const std::string& fault : driver.checkScreen()) faults += "\n  " + fault;
+    EXPECT_TRUE(faults.empty()) << name << ":" << faults;
+  }
+  std::vector<NewTaskCell*> cells() const
+  {
+    std::vector<NewTaskCell*> found;
+    std::function<void(Node*)> walk = [&](Node* node) {
+      if (auto* cell = dynamic_cast<NewTaskCell*>(node)) found.push_back(cell);
+      for (Node* child : node->getChildren()) walk(child);
+    };
+    walk(scene);
+    return found;
+  }
+  NotesRootLayer* openBoard(bool fromDungeon)
+  {
+    tasks()->openedInDungeon = fromDungeon;
+    NotesRootLayer* board = NotesRootLayer::create();
+    scene->addChild(board, 999);
+    driver.step(30);
+    return board;
+  }
+  AppDelegate app;
+};
+
+TEST_P(TaskScreens, TheBoardListsOpenTasksWithLuckBarsAndPassesTheScreenCheck)
+{
+  tasks()->mainTasks = "1002;2;0";
+  tasks()->dailyTasks = "2001;3;0,2002;1;1,2003;0;0,2002;3;1";
+  tasks()->dailyTaskLucky = 7;
+  tasks()->refreshAllTasks();
+  NotesRootLayer* board = openBoard(false);
+  ASSERT_NE(board->getTaskLayer(), nullptr);
+  EXPECT_TRUE(board->hasBadge(true)) << "a finished task waits";
+  NewTaskLayer* page = board->getTaskLayer();
+  EXPECT_NE(driver.findNode("TaskSection521238"), nullptr);
+  EXPECT_EQ(driver.findNode("TaskSection521239"), nullptr) << "no branch task";
+  EXPECT_NE(driver.findNode("TaskSection521240"), nullptr);
+  EXPECT_EQ(driver.findNode("TaskSection521241"), nullptr) << "no weekly task without a list";
+  EXPECT_EQ(cells().size(), 3u) << "main 1002 and the two daily tasks not received";
+  // Counter 7 of 8: 87.5 % and the plain luck text; at 8 the next re-roll is lucky.
+  ASSERT_NE(page->getLuckBar(true), nullptr);
+  EXPECT_FLOAT_EQ(page->getLuckBar(true)->getPercentage(), 87.5f);
+  EXPECT_EQ(page->getLuckLabel(true)->getString(), LocalString::getLocalString("521242"));
+  tasks()->dailyTaskLucky = 8;
+  Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(NewTaskManager::kLuckRefreshEvent);
+  EXPECT_FLOAT_EQ(page->getLuckBar(true)->getPercentage(), 100.0f);
+  EXPECT_EQ(page->getLuckLabel(true)->getString(), LocalString::getLocalString("513092"));
+  // Content: main header 43, card 246; daily header and luck panel 128, two cards 492.
+  EXPECT_FLOAT_EQ(page->getScrollView()->getContentSize().height, 43 + 246 + 128 + 2 * 246);
+  check("task_board");
+}
+
+TEST_P(TaskScreens, TappingAFinishedCardCollectsAndTheBoardRebuilds)
+{
+  tasks()->dailyTasks = "2003;3;0";
+  tasks()->completedMainTasks = "1002;1010";
+  tasks()->refreshAllTasks();
+  const int gemsBefore = game()->getDiamond(kSaveDatabaseName);
+  NotesRootLayer* board = openBoard(false);
+  std::vector<NewTaskCell*> shown = cells();
+  ASSERT_EQ(shown.size(), 1u);
+  ASSERT_NE(shown[0]->getRewardAnimation(), nullptr) << "a finished card glows";
+  EXPECT_NE(driver.findNode("TaskRerollButton"), nullptr);
+  const Vec2 at = shown[0]->getParent()->convertToWorldSpace(shown[0]->getPosition());
+  driver.tap(at);
+  driver.step(90);
+  EXPECT_EQ(game()->getDiamond(kSaveDatabaseName), gemsBefore + 7);
+  EXPECT_EQ(stored("dailyTasks"), "2003;3;1");
+  EXPECT_TRUE(cells().empty()) << "the received task leaves the board";
+  EXPECT_FALSE(board->hasBadge(true));
+}
+
+TEST_P(TaskScreens, OpenedFromTheDungeonOnlyTheMissionPageWorksAndCardsAreReadOnly)
+{
+  tasks()->dailyTasks = "2003;3;0";
+  tasks()->completedMainTasks = "1002;1010";
+  tasks()->refreshAllTasks();
+  NotesRootLayer* board = openBoard(true);
+  ASSERT_EQ(cells().size(), 1u);
+  EXPECT_EQ(driver.findNode("TaskRerollButton"), nullptr) << "no re-roll in read-only mode";
+  board->switchMenu(NotesRootLayer::kAchievementTab);
+  board->switchMenu(NotesRootLayer::kRankTab);
+  EXPECT_EQ(board->getTaskLayer()->getParent(), board->getBanner()) << "the mission page stays";
+  const int gemsBefore = game()->getDiamond(kSaveDatabaseName);
+  driver.tap(cells()[0]->getParent()->convertToWorldSpace(cells()[0]->getPosition()));
+  driver.step(90);
+  EXPECT_EQ(game()->getDiamond(kSaveDatabaseName), gemsBefore) << "only the hint";
+  EXPECT_EQ(stored("dailyTasks"), "2003;3;0");
+  TipsLayer* hint = nullptr;
+  for (Node* child : scene->getChildren()) hint = hint ? hint : dynamic_cast<TipsLayer*>(child);
+  ASSERT_NE(hint, nullptr) << "the hint says where to collect";
+  hint->removeFromParent();
+  check("task_board_dungeon");
+  // A tap outside the banner closes the board and clears the flag.
+  driver.tap(Vec2(5, 5));
+  driver.step(30);
+  EXPECT_EQ(driver.findNode("NotesRootLayer"), nullptr);
+  EXPECT_FALSE(tasks()->openedInDungeon);
+}
+
+TEST_P(TaskScreens, TheNotesPanelListsTasksFoldsForTheGameAndOpensTheBoard)
+{
+  tasks()->mainTasks = "1002;2;0";
+  tasks()->dailyTasks = "2001;3;1,2003;1;0";
+  tasks()->refreshAllTasks();
+  NotesTaskVorn* panel = NotesTaskVorn::create();
+  panel->setPosition(Vec2(10, 1000));
+  scene->addChild(panel);
+  driver.step();
+  // Main 1002 finished and listed; daily 2001 received and gone; 2003 listed.
+  int lines = 0;
+  for (Node* child : panel->getScrollView()->getContainer()->getChildren().at(0)->getChildren()) lines += child->getName() == "NotesLine";
+  EXPECT_EQ(lines, 2);
+  EXPECT_FLOAT_EQ(panel->getBackground()->getContentSize().height,
+                  std::max(NotesTaskVorn::kMinListHeight, panel->getScrollView()->getViewSize().height) + NotesTaskVorn::kTitleHeight);
+  check("notes_panel");
+  panel->foldPanel();
+  EXPECT_FALSE(panel->isShown());
+  EXPECT_TRUE(panel->isAutoFolded());
+  EXPECT_TRUE(panel->isExpanded());
+  panel->unfoldPanel();
+  EXPECT_TRUE(panel->isShown());
+  EXPECT_FALSE(panel->isAutoFolded());
+  // The magnifier opens the notice board.
+  const Rect area = panel->magnifierArea();
+  driver.tap(panel->convertToWorldSpace(Vec2(area.getMidX(), area.getMidY())));
+  driver.step(30);
+  EXPECT_NE(driver.findNode("NotesRootLayer"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TaskScreens, ::testing::Values(test_support::kEnglish, test_support::kChinese),
+                         [](const ::testing::TestParamInfo<test_support::TestLanguage>& info) { return std::string(info.param.code); });
+
+}  // namespace
