@@ -11,6 +11,9 @@
 #include "town/TownsRootLayer.h"
 #include "town/TownsVornLayer.h"
 #include "quests/AnnouncementLayer.h"
+#include "quests/MailBoxLayer.h"
+#include "town/TownScreens.h"
+#include "ui/SoundController.h"
 #include "web/AnnouncementManager.h"
 #include "services/ShareLayer.h"
 #include "services/ShareManager.h"
@@ -103,6 +106,7 @@ void install()
   // The dungeon entrance's board and the guard's chatter about unread notices.
   TownsVornLayer::setAnnouncementOpener(openAnnouncements);
   TownsVornLayer::setAnnouncementsSeenSource([] { return AnnouncementManager::getInstance()->isAllSeen(); });
+  TownScreens::setOpener(TownScreen::Mail, openMailBox);
   web->setCouponChangeHandler(
       [](int change, int held) { AnalyticsManager::getInstance()->trackCouponSpend(change, held); });
   // The share bar reads the switch server's share switch.
@@ -121,6 +125,13 @@ void openAnnouncements()
   cocos2d::Scene* scene = cocos2d::Director::getInstance()->getRunningScene();
   AnnouncementLayer* board = scene ? AnnouncementLayer::create() : nullptr;
   if (board) scene->addChild(board, AnnouncementLayer::kZOrder);
+}
+
+void openMailBox()
+{
+  cocos2d::Scene* scene = cocos2d::Director::getInstance()->getRunningScene();
+  MailBoxLayer* box = scene ? MailBoxLayer::create() : nullptr;
+  if (box) scene->addChild(box, MailBoxLayer::kZOrder);
 }
 
 void onLoggedIn(int loadingType)
