@@ -164,8 +164,6 @@ void WebRequestController::reset()
   _networkTimeLocal = 0;
   _mails.clear();
   _awardReady = true;
-  // Replies to claims sent before the reset count for no batch.
-  ++_awardBatch;
   _awardReplies = 0;
   _awardConfirmed.clear();
   _awardClaimed.clear();

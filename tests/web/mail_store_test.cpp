@@ -178,6 +178,8 @@ TEST_F(MailClaims, AConfirmedClaimOfAMailTheNewListLacksIsGranted)
   // The claim of the second mail is taken and answered late; meanwhile a list arrives without it.
   services->addFault({services::FaultMode::Slow, "vorn/v1/client/message/" + std::to_string(gone) + "/", 300, 1});
   web()->httpRequestReceiveAward({kept, gone});
+  // The player deletes it as well: no later list names it again.
+  web()->httpRequestDeleteMailID({gone});
   std::vector<WebMail> shorter;
   for (const WebMail& each : web()->getMails()) {
     if (each.id != gone) shorter.push_back(each);
@@ -188,6 +190,7 @@ TEST_F(MailClaims, AConfirmedClaimOfAMailTheNewListLacksIsGranted)
     return std::string();
   });
   ASSERT_TRUE(allAnswered());
+  EXPECT_TRUE(services->mailDeleted(gone));
   EXPECT_EQ(gems(), before + 5 + 7);
   EXPECT_TRUE(rewards()->dueRewards().empty());
   web()->httpRequestMailData();
