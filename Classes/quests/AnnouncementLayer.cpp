@@ -1,5 +1,6 @@
 #include "quests/AnnouncementLayer.h"
 
+#include "quests/TouchBinding.h"
 #include "quests/AnnouncementPanelCell.h"
 #include "data/DataController.h"
 #include "state/GameController.h"
@@ -46,15 +47,13 @@ bool AnnouncementLayer::init()
   const Size win = Director::getInstance()->getWinSize();
   auto* mask = LayerColor::create(Color4B(0, 0, 0, 128), win.width, win.height);
   addChild(mask);
-  auto* touches = EventListenerTouchOneByOne::create();
-  touches->setSwallowTouches(true);
-  touches->onTouchBegan = [this](Touch* touch, Event*) {
-    touchBegan(touch->getLocation());
-    return true;
-  };
-  touches->onTouchMoved = [this](Touch* touch, Event*) { touchMoved(touch->getLocation()); };
-  touches->onTouchEnded = [this](Touch* touch, Event*) { touchEnded(touch->getLocation()); };
-  _eventDispatcher->addEventListenerWithSceneGraphPriority(touches, mask);
+  TouchBinding::bind(
+      mask, true,
+      [this](const Vec2& at) {
+        touchBegan(at);
+        return true;
+      },
+      [this](const Vec2& at) { touchMoved(at); }, [this](const Vec2& at) { touchEnded(at); });
   addChild(LayerColor::create(Color4B(30, 30, 30, 170), getContentSize().width, getContentSize().height));
 
   _banner = Sprite::createWithSpriteFrameName("ui_noticeboard_banner.png");

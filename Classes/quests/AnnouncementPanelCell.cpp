@@ -1,5 +1,6 @@
 #include "quests/AnnouncementPanelCell.h"
 
+#include "quests/TouchBinding.h"
 #include "quests/StyledLabel.h"
 #include "ui/SoundController.h"
 #include "web/AnnouncementManager.h"
@@ -143,12 +144,9 @@ bool AnnouncementPanelCell::init(const WebNotice& notice, int kind, bool expande
   }
   updateLayout();
 
-  auto* touches = EventListenerTouchOneByOne::create();
-  touches->setSwallowTouches(false);
-  touches->onTouchBegan = [this](Touch* touch, Event*) { return touchBegan(touch->getLocation()); };
-  touches->onTouchMoved = [this](Touch* touch, Event*) { touchMoved(touch->getLocation()); };
-  touches->onTouchEnded = [this](Touch*, Event*) { touchEnded(); };
-  _eventDispatcher->addEventListenerWithSceneGraphPriority(touches, _titleSprite);
+  TouchBinding::bind(
+      _titleSprite, false, [this](const Vec2& at) { return touchBegan(at); }, [this](const Vec2& at) { touchMoved(at); },
+      [this](const Vec2&) { touchEnded(); });
   return true;
 }
 

@@ -1,5 +1,6 @@
 #include "quests/MailBoxCell.h"
 
+#include "quests/TouchBinding.h"
 #include "quests/StyledLabel.h"
 #include "data/DataController.h"
 #include "ui/LocalString.h"
@@ -98,12 +99,9 @@ bool MailBoxCell::init(const WebMail& mail)
   letter->setPosition(52, box.height / 2);
   _background->addChild(letter);
 
-  auto* touches = EventListenerTouchOneByOne::create();
-  touches->setSwallowTouches(false);
-  touches->onTouchBegan = [this](Touch* touch, Event*) { return touchBegan(touch->getLocation()); };
-  touches->onTouchMoved = [this](Touch* touch, Event*) { touchMoved(touch->getLocation()); };
-  touches->onTouchEnded = [this](Touch*, Event*) { touchEnded(); };
-  _eventDispatcher->addEventListenerWithSceneGraphPriority(touches, _background);
+  TouchBinding::bind(
+      _background, false, [this](const Vec2& at) { return touchBegan(at); }, [this](const Vec2& at) { touchMoved(at); },
+      [this](const Vec2&) { touchEnded(); });
   return true;
 }
 

@@ -1,5 +1,6 @@
 #include "quests/MailBoxLayer.h"
 
+#include "quests/TouchBinding.h"
 #include "quests/MailBoxCell.h"
 #include "quests/MailRewardStrip.h"
 #include "quests/StyledLabel.h"
@@ -53,15 +54,13 @@ bool MailBoxLayer::init()
   SpriteFrameCache* frames = SpriteFrameCache::getInstance();
   frames->addSpriteFramesWithFile("ui_mailbox.plist");
   frames->addSpriteFramesWithFile("ui_mailbox_btn.plist");
-  auto* touches = EventListenerTouchOneByOne::create();
-  touches->setSwallowTouches(true);
-  touches->onTouchBegan = [this](Touch* touch, Event*) {
-    touchBegan(touch->getLocation());
-    return true;
-  };
-  touches->onTouchMoved = [this](Touch* touch, Event*) { touchMoved(touch->getLocation()); };
-  touches->onTouchEnded = [this](Touch* touch, Event*) { touchEnded(touch->getLocation()); };
-  _eventDispatcher->addEventListenerWithSceneGraphPriority(touches, this);
+  TouchBinding::bind(
+      this, true,
+      [this](const Vec2& at) {
+        touchBegan(at);
+        return true;
+      },
+      [this](const Vec2& at) { touchMoved(at); }, [this](const Vec2& at) { touchEnded(at); });
   const Size win = Director::getInstance()->getWinSize();
   addChild(LayerColor::create(Color4B(0, 0, 0, 150), win.width, win.height));
   _board = Sprite::createWithSpriteFrameName("ui_mailbox_bg.png");

@@ -1,5 +1,6 @@
 #include "quests/PetsnoticeLayer.h"
 
+#include "quests/TouchBinding.h"
 #include "data/DataController.h"
 #include "pets/PetDetailsLayer.h"
 #include "state/GameController.h"
@@ -102,18 +103,17 @@ bool PetsnoticeLayer::init()
   _board->setPosition(win.width / 2, win.height / 2 + 60);
   addChild(_board);
   refreshView();
-  auto* touches = EventListenerTouchOneByOne::create();
-  touches->setSwallowTouches(true);
-  touches->onTouchBegan = [this](Touch* touch, Event*) {
-    _tap = true;
-    _touchStart = touch->getLocation();
-    return true;
-  };
-  touches->onTouchMoved = [this](Touch* touch, Event*) {
-    if (touch->getLocation().distance(_touchStart) >= kTapSlop) _tap = false;
-  };
-  touches->onTouchEnded = [this](Touch* touch, Event*) { touchEnded(_touchStart, touch->getLocation()); };
-  _eventDispatcher->addEventListenerWithSceneGraphPriority(touches, this);
+  TouchBinding::bind(
+      this, true,
+      [this](const Vec2& at) {
+        _tap = true;
+        _touchStart = at;
+        return true;
+      },
+      [this](const Vec2& at) {
+        if (at.distance(_touchStart) >= kTapSlop) _tap = false;
+      },
+      [this](const Vec2& at) { touchEnded(_touchStart, at); });
   return true;
 }
 

@@ -2,24 +2,15 @@
 
 #include "web/WebRequestController.h"
 
+#include "data/ValueLookup.h"
+#include "web/IdList.h"
+
 #include "cocos2d/io/UserDefault.h"
 
 #include <algorithm>
 #include <cctype>
 
 namespace {
-
-std::vector<std::string> seenPieces(const std::string& text)
-{
-  std::vector<std::string> pieces;
-  size_t start = 0;
-  while (start <= text.size()) {
-    const size_t end = std::min(text.find(';', start), text.size());
-    if (end > start) pieces.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return pieces;
-}
 
 int hexDigit(char c)
 {
@@ -49,20 +40,9 @@ std::string AnnouncementManager::seenText() const
   return cocos2d::UserDefault::getInstance()->getStringForKey(kSeenKey, "");
 }
 
-bool AnnouncementManager::isSeen(int id) const
-{
-  const std::vector<std::string> pieces = seenPieces(seenText());
-  return std::find(pieces.begin(), pieces.end(), std::to_string(id)) != pieces.end();
-}
+bool AnnouncementManager::isSeen(int id) const { return IdList::has(seenText(), id, ';'); }
 
-std::string AnnouncementManager::withSeenId(const std::string& stored, int id)
-{
-  const std::string text = std::to_string(id);
-  const std::vector<std::string> pieces = seenPieces(stored);
-  if (pieces.empty()) return text;
-  if (std::find(pieces.begin(), pieces.end(), text) != pieces.end()) return stored;
-  return stored + ";" + text;
-}
+std::string AnnouncementManager::withSeenId(const std::string& stored, int id) { return IdList::with(stored, id, ';'); }
 
 void AnnouncementManager::markSeen(int id)
 {
@@ -73,7 +53,7 @@ void AnnouncementManager::markSeen(int id)
 
 bool AnnouncementManager::isAllSeen() const
 {
-  const std::vector<std::string> pieces = seenPieces(seenText());
+  const std::vector<std::string> pieces = ValueLookup::fields(seenText(), ';');
   if (pieces.empty()) return !hasAny();
   for (int kind : {kGameKind, kActivityKind}) {
     for (const WebNotice& notice : noticesOf(kind)) {

@@ -2,6 +2,9 @@
 
 #include "web/WebRequestController.h"
 
+#include "data/ValueLookup.h"
+#include "web/IdList.h"
+
 #include "cocos2d/io/UserDefault.h"
 
 #include <algorithm>
@@ -11,19 +14,6 @@
 namespace {
 
 constexpr long long kServerZoneSeconds = 8 * 3600;
-
-// The pieces of a list joined by the separator, empty pieces dropped.
-std::vector<std::string> piecesOf(const std::string& text, char separator)
-{
-  std::vector<std::string> pieces;
-  size_t start = 0;
-  while (start <= text.size()) {
-    const size_t end = std::min(text.find(separator, start), text.size());
-    if (end > start) pieces.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return pieces;
-}
 
 std::string readList() { return cocos2d::UserDefault::getInstance()->getStringForKey(MailManager::kReadListKey, ""); }
 
@@ -105,14 +95,7 @@ std::vector<const WebMail*> MailManager::sortedMails() const
   return sorted;
 }
 
-std::string MailManager::withReadId(const std::string& stored, int id)
-{
-  const std::string text = std::to_string(id);
-  const std::vector<std::string> pieces = piecesOf(stored, '_');
-  if (pieces.empty()) return text;
-  if (std::find(pieces.begin(), pieces.end(), text) != pieces.end()) return stored;
-  return stored + "_" + text;
-}
+std::string MailManager::withReadId(const std::string& stored, int id) { return IdList::with(stored, id, '_'); }
 
 void MailManager::markMailRead(int id)
 {
@@ -123,7 +106,7 @@ void MailManager::markMailRead(int id)
 std::string MailManager::applyReadList(std::vector<WebMail>& mails, const std::string& stored)
 {
   std::string kept;
-  for (const std::string& piece : piecesOf(stored, '_')) {
+  for (const std::string& piece : ValueLookup::fields(stored, '_')) {
     bool listed = false;
     for (WebMail& mail : mails) {
       if (std::to_string(mail.id) != piece) continue;

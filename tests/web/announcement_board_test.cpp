@@ -3,6 +3,7 @@
 #include "ServicesFixture.h"
 
 #include "../support/TestLanguages.h"
+#include "ScreenShot.h"
 #include "app/AppDelegate.h"
 #include "app/WebWiring.h"
 #include "quests/AnnouncementLayer.h"
@@ -15,7 +16,6 @@
 #include "cocos2d/scene/Scene.h"
 #include "cocos2d/testing/TestDriver.h"
 
-#include <filesystem>
 
 using namespace web_test;
 USING_NS_CC;
@@ -150,16 +150,7 @@ class AnnouncementBoard : public Announcements, public ::testing::WithParamInter
     driver->step(3);
     return dynamic_cast<AnnouncementLayer*>(scene->getChildByName("AnnouncementLayer"));
   }
-  void check(const std::string& name)
-  {
-    driver->step(10);
-    const std::string folder = VORN_TEST_OUTPUT;
-    std::filesystem::create_directories(folder);
-    driver->saveFrame(folder + "/" + name + "_" + GetParam().code + ".png");
-    std::string faults;
-    for (const std::string& fault : driver->checkScreen()) faults += "\n  " + fault;
-    EXPECT_TRUE(faults.empty()) << name << ":" << faults;
-  }
+  void check(const std::string& name) { web_test::checkShot(*driver, name, GetParam().code); }
   // The centre of a cell's title bar, in world points.
   static Vec2 titleOf(AnnouncementPanelCell* cell)
   {

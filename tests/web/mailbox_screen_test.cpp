@@ -3,6 +3,7 @@
 #include "ServicesFixture.h"
 
 #include "../support/TestLanguages.h"
+#include "ScreenShot.h"
 #include "app/AppDelegate.h"
 #include "app/WebWiring.h"
 #include "data/HeaderStringConstants.h"
@@ -19,7 +20,6 @@
 #include "cocos2d/scene/Scene.h"
 #include "cocos2d/testing/TestDriver.h"
 
-#include <filesystem>
 
 using namespace web_test;
 USING_NS_CC;
@@ -87,16 +87,7 @@ class MailBoxScreen : public ServicesFixture, public ::testing::WithParamInterfa
     driver->step(2);
     return answered;
   }
-  void check(const std::string& name)
-  {
-    driver->step(10);
-    const std::string folder = VORN_TEST_OUTPUT;
-    std::filesystem::create_directories(folder);
-    driver->saveFrame(folder + "/" + name + "_" + GetParam().code + ".png");
-    std::string faults;
-    for (const std::string& fault : driver->checkScreen()) faults += "\n  " + fault;
-    EXPECT_TRUE(faults.empty()) << name << ":" << faults;
-  }
+  void check(const std::string& name) { web_test::checkShot(*driver, name, GetParam().code); }
   std::vector<MailBoxCell*> rows() const
   {
     std::vector<MailBoxCell*> found;

@@ -2,6 +2,7 @@
 // checked on screen in each language.
 #include "../support/FreshDataFolder.h"
 #include "../support/TestLanguages.h"
+#include "ScreenShot.h"
 #include "app/AppDelegate.h"
 #include "data/DataController.h"
 #include "quests/PetsnoticeLayer.h"
@@ -13,7 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 
 USING_NS_CC;
 
@@ -41,16 +41,7 @@ class PetNotice : public ::testing::TestWithParam<test_support::TestLanguage> {
     driver.reset();
     LocalString::reset();
   }
-  void check(const std::string& name)
-  {
-    driver->step(10);
-    const std::string folder = VORN_TEST_OUTPUT;
-    std::filesystem::create_directories(folder);
-    driver->saveFrame(folder + "/" + name + "_" + GetParam().code + ".png");
-    std::string faults;
-    for (const std::string& fault : driver->checkScreen()) faults += "\n  " + fault;
-    EXPECT_TRUE(faults.empty()) << name << ":" << faults;
-  }
+  void check(const std::string& name) { web_test::checkShot(*driver, name, GetParam().code); }
   void activate(const char* name)
   {
     auto* item = dynamic_cast<MenuItem*>(driver->findNode(name));
