@@ -13,7 +13,6 @@
 #include "quests/AnnouncementLayer.h"
 #include "quests/MailBoxLayer.h"
 #include "town/TownScreens.h"
-#include "ui/SoundController.h"
 #include "web/AnnouncementManager.h"
 #include "services/ShareLayer.h"
 #include "services/ShareManager.h"

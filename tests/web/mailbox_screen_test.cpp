@@ -12,6 +12,7 @@
 #include "quests/MailBoxLayer.h"
 #include "quests/MailRewardStrip.h"
 #include "state/GameController.h"
+#include "town/WealthStatusLayer.h"
 #include "ui/LocalString.h"
 #include "ui/TipsLayer.h"
 #include "web/MailManager.h"
@@ -219,6 +220,33 @@ TEST_P(MailBoxScreen, RowsOpenClaimAndDeleteThroughTheServer)
   ASSERT_EQ(list.size(), 1u);
   EXPECT_EQ(list[0]->getMailId(), letter);
   EXPECT_EQ(driver->findNode("MailDeleteAll"), nullptr) << "the letter is not read yet";
+}
+
+// The money banner's mail button: the pin while attachments wait, the glow while any mail is
+// unhandled; both follow each new list and the mailbox's closing.
+TEST_P(MailBoxScreen, TheBannerMarksFollowTheMail)
+{
+  WealthStatusLayer* banner = WealthStatusLayer::create(1);
+  ASSERT_NE(banner, nullptr);
+  scene->addChild(banner);
+  Node* pin = banner->getMailNode()->getChildByName("WealthMailPin");
+  Node* glow = banner->getMailNode()->getChildByName("fSp1");
+  ASSERT_TRUE(pin && glow);
+  EXPECT_FALSE(pin->isVisible());
+  EXPECT_FALSE(glow->isVisible());
+  const int gift = services->addMail(pk, "[]", "[]", R"([{"id":93002,"num":5}])");
+  const int letter = services->addMail(pk, "[]", "[]", "[]");
+  web()->httpRequestMailData();
+  ASSERT_TRUE(settle());
+  EXPECT_TRUE(pin->isVisible());
+  EXPECT_TRUE(glow->isVisible());
+  web()->httpRequestReceiveAward({gift});
+  ASSERT_TRUE(settle());
+  EXPECT_FALSE(pin->isVisible());
+  EXPECT_TRUE(glow->isVisible()) << "the letter is still unread";
+  MailManager::getInstance()->markMailRead(letter);
+  Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(MailManager::kClosedEvent);
+  EXPECT_FALSE(glow->isVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, MailBoxScreen, ::testing::Values(test_support::kEnglish, test_support::kChinese),
