@@ -21,7 +21,9 @@
 #include "ui/SoundController.h"
 #include "ui/TipsFlutterManager.h"
 #include "ui/TipsLayer.h"
+#include "quests/AnnouncementLayer.h"
 #include "web/AgeReminder.h"
+#include "web/AnnouncementManager.h"
 #include "web/PlayerCard.h"
 #include "web/PrivacyLayer.h"
 #include "web/UserAgreementLayer.h"
@@ -380,9 +382,10 @@ void MainScene::showUnreadableSave()
 // installation in Chinese, the user agreement.
 void MainScene::afterConsent()
 {
-  const WebRequestController* web = WebRequestController::getInstance();
-  if (!web->getGameNotices().empty() || !web->getActivityNotices().empty()) {
-    log("announcements: the board is not available yet");
+  // The board offers the agreement itself as it closes.
+  if (AnnouncementManager::getInstance()->hasAny()) {
+    onAnnouncement();
+    return;
   }
   offerUserAgreement();
 }
@@ -413,7 +416,7 @@ void MainScene::onShareWeChat()
 
 void MainScene::onAnnouncement()
 {
-  log("announcements: none stored");
+  if (AnnouncementLayer* board = AnnouncementLayer::create()) addChild(board, AnnouncementLayer::kZOrder);
 }
 
 bool MainScene::isStartEnabled() const

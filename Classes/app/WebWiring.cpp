@@ -9,6 +9,11 @@
 #include "app/GlobalSchedule.h"
 #include "services/AnalyticsManager.h"
 #include "town/TownsRootLayer.h"
+#include "town/TownsVornLayer.h"
+#include "quests/AnnouncementLayer.h"
+#include "quests/MailBoxLayer.h"
+#include "town/TownScreens.h"
+#include "web/AnnouncementManager.h"
 #include "services/ShareLayer.h"
 #include "services/ShareManager.h"
 #include "ui/TotalLayer.h"
@@ -97,6 +102,10 @@ void install()
   web->setMailRewardHandler(grantMailRewards);
   web->setMailListHandler(settleClaimsLeftBehind);
   web->setLoginHandler(onLoggedIn);
+  // The dungeon entrance's board and the guard's chatter about unread notices.
+  TownsVornLayer::setAnnouncementOpener(openAnnouncements);
+  TownsVornLayer::setAnnouncementsSeenSource([] { return AnnouncementManager::getInstance()->isAllSeen(); });
+  TownScreens::setOpener(TownScreen::Mail, openMailBox);
   web->setCouponChangeHandler(
       [](int change, int held) { AnalyticsManager::getInstance()->trackCouponSpend(change, held); });
   // The share bar reads the switch server's share switch.
@@ -108,6 +117,20 @@ void install()
   // The privacy consent's push registration goes to whatever platform is installed at the time.
   PrivacyLayer::setPushRegistration(
       [](std::function<void()> completion) { PlatformServices::getInstance()->registerPushNotifications(std::move(completion)); });
+}
+
+void openAnnouncements()
+{
+  cocos2d::Scene* scene = cocos2d::Director::getInstance()->getRunningScene();
+  AnnouncementLayer* board = scene ? AnnouncementLayer::create() : nullptr;
+  if (board) scene->addChild(board, AnnouncementLayer::kZOrder);
+}
+
+void openMailBox()
+{
+  cocos2d::Scene* scene = cocos2d::Director::getInstance()->getRunningScene();
+  MailBoxLayer* box = scene ? MailBoxLayer::create() : nullptr;
+  if (box) scene->addChild(box, MailBoxLayer::kZOrder);
 }
 
 void onLoggedIn(int loadingType)

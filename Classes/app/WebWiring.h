@@ -17,6 +17,10 @@ namespace WebWiring {
 constexpr int kLoginFromHome = 4;
 
 void install();
+// The announcement board over the running scene.
+void openAnnouncements();
+// The mailbox over the running scene.
+void openMailBox();
 // A login stored the player id: the analytics login (from the home scene) and the town's
 // identity check when the town is open.
 void onLoggedIn(int loadingType);

@@ -12,6 +12,7 @@
 #include "ui/SafeFormat.h"
 #include "ui/SoundController.h"
 #include "ui/TipsLayer.h"
+#include "web/MailManager.h"
 #include "web/WebRequestController.h"
 
 #include "cocos2d/spine/SkeletonAnimation.h"
@@ -142,9 +143,9 @@ bool WealthStatusLayer::init(Type type)
   _eventDispatcher->addEventListenerWithSceneGraphPriority(touches, this);
 
   buildMailNode();
-  _listeners.push_back(_eventDispatcher->addCustomEventListener(CompetenceLayer::kRefreshEvent, [this](EventCustom*) {
-    refreshMailNode();
-  }));
+  for (const char* event : {CompetenceLayer::kRefreshEvent, WebRequestController::kMailRefreshEvent}) {
+    _listeners.push_back(_eventDispatcher->addCustomEventListener(event, [this](EventCustom*) { refreshMailNode(); }));
+  }
   refreshMailNode();
   return true;
 }
@@ -303,6 +304,7 @@ void WealthStatusLayer::buildMailNode()
   _mailNode->addChild(menu);
   if (auto* pin = Sprite::createWithSpriteFrameName("ui_mail_icon_pin.png")) {
     pin->setName("WealthMailPin");
+    pin->setPosition(icon.width / 2 - 8, icon.height / 2 - 8);
     pin->setVisible(false);
     _mailNode->addChild(pin, 1);
   }
@@ -342,5 +344,8 @@ void WealthStatusLayer::refreshMailNode()
   if (!_mailNode || !_freeDiamond) return;
   const Vec2 button = _freeDiamond->getPosition();
   _mailNode->setPosition(_freeDiamond->isVisible() ? button + Vec2(90, 5) : button + Vec2(0, 5));
-  // The mailbox's state is not kept here yet: the pin and hint stay hidden until it is.
+  // The pin while attachments wait, the glow while any mail wants the player.
+  const MailManager* mail = MailManager::getInstance();
+  if (Node* pin = _mailNode->getChildByName("WealthMailPin")) pin->setVisible(mail->hasUnreceivedReward());
+  if (Node* hint = _mailNode->getChildByName("fSp1")) hint->setVisible(mail->hasUnhandledMail());
 }

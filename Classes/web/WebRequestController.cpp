@@ -11,6 +11,7 @@
 #include "web/ActivityData.h"
 #include "web/DiscoveryDataManager.h"
 #include "web/GiftPackageManager.h"
+#include "web/MailManager.h"
 #include "ui/MyUtil.h"
 #include "web/WebJsonWriter.h"
 #include "web/WebRequestFrame.h"
@@ -165,6 +166,7 @@ void WebRequestController::reset()
   _awardReady = true;
   _awardReplies = 0;
   _awardConfirmed.clear();
+  _awardClaimed.clear();
   _gameNotices.clear();
   _activityNotices.clear();
   _activities.clear();
@@ -439,6 +441,7 @@ void WebRequestController::onMailReply(const WebReply& reply)
       }
     }
   }
+  MailManager::getInstance()->syncReadMails();
   if (_onMailList && _awardReady) {
     _onMailList(_mails);
   }
@@ -454,13 +457,11 @@ void WebRequestController::httpRequestReceiveAward(std::vector<int> mailIds)
   ++_awardBatch;
   _awardReplies = 0;
   _awardConfirmed.clear();
-  if (_onMailClaims) {
-    std::vector<WebMail> claimed;
-    for (const WebMail& mail : _mails) {
-      if (std::find(mailIds.begin(), mailIds.end(), mail.id) != mailIds.end()) claimed.push_back(mail);
-    }
-    _onMailClaims(claimed);
+  _awardClaimed.clear();
+  for (const WebMail& mail : _mails) {
+    if (std::find(mailIds.begin(), mailIds.end(), mail.id) != mailIds.end()) _awardClaimed.push_back(mail);
   }
+  if (_onMailClaims) _onMailClaims(_awardClaimed);
   for (int id : mailIds) {
     WebRequestParams params = requestTo(WebServer::Function, HttpRequest::Type::POST,
                                     "vorn/v1/client/message/" + std::to_string(id) + "/reward/pk/" + std::to_string(playerKey()),
@@ -502,7 +503,7 @@ void WebRequestController::onAwardReply(const WebReply& reply, int claimedId, si
   }
   _awardReady = true;
   std::vector<WebMail> granted;
-  for (const WebMail& mail : _mails) {
+  for (const WebMail& mail : _awardClaimed) {
     if (std::find(_awardConfirmed.begin(), _awardConfirmed.end(), mail.id) != _awardConfirmed.end()) {
       granted.push_back(mail);
     }

@@ -106,6 +106,8 @@ class WebRequestController {
   const WebSwitches& getSwitches() const { return _switches; }
   const std::vector<WebMail>& getMails() const { return _mails; }
   bool isMailAwardReady() const { return _awardReady; }
+  // Lets the read marks of this device reach the listed mails; answers what the mark gave.
+  std::string applyReadList(const std::function<std::string(std::vector<WebMail>&)>& mark) { return mark(_mails); }
   const std::vector<WebNotice>& getGameNotices() const { return _gameNotices; }
   const std::vector<WebNotice>& getActivityNotices() const { return _activityNotices; }
   // The activities of the last list, and the server time its last "nowTime" gave (0 before).
@@ -184,6 +186,9 @@ class WebRequestController {
   int _awardBatch = 0;
   size_t _awardReplies = 0;
   std::vector<int> _awardConfirmed;
+  // The mails of the open batch as they were claimed: a confirmed one is granted from here even
+  // when a newer list no longer holds it.
+  std::vector<WebMail> _awardClaimed;
   std::vector<WebNotice> _gameNotices;
   std::vector<WebNotice> _activityNotices;
   std::vector<ActivityData> _activities;

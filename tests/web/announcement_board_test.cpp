@@ -1,0 +1,239 @@
+// Announcements: the seen marks and their order from the local services server, the colours of
+// styled lines, and the board with its cells drawn from hostile styled lines in each language.
+#include "ServicesFixture.h"
+
+#include "../support/TestLanguages.h"
+#include "ScreenShot.h"
+#include "app/AppDelegate.h"
+#include "app/WebWiring.h"
+#include "quests/AnnouncementLayer.h"
+#include "quests/AnnouncementPanelCell.h"
+#include "quests/StyledLabel.h"
+#include "ui/LocalString.h"
+#include "web/AnnouncementManager.h"
+
+#include "cocos2d/io/UserDefault.h"
+#include "cocos2d/scene/Scene.h"
+#include "cocos2d/testing/TestDriver.h"
+
+
+using namespace web_test;
+USING_NS_CC;
+
+namespace {
+
+TEST(AnnouncementRules, SeenListAndColourTexts)
+{
+  EXPECT_EQ(AnnouncementManager::withSeenId("", 7), "7");
+  EXPECT_EQ(AnnouncementManager::withSeenId("7", 9), "7;9");
+  EXPECT_EQ(AnnouncementManager::withSeenId("7;9", 7), "7;9");
+  EXPECT_EQ(AnnouncementManager::withSeenId(";;", 5), "5") << "a list of empty pieces is empty";
+
+  const Color3B grey(1, 2, 3);
+  const std::vector<std::pair<std::string, Color3B>> colours = {
+      {"#1a2B3c", Color3B(26, 43, 60)}, {"#ff8000", Color3B(255, 128, 0)}, {"#ffffff", Color3B::WHITE},
+      {"", grey},        {"#fff", grey},     {"#gg0000", grey}, {"ff8000", grey},
+      {"#ff8000ff", grey}, {"#12 456", grey},
+  };
+  for (const auto& [text, expected] : colours) {
+    const Color3B got = AnnouncementManager::hexStringToColor3B(text, grey);
+    EXPECT_TRUE(got == expected) << "'" << text << "' gave " << int(got.r) << "," << int(got.g) << "," << int(got.b);
+  }
+}
+
+class Announcements : public ServicesFixture {
+ protected:
+  void SetUp() override
+  {
+    ServicesFixture::SetUp();
+    cocos2d::UserDefault::getInstance()->setStringForKey(AnnouncementManager::kSeenKey, "");
+    AnnouncementManager::getInstance()->reset();
+  }
+  void serve(const std::string& notices)
+  {
+    services->setDocument("notice", notices);
+    web()->httpRequestAnnouncement();
+    ASSERT_TRUE(allAnswered());
+  }
+  static std::vector<int> idsOf(int kind)
+  {
+    std::vector<int> ids;
+    for (const WebNotice& notice : AnnouncementManager::getInstance()->noticesOf(kind)) ids.push_back(notice.id);
+    return ids;
+  }
+  AnnouncementManager* store() { return AnnouncementManager::getInstance(); }
+};
+
+TEST_F(Announcements, NewestComeFirstAndAllSeenNeedsEveryId)
+{
+  EXPECT_TRUE(store()->isAllSeen()) << "nothing to read";
+  serve(R"([
+    {"noticeType":"game","id":5,"startTime":"2026-01-01 00:00:00","title":"[]","content":"[]"},
+    {"noticeType":"game","id":8,"startTime":"2026-03-01 00:00:00","title":"[]","content":"[]"},
+    {"noticeType":"activite","id":3,"startTime":"2026-02-01 00:00:00","title":"[]","content":"[]"},
+    {"noticeType":"game","id":6,"startTime":"2026-02-01 00:00:00","title":"[]","content":"[]"},
+    {"noticeType":"other","id":4,"startTime":"2026-02-01 00:00:00","title":"[]","content":"[]"}])");
+  EXPECT_EQ(idsOf(AnnouncementManager::kGameKind), (std::vector<int>{8, 6, 5}));
+  EXPECT_EQ(idsOf(AnnouncementManager::kActivityKind), (std::vector<int>{3}));
+  EXPECT_FALSE(store()->isAllSeen());
+  const std::vector<std::pair<std::string, bool>> cases = {
+      {"8;5;6", false}, {"8;5;6;3", true}, {"3;99;6;5;8", true}, {"8", false}, {"38;6;5;8", false}};
+  for (const auto& [seen, all] : cases) {
+    cocos2d::UserDefault::getInstance()->setStringForKey(AnnouncementManager::kSeenKey, seen);
+    EXPECT_EQ(store()->isAllSeen(), all) << seen;
+  }
+  // A failed reply keeps the lists.
+  services->addFault({services::FaultMode::HttpError, "vorn/v1/client/notice", 503, 1});
+  web()->httpRequestAnnouncement();
+  ASSERT_TRUE(allAnswered());
+  EXPECT_EQ(idsOf(AnnouncementManager::kGameKind).size(), 3u);
+}
+
+// Lines a careless or hostile server may send: every one draws, with its own style or the default.
+// The server writes in the player's language.
+std::string hostileNotices(bool chinese)
+{
+  const auto pick = [chinese](const char* en, const char* zh) { return std::string(chinese ? zh : en); };
+  return R"([
+  {"noticeType":"game","isHot":true,"id":11,"startTime":"2026-05-02 10:00:00",
+   "title":"[{\"text\":\")" + pick("Server upkeep", "服务器维护") + R"(\",\"color\":\"#ff8000\",\"fontSize\":24}]",
+   "content":"[{\"text\":\")" + pick("Left line that is long enough to wrap across the width of the panel body.",
+                                        "这一行左对齐的公告文字足够长，会在面板正文的宽度内换行显示出来。") +
+         R"(\",\"color\":\"#1a2B3c\",\"bold\":false},{\"text\":\")" + pick("Centre", "居中") +
+         R"(\",\"align\":\"center\",\"color\":\"red\",\"fontSize\":-4},{\"text\":\")" + pick("Right", "右侧") +
+         R"(\\n\",\"align\":\"right\",\"fontSize\":\"big\",\"color\":12},7,{\"text\":\"\",\"color\":\"#zzzzzz\",\"fontSize\":100000}]"},
+  {"noticeType":"game","id":12,"startTime":"2026-05-01 10:00:00","title":"{\"text\":\"x\"}","content":"not json"},
+  {"noticeType":"game","id":13,"startTime":"2026-04-01 10:00:00","title":"[{\"text\":\")" + pick("Third", "第三") + R"(\"}]","content":"[]"}])";
+}
+
+TEST_F(Announcements, HostileStyledLinesFallBackToTheDefaults)
+{
+  serve(hostileNotices(false));
+  const std::vector<WebNotice>& notices = store()->noticesOf(AnnouncementManager::kGameKind);
+  ASSERT_EQ(notices.size(), 3u);
+  const std::vector<AnnouncementData>& lines = notices[0].contents;
+  ASSERT_EQ(lines.size(), 4u) << "the element that is no object is skipped";
+  EXPECT_EQ(lines[1].color, "#ffffff");
+  EXPECT_EQ(lines[1].fontSize, 18);
+  EXPECT_EQ(lines[2].fontSize, 18);
+  EXPECT_EQ(lines[3].fontSize, 18);
+  EXPECT_FALSE(notices[1].titleLine) << "a title that is no list has no line";
+  const Label* bad = StyledLabel::create(AnnouncementData{"x", "#nothex", -3, "left", true});
+  ASSERT_NE(bad, nullptr);
+  EXPECT_TRUE(bad->getColor() == Color3B::WHITE);
+  EXPECT_EQ(StyledLabel::sizeOf(AnnouncementData{"x", "#ffffff", -3, "left", true}), 18);
+}
+
+class AnnouncementBoard : public Announcements, public ::testing::WithParamInterface<test_support::TestLanguage> {
+ protected:
+  void SetUp() override
+  {
+    test_support::useLocale(GetParam().locale);
+    LocalString::reset();
+    Announcements::SetUp();
+    AppDelegate::setResourceSearchPaths();
+    driver = std::make_unique<cocos2d::testing::TestDriver>();
+    scene = Scene::create();
+    driver->runWithScene(scene);
+    driver->step(2);
+    cocos2d::UserDefault::getInstance()->setBoolForKey("KEY_IS_AGREE_AGREEMENT", true);
+  }
+  void TearDown() override
+  {
+    driver.reset();
+    Announcements::TearDown();
+    LocalString::reset();
+  }
+  AnnouncementLayer* open()
+  {
+    WebWiring::openAnnouncements();
+    driver->step(3);
+    return dynamic_cast<AnnouncementLayer*>(scene->getChildByName("AnnouncementLayer"));
+  }
+  void check(const std::string& name) { web_test::checkShot(*driver, name, GetParam().code); }
+  // The centre of a cell's title bar, in world points.
+  static Vec2 titleOf(AnnouncementPanelCell* cell)
+  {
+    Sprite* title = cell->getTitleSprite();
+    return title->convertToWorldSpace(Vec2(title->getContentSize().width / 2, title->getContentSize().height / 2));
+  }
+  AppDelegate app;  // the language is the application's
+  std::unique_ptr<cocos2d::testing::TestDriver> driver;
+  Scene* scene = nullptr;
+};
+
+TEST_P(AnnouncementBoard, AnEmptyTabSaysSoAndATapOutsideCloses)
+{
+  AnnouncementLayer* board = open();
+  ASSERT_NE(board, nullptr);
+  ASSERT_NE(board->getEmptyLabel(), nullptr);
+  EXPECT_EQ(board->getEmptyLabel()->getString(), LocalString::getLocalString("700150"));
+  EXPECT_FLOAT_EQ(board->getContentHeight(), AnnouncementLayer::kViewHeight);
+  check("announcements_empty");
+  // A drag that starts outside does not close; a tap outside does.
+  driver->touchDown(Vec2(5, 5));
+  driver->touchMove(Vec2(5, 40));
+  driver->touchUp(Vec2(5, 40));
+  driver->step(2);
+  EXPECT_NE(scene->getChildByName("AnnouncementLayer"), nullptr);
+  driver->tap(Vec2(5, 5));
+  driver->step(2);
+  EXPECT_EQ(scene->getChildByName("AnnouncementLayer"), nullptr);
+}
+
+TEST_P(AnnouncementBoard, TheFirstOpensSeenOthersCarryTheMarkAndATapToggles)
+{
+  serve(hostileNotices(std::string(GetParam().code) == "zh"));
+  AnnouncementLayer* board = open();
+  ASSERT_NE(board, nullptr);
+  ASSERT_EQ(board->getCells().size(), 3u);
+  AnnouncementPanelCell* first = board->getCells()[0];
+  EXPECT_TRUE(first->isExpanded());
+  EXPECT_EQ(first->getHintMark(), nullptr);
+  ASSERT_NE(board->getCells()[1]->getHintMark(), nullptr) << "unseen";
+  EXPECT_EQ(cocos2d::UserDefault::getInstance()->getStringForKey(AnnouncementManager::kSeenKey, ""), "11");
+  EXPECT_FALSE(store()->isAllSeen());
+  // Collapsed cells are their title bars; the list fills the window at least, from the top.
+  const float title = board->getCells()[1]->getContentSize().height;
+  EXPECT_FLOAT_EQ(first->getContentSize().height, title + first->getBodyHeight());
+  EXPECT_GT(first->getBodyHeight(), AnnouncementPanelCell::kBodyStart);
+  const float total = std::max(AnnouncementLayer::kViewHeight, first->getContentSize().height + 2 * title);
+  EXPECT_FLOAT_EQ(board->getContentHeight(), total);
+  EXPECT_FLOAT_EQ(first->getPositionY(), total - 5 - first->getContentSize().height);
+  check("announcements_hostile");
+
+  // Tapping the second opens it (a rebuild: new cells) and marks it seen.
+  driver->tap(titleOf(board->getCells()[1]));
+  driver->step(2);
+  ASSERT_EQ(board->getCells().size(), 3u);
+  EXPECT_TRUE(board->getCells()[1]->isExpanded());
+  EXPECT_TRUE(board->getCells()[0]->isExpanded());
+  EXPECT_EQ(cocos2d::UserDefault::getInstance()->getStringForKey(AnnouncementManager::kSeenKey, ""), "11;12");
+  // A touch that wanders 10 points toggles nothing.
+  const Vec2 at = titleOf(board->getCells()[2]);
+  driver->touchDown(at);
+  driver->touchMove(at + Vec2(0, 10));
+  driver->touchUp(at + Vec2(0, 10));
+  driver->step(2);
+  EXPECT_FALSE(board->getCells()[2]->isExpanded());
+  driver->tap(titleOf(board->getCells()[2]));
+  driver->step(2);
+  EXPECT_TRUE(store()->isAllSeen());
+  check("announcements_opened");
+
+  // The activity tab: its list is empty; back on the game tab the flags are kept.
+  board->onTabClicked(board->getActivityTab());
+  EXPECT_EQ(board->getCurrentKind(), AnnouncementManager::kActivityKind);
+  EXPECT_TRUE(board->getCells().empty());
+  EXPECT_FALSE(board->getActivityTab()->isEnabled());
+  board->onTabClicked(board->getGameTab());
+  ASSERT_EQ(board->getCells().size(), 3u);
+  EXPECT_TRUE(board->getCells()[2]->isExpanded());
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, AnnouncementBoard, ::testing::Values(test_support::kEnglish, test_support::kChinese),
+                         [](const ::testing::TestParamInfo<test_support::TestLanguage>& info) {
+                           return std::string(info.param.code);
+                         });
+
+}  // namespace

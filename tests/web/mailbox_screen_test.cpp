@@ -1,0 +1,257 @@
+// The mailbox against the local services server: the list and its buttons, opening, claiming and
+// deleting mail, and closing, checked on screen in each language.
+#include "ServicesFixture.h"
+
+#include "../support/TestLanguages.h"
+#include "ScreenShot.h"
+#include "app/AppDelegate.h"
+#include "app/WebWiring.h"
+#include "data/HeaderStringConstants.h"
+#include "items/MultifunctionControlManager.h"
+#include "quests/MailBoxCell.h"
+#include "quests/MailBoxLayer.h"
+#include "quests/MailRewardStrip.h"
+#include "state/GameController.h"
+#include "town/WealthStatusLayer.h"
+#include "ui/LocalString.h"
+#include "ui/TipsLayer.h"
+#include "web/MailManager.h"
+
+#include "cocos2d/io/UserDefault.h"
+#include "cocos2d/scene/Scene.h"
+#include "cocos2d/testing/TestDriver.h"
+
+
+using namespace web_test;
+USING_NS_CC;
+
+namespace {
+
+TEST(MailBoxRules, DaysLeftAndTheGoodsThatNeedRoom)
+{
+  WebMail mail;
+  mail.startTime = 1000;
+  struct Case {
+    long long endTime, now;
+    int days;
+  };
+  for (const Case& c : std::vector<Case>{{1000 + 86400 * 12 / 10, 1000, 2}, {1000 + 86400, 1000, 1}, {1000, 1000, 0},
+                                         {1000 + 86400, 1400000000, 1} /* no server time: from the start */}) {
+    mail.endTime = c.endTime;
+    EXPECT_EQ(MailBoxCell::daysLeft(mail, c.now), c.days) << c.endTime << " " << c.now;
+  }
+  WebMail a, b;
+  a.rewards = {{93001, 5}, {93011, 1}, {93012, 1}, {90001, 2}};
+  b.rewards = {{10001, 1}, {93000, 1}};
+  EXPECT_EQ(MailBoxLayer::goodsNeedingRoom({&a, &b}), 4);
+}
+
+class MailBoxScreen : public ServicesFixture, public ::testing::WithParamInterface<test_support::TestLanguage> {
+ protected:
+  void SetUp() override
+  {
+    test_support::useLocale(GetParam().locale);
+    LocalString::reset();
+    ServicesFixture::SetUp();
+    AppDelegate::setResourceSearchPaths();
+    pk = logIn();
+    GameController* game = GameController::getInstance();
+    game->initRootTable();
+    game->createDefaultTable();
+    MultifunctionControlManager::getInstance()->reset();
+    ASSERT_TRUE(MultifunctionControlManager::getInstance()->ensureDueTable());
+    WebWiring::install();
+    cocos2d::UserDefault::getInstance()->setStringForKey(MailManager::kReadListKey, "");
+    MailManager::getInstance()->init();
+    driver = std::make_unique<cocos2d::testing::TestDriver>();
+    scene = Scene::create();
+    driver->runWithScene(scene);
+    driver->step(2);
+  }
+  void TearDown() override
+  {
+    driver.reset();
+    ServicesFixture::TearDown();
+    LocalString::reset();
+  }
+  MailBoxLayer* open()
+  {
+    WebWiring::openMailBox();
+    auto* box = dynamic_cast<MailBoxLayer*>(scene->getChildByName("MailBoxLayer"));
+    EXPECT_TRUE(settle());
+    driver->step(40);  // the pop-in
+    return box;
+  }
+  bool settle()
+  {
+    const bool answered = allAnswered();
+    driver->step(2);
+    return answered;
+  }
+  void check(const std::string& name) { web_test::checkShot(*driver, name, GetParam().code); }
+  std::vector<MailBoxCell*> rows() const
+  {
+    std::vector<MailBoxCell*> found;
+    auto* list = dynamic_cast<extension::ScrollView*>(driver->findNode("MailList"));
+    if (!list) return found;
+    for (Node* child : list->getContainer()->getChildren()) {
+      if (auto* row = dynamic_cast<MailBoxCell*>(child)) found.push_back(row);
+    }
+    std::sort(found.begin(), found.end(), [](MailBoxCell* a, MailBoxCell* b) { return a->getPositionY() > b->getPositionY(); });
+    return found;
+  }
+  static Vec2 centreOf(Node* node)
+  {
+    return node->convertToWorldSpace(Vec2(node->getContentSize().width / 2, node->getContentSize().height / 2));
+  }
+  std::string title(const char* en, const char* zh) const
+  {
+    const std::string words = std::string(GetParam().code) == "zh" ? zh : en;
+    return R"([{"text":")" + words + R"(","color":"#ffd54f","fontSize":22,"bold":true}])";
+  }
+  AppDelegate app;  // the language is the application's
+  std::unique_ptr<cocos2d::testing::TestDriver> driver;
+  Scene* scene = nullptr;
+  int pk = 0;
+};
+
+TEST_P(MailBoxScreen, AnEmptyBoxSaysSoWithoutButtonsAndATapOutsideCloses)
+{
+  int closed = 0;
+  auto* heard = Director::getInstance()->getEventDispatcher()->addCustomEventListener(MailManager::kClosedEvent,
+                                                                                     [&closed](EventCustom*) { ++closed; });
+  MailBoxLayer* box = open();
+  ASSERT_NE(box, nullptr);
+  auto* none = dynamic_cast<Label*>(driver->findNode("MailNone"));
+  ASSERT_NE(none, nullptr);
+  EXPECT_EQ(none->getString(), LocalString::getLocalString("1200019"));
+  EXPECT_EQ(driver->findNode("MailDeleteAll"), nullptr);
+  EXPECT_EQ(driver->findNode("MailReceiveAll"), nullptr);
+  check("mailbox_empty");
+  // A touch from the panel to outside keeps the box; a tap outside closes it after the shrink.
+  driver->touchDown(Vec2(320, 568));
+  driver->touchUp(Vec2(5, 5));
+  driver->step(30);
+  EXPECT_NE(scene->getChildByName("MailBoxLayer"), nullptr);
+  driver->tap(Vec2(5, 5));
+  driver->step(30);
+  EXPECT_EQ(scene->getChildByName("MailBoxLayer"), nullptr);
+  EXPECT_EQ(closed, 1);
+  Director::getInstance()->getEventDispatcher()->removeEventListener(heard);
+}
+
+TEST_P(MailBoxScreen, RowsOpenClaimAndDeleteThroughTheServer)
+{
+  const int letter = services->addMail(pk, title("A letter", "一封信"), "[]", "[]");
+  const int gift = services->addMail(pk, title("A gift", "一份礼物"),
+                                     std::string(R"([{"text":")") + (std::string(GetParam().code) == "zh" ? "感谢您的游玩。" : "Thank you for playing.") +
+                                         R"("},{"text":"#1","color":"not a colour","fontSize":-1}])",
+                                     R"([{"id":93002,"num":5},{"id":93001,"num":300}])");
+  const int read = services->addMail(pk, title("Old news", "旧消息"), "[]", "[]");
+  cocos2d::UserDefault::getInstance()->setStringForKey(MailManager::kReadListKey, std::to_string(read) + "_999");
+  MailBoxLayer* box = open();
+  ASSERT_NE(box, nullptr);
+  std::vector<MailBoxCell*> list = rows();
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_EQ(list[0]->getMailId(), gift);
+  EXPECT_EQ(list[1]->getMailId(), letter);
+  EXPECT_EQ(list[2]->getMailId(), read);
+  EXPECT_EQ(cocos2d::UserDefault::getInstance()->getStringForKey(MailManager::kReadListKey, ""), std::to_string(read));
+  Node* deleteAll = driver->findNode("MailDeleteAll");
+  Node* receiveAll = driver->findNode("MailReceiveAll");
+  ASSERT_NE(deleteAll, nullptr);
+  ASSERT_NE(receiveAll, nullptr);
+  const float width = box->getContentNode()->getContentSize().width;
+  EXPECT_FLOAT_EQ(deleteAll->getParent()->getPositionX(), width * 0.3f);
+  EXPECT_FLOAT_EQ(receiveAll->getParent()->getPositionX(), width * 0.7f);
+  EXPECT_FLOAT_EQ(receiveAll->getParent()->getPositionY(), MailBoxLayer::kButtonY);
+  check("mailbox_list");
+
+  // Opening the gift marks it read; its strip holds both currencies.
+  driver->tap(centreOf(list[0]->getBackground()));
+  driver->step(3);
+  ASSERT_TRUE(box->isContentShown());
+  Node* strip = driver->findNode("MailRewardStrip");
+  ASSERT_NE(strip, nullptr);
+  EXPECT_FLOAT_EQ(strip->getContentSize().width, 2 * MailRewardStrip::kStep + 5);
+  EXPECT_TRUE(MailManager::getInstance()->getMailDataById(gift)->hasRead);
+  check("mailbox_opened");
+
+  const int gems = GameController::getInstance()->getDiamond(kSaveDatabaseName);
+  auto* receive = dynamic_cast<MenuItem*>(driver->findNode("MailReceive"));
+  ASSERT_NE(receive, nullptr);
+  receive->activate();
+  EXPECT_NE(box->getWaitingNode(), nullptr);
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(box->getWaitingNode(), nullptr) << "the new list takes the waiting card away";
+  EXPECT_FALSE(box->isContentShown()) << "and shows the list";
+  EXPECT_EQ(GameController::getInstance()->getDiamond(kSaveDatabaseName), gems + 5);
+  EXPECT_FALSE(MailManager::getInstance()->hasUnreceivedReward());
+  EXPECT_EQ(driver->findNode("MailReceiveAll"), nullptr);
+  // The reward dialog the grant showed.
+  for (Node* child : std::vector<Node*>(scene->getChildren().begin(), scene->getChildren().end())) {
+    if (child != box) child->removeFromParent();
+  }
+
+  // Opening a handled mail offers its deletion; a tap outside goes back to the list first.
+  list = rows();
+  ASSERT_EQ(list.size(), 3u);
+  driver->tap(centreOf(list[2]->getBackground()));
+  driver->step(3);
+  ASSERT_TRUE(box->isContentShown());
+  EXPECT_NE(driver->findNode("MailDelete"), nullptr);
+  EXPECT_EQ(driver->findNode("MailReceive"), nullptr);
+  driver->tap(Vec2(5, 5));
+  driver->step(3);
+  EXPECT_FALSE(box->isContentShown());
+  EXPECT_NE(scene->getChildByName("MailBoxLayer"), nullptr);
+
+  // Deleting every handled mail: the gift (received) and the old news; the unread letter stays.
+  box->deleteAll();
+  auto* ask = dynamic_cast<TipsLayer*>(driver->findNode("MailDeleteAllQuestion"));
+  ASSERT_NE(ask, nullptr);
+  auto* confirm = dynamic_cast<MenuItem*>(driver->findNode("ConfirmButton"));
+  ASSERT_NE(confirm, nullptr);
+  confirm->activate();
+  ASSERT_TRUE(settle());
+  EXPECT_TRUE(services->mailDeleted(gift) && services->mailDeleted(read));
+  EXPECT_FALSE(services->mailDeleted(letter));
+  list = rows();
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0]->getMailId(), letter);
+  EXPECT_EQ(driver->findNode("MailDeleteAll"), nullptr) << "the letter is not read yet";
+}
+
+// The money banner's mail button: the pin while attachments wait, the glow while any mail is
+// unhandled; both follow each new list and the mailbox's closing.
+TEST_P(MailBoxScreen, TheBannerMarksFollowTheMail)
+{
+  WealthStatusLayer* banner = WealthStatusLayer::create(1);
+  ASSERT_NE(banner, nullptr);
+  scene->addChild(banner);
+  Node* pin = banner->getMailNode()->getChildByName("WealthMailPin");
+  Node* glow = banner->getMailNode()->getChildByName("fSp1");
+  ASSERT_TRUE(pin && glow);
+  EXPECT_FALSE(pin->isVisible());
+  EXPECT_FALSE(glow->isVisible());
+  const int gift = services->addMail(pk, "[]", "[]", R"([{"id":93002,"num":5}])");
+  const int letter = services->addMail(pk, "[]", "[]", "[]");
+  web()->httpRequestMailData();
+  ASSERT_TRUE(settle());
+  EXPECT_TRUE(pin->isVisible());
+  EXPECT_TRUE(glow->isVisible());
+  web()->httpRequestReceiveAward({gift});
+  ASSERT_TRUE(settle());
+  EXPECT_FALSE(pin->isVisible());
+  EXPECT_TRUE(glow->isVisible()) << "the letter is still unread";
+  MailManager::getInstance()->markMailRead(letter);
+  Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(MailManager::kClosedEvent);
+  EXPECT_FALSE(glow->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, MailBoxScreen, ::testing::Values(test_support::kEnglish, test_support::kChinese),
+                         [](const ::testing::TestParamInfo<test_support::TestLanguage>& info) {
+                           return std::string(info.param.code);
+                         });
+
+}  // namespace

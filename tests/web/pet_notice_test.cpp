@@ -1,0 +1,106 @@
+// The town's pet advert from "Notice.plist": its buttons, its check box and where a tap closes it,
+// checked on screen in each language.
+#include "../support/FreshDataFolder.h"
+#include "../support/TestLanguages.h"
+#include "ScreenShot.h"
+#include "app/AppDelegate.h"
+#include "data/DataController.h"
+#include "quests/PetsnoticeLayer.h"
+#include "ui/IapShopPresenter.h"
+#include "ui/LocalString.h"
+
+#include "cocos2d/scene/Scene.h"
+#include "cocos2d/testing/TestDriver.h"
+
+#include <gtest/gtest.h>
+
+
+USING_NS_CC;
+
+namespace {
+
+class PetNotice : public ::testing::TestWithParam<test_support::TestLanguage> {
+ protected:
+  void SetUp() override
+  {
+    test_support::useLocale(GetParam().locale);
+    LocalString::reset();
+    AppDelegate::setResourceSearchPaths();
+    driver = std::make_unique<cocos2d::testing::TestDriver>();
+    scene = Scene::create();
+    driver->runWithScene(scene);
+    IapShopPresenter::setOpener([this](const IapShopPresenter::CloseCallback&) { ++shops; });
+    board = PetsnoticeLayer::create();
+    ASSERT_NE(board, nullptr);
+    scene->addChild(board, PetsnoticeLayer::kZOrder);
+    driver->step(3);
+  }
+  void TearDown() override
+  {
+    IapShopPresenter::setOpener(nullptr);
+    driver.reset();
+    LocalString::reset();
+  }
+  void check(const std::string& name) { web_test::checkShot(*driver, name, GetParam().code); }
+  void activate(const char* name)
+  {
+    auto* item = dynamic_cast<MenuItem*>(driver->findNode(name));
+    ASSERT_NE(item, nullptr) << name;
+    item->activate();
+    driver->step(2);
+  }
+  AppDelegate app;  // the language is the application's
+  std::unique_ptr<cocos2d::testing::TestDriver> driver;
+  Scene* scene = nullptr;
+  PetsnoticeLayer* board = nullptr;
+  int shops = 0;
+};
+
+TEST_P(PetNotice, TheConfiguredEntryLeadsToThePetAndTheShop)
+{
+  ASSERT_TRUE(board->hasContent());
+  EXPECT_FALSE(DataController::getOnlineAnnouncementMayWatch());
+  check("pet_notice");
+  activate("PetsnoticeLink");
+  EXPECT_NE(scene->getChildByName("PetDetailsLayer"), nullptr) << "the details open over the board";
+  EXPECT_NE(scene->getChildByName("PetsnoticeLayer"), nullptr);
+  scene->getChildByName("PetDetailsLayer")->removeFromParent();
+  activate("PetsnoticeGet");
+  EXPECT_EQ(shops, 1);
+  EXPECT_EQ(scene->getChildByName("PetsnoticeLayer"), nullptr);
+}
+
+TEST_P(PetNotice, TheBoxStopsTheBoardAndATapAboveTheAreaCloses)
+{
+  EXPECT_TRUE(PetsnoticeLayer::isDue(1767225600));
+  EXPECT_FALSE(PetsnoticeLayer::isDue(1798761600)) << "from its display time on";
+  for (bool ticked : {true, false}) {
+    activate("PetsnoticeCheck");
+    EXPECT_EQ(DataController::getOnlineAnnouncement(), ticked);
+    EXPECT_EQ(board->getTick()->isVisible(), ticked);
+    EXPECT_EQ(PetsnoticeLayer::isDue(1767225600), !ticked);
+  }
+  // The board sits 60 above the centre: its top edge lies outside the area that keeps it.
+  const Rect box = board->getBoard()->getBoundingBox();
+  const Vec2 top(box.getMidX(), box.getMaxY() - 20);
+  const Vec2 inside(box.getMidX(), box.getMidY());
+  driver->touchDown(inside);
+  driver->touchUp(Vec2(5, 5));
+  driver->step(2);
+  EXPECT_NE(scene->getChildByName("PetsnoticeLayer"), nullptr) << "a touch that began on the board";
+  driver->touchDown(Vec2(5, 5));
+  driver->touchMove(Vec2(5, 30));
+  driver->touchUp(Vec2(5, 30));
+  driver->step(2);
+  EXPECT_NE(scene->getChildByName("PetsnoticeLayer"), nullptr) << "a drag";
+  driver->tap(top);
+  driver->step(2);
+  EXPECT_EQ(scene->getChildByName("PetsnoticeLayer"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, PetNotice, ::testing::Values(test_support::kEnglish, test_support::kChinese),
+                         [](const ::testing::TestParamInfo<test_support::TestLanguage>& info) {
+                           return std::string(info.param.code);
+                         });
+
+}  // namespace
