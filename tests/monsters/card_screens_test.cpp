@@ -438,22 +438,28 @@ TEST_F(CardScreens, MosaicSlotPicksACardOfItsTypeAndThePageRebuilds)
   }
 }
 
-TEST_F(CardScreens, ChooserTilesRankByLevelThenEliteThenQualityThenId)
+TEST_F(CardScreens, ChooserTilesRankByLevelThenDeckCompletionThenEliteThenQualityThenId)
 {
-  // Card, level, quality; 85001 is elite (type 2), the 8100x are ordinary.
-  const auto tile = [](int id, int level, int quality) {
+  // Card, level, quality, whether the tile may mark deck completion; 8500x are elite (type 2), the
+  // 810xx ordinary. In the sample 81002 and 81003 are placed, so 81001 is the last card its deck misses.
+  const auto tile = [](int id, int level, int quality, bool completion = false) {
     auto card = std::make_shared<CardData>();
     card->cardId = id;
     card->level = level;
     card->quality = quality;
-    return MonsterCardDetailsCell::create(card, nullptr, nullptr, false);
+    return MonsterCardDetailsCell::create(card, nullptr, nullptr, completion);
   };
+  ASSERT_TRUE(cards()->isLastMissingDeckCard(81001));
+  ASSERT_FALSE(cards()->isLastMissingDeckCard(85002));
   const struct {
     const char* rule;
     MonsterCardDetailsCell* first;
     MonsterCardDetailsCell* second;
   } cases[] = {
       {"a higher level first, before every later rule", tile(81001, 3, 2), tile(85001, 2, 5)},
+      {"a higher level before a deck-completing card", tile(81004, 2, 1, true), tile(81001, 1, 1, true)},
+      {"a deck-completing card before an elite one of a higher quality", tile(81001, 1, 1, true), tile(85002, 1, 5, true)},
+      {"without the completion mark the elite card leads", tile(85002, 1, 5), tile(81001, 1, 1)},
       {"an elite card before an ordinary one of a higher quality", tile(85001, 1, 2), tile(81020, 1, 4)},
       {"a higher quality before a higher id", tile(81001, 1, 4), tile(81002, 1, 2)},
       {"the higher id last of all", tile(81002, 1, 2), tile(81001, 1, 2)},
