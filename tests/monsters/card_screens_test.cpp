@@ -635,6 +635,37 @@ TEST_F(CardScreens, CardPopupClosesOnlyThroughOkAndCallsBackOnce)
   popup->release();
 }
 
+TEST_F(CardScreens, CardPopupListsTheAttributeLinesTwentyFivePointsApartBelowTheCard)
+{
+  auto* popup = GetMonsterCardLayer::create(85002, nullptr);
+  _scene->addChild(popup, 1000);
+  _driver.step();
+  Sprite* banner = popup->getBanner();
+  MonsterCardCell* cell = nullptr;
+  std::vector<Node*> rows;
+  for (Node* child : banner->getChildren()) {
+    if (auto* found = dynamic_cast<MonsterCardCell*>(child)) cell = found;
+    if (child->getChildByName("desLabel") || child->getChildByName("attrLabel")) rows.push_back(child);
+  }
+  ASSERT_NE(cell, nullptr);
+  ASSERT_GE(rows.size(), 2u) << "card 85002 has at least two attribute lines";
+  EXPECT_FLOAT_EQ(cell->getScale(), 0.785f);
+  const float cellBottom = cell->getPositionY() - cell->getContentSize().height * 0.785f / 2;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_FLOAT_EQ(rows[i]->getPositionX(), banner->getContentSize().width / 2 - 68);
+    EXPECT_FLOAT_EQ(rows[i]->getPositionY(), cellBottom - 23 - 25 * static_cast<float>(i));
+    for (const char* name : {"desLabel", "attrLabel"}) {
+      if (Node* label = rows[i]->getChildByName(name)) EXPECT_EQ(label->getColor(), Color3B(251, 249, 226)) << name;
+    }
+  }
+  // An empty callback: OK only closes.
+  popup->retain();
+  tapNode(findNode(popup, "ok"));
+  EXPECT_EQ(popup->getParent(), nullptr);
+  popup->release();
+}
+
 TEST_F(CardScreens, ClosingClearsTheNewMarks)
 {
   ASSERT_TRUE(cards()->getOwnedCardById(81001)->isNew);
