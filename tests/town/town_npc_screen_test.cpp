@@ -128,6 +128,15 @@ TEST_P(TownNpcScreens, TheMissionBuildingShowsItsNpcsAndOpensItsBoardsMachinesAn
   road.driver().touchUp(board + Vec2(0, 30));
   road.driver().step(2);
   EXPECT_EQ(boards, 1) << "a drag is no tap";
+  // Five points on each axis is still a tap; a hundredth more on one axis is a drag.
+  const std::pair<Vec2, int> moves[] = {{Vec2(5, 5), 2}, {Vec2(5.01f, 0), 2}, {Vec2(0, -5.01f), 2}, {Vec2(-5, -5), 3}};
+  for (const auto& [move, opened] : moves) {
+    road.driver().touchDown(board);
+    road.driver().touchMove(board + move);
+    road.driver().touchUp(board + move);
+    road.driver().step(2);
+    EXPECT_EQ(boards, opened) << move.x << ", " << move.y;
+  }
 
   // The capsule machine: a tip while pets are locked, the machine (not built yet) once they open.
   const Vec2 gacha = boxCentre(mission->getSkeleton(), "bound_06") + mission->getPosition();
