@@ -29,6 +29,7 @@ enum class TownScreen {
   Comics,
   BingoSpinner,
   CapsuleGacha,
+  SecondRefillGiftPack,
   Count,
 };
 

@@ -41,12 +41,6 @@ const char* const kSheets[] = {"general_ui_btn_package.plist", "ui_fish.plist", 
 const Kind kSectorKinds[] = {Kind::Vorn, Kind::Shop, Kind::Smithy, Kind::Warehouse, Kind::Mission, Kind::InfiniteVorn};
 const Kind kAddOrder[] = {Kind::Shop, Kind::Warehouse, Kind::Mission, Kind::Smithy, Kind::InfiniteVorn};
 
-int totalMaxFloor()
-{
-  GameController* game = GameController::getInstance();
-  return game->getMaxFloor(1, 1) + game->getMaxFloor(1, 2);
-}
-
 TownsRootLayer::ArrivalNotices& arrivalNotices()
 {
   static TownsRootLayer::ArrivalNotices notices;
@@ -382,7 +376,7 @@ void TownsRootLayer::runArrival()
   facts.crashed = DataController::getIsCrash();
   facts.mode = game->getChooseVornMode();
   facts.heroLevel = HeroManager::getInstance()->nowLevel;
-  facts.totalMaxFloor = totalMaxFloor();
+  facts.totalMaxFloor = GameController::getInstance()->getCompleteMaxVornLevel();
   facts.tetrisUnlocked = game->getUnlockTetris();
   facts.bagGuideDone = DataController::getIsFinishGuide(1000041);
   facts.payFailureMark = DataController::getPaysuccess();

@@ -5,6 +5,7 @@
 #include "hero/HeroManager.h"
 #include "hero/NagaSkillManager.h"
 #include "hero/ZevuziDodOrazeru.h"
+#include "items/EquipmentManager.h"
 #include "state/GameController.h"
 #include "town/TownGuidepost.h"
 #include "town/TownScreens.h"
@@ -22,6 +23,17 @@ USING_NS_CC;
 namespace {
 
 constexpr int kNagaRace = 6;
+// The licence, the turntable and the second refill pack wait for this floor over all difficulties.
+constexpr int kOffersFloor = 31;
+constexpr int kFundText = 521196;
+constexpr int kSecondRefillText = 5010154;
+// The second refill pack's item; owning it ends that offer.
+constexpr int kSecondRefillItem = 93026;
+
+bool ownsSecondRefillItem()
+{
+  return EquipmentManager::getInstance()->findItemData(1, kSecondRefillItem, false) != nullptr;
+}
 
 // A button whose pressed image is its frame grown to 1.1 around the same centre.
 MenuItemSprite* frameButton(const char* frame, const std::function<void()>& onTap)
@@ -187,7 +199,7 @@ void TownsRootLayer::createRightTopNode()
     addChild(_rightTopNode, kHudZ);
   }
   GameController* game = GameController::getInstance();
-  const int maxFloor = game->getMaxFloor(1, 1) + game->getMaxFloor(1, 2);
+  const int maxFloor = game->getCompleteMaxVornLevel();
   float y = 0;
   int count = 0;
   auto* background = ui::Scale9Sprite::createWithSpriteFrameName("ui_left_btn_bg.png");
@@ -201,7 +213,7 @@ void TownsRootLayer::createRightTopNode()
   _rightTopNode->addChild(market);
   addColumnEntry("ui_left_btn_iapshop.png", 521195, false, y, count, [] { IapShopPresenter::open(nullptr); }, market);
   if (ShopWiring::supplyOffered()) {
-    addColumnEntry("ui_left_btn_fund.png", 260019, ShopWiring::supplyHasClaimable(), y, count,
+    addColumnEntry("ui_left_btn_fund.png", kFundText, ShopWiring::supplyHasClaimable(), y, count,
                    [] { TownScreens::open(TownScreen::ExplorerFund); }, _rightTopNode);
   }
   y -= 10;
@@ -211,8 +223,20 @@ void TownsRootLayer::createRightTopNode()
   } else if (!game->getIsRefillGiftPack() && game->getUnlockPet()) {
     addColumnEntry("ui_left_btn_gift.png", 560031, false, y, count, [] { TownScreens::open(TownScreen::RefillGiftPack); },
                    _rightTopNode);
+  } else if (!game->getIsRefillGiftPackTwo() && maxFloor >= kOffersFloor && game->getUnlockPet() &&
+             !ownsSecondRefillItem()) {
+    addColumnEntry("ui_left_btn_gift.png", kSecondRefillText, false, y, count,
+                   [] {
+                     // Its item already came with another purchase: the entry only goes away.
+                     if (ownsSecondRefillItem()) {
+                       if (TownsRootLayer* town = TownsRootLayer::getInstance()) town->createRightTopNode();
+                       return;
+                     }
+                     TownScreens::open(TownScreen::SecondRefillGiftPack);
+                   },
+                   _rightTopNode);
   }
-  if (maxFloor >= 31) {
+  if (maxFloor >= kOffersFloor) {
     addColumnEntry("ui_left_btn_license.png", 521213, false, y, count,
                    [] { TownScreens::open(TownScreen::AdventureLicence); }, _rightTopNode);
     addColumnEntry("ui_left_btn_Turntable.png", 513103, false, y, count, [] { TownScreens::open(TownScreen::Turntable); },

@@ -49,12 +49,6 @@ std::function<void(const std::string&)>& noticeOpen()
   return open;
 }
 
-int totalMaxFloor()
-{
-  GameController* game = GameController::getInstance();
-  return game->getMaxFloor(1, 1) + game->getMaxFloor(1, 2);
-}
-
 }  // namespace
 
 void TownsWarehouseLayer::setPanelOpener(std::function<void(CloseCallback onClose)> opener)
@@ -173,7 +167,7 @@ void TownsWarehouseLayer::tapAreas(const Vec2& point)
 
 void TownsWarehouseLayer::openBarDoor()
 {
-  if (totalMaxFloor() < kBarFloor) {
+  if (GameController::getInstance()->getCompleteMaxVornLevel() < kBarFloor) {
     TipsLayer::createSingle(LocalString::getLocalString(std::to_string(kBarClosedText)), "", nullptr, "CENTER")->show();
     return;
   }

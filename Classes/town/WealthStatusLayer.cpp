@@ -28,13 +28,6 @@ constexpr int kIdleTrack = 0;
 constexpr int kOpenTrack = 1;
 const Color3B kCaptionColour(238, 233, 210);
 
-// How deep the player has been over both main difficulties.
-int totalMaxFloor()
-{
-  GameController* game = GameController::getInstance();
-  return game->getMaxFloor(1, 1) + game->getMaxFloor(1, 2);
-}
-
 const char* freeGemText(int language)
 {
   switch (language) {
@@ -317,7 +310,7 @@ void WealthStatusLayer::buildMailNode()
     _mailNode->addChild(hint, 2);
   }
   _mailNode->addChild(caption(kMailText, Vec2(5, 6.5f - icon.height / 2)), 3);
-  if (totalMaxFloor() < kPrivilegeFloor) return;
+  if (GameController::getInstance()->getCompleteMaxVornLevel() < kPrivilegeFloor) return;
   MenuItemSprite* privilege = frameButton("ui_btn_privilege.png", [](Ref*) {
     SoundController::PlaySoundWithType(kClickSound);
     if (Scene* scene = Director::getInstance()->getRunningScene()) {

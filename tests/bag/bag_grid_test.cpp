@@ -212,6 +212,31 @@ TEST_F(BagGrid, TheSetButtonSwitchesBetweenTheModesTwoSetsAndTellsTheListener)
   }
 }
 
+TEST_F(BagGrid, AHeroFightingEscapingOrDeadWhenTheEquipmentPageOpensGreysItsGoodsForThePagesLife)
+{
+  add(kSword);
+  for (const int status : {Hero::kFighting, Hero::kEscaping, Hero::kDead, 0}) {
+    SCOPED_TRACE(status);
+    Hero* hero = Hero::createForDisplay(nullptr, 1.0f);
+    GameLogic::getInstance()->setHero(hero);
+    hero->setStatus(status);
+    BagEquipLayer* page = BagEquipLayer::create();
+    ASSERT_NE(page, nullptr);
+    scene->addChild(page);
+    driver.step(1);
+    const bool restricted = status != 0;
+    EXPECT_EQ(page->isRestricted(), restricted);
+    hero->setStatus(0);
+    page->refreshBag();
+    ASSERT_FALSE(page->getBagBox()->getAdapter().empty());
+    for (GoodsView* view : page->getBagBox()->getAdapter()) {
+      EXPECT_EQ(view->isDisable(), restricted) << "the status read on opening holds";
+    }
+    page->removeFromParent();
+    GameLogic::getInstance()->removeHero();
+  }
+}
+
 TEST_F(BagGrid, TheBagOpensOnTheEquipmentTabUnlessTheTownAskedForTheOptions)
 {
   CountingClose close;
@@ -222,6 +247,10 @@ TEST_F(BagGrid, TheBagOpensOnTheEquipmentTabUnlessTheTownAskedForTheOptions)
   EXPECT_NE(dynamic_cast<BagEquipLayer*>(bag->getPage()), nullptr);
   EXPECT_FALSE(bag->getTabItem(BagRootLayer::kTabEquipment)->isEnabled());
   bag->clickSkillTab();
+  EXPECT_EQ(bag->getPage()->getName(), "BagSkillLayer");
+  // Coming back from a layer on top keeps the page the player chose.
+  bag->onEnterTransitionDidFinish();
+  EXPECT_EQ(bag->getSelectedTab(), BagRootLayer::kTabSkill);
   EXPECT_EQ(bag->getPage()->getName(), "BagSkillLayer");
   bag->clickBack();
   EXPECT_EQ(close.closed, 1);

@@ -3,6 +3,7 @@
 #include "BagTestSupport.h"
 
 #include "bag/UnknownItemPanelLayer.h"
+#include "data/GameSettings.h"
 #include "items/EquipmentData.h"
 #include "items/GoodsDetailBox.h"
 
@@ -87,6 +88,47 @@ TEST_F(UnknownItem, APreviewedWeaponShowsTheFixedAttackOfItsTableEntry)
   EXPECT_EQ(base[1]->getString(), fixed.at("atk_min").asString());
   EXPECT_EQ(base[3]->getString(), fixed.at("atk_max").asString());
   EXPECT_EQ(base[4]->getString(), GoodsDetailBox::getRateGradeText(sword->speed));
+}
+
+TEST_F(UnknownItem, LinesHangOneUnderAnotherFromTheTopAndTheContentIsTheirSpanPlusTwenty)
+{
+  ASSERT_EQ(GameSettings::language(), 0) << "English: line height 32, text raise 13";
+  const float lineHeight = 32;
+  const float raise = 13;
+  GoodsData* sword = goodsModel()->createGoodsData(1, kSword, true, false);
+  sword->setRare(4);
+  UnknownItemPanelLayer* panel = show(sword, false);
+  ASSERT_NE(panel->getScrollView(), nullptr);
+  ASSERT_FALSE(panel->getScrollView()->getContainer()->getChildren().empty());
+  Node* lines = panel->getScrollView()->getContainer()->getChildren().front();
+  std::vector<Sprite*> bullets;
+  std::vector<Label*> labels;
+  for (Node* child : lines->getChildren()) {
+    if (auto* label = dynamic_cast<Label*>(child)) {
+      labels.push_back(label);
+    } else if (auto* bullet = dynamic_cast<Sprite*>(child)) {
+      bullets.push_back(bullet);
+    }
+  }
+  ASSERT_EQ(labels.size(), 3u) << "a rarity-4 preview has three unknown lines";
+  ASSERT_EQ(bullets.size(), 3u);
+  const auto height = [](Node* node) { return node->getBoundingBox().size.height; };
+  for (size_t i = 0; i < labels.size(); ++i) {
+    SCOPED_TRACE(i);
+    const float bulletY =
+        i == 0 ? -lineHeight / 2 : labels[i - 1]->getPositionY() - height(labels[i - 1]) / 2 - lineHeight / 2 - 1;
+    EXPECT_FLOAT_EQ(bullets[i]->getPositionX(), 30);
+    EXPECT_FLOAT_EQ(bullets[i]->getPositionY(), bulletY);
+    EXPECT_FLOAT_EQ(labels[i]->getScale(), 0.69f);
+    EXPECT_FLOAT_EQ(labels[i]->getPositionX(),
+                    30 + bullets[i]->getContentSize().width / 2 + 5 + labels[i]->getBoundingBox().size.width / 2);
+    EXPECT_FLOAT_EQ(labels[i]->getPositionY(), bulletY - height(labels[i]) / 2 + raise);
+  }
+  const float top = bullets[0]->getPositionY() + height(bullets[0]) / 2;
+  const float bottom = labels.back()->getPositionY() - height(labels.back()) / 2;
+  EXPECT_FLOAT_EQ(panel->getContentHeight(), std::abs(bottom - top) + 20);
+  EXPECT_FLOAT_EQ(lines->getPositionY(), panel->getContentHeight());
+  EXPECT_EQ(panel->getUpArrow(), nullptr) << "three lines fit the 160-point view";
 }
 
 TEST_F(UnknownItem, ATapInsideStaysOnThePanelAndATapOutsideClosesItAndReachesBelow)

@@ -68,13 +68,19 @@ TEST_F(CompetenceScreenTest, TheTracksStateDecidesTextMarkAndButton)
     bool expired;
     bool getButton;
   };
+  // The town's hint dots refresh on this event.
+  int refreshes = 0;
+  EventListenerCustom* hints = Director::getInstance()->getEventDispatcher()->addCustomEventListener(
+      "MAIL_BOX_EVENT_NAME", [&refreshes](EventCustom*) { ++refreshes; });
   for (const Case& c : {Case{true, 1, true, false, false}, Case{false, 2, true, true, true}, Case{false, 0, false, false, true}}) {
     DataController::setOpenedPrivilegeView(false);
     source.unlocked = c.unlocked;
     source.purchases = c.purchases;
+    refreshes = 0;
     CompetenceLayer* layer = open();
     SCOPED_TRACE(c.unlocked * 10 + c.purchases);
     EXPECT_TRUE(DataController::getOpenedPrivilegeView());
+    EXPECT_EQ(refreshes, 1);
     CompetenceManager* manager = CompetenceManager::getInstance();
     const std::string expected =
         c.formatted ? SafeFormat::fill(LocalString::getLocalString("5192255"), {manager->getPrivilegeDescription(1)})
@@ -85,6 +91,7 @@ TEST_F(CompetenceScreenTest, TheTracksStateDecidesTextMarkAndButton)
     EXPECT_EQ(layer->getGetMenu() != nullptr, c.getButton);
     layer->removeFromParent();
   }
+  Director::getInstance()->getEventDispatcher()->removeEventListener(hints);
 }
 
 TEST_F(CompetenceScreenTest, OnlyATapOutsideThePaperClosesIt)

@@ -438,22 +438,28 @@ TEST_F(CardScreens, MosaicSlotPicksACardOfItsTypeAndThePageRebuilds)
   }
 }
 
-TEST_F(CardScreens, ChooserTilesRankByLevelThenEliteThenQualityThenId)
+TEST_F(CardScreens, ChooserTilesRankByLevelThenDeckCompletionThenEliteThenQualityThenId)
 {
-  // Card, level, quality; 85001 is elite (type 2), the 8100x are ordinary.
-  const auto tile = [](int id, int level, int quality) {
+  // Card, level, quality, whether the tile may mark deck completion; 8500x are elite (type 2), the
+  // 810xx ordinary. In the sample 81002 and 81003 are placed, so 81001 is the last card its deck misses.
+  const auto tile = [](int id, int level, int quality, bool completion = false) {
     auto card = std::make_shared<CardData>();
     card->cardId = id;
     card->level = level;
     card->quality = quality;
-    return MonsterCardDetailsCell::create(card, nullptr, nullptr, false);
+    return MonsterCardDetailsCell::create(card, nullptr, nullptr, completion);
   };
+  ASSERT_TRUE(cards()->isLastMissingDeckCard(81001));
+  ASSERT_FALSE(cards()->isLastMissingDeckCard(85002));
   const struct {
     const char* rule;
     MonsterCardDetailsCell* first;
     MonsterCardDetailsCell* second;
   } cases[] = {
       {"a higher level first, before every later rule", tile(81001, 3, 2), tile(85001, 2, 5)},
+      {"a higher level before a deck-completing card", tile(81004, 2, 1, true), tile(81001, 1, 1, true)},
+      {"a deck-completing card before an elite one of a higher quality", tile(81001, 1, 1, true), tile(85002, 1, 5, true)},
+      {"without the completion mark the elite card leads", tile(85002, 1, 5), tile(81001, 1, 1)},
       {"an elite card before an ordinary one of a higher quality", tile(85001, 1, 2), tile(81020, 1, 4)},
       {"a higher quality before a higher id", tile(81001, 1, 4), tile(81002, 1, 2)},
       {"the higher id last of all", tile(81002, 1, 2), tile(81001, 1, 2)},
@@ -625,6 +631,37 @@ TEST_F(CardScreens, CardPopupClosesOnlyThroughOkAndCallsBackOnce)
   popup->retain();
   tapNode(findNode(popup, "ok"));
   EXPECT_EQ(calls, 1);
+  EXPECT_EQ(popup->getParent(), nullptr);
+  popup->release();
+}
+
+TEST_F(CardScreens, CardPopupListsTheAttributeLinesTwentyFivePointsApartBelowTheCard)
+{
+  auto* popup = GetMonsterCardLayer::create(85002, nullptr);
+  _scene->addChild(popup, 1000);
+  _driver.step();
+  Sprite* banner = popup->getBanner();
+  MonsterCardCell* cell = nullptr;
+  std::vector<Node*> rows;
+  for (Node* child : banner->getChildren()) {
+    if (auto* found = dynamic_cast<MonsterCardCell*>(child)) cell = found;
+    if (child->getChildByName("desLabel") || child->getChildByName("attrLabel")) rows.push_back(child);
+  }
+  ASSERT_NE(cell, nullptr);
+  ASSERT_GE(rows.size(), 2u) << "card 85002 has at least two attribute lines";
+  EXPECT_FLOAT_EQ(cell->getScale(), 0.785f);
+  const float cellBottom = cell->getPositionY() - cell->getContentSize().height * 0.785f / 2;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_FLOAT_EQ(rows[i]->getPositionX(), banner->getContentSize().width / 2 - 68);
+    EXPECT_FLOAT_EQ(rows[i]->getPositionY(), cellBottom - 23 - 25 * static_cast<float>(i));
+    for (const char* name : {"desLabel", "attrLabel"}) {
+      if (Node* label = rows[i]->getChildByName(name)) EXPECT_EQ(label->getColor(), Color3B(251, 249, 226)) << name;
+    }
+  }
+  // An empty callback: OK only closes.
+  popup->retain();
+  tapNode(findNode(popup, "ok"));
   EXPECT_EQ(popup->getParent(), nullptr);
   popup->release();
 }

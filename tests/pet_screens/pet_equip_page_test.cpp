@@ -85,8 +85,12 @@ TEST_F(PetEquipPage, TheScreenOpensOnTheEquipmentPageAndTheTabsRebuildTheirPage)
   open();
   EXPECT_FALSE(root->getEquipTab()->isEnabled()) << "the open tab shows its disabled look";
   EXPECT_TRUE(root->getSkillTab()->isEnabled());
+  // Held, so a rebuilt page cannot reuse its address.
+  page->retain();
   root->onEnterTransitionDidFinish();
   EXPECT_EQ(root->getEquipPage(), page) << "a second entry adds no second page";
+  EXPECT_EQ(page->getParent(), root) << "nor rebuilds the first";
+  page->release();
 
   ASSERT_TRUE(press("PetTabSkill"));
   PetSkillLayer* first = root->getSkillPage();

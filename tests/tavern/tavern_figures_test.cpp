@@ -205,6 +205,7 @@ TEST_F(TavernFigures, TheFreeRacesDrinkOnTheirSeatsAndThePerformersStandOnTheSta
       EXPECT_EQ(raceIdOf(hero), c.performers[static_cast<size_t>(number)]) << name;
       EXPECT_EQ(hero->getPosition(), place(number)) << name;
       EXPECT_EQ(hero->getDirection(), 1);
+      EXPECT_FLOAT_EQ(hero->getHeroScale(), 1.0f) << name;
       EXPECT_TRUE(plays(hero->getFrontSkeleton(), "dance1")) << name;
     }
     EXPECT_EQ(map->getChildByName("songlight") != nullptr, !c.performers.empty());

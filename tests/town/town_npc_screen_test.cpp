@@ -17,6 +17,7 @@
 #include "town/NpcTriggerScreens.h"
 #include "town/TownScreens.h"
 #include "town/TownsMissionLayer.h"
+#include "ui/SoundController.h"
 #include "town/TownsNPCManager.h"
 #include "town/TownsRootLayer.h"
 #include "ui/LocalString.h"
@@ -105,9 +106,12 @@ TEST_P(TownNpcScreens, TheMissionBuildingShowsItsNpcsAndOpensItsBoardsMachinesAn
 
   int boards = 0;
   TownScreens::setOpener(TownScreen::Tasks, [&boards] { ++boards; });
-  // The bell: its trigger plays, nothing opens.
+  // The bell: its trigger and sound 133 play, nothing opens.
+  std::vector<int> sounds;
+  SoundController::setRequestListener([&sounds](int sound) { sounds.push_back(sound); });
   const int tipsBefore = countTips(scene);
   mission->tapAt(boxCentre(mission->getSkeleton(), "bound_1") + mission->getPosition());
+  EXPECT_EQ(sounds, std::vector<int>{133});
   EXPECT_EQ(mission->tapBuildingAt(boxCentre(mission->getSkeleton(), "bound_1") + mission->getPosition()), "");
   EXPECT_EQ(currentAnimation(mission->getSkeleton(), 51), "trigger_1");
   EXPECT_EQ(boards, 0);
@@ -124,23 +128,37 @@ TEST_P(TownNpcScreens, TheMissionBuildingShowsItsNpcsAndOpensItsBoardsMachinesAn
   road.driver().touchUp(board + Vec2(0, 30));
   road.driver().step(2);
   EXPECT_EQ(boards, 1) << "a drag is no tap";
+  // Five points on each axis is still a tap; a hundredth more on one axis is a drag.
+  const std::pair<Vec2, int> moves[] = {{Vec2(5, 5), 2}, {Vec2(5.01f, 0), 2}, {Vec2(0, -5.01f), 2}, {Vec2(-5, -5), 3}};
+  for (const auto& [move, opened] : moves) {
+    road.driver().touchDown(board);
+    road.driver().touchMove(board + move);
+    road.driver().touchUp(board + move);
+    road.driver().step(2);
+    EXPECT_EQ(boards, opened) << move.x << ", " << move.y;
+  }
 
   // The capsule machine: a tip while pets are locked, the machine (not built yet) once they open.
   const Vec2 gacha = boxCentre(mission->getSkeleton(), "bound_06") + mission->getPosition();
   GameController::getInstance()->setUnlockPet(false);
+  sounds.clear();
   EXPECT_EQ(mission->tapBuildingAt(gacha), "bound_06");
   road.driver().step(30);
+  EXPECT_TRUE(sounds.empty()) << "the tip plays no sound";
   EXPECT_EQ(countTips(scene), tipsBefore + 1);
   EXPECT_TRUE(showsText(scene, LocalString::getLocalString("5192223")));
   road.expectCleanScreen("locked capsule machine tip");
   GameController::getInstance()->setUnlockPet(true);
   {
     test_support::LogCapture log;
+    sounds.clear();
     EXPECT_EQ(mission->tapBuildingAt(gacha), "bound_06");
     EXPECT_TRUE(log.contains("capsule gacha is not available yet"));
     EXPECT_EQ(mission->tapBuildingAt(boxCentre(mission->getSkeleton(), "bound_05") + mission->getPosition()), "bound_05");
     EXPECT_TRUE(log.contains("bingo spinner is not available yet"));
+    EXPECT_EQ(sounds, (std::vector<int>{140, 140}));
   }
+  SoundController::setRequestListener({});
   TownScreens::setOpener(TownScreen::Tasks, nullptr);
 }
 

@@ -553,6 +553,67 @@ TEST(TownColumnScreenTest, FoldingShrinksTheOffersToTheShopAndUnfoldingGrowsThem
   EXPECT_TRUE(column->getChildByName("isShrinkAgain")->isVisible());
 }
 
+TEST(TownColumnScreenTest, EachOfferShowsOnlyWhileItsConditionHolds)
+{
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  GameController* game = GameController::getInstance();
+  Node* column = road.driver().findNode("TownRightTopNode");
+  ASSERT_NE(column, nullptr);
+  // The column's offers from the top, by the text of their labels.
+  const auto offers = [&] {
+    std::vector<std::pair<float, std::string>> labels;
+    const std::function<void(Node*)> collect = [&](Node* node) {
+      for (Node* child : node->getChildren()) {
+        if (auto* label = dynamic_cast<Label*>(child)) labels.emplace_back(-label->getPositionY(), label->getString());
+        collect(child);
+      }
+    };
+    collect(column);
+    std::sort(labels.begin(), labels.end());
+    std::vector<std::string> texts;
+    for (const auto& label : labels) texts.push_back(label.second);
+    return texts;
+  };
+  const auto text = [](int id) { return LocalString::getLocalString(std::to_string(id)); };
+  const std::string shop = text(521195), first = text(240001), refill = text(560031), refillTwo = text(5010154),
+                    licence = text(521213), turntable = text(513103);
+  struct Case {
+    const char* what;
+    bool firstGiven;
+    int refillsTaken;  // 1: the first refill pack, 2: both
+    bool pets;
+    int unlocked, floorOne, floorTwo;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"a new player", false, 0, false, 1, 1, 0, {shop, first}},
+      {"the refill pack once pets are open", true, 0, true, 1, 40, 0, {shop, refill, licence, turntable}},
+      {"no refill pack before pets", true, 0, false, 1, 1, 0, {shop}},
+      {"floor 30 is one short of the later offers", true, 1, true, 1, 30, 0, {shop}},
+      {"floor 31 brings them", true, 1, true, 1, 31, 0, {shop, refillTwo, licence, turntable}},
+      {"only the unlocked difficulty's floors count", true, 1, true, 1, 20, 15, {shop}},
+      {"difficulty 2 unlocked counts 100 floors", true, 1, true, 2, 0, 0, {shop, refillTwo, licence, turntable}},
+      {"the second refill pack once taken", true, 2, true, 1, 31, 0, {shop, licence, turntable}},
+      {"no second refill pack before pets", true, 1, false, 1, 31, 0, {shop, licence, turntable}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    game->setIsGivenIsFirstPayGift(c.firstGiven);
+    game->setIsRefillGiftPack(c.refillsTaken >= 1);
+    game->setIsRefillGiftPackTwo(c.refillsTaken >= 2);
+    game->setUnlockPet(c.pets);
+    game->setUnlockDifficulty(1, c.unlocked);
+    game->setMaxFloor(1, c.floorOne, 1);
+    game->setMaxFloor(1, c.floorTwo, 2);
+    town->createRightTopNode();
+    EXPECT_EQ(offers(), c.expected);
+    EXPECT_EQ(column->getChildByName("isShrinkAgain")->isVisible(), c.expected.size() >= 2) << "nothing to fold";
+  }
+
+}
+
 TEST(TownButtonsScreenTest, EdgeButtonsOpenTheirScreensAndTheLayerLeavesNoListenerBehind)
 {
   RoadDriver road;

@@ -160,15 +160,25 @@ TEST(WarehouseScreenTest, TheDoorAndTheSpaceAboveOpenThePanelAndTheBarWaitsForFl
   EXPECT_EQ(panels, 2);
   EXPECT_EQ(animationOn(warehouse->getSkeleton(), 51), "trigger_1");
 
-  // The greedy bar: floor 30 over both difficulties is not enough.
+  // The greedy bar needs floor 31 counted as (unlocked difficulty - 1) * 100 + its deepest floor:
+  // with difficulty 1 unlocked, 20 floors there and 15 on difficulty 2 count as 20.
   GameController* game = GameController::getInstance();
+  game->setUnlockDifficulty(1, 1);
   game->setMaxFloor(1, 20, 1);
-  game->setMaxFloor(1, 10, 2);
+  game->setMaxFloor(1, 15, 2);
   road.driver().tap(boxCentre(warehouse, "bound_3"));
   road.driver().step(2);
   EXPECT_TRUE(dialogShown());
   closeDialogs();
-  game->setMaxFloor(1, 11, 2);
+  game->setMaxFloor(1, 30, 1);
+  road.driver().tap(boxCentre(warehouse, "bound_3"));
+  road.driver().step(2);
+  EXPECT_TRUE(dialogShown()) << "floor 30 is one short";
+  closeDialogs();
+  // Difficulty 2 unlocked with no floor there yet counts as 100.
+  game->setMaxFloor(1, 0, 1);
+  game->setMaxFloor(1, 0, 2);
+  game->setUnlockDifficulty(1, 2);
   road.driver().tap(boxCentre(warehouse, "bound_3"));
   road.driver().step(10);
   EXPECT_FALSE(dialogShown());

@@ -109,6 +109,10 @@ TEST_F(HeroUserNodeTest, HeightNameAndTurnComeFromTheDraws)
   ASSERT_NE(unnamed, nullptr);
   EXPECT_EQ(unnamed->getNameLabel()->getString(), "");
   EXPECT_NE(unnamed->getDirection(), 0) << "99 of 100 starts walking";
+  unnamed->removeFromParent();
+  HeroUserNode* walker = build({1, 0, 0, 30, 0, 0, 0});
+  ASSERT_NE(walker, nullptr);
+  EXPECT_NE(walker->getDirection(), 0) << "30 of 100 already walks";
 }
 
 TEST_F(HeroUserNodeTest, PaceFollowsTheSpeed)
@@ -150,11 +154,14 @@ TEST_F(HeroUserNodeTest, WalkingTurnsEachFrameThenRestsThenWalksAgain)
 
 TEST_F(HeroUserNodeTest, ShortRestsIdleAndSeededWalksStayInTheirRanges)
 {
-  // Stand first (0 of 100), resting 38 mod 50 + 1 = 39 s: idle, not asleep.
-  HeroUserNode* resting = build({1, 0, 0, 0, 38});
-  ASSERT_NE(resting, nullptr);
-  EXPECT_EQ(sideAnimation(resting->getHero()), "idle1_01_town");
-  resting->removeFromParent();
+  // Stand first (0 of 100), resting value mod 50 + 1 seconds: below 40 idle, from 40 asleep.
+  const std::pair<uint32_t, const char*> rests[] = {{38, "idle1_01_town"}, {39, "sleep_town"}, {49, "sleep_town"}};
+  for (const auto& [value, animation] : rests) {
+    HeroUserNode* resting = build({1, 0, 0, 0, value});
+    ASSERT_NE(resting, nullptr);
+    EXPECT_EQ(sideAnimation(resting->getHero()), animation) << value % 50 + 1 << " s";
+    resting->removeFromParent();
+  }
 
   auto seeded = std::make_shared<RandomSource>(2026);
   HeroUserNode* node = HeroUserNode::create(player, [seeded] { return seeded->nextUInt32(); });
