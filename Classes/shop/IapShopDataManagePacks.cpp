@@ -11,6 +11,7 @@
 
 #include "cocos2d/base/Log.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -38,6 +39,13 @@ std::string joinIds(const std::vector<std::string>& parts)
   std::string text;
   for (const std::string& part : parts) text += (text.empty() ? "" : "_") + part;
   return text;
+}
+
+bool byNumber(const std::string& a, const std::string& b)
+{
+  const long long x = std::atoll(a.c_str());
+  const long long y = std::atoll(b.c_str());
+  return x != y ? x < y : a < b;
 }
 
 cocos2d::ValueVector listOf(const cocos2d::ValueMap& pack, const char* key)
@@ -138,6 +146,8 @@ std::vector<std::string> IapShopDataManage::drawDailyPacks() const
     const cocos2d::ValueMap& pack = entry.asValueMap();
     if (intOf(pack, "pack_type") == DAILY_PACK && isOpen(pack, progress)) candidates.emplace_back(id, intOf(pack, "weight"));
   }
+  // Table order: the ids ascending, whatever order the dictionary keeps.
+  std::sort(candidates.begin(), candidates.end(), [](const auto& a, const auto& b) { return byNumber(a.first, b.first); });
   std::vector<std::pair<std::string, int>> pool = candidates;
   std::vector<std::string> drawn;
   RandomSource* random = RandomSource::getInstance();
@@ -171,6 +181,7 @@ std::vector<std::string> IapShopDataManage::collectDailyListedPacks() const
     const cocos2d::ValueMap& pack = entry.asValueMap();
     if (intOf(pack, "pack_type") == DAILY_LISTED_PACK && isOpen(pack, progress)) listed.push_back(id);
   }
+  std::sort(listed.begin(), listed.end(), byNumber);
   return listed;
 }
 

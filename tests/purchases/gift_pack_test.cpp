@@ -5,6 +5,7 @@
 
 #include "items/MultifunctionControlManager.h"
 #include "shop/GiftPackPurchase.h"
+#include "web/GiftPackageManager.h"
 
 #include <filesystem>
 #include <set>
@@ -166,11 +167,11 @@ TEST_F(GiftPackTest, TheFreePackPromptFollowsTheCountsOfVideoAndFreePacks)
   EXPECT_TRUE(shop()->hasClaimableFreePack());
   offer("1_3", "0_2");
   EXPECT_FALSE(shop()->hasClaimableFreePack()) << "a diamond pack is no free pack";
-  GiftPackageData web;
-  web.id = 77;
-  web.soldtype = "free";
-  web.limitnum = 1;
-  GiftPackageManager::getInstance()->addPackage(web);
+  GiftPackageData package;
+  package.id = 77;
+  package.soldtype = "free";
+  package.limitnum = 1;
+  GiftPackageManager::getInstance()->addPackage(package);
   EXPECT_TRUE(shop()->hasClaimableFreePack());
   GiftPackageManager::getInstance()->addPackagePurchasedNumberById(77);
   EXPECT_FALSE(shop()->hasClaimableFreePack());
@@ -233,9 +234,11 @@ TEST_F(GiftPackTest, ACouponPackIsGrantedOnlyAfterTheServerTookTheCoupons)
   EXPECT_EQ(shop()->getPackPurchasedCount("2"), 1);
   EXPECT_TRUE(grants()->dueRewards().empty());
 
-  services->addFault({services::FaultMode::Refused, "vorn/v1/client/coupon", 2, 1});
+  // The balance asked with the buy and the change are both refused.
+  services->addFault({services::FaultMode::Refused, "vorn/v1/client/coupon", 2, -1});
   out = run([](GiftPackPurchase::Done done) { return GiftPackPurchase::buyPack("2", done); });
   settle();
+  services->clearFaults();
   EXPECT_FALSE(out.granted) << "a refused change grants nothing";
   EXPECT_EQ(storedBagCount(kPotion), potions + 2);
   EXPECT_EQ(shop()->getPackPurchasedCount("2"), 1);
@@ -288,12 +291,12 @@ TEST_F(GiftPackTest, AWebPackageBuysThroughItsSoldType)
   diamond.price = 20;
   diamond.limitnum = 0;
   diamond.content = {MailRewardData{kPotion, 3}};
-  GiftPackageData free = diamond;
-  free.id = 502;
-  free.soldtype = "free";
-  free.limitnum = 0;
+  GiftPackageData freePackage = diamond;
+  freePackage.id = 502;
+  freePackage.soldtype = "free";
+  freePackage.limitnum = 0;
   GiftPackageManager::getInstance()->addPackage(diamond);
-  GiftPackageManager::getInstance()->addPackage(free);
+  GiftPackageManager::getInstance()->addPackage(freePackage);
   setBalances(0, 45, 0, 0);
   const int potions = ownedCount(kPotion);
   for (int i = 0; i < 2; ++i) {
