@@ -8,6 +8,8 @@
 #include "ui/FrameButton.h"
 #include "ui/IapShopPresenter.h"
 
+#include <algorithm>
+
 USING_NS_CC;
 
 namespace {
@@ -60,11 +62,15 @@ bool GiftOfferPanel::build(const Look& look)
   role->setAnchorPoint(Vec2(0.5f, 0));
   role->setPosition(101, 14.5f);
   _bgSprite->addChild(role, 2);
-  Label* speech = Label::createWithBMFont("font_text_content.fnt", look.speech, TextHAlignment::CENTER, 200, Vec2::ZERO);
+  Label* speech = Label::createWithBMFont("font_text_content.fnt", look.speech, TextHAlignment::CENTER, 190, Vec2::ZERO);
   speech->setColor(Color3B::BLACK);
   ShopPackWidgets::fitLabel(speech, Size(140, 58), 0.7f);
-  speech->setPosition(23 + role->getContentSize().width / 2, look.speechY - 160);
+  // The speech stands over the character's head, inside its picture.
+  speech->setPosition(role->getContentSize().width / 2, std::min(look.speechY - 60, role->getContentSize().height - 40));
   speech->setName("GiftSpeech");
+  Sprite* bubble = Sprite::createWithSpriteFrameName("ui_first_speech.png");
+  bubble->setPosition(speech->getPosition());
+  role->addChild(bubble);
   role->addChild(speech);
 
   const cocos2d::ValueMap pack = IapShopDataManage::getInstance()->getPackOfType(look.packType);

@@ -234,6 +234,12 @@ void IapShopDataManage::getPackList(bool force)
         addPackToTagList(ids[i]);
       }
     }
+    // Stored ids the table no longer holds are dropped; a new day still brings its packs.
+    if (newDay && !renewed) {
+      renewed = true;
+      addFresh(drawDailyPacks());
+      addFresh(collectDailyListedPacks());
+    }
     writes = game->collectWrites([&] {
       game->setAllPackagesId(joinIds(newIds));
       game->setPurchasedNumber(joinIds(newCounts));

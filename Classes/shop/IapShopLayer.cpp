@@ -47,7 +47,7 @@ WebRequestController* web() { return WebRequestController::getInstance(); }
 IapShopLayer::IapShopLayer()
 {
   auto* frames = SpriteFrameCache::getInstance();
-  for (const char* sheet : {"camp_general_iapshop.plist", "camp_general_iapshop_title.plist", "ui_icon_loadingcircle.plist",
+  for (const char* sheet : {"camp_general_iapshop.plist", "ui_icon_loadingcircle.plist",
                             "general_ui_symbol.plist", "general_icon_item.plist", "general_icon_equipment.plist",
                             "general_icon_equipment_2.plist", "box_quality_sheet.plist", "camp_general_right_btn.plist"}) {
     frames->addSpriteFramesWithFile(sheet);
@@ -135,6 +135,9 @@ bool IapShopLayer::init()
     label->setPosition(x, 51);
     label->setAdditionalKerning(1);
     bar->addChild(label);
+    Sprite* symbol = Sprite::createWithSpriteFrameName(label == couponLabel ? "symbol_gaming_reel.png" : "symbol_gaming_diamond.png");
+    symbol->setPosition(x - 24, 51);
+    bar->addChild(symbol);
   }
   couponLabel->setName("couponCount");
   diamondLabel->setName("diamondCount");
@@ -187,7 +190,7 @@ bool IapShopLayer::init()
     tabButtons[static_cast<size_t>(tab)] = button;
     tabMenus[static_cast<size_t>(tab)] = menu;
     Label* caption = ShopPackWidgets::bmLabel("font_title.fnt", text(kCaptionTexts[tab]));
-    caption->setScale(0.75f);
+    ShopPackWidgets::fitLabel(caption, Size(100, 40), 0.75f);
     caption->setColor(Color3B(211, 218, 201));
     caption->setPosition(menu->getPositionX() + 3, rowY - 35);
     root->addChild(caption, 2);

@@ -24,7 +24,7 @@ def pack(pack_type, tag, price_type, price, limit, items, name, icon, weight=0, 
         "pack_type": pack_type, "tag_type": tag, "price_type": price_type, "price": price,
         "original_price": original, "limit_num": limit, "min": 1, "max": 9999, "hide": 0,
         "weight": weight, "item": [i for i, _ in items], "num": [n for _, n in items],
-        "name": name, "icon": icon,
+        "name": name, "des": name + 100, "icon": icon,
     }
 
 
