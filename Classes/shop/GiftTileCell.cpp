@@ -6,7 +6,6 @@
 #include "shop/PurchaseDelivery.h"
 #include "shop/ShopPackWidgets.h"
 #include "dungeon/views/GameLayer.h"
-#include "ui/SoundController.h"
 
 USING_NS_CC;
 
@@ -20,11 +19,7 @@ void GiftTileCell::addBackground(const std::string& frame)
   addChild(background);
   setContentSize(background->getContentSize());
   background->setPosition(getContentSize().width / 2, getContentSize().height / 2);
-  auto* listener = EventListenerTouchOneByOne::create();
-  listener->onTouchBegan = CC_CALLBACK_2(GiftTileCell::onTouchBegan, this);
-  listener->onTouchMoved = CC_CALLBACK_2(GiftTileCell::onTouchMoved, this);
-  listener->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
-  _eventDispatcher->addEventListenerWithSceneGraphPriority(listener, background);
+  listenOn(background);
 }
 
 void GiftTileCell::addCountdown(int seconds, float y, float scale)
@@ -62,32 +57,16 @@ void GiftTileCell::updateCountdown(float)
   if (countdownLabel) countdownLabel->setString(getCountdownText());
 }
 
-bool GiftTileCell::onTouchBegan(Touch* touch, Event*)
+void GiftTileCell::pressed(bool down)
 {
-  touchStart = touch->getLocation();
-  if (!getParent() || !getBoundingBox().containsPoint(getParent()->convertToNodeSpace(touchStart)) ||
-      !ShopPackWidgets::kListArea.containsPoint(touchStart)) {
-    return false;
-  }
-  if (iconSprite) iconSprite->setScale(1.1f);
-  tapped = true;
-  return true;
+  if (iconSprite) iconSprite->setScale(down ? 1.1f : 1.0f);
 }
 
-void GiftTileCell::onTouchMoved(Touch* touch, Event*)
+void GiftTileCell::tap()
 {
-  if (touch->getLocation().distance(touchStart) >= kTapSlop) tapped = false;
-}
-
-bool GiftTileCell::onTouchEnded(Touch*, Event*)
-{
-  if (iconSprite) iconSprite->setScale(1.0f);
-  if (!tapped) return true;
-  SoundController::PlaySoundWithType(ShopPackWidgets::kClickSound);
   if (GameLayer::getInstance() != nullptr) {
     GiftPackActions::tell(GiftPackPurchase::kInDungeonText);
-    return true;
+    return;
   }
   openDetails();
-  return true;
 }

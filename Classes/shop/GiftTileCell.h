@@ -1,20 +1,16 @@
 #pragma once
 
-#include "cocos2d.h"
+#include "shop/ShopTapTile.h"
 
 #include <functional>
 #include <string>
 
 // What the gift tab's two tiles share: the paper tile, the tap inside the visible list area, the
 // countdown that asks for a rebuild once it runs out, and the shop's purchase callback.
-class GiftTileCell : public cocos2d::Node {
+class GiftTileCell : public ShopTapTile {
  public:
-  static constexpr float kTapSlop = 10.0f;
   static constexpr int kDetailsZ = 1000;
 
-  bool onTouchBegan(cocos2d::Touch* touch, cocos2d::Event* event);
-  void onTouchMoved(cocos2d::Touch* touch, cocos2d::Event* event);
-  bool onTouchEnded(cocos2d::Touch* touch, cocos2d::Event* event);
   void updateCountdown(float delta);
   std::string getCountdownText() const;
   int getCountdownSeconds() const { return countdownSeconds; }
@@ -28,6 +24,9 @@ class GiftTileCell : public cocos2d::Node {
   void addBackground(const std::string& frame);
   void addCountdown(int seconds, float y, float scale);
   void addLimitLine(int remaining, float y);
+  void pressed(bool down) override;
+  // Outside a dungeon run: the details dialog.
+  void tap() override;
   // Opens the details dialog with the buy action.
   virtual void openDetails() = 0;
 
@@ -36,6 +35,4 @@ class GiftTileCell : public cocos2d::Node {
   cocos2d::Sprite* iconSprite = nullptr;
   cocos2d::Label* countdownLabel = nullptr;
   int countdownSeconds = 0;
-  cocos2d::Vec2 touchStart;
-  bool tapped = false;
 };

@@ -79,11 +79,7 @@ bool IapCrystalCell::init(int shownTier)
   label->setPosition(l - (t - s / 2 - 1.5f) / 2 + static_cast<float>(nudge), 0);
   price->addChild(symbol);
   price->addChild(label);
-  auto* listener = EventListenerTouchOneByOne::create();
-  listener->onTouchBegan = CC_CALLBACK_2(IapCrystalCell::onTouchBegan, this);
-  listener->onTouchMoved = CC_CALLBACK_2(IapCrystalCell::onTouchMoved, this);
-  listener->onTouchEnded = CC_CALLBACK_2(IapCrystalCell::onTouchEnded, this);
-  _eventDispatcher->addEventListenerWithSceneGraphPriority(listener, crystal);
+  listenOn(crystal);
   return true;
 }
 
@@ -99,29 +95,4 @@ void IapCrystalCell::buy()
                                              "CENTER")) {
     dialog->show();
   }
-}
-
-bool IapCrystalCell::onTouchBegan(Touch* touch, Event*)
-{
-  touchStart = touch->getLocation();
-  if (!getParent() || !getBoundingBox().containsPoint(getParent()->convertToNodeSpace(touchStart)) ||
-      !ShopPackWidgets::kListArea.containsPoint(touchStart)) {
-    return false;
-  }
-  crystal->setScale(0.8f);
-  tapped = true;
-  return true;
-}
-
-void IapCrystalCell::onTouchMoved(Touch* touch, Event*)
-{
-  if (touch->getLocation().distance(touchStart) >= 10) tapped = false;
-}
-
-void IapCrystalCell::onTouchEnded(Touch*, Event*)
-{
-  crystal->setScale(0.7f);
-  if (!tapped) return;
-  SoundController::PlaySoundWithType(ShopPackWidgets::kClickSound);
-  buy();
 }

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "cocos2d.h"
+#include "shop/ShopTapTile.h"
 
 #include <array>
 
 // A tile of the diamond tab: diamonds for coupons. A tap spends the coupons on the function server
 // (the player confirms first); the diamonds are granted once the server took them.
-class IapCrystalCell : public cocos2d::Node {
+class IapCrystalCell : public ShopTapTile {
  public:
   struct Offer {
     int crystals;
@@ -27,17 +27,15 @@ class IapCrystalCell : public cocos2d::Node {
   int getBonusAmount() const { return bonusAmount; }
   int getCouponPrice() const { return couponPrice; }
 
-  bool onTouchBegan(cocos2d::Touch* touch, cocos2d::Event* event);
-  void onTouchMoved(cocos2d::Touch* touch, cocos2d::Event* event);
-  void onTouchEnded(cocos2d::Touch* touch, cocos2d::Event* event);
+ protected:
+  void pressed(bool down) override { crystal->setScale(down ? 0.8f : 0.7f); }
+  void tap() override { buy(); }
 
  private:
   IapCrystalCell() = default;
 
   cocos2d::Sprite* crystal = nullptr;
   cocos2d::Sprite* background = nullptr;
-  cocos2d::Vec2 touchStart;
-  bool tapped = false;
   int tier = 0;
   cocos2d::Label* amountLabel = nullptr;
   int crystalAmount = 250;

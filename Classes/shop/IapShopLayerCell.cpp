@@ -5,7 +5,6 @@
 #include "shop/IapShopDataManage.h"
 #include "shop/ShopPackWidgets.h"
 #include "state/GameController.h"
-#include "ui/SoundController.h"
 
 #include <cmath>
 #include <cstdio>
@@ -97,11 +96,7 @@ bool IapShopLayerCell::init(int shownTier)
   label->setScale(0.7f);
   label->setPosition(paper.width * 0.5f, 236);
   background->addChild(label);
-  auto* listener = EventListenerTouchOneByOne::create();
-  listener->onTouchBegan = CC_CALLBACK_2(IapShopLayerCell::onTouchBegan, this);
-  listener->onTouchMoved = CC_CALLBACK_2(IapShopLayerCell::onTouchMoved, this);
-  listener->onTouchEnded = CC_CALLBACK_2(IapShopLayerCell::onTouchEnded, this);
-  _eventDispatcher->addEventListenerWithSceneGraphPriority(listener, iconSprite);
+  listenOn(iconSprite);
   return true;
 }
 
@@ -118,28 +113,10 @@ void IapShopLayerCell::initPrice(int index, int row)
   if (bonus >= 1) bonusLabel = static_cast<Label*>(addBonusRibbon(this, bonus)->getChildByName("bonusLabel"));
 }
 
-bool IapShopLayerCell::onTouchBegan(Touch* touch, Event*)
-{
-  touchStart = touch->getLocation();
-  if (locked || !getParent() || !getBoundingBox().containsPoint(getParent()->convertToNodeSpace(touchStart)) ||
-      !ShopPackWidgets::kListArea.containsPoint(touchStart)) {
-    return false;
-  }
-  iconSprite->setScale(1.1f);
-  tapped = true;
-  return true;
-}
+void IapShopLayerCell::pressed(bool down) { iconSprite->setScale(down ? 1.1f : 1.0f); }
 
-void IapShopLayerCell::onTouchMoved(Touch* touch, Event*)
+void IapShopLayerCell::tap()
 {
-  if (touch->getLocation().distance(touchStart) >= 10) tapped = false;
-}
-
-void IapShopLayerCell::onTouchEnded(Touch*, Event*)
-{
-  iconSprite->setScale(1.0f);
-  if (!tapped) return;
-  SoundController::PlaySoundWithType(ShopPackWidgets::kClickSound);
   IapShopDataManage::getInstance()->setPurchaseCallback(purchaseCallback);
   if (tier >= 1 && tier <= kTiers) GiftPackActions::openPayStatus(kFirstProduct + tier);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cocos2d.h"
+#include "shop/ShopTapTile.h"
 
 #include <array>
 #include <functional>
@@ -9,7 +9,7 @@
 // A tile of the coupon tab: one coupon pack of the store (products 50101..50108) with its price in
 // the language's currency and the first-purchase bonus ribbon. Locked until the shop has its
 // coupon amounts; a tap then opens the pay status dialog.
-class IapShopLayerCell : public cocos2d::Node {
+class IapShopLayerCell : public ShopTapTile {
  public:
   struct Pack {
     int priceYuan;
@@ -33,9 +33,12 @@ class IapShopLayerCell : public cocos2d::Node {
   void setLocked(bool on) { locked = on; }
   bool isLocked() const { return locked; }
 
-  bool onTouchBegan(cocos2d::Touch* touch, cocos2d::Event* event);
-  void onTouchMoved(cocos2d::Touch* touch, cocos2d::Event* event);
-  void onTouchEnded(cocos2d::Touch* touch, cocos2d::Event* event);
+  // The tap's purchase: the pay status dialog of the tier's product.
+  void tap() override;
+
+ protected:
+  bool takesTouches() const override { return !locked; }
+  void pressed(bool down) override;
 
  private:
   IapShopLayerCell() = default;
@@ -44,8 +47,6 @@ class IapShopLayerCell : public cocos2d::Node {
   cocos2d::Sprite* background = nullptr;
   cocos2d::Label* bonusLabel = nullptr;
   std::function<void()> purchaseCallback;
-  cocos2d::Vec2 touchStart;
-  bool tapped = false;
   bool locked = true;
   int tier = 0;
 };
