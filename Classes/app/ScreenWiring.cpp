@@ -11,12 +11,14 @@
 #include "dungeon/runtime/FloorNpc.h"
 #include "dungeon/views/GameLayer.h"
 #include "dungeon/views/SceneSwitchHost.h"
+#include "shop/PurchaseShopWiring.h"
 #include "shop/ShopWiring.h"
 #include "town/EventLayer.h"
 #include "town/NPCNode.h"
 #include "town/TownScreens.h"
 #include "town/TownsNPCManager.h"
 #include "town/TownsRootLayer.h"
+#include "ui/IapShopPresenter.h"
 #include "ui/SceneRoute.h"
 
 namespace ScreenWiring {
@@ -34,6 +36,13 @@ void install()
                                      WebWiring::checkTownIdentity});
   ShopWiring::install();
   TownScreens::setOpener(TownScreen::ExplorerFund, ShopWiring::openExplorerFund);
+  PurchaseShopWiring::install();
+  PurchaseShopWiring::setOnClosed([] {
+    if (TownsRootLayer* town = TownsRootLayer::getInstance()) town->createRightTopNode();
+  });
+  TownScreens::setOpener(TownScreen::PurchaseShop, [] { IapShopPresenter::open(nullptr); });
+  TownScreens::setOpener(TownScreen::FirstPurchaseGift, PurchaseShopWiring::openFirstPurchaseGift);
+  TownScreens::setOpener(TownScreen::RefillGiftPack, PurchaseShopWiring::openRefillGift);
   GameControllerFloorState::setTestConfigReader([](const std::string& key) { return TestConfig::getInstance()->getIntValue(key); });
 }
 

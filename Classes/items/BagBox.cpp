@@ -1,7 +1,6 @@
 #include "items/BagBox.h"
 #include "services/EventAnalytics.h"
 
-#include "ui/BagUnavailable.h"
 #include "data/HeaderStringConstants.h"
 #include "data/SaveAction.h"
 #include "items/EquipmentManager.h"
@@ -9,6 +8,7 @@
 #include "items/GoodsView.h"
 #include "state/GameController.h"
 #include "ui/FrameButton.h"
+#include "ui/IapShopPresenter.h"
 #include "ui/LocalString.h"
 #include "ui/SafeFormat.h"
 #include "ui/SoundController.h"
@@ -286,7 +286,7 @@ bool BagBox::buyPage(int ownedPages, int price)
   } else {
     if (price <= 0 || state->getDiamond(kSaveDatabaseName) < price) {
       TipsLayer::createNormal(
-          LocalString::getLocalString("700028"), "", [] { BagUnavailable::tell("purchase shop"); }, nullptr, "CENTER")
+          LocalString::getLocalString("700028"), "", [] { IapShopPresenter::open(nullptr); }, nullptr, "CENTER")
           ->show();
       return false;
     }

@@ -37,6 +37,7 @@ IapShopDataManage::IapShopDataManage()
 {
   cocos2d::FileUtils* files = cocos2d::FileUtils::getInstance();
   if (files->isFileExist("priceLevel.plist")) priceLevel = files->getValueMapFromFile("priceLevel.plist");
+  if (files->isFileExist(kPackTable)) payConfig = files->getValueMapFromFile(kPackTable);
   resetMonthlyRecharge();
 }
 

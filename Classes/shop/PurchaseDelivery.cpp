@@ -152,6 +152,8 @@ DeliveryPlan plan(ProductTypeTemp type, long long time, const std::string& trans
       amount = shop->couponAmounts[static_cast<size_t>(type - product_type::kCouponFirst)] * multiplier;
     }
     if (level > 0) game->setRechargeCumulativeAmount(game->getRechargeCumulativeAmount() + levelAmount);
+    // A purchase on a later UTC day than the last claim opens the day's pay gift.
+    shop->recordPayGiftTime(time);
   });
 
   if (diamonds) {
@@ -204,13 +206,12 @@ DeliveryPlan plan(ProductTypeTemp type, long long time, const std::string& trans
   // A minor's spending of the month is raised with the credit.
   const bool minor = GameSettings::language() == 1 && PlayerCard::getInstance()->getAge() < IapShopDataManage::kAdultAge;
   if (level > 0 && minor) plan.writes.push_back(MonthlyRecharge::addSql(levelAmount, DataController::getNetworkTime()));
-  plan.afterSaved = [after, packProduct, time, transactionId] {
+  plan.afterSaved = [after, packProduct, transactionId] {
     cocos2d::log("purchase: delivered (transaction %zu characters)", transactionId.size());
     SoundController::PlaySoundWithType(kPurchaseSound);
     for (const auto& step : after) step();
     if (packProduct) dispatch(kRefreshLayerEvent);
     dispatch(kTipsCloseEvent);
-    (void)time;
     IapShopDataManage* shop = IapShopDataManage::getInstance();
     if (shop->pendingPurchaseCallback) {
       auto callback = std::move(shop->pendingPurchaseCallback);

@@ -106,9 +106,8 @@ bool WealthStatusLayer::init(Type type)
     });
     SoundController::PlaySoundWithType(kClickSound);
   });
-  // The shop has no coupon tab of its own here yet; the coupon strip opens the same shop.
   addStripButton(_couponStrip, [](Ref*) {
-    IapShopPresenter::open(nullptr);
+    IapShopPresenter::openTab(IapShopPresenter::kCouponTab, nullptr);
     SoundController::PlaySoundWithType(kClickSound);
   });
 

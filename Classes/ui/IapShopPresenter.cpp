@@ -12,10 +12,12 @@ IapShopPresenter::Opener& installedOpener()
 
 void IapShopPresenter::setOpener(const Opener& opener) { installedOpener() = opener; }
 
-void IapShopPresenter::open(const CloseCallback& onClose)
+void IapShopPresenter::open(const CloseCallback& onClose) { openTab(kDiamondTab, onClose); }
+
+void IapShopPresenter::openTab(int tab, const CloseCallback& onClose)
 {
   if (installedOpener()) {
-    installedOpener()(onClose);
+    installedOpener()(tab, onClose);
     return;
   }
   cocos2d::log("IapShopPresenter: no purchase shop installed");

@@ -7,8 +7,14 @@
 class IapShopPresenter {
  public:
   using CloseCallback = std::function<void()>;
-  using Opener = std::function<void(const CloseCallback& onClose)>;
+  // The shop's tabs: 1 coupons, 2 gift packs, 3 diamonds.
+  static constexpr int kCouponTab = 1;
+  static constexpr int kGiftTab = 2;
+  static constexpr int kDiamondTab = 3;
+  using Opener = std::function<void(int tab, const CloseCallback& onClose)>;
 
   static void setOpener(const Opener& opener);
+  // The diamond tab.
   static void open(const CloseCallback& onClose);
+  static void openTab(int tab, const CloseCallback& onClose);
 };

@@ -153,7 +153,7 @@ TEST_F(WealthBarTest, PlusButtonOpensOneShopUntilItCloses)
 {
   int opened = 0;
   IapShopPresenter::CloseCallback close;
-  IapShopPresenter::setOpener([&](const IapShopPresenter::CloseCallback& onClose) {
+  IapShopPresenter::setOpener([&](int, const IapShopPresenter::CloseCallback& onClose) {
     ++opened;
     close = onClose;
   });

@@ -10,6 +10,7 @@
 #include "hero/HeroManager.h"
 #include "items/EquipmentManager.h"
 #include "state/GameController.h"
+#include "ui/IapShopPresenter.h"
 #include "ui/LocalString.h"
 #include "ui/SafeFormat.h"
 #include "ui/SceneRoute.h"
@@ -71,8 +72,7 @@ void GameReviveLayer::Payments::spendCoupons(int amount, std::function<void(bool
 
 void GameReviveLayer::Payments::openShop(std::function<void()> onClosed)
 {
-  cocos2d::log("revive: the purchase shop is not available yet");
-  if (onClosed) onClosed();
+  IapShopPresenter::openTab(IapShopPresenter::kCouponTab, onClosed);
 }
 
 GameReviveLayer::Payments& GameReviveLayer::payments()

@@ -1,0 +1,265 @@
+#include "shop/GiftPackPurchase.h"
+
+#include "data/DataController.h"
+#include "data/HeaderStringConstants.h"
+#include "items/EquipmentManager.h"
+#include "items/MultifunctionControlManager.h"
+#include "services/UPManager.h"
+#include "shop/IapShopDataManage.h"
+#include "shop/PurchaseDelivery.h"
+#include "state/GameController.h"
+#include "web/GiftPackageManager.h"
+#include "web/WebRequestController.h"
+
+#include "cocos2d/base/Log.h"
+
+#include <cstdlib>
+#include <ctime>
+
+namespace GiftPackPurchase {
+namespace {
+
+using Shop = IapShopDataManage;
+
+MultifunctionControlManager* grants() { return MultifunctionControlManager::getInstance(); }
+
+void tell(const Done& done, bool granted)
+{
+  if (done) done(granted);
+}
+
+// Grants the text with the writes that pay for it, in one transaction.
+void grantWith(const std::string& text, SqlBatch payment, Done done)
+{
+  grants()->getRewardAndViewWith(text, [done](bool ok) { tell(done, ok); }, false,
+                                 MultifunctionControlManager::kGrantAndView, false, std::move(payment));
+}
+
+// A payment made elsewhere (a coupon change, a video): the goods become due with what records the
+// payment, then are granted from the due row.
+void grantPaidElsewhere(const std::string& what, const std::string& text, const SqlBatch& record, Done done)
+{
+  static int serial = 0;
+  const std::string source = what + ":" + std::to_string(static_cast<long long>(std::time(nullptr))) + ":" + std::to_string(++serial);
+  if (!grants()->addDueReward(source, text, record)) {
+    cocos2d::log("shop: a paid pack could not be saved as due");
+    tell(done, false);
+    return;
+  }
+  grants()->grantDue(source, [done](bool ok) { tell(done, ok); }, MultifunctionControlManager::kGrantAndView, false);
+}
+
+SqlBatch diamondSpend(int price)
+{
+  const std::optional<SqlStatement> spend = GameController::getInstance()->grantSql(GameController::GrantKind::Diamond, -price);
+  if (!spend) return {};
+  return {*spend};
+}
+
+// The shared price paths of catalogue packs and web packages.
+struct Offer {
+  std::string source;  // due-row prefix
+  std::string text;    // the goods
+  int priceType = 0;
+  int price = 0;
+  bool soldOut = false;
+  SqlBatch countWrite;
+  int slots = 0;
+};
+
+Result buy(const Offer& offer, Done done, std::function<void()> purchaseCallback, std::function<void()> openPay)
+{
+  GameController* game = GameController::getInstance();
+  switch (offer.priceType) {
+    case Shop::PRICE_DIAMOND: {
+      if (offer.soldOut) return Result::SoldOut;
+      if (game->getDiamond(kSaveDatabaseName) < offer.price) return Result::NotEnoughDiamonds;
+      SqlBatch payment = diamondSpend(offer.price);
+      if (payment.empty()) return Result::NotGranted;
+      payment.insert(payment.end(), offer.countWrite.begin(), offer.countWrite.end());
+      const int price = offer.price;
+      grantWith(offer.text, payment, [done, price](bool ok) {
+        if (ok) GameController::getInstance()->noteGranted(GameController::GrantKind::Diamond, -price);
+        tell(done, ok);
+      });
+      return Result::Started;
+    }
+    case Shop::PRICE_FREE:
+      if (offer.soldOut) return Result::SoldOut;
+      grantWith(offer.text, offer.countWrite, done);
+      return Result::Started;
+    case Shop::PRICE_VIDEO: {
+      if (offer.soldOut) return Result::SoldOut;
+      const Offer copy = offer;
+      UPManager::getInstance()->playVideo(UPManager::kTypePacks, kVideoTag, [copy, done] {
+        grantPaidElsewhere(copy.source + ":video", copy.text, copy.countWrite, done);
+      }, [done](VideoEnd end) {
+        if (end != VideoEnd::kRewarded) tell(done, false);
+      });
+      return Result::Started;
+    }
+    case Shop::PRICE_COUPON: {
+      if (offer.soldOut) return Result::SoldOut;
+      const int price = std::abs(offer.price);
+      WebRequestController* web = WebRequestController::getInstance();
+      if (web->getCoupon() < price) return Result::NotEnoughCoupons;
+      const Offer copy = offer;
+      web->addCoupon(-price, "", [copy, done](bool spent) {
+        if (!spent) {
+          tell(done, false);
+          return;
+        }
+        grantPaidElsewhere(copy.source + ":coupon", copy.text, copy.countWrite, done);
+      }, [done] { tell(done, false); });
+      return Result::Started;
+    }
+    default:
+      // Real money: the goods come with the delivery. A full bag may still buy (the caller asks).
+      IapShopDataManage::getInstance()->setPurchaseCallback(std::move(purchaseCallback));
+      if (openPay) openPay();
+      return Result::Started;
+  }
+}
+
+}  // namespace
+
+int remainingOf(const std::string& packId)
+{
+  const cocos2d::ValueMap pack = Shop::getInstance()->getPackById(packId);
+  const int limit = Shop::intOf(pack, "limit_num");
+  if (limit == 0) return -1;
+  return std::max(0, limit - Shop::getInstance()->getPackPurchasedCount(packId));
+}
+
+bool isSoldOut(const std::string& packId) { return remainingOf(packId) == 0; }
+
+Result buyPack(const std::string& packId, Done done, std::function<void()> purchaseCallback, std::function<void()> openPay)
+{
+  Shop* shop = Shop::getInstance();
+  const cocos2d::ValueMap pack = shop->getPackById(packId);
+  if (pack.empty()) return Result::NoPack;
+  const int packType = Shop::intOf(pack, "pack_type");
+  const std::string text = Shop::rewardTextOf(pack);
+  GameController* game = GameController::getInstance();
+  if (packType == Shop::FIRST_PAY_PACK || packType == Shop::PAY_GIFT_PACK) {
+    const bool given = game->getIsGivenIsFirstPayGift();
+    const bool noPurchaseYet = game->getIsFirstPay();
+    if ((given || noPurchaseYet) && !(given && shop->isPayGiftAvailable())) return Result::NotClaimable;
+    SqlBatch claim = shop->markPayGiftTakenSql();
+    if (packType == Shop::FIRST_PAY_PACK) {
+      const SqlBatch flag = game->collectWrites([game] { game->setIsGivenIsFirstPayGift(true); });
+      claim.insert(claim.end(), flag.begin(), flag.end());
+    }
+    grantWith(text, claim, done);
+    return Result::Started;
+  }
+  Offer offer;
+  offer.source = "pack:" + packId;
+  offer.text = text;
+  offer.priceType = Shop::intOf(pack, "price_type");
+  offer.price = Shop::intOf(pack, "price");
+  offer.soldOut = isSoldOut(packId);
+  offer.countWrite = shop->addPackPurchasedCountSql(packId);
+  return buy(offer, std::move(done), std::move(purchaseCallback), std::move(openPay));
+}
+
+Result buyWebPackage(int packageId, Done done, std::function<void()> purchaseCallback, std::function<void()> openPay)
+{
+  GiftPackageManager* web = GiftPackageManager::getInstance();
+  const GiftPackageData* package = web->getPackageDataById(packageId);
+  if (!package) return Result::NoPack;
+  Offer offer;
+  offer.source = "web:" + std::to_string(packageId);
+  for (const MailRewardData& entry : package->content) {
+    offer.text += (offer.text.empty() ? "" : ";") + std::to_string(entry.id) + "," + std::to_string(entry.num);
+  }
+  const int remaining = std::max(0, package->limitnum - web->getPackagePurchasedNumberById(packageId));
+  offer.soldOut = remaining < 1 && package->limitnum != 0;
+  offer.price = package->price;
+  if (package->soldtype == "diamond") {
+    offer.priceType = Shop::PRICE_DIAMOND;
+  } else if (package->soldtype == "coupon") {
+    offer.priceType = Shop::PRICE_COUPON;
+  } else if (package->soldtype == "advert") {
+    offer.priceType = Shop::PRICE_VIDEO;
+  } else if (package->soldtype == "free") {
+    offer.priceType = Shop::PRICE_FREE;
+    offer.soldOut = remaining < 1;
+  } else {
+    offer.priceType = Shop::PRICE_MONEY;
+  }
+  GameController* game = GameController::getInstance();
+  offer.countWrite = game->collectWrites([web, packageId] { web->addPackagePurchasedNumberById(packageId); });
+  return buy(offer, std::move(done), std::move(purchaseCallback), std::move(openPay));
+}
+
+Result buyDiamonds(int couponPrice, int diamonds, Done done)
+{
+  const int price = std::abs(couponPrice);
+  WebRequestController* web = WebRequestController::getInstance();
+  if (web->getCoupon() < price) return Result::NotEnoughCoupons;
+  const std::string text = std::to_string(kDiamondId) + "," + std::to_string(diamonds);
+  web->addCoupon(-price, "", [text, done](bool spent) {
+    if (!spent) {
+      tell(done, false);
+      return;
+    }
+    grantPaidElsewhere("crystals", text, {}, done);
+  }, [done] { tell(done, false); });
+  return Result::Started;
+}
+
+void grantDuePacks(Done done)
+{
+  for (const auto& [mid, type] : PurchaseDelivery::duePacks()) {
+    const std::string packId = std::to_string(type);
+    std::string text = Shop::rewardTextOf(Shop::getInstance()->getPackById(packId));
+    if (text.empty()) {
+      if (const GiftPackageData* package = GiftPackageManager::getInstance()->getPackageDataById(type)) {
+        for (const MailRewardData& entry : package->content) {
+          text += (text.empty() ? "" : ";") + std::to_string(entry.id) + "," + std::to_string(entry.num);
+        }
+      }
+    }
+    if (text.empty()) {
+      cocos2d::log("shop: a bought pack has no goods listed; it stays due");
+      continue;
+    }
+    grantWith(text, {PurchaseDelivery::settlePackSql(mid)}, done);
+    // One grant at a time: a full bag keeps the rest due for the next round.
+    return;
+  }
+}
+
+bool canClaimFirstPayGift()
+{
+  GameController* game = GameController::getInstance();
+  return !game->getIsGivenIsFirstPayGift() && !game->getIsFirstPay();
+}
+
+Result claimFirstPayGift(Done done)
+{
+  if (!canClaimFirstPayGift()) return Result::NotClaimable;
+  const std::string text = Shop::rewardTextOf(Shop::getInstance()->getPackOfType(Shop::FIRST_PAY_PACK));
+  if (text.empty()) return Result::NoPack;
+  GameController* game = GameController::getInstance();
+  grantWith(text, game->collectWrites([game] { game->setIsGivenIsFirstPayGift(true); }), done);
+  return Result::Started;
+}
+
+bool canClaimRefill(int type) { return Shop::getInstance()->isPackTypeAvailable(type); }
+
+Result claimRefill(int type, Done done)
+{
+  if (!canClaimRefill(type)) return Result::NotClaimable;
+  const std::string text = Shop::rewardTextOf(Shop::getInstance()->getPackOfType(type));
+  if (text.empty()) return Result::NoPack;
+  GameController* game = GameController::getInstance();
+  grantWith(text, game->collectWrites([game, type] {
+    if (type == Shop::REFILL_PACK_ONE) game->setIsRefillGiftPack(1);
+    if (type == Shop::REFILL_PACK_TWO) game->setIsRefillGiftPackTwo(1);
+  }), done);
+  return Result::Started;
+}
+
+}  // namespace GiftPackPurchase

@@ -1,0 +1,67 @@
+#include "shop/PurchaseShopWiring.h"
+
+#include "shop/GiftOfferPanel.h"
+#include "shop/IapShopDataManage.h"
+#include "shop/IapShopLayer.h"
+#include "shop/NewFirstPayLayer.h"
+#include "shop/RefillGiftPackLayer.h"
+#include "state/GameController.h"
+#include "ui/IapShopPresenter.h"
+
+#include "cocos2d.h"
+
+USING_NS_CC;
+
+namespace PurchaseShopWiring {
+namespace {
+
+std::function<void()>& onClosedHook()
+{
+  static std::function<void()> hook;
+  return hook;
+}
+
+void closed()
+{
+  if (onClosedHook()) onClosedHook()();
+}
+
+void addPanel(Node* panel)
+{
+  Scene* scene = Director::getInstance()->getRunningScene();
+  if (!scene || !panel) return;
+  panel->setOnExitCallback(closed);
+  scene->addChild(panel, GiftOfferPanel::kZOrder);
+}
+
+}  // namespace
+
+void setOnClosed(std::function<void()> onClosed) { onClosedHook() = std::move(onClosed); }
+
+void install()
+{
+  IapShopPresenter::setOpener([](int tab, const IapShopPresenter::CloseCallback& onClose) {
+    Scene* scene = Director::getInstance()->getRunningScene();
+    IapShopLayer* shop = scene ? IapShopLayer::createWithType(tab) : nullptr;
+    if (!shop) {
+      if (onClose) onClose();
+      return;
+    }
+    shop->setCloseCallback([onClose] {
+      if (onClose) onClose();
+      closed();
+    });
+    scene->addChild(shop, IapShopLayer::kZOrder);
+  });
+}
+
+void openFirstPurchaseGift() { addPanel(NewFirstPayLayer::create()); }
+
+void openRefillGift()
+{
+  const int type = GameController::getInstance()->getIsRefillGiftPack() ? IapShopDataManage::REFILL_PACK_TWO
+                                                                         : IapShopDataManage::REFILL_PACK_ONE;
+  addPanel(RefillGiftPackLayer::create(type));
+}
+
+}  // namespace PurchaseShopWiring

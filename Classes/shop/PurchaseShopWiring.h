@@ -1,0 +1,17 @@
+#pragma once
+
+#include <functional>
+
+// Where the game reaches the purchase shop and the gift panels: the shop behind every "buy more"
+// button, the town's first-purchase and refill buttons.
+namespace PurchaseShopWiring {
+
+// Installs the purchase shop as the opener of IapShopPresenter.
+void install();
+// The panels over the running scene; the refill panel shows pack one until it is taken, then two.
+void openFirstPurchaseGift();
+void openRefillGift();
+// Run when the shop or a gift panel closes (the town rebuilds its button column).
+void setOnClosed(std::function<void()> onClosed);
+
+}  // namespace PurchaseShopWiring

@@ -1,0 +1,416 @@
+// The purchase shop's screens: the three tabs from fixture catalogues, the tiles' prices and
+// bonuses, the countdowns, the pack dialog and the gift panels, and screen checks in English and
+// Chinese.
+#include "PurchaseFixture.h"
+
+#include "../support/TestLanguages.h"
+
+#include "LanguageSetting.h"
+#include "app/AppDelegate.h"
+#include "items/MultifunctionControlManager.h"
+#include "shop/GiftPackActions.h"
+#include "shop/IapCrystalCell.h"
+#include "shop/IapGiftPackageLayerCell.h"
+#include "shop/IapShopLayer.h"
+#include "shop/IapShopLayerCell.h"
+#include "shop/IapShopPacksTipsLayer.h"
+#include "shop/IapWebGiftPackageLayerCell.h"
+#include "shop/NewFirstPayLayer.h"
+#include "shop/RefillGiftPackLayer.h"
+#include "shop/ShopPackWidgets.h"
+#include "ui/LocalString.h"
+#include "ui/TipsLayer.h"
+#include "web/GiftPackageManager.h"
+
+#include <filesystem>
+
+using namespace purchasetest;
+USING_NS_CC;
+
+namespace {
+
+using Shop = IapShopDataManage;
+constexpr long long kNoon = 1767182400;  // 2025-12-31 12:00 UTC
+constexpr int kPotion = shoptest::kPotion;
+
+cocos2d::Value ints(std::initializer_list<int> values)
+{
+  cocos2d::ValueVector list;
+  for (int v : values) list.emplace_back(v);
+  return cocos2d::Value(list);
+}
+
+cocos2d::Value pack(int packType, int tag, int priceType, int price, int limit, int name)
+{
+  return cocos2d::Value(cocos2d::ValueMap{
+      {"pack_type", cocos2d::Value(packType)}, {"tag_type", cocos2d::Value(tag)}, {"price_type", cocos2d::Value(priceType)},
+      {"price", cocos2d::Value(price)}, {"limit_num", cocos2d::Value(limit)}, {"weight", cocos2d::Value(5)},
+      {"min", cocos2d::Value(1)}, {"max", cocos2d::Value(9999)}, {"hide", cocos2d::Value(0)}, {"name", cocos2d::Value(name)},
+      {"des", cocos2d::Value(name + 100)}, {"icon", cocos2d::Value("ui_iapshop_pack_01")},
+      {"item", ints({kPotion, shoptest::kSword})}, {"num", ints({3, 1})}});
+}
+
+// One pack of each section: hot picks (3), listed (4, 5), daily (1) and weekly (2).
+cocos2d::ValueMap fixtureCatalogue()
+{
+  return {{"105001", pack(5, 3, 1, 100, 2, 526003)}, {"105002", pack(5, 4, 5, 50, 3, 526004)},
+          {"105003", pack(5, 5, 4, 0, 1, 526007)},   {"102001", pack(1, 1, 2, 1, 1, 526001)},
+          {"105004", pack(5, 2, 3, 0, 1, 526006)}};
+}
+
+class ShopScreenTest : public PurchaseTest {
+ protected:
+  void SetUp() override
+  {
+    PurchaseTest::SetUp();
+    scene = Scene::create();
+    driver.runWithScene(scene);
+    driver.step(2);
+    services->setClock(kNoon);
+    DataController::setNetWorkTime(kNoon);
+    game()->setAllPackagesId("");
+    game()->setPurchasedNumber("");
+    shop()->payConfig = fixtureCatalogue();
+    GiftPackageManager::getInstance()->clearPackages();
+    game()->setWebPackagesIdAndLimitNum("");
+  }
+  void TearDown() override
+  {
+    shop()->payConfig.clear();
+    GiftPackageManager::getInstance()->clearPackages();
+    PurchaseTest::TearDown();
+  }
+  static Shop* shop() { return Shop::getInstance(); }
+  bool runUntil(const std::function<bool()>& condition)
+  {
+    return stepUntil([&] {
+      driver.step(1);
+      return condition();
+    });
+  }
+  IapShopLayer* open(int tab)
+  {
+    IapShopLayer* layer = IapShopLayer::createWithType(tab);
+    EXPECT_NE(layer, nullptr);
+    scene->addChild(layer, IapShopLayer::kZOrder);
+    return layer;
+  }
+  static int countCells(IapShopLayer* layer, const std::function<bool(Node*)>& kind)
+  {
+    int n = 0;
+    if (!layer->getList()) return 0;
+    for (Node* child : layer->getList()->getContainer()->getChildren()) n += kind(child) ? 1 : 0;
+    return n;
+  }
+  static GiftPackageData webPackage(int id, const std::string& sold, int limitvorn, const std::string& end)
+  {
+    GiftPackageData package;
+    package.id = id;
+    package.soldtype = sold;
+    package.limitvorn = limitvorn;
+    package.limitnum = 2;
+    package.price = 30;
+    package.endTime = end;
+    package.icon = "ui_iapshop_pack_02.png";
+    package.content = {MailRewardData{kPotion, 2}};
+    GiftPackageFontData name;
+    // The server sends names in the player's language.
+    name.text = LocalString::getLocalString("526005");
+    package.names = {name};
+    return package;
+  }
+
+  // A dialog the screen shows over the running scene.
+  TipsLayer* findTips() const
+  {
+    for (Node* child : Director::getInstance()->getRunningScene()->getChildren()) {
+      if (auto* tips = dynamic_cast<TipsLayer*>(child)) return tips;
+    }
+    return nullptr;
+  }
+
+  Scene* scene = nullptr;
+};
+
+TEST_F(ShopScreenTest, TheDiamondTabAsksNoServerAndTheCouponTabWaitsForItsAnswer)
+{
+  IapShopLayer* diamonds = IapShopLayer::create();
+  scene->addChild(diamonds, IapShopLayer::kZOrder);
+  driver.step(2);
+  EXPECT_EQ(diamonds->getCurrentTab(), IapShopLayer::kDiamondTab);
+  EXPECT_FALSE(diamonds->isLoading());
+  EXPECT_FALSE(diamonds->getLoadingLayer()->isVisible());
+  EXPECT_EQ(countCells(diamonds, [](Node* n) { return dynamic_cast<IapCrystalCell*>(n) != nullptr; }), 6);
+  EXPECT_FALSE(diamonds->isBackKeyEnabled()) << "the back key waits for a server answer";
+  diamonds->removeFromParent();
+
+  IapShopLayer* coupons = open(IapShopLayer::kCouponTab);
+  ASSERT_TRUE(coupons->isLoading());
+  ASSERT_EQ(coupons->getCouponCells().size(), 8u);
+  for (IapShopLayerCell* cell : coupons->getCouponCells()) EXPECT_TRUE(cell->isLocked());
+  coupons->showDiamondTab();
+  EXPECT_EQ(coupons->getCurrentTab(), IapShopLayer::kCouponTab) << "no tab switch while loading";
+  ASSERT_TRUE(runUntil([coupons] { return !coupons->isLoading(); }));
+  settle();
+  EXPECT_TRUE(coupons->isBackKeyEnabled());
+  EXPECT_FALSE(coupons->getLoadingLayer()->isVisible());
+  for (IapShopLayerCell* cell : coupons->getCouponCells()) EXPECT_FALSE(cell->isLocked());
+  GiftPackActions::dispatch(PurchaseDelivery::kRefreshLayerEvent, IapShopLayer::kDiamondTab);
+  EXPECT_EQ(coupons->getCurrentTab(), IapShopLayer::kDiamondTab) << "the refresh event picks the tab";
+}
+
+TEST_F(ShopScreenTest, TheGiftTabListsItsSectionsFromTheCatalogueAndTheUnlockedWebPackages)
+{
+  GiftPackageManager* web = GiftPackageManager::getInstance();
+  web->addPackage(webPackage(601, "diamond", 1, ""));
+  web->addPackage(webPackage(602, "free", 305, ""));  // progress 305 needed: not unlocked
+  web->addPackage(webPackage(603, "coupon", 1, std::to_string(kNoon - 10)));  // ended
+  IapShopLayer* layer = open(IapShopLayer::kGiftTab);
+  EXPECT_TRUE(layer->isLoading());
+  ASSERT_TRUE(runUntil([layer] { return !layer->isLoading(); }));
+  settle();
+  const std::vector<std::string> titles = layer->giftSectionTitles();
+  ASSERT_EQ(titles.size(), 6u);
+  EXPECT_EQ(titles[0], LocalString::getLocalString("260017"));
+  EXPECT_EQ(titles[1], LocalString::getLocalString("260011")) << "the web packages";
+  EXPECT_EQ(titles[3], LocalString::getLocalString("260014"));
+  const int gifts = countCells(layer, [](Node* n) { return dynamic_cast<IapGiftPackageLayerCell*>(n) != nullptr; });
+  const int webCells = countCells(layer, [](Node* n) { return dynamic_cast<IapWebGiftPackageLayerCell*>(n) != nullptr; });
+  EXPECT_EQ(webCells, 1) << "only the unlocked package that has not ended";
+  EXPECT_EQ(gifts, 4 + 4) << "four listed packs and the day's four draws of the one daily pack";
+  // Seconds to the end of the UTC day of the server time, the week from the full rebuild.
+  EXPECT_EQ(layer->getDailyCountdown(), 12 * 3600);
+  EXPECT_EQ(layer->getWeeklyCountdown(), IapShopLayer::kWeekSeconds);
+  EXPECT_TRUE(layer->isBackKeyEnabled());
+}
+
+TEST_F(ShopScreenTest, AFailedTimeAnswerLeavesTheGiftTabEmptyAndTheBackKeyOff)
+{
+  services->addFault({services::FaultMode::HttpError, "", 503, -1});
+  IapShopLayer* layer = open(IapShopLayer::kGiftTab);
+  ASSERT_TRUE(runUntil([layer] { return !layer->isLoading(); }));
+  services->clearFaults();
+  settle();
+  EXPECT_EQ(layer->getList(), nullptr);
+  EXPECT_FALSE(layer->isBackKeyEnabled());
+  EXPECT_NE(findTips(), nullptr) << "the 700053 dialog";
+}
+
+TEST_F(ShopScreenTest, TheDailyCountdownRunningOutRebuildsTheTabWithTheNextDaysPacks)
+{
+  shop()->payConfig = {{"102001", pack(1, 1, 2, 1, 1, 526001)}};
+  const long long lateEvening = kNoon + 12 * 3600 - 3;  // three seconds before midnight
+  services->setClock(lateEvening);
+  DataController::setNetWorkTime(lateEvening);
+  IapShopLayer* layer = open(IapShopLayer::kGiftTab);
+  ASSERT_TRUE(runUntil([layer] { return !layer->isLoading(); }));
+  settle();
+  ASSERT_EQ(layer->getDailyCountdown(), 3);
+  EXPECT_EQ(GameController::split(game()->getAllPackagesId(), "_").size(), 4u);
+  // The next day's catalogue holds another daily pack: the renewal replaces the old one.
+  shop()->payConfig = {{"102002", pack(1, 1, 2, 2, 1, 526002)}};
+  services->setClock(lateEvening + 5);
+  for (int tick = 0; tick < 4; ++tick) layer->updateCountdown(1.0f);
+  ASSERT_TRUE(runUntil([layer] { return !layer->isLoading(); }));
+  settle();
+  EXPECT_EQ(game()->getAllPackagesId(), "102002_102002_102002_102002");
+  const int old = countCells(layer, [](Node* n) {
+    auto* cell = dynamic_cast<IapGiftPackageLayerCell*>(n);
+    return cell && cell->getPackId() == 102001;
+  });
+  EXPECT_EQ(old, 0) << "the expired day's pack moved out";
+  EXPECT_GT(layer->getDailyCountdown(), 86000);
+}
+
+struct PriceCase {
+  int tier;
+  const char* yuan;
+  const char* dollars;
+};
+
+TEST_F(ShopScreenTest, CouponTilesPriceByLanguageAndShowTheFirstPurchaseBonus)
+{
+  for (const PriceCase& c : {PriceCase{1, "￥6.00", "$0.99"}, PriceCase{8, "￥648.00", "$99.99"}}) {
+    {
+      LanguageSetting chinese("zh");
+      EXPECT_EQ(IapShopLayerCell::priceText(c.tier), c.yuan);
+    }
+    LanguageSetting english("en");
+    EXPECT_EQ(IapShopLayerCell::priceText(c.tier), c.dollars);
+  }
+  game()->setIsFirstCouponPayThree(true);
+  EXPECT_EQ(IapShopLayerCell::bonusOf(3), 300);
+  game()->setIsFirstCouponPayThree(false);
+  EXPECT_EQ(IapShopLayerCell::bonusOf(3), 0);
+  IapCrystalCell* crystals = IapCrystalCell::create(4);
+  EXPECT_EQ(crystals->getBonusAmount(), 250);
+  EXPECT_EQ(crystals->getCouponPrice(), 500);
+}
+
+TEST_F(ShopScreenTest, DiamondsBoughtWithCouponsAreGrantedOnlyAfterTheServerTookThem)
+{
+  logIn();
+  web()->addCoupon(1999, "", nullptr, nullptr);
+  ASSERT_TRUE(stepUntil([this] { return web()->getCoupon() == 1999; }));
+  setBalances(0, 0, 0, 0);
+  IapCrystalCell* top = IapCrystalCell::create(6);
+  scene->addChild(top);
+  top->buy();
+  settle();
+  EXPECT_EQ(storedDiamonds(), 0) << "1999 coupons do not buy the 2000-coupon tier";
+  EXPECT_NE(findTips(), nullptr) << "the 700145 dialog";
+  web()->addCoupon(1, "", nullptr, nullptr);
+  ASSERT_TRUE(stepUntil([this] { return web()->getCoupon() == 2000; }));
+  top->buy();
+  ASSERT_TRUE(stepUntil([this] { return web()->getCoupon() == 0; }));
+  settle();
+  EXPECT_EQ(storedDiamonds(), 10000 + 2000);
+  EXPECT_EQ(services->coupon(std::atoi(DataController::getWebUserID().c_str())), 0);
+}
+
+struct RefillLook {
+  const char* name;
+  int type;
+  int extra;
+  bool taken;
+  bool claimButton;
+  bool red;
+};
+
+class RefillPanel : public ShopScreenTest, public ::testing::WithParamInterface<RefillLook> {};
+
+TEST_P(RefillPanel, TheButtonAndTheAmountsColourFollowTheTotalAndTheFlag)
+{
+  const RefillLook& c = GetParam();
+  const int price = shop()->getPriceLevelAmount(RefillGiftPackLayer::levelOf(c.type));
+  game()->setRechargeCumulativeAmount(price + c.extra);
+  game()->setIsRefillGiftPack(c.taken);
+  game()->setIsRefillGiftPackTwo(false);
+  RefillGiftPackLayer* panel = RefillGiftPackLayer::create(c.type);
+  ASSERT_NE(panel, nullptr);
+  scene->addChild(panel);
+  EXPECT_EQ(panel->isClaimButton(), c.claimButton);
+  auto* amount = dynamic_cast<Label*>(driver.findNode("RefillAmount"));
+  ASSERT_NE(amount, nullptr);
+  EXPECT_EQ(amount->getColor() == Color3B(255, 20, 20), c.red);
+  EXPECT_EQ(amount->getString(), "$" + std::to_string(price + c.extra) + "/" + std::to_string(price));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RefillPanel,
+                         ::testing::Values(RefillLook{"AtThePrice", 11, 0, false, true, false},
+                                           RefillLook{"OneBelow", 11, -1, false, false, true},
+                                           RefillLook{"TakenLongAgo", 11, 900, true, false, false},
+                                           RefillLook{"OtherType", 6, 900, false, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ShopScreenTest, TheFirstPurchasePanelClaimsOnceAfterAPurchaseAndOtherwiseLeadsToTheShop)
+{
+  shop()->payConfig["106001"] = pack(6, 3, 0, 0, 1, 526008);
+  game()->setIsGivenIsFirstPayGift(false);
+  game()->setIsFirstPay(true);
+  NewFirstPayLayer* before = NewFirstPayLayer::create();
+  EXPECT_FALSE(before->isClaimButton()) << "no purchase yet";
+  game()->setIsFirstPay(false);
+  NewFirstPayLayer* panel = NewFirstPayLayer::create();
+  ASSERT_TRUE(panel->isClaimButton());
+  scene->addChild(panel);
+  const int potions = ownedCount(kPotion);
+  panel->claim();
+  settle();
+  EXPECT_EQ(storedBagCount(kPotion), potions + 3);
+  EXPECT_TRUE(game()->getIsGivenIsFirstPayGift());
+  EXPECT_EQ(scene->getChildByName("NewFirstPayLayer"), nullptr) << "a granted claim closes the panel";
+  panel = NewFirstPayLayer::create();
+  EXPECT_FALSE(panel->isClaimButton());
+}
+
+TEST_F(ShopScreenTest, ASoldOutPacksDialogButtonBuysNothing)
+{
+  game()->setAllPackagesId("105001");
+  game()->setPurchasedNumber("2");
+  setBalances(0, 500, 0, 0);
+  int bought = 0;
+  IapShopPacksTipsLayer* dialog = IapShopPacksTipsLayer::create("105001", [&] { ++bought; });
+  scene->addChild(dialog, 1000);
+  EXPECT_FALSE(dialog->canBuy());
+  dialog->onBuyClicked();
+  EXPECT_EQ(bought, 0);
+  game()->setPurchasedNumber("1");
+  IapShopPacksTipsLayer* open = IapShopPacksTipsLayer::create("105001", [&] { ++bought; });
+  scene->addChild(open, 1000);
+  open->onBuyClicked();
+  EXPECT_EQ(bought, 1);
+  GiftPackActions::dispatch(PurchaseDelivery::kTipsCloseEvent);
+  EXPECT_EQ(scene->getChildByName("PackDetailsLayer"), nullptr) << "the delivery's close event closes the dialogs";
+}
+
+TEST_F(ShopScreenTest, CountdownTextsCarryHoursMinutesAndSeconds)
+{
+  EXPECT_EQ(ShopPackWidgets::clockText(3725), "01:02:05");
+  EXPECT_EQ(ShopPackWidgets::clockText(0), "00:00:00");
+  EXPECT_EQ(ShopPackWidgets::clockText(360000), "100:00:00");
+  EXPECT_EQ(IapShopLayer::formatCountdown(3725), "01:02:05" + LocalString::getLocalString("260015"));
+}
+
+// --- Screen checks in English and Chinese ---
+
+class ShopScreens : public ShopScreenTest, public ::testing::WithParamInterface<test_support::TestLanguage> {
+ protected:
+  void SetUp() override
+  {
+    test_support::useLocale(GetParam().locale);
+    LocalString::reset();
+    ShopScreenTest::SetUp();
+  }
+  void TearDown() override
+  {
+    ShopScreenTest::TearDown();
+    LocalString::reset();
+  }
+  void check(const std::string& name)
+  {
+    driver.step(30);
+    const std::string folder = VORN_TEST_OUTPUT;
+    std::filesystem::create_directories(folder);
+    driver.saveFrame(folder + "/" + name + "_" + GetParam().code + ".png");
+    std::string faults;
+    for (const std::string& fault : driver.checkScreen()) faults += "\n  " + fault;
+    EXPECT_TRUE(faults.empty()) << name << ":" << faults;
+  }
+  AppDelegate app;
+};
+
+TEST_P(ShopScreens, EachTabAndPanelPassesTheScreenCheck)
+{
+  GiftPackageManager::getInstance()->addPackage(webPackage(601, "diamond", 1, std::to_string(kNoon + 7200)));
+  IapShopLayer* layer = open(IapShopLayer::kCouponTab);
+  ASSERT_TRUE(runUntil([layer] { return !layer->isLoading(); }));
+  settle();
+  check("shop_coupons");
+  layer->showGiftTab();
+  ASSERT_TRUE(runUntil([layer] { return !layer->isLoading(); }));
+  settle();
+  check("shop_gifts");
+  layer->showDiamondTab();
+  check("shop_diamonds");
+  layer->removeFromParent();
+  scene->addChild(IapShopPacksTipsLayer::create("105001", nullptr), 1000);
+  check("pack_details");
+  driver.findNode("PackDetailsLayer")->removeFromParent();
+  game()->setIsGivenIsFirstPayGift(false);
+  game()->setIsFirstPay(false);
+  shop()->payConfig["106001"] = pack(6, 3, 0, 0, 1, 526008);
+  scene->addChild(NewFirstPayLayer::create(), 1000);
+  check("first_purchase_gift");
+  driver.findNode("NewFirstPayLayer")->removeFromParent();
+  shop()->payConfig["111001"] = pack(11, 0, 0, 0, 1, 526009);
+  scene->addChild(RefillGiftPackLayer::create(11), 1000);
+  check("refill_gift");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ShopScreens, ::testing::Values(test_support::kEnglish, test_support::kChinese),
+                         [](const ::testing::TestParamInfo<test_support::TestLanguage>& info) {
+                           return std::string(info.param.code);
+                         });
+
+}  // namespace
