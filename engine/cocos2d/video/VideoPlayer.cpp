@@ -94,8 +94,11 @@ void VideoPlayer::stop()
   finish(EventType::STOPPED);
 }
 
+// These are also the node's own pause and resume (a node leaving or entering the scene): the
+// scheduler, actions and listeners follow them as for any node.
 void VideoPlayer::pause()
 {
+  Node::pause();
   if (_playing && !_paused && !_playFailed) {
     _paused = true;
     report(EventType::PAUSED);
@@ -104,6 +107,7 @@ void VideoPlayer::pause()
 
 void VideoPlayer::resume()
 {
+  Node::resume();
   if (_playing && _paused) {
     _paused = false;
     report(EventType::PLAYING);
