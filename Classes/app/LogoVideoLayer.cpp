@@ -3,6 +3,8 @@
 #include "ui/DeviceFunctions.h"
 #include "app/LoadingLayer.h"
 #include "app/MazeLayer.h"
+#include "app/VideoPlayManager.h"
+#include "cocos2d/video/VideoPlayer.h"
 #include "services/PublisherReports.h"
 #include "state/GameController.h"
 
@@ -29,8 +31,20 @@ bool LogoVideoLayer::init()
   } else {
     createPlainLogo("Default-logo1.png");
   }
+  playLogoMovie();
   scheduleOnce(CC_SCHEDULE_SELECTOR(LogoVideoLayer::enterGame), 2.0f);
   return true;
+}
+
+void LogoVideoLayer::playLogoMovie()
+{
+  // Over the logo picture and under the notice; the movie's end leads on (onPlayVideoFinished).
+  VideoPlayManager* videos = VideoPlayManager::getInstance();
+  if (!_background || !videos->playVideo(kLogoMovie, this, _background, 5)) {
+    return;
+  }
+  _moviePlaying = true;
+  videos->getPlayer()->setBackdropColor(Color3B::WHITE);
 }
 
 void LogoVideoLayer::createPlainLogo(const std::string& picture)
@@ -73,12 +87,14 @@ void LogoVideoLayer::addPublicationNotice()
 
 void LogoVideoLayer::onPlayVideoFinished()
 {
+  _moviePlaying = false;
   enterGame(0);
 }
 
 void LogoVideoLayer::enterGame(float /*dt*/)
 {
-  if (_leaving) {
+  // The movie plays for its whole length; its end leads on.
+  if (_leaving || _moviePlaying) {
     return;
   }
   _leaving = true;

@@ -6,7 +6,8 @@
 
 #include <string>
 
-// First scene of every launch: the logo on white for 2 s, a 0.3 s fade, then the loading screen.
+// First scene of every launch: the logo on white for 2 s (its movie, as long, plays over it),
+// a 0.3 s fade, then the loading screen.
 class LogoVideoLayer : public cocos2d::Node, public PlayVideoFinishCallback {
  public:
   static cocos2d::Scene* createScene();
@@ -21,7 +22,11 @@ class LogoVideoLayer : public cocos2d::Node, public PlayVideoFinishCallback {
   void createLogo(const std::string& picture);
   void createPlainLogo(const std::string& picture);
   void addPublicationNotice();
+  void playLogoMovie();
+
+  static constexpr const char* kLogoMovie = "logo.mp4";
 
   cocos2d::LayerColor* _background = nullptr;
   bool _leaving = false;
+  bool _moviePlaying = false;
 };

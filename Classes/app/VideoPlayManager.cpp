@@ -1,6 +1,9 @@
 #include "app/VideoPlayManager.h"
 
 #include "cocos2d.h"
+#include "cocos2d/video/VideoPlayer.h"
+
+using cocos2d::experimental::ui::VideoPlayer;
 
 VideoPlayManager* VideoPlayManager::getInstance()
 {
@@ -8,17 +11,56 @@ VideoPlayManager* VideoPlayManager::getInstance()
   return instance;
 }
 
-void VideoPlayManager::playVideo(const std::string& fileName, PlayVideoFinishCallback* listener)
+bool VideoPlayManager::playVideo(const std::string& fileName, PlayVideoFinishCallback* listener,
+                                 cocos2d::Node* parent, int zOrder)
 {
-  cocos2d::log("video: no movie player on this platform, '%s' reports finished", fileName.c_str());
+  if (_playing) {
+    return false;
+  }
+  if (!parent) {
+    parent = cocos2d::Director::getInstance()->getRunningScene();
+  }
+  if (!parent) {
+    return false;
+  }
+  auto* player = VideoPlayer::create();
+  player->setName("GameVideo");
+  player->setFileName(fileName);
+  player->setContentSize(cocos2d::Director::getInstance()->getWinSize());
+  player->addEventListener([this, player](cocos2d::Ref*, VideoPlayer::EventType event) {
+    if (event == VideoPlayer::EventType::PLAYING || event == VideoPlayer::EventType::PAUSED || player != _player) {
+      return;
+    }
+    _player = nullptr;
+    player->removeFromParent();
+    onVideoFinished();
+  });
+  // A player taken away with its scene ends the game's video without a listener to tell.
+  player->setOnExitCallback([this, player] {
+    if (_player == player) {
+      _player = nullptr;
+      _playing = false;
+      _listener = nullptr;
+    }
+  });
+  parent->addChild(player, zOrder);
+  _player = player;
   _playing = true;
   _listener = listener;
-  cocos2d::Director::getInstance()->getScheduler()->performFunctionInCocosThread([this] { onVideoFinished(); });
+  player->play();
+  return true;
+}
+
+void VideoPlayManager::cancelPlaying()
+{
+  if (_player) {
+    _player->stop();
+  }
 }
 
 void VideoPlayManager::onVideoFinished()
 {
-  cocos2d::log("video finished");
+  cocos2d::log("===========视频播放结束的回调===============");
   _playing = false;
   if (_listener) {
     PlayVideoFinishCallback* listener = _listener;
@@ -29,5 +71,7 @@ void VideoPlayManager::onVideoFinished()
 
 void iosResumeVideo()
 {
-  cocos2d::log("video: nothing to resume");
+  if (VideoPlayer* player = VideoPlayManager::getInstance()->getPlayer()) {
+    player->resume();
+  }
 }

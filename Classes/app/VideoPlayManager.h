@@ -4,23 +4,38 @@
 
 #include <string>
 
-// The game side of the video bridge. This build has no movie player: a play request is logged
-// and reported as finished on the next frame, so callers go on as after a real video.
+namespace cocos2d {
+class Node;
+namespace experimental::ui {
+class VideoPlayer;
+}
+}  // namespace cocos2d
+
+// The game side of the video bridge: plays one full-screen movie at a time over a parent node
+// (the running scene when none is given) and tells the finish listener when it ends, by itself,
+// cancelled, or because the file cannot be played.
 class VideoPlayManager {
  public:
   static VideoPlayManager* getInstance();
 
-  void playVideo(const std::string& fileName, PlayVideoFinishCallback* listener);
+  // Plays a movie of the resources to its end (there is no skip). False, and the listener is not kept, when a
+  // movie is already playing or there is nowhere to show it.
+  [[nodiscard]] bool playVideo(const std::string& fileName, PlayVideoFinishCallback* listener,
+                               cocos2d::Node* parent = nullptr, int zOrder = 0);
+  // Ends the current movie whatever its skip setting says; the listener is told.
+  void cancelPlaying();
   void onVideoFinished();
   bool isPlaying() const { return _playing; }
   void setFinishListener(PlayVideoFinishCallback* listener) { _listener = listener; }
+  cocos2d::experimental::ui::VideoPlayer* getPlayer() const { return _player; }
 
  private:
   VideoPlayManager() = default;
 
   bool _playing = false;
   PlayVideoFinishCallback* _listener = nullptr;
+  cocos2d::experimental::ui::VideoPlayer* _player = nullptr;
 };
 
-// Resumes a paused game video; nothing to resume without a movie player.
+// Resumes a paused game video.
 void iosResumeVideo();

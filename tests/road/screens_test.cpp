@@ -5,6 +5,7 @@
 #include "app/LoadingLayer.h"
 #include "app/MainScene.h"
 #include "app/SaveUpgrade.h"
+#include "app/VideoPlayManager.h"
 #include "data/DataController.h"
 #include "dungeon/runtime/GameLogic.h"
 #include "dungeon/model/MapManager.h"
@@ -21,6 +22,7 @@
 #include "ui/TipsLayer.h"
 
 #include "cocos2d/menu/MenuItem.h"
+#include "cocos2d/video/VideoPlayer.h"
 
 #include <gtest/gtest.h>
 
@@ -433,6 +435,34 @@ TEST(LogoTest, TheMazeFlagShowsTheStartImageBeforeTheLoadingScreen)
     EXPECT_TRUE(road.waitFor("LoadingLayer", 3.5f)) << locale;
     EXPECT_EQ(road.driver().findNode("maze_picture"), nullptr) << locale;
   }
+}
+
+// The logo movie (2 s at 30 pictures a second) plays to its last picture, and the screen leaves
+// only after it: the 0.3 s fade and the 0.1 s wait follow its end.
+TEST(LogoTest, TheLogoMoviePlaysWholeBeforeTheScreenLeaves)
+{
+  RoadDriver road;
+  ASSERT_TRUE(road.waitFor("LogoVideoLayer", 0.1f));
+  auto* movie = dynamic_cast<cocos2d::experimental::ui::VideoPlayer*>(road.driver().findNode("GameVideo"));
+  ASSERT_NE(movie, nullptr);
+  EXPECT_TRUE(VideoPlayManager::getInstance()->isPlaying());
+  movie->retain();
+  int frames = 0;
+  while (road.driver().findNode("GameVideo") && frames < 600) {
+    road.driver().step();
+    ++frames;
+  }
+  const int lastPicture = movie->getLastPictureIndex();
+  movie->release();
+  constexpr int kPictures = 2 * 30;
+  EXPECT_EQ(lastPicture, kPictures - 1);
+  EXPECT_FALSE(VideoPlayManager::getInstance()->isPlaying());
+  // The last picture is due (kPictures - 1) / 30 s after the first, two frames a picture at 60
+  // frames a second, and the end is reported with it.
+  EXPECT_NEAR(frames, (kPictures - 1) * 2 + 1, 2);
+  EXPECT_NE(road.driver().findNode("LogoVideoLayer"), nullptr);
+  EXPECT_EQ(road.driver().findNode("LoadingLayer"), nullptr);
+  EXPECT_TRUE(road.waitFor("LoadingLayer", 0.6f));
 }
 
 TEST(MainSceneTest, HoldingOpensTheRevealAndReleasingClosesItWithinTheLimits)

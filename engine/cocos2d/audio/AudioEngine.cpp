@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <set>
@@ -64,6 +65,12 @@ struct MixerState {
   std::mutex mutex;
   std::vector<int> channelIds;
   std::vector<int> finished;
+
+  // Streams, read by the mixer thread's post-mix step under streamMutex.
+  std::mutex streamMutex;
+  bool streamsMixed = false;
+  int nextStreamId = 1;
+  std::map<int, std::deque<int16_t>> streams;
 };
 
 MixerState& audio()
@@ -86,6 +93,23 @@ void onChannelFinished(int channel)
     state.channelIds[channel] = 0;
   }
   Director::getInstance()->getScheduler()->performFunctionInCocosThread(deliverFinished);
+}
+
+// Mixer thread: adds each stream's next samples to the mixed output, saturating.
+void mixStreams(void*, Uint8* output, int length)
+{
+  MixerState& state = audio();
+  std::lock_guard<std::mutex> lock(state.streamMutex);
+  auto* out = reinterpret_cast<int16_t*>(output);
+  const size_t samples = size_t(length) / sizeof(int16_t);
+  for (auto& entry : state.streams) {
+    std::deque<int16_t>& queue = entry.second;
+    const size_t count = std::min(samples, queue.size());
+    for (size_t i = 0; i < count; ++i) {
+      out[i] = int16_t(std::clamp(int(out[i]) + int(queue[i]), -32768, 32767));
+    }
+    queue.erase(queue.begin(), queue.begin() + std::ptrdiff_t(count));
+  }
 }
 
 void setChannelId(int channel, int id)
@@ -280,6 +304,7 @@ void silenceForkedChild()
   state.chunks.clear();
   state.channelIds.clear();
   state.finished.clear();
+  state.streams.clear();
   state.device = 0;
   state.initialized = false;
   state.forkedChild = true;
@@ -334,6 +359,11 @@ bool AudioEngine::lazyInit()
     state.finished.clear();
   }
   Mix_ChannelFinished(onChannelFinished);
+  // Streams are mixed only in the 16-bit layout they are queued in.
+  state.streamsMixed = format == AUDIO_S16SYS;
+  if (state.streamsMixed) {
+    Mix_SetPostMix(mixStreams, nullptr);
+  }
   state.device = openDevice();
   static const bool forkHandlers = pthread_atfork(lockMixerForFork, unlockMixerAfterFork, silenceForkedChild) == 0;
   if (!forkHandlers) {
@@ -352,6 +382,11 @@ void AudioEngine::end()
   stopAll();
   uncacheAll();
   Mix_ChannelFinished(nullptr);
+  Mix_SetPostMix(nullptr, nullptr);
+  {
+    std::lock_guard<std::mutex> lock(state.streamMutex);
+    state.streams.clear();
+  }
   state.device = 0;
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -372,6 +407,59 @@ std::vector<std::string> AudioEngine::getFilesNotFound()
 {
   const MixerState& state = audio();
   return {state.notFound.begin(), state.notFound.end()};
+}
+
+int AudioEngine::openStream()
+{
+  if (!lazyInit() || !audio().streamsMixed) {
+    return INVALID_AUDIO_ID;
+  }
+  MixerState& state = audio();
+  std::lock_guard<std::mutex> lock(state.streamMutex);
+  const int id = state.nextStreamId++;
+  state.streams[id];
+  return id;
+}
+
+void AudioEngine::queueStream(int streamID, const int16_t* samples, size_t frames)
+{
+  MixerState& state = audio();
+  if (!state.initialized || !samples) {
+    return;
+  }
+  std::lock_guard<std::mutex> lock(state.streamMutex);
+  auto found = state.streams.find(streamID);
+  if (found != state.streams.end()) {
+    found->second.insert(found->second.end(), samples, samples + frames * size_t(state.outputChannels));
+  }
+}
+
+size_t AudioEngine::getStreamBacklog(int streamID)
+{
+  MixerState& state = audio();
+  if (!state.initialized || state.outputChannels <= 0) {
+    return 0;
+  }
+  std::lock_guard<std::mutex> lock(state.streamMutex);
+  auto found = state.streams.find(streamID);
+  return found == state.streams.end() ? 0 : found->second.size() / size_t(state.outputChannels);
+}
+
+void AudioEngine::closeStream(int streamID)
+{
+  MixerState& state = audio();
+  std::lock_guard<std::mutex> lock(state.streamMutex);
+  state.streams.erase(streamID);
+}
+
+int AudioEngine::getOutputSampleRate()
+{
+  return audio().initialized ? audio().sampleRate : 0;
+}
+
+int AudioEngine::getOutputChannels()
+{
+  return audio().initialized ? audio().outputChannels : 0;
 }
 
 AudioProfile* AudioEngine::getDefaultProfile()

@@ -2,6 +2,8 @@
 
 #include "cocos2d/base/Macros.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -70,6 +72,16 @@ class AudioEngine {
 
   // Names asked to play or preload whose file (nor its .wav twin) exists, sorted; end() forgets them.
   static std::vector<std::string> getFilesNotFound();
+
+  // A stream of 16-bit interleaved samples at the output's rate and channel count, mixed over the
+  // sounds (a movie's sound). openStream returns INVALID_AUDIO_ID without an audio device.
+  static int openStream();
+  static void queueStream(int streamID, const int16_t* samples, size_t frames);
+  // Frames queued and not yet played.
+  static size_t getStreamBacklog(int streamID);
+  static void closeStream(int streamID);
+  static int getOutputSampleRate();
+  static int getOutputChannels();
 
   static void preload(const std::string& filePath);
   static void uncache(const std::string& filePath);

@@ -162,6 +162,22 @@ bool Texture2D::initWithData(const void* data, ssize_t dataLen, PixelFormat pixe
   return true;
 }
 
+bool Texture2D::updateWithData(const void* data, int offsetX, int offsetY, int width, int height)
+{
+  GLFormat glFormat{};
+  if (!data || !glFormatFor(_pixelFormat, &glFormat) || _pixelFormat == PixelFormat::BGRA8888 || offsetX < 0 ||
+      offsetY < 0 || width <= 0 || height <= 0 || offsetX + width > _pixelsWide || offsetY + height > _pixelsHigh) {
+    return false;
+  }
+  if (!_name) {
+    return true;  // no view: nothing to upload
+  }
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  GL::bindTexture2D(_name);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, offsetX, offsetY, width, height, glFormat.format, glFormat.type, data);
+  return glGetError() == GL_NO_ERROR;
+}
+
 bool Texture2D::uploadPixels(const void* data, PixelFormat pixelFormat, int pixelsWide, int pixelsHigh)
 {
   releaseGLTexture();

@@ -64,6 +64,9 @@ class Texture2D : public Ref {
   bool initWithImage(Image* image);
   // Converts the image's RGBA8888 / RGB888 pixels to format first (AUTO keeps them).
   bool initWithImage(Image* image, PixelFormat format);
+  // Replaces a region of an uncompressed texture with rows of its own format, top row first;
+  // the texture keeps its name and size. False outside the texture or for a compressed one.
+  [[nodiscard]] bool updateWithData(const void* data, int offsetX, int offsetY, int width, int height);
 
   GLuint getName() const { return _name; }
   int getPixelsWide() const { return _pixelsWide; }

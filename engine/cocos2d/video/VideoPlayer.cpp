@@ -1,18 +1,88 @@
 #include "cocos2d/video/VideoPlayer.h"
 
+#include "cocos2d/audio/AudioEngine.h"
+#include "cocos2d/base/Director.h"
 #include "cocos2d/base/Log.h"
+#include "cocos2d/io/FileUtils.h"
+#include "cocos2d/render/Texture2D.h"
+#include "cocos2d/scene/LayerColor.h"
+#include "cocos2d/sprite/Sprite.h"
+#include "cocos2d/video/MovieDecoder.h"
+
+#include <algorithm>
 
 NS_CC_BEGIN
 namespace experimental {
 namespace ui {
+
+namespace {
+
+// How long a frame may wait for a picture the worker has not decoded yet.
+constexpr std::chrono::milliseconds kPictureWait{250};
+// Sound queued ahead of the picture, and the most the device may hold before sound is dropped.
+constexpr double kSoundLead = 0.10;
+constexpr double kSoundBacklogLimit = 0.30;
+
+bool isRemote(const std::string& source)
+{
+  return source.find("://") != std::string::npos && source.compare(0, 7, "file://") != 0;
+}
+
+// A local path for a file name, a file:// address or a plain path; empty for a remote address.
+std::string localPath(const std::string& source)
+{
+  const std::string fileScheme = "file://";
+  if (source.compare(0, fileScheme.size(), fileScheme) == 0) {
+    return source.substr(fileScheme.size());
+  }
+  if (isRemote(source)) {
+    return {};
+  }
+  return FileUtils::getInstance()->fullPathForFilename(source);
+}
+
+}  // namespace
+
+VideoPlayer::VideoPlayer() = default;
+
+VideoPlayer::~VideoPlayer()
+{
+  if (_soundStream >= 0) {
+    AudioEngine::closeStream(_soundStream);
+  }
+  CC_SAFE_RELEASE(_texture);
+}
 
 void VideoPlayer::play()
 {
   if (_playing) {
     return;
   }
-  log("VideoPlayer: video is not supported on this platform; '%s' ends at once", _videoSource.c_str());
+  if (getContentSize().equals(Size::ZERO)) {
+    setContentSize(Director::getInstance()->getWinSize());
+  }
   _playing = true;
+  _paused = false;
+  _startReported = false;
+  _playFailed = false;
+  _clock = 0.0;
+  _picturesShown = 0;
+  _lastPictureIndex = -1;
+  _decoder.reset();
+  const std::string path = localPath(_videoSource);
+  std::string error = isRemote(_videoSource) ? "only local files play" : "no such file";
+  if (!path.empty()) {
+    // The sound is mixed in the output's own rate and layout.
+    const bool sound = AudioEngine::lazyInit();
+    _decoder = MovieDecoder::open(path, sound ? AudioEngine::getOutputSampleRate() : 0,
+                                  sound ? AudioEngine::getOutputChannels() : 0, &error);
+  }
+  if (!_decoder) {
+    log("VideoPlayer: cannot play '%s': %s", _videoSource.c_str(), error.c_str());
+    _playFailed = true;
+  } else if (_decoder->info().hasSound && _soundStream < 0) {
+    _soundStream = AudioEngine::openStream();
+  }
   scheduleUpdate();
 }
 
@@ -21,22 +91,129 @@ void VideoPlayer::stop()
   if (!_playing) {
     return;
   }
-  _playing = false;
-  unscheduleUpdate();
-  report(EventType::STOPPED);
+  finish(EventType::STOPPED);
 }
 
-void VideoPlayer::update(float)
+// These are also the node's own pause and resume (a node leaving or entering the scene): the
+// scheduler, actions and listeners follow them as for any node.
+void VideoPlayer::pause()
 {
+  Node::pause();
+  if (_playing && !_paused && !_playFailed) {
+    _paused = true;
+    report(EventType::PAUSED);
+  }
+}
+
+void VideoPlayer::resume()
+{
+  Node::resume();
+  if (_playing && _paused) {
+    _paused = false;
+    report(EventType::PLAYING);
+  }
+}
+
+void VideoPlayer::finish(EventType event)
+{
+  _playing = false;
+  _paused = false;
   unscheduleUpdate();
+  _decoder.reset();
+  if (_soundStream >= 0) {
+    AudioEngine::closeStream(_soundStream);
+    _soundStream = -1;
+  }
+  report(event);
+}
+
+void VideoPlayer::update(float delta)
+{
   // A listener may remove this player or stop it.
   retain();
-  report(EventType::PLAYING);
-  if (_playing) {
-    _playing = false;
-    report(EventType::COMPLETED);
+  if (_playFailed) {
+    finish(EventType::ERROR);
+    release();
+    return;
+  }
+  if (!_startReported) {
+    _startReported = true;
+    report(EventType::PLAYING);
+  } else if (!_paused) {
+    _clock += delta;
+  }
+  if (_playing && !_paused && _decoder) {
+    if (auto picture = _decoder->pictureAt(_clock, kPictureWait)) {
+      showPicture(picture->rgba, _decoder->info().width, _decoder->info().height);
+      _lastPictureIndex = picture->index;
+      ++_picturesShown;
+    }
+    queueSound();
+    if (_decoder->finished()) {
+      if (_decoder->failed()) {
+        log("VideoPlayer: '%s' is damaged; it ends after %d pictures", _videoSource.c_str(), _picturesShown);
+      }
+      finish(EventType::COMPLETED);
+    }
   }
   release();
+}
+
+void VideoPlayer::queueSound()
+{
+  if (_soundStream < 0) {
+    return;
+  }
+  std::vector<int16_t> samples = _decoder->soundUntil(_clock + kSoundLead);
+  const int rate = AudioEngine::getOutputSampleRate();
+  const int channels = AudioEngine::getOutputChannels();
+  if (samples.empty() || rate <= 0 || channels <= 0) {
+    return;
+  }
+  // A device behind the clock (or none consuming) would let the sound drift after the picture.
+  if (double(AudioEngine::getStreamBacklog(_soundStream)) / rate > kSoundBacklogLimit) {
+    return;
+  }
+  AudioEngine::queueStream(_soundStream, samples.data(), samples.size() / size_t(channels));
+}
+
+void VideoPlayer::showPicture(const std::vector<uint8_t>& rgba, int width, int height)
+{
+  if (!_texture || !_texture->updateWithData(rgba.data(), 0, 0, width, height)) {
+    CC_SAFE_RELEASE_NULL(_texture);
+    _texture = new Texture2D();
+    if (!_texture->initWithData(rgba.data(), ssize_t(rgba.size()), Texture2D::PixelFormat::RGBA8888, width, height,
+                                Size(float(width), float(height)))) {
+      log("VideoPlayer: cannot make a %dx%d texture for '%s'", width, height, _videoSource.c_str());
+      CC_SAFE_RELEASE_NULL(_texture);
+      return;
+    }
+  }
+  if (!_picture) {
+    _backdrop = LayerColor::create(Color4B(_backdropColor.r, _backdropColor.g, _backdropColor.b, 255));
+    addChild(_backdrop, 0);
+    _picture = Sprite::createWithTexture(_texture);
+    _picture->setName("VideoPicture");
+    addChild(_picture, 1);
+  } else if (_picture->getTexture() != _texture) {
+    _picture->setTexture(_texture);
+    _picture->setTextureRect(Rect(0, 0, float(width), float(height)));
+  }
+  layoutPicture();
+}
+
+void VideoPlayer::layoutPicture()
+{
+  const Size area = getContentSize();
+  const Size picture = _texture->getContentSize();
+  _backdrop->setContentSize(area);
+  float scaleX = area.width / picture.width;
+  float scaleY = area.height / picture.height;
+  if (_keepAspectRatio) {
+    scaleX = scaleY = std::min(scaleX, scaleY);
+  }
+  _picture->setScale(scaleX, scaleY);
+  _picture->setPosition(area.width / 2, area.height / 2);
 }
 
 void VideoPlayer::report(EventType event)
