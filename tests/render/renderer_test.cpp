@@ -403,6 +403,96 @@ TEST_F(RendererTest, ABatchNodeSkipsLeafChildrenOffScreenAndPlacesThemAnewWhenSe
   batch->removeAllChildren();
 }
 
+namespace {
+struct PointRecorder : DrawObserver {
+  void batchDrawn(const DrawnBatch& batch) override
+  {
+    for (ssize_t i = 0; i < batch.indexCount; ++i) {
+      const Vec3& v = batch.vertices[batch.indices[i]].vertices;
+      points.emplace_back(v.x, v.y);
+    }
+  }
+  std::vector<std::pair<float, float>> points;
+};
+}  // namespace
+
+// A batch with a cull grid draws what the same batch without one draws, in the same order, however
+// it is moved, scaled, turned or clipped, and after children come, go or change their order.
+TEST_F(RendererTest, ABatchWithACullGridDrawsWhatAPlainBatchDraws)
+{
+  Renderer* renderer = render_test::OffscreenGL::renderer();
+  Texture2D* red = solidTexture("red", Color4B::RED);
+  auto* plain = SpriteBatchNode::createWithTexture(red);
+  auto* filed = SpriteBatchNode::createWithTexture(red);
+  plain->retain();
+  filed->retain();
+  filed->setCullGrid(16);
+  // 8x8 sprites 6 points apart (they overlap), over 0..120 on both axes: twice the screen.
+  std::vector<Sprite*> filedSprites;
+  for (int y = 0; y < 20; ++y) {
+    for (int x = 0; x < 20; ++x) {
+      plain->addChild(spriteAt(red, 6.0f * static_cast<float>(x), 6.0f * static_cast<float>(y)));
+      filedSprites.push_back(spriteAt(red, 6.0f * static_cast<float>(x), 6.0f * static_cast<float>(y)));
+      filed->addChild(filedSprites.back());
+    }
+  }
+  struct Look {
+    const char* name;
+    Vec2 at;
+    float scale, rotation;
+    Rect clip;  // a visit clip where not empty
+  };
+  const Look looks[] = {
+      {"as placed", Vec2::ZERO, 1, 0, Rect::ZERO},
+      {"moved left and down", Vec2(-50, -37), 1, 0, Rect::ZERO},
+      {"edge on a cell boundary", Vec2(-64, -16), 1, 0, Rect::ZERO},
+      {"shrunk", Vec2(5, 5), 0.5f, 0, Rect::ZERO},
+      {"grown", Vec2(-100, -80), 3, 0, Rect::ZERO},
+      {"turned", Vec2(30, -20), 1, 30, Rect::ZERO},
+      {"turned a quarter", Vec2(20, 100), 1, 90, Rect::ZERO},
+      {"turned back and shrunk", Vec2(90, 10), 0.6f, -60, Rect::ZERO},
+      {"wholly off screen", Vec2(500, 500), 1, 0, Rect::ZERO},
+      {"clipped to a band", Vec2(-20, -20), 1, 0, Rect(0, 40, 64, 10)},
+  };
+  auto draw = [&](SpriteBatchNode* batch, const Look& look) {
+    PointRecorder recorder;
+    batch->setPosition(look.at);
+    batch->setScale(look.scale);
+    batch->setRotation(look.rotation);
+    renderer->setDrawObserver(&recorder);
+    renderer->clear();
+    if (look.clip.size.width > 0) renderer->pushVisitClip(look.clip);
+    batch->visit(renderer, Mat4::IDENTITY, 0);
+    if (look.clip.size.width > 0) renderer->popVisitClip();
+    renderer->render();
+    renderer->setDrawObserver(nullptr);
+    return recorder.points;
+  };
+  auto compare = [&](const char* when) {
+    for (const Look& look : looks) {
+      const auto expected = draw(plain, look);
+      EXPECT_EQ(draw(filed, look), expected) << when << ": " << look.name;
+      if (std::string(look.name) == "as placed") {
+        EXPECT_GT(expected.size(), 0u);
+        EXPECT_LT(expected.size(), 400u * 6) << "the plain batch culls too";
+      }
+    }
+  };
+  compare("filed once");
+  // One added, one removed, one brought to the front, one hidden.
+  plain->addChild(spriteAt(red, 33, 21));
+  filed->addChild(spriteAt(red, 33, 21));
+  plain->getChildren().at(45)->removeFromParent();
+  filedSprites[45]->removeFromParent();
+  plain->getChildren().at(100)->setLocalZOrder(5);
+  filedSprites[101]->setLocalZOrder(5);
+  plain->getChildren().at(30)->setVisible(false);
+  filedSprites[30]->setVisible(false);
+  compare("after changes");
+  plain->release();
+  filed->release();
+}
+
 // A replaced scene's textures leave the cache once the frame is over; a scene pushed under
 // another keeps its own, and a texture nothing holds goes when the game asks for it.
 TEST_F(RendererTest, TexturesNothingDrawsLeaveTheCacheAtASceneChange)

@@ -1,5 +1,7 @@
 #include "dungeon/views/MapLayer.h"
 
+#include "dungeon/views/MapCulling.h"
+
 #include "dungeon/model/MapData.h"
 #include "dungeon/model/MapManager.h"
 #include "dungeon/model/MapObjectData.h"
@@ -129,6 +131,7 @@ void MapLayer::loadMap(MapData* data)
       break;
     }
     batch->getTexture()->setAliasTexParameters();
+    batch->setCullGrid(MapCulling::kCellsPerSquare * tileSize.width);  // pieces keep their cells
     addChild(batch, 1 + 3 * i);
     terrainBatches.pushBack(batch);
   }

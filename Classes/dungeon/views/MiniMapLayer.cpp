@@ -1,5 +1,7 @@
 #include "dungeon/views/MiniMapLayer.h"
 
+#include "dungeon/views/MapCulling.h"
+
 #include "actors/MonsterBase.h"
 #include "dungeon/runtime/GameLogic.h"
 #include "dungeon/model/MapData.h"
@@ -148,7 +150,10 @@ void MiniMapLayer::setMapData(MapData* data)
   _tileSprites.clear();
   if (_tileBatch) _tileBatch->removeFromParent();
   _tileBatch = cocos2d::SpriteBatchNode::create(_sheetName + ".pvr.ccz", capacity);
-  if (_tileBatch) addChild(_tileBatch);
+  if (_tileBatch) {
+    _tileBatch->setCullGrid(MapCulling::kCellsPerSquare * _cellSize.width);  // tiles keep their cells
+    addChild(_tileBatch);
+  }
   _iconSprites.clear();
   if (_backRoomIcon) {
     _backRoomIcon->removeFromParent();
@@ -157,7 +162,10 @@ void MiniMapLayer::setMapData(MapData* data)
   }
   if (_iconBatch) _iconBatch->removeFromParent();
   _iconBatch = cocos2d::SpriteBatchNode::create(std::string(kIconSheet) + ".pvr.ccz", capacity);
-  if (_iconBatch) addChild(_iconBatch, 1);
+  if (_iconBatch) {
+    _iconBatch->setCullGrid(MapCulling::kCellsPerSquare * _cellSize.width);
+    addChild(_iconBatch, 1);
+  }
   if (data) drawTiles(data->tiles);
   refreshBackRoomIcon();
 }

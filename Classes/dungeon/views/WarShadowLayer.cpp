@@ -1,5 +1,7 @@
 #include "dungeon/views/WarShadowLayer.h"
 
+#include "dungeon/views/MapCulling.h"
+
 #include "cocos2d/io/FileUtils.h"
 #include "cocos2d/render/Texture2D.h"
 #include "cocos2d/sprite/Sprite.h"
@@ -63,6 +65,8 @@ bool WarShadowLayer::init(const std::string& name, const cocos2d::Size& gridSize
     shadowFrames.clear();  // without the sheet the records are kept but nothing is drawn
   } else {
     batchNode->getTexture()->setAliasTexParameters();
+    // The pieces keep their cells: a frame looks only at those near the screen.
+    batchNode->setCullGrid(MapCulling::kCellsPerSquare * cellSize.width);
     addChild(batchNode);
   }
   setWindowSize(window);

@@ -178,6 +178,21 @@ bool Renderer::checkVisibility(const Mat4& transform, const Rect& local) const
   return bounds.intersectsRect(_cullRect) && (_visitClips.empty() || bounds.intersectsRect(_visitClips.back()));
 }
 
+bool Renderer::getVisibleArea(Rect& area) const
+{
+  if (_cullRect.size.width <= 0 || _cullRect.size.height <= 0 || _commandGroupStack.size() > 1) {
+    return false;
+  }
+  area = _cullRect;
+  if (!_visitClips.empty()) {
+    const Rect& clip = _visitClips.back();
+    if (clip.size.width > 0 && clip.size.height > 0 && clip.size.width * clip.size.height < area.size.width * area.size.height) {
+      area = clip;
+    }
+  }
+  return true;
+}
+
 void Renderer::pushVisitClip(const Rect& rect)
 {
   _visitClips.push_back(_visitClips.empty() ? rect : rect.intersection(_visitClips.back()));

@@ -113,6 +113,9 @@ class Renderer {
   // (a render texture draws into its own target) everything counts as visible.
   bool checkVisibility(const Mat4& transform, const Size& size) const { return checkVisibility(transform, Rect(Vec2::ZERO, size)); }
   bool checkVisibility(const Mat4& transform, const Rect& local) const;
+  // Where checkVisibility lets a draw through: a box it must meet (the cull rect or the visit
+  // clip, the smaller). False while every draw passes.
+  [[nodiscard]] bool getVisibleArea(Rect& area) const;
   // A clip (world points) that what is visited until popVisitClip() is drawn inside: what lies
   // wholly outside it is not queued. Clips nest.
   void pushVisitClip(const Rect& rect);

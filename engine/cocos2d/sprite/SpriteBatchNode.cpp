@@ -6,6 +6,9 @@
 #include "cocos2d/render/TextureCache.h"
 #include "cocos2d/sprite/Sprite.h"
 
+#include <algorithm>
+#include <cmath>
+
 NS_CC_BEGIN
 
 SpriteBatchNode* SpriteBatchNode::create(const std::string& fileImage, ssize_t capacity)
@@ -70,24 +73,148 @@ void SpriteBatchNode::addChild(Node* child, int zOrder, int tag)
 {
   checkChildTexture(child);
   Node::addChild(child, zOrder, tag);
+  _grid.stale = true;
 }
 
 void SpriteBatchNode::addChild(Node* child, int zOrder, const std::string& name)
 {
   checkChildTexture(child);
   Node::addChild(child, zOrder, name);
+  _grid.stale = true;
+}
+
+void SpriteBatchNode::removeChild(Node* child, bool cleanup)
+{
+  Node::removeChild(child, cleanup);
+  _grid.stale = true;
+}
+
+void SpriteBatchNode::removeAllChildrenWithCleanup(bool cleanup)
+{
+  Node::removeAllChildrenWithCleanup(cleanup);
+  _grid.stale = true;
+}
+
+void SpriteBatchNode::sortAllChildren()
+{
+  if (_reorderChildDirty) {
+    _grid.stale = true;
+  }
+  Node::sortAllChildren();
+}
+
+void SpriteBatchNode::setCullGrid(float cellSize)
+{
+  _grid = CullGrid();
+  _grid.cell = cellSize > 0 ? cellSize : 0;
+}
+
+void SpriteBatchNode::fileChildren()
+{
+  _grid.stale = false;
+  _grid.cells.clear();
+  _grid.always.clear();
+  _grid.seen.assign(static_cast<size_t>(_children.size()), 0);
+  _grid.pass = 0;
+  std::vector<Rect> boxes;
+  boxes.reserve(static_cast<size_t>(_children.size()));
+  Rect bounds;
+  for (Node* child : _children) {
+    boxes.push_back(child->getBoundingBox());
+    bounds = boxes.size() == 1 ? boxes.back() : bounds.unionWithRect(boxes.back());
+  }
+  _grid.bounds = bounds;
+  // A grid no larger than a few cells a child: a far outlier widens the cells, never the memory.
+  float cell = _grid.cell;
+  const double most = 4.0 * static_cast<double>(_children.size()) + 16.0;
+  while (std::ceil(bounds.size.width / cell + 1) * std::ceil(bounds.size.height / cell + 1) > most) {
+    cell *= 2;
+  }
+  _grid.columns = static_cast<int>(std::floor(bounds.size.width / cell)) + 1;
+  _grid.rows = static_cast<int>(std::floor(bounds.size.height / cell)) + 1;
+  _grid.cells.resize(static_cast<size_t>(_grid.columns) * static_cast<size_t>(_grid.rows));
+  const auto column = [&](float x) { return std::clamp(static_cast<int>(std::floor((x - bounds.getMinX()) / cell)), 0, _grid.columns - 1); };
+  const auto row = [&](float y) { return std::clamp(static_cast<int>(std::floor((y - bounds.getMinY()) / cell)), 0, _grid.rows - 1); };
+  for (int i = 0; i < static_cast<int>(boxes.size()); ++i) {
+    if (_children.at(i)->getChildrenCount() > 0) {
+      _grid.always.push_back(i);
+      continue;
+    }
+    const Rect& box = boxes[static_cast<size_t>(i)];
+    for (int r = row(box.getMinY()); r <= row(box.getMaxY()); ++r) {
+      for (int c = column(box.getMinX()); c <= column(box.getMaxX()); ++c) {
+        _grid.cells[static_cast<size_t>(r * _grid.columns + c)].push_back(i);
+      }
+    }
+  }
+  _grid.filed = cell;
+}
+
+const std::vector<int>& SpriteBatchNode::childrenAround(const Rect& area)
+{
+  std::vector<int>& picked = _grid.picked;
+  picked.clear();
+  if (++_grid.pass == 0) {
+    std::fill(_grid.seen.begin(), _grid.seen.end(), 0);
+    _grid.pass = 1;
+  }
+  const auto pick = [&](int i) {
+    if (_grid.seen[static_cast<size_t>(i)] != _grid.pass) {
+      _grid.seen[static_cast<size_t>(i)] = _grid.pass;
+      picked.push_back(i);
+    }
+  };
+  const Rect& bounds = _grid.bounds;
+  if (!_children.empty() && area.intersectsRect(bounds)) {
+    const float cell = _grid.filed;
+    const auto column = [&](float x) { return std::clamp(static_cast<int>(std::floor((x - bounds.getMinX()) / cell)), 0, _grid.columns - 1); };
+    const auto row = [&](float y) { return std::clamp(static_cast<int>(std::floor((y - bounds.getMinY()) / cell)), 0, _grid.rows - 1); };
+    for (int r = row(area.getMinY()); r <= row(area.getMaxY()); ++r) {
+      for (int c = column(area.getMinX()); c <= column(area.getMaxX()); ++c) {
+        for (int i : _grid.cells[static_cast<size_t>(r * _grid.columns + c)]) pick(i);
+      }
+    }
+  }
+  for (int i : _grid.always) pick(i);
+  std::sort(picked.begin(), picked.end());
+  return picked;
+}
+
+void SpriteBatchNode::visitChild(Renderer* renderer, Node* child, uint32_t flags)
+{
+  if (!child->isVisible() ||
+      (child->getChildrenCount() == 0 && !renderer->checkVisibility(_modelViewTransform, child->getBoundingBox()))) {
+    return;
+  }
+  // A child passed over may have missed a move: each visited one takes its transform anew.
+  child->visit(renderer, _modelViewTransform, flags | FLAGS_TRANSFORM_DIRTY);
 }
 
 void SpriteBatchNode::visitChildren(Renderer* renderer, uint32_t flags)
 {
-  for (Node* child : _children) {
-    if (!child->isVisible() ||
-        (child->getChildrenCount() == 0 && !renderer->checkVisibility(_modelViewTransform, child->getBoundingBox()))) {
-      continue;
+  Rect reach;
+  const float* m = _modelViewTransform.m;
+  const float det = m[0] * m[5] - m[1] * m[4];
+  if (_grid.cell > 0 && det != 0 && renderer->getVisibleArea(reach)) {
+    // The screen's reach in the node's space: the box around its corners taken back, and a
+    // point more for rounding.
+    Rect area;
+    const Vec2 corners[] = {{reach.getMinX(), reach.getMinY()}, {reach.getMaxX(), reach.getMinY()},
+                            {reach.getMinX(), reach.getMaxY()}, {reach.getMaxX(), reach.getMaxY()}};
+    for (size_t k = 0; k < 4; ++k) {
+      const float dx = corners[k].x - m[12];
+      const float dy = corners[k].y - m[13];
+      const Rect one((m[5] * dx - m[4] * dy) / det, (m[0] * dy - m[1] * dx) / det, 0, 0);
+      area = k == 0 ? one : area.unionWithRect(one);
     }
-    // A child passed over may have missed a move: each visited one takes its transform anew.
-    child->visit(renderer, _modelViewTransform, flags | FLAGS_TRANSFORM_DIRTY);
+    area = Rect(area.getMinX() - 1, area.getMinY() - 1, area.size.width + 2, area.size.height + 2);
+    if (_grid.stale || _grid.seen.size() != static_cast<size_t>(_children.size())) {
+      fileChildren();
+    }
+    for (int i : childrenAround(area)) visitChild(renderer, _children.at(i), flags);
+    return;
   }
+  for (Node* child : _children) visitChild(renderer, child, flags);
 }
 
 void SpriteBatchNode::checkChildTexture(Node* child) const

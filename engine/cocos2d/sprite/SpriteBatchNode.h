@@ -4,8 +4,10 @@
 #include "cocos2d/scene/BlendProtocol.h"
 #include "cocos2d/scene/Node.h"
 
+#include <cstdint>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 NS_CC_BEGIN
 
@@ -33,17 +35,48 @@ class SpriteBatchNode : public Node, public BlendProtocol {
   void setBlendFunc(const BlendFunc& blendFunc) override { _blendFunc = blendFunc; }
   const BlendFunc& getBlendFunc() const override { return _blendFunc; }
 
+  // For many children that keep their place and size once drawn (a map's tiles): they are filed
+  // in square cells of this size (in the node's space) and a frame looks only at those filed
+  // where the screen reaches; each is still tested as any child is. A child added or removed
+  // files them anew at the next frame. 0 (the default) looks at every child.
+  void setCullGrid(float cellSize);
+  float getCullGrid() const { return _grid.cell; }
+
   using Node::addChild;
   void addChild(Node* child, int zOrder, int tag) override;
   void addChild(Node* child, int zOrder, const std::string& name) override;
+  void removeChild(Node* child, bool cleanup = true) override;
+  void removeAllChildrenWithCleanup(bool cleanup) override;
+  void sortAllChildren() override;
+
  protected:
   void visitChildren(Renderer* renderer, uint32_t flags) override;
 
  private:
+  // Children's places in _children, by the grid cells their bounding boxes meet.
+  struct CullGrid {
+    float cell = 0;   // as asked
+    float filed = 0;  // as filed: wider where the children lie far apart
+    bool stale = true;
+    Rect bounds;
+    int columns = 0;
+    int rows = 0;
+    std::vector<std::vector<int>> cells;
+    std::vector<int> always;  // children with children of their own: every frame
+    std::vector<uint32_t> seen;
+    uint32_t pass = 0;
+    std::vector<int> picked;
+  };
+
   void checkChildTexture(Node* child) const;
+  void fileChildren();
+  // Places in _children of the children filed where the area (the node's space) reaches, in order.
+  const std::vector<int>& childrenAround(const Rect& area);
+  void visitChild(Renderer* renderer, Node* child, uint32_t flags);
 
   Texture2D* _texture = nullptr;
   BlendFunc _blendFunc = BlendFunc::ALPHA_PREMULTIPLIED;
+  CullGrid _grid;
 };
 
 NS_CC_END
