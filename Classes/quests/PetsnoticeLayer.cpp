@@ -221,7 +221,7 @@ void PetsnoticeLayer::openDetails()
 void PetsnoticeLayer::getPet()
 {
   SoundController::PlaySoundWithType(kSound);
-  if (_jumpPath == kJumpPath) IapShopPresenter::open(nullptr);
+  if (_jumpPath == kJumpPath) IapShopPresenter::openTab(IapShopPresenter::kGiftTab, nullptr);
   removeFromParent();
 }
 

@@ -656,7 +656,9 @@ TEST_F(CardScreens, CardPopupListsTheAttributeLinesTwentyFivePointsApartBelowThe
     EXPECT_FLOAT_EQ(rows[i]->getPositionX(), banner->getContentSize().width / 2 - 68);
     EXPECT_FLOAT_EQ(rows[i]->getPositionY(), cellBottom - 23 - 25 * static_cast<float>(i));
     for (const char* name : {"desLabel", "attrLabel"}) {
-      if (Node* label = rows[i]->getChildByName(name)) EXPECT_EQ(label->getColor(), Color3B(251, 249, 226)) << name;
+      if (Node* label = rows[i]->getChildByName(name)) {
+        EXPECT_EQ(label->getColor(), Color3B(251, 249, 226)) << name;
+      }
     }
   }
   // An empty callback: OK only closes.

@@ -29,7 +29,10 @@ class PetNotice : public ::testing::TestWithParam<test_support::TestLanguage> {
     driver = std::make_unique<cocos2d::testing::TestDriver>();
     scene = Scene::create();
     driver->runWithScene(scene);
-    IapShopPresenter::setOpener([this](const IapShopPresenter::CloseCallback&) { ++shops; });
+    IapShopPresenter::setOpener([this](int tab, const IapShopPresenter::CloseCallback&) {
+      ++shops;
+      shopTab = tab;
+    });
     board = PetsnoticeLayer::create();
     ASSERT_NE(board, nullptr);
     scene->addChild(board, PetsnoticeLayer::kZOrder);
@@ -54,6 +57,7 @@ class PetNotice : public ::testing::TestWithParam<test_support::TestLanguage> {
   Scene* scene = nullptr;
   PetsnoticeLayer* board = nullptr;
   int shops = 0;
+  int shopTab = 0;
 };
 
 TEST_P(PetNotice, TheConfiguredEntryLeadsToThePetAndTheShop)
@@ -67,6 +71,7 @@ TEST_P(PetNotice, TheConfiguredEntryLeadsToThePetAndTheShop)
   scene->getChildByName("PetDetailsLayer")->removeFromParent();
   activate("PetsnoticeGet");
   EXPECT_EQ(shops, 1);
+  EXPECT_EQ(shopTab, IapShopPresenter::kGiftTab);
   EXPECT_EQ(scene->getChildByName("PetsnoticeLayer"), nullptr);
 }
 
