@@ -13,6 +13,8 @@
 #include "ui/LocalString.h"
 #include "ui/TipsLayer.h"
 #include "../support/FreshGameTables.h"
+#include "../support/HostileTables.h"
+#include "../support/LogCapture.h"
 #include "../support/TestLanguages.h"
 
 #include "cocos2d.h"
@@ -135,6 +137,26 @@ TEST(CreateCharacterSnapshot, TheBlurredSnapshotShowsTheScreenBeneathTheRightWay
     EXPECT_LT(above.b, 50) << x;
     EXPECT_GT(below.b, 200) << x;
     EXPECT_LT(below.r, 50) << x;
+  }
+}
+
+// Hand-made part and name lists: an item that is no four-digit part number (or no text id) is left
+// out of its list by name, and the items after it stay in order.
+TEST(CreateCharacterLists, ItemsOutOfRangeAreLeftOutByName)
+{
+  test_support::HostileTables hostile("hostile_faces");
+  test_support::LogCapture log;
+  using Lists = std::vector<std::vector<std::string>>;
+  EXPECT_EQ(CreateCharacter::loadPartLists({"eyes", "mouth", "hair"}, "face.plist", CreateCharacter::kPartRange),
+            (Lists{{"1001", "1003"}, {}, {"2983"}}));
+  EXPECT_EQ(CreateCharacter::loadPartLists({"adj1", "adj2", "name"}, "playerNames.plist", CreateCharacter::kWordRange),
+            (Lists{{"521301"}, {"521320"}, {}}));
+  for (const char* refused : {"face.plist, row eyes, key item1: -5 is outside 1..9999",
+                              "face.plist, row eyes, key item2: \"eyes\" is not a whole number",
+                              "face.plist, row mouth, key item0: 2147483647 is outside 1..9999",
+                              "playerNames.plist, row adj1, key item0: 0 is outside 1..99999999",
+                              "playerNames.plist, row name, key item0: \"1e9\" is not a whole number"}) {
+    EXPECT_TRUE(log.contains(std::string("table ") + refused)) << refused;
   }
 }
 
