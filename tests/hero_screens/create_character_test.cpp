@@ -11,6 +11,7 @@
 #include "state/GameController.h"
 #include "data/Filter.h"
 #include "ui/LocalString.h"
+#include "ui/TipsFlutterManager.h"
 #include "ui/TipsLayer.h"
 #include "../support/FreshGameTables.h"
 #include "../support/HostileTables.h"
@@ -64,6 +65,58 @@ TEST(CreateCharacterCell, ArrowsWrapAtBothEndsAndCallBackWithTheZeroBasedPositio
   }
   EXPECT_EQ(CreateCharacterCell::create(3, CreateCharacterCell::kEyes)->getCaption()->getString(),
             LocalString::getLocalString("521033") + " 1");
+}
+
+// The face change's selector: no banner, its arrows half an arrow right of -110 and 40; a race
+// with one part or none floats tip 521262 and leaves the position and the owner alone.
+TEST(PayFaceChangeCell, OnePartOrNoneIsRefusedWithATipAndMorePartsStepAsOnTheCreationScreen)
+{
+  cocos2d::testing::TestDriver driver;
+  AppDelegate::setResourceSearchPaths();
+  SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ui_mainCreateCharacter.plist");
+  SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ui_facechange_btn.plist");
+  Scene* scene = Scene::create();
+  driver.runWithScene(scene);
+  driver.step();
+  const std::string tip = LocalString::getLocalString("521262");
+  for (int count : {0, 1}) {
+    PayFaceChangeCell* cell = PayFaceChangeCell::create(count, CreateCharacterCell::kMouth);
+    ASSERT_NE(cell, nullptr);
+    scene->addChild(cell);
+    std::vector<std::pair<int, int>> calls;
+    cell->setClickCallback([&calls](int type, int index) { calls.emplace_back(type, index); });
+    cell->onRight();
+    cell->onLeft();
+    EXPECT_EQ(cell->getPosition1(), 1) << count;
+    EXPECT_TRUE(calls.empty()) << count;
+    Node* floating = scene->getChildByName(TipsFlutterManager::kNodeName);
+    ASSERT_NE(floating, nullptr) << count;
+    bool shown = false;
+    std::function<void(Node*)> find = [&](Node* node) {
+      if (auto* label = dynamic_cast<Label*>(node); label && label->getString() == tip) shown = true;
+      for (Node* child : node->getChildren()) find(child);
+    };
+    find(floating);
+    EXPECT_TRUE(shown) << count;
+    floating->removeFromParent();
+    cell->removeFromParent();
+  }
+  PayFaceChangeCell* cell = PayFaceChangeCell::create(2, CreateCharacterCell::kHair);
+  std::vector<std::pair<int, int>> calls;
+  cell->setClickCallback([&calls](int type, int index) { calls.emplace_back(type, index); });
+  cell->onLeft();
+  cell->onLeft();
+  EXPECT_EQ(calls, (std::vector<std::pair<int, int>>{{CreateCharacterCell::kHair, 1}, {CreateCharacterCell::kHair, 0}}));
+  EXPECT_EQ(scene->getChildByName(TipsFlutterManager::kNodeName), nullptr);
+  std::vector<float> arrows;
+  for (Node* child : cell->getChildren()) {
+    EXPECT_EQ(dynamic_cast<Sprite*>(child), nullptr) << "no banner";
+    if (auto* menu = dynamic_cast<Menu*>(child)) {
+      const float half = menu->getChildren().at(0)->getContentSize().width / 2;
+      arrows.push_back(menu->getPositionX() - half);
+    }
+  }
+  EXPECT_EQ(arrows, (std::vector<float>{-110, 40}));
 }
 
 TEST(CreateCharacter, NameWidthCountsTwoForAsciiAndThreeForAWideCharacter)
