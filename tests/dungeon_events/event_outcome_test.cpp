@@ -123,9 +123,7 @@ TEST_F(EventOutcome, WeightsOutOfRangeAreRefusedByNameAndNeverDrawn)
 {
   test_support::HostileTables hostile("hostile_events");
   test_support::LogCapture log;
-  VornEventManager::destroyInstance();
-  events()->setHost(&host);
-  events()->setRandomSource(&source);
+  reloadTables();
   const std::pair<int, int> options[] = {{2100901, 2500002}, {2100902, 2500004}};
   for (const auto& [option, result] : options) {
     for (int i = 0; i < 5; ++i) {

@@ -119,9 +119,7 @@ TEST_F(EventPicks, CreationRowsOutOfRangeAreLeftOutOrNeverWin)
 {
   test_support::HostileTables hostile("hostile_events");
   test_support::LogCapture log;
-  VornEventManager::destroyInstance();
-  events()->setHost(&host);
-  events()->setRandomSource(&source);
+  reloadTables();
   EXPECT_EQ(events()->pickEventsForFloor(), 2000127);
   for (const char* refused : {"row 21, element 2, key floor: 2147483647 is outside 1..1000",
                               "row 22, element 1, key floor: -5 is outside 1..1000",

@@ -54,6 +54,18 @@ class StoneWidgets : public ::testing::Test {
     }
     return icons;
   }
+  // A node under everything added later that counts the touches reaching it.
+  void countTouchesBelow(int& count)
+  {
+    Node* under = Node::create();
+    scene->addChild(under);
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [&count](Touch*, Event*) {
+      ++count;
+      return true;
+    };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, under);
+  }
   // Where a player taps an icon: its pictures lie half a size below and left of its position.
   static Vec2 tapPoint(StoneView* icon) { return icon->getParent()->convertToWorldSpace(icon->getPosition()) - Vec2(44, 44); }
 
@@ -83,14 +95,7 @@ TEST_F(StoneWidgets, GainedStonesShowInRowsOfSeven)
 TEST_F(StoneWidgets, TheNoticeHoldsEveryTouchUntilOkAndItsIconsOpenTheirDetails)
 {
   int below = 0;
-  Node* under = Node::create();
-  scene->addChild(under);
-  auto* listener = EventListenerTouchOneByOne::create();
-  listener->onTouchBegan = [&below](Touch*, Event*) {
-    ++below;
-    return true;
-  };
-  Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, under);
+  countTouchesBelow(below);
   std::vector<int> sounds;
   SoundController::setRequestListener([&sounds](int sound) { sounds.push_back(sound); });
   const auto gained = AttributeStoneManager::getInstance()->addStones({kAttackStone, kMythicHealthStone});
@@ -272,6 +277,14 @@ TEST_F(StoneWidgets, TheDetailBoxColoursItsRarityAndStacksItsLines)
       if (child->getPosition() == Vec2(130, banner->getContentSize().height - 135)) rarity = dynamic_cast<Label*>(child);
     }
     ASSERT_NE(rarity, nullptr) << r.rare;
+    const Size area = banner->getContentSize();
+    bool named = false;
+    for (Node* child : banner->getChildren()) {
+      auto* label = dynamic_cast<Label*>(child);
+      named = named || (label && label->getString() == LocalString::getLocalString(stone.name) &&
+                        child->getPosition() == Vec2(area.width / 2, area.height - 39));
+    }
+    EXPECT_TRUE(named) << "the name heads the box";
     EXPECT_EQ(rarity->getString(), *r.text ? LocalString::getLocalString(r.text) : "") << r.rare;
     EXPECT_EQ(rarity->getColor(), r.colour) << r.rare;
   }
@@ -307,14 +320,7 @@ TEST_F(StoneWidgets, TheDetailBoxColoursItsRarityAndStacksItsLines)
 TEST_F(StoneWidgets, APopUpDetailBoxKeepsTouchesInsideAndPassesTheOthersOn)
 {
   int below = 0;
-  Node* under = Node::create();
-  scene->addChild(under);
-  auto* listener = EventListenerTouchOneByOne::create();
-  listener->onTouchBegan = [&below](Touch*, Event*) {
-    ++below;
-    return true;
-  };
-  Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, under);
+  countTouchesBelow(below);
   AttributeStoneData stone;
   stone.initData(kAttackStone, 7, 0, 1, 0);
   StoneDetailBox* box = StoneDetailBox::create(&stone);
