@@ -1,5 +1,6 @@
 #include "app/NpcPlayers.h"
 
+#include "data/TableRange.h"
 #include "items/EquipmentData.h"
 #include "ui/AUtils.h"
 
@@ -10,6 +11,12 @@
 USING_NS_CC;
 
 namespace {
+
+constexpr const char* kTable = "npcdate.plist";
+constexpr TableRange kLevelRange{1, 1000, 1};
+constexpr TableRange kBestPlayRange{0, 400, 0};
+constexpr TableRange kCountRange{0, 2000000000, 0};
+constexpr TableRange kIdRange{0, 99999999, 0};
 
 const char* const kEquipmentSlots[] = {"weapon", "helm", "armor", "pant", "boot", "globe", "amulet", "ring"};
 
@@ -85,10 +92,20 @@ NpcPlayers::Records NpcPlayers::buildFromTable(const ValueMap& table, const Draw
 
 NpcPlayers::Records NpcPlayers::loadNpcPlayers()
 {
-  const ValueMap table = FileUtils::getInstance()->getValueMapFromFile("npcdate.plist");
+  const ValueMap table = checkedTable(FileUtils::getInstance()->getValueMapFromFile(kTable));
   return buildFromTable(table, AUtils::getRandomInt, [](int id) -> GoodsData* {
     return id > 0 ? EquipmentData::create(1, id, false, false) : nullptr;
   });
+}
+
+ValueMap NpcPlayers::checkedTable(ValueMap table)
+{
+  keepRowsInRange(table, kTable,
+                  {{"level", kLevelRange}, {"bestplay", kBestPlayRange}, {"totalplay", kCountRange},
+                   {"achievementpoint", kCountRange}, {"gold", kCountRange}, {"kill", kCountRange},
+                   {"weapon", kIdRange}, {"helm", kIdRange}, {"armor", kIdRange}, {"pant", kIdRange},
+                   {"boot", kIdRange}, {"globe", kIdRange}, {"amulet", kIdRange}, {"ring", kIdRange}});
+  return table;
 }
 
 bool NpcPlayers::shouldInstall(const Records& records, int location)

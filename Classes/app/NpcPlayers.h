@@ -31,6 +31,10 @@ class NpcPlayers {
   static Records buildFromTable(const cocos2d::ValueMap& table, const Draw& draw, const MakeEquipment& makeEquipment);
   // The records of "npcdate.plist", drawn with the uniform draw, wearing equipment of the normal mode.
   static Records loadNpcPlayers();
+  // The table kept in range as it is read: a level outside 1..1000 takes 1; best progress outside
+  // 0..400 (four difficulties of 100 floors), a count or wealth below 0 or above 2000000000 and an
+  // equipment id outside 0..99999999 take 0; each refusal names the table, the entry and the key.
+  [[nodiscard]] static cocos2d::ValueMap checkedTable(cocos2d::ValueMap table);
   // New records replace the town's players unless the player is in the town already (location 1).
   static bool shouldInstall(const Records& records, int location);
 };

@@ -24,11 +24,33 @@ const Color3B kNoticeColour(235, 200, 140);
 const Color3B kRowColour(255, 248, 219);
 const Color3B kLinkColour(155, 195, 69);
 
-std::string linkSetting(const char* key)
+constexpr const char* kLinksTable = "start_links.plist";
+// A filing number is a short line; an address longer than this is no lookup page.
+constexpr size_t kLongestFilingNumber = 64;
+constexpr size_t kLongestUrl = 2048;
+
+// A setting of the links table as it is read: a text of printable characters no longer than
+// longest, else empty (logged with the table and the key).
+std::string linkSetting(const char* key, size_t longest)
 {
-  const ValueMap settings = FileUtils::getInstance()->getValueMapFromFile("start_links.plist");
+  const ValueMap settings = FileUtils::getInstance()->getValueMapFromFile(kLinksTable);
   const auto found = settings.find(key);
-  return found == settings.end() ? "" : found->second.asString();
+  if (found == settings.end()) return "";
+  if (found->second.getType() != Value::Type::STRING) {
+    log("table %s, key %s: no text; an empty text is used", kLinksTable, key);
+    return "";
+  }
+  const std::string text = found->second.asString();
+  const bool printable = std::none_of(text.begin(), text.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7f;
+  });
+  if (text.size() > longest || !printable) {
+    log("table %s, key %s: a text of %zu bytes that is not one printable line of at most %zu; an empty text is used",
+        kLinksTable, key, text.size(), longest);
+    return "";
+  }
+  return text;
 }
 
 Label* rowLabel(Layer* screen, const std::string& text, float x, float y)
@@ -174,10 +196,13 @@ std::string StartScreenNotices::filingText() { return "ICP备案号：" + getFil
 
 std::string StartScreenNotices::getFilingNumber()
 {
-  return linkSetting("filingNumber");
+  return linkSetting("filingNumber", kLongestFilingNumber);
 }
 
 std::string StartScreenNotices::getFilingLookupUrl()
 {
-  return linkSetting("filingLookupUrl");
+  const std::string url = linkSetting("filingLookupUrl", kLongestUrl);
+  if (url.empty() || url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0) return url;
+  log("table %s, key filingLookupUrl: \"%s\" is no http or https address; none is used", kLinksTable, url.c_str());
+  return "";
 }

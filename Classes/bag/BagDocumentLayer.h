@@ -30,6 +30,8 @@ class BagDocumentLayer : public cocos2d::Layer {
   cocos2d::Layer* getRewardPage() const { return _rewardPage; }
   cocos2d::Layer* getStoryPage() const { return _storyPage; }
   cocos2d::Layer* getMonstersPage() const { return _monstersPage; }
+  // The three tabs' callback: clicks, then shows the page of the sender's tab (none without one).
+  void onTabSelected(cocos2d::Ref* sender);
   // Shown under the story tab while no story list can be made.
   cocos2d::Label* getStoryNotice() const { return _storyNotice; }
 
@@ -37,7 +39,6 @@ class BagDocumentLayer : public cocos2d::Layer {
   BagDocumentLayer() = default;
   static RunRewardInfo currentRunReward();
   void initTabs();
-  void onTabSelected(cocos2d::Ref* sender);
   void showPage(cocos2d::Layer* page);
 
   cocos2d::MenuItemSprite* _rewardTab = nullptr;

@@ -2,6 +2,7 @@
 
 #include "data/DataController.h"
 #include "data/RandomSource.h"
+#include "data/TableRange.h"
 #include "hero/CreateCharacterCell.h"
 #include "hero/HeroFigure.h"
 #include "hero/HeroManager.h"
@@ -81,12 +82,12 @@ bool CreateCharacter::init()
   _touchLayer = LayerColor::create(Color4B(0, 0, 0, 0), win.width, win.height);
   addChild(_touchLayer);
 
-  const auto faces = loadPartLists({"eyes", "mouth", "hair"}, "face.plist");
+  const auto faces = loadPartLists({"eyes", "mouth", "hair"}, "face.plist", kPartRange);
   _eyes = faces[0];
   _mouths = faces[1];
   _hairs = faces[2];
   if (GameController::getLanguage() != 0) {
-    const auto words = loadPartLists({"adj1", "adj2", "name"}, "playerNames.plist");
+    const auto words = loadPartLists({"adj1", "adj2", "name"}, "playerNames.plist", kWordRange);
     _firstWords = words[0];
     _secondWords = words[1];
     _nouns = words[2];
@@ -188,7 +189,11 @@ RenderTexture* CreateCharacter::createBlurBackground()
   return blurred;
 }
 
-std::vector<std::vector<std::string>> CreateCharacter::loadPartLists(const std::vector<std::string>& keys, const std::string& plist)
+const TableRange CreateCharacter::kPartRange{1, 9999, 0};
+const TableRange CreateCharacter::kWordRange{1, 99999999, 0};
+
+std::vector<std::vector<std::string>> CreateCharacter::loadPartLists(const std::vector<std::string>& keys, const std::string& plist,
+                                                                     const TableRange& range)
 {
   const ValueMap root = FileUtils::getInstance()->getValueMapFromFile(plist);
   std::vector<std::vector<std::string>> lists;
@@ -198,9 +203,10 @@ std::vector<std::vector<std::string>> CreateCharacter::loadPartLists(const std::
     if (found != root.end() && found->second.getType() == Value::Type::MAP) {
       const ValueMap& items = found->second.asValueMap();
       for (size_t i = 0; i < items.size(); ++i) {
-        const auto item = items.find("item" + std::to_string(i));
+        const std::string name = "item" + std::to_string(i);
+        const auto item = items.find(name);
         if (item == items.end()) break;
-        list.push_back(item->second.asString());
+        if (range.admitsCell(items, name, plist, key)) list.push_back(item->second.asString());
       }
     }
     if (list.empty()) log("CreateCharacter: %s has no \"%s\" list", plist.c_str(), key.c_str());

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+struct TableRange;
+
 class CreateCharacterCell;
 class HeroFigure;
 
@@ -51,6 +53,13 @@ class CreateCharacter : public BaseLayer, public cocos2d::ui::EditBoxDelegate {
   std::string getNameText() const;
   HeroFigure* getHero() const { return _hero; }
   const std::vector<CreateCharacterCell*>& getCells() const { return _cells; }
+  // Each list's items in order ("item0", "item1", ...); an item that is no whole number in range
+  // is left out, named with the table, the list and the item.
+  static std::vector<std::vector<std::string>> loadPartLists(const std::vector<std::string>& keys, const std::string& plist,
+                                                             const TableRange& range);
+  // Face part numbers are four-digit; name words are text ids.
+  static const TableRange kPartRange;
+  static const TableRange kWordRange;
   // The part numbers the preview wears: eyes, mouth, hair.
   int eyePart() const { return partAt(_eyes, _eyeIndex); }
   int mouthPart() const { return partAt(_mouths, _mouthIndex); }
@@ -60,7 +69,6 @@ class CreateCharacter : public BaseLayer, public cocos2d::ui::EditBoxDelegate {
   CreateCharacter() = default;
 
   cocos2d::RenderTexture* createBlurBackground();
-  static std::vector<std::vector<std::string>> loadPartLists(const std::vector<std::string>& keys, const std::string& plist);
   static int drawIndex(size_t size);
   static int partAt(const std::vector<std::string>& list, int index);
   void showHero(float dt);

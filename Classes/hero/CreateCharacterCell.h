@@ -26,8 +26,21 @@ class CreateCharacterCell : public cocos2d::Node {
   int getPosition1() const { return _position; }
   cocos2d::Label* getCaption() const { return _caption; }
 
+ protected:
+  // The face change dialog's look: no banner, its own arrows (grey for one part or none) closer to
+  // the caption, and a floating tip instead of a step through one part or none.
+  struct Look {
+    bool banner = true;
+    const char* arrow = "ui_main_btn_arrow.png";
+    const char* greyArrow = "ui_main_btn_arrow.png";
+    bool stepsAlone = true;  // steps (and wraps) through a list of one part or none
+  };
+  explicit CreateCharacterCell(Look look) : _look(look) {}
+
  private:
   CreateCharacterCell() = default;
+  // False, after the tip, when this look refuses to step through the list.
+  bool mayStep();
   void showPosition();
   std::string partName() const;
 
@@ -36,4 +49,15 @@ class CreateCharacterCell : public cocos2d::Node {
   int _position = 1;
   int _type = 0;
   int _count = 0;
+  Look _look;
+};
+
+// The face change dialog's selector: the same steps, its own look, and one part or none refused
+// with a floating tip.
+class PayFaceChangeCell : public CreateCharacterCell {
+ public:
+  static PayFaceChangeCell* create(int count, int type);
+
+ private:
+  PayFaceChangeCell();
 };

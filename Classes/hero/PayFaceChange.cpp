@@ -140,7 +140,7 @@ bool PayFaceChange::init()
 
   const std::vector<std::string>* lists[] = {&hairs, &eyes, &mouths};
   for (int type = CreateCharacterCell::kHair; type <= CreateCharacterCell::kMouth; ++type) {
-    CreateCharacterCell* cell = CreateCharacterCell::create(static_cast<int>(lists[type - 1]->size()), type);
+    CreateCharacterCell* cell = PayFaceChangeCell::create(static_cast<int>(lists[type - 1]->size()), type);
     if (!cell) continue;
     cell->setClickCallback([this](int part, int index) { onPartChanged(part, index); });
     cell->setPosition(b.x + 185, b.y + bh / 2 - 100 - 75 * static_cast<float>(type - 1));

@@ -257,6 +257,10 @@ constexpr TableRange kBlowRange{0, 100000, 0};     // attacks, defences, element
 constexpr TableRange kRewardRange{0, 20000, 0};    // experience and gold of one kill
 constexpr TableRange kWeakPointRange{0, 5, 0};
 constexpr TableRange kPercentRange{0, 10000, 0};   // coefficients of the event and ghost forms
+// Attack speed, a factor of the normal pace.
+constexpr float kLeastSpeed = 0.1f;
+constexpr float kMostSpeed = 10.0f;
+constexpr float kNormalSpeed = 1.0f;
 
 // The values a table row gave a monster, each kept in its range.
 void keepInRange(MonsterRecord& m, const std::string& table, int rowKey)
@@ -282,6 +286,21 @@ void keepInRange(MonsterRecord& m, const std::string& table, int rowKey)
     check(*value, kBlowRange, key);
   }
   check(m.weakPoint, kWeakPointRange, "weakpoint");
+}
+
+// The attack speed of a row as read: a present cell that is no number in range takes the normal pace.
+float speedOf(const cocos2d::ValueMap& entry, const char* key, const std::string& table, int rowKey)
+{
+  const auto found = entry.find(key);
+  if (found == entry.end()) return 0.0f;
+  const std::string text = found->second.asString();
+  char* end = nullptr;
+  const double speed = text.empty() ? NAN : std::strtod(text.c_str(), &end);
+  if (std::isfinite(speed) && *end == '\0' && speed >= kLeastSpeed && speed <= kMostSpeed) return static_cast<float>(speed);
+  cocos2d::log("table %s, row %d, key %s: \"%s\" is no speed in %g..%g; %g is used", table.c_str(), rowKey, key,
+               text.c_str(), static_cast<double>(kLeastSpeed), static_cast<double>(kMostSpeed),
+               static_cast<double>(kNormalSpeed));
+  return kNormalSpeed;
 }
 
 // A number of a row that scales others, in its range.
@@ -584,7 +603,7 @@ MonsterBase* MonsterManager::createGhostIslandMonster(int monsterId, int ghostDi
     *attacksOf(monster)[i] = scaled("atk_" + element);
     *defencesOf(monster)[i] = scaled("def_" + element);
   }
-  monster->speed = valueOf(*entry, "spd").asFloat();
+  monster->speed = speedOf(*entry, "spd", kGhostMonsters, monsterId);
   monster->weakPoint = intOf(*entry, "weakpoint");
   monster->setMonsterIcon(text(valueOf(*entry, "icon").asString()));
   monster->award = -1;

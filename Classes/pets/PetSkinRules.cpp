@@ -2,11 +2,14 @@
 
 #include "actors/ActorDeeds.h"
 #include "data/DataController.h"
+#include "data/TableRange.h"
 #include "data/ValueLookup.h"
 #include "items/EquipmentManager.h"
 #include "items/ItemData.h"
 #include "pets/Pet.h"
 #include "pets/PetManager.h"
+
+#include "cocos2d/base/Log.h"
 
 #include <algorithm>
 
@@ -15,6 +18,11 @@ namespace petskin {
 namespace {
 
 int currentMode() { return EquipmentManager::getInstance()->getCurrentMode(); }
+
+// Cost types beyond the three known ones cannot unlock; the cost is one goods of the goods table.
+constexpr TableRange kCostTypeRange{0, 100, 0};
+constexpr TableRange kGoodsIdRange{1, 99999999, 0};
+constexpr size_t kLongestSkinName = 64;
 
 }  // namespace
 
@@ -32,7 +40,16 @@ Skin skinOf(const cocos2d::ValueMap& table, const std::string& skinId)
   const char* keys[] = {"skin", "name", "costtype", "costvalue"};
   out.complete = std::all_of(std::begin(keys), std::end(keys), [&](const char* key) { return values.count(key) > 0; });
   if (!out.complete) return out;
-  out.skin = values.at("skin").asString();
+  const std::string spineSkin = values.at("skin").asString();
+  if (spineSkin.empty() || spineSkin.size() > kLongestSkinName) {
+    cocos2d::log("table %s, row %s, key skin: a name of %zu bytes is outside 1..%zu; the row is left out", kTable,
+                 skinId.c_str(), spineSkin.size(), kLongestSkinName);
+    out.complete = false;
+  }
+  out.complete = out.complete && kCostTypeRange.admitsCell(values, "costtype", kTable, skinId) &&
+                 kGoodsIdRange.admitsCell(values, "costvalue", kTable, skinId);
+  if (!out.complete) return out;
+  out.skin = spineSkin;
   out.nameId = values.at("name").asString();
   out.costType = values.at("costtype").asInt();
   out.goodsId = values.at("costvalue").asInt();
@@ -43,7 +60,8 @@ State stateOf(const Skin& skin, const std::string& skinId, const std::string& ow
               int itemCount, bool achievementGot)
 {
   const std::vector<std::string> owned = ValueLookup::fields(ownedIds, '_');
-  const bool has = skin.skin == kDefaultSkin || std::find(owned.begin(), owned.end(), skinId) != owned.end();
+  // A row the table lacks or refused is no default skin, whatever the record's default name says.
+  const bool has = (skin.complete && skin.skin == kDefaultSkin) || std::find(owned.begin(), owned.end(), skinId) != owned.end();
   if (has) return skin.skin == wornSkin ? State::Worn : State::Owned;
   if (!skin.complete || skinId.empty()) return State::OutOfReach;
   switch (skin.costType) {

@@ -3,6 +3,7 @@
 #include "data/DataController.h"
 #include "data/GameSettings.h"
 #include "shop/ExploreSupplyManager.h"
+#include "shop/IapShopDataManage.h"
 #include "shop/ShopIds.h"
 #include "shop/ShopPurchases.h"
 #include "shop/ShopRefresh.h"
@@ -25,7 +26,7 @@ namespace {
 constexpr int kTextTitle = 260019;
 constexpr int kTextTimeLeft = 260018;
 constexpr int kTextAlreadyClaimed = 521181;
-constexpr size_t kSupplyPriceLevel = 4;
+constexpr int kSupplyPriceLevel = 4;
 constexpr float kListWidth = 480;
 constexpr float kListHeight = 340;  // below the offer's figure and buy button
 constexpr float kRowStep = 114;
@@ -75,15 +76,10 @@ ExplorerSupplyLayer* ExplorerSupplyLayer::open(std::function<void()> closeCallba
 std::string ExplorerSupplyLayer::priceText()
 {
   const bool chinese = GameSettings::language() == 1;
-  const ValueMap levels = FileUtils::getInstance()->isFileExist("priceLevel.plist")
-                              ? FileUtils::getInstance()->getValueMapFromFile("priceLevel.plist")
-                              : ValueMap();
-  const auto found = levels.find(chinese ? "CNY" : "USD");
-  if (found == levels.end() || found->second.getType() != Value::Type::VECTOR) return "--";
-  const ValueVector& prices = found->second.asValueVector();
-  if (prices.size() <= kSupplyPriceLevel) return "--";
+  const std::optional<double> found = IapShopDataManage::getInstance()->getPriceOfLevel(kSupplyPriceLevel);
+  if (!found) return "--";
   // Whole prices without a fraction, others with their cents.
-  const double price = prices[kSupplyPriceLevel].asDouble();
+  const double price = *found;
   char text[32];
   std::snprintf(text, sizeof text, price == std::floor(price) ? "%.0f" : "%.2f", price);
   return std::string(chinese ? "￥" : "$") + text;

@@ -18,6 +18,8 @@ class ExplorerSupplyLayer : public BaseLayer, public cocos2d::extension::ScrollV
   bool init() override;
   void onExit() override;
 
+  // The offer's price: price level 4 in the language's currency, "--" when the table holds none.
+  static std::string priceText();
   void refreshView(bool animate);
   void switchBuy();
   void buyCallback();
@@ -33,7 +35,6 @@ class ExplorerSupplyLayer : public BaseLayer, public cocos2d::extension::ScrollV
 
  private:
   explicit ExplorerSupplyLayer(std::function<void()> closeCallback);
-  static std::string priceText();
   void showClaimedReward(int id);
 
   std::function<void()> _closeCallback;

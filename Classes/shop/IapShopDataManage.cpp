@@ -3,6 +3,7 @@
 #include "data/DataController.h"
 #include "data/GameSettings.h"
 #include "shop/MonthlyRecharge.h"
+#include "shop/PriceLevels.h"
 
 #include "web/PlayerCard.h"
 #include "web/WebJsonWriter.h"
@@ -36,7 +37,9 @@ void IapShopDataManage::resetInstance() { instance().reset(new IapShopDataManage
 IapShopDataManage::IapShopDataManage()
 {
   cocos2d::FileUtils* files = cocos2d::FileUtils::getInstance();
-  if (files->isFileExist("priceLevel.plist")) priceLevel = files->getValueMapFromFile("priceLevel.plist");
+  if (files->isFileExist(kPriceLevelTable)) {
+    priceLevel = pricelevels::checked(kPriceLevelTable, files->getValueMapFromFile(kPriceLevelTable));
+  }
   if (files->isFileExist(kPackTable)) payConfig = files->getValueMapFromFile(kPackTable);
   resetMonthlyRecharge();
 }
@@ -47,13 +50,17 @@ void IapShopDataManage::resetMonthlyRecharge()
   MonthlyRecharge::resetForMonthOf(DataController::getNetworkTime());
 }
 
+std::string IapShopDataManage::currency() { return GameSettings::language() == 1 ? "CNY" : "USD"; }
+
 int IapShopDataManage::getPriceLevelAmount(int level) const
 {
-  const auto found = priceLevel.find(GameSettings::language() == 1 ? "CNY" : "USD");
-  if (found == priceLevel.end() || found->second.getType() != cocos2d::Value::Type::VECTOR) return 0;
-  const cocos2d::ValueVector& levels = found->second.asValueVector();
-  if (level < 0 || level >= static_cast<int>(levels.size())) return 0;
-  return static_cast<int>(levels[static_cast<size_t>(level)].asDouble() + 0.5);
+  const std::optional<double> price = getPriceOfLevel(level);
+  return price ? static_cast<int>(*price + 0.5) : 0;
+}
+
+std::optional<double> IapShopDataManage::getPriceOfLevel(int level) const
+{
+  return pricelevels::priceAt(priceLevel, currency(), level);
 }
 
 int IapShopDataManage::getMonthlyRechargeLimit() const

@@ -6,6 +6,7 @@
 #include <array>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ class IapShopDataManage {
   static constexpr int kLimitedSingle = 50;
   static constexpr int kNoLimit = 9999999;
   static constexpr int kPricePositions = 8;
+  static constexpr const char* kPriceLevelTable = "priceLevel.plist";
 
   static IapShopDataManage* getInstance();
   // A fresh instance (tables read again).
@@ -27,6 +29,11 @@ class IapShopDataManage {
   // The rounded price-level amount in the language's currency (CNY for simplified Chinese, else
   // USD); 0 for a level the table does not hold.
   int getPriceLevelAmount(int level) const;
+  // The price of a level in the language's currency as the table gives it; none when the table
+  // holds none (or refused it on load).
+  [[nodiscard]] std::optional<double> getPriceOfLevel(int level) const;
+  // "CNY" for simplified Chinese, else "USD".
+  static std::string currency();
   int getMonthlyRechargeLimit() const;
   int getSingleRechargeLimit() const;
   void setCouponAmount(int position, const std::string& amount);

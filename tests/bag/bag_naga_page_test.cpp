@@ -225,6 +225,41 @@ TEST_F(NagaPage, TheSkillEventRebuildsOnlyTheList)
   EXPECT_EQ(listedSkills(), std::vector<int>{6101});
 }
 
+// A list cell on the skill page: an active skill hides its requirement, lock and overlay, an
+// inactive one shows them over grey icons; the requirement takes the first piece of the limit
+// list; type 1 shows its mana cost, any other type the passive text; no rune, no rune icon.
+TEST_F(NagaPage, AListCellShowsTheStateCostAndFirstLimitOfItsSkill)
+{
+  struct Case {
+    bool active;
+    int type;
+  };
+  for (const Case c : {Case{true, 1}, Case{false, 2}, Case{false, 3}}) {
+    SCOPED_TRACE(std::to_string(c.active) + " type " + std::to_string(c.type));
+    NagaSkillData skill;
+    skill.active = c.active;
+    skill.skillType = c.type;
+    skill.cost = 17;
+    skill.name = "Tide";
+    skill.ballLevelLimit = ";3;5";
+    BagNagaSkillCell* cell = BagNagaSkillCell::create(&skill, false);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->getRequirementLabel()->isVisible(), !c.active);
+    EXPECT_EQ(cell->getLock()->isVisible(), !c.active);
+    EXPECT_EQ(cell->getOverlay()->isVisible(), !c.active);
+    EXPECT_EQ(cell->getSkillIcon()->getOpacity(), c.active ? 255 : 127);
+    EXPECT_EQ(cell->getRuneIcon()->getOpacity(), c.active ? 255 : 127);
+    EXPECT_FALSE(cell->getRuneIcon()->isVisible());
+    EXPECT_EQ(cell->getRequirementLabel()->getString(), "Pearls Lv.3");
+    std::vector<std::string> texts;
+    collectTexts(cell, texts);
+    const bool passive = std::find(texts.begin(), texts.end(), LocalString::getLocalString("5192197")) != texts.end();
+    const bool cost = std::find(texts.begin(), texts.end(), "17") != texts.end();
+    EXPECT_EQ(passive, c.type != 1);
+    EXPECT_EQ(cost, c.type == 1);
+  }
+}
+
 TEST_F(NagaPage, TheBookListsEachPairsSkillsWhateverThePlayerCarries)
 {
   open();

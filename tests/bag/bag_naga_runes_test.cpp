@@ -7,6 +7,7 @@
 #include "bag/NagaRunesEntry.h"
 #include "hero/NagaSkillData.h"
 #include "hero/NagaSkillManager.h"
+#include "ui/FilterSprite.h"
 
 using namespace bagtest;
 USING_NS_CC;
@@ -125,6 +126,53 @@ TEST(NagaRuneStrip, ActiveSkillsComeFirstByNumberAndFourCellsFillAPage)
 
   for (const auto& [index, page] : std::vector<std::pair<int, int>>{{0, 0}, {3, 0}, {4, 1}, {7, 1}, {8, 2}, {11, 2}, {12, 2}}) {
     EXPECT_EQ(BagNagaRunesLayer::pageOfCell(index), page) << "cell " << index;
+  }
+}
+
+// A strip cell: an inactive skill is grey (the grey's alpha row takes 0.59 of the green) at half
+// opacity with the lock; a rune icon shows only once a rune is fitted; a tap counts only while it
+// stays under 10 points and ends on the cell.
+TEST_F(NagaRunes, AStripCellGreysAnInactiveSkillAndTakesOnlyTapsThatStayOnIt)
+{
+  const FilterSprite::Matrix grey{0.3f, 0.3f, 0.3f, 0.0f, 0.59f, 0.59f, 0.59f, 0.59f,
+                                  0.11f, 0.11f, 0.11f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f};
+  for (const bool active : {true, false}) {
+    SCOPED_TRACE(active ? "active" : "inactive");
+    NagaSkillData skill;
+    skill.active = active;
+    skill.icon = "icon_skill_2006.png";
+    BagNagaRuneSkillCell* cell = BagNagaRuneSkillCell::create(&skill);
+    EXPECT_EQ(cell->getLock()->isVisible(), !active);
+    for (FilterSprite* icon : {cell->getSkillIcon(), cell->getRuneIcon()}) {
+      EXPECT_EQ(icon->getFilterMat(), active ? FilterSprite::identityMatrix() : grey);
+      EXPECT_EQ(icon->getOpacity(), active ? 255 : 127);
+    }
+    EXPECT_FALSE(cell->getRuneIcon()->isVisible()) << "no rune fitted";
+    skill.setRuneIcon("icon_rune_naga.png");
+    cell->setSkillData(&skill);
+    EXPECT_TRUE(cell->getRuneIcon()->isVisible());
+  }
+  NagaSkillData skill;
+  skill.active = true;
+  BagNagaRuneSkillCell* cell = BagNagaRuneSkillCell::create(&skill);
+  cell->setPosition(100, 100);  // the cell covers x 100 to 188
+  scene->addChild(cell);
+  int taps = 0;
+  cell->setSelectCallback([&taps] { ++taps; });
+  struct Touch {
+    Vec2 from, to;
+    int taps;
+    const char* why;
+  };
+  const Touch touches[] = {{{140, 140}, {149, 140}, 1, "9 points is a tap"},
+                           {{140, 140}, {150, 140}, 1, "10 points is a swipe"},
+                           {{185, 140}, {192, 140}, 1, "ending outside the cell"},
+                           {{140, 140}, {140, 140}, 2, "a plain tap"}};
+  for (const Touch& t : touches) {
+    driver.touchDown(t.from);
+    driver.touchMove(t.to);
+    driver.touchUp(t.to);
+    EXPECT_EQ(taps, t.taps) << t.why;
   }
 }
 

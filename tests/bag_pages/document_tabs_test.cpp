@@ -5,6 +5,7 @@
 #include "bag/BagDocumentMonstersLayer.h"
 #include "bag/BagRootLayer.h"
 #include "bag/DocumentStorySource.h"
+#include "ui/SoundController.h"
 
 #include "PagesTestSupport.h"
 
@@ -78,6 +79,27 @@ TEST_F(DocumentTabs, WithoutTheStoryStoresTheStoryTabSaysSo)
   EXPECT_TRUE(driver.logContains("not available yet"));
   documents->getRewardTab()->activate();
   EXPECT_EQ(documents->getStoryNotice(), nullptr) << "the notice belongs to the story tab";
+}
+
+// The tabs stand above every page; each choice clicks once, the story tab included, and leaves only
+// the chosen tab disabled; a press without a sender only clicks.
+TEST_F(DocumentTabs, TheTabsStandAboveThePagesAndEachChoiceClicksOnce)
+{
+  for (MenuItemSprite* tab : {documents->getRewardTab(), documents->getStoryTab(), documents->getMonsterTab()}) {
+    EXPECT_EQ(tab->getParent()->getLocalZOrder(), 999);
+  }
+  std::vector<int> sounds;
+  SoundController::setRequestListener([&sounds](int sound) { sounds.push_back(sound); });
+  documents->getStoryTab()->activate();
+  EXPECT_EQ(sounds, std::vector<int>{140});
+  EXPECT_TRUE(documents->getRewardTab()->isEnabled());
+  EXPECT_FALSE(documents->getStoryTab()->isEnabled());
+  EXPECT_TRUE(documents->getMonsterTab()->isEnabled());
+  documents->onTabSelected(nullptr);
+  SoundController::setRequestListener({});
+  EXPECT_EQ(sounds, (std::vector<int>{140, 140}));
+  EXPECT_NE(documents->getStoryNotice(), nullptr) << "a press without a sender changes nothing else";
+  EXPECT_FALSE(documents->getStoryTab()->isEnabled());
 }
 
 TEST_F(DocumentTabs, TheRowIsCentredOnTheStoryTabAboveTheBottomBanner)

@@ -199,10 +199,15 @@ class EventTest : public statetest::SaveTest {
   {
     statetest::SaveTest::SetUp();
     makeFreshSave();
+    reloadTables();
+    ASSERT_TRUE(events()->createTables());
+  }
+  // A new manager, reading its tables through its own loader, with this host and source.
+  void reloadTables()
+  {
     VornEventManager::destroyInstance();
     events()->setHost(&host);
     events()->setRandomSource(&source);
-    ASSERT_TRUE(events()->createTables());
   }
   void TearDown() override { VornEventManager::destroyInstance(); }
 

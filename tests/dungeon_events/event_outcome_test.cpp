@@ -1,5 +1,9 @@
 // An event option's outcome: the weighted result, and how the dialog is told to react to it.
 #include "EventTestSupport.h"
+#include "../support/HostileTables.h"
+#include "../support/LogCapture.h"
+
+#include <algorithm>
 
 using namespace eventtest;
 
@@ -110,6 +114,31 @@ TEST_F(EventOutcome, TheCampKeepsAWaitingResultOutsideItsThreeRanges)
     useOption(optionRow({1}, {result}), {{std::to_string(result), Value(resultRow(1, 1, {36}, {5}))}});
     choose();
     EXPECT_EQ(DataController::getTownsEventObjectID(), stored) << result;
+  }
+}
+
+// Hand-made option and buff-index rows read by the manager's own loader: a weight out of range takes
+// 0, so the other entry is always drawn, and the refusal names the table, the row and the key.
+TEST_F(EventOutcome, WeightsOutOfRangeAreRefusedByNameAndNeverDrawn)
+{
+  test_support::HostileTables hostile("hostile_events");
+  test_support::LogCapture log;
+  reloadTables();
+  const std::pair<int, int> options[] = {{2100901, 2500002}, {2100902, 2500004}};
+  for (const auto& [option, result] : options) {
+    for (int i = 0; i < 5; ++i) {
+      tile->objectID = 2000001;
+      events()->applyEventResult(Vec2(kCell, kCell), option);
+      ASSERT_EQ(tile->objectID, result) << "option " << option;
+    }
+  }
+  for (int i = 0; i < 5; ++i) events()->analysisPlotResult(Vec2(kCell, kCell), 3000950);
+  EXPECT_EQ(std::count(host.calls.begin(), host.calls.end(), "buff 5000201"), 5);
+  EXPECT_EQ(std::count(host.calls.begin(), host.calls.end(), "buff 5000101"), 0);
+  for (const char* refused : {"vornPlotTrend.plist, row 2100901, key probability_list, element 1: 2147483647 is outside 0..100000",
+                              "vornPlotTrend.plist, row 2100902, key probability_list, element 1: \"lots\" is not a whole number",
+                              "vornEventBuffIndex.plist, row 9, key weight, element 1: 2147483647 is outside 0..100000"}) {
+    EXPECT_TRUE(log.contains(std::string("table ") + refused)) << refused;
   }
 }
 

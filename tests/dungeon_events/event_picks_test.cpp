@@ -1,6 +1,8 @@
 // Choosing an event: the weighted draw, the rows a floor or the camp may offer, chains that close
 // or replace an event, the first camp event and the camp's three events a day.
 #include "EventTestSupport.h"
+#include "../support/HostileTables.h"
+#include "../support/LogCapture.h"
 
 #include "hero/HeroManager.h"
 
@@ -108,6 +110,25 @@ TEST_F(EventPicks, ZeroWeightsAndBrokenRowsPickNothing)
   rows["31"] = Value(createRow(5, 1, 10, 10, 2000301));
   useRows(rows);
   EXPECT_EQ(events()->pickEventsForFloor(), 0) << "a row without its weight ends the pick";
+}
+
+// Hand-made creation rows read by the manager's own loader, each otherwise open on floor 5: a floor,
+// a hero level, a difficulty set or an event object out of range leaves the row out; a weight out
+// of range takes 0. Only row 27, as written, can win.
+TEST_F(EventPicks, CreationRowsOutOfRangeAreLeftOutOrNeverWin)
+{
+  test_support::HostileTables hostile("hostile_events");
+  test_support::LogCapture log;
+  reloadTables();
+  EXPECT_EQ(events()->pickEventsForFloor(), 2000127);
+  for (const char* refused : {"row 21, element 2, key floor: 2147483647 is outside 1..1000",
+                              "row 22, element 1, key floor: -5 is outside 1..1000",
+                              "row 23, key needLevel: -1 is outside 0..1000", "row 24, key difficulty: 99999 is outside 0..1023",
+                              "row 25, key weight: 2147483647 is outside 0..100000",
+                              "row 26, key event_list: \"two\" is not a whole number"}) {
+    EXPECT_TRUE(log.contains(std::string("table vornEventCreate.plist, ") + refused)) << refused;
+  }
+  EXPECT_FALSE(log.contains("row 27"));
 }
 
 TEST_F(EventPicks, TheFirstCampEventComesOnceThenTheCampDraws)

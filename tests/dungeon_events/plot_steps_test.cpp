@@ -260,9 +260,7 @@ TEST_F(PlotSteps, StepAmountsOutOfRangeAreRefusedByNameAndDoNothing)
 {
   test_support::HostileTables hostile;
   test_support::LogCapture log;
-  VornEventManager::destroyInstance();
-  events()->setHost(&host);
-  events()->setRandomSource(&source);
+  reloadTables();
   const std::pair<int, std::vector<std::string>> cases[] = {
       {3000901, {"row 3000901, key result_value_list, element 1: 2147483647 is outside -1000000..1000000"}},
       {3000902, {"row 3000902, key result_value_list, element 1: -2147483648 is outside -1000000..1000000"}},

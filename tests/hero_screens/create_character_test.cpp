@@ -11,8 +11,11 @@
 #include "state/GameController.h"
 #include "data/Filter.h"
 #include "ui/LocalString.h"
+#include "ui/TipsFlutterManager.h"
 #include "ui/TipsLayer.h"
 #include "../support/FreshGameTables.h"
+#include "../support/HostileTables.h"
+#include "../support/LogCapture.h"
 #include "../support/TestLanguages.h"
 
 #include "cocos2d.h"
@@ -62,6 +65,58 @@ TEST(CreateCharacterCell, ArrowsWrapAtBothEndsAndCallBackWithTheZeroBasedPositio
   }
   EXPECT_EQ(CreateCharacterCell::create(3, CreateCharacterCell::kEyes)->getCaption()->getString(),
             LocalString::getLocalString("521033") + " 1");
+}
+
+// The face change's selector: no banner, its arrows half an arrow right of -110 and 40; a race
+// with one part or none floats tip 521262 and leaves the position and the owner alone.
+TEST(PayFaceChangeCell, OnePartOrNoneIsRefusedWithATipAndMorePartsStepAsOnTheCreationScreen)
+{
+  cocos2d::testing::TestDriver driver;
+  AppDelegate::setResourceSearchPaths();
+  SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ui_mainCreateCharacter.plist");
+  SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ui_facechange_btn.plist");
+  Scene* scene = Scene::create();
+  driver.runWithScene(scene);
+  driver.step();
+  const std::string tip = LocalString::getLocalString("521262");
+  for (int count : {0, 1}) {
+    PayFaceChangeCell* cell = PayFaceChangeCell::create(count, CreateCharacterCell::kMouth);
+    ASSERT_NE(cell, nullptr);
+    scene->addChild(cell);
+    std::vector<std::pair<int, int>> calls;
+    cell->setClickCallback([&calls](int type, int index) { calls.emplace_back(type, index); });
+    cell->onRight();
+    cell->onLeft();
+    EXPECT_EQ(cell->getPosition1(), 1) << count;
+    EXPECT_TRUE(calls.empty()) << count;
+    Node* floating = scene->getChildByName(TipsFlutterManager::kNodeName);
+    ASSERT_NE(floating, nullptr) << count;
+    bool shown = false;
+    std::function<void(Node*)> find = [&](Node* node) {
+      if (auto* label = dynamic_cast<Label*>(node); label && label->getString() == tip) shown = true;
+      for (Node* child : node->getChildren()) find(child);
+    };
+    find(floating);
+    EXPECT_TRUE(shown) << count;
+    floating->removeFromParent();
+    cell->removeFromParent();
+  }
+  PayFaceChangeCell* cell = PayFaceChangeCell::create(2, CreateCharacterCell::kHair);
+  std::vector<std::pair<int, int>> calls;
+  cell->setClickCallback([&calls](int type, int index) { calls.emplace_back(type, index); });
+  cell->onLeft();
+  cell->onLeft();
+  EXPECT_EQ(calls, (std::vector<std::pair<int, int>>{{CreateCharacterCell::kHair, 1}, {CreateCharacterCell::kHair, 0}}));
+  EXPECT_EQ(scene->getChildByName(TipsFlutterManager::kNodeName), nullptr);
+  std::vector<float> arrows;
+  for (Node* child : cell->getChildren()) {
+    EXPECT_EQ(dynamic_cast<Sprite*>(child), nullptr) << "no banner";
+    if (auto* menu = dynamic_cast<Menu*>(child)) {
+      const float half = menu->getChildren().at(0)->getContentSize().width / 2;
+      arrows.push_back(menu->getPositionX() - half);
+    }
+  }
+  EXPECT_EQ(arrows, (std::vector<float>{-110, 40}));
 }
 
 TEST(CreateCharacter, NameWidthCountsTwoForAsciiAndThreeForAWideCharacter)
@@ -135,6 +190,26 @@ TEST(CreateCharacterSnapshot, TheBlurredSnapshotShowsTheScreenBeneathTheRightWay
     EXPECT_LT(above.b, 50) << x;
     EXPECT_GT(below.b, 200) << x;
     EXPECT_LT(below.r, 50) << x;
+  }
+}
+
+// Hand-made part and name lists: an item that is no four-digit part number (or no text id) is left
+// out of its list by name, and the items after it stay in order.
+TEST(CreateCharacterLists, ItemsOutOfRangeAreLeftOutByName)
+{
+  test_support::HostileTables hostile("hostile_faces");
+  test_support::LogCapture log;
+  using Lists = std::vector<std::vector<std::string>>;
+  EXPECT_EQ(CreateCharacter::loadPartLists({"eyes", "mouth", "hair"}, "face.plist", CreateCharacter::kPartRange),
+            (Lists{{"1001", "1003"}, {}, {"2983"}}));
+  EXPECT_EQ(CreateCharacter::loadPartLists({"adj1", "adj2", "name"}, "playerNames.plist", CreateCharacter::kWordRange),
+            (Lists{{"521301"}, {"521320"}, {}}));
+  for (const char* refused : {"face.plist, row eyes, key item1: -5 is outside 1..9999",
+                              "face.plist, row eyes, key item2: \"eyes\" is not a whole number",
+                              "face.plist, row mouth, key item0: 2147483647 is outside 1..9999",
+                              "playerNames.plist, row adj1, key item0: 0 is outside 1..99999999",
+                              "playerNames.plist, row name, key item0: \"1e9\" is not a whole number"}) {
+    EXPECT_TRUE(log.contains(std::string("table ") + refused)) << refused;
   }
 }
 

@@ -443,6 +443,15 @@ TEST_F(RaceDetails, SlotsShowTheirStoneOrTheirLevelAndOnlyATapOutsideCloses)
   AttributeStoneData* stone = gain(kCommonAttack);
   ASSERT_TRUE(stones()->setStoneInSlot(stone->haveId, 10100));
   RaceAttributesDetailsLayer* layer = RaceAttributesDetailsLayer::openForRaceInUse();
+  const Size board = layer->getBackground()->getContentSize();
+  Label* title = nullptr;
+  for (Node* child : layer->getBackground()->getChildren()) {
+    auto* label = dynamic_cast<Label*>(child);
+    if (label && label->getString() == LocalString::getLocalString("5192467")) title = label;
+  }
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->getColor(), Color3B(54, 41, 10));
+  EXPECT_EQ(title->getPosition(), Vec2(board.width / 2, board.height - 78));
   std::vector<std::string> rows;
   std::vector<float> heights;
   for (Node* child : layer->getBackground()->getChildren()) {

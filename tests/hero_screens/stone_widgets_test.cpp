@@ -7,8 +7,10 @@
 #include "hero/StoneDetailBox.h"
 #include "hero/StoneView.h"
 #include "ui/LocalString.h"
+#include "ui/SoundController.h"
 
 #include "cocos2d.h"
+#include "cocos2d/extension/ScrollView.h"
 #include "cocos2d/testing/TestDriver.h"
 
 #include <filesystem>
@@ -52,6 +54,18 @@ class StoneWidgets : public ::testing::Test {
     }
     return icons;
   }
+  // A node under everything added later that counts the touches reaching it.
+  void countTouchesBelow(int& count)
+  {
+    Node* under = Node::create();
+    scene->addChild(under);
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [&count](Touch*, Event*) {
+      ++count;
+      return true;
+    };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, under);
+  }
   // Where a player taps an icon: its pictures lie half a size below and left of its position.
   static Vec2 tapPoint(StoneView* icon) { return icon->getParent()->convertToWorldSpace(icon->getPosition()) - Vec2(44, 44); }
 
@@ -80,11 +94,18 @@ TEST_F(StoneWidgets, GainedStonesShowInRowsOfSeven)
 
 TEST_F(StoneWidgets, TheNoticeHoldsEveryTouchUntilOkAndItsIconsOpenTheirDetails)
 {
+  int below = 0;
+  countTouchesBelow(below);
+  std::vector<int> sounds;
+  SoundController::setRequestListener([&sounds](int sound) { sounds.push_back(sound); });
   const auto gained = AttributeStoneManager::getInstance()->addStones({kAttackStone, kMythicHealthStone});
+  SoundController::setRequestListener({});
   ASSERT_EQ(gained.size(), 2u);
+  EXPECT_EQ(sounds, std::vector<int>{148}) << "one gain sound";
   driver.step(2);
   auto notices = onScene<StoneAwardTipsLayer>();
   ASSERT_EQ(notices.size(), 1u) << "gaining shows the notice on the running scene";
+  EXPECT_EQ(notices[0]->getLocalZOrder(), 999);
   const auto icons = iconsOf(notices[0]);
   ASSERT_EQ(icons.size(), 2u);
   EXPECT_EQ(icons[0]->getStone()->level, 1);
@@ -92,6 +113,7 @@ TEST_F(StoneWidgets, TheNoticeHoldsEveryTouchUntilOkAndItsIconsOpenTheirDetails)
 
   driver.tap(Vec2(5, 5));
   EXPECT_EQ(onScene<StoneAwardTipsLayer>().size(), 1u) << "a tap outside the banner does not close it";
+  EXPECT_EQ(below, 0) << "nor does it reach the screen below";
   EXPECT_TRUE(onScene<StoneDetailBox>().empty());
 
   driver.tap(tapPoint(icons[1]));
@@ -140,6 +162,178 @@ TEST_F(StoneWidgets, AnIconTapMovesLessThanTenPoints)
   driver.tap(Vec2(200, 300) + Vec2(30, 30));
   EXPECT_EQ(taps, 2) << "the touch area is where the pictures are, not the node's box";
   EXPECT_TRUE(onScene<StoneDetailBox>().empty());
+}
+
+// The icon's pictures: rarities 5 and 6 take frames 6 and 7, type 99 hides the level, only a stone
+// in a slot carries the slot mark, and the count sits in the bottom-right corner.
+TEST_F(StoneWidgets, AnIconShowsItsRarityLevelSlotMarkAndCount)
+{
+  const std::pair<int, const char*> frames[] = {{0, ""}, {1, "box_quality_1.png"}, {4, "box_quality_4.png"},
+                                                {5, "box_quality_6.png"}, {6, "box_quality_7.png"}, {7, ""}};
+  for (const auto& [rare, frame] : frames) EXPECT_EQ(StoneView::qualityFrameName(rare), frame) << rare;
+  const auto labelOf = [](StoneView* icon, const std::string& text) -> Label* {
+    for (Node* child : icon->getChildren()) {
+      if (auto* label = dynamic_cast<Label*>(child); label && label->getString() == text) return label;
+    }
+    return nullptr;
+  };
+  const auto slotMarks = [](StoneView* icon) {
+    int marks = 0;
+    for (Node* child : icon->getChildren()) marks += dynamic_cast<Sprite*>(child) && child->getPosition() == Vec2(26, 26);
+    return marks;
+  };
+  struct Case {
+    int type;
+    int pos;
+    bool levelShown;
+    int marks;
+  };
+  for (const Case c : {Case{1, 0, true, 0}, Case{1, 10100, true, 1}, Case{AttributeStoneData::kNoLevelShown, 0, false, 0}}) {
+    SCOPED_TRACE(std::to_string(c.type) + " in slot " + std::to_string(c.pos));
+    AttributeStoneData stone;
+    stone.initData(kAttackStone, 7, c.pos, 3, 0);
+    stone.stoneType = c.type;
+    StoneView* icon = StoneView::create(&stone, nullptr, nullptr);
+    Label* level = labelOf(icon, StoneView::levelText(3));
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->isVisible(), c.levelShown);
+    EXPECT_EQ(slotMarks(icon), c.marks);
+    icon->setCount(3);
+    icon->setCountVisible(true);
+    Label* count = labelOf(icon, "3");
+    ASSERT_NE(count, nullptr);
+    EXPECT_TRUE(count->isVisible());
+    EXPECT_EQ(count->getAnchorPoint(), Vec2(1, 0));
+    EXPECT_EQ(count->getPosition(), Vec2(33, -33));
+  }
+}
+
+// An icon at most half-way across opens its detail box 25 points from the right edge; one past
+// the middle opens it 25 points from the left edge.
+TEST_F(StoneWidgets, TheDetailBoxOpensOnTheOtherHalfOfTheScreen)
+{
+  const Size win = Director::getInstance()->getWinSize();
+  AttributeStoneData stone;
+  stone.initData(kAttackStone, 7, 0, 3, 0);
+  for (const float x : {win.width / 2, win.width / 2 + 1}) {
+    StoneView* icon = StoneView::create(&stone, nullptr, nullptr);
+    icon->setPosition(x, 300);
+    scene->addChild(icon);
+    icon->addTouchListener();
+    driver.tap(tapPoint(icon));
+    auto boxes = onScene<StoneDetailBox>();
+    ASSERT_EQ(boxes.size(), 1u) << x;
+    const float w = boxes[0]->getContentSize().width;
+    EXPECT_FLOAT_EQ(boxes[0]->getPositionX(), x <= win.width / 2 ? win.width - w / 2 - 25 : 25 + w / 2) << x;
+    EXPECT_FLOAT_EQ(boxes[0]->getPositionY(), win.height / 2);
+    boxes[0]->removeFromParent();
+    icon->removeFromParent();
+  }
+}
+
+// An icon half outside its scroll view's window reacts only to touches on its visible half.
+TEST_F(StoneWidgets, AnIconHalfOutOfItsListTakesTapsOnlyOnItsVisibleHalf)
+{
+  Layer* container = Layer::create();
+  container->setContentSize(Size(200, 200));
+  auto* list = extension::ScrollView::create(Size(200, 200), container);
+  list->setPosition(100, 100);
+  scene->addChild(list);
+  AttributeStoneData stone;
+  stone.initData(kAttackStone, 7, 0, 3, 0);
+  int taps = 0;
+  StoneView* icon = StoneView::create(&stone, [&taps](StoneView*) { ++taps; }, list);
+  icon->setPosition(40, 150);  // pictures from x 52 to 140 on the screen; the window starts at 100
+  container->addChild(icon);
+  const Vec2 centre = tapPoint(icon);
+  driver.tap(Vec2(70, centre.y));
+  EXPECT_EQ(taps, 0) << "the hidden half";
+  driver.tap(Vec2(120, centre.y));
+  EXPECT_EQ(taps, 1) << "the visible half";
+}
+
+// The detail box: the rarity label's text and colour by rarity (none past 6); each line's point
+// 12 below the line's top, each line starting where the one before ends; the material line only
+// when the stone has one.
+TEST_F(StoneWidgets, TheDetailBoxColoursItsRarityAndStacksItsLines)
+{
+  const struct {
+    int rare;
+    const char* text;
+    Color3B colour;
+  } rarities[] = {{1, "5193027", Color3B(40, 18, 0)},    {2, "5193028", Color3B(50, 126, 165)},
+                  {3, "5193029", Color3B(255, 216, 33)}, {4, "5193030", Color3B(204, 101, 0)},
+                  {5, "5193031", Color3B(126, 36, 139)}, {6, "5193032", Color3B(145, 36, 11)},
+                  {7, "", Color3B(40, 18, 0)}};
+  const auto contentOf = [](StoneDetailBox* box) { return box->getChildren().at(0); };
+  for (const auto& r : rarities) {
+    AttributeStoneData stone;
+    stone.initData(kAttackStone, 7, 0, 1, 0);
+    stone.rare = r.rare;
+    StoneDetailBox* box = StoneDetailBox::create(&stone);
+    Node* banner = contentOf(box);
+    Label* rarity = nullptr;
+    for (Node* child : banner->getChildren()) {
+      if (child->getPosition() == Vec2(130, banner->getContentSize().height - 135)) rarity = dynamic_cast<Label*>(child);
+    }
+    ASSERT_NE(rarity, nullptr) << r.rare;
+    const Size area = banner->getContentSize();
+    bool named = false;
+    for (Node* child : banner->getChildren()) {
+      auto* label = dynamic_cast<Label*>(child);
+      named = named || (label && label->getString() == LocalString::getLocalString(stone.name) &&
+                        child->getPosition() == Vec2(area.width / 2, area.height - 39));
+    }
+    EXPECT_TRUE(named) << "the name heads the box";
+    EXPECT_EQ(rarity->getString(), *r.text ? LocalString::getLocalString(r.text) : "") << r.rare;
+    EXPECT_EQ(rarity->getColor(), r.colour) << r.rare;
+  }
+  const auto lines = [&contentOf](AttributeStoneData& stone) {
+    StoneDetailBox* box = StoneDetailBox::create(&stone);
+    std::vector<std::pair<float, float>> points, rows;  // (y, height) of each line, y of each point
+    for (Node* child : contentOf(box)->getChildren()) {
+      if (child->getPositionX() == 40) points.emplace_back(child->getPositionY(), 0);
+      if (auto* line = dynamic_cast<Label*>(child); line && line->getPositionX() == 48 && line->getAnchorPoint() == Vec2(0, 1)) {
+        rows.emplace_back(line->getPositionY(), line->getContentSize().height * line->getScaleY());
+      }
+    }
+    EXPECT_EQ(points.size(), rows.size());
+    for (size_t i = 0; i < rows.size() && i < points.size(); ++i) {
+      EXPECT_FLOAT_EQ(points[i].first, rows[i].first - 12) << i;
+      if (i > 0) EXPECT_FLOAT_EQ(rows[i].first, rows[i - 1].first - rows[i - 1].second) << i;
+    }
+    return rows.size();
+  };
+  AttributeStoneData stone;
+  stone.initData(kAttackStone, 7, 0, 1, 0);
+  stone.materialDescription.clear();
+  const size_t plain = lines(stone);
+  stone.materialDescription = "5193027";
+  EXPECT_EQ(lines(stone), plain + 1) << "the material line";
+  stone.materialDescription = std::string(400, 'w') + " " + std::string(400, 'w');
+  stone.buff = nullptr;
+  EXPECT_EQ(lines(stone), 1u) << "no buff, no effect lines";
+}
+
+// In pop-up use a touch inside the box keeps it and goes no further; one outside removes it and
+// reaches what lies below.
+TEST_F(StoneWidgets, APopUpDetailBoxKeepsTouchesInsideAndPassesTheOthersOn)
+{
+  int below = 0;
+  countTouchesBelow(below);
+  AttributeStoneData stone;
+  stone.initData(kAttackStone, 7, 0, 1, 0);
+  StoneDetailBox* box = StoneDetailBox::create(&stone);
+  const Size win = Director::getInstance()->getWinSize();
+  box->setPosition(win.width / 2, win.height / 2);
+  box->addTouchListener();
+  scene->addChild(box, StoneView::kDetailZOrder);
+  driver.tap(Vec2(win.width / 2, win.height / 2));
+  EXPECT_EQ(box->getParent(), scene);
+  EXPECT_EQ(below, 0) << "a touch inside goes no further";
+  driver.tap(Vec2(5, 5));
+  EXPECT_TRUE(onScene<StoneDetailBox>().empty());
+  EXPECT_EQ(below, 1) << "the touch outside reaches what lies below";
 }
 
 TEST_F(StoneWidgets, TheDetailBoxRemembersItsStone)

@@ -135,7 +135,9 @@ TEST_F(SpecialMonsters, AGhostIslandMonsterScalesItsOwnValuesAndGivesNothingOnDe
 TEST_F(SpecialMonsters, CoefficientsAndBaseValuesOutOfRangeAreRefusedBeforeTheyScale)
 {
   // Event 300999 is 300001 with a health coefficient of 2147483647 and an attack one of -50 (both
-  // refused: 0 percent); ghost 1099 is 1005 with level 2147483647 and health -15 (refused: 1).
+  // refused: 0 percent); ghost 1099 is 1005 with level 2147483647, health -15 (refused: 1) and the
+  // speed -3 (refused: the normal pace).
+  test_support::LogCapture log;
   MonsterBase* event = manager()->createEventMonster(300999, 1, 11, false, 0);
   ASSERT_NE(event, nullptr);
   EXPECT_EQ(event->maxHp, 0);
@@ -148,6 +150,8 @@ TEST_F(SpecialMonsters, CoefficientsAndBaseValuesOutOfRangeAreRefusedBeforeTheyS
   EXPECT_EQ(ghost->level, 1);  // 1 x 150 / 100
   EXPECT_EQ(ghost->maxHp, 1);  // 1 at 100 percent
   EXPECT_EQ(ghost->atkMin, 16);
+  EXPECT_FLOAT_EQ(ghost->speed, 1.0f);
+  EXPECT_TRUE(log.contains("table GhostIslandMonsterGenerate.plist, row 1099, key spd: \"-3\" is no speed in 0.1..10"));
 }
 
 TEST_F(SpecialMonsters, AGhostBossTakesTheAIOfItsFirstRowsRarity)

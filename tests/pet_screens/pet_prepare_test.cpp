@@ -86,6 +86,34 @@ TEST(PetSkinStates, WhatACardShowsFollowsOwnershipCostAndAchievement)
   EXPECT_EQ(petskin::skinOf(table, "").skin, "normal");
 }
 
+// Hand-made skin rows: a cost type, a goods id or a Spine skin name out of range leaves the skin a
+// locked card that cannot be unlocked, named with the table, the row and the key.
+TEST(PetSkinStates, SkinRowsOutOfRangeCannotBeUnlocked)
+{
+  const auto row = [](const char* skin, Value costType, Value goods) {
+    return Value(ValueMap{{"skin", Value(skin)}, {"name", Value("731016")}, {"costtype", costType}, {"costvalue", goods}});
+  };
+  const ValueMap table{{"1", row("autumn", Value(1), Value(-5))},
+                       {"2", row("autumn", Value(2147483647), Value(10001))},
+                       {"3", row("autumn", Value(3), Value("coat"))},
+                       {"4", row("", Value(1), Value(10001))},
+                       {"5", row("autumn", Value(1), Value(10001))}};
+  test_support::LogCapture log;
+  for (const char* id : {"1", "2", "3", "4"}) {
+    const petskin::Skin skin = petskin::skinOf(table, id);
+    EXPECT_FALSE(skin.complete) << id;
+    EXPECT_EQ(petskin::stateOf(skin, id, "", "normal", 5, true), petskin::State::OutOfReach) << id;
+  }
+  for (const char* refused : {"row 1, key costvalue: -5 is outside 1..99999999", "row 2, key costtype: 2147483647 is outside 0..100",
+                              "row 3, key costvalue: \"coat\" is not a whole number", "row 4, key skin: a name of 0 bytes"}) {
+    EXPECT_TRUE(log.contains(std::string("table petfashion.plist, ") + refused)) << refused;
+  }
+  const petskin::Skin kept = petskin::skinOf(table, "5");
+  EXPECT_TRUE(kept.complete);
+  EXPECT_EQ(kept.goodsId, 10001);
+  EXPECT_EQ(petskin::stateOf(kept, "5", "", "normal", 1, false), petskin::State::Unlockable);
+}
+
 TEST(PetDetailsText, BonusesFollowABlankLineOnePerLine)
 {
   ValueMap bonuses;

@@ -1,8 +1,11 @@
 // The product table, prices, price levels and the minors' spending rules at their edges.
 #include "PurchaseFixture.h"
 #include "LanguageSetting.h"
+#include "../support/HostileTables.h"
+#include "../support/LogCapture.h"
 
 #include "data/GameSettings.h"
+#include "shop/ExplorerSupplyLayer.h"
 #include "shop/IapShopDataManage.h"
 #include "shop/MonthlyRecharge.h"
 #include "shop/PayLimits.h"
@@ -73,6 +76,52 @@ TEST(PriceLevels, EachStorePriceHasItsLevelAndTheTableItsAmount)
     EXPECT_EQ(amount, level == 5 ? 98 : prices[level - 1]) << "yuan of level " << level;
   }
   EXPECT_EQ(shop->getPriceLevelAmount(10), 0);
+}
+
+// A hand-made price table: a price that is no number, negative or above 100000 leaves its level
+// without a price (no amount, "--" shown), named with the table, the currency and the level; the
+// other levels keep their places. A currency that is no list is left out whole.
+TEST(PriceLevels, PricesOutOfRangeLeaveTheirLevelWithoutAPrice)
+{
+  test_support::HostileTables hostile("hostile_prices");
+  test_support::LogCapture log;
+  {
+    LanguageSetting chinese("zh");
+    IapShopDataManage::resetInstance();
+    IapShopDataManage* shop = IapShopDataManage::getInstance();
+    struct Case {
+      int level;
+      int amount;
+    };
+    for (const Case c : {Case{1, 6}, Case{2, 0}, Case{3, 30}, Case{4, 0}, Case{5, 0}, Case{6, 128}, Case{7, 0},
+                         Case{8, 0}, Case{9, 100000}}) {
+      EXPECT_EQ(shop->getPriceLevelAmount(c.level), c.amount) << "level " << c.level;
+    }
+    EXPECT_EQ(ExplorerSupplyLayer::priceText(), "--") << "the supply's level 4 is refused";
+    for (const char* refused : {"row CNY, key 2: -18 is no price in 0..100000", "row CNY, key 4: 1000000000000 is no price",
+                                "row CNY, key 5: \"abc\" is no price", "row CNY, key 7: a list is no price",
+                                "row CNY, key 8: 100000.5 is no price"}) {
+      EXPECT_TRUE(log.contains(std::string("table priceLevel.plist, ") + refused)) << refused;
+    }
+    EXPECT_TRUE(log.contains("table priceLevel.plist, row USD: a currency that is no list"));
+  }
+  LanguageSetting english("en");
+  IapShopDataManage::resetInstance();
+  EXPECT_EQ(IapShopDataManage::getInstance()->getPriceLevelAmount(1), 0);
+  EXPECT_EQ(ExplorerSupplyLayer::priceText(), "--");
+  IapShopDataManage::resetInstance();
+}
+
+TEST(PriceLevels, TheSupplyShowsLevelFourInTheLanguagesCurrency)
+{
+  {
+    LanguageSetting chinese("zh");
+    IapShopDataManage::resetInstance();
+    EXPECT_EQ(ExplorerSupplyLayer::priceText(), "\xef\xbf\xa5" "68");
+  }
+  LanguageSetting english("en");
+  IapShopDataManage::resetInstance();
+  EXPECT_EQ(ExplorerSupplyLayer::priceText(), "$9.99");
 }
 
 TEST(MinorLimits, LimitsFollowTheAgeAtItsEdges)

@@ -1,5 +1,7 @@
 #include "app/NpcPlayers.h"
 #include "items/EquipmentData.h"
+#include "../support/HostileTables.h"
+#include "../support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -105,6 +107,31 @@ TEST(NpcPlayers, TableGivesOneRecordPerPickAndSkipsMissingEntries)
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records.at(0)->getMaxGameFloorNormal(), 11);
   EXPECT_TRUE(records.at(0)->getEquipments().empty());
+}
+
+// Six hand-made entries, each out of range on every key read: the one player drawn takes the
+// defaults, and each refusal names the table, the entry and the key.
+TEST(NpcPlayers, EntryValuesOutOfRangeTakeTheirDefaultsByName)
+{
+  test_support::HostileTables hostile("hostile_npc");
+  test_support::LogCapture log;
+  const auto records = NpcPlayers::loadNpcPlayers();
+  ASSERT_EQ(records.size(), 1u);
+  GamePlayer* record = records.at(0);
+  EXPECT_EQ(record->getCharacterLevel(), 1);
+  EXPECT_EQ(record->getMaxGameFloorNormal(), 0);
+  EXPECT_EQ(record->getMaxGameFloorPurgatory(), 0);
+  EXPECT_EQ(record->getTotalGameFloor(), 0);
+  EXPECT_EQ(record->getAchievementPoint(), 0);
+  EXPECT_EQ(record->getWealth(), 0);
+  EXPECT_EQ(record->getMonsterKillCount(), 0);
+  EXPECT_TRUE(record->getEquipments().empty());
+  for (const char* refused : {"key level: -5 is outside 1..1000", "key bestplay: 2147483647 is outside 0..400",
+                              "key totalplay: -1 is outside 0..2000000000", "key achievementpoint: \"lots\" is not a whole number",
+                              "key gold: 99999999999 is outside 0..2000000000", "key kill: -7 is outside 0..2000000000",
+                              "key weapon: -3 is outside 0..99999999"}) {
+    EXPECT_TRUE(log.contains(std::string("table npcdate.plist, row 3, ") + refused)) << refused;
+  }
 }
 
 TEST(NpcPlayers, BundleTableGivesFourPlayersInRealEquipmentOutsideTheTown)

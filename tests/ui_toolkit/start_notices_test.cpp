@@ -1,3 +1,5 @@
+#include "../support/HostileTables.h"
+#include "../support/LogCapture.h"
 #include "app/StartScreenNotices.h"
 #include "data/DataController.h"
 
@@ -63,6 +65,20 @@ TEST_F(StartNoticesTest, OtherLanguagesShowOnlyTheFilingLine)
   for (Node* child : screen->getChildren()) {
     EXPECT_EQ(dynamic_cast<Label*>(child), nullptr) << "no health notice outside simplified Chinese";
   }
+}
+
+// A hand-made links table: a filing number of 200 bytes and a lookup address that is no web page
+// are refused by name; the line then shows no number and its tap opens nothing.
+TEST(StartNoticeLinks, SettingsOutOfBoundsAreRefusedByName)
+{
+  EXPECT_FALSE(StartScreenNotices::getFilingNumber().empty()) << "the bundle's settings";
+  EXPECT_EQ(StartScreenNotices::getFilingLookupUrl().rfind("https://", 0), 0u);
+  test_support::HostileTables hostile("hostile_links");
+  test_support::LogCapture log;
+  EXPECT_EQ(StartScreenNotices::getFilingNumber(), "");
+  EXPECT_EQ(StartScreenNotices::getFilingLookupUrl(), "");
+  EXPECT_TRUE(log.contains("table start_links.plist, key filingNumber: a text of 200 bytes"));
+  EXPECT_TRUE(log.contains("table start_links.plist, key filingLookupUrl: \"file:///etc/passwd\" is no http or https address"));
 }
 
 TEST_F(StartNoticesTest, ConsentTickIsStoredAtOnce)

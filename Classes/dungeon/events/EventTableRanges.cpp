@@ -21,6 +21,14 @@ constexpr TableRange kPointsRange{-1000000, 1000000, 0};
 constexpr TableRange kShareRange{-100, 100, 0};
 constexpr TableRange kScoreRange{0, 100000, 0};
 
+// Floors of any mode, hero levels, a bit set of ten difficulties, the weight of one draw and the
+// ids of the game's tables.
+constexpr TableRange kFloorRange{1, 1000, 1};
+constexpr TableRange kHeroLevelRange{0, 1000, 0};
+constexpr TableRange kDifficultyRange{0, 1023, 0};
+constexpr TableRange kWeightRange{0, 100000, 0};
+constexpr TableRange kIdRange{0, 99999999, 0};
+
 const TableRange* rangeOfStep(int type)
 {
   switch (type) {
@@ -55,6 +63,46 @@ cocos2d::ValueMap checkedPlotResults(const std::string& file, cocos2d::ValueMap 
       }
     }
   }
+  return table;
+}
+
+cocos2d::ValueMap checkedEventRows(const std::string& file, cocos2d::ValueMap table)
+{
+  leaveOutRowsRefused(table, [&file](const std::string& id, cocos2d::ValueMap& row) {
+    const auto floors = row.find("floor");
+    if (floors != row.end() && floors->second.getType() == cocos2d::Value::Type::VECTOR) {
+      for (size_t i = 0; i < floors->second.asValueVector().size(); ++i) {
+        cocos2d::ValueMap element{{"floor", floors->second.asValueVector()[i]}};
+        if (!kFloorRange.admitsCell(element, "floor", file, id + ", element " + std::to_string(i + 1))) return false;
+      }
+    } else if (!kFloorRange.admitsCell(row, "floor", file, id)) {
+      return false;
+    }
+    const auto objects = row.find("event_list");
+    if (objects != row.end() && objects->second.getType() == cocos2d::Value::Type::VECTOR &&
+        !objects->second.asValueVector().empty()) {
+      cocos2d::ValueMap first{{"event_list", objects->second.asValueVector().front()}};
+      if (!kIdRange.admitsCell(first, "event_list", file, id)) return false;
+    }
+    if (!kHeroLevelRange.admitsCell(row, "needLevel", file, id) || !kDifficultyRange.admitsCell(row, "difficulty", file, id) ||
+        !kIdRange.admitsCell(row, "condition", file, id)) {
+      return false;
+    }
+    (void)kWeightRange.keepCell(row, "weight", file, id);
+    return true;
+  });
+  return table;
+}
+
+cocos2d::ValueMap checkedOptions(const std::string& file, cocos2d::ValueMap table)
+{
+  keepRowsInRange(table, file, {{"probability_list", kWeightRange}, {"result_list", kIdRange}});
+  return table;
+}
+
+cocos2d::ValueMap checkedBuffIndex(const std::string& file, cocos2d::ValueMap table)
+{
+  keepRowsInRange(table, file, {{"weight", kWeightRange}, {"buff_id", kIdRange}});
   return table;
 }
 

@@ -35,6 +35,9 @@ constexpr int kFloorPlain = 5;
 constexpr int kFloorChained = 6;
 constexpr int kCoverDepth = 100000;
 constexpr const char* kPlotResultTable = "vornPlotResult.plist";
+constexpr const char* kEventCreateTable = "vornEventCreate.plist";
+constexpr const char* kPlotTrendTable = "vornPlotTrend.plist";
+constexpr const char* kBuffIndexTable = "vornEventBuffIndex.plist";
 constexpr const char* kColumns[] = {"chain_map_key", "chain_map_value", "event_condition", "event_option_trigger"};
 
 cocos2d::ValueMap readTable(const char* file) { return cocos2d::FileUtils::getInstance()->getValueMapFromFile(file); }
@@ -82,11 +85,11 @@ void VornEventManager::destroyInstance()
 }
 
 VornEventManager::VornEventManager()
-    : eventCreateMap(readTable("vornEventCreate.plist")),
+    : eventCreateMap(eventtables::checkedEventRows(kEventCreateTable, readTable(kEventCreateTable))),
       eventMap(readTable("vornEvent.plist")),
-      plotTrendMap(readTable("vornPlotTrend.plist")),
+      plotTrendMap(eventtables::checkedOptions(kPlotTrendTable, readTable(kPlotTrendTable))),
       plotResultMap(eventtables::checkedPlotResults(kPlotResultTable, readTable(kPlotResultTable))),
-      eventBuffIndexMap(readTable("vornEventBuffIndex.plist")),
+      eventBuffIndexMap(eventtables::checkedBuffIndex(kBuffIndexTable, readTable(kBuffIndexTable))),
       defaultHost(std::make_unique<PlotStepHost>())
 {
   cocos2d::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("comic.plist");

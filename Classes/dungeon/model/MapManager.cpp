@@ -1,4 +1,5 @@
 #include "dungeon/model/MapManager.h"
+#include "dungeon/events/EventTableRanges.h"
 #include "dungeon/model/FloorRecords.h"
 
 #include "dungeon/model/FloorTables.h"
@@ -34,7 +35,7 @@ MapManager::MapManager(FloorGameState* gameState) : externalState(gameState)
   tables.mapConfig = FloorTables::load("mapConfig.plist");
   tables.mapElement = FloorTables::load("mapElement.plist");
   tables.vornEvent = FloorTables::load("vornEvent.plist");
-  tables.vornEventCreate = FloorTables::load("vornEventCreate.plist");
+  tables.vornEventCreate = eventtables::checkedEventRows("vornEventCreate.plist", FloorTables::load("vornEventCreate.plist"));
   tables.makeRuneLimit = FloorTables::load("makeRuneLimit.plist");
   tables.triggerType = FloorTables::load("triggerType.plist");
   tables.mapObjectDl = FloorTables::load("mapObject_dl.plist");
