@@ -197,6 +197,7 @@
 #include "cocos2d/network/HttpRequest.h"
 #include "cocos2d/network/HttpResponse.h"
 
+#include "cocos2d/video/MovieDecoder.h"
 #include "cocos2d/video/VideoPlayer.h"
 
 #include "cocos2d/spine/spine-cocos2dx.h"
