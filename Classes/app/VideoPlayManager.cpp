@@ -58,6 +58,13 @@ void VideoPlayManager::cancelPlaying()
   }
 }
 
+void VideoPlayManager::forgetForNewLaunch()
+{
+  _player = nullptr;
+  _playing = false;
+  _listener = nullptr;
+}
+
 void VideoPlayManager::onVideoFinished()
 {
   cocos2d::log("===========视频播放结束的回调===============");

@@ -25,6 +25,8 @@ class VideoPlayManager {
   // Ends the current movie whatever its skip setting says; the listener is told.
   void cancelPlaying();
   void onVideoFinished();
+  // A new launch in the same process: a movie whose scene was dropped before it ever ran is forgotten.
+  void forgetForNewLaunch();
   bool isPlaying() const { return _playing; }
   void setFinishListener(PlayVideoFinishCallback* listener) { _listener = listener; }
   cocos2d::experimental::ui::VideoPlayer* getPlayer() const { return _player; }
