@@ -12,6 +12,7 @@
 #include "town/TownsVornLayer.h"
 #include "quests/AnnouncementLayer.h"
 #include "quests/MailBoxLayer.h"
+#include "quests/PetsnoticeLayer.h"
 #include "town/TownScreens.h"
 #include "web/AnnouncementManager.h"
 #include "services/ShareLayer.h"
@@ -26,6 +27,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <set>
 
 namespace {
@@ -106,6 +108,7 @@ void install()
   TownsVornLayer::setAnnouncementOpener(openAnnouncements);
   TownsVornLayer::setAnnouncementsSeenSource([] { return AnnouncementManager::getInstance()->isAllSeen(); });
   TownScreens::setOpener(TownScreen::Mail, openMailBox);
+  TownScreens::setOpener(TownScreen::PetsNotice, openPetsNotice);
   web->setCouponChangeHandler(
       [](int change, int held) { AnalyticsManager::getInstance()->trackCouponSpend(change, held); });
   // The share bar reads the switch server's share switch.
@@ -124,6 +127,15 @@ void openAnnouncements()
   cocos2d::Scene* scene = cocos2d::Director::getInstance()->getRunningScene();
   AnnouncementLayer* board = scene ? AnnouncementLayer::create() : nullptr;
   if (board) scene->addChild(board, AnnouncementLayer::kZOrder);
+}
+
+// Only at a server time the game has; without one the notice waits for a later arrival.
+void openPetsNotice()
+{
+  cocos2d::Scene* scene = cocos2d::Director::getInstance()->getRunningScene();
+  const std::optional<long long> now = DataController::serverTimeForResets();
+  if (!scene || !now || !PetsnoticeLayer::isDue(*now)) return;
+  if (PetsnoticeLayer* board = PetsnoticeLayer::create()) scene->addChild(board, PetsnoticeLayer::kZOrder);
 }
 
 void openMailBox()

@@ -21,6 +21,8 @@ void install();
 void openAnnouncements();
 // The mailbox over the running scene.
 void openMailBox();
+// The pets notice over the running scene, when it is due at the server's time.
+void openPetsNotice();
 // A login stored the player id: the analytics login (from the home scene) and the town's
 // identity check when the town is open.
 void onLoggedIn(int loadingType);

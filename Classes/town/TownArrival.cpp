@@ -18,6 +18,7 @@ std::vector<TownArrival::Step> TownArrival::plan(const Facts& facts)
     steps.push_back(Step::GhostComics);
     return steps;
   }
+  if (!facts.crashed && facts.petUnlocked && !facts.announcementSwitchedOff) steps.push_back(Step::PetsNotice);
   steps.push_back(Step::ViolationTips);
   if (!facts.bagGuideDone && facts.heroLevel > kBagGuideLevel) steps.push_back(Step::BagGuideDialog);
   steps.push_back(Step::MinorPlayTime);

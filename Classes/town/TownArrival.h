@@ -16,6 +16,7 @@ class TownArrival {
     PlaceNpcs,
     GhostRewards,
     GhostComics,
+    PetsNotice,
     ViolationTips,
     BagGuideDialog,
     MinorPlayTime,
@@ -35,6 +36,8 @@ class TownArrival {
     bool tetrisUnlocked = false;
     bool bagGuideDone = false;
     bool payFailureMark = false;
+    bool petUnlocked = false;
+    bool announcementSwitchedOff = false;  // the pets notice's "do not show again" box
   };
 
   // What the screens shown at init add after a run: the game-over screen of the dream or the

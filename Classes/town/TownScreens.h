@@ -30,6 +30,7 @@ enum class TownScreen {
   BingoSpinner,
   CapsuleGacha,
   SecondRefillGiftPack,
+  PetsNotice,
   Count,
 };
 

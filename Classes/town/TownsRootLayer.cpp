@@ -380,6 +380,8 @@ void TownsRootLayer::runArrival()
   facts.tetrisUnlocked = game->getUnlockTetris();
   facts.bagGuideDone = DataController::getIsFinishGuide(1000041);
   facts.payFailureMark = DataController::getPaysuccess();
+  facts.petUnlocked = game->getUnlockPet();
+  facts.announcementSwitchedOff = DataController::getOnlineAnnouncement();
   _arrivalDone = true;
   for (TownArrival::Step step : TownArrival::plan(facts)) {
     switch (step) {
@@ -389,6 +391,10 @@ void TownsRootLayer::runArrival()
         runAction(Sequence::create(DelayTime::create(0.1f), CallFunc::create([this] { showCrashDialog(); }), nullptr));
         break;
       case TownArrival::Step::BuffBar: VornBuffManager::getInstance()->showBuffBar(); break;
+      case TownArrival::Step::PetsNotice:
+        // The opener shows the board only while its notice is due at the server's time.
+        if (TownScreens::hasOpener(TownScreen::PetsNotice)) TownScreens::open(TownScreen::PetsNotice);
+        break;
       case TownArrival::Step::ViolationTips: runNotice(arrivalNotices().violationTips, "the damaged-data notice"); break;
       case TownArrival::Step::IdentityCheck: runNotice(arrivalNotices().identityCheck, "the identity check"); break;
       case TownArrival::Step::BagGuideDialog: {

@@ -257,6 +257,21 @@ TEST(TownArrivalTest, RoutesForAFirstVisitAReturnACrashAndTheBar)
                                Step::IdentityCheck, Step::PayFailureDialog}));
   grown.totalMaxFloor = 99;
   grown.tetrisUnlocked = true;
+  // With pets unlocked the pets notice comes before the damaged-data notice, unless the last
+  // launch crashed or its box was ticked.
+  TownArrival::Facts pets = first;
+  pets.petUnlocked = true;
+  EXPECT_EQ(TownArrival::plan(pets),
+            (std::vector<Step>{Step::VersionCheck, Step::BuffBar, Step::PlaceNpcs, Step::PetsNotice,
+                               Step::ViolationTips, Step::MinorPlayTime, Step::MailLetter, Step::Comics,
+                               Step::IdentityCheck}));
+  for (auto mute : {+[](TownArrival::Facts& f) { f.crashed = true; },
+                    +[](TownArrival::Facts& f) { f.announcementSwitchedOff = true; }}) {
+    TownArrival::Facts muted = pets;
+    mute(muted);
+    const std::vector<Step> plan = TownArrival::plan(muted);
+    EXPECT_EQ(std::count(plan.begin(), plan.end(), Step::PetsNotice), 0);
+  }
   grown.bagGuideDone = true;
   const std::vector<Step> steps = TownArrival::plan(grown);
   EXPECT_EQ(std::count(steps.begin(), steps.end(), Step::UnlockTetris), 0);

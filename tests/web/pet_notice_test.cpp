@@ -4,11 +4,13 @@
 #include "../support/TestLanguages.h"
 #include "ScreenShot.h"
 #include "app/AppDelegate.h"
+#include "app/WebWiring.h"
 #include "data/DataController.h"
 #include "quests/PetsnoticeLayer.h"
 #include "ui/IapShopPresenter.h"
 #include "ui/LocalString.h"
 
+#include "cocos2d/io/FileUtils.h"
 #include "cocos2d/scene/Scene.h"
 #include "cocos2d/testing/TestDriver.h"
 
@@ -78,7 +80,7 @@ TEST_P(PetNotice, TheConfiguredEntryLeadsToThePetAndTheShop)
 TEST_P(PetNotice, TheBoxStopsTheBoardAndATapAboveTheAreaCloses)
 {
   EXPECT_TRUE(PetsnoticeLayer::isDue(1767225600));
-  EXPECT_FALSE(PetsnoticeLayer::isDue(1798761600)) << "from its display time on";
+  EXPECT_FALSE(PetsnoticeLayer::isDue(1893456000)) << "from its display time on";
   for (bool ticked : {true, false}) {
     activate("PetsnoticeCheck");
     EXPECT_EQ(DataController::getOnlineAnnouncement(), ticked);
@@ -101,6 +103,30 @@ TEST_P(PetNotice, TheBoxStopsTheBoardAndATapAboveTheAreaCloses)
   driver->tap(top);
   driver->step(2);
   EXPECT_EQ(scene->getChildByName("PetsnoticeLayer"), nullptr);
+}
+
+// The town's arrival opens the board only at a server time the game has, before the display time.
+TEST_P(PetNotice, TheArrivalOpensTheBoardOnlyBeforeItsDisplayTimeAtAKnownServerTime)
+{
+  board->removeFromParent();
+  const ValueMap notices = FileUtils::getInstance()->getValueMapFromFile("Notice.plist");
+  const ValueMap* entry = PetsnoticeLayer::entryOf(notices, PetsnoticeLayer::configuredNoticeId());
+  ASSERT_NE(entry, nullptr);
+  const long long displayTime = entry->at("displayTime").asInt();
+  auto shown = [&] {
+    WebWiring::openPetsNotice();
+    Node* opened = scene->getChildByName("PetsnoticeLayer");
+    if (opened) opened->removeFromParent();
+    return opened != nullptr;
+  };
+  EXPECT_FALSE(shown()) << "no server time yet";
+  DataController::setNetWorkTime(displayTime - 1);
+  EXPECT_TRUE(shown());
+  DataController::setNetWorkTime(displayTime);
+  EXPECT_FALSE(shown());
+  DataController::setNetWorkTime(displayTime - 1);
+  DataController::setOnlineAnnouncement(true);
+  EXPECT_FALSE(shown()) << "the box was ticked";
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, PetNotice, ::testing::Values(test_support::kEnglish, test_support::kChinese),

@@ -15,10 +15,10 @@ ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "Res
 CURRENT = "1001"
 
 NOTICES = {
-    "1001": dict(displayTime=1798761600, jumpPath=1, view=101, spine="pet_fluffy_fox_side", animationName="idle",
+    "1001": dict(displayTime=1893456000, jumpPath=1, view=101, spine="pet_fluffy_fox_side", animationName="idle",
                  background="ui_notice_bg_fox.png", noticeTitle="ui_notice_title_fox.png", talkContent="1200028"),
     # The centred layout, kept for the advert of the second pet.
-    "1002": dict(displayTime=1798761600, jumpPath=0, view=102, spine="pet_fluffy_fox_side", animationName="happy",
+    "1002": dict(displayTime=1893456000, jumpPath=0, view=102, spine="pet_fluffy_fox_side", animationName="happy",
                  background="ui_notice_bg_fox.png", noticeTitle="ui_notice_title_fox.png", talkContent="1200028"),
 }
 
