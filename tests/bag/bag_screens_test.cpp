@@ -11,6 +11,7 @@
 #include "items/ItemData.h"
 #include "items/ItemsGoodsSource.h"
 #include "items/MultifunctionControlManager.h"
+#include "../support/ScreenCheck.h"
 
 #include <filesystem>
 
@@ -31,13 +32,7 @@ class BagScreens : public BagTest, public ::testing::WithParamInterface<test_sup
 
   void check(const std::string& name)
   {
-    driver.step(30);
-    const std::string folder = VORN_TEST_OUTPUT;
-    std::filesystem::create_directories(folder);
-    driver.saveFrame(folder + "/" + name + "_" + GetParam().code + ".png");
-    std::string faults;
-    for (const std::string& fault : driver.checkScreen()) faults += "\n  " + fault;
-    EXPECT_TRUE(faults.empty()) << name << ":" << faults;
+    test_support::checkShot(driver, name, GetParam().code, 30);
   }
 
   AppDelegate app;  // the language is the application's

@@ -19,6 +19,7 @@
 
 #include "cocos2d.h"
 #include "cocos2d/testing/TestDriver.h"
+#include "../support/ScreenCheck.h"
 
 #include <filesystem>
 
@@ -363,13 +364,7 @@ class StoneScreenLanguages : public StoneScreens, public ::testing::WithParamInt
   }
   void check(const std::string& name)
   {
-    driver.step(10);
-    const std::string folder = VORN_TEST_OUTPUT;
-    std::filesystem::create_directories(folder);
-    driver.saveFrame(folder + "/" + name + "_" + GetParam().code + ".png");
-    std::string faults;
-    for (const std::string& fault : driver.checkScreen()) faults += "\n  " + fault;
-    EXPECT_TRUE(faults.empty()) << name << ":" << faults;
+    test_support::checkShot(driver, name, GetParam().code, 10);
   }
   AppDelegate app;
 };

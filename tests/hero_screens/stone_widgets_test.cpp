@@ -12,6 +12,7 @@
 #include "cocos2d.h"
 #include "cocos2d/extension/ScrollView.h"
 #include "cocos2d/testing/TestDriver.h"
+#include "../support/ScreenCheck.h"
 
 #include <filesystem>
 
@@ -300,7 +301,9 @@ TEST_F(StoneWidgets, TheDetailBoxColoursItsRarityAndStacksItsLines)
     EXPECT_EQ(points.size(), rows.size());
     for (size_t i = 0; i < rows.size() && i < points.size(); ++i) {
       EXPECT_FLOAT_EQ(points[i].first, rows[i].first - 12) << i;
-      if (i > 0) EXPECT_FLOAT_EQ(rows[i].first, rows[i - 1].first - rows[i - 1].second) << i;
+      if (i > 0) {
+        EXPECT_FLOAT_EQ(rows[i].first, rows[i - 1].first - rows[i - 1].second) << i;
+      }
     }
     return rows.size();
   };
@@ -375,13 +378,7 @@ class StoneWidgetLanguages : public StoneWidgets, public ::testing::WithParamInt
   }
   void check(const std::string& name)
   {
-    driver.step(10);
-    const std::string folder = VORN_TEST_OUTPUT;
-    std::filesystem::create_directories(folder);
-    driver.saveFrame(folder + "/" + name + "_" + GetParam().code + ".png");
-    std::string faults;
-    for (const std::string& fault : driver.checkScreen()) faults += "\n  " + fault;
-    EXPECT_TRUE(faults.empty()) << name << ":" << faults;
+    test_support::checkShot(driver, name, GetParam().code, 10);
   }
   AppDelegate app;
 };

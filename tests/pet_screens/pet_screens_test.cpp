@@ -10,6 +10,7 @@
 #include "pets/PetPerformLayer.h"
 #include "pets/PetRootLayer.h"
 #include "pets/PetWarehouseLayer.h"
+#include "../support/ScreenCheck.h"
 
 #include <filesystem>
 
@@ -34,13 +35,7 @@ class PetScreens : public PetScreenTest, public ::testing::WithParamInterface<te
 
   void check(const std::string& name, int frames = 30)
   {
-    driver.step(frames);
-    const std::string folder = VORN_TEST_OUTPUT;
-    std::filesystem::create_directories(folder);
-    driver.saveFrame(folder + "/" + name + "_" + GetParam().code + ".png");
-    std::string faults;
-    for (const std::string& fault : driver.checkScreen()) faults += "\n  " + fault;
-    EXPECT_TRUE(faults.empty()) << name << ":" << faults;
+    test_support::checkShot(driver, name, GetParam().code, frames);
   }
   void clear()
   {

@@ -18,6 +18,7 @@
 #include "web/IdentityNumber.h"
 #include "web/MD5.h"
 #include "web/PlayerCard.h"
+#include "../support/ScreenCheck.h"
 
 #include <ctime>
 #include <filesystem>
@@ -595,13 +596,7 @@ class PurchaseScreens : public PurchaseScreenTest, public ::testing::WithParamIn
   }
   void check(const std::string& name)
   {
-    driver.step(30);
-    const std::string folder = VORN_TEST_OUTPUT;
-    std::filesystem::create_directories(folder);
-    driver.saveFrame(folder + "/" + name + "_" + GetParam().code + ".png");
-    std::string faults;
-    for (const std::string& fault : driver.checkScreen()) faults += "\n  " + fault;
-    EXPECT_TRUE(faults.empty()) << name << ":" << faults;
+    test_support::checkShot(driver, name, GetParam().code, 30);
   }
   AppDelegate app;
 };

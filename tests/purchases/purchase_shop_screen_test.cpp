@@ -21,6 +21,7 @@
 #include "ui/LocalString.h"
 #include "ui/TipsLayer.h"
 #include "web/GiftPackageManager.h"
+#include "../support/ScreenCheck.h"
 
 #include <filesystem>
 
@@ -369,13 +370,7 @@ class ShopScreens : public ShopScreenTest, public ::testing::WithParamInterface<
   }
   void check(const std::string& name)
   {
-    driver.step(30);
-    const std::string folder = VORN_TEST_OUTPUT;
-    std::filesystem::create_directories(folder);
-    driver.saveFrame(folder + "/" + name + "_" + GetParam().code + ".png");
-    std::string faults;
-    for (const std::string& fault : driver.checkScreen()) faults += "\n  " + fault;
-    EXPECT_TRUE(faults.empty()) << name << ":" << faults;
+    test_support::checkShot(driver, name, GetParam().code, 30);
   }
   AppDelegate app;
 };

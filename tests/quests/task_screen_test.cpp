@@ -10,6 +10,7 @@
 #include "quests/NotesRootLayer.h"
 #include "quests/NotesTaskVorn.h"
 #include "ui/TipsLayer.h"
+#include "../support/ScreenCheck.h"
 
 #include <filesystem>
 
@@ -38,13 +39,7 @@ class TaskScreens : public TaskTest, public ::testing::WithParamInterface<test_s
   }
   void check(const std::string& name)
   {
-    driver.step(30);
-    const std::string folder = VORN_TEST_OUTPUT;
-    std::filesystem::create_directories(folder);
-    driver.saveFrame(folder + "/" + name + "_" + GetParam().code + ".png");
-    std::string faults;
-    for (const std::string& fault : driver.checkScreen()) faults += "\n  " + fault;
-    EXPECT_TRUE(faults.empty()) << name << ":" << faults;
+    test_support::checkShot(driver, name, GetParam().code, 30);
   }
   std::vector<NewTaskCell*> cells() const
   {

@@ -23,6 +23,7 @@
 #include "ui/TipsLayer.h"
 
 #include "cocos2d/testing/TestDriver.h"
+#include "../support/ScreenCheck.h"
 
 #include <filesystem>
 
@@ -343,13 +344,7 @@ class ShopScreens : public ShopScreenTest, public ::testing::WithParamInterface<
   void TearDown() override { LocalString::reset(); }
   void check(const std::string& name)
   {
-    driver.step(30);
-    const std::string folder = VORN_TEST_OUTPUT;
-    std::filesystem::create_directories(folder);
-    driver.saveFrame(folder + "/" + name + "_" + GetParam().code + ".png");
-    std::string faults;
-    for (const std::string& fault : driver.checkScreen()) faults += "\n  " + fault;
-    EXPECT_TRUE(faults.empty()) << name << ":" << faults;
+    test_support::checkShot(driver, name, GetParam().code, 30);
   }
   void clear()
   {

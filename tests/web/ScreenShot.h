@@ -1,24 +1,9 @@
 #pragma once
 
-#include "cocos2d/testing/TestDriver.h"
-
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <string>
+#include "../support/ScreenCheck.h"
 
 namespace web_test {
 
-// Saves the frame as NAME_CODE.png in the test output and expects a clean screen check.
-inline void checkShot(cocos2d::testing::TestDriver& driver, const std::string& name, const std::string& code)
-{
-  driver.step(10);
-  const std::string folder = VORN_TEST_OUTPUT;
-  std::filesystem::create_directories(folder);
-  driver.saveFrame(folder + "/" + name + "_" + code + ".png");
-  std::string faults;
-  for (const std::string& fault : driver.checkScreen()) faults += "\n  " + fault;
-  EXPECT_TRUE(faults.empty()) << name << ":" << faults;
-}
+using test_support::checkShot;
 
 }  // namespace web_test
