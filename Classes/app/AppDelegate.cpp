@@ -228,6 +228,8 @@ bool AppDelegate::applicationDidFinishLaunching()
   startLeaderboardSession();
   setResourceSearchPaths();
   installReplyHandlers();
+  // A launch starts with no movie playing, whatever an earlier frame left behind.
+  VideoPlayManager::getInstance()->forgetForNewLaunch();
   Scene* logo = LogoVideoLayer::createScene();
   director->runWithScene(logo);
   logo->scheduleOnce([](float) { sendStartUpRequests(); }, 0.025f, "httprequest");

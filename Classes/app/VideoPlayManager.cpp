@@ -51,13 +51,6 @@ bool VideoPlayManager::playVideo(const std::string& fileName, PlayVideoFinishCal
   return true;
 }
 
-void VideoPlayManager::cancelPlaying()
-{
-  if (_player) {
-    _player->stop();
-  }
-}
-
 void VideoPlayManager::forgetForNewLaunch()
 {
   _player = nullptr;

@@ -22,10 +22,8 @@ class VideoPlayManager {
   // movie is already playing or there is nowhere to show it.
   [[nodiscard]] bool playVideo(const std::string& fileName, PlayVideoFinishCallback* listener,
                                cocos2d::Node* parent = nullptr, int zOrder = 0);
-  // Ends the current movie whatever its skip setting says; the listener is told.
-  void cancelPlaying();
   void onVideoFinished();
-  // A new launch in the same process: a movie whose scene was dropped before it ever ran is forgotten.
+  // A new launch: a movie whose scene was dropped before it ever ran is forgotten.
   void forgetForNewLaunch();
   bool isPlaying() const { return _playing; }
   void setFinishListener(PlayVideoFinishCallback* listener) { _listener = listener; }

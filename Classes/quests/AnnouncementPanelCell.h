@@ -33,7 +33,6 @@ class AnnouncementPanelCell : public cocos2d::Node {
 
   bool isExpanded() const { return _expanded; }
   float getBodyHeight() const { return _bodyHeight; }
-  int getNoticeId() const { return _id; }
   cocos2d::Sprite* getTitleSprite() const { return _titleSprite; }
   cocos2d::Node* getBodyBackground() const { return _bodyBackground; }
   cocos2d::Sprite* getHintMark() const { return _hint; }

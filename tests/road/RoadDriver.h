@@ -6,7 +6,6 @@
 #include "app/HealthNotices.h"
 #include "app/StartScreenNotices.h"
 #include "app/UpdatePrompt.h"
-#include "app/VideoPlayManager.h"
 #include "dungeon/model/MapManager.h"
 #include "actors/Hero.h"
 #include "dungeon/runtime/GameLogic.h"
@@ -169,7 +168,6 @@ class RoadDriver {
     HealthNotices::destroyInstance();
     GlobalSchedule::destroyForTests();
     PlayerCard::getInstance()->reset();
-    VideoPlayManager::getInstance()->forgetForNewLaunch();
     // The play-time rules read a Wednesday noon, so no countdown of the permitted hour
     // passes over the road's taps whatever the hour of the run.
     GlobalSchedule::setClock(&wednesdayNoon);
