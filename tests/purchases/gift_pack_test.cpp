@@ -414,18 +414,6 @@ namespace {
 
 class GiftPackKill : public shoptest::ShopTest {};
 
-std::function<void()> keepSave()
-{
-  DBUtil::closeAll();
-  const std::string path = DataController::getSavePath();
-  const std::string saved = savesafety::readFile(path);
-  return [path, saved] {
-    DBUtil::closeAll();
-    std::filesystem::remove(path + "-journal");
-    savesafety::writeFile(path, saved);
-  };
-}
-
 struct KillCase {
   const char* name;
   std::function<void()> prepare;
@@ -475,7 +463,7 @@ TEST_F(GiftPackKill, EachBuyKilledAtEachWriteKeepsItsPaymentAndItsGoodsTogether)
     packs();
     c.prepare();
     ASSERT_TRUE(DataController::excSqlVec({{"delete from item_base2", {}}}));
-    const auto restore = keepSave();
+    const auto restore = savesafety::keepSave();
     long write = 1;
     int whole = 0;
     int absent = 0;

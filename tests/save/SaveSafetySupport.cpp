@@ -235,4 +235,16 @@ void writeFile(const std::string& path, const std::string& bytes)
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
+std::function<void()> keepSave()
+{
+  DBUtil::closeAll();
+  const std::string path = DataController::getSavePath();
+  const std::string saved = readFile(path);
+  return [path, saved] {
+    DBUtil::closeAll();
+    std::filesystem::remove(path + "-journal");
+    writeFile(path, saved);
+  };
+}
+
 } // namespace savesafety

@@ -63,6 +63,8 @@ std::string queryValue(const std::string& sql);
 void removeSaveFiles();
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& bytes);
+// The save as it stands now (connections closed), and the way back to it after each killed run.
+std::function<void()> keepSave();
 
 // Process kills, not power cuts: the file contents a kill leaves are the same on a memory file
 // system, where the launch's syncs cost nothing and every write point runs in the time limit.

@@ -22,19 +22,6 @@ class ShopKillTest : public ShopTest {};
 constexpr int kUnit = 7;
 constexpr int kStart = 100000;
 
-// The save as it stands now, and the way back to it after each killed run.
-std::function<void()> keepSave()
-{
-  DBUtil::closeAll();
-  const std::string path = DataController::getSavePath();
-  const std::string saved = savesafety::readFile(path);
-  return [path, saved] {
-    DBUtil::closeAll();
-    std::filesystem::remove(path + "-journal");
-    savesafety::writeFile(path, saved);
-  };
-}
-
 TEST_F(ShopKillTest, APurchaseKilledBetweenItsStepsLeavesAConsistentSave)
 {
   setBalances(kStart, 0, 0, 0);
@@ -81,7 +68,7 @@ TEST_F(ShopKillTest, APurchaseKilledAtEachOfItsWritesIsWholeOrAbsent)
   savesafety::installWriteCounter();
   setBalances(kStart, 0, 0, 0);
   const std::string path = DataController::getSavePath();
-  const auto restore = keepSave();
+  const auto restore = savesafety::keepSave();
   const auto buy = [] {
     GoodsData* goods = EquipmentManager::getInstance()->createGoodsData(1, kPotion, true, false);
     goods->setHaveNumRaw(10);
@@ -116,7 +103,7 @@ TEST_F(ShopKillTest, APaidRefreshKilledAtEachOfItsWritesKeepsTheChargeAndTheNewS
   game()->setRefreshShopTime(static_cast<int>(kNow - 100));
   setBalances(0, shop::kRefreshPrice, 0, 0);
   const std::string path = DataController::getSavePath();
-  const auto restore = keepSave();
+  const auto restore = savesafety::keepSave();
   const auto refresh = [] {
     ShopRefresh camp{ShopRefresh::Stock::Camp, {[] { return kNow; }, [] { return 0LL; }}};
     if (camp.refresh(false) != ShopRefresh::Outcome::Refreshed) _exit(2);
