@@ -23,6 +23,7 @@
 #include "web/GiftPackageManager.h"
 #include "../support/ScreenCheck.h"
 
+#include <ctime>
 #include <filesystem>
 
 using namespace purchasetest;
@@ -86,6 +87,7 @@ class ShopScreenTest : public PurchaseTest {
   {
     return stepUntil([&] {
       driver.step(1);
+      ++frames;
       return condition();
     });
   }
@@ -131,6 +133,7 @@ class ShopScreenTest : public PurchaseTest {
   }
 
   Scene* scene = nullptr;
+  int frames = 0;  // stepped by runUntil: each 60 tick the screen's one-second countdowns
 };
 
 TEST_F(ShopScreenTest, TheDiamondTabAsksNoServerAndTheCouponTabWaitsForItsAnswer)
@@ -166,10 +169,15 @@ TEST_F(ShopScreenTest, TheGiftTabListsItsSectionsFromTheCatalogueAndTheUnlockedW
   web->addPackage(webPackage(601, "diamond", 1, ""));
   web->addPackage(webPackage(602, "free", 305, ""));  // progress 305 needed: not unlocked
   web->addPackage(webPackage(603, "coupon", 1, std::to_string(kNoon - 10)));  // ended
+  const long long openedAt = std::time(nullptr);
   IapShopLayer* layer = open(IapShopLayer::kGiftTab);
   EXPECT_TRUE(layer->isLoading());
+  frames = 0;
   ASSERT_TRUE(runUntil([layer] { return !layer->isLoading(); }));
   settle();
+  // A slow machine may cross wall-clock seconds after the answer and tick the countdowns.
+  const int ticks = (frames + 4) / 60;
+  const int wallSeconds = static_cast<int>(std::time(nullptr) - openedAt) + 1;
   const std::vector<std::string> titles = layer->giftSectionTitles();
   ASSERT_EQ(titles.size(), 6u);
   EXPECT_EQ(titles[0], LocalString::getLocalString("260017"));
@@ -180,8 +188,10 @@ TEST_F(ShopScreenTest, TheGiftTabListsItsSectionsFromTheCatalogueAndTheUnlockedW
   EXPECT_EQ(webCells, 1) << "only the unlocked package that has not ended";
   EXPECT_EQ(gifts, 4 + 4) << "four listed packs and the day's four draws of the one daily pack";
   // Seconds to the end of the UTC day of the server time, the week from the full rebuild.
-  EXPECT_EQ(layer->getDailyCountdown(), 12 * 3600);
-  EXPECT_EQ(layer->getWeeklyCountdown(), IapShopLayer::kWeekSeconds);
+  EXPECT_LE(layer->getDailyCountdown(), 12 * 3600);
+  EXPECT_GE(layer->getDailyCountdown(), 12 * 3600 - wallSeconds - ticks);
+  EXPECT_LE(layer->getWeeklyCountdown(), IapShopLayer::kWeekSeconds);
+  EXPECT_GE(layer->getWeeklyCountdown(), IapShopLayer::kWeekSeconds - ticks);
   EXPECT_TRUE(layer->isBackKeyEnabled());
 }
 
@@ -203,10 +213,14 @@ TEST_F(ShopScreenTest, TheDailyCountdownRunningOutRebuildsTheTabWithTheNextDaysP
   const long long lateEvening = kNoon + 12 * 3600 - 3;  // three seconds before midnight
   services->setClock(lateEvening);
   DataController::setNetWorkTime(lateEvening);
+  const long long openedAt = std::time(nullptr);
   IapShopLayer* layer = open(IapShopLayer::kGiftTab);
+  frames = 0;
   ASSERT_TRUE(runUntil([layer] { return !layer->isLoading(); }));
   settle();
-  ASSERT_EQ(layer->getDailyCountdown(), 3);
+  const int late = static_cast<int>(std::time(nullptr) - openedAt) + 1 + (frames + 4) / 60;
+  ASSERT_LE(layer->getDailyCountdown(), 3);
+  ASSERT_GE(layer->getDailyCountdown(), 3 - late);
   EXPECT_EQ(GameController::split(game()->getAllPackagesId(), "_").size(), 4u);
   // The next day's catalogue holds another daily pack: the renewal replaces the old one.
   shop()->payConfig = {{"102002", pack(1, 1, 2, 2, 1, 526002)}};
