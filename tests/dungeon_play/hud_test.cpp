@@ -195,8 +195,10 @@ TEST_F(DungeonHud, ATapOnTheSmallMapOpensTheBigOneWhichClosesForATouchBegunAndEn
   const Vec2 outside = big->getFrame()->convertToWorldSpace(Vec2(big->getFrame()->getContentSize().width / 2, -20));
   ASSERT_GT(outside.y, 0);
 
-  // Begun on the banner and ended outside, or begun outside and ended on it: still open.
-  driver.touchDown(inside);
+  // Begun on the banner (its paper edge, beside the scrolling map) and ended outside, or begun
+  // outside and ended on it: still open.
+  const Vec2 edge = big->getFrame()->convertToWorldSpace(Vec2(big->getFrame()->getContentSize().width / 2, 6));
+  driver.touchDown(edge);
   driver.step();
   driver.touchUp(outside);
   driver.step();
