@@ -240,6 +240,27 @@ TEST_F(SkillFightTest, ShieldsAbsorbUntilTheyBreak)
   EXPECT_EQ(heroHp(), 95 - 14 - 30);
 }
 
+// While the shield of 2018 holds, the hero's magic is worth 1.5 times plus its runes' 1181 values.
+TEST_F(SkillFightTest, TheShieldSkillRaisesMagicByHalfAndItsRunesOnlyWhileTheShieldHolds)
+{
+  learn({2018}, {9014});
+  placeActors(5000, 8, 10);
+  hero->handleAttack(fightCell, 2, monster);
+  HeroData* use = HeroManager::getInstance()->getUseData();
+  hero->updateAttributes(false);
+  const int plain = use->mage;
+  ASSERT_GT(plain, 0);
+  hero->updateAttributes(false);
+  EXPECT_EQ(use->mage, plain) << "no shield, no raise";
+  ASSERT_TRUE(hero->useSkill(2018, true, false));
+  stepUntil([&] { return hero->getSkillShield() > 0; }, 60);
+  ASSERT_GT(hero->getSkillShield(), 0);
+  hero->updateAttributes(false);
+  EXPECT_EQ(use->mage, static_cast<int>(plain * (1.5 + 2000 / 10000.0 + 500 / 10000.0)));
+  hero->updateAttributes(false);
+  EXPECT_EQ(use->mage, static_cast<int>(plain * 1.75)) << "raised from the plain value, not again";
+}
+
 TEST_F(SkillFightTest, DamageOverTimeStacksAndKillsOverSeconds)
 {
   learn({2011});

@@ -135,6 +135,31 @@ TEST_F(ExplorerPanel, GoldEqualToThePriceHiresTheExplorerOnce)
   EXPECT_EQ(hero()->getHeroStatus(), Hero::kReady);
 }
 
+TEST_F(ExplorerPanel, ReopenedAsAnExplorerTheTiersStillTellButNothingIsSoldAgain)
+{
+  HeroManager::getInstance()->wasExplorer = true;
+  ExplorerLayer* panel = open();
+  ASSERT_NE(panel, nullptr);
+  const int greeting = dialogueId(panel->getDialogueLabel()->getString());
+  EXPECT_GE(greeting, 521172);
+  EXPECT_LE(greeting, 521173);
+  ASSERT_TRUE(tapNamed("ExplorerTier1"));
+  auto* description = dynamic_cast<cocos2d::Label*>(driver.findNode("ExplorerDescription"));
+  ASSERT_NE(description, nullptr);
+  const std::string first = description->getString();
+  ASSERT_TRUE(tapNamed("ExplorerTier3"));
+  EXPECT_EQ(panel->getTier(), 3);
+  description = dynamic_cast<cocos2d::Label*>(driver.findNode("ExplorerDescription"));
+  ASSERT_NE(description, nullptr);
+  EXPECT_NE(description->getString(), first);
+  GameController* game = GameController::getInstance();
+  game->addGold(1, price(3) * 2);
+  const int gold = game->getGold(1);
+  ASSERT_TRUE(tapNamed("ExplorerBuy"));
+  EXPECT_EQ(game->getGold(1), gold);
+  EXPECT_EQ(HeroManager::getInstance()->explorerLevel, 1);
+}
+
 class ExplorerScreen : public panelstest::PanelsLanguageTest {};
 
 TEST_P(ExplorerScreen, ThePanelReadsInEveryLanguage)

@@ -403,6 +403,84 @@ TEST_F(DungeonScene, CameraPanReturnsToTheHeroAndShakeComesBack)
   EXPECT_EQ(holder->getPosition(), Vec2::ZERO);
 }
 
+TEST_F(DungeonScene, AShakeVisitsItsFourSidesEachCycleAndRunsItsActionAfterTheWayBack)
+{
+  CameraLayer* camera = CameraLayer::getInstance();
+  ASSERT_NE(camera, nullptr);
+  cocos2d::Node* holder = layer->getMapHolder();
+  holder->setPosition(Vec2(30, -20));
+  const Vec2 p = holder->getPosition();
+  const float a = 7;
+  int done = 0;
+  camera->shakeScreen(2, a, cocos2d::CallFunc::create([&done] { ++done; }));
+  driver.step(1, 0.0f);  // an action's first frame starts its clock
+  const Vec2 sides[] = {p + Vec2(a, 0), p + Vec2(0, a), p + Vec2(-a, 0), p + Vec2(0, -a)};
+  for (int move = 0; move < 8; ++move) {
+    driver.step(1, 0.04f);
+    EXPECT_NEAR(holder->getPosition().x, sides[move % 4].x, 0.3f) << move;
+    EXPECT_NEAR(holder->getPosition().y, sides[move % 4].y, 0.3f) << move;
+    EXPECT_EQ(done, 0) << move;
+  }
+  driver.step(1, 0.04f);
+  EXPECT_NEAR(holder->getPosition().distance(p), 0, 0.3f);
+  driver.step(1, 0.001f);
+  EXPECT_EQ(done, 1);
+
+  // No cycles: one 0.04 s move back to where the holder stands, then the action.
+  camera->shakeScreen(0, a, cocos2d::CallFunc::create([&done] { ++done; }));
+  driver.step(1, 0.0f);
+  driver.step(1, 0.03f);
+  EXPECT_EQ(done, 1);
+  EXPECT_EQ(holder->getPosition(), p);
+  driver.step(1, 0.02f);
+  EXPECT_EQ(done, 2);
+}
+
+// The passing shadow comes back every 5 to 15 s, about half of the passes mirrored.
+TEST(HazeCycle, PassesComeFiveToFifteenSecondsApartAndAboutHalfAreMirrored)
+{
+  RandomSource::getInstance()->seed(kSeed);
+  cocos2d::testing::TestDriver driver;
+  auto* scene = cocos2d::Scene::create();
+  GameHazeLayer* haze = GameHazeLayer::create();
+  ASSERT_NE(haze, nullptr);
+  scene->addChild(haze);
+  driver.runWithScene(scene);
+  spine::SkeletonAnimation* skeleton = haze->getHaze();
+  ASSERT_NE(skeleton, nullptr);
+  constexpr float kDt = 0.2f;
+  std::vector<float> starts;
+  int mirrored = 0;
+  spine::spTrackEntry* last = skeleton->getCurrent(0);
+  float t = 0;
+  for (int frame = 0; frame < 3000 && starts.size() < 31; ++frame) {
+    driver.step(1, kDt);
+    t += kDt;
+    spine::spTrackEntry* entry = skeleton->getCurrent(0);
+    if (entry != last && entry && std::string(entry->animation->name) == "fx-shadow2") {
+      starts.push_back(t);
+      if (skeleton->getScaleX() < 0) ++mirrored;
+    }
+    last = entry;
+  }
+  ASSERT_EQ(starts.size(), 31u);
+  EXPECT_GE(starts[0], 5 - kDt);
+  EXPECT_LE(starts[0], 15 + kDt);
+  float shortest = 100, longest = 0;
+  for (size_t i = 1; i < starts.size(); ++i) {
+    const float gap = starts[i] - starts[i - 1];
+    shortest = std::min(shortest, gap);
+    longest = std::max(longest, gap);
+    EXPECT_GE(gap, 5 - 1.5f * kDt) << i;
+    EXPECT_LE(gap, 15 + 1.5f * kDt) << i;
+  }
+  EXPECT_LT(shortest, 7) << "the pauses spread over the whole range";
+  EXPECT_GT(longest, 13);
+  // 31 passes at 50 in 101: well inside 7 to 24 for a fair draw.
+  EXPECT_GE(mirrored, 7);
+  EXPECT_LE(mirrored, 24);
+}
+
 TEST_F(DungeonScene, HazePassesUnmirrorAndTheNarrowedViewGoesAfterItsEnd)
 {
   GameHazeLayer* haze = layer->getHazeLayer();

@@ -177,6 +177,51 @@ TEST_F(DungeonHud, MiniMapsShowTheExploredCellsAndTheIconsOfWhatWasSeen)
   (void)seenMonsters;
 }
 
+TEST_F(DungeonHud, ATapOnTheSmallMapOpensTheBigOneWhichClosesForATouchBegunAndEndedOutsideOrTheBackKey)
+{
+  driver.step(2);
+  // The centre and the lower edge of a map's frame, on the screen.
+  const auto centreOf = [](MiniMap* map) {
+    cocos2d::Sprite* frame = map->getFrame();
+    return frame->convertToWorldSpace(Vec2(frame->getContentSize() / 2));
+  };
+  ASSERT_NE(small->getFrame(), nullptr);
+  driver.tap(centreOf(small));
+  driver.step();
+  ASSERT_TRUE(big->isVisible());
+  EXPECT_FALSE(small->isVisible());
+  driver.step(30);
+  const Vec2 inside = centreOf(big);
+  const Vec2 outside = big->getFrame()->convertToWorldSpace(Vec2(big->getFrame()->getContentSize().width / 2, -20));
+  ASSERT_GT(outside.y, 0);
+
+  // Begun on the banner (its paper edge, beside the scrolling map) and ended outside, or begun
+  // outside and ended on it: still open.
+  const Vec2 edge = big->getFrame()->convertToWorldSpace(Vec2(big->getFrame()->getContentSize().width / 2, 6));
+  driver.touchDown(edge);
+  driver.step();
+  driver.touchUp(outside);
+  driver.step();
+  EXPECT_TRUE(big->isVisible());
+  driver.touchDown(outside);
+  driver.step();
+  driver.touchUp(inside);
+  driver.step();
+  EXPECT_TRUE(big->isVisible());
+  driver.tap(outside);
+  driver.step();
+  EXPECT_FALSE(big->isVisible());
+  EXPECT_TRUE(small->isVisible());
+
+  layer->openBigMap();
+  driver.step(30);
+  ASSERT_TRUE(big->isVisible());
+  driver.pressKey(cocos2d::EventKeyboard::KeyCode::KEY_BACK);
+  driver.step();
+  EXPECT_FALSE(big->isVisible());
+  EXPECT_TRUE(small->isVisible());
+}
+
 TEST_F(DungeonHud, AChangedCellIsDrawnAgainOnBothMaps)
 {
   TileData* ground = nullptr;
