@@ -2,11 +2,12 @@
 
 #include "battle/VornBuffManager.h"
 #include "data/DataController.h"
+#include "data/HeaderStringConstants.h"
 #include "data/RandomSource.h"
 #include "home/HomePayment.h"
 
 #include "cocos2d/base/Director.h"
-#include "cocos2d/base/EventDispatcher.h"
+#include "cocos2d/event/EventDispatcher.h"
 #include "cocos2d/base/Log.h"
 
 #include <utility>

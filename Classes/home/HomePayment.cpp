@@ -1,6 +1,7 @@
 #include "home/HomePayment.h"
 
 #include "data/DataController.h"
+#include "data/HeaderStringConstants.h"
 #include "home/HomeIds.h"
 #include "items/EquipmentManager.h"
 #include "items/ItemData.h"

@@ -7,11 +7,12 @@
 #include "home/HomeManager.h"
 #include "items/EquipmentManager.h"
 #include "items/GoodsData.h"
+#include "items/GoodsRun.h"
 #include "items/ItemData.h"
 
 #include "cocos2d/base/Director.h"
-#include "cocos2d/base/EventDispatcher.h"
-#include "cocos2d/base/EventListenerCustom.h"
+#include "cocos2d/event/EventDispatcher.h"
+#include "cocos2d/event/EventListenerCustom.h"
 
 #include <map>
 #include <string>
@@ -122,7 +123,7 @@ class HomeTest : public statetest::SaveTest {
     EquipmentManager::getInstance()->setWhriteToDb(true);
     EquipmentManager::getInstance()->setUseTempTable(false);
     ASSERT_TRUE(EquipmentManager::getInstance()->createTables());
-    EquipmentManager::getInstance()->loadItemLists(1, false);
+    ASSERT_TRUE(goodsrun::openTables());
     home = std::make_unique<HomeManager>(smallTables());
     home->setGoodsSource(&fakeGoods);
     home->setHomeBuffsRefresh({});
