@@ -421,6 +421,7 @@ void installTownScreens()
       if (PayFaceChange* change = PayFaceChange::create()) hub->addChild(change, kTownScreenZ);
     }
   };
+  HomeWiring::addStreetScreens(street);
   TownsShopLayer::setScreens(std::move(street));
 
   TownsInfiniteVornLayer::Screens crack;

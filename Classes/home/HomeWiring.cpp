@@ -2,9 +2,10 @@
 
 #include "battle/ForwardingFeatureSource.h"
 #include "battle/VornBuffManager.h"
+#include "home/HeroHomeLayer.h"
+#include "home/HeroHomeOutSideRoomRootLayer.h"
 #include "home/HomeManager.h"
 #include "town/TownsBaseLayer.h"
-#include "town/TownsShopLayer.h"
 
 namespace {
 
@@ -49,3 +50,18 @@ void install()
 }
 
 }  // namespace HomeWiring
+
+void HomeWiring::addStreetScreens(TownsShopLayer::Screens& street)
+{
+  constexpr int kHomeZ = 999;
+  const auto onRunningScene = [](cocos2d::Node* node) {
+    cocos2d::Scene* scene = cocos2d::Director::getInstance()->getRunningScene();
+    if (node && scene) scene->addChild(node, kHomeZ);
+  };
+  street.homeOutside = [onRunningScene](int part, int item) {
+    onRunningScene(HeroHomeOutSideRoomRootLayer::create(part, item, {}));
+  };
+  street.homeInside = [onRunningScene](TownsShopLayer::CloseCallback onClose) {
+    onRunningScene(HeroHomeLayer::create(std::move(onClose)));
+  };
+}
