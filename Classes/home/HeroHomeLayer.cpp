@@ -147,7 +147,11 @@ void HeroHomeLayer::onLightComplete(int track)
 {
   switch (track) {
     case 0: _lightSkeleton->setAnimation(1, "trigger-lightoff", false); break;
-    case 1: checkGuide(); break;
+    case 1:
+      // The door light waits, unseen, for the way out.
+      _lightSkeleton->setVisible(false);
+      checkGuide();
+      break;
     case 2: _lightSkeleton->setAnimation(3, "trigger-lightoff", false); break;
     case 3: {
       spine::SkeletonAnimation* light = _lightSkeleton;
@@ -414,6 +418,7 @@ void HeroHomeLayer::startLeaving()
 {
   GameController::getInstance()->showLockView(false, true);
   if (_lightSkeleton) {
+    _lightSkeleton->setVisible(true);
     _lightSkeleton->setAnimation(2, "trigger-lightup", false);
     return;
   }

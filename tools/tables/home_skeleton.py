@@ -28,6 +28,7 @@ def grid(cols, rows, tile):
 
 # name, bone, x, y, size, colour, tiles, text, box
 PIECES = [
+    ("back", "root", 0, 0, (640, 1136), "#212121", grid(5, 9, WALL), None, None),
     ("lower_room", "lower_room", 0, -250, (640, 420), "#5d4037", grid(5, 3, STONE), None, None),
     ("upper_room", "upper_room", 0, 200, (640, 400), "#4e342e", grid(5, 3, WALL), None, None),
     ("ceiling", "ceiling", 0, 420, (640, 40), "#3e2723", grid(5, 1, PLANK), None, None),
@@ -50,7 +51,7 @@ def manifest():
              "size 640x1136", "bone root"]
     bones = {}
     for name, bone, x, y, *_ in PIECES:
-        if bone not in bones:
+        if bone not in bones and bone != "root":
             bones[bone] = (x, y)
             lines.append("bone %s parent=root x=%d y=%d" % (bone, x, y))
     lines.append("bone ecord_player parent=root x=-150 y=-360")
