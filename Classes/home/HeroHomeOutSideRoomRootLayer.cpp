@@ -15,7 +15,7 @@ constexpr int kTabZ = 999;
 constexpr int kHelpZ = 10;
 constexpr int kUpZ = 100;
 constexpr float kTabGap = 160;
-const char* const kSheets[] = {"home_btn_ui.plist", "home_global_ui.plist", "general_icon_item.plist"};
+const char* const kSheets[] = {"home_btn_ui.plist", "home_global_ui.plist", "home_outer_ui.plist", "general_icon_item.plist"};
 
 HeroHomeOutSideRoomRootLayer::Screens& screens()
 {
@@ -42,6 +42,7 @@ HeroHomeOutSideRoomRootLayer* HeroHomeOutSideRoomRootLayer::create(int viewType,
 
 HeroHomeOutSideRoomRootLayer::~HeroHomeOutSideRoomRootLayer()
 {
+  SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("home_outer_ui.plist");
   SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("home_global_ui.plist");
   if (_exitListener) Director::getInstance()->getEventDispatcher()->removeEventListener(_exitListener);
 }

@@ -23,7 +23,7 @@ ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "Res
 
 GOLD, ERMN, ERMS, STONE = 93001, 93004, 93005, 93010
 POTION_HP, POTION_MP = 90001, 90002
-WEAPON_RACK_BUFF, SUIT_RACK_BUFF = 5944001, 5944002
+WEAPON_RACK_BUFF, SUIT_RACK_BUFF = 5941301, 5941302
 
 RACKS = [  # id, type, pieces, name, description, buffs
     (1, 1, [10000, 10010], 5260101, 5260111, [WEAPON_RACK_BUFF]),
@@ -43,6 +43,10 @@ DONATIONS = {
 }
 
 DECORATIONS = [1, 2, 3, 11, 12, 13]
+# The decoration cells' pictures, frames of the sheet "home_outer_ui" (its manifest lists them).
+ICON = "icon_home_%d_%d.png"
+TILES = {1: "wall.png:0,11", 2: "feat.png:7,6", 3: "wall.png:0,3", 11: "floor.png:0,12", 12: "floor.png:1,1",
+         13: "floor.png:1,12"}
 
 
 def group(fixed, count=0, drawn=(), weights=()):
@@ -65,8 +69,8 @@ def tables():
         for l in range(2, 6):
             decoration[str(t * 10 + l)] = {"type": t, "level": l, "unlockItem": GOLD if t < 10 else ERMN,
                                            "number": 200 * l if t < 10 else 4 * l,
-                                           "icon": "icon_home_%d_%d.png" % (t, l),
-                                           "smallicon": "icon_home_%d_%d.png" % (t, l), "name": str(5260400 + t)}
+                                           "icon": ICON % (t, l), "smallicon": ICON % (t, l),
+                                           "name": str(5260400 + t)}
     groups = {"1": group([101, 102, 103]), "3": group([104, 105])}
     for l in range(1, 6):
         groups[str(10 + l)] = group([201], 2, [202, 203, 204], [50, 30, 20])
@@ -94,6 +98,12 @@ def main():
                             "target_value3": [0], "timer_des": 831004, "timer_type": 0, "timer_value": 0,
                             "updown": 0}
     write("vornEventBuffFour.plist", buffs)
+    sheet = ["# The hero home's decoration pictures (written by tools/tables/home_tables.py)."]
+    for t in DECORATIONS:
+        for l in range(2, 6):
+            sheet.append('%s 64x64 #8d6e63 shape=box label="%d" tile=%s' % (ICON % (t, l), l, TILES[t]))
+    with open(os.path.join(ROOT, "manifests", "sheets", "home_outer_ui.sheet"), "w") as out:
+        out.write("\n".join(sheet) + "\n")
 
 
 if __name__ == "__main__":
