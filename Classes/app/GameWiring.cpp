@@ -31,6 +31,8 @@
 #include "dungeon/events/VornEventManager.h"
 #include "dungeon/runtime/WeatherSystemManager.h"
 #include "hero/AttributeStoneManager.h"
+#include "home/HomeManager.h"
+#include "home/HomeWiring.h"
 #include "hero/BarLayer.h"
 #include "hero/CompetenceManager.h"
 #include "hero/HeroData.h"
@@ -375,6 +377,7 @@ void installResetDrops()
   GameReset::addDrop(kSecondGroup + 14, "race skills", [] { NagaSkillManager::getInstance()->dropTables(); });
   GameReset::addDrop(kSecondGroup + 20, "rewards due and mails granted", [] { WebWiring::dropTables(); });
   GameReset::addDrop(kSecondGroup + 21, "purchase month", [] { MonthlyRecharge::dropTable(); });
+  GameReset::addDrop(kSecondGroup + 22, "hero home", [] { HomeManager::dropTable(); });
 }
 
 // The screens the dungeon's NPC panels open, for the areas that build them.
@@ -418,6 +421,7 @@ void installTownScreens()
       if (PayFaceChange* change = PayFaceChange::create()) hub->addChild(change, kTownScreenZ);
     }
   };
+  HomeWiring::addStreetScreens(street);
   TownsShopLayer::setScreens(std::move(street));
 
   TownsInfiniteVornLayer::Screens crack;
@@ -508,6 +512,7 @@ void install()
   NewGameTables::add(15, "pets", [] { (void)PetManager::getInstance()->createTables(); });
   NewGameTables::add(17, "races", [] { ZevuziDodOrazeru::getInstance()->createRaceTable(); });
   NewGameTables::add(18, "purchase month", [] { (void)MonthlyRecharge::ensureTable(); });
+  NewGameTables::add(19, "hero home", [] { (void)HomeManager::getInstance()->createAndUpgradeTable(); });
   installResetDrops();
   BagDocumentLayer::setRunRewardSource([] { return heroes()->runRewardInfo(GameController::getInstance()->getLocation() == 2); });
 
@@ -527,6 +532,7 @@ void install()
   installTownScreens();
   WebWiring::install();
   TaskWiring::install();
+  HomeWiring::install();
 }
 
 bool isInstalled() { return installedFlag(); }

@@ -1,5 +1,6 @@
 #include "app/LoadingLayer.h"
 
+#include "home/HomeManager.h"
 #include "net/CloudStorageManager.h"
 #include "net/NetworkManager.h"
 #include "app/ServerTownPlayers.h"
@@ -266,10 +267,12 @@ void LoadingLayer::runTableSetUp(int step, int /*mode*/)
     goodsrun::openTables();
     petrun::openTables();
     BattleRules::setUpSaveData();
+    if (!HomeManager::getInstance()->createAndUpgradeTable()) cocos2d::log("loading: the home table was not set up");
   }
   if (step == 6) {
     VornEventManager::getInstance()->loadEventTable(1, false);
     HeroRecords::loadForTown();
+    HomeManager::getInstance()->loadFromDatabase();
     TownsNPCManager::getInstance()->updateNpcTask(1);
     TaskWiring::loadForTown();
   }

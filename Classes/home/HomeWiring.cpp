@@ -1,0 +1,67 @@
+#include "home/HomeWiring.h"
+
+#include "battle/ForwardingFeatureSource.h"
+#include "battle/VornBuffManager.h"
+#include "home/HeroHomeLayer.h"
+#include "home/HeroHomeOutSideRoomRootLayer.h"
+#include "home/HomeManager.h"
+#include "town/TownsBaseLayer.h"
+
+namespace {
+
+// The buffs of the complete racks; every other feature is answered by the source it wraps.
+class HomeBuffSource : public ForwardingFeatureSource {
+ public:
+  explicit HomeBuffSource(FeatureBuffSource* others) : ForwardingFeatureSource(others) {}
+  std::vector<int> homeBuffIds() const override { return HomeManager::getInstance()->getShowAttributeIds(); }
+};
+
+void installBuffSource()
+{
+  static HomeBuffSource* installed = nullptr;
+  VornBuffManager* buffs = VornBuffManager::getInstance();
+  if (installed != nullptr && &buffs->features() == installed) return;
+  installed = new HomeBuffSource(&buffs->features());
+  buffs->setSources(BuffSourceSet{&buffs->equipment(), &buffs->heroData(), installed});
+}
+
+TownsBaseLayer::HomeLooks looks()
+{
+  const HomeManager* home = HomeManager::getInstance();
+  TownsBaseLayer::HomeLooks looks;
+  looks.level = home->state().level;
+  looks.dockHouseUnlocked = home->isUnlockDockHouse();
+  for (int type = HomeIds::kHouseNumber; type <= HomeIds::kFence; ++type) {
+    looks.entryLevel[type] = home->getEntryValue1(type);
+    looks.entryStyle[type] = home->getEntryValue2(type);
+  }
+  return looks;
+}
+
+}  // namespace
+
+namespace HomeWiring {
+
+void install()
+{
+  installBuffSource();
+  TownsBaseLayer::setHomeSource(looks);
+  TownsShopLayer::setHouseSource([] { return HomeManager::getInstance()->isUnlockHouse(); });
+}
+
+}  // namespace HomeWiring
+
+void HomeWiring::addStreetScreens(TownsShopLayer::Screens& street)
+{
+  constexpr int kHomeZ = 999;
+  const auto onRunningScene = [](cocos2d::Node* node) {
+    cocos2d::Scene* scene = cocos2d::Director::getInstance()->getRunningScene();
+    if (node && scene) scene->addChild(node, kHomeZ);
+  };
+  street.homeOutside = [onRunningScene](int part, int item) {
+    onRunningScene(HeroHomeOutSideRoomRootLayer::create(part, item, {}));
+  };
+  street.homeInside = [onRunningScene](TownsShopLayer::CloseCallback onClose) {
+    onRunningScene(HeroHomeLayer::create(std::move(onClose)));
+  };
+}
