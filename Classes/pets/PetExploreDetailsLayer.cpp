@@ -22,6 +22,7 @@ constexpr const char* kDropTitle = "731028";
 constexpr const char* kUnderway = "731036";
 constexpr const char* kNoBox = "731045";
 constexpr const char* kTimeFailed = "700053";
+constexpr const char* kDouble = "×2";
 constexpr int kDropBadge = 100;
 constexpr int kGoldBadge = 101;
 constexpr int kBookBadge = 102;
@@ -75,6 +76,7 @@ bool PetExploreDetailsLayer::init(int siteId)
                           [frame] { return exploreui::centredArea(frame->getContentSize(), 30, Size(557, 950)); });
   _contentNode = Node::create();
   _contentNode->setContentSize(frame->getContentSize());
+  frame->addChild(_contentNode, 2);
   _selectionListener = Director::getInstance()->getEventDispatcher()->addCustomEventListener(kSelectionEvent, [this](EventCustom*) {
     selectionChanged();
   });
@@ -124,7 +126,7 @@ void PetExploreDetailsLayer::buildSite()
   description->setPosition(w / 2 + 5, h - 115);
   frame->addChild(description);
   const bool pair = GameController::split(siteRecord.team_ids, "_").size() > 1;
-  _rewardTitleLabel = exploreui::label(exploreui::text(kRewardTitle) + (pair ? " x2" : ""), 0.9f, kHeading);
+  _rewardTitleLabel = exploreui::label(exploreui::text(kRewardTitle) + (pair ? std::string(" ") + kDouble : ""), 0.9f, kHeading);
   _rewardTitleLabel->setPosition(w / 2 + 5, h - 197);
   _rewardTitleLabel->setName("SiteRewardTitle");
   cardui::fitLabel(_rewardTitleLabel, 230, 25, 0.9f);
@@ -177,11 +179,10 @@ void PetExploreDetailsLayer::buildSite()
   frame->addChild(boxName);
 
   exploreui::List drops = exploreui::makeList(Size(252, 114), this);
-  drops.view->setPosition(267, 588 - 114);
+  drops.view->setPosition(267, 588);
   drops.view->setName("SiteDrops");
   frame->addChild(drops.view);
   exploreui::fillDrops(this, drops, valueOf(*site, "dropList"), 3);
-  frame->addChild(_contentNode);
 }
 
 void PetExploreDetailsLayer::refeshView()
@@ -293,6 +294,10 @@ void PetExploreDetailsLayer::setBadges(bool on)
     Sprite* badge = Sprite::createWithSpriteFrameName("ui_checkpoint_x2.png");
     badge->setTag(tag);
     badge->setName("DoubleBadge" + std::to_string(tag));
+    Label* times = Label::createWithBMFont("font_text_content.fnt", kDouble);
+    times->setScale(0.6f);
+    times->setPosition(badge->getContentSize().width / 2, badge->getContentSize().height / 2);
+    badge->addChild(times);
     if (tag == kDropBadge) {
       badge->setScale(0.8f);
       label->setPositionX(391 - badge->getContentSize().width / 2);

@@ -134,7 +134,7 @@ bool PetExploreLayer::init()
   _scrollView->setContentSize(_scrollContent->getContentSize());
   _scrollView->setContentOffset(Vec2(-123, -351));
   _scrollView->setName("ExploreMap");
-  panel->addChild(_scrollView, -1);
+  panel->addChild(_scrollView, 1);
 
   WebRequestController::getInstance()->httpRequestTimeServer(this);
   _refreshListener = Director::getInstance()->getEventDispatcher()->addCustomEventListener(PetExploreManager::kRefreshEvent, [this](EventCustom* event) {
@@ -198,7 +198,7 @@ void PetExploreLayer::refreshView()
   _scrollContent->addChild(map);
 
   Label* title = boardLabel(exploreui::text(kTitle));
-  title->setPosition(110, 160);
+  title->setPosition(110, 165);
   _woodBoard->addChild(title);
   Label* countdown = boardLabel(cardui::formatClock(_refreshCountdown));
   countdown->setPosition(110, 135);
@@ -217,14 +217,14 @@ void PetExploreLayer::refreshView()
   const char* frames[] = {"ui_btn_checkpoint_refresh_01.png", "ui_btn_checkpoint_refresh_02.png", "ui_btn_refresh.png"};
   if (kind != RefreshKind::None) {
     Menu* button = exploreui::button(frames[static_cast<int>(kind)], "RefreshButton", [this] { pressRefresh(); });
-    button->setPosition(110, 93);
+    button->setPosition(110, 84);
     _woodBoard->addChild(button);
     if (kind == RefreshKind::Paid) {
       const std::vector<int> prices = explore->payPrices();
       const int paid = explore->explore_pay_refresh_number;
       const int price = prices.empty() || paid < 0 ? kNoPriceShown : prices[paid];
       Label* priceLabel = boardLabel(std::to_string(price));
-      priceLabel->setPosition(110, 93);
+      priceLabel->setPosition(110, 84);
       priceLabel->setName("RefreshPrice");
       _woodBoard->addChild(priceLabel, 1);
     }

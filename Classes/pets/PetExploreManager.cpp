@@ -87,6 +87,11 @@ void PetExploreManager::setTables(cocos2d::ValueMap expedition, cocos2d::ValueMa
 void PetExploreManager::dropTables()
 {
   if (!DataController::excSqlVecNoUseTransaction(getDropTablesSql(1, false))) cocos2d::log("explore: the tables were not dropped");
+  resetInstance();
+}
+
+void PetExploreManager::resetInstance()
+{
   delete slot();
   slot() = nullptr;
 }

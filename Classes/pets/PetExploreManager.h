@@ -39,6 +39,8 @@ class PetExploreManager {
   static PetExploreManager* getInstance();
   // Drops both tables and forgets the manager (a game reset).
   static void dropTables();
+  // Forgets the manager; the next getInstance reads the tables again (a relaunch).
+  static void resetInstance();
 
   [[nodiscard]] bool createTables();
   bool upgradeTables() { return createTables(); }

@@ -27,13 +27,13 @@ SITES = {
                  dropNum="1;1", gold=200, petSkillBook=2, dropList="90001;90002;90003", resource="ui_explore_site",
                  spine="pet_expedition_sitechest", boxProbability=0),
     "1001": dict(type=1, name="731102", description="731103", probability="5000;4000", boxDrop="explore_2;explore_3",
-                 dropNum="1;1", gold=300, petSkillBook=3, dropList="90001;90002;90003;93002", resource="ui_explore_site",
+                 dropNum="1;1", gold=300, petSkillBook=3, dropList="90001;90002;90003", resource="ui_explore_site",
                  spine="pet_expedition_sitechest", boxProbability=0),
     "1101": dict(type=2, name="731104", description="731105", probability="8000", boxDrop="explore_1", dropNum="2",
                  gold=100, petSkillBook=0, dropList="90001;90002", resource="ui_explore_box_wood",
                  spine="pet_expedition_hardwoodbox", boxProbability=70),
     "1102": dict(type=2, name="731106", description="731107", probability="8000;5000", boxDrop="explore_2;explore_3",
-                 dropNum="1;1", gold=0, petSkillBook=3, dropList="90001;90002;90003;93002", resource="ui_explore_box_gold",
+                 dropNum="1;1", gold=0, petSkillBook=3, dropList="90001;90002;90003", resource="ui_explore_box_gold",
                  spine="pet_expedition_goldenbox", boxProbability=30),
 }
 
@@ -82,13 +82,13 @@ TEXTS = {
     "731105": ("A sturdy box of potions and coins.", "装着药水和金币的结实木箱。"),
     "731106": ("Golden box", "黄金宝箱"),
     "731107": ("A rare box with diamonds and books.", "装着钻石和技能书的稀有宝箱。"),
-    "731120": ("Quick paws: 10 minutes shorter", "快爪：探险缩短10分钟"),
-    "731121": ("Gold nose: +50% gold at the ruins", "金鼻子：遗迹金币+50%"),
-    "731122": ("Stamina: one more trip a day", "耐力：每日多一次探险"),
-    "731123": ("Book sense: +50% skill books", "书香：技能书+50%"),
-    "731124": ("Box sense: +10% box chance", "寻宝：宝箱几率+10%"),
-    "731125": ("Golden glow: golden boxes more often", "金光：更常出现黄金宝箱"),
-    "731126": ("Luck: +10% on common drops", "好运：普通掉落+10%"),
+    "731120": ("Quick paws: -10 min", "快爪：缩短10分钟"),
+    "731121": ("Gold nose: +50% gold", "金鼻子：金币+50%"),
+    "731122": ("Stamina: +1 trip a day", "耐力：每日+1次"),
+    "731123": ("Book sense: +50% books", "书香：技能书+50%"),
+    "731124": ("Box sense: +10% boxes", "寻宝：宝箱+10%"),
+    "731125": ("Golden glow: gold boxes", "金光：黄金宝箱"),
+    "731126": ("Luck: +10% drops", "好运：掉落+10%"),
 }
 
 
