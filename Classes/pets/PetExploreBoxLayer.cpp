@@ -13,11 +13,6 @@ const Color3B kName(40, 27, 0);
 const Color3B kAmount(77, 60, 22);
 const Color3B kDescription(105, 84, 49);
 
-std::string valueOf(const ValueMap& row, const char* key)
-{
-  const auto found = row.find(key);
-  return found == row.end() ? std::string() : found->second.asString();
-}
 
 }  // namespace
 
@@ -55,11 +50,11 @@ bool PetExploreBoxLayer::init(const PetExploreData& record)
   const float w = frame->getContentSize().width;
   const float h = frame->getContentSize().height;
 
-  Label* name = exploreui::label(exploreui::text(valueOf(*box, "name")), 0.9f, kName);
+  Label* name = exploreui::label(exploreui::text(PetExploreManager::valueOf(*box, "name")), 0.9f, kName);
   name->setPosition(w / 2 + 5, h - 52);
   name->setName("BoxName");
   frame->addChild(name);
-  if (SpriteFrame* art = frames->getSpriteFrameByName(valueOf(*box, "resource") + "_01.png")) {
+  if (SpriteFrame* art = frames->getSpriteFrameByName(PetExploreManager::valueOf(*box, "resource") + "_01.png")) {
     Sprite* picture = Sprite::createWithSpriteFrame(art);
     picture->setScale(0.75f);
     picture->setPosition(140, 365);
@@ -68,7 +63,7 @@ bool PetExploreBoxLayer::init(const PetExploreData& record)
   float x = 267;
   for (const auto& [key, icon] : {std::pair<const char*, const char*>{"gold", "symbol_gaming_money.png"},
                                   std::pair<const char*, const char*>{"petSkillBook", "symbol_gaming_upgrade.png"}}) {
-    const long long amount = PetExploreManager::intOf(valueOf(*box, key));
+    const long long amount = PetExploreManager::intOf(PetExploreManager::valueOf(*box, key));
     if (amount <= 0) continue;
     Sprite* symbol = Sprite::createWithSpriteFrameName(icon);
     symbol->setPosition(x, h - 110);
@@ -80,7 +75,7 @@ bool PetExploreBoxLayer::init(const PetExploreData& record)
     frame->addChild(count);
     x += 133;
   }
-  Label* description = exploreui::label(exploreui::text(valueOf(*box, "description")), 0.65f, kDescription, 248 / 0.65f);
+  Label* description = exploreui::label(exploreui::text(PetExploreManager::valueOf(*box, "description")), 0.65f, kDescription, 248 / 0.65f);
   description->setAnchorPoint(Vec2(0, 1));
   description->setPosition(247, h - 146);
   frame->addChild(description);
@@ -97,7 +92,7 @@ bool PetExploreBoxLayer::init(const PetExploreData& record)
   drops.view->setPosition(85, 35);
   drops.view->setName("BoxDrops");
   frame->addChild(drops.view);
-  exploreui::fillDrops(this, drops, valueOf(*box, "dropList"), 5);
+  exploreui::fillDrops(this, drops, PetExploreManager::valueOf(*box, "dropList"), 5);
   exploreui::popIn(frame, 0.2f);
   return true;
 }

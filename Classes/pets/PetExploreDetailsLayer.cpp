@@ -30,11 +30,6 @@ const Color3B kHeading(40, 27, 0);
 const Color3B kAmount(77, 60, 22);
 const Color3B kDescription(90, 72, 42);
 
-std::string valueOf(const ValueMap& row, const char* key)
-{
-  const auto found = row.find(key);
-  return found == row.end() ? std::string() : found->second.asString();
-}
 
 }  // namespace
 
@@ -117,11 +112,11 @@ void PetExploreDetailsLayer::buildSite()
   Sprite* frame = _bgSprite;
   const float w = frame->getContentSize().width;
   const float h = frame->getContentSize().height;
-  Label* name = exploreui::label(exploreui::text(valueOf(*site, "name")), 0.9f, kHeading);
+  Label* name = exploreui::label(exploreui::text(PetExploreManager::valueOf(*site, "name")), 0.9f, kHeading);
   name->setPosition(w / 2 + 5, h - 72);
   name->setName("SiteName");
   frame->addChild(name);
-  Label* description = exploreui::label(exploreui::text(valueOf(*site, "description")), 0.65f, kDescription, 400 / 0.65f);
+  Label* description = exploreui::label(exploreui::text(PetExploreManager::valueOf(*site, "description")), 0.65f, kDescription, 400 / 0.65f);
   description->setAnchorPoint(Vec2(0.5f, 1));
   description->setPosition(w / 2 + 5, h - 115);
   frame->addChild(description);
@@ -134,7 +129,7 @@ void PetExploreDetailsLayer::buildSite()
   float x = 286;
   for (const auto& [key, icon] : {std::pair<const char*, const char*>{"gold", "symbol_gaming_money.png"},
                                   std::pair<const char*, const char*>{"petSkillBook", "symbol_gaming_upgrade.png"}}) {
-    const long long amount = PetExploreManager::intOf(valueOf(*site, key));
+    const long long amount = PetExploreManager::intOf(PetExploreManager::valueOf(*site, key));
     if (amount <= 0) continue;
     Sprite* symbol = Sprite::createWithSpriteFrameName(icon);
     symbol->setPosition(x, h - 242);
@@ -158,15 +153,15 @@ void PetExploreDetailsLayer::buildSite()
 
   const ValueMap* box = siteRecord.box_id.empty() ? nullptr : explore->expeditionEntry(siteRecord.box_id);
   Label* boxName = nullptr;
-  SpriteFrame* boxArt = box ? SpriteFrameCache::getInstance()->getSpriteFrameByName(valueOf(*box, "resource") + "_01.png") : nullptr;
+  SpriteFrame* boxArt = box ? SpriteFrameCache::getInstance()->getSpriteFrameByName(PetExploreManager::valueOf(*box, "resource") + "_01.png") : nullptr;
   if (boxArt) {
-    Menu* boxButton = exploreui::button(valueOf(*box, "resource") + "_01.png", "SiteBox", [siteRecord] {
+    Menu* boxButton = exploreui::button(PetExploreManager::valueOf(*box, "resource") + "_01.png", "SiteBox", [siteRecord] {
       if (auto* preview = PetExploreBoxLayer::create(siteRecord)) Director::getInstance()->getRunningScene()->addChild(preview, exploreui::kScreenZ);
     });
     boxButton->setScale(0.65f);
     boxButton->setPosition(165, 660);
     frame->addChild(boxButton);
-    boxName = exploreui::label(exploreui::text(valueOf(*box, "name")), 0.7f, kAmount);
+    boxName = exploreui::label(exploreui::text(PetExploreManager::valueOf(*box, "name")), 0.7f, kAmount);
   } else {
     Sprite* ash = Sprite::createWithSpriteFrameName("ui_checkpoint_ash.png");
     ash->setPosition(165, 660);
@@ -182,7 +177,7 @@ void PetExploreDetailsLayer::buildSite()
   drops.view->setPosition(267, 588);
   drops.view->setName("SiteDrops");
   frame->addChild(drops.view);
-  exploreui::fillDrops(this, drops, valueOf(*site, "dropList"), 3);
+  exploreui::fillDrops(this, drops, PetExploreManager::valueOf(*site, "dropList"), 3);
 }
 
 void PetExploreDetailsLayer::refeshView()

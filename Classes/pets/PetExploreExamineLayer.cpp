@@ -15,11 +15,6 @@ constexpr float kLine = 30.0f;
 const Color3B kTitleColour(82, 68, 46);
 const Color3B kBuffColour(54, 41, 10);
 
-std::string valueOf(const ValueMap& row, const char* key)
-{
-  const auto found = row.find(key);
-  return found == row.end() ? std::string() : found->second.asString();
-}
 
 }  // namespace
 
@@ -41,7 +36,7 @@ std::vector<std::string> PetExploreExamineLayer::listedBuffs(int petId)
   for (const std::string& id : explore->petBuffIds(petId)) {
     if (id == "0") continue;
     const ValueMap* buff = explore->buffEntry(id);
-    if (buff && PetExploreManager::intOf(valueOf(*buff, "mapIcon")) != 0) listed.push_back(id);
+    if (buff && PetExploreManager::intOf(PetExploreManager::valueOf(*buff, "mapIcon")) != 0) listed.push_back(id);
   }
   return listed;
 }
@@ -58,7 +53,7 @@ Node* PetExploreExamineLayer::banner(int petId) const
   const int language = GameController::getLanguage();
   const float scale = language == 8 || language == 5 || language == 9 ? 0.5f : 0.65f;
   for (int k = 0; k < n; ++k) {
-    Label* line = exploreui::label(exploreui::text(valueOf(*explore->buffEntry(buffs[k]), "description")), scale, kBuffColour,
+    Label* line = exploreui::label(exploreui::text(PetExploreManager::valueOf(*explore->buffEntry(buffs[k]), "description")), scale, kBuffColour,
                                    184 / scale);
     line->setAnchorPoint(Vec2(0, 1));
     const float y = kLine * (n - k) + (height - kLine * n) / 2;
@@ -71,7 +66,7 @@ Node* PetExploreExamineLayer::banner(int petId) const
     strip->addChild(point);
   }
   const ValueMap* entry = PetManager::getInstance()->getPetEntry(petId);
-  if (SpriteFrame* icon = entry ? SpriteFrameCache::getInstance()->getSpriteFrameByName(valueOf(*entry, "icon")) : nullptr) {
+  if (SpriteFrame* icon = entry ? SpriteFrameCache::getInstance()->getSpriteFrameByName(PetExploreManager::valueOf(*entry, "icon")) : nullptr) {
     Sprite* head = Sprite::createWithSpriteFrame(icon);
     head->setScale(0.9f);
     head->setPosition(60, height / 2);

@@ -39,11 +39,6 @@ const Color3B kSiteName(81, 55, 31);
 const Color3B kTimer(81, 55, 31);
 const Size kViewSize(424, 656);
 
-std::string valueOf(const ValueMap& row, const char* key)
-{
-  const auto found = row.find(key);
-  return found == row.end() ? std::string() : found->second.asString();
-}
 
 Label* boardLabel(const std::string& words)
 {
@@ -257,7 +252,7 @@ void PetExploreLayer::drawSite(int siteId, long long now)
   _scrollContent->addChild(button);
   const float siteHeight = SpriteFrameCache::getInstance()->getSpriteFrameByName(image)->getOriginalSize().height;
 
-  Label* siteName = exploreui::label(exploreui::text(valueOf(*site, "name")), 0.67f, kSiteName);
+  Label* siteName = exploreui::label(exploreui::text(PetExploreManager::valueOf(*site, "name")), 0.67f, kSiteName);
   siteName->setPosition(place.x + 5, place.y - 56.5f);
   siteName->setName(name + "Name");
   _scrollContent->addChild(siteName, 2);
@@ -274,7 +269,7 @@ void PetExploreLayer::drawSite(int siteId, long long now)
   };
   if (!record.box_id.empty()) {
     const ValueMap* box = explore->expeditionEntry(record.box_id);
-    const std::string art = ended ? "ui_checkpoint_box.png" : box ? valueOf(*box, "resource") + "_02.png" : "";
+    const std::string art = ended ? "ui_checkpoint_box.png" : box ? PetExploreManager::valueOf(*box, "resource") + "_02.png" : "";
     if (!art.empty() && SpriteFrameCache::getInstance()->getSpriteFrameByName(art)) {
       Menu* boxButton = exploreui::button(art, name + "Box", [this, siteId, openReward] {
         const PetExploreData* current = PetExploreManager::getInstance()->findRecord(siteId);

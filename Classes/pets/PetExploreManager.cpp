@@ -28,11 +28,7 @@ const cocos2d::ValueMap* entryOf(const cocos2d::ValueMap& table, const std::stri
   return found == table.end() || found->second.getType() != cocos2d::Value::Type::MAP ? nullptr : &found->second.asValueMap();
 }
 
-std::string textOf(const cocos2d::ValueMap& row, const char* key)
-{
-  const auto found = row.find(key);
-  return found == row.end() ? std::string() : found->second.asString();
-}
+std::string textOf(const cocos2d::ValueMap& row, const char* key) { return PetExploreManager::valueOf(row, key); }
 
 int intOfKey(const cocos2d::ValueMap& row, const char* key)
 {
@@ -217,6 +213,12 @@ PetExploreData* PetExploreManager::findRecord(int siteId)
 // --- Rules ---
 
 long long PetExploreManager::intOf(const std::string& text) { return std::atoll(text.c_str()); }
+
+std::string PetExploreManager::valueOf(const cocos2d::ValueMap& row, const char* key)
+{
+  const auto found = row.find(key);
+  return found == row.end() ? std::string() : found->second.asString();
+}
 
 bool PetExploreManager::isExploreFinished(const PetExploreData& record, long long now) const
 {

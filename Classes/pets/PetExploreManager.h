@@ -69,6 +69,8 @@ class PetExploreManager {
 
   // --- Rules ---
   static long long intOf(const std::string& text);
+  // A key's value as text; empty when the row lacks it.
+  static std::string valueOf(const cocos2d::ValueMap& row, const char* key);
   bool isExploreFinished(const PetExploreData& record, long long now) const;
   static int getAutoRefreshCountdown(long long last, long long now);
   int getTeamBuffValue(const std::string& petIds, int kind, int influence, int position, int quality) const;

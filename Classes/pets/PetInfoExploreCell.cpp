@@ -18,11 +18,6 @@ const Color3B kStatus(54, 41, 10);
 const Color3B kBuff(54, 41, 10);
 const Color3B kBuffHere(116, 99, 61);
 
-std::string valueOf(const ValueMap& row, const char* key)
-{
-  const auto found = row.find(key);
-  return found == row.end() ? std::string() : found->second.asString();
-}
 
 }  // namespace
 
@@ -60,7 +55,7 @@ bool PetInfoExploreCell::init(int petId, const PetExploreData& record, Toggled o
   Sprite* box = Sprite::createWithSpriteFrameName("ui_prepare_box.png");
   box->setPosition(58, kHeight / 2);
   _stripSprite->addChild(box);
-  if (SpriteFrame* icon = SpriteFrameCache::getInstance()->getSpriteFrameByName(valueOf(*entry, "icon"))) {
+  if (SpriteFrame* icon = SpriteFrameCache::getInstance()->getSpriteFrameByName(PetExploreManager::valueOf(*entry, "icon"))) {
     Sprite* head = Sprite::createWithSpriteFrame(icon);
     head->setPosition(box->getContentSize().width / 2, box->getContentSize().height / 2 + 5);
     box->addChild(head);
@@ -97,14 +92,14 @@ bool PetInfoExploreCell::init(int petId, const PetExploreData& record, Toggled o
     _dimSprite->setVisible(true);
   }
 
-  const std::vector<std::string> buffs = GameController::split(valueOf(*entry, "petExpeditionbuff"), ";");
+  const std::vector<std::string> buffs = GameController::split(PetExploreManager::valueOf(*entry, "petExpeditionbuff"), ";");
   const int n = static_cast<int>(buffs.size());
   const int language = GameController::getLanguage();
   const float scale = language == 8 || language == 5 ? 0.5f : 0.65f;
   for (int k = 0; k < n; ++k) {
     const ValueMap* buff = buffs[k] == "0" ? nullptr : explore->buffEntry(buffs[k]);
-    const bool here = buff && PetExploreManager::intOf(valueOf(*buff, "mapLimit")) == record.id;
-    Label* line = exploreui::label(exploreui::text(buff ? valueOf(*buff, "description") : kNoBuffText), scale, here ? kBuffHere : kBuff,
+    const bool here = buff && PetExploreManager::intOf(PetExploreManager::valueOf(*buff, "mapLimit")) == record.id;
+    Label* line = exploreui::label(exploreui::text(buff ? PetExploreManager::valueOf(*buff, "description") : kNoBuffText), scale, here ? kBuffHere : kBuff,
                                    190 / scale);
     line->setAnchorPoint(Vec2(0, 1));
     const float y = 26.0f * (n - k) + (kHeight - 26.0f * n) / 2;
