@@ -172,8 +172,10 @@ TEST_F(ExploreScreens, ThePetTeamScreenSendsTheTickedPairAndTheBoardCountsDown)
   ASSERT_TRUE(runUntil([this] { return node("Site1000Exploring") != nullptr; }));
   EXPECT_EQ(fox()->getPetData()->actStatus, PetData::kExploring);
   // A relaunch keeps the countdown: the end stays where the send put it.
+  const std::string end = sent->end_time;
+  EXPECT_FALSE(end.empty());
   relaunch();
-  EXPECT_EQ(explore()->findRecord(kRuins)->end_time, sent->end_time);
+  EXPECT_EQ(explore()->findRecord(kRuins)->end_time, end);
 }
 
 TEST_F(ExploreScreens, OpeningBothChestsPaysThemAndClosesTheSite)
