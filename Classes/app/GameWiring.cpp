@@ -56,6 +56,7 @@
 #include "monsters/cards/MonsterCardManager.h"
 #include "pets/CherubDataManager.h"
 #include "pets/PetHeroSource.h"
+#include "pets/PetExploreManager.h"
 #include "pets/PetManager.h"
 #include "pets/PetScreens.h"
 #include "quests/AchievementManager.h"
@@ -360,6 +361,7 @@ void installResetDrops()
   GameReset::addDrop(kFirstGroup + 7, "goods", [] { (void)goods()->dropTables(); });
   GameReset::addDrop(kFirstGroup + 8, "hero", [] { heroes()->dropAllTables(); });
   GameReset::addDrop(kFirstGroup + 9, "pets", [] { PetManager::dropTables(); });
+  GameReset::addDrop(kFirstGroup + 10, "pet expeditions", [] { PetExploreManager::dropTables(); });
   GameReset::addDrop(kFirstGroup + 11, "races", [] { ZevuziDodOrazeru::getInstance()->dropRaceTable(); });
   GameReset::addDrop(kFirstGroup + 13, "skills and runes", [] { (void)skills()->dropTables(); });
   GameReset::addDrop(kFirstGroup + 15, "treasure", [] { TreasureItemManager::getInstance()->dropTable(); });
@@ -426,6 +428,7 @@ void installTownScreens()
 
   TownsInfiniteVornLayer::Screens crack;
   crack.petPreparation = [] { PetScreens::get().openPetPreparation(); };
+  crack.petExpedition = [] { PetScreens::get().openPetExpedition(); };
   TownsInfiniteVornLayer::setScreens(std::move(crack));
 
   TownsNPCManager* npcs = TownsNPCManager::getInstance();
@@ -510,6 +513,7 @@ void install()
   NewGameTables::add(8, "race skills", [] { (void)NagaSkillManager::getInstance()->createTables(); });
   NewGameTables::add(14, "treasure", [] { TreasureItemManager::getInstance()->initTreasureWingsTable(); });
   NewGameTables::add(15, "pets", [] { (void)PetManager::getInstance()->createTables(); });
+  NewGameTables::add(16, "pet expeditions", [] { (void)PetExploreManager::getInstance()->createTables(); });
   NewGameTables::add(17, "races", [] { ZevuziDodOrazeru::getInstance()->createRaceTable(); });
   NewGameTables::add(18, "purchase month", [] { (void)MonthlyRecharge::ensureTable(); });
   NewGameTables::add(19, "hero home", [] { (void)HomeManager::getInstance()->createAndUpgradeTable(); });

@@ -3,6 +3,7 @@
 #include "dungeon/views/GameLayer.h"
 #include "items/EquipmentManager.h"
 #include "pets/PetDetailsLayer.h"
+#include "pets/PetExploreLayer.h"
 #include "pets/PetManager.h"
 #include "pets/PetPerformLayer.h"
 #include "pets/PetRootLayer.h"
@@ -101,6 +102,13 @@ void PetScreenSet::openPetDetails(int petId)
   Scene* scene = Director::getInstance()->getRunningScene();
   if (!scene) return;
   if (PetDetailsLayer* layer = PetDetailsLayer::create(petId)) scene->addChild(layer, kDetailsZOrder);
+}
+
+void PetScreenSet::openPetExpedition()
+{
+  Scene* scene = Director::getInstance()->getRunningScene();
+  if (!scene) return;
+  if (PetExploreLayer* board = PetExploreLayer::create()) scene->addChild(board, kDetailsZOrder);
 }
 
 void PetScreenSet::install()

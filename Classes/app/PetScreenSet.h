@@ -14,6 +14,7 @@ class PetScreenSet : public PetScreens {
   void openPetRoot() override;
   void openPetPreparation() override;
   void openPetDetails(int petId) override;
+  void openPetExpedition() override;
 
   // Installs the set and the town's pet button opener.
   static void install();

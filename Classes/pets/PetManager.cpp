@@ -251,9 +251,11 @@ Pet* PetManager::obtainPet(int petId, bool temp)
 void PetManager::toggleBattlePet(Pet* pet, bool save)
 {
   if (_pets.empty()) return;
+  const int givenStatus = pet && pet->getPetData() ? pet->getPetData()->actStatus : 0;
+  // A pet on an expedition stays there until it comes back.
+  if (givenStatus == PetData::kExploring) return;
   if (pet) pet->removeSkeletons();
   const int givenId = pet ? pet->getPetId() : -1;
-  const int givenStatus = pet && pet->getPetData() ? pet->getPetData()->actStatus : 0;
   SaveAction toggle;  // the pet sent and the one called back: one commit
   for (Pet* q : _pets) {
     PetData* data = q->getPetData();

@@ -1,6 +1,7 @@
 #include "pets/PetRun.h"
 
 #include "pets/CherubDataManager.h"
+#include "pets/PetExploreManager.h"
 #include "pets/PetManager.h"
 
 #include "cocos2d/base/Log.h"
@@ -29,9 +30,13 @@ bool openTables()
   if (loaded && startPet() != 0 && pets->getPetCount() == 0 && !pets->obtainPet(startPet(), false)) {
     cocos2d::log("pets: no pet %d to start with", startPet());
   }
+  // The expedition sites, and the pets they hold: a pet out is on a site's team.
+  PetExploreManager* explore = PetExploreManager::getInstance();
+  const bool sites = explore->upgradeTables() && explore->loadExploreData();
+  if (loaded && sites) explore->checkPetStates();
   // The cherubs at war give the battle pet their buffs, so they come after the pets.
   const bool cherubs = CherubDataManager::getInstance()->loadFromDb();
-  return loaded && ok && cherubs;
+  return loaded && ok && cherubs && sites;
 }
 
 bool enterRun(int mode, bool resume)

@@ -31,6 +31,8 @@ void PetScreens::openPetPreparation() { notAvailable("pet preparation screen"); 
 
 void PetScreens::openPetDetails(int petId) { notAvailable("pet details " + std::to_string(petId)); }
 
+void PetScreens::openPetExpedition() { notAvailable("pet expedition board"); }
+
 PetScreens& PetScreens::get()
 {
   static PetScreens fallback;

@@ -20,6 +20,8 @@ class PetScreens {
   virtual void openPetPreparation();
   // The details card of any listed pet, owned or not.
   virtual void openPetDetails(int petId);
+  // The expedition board, from the town's pet popup.
+  virtual void openPetExpedition();
 
   // The installed screens, or the "not available yet" default. Not owned.
   static PetScreens& get();

@@ -23,6 +23,8 @@ Run from the project root: python3 tools/tables/pet_tables.py
 import os
 import plistlib
 
+from expedition_tables import PET_BUFFS
+
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "Resources")
 SKELETONS = os.path.join(ROOT, "manifests", "skeletons")
 LEVELS = 30
@@ -117,7 +119,7 @@ def pet_list():
         entry = {"name": pet["name"], "spine": pet["spine"], "icon": pet["spine"] + "_icon.png",
                  "speed": pet["speed"], "skillenergy": pet["beans"], "atk_type": 1, "skills": pet["skills"],
                  "perform": 1, "skin": sorted(k for k, v in SKINS.items() if v[0] == pid),
-                 "description": DESCRIPTIONS[pid], "description_obtain": OBTAIN_HINTS[pid], "petExpeditionbuff": "0"}
+                 "description": DESCRIPTIONS[pid], "description_obtain": OBTAIN_HINTS[pid], "petExpeditionbuff": PET_BUFFS.get(str(pid), "0")}
         for level in range(1, LEVELS + 1):
             entry[str(level)] = level_row(pet, level)
         table[str(pid)] = entry

@@ -44,6 +44,9 @@ def main():
             name = f"stairs_{difficulty}_{band}"
             lists[name] = drop_list(difficulty, band)
             floors[str(floor + 100 * (difficulty - 1))] = {"dropListID": name, "consume": "10"}
+    # Lists of other tools (the expeditions' "explore_*") stay.
+    with open(os.path.join(ROOT, "dropList.plist"), "rb") as source:
+        lists.update({k: v for k, v in plistlib.load(source).items() if not k.startswith("stairs_")})
     for name, table in (("downstairsChoice.plist", floors), ("dropList.plist", lists)):
         with open(os.path.join(ROOT, name), "wb") as out:
             plistlib.dump(table, out, sort_keys=True)

@@ -1,0 +1,317 @@
+// The expedition screens against the local services server's clock: the board from the town's
+// entry, the pet team screen sending a team, the end reward, the buff overview and the box preview,
+// each through the screen check in English and Chinese.
+#include "ExploreTestSupport.h"
+
+#include "../support/TestLanguages.h"
+#include "WebFixture.h"
+
+#include "ServicesServer.h"
+
+#include "app/AppDelegate.h"
+#include "pets/PetExploreBoxLayer.h"
+#include "pets/PetExploreDetailsLayer.h"
+#include "pets/PetExploreExamineLayer.h"
+#include "pets/PetExploreLayer.h"
+#include "pets/PetExploreOverRewardLayer.h"
+#include "pets/PetInfoExploreCell.h"
+#include "pets/PetScreens.h"
+#include "web/WebRequestFrame.h"
+#include "web/WebSettings.h"
+
+#include "cocos2d/spine/SkeletonAnimation.h"
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+
+using namespace exploretest;
+using pettest::kFox;
+using pettest::kSpirit;
+USING_NS_CC;
+
+namespace {
+
+constexpr const char* kServerNames[] = {"FUNCTION_SERVER", "MANAGE_SERVER", "SWITCH_SERVER", "TIME_SERVER"};
+
+class ExploreScreens : public ExploreTest {
+ protected:
+  void SetUp() override
+  {
+    ExploreTest::SetUp();
+    services::Settings settings;
+    std::string keys;
+    for (int i = 0; i < WebSettings::kSigningKeyCount; ++i) {
+      settings.signingKeys[static_cast<size_t>(i)] = web_test::testKey(i);
+      keys += (i ? "," : "") + web_test::testKey(i);
+    }
+    settings.loginSalt = web_test::kTestSalt;
+    services = std::make_unique<services::ServicesServer>(settings);
+    ASSERT_TRUE(services->start("127.0.0.1", 0));
+    for (const char* name : kServerNames) setenv((std::string("VORN_WEB_") + name).c_str(), services->baseUrl().c_str(), 1);
+    setenv("VORN_WEB_SIGNING_KEYS", keys.c_str(), 1);
+    setenv("VORN_WEB_LOGIN_SALT", web_test::kTestSalt, 1);
+    setenv("VORN_WEB_TOTAL_TIMEOUT", "2", 1);
+    WebSettings::getInstance()->reload();
+    WebRequestController::getInstance()->reset();
+    services->setClock(kMorning);
+    // The fox comes home from war so both pets may go.
+    pets()->toggleBattlePet(fox(), true);
+  }
+  void TearDown() override
+  {
+    for (Node* child : scene->getChildren()) child->removeFromParent();
+    EXPECT_TRUE(runUntil([] { return WebRequestFrame::requestsInFlight() == 0; }));
+    WebRequestController::getInstance()->reset();
+    services->stop();
+    for (const char* name : kServerNames) unsetenv((std::string("VORN_WEB_") + name).c_str());
+    WebSettings::getInstance()->reload();
+    ExploreTest::TearDown();
+  }
+  bool runUntil(const std::function<bool()>& condition, int frames = 600)
+  {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (int i = 0; i < frames && std::chrono::steady_clock::now() < deadline; ++i) {
+      if (condition()) return true;
+      driver.step(1);
+    }
+    return condition();
+  }
+  Node* node(const std::string& name) const { return driver.findNode(name); }
+  void run(float seconds) { driver.step(static_cast<int>(seconds * 60)); }
+  PetExploreLayer* openBoard()
+  {
+    PetScreens::get().openPetExpedition();
+    auto* board = dynamic_cast<PetExploreLayer*>(node("PetExploreLayer"));
+    EXPECT_NE(board, nullptr) << "the town's expedition entry opens the board";
+    EXPECT_TRUE(runUntil([this] { return node("RefreshCountdown") != nullptr; })) << "the first time answer draws it";
+    driver.step(30);
+    return board;
+  }
+  std::string checkScreen()
+  {
+    std::string faults;
+    for (const std::string& fault : driver.checkScreen()) faults += "\n  " + fault;
+    return faults;
+  }
+  void closeAll()
+  {
+    for (Node* child : scene->getChildren()) child->removeFromParent();
+    driver.step(2);
+  }
+  // The site with a team out since long ago and a box.
+  static void endedSite(int siteId, const std::string& team)
+  {
+    PetExploreData* record = explore()->findRecord(siteId);
+    ASSERT_NE(record, nullptr);
+    record->box_id = std::to_string(kWoodBox);
+    ASSERT_TRUE(DataController::excSqlVec(PetExploreData::getSaveSql(*record)));
+    std::vector<int> ids;
+    for (const std::string& id : GameController::split(team, "_")) ids.push_back(std::atoi(id.c_str()));
+    ASSERT_TRUE(explore()->sendTeam(siteId, ids, kMorning - 100000));
+  }
+
+  std::unique_ptr<services::ServicesServer> services;
+};
+
+TEST_F(ExploreScreens, TheBoardOffersFreeThenPaidRefreshesUntilThePricesRunOut)
+{
+  GameController::getInstance()->setGems(500);
+  PetExploreLayer* board = openBoard();
+  ASSERT_NE(board, nullptr);
+  EXPECT_NE(node("Site1000"), nullptr);
+  EXPECT_NE(node("Site1001"), nullptr);
+  EXPECT_EQ(board->getRefreshCountdown(), 30) << "11:59:30 UTC, half a minute to noon";
+  ASSERT_EQ(board->refreshKind(), PetExploreLayer::RefreshKind::Free);
+  ASSERT_TRUE(press("RefreshButton"));
+  ASSERT_TRUE(runUntil([] { return PetExploreManager::getInstance()->explore_free_refresh_number == 1; }));
+  int gems = 500;
+  for (int price : explore()->payPrices()) {
+    const std::string shown = std::to_string(price);
+    ASSERT_TRUE(runUntil([this, shown] {
+      auto* label = dynamic_cast<Label*>(node("RefreshPrice"));
+      return label && label->getString() == shown;
+    })) << "the paid button shows " << shown;
+    ASSERT_TRUE(press("RefreshButton"));
+    gems -= price;
+    const int left = gems;
+    ASSERT_TRUE(runUntil([left] { return GameController::getInstance()->getDiamond(kSaveDatabaseName) == left; })) << price;
+    driver.step(2);
+  }
+  EXPECT_TRUE(runUntil([this] { return node("RefreshButton") == nullptr && node("RefreshCountdown"); })) << "no refresh left today";
+  EXPECT_EQ(board->refreshKind(), PetExploreLayer::RefreshKind::None);
+}
+
+TEST_F(ExploreScreens, ThePetTeamScreenSendsTheTickedPairAndTheBoardCountsDown)
+{
+  PetExploreLayer* board = openBoard();
+  ASSERT_NE(board, nullptr);
+  ASSERT_TRUE(press("Site1000"));
+  EXPECT_FALSE(board->acceptsTimeUpdates());
+  ASSERT_TRUE(runUntil([this] { return node("PetList") != nullptr; }));
+  auto* team = dynamic_cast<PetExploreDetailsLayer*>(node("PetExploreDetailsLayer"));
+  ASSERT_NE(team, nullptr);
+  ASSERT_EQ(team->cells().size(), 2u);
+  EXPECT_FALSE(team->getAdventureButton()->isEnabled());
+  // Ticked spirit first, then the fox: the team is written in list order.
+  for (int petId : {kSpirit, kFox}) {
+    auto* cell = static_cast<PetInfoExploreCell*>(node("ExploreCell" + std::to_string(petId)));
+    ASSERT_TRUE(cell->hasHook() && cell->isSelectable()) << petId << " status " << pets()->getPetById(petId)->getPetData()->actStatus;
+    ASSERT_TRUE(cell->tapBegan(cell->convertToWorldSpace(Vec2(PetInfoExploreCell::kWidth / 2, PetInfoExploreCell::kHeight / 2))));
+    cell->tapEnded();
+  }
+  EXPECT_EQ(team->getSelectedPetCount(), 2);
+  EXPECT_NE(node("DoubleBadge100"), nullptr) << "a pair doubles the site reward";
+  EXPECT_TRUE(team->getAdventureButton()->isEnabled());
+  team->pressAdventure();
+  ASSERT_TRUE(runUntil([this] { return node("PetExploreDetailsLayer") == nullptr; }));
+  const PetExploreData* sent = explore()->findRecord(kRuins);
+  EXPECT_EQ(sent->team_ids, "101_102");
+  EXPECT_EQ(sent->start_time, std::to_string(kMorning));
+  EXPECT_TRUE(board->acceptsTimeUpdates()) << "the team screen's exit lets the board take answers again";
+  ASSERT_TRUE(runUntil([this] { return node("Site1000Exploring") != nullptr; }));
+  EXPECT_EQ(fox()->getPetData()->actStatus, PetData::kExploring);
+  // A relaunch keeps the countdown: the end stays where the send put it.
+  const std::string end = sent->end_time;
+  EXPECT_FALSE(end.empty());
+  relaunch();
+  EXPECT_EQ(explore()->findRecord(kRuins)->end_time, end);
+}
+
+TEST_F(ExploreScreens, OpeningBothChestsPaysThemAndClosesTheSite)
+{
+  (void)explore()->applyServerTime(kMorning);
+  endedSite(kRuins, "101_102");
+  const int goldBefore = storedGold();
+  auto* reward = PetExploreOverRewardLayer::create(*explore()->findRecord(kRuins));
+  ASSERT_NE(reward, nullptr);
+  scene->addChild(reward, 999);
+  ASSERT_TRUE(reward->hasBoxChest() && reward->hasSiteChest());
+  const float width = reward->getContentSize().width;
+  EXPECT_FLOAT_EQ(reward->boxChest()->getPositionX(), width / 3);
+  EXPECT_FLOAT_EQ(reward->siteChest()->getPositionX(), width * 2 / 3);
+  EXPECT_FALSE(reward->openAt(Vec2(2, 2))) << "outside both chests";
+  const Rect box = PetExploreOverRewardLayer::hitArea(reward->boxChest());
+  ASSERT_TRUE(reward->openAt(Vec2(box.getMidX(), box.getMidY())));
+  EXPECT_EQ(explore()->findRecord(kRuins)->box_id, "");
+  EXPECT_EQ(explore()->findRecord(kRuins)->team_ids, "101_102") << "the pets are still out";
+  EXPECT_FALSE(reward->openAt(Vec2(box.getMidX(), box.getMidY()))) << "an opened chest does nothing";
+  const Rect site = PetExploreOverRewardLayer::hitArea(reward->siteChest());
+  ASSERT_TRUE(reward->openAt(Vec2(site.getMidX(), site.getMidY())));
+  EXPECT_EQ(explore()->findRecord(kRuins)->start_time, "") << "closed";
+  EXPECT_EQ(dueRows(), 0);
+  EXPECT_GT(storedGold(), goldBefore + 100);
+  EXPECT_EQ(fox()->getPetData()->actStatus, PetData::kAtRest);
+}
+
+TEST_F(ExploreScreens, TheBoxPreviewShowsOnlyTheAmountsTheBoxCarriesAndFillsItsDropsOneByOne)
+{
+  ValueMap expedition = explore()->expeditionTable();
+  ValueMap books = expedition.at("1101").asValueMap();
+  books["gold"] = Value(0);
+  books["petSkillBook"] = Value(3);
+  books["dropList"] = Value("90001;90002;90003;90001;90002;90003;90001;90002;90003;90001;90002");
+  expedition["1101"] = Value(books);
+  explore()->setTables(expedition, explore()->buffTable());
+  PetExploreData record;
+  record.id = kRuins;
+  record.box_id = "1101";
+  auto* preview = PetExploreBoxLayer::create(record);
+  ASSERT_NE(preview, nullptr);
+  scene->addChild(preview, 999);
+  EXPECT_EQ(node("BoxAmountIcon_gold"), nullptr);
+  ASSERT_NE(node("BoxAmountIcon_petSkillBook"), nullptr);
+  EXPECT_FLOAT_EQ(node("BoxAmountIcon_petSkillBook")->getPositionX(), 267);
+  driver.step(2);
+  EXPECT_EQ(node("ExploreDrop10"), nullptr) << "not all at once";
+  run(1.5f);
+  ASSERT_NE(node("ExploreDrop10"), nullptr);
+  EXPECT_FLOAT_EQ(node("ExploreDrop10")->getPositionX(), 77 * 0 + 41.5f) << "the eleventh starts the third row";
+  auto* list = static_cast<extension::ScrollView*>(node("BoxDrops"));
+  EXPECT_FLOAT_EQ(list->getContainer()->getContentSize().height, 77 * 3);
+  auto* empty = PetExploreBoxLayer::create(PetExploreData());
+  ASSERT_NE(empty, nullptr);
+  EXPECT_EQ(empty->getFrame()->getChildrenCount(), 0u) << "no box: the empty frame";
+}
+
+TEST_F(ExploreScreens, TheBuffOverviewListsOnlyBuffsWithAMapIcon)
+{
+  // Fox: 3001 and 3002 listed; spirit: 3003 unlisted, 3004 listed.
+  EXPECT_EQ(PetExploreExamineLayer::listedBuffs(kFox), (std::vector<std::string>{"3001", "3002"}));
+  EXPECT_EQ(PetExploreExamineLayer::listedBuffs(kSpirit), (std::vector<std::string>{"3004"}));
+  auto* overview = PetExploreExamineLayer::create();
+  ASSERT_NE(overview, nullptr);
+  scene->addChild(overview, 999);
+  Node* foxBanner = node("ExamineBanner101");
+  ASSERT_NE(foxBanner, nullptr);
+  // Two lines centred as a block: 30 (n - k) + (H - 30 n) / 2.
+  const float h = foxBanner->getContentSize().height;
+  EXPECT_FLOAT_EQ(foxBanner->getChildByName("ExamineLine0")->getPositionY(), 60 + (h - 60) / 2);
+  EXPECT_FLOAT_EQ(foxBanner->getChildByName("ExamineLine1")->getPositionY(), 30 + (h - 60) / 2);
+  EXPECT_EQ(node("ExamineBanner102")->getChildByName("ExamineLine1"), nullptr);
+}
+
+class ExploreLanguages : public ExploreScreens, public ::testing::WithParamInterface<test_support::TestLanguage> {
+ protected:
+  void SetUp() override
+  {
+    test_support::useLocale(GetParam().locale);
+    LocalString::reset();
+    ExploreScreens::SetUp();
+  }
+  void TearDown() override
+  {
+    ExploreScreens::TearDown();
+    LocalString::reset();
+  }
+  void save(const std::string& name)
+  {
+#ifdef VORN_TEST_OUTPUT
+    std::filesystem::create_directories(VORN_TEST_OUTPUT);
+    (void)driver.saveFrame(std::string(VORN_TEST_OUTPUT) + "/" + name + "_" + GetParam().code + ".png");
+#else
+    (void)name;
+#endif
+  }
+  AppDelegate _app;
+};
+
+TEST_P(ExploreLanguages, EveryExpeditionScreenPassesTheScreenCheck)
+{
+  PetExploreLayer* board = openBoard();
+  ASSERT_NE(board, nullptr);
+  run(0.5f);
+  EXPECT_EQ(checkScreen(), "") << "board";
+  save("board");
+  ASSERT_TRUE(press("Site1001"));
+  ASSERT_TRUE(runUntil([this] { return node("PetList") != nullptr; }));
+  run(0.6f);
+  EXPECT_EQ(checkScreen(), "") << "pet team";
+  save("team");
+  closeAll();
+
+  if (auto* overview = PetExploreExamineLayer::create()) scene->addChild(overview, 999);
+  run(0.5f);
+  EXPECT_EQ(checkScreen(), "") << "buffs";
+  save("buffs");
+  closeAll();
+
+  PetExploreData boxed;
+  boxed.id = kRuins;
+  boxed.box_id = "1102";
+  if (auto* preview = PetExploreBoxLayer::create(boxed)) scene->addChild(preview, 999);
+  run(1.0f);
+  EXPECT_EQ(checkScreen(), "") << "box";
+  save("box");
+  closeAll();
+
+  endedSite(kRuins, "101");
+  if (auto* reward = PetExploreOverRewardLayer::create(*explore()->findRecord(kRuins))) scene->addChild(reward, 999);
+  run(0.5f);
+  EXPECT_EQ(checkScreen(), "") << "end reward";
+  save("reward");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ExploreLanguages, ::testing::Values(test_support::kEnglish, test_support::kChinese));
+
+}  // namespace
