@@ -32,7 +32,7 @@ void QFADAlertView::showAlter(const std::string& text, float seconds, Node* pare
   const Size win = Director::getInstance()->getWinSize();
   auto* label = Label::createWithBMFont(kFont, text, TextHAlignment::CENTER);
   const Size box(label->getContentSize().width + 40, label->getContentSize().height + 24);
-  auto* notice = LayerColor::create(Color4B(0, 0, 0, 200), box.width, box.height);
+  auto* notice = LayerColor::create(Color4B(48, 48, 48, 230), box.width, box.height);
   notice->setName(kNoticeName);
   notice->setPosition((win.width - box.width) / 2, (win.height - box.height) / 2);
   label->setPosition(box.width / 2, box.height / 2);

@@ -41,11 +41,20 @@ inline std::string readBytes(const std::string& path)
 
 inline bool exists(const std::string& path) { return QFADVideoFileManager::isExistFile(path); }
 
+// The application whose language the texts follow.
+class PlainApp : public cocos2d::Application {
+ public:
+  bool applicationDidFinishLaunching() override { return true; }
+  void applicationDidEnterBackground() override {}
+  void applicationWillEnterForeground() override {}
+};
+
 // A headless scene, the local ad server on a loopback port and the module's folders.
 class AdModuleFixture : public ::testing::Test {
  protected:
   void SetUp() override
   {
+    static PlainApp app;
     driver = std::make_unique<cocos2d::testing::TestDriver>(cocos2d::Size(1136, 640), cocos2d::Size(1136, 640));
     driver->runWithScene(cocos2d::Scene::create());
     server = std::make_unique<services::AdServer>(services::AdServer::Settings{kAdSalt, kSignSalt, movieFolder()});

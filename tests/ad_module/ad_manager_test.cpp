@@ -415,14 +415,22 @@ class AdScreens : public AdManager, public ::testing::WithParamInterface<test_su
 TEST_P(AdScreens, PlayerPromptAndNoticeRead)
 {
   test_support::useLocale(GetParam().locale);
+  auto* files = cocos2d::FileUtils::getInstance();
+  const auto searched = files->getSearchPaths();
+  files->addSearchPath(std::string(GetParam().code) == "zh" ? "ResourcesCN" : "ResourcesEN", true);
   LocalString::reset();
+  for (const char* id : {"710101", "710102", "710103", "710104", "710105", "710107"}) {
+    ASSERT_NE(LocalString::getLocalString(id), id) << "the text table has " << id;
+  }
   const std::string out = std::string(VORN_TEST_OUTPUT) + "/" + GetParam().code;
   std::filesystem::create_directories(out);
 
   QFADAlertView::showAlertTitle(LocalString::getLocalString("710102"), LocalString::getLocalString("710103"),
                                 {{LocalString::getLocalString("710104"), nullptr}, {LocalString::getLocalString("710105"), nullptr}});
   step(2);
-  EXPECT_EQ(driver->checkScreen(), std::vector<std::string>{});
+  cocos2d::testing::ScreenCheck::Expect prompt;
+  prompt.foreignTexts = {LocalString::getLocalString("710103")};  // "Wi-Fi" stays in Latin letters
+  EXPECT_EQ(driver->checkScreen(prompt), std::vector<std::string>{});
   EXPECT_TRUE(driver->saveFrame(out + "/ad_prompt.png"));
   dynamic_cast<cocos2d::MenuItem*>(find("QFADAlertButton0"))->activate();
 
@@ -449,6 +457,8 @@ TEST_P(AdScreens, PlayerPromptAndNoticeRead)
   step(2);
   EXPECT_EQ(driver->checkScreen(), std::vector<std::string>{});
   EXPECT_TRUE(driver->saveFrame(out + "/ad_notice.png"));
+  files->setSearchPaths(searched);
+  LocalString::reset();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, AdScreens, ::testing::Values(test_support::kEnglish, test_support::kChinese),
