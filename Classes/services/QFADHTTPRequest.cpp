@@ -1,7 +1,5 @@
 #include "services/QFADHTTPRequest.h"
 
-#include "web/MD5.h"
-
 #include "cocos2d/network/HttpClient.h"
 
 #include <rapidjson/prettywriter.h>
@@ -164,7 +162,13 @@ std::string qfadHostOf(const std::string& url)
   return host;
 }
 
-std::string encryptUseMDfive(const std::string& text) { return MD5(text).toString(); }
+namespace {
+QFADDigest installedDigest = nullptr;
+}
+
+void installQFADDigest(QFADDigest digest) { installedDigest = digest; }
+
+std::string encryptUseMDfive(const std::string& text) { return installedDigest ? installedDigest(text) : std::string(); }
 
 std::string getyyyyMMddHHmmssDate(long long unixSeconds)
 {

@@ -54,7 +54,10 @@ class QFADHTTPRequest {
 // "host" or "host:port" of an http or https address, lower-case; empty for anything else.
 std::string qfadHostOf(const std::string& url);
 
-// 32 lower-case hexadecimal digits.
+// The MD5 digest comes from the web area, installed at start (app/GameWiring): 32 lower-case
+// hexadecimal digits. Until it is installed every digest is the empty text.
+using QFADDigest = std::string (*)(const std::string& text);
+void installQFADDigest(QFADDigest digest);
 std::string encryptUseMDfive(const std::string& text);
 // "yyyy-MM-dd HH:mm:ss" in Asia/Shanghai (UTC+8, no summer time) of a Unix time.
 std::string getyyyyMMddHHmmssDate(long long unixSeconds);

@@ -5,6 +5,7 @@
 #include "AdServer.h"
 #include "services/QFADHTTPRequest.h"
 #include "services/QFADVideoFileManager.h"
+#include "web/MD5.h"
 
 #include "cocos2d.h"
 #include "cocos2d/testing/TestDriver.h"
@@ -55,6 +56,7 @@ class AdModuleFixture : public ::testing::Test {
   void SetUp() override
   {
     static PlainApp app;
+    installQFADDigest([](const std::string& text) { return MD5(text).toString(); });
     driver = std::make_unique<cocos2d::testing::TestDriver>(cocos2d::Size(1136, 640), cocos2d::Size(1136, 640));
     driver->runWithScene(cocos2d::Scene::create());
     server = std::make_unique<services::AdServer>(services::AdServer::Settings{kAdSalt, kSignSalt, movieFolder()});
