@@ -319,7 +319,7 @@ TEST_F(AdManager, RotationEvictsTheLastFinishedAdOnceFourVideosAreCached)
 
 TEST_F(AdManager, ImpressionsGoOnlyToListedHosts)
 {
-  for (const std::string url : {std::string("http://monitor.invalid/monitor?game=a"), std::string("file:///tmp/monitor?game=a"),
+  for (const std::string& url : {std::string("http://monitor.invalid/monitor?game=a"), std::string("file:///tmp/monitor?game=a"),
                                 "http://user@" + qfadHostOf(server->baseUrl()) + "/monitor?game=a"}) {
     manager->reportMdshow(url);
     EXPECT_EQ(manager->logs().inFlight(), 0) << url;
