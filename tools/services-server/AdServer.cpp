@@ -68,6 +68,7 @@ AdServer::~AdServer() { stop(); }
 
 bool AdServer::start(const std::string& host, int port)
 {
+  _host = host;
   _port = port == 0 ? _server.bind_to_any_port(host.c_str()) : (_server.bind_to_port(host.c_str(), port) ? port : -1);
   if (_port < 0) return false;
   _thread = std::thread([this] { _server.listen_after_bind(); });

@@ -45,7 +45,7 @@ class AdServer {
 
   [[nodiscard]] bool start(const std::string& host, int port);
   void stop();
-  std::string baseUrl() const { return "http://127.0.0.1:" + std::to_string(_port); }
+  std::string baseUrl() const { return "http://" + _host + ":" + std::to_string(_port); }
 
   // Routes: "sync", "ad", "log", "mdshow" (the retry address), "monitor" (impression addresses)
   // and "video".
@@ -68,6 +68,7 @@ class AdServer {
   Settings _settings;
   httplib::Server _server;
   std::thread _thread;
+  std::string _host = "127.0.0.1";
   int _port = -1;
   mutable std::mutex _mutex;
   std::map<std::string, std::deque<AdAnswer>> _answers;
