@@ -1,5 +1,7 @@
 #include "services/QFADUserDefaultManage.h"
 
+#include "ui/DeviceFunctions.h"
+
 #include "cocos2d/io/UserDefault.h"
 
 #include <rapidjson/document.h>
@@ -7,26 +9,9 @@
 #include <rapidjson/writer.h>
 
 #include <algorithm>
-#include <random>
 
 using cocos2d::UserDefault;
 
-namespace {
-
-std::string randomId()
-{
-  std::random_device device;
-  std::uniform_int_distribution<int> nibble(0, 15);
-  static const char* const hex = "0123456789ABCDEF";
-  std::string id;
-  for (int i = 0; i < 32; ++i) {
-    if (i == 8 || i == 12 || i == 16 || i == 20) id += '-';
-    id += hex[nibble(device)];
-  }
-  return id;
-}
-
-}  // namespace
 
 long long QFADUserDefaultManage::getLastSortId()
 {
@@ -77,7 +62,7 @@ std::string QFADUserDefaultManage::getMAC()
   auto* settings = UserDefault::getInstance();
   std::string id = settings->getStringForKey(kUuidKey, "");
   if (id.empty()) {
-    id = randomId();
+    id = randomUuid();
     settings->setStringForKey(kUuidKey, id);
     settings->flush();
   }
@@ -86,5 +71,5 @@ std::string QFADUserDefaultManage::getMAC()
 
 std::string QFADUserDefaultManage::getPhoneSerial() { return getMAC(); }
 std::string QFADUserDefaultManage::getModel() { return "desktop"; }
-std::string QFADUserDefaultManage::getClickId() { return randomId(); }
+std::string QFADUserDefaultManage::getClickId() { return randomUuid(); }
 std::string QFADUserDefaultManage::getOsVersion() { return "linux"; }

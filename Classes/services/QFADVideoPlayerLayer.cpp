@@ -6,8 +6,6 @@
 
 #include "cocos2d/video/VideoPlayer.h"
 
-#include <cctype>
-
 using namespace cocos2d;
 using cocos2d::experimental::ui::VideoPlayer;
 
@@ -34,16 +32,7 @@ std::string text(const char* id) { return LocalString::getLocalString(id); }
 
 bool QFADVideoPlayerLayer::isOpenableAddress(const std::string& url)
 {
-  const size_t colon = url.find("://");
-  if (colon == std::string::npos) return false;
-  std::string scheme = url.substr(0, colon);
-  for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (scheme != "http" && scheme != "https") return false;
-  const std::string rest = url.substr(colon + 3);
-  const size_t hostEnd = rest.find_first_of("/?#");
-  const std::string host = rest.substr(0, hostEnd);
-  if (host.empty() || host.find_first_of(" \t\r\n\\@") != std::string::npos) return false;
-  return url.find_first_of(" \t\r\n\"'<>") == std::string::npos;
+  return !qfadHostOf(url).empty() && url.find_first_of(" \t\r\n\"'<>") == std::string::npos;
 }
 
 QFADVideoPlayerLayer* QFADVideoPlayerLayer::create(const QFADAdvertModel& ad, int seconds, Events events)
