@@ -42,6 +42,12 @@ inline std::string readBytes(const std::string& path)
 
 inline bool exists(const std::string& path) { return QFADVideoFileManager::isExistFile(path); }
 
+// The digest the game's wiring installs at start.
+inline void installDigest()
+{
+  installQFADDigest([](const std::string& text) { return MD5(text).toString(); });
+}
+
 // The application whose language the texts follow.
 class PlainApp : public cocos2d::Application {
  public:
@@ -56,7 +62,7 @@ class AdModuleFixture : public ::testing::Test {
   void SetUp() override
   {
     static PlainApp app;
-    installQFADDigest([](const std::string& text) { return MD5(text).toString(); });
+    installDigest();
     driver = std::make_unique<cocos2d::testing::TestDriver>(cocos2d::Size(1136, 640), cocos2d::Size(1136, 640));
     driver->runWithScene(cocos2d::Scene::create());
     server = std::make_unique<services::AdServer>(services::AdServer::Settings{kAdSalt, kSignSalt, movieFolder()});

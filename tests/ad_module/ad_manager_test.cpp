@@ -357,6 +357,7 @@ TEST(AdRecords, MonitorAddressesSplitByPosition)
 
 TEST(AdRecords, AdLogSignDependsOnActionAndTimeOnly)
 {
+  installDigest();
   QFADSettings settings;
   settings.signSalt = kSignSalt;
   QFADRewardAdManager manager(settings, [] { return 1; }, [] { return kNow; });
@@ -364,7 +365,7 @@ TEST(AdRecords, AdLogSignDependsOnActionAndTimeOnly)
   const auto again = manager.adLogRecord(2, kNow);
   EXPECT_EQ(first.size(), 14u);
   EXPECT_EQ(first.at("actionTime"), "2026-03-10 20:00:00");
-  EXPECT_EQ(first.at("sign"), encryptUseMDfive(std::string("2") + "2026-03-10 20:00:00" + kSignSalt));
+  EXPECT_EQ(first.at("sign"), MD5(std::string("2") + "2026-03-10 20:00:00" + kSignSalt).toString());
   EXPECT_EQ(first.at("sign"), again.at("sign"));
   EXPECT_NE(first.at("clickid"), again.at("clickid"));
   EXPECT_NE(manager.adLogRecord(3, kNow).at("sign"), first.at("sign"));
@@ -419,6 +420,38 @@ TEST_F(AdBridgeFlow, StartAndEndSwitchTheSoundAndRewardOnce)
   EXPECT_TRUE(game->isMusicOn());
   EXPECT_TRUE(game->isSoundOn());
   EXPECT_EQ(rewards, 1);
+}
+
+TEST_F(AdBridgeFlow, RequestPlaysTheModulesVideoAndRewardsAtItsEnd)
+{
+  PelmoraADBridge bridge(manager.get());
+  bridge.init("vorn");
+  const std::string url = videoUrl("sandbox_ad.mp4?bridge");
+  cache(url);
+  setAd(url);
+  UPManager* front = UPManager::getInstance();
+  int rewards = 0;
+  const size_t asked = server->requestsTo("ad").size();
+  bridge.playVideo(42, "refused", [&] { ++rewards; });  // a type without a daily allowance
+  step(3);
+  EXPECT_EQ(server->requestsTo("ad").size(), asked) << "a refused request reaches no server";
+  EXPECT_EQ(front->getCurrentAdType(), 42);
+
+  bridge.playVideo(UPManager::kTypeShop, "shop", [&] { ++rewards; });
+  ASSERT_TRUE(stepUntil([&] { return manager->player().screen() != nullptr; }));
+  EXPECT_EQ(bridge.tag(), "shop");
+  ASSERT_TRUE(stepUntil([&] { return rewards == 1; }, std::chrono::seconds(20)));
+  EXPECT_EQ(UPManager::playCount(UPManager::kTypeShop), 1);
+  const auto requests = server->requestsTo("ad");
+  ASSERT_EQ(requests.size(), asked + 1);
+  manager->player().screen()->closeVideo();
+  step(3);
+  EXPECT_EQ(rewards, 1);
+  ASSERT_TRUE(stepUntil([&] { return manager->logs().inFlight() == 0; }));
+  const auto logs = server->requestsTo("log");
+  rapidjson::Document last;
+  last.Parse(logs.back().form.at("params").c_str());
+  EXPECT_STREQ(last["adPosition"].GetString(), "3") << "the shop's ad position";
 }
 
 class AdScreens : public AdManager, public ::testing::WithParamInterface<test_support::TestLanguage> {};

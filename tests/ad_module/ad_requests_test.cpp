@@ -65,11 +65,11 @@ TEST_F(AdRequests, SyncAndAdRequestAreSignedWithTheStoredSortIdAndEncodedForms)
   EXPECT_EQ(syncs[0].path, "//terrace/ad!synAds.action");
   EXPECT_EQ(ads[0].path, "/terrace/ad!getAd.action");
   EXPECT_EQ(syncs[0].form.at("sortId"), "-1");
-  EXPECT_EQ(syncs[0].form.at("token"), encryptUseMDfive(std::string("-12") + kAdSalt));
-  EXPECT_EQ(ads[0].form.at("token"), encryptUseMDfive(game + "-12" + kAdSalt));
+  EXPECT_EQ(syncs[0].form.at("token"), MD5(std::string("-12") + kAdSalt).toString());
+  EXPECT_EQ(ads[0].form.at("token"), MD5(game + "-12" + kAdSalt).toString());
   EXPECT_EQ(ads[0].form.at("game"), game);
   EXPECT_EQ(ads[1].form.at("sortId"), "12");
-  EXPECT_EQ(syncs[1].form.at("token"), encryptUseMDfive(std::string("122") + kAdSalt));
+  EXPECT_EQ(syncs[1].form.at("token"), MD5(std::string("122") + kAdSalt).toString());
   for (const auto& seen : {syncs[0], syncs[1], ads[0], ads[1]}) {
     EXPECT_EQ(seen.form.at("platform"), "2");
     EXPECT_TRUE(seen.signedOk) << seen.path;
