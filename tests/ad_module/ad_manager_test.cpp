@@ -121,8 +121,7 @@ TEST_F(AdManager, AnswersWithoutAnAdTellTheDelegate)
     recorder.messages.clear();
     server->queue("ad", test.answer);
     manager->showVideo(R"({"adPosition" : "5"})");
-    step(1);
-    EXPECT_NE(find(QFADAlertView::kHudName), nullptr);
+    EXPECT_NE(find(QFADAlertView::kHudName), nullptr) << "up until the answer";
     ASSERT_TRUE(stepUntil([&] { return !recorder.messages.empty(); }));
     ASSERT_EQ(recorder.types(), std::vector<int>{test.type});
     EXPECT_EQ(recorder.adIdOf(0), 0);
