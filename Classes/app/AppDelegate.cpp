@@ -5,6 +5,8 @@
 
 #include "net/CloudStorageManager.h"
 #include "net/NetworkManager.h"
+#include "services/PelmoraADBridge.h"
+#include "services/QFADHTTPRequest.h"
 #include "app/LeaderboardPlayerFill.h"
 #include "app/DemoScene.h"
 #include "app/GameWiring.h"
@@ -168,6 +170,8 @@ void AppDelegate::startPartnerModules()
   platform->startModule("crash-reporter", "debug off, log level 5");
   if (GameController::getLanguage() == 1) {
     platform->startModule("publisher-ads", "vorn");
+    // The ad module runs only against a configured ad server.
+    if (!QFADSettings::fromEnvironment().adServer.empty()) PelmoraADBridge::getInstance()->init("vorn");
   }
 }
 

@@ -13,6 +13,7 @@
 #include "state/GameStateLinks.h"
 #include "state/GameStatePorts.h"
 #include "ui/GoodsInfoSource.h"
+#include "services/QFADHTTPRequest.h"
 #include "web/MD5.h"
 
 namespace {
@@ -52,6 +53,7 @@ void GameWiring::installBasics()
   static FeatureServices services;
   GameStatePorts::install();
   GameStateLinks::install(&reports, &services);
+  installQFADDigest([](const std::string& text) { return MD5(text).toString(); });
   GoodsInfoSource::setDefault(ItemsGoodsSource::getInstance());
   MonsterActorMaker::install();
   BillhintLayer::setRestoreCounter([] { return PayUtil::getInstance()->getRestoreCount(); });

@@ -65,6 +65,13 @@ class UPManager : public RewardedAdClient::Listener {
   void resetDailyCountsIfNewDay();
 
   int getCurrentAdType() const { return _currentAdType; }
+  // The publisher bridge keeps its request here, so that the reward and counters serve both paths.
+  void holdRequest(int adType, Reward onReward)
+  {
+    _currentAdType = adType;
+    _rewardCallback = std::move(onReward);
+  }
+  const Reward& getRewardCallback() const { return _rewardCallback; }
   const std::string& getCurrentPlacement() const { return _currentPlacement; }
   const std::string& placementId(int index) const { return _placementIds.at(index); }
 

@@ -282,6 +282,8 @@ class GameController : public cocos2d::Node {
   void setGashaponOnceOwned(const std::string& text);
   std::string getGashaponOnceOwned();
   void setPelmoraInvestigation(int value);
+  // The publisher-ad switch: nothing in the game turns it on.
+  bool pelmoraAdEnabled = false;
 
   void setUnlockDailyDuplicate(bool on);
   bool getUnlockDailyDuplicate();

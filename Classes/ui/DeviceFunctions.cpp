@@ -24,6 +24,20 @@ bool isWebAddress(const std::string& url)
   return scheme == "http" || scheme == "https";
 }
 
+std::string installationValue(const char* key)
+{
+  auto* settings = cocos2d::UserDefault::getInstance();
+  std::string id = settings->getStringForKey(key, "");
+  if (id.empty()) {
+    id = randomUuid();
+    settings->setStringForKey(key, id);
+    settings->flush();
+  }
+  return id;
+}
+
+}  // namespace
+
 std::string randomUuid()
 {
   std::random_device device;
@@ -38,20 +52,6 @@ std::string randomUuid()
   }
   return id;
 }
-
-std::string installationValue(const char* key)
-{
-  auto* settings = cocos2d::UserDefault::getInstance();
-  std::string id = settings->getStringForKey(key, "");
-  if (id.empty()) {
-    id = randomUuid();
-    settings->setStringForKey(key, id);
-    settings->flush();
-  }
-  return id;
-}
-
-}  // namespace
 
 std::string getAppVersion()
 {

@@ -13,6 +13,8 @@ bool compareAppVersion(const std::string& version, const std::string& running);
 // Only http and https addresses can be opened.
 bool canOpenURL(const char* url);
 void openURL(const char* url);
+// A new random id of 32 hexadecimal digits in five dash-separated groups.
+std::string randomUuid();
 // A random id made once per installation and kept in the user settings; never a hardware address.
 std::string getDeviceId();
 std::string getAdvertisingId();

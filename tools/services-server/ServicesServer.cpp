@@ -1,5 +1,7 @@
 #include "ServicesServer.h"
 
+#include "Listen.h"
+
 #include "web/IdentityNumber.h"
 #include "web/MD5.h"
 #include "web/WebSignature.h"
@@ -169,14 +171,8 @@ ServicesServer::~ServicesServer()
 bool ServicesServer::start(const std::string& host, int port)
 {
   if (!openState()) return false;
-  _port = port == 0 ? _server.bind_to_any_port(host.c_str()) : (_server.bind_to_port(host.c_str(), port) ? port : -1);
-  if (_port < 0) return false;
-  _thread = std::thread([this] { _server.listen_after_bind(); });
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (!_server.is_running() && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return _server.is_running();
+  _port = listenInBackground(_server, host, port, _thread);
+  return _port >= 0;
 }
 
 void ServicesServer::stop()

@@ -1,4 +1,5 @@
 // The local services server: the maker's function, manage, time and switch servers on one port.
+#include "AdServer.h"
 #include "ServicesServer.h"
 
 #include <csignal>
@@ -18,6 +19,9 @@ int usage()
 {
   std::fprintf(stderr,
                "usage: vorn-services-server [--host ADDRESS] [--port N] [--db FILE] [--fail MODE[:VALUE][@PATH]]...\n"
+               "                            [--ad-port N --ad-videos FOLDER]\n"
+               "  --ad-port: the ad and log-monitor servers, handing out sandbox_ad.mp4 of FOLDER;\n"
+               "  their salts come from VORN_AD_SALT and VORN_AD_SIGN_SALT\n"
                "  the keys and salt come from VORN_WEB_SIGNING_KEYS and VORN_WEB_LOGIN_SALT\n"
                "  MODE: hang, abort, http, not-json, no-status, status, slow, lost\n");
   return 2;
@@ -31,6 +35,8 @@ int main(int argc, char** argv)
   std::string host = "127.0.0.1";
   int port = 0;
   std::vector<services::Fault> faults;
+  int adPort = -1;
+  std::string adVideos;
   for (int i = 1; i < argc; ++i) {
     const std::string flag = argv[i];
     if (i + 1 >= argc) return usage();
@@ -41,6 +47,10 @@ int main(int argc, char** argv)
       port = std::atoi(value.c_str());
     } else if (flag == "--db") {
       settings.databasePath = value;
+    } else if (flag == "--ad-port") {
+      adPort = std::atoi(value.c_str());
+    } else if (flag == "--ad-videos") {
+      adVideos = value;
     } else if (flag == "--fail") {
       const auto fault = services::parseFault(value);
       if (!fault) return usage();
@@ -56,10 +66,28 @@ int main(int argc, char** argv)
   }
   for (const auto& fault : faults) server.addFault(fault);
   std::printf("vorn-services-server listening on http://%s:%d/\n", host.c_str(), server.port());
+  auto environment = [](const char* name) {
+    const char* value = std::getenv(name);
+    return std::string(value ? value : "");
+  };
+  services::AdServer ads({environment("VORN_AD_SALT"), environment("VORN_AD_SIGN_SALT"), adVideos});
+  if (adPort >= 0) {
+    if (adVideos.empty() || !ads.start(host, adPort)) {
+      std::fprintf(stderr, "vorn-services-server: the ad server needs --ad-videos and a free port\n");
+      return 1;
+    }
+    const std::string ad = "{\"adId\":1,\"sortId\":1,\"videoUrl\":\"" + ads.baseUrl() +
+                           "/video/sandbox_ad.mp4\",\"bannerUrl\":\"" + ads.baseUrl() +
+                           "/card/1\",\"iosDownloadUrl\":\"\",\"game\":\"sandbox\",\"sec\":\"3\",\"orientation\":2}";
+    ads.setAd(ad);
+    ads.setAds("[" + ad + "]");
+    std::printf("ad server listening on %s/\n", ads.baseUrl().c_str());
+  }
   std::fflush(stdout);
   std::signal(SIGINT, onSignal);
   std::signal(SIGTERM, onSignal);
   while (!stopRequested) pause();
+  ads.stop();
   server.stop();
   return 0;
 }

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "services/QFADAdvertModel.h"
+#include "services/QFADHTTPRequest.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Applies the configuration sync: the ad list is stored as an XML property list
+// ("advertconfig/advert_config.json"), videos of ads that left it are deleted and, on Wi-Fi, at
+// most two missing videos are downloaded per sync.
+class QFADConfigManager {
+ public:
+  static constexpr int kDownloadsPerSync = 2;
+  using Probe = std::function<int()>;
+
+  QFADConfigManager(QFADSettings settings, Probe probe) : _settings(std::move(settings)), _probe(std::move(probe)) {}
+
+  // Success: the reply status was "1" and the list was stored; failure: the request failed.
+  void getConfigAds(std::function<void()> success, std::function<void()> fail);
+  void deleteAndDownloadVideos(const std::vector<QFADAdvertModel>& ads);
+  void downLoadVideo(const std::string& url, const std::string& path);
+
+  static std::string configPath();
+  static bool saveConfigFile(const std::vector<QFADAdvertModel>& ads);
+  // None when there is no readable file.
+  static std::optional<std::vector<QFADAdvertModel>> getConfigFile();
+  static std::vector<std::string> getVideoNames(const std::vector<QFADAdvertModel>& ads);
+  // The first stored ad with that sort id (or ad id); a blank record when none.
+  static QFADAdvertModel getLocalAdvertBySortId(long long sortId);
+  static QFADAdvertModel getLocalAdvertByAdId(long long adId);
+
+  const std::vector<QFADAdvertModel>& adOnlineConfig() const { return _online; }
+  int downloadsStarted() const { return _downloadsStarted; }
+
+ private:
+  QFADSettings _settings;
+  Probe _probe;
+  std::vector<QFADAdvertModel> _online;
+  int _downloadsStarted = 0;
+};

@@ -1,0 +1,195 @@
+#include "services/QFADHTTPRequest.h"
+
+#include "cocos2d/network/HttpClient.h"
+
+#include <rapidjson/prettywriter.h>
+#include <rapidjson/stringbuffer.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+using cocos2d::network::HttpClient;
+using cocos2d::network::HttpRequest;
+using cocos2d::network::HttpResponse;
+
+namespace {
+
+std::string environment(const char* name)
+{
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+std::string withoutTrailingSlash(std::string url)
+{
+  while (!url.empty() && url.back() == '/') url.pop_back();
+  return url;
+}
+
+void send(HttpRequest::Type type, const std::string& url, const std::string& body,
+          const std::vector<std::string>& headers, QFADHTTPRequest::Done done)
+{
+  auto* request = new HttpRequest();
+  request->setRequestType(type);
+  request->setUrl(url);
+  if (type == HttpRequest::Type::POST) {
+    request->setRequestData(body.data(), body.size());
+    std::vector<std::string> all = headers;
+    all.push_back("Content-Type: application/x-www-form-urlencoded");
+    request->setHeaders(all);
+  } else {
+    request->setHeaders(headers);
+  }
+  request->setResponseCallback([done = std::move(done)](HttpClient*, HttpResponse* response) {
+    QFADReply reply;
+    if (response) {
+      reply.status = response->getResponseCode();
+      reply.ok = response->isSucceed();
+      reply.body.assign(response->getResponseData()->begin(), response->getResponseData()->end());
+      reply.headers.assign(response->getResponseHeader()->begin(), response->getResponseHeader()->end());
+    }
+    if (done) done(reply);
+  });
+  HttpClient::getInstance()->send(request);
+  request->release();
+}
+
+}  // namespace
+
+QFADSettings QFADSettings::fromEnvironment()
+{
+  QFADSettings settings;
+  settings.adServer = withoutTrailingSlash(environment("VORN_AD_SERVER"));
+  settings.logServer = withoutTrailingSlash(environment("VORN_AD_LOG_SERVER"));
+  settings.adSalt = environment("VORN_AD_SALT");
+  settings.signSalt = environment("VORN_AD_SIGN_SALT");
+  std::string hosts = environment("VORN_AD_MONITOR_HOSTS");
+  size_t start = 0;
+  while (start < hosts.size()) {
+    size_t end = hosts.find(',', start);
+    if (end == std::string::npos) end = hosts.size();
+    if (end > start) settings.monitorHosts.push_back(hosts.substr(start, end - start));
+    start = end + 1;
+  }
+  if (settings.monitorHosts.empty() && !qfadHostOf(settings.logServer).empty()) {
+    settings.monitorHosts.push_back(qfadHostOf(settings.logServer));
+  }
+  return settings;
+}
+
+std::string QFADReply::header(const std::string& name) const
+{
+  size_t start = 0;
+  while (start < headers.size()) {
+    size_t end = headers.find('\n', start);
+    if (end == std::string::npos) end = headers.size();
+    std::string line = headers.substr(start, end - start);
+    start = end + 1;
+    const size_t colon = line.find(':');
+    if (colon == std::string::npos || colon != name.size()) continue;
+    bool same = true;
+    for (size_t i = 0; i < colon && same; ++i) {
+      same = std::tolower(static_cast<unsigned char>(line[i])) == std::tolower(static_cast<unsigned char>(name[i]));
+    }
+    if (!same) continue;
+    std::string value = line.substr(colon + 1);
+    while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.erase(value.begin());
+    while (!value.empty() && (value.back() == '\r' || value.back() == ' ')) value.pop_back();
+    return value;
+  }
+  return {};
+}
+
+std::string QFADHTTPRequest::percentEncode(const std::string& text)
+{
+  static const char* const hex = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : text) {
+    if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  return out;
+}
+
+std::string QFADHTTPRequest::formText(const Form& form)
+{
+  std::string text;
+  for (const auto& [name, value] : form) {
+    if (!text.empty()) text += '&';
+    text += percentEncode(name) + "=" + percentEncode(value);
+  }
+  return text;
+}
+
+void QFADHTTPRequest::post(const std::string& url, const Form& form, Done done)
+{
+  send(HttpRequest::Type::POST, url, formText(form), {}, std::move(done));
+}
+
+void QFADHTTPRequest::postJson(const std::string& url, const Form& form, JsonDone done)
+{
+  post(url, form, [done = std::move(done)](const QFADReply& reply) {
+    rapidjson::Document document;
+    const bool delivered = reply.ok && reply.status == 200 &&
+                           !document.Parse(reply.body.c_str(), reply.body.size()).HasParseError() && document.IsObject();
+    if (!delivered) document.SetObject();
+    done(delivered, document);
+  });
+}
+
+void QFADHTTPRequest::get(const std::string& url, const std::vector<std::string>& headers, Done done)
+{
+  send(HttpRequest::Type::GET, url, {}, headers, std::move(done));
+}
+
+std::string qfadHostOf(const std::string& url)
+{
+  const size_t colon = url.find("://");
+  if (colon == std::string::npos) return {};
+  std::string scheme = url.substr(0, colon);
+  for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (scheme != "http" && scheme != "https") return {};
+  std::string host = url.substr(colon + 3, url.find_first_of("/?#", colon + 3) - colon - 3);
+  if (host.find('@') != std::string::npos || host.find_first_of(" \t\r\n\\") != std::string::npos) return {};
+  for (char& c : host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return host;
+}
+
+namespace {
+QFADDigest installedDigest = nullptr;
+}
+
+void installQFADDigest(QFADDigest digest) { installedDigest = digest; }
+
+std::string encryptUseMDfive(const std::string& text) { return installedDigest ? installedDigest(text) : std::string(); }
+
+std::string getyyyyMMddHHmmssDate(long long unixSeconds)
+{
+  const std::time_t shanghai = static_cast<std::time_t>(unixSeconds + 8 * 3600);
+  std::tm parts{};
+  gmtime_r(&shanghai, &parts);
+  char text[64];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday,
+                parts.tm_hour, parts.tm_min, parts.tm_sec);
+  return text;
+}
+
+std::string qfadJsonFromDic(const std::map<std::string, std::string>& dict)
+{
+  rapidjson::StringBuffer buffer;
+  rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
+  writer.StartObject();
+  for (const auto& [name, value] : dict) {
+    writer.Key(name.c_str(), static_cast<rapidjson::SizeType>(name.size()));
+    writer.String(value.c_str(), static_cast<rapidjson::SizeType>(value.size()));
+  }
+  writer.EndObject();
+  return std::string(buffer.GetString(), buffer.GetSize());
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <rapidjson/document.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Where the ad module's servers are and the two salts they share (settings, never logged):
+// VORN_AD_SERVER, VORN_AD_LOG_SERVER, VORN_AD_SALT (10 characters), VORN_AD_SIGN_SALT (13) and
+// VORN_AD_MONITOR_HOSTS, the hosts ("host" or "host:port", comma-separated) impressions may go to;
+// the log-monitor server's host when unset.
+struct QFADSettings {
+  std::string adServer;
+  std::string logServer;
+  std::vector<std::string> monitorHosts;
+  std::string adSalt;
+  std::string signSalt;
+  static QFADSettings fromEnvironment();
+};
+
+// Network status as the module reads it: 0 none, 1 Wi-Fi, 2 cellular.
+enum QFADNetworkStatus { kQFADNotReachable = 0, kQFADReachableViaWiFi = 1, kQFADReachableViaWWAN = 2 };
+
+// One reply: transport success, the HTTP status, the body and the raw header lines.
+struct QFADReply {
+  bool ok = false;
+  long status = 0;
+  std::string body;
+  std::string headers;
+  // The header's value (case-insensitive name); empty when absent.
+  std::string header(const std::string& name) const;
+};
+
+// Form posts and plain gets over the engine's HTTP client; replies reach the callback on the main
+// thread. Form values are percent-encoded.
+class QFADHTTPRequest {
+ public:
+  using Form = std::vector<std::pair<std::string, std::string>>;
+  using Done = std::function<void(const QFADReply&)>;
+  // Replies parsed as JSON: the document is an object on success.
+  using JsonDone = std::function<void(bool ok, const rapidjson::Document& reply)>;
+
+  static void post(const std::string& url, const Form& form, Done done);
+  static void postJson(const std::string& url, const Form& form, JsonDone done);
+  static void get(const std::string& url, const std::vector<std::string>& headers, Done done);
+
+  static std::string formText(const Form& form);
+  static std::string percentEncode(const std::string& text);
+};
+
+// "host" or "host:port" of an http or https address, lower-case; empty for anything else.
+std::string qfadHostOf(const std::string& url);
+
+// The MD5 digest comes from the web area, installed at start (app/GameWiring): 32 lower-case
+// hexadecimal digits. Until it is installed every digest is the empty text.
+using QFADDigest = std::string (*)(const std::string& text);
+void installQFADDigest(QFADDigest digest);
+std::string encryptUseMDfive(const std::string& text);
+// "yyyy-MM-dd HH:mm:ss" in Asia/Shanghai (UTC+8, no summer time) of a Unix time.
+std::string getyyyyMMddHHmmssDate(long long unixSeconds);
+// Pretty-printed JSON of a flat object of texts.
+std::string qfadJsonFromDic(const std::map<std::string, std::string>& dict);

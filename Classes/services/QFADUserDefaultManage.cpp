@@ -1,0 +1,75 @@
+#include "services/QFADUserDefaultManage.h"
+
+#include "ui/DeviceFunctions.h"
+
+#include "cocos2d/io/UserDefault.h"
+
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <algorithm>
+
+using cocos2d::UserDefault;
+
+
+long long QFADUserDefaultManage::getLastSortId()
+{
+  return std::stoll(UserDefault::getInstance()->getStringForKey(kLastSortIdKey, "-1"));
+}
+
+void QFADUserDefaultManage::setLastSortId(long long sortId)
+{
+  UserDefault::getInstance()->setStringForKey(kLastSortIdKey, std::to_string(sortId));
+  UserDefault::getInstance()->flush();
+}
+
+std::vector<std::string> QFADUserDefaultManage::getList(const char* key)
+{
+  const std::string stored = UserDefault::getInstance()->getStringForKey(key, "");
+  std::vector<std::string> texts;
+  rapidjson::Document document;
+  if (document.Parse(stored.c_str(), stored.size()).HasParseError() || !document.IsArray()) return texts;
+  for (const auto& item : document.GetArray()) {
+    if (item.IsString()) texts.emplace_back(item.GetString(), item.GetStringLength());
+  }
+  return texts;
+}
+
+void QFADUserDefaultManage::setList(const char* key, const std::vector<std::string>& texts)
+{
+  rapidjson::StringBuffer buffer;
+  rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+  writer.StartArray();
+  for (const auto& text : texts) writer.String(text.c_str(), static_cast<rapidjson::SizeType>(text.size()));
+  writer.EndArray();
+  UserDefault::getInstance()->setStringForKey(key, std::string(buffer.GetString(), buffer.GetSize()));
+  UserDefault::getInstance()->flush();
+}
+
+bool QFADUserDefaultManage::addToList(const char* key, const std::string& text)
+{
+  std::vector<std::string> texts = getList(key);
+  if (std::find(texts.begin(), texts.end(), text) != texts.end()) return false;
+  texts.push_back(text);
+  if (texts.size() > kMaxStoredReports) texts.erase(texts.begin(), texts.end() - kMaxStoredReports);
+  setList(key, texts);
+  return true;
+}
+
+std::string QFADUserDefaultManage::getMAC()
+{
+  auto* settings = UserDefault::getInstance();
+  std::string id = settings->getStringForKey(kUuidKey, "");
+  if (id.empty()) {
+    id = randomUuid();
+    settings->setStringForKey(kUuidKey, id);
+    settings->flush();
+  }
+  return id;
+}
+
+std::string QFADUserDefaultManage::getPhoneSerial() { return getMAC(); }
+std::string QFADUserDefaultManage::getModel() { return "desktop"; }
+std::string QFADUserDefaultManage::getClickId() { return randomUuid(); }
+std::string QFADUserDefaultManage::getOsVersion() { return "linux"; }

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "services/QFADAdvertModel.h"
+
+#include "cocos2d.h"
+
+#include <functional>
+#include <string>
+
+namespace cocos2d::experimental::ui {
+class VideoPlayer;
+}
+
+// The ad's full-screen player: the movie through the engine's video player, the countdown circle
+// that turns into the close button, and the end card the game draws itself when the movie ends.
+// Nothing skips the movie: the close button comes when the countdown reaches 0 or the movie ends.
+class QFADVideoPlayerLayer : public cocos2d::LayerColor {
+ public:
+  static constexpr const char* kName = "QFADVideoPlayer";
+  static constexpr const char* kCountdownName = "QFADCountdown";
+  static constexpr const char* kCloseName = "QFADClose";
+  static constexpr const char* kEndCardName = "QFADEndCard";
+  static constexpr const char* kDownloadName = "QFADDownload";
+  static constexpr const char* kReloadName = "QFADReload";
+
+  struct Events {
+    std::function<void(int code)> message;  // delegate codes 2, 4 and 6
+    std::function<void()> closed;
+    // Opens an address outside the game; only checked http/https addresses reach it.
+    std::function<void(const std::string& url)> open;
+  };
+
+  static QFADVideoPlayerLayer* create(const QFADAdvertModel& ad, int seconds, Events events);
+
+  // Plays a local movie; until then (and while it waits) the spinner shows.
+  void playFile(const std::string& path);
+  void playFailed();
+  void handleTimer();
+  void playBackFinished();
+  void closeVideo();
+  void downLoad();
+  void reloadWebView();
+
+  int currentSecond() const { return _currentSecond; }
+  bool isPlayFinish() const { return _isPlayFinish; }
+  cocos2d::experimental::ui::VideoPlayer* player() const { return _player; }
+
+  // True for an http or https address with a host.
+  static bool isOpenableAddress(const std::string& url);
+
+ private:
+  bool init(const QFADAdvertModel& ad, int seconds, Events events);
+  void showCloseButton();
+  void showCountdown();
+  void buildEndCard();
+  void showEndCardPage(bool loaded);
+
+  QFADAdvertModel _ad;
+  Events _events;
+  int _currentSecond = 0;
+  bool _isPlayFinish = false;
+  bool _failed = false;
+  bool _closed = false;
+  int _cardLoads = 0;
+  cocos2d::experimental::ui::VideoPlayer* _player = nullptr;
+  cocos2d::Node* _countdown = nullptr;
+  cocos2d::Label* _countdownLabel = nullptr;
+  cocos2d::Node* _close = nullptr;
+  cocos2d::LayerColor* _endCard = nullptr;
+};

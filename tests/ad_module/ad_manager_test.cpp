@@ -1,0 +1,510 @@
+// The ad module's conductor against the local ad server: show requests and their outcomes, the
+// player screen (countdown, close button, end card), the cache rotation, the reports it sends and
+// the publisher bridge's handling of the messages; its screens in English and Chinese.
+#include "AdModuleFixture.h"
+
+#include "../support/TestLanguages.h"
+
+#include "services/PelmoraADBridge.h"
+#include "services/QFADAlertView.h"
+#include "services/QFADConfigManager.h"
+#include "services/QFADRewardAdManager.h"
+#include "services/QFADUserDefaultManage.h"
+#include "services/QFADVideoPlayerLayer.h"
+#include "services/UPManager.h"
+#include "state/GameController.h"
+#include "ui/LocalString.h"
+
+#include "cocos2d/video/VideoPlayer.h"
+
+#include <rapidjson/document.h>
+
+#include <filesystem>
+
+using namespace ad_test;
+
+namespace {
+
+constexpr long long kNow = 1773144000;  // 2026-03-10 12:00:00 UTC, 20:00 in Shanghai
+
+struct Recorder : QFADRewardAdDelegate {
+  std::vector<std::string> messages;
+  void qfAdCallback(const std::string& message) override { messages.push_back(message); }
+  std::vector<int> types() const
+  {
+    std::vector<int> out;
+    for (const auto& m : messages) out.push_back(QFADMessage::typeOf(m).value_or(-1));
+    return out;
+  }
+  long long adIdOf(size_t i) const
+  {
+    rapidjson::Document d;
+    d.Parse(messages.at(i).c_str());
+    return d["adId"].GetInt64();
+  }
+};
+
+std::string adData(const std::string& videoUrl, const std::string& extra = "")
+{
+  return "{\"adId\":17,\"sortId\":4,\"videoUrl\":\"" + videoUrl +
+         "\",\"bannerUrl\":\"BANNER\",\"iosDownloadUrl\":\"https://example.invalid/app\",\"game\":\"Sky Farm\",\"sec\":\"2\","
+         "\"orientation\":2" + extra + "}";
+}
+
+class AdManager : public AdModuleFixture {
+ protected:
+  void SetUp() override
+  {
+    AdModuleFixture::SetUp();
+    manager = std::make_unique<QFADRewardAdManager>(settings, [this] { return probe; }, [] { return kNow; });
+    manager->initAdSdk("vorn");
+    manager->setDelegate(&recorder);
+    ASSERT_TRUE(stepUntil([&] { return manager->logs().inFlight() == 0 && !server->requestsTo("sync").empty(); }));
+  }
+  void TearDown() override
+  {
+    if (auto* screen = manager->player().screen()) screen->closeVideo();
+    AdModuleFixture::TearDown();
+  }
+
+  void setAd(const std::string& url, const std::string& extra = "")
+  {
+    std::string data = adData(url, extra);
+    const size_t banner = data.find("BANNER");
+    data.replace(banner, 6, server->baseUrl() + "/card/1");
+    server->setAd(data);
+  }
+  std::vector<std::string> logActions() const
+  {
+    std::vector<std::string> actions;
+    for (const auto& seen : server->requestsTo("log")) {
+      rapidjson::Document d;
+      d.Parse(seen.form.at("params").c_str());
+      actions.push_back(d["actionId"].GetString());
+    }
+    return actions;
+  }
+  cocos2d::Node* find(const char* name) const { return driver->findNode(name); }
+
+  int probe = kQFADReachableViaWiFi;
+  Recorder recorder;
+  std::unique_ptr<QFADRewardAdManager> manager;
+};
+
+TEST_F(AdManager, NoNetworkShowsTheNoticeAndAsksNothing)
+{
+  probe = kQFADNotReachable;
+  manager->showVideo(R"({"adPosition" : "3"})");
+  step(2);
+  EXPECT_NE(find(QFADAlertView::kNoticeName), nullptr);
+  EXPECT_EQ(find(QFADAlertView::kHudName), nullptr);
+  step(int(2.2f * 60));
+  EXPECT_EQ(find(QFADAlertView::kNoticeName), nullptr) << "the notice goes after 2 s";
+  EXPECT_TRUE(server->requestsTo("ad").empty());
+  EXPECT_TRUE(recorder.messages.empty());
+  EXPECT_EQ(manager->adPosition(), "");
+}
+
+TEST_F(AdManager, AnswersWithoutAnAdTellTheDelegate)
+{
+  struct Case {
+    services::AdAnswer answer;
+    int type;
+  };
+  const Case cases[] = {
+      {{200, R"({"status":"60018","message":"none"})"}, QFADMessage::kNoAd},
+      {{200, R"({"status":"3","message":"refused"})"}, QFADMessage::kFailed},
+      {{500, "oops"}, QFADMessage::kFailed},
+      {{200, "not json"}, QFADMessage::kFailed},
+  };
+  for (const Case& test : cases) {
+    recorder.messages.clear();
+    server->queue("ad", test.answer);
+    manager->showVideo(R"({"adPosition" : "5"})");
+    EXPECT_NE(find(QFADAlertView::kHudName), nullptr) << "up until the answer";
+    ASSERT_TRUE(stepUntil([&] { return !recorder.messages.empty(); }));
+    ASSERT_EQ(recorder.types(), std::vector<int>{test.type});
+    EXPECT_EQ(recorder.adIdOf(0), 0);
+    EXPECT_EQ(find(QFADAlertView::kHudName), nullptr);
+  }
+  EXPECT_TRUE(server->requestsTo("log").empty());
+  EXPECT_EQ(manager->adPosition(), "5");
+}
+
+TEST_F(AdManager, CachedAdPlaysToItsEndWithCountdownEndCardAndReports)
+{
+  const std::string url = videoUrl("sandbox_ad.mp4?cached");
+  cache(url);
+  setAd(url, R"(,"monitorUrl":")" + server->baseUrl() + "/monitor?game=g1&advertcode=c2&source=s3\"");
+  probe = kQFADReachableViaWWAN;  // a cached video plays whatever the connection
+  manager->showVideo(R"({"adPosition" : "2"})");
+  ASSERT_TRUE(stepUntil([&] { return find(QFADVideoPlayerLayer::kName) != nullptr; }));
+  auto* screen = manager->player().screen();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(recorder.types(), std::vector<int>{QFADMessage::kStarted});
+  EXPECT_EQ(recorder.adIdOf(0), 17);
+  EXPECT_EQ(screen->currentSecond(), 2 + 1) << "local play counts from sec + 1";
+  EXPECT_NE(find(QFADVideoPlayerLayer::kCountdownName), nullptr);
+  EXPECT_EQ(find(QFADVideoPlayerLayer::kCloseName), nullptr);
+
+  // A second start while the screen is open is ignored.
+  EXPECT_FALSE(manager->player().startPlayLocalVideo(QFADConfigManager::getLocalAdvertByAdId(-5)));
+
+  ASSERT_TRUE(stepUntil([&] { return recorder.messages.size() == 2; }, std::chrono::seconds(20)));
+  EXPECT_EQ(recorder.types(), (std::vector<int>{QFADMessage::kStarted, QFADMessage::kFinished}));
+  EXPECT_GE(screen->player()->getPicturesShown(), 60) << "the movie really played";
+  EXPECT_EQ(QFADUserDefaultManage::getLastSortId(), 4);
+  EXPECT_NE(find(QFADVideoPlayerLayer::kEndCardName), nullptr);
+  EXPECT_NE(find(QFADVideoPlayerLayer::kCloseName), nullptr);
+  ASSERT_TRUE(stepUntil([&] { return find(QFADVideoPlayerLayer::kDownloadName) != nullptr; }));
+
+  ASSERT_TRUE(stepUntil([&] { return manager->logs().inFlight() == 0; }));
+  EXPECT_EQ(logActions(), (std::vector<std::string>{"1", "2", "3"}));
+  const auto impressions = server->requestsTo("monitor");
+  ASSERT_EQ(impressions.size(), 1u);
+  const auto& form = impressions[0].form;
+  EXPECT_EQ(form.at("game"), "g1");
+  EXPECT_EQ(form.at("advertcode"), "c2");
+  EXPECT_EQ(form.at("source"), "s3");
+  EXPECT_EQ(form.at("subid"), "vorn");
+  EXPECT_EQ(form.at("extendfir"), "-1") << "the impression goes out before the new ad's id is taken";
+  EXPECT_EQ(form.at("extendsec"), "2");
+  for (const auto& seen : server->requestsTo("log")) EXPECT_TRUE(seen.signedOk);
+
+  screen->closeVideo();
+  EXPECT_EQ(find(QFADVideoPlayerLayer::kName), nullptr);
+  EXPECT_FALSE(manager->player().isPlaying());
+  EXPECT_EQ(recorder.messages.size(), 2u) << "closing sends nothing";
+}
+
+TEST_F(AdManager, UncachedAdStreamsOnWiFiAndAsksFirstOnCellular)
+{
+  const std::string url = videoUrl("sandbox_ad.mp4?streamed");
+  setAd(url);
+  manager->showVideo(R"({"adPosition" : "1"})");
+  ASSERT_TRUE(stepUntil([&] { return recorder.messages.size() == 1; }));
+  auto* screen = manager->player().screen();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(screen->currentSecond(), 2) << "online play counts from sec";
+  ASSERT_TRUE(stepUntil([&] { return recorder.messages.size() == 2; }, std::chrono::seconds(20)));
+  EXPECT_EQ(recorder.types()[1], QFADMessage::kFinished);
+  EXPECT_EQ(readBytes(QFADVideoFileManager::cachePath(url)), movieBytes()) << "the stream is kept as the cache file";
+  EXPECT_FALSE(exists(QFADVideoFileManager::tempPath()));
+  bool ranged = false;
+  for (const auto& seen : server->requestsTo("video")) ranged = ranged || !seen.range.empty();
+  EXPECT_TRUE(ranged);
+  screen->closeVideo();
+
+  // On a cellular connection the prompt comes first; "cancel" ends the request silently.
+  const std::string other = videoUrl("sandbox_ad.mp4?cellular");
+  setAd(other);
+  probe = kQFADReachableViaWWAN;
+  recorder.messages.clear();
+  const size_t videosBefore = server->requestsTo("video").size();
+  manager->showVideo();
+  ASSERT_TRUE(stepUntil([&] { return find(QFADAlertView::kAlertName) != nullptr; }));
+  auto* cancel = dynamic_cast<cocos2d::MenuItem*>(find("QFADAlertButton0"));
+  ASSERT_NE(cancel, nullptr);
+  cancel->activate();
+  step(2);
+  EXPECT_EQ(find(QFADAlertView::kAlertName), nullptr);
+  EXPECT_EQ(find(QFADAlertView::kHudName), nullptr);
+  EXPECT_TRUE(recorder.messages.empty());
+  EXPECT_EQ(server->requestsTo("video").size(), videosBefore);
+  EXPECT_EQ(manager->adPosition(), "1") << "a show without a text keeps the position";
+}
+
+TEST_F(AdManager, StreamThatCannotBeStoredFailsThePlay)
+{
+  setAd(videoUrl("sandbox_ad.mp4?bad"));
+  server->queue("video", {200, "", false, true});
+  manager->showVideo();
+  ASSERT_TRUE(stepUntil([&] { return recorder.messages.size() == 2; }, std::chrono::seconds(20)));
+  EXPECT_EQ(recorder.types(), (std::vector<int>{QFADMessage::kStarted, QFADMessage::kFailed}));
+  EXPECT_FALSE(exists(QFADVideoFileManager::cachePath(videoUrl("sandbox_ad.mp4?bad"))));
+  EXPECT_NE(find(QFADVideoPlayerLayer::kCloseName), nullptr);
+  ASSERT_TRUE(stepUntil([&] { return manager->logs().inFlight() == 0; }));
+  EXPECT_EQ(logActions(), (std::vector<std::string>{"1", "2"})) << "a failure is passed on, not reported";
+}
+
+TEST_F(AdManager, CountdownTurnsIntoTheCloseButton)
+{
+  QFADAdvertModel ad;
+  ad.sec = "2";
+  ad.videoUrl = videoUrl("sandbox_ad.mp4?count");
+  cache(ad.videoUrl);
+  ASSERT_TRUE(manager->player().startPlayLocalVideo(ad));
+  auto* screen = manager->player().screen();
+  std::vector<int> shown;
+  for (int tick = 0; tick < 4 && !find(QFADVideoPlayerLayer::kCloseName); ++tick) {
+    shown.push_back(screen->currentSecond());
+    screen->handleTimer();
+  }
+  EXPECT_EQ(shown, (std::vector<int>{3, 2, 1, 0})) << "local: sec + 1 down to 0, the button on the next tick";
+  EXPECT_NE(find(QFADVideoPlayerLayer::kCloseName), nullptr);
+  EXPECT_EQ(find(QFADVideoPlayerLayer::kCountdownName), nullptr);
+}
+
+TEST_F(AdManager, EndCardOpensOnlyTheAdsOwnWebAddress)
+{
+  std::vector<std::string> opened;
+  manager->player().setOpener([&](const std::string& url) { opened.push_back(url); });
+  struct Case {
+    const char* url;
+    bool opens;
+  };
+  const Case cases[] = {{"https://example.invalid/app", true},
+                        {"http://example.invalid/a?b=c", true},
+                        {"itms-apps://example.invalid/app", false},
+                        {"file:///etc/passwd", false},
+                        {"javascript:alert(1)", false},
+                        {"https://", false},
+                        {"https://user@evil.invalid/", false}};
+  for (const Case& test : cases) {
+    QFADAdvertModel ad;
+    ad.adId = 3;
+    ad.iosDownloadUrl = test.url;
+    ad.videoUrl = videoUrl("sandbox_ad.mp4?card");
+    cache(ad.videoUrl);
+    recorder.messages.clear();
+    opened.clear();
+    ASSERT_TRUE(manager->player().startPlayLocalVideo(ad));
+    manager->player().screen()->downLoad();
+    EXPECT_EQ(recorder.types(), (std::vector<int>{QFADMessage::kStarted, QFADMessage::kDownload})) << test.url;
+    EXPECT_EQ(opened.size(), test.opens ? 1u : 0u) << test.url;
+    manager->player().screen()->closeVideo();
+  }
+  ASSERT_TRUE(stepUntil([&] { return manager->logs().inFlight() == 0; }));
+  EXPECT_EQ(logActions().back(), "4");
+}
+
+TEST_F(AdManager, RotationEvictsTheLastFinishedAdOnceFourVideosAreCached)
+{
+  std::vector<QFADAdvertModel> stored;
+  for (int i = 0; i < 4; ++i) {
+    QFADAdvertModel ad;
+    ad.adId = 100 + i;
+    ad.sortId = 200 + i;
+    ad.videoUrl = videoUrl("sandbox_ad.mp4?r" + std::to_string(i));
+    stored.push_back(ad);
+  }
+  ASSERT_TRUE(QFADConfigManager::saveConfigFile(stored));
+  QFADAdvertModel incoming;
+  incoming.adId = 9;
+  incoming.sortId = 19;
+  incoming.videoUrl = videoUrl("sandbox_ad.mp4?new");
+
+  struct Case {
+    int cached;
+    long long lastSortId;
+    bool evicts;
+  };
+  for (const Case& test : {Case{3, 201, false}, Case{4, -1, false}, Case{4, 201, true}}) {
+    QFADVideoFileManager::removeAllFilesUnderPath(QFADVideoFileManager::folder("video"));
+    for (int i = 0; i < test.cached; ++i) cache(stored[static_cast<size_t>(i)].videoUrl);
+    QFADUserDefaultManage::setLastSortId(test.lastSortId);
+    manager->updateLocalConfig(incoming);
+    const auto now = QFADConfigManager::getConfigFile().value();
+    EXPECT_EQ(now.size(), test.evicts ? 4u : 4u);
+    EXPECT_EQ(exists(QFADVideoFileManager::cachePath(stored[1].videoUrl)), !test.evicts);
+    if (test.evicts) {
+      EXPECT_EQ(now.back().adId, 9);
+      for (const auto& ad : now) EXPECT_NE(ad.adId, 101);
+    } else {
+      EXPECT_EQ(now.back().adId, 103);
+    }
+  }
+}
+
+TEST_F(AdManager, ImpressionsGoOnlyToListedHosts)
+{
+  for (const std::string& url : {std::string("http://monitor.invalid/monitor?game=a"), std::string("file:///tmp/monitor?game=a"),
+                                "http://user@" + qfadHostOf(server->baseUrl()) + "/monitor?game=a"}) {
+    manager->reportMdshow(url);
+    EXPECT_EQ(manager->logs().inFlight(), 0) << url;
+  }
+  manager->reportMdshow(server->baseUrl() + "/monitor?game=a");
+  ASSERT_TRUE(stepUntil([&] { return server->requestsTo("monitor").size() == 1; }));
+}
+
+TEST(AdRecords, MonitorAddressesSplitByPosition)
+{
+  QFADSettings settings;
+  QFADRewardAdManager manager(settings, [] { return 1; }, [] { return kNow; });
+  struct Case {
+    const char* url;
+    const char* reportUrl;
+    const char* game;
+    const char* advertcode;
+    const char* source;
+  };
+  const Case cases[] = {
+      {"https://m.invalid/show?game=a&advertcode=b&source=c", "https://m.invalid/show", "a", "b", "c"},
+      {"https://m.invalid/show?x=a=z&y=b", "https://m.invalid/show", "a", "b", ""},
+      {"https://m.invalid/show?game&advertcode=b", "https://m.invalid/show", "", "b", ""},
+      {"https://m.invalid/show", "https://m.invalid/show", "", "", ""},
+  };
+  for (const Case& test : cases) {
+    const auto record = manager.mdshowRecord(test.url);
+    EXPECT_EQ(record.size(), 10u);
+    EXPECT_EQ(record.at("reportUrl"), test.reportUrl) << test.url;
+    EXPECT_EQ(record.at("game"), test.game) << test.url;
+    EXPECT_EQ(record.at("advertcode"), test.advertcode) << test.url;
+    EXPECT_EQ(record.at("source"), test.source) << test.url;
+  }
+}
+
+TEST(AdRecords, AdLogSignDependsOnActionAndTimeOnly)
+{
+  installDigest();
+  QFADSettings settings;
+  settings.signSalt = kSignSalt;
+  QFADRewardAdManager manager(settings, [] { return 1; }, [] { return kNow; });
+  const auto first = manager.adLogRecord(2, kNow);
+  const auto again = manager.adLogRecord(2, kNow);
+  EXPECT_EQ(first.size(), 14u);
+  EXPECT_EQ(first.at("actionTime"), "2026-03-10 20:00:00");
+  EXPECT_EQ(first.at("sign"), MD5(std::string("2") + "2026-03-10 20:00:00" + kSignSalt).toString());
+  EXPECT_EQ(first.at("sign"), again.at("sign"));
+  EXPECT_NE(first.at("clickid"), again.at("clickid"));
+  EXPECT_NE(manager.adLogRecord(3, kNow).at("sign"), first.at("sign"));
+  EXPECT_NE(manager.adLogRecord(2, kNow + 1).at("sign"), first.at("sign"));
+  EXPECT_EQ(first.at("mac"), first.at("imei")) << "one random id of ours, no hardware id";
+  EXPECT_EQ(first.at("mac").size(), 36u);
+  EXPECT_EQ(first.at("adId"), "-1");
+}
+
+TEST(AdRecords, RecordsReadTheirMembersAndIgnoreTheRest)
+{
+  rapidjson::Document d;
+  d.Parse(R"({"adId":17,"sortId":"4","videoUrl":"v","monitorUrl":"m","game":3})");
+  const auto ad = QFADAdvertModel::advertModelWithDict(d);
+  EXPECT_EQ(ad.adId, 17);
+  EXPECT_EQ(ad.sortId, 4);
+  EXPECT_EQ(ad.videoUrl, "v");
+  EXPECT_FALSE(ad.sec.has_value());
+  EXPECT_EQ(ad.seconds(), 0);
+  EXPECT_FALSE(ad.orientation.has_value());
+  EXPECT_EQ(QFADMessage::typeOf(QFADMessage::text(7, 0)), 7);
+  EXPECT_FALSE(QFADMessage::typeOf("not json"));
+  EXPECT_FALSE(QFADMessage::typeOf(R"({"adId":1})"));
+}
+
+TEST(AdBridge, ShowRequestsByAdType)
+{
+  const std::pair<int, const char*> cases[] = {{0, "1"}, {1, "2"}, {3, "4"}, {8, "9"}, {9, "1"}, {-1, "1"}};
+  for (const auto& [type, position] : cases) {
+    EXPECT_EQ(PelmoraADBridge::showRequest(type), std::string("{\"adPosition\" : \"") + position + "\"}") << type;
+  }
+}
+
+class AdBridgeFlow : public AdManager {};
+
+TEST_F(AdBridgeFlow, StartAndEndSwitchTheSoundAndRewardOnce)
+{
+  PelmoraADBridge bridge(manager.get());
+  bridge.init("vorn");
+  GameController* game = GameController::getInstance();
+  game->setMusicFlag(true);
+  game->setSoundFlag(true);
+  int rewards = 0;
+  UPManager::getInstance()->holdRequest(UPManager::kTypeShop, [&] { ++rewards; });
+  auto& delegate = bridge.delegate();
+  delegate.qfAdCallback(QFADMessage::text(QFADMessage::kStarted, 17));
+  EXPECT_FALSE(game->isMusicOn());
+  EXPECT_FALSE(game->isSoundOn());
+  delegate.qfAdCallback(QFADMessage::text(QFADMessage::kFinished, 17));
+  delegate.qfAdCallback(QFADMessage::text(QFADMessage::kFinished, 17));
+  delegate.qfAdCallback("not json");
+  EXPECT_TRUE(game->isMusicOn());
+  EXPECT_TRUE(game->isSoundOn());
+  EXPECT_EQ(rewards, 1);
+}
+
+TEST_F(AdBridgeFlow, RequestPlaysTheModulesVideoAndRewardsAtItsEnd)
+{
+  PelmoraADBridge bridge(manager.get());
+  bridge.init("vorn");
+  const std::string url = videoUrl("sandbox_ad.mp4?bridge");
+  cache(url);
+  setAd(url);
+  UPManager* front = UPManager::getInstance();
+  int rewards = 0;
+  const size_t asked = server->requestsTo("ad").size();
+  bridge.playVideo(42, "refused", [&] { ++rewards; });  // a type without a daily allowance
+  step(3);
+  EXPECT_EQ(server->requestsTo("ad").size(), asked) << "a refused request reaches no server";
+  EXPECT_EQ(front->getCurrentAdType(), 42);
+
+  bridge.playVideo(UPManager::kTypeShop, "shop", [&] { ++rewards; });
+  ASSERT_TRUE(stepUntil([&] { return manager->player().screen() != nullptr; }));
+  EXPECT_EQ(bridge.tag(), "shop");
+  ASSERT_TRUE(stepUntil([&] { return rewards == 1; }, std::chrono::seconds(20)));
+  EXPECT_EQ(UPManager::playCount(UPManager::kTypeShop), 1);
+  const auto requests = server->requestsTo("ad");
+  ASSERT_EQ(requests.size(), asked + 1);
+  manager->player().screen()->closeVideo();
+  step(3);
+  EXPECT_EQ(rewards, 1);
+  ASSERT_TRUE(stepUntil([&] { return manager->logs().inFlight() == 0; }));
+  const auto logs = server->requestsTo("log");
+  rapidjson::Document last;
+  last.Parse(logs.back().form.at("params").c_str());
+  EXPECT_STREQ(last["adPosition"].GetString(), "3") << "the shop's ad position";
+}
+
+class AdScreens : public AdManager, public ::testing::WithParamInterface<test_support::TestLanguage> {};
+
+TEST_P(AdScreens, PlayerPromptAndNoticeRead)
+{
+  test_support::useLocale(GetParam().locale);
+  auto* files = cocos2d::FileUtils::getInstance();
+  const auto searched = files->getSearchPaths();
+  files->addSearchPath(std::string(GetParam().code) == "zh" ? "ResourcesCN" : "ResourcesEN", true);
+  LocalString::reset();
+  for (const char* id : {"710101", "710102", "710103", "710104", "710105", "710107"}) {
+    ASSERT_NE(LocalString::getLocalString(id), id) << "the text table has " << id;
+  }
+  const std::string out = std::string(VORN_TEST_OUTPUT) + "/" + GetParam().code;
+  std::filesystem::create_directories(out);
+
+  QFADAlertView::showAlertTitle(LocalString::getLocalString("710102"), LocalString::getLocalString("710103"),
+                                {{LocalString::getLocalString("710104"), nullptr}, {LocalString::getLocalString("710105"), nullptr}});
+  step(2);
+  cocos2d::testing::ScreenCheck::Expect prompt;
+  prompt.foreignTexts = {LocalString::getLocalString("710103")};  // "Wi-Fi" stays in Latin letters
+  EXPECT_EQ(driver->checkScreen(prompt), std::vector<std::string>{});
+  EXPECT_TRUE(driver->saveFrame(out + "/ad_prompt.png"));
+  dynamic_cast<cocos2d::MenuItem*>(find("QFADAlertButton0"))->activate();
+
+  QFADAdvertModel ad;
+  ad.adId = 1;
+  ad.sec = "1";
+  ad.game = "Sky Farm";
+  ad.bannerUrl = server->baseUrl() + "/card/1";
+  ad.iosDownloadUrl = "https://example.invalid/app";
+  ad.videoUrl = videoUrl("sandbox_ad.mp4?screen");
+  cache(ad.videoUrl);
+  ASSERT_TRUE(manager->player().startPlayLocalVideo(ad));
+  step(30);
+  EXPECT_TRUE(driver->saveFrame(out + "/ad_player.png"));
+  ASSERT_TRUE(stepUntil([&] { return find(QFADVideoPlayerLayer::kDownloadName) != nullptr; }, std::chrono::seconds(20)));
+  step(2);
+  cocos2d::testing::ScreenCheck::Expect card;
+  card.foreignTexts = {ad.game};  // the advertised game's name, as the server gives it
+  EXPECT_EQ(driver->checkScreen(card), std::vector<std::string>{});
+  EXPECT_TRUE(driver->saveFrame(out + "/ad_end_card.png"));
+  manager->player().screen()->closeVideo();
+
+  QFADAlertView::showAlter(LocalString::getLocalString("710101"), 2.0f);
+  step(2);
+  EXPECT_EQ(driver->checkScreen(), std::vector<std::string>{});
+  EXPECT_TRUE(driver->saveFrame(out + "/ad_notice.png"));
+  files->setSearchPaths(searched);
+  LocalString::reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, AdScreens, ::testing::Values(test_support::kEnglish, test_support::kChinese),
+                         ::testing::PrintToStringParamName());
+
+}  // namespace

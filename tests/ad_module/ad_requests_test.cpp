@@ -1,0 +1,293 @@
+// The ad module's requests against the local ad server: the signed sync and ad request, the
+// configuration it stores, video downloads (whole, ranged, resumed, refused) and the reports.
+#include "AdModuleFixture.h"
+
+#include "services/QFADConfigManager.h"
+#include "services/QFADDownloadManager.h"
+#include "services/QFADLogManage.h"
+#include "services/QFADRewardAdService.h"
+#include "services/QFADUserDefaultManage.h"
+
+#include <filesystem>
+
+using namespace ad_test;
+using Failure = QFADDownloadManager::Failure;
+
+namespace {
+
+std::string adJson(int adId, int sortId, const std::string& videoUrl)
+{
+  return "{\"adId\":" + std::to_string(adId) + ",\"sortId\":" + std::to_string(sortId) + ",\"videoUrl\":\"" + videoUrl +
+         "\",\"bannerUrl\":\"\",\"iosDownloadUrl\":\"\",\"game\":\"g\",\"sec\":\"5\",\"orientation\":2}";
+}
+
+class AdRequests : public AdModuleFixture {
+ protected:
+  int probe = kQFADReachableViaWiFi;
+  std::function<int()> probeFn() { return [this] { return probe; }; }
+
+  Failure download(const std::string& url, const std::string& path, bool ranged, long long chunk = 64 * 1024)
+  {
+    std::optional<Failure> result;
+    auto manager = QFADDownloadManager::create();
+    auto done = [&result](Failure failure) { result = failure; };
+    if (ranged) {
+      manager->downloadRanged(url, path, chunk, nullptr, done);
+    } else {
+      manager->downloadURL(url, path, nullptr, done);
+    }
+    EXPECT_TRUE(stepUntil([&] { return result.has_value(); }));
+    return result.value_or(Failure::Transport);
+  }
+
+  void drain(QFADLogManage& logs)
+  {
+    EXPECT_TRUE(stepUntil([&] { return logs.inFlight() == 0; }));
+    step(3);
+  }
+};
+
+TEST_F(AdRequests, SyncAndAdRequestAreSignedWithTheStoredSortIdAndEncodedForms)
+{
+  const std::string game = "vorn & co=1";
+  for (long long sortId : {-1LL, 12LL}) {
+    if (sortId != -1) QFADUserDefaultManage::setLastSortId(sortId);
+    QFADRewardAdService service(settings);
+    int answered = 0;
+    service.synchronizeAds([&](bool ok, const rapidjson::Document&) { answered += ok; });
+    service.getAd(game, [&](bool ok, const rapidjson::Document&) { answered += ok; });
+    ASSERT_TRUE(stepUntil([&] { return answered == 2; }));
+  }
+  const auto syncs = server->requestsTo("sync");
+  const auto ads = server->requestsTo("ad");
+  ASSERT_EQ(syncs.size(), 2u);
+  ASSERT_EQ(ads.size(), 2u);
+  EXPECT_EQ(syncs[0].path, "//terrace/ad!synAds.action");
+  EXPECT_EQ(ads[0].path, "/terrace/ad!getAd.action");
+  EXPECT_EQ(syncs[0].form.at("sortId"), "-1");
+  EXPECT_EQ(syncs[0].form.at("token"), MD5(std::string("-12") + kAdSalt).toString());
+  EXPECT_EQ(ads[0].form.at("token"), MD5(game + "-12" + kAdSalt).toString());
+  EXPECT_EQ(ads[0].form.at("game"), game);
+  EXPECT_EQ(ads[1].form.at("sortId"), "12");
+  EXPECT_EQ(syncs[1].form.at("token"), MD5(std::string("122") + kAdSalt).toString());
+  for (const auto& seen : {syncs[0], syncs[1], ads[0], ads[1]}) {
+    EXPECT_EQ(seen.form.at("platform"), "2");
+    EXPECT_TRUE(seen.signedOk) << seen.path;
+  }
+}
+
+TEST_F(AdRequests, SyncDeletesVideosOfAdsThatLeftAndDownloadsAtMostTwoOnWiFi)
+{
+  const std::string a = videoUrl("sandbox_ad.mp4?a");
+  const std::string b = videoUrl("sandbox_ad.mp4?b");
+  const std::string c = videoUrl("sandbox_ad.mp4?c");
+  QFADAdvertModel adA, adB;
+  adA.adId = 1, adA.sortId = 1, adA.videoUrl = a;
+  adB.adId = 2, adB.sortId = 2, adB.videoUrl = b;
+  ASSERT_TRUE(QFADConfigManager::saveConfigFile({adA, adB}));
+  cache(a);
+  cache(b);
+  server->setAds("[" + adJson(2, 2, b) + "," + adJson(3, 3, c) + "]");
+
+  QFADConfigManager config(settings, probeFn());
+  bool synced = false;
+  config.getConfigAds([&] { synced = true; }, [] {});
+  ASSERT_TRUE(stepUntil([&] { return synced && exists(QFADVideoFileManager::cachePath(c)); }));
+  EXPECT_FALSE(exists(QFADVideoFileManager::cachePath(a)));
+  EXPECT_TRUE(exists(QFADVideoFileManager::cachePath(b)));
+  EXPECT_EQ(config.downloadsStarted(), 1);
+  EXPECT_EQ(readBytes(QFADVideoFileManager::cachePath(c)), movieBytes());
+  const auto stored = QFADConfigManager::getConfigFile();
+  ASSERT_TRUE(stored);
+  ASSERT_EQ(stored->size(), 2u);
+  EXPECT_EQ((*stored)[0].adId, 2);
+  EXPECT_EQ((*stored)[1].videoUrl, c);
+  EXPECT_EQ(config.adOnlineConfig().size(), 2u);
+  const std::string file = readBytes(QFADConfigManager::configPath());
+  EXPECT_NE(file.find("<plist"), std::string::npos) << "a property list, not JSON";
+
+  // Five ads, nothing cached: two downloads on Wi-Fi, none on a cellular connection.
+  std::string five = "[";
+  for (int i = 0; i < 5; ++i) five += (i ? "," : "") + adJson(10 + i, 10 + i, videoUrl("sandbox_ad.mp4?n" + std::to_string(i)));
+  server->setAds(five + "]");
+  for (int status : {kQFADReachableViaWWAN, kQFADReachableViaWiFi}) {
+    probe = status;
+    QFADConfigManager again(settings, probeFn());
+    bool done = false;
+    again.getConfigAds([&] { done = true; }, [] {});
+    ASSERT_TRUE(stepUntil([&] { return done; }));
+    EXPECT_EQ(again.downloadsStarted(), status == kQFADReachableViaWiFi ? 2 : 0);
+  }
+  // The cellular pass deleted the videos of b and c, which left the list; Wi-Fi fetched the first two.
+  ASSERT_TRUE(stepUntil([&] { return QFADVideoFileManager::getVideoCount() == 2 && exists(QFADVideoFileManager::cachePath(videoUrl("sandbox_ad.mp4?n1"))); }));
+  EXPECT_TRUE(exists(QFADVideoFileManager::cachePath(videoUrl("sandbox_ad.mp4?n0"))));
+  EXPECT_FALSE(exists(QFADVideoFileManager::cachePath(videoUrl("sandbox_ad.mp4?n2"))));
+  EXPECT_FALSE(exists(QFADVideoFileManager::cachePath(b)));
+}
+
+TEST_F(AdRequests, SyncThatIsRefusedOrFailsChangesNothing)
+{
+  QFADAdvertModel kept;
+  kept.adId = 5, kept.sortId = 5, kept.videoUrl = videoUrl("sandbox_ad.mp4?k");
+  ASSERT_TRUE(QFADConfigManager::saveConfigFile({kept}));
+  cache(kept.videoUrl);
+  server->queue("sync", {200, R"({"status":"0","message":"no","data":[]})"});
+  server->queue("sync", {500, "broken"});
+  for (int round = 0; round < 2; ++round) {
+    QFADConfigManager config(settings, probeFn());
+    int success = 0, failure = 0;
+    config.getConfigAds([&] { ++success; }, [&] { ++failure; });
+    ASSERT_TRUE(stepUntil([&] { return server->requestsTo("sync").size() == static_cast<size_t>(round + 1); }));
+    step(10);
+    EXPECT_EQ(success, 0);
+    EXPECT_EQ(failure, round == 1 ? 1 : 0);
+    EXPECT_TRUE(config.adOnlineConfig().empty());
+  }
+  EXPECT_TRUE(exists(QFADVideoFileManager::cachePath(kept.videoUrl)));
+  ASSERT_EQ(QFADConfigManager::getConfigFile()->size(), 1u);
+  EXPECT_EQ(QFADConfigManager::getLocalAdvertBySortId(5).adId, 5);
+  EXPECT_EQ(QFADConfigManager::getLocalAdvertByAdId(9).adId, -1) << "no match: the blank record";
+}
+
+TEST_F(AdRequests, WholeAndRangedDownloadsStoreTheMovie)
+{
+  const std::string path = QFADVideoFileManager::cachePath("whole");
+  EXPECT_EQ(download(videoUrl(), path, false), Failure::None);
+  EXPECT_EQ(readBytes(path), movieBytes());
+
+  const std::string ranged = QFADVideoFileManager::cachePath("ranged");
+  const long long chunk = 40000;
+  EXPECT_EQ(download(videoUrl(), ranged, true, chunk), Failure::None);
+  EXPECT_EQ(readBytes(ranged), movieBytes());
+  EXPECT_FALSE(exists(QFADDownloadManager::partPath(ranged)));
+  const auto gets = server->requestsTo("video");
+  const long long size = static_cast<long long>(movieBytes().size());
+  const size_t expected = static_cast<size_t>((size + chunk - 1) / chunk);
+  ASSERT_EQ(gets.size(), 1 + expected);
+  EXPECT_EQ(gets[0].range, "");
+  EXPECT_EQ(gets[1].range, "bytes=0-39999");
+  EXPECT_EQ(gets[2].range, "bytes=40000-79999");
+}
+
+TEST_F(AdRequests, InterruptedRangedDownloadResumesFromItsPart)
+{
+  const std::string path = QFADVideoFileManager::cachePath("resumed");
+  const long long chunk = 30000;
+  server->queue("video", {});  // the first range arrives whole
+  server->queue("video", {200, "", true});  // the second is cut short
+  EXPECT_EQ(download(videoUrl(), path, true, chunk), Failure::Transport);
+  EXPECT_FALSE(exists(path));
+  ASSERT_EQ(std::filesystem::file_size(QFADDownloadManager::partPath(path)), static_cast<uintmax_t>(chunk));
+
+  EXPECT_EQ(download(videoUrl(), path, true, chunk), Failure::None);
+  EXPECT_EQ(readBytes(path), movieBytes());
+  const auto gets = server->requestsTo("video");
+  ASSERT_GE(gets.size(), 3u);
+  EXPECT_EQ(gets[2].range, "bytes=30000-59999") << "the resumed download starts behind what it kept";
+}
+
+TEST_F(AdRequests, BodiesThatAreNotTheAnnouncedMovieAreRefused)
+{
+  struct Case {
+    const char* name;
+    services::AdAnswer answer;
+    bool ranged;
+    Failure failure;
+  };
+  const Case cases[] = {
+      {"not a movie, announced length", {200, "", false, true}, false, Failure::NotAMovie},
+      {"not a movie, by ranges", {200, "", false, true}, true, Failure::NotAMovie},
+      {"cut short", {200, "", true}, false, Failure::Transport},
+      {"server error", {503, ""}, false, Failure::Status},
+      {"server error, ranged", {503, ""}, true, Failure::Status},
+  };
+  for (const Case& test : cases) {
+    const std::string path = QFADVideoFileManager::cachePath(test.name);
+    server->queue("video", test.answer);
+    EXPECT_EQ(download(videoUrl(), path, test.ranged, 1 << 20), test.failure) << test.name;
+    EXPECT_FALSE(exists(path)) << test.name;
+  }
+  EXPECT_EQ(download(videoUrl("missing.mp4"), QFADVideoFileManager::cachePath("missing"), false), Failure::Status);
+}
+
+TEST_F(AdRequests, AdLogIsDeliveredUnlessStatusIsMissingOrFail)
+{
+  struct Case {
+    std::vector<std::string> replies;  // first attempt, then retries
+    size_t requests;
+    bool stored;
+  };
+  const Case cases[] = {
+      {{R"({"status":"ok"})"}, 1, false},
+      {{R"({"status":"fail"})", R"({"status":"success"})"}, 2, false},
+      {{R"({"ret":"1"})", R"({"ret":"0"})"}, 2, false},
+      {{R"({"status":"fail"})", R"({"status":"fail"})", "not json", R"({"status":"ok"})"}, 4, true},
+  };
+  int index = 0;
+  for (const Case& test : cases) {
+    QFADUserDefaultManage::setList(QFADUserDefaultManage::kFailAdLogKey, {});
+    for (const auto& reply : test.replies) server->queue("log", {200, reply});
+    const size_t before = server->requestsTo("log").size();
+    QFADLogManage logs(settings);
+    const std::string record = "{\"actionId\":\"" + std::to_string(++index) + "\"}";
+    logs.postADLog(record);
+    drain(logs);
+    EXPECT_EQ(server->requestsTo("log").size() - before, test.requests) << index;
+    const auto stored = QFADUserDefaultManage::getList(QFADUserDefaultManage::kFailAdLogKey);
+    ASSERT_EQ(stored.size(), test.stored ? 1u : 0u) << index;
+    if (test.stored) {
+      EXPECT_EQ(stored[0], qfadJsonFromDic({{"params", record}}));
+    }
+  }
+}
+
+TEST_F(AdRequests, FailedReportsAreStoredOnceAndResentAtTheNextStart)
+{
+  {
+    QFADLogManage logs(settings);
+    for (int i = 0; i < 4 * 3; ++i) server->queue("log", {500, ""});
+    logs.postADLog(R"({"actionId":"1"})");
+    logs.postADLog(R"({"actionId":"2"})");
+    logs.postADLog(R"({"actionId":"1"})");  // the same failure again
+    for (int i = 0; i < 4; ++i) server->queue(i == 0 ? "monitor" : "mdshow", {200, R"({"ret":"1"})"});
+    logs.postMdshow({{"reportUrl", server->baseUrl() + "/monitor"}, {"game", "g"}});
+    drain(logs);
+  }
+  ASSERT_EQ(QFADUserDefaultManage::getList(QFADUserDefaultManage::kFailAdLogKey).size(), 2u);
+  ASSERT_EQ(QFADUserDefaultManage::getList(QFADUserDefaultManage::kFailMdshowKey).size(), 1u);
+  EXPECT_EQ(server->requestsTo("monitor").size(), 1u);
+  EXPECT_EQ(server->requestsTo("mdshow").size(), 3u) << "impression retries go to the retry address";
+
+  // Next start: the first ad log is delivered, the second is not, the impression is.
+  cocos2d::UserDefault::destroyInstance();
+  const size_t logsBefore = server->requestsTo("log").size();
+  server->queue("log", {200, R"({"status":"success"})"});
+  server->queue("log", {200, R"({"status":"fail"})"});
+  QFADLogManage relaunched(settings);
+  relaunched.postFailADLogsWhenLaunching();
+  drain(relaunched);
+  const auto all = server->requests();
+  ASSERT_GE(all.size(), 3u);
+  EXPECT_EQ(all[all.size() - 3].form.count("params"), 1u);
+  EXPECT_EQ(all[all.size() - 2].form.count("params"), 1u);
+  EXPECT_EQ(all.back().path, "/mdshow");
+  EXPECT_EQ(all.back().form.at("reportUrl"), server->baseUrl() + "/monitor");
+  EXPECT_EQ(server->requestsTo("log").size() - logsBefore, 2u) << "no retries in a resend";
+  const auto left = QFADUserDefaultManage::getList(QFADUserDefaultManage::kFailAdLogKey);
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_NE(left[0].find("actionId\\\":\\\"2"), std::string::npos) << left[0];
+  EXPECT_TRUE(QFADUserDefaultManage::getList(QFADUserDefaultManage::kFailMdshowKey).empty());
+}
+
+TEST_F(AdRequests, StoredFailuresAreBounded)
+{
+  for (size_t i = 0; i < QFADUserDefaultManage::kMaxStoredReports + 5; ++i) {
+    ASSERT_TRUE(QFADUserDefaultManage::addToList(QFADUserDefaultManage::kFailAdLogKey, std::to_string(i)));
+  }
+  EXPECT_FALSE(QFADUserDefaultManage::addToList(QFADUserDefaultManage::kFailAdLogKey, "54"));
+  const auto stored = QFADUserDefaultManage::getList(QFADUserDefaultManage::kFailAdLogKey);
+  ASSERT_EQ(stored.size(), QFADUserDefaultManage::kMaxStoredReports);
+  EXPECT_EQ(stored.front(), "5") << "the oldest go first";
+}
+
+}  // namespace
