@@ -197,6 +197,26 @@ TEST_F(NotesTasks, TheRunCopyIsTakenAfreshUnlessAKilledRunLeftOne)
   EXPECT_EQ(active(kCopy), mainActive);
 }
 
+TEST_F(NotesTasks, TheImportSkipsAMissionTheMainTableHoldsWhateverTheCopyHolds)
+{
+  NotesTaskEntity nine;
+  nine._taskId = 9;
+  nine._taskBlockId = 1;
+  const auto count = [](const std::string& table) {
+    const Ids all = ids(table);
+    return std::count(all.begin(), all.end(), 9);
+  };
+  ASSERT_TRUE(DataController::excSqlVec(NotesTaskManager::buildBatch({nine})));
+  // A copy left behind without its main table receives the mission a second time.
+  ASSERT_TRUE(DataController::excSqlVec({{"drop table table_Task", {}}}));
+  ASSERT_TRUE(DataController::excSqlVec(NotesTaskManager::buildBatch({nine})));
+  EXPECT_EQ(count(kMain), 1);
+  EXPECT_EQ(count(kCopy), 2);
+  ASSERT_TRUE(DataController::excSqlVec(NotesTaskManager::buildBatch({nine})));
+  EXPECT_EQ(count(kMain), 1) << "held by the main table: inserted nowhere";
+  EXPECT_EQ(count(kCopy), 2);
+}
+
 TEST(NotesTaskDraws, PositionsAreDistinctAndWithinTheBlock)
 {
   RandomSource random(5);
@@ -220,6 +240,11 @@ TEST(NotesTaskDraws, PositionsAreDistinctAndWithinTheBlock)
 
 TEST_F(NotesTasks, AStartKilledAtAnyWriteLeavesBothTablesWholeOrNeitherAndTheNextStartBuildsThem)
 {
+  // The build and the first activation are one commit.
+  const long commits = DBUtil::commitCount();
+  ASSERT_TRUE(notes()->initDatabase());
+  EXPECT_EQ(DBUtil::commitCount() - commits, 1);
+  ASSERT_TRUE(notes()->dropTables());
   const std::string path = DataController::getSavePath();
   for (int delay : {0, 1, 3, 7, 15}) {
     SCOPED_TRACE(delay);
