@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <random>
 
 namespace {
 
@@ -76,6 +77,8 @@ SqlStatement insertMission(const std::string& table, const NotesTaskEntity& miss
 }
 
 }  // namespace
+
+NotesTaskManager::NotesTaskManager() : _random(std::random_device{}()) {}
 
 NotesTaskManager* NotesTaskManager::getInstance()
 {
@@ -237,7 +240,7 @@ bool NotesTaskManager::refreshTasks()
                     " where _taskId = ?) order by rowid",
                 {static_cast<long long>(kCurrentBlockMarker)}});
     SqlBatch activation;
-    for (int position : pickRandomIndices(kEntityCount - size, static_cast<int>(block.size()) - 1, *RandomSource::getInstance())) {
+    for (int position : pickRandomIndices(kEntityCount - size, static_cast<int>(block.size()) - 1, _random)) {
       const SqlRow& row = block[static_cast<size_t>(position)];
       active.push_back(row);
       activation.push_back({std::string("update ") + kTable + " set _taskStatus = ? where _taskId = ?",

@@ -5,11 +5,10 @@
 #include "cocos2d/base/Value.h"
 
 #include "data/DBUtil.h"
+#include "data/RandomSource.h"
 
 #include <string>
 #include <vector>
-
-class RandomSource;
 
 // The notes tasks: the missions of "missionAttribute.plist" kept in the save table "table_Task"
 // (and its run copy "table_Task_temp") with two marker rows, three tasks of the current block kept
@@ -59,9 +58,11 @@ class NotesTaskManager {
   [[nodiscard]] bool refreshTasks();
   // Forgets the rebuild done in this process (tests).
   void resetProcessState() { _tableResetDone = false; }
+  // The draws' own stream (tests replay it).
+  void seedDraws(uint64_t seed) { _random.seed(seed); }
 
  private:
-  NotesTaskManager() = default;
+  NotesTaskManager();
   std::string readTable() const;
   void initTaskEntities();
   void copyIntoEntities(const std::vector<SqlRow>& active);
@@ -71,4 +72,7 @@ class NotesTaskManager {
   bool _useTempTable = false;
   bool _readFromDatabase = false;
   bool _tableResetDone = false;
+  // A stream of its own: the draws of a new game leave the game's seeded stream (floors, fights,
+  // rewards) as it was.
+  RandomSource _random;
 };

@@ -71,7 +71,7 @@ class NotesTasks : public statetest::SaveTest {
     statetest::SaveTest::SetUp();
     statetest::useFixtureFolder("notes_tasks");
     makeFreshSave();
-    RandomSource::getInstance()->seed(63);
+    notes()->seedDraws(63);
     notes()->setUseTempTable(false);
     notes()->resetProcessState();
     ASSERT_TRUE(notes()->dropTables());
@@ -215,6 +215,17 @@ TEST_F(NotesTasks, TheImportSkipsAMissionTheMainTableHoldsWhateverTheCopyHolds)
   ASSERT_TRUE(DataController::excSqlVec(NotesTaskManager::buildBatch({nine})));
   EXPECT_EQ(count(kMain), 1) << "held by the main table: inserted nowhere";
   EXPECT_EQ(count(kCopy), 2);
+}
+
+TEST_F(NotesTasks, TheDrawsLeaveTheGamesSeededStreamAsItWas)
+{
+  RandomSource* game = RandomSource::getInstance();
+  game->seed(23);
+  const uint32_t next = game->nextUInt32();
+  game->seed(23);
+  ASSERT_TRUE(notes()->initDatabase());
+  ASSERT_EQ(active(kMain).size(), 3u);
+  EXPECT_EQ(game->nextUInt32(), next) << "a seeded game plays the same floors with or without the notes tasks";
 }
 
 TEST(NotesTaskDraws, PositionsAreDistinctAndWithinTheBlock)
