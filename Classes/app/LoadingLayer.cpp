@@ -259,6 +259,7 @@ void LoadingLayer::runTableSetUp(int step, int /*mode*/)
   if (_firstGame && step >= 1 && step <= 3) {
     SaveUpgrade::createFirstGameTables(step);
   }
+  TaskWiring::tableStep(step, _firstGame);
   if (step == 5) {
     SaveUpgrade::upgradeSave(getAppVersion());
     if (_firstGame) (void)VornEventManager::getInstance()->dropTables();
@@ -308,6 +309,7 @@ void LoadingLayer::runLeaveDungeon(int step, int mode, bool finished)
     goodsrun::leaveRun(mode, finished);
     petrun::leaveRun(mode, finished);
     BattleRules::leaveRun(mode, finished);
+    TaskWiring::leaveRun();
   }
   // A finished run keeps its copy until step 1 took it back; a lost one drops it here.
   if (step == 2) {

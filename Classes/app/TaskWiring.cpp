@@ -1,11 +1,13 @@
 #include "app/TaskWiring.h"
 
 #include "actors/TaskEvents.h"
+#include "data/DataController.h"
 #include "dungeon/views/DungeonNotesPanel.h"
 #include "dungeon/views/GameLayer.h"
 #include "dungeon/views/TreasureItem.h"
 #include "hero/NewGameTables.h"
 #include "quests/NewTaskManager.h"
+#include "quests/NotesTaskManager.h"
 #include "quests/NotesRootLayer.h"
 #include "quests/NotesTaskVorn.h"
 #include "state/GameReset.h"
@@ -18,6 +20,9 @@ namespace {
 
 constexpr int kNewGameOrder = 19;
 constexpr int kResetOrder = GameReset::kSecondGroup + 22;
+constexpr int kNotesDropOrder = 1;
+constexpr int kNotesNewGameOrder = 12;
+constexpr int kNotesResetOrder = GameReset::kFirstGroup + 14;
 constexpr int kBoardZOrder = 999;
 
 class TaskEventsForTasks : public TaskEvents {
@@ -32,7 +37,27 @@ class TaskEventsForTasks : public TaskEvents {
     NewTaskManager::getInstance()->handleTaskEvent(kind, monster, treasure);
   }
   bool saveTasks() override { return NewTaskManager::getInstance()->save(); }
+  void enterRun(bool resumed) override
+  {
+    NotesTaskManager* notes = NotesTaskManager::getInstance();
+    if (resumed) {
+      notes->setUseTempTable(true);
+      notes->setReadFromDatabase(false);
+    } else if (!notes->copyTableToTemp()) {
+      cocos2d::log("tasks: the notes tasks' run copy was not taken");
+    }
+  }
 };
+
+void dropNotesTables()
+{
+  if (!NotesTaskManager::getInstance()->dropTables()) cocos2d::log("tasks: the notes-task tables were not dropped");
+}
+
+void initNotesTables()
+{
+  if (!NotesTaskManager::getInstance()->initDatabase()) cocos2d::log("tasks: the notes-task tables were not made");
+}
 
 void openBoardOnTown()
 {
@@ -59,12 +84,26 @@ void install()
     if (!NewTaskManager::getInstance()->createTable()) cocos2d::log("tasks: the task table was not made");
   });
   GameReset::addDrop(kResetOrder, "tasks", [] { NewTaskManager::getInstance()->dropTable(); });
+  NewGameTables::add(kNotesDropOrder, "notes tasks dropped", dropNotesTables);
+  NewGameTables::add(kNotesNewGameOrder, "notes tasks", initNotesTables);
+  GameReset::addDrop(kNotesResetOrder, "notes tasks", dropNotesTables);
+}
+
+void tableStep(int step, bool firstGame)
+{
+  if (step == 1) NotesTaskManager::getInstance()->setUseTempTable(false);
+  if (firstGame && step == 1) dropNotesTables();
+  if (firstGame && step == 3) initNotesTables();
 }
 
 void setUpTable()
 {
   if (!NewTaskManager::getInstance()->ensureTable()) cocos2d::log("tasks: the task table was not made");
+  // A start killed between the drop and the build of the notes tasks builds them now.
+  if (!DataController::tableIsExist(NotesTaskManager::kTable)) initNotesTables();
 }
+
+void leaveRun() { NotesTaskManager::getInstance()->setUseTempTable(false); }
 
 void loadForTown()
 {

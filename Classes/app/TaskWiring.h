@@ -5,9 +5,11 @@
 namespace TaskWiring {
 
 void install();
-// The loading screen's steps: the table before anything reads it, the state and its offer once
-// the town's data is loaded.
+// The loading screen's steps: the notes tasks of a first game, the tables before anything reads
+// them, the state and its offer once the town's data is loaded, the main tables after a run.
+void tableStep(int step, bool firstGame);
 void setUpTable();
 void loadForTown();
+void leaveRun();
 
 }  // namespace TaskWiring

@@ -12,6 +12,7 @@
 #include "town/TownsVornLayer.h"
 #include "quests/AnnouncementLayer.h"
 #include "quests/MailBoxLayer.h"
+#include "quests/MailLetter.h"
 #include "quests/PetsnoticeLayer.h"
 #include "town/TownScreens.h"
 #include "web/AnnouncementManager.h"
@@ -108,6 +109,9 @@ void install()
   TownsVornLayer::setAnnouncementOpener(openAnnouncements);
   TownsVornLayer::setAnnouncementsSeenSource([] { return AnnouncementManager::getInstance()->isAllSeen(); });
   TownScreens::setOpener(TownScreen::Mail, openMailBox);
+  TownsRootLayer::setMailLetterMaker([](const WebMail& mail, std::function<void()> onClose) -> cocos2d::Node* {
+    return MailLetter::create(mail, std::move(onClose));
+  });
   TownScreens::setOpener(TownScreen::PetsNotice, openPetsNotice);
   web->setCouponChangeHandler(
       [](int change, int held) { AnalyticsManager::getInstance()->trackCouponSpend(change, held); });

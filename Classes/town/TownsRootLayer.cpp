@@ -417,7 +417,7 @@ void TownsRootLayer::runArrival()
       }
       case TownArrival::Step::Comics:
       case TownArrival::Step::GhostComics: break;  // the story's comics come with the story
-      case TownArrival::Step::MailLetter: break;   // no mail reaches the game yet
+      case TownArrival::Step::MailLetter: checkMailNeedToView(); break;
       default: break;                              // steps of areas that do not exist yet
     }
   }

@@ -8,6 +8,7 @@
 #include <functional>
 
 class Hero;
+struct WebMail;
 namespace spine {
 class SkeletonAnimation;
 }
@@ -31,6 +32,9 @@ class TownsRootLayer : public BaseLayer {
   static constexpr float kFoldedHeight = 140;
   static constexpr int kHudZ = 999;
   static constexpr int kScreenZ = 1000;
+  // The mail letter's bottom edge, and the drag that is no tap on it.
+  static constexpr float kLetterBottom = 40;
+  static constexpr float kLetterTapSlop = 10;
 
   // What the arrival asks of the application frame: the version check's update prompt and the
   // damaged-data notice. The frame installs them at start; until then the steps only log.
@@ -40,6 +44,9 @@ class TownsRootLayer : public BaseLayer {
     std::function<void()> identityCheck;
   };
   static void setArrivalNotices(ArrivalNotices notices);
+  // The paper of the mail letter, made by the mail's owner; its close button calls onClose.
+  using MailLetterMaker = std::function<cocos2d::Node*(const WebMail& mail, std::function<void()> onClose)>;
+  static void setMailLetterMaker(MailLetterMaker maker);
 
   static TownsRootLayer* getInstance();
   static cocos2d::Scene* createScene();
@@ -102,6 +109,10 @@ class TownsRootLayer : public BaseLayer {
   bool isColumnCollapsed() const { return _columnCollapsed; }
   void foldColumn(bool fold);
 
+  // The letter of the first mail that pops up; a tap on it opens the mailbox on that mail.
+  void checkMailNeedToView();
+  cocos2d::Node* getMailLetter() const { return _mailLetter; }
+
   // Other players' heroes (the game logic's object array) wandering on the ring.
   void addPlayerNodes();
   void setPlayerNodesVisible(bool visible);
@@ -128,6 +139,9 @@ class TownsRootLayer : public BaseLayer {
   void addColumnEntry(const char* frame, int textId, bool badge, float& y, int& count, const std::function<void()>& onTap,
                       cocos2d::Node* holder);
   void startPondWalk(int heroStatus, const std::function<void()>& onArrive);
+  void removeMailLetter();
+  void letterTouchBegan(const cocos2d::Vec2& point);
+  void letterTouchEnded();
   void fadeFishMenuAway();
 
   static TownsRootLayer* _instance;
@@ -156,6 +170,9 @@ class TownsRootLayer : public BaseLayer {
   bool _columnAnimating = false;
   float _columnBottom = 0;
   cocos2d::Sprite* _taskArrow = nullptr;
+  cocos2d::Node* _mailLetter = nullptr;
+  bool _letterPressed = false;
+  float _letterTouchX = 0;
   cocos2d::Node* _slideGuide = nullptr;
   cocos2d::EventListenerCustom* _guidepostListener = nullptr;
   cocos2d::EventListenerCustom* _weatherListener = nullptr;

@@ -26,6 +26,7 @@ bool TownsRootLayer::ringTouchBegan(const Vec2& point)
   if (!_campRole || _heroPlace != 0) return false;
   if (!_ring.beginTouch(point.x)) return false;
   unschedule("updateRingSpring");
+  letterTouchBegan(point);
   return true;
 }
 
@@ -35,6 +36,7 @@ void TownsRootLayer::ringTouchMoved(const Vec2& point)
   _idleTime = 0;
   _ring.moveTouch(point.x);
   _wheel->setRotation(_ring.rotation());
+  if (std::fabs(point.x - _letterTouchX) > kLetterTapSlop) _letterPressed = false;
 }
 
 void TownsRootLayer::ringTouchEnded()
@@ -42,6 +44,7 @@ void TownsRootLayer::ringTouchEnded()
   if (_heroPlace != 0 || !_wheel) return;
   turnToBuilding(_ring.releaseIndex(GameController::getInstance()->getChooseVornMode() == 2));
   _eventDispatcher->dispatchCustomEvent("UPDATE_TASK_GUIDEPOST");
+  letterTouchEnded();
 }
 
 void TownsRootLayer::turnToBuilding(int index)

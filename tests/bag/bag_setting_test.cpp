@@ -14,6 +14,7 @@
 #include "state/GameControllerColumns.h"
 #include "items/MultifunctionControlManager.h"
 #include "shop/MonthlyRecharge.h"
+#include "quests/NotesTaskManager.h"
 #include "state/GameReset.h"
 #include "pets/PetExploreManager.h"
 #include "ui/MyUtil.h"
@@ -343,6 +344,7 @@ class ResetPage : public SettingPage {
     ASSERT_TRUE(MultifunctionControlManager::getInstance()->addDueReward("claim:1", "1,1"));
     ASSERT_TRUE(DataController::excSqlVec({{"create table if not exists table_mail_granted (mail_id integer primary key)", {}}}));
     ASSERT_TRUE(PetExploreManager::getInstance()->createTables());
+    ASSERT_TRUE(NotesTaskManager::getInstance()->initDatabase());
     UserDefault::getInstance()->flush();
   }
   static bool tableExists(const std::string& name)
@@ -360,6 +362,8 @@ class ResetPage : public SettingPage {
     EXPECT_FALSE(tableExists("table_mail_granted"));
     EXPECT_FALSE(tableExists(PetExploreData::kTable));
     EXPECT_FALSE(tableExists(PetExploreManager::kRecordTable));
+    EXPECT_FALSE(tableExists(NotesTaskManager::kTable));
+    EXPECT_FALSE(tableExists("table_Task_temp"));
     EXPECT_EQ(game()->getDiamond(kSaveDatabaseName), 0);
     EXPECT_EQ(game()->getTimeReset(), kServerTime);
     EXPECT_TRUE(DataController::getIsFirstPlayGame());

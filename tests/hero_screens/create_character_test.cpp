@@ -8,6 +8,7 @@
 #include "hero/CreateCharacterCell.h"
 #include "hero/HeroManager.h"
 #include "hero/NewGameTables.h"
+#include "quests/NotesTaskManager.h"
 #include "state/GameController.h"
 #include "data/Filter.h"
 #include "ui/LocalString.h"
@@ -283,6 +284,9 @@ TEST_F(CreateCharacterTest, StartRunsTheNewGameStepsInOrderAndStoresFaceAndName)
   const std::vector<NewGameTables::Step> steps = NewGameTables::steps();
   for (size_t i = 1; i < steps.size(); ++i) EXPECT_LE(steps[i - 1].order, steps[i].order) << steps[i].name;
 
+  // A notes-task table left by an earlier game is dropped before the new one is built.
+  ASSERT_TRUE(DataController::excSqlVec({{"create table if not exists table_Task (_taskId integer, _taskStatus int)", {}},
+                                         {"insert into table_Task values (7, 0)", {}}}));
   field()->setText("Mira");
   const int eye = screen->eyePart();
   const int mouth = screen->mouthPart();
@@ -298,6 +302,10 @@ TEST_F(CreateCharacterTest, StartRunsTheNewGameStepsInOrderAndStoresFaceAndName)
   EXPECT_EQ(std::stoi(model.front().at("model_mouth")), mouth);
   EXPECT_EQ(std::stoi(model.front().at("model_helm")), hair);
   for (const char* table : {"hero_race", "table_Monsters"}) EXPECT_GE(rows(table), 0) << table << " was created";
+  const size_t missions =
+      NotesTaskManager::loadTaskAttributes(FileUtils::getInstance()->getValueMapFromFile(NotesTaskManager::kAttributeFile)).size();
+  EXPECT_EQ(rows("table_Task"), static_cast<int>(missions) + 2) << "every mission and the two markers";
+  EXPECT_EQ(rows("table_Task where _taskStatus = 0"), 3);
   EXPECT_EQ(screen->getParent(), nullptr);
   for (int order : {21, 1, 9}) NewGameTables::add(order, "probe " + std::to_string(order), nullptr);
 }

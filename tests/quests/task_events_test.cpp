@@ -17,6 +17,7 @@
 #include "dungeon/views/TreasureItem.h"
 #include "hero/HeroManager.h"
 #include "quests/NewTaskManager.h"
+#include "quests/NotesTaskManager.h"
 
 #include "cocos2d/testing/TestDriver.h"
 
@@ -170,6 +171,38 @@ TEST_F(TaskEvents, EachEventOfTheRunAdvancesItsTargetAndTheRunSaveStoresIt)
   EXPECT_EQ(progressOf("2005"), GameController::getInstance()->getCurrentFloor());
   // The descent saved the run's data, the tasks with it.
   EXPECT_EQ(tasktest::stored("dailyTasks"), NewTaskManager::writeList(tasks()->dailyTaskList()));
+}
+
+// The notes tasks follow the run's tables: a new run takes a fresh copy, a resumed one keeps the
+// copy the killed run left.
+TEST_F(TaskEvents, ARunWorksOnAFreshCopyOfTheNotesTasksAndAResumedRunOnItsOwn)
+{
+  statetest::useFixtureFolder("notes_tasks");
+  NotesTaskManager* notes = NotesTaskManager::getInstance();
+  notes->setUseTempTable(false);
+  ASSERT_TRUE(notes->dropTables());
+  ASSERT_TRUE(notes->initDatabase());
+  const auto statusIn = [](const char* table) {
+    const auto rows = DataController::selectExc(
+        {std::string("select group_concat(_taskStatus) as s from (select _taskStatus from ") + table + " order by rowid)", {}},
+        kSaveDatabaseName);
+    return rows.empty() ? std::string() : rows.front().at("s");
+  };
+  ASSERT_TRUE(DataController::excSqlVec({{"update table_Task_temp set _taskStatus = 7", {}}}));
+  GameLogic* logic = GameLogic::getInstance();
+  DataController::setIsCrash(false);
+  EXPECT_EQ(logic->prepareDungeon(1), nullptr);
+  EXPECT_TRUE(notes->usesTempTable());
+  EXPECT_EQ(statusIn("table_Task_temp"), statusIn("table_Task"));
+  // Killed in the run: the next start resumes on the copy as it was.
+  ASSERT_TRUE(DataController::excSqlVec({{"update table_Task_temp set _taskStatus = 7", {}}}));
+  notes->setUseTempTable(false);
+  ASSERT_TRUE(DataController::getIsCrash());
+  EXPECT_EQ(logic->prepareDungeon(1), nullptr);
+  EXPECT_TRUE(notes->usesTempTable());
+  EXPECT_NE(statusIn("table_Task_temp"), statusIn("table_Task"));
+  logic->finishRun();
+  notes->setUseTempTable(false);
 }
 
 }  // namespace

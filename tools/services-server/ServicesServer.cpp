@@ -207,7 +207,9 @@ bool ServicesServer::openState()
          exec("create table if not exists player_values(pk integer, key text, value text, primary key(pk, key))") &&
          exec("create table if not exists mails(id integer primary key autoincrement, pk integer, title text, content text,"
               " reward text, start_time integer, end_time integer, has_read integer default 0,"
-              " received integer default 0, deleted integer default 0)") &&
+              " received integer default 0, deleted integer default 0, show_type integer default 2)") &&
+         (!query("select 1 from pragma_table_info('mails') where name = 'show_type'").empty() ||
+          exec("alter table mails add column show_type integer default 2")) &&
          exec("create table if not exists documents(name text primary key, body text)") &&
          exec("create table if not exists player_cards(pk text primary key, name text, id_card text, age integer)") &&
          exec("create table if not exists pay_orders(mid integer primary key autoincrement, user_id text, goods_id text,"
@@ -262,13 +264,15 @@ void ServicesServer::setDocument(const std::string& name, const std::string& bod
   exec("insert or replace into documents(name, body) values(?, ?)", {name, body});
 }
 
-int ServicesServer::addMail(int pk, const std::string& title, const std::string& content, const std::string& rewardJson)
+int ServicesServer::addMail(int pk, const std::string& title, const std::string& content, const std::string& rewardJson,
+                            int showType)
 {
   std::lock_guard<std::mutex> lock(_mutex);
   openState();
   const long long at = now();
-  exec("insert into mails(pk, title, content, reward, start_time, end_time) values(?, ?, ?, ?, ?, ?)",
-       {std::to_string(pk), title, content, rewardJson, std::to_string(at - 3600), std::to_string(at + 30 * 86400)});
+  exec("insert into mails(pk, title, content, reward, start_time, end_time, show_type) values(?, ?, ?, ?, ?, ?, ?)",
+       {std::to_string(pk), title, content, rewardJson, std::to_string(at - 3600), std::to_string(at + 30 * 86400),
+        std::to_string(showType)});
   return static_cast<int>(sqlite3_last_insert_rowid(_db));
 }
 
@@ -493,9 +497,10 @@ ServicesServer::Reply ServicesServer::answerControl(const std::string& method, c
     const long long at = now();
     std::string reward = "[]";
     if (auto found = object.FindMember("reward"); found != object.MemberEnd()) reward = json(found->value);
-    exec("insert into mails(pk, title, content, reward, start_time, end_time) values(?, ?, ?, ?, ?, ?)",
+    exec("insert into mails(pk, title, content, reward, start_time, end_time, show_type) values(?, ?, ?, ?, ?, ?, ?)",
          {std::to_string(intMember(object, "pk").value_or(0)), textMember(object, "title"), textMember(object, "content"),
-          reward, std::to_string(at - 3600), std::to_string(at + 30 * 86400)});
+          reward, std::to_string(at - 3600), std::to_string(at + 30 * 86400),
+          std::to_string(intMember(object, "showType").value_or(2))});
     return {200, envelope(0, std::to_string(sqlite3_last_insert_rowid(_db)))};
   }
   if (method == "POST" && path == "fault") {
@@ -723,7 +728,7 @@ ServicesServer::Reply ServicesServer::answerFunction(const std::string& method, 
 std::string ServicesServer::mailListJson(int pk)
 {
   std::string list = "[";
-  const auto rows = query("select id, title, content, reward, start_time, end_time, has_read, received from mails"
+  const auto rows = query("select id, title, content, reward, start_time, end_time, has_read, received, show_type from mails"
                           " where pk = ? and deleted = 0 order by id",
                           {std::to_string(pk)});
   for (const auto& row : rows) {
@@ -731,7 +736,7 @@ std::string ServicesServer::mailListJson(int pk)
     list += "{\"id\":" + row[0] + ",\"title\":" + quoted(row[1]) + ",\"content\":" + quoted(row[2]) + ",\"reward\":" +
             (row[3].empty() ? "[]" : row[3]) + ",\"startTime\":" + quoted(dateText(std::atoll(row[4].c_str()))) +
             ",\"endTime\":" + quoted(dateText(std::atoll(row[5].c_str()))) +
-            ",\"triggerType\":1,\"showType\":2,\"hasRead\":" + row[6] + ",\"hasReceivedReward\":" + row[7] + "}";
+            ",\"triggerType\":1,\"showType\":" + row[8] + ",\"hasRead\":" + row[6] + ",\"hasReceivedReward\":" + row[7] + "}";
   }
   return list + "]";
 }

@@ -91,7 +91,8 @@ class ServicesServer {
   // Seeding and inspection (also reachable as control requests).
   void setDocument(const std::string& name, const std::string& json);
   // A mail for the player pk; the reward list is JSON [{"id":..,"num":..}]. Returns its id.
-  int addMail(int pk, const std::string& title, const std::string& content, const std::string& rewardJson);
+  // showType 1 pops the mail up on the town's arrival.
+  int addMail(int pk, const std::string& title, const std::string& content, const std::string& rewardJson, int showType = 2);
   void addFault(const Fault& fault);
   void clearFaults();
   // Seconds since 1970 the time reply and "nowTime" give; 0 follows the real clock.

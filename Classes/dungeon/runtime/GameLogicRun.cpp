@@ -95,6 +95,7 @@ void GameLogic::resumeRunTables()
   events->loadEventTable(mode, true);
   events->setUseDlTable(true);
   events->setSaveEnabled(false);
+  TaskEvents::get().enterRun(true);
   game->setUseTempTable(true);
   game->setWhriteToDb(true);
 }
@@ -125,6 +126,7 @@ void GameLogic::startRunTables()
   if (!petrun::enterRun(mode, false)) {
     cocos2d::log("run: the pets' copy could not be taken");
   }
+  TaskEvents::get().enterRun(false);
   game->setUseTempTable(true);
   game->setWhriteToDb(true);
 }
