@@ -762,10 +762,10 @@ TEST_F(ServicesTest, ActivitiesAreReadByType)
   const ActivityData& series = activities[1];
   EXPECT_EQ(series.resignCurrency, "93002");
   EXPECT_EQ(series.resignNum, 20);
-  ASSERT_EQ(series.rewards.size(), 2u);
-  EXPECT_EQ(MailRewardData::rewardText(series.rewards.at(0)), "93002,50") << "an item without an amount is left out";
-  EXPECT_EQ(MailRewardData::rewardText(series.rewards.at(1)), "90001,2");
-  EXPECT_EQ(series.dayTimes, (std::map<int, int>{{0, 0}, {1, 5}}));
+  ASSERT_EQ(series.signRewards.size(), 2u);
+  EXPECT_EQ(MailRewardData::rewardText(series.signRewards.at(0)), "93002,50") << "an item without an amount is left out";
+  EXPECT_EQ(MailRewardData::rewardText(series.signRewards.at(1)), "90001,2");
+  EXPECT_EQ(series.signTimes, (std::map<int, int>{{0, 0}, {1, 5}}));
 
   const ActivityData& tasks = activities[2];
   EXPECT_TRUE(tasks.isDailyTask);
