@@ -21,8 +21,9 @@ void report(const std::function<void(Outcome)>& done, Outcome outcome)
   if (done) done(outcome);
 }
 
-// Saves the rewards as due with the fee's debit, then grants them.
-void grant(const std::string& source, const std::string& text, int diamonds, const std::function<void(Outcome)>& done)
+}  // namespace
+
+void grantConfirmed(const std::string& source, const std::string& text, int diamonds, const std::function<void(Outcome)>& done)
 {
   GameController* game = GameController::getInstance();
   SqlBatch debit;
@@ -56,8 +57,6 @@ void grant(const std::string& source, const std::string& text, int diamonds, con
   report(done, Outcome::Granted);
 }
 
-}  // namespace
-
 std::string sourceOf(int activityId, int day)
 {
   return std::string(kSourcePrefix) + std::to_string(activityId) + ":" + std::to_string(day);
@@ -82,12 +81,12 @@ void claim(ActivityManager& activities, int day, bool reissue, std::function<voi
   const std::string source = sourceOf(activity->id, day);
   activities.receiveSignReward(day, [=](bool confirmed) {
     if (!confirmed) return report(done, Outcome::Refused);
-    if (!coupons) return grant(source, text, diamonds ? price : 0, done);
+    if (!coupons) return grantConfirmed(source, text, diamonds ? price : 0, done);
     WebRequestController::getInstance()->addCoupon(
         -price, "",
         [=](bool paid) {
           if (!paid) return report(done, Outcome::NotPaid);
-          grant(source, text, 0, done);
+          grantConfirmed(source, text, 0, done);
         },
         [done] { report(done, Outcome::NotPaid); });
   });

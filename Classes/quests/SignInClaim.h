@@ -30,5 +30,9 @@ enum class Outcome {
 // "signin:<activity id>:<day>", the due key of a day's rewards.
 std::string sourceOf(int activityId, int day);
 void claim(ActivityManager& activities, int day, bool reissue, std::function<void(Outcome)> done);
+// The step after the server's yes: the rewards saved as due in one transaction with the debit of
+// the diamonds (0 for none), then granted.
+void grantConfirmed(const std::string& source, const std::string& text, int diamonds,
+                    const std::function<void(Outcome)>& done);
 
 }  // namespace SignInClaim

@@ -13,6 +13,7 @@
 #include "hero/HeroManager.h"
 #include "state/GameControllerColumns.h"
 #include "items/MultifunctionControlManager.h"
+#include "quests/ActivityNewData.h"
 #include "shop/MonthlyRecharge.h"
 #include "state/GameReset.h"
 #include "ui/MyUtil.h"
@@ -341,6 +342,7 @@ class ResetPage : public SettingPage {
     ASSERT_TRUE(MonthlyRecharge::store({30, kServerTime}));
     ASSERT_TRUE(MultifunctionControlManager::getInstance()->addDueReward("claim:1", "1,1"));
     ASSERT_TRUE(DataController::excSqlVec({{"create table if not exists table_mail_granted (mail_id integer primary key)", {}}}));
+    ASSERT_TRUE(DataController::excSqlVec({ActivityNewData::getCreateTableSql()}));
     UserDefault::getInstance()->flush();
   }
   static bool tableExists(const std::string& name)
@@ -356,6 +358,7 @@ class ResetPage : public SettingPage {
     EXPECT_FALSE(tableExists("table_Monsters"));
     EXPECT_FALSE(tableExists(MultifunctionControlManager::kDueTable));
     EXPECT_FALSE(tableExists("table_mail_granted"));
+    EXPECT_FALSE(tableExists(ActivityNewData::kTable));
     EXPECT_EQ(game()->getDiamond(kSaveDatabaseName), 0);
     EXPECT_EQ(game()->getTimeReset(), kServerTime);
     EXPECT_TRUE(DataController::getIsFirstPlayGame());

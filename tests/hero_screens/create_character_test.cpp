@@ -297,7 +297,7 @@ TEST_F(CreateCharacterTest, StartRunsTheNewGameStepsInOrderAndStoresFaceAndName)
   EXPECT_EQ(std::stoi(model.front().at("model_eye")), eye);
   EXPECT_EQ(std::stoi(model.front().at("model_mouth")), mouth);
   EXPECT_EQ(std::stoi(model.front().at("model_helm")), hair);
-  for (const char* table : {"hero_race", "table_Monsters"}) EXPECT_GE(rows(table), 0) << table << " was created";
+  for (const char* table : {"hero_race", "table_Monsters", "activity_new_table"}) EXPECT_GE(rows(table), 0) << table << " was created";
   EXPECT_EQ(screen->getParent(), nullptr);
   for (int order : {21, 1, 9}) NewGameTables::add(order, "probe " + std::to_string(order), nullptr);
 }
