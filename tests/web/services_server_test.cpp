@@ -789,7 +789,7 @@ TEST_F(ServicesTest, SignInsAreCheckedKeptAndListedByTheServer)
 {
   const int pk = logIn();
   // Day 0 starts at 00:00 UTC+8 (16:00 UTC); the clock stands at 10:00 of day 1 there.
-  const long long begin = 1767196800 - 28800;
+  const long long begin = 1767196800;
   services->setDocument("treasure", R"([{"id":12,"type":4,"beginTime":)" + std::to_string(begin) +
                                         R"(,"endTime":)" + std::to_string(begin + 7 * 86400) +
                                         R"(,"config":{"rewards":[{"items":[]},{"items":[]},{"items":[]}]}}])");
