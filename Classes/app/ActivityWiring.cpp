@@ -3,6 +3,7 @@
 #include "hero/NewGameTables.h"
 #include "quests/ActivityManager.h"
 #include "state/GameReset.h"
+#include "town/TownsShopLayer.h"
 #include "web/WebRequestController.h"
 
 #include "data/DataController.h"
@@ -31,6 +32,17 @@ void install()
       cocos2d::log("activities: the activity task table was not made");
     }
   });
+  TownsShopLayer::Fireworks fireworks;
+  fireworks.running = [] { return ActivityManager::getInstance()->getActivityData(kActivityFireworks) != nullptr; };
+  fireworks.timeLeft = [] {
+    ActivityManager* activities = ActivityManager::getInstance();
+    const ActivityData* show = activities->getActivityData(kActivityFireworks);
+    const long long now = activities->serverNow();
+    if (!show || now >= show->endTime) return std::string();
+    return ActivityManager::formatDuration(show->endTime - now);
+  };
+  fireworks.launch = [] { return ActivityManager::getInstance()->runFireworks(); };
+  TownsShopLayer::setFireworks(std::move(fireworks));
   GameReset::addDrop(kResetOrder, "activity tasks", [] {
     ActivityManager::dropTables();
     ActivityManager::destroyInstance();
