@@ -3,6 +3,9 @@
 #include "hero/NewGameTables.h"
 #include "quests/ActivityManager.h"
 #include "state/GameReset.h"
+#include "quests/TaskActivityLayer.h"
+#include "town/TownScreens.h"
+#include "town/TownsRootLayer.h"
 #include "town/TownsShopLayer.h"
 #include "web/WebRequestController.h"
 
@@ -31,6 +34,11 @@ void install()
     if (!DataController::excSqlVec({ActivityNewData::getCreateTableSql()})) {
       cocos2d::log("activities: the activity task table was not made");
     }
+  });
+  TownScreens::setOpener(TownScreen::Activity, [] {
+    TownsRootLayer* hub = TownsRootLayer::getInstance();
+    TaskActivityLayer* panel = hub ? TaskActivityLayer::create() : nullptr;
+    if (panel) hub->addChild(panel, TaskActivityLayer::kZOrder);
   });
   TownsShopLayer::Fireworks fireworks;
   fireworks.running = [] { return ActivityManager::getInstance()->getActivityData(kActivityFireworks) != nullptr; };

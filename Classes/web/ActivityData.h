@@ -47,6 +47,7 @@ struct ActivityData {
   std::string dateText;
   int dayIndex = 0;
   std::string remainText;
+  bool isUnfolded = false;  // the task panel shows its tasks
 
   // An activity element; members are read by type, a mistyped or out-of-range one keeps its
   // default. nullopt for an element that is no object.
