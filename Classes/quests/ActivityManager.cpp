@@ -2,6 +2,7 @@
 
 #include "data/DataController.h"
 #include "data/RandomSource.h"
+#include "data/ValueLookup.h"
 #include "items/MultifunctionControlManager.h"
 #include "state/GameController.h"
 #include "ui/LocalString.h"
@@ -53,18 +54,6 @@ std::string calendarDate(long long stamp)
   std::tm parts{};
   gmtime_r(&time, &parts);
   return std::to_string(parts.tm_year + 1900) + "." + std::to_string(parts.tm_mon + 1) + "." + std::to_string(parts.tm_mday);
-}
-
-std::vector<std::string> idsOf(const std::string& text)
-{
-  std::vector<std::string> ids;
-  size_t start = 0;
-  while (start <= text.size()) {
-    const size_t end = std::min(text.find(';', start), text.size());
-    if (end > start) ids.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return ids;
 }
 
 bool counts(const ActivityNewData& task, int kind, int target)
@@ -191,7 +180,7 @@ void ActivityManager::initActivityTasks(const ActivityData& activity)
   const auto ids = config.find("taskId");
   const auto reset = config.find("is_everydayReset");
   const int resetType = reset == config.end() ? 0 : reset->second.asInt();
-  for (const std::string& id : idsOf(ids == config.end() ? std::string() : ids->second.asString())) {
+  for (const std::string& id : ValueLookup::fields(ids == config.end() ? std::string() : ids->second.asString(), ';')) {
     auto record = std::make_unique<ActivityNewData>();
     if (!record->initData(id, activity.type, activity.dayIndex, unique, resetType, nullptr, _activityTaskConfig)) {
       cocos2d::log("activity: the row of task %s was not saved", id.c_str());

@@ -2,6 +2,7 @@
 
 #include "data/DataController.h"
 #include "data/HeaderStringConstants.h"
+#include "data/ValueLookup.h"
 #include "ui/LocalString.h"
 #include "web/ActivityData.h"
 
@@ -26,18 +27,6 @@ std::string textOf(const cocos2d::ValueMap& entry, const char* key)
 {
   const auto found = entry.find(key);
   return found == entry.end() ? std::string() : found->second.asString();
-}
-
-std::vector<std::string> piecesOf(const std::string& text, char separator)
-{
-  std::vector<std::string> pieces;
-  size_t start = 0;
-  while (start <= text.size()) {
-    const size_t end = std::min(text.find(separator, start), text.size());
-    if (end > start) pieces.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return pieces;
 }
 
 }  // namespace
@@ -93,7 +82,7 @@ void ActivityNewData::initFromConfig(const cocos2d::ValueMap& taskConfig)
     return;
   }
   // One reward list per day of the activity; later days keep the last list.
-  const std::vector<std::string> days = piecesOf(text, '|');
+  const std::vector<std::string> days = ValueLookup::fields(text, '|');
   if (days.empty()) return;
   const int day = std::min(std::max(progressDays, 1), static_cast<int>(days.size()));
   award = days[static_cast<size_t>(day - 1)];

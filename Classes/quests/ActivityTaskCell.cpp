@@ -97,13 +97,13 @@ bool ActivityTaskCell::init(ActivityNewData* forTask, std::function<void(Activit
   return true;
 }
 
-Rect ActivityTaskCell::getVisibleRect() const
+Rect ActivityTaskCell::visibleRectOf(extension::ScrollView* list)
 {
-  if (!scrollView || !scrollView->getParent()) {
-    return Rect(Vec2::ZERO, Director::getInstance()->getWinSize());
-  }
-  return Rect(scrollView->getParent()->convertToWorldSpace(scrollView->getPosition()), scrollView->getViewSize());
+  if (!list || !list->getParent()) return Rect(Vec2::ZERO, Director::getInstance()->getWinSize());
+  return Rect(list->getParent()->convertToWorldSpace(list->getPosition()), list->getViewSize());
 }
+
+Rect ActivityTaskCell::getVisibleRect() const { return visibleRectOf(scrollView); }
 
 bool ActivityTaskCell::onTouchBegan(Touch* touch, Event*)
 {

@@ -33,6 +33,8 @@ class ActivityTaskCell : public cocos2d::Node {
   void onTouchMoved(cocos2d::Touch* touch, cocos2d::Event* event);
   void onTouchEnded(cocos2d::Touch* touch, cocos2d::Event* event);
   cocos2d::Rect getVisibleRect() const;
+  // Where a list's cells can be touched: the list's window on the screen, or the whole window.
+  static cocos2d::Rect visibleRectOf(cocos2d::extension::ScrollView* list);
 
   bool isReceivable() const { return receivable; }
   ActivityNewData* getTask() const { return task; }

@@ -1,5 +1,6 @@
 #include "quests/TaskActivityGruopCell.h"
 
+#include "data/ValueLookup.h"
 #include "items/EquipmentManager.h"
 #include "quests/ActivityManager.h"
 #include "quests/ActivityTaskCell.h"
@@ -21,18 +22,6 @@ using namespace cocos2d;
 namespace {
 
 const Color3B kBannerText(255, 248, 218);
-
-int rewardCount(const std::string& award)
-{
-  int count = 0;
-  size_t start = 0;
-  while (start <= award.size()) {
-    const size_t end = std::min(award.find(';', start), award.size());
-    if (end > start) ++count;
-    start = end + 1;
-  }
-  return count;
-}
 
 }  // namespace
 
@@ -140,11 +129,7 @@ bool TaskActivityGruopCell::init(ActivityData* forActivity, std::vector<Activity
   return true;
 }
 
-Rect TaskActivityGruopCell::getVisibleRect() const
-{
-  if (!scrollView || !scrollView->getParent()) return Rect(Vec2::ZERO, Director::getInstance()->getWinSize());
-  return Rect(scrollView->getParent()->convertToWorldSpace(scrollView->getPosition()), scrollView->getViewSize());
-}
+Rect TaskActivityGruopCell::getVisibleRect() const { return ActivityTaskCell::visibleRectOf(scrollView); }
 
 bool TaskActivityGruopCell::onTouchBegan(Touch* touch, Event*)
 {
@@ -174,7 +159,7 @@ void TaskActivityGruopCell::onTouchEnded(Touch*, Event*)
 void TaskActivityGruopCell::claim(ActivityNewData* task)
 {
   if (!task) return;
-  const int count = rewardCount(task->award);
+  const int count = static_cast<int>(ValueLookup::fields(task->award, ';').size());
   if (!EquipmentManager::getInstance()->hasBagSpace(count)) {
     const std::string text = SafeFormat::fill(LocalString::getLocalString(std::to_string(kBagFullText)), {std::to_string(count)});
     if (TipsLayer* tips = TipsLayer::createSingle(text, "", nullptr, "CENTER")) tips->show();

@@ -45,18 +45,7 @@ class SignIn : public ActivityTest {
   void SetUp() override
   {
     ActivityTest::SetUp();
-    for (const char* name : {"FUNCTION_SERVER", "MANAGE_SERVER", "SWITCH_SERVER", "TIME_SERVER"}) {
-      setenv((std::string("VORN_WEB_") + name).c_str(), server.baseUrl().c_str(), 1);
-    }
-    std::string keys;
-    for (int i = 0; i < WebSettings::kSigningKeyCount; ++i) keys += (i ? "," : "") + web_test::testKey(i);
-    setenv("VORN_WEB_SIGNING_KEYS", keys.c_str(), 1);
-    setenv("VORN_WEB_LOGIN_SALT", web_test::kTestSalt, 1);
-    setenv("VORN_WEB_TOTAL_TIMEOUT", "2", 1);
-    WebSettings::getInstance()->reload();
-    web()->reset();
-    prompter = std::make_shared<web_test::RecordingPrompter>();
-    web()->setPrompter(prompter);
+    prompter = web_test::useWebServer(server.baseUrl());
     DataController::setWebUserID("345");
     DataController::setNetWorkTime(kNow);
   }
