@@ -1,6 +1,7 @@
 #include "app/GameWiring.h"
 #include "app/PortWiring.h"
 #include "app/ScreenWiring.h"
+#include "app/ActivityWiring.h"
 #include "app/TaskWiring.h"
 #include "app/VideoWiring.h"
 #include "app/WebWiring.h"
@@ -537,6 +538,7 @@ void install()
   WebWiring::install();
   TaskWiring::install();
   HomeWiring::install();
+  ActivityWiring::install();
 }
 
 bool isInstalled() { return installedFlag(); }

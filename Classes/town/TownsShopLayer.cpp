@@ -35,6 +35,17 @@ TownsShopLayer::Screens& screens()
   return installed;
 }
 
+TownsShopLayer::Fireworks& fireworks()
+{
+  static TownsShopLayer::Fireworks installed;
+  return installed;
+}
+
+bool fireworksRunning()
+{
+  return fireworks().running && fireworks().running();
+}
+
 std::function<bool()>& houseSource()
 {
   static std::function<bool()> source;
@@ -56,6 +67,35 @@ void showTip(int textId)
 void TownsShopLayer::setScreens(Screens installed)
 {
   screens() = std::move(installed);
+}
+
+void TownsShopLayer::setFireworks(Fireworks installed)
+{
+  fireworks() = std::move(installed);
+}
+
+const char* TownsShopLayer::displayOf(int outcome)
+{
+  static const char* const kDisplays[] = {"level_1_0", "level_1_1", "level_1_2", "level_1_3",
+                                          "level_1_4", "level_2_1", "level_2_2", "level_3_4"};
+  return outcome >= 0 && outcome < 8 ? kDisplays[outcome] : nullptr;
+}
+
+void TownsShopLayer::showFireworksDisplay()
+{
+  const char* display = displayOf(_fireworksOutcome);
+  _fireworksOutcome = 0;
+  Scene* scene = Director::getInstance()->getRunningScene();
+  if (!display || !scene) return;
+  auto* show = spine::SkeletonAnimation::createWithFile("effect_ui_anniversary_fireworks2.json",
+                                                        "effect_ui_anniversary_fireworks2.atlas", 1);
+  if (!show) return;
+  const Size size = Director::getInstance()->getWinSize();
+  show->setName("TownFireworksDisplay");
+  show->setPosition(size.width / 2, size.height / 2 + 300);
+  show->setAnimation(0, display, false);
+  show->setCompleteListener([show](int, int) { show->removeFromParent(); });
+  scene->addChild(show, kDisplayZ);
 }
 
 void TownsShopLayer::setHouseSource(std::function<bool()> houseUnlocked)
@@ -107,6 +147,16 @@ bool TownsShopLayer::init()
   }
   TownNamePlate::addAtBone(this, _skeleton, "npc_name_node_1", _keeperNameId, "299801");
   TownNamePlate::addAtBone(this, _skeleton, "npc_name_node_2", "299909", _secondTitleId);
+  // The fireworks keeper shows the time the activity has left.
+  if (fireworksRunning() && fireworks().timeLeft) {
+    const std::string left = fireworks().timeLeft();
+    if (!left.empty()) TownNamePlate::addAtBone(this, _skeleton, "npc_name_node_3", kThirdNameId, left, true);
+  }
+  if (_skeleton) {
+    _skeleton->setEventListener([this](int, spine::spEvent* event) {
+      if (event && event->data && event->data->name == "boom") showFireworksDisplay();
+    });
+  }
   if (_houseUnlocked && homeLooks().level == 1) chickenDancing();
   refreshTaskMarks();
   _taskListener = _eventDispatcher->addCustomEventListener("NPC_TASK_UPDATE", [this](EventCustom*) { refreshTaskMarks(); });
@@ -143,8 +193,7 @@ void TownsShopLayer::refreshTaskMarks()
     }
     TownTaskMarks::setGuidepost(kGuidepostKey, TownTaskMarks::stateOf(icon));
   }
-  // The tiger task waits at the third name node until it is done (the activity's tasks need the
-  // activities, which are not kept here yet).
+  // The tiger task waits at the third name node until it is done.
   if (_tigerTaskDone) return;
   spine::spBone* third = _skeleton ? _skeleton->findBone("npc_name_node_3") : nullptr;
   if (!third) return;
@@ -268,15 +317,25 @@ void TownsShopLayer::tapAreas(const Vec2& point)
   } else if (hit("bound_ns")) {
     removePopup();
     _skeleton->setAnimation(kSceneTrack, "trigger_4", false);
-    if (_tigerTaskDone) {
-      // The fireworks activity is not kept here yet: the figure says the show is closed.
+    if (_tigerTaskDone && fireworksRunning()) {
+      if (screens().fireworks) {
+        screens().fireworks();
+      } else {
+        TownScreens::notAvailable("the fireworks screen");
+      }
+    } else if (_tigerTaskDone) {
       showTip(kFireworksClosedText);
     } else {
       openTaskEvent(kTigerEvent);
     }
   } else if (hit("bound_boom")) {
     removePopup();
-    if (_tigerTaskDone) {
+    if (_tigerTaskDone && fireworksRunning() && fireworks().launch) {
+      _fireworksOutcome = fireworks().launch();
+      _skeleton->setAnimation(kSceneTrack, "trigger_5", false);
+      SoundController::PlaySoundWithType(kFireworksLaunchSound);
+      refreshTaskMarks();
+    } else if (_tigerTaskDone) {
       showTip(kFireworksClosedText);
     } else {
       showTip(kTigerFirstText);

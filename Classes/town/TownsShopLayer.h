@@ -35,7 +35,20 @@ class TownsShopLayer : public TownsBuildingLayer {
     std::function<void()> faceChange;
     std::function<void(int part, int item)> homeOutside;
     std::function<void(CloseCallback onClose)> homeInside;
+    std::function<void()> fireworks;
   };
+  // The fireworks activity (activity 5), installed by its owner; without it the show is closed.
+  struct Fireworks {
+    std::function<bool()> running;            // the activity is listed
+    std::function<std::string()> timeLeft;    // until its end on server time; empty once ended
+    std::function<int()> launch;              // one firework: the outcome 0-7
+  };
+  static void setFireworks(Fireworks fireworks);
+  static constexpr const char* kThirdNameId = "5192266";
+  static constexpr int kFireworksLaunchSound = 2064;
+  static constexpr int kDisplayZ = 2997;
+  // The display animation of each outcome.
+  static const char* displayOf(int outcome);
   static void setScreens(Screens screens);
   // Whether the hero's house is unlocked; until the home installs it, it is not.
   static void setHouseSource(std::function<bool()> houseUnlocked);
@@ -58,6 +71,9 @@ class TownsShopLayer : public TownsBuildingLayer {
   spine::SkeletonAnimation* getPopup() const { return _popup; }
   bool isHouseUnlocked() const { return _houseUnlocked; }
   int getKeeperTaskId() const { return _keeperTaskId; }
+  int getFireworksOutcome() const { return _fireworksOutcome; }
+  // The scene skeleton's "boom": the display of the last outcome, over the running scene.
+  void showFireworksDisplay();
 
  private:
   explicit TownsShopLayer(ClickHandler onClick);
@@ -73,6 +89,7 @@ class TownsShopLayer : public TownsBuildingLayer {
   spine::SkeletonAnimation* _popup = nullptr;
   int _keeperTaskId = 0;
   bool _tigerTaskDone = false;
+  int _fireworksOutcome = 0;
   std::string _keeperNameId = "299901";
   std::string _secondTitleId = "5192267";
   cocos2d::EventListenerCustom* _taskListener = nullptr;

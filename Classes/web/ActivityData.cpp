@@ -36,7 +36,7 @@ void readPairs(const rapidjson::Value& config, const char* name, std::map<int, i
   }
 }
 
-void readSignIn(const rapidjson::Value& config, ActivityData& activity)
+void readBonusConfig(const rapidjson::Value& config, ActivityData& activity)
 {
   activity.num = countOf(config, "num");
   readPairs(config, "weightSign", activity.weightSign);
@@ -48,7 +48,7 @@ void readSignIn(const rapidjson::Value& config, ActivityData& activity)
   }
 }
 
-void readDaySeries(const rapidjson::Value& entry, const rapidjson::Value* config, ActivityData& activity)
+void readSignIn(const rapidjson::Value& entry, const rapidjson::Value* config, ActivityData& activity)
 {
   if (config) {
     if (const rapidjson::Value* fee = web_json::member(*config, "resignFee"); fee && fee->IsObject()) {
@@ -59,8 +59,8 @@ void readDaySeries(const rapidjson::Value& entry, const rapidjson::Value* config
       int index = 0;
       for (const rapidjson::Value& element : rewards->GetArray()) {
         const rapidjson::Value* items = web_json::member(element, "items");
-        activity.rewards[index] = items ? MailRewardData::listOf(*items, true) : std::vector<MailRewardData>();
-        activity.dayTimes[index] = 0;
+        activity.signRewards[index] = items ? MailRewardData::listOf(*items, true) : std::vector<MailRewardData>();
+        activity.signTimes[index] = 0;
         ++index;
       }
     }
@@ -70,12 +70,12 @@ void readDaySeries(const rapidjson::Value& entry, const rapidjson::Value* config
     for (const rapidjson::Value& element : days->GetArray()) {
       const std::optional<int> day = intMember(element, "day");
       const std::optional<int> time = intMember(element, "time");
-      if (day && time && *day >= 0) activity.dayTimes[*day] = *time;
+      if (day && time && *day >= 0) activity.signTimes[*day] = *time;
     }
   }
 }
 
-void readDailyTasks(const rapidjson::Value& config, ActivityData& activity)
+void readTasks(const rapidjson::Value& config, ActivityData& activity)
 {
   const rapidjson::Value* daily = web_json::member(config, "isDailyTask");
   if (!daily) return;
@@ -120,15 +120,15 @@ std::optional<ActivityData> ActivityData::fromJson(const rapidjson::Value& entry
   const rapidjson::Value* config = web_json::member(entry, "config");
   if (config && !config->IsObject()) config = nullptr;
   switch (activity.type) {
+    case kPurchaseBonus:
+    case kFishing:
+      if (config) readBonusConfig(*config, activity);
+      break;
     case kSignIn:
-    case kSignInOther:
-      if (config) readSignIn(*config, activity);
+      readSignIn(entry, config, activity);
       break;
-    case kDaySeries:
-      readDaySeries(entry, config, activity);
-      break;
-    case kDailyTasks:
-      if (config) readDailyTasks(*config, activity);
+    case kTaskActivity:
+      if (config) readTasks(*config, activity);
       break;
     default:
       break;

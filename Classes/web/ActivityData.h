@@ -21,10 +21,10 @@ struct ActivityTaskData {
 
 // One activity of the function server's treasure list.
 struct ActivityData {
-  static constexpr int kSignIn = 1;
-  static constexpr int kSignInOther = 2;
-  static constexpr int kDaySeries = 4;
-  static constexpr int kDailyTasks = 6;
+  static constexpr int kPurchaseBonus = 1;
+  static constexpr int kFishing = 2;
+  static constexpr int kSignIn = 4;
+  static constexpr int kTaskActivity = 6;
 
   int id = 0;
   int type = 0;
@@ -35,18 +35,19 @@ struct ActivityData {
   std::map<int, int> weightSign;
   std::map<int, int> duplicateSign;
   std::vector<int> festivalSign;
-  std::map<int, std::vector<MailRewardData>> rewards;
-  std::map<int, int> dayTimes;
+  std::map<int, std::vector<MailRewardData>> signRewards;
+  std::map<int, int> signTimes;
   std::string resignCurrency;
   int resignNum = 0;
   std::optional<ActivityTextData> titleStyle;
   bool isDailyTask = false;
   std::vector<ActivityTaskData> tasks;
   // Filled by the activities area.
-  bool active = false;
-  std::string dateRange;
-  int computed = 0;
-  std::string remainingTime;
+  bool isOpen = false;
+  std::string dateText;
+  int dayIndex = 0;
+  std::string remainText;
+  bool isUnfolded = false;  // the task panel shows its tasks
 
   // An activity element; members are read by type, a mistyped or out-of-range one keeps its
   // default. nullopt for an element that is no object.

@@ -573,7 +573,28 @@ void WebRequestController::onActivityReply(const WebReply& reply, const std::fun
     }
     _activities.push_back(std::move(*activity));
   }
+  if (_onActivities) _onActivities(_activities, _activityServerTime);
   if (onDone) onDone(true);
+}
+
+void WebRequestController::httpRequestSignIn(int treasureId, int day, std::function<void(bool)> onDone)
+{
+  WebRequestParams params = requestTo(WebServer::Function, HttpRequest::Type::POST, "vorn/v1/client/treasure/signin", true);
+  params.connectTimeout = WebRequestFrame::kConnectTimeout;
+  params.body =
+      WebJsonWriter().number("treasureId", treasureId).number("channel", 1000).text("pk", playerKeyDecimal()).number("day", day).finish();
+  WebRequestFrame::send(params, [onDone](const WebReply& reply) {
+    bool confirmed = false;
+    if (!reply.responded()) {
+      std::printf("  \n");
+    } else if (!reply.isOk()) {
+      std::printf("receiveSignReward response failed!\n%ld\n", reply.code());
+    } else if (const rapidjson::Value* root = reply.object()) {
+      const rapidjson::Value* status = web_json::member(*root, "status");
+      confirmed = status && status->IsInt() && status->GetInt() == 0;
+    }
+    if (onDone) onDone(confirmed);
+  });
 }
 
 void WebRequestController::httpRequestAnnouncement()

@@ -98,6 +98,9 @@ class WebRequestController {
   void httpRequestReceiveAward(std::vector<int> mailIds);
   void httpRequestDeleteMailID(std::vector<int> mailIds);
   void httpRequestActivity(std::function<void(bool)> onDone);
+  // Asks the function server to sign the day (0-based) of a sign-in activity; onDone(true) only
+  // for a reply whose "status" is 0.
+  void httpRequestSignIn(int treasureId, int day, std::function<void(bool)> onDone);
   void httpRequestAnnouncement();
   void httpRequestIAPfile();
   void httpRequestMoreGame();
@@ -121,6 +124,11 @@ class WebRequestController {
   // Runs when the version reply says an update is due (forced or not).
   void setUpdateHandler(std::function<void(bool forced)> handler) { _onUpdateDue = std::move(handler); }
   // Grants the attachments of the mails whose awards the server confirmed.
+  // Told every activity list, with the server time it came with.
+  void setActivityListHandler(std::function<void(const std::vector<ActivityData>&, long long)> handler)
+  {
+    _onActivities = std::move(handler);
+  }
   void setMailRewardHandler(std::function<void(const std::vector<WebMail>&)> handler) { _onMailRewards = std::move(handler); }
   // Runs before a batch of claims is sent, with the listed mails it claims.
   void setMailClaimHandler(std::function<void(const std::vector<WebMail>&)> handler) { _onMailClaims = std::move(handler); }
@@ -172,6 +180,7 @@ class WebRequestController {
   std::shared_ptr<WebPrompter> _prompter;
   std::function<void(bool)> _onUpdateDue;
   std::function<void(const std::vector<WebMail>&)> _onMailRewards;
+  std::function<void(const std::vector<ActivityData>&, long long)> _onActivities;
   std::function<void(const std::vector<WebMail>&)> _onMailClaims;
   std::function<void(const std::vector<WebMail>&)> _onMailList;
   std::function<void(int)> _onLogin;

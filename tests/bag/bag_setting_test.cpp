@@ -13,6 +13,7 @@
 #include "hero/HeroManager.h"
 #include "state/GameControllerColumns.h"
 #include "items/MultifunctionControlManager.h"
+#include "quests/ActivityNewData.h"
 #include "shop/MonthlyRecharge.h"
 #include "quests/NotesTaskManager.h"
 #include "state/GameReset.h"
@@ -345,6 +346,7 @@ class ResetPage : public SettingPage {
     ASSERT_TRUE(DataController::excSqlVec({{"create table if not exists table_mail_granted (mail_id integer primary key)", {}}}));
     ASSERT_TRUE(PetExploreManager::getInstance()->createTables());
     ASSERT_TRUE(NotesTaskManager::getInstance()->initDatabase());
+    ASSERT_TRUE(DataController::excSqlVec({ActivityNewData::getCreateTableSql()}));
     UserDefault::getInstance()->flush();
   }
   static bool tableExists(const std::string& name)
@@ -364,6 +366,7 @@ class ResetPage : public SettingPage {
     EXPECT_FALSE(tableExists(PetExploreManager::kRecordTable));
     EXPECT_FALSE(tableExists(NotesTaskManager::kTable));
     EXPECT_FALSE(tableExists("table_Task_temp"));
+    EXPECT_FALSE(tableExists(ActivityNewData::kTable));
     EXPECT_EQ(game()->getDiamond(kSaveDatabaseName), 0);
     EXPECT_EQ(game()->getTimeReset(), kServerTime);
     EXPECT_TRUE(DataController::getIsFirstPlayGame());

@@ -7,6 +7,7 @@
 #include "town/TownTaskMarks.h"
 #include "town/TownsInfiniteVornLayer.h"
 #include "town/TownsShopLayer.h"
+#include "cocos2d/io/UserDefault.h"
 #include "town/TownsWarehouseLayer.h"
 #include "ui/TipsFlutterManager.h"
 #include "ui/TipsLayer.h"
@@ -62,7 +63,7 @@ TEST_P(ShopStreetTest, TheKeepersPopupOpensBothCampShopsAndTheFaceChange)
                                 shops.push_back(kind);
                                 onClose();
                               },
-                              [&] { ++faces; }, nullptr, nullptr});
+                              [&] { ++faces; }, nullptr, nullptr, nullptr});
   auto* street = dynamic_cast<TownsShopLayer*>(town->getBuilding(Kind::Shop));
   ASSERT_NE(street, nullptr);
   face(road, town, 1);
@@ -130,6 +131,51 @@ TEST(ShopStreetScreenTest, WithoutTheCampShopsThePopupSaysNotAvailableAndATapEls
   EXPECT_TRUE(dialogShown()) << "the fireworks wait for the tiger's task";
   EXPECT_EQ(animationOn(street->getSkeleton(), 102), "trigger_6");
   closeDialogs();
+}
+
+TEST(ShopStreetScreenTest, WhileTheFireworksRunTheSpotLaunchesAndTheFigureOpensTheirScreen)
+{
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  bool running = false;
+  int launches = 0;
+  int screens = 0;
+  TownsShopLayer::setFireworks({[&running] { return running; }, [] { return std::string("1d 02:03:04"); },
+                                [&launches] { return ++launches % 8; }});
+  TownsShopLayer::Screens installed;
+  installed.fireworks = [&screens] { ++screens; };
+  TownsShopLayer::setScreens(installed);
+  auto* street = dynamic_cast<TownsShopLayer*>(town->getBuilding(Kind::Shop));
+  ASSERT_NE(street, nullptr);
+  face(road, town, 1);
+  GameController::getInstance()->setUnlockHome(false);
+  cocos2d::UserDefault::getInstance()->setIntegerForKey("KEY_TIGER_TASK_COMPLETE_TYPE", 1);
+  street->refreshTaskMarks();
+
+  road.driver().tap(boxCentre(street, "bound_boom"));
+  road.driver().step(2);
+  EXPECT_TRUE(dialogShown()) << "no fireworks activity: the show is closed";
+  EXPECT_EQ(launches, 0);
+  closeDialogs();
+
+  running = true;
+  road.driver().tap(boxCentre(street, "bound_boom"));
+  road.driver().step(2);
+  EXPECT_EQ(launches, 1);
+  EXPECT_EQ(street->getFireworksOutcome(), 1);
+  EXPECT_EQ(animationOn(street->getSkeleton(), 102), "trigger_5");
+  street->showFireworksDisplay();
+  EXPECT_EQ(street->getFireworksOutcome(), 0) << "the display uses the outcome up";
+  EXPECT_NE(road.driver().findNode("TownFireworksDisplay"), nullptr);
+  road.driver().tap(boxCentre(street, "bound_ns"));
+  road.driver().step(2);
+  EXPECT_EQ(screens, 1);
+  EXPECT_EQ(TownsShopLayer::displayOf(7), std::string("level_3_4"));
+  EXPECT_EQ(TownsShopLayer::displayOf(8), nullptr);
+  cocos2d::UserDefault::getInstance()->setIntegerForKey("KEY_TIGER_TASK_COMPLETE_TYPE", 0);
+  TownsShopLayer::setFireworks({});
+  TownsShopLayer::setScreens({});
 }
 
 TEST(WarehouseScreenTest, TheDoorAndTheSpaceAboveOpenThePanelAndTheBarWaitsForFloor31)

@@ -18,6 +18,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -63,26 +64,34 @@ class RecordingPrompter : public WebPrompter {
   std::vector<int> tips;  // negative ids: two-button tips
 };
 
+// Points every web service at the server with the test keys, starts the controller afresh and
+// gives it a prompter that records what it shows.
+inline std::shared_ptr<RecordingPrompter> useWebServer(const std::string& baseUrl)
+{
+  for (const char* name : {"FUNCTION_SERVER", "MANAGE_SERVER", "SWITCH_SERVER", "TIME_SERVER"}) {
+    setenv((std::string("VORN_WEB_") + name).c_str(), baseUrl.c_str(), 1);
+  }
+  std::string keys;
+  for (int i = 0; i < WebSettings::kSigningKeyCount; ++i) {
+    keys += (i ? "," : "") + testKey(i);
+  }
+  setenv("VORN_WEB_SIGNING_KEYS", keys.c_str(), 1);
+  setenv("VORN_WEB_LOGIN_SALT", kTestSalt, 1);
+  setenv("VORN_WEB_APP_VERSION", "2.6.3", 1);
+  setenv("VORN_WEB_TOTAL_TIMEOUT", "2", 1);
+  WebSettings::getInstance()->reload();
+  WebRequestController::getInstance()->reset();
+  auto prompter = std::make_shared<RecordingPrompter>();
+  WebRequestController::getInstance()->setPrompter(prompter);
+  return prompter;
+}
+
 // Points every web service at a local server (or at nothing) and drives frames until replies land.
 class WebFixture : public ::testing::Test {
  protected:
   void SetUp() override
   {
-    for (const char* name : {"FUNCTION_SERVER", "MANAGE_SERVER", "SWITCH_SERVER", "TIME_SERVER"}) {
-      setenv((std::string("VORN_WEB_") + name).c_str(), server.baseUrl().c_str(), 1);
-    }
-    std::string keys;
-    for (int i = 0; i < WebSettings::kSigningKeyCount; ++i) {
-      keys += (i ? "," : "") + testKey(i);
-    }
-    setenv("VORN_WEB_SIGNING_KEYS", keys.c_str(), 1);
-    setenv("VORN_WEB_LOGIN_SALT", kTestSalt, 1);
-    setenv("VORN_WEB_APP_VERSION", "2.6.3", 1);
-    setenv("VORN_WEB_TOTAL_TIMEOUT", "2", 1);
-    WebSettings::getInstance()->reload();
-    web()->reset();
-    prompter = std::make_shared<RecordingPrompter>();
-    web()->setPrompter(prompter);
+    prompter = useWebServer(server.baseUrl());
   }
 
   // No reply of this case may land in the next one.

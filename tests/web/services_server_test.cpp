@@ -762,10 +762,10 @@ TEST_F(ServicesTest, ActivitiesAreReadByType)
   const ActivityData& series = activities[1];
   EXPECT_EQ(series.resignCurrency, "93002");
   EXPECT_EQ(series.resignNum, 20);
-  ASSERT_EQ(series.rewards.size(), 2u);
-  EXPECT_EQ(MailRewardData::rewardText(series.rewards.at(0)), "93002,50") << "an item without an amount is left out";
-  EXPECT_EQ(MailRewardData::rewardText(series.rewards.at(1)), "90001,2");
-  EXPECT_EQ(series.dayTimes, (std::map<int, int>{{0, 0}, {1, 5}}));
+  ASSERT_EQ(series.signRewards.size(), 2u);
+  EXPECT_EQ(MailRewardData::rewardText(series.signRewards.at(0)), "93002,50") << "an item without an amount is left out";
+  EXPECT_EQ(MailRewardData::rewardText(series.signRewards.at(1)), "90001,2");
+  EXPECT_EQ(series.signTimes, (std::map<int, int>{{0, 0}, {1, 5}}));
 
   const ActivityData& tasks = activities[2];
   EXPECT_TRUE(tasks.isDailyTask);
@@ -781,6 +781,50 @@ TEST_F(ServicesTest, ActivitiesAreReadByType)
   EXPECT_TRUE(other.tasks.empty());
   EXPECT_EQ(web()->getActivityServerTime(), 1767225000);
   EXPECT_EQ(DataController::getNetworkTime(), 1767225000);
+}
+
+// The server signs a day once, only a due day of an open sign-in strip, and lists the player's
+// signed days with the activity.
+TEST_F(ServicesTest, SignInsAreCheckedKeptAndListedByTheServer)
+{
+  const int pk = logIn();
+  // Day 0 starts at 00:00 UTC+8 (16:00 UTC); the clock stands at 10:00 of day 1 there.
+  const long long begin = 1767196800;
+  services->setDocument("treasure", R"([{"id":12,"type":4,"beginTime":)" + std::to_string(begin) +
+                                        R"(,"endTime":)" + std::to_string(begin + 7 * 86400) +
+                                        R"(,"config":{"rewards":[{"items":[]},{"items":[]},{"items":[]}]}}])");
+  services->setClock(begin + 86400 + 36000);
+  struct Case {
+    int treasure;
+    int day;
+    bool signedNow;
+  };
+  const Case cases[] = {{12, 1, true}, {12, 1, false}, {12, 0, true}, {12, 2, false}, {12, 3, false},
+                        {12, -1, false}, {13, 0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.treasure) + " day " + std::to_string(c.day));
+    std::optional<bool> confirmed;
+    web()->httpRequestSignIn(c.treasure, c.day, [&confirmed](bool ok) { confirmed = ok; });
+    ASSERT_TRUE(allAnswered());
+    EXPECT_EQ(confirmed, std::optional<bool>(c.signedNow));
+  }
+  EXPECT_TRUE(services->signedIn(pk, 12, 0));
+  EXPECT_FALSE(services->signedIn(pk, 12, 2));
+
+  services->setClock(begin + 8 * 86400);
+  std::optional<bool> late;
+  web()->httpRequestSignIn(12, 2, [&late](bool ok) { late = ok; });
+  ASSERT_TRUE(allAnswered());
+  EXPECT_EQ(late, std::optional<bool>(false)) << "a closed strip signs nothing";
+
+  web()->httpRequestActivity(nullptr);
+  ASSERT_TRUE(allAnswered());
+  ASSERT_EQ(web()->getActivities().size(), 1u);
+  const std::map<int, int> days = web()->getActivities()[0].signTimes;
+  EXPECT_EQ(days.size(), 3u);
+  EXPECT_EQ(days.at(0), begin + 86400 + 36000);
+  EXPECT_EQ(days.at(1), begin + 86400 + 36000);
+  EXPECT_EQ(days.at(2), 0);
 }
 
 }  // namespace

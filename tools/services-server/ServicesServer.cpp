@@ -28,6 +28,10 @@ constexpr int kBadSignatureStatus = 3;
 constexpr int kNotFoundHttp = 404;
 constexpr int kNoCardStatus = 1004;
 constexpr const char* kVerifyPath = "t1anti/v1/realName";
+constexpr int kSignInType = 4;
+constexpr long long kDaySeconds = 86400;
+// Sign-in days follow the UTC+8 calendar.
+constexpr long long kSignInZone = 28800;
 
 // Default documents: everything off, no lists.
 const std::map<std::string, std::string> kDefaultDocuments = {
@@ -212,6 +216,8 @@ bool ServicesServer::openState()
           exec("alter table mails add column show_type integer default 2")) &&
          exec("create table if not exists documents(name text primary key, body text)") &&
          exec("create table if not exists player_cards(pk text primary key, name text, id_card text, age integer)") &&
+         exec("create table if not exists signins(pk integer, treasure integer, day integer, time integer,"
+              " primary key(pk, treasure, day))") &&
          exec("create table if not exists pay_orders(mid integer primary key autoincrement, user_id text, goods_id text,"
               " notices integer default 0)");
 }
@@ -715,14 +721,84 @@ ServicesServer::Reply ServicesServer::answerFunction(const std::string& method, 
     const std::string text = document("treasure", kDefaultDocuments.at("treasure"));
     list.Parse(text.c_str(), text.size());
     if (!list.IsArray()) return {200, envelope(0, "[]")};
+    const std::string pk = std::to_string(std::atoi(queryValue(request, "pk").c_str()));
     for (auto& activity : list.GetArray()) {
       if (!activity.IsObject()) continue;
       activity.RemoveMember("nowTime");
       activity.AddMember("nowTime", rapidjson::Value(static_cast<int64_t>(now())), list.GetAllocator());
+      // A sign-in strip carries the player's signed days.
+      if (!activity.HasMember("id") || !activity["id"].IsInt() || !activity.HasMember("type") ||
+          !activity["type"].IsInt() || activity["type"].GetInt() != kSignInType) {
+        continue;
+      }
+      if (!activity.HasMember("data") || !activity["data"].IsArray()) {
+        activity.RemoveMember("data");
+        activity.AddMember("data", rapidjson::Value(rapidjson::kArrayType), list.GetAllocator());
+      }
+      rapidjson::Value& days = activity["data"];
+      for (const auto& row : query("select day, time from signins where pk = ? and treasure = ? order by day",
+                                   {pk, std::to_string(activity["id"].GetInt())})) {
+        rapidjson::Value day(rapidjson::kObjectType);
+        day.AddMember("day", std::atoi(row[0].c_str()), list.GetAllocator());
+        day.AddMember("time", std::atoi(row[1].c_str()), list.GetAllocator());
+        days.PushBack(day, list.GetAllocator());
+      }
     }
     return {200, envelope(0, json(list))};
   }
+  if (method == "POST" && path == "treasure/signin") return {200, envelope(signIn(request.body) ? 0 : kRefusedStatus)};
   return {kNotFoundHttp, envelope(kRefusedStatus)};
+}
+
+bool ServicesServer::signIn(const std::string& bodyText)
+{
+  rapidjson::Document body;
+  body.Parse(bodyText.c_str(), bodyText.size());
+  if (!body.IsObject()) return false;
+  for (const char* name : {"treasureId", "channel", "day"}) {
+    if (!body.HasMember(name) || !body[name].IsInt()) return false;
+  }
+  if (!body.HasMember("pk") || !body["pk"].IsString()) return false;
+  const int treasure = body["treasureId"].GetInt();
+  const int day = body["day"].GetInt();
+  const std::string pk = body["pk"].GetString();
+  if (pk.empty() || pk.find_first_not_of("0123456789") != std::string::npos || pk.size() > 9) return false;
+  rapidjson::Document list;
+  const std::string text = document("treasure", kDefaultDocuments.at("treasure"));
+  list.Parse(text.c_str(), text.size());
+  if (!list.IsArray()) return false;
+  for (const auto& activity : list.GetArray()) {
+    if (!activity.IsObject() || !activity.HasMember("id") || !activity["id"].IsInt() ||
+        activity["id"].GetInt() != treasure || !activity.HasMember("type") || !activity["type"].IsInt() ||
+        activity["type"].GetInt() != kSignInType) {
+      continue;
+    }
+    const long long begin = activity.HasMember("beginTime") && activity["beginTime"].IsInt64() ? activity["beginTime"].GetInt64() : 0;
+    const long long end = activity.HasMember("endTime") && activity["endTime"].IsInt64() ? activity["endTime"].GetInt64() : 0;
+    int days = 0;
+    if (activity.HasMember("config") && activity["config"].IsObject() && activity["config"].HasMember("rewards") &&
+        activity["config"]["rewards"].IsArray()) {
+      days = static_cast<int>(activity["config"]["rewards"].Size());
+    }
+    const long long at = now();
+    // Open, a day of the strip, and not a day after today.
+    if (at < begin || at > end || day < 0 || day >= days) return false;
+    if ((begin + day * kDaySeconds + kSignInZone) / kDaySeconds > (at + kSignInZone) / kDaySeconds) return false;
+    if (!query("select 1 from signins where pk = ? and treasure = ? and day = ?",
+               {pk, std::to_string(treasure), std::to_string(day)}).empty()) {
+      return false;
+    }
+    return exec("insert into signins(pk, treasure, day, time) values(?, ?, ?, ?)",
+                {pk, std::to_string(treasure), std::to_string(day), std::to_string(at)});
+  }
+  return false;
+}
+
+bool ServicesServer::signedIn(int pk, int treasure, int day)
+{
+  std::lock_guard<std::mutex> lock(_mutex);
+  return !query("select 1 from signins where pk = ? and treasure = ? and day = ?",
+                {std::to_string(pk), std::to_string(treasure), std::to_string(day)}).empty();
 }
 
 std::string ServicesServer::mailListJson(int pk)

@@ -105,6 +105,8 @@ class ServicesServer {
   int currency(int pk, const std::string& name);
   std::string value(int pk, const std::string& key);
   bool mailReceived(int mailId);
+  // Whether the player signed in for the day of the sign-in activity.
+  bool signedIn(int pk, int treasure, int day);
   bool mailDeleted(int mailId);
   int pkOf(const std::string& account);
   // The pay server: orders as recorded, and how it answers ("ok" acknowledges a notice).
@@ -133,6 +135,8 @@ class ServicesServer {
   bool usePayId(const std::string& payId);
 
   std::string mailListJson(int pk);
+  // A sign-in for a due, unsigned day of an open sign-in activity; false refuses it.
+  bool signIn(const std::string& body);
   Reply answerPay(const std::string& path, const httplib::Request& request);
 
   Settings _settings;

@@ -1,0 +1,9 @@
+#pragma once
+
+// The activities' place in the game: every activity list the web services receive reaches the
+// activity manager, and the new-game and reset steps make and drop the activity task table.
+namespace ActivityWiring {
+
+void install();
+
+}  // namespace ActivityWiring

@@ -1,0 +1,150 @@
+// The task-activity panel as a player sees it, in English and Chinese: the folded banner, the
+// unfolded rows, a collection that rebuilds the list, and the taps that close the panel.
+#include "ActivityTestSupport.h"
+
+#include "../support/ScreenCheck.h"
+#include "../support/TestLanguages.h"
+
+#include "app/AppDelegate.h"
+#include "quests/ActivityTaskCell.h"
+#include "quests/TaskActivityGruopCell.h"
+#include "quests/TaskActivityLayer.h"
+#include "ui/LocalString.h"
+
+#include "cocos2d/extension/ScrollView.h"
+
+using namespace activitytest;
+USING_NS_CC;
+
+namespace {
+
+constexpr long long kBegin = 1'700'000'000;
+
+class TaskActivityScreen : public ActivityTest, public ::testing::WithParamInterface<test_support::TestLanguage> {
+ protected:
+  void SetUp() override
+  {
+    test_support::useLocale(GetParam().locale);
+    LocalString::reset();
+    ActivityTest::SetUp();
+  }
+  void TearDown() override
+  {
+    ActivityTest::TearDown();
+    LocalString::reset();
+  }
+  // Activity 9 with three server tasks: monsters (done), treasures and diamonds spent.
+  void announce()
+  {
+    ActivityData tasks = activity(9, kActivityTasks, kBegin, kBegin + 10 * kDay);
+    // The server sends the title in the player's language.
+    tasks.title = std::string(GetParam().code) == "zh" ? "秋季狩猎" : "Autumn hunt";
+    tasks.tasks = {{0, 1, 0, 2, "93001,50"}, {1, 3, 0, 4, "93001,60;93002,5"}, {2, 2, 93002, 100, "93002,10"}};
+    manager()->setActivities({tasks}, kBegin + kDay + 10);
+    manager()->addActivityProgress(1, 101, 2);
+  }
+  TaskActivityLayer* open()
+  {
+    TaskActivityLayer* panel = TaskActivityLayer::create();
+    scene->addChild(panel, TaskActivityLayer::kZOrder);
+    driver.step(2);
+    return panel;
+  }
+  static TaskActivityGruopCell* group(TaskActivityLayer* panel)
+  {
+    return dynamic_cast<TaskActivityGruopCell*>(panel->getScrollView()->getContainer()->getChildByName("TaskActivityGroup"));
+  }
+  static std::vector<ActivityTaskCell*> rows(TaskActivityGruopCell* cell)
+  {
+    std::vector<ActivityTaskCell*> found;
+    Node* holder = cell->getBanner()->getChildByName("ActivityRows");
+    if (!holder) return found;
+    for (Node* child : holder->getChildren()) {
+      if (auto* row = dynamic_cast<ActivityTaskCell*>(child)) found.push_back(row);
+    }
+    return found;
+  }
+  void drag(const Vec2& from, const Vec2& to)
+  {
+    driver.touchDown(from);
+    driver.step(1);
+    driver.touchMove(to);
+    driver.step(1);
+    driver.touchUp(to);
+    driver.step(1);
+  }
+  Vec2 centreOf(Node* node)
+  {
+    const Size size = node->getContentSize();
+    return node->convertToWorldSpace(Vec2(size.width / 2, size.height / 2));
+  }
+  AppDelegate app;
+};
+
+TEST_P(TaskActivityScreen, TheBannerUnfoldsItsTasksAndACollectionRebuildsTheList)
+{
+  announce();
+  TaskActivityLayer* panel = open();
+  TaskActivityGruopCell* cell = group(panel);
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(cell->getContentSize(), Size(485, 180));
+  EXPECT_NE(cell->getBanner()->getChildByName("ActivityHint"), nullptr) << "a task can be collected";
+  test_support::checkShot(driver, "task_activity_folded", GetParam().code);
+
+  driver.tap(centreOf(cell->getBanner()));
+  driver.step(2);
+  cell = group(panel);
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(cell->getContentSize(), Size(485, 180 + 120 + 3 * 112));
+  std::vector<ActivityTaskCell*> list = rows(cell);
+  ASSERT_EQ(list.size(), 3u);
+  const float top = cell->getBanner()->getChildByName("ActivityRows")->getContentSize().height;
+  for (size_t i = 0; i < list.size(); ++i) {
+    EXPECT_FLOAT_EQ(top - list[i]->getPositionY(), 120 + 108.0f / 2 + 112 * static_cast<float>(i)) << i;
+  }
+  ASSERT_NE(list[0]->getReceiveButton(), nullptr);
+  EXPECT_EQ(list[1]->getReceiveButton(), nullptr) << "not finished";
+  test_support::checkShot(driver, "task_activity_unfolded", GetParam().code);
+
+  const int gold = game()->getGold(1);
+  int updates = 0;
+  auto* listener = Director::getInstance()->getEventDispatcher()->addCustomEventListener(
+      TaskActivityGruopCell::kTaskUpdateEvent, [&updates](EventCustom*) { ++updates; });
+  driver.tap(centreOf(list[0]->getReceiveButton()));
+  driver.step(2);
+  Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
+  EXPECT_EQ(game()->getGold(1), gold + 50);
+  EXPECT_EQ(updates, 1);
+  cell = group(panel);
+  ASSERT_NE(cell, nullptr) << "the list was rebuilt";
+  list = rows(cell);
+  ASSERT_EQ(list.size(), 3u) << "still unfolded";
+  EXPECT_EQ(list[0]->getReceiveButton(), nullptr);
+  EXPECT_NE(list[0]->getChildren().front()->getChildByName("ActivityTaskSeal"), nullptr);
+  EXPECT_EQ(cell->getBanner()->getChildByName("ActivityHint"), nullptr) << "nothing left to collect";
+  EXPECT_EQ(storedTask("900", "activity_is_receive"), "1");
+  // Close the reward dialog the grant opened.
+  driver.step(30);
+}
+
+TEST_P(TaskActivityScreen, ATapOutsideThePanelClosesItAndADragDoesNot)
+{
+  TaskActivityLayer* panel = open();
+  EXPECT_EQ(panel->getScrollView()->getContainer()->getChildByName("TaskActivityGroup"), nullptr)
+      << "no task activity: an empty list";
+  EXPECT_EQ(panel->getScrollView()->getContentSize().height, TaskActivityLayer::kListHeight);
+  test_support::checkShot(driver, "task_activity_empty", GetParam().code);
+  const Vec2 outside(10, 10);
+  driver.tap(centreOf(panel->getBackground()));
+  EXPECT_NE(panel->getParent(), nullptr) << "a tap inside stays";
+  drag(outside, outside + Vec2(0, 10));
+  EXPECT_NE(panel->getParent(), nullptr) << "a drag of 10 points is no tap";
+  panel->retain();
+  drag(outside, outside + Vec2(0, 9));
+  EXPECT_EQ(panel->getParent(), nullptr);
+  panel->release();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TaskActivityScreen, ::testing::Values(test_support::kEnglish, test_support::kChinese));
+
+}  // namespace
