@@ -68,7 +68,8 @@ std::string skeletonJson()
          R"(}},"animations":{"wave":{"bones":{)" + timelines + "}}}}";
 }
 
-spine::spSkeletonData* loadSkeletonData(spine::spAtlas** atlas)
+// Null, and the benchmark skipped, when the data cannot be read.
+spine::spSkeletonData* loadSkeletonData(benchmark::State& state, spine::spAtlas** atlas)
 {
   const std::string page = writePage();
   const std::string atlasFile = FileUtils::getInstance()->getWritablePath() + "bench_spine.atlas";
@@ -80,6 +81,7 @@ spine::spSkeletonData* loadSkeletonData(spine::spAtlas** atlas)
   spine::spSkeletonJson* json = spine::spSkeletonJson_create(*atlas);
   spine::spSkeletonData* data = spine::spSkeletonJson_readSkeletonData(json, skeletonJson());
   spine::spSkeletonJson_dispose(json);
+  if (!data) state.SkipWithError("skeleton data not read");
   return data;
 }
 
@@ -155,11 +157,8 @@ void BM_SkeletonsAgainstStaticSprites(benchmark::State& state)
 {
   testing::TestDriver driver;
   spine::spAtlas* atlas = nullptr;
-  spine::spSkeletonData* data = loadSkeletonData(&atlas);
-  if (!data) {
-    state.SkipWithError("skeleton data not read");
-    return;
-  }
+  spine::spSkeletonData* data = loadSkeletonData(state, &atlas);
+  if (!data) return;
   auto* texture = static_cast<Texture2D*>(atlas->pages[0]->rendererObject);
 
   driver.runWithScene(skeletonScene(data));
@@ -204,11 +203,8 @@ void BM_SkeletonsNobodySees(benchmark::State& state)
 {
   testing::TestDriver driver;
   spine::spAtlas* atlas = nullptr;
-  spine::spSkeletonData* data = loadSkeletonData(&atlas);
-  if (!data) {
-    state.SkipWithError("skeleton data not read");
-    return;
-  }
+  spine::spSkeletonData* data = loadSkeletonData(state, &atlas);
+  if (!data) return;
   std::mt19937 random(5);
   std::uniform_real_distribution<float> x(60, 580);
   std::uniform_real_distribution<float> y(60, 1076);
