@@ -2,12 +2,15 @@
 // sprites of the same size and texture: the same number of quads, in the same run. Wall time
 // includes the software rasteriser, which has a fast path for unrotated textured quads; the sprites
 // are also measured at fixed random angles, and the main thread's CPU time is reported apart.
+// Then 30 skeletons on the screen with and without 70 more that nothing shows (35 under a hidden
+// parent, as monsters under the fog, and 35 off the screen), taking turns in one scene.
 #include "cocos2d.h"
 #include "cocos2d/spine/spine-cocos2dx.h"
 #include "cocos2d/testing/TestDriver.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <random>
@@ -65,7 +68,8 @@ std::string skeletonJson()
          R"(}},"animations":{"wave":{"bones":{)" + timelines + "}}}}";
 }
 
-spine::spSkeletonData* loadSkeletonData(spine::spAtlas** atlas)
+// Null, and the benchmark skipped, when the data cannot be read.
+spine::spSkeletonData* loadSkeletonData(benchmark::State& state, spine::spAtlas** atlas)
 {
   const std::string page = writePage();
   const std::string atlasFile = FileUtils::getInstance()->getWritablePath() + "bench_spine.atlas";
@@ -77,6 +81,7 @@ spine::spSkeletonData* loadSkeletonData(spine::spAtlas** atlas)
   spine::spSkeletonJson* json = spine::spSkeletonJson_create(*atlas);
   spine::spSkeletonData* data = spine::spSkeletonJson_readSkeletonData(json, skeletonJson());
   spine::spSkeletonJson_dispose(json);
+  if (!data) state.SkipWithError("skeleton data not read");
   return data;
 }
 
@@ -152,11 +157,8 @@ void BM_SkeletonsAgainstStaticSprites(benchmark::State& state)
 {
   testing::TestDriver driver;
   spine::spAtlas* atlas = nullptr;
-  spine::spSkeletonData* data = loadSkeletonData(&atlas);
-  if (!data) {
-    state.SkipWithError("skeleton data not read");
-    return;
-  }
+  spine::spSkeletonData* data = loadSkeletonData(state, &atlas);
+  if (!data) return;
   auto* texture = static_cast<Texture2D*>(atlas->pages[0]->rendererObject);
 
   driver.runWithScene(skeletonScene(data));
@@ -187,7 +189,75 @@ void BM_SkeletonsAgainstStaticSprites(benchmark::State& state)
   spine::spAtlas_dispose(atlas);
 }
 
+constexpr int kShown = 30;
+constexpr int kUnseen = 70;
+constexpr int kBlock = 4;
+
+double median(std::vector<double> values)
+{
+  std::sort(values.begin(), values.end());
+  return values.empty() ? 0 : values[values.size() / 2];
+}
+
+void BM_SkeletonsNobodySees(benchmark::State& state)
+{
+  testing::TestDriver driver;
+  spine::spAtlas* atlas = nullptr;
+  spine::spSkeletonData* data = loadSkeletonData(state, &atlas);
+  if (!data) return;
+  std::mt19937 random(5);
+  std::uniform_real_distribution<float> x(60, 580);
+  std::uniform_real_distribution<float> y(60, 1076);
+  std::uniform_real_distribution<float> start(0, 1);
+  const auto add = [&](Node* parent, float dx) {
+    auto* skeleton = spine::SkeletonAnimation::createWithData(data);
+    skeleton->setPosition(x(random) + dx, y(random));
+    skeleton->setAnimation(0, "wave", true)->time = start(random);
+    parent->addChild(skeleton);
+  };
+  auto* scene = Scene::create();
+  for (int i = 0; i < kShown; ++i) add(scene, 0);
+  auto* unseen = Node::create();
+  unseen->retain();
+  auto* hidden = Node::create();
+  hidden->setVisible(false);
+  unseen->addChild(hidden);
+  for (int i = 0; i < kUnseen; ++i) add(i % 2 ? unseen : hidden, i % 2 ? 2000.0f : 0.0f);
+  driver.runWithScene(scene);
+  driver.step(10, kFrame);
+
+  // Blocks of frames with and without the unseen ones; the first frame of a block is not timed.
+  std::vector<double> withCpu;
+  std::vector<double> withoutCpu;
+  bool with = false;
+  for (auto _ : state) {
+    with = !with;
+    if (with) {
+      scene->addChild(unseen);
+    } else {
+      unseen->removeFromParent();
+    }
+    driver.step(1, kFrame);
+    double wall = 0;
+    for (int i = 1; i < kBlock; ++i) {
+      const FrameTimes times = frame(driver);
+      (with ? withCpu : withoutCpu).push_back(times.cpu);
+      wall += times.wall;
+    }
+    state.SetIterationTime(wall);
+  }
+  state.counters["shown_cpu_ms"] = median(withoutCpu) * 1000;
+  state.counters["with_unseen_cpu_ms"] = median(withCpu) * 1000;
+  state.counters["cpu_ratio"] = median(withCpu) / std::max(1e-9, median(withoutCpu));
+  driver.runWithScene(Scene::create());
+  driver.step(1, kFrame);
+  unseen->release();
+  spine::spSkeletonData_dispose(data);
+  spine::spAtlas_dispose(atlas);
+}
+
 }  // namespace
 
+BENCHMARK(BM_SkeletonsNobodySees)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_SkeletonsAgainstStaticSprites)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kFrames);
 

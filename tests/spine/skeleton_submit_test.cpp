@@ -75,4 +75,65 @@ TEST_F(SkeletonSubmitTest, AFrameAfterALargerOneDrawsOnlyItsOwnSkeletons)
   EXPECT_EQ(driver.readPixel(secondBody).r, 255);
 }
 
+// The view is 200 x 200; a fighter's body is 40 x 40 around (x, y + 50), its arm 16 x 32
+// around (x, y + 70).
+TEST_F(SkeletonSubmitTest, ASkeletonWhollyOffTheScreenHandsTheRendererNothing)
+{
+  struct Case {
+    const char* name;
+    Vec2 position;
+    ssize_t vertices;
+  };
+  const Case cases[] = {
+      {"inside", {100, 20}, 2 * kQuadVertices},
+      {"across the left edge", {0, 20}, 2 * kQuadVertices},
+      {"only the arm's tip inside at the bottom", {100, -85}, 2 * kQuadVertices},
+      {"a point past the left edge", {-21, 20}, 0},
+      {"above the top", {100, 181}, 0},
+      {"far right", {500, 20}, 0},
+  };
+  for (const Case& c : cases) {
+    spine::SkeletonAnimation* fighter = addFighter();
+    ASSERT_NE(fighter, nullptr);
+    fighter->setPosition(c.position);
+    driver.step();
+    EXPECT_EQ(drawnVertices(), c.vertices) << c.name;
+    fighter->removeFromParent();
+  }
+}
+
+// A fighter hidden under its parent walks on (root from x 0 to 100 in 1 s) without being
+// drawn; shown again, or asked for a bone, it stands where its twin that stayed shown does.
+TEST_F(SkeletonSubmitTest, AHiddenSkeletonIsPosedWhenShownOrAsked)
+{
+  auto* holder = cocos2d::Node::create();
+  scene->addChild(holder);
+  auto* hidden = spine::SkeletonAnimation::createWithFile("fighter.json", "fighter.atlas");
+  spine::SkeletonAnimation* twin = addFighter();
+  ASSERT_NE(hidden, nullptr);
+  ASSERT_NE(twin, nullptr);
+  holder->addChild(hidden);
+  hidden->setPosition(20, 20);
+  twin->setPosition(20, 120);
+  for (spine::SkeletonAnimation* node : {hidden, twin}) node->setAnimation(0, "walk", false);
+  holder->setVisible(false);
+  driver.step(30, 1.0f / 60);
+
+  const spine::spBone* root = hidden->findBone("root");
+  const spine::spBone* twinRoot = twin->findBone("root");
+  ASSERT_NE(root, nullptr);
+  EXPECT_NEAR(root->worldX, 50, 0.5f);
+  EXPECT_FLOAT_EQ(root->worldX, twinRoot->worldX);
+  EXPECT_FLOAT_EQ(root->worldScaleX, twinRoot->worldScaleX);
+
+  // Shown by a timer (its first tick only starts it), which runs after the frame's skeleton
+  // updates: the draw poses it at 32 frames, not where it was last posed at 30. The twin goes.
+  twin->removeFromParent();
+  scene->scheduleOnce([holder](float) { holder->setVisible(true); }, 0, "show");
+  driver.step(2, 1.0f / 60);
+  const float bodyX = 20 + 100 * 32.0f / 60;
+  EXPECT_EQ(driver.readPixel(Vec2(bodyX, 70)).r, 255);
+  EXPECT_LT(driver.readPixel(Vec2(bodyX - 22, 70)).r, 8);
+}
+
 }  // namespace

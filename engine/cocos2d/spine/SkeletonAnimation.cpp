@@ -115,8 +115,23 @@ void SkeletonAnimation::update(float dt)
   spSkeleton_update(_skeleton, dt);
   spAnimationState_update(_state, dt);
   spAnimationState_apply(_state, _skeleton);
-  updateWorldTransform();
+  // Hidden here or by a parent: the world transforms wait for a draw or a lookup.
+  if (!hasMountNodes() && !shownInTree()) {
+    deferWorldTransform();
+  } else {
+    updateWorldTransform();
+  }
   release();
+}
+
+bool SkeletonAnimation::shownInTree() const
+{
+  for (const Node* node = this; node; node = node->getParent()) {
+    if (!node->isVisible()) {
+      return false;
+    }
+  }
+  return true;
 }
 
 void SkeletonAnimation::setAnimationStateData(spAnimationStateData* stateData)

@@ -25,7 +25,8 @@ class SkeletonAnimation : public SkeletonRenderer {
 
   void onEnter() override;
   void onExit() override;
-  // Advances the tracks by dt x the time scale, poses the skeleton and fires the callbacks.
+  // Advances the tracks by dt x the time scale, poses the skeleton and fires the callbacks
+  // (a hidden one's world transforms wait for its next draw or lookup).
   void update(float dt) override;
 
   // Replaces the state's mix data (not owned).
@@ -69,6 +70,9 @@ class SkeletonAnimation : public SkeletonRenderer {
 
  private:
   struct EntryListeners;
+
+  // This node and every parent visible.
+  bool shownInTree() const;
 
   static EntryListeners* listenersOf(spTrackEntry* entry);
 

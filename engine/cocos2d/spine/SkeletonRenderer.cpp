@@ -252,6 +252,7 @@ bool SkeletonRenderer::initWithFile(const std::string& skeletonDataFile, const s
 
 void SkeletonRenderer::updateWorldTransform()
 {
+  _worldStale = false;
   spSkeleton_updateWorldTransform(_skeleton);
   for (const auto& [slotName, node] : _mountNodes) {
     updateMountNode(slotName, node);
@@ -273,13 +274,24 @@ void SkeletonRenderer::setSlotsToSetupPose()
   spSkeleton_setSlotsToSetupPose(_skeleton);
 }
 
+void SkeletonRenderer::poseIfDeferred() const
+{
+  // Deferred only without mount nodes, so the bones are all there is to pose.
+  if (_worldStale) {
+    _worldStale = false;
+    spSkeleton_updateWorldTransform(_skeleton);
+  }
+}
+
 spBone* SkeletonRenderer::findBone(const std::string& boneName) const
 {
+  poseIfDeferred();
   return spSkeleton_findBone(_skeleton, boneName);
 }
 
 spSlot* SkeletonRenderer::findSlot(const std::string& slotName) const
 {
+  poseIfDeferred();
   return spSkeleton_findSlot(_skeleton, slotName);
 }
 
@@ -346,6 +358,7 @@ void SkeletonRenderer::updateMountNode(const std::string& slotName, Node* node) 
 
 Rect SkeletonRenderer::getAttachmentBoundingBox(const std::string& attachmentName) const
 {
+  poseIfDeferred();
   Bounds bounds;
   std::vector<float> vertices;
   for (const auto& slot : _skeleton->slots) {
@@ -365,6 +378,7 @@ Rect SkeletonRenderer::getAttachmentBoundingBox(const std::string& attachmentNam
 
 Rect SkeletonRenderer::getBoundingBox() const
 {
+  poseIfDeferred();
   const AffineTransform toParent = getNodeToParentAffineTransform();
   Bounds bounds;
   float vertices[8];
@@ -574,8 +588,23 @@ void SkeletonRenderer::drawClipped(Renderer* renderer, const Mat4& transform, ui
   view.clipper->visit(renderer, transform, flags);
 }
 
+Rect SkeletonRenderer::drawnBounds() const
+{
+  Bounds bounds;
+  for (const V3F_C4B_T2F_Quad& quad : _quads) {
+    for (const V3F_C4B_T2F* corner : {&quad.bl, &quad.br, &quad.tl, &quad.tr}) {
+      bounds.add(corner->vertices.x, corner->vertices.y);
+    }
+  }
+  for (const V3F_C4B_T2F& vertex : _meshVertices) {
+    bounds.add(vertex.vertices.x, vertex.vertices.y);
+  }
+  return bounds.rect();
+}
+
 void SkeletonRenderer::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
 {
+  poseIfDeferred();
   _quads.clear();
   _meshVertices.clear();
   _meshIndices.clear();
@@ -606,6 +635,10 @@ void SkeletonRenderer::draw(Renderer* renderer, const Mat4& transform, uint32_t 
   endSpan();
   _commandsUsed = 0;
   _triangleCommandsUsed = 0;
+  // A skeleton wholly off the screen (or outside the visit clip) hands the renderer nothing.
+  if (_runs.empty() || !renderer->checkVisibility(transform, drawnBounds())) {
+    return;
+  }
   for (const RunSpan& span : _spans) {
     if (span.clipIndex < 0) {
       submitRuns(renderer, transform, flags, span.firstRun, span.runCount);

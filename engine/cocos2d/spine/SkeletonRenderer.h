@@ -52,7 +52,8 @@ class SkeletonRenderer : public cocos2d::Node, public cocos2d::BlendProtocol {
   void setBonesToSetupPose();
   void setSlotsToSetupPose();
 
-  // World values are in this node's space, valid after update (update(0) poses at once).
+  // World values are in this node's space, valid after update (update(0) poses at once); a
+  // skeleton left unposed while hidden is posed by these lookups, so read a bone through them.
   spBone* findBone(const std::string& boneName) const;
   spSlot* findSlot(const std::string& slotName) const;
 
@@ -93,6 +94,11 @@ class SkeletonRenderer : public cocos2d::Node, public cocos2d::BlendProtocol {
   virtual bool initWithFile(const std::string& skeletonDataFile, spAtlas* atlas, float scale);
   virtual bool initWithFile(const std::string& skeletonDataFile, const std::string& atlasFile, float scale);
 
+  // Leaves the world transforms for the next draw or lookup (a hidden skeleton without mount
+  // nodes: nothing reads them before).
+  void deferWorldTransform() { _worldStale = true; }
+  bool hasMountNodes() const { return !_mountNodes.empty(); }
+
   float _timeScale = 1;
   spSkeleton* _skeleton = nullptr;
 
@@ -122,6 +128,7 @@ class SkeletonRenderer : public cocos2d::Node, public cocos2d::BlendProtocol {
     ClippedSlotsNode* content;
   };
 
+  void poseIfDeferred() const;
   void updateMountNode(const std::string& slotName, cocos2d::Node* node) const;
   cocos2d::BlendFunc blendFor(const spSlot* slot) const;
   cocos2d::Color4B colorFor(const spSlot* slot, float r, float g, float b, float a) const;
@@ -133,6 +140,8 @@ class SkeletonRenderer : public cocos2d::Node, public cocos2d::BlendProtocol {
   void appendMesh(const spSlot* slot, const spMeshAttachment* attachment);
   void beginClip(const spSlot* slot, const spClippingAttachment* clip);
   void endSpan();
+  // Around this frame's quads and mesh vertices, in the node's space.
+  cocos2d::Rect drawnBounds() const;
   void submitRuns(cocos2d::Renderer* renderer, const cocos2d::Mat4& transform, uint32_t flags, size_t firstRun,
                   size_t runCount);
   void drawClipped(cocos2d::Renderer* renderer, const cocos2d::Mat4& transform, uint32_t flags, const RunSpan& span);
@@ -143,6 +152,7 @@ class SkeletonRenderer : public cocos2d::Node, public cocos2d::BlendProtocol {
   bool _debugSlots = false;
   bool _debugBones = false;
   bool _premultipliedAlpha = true;
+  mutable bool _worldStale = false;
   cocos2d::BlendFunc _blendFunc = cocos2d::BlendFunc::ALPHA_PREMULTIPLIED;
   std::map<std::string, cocos2d::Node*> _mountNodes;
   std::vector<cocos2d::V3F_C4B_T2F_Quad> _quads;
