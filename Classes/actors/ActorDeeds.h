@@ -16,4 +16,8 @@ class ActorDeeds : public InstalledPort<ActorDeeds> {
   // The hero left a floor downwards.
   virtual void floorLeft() {}
   virtual void bossKilled(int /*monsterId*/) {}
+  // Any monster died; the hero's level became level; the hero died.
+  virtual void monsterKilled(int /*monsterId*/) {}
+  virtual void heroLevelReached(int /*level*/) {}
+  virtual void heroDied() {}
 };

@@ -1,6 +1,7 @@
 #include "app/GameWiring.h"
 #include "app/PortWiring.h"
 #include "app/ScreenWiring.h"
+#include "app/AchievementWiring.h"
 #include "app/TaskWiring.h"
 #include "app/VideoWiring.h"
 #include "app/WebWiring.h"
@@ -273,8 +274,19 @@ class FeatureDeeds : public ActorDeeds {
   void countAchievement(int achievementId) override { AchievementManager::getInstance()->countAchievement(achievementId); }
   bool isAchievementGot(int achievementId) const override { return AchievementManager::getInstance()->isAchievementGot(achievementId); }
   void treasureOpened(int kind) override { ActivityManager::getInstance()->addActivityProgress(3, kind, 1); }
-  void floorLeft() override { AdventureLicenseManager::getInstance()->addTaskProgress(4, 1, {}); }
-  void bossKilled(int monsterId) override { TownsNPCManager::getInstance()->addKilledBoss(std::to_string(monsterId)); }
+  void floorLeft() override
+  {
+    AdventureLicenseManager::getInstance()->addTaskProgress(4, 1, {});
+    AchievementManager::getInstance()->countAchievementGroup205();
+  }
+  void bossKilled(int monsterId) override
+  {
+    TownsNPCManager::getInstance()->addKilledBoss(std::to_string(monsterId));
+    AchievementWiring::bossKilled(monsterId);
+  }
+  void monsterKilled(int monsterId) override { AchievementWiring::monsterKilled(monsterId); }
+  void heroLevelReached(int level) override { AchievementManager::getInstance()->updateAchievementGroup201(level); }
+  void heroDied() override { AchievementManager::getInstance()->countAchievementGroup217(); }
 };
 
 // The race manager's calls into the buffs and the day cycle.
@@ -474,7 +486,7 @@ void install()
   PortWiring::install();
   VideoWiring::installUnlessSet();
   installItemEffects();
-  TreasureItemManager::getInstance()->setAchievementCounter([](int id) { AchievementManager::getInstance()->countAchievement(id); });
+  TreasureItemManager::getInstance()->setAchievementCounter(AchievementWiring::treasureOpened);
   EquipmentManager::getInstance()->setPoolRoller(
       [](const std::string& list) { return TreasureItemManager::getInstance()->createUnidentifiedEquipPoolID(1, list); });
   TownsNPCManager::installUnlockItems();
@@ -527,6 +539,7 @@ void install()
   installTownScreens();
   WebWiring::install();
   TaskWiring::install();
+  AchievementWiring::install();
 }
 
 bool isInstalled() { return installedFlag(); }

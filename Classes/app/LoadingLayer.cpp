@@ -3,6 +3,7 @@
 #include "net/CloudStorageManager.h"
 #include "net/NetworkManager.h"
 #include "app/ServerTownPlayers.h"
+#include "app/AchievementWiring.h"
 #include "app/TaskWiring.h"
 #include "ui/BlackTextLayer.h"
 #include "ui/DeviceFunctions.h"
@@ -263,6 +264,7 @@ void LoadingLayer::runTableSetUp(int step, int /*mode*/)
     if (_firstGame) (void)VornEventManager::getInstance()->dropTables();
     (void)VornEventManager::getInstance()->ensureTables();
     TaskWiring::setUpTable();
+    AchievementWiring::setUpTables(_firstGame);
     goodsrun::openTables();
     petrun::openTables();
     BattleRules::setUpSaveData();
@@ -272,6 +274,7 @@ void LoadingLayer::runTableSetUp(int step, int /*mode*/)
     HeroRecords::loadForTown();
     TownsNPCManager::getInstance()->updateNpcTask(1);
     TaskWiring::loadForTown();
+    AchievementWiring::loadForTown();
   }
 }
 
@@ -305,6 +308,7 @@ void LoadingLayer::runLeaveDungeon(int step, int mode, bool finished)
     goodsrun::leaveRun(mode, finished);
     petrun::leaveRun(mode, finished);
     BattleRules::leaveRun(mode, finished);
+    AchievementWiring::leaveRun(finished);
   }
   // A finished run keeps its copy until step 1 took it back; a lost one drops it here.
   if (step == 2) {
@@ -354,6 +358,7 @@ void LoadingLayer::runTownWork(int step, int mode)
   if (step == 5) {
     HeroRecords::loadForTown();
     TaskWiring::loadForTown();
+    AchievementWiring::loadForTown();
   }
 }
 
