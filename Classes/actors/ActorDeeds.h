@@ -20,4 +20,6 @@ class ActorDeeds : public InstalledPort<ActorDeeds> {
   virtual void monsterKilled(int /*monsterId*/) {}
   virtual void heroLevelReached(int /*level*/) {}
   virtual void heroDied() {}
+  // The first clear of a difficulty of the main descent.
+  virtual void difficultyCleared(int /*difficulty*/) {}
 };

@@ -142,6 +142,18 @@ void monsterKilled(int monsterId)
   achievements->countSpecialMonsterAchievement(monsterId);
 }
 
+void difficultyCleared(int difficulty)
+{
+  AchievementManager* achievements = AchievementManager::getInstance();
+  switch (difficulty) {
+    case 1: achievements->countAchievement207001(); break;
+    case 2: achievements->countAchievement207002(); break;
+    case 3: achievements->countAchievement207003(); break;
+    case 4: achievements->countAchievement207004(); break;
+    default: break;
+  }
+}
+
 void treasureOpened(int groupFirstId)
 {
   AchievementManager* achievements = AchievementManager::getInstance();

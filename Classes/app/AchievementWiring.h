@@ -13,6 +13,7 @@ void loadForTown();
 // The game's events that the achievements count.
 void bossKilled(int monsterId);
 void monsterKilled(int monsterId);
+void difficultyCleared(int difficulty);
 // A treasure of a kind was opened: its group is named by the group's first id (208001, 208006, ...).
 void treasureOpened(int groupFirstId);
 

@@ -287,6 +287,7 @@ class FeatureDeeds : public ActorDeeds {
   void monsterKilled(int monsterId) override { AchievementWiring::monsterKilled(monsterId); }
   void heroLevelReached(int level) override { AchievementManager::getInstance()->updateAchievementGroup201(level); }
   void heroDied() override { AchievementManager::getInstance()->countAchievementGroup217(); }
+  void difficultyCleared(int difficulty) override { AchievementWiring::difficultyCleared(difficulty); }
 };
 
 // The race manager's calls into the buffs and the day cycle.

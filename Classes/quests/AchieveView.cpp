@@ -72,7 +72,8 @@ void AchieveView::setAchieveEntity(AchieveEntity* e)
   } else {
     title->setScale(0.6f);
   }
-  title->setWidth(cocos2d::Sprite::createWithSpriteFrameName(kNormalFrame)->getContentSize().width * 0.84f);
+  // 0.84 of the banner as drawn: the width is in the label's own, unscaled points.
+  title->setWidth(cocos2d::Sprite::createWithSpriteFrameName(kNormalFrame)->getContentSize().width * 0.84f / title->getScaleX());
   title->setColor(kTitleColour);
   title->setPosition(cocos2d::Vec2(size.width / 2, size.height / 2));
   title->setName("AchieveTitle");

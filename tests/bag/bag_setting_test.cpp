@@ -13,6 +13,8 @@
 #include "hero/HeroManager.h"
 #include "state/GameControllerColumns.h"
 #include "items/MultifunctionControlManager.h"
+#include "quests/AchievementManager.h"
+#include "quests/LevelRewardManager.h"
 #include "shop/MonthlyRecharge.h"
 #include "state/GameReset.h"
 #include "ui/MyUtil.h"
@@ -341,6 +343,8 @@ class ResetPage : public SettingPage {
     ASSERT_TRUE(MonthlyRecharge::store({30, kServerTime}));
     ASSERT_TRUE(MultifunctionControlManager::getInstance()->addDueReward("claim:1", "1,1"));
     ASSERT_TRUE(DataController::excSqlVec({{"create table if not exists table_mail_granted (mail_id integer primary key)", {}}}));
+    ASSERT_TRUE(AchievementManager::getInstance()->initDatabase());
+    LevelRewardManager::getInstance()->loadRewardData();
     UserDefault::getInstance()->flush();
   }
   static bool tableExists(const std::string& name)
@@ -363,6 +367,9 @@ class ResetPage : public SettingPage {
     EXPECT_EQ(DataController::getTownsEventNum(), 0);
     EXPECT_EQ(DataController::getWebUserID(), "");
     EXPECT_FALSE(tableExists(MonthlyRecharge::kTable)) << "a minor's spending of the month";
+    EXPECT_FALSE(tableExists(AchievementManager::kTable));
+    EXPECT_FALSE(tableExists(AchievementManager::tableName(true)));
+    EXPECT_FALSE(tableExists(LevelRewardManager::kTable));
   }
 };
 
