@@ -31,12 +31,6 @@ const char* const kColumns[] = {"_achieveId",     "_achieveName",   "_achieveDes
 const char* const kInsertColumns[] = {"_achieveId",    "_achieveName", "_achieveDes",  "_achieveGoal",      "_achieveIdGems",
                                       "_achieveCoins", "_achievePoints", "_achieveType", "_achieveCurValue", "_achieveGot"};
 
-int intOf(const cocos2d::ValueMap& entry, const char* key)
-{
-  const cocos2d::Value* value = ValueLookup::find(&entry, key);
-  return value ? ValueLookup::toInt(*value) : 0;
-}
-
 int columnInt(const SqlRow& row, const char* column)
 {
   const auto found = row.find(column);
@@ -130,13 +124,13 @@ cocos2d::Vector<AchieveEntity*> AchievementManager::loadAttributeList() const
   for (const auto& [id, entry] : rows) {
     AchieveEntity* e = AchieveEntity::create();
     e->id = id;
-    e->nameTextId = intOf(*entry, "name");
-    e->desTextId = intOf(*entry, "des");
-    e->goal = intOf(*entry, "goal");
-    e->gems = intOf(*entry, "rewardGems");
-    e->coins = intOf(*entry, "rewardCoins");
-    e->points = intOf(*entry, "rewardPoints");
-    e->type = intOf(*entry, "type");
+    e->nameTextId = ValueLookup::intAt(*entry, "name");
+    e->desTextId = ValueLookup::intAt(*entry, "des");
+    e->goal = ValueLookup::intAt(*entry, "goal");
+    e->gems = ValueLookup::intAt(*entry, "rewardGems");
+    e->coins = ValueLookup::intAt(*entry, "rewardCoins");
+    e->points = ValueLookup::intAt(*entry, "rewardPoints");
+    e->type = ValueLookup::intAt(*entry, "type");
     list.pushBack(e);
   }
   return list;

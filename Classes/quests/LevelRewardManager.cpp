@@ -24,12 +24,6 @@ LevelRewardManager*& instance()
 
 constexpr const char* kMaxLevelKey = "maxLevel";
 
-int intOf(const cocos2d::ValueMap& entry, const char* key)
-{
-  const cocos2d::Value* value = ValueLookup::find(&entry, key);
-  return value ? ValueLookup::toInt(*value) : 0;
-}
-
 SqlStatement insertOf(const LevelRewardData& reward)
 {
   return {std::string("insert into ") + LevelRewardManager::kTable + " (rewardId, difficulty, targetLevel, received) values (?, ?, ?, ?)",
@@ -100,7 +94,7 @@ void LevelRewardManager::destroyInstance()
 LevelRewardManager::LevelRewardManager()
 {
   rewardConfig = cocos2d::FileUtils::getInstance()->getValueMapFromFile(kConfigFile);
-  maxLevel = intOf(rewardConfig, kMaxLevelKey);
+  maxLevel = ValueLookup::intAt(rewardConfig, kMaxLevelKey);
 }
 
 bool LevelRewardManager::clear()
@@ -114,7 +108,7 @@ LevelRewardData* LevelRewardManager::buildReward(int difficulty, int index, cons
   LevelRewardData* reward = LevelRewardData::create();
   reward->rewardId = 10000 * difficulty + index;
   reward->difficulty = difficulty;
-  reward->targetLevel = intOf(entry, "targetLevel");
+  reward->targetLevel = ValueLookup::intAt(entry, "targetLevel");
   if (const cocos2d::Value* desc = ValueLookup::find(&entry, "desc")) reward->desc = desc->asString();
   if (const cocos2d::Value* list = ValueLookup::find(&entry, "rewards"); list && list->getType() == cocos2d::Value::Type::VECTOR) {
     reward->rewards = list->asValueVector();
@@ -173,7 +167,7 @@ void LevelRewardManager::loadFromDatabase()
     const cocos2d::Value* entries = ValueLookup::find(&rewardConfig, std::to_string(reward->difficulty));
     if (entries && entries->getType() == cocos2d::Value::Type::VECTOR) {
       for (const cocos2d::Value& entry : entries->asValueVector()) {
-        if (entry.getType() != cocos2d::Value::Type::MAP || intOf(entry.asValueMap(), "targetLevel") != reward->targetLevel) continue;
+        if (entry.getType() != cocos2d::Value::Type::MAP || ValueLookup::intAt(entry.asValueMap(), "targetLevel") != reward->targetLevel) continue;
         LevelRewardData* configured = buildReward(reward->difficulty, 0, entry.asValueMap());
         reward->desc = configured->desc;
         reward->rewards = configured->rewards;
