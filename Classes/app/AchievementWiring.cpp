@@ -6,6 +6,7 @@
 #include "quests/AchievementManager.h"
 #include "quests/LevelRewardManager.h"
 #include "state/GameController.h"
+#include "town/TownsNPCManager.h"
 #include "state/GameReset.h"
 
 #include "cocos2d/base/Log.h"
@@ -76,6 +77,7 @@ void install()
 {
   static ManagedLevelRewards levelRewards;
   LevelRewardSource::install(&levelRewards);
+  TownsNPCManager::setAchievementPointsSource([] { return AchievementManager::getInstance()->getTotalAchievementPoints(); });
   static AchievementRunTables runTables;
   RunFeatureTables::install(&runTables);
   NewGameTables::add(kAchievementsNewGameOrder, "achievements", [] {

@@ -1,6 +1,8 @@
 // The achievement tables, the core progress rule, the read operations and the banner queue.
 #include "AchievementTestSupport.h"
 
+#include "app/LeaderboardPlayerFill.h"
+#include "hero/GamePlayer.h"
 #include "state/GameReset.h"
 #include "hero/NewGameTables.h"
 
@@ -86,6 +88,14 @@ TEST_F(AchievementRecords, PointsCountOnlyCollectedRewardsAndTheBadgeOnlyWaiting
   EXPECT_EQ(achievements()->getTotalAchievementPoints(), points);
   EXPECT_TRUE(achievements()->isAchievementGot(206001));
   EXPECT_FALSE(achievements()->isAchievementGot(206002));
+  // The leaderboard record carries the points and the kill and floor counters.
+  achievements()->countAchievementGroup206();
+  GamePlayer* player = GamePlayer::create();
+  LeaderboardPlayerFill::fill(*player, false);
+  EXPECT_EQ(player->getAchievementPoint(), points);
+  EXPECT_EQ(player->getScore(GamePlayer::kBoardAchievement), points);
+  EXPECT_EQ(player->getMonsterKillCount(), 2);
+  EXPECT_EQ(player->getTotalGameFloor(), 1);
   // Got reaches the main table and survives a relaunch.
   AchievementManager::destroyInstance();
   achievements()->setReadFromDatabase(true);
