@@ -169,8 +169,8 @@ def text_rows():
     for n, (_aid, _goal, _step, _steps, en, zh, en_des, zh_des) in enumerate(rows()):
         lines.append("%d\t%s\t%s" % (NAME_BASE + n, en, zh))
         lines.append("%d\t%s\t%s" % (DES_BASE + n, en_des, zh_des))
-    lines.append("5830001\tReach floor %d to claim\t到达第%d层可领取")
-    lines.append("5830002\tFinish the difficulty (floor %d) to claim\t通关本难度（第%d层）可领取")
+    lines.append("5830001\tFloor %d\t第%d层")
+    lines.append("5830002\tClear %d\t通关%d层")
     lines.append("512007\tAchievement points: \t成就点数：")
     lines.append("512008\tProgress: \t进度：")
     return lines
