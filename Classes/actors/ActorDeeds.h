@@ -16,4 +16,10 @@ class ActorDeeds : public InstalledPort<ActorDeeds> {
   // The hero left a floor downwards.
   virtual void floorLeft() {}
   virtual void bossKilled(int /*monsterId*/) {}
+  // Any monster died; the hero's level became level; the hero died.
+  virtual void monsterKilled(int /*monsterId*/) {}
+  virtual void heroLevelReached(int /*level*/) {}
+  virtual void heroDied() {}
+  // The first clear of a difficulty of the main descent.
+  virtual void difficultyCleared(int /*difficulty*/) {}
 };

@@ -461,6 +461,7 @@ void Hero::die()
   if (_isPlayHero) FightScene::get().heroTookCell(_vec);
   (void)SoundController::PlaySoundWithType(106);
   if (_isPlayHero) PetCompanion::get().heroDied();
+  if (_isPlayHero) ActorDeeds::get().heroDied();
   cancelSkillDataSkills(3);
   cancelSuitSkills(3);
   stopAllActions();
@@ -631,6 +632,7 @@ bool Hero::addExp(int amount)
   (void)heroes->addExp(gained);
   if (heroes->nowLevel > level) runLevelUpBuff();
   if (heroes->nowLevel != level) TaskEvents::get().taskEvent(TaskEvents::kHeroLevel, nullptr, nullptr);
+  if (heroes->nowLevel != level) ActorDeeds::get().heroLevelReached(heroes->nowLevel);
   if (_isPlayHero) PetCompanion::get().heroGainedExp(gained);
   HeroStatusBar::get().refreshXp();
   runAddAttrBuff(7, gained);

@@ -772,17 +772,21 @@ void MonsterBase::finishFinalBoss(int mode, int difficulty)
       game->setUnlockDifficulty(1, 2);
       game->setUnlockVornMode(2);
       game->setUnlockDifficulty(2, 1);
+      ActorDeeds::get().difficultyCleared(1);
     } else if (difficulty == 2 && unlocked <= 2) {
       game->updateFinishDifficulty(1, 2);
       game->setUnlockDifficulty(1, 3);
+      ActorDeeds::get().difficultyCleared(2);
     }
   } else if (mode == 1 && monsterId == 5105) {
     if (difficulty == 3 && unlocked <= 3) {
       game->updateFinishDifficulty(1, 3);
       game->setUnlockDifficulty(1, 4);
       game->setUnlockDifficulty(2, 2);
+      ActorDeeds::get().difficultyCleared(3);
     } else if (difficulty == 4 && unlocked <= 4) {
       game->updateFinishDifficulty(1, 4);
+      ActorDeeds::get().difficultyCleared(4);
     }
   } else if (mode != 1) {
     if ((monsterId == 5005 && difficulty == 1 && unlocked <= 1) || (monsterId == 5105 && difficulty == 2 && unlocked <= 2)) {

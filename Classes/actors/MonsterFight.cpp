@@ -571,6 +571,7 @@ void MonsterBase::actDead()
   FightAnalytics::won(monsterId);
   // The camp NPCs' boss missions read the killed list.
   if (isBoss()) ActorDeeds::get().bossKilled(monsterId);
+  ActorDeeds::get().monsterKilled(monsterId);
   TaskEvents::get().taskEvent(TaskEvents::kMonsterKilled, this, nullptr);
   PetCompanion::get().monsterKilled();
   _monsterState = kStateDead;

@@ -2,6 +2,7 @@
 #include "app/PortWiring.h"
 #include "app/ScreenWiring.h"
 #include "app/ActivityWiring.h"
+#include "app/AchievementWiring.h"
 #include "app/TaskWiring.h"
 #include "app/VideoWiring.h"
 #include "app/WebWiring.h"
@@ -277,8 +278,20 @@ class FeatureDeeds : public ActorDeeds {
   void countAchievement(int achievementId) override { AchievementManager::getInstance()->countAchievement(achievementId); }
   bool isAchievementGot(int achievementId) const override { return AchievementManager::getInstance()->isAchievementGot(achievementId); }
   void treasureOpened(int kind) override { ActivityManager::getInstance()->addActivityProgress(3, kind, 1); }
-  void floorLeft() override { AdventureLicenseManager::getInstance()->addTaskProgress(4, 1, {}); }
-  void bossKilled(int monsterId) override { TownsNPCManager::getInstance()->addKilledBoss(std::to_string(monsterId)); }
+  void floorLeft() override
+  {
+    AdventureLicenseManager::getInstance()->addTaskProgress(4, 1, {});
+    AchievementManager::getInstance()->countAchievementGroup205();
+  }
+  void bossKilled(int monsterId) override
+  {
+    TownsNPCManager::getInstance()->addKilledBoss(std::to_string(monsterId));
+    AchievementWiring::bossKilled(monsterId);
+  }
+  void monsterKilled(int monsterId) override { AchievementWiring::monsterKilled(monsterId); }
+  void heroLevelReached(int level) override { AchievementManager::getInstance()->updateAchievementGroup201(level); }
+  void heroDied() override { AchievementManager::getInstance()->countAchievementGroup217(); }
+  void difficultyCleared(int difficulty) override { AchievementWiring::difficultyCleared(difficulty); }
 };
 
 // The race manager's calls into the buffs and the day cycle.
@@ -482,7 +495,7 @@ void install()
   PortWiring::install();
   VideoWiring::installUnlessSet();
   installItemEffects();
-  TreasureItemManager::getInstance()->setAchievementCounter([](int id) { AchievementManager::getInstance()->countAchievement(id); });
+  TreasureItemManager::getInstance()->setAchievementCounter(AchievementWiring::treasureOpened);
   EquipmentManager::getInstance()->setPoolRoller(
       [](const std::string& list) { return TreasureItemManager::getInstance()->createUnidentifiedEquipPoolID(1, list); });
   TownsNPCManager::installUnlockItems();
@@ -539,6 +552,7 @@ void install()
   TaskWiring::install();
   HomeWiring::install();
   ActivityWiring::install();
+  AchievementWiring::install();
 }
 
 bool isInstalled() { return installedFlag(); }

@@ -5,6 +5,7 @@
 #include "hero/HeroManager.h"
 #include "hero/LeaderboardPlayers.h"
 #include "items/EquipmentManager.h"
+#include "quests/AchievementManager.h"
 #include "state/GameController.h"
 
 namespace {
@@ -37,11 +38,11 @@ void LeaderboardPlayerFill::fill(GamePlayer& player, bool hasLoginAccount)
   HeroManager* hero = HeroManager::getInstance();
   player.setNickName(DataController::getKTPlayUserNickName());
   player.setCharacterLevel(hero->nowLevel);
-  // The achievements area does not count points, kills or floors yet: they travel as 0.
-  player.setAchievementPoint(0);
+  AchievementManager* achievements = AchievementManager::getInstance();
+  player.setAchievementPoint(achievements->getTotalAchievementPoints());
   player.setWealth(game->getGold(kNormalMode));
-  player.setMonsterKillCount(0);
-  player.setTotalGameFloor(0);
+  player.setMonsterKillCount(achievements->getAchievement206005Value());
+  player.setTotalGameFloor(achievements->getAchievement205005Value());
   player.setMaxGameFloorNormal(game->getMaxFloor(kNormalMode, 1));
   player.setMaxGameFloorNightmare(game->getMaxFloor(kNormalMode, 2));
   player.setMaxGameFloorDevil(game->getMaxFloor(kNormalMode, 3));

@@ -4,6 +4,7 @@
 #include "net/CloudStorageManager.h"
 #include "net/NetworkManager.h"
 #include "app/ServerTownPlayers.h"
+#include "app/AchievementWiring.h"
 #include "app/TaskWiring.h"
 #include "ui/BlackTextLayer.h"
 #include "ui/DeviceFunctions.h"
@@ -265,6 +266,7 @@ void LoadingLayer::runTableSetUp(int step, int /*mode*/)
     if (_firstGame) (void)VornEventManager::getInstance()->dropTables();
     (void)VornEventManager::getInstance()->ensureTables();
     TaskWiring::setUpTable();
+    AchievementWiring::setUpTables(_firstGame);
     goodsrun::openTables();
     petrun::openTables();
     BattleRules::setUpSaveData();
@@ -276,6 +278,7 @@ void LoadingLayer::runTableSetUp(int step, int /*mode*/)
     HomeManager::getInstance()->loadFromDatabase();
     TownsNPCManager::getInstance()->updateNpcTask(1);
     TaskWiring::loadForTown();
+    AchievementWiring::loadForTown();
   }
 }
 
@@ -310,6 +313,7 @@ void LoadingLayer::runLeaveDungeon(int step, int mode, bool finished)
     petrun::leaveRun(mode, finished);
     BattleRules::leaveRun(mode, finished);
     TaskWiring::leaveRun();
+    AchievementWiring::leaveRun(finished);
   }
   // A finished run keeps its copy until step 1 took it back; a lost one drops it here.
   if (step == 2) {
@@ -359,6 +363,7 @@ void LoadingLayer::runTownWork(int step, int mode)
   if (step == 5) {
     HeroRecords::loadForTown();
     TaskWiring::loadForTown();
+    AchievementWiring::loadForTown();
   }
 }
 

@@ -10,6 +10,7 @@
 #include "services/AnalyticsManager.h"
 #include "town/TownsRootLayer.h"
 #include "town/TownsVornLayer.h"
+#include "quests/AchievementManager.h"
 #include "quests/AnnouncementLayer.h"
 #include "quests/MailBoxLayer.h"
 #include "quests/MailLetter.h"
@@ -119,6 +120,7 @@ void install()
   ShareManager::Sources share;
   share.shareSwitch = [web] { return web->getSwitches().shareInfo; };
   share.refreshSwitches = [web] { web->httpRequestMainProfile(); };
+  share.shareRewarded = [] { AchievementManager::getInstance()->countAchievement225001(); };
   ShareManager::getInstance()->setSources(std::move(share));
   TotalLayer::installShareBar([]() -> cocos2d::Node* { return ShareLayer::create(false); });
   // The privacy consent's push registration goes to whatever platform is installed at the time.

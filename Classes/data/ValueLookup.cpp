@@ -36,6 +36,12 @@ int ValueLookup::toInt(const cocos2d::Value& value)
   return value.getType() == cocos2d::Value::Type::STRING ? std::atoi(value.asString().c_str()) : value.asInt();
 }
 
+int ValueLookup::intAt(const cocos2d::ValueMap& map, const std::string& key, int fallback)
+{
+  const cocos2d::Value* value = find(&map, key);
+  return value ? toInt(*value) : fallback;
+}
+
 std::vector<std::string> ValueLookup::fields(const std::string& text, char delimiter)
 {
   return cocos2d::StringUtils::split(text, delimiter, cocos2d::StringUtils::EmptyFields::Drop);

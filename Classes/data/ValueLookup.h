@@ -16,6 +16,8 @@ class ValueLookup {
   static const cocos2d::Value* element(const cocos2d::ValueVector& list, int index);
   // Numbers as they are, texts by their leading decimal integer.
   static int toInt(const cocos2d::Value& value);
+  // The integer under key; fallback when the key is missing.
+  static int intAt(const cocos2d::ValueMap& map, const std::string& key, int fallback = 0);
   // The fields of a table text between delimiters; empty fields are dropped.
   static std::vector<std::string> fields(const std::string& text, char delimiter);
 };

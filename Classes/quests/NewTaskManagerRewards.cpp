@@ -16,7 +16,6 @@ namespace {
 constexpr int kQualityTexts[] = {521243, 521244, 521245, 521246};
 constexpr int kMonsterClassTexts[] = {521221, 521222, 521223, 521224};
 constexpr int kTreasureClassTexts[] = {521225, 521226, 521227, 521228, 521229, 521230, 521231};
-constexpr int kTaskRewardAchievements[] = {215001, 215002, 215003, 215004, 215005};
 
 std::string text(int id) { return LocalString::getLocalString(std::to_string(id)); }
 
@@ -115,7 +114,7 @@ void NewTaskManager::receiveNewTaskRewards(NewTaskData* task, Records list, std:
 
 void NewTaskManager::countTaskRewardAchievements()
 {
-  for (int id : kTaskRewardAchievements) AchievementManager::getInstance()->countAchievement(id);
+  AchievementManager::getInstance()->countAchievementGroup215();
 }
 
 std::string NewTaskManager::getTaskDescription(const NewTaskData* task) const

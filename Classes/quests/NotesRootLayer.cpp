@@ -1,6 +1,8 @@
 #include "quests/NotesRootLayer.h"
 
 #include "net/CloudStorageManager.h"
+#include "quests/AchievementLayer.h"
+#include "quests/AchievementManager.h"
 #include "quests/NewTaskLayer.h"
 #include "quests/NewTaskManager.h"
 #include "town/TownScreens.h"
@@ -120,17 +122,27 @@ void NotesRootLayer::switchMenu(int tab)
   const bool locked = NewTaskManager::getInstance()->openedInDungeon;
   switch (tab) {
     case kAchievementTab:
+      if (locked) return;
+      SoundController::PlaySoundWithType(kTabSound);
+      selectItem(kAchievementTab);
+      removePages();
+      achievementLayer = AchievementLayer::create([this] { refreshTabBadge(false); });
+      // The page is laid out in window points; the banner's corner is its origin.
+      if (achievementLayer) {
+        achievementLayer->setPosition(-banner->getBoundingBox().origin);
+        banner->addChild(achievementLayer, kAchievementZOrder);
+      }
+      return;
     case kRankTab:
       if (locked) return;
       SoundController::PlaySoundWithType(kTabSound);
-      // Their pages belong to the achievement and leaderboard features, which are not built yet;
-      // the mission page stays.
-      TownScreens::notAvailable(tab == kAchievementTab ? "the achievement list" : "the leaderboard page");
+      // Its page belongs to the leaderboard feature, which is not built yet; the page shown stays.
+      TownScreens::notAvailable("the leaderboard page");
       return;
     case kMissionTab: {
       SoundController::PlaySoundWithType(kTabSound);
       selectItem(kMissionTab);
-      if (taskLayer) taskLayer->removeFromParentAndCleanup(true);
+      removePages();
       taskLayer = NewTaskLayer::create(
           [this] {
             refreshTabBadge(false);
@@ -144,6 +156,14 @@ void NotesRootLayer::switchMenu(int tab)
   }
 }
 
+void NotesRootLayer::removePages()
+{
+  if (taskLayer) taskLayer->removeFromParentAndCleanup(true);
+  taskLayer = nullptr;
+  if (achievementLayer) achievementLayer->removeFromParentAndCleanup(true);
+  achievementLayer = nullptr;
+}
+
 bool NotesRootLayer::hasBadge(bool forMission) const
 {
   const TabParts& parts = forMission ? mission : achievement;
@@ -153,8 +173,8 @@ bool NotesRootLayer::hasBadge(bool forMission) const
 void NotesRootLayer::refreshTabBadge(bool forMission)
 {
   TabParts& parts = forMission ? mission : achievement;
-  // Achievements have no rewards to show until their feature exists.
-  const bool due = forMission && NewTaskManager::getInstance()->hasTaskToReceive();
+  const bool due = forMission ? NewTaskManager::getInstance()->hasTaskToReceive()
+                              : AchievementManager::getInstance()->hasRewardToCollect();
   if (due) {
     if (parts.badges[0]) return;
     const Vec2 places[] = {Vec2(125, 55), Vec2(125, 55), Vec2(128.5f, 57.5f)};

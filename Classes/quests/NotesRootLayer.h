@@ -6,6 +6,7 @@
 
 #include <array>
 
+class AchievementLayer;
 class NewTaskLayer;
 
 // The notice board: a pop-up with the mission, achievement and rank tabs over one page at a time,
@@ -17,6 +18,7 @@ class NotesRootLayer : public BaseLayer {
   enum Tab { kAchievementTab = 100, kMissionTab = 101, kRankTab = 102 };
   static constexpr int kTabSound = 140;
   static constexpr int kPageZOrder = 400;
+  static constexpr int kAchievementZOrder = 11;
   static constexpr float kTabRowLift = 65;
   static constexpr float kTabSpacing = 140;
 
@@ -31,11 +33,13 @@ class NotesRootLayer : public BaseLayer {
 
   int getCurrentMenu() const { return currentMenu; }
   NewTaskLayer* getTaskLayer() const { return taskLayer; }
+  AchievementLayer* getAchievementLayer() const { return achievementLayer; }
   cocos2d::Sprite* getBanner() const { return banner; }
   bool hasBadge(bool mission) const;
   cocos2d::MenuItemSprite* getTabItem(int tab) const;
 
  private:
+  void removePages();
   NotesRootLayer();
   struct TabParts {
     cocos2d::MenuItemSprite* item = nullptr;
@@ -49,5 +53,6 @@ class NotesRootLayer : public BaseLayer {
   cocos2d::Sprite* banner = nullptr;
   TabParts mission, achievement, rank;
   NewTaskLayer* taskLayer = nullptr;
+  AchievementLayer* achievementLayer = nullptr;
   int currentMenu = kMissionTab;
 };

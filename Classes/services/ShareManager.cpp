@@ -67,6 +67,7 @@ void ShareManager::setSources(Sources sources)
   if (!sources.serverTime) sources.serverTime = [] { return DataController::serverTimeForResets(); };
   if (!sources.showTip) sources.showTip = showTipsLayer;
   if (!sources.refreshSwitches) sources.refreshSwitches = [] {};
+  if (!sources.shareRewarded) sources.shareRewarded = [] {};
   _sources = std::move(sources);
 }
 
@@ -123,6 +124,7 @@ void ShareManager::onShareSucceeded(int channel)
     }
   }
   if (outcome.grant) {
+    _sources.shareRewarded();
     logReward(channel == kSocialNetwork ? AnalyticsCodes::kRewardSocialShare : AnalyticsCodes::kRewardChatShare,
               kShareDiamonds);
     const std::string amount = std::to_string(kShareDiamonds);

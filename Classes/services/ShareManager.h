@@ -33,6 +33,8 @@ class ShareManager {
     std::function<void(const std::string& text)> showTip;
     // Asks the switch server again; the answer comes later.
     std::function<void()> refreshSwitches;
+    // Told of each rewarded share (the achievements count it).
+    std::function<void()> shareRewarded;
   };
 
   struct Outcome {

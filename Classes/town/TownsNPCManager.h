@@ -84,6 +84,8 @@ class TownsNPCManager {
 
   // The progress the tests are read from; the game's own by default.
   void setFactsSource(FactsSource source) { _factsSource = std::move(source); }
+  // The player's total of achievement points, installed by the achievements; 0 until then.
+  static void setAchievementPointsSource(std::function<int()> source);
   const cocos2d::ValueMap& missionIndex();
 
   // "missionIndex.plist" by default; tests hand in their own. Both are kept in their stated ranges.

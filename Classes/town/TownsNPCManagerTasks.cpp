@@ -87,6 +87,16 @@ void TownsNPCManager::store(const Saved& before, const Saved& after)
   }
 }
 
+namespace {
+std::function<int()>& achievementPoints()
+{
+  static std::function<int()> source;
+  return source;
+}
+}  // namespace
+
+void TownsNPCManager::setAchievementPointsSource(std::function<int()> source) { achievementPoints() = std::move(source); }
+
 NpcTaskFacts TownsNPCManager::facts() const
 {
   if (_factsSource) return _factsSource();
@@ -97,8 +107,7 @@ NpcTaskFacts TownsNPCManager::facts() const
   const HeroData* hero = HeroManager::getInstance()->getUseData();
   facts.heroLevel = hero ? hero->level : 0;
   facts.endlessDifficulty = game->getEndlessAchievementsDifficulty();
-  // Achievement points are not counted until the achievements area exists.
-  facts.achievementPoints = 0;
+  facts.achievementPoints = achievementPoints() ? achievementPoints()() : 0;
   facts.ownsPet = [](int petId) { return PetManager::getInstance()->getPetById(petId) != nullptr; };
   const VornEventManager* events = VornEventManager::getInstance();
   const std::vector<int>& tags = events->getChainKeys();

@@ -1,5 +1,6 @@
 #include "town/TownsRootLayer.h"
 
+#include "actors/ActorDeeds.h"
 #include "actors/Hero.h"
 #include "battle/VornBuffManager.h"
 #include "data/DataController.h"
@@ -391,6 +392,7 @@ void TownsRootLayer::runArrival()
         runAction(Sequence::create(DelayTime::create(0.1f), CallFunc::create([this] { showCrashDialog(); }), nullptr));
         break;
       case TownArrival::Step::BuffBar: VornBuffManager::getInstance()->showBuffBar(); break;
+      case TownArrival::Step::HeroLevelAchievement: ActorDeeds::get().heroLevelReached(TownArrival::kAchievementLevel); break;
       case TownArrival::Step::PetsNotice:
         // The opener shows the board only while its notice is due at the server's time.
         if (TownScreens::hasOpener(TownScreen::PetsNotice)) TownScreens::open(TownScreen::PetsNotice);

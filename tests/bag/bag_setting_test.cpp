@@ -14,6 +14,8 @@
 #include "state/GameControllerColumns.h"
 #include "items/MultifunctionControlManager.h"
 #include "quests/ActivityNewData.h"
+#include "quests/AchievementManager.h"
+#include "quests/LevelRewardManager.h"
 #include "shop/MonthlyRecharge.h"
 #include "quests/NotesTaskManager.h"
 #include "state/GameReset.h"
@@ -347,6 +349,8 @@ class ResetPage : public SettingPage {
     ASSERT_TRUE(PetExploreManager::getInstance()->createTables());
     ASSERT_TRUE(NotesTaskManager::getInstance()->initDatabase());
     ASSERT_TRUE(DataController::excSqlVec({ActivityNewData::getCreateTableSql()}));
+    ASSERT_TRUE(AchievementManager::getInstance()->initDatabase());
+    LevelRewardManager::getInstance()->loadRewardData();
     UserDefault::getInstance()->flush();
   }
   static bool tableExists(const std::string& name)
@@ -374,6 +378,9 @@ class ResetPage : public SettingPage {
     EXPECT_EQ(DataController::getTownsEventNum(), 0);
     EXPECT_EQ(DataController::getWebUserID(), "");
     EXPECT_FALSE(tableExists(MonthlyRecharge::kTable)) << "a minor's spending of the month";
+    EXPECT_FALSE(tableExists(AchievementManager::kTable));
+    EXPECT_FALSE(tableExists(AchievementManager::tableName(true)));
+    EXPECT_FALSE(tableExists(LevelRewardManager::kTable));
   }
 };
 

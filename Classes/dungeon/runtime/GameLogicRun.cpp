@@ -10,6 +10,7 @@
 #include "battle/BattleRules.h"
 #include "battle/VornBuffManager.h"
 #include "dungeon/runtime/HeroRecords.h"
+#include "dungeon/runtime/RunFeatureTables.h"
 #include "items/GoodsRun.h"
 #include "state/GameController.h"
 #include "pets/PetRun.h"
@@ -98,6 +99,7 @@ void GameLogic::resumeRunTables()
   TaskEvents::get().enterRun(true);
   game->setUseTempTable(true);
   game->setWhriteToDb(true);
+  RunFeatureTables::get().enterRun(true);
 }
 
 void GameLogic::startRunTables()
@@ -129,6 +131,7 @@ void GameLogic::startRunTables()
   TaskEvents::get().enterRun(false);
   game->setUseTempTable(true);
   game->setWhriteToDb(true);
+  RunFeatureTables::get().enterRun(false);
 }
 
 bool GameLogic::reloadAllData(int what)
@@ -143,6 +146,7 @@ bool GameLogic::reloadAllData(int what)
   TreasureItemManager::getInstance()->commitDataToDB();
   saved = VornEventManager::getInstance()->saveToTable(mode) && saved;
   saved = TaskEvents::get().saveTasks() && saved;
+  saved = RunFeatureTables::get().saveRun() && saved;
   MapManager* model = MapManager::getInstance();
   // An unbeaten boss floor is saved too: skipping it would let a resume rebuild its chests.
   if (what == 1 && DataController::getIsCrash() && model->enterFloor(0)) {

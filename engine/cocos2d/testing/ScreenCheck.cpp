@@ -203,8 +203,11 @@ bool ScreenCheck::showsCaption(Node* node) const
   if (path.empty()) {
     return false;
   }
+  // A frame stored turned fills its rectangle's height across the picture.
+  Rect stored = sprite->getTextureRect();
+  if (sprite->isTextureRectRotated()) std::swap(stored.size.width, stored.size.height);
   for (const Rect& caption : captionsOf(path)) {
-    if (overlaps(caption, sprite->getTextureRect())) {
+    if (overlaps(caption, stored)) {
       return true;
     }
   }

@@ -1,0 +1,173 @@
+#include "app/AchievementWiring.h"
+
+#include "dungeon/runtime/LevelRewardSource.h"
+#include "dungeon/runtime/RunFeatureTables.h"
+#include "hero/NewGameTables.h"
+#include "quests/AchievementManager.h"
+#include "quests/LevelRewardManager.h"
+#include "state/GameController.h"
+#include "town/TownsNPCManager.h"
+#include "state/GameReset.h"
+
+#include "cocos2d/base/Log.h"
+
+namespace {
+
+constexpr int kAchievementsNewGameOrder = 23;
+constexpr int kLevelRewardsNewGameOrder = 24;
+constexpr int kAchievementsResetOrder = GameReset::kSecondGroup + 23;
+constexpr int kLevelRewardsResetOrder = GameReset::kSecondGroup + 24;
+
+// The dungeon's level-clear box reads the rewards of the manager.
+class ManagedLevelRewards : public LevelRewardSource {
+ public:
+  std::optional<LevelReward> getNextReward(int difficulty) override
+  {
+    const LevelRewardData* data = LevelRewardManager::getInstance()->getNextReward(difficulty);
+    if (!data) return std::nullopt;
+    LevelReward reward;
+    reward.id = data->rewardId;
+    reward.descTextId = data->desc;
+    reward.targetLevel = data->targetLevel;
+    reward.reached = data->isReached();
+    for (const cocos2d::Value& entry : data->rewards) {
+      if (entry.getType() != cocos2d::Value::Type::MAP) continue;
+      std::map<std::string, int> content;
+      for (const auto& [key, amount] : entry.asValueMap()) content[key] = amount.asInt();
+      reward.content.push_back(std::move(content));
+    }
+    return reward;
+  }
+  bool receive(const LevelReward& reward) override
+  {
+    LevelRewardManager* manager = LevelRewardManager::getInstance();
+    for (LevelRewardData* data : manager->getRewardList()) {
+      if (data->rewardId != reward.id) continue;
+      data->receive();
+      if (manager->saveReward(data)) return true;
+      data->received = false;
+      return false;
+    }
+    return false;
+  }
+};
+
+// The dungeon run keeps the achievements in the "_temp" copy and writes them at its save points.
+class AchievementRunTables : public RunFeatureTables {
+ public:
+  void enterRun(bool resumed) override
+  {
+    AchievementManager* achievements = AchievementManager::getInstance();
+    achievements->reloadData(resumed);
+    achievements->setUseTempTable(true);
+    achievements->setReadFromDatabase(false);
+    if (!resumed) {
+      if (!achievements->copyMainToTempTable()) cocos2d::log("achievements: the run's copy was not taken");
+      achievements->countAchievementGroup204();
+    }
+  }
+  bool saveRun() override { return AchievementManager::getInstance()->saveChangedRows(); }
+};
+
+}  // namespace
+
+namespace AchievementWiring {
+
+void install()
+{
+  static ManagedLevelRewards levelRewards;
+  LevelRewardSource::install(&levelRewards);
+  TownsNPCManager::setAchievementPointsSource([] { return AchievementManager::getInstance()->getTotalAchievementPoints(); });
+  static AchievementRunTables runTables;
+  RunFeatureTables::install(&runTables);
+  NewGameTables::add(kAchievementsNewGameOrder, "achievements", [] {
+    AchievementManager* achievements = AchievementManager::getInstance();
+    achievements->dropTables();
+    if (!achievements->initDatabase()) cocos2d::log("achievements: the tables were not made");
+    achievements->reloadData(false);
+  });
+  NewGameTables::add(kLevelRewardsNewGameOrder, "level rewards", [] {
+    LevelRewardManager::getInstance()->dropTables();
+    LevelRewardManager::getInstance()->loadRewardData();
+  });
+  GameReset::addDrop(kAchievementsResetOrder, "achievements", [] { AchievementManager::getInstance()->dropTables(); });
+  GameReset::addDrop(kLevelRewardsResetOrder, "level rewards", [] {
+    LevelRewardManager::getInstance()->dropTables();
+    (void)LevelRewardManager::getInstance()->clear();
+  });
+}
+
+void setUpTables(bool firstGame)
+{
+  AchievementManager* achievements = AchievementManager::getInstance();
+  if (firstGame) achievements->dropTables();
+  if (!achievements->initDatabase()) cocos2d::log("achievements: the tables were not made");
+  (void)achievements->insertMissingRows();
+  LevelRewardManager* rewards = LevelRewardManager::getInstance();
+  if (firstGame) rewards->loadRewardData();
+  rewards->loadConfigFromDatabase();
+}
+
+void leaveRun(bool finished)
+{
+  AchievementManager* achievements = AchievementManager::getInstance();
+  if (!achievements->getUseTempTable()) return;
+  if (finished && !achievements->saveChangedRows()) cocos2d::log("achievements: the run's last changes were not saved");
+  if (finished && !achievements->copyTempToMainTable()) cocos2d::log("achievements: the run's copy was not taken back");
+  achievements->setUseTempTable(false);
+  achievements->setReadFromDatabase(true);
+  achievements->reloadData(false);
+}
+
+void loadForTown()
+{
+  AchievementManager* achievements = AchievementManager::getInstance();
+  achievements->setUseTempTable(false);
+  achievements->setReadFromDatabase(true);
+  achievements->reloadData(false);
+  LevelRewardManager::getInstance()->loadFromDatabase();
+}
+
+void bossKilled(int monsterId)
+{
+  AchievementManager* achievements = AchievementManager::getInstance();
+  GameController* game = GameController::getInstance();
+  achievements->countAchievementGroup202(monsterId, game->getChooseDifficulty(game->getChooseVornMode()));
+  achievements->countAchievementGroup200201();
+}
+
+void monsterKilled(int monsterId)
+{
+  AchievementManager* achievements = AchievementManager::getInstance();
+  achievements->countAchievementGroup206();
+  achievements->countMonsterKillAchievements(monsterId);
+  achievements->countSpecialMonsterAchievement(monsterId);
+}
+
+void difficultyCleared(int difficulty)
+{
+  AchievementManager* achievements = AchievementManager::getInstance();
+  switch (difficulty) {
+    case 1: achievements->countAchievement207001(); break;
+    case 2: achievements->countAchievement207002(); break;
+    case 3: achievements->countAchievement207003(); break;
+    case 4: achievements->countAchievement207004(); break;
+    default: break;
+  }
+}
+
+void treasureOpened(int groupFirstId)
+{
+  AchievementManager* achievements = AchievementManager::getInstance();
+  switch (groupFirstId) {
+    case 208001: achievements->countAchievementGroup208001(); break;
+    case 208006: achievements->countAchievementGroup208006(); break;
+    case 208011: achievements->countAchievementGroup208011(); break;
+    case 208016: achievements->countAchievementGroup208016(); break;
+    case 208021: achievements->countAchievementGroup208021(); break;
+    case 208026: achievements->countAchievementGroup208026(); break;
+    default: cocos2d::log("achievements: no treasure group starts at %d", groupFirstId); break;
+  }
+}
+
+}  // namespace AchievementWiring

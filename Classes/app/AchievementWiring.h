@@ -1,0 +1,20 @@
+#pragma once
+
+// The achievements and the level rewards: their tables, hooks and screens.
+namespace AchievementWiring {
+
+void install();
+// The loading screen's table steps: first play builds the tables, every start adds new rows.
+void setUpTables(bool firstGame);
+// Back in the town: the run's copy is taken back (a finished run) and the main tables used.
+void leaveRun(bool finished);
+void loadForTown();
+
+// The game's events that the achievements count.
+void bossKilled(int monsterId);
+void monsterKilled(int monsterId);
+void difficultyCleared(int difficulty);
+// A treasure of a kind was opened: its group is named by the group's first id (208001, 208006, ...).
+void treasureOpened(int groupFirstId);
+
+}  // namespace AchievementWiring

@@ -1,0 +1,210 @@
+// The achievement tables, the core progress rule, the read operations and the banner queue.
+#include "AchievementTestSupport.h"
+
+#include "app/LeaderboardPlayerFill.h"
+#include "hero/GamePlayer.h"
+#include "state/GameReset.h"
+#include "hero/NewGameTables.h"
+
+#include "cocos2d/io/FileUtils.h"
+
+using namespace achievetest;
+USING_NS_CC;
+
+namespace {
+
+class AchievementRecords : public AchievementTest {};
+
+TEST_F(AchievementRecords, TheTablesHoldOneRowPerBundleAchievementInBothCopies)
+{
+  const ValueMap bundle = FileUtils::getInstance()->getValueMapFromFile(AchievementManager::kAttributeFile);
+  ASSERT_FALSE(bundle.empty());
+  const int rows = static_cast<int>(bundle.size());
+  EXPECT_EQ(queryInt("select count(*) from table_Achievement"), rows);
+  EXPECT_EQ(queryInt("select count(*) from table_Achievement_temp"), rows);
+  // The insert's own column order keeps gems, coins and points apart.
+  const ValueMap& row = bundle.at("212003").asValueMap();
+  EXPECT_EQ(queryInt("select _achieveIdGems from table_Achievement where _achieveId = 212003"), row.at("rewardGems").asInt());
+  EXPECT_EQ(queryInt("select _achieveCoins from table_Achievement where _achieveId = 212003"), row.at("rewardCoins").asInt());
+  EXPECT_EQ(queryInt("select _achievePoints from table_Achievement where _achieveId = 212003"), row.at("rewardPoints").asInt());
+  // Every id the game counts has its row (the switch-gated two are held back in memory only).
+  for (const AchievementManager::Operation& op : AchievementManager::operations()) {
+    for (int id = op.firstId; id <= op.lastId; ++id) {
+      if (op.firstId == 202015 && id > 202015 && id < 203001) continue;  // the single ids' range
+      EXPECT_EQ(queryInt("select count(*) from table_Achievement where _achieveId = " + std::to_string(id)), 1) << id;
+    }
+  }
+}
+
+TEST_F(AchievementRecords, InitOnAnExistingTableChangesNothingAndUpgradesAddOnlyWhatIsMissing)
+{
+  ASSERT_TRUE(DataController::excSqlVec({{"update table_Achievement set _achieveCurValue = 7 where _achieveId = 206001", {}},
+                                         {"delete from table_Achievement where _achieveId = 206002", {}},
+                                         {"delete from table_Achievement_temp where _achieveId = 206002", {}}}));
+  ASSERT_TRUE(achievements()->initDatabase());
+  EXPECT_EQ(storedValue(206002, false), -1) << "an existing table is left as it is";
+  EXPECT_EQ(achievements()->insertMissingRows(), 0);
+  EXPECT_EQ(storedValue(206002, false), 0);
+  EXPECT_EQ(storedValue(206002, true), 0);
+  EXPECT_EQ(storedValue(206001, false), 7);
+  achievements()->dropTables();
+  EXPECT_EQ(achievements()->insertMissingRows(), 1);
+  EXPECT_FALSE(DataController::tableIsExist(AchievementManager::kTable));
+}
+
+TEST_F(AchievementRecords, CountingUpToTheGoalQueuesOneBannerOnTheCrossingStep)
+{
+  setGoal(206001, 3);
+  setGoal(206002, 0);
+  achievements()->reloadData(false);
+  for (int n = 1; n <= 4; ++n) {
+    achievements()->countAchievementGroup206();
+    EXPECT_EQ(value(206001), n);
+    EXPECT_EQ(queued(), n >= 3 ? 1 : 0) << "after count " << n;
+  }
+  // Raising to a lower value changes nothing but still marks the row changed.
+  AchieveEntity* score = achievements()->updateAchieveValue(211001, 50);
+  score->changed = false;
+  EXPECT_EQ(achievements()->updateAchieveValue(211001, 10)->curValue, 50);
+  EXPECT_TRUE(score->changed);
+  EXPECT_EQ(achievements()->updateAchieveValue(999999, -1), nullptr);
+}
+
+TEST_F(AchievementRecords, PointsCountOnlyCollectedRewardsAndTheBadgeOnlyWaitingOnes)
+{
+  EXPECT_EQ(achievements()->getTotalAchievementPoints(), 0);
+  EXPECT_FALSE(achievements()->hasRewardToCollect());
+  setGoal(206001, 1);
+  setGoal(205001, 1);
+  achievements()->reloadData(false);
+  achievements()->countAchievementGroup206();
+  achievements()->countAchievementGroup205();
+  EXPECT_TRUE(achievements()->hasRewardToCollect());
+  EXPECT_EQ(achievements()->getTotalAchievementPoints(), 0) << "reached is not collected";
+  ASSERT_TRUE(achievements()->setAchieveGot(206001, true));
+  ASSERT_TRUE(achievements()->setAchieveGot(205001, true));
+  EXPECT_FALSE(achievements()->hasRewardToCollect());
+  const int points = achievements()->findAchievement(206001)->points + achievements()->findAchievement(205001)->points;
+  EXPECT_EQ(achievements()->getTotalAchievementPoints(), points);
+  EXPECT_TRUE(achievements()->isAchievementGot(206001));
+  EXPECT_FALSE(achievements()->isAchievementGot(206002));
+  // The leaderboard record carries the points and the kill and floor counters.
+  achievements()->countAchievementGroup206();
+  GamePlayer* player = GamePlayer::create();
+  LeaderboardPlayerFill::fill(*player, false);
+  EXPECT_EQ(player->getAchievementPoint(), points);
+  EXPECT_EQ(player->getScore(GamePlayer::kBoardAchievement), points);
+  EXPECT_EQ(player->getMonsterKillCount(), 2);
+  EXPECT_EQ(player->getTotalGameFloor(), 1);
+  // Got reaches the main table and survives a relaunch.
+  AchievementManager::destroyInstance();
+  achievements()->setReadFromDatabase(true);
+  EXPECT_EQ(achievements()->getTotalAchievementPoints(), points);
+  EXPECT_TRUE(achievements()->isAchievementGot(205001));
+}
+
+TEST_F(AchievementRecords, ARunsCopyGoesBackOnlyWhenCopiedBack)
+{
+  ASSERT_TRUE(achievements()->copyMainToTempTable());
+  achievements()->setUseTempTable(true);
+  achievements()->setReadFromDatabase(false);
+  achievements()->countAchievementGroup205();
+  ASSERT_TRUE(achievements()->saveChangedRows());
+  EXPECT_EQ(storedValue(205001, true), 1);
+  EXPECT_EQ(storedValue(205001, false), 0);
+  ASSERT_TRUE(achievements()->copyTempToMainTable());
+  EXPECT_EQ(storedValue(205001, false), 1);
+}
+
+TEST_F(AchievementRecords, TheResetAndTheNewGameDropAndRemakeTheTables)
+{
+  achievements()->countAchievementGroup205();
+  for (const OrderedSteps::Step& step : GameReset::drops()) {
+    if (step.name == "achievements") step.run();
+  }
+  EXPECT_FALSE(DataController::tableIsExist(AchievementManager::kTable));
+  EXPECT_FALSE(DataController::tableIsExist(AchievementManager::tableName(true)));
+  EXPECT_EQ(achievements()->findAchievement(205001), nullptr);
+  bool made = false;
+  for (const OrderedSteps::Step& step : NewGameTables::steps()) {
+    if (step.name != "achievements") continue;
+    step.run();
+    made = true;
+  }
+  ASSERT_TRUE(made);
+  EXPECT_EQ(storedValue(205001, false), 0);
+  EXPECT_EQ(value(205001), 0);
+}
+
+class AchievementBanners : public AchievementTest {
+ protected:
+  void SetUp() override
+  {
+    AchievementTest::SetUp();
+    setGoal(206001, 1);
+    setGoal(206002, 1);
+    achievements()->reloadData(false);
+  }
+  static ShowAchieveView* front() { return achievements()->popupQueue().empty() ? nullptr : achievements()->popupQueue().front(); }
+  static bool isQueued(ShowAchieveView* view) { return achievements()->popupQueue().getIndex(view) >= 0; }
+  // Frames until the front banner has played and left the queue.
+  void playOut()
+  {
+    ShowAchieveView* shown = front();
+    for (int frame = 0; frame < 600 && shown && isQueued(shown); ++frame) driver.step(1);
+    EXPECT_FALSE(shown && isQueued(shown)) << "the banner ends";
+  }
+};
+
+TEST_F(AchievementBanners, TwoGoalsOfOneCallPlayOneAfterTheOtherInIdOrder)
+{
+  achievements()->countAchievementGroup206();
+  ASSERT_EQ(queued(), 2);
+  ShowAchieveView* first = achievements()->popupQueue().at(0);
+  ShowAchieveView* second = achievements()->popupQueue().at(1);
+  EXPECT_FALSE(first->started);
+  driver.step(2);
+  EXPECT_TRUE(first->started);
+  EXPECT_EQ(first->getParent(), scene);
+  EXPECT_FALSE(second->started) << "only one banner at a time";
+  second->retain();
+  playOut();
+  EXPECT_EQ(queued(), 1);
+  EXPECT_TRUE(second->started) << "the next starts in the frame the first leaves";
+  EXPECT_EQ(second->getParent(), scene);
+  second->release();
+  playOut();
+  EXPECT_EQ(queued(), 0);
+}
+
+TEST_F(AchievementBanners, ABannerWaitingAcrossASceneChangePlaysOnTheNextSceneOnce)
+{
+  achievements()->countAchievementGroup206();
+  driver.step(1);
+  ShowAchieveView* second = achievements()->popupQueue().at(1);
+  second->retain();
+  // The loading screen replaces the scene while the first banner shows.
+  Scene* next = Scene::create();
+  Director::getInstance()->replaceScene(next);
+  driver.step(3);
+  EXPECT_EQ(queued(), 1) << "the banner whose scene went away is dropped";
+  EXPECT_TRUE(second->started);
+  EXPECT_EQ(second->getParent(), next);
+  int onScene = 0;
+  for (Node* child : next->getChildren()) onScene += dynamic_cast<ShowAchieveView*>(child) ? 1 : 0;
+  EXPECT_EQ(onScene, 1) << "never doubled";
+  second->release();
+  playOut();
+  EXPECT_EQ(queued(), 0);
+}
+
+TEST_F(AchievementBanners, DroppingTheTablesDropsWaitingBanners)
+{
+  achievements()->countAchievementGroup206();
+  ASSERT_EQ(queued(), 2);
+  achievements()->dropTables();
+  EXPECT_EQ(queued(), 0);
+  driver.step(2);
+}
+
+}  // namespace

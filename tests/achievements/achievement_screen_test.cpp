@@ -1,0 +1,164 @@
+// The notice board's achievement page as a player sees it, in English and Chinese: tiles, the
+// detail banner, and collecting a reward once.
+#include "AchievementTestSupport.h"
+
+#include "../support/ScreenCheck.h"
+#include "data/HeaderStringConstants.h"
+#include "../support/TestLanguages.h"
+
+#include "app/AppDelegate.h"
+#include "quests/AchieveView.h"
+#include "quests/AchievementLayer.h"
+#include "quests/NotesRootLayer.h"
+
+using namespace achievetest;
+USING_NS_CC;
+
+namespace {
+
+constexpr int kReached = 206001;
+
+class AchievementScreen : public AchievementTest, public ::testing::WithParamInterface<test_support::TestLanguage> {
+ protected:
+  void SetUp() override
+  {
+    test_support::useLocale(GetParam().locale);
+    LocalString::reset();
+    AchievementTest::SetUp();
+    setGoal(kReached, 1);
+    achievements()->reloadData(false);
+    achievements()->countAchievementGroup206();
+    driver.step(400);  // the banner has played
+  }
+  void TearDown() override
+  {
+    AchievementTest::TearDown();
+    LocalString::reset();
+  }
+  AchievementLayer* openPage()
+  {
+    NotesRootLayer* board = NotesRootLayer::create();
+    scene->addChild(board, 999);
+    driver.step(30);
+    EXPECT_TRUE(board->hasBadge(false)) << "a reward waits";
+    board->switchMenu(NotesRootLayer::kAchievementTab);
+    driver.step(5);
+    return board->getAchievementLayer();
+  }
+  static int indexOf(AchievementLayer* page, int id)
+  {
+    for (size_t i = 0; i < page->getAchievements().size(); ++i) {
+      if (page->getAchievements()[i]->id == id) return static_cast<int>(i);
+    }
+    return -1;
+  }
+  AppDelegate app;
+  static std::string statusOf(AchievementLayer* page)
+  {
+    auto* label = dynamic_cast<Label*>(page->getDetailBanner()->getChildByName("DetailStatus"));
+    return label ? label->getString() : std::string("<none>");
+  }
+};
+
+TEST_P(AchievementScreen, ThePageListsEveryAchievementInRowsOfThreeAndShowsTheTouchedOne)
+{
+  AchievementLayer* page = openPage();
+  ASSERT_NE(page, nullptr);
+  const int count = static_cast<int>(page->getAchievements().size());
+  EXPECT_EQ(count, static_cast<int>(achievements()->getAchievementDict(false).size()));
+  EXPECT_EQ(page->numberOfCellsInTableView(page->getTable()), (count + 2) / 3);
+  for (int i = 1; i < count; ++i) EXPECT_LT(page->getAchievements()[i - 1]->id, page->getAchievements()[i]->id);
+  EXPECT_EQ(page->getShownPoints(), 0);
+  EXPECT_TRUE(page->getDetailBanner()->getChildren().empty()) << "nothing touched yet";
+  // An unreached one shows its progress as a fraction.
+  const int open = indexOf(page, 205001);
+  page->selectIndex(open);
+  const AchieveEntity* floors = page->getAchievements()[static_cast<size_t>(open)];
+  EXPECT_EQ(statusOf(page), LocalString::getLocalString("512008") + "0/" + std::to_string(floors->goal));
+  EXPECT_EQ(driver.findNode("CollectButton"), nullptr);
+  // The reached one: its tile is the finished banner with the reward mark, and a collect button.
+  page->selectIndex(indexOf(page, kReached));
+  EXPECT_NE(driver.findNode("CollectButton"), nullptr);
+  driver.step(2);
+  test_support::checkShot(driver, "achievement_page", GetParam().code, 10);
+}
+
+TEST_P(AchievementScreen, CollectingPaysOnceMarksTheRowAndStampsAfterTheEffect)
+{
+  AchievementLayer* page = openPage();
+  ASSERT_NE(page, nullptr);
+  const int index = indexOf(page, kReached);
+  AchieveEntity* reached = page->getAchievements()[static_cast<size_t>(index)];
+  const int gold = game()->getGold(1);
+  const int gems = game()->getDiamond(kSaveDatabaseName);
+  game()->setChooseVornMode(2);  // coins are ordinary gold whatever the mode
+  page->selectIndex(index);
+  ASSERT_TRUE(press("CollectButton"));
+  EXPECT_EQ(game()->getGold(1), gold + reached->coins);
+  EXPECT_EQ(game()->getDiamond(kSaveDatabaseName), gems + reached->gems);
+  EXPECT_EQ(queryInt("select _achieveGot from table_Achievement where _achieveId = " + std::to_string(kReached)), 1);
+  EXPECT_EQ(page->getShownPoints(), reached->points);
+  EXPECT_EQ(statusOf(page), LocalString::getLocalString("512008") + "1") << "collected: no fraction";
+  EXPECT_EQ(driver.findNode("CollectButton"), nullptr);
+  Node* stamp = page->getDetailBanner()->getChildByTag(AchievementLayer::kStampTag);
+  ASSERT_NE(stamp, nullptr);
+  EXPECT_FALSE(stamp->isVisible()) << "hidden until the effect ends";
+  driver.step(120);
+  EXPECT_TRUE(page->getDetailBanner()->getChildByTag(AchievementLayer::kStampTag)->isVisible());
+  EXPECT_EQ(driver.findNode("CollectEffect"), nullptr);
+  // A second collection pays nothing.
+  page->collect(reached);
+  EXPECT_EQ(game()->getGold(1), gold + reached->coins);
+  EXPECT_EQ(game()->getDiamond(kSaveDatabaseName), gems + reached->gems);
+  auto* board = dynamic_cast<NotesRootLayer*>(driver.findNode("NotesRootLayer"));
+  ASSERT_NE(board, nullptr);
+  EXPECT_FALSE(board->hasBadge(false)) << "the host refreshed its mark";
+  test_support::checkShot(driver, "achievement_collected", GetParam().code, 10);
+}
+
+TEST_P(AchievementScreen, AMarkThatCannotBeStoredPaysNothing)
+{
+  AchievementLayer* page = openPage();
+  ASSERT_NE(page, nullptr);
+  const int index = indexOf(page, kReached);
+  AchieveEntity* reached = page->getAchievements()[static_cast<size_t>(index)];
+  const int gold = game()->getGold(1);
+  ASSERT_TRUE(DataController::excSqlVec({{"drop table table_Achievement", {}}}));
+  page->collect(reached);
+  EXPECT_EQ(game()->getGold(1), gold);
+  EXPECT_EQ(reached->got, 0);
+}
+
+TEST_P(AchievementScreen, TheTileShowsFinishedCollectedAndEmptyStates)
+{
+  AchieveView* view = AchieveView::create();
+  scene->addChild(view);
+  const Size size = view->getContentSize();
+  AchieveEntity* e = AchieveEntity::create();
+  e->goal = 3;
+  e->curValue = 3;
+  e->setName("Tile");
+  view->setAchieveEntity(e);
+  ASSERT_NE(view->getBanner(), nullptr);
+  EXPECT_NE(view->getBanner()->getChildByName("AchieveIcon"), nullptr) << "at the goal it is finished";
+  view->setSelected(true);
+  view->setSelected(true);
+  int effects = 0;
+  for (Node* child : view->getChildren()) effects += child == view->getSelectEffect() ? 1 : 0;
+  EXPECT_EQ(effects, 1);
+  EXPECT_EQ(view->getChildrenCount(), 2u) << "one banner and one effect";
+  view->setSelected(false);
+  EXPECT_EQ(view->getSelectEffect(), nullptr);
+  e->curValue = 2;
+  view->setAchieveEntity(e);
+  EXPECT_EQ(view->getBanner()->getChildByName("AchieveIcon"), nullptr) << "below the goal there is no mark";
+  view->setAchieveEntity(nullptr);
+  EXPECT_EQ(view->getBanner(), nullptr);
+  EXPECT_EQ(view->getChildrenCount(), 0u);
+  EXPECT_EQ(view->getContentSize().width, size.width);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, AchievementScreen, ::testing::Values(test_support::kEnglish, test_support::kChinese),
+                         [](const auto& info) { return std::string(info.param.code); });
+
+}  // namespace
