@@ -4,7 +4,7 @@
 #include "ExploreTestSupport.h"
 
 #include "../support/TestLanguages.h"
-#include "WebFixture.h"
+#include "ServicesFixture.h"
 
 #include "ServicesServer.h"
 
@@ -39,19 +39,10 @@ class ExploreScreens : public ExploreTest {
   void SetUp() override
   {
     ExploreTest::SetUp();
-    services::Settings settings;
-    std::string keys;
-    for (int i = 0; i < WebSettings::kSigningKeyCount; ++i) {
-      settings.signingKeys[static_cast<size_t>(i)] = web_test::testKey(i);
-      keys += (i ? "," : "") + web_test::testKey(i);
-    }
-    settings.loginSalt = web_test::kTestSalt;
-    services = std::make_unique<services::ServicesServer>(settings);
-    ASSERT_TRUE(services->start("127.0.0.1", 0));
+    services = web_test::startTestServices();
+    ASSERT_TRUE(services);
     for (const char* name : kServerNames) setenv((std::string("VORN_WEB_") + name).c_str(), services->baseUrl().c_str(), 1);
-    setenv("VORN_WEB_SIGNING_KEYS", keys.c_str(), 1);
-    setenv("VORN_WEB_LOGIN_SALT", web_test::kTestSalt, 1);
-    setenv("VORN_WEB_TOTAL_TIMEOUT", "2", 1);
+    web_test::useTestSigning();
     WebSettings::getInstance()->reload();
     WebRequestController::getInstance()->reset();
     services->setClock(kMorning);

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "../shop/ShopTestSupport.h"
-#include "../web/WebFixture.h"
+#include "../web/ServicesFixture.h"
 
 #include "SandboxStore.h"
 #include "ServicesServer.h"
@@ -57,19 +57,10 @@ class PurchaseTest : public shoptest::ShopTest {
   void SetUp() override
   {
     ShopTest::SetUp();
-    services::Settings settings;
-    std::string keys;
-    for (int i = 0; i < WebSettings::kSigningKeyCount; ++i) {
-      settings.signingKeys[static_cast<size_t>(i)] = web_test::testKey(i);
-      keys += (i ? "," : "") + web_test::testKey(i);
-    }
-    settings.loginSalt = web_test::kTestSalt;
-    services = std::make_unique<services::ServicesServer>(settings);
-    ASSERT_TRUE(services->start("127.0.0.1", 0));
+    services = web_test::startTestServices();
+    ASSERT_TRUE(services);
     for (const char* name : kServerNames) setenv((std::string("VORN_WEB_") + name).c_str(), services->baseUrl().c_str(), 1);
-    setenv("VORN_WEB_SIGNING_KEYS", keys.c_str(), 1);
-    setenv("VORN_WEB_LOGIN_SALT", web_test::kTestSalt, 1);
-    setenv("VORN_WEB_TOTAL_TIMEOUT", "2", 1);
+    web_test::useTestSigning();
     WebSettings::getInstance()->reload();
     web()->reset();
     prompter = std::make_shared<web_test::RecordingPrompter>();

@@ -6,7 +6,19 @@
 
 #include "data/DataController.h"
 
+#include <memory>
+
 namespace web_test {
+
+// A local services server sharing the test keys, started on a loopback port; null when it cannot listen.
+inline std::unique_ptr<services::ServicesServer> startTestServices(services::Settings settings = {})
+{
+  for (int i = 0; i < WebSettings::kSigningKeyCount; ++i) settings.signingKeys[static_cast<size_t>(i)] = testKey(i);
+  settings.loginSalt = kTestSalt;
+  auto server = std::make_unique<services::ServicesServer>(settings);
+  if (!server->start("127.0.0.1", 0)) return nullptr;
+  return server;
+}
 
 // The game's web services pointed at the local services server, which shares the test keys.
 class ServicesFixture : public WebFixture {
@@ -15,11 +27,9 @@ class ServicesFixture : public WebFixture {
   {
     WebFixture::SetUp();
     services::Settings settings;
-    for (int i = 0; i < WebSettings::kSigningKeyCount; ++i) settings.signingKeys[static_cast<size_t>(i)] = testKey(i);
-    settings.loginSalt = kTestSalt;
     settings.holdMilliseconds = 4000;
-    services = std::make_unique<services::ServicesServer>(settings);
-    ASSERT_TRUE(services->start("127.0.0.1", 0));
+    services = startTestServices(settings);
+    ASSERT_TRUE(services);
     for (const char* name : {"FUNCTION_SERVER", "MANAGE_SERVER", "SWITCH_SERVER", "TIME_SERVER"}) {
       setenv((std::string("VORN_WEB_") + name).c_str(), services->baseUrl().c_str(), 1);
     }

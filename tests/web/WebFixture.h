@@ -66,19 +66,25 @@ class RecordingPrompter : public WebPrompter {
 
 // Points every web service at the server with the test keys, starts the controller afresh and
 // gives it a prompter that records what it shows.
-inline std::shared_ptr<RecordingPrompter> useWebServer(const std::string& baseUrl)
+// The test keys, the salt and a short request bound in the game's web settings.
+inline void useTestSigning()
 {
-  for (const char* name : {"FUNCTION_SERVER", "MANAGE_SERVER", "SWITCH_SERVER", "TIME_SERVER"}) {
-    setenv((std::string("VORN_WEB_") + name).c_str(), baseUrl.c_str(), 1);
-  }
   std::string keys;
   for (int i = 0; i < WebSettings::kSigningKeyCount; ++i) {
     keys += (i ? "," : "") + testKey(i);
   }
   setenv("VORN_WEB_SIGNING_KEYS", keys.c_str(), 1);
   setenv("VORN_WEB_LOGIN_SALT", kTestSalt, 1);
-  setenv("VORN_WEB_APP_VERSION", "2.6.3", 1);
   setenv("VORN_WEB_TOTAL_TIMEOUT", "2", 1);
+}
+
+inline std::shared_ptr<RecordingPrompter> useWebServer(const std::string& baseUrl)
+{
+  for (const char* name : {"FUNCTION_SERVER", "MANAGE_SERVER", "SWITCH_SERVER", "TIME_SERVER"}) {
+    setenv((std::string("VORN_WEB_") + name).c_str(), baseUrl.c_str(), 1);
+  }
+  useTestSigning();
+  setenv("VORN_WEB_APP_VERSION", "2.6.3", 1);
   WebSettings::getInstance()->reload();
   WebRequestController::getInstance()->reset();
   auto prompter = std::make_shared<RecordingPrompter>();
