@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 using cocos2d::Vec2;
@@ -29,12 +30,17 @@ bool hasBox(TownsBaseLayer* street, const char* box)
 
 class HomeStreet : public ::testing::TestWithParam<test_support::TestLanguage> {
  protected:
-  void SetUp() override { RoadDriver::useLanguage(GetParam().locale); }
+  void SetUp() override
+  {
+    RoadDriver::useLanguage(GetParam().locale);
+    driver = std::make_unique<RoadDriver>();
+  }
   void TearDown() override { HomeManager::resetInstance(); }
 
   // The town reached through the loading screen with the house built or not, the ring on the street.
   TownsShopLayer* reachStreet(bool houseBuilt)
   {
+    RoadDriver& road = *driver;
     if (!road.reachStartScreen()) return nullptr;
     GameController::getInstance()->createDefaultTable();
     TownsNPCManager::getInstance()->reset();
@@ -43,7 +49,9 @@ class HomeStreet : public ::testing::TestWithParam<test_support::TestLanguage> {
     HomeManager* home = HomeManager::getInstance();
     EXPECT_TRUE(home->createAndUpgradeTable());
     home->loadFromDatabase();
-    if (houseBuilt) EXPECT_TRUE(home->levelUp(HomeIds::kBuildHouse));
+    if (houseBuilt) {
+      EXPECT_TRUE(home->levelUp(HomeIds::kBuildHouse));
+    }
     cocos2d::Director::getInstance()->replaceScene(LoadingLayer::createScene(4));
     if (!road.waitFor("TownsRootLayer", 12)) return nullptr;
     road.driver().step(40);
@@ -55,18 +63,19 @@ class HomeStreet : public ::testing::TestWithParam<test_support::TestLanguage> {
 
   HeroHomeOutSideRoomRootLayer* frame()
   {
-    return dynamic_cast<HeroHomeOutSideRoomRootLayer*>(road.driver().findNode("HeroHomeOutSideRoomRootLayer"));
+    return dynamic_cast<HeroHomeOutSideRoomRootLayer*>(driver->driver().findNode("HeroHomeOutSideRoomRootLayer"));
   }
 
   void saveShot(const std::string& name)
   {
+    RoadDriver& road = *driver;
     road.driver().step(10);
     std::filesystem::create_directories(VORN_TEST_OUTPUT);
     road.driver().saveFrame(std::string(VORN_TEST_OUTPUT) + "/" + name + "_" + GetParam().code + ".png");
     road.expectCleanScreen(name);
   }
 
-  RoadDriver road;
+  std::unique_ptr<RoadDriver> driver;
 };
 
 }  // namespace
@@ -85,6 +94,7 @@ TEST_P(HomeStreet, TheFrontsDoorOpensTheHomeSceneAndItsPiecesTheFrame)
 {
   TownsShopLayer* street = reachStreet(true);
   ASSERT_NE(street, nullptr);
+  RoadDriver& road = *driver;
   ASSERT_TRUE(street->isHouseUnlocked());
   for (const char* box : kFrontBoxes) EXPECT_TRUE(hasBox(street, box)) << box;
   EXPECT_EQ(animationOn(street->getSkeleton(), 100), "idle_level1_chicken_1");
@@ -95,15 +105,16 @@ TEST_P(HomeStreet, TheFrontsDoorOpensTheHomeSceneAndItsPiecesTheFrame)
     const char* box;
     int view;
     int item;
+    Vec2 offCentre;  // the house's centre is the door's top edge
   };
-  const Case cases[] = {{"bound_level_house", 2, 1},
-                        {"bound_level_lupai", 3, HomeIds::kHouseNumber},
-                        {"bound_level_ludeng", 3, HomeIds::kStreetLamp},
-                        {"bound_level_zhalanl", 3, HomeIds::kFence},
-                        {"bound_level_zhalanr", 3, HomeIds::kFence}};
+  const Case cases[] = {{"bound_level_house", 2, 1, Vec2(0, 40)},
+                        {"bound_level_lupai", 3, HomeIds::kHouseNumber, Vec2::ZERO},
+                        {"bound_level_ludeng", 3, HomeIds::kStreetLamp, Vec2::ZERO},
+                        {"bound_level_zhalanl", 3, HomeIds::kFence, Vec2::ZERO},
+                        {"bound_level_zhalanr", 3, HomeIds::kFence, Vec2::ZERO}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.box);
-    road.driver().tap(boxCentre(street, c.box));
+    road.driver().tap(boxCentre(street, c.box) + c.offCentre);
     road.driver().step(2);
     HeroHomeOutSideRoomRootLayer* opened = frame();
     ASSERT_NE(opened, nullptr);
@@ -119,7 +130,8 @@ TEST_P(HomeStreet, TheFrontsDoorOpensTheHomeSceneAndItsPiecesTheFrame)
   EXPECT_EQ(animationOn(street->getSkeleton(), 101), "trigger_level1_chicken");
   EXPECT_EQ(frame(), nullptr);
 
-  road.driver().tap(boxCentre(street, "bound_level_door"));
+  // The door's lower half is inside the house's box too: the door wins there.
+  road.driver().tap(boxCentre(street, "bound_level_door") - Vec2(0, 20));
   road.driver().step(2);
   EXPECT_EQ(animationOn(street->getSkeleton(), 102), "trigger_level1_door");
   EXPECT_EQ(frame(), nullptr);
@@ -130,6 +142,7 @@ TEST_P(HomeStreet, TheFrontFollowsTheHouseLevelAndTheEntryStyles)
 {
   TownsShopLayer* street = reachStreet(true);
   ASSERT_NE(street, nullptr);
+  RoadDriver& road = *driver;
   ASSERT_TRUE(HomeManager::getInstance()->levelUp(HomeIds::kBuildHouse));
   ASSERT_TRUE(HomeManager::getInstance()->addDecorationLevel(HomeIds::kFence));
   ASSERT_TRUE(HomeManager::getInstance()->changeDecoration(HomeIds::kFence, 2, 3));
