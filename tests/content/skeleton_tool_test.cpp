@@ -303,6 +303,40 @@ TEST_F(SkeletonTool, ASharedAtlasSkeletonWritesOnlyItsJsonAndDrawsFromTheOwnersA
   }
 }
 
+// An empty slot is filled while a clip that shows it plays, and emptied by one that hides it.
+TEST_F(SkeletonTool, AnimationsShowAndHideTheAttachmentsTheyName)
+{
+  ASSERT_TRUE(run("size 200x200\nbone root\nslot door bone=root\nslot hit bone=root\nslot lamp bone=root attachment=lamp\n"
+                  "region default door door 40x60 #795548 caption=\"\"\nbox default hit bound_door 40x60\n"
+                  "region default lamp lamp 10x10 #ffd54f caption=\"\"\n"
+                  "animation idle 1\nanimation open 1 show=door:door,hit:bound_door\nanimation close 1 show=door:,hit:\n"));
+  cocos2d::testing::TestDriver driver;
+  FileUtils::getInstance()->addSearchPath(folder.string(), true);
+  auto* skeleton = spine::SkeletonAnimation::createWithFile("fighter.json", "fighter.atlas");
+  ASSERT_NE(skeleton, nullptr);
+  auto* scene = Scene::create();
+  scene->addChild(skeleton);
+  driver.runWithScene(scene);
+  const auto shown = [skeleton](const char* slot) {
+    const spine::spSlot* found = skeleton->findSlot(slot);
+    return found && found->attachment ? found->attachment->name : std::string();
+  };
+  skeleton->setAnimation(0, "idle", true);
+  driver.step(2, 1.0f / 60.0f);
+  EXPECT_EQ(shown("door"), "");
+  EXPECT_LT(skeleton->getAttachmentBoundingBox("bound_door").size.width, 0.0f) << "no box while the slot is empty";
+  skeleton->setAnimation(0, "open", true);
+  driver.step(2, 1.0f / 60.0f);
+  EXPECT_EQ(shown("door"), "door");
+  EXPECT_FLOAT_EQ(skeleton->getAttachmentBoundingBox("bound_door").size.width, 40.0f);
+  EXPECT_EQ(shown("lamp"), "lamp") << "a slot the clip does not name keeps its attachment";
+  skeleton->setAnimation(0, "close", false);
+  driver.step(2, 1.0f / 60.0f);
+  EXPECT_EQ(shown("door"), "");
+  EXPECT_EQ(shown("hit"), "");
+  EXPECT_EQ(shown("lamp"), "lamp");
+}
+
 TEST_F(SkeletonTool, RefusesInconsistentManifests)
 {
   const struct {
@@ -322,6 +356,12 @@ TEST_F(SkeletonTool, RefusesInconsistentManifests)
       {"zero duration", "size 10x10\nbone root\nslot s bone=root\nregion default s a 4x4 #ffffff\n"
                         "animation idle 0\n"},
       {"unknown line", "size 10x10\nbone root\nik leg\n"},
+      {"shows an attachment of another slot", "size 10x10\nbone root\nslot s bone=root\nslot t bone=root\n"
+                                              "region default s a 4x4 #ffffff\nanimation on 1 show=t:a\n"},
+      {"shows in an unknown slot", "size 10x10\nbone root\nslot s bone=root\nregion default s a 4x4 #ffffff\n"
+                                   "animation on 1 show=u:\n"},
+      {"show without a colon", "size 10x10\nbone root\nslot s bone=root\nregion default s a 4x4 #ffffff\n"
+                               "animation on 1 show=s\n"},
   };
   for (const auto& c : cases) {
     EXPECT_FALSE(run(c.manifest)) << c.what;

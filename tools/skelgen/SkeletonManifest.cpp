@@ -145,6 +145,18 @@ bool SkeletonManifest::readAnimation(const ManifestLine& line)
       (animation.tint.size() != 8 || animation.tint.find_first_not_of("0123456789abcdef") != std::string::npos)) {
     return _manifest.fail(line, "tint is eight lower-case hexadecimal digits, rrggbbaa");
   }
+  std::istringstream shows(line.option("show"));
+  while (std::getline(shows, item, ',')) {
+    const size_t colon = item.find(':');
+    const std::string slot = item.substr(0, colon);
+    const std::string name = colon == std::string::npos ? "" : item.substr(colon + 1);
+    bool known = colon != std::string::npos && name.empty() && hasSlot(slot);  // "<slot>:" empties it
+    for (const SkeletonAttachment& attachment : attachments) {
+      known = known || (attachment.slot == slot && attachment.name == name);
+    }
+    if (!known) return _manifest.fail(line, "show is <slot>:[attachment of that slot]: '" + item + "'");
+    animation.shows.emplace_back(slot, name);
+  }
   animations.push_back(animation);
   return true;
 }

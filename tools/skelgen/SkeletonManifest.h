@@ -48,6 +48,7 @@ struct SkeletonClip {
   double duration = 0;
   std::vector<std::pair<std::string, double>> events;  // event name, fraction of the duration
   std::string tint;  // "rrggbbaa" every slot ends the animation in (clear for a death, dim for an opened box)
+  std::vector<std::pair<std::string, std::string>> shows;  // slot, attachment it shows from the start (empty: none)
 };
 
 // A placeholder skeleton as its manifest declares it:
@@ -62,6 +63,7 @@ struct SkeletonClip {
 //   box <skin> <slot> <name> <WxH>                           (bounding box)
 //   event <name> [int=] [float=] [string=]
 //   animation <name> <seconds> [events=<event>@<fraction>,...] [tint=<rrggbbaa>]
+//                              [show=<slot>:[attachment],...]   (what the clip shows in a slot; empty hides)
 class SkeletonManifest {
  public:
   bool load(const std::string& path);

@@ -193,12 +193,32 @@ void writeAnimation(Writer& w, const SkeletonManifest& m, const SkeletonClip& cl
     w.EndObject();
   }
   w.EndObject();
-  if (!clip.tint.empty()) {
+  if (!clip.tint.empty() || !clip.shows.empty()) {
     key(w, "slots");
     w.StartObject();
     for (const SkeletonSlot& slot : m.slots) {
+      const std::string* shown = nullptr;
+      for (const auto& [name, attachment] : clip.shows) {
+        if (name == slot.name) shown = &attachment;
+      }
+      if (clip.tint.empty() && !shown) continue;
       key(w, slot.name);
       w.StartObject();
+      if (shown) {
+        key(w, "attachment");
+        w.StartArray();
+        w.StartObject();
+        key(w, "time");
+        w.Double(0.0);
+        key(w, "name");
+        text(w, *shown);
+        w.EndObject();
+        w.EndArray();
+      }
+      if (clip.tint.empty()) {
+        w.EndObject();
+        continue;
+      }
       key(w, "color");
       w.StartArray();
       for (const auto& [time, colour] : {std::pair<double, std::string>{0.0, "ffffffff"}, {d, clip.tint}}) {

@@ -1,0 +1,160 @@
+// The hero home's front on the shop street as the player taps it, in English and Chinese.
+#include "../support/TestLanguages.h"
+#include "../town_buildings/BuildingFixture.h"
+
+#include "home/HeroHomeLayer.h"
+#include "home/HeroHomeOutSideRoomRootLayer.h"
+#include "home/HomeIds.h"
+#include "home/HomeManager.h"
+#include "town/TownsShopLayer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+using cocos2d::Vec2;
+using namespace town_buildings;
+
+namespace {
+
+constexpr const char* kFrontBoxes[] = {"bound_level_door", "bound_level_house", "bound_level_lupai",
+                                       "bound_level_ludeng", "bound_level_zhalanl", "bound_level_zhalanr",
+                                       "bound_level1_chicken"};
+
+bool hasBox(TownsBaseLayer* street, const char* box)
+{
+  return street->getSkeleton()->getAttachmentBoundingBox(box).size.width > 0;
+}
+
+class HomeStreet : public ::testing::TestWithParam<test_support::TestLanguage> {
+ protected:
+  void SetUp() override
+  {
+    RoadDriver::useLanguage(GetParam().locale);
+    driver = std::make_unique<RoadDriver>();
+  }
+  void TearDown() override { HomeManager::resetInstance(); }
+
+  // The town reached through the loading screen with the house built or not, the ring on the street.
+  TownsShopLayer* reachStreet(bool houseBuilt)
+  {
+    RoadDriver& road = *driver;
+    if (!road.reachStartScreen()) return nullptr;
+    GameController::getInstance()->createDefaultTable();
+    TownsNPCManager::getInstance()->reset();
+    DataController::setNeedShowBlackText(false);
+    HomeManager::resetInstance();
+    HomeManager* home = HomeManager::getInstance();
+    EXPECT_TRUE(home->createAndUpgradeTable());
+    home->loadFromDatabase();
+    if (houseBuilt) {
+      EXPECT_TRUE(home->levelUp(HomeIds::kBuildHouse));
+    }
+    cocos2d::Director::getInstance()->replaceScene(LoadingLayer::createScene(4));
+    if (!road.waitFor("TownsRootLayer", 12)) return nullptr;
+    road.driver().step(40);
+    TownsRootLayer* town = TownsRootLayer::getInstance();
+    if (!town) return nullptr;
+    face(road, town, 1);
+    return dynamic_cast<TownsShopLayer*>(town->getBuilding(TownsBuildingLayer::Kind::Shop));
+  }
+
+  HeroHomeOutSideRoomRootLayer* frame()
+  {
+    return dynamic_cast<HeroHomeOutSideRoomRootLayer*>(driver->driver().findNode("HeroHomeOutSideRoomRootLayer"));
+  }
+
+  void saveShot(const std::string& name)
+  {
+    RoadDriver& road = *driver;
+    road.driver().step(10);
+    std::filesystem::create_directories(VORN_TEST_OUTPUT);
+    road.driver().saveFrame(std::string(VORN_TEST_OUTPUT) + "/" + name + "_" + GetParam().code + ".png");
+    road.expectCleanScreen(name);
+  }
+
+  std::unique_ptr<RoadDriver> driver;
+};
+
+}  // namespace
+
+TEST_P(HomeStreet, BeforeTheHouseIsBuiltTheStreetHasNoFront)
+{
+  TownsShopLayer* street = reachStreet(false);
+  ASSERT_NE(street, nullptr);
+  ASSERT_FALSE(street->isHouseUnlocked());
+  for (const char* box : kFrontBoxes) EXPECT_FALSE(hasBox(street, box)) << box;
+  EXPECT_TRUE(hasBox(street, "bound_1"));
+  saveShot("shop_street_locked");
+}
+
+TEST_P(HomeStreet, TheFrontsDoorOpensTheHomeSceneAndItsPiecesTheFrame)
+{
+  TownsShopLayer* street = reachStreet(true);
+  ASSERT_NE(street, nullptr);
+  RoadDriver& road = *driver;
+  ASSERT_TRUE(street->isHouseUnlocked());
+  for (const char* box : kFrontBoxes) EXPECT_TRUE(hasBox(street, box)) << box;
+  EXPECT_EQ(animationOn(street->getSkeleton(), 100), "idle_level1_chicken_1");
+  saveShot("shop_street_home_front");
+
+  // Each piece opens the frame on its view and item; the door sits on the house and wins.
+  struct Case {
+    const char* box;
+    int view;
+    int item;
+    Vec2 offCentre;  // the house's centre is the door's top edge
+  };
+  const Case cases[] = {{"bound_level_house", 2, 1, Vec2(0, 40)},
+                        {"bound_level_lupai", 3, HomeIds::kHouseNumber, Vec2::ZERO},
+                        {"bound_level_ludeng", 3, HomeIds::kStreetLamp, Vec2::ZERO},
+                        {"bound_level_zhalanl", 3, HomeIds::kFence, Vec2::ZERO},
+                        {"bound_level_zhalanr", 3, HomeIds::kFence, Vec2::ZERO}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.box);
+    road.driver().tap(boxCentre(street, c.box) + c.offCentre);
+    road.driver().step(2);
+    HeroHomeOutSideRoomRootLayer* opened = frame();
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->getViewType(), c.view);
+    EXPECT_EQ(opened->getItemType(), c.item);
+    EXPECT_EQ(road.driver().findNode("HeroHomeLayer"), nullptr);
+    opened->removeFromParent();
+    road.driver().step(2);
+  }
+
+  road.driver().tap(boxCentre(street, "bound_level1_chicken"));
+  road.driver().step(2);
+  EXPECT_EQ(animationOn(street->getSkeleton(), 101), "trigger_level1_chicken");
+  EXPECT_EQ(frame(), nullptr);
+
+  // The door's lower half is inside the house's box too: the door wins there.
+  road.driver().tap(boxCentre(street, "bound_level_door") - Vec2(0, 20));
+  road.driver().step(2);
+  EXPECT_EQ(animationOn(street->getSkeleton(), 102), "trigger_level1_door");
+  EXPECT_EQ(frame(), nullptr);
+  EXPECT_NE(dynamic_cast<HeroHomeLayer*>(road.driver().findNode("HeroHomeLayer")), nullptr);
+}
+
+TEST_P(HomeStreet, TheFrontFollowsTheHouseLevelAndTheEntryStyles)
+{
+  TownsShopLayer* street = reachStreet(true);
+  ASSERT_NE(street, nullptr);
+  RoadDriver& road = *driver;
+  ASSERT_TRUE(HomeManager::getInstance()->levelUp(HomeIds::kBuildHouse));
+  ASSERT_TRUE(HomeManager::getInstance()->addDecorationLevel(HomeIds::kFence));
+  ASSERT_TRUE(HomeManager::getInstance()->changeDecoration(HomeIds::kFence, 2, 3));
+  street->animDefault();
+  road.driver().step(2);
+  const int parts = 5;
+  EXPECT_EQ(animationOn(street->getSkeleton(), 11), "default_level2_1");
+  EXPECT_EQ(animationOn(street->getSkeleton(), parts + 14), "default_level2_zhalan3");
+  for (const char* box : {"bound_level_door", "bound_level_house", "bound_level_zhalanl", "bound_level_zhalanr"}) {
+    EXPECT_TRUE(hasBox(street, box)) << box;
+  }
+  EXPECT_FALSE(hasBox(street, "bound_level1_chicken")) << "the chicken lives at house level 1 only";
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, HomeStreet, ::testing::Values(test_support::kEnglish, test_support::kChinese));
