@@ -78,6 +78,12 @@ class HomeScene : public ::testing::TestWithParam<test_support::TestLanguage> {
   void checkShot(const std::string& name)
   {
     road->driver().step(10);
+    // The door light fades over the room first.
+    for (int frame = 0; frame < 240; ++frame) {
+      cocos2d::Node* light = road->driver().findNode("DoorLight");
+      if (!light || !light->isVisible()) break;
+      road->driver().step();
+    }
     std::filesystem::create_directories(VORN_TEST_OUTPUT);
     road->driver().saveFrame(std::string(VORN_TEST_OUTPUT) + "/" + name + "_" + GetParam().code + ".png");
     road->expectCleanScreen(name);
