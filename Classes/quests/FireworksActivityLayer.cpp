@@ -6,6 +6,7 @@
 #include "ui/FrameButton.h"
 #include "ui/HelperLayer.h"
 #include "ui/LocalString.h"
+#include "ui/ModalFrameLayer.h"
 #include "ui/SoundController.h"
 
 #include "cocos2d/extension/ScrollView.h"
@@ -51,29 +52,19 @@ bool FireworksActivityLayer::init()
 {
   if (!BaseLayer::init()) return false;
   const Size win = Director::getInstance()->getWinSize();
-  addChild(LayerColor::create(Color4B(30, 30, 30, 170), getContentSize().width, getContentSize().height));
+  ModalFrameLayer* frame = ModalFrameLayer::addTo(this, Color4B(30, 30, 30, 170));
   background = Sprite::createWithSpriteFrameName("ui_springfestival_bg.png");
   if (!background) return false;
   background->setName("FireworksBackground");
   background->setPosition(win.width / 2, win.height / 2 - 75);
   addChild(background);
   const Size size = background->getContentSize();
-  auto* listener = EventListenerTouchOneByOne::create();
-  listener->setSwallowTouches(true);
-  listener->onTouchBegan = [this](Touch* touch, Event*) {
-    tap = true;
-    touchStart = touch->getLocation();
-    return true;
-  };
-  listener->onTouchMoved = [this](Touch* touch, Event*) {
-    if (touch->getLocation().distance(touchStart) >= kTapSlop) tap = false;
-  };
-  listener->onTouchEnded = [this, win, size](Touch* touch, Event*) {
-    const Rect keep((win.width - size.width) / 2 + 40, (win.height - size.height) / 2, size.width - 80, size.height - 50);
-    if (keep.containsPoint(touch->getLocation()) || keep.containsPoint(touch->getPreviousLocation())) return;
-    if (tap) removeFromParent();
-  };
-  _eventDispatcher->addEventListenerWithSceneGraphPriority(listener, this);
+  frame->closeOnTapEndingOutside(
+      [win, size](const Vec2& world) {
+        return Rect((win.width - size.width) / 2 + 40, (win.height - size.height) / 2, size.width - 80, size.height - 50)
+            .containsPoint(world);
+      },
+      [this] { removeFromParent(); });
   if (Sprite* title = Sprite::createWithSpriteFrameName("ui_springfestival_title.png")) {
     title->setPosition(size.width / 2, size.height - 46);
     background->addChild(title);

@@ -20,7 +20,6 @@ class FireworksActivityLayer : public BaseLayer, public cocos2d::extension::Scro
   static constexpr int kDailyResetText = 5192269;
   static constexpr float kListWidth = 524, kListHeight = 658;
   static constexpr float kRowGap = 6, kBottomMargin = 16, kFirstHeight = 17;
-  static constexpr float kTapSlop = 10;
 
   static FireworksActivityLayer* create();
   ~FireworksActivityLayer() override;
@@ -37,8 +36,6 @@ class FireworksActivityLayer : public BaseLayer, public cocos2d::extension::Scro
   FireworksActivityLayer();
 
   cocos2d::Sprite* background = nullptr;
-  bool tap = false;
-  cocos2d::Vec2 touchStart;
   cocos2d::extension::ScrollView* list = nullptr;
   std::vector<ActivityTaskCell*> rows;
 };

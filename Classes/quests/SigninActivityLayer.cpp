@@ -8,6 +8,7 @@
 #include "town/TownsRootLayer.h"
 #include "ui/FrameButton.h"
 #include "ui/LocalString.h"
+#include "ui/ModalFrameLayer.h"
 #include "ui/SafeFormat.h"
 #include "ui/SoundController.h"
 #include "ui/TipsLayer.h"
@@ -15,12 +16,8 @@
 #include "web/WebRequestController.h"
 
 #include "cocos2d/base/Director.h"
-#include "cocos2d/event/EventDispatcher.h"
-#include "cocos2d/event/EventListenerTouchOneByOne.h"
-#include "cocos2d/event/Touch.h"
 #include "cocos2d/extension/ScrollView.h"
 #include "cocos2d/label/Label.h"
-#include "cocos2d/scene/LayerColor.h"
 #include "cocos2d/sprite/Sprite.h"
 #include "cocos2d/sprite/SpriteFrameCache.h"
 
@@ -59,7 +56,7 @@ bool SigninActivityLayer::init()
 {
   if (!Layer::init()) return false;
   const Size win = Director::getInstance()->getWinSize();
-  addChild(LayerColor::create(Color4B(0, 0, 0, 150)));
+  ModalFrameLayer* frame = ModalFrameLayer::addTo(this, Color4B(0, 0, 0, 150));
   panel = Sprite::createWithSpriteFrameName("ui_signin_bg_04.png");
   if (!panel) return false;
   panel->setName("SigninPanel");
@@ -76,24 +73,16 @@ bool SigninActivityLayer::init()
     panel->addChild(ribbon, 5);
   }
   refHttpAndView();
-  auto* listener = EventListenerTouchOneByOne::create();
-  listener->setSwallowTouches(true);
-  listener->onTouchBegan = [this](Touch* touch, Event*) {
-    tap = true;
-    touchStart = touch->getLocation();
-    return true;
-  };
-  listener->onTouchMoved = [this](Touch* touch, Event*) {
-    if (touch->getLocation().distance(touchStart) >= kTapSlop) tap = false;
-  };
-  listener->onTouchEnded = [this](Touch* touch, Event*) {
-    const Vec2 at = panel->getParent()->convertToNodeSpace(touch->getLocation());
-    const Size box = panel->getContentSize();
-    const Rect inside(panel->getPositionX() - box.width / 2 + 30, panel->getPositionY() - box.height / 2, box.width - 60,
-                      box.height - 120);
-    if (!inside.containsPoint(at) && tap) closeLayer();
-  };
-  _eventDispatcher->addEventListenerWithSceneGraphPriority(listener, this);
+  // The top 120 points of the panel and its side margins count as outside.
+  frame->closeOnTapEndingOutside(
+      [this](const Vec2& world) {
+        const Vec2 at = panel->getParent()->convertToNodeSpace(world);
+        const Size box = panel->getContentSize();
+        return Rect(panel->getPositionX() - box.width / 2 + 30, panel->getPositionY() - box.height / 2, box.width - 60,
+                    box.height - 120)
+            .containsPoint(at);
+      },
+      [this] { closeLayer(); });
   return true;
 }
 

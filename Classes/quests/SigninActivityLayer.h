@@ -13,8 +13,6 @@ class SigninActivityCell;
 namespace cocos2d {
 class Label;
 class Sprite;
-class Touch;
-class Event;
 namespace extension {
 class ScrollView;
 }
@@ -34,7 +32,6 @@ class SigninActivityLayer : public cocos2d::Layer, public cocos2d::extension::Sc
   static constexpr int kBagFullText = 700162;
   static constexpr float kStripWidth = 465, kStripHeight = 254;
   static constexpr float kCellStep = 98;
-  static constexpr float kTapSlop = 10;
 
   static SigninActivityLayer* create();
   SigninActivityLayer();
@@ -59,8 +56,6 @@ class SigninActivityLayer : public cocos2d::Layer, public cocos2d::extension::Sc
  private:
   void claimed(SignInClaim::Outcome result, int count);
 
-  cocos2d::Vec2 touchStart;
-  bool tap = false;
   cocos2d::Sprite* panel = nullptr;
   int selectedDay = -1;
   ActivityData* activity = nullptr;

@@ -196,6 +196,24 @@ TEST_P(SigninScreen, AShortPurseOrAFullBagSendsNothingAndSpendsNothing)
   test_support::checkShot(driver, "signin_no_diamonds", GetParam().code);
 }
 
+TEST_P(SigninScreen, WithoutAStripOnlyThePanelShowsAndATapOnItsTopClosesIt)
+{
+  SigninActivityLayer* screen = open();
+  EXPECT_EQ(screen->getStrip(), nullptr) << "no sign-in activity listed";
+  EXPECT_EQ(screen->getDetail(), nullptr);
+  test_support::checkShot(driver, "signin_empty", GetParam().code);
+  Sprite* panel = screen->getPanel();
+  const Size size = panel->getContentSize();
+  driver.tap(panel->convertToWorldSpace(Vec2(size.width / 2, size.height - 130)));
+  driver.step(1);
+  ASSERT_NE(screen->getParent(), nullptr) << "below the top band: inside";
+  screen->retain();
+  driver.tap(panel->convertToWorldSpace(Vec2(size.width / 2, size.height - 110)));
+  driver.step(1);
+  EXPECT_EQ(screen->getParent(), nullptr) << "the top 120 points count as outside";
+  screen->release();
+}
+
 TEST(SigninStrip, TheSelectedDayIsScrolledTowardsTheMiddleAndKeptInTheContent)
 {
   struct Case {
