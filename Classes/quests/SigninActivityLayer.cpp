@@ -59,6 +59,7 @@ bool SigninActivityLayer::init()
   ModalFrameLayer* frame = ModalFrameLayer::addTo(this, Color4B(0, 0, 0, 150));
   panel = Sprite::createWithSpriteFrameName("ui_signin_bg_04.png");
   if (!panel) return false;
+  setName("SigninActivityLayer");
   panel->setName("SigninPanel");
   panel->setPosition(win.width / 2, win.height / 2);
   addChild(panel);
