@@ -5,9 +5,7 @@
 
 #include "../support/ScreenCheck.h"
 #include "../support/TestLanguages.h"
-#include "../web/WebFixture.h"
-
-#include "ServicesServer.h"
+#include "../web/ServicesFixture.h"
 
 #include "app/AppDelegate.h"
 #include "quests/SigninActivityCell.h"
@@ -67,11 +65,8 @@ class SigninScreen : public ActivityTest, public ::testing::WithParamInterface<t
     test_support::useLocale(GetParam().locale);
     LocalString::reset();
     ActivityTest::SetUp();
-    services::Settings settings;
-    for (int i = 0; i < WebSettings::kSigningKeyCount; ++i) settings.signingKeys[static_cast<size_t>(i)] = web_test::testKey(i);
-    settings.loginSalt = web_test::kTestSalt;
-    services = std::make_unique<services::ServicesServer>(settings);
-    ASSERT_TRUE(services->start("127.0.0.1", 0));
+    services = web_test::startTestServices();
+    ASSERT_NE(services, nullptr);
     services->setClock(kNow);
     prompter = web_test::useWebServer(services->baseUrl());
     DataController::setWebUserID(std::to_string(kPk));
