@@ -3,6 +3,8 @@
 #include "hero/NewGameTables.h"
 #include "quests/ActivityManager.h"
 #include "state/GameReset.h"
+#include "quests/FireworksActivityLayer.h"
+#include "quests/SigninActivityLayer.h"
 #include "quests/TaskActivityLayer.h"
 #include "town/TownScreens.h"
 #include "town/TownsRootLayer.h"
@@ -11,7 +13,9 @@
 
 #include "data/DataController.h"
 
+#include "cocos2d/base/Director.h"
 #include "cocos2d/base/Log.h"
+#include "cocos2d/scene/Scene.h"
 
 namespace {
 
@@ -27,7 +31,17 @@ void install()
   WebRequestController::getInstance()->setActivityListHandler(
       [](const std::vector<ActivityData>& activities, long long nowTime) {
         ActivityManager::getInstance()->setActivities(activities, nowTime);
+        if (TownsRootLayer* town = TownsRootLayer::getInstance()) town->signActivityNode();
       });
+  TownsRootLayer::SignInSource signIn;
+  signIn.listed = [] { return ActivityManager::getInstance()->getActivityData(kActivitySignIn) != nullptr; };
+  signIn.claimable = [] { return ActivityManager::getInstance()->hasUnsignedDay(); };
+  TownsRootLayer::setSignInSource(std::move(signIn));
+  TownScreens::setOpener(TownScreen::SignIn, [] {
+    cocos2d::Scene* scene = cocos2d::Director::getInstance()->getRunningScene();
+    SigninActivityLayer* screen = scene ? SigninActivityLayer::create() : nullptr;
+    if (screen) scene->addChild(screen, SigninActivityLayer::kZOrder);
+  });
   NewGameTables::add(kNewGameOrder, "activity tasks", [] {
     ActivityManager::dropTables();
     ActivityManager::destroyInstance();
@@ -51,10 +65,20 @@ void install()
   };
   fireworks.launch = [] { return ActivityManager::getInstance()->runFireworks(); };
   TownsShopLayer::setFireworks(std::move(fireworks));
+
   GameReset::addDrop(kResetOrder, "activity tasks", [] {
     ActivityManager::dropTables();
     ActivityManager::destroyInstance();
   });
+}
+
+void addStreetScreens(TownsShopLayer::Screens& street)
+{
+  street.fireworks = [] {
+    cocos2d::Scene* scene = cocos2d::Director::getInstance()->getRunningScene();
+    FireworksActivityLayer* screen = scene ? FireworksActivityLayer::create() : nullptr;
+    if (screen) scene->addChild(screen, FireworksActivityLayer::kZOrder);
+  };
 }
 
 }  // namespace ActivityWiring

@@ -438,6 +438,7 @@ void installTownScreens()
     }
   };
   HomeWiring::addStreetScreens(street);
+  ActivityWiring::addStreetScreens(street);
   TownsShopLayer::setScreens(std::move(street));
 
   TownsInfiniteVornLayer::Screens crack;

@@ -47,6 +47,14 @@ class TownsRootLayer : public BaseLayer {
   // The paper of the mail letter, made by the mail's owner; its close button calls onClose.
   using MailLetterMaker = std::function<cocos2d::Node*(const WebMail& mail, std::function<void()> onClose)>;
   static void setMailLetterMaker(MailLetterMaker maker);
+  // The sign-in activity, installed by its owner: whether it is listed and whether a day up to
+  // today waits; without it the sign-in holder stays empty.
+  struct SignInSource {
+    std::function<bool()> listed;
+    std::function<bool()> claimable;
+  };
+  static void setSignInSource(SignInSource source);
+  static constexpr int kSignInText = 700171;
 
   static TownsRootLayer* getInstance();
   static cocos2d::Scene* createScene();

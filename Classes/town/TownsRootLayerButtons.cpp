@@ -63,7 +63,15 @@ Label* buttonLabel(int textId, float scale, const Vec2& at, const Size& box)
   return label;
 }
 
+TownsRootLayer::SignInSource& signInSource()
+{
+  static TownsRootLayer::SignInSource installed;
+  return installed;
+}
+
 }  // namespace
+
+void TownsRootLayer::setSignInSource(SignInSource source) { signInSource() = std::move(source); }
 
 void TownsRootLayer::createBagMenu()
 {
@@ -133,7 +141,30 @@ void TownsRootLayer::signActivityNode()
     _signNode->setPosition(233, size.height - 120 - topInset);
     addChild(_signNode, kHudZ);
   }
-  // The sign-in activity does not exist yet: the holder stays empty, as without that activity.
+  const SignInSource& source = signInSource();
+  if (!source.listed || !source.listed()) return;
+  MenuItemSprite* item = frameButton("ui_signin_btn_01.png", [] {
+    SoundController::PlaySoundWithType(140);
+    TownScreens::open(TownScreen::SignIn);
+  });
+  if (!item) return;
+  item->setName("TownSignInButton");
+  Menu* menu = Menu::createWithItem(item);
+  menu->setName("TownSignInMenu");
+  menu->setPosition(Vec2::ZERO);
+  _signNode->addChild(menu);
+  const Size button = item->getContentSize();
+  Label* label = buttonLabel(kSignInText, 0.6f, Vec2(0, -button.height / 2 - 5), Size(90, 50));
+  label->setName("TownSignInLabel");
+  _signNode->addChild(label);
+  if (source.claimable && source.claimable()) {
+    if (Sprite* hint = Sprite::createWithSpriteFrameName("fx-firstchargeget-hint2.png")) {
+      hint->setName("TownSignInHint");
+      hint->setScale(0.75f);
+      hint->setPosition(button.width / 2 - 5, button.height / 2 - 5);
+      _signNode->addChild(hint);
+    }
+  }
 }
 
 void TownsRootLayer::createFishMenu()

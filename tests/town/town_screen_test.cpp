@@ -124,6 +124,36 @@ TEST_P(TownScreenTest, TheHubReadsBackWithItsRingHeroAndButtons)
   road.driver().saveFrame(std::string(VORN_TEST_OUTPUT) + "/town_shop_" + GetParam().code + ".png");
 }
 
+TEST_P(TownScreenTest, TheSignInButtonShowsWhileTheActivityIsListedAndOpensItsScreen)
+{
+  RoadDriver::useLanguage(GetParam().locale);
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  Node* holder = road.driver().findNode("TownSignNode");
+  ASSERT_NE(holder, nullptr);
+  EXPECT_TRUE(holder->getChildren().empty()) << "no sign-in activity listed";
+  bool listed = true, waiting = true;
+  TownsRootLayer::setSignInSource({[&listed] { return listed; }, [&waiting] { return waiting; }});
+  town->signActivityNode();
+  ASSERT_NE(holder->getChildByName("TownSignInMenu"), nullptr);
+  EXPECT_NE(holder->getChildByName("TownSignInLabel"), nullptr);
+  EXPECT_NE(holder->getChildByName("TownSignInHint"), nullptr) << "a day waits";
+  road.expectCleanScreen("town sign-in button");
+  waiting = false;
+  town->signActivityNode();
+  EXPECT_EQ(holder->getChildByName("TownSignInHint"), nullptr);
+  Node* button = holder->getChildByName("TownSignInMenu")->getChildByName("TownSignInButton");
+  ASSERT_NE(button, nullptr);
+  road.driver().tap(button->convertToWorldSpace(Vec2(button->getContentSize().width / 2, button->getContentSize().height / 2)));
+  road.driver().step(5);
+  EXPECT_NE(road.driver().findNode("SigninActivityLayer"), nullptr) << "the sign-in screen opened";
+  listed = false;
+  town->signActivityNode();
+  EXPECT_TRUE(holder->getChildren().empty());
+  TownsRootLayer::setSignInSource({});
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, TownScreenTest,
                          ::testing::Values(test_support::kEnglish, test_support::kChinese),
                          [](const auto& info) { return std::string(info.param.code); });
