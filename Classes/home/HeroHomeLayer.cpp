@@ -106,7 +106,6 @@ bool HeroHomeLayer::init(std::function<void()> onExit)
     _lightSkeleton->setEventListener([this](int track, spine::spEvent* event) {
       if (event && event->data) onLightEvent(track, event->data->name);
     });
-    _lightSkeleton->setName("DoorLight");
     _lightSkeleton->setPosition(win.width / 2, win.height / 2);
     addChild(_lightSkeleton, kLightZ);
   }

@@ -80,8 +80,8 @@ class HomeScene : public ::testing::TestWithParam<test_support::TestLanguage> {
     road->driver().step(10);
     // The door light fades over the room first.
     for (int frame = 0; frame < 240; ++frame) {
-      cocos2d::Node* light = road->driver().findNode("DoorLight");
-      if (!light || !light->isVisible()) break;
+      auto* layer = dynamic_cast<HeroHomeLayer*>(road->driver().findNode("HeroHomeLayer"));
+      if (!layer || !layer->getLightSkeleton() || !layer->getLightSkeleton()->isVisible()) break;
       road->driver().step();
     }
     std::filesystem::create_directories(VORN_TEST_OUTPUT);
