@@ -189,7 +189,7 @@ TEST_P(TownScreenTest, TheShopStreetsThirdPlateShowsTheFireworksTimeLeft)
   ASSERT_NE(plate, nullptr) << "the fireworks activity runs";
   auto* name = dynamic_cast<Label*>(plate->getChildByName("NamePlateName"));
   ASSERT_NE(name, nullptr);
-  EXPECT_EQ(name->getString(), std::string(GetParam().code) == "zh" ? "烟花师" : "Fireworks Keeper");
+  EXPECT_EQ(name->getString(), std::string(GetParam().code) == "zh" ? "烟花师" : "Sparkler");
   auto* left = dynamic_cast<Label*>(plate->getChildByName("NamePlateTitle"));
   ASSERT_NE(left, nullptr);
   EXPECT_EQ(left->getString(), "1d 02:03:04");
