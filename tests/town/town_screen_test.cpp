@@ -166,10 +166,6 @@ TEST_P(TownScreenTest, TheShopStreetsThirdPlateShowsTheFireworksTimeLeft)
   constexpr long long kLeft = 86400 + 2 * 3600 + 3 * 60 + 4;
   RoadDriver::useLanguage(GetParam().locale);
   RoadDriver road;
-  ASSERT_TRUE(road.reachStartScreen());
-  GameController::getInstance()->createDefaultTable();
-  TownsNPCManager::getInstance()->reset();
-  DataController::setNeedShowBlackText(false);
   ActivityManager* activities = ActivityManager::getInstance();
   activities->setClock([] { return 1000LL; });
   ActivityData fireworks;
@@ -178,10 +174,7 @@ TEST_P(TownScreenTest, TheShopStreetsThirdPlateShowsTheFireworksTimeLeft)
   fireworks.beginTime = kNow - 86400;
   fireworks.endTime = kNow + kLeft;
   activities->setActivities({fireworks}, kNow);
-  Director::getInstance()->replaceScene(LoadingLayer::createScene(4));
-  ASSERT_TRUE(road.waitFor("TownsRootLayer", 12));
-  road.driver().step(30);
-  TownsRootLayer* town = TownsRootLayer::getInstance();
+  TownsRootLayer* town = reachTown(road);
   ASSERT_NE(town, nullptr);
   auto* street = town->getBuilding(Kind::Shop);
   ASSERT_NE(street, nullptr);
