@@ -1,8 +1,17 @@
 #include "quests/ActivityTaskCell.h"
 
+#include "items/EquipmentManager.h"
+#include "items/GoodsData.h"
 #include "quests/ActivityNewData.h"
+#include "quests/TaskRewardIcon.h"
+#include "state/GameController.h"
 #include "ui/LocalString.h"
 #include "ui/SafeFormat.h"
+
+#include "cocos2d/action/CallFunc.h"
+#include "cocos2d/action/DelayTime.h"
+#include "cocos2d/action/Sequence.h"
+#include "cocos2d/io/FileUtils.h"
 
 #include "cocos2d/base/Director.h"
 #include "cocos2d/event/EventDispatcher.h"
@@ -21,6 +30,55 @@ namespace {
 
 constexpr int kServerTaskTypes = 5;
 const Color3B kTextColour(50, 36, 2);
+
+// The festival characters by target id.
+const char* const kCharacters[] = {nullptr,
+                                   "ui_springfestival_character_4.png",
+                                   "ui_springfestival_character_5.png",
+                                   "ui_springfestival_character_6.png",
+                                   "ui_springfestival_character_7.png",
+                                   "ui_springfestival_character_2.png",
+                                   "ui_springfestival_character_3.png",
+                                   "ui_springfestival_character_1.png"};
+
+// The chests a treasure task counts, by target id, with the text of their names.
+struct Counter {
+  int target;
+  int nameText;
+};
+constexpr Counter kCounters[] = {{2001, 521229}, {2002, 521230}, {2003, 521226}, {2004, 521227},
+                                 {2005, 521227}, {2006, 521231}, {2007, 521228}};
+
+// Searched in this order for a monster target's name.
+const char* const kMonsterTables[] = {"monstersAttribute_1.plist",    "monstersAttribute_2.plist", "monstersAttribute_3.plist",
+                                      "monstersAttribute_4.plist",    "monstersAttribute_1_dl.plist",
+                                      "monstersAttribute_2_dl.plist", "vornEventMonsterAttribute.plist"};
+
+const ValueMap* mapAt(const ValueMap& map, const std::string& key)
+{
+  const auto found = map.find(key);
+  return found != map.end() && found->second.getType() == Value::Type::MAP ? &found->second.asValueMap() : nullptr;
+}
+
+std::string text(const std::string& id) { return LocalString::getLocalString(id); }
+
+// The name of the task's target, or empty when nothing names it.
+std::string targetNameOf(int target)
+{
+  for (const Counter& counter : kCounters) {
+    if (counter.target == target) return text(std::to_string(counter.nameText));
+  }
+  if (GoodsData* goods = EquipmentManager::getInstance()->createGoodsData(1, target, true, false)) return goods->getName();
+  const std::string key = std::to_string(target);
+  for (const char* table : kMonsterTables) {
+    const ValueMap monsters = FileUtils::getInstance()->getValueMapFromFile(table);
+    if (const ValueMap* monster = mapAt(monsters, key)) {
+      const auto name = monster->find("name");
+      return name == monster->end() ? std::string() : text(name->second.asString());
+    }
+  }
+  return {};
+}
 
 Label* textLabel(const std::string& text, float scale, const Vec2& anchor, const Vec2& at)
 {
@@ -65,15 +123,33 @@ bool ActivityTaskCell::init(ActivityNewData* forTask, std::function<void(Activit
   addChild(background);
   const Size size = background->getContentSize();
   const float y = serverLook ? 82 : 97;
-  // Server tasks carry no description: their goal is the count.
-  const std::string goal = !task->taskDesc.empty()
-                               ? task->taskDesc
-                               : SafeFormat::fill(LocalString::getLocalString(std::to_string(kGoalText)), {std::to_string(task->targetNum)});
-  background->addChild(textLabel(goal, 0.75f, Vec2(0, 0.5f), Vec2(33, y)));
-  background->addChild(textLabel("(" + std::to_string(std::min(task->taskValue, task->targetNum)) + "/" +
-                                     std::to_string(task->targetNum) + ")",
-                                 0.7f, Vec2(1, 0.5f), Vec2(size.width - 45, y)));
-  background->addChild(textLabel(task->award, 0.6f, Vec2(0, 0.5f), Vec2(33, 40)));
+  background->addChild(textLabel(task->taskDesc, 0.75f, Vec2(0, 0.5f), Vec2(33, y)));
+  if (task->taskTarget == kCharacterTarget) {
+    const char* frame = characterFrameOf(task->targetID);
+    if (Sprite* character = frame ? Sprite::createWithSpriteFrameName(frame) : nullptr) {
+      character->setName("ActivityTaskCharacter");
+      character->setAnchorPoint(Vec2(0, 0.5f));
+      character->setPosition(255, y);
+      background->addChild(character);
+    }
+  }
+  Label* progress = textLabel("(" + std::to_string(std::min(task->taskValue, task->targetNum)) + "/" + std::to_string(task->targetNum) + ")",
+                              0.7f, Vec2(1, 0.5f), Vec2(size.width - 45, y));
+  progress->setName("ActivityTaskProgress");
+  background->addChild(progress);
+  // The icons come one after another.
+  const std::vector<std::string> rewards = GameController::split(task->award, ";");
+  for (size_t i = 0; i < rewards.size(); ++i) {
+    const std::string reward = rewards[i];
+    const Vec2 at(kIconX + kIconStep * static_cast<float>(i), kIconY);
+    runAction(Sequence::create(DelayTime::create(kIconDelay * static_cast<float>(i)), CallFunc::create([this, reward, at] {
+                                 Node* icon = TaskRewardIcon::create(reward, scrollView);
+                                 if (!icon) return;
+                                 icon->setPosition(at);
+                                 background->addChild(icon);
+                               }),
+                               nullptr));
+  }
   const Vec2 right(size.width - 80, 38.5f);
   if (task->isReceive != 0) {
     if (Sprite* seal = Sprite::createWithSpriteFrameName("ui_springfestival_seal.png")) {
@@ -89,12 +165,42 @@ bool ActivityTaskCell::init(ActivityNewData* forTask, std::function<void(Activit
       background->addChild(receiveButton);
     }
   }
+  if (serverLook) {
+    const std::string goal = goalOf(*task);
+    if (!goal.empty()) {
+      Label* sentence = textLabel(goal, 0.7f, Vec2(0, 0.5f), Vec2(32, y));
+      sentence->setName("ActivityTaskGoal");
+      background->addChild(sentence);
+    }
+  }
+  if (!claimCallback) return true;
   auto* listener = EventListenerTouchOneByOne::create();
   listener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
   listener->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
   listener->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
   _eventDispatcher->addEventListenerWithSceneGraphPriority(listener, this);
   return true;
+}
+
+const char* ActivityTaskCell::characterFrameOf(int targetId)
+{
+  const int count = static_cast<int>(sizeof kCharacters / sizeof kCharacters[0]);
+  return targetId > 0 && targetId < count ? kCharacters[targetId] : nullptr;
+}
+
+std::string ActivityTaskCell::goalOf(const ActivityNewData& task)
+{
+  const ValueMap sentences = FileUtils::getInstance()->getValueMapFromFile(kGoalSentences);
+  const ValueMap* kind = mapAt(sentences, std::to_string(task.taskKind));
+  if (!kind || kind->empty()) return {};
+  const ValueMap* sentence = mapAt(*kind, std::to_string(task.isTargeted));
+  const auto id = sentence ? sentence->find("languageId") : ValueMap::const_iterator();
+  if (!sentence || id == sentence->end()) return {};
+  const std::string format = text(id->second.asString());
+  const std::string count = std::to_string(task.targetNum);
+  if (task.isTargeted == 0) return SafeFormat::fill(format, {count});
+  const std::string name = targetNameOf(task.targetID);
+  return name.empty() ? std::string() : SafeFormat::fill(format, {count, name});
 }
 
 Rect ActivityTaskCell::visibleRectOf(extension::ScrollView* list)
@@ -109,10 +215,9 @@ bool ActivityTaskCell::onTouchBegan(Touch* touch, Event*)
 {
   touchStart = touch->getLocation();
   tap = false;
-  if (!receiveButton || !getVisibleRect().containsPoint(touchStart)) return false;
+  if (!receiveButton || !receivable || !getVisibleRect().containsPoint(touchStart)) return false;
   const Vec2 local = receiveButton->convertToNodeSpace(touchStart);
-  const Size size = receiveButton->getContentSize();
-  tap = Rect(0, 0, size.width, size.height).containsPoint(local);
+  tap = Rect(0, 0, kButtonTapWidth, kButtonTapHeight).containsPoint(local);
   return tap;
 }
 

@@ -10,6 +10,7 @@
 #include "ui/SoundController.h"
 
 #include "cocos2d/extension/ScrollView.h"
+#include "cocos2d/spine/SkeletonAnimation.h"
 
 #include <algorithm>
 
@@ -59,6 +60,13 @@ bool FireworksActivityLayer::init()
   background->setPosition(win.width / 2, win.height / 2 - 75);
   addChild(background);
   const Size size = background->getContentSize();
+  if (auto* fireworks = spine::SkeletonAnimation::createWithFile("effect_ui_activity_fireworks.json",
+                                                                 "effect_ui_activity_fireworks.atlas", 1)) {
+    fireworks->setName("FireworksEffect");
+    fireworks->setPosition(size.width / 2, size.height - 50);
+    fireworks->setAnimation(0, "idle", true);
+    background->addChild(fireworks, -1);
+  }
   frame->closeOnTapEndingOutside(
       [win, size](const Vec2& world) {
         return Rect((win.width - size.width) / 2 + 40, (win.height - size.height) / 2, size.width - 80, size.height - 50)

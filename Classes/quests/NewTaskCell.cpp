@@ -1,13 +1,8 @@
 #include "quests/NewTaskCell.h"
 
-#include "items/EquipmentManager.h"
-#include "items/GoodsData.h"
-#include "items/GoodsView.h"
-#include "items/MultifunctionControlManager.h"
 #include "quests/NewTaskManager.h"
+#include "quests/TaskRewardIcon.h"
 #include "state/GameController.h"
-#include "ui/GoodsDialogLayout.h"
-#include "ui/IconSprite.h"
 #include "ui/LocalString.h"
 #include "ui/SoundController.h"
 #include "ui/TipsLayer.h"
@@ -126,45 +121,10 @@ void NewTaskCell::refreshView(NewTaskData* task)
     const Vec2 at(86 + static_cast<float>(i) * kIconStep, 71);
     background->runAction(Sequence::create(
         DelayTime::create(static_cast<float>(i + 1) * kStagger), CallFunc::create([this, piece, at] {
-          const std::vector<std::string> parts = GameController::split(piece, ",");
-          const int goodsId = parts.empty() ? 0 : std::atoi(parts[0].c_str());
-          const int amount = parts.size() > 1 ? std::atoi(parts[1].c_str()) : 0;
-          const int currency = MultifunctionControlManager::viewIndexOf(goodsId);
-          if (currency >= 0) {
-            // Currencies are no goods: their icon and amount.
-            IconSprite::loadGoodsSheets();
-            Sprite* icon = IconSprite::create(GoodsDialogLayout::currencyIcon(currency));
-            icon->setPosition(at);
-            icon->setScale(0.8f);
-            icon->setName("TaskRewardIcon");
-            background->addChild(icon);
-            Label* number = Label::createWithBMFont("font-gaming.fnt", std::to_string(amount), TextHAlignment::RIGHT);
-            number->setScale(0.7f);
-            number->setAnchorPoint(Vec2(1, 0));
-            number->setPosition(Vec2(icon->getContentSize().width, 0));
-            number->setName("TaskRewardCount");
-            icon->addChild(number, 20);
-            return;
-          }
-          GoodsData* goods = EquipmentManager::getInstance()->createGoodsData(1, goodsId, true, false);
-          if (!goods) return;
-          goods->changeHaveNum(amount);
-          goods->setGoldPoint(true);
-          GoodsView* icon = GoodsView::create(goods, scrollView);
+          Node* icon = TaskRewardIcon::create(piece, scrollView);
           if (!icon) return;
           icon->setPosition(at);
-          icon->setScale(0.8f);
-          icon->registerTouchListener();
-          icon->setName("TaskRewardIcon");
           background->addChild(icon);
-          if (goods->getGoodsKind() == 0 && amount > 1) {
-            Label* number = Label::createWithBMFont("font-gaming.fnt", std::to_string(amount), TextHAlignment::RIGHT);
-            number->setScale(0.7f);
-            number->setAnchorPoint(Vec2(1, 0));
-            number->setPosition(Vec2(34, -34));
-            number->setName("TaskRewardCount");
-            icon->addChild(number, 20);
-          }
         }),
         nullptr));
   }

@@ -18,6 +18,7 @@
 #include "cocos2d/base/Director.h"
 #include "cocos2d/extension/ScrollView.h"
 #include "cocos2d/label/Label.h"
+#include "cocos2d/spine/SkeletonAnimation.h"
 #include "cocos2d/sprite/Sprite.h"
 #include "cocos2d/sprite/SpriteFrameCache.h"
 
@@ -56,6 +57,14 @@ bool SigninActivityLayer::init()
 {
   if (!Layer::init()) return false;
   const Size win = Director::getInstance()->getWinSize();
+  // The fireworks go first, so the shade dims them.
+  if (auto* fireworks = spine::SkeletonAnimation::createWithFile("effect_ui_anniversary_fireworks.json",
+                                                                 "effect_ui_anniversary_fireworks.atlas", 1)) {
+    fireworks->setName("SigninFireworks");
+    fireworks->setPosition(win.width / 2, win.height / 2);
+    fireworks->setAnimation(0, "idle1", true);
+    addChild(fireworks);
+  }
   ModalFrameLayer* frame = ModalFrameLayer::addTo(this, Color4B(0, 0, 0, 150));
   panel = Sprite::createWithSpriteFrameName("ui_signin_bg_04.png");
   if (!panel) return false;
@@ -72,6 +81,14 @@ bool SigninActivityLayer::init()
   if (Sprite* ribbon = Sprite::createWithSpriteFrameName("ui_signin_bg_07.png")) {
     ribbon->setPosition(size.width / 2 - 8, size.height - 308);
     panel->addChild(ribbon, 5);
+  }
+  if (auto* sparkle = spine::SkeletonAnimation::createWithFile("effect_ui_anniversary_sign.json", "effect_ui_anniversary_sign.atlas", 1)) {
+    sparkle->setName("SigninSparkle");
+    sparkle->setPosition(size.width / 2, size.height / 2 - 6);
+    sparkle->setAnimation(0, "idle1", true);
+    sparkle->setAnimation(1, "idle2", true);
+    sparkle->setAnimation(2, "idle3", true);
+    panel->addChild(sparkle, 2);
   }
   refHttpAndView();
   // The top 120 points of the panel and its side margins count as outside.

@@ -7,6 +7,7 @@
 #include "ui/LocalString.h"
 #include "ui/SafeFormat.h"
 #include "ui/TipsLayer.h"
+#include "web/AnnouncementManager.h"
 
 #include "cocos2d/base/Director.h"
 #include "cocos2d/event/EventDispatcher.h"
@@ -16,6 +17,7 @@
 #include "cocos2d/label/Label.h"
 #include "cocos2d/sprite/Sprite.h"
 #include "cocos2d/sprite/SpriteFrameCache.h"
+#include "cocos2d/ui/Scale9Sprite.h"
 
 using namespace cocos2d;
 
@@ -86,30 +88,30 @@ bool TaskActivityGruopCell::init(ActivityData* forActivity, std::vector<Activity
     const float panelHeight = kPanelTop + kRowStep * static_cast<float>(tasks.size());
     setContentSize(Size(kWidth, kBannerHeight + panelHeight));
     banner->setPosition(kWidth / 2, getContentSize().height - bannerSize.height / 2);
-    Sprite* panel = Sprite::createWithSpriteFrameName("ui_activity_bg_2.png");
-    if (panel) {
-      panel->setName("ActivityPanel");
-      panel->setScaleY(panelHeight / panel->getContentSize().height);
-      panel->setAnchorPoint(Vec2(0, 1));
-      panel->setPosition(5, 5);
-      banner->addChild(panel, -2);
-    }
-    // The rows and texts stand on a node of the panel's unscaled size.
-    Node* rows = Node::create();
-    rows->setName("ActivityRows");
-    rows->setContentSize(Size(panel ? panel->getContentSize().width : kWidth, panelHeight));
-    rows->setAnchorPoint(Vec2(0, 1));
-    rows->setPosition(5, 5);
-    banner->addChild(rows, -1);
+    // A nine-slice panel reaching down from the banner's bottom; the rows stand on it.
+    auto* panel = ui::Scale9Sprite::createWithSpriteFrameName("ui_activity_bg_2.png");
+    const float panelWidth = panel->getOriginalSize().width;
+    panel->setCapInsets(Rect(kPanelCap, kPanelCap, panelWidth - kPanelCap, bannerSize.height - kPanelCap));
+    panel->setName("ActivityPanel");
+    panel->setContentSize(Size(panelWidth, panelHeight));
+    panel->setAnchorPoint(Vec2(0, 1));
+    panel->setPosition(5, 5);
+    banner->addChild(panel, -2);
+    Node* rows = panel;
     const Size rowsSize = rows->getContentSize();
     const ActivityTextData style = activity->titleStyle.value_or(ActivityTextData());
     Label* description = Label::createWithSystemFont(style.text, "Helvetica", static_cast<float>(style.fontSize), Size(435, 0));
+    const Color3B colour = AnnouncementManager::hexStringToColor3B(style.color);
+    description->setName("ActivityDescription");
+    description->setColor(colour);
+    if (style.bold) description->enableOutline(Color4B(colour), 1);
     description->setAnchorPoint(Vec2(0, 1));
     description->setPosition(15, rowsSize.height - 15);
     rows->addChild(description);
     Label* period = Label::createWithSystemFont(
         LocalString::getLocalString(std::to_string(kPeriodText)) + activity->dateText, "Helvetica", static_cast<float>(style.fontSize));
     period->setName("ActivityPeriod");
+    period->setColor(colour);
     period->setAnchorPoint(Vec2(1, 0));
     period->setPosition(rowsSize.width - 15, rowsSize.height - 112);
     rows->addChild(period);

@@ -25,6 +25,8 @@ class TaskActivityGruopCell : public cocos2d::Node {
  public:
   static constexpr float kWidth = 485, kBannerHeight = 180;
   static constexpr float kPanelTop = 120, kRowStep = 112;
+  // The panel's cap insets start this far in.
+  static constexpr float kPanelCap = 10;
   static constexpr int kPeriodText = 5193149;
   static constexpr int kBagFullText = 700162;
   static constexpr float kTapSlop = 10;

@@ -18,7 +18,7 @@ inline cocos2d::Value entry(int type, const std::string& ids, int reset)
 
 inline cocos2d::Value taskEntry(int target, int count, const std::string& award, int awardType = 0)
 {
-  return cocos2d::Value(cocos2d::ValueMap{{"taskTarget", cocos2d::Value(1)},      {"targetID", cocos2d::Value(target)},
+  return cocos2d::Value(cocos2d::ValueMap{{"taskTarget", cocos2d::Value(14)},     {"targetID", cocos2d::Value(target)},
                                           {"targetNum", cocos2d::Value(count)},   {"awardType", cocos2d::Value(awardType)},
                                           {"sortId", cocos2d::Value(1)},          {"taskDesc", cocos2d::Value(5193101)},
                                           {"award", cocos2d::Value(award)}});

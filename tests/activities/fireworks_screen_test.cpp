@@ -13,6 +13,7 @@
 #include "ui/LocalString.h"
 
 #include "cocos2d/extension/ScrollView.h"
+#include "cocos2d/spine/SkeletonAnimation.h"
 
 using namespace activitytest;
 USING_NS_CC;
@@ -104,6 +105,14 @@ TEST_P(FireworksScreen, ATapOutsideThePanelClosesItAndADragDoesNot)
   FireworksActivityLayer* screen = open();
   EXPECT_EQ(screen->getRows().size(), 2u);
   EXPECT_EQ(screen->getRows()[0]->getReceiveButton(), nullptr) << "nothing launched yet";
+  auto* effect = dynamic_cast<spine::SkeletonAnimation*>(screen->getBackground()->getChildByName("FireworksEffect"));
+  ASSERT_NE(effect, nullptr);
+  EXPECT_EQ(effect->getLocalZOrder(), -1) << "behind the panel";
+  EXPECT_EQ(effect->getPosition(), Vec2(screen->getBackground()->getContentSize().width / 2,
+                                        screen->getBackground()->getContentSize().height - 50));
+  ASSERT_NE(effect->getCurrent(0), nullptr);
+  EXPECT_EQ(std::string(effect->getCurrent(0)->animation->name), "idle");
+  EXPECT_TRUE(effect->getCurrent(0)->loop);
   test_support::checkShot(driver, "fireworks_open", GetParam().code);
   const Size win = Director::getInstance()->getWinSize();
   const Size panel = screen->getBackground()->getContentSize();

@@ -11,10 +11,14 @@
 #include "quests/SigninActivityCell.h"
 #include "quests/SigninActivityLayer.h"
 #include "ui/LocalString.h"
+#include "ui/ModalFrameLayer.h"
 #include "ui/TipsLayer.h"
 #include "web/WebRequestController.h"
 
 #include "cocos2d/extension/ScrollView.h"
+#include "cocos2d/spine/SkeletonAnimation.h"
+
+#include <algorithm>
 
 #include <chrono>
 #include <thread>
@@ -196,6 +200,28 @@ TEST_P(SigninScreen, WithoutAStripOnlyThePanelShowsAndATapOnItsTopClosesIt)
   SigninActivityLayer* screen = open();
   EXPECT_EQ(screen->getStrip(), nullptr) << "no sign-in activity listed";
   EXPECT_EQ(screen->getDetail(), nullptr);
+  // The fireworks loop behind the shade, the panel's sparkle on three tracks.
+  auto* fireworks = dynamic_cast<spine::SkeletonAnimation*>(screen->getChildByName("SigninFireworks"));
+  ASSERT_NE(fireworks, nullptr);
+  const auto& layers = screen->getChildren();
+  const auto shade = std::find_if(layers.begin(), layers.end(), [](Node* n) { return dynamic_cast<ModalFrameLayer*>(n); });
+  ASSERT_NE(shade, layers.end());
+  EXPECT_LT(std::find(layers.begin(), layers.end(), fireworks), shade) << "dimmed by the shade";
+  const Size win = Director::getInstance()->getWinSize();
+  EXPECT_EQ(fireworks->getPosition(), Vec2(win.width / 2, win.height / 2));
+  auto* sparkle = dynamic_cast<spine::SkeletonAnimation*>(screen->getPanel()->getChildByName("SigninSparkle"));
+  ASSERT_NE(sparkle, nullptr);
+  EXPECT_EQ(sparkle->getLocalZOrder(), 2);
+  const std::pair<spine::SkeletonAnimation*, std::vector<std::string>> loops[] = {{fireworks, {"idle1"}},
+                                                                                  {sparkle, {"idle1", "idle2", "idle3"}}};
+  for (const auto& [skeleton, clips] : loops) {
+    for (size_t track = 0; track < clips.size(); ++track) {
+      spine::spTrackEntry* entry = skeleton->getCurrent(static_cast<int>(track));
+      ASSERT_NE(entry, nullptr) << skeleton->getName() << " " << track;
+      EXPECT_EQ(entry->animation->name, clips[track]);
+      EXPECT_TRUE(entry->loop);
+    }
+  }
   test_support::checkShot(driver, "signin_empty", GetParam().code);
   Sprite* panel = screen->getPanel();
   const Size size = panel->getContentSize();

@@ -9,9 +9,11 @@
 #include "quests/ActivityTaskCell.h"
 #include "quests/TaskActivityGruopCell.h"
 #include "quests/TaskActivityLayer.h"
+#include "quests/TaskRewardIcon.h"
 #include "ui/LocalString.h"
 
 #include "cocos2d/extension/ScrollView.h"
+#include "cocos2d/ui/Scale9Sprite.h"
 
 using namespace activitytest;
 USING_NS_CC;
@@ -57,7 +59,7 @@ class TaskActivityScreen : public ActivityTest, public ::testing::WithParamInter
   static std::vector<ActivityTaskCell*> rows(TaskActivityGruopCell* cell)
   {
     std::vector<ActivityTaskCell*> found;
-    Node* holder = cell->getBanner()->getChildByName("ActivityRows");
+    Node* holder = cell->getBanner()->getChildByName("ActivityPanel");
     if (!holder) return found;
     for (Node* child : holder->getChildren()) {
       if (auto* row = dynamic_cast<ActivityTaskCell*>(child)) found.push_back(row);
@@ -98,10 +100,30 @@ TEST_P(TaskActivityScreen, TheBannerUnfoldsItsTasksAndACollectionRebuildsTheList
   EXPECT_EQ(cell->getContentSize(), Size(485, 180 + 120 + 3 * 112));
   std::vector<ActivityTaskCell*> list = rows(cell);
   ASSERT_EQ(list.size(), 3u);
-  const float top = cell->getBanner()->getChildByName("ActivityRows")->getContentSize().height;
+  // The panel is cut in nine and stretched to 120 + 112 per task; it is not scaled.
+  auto* backing = dynamic_cast<ui::Scale9Sprite*>(cell->getBanner()->getChildByName("ActivityPanel"));
+  ASSERT_NE(backing, nullptr);
+  EXPECT_EQ(backing->getContentSize().height, 120 + 3 * 112);
+  EXPECT_FLOAT_EQ(backing->getScaleY(), 1);
+  EXPECT_EQ(backing->getCapInsets(), Rect(10, 10, backing->getOriginalSize().width - 10, 180 - 10));
+  const float top = backing->getContentSize().height;
   for (size_t i = 0; i < list.size(); ++i) {
     EXPECT_FLOAT_EQ(top - list[i]->getPositionY(), 120 + 108.0f / 2 + 112 * static_cast<float>(i)) << i;
   }
+  // Goal sentences in the player's language; the chest task pays gold and diamonds.
+  const bool chinese = std::string(GetParam().code) == "zh";
+  const auto goalOf = [](ActivityTaskCell* row) {
+    auto* goal = dynamic_cast<Label*>(row->getChildren().front()->getChildByName("ActivityTaskGoal"));
+    return goal ? goal->getString() : std::string("<none>");
+  };
+  EXPECT_EQ(goalOf(list[0]), chinese ? "击败2只怪物" : "Defeat 2 monsters");
+  EXPECT_EQ(goalOf(list[1]), chinese ? "开启4个宝箱" : "Open 4 chests");
+  driver.step(10);
+  std::vector<Vec2> icons;
+  for (Node* child : list[1]->getChildren().front()->getChildren()) {
+    if (child->getName() == TaskRewardIcon::kName) icons.push_back(child->getPosition());
+  }
+  EXPECT_EQ(icons, (std::vector<Vec2>{Vec2(57, 43), Vec2(122, 43)}));
   ASSERT_NE(list[0]->getReceiveButton(), nullptr);
   EXPECT_EQ(list[1]->getReceiveButton(), nullptr) << "not finished";
   test_support::checkShot(driver, "task_activity_unfolded", GetParam().code);

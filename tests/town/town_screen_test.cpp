@@ -2,6 +2,7 @@
 // and Chinese, turned by drags, tapped, and announcing unlocked features.
 #include "../road/RoadDriver.h"
 #include "../support/LogCapture.h"
+#include "../support/ScreenCheck.h"
 #include "../support/TestLanguages.h"
 
 #include "app/LoadingLayer.h"
@@ -15,6 +16,8 @@
 #include "state/GameController.h"
 #include "pets/Pet.h"
 #include "pets/PetManager.h"
+#include "quests/ActivityManager.h"
+#include "town/TownsShopLayer.h"
 #include "town/TownRing.h"
 #include "town/TownScreens.h"
 #include "town/TownsNPCManager.h"
@@ -152,6 +155,54 @@ TEST_P(TownScreenTest, TheSignInButtonShowsWhileTheActivityIsListedAndOpensItsSc
   town->signActivityNode();
   EXPECT_TRUE(holder->getChildren().empty());
   TownsRootLayer::setSignInSource({});
+}
+
+// The game's own wiring carries the fireworks activity to the shop street: its third NPC's plate
+// shows the time the activity has left on the server clock, and no plate without one.
+TEST_P(TownScreenTest, TheShopStreetsThirdPlateShowsTheFireworksTimeLeft)
+{
+  constexpr long long kNow = 1'767'000'000;
+  // 1 day, 2 hours, 3 minutes and 4 seconds.
+  constexpr long long kLeft = 86400 + 2 * 3600 + 3 * 60 + 4;
+  RoadDriver::useLanguage(GetParam().locale);
+  RoadDriver road;
+  ActivityManager* activities = ActivityManager::getInstance();
+  activities->setClock([] { return 1000LL; });
+  ActivityData fireworks;
+  fireworks.id = 31;
+  fireworks.type = kActivityFireworks;
+  fireworks.beginTime = kNow - 86400;
+  fireworks.endTime = kNow + kLeft;
+  activities->setActivities({fireworks}, kNow);
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  auto* street = town->getBuilding(Kind::Shop);
+  ASSERT_NE(street, nullptr);
+  Node* plate = street->getChildByName(std::string("NamePlate") + TownsShopLayer::kThirdNameId);
+  ASSERT_NE(plate, nullptr) << "the fireworks activity runs";
+  auto* name = dynamic_cast<Label*>(plate->getChildByName("NamePlateName"));
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(name->getString(), std::string(GetParam().code) == "zh" ? "烟花师" : "Sparkler");
+  auto* left = dynamic_cast<Label*>(plate->getChildByName("NamePlateTitle"));
+  ASSERT_NE(left, nullptr);
+  EXPECT_EQ(left->getString(), "1d 02:03:04");
+  spine::spBone* bone = street->getSkeleton()->findBone("npc_name_node_3");
+  ASSERT_NE(bone, nullptr);
+  EXPECT_EQ(plate->getPosition(), street->getSkeleton()->getPosition() + Vec2(bone->worldX, bone->worldY));
+  town->setBuildingIndex(1);
+  road.driver().step(20);
+  test_support::checkShot(road.driver(), "town_fireworks_plate", GetParam().code);
+
+  // Ended on the server clock, or not listed: the street has no third plate.
+  for (long long end : {kNow, 0LL}) {
+    fireworks.endTime = end;
+    activities->setActivities(end ? std::vector<ActivityData>{fireworks} : std::vector<ActivityData>{}, kNow);
+    TownsShopLayer* rebuilt = TownsShopLayer::create(nullptr);
+    ASSERT_NE(rebuilt, nullptr);
+    EXPECT_EQ(rebuilt->getChildByName(std::string("NamePlate") + TownsShopLayer::kThirdNameId), nullptr) << end;
+    EXPECT_NE(rebuilt->getChildByName("NamePlate299901"), nullptr) << "the keeper's plate stays";
+  }
+  ActivityManager::destroyInstance();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TownScreenTest,

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the activity tables "activity.plist" and "activityTask.plist".
+"""Writes the activity tables "activity.plist", "activityTask.plist" and "activityDataLanguages.plist".
 
 Rules:
 - "activity.plist": one entry per activity type the game keeps tasks for, keyed by the type in
@@ -7,9 +7,15 @@ Rules:
   "is_everydayReset" (1: the tasks start again every day of the activity, 0: never);
 - the fireworks activity (type 5) has eight tasks, 50001 to 50008, one per firework outcome 0 to 7
   ("targetID"), reset every day; the buff activities (types 3 and 7) have no tasks;
+- the fireworks tasks collect festival characters ("taskTarget" 14): outcome k draws the character of
+  target id k (outcome 0 has none);
 - "activityTask.plist": each task has "taskTarget", "targetID", "targetNum" (launches needed),
   "awardType" (1: one reward list per activity day, joined by "|"), "sortId", "taskDesc" (a text id)
-  and "award" (goods id "," count, joined by ";").
+  and "award" (goods id "," count, joined by ";");
+- "activityDataLanguages.plist": the goal sentences of the server's tasks, keyed by the task kind the
+  activity manager counts (1 monsters killed, 2 goods or currency spent, 3 chests opened), then by
+  the condition flag ("0" any target, "1" one target); each holds the "languageId" of a text that
+  takes the count and, for one target, the target's name (--texts prints their text rows).
 Run from the project root: python3 tools/tables/activity_tables.py
 """
 import os
@@ -20,6 +26,31 @@ ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "Res
 FIREWORK_TASKS = list(range(50001, 50009))
 # Gold for every colour, diamonds for the last two.
 FIREWORK_AWARDS = ["93001,300"] * 6 + ["93002,10", "93002,20"]
+
+
+# Character collection, as the task screens know it.
+CHARACTER_TARGET = 14
+
+# Kind, flag, text id, English, simplified Chinese, traditional Chinese.
+GOAL_SENTENCES = [
+    (1, 0, 5193151, "Defeat %s monsters", "击败%s只怪物", "擊敗%s隻怪物"),
+    (1, 1, 5193152, "Defeat %s× %s", "击败%s只%s", "擊敗%s隻%s"),
+    (2, 0, 5193153, "Spend %s in all", "累计消耗%s", "累計消耗%s"),
+    (2, 1, 5193154, "Spend %s %s", "消耗%s个%s", "消耗%s個%s"),
+    (3, 0, 5193155, "Open %s chests", "开启%s个宝箱", "開啟%s個寶箱"),
+    (3, 1, 5193156, "Open %s× %s chest", "开启%s个%s宝箱", "開啟%s個%s寶箱"),
+]
+
+
+def goal_sentences():
+    table = {}
+    for kind, flag, text, *_ in GOAL_SENTENCES:
+        table.setdefault(str(kind), {})[str(flag)] = {"languageId": str(text)}
+    return table
+
+
+def text_rows():
+    return ["\t".join([str(text), en, zh, hant]) for _, _, text, en, zh, hant in GOAL_SENTENCES]
 
 
 def activities():
@@ -34,7 +65,7 @@ def tasks():
     table = {}
     for outcome, task in enumerate(FIREWORK_TASKS):
         table[str(task)] = {
-            "taskTarget": 1,
+            "taskTarget": CHARACTER_TARGET,
             "targetID": outcome,
             "targetNum": 3,
             "awardType": 0,
@@ -46,12 +77,15 @@ def tasks():
 
 
 def main():
-    for name, table in (("activity.plist", activities()), ("activityTask.plist", tasks())):
+    for name, table in (("activity.plist", activities()), ("activityTask.plist", tasks()),
+                        ("activityDataLanguages.plist", goal_sentences())):
         with open(os.path.join(ROOT, name), "wb") as out:
             plistlib.dump(table, out, sort_keys=True)
 
 
 if __name__ == "__main__":
     import tool_args
-    tool_args.parse(__doc__)
-    main()
+    if "--texts" in tool_args.parse(__doc__, [("--texts", "print the goal sentences' text rows")]):
+        print("\n".join(text_rows()))
+    else:
+        main()
