@@ -4,6 +4,7 @@
 #include "items/EquipmentManager.h"
 #include "quests/ActivityManager.h"
 #include "quests/ActivityTaskCell.h"
+#include "town/TownsRootLayer.h"
 #include "ui/LocalString.h"
 #include "ui/SafeFormat.h"
 #include "ui/TipsLayer.h"
@@ -175,6 +176,8 @@ void TaskActivityGruopCell::claim(ActivityNewData* task)
       if (!granted) return;
       Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(kTaskUpdateEvent);
       if (owner) owner(unfolded);
+      // The town's column shows the activity hint: rebuild it.
+      if (TownsRootLayer* town = TownsRootLayer::getInstance()) town->createRightTopNode();
     });
   });
 }
