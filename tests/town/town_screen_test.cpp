@@ -285,6 +285,12 @@ TEST(TownRingScreenTest, TheGatesGuardAnswersOnceUntilTheBeginAnimationsRestart)
   for (int n = 1; n <= 6; ++n) EXPECT_EQ(currentAnimation(gate->getSkeleton(), 10 + n), "default_" + std::to_string(n));
   EXPECT_EQ(currentAnimation(gate->getSkeleton(), 17), "");
   EXPECT_EQ(currentAnimation(gate->getSkeleton(), 18), "default_fish");
+
+  // The scroll's end animations on track 99.
+  gate->animEnd(true);
+  EXPECT_EQ(currentAnimation(gate->getSkeleton(), 99), "right_end");
+  gate->animEnd(false);
+  EXPECT_EQ(currentAnimation(gate->getSkeleton(), 99), "left_end");
 }
 
 TEST(TownSkyScreenTest, PhasesAtFixedClockTimesShowTheirSunOrMoon)
