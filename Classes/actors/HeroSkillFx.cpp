@@ -18,9 +18,10 @@ namespace {
 
 constexpr const char* kWeaponFx = "fx_weapon";
 
-spine::SkeletonAnimation* fileEffect(const std::string& name)
+// Effects are made at the hero's own skeleton scale.
+spine::SkeletonAnimation* fileEffect(const std::string& name, float scale)
 {
-  return spine::SkeletonAnimation::createWithFile(name + ".json", name + ".atlas", 1.0f);
+  return spine::SkeletonAnimation::createWithFile(name + ".json", name + ".atlas", scale);
 }
 
 // Plays animation once on track 1 and lets the effect remove itself when it completes.
@@ -71,25 +72,25 @@ void Hero::eventWeaponFx()
   spine::SkeletonAnimation* shown = getCurrentSkeleton();
   switch (id) {
     case 2001:
-      showEffect(getMountNode("mount_fx1"), fileEffect("effect_bloodkill_2001"), chinese ? "trigger_harmonious" : "trigger");
+      showEffect(getMountNode("mount_fx1"), fileEffect("effect_bloodkill_2001", _heroScale), chinese ? "trigger_harmonious" : "trigger");
       return;
-    case 2002: showEffect(getMountNode("mount_bottom"), fileEffect("effect_heal_2002"), "trigger"); return;
+    case 2002: showEffect(getMountNode("mount_bottom"), fileEffect("effect_heal_2002", _heroScale), "trigger"); return;
     case 2005: {
       spine::spTrackEntry* entry = shown ? shown->getCurrent(6) : nullptr;
       if (entry && entry->animation && entry->animation->name == std::string("attack2005_2")) {
-        showEffect(getMountNode("mount_fx2"), fileEffect(kWeaponFx), "fx_2005_2");
+        showEffect(getMountNode("mount_fx2"), fileEffect(kWeaponFx, _heroScale), "fx_2005_2");
       } else {
-        showEffect(getMountNode("mount_fx2"), fileEffect("effect_beatback_2005"), "idle");
+        showEffect(getMountNode("mount_fx2"), fileEffect("effect_beatback_2005", _heroScale), "idle");
       }
       return;
     }
-    case 2006: showEffect(getMountNode("mount_bottom"), fileEffect("effect_wind_2006"), "trigger"); return;
-    case 2009: showEffect(getMountNode("mount_fx2"), fileEffect(kWeaponFx), "fx_2009"); return;
+    case 2006: showEffect(getMountNode("mount_bottom"), fileEffect("effect_wind_2006", _heroScale), "trigger"); return;
+    case 2009: showEffect(getMountNode("mount_fx2"), fileEffect(kWeaponFx, _heroScale), "fx_2009"); return;
     case 2010:
-    case 2014: showEffect(getMountNode("mount_icon"), fileEffect("effect_skillready_02"), "trigger"); return;
-    case 2013: showEffect(getMountNode("mount_center"), fileEffect("effect_angry_2013"), "trigger"); return;
+    case 2014: showEffect(getMountNode("mount_icon"), fileEffect("effect_skillready_02", _heroScale), "trigger"); return;
+    case 2013: showEffect(getMountNode("mount_center"), fileEffect("effect_angry_2013", _heroScale), "trigger"); return;
     case 2018: break;
-    default: showEffect(getMountNode("mount_fx2"), fileEffect(kWeaponFx), "fx_2017"); return;
+    default: showEffect(getMountNode("mount_fx2"), fileEffect(kWeaponFx, _heroScale), "fx_2017"); return;
   }
   // Skill 2018: the shield, or the buff of its rune instead.
   float bonus = 0.0f;
@@ -111,6 +112,7 @@ void Hero::eventWeaponFx()
     if (record->target_value.empty()) record->target_value.push_back(std::abs(amount));
     else record->target_value[0] = std::abs(amount);
     buffs->addBuff(0, record);
+    updateAttributes(false);
   } else {
     const int magic = getMgc();
     addSkill(Skill::create(1, _currentSkill));
@@ -119,6 +121,7 @@ void Hero::eventWeaponFx()
     _skillShield = static_cast<int>(static_cast<float>(_skillShield) *
                                     (1.0f + buffs->getShieldPercent() + buffs->getForcefieldShieldPercent()));
     _skillShield = std::max(1, _skillShield);
+    updateAttributes(false);
     addSuitBuffs(_suits, 529);
   }
   addSuitBuffs(_suits, 541);
@@ -154,14 +157,14 @@ void Hero::eventWeaponFx2()
       if (suit->type == 551) count += 1;
     }
     if (count == 1 || count == 2 || count == 4 || count == 5) {
-      showEffect(getMountNode("mount_fx2"), fileEffect("effect_rune_2006_" + std::to_string(count) + "batter"), "trigger");
+      showEffect(getMountNode("mount_fx2"), fileEffect("effect_rune_2006_" + std::to_string(count) + "batter", _heroScale), "trigger");
     } else {
-      showEffect(getMountNode("mount_fx2"), fileEffect(kWeaponFx), "fx_2017");
+      showEffect(getMountNode("mount_fx2"), fileEffect(kWeaponFx, _heroScale), "fx_2017");
     }
   } else if (id == 2010) {
-    showEffect(getMountNode("mount_icon"), fileEffect("effect_energyball_2010"), "trigger");
+    showEffect(getMountNode("mount_icon"), fileEffect("effect_energyball_2010", _heroScale), "trigger");
   } else if (id == 2013) {
-    showEffect(getMountNode("mount_fx2"), fileEffect(kWeaponFx), "fx_2005_2");
+    showEffect(getMountNode("mount_fx2"), fileEffect(kWeaponFx, _heroScale), "fx_2005_2");
   }
 }
 
@@ -174,11 +177,11 @@ void Hero::eventMonsterFx()
     inflicted->isOwn = false;
     _fightMonster->addSkill(inflicted);
   } else if (id == 2010) {
-    showEffect(_fightMonster->getMountNode("mount_center"), fileEffect("effect_energybomb_2010"), "trigger");
+    showEffect(_fightMonster->getMountNode("mount_center"), fileEffect("effect_energybomb_2010", _heroScale), "trigger");
   } else if (id == 2014) {
-    showEffect(_fightMonster->getMountNode("mount_center"), fileEffect("effect_magic_2014"), "trigger");
+    showEffect(_fightMonster->getMountNode("mount_center"), fileEffect("effect_magic_2014", _heroScale), "trigger");
   } else if (id == 2017) {
-    showEffect(_fightMonster->getMountNode("mount_bottom"), fileEffect("effect_crit_2017"), "trigger");
+    showEffect(_fightMonster->getMountNode("mount_bottom"), fileEffect("effect_crit_2017", _heroScale), "trigger");
   }
 }
 

@@ -93,7 +93,7 @@ class SkillFightTest : public FightTest {
   static SkillData* skill(int id) { return SkillManager::getInstance()->getSkillData(id); }
 
   // Learns the skills and switches on exactly the runes given.
-  static void learn(std::initializer_list<int> skillIds, std::initializer_list<int> runeIds = {})
+  static void learn(std::initializer_list<int> skillIds, const std::vector<int>& runeIds = {})
   {
     SkillManager* skills = SkillManager::getInstance();
     for (SkillData* data : skills->getSkills()) data->setLevel(0);

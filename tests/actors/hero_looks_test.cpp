@@ -300,5 +300,18 @@ TEST(HeroTownAnimations, FishingSequencesEndWhereTheirPlaceSays)
   EXPECT_EQ(playing(100), "touchable");
   hero->runTownMoveVariant(1);
   EXPECT_EQ(playing(301), "move1_03_town");
+  // Walking on: a second request only changes the pace; the walk goes on where it was.
+  hero->runTownMove(1.0f);
+  driver.step(5);
+  const float walked = side->getCurrent(101)->time;
+  ASSERT_GT(walked, 0.0f);
+  hero->runTownMove(2.5f);
+  EXPECT_FLOAT_EQ(side->getTimeScale(), 2.5f);
+  EXPECT_FLOAT_EQ(side->getCurrent(101)->time, walked) << "not restarted";
+  // Any other animation plays at its own pace again.
+  hero->runTownIdle();
+  EXPECT_FLOAT_EQ(side->getTimeScale(), 1.0f);
+  EXPECT_EQ(playing(102), "idle1_town");
+  EXPECT_EQ(playing(101), "") << "the walk's track is cleared";
   scene->removeAllChildren();
 }

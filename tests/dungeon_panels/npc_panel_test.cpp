@@ -85,6 +85,33 @@ class NpcPanel : public PanelsTest {
   TestScreen* lastScreen = nullptr;
 };
 
+TEST_F(NpcPanel, EachPanelKindStandsAtItsOffsetWithItsSkinAndOnlyAButtonsEndClosesIt)
+{
+  const cocos2d::Vec2 cell = hero()->getVec() + cocos2d::Vec2(1, 1);
+  struct Case {
+    int id;
+    cocos2d::Vec2 offset;
+    const char* skin;
+  };
+  const Case cases[] = {{GameUiLayer::kBarKeeperPanel, cocos2d::Vec2(-30, 50), "bar_keeper"},
+                        {GameUiLayer::kForgingPanel, cocos2d::Vec2(38, 0), "shop"},
+                        {9600, cocos2d::Vec2::ZERO, "bar_keeper"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    ui->openNpcOptions(c.id, cell, nullptr);
+    spine::SkeletonAnimation* panel = ui->getNpcPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->getParent()->getPosition(), ui->cellToScreen(cell) + c.offset);
+    ASSERT_NE(panel->getSkeleton()->skin, nullptr);
+    EXPECT_EQ(panel->getSkeleton()->skin->name, c.skin);
+    EXPECT_EQ(panel->getName(), std::to_string(c.id));
+  }
+  // The opening animation ending on its own track leaves the panel open.
+  driver.step(90);
+  EXPECT_NE(ui->getNpcPanel(), nullptr);
+  ui->closeNpcOptions();
+}
+
 TEST_F(NpcPanel, TheBarKeepersFirstButtonOpensTheTavernAndItsClosingGivesTheHeroBack)
 {
   const cocos2d::Vec2 npc = hero()->getVec() + cocos2d::Vec2(2, 0);

@@ -1,5 +1,5 @@
 // The dungeon scene on a seeded floor: set-up, objects under the fog, re-posted tiles, the exit
-// button, the back key, the camera and one floor down.
+// button, the back key, the camera, the minimap icons of hidden monsters and one floor down.
 #include "DungeonTestSupport.h"
 
 #include "actors/Hero.h"
@@ -23,6 +23,7 @@
 #include "dungeon/model/MapData.h"
 #include "dungeon/views/MapBackgroundLayer.h"
 #include "dungeon/views/MapLayer.h"
+#include "dungeon/views/MiniMapLayer.h"
 #include "dungeon/model/MapManager.h"
 #include "dungeon/model/TriggerObjectData.h"
 #include "state/GameController.h"
@@ -509,6 +510,39 @@ TEST_F(DungeonScene, HazePassesUnmirrorAndTheNarrowedViewGoesAfterItsEnd)
   EXPECT_EQ(haze->getChildByName("ViewReduce"), nullptr);
 }
 
+// A disguised or hidden monster's icon follows its actor's state; an id on both lists is a chest.
+TEST_F(DungeonScene, HiddenMonstersShowAChestOrNothingUntilTheyAreRevealed)
+{
+  TileData* lair = nullptr;
+  MonsterBase* monster = nullptr;
+  for (TileData* tile : data->tiles) {
+    if (tile->occupyType != OCCUPY_MONSTER || tile->isTriggered) continue;
+    monster = GameLogic::getInstance()->getMonsterAtCell(tile->getCell());
+    if (monster) {
+      lair = tile;
+      break;
+    }
+  }
+  ASSERT_NE(lair, nullptr);
+  const int savedId = lair->objectID;
+  const int savedState = monster->getMonsterState();
+  struct Case {
+    int id;
+    int state;
+    const char* icon;
+  };
+  const Case cases[] = {{1009, 0, "ui_icon_minimap_goldenchest.png"}, {1009, 1, "ui_icon_minimap_monster.png"},
+                        {1015, 0, ""},  {1015, 1, "ui_icon_minimap_monster.png"},
+                        {300112, 0, "ui_icon_minimap_goldenchest.png"}, {300063, 0, ""}};
+  for (const Case& c : cases) {
+    lair->objectID = c.id;
+    monster->setMonsterState(c.state);
+    EXPECT_EQ(MiniMapLayer::iconOfTile(*lair), c.icon) << c.id << " in state " << c.state;
+  }
+  lair->objectID = savedId;
+  monster->setMonsterState(savedState);
+}
+
 TEST_F(DungeonScene, AStepMovesTheHeroAndOpensTheFog)
 {
   GameLogic* logic = GameLogic::getInstance();
@@ -524,6 +558,9 @@ TEST_F(DungeonScene, AStepMovesTheHeroAndOpensTheFog)
   }
   ASSERT_GE(moved, 0);
   const Vec2 target = MapManager::stepCell(start, moved, 1);
+  ASSERT_NE(layer->getMapBackground(), nullptr);
+  const Vec2 mapBefore = layer->getMapLayer()->getPosition();
+  const Vec2 backBefore = layer->getMapBackground()->getPosition();
   EXPECT_EQ(layer->moveHero(moved, 0), 1);
   EXPECT_EQ(hero->getVec(), target);
   layer->stopHero();
@@ -535,6 +572,15 @@ TEST_F(DungeonScene, AStepMovesTheHeroAndOpensTheFog)
   const Vec2 onScreen = layer->getMapLayer()->convertToWorldSpace(model->cellToPosition(target));
   EXPECT_NEAR(onScreen.x, 320, 1);
   EXPECT_NEAR(onScreen.y, 568, 1);
+  // The background scrolls 0.7 of the map's way; a hero already centred starts no scroll.
+  const Vec2 mapShift = layer->getMapLayer()->getPosition() - mapBefore;
+  const Vec2 backShift = layer->getMapBackground()->getPosition() - backBefore;
+  ASSERT_GT(mapShift.length(), 1.0f);
+  EXPECT_NEAR(backShift.x, 0.7f * mapShift.x, 0.01f);
+  EXPECT_NEAR(backShift.y, 0.7f * mapShift.y, 0.01f);
+  layer->moveMaps();
+  EXPECT_EQ(layer->getMapLayer()->getNumberOfRunningActions(), 0);
+  EXPECT_EQ(layer->getMapBackground()->getNumberOfRunningActions(), 0);
   // A busy hero does not step; a wall refuses the step.
   hero->setStatus(5);
   EXPECT_EQ(layer->moveHero(moved, 0), 0);

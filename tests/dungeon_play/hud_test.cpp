@@ -253,6 +253,51 @@ TEST_F(DungeonHud, AChangedCellIsDrawnAgainOnBothMaps)
   EXPECT_TRUE(showsFrame(big->getIconAtCell(cell), "ui_icon_minimap_coin.png"));
 }
 
+TEST_F(DungeonHud, TheHeroMarkerCoversOneAndAHalfCellsOnTheSmallMapAndShowAllRevealsTheBackRoom)
+{
+  const float markerWidth = small->getMapLayer()->getHeroIndicator()->getContentSize().width;
+  ASSERT_GT(markerWidth, 0.0f);
+  EXPECT_NEAR(small->getMapLayer()->getHeroIndicator()->getBoundingBox().size.width, 15.0f, 0.01f);
+  EXPECT_NEAR(big->getMapLayer()->getHeroIndicator()->getBoundingBox().size.width, markerWidth, 0.01f) << "its own size";
+
+  // The back room's entrance: shown only with show all, and only for back-room type 1.
+  TileData* door = nullptr;
+  for (TileData* tile : data->tiles) {
+    if (tile->type == TILE_WALL && !tile->terrainIds.empty()) door = tile;
+  }
+  ASSERT_NE(door, nullptr);
+  const Vec2 savedEntrance = data->backRoomEntrance;
+  const int savedType = door->backRoomType;
+  data->backRoomEntrance = door->getCell();
+  door->backRoomType = 2;
+  small->setShowAll(true);
+  EXPECT_EQ(small->getMapLayer()->getBackRoomIcon(), nullptr) << "type 2 is no entrance";
+  door->backRoomType = 1;
+  for (MiniMap* map : {small, big}) {
+    map->setShowAll(true);
+    cocos2d::Sprite* icon = map->getMapLayer()->getBackRoomIcon();
+    ASSERT_NE(icon, nullptr);
+    EXPECT_TRUE(icon->isVisible());
+    EXPECT_TRUE(showsFrame(icon, "ui_icon_minimap_backroom.png"));
+    const float cell = map == small ? 10.0f : 20.0f;
+    EXPECT_EQ(icon->getPosition(), Vec2(door->x * cell, door->y * cell));
+    if (map == small) {
+      EXPECT_NEAR(icon->getBoundingBox().size.width, 10.0f, 0.01f);
+    }
+    map->setShowAll(false);
+    EXPECT_FALSE(icon->isVisible());
+  }
+  // A cell whose tile became nothing keeps what it showed.
+  cocos2d::Sprite* piece = small->getMapLayer()->getTileSpriteAtCell(door->getCell());
+  const int savedTileType = door->type;
+  door->type = TILE_NONE;
+  small->getMapLayer()->drawTile(door);
+  EXPECT_EQ(small->getMapLayer()->getTileSpriteAtCell(door->getCell()), piece);
+  door->type = savedTileType;
+  door->backRoomType = savedType;
+  data->backRoomEntrance = savedEntrance;
+}
+
 TEST(MiniMapIcons, EachOccupantShowsItsIconWhileItCounts)
 {
   struct Case {

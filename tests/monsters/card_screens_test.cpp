@@ -122,6 +122,13 @@ TEST_F(CardScreens, TabsShowOneScreenAndDisableTheirOwnButton)
     showTab(tab.tab);
     EXPECT_EQ(_root->getCurrentTab(), tab.tab);
     EXPECT_TRUE(tab.isScreen(_root->getShownScreen()));
+    // Centred 20 points high and grown by the smaller of the two ratios, never shrunk.
+    Node* shown = _root->getShownScreen();
+    const Size win = Director::getInstance()->getWinSize();
+    const Size size = shown->getContentSize();
+    const float grow = std::min((win.width - (640 - size.width)) / size.width, (win.height - (1136 - size.height)) / size.height);
+    EXPECT_FLOAT_EQ(shown->getScale(), std::max(1.0f, grow));
+    EXPECT_EQ(shown->getPosition(), Vec2(win.width / 2 - size.width / 2, win.height / 2 - size.height / 2 + 20));
     for (int other : {MonsterCardRootLayer::kCardTab, MonsterCardRootLayer::kMosaicTab, MonsterCardRootLayer::kCastingTab}) {
       EXPECT_EQ(_root->getTabItem(other)->isEnabled(), other != tab.tab);
     }

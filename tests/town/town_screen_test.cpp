@@ -10,6 +10,7 @@
 #include "data/DataController.h"
 #include "data/HeaderStringConstants.h"
 #include "hero/HeroManager.h"
+#include "home/HomeWiring.h"
 #include "hero/ZevuziDodOrazeru.h"
 #include "dungeon/runtime/WeatherSystemManager.h"
 #include "items/ItemEffects.h"
@@ -336,6 +337,29 @@ TEST(TownRingScreenTest, TheGatesGuardAnswersOnceUntilTheBeginAnimationsRestart)
   for (int n = 1; n <= 6; ++n) EXPECT_EQ(currentAnimation(gate->getSkeleton(), 10 + n), "default_" + std::to_string(n));
   EXPECT_EQ(currentAnimation(gate->getSkeleton(), 17), "");
   EXPECT_EQ(currentAnimation(gate->getSkeleton(), 18), "default_fish");
+
+  // Each begin plays once on its track, its during follows it, looping.
+  gate->animBeginDuring();
+  EXPECT_EQ(currentAnimation(gate->getSkeleton(), 31), "begin_1");
+  spine::spTrackEntry* begin = gate->getSkeleton()->getCurrent(31);
+  ASSERT_NE(begin, nullptr);
+  ASSERT_NE(begin->next, nullptr);
+  EXPECT_EQ(begin->next->animation->name, "during_1");
+  EXPECT_TRUE(begin->next->loop);
+  // The gate's fish is the dock's once the dock house is unlocked.
+  TownsBaseLayer::HomeLooks dock;
+  dock.dockHouseUnlocked = true;
+  TownsBaseLayer::setHomeSource([dock] { return dock; });
+  gate->animDefault();
+  EXPECT_EQ(currentAnimation(gate->getSkeleton(), 18), "default_fish2");
+  HomeWiring::install();
+  gate->animDefault();
+  EXPECT_EQ(currentAnimation(gate->getSkeleton(), 18), "default_fish");
+  // The scroll's end animations on track 99.
+  gate->animEnd(true);
+  EXPECT_EQ(currentAnimation(gate->getSkeleton(), 99), "right_end");
+  gate->animEnd(false);
+  EXPECT_EQ(currentAnimation(gate->getSkeleton(), 99), "left_end");
 }
 
 TEST(TownSkyScreenTest, PhasesAtFixedClockTimesShowTheirSunOrMoon)

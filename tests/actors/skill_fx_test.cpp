@@ -1,0 +1,179 @@
+// The effects a skill's animation events show on the hero and the fought monster: which file,
+// which animation, on which mount, at the hero's scale, and gone once played.
+#include "SkillFightSupport.h"
+
+#include "hero/HeroData.h"
+
+#include "cocos2d/spine/SkeletonData.h"
+
+#include <gtest/gtest.h>
+
+using namespace actortest;
+
+namespace {
+
+enum class Event { WeaponFx, WeaponFx2, MonsterFx };
+
+// The effects under a mount node: the file each was made from and what it plays on track 1.
+std::vector<std::pair<std::string, std::string>> effectsOn(cocos2d::Node* mount)
+{
+  std::vector<std::pair<std::string, std::string>> out;
+  if (!mount) return out;
+  for (cocos2d::Node* child : mount->getChildren()) {
+    auto* effect = dynamic_cast<spine::SkeletonAnimation*>(child);
+    if (!effect) continue;
+    spine::spTrackEntry* entry = effect->getCurrent(1);
+    out.emplace_back(effect->getSkeletonData()->hash, entry && entry->animation ? entry->animation->name : "");
+  }
+  return out;
+}
+
+// The width of the first region shown in the setup pose: the file's own size times its load scale.
+float firstRegionWidth(spine::SkeletonAnimation* effect)
+{
+  for (const auto& slot : effect->getSkeletonData()->slots) {
+    if (slot->attachmentName.empty()) continue;
+    spine::spAttachment* attachment = effect->getAttachment(slot->name, slot->attachmentName);
+    if (attachment && attachment->type == spine::SP_ATTACHMENT_REGION) return static_cast<spine::spRegionAttachment*>(attachment)->width;
+  }
+  return 0.0f;
+}
+
+class SkillFxTest : public SkillFightTest {
+ protected:
+  // A fight against the monster with the skill cast, stopped before its animation's own events.
+  void castInFight(int skillId, const std::vector<int>& runes = {})
+  {
+    learn({skillId}, runes);
+    placeActors(5000, 8, 10);
+    hero->handleAttack(fightCell, 2, monster);
+    HeroManager::getInstance()->nowMp = hero->getMaxMp();
+    ASSERT_TRUE(hero->useSkill(skillId, true, false));
+    ASSERT_EQ(hero->getCurrentSkill(), skill(skillId));
+  }
+
+  void fire(Event event)
+  {
+    if (event == Event::WeaponFx) hero->eventWeaponFx();
+    if (event == Event::WeaponFx2) hero->eventWeaponFx2();
+    if (event == Event::MonsterFx) hero->eventMonsterFx();
+  }
+
+  // Lets the skill attack end before the actors go: its own callbacks still reach them.
+  void clearActors()
+  {
+    stepUntil([&] { return !hero->isSkillAttack(); }, 300);
+    hero->removeFromParent();
+    monster->removeFromParent();
+  }
+};
+
+TEST_F(SkillFxTest, EachEventShowsItsSkillsEffectOnceOnItsMountAtTheHerosScale)
+{
+  struct Case {
+    Event event;
+    int skillId;
+    bool onMonster;
+    const char* mount;
+    const char* file;
+    const char* animation;
+    std::vector<int> runes = {};
+  };
+  const Case cases[] = {
+      {Event::WeaponFx, 2001, false, "mount_fx1", "effect_bloodkill_2001", "trigger"},
+      {Event::WeaponFx, 2002, false, "mount_bottom", "effect_heal_2002", "trigger"},
+      {Event::WeaponFx, 2005, false, "mount_fx2", "effect_beatback_2005", "idle"},
+      {Event::WeaponFx, 2006, false, "mount_bottom", "effect_wind_2006", "trigger"},
+      {Event::WeaponFx, 2009, false, "mount_fx2", "fx_weapon", "fx_2009"},
+      {Event::WeaponFx, 2010, false, "mount_icon", "effect_skillready_02", "trigger"},
+      {Event::WeaponFx, 2013, false, "mount_center", "effect_angry_2013", "trigger"},
+      {Event::WeaponFx, 2014, false, "mount_icon", "effect_skillready_02", "trigger"},
+      {Event::WeaponFx, 2017, false, "mount_fx2", "fx_weapon", "fx_2017"},
+      {Event::WeaponFx2, 2010, false, "mount_icon", "effect_energyball_2010", "trigger"},
+      {Event::WeaponFx2, 2013, false, "mount_fx2", "fx_weapon", "fx_2005_2"},
+      // No combo rune and no suit: a count of 3 shows the weapon effect.
+      {Event::WeaponFx2, 2006, false, "mount_fx2", "fx_weapon", "fx_2017"},
+      // Rune 9008 adds one to the count, 9009 adds one and then sets it to 1.
+      {Event::WeaponFx2, 2006, false, "mount_fx2", "effect_rune_2006_4batter", "trigger", {9008}},
+      {Event::WeaponFx2, 2006, false, "mount_fx2", "effect_rune_2006_1batter", "trigger", {9009}},
+      {Event::MonsterFx, 2010, true, "mount_center", "effect_energybomb_2010", "trigger"},
+      {Event::MonsterFx, 2014, true, "mount_center", "effect_magic_2014", "trigger"},
+      {Event::MonsterFx, 2017, true, "mount_bottom", "effect_crit_2017", "trigger"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.skillId) + " " + c.file);
+    castInFight(c.skillId, c.runes);
+    RoleBase* bearer = c.onMonster ? static_cast<RoleBase*>(monster) : hero;
+    cocos2d::Node* mount = bearer->getMountNode(c.mount);
+    ASSERT_NE(mount, nullptr);
+    const auto before = effectsOn(mount);
+    fire(c.event);
+    auto after = effectsOn(mount);
+    ASSERT_EQ(after.size(), before.size() + 1);
+    EXPECT_EQ(after.back(), std::make_pair(std::string(c.file), std::string(c.animation)));
+    auto* effect = static_cast<spine::SkeletonAnimation*>(mount->getChildren().back());
+    ASSERT_NE(effect->getCurrent(1), nullptr);
+    EXPECT_FALSE(effect->getCurrent(1)->loop) << "played once";
+    auto* own = spine::SkeletonAnimation::createWithFile(std::string(c.file) + ".json", std::string(c.file) + ".atlas", 1.0f);
+    ASSERT_NE(own, nullptr);
+    ASSERT_GT(firstRegionWidth(own), 0.0f);
+    EXPECT_FLOAT_EQ(firstRegionWidth(effect), firstRegionWidth(own) * hero->getHeroScale()) << "at the hero's scale";
+    // It removes itself once its animation completes.
+    effect->retain();
+    stepUntil([&] { return effect->getParent() == nullptr; }, 240);
+    EXPECT_EQ(effect->getParent(), nullptr);
+    effect->release();
+    clearActors();
+  }
+}
+
+TEST_F(SkillFxTest, TheBeatBackShowsTheWeaponEffectOnlyDuringItsSecondAttack)
+{
+  castInFight(2005);
+  spine::SkeletonAnimation* shown = hero->getCurrentSkeleton();
+  ASSERT_NE(shown->setAnimation(6, "attack2005_2", false), nullptr);
+  cocos2d::Node* mount = hero->getMountNode("mount_fx2");
+  ASSERT_NE(mount, nullptr);
+  hero->eventWeaponFx();
+  const auto effects = effectsOn(mount);
+  ASSERT_FALSE(effects.empty());
+  EXPECT_EQ(effects.back(), std::make_pair(std::string("fx_weapon"), std::string("fx_2005_2")));
+  clearActors();
+}
+
+TEST_F(SkillFxTest, TheRunningSkillsComeAtTheirEventsWithoutAnEffect)
+{
+  // 2001 runs on the hero from its second event; 2009 and 2013 are inflicted at the monster event.
+  castInFight(2001);
+  cocos2d::Node* fx2 = hero->getMountNode("mount_fx2");
+  const size_t shown = effectsOn(fx2).size();
+  hero->eventWeaponFx2();
+  EXPECT_NE(hero->findRunningSkill(1, 2001), nullptr);
+  EXPECT_EQ(effectsOn(fx2).size(), shown);
+  clearActors();
+  for (int id : {2009, 2013}) {
+    SCOPED_TRACE(id);
+    castInFight(id);
+    hero->eventMonsterFx();
+    Skill* inflicted = monster->findRunningSkill(1, id);
+    ASSERT_NE(inflicted, nullptr);
+    EXPECT_FALSE(inflicted->isOwn);
+    EXPECT_EQ(hero->findRunningSkill(1, id), nullptr);
+    clearActors();
+  }
+}
+
+TEST_F(SkillFxTest, TheShieldEventRaisesMagicAtOnce)
+{
+  castInFight(2018);
+  HeroData* use = HeroManager::getInstance()->getUseData();
+  hero->updateAttributes(false);
+  const int plain = use->mage;
+  ASSERT_GT(plain, 0);
+  hero->eventWeaponFx();
+  EXPECT_EQ(hero->getSkillShield(), static_cast<int>(plain * (50.0f / 100.0f) + 6.0f));
+  EXPECT_EQ(use->mage, static_cast<int>(plain * 1.5)) << "the hero's attributes follow the shield at once";
+  clearActors();
+}
+
+}  // namespace
