@@ -1,4 +1,5 @@
 #include "data/DBUtil.h"
+#include "data/SaveLog.h"
 
 #include "cocos2d/base/Log.h"
 
@@ -32,13 +33,18 @@ static_assert(kPassphraseLength == 15, "the database key is 15 characters long")
 constexpr char kPlainHeader[] = "SQLite format 3";  // with its terminating zero: 16 bytes
 constexpr size_t kPlainHeaderSize = sizeof(kPlainHeader);
 
-// Connection settings of every keyed file. One exclusive connection keeps its journal open, a
-// truncated journal needs no unlink, and a normal sync level syncs the journal once before the
-// database is written and the database once after: two syncs a change, every commit on disk
-// before it returns, every interrupted one rolled back from the journal at the next open.
-// None of this is stored in the file, so its format stays the legacy cipher's.
-constexpr char kConnectionSettings[] =
-    "PRAGMA locking_mode=EXCLUSIVE; PRAGMA journal_mode=TRUNCATE; PRAGMA synchronous=NORMAL;";
+// Connection settings of every keyed file. One exclusive connection keeps its log in its own
+// memory (no shared-memory file); a commit appends its pages to the write-ahead log without a sync,
+// so a process kill loses nothing committed and a power cut at most the last commits, never the
+// file's consistency. A checkpoint (away from the frame: see checkpoint) syncs the log once and the
+// file once. Where the log cannot be made (a folder that cannot be written), the file keeps a
+// truncated rollback journal: two syncs a commit. None of this changes the cipher's format; the
+// log's pages are encrypted as the file's are.
+constexpr char kLockingSetting[] = "PRAGMA locking_mode=EXCLUSIVE";
+constexpr char kLogSetting[] = "PRAGMA journal_mode=WAL";
+constexpr char kJournalFallback[] = "PRAGMA journal_mode=TRUNCATE";
+// Pages the log may hold before a commit checkpoints by itself: a stop where nothing asked.
+constexpr char kSyncSettings[] = "PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=4000";
 
 // The probe table an earlier keying step created and dropped again.
 constexpr char kProbeTableSql[] = "create table test(tid integer)";
@@ -327,6 +333,81 @@ int rollBackPlainJournal(const std::string& path)
   return rc;
 }
 
+// The one value a pragma reports, or "" when it failed (rc receives the outcome).
+std::string pragmaValue(sqlite3* db, const char* pragma, int* rc)
+{
+  sqlite3_stmt* statement = nullptr;
+  *rc = sqlite3_prepare_v2(db, pragma, -1, &statement, nullptr);
+  std::string mode;
+  if (*rc == SQLITE_OK) {
+    *rc = sqlite3_step(statement);
+    if (*rc == SQLITE_ROW) {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+      mode = text ? text : "";
+      *rc = SQLITE_OK;
+    } else if (*rc == SQLITE_DONE) {
+      *rc = SQLITE_OK;
+    }
+  }
+  sqlite3_finalize(statement);
+  return mode;
+}
+
+// Whether this process may write the file (its effective ids and capabilities); a missing one is made.
+bool mayWrite(const char* path)
+{
+  return faccessat(AT_FDCWD, path, W_OK, AT_EACCESS) == 0 || errno == ENOENT;
+}
+
+int applyConnectionSettings(sqlite3* db)
+{
+  const char* path = sqlite3_db_filename(db, "main");
+  if (path && *path && !mayWrite(path)) {
+    // A log needs the file's write lock: a file that cannot be written is read as it stands.
+    return execPlain(db, "PRAGMA synchronous=NORMAL");
+  }
+  int rc = execPlain(db, kLockingSetting);
+  if (rc != SQLITE_OK) {
+    return rc;
+  }
+  // An empty new file keeps a rollback journal on this connection (a log would cost it a commit
+  // and its syncs before anything is in it); the next connection to it brings in the log.
+  const std::string pages = pragmaValue(db, "PRAGMA page_count", &rc);
+  if (rc != SQLITE_OK) {
+    return rc;
+  }
+  if (pages == "0" || pragmaValue(db, kLogSetting, &rc) != "wal") {
+    const int primary = rc & 0xff;
+    if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_NOMEM) {
+      return rc;  // the key does not fit, or the file is damaged
+    }
+    rc = execPlain(db, kJournalFallback);
+    if (rc != SQLITE_OK) {
+      return rc;
+    }
+  }
+  return execPlain(db, kSyncSettings);
+}
+
+bool hasLog(const std::string& path)
+{
+  struct stat info {};
+  return stat((path + "-wal").c_str(), &info) == 0 && info.st_size > 0;
+}
+
+// Copies every committed page of the log into the file on a connection of its own, which needs
+// no open transaction; OK when the file holds them all.
+int checkpointConnection(sqlite3* db)
+{
+  int logFrames = 0;
+  int copiedFrames = 0;
+  const int rc = sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copiedFrames);
+  if (rc != SQLITE_OK) {
+    return rc;
+  }
+  return logFrames < 0 || copiedFrames == logFrames ? SQLITE_OK : SQLITE_BUSY;  // -1: not in log mode
+}
+
 void syncFolderOf(const std::string& path)
 {
   const size_t slash = path.find_last_of('/');
@@ -340,7 +421,7 @@ void syncFolderOf(const std::string& path)
 
 void removeCopy(const std::string& copy)
 {
-  std::remove((copy + "-journal").c_str());
+  SaveLog::removeSideFiles(copy);
   std::remove(copy.c_str());
 }
 
@@ -396,7 +477,7 @@ int DBUtil::setUpDB(const std::string& path)
       // A new save is created keyed: its first page is written encrypted right away.
       int rc = initDB(path);
       rc = rc == SQLITE_OK ? run({"PRAGMA user_version = 0", {}}, nullptr, nullptr) : rc;
-      closeDB();
+      closeAll();  // the next connection finds a page in it and brings in the log
       return rc;
     }
     case FileKind::Unreadable:
@@ -458,6 +539,10 @@ int DBUtil::keyPlainFile(const std::string& path)
     }
   }
   if (rc == SQLITE_OK) {
+    // The cipher keys only a file with a rollback journal; the copy takes the log mode at its next open.
+    rc = execPlain(target, "PRAGMA journal_mode=DELETE");
+  }
+  if (rc == SQLITE_OK) {
     rc = sqlite3_rekey(target, kPassphrase, kPassphraseLength);
   }
   const char* failure = rc != SQLITE_OK ? sqlite3_errmsg(target ? target : source) : nullptr;
@@ -490,15 +575,64 @@ bool DBUtil::replaceFile(const std::string& from, const std::string& to)
       return false;
     }
   }
-  // Cold journals only: the old file's must not meet the new one.
-  std::remove((from + "-journal").c_str());
-  std::remove((to + "-journal").c_str());
+  // What the source's log holds goes into the source first: only the file is renamed.
+  if (!SaveLog::settleFile(from)) {
+    cocos2d::log("save database: the log of %s could not be written into it; it is not renamed", from.c_str());
+    return false;
+  }
+  // Cold journals and the target's log only: the old file's must not meet the new one.
+  SaveLog::removeSideFiles(from);
+  SaveLog::removeSideFiles(to);
   if (std::rename(from.c_str(), to.c_str()) != 0) {
     cocos2d::log("save database: %s could not replace %s: %s", from.c_str(), to.c_str(), std::strerror(errno));
     return false;
   }
   syncFolderOf(to);
   return true;
+}
+
+bool SaveLog::settleFile(const std::string& path)
+{
+  if ((action.db && action.path == path) || DBUtil::isOpen()) {
+    return false;  // an open transaction or connection may hold what the log still takes
+  }
+  if (kept.db && kept.path == path) {
+    if (checkpointConnection(kept.db) == SQLITE_OK) {
+      return true;
+    }
+    closeKept();  // a close writes the log into the file too, or leaves it for the next open
+  }
+  if (!hasLog(path)) {
+    return true;
+  }
+  // A log left by a killed process: a connection of its own reads it in and closes, which
+  // writes it into the file and removes it.
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  rc = rc == SQLITE_OK ? sqlite3_key(db, kPassphrase, kPassphraseLength) : rc;
+  rc = rc == SQLITE_OK ? applyConnectionSettings(db) : rc;
+  rc = rc == SQLITE_OK ? checkpointConnection(db) : rc;
+  if (rc != SQLITE_OK) {
+    cocos2d::log("save database: the log of %s cannot be read in: %s (%d)", path.c_str(),
+                 db ? sqlite3_errmsg(db) : sqlite3_errstr(rc), rc);
+  }
+  sqlite3_close(db);
+  return rc == SQLITE_OK && !hasLog(path);
+}
+
+bool SaveLog::checkpoint()
+{
+  if (action.depth > 0 || DBUtil::isOpen()) {
+    return false;  // never inside an action or a caller's connection: their end is the moment
+  }
+  return !kept.db || checkpointConnection(kept.db) == SQLITE_OK;
+}
+
+void SaveLog::removeSideFiles(const std::string& path)
+{
+  for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+    std::remove((path + suffix).c_str());
+  }
 }
 
 int DBUtil::initPlain(const std::string& path)
@@ -520,8 +654,8 @@ int DBUtil::initPlain(const std::string& path)
 
 int DBUtil::applySettings()
 {
-  sqlite3_commit_hook(_db, countCommit, nullptr);
-  const int rc = sqlite3_exec(_db, kConnectionSettings, nullptr, nullptr, nullptr);
+  const int rc = applyConnectionSettings(_db);
+  sqlite3_commit_hook(_db, countCommit, nullptr);  // a change of journal mode is not a commit of the game's
   if (rc != SQLITE_OK) {
     cocos2d::log("save database: the file cannot be opened with the game's key: %s (%d)", sqlite3_errmsg(_db), rc);
   }

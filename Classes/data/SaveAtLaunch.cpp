@@ -53,15 +53,18 @@ bool SaveAtLaunch::setAsideAndStartNew(std::string* keptAs)
   DBUtil::closeAll();
   const std::string save = DataController::getSavePath();
   std::string aside = save + ".unreadable";
-  for (int n = 1; exists(aside) || exists(aside + "-journal"); ++n) {
+  for (int n = 1; exists(aside) || exists(aside + "-journal") || exists(aside + "-wal"); ++n) {
     aside = save + ".unreadable." + std::to_string(n);
   }
-  // The journal goes with its file: beside a new save it would be taken for the new one's.
-  const std::string journal = save + "-journal";
-  if (exists(journal) && std::rename(journal.c_str(), (aside + "-journal").c_str()) != 0) {
-    cocos2d::log("save: the unreadable save's journal could not be set aside: %s", std::strerror(errno));
-    return false;
+  // The journal and the log go with their file: beside a new save they would be taken for its own.
+  for (const char* suffix : {"-journal", "-wal"}) {
+    const std::string side = save + suffix;
+    if (exists(side) && std::rename(side.c_str(), (aside + suffix).c_str()) != 0) {
+      cocos2d::log("save: the unreadable save's %s could not be set aside: %s", suffix + 1, std::strerror(errno));
+      return false;
+    }
   }
+  std::remove((save + "-shm").c_str());
   if (exists(save) && std::rename(save.c_str(), aside.c_str()) != 0) {
     cocos2d::log("save: the unreadable save could not be set aside: %s", std::strerror(errno));
     return false;

@@ -1,5 +1,6 @@
 #include "services/ICloudBridge.h"
 
+#include "data/SaveLog.h"
 #include "data/DBUtil.h"
 #include "data/DataController.h"
 #include "data/HeaderStringConstants.h"
@@ -103,12 +104,13 @@ bool ICloudBridge::copyVerified(const std::string& from, const std::string& to)
   // Nothing of the source may be in an open connection's cache while its bytes are read.
   DBUtil::closeAll();
   const std::string partial = to + ".part";
-  std::remove((partial + "-journal").c_str());
-  const bool copied = copySynced(from, partial, kMaxSaveBytes) && isWholeSave(partial);
+  SaveLog::removeSideFiles(partial);
+  // Only the file's bytes are copied: a log a killed process left beside it goes into it first.
+  const bool copied = SaveLog::settleFile(from) && copySynced(from, partial, kMaxSaveBytes) && isWholeSave(partial);
   if (copied) fileStep();
   if (!copied || !DBUtil::replaceFile(partial, to)) {
     std::remove(partial.c_str());
-    std::remove((partial + "-journal").c_str());
+    SaveLog::removeSideFiles(partial);
     return false;
   }
   return true;

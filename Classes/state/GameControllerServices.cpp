@@ -1,5 +1,6 @@
 #include "state/GameController.h"
 
+#include "data/SaveLog.h"
 #include "data/DataController.h"
 #include "data/HeaderStringConstants.h"
 #include "state/GameControllerColumns.h"
@@ -56,6 +57,11 @@ void GameController::saveVornArchivePoint()
     return;
   }
   (void)services->saveRunData(1);
+  // The copy is of the file's bytes: what its log holds goes into it first.
+  if (!SaveLog::settleFile(DataController::getSavePath())) {
+    cocos2d::log("archive point: the save could not be settled; no copy is made");
+    return;
+  }
   MyUtil::copyFile(kSaveDatabaseName, kArchivePointName);
 }
 
@@ -190,8 +196,9 @@ bool writeKeptValues(const std::string& path, const std::vector<KeptTable>& kept
 
 void removeRestoreCopy(const std::string& path)
 {
-  for (const char* suffix : {"", ".part", "-journal"}) {
-    std::remove((path + suffix).c_str());
+  for (const std::string& file : {path, path + ".part"}) {
+    std::remove(file.c_str());
+    SaveLog::removeSideFiles(file);
   }
 }
 

@@ -4,6 +4,7 @@
 // Run with SDL_VIDEODRIVER=offscreen, VORN_GENERATED_RESOURCES and VORN_RESOURCES set, and
 // VORN_DATA_DIR pointing at a scratch folder (the floor is saved on every change).
 #include "actors/Hero.h"
+#include "app/GameWiring.h"
 #include "actors/MonsterBase.h"
 #include "data/RandomSource.h"
 #include "dungeon/views/GameLayer.h"
@@ -25,6 +26,7 @@ namespace {
 
 GameLayer* openDungeon(cocos2d::testing::TestDriver& driver, int floor)
 {
+  GameWiring::install();  // as the loading screen does: without it no monster is made
   GameController* game = GameController::getInstance();
   game->setWhriteToDb(false);
   game->setChooseVornMode(1);
@@ -87,10 +89,15 @@ void BM_Floor15Frame(benchmark::State& state)
     }
   }
   model->postFloorEvent("TileOccupyUpdate", &added, false, 0);
+  const size_t monsters = logic->getMonsterVec().size();
+  if (monsters == 0) {
+    state.SkipWithError("no monster on the floor");
+    return;
+  }
   for (auto _ : state) {
     driver.step();
   }
-  state.counters["monsters"] = static_cast<double>(logic->getMonsterVec().size());
+  state.counters["monsters"] = static_cast<double>(monsters);
   logic->clearFloorObjects();
   logic->removeHero();
 }

@@ -19,6 +19,9 @@ std::vector<std::string> strayFiles()
     if (name.size() > 8 && name.compare(name.size() - 8, 8, "-journal") == 0 && entry.file_size() == 0) {
       continue;  // an empty journal is never hot: the kept connection's, between changes
     }
+    if (name == std::string(kSaveDatabaseName) + "-wal") {
+      continue;  // the save's own log, while its connection is kept
+    }
     if (name != kSaveDatabaseName && name != kArchivePointName && name.find(".xml") == std::string::npos) {
       names.push_back(name);
     }

@@ -5,6 +5,7 @@
 #include "../save/SaveSafetySupport.h"
 
 #include "actors/MonsterBase.h"
+#include "data/SaveLog.h"
 #include "data/DBUtil.h"
 #include "data/SaveAction.h"
 #include "dungeon/dialogs/DownstairsChoiceLayer.h"
@@ -87,7 +88,7 @@ long killAtEachWrite(const std::function<void()>& body)
   const std::string saved = savesafety::readFile(path);
   const auto restore = [&] {
     DBUtil::closeAll();
-    std::filesystem::remove(path + "-journal");
+    SaveLog::removeSideFiles(path);
     savesafety::writeFile(path, saved);
   };
   const std::string before = savesafety::saveContents();

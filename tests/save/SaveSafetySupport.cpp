@@ -4,6 +4,7 @@
 #include "../support/SyncCounter.h"
 
 #include "app/SaveUpgrade.h"
+#include "data/SaveLog.h"
 #include "data/DBUtil.h"
 #include "data/DataController.h"
 #include "data/HeaderStringConstants.h"
@@ -216,9 +217,9 @@ void removeSaveFiles()
 {
   DBUtil::closeAll();
   const std::string save = DataController::getSavePath();
-  for (const std::string& path : {save, save + "-journal", DBUtil::keyingCopyPath(save),
-                                  DBUtil::keyingCopyPath(save) + "-journal"}) {
+  for (const std::string& path : {save, DBUtil::keyingCopyPath(save)}) {
     std::filesystem::remove(path);
+    SaveLog::removeSideFiles(path);
   }
   cocos2d::UserDefault::destroyInstance();
   std::filesystem::remove(cocos2d::UserDefault::getXMLFilePath());
@@ -242,7 +243,7 @@ std::function<void()> keepSave()
   const std::string saved = readFile(path);
   return [path, saved] {
     DBUtil::closeAll();
-    std::filesystem::remove(path + "-journal");
+    SaveLog::removeSideFiles(path);  // a killed run's journal or log belongs to what it wrote
     writeFile(path, saved);
   };
 }

@@ -15,6 +15,10 @@
 
 namespace savesafety {
 
+// A file size limit that lets the save's log take its header and a few pages, not a change of
+// several kilobytes: the disk is full for the next commit.
+constexpr long kFullLogBytes = 4096;
+
 // Records what the save says it could not write.
 struct WatchRecord : SaveWriteWatch {
   void saveCannotBeWritten(Problem problem) override { problems.push_back(problem); }

@@ -93,7 +93,7 @@ TEST_F(SaveActionTest, WritesOfSeveralOwnersAreOneCommit)
     EXPECT_TRUE(action.commit());
   }
   EXPECT_EQ(DBUtil::commitCount(), commits + 1);
-  EXPECT_EQ(syncCount(), 2) << "one commit: the journal once, the file once";
+  EXPECT_EQ(syncCount(), 0) << "one commit, appended to the log";
   EXPECT_EQ(gold(), _gold + 5);
   EXPECT_EQ(rows(), "1:batch 2:batch 1:single ");
 }
@@ -150,9 +150,8 @@ TEST_F(SaveActionTest, ALostTransactionKeepsNoneOfTheAction)
 // A commit the disk cannot take: false, the watch told, the save as before the action.
 TEST_F(SaveActionTest, ACommitThatFailsKeepsNoneAndTellsTheWatch)
 {
-  struct stat info {};
-  ASSERT_EQ(stat(DataController::getSavePath().c_str(), &info), 0);
-  const rlim_t limit = static_cast<rlim_t>(info.st_size);
+  DBUtil::closeAll();  // the child's log starts empty; a few pages of it fill the disk
+  const rlim_t limit = kFullLogBytes;
   const int before = _gold;
   EXPECT_EQ(runKilledAtWrite(0, [limit, before] {
               signal(SIGXFSZ, SIG_IGN);

@@ -2,6 +2,7 @@
 // last good state; one change, and one list of goods, makes two syncs.
 #include "SaveSafetySupport.h"
 
+#include "data/SaveLog.h"
 #include "data/DBUtil.h"
 #include "data/DataController.h"
 #include "data/HeaderStringConstants.h"
@@ -104,9 +105,9 @@ TEST_F(SaveFailure, ReadOnlySaveLogsAndKeepsTheLastGoodState)
 
 TEST_F(SaveFailure, FullFileSystemLogsAndKeepsTheLastGoodState)
 {
-  struct stat info {};
-  ASSERT_EQ(stat(DataController::getSavePath().c_str(), &info), 0);
-  const rlim_t limit = static_cast<rlim_t>(info.st_size);
+  // Commits grow the log, which starts empty in the child: a few pages of it fill the disk.
+  DBUtil::closeAll();
+  const rlim_t limit = kFullLogBytes;
   const int gold = _gold;
   EXPECT_TRUE(inChild([limit, gold] {
     signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of ending the process
@@ -171,18 +172,20 @@ TEST(SaveFolders, AFolderThatCannotHoldASaveIsSaidAsSuch)
   std::filesystem::remove(base + "not_a_folder");
 }
 
-// A change syncs the journal once before the file is written and the file once after it.
-TEST_F(SaveFailure, OneGoldChangeSyncsTwice)
+// A change is appended to the log without a sync; the checkpoint syncs the log once and the file once.
+TEST_F(SaveFailure, OneGoldChangeIsLoggedWithoutASync)
 {
-  game()->addGold(1, 1);  // the connection's first change also syncs the folder of its new journal
+  game()->addGold(1, 1);  // the connection's first change also syncs the folder of its new log
   resetSyncCount();
   game()->addGold(1, 1);
+  EXPECT_EQ(syncCount(), 0);
+  EXPECT_TRUE(SaveLog::checkpoint());
   EXPECT_EQ(syncCount(), 2);
   EXPECT_EQ(game()->getGold(1), _gold + 2);
 }
 
 // A list of goods goes in with one commit, the highest have id inside it.
-TEST_F(SaveFailure, AListOfGoodsSyncsTwice)
+TEST_F(SaveFailure, AListOfGoodsIsOneUnsyncedCommit)
 {
   auto* goods = EquipmentManager::getInstance();
   ASSERT_TRUE(goods->createTables());
@@ -195,8 +198,10 @@ TEST_F(SaveFailure, AListOfGoodsSyncsTwice)
   }
   const size_t before = goods->getGoodsVec(0).size();
   resetSyncCount();
+  const long commits = DBUtil::commitCount();
   ASSERT_TRUE(goods->addGoodsList(1, list, true));
-  EXPECT_EQ(syncCount(), 2);
+  EXPECT_EQ(DBUtil::commitCount(), commits + 1);
+  EXPECT_EQ(syncCount(), 0);
   EXPECT_EQ(goods->getGoodsVec(0).size(), before + 3);
   EXPECT_EQ(game()->getMaxHaveIdFromDb(), game()->getMaxHaveId());
 }

@@ -160,6 +160,9 @@ std::vector<std::string> restoreLeftovers()
     if (name.size() > 8 && name.compare(name.size() - 8, 8, "-journal") == 0 && entry.file_size() == 0) {
       continue;  // an empty journal is never hot: the kept connection's, between changes
     }
+    if (name == std::string(kSaveDatabaseName) + "-wal") {
+      continue;  // the save's own log, while its connection is kept
+    }
     if (name != kSaveDatabaseName && name.rfind(kSaveDatabaseName, 0) == 0) {
       names.push_back(name);
     }
@@ -268,6 +271,7 @@ TEST_F(ArchivePointRestore, AFailureLeavesTheSaveUntouched)
     takeArchivePoint();
     game()->setGems(70);
     c.spoil();
+    DBUtil::closeAll();  // the save's log goes into its file: its bytes then hold all of it
     const std::string save = fileBytes(savePath());
     const std::string archive = fileBytes(archivePath());
 

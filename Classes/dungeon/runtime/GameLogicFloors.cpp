@@ -7,6 +7,7 @@
 #include "dungeon/model/MapData.h"
 #include "dungeon/views/MapLayer.h"
 #include "dungeon/model/MapManager.h"
+#include "data/SaveLog.h"
 #include "data/SaveAction.h"
 #include "hero/ZevuziDodOrazeru.h"
 #include "state/GameController.h"
@@ -246,7 +247,11 @@ void GameLogic::beginFloorChange()
 bool GameLogic::endFloorChange()
 {
   std::unique_ptr<SaveAction> action = std::move(floorChange);
-  return !action || action->commit();
+  const bool saved = !action || action->commit();
+  action.reset();
+  // Between two floors no frame waits: the save's log goes into its file here, not in a step.
+  (void)SaveLog::checkpoint();
+  return saved;
 }
 
 void GameLogic::reachPoint(RunPoint point) const
