@@ -14,7 +14,6 @@ USING_NS_CC;
 namespace {
 
 constexpr int kClickSound = 140;
-constexpr float kTapSlop = 10;
 constexpr float kPressedScale = 1.1f;
 
 }  // namespace
@@ -67,11 +66,7 @@ bool DifficultBtnCell::init(int number)
 bool DifficultBtnCell::onTouchBegan(Touch* touch, Event*)
 {
   touchStart = touch->getLocation();
-  if (!getParent()) return false;
-  const Vec2 inParent = getParent()->convertToNodeSpace(touch->getLocation());
-  if (!getBoundingBox().containsPoint(inParent) || !EndlessCell::listWindow().containsPoint(touch->getLocation())) {
-    return false;
-  }
+  if (!EndlessCell::claims(this, touchStart)) return false;
   button->setScale(kPressedScale);
   pressed = true;
   return true;
@@ -79,7 +74,7 @@ bool DifficultBtnCell::onTouchBegan(Touch* touch, Event*)
 
 void DifficultBtnCell::onTouchMoved(Touch* touch, Event*)
 {
-  if (touchStart.distance(touch->getLocation()) >= kTapSlop) pressed = false;
+  if (touchStart.distance(touch->getLocation()) >= EndlessCell::kTapSlop) pressed = false;
 }
 
 void DifficultBtnCell::onTouchEnded(Touch*, Event*)

@@ -13,7 +13,6 @@ USING_NS_CC;
 namespace {
 
 constexpr int kClickSound = 140;
-constexpr float kTapSlop = 10;
 constexpr float kPressedScale = 1.03f;
 constexpr const char* kFont = "font_text_content.fnt";
 
@@ -178,12 +177,17 @@ void EndlessCell::scalePressed(float scale)
   if (Node* cover = banner->getChildByTag(kCoverTag)) cover->setScale(scale);
 }
 
+bool EndlessCell::claims(const Node* cell, const Vec2& location)
+{
+  const Node* parent = cell->getParent();
+  return parent && cell->getBoundingBox().containsPoint(parent->convertToNodeSpace(location)) &&
+         listWindow().containsPoint(location);
+}
+
 bool EndlessCell::onTouchBegan(Touch* touch, Event*)
 {
   touchStart = touch->getLocation();
-  if (!getParent()) return false;
-  const Vec2 inParent = getParent()->convertToNodeSpace(touch->getLocation());
-  if (!getBoundingBox().containsPoint(inParent) || !listWindow().containsPoint(touch->getLocation())) return false;
+  if (!claims(this, touchStart)) return false;
   scalePressed(kPressedScale);
   pressed = true;
   return true;

@@ -14,6 +14,10 @@ class EndlessCell : public cocos2d::Node {
   static constexpr const char* kRefreshEvent = "ENDLESS_LAYER_REFRESH";
   // The list window in window coordinates: touches outside it reach no cell.
   static cocos2d::Rect listWindow() { return cocos2d::Rect(58, 153, 524, 825); }
+  // Whether a list cell (an entry or a stage button) claims a touch at a window location: inside
+  // the cell and inside the list window.
+  static bool claims(const cocos2d::Node* cell, const cocos2d::Vec2& location);
+  static constexpr float kTapSlop = 10;
 
   static EndlessCell* create(ENDLESS_CELL_TYPE type);
   ~EndlessCell() override;

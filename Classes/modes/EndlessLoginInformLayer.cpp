@@ -18,7 +18,6 @@ namespace {
 
 constexpr int kClickSound = 140;
 constexpr int kStoneZ = 10;
-constexpr float kTapSlop = 10;
 constexpr float kGoldPitch = 289;
 constexpr float kEquipmentPitch = 304;
 constexpr float kListPitch = 258;
@@ -210,7 +209,7 @@ void EndlessLoginInformLayer::showSelectStageNode(ENDLESS_CELL_TYPE type)
     return true;
   };
   touches->onTouchMoved = [this](Touch* touch, Event*) {
-    if (touchStart.distance(touch->getLocation()) >= kTapSlop) closeArmed = false;
+    if (touchStart.distance(touch->getLocation()) >= EndlessCell::kTapSlop) closeArmed = false;
   };
   touches->onTouchEnded = [this, at, size](Touch* touch, Event*) {
     const Vec2 p = convertToNodeSpace(touch->getLocation());
@@ -277,7 +276,7 @@ bool EndlessLoginInformLayer::onTouchBegan(Touch* touch, Event*)
 
 void EndlessLoginInformLayer::onTouchMoved(Touch* touch, Event*)
 {
-  if (touchStart.distance(touch->getLocation()) >= kTapSlop) closeArmed = false;
+  if (touchStart.distance(touch->getLocation()) >= EndlessCell::kTapSlop) closeArmed = false;
 }
 
 void EndlessLoginInformLayer::onTouchEnded(Touch* touch, Event*)

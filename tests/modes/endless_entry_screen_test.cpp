@@ -3,9 +3,7 @@
 // the run in one commit, the closing taps; screen checks in both languages.
 #include "../support/FreshGameTables.h"
 #include "../support/ScreenCheck.h"
-#include "../support/TestLanguages.h"
-
-#include "app/AppDelegate.h"
+#include "ModesScreenSupport.h"
 
 #include "data/DBUtil.h"
 #include "modes/DifficultBtnCell.h"
@@ -67,20 +65,7 @@ class EndlessEntry : public ::testing::Test {
     }
     return nullptr;
   }
-  void tapNode(Node* node)
-  {
-    ASSERT_NE(node, nullptr);
-    const Size size = node->getContentSize();
-    driver.tap(node->convertToWorldSpace(Vec2(size.width / 2, size.height / 2)));
-    driver.step(5);
-  }
-  static bool tipShown()
-  {
-    for (Node* child : Director::getInstance()->getRunningScene()->getChildren()) {
-      if (dynamic_cast<TipsLayer*>(child)) return true;
-    }
-    return false;
-  }
+  void tapNode(Node* node) { modes_test::tapCentre(driver, node, 5); }
   // The panel's rows, top first: the stage of each button, 0 for a locked placeholder.
   std::vector<int> rows() const
   {
@@ -155,13 +140,13 @@ TEST_F(EndlessEntry, WithoutATicketBothListsShowTheTipAndALockedHardListDoesNoth
   progress(0, 4, 100, 0);
   open();
   tapNode(entry(ENDLESS_CELL_NORMAL)->getBanner());
-  EXPECT_TRUE(tipShown());
+  EXPECT_TRUE(modes_test::tipShown());
   EXPECT_EQ(screen->getStageNode(), nullptr);
   for (Node* child : Director::getInstance()->getRunningScene()->getChildren()) {
     if (dynamic_cast<TipsLayer*>(child)) child->removeFromParent();
   }
   tapNode(entry(ENDLESS_CELL_HARD)->getBanner());
-  EXPECT_TRUE(tipShown()) << "no ticket wins over the lock";
+  EXPECT_TRUE(modes_test::tipShown()) << "no ticket wins over the lock";
 
   progress(2, 4, 100, 39);
   screen->removeFromParent();
@@ -222,21 +207,7 @@ TEST_F(EndlessEntry, TapsOutsideCloseThePanelFirstAndThenTheScreen)
   EXPECT_EQ(screen->getParent(), nullptr);
 }
 
-class EndlessEntryLanguages : public EndlessEntry, public ::testing::WithParamInterface<test_support::TestLanguage> {
- protected:
-  void SetUp() override
-  {
-    test_support::useLocale(GetParam().locale);
-    LocalString::reset();
-    EndlessEntry::SetUp();
-  }
-  void TearDown() override
-  {
-    EndlessEntry::TearDown();
-    LocalString::reset();
-  }
-  AppDelegate app;
-};
+using EndlessEntryLanguages = modes_test::InLanguages<EndlessEntry>;
 
 TEST_P(EndlessEntryLanguages, TheListAndTheStagePanelPassTheScreenCheck)
 {

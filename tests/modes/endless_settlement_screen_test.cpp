@@ -3,9 +3,7 @@
 // settles the run in one commit.
 #include "../support/FreshGameTables.h"
 #include "../support/ScreenCheck.h"
-#include "../support/TestLanguages.h"
-
-#include "app/AppDelegate.h"
+#include "ModesScreenSupport.h"
 
 #include "app/GameWiring.h"
 #include "data/DBUtil.h"
@@ -161,22 +159,7 @@ TEST_F(EndlessSettlement, TheBoxOpensOnceAndItsRewardsAndTheSettledRunAreSaved)
   EXPECT_EQ(game->getRunesScore(1), runes + amounts[0]);
 }
 
-class EndlessSettlementLanguages : public EndlessSettlement,
-                                   public ::testing::WithParamInterface<test_support::TestLanguage> {
- protected:
-  void SetUp() override
-  {
-    test_support::useLocale(GetParam().locale);
-    LocalString::reset();
-    EndlessSettlement::SetUp();
-  }
-  void TearDown() override
-  {
-    EndlessSettlement::TearDown();
-    LocalString::reset();
-  }
-  AppDelegate app;
-};
+using EndlessSettlementLanguages = modes_test::InLanguages<EndlessSettlement>;
 
 TEST_P(EndlessSettlementLanguages, TheBoxAndTheRewardsPassTheScreenCheck)
 {

@@ -2,9 +2,7 @@
 // stores and tells the entrance, the refusals and the ways it closes; screen checks in both languages.
 #include "../support/FreshGameTables.h"
 #include "../support/ScreenCheck.h"
-#include "../support/TestLanguages.h"
-
-#include "app/AppDelegate.h"
+#include "ModesScreenSupport.h"
 
 #include "modes/SelectModeLayer.h"
 #include "state/GameController.h"
@@ -60,21 +58,7 @@ class SelectMode : public ::testing::Test {
     opened.push_back(layer);
     return layer;
   }
-  void tapItem(SelectModeLayer* layer, int difficulty)
-  {
-    MenuItemSprite* item = layer->getItem(difficulty);
-    ASSERT_NE(item, nullptr);
-    const Size size = item->getContentSize();
-    driver.tap(item->convertToWorldSpace(Vec2(size.width / 2, size.height / 2)));
-    driver.step(30);
-  }
-  static bool tipShown()
-  {
-    for (Node* child : Director::getInstance()->getRunningScene()->getChildren()) {
-      if (dynamic_cast<TipsLayer*>(child)) return true;
-    }
-    return false;
-  }
+  void tapItem(SelectModeLayer* layer, int difficulty) { modes_test::tapCentre(driver, layer->getItem(difficulty), 30); }
 
   cocos2d::testing::TestDriver driver;
   Scene* scene = nullptr;
@@ -124,7 +108,7 @@ TEST_F(SelectMode, LockedAndRefusedEntriesStoreNothing)
   EXPECT_EQ(dream->getItem(3), nullptr) << "the dream has two difficulties";
   EXPECT_EQ(dream->getCover(2), nullptr);
   tapItem(dream, 2);
-  EXPECT_TRUE(tipShown());
+  EXPECT_TRUE(modes_test::tipShown());
   EXPECT_EQ(GameController::getInstance()->getChooseDifficulty(2), 1);
   EXPECT_EQ(entrance.calls, 0);
 }
@@ -136,7 +120,7 @@ TEST_F(SelectMode, TheDreamsNightmareOpensOnceTheNormalInfernalIsFinished)
   SelectModeLayer* dream = openKept();
   EXPECT_EQ(dream->getCover(2), nullptr);
   tapItem(dream, 2);
-  EXPECT_FALSE(tipShown());
+  EXPECT_FALSE(modes_test::tipShown());
   EXPECT_EQ(GameController::getInstance()->getChooseDifficulty(2), 2);
   EXPECT_EQ(entrance.calls, 1);
 }
@@ -191,21 +175,7 @@ TEST_F(SelectMode, TheTopBandAndAKeyCloseWithoutAChange)
   EXPECT_EQ(entrance.calls, 0);
 }
 
-class SelectModeLanguages : public SelectMode, public ::testing::WithParamInterface<test_support::TestLanguage> {
- protected:
-  void SetUp() override
-  {
-    test_support::useLocale(GetParam().locale);
-    LocalString::reset();
-    SelectMode::SetUp();
-  }
-  void TearDown() override
-  {
-    SelectMode::TearDown();
-    LocalString::reset();
-  }
-  AppDelegate app;
-};
+using SelectModeLanguages = modes_test::InLanguages<SelectMode>;
 
 TEST_P(SelectModeLanguages, BothPanelsPassTheScreenCheck)
 {
