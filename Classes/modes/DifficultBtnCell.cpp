@@ -82,7 +82,7 @@ void DifficultBtnCell::onTouchEnded(Touch*, Event*)
   button->setScale(1.0f);
   if (!pressed) return;
   SoundController::PlaySoundWithType(kClickSound);
-  if (!startRun(stage)) cocos2d::log("endless: the run of stage %d could not be saved", stage);
+  if (!startRun(stage)) cocos2d::log("endless: the run of stage %d could not be started", stage);
 }
 
 bool DifficultBtnCell::startRun(int stage)

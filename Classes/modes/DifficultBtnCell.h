@@ -13,8 +13,8 @@ class DifficultBtnCell : public cocos2d::Node {
   bool onTouchBegan(cocos2d::Touch* touch, cocos2d::Event* event);
   void onTouchMoved(cocos2d::Touch* touch, cocos2d::Event* event);
   void onTouchEnded(cocos2d::Touch* touch, cocos2d::Event* event);
-  // Pays the ticket and writes the run's start in one commit, then loads the dungeon; false (and
-  // nothing paid or started) when the commit failed.
+  // Pays the ticket and writes the run's start in one commit, then loads the dungeon; false when
+  // the commit failed (nothing paid or started) or no loading screen could be made.
   [[nodiscard]] static bool startRun(int stage);
 
   int getStage() const { return stage; }
