@@ -2,6 +2,7 @@
 #include "app/PortWiring.h"
 #include "app/ScreenWiring.h"
 #include "app/ActivityWiring.h"
+#include "app/ModeWiring.h"
 #include "app/AchievementWiring.h"
 #include "app/TaskWiring.h"
 #include "app/VideoWiring.h"
@@ -442,9 +443,11 @@ void installTownScreens()
   TownsShopLayer::setScreens(std::move(street));
 
   TownsInfiniteVornLayer::Screens crack;
+  crack.endlessEntry = ModeWiring::openEndlessEntry;
   crack.petPreparation = [] { PetScreens::get().openPetPreparation(); };
   crack.petExpedition = [] { PetScreens::get().openPetExpedition(); };
   TownsInfiniteVornLayer::setScreens(std::move(crack));
+  ModeWiring::install();
 
   TownsNPCManager* npcs = TownsNPCManager::getInstance();
   TownTaskMarks::install({[npcs](int npc) { return npcs->getNpcFirstTask(npc); },

@@ -1,0 +1,223 @@
+// The endless entry screen over a plain scene: its entries and ticket line, the ticket guard of
+// both lists, the stage panels as the progress opens them, a stage paying its ticket and starting
+// the run in one commit, the closing taps; screen checks in both languages.
+#include "../support/FreshGameTables.h"
+#include "../support/ScreenCheck.h"
+#include "ModesScreenSupport.h"
+
+#include "data/DBUtil.h"
+#include "modes/DifficultBtnCell.h"
+#include "modes/EndlessCell.h"
+#include "modes/EndlessLoginInformLayer.h"
+#include "state/GameController.h"
+#include "ui/LocalString.h"
+#include "ui/SceneRoute.h"
+#include "ui/TipsLayer.h"
+
+#include "cocos2d.h"
+#include "cocos2d/extension/ScrollView.h"
+#include "cocos2d/testing/TestDriver.h"
+
+USING_NS_CC;
+
+namespace {
+
+class EndlessEntry : public ::testing::Test {
+ protected:
+  void SetUp() override
+  {
+    openFreshGameTables();
+    scene = Scene::create();
+    driver.runWithScene(scene);
+    driver.step();
+    SceneRoute::install([this](int type) {
+      loadingTypes.push_back(type);
+      return Scene::create();
+    });
+  }
+  void TearDown() override
+  {
+    SceneRoute::install(nullptr);
+    if (screen) screen->release();
+  }
+  // Tickets, the normal descent's unlocked difficulty and its deepest floor, the best endless stage.
+  void progress(int tickets, int unlocked, int floor, int best)
+  {
+    GameController* game = GameController::getInstance();
+    game->addEndlessScore(tickets - game->getEndlessScore());
+    game->setUnlockDifficulty(1, unlocked);
+    game->setMaxFloor(1, floor, unlocked);
+    game->setEndlessAchievementsDifficulty(best);
+  }
+  EndlessLoginInformLayer* open()
+  {
+    screen = EndlessLoginInformLayer::create();
+    screen->retain();
+    scene->addChild(screen, EndlessLoginInformLayer::kZOrder);
+    driver.step(40);  // popped in
+    return screen;
+  }
+  EndlessCell* entry(ENDLESS_CELL_TYPE type) const
+  {
+    for (Node* node : screen->getEntries()) {
+      auto* cell = dynamic_cast<EndlessCell*>(node);
+      if (cell && cell->getType() == type) return cell;
+    }
+    return nullptr;
+  }
+  void tapNode(Node* node) { modes_test::tapCentre(driver, node, 5); }
+  // The panel's rows, top first: the stage of each button, 0 for a locked placeholder.
+  std::vector<int> rows() const
+  {
+    std::vector<int> stages;
+    Node* container = screen->getStageRows();
+    for (Node* row : container->getChildren()) {
+      auto* button = dynamic_cast<DifficultBtnCell*>(row);
+      stages.push_back(button ? button->getStage() : 0);
+    }
+    return stages;
+  }
+  static int openCount(const std::vector<int>& stages)
+  {
+    return static_cast<int>(std::count_if(stages.begin(), stages.end(), [](int s) { return s > 0; }));
+  }
+
+  cocos2d::testing::TestDriver driver;
+  Scene* scene = nullptr;
+  EndlessLoginInformLayer* screen = nullptr;
+  std::vector<int> loadingTypes;
+};
+
+TEST_F(EndlessEntry, WithoutTimedWindowsTheListHoldsTheTwoStageListsAndTheBalance)
+{
+  progress(3, 1, 57, 0);
+  open();
+  const std::vector<Node*> entries = screen->getEntries();
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(dynamic_cast<EndlessCell*>(entries[0])->getType(), ENDLESS_CELL_NORMAL);
+  EXPECT_EQ(dynamic_cast<EndlessCell*>(entries[1])->getType(), ENDLESS_CELL_HARD);
+  // The content is the view's height: 20 + 258 + 258 of entries fit in 727.
+  EXPECT_FLOAT_EQ(screen->getListView()->getContentSize().height, EndlessLoginInformLayer::kListHeight);
+  EXPECT_EQ(screen->getTicketLabel()->getString(), "3");
+  Node* cover = entry(ENDLESS_CELL_HARD)->getChildByTag(EndlessCell::kCoverTag);
+  ASSERT_NE(cover, nullptr);
+  EXPECT_TRUE(cover->isVisible()) << "best stage 0 keeps the hard list covered";
+}
+
+TEST_F(EndlessEntry, TheStagePanelsOpenAsTheProgressAllows)
+{
+  struct Case {
+    int unlocked, floor, best;
+    ENDLESS_CELL_TYPE list;
+    int open, first;  // open rows and the first row's stage
+  };
+  const Case cases[] = {
+      {1, 57, 0, ENDLESS_CELL_NORMAL, 5, 1},  {3, 9, 0, ENDLESS_CELL_NORMAL, 20, 1},
+      {4, 100, 0, ENDLESS_CELL_NORMAL, 40, 1}, {1, 0, 40, ENDLESS_CELL_HARD, 1, 41},
+      {1, 0, 79, ENDLESS_CELL_HARD, 40, 41},
+  };
+  for (const Case& c : cases) {
+    progress(1, c.unlocked, c.floor, c.best);
+    if (screen) {
+      screen->removeFromParent();
+      screen->release();
+      screen = nullptr;
+    }
+    open();
+    tapNode(entry(c.list)->getBanner());
+    ASSERT_NE(screen->getStageNode(), nullptr) << c.unlocked << "/" << c.floor << "/" << c.best;
+    const std::vector<int> stages = rows();
+    ASSERT_EQ(stages.size(), 40u);
+    EXPECT_EQ(openCount(stages), c.open) << c.unlocked << "/" << c.floor << "/" << c.best;
+    EXPECT_EQ(stages.front(), c.first);
+    // 40 rows of 63 from 36.5 down: the content is 2556.5 high and shows row 1 at the top.
+    EXPECT_FLOAT_EQ(screen->getStageView()->getContentSize().height, 2556.5f);
+  }
+}
+
+TEST_F(EndlessEntry, WithoutATicketBothListsShowTheTipAndALockedHardListDoesNothing)
+{
+  progress(0, 4, 100, 0);
+  open();
+  tapNode(entry(ENDLESS_CELL_NORMAL)->getBanner());
+  EXPECT_TRUE(modes_test::tipShown());
+  EXPECT_EQ(screen->getStageNode(), nullptr);
+  for (Node* child : Director::getInstance()->getRunningScene()->getChildren()) {
+    if (dynamic_cast<TipsLayer*>(child)) child->removeFromParent();
+  }
+  tapNode(entry(ENDLESS_CELL_HARD)->getBanner());
+  EXPECT_TRUE(modes_test::tipShown()) << "no ticket wins over the lock";
+
+  progress(2, 4, 100, 39);
+  screen->removeFromParent();
+  screen->release();
+  screen = nullptr;
+  open();
+  tapNode(entry(ENDLESS_CELL_HARD)->getBanner());
+  EXPECT_EQ(screen->getStageNode(), nullptr) << "stage 39 keeps the hard list shut";
+}
+
+TEST_F(EndlessEntry, AStagePaysOneTicketAndStartsTheEndlessRunInOneCommit)
+{
+  progress(1, 2, 30, 0);
+  GameController* game = GameController::getInstance();
+  game->setChooseVornMode(1);
+  game->setIsKillBoss(true);
+  game->setRevivalTimes(2);
+  open();
+  tapNode(entry(ENDLESS_CELL_NORMAL)->getBanner());
+  ASSERT_NE(screen->getStageNode(), nullptr);
+  auto* button = dynamic_cast<DifficultBtnCell*>(screen->getStageRows()->getChildren().at(2));
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->getLabel()->getString(),
+            LocalString::getLocalString("513064").replace(LocalString::getLocalString("513064").find("%d"), 2, "3"));
+  const long commits = DBUtil::commitCount();
+  tapNode(button);
+  EXPECT_EQ(DBUtil::commitCount() - commits, 1) << "the ticket and the run's start are one commit";
+  EXPECT_EQ(game->getEndlessScore(), 0);
+  EXPECT_EQ(game->getEndlessDifficulty(), 3);
+  EXPECT_EQ(game->getChooseVornMode(), 3);
+  EXPECT_EQ(game->getCurrentFloor(), 1);
+  EXPECT_FALSE(game->getIsKillBoss());
+  ASSERT_EQ(loadingTypes.size(), 1u);
+  EXPECT_EQ(loadingTypes[0], SceneRoute::kEnterRun);
+  // Read back from the save, not the caches.
+  EXPECT_EQ(game->getChooseVornModeFromDb(), 3);
+}
+
+TEST_F(EndlessEntry, TapsOutsideCloseThePanelFirstAndThenTheScreen)
+{
+  progress(1, 4, 100, 0);
+  open();
+  tapNode(entry(ENDLESS_CELL_NORMAL)->getBanner());
+  ASSERT_NE(screen->getStageNode(), nullptr);
+  driver.tap(Vec2(20, 20));
+  driver.step(5);
+  EXPECT_EQ(screen->getStageNode(), nullptr);
+  EXPECT_NE(screen->getParent(), nullptr) << "only the panel closed";
+
+  // A drag of 10 points that starts outside the board does not close it.
+  driver.touchDown(Vec2(20, 20));
+  driver.touchMove(Vec2(30, 20));
+  driver.touchUp(Vec2(30, 20));
+  driver.step(20);
+  EXPECT_NE(screen->getParent(), nullptr);
+  driver.tap(Vec2(20, 20));
+  driver.step(20);
+  EXPECT_EQ(screen->getParent(), nullptr);
+}
+
+using EndlessEntryLanguages = modes_test::InLanguages<EndlessEntry>;
+
+TEST_P(EndlessEntryLanguages, TheListAndTheStagePanelPassTheScreenCheck)
+{
+  progress(4, 2, 40, 45);
+  open();
+  test_support::checkShot(driver, "endless_entry", GetParam().code);
+  tapNode(entry(ENDLESS_CELL_HARD)->getBanner());
+  test_support::checkShot(driver, "endless_stages", GetParam().code);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, EndlessEntryLanguages, ::testing::Values(test_support::kEnglish, test_support::kChinese));
+
+}  // namespace

@@ -1,0 +1,176 @@
+// The endless settlement: the draw of a settlement row (won and lost runs, award pools and prize
+// pools, boxes that yield nothing), and the screen whose box opens once and grants the rewards and
+// settles the run in one commit.
+#include "../support/FreshGameTables.h"
+#include "../support/ScreenCheck.h"
+#include "ModesScreenSupport.h"
+
+#include "app/GameWiring.h"
+#include "data/DBUtil.h"
+#include "dungeon/runtime/HeroRecords.h"
+#include "items/GoodsRun.h"
+#include "data/DataController.h"
+#include "modes/EndlessGameOverLayer.h"
+#include "state/GameController.h"
+#include "ui/LocalString.h"
+#include "ui/TipsLayer.h"
+
+#include "cocos2d.h"
+#include "cocos2d/spine/SkeletonAnimation.h"
+#include "cocos2d/testing/TestDriver.h"
+
+USING_NS_CC;
+
+namespace {
+
+ValueMap settlementRow()
+{
+  ValueMap row;
+  row["AC_book"] = ValueVector{Value(3), Value(7)};
+  row["AC_Petbook"] = ValueVector{Value(1), Value(2)};
+  row["AC_num"] = 3;
+  row["AC_box"] = 8000001;
+  row["FA_book"] = ValueVector{Value(1), Value(2)};
+  row["FA_Petbook"] = ValueVector{Value(0), Value(0)};
+  row["FA_num"] = 0;
+  row["FA_box"] = 111;
+  return row;
+}
+
+TEST(EndlessSettlementRules, TheBossDecidesWhichHalfOfTheRowIsDrawn)
+{
+  std::vector<std::pair<int, int>> ranges;
+  std::vector<int> sources;
+  const auto draw = [&ranges](int from, int to) {
+    ranges.emplace_back(from, to);
+    return to;
+  };
+  int boxes = 0;
+  // The second box yields nothing and is skipped; the others keep their goods.
+  const auto roll = [&sources, &boxes](int source) {
+    sources.push_back(source);
+    return ++boxes == 2 ? 0 : 10000 + boxes;
+  };
+  const EndlessGameOverLayer::Draw won = EndlessGameOverLayer::drawRow(settlementRow(), true, draw, roll);
+  EXPECT_EQ(won.books, 7);
+  EXPECT_EQ(won.petBooks, 2);
+  EXPECT_EQ(won.goods, (std::vector<int>{10001, 10003}));
+  EXPECT_EQ(ranges, (std::vector<std::pair<int, int>>{{3, 7}, {1, 2}}));
+  EXPECT_EQ(sources, (std::vector<int>{8000001, 8000001, 8000001}));
+
+  ranges.clear();
+  sources.clear();
+  const EndlessGameOverLayer::Draw lost = EndlessGameOverLayer::drawRow(settlementRow(), false, draw, roll);
+  EXPECT_EQ(ranges, (std::vector<std::pair<int, int>>{{1, 2}, {0, 0}}));
+  EXPECT_TRUE(lost.goods.empty()) << "no box is drawn for a num of 0";
+  EXPECT_TRUE(sources.empty());
+
+  for (const auto& [source, pool] :
+       std::vector<std::pair<int, bool>>{{7999999, false}, {8000000, true}, {8999999, true}, {9000000, false}}) {
+    EXPECT_EQ(EndlessGameOverLayer::isAwardPool(source), pool) << source;
+  }
+}
+
+class EndlessSettlement : public ::testing::Test {
+ protected:
+  void SetUp() override
+  {
+    openFreshGameTables();
+    HeroRecords::createTables();
+    ASSERT_TRUE(goodsrun::openTables());
+    HeroRecords::loadForTown();
+    GameWiring::install();
+    scene = Scene::create();
+    driver.runWithScene(scene);
+    driver.step();
+  }
+  void TearDown() override
+  {
+    if (layer) layer->release();
+  }
+  EndlessGameOverLayer* open(int stage, bool bossKilled)
+  {
+    GameController* game = GameController::getInstance();
+    game->setChooseVornMode(3);
+    game->setNeedShowEndlessModeGameOver(true);
+    DataController::setEndlessDifficulty(stage);
+    game->setIsKillBoss(bossKilled);
+    layer = EndlessGameOverLayer::create();
+    layer->retain();
+    scene->addChild(layer, EndlessGameOverLayer::kZOrder);
+    driver.step(40);
+    return layer;
+  }
+  void tapBox()
+  {
+    const Rect box = layer->boxRect();
+    driver.tap(Vec2(box.getMidX(), box.getMidY()));
+  }
+  // Steps until the box has opened and the rewards are shown.
+  TipsLayer* waitForRewards()
+  {
+    for (int frame = 0; frame < 120; ++frame) {
+      driver.step();
+      if (auto* dialog = dynamic_cast<TipsLayer*>(scene->getChildByName("EndlessRewardDialog"))) return dialog;
+    }
+    return nullptr;
+  }
+
+  cocos2d::testing::TestDriver driver;
+  Scene* scene = nullptr;
+  EndlessGameOverLayer* layer = nullptr;
+};
+
+TEST_F(EndlessSettlement, TheBoxOpensOnceAndItsRewardsAndTheSettledRunAreSaved)
+{
+  GameController* game = GameController::getInstance();
+  const int runes = game->getRunesScore(1);
+  const int petBooks = game->getPetBook(1);
+  open(12, true);
+  // A touch beside the box does nothing.
+  const Rect box = layer->boxRect();
+  driver.tap(Vec2(box.getMaxX() + 20, box.getMidY()));
+  driver.step(5);
+  EXPECT_FALSE(layer->isBoxOpened());
+
+  tapBox();
+  EXPECT_TRUE(layer->isBoxOpened());
+  const long commits = DBUtil::commitCount();
+  TipsLayer* dialog = waitForRewards();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(DBUtil::commitCount() - commits, 1) << "the rewards and the settled run are one commit";
+
+  // Stage 12 of the table: books in [3, 6], pet books in [0, 1], one award-pool box for a won run.
+  const std::vector<int>& amounts = layer->getCurrencyAmounts();
+  EXPECT_GE(amounts[0], 3);
+  EXPECT_LE(amounts[0], 6);
+  EXPECT_GE(amounts[1], 0);
+  EXPECT_LE(amounts[1], 1);
+  EXPECT_EQ(layer->getRewardGoods().size(), 1u);
+  EXPECT_EQ(game->getCurrencyFromDb(GameController::Currency::RunesScore, 1, false), runes + amounts[0]);
+  EXPECT_EQ(game->getPetBook(1), petBooks + amounts[1]);
+  EXPECT_EQ(game->getChooseVornModeFromDb(), 1);
+  EXPECT_FALSE(game->getNeedShowEndlessModeGameOver());
+  EXPECT_EQ(DataController::getEndlessDifficulty(), 1);
+
+  // A second touch does not open the box again.
+  tapBox();
+  driver.step(60);
+  EXPECT_EQ(game->getRunesScore(1), runes + amounts[0]);
+}
+
+using EndlessSettlementLanguages = modes_test::InLanguages<EndlessSettlement>;
+
+TEST_P(EndlessSettlementLanguages, TheBoxAndTheRewardsPassTheScreenCheck)
+{
+  open(45, false);
+  test_support::checkShot(driver, "endless_settlement", GetParam().code);
+  tapBox();
+  ASSERT_NE(waitForRewards(), nullptr);
+  test_support::checkShot(driver, "endless_settlement_rewards", GetParam().code);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, EndlessSettlementLanguages,
+                         ::testing::Values(test_support::kEnglish, test_support::kChinese));
+
+}  // namespace
