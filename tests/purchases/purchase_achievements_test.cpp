@@ -47,18 +47,15 @@ class PurchaseAchievements : public PurchaseTest {
 
 TEST_F(PurchaseAchievements, OnlyACreditedPurchaseCounts)
 {
-  store->queue(*SandboxStore::parse("failed:card declined"));
-  buy(kCrystals18);
-  EXPECT_EQ(stored(224001), "0/0");
-  store->queue(*SandboxStore::parse("cancelled"));
-  buy(kCrystals18);
-  EXPECT_EQ(stored(224001), "0/0");
-  store->queue(*SandboxStore::parse("purchased"));
-  buy(kCrystals18);
-  EXPECT_EQ(stored(224001), "1/1");
-  store->queue(*SandboxStore::parse("purchased"));
-  buy(kCrystals18);
-  EXPECT_EQ(stored(224001), "2/2");
+  // The store's answers in turn, and the count after each.
+  const std::pair<const char*, const char*> steps[] = {
+      {"failed:card declined", "0/0"}, {"cancelled", "0/0"}, {"purchased", "1/1"}, {"purchased", "2/2"}};
+  for (const auto& [answer, after] : steps) {
+    SCOPED_TRACE(answer);
+    store->queue(*SandboxStore::parse(answer));
+    buy(kCrystals18);
+    EXPECT_EQ(stored(224001), after);
+  }
 }
 
 TEST_F(PurchaseAchievements, TheDaysRewardedShareCountsAndALaterShareThatDayDoesNot)
