@@ -2,9 +2,11 @@
 
 #include "actors/InstalledPort.h"
 
-// What the actors' and pets' deeds count for in the side features (achievements, activities, the
-// licence's tasks, the camp's list of beaten bosses). The game installs the features' counters at
-// start; until then nothing is counted and no achievement is got.
+#include <vector>
+
+// What the deeds of the actors, pets, floors and shops count for in the side features
+// (achievements, activities, the licence's tasks, the camp's list of beaten bosses). The game
+// installs the features' counters at start; until then nothing is counted and no achievement is got.
 class ActorDeeds : public InstalledPort<ActorDeeds> {
  public:
   virtual ~ActorDeeds() = default;
@@ -22,4 +24,12 @@ class ActorDeeds : public InstalledPort<ActorDeeds> {
   virtual void heroDied() {}
   // The first clear of a difficulty of the main descent.
   virtual void difficultyCleared(int /*difficulty*/) {}
+  // The hero found the floor's back room and it opened.
+  virtual void backRoomOpened() {}
+  // A camp event showed the comic page that completes the comic achievement.
+  virtual void comicAchievementCompleted() {}
+  // Pets left on an expedition, the team's pet ids in order.
+  virtual void expeditionStarted(const std::vector<int>& /*petIds*/) {}
+  // A store purchase was credited and saved.
+  virtual void purchaseSucceeded() {}
 };

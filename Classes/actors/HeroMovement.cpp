@@ -168,7 +168,7 @@ int Hero::enterVec(const cocos2d::Vec2& cell, int direction, float moveTime)
     if (floor.openBackRoom()) {
       FloorView::get().shakeCamera(0.3f, 8);
       (void)SoundController::PlaySoundWithType(kBackRoomSound);
-      // The back-room achievement is counted by the achievements work.
+      ActorDeeds::get().backRoomOpened();
     }
     tile = floor.tileAt(cell);
     if (!tile) return 0;

@@ -3,17 +3,29 @@
 #include "dungeon/runtime/LevelRewardSource.h"
 #include "dungeon/runtime/RunFeatureTables.h"
 #include "hero/NewGameTables.h"
+#include "items/EquipmentManager.h"
 #include "quests/AchievementManager.h"
 #include "quests/LevelRewardManager.h"
+#include "services/GiveAMarkUtil.h"
 #include "state/GameController.h"
 #include "town/TownsNPCManager.h"
 #include "state/GameReset.h"
 
 #include "cocos2d/base/Log.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kAchievementsNewGameOrder = 23;
+// Goods qualities and item types that count, and the expedition's pet.
+constexpr int kGoodsQualityLow = 3;
+constexpr int kGoodsQualityHigh = 4;
+constexpr int kItemSkillType = 3;
+constexpr int kDreamUnlockItemType = 14;
+constexpr int kSecondClearItemType = 17;
+constexpr int kThirdClearItemType = 18;
+constexpr int kExpeditionPet = 103;
 constexpr int kLevelRewardsNewGameOrder = 24;
 constexpr int kAchievementsResetOrder = GameReset::kSecondGroup + 23;
 constexpr int kLevelRewardsResetOrder = GameReset::kSecondGroup + 24;
@@ -38,17 +50,24 @@ class ManagedLevelRewards : public LevelRewardSource {
     }
     return reward;
   }
-  bool receive(const LevelReward& reward) override
+  std::optional<SqlStatement> receiveSql(const LevelReward& reward) override
   {
-    LevelRewardManager* manager = LevelRewardManager::getInstance();
-    for (LevelRewardData* data : manager->getRewardList()) {
-      if (data->rewardId != reward.id) continue;
-      data->receive();
-      if (manager->saveReward(data)) return true;
-      data->received = false;
-      return false;
+    const LevelRewardData* data = find(reward.id);
+    if (!data) return std::nullopt;
+    return LevelRewardManager::saveSql(*data, true);
+  }
+  void noteReceived(const LevelReward& reward) override
+  {
+    if (LevelRewardData* data = find(reward.id)) data->receive();
+  }
+
+ private:
+  static LevelRewardData* find(int rewardId)
+  {
+    for (LevelRewardData* data : LevelRewardManager::getInstance()->getRewardList()) {
+      if (data->rewardId == rewardId) return data;
     }
-    return false;
+    return nullptr;
   }
 };
 
@@ -75,6 +94,13 @@ namespace AchievementWiring {
 
 void install()
 {
+  EquipmentManager::AchievementReports goods;
+  goods.equipmentAdded = equipmentAdded;
+  goods.suitCompleted = [](int suitId) { AchievementManager::getInstance()->countSuitAchievement(suitId); };
+  goods.wornScore = [](int score) { AchievementManager::getInstance()->updateAchievementGroup211(score); };
+  goods.itemUsed = itemUsed;
+  EquipmentManager::getInstance()->setAchievementReports(std::move(goods));
+  GiveAMarkUtil::getInstance()->setRatedHook([] { AchievementManager::getInstance()->scheduleAchievement226001(); });
   static ManagedLevelRewards levelRewards;
   LevelRewardSource::install(&levelRewards);
   TownsNPCManager::setAchievementPointsSource([] { return AchievementManager::getInstance()->getTotalAchievementPoints(); });
@@ -167,6 +193,31 @@ void treasureOpened(int groupFirstId)
     case 208021: achievements->countAchievementGroup208021(); break;
     case 208026: achievements->countAchievementGroup208026(); break;
     default: cocos2d::log("achievements: no treasure group starts at %d", groupFirstId); break;
+  }
+}
+
+void equipmentAdded(int quality)
+{
+  if (quality == kGoodsQualityLow) AchievementManager::getInstance()->countAchievementGroup209001();
+  if (quality == kGoodsQualityHigh) AchievementManager::getInstance()->countAchievementGroup209006();
+}
+
+void itemUsed(int itemType)
+{
+  AchievementManager* achievements = AchievementManager::getInstance();
+  switch (itemType) {
+    case kItemSkillType: achievements->countAchievementGroup214(); break;
+    case kDreamUnlockItemType: achievements->countAchievement207001(); break;
+    case kSecondClearItemType: achievements->countAchievement207002(); break;
+    case kThirdClearItemType: achievements->countAchievement207003(); break;
+    default: break;
+  }
+}
+
+void expeditionStarted(const std::vector<int>& petIds)
+{
+  if (std::find(petIds.begin(), petIds.end(), kExpeditionPet) != petIds.end()) {
+    AchievementManager::getInstance()->countAchievement222001();
   }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 // The achievements and the level rewards: their tables, hooks and screens.
 namespace AchievementWiring {
 
@@ -16,5 +18,9 @@ void monsterKilled(int monsterId);
 void difficultyCleared(int difficulty);
 // A treasure of a kind was opened: its group is named by the group's first id (208001, 208006, ...).
 void treasureOpened(int groupFirstId);
+// A new equipment of a quality joined the bag; an item of a type was used.
+void equipmentAdded(int quality);
+void itemUsed(int itemType);
+void expeditionStarted(const std::vector<int>& petIds);
 
 }  // namespace AchievementWiring

@@ -293,6 +293,10 @@ class FeatureDeeds : public ActorDeeds {
   void heroLevelReached(int level) override { AchievementManager::getInstance()->updateAchievementGroup201(level); }
   void heroDied() override { AchievementManager::getInstance()->countAchievementGroup217(); }
   void difficultyCleared(int difficulty) override { AchievementWiring::difficultyCleared(difficulty); }
+  void backRoomOpened() override { AchievementManager::getInstance()->countAchievementGroup213(); }
+  void comicAchievementCompleted() override { AchievementManager::getInstance()->countAchievement216009(); }
+  void expeditionStarted(const std::vector<int>& petIds) override { AchievementWiring::expeditionStarted(petIds); }
+  void purchaseSucceeded() override { AchievementManager::getInstance()->countAchievement224001(); }
 };
 
 // The race manager's calls into the buffs and the day cycle.

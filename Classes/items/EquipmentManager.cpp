@@ -188,7 +188,9 @@ void EquipmentManager::notifySuitsChanged()
 
 void EquipmentManager::notifyWornChanged() const
 {
-  if (_wornChanged && _quietLoads == 0) _wornChanged();
+  if (_quietLoads != 0) return;
+  if (_wornChanged) _wornChanged();
+  reportWornScore();
 }
 
 void EquipmentManager::notifyIfWorn(const GoodsData* goods) const
@@ -276,6 +278,7 @@ void EquipmentManager::updateData(int mode, bool fromTemp)
   if (mode == goods::kDreamMode && !fromTemp) {
     loadDreamCarryAndStart();
   }
+  reportWornScore();
 }
 
 void EquipmentManager::loadEquipmentLists(int mode, bool fromTemp)

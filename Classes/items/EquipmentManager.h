@@ -61,6 +61,16 @@ class EquipmentManager : public cocos2d::Node {
   // Runs after an item joined the bag (and perhaps a free item-choice slot): the dungeon's item
   // bar is rebuilt from the slots.
   void setItemJoinedHook(std::function<void()> hook) { _itemJoined = std::move(hook); }
+  // What the goods count for in the achievements; the game installs it, until then nothing counts.
+  struct AchievementReports {
+    std::function<void(int quality)> equipmentAdded;  // a new equipment of quality 3 or 4
+    std::function<void(int suitId)> suitCompleted;     // the bag holds every piece of the suit
+    std::function<void(int score)> wornScore;          // the worn equipment's score, recomputed
+    std::function<void(int itemType)> itemUsed;        // an item was used and consumed
+  };
+  void setAchievementReports(AchievementReports reports) { _achievementReports = std::move(reports); }
+  void reportItemUsed(int itemType) const;
+  void reportWornScore() const;
   // Draws one pool id by weight from an award-pool list (its id as text); 0 when none. The
   // treasure rules install it; without it no prize pool can be drawn.
   void setPoolRoller(std::function<int(const std::string&)> roller) { _poolRoller = std::move(roller); }
@@ -209,6 +219,13 @@ class EquipmentManager : public cocos2d::Node {
   bool needsSlot(GoodsData* goods) const;
   // Builds (without writing) the bag goods a template turns into; null when it builds nothing.
   GoodsData* takeIntoBag(int mode, GoodsData* goodsTemplate, bool isNew, bool& stacked);
+  // What a new equipment counts for, worked out as it joins the bag and reported once it is saved.
+  struct GoodsAchievement {
+    int quality = 0;
+    int completedSuit = 0;
+  };
+  GoodsAchievement goodsAchievementOf(const GoodsData* goodsTemplate, EquipmentData* added) const;
+  void reportGoodsAchievement(const GoodsAchievement& achievement) const;
   SqlBatch saveStatements(GoodsData* goods) const;
   bool runWrite(const SqlBatch& batch) const;
   bool putItemIntoFreeChoice(int goodsId, int type);
@@ -263,6 +280,7 @@ class EquipmentManager : public cocos2d::Node {
   SuitStateLink* _suitLink = nullptr;
   std::function<void()> _wornChanged;
   std::function<void()> _itemJoined;
+  AchievementReports _achievementReports;
   std::function<int(const std::string&)> _poolRoller;
   int _quietLoads = 0;
   int _highestHaveId = 0;

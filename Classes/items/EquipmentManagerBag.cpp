@@ -18,6 +18,11 @@
 
 namespace {
 
+// New equipment of these qualities counts for the achievements; suit pieces have the last one.
+constexpr int kGoodsAchievementLow = 3;
+constexpr int kGoodsAchievementHigh = 4;
+constexpr int kSuitQuality = 5;
+
 template <typename T>
 void eraseFirst(cocos2d::Vector<T*>& list, T* object)
 {
@@ -343,6 +348,37 @@ GoodsData* EquipmentManager::takeIntoBag(int mode, GoodsData* goodsTemplate, boo
   return equipment;
 }
 
+EquipmentManager::GoodsAchievement EquipmentManager::goodsAchievementOf(const GoodsData* goodsTemplate, EquipmentData* added) const
+{
+  GoodsAchievement achievement;
+  if (!goodsTemplate || !added) return achievement;
+  const int quality = goodsTemplate->getRare();
+  if (quality == kGoodsAchievementLow || quality == kGoodsAchievementHigh) {
+    achievement.quality = quality;
+  } else if (quality == kSuitQuality) {
+    int pieces = countSuitPieces(added, false);
+    if (getSuitsIsDecreased() && pieces > 2) --pieces;
+    if (pieces == added->getSuitNum()) achievement.completedSuit = added->getSuit();
+  }
+  return achievement;
+}
+
+void EquipmentManager::reportGoodsAchievement(const GoodsAchievement& achievement) const
+{
+  if (achievement.quality != 0 && _achievementReports.equipmentAdded) _achievementReports.equipmentAdded(achievement.quality);
+  if (achievement.completedSuit != 0 && _achievementReports.suitCompleted) _achievementReports.suitCompleted(achievement.completedSuit);
+}
+
+void EquipmentManager::reportItemUsed(int itemType) const
+{
+  if (_achievementReports.itemUsed) _achievementReports.itemUsed(itemType);
+}
+
+void EquipmentManager::reportWornScore() const
+{
+  if (_achievementReports.wornScore) _achievementReports.wornScore(getWornEquipmentScore());
+}
+
 bool EquipmentManager::addGoods(int mode, GoodsData* goodsTemplate, bool isNew)
 {
   if (!goodsTemplate || goodsTemplate->getHaveNum() < 1) return false;
@@ -362,6 +398,7 @@ bool EquipmentManager::addGoods(int mode, GoodsData* goodsTemplate, bool isNew)
     writeGoodsRecord(taken);
   }
   if ((c == 9 || c == 11) && _itemJoined) _itemJoined();
+  reportGoodsAchievement(goodsAchievementOf(goodsTemplate, dynamic_cast<EquipmentData*>(taken)));
   return true;
 }
 
@@ -393,6 +430,7 @@ bool EquipmentManager::addGoodsListWith(int mode, const cocos2d::Vector<GoodsDat
     int oldCount;
   };
   std::vector<Undo> taken;
+  std::vector<GoodsAchievement> achievements;
   cocos2d::Vector<GoodsData*> keep;
   for (GoodsData* goodsTemplate : templates) {
     if (!goodsTemplate || goodsTemplate->getHaveNum() < 1) continue;
@@ -407,6 +445,7 @@ bool EquipmentManager::addGoodsListWith(int mode, const cocos2d::Vector<GoodsDat
     if (!goods) return false;
     taken.push_back({goods, stacked, oldCount});
     keep.pushBack(goods);
+    achievements.push_back(goodsAchievementOf(goodsTemplate, dynamic_cast<EquipmentData*>(goods)));
   }
   sortBagEquipments();
   sortBagItems();
@@ -423,6 +462,7 @@ bool EquipmentManager::addGoodsListWith(int mode, const cocos2d::Vector<GoodsDat
   batch.insert(batch.end(), alsoWrite.begin(), alsoWrite.end());
   if (batch.empty() || DataController::excSqlVec(batch)) {
     if (itemJoined && _itemJoined) _itemJoined();
+    for (const GoodsAchievement& achievement : achievements) reportGoodsAchievement(achievement);
     return true;
   }
   // The batch was rolled back: take the list out of memory again, newest first.

@@ -72,6 +72,7 @@ void ItemData::use(UseCallback callback, bool /*showEffect*/)
     return;
   }
   if (effect->apply) effect->apply(this);
+  EquipmentManager::getInstance()->reportItemUsed(type);
   report(callback, true);
   release();
 }
@@ -91,11 +92,13 @@ void ItemData::useAimed(const ItemEffects::AimedEffect& effect, UseCallback call
   // Consumed only once the aimed effect happened; a cancel costs nothing.
   retain();
   const bool consumed = effect.consumesItself;
-  effect.aim(this, [this, callback, consumed](bool done) {
+  const int type = getItemType();
+  effect.aim(this, [this, callback, consumed, type](bool done) {
     if (done && !consumed && !EquipmentManager::getInstance()->reduceItem(this, 1)) {
       ItemEffects::setLastRefusal("none left");
       done = false;
     }
+    if (done) EquipmentManager::getInstance()->reportItemUsed(type);
     report(callback, done);
     release();
   });

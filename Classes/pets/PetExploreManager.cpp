@@ -1,5 +1,6 @@
 #include "pets/PetExploreManager.h"
 
+#include "actors/ActorDeeds.h"
 #include "data/DataController.h"
 #include "data/RandomSource.h"
 #include "data/SaveAction.h"
@@ -616,6 +617,7 @@ bool PetExploreManager::sendTeam(int siteId, const std::vector<int>& petIds, lon
     return false;
   }
   *record = sent;
+  ActorDeeds::get().expeditionStarted(petIds);
   return true;
 }
 

@@ -216,9 +216,14 @@ LevelRewardData* LevelRewardManager::getNextReward(int difficulty) const
 bool LevelRewardManager::saveReward(const LevelRewardData* reward)
 {
   if (!reward) return false;
-  return DataController::excSqlVec({{std::string("update ") + kTable + " set difficulty = ?, targetLevel = ?, received = ? where rewardId = ?",
-                                     {static_cast<long long>(reward->difficulty), static_cast<long long>(reward->targetLevel),
-                                      reward->received ? 1LL : 0LL, static_cast<long long>(reward->rewardId)}}});
+  return DataController::excSqlVec({saveSql(*reward, reward->received)});
+}
+
+SqlStatement LevelRewardManager::saveSql(const LevelRewardData& reward, bool received)
+{
+  return {std::string("update ") + kTable + " set difficulty = ?, targetLevel = ?, received = ? where rewardId = ?",
+          {static_cast<long long>(reward.difficulty), static_cast<long long>(reward.targetLevel), received ? 1LL : 0LL,
+           static_cast<long long>(reward.rewardId)}};
 }
 
 void LevelRewardManager::sortRewards()

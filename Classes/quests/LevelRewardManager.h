@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/DBUtil.h"
 #include "quests/LevelRewardData.h"
 
 #include "cocos2d/base/Value.h"
@@ -29,6 +30,8 @@ class LevelRewardManager {
   LevelRewardData* getNextReward(int difficulty) const;
   // Writes the reward's row; false when not stored.
   [[nodiscard]] bool saveReward(const LevelRewardData* reward);
+  // The row's write with the received flag given, for a caller's own transaction.
+  static SqlStatement saveSql(const LevelRewardData& reward, bool received);
   void sortRewards();
   const cocos2d::Vector<LevelRewardData*>& getRewardList() const { return rewardList; }
 

@@ -45,6 +45,7 @@ void GiveAMarkUtil::onButton(int prompt, int index)
   if (prompt != _lastPrompt || index != kRateButton) return;
   goToAppStore();
   if (!DataController::getGiveAMarkRated()) DataController::setGiveAMarkRated(true);
+  if (_ratedHook) _ratedHook();
 }
 
 bool GiveAMarkUtil::isRated() { return DataController::getGiveAMarkRated(); }

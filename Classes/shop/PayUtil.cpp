@@ -1,5 +1,6 @@
 #include "shop/PayUtil.h"
 
+#include "actors/ActorDeeds.h"
 #include "data/DataController.h"
 #include "data/GameSettings.h"
 #include "data/HeaderStringConstants.h"
@@ -259,6 +260,7 @@ void PayUtil::creditPayData(PayData* record, ProductTypeTemp type, int restoreIn
     return;
   }
   record->wasAdd = true;
+  ActorDeeds::get().purchaseSucceeded();
   AnalyticsManager::getInstance()->trackPurchase(type, environment, record->transactionId, "");
   if (delivery.afterSaved) delivery.afterSaved();
   finishPay(credited, restored);

@@ -3,8 +3,12 @@
 #include "AchievementTestSupport.h"
 
 #include "actors/ActorDeeds.h"
+#include "dungeon/events/VornEventManager.h"
 #include "dungeon/runtime/RunFeatureTables.h"
 #include "dungeon/runtime/TreasureItemManager.h"
+#include "items/EquipmentData.h"
+#include "items/ItemData.h"
+
 
 #include <functional>
 
@@ -25,6 +29,48 @@ struct Hook {
 };
 
 AchievementManager* m() { return AchievementManager::getInstance(); }
+EquipmentManager* goods() { return EquipmentManager::getInstance(); }
+
+// A new equipment of the quality joins the bag of mode 1.
+void addEquipment(int goodsId, int quality)
+{
+  GoodsData* piece = goods()->createGoodsData(1, goodsId, true, false);
+  ASSERT_TRUE(piece);
+  piece->setRare(quality);
+  piece->changeHaveNum(1);
+  ASSERT_TRUE(goods()->addGoods(1, piece, true));
+}
+
+// An item of the goods id is bought into the bag and used up.
+void useItem(int goodsId)
+{
+  GoodsData* item = goods()->createGoodsData(1, goodsId, true, false);
+  ASSERT_TRUE(item);
+  item->changeHaveNum(1);
+  ASSERT_TRUE(goods()->addGoods(1, item, true));
+  ItemData* owned = goods()->findUsableItem(goodsId);
+  ASSERT_TRUE(owned);
+  bool used = false;
+  owned->use([&used](bool ok) { used = ok; }, false);
+  ASSERT_TRUE(used) << ItemEffects::lastRefusal();
+}
+
+constexpr int kComicResult = 4999107;
+
+// A camp event's plot result that shows the comic page 80107.
+void showComicInCamp()
+{
+  VornEventManager* events = VornEventManager::getInstance();
+  events->setTables({}, {}, {}, {{std::to_string(kComicResult), cocos2d::Value(cocos2d::ValueMap{
+                                     {"result_type_list", cocos2d::Value(cocos2d::ValueVector{cocos2d::Value(37)})},
+                                     {"result_value_list", cocos2d::Value(cocos2d::ValueVector{cocos2d::Value(80107)})}})}},
+                    {});
+  GameController* game = GameController::getInstance();
+  const int location = game->getLocation();
+  game->setLocation(kTownLocation);
+  events->analysisPlotResult(cocos2d::Vec2(3, 3), kComicResult);
+  game->setLocation(location);
+}
 
 // Written from the counting table: who calls, the id, what one event makes of 0, gate, rule.
 const std::vector<Hook>& hooks()
@@ -56,20 +102,25 @@ const std::vector<Hook>& hooks()
       {"treasure 3/2", [] { TreasureItemManager::getInstance()->countAchievement(208016); }, 208016, 1, Gate::A, Rule::W1},
       {"treasure 4", [] { TreasureItemManager::getInstance()->countAchievement(208021); }, 208021, 1, Gate::A, Rule::W1},
       {"treasure 5", [] { TreasureItemManager::getInstance()->countAchievement(208026); }, 208028, 1, Gate::A, Rule::W1},
-      {"goods of quality 3", [] { m()->countAchievementGroup209001(); }, 209005, 1, Gate::A, Rule::W1},
-      {"goods of quality 4", [] { m()->countAchievementGroup209006(); }, 209006, 1, Gate::A, Rule::W1},
+      {"equipment of quality 3 added", [] { addEquipment(10000, 3); }, 209005, 1, Gate::A, Rule::W1},
+      {"equipment of quality 4 added", [] { addEquipment(10000, 4); }, 209006, 1, Gate::A, Rule::W1},
+      {"equipment of quality 2 added", [] { addEquipment(10000, 2); }, 209001, 0, Gate::A, Rule::W1},
       {"suit 11 complete", [] { m()->countSuitAchievement(11); }, 210012, 1, Gate::A, Rule::W1},
       {"suit 12 complete", [] { m()->countSuitAchievement(12); }, 210011, 1, Gate::A, Rule::W1},
       {"suit 35 complete", [] { m()->countSuitAchievement(35); }, 210020, 1, Gate::A, Rule::W1},
       {"equipment score 700", [] { m()->updateAchievementGroup211(700); }, 211002, 700, Gate::A, Rule::W1},
       {"gold gained", [] { GameController::getInstance()->addGold(1, 35); }, 212004, 35, Gate::A, Rule::W1},
-      {"back room revealed", [] { m()->countAchievementGroup213(); }, 213001, 1, Gate::A, Rule::W1},
-      {"skill item used", [] { m()->countAchievementGroup214(); }, 214003, 1, Gate::A, Rule::W1},
+      {"back room revealed", [] { ActorDeeds::get().backRoomOpened(); }, 213001, 1, Gate::A, Rule::W1},
+      {"skill item used", [] { goods()->reportItemUsed(3); }, 214003, 1, Gate::A, Rule::W1},
+      {"dream unlock item used", [] { useItem(90021); }, 207001, 1, Gate::B, Rule::W1},
+      {"second clear item used", [] { goods()->reportItemUsed(17); }, 207002, 1, Gate::B, Rule::W1},
+      {"third clear item used", [] { goods()->reportItemUsed(18); }, 207003, 1, Gate::C, Rule::W1},
+      {"difficulty 2 unlock item used", [] { goods()->reportItemUsed(16); }, 207001, 0, Gate::B, Rule::W1},
       {"task reward collected", [] { m()->countTaskRewardAchievements(); }, 215002, 1, Gate::A, Rule::W1},
       {"chapter 4 complete", [] { m()->countChapterAchievement(4); }, 216008, 1, Gate::A, Rule::W1},
       {"chapter 5 complete", [] { m()->countChapterAchievement(5); }, 216005, 1, Gate::A, Rule::W1},
       {"chapter 8 complete", [] { m()->countChapterAchievement(8); }, 216007, 0, Gate::A, Rule::W1},
-      {"plot result 80107", [] { m()->countAchievement216009(); }, 216009, 1, Gate::Always, Rule::W2},
+      {"comic 80107 shown in the camp", showComicInCamp, 216009, 1, Gate::Always, Rule::W2},
       {"hero dies", [] { ActorDeeds::get().heroDied(); }, 217002, 1, Gate::A, Rule::W2},
       {"strengthened to 12", [] { m()->updateAchievementGroup218(12); }, 218004, 12, Gate::A, Rule::W1},
       {"strengthened above 14", [] { m()->countAchievementGroup218005(); }, 218009, 1, Gate::A, Rule::W1},
@@ -77,9 +128,10 @@ const std::vector<Hook>& hooks()
       {"gilded", [] { m()->countAchievementGroup220(); }, 220005, 1, Gate::A, Rule::W1},
       {"dream cleared on 1", [] { m()->countAchievement221001(); }, 221001, 1, Gate::Always, Rule::W1},
       {"dream cleared on 2", [] { m()->countAchievement221002(); }, 221002, 1, Gate::Always, Rule::W1},
-      {"expedition with pet 103", [] { m()->countAchievement222001(); }, 222001, 1, Gate::Always, Rule::W1},
+      {"expedition with pet 103", [] { ActorDeeds::get().expeditionStarted({101, 103}); }, 222001, 1, Gate::Always, Rule::W1},
+      {"expedition without pet 103", [] { ActorDeeds::get().expeditionStarted({102}); }, 222001, 0, Gate::Always, Rule::W1},
       {"spinner reward", [] { m()->countAchievementGroup223(); }, 223003, 1, Gate::Always, Rule::W2},
-      {"store purchase", [] { m()->countAchievement224001(); }, 224001, 1, Gate::Always, Rule::W2},
+      {"store purchase", [] { ActorDeeds::get().purchaseSucceeded(); }, 224001, 1, Gate::Always, Rule::W2},
       {"fishing pool cleared", [] { m()->countAchievementGroup227(); }, 227002, 1, Gate::C, Rule::W1},
   };
   return table;
@@ -121,12 +173,22 @@ class AchievementHooks : public AchievementTest {
     AchievementTest::SetUp();
     game()->setChooseDifficulty(1, 1);
     game()->setChooseDifficulty(2, 1);
+    dreamUnlocked = game()->getUnlockDifficulty(2);
   }
+  // The dream unlock item raises the dream mode's unlocked difficulty in the game state's memory.
+  void TearDown() override
+  {
+    game()->setUnlockDifficulty(2, dreamUnlocked);
+    AchievementTest::TearDown();
+  }
+  int dreamUnlocked = 0;
   void zeroAll()
   {
     ASSERT_TRUE(DataController::excSqlVec({{"update table_Achievement set _achieveCurValue = 0", {}},
                                            {"update table_Achievement_temp set _achieveCurValue = 0", {}}}));
     achievements()->reloadData(false);
+    // The goods events add to the bag: each play starts from an empty one.
+    for (GoodsData* owned : goodsModel()->getGoodsVec(1000)) ASSERT_TRUE(goodsModel()->removeGoods(owned));
   }
 };
 
@@ -225,6 +287,58 @@ TEST_F(AchievementHooks, SharingAndRatingCountNothingWhileTheirSwitchesAreOff)
   EXPECT_EQ(storedValue(AchievementManager::kShareAchievement, false), 0);
   EXPECT_EQ(storedValue(AchievementManager::kRateAchievement, false), 0);
   EXPECT_FALSE(achievements()->isAchievementGot(AchievementManager::kShareAchievement));
+}
+
+TEST_F(AchievementHooks, ACompletedSuitCountsOnceItsLastPieceJoinsTheBag)
+{
+  game()->setChooseVornMode(1);
+  // Suit 3 has two pieces; a piece of quality 5 counts the suit when the bag then holds both.
+  addEquipment(10010, 5);
+  EXPECT_EQ(value(210003), 0);
+  addEquipment(30010, 5);
+  EXPECT_EQ(value(210003), 1);
+  EXPECT_EQ(storedValue(210003, false), 1);
+  // Pieces of lower quality count as goods, not as the suit.
+  addEquipment(10010, 4);
+  EXPECT_EQ(value(210003), 1);
+  EXPECT_EQ(value(209006), 1);
+  // A list of goods counts each piece as it joins, once the list is saved.
+  cocos2d::Vector<GoodsData*> list;
+  for (int id : {10010, 30010}) {
+    GoodsData* piece = goods()->createGoodsData(1, id, true, false);
+    piece->setRare(3);
+    piece->changeHaveNum(1);
+    list.pushBack(piece);
+  }
+  ASSERT_TRUE(goods()->addGoodsList(1, list, true));
+  EXPECT_EQ(value(209001), 2);
+  EXPECT_EQ(storedValue(209001, false), 2);
+}
+
+TEST_F(AchievementHooks, TheWornScoreIsReportedWhenWornAndWhenLoaded)
+{
+  game()->setChooseVornMode(1);
+  goods()->updateData(1, false);
+  const int before = value(211001);
+  addEquipment(10010, 4);
+  EquipmentData* piece = nullptr;
+  for (GoodsData* owned : goods()->getGoodsVec(0)) {
+    if (owned->getGoodsId() == 10010 && !owned->isWorn()) piece = dynamic_cast<EquipmentData*>(owned);
+  }
+  ASSERT_TRUE(piece);
+  ASSERT_TRUE(goods()->wearEquipment(piece, 0));
+  const int score = goods()->getWornEquipmentScore();
+  ASSERT_GT(score, before) << "the piece adds to the score";
+  EXPECT_EQ(value(211001), score);
+  EXPECT_EQ(storedValue(211001, false), score);
+  // A load reports the score of what is worn; a lower one never lowers the value.
+  ASSERT_TRUE(DataController::excSqlVec({{"update table_Achievement set _achieveCurValue = 0 where _achieveId = 211001", {}}}));
+  achievements()->reloadData(false);
+  ASSERT_TRUE(goods()->saveWornEquipment(1));
+  goods()->updateData(1, false);
+  EXPECT_EQ(value(211001), goods()->getWornEquipmentScore());
+  ASSERT_TRUE(goods()->takeOffEquipment(piece));
+  EXPECT_EQ(value(211001), score);
 }
 
 }  // namespace

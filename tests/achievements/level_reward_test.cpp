@@ -2,7 +2,9 @@
 // of a difficulty, the reach rule and the floor bands reported.
 #include "../bag/BagTestSupport.h"
 
+#include "data/HeaderStringConstants.h"
 #include "dungeon/runtime/LevelRewardSource.h"
+#include "dungeon/views/LevelRewardNode.h"
 #include "quests/LevelRewardManager.h"
 
 #include "cocos2d/io/FileUtils.h"
@@ -96,7 +98,10 @@ TEST_F(LevelRewards, EachRewardPaysOncePerFloorAndDifficultyAcrossARelaunch)
   EXPECT_TRUE(next->reached);
   ASSERT_EQ(next->content.size(), 2u);
   EXPECT_EQ(next->content[0].at("101"), 100);
-  ASSERT_TRUE(source.receive(*next));
+  const std::optional<SqlStatement> mark = source.receiveSql(*next);
+  ASSERT_TRUE(mark);
+  ASSERT_TRUE(DataController::excSqlVec({*mark}));
+  source.noteReceived(*next);
   // The next of difficulty 1 is floor 40, not reached; difficulty 2 is untouched.
   next = source.getNextReward(1);
   ASSERT_TRUE(next);
@@ -113,6 +118,43 @@ TEST_F(LevelRewards, EachRewardPaysOncePerFloorAndDifficultyAcrossARelaunch)
     if (r->difficulty == 2) r->received = true;
   }
   EXPECT_EQ(rewards()->getNextReward(2), nullptr) << "all received";
+}
+
+TEST_F(LevelRewards, TheBoxGrantsNothingWhenTheReceivedMarkCannotBeStored)
+{
+  rewards()->loadRewardData();
+  game()->setChooseVornMode(1);
+  game()->setChooseDifficulty(1, 1);
+  game()->setMaxFloor(1, 25, 1);
+  const int gold = game()->getGold(1);
+  // The goods as stored: the bag read back from the save.
+  const auto storedItems = [] {
+    goodsModel()->updateData(1, false);
+    return goodsModel()->getItemCount(90001);
+  };
+  const int items = storedItems();
+  // The mark's write fails; the claim's other writes go back with it.
+  ASSERT_TRUE(DataController::excSqlVec(
+      {{"create trigger refuse_mark before update on levelReward begin select raise(abort, 'refused'); end", {}}}));
+  LevelRewardNode* box = LevelRewardNode::create();
+  ASSERT_TRUE(box);
+  ASSERT_TRUE(box->isReady());
+  box->receiveReward();
+  EXPECT_TRUE(box->isReady()) << "still claimable";
+  EXPECT_FALSE(rewards()->getRewardList().at(0)->received);
+  EXPECT_EQ(game()->getGold(1), gold);
+  EXPECT_EQ(goodsModel()->getItemCount(90001), items) << "none in the bag";
+  EXPECT_EQ(storedItems(), items) << "none stored";
+  EXPECT_EQ(storedRows(), "10000:0,10001:0,10002:0,20000:0,20001:0,20002:0");
+
+  // Once the mark can be stored the same claim pays once, all together.
+  ASSERT_TRUE(DataController::excSqlVec({{"drop trigger refuse_mark", {}}}));
+  box->receiveReward();
+  EXPECT_FALSE(box->isReady());
+  EXPECT_TRUE(rewards()->getRewardList().at(0)->received);
+  EXPECT_EQ(game()->getGold(1), gold + 100);
+  EXPECT_EQ(storedItems(), items + 2);
+  EXPECT_EQ(storedRows(), "10000:1,10001:0,10002:0,20000:0,20001:0,20002:0");
 }
 
 TEST_F(LevelRewards, AConfigurationUpdateAddsOnlyTheNewReward)

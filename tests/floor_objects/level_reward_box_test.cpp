@@ -29,11 +29,15 @@ class ListedRewards : public LevelRewardSource {
     if (rewards.empty()) return std::nullopt;
     return rewards.front();
   }
-  bool receive(const LevelReward& reward) override
+  // The mark is a row of a table of the test's own, written with the claim.
+  std::optional<SqlStatement> receiveSql(const LevelReward& reward) override
+  {
+    return SqlStatement{"insert into listed_reward_marks (id) values (?)", {static_cast<long long>(reward.id)}};
+  }
+  void noteReceived(const LevelReward& reward) override
   {
     received.push_back(reward.id);
     if (!rewards.empty() && rewards.front().id == reward.id) rewards.pop_front();
-    return true;
   }
   std::deque<LevelReward> rewards;
   std::vector<int> received;
@@ -65,6 +69,8 @@ class LevelRewardBox : public itemstest::ItemsTest {
     game()->setChooseDifficulty(1, 2);
     game()->setBagPageCount(1);
     LevelRewardSource::install(&source);
+    ASSERT_TRUE(DataController::excSqlVec({{"create table if not exists listed_reward_marks (id integer)", {}},
+                                           {"delete from listed_reward_marks", {}}}));
     scene = cocos2d::Scene::create();
     driver.runWithScene(scene);
     driver.step();
@@ -110,6 +116,7 @@ TEST_F(LevelRewardBox, AReachedBoxIsClaimedIntoModeOneAndTheNextRewardComesIn)
   box->receiveReward();
   EXPECT_EQ(DBUtil::commitCount() - commits, 1) << "goods, gold, diamonds and the received mark are one commit";
   EXPECT_EQ(source.received, std::vector<int>{1});
+  EXPECT_EQ(queryValue("select group_concat(id) from listed_reward_marks"), "1") << "the mark is stored with the claim";
   EXPECT_EQ(game()->getGold(1), gold + 70) << "a later gold entry replaces an earlier one";
   EXPECT_EQ(game()->getDiamond(kSaveDatabaseName), diamonds + 5);
   manager()->updateData(1, false);

@@ -1,5 +1,6 @@
 #include "dungeon/events/PlotStepHost.h"
 
+#include "actors/ActorDeeds.h"
 #include "actors/FloorInteractions.h"
 #include "actors/Hero.h"
 #include "battle/VornBuffManager.h"
@@ -348,6 +349,8 @@ void PlotStepHost::removeNewTask(const std::string& missionKey)
 }
 
 void PlotStepHost::showComic(int comicId) { notAvailable("the comic page", comicId); }
+
+void PlotStepHost::completeComicAchievement() { ActorDeeds::get().comicAchievementCompleted(); }
 
 void PlotStepHost::updateNpcTasks(int stepType, int value)
 {

@@ -93,6 +93,8 @@ class PlotStepHost {
   // Drops a mission from the camp's accepted list without opening its feature, then refreshes the NPCs.
   virtual void removeNewTask(const std::string& missionKey);
   virtual void showComic(int comicId);
+  // The comic page of the comic achievement was shown in the camp.
+  virtual void completeComicAchievement();
   virtual void updateNpcTasks(int stepType, int value);
   virtual void removeNpcTask(int npcList, int taskId);
   virtual void setSurveyFlag(int value);

@@ -23,6 +23,7 @@ constexpr int kMapObjectFirst = 2003;
 constexpr int kMapObjectSecond = 2004;
 constexpr int kFishPondObject = 9100;
 constexpr int kTigerTaskResult = 4990421;
+constexpr int kComicAchievementPage = 80107;
 constexpr const char* kFirstPetMission = "1003";
 constexpr int kEndlessTask = 2810001;
 constexpr int kSoundReveal = 101;
@@ -448,7 +449,9 @@ bool VornEventManager::runCampStep(int type, int value)
   const bool dungeon = services.inDungeon();
   switch (type) {
     case 37:
-      if (!dungeon) services.showComic(value);
+      if (dungeon) break;
+      if (value == kComicAchievementPage) services.completeComicAchievement();
+      services.showComic(value);
       break;
     case 38:
       services.obtainPet(value, dungeon);

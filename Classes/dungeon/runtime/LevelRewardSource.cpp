@@ -13,11 +13,13 @@ std::optional<LevelReward> LevelRewardSource::getNextReward(int difficulty)
   return std::nullopt;
 }
 
-bool LevelRewardSource::receive(const LevelReward& reward)
+std::optional<SqlStatement> LevelRewardSource::receiveSql(const LevelReward& reward)
 {
   cocos2d::log("level rewards are not available yet: reward %d is not stored", reward.id);
-  return false;
+  return std::nullopt;
 }
+
+void LevelRewardSource::noteReceived(const LevelReward& /*reward*/) {}
 
 LevelRewardSource& LevelRewardSource::get() { return gSource ? *gSource : gAbsent; }
 

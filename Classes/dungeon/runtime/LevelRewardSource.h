@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/DBUtil.h"
+
 #include <map>
 #include <optional>
 #include <string>
@@ -20,8 +22,11 @@ class LevelRewardSource {
  public:
   virtual ~LevelRewardSource() = default;
   virtual std::optional<LevelReward> getNextReward(int difficulty);
-  // Marks the reward received and saves it; false when that could not be stored.
-  virtual bool receive(const LevelReward& reward);
+  // The write that marks the reward received, for the claim's own transaction; none when the
+  // reward cannot be marked.
+  virtual std::optional<SqlStatement> receiveSql(const LevelReward& reward);
+  // After the claim's transaction committed: the reward counts as received.
+  virtual void noteReceived(const LevelReward& reward);
 
   static LevelRewardSource& get();
   // Not owned; null puts the "not available yet" one back.

@@ -18,6 +18,8 @@
 #include "cocos2d/spine/SkeletonAnimation.h"
 
 #include <cstdlib>
+#include <optional>
+#include <utility>
 #include <new>
 #include <string>
 
@@ -155,20 +157,38 @@ void LevelRewardNode::receiveReward()
     }
     return;
   }
-  if (!list.empty() && !bag->addGoodsList(kMainMode, list, true)) {
-    cocos2d::log("level reward box: the goods were not stored; the reward stays");
+  // The received mark and the currencies ride in the goods' batch: a failed mark grants nothing.
+  GameController* game = GameController::getInstance();
+  const std::optional<SqlStatement> mark = LevelRewardSource::get().receiveSql(*reward);
+  if (!mark) {
+    cocos2d::log("level reward box: reward %d cannot be marked received; the reward stays", reward->id);
     return;
   }
-  GameController* game = GameController::getInstance();
-  if (gold > 0) game->addGold(kMainMode, gold);
-  if (diamonds > 0) game->addDiamond(diamonds);
-  if (!LevelRewardSource::get().receive(*reward)) {
-    cocos2d::log("level reward box: reward %d was not marked received", reward->id);
+  SqlBatch writes;
+  const std::pair<GameController::GrantKind, int> currencies[] = {{GameController::GrantKind::Gold, gold},
+                                                                  {GameController::GrantKind::Diamond, diamonds}};
+  for (const auto& [kind, amount] : currencies) {
+    if (amount <= 0 || !game->getWhriteToDb()) continue;
+    const std::optional<SqlStatement> grant = game->grantSql(kind, amount);
+    if (!grant) {
+      cocos2d::log("level reward box: a currency cannot be written now; the reward stays");
+      return;
+    }
+    writes.push_back(*grant);
+  }
+  writes.push_back(*mark);
+  if (!bag->addGoodsListWith(kMainMode, list, true, writes)) {
+    cocos2d::log("level reward box: the claim of reward %d was not stored; the reward stays", reward->id);
+    return;
   }
   if (!claim.commit()) {
     cocos2d::log("level reward box: the claim of reward %d was not saved", reward->id);
     return;
   }
+  for (const auto& [kind, amount] : currencies) {
+    if (amount > 0) game->noteGranted(kind, amount);
+  }
+  LevelRewardSource::get().noteReceived(*reward);
   rewardGold = gold;
   rewardDiamonds = diamonds;
   rewardGoods = list;

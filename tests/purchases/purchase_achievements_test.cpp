@@ -1,0 +1,96 @@
+// Store purchases, rewarded shares and store ratings count their achievements, which only the
+// server's switches list: each count reaches the main table and the run's copy at once.
+#include "PurchaseFixture.h"
+
+#include "quests/AchievementManager.h"
+#include "services/GiveAMarkUtil.h"
+#include "services/ShareManager.h"
+
+using namespace purchasetest;
+
+namespace {
+
+constexpr ProductTypeTemp kCrystals18 = 50002;
+constexpr long long kToday = 1'790'000'000LL;
+constexpr long long kDay = 86'400LL;
+
+class PurchaseAchievements : public PurchaseTest {
+ protected:
+  void SetUp() override
+  {
+    PurchaseTest::SetUp();
+    services->setDocument("switches", R"({"SHARE_INFO":1,"RATE":1,"INREVIEW_IOS":"1"})");
+    web()->httpRequestMainProfile();
+    ASSERT_TRUE(stepUntil([] { return web()->getSwitches().shareInfo && web()->getSwitches().rate; }));
+    AchievementManager::destroyInstance();
+    AchievementManager* achievements = AchievementManager::getInstance();
+    achievements->dropTables();
+    ASSERT_TRUE(achievements->initDatabase());
+    achievements->setUseTempTable(false);
+    achievements->setReadFromDatabase(true);
+    achievements->reloadData(false);
+  }
+  void TearDown() override
+  {
+    AchievementManager::destroyInstance();
+    PurchaseTest::TearDown();
+  }
+  // The stored value in the main table and in the "_temp" copy, as "main/temp".
+  static std::string stored(int id)
+  {
+    const auto of = [id](bool temp) {
+      return queryText("select _achieveCurValue from " + AchievementManager::tableName(temp) + " where _achieveId = " + std::to_string(id));
+    };
+    return of(false) + "/" + of(true);
+  }
+};
+
+TEST_F(PurchaseAchievements, OnlyACreditedPurchaseCounts)
+{
+  // The store's answers in turn, and the count after each.
+  const std::pair<const char*, const char*> steps[] = {
+      {"failed:card declined", "0/0"}, {"cancelled", "0/0"}, {"purchased", "1/1"}, {"purchased", "2/2"}};
+  for (const auto& [answer, after] : steps) {
+    SCOPED_TRACE(answer);
+    store->queue(*SandboxStore::parse(answer));
+    buy(kCrystals18);
+    EXPECT_EQ(stored(224001), after);
+  }
+}
+
+TEST_F(PurchaseAchievements, TheDaysRewardedShareCountsAndALaterShareThatDayDoesNot)
+{
+  DataController::setNetWorkTime(kToday);
+  game()->setShareTime(kToday - kDay);
+  ShareManager::getInstance()->onShareSucceeded(ShareManager::kChatApp);
+  EXPECT_EQ(stored(225001), "1/1");
+  ShareManager::getInstance()->onShareSucceeded(ShareManager::kSocialNetwork);
+  EXPECT_EQ(stored(225001), "1/1") << "no reward, no count";
+  DataController::setNetWorkTime(kToday + kDay);
+  ShareManager::getInstance()->onShareSucceeded(ShareManager::kSocialNetwork);
+  EXPECT_EQ(stored(225001), "2/2");
+}
+
+// Frames of 1/60 s for about the seconds given.
+void runFor(float seconds)
+{
+  for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i) cocos2d::Director::getInstance()->mainLoop(1.0f / 60.0f);
+}
+
+TEST_F(PurchaseAchievements, TheRatingPromptsRateButtonCountsTheRatingTwoSecondsLater)
+{
+  GiveAMarkUtil* rating = GiveAMarkUtil::getInstance();
+  const int prompt = rating->showAlertDialog("", "rate", "", "");
+  rating->onButton(prompt, GiveAMarkUtil::kCancelButton);
+  runFor(2.5f);
+  EXPECT_EQ(stored(226001), "0/0") << "cancel counts nothing";
+  rating->onButton(prompt, GiveAMarkUtil::kRateButton);
+  runFor(1.8f);
+  EXPECT_EQ(stored(226001), "0/0") << "not before 2 s";
+  runFor(0.4f);
+  EXPECT_EQ(stored(226001), "1/1");
+  runFor(3.0f);
+  EXPECT_EQ(stored(226001), "1/1") << "once";
+}
+
+}  // namespace
