@@ -3,6 +3,7 @@
 #include "app/ScreenWiring.h"
 #include "app/ActivityWiring.h"
 #include "app/AchievementWiring.h"
+#include "app/CraftingWiring.h"
 #include "app/TaskWiring.h"
 #include "app/VideoWiring.h"
 #include "app/WebWiring.h"
@@ -554,6 +555,7 @@ void install()
   HomeWiring::install();
   ActivityWiring::install();
   AchievementWiring::install();
+  CraftingWiring::install();
 }
 
 bool isInstalled() { return installedFlag(); }
