@@ -180,6 +180,13 @@ void RelicLayer::refreshView()
   _listView->setDelegate(this);
   _listView->setPosition(82, 433);
   _background->addChild(_listView, 1);
+  if (!_background->getChildByName("relicListCover")) {
+    auto* cover = Sprite::createWithSpriteFrameName("ui_relic_up.png");
+    cover->setName("relicListCover");
+    cover->setAnchorPoint(Vec2::ZERO);
+    cover->setPosition(84, 432);
+    _background->addChild(cover, 1);
+  }
   const std::vector<std::string> entries = GameController::split(_offer.rewards, ";");
   if (!entries.empty()) {
     _selectEffect = spine::SkeletonAnimation::createWithFile("fx_itemlist_itemselect.json", "fx_itemlist_itemselect.atlas", 1);
