@@ -289,8 +289,9 @@ TEST_F(EnchantScreen, AKilledAttemptLeavesTheMaterialsAndTheManaInStep)
   setMana(1000000);
   for (const int delayMs : {3, 17, 41}) {
     SCOPED_TRACE(delayMs);
-    const int unitsBefore = storedBagCount(kFireEssence);
-    const int manaBefore = storedMana();
+    // Each child starts from this process's memory, which the save held before the first child.
+    const int unitsBefore = ownedCount(kFireEssence);
+    const int manaBefore = hero()->nowMp;
     ASSERT_TRUE(killWriterAfter(delayMs, enchantForever));
     EXPECT_EQ(query("pragma integrity_check"), "ok");
     const int used = unitsBefore - storedBagCount(kFireEssence);
