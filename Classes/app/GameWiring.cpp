@@ -4,6 +4,7 @@
 #include "app/ActivityWiring.h"
 #include "app/ModeWiring.h"
 #include "app/AchievementWiring.h"
+#include "app/CraftingWiring.h"
 #include "app/TaskWiring.h"
 #include "app/VideoWiring.h"
 #include "app/WebWiring.h"
@@ -561,6 +562,7 @@ void install()
   HomeWiring::install();
   ActivityWiring::install();
   AchievementWiring::install();
+  CraftingWiring::install();
 }
 
 bool isInstalled() { return installedFlag(); }

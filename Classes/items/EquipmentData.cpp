@@ -662,12 +662,14 @@ SqlBatch EquipmentData::getInsertSql(bool temp) const
   return batch;
 }
 
-SqlBatch EquipmentData::getDeleteEnchantSql(bool temp) const
+SqlBatch EquipmentData::getDeleteEnchantSql(bool temp) const { return getEnchantSql(_enchantAttr, temp); }
+
+SqlBatch EquipmentData::getEnchantSql(const BaseData* record, bool temp) const
 {
   SqlBatch batch{{"delete from " + addTable(temp, getLocation()) + " where have_id = ? and attr_type =1;",
                   {static_cast<long long>(getHaveId())}}};
-  if (_enchantAttr) {
-    batch.push_back(makeInsertAttrSql(this, _enchantAttr, 1, addTable(temp, getLocation())));
+  if (record) {
+    batch.push_back(makeInsertAttrSql(this, record, 1, addTable(temp, getLocation())));
   }
   return batch;
 }

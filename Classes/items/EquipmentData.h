@@ -64,6 +64,8 @@ class EquipmentData : public GoodsData {
                                         const std::string& table);
   SqlBatch getInsertSql(bool temp) const override;
   SqlBatch getDeleteEnchantSql(bool temp) const override;
+  // The enchant row written as it would be with this record (none: the row removed).
+  SqlBatch getEnchantSql(const BaseData* record, bool temp) const;
   SqlBatch getDeleteSql(bool temp) const override;
   SqlBatch getUpdateSql(bool temp) const override;
   static cocos2d::Vector<EquipmentData*> loadFromTable(int mode, bool temp, int location);

@@ -121,7 +121,7 @@ void NPCNode::trigger(int direction)
         h->runIdle();
       }
       const Vec2 cell = _cell;
-      Node* relic = NpcTriggerScreens::create(Screen::Relic, id, [this, cell](bool used) {
+      Node* relic = NpcTriggerScreens::createKeyed(Screen::Relic, id, tile->expandField, [this, cell](bool used) {
         _busy = false;
         idleHero(0);
         if (!used) return;

@@ -18,6 +18,12 @@ std::array<NpcTriggerScreens::Maker, static_cast<size_t>(NpcTriggerScreens::Scre
   return installed;
 }
 
+std::array<NpcTriggerScreens::KeyedMaker, static_cast<size_t>(NpcTriggerScreens::Screen::Count)>& keyedMakers()
+{
+  static std::array<NpcTriggerScreens::KeyedMaker, static_cast<size_t>(NpcTriggerScreens::Screen::Count)> installed;
+  return installed;
+}
+
 }  // namespace
 
 const char* NpcTriggerScreens::nameOf(Screen screen)
@@ -33,6 +39,20 @@ void NpcTriggerScreens::install(Screen screen, Maker maker)
 {
   const auto index = static_cast<size_t>(screen);
   if (index < makers().size()) makers()[index] = std::move(maker);
+}
+
+void NpcTriggerScreens::installKeyed(Screen screen, KeyedMaker maker)
+{
+  const auto index = static_cast<size_t>(screen);
+  if (index < keyedMakers().size()) keyedMakers()[index] = std::move(maker);
+}
+
+cocos2d::Node* NpcTriggerScreens::createKeyed(Screen screen, int npcId, const std::string& key,
+                                              std::function<void(bool)> onClosed)
+{
+  const auto index = static_cast<size_t>(screen);
+  if (index < keyedMakers().size() && keyedMakers()[index]) return keyedMakers()[index](npcId, key, std::move(onClosed));
+  return create(screen, npcId, std::move(onClosed));
 }
 
 cocos2d::Node* NpcTriggerScreens::create(Screen screen, int npcId, std::function<void(bool)> onClosed)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 namespace cocos2d {
 class Node;
@@ -19,7 +20,12 @@ class NpcTriggerScreens {
   // closing (the relic passes whether it was used; the others pass false).
   using Maker = std::function<cocos2d::Node*(int npcId, std::function<void(bool)> onClosed)>;
 
+  // The screens opened with the text their floor object keeps (the relic's key).
+  using KeyedMaker = std::function<cocos2d::Node*(int npcId, const std::string& key, std::function<void(bool)> onClosed)>;
+
   static const char* nameOf(Screen screen);
   static void install(Screen screen, Maker maker);
+  static void installKeyed(Screen screen, KeyedMaker maker);
   static cocos2d::Node* create(Screen screen, int npcId, std::function<void(bool)> onClosed = nullptr);
+  static cocos2d::Node* createKeyed(Screen screen, int npcId, const std::string& key, std::function<void(bool)> onClosed);
 };

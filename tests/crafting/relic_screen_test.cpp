@@ -1,0 +1,295 @@
+// The relic offer against the local services server: the offer its key picks, choosing up to three
+// goods, the bag's room checked before any coupon is asked for, each answer of the coupon payment,
+// closing outside the panel and the screen in English and Chinese.
+#include "CraftingTestSupport.h"
+
+#include "../support/ScreenCheck.h"
+#include "../support/TestLanguages.h"
+#include "../web/ServicesFixture.h"
+
+#include "ServicesServer.h"
+
+#include "app/AppDelegate.h"
+#include "bag/RelicCell.h"
+#include "bag/RelicLayer.h"
+#include "bag/UnknownItemPanelLayer.h"
+#include "data/DataController.h"
+#include "items/MultifunctionControlManager.h"
+#include "web/WebRequestFrame.h"
+#include "web/WebRequestController.h"
+#include "web/WebSettings.h"
+
+#include <chrono>
+#include <thread>
+
+using namespace craftingtest;
+USING_NS_CC;
+
+namespace {
+
+// Difficulty 1, floor 20: iron dust, clover, 2 life potions, 2 mana potions, a return scroll and
+// a fire essence for 20 + 10 x 1 + 20 / 10 = 32 coupons.
+constexpr const char* kKey = "1;20;7";
+constexpr int kPrice = 32;
+constexpr const char* kCouponPath = "vorn/v1/client/coupon";
+
+cocos2d::ValueMap offer(const std::string& mode, const std::string& floor, const std::string& rewards, int price)
+{
+  return {{"mode", Value(mode)}, {"layerLimit", Value(floor)}, {"Rewards", Value(rewards)}, {"Coupon", Value(price)}};
+}
+
+TEST(RelicOffer, TheKeysFirstTwoPiecesPickTheOffer)
+{
+  const ValueMap table{{"a", Value(offer("1", "20", "90001,1", 30))}, {"b", Value(offer("2", "20", "90002,1", 40))}};
+  struct Case {
+    const char* key;
+    const char* rewards;
+    int price;
+  };
+  for (const Case& c : {Case{"2;20;5", "90002,1", 40}, Case{"1;20;x", "90001,1", 30}, Case{"1;;20;3", "90001,1", 30},
+                        Case{"1;20", "", RelicLayer::kDefaultPrice}, Case{"1;20;5;6", "", RelicLayer::kDefaultPrice},
+                        Case{"3;20;5", "", RelicLayer::kDefaultPrice}, Case{"", "", RelicLayer::kDefaultPrice}}) {
+    const RelicLayer::Offer found = RelicLayer::findOffer(table, c.key);
+    EXPECT_EQ(found.rewards, c.rewards) << c.key;
+    EXPECT_EQ(found.price, c.price) << c.key;
+  }
+}
+
+TEST(RelicOffer, TheListIsAtLeastTheViewHigh)
+{
+  EXPECT_EQ(RelicLayer::contentHeight(0), RelicLayer::kListHeight);
+  EXPECT_EQ(RelicLayer::contentHeight(1), RelicLayer::kListHeight) << "94 x 1 + 14 = 108, raised to 288";
+  EXPECT_EQ(RelicLayer::contentHeight(6), 94.0f * 4 + 14);
+}
+
+class RelicScreen : public CraftingTest {
+ protected:
+  void SetUp() override
+  {
+    CraftingTest::SetUp();
+    services = web_test::startTestServices();
+    ASSERT_TRUE(services);
+    prompter = web_test::useWebServer(services->baseUrl());
+    DataController::setWebUserID("");
+    ASSERT_TRUE(grants()->ensureDueTable());
+    ASSERT_TRUE(DataController::excSqlVec({{"delete from table_reward_due", {}}}));
+    grants()->reset();
+    web()->httpRequestPlayerLogin(4);
+    ASSERT_TRUE(stepUntil([] { return !DataController::getWebUserID().empty(); }));
+    pk = std::atoi(DataController::getWebUserID().c_str());
+    web()->addCoupon(100, "", nullptr, nullptr);
+    ASSERT_TRUE(stepUntil([] { return WebRequestController::getInstance()->getCoupon() == 100; }));
+  }
+  void TearDown() override
+  {
+    EXPECT_TRUE(allAnswered());
+    web()->reset();
+    services->stop();
+    CraftingTest::TearDown();
+  }
+  static WebRequestController* web() { return WebRequestController::getInstance(); }
+  static MultifunctionControlManager* grants() { return MultifunctionControlManager::getInstance(); }
+  static bool stepUntil(const std::function<bool()>& condition)
+  {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+    while (!condition()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      Director::getInstance()->mainLoop(1.0f / 60.0f);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+  }
+  [[nodiscard]] static bool allAnswered()
+  {
+    return stepUntil([] { return WebRequestFrame::requestsInFlight() == 0; });
+  }
+  RelicLayer* open()
+  {
+    RelicLayer* screen = RelicLayer::create(kKey, [this](bool bought) { closes.push_back(bought); });
+    EXPECT_NE(screen, nullptr);
+    if (!screen) return nullptr;
+    screen->retain();
+    scene->addChild(screen, 999);
+    driver.step(2);
+    return screen;
+  }
+  // Taps the cell and presses choose on its panel.
+  void choose(RelicLayer* screen, int index)
+  {
+    driver.tap(worldOf(screen->getCells().at(index)));
+    driver.step(2);
+    ASSERT_NE(screen->getDetailPanel(), nullptr);
+    ASSERT_TRUE(screen->getChooseMenu()->isVisible());
+    screen->getChooseButton()->activate();
+    driver.step(1);
+  }
+  size_t couponRequests() const { return services->requestsTo(kCouponPath).size(); }
+  void press(const std::string& name)
+  {
+    auto* item = dynamic_cast<MenuItem*>(driver.findNode(name));
+    ASSERT_NE(item, nullptr) << name;
+    item->activate();
+    driver.step(1);
+  }
+
+  std::unique_ptr<services::ServicesServer> services;
+  std::shared_ptr<web_test::RecordingPrompter> prompter;
+  std::vector<bool> closes;
+  int pk = 0;
+};
+
+TEST_F(RelicScreen, UpToThreeGoodsAreChosenAndUnchosen)
+{
+  RelicLayer* screen = open();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_EQ(screen->getCells().size(), 6u);
+  EXPECT_EQ(screen->getOffer().price, kPrice);
+  EXPECT_FALSE(screen->getBuyButton()->isEnabled());
+  for (int i = 0; i < 3; ++i) choose(screen, i);
+  EXPECT_EQ(screen->chosenCount(), 3);
+  EXPECT_EQ(screen->getCountLabel()->getString(), text(RelicLayer::kCountText) + " 3/3");
+  EXPECT_EQ(screen->purchaseText(), "90031,1;90033,1;90001,2");
+  // A fourth cell cannot be chosen; the chosen one can be un-chosen.
+  driver.tap(worldOf(screen->getCells().at(3)));
+  driver.step(2);
+  EXPECT_FALSE(screen->getChooseButton()->isEnabled());
+  driver.tap(worldOf(screen->getCells().at(1)));
+  driver.step(2);
+  ASSERT_TRUE(screen->getUnchooseMenu()->isVisible());
+  screen->getUnchooseButton()->activate();
+  driver.step(1);
+  EXPECT_EQ(screen->purchaseText(), "90031,1;90001,2");
+  EXPECT_TRUE(screen->getChooseButton()->isEnabled());
+  // A drag over a cell neither opens it nor chooses it.
+  const Vec2 at = worldOf(screen->getCells().at(4));
+  driver.touchDown(at);
+  driver.touchMove(at + Vec2(0, 12));
+  driver.touchUp(at + Vec2(0, 12));
+  driver.step(2);
+  EXPECT_FALSE(screen->getCells().at(4)->isSelected());
+  screen->release();
+}
+
+TEST_F(RelicScreen, FewerThanThreeAskFirstAndEachCouponAnswerButAYesBuysNothing)
+{
+  RelicLayer* screen = open();
+  ASSERT_NE(screen, nullptr);
+  choose(screen, 2);  // two life potions
+  const int potions = ownedCount(kPotion);
+
+  // One chosen: the player is asked, with two picks left; cancelling asks nothing of the server.
+  const size_t before = couponRequests();
+  screen->getBuyButton()->activate();
+  driver.step(1);
+  auto* question = dynamic_cast<Label*>(driver.findNode("Content"));
+  ASSERT_NE(question, nullptr);
+  EXPECT_NE(question->getString().find('2'), std::string::npos) << question->getString();
+  press("CancelButton");
+  EXPECT_EQ(couponRequests(), before);
+
+  // The spending refused by the player, refused by the server, or failing: nothing changes.
+  const auto attempt = [&] {
+    screen->getBuyButton()->activate();
+    driver.step(1);
+    press("ConfirmButton");
+    ASSERT_TRUE(allAnswered());
+    driver.step(2);
+  };
+  prompter->confirmAnswer = false;
+  attempt();
+  prompter->confirmAnswer = true;
+  services->addFault({services::FaultMode::Refused, kCouponPath, 2, -1});
+  attempt();
+  services->clearFaults();
+  services->addFault({services::FaultMode::HttpError, kCouponPath, 500, -1});
+  attempt();
+  services->clearFaults();
+  EXPECT_EQ(services->coupon(pk), 100);
+  EXPECT_EQ(ownedCount(kPotion), potions);
+  EXPECT_EQ(storedBagCount(kPotion), potions);
+  EXPECT_TRUE(closes.empty()) << "the screen stays open with its choices";
+  EXPECT_EQ(screen->getParent(), scene);
+  EXPECT_EQ(screen->chosenCount(), 1);
+
+  // Accepted: the coupons are taken once and the goods are granted and saved.
+  attempt();
+  ASSERT_TRUE(stepUntil([this] { return !closes.empty(); }));
+  EXPECT_EQ(services->coupon(pk), 100 - kPrice);
+  EXPECT_EQ(storedBagCount(kPotion), potions + 2);
+  EXPECT_EQ(closes, std::vector<bool>{true});
+  EXPECT_EQ(screen->getParent(), nullptr);
+  EXPECT_TRUE(grants()->dueRewards().empty());
+  screen->release();
+}
+
+TEST_F(RelicScreen, AFullBagAsksForNoCoupons)
+{
+  // Every slot holds a sword: a potion needs a slot of its own.
+  while (bag()->hasBagSpace(1)) ASSERT_NE(add(kSword), nullptr);
+  RelicLayer* screen = open();
+  ASSERT_NE(screen, nullptr);
+  for (int i = 0; i < 3; ++i) choose(screen, i);
+  const size_t before = couponRequests();
+  screen->getBuyButton()->activate();
+  ASSERT_TRUE(allAnswered());
+  driver.step(2);
+  EXPECT_EQ(couponRequests(), before);
+  EXPECT_TRUE(prompter->confirmations.empty()) << "no spending is asked";
+  EXPECT_EQ(services->coupon(pk), 100);
+  EXPECT_TRUE(closes.empty());
+  EXPECT_EQ(ownedCount(kPotion), 0);
+  screen->release();
+}
+
+TEST_F(RelicScreen, ATapOutsideThePanelBandClosesUnbought)
+{
+  RelicLayer* screen = open();
+  ASSERT_NE(screen, nullptr);
+  const Rect band = screen->panelBand();
+  // Begins inside, ends outside: stays open.
+  driver.touchDown(Vec2(band.getMidX(), band.getMidY()));
+  driver.touchUp(Vec2(band.getMidX(), band.getMinY() - 40));
+  driver.step(1);
+  EXPECT_TRUE(closes.empty());
+  // A drag that starts outside clears the mark.
+  driver.touchDown(Vec2(band.getMidX(), band.getMinY() - 40));
+  driver.touchMove(Vec2(band.getMidX() + 30, band.getMinY() - 40));
+  driver.touchUp(Vec2(band.getMidX() + 30, band.getMinY() - 40));
+  driver.step(1);
+  EXPECT_TRUE(closes.empty());
+  driver.tap(Vec2(band.getMidX(), band.getMinY() - 40));
+  driver.step(1);
+  EXPECT_EQ(closes, std::vector<bool>{false});
+  EXPECT_EQ(screen->getParent(), nullptr);
+  screen->release();
+}
+
+class RelicScreenLanguages : public RelicScreen, public ::testing::WithParamInterface<test_support::TestLanguage> {
+ protected:
+  void SetUp() override
+  {
+    test_support::useLocale(GetParam().locale);
+    LocalString::reset();
+    RelicScreen::SetUp();
+  }
+  void TearDown() override
+  {
+    RelicScreen::TearDown();
+    LocalString::reset();
+  }
+  AppDelegate app;
+};
+
+TEST_P(RelicScreenLanguages, TheOfferPassesTheScreenCheck)
+{
+  RelicLayer* screen = open();
+  ASSERT_NE(screen, nullptr);
+  test_support::checkShot(driver, "relic_offer", GetParam().code);
+  choose(screen, 0);
+  test_support::checkShot(driver, "relic_chosen", GetParam().code);
+  screen->release();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, RelicScreenLanguages, ::testing::Values(test_support::kEnglish, test_support::kChinese));
+
+}  // namespace
