@@ -344,7 +344,7 @@ TEST_F(AdManager, ClearingEmptiesTheVideoFolderAloneAndSaysSo)
   EXPECT_TRUE(exists(kept));
   step(2);
   EXPECT_NE(find(QFADAlertView::kNoticeName), nullptr);
-  step(int((QFADRewardAdManager::kClearedSeconds - 0.2f) * 60));
+  step(int(1.3f * 60));
   EXPECT_NE(find(QFADAlertView::kNoticeName), nullptr);
   step(int(0.4f * 60));
   EXPECT_EQ(find(QFADAlertView::kNoticeName), nullptr) << "the notice goes after 1.5 s";
