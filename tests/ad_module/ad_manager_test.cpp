@@ -86,6 +86,15 @@ class AdManager : public AdModuleFixture {
     return actions;
   }
   cocos2d::Node* find(const char* name) const { return driver->findNode(name); }
+  // Plays a cached ad of that minimum viewing time; its screen, or null.
+  QFADVideoPlayerLayer* playCached(const std::string& sec, const std::string& tag)
+  {
+    QFADAdvertModel ad;
+    ad.sec = sec;
+    ad.videoUrl = videoUrl("sandbox_ad.mp4?" + tag);
+    cache(ad.videoUrl);
+    return manager->player().startPlayLocalVideo(ad) ? manager->player().screen() : nullptr;
+  }
 
   int probe = kQFADReachableViaWiFi;
   Recorder recorder;
@@ -230,12 +239,8 @@ TEST_F(AdManager, StreamThatCannotBeStoredFailsThePlay)
 
 TEST_F(AdManager, CountdownTurnsIntoTheCloseButton)
 {
-  QFADAdvertModel ad;
-  ad.sec = "2";
-  ad.videoUrl = videoUrl("sandbox_ad.mp4?count");
-  cache(ad.videoUrl);
-  ASSERT_TRUE(manager->player().startPlayLocalVideo(ad));
-  auto* screen = manager->player().screen();
+  auto* screen = playCached("2", "count");
+  ASSERT_NE(screen, nullptr);
   std::vector<int> shown;
   for (int tick = 0; tick < 4 && !find(QFADVideoPlayerLayer::kCloseName); ++tick) {
     shown.push_back(screen->currentSecond());
@@ -380,12 +385,8 @@ void sendAudioDevice(cocos2d::testing::TestDriver& driver, bool removed)
 
 TEST_F(AdManager, LeavingTheForegroundOrLosingTheSoundDeviceHoldsTheAdUntilItComesBack)
 {
-  QFADAdvertModel ad;
-  ad.sec = "5";
-  ad.videoUrl = videoUrl("sandbox_ad.mp4?pause");
-  cache(ad.videoUrl);
-  ASSERT_TRUE(manager->player().startPlayLocalVideo(ad));
-  auto* screen = manager->player().screen();
+  auto* screen = playCached("5", "pause");
+  ASSERT_NE(screen, nullptr);
   step(70);  // a little over a second: one tick of the countdown
   ASSERT_EQ(screen->currentSecond(), 5 + 1 - 1);
   auto* video = screen->player();
