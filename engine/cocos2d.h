@@ -31,6 +31,7 @@
 #include "cocos2d/math/Vec3.h"
 #include "cocos2d/math/Vec4.h"
 
+#include "cocos2d/app/AppEvents.h"
 #include "cocos2d/app/Application.h"
 #include "cocos2d/app/EngineSettings.h"
 #include "cocos2d/app/GLView.h"
@@ -38,6 +39,7 @@
 #include "cocos2d/app/Utils.h"
 
 #include "cocos2d/audio/AudioEngine.h"
+#include "cocos2d/audio/AudioStreamPause.h"
 
 #include "cocos2d/action/Action.h"
 #include "cocos2d/action/ActionCreate.h"

@@ -1,7 +1,7 @@
 #include "app/VideoWiring.h"
 
 #include "dungeon/runtime/RewardVideoPort.h"
-#include "services/UPManager.h"
+#include "services/PelmoraADBridge.h"
 
 #include <memory>
 
@@ -10,19 +10,15 @@ namespace {
 class FrontVideoPort : public RewardVideoPort {
  public:
   // A button for a video only while a source runs and the day's limit allows one.
-  bool canPlay(int adType) override
-  {
-    UPManager* front = UPManager::getInstance();
-    return front->hasVideoSource() && front->canPlayVideo(adType);
-  }
+  bool canPlay(int adType) override { return canPlayRewardedVideo(adType); }
   void play(int adType, const std::string& name, std::function<void()> onReward) override
   {
-    UPManager::getInstance()->playVideo(adType, name, std::move(onReward));
+    playRewardedVideo(adType, name, std::move(onReward));
   }
   void playUntilEnd(int adType, const std::string& name, std::function<void()> onReward,
                     std::function<void(bool)> onEnd) override
   {
-    UPManager::getInstance()->playVideo(adType, name, std::move(onReward), [onEnd](VideoEnd end) {
+    playRewardedVideo(adType, name, std::move(onReward), [onEnd](VideoEnd end) {
       if (onEnd) onEnd(end == VideoEnd::kRewarded);
     });
   }

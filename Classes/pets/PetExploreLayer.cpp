@@ -8,7 +8,7 @@
 #include "pets/PetExploreManager.h"
 #include "pets/PetExploreOverRewardLayer.h"
 #include "pets/PetExploreUi.h"
-#include "services/UPManager.h"
+#include "services/PelmoraADBridge.h"
 #include "state/GameController.h"
 #include "ui/HelperLayer.h"
 #include "ui/IapShopPresenter.h"
@@ -177,8 +177,7 @@ PetExploreLayer::RefreshKind PetExploreLayer::refreshKind() const
 {
   PetExploreManager* explore = PetExploreManager::getInstance();
   if (explore->explore_free_refresh_number == 0) return RefreshKind::Free;
-  UPManager* videos = UPManager::getInstance();
-  if (videos->hasVideoSource() && videos->canPlayVideo(UPManager::kTypePetExplore)) return RefreshKind::Video;
+  if (canPlayRewardedVideo(UPManager::kTypePetExplore)) return RefreshKind::Video;
   if (explore->explore_pay_refresh_number < static_cast<int>(explore->payPrices().size())) return RefreshKind::Paid;
   return RefreshKind::None;
 }
@@ -356,7 +355,7 @@ void PetExploreLayer::pressRefresh()
 
 void PetExploreLayer::playRefreshVideo()
 {
-  UPManager::getInstance()->playVideo(UPManager::kTypePetExplore, kVideoTag, [this] {
+  playRewardedVideo(UPManager::kTypePetExplore, kVideoTag, [this] {
     retain();  // until the delayed step ran
     runAction(Sequence::create(DelayTime::create(0.1f), CallFunc::create([this] {
       if (!PetExploreManager::getInstance()->restoreFreeRefresh()) cocos2d::log("explore: the free refresh was not given back");

@@ -1,32 +1,26 @@
 #include "services/PelmoraADBridge.h"
 
 #include "services/QFADRewardAdManager.h"
-#include "services/UPManager.h"
 #include "state/GameController.h"
 
 namespace {
 constexpr int kSimplifiedChinese = 1;
 constexpr int kHighestPosition = 9;
+
+bool publisherPath()
+{
+  return GameController::getLanguage() == kSimplifiedChinese && GameController::getInstance()->pelmoraAdEnabled &&
+         PelmoraADBridge::getInstance()->isStarted();
+}
 }  // namespace
 
 void PelmoraADManager::qfAdCallback(const std::string& message)
 {
-  UPManager* front = UPManager::getInstance();
   switch (QFADMessage::typeOf(message).value_or(0)) {
-    case QFADMessage::kStarted:
-      front->muteSoundForVideo();
-      return;
-    case QFADMessage::kFinished:
-      front->restoreSound();
-      front->giveReward();
-      return;
-    case QFADMessage::kNoAd: {
-      auto reward = front->getRewardCallback();
-      front->playVideo(front->getCurrentAdType(), _bridge->tag(), reward);
-      return;
-    }
-    default:
-      return;
+    case QFADMessage::kStarted: return _bridge->started();
+    case QFADMessage::kFinished: return _bridge->finished();
+    case QFADMessage::kNoAd: return _bridge->fallBack();
+    default: return;
   }
 }
 
@@ -42,6 +36,8 @@ void PelmoraADBridge::init(const std::string& gameName)
 {
   _module->initAdSdk(gameName);
   _module->setDelegate(&_delegate);
+  _module->setRequestEnded([this] { requestEnded(); });
+  _started = true;
 }
 
 std::string PelmoraADBridge::showRequest(int adType)
@@ -50,20 +46,61 @@ std::string PelmoraADBridge::showRequest(int adType)
   return "{\"adPosition\" : \"" + std::to_string(position) + "\"}";
 }
 
-void PelmoraADBridge::playVideo(int adType, const std::string& tag, std::function<void()> onReward)
+void PelmoraADBridge::playVideo(int adType, const std::string& tag, std::function<void()> onReward, UPManager::End onEnd)
 {
   _tag = tag;
   UPManager* front = UPManager::getInstance();
-  front->holdRequest(adType, std::move(onReward));
-  if (!front->canPlayVideo(adType)) return;
+  front->holdRequest(adType, std::move(onReward), std::move(onEnd));
+  if (!front->canPlayVideo(adType)) return front->refuseRequest();
+  _waiting = true;
   _module->showVideo(showRequest(adType));
 }
 
-void playRewardedVideo(int adType, const std::string& tag, std::function<void()> onReward)
+void PelmoraADBridge::started()
 {
-  if (GameController::getLanguage() == kSimplifiedChinese && GameController::getInstance()->pelmoraAdEnabled) {
-    PelmoraADBridge::getInstance()->playVideo(adType, tag, std::move(onReward));
+  _muted = true;
+  UPManager::getInstance()->muteSoundForVideo();
+}
+
+void PelmoraADBridge::finished()
+{
+  UPManager* front = UPManager::getInstance();
+  if (_muted) front->restoreSound();
+  _muted = false;
+  front->giveReward();
+}
+
+void PelmoraADBridge::fallBack()
+{
+  // The request goes on in the front, which tells its end.
+  _waiting = false;
+  UPManager* front = UPManager::getInstance();
+  UPManager::End end = front->takeEndCallback();
+  front->playVideo(front->getCurrentAdType(), _tag, front->getRewardCallback(), std::move(end));
+}
+
+void PelmoraADBridge::requestEnded()
+{
+  UPManager* front = UPManager::getInstance();
+  // A screen closed before its video ended (or one that failed) gives the player's sound back.
+  if (_muted) front->restoreSound();
+  _muted = false;
+  if (!_waiting) return;
+  _waiting = false;
+  front->endRequest();
+}
+
+void playRewardedVideo(int adType, const std::string& tag, std::function<void()> onReward, UPManager::End onEnd)
+{
+  if (publisherPath()) {
+    PelmoraADBridge::getInstance()->playVideo(adType, tag, std::move(onReward), std::move(onEnd));
   } else {
-    UPManager::getInstance()->playVideo(adType, tag, std::move(onReward));
+    UPManager::getInstance()->playVideo(adType, tag, std::move(onReward), std::move(onEnd));
   }
+}
+
+bool canPlayRewardedVideo(int adType)
+{
+  UPManager* front = UPManager::getInstance();
+  return (publisherPath() || front->hasVideoSource()) && front->canPlayVideo(adType);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "services/QFADAdvertModel.h"
+#include "services/UPManager.h"
 
 #include <functional>
 #include <string>
@@ -11,11 +12,11 @@ class QFADRewardAdManager;
 // The module's delegate: turns its messages into the front's sound handling, reward and fall-back.
 class PelmoraADManager : public QFADRewardAdDelegate {
  public:
-  explicit PelmoraADManager(const PelmoraADBridge* bridge) : _bridge(bridge) {}
+  explicit PelmoraADManager(PelmoraADBridge* bridge) : _bridge(bridge) {}
   void qfAdCallback(const std::string& message) override;
 
  private:
-  const PelmoraADBridge* _bridge;
+  PelmoraADBridge* _bridge;
 };
 
 // Connects the publisher's ad module to the rewarded-video front.
@@ -26,7 +27,9 @@ class PelmoraADBridge {
   explicit PelmoraADBridge(QFADRewardAdManager* module);
 
   void init(const std::string& gameName);
-  void playVideo(int adType, const std::string& tag, std::function<void()> onReward);
+  bool isStarted() const { return _started; }
+  // onEnd (optional) is told once how the request ended, also when it fell back to the front.
+  void playVideo(int adType, const std::string& tag, std::function<void()> onReward, UPManager::End onEnd = {});
   // The show request text of an ad type.
   static std::string showRequest(int adType);
 
@@ -34,11 +37,24 @@ class PelmoraADBridge {
   PelmoraADManager& delegate() { return _delegate; }
 
  private:
+  friend class PelmoraADManager;
+  void started();
+  void finished();
+  void fallBack();
+  void requestEnded();
+
   QFADRewardAdManager* _module;
   PelmoraADManager _delegate;
   std::string _tag;
+  bool _started = false;
+  // A request the module still serves, and whether its video switched the sound off.
+  bool _waiting = false;
+  bool _muted = false;
 };
 
-// The source a feature asks for a rewarded video: the bridge in simplified Chinese with the
-// publisher-ad switch on, the front otherwise.
-void playRewardedVideo(int adType, const std::string& tag, std::function<void()> onReward);
+// Every feature asks for its rewarded video here: the bridge in simplified Chinese with the
+// publisher-ad switch on (and the module started), the front otherwise. onReward runs only when
+// the video earned it; onEnd (optional) is told once how the request ended.
+void playRewardedVideo(int adType, const std::string& tag, std::function<void()> onReward, UPManager::End onEnd = {});
+// Whether a video of the type can be offered now from the source playRewardedVideo picks.
+bool canPlayRewardedVideo(int adType);

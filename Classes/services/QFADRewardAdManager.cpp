@@ -34,6 +34,7 @@ QFADRewardAdManager::QFADRewardAdManager(QFADSettings settings, Probe probe, Clo
 {
   _player.setDelegateCallback([this](const std::string& message) { qfAdCallback(message); });
   _player.setOpener([](const std::string& url) { openURL(url.c_str()); });
+  _player.setClosedCallback([this] { ended(); });
 }
 
 void QFADRewardAdManager::initAdSdk(const std::string& gameName)
@@ -53,6 +54,7 @@ void QFADRewardAdManager::showVideo(const std::string& request)
   const int status = _probe();
   if (status == kQFADNotReachable) {
     QFADAlertView::showAlter(LocalString::getLocalString("710101"), kNoNetworkSeconds);
+    ended();
     return;
   }
   QFADAlertView::showHud();
@@ -72,6 +74,7 @@ void QFADRewardAdManager::answer(bool ok, const rapidjson::Document& reply, int 
   if (code != "1") {
     QFADAlertView::hideHud();
     tell(QFADMessage::text(code == "60018" ? QFADMessage::kNoAd : QFADMessage::kFailed, 0));
+    ended();
     return;
   }
   static const rapidjson::Value kEmpty(rapidjson::kObjectType);
@@ -86,19 +89,29 @@ void QFADRewardAdManager::answer(bool ok, const rapidjson::Document& reply, int 
   if (status == kQFADReachableViaWiFi) return play(ad, false);
   auto* text = &LocalString::getLocalString;
   QFADAlertView::showAlertTitle(text("710102"), text("710103"),
-                                {{text("710104"), [] { QFADAlertView::hideHud(); }},
+                                {{text("710104"), [this] {
+                                   QFADAlertView::hideHud();
+                                   ended();
+                                 }},
                                  {text("710105"), [this, ad] { play(ad, false); }}});
 }
 
 void QFADRewardAdManager::play(const QFADAdvertModel& ad, bool local)
 {
   const bool started = local ? _player.startPlayLocalVideo(ad) : _player.startPlayOnlineVideo(ad);
-  if (!started) QFADAlertView::hideHud();
+  if (started) return;
+  QFADAlertView::hideHud();
+  ended();
 }
 
 void QFADRewardAdManager::tell(const std::string& message)
 {
   if (_delegate) _delegate->qfAdCallback(message);
+}
+
+void QFADRewardAdManager::ended()
+{
+  if (_requestEnded) _requestEnded();
 }
 
 void QFADRewardAdManager::qfAdCallback(const std::string& message)

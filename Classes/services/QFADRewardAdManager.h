@@ -36,6 +36,9 @@ class QFADRewardAdManager {
   void showVideo(const std::string& request = {});
   void setDelegate(QFADRewardAdDelegate* delegate) { _delegate = delegate; }
   QFADRewardAdDelegate* delegate() const { return _delegate; }
+  // Told once the module is done with a show request: no network, an answer without an ad, the
+  // prompt declined, a start refused or the player's screen closed.
+  void setRequestEnded(std::function<void()> ended) { _requestEnded = std::move(ended); }
   void qfAdCallback(const std::string& message);
   void updateLocalConfig(const QFADAdvertModel& ad);
   void reportLog(int action);
@@ -59,6 +62,7 @@ class QFADRewardAdManager {
   void answer(bool ok, const rapidjson::Document& reply, int status);
   void play(const QFADAdvertModel& ad, bool local);
   void tell(const std::string& message);
+  void ended();
 
   QFADSettings _settings;
   Probe _probe;
@@ -67,6 +71,7 @@ class QFADRewardAdManager {
   QFADConfigManager _config;
   QFADVideoPlayManager _player;
   QFADRewardAdDelegate* _delegate = nullptr;
+  std::function<void()> _requestEnded;
   std::string _gameName;
   std::string _adPosition;
   std::string _clickId;

@@ -5,6 +5,7 @@
 #include "cocos2d/io/FileUtils.h"
 
 #include <filesystem>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -42,8 +43,15 @@ bool QFADVideoFileManager::removeAllFilesUnderPath(const std::string& path)
 {
   std::error_code error;
   if (!fs::is_directory(path, error)) return false;
-  for (const auto& entry : fs::directory_iterator(path, error)) fs::remove_all(entry.path(), error);
-  return !error;
+  // Every entry is tried; true only when none is left.
+  std::vector<fs::path> entries;
+  for (fs::directory_iterator it(path, error), end; !error && it != end; it.increment(error)) entries.push_back(it->path());
+  bool removed = !error;
+  for (const fs::path& entry : entries) {
+    fs::remove_all(entry, error);
+    removed = removed && !error;
+  }
+  return removed;
 }
 
 int QFADVideoFileManager::getVideoCount()

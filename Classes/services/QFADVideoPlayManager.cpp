@@ -38,6 +38,7 @@ QFADVideoPlayerLayer* QFADVideoPlayManager::open(const QFADAdvertModel& ad, int 
     _isPlaying = false;
     _screen = nullptr;
     _download.reset();
+    if (_closed) _closed();
   };
   events.open = [this, alive](const std::string& url) {
     if (!alive.expired() && _opener) _opener(url);

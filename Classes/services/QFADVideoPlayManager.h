@@ -28,6 +28,8 @@ class QFADVideoPlayManager {
 
   void setDelegateCallback(Callback callback) { _callback = std::move(callback); }
   void setOpener(Opener opener) { _opener = std::move(opener); }
+  // Told once a screen has closed (closing sends no delegate message).
+  void setClosedCallback(std::function<void()> closed) { _closed = std::move(closed); }
 
   // False when a screen is open already.
   bool startPlayLocalVideo(const QFADAdvertModel& ad, cocos2d::Node* parent = nullptr);
@@ -42,6 +44,7 @@ class QFADVideoPlayManager {
 
   Callback _callback;
   Opener _opener;
+  std::function<void()> _closed;
   bool _isPlaying = false;
   QFADAdvertModel _ad;
   QFADVideoPlayerLayer* _screen = nullptr;

@@ -4,6 +4,7 @@
 #include "services/QFADHTTPRequest.h"
 #include "ui/LocalString.h"
 
+#include "cocos2d/app/AppEvents.h"
 #include "cocos2d/video/VideoPlayer.h"
 
 using namespace cocos2d;
@@ -73,9 +74,52 @@ bool QFADVideoPlayerLayer::init(const QFADAdvertModel& ad, int seconds, Events e
   swallow->setSwallowTouches(true);
   swallow->onTouchBegan = [](Touch*, Event*) { return true; };
   _eventDispatcher->addEventListenerWithSceneGraphPriority(swallow, this);
-  schedule([this](float) { handleTimer(); }, 1.0f, kTimerKey);
+  startTimer();
+  listenTo(AppEvents::kWillResignActive, [this] { applicationWillResignActive(); });
+  listenTo(AppEvents::kDidBecomeActive, [this] { applicationDidBecomeActive(); });
+  listenTo(AppEvents::kAudioInterruptionBegan, [this] { audioInterruption(true); });
+  listenTo(AppEvents::kAudioInterruptionEnded, [this] { audioInterruption(false); });
   QFADAlertView::showHud(this, kCardHudSeconds);
   return true;
+}
+
+void QFADVideoPlayerLayer::startTimer() { schedule([this](float) { handleTimer(); }, 1.0f, kTimerKey); }
+
+void QFADVideoPlayerLayer::listenTo(const char* event, std::function<void()> handler)
+{
+  auto* listener = EventListenerCustom::create(event, [handler](EventCustom*) { handler(); });
+  _eventDispatcher->addEventListenerWithSceneGraphPriority(listener, this);
+}
+
+void QFADVideoPlayerLayer::applicationWillResignActive()
+{
+  if (_closed || _inactive) return;
+  _inactive = true;
+  // The countdown waits while the close button is not there yet.
+  if (!_close) unschedule(kTimerKey);
+  _player->pause();
+}
+
+void QFADVideoPlayerLayer::applicationDidBecomeActive()
+{
+  if (_closed || !_inactive) return;
+  _inactive = false;
+  if (!_close) {
+    startTimer();
+    handleTimer();
+  }
+  if (!_interrupted) _player->resume();
+}
+
+void QFADVideoPlayerLayer::audioInterruption(bool began)
+{
+  if (_closed || began == _interrupted) return;
+  _interrupted = began;
+  if (began) {
+    _player->pause();
+  } else if (!_inactive) {
+    _player->resume();
+  }
 }
 
 void QFADVideoPlayerLayer::showCountdown()
@@ -95,6 +139,8 @@ void QFADVideoPlayerLayer::playFile(const std::string& path)
   if (_closed) return;
   _player->setFileName(path);
   _player->play();
+  // A stream that finished while the game was away waits for its return.
+  if (isSuspended()) _player->pause();
   QFADAlertView::hideHud(this);
 }
 

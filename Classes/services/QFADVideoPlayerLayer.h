@@ -40,6 +40,12 @@ class QFADVideoPlayerLayer : public cocos2d::LayerColor {
   void closeVideo();
   void downLoad();
   void reloadWebView();
+  // The application leaving the foreground freezes the video, its sound and the countdown; its
+  // return plays on and ticks the countdown at once. An audio interruption holds the video too.
+  void applicationWillResignActive();
+  void applicationDidBecomeActive();
+  void audioInterruption(bool began);
+  bool isSuspended() const { return _inactive || _interrupted; }
 
   int currentSecond() const { return _currentSecond; }
   bool isPlayFinish() const { return _isPlayFinish; }
@@ -54,6 +60,8 @@ class QFADVideoPlayerLayer : public cocos2d::LayerColor {
   void showCountdown();
   void buildEndCard();
   void showEndCardPage(bool loaded);
+  void startTimer();
+  void listenTo(const char* event, std::function<void()> handler);
 
   QFADAdvertModel _ad;
   Events _events;
@@ -61,6 +69,8 @@ class QFADVideoPlayerLayer : public cocos2d::LayerColor {
   bool _isPlayFinish = false;
   bool _failed = false;
   bool _closed = false;
+  bool _inactive = false;
+  bool _interrupted = false;
   int _cardLoads = 0;
   cocos2d::experimental::ui::VideoPlayer* _player = nullptr;
   cocos2d::Node* _countdown = nullptr;

@@ -173,6 +173,28 @@ void UPManager::addPlayCount(int adType)
   if (const AdType* entry = countedType(adType)) entry->setCount(entry->count() + 1);
 }
 
+void UPManager::holdRequest(int adType, Reward onReward, End onEnd)
+{
+  finish(VideoEnd::kNotRewarded);
+  _currentAdType = adType;
+  _rewardCallback = std::move(onReward);
+  _endCallback = std::move(onEnd);
+  _rewardedThisRequest = false;
+}
+
+void UPManager::refuseRequest()
+{
+  End told = takeEndCallback();
+  if (told) told(VideoEnd::kRefused);
+}
+
+UPManager::End UPManager::takeEndCallback()
+{
+  End end = std::move(_endCallback);
+  _endCallback = nullptr;
+  return end;
+}
+
 void UPManager::endRequest() { finish(_rewardedThisRequest ? VideoEnd::kRewarded : VideoEnd::kNotRewarded); }
 
 void UPManager::failRequest() { finish(VideoEnd::kFailed); }

@@ -65,12 +65,13 @@ class UPManager : public RewardedAdClient::Listener {
   void resetDailyCountsIfNewDay();
 
   int getCurrentAdType() const { return _currentAdType; }
-  // The publisher bridge keeps its request here, so that the reward and counters serve both paths.
-  void holdRequest(int adType, Reward onReward)
-  {
-    _currentAdType = adType;
-    _rewardCallback = std::move(onReward);
-  }
+  // The publisher bridge keeps its request here, so that the reward, counters and end serve both
+  // paths. A request it replaces hears that it earned nothing.
+  void holdRequest(int adType, Reward onReward, End onEnd = {});
+  // Tells the held request that the day's limit refused it (its type and reward stay held).
+  void refuseRequest();
+  // Hands the held request's end over (the bridge's fall-back passes it on to playVideo).
+  End takeEndCallback();
   const Reward& getRewardCallback() const { return _rewardCallback; }
   const std::string& getCurrentPlacement() const { return _currentPlacement; }
   const std::string& placementId(int index) const { return _placementIds.at(index); }

@@ -4,7 +4,7 @@
 #include "data/HeaderStringConstants.h"
 #include "items/EquipmentManager.h"
 #include "items/MultifunctionControlManager.h"
-#include "services/UPManager.h"
+#include "services/PelmoraADBridge.h"
 #include "shop/IapShopDataManage.h"
 #include "shop/PurchaseDelivery.h"
 #include "state/GameController.h"
@@ -91,7 +91,7 @@ Result buy(const Offer& offer, Done done, std::function<void()> purchaseCallback
     case Shop::PRICE_VIDEO: {
       if (offer.soldOut) return Result::SoldOut;
       const Offer copy = offer;
-      UPManager::getInstance()->playVideo(UPManager::kTypePacks, kVideoTag, [copy, done] {
+      playRewardedVideo(UPManager::kTypePacks, kVideoTag, [copy, done] {
         grantPaidElsewhere(copy.source + ":video", copy.text, copy.countWrite, done);
       }, [done](VideoEnd end) {
         if (end != VideoEnd::kRewarded) tell(done, false);

@@ -17,6 +17,7 @@
 
 #include "cocos2d/video/VideoPlayer.h"
 
+#include <SDL.h>
 #include <rapidjson/document.h>
 
 #include <filesystem>
@@ -85,6 +86,15 @@ class AdManager : public AdModuleFixture {
     return actions;
   }
   cocos2d::Node* find(const char* name) const { return driver->findNode(name); }
+  // Plays a cached ad of that minimum viewing time; its screen, or null.
+  QFADVideoPlayerLayer* playCached(const std::string& sec, const std::string& tag)
+  {
+    QFADAdvertModel ad;
+    ad.sec = sec;
+    ad.videoUrl = videoUrl("sandbox_ad.mp4?" + tag);
+    cache(ad.videoUrl);
+    return manager->player().startPlayLocalVideo(ad) ? manager->player().screen() : nullptr;
+  }
 
   int probe = kQFADReachableViaWiFi;
   Recorder recorder;
@@ -229,12 +239,8 @@ TEST_F(AdManager, StreamThatCannotBeStoredFailsThePlay)
 
 TEST_F(AdManager, CountdownTurnsIntoTheCloseButton)
 {
-  QFADAdvertModel ad;
-  ad.sec = "2";
-  ad.videoUrl = videoUrl("sandbox_ad.mp4?count");
-  cache(ad.videoUrl);
-  ASSERT_TRUE(manager->player().startPlayLocalVideo(ad));
-  auto* screen = manager->player().screen();
+  auto* screen = playCached("2", "count");
+  ASSERT_NE(screen, nullptr);
   std::vector<int> shown;
   for (int tick = 0; tick < 4 && !find(QFADVideoPlayerLayer::kCloseName); ++tick) {
     shown.push_back(screen->currentSecond());
@@ -325,6 +331,102 @@ TEST_F(AdManager, ImpressionsGoOnlyToListedHosts)
   }
   manager->reportMdshow(server->baseUrl() + "/monitor?game=a");
   ASSERT_TRUE(stepUntil([&] { return server->requestsTo("monitor").size() == 1; }));
+}
+
+TEST_F(AdManager, ClearingEmptiesTheVideoFolderAloneAndSaysSo)
+{
+  cache(videoUrl("sandbox_ad.mp4?a"));
+  cache(videoUrl("sandbox_ad.mp4?b"));
+  const std::string video = QFADVideoFileManager::folder("video");
+  ASSERT_TRUE(QFADVideoFileManager::createPath(video + "/left-over"));
+  const std::string kept = QFADVideoFileManager::folder("tmp") + "/kept.bin";
+  std::ofstream(kept) << "x";
+  ASSERT_EQ(QFADVideoFileManager::getVideoCount(), 2);
+
+  manager->clearVideoFiles();
+  EXPECT_TRUE(std::filesystem::is_empty(video));
+  EXPECT_TRUE(std::filesystem::is_directory(video)) << "the folder itself stays";
+  EXPECT_TRUE(exists(kept));
+  step(2);
+  EXPECT_NE(find(QFADAlertView::kNoticeName), nullptr);
+  step(int(1.3f * 60));
+  EXPECT_NE(find(QFADAlertView::kNoticeName), nullptr);
+  step(int(0.4f * 60));
+  EXPECT_EQ(find(QFADAlertView::kNoticeName), nullptr) << "the notice goes after 1.5 s";
+
+  // A "video" that is no folder clears nothing and claims nothing.
+  std::filesystem::remove_all(video);
+  std::ofstream(video) << "not a folder";
+  manager->clearVideoFiles();
+  step(2);
+  EXPECT_EQ(find(QFADAlertView::kNoticeName), nullptr);
+  EXPECT_TRUE(exists(video));
+  std::filesystem::remove(video);
+  ASSERT_TRUE(QFADVideoFileManager::createPath(video));
+}
+
+// The window's events as the engine's view hears them from SDL.
+void sendWindowEvent(cocos2d::testing::TestDriver& driver, Uint8 event)
+{
+  SDL_Event sdl{};
+  sdl.type = SDL_WINDOWEVENT;
+  sdl.window.windowID = SDL_GetWindowID(driver.getView()->getWindow());
+  sdl.window.event = event;
+  driver.getView()->handleEvent(sdl);
+}
+
+void sendAudioDevice(cocos2d::testing::TestDriver& driver, bool removed)
+{
+  SDL_Event sdl{};
+  sdl.type = removed ? SDL_AUDIODEVICEREMOVED : SDL_AUDIODEVICEADDED;
+  sdl.adevice.iscapture = 0;
+  driver.getView()->handleEvent(sdl);
+}
+
+TEST_F(AdManager, LeavingTheForegroundOrLosingTheSoundDeviceHoldsTheAdUntilItComesBack)
+{
+  auto* screen = playCached("5", "pause");
+  ASSERT_NE(screen, nullptr);
+  step(70);  // a little over a second: one tick of the countdown
+  ASSERT_EQ(screen->currentSecond(), 5 + 1 - 1);
+  auto* video = screen->player();
+  ASSERT_GT(video->getPicturesShown(), 0);
+
+  // Leaving the foreground holds the picture and the countdown, however long it lasts.
+  sendWindowEvent(*driver, SDL_WINDOWEVENT_MINIMIZED);
+  EXPECT_TRUE(screen->isSuspended());
+  const double held = video->getPlaybackTime();
+  const int shown = video->getPicturesShown();
+  step(3 * 60);
+  EXPECT_DOUBLE_EQ(video->getPlaybackTime(), held);
+  EXPECT_EQ(video->getPicturesShown(), shown);
+  EXPECT_EQ(screen->currentSecond(), 5);
+  EXPECT_TRUE(recorder.types() == std::vector<int>{QFADMessage::kStarted}) << "the movie did not end meanwhile";
+
+  // The return ticks at once and plays on from where it stood.
+  sendWindowEvent(*driver, SDL_WINDOWEVENT_RESTORED);
+  EXPECT_FALSE(screen->isSuspended());
+  EXPECT_EQ(screen->currentSecond(), 4);
+  step(30);
+  EXPECT_GT(video->getPlaybackTime(), held);
+  EXPECT_LT(video->getPlaybackTime(), held + 0.6);
+  EXPECT_EQ(screen->currentSecond(), 4) << "the next tick a full second after the return";
+
+  // A lost sound device holds the video (not the countdown) until a device comes back, also
+  // across a trip to the background.
+  sendAudioDevice(*driver, true);
+  const double interrupted = video->getPlaybackTime();
+  step(30);
+  EXPECT_DOUBLE_EQ(video->getPlaybackTime(), interrupted);
+  sendWindowEvent(*driver, SDL_WINDOWEVENT_MINIMIZED);
+  sendWindowEvent(*driver, SDL_WINDOWEVENT_RESTORED);
+  step(30);
+  EXPECT_DOUBLE_EQ(video->getPlaybackTime(), interrupted);
+  sendAudioDevice(*driver, false);
+  step(10);
+  EXPECT_GT(video->getPlaybackTime(), interrupted);
+  ASSERT_TRUE(stepUntil([&] { return recorder.messages.size() == 2; }, std::chrono::seconds(20)));
+  EXPECT_EQ(recorder.types()[1], QFADMessage::kFinished);
 }
 
 TEST(AdRecords, MonitorAddressesSplitByPosition)
@@ -451,6 +553,102 @@ TEST_F(AdBridgeFlow, RequestPlaysTheModulesVideoAndRewardsAtItsEnd)
   rapidjson::Document last;
   last.Parse(logs.back().form.at("params").c_str());
   EXPECT_STREQ(last["adPosition"].GetString(), "3") << "the shop's ad position";
+}
+
+// A mediation client that is always ready; the test sends the events of a shown video.
+struct ReadyMediation : RewardedAdClient {
+  bool initialise(std::string&) override { return true; }
+  void setListener(const std::string&, Listener*) override {}
+  bool isReady(const std::string&) const override { return true; }
+  void load(const std::string&) override {}
+  void show(const std::string& placement) override { shown.push_back(placement); }
+  std::vector<std::string> shown;
+};
+
+struct Outcome {
+  int rewards = 0;
+  std::vector<VideoEnd> ends;
+};
+
+TEST_F(AdBridgeFlow, NoAdHandsTheSameRequestToTheMediationClient)
+{
+  test_support::useLocale(test_support::kChinese.locale);
+  ASSERT_EQ(GameController::getLanguage(), 1);
+  ReadyMediation mediation;
+  UPManager* front = UPManager::getInstance();
+  front->setMediationClient(&mediation);
+  PelmoraADBridge bridge(manager.get());
+  bridge.init("vorn");
+  const int counted = UPManager::playCount(UPManager::kTypeRevive);
+  server->queue("ad", {200, R"({"status":"60018","message":"none"})"});
+  Outcome seen;
+  bridge.playVideo(UPManager::kTypeRevive, "ad_video_die", [&] { ++seen.rewards; },
+                   [&](VideoEnd end) { seen.ends.push_back(end); });
+  ASSERT_TRUE(stepUntil([&] { return !mediation.shown.empty(); }));
+  EXPECT_EQ(mediation.shown, std::vector<std::string>{front->placementId(4)}) << "the revive's placement 5";
+  step(3);
+  EXPECT_TRUE(seen.ends.empty()) << "the request goes on in the front";
+  front->adStarted(front->placementId(4));
+  front->adClosed(front->placementId(4), true);
+  EXPECT_EQ(seen.rewards, 1);
+  EXPECT_EQ(seen.ends, std::vector<VideoEnd>{VideoEnd::kRewarded});
+  EXPECT_EQ(UPManager::playCount(UPManager::kTypeRevive), counted + 1) << "counted on the revive's counter";
+  front->setMediationClient(nullptr);
+  test_support::useLocale(test_support::kEnglish.locale);
+}
+
+TEST_F(AdBridgeFlow, EveryRequestEndsOnceWhateverStopsIt)
+{
+  PelmoraADBridge bridge(manager.get());
+  bridge.init("vorn");
+  GameController* game = GameController::getInstance();
+  enum class Stop { NoNetwork, Limit, Refused, Declined, ClosedEarly, Watched };
+  struct Case {
+    Stop stop;
+    VideoEnd end;
+  };
+  const Case cases[] = {{Stop::NoNetwork, VideoEnd::kNotRewarded}, {Stop::Limit, VideoEnd::kRefused},
+                        {Stop::Refused, VideoEnd::kNotRewarded},   {Stop::Declined, VideoEnd::kNotRewarded},
+                        {Stop::ClosedEarly, VideoEnd::kNotRewarded}, {Stop::Watched, VideoEnd::kRewarded}};
+  int n = 0;
+  for (const Case& test : cases) {
+    SCOPED_TRACE(static_cast<int>(test.stop));
+    game->setMusicFlag(true);
+    game->setSoundFlag(true);
+    const std::string url = videoUrl("sandbox_ad.mp4?end" + std::to_string(n++));
+    if (test.stop == Stop::ClosedEarly || test.stop == Stop::Watched) cache(url);
+    std::string data = adData(url);
+    data.replace(data.find(R"("sec":"2")"), 9, R"("sec":"0")");
+    server->setAd(data);
+    probe = test.stop == Stop::NoNetwork ? kQFADNotReachable
+                                         : test.stop == Stop::Declined ? kQFADReachableViaWWAN : kQFADReachableViaWiFi;
+    if (test.stop == Stop::Refused) server->queue("ad", {200, R"({"status":"3"})"});
+    const int type = test.stop == Stop::Limit ? 42 : UPManager::kTypePacks;
+    Outcome seen;
+    bridge.playVideo(type, "packs", [&] { ++seen.rewards; }, [&](VideoEnd end) { seen.ends.push_back(end); });
+    if (test.stop == Stop::Declined) {
+      ASSERT_TRUE(stepUntil([&] { return find(QFADAlertView::kAlertName) != nullptr; }));
+      dynamic_cast<cocos2d::MenuItem*>(find("QFADAlertButton0"))->activate();
+    }
+    if (test.stop == Stop::ClosedEarly || test.stop == Stop::Watched) {
+      ASSERT_TRUE(stepUntil([&] { return find(QFADVideoPlayerLayer::kCloseName) != nullptr; }));
+      EXPECT_FALSE(game->isMusicOn()) << "off while the ad plays";
+      if (test.stop == Stop::Watched) {
+        ASSERT_TRUE(stepUntil([&] { return seen.rewards == 1; }, std::chrono::seconds(20)));
+        EXPECT_TRUE(seen.ends.empty()) << "the request ends with its screen";
+      } else {
+        EXPECT_FALSE(manager->player().screen()->isPlayFinish());
+      }
+      manager->player().screen()->closeVideo();
+    }
+    ASSERT_TRUE(stepUntil([&] { return !seen.ends.empty(); }));
+    step(5);
+    EXPECT_EQ(seen.ends, std::vector<VideoEnd>{test.end});
+    EXPECT_EQ(seen.rewards, test.end == VideoEnd::kRewarded ? 1 : 0);
+    EXPECT_TRUE(game->isMusicOn());
+    EXPECT_TRUE(game->isSoundOn());
+    step(int(2.2f * 60));  // the no-network notice goes
+  }
 }
 
 class AdScreens : public AdManager, public ::testing::WithParamInterface<test_support::TestLanguage> {};

@@ -1,4 +1,5 @@
 #include "cocos2d/audio/AudioEngine.h"
+#include "cocos2d/audio/AudioStreamPause.h"
 #include "cocos2d/base/Director.h"
 #include "cocos2d/base/Log.h"
 
@@ -253,3 +254,34 @@ TEST_F(AudioEngineTest, AForkWhileTheMixerRunsLeavesNeitherSideStuck)
   const int more = AudioEngine::play2d(path);
   EXPECT_GT(more, playing) << "the parent still plays";
 }
+
+namespace {
+
+TEST(AudioStreamTest, APausedStreamKeepsItsSoundUntilResumed)
+{
+  const int stream = AudioEngine::openStream();
+  ASSERT_NE(stream, AudioEngine::INVALID_AUDIO_ID);
+  const int rate = AudioEngine::getOutputSampleRate();
+  const int channels = AudioEngine::getOutputChannels();
+  const std::vector<int16_t> second(size_t(rate * channels), 1000);
+  AudioEngine::queueStream(stream, second.data(), size_t(rate));
+  experimental::pauseAudioStream(stream);
+  EXPECT_EQ(experimental::pausedAudioStreams(), std::vector<int>{stream});
+  const size_t held = AudioEngine::getStreamBacklog(stream);
+  std::this_thread::sleep_for(std::chrono::milliseconds(250));
+  EXPECT_EQ(AudioEngine::getStreamBacklog(stream), held);
+
+  experimental::resumeAudioStream(stream);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (AudioEngine::getStreamBacklog(stream) == held && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_LT(AudioEngine::getStreamBacklog(stream), held) << "the mixer takes it again";
+  EXPECT_TRUE(experimental::pausedAudioStreams().empty());
+  experimental::pauseAudioStream(stream);
+  AudioEngine::closeStream(stream);
+  EXPECT_TRUE(experimental::pausedAudioStreams().empty()) << "a closed stream is held no more";
+  AudioEngine::end();
+}
+
+}  // namespace

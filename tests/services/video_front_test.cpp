@@ -5,6 +5,7 @@
 #include "../support/TestLanguages.h"
 #include "../town_buildings/BuildingFixture.h"
 
+#include "AdServer.h"
 #include "SandboxAdClient.h"
 #include "SandboxVideoLayer.h"
 #include "app/VideoWiring.h"
@@ -12,14 +13,22 @@
 #include "data/HeaderStringConstants.h"
 #include "dungeon/runtime/RewardVideoPort.h"
 #include "services/IronSourceViewController.h"
+#include "services/PelmoraADBridge.h"
+#include "services/QFADRewardAdManager.h"
+#include "services/QFADVideoPlayerLayer.h"
 #include "services/UPManager.h"
 #include "state/GameController.h"
 #include "town/WealthStatusLayer.h"
 
 #include <gtest/gtest.h>
 
+#include <rapidjson/document.h>
+
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <thread>
 
 USING_NS_CC;
 
@@ -304,6 +313,78 @@ TEST_F(VideoFront, TheLastVideoOfTheDayTakesTheButtonAwayUntilTheNextServerDay)
   road.driver().step(20);
   EXPECT_EQ(game->getDiamond(kSaveDatabaseName), before + 2 * WealthStatusLayer::kVideoDiamonds);
   EXPECT_EQ(DataController::getADTownNum(), 1) << "counted on the new day";
+}
+
+// The money banner in simplified Chinese with the publisher-ad switch on: the launch starts the
+// publisher's module against the local ad server, and the banner's request goes through it. The
+// diamonds come only once the ad's video has played to its end, and are paid once.
+TEST_F(VideoFront, TheMoneyBannerPaysForThePublishersAdOnlyOnceItPlayedToItsEnd)
+{
+  services::AdServer server({"ad-salt-e2e", "sign-salt-e2e", std::getenv("VORN_GENERATED_RESOURCES")});
+  ASSERT_TRUE(server.start("127.0.0.1", 0));
+  const std::string base = server.baseUrl();
+  setenv("VORN_AD_SERVER", base.c_str(), 1);
+  setenv("VORN_AD_LOG_SERVER", base.c_str(), 1);
+  setenv("VORN_AD_SALT", "ad-salt-e2e", 1);
+  setenv("VORN_AD_SIGN_SALT", "sign-salt-e2e", 1);
+  server.setAd(R"({"adId":31,"sortId":7,"videoUrl":")" + base +
+               R"(/video/sandbox_ad.mp4?town","bannerUrl":"","iosDownloadUrl":"","game":"Sky Farm","sec":"1","orientation":2})");
+  RoadDriver::useLanguage(test_support::kChinese.locale);
+  {
+    RoadDriver road;
+    ASSERT_NE(town_buildings::reachTown(road), nullptr);
+    ASSERT_EQ(GameController::getLanguage(), 1);
+    ASSERT_TRUE(PelmoraADBridge::getInstance()->isStarted()) << "the launch started the module";
+    auto stepUntil = [&](const std::function<bool()>& done) {
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+      while (!done() && std::chrono::steady_clock::now() < deadline) {
+        road.driver().step(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      return done();
+    };
+    GameController* game = GameController::getInstance();
+    game->pelmoraAdEnabled = true;
+    game->setMusicFlag(true);
+    auto* banner = dynamic_cast<WealthStatusLayer*>(road.driver().findNode("TownWealth"));
+    ASSERT_NE(banner, nullptr);
+    const int before = game->getDiamond(kSaveDatabaseName);
+    const int counted = DataController::getADTownNum();
+    banner->playVideo();
+    ASSERT_TRUE(stepUntil([&] { return road.driver().findNode(QFADVideoPlayerLayer::kName) != nullptr; }));
+    auto* screen = dynamic_cast<QFADVideoPlayerLayer*>(road.driver().findNode(QFADVideoPlayerLayer::kName));
+    ASSERT_NE(screen, nullptr);
+    EXPECT_FALSE(game->isMusicOn()) << "the game is silent while the ad plays";
+    EXPECT_EQ(road.driver().findNode(SandboxVideoLayer::kName), nullptr) << "not the front's sandbox";
+    road.driver().step(30);
+    EXPECT_EQ(game->getDiamond(kSaveDatabaseName), before) << "nothing while the video plays";
+
+    ASSERT_TRUE(stepUntil([&] { return screen->isPlayFinish(); }));
+    road.driver().step(20);
+    EXPECT_GE(screen->player()->getPicturesShown(), 60) << "the ad's movie really played";
+    EXPECT_EQ(game->getDiamond(kSaveDatabaseName), before + WealthStatusLayer::kVideoDiamonds);
+    EXPECT_EQ(DataController::getADTownNum(), counted + 1);
+    EXPECT_TRUE(game->isMusicOn());
+    screen->closeVideo();
+    road.driver().step(20);
+    EXPECT_EQ(game->getDiamond(kSaveDatabaseName), before + WealthStatusLayer::kVideoDiamonds) << "paid once";
+
+    ASSERT_EQ(server.requestsTo("ad").size(), 1u);
+    QFADLogManage& logs = QFADRewardAdManager::getInstance()->logs();
+    ASSERT_TRUE(stepUntil([&] { return logs.inFlight() == 0 && server.requestsTo("log").size() >= 3; }));
+    std::vector<std::string> actions;
+    for (const auto& seen : server.requestsTo("log")) {
+      rapidjson::Document record;
+      record.Parse(seen.form.at("params").c_str());
+      actions.push_back(record["actionId"].GetString());
+      EXPECT_STREQ(record["adPosition"].GetString(), "1") << "the banner's ad position";
+    }
+    EXPECT_EQ(actions, (std::vector<std::string>{"1", "2", "3"}));
+    game->pelmoraAdEnabled = false;
+  }
+  for (const char* name : {"VORN_AD_SERVER", "VORN_AD_LOG_SERVER", "VORN_AD_SALT", "VORN_AD_SIGN_SALT"}) unsetenv(name);
+  RoadDriver::useLanguage(test_support::kEnglish.locale);
+  server.stop();
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include "cocos2d.h"
 #include "cocos2d/testing/TestDriver.h"
+#include "cocos2d/audio/AudioEngine.h"
+#include "cocos2d/audio/AudioStreamPause.h"
 #include "cocos2d/video/VideoPlayer.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +12,7 @@
 #include <vector>
 
 USING_NS_CC;
+using experimental::AudioEngine;
 using experimental::ui::VideoPlayer;
 using moviegen::kLogoMovie;
 using Played = VideoPlayer::EventType;
@@ -163,10 +166,16 @@ TEST_F(VideoPlayerTest, APausedMovieHoldsItsClockAndPicture)
   player->pause();
   const double held = player->getPlaybackTime();
   const int shown = player->getPicturesShown();
+  // The sound queued ahead of the picture waits too (its stream is held, tests/audio).
+  const std::vector<int> paused = experimental::pausedAudioStreams();
+  ASSERT_EQ(paused.size(), 1u) << "the movie's sound";
+  const size_t queued = AudioEngine::getStreamBacklog(paused[0]);
   driver->step(30, kStep);
   EXPECT_DOUBLE_EQ(player->getPlaybackTime(), held);
   EXPECT_EQ(player->getPicturesShown(), shown);
+  EXPECT_EQ(AudioEngine::getStreamBacklog(paused[0]), queued) << "nothing more is queued";
   player->resume();
+  EXPECT_TRUE(experimental::pausedAudioStreams().empty());
   driver->step(10, kStep);
   EXPECT_GT(player->getPlaybackTime(), held);
   EXPECT_EQ(events, (std::vector<Played>{Played::PLAYING, Played::PAUSED, Played::PLAYING}));

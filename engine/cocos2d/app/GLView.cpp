@@ -1,5 +1,6 @@
 #include "cocos2d/app/GLView.h"
 
+#include "cocos2d/app/AppEvents.h"
 #include "cocos2d/app/Application.h"
 #include "cocos2d/app/EngineSettings.h"
 #include "cocos2d/base/Director.h"
@@ -136,13 +137,19 @@ void notifyBackground(bool& inBackground, bool enter)
     return;
   }
   inBackground = enter;
-  if (!application) {
-    return;
-  }
+  EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
   if (enter) {
-    application->applicationDidEnterBackground();
-  } else {
-    application->applicationWillEnterForeground();
+    dispatcher->dispatchCustomEvent(AppEvents::kWillResignActive);
+  }
+  if (application) {
+    if (enter) {
+      application->applicationDidEnterBackground();
+    } else {
+      application->applicationWillEnterForeground();
+    }
+  }
+  if (!enter) {
+    dispatcher->dispatchCustomEvent(AppEvents::kDidBecomeActive);
   }
 }
 
@@ -455,6 +462,14 @@ void GLView::handleEvent(const SDL_Event& event)
       break;
     case SDL_WINDOWEVENT:
       handleWindowEvent(event);
+      break;
+    case SDL_AUDIODEVICEREMOVED:
+    case SDL_AUDIODEVICEADDED:
+      // Output devices only; SDL announces those present at start as added, which ends nothing.
+      if (!event.adevice.iscapture) {
+        Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
+            event.type == SDL_AUDIODEVICEREMOVED ? AppEvents::kAudioInterruptionBegan : AppEvents::kAudioInterruptionEnded);
+      }
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:

@@ -1,4 +1,5 @@
 #include "cocos2d/audio/AudioEngine.h"
+#include "cocos2d/audio/AudioStreamPause.h"
 
 #include "cocos2d/base/Director.h"
 #include "cocos2d/base/Log.h"
@@ -71,6 +72,8 @@ struct MixerState {
   bool streamsMixed = false;
   int nextStreamId = 1;
   std::map<int, std::deque<int16_t>> streams;
+  // Paused streams keep what they hold and are not mixed.
+  std::set<int> heldStreams;
 };
 
 MixerState& audio()
@@ -103,6 +106,9 @@ void mixStreams(void*, Uint8* output, int length)
   auto* out = reinterpret_cast<int16_t*>(output);
   const size_t samples = size_t(length) / sizeof(int16_t);
   for (auto& entry : state.streams) {
+    if (state.heldStreams.count(entry.first)) {
+      continue;
+    }
     std::deque<int16_t>& queue = entry.second;
     const size_t count = std::min(samples, queue.size());
     for (size_t i = 0; i < count; ++i) {
@@ -305,6 +311,7 @@ void silenceForkedChild()
   state.channelIds.clear();
   state.finished.clear();
   state.streams.clear();
+  state.heldStreams.clear();
   state.device = 0;
   state.initialized = false;
   state.forkedChild = true;
@@ -386,6 +393,7 @@ void AudioEngine::end()
   {
     std::lock_guard<std::mutex> lock(state.streamMutex);
     state.streams.clear();
+    state.heldStreams.clear();
   }
   state.device = 0;
   Mix_CloseAudio();
@@ -445,11 +453,35 @@ size_t AudioEngine::getStreamBacklog(int streamID)
   return found == state.streams.end() ? 0 : found->second.size() / size_t(state.outputChannels);
 }
 
+void pauseAudioStream(int streamID)
+{
+  MixerState& state = audio();
+  std::lock_guard<std::mutex> lock(state.streamMutex);
+  if (state.streams.count(streamID)) {
+    state.heldStreams.insert(streamID);
+  }
+}
+
+void resumeAudioStream(int streamID)
+{
+  MixerState& state = audio();
+  std::lock_guard<std::mutex> lock(state.streamMutex);
+  state.heldStreams.erase(streamID);
+}
+
+std::vector<int> pausedAudioStreams()
+{
+  MixerState& state = audio();
+  std::lock_guard<std::mutex> lock(state.streamMutex);
+  return {state.heldStreams.begin(), state.heldStreams.end()};
+}
+
 void AudioEngine::closeStream(int streamID)
 {
   MixerState& state = audio();
   std::lock_guard<std::mutex> lock(state.streamMutex);
   state.streams.erase(streamID);
+  state.heldStreams.erase(streamID);
 }
 
 int AudioEngine::getOutputSampleRate()

@@ -1,8 +1,7 @@
 #include "cocos2d/network/HttpClient.h"
 
-#include "cocos2d/base/Director.h"
 #include "cocos2d/base/Scheduler.h"
-#include "cocos2d/io/FileUtils.h"
+#include "cocos2d/network/HttpClientEngine.h"
 #include "cocos2d/network/HttpTransfer.h"
 
 #include <curl/curl.h>
@@ -71,7 +70,7 @@ HttpClient::~HttpClient()
 
 void HttpClient::enableCookies(const char* cookieFile)
 {
-  _cookieFilename = cookieFile ? cookieFile : FileUtils::getInstance()->getWritablePath() + "cookieFile.txt";
+  _cookieFilename = cookieFile ? cookieFile : httpWritableFolder() + "cookieFile.txt";
 }
 
 void HttpClient::send(HttpRequest* request)
@@ -112,7 +111,7 @@ HttpClient::JobPtr HttpClient::makeJob(HttpRequest* request)
 // A new director brings a new scheduler; replies go to the one running now.
 void HttpClient::followDirectorScheduler()
 {
-  Scheduler* current = Director::getInstance()->getScheduler();
+  Scheduler* current = httpReplyScheduler();
   std::lock_guard<std::mutex> lock(_mutex);
   if (current != _scheduler) {
     CC_SAFE_RETAIN(current);

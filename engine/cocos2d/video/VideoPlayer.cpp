@@ -1,6 +1,7 @@
 #include "cocos2d/video/VideoPlayer.h"
 
 #include "cocos2d/audio/AudioEngine.h"
+#include "cocos2d/audio/AudioStreamPause.h"
 #include "cocos2d/base/Director.h"
 #include "cocos2d/base/Log.h"
 #include "cocos2d/io/FileUtils.h"
@@ -101,6 +102,10 @@ void VideoPlayer::pause()
   Node::pause();
   if (_playing && !_paused && !_playFailed) {
     _paused = true;
+    // The sound queued ahead of the picture waits with it.
+    if (_soundStream >= 0) {
+      pauseAudioStream(_soundStream);
+    }
     report(EventType::PAUSED);
   }
 }
@@ -110,6 +115,9 @@ void VideoPlayer::resume()
   Node::resume();
   if (_playing && _paused) {
     _paused = false;
+    if (_soundStream >= 0) {
+      resumeAudioStream(_soundStream);
+    }
     report(EventType::PLAYING);
   }
 }
