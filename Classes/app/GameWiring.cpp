@@ -2,6 +2,7 @@
 #include "app/PortWiring.h"
 #include "app/ScreenWiring.h"
 #include "app/ActivityWiring.h"
+#include "app/LicenceWiring.h"
 #include "app/AchievementWiring.h"
 #include "app/TaskWiring.h"
 #include "app/VideoWiring.h"
@@ -280,7 +281,7 @@ class FeatureDeeds : public ActorDeeds {
   void treasureOpened(int kind) override { ActivityManager::getInstance()->addActivityProgress(3, kind, 1); }
   void floorLeft() override
   {
-    AdventureLicenseManager::getInstance()->addTaskProgress(4, 1, {});
+    AdventureLicenseManager::getInstance()->addTaskProgress(AdventureLicenseManager::kTaskFloorLeft, 1, {});
     AchievementManager::getInstance()->countAchievementGroup205();
   }
   void bossKilled(int monsterId) override
@@ -288,7 +289,11 @@ class FeatureDeeds : public ActorDeeds {
     TownsNPCManager::getInstance()->addKilledBoss(std::to_string(monsterId));
     AchievementWiring::bossKilled(monsterId);
   }
-  void monsterKilled(int monsterId) override { AchievementWiring::monsterKilled(monsterId); }
+  void monsterKilled(int monsterId) override
+  {
+    AchievementWiring::monsterKilled(monsterId);
+    AdventureLicenseManager::getInstance()->addTaskProgress(AdventureLicenseManager::kTaskKill, 1, {});
+  }
   void heroLevelReached(int level) override { AchievementManager::getInstance()->updateAchievementGroup201(level); }
   void heroDied() override { AchievementManager::getInstance()->countAchievementGroup217(); }
   void difficultyCleared(int difficulty) override { AchievementWiring::difficultyCleared(difficulty); }
@@ -554,6 +559,7 @@ void install()
   HomeWiring::install();
   ActivityWiring::install();
   AchievementWiring::install();
+  LicenceWiring::install();
 }
 
 bool isInstalled() { return installedFlag(); }
