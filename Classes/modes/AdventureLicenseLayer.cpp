@@ -39,7 +39,8 @@ constexpr int kGiftReceivedText = 521181;
 const Color3B kTitleColour(255, 241, 211);
 const Color3B kBrown(57, 42, 4);
 const char* const kOwnSheets[] = {"adventure_license.plist", "adventure_license_btn.plist"};
-const char* const kSharedSheets[] = {"general_ui_symbol.plist", "ui_tips.plist", "ui_mainScene_sheet.plist", "ui_mailbox_btn.plist", "ui_noticeboard.plist"};
+const char* const kSharedSheets[] = {"general_ui_symbol.plist", "ui_tips.plist", "ui_mainScene_sheet.plist", "ui_mailbox_btn.plist", "ui_noticeboard.plist",
+                                      "ui_noticeboard_achievement.plist"};
 
 // Screens alive: the own sheets leave the cache with the last one.
 int openScreens = 0;
@@ -478,7 +479,8 @@ void AdventureLicenseLayer::refreshTaskView()
 void AdventureLicenseLayer::refreshExtraRewardView()
 {
   SpriteFrameCache::getInstance()->addSpriteFramesWithFile("pet_prepare.plist");
-  SpriteFrameCache::getInstance()->addSpriteFramesWithFile("picturealbum_ui.plist");
+  // The split line lives in the tavern's sheet.
+  SpriteFrameCache::getInstance()->addSpriteFramesWithFile("race_tavern.plist");
   AdventureLicenseExtraRewardManager* gift = AdventureLicenseExtraRewardManager::getInstance();
   const Size pa = bgSprite->getContentSize();
   giftNode = Node::create();

@@ -12,6 +12,7 @@
 
 #include "cocos2d/ui/RichText.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 
@@ -89,18 +90,23 @@ void AdventureRewardPreviewLayer::initView()
   heading->pushBackElement(ui::RichElementText::create(1, Color3B(0, 0, 0), 255, text(521216), "Helvetica", 24));
   heading->pushBackElement(ui::RichElementText::create(2, Color3B(201, 0, 0), 255, text(521217), "Helvetica", 24));
   heading->pushBackElement(ui::RichElementText::create(3, Color3B(0, 0, 0), 255, text(521218), "Helvetica", 24));
-  heading->setPosition(Vec2(panel.width / 2, panel.height - 72));
+  // Wrapped to the paper, which is narrower than the heading.
+  heading->ignoreContentAdaptWithSize(false);
+  heading->setContentSize(Size(panel.width - 40, 64));
+  heading->setPosition(Vec2(panel.width / 2, panel.height - 60));
   paperSprite->addChild(heading);
 
   if (!rewardText.empty()) {
     auto* layer = Layer::create();
     layer->setContentSize(Size(450, kWindowHeight));
     content = layer;
-    auto* scroll = extension::ScrollView::create(Size(450, kWindowHeight));
+    const float listWidth = std::min(kListWidth, panel.width - 30);
+    layer->setContentSize(Size(listWidth, kWindowHeight));
+    auto* scroll = extension::ScrollView::create(Size(listWidth, kWindowHeight));
     scroll->getContainer()->addChild(layer);
     scroll->setDirection(extension::ScrollView::Direction::VERTICAL);
     scroll->setAnchorPoint(Vec2::ZERO);
-    scroll->setPosition(72, 107);
+    scroll->setPosition((panel.width - listWidth) / 2, 107);
     scroll->setDelegate(this);
     paperSprite->addChild(scroll);
     const auto items = LicenseGoods::parse(rewardText, ",", ";");

@@ -15,6 +15,7 @@ class AdventureRewardPreviewLayer : public cocos2d::Layer, public cocos2d::exten
   static constexpr float kIconCell = 82;
   static constexpr int kIconsPerRow = 5;
   static constexpr float kWindowHeight = 220;
+  static constexpr float kListWidth = 450;
   static constexpr int kPrivilegeCaptionText = 5216009;
 
   static AdventureRewardPreviewLayer* create(const std::string& rewards);

@@ -46,7 +46,11 @@ cocos2d::Node* icon(int goodsId, int count, float scale, cocos2d::extension::Scr
     if (!symbol) return nullptr;
     symbol->setScale(scale);
     cocos2d::Label* label = countLabel(count);
-    label->setPosition(symbol->getContentSize().width, 0);
+    // A long amount is narrowed to the symbol's width.
+    const float width = symbol->getContentSize().width;
+    const float shown = label->getContentSize().width * label->getScale();
+    if (shown > width && shown > 0) label->setScale(label->getScale() * width / shown);
+    label->setPosition(width, 0);
     symbol->addChild(label, 20);
     return symbol;
   }

@@ -220,7 +220,6 @@ TEST_F(LicenceTest, TasksStartAgainOnALaterUtcDayOnly)
 
 TEST_F(LicenceTest, TheExtraGiftUnlocksWithThePaidTrackAndMovesToTheSecondAfterItsClaim)
 {
-  AdventureLicenseExtraRewardManager::setPaidTrackSource([] { return licence()->getUnlockState() != 0; });
   setBalances(0, 0, 0, 0);
   int calls = 0;
   const auto receive = [&calls] { gift()->receiveAward([&calls](bool granted) { calls += granted ? 1 : 100; }); };
@@ -251,7 +250,6 @@ TEST_F(LicenceTest, TheExtraGiftUnlocksWithThePaidTrackAndMovesToTheSecondAfterI
   EXPECT_EQ(storedDiamonds(), 500);
   gift()->advanceGift();
   EXPECT_EQ(gift()->unlockData, "2,1,1") << "gift 2 is the last";
-  AdventureLicenseExtraRewardManager::setPaidTrackSource(nullptr);
 }
 
 TEST_F(LicenceTest, TheResetDropsTheTablesAndANewGameMakesThemAgain)

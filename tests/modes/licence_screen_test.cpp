@@ -17,6 +17,7 @@
 #include "modes/AdventureLicenseTaskCell.h"
 #include "modes/AdventureRewardPreviewLayer.h"
 #include "services/IronSourceViewController.h"
+#include "services/UPManager.h"
 #include "shop/ShopRefresh.h"
 #include "ui/LocalString.h"
 #include "ui/TipsLayer.h"
@@ -183,10 +184,19 @@ TEST_P(LicenceScreen, AReachedCellClaimsItsLevelAndAPaidCellWaitsForTheUnlock)
 
 TEST_P(LicenceScreen, AVideoTaskAdvancesAfterAWatchedVideoAndACompleteTaskPaysItsExperience)
 {
+  // The day's video counts are the ad front's: each language plays on its own server day.
+  const long long day = kStart + (std::string(GetParam().code) == "zh" ? kDay : 0);
+  services->setClock(day);
+  DataController::setNetWorkTime(day);
   SandboxAdClient sandbox(SandboxAdClient::Mode::kAtOnce);
   IronSourceViewController* network = IronSourceViewController::getInstance();
   network->setClient(&sandbox);
   network->viewDidLoad();
+  // Simplified Chinese asks the mediation placements of the same sandbox.
+  UPManager::getInstance()->setMediationClient(&sandbox);
+  for (int placement = 0; placement < UPManager::kPlacementCount; ++placement) {
+    sandbox.load(UPManager::getInstance()->placementId(placement));
+  }
   VideoWiring::install();
   AdventureLicenseLayer* screen = open();
   ASSERT_NE(screen, nullptr);
@@ -205,6 +215,9 @@ TEST_P(LicenceScreen, AVideoTaskAdvancesAfterAWatchedVideoAndACompleteTaskPaysIt
     ASSERT_NE(shown.front()->getButton(), nullptr) << "the video task leads the open ones";
     tapCentre(shown.front()->getButton());
     network->loadAds();
+    for (int placement = 0; placement < UPManager::kPlacementCount; ++placement) {
+      sandbox.load(UPManager::getInstance()->placementId(placement));
+    }
     driver.step(20);
     EXPECT_EQ(taskOfKind(AdventureLicenseManager::kTaskVideo)->progress, watched);
   }
@@ -218,6 +231,7 @@ TEST_P(LicenceScreen, AVideoTaskAdvancesAfterAWatchedVideoAndACompleteTaskPaysIt
   EXPECT_EQ(shown.back()->getButton(), nullptr) << "the received task sinks to the end";
   EXPECT_NE(shown.back()->getBanner()->getChildByName("CompleteStamp"), nullptr);
   network->setClient(nullptr);
+  UPManager::getInstance()->setMediationClient(nullptr);
 }
 
 TEST_P(LicenceScreen, TheGiftTabUnlocksWithThePaidTrackAndClaimsTheGiftOnce)
@@ -243,13 +257,14 @@ TEST_P(LicenceScreen, TheGiftTabUnlocksWithThePaidTrackAndClaimsTheGiftOnce)
   ASSERT_TRUE(licence()->setAdvancedUnlock(1));
   screen->switchTab(AdventureLicenseLayer::kGift);
   driver.step(10);
+  ASSERT_TRUE(gift()->unlocked);
   press("GiftReceiveButton");
   closeRewardDialog();
   EXPECT_EQ(storedDiamonds(), 200);
   EXPECT_NE(driver.findNode("GiftReceivedNote"), nullptr);
 
   screen->retain();
-  driver.tap(Vec2(screen->getPanel()->getPositionX(), 40));
+  driver.tap(Vec2(screen->getPanel()->getPositionX(), 500));
   driver.step(2);
   EXPECT_NE(screen->getParent(), nullptr) << "inside the panel's area";
   driver.tap(Vec2(3, 3));
