@@ -3,6 +3,7 @@
 
 #include "../shop/ShopTestSupport.h"
 
+#include "app/LicenceWiring.h"
 #include "items/MultifunctionControlManager.h"
 #include "modes/AdventureLicenseExtraRewardManager.h"
 #include "modes/AdventureLicenseManager.h"
@@ -38,19 +39,14 @@ class LicenceTest : public shoptest::ShopTest {
     AdventureLicenseManager::forgetInstance();
     AdventureLicenseExtraRewardManager::forgetInstance();
   }
-  // A new process: the managers made again from the save, as the loading screen does.
+  // A new process: the managers made again from the save by the loading screen's step (the
+  // first one starts the season at the test's clock).
   void relaunch()
   {
     AdventureLicenseManager::forgetInstance();
     AdventureLicenseExtraRewardManager::forgetInstance();
-    AdventureLicenseManager* manager = licence();
-    manager->setClock([this] { return clock; });
-    manager->createTable();
-    (void)gift()->upgradeTable();
-    manager->initData();
-    (void)manager->loadSavedRow(1);
-    (void)gift()->loadSavedRow(1);
-    manager->loadLicenseState();
+    licence()->setClock([this] { return clock; });
+    LicenceWiring::load();
   }
   static AdventureLicenseManager* licence() { return AdventureLicenseManager::getInstance(); }
   static AdventureLicenseExtraRewardManager* gift() { return AdventureLicenseExtraRewardManager::getInstance(); }
