@@ -3,6 +3,7 @@
 #include "app/ScreenWiring.h"
 #include "app/ActivityWiring.h"
 #include "app/ModeWiring.h"
+#include "app/LicenceWiring.h"
 #include "app/AchievementWiring.h"
 #include "app/CraftingWiring.h"
 #include "app/TaskWiring.h"
@@ -282,7 +283,7 @@ class FeatureDeeds : public ActorDeeds {
   void treasureOpened(int kind) override { ActivityManager::getInstance()->addActivityProgress(3, kind, 1); }
   void floorLeft() override
   {
-    AdventureLicenseManager::getInstance()->addTaskProgress(4, 1, {});
+    AdventureLicenseManager::getInstance()->addTaskProgress(AdventureLicenseManager::kTaskFloorLeft, 1, {});
     AchievementManager::getInstance()->countAchievementGroup205();
   }
   void bossKilled(int monsterId) override
@@ -290,7 +291,11 @@ class FeatureDeeds : public ActorDeeds {
     TownsNPCManager::getInstance()->addKilledBoss(std::to_string(monsterId));
     AchievementWiring::bossKilled(monsterId);
   }
-  void monsterKilled(int monsterId) override { AchievementWiring::monsterKilled(monsterId); }
+  void monsterKilled(int monsterId) override
+  {
+    AchievementWiring::monsterKilled(monsterId);
+    AdventureLicenseManager::getInstance()->addTaskProgress(AdventureLicenseManager::kTaskKill, 1, {});
+  }
   void heroLevelReached(int level) override { AchievementManager::getInstance()->updateAchievementGroup201(level); }
   void heroDied() override { AchievementManager::getInstance()->countAchievementGroup217(); }
   void difficultyCleared(int difficulty) override { AchievementWiring::difficultyCleared(difficulty); }
@@ -563,6 +568,7 @@ void install()
   ActivityWiring::install();
   AchievementWiring::install();
   CraftingWiring::install();
+  LicenceWiring::install();
 }
 
 bool isInstalled() { return installedFlag(); }

@@ -5,6 +5,7 @@
 #include "net/NetworkManager.h"
 #include "app/ServerTownPlayers.h"
 #include "app/AchievementWiring.h"
+#include "app/LicenceWiring.h"
 #include "app/TaskWiring.h"
 #include "ui/BlackTextLayer.h"
 #include "ui/DeviceFunctions.h"
@@ -279,6 +280,7 @@ void LoadingLayer::runTableSetUp(int step, int /*mode*/)
     TownsNPCManager::getInstance()->updateNpcTask(1);
     TaskWiring::loadForTown();
     AchievementWiring::loadForTown();
+    LicenceWiring::load();
   }
 }
 

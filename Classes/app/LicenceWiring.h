@@ -1,0 +1,13 @@
+#pragma once
+
+// The season pass's place in the game: its tables at launch, in a new game and in the reset, the
+// paid track's purchase, the privileges it feeds, and the screens that open it.
+namespace LicenceWiring {
+
+void install();
+// Makes the tables and loads the row once per process, then checks the season on server time.
+void load();
+// Opens the season pass screen over the running scene.
+void openScreen();
+
+}  // namespace LicenceWiring

@@ -1,0 +1,293 @@
+// The season pass screen against the local services server, in English and Chinese: the first
+// page waits for the server time (an ended season is reset first), reward cells claim their level,
+// the paid cells stay locked until the purchase, the tasks tab plays a video task, the gift tab
+// claims the gift, and an outside tap closes the screen.
+#include "LicenceTestSupport.h"
+
+#include "../support/ScreenCheck.h"
+#include "../support/TestLanguages.h"
+#include "../web/ServicesFixture.h"
+
+#include "SandboxAdClient.h"
+#include "app/AppDelegate.h"
+#include "app/LicenceWiring.h"
+#include "app/VideoWiring.h"
+#include "modes/AdventureLicenseEquipCell.h"
+#include "modes/AdventureLicenseLayer.h"
+#include "modes/AdventureLicenseTaskCell.h"
+#include "modes/AdventureRewardPreviewLayer.h"
+#include "services/IronSourceViewController.h"
+#include "services/UPManager.h"
+#include "shop/ShopRefresh.h"
+#include "ui/LocalString.h"
+#include "ui/TipsLayer.h"
+#include "web/WebRequestController.h"
+
+using namespace licencetest;
+USING_NS_CC;
+
+namespace {
+
+struct WebSteps : web_test::WebFixture {
+  using web_test::WebFixture::allAnswered;
+};
+
+class LicenceScreen : public LicenceTest, public ::testing::WithParamInterface<test_support::TestLanguage> {
+ protected:
+  void SetUp() override
+  {
+    test_support::useLocale(GetParam().locale);
+    LocalString::reset();
+    LicenceTest::SetUp();
+    services = web_test::startTestServices();
+    ASSERT_NE(services, nullptr);
+    services->setClock(kStart);
+    prompter = web_test::useWebServer(services->baseUrl());
+    licence()->setClock([] { return DataController::serverTimeForResets(); });
+    DataController::setNetWorkTime(kStart);
+    licence()->checkSeasonReset(false);
+    scene = Scene::create();
+    driver.runWithScene(scene);
+    driver.step(1);
+  }
+  void TearDown() override
+  {
+    EXPECT_TRUE(WebSteps::allAnswered());
+    WebRequestController::getInstance()->reset();
+    services->stop();
+    LicenceTest::TearDown();
+    LocalString::reset();
+  }
+  AdventureLicenseLayer* open()
+  {
+    LicenceWiring::openScreen();
+    auto* screen = dynamic_cast<AdventureLicenseLayer*>(driver.findNode("AdventureLicenseLayer"));
+    EXPECT_NE(screen, nullptr);
+    EXPECT_TRUE(WebSteps::allAnswered());
+    driver.step(40);
+    return screen;
+  }
+  template <class Cell>
+  std::vector<Cell*> cells(AdventureLicenseLayer* screen)
+  {
+    std::vector<Cell*> found;
+    if (!screen->getScrollView()) return found;
+    for (Node* content : screen->getScrollView()->getContainer()->getChildren()) {
+      for (Node* child : content->getChildren()) {
+        if (auto* cell = dynamic_cast<Cell*>(child)) found.push_back(cell);
+      }
+    }
+    return found;
+  }
+  // The cell of a level once its row has appeared (rows fill in one after another).
+  AdventureLicenseEquipCell* rewardCell(AdventureLicenseLayer* screen, int level, bool paid)
+  {
+    for (int frame = 0; frame < 120; ++frame) {
+      for (AdventureLicenseEquipCell* cell : cells<AdventureLicenseEquipCell>(screen)) {
+        if (cell->getData()->level == level && cell->paidTrack() == paid) return cell;
+      }
+      driver.step(1);
+    }
+    return nullptr;
+  }
+  void tapCentre(Node* node)
+  {
+    const Size size = node->getContentSize();
+    driver.tap(node->convertToWorldSpace(Vec2(size.width / 2, size.height / 2)));
+    driver.step(2);
+  }
+  void press(const std::string& name)
+  {
+    auto* item = dynamic_cast<MenuItem*>(driver.findNode(name));
+    ASSERT_NE(item, nullptr) << name;
+    tapCentre(item);
+    driver.step(20);
+  }
+  void closeRewardDialog()
+  {
+    Node* dialog = driver.findNode("RewardDialog");
+    ASSERT_NE(dialog, nullptr) << "the rewards were shown";
+    dialog->removeFromParent();
+    driver.step(2);
+  }
+
+  AppDelegate app;
+  Scene* scene = nullptr;
+  std::unique_ptr<services::ServicesServer> services;
+  std::shared_ptr<web_test::RecordingPrompter> prompter;
+};
+
+TEST_P(LicenceScreen, TheFirstPageWaitsForTheServerTimeAndAnEndedSeasonIsResetBeforeIt)
+{
+  licence()->exp = 5000;
+  licence()->resetTime = std::to_string(kStart - 1);
+  ASSERT_TRUE(licence()->save());
+  LicenceWiring::openScreen();
+  auto* screen = dynamic_cast<AdventureLicenseLayer*>(driver.findNode("AdventureLicenseLayer"));
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(screen->getScrollView(), nullptr) << "nothing before the server answers";
+  ASSERT_TRUE(WebSteps::allAnswered());
+  driver.step(30);
+  ASSERT_NE(screen->getScrollView(), nullptr);
+  EXPECT_EQ(licence()->exp, 0) << "the ended season was reset first";
+  EXPECT_EQ(stored("resetTime"), std::to_string(kStart + kSeasonDays * kDay));
+  auto* left = dynamic_cast<Label*>(driver.findNode("SeasonTimeLeft"));
+  ASSERT_NE(left, nullptr);
+  EXPECT_EQ(left->getString(), ShopRefresh::formatCountdown(kSeasonDays * kDay));
+  EXPECT_EQ(screen->getShownTrack().fullSegments, 0);
+  EXPECT_LT(screen->getShownTrack().barPercent, 0) << "no experience, no bar";
+  test_support::checkShot(driver, "licence_rewards", GetParam().code);
+}
+
+TEST_P(LicenceScreen, AReachedCellClaimsItsLevelAndAPaidCellWaitsForTheUnlock)
+{
+  setBalances(0, 0, 0, 0);
+  licence()->exp = kLevelExp * 2 + 75;
+  ASSERT_TRUE(licence()->save());
+  AdventureLicenseLayer* screen = open();
+  ASSERT_NE(screen, nullptr);
+  // Two rows reached, the third half way: two full segments, the bar at half of its row.
+  EXPECT_EQ(screen->getShownTrack().fullSegments, 2);
+  EXPECT_FLOAT_EQ(screen->getShownTrack().barPercent, 50.0f);
+  AdventureLicenseEquipCell* paid = rewardCell(screen, 1, true);
+  ASSERT_NE(paid, nullptr);
+  EXPECT_TRUE(paid->showsLock());
+  EXPECT_FALSE(paid->receivable());
+  tapCentre(paid->getBackground());
+  EXPECT_EQ(driver.findNode("RewardDialog"), nullptr) << "a locked paid cell offers nothing";
+  ASSERT_NE(rewardCell(screen, 3, false), nullptr);
+  EXPECT_FALSE(rewardCell(screen, 3, false)->receivable()) << "not reached";
+  test_support::checkShot(driver, "licence_cells", GetParam().code);
+
+  AdventureLicenseEquipCell* first = rewardCell(screen, 1, false);
+  ASSERT_TRUE(first && first->receivable());
+  tapCentre(first->getBackground());
+  closeRewardDialog();
+  EXPECT_EQ(storedGold(), normalGold(1));
+  driver.step(40);
+  ASSERT_NE(rewardCell(screen, 1, false), nullptr) << "the page was rebuilt";
+  EXPECT_FALSE(rewardCell(screen, 1, false)->receivable());
+  EXPECT_TRUE(rewardCell(screen, 1, false)->getData()->received);
+
+  ASSERT_TRUE(licence()->setAdvancedUnlock(1));
+  screen->switchTab(AdventureLicenseLayer::kRewards);
+  driver.step(40);
+  EXPECT_FALSE(screen->getUnlockMenu()->isVisible());
+  EXPECT_FLOAT_EQ(screen->getReceiveAllMenu()->getPositionX(), screen->getPanel()->getContentSize().width / 2);
+  ASSERT_NE(rewardCell(screen, 2, true), nullptr);
+  ASSERT_TRUE(rewardCell(screen, 2, true)->receivable());
+  press("ReceiveAllButton");
+  closeRewardDialog();
+  EXPECT_EQ(storedGold(), normalGold(1) + normalGold(2));
+  EXPECT_EQ(storedDiamonds(), 2 * kPaidDiamonds);
+}
+
+TEST_P(LicenceScreen, AVideoTaskAdvancesAfterAWatchedVideoAndACompleteTaskPaysItsExperience)
+{
+  // The day's video counts are the ad front's: each language plays on its own server day.
+  const long long day = kStart + (std::string(GetParam().code) == "zh" ? kDay : 0);
+  services->setClock(day);
+  DataController::setNetWorkTime(day);
+  SandboxAdClient sandbox(SandboxAdClient::Mode::kAtOnce);
+  IronSourceViewController* network = IronSourceViewController::getInstance();
+  network->setClient(&sandbox);
+  network->viewDidLoad();
+  // Simplified Chinese asks the mediation placements of the same sandbox.
+  UPManager::getInstance()->setMediationClient(&sandbox);
+  for (int placement = 0; placement < UPManager::kPlacementCount; ++placement) {
+    sandbox.load(UPManager::getInstance()->placementId(placement));
+  }
+  VideoWiring::install();
+  AdventureLicenseLayer* screen = open();
+  ASSERT_NE(screen, nullptr);
+  press("TaskTab");
+  ASSERT_EQ(screen->getCurrentTab(), AdventureLicenseLayer::kTasks);
+  std::vector<AdventureLicenseTaskCell*> shown = cells<AdventureLicenseTaskCell>(screen);
+  ASSERT_FALSE(shown.empty());
+  test_support::checkShot(driver, "licence_tasks", GetParam().code);
+  AdventureLicenseTaskData* video = taskOfKind(AdventureLicenseManager::kTaskVideo);
+  ASSERT_NE(video, nullptr);
+  const int num = video->num;
+  const int exp = video->exp;
+  for (int watched = 1; watched <= num; ++watched) {
+    SCOPED_TRACE(watched);
+    shown = cells<AdventureLicenseTaskCell>(screen);
+    ASSERT_NE(shown.front()->getButton(), nullptr) << "the video task leads the open ones";
+    tapCentre(shown.front()->getButton());
+    network->loadAds();
+    for (int placement = 0; placement < UPManager::kPlacementCount; ++placement) {
+      sandbox.load(UPManager::getInstance()->placementId(placement));
+    }
+    driver.step(20);
+    EXPECT_EQ(taskOfKind(AdventureLicenseManager::kTaskVideo)->progress, watched);
+  }
+  shown = cells<AdventureLicenseTaskCell>(screen);
+  ASSERT_NE(shown.front()->getButton(), nullptr) << "complete: the receive button";
+  tapCentre(shown.front()->getButton());
+  driver.step(20);
+  EXPECT_EQ(licence()->exp, exp);
+  EXPECT_TRUE(taskOfKind(AdventureLicenseManager::kTaskVideo)->received);
+  shown = cells<AdventureLicenseTaskCell>(screen);
+  EXPECT_EQ(shown.back()->getButton(), nullptr) << "the received task sinks to the end";
+  EXPECT_NE(shown.back()->getBanner()->getChildByName("CompleteStamp"), nullptr);
+  network->setClient(nullptr);
+  UPManager::getInstance()->setMediationClient(nullptr);
+}
+
+TEST_P(LicenceScreen, TheGiftTabUnlocksWithThePaidTrackAndClaimsTheGiftOnce)
+{
+  setBalances(0, 0, 0, 0);
+  AdventureLicenseLayer* screen = open();
+  ASSERT_NE(screen, nullptr);
+  press("GiftTab");
+  ASSERT_NE(screen->getGiftNode(), nullptr);
+  EXPECT_NE(driver.findNode("GiftUnlockButton"), nullptr);
+  test_support::checkShot(driver, "licence_gift", GetParam().code);
+  press("GiftUnlockButton");
+  auto* preview = dynamic_cast<AdventureRewardPreviewLayer*>(driver.findNode("AdventureRewardPreviewLayer"));
+  ASSERT_NE(preview, nullptr);
+  driver.step(60);
+  test_support::checkShot(driver, "licence_preview", GetParam().code);
+  preview->retain();
+  driver.tap(Vec2(5, 5));
+  driver.step(2);
+  EXPECT_EQ(preview->getParent(), nullptr) << "an outside tap closes the preview";
+  preview->release();
+
+  ASSERT_TRUE(licence()->setAdvancedUnlock(1));
+  screen->switchTab(AdventureLicenseLayer::kGift);
+  driver.step(10);
+  ASSERT_TRUE(gift()->unlocked);
+  press("GiftReceiveButton");
+  closeRewardDialog();
+  EXPECT_EQ(storedDiamonds(), 200);
+  EXPECT_NE(driver.findNode("GiftReceivedNote"), nullptr);
+
+  screen->retain();
+  driver.tap(Vec2(screen->getPanel()->getPositionX(), 500));
+  driver.step(2);
+  EXPECT_NE(screen->getParent(), nullptr) << "inside the panel's area";
+  driver.tap(Vec2(3, 3));
+  driver.step(2);
+  EXPECT_EQ(screen->getParent(), nullptr) << "an outside tap closes the screen";
+  screen->release();
+}
+
+TEST_P(LicenceScreen, WithoutTheServerTimeThePageStaysEmptyAndSaysSo)
+{
+  services->addFault({services::FaultMode::HttpError, "", 503, -1});
+  LicenceWiring::openScreen();
+  auto* screen = dynamic_cast<AdventureLicenseLayer*>(driver.findNode("AdventureLicenseLayer"));
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(WebSteps::allAnswered());
+  driver.step(10);
+  EXPECT_EQ(screen->getScrollView(), nullptr);
+  bool dialog = false;
+  for (Node* child : scene->getChildren()) dialog = dialog || dynamic_cast<TipsLayer*>(child);
+  EXPECT_TRUE(dialog) << "the time server's dialog";
+  services->clearFaults();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, LicenceScreen, ::testing::Values(test_support::kEnglish, test_support::kChinese));
+
+}  // namespace
