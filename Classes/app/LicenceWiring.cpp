@@ -88,6 +88,8 @@ void install()
     if (TownsRootLayer* town = TownsRootLayer::getInstance()) town->createRightTopNode();
   };
   AdventureLicenseManager::setHooks(std::move(hooks));
+  // The town's licence badge reads the loaded season; building the town never loads it.
+  TownsRootLayer::setLicenceHint([] { return loadedFor == licence() && licence()->hasReceivableReward(); });
   AdventureLicenseExtraRewardManager::setPaidTrackSource([] { return licence()->getUnlockState() != 0; });
 
   // The paid track is saved with the purchase's credit.

@@ -54,6 +54,11 @@ class TownsRootLayer : public BaseLayer {
     std::function<bool()> claimable;
   };
   static void setSignInSource(SignInSource source);
+  // Whether the adventure licence has a reward to collect, installed by its owner; without it the
+  // licence entry carries no badge.
+  static void setLicenceHint(std::function<bool()> hint);
+  // A column entry's badge is named after its button's frame with this suffix.
+  static constexpr const char* kBadgeSuffix = "#badge";
   static constexpr int kSignInText = 700171;
 
   static TownsRootLayer* getInstance();

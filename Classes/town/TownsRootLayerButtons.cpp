@@ -69,9 +69,17 @@ TownsRootLayer::SignInSource& signInSource()
   return installed;
 }
 
+std::function<bool()>& licenceHint()
+{
+  static std::function<bool()> installed;
+  return installed;
+}
+
 }  // namespace
 
 void TownsRootLayer::setSignInSource(SignInSource source) { signInSource() = std::move(source); }
+
+void TownsRootLayer::setLicenceHint(std::function<bool()> hint) { licenceHint() = std::move(hint); }
 
 void TownsRootLayer::createBagMenu()
 {
@@ -211,6 +219,7 @@ void TownsRootLayer::addColumnEntry(const char* frame, int textId, bool badge, f
   holder->addChild(buttonLabel(textId, 0.7f, Vec2(0, y - button.height / 2 - 5), Size(100, 50)));
   if (badge) {
     auto* hint = Sprite::createWithSpriteFrameName("fx-firstchargeget-hint2.png");
+    hint->setName(std::string(frame) + kBadgeSuffix);
     hint->setPosition(button.width / 2 - hint->getContentSize().width / 2, y + button.height / 2 - hint->getContentSize().height / 2);
     holder->addChild(hint);
   }
@@ -268,7 +277,8 @@ void TownsRootLayer::createRightTopNode()
                    _rightTopNode);
   }
   if (maxFloor >= kOffersFloor) {
-    addColumnEntry("ui_left_btn_license.png", 521213, false, y, count,
+    const std::function<bool()>& licenceBadge = licenceHint();
+    addColumnEntry("ui_left_btn_license.png", 521213, licenceBadge && licenceBadge(), y, count,
                    [] { TownScreens::open(TownScreen::AdventureLicence); }, _rightTopNode);
     addColumnEntry("ui_left_btn_Turntable.png", 513103, false, y, count, [] { TownScreens::open(TownScreen::Turntable); },
                    _rightTopNode);

@@ -1,0 +1,469 @@
+// The town hub's offers, unlocks, keys and overlays: the feature unlocks and their popups, the
+// top-right column, the edge buttons, the back key and the bar's overlay.
+#include "TownScreenSupport.h"
+
+USING_NS_CC;
+using namespace townscreen;
+
+TEST(TownUnlockScreenTest, UnlocksPayOnceAndTheirPopupsFollowOneAnother)
+{
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  GameController* game = GameController::getInstance();
+  TownsNPCManager* npcs = TownsNPCManager::getInstance();
+  ValueMap award{{"coin_type", Value(1)}, {"num", Value(50)}};
+  npcs->setMissionIndex(ValueMap{{"1", Value(ValueMap{{"1001", Value(award)}})}});
+  const int diamonds = game->getDiamond(kSaveDatabaseName);
+  ASSERT_FALSE(game->getUnlockDailyDuplicate());
+  ASSERT_FALSE(game->getUnlockCard());
+
+  const long commits = DBUtil::commitCount();
+  npcs->unlockFeature(UNLOCK_DAILY_DUPLICATE);
+  EXPECT_EQ(DBUtil::commitCount() - commits, 1) << "the flag and its award are one commit";
+  npcs->unlockFeature(UNLOCK_CARD);
+  EXPECT_TRUE(game->getUnlockDailyDuplicate());
+  EXPECT_TRUE(game->getUnlockCard());
+  EXPECT_EQ(game->getDiamond(kSaveDatabaseName), diamonds + 50);
+  EXPECT_NE(road.driver().findNode("MissionAwardDialog"), nullptr);
+  Scene* scene = Director::getInstance()->getRunningScene();
+  EXPECT_EQ(countNamed(scene, TownsNPCManager::kPopupName), 1) << "one popup at a time";
+  auto* text = dynamic_cast<Label*>(road.driver().findNode("UnlockText"));
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->getString(), LocalString::getLocalString("700125"));
+  EXPECT_EQ(npcs->unlockQueue().size(), 1u);
+  // It starts 250 points above the window and rests at 80 % of its height from 0.85 s to 2.85 s.
+  const Size win = Director::getInstance()->getWinSize();
+  Node* popup = road.driver().findNode(TownsNPCManager::kPopupName);
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->getPosition(), Vec2(win.width / 2, win.height + 250));
+  road.driver().step(60);
+  EXPECT_NEAR(popup->getPositionX(), win.width / 2, 0.01f);
+  EXPECT_NEAR(popup->getPositionY(), win.height * 0.8f, 0.01f);
+  road.driver().step(108);
+  EXPECT_NEAR(popup->getPositionY(), win.height * 0.8f, 0.01f) << "still resting at 2.8 s";
+
+  // 3.5 s later the first has flown out and the second drops in.
+  road.driver().step(32);
+  EXPECT_EQ(countNamed(scene, TownsNPCManager::kPopupName), 1);
+  road.driver().step(20);
+  text = dynamic_cast<Label*>(road.driver().findNode("UnlockText"));
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->getString(), LocalString::getLocalString("560032"));
+  EXPECT_TRUE(npcs->unlockQueue().empty());
+  road.driver().step(220);
+  EXPECT_EQ(countNamed(scene, TownsNPCManager::kPopupName), 0);
+  EXPECT_FALSE(npcs->isShowingUnlock());
+
+  // Opening it again pays nothing more but shows the popup again.
+  npcs->unlockFeature(UNLOCK_DAILY_DUPLICATE);
+  EXPECT_EQ(game->getDiamond(kSaveDatabaseName), diamonds + 50);
+  EXPECT_EQ(countNamed(scene, TownsNPCManager::kPopupName), 1);
+  // Zero queues nothing while one shows.
+  npcs->unlockFeature(UNLOCK_NONE);
+  EXPECT_TRUE(npcs->unlockQueue().empty());
+  // Leaving the town under a popup does not block the popups of later unlocks.
+  Director::getInstance()->replaceScene(Scene::create());
+  road.driver().step(3);
+  EXPECT_FALSE(npcs->isShowingUnlock());
+  npcs->unlockFeature(UNLOCK_CARD);
+  EXPECT_EQ(countNamed(Director::getInstance()->getRunningScene(), TownsNPCManager::kPopupName), 1);
+
+  // Runes pay NPC 1's mission 1002 once; the pet and its exploration pay NPC 2's 1003 and 1009 each
+  // time; each coin type lands in its own store.
+  const auto entry = [](int coinType, int num) { return Value(ValueMap{{"coin_type", Value(coinType)}, {"num", Value(num)}}); };
+  npcs->setMissionIndex(ValueMap{{"1", Value(ValueMap{{"1001", Value(award)}, {"1002", entry(2, 7)}})},
+                                 {"2", Value(ValueMap{{"1003", entry(3, 11)}, {"1009", entry(5, 13)}})}});
+  const int ermn = game->getErmn(1);
+  const int erms = game->getErms(1);
+  const int runes = game->getRunesScore(1);
+  const int gems = game->getDiamond(kSaveDatabaseName);
+  npcs->unlockFeature(UNLOCK_RUNES);
+  npcs->unlockFeature(UNLOCK_RUNES);
+  EXPECT_EQ(game->getErmn(1), ermn + 7);
+  for (int time = 1; time <= 2; ++time) {
+    SCOPED_TRACE(time);
+    npcs->unlockFeature(UNLOCK_PET);
+    npcs->unlockFeature(UNLOCK_PET_EXPLORE);
+    EXPECT_EQ(game->getErms(1), erms + 11 * time);
+    EXPECT_EQ(game->getRunesScore(1), runes + 13 * time);
+  }
+  EXPECT_EQ(game->getDiamond(kSaveDatabaseName), gems);
+  EXPECT_TRUE(game->getUnlockRunes() && game->getUnlockPet() && game->getUnlockPetExplore());
+}
+
+TEST(TownWalkScreenTest, TheFishArrowWalksToThePondAndBackAndTheRingWaits)
+{
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  town->setBuildingIndex(2);
+  // The hero first walks round to the top of the ring, then stands idle.
+  road.driver().step(500);
+  town->clickFishArrow();
+  EXPECT_EQ(town->getHeroPlace(), 1);
+  EXPECT_FALSE(town->ringTouchBegan(Vec2(300, 600))) << "no turning while walking";
+  road.driver().step(35);
+  // At the pond the fishing panel is not there yet: the hero walks straight back.
+  EXPECT_EQ(town->getHeroPlace(), 1);
+  road.driver().step(35);
+  EXPECT_EQ(town->getHeroPlace(), 0);
+  EXPECT_EQ(town->getWheel()->getPosition().y, TownsRootLayer::kRingY);
+  EXPECT_TRUE(town->ringTouchBegan(Vec2(300, 600)));
+  town->ringTouchEnded();
+}
+
+// The signs painted on the buildings ("Tasks", "Card Book") are whole on the screen whenever their
+// building faces the player.
+TEST(TownSignsScreenTest, TheBuildingsSignsStayOnTheScreen)
+{
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  const Rect screen(Director::getInstance()->getVisibleOrigin(), Director::getInstance()->getVisibleSize());
+  int checked = 0;
+  for (int page = 0; page < TownRing::kBuildings; ++page) {
+    town->setBuildingIndex(page);
+    road.driver().step(90);
+    for (Kind kind : {Kind::Smithy, Kind::Mission}) {
+      TownsBuildingLayer* building = town->getBuilding(kind);
+      spine::SkeletonAnimation* skeleton = building ? building->getSkeleton() : nullptr;
+      if (!skeleton) continue;
+      const Rect body = RectApplyTransform(skeleton->getAttachmentBoundingBox("bound_1"), skeleton->getNodeToWorldTransform());
+      if (!screen.containsPoint(Vec2(body.getMidX(), body.getMidY()))) continue;  // not the building in front
+      const Rect sign = RectApplyTransform(skeleton->getAttachmentBoundingBox("bound_2"), skeleton->getNodeToWorldTransform());
+      ++checked;
+      EXPECT_TRUE(sign.getMinX() >= screen.getMinX() && sign.getMaxX() <= screen.getMaxX())
+          << "page " << page << ": sign from x " << sign.getMinX() << " to " << sign.getMaxX();
+    }
+  }
+  EXPECT_GE(checked, 2) << "both buildings were seen in front";
+}
+
+TEST(TownKeyScreenTest, TheBackKeyAsksBeforeLeaving)
+{
+  RoadDriver road;
+  ASSERT_NE(reachTown(road), nullptr);
+  road.driver().pressKey(EventKeyboard::KeyCode::KEY_BACK);
+  road.driver().step(2);
+  ASSERT_NE(road.driver().findNode("TownExitQuestion"), nullptr);
+  road.expectCleanScreen("exit question");
+  ASSERT_TRUE(road.tap("CancelButton"));
+  road.driver().step(5);
+  EXPECT_EQ(road.driver().findNode("TownExitQuestion"), nullptr);
+  EXPECT_NE(TownsRootLayer::getInstance(), nullptr);
+}
+
+TEST(TownKeyScreenTest, OneBackKeyInTheBagClosesTheBagAndNothingElse)
+{
+  RoadDriver road;
+  ASSERT_NE(reachTown(road), nullptr);
+  ASSERT_TRUE(road.tap("TownBagButton"));
+  ASSERT_TRUE(road.waitFor("BagRootLayer", 2));
+  road.driver().step(30);
+  road.driver().pressKey(EventKeyboard::KeyCode::KEY_BACK);
+  road.driver().step(30);
+  EXPECT_EQ(road.driver().findNode("BagRootLayer"), nullptr);
+  EXPECT_EQ(road.driver().findNode("TownExitQuestion"), nullptr) << "the town saw the bag's key";
+}
+
+TEST_P(TownScreenTest, TheOpeningStoryShowsOnceOnTheWayToTheTown)
+{
+  RoadDriver::useLanguage(GetParam().locale);
+  RoadDriver road;
+  ASSERT_TRUE(road.reachStartScreen());
+  GameController::getInstance()->createDefaultTable();
+  TownsNPCManager::getInstance()->reset();
+  DataController::setNeedShowBlackText(true);
+  Director::getInstance()->replaceScene(LoadingLayer::createScene(4));
+  ASSERT_TRUE(road.waitFor("BlackTextLayer", 12));
+  EXPECT_FALSE(DataController::getNeedShowBlackText()) << "shown once";
+  EXPECT_EQ(road.driver().findNode("TownsRootLayer"), nullptr) << "the town waits for the story";
+  road.driver().step(100);  // the 1.5 s of its lines coming up
+  Node* story = road.driver().findNode("BlackTextLayer");
+  ASSERT_NE(story, nullptr);
+  std::string texts;
+  for (Node* child : story->getChildren()) {
+    if (auto* label = dynamic_cast<Label*>(child)) texts += label->getString() + "\n";
+  }
+  EXPECT_NE(texts.find(LocalString::getLocalString("521021")), std::string::npos) << texts;
+  road.expectCleanScreen("opening story");
+  ASSERT_TRUE(road.tap("BlackTextLayer"));
+  ASSERT_TRUE(road.waitFor("TownsRootLayer", 12));
+  // The next way to the town goes straight there.
+  Director::getInstance()->replaceScene(LoadingLayer::createScene(4));
+  road.driver().step(2);
+  bool storyAgain = false;
+  for (int frame = 0; frame < 12 * 60 && !road.driver().findNode("TownsRootLayer"); ++frame) {
+    road.driver().step(1);
+    storyAgain = storyAgain || road.driver().findNode("BlackTextLayer");
+  }
+  EXPECT_FALSE(storyAgain);
+}
+
+TEST(TownArrivalScreenTest, ACrashedRunAsksToResumeAndCancellingDropsIt)
+{
+  {
+    RoadDriver road;
+    ASSERT_TRUE(road.reachStartScreen());
+    GameController* game = GameController::getInstance();
+    game->createDefaultTable();
+    game->setChooseVornMode(3);
+    DataController::setIsCrash(true);
+    Director::getInstance()->replaceScene(LoadingLayer::createScene(4));
+    ASSERT_TRUE(road.waitFor("TownCrashQuestion", 12));
+    road.expectCleanScreen("crash question");
+    // The back key cannot close it.
+    road.driver().pressKey(EventKeyboard::KeyCode::KEY_BACK);
+    road.driver().step(2);
+    ASSERT_NE(road.driver().findNode("TownCrashQuestion"), nullptr);
+    ASSERT_TRUE(road.tap("CancelButton"));
+    EXPECT_FALSE(DataController::getIsCrash());
+    EXPECT_TRUE(game->getNeedShowEndlessModeGameOver()) << "the lost endless run ends in its game-over screen";
+  }
+  {
+    RoadDriver road;
+    ASSERT_TRUE(road.reachStartScreen());
+    GameController::getInstance()->createDefaultTable();
+    DataController::setIsCrash(true);
+    Director::getInstance()->replaceScene(LoadingLayer::createScene(4));
+    ASSERT_TRUE(road.waitFor("TownCrashQuestion", 12));
+    ASSERT_TRUE(road.tap("ConfirmButton"));
+    ASSERT_TRUE(road.waitFor("LoadingLayer", 2));
+    auto* loading = dynamic_cast<LoadingLayer*>(road.driver().findNode("LoadingLayer"));
+    ASSERT_NE(loading, nullptr);
+    EXPECT_EQ(loading->getLoadingType(), 1) << "the run resumes";
+    EXPECT_TRUE(DataController::getIsCrash()) << "the resumed run keeps its mark";
+  }
+}
+
+TEST(TownColumnScreenTest, FoldingShrinksTheOffersToTheShopAndUnfoldingGrowsThemBack)
+{
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  Node* column = road.driver().findNode("TownRightTopNode");
+  ASSERT_NE(column, nullptr);
+  Node* background = column->getChildByName("scBg");
+  // A new player: the shop (0), 10 points of gap, the first-purchase gift (-120); bottom -230.
+  EXPECT_FLOAT_EQ(background->getContentSize().height, 250);
+  ASSERT_TRUE(road.tap("isShrinkAgainButton"));
+  road.driver().step(30);
+  EXPECT_TRUE(town->isColumnCollapsed());
+  EXPECT_FLOAT_EQ(background->getContentSize().height, TownsRootLayer::kFoldedHeight);
+  for (Node* child : column->getChildren()) {
+    const std::string& name = child->getName();
+    EXPECT_EQ(child->isVisible(), name == "scBg" || name == "marketAgain" || name == "putAgain") << name;
+  }
+  EXPECT_FLOAT_EQ(column->getChildByName("putAgain")->getPositionY(), 24 - TownsRootLayer::kFoldedHeight);
+  // A rebuild keeps the fold.
+  town->createRightTopNode();
+  background = column->getChildByName("scBg");
+  EXPECT_FLOAT_EQ(background->getContentSize().height, TownsRootLayer::kFoldedHeight);
+  town->foldColumn(false);
+  road.driver().step(30);
+  EXPECT_FLOAT_EQ(background->getContentSize().height, 230 + 30);
+  EXPECT_FALSE(column->getChildByName("putAgain")->isVisible());
+  EXPECT_TRUE(column->getChildByName("isShrinkAgain")->isVisible());
+}
+
+TEST(TownColumnScreenTest, EachOfferShowsOnlyWhileItsConditionHolds)
+{
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  GameController* game = GameController::getInstance();
+  Node* column = road.driver().findNode("TownRightTopNode");
+  ASSERT_NE(column, nullptr);
+  // The column's offers from the top, by the text of their labels.
+  const auto offers = [&] {
+    std::vector<std::pair<float, std::string>> labels;
+    const std::function<void(Node*)> collect = [&](Node* node) {
+      for (Node* child : node->getChildren()) {
+        if (auto* label = dynamic_cast<Label*>(child)) labels.emplace_back(-label->getPositionY(), label->getString());
+        collect(child);
+      }
+    };
+    collect(column);
+    std::sort(labels.begin(), labels.end());
+    std::vector<std::string> texts;
+    for (const auto& label : labels) texts.push_back(label.second);
+    return texts;
+  };
+  const auto text = [](int id) { return LocalString::getLocalString(std::to_string(id)); };
+  const std::string shop = text(521195), first = text(240001), refill = text(560031), refillTwo = text(5010154),
+                    licence = text(521213), turntable = text(513103);
+  struct Case {
+    const char* what;
+    bool firstGiven;
+    int refillsTaken;  // 1: the first refill pack, 2: both
+    bool pets;
+    int unlocked, floorOne, floorTwo;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"a new player", false, 0, false, 1, 1, 0, {shop, first}},
+      {"the refill pack once pets are open", true, 0, true, 1, 40, 0, {shop, refill, licence, turntable}},
+      {"no refill pack before pets", true, 0, false, 1, 1, 0, {shop}},
+      {"floor 30 is one short of the later offers", true, 1, true, 1, 30, 0, {shop}},
+      {"floor 31 brings them", true, 1, true, 1, 31, 0, {shop, refillTwo, licence, turntable}},
+      {"only the unlocked difficulty's floors count", true, 1, true, 1, 20, 15, {shop}},
+      {"difficulty 2 unlocked counts 100 floors", true, 1, true, 2, 0, 0, {shop, refillTwo, licence, turntable}},
+      {"the second refill pack once taken", true, 2, true, 1, 31, 0, {shop, licence, turntable}},
+      {"no second refill pack before pets", true, 1, false, 1, 31, 0, {shop, licence, turntable}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    game->setIsGivenIsFirstPayGift(c.firstGiven);
+    game->setIsRefillGiftPack(c.refillsTaken >= 1);
+    game->setIsRefillGiftPackTwo(c.refillsTaken >= 2);
+    game->setUnlockPet(c.pets);
+    game->setUnlockDifficulty(1, c.unlocked);
+    game->setMaxFloor(1, c.floorOne, 1);
+    game->setMaxFloor(1, c.floorTwo, 2);
+    town->createRightTopNode();
+    EXPECT_EQ(offers(), c.expected);
+    EXPECT_EQ(column->getChildByName("isShrinkAgain")->isVisible(), c.expected.size() >= 2) << "nothing to fold";
+  }
+  // The licence entry (shown at floor 31) carries a badge only while one of its rewards waits.
+  AdventureLicenseManager* licence = AdventureLicenseManager::getInstance();
+  const std::string badge = std::string("ui_left_btn_license.png") + TownsRootLayer::kBadgeSuffix;
+  const int exp = licence->exp;
+  licence->exp = -1;
+  town->createRightTopNode();
+  ASSERT_FALSE(licence->hasReceivableReward());
+  EXPECT_EQ(column->getChildByName(badge), nullptr);
+  licence->exp = 1'000'000'000;
+  ASSERT_TRUE(licence->hasReceivableReward());
+  town->createRightTopNode();
+  EXPECT_NE(column->getChildByName(badge), nullptr) << "the loaded season has a level reached";
+  licence->exp = exp;
+
+}
+
+TEST(TownButtonsScreenTest, EdgeButtonsOpenTheirScreensAndTheLayerLeavesNoListenerBehind)
+{
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  int bag = 0;
+  TownScreens::setOpener(TownScreen::Bag, [&] { ++bag; });
+  ASSERT_TRUE(road.tap("TownBagButton"));
+  EXPECT_EQ(bag, 1);
+  TownScreens::setOpener(TownScreen::Bag, nullptr);
+
+  // The pets' button arrives with the pet feature; without a pet at war it says so.
+  EXPECT_EQ(road.driver().findNode("TownPetsButton"), nullptr);
+  GameController::getInstance()->setUnlockPet(true);
+  Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("CREATE_PET_BAG");
+  ASSERT_TRUE(road.tap("TownPetsButton"));
+  auto* tip = dynamic_cast<Label*>(road.driver().findNode("Content"));
+  ASSERT_NE(tip, nullptr);
+  EXPECT_EQ(tip->getString(), LocalString::getLocalString("731005"));
+  tip->getParent()->removeFromParent();
+
+  // Once the town is gone its events reach nothing of it.
+  Director::getInstance()->replaceScene(Scene::create());
+  road.driver().step(3);
+  EXPECT_EQ(TownsRootLayer::getInstance(), nullptr);
+  for (const char* event : {"CREATE_PET_BAG", "UPDATE_TASK_GUIDEPOST", "EXIT_FISH_EVENT_LAYER",
+                            WeatherSystemManager::kChangeEvent}) {
+    Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(event);
+  }
+  road.driver().step();
+}
+
+TEST(TownButtonsScreenTest, TheBagHintCountsTheNagaPearlsForTheNagaAndSkillPointsForEveryOtherRace)
+{
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  const auto hints = [&road] {
+    Node* bag = road.driver().findNode("TownBagButton");
+    return bag ? countNamed(bag, "SkillPointHint") : -1;
+  };
+  // A level-1 hero has one skill point; raising a pearl from level 1 takes two.
+  ASSERT_EQ(HeroManager::getInstance()->nowLevel, 1);
+  EXPECT_GT(hints(), 0) << "the default race spends ordinary skill points";
+  ZevuziDodOrazeru::getInstance()->unlockRace(106);
+  ZevuziDodOrazeru::getInstance()->setRaceInUse(106);
+  town->createBagMenu();
+  EXPECT_EQ(hints(), 0) << "the naga has no pearl to raise yet";
+}
+
+namespace {
+
+// A building whose files were never set.
+class BareBuilding : public TownsBaseLayer {
+ public:
+  static BareBuilding* make()
+  {
+    auto* layer = new BareBuilding();
+    layer->init();
+    layer->autorelease();
+    return layer;
+  }
+};
+
+}  // namespace
+
+TEST(TownBaseScreenTest, ABuildingWithoutFilesLooksUpNoSkeletonAndIgnoresTaps)
+{
+  RoadDriver road;
+  ASSERT_NE(reachTown(road), nullptr);
+  test_support::LogCapture log;
+  BareBuilding* bare = BareBuilding::make();
+  EXPECT_EQ(bare->getSkeleton(), nullptr);
+  EXPECT_TRUE(log.contains("has no skeleton files"));
+  EXPECT_FALSE(log.contains("no file found")) << "nothing is looked up under an empty name";
+  bare->tapAt(Vec2(10, 10));
+  bare->animBeginDuring();
+  bare->animEnd(true);
+}
+
+TEST(TownOverlayScreenTest, TheBarsOverlayCarriesTheButtonsButNoRingHeroOrFishButton)
+{
+  RoadDriver road;
+  ASSERT_NE(reachTown(road), nullptr);
+  GameController* game = GameController::getInstance();
+  game->setIsBarFloor(true);
+  Scene* scene = Scene::create();
+  TownsRootLayer* overlay = TownsRootLayer::create();
+  ASSERT_NE(overlay, nullptr);
+  scene->addChild(overlay);
+  Director::getInstance()->replaceScene(scene);
+  road.driver().step(5);
+  EXPECT_FALSE(overlay->isCampRole());
+  ASSERT_NE(overlay->getWheel(), nullptr);
+  EXPECT_EQ(overlay->getWheel()->getChildrenCount(), 0);
+  EXPECT_EQ(road.driver().findNode("TownHero"), nullptr);
+  EXPECT_EQ(road.driver().findNode("TownFishMenu"), nullptr);
+  EXPECT_EQ(road.driver().findNode("TaskArrow"), nullptr);
+  EXPECT_EQ(road.driver().findNode("SlideGuide"), nullptr);
+  EXPECT_NE(road.driver().findNode("TownBagButton"), nullptr);
+  EXPECT_NE(road.driver().findNode("TownRightTopNode"), nullptr);
+  EXPECT_FALSE(overlay->ringTouchBegan(Vec2(300, 600)));
+  game->setIsBarFloor(false);
+}
+
+TEST(TownUnlockScreenTest, UnlockItemsOpenTheDailyDuplicateAndTheRunes)
+{
+  RoadDriver road;
+  ASSERT_NE(reachTown(road), nullptr);
+  GameController* game = GameController::getInstance();
+  for (const auto& [itemType, isOpen] :
+       {std::pair<int, std::function<bool()>>{12, [game] { return game->getUnlockDailyDuplicate(); }},
+        std::pair<int, std::function<bool()>>{13, [game] { return game->getUnlockRunes(); }}}) {
+    const ItemEffects::Effect* effect = ItemEffects::find(itemType);
+    ASSERT_NE(effect, nullptr) << itemType;
+    EXPECT_EQ(effect->check(nullptr), "");
+    EXPECT_FALSE(isOpen());
+    effect->apply(nullptr);
+    EXPECT_TRUE(isOpen()) << itemType;
+    EXPECT_NE(road.driver().findNode("UnlockItemNote"), nullptr);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TownScreenTest,
+                         ::testing::Values(test_support::kEnglish, test_support::kChinese),
+                         [](const auto& info) { return std::string(info.param.code); });
