@@ -78,5 +78,6 @@ inline void settleRing(RoadDriver& road)
   road.driver().step(120);
 }
 
+class TownScreenTest : public ::testing::TestWithParam<test_support::TestLanguage> {};
 
 }  // namespace townscreen

@@ -326,18 +326,18 @@ TEST(TownColumnScreenTest, EachOfferShowsOnlyWhileItsConditionHolds)
     EXPECT_EQ(column->getChildByName("isShrinkAgain")->isVisible(), c.expected.size() >= 2) << "nothing to fold";
   }
   // The licence entry (shown at floor 31) carries a badge only while one of its rewards waits.
-  AdventureLicenseManager* licence = AdventureLicenseManager::getInstance();
+  AdventureLicenseManager* season = AdventureLicenseManager::getInstance();
   const std::string badge = std::string("ui_left_btn_license.png") + TownsRootLayer::kBadgeSuffix;
-  const int exp = licence->exp;
-  licence->exp = -1;
+  const int exp = season->exp;
+  season->exp = -1;
   town->createRightTopNode();
-  ASSERT_FALSE(licence->hasReceivableReward());
+  ASSERT_FALSE(season->hasReceivableReward());
   EXPECT_EQ(column->getChildByName(badge), nullptr);
-  licence->exp = 1'000'000'000;
-  ASSERT_TRUE(licence->hasReceivableReward());
+  season->exp = 1'000'000'000;
+  ASSERT_TRUE(season->hasReceivableReward());
   town->createRightTopNode();
   EXPECT_NE(column->getChildByName(badge), nullptr) << "the loaded season has a level reached";
-  licence->exp = exp;
+  season->exp = exp;
 
 }
 

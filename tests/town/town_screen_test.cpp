@@ -5,7 +5,6 @@
 USING_NS_CC;
 using namespace townscreen;
 
-
 TEST_P(TownScreenTest, TheHubReadsBackWithItsRingHeroAndButtons)
 {
   RoadDriver::useLanguage(GetParam().locale);
