@@ -94,14 +94,26 @@ void TownsMissionLayer::onTouchEnded(Touch* touch, Event* event)
   tapBuildingAt(convertToNodeSpace(touch->getLocation()));
 }
 
+std::string TownsMissionLayer::firstAreaAt(const std::function<Rect(const std::string&)>& boxOf, const Vec2& point)
+{
+  for (const char* area : {"bound_2", "bound_05", "bound_06"}) {
+    const Rect box = boxOf(area);
+    if (box.size.width > 0 && box.containsPoint(point)) return area;
+  }
+  return {};
+}
+
 std::string TownsMissionLayer::tapBuildingAt(const Vec2& point)
 {
   if (!_skeleton) return {};
-  for (const char* area : {"bound_2", "bound_05", "bound_06"}) {
-    Rect box = _skeleton->getAttachmentBoundingBox(area);
-    box.origin += getPosition();
-    if (box.size.width <= 0 || !box.containsPoint(point)) continue;
-    const std::string name = area;
+  const std::string name = firstAreaAt(
+      [this](const std::string& area) {
+        Rect box = _skeleton->getAttachmentBoundingBox(area);
+        box.origin += getPosition();
+        return box;
+      },
+      point);
+  if (!name.empty()) {
     if (name == "bound_2") {
       TownScreens::open(TownScreen::Tasks);
     } else if (name == "bound_05") {
@@ -114,7 +126,6 @@ std::string TownsMissionLayer::tapBuildingAt(const Vec2& point)
                                                         nullptr, "CENTER")) {
       tip->show();
     }
-    return name;
   }
-  return {};
+  return name;
 }

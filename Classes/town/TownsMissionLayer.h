@@ -2,6 +2,7 @@
 
 #include "town/TownsBuildingLayer.h"
 
+#include <functional>
 #include <string>
 
 // The mission building of the town ring: two NPC name plates on the skeleton's bones, the notes
@@ -25,6 +26,9 @@ class TownsMissionLayer : public TownsBuildingLayer {
   void update(float delta) override;
   // The building's own areas at a point of the layer's space; the name of the one that acted.
   std::string tapBuildingAt(const cocos2d::Vec2& point);
+  // The first of the notes board, spinner and gacha areas, in that order, whose box holds the
+  // point (an empty box holds nothing), or "".
+  static std::string firstAreaAt(const std::function<cocos2d::Rect(const std::string&)>& boxOf, const cocos2d::Vec2& point);
 
  private:
   explicit TownsMissionLayer(ClickHandler onClick);

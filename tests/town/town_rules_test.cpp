@@ -4,6 +4,7 @@
 #include "town/TownGuidepost.h"
 #include "town/TownRing.h"
 #include "town/TownSky.h"
+#include "town/TownsMissionLayer.h"
 #include "town/TownsNPCManager.h"
 
 #include <gtest/gtest.h>
@@ -321,4 +322,34 @@ TEST(TownUnlockTest, AwardEntriesFillTheirCurrencySlot)
   }
   const int texts[] = {0, 700125, 700124, 700128, 731049, 514030, 560032, 5193321, 0};
   for (int feature = 0; feature <= 8; ++feature) EXPECT_EQ(TownsNPCManager::popupTextId(feature), texts[feature]);
+}
+
+// The mission building tries its areas in a fixed order: the notes board, the spinner, the gacha.
+TEST(TownMissionAreas, TheFirstAreaInOrderThatHoldsTheTapWins)
+{
+  using cocos2d::Rect;
+  using cocos2d::Vec2;
+  struct Case {
+    const char* what;
+    Rect board, spinner, gacha;
+    std::string expected;
+  };
+  const Rect all(0, 0, 100, 100), none(0, 0, 0, 0), far(500, 500, 10, 10);
+  const Case cases[] = {
+      {"all three hold it", all, all, all, "bound_2"},
+      {"spinner and gacha hold it", far, all, all, "bound_05"},
+      {"only the gacha", far, far, all, "bound_06"},
+      {"an empty board box holds nothing", Rect(50, 50, 0, 100), all, all, "bound_05"},
+      {"none", far, none, far, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto boxOf = [&c](const std::string& area) {
+      if (area == "bound_2") return c.board;
+      if (area == "bound_05") return c.spinner;
+      if (area == "bound_06") return c.gacha;
+      return Rect();
+    };
+    EXPECT_EQ(TownsMissionLayer::firstAreaAt(boxOf, Vec2(50, 50)), c.expected);
+  }
 }
