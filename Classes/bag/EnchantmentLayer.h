@@ -81,7 +81,6 @@ class EnchantmentLayer : public SlideInUILayer, public BagBoxListener, public Go
   // The owned goods a bag box view stands for.
   GoodsData* ownedGoodsOf(GoodsData* shown) const;
   GoodsView* getSelectedView() const { return _selectedView; }
-  bool isSelectionInBag() const { return _selectionInBag; }
   static cocos2d::Rect hiddenDropZone();
 
   void hide() override;
