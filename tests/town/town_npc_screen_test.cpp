@@ -1,6 +1,6 @@
 // The mission building, the NPC figures with their menus and what reaching them opens, and the
 // event dialog of a camp NPC's task, as the player meets them in English and Chinese.
-#include "../road/RoadDriver.h"
+#include "TownScreenSupport.h"
 #include "../support/LogCapture.h"
 #include "../support/TestLanguages.h"
 
@@ -30,28 +30,9 @@
 #include <filesystem>
 
 USING_NS_CC;
+using namespace townscreen;
 
 namespace {
-
-using Kind = TownsBuildingLayer::Kind;
-
-TownsRootLayer* reachTown(RoadDriver& road)
-{
-  if (!road.reachStartScreen()) return nullptr;
-  GameController::getInstance()->createDefaultTable();
-  TownsNPCManager::getInstance()->reset();
-  DataController::setNeedShowBlackText(false);  // the opening story has its own test
-  Director::getInstance()->replaceScene(LoadingLayer::createScene(4));
-  if (!road.waitFor("TownsRootLayer", 12)) return nullptr;
-  road.driver().step(30);
-  return TownsRootLayer::getInstance();
-}
-
-std::string currentAnimation(spine::SkeletonAnimation* skeleton, int track)
-{
-  spine::spTrackEntry* entry = skeleton ? skeleton->getCurrent(track) : nullptr;
-  return entry && entry->animation ? entry->animation->name : "";
-}
 
 Vec2 boxCentre(spine::SkeletonAnimation* skeleton, const std::string& box)
 {
