@@ -144,7 +144,7 @@ Node* CampSmithLayer::createNodeAtDirection(UIDirection direction)
   switch (direction) {
     case UIDirection::TOP: return createBannerPanel();
     case UIDirection::BOTTOM: {
-      _bagBox = BagBox::create(this, 1, -1);
+      _bagBox = BagBox::create(this, 1, 1);
       if (!_bagBox) return nullptr;
       const int type = inDungeon() ? smithMode() : (_smithType == SMITH_REFORM ? kWealthHammers : kWealthStones);
       if (auto* bar = WealthStatusBar::create(static_cast<WealthStatusBar::Type>(type))) {
@@ -466,7 +466,7 @@ void CampSmithLayer::doAction(bool unlockOnly, int line)
       cocos2d::log("smithy: the reform could not be saved");
       return;
     }
-    if (getMaterialItemCount() >= 0) refreshBagGoods();
+    refreshBagGoods();
     updateAttributeEntryAtIndex(chosen);
     playResultEffect(_targetSlot, true);
     return;
@@ -501,7 +501,7 @@ void CampSmithLayer::commitStrengthen(bool success)
 void CampSmithLayer::unlockAttributeLine(int line)
 {
   GoodsData* target = targetGoods();
-  if (!target) return;
+  if (!target || !_isShown || _effectPlaying) return;
   SaveAction action;  // the hammers and the unlocked line: one commit
   GameController::getInstance()->addModificationHammer(smithMode(), -std::abs(getUnlockCost()));
   target->setUnlockReformNum(target->getUnlockReformNum() + 1);

@@ -144,7 +144,12 @@ void CampSmithLayer::onTouchEnded(Touch* touch, Event*)
     tapLinesAt(end);
     return;
   }
-  dropDragView(end);
+  // Released before the long press lifted it: a tap, the goods stays where it is.
+  if (!_lifted) {
+    cancelDrag();
+  } else {
+    dropDragView(end);
+  }
   tapLinesAt(end);
 }
 

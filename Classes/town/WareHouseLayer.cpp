@@ -3,6 +3,7 @@
 #include "actors/Hero.h"
 #include "dungeon/runtime/GameLogic.h"
 #include "hero/HeroManager.h"
+#include "data/SaveAction.h"
 #include "items/BagBox.h"
 #include "items/EquipmentData.h"
 #include "items/EquipmentManager.h"
@@ -21,7 +22,7 @@ namespace {
 
 constexpr const char* kSheets[] = {"ui_camp_warehouse.plist", "general_icon_item.plist", "general_icon_equipment.plist",
                                    "general_icon_equipment_2.plist", "general_icon_misc.plist", "pet_icon_equipment.plist",
-                                   "game_general_bag.plist"};
+                                   "game_general_bag.plist", "game_ui_package_equip.plist"};
 constexpr const char* kDestroyFrames[] = {"ui_btn_equipment_destroyitem.png", "ui_btn_equipment_destroyenable.png",
                                           "ui_btn_equipment_destroyconfirm.png"};
 constexpr int kBackKey = 6;
@@ -132,6 +133,17 @@ void WareHouseLayer::nodeDidShow()
   showGuide(kGuideStep, point);
 }
 
+FiniteTimeAction* WareHouseLayer::createUIActionAtDirection(UIDirection direction, bool isShow)
+{
+  FiniteTimeAction* action = CampDragLayer::createUIActionAtDirection(direction, isShow);
+  if (direction != UIDirection::TOP || !_wareHouseBox) return action;
+  // The grid rests against the top of the visible area, its title and close button on it.
+  const Director* director = Director::getInstance();
+  const float above = director->getWinSize().height - director->getVisibleOrigin().y - director->getVisibleSize().height;
+  _panelOffset[UIDirection::TOP] = Vec2(0, 360 - _wareHouseBox->getContentSize().height / 2 - above);
+  return SlideInUILayer::createUIActionAtDirection(direction, isShow);
+}
+
 bool WareHouseLayer::onTouchBegan(Touch* touch, Event* event)
 {
   if (!_isShown) return true;
@@ -169,8 +181,8 @@ void WareHouseLayer::onTouchEnded(Touch* touch, Event* event)
       selectGoods(_destroyTapView);
     }
   }
-  const Rect bag = _bagBox ? worldBox(_bagBox) : Rect::ZERO;
-  if (!Rect(0, 0, bag.size.width, bag.size.height).containsPoint(end)) exitDestroyMode();
+  // A touch that ends away from the bag leaves destroy mode.
+  if (!inBagPanel(end)) exitDestroyMode();
 }
 
 GoodsView* WareHouseLayer::findOtherViewAt(const Vec2& world)
@@ -264,18 +276,25 @@ void WareHouseLayer::clickDestroy()
   switch (getDestroyState()) {
     case 0:
       dismissSelectSpine();
+      // Taps choose goods now; they open no detail panel.
+      if (_bagBox) {
+        for (GoodsView* view : _bagBox->getAdapter()) _eventDispatcher->removeEventListenersForTarget(view);
+      }
       if (_bagBox) _bagBox->showDestroyEffect();
       setDestroyButton(1);
       _destroyMode = true;
       break;
     case 1: exitDestroyMode(); break;
     case 2: {
-      _destroyMode = false;
       if (_bagBox) _bagBox->removeDestroyEffect();
       EquipmentManager* bag = EquipmentManager::getInstance();
       const Vector<GoodsData*> chosen = _selectedGoods;
       int removed = 0;
-      for (GoodsData* goods : chosen) removed += bag->removeGoods(goods) ? 1 : 0;
+      {
+        SaveAction removal;  // the chosen goods leave together
+        for (GoodsData* goods : chosen) removed += bag->removeGoods(goods) ? 1 : 0;
+        if (!removal.commit()) cocos2d::log("warehouse: the removal could not be saved");
+      }
       if (removed > 0) {
         refreshHeroLook();
         refreshBag();
@@ -289,12 +308,17 @@ void WareHouseLayer::clickDestroy()
 
 void WareHouseLayer::exitDestroyMode()
 {
+  const bool wasOn = _destroyMode;
   _destroyMode = false;
   setDestroyButton(0);
   if (_bagBox) _bagBox->removeDestroyEffect();
   for (Node* mark : _marks) mark->removeFromParentAndCleanup(true);
   _marks.clear();
   _selectedGoods.clear();
+  if (_bagBox && wasOn) {
+    for (GoodsView* view : _bagBox->getAdapter()) _eventDispatcher->removeEventListenersForTarget(view);
+    registerViewTouches(_bagBox->getAdapter());
+  }
 }
 
 Node* WareHouseLayer::makeMark(GoodsView* view)
@@ -354,7 +378,7 @@ void WareHouseLayer::onBagBoxPageChanged()
 {
   if (_bagBox) markSelectedGoods(_bagBox->getAdapter());
   dismissSelectSpine();
-  if (_bagBox) registerViewTouches(_bagBox->getAdapter());
+  if (_bagBox && !_destroyMode) registerViewTouches(_bagBox->getAdapter());
 }
 
 void WareHouseLayer::onWareHousePageChanged()

@@ -41,6 +41,7 @@ class WareHouseLayer : public CampDragLayer, public WareHouseBoxListener {
   bool init() override;
   cocos2d::Node* createNodeAtDirection(UIDirection direction) override;
   void nodeDidShow() override;
+  cocos2d::FiniteTimeAction* createUIActionAtDirection(UIDirection direction, bool isShow) override;
   bool onTouchBegan(cocos2d::Touch* touch, cocos2d::Event* event) override;
   void onTouchEnded(cocos2d::Touch* touch, cocos2d::Event* event) override;
   GoodsView* findOtherViewAt(const cocos2d::Vec2& world) override;

@@ -85,7 +85,7 @@ TEST(SmithChances, BaseRateFromLevelsAndQualityClampedToFiveAndHundred)
       {2, 10, 11, 3, 100},   // 100 - 10 + 10
       {4, 10, 11, 3, 90},    // 100 - 20 + 10
       {4, 10, 10, 4, 100},   // 100 - 20 + 20
-      {6, 10, 9, 4, 50},     // 100 - 30 - 20 + 20
+      {6, 10, 9, 4, 70},     // 100 - 30 - 20 + 20
       {10, 5, 1, 3, 5},      // 100 - 50 - 80 = -30
   };
   for (const Case& c : cases) {

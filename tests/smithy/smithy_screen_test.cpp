@@ -141,6 +141,7 @@ TEST_F(SmithyScreen, AStrengthenPaysStonesUsesTheMaterialAndSavesTheLevel)
 
   // Too few stones: the dialog, nothing taken.
   add(kAxe);
+  screen->refreshBagGoods();
   dragFromBag(screen->getBagBox(), kAxe, centreOf(screen->getMaterialSlot()));
   driver.tap(worldOf(screen->getActionButton()) + Vec2(0, 20));
   driver.step(30);
@@ -262,11 +263,12 @@ TEST_F(SmithyScreen, AnalysisShowsTheCostAndSwapsThePiece)
   EXPECT_EQ(screen->getErmnCostLabel()->getString(), std::to_string(2 * blade->level + blade->getRare()));
   EXPECT_EQ(screen->getErmsCostLabel()->getString(), std::to_string(blade->getRare() - 2));
   EXPECT_EQ(screen->getInfoLabel()->getString(), text(513070));
+  const int ermnCost = 2 * blade->level + blade->getRare();
   screen->clickMultiselectMenu();
   driver.step(5);
   EXPECT_EQ(storedEquipment(kBlade), 0);
   EXPECT_EQ(storedEquipment(kAxe), 1);
-  EXPECT_EQ(stored("_ermn"), 200 - (2 * blade->level + blade->getRare()));
+  EXPECT_EQ(stored("_ermn"), 200 - ermnCost);
   EXPECT_TRUE(screen->getSlotViews().empty());
   EXPECT_FALSE(screen->getAnalyseButton()->isEnabled());
 }

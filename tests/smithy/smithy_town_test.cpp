@@ -19,6 +19,15 @@ Vec2 boxCentre(spine::SkeletonAnimation* skeleton, const std::string& box)
   return Vec2(rect.getMidX(), rect.getMidY());
 }
 
+bool showsText(Node* root, const std::string& text)
+{
+  if (auto* label = dynamic_cast<Label*>(root); label && label->isVisible() && label->getString() == text) return true;
+  for (Node* child : root->getChildren()) {
+    if (showsText(child, text)) return true;
+  }
+  return false;
+}
+
 template <typename T>
 int countOf(Node* root)
 {
@@ -46,8 +55,8 @@ TEST_P(SmithyTown, TheSmithyMenuOpensItsFourScreensOnTheTown)
   auto* smithy = dynamic_cast<TownsSmithyLayer*>(town->getBuilding(Kind::Smithy));
   ASSERT_NE(smithy, nullptr) << "the ring's smithy sector is the smithy building";
   EXPECT_EQ(smithy->getSkeleton()->getTag(), TownsSmithyLayer::kSkeletonTag);
-  EXPECT_NE(smithy->getChildByName("npc_name_node_1"), nullptr);
-  EXPECT_NE(smithy->getChildByName("npc_name_node_2"), nullptr);
+  EXPECT_TRUE(showsText(smithy, LocalString::getLocalString("299902")));
+  EXPECT_TRUE(showsText(smithy, LocalString::getLocalString("299911")));
   road.expectCleanScreen("smithy building");
   road.driver().saveFrame(output("smithy_building", GetParam().code));
 
