@@ -27,16 +27,9 @@ TownsSmithyLayer::Screens& screens()
 
 void TownsSmithyLayer::setScreens(Screens installed) { screens() = std::move(installed); }
 
-TownsSmithyLayer::TownsSmithyLayer(ClickHandler onClick) : TownsBuildingLayer(Kind::Smithy, std::move(onClick))
-{
-  _skeletonFile = "camp_smithy.json";
-  _atlasFile = "camp_smithy.atlas";
-  _defaultCount = 4;
-  _beginCount = 4;
-  _boundCount = 6;
-  _onceBoundCount = 2;
-  _layerName = "TownsSmithyLayer";
-}
+// The building's table row gives "camp_smithy" with four default and begin animations, six tap
+// areas and two one-shot ones.
+TownsSmithyLayer::TownsSmithyLayer(ClickHandler onClick) : TownsBuildingLayer(Kind::Smithy, std::move(onClick)) {}
 
 TownsSmithyLayer* TownsSmithyLayer::create(ClickHandler onClick)
 {
