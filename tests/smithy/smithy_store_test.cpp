@@ -115,17 +115,24 @@ TEST_F(Analysis, AKilledAnalysisNeverTakesThePieceOrThePriceWithoutTheResult)
   setSmithy(1, 1000000 * ermn, 1000000 * erms, 0, 0);
   for (const int delayMs : {3, 19, 47}) {
     SCOPED_TRACE(delayMs);
+    // Each child starts from this process's memory: it is brought back in step with the save first.
+    bag()->updateData(1, false);
+    ASSERT_EQ(bag()->getGoodsVec(0).size(), 1u);
+    const int startId = bag()->getGoodsVec(0).at(0)->getGoodsId();
+    const int ermnBefore = stored("_ermn");
+    const int ermsBefore = stored("_erms");
     ASSERT_TRUE(killWriterAfter(delayMs, analyseForever));
     EXPECT_EQ(query("pragma integrity_check"), "ok");
     ASSERT_EQ(storedEquipment(), 1) << "one piece, never none and never two";
-    const int paidErmn = 1000000 * ermn - stored("_ermn");
-    const int paidErms = 1000000 * erms - stored("_erms");
+    const int paidErmn = ermnBefore - stored("_ermn");
+    const int paidErms = ermsBefore - stored("_erms");
     ASSERT_EQ(paidErmn % ermn, 0);
     const int analyses = paidErmn / ermn;
     EXPECT_GT(analyses, 0);
     EXPECT_EQ(paidErms, analyses * erms);
     // Each analysis swaps the piece: the one left tells how many were delivered.
-    EXPECT_EQ(storedEquipment(analyses % 2 == 0 ? kHammer : kBlade), 1) << analyses << " analyses paid";
+    const int other = startId == kBlade ? kHammer : kBlade;
+    EXPECT_EQ(storedEquipment(analyses % 2 == 0 ? startId : other), 1) << analyses << " analyses paid";
   }
 }
 
