@@ -50,7 +50,6 @@ TownsSmithyLayer::~TownsSmithyLayer()
 bool TownsSmithyLayer::init()
 {
   if (!TownsBuildingLayer::init()) return false;
-  SpriteFrameCache::getInstance()->addSpriteFramesWithFile("smithy_sheet.plist");
   if (_skeleton) {
     _skeleton->setTag(kSkeletonTag);
     _skeleton->setEventListener([](int, spine::spEvent* event) {
