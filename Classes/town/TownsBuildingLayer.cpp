@@ -11,7 +11,7 @@ namespace {
 const TownsBuildingLayer::Spec kSpecs[] = {
     {TownsBuildingLayer::Kind::Vorn, "TownsVornLayer", "towns_vorn", 2, 1, 1, 1},
     {TownsBuildingLayer::Kind::Shop, "TownsShopLayer", "towns_shop", 1, 1, 1, 0},
-    {TownsBuildingLayer::Kind::Smithy, "TownsSmithyLayer", "towns_smithy", 1, 1, 2, 0},
+    {TownsBuildingLayer::Kind::Smithy, "TownsSmithyLayer", "camp_smithy", 4, 4, 6, 2},
     {TownsBuildingLayer::Kind::Warehouse, "TownsWarehouseLayer", "towns_warehouse", 1, 1, 1, 0},
     {TownsBuildingLayer::Kind::Mission, "TownsMissionLayer", "towns_mission", 1, 1, 2, 0},
     {TownsBuildingLayer::Kind::InfiniteVorn, "TownsInfiniteVornLayer", "towns_infinite_vorn", 1, 1, 1, 0},

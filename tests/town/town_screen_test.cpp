@@ -2,6 +2,8 @@
 // and Chinese, turned by drags and tapped.
 #include "TownScreenSupport.h"
 
+#include "town/TownsSmithyLayer.h"
+
 USING_NS_CC;
 using namespace townscreen;
 
@@ -211,21 +213,21 @@ TEST(TownRingScreenTest, ATapOnABuildingsBoxOpensItsScreen)
   RoadDriver road;
   TownsRootLayer* town = reachTown(road);
   ASSERT_NE(town, nullptr);
-  int smithy = 0;
-  TownScreens::setOpener(TownScreen::Smithy, [&] { ++smithy; });
+  // The smithy's menu area opens its option menu.
   town->setBuildingIndex(2);
   road.driver().step(10);
-  TownsBuildingLayer* building = town->getBuilding(Kind::Smithy);
+  auto* building = dynamic_cast<TownsSmithyLayer*>(town->getBuilding(Kind::Smithy));
+  ASSERT_NE(building, nullptr);
   road.driver().tap(boundCentre(building, "bound_1"));
   road.driver().step(2);
-  EXPECT_EQ(smithy, 1);
+  EXPECT_NE(building->getOptionMenu(), nullptr);
   EXPECT_EQ(currentAnimation(building->getSkeleton(), 51), "trigger_1");
-  TownScreens::setOpener(TownScreen::Smithy, nullptr);
+  building->closeOptionMenu();
 
   // A screen whose owner has not installed it says so.
   town->setBuildingIndex(3);
   road.driver().step(10);
-  road.driver().tap(boundCentre(town->getBuilding(Kind::Warehouse), "bound_1"));
+  road.driver().tap(boundCentre(town->getBuilding(Kind::Warehouse), "bound_4"));
   road.driver().step(2);
   auto* tip = road.driver().findNode(TipsFlutterManager::kNodeName);
   ASSERT_NE(tip, nullptr);

@@ -180,15 +180,16 @@ TEST(ShopStreetScreenTest, WhileTheFireworksRunTheSpotLaunchesAndTheFigureOpensT
 
 TEST(WarehouseScreenTest, TheDoorAndTheSpaceAboveOpenThePanelAndTheBarWaitsForFloor31)
 {
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  // Set after the game's wiring, which installs the real panel.
   int panels = 0;
   TownsWarehouseLayer::CloseCallback close;
   TownsWarehouseLayer::setPanelOpener([&](TownsWarehouseLayer::CloseCallback onClose) {
     ++panels;
     close = std::move(onClose);
   });
-  RoadDriver road;
-  TownsRootLayer* town = reachTown(road);
-  ASSERT_NE(town, nullptr);
   auto* warehouse = dynamic_cast<TownsWarehouseLayer*>(town->getBuilding(Kind::Warehouse));
   ASSERT_NE(warehouse, nullptr);
   face(road, town, 3);

@@ -1,0 +1,293 @@
+#include "town/CampDragLayer.h"
+
+#include "actors/Hero.h"
+#include "items/BagBox.h"
+#include "items/GoodsData.h"
+#include "items/GoodsView.h"
+#include "net/ScreenKind.h"
+#include "town/NPCNode.h"
+#include "ui/WealthStatusBar.h"
+
+USING_NS_CC;
+
+CampDragLayer::~CampDragLayer() { CC_SAFE_RELEASE(_touchedView); }
+
+void CampDragLayer::installTouches()
+{
+  auto* listener = EventListenerTouchOneByOne::create();
+  listener->setSwallowTouches(true);
+  listener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
+  listener->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
+  listener->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
+  listener->onTouchCancelled = [this](Touch* touch, Event* event) { onTouchCancelled(touch, event); };
+  _eventDispatcher->addEventListenerWithSceneGraphPriority(listener, this);
+}
+
+Node* CampDragLayer::createBagPanel(int wealthType)
+{
+  const Director* director = Director::getInstance();
+  const Size win = director->getWinSize();
+  const float below = director->getVisibleOrigin().y;
+  _bagBox = BagBox::create(this, 1, 1);
+  if (!_bagBox) return nullptr;
+  if (auto* bar = WealthStatusBar::create(static_cast<WealthStatusBar::Type>(wealthType))) {
+    bar->setAnchorPoint(Vec2::ZERO);
+    bar->setPosition(isIPadScreen() ? -345 : -305, 167);
+    bar->setName("WealthBar");
+    _bagBox->addChild(bar, 10);
+  }
+  auto* panel = Node::create();
+  const Size bag = _bagBox->getContentSize();
+  panel->setContentSize(Size(bag.width, bag.height + 54 + below));
+  panel->setAnchorPoint(Vec2(0.5f, 0));
+  panel->setPosition(win.width / 2, -24);
+  _bagBox->setAnchorPoint(Vec2(0.5f, 0.5f));
+  _bagBox->setPosition(panel->getContentSize().width / 2, below / 2 + panel->getContentSize().height / 2);
+  panel->addChild(_bagBox);
+  return panel;
+}
+
+Node* CampDragLayer::createDetailPanel(int mode)
+{
+  const Director* director = Director::getInstance();
+  _detailBox = GoodsDetailBox::create(this, mode);
+  if (!_detailBox) return nullptr;
+  auto* panel = Node::create();
+  panel->setContentSize(_detailBox->getContentSize());
+  panel->setAnchorPoint(Vec2(1, 0));
+  panel->setPosition(director->getWinSize().width - 10, rightPanelY);
+  _detailBox->setAnchorPoint(Vec2::ZERO);
+  _detailBox->setPosition(0, director->getVisibleOrigin().y);
+  panel->addChild(_detailBox);
+  return panel;
+}
+
+FiniteTimeAction* CampDragLayer::createUIActionAtDirection(UIDirection direction, bool isShow)
+{
+  if (direction == UIDirection::TOP) {
+    const Director* director = Director::getInstance();
+    const float above = director->getWinSize().height - director->getVisibleOrigin().y - director->getVisibleSize().height;
+    _panelOffset[UIDirection::TOP] = Vec2(0, kTopRaise - above);
+  }
+  return SlideInUILayer::createUIActionAtDirection(direction, isShow);
+}
+
+Rect CampDragLayer::worldBox(Node* node)
+{
+  if (!node || !node->getParent()) return Rect::ZERO;
+  const Rect box = node->getBoundingBox();
+  const Vec2 origin = node->getParent()->convertToWorldSpace(box.origin);
+  const Vec2 corner = node->getParent()->convertToWorldSpace(box.origin + Vec2(box.size.width, box.size.height));
+  return Rect(origin.x, origin.y, corner.x - origin.x, corner.y - origin.y);
+}
+
+bool CampDragLayer::inPanel(UIDirection direction, const Vec2& world) const
+{
+  const auto found = _nodesMap.find(direction);
+  return found != _nodesMap.end() && worldBox(found->second).containsPoint(world);
+}
+
+bool CampDragLayer::inBagPanel(const Vec2& world) const
+{
+  return _bagBox && worldBox(_bagBox->getParent()).containsPoint(world);
+}
+
+bool CampDragLayer::inDropBand(const Vec2& world)
+{
+  const Size win = Director::getInstance()->getWinSize();
+  return Rect(0, win.height - kDropBand, win.width, kDropBand).containsPoint(world);
+}
+
+GoodsView* CampDragLayer::viewAt(const Vector<GoodsView*>& views, const Vec2& world, bool wholePoints)
+{
+  for (GoodsView* view : views) {
+    Node* icon = view->getIcon();
+    if (!icon || !view->getParent()) continue;
+    const Vec2 centre = view->getParent()->convertToWorldSpace(view->getPosition());
+    Size size = icon->getContentSize();
+    Rect box(centre.x - size.width / 2, centre.y - size.height / 2, size.width, size.height);
+    if (wholePoints) {
+      const int w = static_cast<int>(size.width);
+      const int h = static_cast<int>(size.height);
+      box = Rect(centre.x - static_cast<float>(w / 2), centre.y - static_cast<float>(h / 2), static_cast<float>(w),
+                 static_cast<float>(h));
+    }
+    if (box.containsPoint(world)) return view;
+  }
+  return nullptr;
+}
+
+bool CampDragLayer::canLift(GoodsView* view) const { return view && !view->isDisable(); }
+
+bool CampDragLayer::dropCounts(const Vec2& end) const
+{
+  if (!isPointInUIs(end)) return true;
+  return _fromBag ? inDropBand(end) : inBagPanel(end);
+}
+
+void CampDragLayer::forgetTouchedView()
+{
+  CC_SAFE_RELEASE_NULL(_touchedView);
+  _lifted = false;
+}
+
+bool CampDragLayer::onTouchBegan(Touch* touch, Event*)
+{
+  if (!_isShown) return true;
+  _touchStart = touch->getLocation();
+  _touchCurrent = _touchStart;
+  forgetTouchedView();
+  GoodsView* view = _bagBox ? viewAt(_bagBox->getAdapter(), _touchStart, false) : nullptr;
+  _fromBag = view != nullptr;
+  if (!view) view = findOtherViewAt(_touchStart);
+  if (view) {
+    if (_detailBox) _detailBox->setClickEnabled(_fromBag);
+    view->retain();
+    _touchedView = view;
+    view->savedPosition = view->getPosition();
+    view->savedZOrder = view->getLocalZOrder();
+    view->setLocalZOrder(kLiftedZ);
+  }
+  scheduleOnce(CC_SCHEDULE_SELECTOR(CampDragLayer::onLongPress), kLongPressSeconds);
+  return true;
+}
+
+void CampDragLayer::lift(bool byHold)
+{
+  if (!_touchedView || _lifted || !canLift(_touchedView)) return;
+  _lifted = true;
+  _touchedView->raised = true;
+  updateDragReaction();
+  onLifted();
+  if (!_fromBag) {
+    // A view of the second panel moves onto the screen so that it can travel over the bag.
+    _touchedView->retain();
+    _touchedView->removeFromParentAndCleanup(false);
+    addChild(_touchedView, kDraggedZ);
+    _touchedView->release();
+  }
+  if (byHold) {
+    _touchedView->setPosition(_touchedView->getParent()->convertToNodeSpace(_touchStart) + Vec2(0, kLiftOffset));
+  } else {
+    cancelLongPress();
+    dismissSelectSpine();
+  }
+}
+
+void CampDragLayer::onLongPress(float) { lift(true); }
+
+void CampDragLayer::cancelLongPress() { unschedule(CC_SCHEDULE_SELECTOR(CampDragLayer::onLongPress)); }
+
+void CampDragLayer::onTouchMoved(Touch* touch, Event*)
+{
+  if (!_isShown || !_touchedView || !canLift(_touchedView)) return;
+  _touchCurrent = touch->getLocation();
+  if (!_lifted && std::abs(_touchCurrent.y - _touchStart.y) > kLiftTravel) lift(false);
+  if (_lifted) _touchedView->setPosition(_touchedView->getParent()->convertToNodeSpace(_touchCurrent));
+}
+
+void CampDragLayer::onTouchEnded(Touch* touch, Event*) { handleTouchEnd(touch); }
+
+void CampDragLayer::onTouchCancelled(Touch* touch, Event*)
+{
+  cocos2d::log("touch cancelled ");
+  handleTouchEnd(touch);
+}
+
+void CampDragLayer::handleTouchEnd(Touch* touch)
+{
+  if (!_isShown) return;
+  cancelLongPress();
+  const Vec2 end = touch->getLocation();
+  if (!_touchedView) {
+    if (!isPointInUIs(end) && !isPointInUIs(_touchStart)) closeScreen();
+    onTouchFinished();
+    return;
+  }
+  if (_lifted && canLift(_touchedView)) {
+    _touchedView->raised = false;
+    _lifted = false;
+    updateDragReaction();
+    if (dropCounts(end)) {
+      dropTouchedView(end);
+      onTouchFinished();
+      return;
+    }
+  }
+  returnTouchedView();
+  selectTouched();
+  if (_touchedView) _touchedView->raised = false;
+  onTouchFinished();
+}
+
+void CampDragLayer::closeScreen()
+{
+  hide();
+  dismissSelectSpine();
+  if (_closeCallback) _closeCallback();
+}
+
+void CampDragLayer::returnTouchedView()
+{
+  GoodsView* view = _touchedView;
+  if (!view) return;
+  view->raised = false;
+  _lifted = false;
+  updateDragReaction();
+  view->setPosition(view->savedPosition);
+  view->setLocalZOrder(view->savedZOrder);
+  Node* home = otherHome();
+  if (!_fromBag && home && view->getParent() != home) {
+    view->retain();
+    view->removeFromParentAndCleanup(false);
+    home->addChild(view, view->savedZOrder);
+    view->release();
+  }
+}
+
+void CampDragLayer::selectTouched()
+{
+  if (!_touchedView || !_touchedView->getParent()) return;
+  showSelectSpine(_touchedView->getParent()->convertToWorldSpace(_touchedView->getPosition()));
+  showTouchedDetail();
+}
+
+void CampDragLayer::showTouchedDetail()
+{
+  if (!_detailBox || !_touchedView) return;
+  // Goods carry no diamond price: a goods off the bag shows its plain price.
+  _detailBox->showGoods(_touchedView->getGoodsData(), _fromBag ? 1 : 2);
+}
+
+void CampDragLayer::updateDragReaction()
+{
+  auto* npc = dynamic_cast<NPCNode*>(getNpcNode());
+  auto* hero = dynamic_cast<Hero*>(getHeroNode());
+  const bool lifted = _touchedView && _lifted;
+  if (!_touchedView) {
+    if (npc) npc->playTouchableEnd();
+    if (hero) hero->playTouchableEnd();
+  } else if (_fromBag) {
+    if (npc) lifted ? npc->playTouchable() : npc->playTouchableEnd();
+  } else if (hero) {
+    lifted ? hero->playTouchable() : hero->playTouchableEnd();
+  }
+}
+
+void CampDragLayer::onBagBoxPageChanged()
+{
+  if (_detailBox) _detailBox->showGoods(nullptr, 0);
+  dismissSelectSpine();
+  markBagGoods();
+}
+
+void CampDragLayer::onGoodsStateChanged(GoodsData* goods)
+{
+  if (!_bagBox) return;
+  for (GoodsView* view : _bagBox->getAdapter()) {
+    if (view->getGoodsData() == goods) {
+      view->refreshView();
+      return;
+    }
+  }
+}

@@ -1,0 +1,379 @@
+// The smithy screens and the warehouse as a player uses them: goods dragged with the mouse between
+// the bag and the slots, the furnace row, the analysis slot and the warehouse grid; the hints,
+// prices and rates shown; the actions paid and written; the screens in English and Chinese.
+#include "SmithyTestSupport.h"
+
+#include "../support/ScreenCheck.h"
+#include "../support/TestLanguages.h"
+
+#include "app/AppDelegate.h"
+#include "data/BaseData.h"
+#include "items/BagBox.h"
+#include "items/EquipmentData.h"
+#include "items/GoodsView.h"
+#include "items/ItemData.h"
+#include "town/CampEquipAnalyzeLayer.h"
+#include "town/CampEquipSmeltingLayer.h"
+#include "town/CampSmithLayer.h"
+#include "town/CampSmithSliderLayer.h"
+#include "town/SmeltingYield.h"
+#include "town/WareHouseLayer.h"
+#include "town/WarehouseSlots.h"
+
+#include "cocos2d/spine/SkeletonAnimation.h"
+
+using namespace smithytest;
+USING_NS_CC;
+
+namespace {
+
+class SmithyScreen : public SmithyTest {
+ protected:
+  template <typename T>
+  T* show(T* screen)
+  {
+    EXPECT_NE(screen, nullptr);
+    if (!screen) return nullptr;
+    scene->addChild(screen, 999);
+    driver.step(40);
+    return screen;
+  }
+  static GoodsView* bagView(BagBox* box, int goodsId)
+  {
+    for (GoodsView* view : box->getAdapter()) {
+      if (view->getGoodsData() && view->getGoodsData()->getGoodsId() == goodsId) return view;
+    }
+    return nullptr;
+  }
+  // Holds past the long press, moves in steps and lets go.
+  void slowDrag(const Vec2& from, const Vec2& to)
+  {
+    driver.touchDown(from);
+    driver.step(20);
+    for (int i = 1; i <= 4; ++i) {
+      driver.touchMove(from + (to - from) * (i / 4.0f));
+      driver.step(1);
+    }
+    driver.touchUp(to);
+    driver.step(3);
+  }
+  void dragFromBag(BagBox* box, int goodsId, const Vec2& to)
+  {
+    GoodsView* view = bagView(box, goodsId);
+    ASSERT_NE(view, nullptr) << goodsId;
+    slowDrag(worldOf(view), to);
+  }
+  static Vec2 centreOf(Node* node)
+  {
+    const Rect box = node->getBoundingBox();
+    return node->getParent()->convertToWorldSpace(Vec2(box.getMidX(), box.getMidY()));
+  }
+  static std::string hint(CampSmithLayer* screen)
+  {
+    return screen->getHintLabel()->isVisible() ? screen->getHintLabel()->getString() : std::string();
+  }
+  static Vec2 topBand() { return Vec2(Director::getInstance()->getWinSize().width / 2, Director::getInstance()->getWinSize().height - 60); }
+};
+
+TEST_F(SmithyScreen, StrengthenHintsFollowTheSlots)
+{
+  GoodsData* sword = add(kSword);
+  add(kAxe);
+  CampSmithLayer* screen = show(CampSmithLayer::create(SMITH_STRENGTHEN));
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(hint(screen), text(513037));
+  EXPECT_FALSE(screen->getActionButton()->isEnabled());
+  dragFromBag(screen->getBagBox(), kSword, centreOf(screen->getTargetSlot()));
+  ASSERT_NE(screen->getTargetView(), nullptr);
+  EXPECT_EQ(hint(screen), text(513038));
+  EXPECT_EQ(bagView(screen->getBagBox(), kSword), nullptr) << "the target never shows in the bag";
+  dragFromBag(screen->getBagBox(), kAxe, centreOf(screen->getMaterialSlot()));
+  ASSERT_NE(screen->getMaterialView(), nullptr);
+  EXPECT_EQ(hint(screen), "");
+  EXPECT_TRUE(screen->getActionButton()->isEnabled());
+  // The axe of quality 4 at the sword's level: 100 + 20, shown clamped.
+  const int d = owned(kAxe)->level - sword->level;
+  const int rate = std::clamp(100 + (d <= 0 ? 20 * d : 10 * d) + 20, 5, 100);
+  EXPECT_EQ(screen->getRateLabel()->getString(), std::to_string(rate) + "%");
+  // In town the price is in strengthening stones: 4 (L - 1) + 10 at strengthen level 0.
+  EXPECT_EQ(screen->getCostLabel()->getString(), std::to_string(4 * (sword->level - 1) + 10));
+
+  // Dragging the material onto the target slot swaps the two pieces.
+  slowDrag(worldOf(screen->getMaterialView()), centreOf(screen->getTargetSlot()));
+  ASSERT_NE(screen->getTargetView(), nullptr);
+  EXPECT_EQ(screen->getTargetView()->getGoodsData()->getGoodsId(), kAxe);
+  EXPECT_EQ(screen->getMaterialView()->getGoodsData()->getGoodsId(), kSword);
+  // Back to the bag: the slot empties and the piece shows in the bag again.
+  slowDrag(worldOf(screen->getMaterialView()), worldOf(screen->getBagBox()));
+  EXPECT_EQ(screen->getMaterialView(), nullptr);
+  EXPECT_NE(bagView(screen->getBagBox(), kSword), nullptr);
+  EXPECT_EQ(hint(screen), text(513038));
+
+  // A target at the highest level says so whether or not a material is there.
+  owned(kAxe)->setStrengthenLevel(15);
+  screen->refreshInfo();
+  EXPECT_EQ(hint(screen), text(521017));
+}
+
+TEST_F(SmithyScreen, AStrengthenPaysStonesUsesTheMaterialAndSavesTheLevel)
+{
+  GoodsData* sword = add(kSword);
+  GoodsData* axe = add(kAxe);
+  const int axeHaveId = axe->getHaveId();
+  const int price = 4 * (sword->level - 1) + 10;
+  setSmithy(1, 0, 0, price + 3, 0);
+  int counted = -1;
+  CampSmithLayer::setHooks({[&counted](int level) { counted = level; }});
+  CampSmithLayer* screen = show(CampSmithLayer::create(SMITH_STRENGTHEN));
+  dragFromBag(screen->getBagBox(), kSword, centreOf(screen->getTargetSlot()));
+  dragFromBag(screen->getBagBox(), kAxe, centreOf(screen->getMaterialSlot()));
+  ASSERT_EQ(screen->getShownSuccessRate(), 100);
+  driver.tap(worldOf(screen->getActionButton()) + Vec2(0, 20));
+  driver.step(90);
+  EXPECT_EQ(stored("COL_NAME_STRENGTHENING_STONE"), 3);
+  EXPECT_EQ(storedHaveId(axeHaveId), 0) << "the material is used up";
+  EXPECT_EQ(queryInt("select strengthen_level from equip_base2 where have_id = " + std::to_string(sword->getHaveId())), 1);
+  EXPECT_EQ(counted, 1);
+  EXPECT_EQ(hint(screen), text(513040));
+  EXPECT_EQ(screen->getMaterialView(), nullptr);
+  EXPECT_FALSE(screen->isEffectPlaying());
+  CampSmithLayer::setHooks({});
+
+  // Too few stones: the dialog, nothing taken.
+  add(kAxe);
+  screen->refreshBagGoods();
+  dragFromBag(screen->getBagBox(), kAxe, centreOf(screen->getMaterialSlot()));
+  driver.tap(worldOf(screen->getActionButton()) + Vec2(0, 20));
+  driver.step(30);
+  EXPECT_EQ(stored("COL_NAME_STRENGTHENING_STONE"), 3);
+  EXPECT_EQ(storedEquipment(kAxe), 1);
+  EXPECT_EQ(queryInt("select strengthen_level from equip_base2 where have_id = " + std::to_string(sword->getHaveId())), 1);
+}
+
+TEST_F(SmithyScreen, AReformChoosesALinePaysDiamondsAndCountsTheReform)
+{
+  auto* sword = dynamic_cast<EquipmentData*>(add(kSword));
+  ASSERT_NE(sword, nullptr);
+  ASSERT_GT(sword->getRandAttrs().size(), 0u) << "a quality-3 piece has random lines";
+  setBalances(0, 60, 0, 0);
+  CampSmithLayer* screen = show(CampSmithLayer::create(SMITH_REFORM));
+  dragFromBag(screen->getBagBox(), kSword, centreOf(screen->getTargetSlot()));
+  EXPECT_EQ(hint(screen), text(513043));
+  EXPECT_FALSE(screen->getActionButton()->isEnabled());
+  driver.tap(centreOf(screen->getAttributeBanners().at(0)));
+  driver.step(2);
+  EXPECT_EQ(screen->getSelectedLine(), 0);
+  EXPECT_EQ(screen->getCostLabel()->getString(), "50");
+  ASSERT_TRUE(screen->getActionButton()->isEnabled());
+  driver.tap(worldOf(screen->getActionButton()) + Vec2(0, 20));
+  driver.step(90);
+  EXPECT_EQ(storedDiamonds(), 10);
+  EXPECT_EQ(queryInt("select reform_num from equip_base2 where have_id = " + std::to_string(sword->getHaveId())), 1);
+  EXPECT_TRUE(sword->getRandAttrs().at(0)->reform);
+  // The next reform costs 65: with 10 diamonds the dialog opens and nothing changes.
+  driver.tap(worldOf(screen->getActionButton()) + Vec2(0, 20));
+  driver.step(10);
+  EXPECT_EQ(storedDiamonds(), 10);
+  EXPECT_EQ(queryInt("select reform_num from equip_base2 where have_id = " + std::to_string(sword->getHaveId())), 1);
+}
+
+TEST_F(SmithyScreen, TheSliderOffersTheBlessingsTheRateLeaves)
+{
+  add(kBlessing, 10);
+  struct Case {
+    int owned, rate, maximum;
+  } const cases[] = {{10, 60, 8}, {3, 60, 3}};
+  for (const Case& c : cases) {
+    ItemData* blessing = bag()->findItemData(1, kBlessing, false);
+    ASSERT_NE(blessing, nullptr);
+    blessing->changeHaveNum(c.owned);
+    int confirmed = -1;
+    bool cancelled = false;
+    auto* slider = CampSmithSliderLayer::create(c.rate, [&confirmed](int count) { confirmed = count; }, [&cancelled] { cancelled = true; });
+    scene->addChild(slider, CampSmithSliderLayer::kZOrder);
+    driver.step(2);
+    EXPECT_EQ(slider->getMaximumCount(), c.maximum);
+    slider->onCountChanged(4);
+    EXPECT_NE(slider->getCountLabel()->getString().find("4"), std::string::npos);
+    EXPECT_EQ(slider->getBonusLabel()->getString(), "(+20%)");
+    // A drag that begins outside and travels 10 points does not close; a tap outside does.
+    const Rect panel = CampSmithSliderLayer::panelRect();
+    const Vec2 outside(panel.getMidX(), panel.getMinY() - 40);
+    driver.touchDown(outside);
+    driver.touchMove(outside + Vec2(12, 0));
+    driver.touchUp(outside + Vec2(12, 0));
+    driver.step(1);
+    ASSERT_NE(slider->getParent(), nullptr);
+    EXPECT_FALSE(cancelled);
+    driver.tap(outside);
+    driver.step(1);
+    EXPECT_TRUE(cancelled);
+    EXPECT_EQ(confirmed, -1);
+  }
+}
+
+TEST_F(SmithyScreen, SmeltingTakesWhatIsDraggedIntoTheFurnace)
+{
+  GoodsData* sword = add(kSword);
+  add(kDagger);
+  CampEquipSmeltingLayer* screen = show(CampEquipSmeltingLayer::create());
+  ASSERT_NE(screen, nullptr);
+  EXPECT_FALSE(screen->getDecomposeButton()->isEnabled());
+  EXPECT_TRUE(bagView(screen->getBagBox(), kDagger)->isDisable()) << "quality 1 is greyed";
+  // A greyed piece cannot be lifted.
+  dragFromBag(screen->getBagBox(), kDagger, topBand());
+  EXPECT_TRUE(screen->getRowViews().empty());
+  dragFromBag(screen->getBagBox(), kSword, topBand());
+  ASSERT_EQ(screen->getRowViews().size(), 1u);
+  EXPECT_TRUE(screen->getDecomposeButton()->isEnabled());
+  EXPECT_EQ(bagView(screen->getBagBox(), kSword), nullptr);
+  const auto row = SmeltingYield::lookup(FileUtils::getInstance()->getValueMapFromFile("decompose.plist"), sword->getRare(), sword->level);
+  ASSERT_TRUE(row.has_value());
+  screen->clickDecompose();
+  driver.step(5);
+  EXPECT_EQ(stored("_ermn"), row->ermn);
+  EXPECT_EQ(stored("_erms"), row->erms);
+  EXPECT_EQ(storedEquipment(kSword), 0);
+  EXPECT_TRUE(screen->getRowViews().empty());
+  EXPECT_FALSE(screen->getDecomposeButton()->isEnabled());
+}
+
+TEST_F(SmithyScreen, AnalysisShowsTheCostAndSwapsThePiece)
+{
+  GoodsData* blade = add(kBlade);
+  GoodsData* sword = add(kSword);
+  CampEquipAnalyzeLayer::setPoolDraw([](int, int) { return kAxe; });
+  setSmithy(1, 200, 200, 0, 0);
+  CampEquipAnalyzeLayer* screen = show(CampEquipAnalyzeLayer::create());
+  ASSERT_NE(screen, nullptr);
+  EXPECT_TRUE(screen->getHintLabel()->isVisible());
+  EXPECT_FALSE(screen->getAnalyseButton()->isEnabled());
+  // A piece whose equipment type is not 3 can be lifted but goes back.
+  dragFromBag(screen->getBagBox(), kSword, topBand());
+  EXPECT_TRUE(screen->getSelectedViews().empty());
+  ASSERT_NE(sword, nullptr);
+  // A locked piece goes back too.
+  blade->updateLock(true);
+  dragFromBag(screen->getBagBox(), kBlade, topBand());
+  EXPECT_TRUE(screen->getSelectedViews().empty());
+  blade->updateLock(false);
+  dragFromBag(screen->getBagBox(), kBlade, topBand());
+  ASSERT_EQ(screen->getSlotViews().size(), 1u);
+  EXPECT_TRUE(screen->getCostLine()->isVisible());
+  EXPECT_EQ(screen->getErmnCostLabel()->getString(), std::to_string(2 * blade->level + blade->getRare()));
+  EXPECT_EQ(screen->getErmsCostLabel()->getString(), std::to_string(blade->getRare() - 2));
+  EXPECT_EQ(screen->getInfoLabel()->getString(), text(513070));
+  const int ermnCost = 2 * blade->level + blade->getRare();
+  screen->clickMultiselectMenu();
+  driver.step(5);
+  EXPECT_EQ(storedEquipment(kBlade), 0);
+  EXPECT_EQ(storedEquipment(kAxe), 1);
+  EXPECT_EQ(stored("_ermn"), 200 - ermnCost);
+  EXPECT_TRUE(screen->getSlotViews().empty());
+  EXPECT_FALSE(screen->getAnalyseButton()->isEnabled());
+}
+
+TEST_F(SmithyScreen, TheWarehouseTakesGoodsAndSellsBlocks)
+{
+  game()->setWarehousePageCount(1);
+  add(kSword);
+  WareHouseLayer* screen = show(WareHouseLayer::create());
+  ASSERT_NE(screen, nullptr);
+  WareHouseBox* grid = screen->getWareHouseBox();
+  EXPECT_EQ(grid->getPageButtons().size(), 1u);
+  ASSERT_NE(grid->getPriceLabel(), nullptr);
+  EXPECT_EQ(grid->getPriceLabel()->getString(), "x1000");
+  dragFromBag(screen->getBagBox(), kSword, worldOf(grid) + Vec2(0, 150));
+  EXPECT_EQ(queryInt("select count(*) from equip_base1 where goods_id = " + std::to_string(kSword)), 1);
+  EXPECT_EQ(storedEquipment(kSword), 0);
+  ASSERT_EQ(grid->getAdapter().size(), 1u);
+  // Back to the bag.
+  slowDrag(worldOf(grid->getAdapter().front()), worldOf(screen->getBagBox()));
+  EXPECT_EQ(storedEquipment(kSword), 1);
+  EXPECT_TRUE(grid->getAdapter().empty());
+
+  // Buying the next block at the price shown: the buy block moves and costs 3000 from then on.
+  setBalances(0, 1500, 0, 0);
+  grid->confirmPurchase(1000);
+  EXPECT_EQ(storedDiamonds(), 500);
+  EXPECT_EQ(stored("_warehousePageCount"), 2);
+  ASSERT_NE(grid->getPriceLabel(), nullptr);
+  EXPECT_EQ(grid->getPriceLabel()->getString(), "x3000");
+  EXPECT_EQ(grid->getBuyItem()->getTag(), 2);
+  // Completing the page adds the next page's button; the grid stays on page 1.
+  setBalances(0, 3000, 0, 0);
+  grid->confirmPurchase(3000);
+  EXPECT_EQ(grid->getPageButtons().size(), 2u);
+  EXPECT_EQ(grid->getCurrentPage(), 1);
+  EXPECT_EQ(grid->getLockLayer()->getChildrenCount(), 0);
+}
+
+TEST_F(SmithyScreen, DestroyModeRemovesTheChosenGoods)
+{
+  add(kSword);
+  GoodsData* dagger = add(kDagger);
+  dagger->updateLock(true);
+  WareHouseLayer* screen = show(WareHouseLayer::create());
+  screen->clickDestroy();
+  EXPECT_TRUE(screen->isDestroyMode());
+  EXPECT_EQ(screen->getDestroyState(), 1);
+  driver.tap(worldOf(bagView(screen->getBagBox(), kDagger)));
+  driver.step(1);
+  EXPECT_TRUE(screen->getSelectedGoods().empty()) << "a locked goods is never chosen";
+  driver.tap(worldOf(bagView(screen->getBagBox(), kSword)));
+  driver.step(1);
+  EXPECT_EQ(screen->getDestroyState(), 2);
+  screen->clickDestroy();
+  driver.step(1);
+  EXPECT_EQ(storedEquipment(kSword), 0);
+  EXPECT_EQ(storedEquipment(kDagger), 1);
+  EXPECT_EQ(screen->getDestroyState(), 0);
+  EXPECT_FALSE(screen->isDestroyMode());
+}
+
+class SmithyScreenLanguages : public SmithyScreen, public ::testing::WithParamInterface<test_support::TestLanguage> {
+ protected:
+  void SetUp() override
+  {
+    test_support::useLocale(GetParam().locale);
+    LocalString::reset();
+    SmithyScreen::SetUp();
+  }
+  void TearDown() override { LocalString::reset(); }
+  AppDelegate app;
+};
+
+TEST_P(SmithyScreenLanguages, TheSmithyScreensPassTheScreenCheck)
+{
+  for (int id : {kSword, kAxe, kBlade}) add(id)->updateWasNew(false);
+  setSmithy(1, 50, 20, 40, 10);
+  CampSmithLayer* smith = show(CampSmithLayer::create(SMITH_STRENGTHEN));
+  dragFromBag(smith->getBagBox(), kSword, centreOf(smith->getTargetSlot()));
+  dragFromBag(smith->getBagBox(), kAxe, centreOf(smith->getMaterialSlot()));
+  test_support::checkShot(driver, "smithy_strengthen", GetParam().code);
+  smith->removeFromParent();
+  CampSmithLayer* reform = show(CampSmithLayer::create(SMITH_REFORM));
+  dragFromBag(reform->getBagBox(), kSword, centreOf(reform->getTargetSlot()));
+  driver.tap(centreOf(reform->getAttributeBanners().at(0)));
+  test_support::checkShot(driver, "smithy_reform", GetParam().code);
+  reform->removeFromParent();
+  CampEquipAnalyzeLayer* analysis = show(CampEquipAnalyzeLayer::create());
+  dragFromBag(analysis->getBagBox(), kBlade, topBand());
+  test_support::checkShot(driver, "smithy_analysis", GetParam().code);
+  analysis->removeFromParent();
+  CampEquipSmeltingLayer* smelting = show(CampEquipSmeltingLayer::create());
+  dragFromBag(smelting->getBagBox(), kAxe, topBand());
+  test_support::checkShot(driver, "smithy_smelting", GetParam().code);
+  smelting->removeFromParent();
+  WareHouseLayer* warehouse = show(WareHouseLayer::create());
+  test_support::checkShot(driver, "warehouse", GetParam().code);
+  warehouse->removeFromParent();
+  add(kBlessing, 6)->updateWasNew(false);
+  auto* slider = CampSmithSliderLayer::create(70, nullptr, nullptr);
+  scene->addChild(slider, CampSmithSliderLayer::kZOrder);
+  test_support::checkShot(driver, "smithy_slider", GetParam().code);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, SmithyScreenLanguages, ::testing::Values(test_support::kEnglish, test_support::kChinese));
+
+}  // namespace
