@@ -22,6 +22,9 @@ class PetCompanion : public InstalledPort<PetCompanion> {
   virtual void fightLeft() {}
   virtual void heroWalks(float /*timeScale*/) {}
   virtual void heroIdles() {}
+  // The hero's walk and idle on the town's side view; the pet joins them only while it is enabled.
+  virtual void heroTownWalks(float /*timeScale*/) {}
+  virtual void heroTownIdles() {}
   virtual void heroCheers() {}
   virtual void heroDied() {}
   virtual void heroRevived() {}

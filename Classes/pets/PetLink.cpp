@@ -50,6 +50,18 @@ void PetLink::heroIdles()
   if (Pet* pet = floorPet()) pet->runIdle();
 }
 
+void PetLink::heroTownWalks(float timeScale)
+{
+  Pet* pet = floorPet();
+  if (pet && PetManager::getInstance()->isBattlePetEnabled()) pet->playMoveWithTimeScale(timeScale);
+}
+
+void PetLink::heroTownIdles()
+{
+  Pet* pet = floorPet();
+  if (pet && PetManager::getInstance()->isBattlePetEnabled()) pet->resumeIdle();
+}
+
 void PetLink::heroCheers()
 {
   if (Pet* pet = floorPet()) pet->runHappy();

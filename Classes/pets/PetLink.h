@@ -12,6 +12,8 @@ class PetLink : public PetCompanion {
   void fightLeft() override;
   void heroWalks(float timeScale) override;
   void heroIdles() override;
+  void heroTownWalks(float timeScale) override;
+  void heroTownIdles() override;
   void heroCheers() override;
   void heroDied() override;
   void heroRevived() override;

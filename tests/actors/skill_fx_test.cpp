@@ -4,9 +4,14 @@
 
 #include "hero/HeroData.h"
 
+#include "cocos2d/app/Application.h"
+
 #include "cocos2d/spine/SkeletonData.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
 
 using namespace actortest;
 
@@ -117,7 +122,9 @@ TEST_F(SkillFxTest, EachEventShowsItsSkillsEffectOnceOnItsMountAtTheHerosScale)
     auto* own = spine::SkeletonAnimation::createWithFile(std::string(c.file) + ".json", std::string(c.file) + ".atlas", 1.0f);
     ASSERT_NE(own, nullptr);
     ASSERT_GT(firstRegionWidth(own), 0.0f);
-    EXPECT_FLOAT_EQ(firstRegionWidth(effect), firstRegionWidth(own) * hero->getHeroScale()) << "at the hero's scale";
+    // File effects carry the scale in their data, the shared weapon effect on its node.
+    EXPECT_FLOAT_EQ(firstRegionWidth(effect) * effect->getScaleX(), firstRegionWidth(own) * hero->getHeroScale())
+        << "at the hero's scale";
     // It removes itself once its animation completes.
     effect->retain();
     stepUntil([&] { return effect->getParent() == nullptr; }, 240);
@@ -138,6 +145,64 @@ TEST_F(SkillFxTest, TheBeatBackShowsTheWeaponEffectOnlyDuringItsSecondAttack)
   const auto effects = effectsOn(mount);
   ASSERT_FALSE(effects.empty());
   EXPECT_EQ(effects.back(), std::make_pair(std::string("fx_weapon"), std::string("fx_2005_2")));
+  clearActors();
+}
+
+TEST_F(SkillFxTest, TheWerewolfTransformationSwapsTheWeaponEffectForTheWolfsAndBack)
+{
+  // Effect 208 is the werewolf transformation.
+  BuffPtr wolf = std::make_shared<BuffData>();
+  wolf->id = 0;
+  wolf->notStored = true;
+  wolf->stacking_time = 1;
+  wolf->target_type = {208};
+  wolf->target_value = {0};
+  wolf->target_value2 = {0};
+  wolf->target_value3 = {0};
+  VornBuffManager* buffs = VornBuffManager::getInstance();
+  castInFight(2017);
+  cocos2d::Node* mount = hero->getMountNode("mount_fx2");
+  ASSERT_NE(mount, nullptr);
+  buffs->addBuff(0, wolf);
+  ASSERT_TRUE(buffs->getTransformIntoWerewolf());
+  hero->eventWeaponFx();
+  EXPECT_EQ(effectsOn(mount).back(), std::make_pair(std::string("fx_wolf_weapon"), std::string("fx_2017")));
+  buffs->removeBuff(0, 208);
+  ASSERT_FALSE(buffs->getTransformIntoWerewolf());
+  hero->eventWeaponFx();
+  EXPECT_EQ(effectsOn(mount).back(), std::make_pair(std::string("fx_weapon"), std::string("fx_2017")));
+  // Each kind is loaded once and shared by every effect made from it.
+  EXPECT_EQ(hero->createWeaponFx()->getSkeletonData(), HeroManager::getInstance()->getWeaponFxData());
+  clearActors();
+}
+
+TEST_F(SkillFxTest, PlainAttacksShowTheirWeaponTypesTrailOnTheSideSkeleton)
+{
+  placeActors(5000, 8, 10);
+  spine::SkeletonAnimation* side = hero->getSideSkeleton();
+  ASSERT_NE(side, nullptr);
+  const int type = hero->getWeaponType();
+  const struct {
+    const char* event;
+    const char* mount;
+    int attack;
+  } cases[] = {{"attack1_event_fx", "mount_fx1", 1}, {"attack2_event_fx", "mount_fx1", 2}, {"attack3_event_fx", "mount_fx2", 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.event);
+    cocos2d::Node* mount = side->getMountNode(c.mount);
+    ASSERT_NE(mount, nullptr);
+    const size_t before = effectsOn(mount).size();
+    hero->onSideEvent(0, c.event);
+    const auto after = effectsOn(mount);
+    ASSERT_EQ(after.size(), before + 1);
+    EXPECT_EQ(after.back(), std::make_pair(std::string("fx_weapon"), "fx_" + std::to_string(type) + "_attack" + std::to_string(c.attack)));
+    auto* effect = static_cast<spine::SkeletonAnimation*>(mount->getChildren().back());
+    EXPECT_FALSE(effect->getCurrent(1)->loop);
+    effect->retain();
+    stepUntil([&] { return effect->getParent() == nullptr; }, 240);
+    EXPECT_EQ(effect->getParent(), nullptr) << "gone once played";
+    effect->release();
+  }
   clearActors();
 }
 
@@ -174,6 +239,62 @@ TEST_F(SkillFxTest, TheShieldEventRaisesMagicAtOnce)
   EXPECT_EQ(hero->getSkillShield(), static_cast<int>(plain * (50.0f / 100.0f) + 6.0f));
   EXPECT_EQ(use->mage, static_cast<int>(plain * 1.5)) << "the hero's attributes follow the shield at once";
   clearActors();
+}
+
+TEST_F(SkillFxTest, TheShieldIsAtLeastOneWithoutMagicOrAFlatPart)
+{
+  // 2018 with no flat part: magic 0 gives int(0 x 0.5 + 0) = 0, which the floor raises to 1.
+  cocos2d::ValueMap levels;
+  for (const SkillLevel& row : kSkillLevels) {
+    const int a1 = row.id == 2018 ? 0 : row.a1;
+    levels[std::to_string(row.id)] = cocos2d::ValueMap{
+        {"1", cocos2d::Value(cocos2d::ValueMap{{"attribute1", cocos2d::Value(a1)}, {"attribute2", cocos2d::Value(row.a2)},
+                                               {"mpcost", cocos2d::Value(row.mpCost)}})}};
+  }
+  SkillManager* skills = SkillManager::getInstance();
+  skills->overridePlist("skilllvup.plist", levels);
+  skills->reloadForMode(1, false);
+  castInFight(2018);
+  ASSERT_EQ(skill(2018)->getAttribute1(), 0);
+  HeroManager::getInstance()->getUseData()->mage = -VornBuffManager::getInstance()->getMgc();
+  ASSERT_EQ(hero->getMgc(), 0);
+  hero->eventWeaponFx();
+  EXPECT_EQ(hero->getSkillShield(), 1);
+  clearActors();
+}
+
+// The game reads its language from the application, which takes it from VORN_LANGUAGE.
+class PlainApp : public cocos2d::Application {
+ public:
+  bool applicationDidFinishLaunching() override { return true; }
+  void applicationDidEnterBackground() override {}
+  void applicationWillEnterForeground() override {}
+};
+
+TEST_F(SkillFxTest, TheBloodStrikeShowsItsHarmoniousCutInSimplifiedChineseOnly)
+{
+  std::unique_ptr<PlainApp> app;
+  if (!cocos2d::Application::getInstance()) app = std::make_unique<PlainApp>();
+  const char* old = std::getenv("VORN_LANGUAGE");
+  const std::string kept = old ? old : "";
+  struct Case {
+    const char* language;
+    const char* animation;
+  };
+  for (const Case& c : {Case{"en", "trigger"}, Case{"zh-Hant", "trigger"}, Case{"zh", "trigger_harmonious"}}) {
+    SCOPED_TRACE(c.language);
+    setenv("VORN_LANGUAGE", c.language, 1);
+    castInFight(2001);
+    cocos2d::Node* mount = hero->getMountNode("mount_fx1");
+    ASSERT_NE(mount, nullptr);
+    hero->eventWeaponFx();
+    const auto effects = effectsOn(mount);
+    ASSERT_FALSE(effects.empty());
+    EXPECT_EQ(effects.back(), std::make_pair(std::string("effect_bloodkill_2001"), std::string(c.animation)));
+    clearActors();
+  }
+  if (old) setenv("VORN_LANGUAGE", kept.c_str(), 1);
+  else unsetenv("VORN_LANGUAGE");
 }
 
 }  // namespace

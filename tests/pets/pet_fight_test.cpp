@@ -553,6 +553,35 @@ TEST_F(PetBuffEffects, TheHerosCheerMakesThePetCheer)
   EXPECT_EQ(view->getCurrent(Pet::kHappyTrack)->animation->name, "happy");
 }
 
+TEST_F(PetFightTest, TheTownWalkAndIdleTakeTheEnabledPetAlong)
+{
+  placeWithPet(101);
+  hero->setDirection(3);
+  pet->setDirection(3);
+  spine::SkeletonAnimation* side = pet->getSideSkeleton();
+  ASSERT_EQ(pet->getCurrentSkeleton(), side);
+  hero->runTownMove(2.5f);
+  EXPECT_EQ(pet->getAnimationState(), Pet::kMoveTrack);
+  EXPECT_FLOAT_EQ(side->getTimeScale(), 2.5f) << "at the hero's pace";
+  ASSERT_NE(side->getCurrent(Pet::kMoveTrack), nullptr);
+  EXPECT_EQ(side->getCurrent(Pet::kMoveTrack)->animation->name, "move");
+  // Already walking: the hero's pace changes, the pet's stays.
+  hero->runTownMove(1.5f);
+  EXPECT_FLOAT_EQ(side->getTimeScale(), 2.5f);
+  hero->runTownIdle();
+  EXPECT_EQ(pet->getAnimationState(), Pet::kIdleTrack);
+  EXPECT_FLOAT_EQ(side->getTimeScale(), 1.0f);
+  // A cast idle after a walk idles the pet again; a pet kept out (in a fight) is left alone.
+  hero->runTownMove(2.0f);
+  hero->runTownCastIdle();
+  EXPECT_EQ(pet->getAnimationState(), Pet::kIdleTrack);
+  pets()->setBattlePetEnabled(false);
+  hero->runTownMove(3.0f);
+  EXPECT_EQ(pet->getAnimationState(), Pet::kIdleTrack);
+  EXPECT_FLOAT_EQ(side->getTimeScale(), 1.0f);
+  pets()->setBattlePetEnabled(true);
+}
+
 TEST_F(PetFightTest, TheSlotOneCherubCirclesThePetInTheViewItFacesAndLeavesWithIt)
 {
   CherubDataManager::resetInstance();
