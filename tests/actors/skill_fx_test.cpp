@@ -2,7 +2,10 @@
 // which animation, on which mount, at the hero's scale, and gone once played.
 #include "SkillFightSupport.h"
 
+#include "battle/BuffData.h"
+#include "data/BuffTableNames.h"
 #include "hero/HeroData.h"
+#include "items/EquipmentSuitData.h"
 
 #include "cocos2d/app/Application.h"
 
@@ -295,6 +298,98 @@ TEST_F(SkillFxTest, TheBloodStrikeShowsItsHarmoniousCutInSimplifiedChineseOnly)
   }
   if (old) setenv("VORN_LANGUAGE", kept.c_str(), 1);
   else unsetenv("VORN_LANGUAGE");
+}
+
+// Three buffs of no effect of their own, for the rune and suit grants to be seen by id.
+void overrideGrantBuffs()
+{
+  cocos2d::ValueMap table;
+  for (int id : {5941001, 5941002, 5941003}) {
+    table[std::to_string(id)] = cocos2d::ValueMap{
+        {"source", cocos2d::Value(0)},           {"timer_type", cocos2d::Value(1)}, {"timer_value", cocos2d::Value(9)},
+        {"stacking_time", cocos2d::Value(1)},     {"target_type", cocos2d::Value(cocos2d::ValueVector{cocos2d::Value(999)})},
+        {"target_value", cocos2d::Value(cocos2d::ValueVector{cocos2d::Value(1)})},
+        {"target_value2", cocos2d::Value(cocos2d::ValueVector{cocos2d::Value(0)})},
+        {"target_value3", cocos2d::Value(cocos2d::ValueVector{cocos2d::Value(0)})}};
+  }
+  BuffTables::overrideTable(bufftables::tableForBuffId(5941001), table);
+}
+
+EquipmentSuitData* suitGranting(int type, int buffId, int value, int stacking)
+{
+  EquipmentSuitData* record = EquipmentSuitData::create(501);
+  record->type = type;
+  record->buffId = buffId;
+  record->value1 = value;
+  record->value2 = stacking;
+  return record;
+}
+
+TEST_F(SkillFxTest, TheShieldRunesBuffReplacesTheShieldAndOnlyTheSecondSuitKindFollowsIt)
+{
+  overrideGrantBuffs();
+  VornBuffManager* buffs = VornBuffManager::getInstance();
+  cocos2d::Vector<EquipmentSuitData*> suits;
+  suits.pushBack(suitGranting(529, 5941002, 7, 2));
+  suits.pushBack(suitGranting(541, 5941003, 11, 3));
+  struct Case {
+    std::vector<int> runes;
+    bool runeBuff;
+  };
+  for (const Case& c : {Case{{9015}, true}, Case{{}, false}}) {
+    SCOPED_TRACE(c.runeBuff ? "rune buff" : "shield");
+    for (int id : {5941001, 5941002, 5941003}) buffs->removeBuff(id, 0);
+    castInFight(2018, c.runes);
+    hero->setSuits(suits);
+    const int shieldBefore = hero->getSkillShield();
+    hero->eventWeaponFx();
+    BuffPtr rune = buffs->findBuff(5941001);
+    BuffPtr first = buffs->findBuff(5941002);
+    BuffPtr second = buffs->findBuff(5941003);
+    if (c.runeBuff) {
+      ASSERT_NE(rune, nullptr);
+      EXPECT_EQ(rune->timer_value, 20000 / 10000);
+      ASSERT_FALSE(rune->target_value.empty());
+      EXPECT_EQ(rune->target_value[0], 2550 * 100 / 10000);
+      EXPECT_EQ(hero->getSkillShield(), shieldBefore) << "no shield beside the buff";
+      EXPECT_EQ(first, nullptr) << "kind 529 comes with the shield only";
+    } else {
+      EXPECT_EQ(rune, nullptr);
+      EXPECT_GT(hero->getSkillShield(), 0);
+      ASSERT_NE(first, nullptr);
+      EXPECT_EQ(first->target_value[0], 7);
+      EXPECT_EQ(first->stacking_time, 2);
+    }
+    ASSERT_NE(second, nullptr) << "kind 541 comes either way";
+    EXPECT_EQ(second->target_value[0], 11);
+    EXPECT_EQ(second->stacking_time, 3);
+    clearActors();
+  }
+}
+
+TEST_F(SkillFxTest, EverySuitOfTheComboKindRaisesTheStrikeCountOfItsEffect)
+{
+  // From 3, each suit of kind 551 adds one: none is the weapon effect, one the 4-strike, two the 5-strike.
+  struct Case {
+    int suits;
+    const char* file;
+    const char* animation;
+  };
+  for (const Case& c : {Case{0, "fx_weapon", "fx_2017"}, Case{1, "effect_rune_2006_4batter", "trigger"},
+                        Case{2, "effect_rune_2006_5batter", "trigger"}}) {
+    SCOPED_TRACE(c.suits);
+    castInFight(2006);
+    cocos2d::Vector<EquipmentSuitData*> suits;
+    for (int i = 0; i < c.suits; ++i) suits.pushBack(suitGranting(551, 0, 0, 0));
+    hero->setSuits(suits);
+    cocos2d::Node* mount = hero->getMountNode("mount_fx2");
+    ASSERT_NE(mount, nullptr);
+    hero->eventWeaponFx2();
+    const auto effects = effectsOn(mount);
+    ASSERT_FALSE(effects.empty());
+    EXPECT_EQ(effects.back(), std::make_pair(std::string(c.file), std::string(c.animation)));
+    clearActors();
+  }
 }
 
 }  // namespace
