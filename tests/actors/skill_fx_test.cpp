@@ -5,6 +5,7 @@
 #include "battle/BuffData.h"
 #include "data/BuffTableNames.h"
 #include "hero/HeroData.h"
+#include "hero/HeroSources.h"
 #include "items/EquipmentSuitData.h"
 
 #include "cocos2d/app/Application.h"
@@ -325,6 +326,36 @@ EquipmentSuitData* suitGranting(int type, int buffId, int value, int stacking)
   return record;
 }
 
+// Worn pieces that each bring one suit record, so the hero's recomputation keeps them.
+class WornSuits : public HeroEquipmentSource {
+ public:
+  explicit WornSuits(const cocos2d::Vector<EquipmentSuitData*>& suits) : _suits(suits)
+  {
+    _attributes = BaseData::create();
+    _attributes->retain();
+  }
+  ~WornSuits() override { _attributes->release(); }
+  WornSuits(const WornSuits&) = delete;
+  WornSuits& operator=(const WornSuits&) = delete;
+  std::vector<HeroWornPiece> getWornPieces(int wearerKind) const override
+  {
+    std::vector<HeroWornPiece> pieces;
+    if (wearerKind != kHeroWorn) return pieces;
+    for (EquipmentSuitData* suit : _suits) {
+      HeroWornPiece piece;
+      piece.attributes = _attributes;
+      piece.part = 1;
+      piece.ownSuit = HeroSuitEffect{suit->type, suit->value1, suit};
+      pieces.push_back(piece);
+    }
+    return pieces;
+  }
+
+ private:
+  cocos2d::Vector<EquipmentSuitData*> _suits;
+  BaseData* _attributes = nullptr;
+};
+
 TEST_F(SkillFxTest, TheShieldRunesBuffReplacesTheShieldAndOnlyTheSecondSuitKindFollowsIt)
 {
   overrideGrantBuffs();
@@ -332,6 +363,8 @@ TEST_F(SkillFxTest, TheShieldRunesBuffReplacesTheShieldAndOnlyTheSecondSuitKindF
   cocos2d::Vector<EquipmentSuitData*> suits;
   suits.pushBack(suitGranting(529, 5941002, 7, 2));
   suits.pushBack(suitGranting(541, 5941003, 11, 3));
+  WornSuits wornSuits(suits);
+  HeroManager::getInstance()->setEquipmentSource(&wornSuits);
   struct Case {
     std::vector<int> runes;
     bool runeBuff;
@@ -340,7 +373,8 @@ TEST_F(SkillFxTest, TheShieldRunesBuffReplacesTheShieldAndOnlyTheSecondSuitKindF
     SCOPED_TRACE(c.runeBuff ? "rune buff" : "shield");
     for (int id : {5941001, 5941002, 5941003}) buffs->removeBuff(id, 0);
     castInFight(2018, c.runes);
-    hero->setSuits(suits);
+    hero->reloadSuits();
+    ASSERT_EQ(hero->getSuits().size(), 2u);
     const int shieldBefore = hero->getSkillShield();
     hero->eventWeaponFx();
     BuffPtr rune = buffs->findBuff(5941001);
@@ -365,6 +399,7 @@ TEST_F(SkillFxTest, TheShieldRunesBuffReplacesTheShieldAndOnlyTheSecondSuitKindF
     EXPECT_EQ(second->stacking_time, 3);
     clearActors();
   }
+  HeroManager::getInstance()->setEquipmentSource(&worn);
 }
 
 TEST_F(SkillFxTest, EverySuitOfTheComboKindRaisesTheStrikeCountOfItsEffect)
