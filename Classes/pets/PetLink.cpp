@@ -40,6 +40,14 @@ void PetLink::fightLeft()
   PetManager::getInstance()->setBattlePetEnabled(true);
 }
 
+void PetLink::heroTurned(int direction, bool facing)
+{
+  Pet* pet = floorPet();
+  if (!pet || !PetManager::getInstance()->isBattlePetEnabled()) return;
+  if (facing) pet->turnAndWalk(direction);
+  else pet->setDirection(direction);
+}
+
 void PetLink::heroWalks(float timeScale)
 {
   if (Pet* pet = floorPet()) pet->playMove(timeScale);

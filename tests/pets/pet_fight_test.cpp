@@ -553,6 +553,29 @@ TEST_F(PetBuffEffects, TheHerosCheerMakesThePetCheer)
   EXPECT_EQ(view->getCurrent(Pet::kHappyTrack)->animation->name, "happy");
 }
 
+TEST_F(PetFightTest, TheStandingHerosTurnsTurnTheEnabledPetAtOnce)
+{
+  placeWithPet(101);
+  hero->setStatus(Hero::kReady);
+  hero->setDirection(0);
+  EXPECT_EQ(pet->getViewDirection(), 0);
+  EXPECT_EQ(pet->getCurrentSkeleton(), pet->getBackSkeleton());
+  // Facing a new way also restarts the pet's walk.
+  hero->faceDirection(2);
+  EXPECT_EQ(pet->getViewDirection(), 2);
+  EXPECT_LT(pet->getSideSkeleton()->getScaleX(), 0.0f) << "facing left: mirrored";
+  EXPECT_EQ(pet->getAnimationState(), Pet::kMoveTrack);
+  // A walking hero's turns come to the pet along its track, twelve updates later.
+  hero->setStatus(Hero::kMoving);
+  hero->setDirection(1);
+  EXPECT_EQ(pet->getViewDirection(), 2);
+  hero->setStatus(Hero::kReady);
+  pets()->setBattlePetEnabled(false);
+  hero->setDirection(3);
+  EXPECT_EQ(pet->getViewDirection(), 2) << "a pet kept out is not turned";
+  pets()->setBattlePetEnabled(true);
+}
+
 TEST_F(PetFightTest, TheTownWalkAndIdleTakeTheEnabledPetAlong)
 {
   placeWithPet(101);
