@@ -10,11 +10,14 @@
 
 #include "cocos2d/app/Application.h"
 
+#include "cocos2d/scene/Scene.h"
 #include "cocos2d/spine/SkeletonData.h"
+#include "cocos2d/testing/TestDriver.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 using namespace actortest;
@@ -177,6 +180,35 @@ TEST_F(SkillFxTest, TheWerewolfTransformationSwapsTheWeaponEffectForTheWolfsAndB
   EXPECT_EQ(effectsOn(mount).back(), std::make_pair(std::string("fx_weapon"), std::string("fx_2017")));
   // Each kind is loaded once and shared by every effect made from it.
   EXPECT_EQ(hero->createWeaponFx()->getSkeletonData(), HeroManager::getInstance()->getWeaponFxData());
+  clearActors();
+}
+
+TEST_F(SkillFxTest, TheWolfsClawTrailIsDrawnOnTheHero)
+{
+  cocos2d::testing::TestDriver driver(cocos2d::Size(480, 320), cocos2d::Size(480, 320));
+  scene = cocos2d::Scene::create();
+  driver.runWithScene(scene);
+  BuffPtr wolf = std::make_shared<BuffData>();
+  wolf->notStored = true;
+  wolf->stacking_time = 1;
+  wolf->target_type = {208};
+  wolf->target_value = {0};
+  wolf->target_value2 = {0};
+  wolf->target_value3 = {0};
+  VornBuffManager::getInstance()->addBuff(0, wolf);
+  castInFight(2017);
+  hero->setPosition(cocos2d::Vec2(240.0f, 100.0f));
+  monster->setPosition(cocos2d::Vec2(400.0f, 100.0f));
+  driver.step(1);
+  const cocos2d::Vec2 at = hero->getMountNode("mount_fx2")->convertToWorldSpace(cocos2d::Vec2::ZERO);
+  const cocos2d::Color4B before = driver.readPixel(at);
+  hero->eventWeaponFx();
+  driver.step(3);
+  const cocos2d::Color4B after = driver.readPixel(at);
+  EXPECT_TRUE(before.r != after.r || before.g != after.g || before.b != after.b) << "the trail is drawn at its mount";
+  std::filesystem::create_directories(VORN_TEST_OUTPUT);
+  EXPECT_TRUE(driver.saveFrame((std::filesystem::path(VORN_TEST_OUTPUT) / "wolf_weapon_fx.png").string()));
+  VornBuffManager::getInstance()->removeBuff(0, 208);
   clearActors();
 }
 

@@ -359,6 +359,8 @@ TEST_F(PetFightTest, TheShortMoveDropsTheTrackAndTheFreeMoveKeepsIt)
     pet->handleSkillEffect(cell, c.usage);
     step(70);  // "trigger" and "trigger2", half a second each
     EXPECT_EQ(pet->getCell(), cell);
+    EXPECT_EQ(pet->getStandPosition(cell), FightScene::get().cellStandPosition(cell) + cocos2d::Vec2(0.0f, -20.0f))
+        << "20 points below the cell's stand point";
     EXPECT_EQ(pet->getPosition(), pet->getStandPosition(cell) - cocos2d::Vec2(20.0f, 0.0f));
     EXPECT_EQ(pet->getMovePathSize(), c.keepsTrack ? 5u : 0u);
     pets()->resetForTests();
@@ -551,6 +553,31 @@ TEST_F(PetBuffEffects, TheHerosCheerMakesThePetCheer)
   ASSERT_NE(view, nullptr);
   ASSERT_NE(view->getCurrent(Pet::kHappyTrack), nullptr);
   EXPECT_EQ(view->getCurrent(Pet::kHappyTrack)->animation->name, "happy");
+}
+
+TEST_F(PetFightTest, AWalkGoesOnInTheNewViewAndATurnRestartsIt)
+{
+  placeWithPet(101);
+  pet->setDirection(3);
+  pet->playMove(1.0f);
+  ASSERT_EQ(pet->getAnimationState(), Pet::kMoveTrack);
+  // Another view: the walk starts again on it.
+  pet->setDirection(1);
+  spine::SkeletonAnimation* front = pet->getFrontSkeleton();
+  ASSERT_EQ(pet->getCurrentSkeleton(), front);
+  EXPECT_EQ(pet->getAnimationState(), Pet::kMoveTrack);
+  ASSERT_NE(front->getCurrent(Pet::kMoveTrack), nullptr);
+  EXPECT_EQ(front->getCurrent(Pet::kMoveTrack)->animation->name, "move");
+  // Turning in the same view: a new direction restarts the walk, the same one lets it run on.
+  pet->turnAndWalk(3);
+  spine::SkeletonAnimation* side = pet->getSideSkeleton();
+  step(10);
+  ASSERT_GT(side->getCurrent(Pet::kMoveTrack)->time, 0.0f);
+  pet->turnAndWalk(3);
+  EXPECT_GT(side->getCurrent(Pet::kMoveTrack)->time, 0.0f) << "the same direction: walking on";
+  pet->turnAndWalk(2);
+  ASSERT_EQ(pet->getCurrentSkeleton(), side);
+  EXPECT_FLOAT_EQ(side->getCurrent(Pet::kMoveTrack)->time, 0.0f) << "a new direction: started again";
 }
 
 TEST_F(PetFightTest, TheStandingHerosTurnsTurnTheEnabledPetAtOnce)
