@@ -88,6 +88,38 @@ TEST_F(Bag, WarehouseRoomIsPagesOfTenAndStacksByGoodsId)
   EXPECT_EQ(queryInt("select count(*) from item_base1"), 0);
 }
 
+TEST_F(Bag, ACodexPageNeverStacksInTheWarehouse)
+{
+  game()->setWarehousePageCount(1);
+  ASSERT_TRUE(add(90011));
+  fillWithEquipment(9);
+  for (GoodsData* goods : manager()->getGoodsVec(1000)) ASSERT_TRUE(manager()->switchWarehouse(1, goods));
+  ASSERT_EQ(manager()->getGoodsVec(1004).size(), 10u);
+  ASSERT_NE(manager()->findWarehouseGoods(90011), nullptr);
+  EXPECT_FALSE(manager()->hasWarehouseSpaceFor(goodsOf(90011))) << "a full warehouse, and a codex page needs its own place";
+}
+
+TEST_F(Bag, OnlyThePlusTypesSevenToNineAskForAPlusOfTheirType)
+{
+  // The potions of each item type, from the item table.
+  std::map<int, int> idOfType;
+  for (int id : {110010, 110020, 110030, 110040, 110050}) {
+    if (GoodsData* goods = goodsOf(id)) idOfType[goods->getItemType()] = id;
+  }
+  for (int type : {7, 9, 10}) ASSERT_TRUE(idOfType.count(type)) << "no potion of type " << type;
+  ASSERT_TRUE(DataController::excSqlVec({{"delete from " + EquipmentManager::itemPlusTableName() + " ;", {}},
+                                         {"insert into " + EquipmentManager::itemPlusTableName() +
+                                              " (one, two, three) values (?, ?, 0) ;",
+                                          {std::to_string(idOfType[9]), std::to_string(idOfType[10])}}}));
+  manager()->loadItemPlusUse(1);
+  ASSERT_EQ(manager()->getGoodsVec(3).size(), 2u);
+  EXPECT_TRUE(manager()->hasSameTypeItem(dynamic_cast<ItemData*>(goodsOf(idOfType[9]))));
+  EXPECT_FALSE(manager()->hasSameTypeItem(dynamic_cast<ItemData*>(goodsOf(idOfType[7]))));
+  EXPECT_FALSE(manager()->hasSameTypeItem(dynamic_cast<ItemData*>(goodsOf(idOfType[10])))) << "type 10 is no plus";
+  ASSERT_TRUE(manager()->clearItemPlusUse());
+  manager()->loadItemPlusUse(1);
+}
+
 TEST_F(Bag, ItemsStackByIdAndMarkWhileEquipmentAndCodexPagesStandAlone)
 {
   ASSERT_TRUE(add(90001, 3));
