@@ -128,6 +128,16 @@ TEST_F(TaskEvents, TheNotesPanelComesWithModesOneThreeFourAndFiveOnly)
     SCOPED_TRACE(mode);
     EXPECT_EQ(GameLayer::showsNotesPanel(mode), mode == 1 || mode == 3 || mode == 4 || mode == 5);
   }
+  // A screen built for a mode outside the list goes without.
+  GameLogic::getInstance()->clearFloorObjects();
+  GameLogic::getInstance()->removeHero();
+  GameController::getInstance()->setChooseVornMode(0);
+  cocos2d::Scene* other = GameLayer::createScene();
+  driver.runWithScene(other);
+  driver.step();
+  ASSERT_NE(GameLayer::getInstance(), nullptr);
+  EXPECT_EQ(GameLayer::getInstance()->getChildByName("NotesTaskVorn"), nullptr);
+  GameController::getInstance()->setChooseVornMode(1);
 }
 
 TEST_F(TaskEvents, EachEventOfTheRunAdvancesItsTargetAndTheRunSaveStoresIt)
