@@ -354,6 +354,12 @@ void Hero::onSideEvent(int /*track*/, const std::string& name)
     (void)SoundController::PlaySoundWithType(fightrandom::raw() % 2 == 0 ? 86 : 87);
   } else if (name == "dead_event_ghost") {
     runDieBuff();
+  } else if (name == "attack1_event_fx") {
+    eventAttackFx(1);
+  } else if (name == "attack2_event_fx") {
+    eventAttackFx(2);
+  } else if (name == "attack3_event_fx") {
+    eventAttackFx(3);
   } else if (name == "attack_event_skill_fx") {
     eventWeaponFx();
   } else if (name == "attack_event_skill_fx2") {

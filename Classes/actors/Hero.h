@@ -219,6 +219,10 @@ class Hero : public RoleBase, public HeroFigure {
   void eventWeaponFx();
   void eventWeaponFx2();
   void eventMonsterFx();
+  // A new weapon-effect skeleton at the hero's scale: the wolf's in the werewolf transformation.
+  spine::SkeletonAnimation* createWeaponFx();
+  // The plain attack's weapon trail: "fx_<weapon type>_attack<n>" on the side skeleton.
+  void eventAttackFx(int attack);
 
   // --- Shields, buff effects and boons ---
   // Shield 1 (pools 1, 2, 5-11), 3 and 4: "begin", looping "idle", "end" before it goes.
@@ -400,7 +404,8 @@ class Hero : public RoleBase, public HeroFigure {
   void finishTransform(int direction);
   void startTransform(bool toWolf);
   spine::spTrackEntry* playTransform(int track, bool withSound);
-  void runSideLoop(int state, const char* name);
+  // False when the state was already playing (nothing restarted).
+  bool runSideLoop(int state, const char* name);
   void runSideOnce(int state, const std::string& name, std::function<void()> followUp);
   void removeSkeletons();
   RaceData* _raceData = nullptr;

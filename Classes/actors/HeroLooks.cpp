@@ -146,6 +146,7 @@ void Hero::setDirection(int direction)
     const float scale = std::fabs(_sideSkeleton->getScaleX());
     _sideSkeleton->setScaleX(direction == 2 ? -scale : scale);
   }
+  if (_isPlayHero && _heroStatus != kMoving) PetCompanion::get().heroTurned(direction, false);
 }
 
 void Hero::updateEquipView(const cocos2d::Vector<GoodsData*>& worn)

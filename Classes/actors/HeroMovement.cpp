@@ -365,6 +365,7 @@ void Hero::faceDirection(int direction)
     _animationState = -1;
     runMove(1.0f);
   }
+  if (_isPlayHero && _heroStatus != kMoving) PetCompanion::get().heroTurned(direction, true);
 }
 
 void Hero::runMove(float timeScale)

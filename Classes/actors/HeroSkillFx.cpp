@@ -6,6 +6,7 @@
 #include "battle/SkillManager.h"
 #include "battle/VornBuffManager.h"
 #include "data/GameSettings.h"
+#include "hero/HeroManager.h"
 #include "items/EquipmentSuitData.h"
 #include "data/RandomSource.h"
 
@@ -15,8 +16,6 @@
 #include <cstdlib>
 
 namespace {
-
-constexpr const char* kWeaponFx = "fx_weapon";
 
 // Effects are made at the hero's own skeleton scale.
 spine::SkeletonAnimation* fileEffect(const std::string& name, float scale)
@@ -64,6 +63,24 @@ void addSuitBuffs(const cocos2d::Vector<EquipmentSuitData*>& suits, int kind)
 
 }  // namespace
 
+spine::SkeletonAnimation* Hero::createWeaponFx()
+{
+  spine::spSkeletonData* data = HeroManager::getInstance()->getWeaponFxData();
+  if (!data) return nullptr;
+  // The data is shared and kept, so the scale goes on the node.
+  spine::SkeletonAnimation* effect = spine::SkeletonAnimation::createWithData(data, false);
+  if (effect) effect->setScale(_heroScale);
+  return effect;
+}
+
+void Hero::eventAttackFx(int attack)
+{
+  if (!_sideSkeleton) return;
+  cocos2d::Node* mount = _sideSkeleton->getMountNode(attack == 3 ? "mount_fx2" : "mount_fx1");
+  if (!mount) return;
+  showEffect(mount, createWeaponFx(), "fx_" + std::to_string(_weaponType) + "_attack" + std::to_string(attack));
+}
+
 void Hero::eventWeaponFx()
 {
   if (!_currentSkill) return;
@@ -78,19 +95,19 @@ void Hero::eventWeaponFx()
     case 2005: {
       spine::spTrackEntry* entry = shown ? shown->getCurrent(6) : nullptr;
       if (entry && entry->animation && entry->animation->name == std::string("attack2005_2")) {
-        showEffect(getMountNode("mount_fx2"), fileEffect(kWeaponFx, _heroScale), "fx_2005_2");
+        showEffect(getMountNode("mount_fx2"), createWeaponFx(), "fx_2005_2");
       } else {
         showEffect(getMountNode("mount_fx2"), fileEffect("effect_beatback_2005", _heroScale), "idle");
       }
       return;
     }
     case 2006: showEffect(getMountNode("mount_bottom"), fileEffect("effect_wind_2006", _heroScale), "trigger"); return;
-    case 2009: showEffect(getMountNode("mount_fx2"), fileEffect(kWeaponFx, _heroScale), "fx_2009"); return;
+    case 2009: showEffect(getMountNode("mount_fx2"), createWeaponFx(), "fx_2009"); return;
     case 2010:
     case 2014: showEffect(getMountNode("mount_icon"), fileEffect("effect_skillready_02", _heroScale), "trigger"); return;
     case 2013: showEffect(getMountNode("mount_center"), fileEffect("effect_angry_2013", _heroScale), "trigger"); return;
     case 2018: break;
-    default: showEffect(getMountNode("mount_fx2"), fileEffect(kWeaponFx, _heroScale), "fx_2017"); return;
+    default: showEffect(getMountNode("mount_fx2"), createWeaponFx(), "fx_2017"); return;
   }
   // Skill 2018: the shield, or the buff of its rune instead.
   float bonus = 0.0f;
@@ -159,12 +176,12 @@ void Hero::eventWeaponFx2()
     if (count == 1 || count == 2 || count == 4 || count == 5) {
       showEffect(getMountNode("mount_fx2"), fileEffect("effect_rune_2006_" + std::to_string(count) + "batter", _heroScale), "trigger");
     } else {
-      showEffect(getMountNode("mount_fx2"), fileEffect(kWeaponFx, _heroScale), "fx_2017");
+      showEffect(getMountNode("mount_fx2"), createWeaponFx(), "fx_2017");
     }
   } else if (id == 2010) {
     showEffect(getMountNode("mount_icon"), fileEffect("effect_energyball_2010", _heroScale), "trigger");
   } else if (id == 2013) {
-    showEffect(getMountNode("mount_fx2"), fileEffect(kWeaponFx, _heroScale), "fx_2005_2");
+    showEffect(getMountNode("mount_fx2"), createWeaponFx(), "fx_2005_2");
   }
 }
 

@@ -1,5 +1,6 @@
 // The side view's town, bag and fishing animations; each state value is also its track.
 #include "actors/Hero.h"
+#include "actors/PetCompanion.h"
 #include "ui/AUtils.h"
 
 #include "cocos2d/action/CallFunc.h"
@@ -13,15 +14,16 @@ constexpr int kTouchTrack = 100;
 
 }  // namespace
 
-void Hero::runSideLoop(int state, const char* name)
+bool Hero::runSideLoop(int state, const char* name)
 {
-  if (_animationState == state) return;
+  if (_animationState == state) return false;
   _animationState = state;
-  if (!_sideSkeleton) return;
+  if (!_sideSkeleton) return true;
   _sideSkeleton->setTimeScale(1.0f);
   _sideSkeleton->stopAllActions();
   _sideSkeleton->clearTracks();
   _sideSkeleton->setAnimation(state, name, true);
+  return true;
 }
 
 void Hero::runSideOnce(int state, const std::string& name, std::function<void()> followUp)
@@ -41,13 +43,16 @@ void Hero::runSideOnce(int state, const std::string& name, std::function<void()>
 
 void Hero::runTownMove(float timeScale)
 {
-  if (!_sideSkeleton) return;
-  _sideSkeleton->setTimeScale(timeScale);
-  if (_animationState == 101) return;
-  _sideSkeleton->stopAllActions();
-  _sideSkeleton->clearTracks();
-  _animationState = 101;
-  _sideSkeleton->setAnimation(101, "move1_town", true);
+  if (_sideSkeleton) {
+    _sideSkeleton->setTimeScale(timeScale);
+    // Already walking: only the pace changes, the pet keeps its own.
+    if (_animationState == 101) return;
+    _sideSkeleton->stopAllActions();
+    _sideSkeleton->clearTracks();
+    _animationState = 101;
+    _sideSkeleton->setAnimation(101, "move1_town", true);
+  }
+  if (_isPlayHero) PetCompanion::get().heroTownWalks(timeScale);
 }
 
 void Hero::runTownMoveVariant(int variant)
@@ -61,10 +66,16 @@ void Hero::runTownMoveVariant(int variant)
   _sideSkeleton->setAnimation(301, kNames[variant - 1], true);
 }
 
-void Hero::runTownIdle() { runSideLoop(102, "idle1_town"); }
+void Hero::runTownIdle()
+{
+  if (runSideLoop(102, "idle1_town") && _isPlayHero) PetCompanion::get().heroTownIdles();
+}
 void Hero::runTownIdleVariant() { runSideLoop(302, "idle1_01_town"); }
 void Hero::runBagIdle() { runSideLoop(202, "idle1_bag"); }
-void Hero::runTownCastIdle() { runSideLoop(103, "cast_idle"); }
+void Hero::runTownCastIdle()
+{
+  if (runSideLoop(103, "cast_idle") && _isPlayHero) PetCompanion::get().heroTownIdles();
+}
 void Hero::runTownFishingIdle() { runSideLoop(108, "fishing_idle"); }
 void Hero::runTownFishTook() { runSideLoop(114, "fish_took"); }
 void Hero::runVornCastIdle() { runSideLoop(122, "vorn_cast_idle"); }

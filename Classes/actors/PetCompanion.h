@@ -20,8 +20,14 @@ class PetCompanion : public InstalledPort<PetCompanion> {
   // The fight monster died (the pet goes back to following) or the hero left the fight.
   virtual void fightWon() {}
   virtual void fightLeft() {}
+  // The standing hero turned (the walking hero's turns reach the pet along its track instead);
+  // facing also restarts the pet's walk when its view or direction changed.
+  virtual void heroTurned(int /*direction*/, bool /*facing*/) {}
   virtual void heroWalks(float /*timeScale*/) {}
   virtual void heroIdles() {}
+  // The hero's walk and idle on the town's side view; the pet joins them only while it is enabled.
+  virtual void heroTownWalks(float /*timeScale*/) {}
+  virtual void heroTownIdles() {}
   virtual void heroCheers() {}
   virtual void heroDied() {}
   virtual void heroRevived() {}

@@ -1,6 +1,7 @@
 #include "hero/HeroManager.h"
 #include "services/EventAnalytics.h"
 
+#include "battle/VornBuffManager.h"
 #include "data/DataController.h"
 #include "data/TableRange.h"
 #include "hero/HeroData.h"
@@ -13,6 +14,8 @@
 
 #include "cocos2d/base/Log.h"
 #include "cocos2d/io/FileUtils.h"
+#include "cocos2d/spine/Atlas.h"
+#include "cocos2d/spine/SkeletonJson.h"
 
 #include <algorithm>
 #include <climits>
@@ -886,4 +889,33 @@ RunRewardInfo HeroManager::runRewardInfo(bool inDungeon)
   run.intelligence = now->mage - before->mage;
   run.goodsIds = goodsgrant::gainedGoodsIds();
   return run;
+}
+
+spine::spSkeletonData* HeroManager::getWeaponFxData()
+{
+  struct Kept {
+    bool loaded = false;
+    spine::spSkeletonData* data = nullptr;
+  };
+  static Kept plain, wolf;
+  const bool isWolf = VornBuffManager::getInstance()->getTransformIntoWerewolf();
+  Kept& kept = isWolf ? wolf : plain;
+  if (kept.loaded) return kept.data;
+  kept.loaded = true;
+  const std::string base = isWolf ? "fx_wolf_weapon" : "fx_weapon";
+  cocos2d::FileUtils* files = cocos2d::FileUtils::getInstance();
+  const std::string atlasPath = files->fullPathForFilename(base + ".atlas");
+  const std::string jsonPath = files->fullPathForFilename(base + ".json");
+  if (atlasPath.empty() || jsonPath.empty()) {
+    cocos2d::log("HeroManager: weapon effect %s missing", base.c_str());
+    return nullptr;
+  }
+  // The atlas lives as long as the data that points into it: both are kept for the process.
+  spine::spAtlas* atlas = spine::spAtlas_createFromFile(atlasPath.c_str(), nullptr);
+  if (!atlas) return nullptr;
+  spine::spSkeletonJson* json = spine::spSkeletonJson_create(atlas);
+  kept.data = spine::spSkeletonJson_readSkeletonDataFile(json, jsonPath.c_str());
+  spine::spSkeletonJson_dispose(json);
+  if (!kept.data) spine::spAtlas_dispose(atlas);
+  return kept.data;
 }

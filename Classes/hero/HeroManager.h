@@ -12,6 +12,9 @@
 
 class BaseData;
 class HeroData;
+namespace spine {
+struct spSkeletonData;
+}
 
 // The hero's lasting state per game mode (hit and magic points, experience, level, face, explorer)
 // and the hero data in use: one recomputation sums the level row, the bonus, worn equipment, suits,
@@ -111,6 +114,10 @@ class HeroManager : public cocos2d::Node {
   int levelStartExp = 0;
   bool useTempTable = false;
   bool whriteToDb = true;
+
+  // The weapon effect's skeleton data, loaded once per kind at scale 1 and kept: the wolf's while
+  // the werewolf transformation is active, else the plain one. Null when the files are missing.
+  spine::spSkeletonData* getWeaponFxData();
 
  private:
   HeroManager();

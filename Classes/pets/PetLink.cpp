@@ -40,6 +40,14 @@ void PetLink::fightLeft()
   PetManager::getInstance()->setBattlePetEnabled(true);
 }
 
+void PetLink::heroTurned(int direction, bool facing)
+{
+  Pet* pet = floorPet();
+  if (!pet || !PetManager::getInstance()->isBattlePetEnabled()) return;
+  if (facing) pet->turnAndWalk(direction);
+  else pet->setDirection(direction);
+}
+
 void PetLink::heroWalks(float timeScale)
 {
   if (Pet* pet = floorPet()) pet->playMove(timeScale);
@@ -48,6 +56,18 @@ void PetLink::heroWalks(float timeScale)
 void PetLink::heroIdles()
 {
   if (Pet* pet = floorPet()) pet->runIdle();
+}
+
+void PetLink::heroTownWalks(float timeScale)
+{
+  Pet* pet = floorPet();
+  if (pet && PetManager::getInstance()->isBattlePetEnabled()) pet->playMoveWithTimeScale(timeScale);
+}
+
+void PetLink::heroTownIdles()
+{
+  Pet* pet = floorPet();
+  if (pet && PetManager::getInstance()->isBattlePetEnabled()) pet->resumeIdle();
 }
 
 void PetLink::heroCheers()

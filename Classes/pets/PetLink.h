@@ -10,8 +10,11 @@ class PetLink : public PetCompanion {
   void heroAttacks(const cocos2d::Vec2& heroCell, const cocos2d::Vec2& heroStand, int direction, MonsterBase* monster) override;
   void fightWon() override;
   void fightLeft() override;
+  void heroTurned(int direction, bool facing) override;
   void heroWalks(float timeScale) override;
   void heroIdles() override;
+  void heroTownWalks(float timeScale) override;
+  void heroTownIdles() override;
   void heroCheers() override;
   void heroDied() override;
   void heroRevived() override;

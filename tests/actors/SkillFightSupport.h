@@ -46,6 +46,8 @@ const std::vector<RuneFixture> kRunes = {
     {9012, 2014, {1063, 1142}, {0, 2010}},
     {9013, 2007, {1064, 1025}, {2500, 5000450}},
     {9014, 2018, {1181, 1181}, {2000, 500}},
+    // The shield's buff instead: 2 s, 25 (2550 x 100 / 10000 truncated) as its value.
+    {9015, 2018, {1023, 1025, 1182}, {20000, 5941001, 2550}},
 };
 
 class SkillFightTest : public FightTest {

@@ -392,7 +392,16 @@ TEST_F(ContentCheck, SkillAndBossSkeletonsHoldWhatTheirPatternsPlay)
   for (const char* effect : {"effect_shield", "effect_chimera_rabbit_buff_attack1_dun", "effect_chimera_rabbit_buff_attack2_dun"}) {
     checkSkeleton(effect, {{"begin", "", 0}, {"idle", "", 0}, {"end", "", 0}});
   }
-  checkSkeleton("fx_weapon", {{"fx_2005_2", "", 0}, {"fx_2009", "", 0}, {"fx_2017", "", 0}});
+  // The wolf's claw trails answer every strike the weapon trails do.
+  std::vector<Need> weaponFx = {{"fx_2005_2", "", 0}, {"fx_2009", "", 0}, {"fx_2017", "", 0}};
+  for (int type = 1; type <= 3; ++type) {
+    for (int attack = 1; attack <= 3; ++attack) {
+      weaponFx.push_back({"fx_" + std::to_string(type) + "_attack" + std::to_string(attack), "", 0});
+    }
+  }
+  checkSkeleton("fx_weapon", weaponFx);
+  checkSkeleton("fx_wolf_weapon", weaponFx);
+  checkSkeleton("effect_bloodkill_2001", {{"trigger", "", 0}, {"trigger_harmonious", "", 0}});
 }
 
 // Text ids the code asks for by literal: getLocalString("123456").

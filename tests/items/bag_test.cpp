@@ -4,6 +4,9 @@
 #include "items/SuitStateLink.h"
 #include "ui/LocalString.h"
 
+#include <map>
+#include <string>
+
 using namespace itemstest;
 
 namespace {
@@ -85,6 +88,38 @@ TEST_F(Bag, WarehouseRoomIsPagesOfTenAndStacksByGoodsId)
   EXPECT_EQ(queryInt("select count(*) from item_base1"), 0);
 }
 
+TEST_F(Bag, ACodexPageNeverStacksInTheWarehouse)
+{
+  game()->setWarehousePageCount(1);
+  ASSERT_TRUE(add(90011));
+  fillWithEquipment(9);
+  for (GoodsData* goods : manager()->getGoodsVec(1000)) ASSERT_TRUE(manager()->switchWarehouse(1, goods));
+  ASSERT_EQ(manager()->getGoodsVec(1004).size(), 10u);
+  ASSERT_NE(manager()->findWarehouseGoods(90011), nullptr);
+  EXPECT_FALSE(manager()->hasWarehouseSpaceFor(goodsOf(90011))) << "a full warehouse, and a codex page needs its own place";
+}
+
+TEST_F(Bag, OnlyThePlusTypesSevenToNineAskForAPlusOfTheirType)
+{
+  // The potions of each item type, from the item table.
+  std::map<int, int> idOfType;
+  for (int id : {110010, 110020, 110030, 110040, 110050}) {
+    if (GoodsData* goods = goodsOf(id)) idOfType[goods->getItemType()] = id;
+  }
+  for (int type : {7, 9, 10}) ASSERT_TRUE(idOfType.count(type)) << "no potion of type " << type;
+  ASSERT_TRUE(DataController::excSqlVec({{"delete from " + EquipmentManager::itemPlusTableName() + " ;", {}},
+                                         {"insert into " + EquipmentManager::itemPlusTableName() +
+                                              " (one, two, three) values (?, ?, 0) ;",
+                                          {std::to_string(idOfType[9]), std::to_string(idOfType[10])}}}));
+  manager()->loadItemPlusUse(1);
+  ASSERT_EQ(manager()->getGoodsVec(3).size(), 2u);
+  EXPECT_TRUE(manager()->hasSameTypeItem(dynamic_cast<ItemData*>(goodsOf(idOfType[9]))));
+  EXPECT_FALSE(manager()->hasSameTypeItem(dynamic_cast<ItemData*>(goodsOf(idOfType[7]))));
+  EXPECT_FALSE(manager()->hasSameTypeItem(dynamic_cast<ItemData*>(goodsOf(idOfType[10])))) << "type 10 is no plus";
+  ASSERT_TRUE(manager()->clearItemPlusUse());
+  manager()->loadItemPlusUse(1);
+}
+
 TEST_F(Bag, ItemsStackByIdAndMarkWhileEquipmentAndCodexPagesStandAlone)
 {
   ASSERT_TRUE(add(90001, 3));
@@ -135,6 +170,92 @@ TEST_F(Bag, AListGoesInWholeOrNotAtAll)
   EXPECT_EQ(bagSize(), 20);
   EXPECT_EQ(queryInt("select count(*) from equip_base2"), 19);
   EXPECT_EQ(queryInt("select count(*) from item_base2"), 1);
+}
+
+// The goods of a list that the bag did not hold before.
+template <typename T>
+T* newcomer(const cocos2d::Vector<GoodsData*>& before, const cocos2d::Vector<GoodsData*>& after)
+{
+  for (GoodsData* goods : after) {
+    if (!before.contains(goods)) return dynamic_cast<T*>(goods);
+  }
+  return nullptr;
+}
+
+TEST_F(Bag, TheRunsGoodGoodsAreTheNewOnesAboveQualityTwo)
+{
+  ASSERT_TRUE(add(10001));
+  ASSERT_TRUE(add(90001));
+  ItemData* keptItem = manager()->findBagItem(90001, false);
+  ASSERT_NE(keptItem, nullptr);
+  manager()->snapshotBagGoods(1, false);
+  auto before = manager()->getGoodsVec(1000);
+  ASSERT_TRUE(add(10001));
+  GoodsData* gained = newcomer<GoodsData>(before, manager()->getGoodsVec(1000));
+  ASSERT_NE(gained, nullptr);
+  gained->setRare(3);
+  before = manager()->getGoodsVec(1000);
+  ASSERT_TRUE(add(10010));
+  newcomer<GoodsData>(before, manager()->getGoodsVec(1000))->setRare(2);
+  before = manager()->getGoodsVec(1000);
+  ASSERT_TRUE(add(90001, 1, true));
+  GoodsData* marked = newcomer<GoodsData>(before, manager()->getGoodsVec(1000));
+  ASSERT_NE(marked, nullptr);
+  marked->setRare(3);
+  keptItem->setRare(3);
+  ASSERT_GT(manager()->getGoodsVec(0).at(0)->getRare(), 2) << "the held piece counts by quality, is known by its have id";
+  const auto good = manager()->getGoodsVec(1003);
+  // The held piece (known), the quality-2 piece, the held stack (same id and mark) stay out.
+  ASSERT_EQ(good.size(), 2u);
+  EXPECT_EQ(good.at(0), gained);
+  EXPECT_EQ(good.at(1), marked) << "the other gold-point mark is a new stack";
+}
+
+TEST_F(Bag, TheBagSortsEachKeyInItsOwnDirection)
+{
+  struct Row {
+    char name;
+    int part, rare, level, goodsId, haveId;
+  };
+  // In the expected order: each row differs from the one before it in one key; the id's class is the part.
+  const Row rows[] = {{'A', 1, 4, 9, 10010, 50}, {'B', 1, 3, 9, 10001, 60}, {'C', 1, 3, 2, 10001, 70},
+                      {'D', 1, 3, 2, 10001, 40}, {'E', 1, 3, 2, 10010, 90}, {'F', 2, 5, 9, 20001, 10}};
+  std::map<int, char> nameOfHaveId;
+  for (int i : {4, 0, 5, 2, 1, 3}) {
+    const Row& row = rows[i];
+    const auto before = manager()->getGoodsVec(0);
+    ASSERT_TRUE(add(row.goodsId));
+    GoodsData* goods = newcomer<GoodsData>(before, manager()->getGoodsVec(0));
+    ASSERT_NE(goods, nullptr);
+    ASSERT_EQ(goods->getPart(), row.part);
+    goods->setRare(row.rare);
+    goods->level = row.level;
+    goods->setHaveId(row.haveId);
+    nameOfHaveId[row.haveId] = row.name;
+  }
+  manager()->sortBagEquipments();
+  std::string order;
+  for (GoodsData* goods : manager()->getGoodsVec(0)) order += nameOfHaveId[goods->getHaveId()];
+  EXPECT_EQ(order, "ABCDEF") << "part up, quality down, level down, goods id up, have id down";
+
+  // Items: goods kind first, then the same keys without the part.
+  const Row items[] = {{'a', 0, 4, 1, 90002, 20}, {'b', 0, 3, 5, 90001, 21}, {'c', 0, 3, 1, 90001, 22},
+                       {'d', 0, 3, 1, 90002, 23}};
+  for (int i : {3, 1, 0, 2}) {
+    const Row& row = items[i];
+    const auto before = manager()->getGoodsVec(1002);
+    ASSERT_TRUE(add(row.goodsId, 1, i % 2 == 1));
+    GoodsData* goods = newcomer<GoodsData>(before, manager()->getGoodsVec(1002));
+    ASSERT_NE(goods, nullptr) << row.name;
+    goods->setRare(row.rare);
+    goods->level = row.level;
+    goods->setHaveId(row.haveId);
+    nameOfHaveId[row.haveId] = row.name;
+  }
+  manager()->sortBagItems();
+  order.clear();
+  for (GoodsData* goods : manager()->getGoodsVec(1002)) order += nameOfHaveId[goods->getHaveId()];
+  EXPECT_EQ(order, "abcd");
 }
 
 TEST_F(Bag, SplittingGivesANewUniqueIdAndReducingAndDeletingKeepTheTablesInStep)

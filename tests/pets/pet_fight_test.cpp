@@ -359,6 +359,8 @@ TEST_F(PetFightTest, TheShortMoveDropsTheTrackAndTheFreeMoveKeepsIt)
     pet->handleSkillEffect(cell, c.usage);
     step(70);  // "trigger" and "trigger2", half a second each
     EXPECT_EQ(pet->getCell(), cell);
+    EXPECT_EQ(pet->getStandPosition(cell), FightScene::get().cellStandPosition(cell) + cocos2d::Vec2(0.0f, -20.0f))
+        << "20 points below the cell's stand point";
     EXPECT_EQ(pet->getPosition(), pet->getStandPosition(cell) - cocos2d::Vec2(20.0f, 0.0f));
     EXPECT_EQ(pet->getMovePathSize(), c.keepsTrack ? 5u : 0u);
     pets()->resetForTests();
@@ -551,6 +553,83 @@ TEST_F(PetBuffEffects, TheHerosCheerMakesThePetCheer)
   ASSERT_NE(view, nullptr);
   ASSERT_NE(view->getCurrent(Pet::kHappyTrack), nullptr);
   EXPECT_EQ(view->getCurrent(Pet::kHappyTrack)->animation->name, "happy");
+}
+
+TEST_F(PetFightTest, AWalkGoesOnInTheNewViewAndATurnRestartsIt)
+{
+  placeWithPet(101);
+  pet->setDirection(3);
+  pet->playMove(1.0f);
+  ASSERT_EQ(pet->getAnimationState(), Pet::kMoveTrack);
+  // Another view: the walk starts again on it.
+  pet->setDirection(1);
+  spine::SkeletonAnimation* front = pet->getFrontSkeleton();
+  ASSERT_EQ(pet->getCurrentSkeleton(), front);
+  EXPECT_EQ(pet->getAnimationState(), Pet::kMoveTrack);
+  ASSERT_NE(front->getCurrent(Pet::kMoveTrack), nullptr);
+  EXPECT_EQ(front->getCurrent(Pet::kMoveTrack)->animation->name, "move");
+  // Turning in the same view: a new direction restarts the walk, the same one lets it run on.
+  pet->turnAndWalk(3);
+  spine::SkeletonAnimation* side = pet->getSideSkeleton();
+  step(10);
+  ASSERT_GT(side->getCurrent(Pet::kMoveTrack)->time, 0.0f);
+  pet->turnAndWalk(3);
+  EXPECT_GT(side->getCurrent(Pet::kMoveTrack)->time, 0.0f) << "the same direction: walking on";
+  pet->turnAndWalk(2);
+  ASSERT_EQ(pet->getCurrentSkeleton(), side);
+  EXPECT_FLOAT_EQ(side->getCurrent(Pet::kMoveTrack)->time, 0.0f) << "a new direction: started again";
+}
+
+TEST_F(PetFightTest, TheStandingHerosTurnsTurnTheEnabledPetAtOnce)
+{
+  placeWithPet(101);
+  hero->setStatus(Hero::kReady);
+  hero->setDirection(0);
+  EXPECT_EQ(pet->getViewDirection(), 0);
+  EXPECT_EQ(pet->getCurrentSkeleton(), pet->getBackSkeleton());
+  // Facing a new way also restarts the pet's walk.
+  hero->faceDirection(2);
+  EXPECT_EQ(pet->getViewDirection(), 2);
+  EXPECT_LT(pet->getSideSkeleton()->getScaleX(), 0.0f) << "facing left: mirrored";
+  EXPECT_EQ(pet->getAnimationState(), Pet::kMoveTrack);
+  // A walking hero's turns come to the pet along its track, twelve updates later.
+  hero->setStatus(Hero::kMoving);
+  hero->setDirection(1);
+  EXPECT_EQ(pet->getViewDirection(), 2);
+  hero->setStatus(Hero::kReady);
+  pets()->setBattlePetEnabled(false);
+  hero->setDirection(3);
+  EXPECT_EQ(pet->getViewDirection(), 2) << "a pet kept out is not turned";
+  pets()->setBattlePetEnabled(true);
+}
+
+TEST_F(PetFightTest, TheTownWalkAndIdleTakeTheEnabledPetAlong)
+{
+  placeWithPet(101);
+  hero->setDirection(3);
+  pet->setDirection(3);
+  spine::SkeletonAnimation* side = pet->getSideSkeleton();
+  ASSERT_EQ(pet->getCurrentSkeleton(), side);
+  hero->runTownMove(2.5f);
+  EXPECT_EQ(pet->getAnimationState(), Pet::kMoveTrack);
+  EXPECT_FLOAT_EQ(side->getTimeScale(), 2.5f) << "at the hero's pace";
+  ASSERT_NE(side->getCurrent(Pet::kMoveTrack), nullptr);
+  EXPECT_EQ(side->getCurrent(Pet::kMoveTrack)->animation->name, "move");
+  // Already walking: the hero's pace changes, the pet's stays.
+  hero->runTownMove(1.5f);
+  EXPECT_FLOAT_EQ(side->getTimeScale(), 2.5f);
+  hero->runTownIdle();
+  EXPECT_EQ(pet->getAnimationState(), Pet::kIdleTrack);
+  EXPECT_FLOAT_EQ(side->getTimeScale(), 1.0f);
+  // A cast idle after a walk idles the pet again; a pet kept out (in a fight) is left alone.
+  hero->runTownMove(2.0f);
+  hero->runTownCastIdle();
+  EXPECT_EQ(pet->getAnimationState(), Pet::kIdleTrack);
+  pets()->setBattlePetEnabled(false);
+  hero->runTownMove(3.0f);
+  EXPECT_EQ(pet->getAnimationState(), Pet::kIdleTrack);
+  EXPECT_FLOAT_EQ(side->getTimeScale(), 1.0f);
+  pets()->setBattlePetEnabled(true);
 }
 
 TEST_F(PetFightTest, TheSlotOneCherubCirclesThePetInTheViewItFacesAndLeavesWithIt)

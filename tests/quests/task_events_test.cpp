@@ -117,6 +117,29 @@ class TaskEvents : public statetest::SaveTest {
   MapData* data = nullptr;
 };
 
+TEST_F(TaskEvents, TheNotesPanelComesWithModesOneThreeFourAndFiveOnly)
+{
+  cocos2d::Node* panel = layer->getChildByName("NotesTaskVorn");
+  ASSERT_NE(panel, nullptr) << "the normal mode's run";
+  EXPECT_EQ(panel->getLocalZOrder(), GameLayer::kNotesZ);
+  EXPECT_GT(GameLayer::kNotesZ, GameLayer::kUiZ) << "above the touch control";
+  EXPECT_LT(GameLayer::kNotesZ, GameLayer::kSmallMiniMapZ);
+  for (int mode = 0; mode <= 7; ++mode) {
+    SCOPED_TRACE(mode);
+    EXPECT_EQ(GameLayer::showsNotesPanel(mode), mode == 1 || mode == 3 || mode == 4 || mode == 5);
+  }
+  // A screen built for a mode outside the list goes without.
+  GameLogic::getInstance()->clearFloorObjects();
+  GameLogic::getInstance()->removeHero();
+  GameController::getInstance()->setChooseVornMode(0);
+  cocos2d::Scene* other = GameLayer::createScene();
+  driver.runWithScene(other);
+  driver.step();
+  ASSERT_NE(GameLayer::getInstance(), nullptr);
+  EXPECT_EQ(GameLayer::getInstance()->getChildByName("NotesTaskVorn"), nullptr);
+  GameController::getInstance()->setChooseVornMode(1);
+}
+
 TEST_F(TaskEvents, EachEventOfTheRunAdvancesItsTargetAndTheRunSaveStoresIt)
 {
   ASSERT_NE(layer->getNotesPanel(), nullptr) << "the dungeon screen shows the notes panel";

@@ -131,12 +131,12 @@ bool GameLayer::myInit()
     if (Node* overlay = tavernOverlayMaker() ? tavernOverlayMaker()() : nullptr) addChild(overlay, kTownOverlayZ);
   }
   const int mode = GameController::getInstance()->getChooseVornMode();
-  if (!tavern && mode != 2 && (_notesPanel = DungeonNotesPanel::make())) {
+  if (!tavern && showsNotesPanel(mode) && (_notesPanel = DungeonNotesPanel::make())) {
     const Size visible = Director::getInstance()->getVisibleSize();
     const Vec2 origin = Director::getInstance()->getVisibleOrigin();
     _notesPanel->setName("NotesTaskVorn");
     _notesPanel->setPosition(origin + Vec2(kNotesPanelLeft, visible.height - kNotesPanelTop));
-    addChild(_notesPanel, kUiZ);
+    addChild(_notesPanel, kNotesZ);
   }
   WeatherSystemManager::getInstance()->start();
   if (Hero* hero = GameLogic::getInstance()->getHero()) {

@@ -44,6 +44,7 @@ class GameLayer : public BaseLayer, public SceneSwitchHost, public GameUiInterfa
   static constexpr int kMapHolderZ = 1;
   static constexpr int kHazeZ = 993;
   static constexpr int kUiZ = 994;
+  static constexpr int kNotesZ = 995;
   static constexpr int kExitZ = 996;
   static constexpr int kSceneSwitchZ = 998;
   static constexpr int kCameraZ = 1000;
@@ -62,6 +63,8 @@ class GameLayer : public BaseLayer, public SceneSwitchHost, public GameUiInterfa
   using OverlayMaker = std::function<cocos2d::Node*()>;
   static void setTavernOverlayMaker(OverlayMaker maker);
   static GameLayer* getInstance() { return s_instance; }
+  // Modes 1, 3, 4 and 5 have the mission notes panel; the dream mode and any other go without.
+  static bool showsNotesPanel(int mode) { return mode == 1 || mode == 3 || mode == 4 || mode == 5; }
   ~GameLayer() override;
 
   bool myInit();
