@@ -6,6 +6,7 @@
 #include "app/LicenceWiring.h"
 #include "app/AchievementWiring.h"
 #include "app/CraftingWiring.h"
+#include "app/RuneBlockWiring.h"
 #include "app/TaskWiring.h"
 #include "app/VideoWiring.h"
 #include "app/WebWiring.h"
@@ -569,6 +570,7 @@ void install()
   AchievementWiring::install();
   CraftingWiring::install();
   LicenceWiring::install();
+  RuneBlockWiring::install();
 }
 
 bool isInstalled() { return installedFlag(); }
