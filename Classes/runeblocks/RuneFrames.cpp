@@ -16,6 +16,12 @@ int pictureOf(int colour)
 }
 }  // namespace
 
+void fitWidth(cocos2d::Label* label, float width)
+{
+  const float shown = label->getContentSize().width * label->getScale();
+  if (shown > width && shown > 0) label->setScale(label->getScale() * width / shown);
+}
+
 std::string cellFrame(int colour)
 {
   const int picture = pictureOf(colour);

@@ -32,6 +32,7 @@ bool TetrisAwardTipsLayer::init(std::vector<TetrisData*> blocks, std::string tit
 {
   if (!Layer::init()) return false;
   SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ui_tips.plist");
+  SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ui_tips_btn.plist");
   auto* listener = EventListenerTouchOneByOne::create();
   listener->setSwallowTouches(true);
   listener->onTouchBegan = [](Touch*, Event*) { return true; };

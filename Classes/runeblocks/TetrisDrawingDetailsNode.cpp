@@ -3,6 +3,7 @@
 #include "battle/BuffData.h"
 #include "battle/VornBuffManager.h"
 #include "runeblocks/DrawingManager.h"
+#include "runeblocks/RuneBubble.h"
 #include "runeblocks/RuneFrames.h"
 #include "runeblocks/RuneText.h"
 #include "runeblocks/TetrisDrawingView.h"
@@ -10,8 +11,6 @@
 #include "ui/AUtils.h"
 #include "ui/LocalString.h"
 #include "ui/SafeFormat.h"
-
-#include "cocos2d/ui/Scale9Sprite.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -248,24 +247,7 @@ void TetrisDrawingDetailsNode::select(TetrisDrawingView* card)
 void TetrisDrawingDetailsNode::showBubble(const Vec2& point, const std::string& caption)
 {
   removeBubble();
-  _bubble = Node::create();
-  _bubble->setName("TetrisDetailsBubble");
-  _bubble->setPosition(point.x, point.y + 35);
-  _upper->addChild(_bubble, 999);
-  Label* label = Label::createWithBMFont("font_title.fnt", caption);
-  label->setColor(Color3B(255, 251, 216));
-  label->setScale(0.533f);
-  label->setAnchorPoint(Vec2(0.5f, 1));
-  if (label->getContentSize().width > 120) label->setMaxLineWidth(120);
-  auto* bubble = ui::Scale9Sprite::createWithSpriteFrameName("ui_runeblock_bubble.png", Rect(15, 15, 2, 2));
-  const Size own = bubble->getContentSize();
-  const Size size(std::max(label->getContentSize().width * label->getScale() + 15, own.width),
-                  std::max(label->getContentSize().height * label->getScale() + 15, own.height));
-  bubble->setContentSize(size);
-  bubble->setAnchorPoint(Vec2(0.5f, 0));
-  _bubble->addChild(bubble);
-  label->setPosition(size.width / 2, size.height - 5);
-  bubble->addChild(label);
+  _bubble = runebubble::show(_upper, point, caption, "TetrisDetailsBubble");
 }
 
 void TetrisDrawingDetailsNode::removeBubble()

@@ -86,6 +86,7 @@ void TetrisDrawingView::showView()
   name->setName("TetrisDrawingName");
   name->setColor(Color3B(57, 42, 0));
   name->setScale(0.6f);
+  runeframes::fitWidth(name, kSide - 8);
   name->setPosition(_background->getContentSize().width / 2, 15);
   _background->addChild(name, 2);
   _cover = Sprite::createWithSpriteFrameName("ui_runeblock_box3.png");

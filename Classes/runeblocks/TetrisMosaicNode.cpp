@@ -2,6 +2,7 @@
 
 #include "battle/VornBuffManager.h"
 #include "runeblocks/DrawingManager.h"
+#include "runeblocks/RuneBubble.h"
 #include "runeblocks/RuneFrames.h"
 #include "runeblocks/TetrisBagNode.h"
 #include "runeblocks/TetrisManager.h"
@@ -12,8 +13,6 @@
 #include "ui/LocalString.h"
 #include "ui/SafeFormat.h"
 #include "ui/SoundController.h"
-
-#include "cocos2d/ui/Scale9Sprite.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -198,6 +197,7 @@ void TetrisMosaicNode::createMapList()
     _dropDown->addChild(menu);
     Label* label = makeLabel("font_title.fnt", list[i]->name, 0.66f);
     label->setName("TetrisMosaicEntryLabel");
+    runeframes::fitWidth(label, 140);
     label->setColor(list[i]->nameColor);
     label->setAnchorPoint(Vec2(0, 0.5f));
     label->setPosition(37, y);
@@ -268,12 +268,12 @@ void TetrisMosaicNode::createAttributeView()
                                         });
   talent->setName("TetrisMosaicTalent");
   Menu* talentMenu = Menu::create(talent, nullptr);
-  talentMenu->setPosition(100, 56);
+  talentMenu->setPosition(185, 66);
   _panel->addChild(talentMenu, 3);
   _talentLevel = makeLabel("font_title.fnt", "Lv0", 0.7f);
   _talentLevel->setName("TetrisMosaicLevel");
   _talentLevel->setColor(kLight);
-  _talentLevel->setPosition(100, 20);
+  _talentLevel->setPosition(185, 26);
   _panel->addChild(_talentLevel, 3);
 
   _blockCount = makeLabel("font_title.fnt", "", 0.6f);
@@ -362,6 +362,8 @@ void TetrisMosaicNode::refreshView()
   DrawingData* drawing = drawings()->getEquipDrawing();
   if (!drawing) return;
   _title->setString(drawing->name);
+  _title->setScale(0.66f);
+  runeframes::fitWidth(_title, 140);
   _title->setColor(drawing->nameColor);
   if (_blockCount) _blockCount->setString(SafeFormat::fill(LocalString::getLocalString("5193156"), {std::to_string(drawing->blockCount)}));
   if (_talentLevel) _talentLevel->setString(AUtils::formatString("Lv%d", drawing->talentLevel));
@@ -411,23 +413,7 @@ std::pair<std::string, std::string> TetrisMosaicNode::getAttributeIconInfo(const
 void TetrisMosaicNode::showBubble(const Vec2& point, const std::string& text)
 {
   removeBubble();
-  _bubble = Node::create();
-  _bubble->setName("TetrisMosaicBubble");
-  _bubble->setPosition(point.x, point.y + 35);
-  _panel->addChild(_bubble, 999);
-  Label* label = makeLabel("font_title.fnt", text, 0.533f);
-  label->setColor(kLight);
-  label->setAnchorPoint(Vec2(0.5f, 1));
-  if (label->getContentSize().width > 120) label->setMaxLineWidth(120);
-  auto* bubble = ui::Scale9Sprite::createWithSpriteFrameName("ui_runeblock_bubble.png", Rect(15, 15, 2, 2));
-  const Size own = bubble->getContentSize();
-  const Size size(std::max(label->getContentSize().width * label->getScale() + 15, own.width),
-                  std::max(label->getContentSize().height * label->getScale() + 15, own.height));
-  bubble->setContentSize(size);
-  bubble->setAnchorPoint(Vec2(0.5f, 0));
-  _bubble->addChild(bubble);
-  label->setPosition(size.width / 2, size.height - 5);
-  bubble->addChild(label);
+  _bubble = runebubble::show(_panel, point, text, "TetrisMosaicBubble");
 }
 
 void TetrisMosaicNode::removeBubble()

@@ -19,6 +19,7 @@ bool TetrisSlotPage::initPage(int bagType)
   if (!Node::init()) return false;
   SpriteFrameCache::getInstance()->addSpriteFramesWithFile(runeframes::kSheet);
   SpriteFrameCache::getInstance()->addSpriteFramesWithFile(runeframes::kButtonSheet);
+  SpriteFrameCache::getInstance()->addSpriteFramesWithFile("general_ui_symbol.plist");
   _bagType = bagType;
   setContentSize(Size(kPageWidth, kPageHeight));
   setAnchorPoint(Vec2::ZERO);
@@ -33,7 +34,6 @@ Node* TetrisSlotPage::addSlot(const Vec2& centre)
   Sprite* frame = Sprite::createWithSpriteFrameName("ui_runeblock_box4.png");
   Node* holder = Node::create();
   holder->setContentSize(frame->getContentSize());
-  holder->setAnchorPoint(Vec2(0.5f, 0.5f));
   holder->setPosition(centre);
   frame->setPosition(Vec2::ZERO);
   holder->addChild(frame);
