@@ -101,8 +101,7 @@ void TetrisDrawingView::showView()
                                     : text(5193182);
     Label* label = coverLabel(caption);
     label->setName("TetrisDrawingHint");
-    label->setMaxLineWidth(cover.width / 0.6f - 8);
-    label->setAlignment(TextHAlignment::CENTER);
+    runeframes::fitWidth(label, cover.width - 8);
     label->setPosition(middle);
     _cover->addChild(label);
   } else if (_drawing->unlockType == 2) {

@@ -59,6 +59,7 @@ void TetrisSynthesisNode::showView()
   header->setScale(0.6f);
   header->setAnchorPoint(Vec2(0.5f, 1));
   header->setPosition(size.width / 2, size.height - 12);
+  runeframes::fitWidth(header, size.width - 2 * (42 + box.width) - 10);
   _background->addChild(header, 2);
   _rateLine = Label::createWithBMFont("font_text_content.fnt", "");
   _rateLine->setName("TetrisSynthesisRate");
