@@ -7,6 +7,7 @@
 #include "runeblocks/DrawingBuffSource.h"
 #include "runeblocks/RuneText.h"
 #include "runeblocks/TetrisData.h"
+#include "runeblocks/TetrisManager.h"
 #include "state/GameController.h"
 #include "ui/LocalString.h"
 #include "ui/TipsFlutterManager.h"
@@ -172,7 +173,7 @@ bool DrawingManager::buyDrawing(const DrawingData* drawing, int price)
     cocos2d::log("drawings: drawing %d was not bought; nothing was spent", drawing->drawingId);
     return false;
   }
-  if (cost > 0) game->noteGranted(GameController::GrantKind::Diamond, -cost);
+  if (cost > 0) TetrisManager::noteDiamondsSpent(cost);
   loadData();
   return true;
 }

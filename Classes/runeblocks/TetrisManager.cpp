@@ -5,6 +5,7 @@
 #include "data/RandomSource.h"
 #include "runeblocks/TetrisAwardTipsLayer.h"
 #include "state/GameController.h"
+#include "state/GameStateLinks.h"
 #include "ui/IapShopPresenter.h"
 #include "ui/LocalString.h"
 #include "ui/SoundController.h"
@@ -18,6 +19,8 @@
 namespace {
 
 constexpr const char* kTable = "tetris_table";
+constexpr int kSpendReportKind = 2;
+constexpr int kDiamondCurrencyId = 93002;
 
 TetrisManager*& instance()
 {
@@ -48,6 +51,14 @@ void TetrisManager::resetInstance()
 }
 
 TetrisManager::TetrisManager() : _types(cocos2d::FileUtils::getInstance()->getValueMapFromFile(kTableFile)) {}
+
+void TetrisManager::noteDiamondsSpent(int diamonds)
+{
+  GameController::getInstance()->noteGranted(GameController::GrantKind::Diamond, -diamonds);
+  if (GameStateLinks::ProgressReports* reports = GameStateLinks::reports()) {
+    reports->addActivityProgress(kSpendReportKind, kDiamondCurrencyId, diamonds);
+  }
+}
 
 cocos2d::ValueMap TetrisManager::getTetrisConfig(int typeId) const
 {
@@ -131,7 +142,7 @@ bool TetrisManager::replaceBlocks(const std::vector<TetrisData*>& removed,
     if (!made.empty()) game->setMaxHaveId(game->getMaxHaveIdFromDb());
     return false;
   }
-  if (diamondsSpent > 0) game->noteGranted(GameController::GrantKind::Diamond, -diamondsSpent);
+  if (diamondsSpent > 0) noteDiamondsSpent(diamondsSpent);
   forget(removed);
   std::vector<TetrisData*> shown;
   for (const auto& block : made) {

@@ -30,6 +30,8 @@ class TetrisManager {
   enum class Outcome { NotActed, CannotPay, NotSaved, Failed, Succeeded };
 
   static TetrisManager* getInstance();
+  // After a spend was saved: the balance is announced and the spend counts for the activities.
+  static void noteDiamondsSpent(int diamonds);
   static void resetInstance();
 
   const cocos2d::ValueMap& getTetrisPlist() const { return _types; }
