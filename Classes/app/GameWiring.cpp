@@ -7,6 +7,7 @@
 #include "app/AchievementWiring.h"
 #include "app/CraftingWiring.h"
 #include "app/SmithyWiring.h"
+#include "app/RuneBlockWiring.h"
 #include "app/TaskWiring.h"
 #include "app/VideoWiring.h"
 #include "app/WebWiring.h"
@@ -571,6 +572,7 @@ void install()
   CraftingWiring::install();
   SmithyWiring::install();
   LicenceWiring::install();
+  RuneBlockWiring::install();
 }
 
 bool isInstalled() { return installedFlag(); }

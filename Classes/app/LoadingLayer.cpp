@@ -6,6 +6,7 @@
 #include "app/ServerTownPlayers.h"
 #include "app/AchievementWiring.h"
 #include "app/LicenceWiring.h"
+#include "app/RuneBlockWiring.h"
 #include "app/TaskWiring.h"
 #include "ui/BlackTextLayer.h"
 #include "ui/DeviceFunctions.h"
@@ -281,6 +282,7 @@ void LoadingLayer::runTableSetUp(int step, int /*mode*/)
     TaskWiring::loadForTown();
     AchievementWiring::loadForTown();
     LicenceWiring::load();
+    RuneBlockWiring::load();
   }
 }
 

@@ -28,6 +28,9 @@ class BagEquipLayer : public EquipPageLayer, public EquipLayerListener {
   static constexpr const char* kBagUpdateEvent = "BAG_UPDATE_EVENT";
 
   static BagEquipLayer* create();
+  // Opens the rune-block puzzle over the running scene; its argument runs when the puzzle closes.
+  using RuneBlockOpener = std::function<void(std::function<void()> onClosed)>;
+  static void setRuneBlockOpener(RuneBlockOpener opener);
   ~BagEquipLayer() override;
   bool init() override;
 

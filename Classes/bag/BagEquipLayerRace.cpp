@@ -241,17 +241,35 @@ Rect BagEquipLayer::exclusiveRect() const
   return Rect(_exclusivePanel->getPosition(), _exclusivePanel->getContentSize());
 }
 
+static BagEquipLayer::RuneBlockOpener& runeBlockOpener()
+{
+  static BagEquipLayer::RuneBlockOpener opener;
+  return opener;
+}
+
+void BagEquipLayer::setRuneBlockOpener(RuneBlockOpener opener) { runeBlockOpener() = std::move(opener); }
+
 void BagEquipLayer::createRuneBlockButton()
 {
   const Size size = Director::getInstance()->getWinSize();
-  auto* button = FrameButton::create("ui_runeblock_btn_exclusive.png", [](Ref*) {
+  auto* button = FrameButton::create("ui_runeblock_btn_exclusive.png", [this](Ref*) {
     SoundController::PlaySoundWithType(kClickSound);
     if (GameController::getInstance()->getLocation() == kInDungeon) {
       TipsLayer::createSingle(LocalString::getLocalString(std::to_string(kRuneBlockInDungeonText)), "", nullptr, "CENTER")
           ->show();
       return;
     }
-    BagUnavailable::tell("rune-block puzzle");
+    if (!runeBlockOpener()) {
+      BagUnavailable::tell("rune-block puzzle");
+      return;
+    }
+    // The page refreshes when the puzzle closes; it is kept alive until then.
+    BagEquipLayer* page = this;
+    page->retain();
+    runeBlockOpener()([page] {
+      if (page->getParent()) page->refreshEquipments();
+      page->release();
+    });
   });
   button->setName("BagRuneBlockButton");
   _runeBlockMenu = Menu::create(button, nullptr);

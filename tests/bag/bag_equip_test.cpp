@@ -498,7 +498,14 @@ TEST_F(GoblinPage, TheRuneBlockButtonShowsOnceUnlockedAndRefusesTheDungeon)
   game()->setUnlockTetris(true);
   open();
   ASSERT_TRUE(press("BagRuneBlockButton"));
-  EXPECT_TRUE(driver.logContains("not available yet: rune-block puzzle"));
+  driver.step(1);
+  cocos2d::Node* puzzle = driver.findNode("TetrisPanel");
+  ASSERT_NE(puzzle, nullptr) << "the button opens the rune-block puzzle";
+  EXPECT_FALSE(driver.logContains("not available yet: rune-block puzzle"));
+  // A tap outside the puzzle's band closes it over the page.
+  driver.tap(cocos2d::Vec2(10, 10));
+  driver.step(1);
+  EXPECT_EQ(driver.findNode("TetrisPanel"), nullptr);
   game()->setLocation(2);
   ASSERT_TRUE(press("BagRuneBlockButton"));
   driver.step(1);

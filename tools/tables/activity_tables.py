@@ -33,12 +33,12 @@ CHARACTER_TARGET = 14
 
 # Kind, flag, text id, English, simplified Chinese, traditional Chinese.
 GOAL_SENTENCES = [
-    (1, 0, 5193151, "Defeat %s monsters", "击败%s只怪物", "擊敗%s隻怪物"),
-    (1, 1, 5193152, "Defeat %s× %s", "击败%s只%s", "擊敗%s隻%s"),
-    (2, 0, 5193153, "Spend %s in all", "累计消耗%s", "累計消耗%s"),
-    (2, 1, 5193154, "Spend %s %s", "消耗%s个%s", "消耗%s個%s"),
-    (3, 0, 5193155, "Open %s chests", "开启%s个宝箱", "開啟%s個寶箱"),
-    (3, 1, 5193156, "Open %s× %s chest", "开启%s个%s宝箱", "開啟%s個%s寶箱"),
+    (1, 0, 5199151, "Defeat %s monsters", "击败%s只怪物", "擊敗%s隻怪物"),
+    (1, 1, 5199152, "Defeat %s× %s", "击败%s只%s", "擊敗%s隻%s"),
+    (2, 0, 5199153, "Spend %s in all", "累计消耗%s", "累計消耗%s"),
+    (2, 1, 5199154, "Spend %s %s", "消耗%s个%s", "消耗%s個%s"),
+    (3, 0, 5199155, "Open %s chests", "开启%s个宝箱", "開啟%s個寶箱"),
+    (3, 1, 5199156, "Open %s× %s chest", "开启%s个%s宝箱", "開啟%s個%s寶箱"),
 ]
 
 

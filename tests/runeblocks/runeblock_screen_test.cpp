@@ -1,0 +1,299 @@
+// The rune-block puzzle screen driven with the mouse: its tabs, laying from the bag and dragging on
+// the board, the synthesis slots, the drawing cards and the talent sheet; in English and Chinese.
+#include "RuneTestSupport.h"
+
+#include "../support/ScreenCheck.h"
+#include "../support/TestLanguages.h"
+
+#include "app/AppDelegate.h"
+#include "runeblocks/TetrisAwardTipsLayer.h"
+#include "runeblocks/TetrisBagNode.h"
+#include "runeblocks/TetrisDrawingDetailsNode.h"
+#include "runeblocks/TetrisDrawingView.h"
+#include "runeblocks/TetrisLayer.h"
+#include "runeblocks/TetrisMosaicNode.h"
+#include "runeblocks/TetrisPuzzleNode.h"
+#include "runeblocks/TetrisSynthesisNode.h"
+#include "runeblocks/TetrisTalentLayer.h"
+#include "runeblocks/TetrisTransNode.h"
+#include "runeblocks/TetrisView.h"
+#include "ui/LocalString.h"
+#include "ui/SafeFormat.h"
+#include "ui/TipsLayer.h"
+
+using namespace runetest;
+using cocos2d::Vec2;
+
+namespace {
+
+class RuneScreen : public RuneTest {
+ protected:
+  TetrisLayer* open()
+  {
+    closed = 0;
+    TetrisLayer* layer = TetrisLayer::create([this] { ++closed; });
+    scene->addChild(layer, TetrisLayer::kZOrder);
+    driver.step(2);
+    return layer;
+  }
+  bool press(const std::string& name)
+  {
+    auto* item = dynamic_cast<cocos2d::MenuItem*>(driver.findNode(name));
+    if (!item || !item->isEnabled()) return false;
+    item->activate();
+    driver.step(1);
+    return true;
+  }
+  void tapAt(const Vec2& point)
+  {
+    driver.tap(point);
+    driver.step(1);
+  }
+  void drag(const Vec2& from, const Vec2& to)
+  {
+    driver.touchDown(from);
+    driver.step(1);
+    driver.touchMove((from + to) / 2);
+    driver.step(1);
+    driver.touchMove(to);
+    driver.step(1);
+    driver.touchUp(to);
+    driver.step(2);
+  }
+  template <typename Page>
+  Page* page(TetrisLayer* layer) const
+  {
+    return layer->getContent()->getChildren().empty() ? nullptr
+                                                       : dynamic_cast<Page*>(layer->getContent()->getChildren().front());
+  }
+  // The world point of a tile's drawn box, and of a board cell.
+  static Vec2 tilePoint(TetrisView* tile) { return tile->convertToWorldSpace(Vec2::ZERO); }
+  static Vec2 cellPoint(TetrisPuzzleNode* puzzle, int x, int y)
+  {
+    return puzzle->convertToWorldSpace(Vec2(TetrisPuzzleNode::kCell * x - 27, TetrisPuzzleNode::kCell * y - 27));
+  }
+  static TetrisView* tileOf(TetrisBagNode* bag, const TetrisData* b)
+  {
+    for (TetrisView* tile : bag->getTiles()) {
+      if (tile->getTetrisData()->haveId == b->haveId) return tile;
+    }
+    return nullptr;
+  }
+  static std::string text(int id) { return LocalString::getLocalString(std::to_string(id)); }
+
+  int closed = 0;
+};
+
+TEST_F(RuneScreen, TheScreenOpensOnTheMosaicAndClosesOnATapOutsideItsBand)
+{
+  TetrisLayer* layer = open();
+  EXPECT_NE(page<TetrisMosaicNode>(layer), nullptr);
+  EXPECT_FALSE(press("TetrisTab1")) << "the current tab's button is disabled";
+  ASSERT_TRUE(press("TetrisTab3"));
+  EXPECT_NE(page<TetrisDrawingDetailsNode>(layer), nullptr) << "the rightmost button is tab 3";
+  ASSERT_TRUE(press("TetrisTab4"));
+  EXPECT_NE(page<TetrisTransNode>(layer), nullptr);
+  ASSERT_TRUE(press("TetrisTab2"));
+  EXPECT_NE(page<TetrisSynthesisNode>(layer), nullptr);
+  const cocos2d::Size win = cocos2d::Director::getInstance()->getVisibleSize();
+  tapAt(Vec2(win.width / 2 - 255, win.height / 2));
+  EXPECT_EQ(closed, 0) << "inside the 520-point band";
+  driver.touchDown(Vec2(5, win.height / 2));
+  driver.touchMove(Vec2(40, win.height / 2));
+  driver.touchUp(Vec2(40, win.height / 2));
+  driver.step(1);
+  EXPECT_EQ(closed, 0) << "a drag does not close it";
+  tapAt(Vec2(win.width / 2 - 265, win.height / 2));
+  EXPECT_EQ(closed, 1);
+  EXPECT_EQ(driver.findNode("TetrisPanel"), nullptr);
+}
+
+TEST_F(RuneScreen, ATapOnABagTileLaysTheBlockAndTheFiguresFollow)
+{
+  TetrisData* square = block(kSquare, {1, 1, 1, 2});
+  (void)block(kBar, {3});
+  TetrisLayer* layer = open();
+  TetrisMosaicNode* mosaic = page<TetrisMosaicNode>(layer);
+  ASSERT_NE(mosaic, nullptr);
+  EXPECT_EQ(mosaic->getBagNode()->getTiles().size(), 2u);
+  EXPECT_EQ(static_cast<cocos2d::Label*>(driver.findNode("TetrisBagCount"))->getString(), "2/500");
+  tapAt(tilePoint(tileOf(mosaic->getBagNode(), square)));
+  EXPECT_EQ(cellsOf(square).size(), 4u);
+  EXPECT_EQ(storedDrawingOf(square), kOrdinary);
+  EXPECT_EQ(mosaic->getBagNode()->getTiles().size(), 1u) << "the laid block left the bag";
+  // Colour 1's buff has first value 30: three cells show 0.90%, colour 2's (35) one cell 0.35%.
+  EXPECT_EQ(mosaic->getValueLabel(0)->getString(), "0.90%");
+  EXPECT_EQ(mosaic->getValueLabel(1)->getString(), "0.35%");
+  EXPECT_EQ(mosaic->getValueLabel(2)->getString(), "0");
+  EXPECT_EQ(mosaic->getCountLabel(1)->getString(), "3");
+  EXPECT_EQ(mosaic->getCountLabel(2)->getString(), "1");
+  EXPECT_EQ(static_cast<cocos2d::Label*>(driver.findNode("TetrisMosaicLevel"))->getString(), "Lv0");
+  ASSERT_NE(mosaic->getPuzzleNode(), nullptr);
+  EXPECT_EQ(mosaic->getPuzzleNode()->getBlockNodes().size(), 1u);
+}
+
+TEST_F(RuneScreen, DraggingABlockMovesItOrTakesItOffTheBoard)
+{
+  TetrisData* square = block(kSquare, {2});
+  TetrisData* single = block(kSingle, {4});
+  ASSERT_TRUE(drawings()->placeTetris(square, 1, 1));
+  ASSERT_TRUE(drawings()->placeTetris(single, 4, 1));
+  TetrisLayer* layer = open();
+  TetrisMosaicNode* mosaic = page<TetrisMosaicNode>(layer);
+  RefreshCount refreshes;
+  drag(cellPoint(mosaic->getPuzzleNode(), 1, 1), cellPoint(mosaic->getPuzzleNode(), 2, 1));
+  EXPECT_EQ(cellsOf(square), (std::vector<std::pair<int, int>>{{2, 1}, {2, 2}, {3, 1}, {3, 2}}))
+      << "one cell right, overlapping only its own cells";
+  EXPECT_EQ(refreshes.count, 1);
+  // One cell more to the right would cover the single at (4, 1): the block goes back to the bag.
+  drag(cellPoint(mosaic->getPuzzleNode(), 2, 1), cellPoint(mosaic->getPuzzleNode(), 3, 1));
+  EXPECT_TRUE(cellsOf(square).empty());
+  EXPECT_EQ(storedDrawingOf(square), 0);
+  EXPECT_EQ(cellsOf(single), (std::vector<std::pair<int, int>>{{4, 1}}));
+  // Off the board's edge: back to the bag as well.
+  drag(cellPoint(mosaic->getPuzzleNode(), 4, 1), cellPoint(mosaic->getPuzzleNode(), 4, 1) + Vec2(0, -60));
+  EXPECT_TRUE(cellsOf(single).empty());
+  // A touch on an empty cell selects nothing and sends nothing.
+  const int sent = refreshes.count;
+  drag(cellPoint(mosaic->getPuzzleNode(), 5, 5), cellPoint(mosaic->getPuzzleNode(), 4, 4));
+  EXPECT_EQ(refreshes.count, sent);
+}
+
+TEST_F(RuneScreen, SynthesisSlotsFollowThePicksOfOneRarity)
+{
+  setBalances(0, 100, 0, 0);
+  TetrisData* hook = block(kHook, {1});  // rate 1: the line shows 0 %
+  TetrisData* a = block(kSingle, {1});
+  TetrisData* b = block(kSingle, {2});
+  TetrisData* bar = block(kBar, {3});
+  TetrisLayer* layer = open();
+  ASSERT_TRUE(press("TetrisTab2"));
+  TetrisSynthesisNode* synthesis = page<TetrisSynthesisNode>(layer);
+  ASSERT_NE(synthesis, nullptr);
+  TetrisBagNode* bag = synthesis->getBagNode();
+  tapAt(tilePoint(tileOf(bag, hook)));
+  EXPECT_EQ(synthesis->blockIn(0), hook);
+  EXPECT_FALSE(tileOf(bag, bar)->isAvailable()) << "another rarity is covered";
+  tapAt(tilePoint(tileOf(bag, bar)));
+  EXPECT_EQ(synthesis->blockIn(1), nullptr) << "another rarity is refused";
+  EXPECT_TRUE(synthesis->getRateLine()->isVisible());
+  EXPECT_EQ(synthesis->getRateLine()->getString(), SafeFormat::fill(text(5193167), {"0"})) << "1 of 10000 rounds to 0";
+  EXPECT_TRUE(synthesis->getCostGroup()->isVisible());
+  ASSERT_TRUE(press("TetrisSynthesisButton"));
+  EXPECT_EQ(tetris()->getAllTetris().size(), 4u) << "two slots are empty";
+  tapAt(tilePoint(tileOf(bag, a)));
+  tapAt(tilePoint(tileOf(bag, b)));
+  EXPECT_EQ(synthesis->blockIn(2), b);
+  tapAt(tilePoint(tileOf(bag, hook)));
+  EXPECT_EQ(synthesis->blockIn(0), nullptr) << "deselected";
+  EXPECT_EQ(synthesis->blockIn(1), a);
+  EXPECT_TRUE(synthesis->getRateLine()->isVisible()) << "the lines keep what they showed";
+  tapAt(tilePoint(tileOf(bag, hook)));
+  EXPECT_EQ(synthesis->blockIn(0), hook) << "the next pick fills slot 1 again";
+  test_support::checkShot(driver, "synthesis_picked", "en");
+  ASSERT_TRUE(press("TetrisSynthesisButton"));
+  EXPECT_EQ(diamonds(), 95);
+  EXPECT_TRUE(shown<TetrisAwardTipsLayer>());
+  EXPECT_EQ(synthesis->blockIn(0), nullptr) << "the slots empty after a synthesis";
+}
+
+TEST_F(RuneScreen, TheDrawingCardsSellALockedDrawingAndKeepTheSelection)
+{
+  setBalances(0, 100, 0, 0);
+  TetrisLayer* layer = open();
+  ASSERT_TRUE(press("TetrisTab3"));
+  TetrisDrawingDetailsNode* details = page<TetrisDrawingDetailsNode>(layer);
+  ASSERT_NE(details, nullptr);
+  ASSERT_EQ(details->getCards().size(), 4u) << "the race drawing shows for race 7 only";
+  EXPECT_EQ(details->getCardList()->getContentSize().height, 262) << "134 is raised to the view's height";
+  EXPECT_EQ(TetrisDrawingDetailsNode::cardListHeight(9), 374);
+  EXPECT_EQ(TetrisDrawingDetailsNode::cardListHeight(5), 254);
+  EXPECT_EQ(details->getValueLabel(0)->getString(), "0.30%") << "one cell of colour 1";
+  auto* card = dynamic_cast<TetrisDrawingView*>(driver.findNode("TetrisDetailsCard8000302"));
+  ASSERT_NE(card, nullptr);
+  EXPECT_TRUE(card->getLockCover()->isVisible());
+  // The band starts at the card's middle line: a tap in it opens the buying dialog (balance = price).
+  const Vec2 band = card->convertToWorldSpace(Vec2(0, 10));
+  tapAt(band);
+  ASSERT_TRUE(shown<TipsLayer>());
+  ASSERT_TRUE(press("ConfirmButton"));
+  driver.step(2);
+  EXPECT_EQ(diamonds(), 0);
+  EXPECT_EQ(drawings()->getDrawing(kBought)->isActivation, 1);
+  card = dynamic_cast<TetrisDrawingView*>(driver.findNode("TetrisDetailsCard8000302"));
+  ASSERT_NE(card, nullptr);
+  EXPECT_FALSE(card->getLockCover()->isVisible()) << "the grid was rebuilt";
+  EXPECT_TRUE(dynamic_cast<TetrisDrawingView*>(driver.findNode("TetrisDetailsCard8000301"))->isSelected());
+}
+
+TEST_F(RuneScreen, TheTalentSheetShowsTheReachedAndTheNextLevel)
+{
+  struct Case {
+    int level;
+    const char* state;  // text id of the state, empty for none
+    bool next;
+  };
+  for (const Case& c : {Case{0, "5193172", true}, Case{2, "5193173", true}, Case{3, "5193173", false}}) {
+    SCOPED_TRACE(c.level);
+    DrawingData drawing = *board();
+    drawing.talentLevel = c.level;
+    TetrisTalentLayer* sheet = TetrisTalentLayer::create(&drawing);
+    sheet->retain();
+    scene->addChild(sheet);
+    const int shownLevel = c.level > 0 ? c.level : 1;
+    auto* title = static_cast<cocos2d::Label*>(sheet->getPaper()->getChildByName("TetrisTalentTitle"));
+    EXPECT_EQ(title->getString(), SafeFormat::fill(text(5193174), {std::to_string(shownLevel)}));
+    auto* state = static_cast<cocos2d::Label*>(sheet->getPaper()->getChildByName("TetrisTalentState"));
+    EXPECT_EQ(state->getString(), text(std::atoi(c.state)));
+    EXPECT_EQ(state->getColor(), c.level > 0 ? cocos2d::Color3B(61, 148, 9) : cocos2d::Color3B(204, 51, 0));
+    EXPECT_EQ(sheet->getPaper()->getChildByName("TetrisTalentNextTitle") != nullptr, c.next);
+    EXPECT_EQ(sheet->getPaper()->getChildByName("TetrisTalentTop") != nullptr, !c.next);
+    const cocos2d::Size win = cocos2d::Director::getInstance()->getWinSize();
+    tapAt(Vec2(win.width / 2 - 259, win.height / 2));
+    EXPECT_NE(sheet->getParent(), nullptr) << "inside the paper's 520 points";
+    tapAt(Vec2(win.width / 2 - 261, win.height / 2));
+    EXPECT_EQ(sheet->getParent(), nullptr);
+    sheet->release();
+  }
+}
+
+class RuneScreenLanguages : public RuneScreen, public ::testing::WithParamInterface<test_support::TestLanguage> {
+ protected:
+  void SetUp() override
+  {
+    test_support::useLocale(GetParam().locale);
+    LocalString::reset();
+    RuneScreen::SetUp();
+  }
+  void TearDown() override
+  {
+    RuneScreen::TearDown();
+    LocalString::reset();
+  }
+  AppDelegate app;
+};
+
+TEST_P(RuneScreenLanguages, EveryPagePassesTheScreenCheck)
+{
+  // A real content table: the game's own blocks and drawings.
+  tetris()->setTetrisPlist(cocos2d::FileUtils::getInstance()->getValueMapFromFile(TetrisManager::kTableFile));
+  drawings()->setDrawingPlist(cocos2d::FileUtils::getInstance()->getValueMapFromFile(DrawingManager::kTableFile));
+  drawings()->loadData();
+  for (int type : {7000101, 7000102, 7000201, 7000301, 7000302, 7000401, 7000501}) (void)block(type);
+  ASSERT_TRUE(drawings()->placeTetris(tetris()->getBagTetris(7, 5).back(), 0, 0));
+  const std::string code = GetParam().code;
+  TetrisLayer* layer = open();
+  test_support::checkShot(driver, "mosaic", code);
+  (void)layer;
+  for (const char* tab : {"TetrisTab2", "TetrisTab4", "TetrisTab3"}) {
+    ASSERT_TRUE(press(tab));
+    test_support::checkShot(driver, std::string("page_") + tab, code);
+  }
+  ASSERT_TRUE(press("TetrisTab1"));
+  ASSERT_TRUE(press("TetrisMosaicTalent"));
+  test_support::checkShot(driver, "talent", code);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, RuneScreenLanguages, ::testing::Values(test_support::kEnglish, test_support::kChinese));
+
+}  // namespace
