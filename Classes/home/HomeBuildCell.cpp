@@ -2,9 +2,6 @@
 
 #include "home/HomeListRect.h"
 #include "home/HomeManager.h"
-#include "items/EquipmentManager.h"
-#include "items/GoodsData.h"
-#include "items/GoodsView.h"
 #include "ui/SafeFormat.h"
 
 using namespace cocos2d;
@@ -70,14 +67,10 @@ bool HomeBuildCell::init(std::shared_ptr<HomeUnlockDeliverData> task, int kind, 
     done->setPosition(_deliverButton->getPosition());
     _background->addChild(done);
   }
-  if (GoodsData* goods = EquipmentManager::getInstance()->createGoodsData(1, _task->itemID, true, false)) {
-    goods->setGoldPoint(true);
-    if (GoodsView* icon = GoodsView::create(goods, scrollView)) {
-      icon->setScale(0.75f);
-      icon->setPosition(68, size.height / 2);
-      icon->registerTouchListener();
-      _background->addChild(icon);
-    }
+  if (Node* icon = kit::resourceIcon(_task->itemID, scrollView)) {
+    icon->setScale(0.75f);
+    icon->setPosition(68, size.height / 2);
+    _background->addChild(icon);
   }
   Label* description = kit::label(kit::kTextFont, SafeFormat::fill(kit::text(_task->describe), {std::to_string(_task->value)}),
                                   kit::kDark, 0.7f);

@@ -3,6 +3,9 @@
 #include "home/HomeListRect.h"
 #include "home/HomeOutSideViewCell.h"
 #include "home/HomeScreenKit.h"
+#include "state/GameController.h"
+
+#include <algorithm>
 
 using namespace cocos2d;
 namespace kit = HomeScreenKit;
@@ -43,6 +46,8 @@ bool HomeDecorationPageLayer::init(const Page& page, int tabType)
     _tabMenus[i]->setPosition(cx - 168 + 168 * float(i), cy + 308);
     addChild(_tabMenus[i], 999);
     Label* name = kit::label(kit::kTitleFont, kit::text(tab.textId), kit::kLight, 0.8f);
+    // Long names shrink to the tab's width.
+    kit::fitWidth(name, 150, 0.8f);
     name->setPosition(_tabMenus[i]->getPositionX(), _tabMenus[i]->getPositionY() - 49);
     addChild(name, 999);
   }

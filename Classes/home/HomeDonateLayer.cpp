@@ -2,9 +2,6 @@
 
 #include "home/HomeManager.h"
 #include "home/HomeScreenKit.h"
-#include "items/EquipmentManager.h"
-#include "items/GoodsData.h"
-#include "items/GoodsView.h"
 #include "state/GameController.h"
 
 #include <algorithm>
@@ -69,20 +66,16 @@ bool HomeDonateLayer::init(std::shared_ptr<HomeUnlockDeliverData> record, int bu
 void HomeDonateLayer::refreshView()
 {
   const Size size = _panel->getContentSize();
-  if (GoodsData* goods = EquipmentManager::getInstance()->createGoodsData(1, _itemId, true, true)) {
-    goods->setGoldPoint(true);
-    if (GoodsView* icon = GoodsView::create(goods, nullptr)) {
-      icon->setScale(0.9f);
-      icon->setPosition(175, size.height - 70);
-      icon->registerTouchListener();
-      _panel->addChild(icon);
-    }
-    Label* name = kit::label(kit::kTextFont, goods->getName(), kit::kDark, 0.85f);
-    name->setName("GoodsName");
-    name->setAnchorPoint(Vec2(0, 0.5f));
-    name->setPosition(226, size.height - 54);
-    _panel->addChild(name);
+  if (Node* icon = kit::resourceIcon(_itemId, nullptr)) {
+    icon->setScale(0.9f);
+    icon->setPosition(175, size.height - 70);
+    _panel->addChild(icon);
   }
+  Label* name = kit::label(kit::kTextFont, kit::resourceName(_itemId), kit::kDark, 0.85f);
+  name->setName("GoodsName");
+  name->setAnchorPoint(Vec2(0, 0.5f));
+  name->setPosition(226, size.height - 54);
+  _panel->addChild(name);
   Label* heading = kit::label(kit::kTextFont, kit::text(514017), kit::kDark, 0.85f);
   heading->setPosition(size.width / 2, size.height - 138);
   _panel->addChild(heading);

@@ -74,7 +74,7 @@ void HomeRackViewCell::refreshView()
   _preview = preview;
   const int guide = drawContent(shown, preview);
   const Size size = _cardSprite->getContentSize();
-  _hangButton = Sprite::create("ui_home_up_02.png");
+  _hangButton = Sprite::createWithSpriteFrameName("ui_home_up_02.png");
   _hangButton->setName("HangButton");
   _hangButton->setAnchorPoint(Vec2::ZERO);
   _hangButton->setPosition(143, 120);
@@ -105,7 +105,7 @@ void HomeRackViewCell::refreshView()
                                nullptr));
   }
   if (_rack->canPlace) {
-    Sprite* mark = Sprite::create("fx-firstchargeget-hint2.png");
+    Sprite* mark = Sprite::createWithSpriteFrameName("fx-firstchargeget-hint2.png");
     mark->setName("NewMark");
     mark->setPosition(size.width - 30, size.height - 30);
     _cardSprite->addChild(mark);

@@ -65,7 +65,7 @@ bool HomeRackViewLayer::init(const Kind& kind)
   _contentNode->setAnchorPoint(Vec2::ZERO);
   addChild(_contentNode);
   refreshView();
-  Sprite* frame = Sprite::create("ui_inside_up.png");
+  Sprite* frame = Sprite::createWithSpriteFrameName("ui_inside_up.png");
   frame->setAnchorPoint(Vec2(0.5f, 0));
   frame->setPosition(w / 2, y0());
   addChild(frame);

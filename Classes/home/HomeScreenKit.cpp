@@ -1,10 +1,16 @@
 #include "home/HomeScreenKit.h"
 
 #include "data/DataController.h"
+#include "home/HomeIds.h"
+#include "items/EquipmentManager.h"
+#include "items/GoodsData.h"
+#include "items/GoodsView.h"
 #include "ui/GuideHooks.h"
 #include "ui/LocalString.h"
 #include "ui/SoundController.h"
 #include "ui/TipsLayer.h"
+
+#include <algorithm>
 
 using namespace cocos2d;
 
@@ -16,6 +22,12 @@ Label* label(const char* font, const std::string& value, const Color3B& colour, 
   made->setColor(colour);
   made->setScale(scale);
   return made;
+}
+
+void fitWidth(Label* made, float width, float cap)
+{
+  const float natural = made->getContentSize().width;
+  made->setScale(natural > 0 ? std::min(cap, width / natural) : cap);
 }
 
 std::string text(int textId) { return LocalString::getLocalString(std::to_string(textId)); }
@@ -77,6 +89,34 @@ float fitList(extension::ScrollView* list, Layer* content, float height, const V
   if (height > view.height) list->setContentOffset(Vec2(0, view.height - height), false);
   if (saved.y <= 0 && saved.y > view.height - height) list->setContentOffset(saved, false);
   return height;
+}
+
+namespace {
+
+bool isCounter(int resourceId) { return resourceId >= HomeIds::kGold && resourceId <= HomeIds::kModificationHammer; }
+// The counters' names: texts 5260601 to 5260611.
+constexpr int kCounterNames = 5260601;
+
+}  // namespace
+
+Node* resourceIcon(int resourceId, extension::ScrollView* scrollView)
+{
+  if (isCounter(resourceId)) {
+    return Sprite::createWithSpriteFrameName(StringUtils::format("icon_home_res_%d.png", resourceId));
+  }
+  GoodsData* goods = EquipmentManager::getInstance()->createGoodsData(1, resourceId, true, false);
+  if (!goods) return nullptr;
+  goods->setGoldPoint(true);
+  GoodsView* view = GoodsView::create(goods, scrollView);
+  if (view) view->registerTouchListener();
+  return view;
+}
+
+std::string resourceName(int resourceId)
+{
+  if (isCounter(resourceId)) return text(kCounterNames + resourceId - HomeIds::kGold);
+  GoodsData* goods = EquipmentManager::getInstance()->createGoodsData(1, resourceId, true, false);
+  return goods ? goods->getName() : "";
 }
 
 bool guideDone(int guideId) { return DataController::getIsFinishGuide(guideId); }

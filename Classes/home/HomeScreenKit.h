@@ -21,6 +21,8 @@ const cocos2d::Color3B kWhite(245, 245, 245);
 const cocos2d::Color3B kDark(57, 42, 4);
 
 cocos2d::Label* label(const char* font, const std::string& text, const cocos2d::Color3B& colour, float scale);
+// Shrinks a one-line label to a width, its scale never above cap.
+void fitWidth(cocos2d::Label* label, float width, float cap);
 // The text of an id in the player's language.
 std::string text(int textId);
 std::string text(const std::string& textId);
@@ -42,6 +44,11 @@ cocos2d::extension::ScrollView* makeList(cocos2d::Node* parent, const cocos2d::S
 // Sizes the content (at least the view's height), shows its top, and keeps a saved offset that
 // still fits (y at most 0 and above view height - height). Returns the height.
 float fitList(cocos2d::extension::ScrollView* list, cocos2d::Layer* content, float height, const cocos2d::Vec2& saved);
+
+// A resource of the home's prices: an item of the bag (its goods view, a tap shows its details), or
+// one of the game-state counters 93001-93011 (its own picture). Null when neither is known.
+cocos2d::Node* resourceIcon(int resourceId, cocos2d::extension::ScrollView* scrollView);
+std::string resourceName(int resourceId);
 
 bool guideDone(int guideId);
 // Shows a guide step unless done, then finished (may be empty) once it is over.

@@ -42,8 +42,7 @@ bool RecordSetUpCell::init(RecordData* entry, std::function<void(RecordSetUpCell
   title->setName("SceneTitle");
   title->setAnchorPoint(Vec2(0.5f, 1));
   title->setPosition(size.width / 2, size.height - 15.5f);
-  GameController::adapterLabelView(title, Size(145, 28));
-  title->setScale(std::min(title->getScale(), 0.7f));
+  kit::fitWidth(title, 145, 0.7f);
   _background->addChild(title);
   Sprite* paper = Sprite::createWithSpriteFrameName("ui_record_bg_paper.png");
   paper->setAnchorPoint(Vec2(0.5f, 0));
@@ -53,8 +52,7 @@ bool RecordSetUpCell::init(RecordData* entry, std::function<void(RecordSetUpCell
   Label* name = kit::label(kit::kTextFont, kit::text(entry->name == "0" ? std::to_string(kNoRecordTitle) : entry->name), kPaperText, 0.6f);
   name->setName("RecordName");
   name->setPosition(paperSize.width / 2, paperSize.height - 30);
-  GameController::adapterLabelView(name, Size(172, 24));
-  name->setScale(std::min(name->getScale(), 0.6f));
+  kit::fitWidth(name, 172, 0.6f);
   paper->addChild(name);
   addDisc(_background, Vec2(size.width / 2, 158), Vec2(163, 149));
   _listButton = Sprite::createWithSpriteFrameName("ui_record_btn_list.png");

@@ -4,9 +4,6 @@
 #include "home/HomeIds.h"
 #include "home/HomeListRect.h"
 #include "home/HomeManager.h"
-#include "items/EquipmentManager.h"
-#include "items/GoodsData.h"
-#include "items/GoodsView.h"
 
 using namespace cocos2d;
 namespace kit = HomeScreenKit;
@@ -54,19 +51,15 @@ bool UnlockHeroHomeCell::init(std::shared_ptr<HomeUnlockDeliverData> task, int k
     done->setPosition(_deliverButton->getPosition());
     _background->addChild(done);
   }
-  GoodsData* goods = EquipmentManager::getInstance()->createGoodsData(1, _task->itemID, true, false);
-  if (goods) {
-    goods->setGoldPoint(true);
-    if (GoodsView* icon = GoodsView::create(goods, scrollView)) {
-      icon->setScale(0.75f);
-      icon->setPosition(68, size.height / 2);
-      icon->registerTouchListener();
-      _background->addChild(icon);
-    }
-    Label* name = kit::label(kit::kTextFont, goods->getName(), kit::kDark, 0.7f);
-    name->setPosition(205, size.height - 38);
-    _background->addChild(name);
+  if (Node* icon = kit::resourceIcon(_task->itemID, scrollView)) {
+    icon->setScale(0.75f);
+    icon->setPosition(68, size.height / 2);
+    _background->addChild(icon);
   }
+  Label* name = kit::label(kit::kTextFont, kit::resourceName(_task->itemID), kit::kDark, 0.7f);
+  name->setName("ResourceName");
+  name->setPosition(205, size.height - 38);
+  _background->addChild(name);
   _short = isShortRow(_task->progress, _task->value, HomeManager::getInstance()->getResourceCount(_task->itemID));
   Label* count = kit::label(kit::kTextFont, StringUtils::format("%d/%d", _task->progress, _task->value),
                             _short ? kShortRed : kit::kDark, 0.6f);

@@ -47,6 +47,8 @@ std::pair<int, int> UnlockHeroHomeLayer::price(int kind)
 bool UnlockHeroHomeLayer::init(int kind)
 {
   setName("UnlockHeroHomeLayer");
+  // Its frames, also where a host did not load them.
+  for (const char* sheet : {"home_btn_ui.plist", "home_global_ui.plist"}) SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
   _kind = kind;
   const float cx = win().width / 2;
   const float cy = win().height / 2;

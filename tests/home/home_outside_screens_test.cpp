@@ -218,6 +218,7 @@ TEST_F(OutsideScreens, TheBuildButtonAppearsAtTheLevelsPointsAndPaysWithTheNewLe
 
   // Built inside its host, which closes.
   auto* host = Node::create();
+  host->retain();
   scene()->addChild(host);
   view->retain();
   view->removeFromParent();
@@ -230,6 +231,7 @@ TEST_F(OutsideScreens, TheBuildButtonAppearsAtTheLevelsPointsAndPaysWithTheNewLe
   EXPECT_EQ(home()->getExp(HomeIds::kBuildHouse), 0);
   EXPECT_EQ(gold(), 0);
   EXPECT_EQ(host->getParent(), nullptr);
+  host->release();
 }
 
 TEST_F(OutsideScreens, BuildRowsPutOpenDeliverableTasksFirstThenByResource)
@@ -355,9 +357,12 @@ TEST_F(OutsideScreens, TheDecorationPageShowsItsTabsDecorationAndKeepsItsScrollO
   page->getScrollView()->setContentOffset(cocos2d::Vec2(0, -200));
   page->refreshView();
   EXPECT_FLOAT_EQ(page->getScrollView()->getContentOffset().y, -200) << "kept while it fits";
+  page->getScrollView()->setContentOffset(cocos2d::Vec2(0, 428 - 810));
+  page->refreshView();
+  EXPECT_FLOAT_EQ(page->getScrollView()->getContentOffset().y, 428 - 810) << "the top itself is no offset to keep";
   page->getScrollView()->setContentOffset(cocos2d::Vec2(0, 0));
   page->refreshView();
-  EXPECT_FLOAT_EQ(page->getScrollView()->getContentOffset().y, 428 - 810) << "an offset outside the list shows its top";
+  EXPECT_FLOAT_EQ(page->getScrollView()->getContentOffset().y, 0) << "the bottom is kept";
 
   auto* empty = HomeOutSideViewLayer::create(7);
   EXPECT_EQ(empty->getScrollView(), nullptr) << "an unknown decoration has no list";
@@ -381,7 +386,9 @@ TEST_P(OutsideShots, EveryBodyOfTheOutsideFrameAndItsDialogsShowsItsTexts)
                 {4, 12, "home_furniture"}};
   setGold(900);
   for (const auto& body : bodies) {
-    if (body.view == 2 && !home()->isUnlockHouse()) ASSERT_TRUE(home()->levelUp(HomeIds::kBuildHouse));
+    if (body.view == 2 && !home()->isUnlockHouse()) {
+      ASSERT_TRUE(home()->levelUp(HomeIds::kBuildHouse));
+    }
     auto* frame = open(HeroHomeOutSideRoomRootLayer::create(body.view, body.item, {}));
     ASSERT_NE(frame->getSubScreen(), nullptr) << body.name;
     road->driver().step(30);

@@ -17,6 +17,9 @@ MARK = "# The home screens' frames (written by tools/tables/home_screen_sheets.p
 BROWN = ("floor.png:15,7", "floor.png:16,7")
 DARK = ("wall.png:30,10", "wall.png:31,10")
 STONE = ("wall.png:0,3", "wall.png:1,3")
+COUNTER_TILES = ("main.png@366,689,32,32", "icons.png:16,0", "icons.png:15,0", "wall.png:9,3", "wall.png:8,3",
+                 "gui.png@114,191,28,28", "wall.png:12,7", "gui.png@196,32,28,28", "main.png@366,689,32,32",
+                 "wall.png:10,10", "wall.png:20,7")
 
 
 def grid(w, h, tiles):
@@ -109,7 +112,7 @@ def home_global_extra():
         panel("ui_home_bg_list.png", 472, 150, "#d7c39a"),
         icon("ui_home_bg_rectangle_01.png", 190, 128, "wall.png:17,3", "#a1887f"),
         icon("ui_home_bg_rectangle_01_selected.png", 190, 128, "wall.png:16,3", "#ffb300"),
-        panel("ui_home_bg_rectangle_02.png", 330, 190, "#4e342e", DARK),
+        panel("ui_home_bg_rectangle_02.png", 330, 86, "#4e342e", DARK),
         panel("ui_home_bg_rectangle_03.png", 476, 112, "#d7c39a"),
         icon("ui_home_btn_deliver.png", 110, 56, "wall.png:28,7", "#43a047", text=514037),
         icon("ui_home_build.png", 200, 80, "wall.png:29,7", "#ffb300", label="^"),
@@ -121,18 +124,24 @@ def home_global_extra():
         icon("ui_home_up_03.png", 472, 150, "wall.png:30,10", "#000000aa"),
         icon("ui_home_lock.png", 36, 44, "wall.png:25,10", "#9e9e9e"),
         icon("icon_9033_construction.png", 40, 40, "main.png@264,841,24,26", "#8d6e63"),
+        icon("ui_btn_help.png", 48, 48, "gui.png@476,389,28,28", "#8d6e63", shape="circle"),
     ]
     for n in range(1, 6):
-        lines.append(icon("ui_outer_build_house0%d.png" % n, 160, 160, "wall.png:%d,3" % (n - 1), "#8d6e63", label=str(n)))
-        lines.append(icon("ui_outer_build_stage0%d.png" % n, 160, 160, "wall.png:%d,7" % (n + 3), "#6d4c41", label=str(n)))
+        lines.append(icon("ui_outer_build_house0%d.png" % n, 160, 160, "wall.png:%d,3" % (n - 1), "#8d6e63"))
+        lines.append(icon("ui_outer_build_stage0%d.png" % n, 160, 160, "wall.png:%d,7" % (n + 3), "#6d4c41"))
+    # The game-state counters a home price may name (93001 gold ... 93011 hammers).
+    for n, tile in enumerate(COUNTER_TILES):
+        lines.append(icon("icon_home_res_%d.png" % (93001 + n), 80, 80, tile, "#ffb300"))
     return lines
 
 
 def home_btn_extra():
     lines = []
-    for n, text in ((1, 514024), (2, 514025), (3, 514026), (4, 514010), (5, 514012), (6, 514011)):
-        lines.append(icon("ui_home_label_0%d.png" % n, 120, 90, "wall.png:17,4", "#8d6e63", label=str(n)))
-        lines.append(icon("ui_home_label_0%d_selected.png" % n, 120, 90, "wall.png:16,4", "#ffb300", label=str(n)))
+    # The tabs' pictures: house number, fence, street lamp, sofa, bed, table (their names are labels below).
+    for n, tile in enumerate(("wall.png:0,11", "wall.png:0,3", "feat.png:7,6", "floor.png:0,12", "floor.png:1,12",
+                              "floor.png:1,1"), 1):
+        lines.append(icon("ui_home_label_0%d.png" % n, 110, 66, tile, "#8d6e63"))
+        lines.append(icon("ui_home_label_0%d_selected.png" % n, 110, 66, "wall.png:16,4", "#ffb300"))
     return lines
 
 
