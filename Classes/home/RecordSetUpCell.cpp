@@ -43,7 +43,8 @@ bool RecordSetUpCell::init(RecordData* entry, std::function<void(RecordSetUpCell
   title->setAnchorPoint(Vec2(0.5f, 1));
   title->setPosition(size.width / 2, size.height - 15.5f);
   kit::fitWidth(title, 145, 0.7f);
-  _background->addChild(title);
+  // Over the paper, which reaches up to the title's line.
+  _background->addChild(title, 1);
   Sprite* paper = Sprite::createWithSpriteFrameName("ui_record_bg_paper.png");
   paper->setAnchorPoint(Vec2(0.5f, 0));
   paper->setPosition(size.width / 2, 10);

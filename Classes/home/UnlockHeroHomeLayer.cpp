@@ -87,6 +87,8 @@ bool UnlockHeroHomeLayer::init(int kind)
   des->setScale(0.72f);
   des->setAnchorPoint(Vec2(0, 1));
   des->setPosition(28, panel->getContentSize().height - 28);
+  // A long text shrinks into the panel.
+  kit::fitInto(des, Size(300, panel->getContentSize().height - 36), 0.72f);
   panel->addChild(des);
   Label* heading = kit::label(kit::kTitleFont, kit::text(dock ? 5010125 : 514034), kit::kWhite, 0.75f);
   heading->setPosition(cx, cy + 106.5f);

@@ -385,6 +385,8 @@ TEST_P(OutsideShots, EveryBodyOfTheOutsideFrameAndItsDialogsShowsItsTexts)
   } bodies[] = {{1, 0, "home_unlock"}, {5, 0, "home_dock_unlock"}, {2, 0, "home_build"}, {3, 2, "home_decorations"},
                 {4, 12, "home_furniture"}};
   setGold(900);
+  // The day's build tasks are drawn once the server's time is known.
+  home()->setNetworkTime([] { return std::optional<long long>(1700000000); });
   for (const auto& body : bodies) {
     if (body.view == 2 && !home()->isUnlockHouse()) {
       ASSERT_TRUE(home()->levelUp(HomeIds::kBuildHouse));
