@@ -1,6 +1,7 @@
 // The music records: the record each scene kind plays through the audio engine, the choices and
 // unlocks kept in "record_table", and the catalogue's order.
 #include "../state/StateTestSupport.h"
+#include "../support/KillChild.h"
 
 #include "ui/RecordManager.h"
 #include "ui/SoundController.h"
@@ -173,6 +174,34 @@ TEST_F(RecordMusic, APreviewPlaysOnceAndStoppingItLeavesTheHeldIdUntilReset)
   EXPECT_EQ(AudioEngine::getState(preview), AudioEngine::AudioState::PLAYING) << "a reset never stops";
   RecordManager::stopEffect(preview);
   EXPECT_EQ(AudioEngine::getState(preview), AudioEngine::AudioState::ERROR);
+}
+
+// Gives scene kind 4 one record after the other until killed.
+[[noreturn]] void chooseForever(int readyPipe)
+{
+  for (int round = 0;; ++round) {
+    RecordManager::getInstance()->setUseMusic(RecordManager::kMainRun, round % 2 ? "1002" : "1007", {});
+    if (round == 0) {
+      const char ready = 'r';
+      if (write(readyPipe, &ready, 1) != 1) _exit(3);
+    }
+  }
+}
+
+TEST_F(RecordMusic, AKilledChoiceLeavesOneWholeRow)
+{
+  records()->unlockMusic("1007");
+  for (const int delayMs : {3, 17, 41}) {
+    SCOPED_TRACE(delayMs);
+    ASSERT_TRUE(killWriterAfter(delayMs, chooseForever));
+    EXPECT_EQ(statetest::queryValue("pragma integrity_check"), "ok");
+    EXPECT_EQ(statetest::queryValue("select count(*) from record_table"), "1");
+    const std::string choices = statetest::queryValue("select useMusics from record_table where id = 1");
+    EXPECT_TRUE(choices == "1,1001;2,1001;3,1005;4,1002;5,1002;6,1002;7,1003" ||
+                choices == "1,1001;2,1001;3,1005;4,1007;5,1002;6,1002;7,1003")
+        << choices;
+    EXPECT_EQ(statetest::queryValue("select unlockMusics from record_table where id = 1"), "1001;1002;1005;1007");
+  }
 }
 
 }  // namespace

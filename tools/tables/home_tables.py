@@ -48,8 +48,10 @@ DONATIONS = {
 DECORATIONS = [1, 2, 3, 11, 12, 13]
 # The decoration cells' pictures, frames of the sheet "home_outer_ui" (its manifest lists them).
 ICON = "icon_home_%d_%d_%d.png"
-TILES = {1: "wall.png:0,11", 2: "feat.png:7,6", 3: "wall.png:0,3", 11: "floor.png:0,12", 12: "floor.png:1,1",
-         13: "floor.png:1,12"}
+# The two looks of each decoration.
+TILES = {1: ("wall.png:0,11", "wall.png:1,11"), 2: ("feat.png:7,6", "feat.png:8,6"), 3: ("wall.png:0,3", "wall.png:1,3"),
+         11: ("floor.png:0,12", "floor.png:2,12"), 12: ("floor.png:1,1", "floor.png:2,1"),
+         13: ("floor.png:1,12", "floor.png:3,12")}
 
 
 def group(fixed, count=0, drawn=(), weights=()):
@@ -111,8 +113,7 @@ def main():
     for t in DECORATIONS:
         for l in range(1, 6):
             for look in (1, 2):
-                sheet.append('%s 64x64 #8d6e63 shape=box label="%d.%d" tile=%s' % (ICON % (t, l, look), l, look,
-                                                                                  TILES[t]))
+                sheet.append('%s 64x64 #8d6e63 shape=box caption="" tile=%s' % (ICON % (t, l, look), TILES[t][look - 1]))
     with open(os.path.join(ROOT, "manifests", "sheets", "home_outer_ui.sheet"), "w") as out:
         out.write("\n".join(sheet) + "\n")
 
