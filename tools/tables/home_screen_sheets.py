@@ -44,7 +44,7 @@ def record_ui():
         icon("ui_record_bg_02.png", 44, 44, "gui.png@196,32,28,28", "#9e9e9e"),
         icon("ui_record_bg_03.png", 44, 44, "gui.png@140,32,28,28", "#43a047", label="v"),
         panel("ui_record_bg_paper.png", 213, 277, "#efebe9", BROWN),
-        panel("ui_record_bg_paper_02.png", 470, 560, "#d7c39a", BROWN),
+        panel("ui_record_bg_paper_02.png", 470, 620, "#d7c39a", BROWN),
         panel("ui_record_bg_paper_03.png", 397, 95, "#efebe9", BROWN),
         panel("ui_record_pattern.png", 240, 317, "#6d4c41", DARK),
         icon("ui_record_cd.png", 140, 140, "gui.png@420,221,28,28", "#212121", shape="circle"),
@@ -98,7 +98,7 @@ def home_inside_ui():
 
 def home_global_extra():
     lines = [
-        panel("ui_outer_build_bg.png", 566, 480, "#d7c39a"),
+        panel("ui_outer_build_bg.png", 560, 420, "#d7c39a"),
         panel("ui_outer_build_tips_bg.png", 540, 830, "#d7c39a"),
         panel("ui_outer_build_tips_article01.png", 460, 190, "#efebe9", BROWN),
         icon("ui_outer_build_tips_article02.png", 460, 190, "wall.png:30,10", "#00000088"),
