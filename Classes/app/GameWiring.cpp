@@ -81,6 +81,7 @@
 #include "town/TownsNPCManager.h"
 #include "town/TownsRootLayer.h"
 #include "town/TownsShopLayer.h"
+#include "ui/RecordManager.h"
 #include "ui/SoundController.h"
 #include "ui/TipsFlutterManager.h"
 
@@ -407,6 +408,7 @@ void installResetDrops()
   GameReset::addDrop(kSecondGroup + 20, "rewards due and mails granted", [] { WebWiring::dropTables(); });
   GameReset::addDrop(kSecondGroup + 21, "purchase month", [] { MonthlyRecharge::dropTable(); });
   GameReset::addDrop(kSecondGroup + 22, "hero home", [] { HomeManager::dropTable(); });
+  GameReset::addDrop(kSecondGroup + 22, "music records", [] { RecordManager::dropTable(); });
 }
 
 // The screens the dungeon's NPC panels open, for the areas that build them.
@@ -547,6 +549,7 @@ void install()
   NewGameTables::add(17, "races", [] { ZevuziDodOrazeru::getInstance()->createRaceTable(); });
   NewGameTables::add(18, "purchase month", [] { (void)MonthlyRecharge::ensureTable(); });
   NewGameTables::add(19, "hero home", [] { (void)HomeManager::getInstance()->createAndUpgradeTable(); });
+  NewGameTables::add(19, "music records", [] { (void)RecordManager::initTable(); });
   installResetDrops();
   BagDocumentLayer::setRunRewardSource([] { return heroes()->runRewardInfo(GameController::getInstance()->getLocation() == 2); });
 
@@ -567,6 +570,7 @@ void install()
   WebWiring::install();
   TaskWiring::install();
   HomeWiring::install();
+  RecordManager::setAchievementCheck([](int id) { return AchievementManager::getInstance()->isAchievementGot(id); });
   ActivityWiring::install();
   AchievementWiring::install();
   CraftingWiring::install();

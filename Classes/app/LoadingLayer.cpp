@@ -273,11 +273,13 @@ void LoadingLayer::runTableSetUp(int step, int /*mode*/)
     petrun::openTables();
     BattleRules::setUpSaveData();
     if (!HomeManager::getInstance()->createAndUpgradeTable()) cocos2d::log("loading: the home table was not set up");
+    if (!RecordManager::initTable()) cocos2d::log("loading: the music record table was not set up");
   }
   if (step == 6) {
     VornEventManager::getInstance()->loadEventTable(1, false);
     HeroRecords::loadForTown();
     HomeManager::getInstance()->loadFromDatabase();
+    (void)RecordManager::loadData(1);
     TownsNPCManager::getInstance()->updateNpcTask(1);
     TaskWiring::loadForTown();
     AchievementWiring::loadForTown();

@@ -18,6 +18,7 @@
 #include "services/ShareManager.h"
 #include "state/GameController.h"
 #include "ui/LocalString.h"
+#include "ui/RecordManager.h"
 #include "ui/SoundController.h"
 #include "ui/TipsFlutterManager.h"
 #include "ui/TipsLayer.h"
@@ -103,9 +104,7 @@ bool MainScene::init()
   addTouchListenerFor(this, false);
 
   SoundController::StopBGM();
-  if (game->isMusicOn()) {
-    SoundController::setMusicTrack(experimental::AudioEngine::play2d("1001.mp3", true, 1.0f));
-  }
+  RecordManager::getInstance()->playSceneMusic(RecordManager::kTown, true);
   addVersionLabel();
   addTitle();
   _agreeTick = StartScreenNotices::addTo(

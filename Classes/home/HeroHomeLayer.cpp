@@ -10,6 +10,7 @@
 #include "net/ScreenKind.h"
 #include "state/GameController.h"
 #include "town/TownScreens.h"
+#include "ui/RecordManager.h"
 #include "ui/SoundController.h"
 
 #include "cocos2d/io/UserDefault.h"
@@ -138,8 +139,7 @@ bool HeroHomeLayer::init(std::function<void()> onExit)
     _hero->setVisible(false);
     addChild(_hero, kHeroZ);
   }
-  // The record manager plays the home's music once it exists.
-  cocos2d::log("home: the scene music is not available yet");
+  RecordManager::getInstance()->playSceneMusic(RecordManager::kHome, false);
   return true;
 }
 
@@ -171,8 +171,11 @@ void HeroHomeLayer::onLightEvent(int track, const std::string& name)
 {
   if (name != "event_ui") return;
   if (track == 1) refreshHomeView();
+  if (track == 3) leaveMusic();
   if (track == 3 && _onExit) _onExit();
 }
+
+void HeroHomeLayer::leaveMusic() { RecordManager::getInstance()->playSceneMusic(RecordManager::kTown, false); }
 
 void HeroHomeLayer::refreshHomeView()
 {
@@ -423,6 +426,7 @@ void HeroHomeLayer::startLeaving()
     return;
   }
   // No light to play through: leave at once.
+  leaveMusic();
   if (_onExit) _onExit();
   GameController::getInstance()->removeLockView();
   removeFromParent();

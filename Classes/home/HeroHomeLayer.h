@@ -68,6 +68,8 @@ class HeroHomeLayer : public cocos2d::Layer {
  private:
   HeroHomeLayer();
   void onLightComplete(int track);
+  // The town's music again, once the player is out.
+  static void leaveMusic();
   void onLightEvent(int track, const std::string& name);
   void showMannequins();
   void showWeaponBoard();

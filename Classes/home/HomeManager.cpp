@@ -180,11 +180,11 @@ bool HomeManager::donateDockUnlock(int resourceId, int amount)
   return donateTo(&HomeState::dockUnlockRate, resourceId, amount);
 }
 
-bool HomeManager::unlockDockHouse()
+bool HomeManager::unlockDockHouse(int priceId, int price)
 {
   HomeState next = _state;
   next.dockIsUnlock = 1;
-  if (!commit(next)) return false;
+  if (!(price > 0 ? commitPaid(next, priceId, price) : commit(next))) return false;
   post(HomeIds::kDockUnlockEvent);
   return true;
 }
@@ -212,8 +212,11 @@ cocos2d::ValueMap HomeManager::getLevelConfig(int kind) const
   return kind == HomeIds::kBuildStage ? _tables.songVenue : _tables.villaLevel;
 }
 
-bool HomeManager::levelUp(int kind)
+bool HomeManager::levelUp(int kind, int priceId, int price)
 {
+  const auto save = [this, priceId, price](const HomeState& next) {
+    return price > 0 ? commitPaid(next, priceId, price) : commit(next);
+  };
   HomeState next = _state;
   if (kind == HomeIds::kBuildHouse) {
     if (next.isUnlock == 0) {
@@ -225,7 +228,7 @@ bool HomeManager::levelUp(int kind)
       ++next.level;
     }
     next.exp = 0;
-    if (!commit(next)) return false;
+    if (!save(next)) return false;
     post(HomeIds::kHouseUnlockEvent);
     return true;
   }
@@ -233,7 +236,7 @@ bool HomeManager::levelUp(int kind)
     if (next.stageLevel >= HomeIds::kMaxLevel) return false;
     ++next.stageLevel;
     next.stageExp = 0;
-    if (!commit(next)) return false;
+    if (!save(next)) return false;
     if (_stageLevelListener) {
       _stageLevelListener(_state.stageLevel);
     } else {

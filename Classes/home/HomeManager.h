@@ -50,15 +50,17 @@ class HomeManager {
   // Pays and records a delivery; false when nothing was paid.
   [[nodiscard]] bool donateHouseUnlock(int resourceId, int amount);
   [[nodiscard]] bool donateDockUnlock(int resourceId, int amount);
-  [[nodiscard]] bool unlockDockHouse();
+  // With a price, it is paid in the transaction that saves the unlock.
+  [[nodiscard]] bool unlockDockHouse(int priceId = 0, int price = 0);
 
   // --- Levels and build tasks (kind 1 house, 2 stage) ---
   int getLevel(int kind) const;
   int getExp(int kind) const;
   int getMaxLevel(int kind) const;
   cocos2d::ValueMap getLevelConfig(int kind) const;
-  // Unlocks a locked house or raises a level; false when nothing changed or the save refused.
-  [[nodiscard]] bool levelUp(int kind);
+  // Unlocks a locked house or raises a level; false when nothing changed, the price (paid in the
+  // same transaction when given) could not be paid or the save refused.
+  [[nodiscard]] bool levelUp(int kind, int priceId = 0, int price = 0);
   // Draws the day's tasks of house and stage when a new UTC day of the server time has begun.
   void refreshBuildTask();
   std::vector<HomeUnlockDeliverData> getBuildTaskVec(int kind) const;

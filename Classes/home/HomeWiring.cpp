@@ -3,8 +3,15 @@
 #include "battle/ForwardingFeatureSource.h"
 #include "battle/VornBuffManager.h"
 #include "home/HeroHomeLayer.h"
+#include "home/HeroHomeInTheRoomRootLayer.h"
 #include "home/HeroHomeOutSideRoomRootLayer.h"
+#include "home/RecordLayer.h"
+#include "home/HomeScreenKit.h"
+#include "home/HomeBuildLayer.h"
+#include "home/HomeFurnitureViewLayer.h"
 #include "home/HomeManager.h"
+#include "home/HomeOutSideViewLayer.h"
+#include "home/UnlockHeroHomeLayer.h"
 #include "town/TownsBaseLayer.h"
 
 namespace {
@@ -15,6 +22,24 @@ class HomeBuffSource : public ForwardingFeatureSource {
   explicit HomeBuffSource(FeatureBuffSource* others) : ForwardingFeatureSource(others) {}
   std::vector<int> homeBuffIds() const override { return HomeManager::getInstance()->getShowAttributeIds(); }
 };
+
+// The outside frame's bodies; the decoration pages fall back to their first tab.
+void installOutsideScreens()
+{
+  HeroHomeOutSideRoomRootLayer::Screens screens;
+  screens.unlock = [](int view) -> cocos2d::Node* { return UnlockHeroHomeLayer::create(view); };
+  screens.build = [](int kind) -> cocos2d::Node* { return HomeBuildLayer::create(kind); };
+  screens.decoration = [](int item) -> cocos2d::Node* {
+    return HomeOutSideViewLayer::create(item >= HomeIds::kHouseNumber && item <= HomeIds::kFence ? item : HomeIds::kHouseNumber);
+  };
+  screens.furniture = [](int item) -> cocos2d::Node* {
+    return HomeFurnitureViewLayer::create(item >= HomeIds::kSofa && item <= HomeIds::kBed ? item : HomeIds::kSofa);
+  };
+  HeroHomeOutSideRoomRootLayer::setScreens(std::move(screens));
+  // The room's racks and the record player open over the home scene.
+  HeroHomeLayer::setScreens({[](int tab) { HomeScreenKit::addToScene(HeroHomeInTheRoomRootLayer::create(tab)); },
+                             [] { HomeScreenKit::addToScene(RecordLayer::create()); }});
+}
 
 void installBuffSource()
 {
@@ -45,6 +70,7 @@ namespace HomeWiring {
 void install()
 {
   installBuffSource();
+  installOutsideScreens();
   TownsBaseLayer::setHomeSource(looks);
   TownsShopLayer::setHouseSource([] { return HomeManager::getInstance()->isUnlockHouse(); });
 }

@@ -150,9 +150,12 @@ TEST_F(ContentCheck, EveryFrameNameADataTableUsesIsInSomeSheet)
   for (const ValueMap& table : dataTables()) {
     std::vector<std::string> strings;
     collectStrings(Value(table), strings);
-    for (const std::string& text : strings) {
-      if (text.ends_with(".png") && !FileUtils::getInstance()->isFileExist(text)) {
-        EXPECT_NE(cache->getSpriteFrameByName(text), nullptr) << text;
+    for (const std::string& cell : strings) {
+      // A cell may name several frames, joined by ";" (the two looks of a decoration level).
+      for (const std::string& text : StringUtils::split(cell, ';', StringUtils::EmptyFields::Drop)) {
+        if (text.ends_with(".png") && !FileUtils::getInstance()->isFileExist(text)) {
+          EXPECT_NE(cache->getSpriteFrameByName(text), nullptr) << text;
+        }
       }
     }
   }

@@ -10,7 +10,10 @@ Rules:
   "showAttribute" the buff ids a complete rack grants;
 - house and stage levels 1 to 5: the next level costs "number" of resource "itemID" once the
   experience reached "completion"; the daily tasks are drawn from group "donateGroupID";
-- decorations: types 1, 2, 3 (outside) and 11, 12, 13 (room), one row per level 2 to 5;
+- decorations: types 1, 2, 3 (outside) and 11, 12, 13 (room), one row per level 1 to 5, "icon" the
+  level's two looks (";"); level 1 is free (no "unlockItem" nor "number");
+- the house's level description "des" takes the weapon rack's and the display's sizes and the level;
+- "unlockVilla" and "unlockDock" of "generalConfig.plist": the last price of the two unlocks;
 - group 1 holds the house unlock deliveries, group 3 the dock's; the other groups hold the fixed
   daily tasks ("donateId") and the weighted draw ("donateParameter");
 - resources are 93001-93011 (game-state values) or goods ids of items.
@@ -44,9 +47,11 @@ DONATIONS = {
 
 DECORATIONS = [1, 2, 3, 11, 12, 13]
 # The decoration cells' pictures, frames of the sheet "home_outer_ui" (its manifest lists them).
-ICON = "icon_home_%d_%d.png"
-TILES = {1: "wall.png:0,11", 2: "feat.png:7,6", 3: "wall.png:0,3", 11: "floor.png:0,12", 12: "floor.png:1,1",
-         13: "floor.png:1,12"}
+ICON = "icon_home_%d_%d_%d.png"
+# The two looks of each decoration.
+TILES = {1: ("wall.png:0,11", "wall.png:1,11"), 2: ("feat.png:7,6", "feat.png:8,6"), 3: ("wall.png:0,3", "wall.png:1,3"),
+         11: ("floor.png:0,12", "floor.png:2,12"), 12: ("floor.png:1,1", "floor.png:2,1"),
+         13: ("floor.png:1,12", "floor.png:3,12")}
 
 
 def group(fixed, count=0, drawn=(), weights=()):
@@ -61,16 +66,16 @@ def tables():
             for i, t, pieces, name, des, buffs in RACKS}
     villa = {str(l): {"completion": 100 * l, "itemID": GOLD, "number": 500 * l, "donateGroupID": 10 + l,
                       "equipmentShowNum": min(l + 1, 4), "weaponShowNum": min(l + 1, 4),
-                      "name": str(5260200 + l), "des": "5260210"} for l in range(1, 6)}
+                      "name": str(5260200 + l), "des": "5260211"} for l in range(1, 6)}
     stage = {str(l): {"completion": 80 * l, "itemID": GOLD, "number": 400 * l, "donateGroupID": 20 + l,
                       "name": str(5260220 + l), "des": "5260230"} for l in range(1, 6)}
     decoration = {}
     for t in DECORATIONS:
-        for l in range(2, 6):
-            decoration[str(t * 10 + l)] = {"type": t, "level": l, "unlockItem": GOLD if t < 10 else ERMN,
-                                           "number": 200 * l if t < 10 else 4 * l,
-                                           "icon": ICON % (t, l), "smallicon": ICON % (t, l),
-                                           "name": str(5260400 + t)}
+        for l in range(1, 6):
+            decoration[str(t * 10 + l)] = {"type": t, "level": l, "unlockItem": 0 if l == 1 else GOLD if t < 10 else ERMN,
+                                           "number": 0 if l == 1 else 200 * l if t < 10 else 4 * l,
+                                           "icon": "%s;%s" % (ICON % (t, l, 1), ICON % (t, l, 2)),
+                                           "smallicon": ICON % (t, l, 1), "name": str(5260400 + t)}
     groups = {"1": group([101, 102, 103]), "3": group([104, 105])}
     for l in range(1, 6):
         groups[str(10 + l)] = group([201], 2, [202, 203, 204], [50, 30, 20])
@@ -98,10 +103,17 @@ def main():
                             "target_value3": [0], "timer_des": 831004, "timer_type": 0, "timer_value": 0,
                             "updown": 0}
     write("vornEventBuffFour.plist", buffs)
+    path = os.path.join(ROOT, "generalConfig.plist")
+    with open(path, "rb") as f:
+        config = plistlib.load(f)
+    config["unlockVilla"] = "%d;%d" % (GOLD, 3000)
+    config["unlockDock"] = "%d;%d" % (GOLD, 5000)
+    write("generalConfig.plist", config)
     sheet = ["# The hero home's decoration pictures (written by tools/tables/home_tables.py)."]
     for t in DECORATIONS:
-        for l in range(2, 6):
-            sheet.append('%s 64x64 #8d6e63 shape=box label="%d" tile=%s' % (ICON % (t, l), l, TILES[t]))
+        for l in range(1, 6):
+            for look in (1, 2):
+                sheet.append('%s 64x64 #8d6e63 shape=box caption="" tile=%s' % (ICON % (t, l, look), TILES[t][look - 1]))
     with open(os.path.join(ROOT, "manifests", "sheets", "home_outer_ui.sheet"), "w") as out:
         out.write("\n".join(sheet) + "\n")
 

@@ -1,4 +1,5 @@
 #include "cocos2d/audio/AudioEngine.h"
+#include "cocos2d/audio/AudioEnginePlaying.h"
 #include "cocos2d/audio/AudioStreamPause.h"
 
 #include "cocos2d/base/Director.h"
@@ -671,6 +672,12 @@ AudioEngine::AudioState AudioEngine::getState(int audioID)
     return AudioState::ERROR;
   }
   return instance->paused ? AudioState::PAUSED : AudioState::PLAYING;
+}
+
+std::string audioFilePath(int audioID)
+{
+  Instance* instance = findInstance(audioID);
+  return instance ? instance->filePath : std::string();
 }
 
 void AudioEngine::setFinishCallback(int audioID, const std::function<void(int, const std::string&)>& callback)

@@ -1,0 +1,141 @@
+#include "home/HomeBuildCell.h"
+
+#include "home/HomeListRect.h"
+#include "home/HomeManager.h"
+#include "ui/SafeFormat.h"
+
+using namespace cocos2d;
+namespace kit = HomeScreenKit;
+
+namespace {
+
+const Color3B kShortRed(240, 11, 11);
+constexpr int kTooLittleTip = 514014;
+constexpr int kDeliveredTip = 514018;
+constexpr int kNoMorePointsTip = 514021;
+
+}  // namespace
+
+HomeBuildCell* HomeBuildCell::create(std::shared_ptr<HomeUnlockDeliverData> task, int kind, std::function<void()> refresh,
+                                     extension::ScrollView* scrollView)
+{
+  auto* cell = new (std::nothrow) HomeBuildCell();
+  if (!cell || !cell->init(std::move(task), kind, std::move(refresh), scrollView)) {
+    delete cell;
+    return nullptr;
+  }
+  cell->autorelease();
+  return cell;
+}
+
+bool HomeBuildCell::comesBefore(bool finishedA, bool shortA, int itemA, bool finishedB, bool shortB, int itemB)
+{
+  if (finishedA != finishedB) return !finishedA;
+  if (!finishedA && shortA != shortB) return !shortA;
+  return itemA < itemB;
+}
+
+bool HomeBuildCell::init(std::shared_ptr<HomeUnlockDeliverData> task, int kind, std::function<void()> refresh,
+                         extension::ScrollView* scrollView)
+{
+  setName("HomeBuildCell");
+  _task = std::move(task);
+  _refresh = std::move(refresh);
+  _scrollView = scrollView;
+  _kind = kind;
+  HomeManager* home = HomeManager::getInstance();
+  _levelTable = home->getLevelConfig(kind);
+  _level = home->getLevel(kind);
+  _points = home->getExp(kind);
+  _highest = home->getMaxLevel(kind);
+
+  _background = Sprite::createWithSpriteFrameName("ui_home_bg_rectangle_03.png");
+  const Size size = _background->getContentSize();
+  setContentSize(size);
+  setAnchorPoint(Vec2(0.5f, 0.5f));
+  _background->setPosition(size.width / 2, size.height / 2);
+  addChild(_background);
+  _deliverButton = Sprite::createWithSpriteFrameName("ui_home_btn_deliver.png");
+  _deliverButton->setName("DeliverButton");
+  _deliverButton->setPosition(size.width - _deliverButton->getContentSize().width / 2 - 18, size.height / 2);
+  _background->addChild(_deliverButton);
+  if (_task->isComplete) {
+    _deliverButton->setVisible(false);
+    _finished = true;
+    Sprite* done = Sprite::createWithSpriteFrameName("ui_home_finish.png");
+    done->setName("FinishedMark");
+    done->setPosition(_deliverButton->getPosition());
+    _background->addChild(done);
+  }
+  if (Node* icon = kit::resourceIcon(_task->itemID, scrollView)) {
+    icon->setScale(0.75f);
+    icon->setPosition(68, size.height / 2);
+    _background->addChild(icon);
+  }
+  Label* description = kit::label(kit::kTextFont, SafeFormat::fill(kit::text(_task->describe), {std::to_string(_task->value)}),
+                                  kit::kDark, 0.7f);
+  description->setPosition(205, size.height - 38);
+  _background->addChild(description);
+  _short = home->getResourceCount(_task->itemID) < _task->value;
+  Label* reward = kit::label(kit::kTextFont, kit::text(514019) + "+" + std::to_string(_task->completion),
+                             _short ? kShortRed : kit::kDark, 0.6f);
+  reward->setName("RewardLabel");
+  reward->setPosition(205, 38);
+  _background->addChild(reward);
+
+  auto* touches = EventListenerTouchOneByOne::create();
+  touches->onTouchBegan = CC_CALLBACK_2(HomeBuildCell::onTouchBegan, this);
+  touches->onTouchMoved = CC_CALLBACK_2(HomeBuildCell::onTouchMoved, this);
+  touches->onTouchEnded = CC_CALLBACK_2(HomeBuildCell::onTouchEnded, this);
+  _eventDispatcher->addEventListenerWithSceneGraphPriority(touches, this);
+  return true;
+}
+
+bool HomeBuildCell::onTouchBegan(Touch* touch, Event*)
+{
+  const bool inside = getBoundingBox().containsPoint(getParent()->convertToNodeSpace(touch->getLocation()));
+  _tap.begin(touch->getLocation(), inside);
+  return inside;
+}
+
+void HomeBuildCell::onTouchMoved(Touch* touch, Event*) { _tap.move(touch->getLocation()); }
+
+void HomeBuildCell::onTouchEnded(Touch* touch, Event*)
+{
+  if (!_tap.end()) return;
+  if (!HomeListRect::inListWindow(this, touch->getLocation())) return;
+  if (!_deliverButton->isVisible()) return;
+  if (!_deliverButton->getBoundingBox().containsPoint(_background->convertToNodeSpace(touch->getLocation()))) return;
+  kit::playButtonSound();
+  deliver();
+}
+
+void HomeBuildCell::deliver()
+{
+  const auto row = _levelTable.find(std::to_string(_level));
+  int need = 0;
+  if (row != _levelTable.end() && row->second.getType() == Value::Type::MAP) {
+    const ValueMap& values = row->second.asValueMap();
+    const auto completion = values.find("completion");
+    if (completion != values.end()) need = completion->second.asInt();
+  }
+  if (!(_points < need && _level < _highest)) {
+    kit::tip(kNoMorePointsTip);
+    return;
+  }
+  HomeManager* home = HomeManager::getInstance();
+  if (home->getResourceCount(_task->itemID) < _task->value) {
+    kit::tip(kTooLittleTip);
+    return;
+  }
+  if (!home->completeBuildTask(*_task, _kind)) {
+    kit::tip(kTooLittleTip);
+    return;
+  }
+  kit::tip(kDeliveredTip);
+  // The refresh replaces this row.
+  if (_refresh) {
+    const auto refresh = _refresh;
+    refresh();
+  }
+}

@@ -1,0 +1,414 @@
+// The home's outside screens as the player uses them: the donation dialog with each payment
+// answer, the build and unlock views and their last payment, the level list and the decoration
+// cards and pages, in English and Chinese.
+#include "HomeScreenFixture.h"
+
+#include "home/HeroHomeOutSideRoomRootLayer.h"
+#include "home/HomeBuildLayer.h"
+#include "home/HomeDecorationPageLayer.h"
+#include "home/HomeDonateLayer.h"
+#include "home/HomeListViewLayer.h"
+#include "home/HomeOutSideViewCell.h"
+#include "home/HomeOutSideViewLayer.h"
+#include "home/HomeWiring.h"
+#include "home/UnlockHeroHomeLayer.h"
+#include "home/HomeBuildCell.h"
+#include "home/UnlockHeroHomeCell.h"
+
+#include <memory>
+
+using cocos2d::Label;
+using cocos2d::Node;
+using hometest::HomeScreenFixture;
+
+namespace {
+
+constexpr int kGold = HomeIds::kGold;
+
+class OutsideScreens : public ::testing::Test, public HomeScreenFixture {
+ protected:
+  void SetUp() override { startGame(test_support::kEnglish.locale); }
+  void TearDown() override { stopGame(); }
+
+  std::string label(Node* parent, const std::string& name)
+  {
+    auto* found = dynamic_cast<Label*>(parent ? road->driver().findNode(name) : nullptr);
+    return found ? found->getString() : "";
+  }
+  static std::shared_ptr<HomeUnlockDeliverData> task(int item, int delivered, int required)
+  {
+    auto record = std::make_shared<HomeUnlockDeliverData>();
+    record->itemID = item;
+    record->progress = delivered;
+    record->value = required;
+    return record;
+  }
+  // Raises the house to a level, paying nothing.
+  void houseAt(int level)
+  {
+    while (!home()->isUnlockHouse() || home()->getLevel(HomeIds::kBuildHouse) < level) {
+      ASSERT_TRUE(home()->levelUp(HomeIds::kBuildHouse));
+    }
+  }
+  static int deliveredOf(const std::string& rate, int item)
+  {
+    const std::string key = std::to_string(item) + ",";
+    const size_t at = rate.find(key);
+    return at == std::string::npos ? 0 : std::atoi(rate.c_str() + at + key.size());
+  }
+};
+
+TEST_F(OutsideScreens, TheDonationSliderOffersWhatIsLeftOrOwnedAndTheAmountFollowsTheBar)
+{
+  setGold(25);
+  int callbacks = 0;
+  HomeDonateLayer* dialog = open(HomeDonateLayer::create(task(kGold, 40, 100), 1, HomeDonateLayer::kVillaUnlock, [&] { ++callbacks; }));
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->getMaximum(), 25) << "25 owned of 60 left";
+  EXPECT_EQ(road->labelText("MaximumLabel"), "25");
+  EXPECT_EQ(road->labelText("NewTotal"), "41");
+  EXPECT_EQ(road->labelText("Heading"), text(514020) + ":");
+  auto* amount = dynamic_cast<Label*>(road->driver().findNode("AmountLabel"));
+  ASSERT_NE(amount, nullptr);
+  EXPECT_EQ(amount->getString(), "1");
+  EXPECT_FLOAT_EQ(amount->getPositionX(), 119) << "the first value stands at the bar's start";
+  dialog->onSlider(25);
+  amount = dynamic_cast<Label*>(road->driver().findNode("AmountLabel"));
+  EXPECT_EQ(road->labelText("NewTotal"), "65");
+  EXPECT_FLOAT_EQ(amount->getPositionX(), 119 + 326) << "the last value at its end";
+  dialog->removeFromParent();
+
+  setGold(500);
+  dialog = open(HomeDonateLayer::create(task(kGold, 40, 100), 2, HomeDonateLayer::kBuilding, {}));
+  EXPECT_EQ(dialog->getMaximum(), 60) << "no more than the 60 left";
+  EXPECT_EQ(road->labelText("Heading"), text(514019) + ":");
+  dialog->removeFromParent();
+
+  // One unit: the slider stays at 1 and the label at the bar's end.
+  EXPECT_FLOAT_EQ(HomeDonateLayer::amountOffset(1, 1), 326);
+  EXPECT_FLOAT_EQ(HomeDonateLayer::amountOffset(13, 25), 13.0f / 24 * 326 - 1.0f / 24 * 326);
+  EXPECT_EQ(callbacks, 0);
+}
+
+TEST_F(OutsideScreens, ADeliveryIsReportedOnlyWhenThePaymentWentThrough)
+{
+  struct Case {
+    const char* what;
+    int outside, build;
+    int ownedAtDelivery;
+    bool paid;
+  };
+  const Case cases[] = {
+      {"villa, paid", HomeDonateLayer::kVillaUnlock, 1, 25, true},
+      {"dock, paid", HomeDonateLayer::kDockUnlock, 1, 25, true},
+      {"stage progress, paid", HomeDonateLayer::kBuilding, HomeIds::kBuildStage, 25, true},
+      {"villa, gold spent meanwhile", HomeDonateLayer::kVillaUnlock, 1, 3, false},
+      {"stage, gold spent meanwhile", HomeDonateLayer::kBuilding, HomeIds::kBuildStage, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    setGold(25);
+    const std::string unlockBefore = home()->state().unlockRate;
+    const std::string dockBefore = home()->state().dockUnlockRate;
+    const int stageBefore = home()->getExp(HomeIds::kBuildStage);
+    int callbacks = 0;
+    HomeDonateLayer* dialog = open(HomeDonateLayer::create(task(kGold, 40, 100), c.build, c.outside, [&] { ++callbacks; }));
+    dialog->onSlider(25);
+    setGold(c.ownedAtDelivery);
+    dialog->deliver();
+    road->driver().step(2);
+    const std::string tip = takeTip();
+    if (c.paid) {
+      EXPECT_EQ(tip, text(514018));
+      EXPECT_EQ(callbacks, 1);
+      EXPECT_EQ(road->driver().findNode("HomeDonateLayer"), nullptr) << "closed";
+      EXPECT_EQ(gold(), 0) << "the 25 were paid";
+    } else {
+      EXPECT_EQ(tip, text(700048)) << "a refused payment is told";
+      EXPECT_EQ(callbacks, 0) << "and the caller is not refreshed over it";
+      EXPECT_NE(road->driver().findNode("HomeDonateLayer"), nullptr) << "the dialog stays";
+      EXPECT_EQ(gold(), c.ownedAtDelivery) << "nothing paid";
+      if (auto* still = road->driver().findNode("HomeDonateLayer")) still->removeFromParent();
+    }
+    const int paid = c.paid ? 25 : 0;
+    EXPECT_EQ(deliveredOf(home()->state().unlockRate, kGold),
+              deliveredOf(unlockBefore, kGold) + (c.outside == HomeDonateLayer::kVillaUnlock ? paid : 0));
+    EXPECT_EQ(deliveredOf(home()->state().dockUnlockRate, kGold),
+              deliveredOf(dockBefore, kGold) + (c.outside == HomeDonateLayer::kDockUnlock ? paid : 0));
+    EXPECT_EQ(home()->getExp(HomeIds::kBuildStage), stageBefore + (c.outside == HomeDonateLayer::kBuilding ? paid : 0));
+  }
+  // A touch outside the panel closes without the callback.
+  int callbacks = 0;
+  open(HomeDonateLayer::create(task(kGold, 0, 10), 1, HomeDonateLayer::kVillaUnlock, [&] { ++callbacks; }));
+  road->driver().tap(cocos2d::Vec2(5, 5));
+  road->driver().step(2);
+  EXPECT_EQ(road->driver().findNode("HomeDonateLayer"), nullptr);
+  EXPECT_EQ(callbacks, 0);
+}
+
+TEST_F(OutsideScreens, TheUnlockViewAsksForEveryDeliveryThenPaysItsPriceWithTheUnlock)
+{
+  const auto [priceItem, price] = UnlockHeroHomeLayer::price(UnlockHeroHomeLayer::kVilla);
+  ASSERT_EQ(priceItem, kGold);
+  ASSERT_GT(price, 0);
+  UnlockHeroHomeLayer* view = open(UnlockHeroHomeLayer::create(UnlockHeroHomeLayer::kVilla));
+  ASSERT_FALSE(view->getCells().empty());
+  EXPECT_EQ(view->getUnlockMenu(), nullptr) << "deliveries are still open";
+  view->removeFromParent();
+
+  // Every delivery made (paid from the bag and the purse), the unlock is offered.
+  for (const HomeUnlockDeliverData& delivery : home()->getHouseUnlockDeliverVec()) {
+    if (delivery.itemID >= HomeIds::kGold && delivery.itemID <= HomeIds::kModificationHammer) {
+      if (delivery.itemID == kGold) setGold(delivery.value);
+      if (delivery.itemID == HomeIds::kErmn) game()->addErmn(1, delivery.value);
+    } else {
+      addGoods(delivery.itemID, delivery.value);
+    }
+    ASSERT_TRUE(home()->donateHouseUnlock(delivery.itemID, delivery.value)) << delivery.itemID;
+  }
+  view = open(UnlockHeroHomeLayer::create(UnlockHeroHomeLayer::kVilla));
+  ASSERT_NE(view->getUnlockMenu(), nullptr);
+  EXPECT_EQ(road->labelText("UnlockPrice"), std::to_string(price));
+  for (auto* cell : view->getCells()) EXPECT_TRUE(cell->isFinished());
+
+  hometest::EventCount exits(HomeIds::kExitEvent);
+  setGold(price - 1);
+  view->unlock();
+  EXPECT_EQ(takeTip(), text(700048));
+  EXPECT_FALSE(home()->isUnlockHouse());
+  EXPECT_EQ(gold(), price - 1) << "nothing paid";
+  EXPECT_EQ(exits.count, 0);
+
+  setGold(price);
+  view->unlock();
+  EXPECT_TRUE(home()->isUnlockHouse());
+  EXPECT_EQ(gold(), 0);
+  EXPECT_EQ(exits.count, 1) << "the host closes";
+  HomeManager reread(HomeTables::load());
+  reread.setHomeBuffsRefresh({});
+  reread.loadFromDatabase();
+  EXPECT_TRUE(reread.isUnlockHouse()) << "saved with the payment";
+}
+
+TEST_F(OutsideScreens, TheBuildButtonAppearsAtTheLevelsPointsAndPaysWithTheNewLevel)
+{
+  houseAt(1);
+  HomeBuildLayer* view = open(HomeBuildLayer::create(HomeIds::kBuildHouse));
+  EXPECT_NE(road->driver().findNode("ProgressBar"), nullptr);
+  EXPECT_EQ(road->driver().findNode("BuildButton"), nullptr);
+  view->removeFromParent();
+
+  const cocos2d::ValueMap table = home()->getLevelConfig(HomeIds::kBuildHouse);
+  const cocos2d::ValueMap& row = table.at("1").asValueMap();
+  const int need = row.at("completion").asInt();
+  const int price = row.at("number").asInt();
+  setGold(need);
+  ASSERT_TRUE(home()->donateExp(HomeIds::kBuildHouse, kGold, need));
+  ASSERT_EQ(home()->getExp(HomeIds::kBuildHouse), need);
+  view = open(HomeBuildLayer::create(HomeIds::kBuildHouse));
+  EXPECT_NE(road->driver().findNode("BuildButton"), nullptr) << "points equal to the need show the button, not a full bar";
+  EXPECT_EQ(road->driver().findNode("ProgressBar"), nullptr);
+  EXPECT_EQ(road->labelText("BuildCost"), std::to_string(price));
+
+  setGold(price - 1);
+  view->build(1);
+  EXPECT_EQ(takeTip(), text(700048));
+  EXPECT_EQ(home()->getLevel(HomeIds::kBuildHouse), 1);
+  EXPECT_EQ(gold(), price - 1);
+
+  // Built inside its host, which closes.
+  auto* host = Node::create();
+  host->retain();
+  scene()->addChild(host);
+  view->retain();
+  view->removeFromParent();
+  host->addChild(view);
+  view->release();
+  setGold(price);
+  view->build(1);
+  road->driver().step();
+  EXPECT_EQ(home()->getLevel(HomeIds::kBuildHouse), 2);
+  EXPECT_EQ(home()->getExp(HomeIds::kBuildHouse), 0);
+  EXPECT_EQ(gold(), 0);
+  EXPECT_EQ(host->getParent(), nullptr);
+  host->release();
+}
+
+TEST_F(OutsideScreens, BuildRowsPutOpenDeliverableTasksFirstThenByResource)
+{
+  struct Row {
+    bool finished, isShort;
+    int item;
+  };
+  const struct {
+    Row a, b;
+    bool aFirst;
+  } cases[] = {
+      {{false, true, 9}, {true, false, 1}, true},    // unfinished before finished
+      {{true, false, 1}, {false, true, 9}, false},
+      {{false, false, 9}, {false, true, 1}, true},   // deliverable before short
+      {{true, true, 1}, {true, false, 9}, true},     // finished rows: by resource only
+      {{false, true, 2}, {false, true, 5}, true},
+      {{false, true, 5}, {false, true, 2}, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(HomeBuildCell::comesBefore(c.a.finished, c.a.isShort, c.a.item, c.b.finished, c.b.isShort, c.b.item), c.aFirst)
+        << c.a.item << " vs " << c.b.item;
+  }
+  EXPECT_FALSE(UnlockHeroHomeCell::isShortRow(5, 10, 1)) << "one owned: still deliverable";
+  EXPECT_TRUE(UnlockHeroHomeCell::isShortRow(5, 10, 0));
+  EXPECT_TRUE(UnlockHeroHomeCell::isShortRow(12, 10, 99)) << "more than asked";
+  EXPECT_FALSE(UnlockHeroHomeCell::isShortRow(10, 10, 0)) << "complete";
+}
+
+TEST_F(OutsideScreens, TheLevelListLocksTheLevelsAboveTheBuildingsAndNamesTheLevelBefore)
+{
+  houseAt(2);
+  HomeListViewLayer* list = open(HomeListViewLayer::create(HomeIds::kBuildHouse));
+  const cocos2d::ValueMap table = home()->getLevelConfig(HomeIds::kBuildHouse);
+  int cards = 0;
+  for (Node* card : list->getScrollView()->getContainer()->getChildren().at(0)->getChildren()) {
+    const int level = card->getTag();
+    ++cards;
+    auto* note = dynamic_cast<Label*>(card->getChildByName("LockNote"));
+    EXPECT_EQ(note != nullptr, level > 2) << "level " << level;
+    if (note) {
+      const std::string before = text(std::atoi(table.at(std::to_string(level - 1)).asValueMap().at("name").asString().c_str()));
+      EXPECT_NE(note->getString().find(before), std::string::npos) << "level " << level;
+    }
+  }
+  EXPECT_EQ(cards, 5);
+  EXPECT_FLOAT_EQ(list->getScrollView()->getContentOffset().y, 658 - 1024) << "five levels open at level 1";
+  // A tap in the panel's top 60 points closes it; one lower on the panel does not.
+  const cocos2d::Vec2 centre = list->getPanel()->getPosition();
+  const float top = centre.y + list->getPanel()->getContentSize().height / 2;
+  road->driver().tap(cocos2d::Vec2(centre.x, centre.y));
+  road->driver().step(2);
+  EXPECT_NE(road->driver().findNode("HomeListViewLayer"), nullptr);
+  road->driver().tap(cocos2d::Vec2(centre.x, top - 20));
+  road->driver().step(2);
+  EXPECT_EQ(road->driver().findNode("HomeListViewLayer"), nullptr);
+  EXPECT_TRUE(HomeListViewLayer::isLocked(3, 2, 5));
+  EXPECT_FALSE(HomeListViewLayer::isLocked(5, 5, 5));
+}
+
+TEST_F(OutsideScreens, ADecorationCardIsReachedUpgradableOrLockedAndBuysItsLevelWithTheExactPrice)
+{
+  using State = HomeOutSideViewCell::State;
+  const struct {
+    int level, current, house;
+    State state;
+  } states[] = {{1, 3, 3, State::Reached}, {3, 3, 3, State::Reached}, {4, 3, 3, State::Locked}, {5, 3, 3, State::Locked},
+                {4, 3, 4, State::Upgradable}, {5, 3, 5, State::Locked}, {5, 5, 5, State::Reached}};
+  for (const auto& c : states) {
+    EXPECT_EQ(HomeOutSideViewCell::stateOf(c.level, c.current, c.house), c.state) << c.level << "/" << c.current << "/" << c.house;
+  }
+
+  houseAt(2);
+  auto* card = HomeOutSideViewCell::create(HomeIds::kFence, 2, [] {});
+  ASSERT_EQ(card->getState(), State::Upgradable);
+  const int price = card->getPriceAmount();
+  ASSERT_EQ(card->getPriceItem(), kGold);
+  scene()->addChild(card);
+  setGold(price - 1);
+  card->offerUpgrade();
+  EXPECT_EQ(takeTip(), text(700048));
+  EXPECT_EQ(home()->getDecorationLevel(HomeIds::kFence), 1);
+  card->removeFromParent();
+
+  setGold(price);
+  int refreshed = 0;
+  card = HomeOutSideViewCell::create(HomeIds::kFence, 2, [&] { ++refreshed; });
+  scene()->addChild(card);
+  auto* amount = dynamic_cast<Label*>(card->getBackground()->getChildByName("Overlay")->getChildByName("PriceAmount"));
+  ASSERT_NE(amount, nullptr);
+  EXPECT_EQ(amount->getColor(), HomeOutSideViewCell::kPriceColour) << "exactly the price owned";
+  card->offerUpgrade();
+  ASSERT_TRUE(confirmDialog());
+  EXPECT_EQ(home()->getDecorationLevel(HomeIds::kFence), 2);
+  EXPECT_EQ(gold(), 0);
+  EXPECT_EQ(refreshed, 1);
+  card->removeFromParent();
+
+  // A reached card marks the shown look; choosing the other one keeps it.
+  card = HomeOutSideViewCell::create(HomeIds::kFence, 2, {});
+  EXPECT_EQ(card->getState(), State::Reached);
+  EXPECT_EQ(card->getRightFrame()->getChildByName("Hook"), nullptr);
+  card->chooseLook(2);
+  EXPECT_EQ(home()->getEntryValue1(HomeIds::kFence), 2);
+  EXPECT_EQ(home()->getEntryValue2(HomeIds::kFence), 2);
+  card = HomeOutSideViewCell::create(HomeIds::kFence, 2, {});
+  EXPECT_NE(card->getRightFrame()->getChildByName("Hook"), nullptr);
+  EXPECT_EQ(card->getLeftFrame()->getChildByName("Hook"), nullptr);
+}
+
+TEST_F(OutsideScreens, TheDecorationPageShowsItsTabsDecorationAndKeepsItsScrollOnRefresh)
+{
+  HomeOutSideViewLayer* page = open(HomeOutSideViewLayer::create(HomeIds::kHouseNumber));
+  EXPECT_EQ(page->getSubtitle()->getString(), text(514013) + text(514024));
+  EXPECT_FALSE(page->getTabButton(0)->isEnabled()) << "the current tab cannot be tapped again";
+  page->getTabButton(1)->activate();
+  EXPECT_EQ(page->getTabType(), HomeIds::kStreetLamp);
+  EXPECT_EQ(page->getSubtitle()->getString(), text(514013) + text(514026));
+  page->getTabButton(2)->activate();
+  EXPECT_EQ(page->getTabType(), HomeIds::kFence);
+  EXPECT_EQ(page->getSubtitle()->getString(), text(514013) + text(514025));
+  EXPECT_EQ(page->getScrollView()->getContainer()->getChildren().at(0)->getChildrenCount(), 5u);
+  page->getScrollView()->setContentOffset(cocos2d::Vec2(0, -200));
+  page->refreshView();
+  EXPECT_FLOAT_EQ(page->getScrollView()->getContentOffset().y, -200) << "kept while it fits";
+  page->getScrollView()->setContentOffset(cocos2d::Vec2(0, 428 - 810));
+  page->refreshView();
+  EXPECT_FLOAT_EQ(page->getScrollView()->getContentOffset().y, 428 - 810) << "the top itself is no offset to keep";
+  page->getScrollView()->setContentOffset(cocos2d::Vec2(0, 0));
+  page->refreshView();
+  EXPECT_FLOAT_EQ(page->getScrollView()->getContentOffset().y, 0) << "the bottom is kept";
+
+  auto* empty = HomeOutSideViewLayer::create(7);
+  EXPECT_EQ(empty->getScrollView(), nullptr) << "an unknown decoration has no list";
+  EXPECT_EQ(empty->getSubtitle()->getString(), "");
+}
+
+// The outside frame with each body, as the player sees it.
+class OutsideShots : public ::testing::TestWithParam<test_support::TestLanguage>, public HomeScreenFixture {
+ protected:
+  void SetUp() override { startGame(GetParam().locale); }
+  void TearDown() override { stopGame(); }
+};
+
+TEST_P(OutsideShots, EveryBodyOfTheOutsideFrameAndItsDialogsShowsItsTexts)
+{
+  HomeWiring::install();
+  const struct {
+    int view, item;
+    const char* name;
+  } bodies[] = {{1, 0, "home_unlock"}, {5, 0, "home_dock_unlock"}, {2, 0, "home_build"}, {3, 2, "home_decorations"},
+                {4, 12, "home_furniture"}};
+  setGold(900);
+  // The day's build tasks are drawn once the server's time is known.
+  home()->setNetworkTime([] { return std::optional<long long>(1700000000); });
+  for (const auto& body : bodies) {
+    if (body.view == 2 && !home()->isUnlockHouse()) {
+      ASSERT_TRUE(home()->levelUp(HomeIds::kBuildHouse));
+    }
+    auto* frame = open(HeroHomeOutSideRoomRootLayer::create(body.view, body.item, {}));
+    ASSERT_NE(frame->getSubScreen(), nullptr) << body.name;
+    road->driver().step(30);
+    saveShot(body.name, GetParam().code);
+    if (body.view == 1) {
+      open(HomeDonateLayer::create(std::make_shared<HomeUnlockDeliverData>(home()->getHouseUnlockDeliverVec().front()), 1, 1, {}));
+      saveShot("home_donate", GetParam().code);
+      road->driver().findNode("HomeDonateLayer")->removeFromParent();
+      open(HomeListViewLayer::create(HomeIds::kBuildHouse));
+      saveShot("home_levels", GetParam().code);
+      road->driver().findNode("HomeListViewLayer")->removeFromParent();
+    }
+    frame->removeFromParent();
+    road->driver().step(2);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, OutsideShots, ::testing::Values(test_support::kEnglish, test_support::kChinese),
+                         [](const auto& info) { return std::string(info.param.code); });
+
+}  // namespace
