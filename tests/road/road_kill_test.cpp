@@ -186,11 +186,11 @@ TEST(RoadKillTest, FloorChangeLeavesEveryCommitInTheSaveFileItself)
     EXPECT_LE(savesafety::syncCount(), 2) << "one durable commit a floor change";
     const std::string fileAlone = savesafety::readFile(path);
     const std::string whole = savesafety::saveContents();
-    EXPECT_NE(whole, before) << "the floor change writes the save";
+    EXPECT_TRUE(whole != before) << "the floor change writes the save";
     DBUtil::closeAll();
     SaveLog::removeSideFiles(path);
     savesafety::writeFile(path, fileAlone);
-    EXPECT_EQ(savesafety::saveContents(), whole) << "the file alone holds everything committed";
+    EXPECT_TRUE(savesafety::saveContents() == whole) << "the file alone holds everything committed";
   });
   EXPECT_TRUE(exitedCleanly(session));
   clearDataFolder();
