@@ -177,6 +177,68 @@ TEST_F(DungeonHud, MiniMapsShowTheExploredCellsAndTheIconsOfWhatWasSeen)
   (void)seenMonsters;
 }
 
+// A minimap's tiles wholly under solid fog are left out of the frame, on the small map's window as
+// it follows the hero too, and the frame is the same as with them drawn.
+TEST_F(DungeonHud, MiniMapTilesUnderSolidFogAreNotDrawnAndTheFrameStaysTheSame)
+{
+  const auto hiddenTiles = [&](MiniMap* map) {
+    int hidden = 0;
+    for (TileData* tile : data->tiles) {
+      cocos2d::Sprite* sprite = map->getMapLayer()->getTileSpriteAtCell(tile->getCell());
+      if (!sprite) continue;
+      EXPECT_EQ(sprite->isVisible(), !map->getFogLayer()->coversMapCell(tile->getCell()))
+          << tile->x << "," << tile->y << " on map " << map->getType();
+      hidden += sprite->isVisible() ? 0 : 1;
+    }
+    return hidden;
+  };
+  EXPECT_GT(hiddenTiles(small), 0);
+  EXPECT_GT(hiddenTiles(big), 0);
+  // The window moves with the hero: cells it leaves are drawn again, cells it reaches hidden.
+  const Vec2 entrance = MapManager::getInstance()->getEntrance();
+  Vec2 cell = entrance;
+  for (int step = 0; step < 12; ++step) {
+    for (const Vec2 next : {cell + Vec2(1, 0), cell + Vec2(0, 1), cell + Vec2(-1, 0), cell + Vec2(0, -1)}) {
+      const TileData* tile = data->tileAt(static_cast<int>(next.x), static_cast<int>(next.y));
+      if (tile && tile->type == TILE_GROUND && tile->occupyType == OCCUPY_NONE && !(next == entrance)) {
+        cell = next;
+        break;
+      }
+    }
+    GameLogic::getInstance()->updateHeroCell(cell);
+  }
+  ASSERT_NE(cell, entrance) << "the hero could walk";
+  EXPECT_GT(hiddenTiles(small), 0);
+
+  // Each hidden tile's centre and corners on the screen, inside the map's view, read back with the
+  // cover and without it: the same colours.
+  for (MiniMap* map : {small, big}) {
+    if (map == big) layer->openBigMap();
+    driver.step(2);
+    const cocos2d::Rect view(map->getMapView()->convertToWorldSpace(Vec2::ZERO), map->getMapView()->getViewSize());
+    std::vector<Vec2> points;
+    for (TileData* tile : data->tiles) {
+      cocos2d::Sprite* sprite = map->getMapLayer()->getTileSpriteAtCell(tile->getCell());
+      if (!sprite || sprite->isVisible()) continue;
+      const float half = 0.4f * sprite->getBoundingBox().size.width;
+      for (const Vec2 at : {Vec2(0, 0), Vec2(-half, -half), Vec2(half, -half), Vec2(-half, half), Vec2(half, half)}) {
+        const Vec2 point = sprite->getParent()->convertToWorldSpace(sprite->getPosition() + at);
+        if (view.containsPoint(point)) points.push_back(point);
+      }
+    }
+    ASSERT_GT(points.size(), 20u) << "hidden tiles in the view of map " << map->getType();
+    std::vector<cocos2d::Color4B> covered;
+    for (const Vec2& point : points) covered.push_back(driver.readPixel(point));
+    map->getMapLayer()->setCoverTest(nullptr);
+    map->getMapLayer()->coverChangedEverywhere();
+    driver.step();
+    for (size_t i = 0; i < points.size(); ++i) {
+      const cocos2d::Color4B drawn = driver.readPixel(points[i]);
+      ASSERT_TRUE(drawn == covered[i]) << points[i].x << "," << points[i].y << " on map " << map->getType();
+    }
+  }
+}
+
 TEST_F(DungeonHud, ATapOnTheSmallMapOpensTheBigOneWhichClosesForATouchBegunAndEndedOutsideOrTheBackKey)
 {
   driver.step(2);
