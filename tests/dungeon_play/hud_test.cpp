@@ -188,7 +188,13 @@ TEST_F(DungeonHud, MiniMapTilesUnderSolidFogAreNotDrawnAndTheFrameStaysTheSame)
       if (!sprite) continue;
       EXPECT_EQ(sprite->isVisible(), !map->getFogLayer()->coversMapCell(tile->getCell()))
           << tile->x << "," << tile->y << " on map " << map->getType();
-      hidden += sprite->isVisible() ? 0 : 1;
+      if (sprite->isVisible()) continue;
+      ++hidden;
+      // Hidden only where the four pieces on its corners are closed.
+      for (const Vec2 corner : {Vec2(0, 0), Vec2(1, 0), Vec2(0, 1), Vec2(1, 1)}) {
+        const Vec2 fogCell = tile->getCell() + corner + Vec2(kFogMargin, kFogMargin);
+        EXPECT_EQ(map->getFogLayer()->getShadowTileData(fogCell).getTotal(), 0) << tile->x << "," << tile->y;
+      }
     }
     return hidden;
   };
@@ -196,19 +202,12 @@ TEST_F(DungeonHud, MiniMapTilesUnderSolidFogAreNotDrawnAndTheFrameStaysTheSame)
   EXPECT_GT(hiddenTiles(big), 0);
   // The window moves with the hero: cells it leaves are drawn again, cells it reaches hidden.
   const Vec2 entrance = MapManager::getInstance()->getEntrance();
-  Vec2 cell = entrance;
-  for (int step = 0; step < 12; ++step) {
-    for (const Vec2 next : {cell + Vec2(1, 0), cell + Vec2(0, 1), cell + Vec2(-1, 0), cell + Vec2(0, -1)}) {
-      const TileData* tile = data->tileAt(static_cast<int>(next.x), static_cast<int>(next.y));
-      if (tile && tile->type == TILE_GROUND && tile->occupyType == OCCUPY_NONE && !(next == entrance)) {
-        cell = next;
-        break;
-      }
-    }
-    GameLogic::getInstance()->updateHeroCell(cell);
+  const Vec2 across(static_cast<float>(data->width - 1) - entrance.x, static_cast<float>(data->height - 1) - entrance.y);
+  ASSERT_GT(std::abs(across.x - entrance.x) + std::abs(across.y - entrance.y), 16.0f);
+  for (const Vec2& cell : {across, entrance}) {
+    small->setHeroCell(cell);
+    EXPECT_GT(hiddenTiles(small), 0);
   }
-  ASSERT_NE(cell, entrance) << "the hero could walk";
-  EXPECT_GT(hiddenTiles(small), 0);
 
   // Each hidden tile's centre and corners on the screen, inside the map's view, read back with the
   // cover and without it: the same colours.

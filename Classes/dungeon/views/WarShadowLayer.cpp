@@ -239,13 +239,13 @@ cocos2d::Vec2 WarShadowLayer::windowFirstCell() const
                        static_cast<float>(static_cast<int>(windowCenter.y - windowSize.height / 2 + 1 - origin.y)));
 }
 
-// Every map cell with a corner in the window.
-void WarShadowLayer::tellWindowCells() const
+// Every map cell with a corner in the window whose first sprite shows that fog cell.
+void WarShadowLayer::tellWindowCells(const cocos2d::Vec2& firstFogCell) const
 {
   if (!coverListener) {
     return;
   }
-  const cocos2d::Vec2 first = windowFirstCell() + records.getOrigin();
+  const cocos2d::Vec2 first = firstFogCell + records.getOrigin();
   std::vector<cocos2d::Vec2> mapCells;
   mapCells.reserve(static_cast<size_t>((windowSize.width + 1) * (windowSize.height + 1)));
   for (int r = -1; r < static_cast<int>(windowSize.height); ++r) {
@@ -261,11 +261,7 @@ void WarShadowLayer::updateWindow(const cocos2d::Vec2& mapCell)
   if (!isWindowMode()) {
     return;
   }
-  // The cells the window leaves are no longer covered by it.
-  const bool moved = !(mapCell == windowCenter);
-  if (moved) {
-    tellWindowCells();
-  }
+  const cocos2d::Vec2 before = windowFirstCell();
   windowCenter = mapCell;
   const cocos2d::Vec2 first = windowFirstCell();
   for (int r = 0; r < static_cast<int>(windowSize.height); ++r) {
@@ -276,7 +272,11 @@ void WarShadowLayer::updateWindow(const cocos2d::Vec2& mapCell)
       }
     }
   }
-  tellWindowCells();
+  // The cells the window leaves are no longer covered by it.
+  if (!(before == first)) {
+    tellWindowCells(before);
+  }
+  tellWindowCells(first);
 }
 
 cocos2d::Sprite* WarShadowLayer::getShadowSprite(const cocos2d::Vec2& spriteCell) const

@@ -56,7 +56,7 @@ class WarShadowLayer : public cocos2d::LayerColor {
   void tellCoverChanged(const std::vector<int>& indices) const;
   // The fog cell the window's first sprite shows.
   cocos2d::Vec2 windowFirstCell() const;
-  void tellWindowCells() const;
+  void tellWindowCells(const cocos2d::Vec2& firstFogCell) const;
 
   cocos2d::SpriteBatchNode* batchNode = nullptr;
   FogGrid records;
