@@ -212,7 +212,10 @@ TEST_F(DungeonHud, MiniMapTilesUnderSolidFogAreNotDrawnAndTheFrameStaysTheSame)
   // Each hidden tile's centre and corners on the screen, inside the map's view, read back with the
   // cover and without it: the same colours.
   for (MiniMap* map : {small, big}) {
-    if (map == big) layer->openBigMap();
+    if (map == big) {
+      layer->openBigMap();
+      big->setScaleState(MiniMap::kScaleOut);  // the whole floor in the view, not only what was explored
+    }
     driver.step(2);
     const cocos2d::Rect view(map->getMapView()->convertToWorldSpace(Vec2::ZERO), map->getMapView()->getViewSize());
     std::vector<Vec2> points;
