@@ -100,7 +100,8 @@ QFADAdvertModel QFADConfigManager::getLocalAdvertByAdId(long long adId)
 
 void QFADConfigManager::getConfigAds(std::function<void()> success, std::function<void()> fail)
 {
-  QFADRewardAdService(_settings).synchronizeAds([this, success, fail](bool ok, const rapidjson::Document& reply) {
+  QFADRewardAdService(_settings).synchronizeAds([this, alive = std::weak_ptr<bool>(_alive), success, fail](bool ok, const rapidjson::Document& reply) {
+    if (alive.expired()) return;
     if (!ok) {
       if (fail) fail();
       return;

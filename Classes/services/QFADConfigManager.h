@@ -4,6 +4,7 @@
 #include "services/QFADHTTPRequest.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,8 @@ class QFADConfigManager {
   using Probe = std::function<int()>;
 
   QFADConfigManager(QFADSettings settings, Probe probe) : _settings(std::move(settings)), _probe(std::move(probe)) {}
+  QFADConfigManager(const QFADConfigManager&) = delete;
+  QFADConfigManager& operator=(const QFADConfigManager&) = delete;
 
   // Success: the reply status was "1" and the list was stored; failure: the request failed.
   void getConfigAds(std::function<void()> success, std::function<void()> fail);
@@ -40,4 +43,6 @@ class QFADConfigManager {
   Probe _probe;
   std::vector<QFADAdvertModel> _online;
   int _downloadsStarted = 0;
+  // A sync answered after this object is gone is dropped.
+  std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };

@@ -39,7 +39,8 @@ void QFADLogManage::postADLog(const std::string& recordJson)
 {
   const Params params{{"params", recordJson}};
   ++_inFlight;
-  QFADHTTPRequest::postJson(adLogUrl(), formOf(params), [this, params](bool ok, const rapidjson::Document& reply) {
+  QFADHTTPRequest::postJson(adLogUrl(), formOf(params), [this, alive = std::weak_ptr<bool>(_alive), params](bool ok, const rapidjson::Document& reply) {
+    if (alive.expired()) return;
     --_inFlight;
     const bool delivered = ok && reply.HasMember("status") && member(reply, "status") != "fail";
     if (!delivered) retry(adLogUrl(), params, kRetries);
@@ -51,7 +52,8 @@ void QFADLogManage::postMdshow(const Params& record)
   const auto found = record.find("reportUrl");
   const std::string url = found == record.end() ? std::string() : found->second;
   ++_inFlight;
-  QFADHTTPRequest::postJson(url, formOf(record), [this, record](bool ok, const rapidjson::Document& reply) {
+  QFADHTTPRequest::postJson(url, formOf(record), [this, alive = std::weak_ptr<bool>(_alive), record](bool ok, const rapidjson::Document& reply) {
+    if (alive.expired()) return;
     --_inFlight;
     if (!(ok && member(reply, "ret") == "0")) retry(mdshowUrl(), record, kRetries);
   });
@@ -65,7 +67,8 @@ void QFADLogManage::retry(const std::string& url, const Params& params, int atte
     return;
   }
   ++_inFlight;
-  QFADHTTPRequest::postJson(url, formOf(params), [this, url, params, attemptsLeft](bool ok, const rapidjson::Document& reply) {
+  QFADHTTPRequest::postJson(url, formOf(params), [this, alive = std::weak_ptr<bool>(_alive), url, params, attemptsLeft](bool ok, const rapidjson::Document& reply) {
+    if (alive.expired()) return;
     --_inFlight;
     if (!retryDelivered(ok, reply)) retry(url, params, attemptsLeft - 1);
   });
@@ -90,7 +93,8 @@ void QFADLogManage::resendNext()
   _resends.pop_front();
   const std::string url = key == std::string(QFADUserDefaultManage::kFailAdLogKey) ? adLogUrl() : mdshowUrl();
   ++_inFlight;
-  QFADHTTPRequest::postJson(url, formOf(paramsOf(text)), [this, key = key, text = text](bool ok, const rapidjson::Document& reply) {
+  QFADHTTPRequest::postJson(url, formOf(paramsOf(text)), [this, alive = std::weak_ptr<bool>(_alive), key = key, text = text](bool ok, const rapidjson::Document& reply) {
+    if (alive.expired()) return;
     --_inFlight;
     if (retryDelivered(ok, reply)) {
       auto texts = QFADUserDefaultManage::getList(key);

@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -17,6 +18,8 @@ class QFADLogManage {
   static constexpr const char* kMdshowPath = "/mdshow";
 
   explicit QFADLogManage(QFADSettings settings) : _settings(std::move(settings)) {}
+  QFADLogManage(const QFADLogManage&) = delete;
+  QFADLogManage& operator=(const QFADLogManage&) = delete;
 
   void postADLog(const std::string& recordJson);
   void postMdshow(const std::map<std::string, std::string>& record);
@@ -37,4 +40,6 @@ class QFADLogManage {
   int _inFlight = 0;
   bool _resending = false;
   std::deque<std::pair<const char*, std::string>> _resends;  // store key and stored text
+  // Replies that arrive after this object is gone are dropped.
+  std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };

@@ -63,8 +63,8 @@ void QFADRewardAdManager::showVideo(const std::string& request)
     document.Parse(request.c_str(), request.size());
     _adPosition = document.HasParseError() ? std::string() : textMember(document, "adPosition");
   }
-  QFADRewardAdService(_settings).getAd(_gameName, [this, status](bool ok, const rapidjson::Document& reply) {
-    answer(ok, reply, status);
+  QFADRewardAdService(_settings).getAd(_gameName, [this, alive = std::weak_ptr<bool>(_alive), status](bool ok, const rapidjson::Document& reply) {
+    if (!alive.expired()) answer(ok, reply, status);
   });
 }
 

@@ -77,4 +77,6 @@ class QFADRewardAdManager {
   std::string _clickId;
   long long _adId = -1;
   std::string _ua;
+  // An answer that arrives after this object is gone is dropped.
+  std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };

@@ -138,6 +138,7 @@ TEST_F(AdRequests, SyncThatIsRefusedOrFailsChangesNothing)
     int success = 0, failure = 0;
     config.getConfigAds([&] { ++success; }, [&] { ++failure; });
     ASSERT_TRUE(stepUntil([&] { return server->requestsTo("sync").size() == static_cast<size_t>(round + 1); }));
+    ASSERT_TRUE(stepUntil([&] { return round == 0 || failure == 1; }));
     step(10);
     EXPECT_EQ(success, 0);
     EXPECT_EQ(failure, round == 1 ? 1 : 0);
@@ -277,6 +278,32 @@ TEST_F(AdRequests, FailedReportsAreStoredOnceAndResentAtTheNextStart)
   ASSERT_EQ(left.size(), 1u);
   EXPECT_NE(left[0].find("actionId\\\":\\\"2"), std::string::npos) << left[0];
   EXPECT_TRUE(QFADUserDefaultManage::getList(QFADUserDefaultManage::kFailMdshowKey).empty());
+}
+
+// Replies that arrive after their owner is gone change nothing: a failed log is not retried and a
+// sync reaches none of the gone configuration's callbacks.
+TEST_F(AdRequests, RepliesAfterTheirOwnerIsGoneAreDropped)
+{
+  const size_t logsBefore = server->requestsTo("log").size();
+  const size_t syncsBefore = server->requestsTo("sync").size();
+  server->queue("log", {500, ""});
+  {
+    QFADLogManage logs(settings);
+    logs.postADLog(R"({"actionId":"1"})");
+  }
+  {
+    QFADConfigManager config(settings, probeFn());
+    config.getConfigAds([] { ADD_FAILURE() << "a gone configuration stored a sync"; },
+                        [] { ADD_FAILURE() << "a gone configuration heard a failure"; });
+  }
+  QFADLogManage next(settings);
+  ASSERT_TRUE(stepUntil([&] {
+    return server->requestsTo("log").size() > logsBefore && server->requestsTo("sync").size() > syncsBefore;
+  }));
+  step(60);
+  EXPECT_EQ(server->requestsTo("log").size(), logsBefore + 1) << "a gone log manager retries nothing";
+  EXPECT_EQ(next.inFlight(), 0);
+  EXPECT_TRUE(QFADUserDefaultManage::getList(QFADUserDefaultManage::kFailAdLogKey).empty());
 }
 
 TEST_F(AdRequests, StoredFailuresAreBounded)

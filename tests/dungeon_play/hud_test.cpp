@@ -177,6 +177,70 @@ TEST_F(DungeonHud, MiniMapsShowTheExploredCellsAndTheIconsOfWhatWasSeen)
   (void)seenMonsters;
 }
 
+// A minimap's tiles wholly under solid fog are left out of the frame, on the small map's window as
+// it follows the hero too, and the frame is the same as with them drawn.
+TEST_F(DungeonHud, MiniMapTilesUnderSolidFogAreNotDrawnAndTheFrameStaysTheSame)
+{
+  const auto hiddenTiles = [&](MiniMap* map) {
+    int hidden = 0;
+    for (TileData* tile : data->tiles) {
+      cocos2d::Sprite* sprite = map->getMapLayer()->getTileSpriteAtCell(tile->getCell());
+      if (!sprite) continue;
+      EXPECT_EQ(sprite->isVisible(), !map->getFogLayer()->coversMapCell(tile->getCell()))
+          << tile->x << "," << tile->y << " on map " << map->getType();
+      if (sprite->isVisible()) continue;
+      ++hidden;
+      // Hidden only where the four pieces on its corners are closed.
+      for (const Vec2 corner : {Vec2(0, 0), Vec2(1, 0), Vec2(0, 1), Vec2(1, 1)}) {
+        const Vec2 fogCell = tile->getCell() + corner + Vec2(kFogMargin, kFogMargin);
+        EXPECT_EQ(map->getFogLayer()->getShadowTileData(fogCell).getTotal(), 0) << tile->x << "," << tile->y;
+      }
+    }
+    return hidden;
+  };
+  EXPECT_GT(hiddenTiles(small), 0);
+  EXPECT_GT(hiddenTiles(big), 0);
+  // The window moves with the hero: cells it leaves are drawn again, cells it reaches hidden.
+  const Vec2 entrance = MapManager::getInstance()->getEntrance();
+  const Vec2 across(static_cast<float>(data->width - 1) - entrance.x, static_cast<float>(data->height - 1) - entrance.y);
+  ASSERT_GT(std::abs(across.x - entrance.x) + std::abs(across.y - entrance.y), 16.0f);
+  for (const Vec2& cell : {across, entrance}) {
+    small->setHeroCell(cell);
+    EXPECT_GT(hiddenTiles(small), 0);
+  }
+
+  // Each hidden tile's centre and corners on the screen, inside the map's view, read back with the
+  // cover and without it: the same colours.
+  for (MiniMap* map : {small, big}) {
+    if (map == big) {
+      layer->openBigMap();
+      big->setScaleState(MiniMap::kScaleOut);  // the whole floor in the view, not only what was explored
+    }
+    driver.step(2);
+    const cocos2d::Rect view(map->getMapView()->convertToWorldSpace(Vec2::ZERO), map->getMapView()->getViewSize());
+    std::vector<Vec2> points;
+    for (TileData* tile : data->tiles) {
+      cocos2d::Sprite* sprite = map->getMapLayer()->getTileSpriteAtCell(tile->getCell());
+      if (!sprite || sprite->isVisible()) continue;
+      const float half = 0.4f * sprite->getBoundingBox().size.width;
+      for (const Vec2 at : {Vec2(0, 0), Vec2(-half, -half), Vec2(half, -half), Vec2(-half, half), Vec2(half, half)}) {
+        const Vec2 point = sprite->getParent()->convertToWorldSpace(sprite->getPosition() + at);
+        if (view.containsPoint(point)) points.push_back(point);
+      }
+    }
+    ASSERT_GT(points.size(), 20u) << "hidden tiles in the view of map " << map->getType();
+    std::vector<cocos2d::Color4B> covered;
+    for (const Vec2& point : points) covered.push_back(driver.readPixel(point));
+    map->getMapLayer()->setCoverTest(nullptr);
+    map->getMapLayer()->coverChangedEverywhere();
+    driver.step();
+    for (size_t i = 0; i < points.size(); ++i) {
+      const cocos2d::Color4B drawn = driver.readPixel(points[i]);
+      ASSERT_TRUE(drawn == covered[i]) << points[i].x << "," << points[i].y << " on map " << map->getType();
+    }
+  }
+}
+
 TEST_F(DungeonHud, ATapOnTheSmallMapOpensTheBigOneWhichClosesForATouchBegunAndEndedOutsideOrTheBackKey)
 {
   driver.step(2);

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 USING_NS_CC;
@@ -230,6 +231,32 @@ TEST_F(MenuTest, CallbackMayRemoveTheMenu)
   driver.tap(Vec2(100, 100));
   driver.step();
   EXPECT_EQ(activations, 1);
+}
+
+// Set by the destructor of what a callback holds, and read by the callback after it removed its
+// own item: globals, as the callback's own captures may be gone by then.
+bool callbackHeldGone = false;
+bool goneDuringCallback = false;
+struct HeldByCallback {
+  ~HeldByCallback() { callbackHeldGone = true; }
+};
+
+// Activated in code, as a test or a key handler does, outside any touch: the item and its
+// callback outlive a callback that removes them.
+TEST_F(MenuTest, ItemActivatedInCodeOutlivesACallbackThatRemovesIt)
+{
+  callbackHeldGone = goneDuringCallback = false;
+  auto held = std::make_shared<HeldByCallback>();
+  item->setCallback([this, held](Ref*) {
+    ++activations;
+    menu->removeFromParent();
+    goneDuringCallback = callbackHeldGone;
+  });
+  held.reset();
+  item->activate();
+  EXPECT_EQ(activations, 1);
+  EXPECT_FALSE(goneDuringCallback) << "the callback was destroyed while it ran";
+  EXPECT_TRUE(callbackHeldGone) << "the removed item goes once its callback has returned";
 }
 
 TEST_F(MenuTest, AlignsItemsAroundItsOrigin)

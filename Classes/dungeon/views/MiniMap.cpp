@@ -155,6 +155,14 @@ bool MiniMap::init(MapData* data, const cocos2d::Size& viewSize, const cocos2d::
       addChild(_fogView);
     }
   }
+  if (_mapLayer && _fogLayer) {
+    // Tiles under solid fog are not drawn; the fog says where it opens or closes.
+    WarShadowLayer* fog = _fogLayer;
+    MiniMapLayer* tiles = _mapLayer;
+    _mapLayer->setCoverTest([fog](const cocos2d::Vec2& cell) { return fog->coversMapCell(cell); });
+    _fogLayer->setCoverListener([tiles](const std::vector<cocos2d::Vec2>& cells) { tiles->coverChanged(cells); });
+    _mapLayer->coverChangedEverywhere();
+  }
   setUpTouches();
   refreshFloorLabel();
   applyOpenings();

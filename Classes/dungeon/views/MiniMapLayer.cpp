@@ -231,6 +231,7 @@ void MiniMapLayer::drawTile(TileData* tile)
     sprite->setPosition(pointOfCell(cell));
     _tileBatch->addChild(sprite);
     _tileSprites[cell] = sprite;
+    applyCover(cell, sprite);
   }
   if (auto old = _iconSprites.find(cell); old != _iconSprites.end()) {
     old->second->removeFromParent();
@@ -252,6 +253,24 @@ void MiniMapLayer::drawTiles(const std::vector<TileData*>& tiles)
   for (TileData* tile : tiles) {
     if (drawn.insert(tile).second) drawTile(tile);
   }
+}
+
+// A tile fills its cell exactly, so the cell's cover hides all of it.
+void MiniMapLayer::applyCover(const cocos2d::Vec2& cell, cocos2d::Sprite* tile) const
+{
+  tile->setVisible(!(_coverTest && _coverTest(cell)));
+}
+
+void MiniMapLayer::coverChanged(const std::vector<cocos2d::Vec2>& cells)
+{
+  for (const cocos2d::Vec2& cell : cells) {
+    if (const auto found = _tileSprites.find(cell); found != _tileSprites.end()) applyCover(cell, found->second);
+  }
+}
+
+void MiniMapLayer::coverChangedEverywhere()
+{
+  for (const auto& [cell, tile] : _tileSprites) applyCover(cell, tile);
 }
 
 void MiniMapLayer::setShowAll(bool showAll)

@@ -3,6 +3,7 @@
 #include "cocos2d/math/Vec2.h"
 #include "cocos2d/scene/LayerColor.h"
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -43,6 +44,11 @@ class MiniMapLayer : public cocos2d::LayerColor {
   cocos2d::Sprite* getIconAtCell(const cocos2d::Vec2& cell) const;
   cocos2d::Sprite* getTileSpriteAtCell(const cocos2d::Vec2& cell) const;
   HeroIndicator* getHeroIndicator() const { return _heroIndicator; }
+  // Terrain wholly under solid fog is not drawn: the fog tells which cells it hides, and which
+  // cells' cover may have changed.
+  void setCoverTest(std::function<bool(const cocos2d::Vec2& cell)> covered) { _coverTest = std::move(covered); }
+  void coverChanged(const std::vector<cocos2d::Vec2>& cells);
+  void coverChangedEverywhere();
   cocos2d::Sprite* getBackRoomIcon() const { return _backRoomIcon; }
 
   // The icon a tile shows now ("" for none); monsters are asked of the rules object.
@@ -54,6 +60,7 @@ class MiniMapLayer : public cocos2d::LayerColor {
   cocos2d::Vec2 pointOfCell(const cocos2d::Vec2& cell) const;
   void fitToCell(cocos2d::Sprite* sprite) const;
   void refreshBackRoomIcon();
+  void applyCover(const cocos2d::Vec2& cell, cocos2d::Sprite* tile) const;
 
   std::string _sheetName = "map-small";
   std::map<cocos2d::Vec2, cocos2d::Sprite*> _tileSprites;
@@ -67,4 +74,5 @@ class MiniMapLayer : public cocos2d::LayerColor {
   HeroIndicator* _heroIndicator = nullptr;
   cocos2d::Sprite* _backRoomIcon = nullptr;
   bool _showAll = false;
+  std::function<bool(const cocos2d::Vec2& cell)> _coverTest;
 };

@@ -193,10 +193,27 @@ void WarShadowLayer::tellCoverChanged(const std::vector<int>& indices) const
 
 bool WarShadowLayer::coversMapCell(const cocos2d::Vec2& mapCell) const
 {
-  if (isWindowMode() || !batchNode) {
+  if (!batchNode) {
     return false;
   }
   const cocos2d::Vec2 fogCell = mapCell - records.getOrigin();
+  if (isWindowMode()) {
+    // The window's sprites show what they were last drawn with: a closed one is opaque.
+    const cocos2d::Vec2 first = windowFirstCell();
+    for (int dy = 0; dy <= 1; ++dy) {
+      for (int dx = 0; dx <= 1; ++dx) {
+        const cocos2d::Vec2 spriteCell(fogCell.x + static_cast<float>(dx) - first.x, fogCell.y + static_cast<float>(dy) - first.y);
+        if (spriteCell.x < 0 || spriteCell.y < 0 || spriteCell.x >= windowSize.width || spriteCell.y >= windowSize.height) {
+          return false;
+        }
+        const cocos2d::Sprite* piece = getShadowSprite(spriteCell);
+        if (!piece || !piece->isVisible() || !(piece->getBlendFunc() == cocos2d::BlendFunc::DISABLE)) {
+          return false;
+        }
+      }
+    }
+    return true;
+  }
   for (int dy = 0; dy <= 1; ++dy) {
     for (int dx = 0; dx <= 1; ++dx) {
       const cocos2d::Vec2 corner(fogCell.x + static_cast<float>(dx), fogCell.y + static_cast<float>(dy));
@@ -215,23 +232,51 @@ void WarShadowLayer::openAround(const cocos2d::Vec2& mapCell, int radius) { redr
 
 void WarShadowLayer::openCells(const std::vector<cocos2d::Vec2>& mapCells) { redrawRecords(records.openCells(mapCells)); }
 
+cocos2d::Vec2 WarShadowLayer::windowFirstCell() const
+{
+  const cocos2d::Vec2& origin = records.getOrigin();
+  return cocos2d::Vec2(static_cast<float>(static_cast<int>(windowCenter.x - windowSize.width / 2 + 1 - origin.x)),
+                       static_cast<float>(static_cast<int>(windowCenter.y - windowSize.height / 2 + 1 - origin.y)));
+}
+
+// Every map cell with a corner in the window whose first sprite shows that fog cell.
+void WarShadowLayer::tellWindowCells(const cocos2d::Vec2& firstFogCell) const
+{
+  if (!coverListener) {
+    return;
+  }
+  const cocos2d::Vec2 first = firstFogCell + records.getOrigin();
+  std::vector<cocos2d::Vec2> mapCells;
+  mapCells.reserve(static_cast<size_t>((windowSize.width + 1) * (windowSize.height + 1)));
+  for (int r = -1; r < static_cast<int>(windowSize.height); ++r) {
+    for (int c = -1; c < static_cast<int>(windowSize.width); ++c) {
+      mapCells.emplace_back(first.x + static_cast<float>(c), first.y + static_cast<float>(r));
+    }
+  }
+  coverListener(mapCells);
+}
+
 void WarShadowLayer::updateWindow(const cocos2d::Vec2& mapCell)
 {
   if (!isWindowMode()) {
     return;
   }
+  const cocos2d::Vec2 before = windowFirstCell();
   windowCenter = mapCell;
-  const cocos2d::Vec2& origin = records.getOrigin();
-  const int x0 = static_cast<int>(mapCell.x - windowSize.width / 2 + 1 - origin.x);
-  const int y0 = static_cast<int>(mapCell.y - windowSize.height / 2 + 1 - origin.y);
+  const cocos2d::Vec2 first = windowFirstCell();
   for (int r = 0; r < static_cast<int>(windowSize.height); ++r) {
     for (int c = 0; c < static_cast<int>(windowSize.width); ++c) {
-      const cocos2d::Vec2 fogCell(static_cast<float>(x0 + c), static_cast<float>(y0 + r));
+      const cocos2d::Vec2 fogCell(first.x + static_cast<float>(c), first.y + static_cast<float>(r));
       if (records.isInGrid(fogCell)) {
         refreshShadowSprite(cocos2d::Vec2(static_cast<float>(c), static_cast<float>(r)), records.getShadowTileData(fogCell));
       }
     }
   }
+  // The cells the window leaves are no longer covered by it.
+  if (!(before == first)) {
+    tellWindowCells(before);
+  }
+  tellWindowCells(first);
 }
 
 cocos2d::Sprite* WarShadowLayer::getShadowSprite(const cocos2d::Vec2& spriteCell) const

@@ -44,7 +44,8 @@ class WarShadowLayer : public cocos2d::LayerColor {
 
   bool isWindowMode() const { return windowSize.width > 0 && windowSize.height > 0; }
 
-  // Whether solid fog hides the whole of a map cell (the four pieces on its corners are closed).
+  // Whether solid fog hides the whole of a map cell (the four pieces on its corners are closed and
+  // drawn; in window mode, inside the window).
   bool coversMapCell(const cocos2d::Vec2& mapCell) const;
   // Told the map cells whose cover may have changed each time pieces are redrawn.
   void setCoverListener(std::function<void(const std::vector<cocos2d::Vec2>& mapCells)> listener) { coverListener = std::move(listener); }
@@ -53,6 +54,9 @@ class WarShadowLayer : public cocos2d::LayerColor {
   cocos2d::Sprite* addFogSprite(int x, int y);
   void redrawRecords(const std::vector<int>& indices);
   void tellCoverChanged(const std::vector<int>& indices) const;
+  // The fog cell the window's first sprite shows.
+  cocos2d::Vec2 windowFirstCell() const;
+  void tellWindowCells(const cocos2d::Vec2& firstFogCell) const;
 
   cocos2d::SpriteBatchNode* batchNode = nullptr;
   FogGrid records;

@@ -48,9 +48,14 @@ Rect MenuItem::rect() const
 
 void MenuItem::activate()
 {
-  if (_enabled && _callback) {
-    _callback(this);
+  if (!_enabled || !_callback) {
+    return;
   }
+  // The callback may remove this item, or replace itself: both live until it returns.
+  retain();
+  const ccMenuCallback callback = _callback;
+  callback(this);
+  release();
 }
 
 void MenuItem::selected()
