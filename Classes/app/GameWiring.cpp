@@ -5,6 +5,7 @@
 #include "app/ModeWiring.h"
 #include "app/LicenceWiring.h"
 #include "app/AchievementWiring.h"
+#include "app/CollectionWiring.h"
 #include "app/CraftingWiring.h"
 #include "app/TaskWiring.h"
 #include "app/VideoWiring.h"
@@ -568,6 +569,7 @@ void install()
   ActivityWiring::install();
   AchievementWiring::install();
   CraftingWiring::install();
+  CollectionWiring::install();
   LicenceWiring::install();
 }
 
