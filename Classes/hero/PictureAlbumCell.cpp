@@ -87,7 +87,9 @@ bool PictureAlbumCell::init(PictureAlbumData* given, Callback callback, extensio
   title->setName("AlbumTitle");
   title->setColor(kBannerColour);
   title->setScale(0.8f);
-  title->setPosition(103, 22.5f);
+  // Long titles grow to the right, clear of the banner's left edge.
+  title->setAnchorPoint(Vec2(0, 0.5f));
+  title->setPosition(16, 22.5f);
   banner->addChild(title);
   Label* progress = Label::createWithBMFont(kTitleFont, progressText(*record));
   progress->setName("AlbumProgress");

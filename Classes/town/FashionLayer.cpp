@@ -55,7 +55,8 @@ Menu* menuOf(MenuItem* item)
 FashionLayer::FashionLayer()
 {
   for (const char* sheet : {"transmogrify.plist", "transmogrify_btn.plist", "general_ui_symbol.plist", "box_quality_sheet.plist",
-                            "general_icon_item.plist", "ui_tips.plist", "game_general_bag.plist"}) {
+                            "general_icon_item.plist", "ui_tips.plist", "game_general_bag.plist",
+                            "game_ui_ItemMonsterInfo.plist"}) {
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
   }
   marks.fill(true);

@@ -55,7 +55,8 @@ void FashionLayer::buildFilterNode()
 {
   filterNode = Node::create();
   filterNode->setName("FilterNode");
-  filterNode->setPosition(85, 46 + kListHeight + 48);
+  // Above the position tabs that sit on the list's top edge.
+  filterNode->setPosition(85, 46 + kListHeight + 96);
   background->addChild(filterNode, 11);
   loadFilterSettings();
   const auto header = [this](const char* image, float x, const char* labelName, const char* arrowName, bool left) {

@@ -146,8 +146,8 @@ def album_sheet():
 
 def fashion_sheets():
     main = ["# The costume screen (written by tools/tables/collection_tables.py)."]
-    main.append(tiled("ui_transmogrify_bg.png", "620x960", "#4e342e", grid(8, 12, "floor.png:9,4")))
-    main.append(tiled("ui_transmogrify_small_bg.png", "270x110", "#efe3c2", grid(5, 2, "floor.png:15,7")))
+    main.append(tiled("ui_transmogrify_bg.png", "620x1040", "#4e342e", grid(8, 13, "floor.png:9,4")))
+    main.append(tiled("ui_transmogrify_small_bg.png", "270x125", "#efe3c2", grid(5, 2, "floor.png:15,7")))
     main.append(tiled("ui_transmogrify_quality_bg.png", "266x190", "#efe3c2", grid(5, 4, "floor.png:15,7")))
     main.append(tiled("ui_transmogrify_have_bg.png", "200x150", "#efe3c2", grid(4, 3, "floor.png:15,7")))
     main.append(tiled("ui_transmogrify_quality_bg1.png", "262x36", "#6d4c41", grid(5, 1, "wall.png:9,15")))
