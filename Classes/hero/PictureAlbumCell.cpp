@@ -95,7 +95,8 @@ bool PictureAlbumCell::init(PictureAlbumData* given, Callback callback, extensio
   progress->setName("AlbumProgress");
   progress->setColor(kBannerColour);
   progress->setScale(0.8f);
-  progress->setPosition(banner->getContentSize().width - 71, 22.5f);
+  // Left of the seal badge that stands on the banner's right end.
+  progress->setPosition(banner->getContentSize().width - 130, 22.5f);
   banner->addChild(progress);
 
   const bool swapped = PicturealbumManager::isCollectionUnitOwned(PicturealbumManager::kPetFigure, kSwappedPet);

@@ -137,10 +137,12 @@ void FashionLayer::initStaticObjectView()
     charge->setPosition(230, top - 138);
     background->addChild(menuOf(charge));
   }
-  Label* note = Label::createWithBMFont(kFont, text(521188));
+  // Under the top bar, over the hero preview, so that the first-charge button stays clear.
+  Label* note = Label::createWithBMFont(kFont, text(521188), TextHAlignment::CENTER, 340);
+  note->setName("CostumeNote");
   note->setColor(Color3B(190, 173, 143));
   note->setScale(0.7f);
-  note->setPosition(size.width - 187, top - 138);
+  note->setPosition(size.width / 2 - 135, top - 200);
   background->addChild(note);
   if (MenuItemSprite* help = FrameButton::create("ui_btn_help.png", [](Ref*) {
         (void)SoundController::PlaySoundWithType(kClickSound);

@@ -5,7 +5,11 @@
 
 #include "../support/KillChild.h"
 
+#include "actors/Hero.h"
 #include "battle/VornBuffManager.h"
+#include "items/EquipmentData.h"
+
+#include "cocos2d/spine/SkeletonAnimation.h"
 
 #include <unistd.h>
 
@@ -174,6 +178,45 @@ TEST_F(FashionStore, TheWornCostumesBuffsReachTheHeroAndLeaveWithThem)
   EXPECT_EQ(buffs->findBuff(kAttackBuff), nullptr);
   EXPECT_EQ(buffs->getMinAtk(), attack);
   EXPECT_EQ(buffs->getDef(), defence + 2);
+}
+
+std::string attachmentOf(spine::SkeletonAnimation* skeleton, const std::string& slot)
+{
+  const spine::spSlot* found = skeleton ? skeleton->findSlot(slot) : nullptr;
+  return found && found->attachment ? found->attachment->name : "";
+}
+
+std::string skinOf(spine::SkeletonAnimation* skeleton)
+{
+  return skeleton && skeleton->getSkeleton()->skin ? skeleton->getSkeleton()->skin->name : "";
+}
+
+TEST_F(FashionStore, WornCostumesDressTheHeroOverItsEquipmentAtTheirPositions)
+{
+  FashionManager* store = fixtureFashions();
+  Hero* hero = Hero::createForDisplay(nullptr, 1.0f);
+  ASSERT_NE(hero, nullptr);
+  hero->initSkeletons();
+  hero->setAppearance(1001, 2001, 2983, true);
+  cocos2d::Vector<GoodsData*> worn;
+  for (int id : {10001, 20001, 30000}) worn.pushBack(EquipmentData::create(1, id, false, true));
+  const char* const views[] = {"back", "front", "side"};
+  const auto expectLooks = [&](const char* weapon, const char* helm, const char* skin, const char* what) {
+    hero->updateEquipView(worn);
+    spine::SkeletonAnimation* skeletons[] = {hero->getBackSkeleton(), hero->getFrontSkeleton(), hero->getSideSkeleton()};
+    for (int v = 0; v < 3; ++v) {
+      EXPECT_EQ(attachmentOf(skeletons[v], "hero-weapon"), std::string("weapon/hero-") + views[v] + "-" + weapon) << what;
+      EXPECT_EQ(attachmentOf(skeletons[v], "hero-helm"), std::string("helm/hero-") + views[v] + "-" + helm) << what;
+      EXPECT_EQ(skinOf(skeletons[v]), skin) << what;
+    }
+  };
+  expectLooks("sword_02", "helmet_01", "armour_01", "no costume: the equipment");
+  store->changeWornFashion(FashionManager::kPutOn, 101);
+  store->changeWornFashion(FashionManager::kPutOn, 201);
+  store->changeWornFashion(FashionManager::kPutOn, 301);
+  expectLooks("sword_05", "helm-2989", "armour_05", "three costumes");
+  store->changeWornFashion(FashionManager::kTakeOff, 201);
+  expectLooks("sword_05", "helmet_01", "armour_05", "the helmet's costume taken off");
 }
 
 [[noreturn]] void wearForever(int readyPipe)

@@ -168,7 +168,7 @@ def fashion_sheets():
     buttons = ["# The costume screen's buttons (written by tools/tables/collection_tables.py)."]
     for name, size, colour, tile, shape in (
             ("ui_transmogrify_btn_firstchageget.png", "120x44", "#e53935", "gui.png@114,191,28,28", "box"),
-            ("ui_transmogrify_btn_refresh01.png", "60x60", "#8d6e63", "gui.png@476,389,28,28", "circle"),
+            ("ui_transmogrify_btn_refresh01.png", "60x60", "#8d6e63", "gui.png@562,191,28,28", "circle"),
             ("ui_transmogrify_btn_delete01.png", "60x60", "#8d6e63", "gui.png@728,305,28,28", "circle"),
             ("ui_transmogrify_btn_arrow01.png", "30x30", "#ffe082", "main.png@812,840,24,22", "diamond"),
             ("ui_transmogrify_btn_arrow02.png", "30x30", "#ffe082", "main.png@731,838,28,24", "arrow"),
