@@ -32,7 +32,7 @@ PictureAlbumCell::PictureAlbumCell()
 {
   setContentSize(Size(kWidth, kHeight));
   setAnchorPoint(Vec2(0.5f, 0.5f));
-  for (const char* sheet : {"card_ui.plist", "picturealbum_ui.plist"}) SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+  for (const char* sheet : {"card_ui.plist", "picturealbum_ui.plist", "camp_general_right_btn.plist"}) SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
 }
 
 PictureAlbumCell* PictureAlbumCell::create(PictureAlbumData* record, Callback callback, extension::ScrollView* scrollView,

@@ -120,7 +120,6 @@ def album_sheet():
     lines.append(tiled("ui_picturealbum_box.png", "40x20", "#5d4037", "wall.png:9,15"))
     lines.append(tiled("ui_picturealbum_mark_hero.png", "40x40", "#1e88e5", "gui.png@196,32,28,28", "circle"))
     lines.append(tiled("ui_picturealbum_mark_pets.png", "40x40", "#43a047", "gui.png@56,63,28,28", "circle"))
-    lines.append(tiled("fx-firstchargeget-hint2.png", "30x30", "#e53935", "gui.png@114,191,28,28", "star"))
     lines.append(tiled("ui_picturealbum_schedule_1.png", "400x20", "#4e342e", grid(8, 1, "wall.png:9,15")))
     lines.append(tiled("ui_picturealbum_schedule_2.png", "396x16", "#43a047", grid(8, 1, "floor.png:24,16")))
     lines.append(tiled("ui_picturealbum_schedule_3.png", "20x20", "#fdd835", "gui.png@60,447,30,30", "diamond"))
@@ -184,7 +183,8 @@ def fashion_sheets():
     for name, colour in (("ui_btn_buy_01.png", "#43a047"), ("ui_btn_buy_02.png", "#9e9e9e"),
                          ("ui_btn_wear_01.png", "#1e88e5"), ("ui_btn_wear_02.png", "#9e9e9e")):
         text = 524201 if "buy" in name else 524202
-        buttons.append('%s 130x50 %s shape=box text=%d' % (name, colour, text))
+        tile = "wall.png:9,15" if name.endswith("_02.png") else "wall.png:30,10"
+        buttons.append('%s 130x50 %s shape=box text=%d tile=[3x1]%s;%s;%s' % (name, colour, text, tile, tile, tile))
     return main, buttons
 
 
