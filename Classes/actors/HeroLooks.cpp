@@ -7,6 +7,7 @@
 #include "actors/PetCompanion.h"
 #include "battle/VornBuffManager.h"
 #include "data/GameSettings.h"
+#include "hero/FashionManager.h"
 #include "hero/HeroManager.h"
 #include "hero/ZevuziDodOrazeru.h"
 #include "items/EquipmentManager.h"
@@ -157,9 +158,23 @@ void Hero::updateEquipView(const cocos2d::Vector<GoodsData*>& worn)
   _wornItems.clear();
   _wornItems.pushBack(list);
   bool skinSet = false;
+  // A worn costume dresses its position over the equipment there.
+  const std::vector<FashionData*> costumes = FashionManager::getInstance()->getWornFashionList();
+  const auto costumeAt = [&costumes](int position) -> const FashionData* {
+    const FashionData* found = nullptr;
+    for (const FashionData* costume : costumes) {
+      if (costume->position == position && !costume->skin.empty()) found = costume;
+    }
+    return found;
+  };
   for (GoodsData* goods : _wornItems) {
     if (goods->getPart() != kPartArmour) continue;
     std::string skin = goods->getSkin();
+    setSkin(skin);
+    skinSet = true;
+  }
+  if (const FashionData* armour = costumeAt(kPartArmour)) {
+    std::string skin = armour->skin;
     setSkin(skin);
     skinSet = true;
   }
@@ -177,6 +192,8 @@ void Hero::updateEquipView(const cocos2d::Vector<GoodsData*>& worn)
       setHelmAttachment(goods->getSkin());
     }
   }
+  if (const FashionData* weapon = costumeAt(kPartWeapon)) setWeaponAttachment(weapon->skin);
+  if (const FashionData* helmet = costumeAt(kPartHelmet); helmet && _helmetVisible) setHelmAttachment(helmet->skin);
 }
 
 void Hero::setSkin(std::string& name)

@@ -5,6 +5,7 @@
 #include "app/ModeWiring.h"
 #include "app/LicenceWiring.h"
 #include "app/AchievementWiring.h"
+#include "app/CollectionWiring.h"
 #include "app/CraftingWiring.h"
 #include "app/SmithyWiring.h"
 #include "app/RuneBlockWiring.h"
@@ -575,6 +576,7 @@ void install()
   AchievementWiring::install();
   CraftingWiring::install();
   SmithyWiring::install();
+  CollectionWiring::install();
   LicenceWiring::install();
   RuneBlockWiring::install();
 }

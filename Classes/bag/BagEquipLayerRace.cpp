@@ -1,6 +1,8 @@
 #include "bag/BagEquipLayer.h"
 #include "items/BagBox.h"
 #include "ui/BagUnavailable.h"
+#include "hero/PicturealbumManager.h"
+#include "hero/SealDetailedAttributesLayer.h"
 #include "hero/HeroDetailedAttributesLayer.h"
 #include "hero/HeroManager.h"
 #include "hero/RaceAttributesDetailsLayer.h"
@@ -122,7 +124,7 @@ void BagEquipLayer::createRaceView()
   GameController* state = GameController::getInstance();
   const bool trained = state->getCompleteMaxVornLevel() >= kTrainingFloor;
   const Button buttons[] = {{"ui_tavern_more.png", "521260", "detailed attributes", true},
-                            {"ui_tavern_seal.png", "522002", "seals", false},
+                            {"ui_tavern_seal.png", "522002", "seals", PicturealbumManager::getInstance()->hasUnlockedSeal()},
                             {"ui_tavern_train.png", "5192467", "race training", trained}};
   const float top = panel->getPositionY();
   for (size_t i = 0; i < std::size(buttons); ++i) {
@@ -139,6 +141,12 @@ void BagEquipLayer::createRaceView()
         Scene* running = Director::getInstance()->getRunningScene();
         auto* sheet = HeroDetailedAttributesLayer::create(HeroManager::getInstance()->getUseData());
         if (running && sheet) running->addChild(sheet, HeroDetailedAttributesLayer::kZOrder);
+        return;
+      }
+      if (what == "seals") {
+        Scene* running = Director::getInstance()->getRunningScene();
+        auto* seals = SealDetailedAttributesLayer::create();
+        if (running && seals) running->addChild(seals, SealDetailedAttributesLayer::kZOrder);
         return;
       }
       BagUnavailable::tell(what);

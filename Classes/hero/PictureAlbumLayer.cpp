@@ -1,22 +1,21 @@
 #include "hero/PictureAlbumLayer.h"
 
+#include "hero/PictureAlbumCell.h"
+#include "hero/PictureDetailsLayer.h"
+#include "hero/PicturealbumManager.h"
 #include "ui/LocalString.h"
+
+#include "cocos2d/ui/Scale9Sprite.h"
 
 #include <algorithm>
 #include <new>
 
 USING_NS_CC;
 
-namespace {
-
-constexpr const char* kNotAvailableText = "912009";
-
-}  // namespace
-
 PictureAlbumLayer::PictureAlbumLayer()
 {
   setName("PictureAlbumLayer");
-  for (const char* sheet : {"race_tavern.plist", "ui_tips.plist"}) {
+  for (const char* sheet : {"race_tavern.plist", "picturealbum_ui.plist", "ui_tips.plist"}) {
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
   }
 }
@@ -26,7 +25,7 @@ PictureAlbumLayer::~PictureAlbumLayer() = default;
 PictureAlbumLayer* PictureAlbumLayer::create(std::function<void()> onClose)
 {
   return autoreleaseIfInit(new (std::nothrow) PictureAlbumLayer(), [&](PictureAlbumLayer* layer) {
-    return layer->initBoard(std::move(onClose), [] { cocos2d::log("not available yet: the picture album's pictures"); });
+    return layer->initBoard(std::move(onClose), [] { PicturealbumManager::getInstance()->loadAlbumData(); });
   });
 }
 
@@ -76,18 +75,10 @@ void PictureAlbumLayer::createHeaderPanel()
 {
   const Size size = board->getContentSize();
   addHeading("522002", size.height - 274);
-  // The seal page comes from the album feature; until it exists the page says so.
-  Sprite* page = Sprite::createWithSpriteFrameName("ui_picturealbum_page.png");
+  ui::Scale9Sprite* page = PicturealbumManager::getInstance()->createSealListPanel(Size(473, 222));
   page->setAnchorPoint(Vec2(0.5f, 0));
   page->setPosition(size.width / 2, size.height - 515);
   board->addChild(page);
-  Label* note = Label::createWithBMFont("font_text_content.fnt", LocalString::getLocalString(kNotAvailableText),
-                                        TextHAlignment::CENTER, 420);
-  note->setName("AlbumNotAvailable");
-  note->setColor(Color3B(57, 42, 4));
-  note->setScale(0.8f);
-  note->setPosition(page->getContentSize().width / 2, page->getContentSize().height / 2);
-  page->addChild(note);
 }
 
 void PictureAlbumLayer::createPicturePanel()
@@ -97,13 +88,46 @@ void PictureAlbumLayer::createPicturePanel()
   Layer* container = Layer::create();
   container->setContentSize(Size(kListWidth, kListHeight));
   listView = extension::ScrollView::create(Size(kListWidth, kListHeight), container);
+  listView->setName("AlbumList");
   listView->setDirection(extension::ScrollView::Direction::VERTICAL);
   listView->setAnchorPoint(Vec2::ZERO);
   listView->setPosition(size.width / 2 - kListWidth / 2, 66);
   listView->setDelegate(this);
   board->addChild(listView);
-  // No album entries yet: an empty list of the view's height.
-  const float height = contentHeight({});
+  std::vector<PictureAlbumCell*> cells;
+  std::vector<float> heights;
+  for (PictureAlbumData* record : PicturealbumManager::getInstance()->albumList) {
+    PictureAlbumCell* cell = PictureAlbumCell::create(record, [this](PictureAlbumData* picked) { openDetails(picked); }, listView, true);
+    container->addChild(cell);
+    cells.push_back(cell);
+    heights.push_back(cell->getContentSize().height);
+  }
+  float total = 17;
+  for (float height : heights) total += height + 6;
+  const float height = contentHeight(heights);
+  // Stacked upward in list order: the last entry highest, 7 below the top.
+  float remaining = total;
+  for (PictureAlbumCell* cell : cells) {
+    const float cellHeight = cell->getContentSize().height;
+    cell->setPosition(kListWidth / 2, height - (remaining - cellHeight / 2 - 16));
+    remaining -= cellHeight + 6;
+  }
   container->setContentSize(Size(kListWidth, height));
   listView->setContentSize(Size(kListWidth, height));
+  if (height > kListHeight) listView->setContentOffset(Vec2(0, kListHeight - height), false);
+  Sprite* overlay = Sprite::createWithSpriteFrameName("ui_picturealbum_up4.png");
+  overlay->setAnchorPoint(Vec2::ZERO);
+  overlay->setPosition(32, 60);
+  board->addChild(overlay, 1);
+}
+
+void PictureAlbumLayer::openDetails(PictureAlbumData* record)
+{
+  Scene* running = Director::getInstance()->getRunningScene();
+  if (running == nullptr) return;
+  // The details' close rebuilds the board once its touch has been handled.
+  PictureDetailsLayer* details = PictureDetailsLayer::create(record, [this] {
+    runAction(CallFunc::create([this] { showView(); }));
+  });
+  if (details) running->addChild(details, 999);
 }

@@ -6,9 +6,10 @@
 
 #include <functional>
 
-// The picture album in the tavern's board frame: the seal page above and the list of pictures
-// below. The album's pictures belong to the album feature, which is not available yet: until it
-// is, the album is empty and the seal page says so.
+struct PictureAlbumData;
+
+// The picture album in the tavern's board frame: the current seals above and the list of
+// pictures below; a picture opens its details, whose close rebuilds the board.
 class PictureAlbumLayer : public TavernBoardLayer {
  public:
   static constexpr int kHelpType = 17;
@@ -30,6 +31,7 @@ class PictureAlbumLayer : public TavernBoardLayer {
   void createHeaderPanel();
   void createPicturePanel();
   void addHeading(const std::string& textId, float y);
+  void openDetails(PictureAlbumData* record);
 
   cocos2d::extension::ScrollView* listView = nullptr;
 };

@@ -10,6 +10,7 @@
 #include "hero/HeroData.h"
 #include "hero/HeroManager.h"
 #include "hero/PictureAlbumLayer.h"
+#include "hero/PicturealbumManager.h"
 #include "hero/RaceAttributeTrainLayer.h"
 #include "hero/RecruitHeroLayer.h"
 #include "hero/StoneBag.h"
@@ -265,7 +266,7 @@ TEST_F(Tavern, TouchesDuringTheDropInDoNotClose)
   tavern->release();
 }
 
-TEST_F(Tavern, TheAlbumIsEmptyAndSaysSoUntilTheAlbumExists)
+TEST_F(Tavern, TheAlbumListsOneCardPerPictureAndClosesOnAnOutsideTap)
 {
   EXPECT_FLOAT_EQ(PictureAlbumLayer::contentHeight({}), 540) << "17 raised to the view height";
   EXPECT_FLOAT_EQ(PictureAlbumLayer::contentHeight({300, 300}), 17 + 612);
@@ -274,9 +275,11 @@ TEST_F(Tavern, TheAlbumIsEmptyAndSaysSoUntilTheAlbumExists)
   album->retain();
   scene->addChild(album, 999);
   driver.step(20);
-  EXPECT_TRUE(driver.logContains("not available yet: the picture album's pictures"));
-  EXPECT_NE(driver.findNode("AlbumNotAvailable"), nullptr);
-  EXPECT_TRUE(album->getListView()->getContainer()->getChildren().empty());
+  // One card per picture of the album; no seal unlocked yet, so the seal page says so.
+  EXPECT_EQ(album->getListView()->getContainer()->getChildren().size(),
+            PicturealbumManager::getInstance()->albumList.size());
+  EXPECT_FALSE(PicturealbumManager::getInstance()->albumList.empty());
+  EXPECT_NE(driver.findNode("NoSealText"), nullptr);
   driver.touchDown(Vec2(3, 3));
   driver.touchMove(Vec2(13, 3));
   driver.touchUp(Vec2(13, 3));

@@ -1,6 +1,8 @@
 #include "dungeon/runtime/HeroRecords.h"
 
 #include "dungeon/runtime/TreasureItemManager.h"
+#include "hero/FashionManager.h"
+#include "hero/PicturealbumManager.h"
 #include "hero/AttributeStoneManager.h"
 #include "hero/CompetenceManager.h"
 #include "hero/EquipmentHeroSource.h"
@@ -22,6 +24,8 @@ void createTables()
   ZevuziDodOrazeru::getInstance()->createRaceTable();
   MonsterManager::getInstance()->recreateMonsterTable();
   MonsterCardManager::getInstance()->createCardTable();
+  FashionManager::createTable();
+  (void)PicturealbumManager::createTable();
 }
 
 void upgradeTables()
@@ -32,6 +36,8 @@ void upgradeTables()
   MonsterManager::getInstance()->createMonsterTable();
   MonsterManager::getInstance()->addMissingMonsterColumns();
   MonsterCardManager::getInstance()->createCardTable();
+  FashionManager::createTable();
+  (void)PicturealbumManager::createTable();
 }
 
 void installHooks()
@@ -65,6 +71,10 @@ void loadForTown()
   hero->resetUseData(1, false);
   naga->updateData(1, false);
   CompetenceManager::getInstance()->refreshPrivileges();
+  // Costumes and the album always live in their main tables, in town and in runs alike.
+  (void)FashionManager::loadSavedRow(1);
+  FashionManager::getInstance()->addOwnedEquipmentIds();
+  (void)PicturealbumManager::loadSavedRow(1);
 }
 
 void enterRun(int mode, bool resumed)
@@ -95,6 +105,8 @@ void enterRun(int mode, bool resumed)
   // A resumed run keeps the health, mana and experience its copy holds.
   hero->readSavedHeroAttr(mode, resumed);
   hero->loadHeroExplorer(mode, true);
+  (void)FashionManager::getInstance()->loadFashionData();
+  (void)PicturealbumManager::loadSavedRow(1);
 }
 
 void leaveRun(int mode, bool keep)

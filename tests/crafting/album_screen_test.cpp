@@ -1,0 +1,294 @@
+// The album's screens: the cards with their figures, progress, badge and hint; the seal list
+// panel; the seal cells' looks and the figure list's order on the details screen; unlocking a ready
+// seal by a tap; the empty album; the bag's seal overlay; and the screens in English and Chinese.
+#include "AlbumTestSupport.h"
+
+#include "../support/ScreenCheck.h"
+#include "../support/TestLanguages.h"
+
+#include "app/AppDelegate.h"
+#include "hero/PictureAlbumCell.h"
+#include "hero/PictureAlbumLayer.h"
+#include "hero/PictureDetailsLayer.h"
+#include "hero/SealCell.h"
+#include "hero/SealDetailedAttributesLayer.h"
+#include "hero/SealDetailsCell.h"
+#include "hero/StandBabyCell.h"
+#include "ui/FilterSprite.h"
+
+#include "cocos2d/effects/ProgressTimer.h"
+#include "cocos2d/ui/Scale9Sprite.h"
+
+using namespace collectiontest;
+USING_NS_CC;
+
+namespace {
+
+class AlbumScreens : public AlbumTest {
+ protected:
+  static PictureAlbumData* record(int id) { return album()->getPictureAlbumDataById(id); }
+  void ownPets(std::initializer_list<int> ids)
+  {
+    for (int id : ids) ASSERT_NE(PetManager::getInstance()->obtainPet(id, false), nullptr) << id;
+    // The pets' welcome screens are not part of these cases.
+    scene->removeAllChildren();
+    album()->loadAlbumData();
+  }
+};
+
+TEST_F(AlbumScreens, ACardShowsItsProgressFiguresBadgeAndHint)
+{
+  ownPets({101});
+  PictureAlbumData* pets = record(1);
+  auto* full = PictureAlbumCell::create(pets, [](PictureAlbumData*) {}, nullptr, true);
+  auto* bare = PictureAlbumCell::create(pets, nullptr, nullptr, false);
+  Node* banner = nullptr;
+  for (Node* child : full->getChildren()) {
+    if (Node* found = child->getChildByName("AlbumBanner")) banner = found;
+  }
+  ASSERT_NE(banner, nullptr);
+  EXPECT_EQ(dynamic_cast<Label*>(banner->getChildByName("AlbumProgress"))->getString(), "(1/3)");
+  // The full card colours every figure; the bare card only the owned one.
+  EXPECT_NE(full->getPicture()->getChildByName("ui_picturealbum_pet_102_1_2.png"), nullptr);
+  EXPECT_NE(bare->getPicture()->getChildByName("ui_picturealbum_pet_101_1_2.png"), nullptr);
+  EXPECT_NE(bare->getPicture()->getChildByName("ui_picturealbum_pet_102_1_1.png"), nullptr);
+  // No unlocked seal: the first seal's badge, greyed, without its level; a seal is reachable: a hint.
+  Node* frame = banner->getParent();
+  auto* badge = dynamic_cast<FilterSprite*>(frame->getChildByName("AlbumBadge"));
+  ASSERT_NE(badge, nullptr);
+  EXPECT_EQ(badge->getFilterMat(), GameController::getInstance()->getColorMatrix());
+  EXPECT_FALSE(badge->getChildByName("AlbumLevelBox")->isVisible());
+  EXPECT_NE(frame->getChildByName("AlbumHint"), nullptr);
+  album()->unlockSeal("11");
+  auto* unlocked = PictureAlbumCell::create(record(1), [](PictureAlbumData*) {}, nullptr, true);
+  Node* unlockedFrame = nullptr;
+  for (Node* child : unlocked->getChildren()) {
+    if (child->getChildByName("AlbumBanner")) unlockedFrame = child;
+  }
+  ASSERT_NE(unlockedFrame, nullptr);
+  auto* colouredBadge = dynamic_cast<FilterSprite*>(unlockedFrame->getChildByName("AlbumBadge"));
+  EXPECT_EQ(colouredBadge->getFilterMat(), FilterSprite::identityMatrix());
+  EXPECT_TRUE(colouredBadge->getChildByName("AlbumLevelBox")->isVisible());
+  EXPECT_EQ(unlockedFrame->getChildByName("AlbumHint"), nullptr) << "the reachable seal is the current one";
+}
+
+TEST_F(AlbumScreens, ACardTakesATapInsideItsListOnly)
+{
+  int opened = 0;
+  album()->loadAlbumData();
+  Layer* container = Layer::create();
+  container->setContentSize(Size(494, 200));
+  auto* list = extension::ScrollView::create(Size(494, 200), container);
+  list->setPosition(60, 300);
+  scene->addChild(list);
+  auto* card = PictureAlbumCell::create(record(1), [&opened](PictureAlbumData*) { ++opened; }, list, true);
+  // Its lower part hangs below the list's view (the card is 189 high).
+  card->setPosition(247, 60);
+  container->addChild(card);
+  driver.step(1);
+  const Vec2 centre = container->convertToWorldSpace(card->getPosition() + Vec2(0, 40));
+  driver.tap(centre);
+  driver.step(1);
+  EXPECT_EQ(opened, 1);
+  driver.touchDown(centre);
+  driver.touchMove(centre + Vec2(0, 10));
+  driver.touchUp(centre + Vec2(0, 10));
+  driver.step(1);
+  EXPECT_EQ(opened, 1) << "a drag of 10 points is a scroll";
+  driver.tap(Vec2(centre.x, 300 - 20));
+  driver.step(1);
+  EXPECT_EQ(opened, 1);
+}
+
+TEST_F(AlbumScreens, TheSealPanelListsCurrentSealsFromTheTopInAscendingId)
+{
+  album()->useTables({{"5", Value(albumEntry("", "0,51", ""))}, {"4", Value(albumEntry("", "0,41", ""))},
+                      {"1", Value(albumEntry("", "0,11", ""))}, {"2", Value(albumEntry("", "0,21", ""))}},
+                     {{"51", Value(sealRow(1, kSealBuff11, 0))}, {"41", Value(sealRow(1, kSealBuff11, 0))},
+                      {"11", Value(sealRow(1, kSealBuff11, 0))}, {"21", Value(sealRow(1, kSealBuff11, 0))}});
+  album()->loadAlbumData();
+  ui::Scale9Sprite* none = album()->createSealListPanel(Size(473, 222));
+  EXPECT_NE(none->getChildByName("NoSealText"), nullptr);
+  for (const char* seal : {"51", "41", "11"}) album()->unlockSeal(seal);
+  ui::Scale9Sprite* panel = album()->createSealListPanel(Size(473, 222));
+  EXPECT_EQ(panel->getChildByName("NoSealText"), nullptr);
+  auto* scroll = dynamic_cast<extension::ScrollView*>(panel->getChildByName("SealListScroll"));
+  ASSERT_NE(scroll, nullptr);
+  Node* list = scroll->getContainer()->getChildByName("SealList");
+  ASSERT_NE(list, nullptr);
+  std::vector<std::pair<float, int>> cells;
+  for (Node* child : list->getChildren()) {
+    if (dynamic_cast<SealCell*>(child)) cells.push_back({-child->getPositionY(), static_cast<int>(cells.size())});
+  }
+  ASSERT_EQ(cells.size(), 3u) << "entry 2 has no current seal";
+  // Built in list order (5, 4, 1), laid out from the bottom: the smallest id on top, 7 below it.
+  const float top = list->getContentSize().height;
+  Node* first = list->getChildren().at(0);
+  Node* last = list->getChildren().at(2);
+  EXPECT_LT(first->getPositionY(), last->getPositionY());
+  EXPECT_FLOAT_EQ(top + last->getPositionY() + last->getContentSize().height, top - 7);
+}
+
+TEST_F(AlbumScreens, ASealCellGrowsWithItsLinesAndNamesItsLevel)
+{
+  album()->unlockSeal("12");
+  SealCell* framed = SealCell::create(record(1), false, Color3B::WHITE, 453);
+  EXPECT_TRUE(framed->getChildByName("SealBoard")->isVisible());
+  auto* line = dynamic_cast<Label*>(framed->getChildByTag(0));
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(framed->getChildByTag(1), nullptr) << "the buff has one effect line";
+  // The title bar, 14 points and the line, at least 58.
+  const float bar = SpriteFrameCache::getInstance()->getSpriteFrameByName("ui_picturealbum_bg_2.png")->getOriginalSize().height;
+  EXPECT_FLOAT_EQ(framed->getContentSize().height, std::max(SealCell::kMinHeight, bar + 14 + line->getContentSize().height));
+  EXPECT_FLOAT_EQ(framed->getContentSize().width, 453);
+  auto* name = dynamic_cast<Label*>(framed->getChildByName("SealName"));
+  EXPECT_FLOAT_EQ(line->getPositionY(), name->getPositionY() - SealCell::kLineGap);
+  EXPECT_EQ(name->getColor(), Color3B(57, 41, 4));
+  SealCell* plain = SealCell::create(record(1), true, Color3B(82, 68, 33), 320);
+  EXPECT_FALSE(plain->getChildByName("SealBoard")->isVisible());
+  EXPECT_EQ(dynamic_cast<Label*>(plain->getChildByName("SealName"))->getColor(), Color3B(82, 68, 33));
+  EXPECT_TRUE(SealCell::create(record(2), false, Color3B::WHITE, 453)->getChildren().empty()) << "no current seal";
+  EXPECT_EQ(SealCell::nameText("Seal", 3), "Seal Lv.3");
+}
+
+TEST_F(AlbumScreens, ASealLooksReadyOnlyWhenReachedAndItsPrerequisiteIsUnlocked)
+{
+  struct Case {
+    paSeal seal;
+    int collected;
+    SealDetailsCell::Look look;
+  };
+  album()->unlockSeal("31");
+  const std::vector<Case> cases{
+      {{13, 3, 1}, 2, SealDetailsCell::Look::OutOfReach},  // stage ahead
+      {{12, 2, 1}, 2, SealDetailsCell::Look::OutOfReach},  // prerequisite 11 locked
+      {{11, 1, 1}, 1, SealDetailsCell::Look::Ready},
+      {{11, 1, 1}, 0, SealDetailsCell::Look::OutOfReach},
+      {{31, 0, 3}, 0, SealDetailsCell::Look::Unlocked},
+      {{0, 0, 3}, 5, SealDetailsCell::Look::Unlocked},  // id 0 counts as unlocked, never ready
+  };
+  for (const Case& c : cases) EXPECT_EQ(SealDetailsCell::lookOf(c.seal, c.collected), c.look) << c.seal.sealId << "/" << c.collected;
+  struct Skin {
+    int album;
+    const char* skin;
+  };
+  for (const Skin& s : {Skin{1, "shoes"}, Skin{2, "helmet"}, Skin{3, "weapon"}, Skin{4, "armor"}, Skin{0, "ring"}, Skin{5, "ring"}}) {
+    EXPECT_STREQ(SealDetailsCell::readySkin(s.album), s.skin) << s.album;
+  }
+}
+
+TEST_F(AlbumScreens, TheDetailsListHeroesByDescendingIdThenPetsAndNeverDivideByZero)
+{
+  album()->useTables({{"7", Value(albumEntry("2,101;1,100;1,106;2,102;1,104", "", ""))}, {"8", Value(albumEntry("", "", ""))}}, {});
+  album()->loadAlbumData();
+  PictureDetailsLayer* details = PictureDetailsLayer::create(record(7), nullptr);
+  ASSERT_NE(details, nullptr);
+  std::vector<std::pair<std::pair<float, float>, int>> placed;
+  for (Node* child : details->getFigureList()->getContainer()->getChildren().at(0)->getChildren()) {
+    if (auto* cell = dynamic_cast<StandBabyCell*>(child)) placed.push_back({{-cell->getPositionY(), cell->getPositionX()}, cell->getFigureId()});
+  }
+  std::sort(placed.begin(), placed.end());
+  std::vector<int> order;
+  for (const auto& p : placed) order.push_back(p.second);
+  EXPECT_EQ(order, (std::vector<int>{106, 104, 100, 101, 102}));
+  EXPECT_FLOAT_EQ(PictureDetailsLayer::listHeight(5), 14 + 253 * 3);
+  EXPECT_FLOAT_EQ(PictureDetailsLayer::listHeight(0), PictureDetailsLayer::kListHeight) << "one row of 267 raised to 358";
+  EXPECT_FLOAT_EQ(PictureDetailsLayer::progressPercent(2, 3), 200.0f / 3);
+  EXPECT_FLOAT_EQ(PictureDetailsLayer::progressPercent(0, 0), 0) << "no 0/0";
+  PictureDetailsLayer* empty = PictureDetailsLayer::create(record(8), nullptr);
+  ASSERT_NE(empty, nullptr);
+  EXPECT_EQ(dynamic_cast<ProgressTimer*>(empty->getSealPanel()->getChildren().at(0)->getChildByName("SealBar"))->getPercentage(), 0);
+}
+
+TEST_F(AlbumScreens, TappingAReadySealUnlocksItAndShowsTheResult)
+{
+  ownPets({101, 102});
+  int closed = 0;
+  PictureDetailsLayer* details = PictureDetailsLayer::create(record(1), [&closed] { ++closed; });
+  ASSERT_NE(details, nullptr);
+  scene->addChild(details, 999);
+  driver.step(2);
+  Node* image = details->getSealPanel()->getChildren().at(0);
+  EXPECT_NE(image->getChildByName("Marker2")->getChildByName("Reached"), nullptr);
+  EXPECT_EQ(image->getChildByName("Marker3")->getChildByName("Reached"), nullptr);
+  EXPECT_FLOAT_EQ(dynamic_cast<ProgressTimer*>(image->getChildByName("SealBar"))->getPercentage(), 200.0f / 3);
+  auto* ready = dynamic_cast<SealDetailsCell*>(image->getChildByName("Seal11"));
+  auto* locked = dynamic_cast<SealDetailsCell*>(image->getChildByName("Seal12"));
+  ASSERT_TRUE(ready && locked);
+  EXPECT_TRUE(ready->isReady());
+  EXPECT_FALSE(locked->isReady()) << "its prerequisite is locked";
+  // Touching shows the tooltip while the finger stays down; a drag cancels the unlock.
+  const Vec2 at = image->convertToWorldSpace(ready->getPosition());
+  driver.touchDown(at);
+  driver.step(1);
+  EXPECT_NE(ready->getTooltip(), nullptr);
+  driver.touchMove(at + Vec2(10, 0));
+  driver.touchUp(at + Vec2(10, 0));
+  driver.step(2);
+  EXPECT_EQ(album()->getUnlockedSeals(), "");
+  EXPECT_EQ(closed, 0) << "the drag ended inside the frame";
+  driver.tap(at);
+  driver.step(3);
+  EXPECT_EQ(album()->getUnlockedSeals(), "11");
+  EXPECT_EQ(query("select sealId from picture_album_table"), "11");
+  EXPECT_EQ(details->getRecord(), record(1)) << "the record of the rebuild";
+  EXPECT_NE(driver.findNode("SealResultCell"), nullptr);
+  auto* next = dynamic_cast<SealDetailsCell*>(details->getSealPanel()->getChildren().at(0)->getChildByName("Seal12"));
+  ASSERT_NE(next, nullptr);
+  EXPECT_TRUE(next->isReady()) << "the rebuilt panel offers the next seal";
+}
+
+TEST_F(AlbumScreens, AnEmptyAlbumDrawsItsBoardWithoutCards)
+{
+  album()->useTables({}, {});
+  PictureAlbumLayer* screen = PictureAlbumLayer::create(nullptr);
+  ASSERT_NE(screen, nullptr);
+  scene->addChild(screen, 999);
+  driver.step(30);
+  EXPECT_TRUE(screen->getListView()->getContainer()->getChildren().empty());
+  EXPECT_FLOAT_EQ(screen->getListView()->getContentSize().height, PictureAlbumLayer::kListHeight);
+  EXPECT_NE(driver.findNode("NoSealText"), nullptr);
+  EXPECT_EQ(driver.findNode("AlbumProgress"), nullptr) << "no 0/0 anywhere";
+}
+
+class AlbumScreenLanguages : public AlbumScreens, public ::testing::WithParamInterface<test_support::TestLanguage> {
+ protected:
+  void SetUp() override
+  {
+    test_support::useLocale(GetParam().locale);
+    LocalString::reset();
+    AlbumScreens::SetUp();
+    // The bundle's album.
+    PicturealbumManager::clearInstance();
+  }
+  void TearDown() override
+  {
+    AlbumScreens::TearDown();
+    LocalString::reset();
+  }
+  AppDelegate app;
+};
+
+TEST_P(AlbumScreenLanguages, TheAlbumItsDetailsAndTheSealOverlayPassTheScreenCheck)
+{
+  ownPets({101, 102});
+  album()->loadAlbumData();
+  album()->unlockSeal("24011");
+  PictureAlbumLayer* screen = PictureAlbumLayer::create(nullptr);
+  ASSERT_NE(screen, nullptr);
+  scene->addChild(screen, 999);
+  test_support::checkShot(driver, "album_board", GetParam().code, 40);
+  PictureDetailsLayer* details = PictureDetailsLayer::create(album()->getPictureAlbumDataById(1), nullptr);
+  scene->addChild(details, 999);
+  test_support::checkShot(driver, "album_details", GetParam().code);
+  details->removeFromParent();
+  screen->removeFromParent();
+  auto* seals = SealDetailedAttributesLayer::create();
+  scene->addChild(seals, 999);
+  test_support::checkShot(driver, "album_seals", GetParam().code);
+  EXPECT_NE(driver.findNode("SealName"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, AlbumScreenLanguages, ::testing::Values(test_support::kEnglish, test_support::kChinese));
+
+}  // namespace

@@ -1,0 +1,346 @@
+// The costume screen against the local services server: the filters read from and written to the
+// settings, the grid's cells and height, trying on and taking off, wearing, each answer of the
+// coupon payment, closing outside the panel and the screen in English and Chinese.
+#include "CollectionTestSupport.h"
+
+#include "../support/ScreenCheck.h"
+#include "../support/TestLanguages.h"
+#include "../web/ServicesFixture.h"
+
+#include "ServicesServer.h"
+
+#include "app/AppDelegate.h"
+#include "battle/VornBuffManager.h"
+#include "data/DataController.h"
+#include "town/FashionEquipCell.h"
+#include "town/FashionLayer.h"
+#include "ui/TipsFlutterManager.h"
+#include "web/WebRequestController.h"
+#include "web/WebRequestFrame.h"
+
+#include <chrono>
+#include <thread>
+
+using namespace collectiontest;
+USING_NS_CC;
+
+namespace {
+
+constexpr const char* kCouponPath = "vorn/v1/client/coupon";
+
+bool hasText(Node* node, const std::string& part)
+{
+  if (!node) return false;
+  if (auto* label = dynamic_cast<Label*>(node); label && label->getString().find(part) != std::string::npos) return true;
+  for (Node* child : node->getChildren()) {
+    if (hasText(child, part)) return true;
+  }
+  return false;
+}
+
+class FashionScreen : public CollectionTest {
+ protected:
+  void SetUp() override
+  {
+    CollectionTest::SetUp();
+    services = web_test::startTestServices();
+    ASSERT_TRUE(services);
+    prompter = web_test::useWebServer(services->baseUrl());
+    DataController::setWebUserID("");
+    web()->httpRequestPlayerLogin(4);
+    ASSERT_TRUE(stepUntil([] { return !DataController::getWebUserID().empty(); }));
+    pk = std::atoi(DataController::getWebUserID().c_str());
+    web()->addCoupon(100, "", nullptr, nullptr);
+    ASSERT_TRUE(stepUntil([] { return WebRequestController::getInstance()->getCoupon() == 100; }));
+    DataController::setFashionFilterRare("");
+    DataController::setFashionFilterPossessCondition("");
+  }
+  void TearDown() override
+  {
+    EXPECT_TRUE(stepUntil([] { return WebRequestFrame::requestsInFlight() == 0; }));
+    web()->reset();
+    services->stop();
+    CollectionTest::TearDown();
+  }
+  static WebRequestController* web() { return WebRequestController::getInstance(); }
+  static bool stepUntil(const std::function<bool()>& condition)
+  {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+    while (!condition()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      Director::getInstance()->mainLoop(1.0f / 60.0f);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+  }
+  FashionLayer* open()
+  {
+    FashionLayer* screen = FashionLayer::create();
+    EXPECT_NE(screen, nullptr);
+    if (!screen) return nullptr;
+    screen->retain();
+    scene->addChild(screen, FashionLayer::kZOrder);
+    driver.step(20);
+    return screen;
+  }
+  std::vector<FashionEquipCell*> cells(FashionLayer* screen) const
+  {
+    std::vector<FashionEquipCell*> list;
+    for (Node* child : screen->getListContainer()->getChildren()) {
+      if (auto* cell = dynamic_cast<FashionEquipCell*>(child)) list.push_back(cell);
+    }
+    return list;
+  }
+  std::vector<int> listed(FashionLayer* screen) const
+  {
+    std::vector<int> out;
+    for (FashionEquipCell* cell : cells(screen)) out.push_back(cell->getData()->id);
+    return out;
+  }
+  FashionEquipCell* cellOf(FashionLayer* screen, int id) const
+  {
+    for (FashionEquipCell* cell : cells(screen)) {
+      if (cell->getData()->id == id) return cell;
+    }
+    return nullptr;
+  }
+  void tapCell(FashionLayer* screen, int id)
+  {
+    FashionEquipCell* cell = cellOf(screen, id);
+    ASSERT_NE(cell, nullptr) << id;
+    driver.tap(cell->getParent()->convertToWorldSpace(cell->getPosition()));
+    driver.step(2);
+  }
+  static std::string slotName(FashionLayer* screen, int slot)
+  {
+    auto* label = dynamic_cast<Label*>(screen->getSlotNode(slot)->getChildByName("SlotName"));
+    return label ? label->getString() : std::string();
+  }
+
+  std::unique_ptr<services::ServicesServer> services;
+  std::shared_ptr<web_test::RecordingPrompter> prompter;
+  int pk = 0;
+};
+
+TEST_F(FashionScreen, TheFirstOpeningWritesTheDefaultFiltersAndListsOwnedAndSoldCostumes)
+{
+  fixtureFashions()->addOwnedIds("10001");
+  FashionLayer* screen = open();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(DataController::getFashionFilterRare(), "1;1;1");
+  EXPECT_EQ(DataController::getFashionFilterPossessCondition(), "1;1");
+  // Rarity 99 sold first (higher id first), then the owned orange 103; 105 (opened by goods, not
+  // owned) and 106 (rarity 5) never show.
+  EXPECT_EQ(listed(screen), (std::vector<int>{102, 101, 103}));
+  const auto mark = [&](int id, const char* name) {
+    Node* frame = cellOf(screen, id)->getChildren().at(0)->getChildByName("RarityFrame");
+    return frame ? frame->getChildByName(name) : nullptr;
+  };
+  EXPECT_NE(mark(101, "LockMark"), nullptr);
+  EXPECT_EQ(mark(103, "LockMark"), nullptr);
+  // Nothing worn: the wear group shows, its button disabled; no slot shows a costume.
+  EXPECT_TRUE(screen->getActionNode()->getChildByName("node_2")->isVisible());
+  EXPECT_FALSE(screen->getActionNode()->getChildByName("node_1")->isVisible());
+  EXPECT_FALSE(screen->getWearItem()->isEnabled());
+  EXPECT_TRUE(screen->getSlotNode(1)->getChildren().empty());
+  EXPECT_FALSE(screen->getTab(1)->isEnabled()) << "the current tab is disabled";
+  screen->getTab(2)->activate();
+  driver.step(1);
+  EXPECT_EQ(screen->getSelectedPosition(), 2);
+  EXPECT_EQ(listed(screen), (std::vector<int>{201}));
+  screen->release();
+}
+
+TEST_F(FashionScreen, TheFilterRulesRefuseTheLastMarkAndAreNotWrittenBack)
+{
+  fixtureFashions();
+  DataController::setFashionFilterRare("1;0;0");
+  DataController::setFashionFilterPossessCondition("1;1");
+  FashionLayer* screen = open();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(screen->mark(FashionLayer::kGolden));
+  ASSERT_FALSE(screen->mark(FashionLayer::kOrange));
+  // Golden alone: the owned row is dimmed and disabled (only costumes are ever not owned).
+  EXPECT_FALSE(screen->getOwnedToggle()->isEnabled());
+  screen->onFilterClicked("ClickGold");
+  EXPECT_TRUE(screen->mark(FashionLayer::kGolden)) << "the last rarity mark stays";
+  EXPECT_TRUE(hasText(scene, LocalString::getLocalString("521206")));
+  struct Step {
+    const char* key;
+    std::array<bool, 5> marks;  // golden, orange, fashion, owned, not owned
+  };
+  const std::vector<Step> steps{
+      {"ClickFashion", {true, false, true, true, true}},
+      {"ClickOwned", {true, false, true, false, true}},
+      {"ClickNotOwned", {true, false, true, false, true}},  // refused: owned is off
+      {"ClickFashion", {true, false, false, true, true}},   // fashion off turns owned on
+      {"ClickOrange", {true, true, false, true, true}},
+      {"", {true, true, false, true, true}},
+  };
+  for (const Step& step : steps) {
+    screen->onFilterClicked(step.key);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(screen->mark(static_cast<FashionLayer::Mark>(i)), step.marks[i]) << step.key << " mark " << i;
+  }
+  auto* rareLabel = dynamic_cast<Label*>(screen->getFilterNode()->getChildByName("fDesLabel"));
+  EXPECT_EQ(rareLabel->getString(), LocalString::getLocalString("521201"));
+  EXPECT_NE(screen->getFilterNode()->getChildByName("goldenSp"), nullptr);
+  EXPECT_EQ(screen->getFilterNode()->getChildByName("fashionSp"), nullptr);
+  EXPECT_EQ(DataController::getFashionFilterRare(), "1;0;0") << "marks changed on the screen are not stored";
+  screen->release();
+}
+
+TEST_F(FashionScreen, TheGridIsAtLeastTheViewHighAndAFullLastRowAddsARow)
+{
+  struct Case {
+    int cells;
+    float height;
+  };
+  for (const Case& c : {Case{0, 14}, Case{5, 92}, Case{6, 170}, Case{17, 248}, Case{18, 326}, Case{19, 326}}) {
+    EXPECT_EQ(FashionLayer::listHeight(c.cells), c.height) << c.cells;
+  }
+}
+
+TEST_F(FashionScreen, TryingOnTakingOffAndWearingTheSet)
+{
+  FashionManager* store = fixtureFashions();
+  store->addOwnedIds("10001;10010");
+  store->changeWornFashion(FashionManager::kPutOn, 104);
+  ASSERT_TRUE(store->saveAndRefresh());
+  FashionLayer* screen = open();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_FALSE(screen->getWearItem()->isEnabled()) << "the stored look";
+  // Trying on 103 replaces 104 in the arms slot: an owned costume costs nothing.
+  tapCell(screen, 103);
+  EXPECT_EQ(store->getWornIds(), "103");
+  EXPECT_NE(screen->getSlotNode(1)->getChildByName("SlotOwned"), nullptr);
+  EXPECT_TRUE(screen->getWearItem()->isEnabled());
+  // A tap on a worn cell takes it off; clearing leaves nothing worn, which differs from the store.
+  tapCell(screen, 103);
+  EXPECT_EQ(store->getWornIds(), "");
+  EXPECT_TRUE(screen->getSlotNode(1)->getChildren().empty());
+  EXPECT_TRUE(screen->getWearItem()->isEnabled());
+  // A drag over a cell tries nothing on.
+  FashionEquipCell* cell = cellOf(screen, 103);
+  const Vec2 at = cell->getParent()->convertToWorldSpace(cell->getPosition());
+  driver.touchDown(at);
+  driver.touchMove(at + Vec2(12, 0));
+  driver.touchUp(at + Vec2(12, 0));
+  driver.step(2);
+  EXPECT_EQ(store->getWornIds(), "");
+  screen->getWearItem()->activate();
+  driver.step(1);
+  EXPECT_EQ(storedRow(), "10001;10010|");
+  EXPECT_FALSE(screen->getWearItem()->isEnabled());
+  EXPECT_TRUE(hasText(scene, LocalString::getLocalString("521209")));
+  screen->release();
+}
+
+TEST_F(FashionScreen, BuyingAsksTheCouponServiceAndOnlyAYesOwnsAndWears)
+{
+  FashionManager* store = fixtureFashions();
+  FashionLayer* screen = open();
+  ASSERT_NE(screen, nullptr);
+  tapCell(screen, 101);
+  screen->getTab(2)->activate();
+  driver.step(1);
+  tapCell(screen, 201);
+  EXPECT_EQ(store->getWornIds(), "101;201");
+  // Two sold costumes tried on: the buy group with their summed price.
+  ASSERT_TRUE(screen->getActionNode()->getChildByName("node_1")->isVisible());
+  auto* spend = dynamic_cast<Label*>(screen->getActionNode()->getChildByName("node_1")->getChildByName("spendNumLabel"));
+  EXPECT_EQ(spend->getString(), "25");
+  EXPECT_NE(screen->getSlotNode(2)->getChildByName("PriceTag"), nullptr);
+
+  const auto attempt = [&] {
+    screen->getBuyItem()->activate();
+    ASSERT_TRUE(stepUntil([] { return WebRequestFrame::requestsInFlight() == 0; }));
+    driver.step(2);
+  };
+  prompter->confirmAnswer = false;
+  attempt();
+  prompter->confirmAnswer = true;
+  services->addFault({services::FaultMode::Refused, kCouponPath, 2, -1});
+  attempt();
+  services->clearFaults();
+  services->addFault({services::FaultMode::HttpError, kCouponPath, 500, -1});
+  attempt();
+  services->clearFaults();
+  EXPECT_EQ(services->coupon(pk), 100);
+  EXPECT_EQ(store->getOwnedIds(), "");
+  EXPECT_EQ(storedRow(), "|") << "nothing stored before a yes";
+  EXPECT_EQ(store->getWornIds(), "101;201") << "the try-ons stay";
+
+  attempt();
+  EXPECT_EQ(services->coupon(pk), 75);
+  EXPECT_EQ(storedRow(), "101;201|101;201");
+  EXPECT_TRUE(store->findFashion(101)->isOwned);
+  EXPECT_TRUE(store->findFashion(201)->isWorn);
+  EXPECT_TRUE(screen->getActionNode()->getChildByName("node_2")->isVisible());
+  EXPECT_FALSE(screen->getWearItem()->isEnabled());
+  EXPECT_NE(VornBuffManager::getInstance()->findBuff(kAttackBuff), nullptr);
+  screen->release();
+}
+
+TEST_F(FashionScreen, AnOutsideTapClosesAndRestoresTheStoredLook)
+{
+  FashionManager* store = fixtureFashions();
+  FashionLayer* screen = open();
+  ASSERT_NE(screen, nullptr);
+  tapCell(screen, 102);
+  ASSERT_EQ(store->getWornIds(), "102");
+  const Rect panel = screen->panelRect();
+  const Vec2 outside(panel.getMaxX() + 15, panel.getMidY());
+  // A drag that starts outside does not close.
+  driver.touchDown(outside);
+  driver.touchMove(outside + Vec2(0, 12));
+  driver.touchUp(outside + Vec2(0, 12));
+  driver.step(2);
+  EXPECT_EQ(screen->getParent(), scene);
+  // A tap on a tab while the rarity panel is open does nothing.
+  Node* left = screen->getFilterNode()->getChildByName("leftPanel");
+  left->setVisible(true);
+  screen->getTab(3)->activate();
+  EXPECT_EQ(screen->getSelectedPosition(), 1);
+  left->setVisible(false);
+  driver.tap(outside);
+  driver.step(30);
+  EXPECT_EQ(screen->getParent(), nullptr);
+  EXPECT_EQ(store->getWornIds(), "") << "the try-on is dropped";
+  screen->release();
+}
+
+class FashionScreenLanguages : public FashionScreen, public ::testing::WithParamInterface<test_support::TestLanguage> {
+ protected:
+  void SetUp() override
+  {
+    test_support::useLocale(GetParam().locale);
+    LocalString::reset();
+    FashionScreen::SetUp();
+  }
+  void TearDown() override
+  {
+    FashionScreen::TearDown();
+    LocalString::reset();
+  }
+  AppDelegate app;
+};
+
+TEST_P(FashionScreenLanguages, TheScreenPassesTheScreenCheck)
+{
+  // The bundle's costumes: an owned golden sword and a sold costume tried on.
+  fashions()->addOwnedIds("10001");
+  FashionLayer* screen = open();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_FALSE(cells(screen).empty());
+  test_support::checkShot(driver, "fashion_screen", GetParam().code);
+  tapCell(screen, 1001);
+  screen->getTab(3)->activate();
+  driver.step(1);
+  tapCell(screen, 3001);
+  test_support::checkShot(driver, "fashion_tryon", GetParam().code);
+  screen->release();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, FashionScreenLanguages, ::testing::Values(test_support::kEnglish, test_support::kChinese));
+
+}  // namespace

@@ -1,0 +1,249 @@
+// The costume store: the worn list's rule of one costume per position, ownership under the two
+// unlock kinds, the filtered and sorted list, costumes opened by owned equipment, the one row of
+// "table_fashion" across restarts and kills, and the worn costumes' buffs on the hero.
+#include "CollectionTestSupport.h"
+
+#include "../support/KillChild.h"
+
+#include "actors/Hero.h"
+#include "battle/VornBuffManager.h"
+#include "items/EquipmentData.h"
+
+#include "cocos2d/spine/SkeletonAnimation.h"
+
+#include <unistd.h>
+
+using namespace collectiontest;
+
+namespace {
+
+class FashionStore : public CollectionTest {};
+
+TEST_F(FashionStore, BeforeTheFirstSaveNothingIsOwnedOrWornAndASaveReadsBackInANewManager)
+{
+  FashionManager* store = fixtureFashions();
+  EXPECT_EQ(query("select count(*) from table_fashion"), "0");
+  for (const FashionData* fashion : store->getFashionList()) {
+    EXPECT_FALSE(fashion->isOwned) << fashion->id;
+    EXPECT_FALSE(fashion->isWorn) << fashion->id;
+  }
+  store->changeWornFashion(FashionManager::kPutOn, 101);
+  store->addOwnedIds("101;10001");
+  EXPECT_EQ(storedRow(), "101;10001|101");
+  FashionManager::resetData();
+  FashionManager* again = fixtureFashions();
+  EXPECT_EQ(again->getOwnedIds(), "101;10001");
+  EXPECT_EQ(again->getWornIds(), "101");
+  EXPECT_TRUE(again->findFashion(101)->isWorn);
+  EXPECT_TRUE(again->findFashion(103)->isOwned) << "opened by the sword 10001";
+}
+
+TEST_F(FashionStore, WearingKeepsOneCostumePerPosition)
+{
+  struct Step {
+    int mode;
+    int id;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Step> steps;
+    const char* worn;
+  };
+  const int on = FashionManager::kPutOn, off = FashionManager::kTakeOff;
+  const std::vector<Case> cases{
+      {"same position replaces", {{on, 101}, {on, 102}}, "102"},
+      {"other position adds", {{on, 101}, {on, 201}}, "101;201"},
+      {"the same one moves to the end", {{on, 101}, {on, 201}, {on, 101}}, "201;101"},
+      {"taking off what is not worn keeps the list", {{on, 101}, {on, 201}, {off, 999}}, "101;201"},
+      {"taking off", {{on, 101}, {on, 201}, {off, 101}}, "201"},
+      {"id 0 changes nothing once something is worn", {{on, 101}, {on, 0}}, "101"},
+      {"an id without an entry changes nothing once something is worn", {{on, 101}, {on, 777}}, "101"},
+      {"an empty list takes the first id as it is", {{on, 777}}, "777"},
+      {"clear", {{on, 101}, {on, 201}, {FashionManager::kClear, 0}}, ""},
+      {"another mode changes nothing", {{on, 101}, {7, 101}}, "101"},
+  };
+  FashionManager* store = fixtureFashions();
+  for (const Case& c : cases) {
+    store->changeWornFashion(FashionManager::kClear, 0);
+    for (const Step& step : c.steps) store->changeWornFashion(step.mode, step.id);
+    EXPECT_EQ(store->getWornIds(), c.worn) << c.what;
+  }
+  EXPECT_EQ(query("select count(*) from table_fashion"), "0") << "wearing is kept in memory until a save";
+}
+
+TEST_F(FashionStore, OwnershipFollowsTheUnlockKind)
+{
+  struct Case {
+    const char* owned;
+    std::vector<int> ownedFashions;
+  };
+  // 101 is bought (its own id counts, by number); 103 is opened by the goods text "10001".
+  const std::vector<Case> cases{
+      {"", {}},
+      {"103", {}},
+      {"10001", {103}},
+      {"010001", {}},
+      {"101", {101}},
+      {"0101", {101}},
+      {"101;10010;x", {101, 104}},
+  };
+  FashionManager* store = fixtureFashions();
+  for (const Case& c : cases) {
+    store->setColumnValue("fashionIds", c.owned);
+    store->recomputeFlags();
+    std::vector<int> owned;
+    for (const FashionData* fashion : store->getFashionList()) {
+      if (fashion->isOwned) owned.push_back(fashion->id);
+    }
+    std::sort(owned.begin(), owned.end());
+    EXPECT_EQ(owned, c.ownedFashions) << "owned list \"" << c.owned << "\"";
+  }
+}
+
+TEST_F(FashionStore, AddingOwnedIdsSkipsOnlyWhatIsAlreadyStored)
+{
+  FashionManager* store = fixtureFashions();
+  store->addOwnedIds("101;101");
+  EXPECT_EQ(store->getOwnedIds(), "101;101") << "an empty owned list takes the given ids as they are";
+  store->addOwnedIds("101;201");
+  EXPECT_EQ(store->getOwnedIds(), "101;101;201");
+  EXPECT_EQ(storedRow(), "101;101;201|");
+}
+
+TEST_F(FashionStore, TheFilteredListTakesItsPositionRaritiesAndPossessionAndSortsWornRarityOwnedId)
+{
+  FashionManager* store = fixtureFashions();
+  store->setColumnValue("fashionIds", "10001;10010");
+  store->setColumnValue("fashionWears", "104");
+  ASSERT_TRUE(store->saveAndRefresh());
+  const std::vector<int> all{3, 4, 99};
+  struct Case {
+    std::vector<int> rarities;
+    std::vector<int> filters;
+    int position;
+    std::vector<int> expected;
+  };
+  const std::vector<Case> cases{
+      // Worn 104 first; then rarity 99 (101, 102 sold and not owned: higher id first), then 4.
+      {all, {0, 1}, 1, {104, 102, 101, 103}},
+      {all, {1}, 1, {102, 101}},
+      {all, {0}, 1, {104, 103}},
+      {{3}, {0, 1}, 1, {104}},
+      {{5}, {0, 1}, 1, {}},
+      {all, {0, 1}, 2, {201}},
+      {all, {1}, 3, {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ids(store->getFilteredFashionList(c.rarities, c.filters, c.position)), c.expected) << "position " << c.position;
+  }
+  // Among equal worn state and rarity the owned one comes first.
+  store->addOwnedIds("101");
+  EXPECT_EQ(ids(store->getFilteredFashionList(all, {0, 1}, 1)), (std::vector<int>{104, 101, 102, 103}));
+}
+
+TEST_F(FashionStore, OwnedEquipmentOpensCostumesThatStayOpen)
+{
+  FashionManager* store = fixtureFashions();
+  GoodsData* sword = add(craftingtest::kSword);
+  ASSERT_NE(sword, nullptr);
+  store->addOwnedEquipmentIds();
+  EXPECT_EQ(store->getOwnedIds(), "10001");
+  EXPECT_TRUE(store->findFashion(103)->isOwned);
+  EXPECT_EQ(storedRow(), "10001|");
+  // Already stored: not added again.
+  store->addOwnedEquipmentIds();
+  EXPECT_EQ(store->getOwnedIds(), "10001");
+  ASSERT_TRUE(bag()->removeGoods(sword));
+  store->addOwnedEquipmentIds();
+  EXPECT_TRUE(store->findFashion(103)->isOwned) << "a costume opened by equipment stays owned";
+}
+
+TEST_F(FashionStore, TheWornCostumesBuffsReachTheHeroAndLeaveWithThem)
+{
+  FashionManager* store = fixtureFashions();
+  VornBuffManager* buffs = VornBuffManager::getInstance();
+  const int attack = buffs->getMinAtk();
+  const int defence = buffs->getDef();
+  store->changeWornFashion(FashionManager::kPutOn, 101);
+  store->changeWornFashion(FashionManager::kPutOn, 201);
+  ASSERT_TRUE(store->saveAndRefresh());
+  EXPECT_NE(buffs->findBuff(kAttackBuff), nullptr);
+  EXPECT_EQ(buffs->getMinAtk(), attack + 3);
+  EXPECT_EQ(buffs->getDef(), defence + 2);
+  // A full refresh of every source (as a fight's start does) keeps them once.
+  buffs->refreshAllSources();
+  EXPECT_EQ(buffs->getMinAtk(), attack + 3);
+  store->changeWornFashion(FashionManager::kTakeOff, 101);
+  ASSERT_TRUE(store->saveAndRefresh());
+  EXPECT_EQ(buffs->findBuff(kAttackBuff), nullptr);
+  EXPECT_EQ(buffs->getMinAtk(), attack);
+  EXPECT_EQ(buffs->getDef(), defence + 2);
+}
+
+std::string attachmentOf(spine::SkeletonAnimation* skeleton, const std::string& slot)
+{
+  const spine::spSlot* found = skeleton ? skeleton->findSlot(slot) : nullptr;
+  return found && found->attachment ? found->attachment->name : "";
+}
+
+std::string skinOf(spine::SkeletonAnimation* skeleton)
+{
+  return skeleton && skeleton->getSkeleton()->skin ? skeleton->getSkeleton()->skin->name : "";
+}
+
+TEST_F(FashionStore, WornCostumesDressTheHeroOverItsEquipmentAtTheirPositions)
+{
+  FashionManager* store = fixtureFashions();
+  Hero* hero = Hero::createForDisplay(nullptr, 1.0f);
+  ASSERT_NE(hero, nullptr);
+  hero->initSkeletons();
+  hero->setAppearance(1001, 2001, 2983, true);
+  cocos2d::Vector<GoodsData*> worn;
+  for (int id : {10001, 20001, 30000}) worn.pushBack(EquipmentData::create(1, id, false, true));
+  const char* const views[] = {"back", "front", "side"};
+  const auto expectLooks = [&](const char* weapon, const char* helm, const char* skin, const char* what) {
+    hero->updateEquipView(worn);
+    spine::SkeletonAnimation* skeletons[] = {hero->getBackSkeleton(), hero->getFrontSkeleton(), hero->getSideSkeleton()};
+    for (int v = 0; v < 3; ++v) {
+      EXPECT_EQ(attachmentOf(skeletons[v], "hero-weapon"), std::string("weapon/hero-") + views[v] + "-" + weapon) << what;
+      EXPECT_EQ(attachmentOf(skeletons[v], "hero-helm"), std::string("helm/hero-") + views[v] + "-" + helm) << what;
+      EXPECT_EQ(skinOf(skeletons[v]), skin) << what;
+    }
+  };
+  expectLooks("sword_02", "helmet_01", "armour_01", "no costume: the equipment");
+  store->changeWornFashion(FashionManager::kPutOn, 101);
+  store->changeWornFashion(FashionManager::kPutOn, 201);
+  store->changeWornFashion(FashionManager::kPutOn, 301);
+  expectLooks("sword_05", "helm-2989", "armour_05", "three costumes");
+  store->changeWornFashion(FashionManager::kTakeOff, 201);
+  expectLooks("sword_05", "helmet_01", "armour_05", "the helmet's costume taken off");
+}
+
+[[noreturn]] void wearForever(int readyPipe)
+{
+  FashionManager* store = FashionManager::getInstance();
+  for (int round = 0;; ++round) {
+    store->changeWornFashion(FashionManager::kPutOn, round % 2 == 0 ? 101 : 102);
+    store->addOwnedIds(std::to_string(101 + round % 2));
+    if (!store->saveAndRefresh()) _exit(5);
+    if (round == 0) {
+      const char ready = 'r';
+      if (write(readyPipe, &ready, 1) != 1) _exit(3);
+    }
+  }
+}
+
+TEST_F(FashionStore, AKilledSaveLeavesOneWholeRow)
+{
+  fixtureFashions();
+  for (const int delayMs : {2, 11, 30}) {
+    SCOPED_TRACE(delayMs);
+    ASSERT_TRUE(killWriterAfter(delayMs, wearForever));
+    EXPECT_EQ(query("pragma integrity_check"), "ok");
+    EXPECT_EQ(query("select count(*) from table_fashion"), "1");
+    const std::string row = storedRow();
+    EXPECT_TRUE(row == "101|101" || row == "101;102|102" || row == "101;102|101") << row;
+  }
+}
+
+}  // namespace
