@@ -12,8 +12,9 @@ using namespace cocos2d::extension;
 
 namespace {
 
-const char* const kSheets[] = {"ui_noticeboard.plist",      "ui_noticeboard_btn.plist",  "ui_bg_missionboard.plist",
-                               "general_ui_symbol.plist",   "ui_noticeboard_rank.plist", "ui_noticeboard_rank_tabs.plist"};
+// The scroll bar's thumb is the achievement page's.
+const char* const kSheets[] = {"ui_noticeboard.plist",    "ui_noticeboard_achievement.plist", "general_ui_symbol.plist",
+                               "ui_noticeboard_rank.plist"};
 
 ClientLeaderboardLayer::PlayerSource& playerSource()
 {
@@ -70,7 +71,6 @@ ClientLeaderboardLayer::ClientLeaderboardLayer()
 ClientLeaderboardLayer::~ClientLeaderboardLayer()
 {
   SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("ui_noticeboard_rank.plist");
-  SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("ui_noticeboard_rank_tabs.plist");
 }
 
 ClientLeaderboardLayer* ClientLeaderboardLayer::create()
@@ -223,6 +223,12 @@ TableViewCell* ClientLeaderboardLayer::tableCellAtIndex(TableView* table, ssize_
     cell->setBoardType(kBoardType);
     const bool own = currentPlayer && entry.id == currentPlayer->getPlayerId();
     cell->setRank(own ? currentPlayer->getRanking(kBoardType) : static_cast<int>(idx) + 1);
+    // The table makes the cells it scrolls in after telling the page of the scroll: the player's
+    // cell coming into view takes the player's look here.
+    if (idx == ownIndex && !ownRow->isVisible()) {
+      cell->setIsMe(true);
+      ownRowMarked = true;
+    }
     cell->Node::setName(StringUtils::format("LeaderboardRow%zd", idx));
   }
   return cell;

@@ -18,6 +18,7 @@ namespace {
 const char* const kOwnSheets[] = {"ui_dream_icon.plist", "ui_dream_stageselect_btn.plist",
                                   "ui_dream_stageselect_bg.plist"};
 const Color3B kInk(51, 28, 28);
+constexpr float kTitleBoxHeight = 450;
 
 std::string text(int id) { return LocalString::getLocalString(std::to_string(id)); }
 
@@ -142,17 +143,17 @@ void LoginInformLayer::initTitleLabels()
 {
   const Size win = Director::getInstance()->getWinSize();
   const Size b = background->getContentSize();
-  auto* title = Label::createWithBMFont("font_text_content.fnt", text(kTitleText), TextHAlignment::CENTER);
+  // The title's text stands at the top of a 260 × 450 box centred at the point; the label keeps
+  // only the text's own height, hung from that box's top edge.
+  auto* title = Label::createWithBMFont("font_text_content.fnt", text(kTitleText), TextHAlignment::CENTER, 260);
   title->setName("DreamStageTitle");
-  title->setDimensions(260, 450);
   title->setColor(kInk);
-  title->setPosition(win.width / 2 + b.width / 10, win.height / 2);
-  title->setScale(0.65f);
+  title->setAnchorPoint(Vec2(0.5f, 1));
+  const float scale = language == 8 ? 0.6f : 0.65f;
+  const float centreY = language == 8 ? win.height / 2 + b.height / 20 - 15 : win.height / 2;
+  title->setScale(scale);
+  title->setPosition(win.width / 2 + b.width / 10, centreY + kTitleBoxHeight * scale / 2);
   addChild(title);
-  if (language == 8) {
-    title->setScale(0.6f);
-    title->setPosition(win.width / 2 + b.width / 10, win.height / 2 + b.height / 20 - 15);
-  }
   const DescriptionLayout layout = descriptionLayout(language);
   descriptionLabel = Label::createWithBMFont("font_description.fnt", text(kDescriptionText), TextHAlignment::CENTER);
   descriptionLabel->setName("DreamStageDescription");

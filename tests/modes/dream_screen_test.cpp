@@ -53,7 +53,7 @@ class DreamScreens : public ::testing::Test {
   }
   void TearDown() override
   {
-    if (ActorDeeds::installed() == &spy) ActorDeeds::install(nullptr);
+    if (spying) ActorDeeds::install(nullptr);
     if (layer) layer->release();
   }
   static GameController* game() { return GameController::getInstance(); }
@@ -85,9 +85,17 @@ class DreamScreens : public ::testing::Test {
     driver.tap(Vec2(5, 5));
     driver.step(2);
   }
-  int bagCount() const { return static_cast<int>(EquipmentManager::getInstance()->getGoodsVec(0).size()); }
+  // The goods in the bag.
+  int bagCount() const { return static_cast<int>(EquipmentManager::getInstance()->getGoodsVec(1000).size()); }
+
+  void spyOnClears()
+  {
+    ActorDeeds::install(&spy);
+    spying = true;
+  }
 
   ClearSpy spy;
+  bool spying = false;
   cocos2d::testing::TestDriver driver;
   Scene* scene = nullptr;
   DreamGameOverLayerM* layer = nullptr;
@@ -95,7 +103,7 @@ class DreamScreens : public ::testing::Test {
 
 TEST_F(DreamScreens, AMiddleRunStoresItsScoreRecordAndItemAndItsTwoBoxesOpenInAnyOrder)
 {
-  ActorDeeds::install(&spy);
+  spyOnClears();
   runEnded(50, 1, false, false);
   const int balance = game()->getDreamScore();
   const int total = game()->getMaxDreamScore();
@@ -145,7 +153,7 @@ TEST_F(DreamScreens, AMiddleRunStoresItsScoreRecordAndItemAndItsTwoBoxesOpenInAn
 
 TEST_F(DreamScreens, AClearedRunCountsItsAchievementAndAHomecomingAddsATenth)
 {
-  ActorDeeds::install(&spy);
+  spyOnClears();
   game()->setMaxFloor(kDream, 100, 2);
   runEnded(100, 2, true, true);
   const int balance = game()->getDreamScore();
@@ -180,11 +188,10 @@ TEST_F(DreamScreens, GoodsThatDoNotFitWaitBehindTheDialogAndAreLostWhenDiscarded
 {
   EquipmentManager* goods = EquipmentManager::getInstance();
   game()->setBagPageCount(1);
-  while (!goods->isBagFull()) {
-    Vector<GoodsData*> one;
-    one.pushBack(goods->createGoodsData(1, 210001, true, false));
-    ASSERT_TRUE(goods->addGoodsList(1, one, true));
-  }
+  // Swords until the bag refuses one.
+  int added = 0;
+  while (added < 40 && goods->addGoods(1, goods->createGoodsData(1, 10000, true, false), true)) ++added;
+  ASSERT_LT(added, 40);
   const int bag = bagCount();
   runEnded(70, 1, false, false);
   open();
@@ -193,8 +200,8 @@ TEST_F(DreamScreens, GoodsThatDoNotFitWaitBehindTheDialogAndAreLostWhenDiscarded
   // 70/5 × 7² + 100 = 786: the score is granted whether or not the goods fit.
   EXPECT_EQ(layer->getScore(), 786);
   EXPECT_EQ(game()->getMaxFloor(kDream, 1), 70);
-  tapBox(0);
-  tapBox(1);
+  ASSERT_EQ(layer->getBoxes().size(), 3u);
+  for (int box : {0, 1, 2}) tapBox(box);
   driver.step(100);
   tapAside();
   driver.step(5);
@@ -210,17 +217,25 @@ TEST_F(DreamScreens, GoodsThatDoNotFitWaitBehindTheDialogAndAreLostWhenDiscarded
 
 TEST_F(DreamScreens, TheStageSelectSpendsItsPriceOrOffersTheShop)
 {
-  game()->setChooseDifficulty(kDream, 3);
-  game()->setMaxFloor(kDream, 37, 3);
+  game()->setChooseDifficulty(kDream, 2);
+  game()->setMaxFloor(kDream, 37, 2);
+  game()->setCompleteDreamLand(false);
   game()->setGems(99);
   auto* panel = LoginInformLayer::create();
   ASSERT_NE(panel, nullptr);
   scene->addChild(panel, LoginInformLayer::kZOrder);
   driver.step(5);
-  EXPECT_EQ(panel->getDifficultyLabel()->getString(), LocalString::getLocalString("521093"))
-      << "any difficulty but 1 shows as the nightmare";
+  EXPECT_EQ(panel->getDifficultyLabel()->getString(), LocalString::getLocalString("521093"));
   EXPECT_EQ(panel->getProgressLabel()->getString(), LocalString::getLocalString("521094") + "  37/100");
   EXPECT_EQ(LoginInformLayer::progressText(true, 37), LocalString::getLocalString("521096"));
+
+  game()->setChooseDifficulty(kDream, 0);
+  auto* odd = LoginInformLayer::create();
+  EXPECT_EQ(odd->getDifficultyLabel()->getString(), LocalString::getLocalString("521093"))
+      << "any difficulty but 1 shows as the nightmare";
+  game()->setChooseDifficulty(kDream, 1);
+  auto* normal = LoginInformLayer::create();
+  EXPECT_EQ(normal->getDifficultyLabel()->getString(), LocalString::getLocalString("521092"));
 
   panel->enterVorn(0);
   driver.step(3);
@@ -269,6 +284,7 @@ TEST_P(DreamScreenLanguages, TheStageSelectAndTheSettlementPassTheScreenCheck)
 {
   game()->setChooseDifficulty(kDream, 1);
   game()->setMaxFloor(kDream, 12, 1);
+  game()->setCompleteDreamLand(false);
   auto* panel = LoginInformLayer::create();
   scene->addChild(panel, LoginInformLayer::kZOrder);
   test_support::checkShot(driver, "dream_stage_select", GetParam().code);

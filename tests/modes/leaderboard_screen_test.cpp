@@ -72,7 +72,7 @@ class Leaderboard : public ::testing::Test {
     std::filesystem::create_directories(folder);
     std::ofstream(folder / ClientLeaderboardLayer::kHeroBoard)
         << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>" << body << "</dict></plist>\n";
-    savedPaths = FileUtils::getInstance()->getSearchPaths();
+    if (savedPaths.empty()) savedPaths = FileUtils::getInstance()->getSearchPaths();
     std::vector<std::string> paths = savedPaths;
     paths.insert(paths.begin(), folder.string() + "/");
     FileUtils::getInstance()->setSearchPaths(paths);
@@ -142,6 +142,7 @@ TEST_F(Leaderboard, TheLowestPlayerIsPutBackAfterTheFieldAndPinnedUntilScrolledT
   // At the bottom of the list the real row is in view: the copy goes and the cell is marked.
   table->setContentOffset(Vec2(0, 0));
   driver.step(2);
+  ASSERT_NE(cellAt(page, 10), nullptr);
   EXPECT_FALSE(pinned->isVisible());
   EXPECT_TRUE(page->isOwnRowMarked());
   EXPECT_TRUE(cellAt(page, 10)->getIsMe());
@@ -161,7 +162,8 @@ TEST_F(Leaderboard, AFieldOfOneRivalAndAnEmptyFieldBothDraw)
   EXPECT_TRUE(std::isfinite(scale));
   page->removeFromParent();
 
-  useHeroBoard("");
+  // A key outside the count's range: no rival at all.
+  useHeroBoard("<key>x</key><dict><key>name</key><string>5213001</string></dict>");
   page = openPage(5);
   ASSERT_EQ(page->getRows().size(), 1u) << "the player alone";
   EXPECT_EQ(page->getOwnIndex(), 0);
@@ -270,6 +272,8 @@ using LeaderboardLanguages = modes_test::InLanguages<Leaderboard>;
 
 TEST_P(LeaderboardLanguages, ThePageAndTheDetailPassTheScreenCheck)
 {
+  // The player's name is written in the player's own script.
+  record->setNickName(GetParam().code == std::string("zh") ? "测试者" : "Tester");
   NotesRootLayer* board = NotesRootLayer::create();
   scene->addChild(board);
   driver.step(30);
