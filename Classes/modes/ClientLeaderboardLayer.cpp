@@ -136,7 +136,8 @@ bool ClientLeaderboardLayer::init()
   if (auto* plate = Sprite::createWithSpriteFrameName("ui_noticeboard_banner_1.png")) {
     const Size c = container->getContentSize();
     plate->setPosition(c.width / 2, c.height / 2 - 70);
-    container->addChild(plate);
+    // Behind the table: the page's backing plate with its title at the top.
+    container->addChild(plate, -1);
     auto* title = Label::createWithBMFont("font_text_content.fnt", LocalString::getLocalString(std::to_string(kTitleText)));
     title->setName("LeaderboardTitle");
     title->setPosition(plate->getContentSize().width / 2, plate->getContentSize().height - 52);

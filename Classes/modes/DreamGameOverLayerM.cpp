@@ -204,6 +204,9 @@ void DreamGameOverLayerM::onBoxTrackEnded(spine::SkeletonAnimation* box, int tra
     const char* next = AUtils::getRandomInt(0, 1) == 1 ? "idle1" : "idle2";
     box->clearTrack(kIdleTrack);
     box->setAnimation(kIdleTrack, next, false);
+  } else if (track == kOpenTrack) {
+    // An opened box is gone; its icon stays.
+    box->setVisible(false);
   }
 }
 
