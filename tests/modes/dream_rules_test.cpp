@@ -46,6 +46,18 @@ TEST(DreamRulesTest, TheQuotientsAreTakenInSinglePrecision)
   // 128.8 × 1036.84 = 133545 exactly, so the sum is a hair above 133645 with a single-precision
   // quotient and a hair below it in double precision throughout: the rule gives 133645.
   EXPECT_EQ(DreamRules::score(322, 2, false), 133645);
+  // Each step's precision on its own: 428 / 2.5 = 171.2 is held as 171.19999695 and 42.8 as
+  // 42.79999924, so the double sum is 313710.991; back in single precision (steps of 1/32 there)
+  // it becomes 313711.0, while the double sum alone would drop to 313710.
+  EXPECT_EQ(DreamRules::score(428, 2, false), 313711);
+  // 45.7 held in single precision (45.70000076) makes 457 / 5 × 45.7² + 100 the double 190987.9956,
+  // which single precision (steps of 1/64 there) rounds to 190988; with the tenth in double
+  // precision the sum is 190987.9892, rounded to 190987.984375.
+  EXPECT_EQ(DreamRules::score(457, 1, false), 190988);
+  // 191.6 held in single precision (191.60000610) makes 479 / 2.5 × 47.9² + 100 the double
+  // 439708.9980, rounded to 439709 in steps of 1/32; with the quotient in double precision the sum
+  // is 439708.9840, rounded to 439708.96875.
+  EXPECT_EQ(DreamRules::score(479, 2, false), 439709);
   const double allDouble = 322 / 2.5 * std::pow(322 / 10.0, 2.0) + 100;
   EXPECT_EQ(static_cast<int>(allDouble), 133644) << "the case tells the two precisions apart";
 }
