@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 USING_NS_CC;
 using namespace town_buildings;
 using Kind = TownsBuildingLayer::Kind;
@@ -56,6 +58,9 @@ TEST_F(DreamGate, EachAreaOpensItsScreenAndTheSignFollowsTheChoice)
   ASSERT_NE(gate, nullptr);
   EXPECT_EQ(gate->getSignAttachment(), "dreamvorn-level1_en");
   EXPECT_NE(gate->getEdge(), nullptr);
+  std::filesystem::create_directories(VORN_TEST_OUTPUT);
+  road.driver().saveFrame(std::string(VORN_TEST_OUTPUT) + "/dream_gate_en.png");
+  road.expectCleanScreen("the dream gate");
 
   road.driver().tap(boxCentre(gate, "bound_1"));
   road.driver().step(2);
