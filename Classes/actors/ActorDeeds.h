@@ -24,6 +24,8 @@ class ActorDeeds : public InstalledPort<ActorDeeds> {
   virtual void heroDied() {}
   // The first clear of a difficulty of the main descent.
   virtual void difficultyCleared(int /*difficulty*/) {}
+  // The dream land was cleared in a dream difficulty (1 or 2).
+  virtual void dreamLandCleared(int /*difficulty*/) {}
   // The hero found the floor's back room and it opened.
   virtual void backRoomOpened() {}
   // A camp event showed the comic page that completes the comic achievement.

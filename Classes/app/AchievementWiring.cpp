@@ -182,6 +182,13 @@ void difficultyCleared(int difficulty)
   }
 }
 
+void dreamLandCleared(int difficulty)
+{
+  AchievementManager* achievements = AchievementManager::getInstance();
+  if (difficulty == 1) achievements->countAchievement221001();
+  if (difficulty == 2) achievements->countAchievement221002();
+}
+
 void treasureOpened(int groupFirstId)
 {
   AchievementManager* achievements = AchievementManager::getInstance();

@@ -16,6 +16,7 @@ void loadForTown();
 void bossKilled(int monsterId);
 void monsterKilled(int monsterId);
 void difficultyCleared(int difficulty);
+void dreamLandCleared(int difficulty);
 // A treasure of a kind was opened: its group is named by the group's first id (208001, 208006, ...).
 void treasureOpened(int groupFirstId);
 // A new equipment of a quality joined the bag; an item of a type was used.

@@ -154,9 +154,7 @@ void AppDelegate::startLeaderboardSession()
     return;
   }
   GameController::getInstance()->setOnlineMode(CloudStorageManager::kLeaderboardMode);
-  // Kept to the end of the process, like the session it serves.
-  static auto* currentPlayer = new LeaderboardPlayerFill();
-  session->setPlayerPort(currentPlayer);
+  session->setPlayerPort(&LeaderboardPlayerFill::shared());
   Director* director = Director::getInstance();
   director->getScheduler()->schedule([session](float) { session->updateClient(); }, director, 1.0f / 60.0f, false,
                                      "UpdateClient");

@@ -303,6 +303,7 @@ class FeatureDeeds : public ActorDeeds {
   void heroLevelReached(int level) override { AchievementManager::getInstance()->updateAchievementGroup201(level); }
   void heroDied() override { AchievementManager::getInstance()->countAchievementGroup217(); }
   void difficultyCleared(int difficulty) override { AchievementWiring::difficultyCleared(difficulty); }
+  void dreamLandCleared(int difficulty) override { AchievementWiring::dreamLandCleared(difficulty); }
   void backRoomOpened() override { AchievementManager::getInstance()->countAchievementGroup213(); }
   void comicAchievementCompleted() override { AchievementManager::getInstance()->countAchievement216009(); }
   void expeditionStarted(const std::vector<int>& petIds) override { AchievementWiring::expeditionStarted(petIds); }

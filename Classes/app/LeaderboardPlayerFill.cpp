@@ -14,6 +14,13 @@ constexpr int kNormalMode = 1;
 constexpr int kDreamMode = 2;
 }  // namespace
 
+LeaderboardPlayerFill& LeaderboardPlayerFill::shared()
+{
+  // Kept to the end of the process, like the session it serves.
+  static auto* current = new LeaderboardPlayerFill();
+  return *current;
+}
+
 LeaderboardPlayerFill::~LeaderboardPlayerFill()
 {
   if (_current) _current->release();

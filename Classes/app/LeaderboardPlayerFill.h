@@ -8,6 +8,8 @@ class GamePlayer;
 // through its setters (so its changed mark follows the record's rule) and handed over in wire form.
 class LeaderboardPlayerFill : public Zembra::Vorn::LeaderboardPlayerPort {
  public:
+  // The game's one current record, shared by the session and the leaderboard page.
+  static LeaderboardPlayerFill& shared();
   ~LeaderboardPlayerFill() override;
   Current fillCurrentPlayer(std::uint32_t playerId, bool hasLoginAccount) override;
   void markCurrentPlayerSaved() override;

@@ -1,7 +1,7 @@
 #pragma once
 
-// The game-mode screens the town's entrances open: the difficulty select, the endless entry and
-// the endless settlement.
+// The game-mode screens the town's entrances open: the difficulty select, the dream stage select,
+// the endless entry, the dream and endless settlements; and the notice board's leaderboard page.
 namespace ModeWiring {
 
 void install();

@@ -187,6 +187,15 @@ struct CS_DeleteCurrentPlayer {
   bool From(const NetEngine::CPack& pack);
 };
 
+// One row of a leaderboard: who, how shown, and the board's value.
+struct PlayerOnBoard {
+  std::uint32_t id = 0;
+  std::string name;
+  std::string iconUrl;
+  std::uint32_t score = 0;
+  bool operator==(const PlayerOnBoard&) const = default;
+};
+
 struct SC_ReqFailed {
   std::uint32_t value = 0;
   std::uint8_t flag = 0;

@@ -29,6 +29,18 @@ NotesRootLayer::NotesRootLayer()
   }
 }
 
+namespace {
+
+std::function<cocos2d::Node*()>& rankPageMaker()
+{
+  static std::function<cocos2d::Node*()> maker;
+  return maker;
+}
+
+}  // namespace
+
+void NotesRootLayer::setRankPageMaker(std::function<cocos2d::Node*()> maker) { rankPageMaker() = std::move(maker); }
+
 NotesRootLayer::~NotesRootLayer() = default;
 
 NotesRootLayer* NotesRootLayer::create()
@@ -136,8 +148,19 @@ void NotesRootLayer::switchMenu(int tab)
     case kRankTab:
       if (locked) return;
       SoundController::PlaySoundWithType(kTabSound);
-      // Its page belongs to the leaderboard feature, which is not built yet; the page shown stays.
-      TownScreens::notAvailable("the leaderboard page");
+      if (!rankPageMaker()) {
+        // Without the modes' page the page shown stays.
+        TownScreens::notAvailable("the leaderboard page");
+        return;
+      }
+      selectItem(kRankTab);
+      removePages();
+      rankPage = rankPageMaker()();
+      // Laid out in window points, like the achievement page.
+      if (rankPage) {
+        rankPage->setPosition(-banner->getBoundingBox().origin);
+        banner->addChild(rankPage, kRankZOrder);
+      }
       return;
     case kMissionTab: {
       SoundController::PlaySoundWithType(kTabSound);
@@ -162,6 +185,8 @@ void NotesRootLayer::removePages()
   taskLayer = nullptr;
   if (achievementLayer) achievementLayer->removeFromParentAndCleanup(true);
   achievementLayer = nullptr;
+  if (rankPage) rankPage->removeFromParentAndCleanup(true);
+  rankPage = nullptr;
 }
 
 bool NotesRootLayer::hasBadge(bool forMission) const

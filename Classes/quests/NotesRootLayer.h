@@ -5,14 +5,15 @@
 #include "cocos2d.h"
 
 #include <array>
+#include <functional>
 
 class AchievementLayer;
 class NewTaskLayer;
 
 // The notice board: a pop-up with the mission, achievement and rank tabs over one page at a time,
 // a badge on the mission tab while a finished task waits; a tap outside the board closes it.
-// Opened from the dungeon, only the mission page can be used. The achievement and rank pages are
-// not available yet: their tabs say so.
+// Opened from the dungeon, only the mission page can be used. The rank page belongs to the game
+// modes, which install its maker; without one its tab says it is not available yet.
 class NotesRootLayer : public BaseLayer {
  public:
   enum Tab { kAchievementTab = 100, kMissionTab = 101, kRankTab = 102 };
@@ -21,6 +22,9 @@ class NotesRootLayer : public BaseLayer {
   static constexpr int kAchievementZOrder = 11;
   static constexpr float kTabRowLift = 65;
   static constexpr float kTabSpacing = 140;
+
+  static constexpr int kRankZOrder = 11;
+  static void setRankPageMaker(std::function<cocos2d::Node*()> maker);
 
   static NotesRootLayer* create();
   ~NotesRootLayer() override;
@@ -34,6 +38,7 @@ class NotesRootLayer : public BaseLayer {
   int getCurrentMenu() const { return currentMenu; }
   NewTaskLayer* getTaskLayer() const { return taskLayer; }
   AchievementLayer* getAchievementLayer() const { return achievementLayer; }
+  cocos2d::Node* getRankPage() const { return rankPage; }
   cocos2d::Sprite* getBanner() const { return banner; }
   bool hasBadge(bool mission) const;
   cocos2d::MenuItemSprite* getTabItem(int tab) const;
@@ -54,5 +59,6 @@ class NotesRootLayer : public BaseLayer {
   TabParts mission, achievement, rank;
   NewTaskLayer* taskLayer = nullptr;
   AchievementLayer* achievementLayer = nullptr;
+  cocos2d::Node* rankPage = nullptr;
   int currentMenu = kMissionTab;
 };

@@ -1,5 +1,6 @@
 #include "town/TownBuildings.h"
 
+#include "town/TownsDreamVornLayer.h"
 #include "town/TownsInfiniteVornLayer.h"
 #include "town/TownsShopLayer.h"
 #include "town/TownsVornLayer.h"
@@ -18,6 +19,9 @@ void install()
   });
   TownsBuildingLayer::setMaker(Kind::InfiniteVorn, [](TownsBuildingLayer::ClickHandler onClick) -> TownsBuildingLayer* {
     return TownsInfiniteVornLayer::create(std::move(onClick));
+  });
+  TownsBuildingLayer::setMaker(Kind::DreamVorn, [](TownsBuildingLayer::ClickHandler onClick) -> TownsBuildingLayer* {
+    return TownsDreamVornLayer::create(std::move(onClick));
   });
   TownsBuildingLayer::setMaker(Kind::Warehouse, [](TownsBuildingLayer::ClickHandler onClick) -> TownsBuildingLayer* {
     return TownsWarehouseLayer::create(std::move(onClick));

@@ -281,7 +281,13 @@ TEST(LoadingLayerTest, LeavingARunSetsTheFlagsOfItsModeAndClearsTheFloor)
     // Back in town the floor is gone; a second loading screen into the dungeon builds the next one.
     EXPECT_EQ(MapManager::getInstance()->getMapData() == nullptr, c.page >= 0) << c.type << "/" << c.mode;
     EXPECT_EQ(game->getDreamModeIsSuccessToTown(), c.dreamSuccess) << c.type << "/" << c.mode;
-    EXPECT_EQ(game->getNeedShowDreamModeGameOver(), c.dreamOver) << c.type << "/" << c.mode;
+    if (c.dreamOver) {
+      // The town opens the dream settlement at once, and the settlement settles the pending flag.
+      EXPECT_NE(road.driver().findNode("DreamGameOverLayer"), nullptr) << c.type << "/" << c.mode;
+      EXPECT_FALSE(game->getNeedShowDreamModeGameOver()) << c.type << "/" << c.mode;
+    } else {
+      EXPECT_FALSE(game->getNeedShowDreamModeGameOver()) << c.type << "/" << c.mode;
+    }
     EXPECT_EQ(game->getNeedShowEndlessModeGameOver(), c.endlessOver) << c.type << "/" << c.mode;
     EXPECT_EQ(game->getIsSpecialFloor(), c.specialFloor) << c.type << "/" << c.mode;
     EXPECT_EQ(DataController::getDailyDungeonStyleIndex(), c.styleIndex) << c.type << "/" << c.mode;

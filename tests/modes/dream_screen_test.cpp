@@ -1,0 +1,306 @@
+// The dream settlement and the dream stage select on a fresh save: the score and the floor record
+// are stored with the goods that fit, the boxes open one by one, the survival bonus follows a run
+// that came home, a full bag ends in the clean-or-discard dialog; the stage select spends exactly
+// its price or offers the purchase shop.
+#include "../support/FreshGameTables.h"
+#include "../support/ScreenCheck.h"
+#include "ModesScreenSupport.h"
+
+#include "actors/ActorDeeds.h"
+#include "app/GameWiring.h"
+#include "data/DBUtil.h"
+#include "data/HeaderStringConstants.h"
+#include "dungeon/runtime/HeroRecords.h"
+#include "items/EquipmentManager.h"
+#include "items/GoodsData.h"
+#include "items/GoodsRun.h"
+#include "modes/DreamGameOverLayerM.h"
+#include "modes/DreamRules.h"
+#include "modes/LoginInformLayer.h"
+#include "state/GameController.h"
+#include "ui/LocalString.h"
+#include "ui/TipsLayer.h"
+
+#include "cocos2d.h"
+#include "cocos2d/spine/SkeletonAnimation.h"
+#include "cocos2d/testing/TestDriver.h"
+
+USING_NS_CC;
+
+namespace {
+
+constexpr int kDream = 2;
+
+// Counts the dream clears the settlement reports.
+class ClearSpy : public ActorDeeds {
+ public:
+  void dreamLandCleared(int difficulty) override { cleared.push_back(difficulty); }
+  std::vector<int> cleared;
+};
+
+class DreamScreens : public ::testing::Test {
+ protected:
+  void SetUp() override
+  {
+    openFreshGameTables();
+    HeroRecords::createTables();
+    ASSERT_TRUE(goodsrun::openTables());
+    HeroRecords::loadForTown();
+    GameWiring::install();
+    scene = Scene::create();
+    driver.runWithScene(scene);
+    driver.step();
+  }
+  void TearDown() override
+  {
+    if (spying) ActorDeeds::install(nullptr);
+    if (layer) layer->release();
+  }
+  static GameController* game() { return GameController::getInstance(); }
+  void runEnded(int floor, int difficulty, bool cleared, bool home)
+  {
+    game()->setChooseVornMode(kDream);
+    game()->setChooseDifficulty(kDream, difficulty);
+    game()->setReachDreamLandFloor(floor);
+    game()->setCompleteDreamLand(cleared);
+    game()->setDreamModeIsSuccessToTown(home);
+    game()->setNeedShowDreamModeGameOver(true);
+  }
+  DreamGameOverLayerM* open()
+  {
+    layer = DreamGameOverLayerM::create();
+    layer->retain();
+    scene->addChild(layer, DreamGameOverLayerM::kZOrder);
+    driver.step(30);
+    return layer;
+  }
+  void tapBox(int index)
+  {
+    const Rect box = layer->boxRect(index);
+    driver.tap(layer->convertToWorldSpace(Vec2(box.getMidX(), box.getMidY())));
+    driver.step(2);
+  }
+  void tapAside()
+  {
+    driver.tap(Vec2(5, 5));
+    driver.step(2);
+  }
+  // The goods in the bag.
+  int bagCount() const { return static_cast<int>(EquipmentManager::getInstance()->getGoodsVec(1000).size()); }
+
+  void spyOnClears()
+  {
+    ActorDeeds::install(&spy);
+    spying = true;
+  }
+
+  ClearSpy spy;
+  bool spying = false;
+  cocos2d::testing::TestDriver driver;
+  Scene* scene = nullptr;
+  DreamGameOverLayerM* layer = nullptr;
+};
+
+TEST_F(DreamScreens, AMiddleRunStoresItsScoreRecordAndItemAndItsTwoBoxesOpenInAnyOrder)
+{
+  spyOnClears();
+  runEnded(50, 1, false, false);
+  const int balance = game()->getDreamScore();
+  const int total = game()->getMaxDreamScore();
+  const int bag = bagCount();
+  const long commits = DBUtil::commitCount();
+  open();
+  EXPECT_EQ(DBUtil::commitCount() - commits, 1) << "score, record, goods and the settled flag: one commit";
+  // 50/5 × 5² + 100
+  EXPECT_EQ(layer->getScore(), 350);
+  EXPECT_EQ(game()->getDreamScore(), balance + 350);
+  EXPECT_EQ(game()->getMaxDreamScore(), total + 350);
+  EXPECT_EQ(game()->getMaxFloor(kDream, 1), 50);
+  EXPECT_FALSE(game()->getNeedShowDreamModeGameOver());
+  EXPECT_TRUE(spy.cleared.empty());
+  ASSERT_EQ(layer->getRewards().size(), 1u) << "floors 41 to 60 give one item";
+  const int item = layer->getRewards().at(0)->getGoodsId();
+  EXPECT_TRUE(item == 90001 || item == 90002 || item == 90004 || item == 90005) << "band 2: " << item;
+  EXPECT_TRUE(layer->getRewards().at(0)->wasGoldPoint());
+  EXPECT_TRUE(layer->isGoodsAdded());
+  EXPECT_EQ(bagCount(), bag + 1);
+
+  ASSERT_EQ(layer->getBoxes().size(), 2u);
+  const Size size = layer->getContentSize();
+  EXPECT_EQ(layer->getBoxes()[0]->getPosition(), Vec2(0.3f * size.width, 0.4f * size.height));
+  EXPECT_EQ(layer->getBoxes()[1]->getPosition(), Vec2(0.7f * size.width, 0.4f * size.height));
+
+  tapAside();
+  EXPECT_FALSE(layer->isOpened(0));
+  EXPECT_FALSE(layer->isOpened(1));
+  tapBox(1);
+  EXPECT_TRUE(layer->isOpened(1));
+  EXPECT_FALSE(layer->isOpened(0));
+  tapBox(0);
+  EXPECT_TRUE(layer->isOpened(0));
+  auto* digits = dynamic_cast<Label*>(scene->getChildByName(DreamGameOverLayerM::kName)
+                                          ->getChildByName("DreamRewardIcon0")
+                                          ->getChildByName("DreamScoreDigits"));
+  ASSERT_NE(digits, nullptr);
+  EXPECT_EQ(digits->getString(), "350");
+  driver.step(100);
+  EXPECT_TRUE(layer->isReady());
+  tapAside();
+  driver.step(40);
+  EXPECT_EQ(layer->getParent(), nullptr) << "the last touch closes the settlement";
+  EXPECT_EQ(bagCount(), bag + 1) << "granted once";
+}
+
+TEST_F(DreamScreens, AClearedRunCountsItsAchievementAndAHomecomingAddsATenth)
+{
+  spyOnClears();
+  game()->setMaxFloor(kDream, 100, 2);
+  runEnded(100, 2, true, true);
+  const int balance = game()->getDreamScore();
+  open();
+  // 100/2.5 × 10² + 100 + 400, a tenth of it on top
+  EXPECT_EQ(layer->getScore(), 4500);
+  EXPECT_EQ(layer->getBonus(), 450);
+  EXPECT_EQ(game()->getDreamScore(), balance + 4950);
+  EXPECT_EQ(spy.cleared, std::vector<int>{2});
+  ASSERT_EQ(layer->getRewards().size(), 2u) << "an item of band 5 and a piece of equipment";
+  EXPECT_EQ(layer->getBoxes().size(), 3u);
+  const int item = layer->getRewards().at(0)->getGoodsId();
+  EXPECT_TRUE(item == 90008 || item == 90010 || item == 90021) << item;
+
+  for (int box : {0, 1, 2}) tapBox(box);
+  driver.step(100);
+  EXPECT_FALSE(layer->isBonusShown());
+  tapAside();
+  EXPECT_TRUE(layer->isBonusShown());
+  driver.step(120);
+  ASSERT_NE(layer->getBonusNode(), nullptr);
+  auto* label = dynamic_cast<Label*>(layer->getBonusNode()->getChildByName("DreamBonusLabel"));
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->getString(), " + 450");
+  EXPECT_TRUE(layer->isFinished());
+  tapAside();
+  driver.step(40);
+  EXPECT_EQ(layer->getParent(), nullptr);
+}
+
+TEST_F(DreamScreens, GoodsThatDoNotFitWaitBehindTheDialogAndAreLostWhenDiscarded)
+{
+  EquipmentManager* goods = EquipmentManager::getInstance();
+  game()->setBagPageCount(1);
+  // Swords until the bag refuses one.
+  int added = 0;
+  while (added < 40 && goods->addGoods(1, goods->createGoodsData(1, 10000, true, false), true)) ++added;
+  ASSERT_LT(added, 40);
+  const int bag = bagCount();
+  runEnded(70, 1, false, false);
+  open();
+  EXPECT_EQ(layer->getRewards().size(), 2u);
+  EXPECT_FALSE(layer->isGoodsAdded());
+  // 70/5 × 7² + 100 = 786: the score is granted whether or not the goods fit.
+  EXPECT_EQ(layer->getScore(), 786);
+  EXPECT_EQ(game()->getMaxFloor(kDream, 1), 70);
+  ASSERT_EQ(layer->getBoxes().size(), 3u);
+  for (int box : {0, 1, 2}) tapBox(box);
+  driver.step(100);
+  tapAside();
+  driver.step(5);
+  auto* dialog = dynamic_cast<TipsLayer*>(scene->getChildByName("DreamClearBagDialog"));
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_FALSE(layer->isVisible());
+  Node* discard = driver.findNode("CancelButton");
+  ASSERT_NE(discard, nullptr);
+  modes_test::tapCentre(driver, discard, 60);
+  EXPECT_EQ(layer->getParent(), nullptr);
+  EXPECT_EQ(bagCount(), bag) << "discarded goods are not granted";
+}
+
+TEST_F(DreamScreens, TheStageSelectSpendsItsPriceOrOffersTheShop)
+{
+  game()->setChooseDifficulty(kDream, 2);
+  game()->setMaxFloor(kDream, 37, 2);
+  game()->setCompleteDreamLand(false);
+  game()->setGems(99);
+  auto* panel = LoginInformLayer::create();
+  ASSERT_NE(panel, nullptr);
+  scene->addChild(panel, LoginInformLayer::kZOrder);
+  driver.step(5);
+  EXPECT_EQ(panel->getDifficultyLabel()->getString(), LocalString::getLocalString("521093"));
+  EXPECT_EQ(panel->getProgressLabel()->getString(), LocalString::getLocalString("521094") + "  37/100");
+  EXPECT_EQ(LoginInformLayer::progressText(true, 37), LocalString::getLocalString("521096"));
+
+  game()->setChooseDifficulty(kDream, 0);
+  auto* odd = LoginInformLayer::create();
+  EXPECT_EQ(odd->getDifficultyLabel()->getString(), LocalString::getLocalString("521093"))
+      << "any difficulty but 1 shows as the nightmare";
+  game()->setChooseDifficulty(kDream, 1);
+  auto* normal = LoginInformLayer::create();
+  EXPECT_EQ(normal->getDifficultyLabel()->getString(), LocalString::getLocalString("521092"));
+
+  panel->enterVorn(0);
+  driver.step(3);
+  auto* ask = dynamic_cast<TipsLayer*>(Director::getInstance()->getRunningScene()->getChildByName("DreamDiamondsShort"));
+  ASSERT_NE(ask, nullptr) << "99 diamonds are one short";
+  EXPECT_EQ(game()->getDiamond(kSaveDatabaseName), 99);
+  ask->removeFromParent();
+
+  // A touch inside the panel keeps it; one outside closes it after 0.2 s.
+  const Rect inside = panel->getBackground()->getBoundingBox();
+  panel->touchEndedAt(Vec2(inside.getMidX(), inside.getMidY()));
+  driver.step(30);
+  EXPECT_NE(panel->getParent(), nullptr);
+  panel->retain();
+  panel->touchEndedAt(Vec2(2, 2));
+  driver.step(6);
+  EXPECT_NE(panel->getParent(), nullptr) << "not before 0.2 s";
+  driver.step(20);
+  EXPECT_EQ(panel->getParent(), nullptr);
+  panel->release();
+}
+
+TEST_F(DreamScreens, StartingADreamRunSpendsExactlyOneHundredAndResetsTheDreamValues)
+{
+  game()->setChooseVornMode(kDream);
+  game()->setGems(100);
+  game()->setReachDreamLandFloor(64);
+  game()->setCompleteDreamLand(true);
+  game()->setRevivalTimes(2);
+  auto* panel = LoginInformLayer::create();
+  scene->addChild(panel, LoginInformLayer::kZOrder);
+  driver.step(2);
+  const long commits = DBUtil::commitCount();
+  panel->enterVorn(0);
+  EXPECT_EQ(DBUtil::commitCount() - commits, 1) << "the price and the run's values: one commit";
+  EXPECT_EQ(game()->getDiamond(kSaveDatabaseName), 0);
+  EXPECT_EQ(game()->getCurrentFloor(), 2001);
+  EXPECT_EQ(game()->getReachDreamLandFloor(), 1);
+  EXPECT_FALSE(game()->getCompleteDreamLand());
+  EXPECT_EQ(game()->getRevivalTimes(), 0);
+}
+
+using DreamScreenLanguages = modes_test::InLanguages<DreamScreens>;
+
+TEST_P(DreamScreenLanguages, TheStageSelectAndTheSettlementPassTheScreenCheck)
+{
+  game()->setChooseDifficulty(kDream, 1);
+  game()->setMaxFloor(kDream, 12, 1);
+  game()->setCompleteDreamLand(false);
+  auto* panel = LoginInformLayer::create();
+  scene->addChild(panel, LoginInformLayer::kZOrder);
+  test_support::checkShot(driver, "dream_stage_select", GetParam().code);
+  panel->removeFromParent();
+
+  runEnded(80, 1, false, true);
+  open();
+  test_support::checkShot(driver, "dream_settlement", GetParam().code);
+  for (int box : {0, 1, 2}) tapBox(box);
+  driver.step(100);
+  test_support::checkShot(driver, "dream_settlement_open", GetParam().code);
+  tapAside();
+  driver.step(120);
+  test_support::checkShot(driver, "dream_settlement_bonus", GetParam().code);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, DreamScreenLanguages, ::testing::Values(test_support::kEnglish, test_support::kChinese));
+
+}  // namespace
