@@ -6,6 +6,7 @@
 #include "app/LicenceWiring.h"
 #include "app/AchievementWiring.h"
 #include "app/CraftingWiring.h"
+#include "app/FishingWiring.h"
 #include "app/TaskWiring.h"
 #include "app/VideoWiring.h"
 #include "app/WebWiring.h"
@@ -568,6 +569,7 @@ void install()
   ActivityWiring::install();
   AchievementWiring::install();
   CraftingWiring::install();
+  FishingWiring::install();
   LicenceWiring::install();
 }
 
