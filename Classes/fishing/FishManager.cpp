@@ -273,7 +273,7 @@ void FishManager::setFishType(FishType type)
   // it, so a kill in between never costs a catch that was not given.
   giveAward();
   if (!dungeon) addFishNumber();
-  TaskEvents::get().taskEvent(kFishTaskEvent, nullptr, nullptr);
+  TaskEvents::get().taskEvent(TaskEvents::kFishCaught, nullptr, nullptr);
 }
 
 int FishManager::awardMultiplier() const

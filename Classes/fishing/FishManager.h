@@ -36,7 +36,6 @@ class FishManager {
   static constexpr int kAwardEvent = 2;
   // A fish above this difficulty is not kept for the next cast.
   static constexpr int kKeptDifficulty = 4;
-  static constexpr int kFishTaskEvent = 9;
   static constexpr int kGoodsTableKind = 1;
   static constexpr int kFirstStayEvent = 2000000;
   static constexpr int kLastStayEvent = 2999999;
