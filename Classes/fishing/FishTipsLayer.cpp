@@ -115,7 +115,8 @@ bool FishTipsLayer::init()
   const float H = banner->getContentSize().height;
   Label* message = Label::createWithBMFont("font_text_content.fnt", text(dungeon ? kDungeonText : kTownText), TextHAlignment::CENTER, W - 60);
   message->setName("FishTipsMessage");
-  message->setPosition(c.x, c.y + 0.22f * H);
+  // Above the countdown row: a message of two lines would reach into it at 0.22 H.
+  message->setPosition(c.x, c.y + 0.30f * H);
   message->setColor(kLight);
   addChild(message, 2);
   makeButton(dungeon ? "ui_fish_btn_buy.png" : "ui_fish_btn_accelerate.png", "FishTipsBuy", Vec2(c.x - 0.182f * W, c.y),

@@ -6,6 +6,7 @@
 #include "../support/TestLanguages.h"
 
 #include "SandboxAdClient.h"
+#include "app/AppDelegate.h"
 #include "app/VideoWiring.h"
 #include "fishing/FishTipsLayer.h"
 #include "services/IronSourceViewController.h"
@@ -35,6 +36,13 @@ class FishScreen : public FishingTest {
     return screen;
   }
   bool pressFish() { return press("FishPondButton"); }
+  bool screenOpen() const
+  {
+    for (cocos2d::Node* child : scene->getChildren()) {
+      if (dynamic_cast<FishPondLayer*>(child)) return true;
+    }
+    return false;
+  }
   FishTipsLayer* tipsPanel() const
   {
     for (cocos2d::Node* child : scene->getChildren()) {
@@ -105,7 +113,7 @@ TEST_F(FishScreen, TheGaugeHoldsEachZoneForItsShareOfTheSwing)
   ASSERT_TRUE(pressFish());
   // Zone runs over one whole swing and a bit: (zone, frames).
   std::vector<std::pair<int, int>> runs;
-  for (int frame = 0; frame < 130; ++frame) {
+  for (int frame = 0; frame < 160; ++frame) {
     run(1);
     const int zone = screen->getSwingZone();
     if (runs.empty() || runs.back().first != zone) {
@@ -149,12 +157,12 @@ TEST_F(FishScreen, TapsCancelTheSwingCloseTheScreenOrPullAccordingToTheirPlace)
   driver.tap(above);
   run(30);
   EXPECT_EQ(log.count(FishPondLayer::kExitEvent), 1);
-  EXPECT_EQ(screen->getParent(), nullptr) << "removed once slid out";
+  EXPECT_FALSE(screenOpen()) << "removed once slid out";
 }
 
 TEST_F(FishScreen, ClosingMidAttemptEndsItSoTheNextScreenCanFish)
 {
-  FishPondLayer* screen = open();
+  open();
   seconds(1.1f);
   ASSERT_TRUE(pressFish());
   seconds(0.3f);
@@ -167,7 +175,7 @@ TEST_F(FishScreen, ClosingMidAttemptEndsItSoTheNextScreenCanFish)
   seconds(w + 1);
   EXPECT_EQ(log.count("FISH_FISHING_EVENT_LAYER"), 0) << "no bite after closing";
   EXPECT_EQ(log.count(FishPondLayer::kExitEvent), 1);
-  EXPECT_EQ(screen->getParent(), nullptr);
+  EXPECT_FALSE(screenOpen());
   FishPondLayer* next = open();
   ASSERT_NE(next, nullptr);
   seconds(1.1f);
@@ -266,7 +274,7 @@ TEST_F(FishScreen, AWatchedVideoGivesFiveCatchesBackThreeTimesADay)
     loadAll();
     FishTipsLayer* panel = FishTipsLayer::create();
     scene->addChild(panel, FishTipsLayer::kZOrder);
-    ASSERT_TRUE(driver.findNode("FishTipsVideo")->isVisible());
+    ASSERT_TRUE(driver.findNode("FishTipsVideo")->getParent()->isVisible());
     ASSERT_TRUE(press("FishTipsVideo"));
     run(20);
     EXPECT_EQ(DataController::getFishingNum(), FishManager::kDailyCatches - FishTipsLayer::kVideoCatches);
@@ -276,7 +284,7 @@ TEST_F(FishScreen, AWatchedVideoGivesFiveCatchesBackThreeTimesADay)
   loadAll();
   FishTipsLayer* panel = FishTipsLayer::create();
   scene->addChild(panel, FishTipsLayer::kZOrder);
-  EXPECT_FALSE(driver.findNode("FishTipsVideo")->isVisible()) << "the day's three videos are watched";
+  EXPECT_FALSE(driver.findNode("FishTipsVideo")->getParent()->isVisible()) << "the day's three videos are watched";
   network->setClient(nullptr);
   UPManager::getInstance()->setMediationClient(nullptr);
 }
@@ -295,15 +303,16 @@ class FishScreenLanguage : public FishScreen, public ::testing::WithParamInterfa
     test_support::useLocale(test_support::kEnglish.locale);
     LocalString::reset();
   }
+  AppDelegate app;  // the language is the application's
 };
 
 TEST_P(FishScreenLanguage, TheTipTheBoardAndThePanelShowTheirTextsInTheLanguage)
 {
+  ASSERT_EQ(LocalString::getSuffixPath(), GetParam().code);
   FishPondLayer* screen = open();
   seconds(1.2f);
   const auto* tip = dynamic_cast<cocos2d::Label*>(driver.findNode("FishTipText"));
   ASSERT_NE(tip, nullptr);
-  const std::string first = LocalString::getLocalString(std::to_string(FishPondLayer::kFirstTip));
   EXPECT_FALSE(tip->getString().empty());
   EXPECT_NE(tip->getString(), std::to_string(FishPondLayer::kFirstTip)) << "a text, not its id";
   test_support::checkShot(driver, "fishing_tip", GetParam().code);
@@ -321,7 +330,6 @@ TEST_P(FishScreenLanguage, TheTipTheBoardAndThePanelShowTheirTextsInTheLanguage)
   FishTipsLayer* panel = FishTipsLayer::create();
   scene->addChild(panel, FishTipsLayer::kZOrder);
   test_support::checkShot(driver, "fishing_tips_panel", GetParam().code);
-  (void)first;
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, FishScreenLanguage, ::testing::Values(test_support::kEnglish, test_support::kChinese),
