@@ -145,13 +145,13 @@ TEST_F(FishingTest, MovesLastTheirFactorTimesTheIntervalAndCountTheHalfStrokesDo
 TEST_F(FishingTest, TheTownCountsTwentyFourCatchesAServerDay)
 {
   fish()->refreshFishNumber();
-  ASSERT_EQ(fish()->remainingFishNumber, FishManager::kDailyCatches);
+  ASSERT_EQ(fish()->remainingFishNumber, 24);
   fish()->refreshFish(1);
   for (int caught = 1; caught <= 25; ++caught) {
     fish()->setFishType(FishManager::FISH_VICTORY);
     fish()->refreshFishNumber();
   }
-  EXPECT_EQ(DataController::getFishingNum(), FishManager::kDailyCatches) << "the count stops at 24";
+  EXPECT_EQ(DataController::getFishingNum(), 24) << "the count stops at 24";
   EXPECT_EQ(fish()->remainingFishNumber, 0);
   // The device clock does not matter; the server's next UTC day does.
   DataController::setNetWorkTime(fishtest::kNoon + 11 * 3600);
@@ -159,7 +159,7 @@ TEST_F(FishingTest, TheTownCountsTwentyFourCatchesAServerDay)
   EXPECT_EQ(fish()->remainingFishNumber, 0) << "23:00 the same day";
   DataController::setNetWorkTime(fishtest::kNoon + 12 * 3600);
   fish()->refreshFishNumber();
-  EXPECT_EQ(fish()->remainingFishNumber, FishManager::kDailyCatches) << "00:00 the next day";
+  EXPECT_EQ(fish()->remainingFishNumber, 24) << "00:00 the next day";
   EXPECT_EQ(DataController::getLastFishingUpdate(), fishtest::kNoon + 12 * 3600);
 }
 
