@@ -177,18 +177,19 @@ void FishTipsLayer::accelerateCallback()
     }
     return;
   }
-  game->addDiamond(-cost);
-  if (FishManager::inDungeon()) {
+  // The catches are given back before the diamonds go: a kill in between costs the player nothing.
+  const bool dungeon = FishManager::inDungeon();
+  if (dungeon) {
     if (TileData* tile = MapManager::getInstance()->getTileData(fishPoint)) {
       ++tile->fishPondRefreshNumber;
       tile->fishingNumber = 0;
     }
-    post("FISH_VORN_NPC_EVENT_LAYER");
   } else {
     DataController::setFishingRefreshNum(DataController::getFishingRefreshNum() + 1);
     DataController::setFishingNum(0);
-    post(kUpdatePondEvent);
   }
+  game->addDiamond(-cost);
+  post(dungeon ? "FISH_VORN_NPC_EVENT_LAYER" : kUpdatePondEvent);
   SoundController::PlaySoundWithType(kCatchSound);
   removeFromParent();
 }
