@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """Writes the fishing tables: fishpond.plist (the pools by place, cast, difficulty and depth),
-fishpondPrizePool.plist (the fish), goldPrize.plist (coin ranges) and fishTips.plist (festival tips).
+fishpondPrizePool.plist (the fish) and fishTips.plist (festival tips). The coin fish draw their coins
+from the rows of goldPrize.plist, which the dungeon's events share and this tool leaves as it stands.
 
 Rules:
-- fish 20001-20008: 20001 the small fry (coins 10-30) is also the fish of a pond without a pool;
-  20002 the perch (coins 30-80); 20003 the carp (goods of prize pool 111); 20004 the pike (goods of
-  prize pool 121, a jerky swimmer); 20005 the golden koi (coins 200-400, hard: not kept after a miss);
+- fish 20001-20008: 20001 the small fry (gold prize 1, 20-40 coins) is also the fish of a pond
+  without a pool; 20002 the perch (gold prize 2, 40-80 coins); 20003 the carp (goods of prize pool 111); 20004 the pike (goods of
+  prize pool 121, a jerky swimmer); 20005 the golden koi (gold prize 10, 200-400 coins, hard: not kept after a miss);
   20006 the sunken chest (a dungeon event, dungeon pools only); 20007 the lantern fish (goods of prize
   pool 112, only while the festival lists sign 1, doubled under duplicate sign 1); 20008 the eel
   (goods of prize pool 122, hard);
@@ -29,13 +30,11 @@ FISH = {  # id: award type, award id, weight, difficulty, wait ms, green, offset
     20002: (0, 2, 40, 2, 5000, 1200, 1000, 300, 10, 120, [1, 1.2], (0, 0, 0)),
     20003: (1, 111, 30, 3, 5000, 1100, 1100, 280, 10, 140, [1, 0.8, 1.2], (0, 0, 0)),
     20004: (1, 121, 20, 4, 6000, 900, 1300, 260, 8, 150, [0.5, 1, 1.5], (0, 0, 0)),
-    20005: (0, 3, 8, 5, 7000, 700, 1500, 240, 8, 200, [0.6, 0.8, 1.4], (1, 0, 0)),
+    20005: (0, 10, 8, 5, 7000, 700, 1500, 240, 8, 200, [0.6, 0.8, 1.4], (1, 0, 0)),
     20006: (2, 0, 10, 3, 6000, 1000, 1100, 300, 10, 120, [1], (0, 0, 0)),
     20007: (1, 112, 25, 2, 4000, 1300, 900, 300, 10, 100, [1, 1.1], (1, 1, 1)),
     20008: (1, 122, 10, 5, 6500, 800, 1400, 250, 8, 180, [0.5, 1.5], (0, 0, 0)),
 }
-
-GOLD = {1: (10, 30), 2: (30, 80), 3: (200, 400)}
 
 TIPS = {"weight_sign": {"1": 720201}, "duplicate_sign": {"1": 720202}, "festival_sign": {"1": 720203}}
 
@@ -68,9 +67,7 @@ def main():
             "ingress_rate": ingress, "need_ingress": need, "movement_sequence": [float(m) for m in moves],
             "weight_sign": signs[0], "duplicate_sign": signs[1], "festival_sign": signs[2],
         }
-    gold = {str(k): {"coin_main": low, "coin_max": high} for k, (low, high) in GOLD.items()}
-    for name, table in (("fishpond.plist", ponds), ("fishpondPrizePool.plist", fish), ("goldPrize.plist", gold),
-                        ("fishTips.plist", TIPS)):
+    for name, table in (("fishpond.plist", ponds), ("fishpondPrizePool.plist", fish), ("fishTips.plist", TIPS)):
         with open(os.path.join(ROOT, name), "wb") as out:
             plistlib.dump(table, out, sort_keys=True)
 
