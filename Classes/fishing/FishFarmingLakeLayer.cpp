@@ -6,9 +6,10 @@
 #include "fishing/FishManager.h"
 #include "fishing/FishTipsLayer.h"
 #include "town/TownsRootLayer.h"
-#include "ui/AUtils.h"
 
 #include "cocos2d/spine/SkeletonAnimation.h"
+
+#include <ctime>
 
 USING_NS_CC;
 
@@ -20,9 +21,11 @@ constexpr float kRemoveAfter = 0.01f;
 constexpr int kMinWaves = 15;
 constexpr int kMaxWaves = 20;
 
-float unitDraw() { return static_cast<float>(RandomSource::getInstance()->nextUInt32()) / 4294967296.0f; }
-
 }  // namespace
+
+FishFarmingLakeLayer::FishFarmingLakeLayer() : random(static_cast<uint64_t>(std::time(nullptr))) {}
+
+float FishFarmingLakeLayer::unitDraw() { return static_cast<float>(random.nextUInt32()) / 4294967296.0f; }
 
 FishFarmingLakeLayer* FishFarmingLakeLayer::create()
 {
@@ -109,7 +112,7 @@ void FishFarmingLakeLayer::createWave()
 {
   if (!getParent()) return;
   const int position = positionIndex();
-  const int n = AUtils::getRandomInt(kMinWaves, kMaxWaves);
+  const int n = draw(kMinWaves, kMaxWaves);
   const float d = refreshInterval / static_cast<float>(n);
   for (int i = 1; i <= n; ++i) {
     const float wait = static_cast<float>(i - 1) * d + unitDraw() * d;
@@ -132,7 +135,7 @@ void FishFarmingLakeLayer::spawn(bool wave, int position)
   if (wave) {
     skeleton = spine::SkeletonAnimation::createWithFile("wave1.json", "wave1.atlas", 1);
   } else {
-    const bool jumping = AUtils::getRandomInt(1, 2) == 1;
+    const bool jumping = draw(1, 2) == 1;
     skeleton = jumping ? spine::SkeletonAnimation::createWithFile("fish_jump1.json", "fish_jump1.atlas", 1)
                        : spine::SkeletonAnimation::createWithFile("fish_swim1.json", "fish_swim1.atlas", 1);
   }
@@ -150,9 +153,9 @@ void FishFarmingLakeLayer::spawn(bool wave, int position)
     turn = unitDraw() * 40 - 20;
     skeleton->setAnimation(0, "idle", false);
     skeleton->setRotation(-turn);
-    if (AUtils::getRandomInt(1, 2) == 2) skeleton->setScaleX(-1);
+    if (draw(1, 2) == 2) skeleton->setScaleX(-1);
   } else {
-    if (AUtils::getRandomInt(1, 2) == 2) skeleton->setScaleX(-1);
+    if (draw(1, 2) == 2) skeleton->setScaleX(-1);
     skeleton->setAnimation(0, "fish_idle", false);
     turn = unitDraw() * 30 - 15;
   }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/RandomSource.h"
+
 #include "cocos2d.h"
 
 // The town pond's living scenery: jumping and swimming fish, as many as the day's catches left
@@ -13,6 +15,7 @@ class FishFarmingLakeLayer : public cocos2d::Layer {
   static constexpr const char* kWaveName = "FishLakeWave";
 
   static FishFarmingLakeLayer* create();
+  FishFarmingLakeLayer();
   bool init() override;
   void refresh();
   void createWave();
@@ -31,6 +34,8 @@ class FishFarmingLakeLayer : public cocos2d::Layer {
   int positionIndex() const;
   int heroZ() const;
   void spawn(bool wave, int position);
+  float unitDraw();
+  int draw(int from, int to) { return random.getRandomNum(from, to); }
 
   cocos2d::EventListenerCustom* updatePondListener = nullptr;
   int sectorAngle = 60;
@@ -39,4 +44,6 @@ class FishFarmingLakeLayer : public cocos2d::Layer {
   float heroRadius = 150;
   int fishCount = 0;
   float refreshInterval = 10;
+  // Scenery draws of their own: the game's seeded stream (floors, rewards) is not moved by them.
+  RandomSource random;
 };
