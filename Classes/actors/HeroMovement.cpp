@@ -12,6 +12,7 @@
 #include "actors/MonsterBase.h"
 #include "actors/PetCompanion.h"
 #include "battle/VornBuffManager.h"
+#include "data/DataController.h"
 #include "data/SaveAction.h"
 #include "hero/HeroManager.h"
 #include "hero/ZevuziDodOrazeru.h"
@@ -551,6 +552,9 @@ void Hero::handleExit(const cocos2d::Vec2& cell, int direction, float moveTime)
     _damageLayer = nullptr;
   }
   setStatus(kLeaving);
+  // A fish kept at this floor's ponds stays behind with the floor.
+  DataController::setVornFishingPrizeClear(true);
+  DataController::setVornFishingPrizePoolID(0);
   DungeonHud::get().disableControl();
 }
 

@@ -6,11 +6,11 @@ class MonsterBase;
 class TreasureItem;
 
 // What the player did, for the tasks: a monster died (kind 0), a floor was reached (2), the hero's
-// level changed (7), a treasure box was opened (8), and the other kinds of the task events. The
+// level changed (7), a treasure box was opened (8), a fish was caught (9), and the other kinds of the task events. The
 // tasks' owner installs it at start; until then nothing is counted.
 class TaskEvents : public InstalledPort<TaskEvents> {
  public:
-  enum Kind { kMonsterKilled = 0, kFloorReached = 2, kHeroLevel = 7, kTreasureOpened = 8 };
+  enum Kind { kMonsterKilled = 0, kFloorReached = 2, kHeroLevel = 7, kTreasureOpened = 8, kFishCaught = 9 };
   static constexpr int kFirstBox = 2001;
   static constexpr int kLastBox = 2007;
 

@@ -9,6 +9,7 @@
 #include "app/CraftingWiring.h"
 #include "app/SmithyWiring.h"
 #include "app/RuneBlockWiring.h"
+#include "app/FishingWiring.h"
 #include "app/TaskWiring.h"
 #include "app/VideoWiring.h"
 #include "app/WebWiring.h"
@@ -578,6 +579,7 @@ void install()
   CraftingWiring::install();
   SmithyWiring::install();
   CollectionWiring::install();
+  FishingWiring::install();
   LicenceWiring::install();
   RuneBlockWiring::install();
 }

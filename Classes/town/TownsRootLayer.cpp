@@ -200,6 +200,9 @@ void TownsRootLayer::createView()
   for (Kind kind : kAddOrder) {
     if (TownsBuildingLayer* building = _buildings[static_cast<int>(kind)]) _wheel->addChild(building, 2);
   }
+  if (const FishPondSource& fishing = fishPond(); fishing.lake) {
+    if (Node* lake = fishing.lake()) _wheel->addChild(lake, 2);
+  }
   buildSky(_ring.index());
 }
 

@@ -57,6 +57,14 @@ class TownsRootLayer : public BaseLayer {
   // Whether the adventure licence has a reward to collect, installed by its owner; without it the
   // licence entry carries no badge.
   static void setLicenceHint(std::function<bool()> hint);
+  // Fishing, installed by its owner: the lake laid on the ring, and whether all of the day's
+  // catches are left (the fish button's hint shows only then); without it, no lake and the hint.
+  struct FishPondSource {
+    std::function<cocos2d::Node*()> lake;
+    std::function<bool()> allCatchesLeft;
+  };
+  static void setFishPondSource(FishPondSource source);
+  static const FishPondSource& fishPond();
   // A column entry's badge is named after its button's frame with this suffix.
   static constexpr const char* kBadgeSuffix = "#badge";
   static constexpr int kSignInText = 700171;

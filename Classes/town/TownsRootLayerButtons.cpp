@@ -75,11 +75,22 @@ std::function<bool()>& licenceHint()
   return installed;
 }
 
+TownsRootLayer::FishPondSource& fishPondSource()
+{
+  static TownsRootLayer::FishPondSource installed;
+  return installed;
+}
+
 }  // namespace
 
 void TownsRootLayer::setSignInSource(SignInSource source) { signInSource() = std::move(source); }
 
 void TownsRootLayer::setLicenceHint(std::function<bool()> hint) { licenceHint() = std::move(hint); }
+
+void TownsRootLayer::setFishPondSource(FishPondSource source) { fishPondSource() = std::move(source); }
+
+const TownsRootLayer::FishPondSource& TownsRootLayer::fishPond() { return fishPondSource(); }
+
 
 void TownsRootLayer::createBagMenu()
 {
@@ -200,6 +211,8 @@ void TownsRootLayer::createFishMenu()
     arrows->setName("spine");
     arrows->setPosition(button.width / 2, button.height / 2);
     arrows->setAnimation(0, pier ? "idle2" : "idle", true);
+    const std::function<bool()>& full = fishPondSource().allCatchesLeft;
+    arrows->setVisible(pier || !full || full());
     item->addChild(arrows);
   }
 }

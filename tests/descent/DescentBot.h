@@ -16,6 +16,7 @@
 #include "dungeon/model/MapData.h"
 #include "dungeon/model/MapManager.h"
 #include "dungeon/views/TreasureItem.h"
+#include "fishing/FishPondLayer.h"
 #include "hero/HeroManager.h"
 #include "items/EquipmentManager.h"
 #include "items/GoodsData.h"
@@ -190,7 +191,18 @@ class DescentBot {
     for (const DialogAnswer& answer : kDialogAnswers) {
       if (_driver.findNode(answer.dialog)) return true;
     }
-    return shopScreen() != nullptr;
+    return shopScreen() != nullptr || fishingScreen() != nullptr;
+  }
+
+  // A fishing pond's screen while it is open.
+  static FishPondLayer* fishingScreen()
+  {
+    GameLayer* layer = GameLayer::getInstance();
+    if (!layer) return nullptr;
+    for (cocos2d::Node* child : layer->getChildren()) {
+      if (auto* pond = dynamic_cast<FishPondLayer*>(child)) return pond;
+    }
+    return nullptr;
   }
 
   // The floor's shop while it is open.
@@ -281,8 +293,9 @@ class DescentBot {
       _driver.step(10);
       return true;
     }
-    // The explorer's offer and a shop the bot did not mean to open are closed with the back key.
-    if (_driver.findNode("ExplorerLayer") || shopScreen()) {
+    // The explorer's offer, a shop the bot did not mean to open and a fishing pond it walked into
+    // are closed with the back key.
+    if (_driver.findNode("ExplorerLayer") || shopScreen() || fishingScreen()) {
       _driver.pressKey(cocos2d::EventKeyboard::KeyCode::KEY_BACK);
       _driver.step(40);
       return true;

@@ -2,6 +2,8 @@
 // top-right column, the edge buttons, the back key and the bar's overlay.
 #include "TownScreenSupport.h"
 
+#include "fishing/FishPondLayer.h"
+
 USING_NS_CC;
 using namespace townscreen;
 
@@ -104,7 +106,14 @@ TEST(TownWalkScreenTest, TheFishArrowWalksToThePondAndBackAndTheRingWaits)
   EXPECT_EQ(town->getHeroPlace(), 1);
   EXPECT_FALSE(town->ringTouchBegan(Vec2(300, 600))) << "no turning while walking";
   road.driver().step(35);
-  // At the pond the fishing panel is not there yet: the hero walks straight back.
+  // At the pond the fishing screen opens over the town; closing it walks the hero back.
+  EXPECT_EQ(town->getHeroPlace(), 2);
+  int screens = 0;
+  for (Node* child : town->getChildren()) screens += dynamic_cast<FishPondLayer*>(child) != nullptr;
+  ASSERT_EQ(screens, 1);
+  road.driver().step(60);
+  road.driver().pressKey(EventKeyboard::KeyCode::KEY_BACK);
+  road.driver().step(2);
   EXPECT_EQ(town->getHeroPlace(), 1);
   road.driver().step(35);
   EXPECT_EQ(town->getHeroPlace(), 0);

@@ -1,0 +1,338 @@
+// The fishing screen in the town: the attempt's states on the game clock, the gauge's zones, taps
+// and closing, the tips panel's purchase and video, and what the screen shows in both languages.
+#include "FishingTestSupport.h"
+
+#include "../support/ScreenCheck.h"
+#include "../support/TestLanguages.h"
+
+#include "SandboxAdClient.h"
+#include "app/AppDelegate.h"
+#include "app/VideoWiring.h"
+#include "fishing/FishTipsLayer.h"
+#include "services/IronSourceViewController.h"
+#include "services/UPManager.h"
+#include "data/HeaderStringConstants.h"
+#include "ui/MyUtil.h"
+
+#include <cmath>
+
+namespace {
+
+using fishtest::FishingTest;
+using F = FishManager;
+
+class FishScreen : public FishingTest {
+ protected:
+  void SetUp() override
+  {
+    FishingTest::SetUp();
+    ASSERT_NE(addHero(), nullptr);
+  }
+  FishPondLayer* open()
+  {
+    FishPondLayer* screen = FishPondLayer::create(nullptr);
+    if (screen) scene->addChild(screen, 999);
+    run(1);
+    return screen;
+  }
+  bool pressFish() { return press("FishPondButton"); }
+  bool screenOpen() const
+  {
+    for (cocos2d::Node* child : scene->getChildren()) {
+      if (dynamic_cast<FishPondLayer*>(child)) return true;
+    }
+    return false;
+  }
+  FishTipsLayer* tipsPanel() const
+  {
+    for (cocos2d::Node* child : scene->getChildren()) {
+      if (auto* panel = dynamic_cast<FishTipsLayer*>(child)) return panel;
+    }
+    return nullptr;
+  }
+  // Frames until the state is reached; -1 when it is not within the limit.
+  int framesUntil(F::FishType state, int limit)
+  {
+    for (int i = 0; i < limit; ++i) {
+      if (fish()->fishType == state) return i;
+      run(1);
+    }
+    return fish()->fishType == state ? limit : -1;
+  }
+};
+
+TEST_F(FishScreen, AnAttemptRunsFromSwingToCatchOnTheGameClock)
+{
+  FishPondLayer* screen = open();
+  ASSERT_NE(screen, nullptr);
+  const int goldBefore = gold();
+  // The button fades in over a delay of 0.5 s and a fade of 0.5 s.
+  seconds(0.9f);
+  EXPECT_FALSE(pressFish()) << "not yet active";
+  seconds(0.2f);
+  ASSERT_TRUE(pressFish());
+  EXPECT_EQ(fish()->fishType, F::FISH_SWING_ROD);
+  EXPECT_NE(screen->getChildByName(FishPondLayer::kGaugeName), nullptr);
+  seconds(0.5f);
+  ASSERT_TRUE(pressFish());
+  const int cast = log.frame;
+  EXPECT_EQ(log.first("FISH_BEGIN_EVENT_LAYER"), cast);
+  EXPECT_EQ(log.first("FISH_WAIT_EVENT_LAYER"), cast) << "the cast goes on to the wait at once";
+  EXPECT_EQ(screen->getChildByName(FishPondLayer::kGaugeName), nullptr);
+  ASSERT_EQ(fish()->prizePoolId, fishtest::kSureFish);
+  const float w = fish()->waitTime / 1000.0f;
+  // The board is in the top panel 0.6 s before the bite.
+  seconds(w - 0.5f);
+  ASSERT_NE(screen->getTopPanelContent(), nullptr);
+  EXPECT_EQ(screen->getTopPanelContent()->getName(), "FishBoard");
+  ASSERT_GE(framesUntil(F::FISH_FISHING, 60), 0);
+  EXPECT_NEAR(log.first("FISH_FISHING_EVENT_LAYER") - cast, w * 60, 1.5);
+  // A zone as wide as the track: two steps of 10 a tick land the goal of 100 in five ticks.
+  const int bite = log.frame;
+  ASSERT_GE(framesUntil(F::FISH_NONE, 30), 0);
+  const int caught = log.first(F::kVictoryEvent);
+  EXPECT_NEAR(caught - bite, 5, 1);
+  EXPECT_NEAR(log.first("FISH_NONE_EVENT_LAYER") - caught, 6, 1) << "none 0.1 s after the catch";
+  EXPECT_EQ(gold(), goldBefore + fishtest::kSureCoins);
+  EXPECT_EQ(DataController::getFishingNum(), 1);
+  EXPECT_EQ(tasks.kinds, std::vector<int>{TaskEvents::kFishCaught});
+  EXPECT_FLOAT_EQ(screen->getReelProgress(), fishtest::kSureNeed * 0.05f) << "the next reel starts at 5 %";
+  // The button rests 1 s from the return to none.
+  seconds(0.9f);
+  pressFish();
+  EXPECT_EQ(fish()->fishType, F::FISH_NONE);
+  seconds(0.2f);
+  pressFish();
+  EXPECT_EQ(fish()->fishType, F::FISH_SWING_ROD);
+}
+
+TEST_F(FishScreen, TheGaugeHoldsEachZoneForItsShareOfTheSwing)
+{
+  FishPondLayer* screen = open();
+  seconds(1.1f);
+  ASSERT_TRUE(pressFish());
+  // Zone runs over one whole swing and a bit: (zone, frames).
+  std::vector<std::pair<int, int>> runs;
+  for (int frame = 0; frame < 160; ++frame) {
+    run(1);
+    const int zone = screen->getSwingZone();
+    if (runs.empty() || runs.back().first != zone) {
+      runs.emplace_back(zone, 1);
+    } else {
+      ++runs.back().second;
+    }
+  }
+  ASSERT_GE(runs.size(), 8u);
+  const std::vector<int> order = {1, 2, 3, 4, 3, 2, 1};
+  for (size_t i = 0; i < order.size(); ++i) EXPECT_EQ(runs[i].first, order[i]) << i;
+  // 0.33 s is 20 frames; the top of the swing lasts 0.02 s, one or two frames.
+  for (size_t i : {1u, 2u, 4u, 5u}) EXPECT_NEAR(runs[i].second, 20, 1) << i;
+  EXPECT_LE(runs[3].second, 2);
+  EXPECT_NEAR(runs[6].second, 40, 2) << "zone 1 on the way down and up again";
+}
+
+TEST_F(FishScreen, TapsCancelTheSwingCloseTheScreenOrPullAccordingToTheirPlace)
+{
+  FishPondLayer* screen = open();
+  seconds(1.1f);
+  const cocos2d::Vec2 reelArea(320, 200);
+  const cocos2d::Vec2 above(320, 600);
+  ASSERT_TRUE(pressFish());
+  driver.tap(reelArea);
+  run(1);
+  EXPECT_EQ(fish()->fishType, F::FISH_SWING_ROD) << "a tap in the reel area does nothing while swinging";
+  log.events.clear();
+  driver.tap(above);
+  run(1);
+  EXPECT_EQ(fish()->fishType, F::FISH_NONE);
+  EXPECT_TRUE(log.events.empty()) << "cancelling posts nothing";
+  EXPECT_EQ(screen->getChildByName(FishPondLayer::kGaugeName), nullptr);
+  EXPECT_TRUE(pressFish()) << "no lock: the next press swings again";
+  EXPECT_EQ(fish()->fishType, F::FISH_SWING_ROD);
+  driver.tap(above);
+  run(1);
+  driver.tap(reelArea);
+  run(1);
+  EXPECT_EQ(log.count(FishPondLayer::kExitEvent), 0) << "a tap in the reel area does not close";
+  driver.tap(above);
+  run(30);
+  EXPECT_EQ(log.count(FishPondLayer::kExitEvent), 1);
+  EXPECT_FALSE(screenOpen()) << "removed once slid out";
+}
+
+TEST_F(FishScreen, ClosingMidAttemptEndsItSoTheNextScreenCanFish)
+{
+  open();
+  seconds(1.1f);
+  ASSERT_TRUE(pressFish());
+  seconds(0.3f);
+  ASSERT_TRUE(pressFish());
+  ASSERT_EQ(fish()->fishType, F::FISH_WAIT);
+  const float w = fish()->waitTime / 1000.0f;
+  driver.pressKey(cocos2d::EventKeyboard::KeyCode::KEY_BACK);
+  run(1);
+  EXPECT_EQ(fish()->fishType, F::FISH_NONE);
+  seconds(w + 1);
+  EXPECT_EQ(log.count("FISH_FISHING_EVENT_LAYER"), 0) << "no bite after closing";
+  EXPECT_EQ(log.count(FishPondLayer::kExitEvent), 1);
+  EXPECT_FALSE(screenOpen());
+  FishPondLayer* next = open();
+  ASSERT_NE(next, nullptr);
+  seconds(1.1f);
+  EXPECT_TRUE(pressFish());
+  EXPECT_EQ(fish()->fishType, F::FISH_SWING_ROD);
+}
+
+TEST_F(FishScreen, TheReelCountsTheZoneEdgesAsInsideAndAPullMovesAFifthOfTheTrackLess)
+{
+  fish()->setTables(fish()->fishPondMap,
+                    [] {
+                      cocos2d::ValueMap fishes;
+                      fishes[std::to_string(fishtest::kSureFish)] = cocos2d::Value(fishtest::entry(
+                          {{"weight", cocos2d::Value(1)}, {"wait_time", cocos2d::Value(2400)}, {"need_ingress", cocos2d::Value(1000)}}));
+                      return fishes;
+                    }(),
+                    {});
+  FishPondLayer* screen = open();
+  seconds(1.1f);
+  ASSERT_TRUE(pressFish());
+  ASSERT_TRUE(pressFish());
+  ASSERT_GE(framesUntil(F::FISH_FISHING, 200), 0);
+  cocos2d::Sprite* marker = screen->getFishMarker();
+  ASSERT_NE(marker, nullptr);
+  // The default zone is 1000 / 10000 of the 516-point track.
+  EXPECT_NEAR(screen->getGreenRight() - screen->getGreenLeft(), 51.6f, 0.01f);
+  marker->stopAllActions();
+  for (float x : {screen->getGreenLeft(), screen->getGreenRight()}) {
+    marker->setPositionX(x);
+    const float before = screen->getReelProgress();
+    screen->updateFishing(0);
+    EXPECT_FLOAT_EQ(screen->getReelProgress(), before + 20) << x;
+  }
+  marker->setPositionX(screen->getGreenLeft() - 0.5f);
+  const float outside = screen->getReelProgress();
+  screen->updateFishing(0);
+  EXPECT_FLOAT_EQ(screen->getReelProgress(), outside);
+  marker->setPositionX(300);
+  ASSERT_TRUE(pressFish());
+  run(6);
+  EXPECT_NEAR(marker->getPositionX(), 300 - 0.15f * 516, 0.5f) << "a pull moves 77.4 points in 0.075 s";
+}
+
+TEST_F(FishScreen, WithoutCatchesLeftTheButtonOffersThePurchaseAtItsRisingPrice)
+{
+  DataController::setFishingNum(FishManager::kDailyCatches);
+  open();
+  seconds(1.1f);
+  pressFish();
+  EXPECT_EQ(fish()->fishType, F::FISH_NONE);
+  FishTipsLayer* panel = tipsPanel();
+  ASSERT_NE(panel, nullptr);
+  // 12:00 server time: twelve hours to the reset.
+  EXPECT_NEAR(panel->getRemainingSeconds(), 12 * 3600, 2);
+  game()->addDiamond(-game()->getDiamond(kSaveDatabaseName));
+  game()->addDiamond(199);
+  ASSERT_TRUE(press("FishTipsBuy"));
+  run(2);
+  EXPECT_NE(driver.findNode("FishTipsNoDiamonds"), nullptr);
+  EXPECT_EQ(game()->getDiamond(kSaveDatabaseName), 199) << "nothing spent";
+  EXPECT_EQ(tipsPanel(), panel) << "the panel stays";
+  driver.findNode("FishTipsNoDiamonds")->removeFromParent();
+  game()->addDiamond(1 + 300);
+  ASSERT_TRUE(press("FishTipsBuy"));
+  run(1);
+  EXPECT_EQ(game()->getDiamond(kSaveDatabaseName), 300);
+  EXPECT_EQ(DataController::getFishingNum(), 0) << "all 24 catches back";
+  EXPECT_EQ(log.count(FishTipsLayer::kUpdatePondEvent), 1);
+  EXPECT_EQ(tipsPanel(), nullptr);
+  EXPECT_EQ(FishTipsLayer::price(), 300) << "the second purchase of the day";
+  // A new UTC day of the device clock brings the first price back at the next panel.
+  DataController::setLastFishingRefreshUpdate(MyUtil::getCurrentTimeLong() - 2 * fishtest::kDay);
+  FishTipsLayer* again = FishTipsLayer::create();
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(FishTipsLayer::price(), 200);
+}
+
+TEST_F(FishScreen, AWatchedVideoGivesFiveCatchesBackThreeTimesADay)
+{
+  SandboxAdClient sandbox(SandboxAdClient::Mode::kAtOnce);
+  IronSourceViewController* network = IronSourceViewController::getInstance();
+  network->setClient(&sandbox);
+  network->viewDidLoad();
+  UPManager::getInstance()->setMediationClient(&sandbox);
+  VideoWiring::install();
+  const auto loadAll = [&] {
+    network->loadAds();
+    for (int placement = 0; placement < UPManager::kPlacementCount; ++placement) sandbox.load(UPManager::getInstance()->placementId(placement));
+  };
+  // A day of its own for the front's video count.
+  DataController::setNetWorkTime(fishtest::kNoon + 30 * fishtest::kDay);
+  DataController::setLastFishingUpdate(fishtest::kNoon + 30 * fishtest::kDay);
+  for (int video = 1; video <= 3; ++video) {
+    SCOPED_TRACE(video);
+    DataController::setFishingNum(FishManager::kDailyCatches);
+    loadAll();
+    FishTipsLayer* panel = FishTipsLayer::create();
+    scene->addChild(panel, FishTipsLayer::kZOrder);
+    ASSERT_TRUE(driver.findNode("FishTipsVideo")->getParent()->isVisible());
+    ASSERT_TRUE(press("FishTipsVideo"));
+    run(20);
+    EXPECT_EQ(DataController::getFishingNum(), FishManager::kDailyCatches - FishTipsLayer::kVideoCatches);
+    EXPECT_EQ(tipsPanel(), nullptr);
+  }
+  EXPECT_EQ(log.count(FishTipsLayer::kUpdatePondEvent), 3);
+  loadAll();
+  FishTipsLayer* panel = FishTipsLayer::create();
+  scene->addChild(panel, FishTipsLayer::kZOrder);
+  EXPECT_FALSE(driver.findNode("FishTipsVideo")->getParent()->isVisible()) << "the day's three videos are watched";
+  network->setClient(nullptr);
+  UPManager::getInstance()->setMediationClient(nullptr);
+}
+
+class FishScreenLanguage : public FishScreen, public ::testing::WithParamInterface<test_support::TestLanguage> {
+ protected:
+  void SetUp() override
+  {
+    test_support::useLocale(GetParam().locale);
+    LocalString::reset();
+    FishScreen::SetUp();
+  }
+  void TearDown() override
+  {
+    FishScreen::TearDown();
+    test_support::useLocale(test_support::kEnglish.locale);
+    LocalString::reset();
+  }
+  AppDelegate app;  // the language is the application's
+};
+
+TEST_P(FishScreenLanguage, TheTipTheBoardAndThePanelShowTheirTextsInTheLanguage)
+{
+  ASSERT_EQ(LocalString::getSuffixPath(), GetParam().code);
+  FishPondLayer* screen = open();
+  seconds(1.2f);
+  const auto* tip = dynamic_cast<cocos2d::Label*>(driver.findNode("FishTipText"));
+  ASSERT_NE(tip, nullptr);
+  EXPECT_FALSE(tip->getString().empty());
+  EXPECT_NE(tip->getString(), std::to_string(FishPondLayer::kFirstTip)) << "a text, not its id";
+  test_support::checkShot(driver, "fishing_tip", GetParam().code);
+  ASSERT_TRUE(pressFish());
+  seconds(0.5f);
+  test_support::checkShot(driver, "fishing_gauge", GetParam().code, 1);
+  ASSERT_TRUE(pressFish());
+  ASSERT_GE(framesUntil(F::FISH_FISHING, 400), 0);
+  screen->getFishMarker()->stopAllActions();
+  screen->pause();
+  test_support::checkShot(driver, "fishing_board", GetParam().code, 2);
+  screen->resume();
+  fish()->resetState();
+  DataController::setFishingNum(FishManager::kDailyCatches);
+  FishTipsLayer* panel = FishTipsLayer::create();
+  scene->addChild(panel, FishTipsLayer::kZOrder);
+  test_support::checkShot(driver, "fishing_tips_panel", GetParam().code);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, FishScreenLanguage, ::testing::Values(test_support::kEnglish, test_support::kChinese),
+                         [](const auto& info) { return std::string(info.param.code); });
+
+}  // namespace
