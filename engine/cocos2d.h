@@ -39,6 +39,7 @@
 #include "cocos2d/app/Utils.h"
 
 #include "cocos2d/audio/AudioEngine.h"
+#include "cocos2d/audio/AudioEnginePlaying.h"
 #include "cocos2d/audio/AudioStreamPause.h"
 
 #include "cocos2d/action/Action.h"

@@ -286,11 +286,15 @@ TEST_F(RuneRules, TheEquippedBoardsBuffsReachTheHeroAndLeaveWithTheBlocks)
   EXPECT_EQ(buffs->findBuff(kColourBuff[1])->stackCount, 3);
   EXPECT_EQ(buffs->findBuff(kColourBuff[3])->stackCount, 1);
   EXPECT_EQ(buffs->findBuff(kColourBuff[0]), nullptr);
-  // A relaunch lays the same board and the same buffs.
+  // A relaunch lays the same board and the same buffs (the reload frees the old records).
+  const int haveId = square->haveId;
   load();
-  EXPECT_EQ(cellsOf(tetris()->getTetrisByHaveId(square->haveId)).size(), 4u);
+  TetrisData* reloaded = tetris()->getTetrisByHaveId(haveId);
+  ASSERT_NE(reloaded, nullptr);
+  EXPECT_EQ(cellsOf(reloaded).size(), 4u);
+  ASSERT_NE(buffs->findBuff(kColourBuff[1]), nullptr);
   EXPECT_EQ(buffs->findBuff(kColourBuff[1])->stackCount, 3);
-  drawings()->removeTetrisFromDrawing(tetris()->getTetrisByHaveId(square->haveId), true);
+  drawings()->removeTetrisFromDrawing(reloaded, true);
   EXPECT_EQ(buffs->findBuff(kColourBuff[1]), nullptr);
   EXPECT_EQ(buffs->findBuff(kColourBuff[3]), nullptr);
 }

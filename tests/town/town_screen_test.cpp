@@ -224,16 +224,16 @@ TEST(TownRingScreenTest, ATapOnABuildingsBoxOpensItsScreen)
   EXPECT_EQ(currentAnimation(building->getSkeleton(), 51), "trigger_1");
   building->closeOptionMenu();
 
-  // A screen whose owner has not installed it says so.
+  // The warehouse's fashion corner opens the costume screen.
   town->setBuildingIndex(3);
   road.driver().step(10);
   road.driver().tap(boundCentre(town->getBuilding(Kind::Warehouse), "bound_4"));
-  road.driver().step(2);
-  auto* tip = road.driver().findNode(TipsFlutterManager::kNodeName);
-  ASSERT_NE(tip, nullptr);
-  EXPECT_GE(countNamed(tip, ""), 0);
   road.driver().step(20);
-  road.expectCleanScreen("not available tip");
+  Node* fashion = road.driver().findNode("FashionLayer");
+  ASSERT_NE(fashion, nullptr);
+  road.expectCleanScreen("costume screen");
+  fashion->removeFromParent();
+  road.driver().step(2);
 
   // The gate's doors lead into the dungeon.
   town->setBuildingIndex(0);
