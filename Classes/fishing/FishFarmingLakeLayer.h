@@ -24,7 +24,6 @@ class FishFarmingLakeLayer : public cocos2d::Layer {
   static int fishCountFor(int remaining);
   // The spawn's z-order on the ground: behind the hero beyond heroRadius, in front of it within.
   static int spawnZ(int heroZ, float distance, float heroRadius);
-  int getFishCount() const { return fishCount; }
 
  protected:
   ~FishFarmingLakeLayer() override;
