@@ -86,7 +86,6 @@ class FishPondLayer : public SlideInUILayer {
   // The gauge zone's colour.
   static cocos2d::Color3B zoneColour(int zone);
 
-  bool isButtonLocked() const { return buttonLocked; }
   int getSwingZone() const { return swingZone; }
   float getReelProgress() const { return reelProgress; }
   float getGreenLeft() const { return greenLeft; }
