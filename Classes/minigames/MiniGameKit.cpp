@@ -1,0 +1,77 @@
+#include "minigames/MiniGameKit.h"
+
+#include "dungeon/events/EventDialogEvents.h"
+#include "dungeon/events/VornEventManager.h"
+#include "monsters/cards/CardUi.h"
+#include "ui/LocalString.h"
+#include "ui/SoundController.h"
+#include "ui/TipsLayer.h"
+
+#include "cocos2d/spine/SkeletonAnimation.h"
+
+USING_NS_CC;
+
+namespace minigame {
+
+std::string text(int id) { return LocalString::getLocalString(std::to_string(id)); }
+
+Label* boardLabel(const std::string& words, const Color3B& colour, const Size& box)
+{
+  Label* label = Label::createWithBMFont(kFont, words, TextHAlignment::CENTER);
+  if (!label) return nullptr;
+  label->setColor(colour);
+  cardui::fitLabel(label, box.width, box.height, 1);
+  return label;
+}
+
+void grantPlotResult(int resultId)
+{
+  VornEventManager* events = VornEventManager::getInstance();
+  events->analysisPlotResult(events->getEventCell(), resultId);
+}
+
+void applyEventResult(int resultId)
+{
+  VornEventManager* events = VornEventManager::getInstance();
+  events->applyEventResult(events->getEventCell(), resultId);
+}
+
+void setEventDialogVisible(bool visible)
+{
+  Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(EventDialogEvents::kSetVisible, &visible);
+}
+
+void askToQuit(const std::function<void()>& onQuit)
+{
+  if (TipsLayer* ask = TipsLayer::createNormal(text(kQuitText), "", onQuit, nullptr, "CENTER")) ask->show();
+}
+
+spine::SkeletonAnimation* playOnce(const std::string& file, const std::string& animation, const std::function<void()>& done)
+{
+  auto* skeleton = spine::SkeletonAnimation::createWithFile(file + ".json", file + ".atlas", 1);
+  if (!skeleton) return nullptr;
+  skeleton->setAnimation(0, animation, false);
+  skeleton->setCompleteListener([skeleton, done](int track, int) {
+    if (track != 0) return;
+    skeleton->setCompleteListener(nullptr);
+    // Kept alive until the frame ends: done may remove the layer that holds it.
+    skeleton->retain();
+    skeleton->removeFromParent();
+    if (done) done();
+    skeleton->autorelease();
+  });
+  return skeleton;
+}
+
+Rect worldBox(Node* node)
+{
+  if (!node || !node->getParent()) return Rect::ZERO;
+  const Rect box = node->getBoundingBox();
+  const Vec2 origin = node->getParent()->convertToWorldSpace(box.origin);
+  const Vec2 corner = node->getParent()->convertToWorldSpace(box.origin + Vec2(box.size.width, box.size.height));
+  return Rect(origin.x, origin.y, corner.x - origin.x, corner.y - origin.y);
+}
+
+void playSound(int id) { (void)SoundController::PlaySoundWithType(id); }
+
+}  // namespace minigame
