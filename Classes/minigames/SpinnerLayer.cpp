@@ -15,6 +15,7 @@
 #include "state/GameController.h"
 #include "town/TownsRootLayer.h"
 #include "ui/HelperLayer.h"
+#include "ui/IconSprite.h"
 #include "ui/TipsLayer.h"
 #include "web/WebRequestController.h"
 
@@ -27,7 +28,7 @@ namespace {
 constexpr const char* kSheets[] = {"ui_icon_loadingcircle.plist", "camp_shop_spin.plist", "camp_shop_spin_btn.plist",
                                    "general_icon_misc.plist", "general_icon_item.plist", "general_ui_symbol.plist",
                                    "box_quality_sheet.plist", "general_icon_equipment.plist", "general_icon_equipment_2.plist",
-                                   "pet_icon_equipment.plist"};
+                                   "pet_icon_equipment.plist", "ui_tips.plist", "ui_facechange.plist"};
 constexpr const char* kNumberFont = "font-gaming.fnt";
 constexpr int kMainMode = 1;
 constexpr int kButtonSound = 140;
@@ -195,7 +196,7 @@ Node* SpinnerLayer::createRewardIcon(int kind)
       break;
     case kDiamonds: amount("symbol_gaming_diamond.png", kDiamondPrize, 0.9f); break;
     case kItem:
-      if (goods) node->addChild(Sprite::createWithSpriteFrameName(goods->getIcon()));
+      if (goods) node->addChild(IconSprite::create(goods->getIcon()));
       break;
     case kAgain: node->addChild(Sprite::createWithSpriteFrameName("ui_spin_icon_again.png")); break;
     case kStonesMore:
