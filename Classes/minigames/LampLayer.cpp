@@ -127,7 +127,8 @@ void LampLayer::refreshLamp(bool itemOnly)
       _itemSpine = spine::SkeletonAnimation::createWithFile(std::string(kItemFile) + ".json", std::string(kLightFile) + ".atlas", 1);
       if (_itemSpine) {
         _itemSpine->setName("LampItem");
-        _itemSpine->setPosition(147, -340);
+        // Right of the buy button, below the wheel.
+        _itemSpine->setPosition(230, -340);
         addChild(_itemSpine, 200);
       }
     }

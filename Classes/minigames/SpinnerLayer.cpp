@@ -102,17 +102,18 @@ void SpinnerLayer::createView()
   _background->setPosition(_centerPos);
   addChild(_background);
   const Rect bg = _background->getBoundingBox();
+  // The titles stand in the band above the wheel.
+  const Vec2 titleAt(bg.getMidX(), bg.getMaxY() - 40);
   if (chinese()) {
-    addChild(Sprite::createWithSpriteFrameName("ui_spin_title_andriod2.png"), 2);
+    auto* count = Sprite::createWithSpriteFrameName("ui_spin_title_andriod2.png");
+    count->setPosition(titleAt);
+    addChild(count, 2);
     auto* tips = Sprite::createWithSpriteFrameName("ui_spin_btn_tips2.png");
     tips->setPosition(bg.getMidX(), bg.getMinY() - 40);
     addChild(tips, 2);
-    auto* title = Sprite::createWithSpriteFrameName("ui_spin_title_andriod3.png");
-    title->setPosition(_background->getPosition());
-    addChild(title, 11);
   } else {
     auto* title = Sprite::createWithSpriteFrameName("ui_spin_title.png");
-    title->setPosition(_background->getPosition());
+    title->setPosition(titleAt);
     addChild(title, 2);
   }
   _cover = Sprite::createWithSpriteFrameName("ui_spin_cover.png");
@@ -259,11 +260,11 @@ void SpinnerLayer::createRotateButtons(bool enabled)
     _countNode = Node::create();
     if (r < 10) {
       auto* digit = Sprite::createWithSpriteFrameName("ui_spin_title_andriod2_" + std::to_string(std::max(r, 0)) + ".png");
-      digit->setPosition(bg.getMidX() + 213, bg.getMidY() + 303);
+      digit->setPosition(bg.getMidX() + 213, bg.getMaxY() - 40);
       _countNode->addChild(digit);
     } else {
       auto* tens = Sprite::createWithSpriteFrameName("ui_spin_title_andriod2_1.png");
-      tens->setPosition(bg.getMidX() + 206, bg.getMidY() + 305);
+      tens->setPosition(bg.getMidX() + 206, bg.getMaxY() - 38);
       auto* units = Sprite::createWithSpriteFrameName("ui_spin_title_andriod2_0.png");
       units->setPosition(20.5f, 13.5f);
       tens->addChild(units);

@@ -8,8 +8,10 @@
 
 #include "app/AppDelegate.h"
 #include "minigames/FlipPokerGameLayer.h"
+#include "minigames/GoldenTouchLayer.h"
 #include "minigames/JigsawPuzzleGameLayer.h"
 #include "minigames/SpinnerGameLayer.h"
+#include "town/NpcTriggerScreens.h"
 #include "ui/LocalString.h"
 
 #include <filesystem>
@@ -318,6 +320,41 @@ TEST_F(EventWheel, ThresholdsPickSectors)
   EXPECT_EQ(game->getRewardIndex(thresholds[0]), 0);
   EXPECT_EQ(game->getRewardIndex(thresholds[0] + 1), 1);
   EXPECT_EQ(game->getRewardIndex(100), 9);
+}
+
+// --- Openers ---
+
+TEST_F(EventGames, TheEventsOfTheFloorsOpenTheirGames)
+{
+  // The event tables as the game reads them: each game's event NPC offers "play" first.
+  VornEventManager::destroyInstance();
+  VornEventManager* events = VornEventManager::getInstance();
+  events->setHost(&host);
+  events->setEventCell(Vec2(3, 4));
+  const ValueMap& table = events->getEventMap();
+  struct Case {
+    int event;
+    std::function<bool()> opened;
+  } cases[] = {{2000101, [this] { return find<FlipPokerGameLayer>() != nullptr; }},
+               {2000102, [this] { return find<SpinnerGameLayer>() != nullptr; }},
+               {2000103, [this] { return find<JigsawPuzzleGameLayer>() != nullptr; }}};
+  for (const Case& k : cases) {
+    ASSERT_TRUE(table.count(std::to_string(k.event))) << k.event;
+    const int play = table.at(std::to_string(k.event)).asValueMap().at("option_list").asValueVector().at(0).asInt();
+    visibleFlags.clear();
+    events->applyEventResult(Vec2(3, 4), play);
+    driver.step(1);
+    EXPECT_TRUE(k.opened()) << k.event;
+    ASSERT_FALSE(visibleFlags.empty());
+    EXPECT_FALSE(visibleFlags.front()) << "the event dialog hides under the game";
+  }
+}
+
+TEST_F(EventGames, TheGoldenTouchNpcOpensItsPanel)
+{
+  cocos2d::Node* panel = NpcTriggerScreens::create(NpcTriggerScreens::Screen::GoldenTouch, 7001);
+  ASSERT_NE(panel, nullptr);
+  EXPECT_NE(dynamic_cast<GoldenTouchLayer*>(panel), nullptr);
 }
 
 // --- The games on screen ---

@@ -105,7 +105,7 @@ def event_tables():
     trends["2100131"] = option(907208, 3100131)
     results["3100131"] = result(907208, 1, [(STEP_REMOVE_NPC, 0)])
     for k, (step, value) in enumerate(WHEEL):
-        results[str(3100132 + k)] = result(907208, 0, [(step, value)])
+        results[str(3100160 + k)] = result(907208, 0, [(step, value)])
     trends["2100151"] = option(907209, 3100151)
     trends["2100152"] = option(907210, 3100152)
     results["3100151"] = result(907209, 1, [(STEP_GOLD, 120), (STEP_REMOVE_NPC, 0)])
@@ -124,7 +124,7 @@ def game_tables():
     save("flipPokerGame.plist", {"award_pool": [3100114 + k for k in range(6)], "icon_pool": FLIP_ICONS,
                                  "text": [907220 + k for k in range(6)], "result": [2100111, 2100112, 2100113]})
     save("turnTableGame.plist", {"icon_pool": WHEEL_ICONS, "probability": WHEEL_THRESHOLDS,
-                                 "award_pool": [3100132 + k for k in range(10)], "result": [2100131]})
+                                 "award_pool": [3100160 + k for k in range(10)], "result": [2100131]})
     save("spellGame.plist", {str(p): {"picture": ["ui_spell_%d_%d.png" % (p, k) for k in range(9)], "result": [2100151, 2100152]}
                              for p in range(2)})
 
@@ -171,8 +171,8 @@ def sheet(name, note, lines):
 
 def sheets():
     sheet("ui_minigame_common", "The event games' board, panels and selection mark", [
-        "ui_minigame_board.png 640x760 #5d4037 shape=box caption=\"\" tile=" + grid(10, 12, WOOD),
-        "ui_minigame_deep.png 590x578 #3e2723 shape=box caption=\"\" tile=" + grid(9, 9, DARK),
+        "ui_minigame_board.png 640x840 #5d4037 shape=box caption=\"\" tile=" + grid(10, 13, DARK),
+        "ui_minigame_deep.png 590x578 #3e2723 shape=box caption=\"\" tile=" + grid(9, 9, ["floor.png:13,10", "floor.png:14,10"]),
         "ui_minigame_upper.png 600x200 #6d4c41 shape=box caption=\"\" tile=" + grid(9, 3, DARK),
         "ui_minigame_lower.png 600x110 #6d4c41 shape=box caption=\"\" tile=" + grid(9, 2, DARK),
         "ui_minigame_yellow.png 220x100 #d7c39a shape=box caption=\"\" tile=" + grid(4, 2, LIGHT),
@@ -182,11 +182,11 @@ def sheets():
     sheet("ui_minigame", "The flip-card game's cards and prize icons", [
         "ui_minigame_cardback.png 110x150 #1565c0 shape=box caption=\"\" tile=" + grid(2, 3, ["wall.png:12,7", "wall.png:28,7"]),
         "ui_minigame_cardface1.png 110x150 #fff8e1 shape=box caption=\"\" tile=" + grid(2, 3, LIGHT),
-        "ui_minigame_cardback2.png 110x150 #ffb300 shape=ring caption=\"\"",
+        "ui_minigame_cardback2.png 110x150 #ffb30040 shape=ring caption=\"\"",
     ] + ["%s 64x64 #ffd54f shape=circle caption=\"\" tile=%s" % (f, ICONS[k]) for k, f in enumerate(FLIP_ICONS)])
     sheet("ui_turn_table", "The event wheel: frame, disc, hub, pointer and sector icons", [
         "ui_minigame_turntable_wall.png 600x600 #4e342e shape=circle caption=\"\" tile=" + grid(6, 6, DARK),
-        "ui_minigame_turntable_circular3.png 540x540 #a1887f shape=circle caption=\"\" tile=" + grid(6, 6, WOOD + LIGHT),
+        "ui_minigame_turntable_circular3.png 540x540 #a1887f shape=circle caption=\"\"",
         "ui_minigame_turntable_circular2.png 120x120 #ffb300 shape=circle caption=\"\" tile=wall.png:25,10",
         "ui_minigame_turntable_circular1.png 60x60 #ffe082 shape=circle caption=\"\" tile=main.png@884,595,28,30",
         "ui_minigame_turntable_pointer.png 60x90 #e53935 shape=arrow caption=\"\" tile=gui.png@869,540,19,18",
@@ -197,12 +197,11 @@ def sheets():
             pieces.append("ui_spell_%d_%d.png 180x180 #795548 shape=box caption=\"\" tile=feat.png@%d,%d,32,32" % (p, k, x0 + 32 * (k % 3), y0 + 32 * (k // 3)))
     sheet("ui_spell", "The jigsaw's two pictures, nine pieces each (a 3x3 block of the feature tiles)", pieces)
     sheet("camp_shop_spin", "The camp spinner: wheel, blocks, cover, pointer, titles and digits", [
-        "ui_spin_bg.png 600x760 #4e342e shape=box caption=\"\" tile=" + grid(9, 11, DARK),
+        "ui_spin_bg.png 600x810 #4e342e shape=box caption=\"\" tile=" + grid(9, 11, DARK),
         "ui_spin_title.png 420x80 #ffb300 text=907230 tile=" + grid(6, 1, WOOD),
-        "ui_spin_title_andriod2.png 420x80 #ffb300 text=907231 tile=" + grid(6, 1, WOOD),
-        "ui_spin_title_andriod3.png 420x80 #ffb300 text=907230 tile=" + grid(6, 1, WOOD),
+        "ui_spin_title_andriod2.png 380x80 #ffb300 text=907231 tile=" + grid(6, 1, WOOD),
         "ui_spin_btn_tips2.png 420x50 #6d4c41 text=907232 tile=" + grid(6, 1, DARK),
-        "ui_spin_cover.png 520x520 #ffb300 shape=ring caption=\"\"",
+        "ui_spin_cover.png 540x540 #ffb30070 shape=ring caption=\"\"",
         "ui_spin_bg_black.png 500x500 #00000090 shape=circle caption=\"\"",
         "ui_spin_pointer.png 50x80 #e53935 shape=arrow caption=\"\" tile=gui.png@869,540,19,18",
         "ui_spin_block.png 160x250 #ffffff shape=diamond caption=\"\"",
@@ -249,7 +248,7 @@ def skeletons():
     for name, (note, body) in SKELETONS.items():
         with open(os.path.join(MAN, "skeletons", name + ".skel"), "w", encoding="utf-8") as f:
             f.write("# %s (written by tools/tables/minigame_tables.py).\n%s" % (note, body))
-    lights = ["bone root"] + ["bone l%d parent=root x=%d y=120" % (k, -210 + 70 * k) for k in range(7)]
+    lights = ["bone root"] + ["bone l%d parent=root x=%d y=300" % (k, -210 + 70 * k) for k in range(7)]
     lights += ["slot l%d bone=l%d attachment=off" % (k, k) for k in range(7)]
     lights += ["region default l%d off 56x56 #5d4037 shape=circle caption=\"\" tile=wall.png:25,10" % k for k in range(7)]
     lights += ["region default l%d on 56x56 #ffd54f shape=circle caption=\"\" tile=main.png@884,595,28,30" % k for k in range(7)]
