@@ -363,31 +363,21 @@ void SpinnerLayer::httpRequestTimeServerCallback(bool succeeded)
   createRotateButtons(!armed && buttonsEnabledWhenDisarmed());
 }
 
-void SpinnerLayer::againRotateMenuCallback()
+SpinnerLayer::Purchase SpinnerLayer::buySpin(bool chinese)
 {
-  minigame::playSound(kButtonSound);
   const int n = getSpinnerTimes();
-  if (!canBuy(n, chinese())) return;
-  const Price price = priceOf(n, ticketsOwned());
+  if (!canBuy(n, chinese)) return Purchase::NotAllowed;
+  EquipmentManager* goods = EquipmentManager::getInstance();
+  const Price price = priceOf(n, goods->getItemCount(kTicketId));
   GameController* state = game();
   const int mode = state->getChooseVornMode();
-  if (price.gold && state->getGold(mode) < price.amount) {
-    if (TipsLayer* tip = TipsLayer::createSingle(minigame::text(kNoGoldText), "", nullptr, "CENTER")) tip->show();
-    return;
-  }
-  if (!price.gold && price.tickets == 0 && state->getDiamond("VornMaster.db") < price.amount) {
-    auto openShop = _hooks.openPurchaseShop;
-    if (TipsLayer* ask = TipsLayer::createNormal(minigame::text(kNoDiamondText), "", [openShop] { if (openShop) openShop(); }, nullptr, "CENTER")) {
-      ask->show();
-    }
-    return;
-  }
-  // The charge, the count and the armed wheel: one save transaction.
+  if (price.gold && state->getGold(mode) < price.amount) return Purchase::NoGold;
+  if (!price.gold && price.tickets == 0 && state->getDiamond("VornMaster.db") < price.amount) return Purchase::NoDiamonds;
   DBUtil::beginAction(DataController::getSavePath());
   bool charged = true;
   if (price.tickets > 0) {
-    ItemData* tickets = EquipmentManager::getInstance()->findItemData(mode, kTicketId, false);
-    charged = tickets && EquipmentManager::getInstance()->reduceItem(tickets, price.tickets);
+    ItemData* tickets = goods->findItemData(mode, kTicketId, false);
+    charged = tickets && goods->reduceItem(tickets, price.tickets);
   } else if (price.gold) {
     state->addGold(mode, -price.amount);
   } else {
@@ -397,9 +387,30 @@ void SpinnerLayer::againRotateMenuCallback()
     setSpinnerTimes(n + 1);
     setCanRotate(true);
   }
-  if (!DBUtil::endAction() || !charged) {
-    log("spinner: the spin was not bought");
-    return;
+  return DBUtil::endAction() && charged ? Purchase::Bought : Purchase::NotSaved;
+}
+
+void SpinnerLayer::againRotateMenuCallback()
+{
+  minigame::playSound(kButtonSound);
+  const Price price = priceOf(getSpinnerTimes(), ticketsOwned());
+  switch (buySpin(chinese())) {
+    case Purchase::Bought: break;
+    case Purchase::NoGold:
+      if (TipsLayer* tip = TipsLayer::createSingle(minigame::text(kNoGoldText), "", nullptr, "CENTER")) tip->show();
+      return;
+    case Purchase::NoDiamonds: {
+      auto openShop = _hooks.openPurchaseShop;
+      if (TipsLayer* ask = TipsLayer::createNormal(minigame::text(kNoDiamondText), "", [openShop] { if (openShop) openShop(); }, nullptr,
+                                                   "CENTER")) {
+        ask->show();
+      }
+      return;
+    }
+    case Purchase::NotAllowed: return;
+    case Purchase::NotSaved:
+      log("spinner: the spin was not bought");
+      return;
   }
   if (!price.gold && price.tickets == 0 && _hooks.diamondSpinBought) _hooks.diamondSpinBought(price.amount);
   _chineseLanguage = chinese();

@@ -83,6 +83,10 @@ class SpinnerLayer : public BaseLayer, public HttpRequestTimeServerListener, pub
   static Price priceOf(int n, int ticketsOwned);
   // Whether one more spin can be bought after n today (simplified Chinese: ten a day).
   static bool canBuy(int n, bool chinese);
+  enum class Purchase { Bought, NotAllowed, NoGold, NoDiamonds, NotSaved };
+  // Buys the next spin: the charge (tickets, gold or diamonds), the count and the armed wheel in
+  // one save transaction; nothing is charged unless all of it is saved.
+  [[nodiscard]] static Purchase buySpin(bool chinese);
 
   // --- Screen ---
   bool init() override;

@@ -3,6 +3,7 @@
 // English and Chinese.
 #include "MiniGameTestSupport.h"
 
+#include "../support/KillChild.h"
 #include "../support/ScreenCheck.h"
 #include "../support/TestLanguages.h"
 
@@ -169,5 +170,40 @@ TEST_P(SpinnerScreenLanguages, TheWheelPassesTheScreenCheck)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, SpinnerScreenLanguages, ::testing::Values(test_support::kEnglish, test_support::kChinese));
+
+}  // namespace
+
+namespace {
+
+// The child buys spins at 250 diamonds over and over; every purchase is one transaction.
+[[noreturn]] void buyForever(int readyPipe)
+{
+  for (int round = 0;; ++round) {
+    SpinnerLayer::setCanRotate(false);
+    if (SpinnerLayer::buySpin(false) != SpinnerLayer::Purchase::Bought) _exit(5);
+    if (round == 0) {
+      const char ready = 'r';
+      if (write(readyPipe, &ready, 1) != 1) _exit(3);
+    }
+  }
+}
+
+TEST_F(SpinnerScreen, AKilledPurchaseKeepsThePriceAndTheCountInStep)
+{
+  ASSERT_TRUE(SpinnerLayer::createTable());
+  SpinnerLayer::setSpinnerTimes(9);
+  ShopTest::setBalances(0, 10000000, 0, 0);
+  DBUtil::closeAll();
+  for (const int delayMs : {3, 17, 41}) {
+    SCOPED_TRACE(delayMs);
+    const int timesBefore = SpinnerLayer::getSpinnerTimes();
+    const int diamondsBefore = ShopTest::storedDiamonds();
+    ASSERT_TRUE(killWriterAfter(delayMs, buyForever));
+    EXPECT_EQ(ShopTest::query("pragma integrity_check"), "ok");
+    const int bought = SpinnerLayer::getSpinnerTimes() - timesBefore;
+    EXPECT_GT(bought, 0);
+    EXPECT_EQ(diamondsBefore - ShopTest::storedDiamonds(), 250 * bought) << "every spin was paid, every payment bought a spin";
+  }
+}
 
 }  // namespace
