@@ -194,7 +194,7 @@ TEST_F(SpinnerScreen, AKilledPurchaseKeepsThePriceAndTheCountInStep)
   SpinnerLayer::setSpinnerTimes(9);
   ShopTest::setBalances(0, 10000000, 0, 0);
   DBUtil::closeAll();
-  for (const int delayMs : {3, 17, 41}) {
+  for (const int delayMs : {3, 7, 11, 17, 23, 31, 41, 53, 67, 79}) {
     SCOPED_TRACE(delayMs);
     const int timesBefore = SpinnerLayer::getSpinnerTimes();
     const int diamondsBefore = ShopTest::storedDiamonds();
