@@ -8,6 +8,7 @@
 #include "items/ItemData.h"
 #include "minigames/MiniGameKit.h"
 #include "state/GameController.h"
+#include "town/CampDragLayer.h"
 #include "town/NPCNode.h"
 #include "ui/TipsLayer.h"
 
@@ -62,13 +63,7 @@ bool GoldenTouchLayer::initWithHooks(Hooks hooks)
   if (!SlideInUILayer::init()) return false;
   _LAYER_ID = "GoldenTouchLayer";
   setCascadeOpacityEnabled(true);
-  auto* listener = EventListenerTouchOneByOne::create();
-  listener->setSwallowTouches(true);
-  listener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
-  listener->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
-  listener->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
-  listener->onTouchCancelled = [this](Touch* touch, Event* event) { onTouchCancelled(touch, event); };
-  _eventDispatcher->addEventListenerWithSceneGraphPriority(listener, this);
+  minigame::listenTouches(this);
   // Leaving the app puts the goods back in the bag; coming back lays the same kind again.
   _backgroundListener = _eventDispatcher->addCustomEventListener("AppDidEnterBackground", [this](EventCustom*) {
     cancelDrag();
@@ -207,15 +202,7 @@ void GoldenTouchLayer::markIneligibleGoods()
 
 GoodsView* GoldenTouchLayer::getGoodsViewAtPoint(const Vec2& world) const
 {
-  if (!_bagBox) return nullptr;
-  for (GoodsView* view : _bagBox->getAdapter()) {
-    Node* icon = view->getIcon();
-    if (!icon || !view->getParent()) continue;
-    const Vec2 centre = view->getParent()->convertToWorldSpace(view->getPosition());
-    const Size size = icon->getContentSize() * view->getScale();
-    if (Rect(centre.x - size.width / 2, centre.y - size.height / 2, size.width, size.height).containsPoint(world)) return view;
-  }
-  return nullptr;
+  return _bagBox ? CampDragLayer::viewAt(_bagBox->getAdapter(), world, false) : nullptr;
 }
 
 GoodsView* GoldenTouchLayer::findGoodsViewForGoods(int goodsId, bool goldPoint) const

@@ -53,12 +53,7 @@ bool JigsawPuzzleGameLayer::init()
   _LAYER_ID = "JigsawPuzzleGameLayer";
   initSlotPositions();
   initView();
-  auto* listener = EventListenerTouchOneByOne::create();
-  listener->setSwallowTouches(true);
-  listener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
-  listener->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
-  listener->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
-  _eventDispatcher->addEventListenerWithSceneGraphPriority(listener, this);
+  minigame::listenTouches(this);
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include "dungeon/events/EventDialogEvents.h"
 #include "dungeon/events/VornEventManager.h"
 #include "monsters/cards/CardUi.h"
+#include "town/CampDragLayer.h"
 #include "ui/LocalString.h"
 #include "ui/SoundController.h"
 #include "ui/TipsLayer.h"
@@ -63,13 +64,17 @@ spine::SkeletonAnimation* playOnce(const std::string& file, const std::string& a
   return skeleton;
 }
 
-Rect worldBox(Node* node)
+Rect worldBox(Node* node) { return CampDragLayer::worldBox(node); }
+
+void listenTouches(Layer* layer)
 {
-  if (!node || !node->getParent()) return Rect::ZERO;
-  const Rect box = node->getBoundingBox();
-  const Vec2 origin = node->getParent()->convertToWorldSpace(box.origin);
-  const Vec2 corner = node->getParent()->convertToWorldSpace(box.origin + Vec2(box.size.width, box.size.height));
-  return Rect(origin.x, origin.y, corner.x - origin.x, corner.y - origin.y);
+  auto* listener = EventListenerTouchOneByOne::create();
+  listener->setSwallowTouches(true);
+  listener->onTouchBegan = [layer](Touch* touch, Event* event) { return layer->onTouchBegan(touch, event); };
+  listener->onTouchMoved = [layer](Touch* touch, Event* event) { layer->onTouchMoved(touch, event); };
+  listener->onTouchEnded = [layer](Touch* touch, Event* event) { layer->onTouchEnded(touch, event); };
+  listener->onTouchCancelled = [layer](Touch* touch, Event* event) { layer->onTouchCancelled(touch, event); };
+  layer->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, layer);
 }
 
 void playSound(int id) { (void)SoundController::PlaySoundWithType(id); }

@@ -37,6 +37,8 @@ void askToQuit(const std::function<void()>& onQuit);
 spine::SkeletonAnimation* playOnce(const std::string& file, const std::string& animation, const std::function<void()>& done);
 // World rectangle of a node's bounding box.
 cocos2d::Rect worldBox(cocos2d::Node* node);
+// A swallowing one-by-one listener bound to the layer's own touch handlers.
+void listenTouches(cocos2d::Layer* layer);
 void playSound(int id);
 
 }  // namespace minigame

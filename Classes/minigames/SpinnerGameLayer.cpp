@@ -48,12 +48,7 @@ bool SpinnerGameLayer::init()
   if (!BaseLayer::init()) return false;
   _LAYER_ID = "SpinnerGameLayer";
   initView();
-  auto* listener = EventListenerTouchOneByOne::create();
-  listener->setSwallowTouches(true);
-  listener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
-  listener->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
-  listener->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
-  _eventDispatcher->addEventListenerWithSceneGraphPriority(listener, this);
+  minigame::listenTouches(this);
   schedule(CC_SCHEDULE_SELECTOR(SpinnerGameLayer::playTurnSound));
   return true;
 }

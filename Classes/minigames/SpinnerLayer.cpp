@@ -76,12 +76,7 @@ bool SpinnerLayer::initWithHooks(Hooks hooks)
   _hooks = std::move(hooks);
   _LAYER_ID = "SpinnerLayer";
   createView();
-  auto* listener = EventListenerTouchOneByOne::create();
-  listener->setSwallowTouches(true);
-  listener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
-  listener->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
-  listener->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
-  _eventDispatcher->addEventListenerWithSceneGraphPriority(listener, this);
+  minigame::listenTouches(this);
   schedule(CC_SCHEDULE_SELECTOR(SpinnerLayer::updateTickSound));
   addBlackCover();
   addLoading();
