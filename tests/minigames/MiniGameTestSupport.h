@@ -100,6 +100,15 @@ class MiniGameTest : public craftingtest::CraftingTest {
     }
     return nullptr;
   }
+  // Presses a named menu item of the running scene, as a tap on it does.
+  bool press(const std::string& name)
+  {
+    auto* item = dynamic_cast<cocos2d::MenuItem*>(driver.findNode(name));
+    if (!item || !item->isEnabled()) return false;
+    item->activate();
+    driver.step(2);
+    return true;
+  }
   void seconds(float s) { driver.step(static_cast<int>(s * 60) + 1); }
   // Drags in small steps from one point to another.
   void dragPath(const std::vector<Vec2>& points)

@@ -145,6 +145,16 @@ TEST_F(Jigsaw, ADropOutsideAPieceCostsNoTryAndTheBackKeyGivesNoResult)
   EXPECT_TRUE(visibleFlags.back());
 }
 
+TEST_F(Jigsaw, QuittingHandsTheFailureResult)
+{
+  JigsawPuzzleGameLayer* game = open<JigsawPuzzleGameLayer>();
+  ASSERT_NE(game, nullptr);
+  tapAt(Vec2(10, 10));
+  ASSERT_TRUE(press("ConfirmButton"));
+  EXPECT_EQ(host.gold, (std::vector<int>{failure}));
+  EXPECT_EQ(find<JigsawPuzzleGameLayer>(), nullptr);
+}
+
 // --- Flip cards ---
 
 class FlipCards : public EventGames {
@@ -309,6 +319,20 @@ TEST_F(EventWheel, AFlickSpinsToTheDrawnSectorAndHandsItsPrizeAndTheResult)
   EXPECT_EQ(host.gold, (std::vector<int>{awards[sector], intList(config, "result")[0]}));
   EXPECT_EQ(find<SpinnerGameLayer>(), nullptr);
   EXPECT_TRUE(visibleFlags.back());
+}
+
+TEST_F(EventWheel, GivingUpAppliesTheResultWithoutAPrize)
+{
+  SpinnerGameLayer* game = open<SpinnerGameLayer>();
+  ASSERT_NE(game, nullptr);
+  tapAt(Vec2(10, 10));
+  ASSERT_NE(find<TipsLayer>(), nullptr) << "a tap outside the wheel asks";
+  ASSERT_TRUE(press("CancelButton"));
+  EXPECT_NE(find<SpinnerGameLayer>(), nullptr) << "cancelling goes on with the game";
+  tapAt(Vec2(10, 10));
+  ASSERT_TRUE(press("ConfirmButton"));
+  EXPECT_EQ(host.gold, (std::vector<int>{intList(config, "result")[0]}));
+  EXPECT_EQ(find<SpinnerGameLayer>(), nullptr);
 }
 
 TEST_F(EventWheel, ThresholdsPickSectors)
