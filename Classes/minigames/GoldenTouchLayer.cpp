@@ -63,6 +63,8 @@ bool GoldenTouchLayer::initWithHooks(Hooks hooks)
   if (!SlideInUILayer::init()) return false;
   _LAYER_ID = "GoldenTouchLayer";
   setCascadeOpacityEnabled(true);
+  // The slid-out panel leaves: what the slot held never left the bag.
+  setRemoveOnHide(true);
   minigame::listenTouches(this);
   // Leaving the app puts the goods back in the bag; coming back lays the same kind again.
   _backgroundListener = _eventDispatcher->addCustomEventListener("AppDidEnterBackground", [this](EventCustom*) {

@@ -151,6 +151,8 @@ TEST_F(GoldenTouch, ATapOutsideThePanelsCloses)
   driver.tap(Vec2(20, Director::getInstance()->getWinSize().height / 2));
   driver.step(2);
   EXPECT_EQ(closed, 1);
+  seconds(1);
+  EXPECT_EQ(find<GoldenTouchLayer>(), nullptr) << "the slid-out panel leaves and takes no more touches";
 }
 
 class GoldenTouchScreen : public GoldenTouch {
