@@ -12,6 +12,8 @@
 #include "data/SignDataManage.h"
 #include "minigames/LampLayer.h"
 #include "minigames/SpinnerLayer.h"
+#include "town/TownScreens.h"
+#include "town/TownsRootLayer.h"
 #include "ui/LocalString.h"
 
 using namespace minigametest;
@@ -106,6 +108,19 @@ TEST_F(SpinnerScreen, ABoughtSpinPaysGoldAndArmsTheWheelInOneSave)
   EXPECT_EQ(ShopTest::storedGold(), 400);
   EXPECT_EQ(SpinnerLayer::getSpinnerTimes(), 1);
   EXPECT_FALSE(SpinnerLayer::getCanRotate());
+}
+
+TEST_F(SpinnerScreen, TheMissionBoardsWheelSpotOpensItOnTheTown)
+{
+  TownsRootLayer* town = TownsRootLayer::create();
+  ASSERT_NE(town, nullptr);
+  scene->addChild(town);
+  driver.step(2);
+  ASSERT_TRUE(TownScreens::open(TownScreen::BingoSpinner));
+  driver.step(2);
+  bool opened = false;
+  for (Node* child : town->getChildren()) opened = opened || dynamic_cast<SpinnerLayer*>(child) != nullptr;
+  EXPECT_TRUE(opened);
 }
 
 TEST_F(SpinnerScreen, APlainTapOutsideTheWheelCloses)
