@@ -69,8 +69,12 @@ TEST_F(SpinnerScreen, TheFreeSpinIsFlickedAndItsPrizeSavedWithIt)
   EXPECT_FALSE(SpinnerLayer::getCanRotate()) << "the spin is used at release";
   EXPECT_EQ(spins, 1);
   const int kind = screen->getAreaTypes()[screen->getResultArea() - 1];
-  if (kind == SpinnerLayer::kDiamonds) EXPECT_EQ(ShopTest::diamonds(), diamonds + SpinnerLayer::kDiamondPrize);
-  if (kind == SpinnerLayer::kAgain) EXPECT_TRUE(SpinnerLayer::getCanRotate());
+  if (kind == SpinnerLayer::kDiamonds) {
+    EXPECT_EQ(ShopTest::diamonds(), diamonds + SpinnerLayer::kDiamondPrize);
+  }
+  if (kind == SpinnerLayer::kAgain) {
+    EXPECT_TRUE(SpinnerLayer::getCanRotate());
+  }
   seconds(0.2f);
   EXPECT_EQ(SignDataManage::getInstance()->getSignLampNumber(), 1) << "one light per spin";
   seconds(6.2f);
@@ -86,7 +90,9 @@ TEST_F(SpinnerScreen, TheFreeSpinIsFlickedAndItsPrizeSavedWithIt)
   driver.tap(screen->getCenterPos());
   driver.step(2);
   EXPECT_EQ(screen->getResultNode(), nullptr);
-  if (kind != SpinnerLayer::kAgain) EXPECT_TRUE(screen->getAgainItem()->isEnabled());
+  if (kind != SpinnerLayer::kAgain) {
+    EXPECT_TRUE(screen->getAgainItem()->isEnabled());
+  }
 }
 
 TEST_F(SpinnerScreen, ABoughtSpinPaysGoldAndArmsTheWheelInOneSave)
