@@ -16,13 +16,6 @@ const Color3B kCardText(50, 44, 56);
 
 std::string indexed(const char* name, int i) { return name + std::to_string(i); }
 
-std::vector<Value> listOf(const ValueMap& map, const char* key)
-{
-  const auto found = map.find(key);
-  if (found == map.end() || found->second.getType() != Value::Type::VECTOR) return {};
-  return found->second.asValueVector();
-}
-
 }  // namespace
 
 FlipPokerGameLayer* FlipPokerGameLayer::create()
@@ -93,10 +86,10 @@ void FlipPokerGameLayer::initData()
 {
   _flipsLeft = kFlips;
   const ValueMap config = FileUtils::getInstance()->getValueMapFromFile(kTable);
-  const std::vector<Value> awards = listOf(config, "award_pool");
-  const std::vector<Value> icons = listOf(config, "icon_pool");
-  const std::vector<Value> texts = listOf(config, "text");
-  _results = listOf(config, "result");
+  const std::vector<Value> awards = minigame::listOf(config, "award_pool");
+  const std::vector<Value> icons = minigame::listOf(config, "icon_pool");
+  const std::vector<Value> texts = minigame::listOf(config, "text");
+  _results = minigame::listOf(config, "result");
   const int n = std::min({kMaxPrizes, static_cast<int>(awards.size()), static_cast<int>(icons.size()), static_cast<int>(texts.size())});
   _prizeCount = n;
   if (n <= 0) return;

@@ -16,6 +16,13 @@ namespace minigame {
 
 std::string text(int id) { return LocalString::getLocalString(std::to_string(id)); }
 
+ValueVector listOf(const ValueMap& map, const char* key)
+{
+  const auto found = map.find(key);
+  if (found == map.end() || found->second.getType() != Value::Type::VECTOR) return {};
+  return found->second.asValueVector();
+}
+
 Label* boardLabel(const std::string& words, const Color3B& colour, const Size& box)
 {
   Label* label = Label::createWithBMFont(kFont, words, TextHAlignment::CENTER);

@@ -12,13 +12,6 @@ namespace {
 constexpr const char* kSheets[] = {"ui_turn_table.plist", "general_icon_item.plist", "ui_minigame_common.plist"};
 constexpr int kOwnSheets[] = {0, 2};
 
-std::vector<Value> listOf(const ValueMap& map, const char* key)
-{
-  const auto found = map.find(key);
-  if (found == map.end() || found->second.getType() != Value::Type::VECTOR) return {};
-  return found->second.asValueVector();
-}
-
 }  // namespace
 
 SpinnerGameLayer* SpinnerGameLayer::create()
@@ -78,7 +71,7 @@ void SpinnerGameLayer::initView()
   addChild(_wheel);
   _disc = Sprite::createWithSpriteFrameName("ui_minigame_turntable_circular3.png");
   _wheel->addChild(_disc);
-  const std::vector<Value> icons = listOf(_config, "icon_pool");
+  const std::vector<Value> icons = minigame::listOf(_config, "icon_pool");
   const float w = _disc->getContentSize().width;
   for (int k = 0; k < WheelSpin::kSectors; ++k) {
     auto* sector = Node::create();
@@ -127,7 +120,7 @@ void SpinnerGameLayer::onTouchEnded(Touch* touch, Event*)
   }
   minigame::askToQuit([this] {
     retain();
-    const std::vector<Value> result = listOf(_config, "result");
+    const std::vector<Value> result = minigame::listOf(_config, "result");
     if (!result.empty()) minigame::applyEventResult(result.front().asInt());
     removeFromParent();
     autorelease();
@@ -137,7 +130,7 @@ void SpinnerGameLayer::onTouchEnded(Touch* touch, Event*)
 int SpinnerGameLayer::getRewardIndex(int roll) const
 {
   std::vector<int> thresholds;
-  for (const Value& value : listOf(_config, "probability")) thresholds.push_back(value.asInt());
+  for (const Value& value : minigame::listOf(_config, "probability")) thresholds.push_back(value.asInt());
   const int index = WheelSpin::firstAtLeast(thresholds, roll);
   return index < 0 ? 0 : index;
 }
@@ -162,9 +155,9 @@ void SpinnerGameLayer::spin()
 void SpinnerGameLayer::getReward()
 {
   retain();
-  const std::vector<Value> awards = listOf(_config, "award_pool");
+  const std::vector<Value> awards = minigame::listOf(_config, "award_pool");
   if (_sector >= 0 && _sector < static_cast<int>(awards.size())) minigame::grantPlotResult(awards[_sector].asInt());
-  const std::vector<Value> result = listOf(_config, "result");
+  const std::vector<Value> result = minigame::listOf(_config, "result");
   if (!result.empty()) minigame::applyEventResult(result.front().asInt());
   removeFromParent();
   autorelease();
