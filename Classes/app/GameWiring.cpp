@@ -10,6 +10,7 @@
 #include "app/SmithyWiring.h"
 #include "app/RuneBlockWiring.h"
 #include "app/FishingWiring.h"
+#include "app/MiniGameWiring.h"
 #include "app/TaskWiring.h"
 #include "app/VideoWiring.h"
 #include "app/WebWiring.h"
@@ -582,6 +583,7 @@ void install()
   FishingWiring::install();
   LicenceWiring::install();
   RuneBlockWiring::install();
+  MiniGameWiring::install();
 }
 
 bool isInstalled() { return installedFlag(); }

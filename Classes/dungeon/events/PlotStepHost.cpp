@@ -57,6 +57,12 @@ void notAvailable(const char* what, int value)
   cocos2d::log("event: %s is not available yet (%d)", what, value);
 }
 
+PlotStepHost::MiniGameOpener& miniGameOpener()
+{
+  static PlotStepHost::MiniGameOpener opener;
+  return opener;
+}
+
 PlotStepHost::CampTasks& campTasks()
 {
   static PlotStepHost::CampTasks tasks;
@@ -175,9 +181,12 @@ void PlotStepHost::walkHeroTo(const cocos2d::Vec2& cell, float /*seconds*/)
 
 void PlotStepHost::showCover(const cocos2d::Vec2& cell) { VornEventManager::getInstance()->showCommonCoverLoopOne(cell); }
 
+void PlotStepHost::setMiniGameOpener(MiniGameOpener opener) { miniGameOpener() = std::move(opener); }
+
 bool PlotStepHost::openMiniGame(int refreshType)
 {
-  notAvailable("the event mini-game", refreshType);
+  if (miniGameOpener()) return miniGameOpener()(refreshType);
+  cocos2d::log("event: no mini-game is installed (%d)", refreshType);
   return false;
 }
 

@@ -20,6 +20,10 @@ class PlotStepHost {
     std::function<void(int npcList, int taskId)> removeNpcTask;
   };
   static void setCampTasks(CampTasks tasks);
+  // Opens the mini-game of an event outcome (6 flip cards, 7 wheel, 8 jigsaw) and answers whether
+  // it opened; the games' area installs it at start.
+  using MiniGameOpener = std::function<bool(int refreshType)>;
+  static void setMiniGameOpener(MiniGameOpener opener);
 
   virtual ~PlotStepHost() = default;
 

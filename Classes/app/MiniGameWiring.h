@@ -1,0 +1,7 @@
+#pragma once
+
+// The games of chance: the dungeon events' mini-games, the golden touch of its NPCs, the camp
+// spinner of the mission board, and what they count for in the side features.
+namespace MiniGameWiring {
+void install();
+}  // namespace MiniGameWiring

@@ -1,0 +1,421 @@
+// The dungeon events' games driven by injected touches: the jigsaw solved and failed, the flip
+// cards played to every pair and to none, the wheel flicked; each hands its prize and result to
+// the event that opened it and shows the event dialog again when it leaves.
+#include "MiniGameTestSupport.h"
+
+#include "../support/ScreenCheck.h"
+#include "../support/TestLanguages.h"
+
+#include "app/AppDelegate.h"
+#include "minigames/FlipPokerGameLayer.h"
+#include "minigames/GoldenTouchLayer.h"
+#include "minigames/JigsawPuzzleGameLayer.h"
+#include "minigames/SpinnerGameLayer.h"
+#include "town/NpcTriggerScreens.h"
+#include "ui/LocalString.h"
+
+#include <filesystem>
+#include <numeric>
+
+using namespace minigametest;
+USING_NS_CC;
+
+namespace {
+
+class EventGames : public MiniGameTest {
+ protected:
+  template <class T>
+  T* open()
+  {
+    T* game = T::create();
+    EXPECT_NE(game, nullptr);
+    if (game) scene->addChild(game, 999);
+    driver.step(2);
+    return game;
+  }
+  void tapAt(const Vec2& point)
+  {
+    driver.tap(point);
+    driver.step(1);
+  }
+  int goldGiven() const { return std::accumulate(host.gold.begin(), host.gold.end(), 0); }
+};
+
+// --- Jigsaw ---
+
+class Jigsaw : public EventGames {
+ protected:
+  void SetUp() override
+  {
+    EventGames::SetUp();
+    const ValueMap table = FileUtils::getInstance()->getValueMapFromFile(JigsawPuzzleGameLayer::kTable);
+    ASSERT_FALSE(table.empty());
+    for (const auto& [key, entry] : table) {
+      const std::vector<int> results = intList(entry.asValueMap(), "result");
+      success = results.at(0);
+      failure = results.at(1);
+    }
+    payingTables({success, failure}, {});
+  }
+  void swapByTaps(JigsawPuzzleGameLayer* game, int a, int b)
+  {
+    tapAt(game->cellWorldCentre(a));
+    tapAt(game->cellWorldCentre(b));
+  }
+  int success = 0;
+  int failure = 0;
+};
+
+TEST_F(Jigsaw, TheStartIsNeverSolved)
+{
+  for (uint64_t seed = 1; seed <= 30; ++seed) {
+    RandomSource::getInstance()->seed(seed);
+    const std::vector<int> order = JigsawPuzzleGameLayer::randomOrder(9);
+    EXPECT_NE(order.front(), 0) << seed;
+    std::vector<int> sorted = order;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8})) << seed;
+  }
+}
+
+TEST_F(Jigsaw, SolvingByTapsAndDragsHandsTheSuccessResult)
+{
+  JigsawPuzzleGameLayer* game = open<JigsawPuzzleGameLayer>();
+  ASSERT_NE(game, nullptr);
+  // Tapping one piece twice clears the selection and costs nothing.
+  tapAt(game->cellWorldCentre(4));
+  EXPECT_EQ(game->getFirst(), 4);
+  tapAt(game->cellWorldCentre(4));
+  EXPECT_EQ(game->getFirst(), -1);
+  EXPECT_EQ(game->getTries(), 10);
+  // Each cell gets its own piece: a swap with the cell that holds it, by drag on even steps.
+  int swaps = 0;
+  for (int c = 0; c < 9 && !game->isOver(); ++c) {
+    const auto& board = game->getBoard();
+    if (board[c] == c) continue;
+    const int from = static_cast<int>(std::find(board.begin(), board.end(), c) - board.begin());
+    if (swaps % 2 == 0) {
+      swapByTaps(game, c, from);
+    } else {
+      const Vec2 a = game->cellWorldCentre(from);
+      const Vec2 b = game->cellWorldCentre(c);
+      dragPath({a, a + (b - a) * 0.3f, a + (b - a) * 0.7f, b});
+    }
+    ++swaps;
+    EXPECT_EQ(game->getTries(), 10 - swaps);
+  }
+  EXPECT_TRUE(JigsawPuzzleGameLayer::isSolved(game->getBoard()));
+  EXPECT_TRUE(game->isOver());
+  seconds(1.5f);
+  EXPECT_EQ(host.gold, (std::vector<int>{success})) << "the success result, once";
+  EXPECT_EQ(find<JigsawPuzzleGameLayer>(), nullptr);
+  ASSERT_FALSE(visibleFlags.empty());
+  EXPECT_TRUE(visibleFlags.back()) << "the event dialog shows again";
+}
+
+TEST_F(Jigsaw, TenSwapsWithoutThePictureHandTheFailureResult)
+{
+  JigsawPuzzleGameLayer* game = open<JigsawPuzzleGameLayer>();
+  ASSERT_NE(game, nullptr);
+  // Swapping the same two pieces back and forth never solves a shuffled picture.
+  for (int i = 0; i < 10; ++i) swapByTaps(game, 0, 1);
+  EXPECT_EQ(game->getTries(), 0);
+  EXPECT_TRUE(game->isOver());
+  tapAt(game->cellWorldCentre(2));
+  EXPECT_EQ(game->getFirst(), -1) << "touches do nothing after the end";
+  seconds(1.5f);
+  EXPECT_EQ(host.gold, (std::vector<int>{failure}));
+}
+
+TEST_F(Jigsaw, ADropOutsideAPieceCostsNoTryAndTheBackKeyGivesNoResult)
+{
+  JigsawPuzzleGameLayer* game = open<JigsawPuzzleGameLayer>();
+  ASSERT_NE(game, nullptr);
+  const auto board = game->getBoard();
+  const Vec2 a = game->cellWorldCentre(0);
+  const Vec2 below = a + Vec2(-400, 0);
+  dragPath({a, a + Vec2(-100, 0), below});
+  EXPECT_EQ(game->getTries(), 10);
+  EXPECT_EQ(game->getBoard(), board) << "the piece went back to its cell";
+  driver.pressKey(EventKeyboard::KeyCode::KEY_BACK);
+  driver.step(2);
+  EXPECT_EQ(find<JigsawPuzzleGameLayer>(), nullptr);
+  EXPECT_TRUE(host.gold.empty());
+  ASSERT_FALSE(visibleFlags.empty());
+  EXPECT_TRUE(visibleFlags.back());
+}
+
+TEST_F(Jigsaw, QuittingHandsTheFailureResult)
+{
+  JigsawPuzzleGameLayer* game = open<JigsawPuzzleGameLayer>();
+  ASSERT_NE(game, nullptr);
+  tapAt(Vec2(10, 10));
+  ASSERT_TRUE(press("ConfirmButton"));
+  EXPECT_EQ(host.gold, (std::vector<int>{failure}));
+  EXPECT_EQ(find<JigsawPuzzleGameLayer>(), nullptr);
+}
+
+// --- Flip cards ---
+
+class FlipCards : public EventGames {
+ protected:
+  void SetUp() override
+  {
+    EventGames::SetUp();
+    config = FileUtils::getInstance()->getValueMapFromFile(FlipPokerGameLayer::kTable);
+    ASSERT_FALSE(config.empty());
+    payingTables(intList(config, "result"), intList(config, "award_pool"));
+  }
+  void TearDown() override
+  {
+    if (!extraFolder.empty()) {
+      auto paths = FileUtils::getInstance()->getSearchPaths();
+      paths.erase(paths.begin());
+      FileUtils::getInstance()->setSearchPaths(paths);
+      std::filesystem::remove_all(extraFolder);
+    }
+    EventGames::TearDown();
+  }
+  void flip(FlipPokerGameLayer* game, int card) { tapAt(game->cardWorldPosition(card)); }
+  // The cards of each prize, in deal order.
+  static std::map<int, std::vector<int>> pairsOf(FlipPokerGameLayer* game)
+  {
+    std::map<int, std::vector<int>> pairs;
+    for (int i = 0; i < game->getCardCount(); ++i) pairs[game->getCardAwards()[i]].push_back(i);
+    return pairs;
+  }
+  ValueMap config;
+  std::string extraFolder;
+};
+
+TEST_F(FlipCards, EveryPairMatchedGrantsThePrizesAndTheBestResult)
+{
+  FlipPokerGameLayer* game = open<FlipPokerGameLayer>();
+  ASSERT_NE(game, nullptr);
+  ASSERT_EQ(game->getCardCount(), 12);
+  const auto pairs = pairsOf(game);
+  ASSERT_EQ(pairs.size(), 6u);
+  for (const auto& [prize, cards] : pairs) {
+    ASSERT_EQ(cards.size(), 2u) << prize;
+    flip(game, cards[0]);
+    EXPECT_FALSE(game->isCardAvailable(cards[0])) << "a turned card cannot be turned again";
+    flip(game, cards[0]);
+    flip(game, cards[1]);
+  }
+  EXPECT_EQ(game->getFlipsLeft(), 0) << "the second tap on a turned card cost nothing";
+  EXPECT_EQ(game->getMatchedPairs(), 6);
+  seconds(2.5f);
+  const std::vector<int> results = intList(config, "result");
+  int prizes = 0;
+  for (const auto& [prize, cards] : pairs) prizes += prize;
+  EXPECT_EQ(goldGiven(), prizes + results[2]) << "six prizes and the result of six pairs";
+  EXPECT_EQ(host.gold.back(), results[2]);
+  EXPECT_EQ(find<FlipPokerGameLayer>(), nullptr);
+  EXPECT_TRUE(visibleFlags.back());
+}
+
+TEST_F(FlipCards, TwelveMissesEndWithTheResultOfNoPairs)
+{
+  FlipPokerGameLayer* game = open<FlipPokerGameLayer>();
+  ASSERT_NE(game, nullptr);
+  const auto pairs = pairsOf(game);
+  std::vector<std::vector<int>> byPrize;
+  for (const auto& [prize, cards] : pairs) byPrize.push_back(cards);
+  // Pair the first card of each prize with the first of the next: always a miss.
+  for (int round = 0; round < 2; ++round) {
+    for (int k = 0; k < 6; k += 2) {
+      flip(game, byPrize[k][round]);
+      flip(game, byPrize[k + 1][round]);
+      seconds(2);
+    }
+  }
+  EXPECT_EQ(game->getFlipsLeft(), 0);
+  seconds(3);
+  EXPECT_EQ(host.gold, (std::vector<int>{intList(config, "result")[0]}));
+  EXPECT_EQ(find<FlipPokerGameLayer>(), nullptr);
+}
+
+TEST_F(FlipCards, ResultEntriesFollowTheNumberOfPairs)
+{
+  const int expected[] = {0, 0, 0, 1, 1, 1, 2};
+  for (int pairs = 0; pairs <= 6; ++pairs) EXPECT_EQ(FlipPokerGameLayer::resultIndexFor(pairs), expected[pairs]) << pairs;
+}
+
+TEST_F(FlipCards, ADealOfFewerPrizesEndsOnceEveryPairIsMatched)
+{
+  // Three prizes: matching them all leaves six flips and nothing to turn.
+  extraFolder = (std::filesystem::temp_directory_path() / "minigame_flip_three").string();
+  std::filesystem::create_directories(extraFolder);
+  ValueMap three = config;
+  for (const char* key : {"award_pool", "icon_pool", "text"}) {
+    ValueVector list = config[key].asValueVector();
+    list.resize(3);
+    three[key] = Value(list);
+  }
+  ASSERT_TRUE(FileUtils::getInstance()->writeValueMapToFile(three, extraFolder + "/" + FlipPokerGameLayer::kTable));
+  FileUtils::getInstance()->addSearchPath(extraFolder, true);
+  FileUtils::getInstance()->purgeCachedEntries();
+  FlipPokerGameLayer* game = open<FlipPokerGameLayer>();
+  ASSERT_NE(game, nullptr);
+  ASSERT_EQ(game->getCardCount(), 6);
+  for (const auto& [prize, cards] : pairsOf(game)) {
+    flip(game, cards[0]);
+    flip(game, cards[1]);
+  }
+  EXPECT_EQ(game->getFlipsLeft(), 6);
+  seconds(2.5f);
+  EXPECT_EQ(find<FlipPokerGameLayer>(), nullptr) << "the game ended by itself";
+  EXPECT_EQ(host.gold.back(), intList(config, "result")[1]) << "three pairs";
+}
+
+TEST_F(FlipCards, TheBackKeyLeavesWithNothingGranted)
+{
+  FlipPokerGameLayer* game = open<FlipPokerGameLayer>();
+  ASSERT_NE(game, nullptr);
+  const auto pairs = pairsOf(game);
+  flip(game, pairs.begin()->second[0]);
+  flip(game, pairs.begin()->second[1]);
+  driver.pressKey(EventKeyboard::KeyCode::KEY_BACK);
+  seconds(2.5f);
+  EXPECT_EQ(find<FlipPokerGameLayer>(), nullptr);
+  EXPECT_TRUE(host.gold.empty());
+  EXPECT_TRUE(visibleFlags.back());
+}
+
+// --- Wheel ---
+
+class EventWheel : public EventGames {
+ protected:
+  void SetUp() override
+  {
+    EventGames::SetUp();
+    config = FileUtils::getInstance()->getValueMapFromFile(SpinnerGameLayer::kTable);
+    ASSERT_FALSE(config.empty());
+    payingTables(intList(config, "result"), intList(config, "award_pool"));
+  }
+  ValueMap config;
+};
+
+TEST_F(EventWheel, AFlickSpinsToTheDrawnSectorAndHandsItsPrizeAndTheResult)
+{
+  SpinnerGameLayer* game = open<SpinnerGameLayer>();
+  ASSERT_NE(game, nullptr);
+  const Vec2 centre = game->getCentre();
+  const float r = game->getDiscRadius() * 0.6f;
+  // A slow drag (steps of 5 degrees) lets go without a spin.
+  dragPath(arc(centre, r, 0, 40, 5));
+  EXPECT_FALSE(game->isSpinning());
+  EXPECT_NEAR(game->getWheel()->getRotation(), 40, 1) << "the wheel followed the finger";
+  // Steps of 30 degrees flick it.
+  dragPath(arc(centre, r, 40, 160, 30));
+  ASSERT_TRUE(game->isSpinning());
+  EXPECT_EQ(game->getDrag().direction, 1);
+  const int sector = game->getSector();
+  ASSERT_GE(sector, 0);
+  seconds(3);
+  EXPECT_TRUE(host.gold.empty()) << "nothing before the wheel stops";
+  seconds(3.5f);
+  const std::vector<int> awards = intList(config, "award_pool");
+  EXPECT_EQ(host.gold, (std::vector<int>{awards[sector], intList(config, "result")[0]}));
+  EXPECT_EQ(find<SpinnerGameLayer>(), nullptr);
+  EXPECT_TRUE(visibleFlags.back());
+}
+
+TEST_F(EventWheel, GivingUpAppliesTheResultWithoutAPrize)
+{
+  SpinnerGameLayer* game = open<SpinnerGameLayer>();
+  ASSERT_NE(game, nullptr);
+  tapAt(Vec2(10, 10));
+  ASSERT_NE(find<TipsLayer>(), nullptr) << "a tap outside the wheel asks";
+  ASSERT_TRUE(press("CancelButton"));
+  EXPECT_NE(find<SpinnerGameLayer>(), nullptr) << "cancelling goes on with the game";
+  tapAt(Vec2(10, 10));
+  ASSERT_TRUE(press("ConfirmButton"));
+  EXPECT_EQ(host.gold, (std::vector<int>{intList(config, "result")[0]}));
+  EXPECT_EQ(find<SpinnerGameLayer>(), nullptr);
+}
+
+TEST_F(EventWheel, ThresholdsPickSectors)
+{
+  SpinnerGameLayer* game = open<SpinnerGameLayer>();
+  ASSERT_NE(game, nullptr);
+  const std::vector<int> thresholds = intList(config, "probability");
+  EXPECT_EQ(game->getRewardIndex(1), 0);
+  EXPECT_EQ(game->getRewardIndex(thresholds[0]), 0);
+  EXPECT_EQ(game->getRewardIndex(thresholds[0] + 1), 1);
+  EXPECT_EQ(game->getRewardIndex(100), 9);
+}
+
+// --- Openers ---
+
+TEST_F(EventGames, TheEventsOfTheFloorsOpenTheirGames)
+{
+  // The event tables as the game reads them: each game's event NPC offers "play" first.
+  VornEventManager::destroyInstance();
+  VornEventManager* events = VornEventManager::getInstance();
+  events->setHost(&host);
+  events->setEventCell(Vec2(3, 4));
+  const ValueMap& table = events->getEventMap();
+  struct Case {
+    int event;
+    std::function<bool()> opened;
+  } cases[] = {{2000101, [this] { return find<FlipPokerGameLayer>() != nullptr; }},
+               {2000102, [this] { return find<SpinnerGameLayer>() != nullptr; }},
+               {2000103, [this] { return find<JigsawPuzzleGameLayer>() != nullptr; }}};
+  for (const Case& k : cases) {
+    ASSERT_TRUE(table.count(std::to_string(k.event))) << k.event;
+    const int play = table.at(std::to_string(k.event)).asValueMap().at("option_list").asValueVector().at(0).asInt();
+    visibleFlags.clear();
+    events->applyEventResult(Vec2(3, 4), play);
+    driver.step(1);
+    EXPECT_TRUE(k.opened()) << k.event;
+    ASSERT_FALSE(visibleFlags.empty());
+    EXPECT_FALSE(visibleFlags.front()) << "the event dialog hides under the game";
+  }
+}
+
+TEST_F(EventGames, TheGoldenTouchNpcOpensItsPanel)
+{
+  cocos2d::Node* panel = NpcTriggerScreens::create(NpcTriggerScreens::Screen::GoldenTouch, 7001);
+  ASSERT_NE(panel, nullptr);
+  EXPECT_NE(dynamic_cast<GoldenTouchLayer*>(panel), nullptr);
+}
+
+// --- The games on screen ---
+
+class EventGameScreens : public EventGames, public ::testing::WithParamInterface<test_support::TestLanguage> {
+ protected:
+  void SetUp() override
+  {
+    test_support::useLocale(GetParam().locale);
+    LocalString::reset();
+    EventGames::SetUp();
+  }
+  void TearDown() override
+  {
+    EventGames::TearDown();
+    LocalString::reset();
+  }
+  AppDelegate app;
+};
+
+TEST_P(EventGameScreens, TheGamesPassTheScreenCheck)
+{
+  if (auto* game = open<JigsawPuzzleGameLayer>()) {
+    test_support::checkShot(driver, "event_jigsaw", GetParam().code);
+    game->removeFromParent();
+  }
+  if (auto* game = open<FlipPokerGameLayer>()) {
+    tapAt(game->cardWorldPosition(0));
+    test_support::checkShot(driver, "event_flipcards", GetParam().code, 30);
+    game->removeFromParent();
+  }
+  if (auto* game = open<SpinnerGameLayer>()) {
+    test_support::checkShot(driver, "event_wheel", GetParam().code);
+    game->removeFromParent();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, EventGameScreens, ::testing::Values(test_support::kEnglish, test_support::kChinese));
+
+}  // namespace

@@ -1,0 +1,173 @@
+// The golden touch as a player uses it: a goods dragged from the bag onto the banner's slot, the
+// button, the gold-point goods saved (one unit of a stack in one transaction), the NPC's action
+// callback, the panel used once, and the goods put back and laid again around the background.
+#include "MiniGameTestSupport.h"
+
+#include "../support/ScreenCheck.h"
+
+#include "app/AppDelegate.h"
+#include "items/BagBox.h"
+#include "items/GoodsView.h"
+#include "minigames/GoldenTouchLayer.h"
+
+using namespace minigametest;
+using namespace craftingtest;
+using shoptest::kDagger;
+USING_NS_CC;
+
+namespace {
+
+class GoldenTouch : public MiniGameTest {
+ protected:
+  GoldenTouchLayer* open()
+  {
+    GoldenTouchLayer::Hooks hooks;
+    hooks.goldPointMade = [this] { ++made; };
+    GoldenTouchLayer* panel = GoldenTouchLayer::create(hooks);
+    EXPECT_NE(panel, nullptr);
+    if (!panel) return nullptr;
+    panel->setActionCallback([this] { ++actions; });
+    scene->addChild(panel, 999);
+    driver.step(40);
+    return panel;
+  }
+  static GoodsView* bagView(GoldenTouchLayer* panel, int goodsId)
+  {
+    for (GoodsView* view : panel->getBagBox()->getAdapter()) {
+      if (view->getGoodsData() && view->getGoodsData()->getGoodsId() == goodsId) return view;
+    }
+    return nullptr;
+  }
+  static int shownCount(GoldenTouchLayer* panel, int goodsId)
+  {
+    GoodsView* view = bagView(panel, goodsId);
+    return view ? view->getGoodsData()->getHaveNum() : 0;
+  }
+  void lay(GoldenTouchLayer* panel, int goodsId)
+  {
+    GoodsView* view = bagView(panel, goodsId);
+    ASSERT_NE(view, nullptr) << goodsId;
+    drag(worldOf(view), worldOf(panel->getSlot()));
+  }
+  void pressButton(GoldenTouchLayer* panel)
+  {
+    driver.tap(worldOf(panel->getTouchButton()) + Vec2(0, panel->getTouchButton()->getContentSize().height / 2));
+    driver.step(1);
+  }
+  int storedGoldPointUnits(int goodsId)
+  {
+    return queryInt("select coalesce(sum(have_num), 0) from item_base2 where gold_point = 1 and goods_id = " + std::to_string(goodsId));
+  }
+  int made = 0;
+  int actions = 0;
+};
+
+TEST_F(GoldenTouch, OneUnitOfAStackBecomesGoldPointAndThePanelIsUsedOnce)
+{
+  add(kFireEssence, 5);
+  add(kSword);
+  GoldenTouchLayer* panel = open();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_FALSE(panel->getTouchButton()->isEnabled());
+  lay(panel, kFireEssence);
+  ASSERT_NE(panel->getSlotView(), nullptr);
+  EXPECT_EQ(shownCount(panel, kFireEssence), 4) << "the bag shows the stack less the unit in the slot";
+  EXPECT_EQ(storedBagCount(kFireEssence), 5) << "the slot only reserves the unit";
+  EXPECT_TRUE(panel->getTouchButton()->isEnabled());
+  pressButton(panel);
+  EXPECT_TRUE(panel->isUsed());
+  EXPECT_FALSE(panel->getTouchButton()->isEnabled());
+  seconds(1.5f);
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(actions, 1) << "the NPC leaves the floor";
+  EXPECT_EQ(storedBagCount(kFireEssence), 5) << "no unit lost or made";
+  EXPECT_EQ(storedGoldPointUnits(kFireEssence), 1);
+  ASSERT_NE(panel->getSlotSource(), nullptr);
+  EXPECT_TRUE(panel->getSlotSource()->wasGoldPoint());
+  EXPECT_GE(panel->getSlotSource()->getRare(), 3);
+  // A used panel takes no more goods.
+  lay(panel, kFireEssence);
+  EXPECT_TRUE(panel->getSlotSource()->wasGoldPoint()) << "the drop was cancelled";
+  EXPECT_EQ(made, 1);
+}
+
+TEST_F(GoldenTouch, AnEquipmentIsMarkedInItsOwnRow)
+{
+  GoodsData* dagger = add(kDagger);
+  ASSERT_NE(dagger, nullptr);
+  GoldenTouchLayer* panel = open();
+  ASSERT_NE(panel, nullptr);
+  lay(panel, kDagger);
+  EXPECT_EQ(bagView(panel, kDagger), nullptr) << "the equipment in the slot leaves the bag's list";
+  pressButton(panel);
+  seconds(1.5f);
+  EXPECT_TRUE(dagger->wasGoldPoint());
+  EXPECT_EQ(queryInt("select gold_point from equip_base2 where have_id = " + std::to_string(dagger->getHaveId())), 1);
+}
+
+TEST_F(GoldenTouch, IneligibleGoodsCannotBeLaid)
+{
+  add(kSword);  // quality 3
+  GoldenTouchLayer* panel = open();
+  ASSERT_NE(panel, nullptr);
+  GoodsView* view = bagView(panel, kSword);
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(view->isDisable());
+  lay(panel, kSword);
+  EXPECT_EQ(panel->getSlotView(), nullptr);
+}
+
+TEST_F(GoldenTouch, TheBackgroundPutsTheGoodsBackAndTheForegroundLaysItAgain)
+{
+  add(kFireEssence, 2);
+  GoldenTouchLayer* panel = open();
+  ASSERT_NE(panel, nullptr);
+  lay(panel, kFireEssence);
+  ASSERT_NE(panel->getSlotView(), nullptr);
+  Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(AppDelegate::kDidEnterBackground);
+  driver.step(1);
+  EXPECT_EQ(panel->getSlotView(), nullptr);
+  EXPECT_EQ(shownCount(panel, kFireEssence), 2);
+  Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(AppDelegate::kDidEnterForeground);
+  driver.step(1);
+  ASSERT_NE(panel->getSlotView(), nullptr);
+  EXPECT_EQ(panel->getSlotSource()->getGoodsId(), kFireEssence);
+  EXPECT_EQ(shownCount(panel, kFireEssence), 1);
+  // Taken back by hand, the goods is forgotten: the foreground lays nothing.
+  drag(worldOf(panel->getSlotView()), worldOf(panel->getBagBox()));
+  EXPECT_EQ(panel->getSlotView(), nullptr);
+  Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(AppDelegate::kDidEnterBackground);
+  Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(AppDelegate::kDidEnterForeground);
+  driver.step(1);
+  EXPECT_EQ(panel->getSlotView(), nullptr);
+}
+
+TEST_F(GoldenTouch, ATapOutsideThePanelsCloses)
+{
+  GoldenTouchLayer* panel = open();
+  ASSERT_NE(panel, nullptr);
+  int closed = 0;
+  panel->setCloseCallback([&closed] { ++closed; });
+  driver.tap(Vec2(20, Director::getInstance()->getWinSize().height / 2));
+  driver.step(2);
+  EXPECT_EQ(closed, 1);
+  seconds(1);
+  EXPECT_EQ(find<GoldenTouchLayer>(), nullptr) << "the slid-out panel leaves and takes no more touches";
+}
+
+class GoldenTouchScreen : public GoldenTouch {
+ protected:
+  AppDelegate app;
+};
+
+TEST_F(GoldenTouchScreen, TheFilledPanelPassesTheScreenCheck)
+{
+  add(kFireEssence, 3)->updateWasNew(false);
+  add(kDagger)->updateWasNew(false);
+  GoldenTouchLayer* panel = open();
+  ASSERT_NE(panel, nullptr);
+  lay(panel, kFireEssence);
+  test_support::checkShot(driver, "golden_touch", "en");
+}
+
+}  // namespace

@@ -1,0 +1,230 @@
+// The camp spinner's screen driven like a player: the free spin of the day flicked by hand, its
+// prize saved with the spin, a lamp light per spin, the bought spin's price, and the screen in
+// English and Chinese.
+#include "MiniGameTestSupport.h"
+
+#include "../support/KillChild.h"
+#include "../support/ScreenCheck.h"
+#include "../support/TestLanguages.h"
+
+#include "app/AppDelegate.h"
+#include "data/DataController.h"
+#include "data/SignDataManage.h"
+#include "minigames/LampLayer.h"
+#include "minigames/SpinnerLayer.h"
+#include "town/TownScreens.h"
+#include "town/TownsRootLayer.h"
+#include "ui/LocalString.h"
+
+using namespace minigametest;
+USING_NS_CC;
+
+namespace {
+
+constexpr long long kMonday = 1700006400;
+
+class SpinnerScreen : public MiniGameTest {
+ protected:
+  void SetUp() override
+  {
+    MiniGameTest::SetUp();
+    SpinnerLayer::dropTable();
+    ASSERT_TRUE(bag()->clearShopGoods(SpinnerLayer::kShopList));
+    DBUtil::initDB(DataController::getSavePath()) == DBUtil::OK ? (void)DBUtil::excSql({"drop table if exists lamp_Task", {}}) : (void)0;
+    DBUtil::closeDB();
+    DataController::setNetWorkTime(kMonday + 600);
+  }
+  SpinnerLayer* open()
+  {
+    SpinnerLayer::Hooks hooks;
+    hooks.spun = [this] { ++spins; };
+    SpinnerLayer* screen = SpinnerLayer::create(hooks);
+    EXPECT_NE(screen, nullptr);
+    if (screen) scene->addChild(screen, 999);
+    driver.step(3);
+    return screen;
+  }
+  void flick(SpinnerLayer* screen, float step)
+  {
+    const float r = screen->getWheelRadius() * 0.6f;
+    dragPath(arc(screen->getCenterPos(), r, 10, 10 + 4 * step, step));
+  }
+  int spins = 0;
+};
+
+TEST_F(SpinnerScreen, TheFreeSpinIsFlickedAndItsPrizeSavedWithIt)
+{
+  SpinnerLayer* screen = open();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_FALSE(screen->hasBlackCover()) << "a new day's wheel is armed";
+  EXPECT_FALSE(screen->getAgainItem()->isEnabled());
+  const int diamonds = ShopTest::diamonds();
+  // A slow drag turns the wheel but does not spin it.
+  flick(screen, 5);
+  EXPECT_FALSE(screen->isRotating());
+  EXPECT_TRUE(SpinnerLayer::getCanRotate());
+  flick(screen, 40);
+  ASSERT_TRUE(screen->isRotating());
+  EXPECT_FLOAT_EQ(screen->getRotateSpeed(), 23);
+  EXPECT_FALSE(SpinnerLayer::getCanRotate()) << "the spin is used at release";
+  EXPECT_EQ(spins, 1);
+  const int kind = screen->getAreaTypes()[screen->getResultArea() - 1];
+  if (kind == SpinnerLayer::kDiamonds) {
+    EXPECT_EQ(ShopTest::diamonds(), diamonds + SpinnerLayer::kDiamondPrize);
+  }
+  if (kind == SpinnerLayer::kAgain) {
+    EXPECT_TRUE(SpinnerLayer::getCanRotate());
+  }
+  seconds(0.2f);
+  EXPECT_EQ(SignDataManage::getInstance()->getSignLampNumber(), 1) << "one light per spin";
+  seconds(6.2f);
+  EXPECT_FALSE(screen->isRotating());
+  ASSERT_NE(screen->getResultNode(), nullptr);
+  EXPECT_TRUE(screen->hasBlackCover());
+  // The stop angle puts the drawn block under the pointer.
+  float off = std::fmod(screen->getTurntable()->getRotation() + 36.f * (screen->getResultArea() - 1), 360.f);
+  if (off > 180) off -= 360;
+  if (off < -180) off += 360;
+  EXPECT_LE(std::fabs(off), 16.5f);
+  // A tap on the wheel dismisses the result; the buy button comes back.
+  driver.tap(screen->getCenterPos());
+  driver.step(2);
+  EXPECT_EQ(screen->getResultNode(), nullptr);
+  if (kind != SpinnerLayer::kAgain) {
+    EXPECT_TRUE(screen->getAgainItem()->isEnabled());
+  }
+}
+
+TEST_F(SpinnerScreen, ABoughtSpinPaysGoldAndArmsTheWheelInOneSave)
+{
+  ASSERT_TRUE(SpinnerLayer::createTable());
+  SpinnerLayer::setCanRotate(false);
+  SpinnerLayer::setRefreshTime(kMonday + 1);
+  ShopTest::setBalances(2400, 0, 0, 0);
+  SpinnerLayer* screen = open();
+  ASSERT_NE(screen, nullptr);
+  screen->againRotateMenuCallback();
+  EXPECT_EQ(ShopTest::storedGold(), 400);
+  EXPECT_EQ(SpinnerLayer::getSpinnerTimes(), 1);
+  EXPECT_TRUE(SpinnerLayer::getCanRotate());
+  EXPECT_FALSE(screen->hasBlackCover());
+  // The next costs 2500: not enough gold, nothing charged.
+  SpinnerLayer::setCanRotate(false);
+  screen->againRotateMenuCallback();
+  EXPECT_EQ(ShopTest::storedGold(), 400);
+  EXPECT_EQ(SpinnerLayer::getSpinnerTimes(), 1);
+  EXPECT_FALSE(SpinnerLayer::getCanRotate());
+}
+
+TEST_F(SpinnerScreen, TheMissionBoardsWheelSpotOpensItOnTheTown)
+{
+  TownsRootLayer* town = TownsRootLayer::create();
+  ASSERT_NE(town, nullptr);
+  scene->addChild(town);
+  driver.step(2);
+  ASSERT_TRUE(TownScreens::open(TownScreen::BingoSpinner));
+  driver.step(2);
+  bool opened = false;
+  for (Node* child : town->getChildren()) opened = opened || dynamic_cast<SpinnerLayer*>(child) != nullptr;
+  EXPECT_TRUE(opened);
+}
+
+TEST_F(SpinnerScreen, APlainTapOutsideTheWheelCloses)
+{
+  SpinnerLayer* screen = open();
+  ASSERT_NE(screen, nullptr);
+  driver.tap(Vec2(screen->getCenterPos().x, Director::getInstance()->getWinSize().height - 5));
+  driver.step(2);
+  EXPECT_EQ(find<SpinnerLayer>(), nullptr);
+}
+
+TEST_F(SpinnerScreen, SevenSpinsFillTheLampWhoseTouchCollectsThePrize)
+{
+  LampLayer* lamp = LampLayer::create();
+  ASSERT_NE(lamp, nullptr);
+  scene->addChild(lamp);
+  const LampLayer::Prize prize = LampLayer::storedPrize();
+  ASSERT_NE(prize.type, 0) << "a fresh lamp draws its prize";
+  for (int i = 0; i < 6; ++i) {
+    lamp->addSignLamp();
+    lamp->checkSignReward();
+  }
+  EXPECT_EQ(SignDataManage::getInstance()->getSignLampNumber(), 6);
+  EXPECT_FALSE(lamp->isGetable());
+  lamp->addSignLamp();
+  EXPECT_EQ(SignDataManage::getInstance()->getSignLampNumber(), 7);
+  EXPECT_FALSE(lamp->isGetable()) << "only once the seventh spin's result is dismissed";
+  lamp->addSignLamp();
+  EXPECT_EQ(SignDataManage::getInstance()->getSignLampNumber(), 7) << "a full lamp lights nothing more";
+  lamp->checkSignReward();
+  EXPECT_TRUE(lamp->isGetable());
+  const int gold = ShopTest::storedGold();
+  const int diamonds = ShopTest::storedDiamonds();
+  ASSERT_TRUE(lamp->drawGoodsLogic());
+  EXPECT_EQ(SignDataManage::getInstance()->getSignLampNumber(), 0);
+  EXPECT_EQ(ShopTest::storedGold() - gold, prize.type == LampLayer::kGold ? prize.number : 0);
+  EXPECT_EQ(ShopTest::storedDiamonds() - diamonds, prize.type == LampLayer::kDiamonds ? prize.number : 0);
+  EXPECT_FALSE(lamp->isGetable());
+}
+
+class SpinnerScreenLanguages : public SpinnerScreen, public ::testing::WithParamInterface<test_support::TestLanguage> {
+ protected:
+  void SetUp() override
+  {
+    test_support::useLocale(GetParam().locale);
+    LocalString::reset();
+    SpinnerScreen::SetUp();
+  }
+  void TearDown() override
+  {
+    SpinnerScreen::TearDown();
+    LocalString::reset();
+  }
+  AppDelegate app;
+};
+
+TEST_P(SpinnerScreenLanguages, TheWheelPassesTheScreenCheck)
+{
+  SpinnerLayer* screen = open();
+  ASSERT_NE(screen, nullptr);
+  test_support::checkShot(driver, "camp_spinner", GetParam().code);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, SpinnerScreenLanguages, ::testing::Values(test_support::kEnglish, test_support::kChinese));
+
+}  // namespace
+
+namespace {
+
+// The child buys spins at 250 diamonds over and over; every purchase is one transaction.
+[[noreturn]] void buyForever(int readyPipe)
+{
+  for (int round = 0;; ++round) {
+    SpinnerLayer::setCanRotate(false);
+    if (SpinnerLayer::buySpin(false) != SpinnerLayer::Purchase::Bought) _exit(5);
+    if (round == 0) {
+      const char ready = 'r';
+      if (write(readyPipe, &ready, 1) != 1) _exit(3);
+    }
+  }
+}
+
+TEST_F(SpinnerScreen, AKilledPurchaseKeepsThePriceAndTheCountInStep)
+{
+  ASSERT_TRUE(SpinnerLayer::createTable());
+  SpinnerLayer::setSpinnerTimes(9);
+  ShopTest::setBalances(0, 10000000, 0, 0);
+  DBUtil::closeAll();
+  for (const int delayMs : {3, 7, 11, 17, 23, 31, 41, 53, 67, 79}) {
+    SCOPED_TRACE(delayMs);
+    const int timesBefore = SpinnerLayer::getSpinnerTimes();
+    const int diamondsBefore = ShopTest::storedDiamonds();
+    ASSERT_TRUE(killWriterAfter(delayMs, buyForever));
+    EXPECT_EQ(ShopTest::query("pragma integrity_check"), "ok");
+    const int bought = SpinnerLayer::getSpinnerTimes() - timesBefore;
+    EXPECT_GT(bought, 0);
+    EXPECT_EQ(diamondsBefore - ShopTest::storedDiamonds(), 250 * bought) << "every spin was paid, every payment bought a spin";
+  }
+}
+
+}  // namespace
