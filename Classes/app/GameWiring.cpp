@@ -9,6 +9,7 @@
 #include "app/CraftingWiring.h"
 #include "app/SmithyWiring.h"
 #include "app/RuneBlockWiring.h"
+#include "app/SongVenueWiring.h"
 #include "app/FishingWiring.h"
 #include "app/TaskWiring.h"
 #include "app/VideoWiring.h"
@@ -582,6 +583,7 @@ void install()
   FishingWiring::install();
   LicenceWiring::install();
   RuneBlockWiring::install();
+  SongVenueWiring::install();
 }
 
 bool isInstalled() { return installedFlag(); }
