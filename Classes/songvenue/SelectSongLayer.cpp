@@ -23,6 +23,7 @@ constexpr int kTapSound = 140;
 constexpr float kListWidth = 466;
 constexpr float kListHeight = 640;
 constexpr float kRowHeight = 326;
+constexpr float kHeadsBelowTop = 355;
 
 void tip(const char* textId)
 {
@@ -63,7 +64,8 @@ bool SelectSongLayer::init(SongVenueData* song, std::function<void()> callback)
 {
   if (!Layer::init() || !song) return false;
   setName("SelectSongLayer");
-  for (const char* sheet : {"race_tavern.plist", "race_btn.plist", "ui_tips.plist", "ui_btn_racehangup.plist", "ui_racehangup.plist"}) {
+  for (const char* sheet : {"race_tavern.plist", "race_btn.plist", "ui_tips.plist", "ui_btn_racehangup.plist", "ui_racehangup.plist",
+                            "general_icon_race.plist"}) {
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
   }
   _callback = std::move(callback);
@@ -196,7 +198,8 @@ void SelectSongLayer::updateChosenHeads()
   if (_heads) _heads->removeFromParent();
   _heads = Node::create();
   _heads->setName("SongHeads");
-  _heads->setPosition(_panel->getContentSize().width / 2 - 212, 828);
+  // Between the title and the separator, whatever the panel picture's height.
+  _heads->setPosition(_panel->getContentSize().width / 2 - 212, _panel->getContentSize().height - kHeadsBelowTop);
   _panel->addChild(_heads, 2);
   for (int k = 0; k < _song->peopleLimit; ++k) {
     Sprite* frame = Sprite::createWithSpriteFrameName("ui_race_training_box_head.png");

@@ -10,6 +10,7 @@
 #include "ui/SoundController.h"
 #include "ui/TipsLayer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <new>
 
@@ -19,6 +20,8 @@ namespace {
 
 constexpr int kTapSound = 140;
 constexpr const char* kTickKey = "SongVenueCountdown";
+constexpr float kAwardsMiddle = 160;
+constexpr float kSlotTextWidth = 150;
 
 SongVenueManager* venue() { return SongVenueManager::getInstance(); }
 
@@ -129,6 +132,7 @@ void SongVenueBottomView::showIdle(const Size& frame)
   Label* remaining = Label::createWithBMFont(
       "font_text_content.fnt",
       SafeFormat::fill(LocalString::getLocalString("5193006"), {std::to_string(venue()->getRemainingPerformances())}));
+  remaining->setScale(0.75f);
   remaining->setPosition(counter->getContentSize() / 2);
   remaining->setName("SongRemaining");
   counter->addChild(remaining);
@@ -149,7 +153,8 @@ void SongVenueBottomView::showIdle(const Size& frame)
     item->setEnabled(song != nullptr);
     _frame->addChild(button, 3);
     Label* name = Label::createWithBMFont("font_title.fnt", song ? song->name : LocalString::getLocalString("5193009"));
-    name->setScale(0.7f);
+    // 0.7, or smaller for a long name: it stays on its slot.
+    name->setScale(std::min(0.7f, kSlotTextWidth / std::max(1.0f, name->getContentSize().width)));
     name->setPosition(centre - Vec2(0, 3.5f));
     _frame->addChild(name, 4);
   }
@@ -176,8 +181,10 @@ void SongVenueBottomView::showFinished(const Size& frame)
 {
   label(LocalString::getLocalString("5193013"), "font_text_content.fnt", Vec2(frame.width / 2, frame.height - 98));
   if (Node* awards = venue()->createAwardNode(venue()->getPerformingSong())) {
-    const Size size = awards->getContentSize();
-    awards->setPosition(frame.width / 2 - size.width / 2 + 33, frame.height / 2 - size.height / 2 + 25);
+    // Centred between the heading and the receive button, one row of icons or two.
+    Rect box;
+    for (Node* icon : awards->getChildren()) box = box.size.width > 0 ? box.unionWithRect(icon->getBoundingBox()) : icon->getBoundingBox();
+    awards->setPosition(frame.width / 2 - box.getMidX(), kAwardsMiddle - box.getMidY());
     awards->setName("SongAwards");
     _frame->addChild(awards, 3);
   }

@@ -10,6 +10,7 @@
 #include "ui/SoundController.h"
 #include "ui/TipsLayer.h"
 
+#include <algorithm>
 #include <new>
 
 USING_NS_CC;
@@ -19,6 +20,7 @@ namespace {
 constexpr int kTapSound = 140;
 constexpr float kLeft = 26;
 constexpr float kBulletText = 42;
+constexpr float kRewardsTopBelow = 300;
 const Color3B kHeading(58, 43, 1);
 const Color3B kLine(129, 110, 73);
 
@@ -98,7 +100,10 @@ void SongVenueDetailBox::updateView(SongVenueData* song)
   }
   text(_banner, LocalString::getLocalString("5193016"), kLeft, 286, kHeading, 0.65f);
   if (Node* awards = SongVenueManager::getInstance()->createAwardNode(song)) {
-    awards->setPosition(58, size.height - 329);
+    // The icons' tops just under the heading, however many rows they take.
+    float top = 0;
+    for (Node* icon : awards->getChildren()) top = std::max(top, icon->getBoundingBox().getMaxY());
+    awards->setPosition(58, size.height - kRewardsTopBelow - top);
     awards->setName("SongDetailAwards");
     _banner->addChild(awards, 2);
   }

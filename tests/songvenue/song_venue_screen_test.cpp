@@ -80,12 +80,9 @@ class SongVenueScreens : public ::testing::TestWithParam<test_support::TestLangu
   {
     services = web_test::startTestServices();
     ASSERT_TRUE(services);
-    for (const char* name : kServerNames) setenv((std::string("VORN_WEB_") + name).c_str(), services->baseUrl().c_str(), 1);
-    web_test::useTestSigning();
     services->setClock(kNoon);
     RoadDriver::useLanguage(GetParam().locale);
     road = std::make_unique<RoadDriver>();
-    WebSettings::getInstance()->reload();
     std::filesystem::create_directories(VORN_TEST_OUTPUT);
   }
   void TearDown() override
@@ -100,18 +97,39 @@ class SongVenueScreens : public ::testing::TestWithParam<test_support::TestLangu
   GameLayer* enterTavern()
   {
     TownsRootLayer* town = reachTown(*road);
-    if (!town) return nullptr;
-    DataController::setNetWorkTime(kNoon);
-    ZevuziDodOrazeru::getInstance()->unlockRace(kWerewolf);
-    for (Node* child : Director::getInstance()->getRunningScene()->getChildren()) {
-      if (dynamic_cast<UnlockHeroesLayer*>(child)) child->removeFromParent();
+    if (!town) {
+      ADD_FAILURE() << "the town was not reached";
+      return nullptr;
     }
+    DataController::setNetWorkTime(kNoon);
+    // A venue that has not played today, whatever an earlier launch left.
+    SongVenueManager::getInstance()->dropTables();
+    SongVenueManager::resetInstance();
+    (void)SongVenueManager::getInstance()->createTable();
+    GameController::getInstance()->setMaxFloor(1, 31, 1);
+    ZevuziDodOrazeru::getInstance()->unlockRace(kWerewolf);
+    std::vector<Node*> popups;
+    for (Node* child : Director::getInstance()->getRunningScene()->getChildren()) {
+      if (dynamic_cast<UnlockHeroesLayer*>(child)) popups.push_back(child);
+    }
+    for (Node* popup : popups) popup->removeFromParent();
+    GameController::getInstance()->removeLockView();
     auto* warehouse = dynamic_cast<TownsWarehouseLayer*>(town->getBuilding(TownsBuildingLayer::Kind::Warehouse));
-    if (!warehouse) return nullptr;
+    if (!warehouse) {
+      ADD_FAILURE() << "no warehouse";
+      return nullptr;
+    }
     face(*road, town, 3);
     road->driver().tap(boxCentre(warehouse, "bound_3"));
-    if (!waitUntil(*road, [] { return GameLayer::getInstance() && GameLayer::getInstance()->getMapLayer(); })) return nullptr;
+    if (!waitUntil(*road, [] { return GameLayer::getInstance() && GameLayer::getInstance()->getMapLayer(); })) {
+      ADD_FAILURE() << "the tavern floor did not open";
+      return nullptr;
+    }
     road->driver().step(60);
+    // The venue asks the local services server for the time from here on.
+    for (const char* name : kServerNames) setenv((std::string("VORN_WEB_") + name).c_str(), services->baseUrl().c_str(), 1);
+    web_test::useTestSigning();
+    WebSettings::getInstance()->reload();
     return GameLayer::getInstance();
   }
   NPCNode* npc(int id) const
