@@ -4,19 +4,10 @@
 #include "home/HomeIds.h"
 #include "home/HomeManager.h"
 #include "hero/StoneTrainingPanels.h"
-#include "ui/HelperLayer.h"
-#include "ui/SoundController.h"
 
 #include <new>
 
 USING_NS_CC;
-
-namespace {
-
-constexpr int kTapSound = 140;
-constexpr int kScreenZOrder = 999;
-
-}  // namespace
 
 SongStageLayer::SongStageLayer()
 {
@@ -83,12 +74,7 @@ void SongStageLayer::createView()
   up->setPosition(win.width / 2, win.height / 2 - 349);
   addChild(up, 100);
   const Size panel = _background->getContentSize();
-  Menu* help = StoneTrainingPanels::button("ui_btn_help.png", "ui_btn_help.png", Vec2(panel.width - 91, panel.height - 108), [] {
-    SoundController::PlaySoundWithType(kTapSound);
-    if (Scene* running = Director::getInstance()->getRunningScene()) {
-      running->addChild(HelperLayer::create(static_cast<HELPER_LAYER_TYPE>(kHelpType)), kScreenZOrder);
-    }
-  }, nullptr);
+  Menu* help = StoneTrainingPanels::helpButton(kHelpType, Vec2(panel.width - 91, panel.height - 108));
   help->setName("SongStageHelp");
   _background->addChild(help, 10);
 }

@@ -5,7 +5,6 @@
 #include "songvenue/SongVenueBottomView.h"
 #include "songvenue/SongVenueManager.h"
 #include "state/GameController.h"
-#include "ui/HelperLayer.h"
 #include "ui/LocalString.h"
 #include "ui/SoundController.h"
 #include "ui/TipsLayer.h"
@@ -111,12 +110,7 @@ void SongVenueDetailBox::updateView(SongVenueData* song)
                                              Vec2(size.width / 2, 36), [this] { onSelectSong(); }, nullptr);
   select->setName("SongSelect");
   _banner->addChild(select, 3);
-  Menu* help = StoneTrainingPanels::button("ui_btn_help.png", "ui_btn_help.png", Vec2(size.width - 34, size.height - 29), [] {
-    SoundController::PlaySoundWithType(kTapSound);
-    if (Scene* running = Director::getInstance()->getRunningScene()) {
-      running->addChild(HelperLayer::create(static_cast<HELPER_LAYER_TYPE>(kHelpType)), kScreenZOrder);
-    }
-  }, nullptr);
+  Menu* help = StoneTrainingPanels::helpButton(kHelpType, Vec2(size.width - 34, size.height - 29));
   help->setName("SongHelp");
   _banner->addChild(help, 3);
 }
