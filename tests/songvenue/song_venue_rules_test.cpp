@@ -194,6 +194,12 @@ TEST_F(SongRefresh, ThePaidRefreshChargesTheAbsolutePriceOrNothing)
     int gemsAfter;
     bool refreshed;
   } cases[] = {{"-20", 50, 30, true}, {"20", 20, 0, true}, {"20", 19, 19, false}};
+  // The day's first refresh and one performance played.
+  plain(script);
+  plain(script);
+  venue->refreshSongs(false);
+  venue->performSong(1, std::to_string(kWerewolf), nullptr);
+  venue->stopPerformance();
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.price) + " with " + std::to_string(c.gems));
     venue->setConfig(config(3, c.price));
@@ -211,6 +217,8 @@ TEST_F(SongRefresh, ThePaidRefreshChargesTheAbsolutePriceOrNothing)
     EXPECT_TRUE(script.queue.empty());
     EXPECT_EQ(GameController::getInstance()->getDiamond(kSaveDatabaseName), c.gemsAfter);
     EXPECT_EQ(songIds(), c.refreshed ? (std::vector<int>{kChancy, kChancy}) : (std::vector<int>{kPlain, kPlain}));
+    EXPECT_EQ(venue->playTimes(), 1) << "a paid refresh gives no performance back";
+    EXPECT_EQ(venue->createTime(), kNoon);
   }
 }
 
