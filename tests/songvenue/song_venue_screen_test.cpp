@@ -9,6 +9,7 @@
 
 #include "ServicesServer.h"
 
+#include "data/HeaderStringConstants.h"
 #include "dungeon/runtime/GameLogic.h"
 #include "dungeon/views/GameLayer.h"
 #include "dungeon/views/MapLayer.h"
@@ -30,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 USING_NS_CC;
@@ -221,6 +223,22 @@ TEST_P(SongVenueScreens, ASongIsChosenPerformedOnServerTimeAndRewarded)
   EXPECT_EQ(venue->getPerformingSong(), nullptr);
   EXPECT_EQ(bar->viewType, SongVenueBottomView::kIdle);
   EXPECT_EQ(ZevuziDodOrazeru::getInstance()->getRaceById(kWerewolf)->setOff, 0);
+
+  // The paid refresh replaces the songs: the detail box lets go of the one it showed.
+  GameController* game = GameController::getInstance();
+  game->setGems(100);
+  ASSERT_TRUE(press(bar, "SongSlot1"));
+  road->driver().step(2);
+  ASSERT_NE(screen->detailBox()->song(), nullptr);
+  ASSERT_TRUE(press(bar, "SongRefresh"));
+  road->driver().step(2);
+  auto* confirm = dynamic_cast<MenuItem*>(road->driver().findNode("ConfirmButton"));
+  ASSERT_NE(confirm, nullptr);
+  confirm->activate();
+  road->driver().step(2);
+  EXPECT_EQ(game->getDiamond(kSaveDatabaseName), 100 - std::abs(venue->configInt("refreshConsumption")));
+  EXPECT_EQ(screen->detailBox()->song(), nullptr);
+  EXPECT_EQ(screen->selectedSong(), nullptr);
 }
 
 TEST_P(SongVenueScreens, TheStageTableOpensTheHomeStageAndATapOutsideClosesIt)
