@@ -9,6 +9,7 @@
 #include "app/CraftingWiring.h"
 #include "app/SmithyWiring.h"
 #include "app/RuneBlockWiring.h"
+#include "app/SongVenueWiring.h"
 #include "app/FishingWiring.h"
 #include "app/MiniGameWiring.h"
 #include "app/TaskWiring.h"
@@ -584,6 +585,7 @@ void install()
   LicenceWiring::install();
   RuneBlockWiring::install();
   MiniGameWiring::install();
+  SongVenueWiring::install();
 }
 
 bool isInstalled() { return installedFlag(); }

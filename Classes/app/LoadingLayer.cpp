@@ -7,6 +7,7 @@
 #include "app/AchievementWiring.h"
 #include "app/LicenceWiring.h"
 #include "app/RuneBlockWiring.h"
+#include "app/SongVenueWiring.h"
 #include "app/TaskWiring.h"
 #include "ui/BlackTextLayer.h"
 #include "ui/DeviceFunctions.h"
@@ -274,6 +275,7 @@ void LoadingLayer::runTableSetUp(int step, int /*mode*/)
     BattleRules::setUpSaveData();
     if (!HomeManager::getInstance()->createAndUpgradeTable()) cocos2d::log("loading: the home table was not set up");
     if (!RecordManager::initTable()) cocos2d::log("loading: the music record table was not set up");
+    SongVenueWiring::setUpTable();
   }
   if (step == 6) {
     VornEventManager::getInstance()->loadEventTable(1, false);
@@ -285,6 +287,7 @@ void LoadingLayer::runTableSetUp(int step, int /*mode*/)
     AchievementWiring::loadForTown();
     LicenceWiring::load();
     RuneBlockWiring::load();
+    SongVenueWiring::load();
   }
 }
 

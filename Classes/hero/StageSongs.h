@@ -1,21 +1,11 @@
 #pragma once
 
 // What the tavern stage asks of the song venue: whether a song names the default race (id 100)
-// among its performers, and whether the current song has run out.
+// among its performers, and whether the current song has run out. The song venue installs its
+// answers; until then no song is being performed.
 class StageSongs {
  public:
   virtual ~StageSongs() = default;
-  virtual bool hasSongWithCode100() const = 0;
-  virtual bool isCurrentSongOver() const = 0;
-};
-
-// The song venue does not exist yet: no song runs. Says so in the log once.
-class NoSongVenue : public StageSongs {
- public:
-  bool hasSongWithCode100() const override;
-  bool isCurrentSongOver() const override;
-
- private:
-  void sayNotAvailable() const;
-  mutable bool _said = false;
+  virtual bool hasSongWithCode100() const { return false; }
+  virtual bool isCurrentSongOver() const { return true; }
 };

@@ -31,6 +31,16 @@ Menu* button(const std::string& frame, const std::string& disabledFrame, const V
   return menu;
 }
 
+Menu* helpButton(int helpType, const Vec2& at)
+{
+  return button("ui_btn_help.png", "ui_btn_help.png", at, [helpType] {
+    SoundController::PlaySoundWithType(kTapSound);
+    if (Scene* running = Director::getInstance()->getRunningScene()) {
+      running->addChild(HelperLayer::create(static_cast<HELPER_LAYER_TYPE>(helpType)), kScreenZOrder);
+    }
+  }, nullptr);
+}
+
 Node* makeTop(Sprite** background, Label** title, const std::string& titleId, int helpType)
 {
   const Size win = Director::getInstance()->getWinSize();
@@ -47,12 +57,7 @@ Node* makeTop(Sprite** background, Label** title, const std::string& titleId, in
   (*title)->setPosition(win.width / 2, 232);
   node->addChild(*title, 5);
   // The help button stands on the panel, not on the background the top view rebuilds: it stays.
-  Menu* help = button("ui_btn_help.png", "ui_btn_help.png", Vec2::ZERO, [helpType] {
-    SoundController::PlaySoundWithType(kTapSound);
-    if (Scene* running = Director::getInstance()->getRunningScene()) {
-      running->addChild(HelperLayer::create(static_cast<HELPER_LAYER_TYPE>(helpType)), kScreenZOrder);
-    }
-  }, nullptr);
+  Menu* help = helpButton(helpType, Vec2::ZERO);
   const Vec2 origin = (*background)->getPosition() - Vec2((*background)->getContentSize() / 2);
   help->setPosition(origin + Vec2((*background)->getContentSize().width / 2 + 235, 236));
   help->setName("StoneHelp");

@@ -27,6 +27,8 @@ float topPanelLift();
 void listenForOutsideTap(SlideInUILayer* screen, std::function<void()> close);
 // "Lv.%d" of the level, or its Chinese form.
 std::string levelText(int level);
+// The help button at a point: sound 140, then the help panel of the type on the running scene.
+cocos2d::Menu* helpButton(int helpType, const cocos2d::Vec2& at);
 // A button of one frame (pressed 1.1 times larger about its centre) alone in a menu at (0, 0).
 cocos2d::Menu* button(const std::string& frame, const std::string& disabledFrame, const cocos2d::Vec2& at,
                       const std::function<void()>& action, cocos2d::MenuItemSprite** item);

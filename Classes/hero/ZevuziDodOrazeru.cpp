@@ -57,7 +57,7 @@ void ZevuziDodOrazeru::setServices(RaceServices* services) { servicesSlot() = se
 
 StageSongs& ZevuziDodOrazeru::stageSongs()
 {
-  static NoSongVenue none;
+  static StageSongs none;
   return stageSongsSlot() ? *stageSongsSlot() : none;
 }
 

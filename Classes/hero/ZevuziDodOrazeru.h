@@ -71,7 +71,7 @@ class ZevuziDodOrazeru : public cocos2d::Node {
   static ZevuziDodOrazeru* getInstance();
   static void resetInstance();
   static void setServices(RaceServices* services);
-  // The song venue's state for the stage; null restores the stand-in (no song runs).
+  // The song venue's state for the stage; null: no song is being performed.
   static void setStageSongs(StageSongs* songs);
   static void setTavernMap(TavernMap map);
 

@@ -31,6 +31,12 @@ int deliveredOf(const std::string& rate, int resourceId)
   return amount;
 }
 
+std::function<void(int)>& installedStageLevelListener()
+{
+  static std::function<void(int)> listener;
+  return listener;
+}
+
 std::string join(const std::vector<std::string>& pieces, char delimiter)
 {
   std::string text;
@@ -45,8 +51,17 @@ std::string join(const std::vector<std::string>& pieces, char delimiter)
 
 HomeManager* HomeManager::getInstance()
 {
-  if (!instance()) instance() = std::make_unique<HomeManager>(HomeTables::load());
+  if (!instance()) {
+    instance() = std::make_unique<HomeManager>(HomeTables::load());
+    instance()->_stageLevelListener = installedStageLevelListener();
+  }
   return instance().get();
+}
+
+void HomeManager::installStageLevelListener(std::function<void(int)> listener)
+{
+  installedStageLevelListener() = listener;
+  if (instance()) instance()->_stageLevelListener = std::move(listener);
 }
 
 void HomeManager::resetInstance() { instance().reset(); }
@@ -237,11 +252,7 @@ bool HomeManager::levelUp(int kind, int priceId, int price)
     ++next.stageLevel;
     next.stageExp = 0;
     if (!save(next)) return false;
-    if (_stageLevelListener) {
-      _stageLevelListener(_state.stageLevel);
-    } else {
-      cocos2d::log("home: the song venue is not available yet for stage level %d", _state.stageLevel);
-    }
+    if (_stageLevelListener) _stageLevelListener(_state.stageLevel);
     return true;
   }
   return false;

@@ -98,6 +98,8 @@ class HomeManager {
   void setNetworkTime(std::function<std::optional<long long>()> now) { _networkTime = std::move(now); }
   // Told the new stage level (the song venue, the dungeon's stage cell).
   void setStageLevelListener(std::function<void(int)> listener) { _stageLevelListener = std::move(listener); }
+  // The listener every instance getInstance makes starts with (the song venue installs it).
+  static void installStageLevelListener(std::function<void(int)> listener);
   void setHomeBuffsRefresh(std::function<void()> refresh) { _refreshHomeBuffs = std::move(refresh); }
 
   // Rack records of earlier rebuilds stay valid for whoever still holds them.

@@ -295,13 +295,13 @@ TEST_F(TavernFigures, PerformersIdleOnceTheSongIsOver)
   EXPECT_FALSE(plays(figure("songinghero_0")->getFrontSkeleton(), "dance1"));
 }
 
-TEST(TavernFiguresOutside, WithoutADungeonScreenNothingHappensAndTheStandInSaysNoSongRuns)
+TEST(TavernFiguresOutside, WithoutADungeonScreenNothingHappensAndWithoutAVenueNoSongRuns)
 {
   ASSERT_EQ(GameLayer::getInstance(), nullptr);
   ZevuziDodOrazeru::getInstance()->refreshDrinkingHero();
   ZevuziDodOrazeru::getInstance()->refreshSongingHero();
   ZevuziDodOrazeru::getInstance()->stopSongingHero();
-  NoSongVenue none;
+  const StageSongs none;
   EXPECT_FALSE(none.hasSongWithCode100());
   EXPECT_TRUE(none.isCurrentSongOver());
 }

@@ -16,11 +16,14 @@ Rules:
 - "unlockVilla" and "unlockDock" of "generalConfig.plist": the last price of the two unlocks;
 - group 1 holds the house unlock deliveries, group 3 the dock's; the other groups hold the fixed
   daily tasks ("donateId") and the weighted draw ("donateParameter");
-- resources are 93001-93011 (game-state values) or goods ids of items.
+- resources are 93001-93011 (game-state values) or goods ids of items;
+- each stage level's song library ("songProbability", "songLibrary") is song_tables.STAGE_LIBRARIES.
 Run from the project root: python3 tools/tables/home_tables.py
 """
 import os
 import plistlib
+
+from song_tables import STAGE_LIBRARIES
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "Resources")
 
@@ -68,7 +71,8 @@ def tables():
                       "equipmentShowNum": min(l + 1, 4), "weaponShowNum": min(l + 1, 4),
                       "name": str(5260200 + l), "des": "5260211"} for l in range(1, 6)}
     stage = {str(l): {"completion": 80 * l, "itemID": GOLD, "number": 400 * l, "donateGroupID": 20 + l,
-                      "name": str(5260220 + l), "des": "5260230"} for l in range(1, 6)}
+                      "name": str(5260220 + l), "des": "5260230", "songProbability": STAGE_LIBRARIES[l][0],
+                      "songLibrary": STAGE_LIBRARIES[l][1]} for l in range(1, 6)}
     decoration = {}
     for t in DECORATIONS:
         for l in range(1, 6):

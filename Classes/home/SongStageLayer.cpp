@@ -1,0 +1,94 @@
+#include "home/SongStageLayer.h"
+
+#include "home/HomeBuildLayer.h"
+#include "home/HomeIds.h"
+#include "home/HomeManager.h"
+#include "hero/StoneTrainingPanels.h"
+
+#include <new>
+
+USING_NS_CC;
+
+SongStageLayer::SongStageLayer()
+{
+  for (const char* sheet : {"home_btn_ui.plist", "home_global_ui.plist", "home_outer_ui.plist", "home_inside_ui.plist",
+                            "general_icon_item.plist", "general_ui_symbol.plist"}) {
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+  }
+}
+
+SongStageLayer::~SongStageLayer()
+{
+  if (_exitListener) getEventDispatcher()->removeEventListener(_exitListener);
+  SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("home_outer_ui.plist");
+  SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("home_global_ui.plist");
+}
+
+SongStageLayer* SongStageLayer::create(std::function<void()> onClose)
+{
+  auto* layer = new (std::nothrow) SongStageLayer();
+  if (layer && layer->init()) {
+    layer->_onClose = std::move(onClose);
+    layer->autorelease();
+    return layer;
+  }
+  delete layer;
+  return nullptr;
+}
+
+bool SongStageLayer::init()
+{
+  if (!Layer::init()) return false;
+  setName("SongStageLayer");
+  auto* listener = EventListenerTouchOneByOne::create();
+  listener->setSwallowTouches(true);
+  listener->onTouchBegan = [this](Touch* touch, Event*) {
+    _tap = true;
+    _touchStart = touch->getLocation();
+    return true;
+  };
+  listener->onTouchMoved = [this](Touch* touch, Event*) {
+    if (touch->getLocation().distance(_touchStart) >= kTapSlop) _tap = false;
+  };
+  listener->onTouchEnded = [this](Touch* touch, Event*) {
+    if (_tap && !innerArea().containsPoint(convertToNodeSpace(touch->getLocation()))) closeWithCallback();
+  };
+  getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+  createView();
+  _exitListener = getEventDispatcher()->addCustomEventListener(HomeIds::kExitEvent, [this](EventCustom*) { removeFromParent(); });
+  return true;
+}
+
+void SongStageLayer::createView()
+{
+  const Size win = Director::getInstance()->getWinSize();
+  addChild(LayerColor::create(Color4B(0, 0, 0, 150), win.width, win.height));
+  _background = Sprite::createWithSpriteFrameName("ui_home_bg_big.png");
+  _background->setPosition(win.width / 2, win.height / 2);
+  _background->setName("SongStagePanel");
+  addChild(_background);
+  HomeManager::getInstance()->refreshBuildTask();
+  if (HomeBuildLayer* build = HomeBuildLayer::create(HomeIds::kBuildStage)) addChild(build);
+  Sprite* up = Sprite::createWithSpriteFrameName("ui_home_up.png");
+  up->setAnchorPoint(Vec2(0.5f, 0));
+  up->setPosition(win.width / 2, win.height / 2 - 349);
+  addChild(up, 100);
+  const Size panel = _background->getContentSize();
+  Menu* help = StoneTrainingPanels::helpButton(kHelpType, Vec2(panel.width - 91, panel.height - 108));
+  help->setName("SongStageHelp");
+  _background->addChild(help, 10);
+}
+
+Rect SongStageLayer::innerArea() const
+{
+  const Size win = Director::getInstance()->getWinSize();
+  const float height = _background->getContentSize().height;
+  const float bottom = win.height / 2 - height / 2;
+  return Rect(win.width / 2 - 285, bottom + 70, 568, height - 140);
+}
+
+void SongStageLayer::closeWithCallback()
+{
+  if (_onClose) _onClose();
+  removeFromParent();
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "cocos2d.h"
+
+#include <functional>
+
+// The home's stage as the tavern shows it: the stage's building view, where it is built and
+// levelled, framed with a help button. A tap outside the frame closes it with its callback;
+// "HOUSE_EXIT_LISTENER" removes it without.
+class SongStageLayer : public cocos2d::Layer {
+ public:
+  static constexpr int kHelpType = 6;
+  static constexpr float kTapSlop = 10.0f;
+
+  static SongStageLayer* create(std::function<void()> onClose);
+  bool init() override;
+  ~SongStageLayer() override;
+  void createView();
+  void closeWithCallback();
+  // The frame's inner area in the layer's coordinates.
+  cocos2d::Rect innerArea() const;
+
+ private:
+  SongStageLayer();
+
+  std::function<void()> _onClose;
+  cocos2d::Sprite* _background = nullptr;
+  cocos2d::Vec2 _touchStart;
+  bool _tap = false;
+  cocos2d::EventListenerCustom* _exitListener = nullptr;
+};

@@ -1,0 +1,263 @@
+// The song venue as the player reaches it: the tavern's record player opens the venue, a slot
+// shows its song in the detail box, the performer panel starts the song on the local services
+// server's clock, the bar counts down, judges the end on a fresh time and hands out the stones;
+// the stage table opens the home's stage view. Every face is checked in English and Chinese.
+#include "../town_buildings/BuildingFixture.h"
+
+#include "../support/TestLanguages.h"
+#include "ServicesFixture.h"
+
+#include "ServicesServer.h"
+
+#include "data/HeaderStringConstants.h"
+#include "dungeon/runtime/GameLogic.h"
+#include "dungeon/views/GameLayer.h"
+#include "dungeon/views/MapLayer.h"
+#include "hero/AttributeStoneManager.h"
+#include "hero/BarCell.h"
+#include "hero/UnlockHeroesLayer.h"
+#include "hero/ZevuziDodOrazeru.h"
+#include "home/HomeBuildLayer.h"
+#include "home/SongStageLayer.h"
+#include "songvenue/SelectSongLayer.h"
+#include "songvenue/SongVenueBottomView.h"
+#include "songvenue/SongVenueDetailBox.h"
+#include "songvenue/SongVenueLayer.h"
+#include "songvenue/SongVenueManager.h"
+#include "town/NPCNode.h"
+#include "town/TownsWarehouseLayer.h"
+#include "web/WebRequestFrame.h"
+#include "web/WebSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+USING_NS_CC;
+using namespace town_buildings;
+
+namespace {
+
+// 2027-01-04 12:00:00 UTC.
+constexpr long long kNoon = 1799064000;
+constexpr int kWerewolf = 104;
+constexpr const char* kServerNames[] = {"FUNCTION_SERVER", "MANAGE_SERVER", "SWITCH_SERVER", "TIME_SERVER"};
+
+template <typename Predicate>
+bool waitUntil(RoadDriver& road, Predicate holds, float seconds = 12.0f)
+{
+  for (int frame = 0; frame < static_cast<int>(seconds * 60); ++frame) {
+    if (holds()) return true;
+    road.driver().step();
+  }
+  return holds();
+}
+
+template <typename T>
+T* findOf(Node* root)
+{
+  if (!root) return nullptr;
+  if (auto* found = dynamic_cast<T*>(root)) return found;
+  for (Node* child : root->getChildren()) {
+    if (T* found = findOf<T>(child)) return found;
+  }
+  return nullptr;
+}
+
+// Activates the item of a named one-button menu; false when it is missing or disabled.
+bool press(Node* root, const std::string& name)
+{
+  auto* menu = dynamic_cast<Menu*>(findNamed(root, name));
+  if (!menu || menu->getChildren().empty()) return false;
+  auto* item = dynamic_cast<MenuItem*>(menu->getChildren().front());
+  if (!item || !item->isEnabled()) return false;
+  item->activate();
+  return true;
+}
+
+class SongVenueScreens : public ::testing::TestWithParam<test_support::TestLanguage> {
+ protected:
+  void SetUp() override
+  {
+    services = web_test::startTestServices();
+    ASSERT_TRUE(services);
+    services->setClock(kNoon);
+    RoadDriver::useLanguage(GetParam().locale);
+    road = std::make_unique<RoadDriver>();
+    std::filesystem::create_directories(VORN_TEST_OUTPUT);
+  }
+  void TearDown() override
+  {
+    if (road) waitUntil(*road, [] { return WebRequestFrame::requestsInFlight() == 0; }, 5);
+    road.reset();
+    services->stop();
+    for (const char* name : kServerNames) unsetenv((std::string("VORN_WEB_") + name).c_str());
+    WebSettings::getInstance()->reload();
+  }
+  // The tavern floor through the warehouse's side door, with the werewolf owned and idle.
+  GameLayer* enterTavern()
+  {
+    TownsRootLayer* town = reachTown(*road);
+    if (!town) {
+      ADD_FAILURE() << "the town was not reached";
+      return nullptr;
+    }
+    DataController::setNetWorkTime(kNoon);
+    // A venue that has not played today, whatever an earlier launch left.
+    SongVenueManager::getInstance()->dropTables();
+    SongVenueManager::resetInstance();
+    (void)SongVenueManager::getInstance()->createTable();
+    GameController::getInstance()->setMaxFloor(1, 31, 1);
+    ZevuziDodOrazeru::getInstance()->unlockRace(kWerewolf);
+    std::vector<Node*> popups;
+    for (Node* child : Director::getInstance()->getRunningScene()->getChildren()) {
+      if (dynamic_cast<UnlockHeroesLayer*>(child)) popups.push_back(child);
+    }
+    for (Node* popup : popups) popup->removeFromParent();
+    GameController::getInstance()->removeLockView();
+    auto* warehouse = dynamic_cast<TownsWarehouseLayer*>(town->getBuilding(TownsBuildingLayer::Kind::Warehouse));
+    if (!warehouse) {
+      ADD_FAILURE() << "no warehouse";
+      return nullptr;
+    }
+    face(*road, town, 3);
+    road->driver().tap(boxCentre(warehouse, "bound_3"));
+    if (!waitUntil(*road, [] { return GameLayer::getInstance() && GameLayer::getInstance()->getMapLayer(); })) {
+      ADD_FAILURE() << "the tavern floor did not open";
+      return nullptr;
+    }
+    road->driver().step(60);
+    // The venue asks the local services server for the time from here on.
+    for (const char* name : kServerNames) setenv((std::string("VORN_WEB_") + name).c_str(), services->baseUrl().c_str(), 1);
+    web_test::useTestSigning();
+    WebSettings::getInstance()->reload();
+    return GameLayer::getInstance();
+  }
+  NPCNode* npc(int id) const
+  {
+    for (FloorNpc* each : GameLogic::getInstance()->getNpcVec()) {
+      auto* node = dynamic_cast<NPCNode*>(each);
+      if (node && node->getNpcId() == id) return node;
+    }
+    return nullptr;
+  }
+  void frame(const std::string& name)
+  {
+    road->expectCleanScreen(name);
+    EXPECT_TRUE(road->driver().saveFrame(std::string(VORN_TEST_OUTPUT) + "/" + name + "_" + GetParam().code + ".png"));
+  }
+
+  std::unique_ptr<services::ServicesServer> services;
+  std::unique_ptr<RoadDriver> road;
+};
+
+TEST_P(SongVenueScreens, ASongIsChosenPerformedOnServerTimeAndRewarded)
+{
+  GameLayer* tavern = enterTavern();
+  ASSERT_NE(tavern, nullptr);
+  NPCNode* player = npc(10000);
+  ASSERT_NE(player, nullptr) << "the tavern's record player";
+  player->trigger(2);
+  road->driver().step(60);
+  auto* screen = findOf<SongVenueLayer>(tavern);
+  ASSERT_NE(screen, nullptr) << "the record player opens the song venue";
+  SongVenueManager* venue = SongVenueManager::getInstance();
+  ASSERT_GE(venue->songs().size(), 2u) << "the day's refresh filled the open slots";
+  SongVenueBottomView* bar = screen->bottomView();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->viewType, SongVenueBottomView::kIdle);
+  const std::string speech = screen->speechLabel()->getString();
+  EXPECT_FALSE(speech.empty());
+  EXPECT_NE(speech, "0");
+  EXPECT_FALSE(press(bar, "SongSlot6")) << "slot 6 opens at venue level 5: grey and disabled";
+  frame("venue_idle");
+
+  ASSERT_TRUE(press(bar, "SongSlot1"));
+  road->driver().step(2);
+  SongVenueData* shown = screen->selectedSong();
+  ASSERT_EQ(shown, venue->getSongAt(1));
+  EXPECT_EQ(screen->detailBox()->song(), shown);
+  EXPECT_NE(findNamed(screen->detailBox(), "SongSelect"), nullptr);
+  frame("venue_detail");
+
+  ASSERT_TRUE(press(screen->detailBox(), "SongSelect"));
+  road->driver().step(30);
+  auto* select = findOf<SelectSongLayer>(Director::getInstance()->getRunningScene());
+  ASSERT_NE(select, nullptr);
+  BarCell* werewolf = nullptr;
+  for (BarCell* cell : select->cells()) {
+    if (cell->getRaceId() == kWerewolf) werewolf = cell;
+  }
+  ASSERT_NE(werewolf, nullptr) << "an idle owned race may perform";
+  ASSERT_NE(werewolf->chooseButton, nullptr);
+  road->driver().tap(werewolf->chooseButton->convertToWorldSpace(werewolf->chooseButton->getContentSize() / 2));
+  road->driver().step(2);
+  EXPECT_EQ(select->chosenRaceIds(), std::vector<int>{kWerewolf});
+  frame("venue_performers");
+
+  ASSERT_TRUE(press(select->panel(), "SongPerform"));
+  ASSERT_TRUE(waitUntil(*road, [] { return !findOf<SelectSongLayer>(Director::getInstance()->getRunningScene()); }))
+      << "the start closes the panel once the time server answered";
+  ASSERT_TRUE(waitUntil(*road, [bar] { return bar->viewType == SongVenueBottomView::kPerforming && bar->countdownLabel(); }));
+  const SongVenueData* performed = venue->getPerformingSong();
+  ASSERT_NE(performed, nullptr);
+  EXPECT_EQ(performed->endTime, kNoon + performed->showTime) << "the end is the server's time plus the show time";
+  EXPECT_EQ(screen->selectedSong(), nullptr);
+  EXPECT_EQ(screen->detailBox()->song(), nullptr);
+  EXPECT_EQ(bar->countdownLabel()->getString(), SongVenueBottomView::formatTime(performed->showTime - 1));
+  EXPECT_EQ(ZevuziDodOrazeru::getInstance()->getRaceById(kWerewolf)->setOff, 2);
+  frame("venue_performing");
+
+  // The server's clock passes the end: the next look judges it over.
+  services->setClock(kNoon + performed->showTime);
+  Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(SelectSongLayer::kActionEvent);
+  ASSERT_TRUE(waitUntil(*road, [bar] { return bar->viewType == SongVenueBottomView::kFinished && findNamed(bar, "SongReceive"); }));
+  EXPECT_NE(findNamed(bar, "SongAwards"), nullptr);
+  frame("venue_finished");
+
+  const size_t stonesBefore = AttributeStoneManager::getInstance()->getStones().size();
+  ASSERT_TRUE(press(bar, "SongReceive"));
+  road->driver().step(2);
+  EXPECT_GT(AttributeStoneManager::getInstance()->getStones().size(), stonesBefore);
+  EXPECT_EQ(venue->getPerformingSong(), nullptr);
+  EXPECT_EQ(bar->viewType, SongVenueBottomView::kIdle);
+  EXPECT_EQ(ZevuziDodOrazeru::getInstance()->getRaceById(kWerewolf)->setOff, 0);
+
+  // The paid refresh replaces the songs: the detail box lets go of the one it showed.
+  GameController* game = GameController::getInstance();
+  game->setGems(100);
+  ASSERT_TRUE(press(bar, "SongSlot1"));
+  road->driver().step(2);
+  ASSERT_NE(screen->detailBox()->song(), nullptr);
+  ASSERT_TRUE(press(bar, "SongRefresh"));
+  road->driver().step(2);
+  auto* confirm = dynamic_cast<MenuItem*>(road->driver().findNode("ConfirmButton"));
+  ASSERT_NE(confirm, nullptr);
+  confirm->activate();
+  road->driver().step(2);
+  EXPECT_EQ(game->getDiamond(kSaveDatabaseName), 100 - std::abs(venue->configInt("refreshConsumption")));
+  EXPECT_EQ(screen->detailBox()->song(), nullptr);
+  EXPECT_EQ(screen->selectedSong(), nullptr);
+}
+
+TEST_P(SongVenueScreens, TheStageTableOpensTheHomeStageAndATapOutsideClosesIt)
+{
+  GameLayer* tavern = enterTavern();
+  ASSERT_NE(tavern, nullptr);
+  NPCNode* table = npc(10200);
+  ASSERT_NE(table, nullptr);
+  table->trigger(2);
+  road->driver().step(10);
+  auto* stage = findOf<SongStageLayer>(Director::getInstance()->getRunningScene());
+  ASSERT_NE(stage, nullptr);
+  EXPECT_NE(findOf<HomeBuildLayer>(stage), nullptr) << "the stage's building view";
+  frame("song_stage");
+  road->driver().tap(Vec2(4, 4));
+  road->driver().step(2);
+  EXPECT_EQ(findOf<SongStageLayer>(Director::getInstance()->getRunningScene()), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, SongVenueScreens, ::testing::Values(test_support::kEnglish, test_support::kChinese));
+
+}  // namespace
