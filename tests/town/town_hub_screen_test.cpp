@@ -350,6 +350,53 @@ TEST(TownColumnScreenTest, EachOfferShowsOnlyWhileItsConditionHolds)
 
 }
 
+TEST(TownColumnScreenTest, TheTaskActivityJoinsWhileItRunsAndTheRefillBadgeWaitsForTheAmount)
+{
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  GameController* game = GameController::getInstance();
+  ActivityManager* activities = ActivityManager::getInstance();
+  activities->setClock([] { return 1000LL; });
+  constexpr long long kNow = 1'700'000'000;
+  const auto tasks = [&](long long begin, long long end) {
+    ActivityData activity;
+    activity.id = 41;
+    activity.type = kActivityTasks;
+    activity.beginTime = begin;
+    activity.endTime = end;
+    activities->setActivities({activity}, kNow);
+  };
+  const char* const kActivityButton = "ui_left_btn_activity.png";
+  activities->setActivities({}, kNow);
+  town->createRightTopNode();
+  EXPECT_EQ(road.driver().findNode(kActivityButton), nullptr) << "no task activity";
+  tasks(kNow - 100, kNow + 100);
+  town->createRightTopNode();
+  Node* button = road.driver().findNode(kActivityButton);
+  ASSERT_NE(button, nullptr) << "the running task activity";
+  // A new player: shop at 0, the gap of 10, the first-purchase gift at -120, the activity at -230.
+  EXPECT_FLOAT_EQ(button->getParent()->getPositionY(), -230);
+  EXPECT_EQ(road.driver().findNode(std::string(kActivityButton) + TownsRootLayer::kBadgeSuffix), nullptr)
+      << "no task waits to be received";
+  tasks(kNow - 200, kNow - 100);
+  town->createRightTopNode();
+  EXPECT_EQ(road.driver().findNode(kActivityButton), nullptr) << "an activity that has ended";
+  activities->setActivities({}, kNow);
+
+  // The refill pack's badge waits until the purchases reach its amount.
+  const std::string giftBadge = std::string("ui_left_btn_gift.png") + TownsRootLayer::kBadgeSuffix;
+  game->setIsGivenIsFirstPayGift(true);
+  game->setIsRefillGiftPack(false);
+  game->setUnlockPet(true);
+  game->setRechargeCumulativeAmount(0);
+  town->createRightTopNode();
+  EXPECT_EQ(road.driver().findNode(giftBadge), nullptr);
+  game->setRechargeCumulativeAmount(1'000'000);
+  town->createRightTopNode();
+  EXPECT_NE(road.driver().findNode(giftBadge), nullptr);
+}
+
 TEST(TownButtonsScreenTest, EdgeButtonsOpenTheirScreensAndTheLayerLeavesNoListenerBehind)
 {
   RoadDriver road;
