@@ -375,8 +375,14 @@ TEST(TownColumnScreenTest, TheTaskActivityJoinsWhileItRunsAndTheRefillBadgeWaits
   town->createRightTopNode();
   Node* button = road.driver().findNode(kActivityButton);
   ASSERT_NE(button, nullptr) << "the running task activity";
-  // A new player: shop at 0, the gap of 10, the first-purchase gift at -120, the activity at -230.
+  // A new player: shop at 0, the gap of 10, the first-purchase gift at -120, the activity at -230;
+  // the bottom at -340, the background 360 high and both arrows at 24 - 360.
   EXPECT_FLOAT_EQ(button->getParent()->getPositionY(), -230);
+  Node* column = road.driver().findNode("TownRightTopNode");
+  ASSERT_NE(column, nullptr);
+  EXPECT_FLOAT_EQ(column->getChildByName("scBg")->getContentSize().height, 360);
+  EXPECT_FLOAT_EQ(column->getChildByName("isShrinkAgain")->getPositionY(), -336);
+  EXPECT_FLOAT_EQ(column->getChildByName("putAgain")->getPositionY(), -336);
   EXPECT_EQ(road.driver().findNode(std::string(kActivityButton) + TownsRootLayer::kBadgeSuffix), nullptr)
       << "no task waits to be received";
   tasks(kNow - 200, kNow - 100);
@@ -384,8 +390,16 @@ TEST(TownColumnScreenTest, TheTaskActivityJoinsWhileItRunsAndTheRefillBadgeWaits
   EXPECT_EQ(road.driver().findNode(kActivityButton), nullptr) << "an activity that has ended";
   activities->setActivities({}, kNow);
 
-  // The refill pack's badge waits until the purchases reach its amount.
+  // The first-purchase gift carries its badge until the first purchase.
   const std::string giftBadge = std::string("ui_left_btn_gift.png") + TownsRootLayer::kBadgeSuffix;
+  game->setIsFirstPay(false);
+  town->createRightTopNode();
+  EXPECT_NE(road.driver().findNode(giftBadge), nullptr);
+  game->setIsFirstPay(true);
+  town->createRightTopNode();
+  EXPECT_EQ(road.driver().findNode(giftBadge), nullptr);
+
+  // The refill pack's badge waits until the purchases reach its amount.
   game->setIsGivenIsFirstPayGift(true);
   game->setIsRefillGiftPack(false);
   game->setUnlockPet(true);
