@@ -270,10 +270,17 @@ TEST(TownColumnScreenTest, FoldingShrinksTheOffersToTheShopAndUnfoldingGrowsThem
   background = column->getChildByName("scBg");
   EXPECT_FLOAT_EQ(background->getContentSize().height, TownsRootLayer::kFoldedHeight);
   town->foldColumn(false);
+  road.driver().step(1);
+  // It grows by 3.5 times the column's depth each second: 230 x 3.5 / 60 in a frame.
+  EXPECT_NEAR(background->getContentSize().height, TownsRootLayer::kFoldedHeight + 230 * 3.5f / 60, 0.01f);
   road.driver().step(30);
   EXPECT_FLOAT_EQ(background->getContentSize().height, 230 + 30);
   EXPECT_FALSE(column->getChildByName("putAgain")->isVisible());
   EXPECT_TRUE(column->getChildByName("isShrinkAgain")->isVisible());
+  town->foldColumn(true);
+  EXPECT_TRUE(column->getChildByName("marketAgain")->isVisible()) << "the shop stays while the column shrinks";
+  EXPECT_TRUE(column->getChildByName("putAgain")->isVisible());
+  EXPECT_FALSE(column->getChildByName("isShrinkAgain")->isVisible());
 }
 
 TEST(TownColumnScreenTest, EachOfferShowsOnlyWhileItsConditionHolds)
