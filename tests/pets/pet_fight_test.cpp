@@ -717,6 +717,13 @@ TEST_F(PetFightTest, TheCritRollIsMetAtItsValueAndPenetrateCutsTheDefence)
     pet->hitMonster();
     EXPECT_EQ(before - monster->getHp(), c.physical);
   }
+  // A pet without attack still hits for 1.
+  pet->getPetData()->crit = 0;
+  pet->getPetData()->atk_min = 0;
+  pet->getPetData()->atk_max = 0;
+  const int before = monster->getHp();
+  pet->hitMonster();
+  EXPECT_EQ(before - monster->getHp(), 1);
 }
 
 TEST_F(PetFightTest, ADebuffedMonsterRaisesTheFightPassiveAndAMarkedOneThe1015Bonus)
