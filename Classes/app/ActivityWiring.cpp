@@ -49,6 +49,9 @@ void install()
       cocos2d::log("activities: the activity task table was not made");
     }
   });
+  // The town's column lists the task activity while it runs.
+  TownsRootLayer::setActivityEntry({[] { return ActivityManager::getInstance()->getOpenActivity(kActivityTasks) != nullptr; },
+                                    [] { return ActivityManager::getInstance()->hasReceivableTask(kActivityTasks); }});
   TownScreens::setOpener(TownScreen::Activity, [] {
     TownsRootLayer* hub = TownsRootLayer::getInstance();
     TaskActivityLayer* panel = hub ? TaskActivityLayer::create() : nullptr;

@@ -57,6 +57,13 @@ class TownsRootLayer : public BaseLayer {
   // Whether the adventure licence has a reward to collect, installed by its owner; without it the
   // licence entry carries no badge.
   static void setLicenceHint(std::function<bool()> hint);
+  // The column's activity entry, installed by its owner: whether the activity runs and whether one
+  // of its tasks waits to be received; without it the entry is left out.
+  struct ActivityEntry {
+    std::function<bool()> shown;
+    std::function<bool()> badge;
+  };
+  static void setActivityEntry(ActivityEntry entry);
   // Fishing, installed by its owner: the lake laid on the ring, and whether all of the day's
   // catches are left (the fish button's hint shows only then); without it, no lake and the hint.
   struct FishPondSource {

@@ -12,6 +12,7 @@
 #include "ui/IapShopPresenter.h"
 #include "ui/LocalString.h"
 #include "ui/SoundController.h"
+#include "shop/GiftPackPurchase.h"
 #include "shop/ShopWiring.h"
 
 #include "cocos2d/spine/SkeletonAnimation.h"
@@ -27,6 +28,9 @@ constexpr int kNagaRace = 6;
 constexpr int kOffersFloor = 31;
 constexpr int kFundText = 521196;
 constexpr int kSecondRefillText = 5010154;
+constexpr int kActivityText = 5193147;
+constexpr int kRefillPackOne = 11;
+constexpr int kRefillPackTwo = 12;
 // The second refill pack's item; owning it ends that offer.
 constexpr int kSecondRefillItem = 93026;
 
@@ -75,6 +79,12 @@ std::function<bool()>& licenceHint()
   return installed;
 }
 
+TownsRootLayer::ActivityEntry& activityEntry()
+{
+  static TownsRootLayer::ActivityEntry installed;
+  return installed;
+}
+
 TownsRootLayer::FishPondSource& fishPondSource()
 {
   static TownsRootLayer::FishPondSource installed;
@@ -86,6 +96,8 @@ TownsRootLayer::FishPondSource& fishPondSource()
 void TownsRootLayer::setSignInSource(SignInSource source) { signInSource() = std::move(source); }
 
 void TownsRootLayer::setLicenceHint(std::function<bool()> hint) { licenceHint() = std::move(hint); }
+
+void TownsRootLayer::setActivityEntry(ActivityEntry entry) { activityEntry() = std::move(entry); }
 
 void TownsRootLayer::setFishPondSource(FishPondSource source) { fishPondSource() = std::move(source); }
 
@@ -264,7 +276,7 @@ void TownsRootLayer::createRightTopNode()
   auto* market = Node::create();
   market->setName("marketAgain");
   _rightTopNode->addChild(market);
-  addColumnEntry("ui_left_btn_iapshop.png", 521195, false, y, count, [] { IapShopPresenter::open(nullptr); }, market);
+  addColumnEntry("ui_left_btn_iapshop.png", 521195, game->isRedMarket(), y, count, [] { IapShopPresenter::open(nullptr); }, market);
   if (ShopWiring::supplyOffered()) {
     addColumnEntry("ui_left_btn_fund.png", kFundText, ShopWiring::supplyHasClaimable(), y, count,
                    [] { TownScreens::open(TownScreen::ExplorerFund); }, _rightTopNode);
@@ -274,11 +286,11 @@ void TownsRootLayer::createRightTopNode()
     addColumnEntry("ui_left_btn_gift.png", 240001, !game->getIsFirstPay(), y, count,
                    [] { TownScreens::open(TownScreen::FirstPurchaseGift); }, _rightTopNode);
   } else if (!game->getIsRefillGiftPack() && game->getUnlockPet()) {
-    addColumnEntry("ui_left_btn_gift.png", 560031, false, y, count, [] { TownScreens::open(TownScreen::RefillGiftPack); },
+    addColumnEntry("ui_left_btn_gift.png", 560031, GiftPackPurchase::canClaimRefill(kRefillPackOne), y, count, [] { TownScreens::open(TownScreen::RefillGiftPack); },
                    _rightTopNode);
   } else if (!game->getIsRefillGiftPackTwo() && maxFloor >= kOffersFloor && game->getUnlockPet() &&
              !ownsSecondRefillItem()) {
-    addColumnEntry("ui_left_btn_gift.png", kSecondRefillText, false, y, count,
+    addColumnEntry("ui_left_btn_gift.png", kSecondRefillText, GiftPackPurchase::canClaimRefill(kRefillPackTwo), y, count,
                    [] {
                      // Its item already came with another purchase: the entry only goes away.
                      if (ownsSecondRefillItem()) {
@@ -295,6 +307,11 @@ void TownsRootLayer::createRightTopNode()
                    [] { TownScreens::open(TownScreen::AdventureLicence); }, _rightTopNode);
     addColumnEntry("ui_left_btn_Turntable.png", 513103, false, y, count, [] { TownScreens::open(TownScreen::Turntable); },
                    _rightTopNode);
+  }
+  const ActivityEntry& activity = activityEntry();
+  if (activity.shown && activity.shown()) {
+    addColumnEntry("ui_left_btn_activity.png", kActivityText, activity.badge && activity.badge(), y, count,
+                   [] { TownScreens::open(TownScreen::Activity); }, _rightTopNode);
   }
   background->setContentSize(Size(60, std::fabs(y) + 20));
 

@@ -8,6 +8,7 @@
 #include "items/BagBox.h"
 #include "bag/BagEquipLayer.h"
 #include "bag/BagRootLayer.h"
+#include "ui/SoundController.h"
 #include "bag/BagSettingLayer.h"
 #include "bag/HeroPanel.h"
 #include "ui/GuideHooks.h"
@@ -263,6 +264,32 @@ TEST_F(BagGrid, TheBagOpensOnTheEquipmentTabUnlessTheTownAskedForTheOptions)
   EXPECT_EQ(options->getSelectedTab(), BagRootLayer::kTabOption);
   EXPECT_NE(dynamic_cast<BagSettingLayer*>(options->getPage()), nullptr);
   EXPECT_FALSE(BagRootLayer::getOpenOnOptionTab()) << "the option page answered the request";
+}
+
+TEST_F(BagGrid, EveryTabClicksButTheDocumentTab)
+{
+  BagRootLayer* bag = BagRootLayer::openOn(scene, nullptr, BagRootLayer::kTownZOrder);
+  driver.step(2);
+  std::vector<int> sounds;
+  SoundController::setRequestListener([&sounds](int sound) { sounds.push_back(sound); });
+  // How many sounds a tap plays beyond those its new page makes itself.
+  const auto extraSounds = [&](int tab, const std::function<void()>& tap) {
+    bag->selectTab(tab == BagRootLayer::kTabOption ? BagRootLayer::kTabEquipment : BagRootLayer::kTabOption);
+    sounds.clear();
+    bag->selectTab(tab);
+    const int page = static_cast<int>(sounds.size());
+    bag->selectTab(tab == BagRootLayer::kTabOption ? BagRootLayer::kTabEquipment : BagRootLayer::kTabOption);
+    sounds.clear();
+    tap();
+    return static_cast<int>(sounds.size()) - page;
+  };
+  EXPECT_EQ(extraSounds(BagRootLayer::kTabDocument, [&] { bag->clickDocumentTab(); }), 0);
+  EXPECT_EQ(extraSounds(BagRootLayer::kTabSkill, [&] { bag->clickSkillTab(); }), 1);
+  EXPECT_EQ(sounds.front(), 140);
+  EXPECT_EQ(extraSounds(BagRootLayer::kTabOption, [&] { bag->clickOptionTab(); }), 1);
+  EXPECT_EQ(extraSounds(BagRootLayer::kTabEquipment, [&] { bag->clickEquipmentTab(); }), 1);
+  SoundController::setRequestListener({});
+  bag->removeFromParent();
 }
 
 TEST_F(BagGrid, TheDocumentTabIsLockedInModesTwoToFiveInsideTheDungeonOnly)

@@ -4,6 +4,7 @@
 #include "../support/HostileTables.h"
 #include "../support/LogCapture.h"
 
+#include "data/DataController.h"
 #include "hero/CompetenceManager.h"
 #include "ui/LocalString.h"
 
@@ -47,6 +48,10 @@ TEST_F(Competences, TheUnlockedPaidTrackAddsItsUnitsOnceAndOnlyThen)
   competences()->refreshPrivileges();
   EXPECT_TRUE(competences()->getPrivilegeData(1)->onceOwned) << "bought once, though not unlocked now";
   EXPECT_FALSE(competences()->getPrivilegeData(1)->activation);
+  track.resetTime = std::to_string(DataController::getNetworkTime() + 3 * 86400);
+  EXPECT_EQ(competences()->getPrivilegeDescription(1), "0" + LocalString::getLocalString("521178"))
+      << "a lapsed track has no time left, whatever its reset time";
+  track.resetTime.clear();
 
   track.unlocked = true;
   competences()->refreshPrivileges();

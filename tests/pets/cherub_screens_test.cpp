@@ -472,6 +472,16 @@ TEST_F(CherubScreens, TheChoiceDialogHandsOverTheLastTappedCherubOrNothingOnATap
   tapCell(cellOf(dialog->getBox(), b));
   EXPECT_EQ(dialog->getPicked(), b);
   EXPECT_EQ(dialog->getBox()->getChosenCherubs(), (std::vector<CherubData*>{b}));
+  // On the background: the attributes at (50, H - 132), the choose button's menu at (W - 143, H - 86).
+  Node* background = findNode(dialog, "background");
+  ASSERT_NE(background, nullptr);
+  const Size paper = background->getContentSize();
+  EXPECT_EQ(findNode(dialog, "attributes")->getPosition(), Vec2(50, paper.height - 132));
+  Node* choose = findNode(dialog, "ChooseButton");
+  Node* menu = dynamic_cast<Menu*>(choose) ? choose : choose->getParent();
+  const Vec2 menuAt = background->convertToNodeSpace(menu->getParent()->convertToWorldSpace(menu->getPosition()));
+  EXPECT_NEAR(menuAt.x, paper.width - 143, 0.01f);
+  EXPECT_NEAR(menuAt.y, paper.height - 86, 0.01f);
   // Cherub 5 ("pct;pen;atk") at level 2: three lines.
   EXPECT_EQ(dynamic_cast<CherubAttributeCell*>(findNode(dialog, "attributeCell"))->getLineTexts().size(), 3u);
   dialog->retain();

@@ -717,6 +717,13 @@ TEST_F(PetFightTest, TheCritRollIsMetAtItsValueAndPenetrateCutsTheDefence)
     pet->hitMonster();
     EXPECT_EQ(before - monster->getHp(), c.physical);
   }
+  // A pet without attack still hits for 1.
+  pet->getPetData()->crit = 0;
+  pet->getPetData()->atk_min = 0;
+  pet->getPetData()->atk_max = 0;
+  const int before = monster->getHp();
+  pet->hitMonster();
+  EXPECT_EQ(before - monster->getHp(), 1);
 }
 
 TEST_F(PetFightTest, ADebuffedMonsterRaisesTheFightPassiveAndAMarkedOneThe1015Bonus)
@@ -783,13 +790,16 @@ TEST_F(PetFightTest, WornLifeStealHealsTheHeroAndEffect235AddsItsFollowUp)
   placeWithPet(101);
   EquipmentData* collar = EquipmentData::create(1, 120001, false, false);
   ASSERT_NE(collar, nullptr);
-  collar->steal_hp = 4;
+  collar->steal_hp = -3;
   ASSERT_TRUE(EquipmentManager::getInstance()->putOnEquipment(collar, 101));
   hero->handleAttack(fightCell, 2, monster);
   auto* b = VornBuffManager::getInstance();
   b->addBuff(kSpur);
   (void)hero->changeHp(-30.0f, false, false);
   const int hp = hero->getHp();
+  pet->hitMonster();
+  EXPECT_EQ(hero->getHp(), hp) << "only positive steals count";
+  collar->steal_hp = 4;
   pet->hitMonster();
   EXPECT_EQ(hero->getHp(), hp + 4) << "the collar's steal";
   EXPECT_EQ(b->findBuff(Pet::kFollowUpBuff), nullptr) << "a chance of 0 never adds it";

@@ -5,6 +5,8 @@
 #include "../support/TestLanguages.h"
 
 #include "app/AppDelegate.h"
+#include "battle/RunesData.h"
+#include "battle/SkillManager.h"
 #include "battle/VornBuffManager.h"
 #include "items/BagBox.h"
 #include "items/GoodsView.h"
@@ -299,6 +301,36 @@ TEST_F(ShopScreenTest, APotionThatWouldDoNothingCannotBeDrunk)
   shop->handleDrink();
   EXPECT_EQ(storedDiamonds(), 0);
   EXPECT_FALSE(shop->getDrinkButton()->isEnabled());
+}
+
+TEST_F(ShopScreenTest, TheRunePotionRefundsTheRaisedRunesUnlockPricesAsRunesScore)
+{
+  setBalances(0, 1000, 0, 0);
+  SkillManager* skills = SkillManager::getInstance();
+  skills->loadRuneList();
+  RunesData* raised = nullptr;
+  for (RunesData* rune : skills->getRunes()) {
+    if (rune->getRuneId() < 4000) raised = rune;  // the ordinary races' runes
+  }
+  ASSERT_NE(raised, nullptr);
+  raised->setLevel(2);
+  // The unlock prices of its first two levels.
+  const ValueMap& levels = skills->getRunePlist().at(std::to_string(raised->getRuneId())).asValueMap();
+  const int refund = levels.at("1").asValueMap().at("unlock_price").asInt() + levels.at("2").asValueMap().at("unlock_price").asInt();
+  ASSERT_GT(refund, 0);
+  GameController* game = GameController::getInstance();
+  const int mode = game->getChooseVornMode();
+  const int score = game->getRunesScore(mode);
+  CampShopLayer* shop = CampShopLayer::create(CampShopLayer::kPotionCounter);
+  show(shop);
+  GoodsData* potion = shop->getPotionViews().at(1)->getGoodsData();
+  ASSERT_EQ(potion->getItemType(), PotionCounter::kResetRunes);
+  const PotionCounter::Outcome outcome = PotionCounter::drink(potion);
+  ASSERT_EQ(outcome.result, PotionCounter::Result::Drunk);
+  EXPECT_EQ(outcome.refund, refund);
+  EXPECT_EQ(game->getRunesScore(mode), score + refund);
+  EXPECT_EQ(raised->getLevel(), 0);
+  EXPECT_EQ(storedDiamonds(), 1000 - 300);
 }
 
 TEST_F(ShopScreenTest, ThePotionsStandInTheirOrderAtTheirPricesAndEachGivesItsOwnBuff)

@@ -153,6 +153,7 @@ TEST_F(TavernFigures, TheFreeRacesDrinkOnTheirSeatsAndThePerformersStandOnTheSta
   };
   const Case cases[] = {
       {"no race unlocked", {}, 0, {}, false, {}, {}},
+      {"the listed default race in use is the hero", {100, 300}, 100, {}, false, {{"drinkhero_2", 300, 2}}, {}},
       {"race 200 in use", {200}, 200, {}, false, {{"drinkhero_0", 100, 0}}, {}},
       {"the default race performs instead of drinking", {200}, 200, {}, true, {}, {100}},
       {"race 500 on the seat of the race in use", {200, 500}, 200, {}, false,

@@ -270,10 +270,17 @@ TEST(TownColumnScreenTest, FoldingShrinksTheOffersToTheShopAndUnfoldingGrowsThem
   background = column->getChildByName("scBg");
   EXPECT_FLOAT_EQ(background->getContentSize().height, TownsRootLayer::kFoldedHeight);
   town->foldColumn(false);
+  road.driver().step(1);
+  // It grows by 3.5 times the column's depth each second: 230 x 3.5 / 60 in a frame.
+  EXPECT_NEAR(background->getContentSize().height, TownsRootLayer::kFoldedHeight + 230 * 3.5f / 60, 0.01f);
   road.driver().step(30);
   EXPECT_FLOAT_EQ(background->getContentSize().height, 230 + 30);
   EXPECT_FALSE(column->getChildByName("putAgain")->isVisible());
   EXPECT_TRUE(column->getChildByName("isShrinkAgain")->isVisible());
+  town->foldColumn(true);
+  EXPECT_TRUE(column->getChildByName("marketAgain")->isVisible()) << "the shop stays while the column shrinks";
+  EXPECT_TRUE(column->getChildByName("putAgain")->isVisible());
+  EXPECT_FALSE(column->getChildByName("isShrinkAgain")->isVisible());
 }
 
 TEST(TownColumnScreenTest, EachOfferShowsOnlyWhileItsConditionHolds)
@@ -348,6 +355,67 @@ TEST(TownColumnScreenTest, EachOfferShowsOnlyWhileItsConditionHolds)
   EXPECT_NE(column->getChildByName(badge), nullptr) << "the loaded season has a level reached";
   season->exp = exp;
 
+}
+
+TEST(TownColumnScreenTest, TheTaskActivityJoinsWhileItRunsAndTheRefillBadgeWaitsForTheAmount)
+{
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  GameController* game = GameController::getInstance();
+  ActivityManager* activities = ActivityManager::getInstance();
+  activities->setClock([] { return 1000LL; });
+  constexpr long long kNow = 1'700'000'000;
+  const auto tasks = [&](long long begin, long long end) {
+    ActivityData activity;
+    activity.id = 41;
+    activity.type = kActivityTasks;
+    activity.beginTime = begin;
+    activity.endTime = end;
+    activities->setActivities({activity}, kNow);
+  };
+  const char* const kActivityButton = "ui_left_btn_activity.png";
+  activities->setActivities({}, kNow);
+  town->createRightTopNode();
+  EXPECT_EQ(road.driver().findNode(kActivityButton), nullptr) << "no task activity";
+  tasks(kNow - 100, kNow + 100);
+  town->createRightTopNode();
+  Node* button = road.driver().findNode(kActivityButton);
+  ASSERT_NE(button, nullptr) << "the running task activity";
+  // A new player: shop at 0, the gap of 10, the first-purchase gift at -120, the activity at -230;
+  // the bottom at -340, the background 360 high and both arrows at 24 - 360.
+  EXPECT_FLOAT_EQ(button->getParent()->getPositionY(), -230);
+  Node* column = road.driver().findNode("TownRightTopNode");
+  ASSERT_NE(column, nullptr);
+  EXPECT_FLOAT_EQ(column->getChildByName("scBg")->getContentSize().height, 360);
+  EXPECT_FLOAT_EQ(column->getChildByName("isShrinkAgain")->getPositionY(), -336);
+  EXPECT_FLOAT_EQ(column->getChildByName("putAgain")->getPositionY(), -336);
+  EXPECT_EQ(road.driver().findNode(std::string(kActivityButton) + TownsRootLayer::kBadgeSuffix), nullptr)
+      << "no task waits to be received";
+  tasks(kNow - 200, kNow - 100);
+  town->createRightTopNode();
+  EXPECT_EQ(road.driver().findNode(kActivityButton), nullptr) << "an activity that has ended";
+  activities->setActivities({}, kNow);
+
+  // The first-purchase gift carries its badge until the first purchase.
+  const std::string giftBadge = std::string("ui_left_btn_gift.png") + TownsRootLayer::kBadgeSuffix;
+  game->setIsFirstPay(false);
+  town->createRightTopNode();
+  EXPECT_NE(road.driver().findNode(giftBadge), nullptr);
+  game->setIsFirstPay(true);
+  town->createRightTopNode();
+  EXPECT_EQ(road.driver().findNode(giftBadge), nullptr);
+
+  // The refill pack's badge waits until the purchases reach its amount.
+  game->setIsGivenIsFirstPayGift(true);
+  game->setIsRefillGiftPack(false);
+  game->setUnlockPet(true);
+  game->setRechargeCumulativeAmount(0);
+  town->createRightTopNode();
+  EXPECT_EQ(road.driver().findNode(giftBadge), nullptr);
+  game->setRechargeCumulativeAmount(1'000'000);
+  town->createRightTopNode();
+  EXPECT_NE(road.driver().findNode(giftBadge), nullptr);
 }
 
 TEST(TownButtonsScreenTest, EdgeButtonsOpenTheirScreensAndTheLayerLeavesNoListenerBehind)

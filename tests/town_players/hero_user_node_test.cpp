@@ -115,6 +115,19 @@ TEST_F(HeroUserNodeTest, HeightNameAndTurnComeFromTheDraws)
   EXPECT_NE(walker->getDirection(), 0) << "30 of 100 already walks";
 }
 
+TEST_F(HeroUserNodeTest, ATouchMustBeginWithinFiftyOfTheHerosXAndOneHundredSixtyAboveItsFeet)
+{
+  HeroUserNode* node = build({1, 0, 3, 29, 44});
+  ASSERT_NE(node, nullptr);
+  node->setPosition(300, -200);
+  const Vec2 feet = node->convertToWorldSpace(node->getHero()->figureNode()->getPosition());
+  const Rect rect = node->tapRect();
+  EXPECT_FLOAT_EQ(rect.origin.x, feet.x - 50);
+  EXPECT_FLOAT_EQ(rect.origin.y, feet.y);
+  EXPECT_FLOAT_EQ(rect.size.width, 100);
+  EXPECT_FLOAT_EQ(rect.size.height, 160);
+}
+
 TEST_F(HeroUserNodeTest, PaceFollowsTheSpeed)
 {
   const std::pair<float, int> cases[] = {{0.05f, 3}, {0.1f, 3}, {0.1001f, 2}, {0.15f, 2}, {0.1501f, 1}, {0.1999f, 1}};
@@ -126,8 +139,9 @@ TEST_F(HeroUserNodeTest, WalkingTurnsEachFrameThenRestsThenWalksAgain)
   const uint32_t half = 1u << 31;
   // Build: odd, offset, turn 0, walk first (50 of 100). Walk: 51 of 100 turns backwards; speed
   // u = 1/2 gives 0.125 (pace 2); rest after 8 + 27/2 = 21.5 s. Rest: 44 mod 50 + 1 = 45 s (asleep).
-  // Walk again: 49 of 100 turns forwards; speed u = 0 gives 0.05 (pace 3); rest after 8 s.
-  HeroUserNode* node = build({1, 0, 0, 50, 50, half, half, 44, 48, 0, 0, 0});
+  // Walk again: 50 of 100 is not above 50, so it turns forwards; speed u = 0 gives 0.05 (pace 3);
+  // rest after 8 s.
+  HeroUserNode* node = build({1, 0, 0, 50, 50, half, half, 44, 49, 0, 0, 0});
   ASSERT_NE(node, nullptr);
   EXPECT_EQ(node->getDirection(), -1);
   EXPECT_FLOAT_EQ(node->getSpeed(), 0.125f);
