@@ -16,6 +16,7 @@ constexpr int kPieces = 16;
 constexpr int kOpenPiece = 15;
 // No corner open: the piece is solid black and hides what is under it.
 constexpr int kClosedPiece = 0;
+constexpr cocos2d::Color4B kClosedColour(0, 0, 0, 255);
 
 std::string baseNameOf(const std::string& name) { return name.substr(0, name.find('.')); }
 
@@ -96,6 +97,7 @@ cocos2d::Sprite* WarShadowLayer::addFogSprite(int x, int y)
   cocos2d::Sprite* sprite = cocos2d::Sprite::createWithSpriteFrame(shadowFrames.at(kClosedPiece));
   fogBlend = sprite->getBlendFunc();
   sprite->setBlendFunc(cocos2d::BlendFunc::DISABLE);
+  sprite->setFlatColour(kClosedColour);
   // Pieces cover one cell whatever size the sheet draws them at.
   const cocos2d::Size piece = sprite->getContentSize();
   sprite->setScale(cellSize.width / piece.width, cellSize.height / piece.height);
@@ -302,5 +304,7 @@ void WarShadowLayer::refreshShadowSprite(const cocos2d::Vec2& spriteCell, const 
   if (total != kOpenPiece) {
     sprite->setSpriteFrame(getShadowFrame(total));
     sprite->setBlendFunc(total == kClosedPiece ? cocos2d::BlendFunc::DISABLE : fogBlend);
+    // Over nothing drawn a closed piece repaints the clear colour: the renderer may leave it out.
+    if (total == kClosedPiece) sprite->setFlatColour(kClosedColour);
   }
 }

@@ -2,6 +2,7 @@
 
 #include "cocos2d/base/Director.h"
 #include "cocos2d/render/GLProgram.h"
+#include "cocos2d/render/GLProgramCache.h"
 #include "cocos2d/render/GLProgramState.h"
 #include "cocos2d/render/Image.h"
 #include "cocos2d/render/Renderer.h"
@@ -183,6 +184,7 @@ void Sprite::setTexture(Texture2D* texture)
     CC_SAFE_RETAIN(texture);
     CC_SAFE_RELEASE(_texture);
     _texture = texture;
+    _hasFlatColour = false;
     updateBlendFunc();
   }
 }
@@ -202,6 +204,7 @@ void Sprite::setTextureRect(const Rect& rect)
 void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize)
 {
   _rectRotated = rotated;
+  _hasFlatColour = false;
   setContentSize(untrimmedSize);
   setVertexRect(rect);
   setTextureCoords(rect);
@@ -359,7 +362,30 @@ void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
     return;
   }
   _quadCommand.init(_globalZOrder, _texture->getName(), getGLProgramState(), _blendFunc, &_quad, 1, transform, flags);
+  if (drawsFlatColour()) {
+    _quadCommand.setFlatFill(_flatColour);
+  }
   renderer->addCommand(&_quadCommand);
+}
+
+void Sprite::setFlatColour(const Color4B& colour)
+{
+  _flatColour = colour;
+  _hasFlatColour = true;
+}
+
+// The texels reach the pixels unchanged: white vertices, no blending, the plain sprite program,
+// and nearest filtering without mipmaps (nothing from beyond the rect bleeds in).
+bool Sprite::drawsFlatColour() const
+{
+  if (!_hasFlatColour || !(_blendFunc == BlendFunc::DISABLE) || !_texture->isNearestFiltered()) {
+    return false;
+  }
+  const Color4B white(255, 255, 255, 255);
+  if (!(_quad.bl.colors == white && _quad.br.colors == white && _quad.tl.colors == white && _quad.tr.colors == white)) {
+    return false;
+  }
+  return getGLProgram() == GLProgramCache::getInstance()->getGLProgram(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP);
 }
 
 std::string Sprite::getDescription() const

@@ -79,6 +79,12 @@ class Sprite : public Node, public BlendProtocol {
   void setOpacityModifyRGB(bool modify) override;
   bool isOpacityModifyRGB() const override { return _opacityModifyRGB; }
 
+  // Says the frame now shown has this one colour in every texel (a fill); a new texture or
+  // rect forgets it. Drawn untinted, unfaded, unblended, unfiltered and with the sprite program,
+  // the renderer may leave it out where only the clear colour lies beneath.
+  void setFlatColour(const Color4B& colour);
+  bool hasFlatColour() const { return _hasFlatColour; }
+
   void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
   std::string getDescription() const override;
 
@@ -90,6 +96,7 @@ class Sprite : public Node, public BlendProtocol {
  private:
   static SpriteFrame* frameOrFallback(const std::string& spriteFrameName);
   void updateVertices();
+  bool drawsFlatColour() const;
 
   SpriteBatchNode* _batchNode = nullptr;
   Texture2D* _texture = nullptr;
@@ -103,6 +110,8 @@ class Sprite : public Node, public BlendProtocol {
   bool _opacityModifyRGB = false;
   bool _flippedX = false;
   bool _flippedY = false;
+  Color4B _flatColour;
+  bool _hasFlatColour = false;
 };
 
 NS_CC_END
