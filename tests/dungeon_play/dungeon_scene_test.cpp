@@ -886,6 +886,19 @@ TEST_F(DungeonScene, ClosedFogOverGroundLeftOutIsNotDrawnAndTheFrameStaysTheSame
   const ssize_t leftOut = renderer->getLeftOutFills();
   EXPECT_GT(leftOut, 20);
   EXPECT_TRUE(allDrawn == someLeftOut) << "the frame changed";
+  // Nor does the terrain left out, or cut to its uncovered half or quarter, under closed fog.
+  MapLayer* map = layer->getMapLayer();
+  int cut = 0;
+  for (TileData* tile : data->tiles) {
+    for (MapTileTerrain* piece : map->getTerrainAt(tile->getCell())) cut += piece->isVisible() && piece->hasDrawnPart();
+  }
+  EXPECT_GT(cut, 0);
+  map->setCoverTest(nullptr);
+  map->coverChangedEverywhere();
+  TextureTriangles uncovered(first->getTexture()->getName());
+  EXPECT_TRUE(drawFrame(false, uncovered) == someLeftOut) << "the frame changed with the terrain cut";
+  map->setCoverTest([fog](const Vec2& cell) { return fog->closedCornersOf(cell); });
+  map->coverChangedEverywhere();
 
   // Every piece well inside the shown area: drawn with every piece drawn; left out only when
   // closed; and left out where its four map cells are wholly under closed fog.

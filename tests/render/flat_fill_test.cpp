@@ -1,5 +1,5 @@
 // Flat fills of the clear colour over pixels nothing has drawn on are left out of the frame, and
-// the frame stays the same byte for byte.
+// the frame stays the same byte for byte; a sprite drawn in part shows what the whole shows there.
 #include "RenderTestSupport.h"
 
 #include "cocos2d/render/CustomCommand.h"
@@ -247,4 +247,62 @@ TEST_F(FlatFillTest, OnlyAFillOfTheClearColourOnAClearedFrameIsLeftOut)
   renderer()->render();
   EXPECT_EQ(renderer()->getLeftOutFills(), 0);
   EXPECT_EQ(gl.pixel(20, 20), Color4B(0, 0, 0, 255));
+}
+
+// A sprite drawn in part shows, inside the part, exactly the pixels the whole sprite shows there
+// (every texel differs, so a shift of one shows), and nothing outside it; flipped too.
+TEST_F(FlatFillTest, ADrawnPartShowsThePixelsOfTheWholeSpriteInsideItAndNothingElse)
+{
+  auto* image = test_support::newPixelImage(16, 16, [](int x, int y) {
+    return Color4B(static_cast<GLubyte>(16 * x), static_cast<GLubyte>(16 * y), 200, 255);
+  });
+  Texture2D* pattern = Director::getInstance()->getTextureCache()->addImage(image, "pattern");
+  image->release();
+  pattern->setAliasTexParameters();
+  struct Case {
+    const char* name;
+    Rect part;  // in the sprite's content, 16x16
+    bool flipped;
+  } cases[] = {
+      {"right half", Rect(8, 0, 8, 16), false},
+      {"top left quarter", Rect(0, 8, 8, 8), false},
+      {"bottom half, flipped", Rect(0, 0, 16, 8), true},
+      {"reaching past the sprite", Rect(4, -10, 40, 40), false},
+  };
+  for (const Case& c : cases) {
+    Sprite* sprite = Sprite::createWithTexture(pattern);
+    sprite->setBlendFunc(BlendFunc::DISABLE);
+    sprite->setAnchorPoint(Vec2::ZERO);
+    sprite->setPosition(10, 12);
+    sprite->setScale(2);
+    sprite->setFlippedX(c.flipped);
+    const auto queue = [&](Renderer* r) { draw(r, sprite); };
+    const std::vector<unsigned char> whole = frame(queue, true);
+    sprite->setDrawnPart(c.part);
+    const std::vector<unsigned char> part = frame(queue, true);
+    const Rect shown = Rect(10 + 2 * c.part.getMinX(), 12 + 2 * c.part.getMinY(), 2 * c.part.size.width, 2 * c.part.size.height)
+                           .intersection(Rect(10, 12, 32, 32));
+    int differ = 0;
+    int outside = 0;
+    for (int y = 0; y < 64; ++y) {
+      for (int x = 0; x < 64; ++x) {
+        const size_t at = static_cast<size_t>(y * 64 + x) * 4;
+        const bool inside = shown.containsPoint(Vec2(x + 0.5f, y + 0.5f));
+        for (size_t k = 0; k < 4; ++k) {
+          const unsigned char expected = inside ? whole[at + k] : (k == 3 ? 255 : 0);
+          if (part[at + k] != expected) (inside ? differ : outside) += 1;
+        }
+      }
+    }
+    EXPECT_EQ(differ, 0) << c.name;
+    EXPECT_EQ(outside, 0) << c.name;
+  }
+  Sprite* sprite = Sprite::createWithTexture(pattern);
+  sprite->setPosition(20, 20);
+  sprite->setDrawnPart(Rect(20, 0, 4, 4));
+  (void)frame([&](Renderer* r) { draw(r, sprite); }, true);
+  EXPECT_EQ(renderer()->getDrawnVertices(), 0) << "a part beside the sprite draws nothing";
+  sprite->clearDrawnPart();
+  (void)frame([&](Renderer* r) { draw(r, sprite); }, true);
+  EXPECT_EQ(renderer()->getDrawnVertices(), 4);
 }

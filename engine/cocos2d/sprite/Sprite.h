@@ -85,6 +85,14 @@ class Sprite : public Node, public BlendProtocol {
   void setFlatColour(const Color4B& colour);
   bool hasFlatColour() const { return _hasFlatColour; }
 
+  // Draws only the part of the sprite inside this rect of its content (the quad cut to it, its
+  // texture coordinates with it); an empty rect draws nothing.
+  void setDrawnPart(const Rect& part);
+  // Draws the whole sprite again.
+  void clearDrawnPart() { _hasDrawnPart = false; }
+  bool hasDrawnPart() const { return _hasDrawnPart; }
+  const Rect& getDrawnPart() const { return _drawnPart; }
+
   void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
   std::string getDescription() const override;
 
@@ -97,6 +105,8 @@ class Sprite : public Node, public BlendProtocol {
   static SpriteFrame* frameOrFallback(const std::string& spriteFrameName);
   void updateVertices();
   bool drawsFlatColour() const;
+  // The quad cut to the drawn part; false when nothing of it is left.
+  bool cutToDrawnPart();
 
   SpriteBatchNode* _batchNode = nullptr;
   Texture2D* _texture = nullptr;
@@ -112,6 +122,9 @@ class Sprite : public Node, public BlendProtocol {
   bool _flippedY = false;
   Color4B _flatColour;
   bool _hasFlatColour = false;
+  Rect _drawnPart;
+  bool _hasDrawnPart = false;
+  V3F_C4B_T2F_Quad _partQuad;
 };
 
 NS_CC_END
