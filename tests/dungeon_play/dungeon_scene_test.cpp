@@ -858,14 +858,22 @@ TEST_F(DungeonScene, ClosedFogOverGroundLeftOutIsNotDrawnAndTheFrameStaysTheSame
   ASSERT_NE(fog, nullptr);
   cocos2d::Sprite* first = fog->getShadowSprite(Vec2(0, 0));
   ASSERT_NE(first, nullptr);
-  // The view on the unexplored cell farthest from the hero.
+  // The view on the edge of the explored ground farthest from the hero: terrain cut to its
+  // uncovered half or quarter on one side, closed fog beyond.
+  MapLayer* map = layer->getMapLayer();
   const Vec2 entrance = MapManager::getInstance()->getEntrance();
-  Vec2 far = entrance;
+  Vec2 edge(-1, -1);
   for (TileData* tile : data->tiles) {
-    if (tile->getCell().distanceSquared(entrance) > far.distanceSquared(entrance)) far = tile->getCell();
+    for (MapTileTerrain* piece : map->getTerrainAt(tile->getCell())) {
+      if (piece->isVisible() && piece->hasDrawnPart() &&
+          (edge.x < 0 || tile->getCell().distanceSquared(entrance) > edge.distanceSquared(entrance))) {
+        edge = tile->getCell();
+      }
+    }
   }
-  layer->getMapLayer()->stopAllActions();
-  layer->getMapLayer()->setPosition(MapManager::getInstance()->getCenteringOffset(far));
+  ASSERT_GE(edge.x, 0) << "no terrain cut under the fog";
+  map->stopAllActions();
+  map->setPosition(MapManager::getInstance()->getCenteringOffset(edge));
   driver.step(2);
   const cocos2d::Rect shown = dynamic_cast<ClippedLayer*>(layer->getMapHolder())->getClip();
   ASSERT_GT(shown.size.height, 0);
@@ -887,12 +895,13 @@ TEST_F(DungeonScene, ClosedFogOverGroundLeftOutIsNotDrawnAndTheFrameStaysTheSame
   EXPECT_GT(leftOut, 20);
   EXPECT_TRUE(allDrawn == someLeftOut) << "the frame changed";
   // Nor does the terrain left out, or cut to its uncovered half or quarter, under closed fog.
-  MapLayer* map = layer->getMapLayer();
-  int cut = 0;
+  int cutInView = 0;
   for (TileData* tile : data->tiles) {
-    for (MapTileTerrain* piece : map->getTerrainAt(tile->getCell())) cut += piece->isVisible() && piece->hasDrawnPart();
+    for (MapTileTerrain* piece : map->getTerrainAt(tile->getCell())) {
+      cutInView += piece->isVisible() && piece->hasDrawnPart() && shown.containsPoint(piece->getParent()->convertToWorldSpace(piece->getPosition()));
+    }
   }
-  EXPECT_GT(cut, 0);
+  EXPECT_GT(cutInView, 0);
   map->setCoverTest(nullptr);
   map->coverChangedEverywhere();
   TextureTriangles uncovered(first->getTexture()->getName());
