@@ -157,6 +157,7 @@
 #include "cocos2d/render/Texture2D.h"
 #include "cocos2d/render/TextureCache.h"
 #include "cocos2d/render/TrianglesCommand.h"
+#include "cocos2d/render/UntouchedPixels.h"
 #include "cocos2d/render/ZipUtils.h"
 
 #include "cocos2d/scene/BlendProtocol.h"

@@ -166,6 +166,7 @@ void BM_Floor15Coverage(benchmark::State& state)
   }
   state.counters["screens"] = total;
   state.counters["opaque_screens"] = renderer->getDrawnOpaqueCoverage() / (screen.width * screen.height);
+  state.counters["left_out_fills"] = static_cast<double>(renderer->getLeftOutFills());
   for (cocos2d::Node* child : layer->getChildren()) {
     if (!child->isVisible()) continue;
     child->setVisible(false);

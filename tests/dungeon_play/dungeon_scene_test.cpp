@@ -14,6 +14,7 @@
 #include "dungeon/runtime/ItemBarHero.h"
 #include "dungeon/runtime/TreasureItemManager.h"
 #include "dungeon/views/TriggerObjectNode.h"
+#include "dungeon/views/WarShadowLayer.h"
 #include "dungeon/model/FloorServices.h"
 #include "dungeon/views/GameHazeLayer.h"
 #include "dungeon/views/GameLayer.h"
@@ -31,9 +32,13 @@
 #include "ui/RecordManager.h"
 #include "ui/TipsLayer.h"
 
+#include "cocos2d/app/GLView.h"
 #include "cocos2d/base/Director.h"
+#include "cocos2d/render/Renderer.h"
+#include "cocos2d/render/Texture2D.h"
 #include "cocos2d/scene/Scene.h"
 #include "cocos2d/spine/SkeletonAnimation.h"
+#include "cocos2d/sprite/Sprite.h"
 #include "cocos2d/sprite/SpriteFrameCache.h"
 #include "cocos2d/testing/TestDriver.h"
 
@@ -812,4 +817,130 @@ TEST_F(DungeonScene, WhatTheItemBarHidesIsNotDrawn)
   bannerSprite->setOpacity(255);
   driver.step();
   EXPECT_EQ(holder->getClip(), above);
+}
+
+namespace {
+// The triangles drawn with one texture, in world points.
+struct TextureTriangles : cocos2d::DrawObserver {
+  explicit TextureTriangles(GLuint texture) : texture(texture) {}
+  void batchDrawn(const cocos2d::DrawnBatch& batch) override
+  {
+    if (batch.texture != texture) return;
+    for (ssize_t i = 0; i < batch.indexCount; ++i) {
+      const cocos2d::Vec3& p = batch.vertices[batch.indices[i]].vertices;
+      corners.emplace_back(p.x, p.y);
+    }
+  }
+  bool covers(const Vec2& point) const
+  {
+    const auto side = [](const Vec2& a, const Vec2& b, const Vec2& p) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); };
+    for (size_t i = 0; i + 2 < corners.size(); i += 3) {
+      const float s1 = side(corners[i], corners[i + 1], point);
+      const float s2 = side(corners[i + 1], corners[i + 2], point);
+      const float s3 = side(corners[i + 2], corners[i], point);
+      if ((s1 >= 0 && s2 >= 0 && s3 >= 0) || (s1 <= 0 && s2 <= 0 && s3 <= 0)) return true;
+    }
+    return false;
+  }
+  GLuint texture;
+  std::vector<Vec2> corners;
+};
+}  // namespace
+
+// Closed fog over ground that is itself left out under it would repaint the clear colour over
+// pixels nothing drew on: the renderer is handed none of those pieces, every open or half-open
+// piece is still drawn, and the frame is the same byte for byte as with every piece drawn.
+TEST_F(DungeonScene, ClosedFogOverGroundLeftOutIsNotDrawnAndTheFrameStaysTheSame)
+{
+  cocos2d::Director* director = cocos2d::Director::getInstance();
+  cocos2d::Renderer* renderer = director->getRenderer();
+  WarShadowLayer* fog = layer->getFogLayer();
+  ASSERT_NE(fog, nullptr);
+  cocos2d::Sprite* first = fog->getShadowSprite(Vec2(0, 0));
+  ASSERT_NE(first, nullptr);
+  // The view on the edge of the explored ground farthest from the hero: terrain cut to its
+  // uncovered half or quarter on one side, closed fog beyond.
+  MapLayer* map = layer->getMapLayer();
+  const Vec2 entrance = MapManager::getInstance()->getEntrance();
+  Vec2 edge(-1, -1);
+  for (TileData* tile : data->tiles) {
+    for (MapTileTerrain* piece : map->getTerrainAt(tile->getCell())) {
+      if (piece->isVisible() && piece->hasDrawnPart() &&
+          (edge.x < 0 || tile->getCell().distanceSquared(entrance) > edge.distanceSquared(entrance))) {
+        edge = tile->getCell();
+      }
+    }
+  }
+  ASSERT_GE(edge.x, 0) << "no terrain cut under the fog";
+  map->stopAllActions();
+  map->setPosition(MapManager::getInstance()->getCenteringOffset(edge));
+  driver.step(2);
+  const cocos2d::Rect shown = dynamic_cast<ClippedLayer*>(layer->getMapHolder())->getClip();
+  ASSERT_GT(shown.size.height, 0);
+
+  const auto drawFrame = [&](bool leaveOut, TextureTriangles& fogDrawn) {
+    renderer->setLeavingOutUntouchedFills(leaveOut);
+    renderer->setDrawObserver(&fogDrawn);
+    director->redraw();
+    renderer->setDrawObserver(nullptr);
+    renderer->setLeavingOutUntouchedFills(true);
+    return director->getOpenGLView()->readPixels().rgba;
+  };
+  TextureTriangles everyPiece(first->getTexture()->getName());
+  const std::vector<uint8_t> allDrawn = drawFrame(false, everyPiece);
+  EXPECT_EQ(renderer->getLeftOutFills(), 0);
+  TextureTriangles somePieces(first->getTexture()->getName());
+  const std::vector<uint8_t> someLeftOut = drawFrame(true, somePieces);
+  const ssize_t leftOut = renderer->getLeftOutFills();
+  EXPECT_GT(leftOut, 20);
+  EXPECT_TRUE(allDrawn == someLeftOut) << "the frame changed";
+  // Nor does the terrain left out, or cut to its uncovered half or quarter, under closed fog.
+  int cutInView = 0;
+  for (TileData* tile : data->tiles) {
+    for (MapTileTerrain* piece : map->getTerrainAt(tile->getCell())) {
+      cutInView += piece->isVisible() && piece->hasDrawnPart() && shown.containsPoint(piece->getParent()->convertToWorldSpace(piece->getPosition()));
+    }
+  }
+  EXPECT_GT(cutInView, 0);
+  map->setCoverTest(nullptr);
+  map->coverChangedEverywhere();
+  TextureTriangles uncovered(first->getTexture()->getName());
+  EXPECT_TRUE(drawFrame(false, uncovered) == someLeftOut) << "the frame changed with the terrain cut";
+  map->setCoverTest([fog](const Vec2& cell) { return fog->closedCornersOf(cell); });
+  map->coverChangedEverywhere();
+
+  // Every piece well inside the shown area: drawn with every piece drawn; left out only when
+  // closed; and left out where its four map cells are wholly under closed fog.
+  int deepLeftOut = 0;
+  int deepDrawn = 0;
+  int missing = 0;
+  for (int y = 0; fog->isInGrid(Vec2(0, static_cast<float>(y))); ++y) {
+    for (int x = 0; fog->isInGrid(Vec2(static_cast<float>(x), 0)); ++x) {
+      const Vec2 cell(static_cast<float>(x), static_cast<float>(y));
+      cocos2d::Sprite* piece = fog->getShadowSprite(cell);
+      if (!piece || !piece->isVisible()) continue;
+      const Vec2 centre = piece->getParent()->convertToWorldSpace(piece->getPosition());
+      const float reach = piece->getBoundingBox().size.width;
+      if (!cocos2d::Rect(shown.origin.x + reach, shown.origin.y + reach, shown.size.width - 2 * reach, shown.size.height - 2 * reach).containsPoint(centre)) continue;
+      EXPECT_TRUE(everyPiece.covers(centre)) << x << "," << y;
+      const bool drawn = somePieces.covers(centre);
+      if (!drawn) {
+        ++missing;
+        EXPECT_EQ(fog->getShadowTileData(cell).getTotal(), 0) << x << "," << y << " left out, not closed";
+      }
+      bool deep = true;
+      for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+          const Vec2 around = cell + Vec2(static_cast<float>(dx), static_cast<float>(dy));
+          deep = deep && fog->isInGrid(around) && fog->getShadowTileData(around).getTotal() == 0;
+        }
+      }
+      if (deep) (drawn ? deepDrawn : deepLeftOut) += 1;
+    }
+  }
+  EXPECT_GT(deepLeftOut, 0);
+  EXPECT_GT(missing, 0);
+  EXPECT_LE(missing, leftOut);
+  // Under a deep closed piece only what sits on its cells (an object, a light) may be drawn.
+  EXPECT_LT(deepDrawn, deepLeftOut) << deepDrawn << " deep closed pieces drawn";
 }

@@ -151,7 +151,7 @@ bool FloorViewScene::init(const FloorViewRequest& request)
   // Terrain under solid fog is not drawn.
   WarShadowLayer* fog = fogLayer;
   MapLayer* map = mapLayer;
-  mapLayer->setCoverTest([fog](const cocos2d::Vec2& cell) { return fog->coversMapCell(cell); });
+  mapLayer->setCoverTest([fog](const cocos2d::Vec2& cell) { return fog->closedCornersOf(cell); });
   fogLayer->setCoverListener([map](const std::vector<cocos2d::Vec2>& cells) { map->coverChanged(cells); });
   mapLayer->coverChangedEverywhere();
   for (const auto& [radius, centres] : floor->openedShadows) {

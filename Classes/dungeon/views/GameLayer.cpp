@@ -175,7 +175,7 @@ MapLayer* GameLayer::showFloor(MapData* data)
   // Terrain under solid fog is not drawn; the fog says where it opens or closes.
   WarShadowLayer* fog = _fogLayer;
   MapLayer* map = _mapLayer;
-  _mapLayer->setCoverTest([fog](const Vec2& cell) { return fog->coversMapCell(cell); });
+  _mapLayer->setCoverTest([fog](const Vec2& cell) { return fog->closedCornersOf(cell); });
   _fogLayer->setCoverListener([map](const std::vector<Vec2>& cells) { map->coverChanged(cells); });
   _mapLayer->coverChangedEverywhere();
   for (const auto& [radius, centres] : data->openedShadows) {

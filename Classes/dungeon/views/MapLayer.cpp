@@ -1,6 +1,7 @@
 #include "dungeon/views/MapLayer.h"
 
 #include "dungeon/views/MapCulling.h"
+#include "dungeon/views/WarShadowLayer.h"
 
 #include "dungeon/model/MapData.h"
 #include "dungeon/model/MapManager.h"
@@ -223,16 +224,53 @@ void MapLayer::updateTerrain(TileData* tile, bool animate, float /*duration*/)
   applyCover(cell, fresh);
 }
 
+namespace {
+
+// The part of a cell (shares of its width and height) no closed corner hides, when it is one box.
+bool uncoveredPart(int closed, cocos2d::Rect& part)
+{
+  using Fog = WarShadowLayer;
+  switch (closed) {
+    case Fog::kBottomLeft | Fog::kBottomRight: part = cocos2d::Rect(0, 0.5f, 1, 0.5f); return true;
+    case Fog::kTopLeft | Fog::kTopRight: part = cocos2d::Rect(0, 0, 1, 0.5f); return true;
+    case Fog::kBottomLeft | Fog::kTopLeft: part = cocos2d::Rect(0.5f, 0, 0.5f, 1); return true;
+    case Fog::kBottomRight | Fog::kTopRight: part = cocos2d::Rect(0, 0, 0.5f, 1); return true;
+    case Fog::kAllCorners & ~Fog::kBottomLeft: part = cocos2d::Rect(0, 0, 0.5f, 0.5f); return true;
+    case Fog::kAllCorners & ~Fog::kBottomRight: part = cocos2d::Rect(0.5f, 0, 0.5f, 0.5f); return true;
+    case Fog::kAllCorners & ~Fog::kTopLeft: part = cocos2d::Rect(0, 0.5f, 0.5f, 0.5f); return true;
+    case Fog::kAllCorners & ~Fog::kTopRight: part = cocos2d::Rect(0.5f, 0.5f, 0.5f, 0.5f); return true;
+    default: return false;  // none, all, or an L: nothing to cut
+  }
+}
+
+}  // namespace
+
 void MapLayer::applyCover(const cocos2d::Vec2& cell, const cocos2d::Vector<MapTileTerrain*>& pieces) const
 {
-  const bool covered = coverTest && coverTest(cell);
+  const int closed = coverTest ? coverTest(cell) : 0;
   const cocos2d::Rect cellBox(cell.x * tileSize.width, cell.y * tileSize.height, tileSize.width, tileSize.height);
+  cocos2d::Rect part;
+  const bool cut = uncoveredPart(closed, part);
   for (MapTileTerrain* piece : pieces) {
-    // Only a piece within its cell is wholly under the cover.
+    // Only an upright piece within its cell is wholly under the cover.
     const cocos2d::Rect box = piece->getBoundingBox();
     const bool inside = box.getMinX() >= cellBox.getMinX() - 0.01f && box.getMaxX() <= cellBox.getMaxX() + 0.01f &&
                         box.getMinY() >= cellBox.getMinY() - 0.01f && box.getMaxY() <= cellBox.getMaxY() + 0.01f;
-    piece->setVisible(!(covered && inside));
+    const bool upright = piece->getRotationSkewX() == 0 && piece->getRotationSkewY() == 0 && piece->getScaleX() > 0 && piece->getScaleY() > 0 &&
+                         box.size.width > 0 && box.size.height > 0;
+    piece->setVisible(!(inside && closed == WarShadowLayer::kAllCorners));
+    if (!inside || !upright || !cut) {
+      piece->clearDrawnPart();
+      continue;
+    }
+    // The uncovered part of the cell in the piece's own content.
+    const cocos2d::Size content = piece->getContentSize();
+    const float sx = content.width / box.size.width;
+    const float sy = content.height / box.size.height;
+    const float x = cellBox.getMinX() + part.getMinX() * cellBox.size.width;
+    const float y = cellBox.getMinY() + part.getMinY() * cellBox.size.height;
+    piece->setDrawnPart(cocos2d::Rect((x - box.getMinX()) * sx, (y - box.getMinY()) * sy, part.size.width * cellBox.size.width * sx,
+                                      part.size.height * cellBox.size.height * sy));
   }
 }
 

@@ -49,9 +49,11 @@ class MapLayer : public cocos2d::Layer {
   void triggerAtCoordinate(const cocos2d::Vec2& cell, std::function<void()> callback);
   // Shows and animates the lights whose cell is in sight; hides and stops the others.
   void updateLightVisibility(const std::vector<cocos2d::Vec2>& cellsInSight);
-  // What hides a whole cell from sight (solid fog): its terrain is then not drawn. Cleared when
-  // the map is rebuilt; coverChanged() applies it again to the cells named.
-  void setCoverTest(std::function<bool(const cocos2d::Vec2& cell)> covered) { coverTest = std::move(covered); }
+  // Which quarters of a cell solid fog hides, as the closed corners WarShadowLayer names: terrain
+  // within the cell is not drawn under all four, and only its uncovered half or quarter under two
+  // or three side by side. Cleared when the map is rebuilt; coverChanged() applies it again to the
+  // cells named.
+  void setCoverTest(std::function<int(const cocos2d::Vec2& cell)> closedCorners) { coverTest = std::move(closedCorners); }
   void coverChanged(const std::vector<cocos2d::Vec2>& cells);
   void coverChangedEverywhere();
   // Plays the stage-upgrade effect over a cell.
@@ -109,5 +111,5 @@ class MapLayer : public cocos2d::Layer {
   cocos2d::Layer* overlayLayer = nullptr;
   std::vector<cocos2d::Vec2> lightCoords;
   cocos2d::Vector<cocos2d::Node*> lights;
-  std::function<bool(const cocos2d::Vec2& cell)> coverTest;
+  std::function<int(const cocos2d::Vec2& cell)> coverTest;
 };

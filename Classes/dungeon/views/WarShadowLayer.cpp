@@ -16,6 +16,7 @@ constexpr int kPieces = 16;
 constexpr int kOpenPiece = 15;
 // No corner open: the piece is solid black and hides what is under it.
 constexpr int kClosedPiece = 0;
+constexpr cocos2d::Color4B kClosedColour(0, 0, 0, 255);
 
 std::string baseNameOf(const std::string& name) { return name.substr(0, name.find('.')); }
 
@@ -96,6 +97,7 @@ cocos2d::Sprite* WarShadowLayer::addFogSprite(int x, int y)
   cocos2d::Sprite* sprite = cocos2d::Sprite::createWithSpriteFrame(shadowFrames.at(kClosedPiece));
   fogBlend = sprite->getBlendFunc();
   sprite->setBlendFunc(cocos2d::BlendFunc::DISABLE);
+  sprite->setFlatColour(kClosedColour);
   // Pieces cover one cell whatever size the sheet draws them at.
   const cocos2d::Size piece = sprite->getContentSize();
   sprite->setScale(cellSize.width / piece.width, cellSize.height / piece.height);
@@ -191,39 +193,36 @@ void WarShadowLayer::tellCoverChanged(const std::vector<int>& indices) const
   coverListener(mapCells);
 }
 
-bool WarShadowLayer::coversMapCell(const cocos2d::Vec2& mapCell) const
+int WarShadowLayer::closedCornersOf(const cocos2d::Vec2& mapCell) const
 {
   if (!batchNode) {
-    return false;
+    return 0;
   }
   const cocos2d::Vec2 fogCell = mapCell - records.getOrigin();
-  if (isWindowMode()) {
-    // The window's sprites show what they were last drawn with: a closed one is opaque.
-    const cocos2d::Vec2 first = windowFirstCell();
-    for (int dy = 0; dy <= 1; ++dy) {
-      for (int dx = 0; dx <= 1; ++dx) {
-        const cocos2d::Vec2 spriteCell(fogCell.x + static_cast<float>(dx) - first.x, fogCell.y + static_cast<float>(dy) - first.y);
-        if (spriteCell.x < 0 || spriteCell.y < 0 || spriteCell.x >= windowSize.width || spriteCell.y >= windowSize.height) {
-          return false;
-        }
-        const cocos2d::Sprite* piece = getShadowSprite(spriteCell);
-        if (!piece || !piece->isVisible() || !(piece->getBlendFunc() == cocos2d::BlendFunc::DISABLE)) {
-          return false;
-        }
-      }
-    }
-    return true;
-  }
+  int closed = 0;
   for (int dy = 0; dy <= 1; ++dy) {
     for (int dx = 0; dx <= 1; ++dx) {
-      const cocos2d::Vec2 corner(fogCell.x + static_cast<float>(dx), fogCell.y + static_cast<float>(dy));
-      const cocos2d::Sprite* piece = records.isInGrid(corner) ? getShadowSprite(corner) : nullptr;
-      if (!piece || !piece->isVisible() || records.getShadowTileData(corner).getTotal() != kClosedPiece) {
-        return false;
+      if (isCornerClosed(cocos2d::Vec2(fogCell.x + static_cast<float>(dx), fogCell.y + static_cast<float>(dy)))) {
+        closed |= 1 << (dy * 2 + dx);
       }
     }
   }
-  return true;
+  return closed;
+}
+
+bool WarShadowLayer::isCornerClosed(const cocos2d::Vec2& fogCell) const
+{
+  if (isWindowMode()) {
+    // The window's sprites show what they were last drawn with: a closed one is opaque.
+    const cocos2d::Vec2 spriteCell = fogCell - windowFirstCell();
+    if (spriteCell.x < 0 || spriteCell.y < 0 || spriteCell.x >= windowSize.width || spriteCell.y >= windowSize.height) {
+      return false;
+    }
+    const cocos2d::Sprite* piece = getShadowSprite(spriteCell);
+    return piece && piece->isVisible() && piece->getBlendFunc() == cocos2d::BlendFunc::DISABLE;
+  }
+  const cocos2d::Sprite* piece = records.isInGrid(fogCell) ? getShadowSprite(fogCell) : nullptr;
+  return piece && piece->isVisible() && records.getShadowTileData(fogCell).getTotal() == kClosedPiece;
 }
 
 void WarShadowLayer::setCellOpen(const cocos2d::Vec2& fogCell, bool open) { redrawRecords(records.setCellOpen(fogCell, open)); }
@@ -302,5 +301,7 @@ void WarShadowLayer::refreshShadowSprite(const cocos2d::Vec2& spriteCell, const 
   if (total != kOpenPiece) {
     sprite->setSpriteFrame(getShadowFrame(total));
     sprite->setBlendFunc(total == kClosedPiece ? cocos2d::BlendFunc::DISABLE : fogBlend);
+    // Over nothing drawn a closed piece repaints the clear colour: the renderer may leave it out.
+    if (total == kClosedPiece) sprite->setFlatColour(kClosedColour);
   }
 }

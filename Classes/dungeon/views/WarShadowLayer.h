@@ -44,9 +44,14 @@ class WarShadowLayer : public cocos2d::LayerColor {
 
   bool isWindowMode() const { return windowSize.width > 0 && windowSize.height > 0; }
 
-  // Whether solid fog hides the whole of a map cell (the four pieces on its corners are closed and
-  // drawn; in window mode, inside the window).
-  bool coversMapCell(const cocos2d::Vec2& mapCell) const;
+  // The corners of a map cell whose pieces are closed and drawn (in window mode, inside the
+  // window), as bits: kBottomLeft, kBottomRight, kTopLeft, kTopRight. Each piece hides the quarter
+  // of the cell on its corner.
+  static constexpr int kBottomLeft = 1, kBottomRight = 2, kTopLeft = 4, kTopRight = 8;
+  static constexpr int kAllCorners = 15;
+  int closedCornersOf(const cocos2d::Vec2& mapCell) const;
+  // Whether solid fog hides the whole of a map cell: all four corners closed.
+  bool coversMapCell(const cocos2d::Vec2& mapCell) const { return closedCornersOf(mapCell) == kAllCorners; }
   // Told the map cells whose cover may have changed each time pieces are redrawn.
   void setCoverListener(std::function<void(const std::vector<cocos2d::Vec2>& mapCells)> listener) { coverListener = std::move(listener); }
 
@@ -57,6 +62,7 @@ class WarShadowLayer : public cocos2d::LayerColor {
   // The fog cell the window's first sprite shows.
   cocos2d::Vec2 windowFirstCell() const;
   void tellWindowCells(const cocos2d::Vec2& firstFogCell) const;
+  bool isCornerClosed(const cocos2d::Vec2& fogCell) const;
 
   cocos2d::SpriteBatchNode* batchNode = nullptr;
   FogGrid records;

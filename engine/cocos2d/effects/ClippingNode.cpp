@@ -177,6 +177,7 @@ void ClippingNode::visit(Renderer* renderer, const Mat4& parentTransform, uint32
 
   _beforeVisitCommand.init(_globalZOrder);
   _beforeVisitCommand.func = [this] { onBeforeVisit(); };
+  _beforeVisitCommand.setPaintsNothing();  // stencil and colour-mask state only
   renderer->addCommand(&_beforeVisitCommand);
 
   updateStencilPrograms();
@@ -184,6 +185,7 @@ void ClippingNode::visit(Renderer* renderer, const Mat4& parentTransform, uint32
 
   _afterDrawStencilCommand.init(_globalZOrder);
   _afterDrawStencilCommand.func = [this] { onAfterDrawStencil(); };
+  _afterDrawStencilCommand.setPaintsNothing();  // stencil and colour-mask state only
   renderer->addCommand(&_afterDrawStencilCommand);
 
   sortAllChildren();
@@ -198,6 +200,7 @@ void ClippingNode::visit(Renderer* renderer, const Mat4& parentTransform, uint32
 
   _afterVisitCommand.init(_globalZOrder);
   _afterVisitCommand.func = [this] { onAfterVisit(); };
+  _afterVisitCommand.setPaintsNothing();  // stencil and colour-mask state only
   renderer->addCommand(&_afterVisitCommand);
 
   renderer->popGroup();

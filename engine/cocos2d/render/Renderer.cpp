@@ -9,6 +9,7 @@
 #include "cocos2d/render/TrianglesCommand.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #ifdef __GLIBC__
@@ -98,6 +99,10 @@ void Renderer::addCommand(RenderCommand* command, int renderQueue)
     return;
   }
   _renderGroups[static_cast<size_t>(renderQueue)].push_back(command);
+  if ((command->getType() == RenderCommand::Type::QUAD_COMMAND || command->getType() == RenderCommand::Type::TRIANGLES_COMMAND) &&
+      static_cast<TrianglesCommand*>(command)->isFlatFill()) {
+    ++_flatFillsQueued;
+  }
 }
 
 void Renderer::pushGroup(int renderQueueID)
@@ -128,11 +133,102 @@ void Renderer::render()
     for (auto& queue : _renderGroups) {
       queue.sort();
     }
+    beginUntouchedPixels();
     visitRenderQueue(_renderGroups[0]);
     flush();
   }
+  _keepingUntouched = false;
   _isRendering = false;
   clean();
+}
+
+void Renderer::beginUntouchedPixels()
+{
+  _keepingUntouched = false;
+  _groupDepth = 0;
+  _flatFillsLeft = _flatFillsQueued;
+  if (!_leaveOutFills || !_cleared || _flatFillsQueued == 0 || _cullRect.size.width <= 0 || _cullRect.size.height <= 0) {
+    return;
+  }
+  GLint viewport[4] = {0, 0, 0, 0};
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  _untouched.begin(_cullRect, viewport[0], viewport[1], viewport[2], viewport[3]);
+  _keepingUntouched = true;
+}
+
+namespace {
+
+// The clear colour as the framebuffer's bytes hold it; false when a channel is no whole byte.
+bool clearBytes(const Color4F& colour, Color4B& bytes)
+{
+  const float channels[4] = {colour.r, colour.g, colour.b, colour.a};
+  GLubyte out[4] = {};
+  for (int i = 0; i < 4; ++i) {
+    const float scaled = channels[i] * 255.0f;
+    if (scaled < 0 || scaled > 255 || scaled != std::round(scaled)) {
+      return false;
+    }
+    out[i] = static_cast<GLubyte>(scaled);
+  }
+  bytes = Color4B(out[0], out[1], out[2], out[3]);
+  return true;
+}
+
+// The world box of the command's vertices.
+Rect worldBounds(const TrianglesCommand& command)
+{
+  const float* m = command.getModelView().m;
+  const V3F_C4B_T2F* vertices = command.getVertices();
+  float minX = 0, maxX = 0, minY = 0, maxY = 0;
+  for (ssize_t i = 0; i < command.getVertexCount(); ++i) {
+    const Vec3& p = vertices[i].vertices;
+    const float x = m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12];
+    const float y = m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13];
+    if (i == 0) {
+      minX = maxX = x;
+      minY = maxY = y;
+    } else {
+      minX = std::min(minX, x);
+      maxX = std::max(maxX, x);
+      minY = std::min(minY, y);
+      maxY = std::max(maxY, y);
+    }
+  }
+  return Rect(minX, minY, maxX - minX, maxY - minY);
+}
+
+}  // namespace
+
+bool Renderer::leavesOut(const TrianglesCommand& command)
+{
+  const UntouchedPixels::Box box = _untouched.pixelsOf(worldBounds(command));
+  bool leave = false;
+  if (command.isFlatFill()) {
+    Color4B clear;
+    leave = _groupDepth == 0 && clearBytes(_clearColor, clear) && command.getFlatFill() == clear && _untouched.untouched(box);
+    // Past the last flat fill nothing more can be left out.
+    _keepingUntouched = --_flatFillsLeft > 0;
+  }
+  if (leave) {
+    ++_leftOutFills;
+  } else {
+    _untouched.touch(box);
+  }
+  return leave;
+}
+
+void Renderer::notePainted(const CustomCommand& command)
+{
+  switch (command.getPaints()) {
+    case CustomCommand::Paints::Nothing:
+      break;
+    case CustomCommand::Paints::InsideBox:
+      _untouched.touch(_untouched.pixelsOf(command.getPaintedBox()));
+      break;
+    case CustomCommand::Paints::Anywhere:
+      _keepingUntouched = false;  // no pixel is known to be untouched any more
+      break;
+  }
 }
 
 void Renderer::clean()
@@ -140,6 +236,8 @@ void Renderer::clean()
   for (auto& queue : _renderGroups) {
     queue.clear();
   }
+  _flatFillsQueued = 0;
+  _cleared = false;
   _queuedTriangles.clear();
   _filledVertex = 0;
   _filledIndex = 0;
@@ -147,6 +245,7 @@ void Renderer::clean()
 
 void Renderer::clear()
 {
+  _cleared = true;
   glDepthMask(GL_TRUE);
   glClearColor(_clearColor.r, _clearColor.g, _clearColor.b, _clearColor.a);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
@@ -252,19 +351,28 @@ void Renderer::processRenderCommand(RenderCommand* command)
 {
   switch (command->getType()) {
     case RenderCommand::Type::QUAD_COMMAND:
-    case RenderCommand::Type::TRIANGLES_COMMAND:
-      queueTriangles(static_cast<TrianglesCommand*>(command));
+    case RenderCommand::Type::TRIANGLES_COMMAND: {
+      auto* triangles = static_cast<TrianglesCommand*>(command);
+      if (!_keepingUntouched || !leavesOut(*triangles)) {
+        queueTriangles(triangles);
+      }
       break;
+    }
     case RenderCommand::Type::GROUP_COMMAND: {
       flush();
       const int queueID = static_cast<GroupCommand*>(command)->getRenderQueueID();
       if (queueID > 0 && queueID < static_cast<int>(_renderGroups.size())) {
+        ++_groupDepth;
         visitRenderQueue(_renderGroups[static_cast<size_t>(queueID)]);
+        --_groupDepth;
       }
       break;
     }
     case RenderCommand::Type::CUSTOM_COMMAND:
       flush();
+      if (_keepingUntouched) {
+        notePainted(*static_cast<CustomCommand*>(command));
+      }
       static_cast<CustomCommand*>(command)->execute();
       break;
     default:

@@ -4,6 +4,7 @@
 #include "cocos2d/math/Mat4.h"
 #include "cocos2d/math/Rect.h"
 #include "cocos2d/render/GL.h"
+#include "cocos2d/render/UntouchedPixels.h"
 
 #include <cstdint>
 #include <stack>
@@ -12,6 +13,7 @@
 
 NS_CC_BEGIN
 
+class CustomCommand;
 class RenderCommand;
 class TrianglesCommand;
 class GroupCommandManager;
@@ -90,9 +92,15 @@ class Renderer {
   void addDrawnVertices(ssize_t number) { _drawnVertices += number; }
   void clearDrawStats()
   {
-    _drawnBatches = _drawnVertices = 0;
+    _drawnBatches = _drawnVertices = _leftOutFills = 0;
     _blendedCoverage = _opaqueCoverage = 0;
   }
+  // Flat fills of the clear colour (TrianglesCommand::setFlatFill) over pixels nothing drew on
+  // since the frame was cleared change no pixel: they are left out, outside any group, in a
+  // frame render() draws right after clear(). On by default.
+  void setLeavingOutUntouchedFills(bool leaveOut) { _leaveOutFills = leaveOut; }
+  // The flat fills the last render() left out.
+  ssize_t getLeftOutFills() const { return _leftOutFills; }
 
   // The area the frame's triangles cover inside the cull rect, counted while counting is on
   // (blended and opaque apart), in square points; the screen's area divides it into screens.
@@ -134,6 +142,11 @@ class Renderer {
   void drawBatches();
   void countCoverage(const unsigned short* indices, ssize_t indexCount, bool blended);
   Rect coverageClip() const;
+  // Starts keeping the frame's drawn pixels when the queue holds flat fills that may be left out.
+  void beginUntouchedPixels();
+  // Notes where the command draws; true when it is a flat fill to leave out.
+  bool leavesOut(const TrianglesCommand& command);
+  void notePainted(const CustomCommand& command);
 
   std::vector<RenderQueue> _renderGroups;
   std::stack<int> _commandGroupStack;
@@ -155,7 +168,17 @@ class Renderer {
   float _opaqueCoverage = 0;
   DrawObserver* _drawObserver = nullptr;
 
-  Color4F _clearColor = Color4F(0, 0, 0, 0);
+  UntouchedPixels _untouched;
+  bool _leaveOutFills = true;
+  bool _cleared = false;
+  bool _keepingUntouched = false;
+  int _groupDepth = 0;
+  ssize_t _flatFillsQueued = 0;
+  ssize_t _flatFillsLeft = 0;
+  ssize_t _leftOutFills = 0;
+
+  // Opaque black: the window shows no alpha, and a flat black fill then matches it exactly.
+  Color4F _clearColor = Color4F(0, 0, 0, 1);
   ssize_t _drawnBatches = 0;
   ssize_t _drawnVertices = 0;
   bool _isRendering = false;

@@ -254,6 +254,7 @@ void Texture2D::setTexParameters(const TexParams& texParams)
     log("Texture2D: %dx%d is not a power of two; wrap mode kept at GL_CLAMP_TO_EDGE", _pixelsWide, _pixelsHigh);
     params.wrapS = params.wrapT = GL_CLAMP_TO_EDGE;
   }
+  _nearestFiltered = params.minFilter == GL_NEAREST && params.magFilter == GL_NEAREST;
   if (!_name) {
     return;
   }
@@ -277,12 +278,14 @@ void Texture2D::applyFilters(GLuint minFilter, GLuint magFilter)
 void Texture2D::setAliasTexParameters()
 {
   _antialiasEnabled = false;
+  _nearestFiltered = !_hasMipmaps;
   applyFilters(_hasMipmaps ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST, GL_NEAREST);
 }
 
 void Texture2D::setAntiAliasTexParameters()
 {
   _antialiasEnabled = true;
+  _nearestFiltered = false;
   applyFilters(_hasMipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR, GL_LINEAR);
 }
 
@@ -298,6 +301,7 @@ void Texture2D::generateMipmap()
   GL::bindTexture2D(_name);
   glGenerateMipmap(GL_TEXTURE_2D);
   _hasMipmaps = true;
+  _nearestFiltered = false;
 }
 
 const char* Texture2D::getStringForFormat() const

@@ -86,6 +86,8 @@ class Texture2D : public Ref {
   void setAliasTexParameters();
   // Linear filtering.
   void setAntiAliasTexParameters();
+  // Every texel drawn is one texel of the top level, unmixed (nearest filtering, no mipmaps).
+  bool isNearestFiltered() const { return _nearestFiltered; }
   void generateMipmap();
   const char* getStringForFormat() const;
   unsigned int getBitsPerPixelForFormat() const;
@@ -109,6 +111,7 @@ class Texture2D : public Ref {
   bool _hasPremultipliedAlpha = false;
   bool _hasMipmaps = false;
   bool _antialiasEnabled = true;
+  bool _nearestFiltered = false;
   GLProgram* _shaderProgram = nullptr;
 };
 

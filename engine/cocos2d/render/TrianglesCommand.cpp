@@ -14,6 +14,7 @@ void TrianglesCommand::init(float globalOrder, GLuint textureID, GLProgramState*
   _blendType = blendType;
   _triangles = triangles;
   _mv = mv;
+  _isFlatFill = false;
 }
 
 void TrianglesCommand::init(float globalOrder, GLuint textureID, GLProgramState* glProgramState, BlendFunc blendType,

@@ -53,6 +53,17 @@ class TrianglesCommand : public RenderCommand {
   BlendFunc getBlendType() const { return _blendType; }
   const Mat4& getModelView() const { return _mv; }
 
+  // Every pixel the triangles fill gets exactly this colour, written whole (no blending): a
+  // flat fill the renderer may leave out where it would only repaint the clear colour. init()
+  // forgets it.
+  void setFlatFill(const Color4B& colour)
+  {
+    _flatFill = colour;
+    _isFlatFill = true;
+  }
+  bool isFlatFill() const { return _isFlatFill; }
+  const Color4B& getFlatFill() const { return _flatFill; }
+
  protected:
   explicit TrianglesCommand(Type type) : RenderCommand(type) {}
 
@@ -61,6 +72,8 @@ class TrianglesCommand : public RenderCommand {
   BlendFunc _blendType = BlendFunc::DISABLE;
   Triangles _triangles;
   Mat4 _mv;
+  Color4B _flatFill;
+  bool _isFlatFill = false;
 };
 
 NS_CC_END

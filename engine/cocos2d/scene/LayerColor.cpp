@@ -111,6 +111,11 @@ void LayerColor::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
   _drawTransform = transform;
   renderer->countCoverage(_noMVPVertices, _blendFunc != BlendFunc::DISABLE);
   _customCommand.init(_globalZOrder, transform, flags);
+  Rect box(_noMVPVertices[0].x, _noMVPVertices[0].y, 0, 0);
+  for (const Vec3& corner : _noMVPVertices) {
+    box = box.unionWithRect(Rect(corner.x, corner.y, 0, 0));
+  }
+  _customCommand.setPaintsInside(box);
   renderer->addCommand(&_customCommand);
 }
 

@@ -2,6 +2,7 @@
 
 #include "cocos2d/base/Director.h"
 #include "cocos2d/render/GLProgram.h"
+#include "cocos2d/render/GLProgramCache.h"
 #include "cocos2d/render/GLProgramState.h"
 #include "cocos2d/render/Image.h"
 #include "cocos2d/render/Renderer.h"
@@ -183,6 +184,7 @@ void Sprite::setTexture(Texture2D* texture)
     CC_SAFE_RETAIN(texture);
     CC_SAFE_RELEASE(_texture);
     _texture = texture;
+    _hasFlatColour = false;
     updateBlendFunc();
   }
 }
@@ -202,6 +204,7 @@ void Sprite::setTextureRect(const Rect& rect)
 void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize)
 {
   _rectRotated = rotated;
+  _hasFlatColour = false;
   setContentSize(untrimmedSize);
   setVertexRect(rect);
   setTextureCoords(rect);
@@ -351,15 +354,80 @@ void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
   if (!_texture || !getGLProgramState()) {
     return;
   }
+  if (_hasDrawnPart && !cutToDrawnPart()) {
+    return;
+  }
+  V3F_C4B_T2F_Quad* quad = _hasDrawnPart ? &_partQuad : &_quad;
   // A quad wholly off screen is not drawn.
-  const Vec3& low = _quad.bl.vertices;
-  const Vec3& high = _quad.tr.vertices;
+  const Vec3& low = quad->bl.vertices;
+  const Vec3& high = quad->tr.vertices;
   const Rect local(std::min(low.x, high.x), std::min(low.y, high.y), std::fabs(high.x - low.x), std::fabs(high.y - low.y));
   if (!renderer->checkVisibility(transform, local)) {
     return;
   }
-  _quadCommand.init(_globalZOrder, _texture->getName(), getGLProgramState(), _blendFunc, &_quad, 1, transform, flags);
+  _quadCommand.init(_globalZOrder, _texture->getName(), getGLProgramState(), _blendFunc, quad, 1, transform, flags);
+  if (drawsFlatColour()) {
+    _quadCommand.setFlatFill(_flatColour);
+  }
   renderer->addCommand(&_quadCommand);
+}
+
+void Sprite::setDrawnPart(const Rect& part)
+{
+  _drawnPart = part;
+  _hasDrawnPart = true;
+}
+
+// The quad's corners lie on a box of the content, bl lowest and tr highest (flips live in the
+// texture coordinates); the cut keeps the colours and moves the texture coordinates along.
+bool Sprite::cutToDrawnPart()
+{
+  const Vec3& low = _quad.bl.vertices;
+  const Vec3& high = _quad.tr.vertices;
+  const float x0 = std::max(low.x, _drawnPart.getMinX());
+  const float x1 = std::min(high.x, _drawnPart.getMaxX());
+  const float y0 = std::max(low.y, _drawnPart.getMinY());
+  const float y1 = std::min(high.y, _drawnPart.getMaxY());
+  if (high.x <= low.x || high.y <= low.y || x1 <= x0 || y1 <= y0) {
+    return false;
+  }
+  // Along an edge kept where it was the corner's own coordinates stay, bit for bit.
+  const auto lerp = [](const Tex2F& a, const Tex2F& b, float share) {
+    return share == 0 ? a : share == 1 ? b : Tex2F(a.u + (b.u - a.u) * share, a.v + (b.v - a.v) * share);
+  };
+  const auto at = [&](const V3F_C4B_T2F& corner, float x, float y) {
+    const float s = x == low.x ? 0 : x == high.x ? 1 : (x - low.x) / (high.x - low.x);
+    const float t = y == low.y ? 0 : y == high.y ? 1 : (y - low.y) / (high.y - low.y);
+    V3F_C4B_T2F point = corner;
+    point.vertices = Vec3(x, y, low.z);
+    point.texCoords = lerp(lerp(_quad.bl.texCoords, _quad.br.texCoords, s), lerp(_quad.tl.texCoords, _quad.tr.texCoords, s), t);
+    return point;
+  };
+  _partQuad.bl = at(_quad.bl, x0, y0);
+  _partQuad.br = at(_quad.br, x1, y0);
+  _partQuad.tl = at(_quad.tl, x0, y1);
+  _partQuad.tr = at(_quad.tr, x1, y1);
+  return true;
+}
+
+void Sprite::setFlatColour(const Color4B& colour)
+{
+  _flatColour = colour;
+  _hasFlatColour = true;
+}
+
+// The texels reach the pixels unchanged: white vertices, no blending, the plain sprite program,
+// and nearest filtering without mipmaps (nothing from beyond the rect bleeds in).
+bool Sprite::drawsFlatColour() const
+{
+  if (!_hasFlatColour || !(_blendFunc == BlendFunc::DISABLE) || !_texture->isNearestFiltered()) {
+    return false;
+  }
+  const Color4B white(255, 255, 255, 255);
+  if (!(_quad.bl.colors == white && _quad.br.colors == white && _quad.tl.colors == white && _quad.tr.colors == white)) {
+    return false;
+  }
+  return getGLProgram() == GLProgramCache::getInstance()->getGLProgram(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP);
 }
 
 std::string Sprite::getDescription() const

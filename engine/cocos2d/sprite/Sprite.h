@@ -79,6 +79,20 @@ class Sprite : public Node, public BlendProtocol {
   void setOpacityModifyRGB(bool modify) override;
   bool isOpacityModifyRGB() const override { return _opacityModifyRGB; }
 
+  // Says the frame now shown has this one colour in every texel (a fill); a new texture or
+  // rect forgets it. Drawn untinted, unfaded, unblended, unfiltered and with the sprite program,
+  // the renderer may leave it out where only the clear colour lies beneath.
+  void setFlatColour(const Color4B& colour);
+  bool hasFlatColour() const { return _hasFlatColour; }
+
+  // Draws only the part of the sprite inside this rect of its content (the quad cut to it, its
+  // texture coordinates with it); an empty rect draws nothing.
+  void setDrawnPart(const Rect& part);
+  // Draws the whole sprite again.
+  void clearDrawnPart() { _hasDrawnPart = false; }
+  bool hasDrawnPart() const { return _hasDrawnPart; }
+  const Rect& getDrawnPart() const { return _drawnPart; }
+
   void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
   std::string getDescription() const override;
 
@@ -90,6 +104,9 @@ class Sprite : public Node, public BlendProtocol {
  private:
   static SpriteFrame* frameOrFallback(const std::string& spriteFrameName);
   void updateVertices();
+  bool drawsFlatColour() const;
+  // The quad cut to the drawn part; false when nothing of it is left.
+  bool cutToDrawnPart();
 
   SpriteBatchNode* _batchNode = nullptr;
   Texture2D* _texture = nullptr;
@@ -103,6 +120,11 @@ class Sprite : public Node, public BlendProtocol {
   bool _opacityModifyRGB = false;
   bool _flippedX = false;
   bool _flippedY = false;
+  Color4B _flatColour;
+  bool _hasFlatColour = false;
+  Rect _drawnPart;
+  bool _hasDrawnPart = false;
+  V3F_C4B_T2F_Quad _partQuad;
 };
 
 NS_CC_END

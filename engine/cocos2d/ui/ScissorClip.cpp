@@ -15,6 +15,7 @@ void ScissorClip::push(Renderer* renderer, float globalZOrder, const Rect& world
   _rect = worldRect;
   _beforeCommand.init(globalZOrder);
   _beforeCommand.func = [this] { applyClip(); };
+  _beforeCommand.setPaintsNothing();
   renderer->addCommand(&_beforeCommand);
   renderer->pushVisitClip(worldRect);
 }
@@ -24,6 +25,7 @@ void ScissorClip::pop(Renderer* renderer, float globalZOrder)
   renderer->popVisitClip();
   _afterCommand.init(globalZOrder);
   _afterCommand.func = [this] { restoreClip(); };
+  _afterCommand.setPaintsNothing();
   renderer->addCommand(&_afterCommand);
 }
 

@@ -1,0 +1,308 @@
+// Flat fills of the clear colour over pixels nothing has drawn on are left out of the frame, and
+// the frame stays the same byte for byte; a sprite drawn in part shows what the whole shows there.
+#include "RenderTestSupport.h"
+
+#include "cocos2d/render/CustomCommand.h"
+#include "cocos2d/render/GroupCommand.h"
+#include "cocos2d/render/Texture2D.h"
+#include "cocos2d/render/UntouchedPixels.h"
+#include "cocos2d/scene/LayerColor.h"
+#include "cocos2d/sprite/Sprite.h"
+#include "cocos2d/ui/ScissorClip.h"
+
+#include <functional>
+
+using namespace cocos2d;
+
+namespace {
+
+using Box = UntouchedPixels::Box;
+
+// 100x100 world points on a 100x100 or 200x200 viewport.
+UntouchedPixels pixelsAtScale(int scale)
+{
+  UntouchedPixels pixels;
+  pixels.begin(Rect(0, 0, 100, 100), 0, 0, 100 * scale, 100 * scale);
+  return pixels;
+}
+
+}  // namespace
+
+// A pixel is reached when its centre lies inside a box: boxes that only share an edge reach no
+// common pixel, at any scale and off the pixel grid too.
+TEST(UntouchedPixels, BoxesMeetOnlyWherePixelCentresFallInsideBoth)
+{
+  struct Case {
+    const char* name;
+    int scale;
+    Rect drawn, asked;
+    bool untouched;
+  } cases[] = {
+      {"apart", 1, Rect(0, 0, 10, 10), Rect(20, 20, 10, 10), true},
+      {"sharing an edge", 1, Rect(0, 0, 10, 10), Rect(10, 0, 10, 10), true},
+      {"sharing an edge off the grid", 1, Rect(0.3f, 0, 9.9f, 10), Rect(10.2f, 0, 10, 10), true},
+      {"sharing an edge at scale 2", 2, Rect(0, 0, 10.1f, 10), Rect(10.1f, 0, 10, 10), true},
+      // An edge on a pixel's centre: which side fills it is the rasteriser's call, so both do.
+      {"sharing an edge through pixel centres", 1, Rect(0, 0, 10.5f, 10), Rect(10.5f, 0, 10, 10), false},
+      {"one column over", 1, Rect(0, 0, 11, 10), Rect(10, 0, 10, 10), false},
+      {"a sliver over a pixel centre", 1, Rect(0, 0, 10.6f, 10), Rect(10.4f, 0, 10, 10), false},
+      {"a sliver short of a pixel centre", 1, Rect(0, 0, 10.4f, 10), Rect(10.4f, 0, 10, 10), true},
+      {"inside", 1, Rect(0, 0, 100, 100), Rect(40, 40, 2, 2), false},
+      {"corner on corner", 1, Rect(0, 0, 10, 10), Rect(10, 10, 10, 10), true},
+      {"a far bucket", 1, Rect(90, 90, 5, 5), Rect(91, 91, 2, 2), false},
+      {"outside the viewport", 1, Rect(0, 0, 100, 100), Rect(-30, 0, 20, 20), true},
+  };
+  for (const Case& c : cases) {
+    UntouchedPixels pixels = pixelsAtScale(c.scale);
+    pixels.touch(pixels.pixelsOf(c.drawn));
+    EXPECT_EQ(pixels.untouched(pixels.pixelsOf(c.asked)), c.untouched) << c.name;
+  }
+}
+
+TEST(UntouchedPixels, AnUnknownDrawTouchesEverythingUntilTheNextFrame)
+{
+  UntouchedPixels pixels = pixelsAtScale(1);
+  const Box box = pixels.pixelsOf(Rect(10, 10, 10, 10));
+  EXPECT_EQ(box.x0, 10);
+  EXPECT_EQ(box.x1, 19);
+  EXPECT_TRUE(pixels.untouched(box));
+  pixels.touchAll();
+  EXPECT_FALSE(pixels.untouched(box));
+  pixels.touch(box);
+  pixels.begin(Rect(0, 0, 100, 100), 0, 0, 100, 100);
+  EXPECT_TRUE(pixels.untouched(box)) << "a new frame forgets what was drawn";
+}
+
+namespace {
+
+class FlatFillTest : public ::testing::Test {
+ protected:
+  void SetUp() override
+  {
+    ASSERT_TRUE(gl.ready());
+    black = solidTexture("black", Color4B(0, 0, 0, 255));
+    black->setAliasTexParameters();
+    red = solidTexture("red", Color4B::RED);
+  }
+  void TearDown() override
+  {
+    renderer()->setLeavingOutUntouchedFills(true);
+    renderer()->setClearColor(Color4F(0, 0, 0, 1));
+    Director::getInstance()->getTextureCache()->removeAllTextures();
+  }
+
+  static Renderer* renderer() { return render_test::OffscreenGL::renderer(); }
+
+  static Texture2D* solidTexture(const std::string& key, Color4B color)
+  {
+    auto* image = test_support::newPixelImage(8, 8, [color](int, int) { return color; });
+    Texture2D* texture = Director::getInstance()->getTextureCache()->addImage(image, key);
+    image->release();
+    return texture;
+  }
+
+  // An 8x8 piece of solid black at (x, y), drawn whole and said to be flat.
+  Sprite* fill(float x, float y) const
+  {
+    Sprite* sprite = Sprite::createWithTexture(black);
+    sprite->setBlendFunc(BlendFunc::DISABLE);
+    sprite->setFlatColour(Color4B(0, 0, 0, 255));
+    sprite->setPosition(x, y);
+    return sprite;
+  }
+  Sprite* redAt(float x, float y) const
+  {
+    Sprite* sprite = Sprite::createWithTexture(red);
+    sprite->setPosition(x, y);
+    return sprite;
+  }
+
+  // The frame the queueing makes, every byte of it.
+  std::vector<unsigned char> frame(const std::function<void(Renderer*)>& queue, bool leaveOut)
+  {
+    renderer()->setLeavingOutUntouchedFills(leaveOut);
+    renderer()->clear();
+    queue(renderer());
+    renderer()->render();
+    std::vector<unsigned char> pixels(64 * 64 * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, 64, 64, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+  }
+
+  render_test::OffscreenGL gl{64, 64};
+  Texture2D* black = nullptr;
+  Texture2D* red = nullptr;
+};
+
+void draw(Renderer* renderer, Node* node) { node->visit(renderer, Mat4::IDENTITY, 0); }
+
+}  // namespace
+
+// Each case queues one 8x8 black flat fill at (20, 20) (pixels 16..23) with what lies around it;
+// the frame is compared with the one that draws every fill.
+TEST_F(FlatFillTest, AFillOverUndrawnPixelsIsLeftOutAndTheFrameIsTheSame)
+{
+  CustomCommand custom;
+  GroupCommand group;
+  ui::ScissorClip clip;
+  LayerColor* green = LayerColor::create(Color4B(0, 255, 0, 255), 8, 8);
+  struct Case {
+    const char* name;
+    std::function<void(Renderer*)> queue;
+    ssize_t leftOut;
+  } cases[] = {
+      {"alone", [&](Renderer* r) { draw(r, fill(20, 20)); }, 1},
+      {"beside a sprite, edge to edge", [&](Renderer* r) { draw(r, redAt(12, 20)); draw(r, fill(20, 20)); }, 1},
+      {"over a sprite by one column", [&](Renderer* r) { draw(r, redAt(13, 20)); draw(r, fill(20, 20)); }, 0},
+      {"under a sprite drawn after it", [&](Renderer* r) { draw(r, fill(20, 20)); draw(r, redAt(22, 22)); }, 1},
+      {"over a colour layer",
+       [&](Renderer* r) {
+         green->setPosition(18, 18);
+         draw(r, green);
+         draw(r, fill(20, 20));
+       },
+       0},
+      {"beside a colour layer",
+       [&](Renderer* r) {
+         green->setPosition(24, 16);
+         draw(r, green);
+         draw(r, fill(20, 20));
+       },
+       1},
+      {"after a command that may draw anywhere",
+       [&](Renderer* r) {
+         custom.init(0);
+         custom.func = [] {};
+         r->addCommand(&custom);
+         draw(r, fill(20, 20));
+       },
+       0},
+      {"inside a scissor clip",
+       [&](Renderer* r) {
+         clip.push(r, 0, Rect(0, 0, 64, 22));
+         draw(r, fill(20, 20));
+         clip.pop(r, 0);
+       },
+       1},
+      {"inside a group",
+       [&](Renderer* r) {
+         group.init(0);
+         r->addCommand(&group);
+         r->pushGroup(group.getRenderQueueID());
+         draw(r, fill(20, 20));
+         r->popGroup();
+       },
+       0},
+      {"tinted",
+       [&](Renderer* r) {
+         Sprite* tinted = fill(20, 20);
+         tinted->setColor(Color3B(128, 128, 128));
+         draw(r, tinted);
+       },
+       0},
+      {"blended",
+       [&](Renderer* r) {
+         Sprite* blended = fill(20, 20);
+         blended->setBlendFunc(BlendFunc::ALPHA_PREMULTIPLIED);
+         draw(r, blended);
+       },
+       0},
+      {"its frame changed since it was said to be flat",
+       [&](Renderer* r) {
+         Sprite* changed = fill(20, 20);
+         changed->setTextureRect(Rect(0, 0, 4, 4));
+         draw(r, changed);
+       },
+       0},
+      {"over a second fill left out", [&](Renderer* r) { draw(r, fill(20, 20)); draw(r, fill(22, 22)); }, 2},
+  };
+  for (const Case& c : cases) {
+    const std::vector<unsigned char> all = frame(c.queue, false);
+    EXPECT_EQ(renderer()->getLeftOutFills(), 0) << c.name;
+    const std::vector<unsigned char> some = frame(c.queue, true);
+    EXPECT_EQ(renderer()->getLeftOutFills(), c.leftOut) << c.name;
+    EXPECT_TRUE(all == some) << c.name << ": the frame changed";
+  }
+}
+
+// The fill must match the clear colour byte for byte, and the frame must start cleared.
+TEST_F(FlatFillTest, OnlyAFillOfTheClearColourOnAClearedFrameIsLeftOut)
+{
+  const auto queueFill = [&](Renderer* r) { draw(r, fill(20, 20)); };
+  renderer()->setClearColor(Color4F(0, 0, 1, 1));
+  (void)frame(queueFill, true);
+  EXPECT_EQ(renderer()->getLeftOutFills(), 0) << "blue clear colour";
+  renderer()->setClearColor(Color4F(0, 0, 0, 0));
+  (void)frame(queueFill, true);
+  EXPECT_EQ(renderer()->getLeftOutFills(), 0) << "a clear colour of another alpha";
+  renderer()->setClearColor(Color4F(0, 0, 0, 1));
+  (void)frame(queueFill, true);
+  EXPECT_EQ(renderer()->getLeftOutFills(), 1);
+
+  // A second render() without clear() draws over the first frame's pixels.
+  draw(renderer(), redAt(20, 20));
+  renderer()->render();
+  draw(renderer(), fill(20, 20));
+  renderer()->render();
+  EXPECT_EQ(renderer()->getLeftOutFills(), 0);
+  EXPECT_EQ(gl.pixel(20, 20), Color4B(0, 0, 0, 255));
+}
+
+// A sprite drawn in part shows, inside the part, exactly the pixels the whole sprite shows there
+// (every texel differs, so a shift of one shows), and nothing outside it; flipped too.
+TEST_F(FlatFillTest, ADrawnPartShowsThePixelsOfTheWholeSpriteInsideItAndNothingElse)
+{
+  auto* image = test_support::newPixelImage(16, 16, [](int x, int y) {
+    return Color4B(static_cast<GLubyte>(16 * x), static_cast<GLubyte>(16 * y), 200, 255);
+  });
+  Texture2D* pattern = Director::getInstance()->getTextureCache()->addImage(image, "pattern");
+  image->release();
+  pattern->setAliasTexParameters();
+  struct Case {
+    const char* name;
+    Rect part;  // in the sprite's content, 16x16
+    bool flipped;
+  } cases[] = {
+      {"right half", Rect(8, 0, 8, 16), false},
+      {"top left quarter", Rect(0, 8, 8, 8), false},
+      {"bottom half, flipped", Rect(0, 0, 16, 8), true},
+      {"reaching past the sprite", Rect(4, -10, 40, 40), false},
+  };
+  for (const Case& c : cases) {
+    Sprite* sprite = Sprite::createWithTexture(pattern);
+    sprite->setBlendFunc(BlendFunc::DISABLE);
+    sprite->setAnchorPoint(Vec2::ZERO);
+    sprite->setPosition(10, 12);
+    sprite->setScale(2);
+    sprite->setFlippedX(c.flipped);
+    const auto queue = [&](Renderer* r) { draw(r, sprite); };
+    const std::vector<unsigned char> whole = frame(queue, true);
+    sprite->setDrawnPart(c.part);
+    const std::vector<unsigned char> part = frame(queue, true);
+    const Rect shown = Rect(10 + 2 * c.part.getMinX(), 12 + 2 * c.part.getMinY(), 2 * c.part.size.width, 2 * c.part.size.height)
+                           .intersection(Rect(10, 12, 32, 32));
+    int differ = 0;
+    int outside = 0;
+    for (int y = 0; y < 64; ++y) {
+      for (int x = 0; x < 64; ++x) {
+        const size_t at = static_cast<size_t>(y * 64 + x) * 4;
+        const bool inside = shown.containsPoint(Vec2(x + 0.5f, y + 0.5f));
+        for (size_t k = 0; k < 4; ++k) {
+          const unsigned char expected = inside ? whole[at + k] : (k == 3 ? 255 : 0);
+          if (part[at + k] != expected) (inside ? differ : outside) += 1;
+        }
+      }
+    }
+    EXPECT_EQ(differ, 0) << c.name;
+    EXPECT_EQ(outside, 0) << c.name;
+  }
+  Sprite* sprite = Sprite::createWithTexture(pattern);
+  sprite->setPosition(20, 20);
+  sprite->setDrawnPart(Rect(20, 0, 4, 4));
+  (void)frame([&](Renderer* r) { draw(r, sprite); }, true);
+  EXPECT_EQ(renderer()->getDrawnVertices(), 0) << "a part beside the sprite draws nothing";
+  sprite->clearDrawnPart();
+  (void)frame([&](Renderer* r) { draw(r, sprite); }, true);
+  EXPECT_EQ(renderer()->getDrawnVertices(), 4);
+}
