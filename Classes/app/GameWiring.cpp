@@ -5,6 +5,7 @@
 #include "app/ModeWiring.h"
 #include "app/LicenceWiring.h"
 #include "app/AchievementWiring.h"
+#include "app/ChanceWiring.h"
 #include "app/CollectionWiring.h"
 #include "app/CraftingWiring.h"
 #include "app/SmithyWiring.h"
@@ -582,6 +583,7 @@ void install()
   FishingWiring::install();
   LicenceWiring::install();
   RuneBlockWiring::install();
+  ChanceWiring::install();
 }
 
 bool isInstalled() { return installedFlag(); }

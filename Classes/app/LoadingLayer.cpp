@@ -6,6 +6,7 @@
 #include "app/ServerTownPlayers.h"
 #include "app/AchievementWiring.h"
 #include "app/LicenceWiring.h"
+#include "app/ChanceWiring.h"
 #include "app/RuneBlockWiring.h"
 #include "app/TaskWiring.h"
 #include "ui/BlackTextLayer.h"
@@ -285,6 +286,7 @@ void LoadingLayer::runTableSetUp(int step, int /*mode*/)
     AchievementWiring::loadForTown();
     LicenceWiring::load();
     RuneBlockWiring::load();
+    ChanceWiring::load();
   }
 }
 
