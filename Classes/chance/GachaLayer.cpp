@@ -57,7 +57,7 @@ GachaLayer* GachaLayer::create()
 GachaLayer::GachaLayer()
 {
   _LAYER_ID = "GachaLayer";
-  for (const char* sheet : {"gacha_ui.plist", "gacha_btn_ui.plist", "general_ui_symbol.plist", "general_icon_item.plist"}) {
+  for (const char* sheet : {"gacha_ui.plist", "gacha_btn_ui.plist", "general_ui_symbol.plist", "general_icon_item.plist", "ui_tips.plist"}) {
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
   }
   _configuration = GachaDraw::loadEntry();

@@ -2,9 +2,7 @@
 
 #include "chance/GachaLayer.h"
 #include "data/ValueLookup.h"
-#include "items/EquipmentManager.h"
-#include "items/GoodsData.h"
-#include "items/GoodsView.h"
+#include "chance/PrizeIcon.h"
 #include "pets/CherubData.h"
 #include "pets/CherubDataManager.h"
 #include "ui/LocalString.h"
@@ -214,13 +212,7 @@ Node* GachaShowItemLayer::prizeView(const GachaData& prize)
     cherub.initData(prize.goodId, -1, 0, 1, 0, 0);
     return createCherubSpine(cherub);
   }
-  GoodsData* goods = EquipmentManager::getInstance()->createGoodsData(1, prize.goodId, false, false);
-  if (!goods) return nullptr;
-  goods->changeHaveNum(1);
-  goods->setGoldPoint(true);
-  GoodsView* view = GoodsView::create(goods, nullptr);
-  if (!view) return nullptr;
-  view->setScale(0.9f);
-  view->registerTouchListener();
+  Node* view = PrizeIcon::create(prize.goodId, prize.goodNum);
+  if (view) view->setScale(0.9f);
   return view;
 }

@@ -2,9 +2,7 @@
 
 #include "chance/OneArmBanditManager.h"
 #include "data/ValueLookup.h"
-#include "items/EquipmentManager.h"
-#include "items/GoodsData.h"
-#include "items/GoodsView.h"
+#include "chance/PrizeIcon.h"
 #include "ui/LocalString.h"
 #include "ui/SoundController.h"
 
@@ -34,10 +32,7 @@ OneArmBanditCell* OneArmBanditCell::create(const std::string& id)
   return cell;
 }
 
-OneArmBanditCell::~OneArmBanditCell()
-{
-  if (_goods) _goods->release();
-}
+OneArmBanditCell::~OneArmBanditCell() = default;
 
 bool OneArmBanditCell::init(const std::string& id)
 {
@@ -67,16 +62,9 @@ bool OneArmBanditCell::init(const std::string& id)
     caption->setPosition(size.width / 2, 20);
     addChild(caption);
     _jackpot = true;
-  } else if (GoodsData* goods = EquipmentManager::getInstance()->createGoodsData(1, _itemId, false, false)) {
-    goods->changeHaveNum(_amount);
-    goods->setGoldPoint(true);
-    goods->retain();
-    _goods = goods;
-    if (GoodsView* view = GoodsView::create(goods, nullptr)) {
-      view->setPosition(size / 2);
-      view->registerTouchListener();
-      addChild(view);
-    }
+  } else if (Node* icon = PrizeIcon::create(_itemId, _amount)) {
+    icon->setPosition(size / 2);
+    addChild(icon);
   }
   if (_rareMark) {
     Sprite* rare = Sprite::createWithSpriteFrameName("ui_turntable_btn_rare.png");

@@ -5,8 +5,6 @@
 #include <functional>
 #include <string>
 
-class GoodsData;
-
 // One prize place of the bandit's ring: the goods it pays (or the jackpot's gold), a rare mark and
 // the selection frame the spin lights. A tap on the jackpot place opens the treasure shop.
 class OneArmBanditCell : public cocos2d::Node {
@@ -53,5 +51,4 @@ class OneArmBanditCell : public cocos2d::Node {
   cocos2d::Sprite* _background = nullptr;
   cocos2d::Sprite* _selection = nullptr;
   bool _flashing = false;
-  GoodsData* _goods = nullptr;
 };

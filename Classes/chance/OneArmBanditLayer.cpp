@@ -82,7 +82,7 @@ OneArmBanditLayer::OneArmBanditLayer()
 {
   SpriteFrameCache* frames = SpriteFrameCache::getInstance();
   for (const char* sheet : {"turntable.plist", "turntable_btn.plist", "general_icon_item.plist", "general_ui_symbol.plist",
-                            "transmogrify.plist"}) {
+                            "transmogrify.plist", "transmogrify_btn.plist", "ui_tips.plist"}) {
     frames->addSpriteFramesWithFile(sheet);
   }
 }

@@ -4,7 +4,8 @@
 #include "data/ValueLookup.h"
 #include "items/EquipmentManager.h"
 #include "items/GoodsData.h"
-#include "items/GoodsView.h"
+#include "items/MultifunctionControlManager.h"
+#include "chance/PrizeIcon.h"
 #include "ui/LocalString.h"
 
 #include "cocos2d/extension/ScrollView.h"
@@ -113,29 +114,27 @@ void OneArmBanditRewardPreviewLayer::buildGrid(const std::string& rewards)
   for (const std::string& entry : ValueLookup::fields(rewards, ';')) {
     const std::vector<std::string> pair = ValueLookup::fields(entry, ',');
     if (pair.size() < 2) continue;
-    GoodsData* goods = EquipmentManager::getInstance()->createGoodsData(1, std::atoi(pair[0].c_str()), false, false);
-    if (!goods) continue;
+    const int id = std::atoi(pair[0].c_str());
     const int count = std::atoi(pair[1].c_str());
-    goods->changeHaveNum(count);
-    goods->setGoldPoint(true);
-    _goods.pushBack(goods);
+    GoodsData* goods = EquipmentManager::getInstance()->createGoodsData(1, id, false, false);
+    const bool equipment = goods && goods->isEquipment();
+    if (!goods && MultifunctionControlManager::viewIndexOf(id) < 0) continue;
     const int i = placed++;
     const Vec2 at(kCell * static_cast<float>(i % kColumns) + kMargin + kCell / 2,
                   -(kCell * static_cast<float>(i / kColumns) + kMargin + kCell / 2));
-    grid->runAction(Sequence::create(DelayTime::create(kStep * static_cast<float>(i)), CallFunc::create([grid, goods, at, count] {
-                                       if (GoodsView* view = GoodsView::create(goods, nullptr)) {
-                                         view->setPosition(at);
-                                         view->registerTouchListener();
-                                         grid->addChild(view);
-                                         if (goods->isEquipment() && count >= 2) {
-                                           Label* number = Label::createWithBMFont("font-gaming.fnt", std::to_string(count),
-                                                                                   TextHAlignment::RIGHT);
-                                           number->setName("count");
-                                           number->setScale(0.7f);
-                                           number->setAnchorPoint(Vec2(1, 0));
-                                           number->setPosition(34, -34);
-                                           view->addChild(number, 20);
-                                         }
+    grid->runAction(Sequence::create(DelayTime::create(kStep * static_cast<float>(i)), CallFunc::create([grid, id, count, at, equipment] {
+                                       Node* view = PrizeIcon::create(id, count);
+                                       if (!view) return;
+                                       view->setPosition(at);
+                                       grid->addChild(view);
+                                       if (equipment && count >= 2) {
+                                         Label* number = Label::createWithBMFont("font-gaming.fnt", std::to_string(count),
+                                                                                 TextHAlignment::RIGHT);
+                                         number->setName("count");
+                                         number->setScale(0.7f);
+                                         number->setAnchorPoint(Vec2(1, 0));
+                                         number->setPosition(34, -34);
+                                         view->addChild(number, 20);
                                        }
                                      }),
                                      nullptr));

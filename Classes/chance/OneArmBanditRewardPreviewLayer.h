@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "items/GoodsData.h"
 
 // What one weekly box of the bandit holds and how many pulls it still needs: two lines over a
 // scrolling grid of its rewards. A tap outside the paper closes it; it changes nothing.
@@ -41,5 +40,4 @@ class OneArmBanditRewardPreviewLayer : public cocos2d::Layer, public cocos2d::ex
   bool _closeArmed = false;
   cocos2d::Vec2 _touchStart;
   cocos2d::Node* _grid = nullptr;
-  cocos2d::Vector<GoodsData*> _goods;
 };

@@ -190,7 +190,7 @@ TEST_F(BanditData, ABoxGivenUpForAFullBagStaysClaimable)
   bandit()->getRecord()->weekOrder = 5;
   ASSERT_TRUE(bandit()->save());
   game()->setBagPageCount(1);
-  for (int i = 0; i < 21; ++i) add(shoptest::kSword);
+  while (bag()->hasBagSpace(1)) ASSERT_NE(add(shoptest::kSword), nullptr);
   int done = 0;
   bandit()->rewardWeekBox("2", [&done] { ++done; });
   auto* dialog = dynamic_cast<TipsLayer*>(cocos2d::Director::getInstance()->getRunningScene()->getChildByName("RewardBagFullDialog"));

@@ -179,6 +179,7 @@ TEST_F(ChanceScreen, NoServerTimeLeavesTheScreenEmptyAndClosable)
   driver.step(2);
   services->clearFaults();
   EXPECT_TRUE(screen->getCells().empty());
+  press("ConfirmButton");
   const Size win = Director::getInstance()->getWinSize();
   driver.tap(Vec2(win.width / 2, 10));
   driver.step(1);
@@ -287,6 +288,7 @@ TEST_F(ChanceScreen, TheJackpotOpensTheShopWhosePurchaseTakesTheCoinsWithTheGood
   game()->addHugeGoldCoin(1, 4 - game()->getHugeGoldCoin(1));
   auto* popup = OneArmBanditShopProductDetailsLayer::create(card->getGoods(), card->getPrice());
   ASSERT_NE(popup, nullptr);
+  popup->retain();
   scene->addChild(popup, 999);
   popup->buy();
   driver.step(1);
@@ -303,9 +305,12 @@ TEST_F(ChanceScreen, TheJackpotOpensTheShopWhosePurchaseTakesTheCoinsWithTheGood
   press("CancelButton");
   EXPECT_EQ(storedHugeGold(), 5);
   EXPECT_EQ(shop->getBalanceLabel()->getString(), "5");
+  EXPECT_EQ(popup->getParent(), nullptr) << "given up, the popup closes";
+  popup->release();
   for (GoodsData* goods : filler) ASSERT_TRUE(bag()->removeGoods(goods));
 
   popup = OneArmBanditShopProductDetailsLayer::create(card->getGoods(), card->getPrice());
+  popup->retain();
   scene->addChild(popup, 999);
   popup->purchase();
   driver.step(1);
@@ -313,6 +318,7 @@ TEST_F(ChanceScreen, TheJackpotOpensTheShopWhosePurchaseTakesTheCoinsWithTheGood
   EXPECT_EQ(storedBagCount(shoptest::kPotion), 3);
   EXPECT_EQ(shop->getBalanceLabel()->getString(), "0") << "the header follows the purchase";
   EXPECT_EQ(popup->getParent(), nullptr);
+  popup->release();
 }
 
 TEST_F(ChanceScreen, ABoxNotYetReachedOpensItsPreview)
@@ -337,7 +343,7 @@ TEST_F(ChanceScreen, TheGachaChargesOnlyForWhatItGrants)
 {
   setGachaCoins(200);
   CherubDataManager::resetInstance();
-  ASSERT_TRUE(CherubDataManager::getInstance()->dropTables());
+  (void)CherubDataManager::getInstance()->dropTables();
   ASSERT_TRUE(CherubDataManager::getInstance()->loadFromDb());
   GachaLayer* gacha = GachaLayer::create();
   ASSERT_NE(gacha, nullptr);

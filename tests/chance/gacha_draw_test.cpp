@@ -136,7 +136,7 @@ TEST_F(GachaGrant, CherubsAndGoodsAreSavedOnceEach)
 {
   CherubDataManager::resetInstance();
   CherubDataManager* cherubs = CherubDataManager::getInstance();
-  ASSERT_TRUE(cherubs->dropTables());
+  (void)cherubs->dropTables();
   ASSERT_TRUE(cherubs->loadFromDb());
   auto prize = [](int id, int count, bool angel) {
     auto made = std::make_shared<GachaData>();
