@@ -184,8 +184,9 @@ void GachaLayer::createGachaButtons()
     addChild(label);
     Label* word = Label::createWithBMFont("font_title.fnt", text(kCapsuleText));
     word->setScale(0.6f);
-    word->setPosition(label->getContentSize().width / 0.7f + 30, label->getContentSize().height / 2);
-    label->addChild(word);
+    word->setAnchorPoint(Vec2(0, 0.5f));
+    word->setPosition(menu->getPosition() + Vec2(-5, 0));
+    addChild(word);
   };
   make("ui_gacha_btn_once.png", kOnceTag, -120, "1", _onceMenu, _onceLabel);
   make("ui_gacha_btn_tentimes.png", kTenTag, 120, "10", _tenMenu, _tenLabel);

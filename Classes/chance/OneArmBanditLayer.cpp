@@ -38,6 +38,8 @@ constexpr int kPullOneText = 513116;
 constexpr int kPullFiveText = 513117;
 constexpr float kRingTop = 724.5f;
 constexpr float kCoinY = 542.0f;
+constexpr float kLuckyLabelY = 475.0f;
+constexpr float kLuckyHintY = 412.0f;
 const Color3B kCream(249, 241, 214);
 const Color3B kTan(203, 171, 110);
 
@@ -182,7 +184,7 @@ void OneArmBanditLayer::refreshView()
         IapShopPresenter::openTab(IapShopPresenter::kCouponTab, nullptr);
       })) {
     firstPay->setName("firstPurchase");
-    firstPay->setPosition(panel.width / 2 - 10, top - 158);
+    firstPay->setPosition(panel.width / 2 - 60, top - 158);
     header->addChild(firstPay);
   }
   if (MenuItemSprite* help = FrameButton::create("ui_btn_help.png", [](Ref*) {
@@ -197,7 +199,10 @@ void OneArmBanditLayer::refreshView()
   }
   _cellContainer->addChild(header);
 
-  // Week line.
+  // Week line, on a paper strip.
+  Sprite* strip = Sprite::createWithSpriteFrameName("ui_turntable_bar.png");
+  strip->setPosition(panel.width / 2, top - 223);
+  _cellContainer->addChild(strip);
   const long long now = DataController::getNetworkTime();
   Label* week = label("font_text_content.fnt", SafeFormat::fill(text(kWeekPullsText), {std::to_string(record->weekOrder)}), 0.6f,
                       Color3B(57, 41, 10));
@@ -249,19 +254,23 @@ void OneArmBanditLayer::refreshView()
     _cellContainer->addChild(need);
   }
 
-  // Lucky value.
+  buildRing(top);
+  // Lucky value, centred in the ring.
+  const float middle = ringMiddle();
   _luckyDisplay = record->lucky;
+  Sprite* base = Sprite::createWithSpriteFrameName("ui_turntable_base.png");
+  base->setPosition(middle, 475);
+  _cellContainer->addChild(base);
   _luckyLabel = label("font_title.fnt", SafeFormat::fill(text(kLuckyText), {std::to_string(_luckyDisplay)}), 0.6f, kCream);
-  _luckyLabel->setAnchorPoint(Vec2(0, 0.5f));
-  _luckyLabel->setPosition(288, 400);
+  _luckyLabel->setPosition(middle, kLuckyLabelY);
   _cellContainer->addChild(_luckyLabel);
-  Label* hint = Label::createWithBMFont("font_title.fnt", text(kLuckyHintText), TextHAlignment::CENTER, 180 / 0.6f);
-  hint->setScale(0.6f);
+  Label* hint = Label::createWithBMFont("font_title.fnt", text(kLuckyHintText), TextHAlignment::CENTER, 180 / 0.5f);
+  hint->setScale(0.5f);
   hint->setColor(kTan);
-  hint->setPosition(panel.width / 2, 350);
+  hint->setPosition(middle, kLuckyHintY);
   _cellContainer->addChild(hint);
 
-  buildRing(top);
+  if (_luckyCoin) _luckyCoin->setPosition(middle - 1.5f, kCoinY);
   buildPullButton(1, panel.width * 0.295f);
   buildPullButton(5, panel.width * 0.705f);
 
@@ -269,16 +278,13 @@ void OneArmBanditLayer::refreshView()
   _luckyBar->setType(ProgressTimer::Type::BAR);
   _luckyBar->setMidpoint(Vec2(1, 0));
   _luckyBar->setBarChangeRate(Vec2(0, 1));
-  _luckyBar->setPosition(panel.width / 2 - 1.5f, kCoinY);
+  _luckyBar->setPosition(middle - 1.5f, kCoinY);
   _luckyBar->setPercentage(static_cast<float>(_luckyDisplay) / kLuckyCycle * 100);
   _cellContainer->addChild(_luckyBar);
-  Sprite* base = Sprite::createWithSpriteFrameName("ui_turntable_base.png");
-  base->setPosition(panel.width / 2, 475);
-  _cellContainer->addChild(base);
   const int pullsLeft = std::max(0, kDailyPullLimit - DataController::getTreasureNumber());
   Label* daily = label("font_title.fnt", text(kPullsLeftText) + std::to_string(pullsLeft), 0.6f, kTan);
   daily->setName("dailyLine");
-  daily->setPosition(panel.width / 2, 627);
+  daily->setPosition(middle, 627);
   _cellContainer->addChild(daily);
 }
 
@@ -304,6 +310,13 @@ std::vector<Vec2> OneArmBanditLayer::ringPositions(const std::vector<Size>& size
     }
   }
   return at;
+}
+
+float OneArmBanditLayer::ringMiddle() const
+{
+  if (_cells.size() < 9) return _panel->getContentSize().width / 2;
+  // Between the right column (place 1) and the left one (place 8).
+  return (_cells.at(1)->getPositionX() + _cells.at(8)->getPositionX()) / 2;
 }
 
 void OneArmBanditLayer::buildRing(float /*top*/)

@@ -13,15 +13,17 @@ Node* PrizeIcon::create(int id, int count)
 {
   const int currency = MultifunctionControlManager::viewIndexOf(id);
   if (currency >= 0) {
+    Node* icon = Node::create();
     Sprite* symbol = Sprite::createWithSpriteFrameName(GoodsDialogLayout::currencyIcon(currency));
     symbol->setScale(1.4f);
+    icon->addChild(symbol);
     Label* amount = Label::createWithBMFont("font-gaming.fnt", MyUtil::getAdjustedNumberStringB(count));
     amount->setName("count");
     amount->setScale(0.5f);
     amount->setAnchorPoint(Vec2(1, 0));
-    amount->setPosition(symbol->getContentSize().width + 6, -8);
-    symbol->addChild(amount);
-    return symbol;
+    amount->setPosition(38, -38);
+    icon->addChild(amount);
+    return icon;
   }
   GoodsData* goods = EquipmentManager::getInstance()->createGoodsData(1, id, false, false);
   if (!goods) return nullptr;

@@ -347,6 +347,7 @@ TEST_F(ChanceScreen, TheGachaChargesOnlyForWhatItGrants)
   ASSERT_TRUE(CherubDataManager::getInstance()->loadFromDb());
   GachaLayer* gacha = GachaLayer::create();
   ASSERT_NE(gacha, nullptr);
+  gacha->retain();
   scene->addChild(gacha, 999);
   ASSERT_TRUE(allAnswered());
   driver.step(1);
@@ -389,6 +390,7 @@ TEST_F(ChanceScreen, TheGachaChargesOnlyForWhatItGrants)
   driver.tap(Vec2(10, win.height / 2));
   driver.step(1);
   EXPECT_EQ(gacha->getParent(), nullptr);
+  gacha->release();
 }
 
 TEST_F(ChanceScreen, AFullBagOrCherubStoreAsksForNoCoins)
@@ -436,7 +438,7 @@ TEST_P(ChanceScreenLanguages, TheScreensPassTheScreenCheck)
   scene->addChild(shop, 999);
   test_support::checkShot(driver, "treasure_shop", GetParam().code);
   shop->removeFromParent();
-  auto* preview = OneArmBanditRewardPreviewLayer::create("5");
+  auto* preview = OneArmBanditRewardPreviewLayer::create("4");
   scene->addChild(preview, 999);
   test_support::checkShot(driver, "bandit_box", GetParam().code, 30);
   preview->removeFromParent();

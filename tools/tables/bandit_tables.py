@@ -9,7 +9,7 @@ Rules:
   diamonds 93002); the other places pay gold (93001), potions, scrolls and materials, with weights
   falling as the prize grows;
 - the shop sells six goods for huge gold coins, dearer for rarer goods;
-- five weekly boxes open at 10, 30, 60, 100 and 150 pulls, each richer than the last;
+- four weekly boxes open at 10, 30, 60 and 100 pulls, each richer than the last;
 - the gacha's ordinary pool holds potions, scrolls and materials (rare mark 0 or 1) and the two
   quality-2 cherubs (rare mark 1); the security pool of the tenth capsule holds the quality-3 and
   quality-4 cherubs and rare goods, all of rare mark 2;
@@ -32,8 +32,8 @@ SHOP = {  # key: goods id, amount, price, icon
     3: (90003, 2, 4, "icon_item_scroll.png"), 4: (90033, 3, 6, "icon_item_clover.png"),
     5: (90030, 2, 8, "icon_item_essence_fire.png"), 6: (90032, 3, 10, "icon_item_shard_moon.png"),
 }
-BOXES = {1: (10, "93001,300"), 2: (30, "93001,600;90001,3"), 3: (60, "93002,20;90003,2"),
-         4: (100, "93008,10;90030,2;90032,2"), 5: (150, "93009,10;93002,50;90033,3;90031,5;90005,2")}
+BOXES = {1: (10, "93001,300;90001,2"), 2: (30, "93001,600;90001,3;90031,3"), 3: (60, "93002,20;90003,2;90033,2"),
+         4: (100, "93009,10;93002,50;93008,10;90030,2;90032,2;90033,3")}
 ORDINARY = [  # id, count, weight, rare mark, cherub
     (90001, 2, 30, 0, 0), (90002, 2, 30, 0, 0), (90003, 1, 20, 0, 0), (90031, 3, 25, 0, 0),
     (90033, 2, 15, 1, 0), (90030, 1, 10, 1, 0), (1, 1, 4, 1, 1), (2, 1, 4, 1, 1),
