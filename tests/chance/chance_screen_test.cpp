@@ -393,7 +393,7 @@ TEST_F(ChanceScreen, TheGachaChargesOnlyForWhatItGrants)
   gacha->release();
 }
 
-TEST_F(ChanceScreen, AFullBagOrCherubStoreAsksForNoCoins)
+TEST_F(ChanceScreen, AFullBagOrAnEmptyMachineAsksForNoCoins)
 {
   setGachaCoins(100);
   GachaLayer* gacha = GachaLayer::create();
@@ -407,7 +407,10 @@ TEST_F(ChanceScreen, AFullBagOrCherubStoreAsksForNoCoins)
   EXPECT_EQ(services->requestsTo(kCurrencyPath).size(), before);
   EXPECT_NE(driver.findNode("CancelButton"), nullptr) << "the bag dialog";
   gacha->setEntry({});
+  game()->setBagPageCount(3);
+  ASSERT_TRUE(bag()->hasBagSpace(1));
   gacha->startGashapon(1);
+  ASSERT_TRUE(allAnswered());
   EXPECT_EQ(services->requestsTo(kCurrencyPath).size(), before) << "a machine without pools sells nothing";
 }
 
