@@ -20,6 +20,8 @@
 #include "chance/OneArmBanditShopLayer.h"
 #include "chance/OneArmBanditShopProductDetailsLayer.h"
 #include "data/GameSettings.h"
+#include "items/ItemData.h"
+#include "items/ItemEffects.h"
 #include "pets/CherubDataManager.h"
 #include "town/TownScreens.h"
 #include "ui/LocalString.h"
@@ -412,6 +414,25 @@ TEST_F(ChanceScreen, AFullBagOrAnEmptyMachineAsksForNoCoins)
   gacha->startGashapon(1);
   ASSERT_TRUE(allAnswered());
   EXPECT_EQ(services->requestsTo(kCurrencyPath).size(), before) << "a machine without pools sells nothing";
+}
+
+TEST_F(ChanceScreen, AHatchedCherubIsShownAloneWithoutDrawAgain)
+{
+  CherubDataManager::resetInstance();
+  (void)CherubDataManager::getInstance()->dropTables();
+  ASSERT_TRUE(CherubDataManager::getInstance()->loadFromDb());
+  constexpr int kCherubItem = 90013;  // hatches cherub 1
+  ItemData* item = dynamic_cast<ItemData*>(bag()->createGoodsData(1, kCherubItem, true, false));
+  ASSERT_NE(item, nullptr);
+  const ItemEffects::Effect* effect = ItemEffects::find(500);  // the cherub item type
+  ASSERT_NE(effect, nullptr);
+  effect->apply(item);
+  EXPECT_EQ(CherubDataManager::getInstance()->getCherubs().size(), 1u);
+  auto* show = onScene<GachaShowItemLayer>("GachaShowItemLayer");
+  ASSERT_NE(show, nullptr);
+  driver.step(60);
+  EXPECT_NE(driver.findNode("confirm"), nullptr);
+  EXPECT_EQ(driver.findNode("again"), nullptr) << "opened by the item: no draw-again button";
 }
 
 class ChanceScreenLanguages : public ChanceScreen, public ::testing::WithParamInterface<test_support::TestLanguage> {
