@@ -30,6 +30,18 @@ OneArmBanditShopCell::~OneArmBanditShopCell()
   if (_goods) _goods->release();
 }
 
+void OneArmBanditShopCell::addPrice(Node* parent, const Vec2& coinAt, int price)
+{
+  Sprite* coin = Sprite::createWithSpriteFrameName("symbol_gold.png");
+  coin->setPosition(coinAt);
+  parent->addChild(coin);
+  Label* figure = Label::createWithBMFont("font_title.fnt", std::to_string(price));
+  figure->setName("price");
+  figure->setScale(0.7f);
+  figure->setPosition(coinAt.x + 38, coinAt.y);
+  parent->addChild(figure);
+}
+
 bool OneArmBanditShopCell::init(const std::string& key)
 {
   if (!Node::init()) return false;
@@ -69,14 +81,7 @@ bool OneArmBanditShopCell::init(const std::string& key)
                        picture->getPositionY() - picture->getContentSize().height * picture->getScale() / 2 - 5);
     _background->addChild(count);
   }
-  Sprite* coin = Sprite::createWithSpriteFrameName("symbol_gold.png");
-  coin->setPosition(size.width / 2 - 20, 43);
-  _background->addChild(coin);
-  Label* price = Label::createWithBMFont("font_title.fnt", std::to_string(_price));
-  price->setName("price");
-  price->setScale(0.7f);
-  price->setPosition(coin->getPositionX() + 38, coin->getPositionY());
-  _background->addChild(price);
+  addPrice(_background, Vec2(size.width / 2 - 20, 43), _price);
 
   auto* listener = EventListenerTouchOneByOne::create();
   listener->setSwallowTouches(false);

@@ -19,6 +19,8 @@ class OneArmBanditShopCell : public cocos2d::Node {
   int getAmount() const { return _amount; }
   int getPrice() const { return _price; }
   GoodsData* getGoods() const { return _goods; }
+  // The huge gold coin symbol at coinAt and the price 38 points to its right.
+  static void addPrice(cocos2d::Node* parent, const cocos2d::Vec2& coinAt, int price);
 
  protected:
   ~OneArmBanditShopCell() override;

@@ -1,6 +1,7 @@
 #include "chance/OneArmBanditShopProductDetailsLayer.h"
 
 #include "bag/UnknownItemPanelLayer.h"
+#include "chance/OneArmBanditShopCell.h"
 #include "items/GoodsData.h"
 #include "items/MultifunctionControlManager.h"
 #include "state/GameController.h"
@@ -80,14 +81,7 @@ void OneArmBanditShopProductDetailsLayer::refreshView()
   Menu* menu = Menu::createWithItem(button);
   menu->setPosition(size.width / 2, 54);
   background->addChild(menu);
-  Sprite* coin = Sprite::createWithSpriteFrameName("symbol_gold.png");
-  coin->setPosition(size.width / 2 - 20, 54);
-  background->addChild(coin);
-  Label* price = Label::createWithBMFont("font_title.fnt", std::to_string(_price));
-  price->setName("price");
-  price->setScale(0.7f);
-  price->setPosition(coin->getPositionX() + 38, coin->getPositionY());
-  background->addChild(price);
+  OneArmBanditShopCell::addPrice(background, Vec2(size.width / 2 - 20, 54), _price);
 }
 
 void OneArmBanditShopProductDetailsLayer::buy()
