@@ -12,7 +12,6 @@
 #include "state/GameReset.h"
 #include "town/TownScreens.h"
 #include "town/TownsRootLayer.h"
-#include "ui/SoundController.h"
 
 #include "cocos2d.h"
 
@@ -22,7 +21,6 @@ namespace {
 constexpr int kNewGameOrder = 24;
 constexpr int kResetOrder = GameReset::kSecondGroup + 33;
 constexpr int kScreenZ = 999;
-constexpr int kClickSound = 140;
 
 void addToRunningScene(cocos2d::Node* screen)
 {
@@ -30,11 +28,8 @@ void addToRunningScene(cocos2d::Node* screen)
   if (running && screen) running->addChild(screen, kScreenZ);
 }
 
-void openBandit()
-{
-  SoundController::PlaySoundWithType(kClickSound);
-  addToRunningScene(OneArmBanditLayer::create());
-}
+// The column's button plays the click.
+void openBandit() { addToRunningScene(OneArmBanditLayer::create()); }
 
 void openGacha()
 {

@@ -237,7 +237,9 @@ void OneArmBanditLayer::refreshView()
       box->setCompleteListener([this, id, box](int track, int) {
         if (track != 1) return;
         OneArmBanditManager::getInstance()->rewardWeekBox(id, [this, box] {
-          box->runAction(Sequence::create(RemoveSelf::create(), CallFunc::create([this] { refreshView(); }), nullptr));
+          // The box goes, then the track is rebuilt outside the box's own callback.
+          box->setVisible(false);
+          scheduleOnce([this](float) { refreshView(); }, 0, "refreshAfterClaim");
         });
         GameController::getInstance()->removeLockView();
       });

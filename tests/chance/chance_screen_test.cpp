@@ -341,6 +341,31 @@ TEST_F(ChanceScreen, ABoxNotYetReachedOpensItsPreview)
   EXPECT_NE(screen->getParent(), nullptr) << "the tap did not close the bandit";
 }
 
+TEST_F(ChanceScreen, AReachedBoxOpensAndIsGrantedOnce)
+{
+  OneArmBanditLayer* screen = openBandit();
+  ASSERT_NE(screen, nullptr);
+  bandit()->getRecord()->weekOrder = 3;
+  ASSERT_TRUE(bandit()->save());
+  screen->refreshView();
+  setBalances(0, 0, 0, 0);
+  spine::SkeletonAnimation* box = screen->getBoxes().at("1");
+  driver.tap(box->getParent()->convertToWorldSpace(box->getPosition()));
+  driver.step(1);
+  EXPECT_EQ(storedGold(), 0) << "granted when the box's opening ends";
+  driver.step(60);
+  EXPECT_EQ(storedGold(), 50);
+  EXPECT_EQ(query("select rewardBoxId from one_arm_bandit where id = 1"), "1");
+  ASSERT_EQ(screen->getBoxes().count("1"), 1u);
+  spine::SkeletonAnimation* rebuilt = screen->getBoxes().at("1");
+  ASSERT_NE(rebuilt->getCurrent(0), nullptr);
+  EXPECT_STREQ(rebuilt->getCurrent(0)->animation->name.c_str(), "end");
+  driver.tap(rebuilt->getParent()->convertToWorldSpace(rebuilt->getPosition()));
+  driver.step(60);
+  EXPECT_EQ(storedGold(), 50) << "a claimed box does nothing";
+  EXPECT_EQ(screen->getParent(), scene) << "and does not close the screen";
+}
+
 TEST_F(ChanceScreen, TheGachaChargesOnlyForWhatItGrants)
 {
   setGachaCoins(200);
