@@ -216,6 +216,31 @@ TEST_F(ChanceScreen, AResultFlashesWhenTheThirdRoundReachesIt)
   EXPECT_EQ(storedBagCount(shoptest::kPotion), 2);
 }
 
+TEST_F(ChanceScreen, TheLuckyDisplayCountsOnThroughTheJackpot)
+{
+  OneArmBanditLayer* screen = openBandit();
+  ASSERT_NE(screen, nullptr);
+  bandit()->getRecord()->lucky = 229;
+  screen->refreshView();
+  EXPECT_EQ(screen->getLuckyDisplay(), 229);
+  game()->addSlotMachine(1, 5 - game()->getSlotMachine(1));
+  press("pullFive");
+  std::vector<int> shown;
+  std::vector<int> coinZ;
+  bool flashing = false;
+  for (int frame = 0; frame < 2000 && screen->getState() != OneArmBanditLayer::kIdle; ++frame) {
+    if (screen->getState() == OneArmBanditLayer::kFlashing && !flashing) {
+      shown.push_back(screen->getLuckyDisplay());
+      coinZ.push_back(screen->getLuckyCoin()->getLocalZOrder());
+    }
+    flashing = screen->getState() == OneArmBanditLayer::kFlashing;
+    driver.step(1);
+  }
+  EXPECT_EQ(shown, (std::vector<int>{230, 1, 2, 3, 4}));
+  EXPECT_EQ(coinZ, (std::vector<int>{999, 999, 0, 0, 0})) << "the jackpot's coin comes forward, the next steps send it back";
+  EXPECT_EQ(screen->getLuckyDisplay(), bandit()->getRecord()->lucky) << "the refresh shows the stored value";
+}
+
 TEST_F(ChanceScreen, PullsWithoutMoneyArePaidInCouponsOnTheServer)
 {
   setCoupons(100);
@@ -382,8 +407,15 @@ TEST_F(ChanceScreen, TheGachaChargesOnlyForWhatItGrants)
   const auto& config = game()->getConfigTable("generalConfig.plist");
   const int ten = std::atoi(config.at("ordinaryMutipleDrawCost").asString().c_str());
 
-  // A refusal by the server takes nothing and draws nothing.
+  // Declined, refused by the server or not answered: nothing is taken or drawn.
+  prompter->confirmAnswer = false;
+  press("drawTen");
+  prompter->confirmAnswer = true;
   services->addFault({services::FaultMode::Refused, kCurrencyPath, 2, -1});
+  press("drawTen");
+  ASSERT_TRUE(allAnswered());
+  services->clearFaults();
+  services->addFault({services::FaultMode::HttpError, kCurrencyPath, 500, -1});
   press("drawTen");
   ASSERT_TRUE(allAnswered());
   services->clearFaults();
