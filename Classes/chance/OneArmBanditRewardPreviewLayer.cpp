@@ -50,6 +50,7 @@ OneArmBanditRewardPreviewLayer* OneArmBanditRewardPreviewLayer::create(const std
 OneArmBanditRewardPreviewLayer::OneArmBanditRewardPreviewLayer()
 {
   SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ui_tips.plist");
+  SpriteFrameCache::getInstance()->addSpriteFramesWithFile("turntable.plist");
   SpriteFrameCache::getInstance()->addSpriteFramesWithFile("box_quality_sheet.plist");
 }
 
@@ -79,7 +80,8 @@ bool OneArmBanditRewardPreviewLayer::init(const std::string& boxId)
   _eventDispatcher->addEventListenerWithSceneGraphPriority(listener, this);
   const Size win = Director::getInstance()->getWinSize();
   addChild(LayerColor::create(Color4B(0, 0, 0, 150), win.width, win.height));
-  _paper = Sprite::createWithSpriteFrameName("ui_tips_paper_01.png");
+  // The bandit's own paper: the grid of 450 points needs its width.
+  _paper = Sprite::createWithSpriteFrameName("ui_turntable_paper.png");
   _paper->setPosition(win / 2);
   addChild(_paper);
   const Size paper = _paper->getContentSize();
