@@ -1,10 +1,12 @@
 // Killed at any write, a pull paid with slot-machine money keeps the money, the record and the
-// wins together: all of it or none.
+// wins together, and a gacha draw its cherubs and goods: all of it or none.
 #include "ChanceTestSupport.h"
 
 #include "../save/SaveSafetySupport.h"
 
+#include "chance/GachaDraw.h"
 #include "data/RandomSource.h"
+#include "pets/CherubDataManager.h"
 
 using namespace chancetest;
 
@@ -56,6 +58,50 @@ TEST_F(BanditKill, APaidPullIsSavedWholeOrNotAtAll)
   restore();
   DBUtil::closeAll();
   ASSERT_EQ(DBUtil::setUpDB(DataController::getSavePath()), DBUtil::OK);
+}
+
+TEST_F(BanditKill, ADrawnCherubAndItsGoodsAreSavedTogether)
+{
+  CherubDataManager::resetInstance();
+  (void)CherubDataManager::getInstance()->dropTables();
+  ASSERT_TRUE(CherubDataManager::getInstance()->saveToDb());
+  savesafety::installWriteCounter();
+  const auto restore = savesafety::keepSave();
+  int absent = 0;
+  int whole = 0;
+  for (long write = 1;; ++write) {
+    SCOPED_TRACE("killed at write " + std::to_string(write));
+    restore();
+    const bool killed = savesafety::runKilledAtWrite(write, [] {
+      CherubDataManager::resetInstance();
+      (void)CherubDataManager::getInstance()->loadFromDb();
+      auto cherub = std::make_shared<GachaData>();
+      cherub->initData(3, 1, 2, true, 0);
+      auto potions = std::make_shared<GachaData>();
+      potions->initData(90001, 2, 0, false, 1);
+      (void)GachaDraw::grant({cherub, potions});
+    });
+    DBUtil::closeAll();
+    ASSERT_EQ(DBUtil::setUpDB(DataController::getSavePath()), DBUtil::OK);
+    const int cherubs = stored("select count(*) from " + CherubData::tableName());
+    const int potions = stored("select coalesce(sum(have_num), 0) from item_base2 where goods_id = 90001");
+    const int owed = stored("select count(*) from table_reward_due");
+    if (cherubs == 0) {
+      EXPECT_EQ(potions + owed, 0) << "no goods without the cherub";
+      ++absent;
+    } else {
+      EXPECT_EQ(cherubs, 1);
+      EXPECT_TRUE(potions == 2 || owed == 1) << "the goods are granted or still owed";
+      ++whole;
+    }
+    if (!killed) break;
+  }
+  EXPECT_GT(absent, 0);
+  EXPECT_GT(whole, 0);
+  restore();
+  DBUtil::closeAll();
+  ASSERT_EQ(DBUtil::setUpDB(DataController::getSavePath()), DBUtil::OK);
+  CherubDataManager::resetInstance();
 }
 
 }  // namespace
