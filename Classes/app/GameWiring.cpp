@@ -5,6 +5,7 @@
 #include "app/ModeWiring.h"
 #include "app/LicenceWiring.h"
 #include "app/AchievementWiring.h"
+#include "app/ChanceWiring.h"
 #include "app/CollectionWiring.h"
 #include "app/CraftingWiring.h"
 #include "app/SmithyWiring.h"
@@ -586,6 +587,7 @@ void install()
   RuneBlockWiring::install();
   MiniGameWiring::install();
   SongVenueWiring::install();
+  ChanceWiring::install();
 }
 
 bool isInstalled() { return installedFlag(); }

@@ -6,6 +6,7 @@
 #include "app/ServerTownPlayers.h"
 #include "app/AchievementWiring.h"
 #include "app/LicenceWiring.h"
+#include "app/ChanceWiring.h"
 #include "app/RuneBlockWiring.h"
 #include "app/SongVenueWiring.h"
 #include "app/TaskWiring.h"
@@ -288,6 +289,7 @@ void LoadingLayer::runTableSetUp(int step, int /*mode*/)
     LicenceWiring::load();
     RuneBlockWiring::load();
     SongVenueWiring::load();
+    ChanceWiring::load();
   }
 }
 

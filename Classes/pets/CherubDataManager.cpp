@@ -546,6 +546,14 @@ std::string CherubDataManager::getIdleAnimationName(const CherubData* cherub, bo
   return std::string(centred ? "center_idle" : "centerdown_idle") + std::to_string(idle);
 }
 
+std::function<void(int)>& CherubDataManager::prizeShow()
+{
+  static std::function<void(int)> show;
+  return show;
+}
+
+void CherubDataManager::setPrizeShow(std::function<void(int cherubId)> show) { prizeShow() = std::move(show); }
+
 void CherubDataManager::installItemEffect()
 {
   ItemEffects::install(kCherubItemType,
@@ -555,7 +563,10 @@ void CherubDataManager::installItemEffect()
                         },
                         [](ItemData* item) {
                           const int id = item ? toInt(item->getRewardValue()) : 0;
-                          if (!getInstance()->addCherub(id)) cocos2d::log("cherubs: the hatched cherub %d was not saved", id);
-                          cocos2d::log("cherubs: the gacha's prize show is not available yet");
+                          if (!getInstance()->addCherub(id)) {
+                            cocos2d::log("cherubs: the hatched cherub %d was not saved", id);
+                            return;
+                          }
+                          if (prizeShow()) prizeShow()(id);
                         }});
 }

@@ -4,6 +4,7 @@
 
 #include "cocos2d/base/Value.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,8 @@ class CherubDataManager {
   static void installBuffSource();
   // Using a cherub item (type 500) hatches the cherub its "rewardvalue" names.
   static void installItemEffect();
+  // Shows a cherub the item hatched (the gacha's prize show, installed by its owner).
+  static void setPrizeShow(std::function<void(int cherubId)> show);
 
   // The tables the store reads, kept in their stated ranges (logged by table, row and key); tests
   // give fixture tables in place of the bundle's.
@@ -100,6 +103,7 @@ class CherubDataManager {
 
  private:
   CherubDataManager();
+  static std::function<void(int)>& prizeShow();
   static CherubDataManager*& slot();
 
   // A copy of the list's order and values, to take a change back when its save fails.

@@ -1,0 +1,545 @@
+// The bandit, its treasure shop and the capsule gacha opened as the town opens them, against the
+// local services server: the time answer, each coupon and gacha-coin answer, the highlight's
+// timing, a full bag and cherub store, and the screens in English and Chinese.
+#include "ChanceTestSupport.h"
+
+#include "../support/ScreenCheck.h"
+#include "../support/TestLanguages.h"
+#include "../web/ServicesFixture.h"
+
+#include "ServicesServer.h"
+
+#include "app/AppDelegate.h"
+#include "chance/GachaDraw.h"
+#include "chance/GachaLayer.h"
+#include "chance/GachaShowItemLayer.h"
+#include "chance/OneArmBanditCell.h"
+#include "chance/OneArmBanditLayer.h"
+#include "chance/OneArmBanditRewardPreviewLayer.h"
+#include "chance/OneArmBanditShopCell.h"
+#include "chance/OneArmBanditShopLayer.h"
+#include "chance/OneArmBanditShopProductDetailsLayer.h"
+#include "data/GameSettings.h"
+#include "items/ItemData.h"
+#include "items/ItemEffects.h"
+#include "pets/CherubDataManager.h"
+#include "town/TownScreens.h"
+#include "ui/LocalString.h"
+#include "web/WebRequestController.h"
+#include "web/WebRequestFrame.h"
+
+#include <chrono>
+#include <thread>
+
+using namespace chancetest;
+USING_NS_CC;
+
+namespace {
+
+constexpr const char* kCouponPath = "vorn/v1/client/coupon";
+constexpr const char* kCurrencyPath = "vorn/v1/client/player/currency";
+
+TEST(BanditRules, TheDailyLimitHoldsInSimplifiedChineseOnlyThenTheBag)
+{
+  struct Case {
+    int count;
+    bool chinese;
+    int today;
+    bool room;
+    int refusal;
+  };
+  for (const Case& c : {Case{1, true, 39, true, 0}, Case{1, true, 40, true, 513110}, Case{5, true, 35, true, 0},
+                        Case{5, true, 36, true, 513111}, Case{5, true, 40, true, 513110}, Case{1, false, 40, true, 0},
+                        Case{5, false, 80, true, 0}, Case{1, false, 0, false, OneArmBanditLayer::kBagFullText},
+                        Case{1, true, 40, false, 513110}}) {
+    EXPECT_EQ(OneArmBanditLayer::pullRefusal(c.count, c.chinese, c.today, c.room), c.refusal)
+        << c.count << " pulls, " << c.today << " today, chinese " << c.chinese;
+  }
+}
+
+TEST(BanditRules, TheRingRunsClockwiseFromTheTopMiddle)
+{
+  const std::vector<Size> sizes(13, Size(90, 80));
+  const std::vector<Vec2> at = OneArmBanditLayer::ringPositions(sizes, 600);
+  ASSERT_EQ(at.size(), 13u);
+  EXPECT_EQ(at[0], Vec2(300, 724.5f));
+  EXPECT_EQ(at[1], Vec2(395, 724.5f)) << "45 + 45 + 5 to the right";
+  EXPECT_EQ(at[5], Vec2(395, 724.5f - 4 * 85)) << "four places down, 85 apart";
+  EXPECT_EQ(at[8], Vec2(395 - 3 * 95, 724.5f - 4 * 85)) << "three places left";
+  EXPECT_EQ(at[12], Vec2(395 - 3 * 95, 724.5f)) << "four places up";
+  EXPECT_EQ(OneArmBanditLayer::ringPositions(std::vector<Size>(14, Size(90, 80)), 600).size(), 13u);
+}
+
+TEST(ShopRules, ListHeightAndHeightScale)
+{
+  EXPECT_FLOAT_EQ(OneArmBanditShopLayer::contentHeight(5, 834), 876) << "three rows of 292";
+  EXPECT_FLOAT_EQ(OneArmBanditShopLayer::contentHeight(1, 834), 834);
+  EXPECT_FLOAT_EQ(OneArmBanditShopLayer::heightScale(1136, 34, 1136 - 34 - 44), (1136.0f - 32 - 44) / 1136);
+  EXPECT_FLOAT_EQ(OneArmBanditRewardPreviewLayer::gridHeight(10), 220);
+  EXPECT_FLOAT_EQ(OneArmBanditRewardPreviewLayer::gridHeight(11), 252);
+}
+
+class ChanceScreen : public ChanceTest {
+ protected:
+  void SetUp() override
+  {
+    ChanceTest::SetUp();
+    services = web_test::startTestServices();
+    ASSERT_TRUE(services);
+    prompter = web_test::useWebServer(services->baseUrl());
+    DataController::setWebUserID("");
+    web()->httpRequestPlayerLogin(4);
+    ASSERT_TRUE(stepUntil([] { return !DataController::getWebUserID().empty(); }));
+    pk = std::atoi(DataController::getWebUserID().c_str());
+    DataController::setTreasureNumber(0);
+  }
+  void TearDown() override
+  {
+    EXPECT_TRUE(allAnswered());
+    web()->reset();
+    services->stop();
+    ChanceTest::TearDown();
+  }
+  static WebRequestController* web() { return WebRequestController::getInstance(); }
+  bool stepUntil(const std::function<bool()>& condition)
+  {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+    while (!condition()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      driver.step(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+  }
+  [[nodiscard]] bool allAnswered()
+  {
+    return stepUntil([] { return WebRequestFrame::requestsInFlight() == 0; });
+  }
+  template <typename T>
+  T* onScene(const std::string& name)
+  {
+    return dynamic_cast<T*>(scene->getChildByName(name));
+  }
+  // The bandit as the town's column opens it, after the time answer.
+  OneArmBanditLayer* openBandit()
+  {
+    EXPECT_TRUE(TownScreens::open(TownScreen::Turntable));
+    OneArmBanditLayer* screen = nullptr;
+    for (Node* child : scene->getChildren()) {
+      if (auto* found = dynamic_cast<OneArmBanditLayer*>(child)) screen = found;
+    }
+    EXPECT_NE(screen, nullptr);
+    if (!screen) return nullptr;
+    EXPECT_TRUE(stepUntil([screen] { return !screen->getCells().empty(); }));
+    return screen;
+  }
+  void press(const std::string& name)
+  {
+    auto* item = dynamic_cast<MenuItem*>(driver.findNode(name));
+    ASSERT_NE(item, nullptr) << name;
+    item->activate();
+    driver.step(1);
+  }
+  void setCoupons(int coupons)
+  {
+    web()->addCoupon(coupons - services->coupon(pk), "", nullptr, nullptr);
+    ASSERT_TRUE(allAnswered());
+  }
+  void setGachaCoins(int coins)
+  {
+    web()->addPlayerCurrency(coins - services->currency(pk, GachaLayer::kCurrency), GachaLayer::kCurrency, nullptr, nullptr);
+    ASSERT_TRUE(allAnswered());
+  }
+
+  std::unique_ptr<services::ServicesServer> services;
+  std::shared_ptr<web_test::RecordingPrompter> prompter;
+  int pk = 0;
+};
+
+TEST_F(ChanceScreen, TheBanditWaitsForTheServerTimeAndResetsTheWeek)
+{
+  bandit()->getRecord()->weekOrder = 9;
+  bandit()->getRecord()->resetTime = "1500000000";
+  OneArmBanditLayer* screen = openBandit();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(screen->getCells().size(), 3u);
+  EXPECT_EQ(screen->getCells().at(0)->getId(), "1") << "the jackpot at the top middle";
+  EXPECT_EQ(bandit()->getRecord()->weekOrder, 0) << "a week of 2017 ended long ago";
+  EXPECT_EQ(screen->getBoxes().size(), 2u);
+}
+
+TEST_F(ChanceScreen, NoServerTimeLeavesTheScreenEmptyAndClosable)
+{
+  services->addFault({services::FaultMode::HttpError, "", 503, -1});
+  ASSERT_TRUE(TownScreens::open(TownScreen::Turntable));
+  OneArmBanditLayer* screen = nullptr;
+  for (Node* child : scene->getChildren()) {
+    if (auto* found = dynamic_cast<OneArmBanditLayer*>(child)) screen = found;
+  }
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(allAnswered());
+  driver.step(2);
+  services->clearFaults();
+  EXPECT_TRUE(screen->getCells().empty());
+  press("ConfirmButton");
+  const Size win = Director::getInstance()->getWinSize();
+  driver.tap(Vec2(win.width / 2, 10));
+  driver.step(1);
+  for (Node* child : scene->getChildren()) EXPECT_EQ(dynamic_cast<OneArmBanditLayer*>(child), nullptr);
+}
+
+TEST_F(ChanceScreen, AResultFlashesWhenTheThirdRoundReachesIt)
+{
+  OneArmBanditLayer* screen = openBandit();
+  ASSERT_NE(screen, nullptr);
+  // Reel "3" only can win: with three places it flashes at step 2 x 3 + 2 = 8, each step three frames.
+  cocos2d::ValueMap reels = fixtureReels();
+  reels["1"] = reel(93009, 2, 0, 0);
+  reels["2"] = reel(93001, 100, 0, 0);
+  bandit()->useTables(reels, {}, {});
+  game()->addSlotMachine(1, 3 - game()->getSlotMachine(1));
+  screen->refreshView();
+  press("pullOne");
+  EXPECT_EQ(game()->getSlotMachine(1), 2) << "paid with the money";
+  EXPECT_EQ(storedSlotMoney(), 2);
+  EXPECT_EQ(DataController::getTreasureNumber(), 1);
+  int frames = 0;
+  while (screen->getState() == OneArmBanditLayer::kSpinning && frames < 200) {
+    driver.step(1);
+    ++frames;
+  }
+  EXPECT_EQ(frames, 8 * 3 - 1) << "the press's own frame counts as the first";
+  EXPECT_EQ(screen->getState(), OneArmBanditLayer::kFlashing);
+  EXPECT_TRUE(screen->getCells().at(2)->isFlashing());
+  driver.step(45);
+  EXPECT_EQ(screen->getState(), OneArmBanditLayer::kIdle) << "the flash of the last result ends the spin";
+  EXPECT_EQ(storedBagCount(shoptest::kPotion), 2);
+}
+
+TEST_F(ChanceScreen, TheLuckyDisplayCountsOnThroughTheJackpot)
+{
+  OneArmBanditLayer* screen = openBandit();
+  ASSERT_NE(screen, nullptr);
+  bandit()->getRecord()->lucky = 229;
+  screen->refreshView();
+  EXPECT_EQ(screen->getLuckyDisplay(), 229);
+  game()->addSlotMachine(1, 5 - game()->getSlotMachine(1));
+  press("pullFive");
+  std::vector<int> shown;
+  std::vector<int> coinZ;
+  bool flashing = false;
+  for (int frame = 0; frame < 2000 && screen->getState() != OneArmBanditLayer::kIdle; ++frame) {
+    if (screen->getState() == OneArmBanditLayer::kFlashing && !flashing) {
+      shown.push_back(screen->getLuckyDisplay());
+      coinZ.push_back(screen->getLuckyCoin()->getLocalZOrder());
+    }
+    flashing = screen->getState() == OneArmBanditLayer::kFlashing;
+    driver.step(1);
+  }
+  EXPECT_EQ(shown, (std::vector<int>{230, 1, 2, 3, 4}));
+  EXPECT_EQ(coinZ, (std::vector<int>{999, 999, 0, 0, 0})) << "the jackpot's coin comes forward, the next steps send it back";
+  EXPECT_EQ(screen->getLuckyDisplay(), bandit()->getRecord()->lucky) << "the refresh shows the stored value";
+}
+
+TEST_F(ChanceScreen, PullsWithoutMoneyArePaidInCouponsOnTheServer)
+{
+  setCoupons(100);
+  OneArmBanditLayer* screen = openBandit();
+  ASSERT_NE(screen, nullptr);
+  game()->addSlotMachine(1, 4 - game()->getSlotMachine(1));
+  screen->refreshView();
+  const int price = std::atoi(game()->getConfigTable("generalConfig.plist").at("5TreasureConsumption").asString().c_str());
+
+  // Refused by the player, by the server, or not answered: nothing is pulled.
+  prompter->confirmAnswer = false;
+  press("pullFive");
+  prompter->confirmAnswer = true;
+  services->addFault({services::FaultMode::Refused, kCouponPath, 2, -1});
+  press("pullFive");
+  ASSERT_TRUE(allAnswered());
+  services->clearFaults();
+  services->addFault({services::FaultMode::HttpError, kCouponPath, 500, -1});
+  press("pullFive");
+  ASSERT_TRUE(allAnswered());
+  services->clearFaults();
+  EXPECT_EQ(services->coupon(pk), 100);
+  EXPECT_EQ(bandit()->getRecord()->weekOrder, 0);
+  EXPECT_EQ(screen->getState(), OneArmBanditLayer::kIdle);
+
+  press("pullFive");
+  ASSERT_TRUE(allAnswered());
+  EXPECT_EQ(services->coupon(pk), 100 - price);
+  EXPECT_EQ(bandit()->getRecord()->weekOrder, 5);
+  EXPECT_EQ(game()->getSlotMachine(1), 4) << "the money stays";
+  EXPECT_EQ(screen->getState(), OneArmBanditLayer::kSpinning);
+  driver.step(3);
+  press("pullOne");
+  EXPECT_EQ(bandit()->getRecord()->weekOrder, 5) << "a button pressed while spinning only plays its sound";
+}
+
+TEST_F(ChanceScreen, AFullBagPaysNothing)
+{
+  setCoupons(100);
+  game()->setBagPageCount(1);
+  while (bag()->hasBagSpace(1)) ASSERT_NE(add(shoptest::kSword), nullptr);
+  OneArmBanditLayer* screen = openBandit();
+  ASSERT_NE(screen, nullptr);
+  game()->addSlotMachine(1, 10 - game()->getSlotMachine(1));
+  const size_t before = services->requestsTo(kCouponPath).size();
+  press("pullOne");
+  EXPECT_EQ(game()->getSlotMachine(1), 10);
+  EXPECT_EQ(bandit()->getRecord()->weekOrder, 0);
+  EXPECT_EQ(services->requestsTo(kCouponPath).size(), before);
+}
+
+TEST_F(ChanceScreen, TheJackpotOpensTheShopWhosePurchaseTakesTheCoinsWithTheGoods)
+{
+  OneArmBanditLayer* screen = openBandit();
+  ASSERT_NE(screen, nullptr);
+  OneArmBanditCell* jackpot = screen->getCells().at(0);
+  ASSERT_TRUE(jackpot->isJackpot());
+  const Vec2 at = jackpot->getParent()->convertToWorldSpace(jackpot->getPosition());
+  driver.touchDown(at);
+  driver.touchMove(at + Vec2(0, 12));
+  driver.touchUp(at + Vec2(0, 12));
+  driver.step(1);
+  EXPECT_EQ(onScene<OneArmBanditShopLayer>("OneArmBanditShopLayer"), nullptr) << "a drag opens nothing";
+  driver.tap(at);
+  driver.step(1);
+  auto* shop = onScene<OneArmBanditShopLayer>("OneArmBanditShopLayer");
+  ASSERT_NE(shop, nullptr);
+  ASSERT_EQ(shop->getCards().size(), 1u);
+  OneArmBanditShopCell* card = shop->getCards().front();
+  EXPECT_EQ(card->getPrice(), 5);
+
+  game()->addHugeGoldCoin(1, 4 - game()->getHugeGoldCoin(1));
+  auto* popup = OneArmBanditShopProductDetailsLayer::create(card->getGoods(), card->getPrice());
+  ASSERT_NE(popup, nullptr);
+  popup->retain();
+  scene->addChild(popup, 999);
+  popup->buy();
+  driver.step(1);
+  EXPECT_EQ(driver.findNode("CancelButton"), nullptr) << "one coin short: a tip, no confirmation";
+  press("ConfirmButton");
+  game()->addHugeGoldCoin(1, 5 - game()->getHugeGoldCoin(1));
+
+  // A full bag given up on costs nothing.
+  game()->setBagPageCount(1);
+  std::vector<GoodsData*> filler;
+  while (bag()->hasBagSpace(1)) filler.push_back(add(shoptest::kSword));
+  popup->purchase();
+  driver.step(1);
+  press("CancelButton");
+  EXPECT_EQ(storedHugeGold(), 5);
+  EXPECT_EQ(shop->getBalanceLabel()->getString(), "5");
+  EXPECT_EQ(popup->getParent(), nullptr) << "given up, the popup closes";
+  popup->release();
+  for (GoodsData* goods : filler) ASSERT_TRUE(bag()->removeGoods(goods));
+
+  popup = OneArmBanditShopProductDetailsLayer::create(card->getGoods(), card->getPrice());
+  popup->retain();
+  scene->addChild(popup, 999);
+  popup->purchase();
+  driver.step(1);
+  EXPECT_EQ(storedHugeGold(), 0) << "balance equal to the price";
+  EXPECT_EQ(storedBagCount(shoptest::kPotion), 3);
+  EXPECT_EQ(shop->getBalanceLabel()->getString(), "0") << "the header follows the purchase";
+  EXPECT_EQ(popup->getParent(), nullptr);
+  popup->release();
+}
+
+TEST_F(ChanceScreen, ABoxNotYetReachedOpensItsPreview)
+{
+  bandit()->getRecord()->weekOrder = 1;
+  bandit()->getRecord()->resetTime = std::to_string(DataController::getNetworkTime());
+  OneArmBanditLayer* screen = openBandit();
+  ASSERT_NE(screen, nullptr);
+  bandit()->getRecord()->weekOrder = 1;
+  screen->refreshView();
+  spine::SkeletonAnimation* box = screen->getBoxes().at("2");
+  driver.tap(box->getParent()->convertToWorldSpace(box->getPosition()));
+  driver.step(2);
+  auto* preview = onScene<OneArmBanditRewardPreviewLayer>("OneArmBanditRewardPreviewLayer");
+  ASSERT_NE(preview, nullptr);
+  driver.step(10);
+  EXPECT_EQ(preview->getGrid()->getChildrenCount(), 2u) << "the two rewards placed one after another";
+  EXPECT_NE(screen->getParent(), nullptr) << "the tap did not close the bandit";
+}
+
+TEST_F(ChanceScreen, AReachedBoxOpensAndIsGrantedOnce)
+{
+  OneArmBanditLayer* screen = openBandit();
+  ASSERT_NE(screen, nullptr);
+  bandit()->getRecord()->weekOrder = 3;
+  ASSERT_TRUE(bandit()->save());
+  screen->refreshView();
+  setBalances(0, 0, 0, 0);
+  spine::SkeletonAnimation* box = screen->getBoxes().at("1");
+  driver.tap(box->getParent()->convertToWorldSpace(box->getPosition()));
+  driver.step(1);
+  EXPECT_EQ(storedGold(), 0) << "granted when the box's opening ends";
+  driver.step(60);
+  EXPECT_EQ(storedGold(), 50);
+  EXPECT_EQ(query("select rewardBoxId from one_arm_bandit where id = 1"), "1");
+  ASSERT_EQ(screen->getBoxes().count("1"), 1u);
+  spine::SkeletonAnimation* rebuilt = screen->getBoxes().at("1");
+  ASSERT_NE(rebuilt->getCurrent(0), nullptr);
+  EXPECT_STREQ(rebuilt->getCurrent(0)->animation->name.c_str(), "end");
+  driver.tap(rebuilt->getParent()->convertToWorldSpace(rebuilt->getPosition()));
+  driver.step(60);
+  EXPECT_EQ(storedGold(), 50) << "a claimed box does nothing";
+  EXPECT_EQ(screen->getParent(), scene) << "and does not close the screen";
+}
+
+TEST_F(ChanceScreen, TheGachaChargesOnlyForWhatItGrants)
+{
+  setGachaCoins(200);
+  CherubDataManager::resetInstance();
+  (void)CherubDataManager::getInstance()->dropTables();
+  ASSERT_TRUE(CherubDataManager::getInstance()->loadFromDb());
+  GachaLayer* gacha = GachaLayer::create();
+  ASSERT_NE(gacha, nullptr);
+  gacha->retain();
+  scene->addChild(gacha, 999);
+  ASSERT_TRUE(allAnswered());
+  driver.step(1);
+  EXPECT_EQ(gacha->getBalanceLabel()->getString(), "200");
+  const auto& config = game()->getConfigTable("generalConfig.plist");
+  const int ten = std::atoi(config.at("ordinaryMutipleDrawCost").asString().c_str());
+
+  // Declined, refused by the server or not answered: nothing is taken or drawn.
+  prompter->confirmAnswer = false;
+  press("drawTen");
+  prompter->confirmAnswer = true;
+  services->addFault({services::FaultMode::Refused, kCurrencyPath, 2, -1});
+  press("drawTen");
+  ASSERT_TRUE(allAnswered());
+  services->clearFaults();
+  services->addFault({services::FaultMode::HttpError, kCurrencyPath, 500, -1});
+  press("drawTen");
+  ASSERT_TRUE(allAnswered());
+  services->clearFaults();
+  EXPECT_EQ(services->currency(pk, GachaLayer::kCurrency), 200);
+  EXPECT_TRUE(gacha->getDrawn().empty());
+  EXPECT_FALSE(gacha->isBusy());
+
+  press("drawTen");
+  ASSERT_TRUE(allAnswered());
+  EXPECT_EQ(services->currency(pk, GachaLayer::kCurrency), 200 - ten);
+  EXPECT_EQ(gacha->getBalanceLabel()->getString(), std::to_string(200 - ten));
+  ASSERT_EQ(gacha->getDrawn().size(), 10u);
+  EXPECT_EQ(gacha->getDrawn().back()->rareMark, 2) << "the tenth from the security pool";
+  int cherubs = 0;
+  for (const auto& prize : gacha->getDrawn()) cherubs += prize->isAngel ? 1 : 0;
+  EXPECT_EQ(static_cast<int>(CherubDataManager::getInstance()->getCherubs().size()), cherubs);
+  EXPECT_EQ(queryInt("select count(*) from table_reward_due"), 0);
+  EXPECT_TRUE(gacha->isBusy());
+  // The drop fills the machine's slots with capsules; closing is refused meanwhile.
+  driver.step(70);
+  const Size win = Director::getInstance()->getWinSize();
+  driver.tap(Vec2(10, 10));
+  driver.step(1);
+  EXPECT_EQ(gacha->getParent(), scene);
+  ASSERT_NE(gacha->getMachine(), nullptr);
+  Node* slot = gacha->getMachine()->getMountNode("gacha-node-11");
+  ASSERT_NE(slot, nullptr);
+  EXPECT_GT(slot->getChildrenCount(), 0u);
+  driver.step(200);
+  EXPECT_FALSE(gacha->isBusy()) << "the buttons come back 2.5 s after the drop";
+  driver.tap(Vec2(10, win.height / 2));
+  driver.step(1);
+  EXPECT_EQ(gacha->getParent(), nullptr);
+  gacha->release();
+}
+
+TEST_F(ChanceScreen, AFullBagOrAnEmptyMachineAsksForNoCoins)
+{
+  setGachaCoins(100);
+  GachaLayer* gacha = GachaLayer::create();
+  ASSERT_NE(gacha, nullptr);
+  scene->addChild(gacha, 999);
+  ASSERT_TRUE(allAnswered());
+  game()->setBagPageCount(1);
+  while (bag()->hasBagSpace(10)) ASSERT_NE(add(shoptest::kSword), nullptr);
+  const size_t before = services->requestsTo(kCurrencyPath).size();
+  press("drawTen");
+  EXPECT_EQ(services->requestsTo(kCurrencyPath).size(), before);
+  EXPECT_NE(driver.findNode("CancelButton"), nullptr) << "the bag dialog";
+  gacha->setEntry({});
+  game()->setBagPageCount(3);
+  ASSERT_TRUE(bag()->hasBagSpace(1));
+  gacha->startGashapon(1);
+  ASSERT_TRUE(allAnswered());
+  EXPECT_EQ(services->requestsTo(kCurrencyPath).size(), before) << "a machine without pools sells nothing";
+}
+
+TEST_F(ChanceScreen, AHatchedCherubIsShownAloneWithoutDrawAgain)
+{
+  CherubDataManager::resetInstance();
+  (void)CherubDataManager::getInstance()->dropTables();
+  ASSERT_TRUE(CherubDataManager::getInstance()->loadFromDb());
+  constexpr int kCherubItem = 90013;  // hatches cherub 1
+  ItemData* item = dynamic_cast<ItemData*>(bag()->createGoodsData(1, kCherubItem, true, false));
+  ASSERT_NE(item, nullptr);
+  const ItemEffects::Effect* effect = ItemEffects::find(500);  // the cherub item type
+  ASSERT_NE(effect, nullptr);
+  effect->apply(item);
+  EXPECT_EQ(CherubDataManager::getInstance()->getCherubs().size(), 1u);
+  auto* show = onScene<GachaShowItemLayer>("GachaShowItemLayer");
+  ASSERT_NE(show, nullptr);
+  driver.step(60);
+  EXPECT_NE(driver.findNode("confirm"), nullptr);
+  EXPECT_EQ(driver.findNode("again"), nullptr) << "opened by the item: no draw-again button";
+}
+
+class ChanceScreenLanguages : public ChanceScreen, public ::testing::WithParamInterface<test_support::TestLanguage> {
+ protected:
+  void SetUp() override
+  {
+    test_support::useLocale(GetParam().locale);
+    LocalString::reset();
+    ChanceScreen::SetUp();
+  }
+  void TearDown() override
+  {
+    ChanceScreen::TearDown();
+    LocalString::reset();
+  }
+  AppDelegate app;
+};
+
+TEST_P(ChanceScreenLanguages, TheScreensPassTheScreenCheck)
+{
+  OneArmBanditManager::purgeInstance();  // the bundle's tables
+  ASSERT_TRUE(bandit()->createTable());
+  OneArmBanditLayer* screen = openBandit();
+  ASSERT_NE(screen, nullptr);
+  test_support::checkShot(driver, "bandit", GetParam().code);
+  auto* shop = OneArmBanditShopLayer::create();
+  scene->addChild(shop, 999);
+  test_support::checkShot(driver, "treasure_shop", GetParam().code);
+  shop->removeFromParent();
+  auto* preview = OneArmBanditRewardPreviewLayer::create("4");
+  scene->addChild(preview, 999);
+  test_support::checkShot(driver, "bandit_box", GetParam().code, 30);
+  preview->removeFromParent();
+  screen->removeFromParent();
+  GachaLayer* gacha = GachaLayer::create();
+  scene->addChild(gacha, 999);
+  ASSERT_TRUE(allAnswered());
+  test_support::checkShot(driver, "gacha", GetParam().code);
+  auto prize = [](int id, int rare, bool angel, int index) {
+    auto made = std::make_shared<GachaData>();
+    made->initData(id, 1, rare, angel, index);
+    return made;
+  };
+  GachaPrizes prizes;
+  for (int i = 0; i < 9; ++i) prizes.push_back(prize(i % 2 ? 90001 : 90031, 0, false, i));
+  prizes.push_back(prize(3, 2, true, 9));
+  scene->addChild(GachaShowItemLayer::create(prizes, false), 999);
+  test_support::checkShot(driver, "gacha_results", GetParam().code, 300);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ChanceScreenLanguages, ::testing::Values(test_support::kEnglish, test_support::kChinese));
+
+}  // namespace
