@@ -10,6 +10,7 @@
 #include "app/SmithyWiring.h"
 #include "app/RuneBlockWiring.h"
 #include "app/FishingWiring.h"
+#include "app/GhostWiring.h"
 #include "app/TaskWiring.h"
 #include "app/VideoWiring.h"
 #include "app/WebWiring.h"
@@ -295,6 +296,7 @@ class FeatureDeeds : public ActorDeeds {
   {
     TownsNPCManager::getInstance()->addKilledBoss(std::to_string(monsterId));
     AchievementWiring::bossKilled(monsterId);
+    GhostWiring::bossKilled(monsterId);
   }
   void monsterKilled(int monsterId) override
   {
@@ -582,6 +584,7 @@ void install()
   FishingWiring::install();
   LicenceWiring::install();
   RuneBlockWiring::install();
+  GhostWiring::install();
 }
 
 bool isInstalled() { return installedFlag(); }

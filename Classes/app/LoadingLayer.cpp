@@ -5,6 +5,7 @@
 #include "net/NetworkManager.h"
 #include "app/ServerTownPlayers.h"
 #include "app/AchievementWiring.h"
+#include "app/GhostWiring.h"
 #include "app/LicenceWiring.h"
 #include "app/RuneBlockWiring.h"
 #include "app/TaskWiring.h"
@@ -274,6 +275,7 @@ void LoadingLayer::runTableSetUp(int step, int /*mode*/)
     BattleRules::setUpSaveData();
     if (!HomeManager::getInstance()->createAndUpgradeTable()) cocos2d::log("loading: the home table was not set up");
     if (!RecordManager::initTable()) cocos2d::log("loading: the music record table was not set up");
+    GhostWiring::createTables();
   }
   if (step == 6) {
     VornEventManager::getInstance()->loadEventTable(1, false);
@@ -285,6 +287,7 @@ void LoadingLayer::runTableSetUp(int step, int /*mode*/)
     AchievementWiring::loadForTown();
     LicenceWiring::load();
     RuneBlockWiring::load();
+    GhostWiring::load();
   }
 }
 
@@ -293,6 +296,7 @@ void LoadingLayer::runEnterDungeon(int step, int /*mode*/)
   GameController* game = GameController::getInstance();
   if (step == 1 || step == 2) {
     game->setLocation(2);
+    if (step == 1) GhostWiring::load();
     // A run interrupted by a kill left its copies behind: it resumes instead of starting over.
     GameLogic::getInstance()->prepareDungeon(step);
   }
@@ -336,6 +340,7 @@ void LoadingLayer::runLeaveDungeon(int step, int mode, bool finished)
       MapManager::getInstance()->clearFloor();
     }
     markRunOver(mode, finished);
+    GhostWiring::runEnded(mode);
     GameLogic::getInstance()->finishRun();
     if (finished) {
       game->setIsRunEnded(true);
