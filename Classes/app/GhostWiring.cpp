@@ -13,6 +13,8 @@
 #include "town/NpcTriggerScreens.h"
 #include "town/TownsRootLayer.h"
 
+#include "cocos2d.h"
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +25,7 @@ namespace {
 constexpr int kNewGameOrder = 24;
 constexpr int kResetOrder = GameReset::kSecondGroup + 32;
 constexpr int kNormalMode = 1;
+constexpr float kSettleDelay = 0.5f;
 
 GhostVornManager* ghosts() { return GhostVornManager::getInstance(); }
 
@@ -59,6 +62,13 @@ void bossKilled(int monsterId)
 void runEnded(int mode)
 {
   if (mode == GhostVornManager::kMode) ghosts()->setGameOverFlag(1);
+}
+
+void arrivedOnIsland()
+{
+  if (GameController::getInstance()->getChooseVornMode() != GhostVornManager::kMode) return;
+  cocos2d::Director::getInstance()->getScheduler()->schedule([](float) { settleGhostRun(); }, ghosts(), 0, 0, kSettleDelay, false,
+                                                           "GhostRunSettlement");
 }
 
 void install()

@@ -13,5 +13,7 @@ void createTables();
 void bossKilled(int monsterId);
 // A ghost run ended on the way back: its rewards are due.
 void runEnded(int mode);
+// The hero is back on the island after a run: the run is settled once the island is shown.
+void arrivedOnIsland();
 
 }  // namespace GhostWiring

@@ -444,6 +444,7 @@ void LoadingLayer::selReplaceScene(float /*dt*/)
       }
       game->setIsRunEnded(false);
       director->replaceScene(GameLayer::createScene());
+      if (_loadingType == 9) GhostWiring::arrivedOnIsland();
       break;
     default: break;
   }

@@ -98,15 +98,15 @@ def sheets():
         ui.append('ui_ghostisland_banner_%02d.png 462x136 %s caption="" tile=%s' % (i, colour, grid(7, 2, *tiles)))
     for i, colour in enumerate(["#ef6c00", "#c62828", "#ad1457"], start=1):
         ui.append("ui_ghostisland_Label_%02d.png 110x44 %s shape=box tile=wall.png:%d,7" % (i, colour, 10 + i))
-    ui.append('ui_banner_gaming_monsterinfo.png 400x330 #3e2723 caption="" tile=%s' % grid(6, 5, *DARK))
+    ui.append('ui_banner_gaming_monsterinfo.png 400x420 #3e2723 caption="" tile=%s' % grid(6, 7, *DARK))
     btn = ["# The ghost manor's buttons (written by tools/tables/ghost_tables.py)."]
     for name, text, tile in (("refresh", REFRESH_TEXT, "wall.png:12,7"), ("challenge", CHALLENGE_TEXT, "wall.png:13,7")):
         btn.append("ui_ghostisland_btn_%s.png 160x40 #2e7d32 text=%d tile=%s" % (name, text, tile))
         btn.append("ui_ghostisland_btn_%s_grey.png 160x40 #757575 text=%d tile=wall.png:30,10" % (name, text))
     heads = ["# The monster box's head frames (written by tools/tables/ghost_tables.py)."]
-    heads.append("icon_monsterhead_banner_normal.png 80x80 #6d4c41 shape=box tile=wall.png:10,10")
-    heads.append("icon_monsterhead_banner_elite.png 80x80 #ffb300 shape=box tile=wall.png:11,10")
-    heads.append("icon_monsterhead_cover_elite.png 84x84 #ffca28 shape=ring tile=icons.png:16,0")
+    heads.append("icon_monsterhead_banner_normal.png 72x72 #6d4c41 shape=box tile=wall.png:10,10")
+    heads.append("icon_monsterhead_banner_elite.png 72x72 #ffb300 shape=box tile=wall.png:11,10")
+    heads.append("icon_monsterhead_cover_elite.png 76x76 #ffca28 shape=ring tile=icons.png:16,0")
     for name, lines in (("ghostisland_ui", ui), ("ghostisland_btn", btn), ("icon_monsterhead_sheet", heads)):
         with open(os.path.join(ROOT, "manifests", "sheets", name + ".sheet"), "w") as out:
             out.write("\n".join(lines) + "\n")
