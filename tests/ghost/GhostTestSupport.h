@@ -120,14 +120,6 @@ class GhostTest : public ::testing::Test {
     game()->setMaxFloor(1, 20 * g - 19, 1);
   }
 
-  static std::string query(const std::string& sql)
-  {
-    if (DBUtil::initDB(DataController::getSavePath()) != DBUtil::OK) return std::string();
-    const auto rows = DBUtil::searchData({sql, {}});
-    DBUtil::closeDB();
-    return rows.empty() || rows.front().empty() ? std::string() : rows.front().begin()->second;
-  }
-  static int queryInt(const std::string& sql) { return std::atoi(query(sql).c_str()); }
 };
 
 }  // namespace ghosttest

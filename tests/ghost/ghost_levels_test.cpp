@@ -69,7 +69,7 @@ TEST_F(GhostLevels, TheLordIsAlwaysTheLastBossAndNoBossRepeatsWhileOthersRemain)
   setGhostDifficulty(9);
   ghosts()->createLevels();
   EXPECT_TRUE(ghosts()->getLevels().empty());
-  EXPECT_EQ(queryInt("select count(*) from ghost_dungeon_vorn"), 0);
+  EXPECT_EQ(savedInt("select count(*) from ghost_dungeon_vorn"), 0);
 }
 
 TEST_F(GhostLevels, LevelsAndCountersComeBackFromTheSave)
@@ -115,7 +115,7 @@ TEST_F(GhostLevels, DifficultyModesLowerTheDifficultyClampedAtOneAndClearTheKill
     ghosts()->changeDifficulty(c.mode);
     for (const auto& level : ghosts()->getLevels()) EXPECT_EQ(level->difficulty, c.difficulty) << "mode " << c.mode;
     EXPECT_FALSE(ghosts()->hasDeadBoss());
-    EXPECT_EQ(queryInt("select count(*) from ghost_dungeon_vorn where ghost_dungeon_difficulty = " + std::to_string(c.difficulty)), 4);
+    EXPECT_EQ(savedInt("select count(*) from ghost_dungeon_vorn where ghost_dungeon_difficulty = " + std::to_string(c.difficulty)), 4);
   }
   // A boss no level has changes nothing.
   ghosts()->setBossDead(4242);
@@ -184,7 +184,7 @@ TEST_F(GhostLevels, ARunsRewardIsRolledOnceAndGrantedOnceThroughAClosedBagFullDi
   EXPECT_EQ(heard, (std::vector<bool>{false, true}));
   EXPECT_EQ(game()->getGold(1), gold + 5);
   EXPECT_TRUE(MultifunctionControlManager::getInstance()->dueRewards().empty());
-  EXPECT_EQ(queryInt("select count(*) from table_reward_due"), 0);
+  EXPECT_EQ(savedInt("select count(*) from table_reward_due"), 0);
 
   // With nothing due and no boss killed, the run ends without a reward and new levels come.
   heard.clear();
