@@ -13,6 +13,7 @@
 #include "app/SongVenueWiring.h"
 #include "app/FishingWiring.h"
 #include "app/MiniGameWiring.h"
+#include "app/GhostWiring.h"
 #include "app/TaskWiring.h"
 #include "app/VideoWiring.h"
 #include "app/WebWiring.h"
@@ -298,6 +299,7 @@ class FeatureDeeds : public ActorDeeds {
   {
     TownsNPCManager::getInstance()->addKilledBoss(std::to_string(monsterId));
     AchievementWiring::bossKilled(monsterId);
+    GhostWiring::bossKilled(monsterId);
   }
   void monsterKilled(int monsterId) override
   {
@@ -588,6 +590,7 @@ void install()
   MiniGameWiring::install();
   SongVenueWiring::install();
   ChanceWiring::install();
+  GhostWiring::install();
 }
 
 bool isInstalled() { return installedFlag(); }

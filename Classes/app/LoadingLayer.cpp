@@ -5,6 +5,7 @@
 #include "net/NetworkManager.h"
 #include "app/ServerTownPlayers.h"
 #include "app/AchievementWiring.h"
+#include "app/GhostWiring.h"
 #include "app/LicenceWiring.h"
 #include "app/ChanceWiring.h"
 #include "app/RuneBlockWiring.h"
@@ -277,6 +278,7 @@ void LoadingLayer::runTableSetUp(int step, int /*mode*/)
     if (!HomeManager::getInstance()->createAndUpgradeTable()) cocos2d::log("loading: the home table was not set up");
     if (!RecordManager::initTable()) cocos2d::log("loading: the music record table was not set up");
     SongVenueWiring::setUpTable();
+    GhostWiring::createTables();
   }
   if (step == 6) {
     VornEventManager::getInstance()->loadEventTable(1, false);
@@ -290,6 +292,7 @@ void LoadingLayer::runTableSetUp(int step, int /*mode*/)
     RuneBlockWiring::load();
     SongVenueWiring::load();
     ChanceWiring::load();
+    GhostWiring::load();
   }
 }
 
@@ -298,6 +301,7 @@ void LoadingLayer::runEnterDungeon(int step, int /*mode*/)
   GameController* game = GameController::getInstance();
   if (step == 1 || step == 2) {
     game->setLocation(2);
+    if (step == 1) GhostWiring::load();
     // A run interrupted by a kill left its copies behind: it resumes instead of starting over.
     GameLogic::getInstance()->prepareDungeon(step);
   }
@@ -341,6 +345,7 @@ void LoadingLayer::runLeaveDungeon(int step, int mode, bool finished)
       MapManager::getInstance()->clearFloor();
     }
     markRunOver(mode, finished);
+    GhostWiring::runEnded(mode);
     GameLogic::getInstance()->finishRun();
     if (finished) {
       game->setIsRunEnded(true);
@@ -444,6 +449,7 @@ void LoadingLayer::selReplaceScene(float /*dt*/)
       }
       game->setIsRunEnded(false);
       director->replaceScene(GameLayer::createScene());
+      if (_loadingType == 9) GhostWiring::arrivedOnIsland();
       break;
     default: break;
   }

@@ -576,6 +576,11 @@ MonsterBase* MonsterManager::createEventMonster(int monsterId, int difficulty, i
   return makeActor(record, nullptr);
 }
 
+const cocos2d::ValueMap* MonsterManager::getGhostIslandMonsterEntry(int monsterId) const
+{
+  return findMap(_ghostMonsterTable, monsterId);
+}
+
 MonsterBase* MonsterManager::createGhostIslandMonster(int monsterId, int ghostDifficulty, int rarity)
 {
   const cocos2d::ValueMap* entry = findMap(_ghostMonsterTable, monsterId);

@@ -60,6 +60,8 @@ class MonsterManager : public cocos2d::Node {
   MonsterBase* createEventMonster(int monsterId, int difficulty, int floor, bool flag, int rarity);
   // The ghost island: base values scaled by the dungeon difficulty's percentages, with AI for bosses.
   MonsterBase* createGhostIslandMonster(int monsterId, int ghostDifficulty, int rarity);
+  // The island monster's entry of "GhostIslandMonsterGenerate.plist"; null when it has none.
+  const cocos2d::ValueMap* getGhostIslandMonsterEntry(int monsterId) const;
   // The island's dungeon rows; none until the ghost island installs its source.
   void setGhostDungeonRowsSource(std::function<std::vector<GhostBossRow>()> source) { _ghostRows = std::move(source); }
 

@@ -370,6 +370,18 @@ void TownsRootLayer::onEnterTransitionDidFinish()
   runArrival();
 }
 
+namespace {
+
+std::function<void(int)>& ghostRewards()
+{
+  static std::function<void(int)> settle;
+  return settle;
+}
+
+}  // namespace
+
+void TownsRootLayer::setGhostRewards(std::function<void(int mode)> settle) { ghostRewards() = std::move(settle); }
+
 void TownsRootLayer::runArrival()
 {
   GameController* game = GameController::getInstance();
@@ -423,6 +435,9 @@ void TownsRootLayer::runArrival()
       case TownArrival::Step::Comics:
       case TownArrival::Step::GhostComics: break;  // the story's comics come with the story
       case TownArrival::Step::MailLetter: checkMailNeedToView(); break;
+      case TownArrival::Step::GhostRewards:
+        if (ghostRewards()) ghostRewards()(facts.mode);
+        break;
       default: break;                              // steps of areas that do not exist yet
     }
   }

@@ -71,6 +71,8 @@ class TownsRootLayer : public BaseLayer {
     std::function<bool()> allCatchesLeft;
   };
   static void setFishPondSource(FishPondSource source);
+  // Settles a ghost-island or relic run on arrival in its mode (4 or 5); installed by the island.
+  static void setGhostRewards(std::function<void(int mode)> settle);
   static const FishPondSource& fishPond();
   // A column entry's badge is named after its button's frame with this suffix.
   static constexpr const char* kBadgeSuffix = "#badge";

@@ -4,6 +4,7 @@
 
 #include "actors/Hero.h"
 #include "actors/MonsterBase.h"
+#include "app/GhostWiring.h"
 #include "app/ScreenWiring.h"
 #include "data/RandomSource.h"
 #include "dungeon/model/AStarFindPath.h"
@@ -50,6 +51,7 @@ class HeroWalk : public statetest::SaveTest {
     dungeontest::readyHero();
     // The town's nodes and the frame's screens, as the loading screen installs them.
     ScreenWiring::install();
+    GhostWiring::install();
     GameController* game = GameController::getInstance();
     game->setChooseVornMode(1);
     game->setChooseDifficulty(1, 1);
@@ -387,7 +389,8 @@ TEST_F(HeroWalk, ALongPressOnAMonsterAsksForItsBoxOnlyWhileTheMonsterLives)
   EXPECT_FALSE(ui->isLongPressFired());
   driver.step(10);  // past 0.4 s
   EXPECT_TRUE(ui->isLongPressFired());
-  EXPECT_TRUE(driver.logContains("the monster box is not available yet"));
+  ASSERT_NE(GameLayer::getInstance(), nullptr);
+  EXPECT_NE(GameLayer::getInstance()->getChildByName(GameLayer::kMonsterBoxName), nullptr) << "the box of the pressed monster";
   driver.touchUp(point);
   driver.step(kStepFrames * 2);
   EXPECT_TRUE(ui->getPath().empty()) << "the press's end confirms no tap";
@@ -403,7 +406,7 @@ TEST_F(HeroWalk, ALongPressOnAMonsterAsksForItsBoxOnlyWhileTheMonsterLives)
   monster->removeFromParent();
   driver.step(30);
   EXPECT_FALSE(ui->isLongPressFired());
-  EXPECT_FALSE(driver.logContains("the monster box is not available yet"));
+  EXPECT_EQ(GameLayer::getInstance()->getChildByName(GameLayer::kMonsterBoxName), nullptr) << "the touch took the last box away";
   driver.touchUp(point);
   driver.step();
 }

@@ -13,6 +13,12 @@ GameControllerFloorState::TestConfigReader& testConfigReader()
   return reader;
 }
 
+GameControllerFloorState::GhostRowsReader& ghostRowsReader()
+{
+  static GameControllerFloorState::GhostRowsReader reader;
+  return reader;
+}
+
 }  // namespace
 
 GameControllerFloorState* GameControllerFloorState::shared()
@@ -54,3 +60,10 @@ std::vector<int> GameControllerFloorState::getEventIntList(const std::string& ke
 }
 
 bool GameControllerFloorState::hasSubDrama(int dramaId) const { return FloorTables::isStoryId(dramaId); }
+
+void GameControllerFloorState::setGhostRowsReader(GhostRowsReader reader) { ghostRowsReader() = std::move(reader); }
+
+std::vector<std::pair<int, std::string>> GameControllerFloorState::getGhostDungeonRows() const
+{
+  return ghostRowsReader() ? ghostRowsReader()() : std::vector<std::pair<int, std::string>>();
+}

@@ -14,6 +14,9 @@ class GameControllerFloorState : public FloorGameState {
   // start. Without one every key reads 0. None takes it away again.
   using TestConfigReader = std::function<int(const std::string& key)>;
   static void setTestConfigReader(TestConfigReader reader);
+  // The ghost island's levels as (level id, boss id) rows; the island installs it at start.
+  using GhostRowsReader = std::function<std::vector<std::pair<int, std::string>>()>;
+  static void setGhostRowsReader(GhostRowsReader reader);
 
   int getChooseVornMode() const override;
   int getChooseDifficulty(int mode) const override;
@@ -27,6 +30,7 @@ class GameControllerFloorState : public FloorGameState {
   int getTestConfigInt(const std::string& key) const override;
   // The story table's papers; none is collected before the story screens exist.
   bool hasSubDrama(int dramaId) const override;
+  std::vector<std::pair<int, std::string>> getGhostDungeonRows() const override;
   // The event manager's chain and condition lists.
   std::vector<int> getEventIntList(const std::string& key) const override;
 };

@@ -81,6 +81,9 @@ class GameLogic : public cocos2d::Node {
   void createTileObjects(const std::vector<TileData*>& tiles, bool fadeIn, float fadeDuration);
 
   // --- Floors ---
+  // The ghost difficulty a monster of a ghost-island run is made at (its level's, else 1); the
+  // island installs it at start.
+  static void setGhostDifficultySource(std::function<int(int monsterId)> source);
   static int getNextFloor(int mode, int floor);
   static int getDisplayFloor(int floor);
   static bool isFloorRange1000(int floor) { return floor / 1000 == 1; }
@@ -134,6 +137,7 @@ class GameLogic : public cocos2d::Node {
   void addObject(cocos2d::Node* node) { objectArray.pushBack(node); }
 
  private:
+  static std::function<int(int)>& ghostDifficultySource();
   GameLogic();
   class FogForwarder;
 

@@ -275,6 +275,14 @@ bool GameLogic::removeNpc(FloorNpc* npc)
   return true;
 }
 
+std::function<int(int)>& GameLogic::ghostDifficultySource()
+{
+  static std::function<int(int)> source;
+  return source;
+}
+
+void GameLogic::setGhostDifficultySource(std::function<int(int monsterId)> source) { ghostDifficultySource() = std::move(source); }
+
 void GameLogic::placeMonster(TileData* tile)
 {
   cocos2d::Node* map = mapLayerNode();
@@ -289,7 +297,8 @@ void GameLogic::placeMonster(TileData* tile)
   } else if (mode == 3 || mode == 5) {
     monster = factory->createEventMonster(tile->objectID, difficulty, floor, false, tile->rare);
   } else if (mode == 4) {
-    monster = factory->createGhostIslandMonster(tile->objectID, 1, tile->rare);
+    monster = factory->createGhostIslandMonster(tile->objectID, ghostDifficultySource() ? ghostDifficultySource()(tile->objectID) : 1,
+                                                tile->rare);
   } else {
     monster = factory->createMonster(mode, tile->objectID, difficulty, tile->rare);
   }

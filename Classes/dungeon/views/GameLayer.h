@@ -62,6 +62,11 @@ class GameLayer : public BaseLayer, public SceneSwitchHost, public GameUiInterfa
   // the tavern is walked with no overlay. None takes it away again.
   using OverlayMaker = std::function<cocos2d::Node*()>;
   static void setTavernOverlayMaker(OverlayMaker maker);
+  // The read-only box of a monster's figures after a long press; installed by the ghost island.
+  using MonsterBoxMaker = std::function<cocos2d::Node*(MonsterBase* monster)>;
+  static void setMonsterBoxMaker(MonsterBoxMaker maker);
+  static constexpr const char* kMonsterBoxName = "MonsterBoxLayer";
+  static constexpr int kMonsterBoxZ = 996;
   static GameLayer* getInstance() { return s_instance; }
   // Modes 1, 3, 4 and 5 have the mission notes panel; the dream mode and any other go without.
   static bool showsNotesPanel(int mode) { return mode == 1 || mode == 3 || mode == 4 || mode == 5; }

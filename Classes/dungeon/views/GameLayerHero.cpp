@@ -77,15 +77,36 @@ void GameLayer::focusOnCell(const Vec2& cell, const Vec2& offset)
   _mapLayer->runAction(MoveTo::create(Hero::getMoveTime(), target));
 }
 
-void GameLayer::showMonsterBoxLayerWithMonster(MonsterBase* monster)
+namespace {
+
+GameLayer::MonsterBoxMaker& monsterBoxMaker()
 {
-  if (!monster) {
-    return;
-  }
-  log("dungeon: the monster box is not available yet (monster %d)", monster->monsterId);
+  static GameLayer::MonsterBoxMaker maker;
+  return maker;
 }
 
-void GameLayer::removeMonsterBoxLayer() {}
+}  // namespace
+
+void GameLayer::setMonsterBoxMaker(MonsterBoxMaker maker) { monsterBoxMaker() = std::move(maker); }
+
+void GameLayer::showMonsterBoxLayerWithMonster(MonsterBase* monster)
+{
+  if (!monster || !monsterBoxMaker()) {
+    return;
+  }
+  removeMonsterBoxLayer();
+  if (Node* box = monsterBoxMaker()(monster)) {
+    box->setName(kMonsterBoxName);
+    addChild(box, kMonsterBoxZ);
+  }
+}
+
+void GameLayer::removeMonsterBoxLayer()
+{
+  if (Node* box = getChildByName(kMonsterBoxName)) {
+    box->removeFromParent();
+  }
+}
 
 // --- FightScene ---
 

@@ -1,0 +1,106 @@
+#include "app/GhostWiring.h"
+
+#include "dungeon/model/GameControllerFloorState.h"
+#include "dungeon/runtime/GameLogic.h"
+#include "dungeon/views/GameLayer.h"
+#include "ghost/GhostManorLayer.h"
+#include "ghost/GhostVornManager.h"
+#include "ghost/MonsterBoxLayer.h"
+#include "hero/NewGameTables.h"
+#include "monsters/MonsterManager.h"
+#include "state/GameController.h"
+#include "state/GameReset.h"
+#include "town/NpcTriggerScreens.h"
+#include "town/TownsRootLayer.h"
+
+#include "cocos2d.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace GhostWiring {
+namespace {
+
+constexpr int kNewGameOrder = 24;
+constexpr int kResetOrder = GameReset::kSecondGroup + 32;
+constexpr int kNormalMode = 1;
+constexpr float kSettleDelay = 0.5f;
+
+GhostVornManager* ghosts() { return GhostVornManager::getInstance(); }
+
+void settleGhostRun()
+{
+  ghosts()->giveRewards([](bool granted) {
+    if (!granted) return;
+    GameController::getInstance()->setChooseVornMode(kNormalMode);
+    GhostVornManager* manager = ghosts();
+    manager->setGameOverFlag(0);
+    manager->createLevels();
+  });
+}
+
+}  // namespace
+
+void load()
+{
+  GhostVornManager* manager = ghosts();
+  (void)manager->loadState(1);
+  manager->loadFromDatabase();
+}
+
+void createTables()
+{
+  if (!ghosts()->createTable()) cocos2d::log("ghost island: the tables were not created");
+}
+
+void bossKilled(int monsterId)
+{
+  if (GameController::getInstance()->getChooseVornMode() == GhostVornManager::kMode) ghosts()->setBossDead(monsterId);
+}
+
+void runEnded(int mode)
+{
+  if (mode == GhostVornManager::kMode) ghosts()->setGameOverFlag(1);
+}
+
+void arrivedOnIsland()
+{
+  if (GameController::getInstance()->getChooseVornMode() != GhostVornManager::kMode) return;
+  cocos2d::Director::getInstance()->getScheduler()->schedule([](float) { settleGhostRun(); }, ghosts(), 0, 0, kSettleDelay, false,
+                                                           "GhostRunSettlement");
+}
+
+void install()
+{
+  NpcTriggerScreens::install(NpcTriggerScreens::Screen::GhostManor, [](int, std::function<void(bool)> onClosed) -> cocos2d::Node* {
+    return GhostManorLayer::create([onClosed] {
+      if (onClosed) onClosed(false);
+    });
+  });
+  MonsterManager::getInstance()->setGhostDungeonRowsSource([] {
+    std::vector<GhostBossRow> rows;
+    for (const auto& level : ghosts()->getLevels()) rows.push_back({level->rarity, level->bossId});
+    return rows;
+  });
+  GameControllerFloorState::setGhostRowsReader([] {
+    std::vector<std::pair<int, std::string>> rows;
+    for (const auto& level : ghosts()->getLevels()) rows.emplace_back(level->level, std::to_string(level->bossId));
+    return rows;
+  });
+  GameLogic::setGhostDifficultySource([](int monsterId) {
+    const GhostVornData* level = ghosts()->getLevelByBossId(monsterId);
+    return level ? level->difficulty : 1;
+  });
+  GameLayer::setMonsterBoxMaker([](MonsterBase* monster) -> cocos2d::Node* { return MonsterBoxLayer::create(monster); });
+  TownsRootLayer::setGhostRewards([](int mode) {
+    if (mode == GhostVornManager::kMode) settleGhostRun();
+  });
+  NewGameTables::add(kNewGameOrder, "ghost island", [] {
+    GhostVornManager::dropTables();
+    createTables();
+  });
+  GameReset::addDrop(kResetOrder, "ghost island", [] { GhostVornManager::dropTables(); });
+}
+
+}  // namespace GhostWiring

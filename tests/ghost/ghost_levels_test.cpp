@@ -1,0 +1,197 @@
+// The ghost island's levels: the difficulty, the roll of bosses and rarities, the difficulty modes,
+// the save, and the reward roll of a finished run with its grant, rolled once.
+#include "GhostTestSupport.h"
+
+#include "items/EquipmentManager.h"
+#include "ui/TipsLayer.h"
+
+#include "cocos2d/testing/TestDriver.h"
+
+#include <algorithm>
+#include <set>
+
+using namespace ghosttest;
+
+namespace {
+
+using GhostLevels = GhostTest;
+
+TEST_F(GhostLevels, TheDifficultyFollowsTheUnlockedDifficultyAndTheDeepestFloor)
+{
+  struct Case {
+    int unlocked;
+    int floor;
+    int expected;
+  };
+  // ceil((floor + 100 (a - 1)) / 20), a = the unlocked difficulty when it is 2..4, else 1.
+  const Case cases[] = {{1, 0, 0}, {1, 1, 1}, {1, 20, 1}, {1, 21, 2}, {2, 35, 7}, {4, 60, 18}, {5, 60, 3}, {3, 0, 10}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(GhostVornManager::ghostDifficultyOf(c.unlocked, c.floor), c.expected) << c.unlocked << " " << c.floor;
+  }
+  game()->setUnlockDifficulty(1, 2);
+  game()->setMaxFloor(1, 35, 2);
+  EXPECT_EQ(ghosts()->getGhostDifficulty(), 7);
+}
+
+TEST_F(GhostLevels, TheLordIsAlwaysTheLastBossAndNoBossRepeatsWhileOthersRemain)
+{
+  std::set<int> firstBosses;
+  for (int seed = 1; seed <= 24; ++seed) {
+    RandomSource::getInstance()->seed(static_cast<uint64_t>(seed));
+    ghosts()->createLevels();
+    const auto& levels = ghosts()->getLevels();
+    ASSERT_EQ(levels.size(), 3u);
+    for (size_t i = 0; i < levels.size(); ++i) {
+      EXPECT_EQ(levels[i]->level, 1001 + static_cast<int>(i));
+      EXPECT_EQ(levels[i]->difficulty, 1);
+      EXPECT_GE(levels[i]->rarity, 1);
+      EXPECT_LE(levels[i]->rarity, 4);
+      EXPECT_EQ(levels[i]->rewardAdd, (levels[i]->rarity - 1) * 10) << "the bonus of its rarity";
+    }
+    EXPECT_EQ(levels[2]->bossId, GhostVornManager::kLordBoss);
+    EXPECT_NE(levels[0]->bossId, levels[1]->bossId);
+    EXPECT_EQ(std::set<int>({levels[0]->bossId, levels[1]->bossId}), std::set<int>({5001, 5002}));
+    firstBosses.insert(levels[0]->bossId);
+  }
+  EXPECT_EQ(firstBosses.size(), 2u) << "either boss may come first";
+
+  // Four levels of two bosses: the later levels repeat the last boss drawn.
+  setGhostDifficulty(2);
+  ghosts()->createLevels();
+  const auto& levels = ghosts()->getLevels();
+  ASSERT_EQ(levels.size(), 4u);
+  EXPECT_NE(levels[0]->bossId, levels[1]->bossId);
+  EXPECT_EQ(levels[2]->bossId, levels[1]->bossId);
+  EXPECT_EQ(levels[3]->bossId, levels[1]->bossId);
+  EXPECT_EQ(levels[0]->rewardIds, "93001");
+
+  // A difficulty without an entry rolls nothing and saves the empty list.
+  setGhostDifficulty(9);
+  ghosts()->createLevels();
+  EXPECT_TRUE(ghosts()->getLevels().empty());
+  EXPECT_EQ(savedInt("select count(*) from ghost_dungeon_vorn"), 0);
+}
+
+TEST_F(GhostLevels, LevelsAndCountersComeBackFromTheSave)
+{
+  ghosts()->createLevels();
+  ghosts()->playTimes = 2;
+  ghosts()->refreshTimes = 1;
+  ghosts()->createTime = static_cast<int>(kNoon);
+  ghosts()->setBossDead(ghosts()->getLevels()[1]->bossId);
+  ghosts()->setGameOverFlag(1);
+  std::vector<std::tuple<int, int, int, int, int>> saved;
+  for (const auto& level : ghosts()->getLevels()) {
+    saved.emplace_back(level->level, level->difficulty, level->rarity, level->bossId, level->bossIsDead);
+  }
+  GhostVornManager::purgeInstance();
+  ghosts()->setConfigs(levelTable(), dropTable());
+  GhostWiring::load();
+  std::vector<std::tuple<int, int, int, int, int>> loaded;
+  for (const auto& level : ghosts()->getLevels()) {
+    loaded.emplace_back(level->level, level->difficulty, level->rarity, level->bossId, level->bossIsDead);
+  }
+  EXPECT_EQ(loaded, saved);
+  EXPECT_EQ(std::get<4>(loaded[1]), 1);
+  EXPECT_EQ(ghosts()->playTimes, 2);
+  EXPECT_EQ(ghosts()->refreshTimes, 1);
+  EXPECT_EQ(ghosts()->createTime, static_cast<int>(kNoon));
+  EXPECT_EQ(ghosts()->gameOver, 1);
+  EXPECT_EQ(ghosts()->getLevels()[0]->dropIds, "7;8") << "the reward data follow from the difficulty";
+}
+
+TEST_F(GhostLevels, DifficultyModesLowerTheDifficultyClampedAtOneAndClearTheKills)
+{
+  setGhostDifficulty(2);
+  ghosts()->createLevels();
+  struct Case {
+    int mode;
+    int difficulty;
+  };
+  const Case cases[] = {{1, 1}, {2, 1}, {3, 2}};
+  for (const Case& c : cases) {
+    ghosts()->setBossDead(5001);
+    ASSERT_TRUE(ghosts()->hasDeadBoss());
+    ghosts()->changeDifficulty(c.mode);
+    for (const auto& level : ghosts()->getLevels()) EXPECT_EQ(level->difficulty, c.difficulty) << "mode " << c.mode;
+    EXPECT_FALSE(ghosts()->hasDeadBoss());
+    EXPECT_EQ(savedInt("select count(*) from ghost_dungeon_vorn where ghost_dungeon_difficulty = " + std::to_string(c.difficulty)), 4);
+  }
+  // A boss no level has changes nothing.
+  ghosts()->setBossDead(4242);
+  EXPECT_FALSE(ghosts()->hasDeadBoss());
+}
+
+TEST_F(GhostLevels, WeightedPicksTakeTheFirstIndexWhoseRunningSumReachesTheRoll)
+{
+  struct Case {
+    std::vector<int> weights;
+    int roll;
+    int index;
+  };
+  const Case cases[] = {{{30, 70}, 30, 0}, {{30, 70}, 31, 1}, {{30, 70}, 100, 1}, {{0, 0}, 1, -1}, {{}, 1, -1}, {{0, 5}, 1, 1}};
+  for (const Case& c : cases) EXPECT_EQ(GhostVornManager::weightedIndex(c.weights, c.roll), c.index) << c.roll;
+}
+
+TEST_F(GhostLevels, TheRollPaysOneDropAndTheFixedRewardsOfEveryFinishedLevel)
+{
+  ghosts()->createLevels();
+  EXPECT_EQ(ghosts()->rollRewards(), "") << "no boss died";
+  ghosts()->setBossDead(5001);
+  // Drop 8 gives 10001 x2; 93001 ranges 5..5; 93028 ranges "3,1": the minimum 3. Sorted by id text.
+  EXPECT_EQ(ghosts()->rollRewards(), "10001,2;93001,5;93028,3");
+  ghosts()->setBossDead(5002);
+  EXPECT_EQ(ghosts()->rollRewards(), "10001,4;93001,10;93028,6") << "two levels add up";
+  // "100" sorts before "99".
+  cocos2d::ValueMap levels = levelTable();
+  levels["1"].asValueMap()["rewardID"] = cocos2d::Value("99;100");
+  ghosts()->setConfigs(levels, dropTable());
+  ghosts()->changeDifficulty(3);
+  ghosts()->setBossDead(5001);
+  EXPECT_EQ(ghosts()->rollRewards(), "100,3;10001,2;99,5");
+}
+
+TEST_F(GhostLevels, ARunsRewardIsRolledOnceAndGrantedOnceThroughAClosedBagFullDialog)
+{
+  cocos2d::testing::TestDriver driver;
+  cocos2d::Scene* scene = cocos2d::Scene::create();
+  driver.runWithScene(scene);
+  driver.step();
+  ghosts()->createLevels();
+  ghosts()->setBossDead(5001);
+  ghosts()->setGameOverFlag(1);
+  game()->setChooseVornMode(GhostVornManager::kMode);
+  game()->setBagPageCount(0);
+  std::vector<bool> heard;
+  ghosts()->giveRewards([&heard](bool granted) { heard.push_back(granted); });
+  driver.step();
+  auto* full = dynamic_cast<TipsLayer*>(driver.findNode("RewardBagFullDialog"));
+  ASSERT_NE(full, nullptr) << "the equipment does not fit";
+  const std::string rolled = MultifunctionControlManager::getInstance()->getSavedRewardText();
+  EXPECT_EQ(rolled, "10001,2;93001,5;93028,3");
+  ASSERT_TRUE(pressItem(full, "CancelButton"));
+  driver.step(5);
+  EXPECT_EQ(heard, std::vector<bool>{false});
+  EXPECT_EQ(ghosts()->gameOver, 0) << "the run is settled into the due reward";
+  EXPECT_FALSE(ghosts()->hasDeadBoss());
+
+  // The next arrival grants the same reward, whatever the random source says now.
+  RandomSource::getInstance()->seed(4);
+  game()->setBagPageCount(2);
+  const int gold = game()->getGold(1);
+  ghosts()->giveRewards([&heard](bool granted) { heard.push_back(granted); });
+  driver.step(5);
+  EXPECT_EQ(heard, (std::vector<bool>{false, true}));
+  EXPECT_EQ(game()->getGold(1), gold + 5);
+  EXPECT_TRUE(MultifunctionControlManager::getInstance()->dueRewards().empty());
+  EXPECT_EQ(savedInt("select count(*) from table_reward_due"), 0);
+
+  // With nothing due and no boss killed, the run ends without a reward and new levels come.
+  heard.clear();
+  ghosts()->giveRewards([&heard](bool granted) { heard.push_back(granted); });
+  EXPECT_TRUE(heard.empty());
+  EXPECT_EQ(game()->getChooseVornMode(), 1);
+  EXPECT_EQ(ghosts()->getLevels().size(), 3u);
+}
+
+}  // namespace

@@ -1,0 +1,325 @@
+// The ghost manor against the local services server: the day's entries kept in the player values,
+// the daily reset, the screen opened from its NPC, the paid refresh, the preview, the start of a
+// ghost run, a late answer after closing, and the screen in both languages.
+#include "GhostTestSupport.h"
+
+#include "../support/TestLanguages.h"
+#include "../web/ServicesFixture.h"
+
+#include "ghost/GhostBossCell.h"
+#include "ghost/GhostManorLayer.h"
+#include "ghost/GhostRewardPreviewLayer.h"
+#include "town/NPCNode.h"
+#include "ui/LocalString.h"
+#include "app/AppDelegate.h"
+#include "data/HeaderStringConstants.h"
+
+#include "cocos2d/testing/TestDriver.h"
+
+#include <filesystem>
+
+using namespace ghosttest;
+
+namespace {
+
+constexpr int kManorNpc = 9900;
+constexpr const char* kValuePath = "vorn/v1/client/player/value";
+
+class GhostManor : public web_test::ServicesFixture {
+ protected:
+  void SetUp() override
+  {
+    openFreshGameTables();
+    web_test::ServicesFixture::SetUp();
+    RandomSource::getInstance()->seed(79);
+    game()->setWhriteToDb(true);
+    game()->setUseTempTable(false);
+    game()->setChooseVornMode(1);
+    game()->setUnlockDifficulty(1, 1);
+    game()->setMaxFloor(1, 1, 1);
+    GhostVornManager::purgeInstance();
+    ghosts()->setConfigs(levelTable(), dropTable());
+    ASSERT_TRUE(ghosts()->createTable());
+    GhostWiring::install();
+    scene = cocos2d::Scene::create();
+    driver.runWithScene(scene);
+    pk = logIn();
+    ASSERT_GT(pk, 0);
+    DataController::setNetWorkTime(kNoon);
+  }
+  void TearDown() override
+  {
+    scene->removeAllChildren();
+    web_test::ServicesFixture::TearDown();
+    GhostVornManager::purgeInstance();
+  }
+  static GameController* game() { return GameController::getInstance(); }
+  static GhostVornManager* ghosts() { return GhostVornManager::getInstance(); }
+
+  void storeOnServer(const std::string& num, long long time)
+  {
+    bool stored = false;
+    web()->setPlayerKeyValue("GHOST_DUPLICATE_NUM|GHOST_DUPLICATE_TIME", num + "|" + std::to_string(time), [&stored] { stored = true; });
+    ASSERT_TRUE(allAnswered());
+    ASSERT_TRUE(stored);
+  }
+  int handshake()
+  {
+    int called = 0;
+    ghosts()->createGhostBoss([&called] { ++called; });
+    EXPECT_TRUE(allAnswered());
+    return called;
+  }
+  GhostManorLayer* openFromNpc()
+  {
+    NPCNode* npc = NPCNode::create(kManorNpc, cocos2d::Vec2(4, 4));
+    EXPECT_NE(npc, nullptr);
+    if (!npc) return nullptr;
+    scene->addChild(npc);
+    npc->trigger(2);
+    EXPECT_TRUE(allAnswered());
+    driver.step();
+    return manor();
+  }
+  GhostManorLayer* manor() const
+  {
+    for (cocos2d::Node* child : cocos2d::Director::getInstance()->getRunningScene()->getChildren()) {
+      if (auto* layer = dynamic_cast<GhostManorLayer*>(child)) return layer;
+    }
+    return nullptr;
+  }
+  int cells(GhostManorLayer* layer) const
+  {
+    int count = 0;
+    for (const auto& level : ghosts()->getLevels()) count += findUnder(layer, "GhostBossCell" + std::to_string(level->level)) != nullptr;
+    return count;
+  }
+  static std::string labelText(cocos2d::Node* root, const std::string& name)
+  {
+    auto* label = dynamic_cast<cocos2d::Label*>(findUnder(root, name));
+    return label ? label->getString() : std::string("<none>");
+  }
+
+  cocos2d::testing::TestDriver driver;
+  cocos2d::Scene* scene = nullptr;
+  int pk = 0;
+};
+
+TEST_F(GhostManor, TheDaysEntriesAreResetOnceAUtcDayAgainstThePlayerValues)
+{
+  const long long dayStart = kNoon - kNoon % kDay;
+  storeOnServer("2", dayStart - 1);
+  EXPECT_EQ(handshake(), 1);
+  EXPECT_EQ(ghosts()->playTimes, 0);
+  EXPECT_EQ(ghosts()->createTime, kNoon);
+  EXPECT_EQ(services->value(pk, "GHOST_DUPLICATE_NUM"), "0");
+  EXPECT_EQ(services->value(pk, "GHOST_DUPLICATE_TIME"), std::to_string(kNoon));
+  ASSERT_EQ(ghosts()->getLevels().size(), 3u) << "a new day rolls new levels";
+  EXPECT_EQ(savedInt("select ghost_vorn_create_time from ghost_vorn_table"), kNoon);
+
+  // The same day keeps the server's count; the last second of the day too.
+  storeOnServer("1", kNoon);
+  for (long long now : {kNoon + 60, dayStart + kDay - 1}) {
+    DataController::setNetWorkTime(now);
+    EXPECT_EQ(handshake(), 1);
+    EXPECT_EQ(ghosts()->playTimes, 1) << now;
+    EXPECT_EQ(ghosts()->createTime, kNoon);
+  }
+  // The first second of the next day resets.
+  DataController::setNetWorkTime(dayStart + kDay);
+  EXPECT_EQ(handshake(), 1);
+  EXPECT_EQ(ghosts()->playTimes, 0);
+  EXPECT_EQ(services->value(pk, "GHOST_DUPLICATE_TIME"), std::to_string(dayStart + kDay));
+
+  // Without a server time, or with the server refusing, nothing follows.
+  DataController::setNetWorkTime(GhostVornManager::kNoServerTime);
+  EXPECT_EQ(handshake(), 0);
+  DataController::setNetWorkTime(kNoon + 2 * kDay);
+  services->addFault({services::FaultMode::Refused, kValuePath, 1, 1});
+  EXPECT_EQ(handshake(), 0);
+  EXPECT_EQ(ghosts()->playTimes, 0);
+  EXPECT_EQ(prompter->tips.back(), 700053);
+}
+
+TEST_F(GhostManor, TheManorOpensFromItsNpcAndAChallengeStartsAGhostRunOnceTheServerCounted)
+{
+  storeOnServer("0", kNoon);
+  GhostManorLayer* layer = openFromNpc();
+  ASSERT_NE(layer, nullptr);
+  EXPECT_EQ(cells(layer), 3);
+  EXPECT_EQ(labelText(layer, "GhostManorHeaderLabel"), LocalString::getLocalString("5192189"));
+  EXPECT_EQ(labelText(layer, "GhostManorEntries"), "Entries left: 3");
+  EXPECT_EQ(labelText(layer, "GhostManorCost"), "20");
+  // The level rows reach the dungeon: floors and bosses.
+  ASSERT_TRUE(pressItem(layer, "GhostManorChallenge"));
+  EXPECT_TRUE(allAnswered());
+  EXPECT_EQ(services->value(pk, "GHOST_DUPLICATE_NUM"), "1");
+  EXPECT_EQ(game()->getChooseVornMode(), GhostVornManager::kMode);
+  EXPECT_EQ(game()->getCurrentFloor(), GhostVornManager::kFirstLevel);
+  EXPECT_EQ(savedInt("select ghost_vorn_play_times from ghost_vorn_table"), 1);
+
+  // A refused count starts nothing.
+  game()->setChooseVornMode(1);
+  services->addFault({services::FaultMode::Refused, kValuePath, 1, 1});
+  layer->challenge();
+  EXPECT_TRUE(allAnswered());
+  EXPECT_EQ(game()->getChooseVornMode(), 1);
+  EXPECT_EQ(ghosts()->playTimes, 1);
+}
+
+TEST_F(GhostManor, WithNoEntriesLeftTheListGivesWayToATextAndBothButtonsAreOff)
+{
+  storeOnServer("3", kNoon);
+  GhostManorLayer* layer = openFromNpc();
+  ASSERT_NE(layer, nullptr);
+  EXPECT_EQ(cells(layer), 0);
+  EXPECT_NE(findUnder(layer, "GhostManorNoEntries"), nullptr);
+  EXPECT_EQ(labelText(layer, "GhostManorEntries"), "Entries left: 0");
+  EXPECT_FALSE(pressItem(layer, "GhostManorChallenge"));
+  EXPECT_FALSE(pressItem(layer, "GhostManorRefresh"));
+}
+
+TEST_F(GhostManor, ARefreshCostsTheDaysNextPriceAndIsPaidWithTheNewLevelsInOneSave)
+{
+  struct Case {
+    int refreshes;
+    int cost;
+  };
+  // "gostIslandFreshCost" 20;40;80: the last price applies to every later refresh.
+  for (const Case& c : {Case{0, 20}, Case{1, 40}, Case{2, 80}, Case{3, 80}, Case{7, 80}}) {
+    ghosts()->refreshTimes = c.refreshes;
+    EXPECT_EQ(ghosts()->refreshCost(), c.cost) << c.refreshes;
+  }
+  ghosts()->refreshTimes = 0;
+  storeOnServer("0", kNoon);
+  GhostManorLayer* layer = openFromNpc();
+  ASSERT_NE(layer, nullptr);
+  EXPECT_EQ(ghosts()->refreshTimes, 0);
+  game()->setGems(19);
+  layer->confirmRefresh(-20);
+  driver.step();
+  EXPECT_NE(driver.findNode("GhostManorNoDiamonds"), nullptr) << "a cost of -20 asks for 20";
+  EXPECT_EQ(ghosts()->refreshTimes, 0);
+  EXPECT_EQ(game()->getDiamond(kSaveDatabaseName), 19);
+  static_cast<cocos2d::Node*>(driver.findNode("GhostManorNoDiamonds"))->removeFromParent();
+
+  game()->setGems(100);
+  std::vector<int> before;
+  for (const auto& level : ghosts()->getLevels()) before.push_back(level->rarity * 10000 + level->bossId);
+  ASSERT_TRUE(pressItem(layer, "GhostManorRefresh"));
+  driver.step();
+  auto* ask = driver.findNode("GhostManorRefreshQuestion");
+  ASSERT_NE(ask, nullptr);
+  ASSERT_TRUE(pressItem(ask, "ConfirmButton"));
+  EXPECT_TRUE(allAnswered());
+  driver.step();
+  EXPECT_EQ(game()->getDiamond(kSaveDatabaseName), 80);
+  EXPECT_EQ(savedInt("select ghost_vorn_refresh_times from ghost_vorn_table"), 1);
+  EXPECT_EQ(labelText(layer, "GhostManorCost"), "40");
+  EXPECT_EQ(cells(layer), 3);
+}
+
+TEST_F(GhostManor, ACellTapShowsTheLevelsGoodsAndTapsOutsideClose)
+{
+  storeOnServer("0", kNoon);
+  GhostManorLayer* layer = openFromNpc();
+  ASSERT_NE(layer, nullptr);
+  const GhostVornData& first = *ghosts()->getLevels().front();
+  EXPECT_EQ(ghosts()->previewList(first), "90001;90002;10001;93001;93028");
+  // A level without drops previews its fixed rewards only.
+  GhostVornData plain = first;
+  plain.dropIds.clear();
+  EXPECT_EQ(ghosts()->previewList(plain), ";93001;93028");
+
+  auto* cell = dynamic_cast<GhostBossCell*>(findUnder(layer, "GhostBossCell1001"));
+  ASSERT_NE(cell, nullptr);
+  const cocos2d::Vec2 onCell = cell->convertToWorldSpace(cocos2d::Vec2(200, 70));
+  driver.tap(onCell);
+  driver.step(12);
+  auto* preview = dynamic_cast<GhostRewardPreviewLayer*>(driver.findNode("GhostRewardPreview"));
+  ASSERT_NE(preview, nullptr);
+  int goods = 0;
+  for (cocos2d::Node* child : preview->getScrollView()->getContainer()->getChildren()) goods += child->getName() == "GhostPreviewGoods";
+  EXPECT_EQ(goods, 3) << "the goods, one after another; currencies make no goods object";
+  // A tap outside the sheet closes the preview, then one outside the panel the manor.
+  driver.tap(cocos2d::Vec2(10, 10));
+  driver.step();
+  EXPECT_EQ(driver.findNode("GhostRewardPreview"), nullptr);
+  driver.touchDown(cocos2d::Vec2(320, 1000));
+  driver.touchUp(cocos2d::Vec2(10, 10));
+  driver.step();
+  EXPECT_NE(manor(), nullptr) << "a touch that began inside keeps it";
+  driver.touchDown(cocos2d::Vec2(10, 10));
+  driver.touchMove(cocos2d::Vec2(10, 40));
+  driver.touchUp(cocos2d::Vec2(10, 40));
+  driver.step();
+  EXPECT_NE(manor(), nullptr) << "a drag keeps it";
+  driver.tap(cocos2d::Vec2(10, 10));
+  driver.step();
+  EXPECT_EQ(manor(), nullptr);
+
+  struct Height {
+    int count;
+    float height;
+  };
+  for (const Height& h : {Height{0, 220}, Height{6, 220}, Height{15, 82 * 4 + 6}}) {
+    EXPECT_FLOAT_EQ(GhostRewardPreviewLayer::contentHeight(h.count), h.height) << h.count;
+  }
+}
+
+TEST_F(GhostManor, ALateAnswerNeverReachesAClosedManor)
+{
+  storeOnServer("0", kNoon);
+  services->addFault({services::FaultMode::Slow, kValuePath, 300, 1});
+  int closed = 0;
+  GhostManorLayer* layer = GhostManorLayer::create([&closed] { ++closed; });
+  ASSERT_NE(layer, nullptr);
+  scene->addChild(layer);
+  driver.step();
+  EXPECT_EQ(findUnder(layer, "GhostManorBottom"), nullptr) << "nothing before the answer";
+  layer->removeFromParent();
+  EXPECT_EQ(closed, 1);
+  EXPECT_TRUE(allAnswered());
+  driver.step();
+  EXPECT_EQ(manor(), nullptr);
+  EXPECT_EQ(closed, 1);
+  EXPECT_EQ(ghosts()->getLevels().size(), 3u) << "the manager still took the day's values";
+}
+
+class GhostManorScreen : public GhostManor, public ::testing::WithParamInterface<test_support::TestLanguage> {
+ protected:
+  void SetUp() override
+  {
+    test_support::useLocale(GetParam().locale);
+    LocalString::reset();
+    GhostManor::SetUp();
+  }
+  void TearDown() override
+  {
+    GhostManor::TearDown();
+    test_support::useLocale(test_support::kEnglish.locale);
+    LocalString::reset();
+  }
+  AppDelegate app;
+};
+
+TEST_P(GhostManorScreen, TheManorAndThePreviewReadInThePlayersLanguage)
+{
+  storeOnServer("1", kNoon);
+  GhostManorLayer* layer = openFromNpc();
+  ASSERT_NE(layer, nullptr);
+  driver.step(2);
+  EXPECT_TRUE(driver.checkScreen().empty()) << testing::PrintToString(driver.checkScreen());
+  const std::string folder = std::string(VORN_TEST_OUTPUT);
+  std::filesystem::create_directories(folder);
+  EXPECT_TRUE(driver.saveFrame(folder + "/manor_" + std::string(GetParam().code) + ".png"));
+  auto* cell = findUnder(layer, "GhostBossCell1003");
+  ASSERT_NE(cell, nullptr);
+  driver.tap(cell->convertToWorldSpace(cocos2d::Vec2(200, 70)));
+  driver.step(20);
+  EXPECT_TRUE(driver.saveFrame(folder + "/preview_" + std::string(GetParam().code) + ".png"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, GhostManorScreen, ::testing::Values(test_support::kEnglish, test_support::kChinese));
+
+}  // namespace

@@ -1,0 +1,156 @@
+// The monster box: the head by elite level, the name kept within 150 points, the speed grade, the
+// element rows with their muted values, the weak element, and the box in both languages.
+#include "GhostTestSupport.h"
+
+#include "../support/TestLanguages.h"
+
+#include "actors/MonsterBase.h"
+#include "app/AppDelegate.h"
+#include "ghost/MonsterBoxLayer.h"
+#include "items/GoodsDetailBox.h"
+#include "ui/LocalString.h"
+
+#include "cocos2d/testing/TestDriver.h"
+
+#include <filesystem>
+
+using namespace ghosttest;
+
+namespace {
+
+class MonsterBox : public ::testing::Test {
+ protected:
+  void SetUp() override
+  {
+    openFreshGameTables();
+    scene = cocos2d::Scene::create();
+    driver.runWithScene(scene);
+    monster = MonsterBase::create();
+    monster->retain();
+    monster->setMonsterName(cocos2d::__String::create(LocalString::getLocalString("600005")));
+    monster->setMonsterIcon(cocos2d::__String::create("icon_monster_1005.png"));
+    monster->atkMin = 10;
+    monster->atkMax = 16;
+    monster->maxHp = 120;
+    monster->defence = 5;
+    monster->gold = 7;
+    monster->exp = 9;
+    monster->atk_fire = 5;
+    monster->def_wood = 3;
+    monster->speed = 1.0f;
+    monster->weakPoint = 3;
+  }
+  void TearDown() override { monster->release(); }
+
+  MonsterBoxLayer* open()
+  {
+    MonsterBoxLayer* box = MonsterBoxLayer::create(monster);
+    if (box) scene->addChild(box, 996);
+    return box;
+  }
+  static std::string textOf(cocos2d::Node* root, const std::string& name)
+  {
+    auto* label = dynamic_cast<cocos2d::Label*>(findUnder(root, name));
+    return label ? label->getString() : std::string("<none>");
+  }
+
+  cocos2d::testing::TestDriver driver;
+  cocos2d::Scene* scene = nullptr;
+  MonsterBase* monster = nullptr;
+};
+
+TEST_F(MonsterBox, TheFiguresElementRowsAndWeakPointFollowTheMonster)
+{
+  MonsterBoxLayer* box = open();
+  ASSERT_NE(box, nullptr);
+  EXPECT_NE(findUnder(box, "MonsterBoxHead"), nullptr);
+  EXPECT_EQ(findUnder(box, "MonsterBoxEliteCover"), nullptr) << "elite level 0";
+  EXPECT_EQ(textOf(box, "MonsterBoxGold"), "7");
+  EXPECT_EQ(textOf(box, "MonsterBoxExp"), "9");
+  EXPECT_EQ(textOf(box, "MonsterBoxAttack"), LocalString::getLocalString("511001") + " 10-16");
+  EXPECT_EQ(textOf(box, "MonsterBoxHealth"), LocalString::getLocalString("511002") + " 120");
+  EXPECT_EQ(textOf(box, "MonsterBoxSpeed"), LocalString::getLocalString("512005"));
+  // Fire: attack 5 shown as it is; its defence 0 reads "--" over a grey icon.
+  cocos2d::Node* fire = box->getContainer()->getChildByTag(0);
+  ASSERT_NE(fire, nullptr);
+  EXPECT_EQ(textOf(fire, "ElementAttackValue"), "5");
+  EXPECT_EQ(findUnder(fire, "ElementAttackIcon")->getColor(), cocos2d::Color3B(255, 255, 255));
+  EXPECT_EQ(textOf(fire, "ElementDefenceValue"), "--");
+  EXPECT_EQ(findUnder(fire, "ElementDefenceIcon")->getColor(), cocos2d::Color3B(76, 76, 76));
+  cocos2d::Node* wood = box->getContainer()->getChildByTag(2);
+  ASSERT_NE(wood, nullptr);
+  EXPECT_EQ(textOf(wood, "ElementDefenceValue"), "3");
+  EXPECT_FLOAT_EQ(wood->getPositionY() - fire->getPositionY(), -76) << "rows 38 points apart";
+  EXPECT_NE(findUnder(box, "MonsterBoxWeakIcon"), nullptr) << "weak to wood";
+  // The bestiary's unmet monster: "???" at the muted opacity.
+  cocos2d::Node* unmet = MonsterBoxLayer::createElementRow(1, monster, "font_text_content.fnt", cocos2d::Color3B::WHITE,
+                                                            cocos2d::Color3B(76, 76, 76), true, 50);
+  EXPECT_EQ(textOf(unmet, "ElementAttackValue"), "???");
+  EXPECT_EQ(findUnder(unmet, "ElementAttackIcon")->getOpacity(), 50);
+
+  // An elite without a weak point; the panel slides in over 0.2 s to half its width less 10.
+  monster->grade = 1;
+  monster->weakPoint = 0;
+  MonsterBoxLayer* elite = open();
+  EXPECT_NE(findUnder(elite, "MonsterBoxEliteCover"), nullptr);
+  EXPECT_EQ(textOf(elite, "MonsterBoxWeak"), LocalString::getLocalString("511004") + "--");
+  EXPECT_EQ(findUnder(elite, "MonsterBoxWeakIcon"), nullptr);
+  const float width = findUnder(elite, "MonsterBoxPanel")->getContentSize().width;
+  EXPECT_FLOAT_EQ(elite->getContainer()->getPositionX(), -width / 2);
+  driver.step(15);
+  EXPECT_FLOAT_EQ(elite->getContainer()->getPositionX(), width / 2 - 10);
+}
+
+TEST_F(MonsterBox, NamesKeepWithin150PointsAndSpeedsTakeTheirGrade)
+{
+  struct Name {
+    float width;
+    float scale;
+  };
+  // At 0.6 a name 200 points wide is shown at 0.45; one of 149 points keeps 0.6.
+  for (const Name& n : {Name{200 / 0.6f, 0.45f}, Name{149 / 0.6f, 0.6f}, Name{150 / 0.6f, 0.6f}}) {
+    EXPECT_NEAR(MonsterBoxLayer::nameScale(n.width), n.scale, 1e-4) << n.width;
+  }
+  struct Speed {
+    float rate;
+    const char* text;
+  };
+  for (const Speed& s : {Speed{0.75f, "512004"}, Speed{0.76f, "512005"}, Speed{1.2f, "512005"}, Speed{1.21f, "512006"}}) {
+    EXPECT_EQ(GoodsDetailBox::getRateGradeText(s.rate), LocalString::getLocalString(s.text)) << s.rate;
+  }
+}
+
+class MonsterBoxLanguage : public MonsterBox, public ::testing::WithParamInterface<test_support::TestLanguage> {
+ protected:
+  void SetUp() override
+  {
+    test_support::useLocale(GetParam().locale);
+    LocalString::reset();
+    MonsterBox::SetUp();
+  }
+  void TearDown() override
+  {
+    MonsterBox::TearDown();
+    test_support::useLocale(test_support::kEnglish.locale);
+    LocalString::reset();
+  }
+  AppDelegate app;
+};
+
+TEST_P(MonsterBoxLanguage, TheBoxReadsInThePlayersLanguageWithItsExperienceMark)
+{
+  MonsterBoxLayer* box = open();
+  ASSERT_NE(box, nullptr);
+  driver.step(20);
+  const bool chinese = std::string(GetParam().code) == "zh";
+  cocos2d::Node* mark = findUnder(box, "MonsterBoxXpMark");
+  ASSERT_NE(mark, nullptr);
+  EXPECT_EQ(dynamic_cast<cocos2d::Label*>(mark) == nullptr, chinese) << "the sprite in simplified Chinese only";
+  EXPECT_TRUE(driver.checkScreen().empty()) << testing::PrintToString(driver.checkScreen());
+  std::filesystem::create_directories(VORN_TEST_OUTPUT);
+  EXPECT_TRUE(driver.saveFrame(std::string(VORN_TEST_OUTPUT) + "/monster_box_" + GetParam().code + ".png"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, MonsterBoxLanguage, ::testing::Values(test_support::kEnglish, test_support::kChinese));
+
+}  // namespace
