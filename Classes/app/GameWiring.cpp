@@ -1,4 +1,5 @@
 #include "app/GameWiring.h"
+#include "app/StoryWiring.h"
 #include "app/PortWiring.h"
 #include "app/ScreenWiring.h"
 #include "app/ActivityWiring.h"
@@ -582,6 +583,7 @@ void install()
   FishingWiring::install();
   LicenceWiring::install();
   RuneBlockWiring::install();
+  StoryWiring::install();
 }
 
 bool isInstalled() { return installedFlag(); }

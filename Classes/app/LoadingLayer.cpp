@@ -5,6 +5,7 @@
 #include "net/NetworkManager.h"
 #include "app/ServerTownPlayers.h"
 #include "app/AchievementWiring.h"
+#include "app/StoryWiring.h"
 #include "app/LicenceWiring.h"
 #include "app/RuneBlockWiring.h"
 #include "app/TaskWiring.h"
@@ -274,6 +275,7 @@ void LoadingLayer::runTableSetUp(int step, int /*mode*/)
     BattleRules::setUpSaveData();
     if (!HomeManager::getInstance()->createAndUpgradeTable()) cocos2d::log("loading: the home table was not set up");
     if (!RecordManager::initTable()) cocos2d::log("loading: the music record table was not set up");
+    StoryWiring::setUpTables(_firstGame);
   }
   if (step == 6) {
     VornEventManager::getInstance()->loadEventTable(1, false);
@@ -285,6 +287,7 @@ void LoadingLayer::runTableSetUp(int step, int /*mode*/)
     AchievementWiring::loadForTown();
     LicenceWiring::load();
     RuneBlockWiring::load();
+    StoryWiring::loadForTown();
   }
 }
 
@@ -320,6 +323,7 @@ void LoadingLayer::runLeaveDungeon(int step, int mode, bool finished)
     BattleRules::leaveRun(mode, finished);
     TaskWiring::leaveRun();
     AchievementWiring::leaveRun(finished);
+    StoryWiring::leaveRun(finished);
   }
   // A finished run keeps its copy until step 1 took it back; a lost one drops it here.
   if (step == 2) {

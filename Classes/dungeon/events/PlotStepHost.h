@@ -20,6 +20,9 @@ class PlotStepHost {
     std::function<void(int npcList, int taskId)> removeNpcTask;
   };
   static void setCampTasks(CampTasks tasks);
+  // Unlocks and shows a comic; the story installs it.
+  using ComicOpener = std::function<void(int comicId)>;
+  static void setComicOpener(ComicOpener opener);
 
   virtual ~PlotStepHost() = default;
 
