@@ -157,6 +157,7 @@ bool CartoonContentNode::textBox(int page, int text, Rect* box) const
 {
   const Rect found = _skeleton->getAttachmentBoundingBox(StringUtils::format("%d-%d", page + 1, text + 1));
   if (found.size.width <= 0 || found.size.height <= 0) return false;
+  if (!box) return true;
   *box = Rect(found.origin.x * _skeleton->getScaleX() + _skeleton->getPositionX(),
               found.origin.y * _skeleton->getScaleY() + _skeleton->getPositionY(), found.size.width * _skeleton->getScaleX(),
               found.size.height * _skeleton->getScaleY());

@@ -17,7 +17,12 @@ const Color3B kTitleColour(57, 42, 0);
 const Color3B kTextColour(106, 84, 46);
 }  // namespace
 
-DramaContentNode::DramaContentNode() { SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ui_icon_loadingcircle.plist"); }
+DramaContentNode::DramaContentNode()
+{
+  SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ui_icon_loadingcircle.plist");
+  // The arrow's frame.
+  SpriteFrameCache::getInstance()->addSpriteFramesWithFile("general_equip_detail.plist");
+}
 
 DramaContentNode* DramaContentNode::create(const std::string& title, const std::string& content)
 {

@@ -147,7 +147,8 @@ void NoviceGuideLayer::buildGuide()
 
   _label = Label::createWithBMFont("font_title.fnt", text, TextHAlignment::LEFT);
   _label->setAnchorPoint(Vec2(0.5f, 1.0f));
-  _label->setDimensions(500, 400);
+  // The width wraps the text; the height follows it, so nothing under the text is covered.
+  _label->setDimensions(500, 0);
   _label->setAdditionalKerning(1);
   _label->setAlignment(TextHAlignment::LEFT);
   _label->setColor(kTextColour);
@@ -165,7 +166,7 @@ void NoviceGuideLayer::buildGuide()
     const float s = static_cast<float>(most) / static_cast<float>(lines);
     _label->setScale(s);
     const float t = (1 - s) / 1.5f + s;
-    _label->setDimensions(500 / t, 400 / t);
+    _label->setDimensions(500 / t, 0);
     return t;
   };
   if (_textId == kShrinkBelowText && !_textAbove && language != 1 && language != 2 && lines > 4) shrink(4);
@@ -216,7 +217,12 @@ void NoviceGuideLayer::createBackground()
     _background->setPosition(0, 0);
   } else {
     _background = createBlurBackground();
-    if (!_background) _background = LayerColor::create(Color4B(0, 0, 0, 125), win.width, win.height);
+    if (_background) {
+      _background->setAnchorPoint(Vec2(0.5f, 0.5f));
+      _background->setPosition(win.width / 2, win.height / 2);
+    } else {
+      _background = LayerColor::create(Color4B(0, 0, 0, 125), win.width, win.height);
+    }
   }
   if (_picId == 0) {
     addChild(_background, 0);
@@ -286,7 +292,6 @@ Node* NoviceGuideLayer::createBlurBackground()
   }
   RenderTexture* second = RenderTexture::create(w, h);
   if (!second) return nullptr;
-  second->ignoreAnchorPointForPosition(true);
   second->begin();
   shot->visit();
   second->end();

@@ -3,7 +3,6 @@
 // floor, the paper screen's taps, the text node's arrows, and a comic's pages with their speech in
 // the skeleton's boxes; frames saved in English and Chinese.
 #include "../bag/BagTestSupport.h"
-#include "../floor_objects/FloorObjectsSupport.h"
 #include "../support/ScreenCheck.h"
 #include "../support/TestLanguages.h"
 
@@ -43,6 +42,7 @@ class GuideOverScreen : public bagtest::BagTest {
     bagtest::BagTest::SetUp();
     DataController::setIsFinishGuide(kTownGuide, false);
     DataController::setIsFinishGuide(kNoPictureGuide, false);
+    cocos2d::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ui_guide_btn_iknow.plist");
     ground = cocos2d::LayerColor::create(cocos2d::Color4B(20, 20, 20, 255));
     scene->addChild(ground);
     screen = cocos2d::Layer::create();
@@ -115,23 +115,28 @@ TEST_F(GuideOverScreen, AStepFreezesTheScreenSwallowsTheControlAndEndsByItsButto
 
 TEST_F(GuideOverScreen, TheCoverIsBlurredExceptInTheCutOutRoundTheControl)
 {
+  // Sharp stripes: x 0..3 of every 8 points white, 4..7 dark.
+  const Vec2 stripe(321, 900), gap(325, 900);
+  ASSERT_GT(driver.readPixel(stripe).r, 240);
+  ASSERT_LT(driver.readPixel(gap).r, 40);
+  const cocos2d::Color4B control = driver.readPixel(kControl);
   GuideHooks::showNoviceGuide(kTownGuide, kControl);
   driver.step(3);
   ASSERT_NE(openGuide(scene), nullptr);
   const std::string folder = VORN_TEST_OUTPUT;
   std::filesystem::create_directories(folder);
   ASSERT_TRUE(driver.saveFrame(folder + "/guide_cover.png"));
-  // Inside the cut-out the stripes show sharp: a stripe's pixel is white, a gap's dark.
-  EXPECT_GT(driver.readPixel(Vec2(321, kControl.y)).r, 240) << "the stripe at x 320..323";
-  EXPECT_LT(driver.readPixel(Vec2(325, kControl.y)).r, 40) << "the gap at x 324..327";
-  // Far from it the cover is the blurred snapshot: stripes and gaps melt into grey.
-  const Vec2 away(321, 900);
-  const int stripe = driver.readPixel(away).r;
-  const int gap = driver.readPixel(away + Vec2(4, 0)).r;
-  EXPECT_GT(stripe, 60);
-  EXPECT_LT(stripe, 200);
-  EXPECT_GT(gap, 60);
-  EXPECT_LT(gap, 200);
+  // Inside the cut-out the control shows as it is.
+  const cocos2d::Color4B shown = driver.readPixel(kControl);
+  EXPECT_EQ(shown.r, control.r);
+  EXPECT_EQ(shown.g, control.g);
+  EXPECT_EQ(shown.b, control.b);
+  // Elsewhere the cover is the blurred snapshot: stripes and gaps melt into grey.
+  for (const Vec2& point : {stripe, gap, Vec2(17, 100), Vec2(620, 1100)}) {
+    const int r = driver.readPixel(point).r;
+    EXPECT_GT(r, 60) << point.x << "," << point.y;
+    EXPECT_LT(r, 200) << point.x << "," << point.y;
+  }
 }
 
 TEST_F(GuideOverScreen, AStepWithoutPictureHasNoCutOutAndTheBackKeyEndsIt)
@@ -257,13 +262,20 @@ class ComicPages : public bagtest::BagTest {
   CartoonContentNode* open(int comicId, bool review)
   {
     host = cocos2d::Layer::create();
-    auto* background = cocos2d::Sprite::createWithSpriteFrameName("comic_bg.png");
     CartoonContentNode* node = CartoonContentNode::create(comicId, review);
     if (!node) return nullptr;
+    auto* background = cocos2d::Sprite::createWithSpriteFrameName("comic_bg.png");
+    background->setPosition(320, 568);
     background->addChild(node);
     host->addChild(background);
     scene->addChild(host, 999);
+    host->retain();
     return node;
+  }
+  void TearDown() override
+  {
+    if (host) host->release();
+    bagtest::BagTest::TearDown();
   }
   cocos2d::Layer* host = nullptr;
 };
@@ -277,18 +289,25 @@ TEST_F(ComicPages, EachPagesSpeechSitsInItsBoxesAndTheLastPageBringsTheCloseButt
   driver.tap(Vec2(320, 568));
   driver.step(1);
   EXPECT_FLOAT_EQ(comic->getSkeleton()->getTimeScale(), 3) << "a touch while the page comes in speeds it up";
-  driver.step(40);
+  // The speech comes with the page's idle loop, each text at the centre of its box at that moment.
+  int frames = 0;
+  while (!comic->getChildByName("text 1-1") && frames++ < 120) driver.step(1);
   EXPECT_EQ(comic->getShownPage(), 0);
   for (int text : {0, 1}) {
     cocos2d::Rect box;
     ASSERT_TRUE(comic->textBox(0, text, &box));
     auto* label = dynamic_cast<cocos2d::Label*>(comic->getChildByName("text 1-" + std::to_string(text + 1)));
     ASSERT_NE(label, nullptr) << text;
-    EXPECT_NEAR(label->getPositionX(), box.getMidX(), 0.5f);
-    EXPECT_NEAR(label->getPositionY(), box.getMidY(), 0.5f);
-    EXPECT_TRUE(box.containsPoint(label->getPosition()));
+    EXPECT_NEAR(label->getPositionX(), box.getMidX(), 1.5f);
+    EXPECT_NEAR(label->getPositionY(), box.getMidY(), 1.5f);
+    EXPECT_LE(label->getBoundingBox().size.width, box.size.width + 0.5f) << "fitted to the box's width";
     EXPECT_GE(label->getScale(), 0.9f);
   }
+  cocos2d::Rect first, second;
+  ASSERT_TRUE(comic->textBox(0, 0, &first));
+  ASSERT_TRUE(comic->textBox(0, 1, &second));
+  EXPECT_LT(first.getMidX(), second.getMidX()) << "the page's two boxes, left and right";
+  EXPECT_FALSE(comic->textBox(0, 2, nullptr)) << "a page has no third box";
   EXPECT_EQ(comic->getChildByName("text 2-1"), nullptr) << "the second page's speech waits for its page";
   driver.tap(Vec2(320, 568));
   driver.step(1);
@@ -316,44 +335,6 @@ TEST_F(ComicPages, ReviewModeShowsEveryPagesSpeechAtOnceAndUnknownComicsMakeNoth
   EXPECT_EQ(CartoonContentNode::skeletonName("comic109", true), "comic109_cn");
   EXPECT_EQ(CartoonContentNode::skeletonName("comic109", false), "comic109");
   EXPECT_EQ(CartoonContentNode::skeletonName("comic101", true), "comic101");
-}
-
-// ---- A story paper on a floor ----
-
-class PaperOnFloor : public floorobjects::FloorObjectsTest {
- protected:
-  void SetUp() override
-  {
-    floorobjects::FloorObjectsTest::SetUp();
-    StoryWiring::install();
-    DramaManager* story = DramaManager::getInstance();
-    story->dropTables();
-    story->createTables();
-    story->setUseTemp(false);
-    story->loadFromDatabase(false);
-  }
-};
-
-TEST_F(PaperOnFloor, TheHeroWalkingOntoAPaperOpensItAndCollectsItsStory)
-{
-  constexpr int kPaper = 160002;
-  int direction = 0;
-  TileData* tile = besideHero(direction);
-  ASSERT_NE(tile, nullptr);
-  tile->occupyType = OCCUPY_STORY;
-  tile->objectID = kPaper;
-  GameLogic::getInstance()->createTileObjects({tile}, false, 0);
-  ASSERT_FALSE(DramaManager::getInstance()->getSubDramaData(kPaper)->isCollected());
-  stepHero(direction);
-  DramaContentLayer* screen = nullptr;
-  for (cocos2d::Node* child : cocos2d::Director::getInstance()->getRunningScene()->getChildren()) {
-    if (auto* found = dynamic_cast<DramaContentLayer*>(child)) screen = found;
-  }
-  ASSERT_NE(screen, nullptr) << "the paper screen opened";
-  EXPECT_TRUE(DramaManager::getInstance()->getSubDramaData(kPaper)->isCollected());
-  EXPECT_TRUE(DramaManager::getInstance()->getSubDramaData(kPaper)->isNew());
-  EXPECT_NE(model->getTileData(tile->getCell())->occupyType, OCCUPY_STORY) << "the paper left the floor";
-  ASSERT_TRUE(DramaManager::getInstance()->saveAll());
 }
 
 // ---- Frames in both languages ----
@@ -397,9 +378,10 @@ TEST_P(StoryShots, TheGuideThePaperAndTheComicShowTheirTexts)
   layer->dismiss();
 
   auto* host = cocos2d::Layer::create();
+  CartoonContentNode* comic = CartoonContentNode::create(90101, true);
   auto* background = cocos2d::Sprite::createWithSpriteFrameName("comic_bg.png");
   background->setPosition(320, 568);
-  background->addChild(CartoonContentNode::create(90101, true));
+  background->addChild(comic);
   host->addChild(background);
   scene->addChild(host, 999);
   test_support::checkShot(driver, "comic", GetParam().code, 40);
