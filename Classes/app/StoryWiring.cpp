@@ -238,6 +238,9 @@ void install()
   RunFeatureTables* before = &RunFeatureTables::get();
   static StoryRunTables runTables(before);
   RunFeatureTables::install(&runTables);
+  static bool tablesAdded = false;
+  if (tablesAdded) return;
+  tablesAdded = true;
   NewGameTables::add(kNewGameOrder, "story and comics", [] {
     story()->dropTables();
     comics()->dropTables();

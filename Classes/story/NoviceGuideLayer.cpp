@@ -24,11 +24,8 @@ constexpr int kOverlayZ = 999;
 constexpr int kCloseSound = 140;
 constexpr float kFadeSeconds = 0.3f;
 constexpr int kShortStepText = 1000003;
-constexpr int kRussianShiftA = 1000034;
-constexpr int kRussianShiftB = 1000029;
 constexpr int kShrinkBelowText = 1000036;
 constexpr int kShrinkSettingsText = 1000041;
-constexpr int kRussian = 8;
 const Color3B kTextColour(254, 252, 231);
 
 Size winSize() { return Director::getInstance()->getWinSize(); }
@@ -80,31 +77,6 @@ void NoviceGuideLayer::show()
   buildGuide();
 }
 
-std::vector<std::string> NoviceGuideLayer::splitText(const std::string& text)
-{
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    const size_t end = text.find('\n', start);
-    if (end == std::string::npos) {
-      lines.push_back(text.substr(start));
-      break;
-    }
-    lines.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return lines;
-}
-
-int NoviceGuideLayer::countCharacters(const std::string& line) { return static_cast<int>(StringUtils::getCharacterCountInUTF8String(line)); }
-
-float NoviceGuideLayer::centringShift(int language, int maxChars)
-{
-  if (language == 1 || language == 2 || language == 9) return maxChars < 17 ? (17 - maxChars) * 14.8f : 0.0f;
-  if (language == 10) return maxChars < 24 ? (24 - maxChars) * 15.0f : 0.0f;
-  return maxChars < 42 ? (45 - maxChars) * 6.0f : 0.0f;
-}
-
 void NoviceGuideLayer::buildGuide()
 {
   DataController::setIsFinishGuide(_guideId, true);
@@ -141,14 +113,12 @@ void NoviceGuideLayer::buildGuide()
   }
 
   const std::string text = LocalString::getLocalString(std::to_string(_textId));
-  _lines = splitText(text);
-  int maxChars = 0;
-  for (const std::string& line : _lines) maxChars = std::max(maxChars, countCharacters(line));
 
   _label = Label::createWithBMFont("font_title.fnt", text, TextHAlignment::LEFT);
   _label->setAnchorPoint(Vec2(0.5f, 1.0f));
-  // The width wraps the text; the height follows it, so nothing under the text is covered.
-  _label->setDimensions(500, 0);
+  // The text wraps at 500 and the label is as wide as its longest line, so a short text sits
+  // centred on its point and nothing beside or under it is covered.
+  _label->setMaxLineWidth(500);
   _label->setAdditionalKerning(1);
   _label->setAlignment(TextHAlignment::LEFT);
   _label->setColor(kTextColour);
@@ -157,8 +127,6 @@ void NoviceGuideLayer::buildGuide()
   placeLabel(fy, fh);
 
   const int language = GameSettings::language();
-  _label->setPositionX(_label->getPositionX() + centringShift(language, maxChars));
-  if ((_textId == kRussianShiftA || _textId == kRussianShiftB) && language == kRussian) _label->setPositionX(_label->getPositionX() - 60);
 
   const int lines = _label->getStringNumLines();
   const float lineHeight = _label->getLineHeight();
@@ -166,7 +134,7 @@ void NoviceGuideLayer::buildGuide()
     const float s = static_cast<float>(most) / static_cast<float>(lines);
     _label->setScale(s);
     const float t = (1 - s) / 1.5f + s;
-    _label->setDimensions(500 / t, 0);
+    _label->setMaxLineWidth(500 / t);
     return t;
   };
   if (_textId == kShrinkBelowText && !_textAbove && language != 1 && language != 2 && lines > 4) shrink(4);

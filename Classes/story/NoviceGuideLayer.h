@@ -23,11 +23,6 @@ class NoviceGuideLayer : public BaseLayer {
   bool onTouchBegan(cocos2d::Touch* touch, cocos2d::Event* event) override;
   void onTouchEnded(cocos2d::Touch* touch, cocos2d::Event* event) override;
 
-  // Text lines and their character counts, a character being one UTF-8 sequence.
-  static std::vector<std::string> splitText(const std::string& text);
-  static int countCharacters(const std::string& line);
-  // How far right a text whose longest line has maxChars characters moves in a language.
-  static float centringShift(int language, int maxChars);
 
   // For tests and screens that look at the step.
   cocos2d::Label* getTextLabel() const { return _label; }
@@ -63,7 +58,6 @@ class NoviceGuideLayer : public BaseLayer {
   cocos2d::Label* _label = nullptr;
   cocos2d::Menu* _menu = nullptr;
   cocos2d::Sprite* _stencil = nullptr;
-  std::vector<std::string> _lines;
   // The scene children this step paused; only they are resumed.
   cocos2d::Vector<cocos2d::Node*> _paused;
   bool _textAbove = false;

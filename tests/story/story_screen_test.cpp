@@ -149,27 +149,12 @@ TEST_F(GuideOverScreen, AStepWithoutPictureHasNoCutOutAndTheBackKeyEndsIt)
   EXPECT_EQ(guide->getFrame(), nullptr);
   EXPECT_EQ(guide->getPointer(), nullptr);
   EXPECT_EQ(guide->getStencil(), nullptr);
-  EXPECT_EQ(guide->getTextLabel()->getPosition(), Vec2(320 + NoviceGuideLayer::centringShift(0, 33), 1136 / 2 + 250))
-      << "the text of 33 characters at the top centre, moved right to look centred";
+  EXPECT_EQ(guide->getTextLabel()->getPosition(), Vec2(320, 1136 / 2 + 250)) << "the text's top centre";
+  EXPECT_LE(guide->getTextLabel()->getBoundingBox().size.width, 500 * 0.95f + 0.5f) << "wrapped at 500";
   driver.pressKey(cocos2d::EventKeyboard::KeyCode::KEY_BACK);
   driver.step(25);
   EXPECT_EQ(finished, 1);
   EXPECT_EQ(openGuide(scene), nullptr);
-}
-
-TEST(GuideText, ShortTextsMoveRightByTheLanguagesRule)
-{
-  struct Case {
-    int language, chars;
-    float shift;
-  };
-  for (const Case& c : std::vector<Case>{{1, 10, 7 * 14.8f}, {1, 17, 0}, {9, 16, 14.8f}, {10, 20, 4 * 15.0f}, {10, 24, 0},
-                                         {0, 41, 4 * 6.0f}, {0, 42, 0}, {8, 30, 15 * 6.0f}}) {
-    EXPECT_FLOAT_EQ(NoviceGuideLayer::centringShift(c.language, c.chars), c.shift) << c.language << " " << c.chars;
-  }
-  EXPECT_EQ(NoviceGuideLayer::countCharacters("Grüße"), 5);
-  EXPECT_EQ(NoviceGuideLayer::countCharacters("点击地块"), 4);
-  EXPECT_EQ(NoviceGuideLayer::splitText("a\nbc\n"), (std::vector<std::string>{"a", "bc"}));
 }
 
 // ---- The paper screen and its text ----

@@ -50,6 +50,8 @@ COMICS = {  # id: (skeleton, pages)
     90201: ("comic104", 2), 90202: ("comic105", 2),
 }
 TEXTS_PER_PAGE = {0: 2, 1: 1}
+# Speech bubbles: a light paper panel under each box, so the dark speech reads over any page.
+BUBBLE_TILE = "[3x2]floor.png:15,7;floor.png:16,7;floor.png:15,7;floor.png:16,7;floor.png:15,7;floor.png:16,7"
 HEADLINES = {"10": ("6002010", [90101, 90102, 90103]), "1": ("6002011", [90201, 90202])}
 # Page pictures: a scene of tiles per comic page.
 PAGE_TILES = {
@@ -79,14 +81,17 @@ def comic_skeleton(spine, pages, tiles):
     for p in range(1, pages + 1):
         out.append("slot page%d bone=page%d" % (p, p))
         for t in range(1, TEXTS_PER_PAGE[p - 1] + 1):
+            out.append("slot bubble%d_%d bone=box%d_%d" % (p, t, p, t))
             out.append("slot box%d_%d bone=box%d_%d attachment=%d-%d" % (p, t, p, t, p, t))
     for p in range(1, pages + 1):
         tile = tiles[p - 1] if p - 1 < len(tiles) else tiles[0]
         out.append("region default page%d page%d 560x460 #5d4037 caption=\"\" tile=%s" % (p, p, tile))
         for t in range(1, TEXTS_PER_PAGE[p - 1] + 1):
+            out.append("region default bubble%d_%d bubble%d_%d 230x120 #efe3c2 caption=\"\" tile=%s" % (p, t, p, t, BUBBLE_TILE))
             out.append("box default box%d_%d %d-%d 220x110" % (p, t, p, t))
     for p in range(1, pages + 1):
         shown = ",".join("page%d:page%d" % (q, q) for q in range(1, p + 1))
+        shown += "".join(",bubble%d_%d:bubble%d_%d" % (q, t, q, t) for q in range(1, p + 1) for t in range(1, TEXTS_PER_PAGE[q - 1] + 1))
         out.append("animation %02d-showup 0.6 show=%s" % (p, shown))
         out.append("animation %02d-idle 2.0 show=%s" % (p, shown))
     return "\n".join(out) + "\n"
