@@ -6,12 +6,11 @@
 #include "net/ScreenKind.h"
 #include "story/NoviceGuideEntity.h"
 #include "story/NoviceGuideManage.h"
+#include "ui/BlurSnapshot.h"
 #include "ui/LocalString.h"
 #include "ui/SoundController.h"
 
 #include "cocos2d/effects/ClippingNode.h"
-#include "cocos2d/effects/RenderTexture.h"
-#include "cocos2d/render/Shaders.h"
 
 #include <algorithm>
 #include <new>
@@ -225,45 +224,13 @@ void NoviceGuideLayer::createBackground()
 
 Node* NoviceGuideLayer::createBlurBackground()
 {
-  const Size win = winSize();
-  const int w = static_cast<int>(win.width);
-  const int h = static_cast<int>(win.height);
-  FileUtils* files = FileUtils::getInstance();
-  const std::string source = files->getStringFromFile(files->fullPathForFilename("example_Blur.fsh"));
-  GLProgram* program = source.empty() ? nullptr : GLProgram::createWithByteArrays(ccPositionTextureColor_noMVP_vert, source.c_str());
-  if (!program) log("guides: no blur shader; the cover is dark");
-
-  RenderTexture* first = RenderTexture::create(w, h);
-  if (!first) return nullptr;
-  first->ignoreAnchorPointForPosition(true);
-  _label->setVisible(false);
-  _menu->setVisible(false);
-  if (_frame) _frame->setVisible(false);
-  first->begin();
-  if (Scene* running = Director::getInstance()->getRunningScene()) running->visit();
-  first->end();
-  _label->setVisible(true);
-  _menu->setVisible(true);
-  if (_frame) _frame->setVisible(true);
-
-  Sprite* shot = Sprite::createWithTexture(first->getSprite()->getTexture());
-  shot->setPosition(win.width / 2, win.height / 2);
-  shot->setAnchorPoint(Vec2(0.5f, 0.5f));
-  shot->setScale(1, -1);
-  if (program) {
-    GLProgramState* state = GLProgramState::create(program);
-    const Size pixels = shot->getTexture()->getContentSizeInPixels();
-    state->setUniformVec2("resolution", Vec2(pixels.width, pixels.height));
-    state->setUniformFloat("blurRadius", 8.0f);
-    state->setUniformFloat("sampleNum", 5.0f);
-    shot->setGLProgramState(state);
-  }
-  RenderTexture* second = RenderTexture::create(w, h);
-  if (!second) return nullptr;
-  second->begin();
-  shot->visit();
-  second->end();
-  return second;
+  // The scene under the overlay, without the step's own text, button and frame.
+  auto showStep = [this](bool shown) {
+    _label->setVisible(shown);
+    _menu->setVisible(shown);
+    if (_frame) _frame->setVisible(shown);
+  };
+  return BlurSnapshot::create(8.0f, 5.0f, [showStep] { showStep(false); }, [showStep] { showStep(true); });
 }
 
 void NoviceGuideLayer::callbackFun(Ref* /*sender*/)
