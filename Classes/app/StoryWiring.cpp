@@ -4,10 +4,6 @@
 #include "data/DataController.h"
 #include "dungeon/events/PlotStepHost.h"
 #include "dungeon/model/MapManager.h"
-#include "hero/ZevuziDodOrazeru.h"
-#include "state/GameController.h"
-#include "town/TownScreens.h"
-#include "ui/BlackTextLayer.h"
 #include "dungeon/runtime/RunFeatureTables.h"
 #include "dungeon/views/StoryDecorations.h"
 #include "hero/NewGameTables.h"
@@ -182,34 +178,6 @@ void showComic(int comicId, int zOrder)
   scene->addChild(host, zOrder);
 }
 
-// The prologue comics after a black-screen text: each comic not yet collected, the first on top.
-void showComicChapter(const char* textId, const std::vector<std::pair<int, int>>& comicsAndOrders)
-{
-  Scene* scene = Director::getInstance()->getRunningScene();
-  if (!scene) return;
-  auto* text = BlackTextLayer::create(
-      [comicsAndOrders](bool) {
-        for (const auto& [comicId, zOrder] : comicsAndOrders) {
-          SubCartoonData* comic = comics()->getSubCartoonData(comicId);
-          if (comic && !comic->isCollected()) showComic(comicId, zOrder);
-        }
-      },
-      textId, "521021", true, false, 1.5f);
-  if (text) scene->addChild(text, 1000);
-}
-
-void showTownComics()
-{
-  if (GameController::getInstance()->getCompleteMaxVornLevel() <= 1) return;
-  SubCartoonData* prologue = comics()->getSubCartoonData(90101);
-  SubCartoonData* tavern = comics()->getSubCartoonData(90201);
-  if (prologue && !prologue->isCollected()) {
-    showComicChapter("521263", {{90103, 999}, {90102, 1000}, {90101, 1001}});
-  } else if (tavern && !tavern->isCollected() && ZevuziDodOrazeru::getInstance()->inBar) {
-    showComicChapter("5193110", {{90202, 999}, {90201, 999}});
-  }
-}
-
 void openGuide(int guideId, const Vec2& worldPoint, std::function<void()> finished)
 {
   if (NoviceGuideLayer* layer = NoviceGuideLayer::create(guideId, worldPoint, finished, false)) {
@@ -229,7 +197,6 @@ void install()
   GuideHooks::setFinishingGuide(
       [](int guideId, const Vec2& worldPoint, std::function<void()> finished) { openGuide(guideId, worldPoint, std::move(finished)); });
   PlotStepHost::setComicOpener([](int comicId) { showComic(comicId, 999); });
-  TownScreens::setOpener(TownScreen::Comics, showTownComics);
   static StoryFloor floor;
   StoryDecorations::install(&floor);
   static StoryDocuments documents;

@@ -421,9 +421,7 @@ void TownsRootLayer::runArrival()
         break;
       }
       case TownArrival::Step::Comics:
-        if (TownScreens::hasOpener(TownScreen::Comics)) (void)TownScreens::open(TownScreen::Comics);
-        break;
-      case TownArrival::Step::GhostComics: break;  // ghost island's comics come with ghost island
+      case TownArrival::Step::GhostComics: break;  // the story's comics come with the story
       case TownArrival::Step::MailLetter: checkMailNeedToView(); break;
       default: break;                              // steps of areas that do not exist yet
     }
