@@ -32,7 +32,7 @@ bool FloorInteractions::triggerNpc(const cocos2d::Vec2& npcCell, int direction)
 
 bool FloorInteractions::triggerDrama(const cocos2d::Vec2& cell)
 {
-  cocos2d::log("floor: story objects are not available yet (cell %d,%d)", static_cast<int>(cell.x), static_cast<int>(cell.y));
+  cocos2d::log("floor: no story papers are installed (cell %d,%d)", static_cast<int>(cell.x), static_cast<int>(cell.y));
   return false;
 }
 
@@ -44,7 +44,7 @@ bool FloorInteractions::trigerEventObject(EventObject* /*object*/)
 
 bool FloorInteractions::showGuide(int guideId, const cocos2d::Vec2& /*worldPoint*/)
 {
-  cocos2d::log("floor: guide %d is not available yet", guideId);
+  cocos2d::log("floor: no guide steps are installed (guide %d)", guideId);
   return false;
 }
 

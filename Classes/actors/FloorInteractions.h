@@ -6,7 +6,8 @@ class EventObject;
 
 // What a step of the hero meets that the floor's interaction objects handle: NPCs, story objects,
 // map event objects and the guide hints. Each group of calls has its own handler, installed by
-// the work that owns it; a group without one logs "not available yet" and answers false.
+// the work that owns it; a group without one logs it (NPCs and map event objects: "not available
+// yet") and answers false.
 class FloorInteractions {
  public:
   // Objects: triggerDrama, trigerEventObject. People: triggerNpc, showGuide.

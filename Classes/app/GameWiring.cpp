@@ -1,4 +1,5 @@
 #include "app/GameWiring.h"
+#include "app/StoryWiring.h"
 #include "app/PortWiring.h"
 #include "app/ScreenWiring.h"
 #include "app/ActivityWiring.h"
@@ -591,6 +592,7 @@ void install()
   SongVenueWiring::install();
   ChanceWiring::install();
   GhostWiring::install();
+  StoryWiring::install();
 }
 
 bool isInstalled() { return installedFlag(); }

@@ -6,6 +6,7 @@
 #include "app/ServerTownPlayers.h"
 #include "app/AchievementWiring.h"
 #include "app/GhostWiring.h"
+#include "app/StoryWiring.h"
 #include "app/LicenceWiring.h"
 #include "app/ChanceWiring.h"
 #include "app/RuneBlockWiring.h"
@@ -279,6 +280,7 @@ void LoadingLayer::runTableSetUp(int step, int /*mode*/)
     if (!RecordManager::initTable()) cocos2d::log("loading: the music record table was not set up");
     SongVenueWiring::setUpTable();
     GhostWiring::createTables();
+    StoryWiring::setUpTables(_firstGame);
   }
   if (step == 6) {
     VornEventManager::getInstance()->loadEventTable(1, false);
@@ -293,6 +295,7 @@ void LoadingLayer::runTableSetUp(int step, int /*mode*/)
     SongVenueWiring::load();
     ChanceWiring::load();
     GhostWiring::load();
+    StoryWiring::loadForTown();
   }
 }
 
@@ -329,6 +332,7 @@ void LoadingLayer::runLeaveDungeon(int step, int mode, bool finished)
     BattleRules::leaveRun(mode, finished);
     TaskWiring::leaveRun();
     AchievementWiring::leaveRun(finished);
+    StoryWiring::leaveRun(finished);
   }
   // A finished run keeps its copy until step 1 took it back; a lost one drops it here.
   if (step == 2) {

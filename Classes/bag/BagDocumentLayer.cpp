@@ -119,8 +119,8 @@ void BagDocumentLayer::onTabSelected(Ref* sender)
       _storyPage = BagDocumentDramaLayer::create();
       showPage(_storyPage);
       if (!_storyPage) {
-        // The stores hold no chapter (or do not exist yet): the tab says so.
-        cocos2d::log("not available yet: the story and comic list");
+        // The stores hold no chapter: the tab says so.
+        cocos2d::log("bag: the story and comic list is empty");
         const Size win = Director::getInstance()->getWinSize();
         _storyNotice = Label::createWithBMFont("font_text_content.fnt", LocalString::getLocalString(kStoryMissingText),
                                                TextHAlignment::CENTER, win.width * 0.7f);

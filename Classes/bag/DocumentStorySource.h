@@ -31,7 +31,7 @@ struct DocumentChapter {
 };
 
 // What the documents list needs of the story and comic stores. The story subsystem installs its
-// stores here; until then none is installed and the story tab says the list is not available yet.
+// stores here; without them (or without chapters) the story tab says nothing was found yet.
 class DocumentStorySource {
  public:
   virtual ~DocumentStorySource() = default;

@@ -1,5 +1,7 @@
 #include "hero/CreateCharacter.h"
 
+#include "ui/BlurSnapshot.h"
+
 #include "data/DataController.h"
 #include "data/RandomSource.h"
 #include "data/TableRange.h"
@@ -20,7 +22,6 @@
 #include "cocos2d/effects/RenderTexture.h"
 #include "cocos2d/render/GLProgram.h"
 #include "cocos2d/render/GLProgramState.h"
-#include "cocos2d/render/Shaders.h"
 #include "cocos2d/ui/Scale9Sprite.h"
 
 #include <cstdio>
@@ -155,39 +156,7 @@ bool CreateCharacter::init()
   return true;
 }
 
-RenderTexture* CreateCharacter::createBlurBackground()
-{
-  const Size win = Director::getInstance()->getWinSize();
-  const int w = static_cast<int>(win.width);
-  const int h = static_cast<int>(win.height);
-  const std::string source = FileUtils::getInstance()->getStringFromFile(FileUtils::getInstance()->fullPathForFilename("example_Blur.fsh"));
-  GLProgram* program = source.empty() ? nullptr : GLProgram::createWithByteArrays(ccPositionTextureColor_noMVP_vert, source.c_str());
-  if (!program) log("CreateCharacter: no blur shader; the snapshot is shown sharp");
-
-  RenderTexture* capture = RenderTexture::create(w, h);
-  if (!capture) return nullptr;
-  capture->begin();
-  if (Scene* running = Director::getInstance()->getRunningScene()) running->visit();
-  capture->end();
-
-  Sprite* shot = Sprite::createWithTexture(capture->getSprite()->getTexture());
-  shot->setPosition(win.width / 2, win.height / 2);
-  shot->setScale(1, -1);
-  if (program) {
-    GLProgramState* state = GLProgramState::create(program);
-    const Size pixels = shot->getTexture()->getContentSizeInPixels();
-    state->setUniformVec2("resolution", Vec2(pixels.width, pixels.height));
-    state->setUniformFloat("blurRadius", 7.0f);
-    state->setUniformFloat("sampleNum", 3.0f);
-    shot->setGLProgramState(state);
-  }
-  RenderTexture* blurred = RenderTexture::create(w, h);
-  if (!blurred) return nullptr;
-  blurred->begin();
-  shot->visit();
-  blurred->end();
-  return blurred;
-}
+RenderTexture* CreateCharacter::createBlurBackground() { return BlurSnapshot::create(7.0f, 3.0f); }
 
 const TableRange CreateCharacter::kPartRange{1, 9999, 0};
 const TableRange CreateCharacter::kWordRange{1, 99999999, 0};

@@ -1,5 +1,7 @@
 #include "home/HeroHomeLayer.h"
 
+#include "ui/GuideHooks.h"
+
 #include "actors/Hero.h"
 #include "hero/HeroManager.h"
 #include "hero/ZevuziDodOrazeru.h"
@@ -411,10 +413,22 @@ int HeroHomeLayer::firstGuideStep(const std::function<bool(int)>& done)
   return 0;
 }
 
+Vec2 HeroHomeLayer::guidePoint(int step) const
+{
+  const Size win = Director::getInstance()->getWinSize();
+  if (step == kGuideSpot || !_homeSkeleton) return Vec2(win.width / 2 + 213, win.height / 2 - 201);
+  spine::spBone* bone = _homeSkeleton->findBone(step == kGuideBoard ? "indoor-level0-banzi" : "indoor-level0-zhuangbeitai");
+  if (!bone) return Vec2(win.width / 2, win.height / 2);
+  const Vec2 point = _homeSkeleton->convertToWorldSpace(Vec2(bone->worldX, bone->worldY));
+  return step == kGuideStand ? point + Vec2(0, 70) : point;
+}
+
 void HeroHomeLayer::checkGuide()
 {
-  // The novice guide overlay shows the step once it exists; until then the step stays not done.
-  if (const int step = firstGuideStep(guideDone)) cocos2d::log("home: the novice guide step %d is not available yet", step);
+  // The first step not done, then each later one not done as the one before finishes.
+  const int step = firstGuideStep(guideDone);
+  if (!step) return;
+  GuideHooks::showNoviceGuide(step, guidePoint(step), [this] { checkGuide(); });
 }
 
 void HeroHomeLayer::startLeaving()

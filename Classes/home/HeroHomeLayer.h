@@ -46,6 +46,8 @@ class HeroHomeLayer : public cocos2d::Layer {
   // The first guide step not yet shown (0 when all were), given which steps are done.
   static int firstGuideStep(const std::function<bool(int)>& done);
   void checkGuide();
+  // Where a guide step points: the board's bone, the stand's bone raised 70, or the fixed spot.
+  cocos2d::Vec2 guidePoint(int step) const;
   bool canTriggerRat() const;
   bool canTriggerBag() const;
   void startLeaving();

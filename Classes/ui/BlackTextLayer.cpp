@@ -1,5 +1,7 @@
 #include "ui/BlackTextLayer.h"
 
+#include "data/DataController.h"
+
 #include "ui/LocalString.h"
 #include "ui/ModalFrameLayer.h"
 
@@ -11,6 +13,16 @@ USING_NS_CC;
 
 namespace {
 constexpr float kLineGap = 46.0f;
+constexpr size_t kNameCharacters = 10;
+
+// Bytes of the UTF-8 sequence a lead byte starts; a stray continuation byte counts as one.
+size_t sequenceLength(unsigned char lead)
+{
+  if (lead >= 0xF0) return 4;
+  if (lead >= 0xE0) return 3;
+  if (lead >= 0xC0) return 2;
+  return 1;
+}
 constexpr float kSecondGap = 80.0f;
 // How long the whole text stays before the layer closes by itself.
 constexpr float kHoldSeconds = 2.5f;
@@ -42,7 +54,8 @@ bool BlackTextLayer::init(Closed onClosed, const std::string& textId, const std:
   _onClosed = std::move(onClosed);
   const Size win = Director::getInstance()->getWinSize();
   std::vector<Label*> labels;
-  for (const std::string& line : linesOf(LocalString::getLocalString(textId))) {
+  const std::string name = shortenName(DataController::getKTPlayUserNickName());
+  for (const std::string& line : linesOf(putName(LocalString::getLocalString(textId), name))) {
     labels.push_back(Label::createWithBMFont("font_text_content.fnt", line, TextHAlignment::CENTER));
   }
   Label* second = secondTextId.empty()
@@ -80,6 +93,23 @@ bool BlackTextLayer::init(Closed onClosed, const std::string& textId, const std:
   frame->closeOnTapOutside([this](const Vec2&) { return !_shown; }, [](const Vec2&) { return false; },
                            [this] { close(); });
   return true;
+}
+
+std::string BlackTextLayer::shortenName(const std::string& name)
+{
+  size_t bytes = 0;
+  size_t characters = 0;
+  while (bytes < name.size() && characters < kNameCharacters) {
+    bytes = std::min(name.size(), bytes + sequenceLength(static_cast<unsigned char>(name[bytes])));
+    ++characters;
+  }
+  return bytes < name.size() ? name.substr(0, bytes) + "..." : name;
+}
+
+std::string BlackTextLayer::putName(std::string text, const std::string& name)
+{
+  for (size_t at = text.find("%d"); at != std::string::npos; at = text.find("%d", at + name.size())) text.replace(at, 2, name);
+  return text;
 }
 
 void BlackTextLayer::close()

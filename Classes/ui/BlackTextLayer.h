@@ -18,6 +18,11 @@ class BlackTextLayer : public cocos2d::LayerColor {
             bool secondFlag, float seconds);
 
   bool isShown() const { return _shown; }
+  // The player's name as the text shows it in place of "%d": its first 10 characters, then "...".
+  // Characters are whole UTF-8 sequences of one to four bytes, never cut in the middle.
+  static std::string shortenName(const std::string& name);
+  // Every "%d" of the text replaced by the name, searching on behind each inserted name.
+  static std::string putName(std::string text, const std::string& name);
   void close();
 
  private:

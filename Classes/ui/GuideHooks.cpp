@@ -44,7 +44,7 @@ bool GuideHooks::showNoviceGuide(int guideId, const cocos2d::Vec2& worldPoint, s
   if (noviceGuide()) {
     noviceGuide()(guideId, worldPoint);
   } else {
-    cocos2d::log("guides: the novice guides are not available yet (guide %d)", guideId);
+    cocos2d::log("guides: no guide screen is installed (guide %d)", guideId);
   }
   if (finished) finished();
   return true;

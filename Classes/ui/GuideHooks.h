@@ -5,7 +5,7 @@
 #include <functional>
 
 // Where the toolkit's widgets hand over to the novice guides. The story subsystem and the dungeon's
-// item bar install the handlers; until then no guide is shown.
+// item bar install the handlers; without them no guide is shown.
 class GuideHooks {
  public:
   using NoviceGuide = std::function<void(int guideId, const cocos2d::Vec2& worldPoint)>;
@@ -20,8 +20,8 @@ class GuideHooks {
   // Shows the novice guide unless its one-time flag is already set.
   static void showNoviceGuide(int guideId, const cocos2d::Vec2& worldPoint);
   // As above, then `finished` once the guide is over; false (and nothing run) when its flag is set.
-  // Without a guide screen that can tell its end, the guide is shown as above (or logged as not
-  // available yet) and `finished` runs at once, so nothing waits for an end that never comes.
+  // Without a guide screen that can tell its end, the guide is shown as above (or logged) and
+  // `finished` runs at once, so nothing waits for an end that never comes.
   static bool showNoviceGuide(int guideId, const cocos2d::Vec2& worldPoint, std::function<void()> finished);
   static void triggerItemBarGuide(int guideType);
 };

@@ -93,12 +93,12 @@ std::string place(const std::string& heroLine) { return heroLine.substr(0, heroL
 TEST(InputScriptTest, ANewRunIsEnteredAndWalkedAndAKilledRunResumesOnTheSameCell)
 {
   clearDataDir();
-  // From the start screen through hero creation and the town into floor 1; then taps three
-  // cells away in each direction until one of them walks.
+  // From the start screen through hero creation and the town into floor 1, where the first floor's
+  // guide step is tapped away; then taps three cells away in each direction until one of them walks.
   std::string walk =
       "wait-node MainScene 900\nwait 30\ntap-node StartButton\nwait-node CreateCharacter 300\nwait 30\n"
       "tap-node ConfirmButton\nwait-node TownsRootLayer 900\nwait-node DungeonEntrance 900\nwait 40\ntap-node DungeonEntrance\n"
-      "wait-node GameLayer 900\nwait 60\nhero\n";
+      "wait-node GameLayer 900\nwait-node NoviceGuideButton 300\nwait 20\ntap-node NoviceGuideButton\nwait 40\nhero\n";
   for (const char* offset : {"3 0", "-3 0", "0 3", "0 -3", "2 2", "-2 -2"}) walk += std::string("tap-hero ") + offset + "\nwait 90\nhero\n";
   walk += "wait 100000\n";
   int status = 0;
@@ -114,6 +114,12 @@ TEST(InputScriptTest, ANewRunIsEnteredAndWalkedAndAKilledRunResumesOnTheSameCell
   ASSERT_EQ(resumed.size(), 1u);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   EXPECT_EQ(place(resumed.front()), place(walked.back()));
+
+  // The guide step was shown once: a third launch on the floor has none to tap.
+  const std::string again = "wait-node MainScene 900\nwait 30\ntap-node StartButton\nwait-node GameLayer 900\nwait 60\n"
+                            "tap-node NoviceGuideButton\nwait 2\n";
+  (void)runScript(writeScript("again.txt", again), 1500, 0, &status);
+  EXPECT_TRUE(exitedWith(status, 1)) << "no guide step after the relaunch: " << status;
 }
 
 TEST(InputScriptTest, AMalformedScriptIsRefusedByItsLineAndAMissingNodeFailsTheRun)

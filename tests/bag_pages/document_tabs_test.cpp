@@ -69,6 +69,8 @@ TEST_F(DocumentTabs, EachTabReplacesThePageBeforeIt)
 
 TEST_F(DocumentTabs, WithoutTheStoryStoresTheStoryTabSaysSo)
 {
+  DocumentStorySource* stores = DocumentStorySource::installed();
+  DocumentStorySource::install(nullptr);
   driver.clearLog();
   documents->getStoryTab()->activate();
   driver.step();
@@ -76,7 +78,8 @@ TEST_F(DocumentTabs, WithoutTheStoryStoresTheStoryTabSaysSo)
   EXPECT_EQ(shownPages(), 0);
   ASSERT_NE(documents->getStoryNotice(), nullptr);
   EXPECT_EQ(documents->getStoryNotice()->getString(), LocalString::getLocalString(BagDocumentLayer::kStoryMissingText));
-  EXPECT_TRUE(driver.logContains("not available yet"));
+  EXPECT_TRUE(driver.logContains("the story and comic list is empty"));
+  DocumentStorySource::install(stores);
   documents->getRewardTab()->activate();
   EXPECT_EQ(documents->getStoryNotice(), nullptr) << "the notice belongs to the story tab";
 }

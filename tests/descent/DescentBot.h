@@ -69,7 +69,7 @@ inline constexpr DialogAnswer kDialogAnswers[] = {
     {"BagFullDialog", "CancelButton"},       {"DownstairsBagFullDialog", "CancelButton"},
     {"LevelRewardBagFull", "ConfirmButton"}, {"LevelRewardDialog", "ConfirmButton"},
     {"PaidBoxDialog", "CancelButton"},       {"NoDiamondsDialog", "CancelButton"},
-    {"LeaveDialog", "CancelButton"},
+    {"LeaveDialog", "CancelButton"},       {"NoviceGuideLayer", "NoviceGuideButton"},
 };
 
 class DescentBot {

@@ -3,6 +3,8 @@
 // check and the dialogs' services replaced by test doubles.
 #pragma once
 
+#include "../support/GuideSteps.h"
+
 #include "../item_bar/ItemBarTestSupport.h"
 #include "../support/TestLanguages.h"
 
@@ -33,6 +35,12 @@ class RewardingVideos : public RewardVideoPort {
 
 class PanelsTest : public itembartest::ItemBarTest {
  protected:
+  void SetUp() override
+  {
+    // The panels' tests play past the novice guide; the tap guide's own tests open it again.
+    test_support::markGuideStepsShown();
+    itembartest::ItemBarTest::SetUp();
+  }
   void TearDown() override
   {
     RewardVideoPort::install(nullptr);

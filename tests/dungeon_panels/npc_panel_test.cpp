@@ -53,6 +53,14 @@ TEST(FloorInteractionGroups, EachGroupKeepsItsOwnHandler)
 
 class NpcPanel : public PanelsTest {
  protected:
+  // The guide step over the floor, read and acknowledged as a player does.
+  void passGuideStep()
+  {
+    for (int i = 0; i < 30 && !driver.findNode("NoviceGuideButton"); ++i) driver.step();
+    ASSERT_TRUE(tapNamed("NoviceGuideButton"));
+    driver.step(25);
+    ASSERT_EQ(driver.findNode("NoviceGuideLayer"), nullptr);
+  }
   void SetUp() override
   {
     PanelsTest::SetUp();
@@ -227,10 +235,13 @@ TEST_F(NpcPanel, AScriptedMoveWalksTheHeroAsATapAndKeepsTheConfiguredMode)
 
 TEST_F(NpcPanel, TheTapGuideShowsOnceUntilItIsCompleted)
 {
-  // The screen starts the guide itself once it is up.
+  // The screen starts the guide itself once it is up (here again, with the step not yet shown).
+  DataController::setIsFinishGuide(GameUiLayer::kTapGuide, false);
+  ui->translateEnd();
   driver.step(2);
   ASSERT_NE(ui->getGuideMarker(), nullptr);
   EXPECT_EQ(ui->getGuideMarker()->getTimeScale(), 0.0f) << "frozen";
+  passGuideStep();
   driver.tap(ui->cellToScreen(hero()->getVec() + cocos2d::Vec2(-3, -3)));
   EXPECT_EQ(ui->getGuideMarker(), nullptr) << "the player's touch ends it";
   // A completed guide shows nothing.
@@ -248,6 +259,8 @@ TEST_F(NpcPanel, TheTapGuideMarkerOutlivesTheFloorItStoodOn)
     bool* gone = nullptr;
     ~Sentinel() override { *gone = true; }
   };
+  DataController::setIsFinishGuide(GameUiLayer::kTapGuide, false);
+  ui->translateEnd();
   driver.step(2);
   ASSERT_NE(ui->getGuideMarker(), nullptr);
   bool gone = false;
@@ -258,6 +271,7 @@ TEST_F(NpcPanel, TheTapGuideMarkerOutlivesTheFloorItStoodOn)
   layer->getMapLayer()->loadMap(MapManager::getInstance()->getMapData());
   driver.step();
   EXPECT_FALSE(gone) << "the marker is still the screen's";
+  passGuideStep();
   driver.tap(ui->cellToScreen(hero()->getVec() + cocos2d::Vec2(-3, -3)));
   EXPECT_EQ(ui->getGuideMarker(), nullptr);
   driver.step();

@@ -1,6 +1,8 @@
 // A fresh save with the goods tables, and a home manager over small tables made in the test.
 #pragma once
 
+#include "../support/GuideSteps.h"
+
 #include "../state/StateTestSupport.h"
 
 #include "data/RandomSource.h"
@@ -119,6 +121,7 @@ class HomeTest : public statetest::SaveTest {
   {
     statetest::SaveTest::SetUp();
     makeFreshSave();
+    test_support::markGuideStepsShown();
     game()->setChooseVornMode(1);
     EquipmentManager::getInstance()->setWhriteToDb(true);
     EquipmentManager::getInstance()->setUseTempTable(false);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "../support/GuideSteps.h"
+
 #include "app/AppDelegate.h"
 #include "app/GlobalSchedule.h"
 #include "web/PlayerCard.h"
@@ -162,6 +164,8 @@ class RoadDriver {
   static cocos2d::Size forgetEarlierLaunches(const cocos2d::Size& frame)
   {
     cocos2d::UserDefault::destroyInstance();
+    // The road plays past the novice guide; its own steps are tested apart.
+    test_support::markGuideStepsShown();
     GameController::destroyInstance();
     MapManager::destroyInstance();
     UpdatePrompt::destroyInstance();

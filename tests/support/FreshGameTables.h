@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GuideSteps.h"
 #include "app/AppDelegate.h"
 #include "data/DBUtil.h"
 #include "data/DataController.h"
@@ -16,4 +17,6 @@ inline void openFreshGameTables()
   GameController::getInstance()->initRootTable();
   GameController::getInstance()->createDefaultTable();
   GameController::getInstance()->updateTable();
+  // The screens under test open no novice guide over themselves; the guide's own tests open it.
+  test_support::markGuideStepsShown();
 }

@@ -357,7 +357,21 @@ void PlotStepHost::removeNewTask(const std::string& missionKey)
   campTasks().removeNewTask(missionKey);
 }
 
-void PlotStepHost::showComic(int comicId) { notAvailable("the comic page", comicId); }
+namespace {
+PlotStepHost::ComicOpener& comicOpener()
+{
+  static PlotStepHost::ComicOpener opener;
+  return opener;
+}
+}  // namespace
+
+void PlotStepHost::setComicOpener(ComicOpener opener) { comicOpener() = std::move(opener); }
+
+void PlotStepHost::showComic(int comicId)
+{
+  if (!comicOpener()) return notAvailable("the comic page", comicId);
+  comicOpener()(comicId);
+}
 
 void PlotStepHost::completeComicAchievement() { ActorDeeds::get().comicAchievementCompleted(); }
 

@@ -24,6 +24,9 @@ class PlotStepHost {
   // it opened; the games' area installs it at start.
   using MiniGameOpener = std::function<bool(int refreshType)>;
   static void setMiniGameOpener(MiniGameOpener opener);
+  // Unlocks and shows a comic; the story installs it.
+  using ComicOpener = std::function<void(int comicId)>;
+  static void setComicOpener(ComicOpener opener);
 
   virtual ~PlotStepHost() = default;
 

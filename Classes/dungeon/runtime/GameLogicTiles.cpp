@@ -9,6 +9,7 @@
 #include "dungeon/views/FloorPlaceholders.h"
 #include "dungeon/views/TriggerObjectNode.h"
 #include "dungeon/views/MapLayer.h"
+#include "dungeon/views/StoryDecorations.h"
 #include "dungeon/model/MapManager.h"
 #include "hero/ZevuziDodOrazeru.h"
 #include "monsters/MonsterManager.h"
@@ -164,8 +165,9 @@ bool placePubFloorSprite(cocos2d::Node* map, const TileData& tile)
 
 }  // namespace
 
-void GameLogic::removeCellNodes(const cocos2d::Vec2& /*cell*/, const std::string& key)
+void GameLogic::removeCellNodes(const cocos2d::Vec2& cell, const std::string& key)
 {
+  StoryDecorations::get().removeDrama(cell);
   cocos2d::Ref* old = elementMap.at(key);
   if (!old) {
     return;
@@ -224,6 +226,8 @@ void GameLogic::placeTile(TileData* tile, bool fadeIn, float fadeDuration)
     placeEventObject(tile, fadeIn, fadeDuration);
   } else if (isNpcType(occupy)) {
     placeNpc(tile, fadeIn, fadeDuration);
+  } else if (occupy == OCCUPY_STORY && !tile->isTriggered) {
+    if (cocos2d::Node* map = mapLayerNode()) StoryDecorations::get().placeDrama(map, tile->objectID, cell);
   } else if (cocos2d::Node* map = mapLayerNode()) {
     if (!placePubDecoration(map, *tile)) (void)placePubFloorSprite(map, *tile);
   }

@@ -96,7 +96,8 @@ void GameLayer::openBigMap()
 void GameLayer::updateMiniMap()
 {
   if (_bigMiniMap) {
-    if (MiniMapLayer* drawn = _bigMiniMap->getMapLayer()) drawn->removeChildByTag(MiniMap::kEffectTag, true);
+    MiniMapLayer* drawn = _bigMiniMap->getMapLayer();
+    if (drawn && drawn->getChildByTag(MiniMap::kEffectTag)) drawn->removeChildByTag(MiniMap::kEffectTag, true);
     _bigMiniMap->hide();
   }
   if (_smallMiniMap) _smallMiniMap->show();

@@ -14,11 +14,7 @@ bool StoryDecorations::fireDecoration(const cocos2d::Vec2& cell, float delay)
   return false;
 }
 
-bool StoryDecorations::triggerDrama(const cocos2d::Vec2& cell)
-{
-  cocos2d::log("floor: story objects are not available yet (cell %d,%d)", static_cast<int>(cell.x), static_cast<int>(cell.y));
-  return false;
-}
+bool StoryDecorations::triggerDrama(const cocos2d::Vec2& /*cell*/) { return false; }
 
 StoryDecorations& StoryDecorations::get() { return gHandler ? *gHandler : gAbsent; }
 

@@ -1,0 +1,251 @@
+#include "app/StoryWiring.h"
+
+#include "bag/DocumentStorySource.h"
+#include "data/DataController.h"
+#include "dungeon/events/PlotStepHost.h"
+#include "dungeon/model/MapManager.h"
+#include "dungeon/runtime/RunFeatureTables.h"
+#include "dungeon/views/StoryDecorations.h"
+#include "hero/NewGameTables.h"
+#include "quests/AchievementManager.h"
+#include "state/GameReset.h"
+#include "story/CartoonContentNode.h"
+#include "story/CartoonManager.h"
+#include "story/DramaContentNode.h"
+#include "story/DramaManager.h"
+#include "story/DramaObject.h"
+#include "story/MainCartoonData.h"
+#include "story/MainDramaData.h"
+#include "story/NoviceGuideLayer.h"
+#include "story/NoviceGuideManage.h"
+#include "story/SubCartoonData.h"
+#include "story/SubDramaData.h"
+#include "ui/GuideHooks.h"
+#include "ui/LocalString.h"
+
+#include <memory>
+
+USING_NS_CC;
+
+namespace {
+
+constexpr int kNewGameOrder = 24;
+constexpr int kResetOrder = GameReset::kSecondGroup + 27;
+constexpr float kPaperDrop = 10;
+constexpr int kPaperDepth = 100000;
+constexpr int kComicTitleText = 6002000;
+
+DramaManager* story() { return DramaManager::getInstance(); }
+CartoonManager* comics() { return CartoonManager::getInstance(); }
+
+// The papers of the floor shown, by cell.
+class StoryFloor : public StoryDecorations {
+ public:
+  void placeDrama(Node* map, int dramaId, const Vec2& cell) override
+  {
+    removeDrama(cell);
+    DramaObject* paper = story()->createDramaObject(dramaId);
+    if (!paper) return;
+    paper->setVec(cell);
+    const Vec2 at = MapManager::getInstance()->cellToPosition(cell) - Vec2(0, kPaperDrop);
+    paper->setPosition(at);
+    map->addChild(paper, kPaperDepth - static_cast<int>(at.y));
+    _papers.insert(key(cell), paper);
+  }
+  void removeDrama(const Vec2& cell) override
+  {
+    if (DramaObject* paper = _papers.at(key(cell))) {
+      paper->removeFromParent();
+      _papers.erase(key(cell));
+    }
+  }
+  bool triggerDrama(const Vec2& cell) override
+  {
+    DramaObject* paper = _papers.at(key(cell));
+    if (!paper || !paper->isRunning()) return false;
+    paper->retain();
+    _papers.erase(key(cell));
+    paper->trigger();
+    paper->release();
+    return true;
+  }
+
+ private:
+  static std::string key(const Vec2& cell) { return StringUtils::format("%d_%d", static_cast<int>(cell.x), static_cast<int>(cell.y)); }
+  Map<std::string, DramaObject*> _papers;
+};
+
+// The bag's documents list over the two stores.
+class StoryDocuments : public DocumentStorySource {
+ public:
+  std::vector<DocumentChapter*> chapters() override
+  {
+    _chapters.clear();
+    for (MainDramaData* main : story()->getDramaCatalogue()) {
+      auto chapter = std::make_unique<DocumentChapter>();
+      chapter->kind = DocumentChapter::Kind::Story;
+      chapter->mainQuest = main->isMain();
+      chapter->title = main->getTitle();
+      for (SubDramaData* entry : main->getSubDramaDatas()) {
+        chapter->pages.push_back({entry->getID(), entry->isCollected(), entry->isNew(), entry->getTitle(), entry->getContent()});
+      }
+      _chapters.push_back(std::move(chapter));
+    }
+    for (const auto& catalogue : {comics()->getCartoonCatalogue(), comics()->getRaceCatalogue(), comics()->getSoulCatalogue(),
+                                  comics()->getSongCatalogue()}) {
+      for (MainCartoonData* main : catalogue) {
+        auto chapter = std::make_unique<DocumentChapter>();
+        chapter->kind = DocumentChapter::Kind::Comic;
+        chapter->title = main->getTitle();
+        int number = 0;
+        for (SubCartoonData* comic : main->getSubCartoonDatas()) {
+          const std::string title = StringUtils::format(LocalString::getLocalString(std::to_string(kComicTitleText)).c_str(), ++number);
+          chapter->pages.push_back({comic->getID(), comic->isCollected(), comic->isNew(), title, ""});
+        }
+        _chapters.push_back(std::move(chapter));
+      }
+    }
+    std::vector<DocumentChapter*> list;
+    for (auto& chapter : _chapters) list.push_back(chapter.get());
+    return list;
+  }
+
+  bool markSeen(DocumentChapter& chapter, int pageId) override
+  {
+    const int k = chapter.indexOf(pageId);
+    bool saved = true;
+    if (chapter.kind == DocumentChapter::Kind::Story) {
+      story()->markSubDramaSeen(pageId);
+      saved = story()->saveAll();
+    } else {
+      comics()->markSubCartoonSeen(pageId);
+      saved = comics()->saveAll();
+    }
+    if (k >= 0) chapter.pages[static_cast<size_t>(k)].isNew = false;
+    return saved;
+  }
+
+  Node* createPageNode(const DocumentChapter& chapter, const DocumentPage& page) override
+  {
+    if (!page.collected) return nullptr;
+    if (chapter.kind == DocumentChapter::Kind::Story) return DramaContentNode::create(page.title, page.content);
+    return CartoonContentNode::create(page.id, true);
+  }
+
+ private:
+  std::vector<std::unique_ptr<DocumentChapter>> _chapters;
+};
+
+// The story's run copy beside the run tables installed before (the achievements').
+class StoryRunTables : public RunFeatureTables {
+ public:
+  explicit StoryRunTables(RunFeatureTables* before) : _before(before) {}
+  void enterRun(bool resumed) override
+  {
+    if (_before) _before->enterRun(resumed);
+    if (!resumed && !DataController::excSqlVec(DataController::makeTransferSql(DramaManager::tableName(), false, true))) {
+      log("story: the run's copy was not taken");
+    }
+    story()->setUseTemp(true);
+    story()->loadFromDatabase(true);
+  }
+  bool saveRun() override
+  {
+    const bool before = _before ? _before->saveRun() : true;
+    return story()->saveAll() && before;
+  }
+
+ private:
+  RunFeatureTables* _before;
+};
+
+// A comic in reading mode over the running scene, on its background, once unlocked and saved.
+void showComic(int comicId, int zOrder)
+{
+  SubCartoonData* comic = comics()->getSubCartoonData(comicId);
+  Scene* scene = Director::getInstance()->getRunningScene();
+  if (!comic || !scene) return;
+  comics()->unlockCartoon(comicId);
+  if (!comics()->saveAll()) log("comics: comic %d was not saved; it is saved with the next change", comicId);
+  CartoonContentNode* node = CartoonContentNode::create(comicId, false);
+  if (!node) return;
+  auto* host = Layer::create();
+  host->setName("ComicPagesLayer");
+  auto* background = Sprite::createWithSpriteFrameName("comic_bg.png");
+  background->setPosition(Director::getInstance()->getWinSize() / 2);
+  background->addChild(node);
+  host->addChild(background);
+  scene->addChild(host, zOrder);
+}
+
+void openGuide(int guideId, const Vec2& worldPoint, std::function<void()> finished)
+{
+  if (NoviceGuideLayer* layer = NoviceGuideLayer::create(guideId, worldPoint, finished, false)) {
+    layer->show();
+  } else if (finished) {
+    finished();
+  }
+}
+
+}  // namespace
+
+namespace StoryWiring {
+
+void install()
+{
+  GuideHooks::setNoviceGuide([](int guideId, const Vec2& worldPoint) { openGuide(guideId, worldPoint, {}); });
+  GuideHooks::setFinishingGuide(
+      [](int guideId, const Vec2& worldPoint, std::function<void()> finished) { openGuide(guideId, worldPoint, std::move(finished)); });
+  PlotStepHost::setComicOpener([](int comicId) { showComic(comicId, 999); });
+  static StoryFloor floor;
+  StoryDecorations::install(&floor);
+  static StoryDocuments documents;
+  DocumentStorySource::install(&documents);
+  story()->setChapterReport([](int chapter) { AchievementManager::getInstance()->countChapterAchievement(chapter); });
+  RunFeatureTables* before = &RunFeatureTables::get();
+  static StoryRunTables runTables(before);
+  RunFeatureTables::install(&runTables);
+  static bool tablesAdded = false;
+  if (tablesAdded) return;
+  tablesAdded = true;
+  NewGameTables::add(kNewGameOrder, "story and comics", [] {
+    story()->dropTables();
+    comics()->dropTables();
+    story()->createTables();
+    comics()->createTables();
+    story()->loadFromDatabase(false);
+    comics()->loadFromDatabase(false);
+  });
+  GameReset::addDrop(kResetOrder, "story, comics and guides", [] {
+    story()->dropTables();
+    comics()->dropTables();
+    NoviceGuideManage::getInstance()->resetAllGuides();
+  });
+}
+
+void setUpTables(bool firstGame)
+{
+  if (firstGame) {
+    story()->dropTables();
+    comics()->dropTables();
+  }
+  story()->createTables();
+  story()->upgradeTables();
+  comics()->upgradeTables();
+}
+
+void loadForTown()
+{
+  story()->setUseTemp(false);
+  story()->loadFromDatabase(false);
+  comics()->loadFromDatabase(false);
+}
+
+void leaveRun(bool finished)
+{
+  if (finished && !story()->saveAll()) log("story: the run's last papers were not saved");
+  if (finished && !story()->commitTempTable()) log("story: the run's papers were not taken back");
+  loadForTown();
+}
+
+}  // namespace StoryWiring

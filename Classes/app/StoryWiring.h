@@ -1,0 +1,15 @@
+#pragma once
+
+// The story papers, comics and novice guides: their screens installed into the lower areas'
+// ports, their tables in the new game, the reset and the run.
+namespace StoryWiring {
+
+void install();
+// The loading screen's table step: make or extend the story and comic tables.
+void setUpTables(bool firstGame);
+// The town reads the story and the comics from their main tables.
+void loadForTown();
+// Leaving a run: a finished one saves and commits the story's copy over "drama".
+void leaveRun(bool finished);
+
+}  // namespace StoryWiring

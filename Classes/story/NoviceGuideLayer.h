@@ -1,0 +1,65 @@
+#pragma once
+
+#include "ui/BaseLayer.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// One guide step over the running scene: the other layers paused behind a blurred snapshot (a dark
+// cover on the two old screen sizes) with a cut-out round the control, a frame, a bobbing pointer,
+// the step's text and an acknowledgement button. The step's shown flag is set when it opens; the
+// button or the back key fades the cover, resumes the scene and runs the finish callback.
+class NoviceGuideLayer : public BaseLayer {
+ public:
+  static NoviceGuideLayer* create(int guideId, const cocos2d::Vec2& position, const std::function<void()>& onFinish,
+                                  bool keepScene);
+
+  bool init() override;
+  void show();
+  void callbackFun(cocos2d::Ref* sender);
+
+  void onKeyReleased(cocos2d::EventKeyboard::KeyCode keyCode, cocos2d::Event* event) override;
+  bool onTouchBegan(cocos2d::Touch* touch, cocos2d::Event* event) override;
+  void onTouchEnded(cocos2d::Touch* touch, cocos2d::Event* event) override;
+
+
+  // For tests and screens that look at the step.
+  cocos2d::Label* getTextLabel() const { return _label; }
+  cocos2d::Menu* getButtonMenu() const { return _menu; }
+  cocos2d::Sprite* getFrame() const { return _frame; }
+  cocos2d::Sprite* getPointer() const { return _pointer; }
+  cocos2d::Sprite* getStencil() const { return _stencil; }
+  cocos2d::Node* getBackground() const { return _background; }
+  bool isClosing() const { return _closing; }
+
+ private:
+  NoviceGuideLayer() = default;
+
+  void buildGuide();
+  void placeLabel(float fy, float fh);
+  void createBackground();
+  cocos2d::Node* createBlurBackground();
+  void finishClose();
+
+  cocos2d::Sprite* _pointer = nullptr;
+  cocos2d::Sprite* _frame = nullptr;
+  cocos2d::Node* _container = nullptr;
+  std::function<void()> _finish;
+  int _picId = 0;
+  int _textId = 0;
+  int _guideId = 0;
+  cocos2d::Vec2 _position;
+  std::function<void()> _onFinish;
+  cocos2d::Node* _background = nullptr;
+  cocos2d::LayerColor* _touchLayer = nullptr;
+  bool _keepScene = false;
+  cocos2d::EventListenerTouchOneByOne* _listener = nullptr;
+  cocos2d::Label* _label = nullptr;
+  cocos2d::Menu* _menu = nullptr;
+  cocos2d::Sprite* _stencil = nullptr;
+  // The scene children this step paused; only they are resumed.
+  cocos2d::Vector<cocos2d::Node*> _paused;
+  bool _textAbove = false;
+  bool _closing = false;
+};

@@ -1,0 +1,377 @@
+// The story's screens as the game opens them: a guide step over a screen (its blurred cover and
+// cut-out, the swallowed control, the button, the resumed scene), a story paper picked up on a
+// floor, the paper screen's taps, the text node's arrows, and a comic's pages with their speech in
+// the skeleton's boxes; frames saved in English and Chinese.
+#include "../bag/BagTestSupport.h"
+#include "../support/ScreenCheck.h"
+#include "../support/TestLanguages.h"
+
+#include "app/AppDelegate.h"
+#include "app/StoryWiring.h"
+#include "story/CartoonContentNode.h"
+#include "story/CartoonManager.h"
+#include "story/DramaContentLayer.h"
+#include "story/DramaContentNode.h"
+#include "story/DramaManager.h"
+#include "story/NoviceGuideLayer.h"
+#include "ui/GuideHooks.h"
+
+#include "cocos2d/spine/spine-cocos2dx.h"
+
+namespace {
+
+using cocos2d::Vec2;
+
+constexpr int kTownGuide = 1000029;  // picture set 2, a wide frame
+constexpr int kNoPictureGuide = 1000035;
+
+NoviceGuideLayer* openGuide(cocos2d::Scene* scene)
+{
+  for (cocos2d::Node* child : scene->getChildren()) {
+    if (auto* guide = dynamic_cast<NoviceGuideLayer*>(child)) return guide;
+  }
+  return nullptr;
+}
+
+// A screen under the guide: a black layer with white stripes 4 points wide (sharp edges the blur
+// must soften) and a button that counts its presses.
+class GuideOverScreen : public bagtest::BagTest {
+ protected:
+  void SetUp() override
+  {
+    bagtest::BagTest::SetUp();
+    DataController::setIsFinishGuide(kTownGuide, false);
+    DataController::setIsFinishGuide(kNoPictureGuide, false);
+    cocos2d::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ui_guide_btn_iknow.plist");
+    ground = cocos2d::LayerColor::create(cocos2d::Color4B(20, 20, 20, 255));
+    scene->addChild(ground);
+    screen = cocos2d::Layer::create();
+    scene->addChild(screen);
+    for (int x = 0; x < 640; x += 8) {
+      auto* stripe = cocos2d::LayerColor::create(cocos2d::Color4B(255, 255, 255, 255), 4, 1136);
+      stripe->setPosition(static_cast<float>(x), 0);
+      screen->addChild(stripe);
+    }
+    auto* item = cocos2d::MenuItemSprite::create(cocos2d::Sprite::createWithSpriteFrameName("ui_guide_btn_iknow.png"), nullptr,
+                                                 [this](cocos2d::Ref*) { ++presses; });
+    auto* menu = cocos2d::Menu::create(item, nullptr);
+    menu->setPosition(kControl);
+    screen->addChild(menu);
+    driver.step(2);
+  }
+  void TearDown() override
+  {
+    DataController::setIsFinishGuide(kTownGuide, false);
+    DataController::setIsFinishGuide(kNoPictureGuide, false);
+    bagtest::BagTest::TearDown();
+  }
+  void pressButton(NoviceGuideLayer* guide)
+  {
+    cocos2d::Menu* menu = guide->getButtonMenu();
+    driver.tap(menu->getParent()->convertToWorldSpace(menu->getPosition()));
+    driver.step(1);
+  }
+
+  const Vec2 kControl{322, 300};
+  cocos2d::LayerColor* ground = nullptr;
+  cocos2d::Layer* screen = nullptr;
+  int presses = 0;
+};
+
+TEST_F(GuideOverScreen, AStepFreezesTheScreenSwallowsTheControlAndEndsByItsButton)
+{
+  int finished = 0;
+  ASSERT_TRUE(GuideHooks::showNoviceGuide(kTownGuide, kControl, [&] { ++finished; }));
+  driver.step(2);
+  NoviceGuideLayer* guide = openGuide(scene);
+  ASSERT_NE(guide, nullptr);
+  EXPECT_TRUE(DataController::getIsFinishGuide(kTownGuide)) << "the flag is set when the step opens";
+  EXPECT_FALSE(screen->isRunning()) << "the screen behind is paused";
+  EXPECT_TRUE(ground->isRunning()) << "the scene's first child keeps running";
+  ASSERT_NE(guide->getFrame(), nullptr);
+  EXPECT_EQ(guide->getFrame()->getPosition(), kControl);
+  ASSERT_NE(guide->getPointer(), nullptr);
+  EXPECT_GT(guide->getPointer()->getPositionY(), kControl.y) << "a frame in the lower two thirds has the pointer above";
+  EXPECT_LT(guide->getTextLabel()->getPositionY(), kControl.y) << "room below the frame: the text goes below";
+
+  driver.tap(kControl);
+  driver.step(2);
+  EXPECT_EQ(presses, 0) << "the highlighted control cannot be pressed through the cut-out";
+
+  pressButton(guide);
+  EXPECT_EQ(finished, 0) << "the callback waits for the 0.3 s fade";
+  driver.step(12);
+  EXPECT_EQ(finished, 0);
+  driver.step(10);
+  EXPECT_EQ(finished, 1);
+  EXPECT_EQ(openGuide(scene), nullptr);
+  EXPECT_TRUE(screen->isRunning()) << "the screen is resumed";
+  driver.tap(kControl);
+  driver.step(2);
+  EXPECT_EQ(presses, 1);
+  EXPECT_FALSE(GuideHooks::showNoviceGuide(kTownGuide, kControl, [&] { ++finished; })) << "each step is shown once";
+  EXPECT_EQ(finished, 1);
+}
+
+TEST_F(GuideOverScreen, TheCoverIsBlurredExceptInTheCutOutRoundTheControl)
+{
+  // Sharp stripes: x 0..3 of every 8 points white, 4..7 dark.
+  const Vec2 stripe(321, 900), gap(325, 900);
+  ASSERT_GT(driver.readPixel(stripe).r, 240);
+  ASSERT_LT(driver.readPixel(gap).r, 40);
+  const cocos2d::Color4B control = driver.readPixel(kControl);
+  GuideHooks::showNoviceGuide(kTownGuide, kControl);
+  driver.step(3);
+  ASSERT_NE(openGuide(scene), nullptr);
+  const std::string folder = VORN_TEST_OUTPUT;
+  std::filesystem::create_directories(folder);
+  ASSERT_TRUE(driver.saveFrame(folder + "/guide_cover.png"));
+  // Inside the cut-out the control shows as it is.
+  const cocos2d::Color4B shown = driver.readPixel(kControl);
+  EXPECT_EQ(shown.r, control.r);
+  EXPECT_EQ(shown.g, control.g);
+  EXPECT_EQ(shown.b, control.b);
+  // Elsewhere the cover is the blurred snapshot: stripes and gaps melt into grey.
+  for (const Vec2& point : {stripe, gap, Vec2(17, 100), Vec2(620, 1100)}) {
+    const int r = driver.readPixel(point).r;
+    EXPECT_GT(r, 60) << point.x << "," << point.y;
+    EXPECT_LT(r, 200) << point.x << "," << point.y;
+  }
+}
+
+TEST_F(GuideOverScreen, AStepWithoutPictureHasNoCutOutAndTheBackKeyEndsIt)
+{
+  int finished = 0;
+  ASSERT_TRUE(GuideHooks::showNoviceGuide(kNoPictureGuide, kControl, [&] { ++finished; }));
+  driver.step(2);
+  NoviceGuideLayer* guide = openGuide(scene);
+  ASSERT_NE(guide, nullptr);
+  EXPECT_EQ(guide->getFrame(), nullptr);
+  EXPECT_EQ(guide->getPointer(), nullptr);
+  EXPECT_EQ(guide->getStencil(), nullptr);
+  EXPECT_EQ(guide->getTextLabel()->getPosition(), Vec2(320, 1136 / 2 + 250)) << "the text's top centre";
+  EXPECT_LE(guide->getTextLabel()->getBoundingBox().size.width, 500 * 0.95f + 0.5f) << "wrapped at 500";
+  driver.pressKey(cocos2d::EventKeyboard::KeyCode::KEY_BACK);
+  driver.step(25);
+  EXPECT_EQ(finished, 1);
+  EXPECT_EQ(openGuide(scene), nullptr);
+}
+
+// ---- The paper screen and its text ----
+
+class PaperScreen : public bagtest::BagTest {
+ protected:
+  DramaContentLayer* open(const std::string& content)
+  {
+    DramaContentLayer* layer = DramaContentLayer::create("A Title", content);
+    scene->addChild(layer, 999);
+    layer->setDismissHandler([this] { ++dismissed; });
+    layer->setStart(Vec2(100, 200));
+    layer->setEnd(Vec2(320, 568));
+    return layer;
+  }
+  static bool inScene(cocos2d::Scene* scene, cocos2d::Node* node)
+  {
+    return std::find(scene->getChildren().begin(), scene->getChildren().end(), node) != scene->getChildren().end();
+  }
+  int dismissed = 0;
+};
+
+TEST_F(PaperScreen, ThePaperFliesInShowsItsTextAndClosesOnlyOnATapOutsideIt)
+{
+  DramaContentLayer* layer = open("First paragraph.|Second paragraph.");
+  layer->retain();
+  driver.tap(Vec2(20, 20));
+  driver.step(1);
+  EXPECT_EQ(dismissed, 0) << "a tap before the paper has arrived does nothing";
+  driver.step(80);
+  ASSERT_TRUE(layer->isReady());
+  ASSERT_NE(layer->getTextNode(), nullptr);
+  EXPECT_EQ(layer->getTextNode()->getParagraphCount(), 2);
+  EXPECT_EQ(layer->getPaper()->getPosition(), Vec2(320, 568)) << "the paper flew to the end point";
+  const cocos2d::Rect box = layer->getTextNode()->getBoundingBox();
+  const Vec2 inside = layer->getTextNode()->getParent()->convertToWorldSpace(Vec2(box.getMidX(), box.getMidY()));
+  driver.touchDown(inside);
+  driver.touchUp(Vec2(20, 20));
+  driver.step(1);
+  EXPECT_EQ(dismissed, 0) << "began inside the text";
+  driver.touchDown(Vec2(20, 20));
+  driver.touchUp(inside);
+  driver.step(1);
+  EXPECT_EQ(dismissed, 0) << "ended inside the text";
+  driver.tap(Vec2(20, 20));
+  driver.step(1);
+  EXPECT_EQ(dismissed, 1);
+  EXPECT_FALSE(inScene(scene, layer));
+  layer->release();
+}
+
+TEST_F(PaperScreen, TheBackKeyClosesItDuringTheFlight)
+{
+  DramaContentLayer* layer = open("Text");
+  driver.step(5);
+  ASSERT_FALSE(layer->isReady());
+  driver.pressKey(cocos2d::EventKeyboard::KeyCode::KEY_BACK);
+  driver.step(1);
+  EXPECT_EQ(dismissed, 1);
+}
+
+TEST_F(PaperScreen, TheArrowsTellWhereMoreTextLies)
+{
+  std::string longText;
+  for (int i = 0; i < 12; ++i) longText += "A long paragraph of the story that wraps onto more than one line of the paper.|";
+  DramaContentNode* node = DramaContentNode::create("Title", longText);
+  scene->addChild(node);
+  auto* view = node->getScrollView();
+  EXPECT_EQ(node->getParagraphCount(), 12) << "a separator at the end adds no paragraph";
+  EXPECT_TRUE(node->getDownArrow()->isVisible());
+  EXPECT_FALSE(node->getUpArrow()->isVisible()) << "a long text opens at its start";
+  view->setContentOffset(Vec2(0, 0), false);
+  EXPECT_TRUE(node->getUpArrow()->isVisible());
+  EXPECT_FALSE(node->getDownArrow()->isVisible());
+  view->setContentOffset(Vec2(0, (view->getViewSize().height - view->getContentSize().height) / 2), false);
+  EXPECT_TRUE(node->getUpArrow()->isVisible());
+  EXPECT_TRUE(node->getDownArrow()->isVisible());
+
+  DramaContentNode* shortNode = DramaContentNode::create("Title", "");
+  EXPECT_EQ(shortNode->getParagraphCount(), 0);
+  EXPECT_EQ(shortNode->getScrollView()->getContentSize().height, shortNode->getScrollView()->getViewSize().height);
+  EXPECT_FALSE(shortNode->getUpArrow()->isVisible());
+  EXPECT_FALSE(shortNode->getDownArrow()->isVisible());
+}
+
+// ---- A comic's pages ----
+
+class ComicPages : public bagtest::BagTest {
+ protected:
+  CartoonContentNode* open(int comicId, bool review)
+  {
+    host = cocos2d::Layer::create();
+    CartoonContentNode* node = CartoonContentNode::create(comicId, review);
+    if (!node) return nullptr;
+    auto* background = cocos2d::Sprite::createWithSpriteFrameName("comic_bg.png");
+    background->setPosition(320, 568);
+    background->addChild(node);
+    host->addChild(background);
+    scene->addChild(host, 999);
+    host->retain();
+    return node;
+  }
+  void TearDown() override
+  {
+    if (host) host->release();
+    bagtest::BagTest::TearDown();
+  }
+  cocos2d::Layer* host = nullptr;
+};
+
+TEST_F(ComicPages, EachPagesSpeechSitsInItsBoxesAndTheLastPageBringsTheCloseButton)
+{
+  CartoonContentNode* comic = open(90101, false);
+  ASSERT_NE(comic, nullptr);
+  ASSERT_NE(comic->getCloseMenu(), nullptr);
+  EXPECT_FALSE(comic->getCloseMenu()->isVisible()) << "two pages: not on the first";
+  driver.tap(Vec2(320, 568));
+  driver.step(1);
+  EXPECT_FLOAT_EQ(comic->getSkeleton()->getTimeScale(), 3) << "a touch while the page comes in speeds it up";
+  // The speech comes with the page's idle loop, each text at the centre of its box at that moment.
+  int frames = 0;
+  while (!comic->getChildByName("text 1-1") && frames++ < 120) driver.step(1);
+  EXPECT_EQ(comic->getShownPage(), 0);
+  for (int text : {0, 1}) {
+    cocos2d::Rect box;
+    ASSERT_TRUE(comic->textBox(0, text, &box));
+    auto* label = dynamic_cast<cocos2d::Label*>(comic->getChildByName("text 1-" + std::to_string(text + 1)));
+    ASSERT_NE(label, nullptr) << text;
+    EXPECT_NEAR(label->getPositionX(), box.getMidX(), 1.5f);
+    EXPECT_NEAR(label->getPositionY(), box.getMidY(), 1.5f);
+    EXPECT_LE(label->getBoundingBox().size.width, box.size.width + 0.5f) << "fitted to the box's width";
+    EXPECT_GE(label->getScale(), 0.9f);
+  }
+  cocos2d::Rect first, second;
+  ASSERT_TRUE(comic->textBox(0, 0, &first));
+  ASSERT_TRUE(comic->textBox(0, 1, &second));
+  EXPECT_LT(first.getMidX(), second.getMidX()) << "the page's two boxes, left and right";
+  EXPECT_FALSE(comic->textBox(0, 2, nullptr)) << "a page has no third box";
+  EXPECT_EQ(comic->getChildByName("text 2-1"), nullptr) << "the second page's speech waits for its page";
+  driver.tap(Vec2(320, 568));
+  driver.step(1);
+  EXPECT_EQ(comic->getCurrentPage(), 1);
+  EXPECT_FLOAT_EQ(comic->getSkeleton()->getTimeScale(), 1);
+  EXPECT_TRUE(comic->getCloseMenu()->isVisible()) << "shown as soon as the last page starts";
+  driver.step(60);
+  EXPECT_NE(comic->getChildByName("text 2-1"), nullptr);
+  EXPECT_NE(comic->getChildByName("text 1-1"), nullptr) << "earlier speech stays";
+  cocos2d::Menu* close = comic->getCloseMenu();
+  driver.tap(close->getParent()->convertToWorldSpace(close->getPosition()));
+  driver.step(1);
+  EXPECT_EQ(host->getParent(), nullptr) << "the close button removes the host layer";
+}
+
+TEST_F(ComicPages, ReviewModeShowsEveryPagesSpeechAtOnceAndUnknownComicsMakeNothing)
+{
+  EXPECT_EQ(CartoonContentNode::create(12345, true), nullptr);
+  CartoonContentNode* comic = open(90102, true);
+  ASSERT_NE(comic, nullptr);
+  EXPECT_EQ(comic->getCloseMenu(), nullptr);
+  driver.step(5);
+  EXPECT_NE(comic->getChildByName("text 1-1"), nullptr);
+  EXPECT_NE(comic->getChildByName("text 2-1"), nullptr);
+  EXPECT_EQ(CartoonContentNode::skeletonName("comic109", true), "comic109_cn");
+  EXPECT_EQ(CartoonContentNode::skeletonName("comic109", false), "comic109");
+  EXPECT_EQ(CartoonContentNode::skeletonName("comic101", true), "comic101");
+}
+
+// ---- Frames in both languages ----
+
+class StoryShots : public GuideOverScreen, public ::testing::WithParamInterface<test_support::TestLanguage> {
+ protected:
+  void SetUp() override
+  {
+    test_support::useLocale(GetParam().locale);
+    LocalString::reset();
+    GuideOverScreen::SetUp();
+  }
+  void TearDown() override
+  {
+    GuideOverScreen::TearDown();
+    test_support::useLocale(test_support::kEnglish.locale);
+    LocalString::reset();
+  }
+  AppDelegate app;
+};
+
+TEST_P(StoryShots, TheGuideThePaperAndTheComicShowTheirTexts)
+{
+  GuideHooks::showNoviceGuide(kTownGuide, kControl);
+  test_support::checkShot(driver, "guide", GetParam().code);
+  openGuide(scene)->callbackFun(nullptr);
+  driver.step(30);
+
+  DramaManager* story = DramaManager::getInstance();
+  story->dropTables();
+  story->createTables();
+  story->loadFromDatabase(false);
+  SubDramaData* paper = story->getSubDramaData(150001);
+  ASSERT_NE(paper, nullptr);
+  DramaContentLayer* layer = DramaContentLayer::create(paper->getTitle(), paper->getContent());
+  scene->addChild(layer, 999);
+  layer->setStart(Vec2(100, 200));
+  layer->setEnd(Vec2(320, 568));
+  driver.step(80);
+  test_support::checkShot(driver, "paper", GetParam().code);
+  layer->dismiss();
+
+  auto* host = cocos2d::Layer::create();
+  CartoonContentNode* comic = CartoonContentNode::create(90101, true);
+  auto* background = cocos2d::Sprite::createWithSpriteFrameName("comic_bg.png");
+  background->setPosition(320, 568);
+  background->addChild(comic);
+  host->addChild(background);
+  scene->addChild(host, 999);
+  test_support::checkShot(driver, "comic", GetParam().code, 40);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, StoryShots, ::testing::Values(test_support::kEnglish, test_support::kChinese));
+
+}  // namespace

@@ -1,0 +1,262 @@
+// The story and comic stores on the save (collected and new flags, chapter achievements, the run's
+// copy, a failed save, a kill during the commit), the guide catalogue's check and reset, and the
+// cutting of the player's name.
+#include "../bag/BagTestSupport.h"
+#include "../support/KillChild.h"
+
+#include "story/CartoonManager.h"
+#include "story/DramaManager.h"
+#include "story/NoviceGuideEntity.h"
+#include "story/NoviceGuideManage.h"
+#include "ui/BlackTextLayer.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+// The bundle's catalogue: chapter 0 holds papers 150001-150005, chapter 1 papers 160001-160015.
+constexpr int kFirstMain = 150001;
+constexpr int kMainCount = 5;
+constexpr int kFirstSide = 160001;
+
+class StoryStore : public bagtest::BagTest {
+ protected:
+  void SetUp() override
+  {
+    bagtest::BagTest::SetUp();
+    story()->dropTables();
+    story()->createTables();
+    story()->setUseTemp(false);
+    story()->loadFromDatabase(false);
+    story()->setChapterReport([this](int chapter) { reported.push_back(chapter); });
+    comics()->dropTables();
+    comics()->createTables();
+    comics()->loadFromDatabase(false);
+  }
+  void TearDown() override
+  {
+    story()->setChapterReport({});
+    bagtest::BagTest::TearDown();
+  }
+  static DramaManager* story() { return DramaManager::getInstance(); }
+  static CartoonManager* comics() { return CartoonManager::getInstance(); }
+  static std::string flags(const std::string& table, int id)
+  {
+    return query("select collected || ',' || isNew from " + table + " where id = " + std::to_string(id));
+  }
+  std::vector<int> reported;
+};
+
+TEST_F(StoryStore, TheLastPaperOfAChapterReportsItOnceAndOnlyWhenTheChapterIsWhole)
+{
+  for (int i = 0; i < kMainCount - 1; ++i) story()->collectSubDrama(kFirstMain + i);
+  EXPECT_TRUE(reported.empty()) << "four of five papers do not complete the chapter";
+  story()->collectSubDrama(kFirstSide);
+  EXPECT_TRUE(reported.empty()) << "a paper of another chapter";
+  story()->collectSubDrama(kFirstMain + kMainCount - 1);
+  EXPECT_EQ(reported, std::vector<int>{0});
+  story()->collectSubDrama(kFirstMain + kMainCount - 1);
+  SubDramaData* last = story()->getSubDramaData(kFirstMain + kMainCount - 1);
+  ASSERT_NE(last, nullptr);
+  EXPECT_TRUE(last->isCollected());
+  EXPECT_TRUE(last->isNew());
+  EXPECT_EQ(reported, std::vector<int>{0}) << "collecting it again reports nothing";
+  EXPECT_EQ(story()->changedCount(), static_cast<size_t>(kMainCount + 1)) << "each changed paper is queued once";
+}
+
+TEST_F(StoryStore, AChapterCompleteWhenLoadedIsNotReportedAgain)
+{
+  for (int i = 0; i < kMainCount; ++i) story()->collectSubDrama(kFirstMain + i);
+  ASSERT_TRUE(story()->saveAll());
+  reported.clear();
+  story()->loadFromDatabase(false);
+  story()->markSubDramaSeen(kFirstMain);
+  story()->collectSubDrama(kFirstSide);
+  EXPECT_TRUE(reported.empty());
+  EXPECT_EQ(flags("drama", kFirstMain), "1,1") << "seen marks wait for the next save";
+  ASSERT_TRUE(story()->saveAll());
+  EXPECT_EQ(flags("drama", kFirstMain), "1,0");
+  EXPECT_EQ(story()->changedCount(), 0u);
+}
+
+TEST_F(StoryStore, ARunKeepsItsPapersInTheCopyUntilTheCommit)
+{
+  ASSERT_TRUE(DataController::excSqlVec(DataController::makeTransferSql("drama", false, true)));
+  story()->setUseTemp(true);
+  story()->loadFromDatabase(true);
+  story()->collectSubDrama(kFirstSide + 3);
+  ASSERT_TRUE(story()->saveAll());
+  EXPECT_EQ(flags("drama_temp", kFirstSide + 3), "1,1");
+  EXPECT_EQ(flags("drama", kFirstSide + 3), "0,0") << "the main table waits for the commit";
+  // A lost run reloads the main table: the paper was never found.
+  story()->setUseTemp(false);
+  story()->loadFromDatabase(false);
+  EXPECT_FALSE(story()->getSubDramaData(kFirstSide + 3)->isCollected());
+  ASSERT_TRUE(story()->commitTempTable());
+  story()->loadFromDatabase(false);
+  EXPECT_TRUE(story()->getSubDramaData(kFirstSide + 3)->isCollected());
+  EXPECT_EQ(query("select count(*) from drama"), "20");
+}
+
+TEST_F(StoryStore, AKillDuringTheCommitLeavesEveryPaperInTheMainTable)
+{
+  ASSERT_TRUE(DataController::excSqlVec(DataController::makeTransferSql("drama", false, true)));
+  DBUtil::closeAll();
+  for (int delay : {1, 4, 9, 20}) {
+    SCOPED_TRACE(delay);
+    const bool killed = killWriterAfter(delay, [](int ready) {
+      for (int round = 0;; ++round) {
+        if (!DramaManager::getInstance()->commitTempTable()) _exit(2);
+        if (round == 0 && write(ready, "r", 1) != 1) _exit(5);
+      }
+    });
+    ASSERT_TRUE(killed);
+    DBUtil::closeAll();
+    ASSERT_EQ(DBUtil::setUpDB(DataController::getSavePath()), DBUtil::OK);
+    ASSERT_EQ(query("select count(*) from drama"), "20") << "the delete and the insert commit together";
+    DBUtil::closeAll();
+  }
+  ASSERT_EQ(DBUtil::setUpDB(DataController::getSavePath()), DBUtil::OK);
+}
+
+TEST_F(StoryStore, UpgradingAddsOnlyTheMissingRowsAndKeepsTheFlags)
+{
+  story()->collectSubDrama(kFirstMain);
+  ASSERT_TRUE(story()->saveAll());
+  ASSERT_TRUE(DataController::excSqlVec({{"delete from drama_temp where id = ?", {static_cast<long long>(kFirstSide)}}}));
+  story()->upgradeTables();
+  EXPECT_EQ(flags("drama_temp", kFirstSide), "0,0");
+  EXPECT_EQ(flags("drama", kFirstMain), "1,1");
+  EXPECT_EQ(query("select count(*) from drama_temp"), "20");
+}
+
+TEST_F(StoryStore, AFailedComicSaveKeepsTheChangedComicsForTheNextSave)
+{
+  comics()->unlockCartoon(90101);
+  comics()->unlockCartoon(90201);
+  comics()->markSubCartoonSeen(90201);
+  ASSERT_TRUE(DataController::excSqlVec({{"alter table cartoon rename to cartoon_away", {}}}));
+  EXPECT_FALSE(comics()->saveAll());
+  EXPECT_EQ(comics()->changedCount(), 2u) << "nothing is forgotten when the save fails";
+  // A reload in between keeps them too.
+  comics()->loadFromDatabase(true);
+  EXPECT_TRUE(comics()->getSubCartoonData(90101)->isCollected());
+  ASSERT_TRUE(DataController::excSqlVec({{"alter table cartoon_away rename to cartoon", {}}}));
+  EXPECT_TRUE(comics()->saveAll());
+  EXPECT_EQ(comics()->changedCount(), 0u);
+  EXPECT_EQ(flags("cartoon", 90101), "1,1");
+  EXPECT_EQ(flags("cartoon", 90201), "1,0");
+  comics()->unlockCartoon(90201);
+  EXPECT_EQ(comics()->changedCount(), 0u) << "a collected comic is not unlocked again";
+}
+
+TEST_F(StoryStore, TheComicCataloguesFollowTheHeadlineKeys)
+{
+  ASSERT_EQ(comics()->getCartoonCatalogue().size(), 1);
+  ASSERT_EQ(comics()->getRaceCatalogue().size(), 1);
+  EXPECT_TRUE(comics()->getSoulCatalogue().empty());
+  EXPECT_EQ(comics()->getCartoonCatalogue().at(0)->getSubCartoonDatas().size(), 3);
+  EXPECT_EQ(comics()->getRaceCatalogue().at(0)->getSubCartoonDatas().at(0)->getID(), 90201);
+}
+
+// ---- The guide catalogue ----
+
+cocos2d::ValueMap record(cocos2d::Value picId, cocos2d::Value locId)
+{
+  cocos2d::ValueMap map;
+  map["picId"] = picId;
+  map["locId"] = locId;
+  return map;
+}
+
+TEST(GuideCatalogue, OnlyRecordsKeyedByIdsWithWholeNumbersPassTheCheck)
+{
+  using cocos2d::Value;
+  struct Case {
+    const char* name;
+    std::string key;
+    cocos2d::Value value;
+    bool passes;
+  };
+  const std::vector<Case> cases = {
+      {"integers", "1000045", Value(record(Value(2), Value(1000045))), true},
+      {"integer texts", "1000045", Value(record(Value("2"), Value("1000045"))), true},
+      {"empty text reads 0", "1000045", Value(record(Value(""), Value(0))), true},
+      {"key not a number", "guide", Value(record(Value(1), Value(1))), false},
+      {"key with a sign", "-5", Value(record(Value(1), Value(1))), false},
+      {"negative picture", "1000045", Value(record(Value(-1), Value(1))), false},
+      {"picture a word", "1000045", Value(record(Value("../x"), Value(1))), false},
+      {"record not a dictionary", "1000045", Value(7), false},
+  };
+  for (const Case& c : cases) {
+    cocos2d::ValueMap root;
+    root[c.key] = c.value;
+    EXPECT_EQ(NoviceGuideManage::checkGuideData(root), c.passes) << c.name;
+  }
+}
+
+TEST(GuideCatalogue, ADownloadedCopyThatFailsItsCheckGivesWayToTheBundlesCopy)
+{
+  openFreshGameTables();
+  const std::string folder = cocos2d::FileUtils::getInstance()->getWritablePath() + "guide_download/";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder + "guide.plist") << "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>1000045</key><dict>"
+                                           "<key>picId</key><string>../../x</string></dict></dict></plist>";
+  cocos2d::FileUtils::getInstance()->addSearchPath(folder, true);
+  const cocos2d::ValueMap used = NoviceGuideManage::readCheckedFile("guide.plist");
+  EXPECT_EQ(used.size(), 85u) << "the bundle's 85 steps";
+  std::ofstream(folder + "guide.plist") << "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>1000045</key><dict>"
+                                           "<key>picId</key><integer>3</integer><key>locId</key><integer>9</integer></dict></dict></plist>";
+  cocos2d::FileUtils::getInstance()->purgeCachedEntries();
+  EXPECT_EQ(NoviceGuideManage::readCheckedFile("guide.plist").size(), 1u) << "a sound download is used";
+  std::filesystem::remove_all(folder);
+  cocos2d::FileUtils::getInstance()->setSearchPaths({});
+  AppDelegate::setResourceSearchPaths();
+}
+
+TEST(GuideCatalogue, TheResetClearsTheListedStepsOnly)
+{
+  openFreshGameTables();
+  NoviceGuideManage* guides = NoviceGuideManage::getInstance();
+  EXPECT_EQ(guides, NoviceGuideManage::getInstance());
+  ASSERT_EQ(guides->getGuideList()->count(), 85);
+  ASSERT_NE(guides->findGuide(1000045), nullptr);
+  EXPECT_EQ(guides->findGuide(1000045)->locId, 1000045);
+  EXPECT_EQ(guides->findGuide(1000035)->picId, 0) << "a step with nothing to frame";
+  DataController::setIsFinishGuide(1000045, true);
+  DataController::setIsFinishGuide(1000085, true);
+  DataController::setIsFinishGuide(1000099, true);
+  guides->resetAllGuides();
+  EXPECT_FALSE(DataController::getIsFinishGuide(1000045));
+  EXPECT_FALSE(DataController::getIsFinishGuide(1000085));
+  EXPECT_TRUE(DataController::getIsFinishGuide(1000099)) << "not a listed step";
+  DataController::setIsFinishGuide(1000099, false);
+}
+
+// ---- The player's name in a black-screen text ----
+
+TEST(NameCut, NamesAreCutAfterTenCharactersOnCharacterBoundaries)
+{
+  struct Case {
+    const char* name;
+    std::string nick;
+    std::string shown;
+  };
+  const std::vector<Case> cases = {
+      {"short", "Ada", "Ada"},
+      {"ten ASCII", "Abcdefghij", "Abcdefghij"},
+      {"eleven ASCII", "Abcdefghijk", "Abcdefghij..."},
+      {"German, two-byte umlauts", "Jürgen Müller Groß", "Jürgen Mül..."},
+      {"Russian, two bytes each", "Александр Пушкин", "Александр ..."},
+      {"Chinese, three bytes each", "龙之守护者的最后传人之名", "龙之守护者的最后传人..."},
+      {"emoji, four bytes each", "😀😁😂🤣😃😄😅😆😉😊😋", "😀😁😂🤣😃😄😅😆😉😊..."},
+      {"ten Chinese", "一二三四五六七八九十", "一二三四五六七八九十"},
+      {"empty", "", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(BlackTextLayer::shortenName(c.nick), c.shown) << c.name;
+  EXPECT_EQ(BlackTextLayer::putName("Hero %d, go, %d!", "%dx"), "Hero %dx, go, %dx!") << "search goes on behind the name";
+  EXPECT_EQ(BlackTextLayer::putName("Only %d", ""), "Only ");
+}
+
+}  // namespace
