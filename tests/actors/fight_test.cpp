@@ -508,6 +508,54 @@ TEST_F(FightTest, GainLabelsOfOneMomentWaitHalfASecondAfterTheFirst)
   EXPECT_GT(shown[2]->getPositionY(), startY) << "the third waits no longer than the second";
 }
 
+// A gain label prints its sign and absolute amount ("+0" for none); a kind outside 1 to 7 shows
+// nothing and leaves the stagger's free time alone, so the next label still rises at once.
+TEST_F(FightTest, AGainLabelPrintsItsSignAndAnUnknownKindShowsNothing)
+{
+  placeActors(50, 1, 1);
+  const auto labels = [this] {
+    std::vector<cocos2d::Label*> found;
+    for (cocos2d::Node* child : scene->getChildren()) {
+      if (auto* label = dynamic_cast<cocos2d::Label*>(child)) found.push_back(label);
+    }
+    return found;
+  };
+  hero->runAddAttrBuff(0, 5);
+  hero->runAddAttrBuff(8, 5);
+  EXPECT_TRUE(labels().empty());
+  hero->runAddAttrBuff(6, -7);
+  hero->runAddAttrBuff(7, 0);
+  const std::vector<cocos2d::Label*> shown = labels();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0]->getString(), "-7");
+  EXPECT_EQ(shown[1]->getString(), "+0");
+  const float startY = shown[0]->getPositionY();
+  step(6);
+  EXPECT_GT(shown[0]->getPositionY(), startY) << "the first real gain waits for nothing";
+}
+
+// The tavern poses start once (no second sip timer), and the HUD counts the hero busy while it is
+// paused, fighting or dead.
+TEST_F(FightTest, TavernPosesStartOnceAndTheHeroIsBusyPausedFightingOrDead)
+{
+  placeActors(50, 1, 1);
+  spine::SkeletonAnimation* shown = hero->getCurrentSkeleton();
+  ASSERT_NE(shown, nullptr);
+  hero->drinkIdle();
+  EXPECT_EQ(hero->getAnimationState(), 9);
+  EXPECT_EQ(shown->getNumberOfRunningActions(), 1);
+  hero->drinkIdle();
+  EXPECT_EQ(shown->getNumberOfRunningActions(), 1) << "the pose is not restarted";
+  hero->runDance();
+  EXPECT_EQ(hero->getAnimationState(), 13);
+  EXPECT_EQ(shown->getNumberOfRunningActions(), 0) << "dancing stops the sips";
+  for (int status = 0; status <= 9; ++status) {
+    hero->setStatus(status);
+    EXPECT_EQ(hero->isBusy(), status == 1 || status == 3 || status == 6) << status;
+  }
+  hero->setStatus(Hero::kReady);
+}
+
 TEST_F(FightTest, AiConditionsCompareAtTheirParams)
 {
   placeActors(5000, 1, 1);
