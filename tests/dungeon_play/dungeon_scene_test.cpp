@@ -858,9 +858,9 @@ TEST_F(DungeonScene, TheDreamModeLaysItsShadowOverTheWholeScreen)
     EXPECT_EQ(shadow->getCurrent(0)->animation->name, "idle");
     EXPECT_TRUE(shadow->getCurrent(0)->loop);
     EXPECT_EQ(dream->getChildByName("NotesTaskVorn"), nullptr);
+    std::filesystem::create_directories(VORN_TEST_OUTPUT);
+    EXPECT_TRUE(driver.saveFrame(std::string(VORN_TEST_OUTPUT) + "/dungeon_dream_shadow_" + std::to_string(int(c.frame.width)) + ".png"));
   }
-  std::filesystem::create_directories(VORN_TEST_OUTPUT);
-  EXPECT_TRUE(driver.saveFrame(std::string(VORN_TEST_OUTPUT) + "/dungeon_dream_shadow.png"));
   view->setFrameSize(640, 1136);
   view->setDesignResolutionSize(640, 1136, cocos2d::ResolutionPolicy::EXACT_FIT);
   game->setChooseVornMode(1);
