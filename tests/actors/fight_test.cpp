@@ -5,6 +5,7 @@
 
 #include "hero/ZevuziDodOrazeru.h"
 
+#include "cocos2d/action/FiniteTimeAction.h"
 #include "cocos2d/label/Label.h"
 #include "cocos2d/spine/SkeletonAnimation.h"
 #include "cocos2d/testing/TestDriver.h"
@@ -534,6 +535,25 @@ TEST_F(FightTest, AGainLabelPrintsItsSignAndAnUnknownKindShowsNothing)
   EXPECT_GT(shown[0]->getPositionY(), startY) << "the first real gain waits for nothing";
 }
 
+// A gain label rises 20 over 0.5 s, stays 1 s and fades in 0.35 s; gold and experience rise over
+// 0.35 s and fade while drifting 5 more; a delay hides the label first.
+TEST_F(FightTest, GainLabelsRiseForTheirKindsTime)
+{
+  placeActors(50, 1, 1);
+  const struct {
+    bool longRise;
+    float delay;
+    float duration;
+  } cases[] = {{true, 0.0f, 0.001f + 0.5f + 1.0f + 0.35f},
+               {false, 0.0f, 0.001f + 0.35f + 0.35f},
+               {true, 0.3f, 0.001f + 0.3f + 0.001f + 0.5f + 1.0f + 0.35f}};
+  for (const auto& c : cases) {
+    cocos2d::FiniteTimeAction* motion = hero->createAttrLabelAction(c.longRise, c.delay);
+    ASSERT_NE(motion, nullptr);
+    EXPECT_NEAR(motion->getDuration(), c.duration, 1e-4) << c.longRise << " " << c.delay;
+  }
+}
+
 // The tavern poses start once (no second sip timer), and the HUD counts the hero busy while it is
 // paused, fighting or dead.
 TEST_F(FightTest, TavernPosesStartOnceAndTheHeroIsBusyPausedFightingOrDead)
@@ -544,8 +564,14 @@ TEST_F(FightTest, TavernPosesStartOnceAndTheHeroIsBusyPausedFightingOrDead)
   hero->drinkIdle();
   EXPECT_EQ(hero->getAnimationState(), 9);
   EXPECT_EQ(shown->getNumberOfRunningActions(), 1);
+  step(10);
+  ASSERT_NE(shown->getCurrent(9), nullptr) << "sit_idle";
+  const float sat = shown->getCurrent(9)->time;
+  ASSERT_GT(sat, 0.0f);
   hero->drinkIdle();
-  EXPECT_EQ(shown->getNumberOfRunningActions(), 1) << "the pose is not restarted";
+  EXPECT_EQ(shown->getNumberOfRunningActions(), 1) << "no second sip timer";
+  ASSERT_NE(shown->getCurrent(9), nullptr);
+  EXPECT_FLOAT_EQ(shown->getCurrent(9)->time, sat) << "the seated pose goes on";
   hero->runDance();
   EXPECT_EQ(hero->getAnimationState(), 13);
   EXPECT_EQ(shown->getNumberOfRunningActions(), 0) << "dancing stops the sips";
