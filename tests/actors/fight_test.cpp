@@ -459,6 +459,16 @@ TEST_F(FightTest, AMonsterBuffShowsItsEffectOnTheMonsterUntilItIsRemoved)
   EXPECT_EQ(holder()->getChildByName(std::to_string(kPoison)), nullptr);
 }
 
+// The labels among a node's children, in their order.
+std::vector<cocos2d::Label*> labelsIn(cocos2d::Node* parent)
+{
+  std::vector<cocos2d::Label*> found;
+  for (cocos2d::Node* child : parent->getChildren()) {
+    if (auto* label = dynamic_cast<cocos2d::Label*>(child)) found.push_back(label);
+  }
+  return found;
+}
+
 }  // namespace
 
 // Gain labels shown together rise one after the other on the game's clock: time that passes
@@ -466,13 +476,7 @@ TEST_F(FightTest, AMonsterBuffShowsItsEffectOnTheMonsterUntilItIsRemoved)
 TEST_F(FightTest, GainLabelsStaggerByFramesNotByTheWallClock)
 {
   placeActors(50, 1, 1);
-  const auto labels = [this] {
-    std::vector<cocos2d::Label*> found;
-    for (cocos2d::Node* child : scene->getChildren()) {
-      if (auto* label = dynamic_cast<cocos2d::Label*>(child)) found.push_back(label);
-    }
-    return found;
-  };
+  const auto labels = [this] { return labelsIn(scene); };
   hero->runAddAttrBuff(3, 5);
   std::this_thread::sleep_for(std::chrono::milliseconds(400));
   hero->runAddAttrBuff(4, 2);
@@ -514,13 +518,7 @@ TEST_F(FightTest, GainLabelsOfOneMomentWaitHalfASecondAfterTheFirst)
 TEST_F(FightTest, AGainLabelPrintsItsSignAndAnUnknownKindShowsNothing)
 {
   placeActors(50, 1, 1);
-  const auto labels = [this] {
-    std::vector<cocos2d::Label*> found;
-    for (cocos2d::Node* child : scene->getChildren()) {
-      if (auto* label = dynamic_cast<cocos2d::Label*>(child)) found.push_back(label);
-    }
-    return found;
-  };
+  const auto labels = [this] { return labelsIn(scene); };
   hero->runAddAttrBuff(0, 5);
   hero->runAddAttrBuff(8, 5);
   EXPECT_TRUE(labels().empty());
