@@ -138,12 +138,12 @@ bool EquipmentManager::needsSlot(GoodsData* goods) const
 
 bool EquipmentManager::hasBagSpaceFor(const cocos2d::Vector<GoodsData*>& list) const
 {
-  // The page count is read once for the whole list.
+  // The page count is read once for the whole list; every free slot can be taken, the last one too.
   const int free = getBagCapacity() - bagCount() + static_cast<int>(_wearEquipmentVec.size());
   int slots = 0;
   for (GoodsData* goods : list) {
     if (!goods || !needsSlot(goods)) continue;
-    if (slots + 1 >= free) return false;
+    if (slots >= free) return false;
     ++slots;
   }
   return true;

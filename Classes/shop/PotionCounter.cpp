@@ -13,8 +13,6 @@
 
 #include "cocos2d/base/Log.h"
 
-#include <algorithm>
-
 int PotionCounter::getPotionPrice(int goodsId)
 {
   for (const Potion& potion : kPotions) {
@@ -61,11 +59,9 @@ bool PotionCounter::wouldWork(GoodsData* potion)
     return !VornBuffManager::getInstance()->findBuff(buff) &&
            !EquipmentManager::getInstance()->hasSameTypeItem(dynamic_cast<ItemData*>(potion));
   }
-  if (type == kResetSkills) return true;
-  if (type == kResetRunes) {
-    const auto& runes = SkillManager::getInstance()->getRunes();
-    return std::any_of(runes.begin(), runes.end(), [](RunesData* rune) { return rune->getLevel() > 0; });
-  }
+  // The resets are sold whatever they find to reset: without raised runes the rune potion is paid
+  // for and refunds nothing (the player confirms it first).
+  if (type == kResetSkills || type == kResetRunes) return true;
   // Other types have no effect here: they are not sold.
   return false;
 }

@@ -5,6 +5,7 @@
 
 #include "hero/ZevuziDodOrazeru.h"
 
+#include "cocos2d/action/FiniteTimeAction.h"
 #include "cocos2d/label/Label.h"
 #include "cocos2d/spine/SkeletonAnimation.h"
 #include "cocos2d/testing/TestDriver.h"
@@ -458,6 +459,16 @@ TEST_F(FightTest, AMonsterBuffShowsItsEffectOnTheMonsterUntilItIsRemoved)
   EXPECT_EQ(holder()->getChildByName(std::to_string(kPoison)), nullptr);
 }
 
+// The labels among a node's children, in their order.
+std::vector<cocos2d::Label*> labelsIn(cocos2d::Node* parent)
+{
+  std::vector<cocos2d::Label*> found;
+  for (cocos2d::Node* child : parent->getChildren()) {
+    if (auto* label = dynamic_cast<cocos2d::Label*>(child)) found.push_back(label);
+  }
+  return found;
+}
+
 }  // namespace
 
 // Gain labels shown together rise one after the other on the game's clock: time that passes
@@ -465,13 +476,7 @@ TEST_F(FightTest, AMonsterBuffShowsItsEffectOnTheMonsterUntilItIsRemoved)
 TEST_F(FightTest, GainLabelsStaggerByFramesNotByTheWallClock)
 {
   placeActors(50, 1, 1);
-  const auto labels = [this] {
-    std::vector<cocos2d::Label*> found;
-    for (cocos2d::Node* child : scene->getChildren()) {
-      if (auto* label = dynamic_cast<cocos2d::Label*>(child)) found.push_back(label);
-    }
-    return found;
-  };
+  const auto labels = [this] { return labelsIn(scene); };
   hero->runAddAttrBuff(3, 5);
   std::this_thread::sleep_for(std::chrono::milliseconds(400));
   hero->runAddAttrBuff(4, 2);
@@ -506,6 +511,73 @@ TEST_F(FightTest, GainLabelsOfOneMomentWaitHalfASecondAfterTheFirst)
   step(4);  // 0.53 s
   EXPECT_GT(shown[1]->getPositionY(), startY);
   EXPECT_GT(shown[2]->getPositionY(), startY) << "the third waits no longer than the second";
+}
+
+// A gain label prints its sign and absolute amount ("+0" for none); a kind outside 1 to 7 shows
+// nothing and leaves the stagger's free time alone, so the next label still rises at once.
+TEST_F(FightTest, AGainLabelPrintsItsSignAndAnUnknownKindShowsNothing)
+{
+  placeActors(50, 1, 1);
+  const auto labels = [this] { return labelsIn(scene); };
+  hero->runAddAttrBuff(0, 5);
+  hero->runAddAttrBuff(8, 5);
+  EXPECT_TRUE(labels().empty());
+  hero->runAddAttrBuff(6, -7);
+  hero->runAddAttrBuff(7, 0);
+  const std::vector<cocos2d::Label*> shown = labels();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0]->getString(), "-7");
+  EXPECT_EQ(shown[1]->getString(), "+0");
+  const float startY = shown[0]->getPositionY();
+  step(6);
+  EXPECT_GT(shown[0]->getPositionY(), startY) << "the first real gain waits for nothing";
+}
+
+// A gain label rises 20 over 0.5 s, stays 1 s and fades in 0.35 s; gold and experience rise over
+// 0.35 s and fade while drifting 5 more; a delay hides the label first.
+TEST_F(FightTest, GainLabelsRiseForTheirKindsTime)
+{
+  placeActors(50, 1, 1);
+  const struct {
+    bool longRise;
+    float delay;
+    float duration;
+  } cases[] = {{true, 0.0f, 0.001f + 0.5f + 1.0f + 0.35f},
+               {false, 0.0f, 0.001f + 0.35f + 0.35f},
+               {true, 0.3f, 0.001f + 0.3f + 0.001f + 0.5f + 1.0f + 0.35f}};
+  for (const auto& c : cases) {
+    cocos2d::FiniteTimeAction* motion = hero->createAttrLabelAction(c.longRise, c.delay);
+    ASSERT_NE(motion, nullptr);
+    EXPECT_NEAR(motion->getDuration(), c.duration, 1e-4) << c.longRise << " " << c.delay;
+  }
+}
+
+// The tavern poses start once (no second sip timer), and the HUD counts the hero busy while it is
+// paused, fighting or dead.
+TEST_F(FightTest, TavernPosesStartOnceAndTheHeroIsBusyPausedFightingOrDead)
+{
+  placeActors(50, 1, 1);
+  spine::SkeletonAnimation* shown = hero->getCurrentSkeleton();
+  ASSERT_NE(shown, nullptr);
+  hero->drinkIdle();
+  EXPECT_EQ(hero->getAnimationState(), 9);
+  EXPECT_EQ(shown->getNumberOfRunningActions(), 1);
+  step(10);
+  ASSERT_NE(shown->getCurrent(9), nullptr) << "sit_idle";
+  const float sat = shown->getCurrent(9)->time;
+  ASSERT_GT(sat, 0.0f);
+  hero->drinkIdle();
+  EXPECT_EQ(shown->getNumberOfRunningActions(), 1) << "no second sip timer";
+  ASSERT_NE(shown->getCurrent(9), nullptr);
+  EXPECT_FLOAT_EQ(shown->getCurrent(9)->time, sat) << "the seated pose goes on";
+  hero->runDance();
+  EXPECT_EQ(hero->getAnimationState(), 13);
+  EXPECT_EQ(shown->getNumberOfRunningActions(), 0) << "dancing stops the sips";
+  for (int status = 0; status <= 9; ++status) {
+    hero->setStatus(status);
+    EXPECT_EQ(hero->isBusy(), status == 1 || status == 3 || status == 6) << status;
+  }
+  hero->setStatus(Hero::kReady);
 }
 
 TEST_F(FightTest, AiConditionsCompareAtTheirParams)

@@ -98,42 +98,42 @@ TEST_F(EquipPage, DraggingWearsAndTakesOffAsTheDropPlaceSays)
     bool wornBefore;
     bool hold;
     Target target;
-    bool bagFull;
+    int fill;  // swords beside it in a one-page bag; 0: two pages, nearly empty
     bool wornAfter;
   };
   const Case cases[] = {
-      {"bag sword onto the hero", kSword, false, false, Target::Panel, false, true},
-      {"bag helmet onto the hero", kHelmet, false, false, Target::Panel, false, true},
-      {"bag sword held, then slid sideways onto the hero", kSword, false, true, Target::Panel, false, true},
-      {"bag sword back onto the bag", kSword, false, false, Target::Bag, false, false},
-      {"bag sword onto empty screen", kSword, false, false, Target::Elsewhere, false, false},
-      {"worn sword onto the bag", kSword, true, false, Target::Bag, false, false},
-      {"worn sword onto the hero", kSword, true, false, Target::Panel, false, true},
-      {"worn sword onto a full bag", kSword, true, false, Target::Bag, true, true},
+      {"bag sword onto the hero", kSword, false, false, Target::Panel, 0, true},
+      {"bag helmet onto the hero", kHelmet, false, false, Target::Panel, 0, true},
+      {"bag sword held, then slid sideways onto the hero", kSword, false, true, Target::Panel, 0, true},
+      {"bag sword back onto the bag", kSword, false, false, Target::Bag, 0, false},
+      {"bag sword onto empty screen", kSword, false, false, Target::Elsewhere, 0, false},
+      {"worn sword onto the bag", kSword, true, false, Target::Bag, 0, false},
+      {"worn sword onto the hero", kSword, true, false, Target::Panel, 0, true},
+      {"worn sword onto a full bag", kSword, true, false, Target::Bag, 21, true},
+      {"worn sword onto a bag with its last slot free", kSword, true, false, Target::Bag, 20, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     for (GoodsData* goods : goodsModel()->getGoodsVec(1000)) ASSERT_TRUE(goodsModel()->removeGoods(goods));
-    game()->setBagPageCount(c.bagFull ? 1 : 2);
+    game()->setBagPageCount(c.fill > 0 ? 1 : 2);
     GoodsData* goods = add(c.goodsId);
     ASSERT_NE(goods, nullptr);
     if (c.wornBefore) {
       ASSERT_TRUE(goodsModel()->wearEquipment(dynamic_cast<EquipmentData*>(goods), 0));
       ASSERT_TRUE(goodsModel()->saveWornEquipment(1));
     }
-    // A full bag: 21 pieces with one worn leave a one-page bag no room to take it off.
-    if (c.bagFull) {
-      for (int i = 0; i < 20; ++i) add(kSword);
-    }
+    // 22 pieces with one worn fill a one-page bag's 21 slots: no room to take it off; with 21 its
+    // last slot takes it.
+    for (int i = 0; i < c.fill; ++i) add(kSword);
     open();
     const Vec2 from = pointOf(goods);
     const Vec2 to = c.target == Target::Panel ? page->getHeroPanel()->getPosition()
                     : c.target == Target::Bag ? page->getBagBox()->getPosition() + Vec2(0, -100)
                                               : Vec2(560, 1080);
-    if (c.bagFull) {
+    if (c.fill > 0) {
       Vector<GoodsData*> one;
       one.pushBack(goods);
-      ASSERT_FALSE(goodsModel()->hasBagSpaceFor(one));
+      ASSERT_EQ(goodsModel()->hasBagSpaceFor(one), c.fill < 21);
     }
     drag(from, to, c.hold);
     EXPECT_EQ(isWorn(goods), c.wornAfter);
@@ -149,7 +149,7 @@ TEST_F(EquipPage, DraggingWearsAndTakesOffAsTheDropPlaceSays)
         EXPECT_EQ(bagView(goods)->getPosition(), bagView(goods)->savedPosition) << "a refused drop goes back";
       }
     }
-    EXPECT_EQ(sceneShowsText(LocalString::getLocalString("905020")), c.bagFull);
+    EXPECT_EQ(sceneShowsText(LocalString::getLocalString("905020")), c.fill >= 21);
     page->removeFromParent();
     for (Node* child : scene->getChildren()) child->removeFromParent();
     driver.step(1);

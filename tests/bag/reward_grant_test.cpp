@@ -48,7 +48,7 @@ class RewardGrant : public BagTest {
   }
   static void fillBag()
   {
-    while (goodsModel()->hasBagSpace(1)) ASSERT_NE(add(kHelmet), nullptr);
+    while (!goodsModel()->isBagFull()) ASSERT_NE(add(kHelmet), nullptr);
   }
   // Granted, refused or not told (yet): the callback keeps writing to told.
   std::optional<bool> grant(const std::string& text, MultifunctionControlManager::MultifunctionRewardType type,

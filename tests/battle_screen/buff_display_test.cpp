@@ -140,6 +140,16 @@ TEST_F(BuffTipsTest, RowsStackFromTheTopWithSeparatorsBetweenThem)
   EXPECT_FLOAT_EQ(one->getPositionY(), e1 + e2 + 20 - e1 / 2 - 5);
   EXPECT_FLOAT_EQ(two->getPositionY(), e2 + 20 - e2 / 2 - 10);
   EXPECT_FLOAT_EQ(one->getPositionX(), 160);
+  // The panel hangs 200 below the window's top (no inset here), centred 320 wide.
+  const Size win = Director::getInstance()->getWinSize();
+  EXPECT_EQ(background->getParent()->getPosition(), Vec2(win.width / 2 - 160, win.height - 200));
+  EXPECT_EQ(background->getAnchorPoint(), Vec2(0, 1));
+  // Icons 90 from the panel's left edge at 0.8; the lines start 5 right of the icon's half width.
+  Sprite* icon = dynamic_cast<Sprite*>(one->getChildren().at(0));
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(icon->getPosition(), Vec2(-70, 0));
+  EXPECT_FLOAT_EQ(icon->getScale(), 0.8f);
+  EXPECT_FLOAT_EQ(one->getChildByTag(0)->getPositionX(), -70 + icon->getContentSize().width / 2 + 5);
   // Lines overlap by 6 and are centred on the row: the first sits above the second.
   auto* line0 = static_cast<Label*>(one->getChildByTag(0));
   auto* line1 = static_cast<Label*>(one->getChildByTag(1));

@@ -943,4 +943,54 @@ TEST_F(DungeonScene, ClosedFogOverGroundLeftOutIsNotDrawnAndTheFrameStaysTheSame
   EXPECT_LE(missing, leftOut);
   // Under a deep closed piece only what sits on its cells (an object, a light) may be drawn.
   EXPECT_LT(deepDrawn, deepLeftOut) << deepDrawn << " deep closed pieces drawn";
+
+// The dream run's shadow lies over every other child at the window's centre, looping "idle",
+// stretched to a tall phone's height or set to the tablet's own scale; the main descent has none.
+TEST_F(DungeonScene, TheDreamModeLaysItsShadowOverTheWholeScreen)
+{
+  EXPECT_EQ(layer->getChildByName(GameLayer::kDreamShadowName), nullptr) << "the main descent";
+  struct Case {
+    const char* what;
+    cocos2d::Size frame;
+    cocos2d::Size winSize;
+    float scaleX;
+    float scaleY;
+  };
+  const Case cases[] = {
+      {"a tall phone", cocos2d::Size(1125, 2436), cocos2d::Size(640, 1386), 1.0f, 1386.0f / 1136.0f},
+      {"a tablet", cocos2d::Size(768, 1024), cocos2d::Size(640, 1136), 1.2f, 0.9014084f},
+  };
+  cocos2d::GLView* view = driver.getView();
+  GameController* game = GameController::getInstance();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    view->setFrameSize(c.frame.width, c.frame.height);
+    view->setDesignResolutionSize(640, 1136, c.winSize.height > 1136 ? cocos2d::ResolutionPolicy::FIXED_WIDTH : cocos2d::ResolutionPolicy::EXACT_FIT);
+    ASSERT_FLOAT_EQ(cocos2d::Director::getInstance()->getWinSize().height, c.winSize.height);
+    GameLogic::getInstance()->clearFloorObjects();
+    GameLogic::getInstance()->removeHero();
+    game->setChooseVornMode(2);
+    driver.runWithScene(GameLayer::createScene());
+    driver.step();
+    GameLayer* dream = GameLayer::getInstance();
+    ASSERT_NE(dream, nullptr);
+    auto* shadow = dynamic_cast<spine::SkeletonAnimation*>(dream->getChildByName(GameLayer::kDreamShadowName));
+    ASSERT_NE(shadow, nullptr);
+    EXPECT_EQ(shadow->getLocalZOrder(), 1000);
+    for (cocos2d::Node* child : dream->getChildren()) {
+      EXPECT_LE(child->getLocalZOrder(), shadow->getLocalZOrder()) << child->getName();
+    }
+    EXPECT_EQ(shadow->getPosition(), Vec2(c.winSize.width / 2, c.winSize.height / 2));
+    EXPECT_FLOAT_EQ(shadow->getScaleX(), c.scaleX);
+    EXPECT_FLOAT_EQ(shadow->getScaleY(), c.scaleY);
+    ASSERT_NE(shadow->getCurrent(0), nullptr);
+    EXPECT_EQ(shadow->getCurrent(0)->animation->name, "idle");
+    EXPECT_TRUE(shadow->getCurrent(0)->loop);
+    EXPECT_EQ(dream->getChildByName("NotesTaskVorn"), nullptr);
+    std::filesystem::create_directories(VORN_TEST_OUTPUT);
+    EXPECT_TRUE(driver.saveFrame(std::string(VORN_TEST_OUTPUT) + "/dungeon_dream_shadow_" + std::to_string(int(c.frame.width)) + ".png"));
+  }
+  view->setFrameSize(640, 1136);
+  view->setDesignResolutionSize(640, 1136, cocos2d::ResolutionPolicy::EXACT_FIT);
+  game->setChooseVornMode(1);
 }

@@ -73,7 +73,7 @@ class FloorObjectsTest : public statetest::SaveTest {
   }
   static void fillBag()
   {
-    while (bag()->hasBagSpace(1)) {
+    while (!bag()->isBagFull()) {
       ASSERT_TRUE(bag()->addGoods(1, bag()->createGoodsData(1, 10001, true, false), true));
     }
   }

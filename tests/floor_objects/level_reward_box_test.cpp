@@ -88,7 +88,7 @@ class LevelRewardBox : public itemstest::ItemsTest {
   void tapBox() { driver.tap(kInside); }
   void fillBag()
   {
-    while (manager()->hasBagSpace(1)) ASSERT_TRUE(add(10001));
+    while (!manager()->isBagFull()) ASSERT_TRUE(add(10001));
   }
 
   static constexpr Vec2 kCorner{320, 568};

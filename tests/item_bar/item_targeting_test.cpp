@@ -6,6 +6,7 @@
 #include "dungeon/runtime/ItemBarHero.h"
 #include "dungeon/dialogs/ItemSkillUsageLayer.h"
 #include "dungeon/model/MapData.h"
+#include "ui/SoundController.h"
 
 #include "cocos2d/spine/AnimationState.h"
 #include "cocos2d/spine/SkeletonAnimation.h"
@@ -191,8 +192,12 @@ TEST_F(ItemTargeting, CancellingTheWallBreakerKeepsTheItemAndStartsNoCoolDown)
   HighlightGridLayer* grid = aiming()->getHighlightGrid();
   grid->retain();
   cocos2d::Node* button = aiming()->getCancelMenu()->getChildren().at(0);
+  std::vector<int> sounds;
+  SoundController::setRequestListener([&sounds](int sound) { sounds.push_back(sound); });
   driver.tap(button->getParent()->convertToWorldSpace(button->getPosition() + Vec2(0, 20)));
   driver.step();
+  SoundController::setRequestListener(nullptr);
+  EXPECT_EQ(sounds, std::vector<int>{140}) << "the cancel's own sound";
   EXPECT_EQ(aiming(), nullptr);
   EXPECT_EQ(grid->getParent(), nullptr);
   grid->release();

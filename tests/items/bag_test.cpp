@@ -60,7 +60,9 @@ TEST_F(Bag, AFullBagRefusesNewGoodsButStacksOwnedItems)
   game()->setBagPageCount(1);
   ASSERT_TRUE(add(90001, 3));
   fillWithEquipment(19);
-  EXPECT_FALSE(manager()->hasBagSpace(1));
+  EXPECT_FALSE(manager()->hasBagSpace(1)) << "a count query keeps the last slot free";
+  EXPECT_TRUE(add(10001)) << "a goods added takes the last free slot";
+  EXPECT_TRUE(manager()->isBagFull());
   EXPECT_FALSE(add(10001)) << "equipment never stacks";
   EXPECT_FALSE(add(90002)) << "a new item needs a slot";
   EXPECT_FALSE(add(90001, 1, true)) << "the other gold-point mark is another stack";
@@ -68,6 +70,40 @@ TEST_F(Bag, AFullBagRefusesNewGoodsButStacksOwnedItems)
   EXPECT_EQ(manager()->getItemCount(90001), 8);
   EXPECT_EQ(queryInt("select have_num from item_base2 where goods_id = 90001"), 8);
   EXPECT_TRUE(manager()->addGoods(1, nullptr, true) == false);
+}
+
+// A list fits while each goods that needs a slot finds one free, the last free slot included; goods
+// of the list do not stack onto each other.
+TEST_F(Bag, AListFitsIntoEveryFreeSlotUpToTheLast)
+{
+  game()->setBagPageCount(1);
+  ASSERT_TRUE(add(90001, 3));
+  fillWithEquipment(18);  // two slots free
+  const auto listOf = [](std::initializer_list<int> ids) {
+    cocos2d::Vector<GoodsData*> list;
+    for (int id : ids) list.pushBack(manager()->createGoodsData(1, id, true, false));
+    return list;
+  };
+  struct Case {
+    const char* what;
+    std::initializer_list<int> ids;
+    bool fits;
+  };
+  const Case cases[] = {
+      {"two pieces into two free slots", {10001, 10001}, true},
+      {"three pieces into two", {10001, 10001, 10001}, false},
+      {"an owned item stacks and needs none", {10001, 90001, 10001}, true},
+      {"two new items of one id need two", {90002, 90002, 10001}, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(manager()->hasBagSpaceFor(listOf(c.ids)), c.fits) << c.what;
+  }
+  fillWithEquipment(1);
+  EXPECT_TRUE(manager()->hasBagSpaceFor(listOf({10001}))) << "the last free slot";
+  EXPECT_TRUE(manager()->hasBagSpaceFor(listOf({90001}))) << "a stack onto an owned item";
+  fillWithEquipment(1);
+  EXPECT_FALSE(manager()->hasBagSpaceFor(listOf({10001})));
+  EXPECT_TRUE(manager()->hasBagSpaceFor(listOf({90001})));
 }
 
 TEST_F(Bag, WarehouseRoomIsPagesOfTenAndStacksByGoodsId)
@@ -159,16 +195,16 @@ TEST_F(Bag, ItemsStackByIdAndMarkWhileEquipmentAndCodexPagesStandAlone)
 TEST_F(Bag, AListGoesInWholeOrNotAtAll)
 {
   game()->setBagPageCount(1);
-  fillWithEquipment(18);
+  fillWithEquipment(19);  // two slots free
   cocos2d::Vector<GoodsData*> list;
   for (int id : {10001, 90002, 10001}) list.pushBack(goodsOf(id));
   EXPECT_FALSE(manager()->addGoodsList(1, list, true));
-  EXPECT_EQ(bagSize(), 18);
-  EXPECT_EQ(queryInt("select count(*) from equip_base2"), 18);
+  EXPECT_EQ(bagSize(), 19);
+  EXPECT_EQ(queryInt("select count(*) from equip_base2"), 19);
   list.popBack();
   EXPECT_TRUE(manager()->addGoodsList(1, list, true));
-  EXPECT_EQ(bagSize(), 20);
-  EXPECT_EQ(queryInt("select count(*) from equip_base2"), 19);
+  EXPECT_EQ(bagSize(), 21);
+  EXPECT_EQ(queryInt("select count(*) from equip_base2"), 20);
   EXPECT_EQ(queryInt("select count(*) from item_base2"), 1);
 }
 

@@ -22,6 +22,8 @@
 #include "ui/LocalString.h"
 #include "ui/TipsLayer.h"
 
+#include "cocos2d/label/Label.h"
+#include "cocos2d/scene/LayerColor.h"
 #include "cocos2d/spine/SkeletonAnimation.h"
 
 #include <algorithm>
@@ -657,6 +659,26 @@ TEST_F(CardScreens, CardPopupListsTheAttributeLinesTwentyFivePointsApartBelowThe
   ASSERT_NE(cell, nullptr);
   ASSERT_GE(rows.size(), 2u) << "card 85002 has at least two attribute lines";
   EXPECT_FLOAT_EQ(cell->getScale(), 0.785f);
+  // Title 65 below the banner's top, the card 32 under it, OK at 105 and the hint at 52.
+  const Size bannerSize = banner->getContentSize();
+  std::vector<Label*> labels;
+  for (Node* child : banner->getChildren()) {
+    if (auto* label = dynamic_cast<Label*>(child)) labels.push_back(label);
+  }
+  ASSERT_EQ(labels.size(), 2u) << "the title and the hint";
+  EXPECT_EQ(labels[0]->getPosition(), Vec2(bannerSize.width / 2, bannerSize.height - 65));
+  EXPECT_FLOAT_EQ(labels[0]->getScale(), 0.8f);
+  EXPECT_FLOAT_EQ(cell->getPositionY(), labels[0]->getPositionY() - 32 - cell->getContentSize().height * 0.785f / 2);
+  EXPECT_FLOAT_EQ(cell->getPositionX(), bannerSize.width / 2);
+  EXPECT_EQ(labels[1]->getPosition(), Vec2(bannerSize.width / 2, 52));
+  EXPECT_FLOAT_EQ(labels[1]->getScale(), 0.6f);
+  EXPECT_EQ(labels[1]->getColor(), Color3B(154, 128, 70));
+  Node* okMenu = findNode(popup, "okMenu");
+  ASSERT_NE(okMenu, nullptr);
+  EXPECT_EQ(okMenu->getPosition(), Vec2(bannerSize.width / 2, 105));
+  auto* backdrop = dynamic_cast<LayerColor*>(popup->getChildren().at(0));
+  ASSERT_NE(backdrop, nullptr) << "the dimmed backdrop comes first";
+  EXPECT_EQ(backdrop->getOpacity(), 150);
   const float cellBottom = cell->getPositionY() - cell->getContentSize().height * 0.785f / 2;
   for (size_t i = 0; i < rows.size(); ++i) {
     SCOPED_TRACE(i);

@@ -476,8 +476,8 @@ TEST_F(PurchaseScreenTest, RewardsAreCreditedAtOnceAndShownOneAfterAnother)
 TEST_F(PurchaseScreenTest, AFullBagOffersCleaningUpOrDiscardingTheGoods)
 {
   RedeemManageLayer* queue = RedeemManageLayer::getInstance();
-  // Two pages of 21: a bag of 41 has no room for one more.
-  for (int i = 0; i < 2 * 21 - 1; ++i) add(shoptest::kSword);
+  // Two pages of 21: a full bag of 42 has no room for one more.
+  for (int i = 0; i < 2 * 21; ++i) add(shoptest::kSword);
   int opened = 0;
   std::function<void()> closeBag;
   queue->setBagOpener([&](std::function<void()> onClosed) {

@@ -286,7 +286,7 @@ TEST_F(Tasks, ClaimingClosesTheTaskWithItsGrantedRewardAndOffersTheNext)
 
 TEST_F(Tasks, AClaimWithAFullBagStaysOpenUntilTheRewardIsGranted)
 {
-  while (goodsModel()->hasBagSpace(1)) ASSERT_NE(add(bagtest::kHelmet), nullptr);
+  while (!goodsModel()->isBagFull()) ASSERT_NE(add(bagtest::kHelmet), nullptr);
   DataController::setNetWorkTime(utc(2026, 12, 22, 10, 0, 0));
   tasks()->dailyTaskResetTime = std::to_string(utc(2026, 12, 22, 9, 0, 0));
   tasks()->dailyTasks = "2001;3;0";

@@ -271,26 +271,25 @@ TEST_F(ShopScreenTest, MultiSellSellsTheSelectedBagGoodsTogether)
   EXPECT_EQ(shop->getMultiSellState(), 0);
 }
 
-TEST_F(ShopScreenTest, APotionThatWouldDoNothingCannotBeDrunk)
+TEST_F(ShopScreenTest, TheRunePotionIsPaidForWithoutRaisedRunesAndABuffPotionOnlyOnce)
 {
   setBalances(0, 1000, 0, 0);
   CampShopLayer* shop = CampShopLayer::create(CampShopLayer::kPotionCounter);
   show(shop);
   ASSERT_EQ(shop->getPotionViews().size(), 5u);
-  // The rune potion on a hero without raised runes: not sold, nothing charged.
+  // The rune potion on a hero without raised runes: drunk and charged, nothing refunded, no dialog.
+  for (RunesData* rune : SkillManager::getInstance()->getRunes()) ASSERT_EQ(rune->getLevel(), 0);
+  const int runesScore = GameController::getInstance()->getRunesScore(GameController::getInstance()->getChooseVornMode());
   GoodsView* runes = shop->getPotionViews().at(1);
   driver.tap(worldOf(runes));
   driver.step(2);
-  EXPECT_FALSE(shop->getDrinkButton()->isEnabled());
+  EXPECT_TRUE(shop->getDrinkButton()->isEnabled());
   shop->handleDrink();
-  EXPECT_EQ(storedDiamonds(), 1000);
-  // It says why; the player closes the message.
-  std::vector<Node*> tips;
+  EXPECT_EQ(storedDiamonds(), 1000 - 300);
+  EXPECT_EQ(GameController::getInstance()->getRunesScore(GameController::getInstance()->getChooseVornMode()), runesScore);
   for (Node* child : scene->getChildren()) {
-    if (dynamic_cast<TipsLayer*>(child)) tips.push_back(child);
+    EXPECT_EQ(dynamic_cast<TipsLayer*>(child), nullptr) << "no reward dialog for nothing refunded";
   }
-  EXPECT_EQ(tips.size(), 1u);
-  for (Node* tip : tips) tip->removeFromParent();
   driver.step(1);
   // A buff potion with exactly its price: drunk, and then it would do nothing more.
   setBalances(0, 100, 0, 0);

@@ -74,7 +74,7 @@ TEST_F(ShopTradeTest, APurchasePaysItsCurrencyAndFillsTheBagOrChangesNothing)
 TEST_F(ShopTradeTest, AFullBagOrALockedOrSoldOutGoodsIsNotPaidFor)
 {
   setBalances(1000, 0, 0, 0);
-  while (bag()->hasBagSpace(1)) ASSERT_NE(add(kSword), nullptr);
+  while (!bag()->isBagFull()) ASSERT_NE(add(kSword), nullptr);
   GoodsData* sword = stockGoods(kSword, 1, 10);
   EXPECT_EQ(ShopTrade::buy(sword, 1, ShopTrade::ghostOffer(sword), 1, {}), TradeResult::BagFull);
   GoodsData* soldOut = stockGoods(kPotion, 0, 10);

@@ -79,8 +79,8 @@ TEST_F(Analysis, NothingChangesWhenABalanceIsShortOrThePoolGivesNothing)
 TEST_F(Analysis, AFullBagRefusesBeforeAnythingIsTaken)
 {
   GoodsData* piece = add(kBlade);
-  for (int i = 0; i < 500 && bag()->hasBagSpace(1); ++i) add(kDagger);
-  ASSERT_FALSE(bag()->hasBagSpace(1));
+  for (int i = 0; i < 500 && !bag()->isBagFull(); ++i) add(kDagger);
+  ASSERT_TRUE(bag()->isBagFull());
   setSmithy(1, 99, 99, 0, 0);
   const int rows = storedEquipment();
   EXPECT_EQ(EquipAnalysis::analyse(piece, repair(), 1, drawing(kSword)).outcome, EquipAnalysis::Outcome::BagFull);

@@ -23,6 +23,7 @@
 #include "dungeon/views/MapLayer.h"
 #include "dungeon/model/MapManager.h"
 #include "dungeon/views/WarShadowLayer.h"
+#include "net/ScreenKind.h"
 #include "dungeon/runtime/WeatherSystemManager.h"
 #include "state/GameController.h"
 #include "ui/LocalString.h"
@@ -138,6 +139,7 @@ bool GameLayer::myInit()
     _notesPanel->setPosition(origin + Vec2(kNotesPanelLeft, visible.height - kNotesPanelTop));
     addChild(_notesPanel, kNotesZ);
   }
+  if (mode == kDreamMode) initDreamShadow();
   WeatherSystemManager::getInstance()->start();
   if (Hero* hero = GameLogic::getInstance()->getHero()) {
     hero->enterFloor(false);
@@ -148,6 +150,28 @@ bool GameLayer::myInit()
     if (_uiLayer) _uiLayer->translateEnd();
   }, 0.0f, "tapGuide");
   return true;
+}
+
+Node* GameLayer::initDreamShadow()
+{
+  auto* shadow = spine::SkeletonAnimation::createWithFile("fx_dreamvorn_shadow.json", "fx_dreamvorn_shadow.atlas", 1.0f);
+  if (!shadow) {
+    log("dungeon: the dream shadow skeleton is missing");
+    return nullptr;
+  }
+  shadow->setName(kDreamShadowName);
+  shadow->setAnimation(0, "idle", true);
+  const Size win = Director::getInstance()->getWinSize();
+  const bool iPad = isIPadScreen();
+  // Drawn for a screen 1136 points high.
+  if (!iPad) shadow->setScaleY(win.height / 1136.0f);
+  shadow->setPosition(Vec2(win.width / 2, win.height / 2));
+  addChild(shadow, kDreamShadowZ);
+  if (iPad) {
+    shadow->setScaleX(1.2f);
+    shadow->setScaleY(0.9014084f);
+  }
+  return shadow;
 }
 
 MapLayer* GameLayer::showFloor(MapData* data)

@@ -70,6 +70,9 @@ class GameLayer : public BaseLayer, public SceneSwitchHost, public GameUiInterfa
   static GameLayer* getInstance() { return s_instance; }
   // Modes 1, 3, 4 and 5 have the mission notes panel; the dream mode and any other go without.
   static bool showsNotesPanel(int mode) { return mode == 1 || mode == 3 || mode == 4 || mode == 5; }
+  static constexpr int kDreamMode = 2;
+  static constexpr int kDreamShadowZ = 1000;
+  static constexpr const char* kDreamShadowName = "DreamShadow";
   ~GameLayer() override;
 
   bool myInit();
@@ -131,6 +134,10 @@ class GameLayer : public BaseLayer, public SceneSwitchHost, public GameUiInterfa
   void removeViewReduce() override;
   void startReversedControls() override;
   void heroSteppedBack(const cocos2d::Vec2& cell) override;
+
+  // The dream mode's shadow over the whole screen, looping "idle" at the window's centre; null
+  // without its skeleton.
+  cocos2d::Node* initDreamShadow();
 
   // --- Leaving a floor ---
   void setUpExitNode();
