@@ -943,6 +943,7 @@ TEST_F(DungeonScene, ClosedFogOverGroundLeftOutIsNotDrawnAndTheFrameStaysTheSame
   EXPECT_LE(missing, leftOut);
   // Under a deep closed piece only what sits on its cells (an object, a light) may be drawn.
   EXPECT_LT(deepDrawn, deepLeftOut) << deepDrawn << " deep closed pieces drawn";
+}
 
 // The dream run's shadow lies over every other child at the window's centre, looping "idle",
 // stretched to a tall phone's height or set to the tablet's own scale; the main descent has none.
