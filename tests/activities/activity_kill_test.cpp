@@ -17,38 +17,13 @@ using ActivityKill = ActivityTest;
 std::string stored(const std::string& sql) { return savesafety::queryValue(sql); }
 int storedInt(const std::string& sql) { return std::atoi(stored(sql).c_str()); }
 
-// Runs the body killed at each of its writes in turn; counts the runs that left the change out
-// and those that left it whole (check answers which).
-void killAtEachWrite(const std::function<void()>& body, const std::function<bool()>& check)
-{
-  savesafety::installWriteCounter();
-  const auto restore = savesafety::keepSave();
-  int absent = 0;
-  int whole = 0;
-  for (long write = 1;; ++write) {
-    SCOPED_TRACE("killed at write " + std::to_string(write));
-    restore();
-    const bool killed = savesafety::runKilledAtWrite(write, body);
-    DBUtil::closeAll();
-    ASSERT_EQ(DBUtil::setUpDB(DataController::getSavePath()), DBUtil::OK);
-    EXPECT_EQ(stored("pragma integrity_check"), "ok");
-    (check() ? whole : absent) += 1;
-    if (!killed) break;
-  }
-  EXPECT_GT(absent, 0);
-  EXPECT_GT(whole, 0);
-  restore();
-  DBUtil::closeAll();
-  ASSERT_EQ(DBUtil::setUpDB(DataController::getSavePath()), DBUtil::OK);
-}
-
 TEST_F(ActivityKill, AReissueKeepsItsFeeAndItsRewardsTogether)
 {
   game()->setGems(50);
   ASSERT_TRUE(MultifunctionControlManager::getInstance()->ensureDueTable());
   const int gold = storedInt("select _gold from table_GameController where _id = 1");
   const std::string source = SignInClaim::sourceOf(12, 0);
-  killAtEachWrite(
+  savesafety::killAtEachWrite(
       [&source] { SignInClaim::grantConfirmed(source, "93001,100", 20, nullptr); },
       [&] {
         const int gems = storedInt("select _gems from table_root_table");
@@ -71,7 +46,7 @@ TEST_F(ActivityKill, ACollectedTaskKeepsItsMarkAndItsRewardTogether)
   manager()->setActivities({activity(1, kFireworks, 1'700'000'000, 1'800'000'000)}, 1'700'000'100);
   ASSERT_TRUE(taskOf("501")->addProgress(2));
   const int gold = storedInt("select _gold from table_GameController where _id = 1");
-  killAtEachWrite([this] { manager()->receiveTaskRewards(taskOf("501"), nullptr); },
+  savesafety::killAtEachWrite([this] { manager()->receiveTaskRewards(taskOf("501"), nullptr); },
                   [&] {
                     const bool marked = storedTask("501", "activity_is_receive") == "1";
                     EXPECT_EQ(storedRows("501"), 1);

@@ -12,6 +12,7 @@
 #include "bag/BagSettingLayer.h"
 #include "bag/HeroPanel.h"
 #include "ui/GuideHooks.h"
+#include "../support/GuideSteps.h"
 #include "ui/SafeFormat.h"
 
 using namespace bagtest;
@@ -355,6 +356,7 @@ class BagGuides : public BagGrid {
   void SetUp() override
   {
     BagGrid::SetUp();
+    test_support::markGuideStepsShown(false);
     GuideHooks::setNoviceGuide([this](int id, const Vec2& point) { shown.push_back({id, point}); });
   }
   void TearDown() override { GuideHooks::setNoviceGuide(nullptr); }

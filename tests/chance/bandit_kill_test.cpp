@@ -16,37 +16,12 @@ using BanditKill = ChanceTest;
 
 int stored(const std::string& sql) { return std::atoi(savesafety::queryValue(sql).c_str()); }
 
-// Runs the body killed at each of its writes in turn; check answers (and tests) whether the save
-// holds the change whole, after a reopening. Both outcomes must occur.
-void killAtEachWrite(const std::function<void()>& body, const std::function<bool()>& check)
-{
-  savesafety::installWriteCounter();
-  const auto restore = savesafety::keepSave();
-  int absent = 0;
-  int whole = 0;
-  for (long write = 1;; ++write) {
-    SCOPED_TRACE("killed at write " + std::to_string(write));
-    restore();
-    const bool killed = savesafety::runKilledAtWrite(write, body);
-    DBUtil::closeAll();
-    ASSERT_EQ(DBUtil::setUpDB(DataController::getSavePath()), DBUtil::OK);
-    EXPECT_EQ(savesafety::queryValue("pragma integrity_check"), "ok");
-    (check() ? whole : absent) += 1;
-    if (!killed) break;
-  }
-  EXPECT_GT(absent, 0);
-  EXPECT_GT(whole, 0);
-  restore();
-  DBUtil::closeAll();
-  ASSERT_EQ(DBUtil::setUpDB(DataController::getSavePath()), DBUtil::OK);
-}
-
 TEST_F(BanditKill, APaidPullIsSavedWholeOrNotAtAll)
 {
   game()->addSlotMachine(1, 7 - game()->getSlotMachine(1));
   setBalances(0, 0, 0, 0);
   ASSERT_TRUE(bandit()->save());
-  killAtEachWrite(
+  savesafety::killAtEachWrite(
       [] {
         RandomSource::getInstance()->seed(21);
         const auto spend = GameController::getInstance()->grantSql(GameController::GrantKind::SlotMachine, -5);
@@ -75,7 +50,7 @@ TEST_F(BanditKill, ADrawnCherubAndItsGoodsAreSavedTogether)
   CherubDataManager::resetInstance();
   (void)CherubDataManager::getInstance()->dropTables();
   ASSERT_TRUE(CherubDataManager::getInstance()->saveToDb());
-  killAtEachWrite(
+  savesafety::killAtEachWrite(
       [] {
         CherubDataManager::resetInstance();
         (void)CherubDataManager::getInstance()->loadFromDb();

@@ -326,7 +326,7 @@ TEST_F(ChanceScreen, TheJackpotOpensTheShopWhosePurchaseTakesTheCoinsWithTheGood
   // A full bag given up on costs nothing.
   game()->setBagPageCount(1);
   std::vector<GoodsData*> filler;
-  while (bag()->hasBagSpace(1)) filler.push_back(add(shoptest::kSword));
+  while (!bag()->isBagFull()) filler.push_back(add(shoptest::kSword));
   popup->purchase();
   driver.step(1);
   press("CancelButton");

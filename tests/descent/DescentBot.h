@@ -28,6 +28,8 @@
 #include "cocos2d.h"
 #include "cocos2d/testing/TestDriver.h"
 
+#include "story/DramaContentLayer.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -246,6 +248,15 @@ class DescentBot {
   // (down with the free card, then the reward note closed).
   bool handleLaterInteractions()
   {
+    // A story paper picked up on the floor: read, then closed by a tap beside its text.
+    for (cocos2d::Node* child : cocos2d::Director::getInstance()->getRunningScene()->getChildren()) {
+      if (dynamic_cast<DramaContentLayer*>(child)) {
+        _driver.step(30);
+        _driver.tap(cocos2d::Vec2(20, 20));
+        _driver.step(2);
+        return true;
+      }
+    }
     if (_driver.findNode("ReviveShopOffer")) {
       // Coupons cannot pay: the offer is refused first (it covers the revive dialog's buttons).
       if (!tapDialogButton("ReviveShopOffer", "CancelButton")) return false;

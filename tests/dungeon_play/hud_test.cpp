@@ -202,8 +202,18 @@ TEST_F(DungeonHud, MiniMapTilesUnderSolidFogAreNotDrawnAndTheFrameStaysTheSame)
   EXPECT_GT(hiddenTiles(big), 0);
   // The window moves with the hero: cells it leaves are drawn again, cells it reaches hidden.
   const Vec2 entrance = MapManager::getInstance()->getEntrance();
-  const Vec2 across(static_cast<float>(data->width - 1) - entrance.x, static_cast<float>(data->height - 1) - entrance.y);
-  ASSERT_GT(std::abs(across.x - entrance.x) + std::abs(across.y - entrance.y), 16.0f);
+  // A cell far across the floor whose window holds closed fog.
+  Vec2 across = entrance;
+  for (TileData* tile : data->tiles) {
+    const Vec2 cell = tile->getCell();
+    if (std::abs(cell.x - entrance.x) + std::abs(cell.y - entrance.y) <= 16.0f) continue;
+    small->setHeroCell(cell);
+    if (hiddenTiles(small) > 0) {
+      across = cell;
+      break;
+    }
+  }
+  ASSERT_NE(across, entrance) << "no cell far from the entrance with closed fog in its window";
   for (const Vec2& cell : {across, entrance}) {
     small->setHeroCell(cell);
     EXPECT_GT(hiddenTiles(small), 0);

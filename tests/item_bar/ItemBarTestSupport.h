@@ -2,6 +2,7 @@
 // hero tables wired together, a dungeon hero whose mana the skills read, and its item bar.
 #pragma once
 
+#include "../support/GuideSteps.h"
 #include "actors/Hero.h"
 #include "app/GameWiring.h"
 #include "battle/BattleRules.h"
@@ -73,6 +74,7 @@ class ItemBarTest : public ::testing::Test {
     game->setCurrentFloor(startFloor());
     game->setBagPageCount(2);
     GameWiring::install();
+    test_support::markGuideStepsShown();
     VornBuffManager::getInstance()->resetForTests();
     heroes()->nowLevel = 1;
     ASSERT_TRUE(goods()->createTables());

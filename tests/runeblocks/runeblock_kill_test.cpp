@@ -12,31 +12,6 @@ namespace {
 
 using RuneKill = RuneTest;
 
-// Runs the body killed at each of its writes in turn; counts the runs that left the change out and
-// those that left it whole (check answers which, after a relaunch of the managers).
-void killAtEachWrite(const std::function<void()>& body, const std::function<bool()>& check)
-{
-  savesafety::installWriteCounter();
-  const auto restore = savesafety::keepSave();
-  int absent = 0;
-  int whole = 0;
-  for (long write = 1;; ++write) {
-    SCOPED_TRACE("killed at write " + std::to_string(write));
-    restore();
-    const bool killed = savesafety::runKilledAtWrite(write, body);
-    DBUtil::closeAll();
-    ASSERT_EQ(DBUtil::setUpDB(DataController::getSavePath()), DBUtil::OK);
-    EXPECT_EQ(savesafety::queryValue("pragma integrity_check"), "ok");
-    (check() ? whole : absent) += 1;
-    if (!killed) break;
-  }
-  EXPECT_GT(absent, 0);
-  EXPECT_GT(whole, 0);
-  restore();
-  DBUtil::closeAll();
-  ASSERT_EQ(DBUtil::setUpDB(DataController::getSavePath()), DBUtil::OK);
-}
-
 int stored(const std::string& sql) { return std::atoi(savesafety::queryValue(sql).c_str()); }
 
 TEST_F(RuneKill, ASynthesisIsPaidAndMadeWholeOrNotAtAll)
@@ -47,7 +22,7 @@ TEST_F(RuneKill, ASynthesisIsPaidAndMadeWholeOrNotAtAll)
   setBalances(0, 50, 0, 0);
   const std::vector<TetrisData*> three = {block(5), block(kSingle), block(kSingle)};
   const int counter = game()->getMaxHaveIdFromDb();
-  killAtEachWrite(
+  savesafety::killAtEachWrite(
       [&three] {
         RandomSource::getInstance()->seed(11);
         (void)TetrisManager::getInstance()->compoundTetris(three);
@@ -75,7 +50,7 @@ TEST_F(RuneKill, ALaidBlockAndItsBoardAreWrittenTogether)
 {
   TetrisData* square = block(kSquare, {2});
   const int haveId = square->haveId;
-  killAtEachWrite([square] { (void)DrawingManager::getInstance()->placeTetris(square, 2, 2); },
+  savesafety::killAtEachWrite([square] { (void)DrawingManager::getInstance()->placeTetris(square, 2, 2); },
                   [haveId] {
                     const int on = stored("select tetris_equip_drawing_id from tetris_table where tetris_hava_id = " +
                                           std::to_string(haveId));

@@ -163,6 +163,29 @@ bool runKilledAtWrite(long n, const std::function<void()>& body)
   return false;
 }
 
+void killAtEachWrite(const std::function<void()>& body, const std::function<bool()>& check)
+{
+  installWriteCounter();
+  const auto restore = keepSave();
+  int absent = 0;
+  int whole = 0;
+  for (long write = 1;; ++write) {
+    SCOPED_TRACE("killed at write " + std::to_string(write));
+    restore();
+    const bool killed = runKilledAtWrite(write, body);
+    DBUtil::closeAll();
+    ASSERT_EQ(DBUtil::setUpDB(DataController::getSavePath()), DBUtil::OK);
+    EXPECT_EQ(queryValue("pragma integrity_check"), "ok");
+    (check() ? whole : absent) += 1;
+    if (!killed) break;
+  }
+  EXPECT_GT(absent, 0);
+  EXPECT_GT(whole, 0);
+  restore();
+  DBUtil::closeAll();
+  ASSERT_EQ(DBUtil::setUpDB(DataController::getSavePath()), DBUtil::OK);
+}
+
 bool runLaunch()
 {
   if (!SaveAtLaunch::setUp()) {

@@ -53,6 +53,10 @@ long syncCount();
 // any other end.
 bool runKilledAtWrite(long n, const std::function<void()>& body);
 
+// Runs body killed at each of its writes in turn, reopening the save with its key after each;
+// check answers whether the save holds the change whole. Both outcomes must occur.
+void killAtEachWrite(const std::function<void()>& body, const std::function<bool()>& check);
+
 // The save work of one launch in the game's order: the keying step before any other access, the
 // old-save migration's version read, the root table, the loading screen's first-game tables and
 // the upgrade. False when the keying step found the save unreadable.

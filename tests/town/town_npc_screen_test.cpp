@@ -119,7 +119,7 @@ TEST_P(TownNpcScreens, TheMissionBuildingShowsItsNpcsAndOpensItsBoardsMachinesAn
     EXPECT_EQ(boards, opened) << move.x << ", " << move.y;
   }
 
-  // The capsule machine: a tip while pets are locked, the machine (not built yet) once they open.
+  // The capsule machine: a tip while pets are locked, the machine once they open; the wheel spot opens the spinner.
   const Vec2 gacha = boxCentre(mission->getSkeleton(), "bound_06") + mission->getPosition();
   GameController::getInstance()->setUnlockPet(false);
   sounds.clear();
@@ -130,15 +130,14 @@ TEST_P(TownNpcScreens, TheMissionBuildingShowsItsNpcsAndOpensItsBoardsMachinesAn
   EXPECT_TRUE(showsText(scene, LocalString::getLocalString("5192223")));
   road.expectCleanScreen("locked capsule machine tip");
   GameController::getInstance()->setUnlockPet(true);
-  {
-    test_support::LogCapture log;
-    sounds.clear();
-    EXPECT_EQ(mission->tapBuildingAt(gacha), "bound_06");
-    EXPECT_TRUE(log.contains("capsule gacha is not available yet"));
-    EXPECT_EQ(mission->tapBuildingAt(boxCentre(mission->getSkeleton(), "bound_05") + mission->getPosition()), "bound_05");
-    EXPECT_TRUE(log.contains("bingo spinner is not available yet"));
-    EXPECT_EQ(sounds, (std::vector<int>{140, 140}));
-  }
+  sounds.clear();
+  EXPECT_EQ(mission->tapBuildingAt(gacha), "bound_06");
+  road.driver().step(10);
+  EXPECT_NE(road.driver().findNode("GachaLayer"), nullptr) << "the capsule machine opens";
+  EXPECT_EQ(mission->tapBuildingAt(boxCentre(mission->getSkeleton(), "bound_05") + mission->getPosition()), "bound_05");
+  road.driver().step(10);
+  EXPECT_NE(road.driver().findNode("SpinnerWheel"), nullptr) << "the wheel spot opens the spinner";
+  EXPECT_EQ(sounds, (std::vector<int>{140, 140}));
   SoundController::setRequestListener({});
   TownScreens::setOpener(TownScreen::Tasks, nullptr);
 }
