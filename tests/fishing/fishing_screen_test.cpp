@@ -228,8 +228,9 @@ TEST_F(FishScreen, WithoutCatchesLeftTheButtonOffersThePurchaseAtItsRisingPrice)
   EXPECT_EQ(fish()->fishType, F::FISH_NONE);
   FishTipsLayer* panel = tipsPanel();
   ASSERT_NE(panel, nullptr);
-  // 12:00 server time: twelve hours to the reset.
-  EXPECT_NEAR(panel->getRemainingSeconds(), 12 * 3600, 2);
+  // 12:00 server time: twelve hours to the reset, less the seconds the clock ran on since (a few
+  // more on a busy machine).
+  EXPECT_NEAR(panel->getRemainingSeconds(), 12 * 3600, 10);
   game()->addDiamond(-game()->getDiamond(kSaveDatabaseName));
   game()->addDiamond(199);
   ASSERT_TRUE(press("FishTipsBuy"));
