@@ -31,7 +31,6 @@ class GachaShowItemLayer : public cocos2d::Node {
 
   cocos2d::Node* getCentreNode() const { return _centreNode; }
   cocos2d::Node* getBoardNode() const { return _boardNode; }
-  size_t specialsLeft() const { return _specialQueue.size(); }
   bool isTouchEnabled() const { return _touchEnabled; }
 
   static spine::SkeletonAnimation* createCherubSpine(const CherubData& cherub);
