@@ -33,6 +33,10 @@ FrameMeter::FrameMeter(int replayEvery) : _replayEvery(std::max(2, replayEvery))
   auto* dispatcher = cocos2d::Director::getInstance()->getEventDispatcher();
   _beforeUpdate = dispatcher->addCustomEventListener(cocos2d::Director::EVENT_BEFORE_UPDATE,
                                                      [this](cocos2d::EventCustom*) { frameStarts(); });
+  _afterUpdate = dispatcher->addCustomEventListener(cocos2d::Director::EVENT_AFTER_UPDATE,
+                                                   [this](cocos2d::EventCustom*) { _updateAt = threadCpuNow(); });
+  _afterVisit = dispatcher->addCustomEventListener(cocos2d::Director::EVENT_AFTER_VISIT,
+                                                  [this](cocos2d::EventCustom*) { _visitAt = threadCpuNow(); });
   _afterDraw = dispatcher->addCustomEventListener(cocos2d::Director::EVENT_AFTER_DRAW,
                                                   [this](cocos2d::EventCustom*) { frameDrawn(); });
   glGenBuffers(2, _buffers);
@@ -43,6 +47,8 @@ FrameMeter::~FrameMeter()
   auto* director = cocos2d::Director::getInstance();
   director->getEventDispatcher()->removeEventListener(_beforeUpdate);
   director->getEventDispatcher()->removeEventListener(_afterDraw);
+  director->getEventDispatcher()->removeEventListener(_afterUpdate);
+  director->getEventDispatcher()->removeEventListener(_afterVisit);
   director->getRenderer()->setDrawObserver(nullptr);
   director->getRenderer()->setCoverageCounting(false);
   glDeleteBuffers(2, _buffers);
@@ -74,6 +80,8 @@ void FrameMeter::frameDrawn()
   Frame frame;
   frame.wallSeconds = wallNow() - _wallStart;
   frame.cpuSeconds = threadCpuNow() - _cpuStart;
+  frame.updateCpu = _updateAt - _cpuStart;
+  frame.visitCpu = _visitAt - _updateAt;
   cocos2d::Director* director = cocos2d::Director::getInstance();
   cocos2d::Renderer* renderer = director->getRenderer();
   const cocos2d::Rect& screen = renderer->getCullRect();

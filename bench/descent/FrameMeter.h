@@ -22,6 +22,8 @@ class FrameMeter : public cocos2d::DrawObserver {
     double cpuSeconds = 0;
     double screens = 0;          // covered area / screen area; 0 when not counted
     double replaySeconds = 0;    // 0 when not replayed
+    double updateCpu = 0;        // main-thread CPU of the scheduler's updates
+    double visitCpu = 0;         // and of the scene's visit
   };
 
   // Every replayEvery-th frame is recorded and replayed; the frames between them count coverage.
@@ -61,4 +63,8 @@ class FrameMeter : public cocos2d::DrawObserver {
   GLuint _buffers[2] = {0, 0};
   cocos2d::EventListenerCustom* _beforeUpdate = nullptr;
   cocos2d::EventListenerCustom* _afterDraw = nullptr;
+  cocos2d::EventListenerCustom* _afterUpdate = nullptr;
+  cocos2d::EventListenerCustom* _afterVisit = nullptr;
+  double _updateAt = 0;
+  double _visitAt = 0;
 };

@@ -4,7 +4,8 @@
 // the frames exceed, end of one frame to the end of the next;
 // "cpu_floor1_ms", "cpu_deepest_ms", "cpu_growth": main-thread CPU of a dungeon frame (update to
 // finished frame), median on floor 1 and on the deepest floor (20 when the run gets there), and
-// their ratio (goal: at most 1.1);
+// their ratio (goal: at most 1.1); "update_*_ms" and "visit_*_ms" split the same frames' CPU
+// into the scheduler's updates and the scene's visit (the rest is the render);
 // "rss_floor1_mib", "rss_deepest_mib", "rss_growth": resident memory once each floor has settled,
 // and their ratio (goal: at most 1.05);
 // "frame_vs_replay_median", "frame_vs_replay_p99": every fourth frame against a bare GL replay of
@@ -66,6 +67,8 @@ double ratio(double a, double b) { return a > 0 && b > 0 ? a / b : 0; }
 // and their coverage.
 struct FloorFrames {
   std::vector<double> cpu;
+  std::vector<double> updateCpu;
+  std::vector<double> visitCpu;
   std::vector<double> wall;
   std::vector<double> replayed;
   std::vector<double> replay;
@@ -119,6 +122,8 @@ void BM_DescentToFloor20(benchmark::State& state)
       floorFrames.screens.push_back(frame.screens);
     } else {
       floorFrames.cpu.push_back(frame.cpuSeconds);
+      floorFrames.updateCpu.push_back(frame.updateCpu);
+      floorFrames.visitCpu.push_back(frame.visitCpu);
       floorFrames.wall.push_back(frame.wallSeconds);
     }
   });
@@ -170,6 +175,11 @@ void BM_DescentToFloor20(benchmark::State& state)
   state.counters["cpu_deepest_ms"] = cpuDeepest * 1000.0;
   state.counters["cpu_growth"] = ratio(cpuDeepest, cpuFirst);
   state.counters["cpu_floor10_ms"] = percentile(byFloor[10].cpu, 0.5) * 1000.0;
+  // The same frames' CPU split: the scheduler's updates, the scene's visit, the rest (render).
+  state.counters["update_floor1_ms"] = percentile(first.updateCpu, 0.5) * 1000.0;
+  state.counters["update_deepest_ms"] = percentile(deepest.updateCpu, 0.5) * 1000.0;
+  state.counters["visit_floor1_ms"] = percentile(first.visitCpu, 0.5) * 1000.0;
+  state.counters["visit_deepest_ms"] = percentile(deepest.visitCpu, 0.5) * 1000.0;
   state.counters["deepest_floor"] = deepestFloor;
   // What the scene holds once each floor has settled: nodes and running actions.
   state.counters["nodes_floor1"] = first.nodes;

@@ -20,6 +20,8 @@
 #include "cocos2d/scene/Scene.h"
 #include "cocos2d/testing/TestDriver.h"
 
+#include "support/GuideSteps.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -27,6 +29,7 @@ namespace {
 GameLayer* openDungeon(cocos2d::testing::TestDriver& driver, int floor)
 {
   GameWiring::install();  // as the loading screen does: without it no monster is made
+  test_support::markGuideStepsShown();  // a player this deep is past the novice guide
   GameController* game = GameController::getInstance();
   game->setWhriteToDb(false);
   game->setChooseVornMode(1);
