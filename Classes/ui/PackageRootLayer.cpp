@@ -17,6 +17,7 @@ bool PackageRootLayer::initFrame(const std::string& name, std::initializer_list<
   auto* background = Sprite::createWithSpriteFrameName("bg_package.png");
   background->setPosition(size.width / 2, size.height / 2);
   background->setScaleY(size.height / 1136.0f);
+  background->setOpaque(true);  // every texel opaque: what the screen covers is not drawn
   addChild(background);
   _bottomBanner = Sprite::createWithSpriteFrameName("ui_banner_package_bottom.png");
   _bottomBanner->setPosition(size.width / 2, _bottomBanner->getContentSize().height / 2);

@@ -1,16 +1,25 @@
 // The item bar's bag button in the dungeon: the bag covers the paused dungeon screen, and closing
-// it gives the screen back.
+// it gives the screen back; nothing of the screen it covers is drawn.
 #include "../dungeon_play/DungeonTestSupport.h"
 
 #include "app/GameWiring.h"
 #include "bag/BagRootLayer.h"
 #include "dungeon/views/GameItemLayer.h"
 #include "dungeon/views/GameLayer.h"
+#include "dungeon/views/MapLayer.h"
 #include "dungeon/runtime/GameLogic.h"
 #include "dungeon/model/MapManager.h"
 #include "data/RandomSource.h"
 
+#include "cocos2d/base/Director.h"
+#include "cocos2d/render/Image.h"
+#include "cocos2d/render/Renderer.h"
+#include "cocos2d/render/TextureCache.h"
+#include "cocos2d/sprite/SpriteFrameCache.h"
 #include "cocos2d/testing/TestDriver.h"
+#include "cocos2d/app/GLView.h"
+
+#include <set>
 
 USING_NS_CC;
 
@@ -67,3 +76,63 @@ TEST_F(DungeonBag, TheBagButtonPausesTheDungeonUntilTheBagCloses)
 }
 
 }  // namespace
+
+namespace {
+// The textures of the batches a frame draws.
+struct DrawnTextures : cocos2d::DrawObserver {
+  void batchDrawn(const cocos2d::DrawnBatch& batch) override { textures.insert(batch.texture); }
+  std::set<GLuint> textures;
+};
+}  // namespace
+
+// The bag's background is opaque in every texel, so the dungeon screen under it is handed to the
+// renderer but not drawn (the ground pieces reaching past the screen's edge neither), and the
+// frame is the same byte for byte as with everything drawn.
+TEST_F(DungeonBag, NothingOfTheDungeonUnderTheBagIsDrawnAndTheFrameStaysTheSame)
+{
+  GameLayer* layer = GameLayer::getInstance();
+  cocos2d::Renderer* renderer = Director::getInstance()->getRenderer();
+  DrawnTextures dungeon;
+  renderer->setDrawObserver(&dungeon);
+  Director::getInstance()->redraw();
+  renderer->setDrawObserver(nullptr);
+  const GLuint ground = layer->getMapLayer()->getTerrainAt(MapManager::getInstance()->getEntrance()).at(0)->getTexture()->getName();
+  ASSERT_TRUE(dungeon.textures.count(ground)) << "the ground is drawn without the bag";
+
+  driver.tap(Vec2(640 - 42 - 20, 42 + 10));
+  driver.step(2);
+  ASSERT_NE(driver.findNode("BagRootLayer"), nullptr);
+  SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName("bg_package.png");
+  ASSERT_NE(frame, nullptr);
+  Image sheet;
+  ASSERT_TRUE(sheet.initWithImageFile(Director::getInstance()->getTextureCache()->getTextureFilePath(frame->getTexture())));
+  ASSERT_TRUE(sheet.hasAlpha());
+  const Rect rect = frame->getRectInPixels();
+  const int width = static_cast<int>(frame->isRotated() ? rect.size.height : rect.size.width);
+  const int height = static_cast<int>(frame->isRotated() ? rect.size.width : rect.size.height);
+  int seeThrough = 0;
+  for (int y = static_cast<int>(rect.origin.y); y < rect.origin.y + height; ++y) {
+    for (int x = static_cast<int>(rect.origin.x); x < rect.origin.x + width; ++x) {
+      seeThrough += sheet.getData()[(static_cast<size_t>(y) * static_cast<size_t>(sheet.getWidth()) + static_cast<size_t>(x)) * 4 + 3] != 255;
+    }
+  }
+  EXPECT_EQ(seeThrough, 0) << "texels of the bag's background that let the screen under it show";
+
+  const auto drawFrame = [&](bool hide, DrawnTextures& drawn) {
+    renderer->setHidingUnderOpaque(hide);
+    renderer->setDrawObserver(&drawn);
+    Director::getInstance()->redraw();
+    renderer->setDrawObserver(nullptr);
+    renderer->setHidingUnderOpaque(true);
+    return Director::getInstance()->getOpenGLView()->readPixels().rgba;
+  };
+  DrawnTextures everything;
+  const std::vector<uint8_t> allDrawn = drawFrame(false, everything);
+  EXPECT_EQ(renderer->getHiddenUnderOpaque(), 0);
+  EXPECT_TRUE(everything.textures.count(ground));
+  DrawnTextures shown;
+  const std::vector<uint8_t> someHidden = drawFrame(true, shown);
+  EXPECT_GT(renderer->getHiddenUnderOpaque(), 0);
+  EXPECT_FALSE(shown.textures.count(ground)) << "ground under the bag was drawn";
+  EXPECT_TRUE(allDrawn == someHidden) << "the frame changed";
+}

@@ -1,5 +1,6 @@
 // Flat fills of the clear colour over pixels nothing has drawn on are left out of the frame, and
-// the frame stays the same byte for byte; a sprite drawn in part shows what the whole shows there.
+// so is what lies wholly under an opaque sprite drawn later; the frame stays the same byte for
+// byte. A sprite drawn in part shows what the whole shows there.
 #include "RenderTestSupport.h"
 
 #include "cocos2d/render/CustomCommand.h"
@@ -87,6 +88,7 @@ class FlatFillTest : public ::testing::Test {
   void TearDown() override
   {
     renderer()->setLeavingOutUntouchedFills(true);
+    renderer()->setHidingUnderOpaque(true);
     renderer()->setClearColor(Color4F(0, 0, 0, 1));
     Director::getInstance()->getTextureCache()->removeAllTextures();
   }
@@ -118,9 +120,10 @@ class FlatFillTest : public ::testing::Test {
   }
 
   // The frame the queueing makes, every byte of it.
-  std::vector<unsigned char> frame(const std::function<void(Renderer*)>& queue, bool leaveOut)
+  std::vector<unsigned char> frame(const std::function<void(Renderer*)>& queue, bool leaveOut, bool hide = true)
   {
     renderer()->setLeavingOutUntouchedFills(leaveOut);
+    renderer()->setHidingUnderOpaque(hide);
     renderer()->clear();
     queue(renderer());
     renderer()->render();
@@ -305,4 +308,141 @@ TEST_F(FlatFillTest, ADrawnPartShowsThePixelsOfTheWholeSpriteInsideItAndNothingE
   sprite->clearDrawnPart();
   (void)frame([&](Renderer* r) { draw(r, sprite); }, true);
   EXPECT_EQ(renderer()->getDrawnVertices(), 4);
+}
+
+// Each case queues an 8x8 red sprite at (20, 20) and, unless it says otherwise, an opaque 16x16
+// sprite of a pattern over it at (22, 22) (pixels 14..29) drawn after it; the frame is compared
+// with the one that draws everything.
+TEST_F(FlatFillTest, WhatLiesWhollyUnderAnOpaqueSpriteDrawnLaterIsNotDrawnAndTheFrameIsTheSame)
+{
+  auto* image = test_support::newPixelImage(16, 16, [](int x, int y) {
+    return Color4B(static_cast<GLubyte>(16 * x), static_cast<GLubyte>(16 * y), 90, 255);
+  });
+  Texture2D* pattern = Director::getInstance()->getTextureCache()->addImage(image, "opaque pattern");
+  image->release();
+  pattern->setAliasTexParameters();
+  const auto cover = [&](float x, float y) {
+    Sprite* sprite = Sprite::createWithTexture(pattern);
+    sprite->setOpaque(true);
+    sprite->setPosition(x, y);
+    return sprite;
+  };
+  GroupCommand group;
+  ui::ScissorClip clip;
+  struct Case {
+    const char* name;
+    std::function<void(Renderer*)> queue;
+    ssize_t hidden;
+  } cases[] = {
+      {"under it", [&](Renderer* r) { draw(r, redAt(20, 20)); draw(r, cover(22, 22)); }, 1},
+      {"edge on edge with it", [&](Renderer* r) { draw(r, redAt(18, 18)); draw(r, cover(22, 22)); }, 1},
+      {"one column out", [&](Renderer* r) { draw(r, redAt(17, 20)); draw(r, cover(22, 22)); }, 0},
+      {"drawn after it", [&](Renderer* r) { draw(r, cover(22, 22)); draw(r, redAt(20, 20)); }, 0},
+      {"under two in one place: the last hides both before it",
+       [&](Renderer* r) {
+         draw(r, redAt(20, 20));
+         draw(r, cover(22, 22));
+         draw(r, cover(22, 22));
+       },
+       2},
+      {"under two apart: only the one reaching over all of it hides it",
+       [&](Renderer* r) {
+         draw(r, redAt(20, 20));
+         draw(r, cover(22, 22));
+         draw(r, cover(20, 20));
+       },
+       1},
+      {"not said to be opaque",
+       [&](Renderer* r) {
+         draw(r, redAt(20, 20));
+         Sprite* plain = cover(22, 22);
+         plain->setOpaque(false);
+         draw(r, plain);
+       },
+       0},
+      {"faded by one step",
+       [&](Renderer* r) {
+         draw(r, redAt(20, 20));
+         Sprite* faded = cover(22, 22);
+         faded->setOpacity(254);
+         draw(r, faded);
+       },
+       0},
+      {"added on top",
+       [&](Renderer* r) {
+         draw(r, redAt(20, 20));
+         Sprite* added = cover(22, 22);
+         added->setBlendFunc(BlendFunc::ADDITIVE);
+         draw(r, added);
+       },
+       0},
+      {"tinted, still opaque",
+       [&](Renderer* r) {
+         draw(r, redAt(20, 20));
+         Sprite* tinted = cover(22, 22);
+         tinted->setColor(Color3B(100, 200, 50));
+         draw(r, tinted);
+       },
+       1},
+      {"turned",
+       [&](Renderer* r) {
+         draw(r, redAt(20, 20));
+         Sprite* turned = cover(22, 22);
+         turned->setRotation(10);
+         draw(r, turned);
+       },
+       0},
+      {"its frame changed since it was said to be opaque",
+       [&](Renderer* r) {
+         draw(r, redAt(20, 20));
+         Sprite* changed = cover(22, 22);
+         changed->setTextureRect(Rect(0, 0, 16, 16));
+         draw(r, changed);
+       },
+       0},
+      {"it is clipped short of what lies under it",
+       [&](Renderer* r) {
+         draw(r, redAt(20, 20));
+         clip.push(r, 0, Rect(0, 0, 64, 22));
+         draw(r, cover(22, 22));
+         clip.pop(r, 0);
+       },
+       0},
+      {"it is clipped, what lies under it inside the clip",
+       [&](Renderer* r) {
+         draw(r, redAt(22, 20));
+         clip.push(r, 0, Rect(0, 0, 64, 26));
+         draw(r, cover(22, 22));
+         clip.pop(r, 0);
+       },
+       1},
+      {"it is inside a group",
+       [&](Renderer* r) {
+         draw(r, redAt(20, 20));
+         group.init(0);
+         r->addCommand(&group);
+         r->pushGroup(group.getRenderQueueID());
+         draw(r, cover(22, 22));
+         r->popGroup();
+       },
+       0},
+      {"what lies under it is inside a group",
+       [&](Renderer* r) {
+         group.init(0);
+         r->addCommand(&group);
+         r->pushGroup(group.getRenderQueueID());
+         draw(r, redAt(20, 20));
+         r->popGroup();
+         draw(r, cover(22, 22));
+       },
+       0},
+      {"a flat fill under it", [&](Renderer* r) { draw(r, redAt(40, 40)); draw(r, fill(20, 20)); draw(r, cover(22, 22)); }, 1},
+  };
+  for (const Case& c : cases) {
+    const std::vector<unsigned char> all = frame(c.queue, true, false);
+    EXPECT_EQ(renderer()->getHiddenUnderOpaque(), 0) << c.name;
+    const std::vector<unsigned char> some = frame(c.queue, true, true);
+    EXPECT_EQ(renderer()->getHiddenUnderOpaque(), c.hidden) << c.name;
+    EXPECT_TRUE(all == some) << c.name << ": the frame changed";
+  }
 }

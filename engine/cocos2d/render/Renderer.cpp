@@ -83,6 +83,33 @@ void Renderer::initGLView()
   CHECK_GL_ERROR_DEBUG();
 }
 
+namespace {
+
+// The world box of the command's vertices.
+Rect worldBounds(const TrianglesCommand& command)
+{
+  const float* m = command.getModelView().m;
+  const V3F_C4B_T2F* vertices = command.getVertices();
+  float minX = 0, maxX = 0, minY = 0, maxY = 0;
+  for (ssize_t i = 0; i < command.getVertexCount(); ++i) {
+    const Vec3& p = vertices[i].vertices;
+    const float x = m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12];
+    const float y = m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13];
+    if (i == 0) {
+      minX = maxX = x;
+      minY = maxY = y;
+    } else {
+      minX = std::min(minX, x);
+      maxX = std::max(maxX, x);
+      minY = std::min(minY, y);
+      maxY = std::max(maxY, y);
+    }
+  }
+  return Rect(minX, minY, maxX - minX, maxY - minY);
+}
+
+}  // namespace
+
 void Renderer::addCommand(RenderCommand* command)
 {
   addCommand(command, _commandGroupStack.top());
@@ -99,9 +126,27 @@ void Renderer::addCommand(RenderCommand* command, int renderQueue)
     return;
   }
   _renderGroups[static_cast<size_t>(renderQueue)].push_back(command);
-  if ((command->getType() == RenderCommand::Type::QUAD_COMMAND || command->getType() == RenderCommand::Type::TRIANGLES_COMMAND) &&
-      static_cast<TrianglesCommand*>(command)->isFlatFill()) {
+  if (command->getType() != RenderCommand::Type::QUAD_COMMAND && command->getType() != RenderCommand::Type::TRIANGLES_COMMAND) {
+    return;
+  }
+  auto* triangles = static_cast<TrianglesCommand*>(command);
+  if (triangles->isFlatFill()) {
     ++_flatFillsQueued;
+  }
+  if (triangles->isOccluding()) {
+    // Only an unrotated box in the main queue, and only inside the clip it is drawn under.
+    const float* m = triangles->getModelView().m;
+    Rect box;
+    if (renderQueue == 0 && m[1] == 0 && m[4] == 0) {
+      box = worldBounds(*triangles);
+      if (!_visitClips.empty()) {
+        box = box.intersection(_visitClips.back());
+      }
+    }
+    triangles->setOccludedBox(box);
+    if (box.size.width > 0 && box.size.height > 0) {
+      ++_occludersQueued;
+    }
   }
 }
 
@@ -134,6 +179,7 @@ void Renderer::render()
       queue.sort();
     }
     beginUntouchedPixels();
+    collectOccluders();
     visitRenderQueue(_renderGroups[0]);
     flush();
   }
@@ -172,29 +218,6 @@ bool clearBytes(const Color4F& colour, Color4B& bytes)
   }
   bytes = Color4B(out[0], out[1], out[2], out[3]);
   return true;
-}
-
-// The world box of the command's vertices.
-Rect worldBounds(const TrianglesCommand& command)
-{
-  const float* m = command.getModelView().m;
-  const V3F_C4B_T2F* vertices = command.getVertices();
-  float minX = 0, maxX = 0, minY = 0, maxY = 0;
-  for (ssize_t i = 0; i < command.getVertexCount(); ++i) {
-    const Vec3& p = vertices[i].vertices;
-    const float x = m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12];
-    const float y = m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13];
-    if (i == 0) {
-      minX = maxX = x;
-      minY = maxY = y;
-    } else {
-      minX = std::min(minX, x);
-      maxX = std::max(maxX, x);
-      minY = std::min(minY, y);
-      maxY = std::max(maxY, y);
-    }
-  }
-  return Rect(minX, minY, maxX - minX, maxY - minY);
 }
 
 }  // namespace
@@ -237,6 +260,8 @@ void Renderer::clean()
     queue.clear();
   }
   _flatFillsQueued = 0;
+  _occludersQueued = 0;
+  _occluders.clear();
   _cleared = false;
   _queuedTriangles.clear();
   _filledVertex = 0;
@@ -340,9 +365,60 @@ void Renderer::countCoverage(const unsigned short* indices, ssize_t indexCount, 
 // Only what the scissor lets through is filled.
 Rect Renderer::coverageClip() const { return _scissored ? _cullRect.intersection(_drawScissor) : _cullRect; }
 
+void Renderer::collectOccluders()
+{
+  _occluders.clear();
+  if (!_hideUnderOpaque || _occludersQueued == 0) {
+    return;
+  }
+  const RenderQueue& queue = _renderGroups[0];
+  for (ssize_t i = 0; i < queue.size(); ++i) {
+    const RenderCommand* command = queue[i];
+    if (command->getType() != RenderCommand::Type::QUAD_COMMAND && command->getType() != RenderCommand::Type::TRIANGLES_COMMAND) {
+      continue;
+    }
+    const auto* triangles = static_cast<const TrianglesCommand*>(command);
+    const Rect& box = triangles->getOccludedBox();
+    if (triangles->isOccluding() && box.size.width > 0 && box.size.height > 0) {
+      _occluders.emplace_back(i, box);
+    }
+  }
+}
+
+bool Renderer::hiddenUnderOpaque(const RenderCommand* command, ssize_t place) const
+{
+  if (_occluders.empty() || place >= _occluders.back().first ||
+      (command->getType() != RenderCommand::Type::QUAD_COMMAND && command->getType() != RenderCommand::Type::TRIANGLES_COMMAND)) {
+    return false;
+  }
+  // Only what reaches the screen counts.
+  Rect box = worldBounds(*static_cast<const TrianglesCommand*>(command));
+  if (_cullRect.size.width > 0 && _cullRect.size.height > 0) {
+    box = box.intersection(_cullRect);
+  }
+  if (box.size.width <= 0 || box.size.height <= 0) {
+    return false;
+  }
+  for (const auto& [at, over] : _occluders) {
+    if (at > place && box.getMinX() >= over.getMinX() && box.getMaxX() <= over.getMaxX() && box.getMinY() >= over.getMinY() &&
+        box.getMaxY() <= over.getMaxY()) {
+      return true;
+    }
+  }
+  return false;
+}
+
 void Renderer::visitRenderQueue(const RenderQueue& queue)
 {
+  const bool main = _groupDepth == 0;
   for (ssize_t i = 0; i < queue.size(); ++i) {
+    if (main && hiddenUnderOpaque(queue[i], i)) {
+      ++_hiddenUnderOpaque;
+      if (_keepingUntouched && static_cast<const TrianglesCommand*>(queue[i])->isFlatFill()) {
+        _keepingUntouched = --_flatFillsLeft > 0;
+      }
+      continue;
+    }
     processRenderCommand(queue[i]);
   }
 }

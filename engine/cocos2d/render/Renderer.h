@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <stack>
+#include <utility>
 #include <sys/types.h>
 #include <vector>
 
@@ -92,7 +93,7 @@ class Renderer {
   void addDrawnVertices(ssize_t number) { _drawnVertices += number; }
   void clearDrawStats()
   {
-    _drawnBatches = _drawnVertices = _leftOutFills = 0;
+    _drawnBatches = _drawnVertices = _leftOutFills = _hiddenUnderOpaque = 0;
     _blendedCoverage = _opaqueCoverage = 0;
   }
   // Flat fills of the clear colour (TrianglesCommand::setFlatFill) over pixels nothing drew on
@@ -101,6 +102,13 @@ class Renderer {
   void setLeavingOutUntouchedFills(bool leaveOut) { _leaveOutFills = leaveOut; }
   // The flat fills the last render() left out.
   ssize_t getLeftOutFills() const { return _leftOutFills; }
+  // Triangle commands of the main queue whose part inside the cull rect lies wholly inside the
+  // box of an occluding command (TrianglesCommand::setOccluding) queued after them are not drawn:
+  // nothing of them would show.
+  // On by default.
+  void setHidingUnderOpaque(bool hide) { _hideUnderOpaque = hide; }
+  // The commands the last render() did not draw for that.
+  ssize_t getHiddenUnderOpaque() const { return _hiddenUnderOpaque; }
 
   // The area the frame's triangles cover inside the cull rect, counted while counting is on
   // (blended and opaque apart), in square points; the screen's area divides it into screens.
@@ -147,6 +155,10 @@ class Renderer {
   // Notes where the command draws; true when it is a flat fill to leave out.
   bool leavesOut(const TrianglesCommand& command);
   void notePainted(const CustomCommand& command);
+  // The main queue's occluders, in drawing order, once it is sorted.
+  void collectOccluders();
+  // Whether the main queue's command at this place lies wholly under an occluder drawn after it.
+  bool hiddenUnderOpaque(const RenderCommand* command, ssize_t place) const;
 
   std::vector<RenderQueue> _renderGroups;
   std::stack<int> _commandGroupStack;
@@ -176,6 +188,10 @@ class Renderer {
   ssize_t _flatFillsQueued = 0;
   ssize_t _flatFillsLeft = 0;
   ssize_t _leftOutFills = 0;
+  bool _hideUnderOpaque = true;
+  ssize_t _occludersQueued = 0;
+  std::vector<std::pair<ssize_t, Rect>> _occluders;
+  ssize_t _hiddenUnderOpaque = 0;
 
   // Opaque black: the window shows no alpha, and a flat black fill then matches it exactly.
   Color4F _clearColor = Color4F(0, 0, 0, 1);

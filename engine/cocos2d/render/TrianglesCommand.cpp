@@ -15,6 +15,8 @@ void TrianglesCommand::init(float globalOrder, GLuint textureID, GLProgramState*
   _triangles = triangles;
   _mv = mv;
   _isFlatFill = false;
+  _isOccluding = false;
+  _occludedBox = Rect::ZERO;
 }
 
 void TrianglesCommand::init(float globalOrder, GLuint textureID, GLProgramState* glProgramState, BlendFunc blendType,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cocos2d/base/Types.h"
+#include "cocos2d/math/Rect.h"
 #include "cocos2d/render/GL.h"
 #include "cocos2d/render/RenderCommand.h"
 
@@ -64,6 +65,14 @@ class TrianglesCommand : public RenderCommand {
   bool isFlatFill() const { return _isFlatFill; }
   const Color4B& getFlatFill() const { return _flatFill; }
 
+  // Every pixel the triangles fill ends fully opaque, whatever lay beneath (opaque texels,
+  // unfaded, a blend that keeps an opaque source whole): what was queued before it wholly inside
+  // its box need not be drawn. init() forgets it; the renderer sets the box when it is queued.
+  void setOccluding() { _isOccluding = true; }
+  bool isOccluding() const { return _isOccluding; }
+  void setOccludedBox(const Rect& box) { _occludedBox = box; }
+  const Rect& getOccludedBox() const { return _occludedBox; }
+
  protected:
   explicit TrianglesCommand(Type type) : RenderCommand(type) {}
 
@@ -74,6 +83,8 @@ class TrianglesCommand : public RenderCommand {
   Mat4 _mv;
   Color4B _flatFill;
   bool _isFlatFill = false;
+  bool _isOccluding = false;
+  Rect _occludedBox;
 };
 
 NS_CC_END

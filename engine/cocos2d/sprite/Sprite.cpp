@@ -185,6 +185,7 @@ void Sprite::setTexture(Texture2D* texture)
     CC_SAFE_RELEASE(_texture);
     _texture = texture;
     _hasFlatColour = false;
+    _isOpaque = false;
     updateBlendFunc();
   }
 }
@@ -205,6 +206,7 @@ void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimme
 {
   _rectRotated = rotated;
   _hasFlatColour = false;
+  _isOpaque = false;
   setContentSize(untrimmedSize);
   setVertexRect(rect);
   setTextureCoords(rect);
@@ -369,6 +371,9 @@ void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
   if (drawsFlatColour()) {
     _quadCommand.setFlatFill(_flatColour);
   }
+  if (drawsOpaque(*quad)) {
+    _quadCommand.setOccluding();
+  }
   renderer->addCommand(&_quadCommand);
 }
 
@@ -425,6 +430,20 @@ bool Sprite::drawsFlatColour() const
   }
   const Color4B white(255, 255, 255, 255);
   if (!(_quad.bl.colors == white && _quad.br.colors == white && _quad.tl.colors == white && _quad.tr.colors == white)) {
+    return false;
+  }
+  return getGLProgram() == GLProgramCache::getInstance()->getGLProgram(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP);
+}
+
+// Opaque texels stay opaque: no vertex fades them, the blend writes an opaque source whole, and
+// the plain sprite program passes the texel's alpha through.
+bool Sprite::drawsOpaque(const V3F_C4B_T2F_Quad& quad) const
+{
+  if (!_isOpaque || !(_blendFunc == BlendFunc::DISABLE || _blendFunc == BlendFunc::ALPHA_PREMULTIPLIED ||
+                      _blendFunc == BlendFunc::ALPHA_NON_PREMULTIPLIED)) {
+    return false;
+  }
+  if (quad.bl.colors.a != 255 || quad.br.colors.a != 255 || quad.tl.colors.a != 255 || quad.tr.colors.a != 255) {
     return false;
   }
   return getGLProgram() == GLProgramCache::getInstance()->getGLProgram(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP);

@@ -85,6 +85,12 @@ class Sprite : public Node, public BlendProtocol {
   void setFlatColour(const Color4B& colour);
   bool hasFlatColour() const { return _hasFlatColour; }
 
+  // Says every texel of the frame now shown is fully opaque; a new texture or rect forgets it.
+  // Drawn unfaded, with the sprite program and a blend that keeps an opaque texel whole, it hides
+  // from the renderer what was queued before it wholly under it.
+  void setOpaque(bool opaque) { _isOpaque = opaque; }
+  bool isOpaque() const { return _isOpaque; }
+
   // Draws only the part of the sprite inside this rect of its content (the quad cut to it, its
   // texture coordinates with it); an empty rect draws nothing.
   void setDrawnPart(const Rect& part);
@@ -105,6 +111,7 @@ class Sprite : public Node, public BlendProtocol {
   static SpriteFrame* frameOrFallback(const std::string& spriteFrameName);
   void updateVertices();
   bool drawsFlatColour() const;
+  bool drawsOpaque(const V3F_C4B_T2F_Quad& quad) const;
   // The quad cut to the drawn part; false when nothing of it is left.
   bool cutToDrawnPart();
 
@@ -122,6 +129,7 @@ class Sprite : public Node, public BlendProtocol {
   bool _flippedY = false;
   Color4B _flatColour;
   bool _hasFlatColour = false;
+  bool _isOpaque = false;
   Rect _drawnPart;
   bool _hasDrawnPart = false;
   V3F_C4B_T2F_Quad _partQuad;
