@@ -83,6 +83,7 @@ GhostRelicLayer::GhostRelicLayer(std::function<void()> exitCallback) : _exitCall
   SpriteFrameCache* frames = SpriteFrameCache::getInstance();
   frames->addSpriteFramesWithFile("camp_ghostislandrelic.plist");
   frames->addSpriteFramesWithFile("camp_ghostislandrelic_btn.plist");
+  frames->addSpriteFramesWithFile("ui_tips.plist");
 }
 
 GhostRelicLayer::~GhostRelicLayer()
@@ -353,9 +354,13 @@ void GhostRelicLayer::showRewardTips(GhostRelicBossCell* cell, const Vec2& world
   _background->addChild(_rewardTips, 999);
   Sprite* paper = Sprite::createWithSpriteFrameName("ui_ghostislandrelic_paper.png");
   paper->setName("bSp");
-  paper->setPosition(_background->convertToNodeSpace(worldPosition));
-  _rewardTips->addChild(paper);
   const Size size = paper->getContentSize();
+  // At the touch, kept inside the panel so that the whole paper shows.
+  Vec2 at = _background->convertToNodeSpace(worldPosition);
+  const float panelWidth = _background->getContentSize().width;
+  at.x = std::clamp(at.x, size.width / 2, std::max(panelWidth - size.width / 2, size.width / 2));
+  paper->setPosition(at);
+  _rewardTips->addChild(paper);
   Label* title = Label::createWithBMFont("font_text_content.fnt", text(kTipsTitleText));
   title->setName("GhostRelicTipsTitle");
   title->setColor(kPaperText);

@@ -10,6 +10,7 @@
 #include "app/AppDelegate.h"
 #include "ghost/GhostRelicBossCell.h"
 #include "ghost/GhostRelicLayer.h"
+#include "runeblocks/TetrisAwardTipsLayer.h"
 #include "town/NPCNode.h"
 #include "ui/LocalString.h"
 
@@ -68,6 +69,7 @@ class RelicScreen : public web_test::ServicesFixture {
     if (!npc) return nullptr;
     scene->addChild(npc);
     npc->trigger(2);
+    door = npc;
     EXPECT_TRUE(allAnswered());
     driver.step();
     return screen();
@@ -103,6 +105,16 @@ class RelicScreen : public web_test::ServicesFixture {
     driver.tap(icon->getParent()->convertToWorldSpace(icon->getPosition()));
     driver.step();
   }
+  // The notices and the gained blocks' tips, closed as their buttons would.
+  void closeNotices()
+  {
+    std::vector<cocos2d::Node*> shown;
+    for (cocos2d::Node* child : scene->getChildren()) {
+      if (child->getName().rfind("GhostRelicNotice", 0) == 0 || dynamic_cast<TetrisAwardTipsLayer*>(child)) shown.push_back(child);
+    }
+    for (cocos2d::Node* node : shown) node->removeFromParent();
+    driver.step();
+  }
   void tapBody(GhostRelicBossCell* c)
   {
     driver.tap(c->convertToWorldSpace(cocos2d::Vec2(120, 40)));
@@ -111,6 +123,7 @@ class RelicScreen : public web_test::ServicesFixture {
 
   cocos2d::testing::TestDriver driver;
   cocos2d::Scene* scene = nullptr;
+  NPCNode* door = nullptr;
 };
 
 TEST_F(RelicScreen, TheRuinsDoorShowsTheRelicsInOrderOnceTheTimeServerAnsweredWithTheLastOpenOneSelected)
@@ -191,6 +204,9 @@ TEST_F(RelicScreen, CellsShowTheirStateAndTheRewardBoxClaimsTheFirstPassRewardOn
   EXPECT_FALSE(claimed->getGlow()->isVisible());
   EXPECT_TRUE(claimed->getReceivedStamp()->isVisible());
   // Once claimed, the box selects its relic and pays nothing more.
+  cocos2d::Node* shown = driver.findNode("RewardDialog");
+  ASSERT_NE(shown, nullptr) << "the reward is shown";
+  shown->removeFromParent();
   tapIcon(claimed);
   driver.step(3);
   EXPECT_EQ(selectedIds(layer), std::vector<int>{1});
@@ -238,6 +254,7 @@ TEST_F(RelicScreen, TheStartButtonRefusesWithItsNoticeOrStartsAModeFiveRunCounte
   ASSERT_TRUE(pressItem(layer, "GhostRelicStart"));
   driver.step();
   EXPECT_NE(driver.findNode("GhostRelicNotice5193319"), nullptr) << "a locked relic";
+  closeNotices();
   tapBody(cell(layer, 2));
 
   relics()->playTimes = 3;
@@ -246,6 +263,7 @@ TEST_F(RelicScreen, TheStartButtonRefusesWithItsNoticeOrStartsAModeFiveRunCounte
   ASSERT_TRUE(pressItem(layer, "GhostRelicStart"));
   driver.step();
   EXPECT_NE(driver.findNode("GhostRelicNotice5193317"), nullptr) << "no runs left";
+  closeNotices();
   relics()->playTimes = 1;
 
   // 491 blocks leave 9 free places of 500.
@@ -253,6 +271,7 @@ TEST_F(RelicScreen, TheStartButtonRefusesWithItsNoticeOrStartsAModeFiveRunCounte
   ASSERT_TRUE(pressItem(layer, "GhostRelicStart"));
   driver.step();
   EXPECT_NE(driver.findNode("GhostRelicNotice5193318"), nullptr) << "no room for the pieces";
+  closeNotices();
   EXPECT_EQ(game()->getChooseVornMode(), 1);
   EXPECT_EQ(savedInt("select ghost_relic_function_play_times from ghost_relic_function_table"), 0);
   (void)TetrisManager::getInstance()->removeTetris({TetrisManager::getInstance()->getAllTetris().front()});
@@ -330,6 +349,7 @@ TEST_P(RelicScreenLanguages, TheListAndTheRewardTipsReadInThePlayersLanguage)
   relics()->getRelic(1)->isSuccess = 1;
   GhostRelicLayer* layer = openFromNpc();
   ASSERT_NE(layer, nullptr);
+  door->setVisible(false);
   driver.step(2);
   EXPECT_TRUE(driver.checkScreen().empty()) << testing::PrintToString(driver.checkScreen());
   const std::string folder = std::string(VORN_TEST_OUTPUT);

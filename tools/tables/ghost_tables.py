@@ -27,7 +27,8 @@ Rules:
   and 2, 4000 one of rarity 3; the activity bonus is one piece each of rarity 2 and 3; it shows the
   drops of rarities 1, 2 and min(n + 1, 5);
 - sheets "camp_ghostislandrelic" (relic panel, list cell, boss heads from the island bosses' tiles,
-  reward box, chest, used chest, lock, title strip, tips paper, piece drops) and
+  reward box, chest, used chest, lock, a selection frame of border tiles, title strip, tips paper,
+  piece drops) and
   "camp_ghostislandrelic_btn" (the start button with its text), skeleton "effect_remains" (the
   reward box's glow).
 Run from the project root: python3 tools/tables/ghost_tables.py
@@ -155,7 +156,8 @@ def relic_sheets():
     ui.append('ui_ghostislandrelic_received.png 56x56 #546e7a shape=box caption="" tile=icons.png:16,0')
     ui.append('ui_ghostislandrelic_list_up.png 472x139 #263238a0 shape=box caption=""')
     ui.append('ui_ghostislandrelic_lock.png 36x44 #9e9e9e shape=box caption="" tile=wall.png:25,10')
-    ui.append('ui_ghostislandrelic_selected.png 480x147 #ffca28 shape=ring caption=""')
+    border = ";".join("wall.png:30,10" if r in (0, 8) or c in (0, 29) else "." for r in range(9) for c in range(30))
+    ui.append('ui_ghostislandrelic_selected.png 480x147 #ffca28 caption="" tile=[30x9]%s' % border)
     ui.append('ui_ghostislandrelic_title.png 320x48 #5d4037 caption="" tile=%s' % grid(6, 1, *PAPER))
     ui.append('ui_ghostislandrelic_paper.png 340x170 #efe3c4 caption="" tile=%s' % grid(6, 3, *PAPER))
     for r, tile in enumerate(["main.png@0,658,25,25", "main.png@126,658,25,30", "main.png@384,658,20,22",
