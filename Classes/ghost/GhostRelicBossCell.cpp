@@ -5,11 +5,10 @@
 #include "ghost/GhostRelicManager.h"
 #include "items/MultifunctionControlManager.h"
 #include "ui/LocalString.h"
+#include "ui/SafeFormat.h"
 #include "ui/SoundController.h"
 
 #include "cocos2d/spine/SkeletonAnimation.h"
-
-#include <cstdio>
 
 USING_NS_CC;
 
@@ -18,13 +17,6 @@ namespace {
 const Color3B kNumberColour(55, 33, 16);
 const Color3B kTextColour(91, 65, 49);
 constexpr float kLockInset = 3;
-
-std::string formatted(int id, int value)
-{
-  char line[128];
-  std::snprintf(line, sizeof(line), LocalString::getLocalString(std::to_string(id)).c_str(), value);
-  return line;
-}
 
 }  // namespace
 
@@ -64,7 +56,7 @@ bool GhostRelicBossCell::init(GhostRelicData* relic, extension::ScrollView* list
   addChild(_background);
   const Size bg = _background->getContentSize();
 
-  Label* number = Label::createWithBMFont("font_text_content.fnt", formatted(kNumberText, relic->id));
+  Label* number = Label::createWithBMFont("font_text_content.fnt", SafeFormat::fill(LocalString::getLocalString(std::to_string(kNumberText)), {std::to_string(relic->id)}));
   number->setName("GhostRelicNumber");
   number->setColor(kNumberColour);
   number->setScale(0.733f);

@@ -12,14 +12,15 @@
 #include "items/MultifunctionControlManager.h"
 #include "runeblocks/TetrisManager.h"
 #include "state/GameController.h"
+#include "ui/FrameButton.h"
 #include "ui/HelperLayer.h"
 #include "ui/LocalString.h"
+#include "ui/SafeFormat.h"
 #include "ui/SceneRoute.h"
 #include "ui/SoundController.h"
 #include "ui/TipsLayer.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 
 USING_NS_CC;
@@ -38,12 +39,7 @@ const Color3B kPaperText(55, 33, 16);
 
 std::string text(int id) { return LocalString::getLocalString(std::to_string(id)); }
 
-std::string formatted(int id, int value)
-{
-  char line[128];
-  std::snprintf(line, sizeof(line), text(id).c_str(), value);
-  return line;
-}
+std::string formatted(int id, int value) { return SafeFormat::fill(text(id), {std::to_string(value)}); }
 
 // The x of the first of n icons in a row centred on a width.
 float firstIconX(float width, size_t count)
@@ -55,12 +51,8 @@ GhostRelicManager* relics() { return GhostRelicManager::getInstance(); }
 
 Menu* pressableButton(const char* frame, const char* name, std::function<void()> onPress)
 {
-  Sprite* normal = Sprite::createWithSpriteFrameName(frame);
-  Sprite* pressed = Sprite::createWithSpriteFrameName(frame);
-  pressed->setScale(1.1f);
-  pressed->setAnchorPoint(Vec2::ZERO);
-  pressed->setPosition(-normal->getContentSize().width * 0.05f, -normal->getContentSize().height * 0.05f);
-  auto* item = MenuItemSprite::create(normal, pressed, Sprite::createWithSpriteFrameName(frame), [onPress](Ref*) { onPress(); });
+  MenuItemSprite* item = FrameButton::create(frame, [onPress](Ref*) { onPress(); });
+  if (!item) return Menu::create();
   item->setName(name);
   return Menu::createWithItem(item);
 }

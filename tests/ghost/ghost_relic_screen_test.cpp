@@ -31,14 +31,7 @@ class RelicScreen : public web_test::ServicesFixture {
   {
     openFreshGameTables();
     web_test::ServicesFixture::SetUp();
-    RandomSource::getInstance()->seed(79);
-    game()->setWhriteToDb(true);
-    game()->setUseTempTable(false);
-    game()->setChooseVornMode(1);
-    game()->setBagPageCount(2);
-    HeroRecords::createTables();
-    ASSERT_TRUE(goodsrun::openTables());
-    HeroRecords::loadForTown();
+    prepareGhostSave();
     ASSERT_TRUE(MultifunctionControlManager::getInstance()->ensureDueTable());
     setUpRelics();
     cocos2d::ValueMap table = relicTable();
