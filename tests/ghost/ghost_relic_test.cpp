@@ -5,6 +5,8 @@
 
 #include "app/GhostRelicWiring.h"
 #include "battle/VornBuffManager.h"
+#include "hero/NewGameTables.h"
+#include "state/GameReset.h"
 #include "ui/LocalString.h"
 
 using namespace ghosttest;
@@ -240,6 +242,23 @@ TEST_F(RelicTest, AModeFiveBossKillWinsTheRunAndItsEndWaitsForTheSettlement)
   EXPECT_TRUE(game()->getIsKillBoss());
   GhostRelicWiring::runEnded(GhostRelicManager::kMode);
   EXPECT_EQ(savedInt("select ghost_relic_function_game_over from ghost_relic_function_table"), 1);
+}
+
+TEST_F(RelicTest, TheResetDropsBothTablesAndANewGameStartsThemAgain)
+{
+  ASSERT_TRUE(relics()->addPlayTimes({}));
+  ASSERT_TRUE(relics()->saveRelicTable());
+  GhostWiring::install();
+  for (const OrderedSteps::Step& step : GameReset::drops()) {
+    if (step.name == "relic ruins") step.run();
+  }
+  EXPECT_FALSE(DataController::tableIsExist(GhostRelicData::kTable));
+  EXPECT_FALSE(DataController::tableIsExist(GhostRelicManager::kStateTable));
+  for (const OrderedSteps::Step& step : NewGameTables::steps()) {
+    if (step.name == "relic ruins") step.run();
+  }
+  EXPECT_TRUE(DataController::tableIsExist(GhostRelicManager::kStateTable));
+  EXPECT_EQ(GhostRelicManager::getInstance()->playTimes, 0);
 }
 
 }  // namespace
