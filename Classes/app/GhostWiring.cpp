@@ -1,5 +1,7 @@
 #include "app/GhostWiring.h"
 
+#include "app/GhostRelicWiring.h"
+
 #include "dungeon/model/GameControllerFloorState.h"
 #include "dungeon/runtime/GameLogic.h"
 #include "dungeon/views/GameLayer.h"
@@ -47,6 +49,7 @@ void load()
   GhostVornManager* manager = ghosts();
   (void)manager->loadState(1);
   manager->loadFromDatabase();
+  GhostRelicWiring::load();
 }
 
 void createTables()
@@ -57,15 +60,18 @@ void createTables()
 void bossKilled(int monsterId)
 {
   if (GameController::getInstance()->getChooseVornMode() == GhostVornManager::kMode) ghosts()->setBossDead(monsterId);
+  GhostRelicWiring::bossKilled();
 }
 
 void runEnded(int mode)
 {
   if (mode == GhostVornManager::kMode) ghosts()->setGameOverFlag(1);
+  GhostRelicWiring::runEnded(mode);
 }
 
 void arrivedOnIsland()
 {
+  GhostRelicWiring::arrivedOnIsland();
   if (GameController::getInstance()->getChooseVornMode() != GhostVornManager::kMode) return;
   cocos2d::Director::getInstance()->getScheduler()->schedule([](float) { settleGhostRun(); }, ghosts(), 0, 0, kSettleDelay, false,
                                                            "GhostRunSettlement");
@@ -95,12 +101,14 @@ void install()
   GameLayer::setMonsterBoxMaker([](MonsterBase* monster) -> cocos2d::Node* { return MonsterBoxLayer::create(monster); });
   TownsRootLayer::setGhostRewards([](int mode) {
     if (mode == GhostVornManager::kMode) settleGhostRun();
+    GhostRelicWiring::settle(mode);
   });
   NewGameTables::add(kNewGameOrder, "ghost island", [] {
     GhostVornManager::dropTables();
     createTables();
   });
   GameReset::addDrop(kResetOrder, "ghost island", [] { GhostVornManager::dropTables(); });
+  GhostRelicWiring::install();
 }
 
 }  // namespace GhostWiring

@@ -105,15 +105,17 @@ bool GhostBossCell::init(const GhostVornData& level, std::function<void()> tapCa
   return true;
 }
 
-Rect GhostBossCell::getVisibleRect() const
+Rect GhostBossCell::getVisibleRect() const { return visibleRectOf(_scrollView); }
+
+Rect GhostBossCell::visibleRectOf(const extension::ScrollView* scrollView)
 {
-  if (!_scrollView) {
+  if (!scrollView) {
     const Size win = Director::getInstance()->getWinSize();
     return Rect(0, 0, win.width, win.height);
   }
-  const Vec2 origin = _scrollView->getParent() ? _scrollView->getParent()->convertToWorldSpace(_scrollView->getPosition())
-                                               : _scrollView->getPosition();
-  return Rect(origin.x, origin.y, _scrollView->getViewSize().width, _scrollView->getViewSize().height);
+  const Vec2 origin = scrollView->getParent() ? scrollView->getParent()->convertToWorldSpace(scrollView->getPosition())
+                                              : scrollView->getPosition();
+  return Rect(origin.x, origin.y, scrollView->getViewSize().width, scrollView->getViewSize().height);
 }
 
 bool GhostBossCell::onTouchBegan(Touch* touch, Event* /*event*/)

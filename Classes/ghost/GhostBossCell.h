@@ -24,6 +24,8 @@ class GhostBossCell : public cocos2d::Node {
   // The badge of a rarity; null for rarity 1 and below.
   static const char* badgeOf(int rarity);
   cocos2d::Rect getVisibleRect() const;
+  // The window rectangle a list shows (the whole window without a list).
+  static cocos2d::Rect visibleRectOf(const cocos2d::extension::ScrollView* scrollView);
   // Whether the cell takes touches (its boss is known and it has a callback).
   bool isTappable() const { return _listener != nullptr; }
 

@@ -125,11 +125,18 @@ std::vector<TetrisData*> TetrisManager::addTetris(const std::vector<int>& typeId
 {
   std::vector<TetrisData*> gained;
   if (typeIds.empty()) return gained;
-  SqlBatch batch = TetrisData::getCreateTableSql();
-  const auto made = makeBlocks(typeIds, batch);
-  if (!replaceBlocks({}, made, std::move(batch), 0)) return gained;
-  for (const auto& block : made) gained.push_back(block.get());
+  const size_t before = _blocks.size();
+  if (!addTetrisWith(typeIds, {})) return gained;
+  for (size_t i = before; i < _blocks.size(); ++i) gained.push_back(_blocks[i].get());
   return gained;
+}
+
+bool TetrisManager::addTetrisWith(const std::vector<int>& typeIds, SqlBatch alsoWrite)
+{
+  SqlBatch batch = std::move(alsoWrite);
+  append(batch, TetrisData::getCreateTableSql());
+  const auto made = makeBlocks(typeIds, batch);
+  return replaceBlocks({}, made, std::move(batch), 0);
 }
 
 bool TetrisManager::replaceBlocks(const std::vector<TetrisData*>& removed,

@@ -46,6 +46,8 @@ class TetrisManager {
   TetrisData* getTetrisByHaveId(int haveId) const;
   // New blocks of the types, saved with the have-id counter; shows them in the award tips.
   std::vector<TetrisData*> addTetris(const std::vector<int>& typeIds);
+  // The same, with the caller's writes in the blocks' transaction; false saves and adds nothing.
+  [[nodiscard]] bool addTetrisWith(const std::vector<int>& typeIds, SqlBatch alsoWrite);
   // Deletes the blocks' rows in one transaction, then forgets them.
   [[nodiscard]] bool removeTetris(const std::vector<TetrisData*>& blocks);
   Outcome compoundTetris(const std::vector<TetrisData*>& blocks);

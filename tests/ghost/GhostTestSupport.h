@@ -88,19 +88,27 @@ inline long long savedInt(const std::string& sql)
   return rows.empty() || rows.front().empty() ? 0 : std::atoll(rows.front().begin()->second.c_str());
 }
 
+// The save a ghost test plays on: written at once, normal mode, two bag pages, the hero's and the
+// goods' tables, a seeded random source.
+inline void prepareGhostSave()
+{
+  RandomSource::getInstance()->seed(79);
+  GameController* game = GameController::getInstance();
+  game->setWhriteToDb(true);
+  game->setUseTempTable(false);
+  game->setChooseVornMode(1);
+  game->setBagPageCount(2);
+  HeroRecords::createTables();
+  ASSERT_TRUE(goodsrun::openTables());
+  HeroRecords::loadForTown();
+}
+
 class GhostTest : public ::testing::Test {
  protected:
   void SetUp() override
   {
     openFreshGameTables();
-    RandomSource::getInstance()->seed(79);
-    game()->setWhriteToDb(true);
-    game()->setUseTempTable(false);
-    game()->setChooseVornMode(1);
-    game()->setBagPageCount(2);
-    HeroRecords::createTables();
-    ASSERT_TRUE(goodsrun::openTables());
-    HeroRecords::loadForTown();
+    prepareGhostSave();
     GhostVornManager::purgeInstance();
     ghosts()->setConfigs(levelTable(), dropTable());
     ASSERT_TRUE(ghosts()->createTable());

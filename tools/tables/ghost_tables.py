@@ -19,7 +19,18 @@ Rules:
 - sheets "ghostisland_ui" (manor panel, option bar, rarity banners, bonus badges, monster box
   panel), "ghostisland_btn" (refresh and challenge buttons with their grey twins) and
   "icon_monsterhead_sheet" (the head frames of the monster box): panels are grids of floor tiles,
-  buttons a wall tile with the button's text.
+  buttons a wall tile with the button's text;
+- "ruinsExplorationShow.plist": relics 1-5; relic n is played at difficulty n on floor style n (its
+  island boss 500n), pays first 20 n soul currency 93028, two potions 90001 and one equipment 10001
+  (from relic 3 on 20001), after a loss one piece of rarity 1, after a win one of rarity
+  min(n + 1, 5) and two of rarity 1, plus one extra group by weight: 6000 one piece each of rarity 1
+  and 2, 4000 one of rarity 3; the activity bonus is one piece each of rarity 2 and 3; it shows the
+  drops of rarities 1, 2 and min(n + 1, 5);
+- sheets "camp_ghostislandrelic" (relic panel, list cell, boss heads from the island bosses' tiles,
+  reward box, chest, used chest, lock, a selection frame of border tiles, title strip, tips paper,
+  piece drops) and
+  "camp_ghostislandrelic_btn" (the start button with its text), skeleton "effect_remains" (the
+  reward box's glow).
 Run from the project root: python3 tools/tables/ghost_tables.py
 """
 import os
@@ -112,8 +123,64 @@ def sheets():
             out.write("\n".join(lines) + "\n")
 
 
+RELICS = range(1, 6)
+RELIC_DES_TEXT, RELIC_START_TEXT = 5217910, 5217915
+
+
+def relic_table():
+    table = {}
+    for n in RELICS:
+        top = min(n + 1, 5)
+        table[str(n)] = {
+            "difficultId": n, "styleId": n, "bossIcon": "ui_ghostislandrelic_boss_%d.png" % n,
+            "des": str(RELIC_DES_TEXT + n - 1),
+            "firstPassReward": "%d,%d;90001,2;%d,1" % (SOUL, 20 * n, 10001 if n < 3 else 20001),
+            "dropShow": ";".join("ui_ghostislandrelic_drop_%d.png" % r for r in (1, 2, top)),
+            "failAward": "1,1", "victorAward": "%d,1;1,2" % top,
+            "additionalRewards": "1,2;3", "number": "1,1;1", "weight": "6000;4000",
+            "activityAward": "2;3", "activityNum": "1;1",
+        }
+    return table
+
+
+def relic_sheets():
+    ui = ["# The relic ruins' panel and list (written by tools/tables/ghost_tables.py)."]
+    ui.append('ui_ghostislandrelic_bg.png 600x1060 #37474f caption="" tile=%s' % grid(9, 16, *DARK))
+    ui.append('ui_ghostislandrelic_list.png 472x139 #8d6e63 caption="" tile=%s' % grid(7, 2, *PAPER))
+    ui.append('ui_ghostislandrelic_headbox.png 100x100 #5d4037 shape=box caption="" tile=wall.png:10,10')
+    for n, tile in enumerate(["player.png@864,646,32,32", "player.png@556,774,32,32", "player.png@96,646,32,32",
+                              "player.png@512,646,32,32", "player.png@0,646,32,32"], start=1):
+        ui.append('ui_ghostislandrelic_boss_%d.png 88x88 #b71c1c caption="" tile=%s' % (n, tile))
+    ui.append('ui_ghostislandrelic_box.png 84x84 #6d4c41 shape=box caption="" tile=wall.png:31,10')
+    ui.append('ui_ghostislandrelic_icon.png 56x56 #ffb300 shape=box caption="" tile=gui.png@643,540,17,17')
+    ui.append('ui_ghostislandrelic_received.png 56x56 #546e7a shape=box caption="" tile=icons.png:16,0')
+    ui.append('ui_ghostislandrelic_list_up.png 472x139 #263238a0 shape=box caption=""')
+    ui.append('ui_ghostislandrelic_lock.png 36x44 #9e9e9e shape=box caption="" tile=wall.png:25,10')
+    border = ";".join("wall.png:30,10" if r in (0, 8) or c in (0, 29) else "." for r in range(9) for c in range(30))
+    ui.append('ui_ghostislandrelic_selected.png 480x147 #ffca28 caption="" tile=[30x9]%s' % border)
+    ui.append('ui_ghostislandrelic_title.png 320x48 #5d4037 caption="" tile=%s' % grid(6, 1, *PAPER))
+    ui.append('ui_ghostislandrelic_paper.png 340x170 #efe3c4 caption="" tile=%s' % grid(6, 3, *PAPER))
+    for r, tile in enumerate(["main.png@0,658,25,25", "main.png@126,658,25,30", "main.png@384,658,20,22",
+                              "main.png@417,658,17,22", "gui.png@756,389,28,28"], start=1):
+        ui.append('ui_ghostislandrelic_drop_%d.png 66x66 %s shape=diamond caption="" tile=%s'
+                  % (r, ["#8d6e63", "#43a047", "#1e88e5", "#8e24aa", "#ffb300"][r - 1], tile))
+    btn = ["# The relic ruins' start button (written by tools/tables/ghost_tables.py)."]
+    btn.append("ui_ghostislandrelic_btn_1.png 200x64 #2e7d32 text=%d tile=[3x1]floor.png:14,12;floor.png:14,12;floor.png:14,12"
+               % RELIC_START_TEXT)
+    for name, lines in (("camp_ghostislandrelic", ui), ("camp_ghostislandrelic_btn", btn)):
+        with open(os.path.join(ROOT, "manifests", "sheets", name + ".sheet"), "w") as out:
+            out.write("\n".join(lines) + "\n")
+    glow = ["# The glow of a relic's claimable reward box (written by tools/tables/ghost_tables.py).", "size 96x96",
+            "bone root", "slot glow bone=root attachment=glow",
+            'region default glow glow 90x90 #ffeb3b66 shape=ring caption=""', "animation idle 1.0"]
+    with open(os.path.join(ROOT, "manifests", "skeletons", "effect_remains.skel"), "w") as out:
+        out.write("\n".join(glow) + "\n")
+
+
 def main():
     sheets()
+    relic_sheets()
+    write("ruinsExplorationShow.plist", relic_table())
     write("GhostLevel.plist", level_table())
     write("GhostGoodsDropList.plist", drop_table())
     monsters = load("GhostIslandMonsterGenerate.plist")

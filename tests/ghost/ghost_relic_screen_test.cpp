@@ -1,0 +1,360 @@
+// The relic ruins' screen against the local services server: opened from the ruins door once the
+// time server answered, its list and selection, the cells' states and the first-pass reward
+// claimed once, the start button's refusals and the start of a relic run, the closing taps, a late
+// answer after closing, and the screen in both languages.
+#include "RelicTestSupport.h"
+
+#include "../support/TestLanguages.h"
+#include "../web/ServicesFixture.h"
+
+#include "app/AppDelegate.h"
+#include "ghost/GhostRelicBossCell.h"
+#include "ghost/GhostRelicLayer.h"
+#include "runeblocks/TetrisAwardTipsLayer.h"
+#include "town/NPCNode.h"
+#include "ui/LocalString.h"
+
+#include "cocos2d/testing/TestDriver.h"
+
+#include <filesystem>
+
+using namespace ghosttest;
+
+namespace {
+
+constexpr int kRuinsDoor = 10300;
+constexpr const char* kTimePath = "MyTimeJSON_new/";
+
+class RelicScreen : public web_test::ServicesFixture {
+ protected:
+  void SetUp() override
+  {
+    openFreshGameTables();
+    web_test::ServicesFixture::SetUp();
+    prepareGhostSave();
+    ASSERT_TRUE(MultifunctionControlManager::getInstance()->ensureDueTable());
+    setUpRelics();
+    cocos2d::ValueMap table = relicTable();
+    table["4"] = relicEntry(4, "1,1", "1,1");
+    table["5"] = relicEntry(5, "1,1", "1,1");
+    relics()->setConfig(table);
+    relics()->initData();
+    relics()->activateRelic(2);
+    GhostWiring::install();
+    scene = cocos2d::Scene::create();
+    driver.runWithScene(scene);
+    ASSERT_GT(logIn(), 0);
+    services->setClock(kNoon);
+  }
+  void TearDown() override
+  {
+    scene->removeAllChildren();
+    web_test::ServicesFixture::TearDown();
+    tearDownRelics();
+  }
+  static GameController* game() { return GameController::getInstance(); }
+  static GhostRelicManager* relics() { return GhostRelicManager::getInstance(); }
+
+  GhostRelicLayer* openFromNpc()
+  {
+    NPCNode* npc = NPCNode::create(kRuinsDoor, cocos2d::Vec2(4, 4));
+    EXPECT_NE(npc, nullptr);
+    if (!npc) return nullptr;
+    scene->addChild(npc);
+    npc->trigger(2);
+    door = npc;
+    EXPECT_TRUE(allAnswered());
+    driver.step();
+    return screen();
+  }
+  GhostRelicLayer* screen() const
+  {
+    for (cocos2d::Node* child : cocos2d::Director::getInstance()->getRunningScene()->getChildren()) {
+      if (auto* layer = dynamic_cast<GhostRelicLayer*>(child)) return layer;
+    }
+    return nullptr;
+  }
+  static GhostRelicBossCell* cell(GhostRelicLayer* layer, int id)
+  {
+    return dynamic_cast<GhostRelicBossCell*>(findUnder(layer, "GhostRelicCell" + std::to_string(id)));
+  }
+  static std::vector<int> selectedIds(GhostRelicLayer* layer)
+  {
+    std::vector<int> ids;
+    for (GhostRelicBossCell* c : layer->getCells()) {
+      if (c->isSelected()) ids.push_back(c->getRelic()->id);
+    }
+    return ids;
+  }
+  static std::string labelText(cocos2d::Node* root, const std::string& name)
+  {
+    auto* label = dynamic_cast<cocos2d::Label*>(findUnder(root, name));
+    return label ? label->getString() : std::string("<none>");
+  }
+  // A tap on the reward icon of a cell, or on its left half.
+  void tapIcon(GhostRelicBossCell* c)
+  {
+    cocos2d::Sprite* icon = c->getRewardIcon();
+    driver.tap(icon->getParent()->convertToWorldSpace(icon->getPosition()));
+    driver.step();
+  }
+  // The notices and the gained blocks' tips, closed as their buttons would.
+  void closeNotices()
+  {
+    std::vector<cocos2d::Node*> shown;
+    for (cocos2d::Node* child : scene->getChildren()) {
+      if (child->getName().rfind("GhostRelicNotice", 0) == 0 || dynamic_cast<TetrisAwardTipsLayer*>(child)) shown.push_back(child);
+    }
+    for (cocos2d::Node* node : shown) node->removeFromParent();
+    driver.step();
+  }
+  void tapBody(GhostRelicBossCell* c)
+  {
+    driver.tap(c->convertToWorldSpace(cocos2d::Vec2(120, 40)));
+    driver.step();
+  }
+
+  cocos2d::testing::TestDriver driver;
+  cocos2d::Scene* scene = nullptr;
+  NPCNode* door = nullptr;
+};
+
+TEST_F(RelicScreen, TheRuinsDoorShowsTheRelicsInOrderOnceTheTimeServerAnsweredWithTheLastOpenOneSelected)
+{
+  GhostRelicLayer* layer = openFromNpc();
+  ASSERT_NE(layer, nullptr);
+  ASSERT_EQ(layer->getCells().size(), 5u);
+  for (size_t i = 0; i < 5; ++i) EXPECT_EQ(layer->getCells()[i]->getRelic()->id, static_cast<int>(i) + 1);
+  EXPECT_EQ(selectedIds(layer), std::vector<int>{2});
+  EXPECT_EQ(labelText(layer, "GhostRelicRunsLeft"), "Entries left: 2");
+  EXPECT_EQ(labelText(layer, "GhostRelicNumber"), "Floor 1") << "the number text of relic 1";
+  int drops = 0;
+  for (cocos2d::Node* child : findUnder(layer, "GhostRelicBottom")->getChildren()) drops += child->getName() == "GhostRelicDrop";
+  EXPECT_EQ(drops, 2);
+  EXPECT_EQ(savedInt("select ghost_relic_function_create_time from ghost_relic_function_table"), kNoon)
+      << "the day was taken from the time server";
+  // The selected relic (index 1) scrolls to the top: 5 cells are 5 x 148 + 18 high in a 542 view.
+  const float height = 5 * 148 + 18;
+  EXPECT_FLOAT_EQ(GhostRelicLayer::contentHeight(5), height);
+  EXPECT_FLOAT_EQ(GhostRelicLayer::contentHeight(0), 542) << "never below the view";
+  EXPECT_FLOAT_EQ(layer->getList()->getContentOffset().y, 542 - (height - 148));
+
+  // Without relic 1 configured no relic is open and the first cell is selected.
+  scene->removeAllChildren();
+  cocos2d::ValueMap table = relicTable();
+  table.erase("1");
+  relics()->setConfig(table);
+  relics()->initData();
+  layer = openFromNpc();
+  ASSERT_NE(layer, nullptr);
+  EXPECT_EQ(selectedIds(layer), std::vector<int>{2});
+  EXPECT_EQ(relics()->getRelic(2)->isActivation, 1) << "its saved row kept relic 2 open";
+  relics()->getRelic(2)->isActivation = 0;
+  layer->initView();
+  EXPECT_EQ(selectedIds(layer), std::vector<int>{2}) << "the first cell";
+}
+
+TEST_F(RelicScreen, CellsShowTheirStateAndTheRewardBoxClaimsTheFirstPassRewardOnce)
+{
+  struct Case {
+    int open, won, claimed;
+    bool cover, glow, icon, stamp;
+  };
+  const Case cases[] = {{0, 0, 0, true, false, true, false},
+                        {1, 1, 1, false, false, false, true},
+                        {1, 1, 0, false, true, true, false},
+                        {1, 0, 0, false, false, true, false}};
+  for (const Case& c : cases) {
+    GhostRelicData relic = *relics()->getRelic(1);
+    relic.isActivation = c.open;
+    relic.isSuccess = c.won;
+    relic.receiveFirstReward = c.claimed;
+    GhostRelicBossCell* shown = GhostRelicBossCell::create(&relic, nullptr, nullptr, nullptr);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->getLockCover()->isVisible(), c.cover) << c.open << c.won << c.claimed;
+    EXPECT_EQ(shown->getGlow()->isVisible(), c.glow) << c.open << c.won << c.claimed;
+    EXPECT_EQ(shown->getRewardIcon()->isVisible(), c.icon) << c.open << c.won << c.claimed;
+    EXPECT_EQ(shown->getReceivedStamp()->isVisible(), c.stamp) << c.open << c.won << c.claimed;
+  }
+  EXPECT_EQ(GhostRelicBossCell::create(nullptr, nullptr, nullptr, nullptr), nullptr);
+
+  relics()->getRelic(1)->isSuccess = 1;
+  ASSERT_TRUE(relics()->saveRelicTable());
+  GhostRelicLayer* layer = openFromNpc();
+  ASSERT_NE(layer, nullptr);
+  layer->getList()->setContentOffset(cocos2d::Vec2(0, 542 - (5 * 148 + 18)));
+  const long long gold = game()->getGold(1);
+  tapIcon(cell(layer, 1));
+  driver.step(3);
+  EXPECT_EQ(game()->getGold(1), gold + 50);
+  EXPECT_EQ(savedInt("select coalesce(sum(have_num), 0) from item_base2 where goods_id = 90001"), 2);
+  EXPECT_EQ(savedInt("select ghost_relic_receive_first_reward from ghost_relic_table where ghost_relic_id = 1"), 1);
+  // The list was rebuilt at the same scroll position, the last open relic selected again.
+  GhostRelicBossCell* claimed = cell(layer, 1);
+  ASSERT_NE(claimed, nullptr);
+  EXPECT_FLOAT_EQ(layer->getList()->getContentOffset().y, 542 - (5 * 148 + 18));
+  EXPECT_EQ(selectedIds(layer), std::vector<int>{2});
+  EXPECT_FALSE(claimed->getGlow()->isVisible());
+  EXPECT_TRUE(claimed->getReceivedStamp()->isVisible());
+  // Once claimed, the box selects its relic and pays nothing more.
+  cocos2d::Node* shown = driver.findNode("RewardDialog");
+  ASSERT_NE(shown, nullptr) << "the reward is shown";
+  shown->removeFromParent();
+  tapIcon(claimed);
+  driver.step(3);
+  EXPECT_EQ(selectedIds(layer), std::vector<int>{1});
+  EXPECT_EQ(game()->getGold(1), gold + 50);
+}
+
+TEST_F(RelicScreen, ALockedRelicsBoxShowsItsRewardTipsAndItsBodySelectsIt)
+{
+  GhostRelicLayer* layer = openFromNpc();
+  ASSERT_NE(layer, nullptr);
+  GhostRelicBossCell* locked = cell(layer, 3);
+  ASSERT_NE(locked, nullptr);
+  layer->getList()->setContentOffset(cocos2d::Vec2(0, 0));
+  tapIcon(locked);
+  cocos2d::Node* tips = layer->getRewardTips();
+  ASSERT_NE(tips, nullptr);
+  int goods = 0;
+  for (cocos2d::Node* child : tips->getChildByName("bSp")->getChildren()) goods += child->getName() == "GhostRelicTipsGoods";
+  EXPECT_EQ(goods, 1) << "the potions; a currency makes no goods";
+  EXPECT_EQ(selectedIds(layer), std::vector<int>{2}) << "the tips select nothing";
+  driver.tap(cocos2d::Vec2(320, 200));
+  driver.step();
+  EXPECT_EQ(layer->getRewardTips(), nullptr) << "a touch outside the paper closes the tips";
+  tapBody(locked);
+  EXPECT_EQ(selectedIds(layer), std::vector<int>{3});
+
+  // A drag over a cell selects nothing; a touch on a cell scrolled out of the list is not taken.
+  GhostRelicBossCell* fourth = cell(layer, 4);
+  const cocos2d::Vec2 on = fourth->convertToWorldSpace(cocos2d::Vec2(120, 40));
+  driver.touchDown(on);
+  driver.touchMove(on + cocos2d::Vec2(0, 12));
+  driver.touchUp(on + cocos2d::Vec2(0, 12));
+  driver.step();
+  EXPECT_EQ(selectedIds(layer), std::vector<int>{3});
+  tapBody(cell(layer, 1));
+  EXPECT_EQ(selectedIds(layer), std::vector<int>{3}) << "relic 1 lies above the list's view";
+}
+
+TEST_F(RelicScreen, TheStartButtonRefusesWithItsNoticeOrStartsAModeFiveRunCountedOnce)
+{
+  GhostRelicLayer* layer = openFromNpc();
+  ASSERT_NE(layer, nullptr);
+  layer->getList()->setContentOffset(cocos2d::Vec2(0, 0));
+  tapBody(cell(layer, 3));
+  ASSERT_TRUE(pressItem(layer, "GhostRelicStart"));
+  driver.step();
+  EXPECT_NE(driver.findNode("GhostRelicNotice5193319"), nullptr) << "a locked relic";
+  closeNotices();
+  tapBody(cell(layer, 2));
+
+  relics()->playTimes = 3;
+  layer->refreshBottomNode();
+  EXPECT_EQ(labelText(layer, "GhostRelicRunsLeft"), "Entries left: 0");
+  ASSERT_TRUE(pressItem(layer, "GhostRelicStart"));
+  driver.step();
+  EXPECT_NE(driver.findNode("GhostRelicNotice5193317"), nullptr) << "no runs left";
+  closeNotices();
+  relics()->playTimes = 1;
+
+  // 491 blocks leave 9 free places of 500.
+  ASSERT_EQ(TetrisManager::getInstance()->addTetris(std::vector<int>(491, 1)).size(), 491u);
+  ASSERT_TRUE(pressItem(layer, "GhostRelicStart"));
+  driver.step();
+  EXPECT_NE(driver.findNode("GhostRelicNotice5193318"), nullptr) << "no room for the pieces";
+  closeNotices();
+  EXPECT_EQ(game()->getChooseVornMode(), 1);
+  EXPECT_EQ(savedInt("select ghost_relic_function_play_times from ghost_relic_function_table"), 0);
+  (void)TetrisManager::getInstance()->removeTetris({TetrisManager::getInstance()->getAllTetris().front()});
+
+  game()->setIsKillBoss(true);
+  ASSERT_TRUE(pressItem(layer, "GhostRelicStart"));
+  EXPECT_EQ(game()->getChooseVornMode(), GhostRelicManager::kMode);
+  EXPECT_EQ(game()->getEndlessDifficulty(), 2);
+  EXPECT_EQ(game()->getDailyDungeonStyleIndex(), 3);
+  EXPECT_EQ(game()->getCurrentFloor(), 1);
+  EXPECT_FALSE(game()->getIsKillBoss());
+  EXPECT_EQ(relics()->playTimes, 2);
+  EXPECT_EQ(savedInt("select ghost_relic_function_play_times from ghost_relic_function_table"), 2);
+}
+
+TEST_F(RelicScreen, TapsOutsideThePanelCloseItDragsDoNotAndALateAnswerFindsItClosed)
+{
+  GhostRelicLayer* layer = openFromNpc();
+  ASSERT_NE(layer, nullptr);
+  driver.touchDown(cocos2d::Vec2(10, 10));
+  driver.touchMove(cocos2d::Vec2(10, 40));
+  driver.touchUp(cocos2d::Vec2(10, 40));
+  driver.step();
+  EXPECT_NE(screen(), nullptr) << "a drag keeps it";
+  driver.touchDown(cocos2d::Vec2(320, 600));
+  driver.touchUp(cocos2d::Vec2(10, 10));
+  driver.step();
+  EXPECT_NE(screen(), nullptr) << "a touch that began inside keeps it";
+  driver.tap(cocos2d::Vec2(10, 10));
+  driver.step();
+  EXPECT_EQ(screen(), nullptr);
+
+  services->addFault({services::FaultMode::Slow, kTimePath, 300, 1});
+  int closed = 0;
+  layer = GhostRelicLayer::create([&closed] { ++closed; });
+  ASSERT_NE(layer, nullptr);
+  scene->addChild(layer);
+  driver.step();
+  EXPECT_EQ(layer->getList(), nullptr) << "nothing before the answer";
+  layer->removeFromParent();
+  EXPECT_EQ(closed, 1);
+  EXPECT_TRUE(allAnswered());
+  driver.step();
+  EXPECT_EQ(screen(), nullptr);
+}
+
+class RelicScreenLanguages : public RelicScreen, public ::testing::WithParamInterface<test_support::TestLanguage> {
+ protected:
+  void SetUp() override
+  {
+    test_support::useLocale(GetParam().locale);
+    LocalString::reset();
+    RelicScreen::SetUp();
+  }
+  void TearDown() override
+  {
+    RelicScreen::TearDown();
+    test_support::useLocale(test_support::kEnglish.locale);
+    LocalString::reset();
+  }
+  AppDelegate app;
+};
+
+TEST_P(RelicScreenLanguages, TheListAndTheRewardTipsReadInThePlayersLanguage)
+{
+  cocos2d::ValueMap table;
+  for (int n = 1; n <= 5; ++n) {
+    cocos2d::Value relic = relicEntry(n, "1,1", "1,1");
+    relic.asValueMap()["des"] = cocos2d::Value(std::to_string(5217909 + n));
+    relic.asValueMap()["bossIcon"] = cocos2d::Value("ui_ghostislandrelic_boss_" + std::to_string(n) + ".png");
+    table[std::to_string(n)] = relic;
+  }
+  relics()->setConfig(table);
+  relics()->initData();
+  relics()->getRelic(1)->isSuccess = 1;
+  GhostRelicLayer* layer = openFromNpc();
+  ASSERT_NE(layer, nullptr);
+  door->setVisible(false);
+  driver.step(2);
+  EXPECT_TRUE(driver.checkScreen().empty()) << testing::PrintToString(driver.checkScreen());
+  const std::string folder = std::string(VORN_TEST_OUTPUT);
+  std::filesystem::create_directories(folder);
+  EXPECT_TRUE(driver.saveFrame(folder + "/relics_" + std::string(GetParam().code) + ".png"));
+  layer->getList()->setContentOffset(cocos2d::Vec2(0, 0));
+  tapIcon(cell(layer, 3));
+  driver.step(2);
+  ASSERT_NE(layer->getRewardTips(), nullptr);
+  EXPECT_TRUE(driver.saveFrame(folder + "/relic_tips_" + std::string(GetParam().code) + ".png"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, RelicScreenLanguages, ::testing::Values(test_support::kEnglish, test_support::kChinese));
+
+}  // namespace
