@@ -28,7 +28,6 @@ GhostIslandSuitRecastLayer* GhostIslandSuitRecastLayer::create()
   look.buttonGreyFrame = "icon_btn_recast_gray.png";
   look.helpType = HELPER_GHOST_RECAST;
   look.guideStep = kGuideStep;
-  look.bagPage = 1;
   look.hasCost = false;
   if (layer && layer->initWithLook(look)) {
     layer->_LAYER_ID = "GhostIslandSuitRecastLayer";

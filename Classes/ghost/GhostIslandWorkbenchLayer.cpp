@@ -4,7 +4,6 @@
 #include "items/EquipmentManager.h"
 #include "items/GoodsData.h"
 #include "items/GoodsView.h"
-#include "net/ScreenKind.h"
 #include "state/GameController.h"
 #include "town/CampDragLayer.h"
 #include "ui/LocalString.h"
@@ -30,11 +29,8 @@ constexpr float kButtonY = 30;
 constexpr float kHelpInset = 155;
 constexpr float kHelpY = 237;
 constexpr float kGuideAbove = 143;
-constexpr float kBagExtra = 54;
 constexpr float kPressedScale = 1.1f;
 const Color3B kTitleColour(189, 172, 142);
-
-float bottomInset() { return Director::getInstance()->getVisibleOrigin().y; }
 
 // A button sprite and its pressed copy, scaled up and kept centred.
 MenuItemSprite* makeButton(const char* frame, const char* greyFrame, const std::function<void(Ref*)>& callback)
@@ -147,39 +143,10 @@ Node* GhostIslandWorkbenchLayer::createBanner()
 
 Node* GhostIslandWorkbenchLayer::createBagPanel()
 {
-  const Size win = Director::getInstance()->getWinSize();
-  _bagBox = BagBox::create(this, 1, _look.bagPage);
-  if (!_bagBox) return nullptr;
-  if (auto* bar = WealthStatusBar::create(WealthStatusBar::Type::SOUL_CURRENCY)) {
-    bar->setAnchorPoint(Vec2::ZERO);
-    bar->setPosition(isIPadScreen() ? -345 : -305, 167);
-    bar->setName("WealthBar");
-    _bagBox->addChild(bar, 10);
-  }
-  auto* panel = Node::create();
-  const Size bag = _bagBox->getContentSize();
-  panel->setContentSize(Size(bag.width, bag.height + kBagExtra + bottomInset()));
-  panel->setAnchorPoint(Vec2(0.5f, 0));
-  panel->setPosition(win.width / 2, 0);
-  _bagBox->setAnchorPoint(Vec2(0.5f, 0.5f));
-  _bagBox->setPosition(panel->getContentSize().width / 2, bottomInset() / 2 + panel->getContentSize().height / 2);
-  panel->addChild(_bagBox);
-  return panel;
+  return CampDragLayer::makeBagPanel(this, static_cast<int>(WealthStatusBar::Type::SOUL_CURRENCY), &_bagBox);
 }
 
-Node* GhostIslandWorkbenchLayer::createDetailPanel()
-{
-  _detailBox = GoodsDetailBox::create(this, 1);
-  if (!_detailBox) return nullptr;
-  auto* panel = Node::create();
-  panel->setContentSize(_detailBox->getContentSize());
-  panel->setAnchorPoint(Vec2(1, 0));
-  panel->setPosition(Director::getInstance()->getWinSize().width - 10, rightPanelY);
-  _detailBox->setAnchorPoint(Vec2::ZERO);
-  _detailBox->setPosition(0, bottomInset());
-  panel->addChild(_detailBox);
-  return panel;
-}
+Node* GhostIslandWorkbenchLayer::createDetailPanel() { return CampDragLayer::makeDetailPanel(this, 1, &_detailBox); }
 
 FiniteTimeAction* GhostIslandWorkbenchLayer::createUIActionAtDirection(UIDirection direction, bool isShow)
 {
@@ -299,13 +266,7 @@ void GhostIslandWorkbenchLayer::putGoodsInSlot(int slot)
     _detailBox->setClickEnabled(false);
   }
   selectGoodsView(icon, false);
-  refreshBagGoods();
-  updateActionButton();
-  _origin = ForgingUIDragStyle::None;
-  resetSlotFrames();
-  refreshCost();
-  onSlotsChanged();
-  SoundController::PlaySoundWithType(kSlotSound);
+  finishSlotChange();
 }
 
 void GhostIslandWorkbenchLayer::takeGoodsFromSlot(int slot)
@@ -322,6 +283,12 @@ void GhostIslandWorkbenchLayer::takeGoodsFromSlot(int slot)
   _pendingSlot = -1;
   clearBagSelection();
   if (_detailBox) _detailBox->showGoods(nullptr, 0);
+  finishSlotChange();
+}
+
+// A put and a take end alike: the bag, the button, the frames and the cost follow, sound 112.
+void GhostIslandWorkbenchLayer::finishSlotChange()
+{
   refreshBagGoods();
   updateActionButton();
   _origin = ForgingUIDragStyle::None;

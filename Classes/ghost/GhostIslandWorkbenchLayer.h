@@ -68,8 +68,6 @@ class GhostIslandWorkbenchLayer : public SlideInUILayer, public BagBoxListener, 
     const char* buttonGreyFrame = "";
     HELPER_LAYER_TYPE helpType = HELPER_GHOST_FORGE;
     int guideStep = 0;
-    // Page 1: page -1 of this bag box is the worn goods' page.
-    int bagPage = 1;
     bool hasCost = true;
   };
   struct Slot {
@@ -143,6 +141,7 @@ class GhostIslandWorkbenchLayer : public SlideInUILayer, public BagBoxListener, 
   void onLongPress(UIDirection direction);
   void dropPending();
   void putGoodsInSlot(int slot);
+  void finishSlotChange();
   GoodsView* findBagViewAt(const cocos2d::Vec2& world) const;
   int slotFrameAt(const cocos2d::Vec2& world) const;
   int firstSlotFrameTouching(const cocos2d::Rect& rect) const;

@@ -23,42 +23,48 @@ void CampDragLayer::installTouches()
   _eventDispatcher->addEventListenerWithSceneGraphPriority(listener, this);
 }
 
-Node* CampDragLayer::createBagPanel(int wealthType)
+Node* CampDragLayer::createBagPanel(int wealthType) { return makeBagPanel(this, wealthType, &_bagBox); }
+
+Node* CampDragLayer::createDetailPanel(int mode) { return makeDetailPanel(this, mode, &_detailBox); }
+
+Node* CampDragLayer::makeBagPanel(BagBoxListener* listener, int wealthType, BagBox** box)
 {
   const Director* director = Director::getInstance();
   const Size win = director->getWinSize();
   const float below = director->getVisibleOrigin().y;
-  _bagBox = BagBox::create(this, 1, 1);
-  if (!_bagBox) return nullptr;
+  BagBox* bag = BagBox::create(listener, 1, 1);
+  *box = bag;
+  if (!bag) return nullptr;
   if (auto* bar = WealthStatusBar::create(static_cast<WealthStatusBar::Type>(wealthType))) {
     bar->setAnchorPoint(Vec2::ZERO);
     bar->setPosition(isIPadScreen() ? -345 : -305, 167);
     bar->setName("WealthBar");
-    _bagBox->addChild(bar, 10);
+    bag->addChild(bar, 10);
   }
   auto* panel = Node::create();
-  const Size bag = _bagBox->getContentSize();
-  panel->setContentSize(Size(bag.width, bag.height + 54 + below));
+  const Size size = bag->getContentSize();
+  panel->setContentSize(Size(size.width, size.height + 54 + below));
   panel->setAnchorPoint(Vec2(0.5f, 0));
   panel->setPosition(win.width / 2, -24);
-  _bagBox->setAnchorPoint(Vec2(0.5f, 0.5f));
-  _bagBox->setPosition(panel->getContentSize().width / 2, below / 2 + panel->getContentSize().height / 2);
-  panel->addChild(_bagBox);
+  bag->setAnchorPoint(Vec2(0.5f, 0.5f));
+  bag->setPosition(panel->getContentSize().width / 2, below / 2 + panel->getContentSize().height / 2);
+  panel->addChild(bag);
   return panel;
 }
 
-Node* CampDragLayer::createDetailPanel(int mode)
+Node* CampDragLayer::makeDetailPanel(GoodsDetailBoxListener* listener, int mode, GoodsDetailBox** box)
 {
   const Director* director = Director::getInstance();
-  _detailBox = GoodsDetailBox::create(this, mode);
-  if (!_detailBox) return nullptr;
+  GoodsDetailBox* detail = GoodsDetailBox::create(listener, mode);
+  *box = detail;
+  if (!detail) return nullptr;
   auto* panel = Node::create();
-  panel->setContentSize(_detailBox->getContentSize());
+  panel->setContentSize(detail->getContentSize());
   panel->setAnchorPoint(Vec2(1, 0));
   panel->setPosition(director->getWinSize().width - 10, rightPanelY);
-  _detailBox->setAnchorPoint(Vec2::ZERO);
-  _detailBox->setPosition(0, director->getVisibleOrigin().y);
-  panel->addChild(_detailBox);
+  detail->setAnchorPoint(Vec2::ZERO);
+  detail->setPosition(0, director->getVisibleOrigin().y);
+  panel->addChild(detail);
   return panel;
 }
 
