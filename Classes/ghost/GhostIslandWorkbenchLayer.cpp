@@ -62,13 +62,7 @@ bool GhostIslandWorkbenchLayer::initWithLook(const Look& look)
   setCascadeOpacityEnabled(true);
   // The slid-out screen leaves: the slots only showed goods that never left the bag.
   setRemoveOnHide(true);
-  auto* listener = EventListenerTouchOneByOne::create();
-  listener->setSwallowTouches(true);
-  listener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
-  listener->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
-  listener->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
-  listener->onTouchCancelled = [this](Touch* touch, Event* event) { onTouchCancelled(touch, event); };
-  _eventDispatcher->addEventListenerWithSceneGraphPriority(listener, this);
+  CampDragLayer::listenTouches(this);
   refreshBagGoods();
   updateActionButton();
   refreshCost();
@@ -150,11 +144,7 @@ Node* GhostIslandWorkbenchLayer::createDetailPanel() { return CampDragLayer::mak
 
 FiniteTimeAction* GhostIslandWorkbenchLayer::createUIActionAtDirection(UIDirection direction, bool isShow)
 {
-  if (direction == UIDirection::TOP) {
-    const Director* director = Director::getInstance();
-    const float above = director->getWinSize().height - director->getVisibleOrigin().y - director->getVisibleSize().height;
-    _panelOffset[UIDirection::TOP] = Vec2(0, kTopRaise - above);
-  }
+  if (direction == UIDirection::TOP) _panelOffset[UIDirection::TOP] = CampDragLayer::topPanelOffset();
   return SlideInUILayer::createUIActionAtDirection(direction, isShow);
 }
 

@@ -33,7 +33,6 @@ class GhostIslandWorkbenchLayer : public SlideInUILayer, public BagBoxListener, 
   static constexpr float kLongPressSeconds = 0.1f;
   static constexpr float kLift = 15;
   static constexpr float kSlotIconScale = 0.9f;
-  static constexpr float kTopRaise = 127;
   static constexpr const char* kLongPressKey = "LongPressSchedule";
   static const cocos2d::Color3B kShortColour;
   static const cocos2d::Rect kDropArea;

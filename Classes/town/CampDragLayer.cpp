@@ -12,15 +12,24 @@ USING_NS_CC;
 
 CampDragLayer::~CampDragLayer() { CC_SAFE_RELEASE(_touchedView); }
 
-void CampDragLayer::installTouches()
+void CampDragLayer::installTouches() { listenTouches(this); }
+
+void CampDragLayer::listenTouches(Layer* layer)
 {
   auto* listener = EventListenerTouchOneByOne::create();
   listener->setSwallowTouches(true);
-  listener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
-  listener->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
-  listener->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
-  listener->onTouchCancelled = [this](Touch* touch, Event* event) { onTouchCancelled(touch, event); };
-  _eventDispatcher->addEventListenerWithSceneGraphPriority(listener, this);
+  listener->onTouchBegan = [layer](Touch* touch, Event* event) { return layer->onTouchBegan(touch, event); };
+  listener->onTouchMoved = [layer](Touch* touch, Event* event) { layer->onTouchMoved(touch, event); };
+  listener->onTouchEnded = [layer](Touch* touch, Event* event) { layer->onTouchEnded(touch, event); };
+  listener->onTouchCancelled = [layer](Touch* touch, Event* event) { layer->onTouchCancelled(touch, event); };
+  layer->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, layer);
+}
+
+Vec2 CampDragLayer::topPanelOffset()
+{
+  const Director* director = Director::getInstance();
+  const float above = director->getWinSize().height - director->getVisibleOrigin().y - director->getVisibleSize().height;
+  return Vec2(0, kTopRaise - above);
 }
 
 Node* CampDragLayer::createBagPanel(int wealthType) { return makeBagPanel(this, wealthType, &_bagBox); }
@@ -70,11 +79,7 @@ Node* CampDragLayer::makeDetailPanel(GoodsDetailBoxListener* listener, int mode,
 
 FiniteTimeAction* CampDragLayer::createUIActionAtDirection(UIDirection direction, bool isShow)
 {
-  if (direction == UIDirection::TOP) {
-    const Director* director = Director::getInstance();
-    const float above = director->getWinSize().height - director->getVisibleOrigin().y - director->getVisibleSize().height;
-    _panelOffset[UIDirection::TOP] = Vec2(0, kTopRaise - above);
-  }
+  if (direction == UIDirection::TOP) _panelOffset[UIDirection::TOP] = topPanelOffset();
   return SlideInUILayer::createUIActionAtDirection(direction, isShow);
 }
 

@@ -36,6 +36,10 @@ class CampDragLayer : public SlideInUILayer, public BagBoxListener, public Goods
   static cocos2d::Node* makeBagPanel(BagBoxListener* listener, int wealthType, BagBox** box);
   // The right panel: a goods detail box of that mode for the listener, handed back through box.
   static cocos2d::Node* makeDetailPanel(GoodsDetailBoxListener* listener, int mode, GoodsDetailBox** box);
+  // A swallowing one-by-one listener bound to the layer's own four touch handlers.
+  static void listenTouches(cocos2d::Layer* layer);
+  // Where the top panel rests: 127 points higher, less the strip above the visible area.
+  static cocos2d::Vec2 topPanelOffset();
 
  protected:
   CampDragLayer() = default;
