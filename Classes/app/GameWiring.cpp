@@ -433,10 +433,11 @@ void installNpcScreens()
         return nullptr;
       case NpcScreens::Screen::Tavern: return BarLayer::create(std::move(onClosed));
       case NpcScreens::Screen::PictureAlbum: return PictureAlbumLayer::create(std::move(onClosed));
-      default:
-        cocos2d::log("dungeon: the NPC screen %d is not available yet", static_cast<int>(screen));
-        return nullptr;
+      case NpcScreens::Screen::Forging:
+      case NpcScreens::Screen::SuitSet:
+      case NpcScreens::Screen::SuitRecast: return GhostWiring::createWorkbenchScreen(screen);
     }
+    return nullptr;
   });
 }
 

@@ -5,10 +5,15 @@
 #include "dungeon/model/GameControllerFloorState.h"
 #include "dungeon/runtime/GameLogic.h"
 #include "dungeon/views/GameLayer.h"
+#include "dungeon/views/GameUiLayer.h"
+#include "ghost/GhostIslandForgingLayer.h"
+#include "ghost/GhostIslandSuitRecastLayer.h"
+#include "ghost/GhostIslandSuitSetLayer.h"
 #include "ghost/GhostManorLayer.h"
 #include "ghost/GhostVornManager.h"
 #include "ghost/MonsterBoxLayer.h"
 #include "hero/NewGameTables.h"
+#include "home/HomeManager.h"
 #include "monsters/MonsterManager.h"
 #include "state/GameController.h"
 #include "state/GameReset.h"
@@ -77,8 +82,31 @@ void arrivedOnIsland()
                                                            "GhostRunSettlement");
 }
 
+// --- The workbench ---
+
+SlideInUILayer* createWorkbenchScreen(NpcScreens::Screen screen)
+{
+  GhostIslandWorkbenchLayer* made = nullptr;
+  switch (screen) {
+    case NpcScreens::Screen::Forging: made = GhostIslandForgingLayer::create(); break;
+    case NpcScreens::Screen::SuitSet: made = GhostIslandSuitSetLayer::create(); break;
+    case NpcScreens::Screen::SuitRecast: made = GhostIslandSuitRecastLayer::create(); break;
+    default: return nullptr;
+  }
+  // The hero gets the controls back as the screen slides out.
+  if (made) {
+    made->setHideCallback([] {
+      GameLayer* dungeon = GameLayer::getInstance();
+      if (GameUiLayer* hud = dungeon ? dungeon->getUiLayer() : nullptr) hud->enableControl();
+    });
+  }
+  return made;
+}
+
 void install()
 {
+  GhostIslandForgingLayer::setResources({[](int id) { return HomeManager::getInstance()->getResourceCount(id); },
+                                         [](int id, int amount) { return HomeManager::getInstance()->consumeResource(id, amount); }});
   NpcTriggerScreens::install(NpcTriggerScreens::Screen::GhostManor, [](int, std::function<void(bool)> onClosed) -> cocos2d::Node* {
     return GhostManorLayer::create([onClosed] {
       if (onClosed) onClosed(false);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dungeon/dialogs/NpcScreens.h"
+
 // The ghost island: the manor behind its NPCs, the levels the dungeon builds and fights in mode
 // 4, the settlement of a run on arrival, the monster box of the dungeon screen and the save tables.
 namespace GhostWiring {
@@ -15,5 +17,8 @@ void bossKilled(int monsterId);
 void runEnded(int mode);
 // The hero is back on the island after a run: the run is settled once the island is shown.
 void arrivedOnIsland();
+// The workbench screens of the island's forging NPC (forging, suit set, suit recast); null for
+// the NPC's other screens.
+SlideInUILayer* createWorkbenchScreen(NpcScreens::Screen screen);
 
 }  // namespace GhostWiring

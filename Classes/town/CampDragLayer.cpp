@@ -12,63 +12,74 @@ USING_NS_CC;
 
 CampDragLayer::~CampDragLayer() { CC_SAFE_RELEASE(_touchedView); }
 
-void CampDragLayer::installTouches()
+void CampDragLayer::installTouches() { listenTouches(this); }
+
+void CampDragLayer::listenTouches(Layer* layer)
 {
   auto* listener = EventListenerTouchOneByOne::create();
   listener->setSwallowTouches(true);
-  listener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
-  listener->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
-  listener->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
-  listener->onTouchCancelled = [this](Touch* touch, Event* event) { onTouchCancelled(touch, event); };
-  _eventDispatcher->addEventListenerWithSceneGraphPriority(listener, this);
+  listener->onTouchBegan = [layer](Touch* touch, Event* event) { return layer->onTouchBegan(touch, event); };
+  listener->onTouchMoved = [layer](Touch* touch, Event* event) { layer->onTouchMoved(touch, event); };
+  listener->onTouchEnded = [layer](Touch* touch, Event* event) { layer->onTouchEnded(touch, event); };
+  listener->onTouchCancelled = [layer](Touch* touch, Event* event) { layer->onTouchCancelled(touch, event); };
+  layer->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, layer);
 }
 
-Node* CampDragLayer::createBagPanel(int wealthType)
+Vec2 CampDragLayer::topPanelOffset()
+{
+  const Director* director = Director::getInstance();
+  const float above = director->getWinSize().height - director->getVisibleOrigin().y - director->getVisibleSize().height;
+  return Vec2(0, kTopRaise - above);
+}
+
+Node* CampDragLayer::createBagPanel(int wealthType) { return makeBagPanel(this, wealthType, &_bagBox); }
+
+Node* CampDragLayer::createDetailPanel(int mode) { return makeDetailPanel(this, mode, &_detailBox); }
+
+Node* CampDragLayer::makeBagPanel(BagBoxListener* listener, int wealthType, BagBox** box)
 {
   const Director* director = Director::getInstance();
   const Size win = director->getWinSize();
   const float below = director->getVisibleOrigin().y;
-  _bagBox = BagBox::create(this, 1, 1);
-  if (!_bagBox) return nullptr;
+  BagBox* bag = BagBox::create(listener, 1, 1);
+  *box = bag;
+  if (!bag) return nullptr;
   if (auto* bar = WealthStatusBar::create(static_cast<WealthStatusBar::Type>(wealthType))) {
     bar->setAnchorPoint(Vec2::ZERO);
     bar->setPosition(isIPadScreen() ? -345 : -305, 167);
     bar->setName("WealthBar");
-    _bagBox->addChild(bar, 10);
+    bag->addChild(bar, 10);
   }
   auto* panel = Node::create();
-  const Size bag = _bagBox->getContentSize();
-  panel->setContentSize(Size(bag.width, bag.height + 54 + below));
+  const Size size = bag->getContentSize();
+  panel->setContentSize(Size(size.width, size.height + 54 + below));
   panel->setAnchorPoint(Vec2(0.5f, 0));
   panel->setPosition(win.width / 2, -24);
-  _bagBox->setAnchorPoint(Vec2(0.5f, 0.5f));
-  _bagBox->setPosition(panel->getContentSize().width / 2, below / 2 + panel->getContentSize().height / 2);
-  panel->addChild(_bagBox);
+  bag->setAnchorPoint(Vec2(0.5f, 0.5f));
+  bag->setPosition(panel->getContentSize().width / 2, below / 2 + panel->getContentSize().height / 2);
+  panel->addChild(bag);
   return panel;
 }
 
-Node* CampDragLayer::createDetailPanel(int mode)
+Node* CampDragLayer::makeDetailPanel(GoodsDetailBoxListener* listener, int mode, GoodsDetailBox** box)
 {
   const Director* director = Director::getInstance();
-  _detailBox = GoodsDetailBox::create(this, mode);
-  if (!_detailBox) return nullptr;
+  GoodsDetailBox* detail = GoodsDetailBox::create(listener, mode);
+  *box = detail;
+  if (!detail) return nullptr;
   auto* panel = Node::create();
-  panel->setContentSize(_detailBox->getContentSize());
+  panel->setContentSize(detail->getContentSize());
   panel->setAnchorPoint(Vec2(1, 0));
   panel->setPosition(director->getWinSize().width - 10, rightPanelY);
-  _detailBox->setAnchorPoint(Vec2::ZERO);
-  _detailBox->setPosition(0, director->getVisibleOrigin().y);
-  panel->addChild(_detailBox);
+  detail->setAnchorPoint(Vec2::ZERO);
+  detail->setPosition(0, director->getVisibleOrigin().y);
+  panel->addChild(detail);
   return panel;
 }
 
 FiniteTimeAction* CampDragLayer::createUIActionAtDirection(UIDirection direction, bool isShow)
 {
-  if (direction == UIDirection::TOP) {
-    const Director* director = Director::getInstance();
-    const float above = director->getWinSize().height - director->getVisibleOrigin().y - director->getVisibleSize().height;
-    _panelOffset[UIDirection::TOP] = Vec2(0, kTopRaise - above);
-  }
+  if (direction == UIDirection::TOP) _panelOffset[UIDirection::TOP] = topPanelOffset();
   return SlideInUILayer::createUIActionAtDirection(direction, isShow);
 }
 

@@ -31,6 +31,15 @@ class CampDragLayer : public SlideInUILayer, public BagBoxListener, public Goods
   // The first view whose icon, centred on the view's world position, contains the point.
   static GoodsView* viewAt(const cocos2d::Vector<GoodsView*>& views, const cocos2d::Vec2& world, bool wholePoints);
   static cocos2d::Rect worldBox(cocos2d::Node* node);
+  // The bottom panel: the smithy's bag box (kind 1, page 1) for the listener with a wealth bar of
+  // that type; the box is handed back through box.
+  static cocos2d::Node* makeBagPanel(BagBoxListener* listener, int wealthType, BagBox** box);
+  // The right panel: a goods detail box of that mode for the listener, handed back through box.
+  static cocos2d::Node* makeDetailPanel(GoodsDetailBoxListener* listener, int mode, GoodsDetailBox** box);
+  // A swallowing one-by-one listener bound to the layer's own four touch handlers.
+  static void listenTouches(cocos2d::Layer* layer);
+  // Where the top panel rests: 127 points higher, less the strip above the visible area.
+  static cocos2d::Vec2 topPanelOffset();
 
  protected:
   CampDragLayer() = default;

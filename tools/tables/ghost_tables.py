@@ -19,7 +19,7 @@ Rules:
 - sheets "ghostisland_ui" (manor panel, option bar, rarity banners, bonus badges, monster box
   panel), "ghostisland_btn" (refresh and challenge buttons with their grey twins) and
   "icon_monsterhead_sheet" (the head frames of the monster box): panels are grids of floor tiles,
-  buttons a wall tile with the button's text;
+  buttons a wall tile with the button's text; the workbench's frames come from workbench_tables.py;
 - "ruinsExplorationShow.plist": relics 1-5; relic n is played at difficulty n on floor style n (its
   island boss 500n), pays first 20 n soul currency 93028, two potions 90001 and one equipment 10001
   (from relic 3 on 20001), after a loss one piece of rarity 1, after a win one of rarity
@@ -118,6 +118,10 @@ def sheets():
     heads.append("icon_monsterhead_banner_normal.png 72x72 #6d4c41 shape=box tile=wall.png:10,10")
     heads.append("icon_monsterhead_banner_elite.png 72x72 #ffb300 shape=box tile=wall.png:11,10")
     heads.append("icon_monsterhead_cover_elite.png 76x76 #ffca28 shape=ring tile=icons.png:16,0")
+    # The workbench screens' frames.
+    import workbench_tables
+    ui += workbench_tables.ui_frames()
+    btn += workbench_tables.btn_frames()
     for name, lines in (("ghostisland_ui", ui), ("ghostisland_btn", btn), ("icon_monsterhead_sheet", heads)):
         with open(os.path.join(ROOT, "manifests", "sheets", name + ".sheet"), "w") as out:
             out.write("\n".join(lines) + "\n")
