@@ -112,6 +112,9 @@ TEST_F(Smithy, ForgingRaisesTheQualityAndAMissingPriceIsNoPrice)
   EquipmentData* piece = bagPiece(10010);
   ASSERT_EQ(piece->getRare(), 4);
   ASSERT_TRUE(piece->getRandAttrs().empty()) << "type 3 rolls nothing";
+  manager()->changeEquipmentSuit(piece->getHaveId(), 1);
+  EXPECT_EQ(piece->getSuit(), 3) << "an unforged piece keeps its table's suit";
+  EXPECT_EQ(piece->getNewSuitId(), 0);
   manager()->upgradeEquipmentQuality(piece->getHaveId());
   EXPECT_EQ(piece->getRare(), 7);
   EXPECT_EQ(piece->getNewQuality(), 7);
