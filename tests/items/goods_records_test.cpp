@@ -244,6 +244,17 @@ TEST_F(GoodsRecords, PotionTextsCarryTheirImbuesAndGoldPointRaisesTheRarity)
   EXPECT_EQ(sword->getRare(), 3);
 }
 
+TEST_F(GoodsRecords, EachNewHaveIdIsOneAboveTheSavedHighest)
+{
+  const int before = game()->getMaxHaveId();
+  EXPECT_EQ(manager()->nextHaveId(), before + 1);
+  EXPECT_EQ(game()->getMaxHaveId(), before + 1);
+  GoodsData* potion = manager()->createGoodsData(1, 90001, true, false);
+  EXPECT_EQ(potion->getHaveId(), before + 2);
+  EXPECT_EQ(manager()->createGoodsData(1, 0, true, false), nullptr);
+  EXPECT_EQ(game()->getMaxHaveId(), before + 2) << "goods id 0 takes no id";
+}
+
 TEST_F(GoodsRecords, MarksAreSavedOnlyWhenTheyChange)
 {
   ASSERT_TRUE(add(10001));
@@ -305,6 +316,9 @@ TEST_F(GoodsRecords, SuitRecordsComeFromTheSuitTable)
   first->value2 = 9;
   EXPECT_EQ(second->value2, 0);
   EXPECT_EQ(EquipmentSuitData::create(999), nullptr);
+  EquipmentSuitData* paired = EquipmentSuitData::create(10801);
+  ASSERT_NE(paired, nullptr);
+  EXPECT_EQ(std::make_pair(paired->value1, paired->value2), std::make_pair(100, 1)) << "Value1 and Value2 of the table";
   auto* blade = dynamic_cast<EquipmentData*>(manager()->createGoodsData(1, 210005, true, false));
   ASSERT_NE(blade->getSpSkill(), nullptr);
   EXPECT_EQ(blade->getSpSkill()->suitId, 503);

@@ -34,6 +34,24 @@ TEST_F(Smithy, StrengthenCostsAndRefundsFollowTheLevelAndTheSteps)
   piece->setStrengthenLevel(2);
   EXPECT_EQ(EquipmentManager::getStrengthenRefund(piece), 21) << "ceil(0.7 * (10 + 15 + 5))";
   EXPECT_EQ(EquipmentManager::getStrengthenCost(piece, -1), 20) << "the current level's step";
+
+  // upGrade row 1 (hp 3, atk_min 1, crit 5, dodge 1) scaled by the strengthen level: s times,
+  // crit and dodge a tenth of the row times s, rounded up.
+  struct Bonus {
+    int s;
+    int hp;
+    int atkMin;
+    int crit;
+    int dodge;
+  };
+  for (const Bonus& b : {Bonus{0, 0, 0, 0, 0}, Bonus{1, 3, 1, 1, 1}, Bonus{3, 9, 3, 2, 1}, Bonus{10, 30, 10, 5, 1}}) {
+    BaseData* bonus = manager()->getStrengthenBonus(b.s, 1, false);
+    ASSERT_NE(bonus, nullptr);
+    EXPECT_EQ(std::vector<int>({bonus->hp, bonus->atk_min, bonus->crit, bonus->dodge}),
+              std::vector<int>({b.hp, b.atkMin, b.crit, b.dodge}))
+        << "level " << b.s;
+  }
+  EXPECT_EQ(manager()->getStrengthenBonus(1, 0, false), nullptr) << "goods level 0 has no row";
 }
 
 TEST_F(Smithy, StrengthenSpendsTheMaterialAndGrowsOnlyHeldAttributes)
@@ -80,6 +98,20 @@ TEST_F(Smithy, StrengthenSpendsTheMaterialAndGrowsOnlyHeldAttributes)
     }
   }
   EXPECT_EQ(queryInt("select strengthen_level from equip_base2 where have_id = " + std::to_string(piece->getHaveId())), 1);
+
+  // The next step trades the level-1 bonus for the level-2 one: twice the row, crit and dodge ceil(2 / 10 of it).
+  ASSERT_TRUE(add(10000));
+  manager()->strengthenEquipment(piece, bagPiece(10000), true);
+  ASSERT_EQ(piece->getStrengthenLevel(), 2);
+  const std::map<std::string, int> twice = {{"hp", 6},   {"atk_min", 2}, {"atk_max", 2}, {"defence", 2},
+                                            {"crit", 1}, {"dodge", 1},   {"mage", 2}};
+  for (size_t i = 0; i < held.size(); ++i) {
+    const cocos2d::ValueMap now = piece->getRandAttrs().at(static_cast<ssize_t>(i))->getAttrsMap();
+    for (const auto& [key, value] : held[i]) {
+      const int expected = value + (value > 0 && twice.count(key) ? twice.at(key) : 0);
+      EXPECT_EQ(now.at(key).asInt(), expected) << key << " at level 2";
+    }
+  }
 
   piece->setStrengthenLevel(goods::kMaxStrengthenLevel);
   ASSERT_TRUE(add(10000));
