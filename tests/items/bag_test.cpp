@@ -214,6 +214,7 @@ TEST_F(Bag, AListGoesInWholeOrNotAtAll)
   GoodsData* stray = goodsOf(90001);
   stray->setGoodsId(99999);
   unknown.pushBack(stray);
+  ASSERT_TRUE(manager()->hasBagSpaceFor(unknown)) << "refused for its id, not for room";
   EXPECT_FALSE(manager()->addGoodsList(1, unknown, true));
   EXPECT_EQ(bagSize(), 19);
   EXPECT_TRUE(manager()->addGoodsList(1, list, true));

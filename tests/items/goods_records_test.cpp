@@ -222,6 +222,7 @@ TEST_F(GoodsRecords, PotionTextsCarryTheirImbuesAndGoldPointRaisesTheRarity)
   ASSERT_NE(potion, nullptr);
   ASSERT_NE(potion->getImbue1(), nullptr);
   EXPECT_EQ(potion->getImbue1()->level, 50);
+  EXPECT_EQ(potion->getImbue1()->getDes(), "") << "a description of \"0\" is none";
   EXPECT_EQ(potion->getImbue2(), nullptr) << "an imbue whose key is -1 is none";
   EXPECT_NE(potion->getDes2().find("50"), std::string::npos) << potion->getDes2();
   EXPECT_EQ(potion->getDes2().find('%'), std::string::npos);
