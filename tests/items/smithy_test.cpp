@@ -76,6 +76,8 @@ TEST_F(Smithy, StrengthenSpendsTheMaterialAndGrowsOnlyHeldAttributes)
     }
     held.push_back(values);
   }
+  ASSERT_EQ(held.size(), 2u);
+  ASSERT_FALSE(held[0].empty() && held[1].empty()) << "the random records hold values to follow";
 
   manager()->strengthenEquipment(piece, bagPiece(10000), false);
   EXPECT_EQ(materials(), startMaterials - 1) << "a failed attempt spends the material";
