@@ -407,6 +407,16 @@ TEST_F(Bag, AWearRowOfWearerMinusOneIsTakenOffOnLoadWhileTheBagHasRoom)
   ASSERT_NE(loaded, nullptr);
   EXPECT_FALSE(loaded->isWorn());
   EXPECT_EQ(loaded->getWearerId(), 0);
+  // With the bag full it stays on its wearer -1.
+  ASSERT_TRUE(manager()->wearEquipment(dynamic_cast<EquipmentData*>(loaded), -1));
+  ASSERT_TRUE(manager()->saveWornEquipment(1));
+  game()->setBagPageCount(1);
+  while (!manager()->isBagFull()) ASSERT_TRUE(add(10001));
+  manager()->updateData(1, false);
+  loaded = manager()->findBagEquipmentByHaveId(haveId);
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_TRUE(loaded->isWorn());
+  EXPECT_EQ(loaded->getWearerId(), -1);
 }
 
 TEST_F(Bag, ThreePieceSuitsCountDistinctPiecesAndTheDecreasedEffect)
