@@ -158,6 +158,16 @@ TEST_F(Bag, OnlyThePlusTypesSevenToNineAskForAPlusOfTheirType)
   EXPECT_TRUE(manager()->hasSameTypeItem(dynamic_cast<ItemData*>(goodsOf(idOfType[9]))));
   EXPECT_FALSE(manager()->hasSameTypeItem(dynamic_cast<ItemData*>(goodsOf(idOfType[7]))));
   EXPECT_FALSE(manager()->hasSameTypeItem(dynamic_cast<ItemData*>(goodsOf(idOfType[10])))) << "type 10 is no plus";
+  // A full save writes the pluses in use only into a run's tables; outside a run their table is emptied.
+  const std::string plusRow = "select one || ',' || two || ',' || three from " + EquipmentManager::itemPlusTableName();
+  ASSERT_TRUE(manager()->saveAllGoods(1));
+  EXPECT_EQ(queryValue(plusRow), "");
+  manager()->setUseTempTable(true);
+  manager()->setWhriteToDb(false);
+  ASSERT_TRUE(manager()->saveAllGoods(1));
+  manager()->setUseTempTable(false);
+  manager()->setWhriteToDb(true);
+  EXPECT_EQ(queryValue(plusRow), std::to_string(idOfType[9]) + "," + std::to_string(idOfType[10]) + ",0");
   ASSERT_TRUE(manager()->clearItemPlusUse());
   manager()->loadItemPlusUse(1);
 }

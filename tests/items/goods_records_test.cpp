@@ -256,6 +256,36 @@ TEST_F(GoodsRecords, EachNewHaveIdIsOneAboveTheSavedHighest)
   EXPECT_EQ(game()->getMaxHaveId(), before + 2) << "goods id 0 takes no id";
 }
 
+TEST_F(GoodsRecords, ModesOneAndThreeToFiveShareTheMainTablesAndEveryOtherModeTheDreamOnes)
+{
+  for (int mode : {0, 1, 2, 3, 4, 5, 6}) {
+    const bool main = mode == 1 || (mode >= 3 && mode <= 5);
+    const int other = main ? 1 : 2;
+    EXPECT_EQ(&manager()->getItemsAttributeDict(mode), &manager()->getItemsAttributeDict(other)) << mode;
+    EXPECT_EQ(&manager()->getEquipmentAttributeDict(mode), &manager()->getEquipmentAttributeDict(other)) << mode;
+  }
+  EXPECT_NE(&manager()->getItemsAttributeDict(1), &manager()->getItemsAttributeDict(2));
+  EXPECT_NE(&manager()->getEquipmentAttributeDict(1), &manager()->getEquipmentAttributeDict(2));
+  EXPECT_FALSE(manager()->getConfigMapById(210005).empty());
+  EXPECT_TRUE(manager()->getConfigMapById(999999).empty()) << "no forging entry, an empty map";
+}
+
+TEST_F(GoodsRecords, TheEnchantRecordJoinsTheSumAndTheScore)
+{
+  auto* sword = dynamic_cast<EquipmentData*>(manager()->createGoodsData(1, 10001, true, false));
+  ASSERT_NE(sword, nullptr);
+  const int mage = sword->mage;
+  const int score = sword->getScore();
+  BaseData* enchant = BaseData::create();
+  enchant->mage = 7;
+  sword->setEnchantRecord(enchant);
+  EXPECT_EQ(sword->mage, mage + 7);
+  EXPECT_EQ(sword->getScore(), score + 7 * 7);
+  sword->setEnchantRecord(nullptr);
+  EXPECT_EQ(sword->mage, mage);
+  EXPECT_EQ(sword->getScore(), score);
+}
+
 TEST_F(GoodsRecords, MarksAreSavedOnlyWhenTheyChange)
 {
   ASSERT_TRUE(add(10001));
