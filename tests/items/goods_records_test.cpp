@@ -28,7 +28,8 @@ TEST_F(GoodsRecords, IdClassesDecideWhatTheFactoryBuilds)
   const Case cases[] = {{9999, false, false, 0},   {100000, false, false, 0}, {10000, true, true, 0},
                         {90001, true, false, 1},   {110001, true, false, 3},  {120001, true, true, 0},
                         {200000, false, false, 0}, {210001, true, true, 0},   {290000, false, false, 0},
-                        {-10000, false, false, 0}, {-5, false, false, 0},     {10999, false, true, 0}};
+                        {-10000, false, false, 0}, {-5, false, false, 0},     {10999, false, true, 0},
+                        {289999, false, true, 0},  {129999, false, true, 0},  {90030, true, false, 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.goodsId);
     EXPECT_EQ(EquipmentManager::isEquipmentId(c.goodsId), c.equipment);
