@@ -30,32 +30,28 @@ constexpr int kSword = 10001;
 constexpr int kHelmet = 20001;
 constexpr int kPotion = 90001;
 
+// A hand-made goods of a test class, named and with the scroll's icon.
+template <typename T>
+T* madeGoods(const std::string& name)
+{
+  auto* goods = new T();
+  goods->init();
+  goods->setName(name);
+  goods->setIcon("icon_item_scroll.png");
+  goods->autorelease();
+  return goods;
+}
+
 // A goods without any line.
 class PlainGoods : public GoodsData {
  public:
-  static PlainGoods* make()
-  {
-    auto* goods = new PlainGoods();
-    goods->init();
-    goods->setName("Plain");
-    goods->setIcon("icon_item_scroll.png");
-    goods->autorelease();
-    return goods;
-  }
+  static PlainGoods* make() { return madeGoods<PlainGoods>("Plain"); }
 };
 
 // A goods with more attribute lines than the box's scrolling area holds.
 class LongGoods : public GoodsData {
  public:
-  static LongGoods* make()
-  {
-    auto* goods = new LongGoods();
-    goods->init();
-    goods->setName("Long");
-    goods->setIcon("icon_item_scroll.png");
-    goods->autorelease();
-    return goods;
-  }
+  static LongGoods* make() { return madeGoods<LongGoods>("Long"); }
   std::optional<GoodsLines> getExtraAttributeLines() const override
   {
     GoodsLines lines;

@@ -91,30 +91,24 @@ TEST_F(Smithy, StrengthenSpendsTheMaterialAndGrowsOnlyHeldAttributes)
   EXPECT_EQ(piece->getBaseAttr()->atk_min, atkMin + 1);
   EXPECT_EQ(piece->getBaseAttr()->hp, baseHp);
   // upGrade row 1 adds hp 3, atk_min 1, atk_max 1, defence 1, crit ceil(5 / 10), dodge ceil(1 / 10), mage 1.
-  const std::map<std::string, int> gain = {{"hp", 3},   {"atk_min", 1}, {"atk_max", 1}, {"defence", 1},
-                                           {"crit", 1}, {"dodge", 1},   {"mage", 1}};
-  for (size_t i = 0; i < held.size(); ++i) {
-    const cocos2d::ValueMap now = piece->getRandAttrs().at(static_cast<ssize_t>(i))->getAttrsMap();
-    for (const auto& [key, value] : held[i]) {
-      const int expected = value + (value > 0 && gain.count(key) ? gain.at(key) : 0);
-      EXPECT_EQ(now.at(key).asInt(), expected) << key;
+  // Each held value of the random records has grown by the gain of its key, the others not at all.
+  const auto expectGains = [&](const std::map<std::string, int>& gain, int level) {
+    for (size_t i = 0; i < held.size(); ++i) {
+      const cocos2d::ValueMap now = piece->getRandAttrs().at(static_cast<ssize_t>(i))->getAttrsMap();
+      for (const auto& [key, value] : held[i]) {
+        const int expected = value + (value > 0 && gain.count(key) ? gain.at(key) : 0);
+        EXPECT_EQ(now.at(key).asInt(), expected) << key << " at level " << level;
+      }
     }
-  }
+  };
+  expectGains({{"hp", 3}, {"atk_min", 1}, {"atk_max", 1}, {"defence", 1}, {"crit", 1}, {"dodge", 1}, {"mage", 1}}, 1);
   EXPECT_EQ(queryInt("select strengthen_level from equip_base2 where have_id = " + std::to_string(piece->getHaveId())), 1);
 
   // The next step trades the level-1 bonus for the level-2 one: twice the row, crit and dodge ceil(2 / 10 of it).
   ASSERT_TRUE(add(10000));
   manager()->strengthenEquipment(piece, bagPiece(10000), true);
   ASSERT_EQ(piece->getStrengthenLevel(), 2);
-  const std::map<std::string, int> twice = {{"hp", 6},   {"atk_min", 2}, {"atk_max", 2}, {"defence", 2},
-                                            {"crit", 1}, {"dodge", 1},   {"mage", 2}};
-  for (size_t i = 0; i < held.size(); ++i) {
-    const cocos2d::ValueMap now = piece->getRandAttrs().at(static_cast<ssize_t>(i))->getAttrsMap();
-    for (const auto& [key, value] : held[i]) {
-      const int expected = value + (value > 0 && twice.count(key) ? twice.at(key) : 0);
-      EXPECT_EQ(now.at(key).asInt(), expected) << key << " at level 2";
-    }
-  }
+  expectGains({{"hp", 6}, {"atk_min", 2}, {"atk_max", 2}, {"defence", 2}, {"crit", 1}, {"dodge", 1}, {"mage", 2}}, 2);
 
   piece->setStrengthenLevel(goods::kMaxStrengthenLevel);
   ASSERT_TRUE(add(10000));
