@@ -255,6 +255,11 @@ TEST_F(GoodsRecords, EachNewHaveIdIsOneAboveTheSavedHighest)
   EXPECT_EQ(potion->getHaveId(), before + 2);
   EXPECT_EQ(manager()->createGoodsData(1, 0, true, false), nullptr);
   EXPECT_EQ(game()->getMaxHaveId(), before + 2) << "goods id 0 takes no id";
+  // An item id without a table row is refused by name and has used up its id.
+  test_support::LogCapture log;
+  EXPECT_EQ(manager()->createGoodsData(1, 99999, true, false), nullptr);
+  EXPECT_TRUE(log.contains("没有道具ID=99999 配置文件"));
+  EXPECT_EQ(game()->getMaxHaveId(), before + 3);
 }
 
 TEST_F(GoodsRecords, ModesOneAndThreeToFiveShareTheMainTablesAndEveryOtherModeTheDreamOnes)
