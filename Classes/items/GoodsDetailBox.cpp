@@ -235,7 +235,7 @@ void GoodsDetailBox::buildDetail(GoodsData* goods, const Vector<GoodsData*>& wor
   };
   const int part = goods->getPart();
   std::vector<std::vector<Label*>> rows;
-  const bool weapon = part == 1 && goods->getItemType() != 3;
+  const bool weapon = part == 1 && goods->getEquipType() != 3;
   if (weapon || part == 11) {
     Label* title = label(text(511001) + " ", kTitleColour, kHeaderScale);
     rows.push_back({title, value(goods->atk_min, &BaseData::atk_min, "atk_min", title), label("-", kTitleColour, kHeaderScale),

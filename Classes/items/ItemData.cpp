@@ -67,7 +67,7 @@ ItemData* ItemData::create(int mode, int goodsId)
   item->setHaveId(EquipmentManager::getInstance()->nextHaveId());
   item->setGoodsId(goodsId);
   if (!item->loadAttributes(mode, goodsId)) {
-    cocos2d::log("ItemData: no table row for goods id %d", goodsId);
+    cocos2d::log("没有道具ID=%d 配置文件", goodsId);
     return nullptr;
   }
   item->updateGoodsType();

@@ -11,7 +11,9 @@
 #include "dungeon/runtime/WeatherSystemManager.h"
 #include "hero/ZevuziDodOrazeru.h"
 #include "items/EquipmentData.h"
+#include "items/EquipmentManager.h"
 
+#include "cocos2d/app/Application.h"
 #include "cocos2d/scene/Scene.h"
 #include "cocos2d/spine/SkeletonAnimation.h"
 #include "cocos2d/testing/TestDriver.h"
@@ -19,6 +21,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <memory>
 #include <string>
 
 namespace {
@@ -123,6 +127,72 @@ TEST_F(HeroLooks, FacePartsAndDirectionsShowTheirView)
       EXPECT_EQ(std::copysign(1.0f, turn.shown->getScaleX()), turn.sign) << turn.direction;
     }
   }
+}
+
+namespace {
+
+// The game reads its language from the application, which takes it from VORN_LANGUAGE.
+class LanguageApp : public cocos2d::Application {
+ public:
+  bool applicationDidFinishLaunching() override { return true; }
+  void applicationDidEnterBackground() override {}
+  void applicationWillEnterForeground() override {}
+};
+
+}  // namespace
+
+// Goods ids 10000 (weapon-1000, type 3), 20000 (helm 2000), 30000 (armour): the start dressing.
+TEST_F(HeroLooks, DisplayHeroesPreviewsAndPlacesFollowTheirOwnRules)
+{
+  // Creation and the face change dress from goods ids: weapon-<id / 10>, helm <id / 10>.
+  hero->updateWeaponView({30000, 10000, 20000});
+  EXPECT_EQ(attachmentOf(hero->getSideSkeleton(), "hero-weapon"), "weapon/hero-side-weapon-1000");
+  EXPECT_EQ(attachmentOf(hero->getFrontSkeleton(), "hero-helm"), "helm/hero-front-2000");
+
+  // Unchanged looks dress nothing again; a changed one dresses from the worn list.
+  hero->setAppearance(1001, 2001, 2983, false);
+  hero->updateEquipView(goods({10001, 20001}));
+  hero->setWeaponAttachment("weapon-1001");
+  hero->setAppearance(1001, 2001, 2983, false);
+  EXPECT_EQ(attachmentOf(hero->getSideSkeleton(), "hero-weapon"), "weapon/hero-side-weapon-1001");
+  hero->setAppearance(1001, 2001, 2985, false);
+  EXPECT_EQ(attachmentOf(hero->getSideSkeleton(), "hero-weapon"), "weapon/hero-side-sword_02");
+  EXPECT_EQ(attachmentOf(hero->getSideSkeleton(), "hero-helm"), "helm/hero-side-helm-2985") << "the helmet is hidden";
+
+  // A preview of armour draws the worn helmet whatever the setting and copies the weapon's type as it is.
+  EquipmentManager* manager = EquipmentManager::getInstance();
+  cocos2d::Vector<GoodsData*> worn = goods({10001, 20001});
+  for (GoodsData* piece : worn) ASSERT_TRUE(manager->wearEquipment(dynamic_cast<EquipmentData*>(piece), 0));
+  cocos2d::Vector<GoodsData*> armour = goods({30010});
+  hero->tryOnEquipment(armour.at(0), true);
+  EXPECT_EQ(skinOf(hero->getFrontSkeleton()), "armour_03");
+  EXPECT_EQ(attachmentOf(hero->getBackSkeleton(), "hero-helm"), "helm/hero-back-helmet_01");
+  EXPECT_EQ(hero->getWeaponType(), 0);
+  EXPECT_TRUE(hero->restoreEquipView(armour.at(0)));
+  EXPECT_EQ(skinOf(hero->getFrontSkeleton()), "default");
+  EXPECT_EQ(attachmentOf(hero->getBackSkeleton(), "hero-helm"), "helm/hero-back-helm-2985");
+  EXPECT_EQ(hero->getWeaponType(), 1);
+  for (GoodsData* piece : worn) (void)manager->takeOffEquipment(dynamic_cast<EquipmentData*>(piece));
+
+  // Lower heroes are drawn in front.
+  hero->setPosition(40.0f, 300.0f);
+  EXPECT_EQ(hero->getLocalZOrder(), 100000 - 300);
+  hero->setPosition(40.0f, 300.75f);
+  EXPECT_EQ(hero->getLocalZOrder(), 99699) << "the integer part of 99699.25";
+
+  // Simplified Chinese shows skin 3306 as 3019, in the caller's string too.
+  std::unique_ptr<LanguageApp> app;
+  if (!cocos2d::Application::getInstance()) app = std::make_unique<LanguageApp>();
+  const char* old = std::getenv("VORN_LANGUAGE");
+  const std::string kept = old ? old : "";
+  for (const auto& [language, shown] : {std::pair{"en", "3306"}, std::pair{"zh-Hant", "3306"}, std::pair{"zh", "3019"}}) {
+    setenv("VORN_LANGUAGE", language, 1);
+    std::string skin = "3306";
+    hero->setSkin(skin);
+    EXPECT_EQ(skin, shown) << language;
+  }
+  if (old) setenv("VORN_LANGUAGE", kept.c_str(), 1);
+  else unsetenv("VORN_LANGUAGE");
 }
 
 namespace {

@@ -19,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
+#include <string>
 
 USING_NS_CC;
 
@@ -28,17 +30,36 @@ constexpr int kSword = 10001;
 constexpr int kHelmet = 20001;
 constexpr int kPotion = 90001;
 
+// A hand-made goods of a test class, named and with the scroll's icon.
+template <typename T>
+T* madeGoods(const std::string& name)
+{
+  auto* goods = new T();
+  goods->init();
+  goods->setName(name);
+  goods->setIcon("icon_item_scroll.png");
+  goods->autorelease();
+  return goods;
+}
+
 // A goods without any line.
 class PlainGoods : public GoodsData {
  public:
-  static PlainGoods* make()
+  static PlainGoods* make() { return madeGoods<PlainGoods>("Plain"); }
+};
+
+// A goods with more attribute lines than the box's scrolling area holds.
+class LongGoods : public GoodsData {
+ public:
+  static LongGoods* make() { return madeGoods<LongGoods>("Long"); }
+  std::optional<GoodsLines> getExtraAttributeLines() const override
   {
-    auto* goods = new PlainGoods();
-    goods->init();
-    goods->setName("Plain");
-    goods->setIcon("icon_item_scroll.png");
-    goods->autorelease();
-    return goods;
+    GoodsLines lines;
+    for (int i = 0; i < 30; ++i) {
+      lines.markers.push_back("0");
+      lines.lines.push_back("Line " + std::to_string(i));
+    }
+    return lines;
   }
 };
 
@@ -97,6 +118,58 @@ TEST_F(GoodsViewsTest, HeaderValuesAboveTheirBaseRecordTurnGreen)
   EXPECT_EQ(box->headerValue("atk_min")->getString(), std::to_string(sword->atk_min));
   EXPECT_EQ(box->headerValue("atk_max")->getString(), std::to_string(sword->atk_max));
   EXPECT_EQ(box->headerValue("hp"), nullptr);
+  // A weapon of type 3 (the start sword 10000) shows no header values.
+  EquipmentData* start = equipment(10000);
+  ASSERT_EQ(start->getEquipType(), 3);
+  box->buildDetail(start, {}, 0);
+  EXPECT_EQ(box->headerValue("atk_min"), nullptr);
+  EXPECT_EQ(box->headerValue("atk_max"), nullptr);
+}
+
+TEST_F(GoodsViewsTest, ALongNameShrinksToTwoHundredAndTwentyPoints)
+{
+  GoodsDetailBox* box = GoodsDetailBox::create(nullptr, 0);
+  scene->addChild(box);
+  for (const std::string& name : {std::string("Plain"), std::string("A very long name that no banner of a goods could ever hold")}) {
+    PlainGoods* goods = PlainGoods::make();
+    goods->setName(name);
+    box->buildDetail(goods, {}, 0);
+    Label* shown = nullptr;
+    for (Node* child : box->getBanner()->getChildren()) {
+      if (auto* label = dynamic_cast<Label*>(child); label && label->getString() == name) shown = label;
+    }
+    ASSERT_NE(shown, nullptr) << name;
+    const float width = shown->getBoundingBox().size.width;
+    if (name == "Plain") {
+      EXPECT_FLOAT_EQ(shown->getScale(), 0.7f);
+    } else {
+      EXPECT_NEAR(width, 220.0f, 0.5f);
+    }
+  }
+}
+
+TEST_F(GoodsViewsTest, TheArrowsShowWhichEndOfTheLinesIsOutOfView)
+{
+  GoodsDetailBox* box = GoodsDetailBox::create(nullptr, 0);
+  scene->addChild(box);
+  box->buildDetail(LongGoods::make(), {}, 0);
+  extension::ScrollView* area = box->getScrollView();
+  ASSERT_NE(box->getUpArrow(), nullptr);
+  ASSERT_NE(box->getDownArrow(), nullptr);
+  const float lowest = area->getViewSize().height - area->getContentSize().height;
+  ASSERT_LT(lowest, 0.0f);
+  struct Case {
+    float offset;
+    bool up;
+    bool down;
+  };
+  // The content's beginning at the lowest offset, its end at 0.
+  for (const Case& c : {Case{lowest, false, true}, Case{lowest + 1, true, true}, Case{-1, true, true}, Case{0, true, false}}) {
+    area->setContentOffset(Vec2(0, c.offset), false);
+    box->scrollViewDidScroll(area);
+    EXPECT_EQ(box->getUpArrow()->isVisible(), c.up) << c.offset;
+    EXPECT_EQ(box->getDownArrow()->isVisible(), c.down) << c.offset;
+  }
 }
 
 TEST_F(GoodsViewsTest, LinesFollowTheGoodsAttributeRecordsInTheirColour)
@@ -326,7 +399,11 @@ TEST_F(GoodsViewsTest, BadgesFollowTheGoodsAndSurviveARefresh)
   view->refreshView();
   EXPECT_TRUE(view->isDisable());
   EXPECT_NE(view->getDisabledVeil(), nullptr);
-  EXPECT_NE(view->getLockMark(), nullptr);
+  ASSERT_NE(view->getLockMark(), nullptr);
+  const Rect lock = view->getLockMark()->getBoundingBox();
+  const Size shield = view->getIcon()->getContentSize();
+  EXPECT_FLOAT_EQ(lock.getMinX(), -shield.width / 2 + 8) << "8 in from the left";
+  EXPECT_FLOAT_EQ(lock.getMaxY(), shield.height / 2 - 10) << "10 down from the top";
   EXPECT_NE(view->getNewMark(), nullptr);
   int labels = 0;
   int icons = 0;
@@ -379,6 +456,26 @@ TEST_F(GoodsViewsTest, ATapOpensThePanelOnTheOtherSideAndASlideOpensNothing)
   EXPECT_EQ(scene->getChildByName("panel")->getPosition(), Vec2(25, win.height / 2 - 200));
   driver.tap(Vec2(win.width - 100, 600));
   EXPECT_EQ(opened.size(), 2u);
+  // Exactly at the middle the panel still opens on the right.
+  view->setPosition(win.width / 2, 300);
+  driver.tap(Vec2(win.width / 2, 300));
+  ASSERT_EQ(opened.size(), 3u);
+  EXPECT_EQ(scene->getChildren().back()->getPosition(), Vec2(win.width - 300 - 25, win.height / 2 - 200));
+  scene->getChildren().back()->removeFromParent();
+
+  // An icon reaching out of its scroll view's viewport opens nothing where it is clipped.
+  auto* list = extension::ScrollView::create(Size(400, 200));
+  list->setPosition(0, 0);
+  scene->addChild(list);
+  GoodsView* clipped = GoodsView::create(sword, list);
+  clipped->setPosition(150, 195);
+  clipped->registerTouchListener();
+  scene->addChild(clipped);
+  ASSERT_GT(clipped->getIcon()->getContentSize().height / 2, 5.0f);
+  driver.tap(Vec2(150, 198));
+  EXPECT_EQ(opened.size(), 4u) << "inside the viewport";
+  driver.tap(Vec2(150, 198 + 4));
+  EXPECT_EQ(opened.size(), 4u) << "on the icon but above the viewport";
   GoodsView::setPanelFactory(nullptr);
 }
 

@@ -122,6 +122,7 @@ TEST_F(Bag, WarehouseRoomIsPagesOfTenAndStacksByGoodsId)
   ASSERT_TRUE(manager()->switchWarehouse(1, manager()->findWarehouseGoods(90001)));
   EXPECT_EQ(manager()->getItemCount(90001), 3);
   EXPECT_EQ(queryInt("select count(*) from item_base1"), 0);
+  EXPECT_EQ(queryInt("select count(*) from item_base2 where goods_id = 90001"), 1) << "one stack";
 }
 
 TEST_F(Bag, ACodexPageNeverStacksInTheWarehouse)
@@ -133,6 +134,11 @@ TEST_F(Bag, ACodexPageNeverStacksInTheWarehouse)
   ASSERT_EQ(manager()->getGoodsVec(1004).size(), 10u);
   ASSERT_NE(manager()->findWarehouseGoods(90011), nullptr);
   EXPECT_FALSE(manager()->hasWarehouseSpaceFor(goodsOf(90011))) << "a full warehouse, and a codex page needs its own place";
+  // Moved in all the same, a second page stands beside the first.
+  ASSERT_TRUE(add(90011));
+  ASSERT_TRUE(manager()->switchWarehouse(1, manager()->findBagItem(90011, false)));
+  EXPECT_EQ(manager()->getGoodsVec(1004).size(), 11u);
+  EXPECT_EQ(queryInt("select count(*) from item_base1 where goods_id = 90011"), 2);
 }
 
 TEST_F(Bag, OnlyThePlusTypesSevenToNineAskForAPlusOfTheirType)
@@ -152,6 +158,16 @@ TEST_F(Bag, OnlyThePlusTypesSevenToNineAskForAPlusOfTheirType)
   EXPECT_TRUE(manager()->hasSameTypeItem(dynamic_cast<ItemData*>(goodsOf(idOfType[9]))));
   EXPECT_FALSE(manager()->hasSameTypeItem(dynamic_cast<ItemData*>(goodsOf(idOfType[7]))));
   EXPECT_FALSE(manager()->hasSameTypeItem(dynamic_cast<ItemData*>(goodsOf(idOfType[10])))) << "type 10 is no plus";
+  // A full save writes the pluses in use only into a run's tables; outside a run their table is emptied.
+  const std::string plusRow = "select one || ',' || two || ',' || three from " + EquipmentManager::itemPlusTableName();
+  ASSERT_TRUE(manager()->saveAllGoods(1));
+  EXPECT_EQ(queryValue(plusRow), "");
+  manager()->setUseTempTable(true);
+  manager()->setWhriteToDb(false);
+  ASSERT_TRUE(manager()->saveAllGoods(1));
+  manager()->setUseTempTable(false);
+  manager()->setWhriteToDb(true);
+  EXPECT_EQ(queryValue(plusRow), std::to_string(idOfType[9]) + "," + std::to_string(idOfType[10]) + ",0");
   ASSERT_TRUE(manager()->clearItemPlusUse());
   manager()->loadItemPlusUse(1);
 }
@@ -202,6 +218,15 @@ TEST_F(Bag, AListGoesInWholeOrNotAtAll)
   EXPECT_EQ(bagSize(), 19);
   EXPECT_EQ(queryInt("select count(*) from equip_base2"), 19);
   list.popBack();
+  // A goods id of an item class with no table row refuses the whole list too.
+  cocos2d::Vector<GoodsData*> unknown;
+  unknown.pushBack(goodsOf(10001));
+  GoodsData* stray = goodsOf(90001);
+  stray->setGoodsId(99999);
+  unknown.pushBack(stray);
+  ASSERT_TRUE(manager()->hasBagSpaceFor(unknown)) << "refused for its id, not for room";
+  EXPECT_FALSE(manager()->addGoodsList(1, unknown, true));
+  EXPECT_EQ(bagSize(), 19);
   EXPECT_TRUE(manager()->addGoodsList(1, list, true));
   EXPECT_EQ(bagSize(), 21);
   EXPECT_EQ(queryInt("select count(*) from equip_base2"), 20);
@@ -351,6 +376,12 @@ TEST_F(Bag, BothPiecesOfATwoPieceSuitActivateItsRecord)
   ASSERT_EQ(active.size(), 1);
   EXPECT_EQ(active.at(0)->suitId, 504);
   EXPECT_EQ(manager()->countSuitPieces(blade, true), 2);
+  link.decreased = true;
+  cocos2d::Vector<EquipmentData*> pair;
+  pair.pushBack(blade);
+  pair.pushBack(mail);
+  EXPECT_EQ(manager()->getSuitPieceCount(blade, pair), 2) << "a suit of two never gets the extra piece";
+  link.decreased = false;
   EXPECT_EQ(link.changes, 2);
   EXPECT_EQ(manager()->getGoodsVec(1001).size(), 2);
   EXPECT_EQ(manager()->getWearEquipments(game()->getChooseEquipID(1)).size(), 2);
@@ -367,6 +398,35 @@ TEST_F(Bag, BothPiecesOfATwoPieceSuitActivateItsRecord)
   EXPECT_EQ(manager()->getGoodsVec(0).size(), 3);
   EXPECT_TRUE(manager()->getActiveSuitRecords(0).empty());
   manager()->setSuitStateLink(nullptr);
+}
+
+TEST_F(Bag, AWearRowOfWearerMinusOneIsTakenOffOnLoadWhileTheBagHasRoom)
+{
+  ASSERT_TRUE(add(20001));
+  EquipmentData* cap = nullptr;
+  for (GoodsData* goods : manager()->getGoodsVec(0)) {
+    if (goods->getGoodsId() == 20001) cap = dynamic_cast<EquipmentData*>(goods);
+  }
+  ASSERT_NE(cap, nullptr);
+  const int haveId = cap->getHaveId();
+  ASSERT_TRUE(manager()->wearEquipment(cap, -1));
+  ASSERT_TRUE(manager()->saveWornEquipment(1));
+  ASSERT_EQ(queryInt("select wear_number from equip_wear where have_id = " + std::to_string(haveId)), -1);
+  manager()->updateData(1, false);
+  GoodsData* loaded = manager()->findBagEquipmentByHaveId(haveId);
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_FALSE(loaded->isWorn());
+  EXPECT_EQ(loaded->getWearerId(), 0);
+  // With the bag full it stays on its wearer -1.
+  ASSERT_TRUE(manager()->wearEquipment(dynamic_cast<EquipmentData*>(loaded), -1));
+  ASSERT_TRUE(manager()->saveWornEquipment(1));
+  game()->setBagPageCount(1);
+  while (!manager()->isBagFull()) ASSERT_TRUE(add(10001));
+  manager()->updateData(1, false);
+  loaded = manager()->findBagEquipmentByHaveId(haveId);
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_TRUE(loaded->isWorn());
+  EXPECT_EQ(loaded->getWearerId(), -1);
 }
 
 TEST_F(Bag, ThreePieceSuitsCountDistinctPiecesAndTheDecreasedEffect)
@@ -395,6 +455,9 @@ TEST_F(Bag, ThreePieceSuitsCountDistinctPiecesAndTheDecreasedEffect)
   EXPECT_EQ(active.at(0)->suitId, 503);
   link.decreased = true;
   EXPECT_EQ(manager()->getSuitPieceCount(blade, wornSet()), 3);
+  cocos2d::Vector<EquipmentData*> alone;
+  alone.pushBack(blade);
+  EXPECT_EQ(manager()->getSuitPieceCount(blade, alone), 1) << "one piece alone gets no extra piece";
   EXPECT_EQ(manager()->getActiveSuitRecords(0).size(), 2);
   manager()->setSuitStateLink(nullptr);
 }
@@ -450,11 +513,39 @@ TEST_F(Places, TheDreamBagStartsWithItsOwnStartEquipmentWornByTheHero)
   const auto bag = manager()->getGoodsVec(0);
   ASSERT_EQ(bag.size(), 2) << "a new start pair on every dream load";
   EXPECT_EQ(manager()->getGoodsVec(1001).size(), 2);
-  for (GoodsData* goods : bag) EXPECT_EQ(goods->getLocation(), goods::kDreamBag);
+  for (GoodsData* goods : bag) {
+    EXPECT_EQ(goods->getLocation(), goods::kDreamBag);
+    EXPECT_TRUE(goods->wasGoldPoint()) << "marked, so that a run's end keeps them";
+  }
   manager()->updateData(2, false);
   EXPECT_EQ(manager()->getGoodsVec(0).size(), 2) << "the dream bag's main tables stay empty";
   manager()->updateData(1, false);
   EXPECT_EQ(manager()->getGoodsVec(0).size(), 2) << "mode 1 has its own bag";
+}
+
+TEST_F(Places, TheCarriedItemJoinsTheDreamBagAndGoesHomeNeverMoreThanItWas)
+{
+  ASSERT_TRUE(add(goods::kCarriedItemId, 5, true));
+  manager()->updateData(2, false);
+  ItemData* carried = manager()->findBagItem(goods::kCarriedItemId, true);
+  ASSERT_NE(carried, nullptr);
+  EXPECT_EQ(carried->getHaveNum(), 5);
+  EXPECT_EQ(carried->getLocation(), goods::kDreamBag);
+  const std::string home = "select have_num from item_base2 where goods_id = " + std::to_string(goods::kCarriedItemId);
+  // The run uses three; its return lowers the bag of mode 1 to what is left.
+  manager()->setUseTempTable(true);
+  manager()->setWhriteToDb(false);
+  ASSERT_TRUE(manager()->copyGoodsTables(2, false, true));
+  ASSERT_TRUE(manager()->reduceItem(carried, 3));
+  ASSERT_TRUE(manager()->saveAllGoods(2));
+  ASSERT_TRUE(manager()->copyGoodsTables(2, true, false));
+  EXPECT_EQ(queryInt(home), 2);
+  // More than the bag of mode 1 holds never raises it.
+  carried->setHaveNumRaw(9);
+  ASSERT_TRUE(manager()->copyGoodsTables(2, true, false));
+  EXPECT_EQ(queryInt(home), 2);
+  manager()->setUseTempTable(false);
+  manager()->setWhriteToDb(true);
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
 // Goods survive a reload in a fresh process, run copies follow the run, older saves gain their
 // columns and a killed writer leaves whole lists.
 #include "ItemsTestSupport.h"
+#include "items/ItemChoiceData.h"
+#include "items/ItemData.h"
 #include "../support/KillChild.h"
 
 #include <cstdlib>
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <tuple>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -169,6 +172,11 @@ TEST_F(GoodsPersistence, ARunCopiesTheBagToTempAndOnlyAFinishedRunCopiesItBack)
   EXPECT_EQ(static_cast<int>(manager()->getGoodsVec(0).size()), 4 - rarityBelowThree);
   EXPECT_TRUE(manager()->copyGoodsTables(2, true, false));
   EXPECT_EQ(queryInt("select count(*) from equip_base8"), 0) << "a dream run copies no table back";
+  for (const auto& [fromTemp, toTemp, copies] : {std::tuple{false, true, true}, std::tuple{true, false, false},
+                                                  std::tuple{true, true, false}, std::tuple{false, false, false}}) {
+    EXPECT_EQ(!ItemData::getCopyTablesSql(2, fromTemp, toTemp).empty(), copies) << fromTemp << toTemp;
+    EXPECT_EQ(!ItemChoiceData::getCopyTablesSql(2, fromTemp, toTemp).empty(), copies) << fromTemp << toTemp;
+  }
 }
 
 TEST_F(GoodsPersistence, AnOlderSaveGainsItsColumns)

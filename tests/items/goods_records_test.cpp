@@ -28,7 +28,8 @@ TEST_F(GoodsRecords, IdClassesDecideWhatTheFactoryBuilds)
   const Case cases[] = {{9999, false, false, 0},   {100000, false, false, 0}, {10000, true, true, 0},
                         {90001, true, false, 1},   {110001, true, false, 3},  {120001, true, true, 0},
                         {200000, false, false, 0}, {210001, true, true, 0},   {290000, false, false, 0},
-                        {-10000, false, false, 0}, {-5, false, false, 0},     {10999, false, true, 0}};
+                        {-10000, false, false, 0}, {-5, false, false, 0},     {10999, false, true, 0},
+                        {289999, false, true, 0},  {129999, false, true, 0},  {90030, true, false, 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.goodsId);
     EXPECT_EQ(EquipmentManager::isEquipmentId(c.goodsId), c.equipment);
@@ -104,6 +105,27 @@ TEST_F(GoodsRecords, TheSameSeedRollsTheSameGoods)
   EXPECT_TRUE(anyDifferent) << "the rolls follow the seed";
 }
 
+TEST_F(GoodsRecords, RarityDecidesHowManyRandomAttributesANewPieceRolls)
+{
+  const std::pair<int, int> counts[] = {{0, 0}, {1, 0}, {2, 1}, {3, 2}, {4, 3}, {5, 2}, {6, 0}, {7, 0}};
+  for (const auto& [rarity, count] : counts) EXPECT_EQ(EquipmentData::getRandomAttributeCount(rarity), count) << rarity;
+  // 230005, rarity 5, no fixed additions: two random attributes, a third one time in a hundred.
+  int extra = 0;
+  constexpr int kPieces = 600;
+  for (uint64_t seed = 1; seed <= kPieces; ++seed) {
+    RandomSource::getInstance()->seed(seed);
+    auto* piece = dynamic_cast<EquipmentData*>(manager()->createGoodsData(1, 230005, true, false));
+    ASSERT_NE(piece, nullptr);
+    ASSERT_EQ(piece->getRare(), 5);
+    const int rolled = static_cast<int>(piece->getRandAttrs().size());
+    ASSERT_TRUE(rolled == 2 || rolled == 3) << rolled << " at seed " << seed;
+    extra += rolled == 3 ? 1 : 0;
+  }
+  // About 6 of 600; a chance of one in ten or one in a thousand lies far outside.
+  EXPECT_GE(extra, 1);
+  EXPECT_LE(extra, 20);
+}
+
 TEST_F(GoodsRecords, LevelScaledEquipmentTakesItsLevelFromTheProgress)
 {
   struct Case {
@@ -176,6 +198,23 @@ TEST_F(GoodsRecords, ScoresCountTheAttributeSumAndNeverFallBelowOne)
   cap->defence = 3;
   // 10 + 4 * 1 * ceil(4 / 3) + 6 * 2 * 4 + 5 * 3
   EXPECT_EQ(cap->calculateScore(), 10 + 8 + 48 + 15);
+  // Each attribute alone, 10 of it at level 4 (ceil(4 / 3) = 2).
+  const std::pair<int BaseData::*, int> weights[] = {
+      {&BaseData::hp, 10},          {&BaseData::atk, 30},        {&BaseData::atk_min, 20},   {&BaseData::atk_max, 10},
+      {&BaseData::mage, 70},        {&BaseData::exp_extra, 150}, {&BaseData::coin_extra, 150}, {&BaseData::mp, 50},
+      {&BaseData::reply_hp, 80},    {&BaseData::reply_mp, 120},  {&BaseData::crit, 240},     {&BaseData::defence, 50},
+      {&BaseData::penetrate, 30},   {&BaseData::luck, 150},      {&BaseData::atk_fire, 60},  {&BaseData::atk_water, 60},
+      {&BaseData::atk_wood, 60},    {&BaseData::atk_light, 60},  {&BaseData::atk_dark, 60},  {&BaseData::def_fire, 60},
+      {&BaseData::def_water, 60},   {&BaseData::def_wood, 60},   {&BaseData::def_light, 60}, {&BaseData::def_dark, 60},
+      {&BaseData::dodge, 160},      {&BaseData::steal_hp, 1},    {&BaseData::atk_speed, 1},  {&BaseData::exp_percent, 1},
+      {&BaseData::coin_percent, 1}};
+  int row = 0;
+  for (const auto& [field, score] : weights) {
+    cap->resetData();
+    cap->level = 4;
+    cap->*field = 10;
+    EXPECT_EQ(cap->calculateScore(), score) << "row " << row++;
+  }
 }
 
 TEST_F(GoodsRecords, PotionTextsCarryTheirImbuesAndGoldPointRaisesTheRarity)
@@ -184,6 +223,7 @@ TEST_F(GoodsRecords, PotionTextsCarryTheirImbuesAndGoldPointRaisesTheRarity)
   ASSERT_NE(potion, nullptr);
   ASSERT_NE(potion->getImbue1(), nullptr);
   EXPECT_EQ(potion->getImbue1()->level, 50);
+  EXPECT_EQ(potion->getImbue1()->getDes(), "") << "a description of \"0\" is none";
   EXPECT_EQ(potion->getImbue2(), nullptr) << "an imbue whose key is -1 is none";
   EXPECT_NE(potion->getDes2().find("50"), std::string::npos) << potion->getDes2();
   EXPECT_EQ(potion->getDes2().find('%'), std::string::npos);
@@ -200,6 +240,105 @@ TEST_F(GoodsRecords, PotionTextsCarryTheirImbuesAndGoldPointRaisesTheRarity)
   ASSERT_EQ(cap->getRare(), 4);
   cap->setGoldPoint(true);
   EXPECT_EQ(cap->getRare(), 4);
+  GoodsData* sword = manager()->createGoodsData(1, 10001, true, false);
+  ASSERT_EQ(sword->getRare(), 3);
+  sword->setGoldPoint(true);
+  EXPECT_EQ(sword->getRare(), 3);
+}
+
+TEST_F(GoodsRecords, EachNewHaveIdIsOneAboveTheSavedHighest)
+{
+  const int before = game()->getMaxHaveId();
+  EXPECT_EQ(manager()->nextHaveId(), before + 1);
+  EXPECT_EQ(game()->getMaxHaveId(), before + 1);
+  GoodsData* potion = manager()->createGoodsData(1, 90001, true, false);
+  EXPECT_EQ(potion->getHaveId(), before + 2);
+  EXPECT_EQ(manager()->createGoodsData(1, 0, true, false), nullptr);
+  EXPECT_EQ(game()->getMaxHaveId(), before + 2) << "goods id 0 takes no id";
+  // An item id without a table row is refused by name and has used up its id.
+  test_support::LogCapture log;
+  EXPECT_EQ(manager()->createGoodsData(1, 99999, true, false), nullptr);
+  EXPECT_TRUE(log.contains("没有道具ID=99999 配置文件"));
+  EXPECT_EQ(game()->getMaxHaveId(), before + 3);
+}
+
+TEST_F(GoodsRecords, ModesOneAndThreeToFiveShareTheMainTablesAndEveryOtherModeTheDreamOnes)
+{
+  for (int mode : {0, 1, 2, 3, 4, 5, 6}) {
+    const bool main = mode == 1 || (mode >= 3 && mode <= 5);
+    const int other = main ? 1 : 2;
+    EXPECT_EQ(&manager()->getItemsAttributeDict(mode), &manager()->getItemsAttributeDict(other)) << mode;
+    EXPECT_EQ(&manager()->getEquipmentAttributeDict(mode), &manager()->getEquipmentAttributeDict(other)) << mode;
+  }
+  EXPECT_NE(&manager()->getItemsAttributeDict(1), &manager()->getItemsAttributeDict(2));
+  EXPECT_NE(&manager()->getEquipmentAttributeDict(1), &manager()->getEquipmentAttributeDict(2));
+  EXPECT_FALSE(manager()->getConfigMapById(210005).empty());
+  EXPECT_TRUE(manager()->getConfigMapById(999999).empty()) << "no forging entry, an empty map";
+}
+
+TEST_F(GoodsRecords, TheEnchantRecordJoinsTheSumAndTheScore)
+{
+  auto* sword = dynamic_cast<EquipmentData*>(manager()->createGoodsData(1, 10001, true, false));
+  ASSERT_NE(sword, nullptr);
+  const int mage = sword->mage;
+  const int score = sword->getScore();
+  BaseData* enchant = BaseData::create();
+  enchant->mage = 7;
+  sword->setEnchantRecord(enchant);
+  EXPECT_EQ(sword->mage, mage + 7);
+  EXPECT_EQ(sword->getScore(), score + 7 * 7);
+  sword->setEnchantRecord(nullptr);
+  EXPECT_EQ(sword->mage, mage);
+  EXPECT_EQ(sword->getScore(), score);
+}
+
+TEST_F(GoodsRecords, MarksAreSavedOnlyWhenTheyChange)
+{
+  ASSERT_TRUE(add(10001));
+  GoodsData* sword = nullptr;
+  for (GoodsData* goods : manager()->getGoodsVec(0)) {
+    if (goods->getGoodsId() == 10001) sword = goods;
+  }
+  ASSERT_NE(sword, nullptr);
+  const std::string row = " from equip_base2 where have_id = " + std::to_string(sword->getHaveId());
+  sword->updateLock(true);
+  ASSERT_EQ(queryInt("select lock" + row), 1);
+  // A count changed in memory only shows whether a mark's update wrote the row again.
+  sword->setHaveNumRaw(5);
+  sword->updateLock(true);
+  sword->updateWasNew(sword->getWasNew());
+  EXPECT_EQ(queryInt("select have_num" + row), 1) << "an unchanged mark writes nothing";
+  sword->updateLock(false);
+  EXPECT_EQ(queryInt("select lock" + row), 0);
+  EXPECT_EQ(queryInt("select have_num" + row), 5);
+}
+
+TEST_F(GoodsRecords, ItemTextsFillTheirRestoredAmountsAndOnlyCodexAndBlockItemsReadTheirRarity)
+{
+  // Hand-made items: potions whose imbues restore life and mana, one only, one beside another key
+  // and none; rarities on a buff item, a codex item and a rune-block item; an item of type 1.
+  {
+    test_support::HostileTables table("item_texts");
+    manager()->reloadTables();
+    auto item = [](int id) {
+      auto* made = dynamic_cast<ItemData*>(manager()->createGoodsData(1, id, true, false));
+      EXPECT_NE(made, nullptr) << id;
+      return made;
+    };
+    const std::pair<int, const char*> texts[] = {
+        {90001, "life 50 mana 20"}, {90002, "gives 50"}, {90003, "gives 20"}, {90004, "stays %d"}};
+    for (const auto& [id, text] : texts) EXPECT_EQ(item(id)->getDes2(), text) << id;
+    EXPECT_EQ(item(90005)->getRare(), 1) << "a buff item keeps the default rarity";
+    EXPECT_EQ(item(90006)->getRare(), 4);
+    EXPECT_EQ(item(90007)->getRare(), 3);
+    ItemData* typeOne = item(90008);
+    EXPECT_EQ(typeOne->getGoodsKind(), 2);
+    EXPECT_EQ(item(90001)->getGoodsKind(), 1);
+    const auto lines = typeOne->getExtraAttributeLines();
+    ASSERT_TRUE(lines.has_value());
+    EXPECT_EQ(lines->lines, std::vector<std::string>{"sharp  Lv3  25%"});
+  }
+  manager()->reloadTables();
 }
 
 TEST_F(GoodsRecords, SuitRecordsComeFromTheSuitTable)
@@ -214,6 +353,9 @@ TEST_F(GoodsRecords, SuitRecordsComeFromTheSuitTable)
   first->value2 = 9;
   EXPECT_EQ(second->value2, 0);
   EXPECT_EQ(EquipmentSuitData::create(999), nullptr);
+  EquipmentSuitData* paired = EquipmentSuitData::create(10801);
+  ASSERT_NE(paired, nullptr);
+  EXPECT_EQ(std::make_pair(paired->value1, paired->value2), std::make_pair(100, 1)) << "Value1 and Value2 of the table";
   auto* blade = dynamic_cast<EquipmentData*>(manager()->createGoodsData(1, 210005, true, false));
   ASSERT_NE(blade->getSpSkill(), nullptr);
   EXPECT_EQ(blade->getSpSkill()->suitId, 503);

@@ -139,12 +139,30 @@ TEST_F(ItemUse, InTheDungeonThePotionWaitsForAHeroInPlayThatIsFree)
     bool usable;
   };
   // Statuses: 0 ready, 1 paused, 3 fighting (a potion still goes), 6 dead.
-  const Case cases[] = {{false, 0, false}, {true, 0, true}, {true, 1, false}, {true, 3, true}, {true, 6, false}};
+  const Case cases[] = {{false, 0, false}, {true, 0, true},  {true, 1, false}, {true, 2, true},  {true, 3, true},
+                        {true, 4, false},  {true, 5, false}, {true, 6, false}, {true, 7, false}, {true, 8, true}};
   for (const Case& c : cases) {
     hero.present = c.present;
     hero.status = c.status;
     EXPECT_EQ(potion->isUsable(), c.usable) << "hero " << c.present << " status " << c.status;
   }
+  // On floors 1000 to 1999 only scrolls (type 2), potions (4) and the buffs of types 7 to 9 go.
+  hero.status = 0;
+  const int keptFloor = game()->getCurrentFloor();
+  struct Floor {
+    int goodsId;
+    int floor;
+    bool usable;
+  };
+  const Floor floors[] = {{90003, 1000, true},  {90005, 1500, true}, {90006, 1999, true},  {90007, 1999, true},
+                          {90008, 1000, false}, {90004, 1999, false}, {90008, 999, true}, {90008, 2000, true}};
+  for (const Floor& f : floors) {
+    game()->setCurrentFloor(f.floor);
+    auto* item = dynamic_cast<ItemData*>(manager()->createGoodsData(1, f.goodsId, true, false));
+    ASSERT_NE(item, nullptr) << f.goodsId;
+    EXPECT_EQ(item->isUsable(), f.usable) << f.goodsId << " on floor " << f.floor;
+  }
+  game()->setCurrentFloor(keptFloor);
   VornBuffManager::getInstance()->setCombatPort(nullptr);
   game()->setLocation(kTownScene);
 }

@@ -34,6 +34,24 @@ TEST_F(Smithy, StrengthenCostsAndRefundsFollowTheLevelAndTheSteps)
   piece->setStrengthenLevel(2);
   EXPECT_EQ(EquipmentManager::getStrengthenRefund(piece), 21) << "ceil(0.7 * (10 + 15 + 5))";
   EXPECT_EQ(EquipmentManager::getStrengthenCost(piece, -1), 20) << "the current level's step";
+
+  // upGrade row 1 (hp 3, atk_min 1, crit 5, dodge 1) scaled by the strengthen level: s times,
+  // crit and dodge a tenth of the row times s, rounded up.
+  struct Bonus {
+    int s;
+    int hp;
+    int atkMin;
+    int crit;
+    int dodge;
+  };
+  for (const Bonus& b : {Bonus{0, 0, 0, 0, 0}, Bonus{1, 3, 1, 1, 1}, Bonus{3, 9, 3, 2, 1}, Bonus{10, 30, 10, 5, 1}}) {
+    BaseData* bonus = manager()->getStrengthenBonus(b.s, 1, false);
+    ASSERT_NE(bonus, nullptr);
+    EXPECT_EQ(std::vector<int>({bonus->hp, bonus->atk_min, bonus->crit, bonus->dodge}),
+              std::vector<int>({b.hp, b.atkMin, b.crit, b.dodge}))
+        << "level " << b.s;
+  }
+  EXPECT_EQ(manager()->getStrengthenBonus(1, 0, false), nullptr) << "goods level 0 has no row";
 }
 
 TEST_F(Smithy, StrengthenSpendsTheMaterialAndGrowsOnlyHeldAttributes)
@@ -50,6 +68,9 @@ TEST_F(Smithy, StrengthenSpendsTheMaterialAndGrowsOnlyHeldAttributes)
   const int startMaterials = materials();
   const int atkMin = piece->getBaseAttr()->atk_min;
   const int baseHp = piece->getBaseAttr()->hp;
+  // The rolled records hold what the seed gave; one life value for the bonus rows to follow.
+  ASSERT_FALSE(piece->getRandAttrs().empty());
+  piece->getRandAttrs().at(0)->hp = 5;
   std::vector<std::map<std::string, int>> held;
   for (BaseData* record : piece->getRandAttrs()) {
     std::map<std::string, int> values;
@@ -70,16 +91,24 @@ TEST_F(Smithy, StrengthenSpendsTheMaterialAndGrowsOnlyHeldAttributes)
   EXPECT_EQ(piece->getBaseAttr()->atk_min, atkMin + 1);
   EXPECT_EQ(piece->getBaseAttr()->hp, baseHp);
   // upGrade row 1 adds hp 3, atk_min 1, atk_max 1, defence 1, crit ceil(5 / 10), dodge ceil(1 / 10), mage 1.
-  const std::map<std::string, int> gain = {{"hp", 3},   {"atk_min", 1}, {"atk_max", 1}, {"defence", 1},
-                                           {"crit", 1}, {"dodge", 1},   {"mage", 1}};
-  for (size_t i = 0; i < held.size(); ++i) {
-    const cocos2d::ValueMap now = piece->getRandAttrs().at(static_cast<ssize_t>(i))->getAttrsMap();
-    for (const auto& [key, value] : held[i]) {
-      const int expected = value + (value > 0 && gain.count(key) ? gain.at(key) : 0);
-      EXPECT_EQ(now.at(key).asInt(), expected) << key;
+  // Each held value of the random records has grown by the gain of its key, the others not at all.
+  const auto expectGains = [&](const std::map<std::string, int>& gain, int level) {
+    for (size_t i = 0; i < held.size(); ++i) {
+      const cocos2d::ValueMap now = piece->getRandAttrs().at(static_cast<ssize_t>(i))->getAttrsMap();
+      for (const auto& [key, value] : held[i]) {
+        const int expected = value + (value > 0 && gain.count(key) ? gain.at(key) : 0);
+        EXPECT_EQ(now.at(key).asInt(), expected) << key << " at level " << level;
+      }
     }
-  }
+  };
+  expectGains({{"hp", 3}, {"atk_min", 1}, {"atk_max", 1}, {"defence", 1}, {"crit", 1}, {"dodge", 1}, {"mage", 1}}, 1);
   EXPECT_EQ(queryInt("select strengthen_level from equip_base2 where have_id = " + std::to_string(piece->getHaveId())), 1);
+
+  // The next step trades the level-1 bonus for the level-2 one: twice the row, crit and dodge ceil(2 / 10 of it).
+  ASSERT_TRUE(add(10000));
+  manager()->strengthenEquipment(piece, bagPiece(10000), true);
+  ASSERT_EQ(piece->getStrengthenLevel(), 2);
+  expectGains({{"hp", 6}, {"atk_min", 2}, {"atk_max", 2}, {"defence", 2}, {"crit", 1}, {"dodge", 1}, {"mage", 2}}, 2);
 
   piece->setStrengthenLevel(goods::kMaxStrengthenLevel);
   ASSERT_TRUE(add(10000));
@@ -112,6 +141,9 @@ TEST_F(Smithy, ForgingRaisesTheQualityAndAMissingPriceIsNoPrice)
   EquipmentData* piece = bagPiece(10010);
   ASSERT_EQ(piece->getRare(), 4);
   ASSERT_TRUE(piece->getRandAttrs().empty()) << "type 3 rolls nothing";
+  manager()->changeEquipmentSuit(piece->getHaveId(), 1);
+  EXPECT_EQ(piece->getSuit(), 3) << "an unforged piece keeps its table's suit";
+  EXPECT_EQ(piece->getNewSuitId(), 0);
   manager()->upgradeEquipmentQuality(piece->getHaveId());
   EXPECT_EQ(piece->getRare(), 7);
   EXPECT_EQ(piece->getNewQuality(), 7);
