@@ -310,6 +310,12 @@ TEST(TownArrivalTest, RoutesForAFirstVisitAReturnACrashAndTheBar)
     const std::vector<Step> plan = TownArrival::plan(muted);
     EXPECT_EQ(std::count(plan.begin(), plan.end(), Step::PetsNotice), 0);
   }
+  for (const auto& [level, asked] : {std::pair{5, false}, std::pair{6, true}}) {
+    TownArrival::Facts young = again;
+    young.heroLevel = level;
+    const std::vector<Step> plan = TownArrival::plan(young);
+    EXPECT_EQ(std::count(plan.begin(), plan.end(), Step::BagGuideDialog), asked ? 1 : 0) << "level " << level;
+  }
   grown.bagGuideDone = true;
   const std::vector<Step> steps = TownArrival::plan(grown);
   EXPECT_EQ(std::count(steps.begin(), steps.end(), Step::UnlockTetris), 0);
