@@ -401,9 +401,8 @@ void BagSettingLayer::httpRequestTimeServerCallback(bool succeeded)
   if (_pending != kPendingLoad) return;
   int minutes = 0;
   if (succeeded) {
-    const long long seconds = bagsetting::downloadWaitSeconds(DataController::getNetworkTime(),
-                                                              GameController::getInstance()->getIcloudDownloadTime());
-    if (seconds >= 0) minutes = static_cast<int>(std::max<long long>(1, seconds / 60));
+    minutes = bagsetting::downloadWaitMinutes(DataController::getNetworkTime(),
+                                              GameController::getInstance()->getIcloudDownloadTime());
   } else {
     minutes = bagsetting::minutesUntilHourPassed(static_cast<long long>(storedTime(kLastHourKey)), MyUtil::getCurrentTimeLong());
   }
@@ -491,7 +490,7 @@ void BagSettingLayer::leave()
     return;
   }
   const int mode = GameController::getInstance()->getChooseVornMode();
-  const bool toTown = mode >= 2 && mode <= 5;
+  const bool toTown = bagsetting::leaveGoesToTown(mode);
   auto* ask = TipsLayer::createNormal(
       LocalString::getLocalString(toTown ? "700015" : "700009"), "",
       [toTown, mode] {

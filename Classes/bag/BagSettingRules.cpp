@@ -27,6 +27,14 @@ long long downloadWaitSeconds(long long networkTime, long long lastDownload)
   return kDownloadGap - apart;
 }
 
+int downloadWaitMinutes(long long networkTime, long long lastDownload)
+{
+  const long long seconds = downloadWaitSeconds(networkTime, lastDownload);
+  return seconds >= 0 ? static_cast<int>(std::max<long long>(1, seconds / 60)) : 0;
+}
+
+bool leaveGoesToTown(int mode) { return mode >= 2 && mode <= 5; }
+
 bool checkToLoadIcloudData(const std::string& saveVersion, const std::string& appVersion)
 {
   return MyUtil::cmpVersion(MyUtil::GetVersion(saveVersion), MyUtil::GetVersion(appVersion)) <= 0;

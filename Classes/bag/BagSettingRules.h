@@ -15,6 +15,11 @@ int minutesUntilFiveMinutesPassed(long long lastSave, long long now);
 int minutesUntilHourPassed(long long lastDownload, long long now);
 // Seconds still to wait by the server time before another download; below 0 the download may go.
 long long downloadWaitSeconds(long long networkTime, long long lastDownload);
+// Whole minutes a load still waits by the server's time (at least 1 while any wait is left, the
+// very second of the hour included), 0 once more than an hour has passed.
+int downloadWaitMinutes(long long networkTime, long long lastDownload);
+// Leaving a run of this mode goes back to the town (modes 2 to 5); a normal run goes to the start screen.
+bool leaveGoesToTown(int mode);
 // A cloud save may be loaded unless it was written by a newer version than the application's.
 bool checkToLoadIcloudData(const std::string& saveVersion, const std::string& appVersion);
 // One reset per UTC calendar day.

@@ -5,6 +5,14 @@
 
 #include <algorithm>
 
+namespace {
+
+// Pet gear's equipment parts.
+constexpr int kFirstPetPart = 11;
+constexpr int kLastPetPart = 14;
+
+}  // namespace
+
 cocos2d::Sprite* GoodsIcon::createGoodsIconSprite(const GoodsData& goods)
 {
   IconSprite::loadGoodsSheets();
@@ -15,5 +23,6 @@ cocos2d::Sprite* GoodsIcon::createGoodsIconSprite(const GoodsData& goods)
   cocos2d::Sprite* picture = IconSprite::create(goods.getIcon());
   picture->setPosition(frame->getContentSize().width / 2, frame->getContentSize().height / 2);
   frame->addChild(picture);
+  if (goods.isEquipment() && goods.getPart() >= kFirstPetPart && goods.getPart() <= kLastPetPart) IconSprite::addClawMark(frame);
   return frame;
 }

@@ -4,7 +4,7 @@
 
 class GoodsData;
 
-// The icon of a goods item: its quality frame with the goods picture on it.
+// The icon of a goods item: its quality frame with the goods picture on it, and a claw on pet gear.
 class GoodsIcon {
  public:
   static cocos2d::Sprite* createGoodsIconSprite(const GoodsData& goods);

@@ -198,19 +198,23 @@ bool NPCNode::initWithId(int id, const Vec2& cell)
   return true;
 }
 
+NPCNode::IdleStep NPCNode::idleStepAfter(int id, int finishedTrack, int r)
+{
+  if (in(id, 6001, 6999) && finishedTrack == 1) return {0, "idle", true};
+  if (in(id, 7000, 7999) && finishedTrack == 1) return {2, "end", false};
+  if (id == 8000 && finishedTrack == 0) return {0, r < 30 ? "idle2" : "idle1", false};
+  if (id == 8500 && finishedTrack == 0) return {0, r <= 24 ? "idle2" : r < 50 ? "idle3" : r < 75 ? "begin" : "idle1", false};
+  if (id == 9000 && finishedTrack == 1) return {0, "idle", true};
+  if (id == 9500 && finishedTrack == 1) return {1, r < 20 ? "idle2" : "idle", false};
+  if (in(id, 2000001, 2999999) && finishedTrack == 1) return {0, "event_idle1", true};
+  return {};
+}
+
 void NPCNode::onIdleComplete(int track)
 {
   if (!_skeleton) return;
-  const int r = AUtils::getRandomInt(0, 99);
-  if (in(_npcId, 6001, 6999) && track == 1) _skeleton->setAnimation(0, "idle", true);
-  if (in(_npcId, 7000, 7999) && track == 1) _skeleton->setAnimation(2, "end", false);
-  if (_npcId == 8000 && track == 0) _skeleton->setAnimation(0, r < 30 ? "idle2" : "idle1", false);
-  if (_npcId == 8500 && track == 0) {
-    _skeleton->setAnimation(0, r <= 24 ? "idle2" : r < 50 ? "idle3" : r < 75 ? "begin" : "idle1", false);
-  }
-  if (_npcId == 9000 && track == 1) _skeleton->setAnimation(0, "idle", true);
-  if (_npcId == 9500 && track == 1) _skeleton->setAnimation(1, r < 20 ? "idle2" : "idle", false);
-  if (in(_npcId, 2000001, 2999999) && track == 1) _skeleton->setAnimation(0, "event_idle1", true);
+  const IdleStep step = idleStepAfter(_npcId, track, AUtils::getRandomInt(0, 99));
+  if (!step.name.empty()) _skeleton->setAnimation(step.track, step.name, step.loop);
 }
 
 void NPCNode::place()

@@ -46,6 +46,15 @@ class NPCNode : public FloorNpc {
   static cocos2d::Vec2 placement(const cocos2d::Vec2& cellCentre, const cocos2d::Size& tile, const cocos2d::Size& footprint,
                                  const cocos2d::Vec2& anchor, const cocos2d::Vec2& offset);
 
+  // The animation the idle cycle plays when an animation of the given track has finished, with r
+  // drawn from 0 to 99; an empty name plays nothing.
+  struct IdleStep {
+    int track = 0;
+    std::string name;
+    bool loop = false;
+  };
+  static IdleStep idleStepAfter(int id, int finishedTrack, int r);
+
   static NPCNode* create(int id, const cocos2d::Vec2& cell);
 
   int getNpcId() const { return _npcId; }

@@ -309,11 +309,8 @@ void TownsNPCManager::installGuidepostSource()
 void TownsNPCManager::installEventTasks()
 {
   PlotStepHost::CampTasks tasks;
-  tasks.removeNewTask = [](const std::string& missionKey) {
-    TownsNPCManager* npcs = getInstance();
-    npcs->removeNewTask(missionKey);
-    npcs->refreshAllNpcTasks();
-  };
+  // A mission handed in by an event of its own (the first pet's), opening no feature.
+  tasks.removeNewTask = [](const std::string& missionKey) { getInstance()->changeMissionState(missionKey, false, 0); };
   // Other steps only ask for a refresh (the value is then its reason).
   tasks.updateNpcTasks = [](int stepType, int value) {
     TownsNPCManager* npcs = getInstance();

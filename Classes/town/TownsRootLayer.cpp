@@ -82,7 +82,8 @@ TownsRootLayer::~TownsRootLayer()
   unscheduleAllCallbacks();
   if (_campRole) GameLogic::getInstance()->removeHero();
   GameController::getInstance()->setLocation(3);
-  for (EventListenerCustom* listener : {_exitFishListener, _petBagListener, _petWarListener, _guidepostListener, _weatherListener}) {
+  for (EventListenerCustom* listener :
+       {_exitFishListener, _petBagListener, _petWarListener, _guidepostListener, _weatherListener, _bagGuideListener}) {
     if (listener) _eventDispatcher->removeEventListener(listener);
   }
 }

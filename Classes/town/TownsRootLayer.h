@@ -74,9 +74,13 @@ class TownsRootLayer : public BaseLayer {
   // Settles a ghost-island or relic run on arrival in its mode (4 or 5); installed by the island.
   static void setGhostRewards(std::function<void(int mode)> settle);
   static const FishPondSource& fishPond();
+  // None of the day's catches made yet (the fish arrow's animation shows only then).
+  static bool noFishCaughtToday();
   // A column entry's badge is named after its button's frame with this suffix.
   static constexpr const char* kBadgeSuffix = "#badge";
   static constexpr int kSignInText = 700171;
+  // The guide that points at the bag once a dungeon event asks for it (runes unlocked).
+  static constexpr int kBagGuide = 1000030;
 
   static TownsRootLayer* getInstance();
   static cocos2d::Scene* createScene();
@@ -209,4 +213,5 @@ class TownsRootLayer : public BaseLayer {
   cocos2d::EventListenerCustom* _exitFishListener = nullptr;
   cocos2d::EventListenerCustom* _petBagListener = nullptr;
   cocos2d::EventListenerCustom* _petWarListener = nullptr;
+  cocos2d::EventListenerCustom* _bagGuideListener = nullptr;
 };

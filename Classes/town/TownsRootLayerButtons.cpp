@@ -2,6 +2,7 @@
 #include "town/TownsRootLayer.h"
 
 #include "battle/SkillManager.h"
+#include "dungeon/events/EventDialogEvents.h"
 #include "hero/HeroManager.h"
 #include "hero/NagaSkillManager.h"
 #include "hero/ZevuziDodOrazeru.h"
@@ -9,6 +10,7 @@
 #include "state/GameController.h"
 #include "town/TownGuidepost.h"
 #include "town/TownScreens.h"
+#include "ui/GuideHooks.h"
 #include "ui/IapShopPresenter.h"
 #include "ui/LocalString.h"
 #include "ui/SoundController.h"
@@ -103,6 +105,12 @@ void TownsRootLayer::setFishPondSource(FishPondSource source) { fishPondSource()
 
 const TownsRootLayer::FishPondSource& TownsRootLayer::fishPond() { return fishPondSource(); }
 
+bool TownsRootLayer::noFishCaughtToday()
+{
+  const std::function<bool()>& full = fishPondSource().allCatchesLeft;
+  return !full || full();
+}
+
 
 void TownsRootLayer::createBagMenu()
 {
@@ -135,6 +143,19 @@ void TownsRootLayer::createBagMenu()
   _bagMenu->setName("TownBagMenu");
   _bagMenu->setPosition(size.width - button.width / 2 - 20, button.height / 2 + 10 + bottom);
   addChild(_bagMenu, kHudZ);
+  // One registration however often the button is rebuilt.
+  if (_bagGuideListener) _eventDispatcher->removeEventListener(_bagGuideListener);
+  _bagGuideListener = _eventDispatcher->addCustomEventListener(EventDialogEvents::kRefreshGuide, [](EventCustom*) {
+    Scene* scene = Director::getInstance()->getRunningScene();
+    if (!scene) return;
+    scene->runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([] {
+                                        if (!GameController::getInstance()->getUnlockRunes()) return;
+                                        const Size win = Director::getInstance()->getWinSize();
+                                        const float low = Director::getInstance()->getVisibleOrigin().y;
+                                        GuideHooks::showNoviceGuide(kBagGuide, Vec2(win.width - 53 - 20, 70 + low));
+                                      }),
+                                      nullptr));
+  });
 }
 
 void TownsRootLayer::createPetsMenu()
@@ -223,8 +244,7 @@ void TownsRootLayer::createFishMenu()
     arrows->setName("spine");
     arrows->setPosition(button.width / 2, button.height / 2);
     arrows->setAnimation(0, pier ? "idle2" : "idle", true);
-    const std::function<bool()>& full = fishPondSource().allCatchesLeft;
-    arrows->setVisible(pier || !full || full());
+    arrows->setVisible(noFishCaughtToday());
     item->addChild(arrows);
   }
 }

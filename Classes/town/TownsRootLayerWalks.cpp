@@ -128,6 +128,9 @@ void TownsRootLayer::exitFishPond()
         _fishMenu->setEnabled(true);
         if (_fishMenuItem) _fishMenuItem->setEnabled(true);
         _fishMenu->runAction(FadeTo::create(kWalkSeconds, 255));
+        if (Node* arrows = _fishMenuItem ? _fishMenuItem->getChildByName("spine") : nullptr) {
+          arrows->setVisible(noFishCaughtToday());
+        }
       }),
       nullptr));
   if (_hero) _hero->runAction(MoveTo::create(kWalkSeconds, Vec2(0, kHeroY)));

@@ -113,10 +113,7 @@ void GetGoodsLayer::createView()
   _container->addChild(name);
 
   if (_goods.goodsType == 0 && _goods.equipmentPart >= 11 && _goods.equipmentPart <= 14) {
-    auto* mark = Sprite::createWithSpriteFrameName("banner_itemlist_claws.png");
-    const Size markSize = mark->getContentSize();
-    mark->setPosition(markSize.width / 2 + 8, frame->getContentSize().height - markSize.height / 2 - 8);
-    frame->addChild(mark);
+    IconSprite::addClawMark(frame);
   }
   buildKindLines(bannerX, bannerY);
 

@@ -17,3 +17,12 @@ void IconSprite::loadGoodsSheets()
     cache->addSpriteFramesWithFile(sheet);
   }
 }
+
+void IconSprite::addClawMark(Sprite* frame)
+{
+  Sprite* mark = create("banner_itemlist_claws.png");
+  mark->setName("ClawMark");
+  const Size size = mark->getContentSize();
+  mark->setPosition(size.width / 2 + 8, frame->getContentSize().height - size.height / 2 - 8);
+  frame->addChild(mark);
+}

@@ -11,4 +11,6 @@ class IconSprite {
   static cocos2d::Sprite* create(const std::string& frameName);
   // Loads the sheets that hold every goods icon (items, kept goods, equipment and pet gear).
   static void loadGoodsSheets();
+  // The claw of pet gear, inside the frame's top-left corner (8 points in from both edges).
+  static void addClawMark(cocos2d::Sprite* frame);
 };

@@ -122,6 +122,35 @@ TEST_F(BagGrid, PagesCostGoldThenDiamondsAndARefusalChangesNothing)
   }
 }
 
+TEST_F(BagGrid, CellsHangEightyFivePointsBelowTheTopAndPageButtonsStandFivePointsApart)
+{
+  Vector<GoodsData*> goods;
+  goods.pushBack(add(kSword));
+  BagBox* box = BagBox::create(nullptr, 0, 1);
+  scene->addChild(box);
+  box->setGoodsList(goods);
+  const Sprite* background = box->getBackground();
+  const Size back = background->getContentSize();
+  const Size cell = SpriteFrameCache::getInstance()->getSpriteFrameByName("banner_itemlist_item.png")->getOriginalSize();
+  ASSERT_EQ(box->getAdapter().size(), 1);
+  const Vec2 first = box->getAdapter().at(0)->getPosition();
+  EXPECT_FLOAT_EQ(first.x, background->getPositionX() - cell.width * 7 / 2 + cell.width / 2);
+  EXPECT_FLOAT_EQ(first.y, background->getPositionY() + back.height / 2 - 85 - cell.height / 2);
+  const Size whole = box->getContentSize();
+  for (ssize_t i = 0; i < box->getPageButtons().size(); ++i) {
+    const Menu* menu = box->getPageButtons().at(i);
+    const Size button = pageItem(box, static_cast<int>(i))->getContentSize();
+    if (i == 0) {
+      EXPECT_FLOAT_EQ(menu->getPositionX(), background->getPositionX() - whole.width / 2 + button.width / 2 + 30);
+      EXPECT_FLOAT_EQ(menu->getPositionY(), background->getPositionY() + whole.height / 2 - button.height / 2 - 17);
+      continue;
+    }
+    const Menu* before = box->getPageButtons().at(i - 1);
+    EXPECT_FLOAT_EQ(menu->getPositionX(), before->getPositionX() + button.width + 5) << i;
+    EXPECT_FLOAT_EQ(menu->getPositionY(), before->getPositionY()) << i;
+  }
+}
+
 TEST_F(BagGrid, TheLockAsksItsPriceAndTheConfirmBuysWithTheTownGoldOfModeOne)
 {
   game()->setBagPageCount(1);

@@ -135,6 +135,12 @@ TEST_F(SettingPage, TheTimeGatesFollowTheirRules)
   // Exactly an hour after the last download the load still waits; a second later it may go.
   EXPECT_EQ(downloadWaitSeconds(now, now - 3600), 0);
   EXPECT_LT(downloadWaitSeconds(now, now - 3601), 0);
+  EXPECT_EQ(downloadWaitMinutes(now, now - 3600), 1) << "the last second of the hour still waits a minute";
+  EXPECT_EQ(downloadWaitMinutes(now, now - 3601), 0);
+  EXPECT_EQ(downloadWaitMinutes(now, now - 600), 50);
+  for (const auto& [mode, toTown] : {std::pair{1, false}, std::pair{2, true}, std::pair{3, true}, std::pair{5, true}}) {
+    EXPECT_EQ(leaveGoesToTown(mode), toTown) << "mode " << mode;
+  }
   EXPECT_TRUE(checkToLoadIcloudData("2.6.11", "2.6.11"));
   EXPECT_FALSE(checkToLoadIcloudData("2.7.0", "2.6.11"));
   EXPECT_TRUE(checkToLoadIcloudData("", "2.6.11"));
@@ -146,6 +152,8 @@ TEST_F(SettingPage, TheTimeGatesFollowTheirRules)
   EXPECT_STREQ(resetWait(midnight + 7200, midnight).unitId, "700072");
   EXPECT_EQ(resetWait(midnight + kDay - 600, midnight).amount, 10);
   EXPECT_STREQ(resetWait(midnight + kDay - 600, midnight).unitId, "700073");
+  EXPECT_EQ(resetWait(midnight + kDay - 3600, midnight).amount, 1) << "a whole hour left counts in hours";
+  EXPECT_STREQ(resetWait(midnight + kDay - 3600, midnight).unitId, "700072");
 }
 
 TEST_F(SettingPage, ACloudSaveThenALoadOnAChangedSaveGivesBackTheSavedState)

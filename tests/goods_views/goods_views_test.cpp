@@ -61,6 +61,15 @@ class LongGoods : public GoodsData {
     }
     return lines;
   }
+  // A goods of the id's kind (equipment or item) on the given part.
+  static PlainGoods* onPart(int goodsId, int part)
+  {
+    PlainGoods* goods = make();
+    goods->setGoodsId(goodsId);
+    goods->updateGoodsType();
+    goods->setPart(part);
+    return goods;
+  }
 };
 
 class CountingListener : public GoodsDetailBoxListener {
@@ -480,3 +489,33 @@ TEST_F(GoodsViewsTest, ATapOpensThePanelOnTheOtherSideAndASlideOpensNothing)
 }
 
 }  // namespace
+
+TEST_F(GoodsViewsTest, OnlyPetGearCarriesTheClawInsideTheFramesTopLeftCorner)
+{
+  constexpr int kCollar = 120001;  // pet gear type 1: part 11
+  struct Case {
+    GoodsData* goods;
+    int part;
+    bool claw;
+  };
+  // Parts 11 to 14 are pet gear; an item never carries the claw, whatever its part.
+  const Case cases[] = {{equipment(kCollar), 11, true},
+                        {PlainGoods::onPart(kSword, 14), 14, true},
+                        {PlainGoods::onPart(kSword, 10), 10, false},
+                        {PlainGoods::onPart(kSword, 15), 15, false},
+                        {equipment(kSword), 1, false},
+                        {PlainGoods::onPart(kPotion, 12), 12, false}};
+  for (const Case& c : cases) {
+    ASSERT_NE(c.goods, nullptr);
+    ASSERT_EQ(c.goods->getPart(), c.part) << c.goods->getGoodsId();
+    GoodsView* view = GoodsView::create(c.goods, nullptr);
+    auto* frame = dynamic_cast<Sprite*>(view->getIcon());
+    ASSERT_NE(frame, nullptr);
+    Node* claw = frame->getChildByName("ClawMark");
+    EXPECT_EQ(claw != nullptr, c.claw) << c.goods->getGoodsId();
+    if (!claw) continue;
+    const Size mark = claw->getContentSize();
+    EXPECT_FLOAT_EQ(claw->getPositionX(), mark.width / 2 + 8);
+    EXPECT_FLOAT_EQ(claw->getPositionY(), frame->getContentSize().height - mark.height / 2 - 8);
+  }
+}

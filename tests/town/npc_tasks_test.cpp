@@ -284,6 +284,19 @@ TEST_F(NpcTasks, CompletionEventsGoInFrontAndBossesAreRecordedOnce)
   EXPECT_EQ(npcs()->getNpcFirstTask(9), 0);
 }
 
+TEST_F(NpcTasks, AMissionStateChangeSavesTheListOpensTheHandedInFeatureAndRefreshesTheNpcs)
+{
+  facts.maxFloor = 30;
+  npcs()->changeMissionState("1002", true, 0);
+  EXPECT_EQ(game()->getNewTaskString(), "1002");
+  EXPECT_NE(game()->getSartosTaskId().find("2800104"), std::string::npos) << "its goal is reached at once";
+  EXPECT_FALSE(game()->getUnlockRunes());
+  npcs()->changeMissionState("1002", false, UNLOCK_RUNES);
+  EXPECT_EQ(game()->getNewTaskString(), "");
+  EXPECT_EQ(game()->getSartosTaskId().find("2800104"), std::string::npos) << game()->getSartosTaskId();
+  EXPECT_TRUE(game()->getUnlockRunes()) << "the hand-in opens its feature";
+}
+
 TEST_F(NpcTasks, EventStepsChangeTheTasksOnlyOnceTheTownInstallsThem)
 {
   facts.maxFloor = 30;

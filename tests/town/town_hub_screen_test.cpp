@@ -2,6 +2,7 @@
 // top-right column, the edge buttons, the back key and the bar's overlay.
 #include "TownScreenSupport.h"
 
+#include "fishing/FishManager.h"
 #include "fishing/FishPondLayer.h"
 
 USING_NS_CC;
@@ -102,6 +103,15 @@ TEST(TownWalkScreenTest, TheFishArrowWalksToThePondAndBackAndTheRingWaits)
   town->setBuildingIndex(2);
   // The hero first walks round to the top of the ring, then stands idle.
   road.driver().step(500);
+  const auto arrowAnimationShown = [&road] {
+    Node* arrow = road.driver().findNode("TownFishButton");
+    Node* animation = arrow ? arrow->getChildByName("spine") : nullptr;
+    return animation && animation->isVisible();
+  };
+  FishManager* fish = FishManager::getInstance();
+  fish->refreshFishNumber();
+  ASSERT_EQ(fish->remainingFishNumber, FishManager::kDailyCatches);
+  EXPECT_TRUE(arrowAnimationShown()) << "no fish caught today";
   town->clickFishArrow();
   EXPECT_EQ(town->getHeroPlace(), 1);
   EXPECT_FALSE(town->ringTouchBegan(Vec2(300, 600))) << "no turning while walking";
@@ -112,11 +122,13 @@ TEST(TownWalkScreenTest, TheFishArrowWalksToThePondAndBackAndTheRingWaits)
   for (Node* child : town->getChildren()) screens += dynamic_cast<FishPondLayer*>(child) != nullptr;
   ASSERT_EQ(screens, 1);
   road.driver().step(60);
+  DataController::setFishingNum(1);  // the day's first catch
   road.driver().pressKey(EventKeyboard::KeyCode::KEY_BACK);
   road.driver().step(2);
   EXPECT_EQ(town->getHeroPlace(), 1);
   road.driver().step(35);
   EXPECT_EQ(town->getHeroPlace(), 0);
+  EXPECT_FALSE(arrowAnimationShown()) << "the walk back finds a fish caught today";
   EXPECT_EQ(town->getWheel()->getPosition().y, TownsRootLayer::kRingY);
   EXPECT_TRUE(town->ringTouchBegan(Vec2(300, 600)));
   town->ringTouchEnded();
@@ -466,6 +478,30 @@ TEST(TownButtonsScreenTest, TheBagHintCountsTheNagaPearlsForTheNagaAndSkillPoint
   ZevuziDodOrazeru::getInstance()->setRaceInUse(106);
   town->createBagMenu();
   EXPECT_EQ(hints(), 0) << "the naga has no pearl to raise yet";
+}
+
+TEST(TownButtonsScreenTest, AGuideRequestPointsAtTheBagOnceHalfASecondLaterAndOnlyWithTheRunesOpen)
+{
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  DataController::setIsFinishGuide(TownsRootLayer::kBagGuide, false);
+  const auto guides = [] { return countNamed(Director::getInstance()->getRunningScene(), "NoviceGuideLayer"); };
+  const auto request = [] { Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("REFRESH_GUIDE"); };
+  ASSERT_EQ(guides(), 0);
+  GameController::getInstance()->setUnlockRunes(false);
+  request();
+  road.driver().step(40);
+  EXPECT_EQ(guides(), 0) << "runes still locked";
+
+  GameController::getInstance()->setUnlockRunes(true);
+  for (int i = 0; i < 3; ++i) town->createBagMenu();  // one registration however often it is rebuilt
+  request();
+  road.driver().step(27);  // 0.45 s
+  EXPECT_EQ(guides(), 0) << "the guide waits half a second";
+  road.driver().step(6);
+  EXPECT_EQ(guides(), 1);
+  EXPECT_TRUE(DataController::getIsFinishGuide(TownsRootLayer::kBagGuide)) << "shown once for good";
 }
 
 namespace {

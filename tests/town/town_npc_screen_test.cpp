@@ -273,6 +273,32 @@ TEST(NpcNodeTest, TheFishPondIsNamedByDifficultyPairAndTwentyFloorBand)
   }
 }
 
+TEST(NpcNodeTest, TheIdleCycleDrawsItsNextAnimationAtTheStatedEdgesOfTheRoll)
+{
+  struct Case {
+    int id, finishedTrack, r;
+    int track;
+    const char* name;
+    bool loop;
+  };
+  const Case cases[] = {
+      {6001, 1, 50, 0, "idle", true},        {6999, 0, 50, 0, "", false},         {7000, 1, 50, 2, "end", false},
+      {8000, 0, 29, 0, "idle2", false},      {8000, 0, 30, 0, "idle1", false},    {8001, 0, 0, 0, "", false},
+      {8500, 0, 24, 0, "idle2", false},      {8500, 0, 25, 0, "idle3", false},    {8500, 0, 49, 0, "idle3", false},
+      {8500, 0, 50, 0, "begin", false},      {8500, 0, 74, 0, "begin", false},    {8500, 0, 75, 0, "idle1", false},
+      {9000, 1, 0, 0, "idle", true},         {9001, 1, 0, 0, "", false},          {9500, 1, 19, 1, "idle2", false},
+      {9500, 1, 20, 1, "idle", false},       {9500, 0, 0, 0, "", false},          {2000001, 1, 0, 0, "event_idle1", true},
+      {2999999, 1, 99, 0, "event_idle1", true}, {10000, 1, 0, 0, "", false},
+  };
+  for (const Case& c : cases) {
+    const NPCNode::IdleStep step = NPCNode::idleStepAfter(c.id, c.finishedTrack, c.r);
+    EXPECT_EQ(step.name, c.name) << c.id << " track " << c.finishedTrack << " r " << c.r;
+    if (step.name.empty()) continue;
+    EXPECT_EQ(step.track, c.track) << c.id;
+    EXPECT_EQ(step.loop, c.loop) << c.id;
+  }
+}
+
 TEST(NpcNodeTest, AnNpcStandsAtItsAnchorInsideItsFootprintLessItsOffset)
 {
   const Size tile(96, 96);

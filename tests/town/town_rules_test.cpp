@@ -79,6 +79,8 @@ TEST(TownRingTest, ReleasesPickTheNearestBuildingOrTheFlickNeighbour)
       {-180, 3, 373.4f, 0.5f, false, 2},
       // The dream mode always turns to the gate.
       {0, 0, -426.7f, 0.5f, true, 0},
+      // On a positive rotation a leftward release rounds (360 - r + 30) / 60 down: 330.5 stays at 0.
+      {332, 0, -16, 0.5f, false, 0},
   };
   for (const Case& c : cases) {
     TownRing ring;
@@ -112,6 +114,35 @@ TEST(TownRingTest, TurnsThroughTheGateTargetAFullTurnAndSettleAtZero)
   EXPECT_FLOAT_EQ(fromOne.rotation(), 0);
 }
 
+TEST(TownRingTest, OnlyTheLastTenDegreesBeforeTheGateTargetAFullTurn)
+{
+  struct Case {
+    int previous;
+    float rotation;
+    float target;
+  };
+  // Turning to building 0 from a building other than 1 (positive side) or 5 (negative side).
+  for (const Case& c : {Case{2, 320, 0}, Case{2, 350, 0}, Case{2, 351, 360}, Case{4, -320, 0}, Case{4, -350, 0},
+                        Case{4, -351, -360}}) {
+    TownRing ring;
+    ring.setIndex(c.previous);
+    ring.setRotation(c.rotation);
+    ring.turnTo(0);
+    EXPECT_FLOAT_EQ(ring.target(), c.target) << c.previous << " at " << c.rotation;
+  }
+}
+
+TEST(TownRingTest, TheSpringSettlesOnlyWithinAHundredthOfADegree)
+{
+  // At rest 0.03 degrees short of the gate: one 0.1 s step covers half the gap (v = 0.15, 0.015 moved).
+  TownRing ring;
+  ring.setRotation(-0.03f);
+  ring.turnTo(0);
+  EXPECT_TRUE(ring.stepSpring(0.1f)) << "0.015 short: settled for touches, still springing";
+  EXPECT_TRUE(ring.settled());
+  EXPECT_NEAR(ring.rotation(), -0.015f, 1e-6f);
+}
+
 TEST(TownRingTest, TouchesWaitForTheSpringToSettle)
 {
   TownRing ring;
@@ -128,10 +159,13 @@ TEST(TownRingTest, AngleHelpersFollowTheWalkRules)
   EXPECT_FLOAT_EQ(TownRing::reduceTurns(725), 5);
   EXPECT_FLOAT_EQ(TownRing::angleDistance(10, 350), 20);
   EXPECT_FLOAT_EQ(TownRing::angleDistance(10, 70), 60);
+  EXPECT_FLOAT_EQ(TownRing::angleDistance(0, 100), 100);
+  EXPECT_FLOAT_EQ(TownRing::angleDistance(0, 120), 240) << "past 100 degrees the rule takes 360 - c";
   EXPECT_FLOAT_EQ(TownRing::followSpeedFactor(0, 60, 6), 1.85f);
   EXPECT_FLOAT_EQ(TownRing::followSpeedFactor(0, 3, 6), 0.85f);
   EXPECT_FLOAT_EQ(TownRing::followSpeedFactor(0, 9, 6), 1.5f);
   EXPECT_EQ(TownRing::turnDirection(0, 0.4f), 1);
+  EXPECT_EQ(TownRing::turnDirection(0, 0.8f), 0) << "only half a degree counts as there";
   EXPECT_EQ(TownRing::turnDirection(0, 359.6f), 1);
   EXPECT_EQ(TownRing::turnDirection(0, 60), 0);
   EXPECT_EQ(TownRing::turnDirection(0, 300), 2) << "300 lies nearer as -60";
@@ -204,6 +238,9 @@ TEST(TownGuidepostTest, TheNearestTaskBuildingDecidesTheArrow)
       {{"0|receive"}, 0, 1, false, false, ""},
       {{}, 0, 1, false, false, ""},
       {{"1|receive"}, 0, 2, false, false, ""},
+      // Three steps away to the right is left; four steps wraps to two.
+      {{"0|receive"}, 3, 1, true, false, "ui_task_new.png"},
+      {{"3|complete", "4|receive"}, 0, 1, true, false, "ui_task_new.png"},
       // A malformed entry is skipped; the other still counts.
       {{"|receive", "3|"}, 0, 1, true, false, ""},
   };
@@ -272,6 +309,12 @@ TEST(TownArrivalTest, RoutesForAFirstVisitAReturnACrashAndTheBar)
     mute(muted);
     const std::vector<Step> plan = TownArrival::plan(muted);
     EXPECT_EQ(std::count(plan.begin(), plan.end(), Step::PetsNotice), 0);
+  }
+  for (const auto& [level, asked] : {std::pair{5, false}, std::pair{6, true}}) {
+    TownArrival::Facts young = again;
+    young.heroLevel = level;
+    const std::vector<Step> plan = TownArrival::plan(young);
+    EXPECT_EQ(std::count(plan.begin(), plan.end(), Step::BagGuideDialog), asked ? 1 : 0) << "level " << level;
   }
   grown.bagGuideDone = true;
   const std::vector<Step> steps = TownArrival::plan(grown);

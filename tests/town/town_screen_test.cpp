@@ -180,6 +180,7 @@ TEST(TownRingScreenTest, DragsAndFlicksTurnTheRealRingToABuilding)
   TownsRootLayer* town = reachTown(road);
   ASSERT_NE(town, nullptr);
   auto& driver = road.driver();
+  ASSERT_NE(driver.findNode("SlideGuide"), nullptr) << "a new player is shown how to turn the ring";
   // A slow drag of 427 points to the left (40 degrees) passes half a step: building 1.
   driver.touchDown(Vec2(500, 600));
   driver.step(30);
@@ -190,6 +191,8 @@ TEST(TownRingScreenTest, DragsAndFlicksTurnTheRealRingToABuilding)
   settleRing(road);
   EXPECT_EQ(town->ring().index(), 1);
   EXPECT_FLOAT_EQ(town->getWheel()->getRotation(), -60);
+  EXPECT_EQ(driver.findNode("SlideGuide"), nullptr) << "the first turn to another building ends the guide";
+  EXPECT_TRUE(DataController::getIsDoneTheSlideGuide());
 
   // A quick flick of 120 points to the right (11.25 degrees) goes back exactly one building.
   driver.touchDown(Vec2(200, 600));
@@ -199,6 +202,20 @@ TEST(TownRingScreenTest, DragsAndFlicksTurnTheRealRingToABuilding)
   settleRing(road);
   EXPECT_EQ(town->ring().index(), 0);
   EXPECT_FLOAT_EQ(town->getWheel()->getRotation(), 0);
+
+  // A slow drag of 100 points (9.4 degrees) springs back to the same building, which still plays its
+  // turn end: the drag passed 5 degrees.
+  auto* gate = dynamic_cast<TownsBaseLayer*>(driver.findNode("TownsVornLayer"));
+  ASSERT_NE(gate, nullptr);
+  ASSERT_NE(gate->getSkeleton(), nullptr);
+  gate->getSkeleton()->clearTrack(99);
+  driver.touchDown(Vec2(300, 600));
+  driver.step(30);
+  driver.touchMove(Vec2(400, 600));
+  driver.touchUp(Vec2(400, 600));
+  EXPECT_EQ(town->ring().index(), 0);
+  EXPECT_NE(gate->getSkeleton()->getCurrent(99), nullptr) << "the turn end plays after a drag of more than 5 degrees";
+  settleRing(road);
 
   // The hero walks on his pivot to stay at the top of the turned ring.
   town->turnToBuilding(3);
