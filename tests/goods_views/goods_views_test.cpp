@@ -46,6 +46,15 @@ T* madeGoods(const std::string& name)
 class PlainGoods : public GoodsData {
  public:
   static PlainGoods* make() { return madeGoods<PlainGoods>("Plain"); }
+  // A goods of the id's kind (equipment or item) on the given part.
+  static PlainGoods* onPart(int goodsId, int part)
+  {
+    PlainGoods* goods = make();
+    goods->setGoodsId(goodsId);
+    goods->updateGoodsType();
+    goods->setPart(part);
+    return goods;
+  }
 };
 
 // A goods with more attribute lines than the box's scrolling area holds.
@@ -60,15 +69,6 @@ class LongGoods : public GoodsData {
       lines.lines.push_back("Line " + std::to_string(i));
     }
     return lines;
-  }
-  // A goods of the id's kind (equipment or item) on the given part.
-  static PlainGoods* onPart(int goodsId, int part)
-  {
-    PlainGoods* goods = make();
-    goods->setGoodsId(goodsId);
-    goods->updateGoodsType();
-    goods->setPart(part);
-    return goods;
   }
 };
 
