@@ -81,7 +81,22 @@ DramaContentLayer* openPaperScreen()
   return nullptr;
 }
 
-using Decorations = PaperOnFloor;
+class Decorations : public PaperOnFloor {
+ protected:
+  // A free ground tile within a few cells of the hero (in the camera's view), none of the avoided.
+  TileData* nearTile(const std::vector<cocos2d::Vec2>& avoid) const
+  {
+    for (int reach = 2; reach <= 4; ++reach) {
+      for (TileData* tile : model->enterFloor(0)->tiles) {
+        const cocos2d::Vec2 d = tile->getCell() - hero->getVec();
+        if (std::abs(d.x) + std::abs(d.y) > static_cast<float>(reach) || (d.x == 0 && d.y == 0)) continue;
+        if (tile->type != TILE_GROUND || tile->occupyType != OCCUPY_NONE || !tile->triggerObjects.empty()) continue;
+        if (std::find(avoid.begin(), avoid.end(), tile->getCell()) == avoid.end()) return tile;
+      }
+    }
+    return nullptr;
+  }
+};
 
 // Each type's look, footprint, foot anchor and trigger rule, and its place from its cell: the
 // footprint starts at the cell's lower left corner and the node sits at the foot anchor in it.
@@ -216,9 +231,9 @@ TEST_F(Decorations, AStoryEventOpensThePaperTheDeskHolds)
   int direction = 0;
   TileData* storyCell = besideHero(direction);
   ASSERT_NE(storyCell, nullptr);
-  TileData* deskTile = freeTile({storyCell->getCell(), MapManager::stepCell(hero->getVec(), (direction + 2) % 4, 1)});
+  TileData* deskTile = nearTile({storyCell->getCell()});
   ASSERT_NE(deskTile, nullptr);
-  TileData* carpetTile = freeTile({storyCell->getCell(), deskTile->getCell()});
+  TileData* carpetTile = nearTile({storyCell->getCell(), deskTile->getCell()});
   ASSERT_NE(carpetTile, nullptr);
   deskTile->occupyType = OCCUPY_DECORATION;
   deskTile->objectID = DecorationNode::kDesk;

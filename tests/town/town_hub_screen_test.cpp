@@ -227,7 +227,8 @@ TEST_P(TownScreenTest, ThePrologueComicsFollowTheirTextOnceARunWentPastTheFirstF
   game->createDefaultTable();
   TownsNPCManager::getInstance()->reset();
   DataController::setNeedShowBlackText(false);
-  DataController::setKTPlayUserNickName("Ada");
+  const std::string nick = std::string(GetParam().code) == "zh" ? "阿达" : "Ada";
+  DataController::setKTPlayUserNickName(nick);
   CartoonManager* comics = CartoonManager::getInstance();
   comics->dropTables();
   comics->createTables();
@@ -243,7 +244,7 @@ TEST_P(TownScreenTest, ThePrologueComicsFollowTheirTextOnceARunWentPastTheFirstF
   ASSERT_TRUE(road.waitFor("BlackTextLayer", 12));
   auto* text = dynamic_cast<BlackTextLayer*>(road.driver().findNode("BlackTextLayer"));
   ASSERT_NE(text, nullptr);
-  EXPECT_EQ(text->getLines(), BlackTextLayer::split(BlackTextLayer::replaceAll(LocalString::getLocalString("521263"), "%d", "Ada"), "\n"));
+  EXPECT_EQ(text->getLines(), BlackTextLayer::split(BlackTextLayer::replaceAll(LocalString::getLocalString("521263"), "%d", nick), "\n"));
   for (int frame = 0; frame < 600 && !text->isClosable(); ++frame) road.driver().step();
   ASSERT_TRUE(text->isClosable());
   road.expectCleanScreen("prologue text");
