@@ -10,6 +10,7 @@
 #include "state/GameController.h"
 #include "story/DramaContentLayer.h"
 #include "story/DramaManager.h"
+#include "story/SkeletonUpdates.h"
 #include "story/SubDramaData.h"
 
 #include "cocos2d/spine/spine-cocos2dx.h"
@@ -230,20 +231,14 @@ void DecorationNode::showDrama()
 void DecorationNode::setVisible(bool visible)
 {
   Node::setVisible(visible);
-  for (spine::SkeletonAnimation* skeleton : {_skeleton, _paperEffect}) {
-    if (!skeleton) continue;
-    if (visible) {
-      skeleton->scheduleUpdate();
-    } else {
-      skeleton->unscheduleUpdate();
-    }
-  }
+  setSkeletonUpdating(_skeleton, visible);
+  setSkeletonUpdating(_paperEffect, visible);
 }
 
 void DecorationNode::onEnter()
 {
   Node::onEnter();
   if (isVisible()) return;
-  if (_skeleton) _skeleton->unscheduleUpdate();
-  if (_paperEffect) _paperEffect->unscheduleUpdate();
+  setSkeletonUpdating(_skeleton, false);
+  setSkeletonUpdating(_paperEffect, false);
 }
