@@ -264,6 +264,9 @@ TEST_P(TownScreenTest, ThePrologueComicsFollowTheirTextOnceARunWentPastTheFirstF
   ASSERT_NE(top, nullptr);
   for (int id : {90101, 90102, 90103}) EXPECT_TRUE(comics->getSubCartoonData(id)->isCollected()) << id;
   road.driver().step(90);
+  auto* speech = dynamic_cast<Label*>(top->getChildByName("text 1-1"));
+  ASSERT_NE(speech, nullptr);
+  EXPECT_EQ(speech->getString(), LocalString::getLocalString("9010111")) << "90101 is read first";
   EXPECT_TRUE(road.driver().saveFrame(shots + "prologue_comic_" + GetParam().code + ".png"));
   EXPECT_TRUE(test_support::passStoryScreens(road.driver()));
   EXPECT_EQ(test_support::topComic(), nullptr) << "all three read and closed";
