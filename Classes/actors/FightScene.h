@@ -41,8 +41,13 @@ class FightScene {
   virtual void removeViewReduce() {}
   virtual void startReversedControls() {}
   virtual void heroSteppedBack(const cocos2d::Vec2& /*cell*/) {}
-  // A black story-text screen of two text keys for the given seconds; none without a screen.
-  virtual void showStoryText(const std::string& /*first*/, const std::string& /*second*/, float /*seconds*/) {}
+  // A black story-text screen of a text and its hint, fading in over the given seconds; closed runs
+  // when the player has read it (at once without a screen).
+  virtual void showStoryText(const std::string& /*first*/, const std::string& /*second*/, float /*seconds*/,
+                             std::function<void()> closed)
+  {
+    if (closed) closed();
+  }
   // The map back at its place; a shake of the map in a direction, then the follow-up (if any).
   virtual void resetMapPosition() {}
   virtual void shakeScreen(int /*direction*/, float /*amplitude*/, std::function<void()> /*then*/) {}

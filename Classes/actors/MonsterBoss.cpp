@@ -30,7 +30,6 @@ constexpr int kChangeTrack = 10;
 constexpr int kRageTrack = 11;
 constexpr int kExtraTrack = 12;
 constexpr int kNo = RoleBase::kNoDamage;
-constexpr const char* kSecondFightKey = "monster_secondFight";
 constexpr float kStoryTextSeconds = 3.0f;
 // Boss 5005's first form beaten within 15 s; boss 5105 beaten.
 constexpr long kQuickFightSeconds = 15;
@@ -551,8 +550,12 @@ int MonsterBase::bossZeroHealth()
 
 void MonsterBase::bossSecondFight(float /*unused*/)
 {
-  FightScene::get().showStoryText("521042", "521021", kStoryTextSeconds);
-  scheduleOnce([this](float) { changeIntoSecondForm(); }, kStoryTextSeconds, kSecondFightKey);
+  // The change waits for the text to be read; the boss is held until then.
+  retain();
+  FightScene::get().showStoryText("521042", "521021", kStoryTextSeconds, [this] {
+    changeIntoSecondForm();
+    release();
+  });
 }
 
 void MonsterBase::changeIntoSecondForm()
@@ -664,7 +667,6 @@ void MonsterBase::resetBossFight()
   _weakenStacks = 0;
   _emergencyHealed = false;
   _phaseChangePending = false;
-  unschedule(kSecondFightKey);
   if (monsterId == 5003 && _skeleton) (void)_skeleton->setSkin("a");
   if (monsterId == 5005 && _isEnraged && _skeleton) {
     _skeleton->clearTracks();
@@ -757,8 +759,11 @@ void MonsterBase::runFinalBossEnding()
   for (const Story& story : kStories) {
     if (story.monster != monsterId || story.difficulty != difficulty) continue;
     constexpr float kEndingText = 1.5f;
-    FightScene::get().showStoryText(story.first, story.second, kEndingText);
-    scheduleOnce([this, mode, difficulty](float) { finishFinalBoss(mode, difficulty); }, kEndingText, "monster_finalEnding");
+    retain();
+    FightScene::get().showStoryText(story.first, story.second, kEndingText, [this, mode, difficulty] {
+      finishFinalBoss(mode, difficulty);
+      release();
+    });
   }
 }
 

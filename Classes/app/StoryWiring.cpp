@@ -3,14 +3,18 @@
 #include "bag/DocumentStorySource.h"
 #include "data/DataController.h"
 #include "dungeon/events/PlotStepHost.h"
+#include "dungeon/model/MapData.h"
 #include "dungeon/model/MapManager.h"
 #include "dungeon/runtime/RunFeatureTables.h"
 #include "dungeon/views/StoryDecorations.h"
 #include "hero/NewGameTables.h"
+#include "hero/ZevuziDodOrazeru.h"
 #include "quests/AchievementManager.h"
+#include "state/GameController.h"
 #include "state/GameReset.h"
 #include "story/CartoonContentNode.h"
 #include "story/CartoonManager.h"
+#include "story/DecorationNode.h"
 #include "story/DramaContentNode.h"
 #include "story/DramaManager.h"
 #include "story/DramaObject.h"
@@ -20,6 +24,8 @@
 #include "story/NoviceGuideManage.h"
 #include "story/SubCartoonData.h"
 #include "story/SubDramaData.h"
+#include "town/TownScreens.h"
+#include "ui/BlackTextLayer.h"
 #include "ui/GuideHooks.h"
 #include "ui/LocalString.h"
 
@@ -32,15 +38,68 @@ namespace {
 constexpr int kNewGameOrder = 24;
 constexpr int kResetOrder = GameReset::kSecondGroup + 27;
 constexpr float kPaperDrop = 10;
-constexpr int kPaperDepth = 100000;
+constexpr int kDepthBase = 100000;
 constexpr int kComicTitleText = 6002000;
+constexpr int kPrologueComic = 90101;
+constexpr int kTavernComic = 90201;
+constexpr const char* kPrologueText = "521263";
+constexpr const char* kTavernText = "5193110";
+constexpr int kGhostComic = 90104;
+constexpr const char* kGhostText = "521264";
+constexpr const char* kChapterHintText = "521021";
+constexpr float kChapterTextSeconds = 1.5f;
+constexpr int kChapterTextZ = 1000;
 
 DramaManager* story() { return DramaManager::getInstance(); }
 CartoonManager* comics() { return CartoonManager::getInstance(); }
 
-// The papers of the floor shown, by cell.
+// The papers and decorations of the floor shown, by cell.
 class StoryFloor : public StoryDecorations {
  public:
+  void placeDecoration(Node* map, const Vec2& cell) override
+  {
+    removeDecoration(cell);
+    MapManager* model = MapManager::getInstance();
+    const TileData* tile = model->getTileData(cell);
+    const MapData* floorData = model->getMapData();
+    if (!tile || !floorData) return;
+    DecorationNode* piece = DecorationNode::create(floorData->style, tile->objectID, floorData->backRoomCategory, 0);
+    if (!piece) return;
+    piece->setCell(cell);
+    int dramaId = 0;
+    if (!tile->relatedCoordinates.empty()) {
+      if (const TileData* holder = model->getTileData(tile->relatedCoordinates.front())) dramaId = holder->objectID;
+    }
+    piece->setDramaId(dramaId);
+    piece->setTriggered(tile->isTriggered);
+    map->addChild(piece, kDepthBase - static_cast<int>(piece->getPositionY()));
+    _decorations.insert(key(cell), piece);
+  }
+  void removeDecoration(const Vec2& cell) override
+  {
+    if (DecorationNode* piece = _decorations.at(key(cell))) {
+      piece->removeFromParent();
+      _decorations.erase(key(cell));
+    }
+  }
+  bool fireDecoration(const Vec2& cell, float delay) override
+  {
+    DecorationNode* piece = _decorations.at(key(cell));
+    if (!piece || !piece->isRunning()) return false;
+    if (delay <= 0) {
+      piece->trigger({});
+    } else {
+      piece->runAction(Sequence::create(DelayTime::create(delay), CallFunc::create([piece] { piece->trigger({}); }), nullptr));
+    }
+    return true;
+  }
+  Node* createCarpet(int objectId, const Vec2& cell) override
+  {
+    const MapData* floorData = MapManager::getInstance()->getMapData();
+    DecorationNode* carpet = DecorationNode::create(floorData ? floorData->style : 1, objectId, floorData ? floorData->backRoomCategory : 1, 0);
+    if (carpet) carpet->setCell(cell);
+    return carpet;
+  }
   void placeDrama(Node* map, int dramaId, const Vec2& cell) override
   {
     removeDrama(cell);
@@ -49,7 +108,7 @@ class StoryFloor : public StoryDecorations {
     paper->setVec(cell);
     const Vec2 at = MapManager::getInstance()->cellToPosition(cell) - Vec2(0, kPaperDrop);
     paper->setPosition(at);
-    map->addChild(paper, kPaperDepth - static_cast<int>(at.y));
+    map->addChild(paper, kDepthBase - static_cast<int>(at.y));
     _papers.insert(key(cell), paper);
   }
   void removeDrama(const Vec2& cell) override
@@ -73,6 +132,7 @@ class StoryFloor : public StoryDecorations {
  private:
   static std::string key(const Vec2& cell) { return StringUtils::format("%d_%d", static_cast<int>(cell.x), static_cast<int>(cell.y)); }
   Map<std::string, DramaObject*> _papers;
+  Map<std::string, DecorationNode*> _decorations;
 };
 
 // The bag's documents list over the two stores.
@@ -178,6 +238,44 @@ void showComic(int comicId, int zOrder)
   scene->addChild(host, zOrder);
 }
 
+// A chapter's black-screen text, then each of its comics not yet collected (the last listed on top).
+void showComicChapter(const char* textId, const std::vector<std::pair<int, int>>& comicsAndOrders)
+{
+  Scene* scene = Director::getInstance()->getRunningScene();
+  if (!scene) return;
+  auto* text = BlackTextLayer::create(
+      [comicsAndOrders](bool) {
+        for (const auto& [comicId, zOrder] : comicsAndOrders) {
+          SubCartoonData* comic = comics()->getSubCartoonData(comicId);
+          if (comic && !comic->isCollected()) showComic(comicId, zOrder);
+        }
+      },
+      textId, kChapterHintText, true, false, kChapterTextSeconds);
+  if (text) scene->addChild(text, kChapterTextZ);
+}
+
+// The town's prologue once a run went past the first floor; the tavern's chapter in the tavern.
+void showTownComics()
+{
+  if (GameController::getInstance()->getCompleteMaxVornLevel() <= 1) return;
+  SubCartoonData* prologue = comics()->getSubCartoonData(kPrologueComic);
+  SubCartoonData* tavern = comics()->getSubCartoonData(kTavernComic);
+  if (prologue && !prologue->isCollected()) {
+    showComicChapter(kPrologueText, {{kPrologueComic + 2, 999}, {kPrologueComic + 1, 1000}, {kPrologueComic, 1001}});
+  } else if (tavern && !tavern->isCollected() && ZevuziDodOrazeru::getInstance()->inBar) {
+    showComicChapter(kTavernText, {{kTavernComic + 1, 999}, {kTavernComic, 999}});
+  }
+}
+
+// The ghost island's chapter on landing there, once.
+void showGhostComics()
+{
+  SubCartoonData* ghost = comics()->getSubCartoonData(kGhostComic);
+  if (ghost && !ghost->isCollected()) {
+    showComicChapter(kGhostText, {{kGhostComic + 2, 999}, {kGhostComic + 1, 1000}, {kGhostComic, 1001}});
+  }
+}
+
 void openGuide(int guideId, const Vec2& worldPoint, std::function<void()> finished)
 {
   if (NoviceGuideLayer* layer = NoviceGuideLayer::create(guideId, worldPoint, finished, false)) {
@@ -197,6 +295,8 @@ void install()
   GuideHooks::setFinishingGuide(
       [](int guideId, const Vec2& worldPoint, std::function<void()> finished) { openGuide(guideId, worldPoint, std::move(finished)); });
   PlotStepHost::setComicOpener([](int comicId) { showComic(comicId, 999); });
+  TownScreens::setOpener(TownScreen::Comics, showTownComics);
+  TownScreens::setOpener(TownScreen::GhostComics, showGhostComics);
   static StoryFloor floor;
   StoryDecorations::install(&floor);
   static StoryDocuments documents;

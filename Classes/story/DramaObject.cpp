@@ -7,6 +7,7 @@
 #include "dungeon/views/MapLayer.h"
 #include "story/DramaContentLayer.h"
 #include "story/DramaManager.h"
+#include "story/SkeletonUpdates.h"
 #include "story/SubDramaData.h"
 
 #include "cocos2d/spine/spine-cocos2dx.h"
@@ -45,18 +46,13 @@ bool DramaObject::init(SubDramaData* entry)
 void DramaObject::setVisible(bool visible)
 {
   Node::setVisible(visible);
-  if (!_skeleton) return;
-  if (visible) {
-    _skeleton->scheduleUpdate();
-  } else {
-    _skeleton->unscheduleUpdate();
-  }
+  setSkeletonUpdating(_skeleton, visible);
 }
 
 void DramaObject::onEnter()
 {
   Node::onEnter();
-  if (!isVisible() && _skeleton) _skeleton->unscheduleUpdate();
+  if (!isVisible()) setSkeletonUpdating(_skeleton, false);
 }
 
 void DramaObject::trigger()

@@ -24,7 +24,7 @@ const char* TownScreens::nameOf(TownScreen screen)
       "bag",     "pets",       "sign-in",      "mail",    "tasks",    "fishing",      "hero home",   "purchase shop",
       "explorer fund", "first-purchase gift", "refill gift pack", "adventure licence", "turntable", "activity",
       "smithy",  "shop street", "warehouse",   "mission", "endless crack", "dream gate", "game over", "comics",
-      "bingo spinner", "capsule gacha", "second refill gift pack", "pets notice",
+      "bingo spinner", "capsule gacha", "second refill gift pack", "pets notice", "ghost comics",
   };
   const auto index = static_cast<size_t>(screen);
   return index < std::size(kNames) ? kNames[index] : "unknown";

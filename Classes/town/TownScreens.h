@@ -31,6 +31,7 @@ enum class TownScreen {
   CapsuleGacha,
   SecondRefillGiftPack,
   PetsNotice,
+  GhostComics,
   Count,
 };
 

@@ -434,7 +434,11 @@ void TownsRootLayer::runArrival()
         break;
       }
       case TownArrival::Step::Comics:
-      case TownArrival::Step::GhostComics: break;  // the story's comics come with the story
+        if (TownScreens::hasOpener(TownScreen::Comics)) (void)TownScreens::open(TownScreen::Comics);
+        break;
+      case TownArrival::Step::GhostComics:
+        if (TownScreens::hasOpener(TownScreen::GhostComics)) (void)TownScreens::open(TownScreen::GhostComics);
+        break;
       case TownArrival::Step::MailLetter: checkMailNeedToView(); break;
       case TownArrival::Step::GhostRewards:
         if (ghostRewards()) ghostRewards()(facts.mode);

@@ -1,19 +1,27 @@
 #include "ui/BlackTextLayer.h"
 
 #include "data/DataController.h"
-
+#include "data/GameSettings.h"
 #include "ui/LocalString.h"
-#include "ui/ModalFrameLayer.h"
 
 #include <algorithm>
 #include <new>
-#include <sstream>
 
 USING_NS_CC;
 
 namespace {
-constexpr float kLineGap = 46.0f;
-constexpr size_t kNameCharacters = 10;
+constexpr int kNameCharacters = 10;
+constexpr int kLabelZ = 22;
+constexpr int kKorean = 9;
+constexpr float kLineScale = 0.95f;
+// 63 rather than 65: scaled by 0.95 a line then fits the 60-point pitch and touches no other.
+constexpr float kLineHeight = 63;
+constexpr float kNameFontSize = 32;
+constexpr float kFirstLineDelay = 0.2f;
+constexpr float kNextLineDelay = 0.5f;
+constexpr float kCloseFadeSeconds = 0.2f;
+const Color3B kTextColour(254, 252, 231);
+const char* const kFont = "font_text_content.fnt";
 
 // Bytes of the UTF-8 sequence a lead byte starts; a stray continuation byte counts as one.
 size_t sequenceLength(unsigned char lead)
@@ -23,101 +31,200 @@ size_t sequenceLength(unsigned char lead)
   if (lead >= 0xC0) return 2;
   return 1;
 }
-constexpr float kSecondGap = 80.0f;
-// How long the whole text stays before the layer closes by itself.
-constexpr float kHoldSeconds = 2.5f;
-const Color3B kTextColour(230, 226, 214);
-
-std::vector<std::string> linesOf(const std::string& text)
-{
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 }  // namespace
 
-BlackTextLayer* BlackTextLayer::create(Closed onClosed, const std::string& textId, const std::string& secondTextId,
-                                       bool fadeIn, bool secondFlag, float seconds)
+BlackTextLayer::BlackTextLayer() = default;
+
+BlackTextLayer* BlackTextLayer::create(Closed onClosed, const std::string& textId, const std::string& hintTextId,
+                                       bool fadeIn, bool fadeOut, float fadeInSeconds)
 {
-  return cocos2d::autoreleaseIfInit(new (std::nothrow) BlackTextLayer(), [&](BlackTextLayer* layer) {
-    return layer->init(std::move(onClosed), textId, secondTextId, fadeIn, secondFlag, seconds);
-  });
+  auto* layer = new (std::nothrow) BlackTextLayer();
+  if (!layer) return nullptr;
+  layer->initCreate(std::move(onClosed), textId, hintTextId, fadeIn, fadeOut, fadeInSeconds);
+  layer->autorelease();
+  return layer;
 }
 
-bool BlackTextLayer::init(Closed onClosed, const std::string& textId, const std::string& secondTextId, bool fadeIn,
-                          bool secondFlag, float seconds)
+void BlackTextLayer::initCreate(Closed onClosed, const std::string& textId, const std::string& hintTextId, bool fadeIn,
+                                bool fadeOut, float fadeInSeconds)
 {
-  (void)secondFlag;  // no use is stated for it yet
-  if (!LayerColor::initWithColor(Color4B(0, 0, 0, 255))) return false;
+  if (!BaseLayer::init()) return;
   setName("BlackTextLayer");
-  _onClosed = std::move(onClosed);
+  _LAYER_ID = "BlackTextLayer";
   const Size win = Director::getInstance()->getWinSize();
-  std::vector<Label*> labels;
+  _backdrop = LayerColor::create(Color4B(0, 0, 0, 255), win.width, win.height);
+  addChild(_backdrop);
+  _textLayer = Layer::create();
+  _textLayer->setContentSize(win);
+  _textLayer->setPosition(win / 2);
+  addChild(_textLayer);
+
+  auto* listener = EventListenerTouchOneByOne::create();
+  listener->setSwallowTouches(true);
+  listener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
+  listener->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
+  getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, _backdrop);
+
+  _onClosed = std::move(onClosed);
+  _hintTextId = hintTextId;
+  _fadeInSeconds = fadeInSeconds;
+  _fadeIn = fadeIn;
+  _fadeOut = fadeOut;
+
   const std::string name = shortenName(DataController::getKTPlayUserNickName());
-  for (const std::string& line : linesOf(putName(LocalString::getLocalString(textId), name))) {
-    labels.push_back(Label::createWithBMFont("font_text_content.fnt", line, TextHAlignment::CENTER));
-  }
-  Label* second = secondTextId.empty()
-                      ? nullptr
-                      : Label::createWithBMFont("font_text_content.fnt", LocalString::getLocalString(secondTextId),
-                                                TextHAlignment::CENTER);
-  // The block is centred on the screen: the first text's lines, a gap, the second text.
-  const float height = kLineGap * static_cast<float>(labels.size()) + (second ? kSecondGap : 0.0f);
-  float y = win.height / 2 + height / 2 - kLineGap / 2;
-  for (Label* label : labels) {
-    label->setColor(kTextColour);
-    label->setPosition(win.width / 2, y);
-    addChild(label);
-    y -= kLineGap;
-  }
-  if (second) {
-    labels.push_back(second);
-    second->setColor(kTextColour);
-    second->setPosition(win.width / 2, y - kSecondGap + kLineGap);
-    addChild(second);
-  }
-  if (fadeIn && !labels.empty() && seconds > 0) {
-    const float step = seconds / static_cast<float>(labels.size());
-    for (size_t i = 0; i < labels.size(); ++i) {
-      labels[i]->setOpacity(0);
-      labels[i]->runAction(Sequence::create(DelayTime::create(step * static_cast<float>(i)), FadeIn::create(step), nullptr));
-    }
-    runAction(Sequence::create(DelayTime::create(seconds), CallFunc::create([this] { _shown = true; }), nullptr));
+  const std::string text = LocalString::getLocalString(textId);
+  _nameLine = findLineIndex(text, "%d");
+  _lines = split(replaceAll(text, "%d", name), "\n");
+  _lineCount = static_cast<int>(_lines.size());
+  if (_fadeIn) {
+    _backdrop->setOpacity(0);
+    _backdrop->runAction(Sequence::create(FadeIn::create(_fadeInSeconds),
+                                          CallFunc::create([this] { Action(_lineCount, kFirstLineDelay); }), nullptr));
   } else {
-    _shown = true;
+    Action(_lineCount, kFirstLineDelay);
   }
-  runAction(Sequence::create(DelayTime::create(std::max(seconds, 0.0f) + kHoldSeconds), CallFunc::create([this] { close(); }),
-                             nullptr));
-  ModalFrameLayer* frame = ModalFrameLayer::addTo(this, Color4B(0, 0, 0, 0));
-  frame->closeOnTapOutside([this](const Vec2&) { return !_shown; }, [](const Vec2&) { return false; },
-                           [this] { close(); });
-  return true;
+}
+
+void BlackTextLayer::Action(int linesLeft, float delay)
+{
+  const int i = _lineCount - linesLeft;
+  if (i < 0 || i >= _lineCount) return;
+  const std::string& line = _lines[static_cast<size_t>(i)];
+  Label* label = nullptr;
+  if (static_cast<int>(_lines.size()) - _nameLine == linesLeft) {
+    // The system font draws every character a player may put in a name.
+    label = Label::createWithSystemFont(line, "Helvetica", kNameFontSize, Size::ZERO, TextHAlignment::LEFT, TextVAlignment::TOP);
+  } else {
+    label = Label::createWithBMFont(kFont, line, TextHAlignment::LEFT);
+    if (label) label->setLineHeight(kLineHeight);
+  }
+  if (!label) return;
+  label->setWidth(kLabelWidth);
+  label->setColor(kTextColour);
+  label->setScale(kLineScale);
+  label->setAlignment(TextHAlignment::CENTER);
+  label->setAnchorPoint(Vec2(0.5f, 1));
+  label->setName("BlackTextLine");
+  const float pushed = _extraLines > 0 ? kLinePitch * static_cast<float>(_extraLines) : 0;
+  label->setPosition(getPositionX(), getPositionY() + kFirstLineTop - kLinePitch * static_cast<float>(i) - pushed);
+  _textLayer->addChild(label, kLabelZ);
+  label->setOpacity(0);
+  label->runAction(Sequence::create(DelayTime::create(delay), FadeTo::create(0.6f, 155), FadeTo::create(0.4f, 255),
+                                    CallFunc::create([this, linesLeft] {
+                                      if (linesLeft != 1) {
+                                        Action(linesLeft - 1, kNextLineDelay);
+                                      } else {
+                                        showHint();
+                                      }
+                                    }),
+                                    nullptr));
+  const int wrapped = label->getStringNumLines();
+  if (wrapped > 1) _extraLines += wrapped - 1;
+}
+
+void BlackTextLayer::showHint()
+{
+  Label* hint = Label::createWithBMFont(kFont, LocalString::getLocalString(_hintTextId), TextHAlignment::LEFT);
+  if (!hint) {
+    _closable = true;
+    return;
+  }
+  const int language = GameSettings::language();
+  // 650 points are wider than a 640-point window at scale 1: the box keeps to the window.
+  hint->setWidth(std::min(kLabelWidth, Director::getInstance()->getWinSize().width));
+  hint->setColor(kTextColour);
+  hint->setAnchorPoint(Vec2(0.5f, 0.5f));
+  hint->setScale(language == GameSettings::kSimplifiedChinese || language == kKorean ? 1.0f : 0.8f);
+  hint->setAlignment(TextHAlignment::CENTER);
+  hint->setName("BlackTextHint");
+  hint->setPosition(getPositionX(), kHintLift - Director::getInstance()->getWinSize().height / 2);
+  _textLayer->addChild(hint, kLabelZ);
+  hint->setOpacity(0);
+  hint->runAction(Sequence::create(DelayTime::create(kNextLineDelay), FadeTo::create(0.6f, 255),
+                                   CallFunc::create([this] { _closable = true; }), nullptr));
+}
+
+bool BlackTextLayer::onTouchBegan(Touch* /*touch*/, Event* /*event*/) { return true; }
+
+void BlackTextLayer::onTouchEnded(Touch* /*touch*/, Event* /*event*/)
+{
+  if (!_closable || _closing) return;
+  _closing = true;
+  close();
+}
+
+void BlackTextLayer::close()
+{
+  if (_textLayer) {
+    _textLayer->removeFromParent();
+    _textLayer = nullptr;
+  }
+  auto finish = [this] {
+    retain();
+    if (_onClosed) _onClosed(true);
+    removeFromParent();
+    release();
+  };
+  if (_fadeOut) {
+    _backdrop->runAction(Sequence::create(FadeOut::create(kCloseFadeSeconds), CallFunc::create(finish), nullptr));
+  } else {
+    finish();
+  }
+}
+
+void BlackTextLayer::onKeyReleased(EventKeyboard::KeyCode keyCode, Event* event)
+{
+  log("BlackTextLayer Key with onKeyReleased %d released, _LAYER_ID : %s ", static_cast<int>(keyCode), _LAYER_ID.c_str());
+  if (keyCode == EventKeyboard::KeyCode::KEY_BACK) return;
+  BaseLayer::onKeyReleased(keyCode, event);
+}
+
+int BlackTextLayer::getCharCount(const std::string& text, size_t* firstTenBytes)
+{
+  size_t bytes = 0;
+  int characters = 0;
+  size_t firstTen = 0;
+  while (bytes < text.size()) {
+    bytes = std::min(text.size(), bytes + sequenceLength(static_cast<unsigned char>(text[bytes])));
+    if (++characters <= kNameCharacters) firstTen = bytes;
+  }
+  if (firstTenBytes) *firstTenBytes = firstTen;
+  return characters;
 }
 
 std::string BlackTextLayer::shortenName(const std::string& name)
 {
   size_t bytes = 0;
-  size_t characters = 0;
-  while (bytes < name.size() && characters < kNameCharacters) {
-    bytes = std::min(name.size(), bytes + sequenceLength(static_cast<unsigned char>(name[bytes])));
-    ++characters;
-  }
-  return bytes < name.size() ? name.substr(0, bytes) + "..." : name;
+  return getCharCount(name, &bytes) > kNameCharacters ? name.substr(0, bytes) + "..." : name;
 }
 
-std::string BlackTextLayer::putName(std::string text, const std::string& name)
+int BlackTextLayer::findLineIndex(const std::string& text, const std::string& pattern)
 {
-  for (size_t at = text.find("%d"); at != std::string::npos; at = text.find("%d", at + name.size())) text.replace(at, 2, name);
+  const std::vector<std::string> lines = split(text, "\n");
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].find(pattern) != std::string::npos) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+std::string BlackTextLayer::replaceAll(std::string text, const std::string& pattern, const std::string& replacement)
+{
+  if (pattern.empty()) return text;
+  for (size_t at = text.find(pattern); at != std::string::npos; at = text.find(pattern, at + replacement.size())) {
+    text.replace(at, pattern.size(), replacement);
+  }
   return text;
 }
 
-void BlackTextLayer::close()
+std::vector<std::string> BlackTextLayer::split(const std::string& text, const std::string& separator)
 {
-  if (_closed) return;
-  _closed = true;
-  retain();
-  if (_onClosed) _onClosed(true);
-  removeFromParent();
-  release();
+  std::vector<std::string> pieces;
+  if (separator.empty()) return {text};
+  const std::string whole = text + separator;
+  size_t from = 0;
+  for (size_t at = whole.find(separator); at != std::string::npos; at = whole.find(separator, from)) {
+    pieces.push_back(whole.substr(from, at - from));
+    from = at + separator.size();
+  }
+  return pieces;
 }

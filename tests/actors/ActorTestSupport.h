@@ -54,10 +54,18 @@ class RecordingScene : public FightScene {
     shakes.push_back({direction, amplitude});
     if (then) then();
   }
-  void showStoryText(const std::string& first, const std::string& second, float) override
+  void showStoryText(const std::string& first, const std::string& second, float, std::function<void()> closed) override
   {
     storyTexts.push_back(first);
     storyTexts.push_back(second);
+    storyClosed = std::move(closed);
+  }
+  // The player reads the story text to its end.
+  void closeStoryText()
+  {
+    auto closed = std::move(storyClosed);
+    storyClosed = nullptr;
+    if (closed) closed();
   }
 
   int battleViews = 0;
@@ -67,6 +75,7 @@ class RecordingScene : public FightScene {
   std::vector<cocos2d::Vec2> takenCells;
   std::vector<cocos2d::Vec2> backCells;
   std::vector<std::string> storyTexts;
+  std::function<void()> storyClosed;
   int mapResets = 0;
   std::vector<std::pair<int, float>> shakes;
 };

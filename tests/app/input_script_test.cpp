@@ -97,7 +97,7 @@ TEST(InputScriptTest, ANewRunIsEnteredAndWalkedAndAKilledRunResumesOnTheSameCell
   // guide step is tapped away; then taps three cells away in each direction until one of them walks.
   std::string walk =
       "wait-node MainScene 900\nwait 30\ntap-node StartButton\nwait-node CreateCharacter 300\nwait 30\n"
-      "tap-node ConfirmButton\nwait-node TownsRootLayer 900\nwait-node DungeonEntrance 900\nwait 40\ntap-node DungeonEntrance\n"
+      "tap-node ConfirmButton\nwait-node BlackTextHint 900\nwait 80\ntap-node BlackTextLayer\nwait-node TownsRootLayer 900\nwait-node DungeonEntrance 900\nwait 40\ntap-node DungeonEntrance\n"
       "wait-node GameLayer 900\nwait-node NoviceGuideButton 300\nwait 20\ntap-node NoviceGuideButton\nwait 40\nhero\n";
   for (const char* offset : {"3 0", "-3 0", "0 3", "0 -3", "2 2", "-2 -2"}) walk += std::string("tap-hero ") + offset + "\nwait 90\nhero\n";
   walk += "wait 100000\n";

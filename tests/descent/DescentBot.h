@@ -5,6 +5,8 @@
 // floors' shop, answers every dialog the run can show and takes the stairs.
 #pragma once
 
+#include "../support/StoryScreens.h"
+
 #include "actors/Hero.h"
 #include "actors/MonsterBase.h"
 #include "dungeon/model/AStarFindPath.h"
@@ -248,6 +250,8 @@ class DescentBot {
   // (down with the free card, then the reward note closed).
   bool handleLaterInteractions()
   {
+    // A black-screen text (a boss's story, the death text) or a comic: read through.
+    if (test_support::passStoryScreens(_driver)) return true;
     // A story paper picked up on the floor: read, then closed by a tap beside its text.
     for (cocos2d::Node* child : cocos2d::Director::getInstance()->getRunningScene()->getChildren()) {
       if (dynamic_cast<DramaContentLayer*>(child)) {
@@ -282,7 +286,7 @@ class DescentBot {
                      static_cast<int>(hero()->getHeroStatus()), hero()->isAlive() ? 1 : 0);
       }
       // No buttons, or the death text: the revival or the end of the run is playing, and needs frames.
-      if (!button || _driver.findNode("DeathTextScreen")) {
+      if (!button || _driver.findNode("BlackTextLayer")) {
         _driver.step(10);
         return true;
       }

@@ -1,6 +1,7 @@
 // The revive dialog over the dead hero: each way of reviving, the countdown that ends the run
 // otherwise, the death texts and the dream mode's end without a dialog.
 #include "PanelsTestSupport.h"
+#include "../support/StoryScreens.h"
 
 #include "SandboxAdClient.h"
 #include "SandboxVideoLayer.h"
@@ -242,7 +243,7 @@ TEST_F(ReviveDialog, ACancelledShopOfferClosesAndLeavesTheReviveAndGiveUpChoice)
   driver.step(5);
   ASSERT_EQ(driver.findNode("ReviveShopOffer"), nullptr);
   ASSERT_TRUE(tapNamed("GiveUpButton"));
-  EXPECT_NE(driver.findNode("DeathTextScreen"), nullptr);
+  EXPECT_NE(driver.findNode("BlackTextLayer"), nullptr);
 }
 
 TEST_F(ReviveDialog, TheCountdownEndsTheRunWithTheDeathTextAndTheBackKeyDoesNothing)
@@ -257,14 +258,19 @@ TEST_F(ReviveDialog, TheCountdownEndsTheRunWithTheDeathTextAndTheBackKeyDoesNoth
   EXPECT_EQ(driver.findNode("ConfirmButton"), nullptr) << "no quit dialog over the dead hero";
   // The countdown lasts as long as its animation: ten seconds.
   driver.step(9 * 60);
-  EXPECT_EQ(driver.findNode("DeathTextScreen"), nullptr);
+  EXPECT_EQ(driver.findNode("BlackTextLayer"), nullptr);
   driver.step(61 + 5);
-  ASSERT_NE(driver.findNode("DeathTextScreen"), nullptr);
-  auto* text = dynamic_cast<cocos2d::Label*>(driver.findNode("DeathText"));
+  auto* text = dynamic_cast<BlackTextLayer*>(driver.findNode("BlackTextLayer"));
   ASSERT_NE(text, nullptr);
-  EXPECT_EQ(text->getString(), LocalString::getLocalString("521043") + "\n\n" + LocalString::getLocalString("521022"));
+  EXPECT_EQ(text->getLines(), BlackTextLayer::split(LocalString::getLocalString("521043"), "\n"));
   EXPECT_TRUE(dialog->isEnding());
   ASSERT_FALSE(tapNamed("ReviveButton") && hero()->getHeroStatus() != Hero::kDead) << "too late to revive";
+  driver.step(600);
+  auto* hint = dynamic_cast<cocos2d::Label*>(driver.findNode("BlackTextHint"));
+  ASSERT_NE(hint, nullptr);
+  EXPECT_EQ(hint->getString(), LocalString::getLocalString("521022"));
+  EXPECT_EQ(driver.findNode("LoadingLayer"), nullptr) << "the run ends when the text has been read";
+  ASSERT_TRUE(test_support::passStoryScreens(driver));
   for (int frame = 0; frame < 200 && !driver.findNode("LoadingLayer"); ++frame) driver.step();
   EXPECT_NE(driver.findNode("LoadingLayer"), nullptr);
 }
@@ -273,8 +279,9 @@ TEST_F(ReviveDialog, GivingUpEndsTheRunAtOnce)
 {
   ASSERT_NE(die(), nullptr);
   ASSERT_TRUE(tapNamed("GiveUpButton"));
-  EXPECT_NE(driver.findNode("DeathTextScreen"), nullptr);
+  EXPECT_NE(driver.findNode("BlackTextLayer"), nullptr);
   EXPECT_TRUE(DataController::getFirstRebirth()) << "the free revival stays for next time";
+  ASSERT_TRUE(test_support::passStoryScreens(driver));
   for (int frame = 0; frame < 200 && !driver.findNode("LoadingLayer"); ++frame) driver.step();
   EXPECT_NE(driver.findNode("LoadingLayer"), nullptr);
 }
@@ -287,7 +294,7 @@ TEST_F(ReviveDialog, TheDreamModeEndsTheRunWithoutADialog)
   EXPECT_EQ(driver.findNode("ReviveButton"), nullptr);
   EXPECT_EQ(dialog->getCountdown(), nullptr);
   driver.step(6);
-  EXPECT_EQ(driver.findNode("DeathTextScreen"), nullptr);
+  EXPECT_EQ(driver.findNode("BlackTextLayer"), nullptr);
   for (int frame = 0; frame < 60 && !driver.findNode("LoadingLayer"); ++frame) driver.step();
   EXPECT_NE(driver.findNode("LoadingLayer"), nullptr);
 }

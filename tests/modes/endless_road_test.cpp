@@ -94,6 +94,8 @@ TEST(EndlessRoad, ATicketBuysARealEndlessRunThatEndsInItsSettlement)
   ASSERT_TRUE(bot.readReturnScroll());
   ASSERT_TRUE(road.waitFor(EndlessGameOverLayer::kName, 10)) << "the town opens the endless settlement";
   road.driver().step(40);
+  // The town's first arrival past floor 1 tells the prologue first: read, as a player would.
+  (void)test_support::passStoryScreens(road.driver());
   auto* over = dynamic_cast<EndlessGameOverLayer*>(road.driver().findNode(EndlessGameOverLayer::kName));
   ASSERT_NE(over, nullptr);
   const Rect box = over->boxRect();

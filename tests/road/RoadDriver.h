@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../support/GuideSteps.h"
+#include "../support/StoryScreens.h"
 
 #include "app/AppDelegate.h"
 #include "app/GlobalSchedule.h"
@@ -44,7 +45,8 @@ class RoadDriver {
   AppDelegate& app() { return _app; }
   cocos2d::testing::TestDriver& driver() { return _driver; }
 
-  // Steps frames until the named node is in the running scene; false after the time limit.
+  // Steps frames until the named node is in the running scene; false after the time limit. A
+  // black-screen text or a comic on the way is read through as a player would.
   bool waitFor(const std::string& name, float seconds = 8.0f)
   {
     for (int frame = 0; frame < int(seconds * 60); ++frame) {
@@ -52,6 +54,7 @@ class RoadDriver {
         keepTownPlayersAside();
         return true;
       }
+      if (name != "BlackTextLayer" && name != "ComicPagesLayer" && test_support::passStoryScreens(_driver)) continue;
       _driver.step();
     }
     keepTownPlayersAside();
@@ -90,6 +93,8 @@ class RoadDriver {
       return false;
     }
     _driver.step(35);
+    // The town's arrival may bring a chapter's text and comics over the entrance.
+    (void)test_support::passStoryScreens(_driver);
     if (!tap("DungeonEntrance")) {
       return false;
     }

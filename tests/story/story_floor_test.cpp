@@ -1,12 +1,20 @@
-// A story paper on a seeded floor: the hero walks onto it, the paper screen opens and its story is
-// collected, and the paper leaves the floor.
+// Story papers and back-room decorations on a seeded floor: the hero walks onto a paper, a story
+// event triggers the furniture that holds one, the furniture's looks and triggers, the carpets.
 #include "../floor_objects/FloorObjectsSupport.h"
 
 #include "actors/FloorInteractions.h"
 #include "app/StoryWiring.h"
 #include "dungeon/runtime/FloorObjectInteractions.h"
+#include "dungeon/views/MapLayer.h"
+#include "dungeon/views/StoryDecorations.h"
+#include "story/DecorationNode.h"
 #include "story/DramaContentLayer.h"
 #include "story/DramaManager.h"
+#include "story/SubDramaData.h"
+
+#include "cocos2d/spine/spine-cocos2dx.h"
+
+#include <filesystem>
 
 namespace {
 
@@ -25,6 +33,11 @@ class PaperOnFloor : public floorobjects::FloorObjectsTest {
     story->createTables();
     story->setUseTemp(false);
     story->loadFromDatabase(false);
+  }
+  void TearDown() override
+  {
+    FloorInteractions::install(FloorInteractions::Group::Objects, nullptr);
+    floorobjects::FloorObjectsTest::TearDown();
   }
 };
 
@@ -48,7 +61,226 @@ TEST_F(PaperOnFloor, TheHeroWalkingOntoAPaperOpensItAndCollectsItsStory)
   EXPECT_TRUE(DramaManager::getInstance()->getSubDramaData(kPaper)->isNew());
   EXPECT_NE(model->getTileData(tile->getCell())->occupyType, OCCUPY_STORY) << "the paper left the floor";
   ASSERT_TRUE(DramaManager::getInstance()->saveAll());
-  FloorInteractions::install(FloorInteractions::Group::Objects, nullptr);
+}
+
+// ---- Back-room decorations ----
+
+constexpr int kPaper = 160004;
+
+std::string trackAnimation(spine::SkeletonAnimation* skeleton, int track)
+{
+  spine::spTrackEntry* entry = skeleton ? skeleton->getCurrent(track) : nullptr;
+  return entry && entry->animation ? entry->animation->name : "";
+}
+
+DramaContentLayer* openPaperScreen()
+{
+  for (cocos2d::Node* child : cocos2d::Director::getInstance()->getRunningScene()->getChildren()) {
+    if (auto* found = dynamic_cast<DramaContentLayer*>(child)) return found;
+  }
+  return nullptr;
+}
+
+class Decorations : public PaperOnFloor {
+ protected:
+  // A free ground tile within a few cells of the hero (in the camera's view), none of the avoided.
+  TileData* nearTile(const std::vector<cocos2d::Vec2>& avoid) const
+  {
+    for (int reach = 2; reach <= 4; ++reach) {
+      for (TileData* tile : model->enterFloor(0)->tiles) {
+        const cocos2d::Vec2 d = tile->getCell() - hero->getVec();
+        if (std::abs(d.x) + std::abs(d.y) > static_cast<float>(reach) || (d.x == 0 && d.y == 0)) continue;
+        if (tile->type != TILE_GROUND || tile->occupyType != OCCUPY_NONE || !tile->triggerObjects.empty()) continue;
+        if (std::find(avoid.begin(), avoid.end(), tile->getCell()) == avoid.end()) return tile;
+      }
+    }
+    return nullptr;
+  }
+};
+
+// Each type's look, footprint, foot anchor and trigger rule, and its place from its cell: the
+// footprint starts at the cell's lower left corner and the node sits at the foot anchor in it.
+TEST_F(Decorations, EachTypeTakesItsLookFootprintAndPlace)
+{
+  const struct {
+    int type;
+    const char* name;
+    bool skeletal;
+    float width;
+    cocos2d::Vec2 anchor;
+    bool repeatable;
+  } cases[] = {
+      {DecorationNode::kFireplace, "backroom_fireplace_1", true, 2, {0.5f, 0.25f}, true},
+      {DecorationNode::kBookrack, "backroom_bookrack_1", true, 1, {0.5f, 0.25f}, true},
+      {DecorationNode::kBed, "backroom_bed_1", true, 2, {0.5f, 0}, true},
+      {DecorationNode::kDesk, "backroom_desk_1", true, 2, {0.5f, 0}, false},
+      {DecorationNode::kCarpetFirst, "backroom-carpet-3", false, 1, {0.5f, 0}, false},
+      {250000, "3", false, 1, {0.5f, 0}, false},  // a carpet type the prefix table lacks
+      {DecorationNode::kEventCarpet, "event_backroom_carpet1_1", false, 1, {0.5f, 0}, false},
+      {DecorationNode::kEventBookrack, "event_backroom_bookrack1_1", true, 1, {0.5f, 0.25f}, true},
+      {123, "", false, 1, {0.5f, 0}, false},
+  };
+  const cocos2d::Vec2 cell(4, 6);
+  const cocos2d::Size tile = model->getTileSize();
+  const cocos2d::Vec2 centre = model->cellToPosition(cell);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    DecorationNode* piece = DecorationNode::create(3, c.type, 1, 0);
+    ASSERT_NE(piece, nullptr);
+    piece->setCell(cell);
+    EXPECT_EQ(piece->getFileName(), c.name);
+    EXPECT_EQ(piece->isSkeletal(), c.skeletal);
+    EXPECT_EQ(piece->getFootprint(), cocos2d::Size(c.width, 1));
+    EXPECT_EQ(piece->getFootAnchor(), c.anchor);
+    EXPECT_EQ(piece->isRepeatable(), c.repeatable);
+    EXPECT_EQ(piece->getDrawOrder(), c.skeletal ? 20 : 1);
+    EXPECT_FLOAT_EQ(piece->getPositionX(), centre.x - tile.width / 2 + c.width * tile.width * c.anchor.x);
+    EXPECT_FLOAT_EQ(piece->getPositionY(), centre.y - tile.height / 2 + tile.height * c.anchor.y);
+    EXPECT_EQ(piece->getVec(), cell);
+    if (c.skeletal) {
+      ASSERT_NE(piece->getSkeleton(), nullptr) << "the skeleton files are authored";
+      EXPECT_EQ(trackAnimation(piece->getSkeleton(), 0), c.type == DecorationNode::kDesk ? "idle2" : "idle");
+    } else if (*c.name && c.type != 250000) {
+      ASSERT_NE(piece->getSprite(), nullptr);
+      EXPECT_EQ(piece->getSprite()->getAnchorPoint(), cocos2d::Vec2(0, 0.5f));
+    }
+  }
+}
+
+// A one-shot desk plays "trigger" once and then keeps its used look; a second trigger while the
+// first still plays starts it again. A repeatable bed goes back to "idle" after every trigger.
+TEST_F(Decorations, FurnitureTriggersOnceOrAgainByItsRule)
+{
+  DecorationNode* desk = DecorationNode::create(1, DecorationNode::kDesk, 2, 0);
+  DecorationNode* bed = DecorationNode::create(1, DecorationNode::kBed, 1, 0);
+  ASSERT_TRUE(desk && bed);
+  layer->getMapLayer()->addChild(desk);
+  layer->getMapLayer()->addChild(bed);
+  EXPECT_EQ(trackAnimation(desk->getSkeleton(), 0), "idle") << "the desk of variant 2 holds no paper";
+  int ended = 0;
+  desk->trigger([&] { ++ended; });
+  EXPECT_EQ(trackAnimation(desk->getSkeleton(), 1), "trigger");
+  EXPECT_EQ(trackAnimation(desk->getSkeleton(), 0), "");
+  driver.step(10);
+  desk->trigger([&] { ++ended; });
+  EXPECT_EQ(trackAnimation(desk->getSkeleton(), 1), "trigger") << "a trigger before the end starts it again";
+  driver.step(90);
+  EXPECT_TRUE(desk->isTriggered());
+  EXPECT_EQ(trackAnimation(desk->getSkeleton(), 0), "idle2");
+  EXPECT_EQ(ended, 1) << "the second trigger's handler replaced the first";
+  desk->trigger([&] { ++ended; });
+  driver.step(90);
+  EXPECT_EQ(ended, 1) << "a triggered desk does nothing";
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    bed->trigger([&] { ++ended; });
+    EXPECT_EQ(trackAnimation(bed->getSkeleton(), 1), "trigger");
+    driver.step(90);
+    EXPECT_EQ(trackAnimation(bed->getSkeleton(), 0), "idle");
+    EXPECT_EQ(trackAnimation(bed->getSkeleton(), 1), "");
+    EXPECT_FALSE(bed->isTriggered());
+  }
+  EXPECT_EQ(ended, 3);
+  // A saved trigger comes back with the used look of a one-shot piece only.
+  DecorationNode* restored = DecorationNode::create(1, DecorationNode::kDesk, 2, 0);
+  restored->setTriggered(true);
+  EXPECT_EQ(trackAnimation(restored->getSkeleton(), 0), "idle2");
+  DecorationNode* restoredBed = DecorationNode::create(1, DecorationNode::kBed, 1, 0);
+  restoredBed->setTriggered(true);
+  EXPECT_EQ(trackAnimation(restoredBed->getSkeleton(), 0), "idle");
+}
+
+// The paper holder (the bed of variant 2, else the desk) shows an uncollected paper above it at
+// its place; ids up to 110000 and collected papers add none, and a collected id keeps one shown.
+TEST_F(Decorations, TheHolderShowsAnUncollectedPaperAtItsPlace)
+{
+  DramaManager* story = DramaManager::getInstance();
+  const struct {
+    int type, variant;
+    cocos2d::Vec2 at;
+  } holders[] = {{DecorationNode::kBed, 2, {35, 50}}, {DecorationNode::kDesk, 1, {0, 70}}};
+  for (const auto& c : holders) {
+    SCOPED_TRACE(c.type);
+    DecorationNode* piece = DecorationNode::create(1, c.type, c.variant, kPaper);
+    ASSERT_NE(piece, nullptr);
+    EXPECT_EQ(trackAnimation(piece->getSkeleton(), 0), "idle2");
+    ASSERT_NE(piece->getPaperEffect(), nullptr);
+    EXPECT_EQ(piece->getPaperEffect()->getPosition(), c.at);
+  }
+  DecorationNode* bed = DecorationNode::create(1, DecorationNode::kBed, 6, 0);
+  EXPECT_EQ(bed->getPaperEffect(), nullptr);
+  bed->setDramaId(110000);
+  EXPECT_EQ(bed->getDramaId(), 110000);
+  EXPECT_EQ(bed->getPaperEffect(), nullptr);
+  bed->setDramaId(kPaper);
+  ASSERT_NE(bed->getPaperEffect(), nullptr);
+  EXPECT_EQ(bed->getPaperEffect()->getPosition(), cocos2d::Vec2(35, 70));
+  EXPECT_EQ(DecorationNode::paperPosition(DecorationNode::kBed, 5), cocos2d::Vec2(35, 80));
+  spine::SkeletonAnimation* shown = bed->getPaperEffect();
+  story->collectSubDrama(kPaper);
+  bed->setDramaId(kPaper);
+  EXPECT_EQ(bed->getPaperEffect(), shown) << "a collected id keeps the paper shown";
+  EXPECT_EQ(DecorationNode::create(1, DecorationNode::kDesk, 1, kPaper)->getPaperEffect(), nullptr);
+}
+
+// On the floor: the story event's cell is linked to the desk that holds its paper; the hero steps
+// on the cell, and after the step the desk opens the paper screen and collects the story. The
+// floor's carpet is the map layer's. The frame shows the furniture.
+TEST_F(Decorations, AStoryEventOpensThePaperTheDeskHolds)
+{
+  int direction = 0;
+  TileData* storyCell = besideHero(direction);
+  ASSERT_NE(storyCell, nullptr);
+  TileData* deskTile = nearTile({storyCell->getCell()});
+  ASSERT_NE(deskTile, nullptr);
+  TileData* carpetTile = nearTile({storyCell->getCell(), deskTile->getCell()});
+  ASSERT_NE(carpetTile, nullptr);
+  deskTile->occupyType = OCCUPY_DECORATION;
+  deskTile->objectID = DecorationNode::kDesk;
+  storyCell->occupyType = OCCUPY_BACKROOM_STORY;
+  storyCell->objectID = kPaper;
+  carpetTile->occupyType = OCCUPY_WALKABLE_DECORATION;
+  carpetTile->objectID = DecorationNode::kCarpetFirst;
+  model->linkCells(storyCell->getCell(), deskTile->getCell());
+  std::vector<TileData*> tiles{deskTile, storyCell, carpetTile};
+  model->postFloorEvent("TileOccupyUpdate", &tiles, false, 0);
+  layer->getMapLayer()->updateTiles(tiles, false, 0, true);
+  DecorationNode* desk = nullptr;
+  int carpets = 0;
+  for (cocos2d::Node* child : layer->getMapLayer()->getChildren()) {
+    auto* piece = dynamic_cast<DecorationNode*>(child);
+    if (!piece) continue;
+    if (piece->getType() == DecorationNode::kDesk) desk = piece;
+    if (piece->getType() == DecorationNode::kCarpetFirst) {
+      ++carpets;
+      EXPECT_EQ(piece->getLocalZOrder(), 11);
+      EXPECT_EQ(piece->getVec(), carpetTile->getCell());
+    }
+  }
+  ASSERT_NE(desk, nullptr) << "the floor logic put the desk on the map";
+  EXPECT_EQ(carpets, 1) << "one carpet, the map layer's";
+  EXPECT_EQ(desk->getLocalZOrder(), 100000 - static_cast<int>(desk->getPositionY()));
+  EXPECT_EQ(desk->getDramaId(), kPaper);
+  ASSERT_NE(desk->getPaperEffect(), nullptr);
+  driver.step(5);
+  std::filesystem::create_directories(VORN_TEST_OUTPUT);
+  EXPECT_TRUE(driver.saveFrame(std::string(VORN_TEST_OUTPUT) + "/decorations.png"));
+
+  stepHero(direction);
+  driver.step(30);
+  DramaContentLayer* screen = openPaperScreen();
+  ASSERT_NE(screen, nullptr) << "the desk opened its paper";
+  EXPECT_TRUE(DramaManager::getInstance()->getSubDramaData(kPaper)->isCollected());
+  EXPECT_FALSE(desk->getPaperEffect()->isVisible());
+  EXPECT_TRUE(desk->isTriggered());
+  screen->dismiss();
+  driver.step(30);
+  EXPECT_NE(hero->getHeroStatus(), Hero::kPaused) << "closing the paper ends the hero's pause";
+  // A one-shot desk opens its paper once.
+  EXPECT_FALSE(StoryDecorations::get().fireDecoration(storyCell->getCell(), 0)) << "the event's own cell has no decoration";
+  EXPECT_TRUE(StoryDecorations::get().fireDecoration(deskTile->getCell(), 0));
+  driver.step(5);
+  EXPECT_EQ(openPaperScreen(), nullptr);
 }
 
 }  // namespace

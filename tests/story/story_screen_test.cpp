@@ -14,6 +14,7 @@
 #include "story/DramaContentNode.h"
 #include "story/DramaManager.h"
 #include "story/NoviceGuideLayer.h"
+#include "ui/BlackTextLayer.h"
 #include "ui/GuideHooks.h"
 
 #include "cocos2d/spine/spine-cocos2dx.h"
@@ -320,6 +321,126 @@ TEST_F(ComicPages, ReviewModeShowsEveryPagesSpeechAtOnceAndUnknownComicsMakeNoth
   EXPECT_EQ(CartoonContentNode::skeletonName("comic109", true), "comic109_cn");
   EXPECT_EQ(CartoonContentNode::skeletonName("comic109", false), "comic109");
   EXPECT_EQ(CartoonContentNode::skeletonName("comic101", true), "comic101");
+}
+
+// ---- Black-screen texts ----
+
+class BlackText : public bagtest::BagTest {
+ protected:
+  void SetUp() override
+  {
+    bagtest::BagTest::SetUp();
+    DataController::setKTPlayUserNickName("Ada");
+  }
+  BlackTextLayer* open(const std::string& text, bool fadeIn, bool fadeOut)
+  {
+    BlackTextLayer* layer = BlackTextLayer::create([this](bool value) { calls.push_back(value); }, text, "521021", fadeIn, fadeOut, 1.5f);
+    scene->addChild(layer, 1000);
+    return layer;
+  }
+  std::vector<cocos2d::Label*> lines(BlackTextLayer* layer) const
+  {
+    std::vector<cocos2d::Label*> shown;
+    for (cocos2d::Node* child : layer->getTextLayer()->getChildren()) {
+      if (child->getName() == "BlackTextLine") shown.push_back(static_cast<cocos2d::Label*>(child));
+    }
+    return shown;
+  }
+  void seconds(float s) { driver.step(static_cast<int>(s * 60 + 0.5f)); }
+  std::vector<bool> calls;
+};
+
+// The lines fade in one after the other (0.2 s, then 0.6 s to 155 and 0.4 s to 255, the next one
+// 0.5 s later), one line pitch apart and pushed down by the lines a long one wraps onto; the first
+// line holding the name is drawn in the system font, and the hint comes 100 points above the edge.
+TEST_F(BlackText, TheLinesComeOneBelowTheOtherWithTheNameAndThenTheHint)
+{
+  const std::string wrapping(110, 'w');
+  BlackTextLayer* layer = open("One\nHi %d and %d\n\n" + wrapping + "\nLast", false, true);
+  EXPECT_EQ(layer->getLines(), (std::vector<std::string>{"One", "Hi Ada and Ada", "", wrapping, "Last"}));
+  EXPECT_EQ(layer->getNameLine(), 1);
+  ASSERT_EQ(lines(layer).size(), 1u) << "the first line is there from the start";
+  cocos2d::Label* first = lines(layer)[0];
+  EXPECT_EQ(first->getOpacity(), 0);
+  seconds(0.2f + 0.6f);
+  EXPECT_NEAR(first->getOpacity(), 155, 8);
+  seconds(0.4f);
+  driver.step(3);  // a frame of each action's start
+  EXPECT_EQ(first->getOpacity(), 255);
+  ASSERT_EQ(lines(layer).size(), 2u) << "the next line follows the end of the fade";
+  cocos2d::Label* name = lines(layer)[1];
+  EXPECT_EQ(name->getLabelType(), cocos2d::Label::LabelType::STRING_TEXTURE) << "the name line's system font";
+  EXPECT_FLOAT_EQ(name->getSystemFontSize(), 32);
+  EXPECT_EQ(first->getBMFontFilePath(), "font_text_content.fnt");
+  seconds(0.5f + 1.0f);
+  driver.step(3);
+  EXPECT_EQ(lines(layer).size(), 3u) << "an empty line takes its step too";
+  EXPECT_EQ(driver.findNode("BlackTextHint"), nullptr);
+  seconds(3 * 1.5f);
+  const std::vector<cocos2d::Label*> shown = lines(layer);
+  ASSERT_EQ(shown.size(), 5u);
+  const int wraps = shown[3]->getStringNumLines();
+  ASSERT_GT(wraps, 1) << "the long line wraps at 650 points";
+  for (size_t i = 0; i < shown.size(); ++i) {
+    SCOPED_TRACE(i);
+    const float pushed = i == 4 ? 60.0f * static_cast<float>(wraps - 1) : 0.0f;
+    EXPECT_FLOAT_EQ(shown[i]->getPositionY(), 250 - 60 * static_cast<float>(i) - pushed);
+    EXPECT_FLOAT_EQ(shown[i]->getPositionX(), 0);
+    EXPECT_EQ(shown[i]->getAnchorPoint(), Vec2(0.5f, 1));
+    EXPECT_FLOAT_EQ(shown[i]->getScale(), 0.95f);
+    EXPECT_EQ(shown[i]->getColor(), cocos2d::Color3B(254, 252, 231));
+  }
+  auto* hint = dynamic_cast<cocos2d::Label*>(driver.findNode("BlackTextHint"));
+  ASSERT_NE(hint, nullptr);
+  EXPECT_EQ(hint->getString(), LocalString::getLocalString("521021"));
+  EXPECT_FLOAT_EQ(hint->getPositionY(), 100 - 1136 / 2.0f);
+  EXPECT_FLOAT_EQ(hint->getScale(), 0.8f) << "English";
+  EXPECT_FALSE(layer->isClosable());
+  seconds(0.5f + 0.6f + 0.05f);
+  EXPECT_TRUE(layer->isClosable()) << "once the hint has faded in";
+}
+
+// Touches do nothing until the hint is up, the back key never closes it; the first touch after
+// that closes it: with fade-out the lines go at once and the callback follows the 0.2 s fade, once.
+TEST_F(BlackText, OnlyATouchAfterTheHintClosesItAndTheCallbackRunsOnce)
+{
+  for (bool fadeOut : {true, false}) {
+    SCOPED_TRACE(fadeOut);
+    calls.clear();
+    BlackTextLayer* layer = open("A text without a name", true, fadeOut);
+    layer->retain();
+    EXPECT_EQ(layer->getNameLine(), -1);
+    EXPECT_EQ(layer->getBackdrop()->getOpacity(), 0) << "the backdrop fades in first";
+    seconds(1.5f);
+    driver.step(3);
+    EXPECT_EQ(layer->getBackdrop()->getOpacity(), 255);
+    ASSERT_EQ(lines(layer).size(), 1u) << "the first line comes with the end of the backdrop's fade";
+    EXPECT_LT(lines(layer)[0]->getOpacity(), 60) << "and waits 0.2 s before its own";
+    driver.tap(Vec2(320, 568));
+    driver.pressKey(cocos2d::EventKeyboard::KeyCode::KEY_BACK);
+    seconds(0.2f + 1.0f + 0.5f + 0.6f - 0.1f);
+    EXPECT_FALSE(layer->isClosable());
+    driver.tap(Vec2(320, 568));
+    driver.step(1);
+    EXPECT_EQ(layer->getParent(), scene) << "touches and the back key during the show do nothing";
+    seconds(0.3f);
+    ASSERT_TRUE(layer->isClosable());
+    driver.pressKey(cocos2d::EventKeyboard::KeyCode::KEY_BACK);
+    driver.step(1);
+    EXPECT_EQ(layer->getParent(), scene) << "the back key leaves it open";
+    driver.tap(Vec2(320, 568));
+    EXPECT_EQ(layer->getTextLayer(), nullptr) << "the lines go at the touch";
+    if (fadeOut) {
+      EXPECT_TRUE(calls.empty()) << "the backdrop fades first";
+      driver.tap(Vec2(320, 568));
+      seconds(0.1f);
+      EXPECT_TRUE(calls.empty());
+      seconds(0.15f);
+    }
+    EXPECT_EQ(calls, std::vector<bool>{true}) << "called once, with true";
+    EXPECT_EQ(layer->getParent(), nullptr);
+    layer->release();
+  }
 }
 
 // ---- Frames in both languages ----

@@ -3,8 +3,10 @@
 // cutting of the player's name.
 #include "../bag/BagTestSupport.h"
 #include "../support/KillChild.h"
+#include "../save/SaveSafetySupport.h"
 
 #include "story/CartoonManager.h"
+#include "story/MainCartoonData.h"
 #include "story/DramaManager.h"
 #include "story/NoviceGuideEntity.h"
 #include "story/NoviceGuideManage.h"
@@ -120,6 +122,26 @@ TEST_F(StoryStore, AKillDuringTheCommitLeavesEveryPaperInTheMainTable)
   ASSERT_EQ(DBUtil::setUpDB(DataController::getSavePath()), DBUtil::OK);
 }
 
+// Killed at each write of the commit, the main table holds either the run's papers or the ones
+// before it, never a part of them.
+TEST_F(StoryStore, TheCommitKilledAtAnyWriteKeepsTheMainTableWhole)
+{
+  constexpr int kFound = kFirstSide + 5;
+  ASSERT_TRUE(DataController::excSqlVec(DataController::makeTransferSql("drama", false, true)));
+  story()->setUseTemp(true);
+  story()->loadFromDatabase(true);
+  story()->collectSubDrama(kFound);
+  ASSERT_TRUE(story()->saveAll());
+  story()->setUseTemp(false);
+  DBUtil::closeAll();
+  savesafety::killAtEachWrite([] { (void)DramaManager::getInstance()->commitTempTable(); },
+                              [] {
+                                EXPECT_EQ(savesafety::queryValue("select count(*) from drama"), "20");
+                                return savesafety::queryValue("select collected from drama where id = " +
+                                                              std::to_string(kFound)) == "1";
+                              });
+}
+
 TEST_F(StoryStore, UpgradingAddsOnlyTheMissingRowsAndKeepsTheFlags)
 {
   story()->collectSubDrama(kFirstMain);
@@ -153,10 +175,13 @@ TEST_F(StoryStore, AFailedComicSaveKeepsTheChangedComicsForTheNextSave)
 
 TEST_F(StoryStore, TheComicCataloguesFollowTheHeadlineKeys)
 {
-  ASSERT_EQ(comics()->getCartoonCatalogue().size(), 1);
+  // The prologue ("10"), the camp ("11") and the ghost island ("12") are comic chapters; "1" is the race one.
+  ASSERT_EQ(comics()->getCartoonCatalogue().size(), 3);
   ASSERT_EQ(comics()->getRaceCatalogue().size(), 1);
   EXPECT_TRUE(comics()->getSoulCatalogue().empty());
-  EXPECT_EQ(comics()->getCartoonCatalogue().at(0)->getSubCartoonDatas().size(), 3);
+  size_t comicCount = 0;
+  for (MainCartoonData* chapter : comics()->getCartoonCatalogue()) comicCount += chapter->getSubCartoonDatas().size();
+  EXPECT_EQ(comicCount, 3u + 1u + 3u);
   EXPECT_EQ(comics()->getRaceCatalogue().at(0)->getSubCartoonDatas().at(0)->getID(), 90201);
 }
 
@@ -255,8 +280,8 @@ TEST(NameCut, NamesAreCutAfterTenCharactersOnCharacterBoundaries)
       {"empty", "", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(BlackTextLayer::shortenName(c.nick), c.shown) << c.name;
-  EXPECT_EQ(BlackTextLayer::putName("Hero %d, go, %d!", "%dx"), "Hero %dx, go, %dx!") << "search goes on behind the name";
-  EXPECT_EQ(BlackTextLayer::putName("Only %d", ""), "Only ");
+  EXPECT_EQ(BlackTextLayer::replaceAll("Hero %d, go, %d!", "%d", "%dx"), "Hero %dx, go, %dx!") << "search goes on behind the name";
+  EXPECT_EQ(BlackTextLayer::replaceAll("Only %d", "%d", ""), "Only ");
 }
 
 }  // namespace

@@ -4,6 +4,10 @@
 
 #include "fishing/FishManager.h"
 #include "fishing/FishPondLayer.h"
+#include "story/CartoonManager.h"
+#include "story/SubCartoonData.h"
+
+#include <filesystem>
 
 USING_NS_CC;
 using namespace townscreen;
@@ -200,11 +204,13 @@ TEST_P(TownScreenTest, TheOpeningStoryShowsOnceOnTheWayToTheTown)
   ASSERT_TRUE(road.waitFor("BlackTextLayer", 12));
   EXPECT_FALSE(DataController::getNeedShowBlackText()) << "shown once";
   EXPECT_EQ(road.driver().findNode("TownsRootLayer"), nullptr) << "the town waits for the story";
-  road.driver().step(100);  // the 1.5 s of its lines coming up
-  Node* story = road.driver().findNode("BlackTextLayer");
+  auto* story = dynamic_cast<BlackTextLayer*>(road.driver().findNode("BlackTextLayer"));
   ASSERT_NE(story, nullptr);
+  // Its lines come up one after another, then the hint; only then does a tap close it.
+  for (int frame = 0; frame < 900 && !story->isClosable(); ++frame) road.driver().step();
+  ASSERT_TRUE(story->isClosable());
   std::string texts;
-  for (Node* child : story->getChildren()) {
+  for (Node* child : story->getTextLayer()->getChildren()) {
     if (auto* label = dynamic_cast<Label*>(child)) texts += label->getString() + "\n";
   }
   EXPECT_NE(texts.find(LocalString::getLocalString("521021")), std::string::npos) << texts;
@@ -220,6 +226,73 @@ TEST_P(TownScreenTest, TheOpeningStoryShowsOnceOnTheWayToTheTown)
     storyAgain = storyAgain || road.driver().findNode("BlackTextLayer");
   }
   EXPECT_FALSE(storyAgain);
+}
+
+// Back in town after a run past the first floor: the prologue's black-screen text, then its three
+// comics, the first on top; each is collected when shown, and the next arrival shows none.
+TEST_P(TownScreenTest, ThePrologueComicsFollowTheirTextOnceARunWentPastTheFirstFloor)
+{
+  RoadDriver::useLanguage(GetParam().locale);
+  RoadDriver road;
+  ASSERT_TRUE(road.reachStartScreen());
+  GameController* game = GameController::getInstance();
+  game->createDefaultTable();
+  TownsNPCManager::getInstance()->reset();
+  DataController::setNeedShowBlackText(false);
+  const std::string nick = std::string(GetParam().code) == "zh" ? "阿达" : "Ada";
+  DataController::setKTPlayUserNickName(nick);
+  CartoonManager* comics = CartoonManager::getInstance();
+  comics->dropTables();
+  comics->createTables();
+  comics->loadFromDatabase(false);
+  game->setMaxFloor(1, 1, 1);
+  Director::getInstance()->replaceScene(LoadingLayer::createScene(4));
+  ASSERT_TRUE(road.waitFor("TownsRootLayer", 12));
+  EXPECT_EQ(road.driver().findNode("BlackTextLayer"), nullptr) << "floor 1 alone brings no comic";
+
+  game->setMaxFloor(1, 2, 1);
+  Director::getInstance()->replaceScene(LoadingLayer::createScene(4));
+  road.driver().step(2);
+  ASSERT_TRUE(road.waitFor("BlackTextLayer", 12));
+  auto* text = dynamic_cast<BlackTextLayer*>(road.driver().findNode("BlackTextLayer"));
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->getLines(), BlackTextLayer::split(BlackTextLayer::replaceAll(LocalString::getLocalString("521263"), "%d", nick), "\n"));
+  for (int frame = 0; frame < 600 && !text->isClosable(); ++frame) road.driver().step();
+  ASSERT_TRUE(text->isClosable());
+  road.expectCleanScreen("prologue text");
+  const std::string shots = std::string(VORN_TEST_OUTPUT) + "/";
+  std::filesystem::create_directories(shots);
+  EXPECT_TRUE(road.driver().saveFrame(shots + "prologue_text_" + GetParam().code + ".png"));
+  EXPECT_FALSE(comics->getSubCartoonData(90101)->isCollected()) << "the comics wait for the text";
+  road.driver().tap(Vec2(320, 568));
+  road.driver().step(2);
+  ASSERT_EQ(road.driver().findNode("BlackTextLayer"), nullptr);
+  std::vector<int> orders;
+  for (Node* child : Director::getInstance()->getRunningScene()->getChildren()) {
+    if (child->getName() == "ComicPagesLayer") orders.push_back(child->getLocalZOrder());
+  }
+  EXPECT_EQ(orders, (std::vector<int>{999, 1000, 1001})) << "90103, 90102, then 90101 on top";
+  CartoonContentNode* top = test_support::topComic();
+  ASSERT_NE(top, nullptr);
+  for (int id : {90101, 90102, 90103}) EXPECT_TRUE(comics->getSubCartoonData(id)->isCollected()) << id;
+  road.driver().step(90);
+  auto* speech = dynamic_cast<Label*>(top->getChildByName("text 1-1"));
+  ASSERT_NE(speech, nullptr);
+  EXPECT_EQ(speech->getString(), LocalString::getLocalString("9010111")) << "90101 is read first";
+  EXPECT_TRUE(road.driver().saveFrame(shots + "prologue_comic_" + GetParam().code + ".png"));
+  EXPECT_TRUE(test_support::passStoryScreens(road.driver()));
+  EXPECT_EQ(test_support::topComic(), nullptr) << "all three read and closed";
+  comics->loadFromDatabase(false);
+  EXPECT_TRUE(comics->getSubCartoonData(90103)->isCollected()) << "saved";
+
+  Director::getInstance()->replaceScene(LoadingLayer::createScene(4));
+  road.driver().step(2);
+  bool again = false;
+  for (int frame = 0; frame < 6 * 60; ++frame) {
+    road.driver().step(1);
+    again = again || road.driver().findNode("BlackTextLayer") || road.driver().findNode("ComicPagesLayer");
+  }
+  EXPECT_FALSE(again);
 }
 
 TEST(TownArrivalScreenTest, ACrashedRunAsksToResumeAndCancellingDropsIt)

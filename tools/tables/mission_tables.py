@@ -10,6 +10,8 @@ Rules:
   completion chain, so a mission that needs the previous one finished can follow;
 - options are 2820000 + 10 x m + k and results 3820000 + 10 x m + k (m the mission's place, k 1-4),
   inside the range whose results leave the camp's saved event alone;
+- handing in the first mission (floor 10) also shows the camp's comic 80107 (step 37; the comic
+  unlocks when shown and completes its achievement);
 - the daily event 2810001 of NPC 1 pays 10 endless points once per UTC day (step 105);
 - the rebirth pool's event 2800501 restores health and mana to the full (step 58) and dries up
   (step 11 takes the NPC off its cell), or is left alone;
@@ -23,11 +25,13 @@ import sys
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "Resources")
 STEP_CLOSE_CHAIN = 57
 STEP_ENDLESS_SCORE = 105
+STEP_COMIC = 37
 
 # npc, key, opening, completion, premise (kind, operand), goal (kind, operand), award (slot, amount),
 # take step, hand-in step, texts (en, zh): opening, take, decline, taken, declined, done, hand in, handed in
 MISSIONS = [
     dict(npc=1, key="1001", open=2800101, done=2800102, premise=(1, 1), goal=(1, 10), award=(0, 500), take=101, hand=102,
+         comic=80107,
          en=["The dungeon grows restless. Reach floor 10 and I will reward you.", "I'll do it", "Not now",
              "Sartos writes your name in his book.", "Come back when you are ready.",
              "Floor 10! You kept your word.", "Hand in", "Here is your reward. The daily dungeon is open to you now."],
@@ -111,7 +115,8 @@ def main():
         events[str(mission["done"])] = {"description": text(5), "option_list": [option(3)]}
         for k, label, steps in ((1, 1, [(mission["take"], int(mission["key"])), (STEP_CLOSE_CHAIN, mission["open"])]),
                                 (2, 2, []),
-                                (3, 6, [(mission["hand"], int(mission["key"])), (STEP_CLOSE_CHAIN, mission["done"])])):
+                                (3, 6, [(mission["hand"], int(mission["key"])), (STEP_CLOSE_CHAIN, mission["done"])] +
+                                 ([(STEP_COMIC, mission["comic"])] if "comic" in mission else []))):
             trends[str(option(k))] = {"description": text(label), "probability_list": [100], "result_list": [result(k)],
                                       "trigger": 0, "trigger_value": 0}
             said = {1: 3, 2: 4, 3: 7}[k]

@@ -11,8 +11,15 @@ Rules:
 - a picture set N has the frame "ui_guide_line_N.png" (an outline ring of its size) and the cut-out
   "ui_guide_cover_N.png" (the filled shape of the same size) in ui_guide_Stencil;
 - comics: 90101-90103 the prologue (comic chapter "10"), 90201-90202 the tavern (race chapter
-  "1"); each comic has two pages, each page one picture and one or two speech boxes "page-text";
+  "1"), 90104-90106 the ghost island (chapter "12"), 80107 the camp's (chapter "11", shown when the first camp mission is handed in); each comic has two pages, each page one picture and one or two speech boxes "page-text";
   text ids of page p of comic c are c*100 + p*10 + t (t from 1);
+- back-room furniture (decorations): "backroom_<piece>_<n>" for the furniture numbers 1 and 2 of the
+  floors' "backRoomCategory" and "event_backroom_bookrack1_1"; each loops "idle", shows its used look in
+  "idle2" and plays "trigger" once (0.8 s); the fireplace has a skin "map<style>" for each map style
+  1-10 (its flame); the pieces stand on their foot anchor (the skeleton's origin): fireplace and
+  bookracks a quarter up their cell, bed and desk on the cell's lower edge; a cell is 80 points;
+- the carpets are frames of eventBackroom.sheet: "backroom-carpet-<style>.png" for the styles 1-10 and
+  "event_backroom_carpet1_1.png", "event_backroom_carpet1_2.png";
 - the story paper's "trigger" lasts 1.2 s: the paper flies at 0.1 s ("showpaper") and shows its
   text at 0.6 s ("showtext"); its "idle" shows the small paper on the floor.
 Run from the project root: python3 tools/tables/story_tables.py
@@ -47,12 +54,14 @@ def picture_of(guide_id):
 
 COMICS = {  # id: (skeleton, pages)
     90101: ("comic101", 2), 90102: ("comic102", 2), 90103: ("comic103", 2),
-    90201: ("comic104", 2), 90202: ("comic105", 2),
+    90201: ("comic104", 2), 90202: ("comic105", 2), 80107: ("comic106", 2),
+    90104: ("comic111", 2), 90105: ("comic112", 2), 90106: ("comic113", 2),
 }
 TEXTS_PER_PAGE = {0: 2, 1: 1}
 # Speech bubbles: a light paper panel under each box, so the dark speech reads over any page.
 BUBBLE_TILE = "[3x2]floor.png:15,7;floor.png:16,7;floor.png:15,7;floor.png:16,7;floor.png:15,7;floor.png:16,7"
-HEADLINES = {"10": ("6002010", [90101, 90102, 90103]), "1": ("6002011", [90201, 90202])}
+HEADLINES = {"10": ("6002010", [90101, 90102, 90103]), "1": ("6002011", [90201, 90202]), "11": ("6002012", [80107]),
+             "12": ("6002013", [90104, 90105, 90106])}
 # Page pictures: a scene of tiles per comic page.
 PAGE_TILES = {
     "comic101": ["[4x3]floor.png:22,4;floor.png:21,4;floor.png:22,4;floor.png:21,4;wall.png:0,3;player.png@149,1446,28,32;wall.png:1,3;wall.png:0,3;floor.png:1,1;floor.png:2,1;floor.png:1,1;floor.png:2,1",
@@ -114,6 +123,64 @@ animation trigger 1.2 events=showpaper@0.08,showtext@0.5 show=small:,paper:paper
 """
 
 
+CELL = 80
+FURNITURE_NUMBERS = (1, 2)
+MAP_STYLES = range(1, 11)
+FLAMES = ("feat.png@116,352,32,32", "feat.png@148,352,32,32")
+BOOKS = "main.png@32,565,32,29"
+
+
+def furniture(comment, width, height, lift, body, used, burst=None, skins=()):
+    """A piece whose body stands on the origin lifted by `lift`; "idle2" adds the used look, "trigger" the burst."""
+    out = ["# " + comment, "size %dx%d" % (width, height + 40), "bone root",
+           "bone body parent=root y=%d" % (height // 2 - lift), "bone top parent=root y=%d" % (height - lift - 10),
+           "slot body bone=body attachment=body", "slot used bone=top"]
+    if burst:
+        out.append("slot burst bone=body")
+    out.append("region default body body %dx%d #6d4c41 caption=\"\" tile=%s" % (width, height, body))
+    out.append("region default used used %dx%d #efe0b9 caption=\"\" tile=%s" % (used[0], used[1], used[2]))
+    if burst:
+        out.append("region default burst burst %dx%d #ffb300 caption=\"\" tile=%s" % (burst[0], burst[1], burst[2]))
+        for style in skins:
+            out.append("region map%d burst burst %dx%d #ffa000 caption=\"\" tile=%s" % (style, burst[0], burst[1], FLAMES[style % 2]))
+    out.append("animation idle 1.5 show=used:" + (",burst:burst" if burst else ""))
+    out.append("animation idle2 1.5 show=used:used" + (",burst:burst" if burst else ""))
+    out.append("animation trigger 0.8 show=used:used" + (",burst:burst" if burst else ""))
+    return "\n".join(out) + "\n"
+
+
+def decoration_skeletons():
+    pieces = {}
+    for n in FURNITURE_NUMBERS:
+        wood = "wall.png:30,10" if n == 1 else "wall.png:31,10"
+        pieces["backroom_fireplace_%d" % n] = furniture(
+            "A fireplace of two cells; its flame is the floor's map style (skin map<style>).", 2 * CELL, 100, CELL // 4,
+            "[2x1]wall.png:0,10;wall.png:1,10", (40, 30, "wall.png:20,0"), (60, 50, FLAMES[0]), MAP_STYLES)
+        pieces["backroom_bookrack_%d" % n] = furniture(
+            "A bookrack of one cell.", CELL, 120, CELL // 4, "[1x2]%s+%s;%s+%s" % (wood, BOOKS, wood, BOOKS),
+            (40, 36, BOOKS))
+        pieces["backroom_bed_%d" % n] = furniture(
+            "A bed of two cells; its used look is the blanket thrown back.", 2 * CELL, 80, 0,
+            "[2x1]%s+floor.png:12,7;%s+floor.png:13,8" % (wood, wood), (70, 40, "floor.png:14,8"))
+        pieces["backroom_desk_%d" % n] = furniture(
+            "A desk of two cells; its used look is the opened book on it.", 2 * CELL, 70, 0,
+            "[2x1]wall.png:0,11;wall.png:0,11", (40, 36, BOOKS))
+    pieces["event_backroom_bookrack1_1"] = furniture(
+        "The event room's bookrack of one cell.", CELL, 120, CELL // 4,
+        "[1x2]wall.png:31,10+%s;wall.png:31,10+%s" % (BOOKS, BOOKS), (40, 36, BOOKS))
+    return pieces
+
+
+def carpet_sheet():
+    out = ["# Carpets of the back rooms (by map style) and of the event rooms (written by tools/tables/story_tables.py)."]
+    for style in MAP_STYLES:
+        tile = "floor.png:2,5" if style % 2 else "floor.png:13,8"
+        out.append("backroom-carpet-%d.png 160x80 #5c6bc0 caption=\"\" tile=[2x1]%s;%s" % (style, tile, tile))
+    out.append("event_backroom_carpet1_1.png 80x80 #5c6bc0 caption=\"\" tile=floor.png:3,5")
+    out.append("event_backroom_carpet1_2.png 80x80 #8e2424 caption=\"\" tile=floor.png:14,8")
+    return "\n".join(out) + "\n"
+
+
 def guide_sheet():
     out = ["# The novice guide's frames round a control and the cut-outs of the cover, by picture set."]
     for n, size in PICTURES.items():
@@ -138,6 +205,11 @@ def main():
     for comic, (spine, pages) in COMICS.items():
         with open(os.path.join(SKELETONS, spine + ".skel"), "w") as f:
             f.write(comic_skeleton(spine, pages, PAGE_TILES.get(spine, PAGE_TILES["comic101"])))
+    for name, text in decoration_skeletons().items():
+        with open(os.path.join(SKELETONS, name + ".skel"), "w") as f:
+            f.write(text)
+    with open(os.path.join(SHEETS, "eventBackroom.sheet"), "w") as f:
+        f.write(carpet_sheet())
     with open(os.path.join(SHEETS, "ui_guide_Stencil.sheet"), "w") as f:
         f.write(guide_sheet())
     with open(os.path.join(SHEETS, "ui_guide_btn_iknow.sheet"), "w") as f:

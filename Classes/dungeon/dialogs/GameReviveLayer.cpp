@@ -10,6 +10,7 @@
 #include "hero/HeroManager.h"
 #include "items/EquipmentManager.h"
 #include "state/GameController.h"
+#include "ui/BlackTextLayer.h"
 #include "ui/IapShopPresenter.h"
 #include "ui/LocalString.h"
 #include "ui/SafeFormat.h"
@@ -375,27 +376,21 @@ void GameReviveLayer::toExitGame()
 
 void GameReviveLayer::showDeathText(const std::string& first, const std::string& second)
 {
-  const Size win = Director::getInstance()->getWinSize();
-  auto* screen = LayerColor::create(Color4B(0, 0, 0, 255), win.width, win.height);
-  screen->setName("DeathTextScreen");
-  const std::string text = LocalString::getLocalString(first) + "\n\n" + LocalString::getLocalString(second);
-  auto* label = Label::createWithBMFont("font_text_content.fnt", text, TextHAlignment::CENTER, static_cast<int>(win.width) - 80);
-  label->setName("DeathText");
-  label->setPosition(win.width / 2, win.height / 2);
-  screen->addChild(label);
-  addChild(screen, 1000);
   const bool archive = second == "521185";
-  screen->runAction(Sequence::create(DelayTime::create(kTextSeconds), CallFunc::create([this, archive] {
-                                       logDeathAction();
-                                       if (archive && GameController::getInstance()->restoreVornArchivePoint()) {
-                                         GameLogic::getInstance()->removeHero();
-                                         GameLogic::getInstance()->clearFloorObjects();
-                                         SceneRoute::goToLoading(SceneRoute::kLaunch);
-                                         return;
-                                       }
-                                       endRun();
-                                     }),
-                                     nullptr));
+  // The run ends once the player has read the text.
+  BlackTextLayer* text = BlackTextLayer::create(
+      [this, archive](bool) {
+        logDeathAction();
+        if (archive && GameController::getInstance()->restoreVornArchivePoint()) {
+          GameLogic::getInstance()->removeHero();
+          GameLogic::getInstance()->clearFloorObjects();
+          SceneRoute::goToLoading(SceneRoute::kLaunch);
+          return;
+        }
+        endRun();
+      },
+      first, second, true, false, kTextSeconds);
+  if (text) addChild(text, 1000);
 }
 
 void GameReviveLayer::endRun()

@@ -168,6 +168,7 @@ bool placePubFloorSprite(cocos2d::Node* map, const TileData& tile)
 void GameLogic::removeCellNodes(const cocos2d::Vec2& cell, const std::string& key)
 {
   StoryDecorations::get().removeDrama(cell);
+  StoryDecorations::get().removeDecoration(cell);
   cocos2d::Ref* old = elementMap.at(key);
   if (!old) {
     return;
@@ -228,6 +229,8 @@ void GameLogic::placeTile(TileData* tile, bool fadeIn, float fadeDuration)
     placeNpc(tile, fadeIn, fadeDuration);
   } else if (occupy == OCCUPY_STORY && !tile->isTriggered) {
     if (cocos2d::Node* map = mapLayerNode()) StoryDecorations::get().placeDrama(map, tile->objectID, cell);
+  } else if (occupy == OCCUPY_DECORATION && !StoryDecorations::isCarpet(tile->objectID)) {
+    if (cocos2d::Node* map = mapLayerNode()) StoryDecorations::get().placeDecoration(map, cell);
   } else if (cocos2d::Node* map = mapLayerNode()) {
     if (!placePubDecoration(map, *tile)) (void)placePubFloorSprite(map, *tile);
   }

@@ -121,7 +121,7 @@ class GameLayer : public BaseLayer, public SceneSwitchHost, public GameUiInterfa
   void showBattleLayer(MonsterBase* monster) override;
   void removeBattleLayer() override;
   // A boss's story words over the floor for a while.
-  void showStoryText(const std::string& first, const std::string& second, float seconds) override;
+  void showStoryText(const std::string& first, const std::string& second, float seconds, std::function<void()> closed) override;
   void shakeScreen(int direction, float amplitude, std::function<void()> then) override;
   bool dropTreasure(MonsterBase* monster, int award) override;
   bool tileNeedsBack(const cocos2d::Vec2& cell) const override;

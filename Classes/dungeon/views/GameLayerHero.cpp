@@ -1,6 +1,7 @@
 // The dungeon screen's side of the hero: its steps from the touch control, the map following it,
 // and what the fighting actors ask of the floor.
 #include "dungeon/views/GameLayer.h"
+#include "ui/BlackTextLayer.h"
 
 #include "actors/Hero.h"
 #include "actors/MonsterBase.h"
@@ -130,24 +131,19 @@ void GameLayer::shakeScreen(int direction, float amplitude, std::function<void()
   _cameraLayer->shakeScreen(direction, amplitude, then ? CallFunc::create(std::move(then)) : nullptr);
 }
 
-void GameLayer::showStoryText(const std::string& first, const std::string& second, float seconds)
+void GameLayer::showStoryText(const std::string& first, const std::string& second, float seconds, std::function<void()> closed)
 {
-  constexpr int kStoryZ = 1001;
-  constexpr int kStoryTag = 4202;
-  removeChildByTag(kStoryTag);
-  const Size size = getContentSize();
-  auto* plate = LayerColor::create(Color4B(0, 0, 0, 200), size.width, 220);
-  plate->setPosition(0, size.height / 2 - 110);
-  plate->setTag(kStoryTag);
-  std::string text = LocalString::getLocalString(first);
-  if (!second.empty()) text += "\n" + LocalString::getLocalString(second);
-  auto* label = Label::createWithBMFont("font_text_content.fnt", text, TextHAlignment::CENTER, static_cast<int>(size.width) - 60);
-  if (label) {
-    label->setPosition(size.width / 2, 110);
-    plate->addChild(label);
+  constexpr int kStoryZ = 1000;
+  BlackTextLayer* text = BlackTextLayer::create(
+      [closed](bool) {
+        if (closed) closed();
+      },
+      first, second, true, true, seconds);
+  if (text) {
+    addChild(text, kStoryZ);
+  } else if (closed) {
+    closed();
   }
-  addChild(plate, kStoryZ);
-  plate->runAction(Sequence::create(DelayTime::create(seconds), CallFunc::create([plate] { plate->removeFromParent(); }), nullptr));
 }
 
 void GameLayer::showReviveLayer(MonsterBase* killer)

@@ -91,6 +91,8 @@ class MapLayer : public cocos2d::Layer {
   void showExit(TileData* tile, const std::string& key, bool animate, float duration);
   void addLitObject(TileData* tile, const std::string& key, bool animate, float duration);
   void addWallLight(TileData* tile, const std::string& key);
+  // A back-room carpet of the story area, at z-order 11.
+  void addCarpet(TileData* tile, const std::string& key, bool animate, float duration);
 
   MapData* mapData = nullptr;
   MapManager* floorModel = nullptr;

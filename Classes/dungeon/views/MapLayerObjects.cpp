@@ -4,6 +4,7 @@
 #include "dungeon/model/MapData.h"
 #include "dungeon/model/MapManager.h"
 #include "dungeon/views/MapObjectNode.h"
+#include "dungeon/views/StoryDecorations.h"
 
 #include "cocos2d/action/FadeIn.h"
 #include "cocos2d/io/FileUtils.h"
@@ -166,7 +167,21 @@ void MapLayer::updateDecorations(TileData* tile, bool animate, float duration)
     addLitObject(tile, key, animate, duration);
   } else if (tile->backRoomType == kWallLightRoom && tile->type == TILE_WALL) {
     addWallLight(tile, key);
+  } else if ((tile->occupyType == OCCUPY_DECORATION || tile->occupyType == OCCUPY_WALKABLE_DECORATION) &&
+             StoryDecorations::isCarpet(tile->objectID)) {
+    addCarpet(tile, key, animate, duration);
   }
+}
+
+void MapLayer::addCarpet(TileData* tile, const std::string& key, bool animate, float duration)
+{
+  cocos2d::Node* carpet = StoryDecorations::get().createCarpet(tile->objectID, tile->getCell());
+  if (!carpet) {
+    return;
+  }
+  addChild(carpet, kObjectZOrder);
+  fadeIn(carpet, animate, duration);
+  featureNodes.insert(key, carpet);
 }
 
 void MapLayer::showExit(TileData* tile, const std::string& key, bool animate, float duration)

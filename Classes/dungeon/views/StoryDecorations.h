@@ -7,18 +7,27 @@ class Node;
 }
 
 // The story decorations and story papers of a floor, which the story area installs. Without it
-// the floor shows no paper and a step onto one does nothing.
+// the floor shows neither and a step onto a paper does nothing.
 class StoryDecorations {
  public:
   virtual ~StoryDecorations() = default;
-  // DecorationNode::trigger of the decoration on the cell, after delay seconds (0: at once).
-  virtual bool fireDecoration(const cocos2d::Vec2& cell, float delay);
+  // Triggers the decoration on the cell after delay seconds (0: at once); false when the cell has none.
+  virtual bool fireDecoration(const cocos2d::Vec2& /*cell*/, float /*delay*/) { return false; }
+  // Puts the furniture of a decoration tile on the map layer and keeps it for its triggers.
+  virtual void placeDecoration(cocos2d::Node* /*map*/, const cocos2d::Vec2& /*cell*/) {}
+  // Takes the cell's furniture off the map.
+  virtual void removeDecoration(const cocos2d::Vec2& /*cell*/) {}
+  // A carpet of the object id, placed at its cell, for the map layer to add; none without the story area.
+  virtual cocos2d::Node* createCarpet(int /*objectId*/, const cocos2d::Vec2& /*cell*/) { return nullptr; }
   // The story paper (DramaObject) of the cell plays its trigger.
-  virtual bool triggerDrama(const cocos2d::Vec2& cell);
+  virtual bool triggerDrama(const cocos2d::Vec2& /*cell*/) { return false; }
   // Puts the paper of a story tile on the map layer (at the cell centre, 10 points down).
   virtual void placeDrama(cocos2d::Node* /*map*/, int /*dramaId*/, const cocos2d::Vec2& /*cell*/) {}
   // Takes the cell's paper off the map.
   virtual void removeDrama(const cocos2d::Vec2& /*cell*/) {}
+
+  // The carpets are the map layer's; the other decoration objects are the floor logic's.
+  static bool isCarpet(int objectId) { return objectId == 200001 || objectId == 300001; }
 
   static StoryDecorations& get();
   static void install(StoryDecorations* handler);
