@@ -394,6 +394,106 @@ TEST_F(PetPrepare, AnObtainPerformanceWithValuesOutOfRangeShowsNoEndlessStory)
   show->removeFromParent();
 }
 
+// The hand-made rows of tests/data/perform: 1 a pet reveal after three lines on a half shade,
+// 1000 a picture after one line, 1001 of type 3.
+class PetPerformTiming : public PetPrepare {
+ protected:
+  void SetUp() override
+  {
+    PetPrepare::SetUp();
+    listener = Director::getInstance()->getEventDispatcher()->addCustomEventListener(
+        PetPerformLayer::kFirstPetEvent, [this](EventCustom*) { ++bags; });
+  }
+  void TearDown() override
+  {
+    Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
+    PetPrepare::TearDown();
+  }
+  // Steps the driver until the given time since the layer was added.
+  void until(float seconds)
+  {
+    while (frame < static_cast<int>(std::lround(seconds * 60.0f))) {
+      driver.step(1);
+      ++frame;
+    }
+  }
+  test_support::HostileTables tables{"perform"};
+  EventListenerCustom* listener = nullptr;
+  int bags = 0;
+  int frame = 0;
+};
+
+TEST_F(PetPerformTiming, TheLinesComeASecondApartThenThePetWhichClosesASecondAfterItShows)
+{
+  int closed = 0;
+  auto* show = PetPerformLayer::create(kFox, 1, [&] { ++closed; });
+  ASSERT_NE(show, nullptr);
+  scene->addChild(show, PetPerformLayer::kZOrder);
+  auto* backdrop = dynamic_cast<LayerColor*>(driver.findNode("PetPerformBackdrop"));
+  ASSERT_NE(backdrop, nullptr);
+  until(0.6f);
+  EXPECT_EQ(backdrop->getOpacity(), 157 * 50 / 100) << "half of the full shade of 157";
+  // Line i fades in from 1.5 + i seconds; the reveal starts at 0.5 + 1 + 3.
+  for (int i = 0; i < 3; ++i) {
+    Node* line = driver.findNode("PetPerformLine" + std::to_string(i));
+    ASSERT_NE(line, nullptr);
+    until(1.5f + static_cast<float>(i) - 0.1f);
+    EXPECT_EQ(line->getOpacity(), 0) << i;
+    until(1.5f + static_cast<float>(i) + 0.2f);
+    EXPECT_GT(line->getOpacity(), 0) << i;
+  }
+  until(4.4f);
+  EXPECT_EQ(driver.findNode("PetPerformFlash"), nullptr);
+  EXPECT_EQ(driver.findNode("PetPerformName"), nullptr);
+  until(4.6f);
+  ASSERT_TRUE(driver.findNode("PetPerformFlash") || driver.findNode("PetPerformName")) << "the reveal has begun";
+  while (!driver.findNode("PetPerformName") && frame < 20 * 60) until(static_cast<float>(frame + 1) / 60.0f);
+  ASSERT_NE(driver.findNode("PetPerformName"), nullptr);
+  driver.tap(Vec2(100, 100));
+  driver.step(54);
+  EXPECT_FALSE(show->isClosable());
+  EXPECT_EQ(closed, 0) << "a tap before it can close does nothing";
+  driver.step(8);
+  ASSERT_TRUE(show->isClosable());
+  driver.tap(Vec2(100, 100));
+  driver.step(1);
+  EXPECT_EQ(closed, 1);
+  EXPECT_EQ(bags, 1) << "the fox is the only pet";
+}
+
+TEST_F(PetPerformTiming, APictureClosesASecondAfterItsRevealWithoutThePetBagAndTypeThreeShowsNothing)
+{
+  int closed = 0;
+  auto* picture = PetPerformLayer::create(kFox, 1000, [&] { ++closed; });
+  ASSERT_NE(picture, nullptr);
+  scene->addChild(picture, PetPerformLayer::kZOrder);
+  auto* backdrop = dynamic_cast<LayerColor*>(driver.findNode("PetPerformBackdrop"));
+  ASSERT_NE(backdrop, nullptr);
+  until(0.6f);
+  EXPECT_EQ(backdrop->getOpacity(), 210);
+  // One line: the reveal starts at 2.5 s and the picture can close a second later.
+  until(3.4f);
+  EXPECT_FALSE(picture->isClosable());
+  EXPECT_NE(driver.findNode("PetPerformLine0"), nullptr);
+  until(3.6f);
+  ASSERT_TRUE(picture->isClosable());
+  EXPECT_EQ(driver.findNode("PetPerformLine0"), nullptr) << "the lines leave with the reveal";
+  driver.tap(Vec2(100, 100));
+  driver.step(1);
+  EXPECT_EQ(closed, 1);
+  EXPECT_EQ(bags, 0) << "only a pet reveal opens the pet bag";
+
+  auto* nothing = PetPerformLayer::create(kFox, 1001, [&] { ++closed; });
+  ASSERT_NE(nothing, nullptr);
+  scene->addChild(nothing, PetPerformLayer::kZOrder);
+  driver.step(3 * 60);
+  EXPECT_EQ(nothing->getChildrenCount(), 0);
+  driver.tap(Vec2(100, 100));
+  driver.step(1);
+  EXPECT_EQ(closed, 1);
+  EXPECT_EQ(nothing->getParent(), scene) << "no touch reaches it";
+}
+
 TEST_F(PetPrepare, TheSkinObtainedScreenIgnoresTapsInItsFirstSecond)
 {
   auto* shown = PetGetSkinLayer::create(kFox, "10101");
