@@ -16,6 +16,8 @@
 #include "pets/CherubLayer.h"
 #include "pets/CherubSelectLayer.h"
 #include "pets/CherubUpgradeLayer.h"
+#include "pets/Pet.h"
+#include "pets/PetManager.h"
 #include "ui/LocalString.h"
 #include "ui/TipsLayer.h"
 
@@ -207,6 +209,8 @@ TEST_F(CherubScreens, TheBattlePageSendsToTheFreeSlotAndHidesTheSendButtonWhenAl
   CherubGoToBattleLayer* page = CherubGoToBattleLayer::create();
   _scene->addChild(page);
   run(0.1f);
+  // Slots 1, 2 and 3 stand from left to right, 100 apart.
+  for (int slot = 1; slot <= 3; ++slot) EXPECT_EQ(page->getSlotSprite(slot)->getPosition(), Vec2(100.0f * (slot - 2), 0)) << slot;
   EXPECT_EQ(page->getSlotSprite(1)->getChildrenCount(), 1);
   EXPECT_EQ(page->getSlotSprite(2)->getChildrenCount(), 0);
   EXPECT_EQ(page->getBox()->getCells().size(), 2u) << "the box lists only those not at war";
@@ -260,10 +264,19 @@ TEST_F(CherubScreens, HoldingTheAttributeButtonShowsTheSumOfTheCherubsAtWarInGre
   EXPECT_NE(cell->getLineTexts()[0].find("+4"), std::string::npos) << cell->getLineTexts()[0];
   EXPECT_NE(cell->getLineTexts()[3].find("+4"), std::string::npos) << cell->getLineTexts()[3];
   _driver.touchUp(button);
-  _driver.step(6);
+  _driver.step(10);
   EXPECT_NE(page->getBattleAttributeView(), nullptr) << "it waits 0.2 s";
-  run(0.2f);
+  run(0.1f);
   EXPECT_EQ(page->getBattleAttributeView(), nullptr);
+
+  // With nobody at war the button shows nothing.
+  ASSERT_TRUE(store()->setGotoWar(a->haveId, CherubDataManager::kRecall));
+  ASSERT_TRUE(store()->setGotoWar(b->haveId, CherubDataManager::kRecall));
+  _driver.touchDown(button);
+  _driver.step(2);
+  EXPECT_EQ(page->getBattleAttributeView(), nullptr);
+  _driver.touchUp(button);
+  _driver.step(2);
 }
 
 TEST_F(CherubScreens, TheBoxSortsUsefulCherubsFirstAndAppliesTheChoiceRulesOfItsKind)
@@ -571,6 +584,27 @@ TEST_F(CherubScreens, AHeadCellCountsOnlyStillTapsInsideItsClippingView)
             box->getScrollView()->convertToWorldSpace(Vec2::ZERO).y);
   tapCell(hidden);
   EXPECT_EQ(taps, 1);
+}
+
+TEST_F(CherubScreens, TheBattlePagesPetFigureLosesTheSlotOneCherubAtItsRecall)
+{
+  PetManager::dropTables();
+  ASSERT_TRUE(PetManager::getInstance()->createAndUpgradeTables());
+  ASSERT_NE(PetManager::getInstance()->obtainPet(101, false), nullptr);
+  CherubData* cherub = put(1, 1);
+  send(cherub);
+  ASSERT_EQ(cherub->gotoWar, 1);
+  CherubGoToBattleLayer* page = CherubGoToBattleLayer::create();
+  _scene->addChild(page);
+  run(0.1f);
+  auto figure = [page] { return dynamic_cast<Pet*>(findNode(page, "petFigure")); };
+  ASSERT_NE(figure(), nullptr);
+  EXPECT_NE(findNode(figure(), "cherub_side"), nullptr) << "the slot-1 cherub beside the pet";
+  tapCell(page->getSlotCells().front());
+  tap(findNode(page->getAttributeNode(), "RecallButton"));
+  ASSERT_NE(figure(), nullptr);
+  EXPECT_EQ(findNode(figure(), "cherub_side"), nullptr);
+  PetManager::getInstance()->resetForTests();
 }
 
 class CherubScreensInChinese : public CherubScreens {
