@@ -308,6 +308,46 @@ TEST_F(CherubScreens, TheBoxSortsUsefulCherubsFirstAndAppliesTheChoiceRulesOfIts
   EXPECT_FLOAT_EQ(thirteen->getScrollView()->getContentOffset().y, 251 - (3 * 79 + 45)) << "opens at its top row";
 }
 
+TEST_F(CherubScreens, TheBoxPutsTheLowerSlotAndTheOlderTwinFirstSixToARowAndHearsRefusedTaps)
+{
+  CherubData* second = put(1, 4);
+  CherubData* first = put(1, 4);
+  CherubData* twinA = put(2, 3);
+  CherubData* twinB = put(2, 3);
+  send(first);
+  send(second);
+  std::swap(first->gotoWar, second->gotoWar);  // slot 1 holds the later one
+  ASSERT_EQ(second->gotoWar, 1);
+  CherubBoxLayer* target = CherubBoxLayer::create(CherubBoxKind::GrowTarget, nullptr, nullptr);
+  EXPECT_EQ(haveIdsOf(target->getCells()), (std::vector<int>{second->haveId, first->haveId, twinA->haveId, twinB->haveId}))
+      << "at war by slot, then equal twins by the lower have id";
+  for (int i = 0; i < 4; ++i) put(3, 1);
+  CherubBoxLayer* rows = CherubBoxLayer::create(CherubBoxKind::GrowTarget, nullptr, nullptr);
+  const auto& cells = rows->getCells();
+  ASSERT_EQ(cells.size(), 8u);
+  EXPECT_FLOAT_EQ(cells[0]->getPositionX(), 51);
+  EXPECT_FLOAT_EQ(cells[5]->getPositionX(), 51 + 5 * 79);
+  EXPECT_FLOAT_EQ(cells[6]->getPositionX(), 51);
+  EXPECT_FLOAT_EQ(cells[0]->getPositionY() - cells[6]->getPositionY(), 79);
+
+  // Kind 3 with "consume" 1: the refused second pick still reaches the owner.
+  CherubData* owner = put(5, 5, 0, 0);
+  CherubData* food1 = put(5, 1);
+  CherubData* food2 = put(5, 2);
+  ASSERT_EQ(store()->getRiseStarConsume(owner), 1);
+  int picks = 0;
+  CherubBoxLayer* rise = CherubBoxLayer::create(CherubBoxKind::RiseStar, [&picks](CherubHeadCell*) { ++picks; }, owner);
+  _scene->addChild(rise);
+  rise->setPosition(win().width / 2 - 255, win().height / 2);
+  _driver.step();
+  tapCell(cellOf(rise, food1));
+  tapCell(cellOf(rise, food2));
+  EXPECT_TRUE(tipShows("5192207"));
+  closeTips();
+  EXPECT_EQ(rise->getChosenCherubs(), (std::vector<CherubData*>{food1}));
+  EXPECT_EQ(picks, 2);
+}
+
 TEST_F(CherubScreens, RiseStarAndLevelUpBoxesStopAtTheirLimits)
 {
   // Id 5 with 2 stars at level 10 rises to 3 stars (level 15 asked: not yet) -- use level 15.
@@ -527,6 +567,10 @@ TEST_F(CherubScreens, CellsShowQualityStarsLevelAndTheBuffValuesOfTheirTexts)
   EXPECT_FLOAT_EQ(stars[1]->getPositionX(), -20);
   EXPECT_TRUE(showsFrame(stars[0], "ui_angel_star_2.png"));
   EXPECT_EQ(dynamic_cast<Label*>(findNode(cell, "level"))->getString(), "Lv.12");
+  EXPECT_FLOAT_EQ(findNode(cell, "level")->getScale(), 0.6f);
+  const std::pair<int, const char*> frames[] = {{0, "box_quality_1.png"}, {1, "box_quality_2.png"}, {2, "box_quality_3.png"},
+                                                {3, "box_quality_6.png"}, {4, "box_quality_4.png"}, {-1, "box_quality_3.png"}};
+  for (const auto& [quality, frame] : frames) EXPECT_STREQ(CherubHeadCell::qualityFrame(quality), frame) << quality;
   // The battle mark shows for any battle slot from 1.
   for (const int slot : {0, 1, 2}) {
     best->gotoWar = slot;
