@@ -433,6 +433,8 @@ TEST_F(CherubScreens, TheGrowthPageFeedsForAThousandGoldAPointAndForgetsTheEaten
   EXPECT_EQ(level->getColor(), Color3B(0, 255, 127));
   EXPECT_NE(findNode(page->getUpgradeNode(), "attributesThen"), nullptr);
   EXPECT_FLOAT_EQ(dynamic_cast<ProgressTimer*>(findNode(page->getUpgradeNode(), "previewBar"))->getPercentage(), 100);
+  EXPECT_NEAR(dynamic_cast<ProgressTimer*>(findNode(page->getUpgradeNode(), "currentBar"))->getPercentage(), 100.0f / 3, 0.01f)
+      << "the banked 1 of 3 under the preview";
   auto* costLabel = dynamic_cast<Label*>(findNode(page->getUpgradeNode(), "costValue"));
   EXPECT_EQ(costLabel->getString(), "7000");
   EXPECT_EQ(costLabel->getColor(), Color3B(244, 10, 10));
@@ -478,6 +480,8 @@ TEST_F(CherubScreens, AtItsStarsLevelTheGrowthPageShowsTheRiseAndAtTheLimitMax)
   EXPECT_NE(dynamic_cast<CherubHeadCell*>(findNode(rise, "slot0")), nullptr);
   EXPECT_TRUE(showsFrame(findNode(rise, "slot1"), "box_quality_6.png")) << "the cherub's own icon waits in slot 1";
   EXPECT_EQ(findNode(rise, "slot2"), nullptr);
+  EXPECT_FLOAT_EQ(findNode(rise, "slot0")->getPositionX(), -50) << "two slots 100 apart about the centre";
+  EXPECT_FLOAT_EQ(findNode(rise, "slot1")->getPositionX(), 50);
   EXPECT_EQ(dynamic_cast<Label*>(findNode(rise, "costValue"))->getString(), "10000");
   const long commits = DBUtil::commitCount();
   tap(findNode(rise, "RiseStarButton"));
@@ -491,6 +495,8 @@ TEST_F(CherubScreens, AtItsStarsLevelTheGrowthPageShowsTheRiseAndAtTheLimitMax)
   Node* left = CherubUpgradeLayer::createStarNode(five, false);
   Node* right = CherubUpgradeLayer::createStarNode(five, true);
   EXPECT_EQ(left->getChildrenCount(), 5);
+  EXPECT_FLOAT_EQ(left->getChildren().at(0)->getPositionX(), -2 * 21) << "21 apart about the centre";
+  EXPECT_FLOAT_EQ(left->getChildren().at(4)->getPositionX(), 2 * 21);
   for (Node* star : left->getChildren()) EXPECT_TRUE(showsFrame(star, "ui_angel_star_1.png"));
   ASSERT_EQ(right->getChildrenCount(), 1);
   EXPECT_TRUE(showsFrame(right->getChildren().at(0), "ui_angel_star_2.png"));
