@@ -179,6 +179,14 @@ TEST_F(PetPrepare, TheWarPetLeadsTheListAndItsButtonLetsItRest)
   ASSERT_NE(foxRow, nullptr);
   ASSERT_NE(foxRow->getButton(), nullptr);
   EXPECT_EQ(foxRow->getButton()->getName(), "PetInfoRest");
+  // A press that moves 10 points before its release changes nothing.
+  const Vec2 at = foxRow->getButton()->getParent()->convertToWorldSpace(foxRow->getButton()->getPosition());
+  driver.touchDown(at);
+  driver.touchMove(at + Vec2(0, 10));
+  driver.touchUp(at + Vec2(0, 10));
+  driver.step(2);
+  ASSERT_NE(pets()->getBattlePet(), nullptr);
+  EXPECT_EQ(foxColumn("now_act_status"), "2");
   pressRow(foxRow->getButton());
   EXPECT_EQ(pets()->getBattlePet(), nullptr);
   EXPECT_EQ(foxColumn("now_act_status"), "0");
