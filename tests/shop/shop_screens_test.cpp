@@ -539,3 +539,26 @@ TEST_F(ShopScreenTest, TheAmountDialogMovesFromNearItsLineOnlyAndAnswersOnce)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ShopScreenTest, ABagGoodsDroppedOnTheStocksStripIsSold)
+{
+  setBalances(1000, 0, 0, 0);
+  add(kPotion, 1);
+  shops()->createCampShop();
+  CampShopLayer* shop = CampShopLayer::create(CampShopLayer::kCampShop);
+  show(shop);
+  GoodsView* potion = nullptr;
+  for (GoodsView* view : shop->getBagBox()->getAdapter()) {
+    if (view->getGoodsData()->getGoodsId() == kPotion) potion = view;
+  }
+  ASSERT_NE(potion, nullptr);
+  // The stock strip is the top 321 points of the screen; 250 below the top lies inside it.
+  const Size win = Director::getInstance()->getWinSize();
+  drag(worldOf(potion), Vec2(win.width / 2, win.height - 250));
+  EXPECT_EQ(ownedCount(kPotion), 0);
+  EXPECT_EQ(storedGold(), 1000 + 5);
+}
+
+}  // namespace
