@@ -425,22 +425,28 @@ class PetPerformTiming : public PetPrepare {
       ++frame;
     }
   }
+  // The performance of a row on the scene, and its backdrop.
+  PetPerformLayer* start(int row)
+  {
+    auto* show = PetPerformLayer::create(kFox, row, [this] { ++closed; });
+    if (show) scene->addChild(show, PetPerformLayer::kZOrder);
+    return show;
+  }
+  LayerColor* backdrop() const { return dynamic_cast<LayerColor*>(driver.findNode("PetPerformBackdrop")); }
   test_support::HostileTables tables{"perform"};
   EventListenerCustom* listener = nullptr;
   int bags = 0;
+  int closed = 0;
   int frame = 0;
 };
 
 TEST_F(PetPerformTiming, TheLinesComeASecondApartThenThePetWhichClosesASecondAfterItShows)
 {
-  int closed = 0;
-  auto* show = PetPerformLayer::create(kFox, 1, [&] { ++closed; });
+  PetPerformLayer* show = start(1);
   ASSERT_NE(show, nullptr);
-  scene->addChild(show, PetPerformLayer::kZOrder);
-  auto* backdrop = dynamic_cast<LayerColor*>(driver.findNode("PetPerformBackdrop"));
-  ASSERT_NE(backdrop, nullptr);
+  ASSERT_NE(backdrop(), nullptr);
   until(0.6f);
-  EXPECT_EQ(backdrop->getOpacity(), 157 * 50 / 100) << "half of the full shade of 157";
+  EXPECT_EQ(backdrop()->getOpacity(), 157 * 50 / 100) << "half of the full shade of 157";
   // Line i fades in from 1.5 + i seconds; the reveal starts at 0.5 + 1 + 3.
   for (int i = 0; i < 3; ++i) {
     Node* line = driver.findNode("PetPerformLine" + std::to_string(i));
@@ -471,14 +477,11 @@ TEST_F(PetPerformTiming, TheLinesComeASecondApartThenThePetWhichClosesASecondAft
 
 TEST_F(PetPerformTiming, APictureClosesASecondAfterItsRevealWithoutThePetBagAndTypeThreeShowsNothing)
 {
-  int closed = 0;
-  auto* picture = PetPerformLayer::create(kFox, 1000, [&] { ++closed; });
+  PetPerformLayer* picture = start(1000);
   ASSERT_NE(picture, nullptr);
-  scene->addChild(picture, PetPerformLayer::kZOrder);
-  auto* backdrop = dynamic_cast<LayerColor*>(driver.findNode("PetPerformBackdrop"));
-  ASSERT_NE(backdrop, nullptr);
+  ASSERT_NE(backdrop(), nullptr);
   until(0.6f);
-  EXPECT_EQ(backdrop->getOpacity(), 210);
+  EXPECT_EQ(backdrop()->getOpacity(), 210);
   // One line: the reveal starts at 2.5 s and the picture can close a second later.
   until(3.4f);
   EXPECT_FALSE(picture->isClosable());
@@ -491,9 +494,8 @@ TEST_F(PetPerformTiming, APictureClosesASecondAfterItsRevealWithoutThePetBagAndT
   EXPECT_EQ(closed, 1);
   EXPECT_EQ(bags, 0) << "only a pet reveal opens the pet bag";
 
-  auto* nothing = PetPerformLayer::create(kFox, 1001, [&] { ++closed; });
+  PetPerformLayer* nothing = start(1001);
   ASSERT_NE(nothing, nullptr);
-  scene->addChild(nothing, PetPerformLayer::kZOrder);
   driver.step(3 * 60);
   EXPECT_EQ(nothing->getChildrenCount(), 0);
   driver.tap(Vec2(100, 100));
