@@ -108,15 +108,10 @@ void CherubGoToBattleLayer::showPetFigure()
   _petHolder->removeAllChildren();
   Pet* battlePet = PetManager::getInstance()->getBattlePet();
   if (!battlePet || !battlePet->getPetData()) return;
-  Pet* figure = Pet::create();
-  if (!figure) return;
-  figure->setPetData(battlePet->getPetData());
-  figure->initSide();
-  figure->restartIdle();
-  figure->setName("petFigure");
-  Node* holder = Node::create();
-  holder->addChild(figure);
-  _petHolder->addChild(holder);
+  // The figure carries the slot-1 cherub: it is rebuilt after every slot change.
+  if (Node* figure = PetManager::getInstance()->createPetFigure(battlePet->getPetId(), battlePet->getPetData())) {
+    _petHolder->addChild(figure);
+  }
 }
 
 Node* CherubGoToBattleLayer::getSlotSprite(int slot) const

@@ -157,6 +157,8 @@ class Pet : public RoleBase {
   bool isStrengthened() const { return _strengthened; }
   float getTargetScale() const { return _targetScale; }
   bool isBombArmed() const { return _bombArmed; }
+  // Hits of skill 1012 since its last mark.
+  int getComboCount() const { return _comboCount; }
   // The monster's intake collects what it takes while the bomb is armed.
   void addBombDamage(int amount);
 

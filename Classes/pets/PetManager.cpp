@@ -29,6 +29,8 @@ constexpr int kDungeon = 2;
 // The dream mode goes without pets; the fox is drawn smaller.
 constexpr int kModeWithoutPets = 2;
 constexpr int kSmallPet = 101;
+// On the pet screens the fox is drawn larger.
+constexpr int kLargerFigurePet = 101;
 
 cocos2d::ValueMap readTable(const char* file)
 {
@@ -202,6 +204,23 @@ Pet* PetManager::createShowPet() const
   if (!source && !_pets.empty()) source = _pets.front();
   if (shown && source) shown->setPetData(source->getPetData());
   return shown;
+}
+
+cocos2d::Node* PetManager::createPetFigure(int petId, PetData* record) const
+{
+  if (!record) record = PetData::createFromPetList(petId);
+  Pet* pet = record ? Pet::create() : nullptr;
+  if (!pet) return nullptr;
+  pet->setPetData(record);
+  pet->initSide();
+  pet->restartIdle();
+  pet->initCherubSide();
+  pet->playCherubIdle();
+  if (petId == kLargerFigurePet) pet->setScale(1.2f);
+  pet->setName("petFigure");
+  cocos2d::Node* figure = cocos2d::Node::create();
+  figure->addChild(pet);
+  return figure;
 }
 
 Pet* PetManager::createPet(int petId) const

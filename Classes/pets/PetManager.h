@@ -48,6 +48,9 @@ class PetManager {
   void setSelectPetId(int petId) { _selectPetId = petId; }
   int getSelectPetId() const { return _selectPetId; }
   Pet* createShowPet() const;
+  // A still figure of a pet for the pet screens: its side view idling with the slot-1 cherub, in
+  // a node of its own (named "petFigure"); the record of the pet list when none is given.
+  cocos2d::Node* createPetFigure(int petId, PetData* record) const;
 
   // A new actor with the pet's level-1 record; null for an id without a pet-list entry.
   Pet* createPet(int petId) const;

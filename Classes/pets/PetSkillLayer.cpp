@@ -145,10 +145,8 @@ void PetSkillLayer::refreshView(int slot)
   }
   // The figure stays on the page across refreshes; the root is rebuilt.
   if (!_figure) {
-    Pet* figure = Pet::create();
-    figure->setPetData(pet->getPetData());
-    figure->initSide();
-    figure->runIdle();
+    Node* figure = PetManager::getInstance()->createPetFigure(pet->getPetId(), pet->getPetData());
+    if (!figure) figure = Node::create();
     figure->setName("PetSkillFigure");
     figure->setPosition(_root->getPositionX(), _root->getPositionY() + root.height - banner->getContentSize().height + 35);
     addChild(figure, 1);

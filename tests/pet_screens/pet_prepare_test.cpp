@@ -179,6 +179,14 @@ TEST_F(PetPrepare, TheWarPetLeadsTheListAndItsButtonLetsItRest)
   ASSERT_NE(foxRow, nullptr);
   ASSERT_NE(foxRow->getButton(), nullptr);
   EXPECT_EQ(foxRow->getButton()->getName(), "PetInfoRest");
+  // A press that moves 10 points before its release changes nothing.
+  const Vec2 at = foxRow->getButton()->getParent()->convertToWorldSpace(foxRow->getButton()->getPosition());
+  driver.touchDown(at);
+  driver.touchMove(at + Vec2(0, 10));
+  driver.touchUp(at + Vec2(0, 10));
+  driver.step(2);
+  ASSERT_NE(pets()->getBattlePet(), nullptr);
+  EXPECT_EQ(foxColumn("now_act_status"), "2");
   pressRow(foxRow->getButton());
   EXPECT_EQ(pets()->getBattlePet(), nullptr);
   EXPECT_EQ(foxColumn("now_act_status"), "0");
@@ -392,6 +400,108 @@ TEST_F(PetPrepare, AnObtainPerformanceWithValuesOutOfRangeShowsNoEndlessStory)
   EXPECT_TRUE(log.contains("table petObtainPerform.plist, row 1, key bg_color: -30 is outside 0..100; 100 is used"));
   EXPECT_TRUE(log.contains("table petObtainPerform.plist, row 1, key text_num: 5000 is outside 0..20; 0 is used"));
   show->removeFromParent();
+}
+
+// The hand-made rows of tests/data/perform: 1 a pet reveal after three lines on a half shade,
+// 1000 a picture after one line, 1001 of type 3.
+class PetPerformTiming : public PetPrepare {
+ protected:
+  void SetUp() override
+  {
+    PetPrepare::SetUp();
+    listener = Director::getInstance()->getEventDispatcher()->addCustomEventListener(
+        PetPerformLayer::kFirstPetEvent, [this](EventCustom*) { ++bags; });
+  }
+  void TearDown() override
+  {
+    Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
+    PetPrepare::TearDown();
+  }
+  // Steps the driver until the given time since the layer was added.
+  void until(float seconds)
+  {
+    while (frame < static_cast<int>(std::lround(seconds * 60.0f))) {
+      driver.step(1);
+      ++frame;
+    }
+  }
+  // The performance of a row on the scene, and its backdrop.
+  PetPerformLayer* start(int row)
+  {
+    auto* show = PetPerformLayer::create(kFox, row, [this] { ++closed; });
+    if (show) scene->addChild(show, PetPerformLayer::kZOrder);
+    return show;
+  }
+  LayerColor* backdrop() const { return dynamic_cast<LayerColor*>(driver.findNode("PetPerformBackdrop")); }
+  test_support::HostileTables tables{"perform"};
+  EventListenerCustom* listener = nullptr;
+  int bags = 0;
+  int closed = 0;
+  int frame = 0;
+};
+
+TEST_F(PetPerformTiming, TheLinesComeASecondApartThenThePetWhichClosesASecondAfterItShows)
+{
+  PetPerformLayer* show = start(1);
+  ASSERT_NE(show, nullptr);
+  ASSERT_NE(backdrop(), nullptr);
+  until(0.6f);
+  EXPECT_EQ(backdrop()->getOpacity(), 157 * 50 / 100) << "half of the full shade of 157";
+  // Line i fades in from 1.5 + i seconds; the reveal starts at 0.5 + 1 + 3.
+  for (int i = 0; i < 3; ++i) {
+    Node* line = driver.findNode("PetPerformLine" + std::to_string(i));
+    ASSERT_NE(line, nullptr);
+    until(1.5f + static_cast<float>(i) - 0.1f);
+    EXPECT_EQ(line->getOpacity(), 0) << i;
+    until(1.5f + static_cast<float>(i) + 0.2f);
+    EXPECT_GT(line->getOpacity(), 0) << i;
+  }
+  until(4.4f);
+  EXPECT_EQ(driver.findNode("PetPerformFlash"), nullptr);
+  EXPECT_EQ(driver.findNode("PetPerformName"), nullptr);
+  until(4.6f);
+  ASSERT_TRUE(driver.findNode("PetPerformFlash") || driver.findNode("PetPerformName")) << "the reveal has begun";
+  while (!driver.findNode("PetPerformName") && frame < 20 * 60) until(static_cast<float>(frame + 1) / 60.0f);
+  ASSERT_NE(driver.findNode("PetPerformName"), nullptr);
+  driver.tap(Vec2(100, 100));
+  driver.step(54);
+  EXPECT_FALSE(show->isClosable());
+  EXPECT_EQ(closed, 0) << "a tap before it can close does nothing";
+  driver.step(8);
+  ASSERT_TRUE(show->isClosable());
+  driver.tap(Vec2(100, 100));
+  driver.step(1);
+  EXPECT_EQ(closed, 1);
+  EXPECT_EQ(bags, 1) << "the fox is the only pet";
+}
+
+TEST_F(PetPerformTiming, APictureClosesASecondAfterItsRevealWithoutThePetBagAndTypeThreeShowsNothing)
+{
+  PetPerformLayer* picture = start(1000);
+  ASSERT_NE(picture, nullptr);
+  ASSERT_NE(backdrop(), nullptr);
+  until(0.6f);
+  EXPECT_EQ(backdrop()->getOpacity(), 210);
+  // One line: the reveal starts at 2.5 s and the picture can close a second later.
+  until(3.4f);
+  EXPECT_FALSE(picture->isClosable());
+  EXPECT_NE(driver.findNode("PetPerformLine0"), nullptr);
+  until(3.6f);
+  ASSERT_TRUE(picture->isClosable());
+  EXPECT_EQ(driver.findNode("PetPerformLine0"), nullptr) << "the lines leave with the reveal";
+  driver.tap(Vec2(100, 100));
+  driver.step(1);
+  EXPECT_EQ(closed, 1);
+  EXPECT_EQ(bags, 0) << "only a pet reveal opens the pet bag";
+
+  PetPerformLayer* nothing = start(1001);
+  ASSERT_NE(nothing, nullptr);
+  driver.step(3 * 60);
+  EXPECT_EQ(nothing->getChildrenCount(), 0);
+  driver.tap(Vec2(100, 100));
+  driver.step(1);
+  EXPECT_EQ(closed, 1);
+  EXPECT_EQ(nothing->getParent(), scene) << "no touch reaches it";
 }
 
 TEST_F(PetPrepare, TheSkinObtainedScreenIgnoresTapsInItsFirstSecond)

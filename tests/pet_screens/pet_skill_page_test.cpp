@@ -92,6 +92,17 @@ TEST_F(PetSkillPage, ThePageOpensOnTheFirstSkillAndLocksWhatTheRecordHoldsAtZero
   ASSERT_NE(driver.findNode("PetSkillNext"), nullptr);
   EXPECT_EQ(dynamic_cast<Label*>(driver.findNode("PetSkillNow"))->getString(), PetSkillLayer::getSkillDescription(cheer));
   EXPECT_EQ(dynamic_cast<Label*>(driver.findNode("PetSkillNext"))->getString(), PetSkillLayer::getSkillDescription(two));
+  // The same for 1003 in slot 4, whose text shows its growing value 1.
+  page->refreshView(4);
+  PetSkillData* mendOne = PetSkillData::create(1003);
+  mendOne->setLevel(1);
+  PetSkillData* mendTwo = PetSkillData::create(1003);
+  mendTwo->setLevel(2);
+  ASSERT_NE(PetSkillLayer::getSkillDescription(mendOne), PetSkillLayer::getSkillDescription(mendTwo));
+  ASSERT_NE(driver.findNode("PetSkillNext"), nullptr);
+  EXPECT_EQ(dynamic_cast<Label*>(driver.findNode("PetSkillNow"))->getString(), PetSkillLayer::getSkillDescription(mendOne));
+  EXPECT_EQ(dynamic_cast<Label*>(driver.findNode("PetSkillNext"))->getString(), PetSkillLayer::getSkillDescription(mendTwo));
+  page->refreshView(3);
 
   PetData::applyLevel(fox()->getPetData(), 5);
   page->refreshView(3);

@@ -16,6 +16,8 @@
 #include "pets/CherubLayer.h"
 #include "pets/CherubSelectLayer.h"
 #include "pets/CherubUpgradeLayer.h"
+#include "pets/Pet.h"
+#include "pets/PetManager.h"
 #include "ui/LocalString.h"
 #include "ui/TipsLayer.h"
 
@@ -207,6 +209,8 @@ TEST_F(CherubScreens, TheBattlePageSendsToTheFreeSlotAndHidesTheSendButtonWhenAl
   CherubGoToBattleLayer* page = CherubGoToBattleLayer::create();
   _scene->addChild(page);
   run(0.1f);
+  // Slots 1, 2 and 3 stand from left to right, 100 apart.
+  for (int slot = 1; slot <= 3; ++slot) EXPECT_EQ(page->getSlotSprite(slot)->getPosition(), Vec2(100.0f * (slot - 2), 0)) << slot;
   EXPECT_EQ(page->getSlotSprite(1)->getChildrenCount(), 1);
   EXPECT_EQ(page->getSlotSprite(2)->getChildrenCount(), 0);
   EXPECT_EQ(page->getBox()->getCells().size(), 2u) << "the box lists only those not at war";
@@ -260,10 +264,19 @@ TEST_F(CherubScreens, HoldingTheAttributeButtonShowsTheSumOfTheCherubsAtWarInGre
   EXPECT_NE(cell->getLineTexts()[0].find("+4"), std::string::npos) << cell->getLineTexts()[0];
   EXPECT_NE(cell->getLineTexts()[3].find("+4"), std::string::npos) << cell->getLineTexts()[3];
   _driver.touchUp(button);
-  _driver.step(6);
+  _driver.step(10);
   EXPECT_NE(page->getBattleAttributeView(), nullptr) << "it waits 0.2 s";
-  run(0.2f);
+  run(0.1f);
   EXPECT_EQ(page->getBattleAttributeView(), nullptr);
+
+  // With nobody at war the button shows nothing.
+  ASSERT_TRUE(store()->setGotoWar(a->haveId, CherubDataManager::kRecall));
+  ASSERT_TRUE(store()->setGotoWar(b->haveId, CherubDataManager::kRecall));
+  _driver.touchDown(button);
+  _driver.step(2);
+  EXPECT_EQ(page->getBattleAttributeView(), nullptr);
+  _driver.touchUp(button);
+  _driver.step(2);
 }
 
 TEST_F(CherubScreens, TheBoxSortsUsefulCherubsFirstAndAppliesTheChoiceRulesOfItsKind)
@@ -293,6 +306,46 @@ TEST_F(CherubScreens, TheBoxSortsUsefulCherubsFirstAndAppliesTheChoiceRulesOfIts
   CherubBoxLayer* thirteen = CherubBoxLayer::create(CherubBoxKind::Battle, nullptr, nullptr);
   EXPECT_FLOAT_EQ(thirteen->getScrollView()->getContainer()->getContentSize().height, 3 * 79 + 45);
   EXPECT_FLOAT_EQ(thirteen->getScrollView()->getContentOffset().y, 251 - (3 * 79 + 45)) << "opens at its top row";
+}
+
+TEST_F(CherubScreens, TheBoxPutsTheLowerSlotAndTheOlderTwinFirstSixToARowAndHearsRefusedTaps)
+{
+  CherubData* second = put(1, 4);
+  CherubData* first = put(1, 4);
+  CherubData* twinA = put(2, 3);
+  CherubData* twinB = put(2, 3);
+  send(first);
+  send(second);
+  std::swap(first->gotoWar, second->gotoWar);  // slot 1 holds the later one
+  ASSERT_EQ(second->gotoWar, 1);
+  CherubBoxLayer* target = CherubBoxLayer::create(CherubBoxKind::GrowTarget, nullptr, nullptr);
+  EXPECT_EQ(haveIdsOf(target->getCells()), (std::vector<int>{second->haveId, first->haveId, twinA->haveId, twinB->haveId}))
+      << "at war by slot, then equal twins by the lower have id";
+  for (int i = 0; i < 4; ++i) put(3, 1);
+  CherubBoxLayer* rows = CherubBoxLayer::create(CherubBoxKind::GrowTarget, nullptr, nullptr);
+  const auto& cells = rows->getCells();
+  ASSERT_EQ(cells.size(), 8u);
+  EXPECT_FLOAT_EQ(cells[0]->getPositionX(), 51);
+  EXPECT_FLOAT_EQ(cells[5]->getPositionX(), 51 + 5 * 79);
+  EXPECT_FLOAT_EQ(cells[6]->getPositionX(), 51);
+  EXPECT_FLOAT_EQ(cells[0]->getPositionY() - cells[6]->getPositionY(), 79);
+
+  // Kind 3 with "consume" 1: the refused second pick still reaches the owner.
+  CherubData* owner = put(5, 5, 0, 0);
+  CherubData* food1 = put(5, 1);
+  CherubData* food2 = put(5, 2);
+  ASSERT_EQ(store()->getRiseStarConsume(owner), 1);
+  int picks = 0;
+  CherubBoxLayer* rise = CherubBoxLayer::create(CherubBoxKind::RiseStar, [&picks](CherubHeadCell*) { ++picks; }, owner);
+  _scene->addChild(rise);
+  rise->setPosition(win().width / 2 - 255, win().height / 2);
+  _driver.step();
+  tapCell(cellOf(rise, food1));
+  tapCell(cellOf(rise, food2));
+  EXPECT_TRUE(tipShows("5192207"));
+  closeTips();
+  EXPECT_EQ(rise->getChosenCherubs(), (std::vector<CherubData*>{food1}));
+  EXPECT_EQ(picks, 2);
 }
 
 TEST_F(CherubScreens, RiseStarAndLevelUpBoxesStopAtTheirLimits)
@@ -380,6 +433,8 @@ TEST_F(CherubScreens, TheGrowthPageFeedsForAThousandGoldAPointAndForgetsTheEaten
   EXPECT_EQ(level->getColor(), Color3B(0, 255, 127));
   EXPECT_NE(findNode(page->getUpgradeNode(), "attributesThen"), nullptr);
   EXPECT_FLOAT_EQ(dynamic_cast<ProgressTimer*>(findNode(page->getUpgradeNode(), "previewBar"))->getPercentage(), 100);
+  EXPECT_NEAR(dynamic_cast<ProgressTimer*>(findNode(page->getUpgradeNode(), "currentBar"))->getPercentage(), 100.0f / 3, 0.01f)
+      << "the banked 1 of 3 under the preview";
   auto* costLabel = dynamic_cast<Label*>(findNode(page->getUpgradeNode(), "costValue"));
   EXPECT_EQ(costLabel->getString(), "7000");
   EXPECT_EQ(costLabel->getColor(), Color3B(244, 10, 10));
@@ -425,6 +480,8 @@ TEST_F(CherubScreens, AtItsStarsLevelTheGrowthPageShowsTheRiseAndAtTheLimitMax)
   EXPECT_NE(dynamic_cast<CherubHeadCell*>(findNode(rise, "slot0")), nullptr);
   EXPECT_TRUE(showsFrame(findNode(rise, "slot1"), "box_quality_6.png")) << "the cherub's own icon waits in slot 1";
   EXPECT_EQ(findNode(rise, "slot2"), nullptr);
+  EXPECT_FLOAT_EQ(findNode(rise, "slot0")->getPositionX(), -50) << "two slots 100 apart about the centre";
+  EXPECT_FLOAT_EQ(findNode(rise, "slot1")->getPositionX(), 50);
   EXPECT_EQ(dynamic_cast<Label*>(findNode(rise, "costValue"))->getString(), "10000");
   const long commits = DBUtil::commitCount();
   tap(findNode(rise, "RiseStarButton"));
@@ -438,6 +495,8 @@ TEST_F(CherubScreens, AtItsStarsLevelTheGrowthPageShowsTheRiseAndAtTheLimitMax)
   Node* left = CherubUpgradeLayer::createStarNode(five, false);
   Node* right = CherubUpgradeLayer::createStarNode(five, true);
   EXPECT_EQ(left->getChildrenCount(), 5);
+  EXPECT_FLOAT_EQ(left->getChildren().at(0)->getPositionX(), -2 * 21) << "21 apart about the centre";
+  EXPECT_FLOAT_EQ(left->getChildren().at(4)->getPositionX(), 2 * 21);
   for (Node* star : left->getChildren()) EXPECT_TRUE(showsFrame(star, "ui_angel_star_1.png"));
   ASSERT_EQ(right->getChildrenCount(), 1);
   EXPECT_TRUE(showsFrame(right->getChildren().at(0), "ui_angel_star_2.png"));
@@ -514,6 +573,10 @@ TEST_F(CherubScreens, CellsShowQualityStarsLevelAndTheBuffValuesOfTheirTexts)
   EXPECT_FLOAT_EQ(stars[1]->getPositionX(), -20);
   EXPECT_TRUE(showsFrame(stars[0], "ui_angel_star_2.png"));
   EXPECT_EQ(dynamic_cast<Label*>(findNode(cell, "level"))->getString(), "Lv.12");
+  EXPECT_FLOAT_EQ(findNode(cell, "level")->getScale(), 0.6f);
+  const std::pair<int, const char*> frames[] = {{0, "box_quality_1.png"}, {1, "box_quality_2.png"}, {2, "box_quality_3.png"},
+                                                {3, "box_quality_6.png"}, {4, "box_quality_4.png"}, {-1, "box_quality_3.png"}};
+  for (const auto& [quality, frame] : frames) EXPECT_STREQ(CherubHeadCell::qualityFrame(quality), frame) << quality;
   // The battle mark shows for any battle slot from 1.
   for (const int slot : {0, 1, 2}) {
     best->gotoWar = slot;
@@ -571,6 +634,27 @@ TEST_F(CherubScreens, AHeadCellCountsOnlyStillTapsInsideItsClippingView)
             box->getScrollView()->convertToWorldSpace(Vec2::ZERO).y);
   tapCell(hidden);
   EXPECT_EQ(taps, 1);
+}
+
+TEST_F(CherubScreens, TheBattlePagesPetFigureLosesTheSlotOneCherubAtItsRecall)
+{
+  PetManager::dropTables();
+  ASSERT_TRUE(PetManager::getInstance()->createAndUpgradeTables());
+  ASSERT_NE(PetManager::getInstance()->obtainPet(101, false), nullptr);
+  CherubData* cherub = put(1, 1);
+  send(cherub);
+  ASSERT_EQ(cherub->gotoWar, 1);
+  CherubGoToBattleLayer* page = CherubGoToBattleLayer::create();
+  _scene->addChild(page);
+  run(0.1f);
+  auto figure = [page] { return dynamic_cast<Pet*>(findNode(page, "petFigure")); };
+  ASSERT_NE(figure(), nullptr);
+  EXPECT_NE(findNode(figure(), "cherub_side"), nullptr) << "the slot-1 cherub beside the pet";
+  tapCell(page->getSlotCells().front());
+  tap(findNode(page->getAttributeNode(), "RecallButton"));
+  ASSERT_NE(figure(), nullptr);
+  EXPECT_EQ(findNode(figure(), "cherub_side"), nullptr);
+  PetManager::getInstance()->resetForTests();
 }
 
 class CherubScreensInChinese : public CherubScreens {

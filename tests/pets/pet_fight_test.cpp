@@ -942,3 +942,79 @@ TEST_F(PetFightTest, AGainSpendsExactLevelCostsIsSavedAndStopsAtTheHerosLevel)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PetFightTest, TheTripleStrikeMarksOnItsThirdHitAndKeepsCountingBetweenCasts)
+{
+  placeWithPet(102);
+  pet->getPetSkillData(1012)->setLevel(1);
+  hero->handleAttack(fightCell, 2, monster);
+  // The count passes 2 on every third hit, which marks the monster and starts again.
+  for (const int expected : {1, 2, 0, 1, 2, 0}) {
+    (void)skillHitDrop(pet, monster, 1012);
+    EXPECT_EQ(pet->getComboCount(), expected);
+  }
+}
+
+TEST_F(PetFightTest, OnlyAFightingPetStartsItsLearntActiveSkills)
+{
+  placeWithPet(101);
+  // The fox's levels 1, 0, 0, 1, 1: of its active skills 1001 to 1003 only 1001 is learnt.
+  std::vector<int> active;
+  for (const PetSkillData* skill : pet->getActiveSkills()) active.push_back(skill->getSkillId());
+  EXPECT_EQ(active, (std::vector<int>{1001}));
+  hero->handleAttack(fightCell, 2, monster);
+  for (const int status : {Pet::kFollowing, 1, 2, Pet::kChanging}) {
+    pet->setPetStatus(status);
+    EXPECT_FALSE(pet->useSkill(1001, true)) << "status " << status;
+  }
+  pet->setPetStatus(Pet::kFighting);
+  EXPECT_TRUE(pet->useSkill(1001, true));
+}
+
+TEST_F(PetFightTest, OnlyABeanGainRisesAboveThePet)
+{
+  placeWithPet(104);
+  auto popups = [this] {
+    int n = 0;
+    for (const cocos2d::Node* child : pet->getParent()->getChildren()) n += child->getLocalZOrder() == 1001 ? 1 : 0;
+    return n;
+  };
+  pet->getPetData()->skillBeans = 3;
+  pet->addSkillBean(-1);
+  EXPECT_EQ(popups(), 0) << "a loss shows nothing";
+  pet->addSkillBean(1);
+  EXPECT_EQ(popups(), 1);
+  step(60);
+  EXPECT_EQ(popups(), 0) << "gone after its rise and fade";
+}
+
+TEST_F(PetFightTest, TwoDemonStacksOnlyGrowThePetAndAChangeRestoresTheFightingView)
+{
+  placeWithPet(113);
+  hero->handleAttack(fightCell, 2, monster);
+  step(framesToExpiry(0.2f) + 2);
+  ASSERT_EQ(pet->getPetStatus(), Pet::kFighting);
+  // Without the demon buff each change reloads the views: fighting up or down shows the side
+  // view mirrored, left and right their own side view.
+  const std::pair<int, float> views[] = {{0, -1.0f}, {1, -1.0f}, {2, -1.0f}, {3, 1.0f}};
+  for (const auto& [direction, sign] : views) {
+    SCOPED_TRACE(direction);
+    pet->turnAndWalk(direction);
+    pet->transformIntoDemon();
+    EXPECT_EQ(pet->getPetStatus(), Pet::kChanging);
+    step(framesToExpiry(0.05f) + 1);
+    ASSERT_EQ(pet->getCurrentSkeleton(), pet->getSideSkeleton());
+    EXPECT_EQ(pet->getSideSkeleton()->getScaleX() > 0.0f ? 1.0f : -1.0f, sign);
+  }
+  BuffPtr demon = listedBuff(990002, Pet::kDemonEffect, 0);
+  demon->stackCount = 2;
+  VornBuffManager::getInstance()->addPetBuff(0, demon);
+  pet->transformIntoDemon();
+  EXPECT_FLOAT_EQ(pet->getTargetScale(), 1.0f + 0.5f);
+  EXPECT_EQ(pet->getPetStatus(), Pet::kFighting) << "no change at two stacks";
+  VornBuffManager::getInstance()->removePetBuff(990002);
+}
+
+}  // namespace

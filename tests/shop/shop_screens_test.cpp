@@ -17,6 +17,8 @@
 #include "shop/ExploreSupplyManager.h"
 #include "shop/ExplorerSupplyLayer.h"
 #include "shop/PotionCounter.h"
+#include "shop/ShopDialogLayer.h"
+#include "shop/ShopDialogListener.h"
 #include "shop/ShopScrollLayer.h"
 #include "shop/VornShopLayer.h"
 #include "ui/GoodsInfoSource.h"
@@ -451,5 +453,112 @@ TEST_P(ShopScreens, TheSupplyShowsItsPriceLevelAndAClaimShowsWhatItGave)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ShopScreens, ::testing::Values(test_support::kEnglish, test_support::kChinese));
+
+}  // namespace
+
+namespace {
+
+class DialogAnswers : public ShopDialogListener {
+ public:
+  void handleShopDialogSellAll() override { ++sellAll; }
+  void handleShopDialogCancel() override { ++cancels; }
+  void handleShopDialogConfirm(int count, bool isBuy) override { confirms.emplace_back(count, isBuy); }
+  int sellAll = 0;
+  int cancels = 0;
+  std::vector<std::pair<int, bool>> confirms;
+};
+
+Node* taggedBelow(Node* root, int tag)
+{
+  if (root->getTag() == tag) return root;
+  for (Node* child : root->getChildren()) {
+    if (Node* found = taggedBelow(child, tag)) return found;
+  }
+  return nullptr;
+}
+
+TEST_F(ShopScreenTest, TheAmountDialogMovesFromNearItsLineOnlyAndAnswersOnce)
+{
+  GoodsData* potions = add(kPotion, 5);
+  GoodsView* view = GoodsView::create(potions, nullptr);
+  scene->addChild(view);
+  DialogAnswers answers;
+  auto* dialog = ShopDialogLayer::create(view, true, ShopDialogLayer::kAmountDialog, &answers, 20, "symbol_gaming_diamond.png");
+  ASSERT_NE(dialog, nullptr);
+  scene->addChild(dialog, 999);
+  driver.step(2);
+  Node* banner = taggedBelow(dialog, 100);
+  ASSERT_NE(banner, nullptr);
+  auto* price = dynamic_cast<Label*>(banner->getChildByTag(223));
+  ASSERT_NE(price, nullptr);
+  EXPECT_EQ(price->getString(), "-20");
+  const Rect line = banner->getChildByTag(340)->getBoundingBox();
+  const float unit = line.size.width / 4;  // five units
+  const auto at = [&](float units, float y) { return banner->convertToWorldSpace(Vec2(line.getMinX() + units * unit, y)); };
+  driver.touchDown(at(1.49f, line.getMidY()));
+  driver.touchUp(at(1.49f, line.getMidY()));
+  driver.step(1);
+  EXPECT_EQ(dialog->getCount(), 2);
+  EXPECT_EQ(price->getString(), "-40");
+  // A touch that begins 41 points above the line does nothing; 39 points above it moves the
+  // slider, and the drag then goes on far from the line.
+  driver.touchDown(at(3.6f, line.getMaxY() + 41));
+  driver.touchUp(at(3.6f, line.getMaxY() + 41));
+  driver.step(1);
+  EXPECT_EQ(dialog->getCount(), 2);
+  driver.touchDown(at(3.6f, line.getMaxY() + 39));
+  driver.step(1);
+  EXPECT_EQ(dialog->getCount(), 5);
+  driver.touchMove(at(2.2f, line.getMaxY() + 300));
+  driver.touchUp(at(2.2f, line.getMaxY() + 300));
+  driver.step(1);
+  EXPECT_EQ(dialog->getCount(), 3);
+  EXPECT_EQ(price->getString(), "-60");
+  dialog->retain();
+  dialog->clickConfirm();
+  EXPECT_EQ(answers.confirms, (std::vector<std::pair<int, bool>>{{3, true}}));
+  EXPECT_EQ(dialog->getParent(), nullptr);
+  dialog->release();
+
+  // Selling shows a gain; the back key answers as the cancel button.
+  auto* selling = ShopDialogLayer::create(view, false, ShopDialogLayer::kAmountDialog, &answers, 5);
+  scene->addChild(selling, 999);
+  driver.step(1);
+  EXPECT_EQ(dynamic_cast<Label*>(taggedBelow(selling, 223))->getString(), "+5");
+  selling->clickConfirm();
+  EXPECT_EQ(answers.confirms.back(), (std::pair<int, bool>{1, false}));
+  auto* leaving = ShopDialogLayer::create(view, false, ShopDialogLayer::kAmountDialog, &answers, 5);
+  scene->addChild(leaving, 999);
+  driver.step(1);
+  leaving->retain();
+  leaving->onKeyReleased(EventKeyboard::KeyCode::KEY_BACK, nullptr);
+  EXPECT_EQ(answers.cancels, 1);
+  EXPECT_EQ(answers.confirms.size(), 2u);
+  EXPECT_EQ(leaving->getParent(), nullptr);
+  leaving->release();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ShopScreenTest, ABagGoodsDroppedOnTheStocksStripIsSold)
+{
+  setBalances(1000, 0, 0, 0);
+  add(kPotion, 1);
+  shops()->createCampShop();
+  CampShopLayer* shop = CampShopLayer::create(CampShopLayer::kCampShop);
+  show(shop);
+  GoodsView* potion = nullptr;
+  for (GoodsView* view : shop->getBagBox()->getAdapter()) {
+    if (view->getGoodsData()->getGoodsId() == kPotion) potion = view;
+  }
+  ASSERT_NE(potion, nullptr);
+  // The stock strip is the top 321 points of the screen; 250 below the top lies inside it.
+  const Size win = Director::getInstance()->getWinSize();
+  drag(worldOf(potion), Vec2(win.width / 2, win.height - 250));
+  EXPECT_EQ(ownedCount(kPotion), 0);
+  EXPECT_EQ(storedGold(), 1000 + 5);
+}
 
 }  // namespace
