@@ -178,6 +178,21 @@ TEST_F(NagaPage, UpgradingAPearlSpendsItsCostAndRedrawsThePageOnClosing)
   EXPECT_EQ(pearlLevelText(1), "Lv.4");
 }
 
+// Spare points exactly equal to the cost pay for the next level.
+TEST_F(NagaPage, SparePointsEqualToTheCostRaiseThePearl)
+{
+  HeroManager::getInstance()->nowLevel = 2;
+  naga()->updateData(1, false);
+  ASSERT_EQ(naga()->getSkillPoints(), 2);
+  open();
+  ASSERT_TRUE(press("NagaPearlButton_1"));
+  auto* dialog = overlay<BagNagaSkillUpgradeLayer>("BagNagaSkillUpgradeLayer");
+  ASSERT_NE(dialog, nullptr);
+  dialog->clickUpgrade();
+  EXPECT_EQ(naga()->getPearlLevel(1), 2);
+  EXPECT_EQ(naga()->getSkillPoints(), 0);
+}
+
 TEST_F(NagaPage, AtTheTopLevelTheDialogShowsNoCostAndRaisesNothing)
 {
   HeroManager::getInstance()->nowLevel = 30;
@@ -185,6 +200,8 @@ TEST_F(NagaPage, AtTheTopLevelTheDialogShowsNoCostAndRaisesNothing)
   ASSERT_EQ(naga()->getPearlLevel(2), 5);
   open();
   Node* before = page->getPearlContainer()->getChildByName("NagaPearl_2");
+  EXPECT_EQ(before->getChildByName("NagaPearlArrow"), nullptr) << "level 5 has no next level to pay for";
+  EXPECT_NE(page->getPearlContainer()->getChildByName("NagaPearl_1")->getChildByName("NagaPearlArrow"), nullptr);
   ASSERT_TRUE(press("NagaPearlButton_2"));
   auto* dialog = overlay<BagNagaSkillUpgradeLayer>("BagNagaSkillUpgradeLayer");
   ASSERT_NE(dialog, nullptr);
