@@ -172,6 +172,11 @@ TEST_F(NagaPage, UpgradingAPearlSpendsItsCostAndRedrawsThePageOnClosing)
   EXPECT_EQ(naga()->getPearlLevel(1), 4);
   EXPECT_TRUE(sceneShowsText(LocalString::getLocalString("5192204")));
 
+  // A touch whose previous point was on the panel keeps the dialog.
+  const Vec2 panel = dialog->getPanel()->getParent()->convertToWorldSpace(dialog->getPanel()->getPosition());
+  dialog->touchBegan(Vec2(5.0f, 5.0f));
+  dialog->touchEnded(Vec2(5.0f, 5.0f), panel);
+  ASSERT_EQ(overlay<BagNagaSkillUpgradeLayer>("BagNagaSkillUpgradeLayer"), dialog);
   dialog->touchBegan(Vec2(5.0f, 5.0f));
   dialog->touchEnded(Vec2(5.0f, 5.0f), Vec2(5.0f, 5.0f));
   EXPECT_EQ(overlay<BagNagaSkillUpgradeLayer>("BagNagaSkillUpgradeLayer"), nullptr);

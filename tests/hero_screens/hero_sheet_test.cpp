@@ -35,6 +35,17 @@ class HeroSheet : public ::testing::Test {
     auto* label = dynamic_cast<Label*>(sheet->getPanel()->getChildByName(name));
     return label ? label->getString() : "(none)";
   }
+  // A retained record: crit 12, luck -7, fire attack 4, coin bonus 10.
+  static HeroData* sampleRecord()
+  {
+    HeroData* record = HeroData::create();
+    record->retain();
+    record->crit = 12;
+    record->luck = -7;
+    record->atk_fire = 4;
+    record->coin_extra = 10;
+    return record;
+  }
 
   cocos2d::testing::TestDriver driver;
   Scene* scene = nullptr;
@@ -62,12 +73,7 @@ TEST_F(HeroSheet, GoldAndExperienceScaleByTheirPercentage)
 
 TEST_F(HeroSheet, ValuesAreTheRecordPlusTheBuffsBonus)
 {
-  HeroData* record = HeroData::create();
-  record->retain();
-  record->crit = 12;
-  record->luck = -7;
-  record->atk_fire = 4;
-  record->coin_extra = 10;
+  HeroData* record = sampleRecord();
   VornBuffManager* buffs = VornBuffManager::getInstance();
   auto* sheet = HeroDetailedAttributesLayer::create(record);
   scene->addChild(sheet);
@@ -111,9 +117,10 @@ class HeroSheetBonuses : public HeroSheet {
     row["timer_value"] = 0;
     row["stacking_time"] = 0;
     row["source"] = 0;
-    // crit 3, dodge 4, luck 5, fire attack 6, absolute gold 7, penetration 8, hp regeneration 9
-    const std::vector<int> types{54, 55, 33, 205, 412, 85, 87};
-    const std::vector<int> values{3, 4, 5, 6, 7, 8, 9};
+    // crit 3, dodge 4, luck 5, fire attack 6, absolute gold 7, penetration 8, hp regeneration 9,
+    // fire defence 11, water defence 12
+    const std::vector<int> types{54, 55, 33, 205, 412, 85, 87, 92, 93};
+    const std::vector<int> values{3, 4, 5, 6, 7, 8, 9, 11, 12};
     ValueVector t, v, zeros;
     for (size_t i = 0; i < types.size(); ++i) {
       t.emplace_back(types[i]);
@@ -145,17 +152,12 @@ class HeroSheetBonuses : public HeroSheet {
 
 TEST_F(HeroSheetBonuses, EachValueTakesItsOwnBonusAndStandsInItsRowAndColumn)
 {
-  HeroData* record = HeroData::create();
-  record->retain();
-  record->crit = 12;
-  record->luck = -7;
-  record->atk_fire = 4;
-  record->coin_extra = 10;
+  HeroData* record = sampleRecord();
   auto* sheet = HeroDetailedAttributesLayer::create(record);
   scene->addChild(sheet);
   const std::pair<const char*, const char*> shown[] = {
       {"Value511015", "15%"}, {"Value511033", "4%"}, {"Value511018", "-2"}, {"Value_fire_1", "10"},
-      {"Value511032", "17"},  {"Value511017", "8"},  {"Value511012", "9"},  {"Value_fire_2", "0"},
+      {"Value511032", "17"},  {"Value511017", "8"},  {"Value511012", "9"},  {"Value_fire_2", "11"}, {"Value_water_2", "12"},
       {"Value_water_1", "0"}, {"Value511031", "0"}};
   for (const auto& [name, text] : shown) EXPECT_EQ(valueOf(sheet, name), text) << name;
 
