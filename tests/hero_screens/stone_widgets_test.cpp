@@ -1,4 +1,5 @@
 // The stone icon, the stone detail box and the notice of gained stones, as a player sees and taps them.
+#include "../support/ClipList.h"
 #include "../support/FreshGameTables.h"
 #include "../support/TestLanguages.h"
 
@@ -249,11 +250,8 @@ TEST_F(StoneWidgets, TheDetailBoxOpensOnTheOtherHalfOfTheScreen)
 // An icon half outside its scroll view's window reacts only to touches on its visible half.
 TEST_F(StoneWidgets, AnIconHalfOutOfItsListTakesTapsOnlyOnItsVisibleHalf)
 {
-  Layer* container = Layer::create();
-  container->setContentSize(Size(200, 200));
-  auto* list = extension::ScrollView::create(Size(200, 200), container);
-  list->setPosition(100, 100);
-  scene->addChild(list);
+  extension::ScrollView* list = nullptr;
+  Layer* container = test_support::addClipList(scene, Size(200, 200), &list);
   AttributeStoneData stone;
   stone.initData(kAttackStone, 7, 0, 3, 0);
   int taps = 0;

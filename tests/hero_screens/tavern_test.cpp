@@ -1,5 +1,6 @@
 // The tavern: its cards' order and states, recruiting and setting a race off, the recruit view,
 // and training the race recruited.
+#include "../support/ClipList.h"
 #include "../support/FreshGameTables.h"
 #include "../support/TestLanguages.h"
 
@@ -337,11 +338,8 @@ TEST_F(Tavern, EachCardShowsItsRacesStateAndTheOwnRacePerformsWhileItsSongPlays)
 // A card takes a touch only inside its list's window, and only while it moves less than 10 points.
 TEST_F(Tavern, ACardTakesOnlyShortTouchesInsideItsListsWindow)
 {
-  Layer* container = Layer::create();
-  container->setContentSize(Size(400, 400));
-  auto* list = extension::ScrollView::create(Size(200, 200), container);
-  list->setPosition(100, 100);
-  scene->addChild(list);
+  extension::ScrollView* list = nullptr;
+  Layer* container = test_support::addClipList(scene, Size(400, 400), &list);
   BarCell* cell = BarCell::create(BarCell::kTavern, kNaga, nullptr, list);
   cell->setPosition(100, 150);  // the box covers the window from x 100 to 300, and far above it
   container->addChild(cell);
