@@ -334,6 +334,9 @@ class Hero : public RoleBase, public HeroFigure {
   void changeRace(int raceId);
   void setFaceParts(int eye, int mouth, int helm) override;
   void saveFaceParts() override;
+  int getEyeId() const { return _eyeId; }
+  int getMouthId() const { return _mouthId; }
+  int getHelmId() const { return _helmId; }
 
  private:
   Hero() = default;

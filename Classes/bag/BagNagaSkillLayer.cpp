@@ -12,6 +12,7 @@
 #include "ui/HelperLayer.h"
 #include "ui/LocalString.h"
 #include "ui/SafeFormat.h"
+#include "ui/SharedApi.h"
 #include "ui/SoundController.h"
 
 #include <algorithm>
@@ -81,6 +82,8 @@ bool BagNagaSkillLayer::init()
   _skillsNode->setAnchorPoint(Vec2::ZERO);
   const float usable = win.height - top;
   _skillsNode->setPosition((getContentSize().width - kWidth) / 2, usable - 120.0f > 1136.0f ? 120.0f + (usable - 1136.0f + 60.0f) / 2 : 120.0f);
+  // A tablet draws the page a little smaller, about its lower-left corner.
+  if (SharedApi::IsIPad()) _skillsNode->setScale(0.9f);
   return true;
 }
 

@@ -13,11 +13,13 @@
 #include "dungeon/views/GameStatusLayer.h"
 #include "state/GameController.h"
 #include "ui/GuideHooks.h"
+#include "ui/SharedApi.h"
 #include "ui/LocalString.h"
 #include "ui/SoundController.h"
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 USING_NS_CC;
 
@@ -77,7 +79,8 @@ bool BagSkillLayer::init()
   const Rect safe = director->getSafeAreaRect();
   const float usable = win.height - (win.height - (safe.origin.y + safe.size.height));
   const bool tall = usable - 120.0f > 1136.0f;
-  const float gap = 24.0f;
+  const bool tablet = SharedApi::IsIPad();
+  const float gap = tablet ? 44.0f : 24.0f;
 
   createSkillsNode();
   _skillsNode->setAnchorPoint(Vec2(1.0f, 0.0f));
@@ -91,6 +94,9 @@ bool BagSkillLayer::init()
   _infoNode->setAnchorPoint(Vec2::ZERO);
   const Rect attributes = _attributesNode->getBoundingBox();
   _infoNode->setPosition(attributes.getMinX(), attributes.getMaxY() + 5.0f);
+  if (tablet) {
+    for (Node* panel : {_skillsNode, _attributesNode, _infoNode}) panel->setScale(0.9f);
+  }
 
   SkillManager* skills = SkillManager::getInstance();
   _lastRedTotal = skills->getTotalLevelOfKind(kRedKind);
@@ -113,16 +119,22 @@ void BagSkillLayer::onEnterTransitionDidFinish()
   Layer::onEnterTransitionDidFinish();
   if (!_firstEntry) return;
   _firstEntry = false;
-  // The points guide first; the runes guide once runes are open. The guide hook skips guides
-  // already shown.
+  // The points guide first; the runes guide after it, or at once when the points guide was shown
+  // before. The guide hook skips guides already shown.
+  retain();
+  std::shared_ptr<BagSkillLayer> kept(this, [](BagSkillLayer* page) { page->release(); });
+  const auto runesGuide = [kept] {
+    BagSkillLayer* page = kept.get();
+    if (!page->getParent() || page->_skillEntries.empty() || !GameController::getInstance()->getUnlockRunes()) return;
+    SkillEntry* first = page->_skillEntries.at(0);
+    GuideHooks::showNoviceGuide(kRunesGuide, first->getParent()->convertToWorldSpace(first->getPosition()) + Vec2(95.0f, 0.0f));
+  };
   if (_pointsBanner) {
     const Rect banner = _pointsBanner->getBoundingBox();
-    GuideHooks::showNoviceGuide(kPointsGuide, _pointsBanner->getParent()->convertToWorldSpace(Vec2(banner.getMidX(), banner.getMidY())));
+    const Vec2 point = _pointsBanner->getParent()->convertToWorldSpace(Vec2(banner.getMidX(), banner.getMidY()));
+    if (GuideHooks::showNoviceGuide(kPointsGuide, point, runesGuide)) return;
   }
-  if (GameController::getInstance()->getUnlockRunes() && !_skillEntries.empty()) {
-    SkillEntry* first = _skillEntries.at(0);
-    GuideHooks::showNoviceGuide(kRunesGuide, first->getParent()->convertToWorldSpace(first->getPosition()) + Vec2(95.0f, 0.0f));
-  }
+  runesGuide();
 }
 
 Node* BagSkillLayer::createSkillsNode()

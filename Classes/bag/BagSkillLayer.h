@@ -77,6 +77,7 @@ class BagSkillLayer : public cocos2d::Layer, public cocos2d::extension::ScrollVi
   cocos2d::extension::ScrollView* getDescriptionView() const { return _descriptionView; }
   SkillData* getShownSkill() const { return _shownSkill; }
   int getSelectedSkillIndex() const { return _selectedSkillIndex; }
+  spine::SkeletonAnimation* getStartPointEffect() const { return _startPointEffect; }
 
  private:
   BagSkillLayer() = default;

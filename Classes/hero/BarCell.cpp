@@ -46,6 +46,13 @@ BarCell* BarCell::create(int type, int raceId, Notify notify, extension::ScrollV
                            [&](BarCell* cell) { return cell->init(type, raceId, std::move(notify), scrollView); });
 }
 
+std::string BarCell::boxFrame(int quality)
+{
+  static const std::array<const char*, 5> boxes{"ui_tavern_box_01.png", "ui_tavern_box_02.png", "ui_tavern_box_03.png",
+                                                "ui_tavern_box_04.png", "ui_tavern_box_05.png"};
+  return quality >= 0 && quality <= 4 ? boxes[static_cast<size_t>(quality)] : boxes[0];
+}
+
 bool BarCell::showsBefore(const BarCell& a, const BarCell& b)
 {
   const int offA = a.race ? a.race->setOff : 0;
@@ -72,9 +79,7 @@ bool BarCell::init(int cellType, int id, Notify onChange, extension::ScrollView*
     race = tableRecord.get();
   }
   if (race->race == 1) owned = true;
-  static const std::array<const char*, 5> boxes{"ui_tavern_box_01.png", "ui_tavern_box_02.png", "ui_tavern_box_03.png",
-                                                "ui_tavern_box_04.png", "ui_tavern_box_05.png"};
-  box = Sprite::createWithSpriteFrameName(race->quality >= 0 && race->quality <= 4 ? boxes[race->quality] : boxes[0]);
+  box = Sprite::createWithSpriteFrameName(boxFrame(race->quality));
   setContentSize(box->getContentSize());
   box->setPosition(getContentSize().width / 2, getContentSize().height / 2);
   const Size size = box->getContentSize();
@@ -130,9 +135,10 @@ bool BarCell::init(int cellType, int id, Notify onChange, extension::ScrollView*
         if (figure) figure->setSkeletonColor(kGrey);
       }
     } else if (race->race == 1) {
-      // No song venue yet: the own race is never performing.
       if (!inUse) {
         label("540002");
+      } else if (ZevuziDodOrazeru::defaultRacePerforms()) {
+        label("5193005");
       } else {
         setOffButton = button("ui_arrow_btn_setoff.png");
       }

@@ -23,6 +23,8 @@ class BarCell : public cocos2d::Node {
   static BarCell* create(int type, int raceId, Notify notify, cocos2d::extension::ScrollView* scrollView);
   // Tavern order: higher setOff first, owned before not owned, then recruitable first, then lower id.
   static bool showsBefore(const BarCell& a, const BarCell& b);
+  // The card's box by race quality 0 to 4; any other quality takes the first.
+  static std::string boxFrame(int quality);
 
   virtual bool onTouchBegan(cocos2d::Touch* touch, cocos2d::Event* event);
   virtual void onTouchMoved(cocos2d::Touch* touch, cocos2d::Event* event);

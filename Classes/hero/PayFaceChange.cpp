@@ -95,6 +95,7 @@ bool PayFaceChange::init()
   touchLayer = LayerColor::create(Color4B(0, 0, 0, 0), win.width, win.height);
   addChild(touchLayer);
   background = Sprite::createWithSpriteFrameName("ui_facechange_bg.png");
+  background->setName("PayFaceChangeBackground");
   background->setPosition(win.width / 2, win.height / 2);
   addChild(background);
   const Vec2 b = background->getPosition();

@@ -92,6 +92,8 @@ class ZevuziDodOrazeru : public cocos2d::Node {
   int getHomeResourceCount(int resourceId) const { return services().getHomeResourceCount(resourceId); }
   void unlockRace(int id);
   void setRaceInUse(int id);
+  // The own race performs while the song venue holds its song (code "100").
+  static bool defaultRacePerforms();
   void setSingingRaces(const std::vector<int>& ids);
   void saveAllRaces();
   // The tavern map's figures (nothing without a dungeon screen): the free races drinking at the

@@ -112,6 +112,8 @@ int ZevuziDodOrazeru::figureNameCount() const
   return std::max(static_cast<int>(raceHeroTable.size()), kSeatCount + 1);
 }
 
+bool ZevuziDodOrazeru::defaultRacePerforms() { return stageSongs().hasSongWithCode100(); }
+
 void ZevuziDodOrazeru::refreshDrinkingHero()
 {
   cocos2d::Node* map = tavernMap();

@@ -172,10 +172,30 @@ TEST_F(NagaPage, UpgradingAPearlSpendsItsCostAndRedrawsThePageOnClosing)
   EXPECT_EQ(naga()->getPearlLevel(1), 4);
   EXPECT_TRUE(sceneShowsText(LocalString::getLocalString("5192204")));
 
+  // A touch whose previous point was on the panel keeps the dialog.
+  const Vec2 panel = dialog->getPanel()->getParent()->convertToWorldSpace(dialog->getPanel()->getPosition());
+  dialog->touchBegan(Vec2(5.0f, 5.0f));
+  dialog->touchEnded(Vec2(5.0f, 5.0f), panel);
+  ASSERT_EQ(overlay<BagNagaSkillUpgradeLayer>("BagNagaSkillUpgradeLayer"), dialog);
   dialog->touchBegan(Vec2(5.0f, 5.0f));
   dialog->touchEnded(Vec2(5.0f, 5.0f), Vec2(5.0f, 5.0f));
   EXPECT_EQ(overlay<BagNagaSkillUpgradeLayer>("BagNagaSkillUpgradeLayer"), nullptr);
   EXPECT_EQ(pearlLevelText(1), "Lv.4");
+}
+
+// Spare points exactly equal to the cost pay for the next level.
+TEST_F(NagaPage, SparePointsEqualToTheCostRaiseThePearl)
+{
+  HeroManager::getInstance()->nowLevel = 2;
+  naga()->updateData(1, false);
+  ASSERT_EQ(naga()->getSkillPoints(), 2);
+  open();
+  ASSERT_TRUE(press("NagaPearlButton_1"));
+  auto* dialog = overlay<BagNagaSkillUpgradeLayer>("BagNagaSkillUpgradeLayer");
+  ASSERT_NE(dialog, nullptr);
+  dialog->clickUpgrade();
+  EXPECT_EQ(naga()->getPearlLevel(1), 2);
+  EXPECT_EQ(naga()->getSkillPoints(), 0);
 }
 
 TEST_F(NagaPage, AtTheTopLevelTheDialogShowsNoCostAndRaisesNothing)
@@ -185,6 +205,8 @@ TEST_F(NagaPage, AtTheTopLevelTheDialogShowsNoCostAndRaisesNothing)
   ASSERT_EQ(naga()->getPearlLevel(2), 5);
   open();
   Node* before = page->getPearlContainer()->getChildByName("NagaPearl_2");
+  EXPECT_EQ(before->getChildByName("NagaPearlArrow"), nullptr) << "level 5 has no next level to pay for";
+  EXPECT_NE(page->getPearlContainer()->getChildByName("NagaPearl_1")->getChildByName("NagaPearlArrow"), nullptr);
   ASSERT_TRUE(press("NagaPearlButton_2"));
   auto* dialog = overlay<BagNagaSkillUpgradeLayer>("BagNagaSkillUpgradeLayer");
   ASSERT_NE(dialog, nullptr);

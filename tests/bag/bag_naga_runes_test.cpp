@@ -5,6 +5,8 @@
 #include "bag/BagNagaRuneSkillCell.h"
 #include "bag/BagNagaRunesLayer.h"
 #include "bag/NagaRunesEntry.h"
+#include "battle/RunesData.h"
+#include "battle/SkillManager.h"
 #include "hero/NagaSkillData.h"
 #include "hero/NagaSkillManager.h"
 #include "ui/FilterSprite.h"
@@ -102,6 +104,21 @@ class NagaRunes : public SkillPageTest {
   int closed = 0;
   BagNagaRunesLayer* page = nullptr;
 };
+
+// A race stone marks levels from 2 on with "+" and the level less one; level 1 carries no mark.
+TEST_F(NagaRunes, AStoneMarksItsLevelFromTwoOn)
+{
+  ASSERT_FALSE(SkillManager::getInstance()->getRunes().empty());
+  RunesData* rune = SkillManager::getInstance()->getRunes().at(0);
+  const int before = rune->getLevel();
+  for (const auto& [level, mark] : {std::pair{1, ""}, std::pair{3, "+2"}}) {
+    rune->setLevel(level);
+    NagaRunesEntry* entry = NagaRunesEntry::create(rune);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->getLevelLabel()->getString(), mark) << level;
+  }
+  rune->setLevel(before);
+}
 
 TEST(NagaRuneStrip, ActiveSkillsComeFirstByNumberAndFourCellsFillAPage)
 {

@@ -9,8 +9,14 @@
 #include "bag/BagSkillLayer.h"
 #include "bag/SkillEntry.h"
 #include "bag/SkillLayerRules.h"
+#include "battle/SkillData.h"
+#include "battle/RunesData.h"
+#include "state/GameController.h"
+#include "ui/GuideHooks.h"
+#include "data/DataController.h"
 
 #include <cmath>
+#include <set>
 
 using namespace bagtest;
 USING_NS_CC;
@@ -254,6 +260,139 @@ TEST_F(SkillPage, TheBagsSkillTabIsThisPageForEveryRaceButTheNaga)
   EXPECT_NE(dynamic_cast<BagSkillLayer*>(bag->getPage()), nullptr);
   bag->removeFromParent();
   driver.step(1);
+}
+
+// The first visit shows the points guide; the runes guide follows once it is over, or at once when
+// the points guide was shown before; without runes it never comes.
+TEST_F(SkillPage, ThePointsGuideComesFirstAndTheRunesGuideAfterIt)
+{
+  GameController::getInstance()->setUnlockRunes(true);
+  std::vector<int> shown;
+  std::function<void()> finish;
+  GuideHooks::setNoviceGuide([&shown](int id, const Vec2&) { shown.push_back(id); });
+  GuideHooks::setFinishingGuide([&](int id, const Vec2&, std::function<void()> done) {
+    shown.push_back(id);
+    finish = std::move(done);
+  });
+  DataController::setIsFinishGuide(BagSkillLayer::kPointsGuide, false);
+  DataController::setIsFinishGuide(BagSkillLayer::kRunesGuide, false);
+  open();
+  EXPECT_EQ(shown, std::vector<int>{BagSkillLayer::kPointsGuide}) << "one guide at a time";
+  ASSERT_TRUE(finish);
+  finish();
+  EXPECT_EQ(shown, (std::vector<int>{BagSkillLayer::kPointsGuide, BagSkillLayer::kRunesGuide}));
+
+  shown.clear();
+  DataController::setIsFinishGuide(BagSkillLayer::kPointsGuide, true);
+  open();
+  EXPECT_EQ(shown, std::vector<int>{BagSkillLayer::kRunesGuide}) << "the points guide was shown before";
+  shown.clear();
+  GameController::getInstance()->setUnlockRunes(false);
+  open();
+  EXPECT_TRUE(shown.empty());
+  GuideHooks::setNoviceGuide({});
+  GuideHooks::setFinishingGuide({});
+}
+
+// Raising an attribute plays "addred" for a red one and "addblue" for a blue one on track 1 of the
+// start point.
+TEST_F(SkillPage, RaisingAnAttributeLightsTheStartPointInItsColour)
+{
+  setHeroLevel(10);
+  open();
+  ASSERT_NE(page->getStartPointEffect(), nullptr);
+  for (const auto& [index, animation] : {std::pair{0, "addred"}, std::pair{1, "addblue"}}) {
+    page->upgradeAttributeAtIndex(index);
+    spine::spTrackEntry* track = page->getStartPointEffect()->getCurrent(1);
+    ASSERT_NE(track, nullptr) << animation;
+    EXPECT_EQ(track->animation->name, animation);
+  }
+}
+
+// A row's dot shows while neither of its skills is selected, always while both are locked, and goes
+// once a skill of an open row is learned.
+TEST_F(SkillPage, ARowsDotShowsUntilOneOfItsSkillsIsSelectedOrLearned)
+{
+  setLevels(3, 0);
+  open();
+  const auto dot = [this](int row) { return page->getRowDots().at(row)->isVisible(); };
+  EXPECT_TRUE(dot(0));
+  EXPECT_TRUE(dot(1));
+  page->selectSkillAtIndex(2);  // row 1 is still locked
+  ASSERT_TRUE(entry(2)->isSelected());
+  EXPECT_TRUE(dot(1)) << "both locked";
+  page->selectSkillAtIndex(0);
+  EXPECT_FALSE(dot(0)) << "a skill of the open row is selected";
+  page->learnSkillAtIndex(0);
+  page->selectAttributeAtIndex(0);
+  EXPECT_FALSE(dot(0)) << "a skill of the row is learned";
+  EXPECT_TRUE(dot(1));
+}
+
+// The dream mode keeps its own skill tables only inside the dungeon; elsewhere it saves as mode 1.
+TEST_F(SkillPage, TheDreamModeSavesAsTheMainModeOutsideTheDungeon)
+{
+  GameController* game = GameController::getInstance();
+  const int mode = game->getChooseVornMode();
+  const int location = game->getLocation();
+  struct Case {
+    int mode, location, saved;
+  };
+  for (const Case c : {Case{2, 1, 1}, Case{2, SkillLayerRules::kDungeonLocation, 2}, Case{3, 1, 3}, Case{1, 2, 1}}) {
+    game->setChooseVornMode(c.mode);
+    game->setLocation(c.location);
+    EXPECT_EQ(SkillLayerRules::saveMode(), c.saved) << c.mode << " at " << c.location;
+  }
+  game->setChooseVornMode(mode);
+  game->setLocation(location);
+}
+
+// Only a fight (status 3) holds back the pair's bookkeeping; breaking away (4) does not.
+TEST_F(SkillPage, BreakingAwayFromAFightLetsThePageSelectAndLearn)
+{
+  setLevels(3, 0);
+  open();
+  startFight(Hero::kEscaping);
+  tapEntry(0);
+  EXPECT_EQ(page->getSelectedSkillIndex(), 0);
+  tapEntry(0);
+  EXPECT_EQ(skill(kFirstActive)->getLevel(), 1);
+}
+
+// The rune box shows only while runes are open; a fitted rune of level 1 carries no mark.
+TEST_F(SkillPage, TheRuneBoxWaitsForRunesAndMarksLevelsFromTwo)
+{
+  setLevels(3, 0);
+  skill(kFirstActive)->setLevel(1);
+  RunesData* rune = skills()->getRunes().at(0);
+  rune->setLevel(1);
+  rune->setInUse(true);
+  GameController::getInstance()->setUnlockRunes(false);
+  open();
+  tapEntry(0);
+  EXPECT_FALSE(page->getRuneNode()->isVisible()) << "runes are not open yet";
+  GameController::getInstance()->setUnlockRunes(true);
+  open();
+  tapEntry(0);
+  ASSERT_TRUE(page->getRuneNode()->isVisible());
+  EXPECT_NE(page->getRuneBox()->getChildByName("RuneIcon"), nullptr);
+  EXPECT_EQ(page->getRuneBox()->getChildByName("RuneLevel"), nullptr) << "level 1 is not marked";
+}
+
+// Nine active skills show the passive text in place of a mana cost; the others their cost.
+TEST_F(SkillPage, NineActiveSkillsShowThePassiveTextInPlaceOfACost)
+{
+  open();
+  const std::set<int> passive{2003, 2004, 2007, 2008, 2011, 2012, 2015, 2016, 2021};
+  int checked = 0;
+  for (SkillData* each : skills()->getActiveSkills()) {
+    page->updateInfo(each);
+    const bool listed = passive.count(each->getSkillId()) > 0;
+    EXPECT_EQ(page->getPassiveLabel()->isVisible(), listed) << each->getSkillId();
+    EXPECT_EQ(page->getManaNode()->isVisible(), !listed) << each->getSkillId();
+    checked += listed;
+  }
+  EXPECT_EQ(checked, 9) << "all nine are in the skill table";
 }
 
 }  // namespace

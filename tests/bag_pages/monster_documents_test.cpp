@@ -213,12 +213,19 @@ TEST_F(MonsterDocuments, TheBarJumpsToAnAreaTitle)
     if (point->getTag() == 14) area2 = area2 ? area2 : point;
   }
   ASSERT_NE(area2, nullptr);
-  page->handleScrollPointTouch(worldOf(area2));
+  // A touch within 50 points sideways and 10 up or down of a point takes it.
+  page->handleScrollPointTouch(worldOf(area2) + Vec2(49, 9));
   EXPECT_EQ(page->getHighlightedTag(), 14);
   Node* title = row(page, 14);
   const float d = std::max(0.0f, title->getPositionY() + title->getContentSize().height / 2 -
                                      page->getList()->getBoundingBox().size.height);
   EXPECT_FLOAT_EQ(page->getList()->getContentOffset().y, -d);
+  // The bar reads 1, six points two rows apart, 21, ...
+  std::vector<int> tags;
+  for (ssize_t i = 0; i < 8; ++i) tags.push_back(static_cast<Node*>(points->getObjectAtIndex(i))->getTag());
+  EXPECT_EQ(tags, (std::vector<int>{0, 2, 4, 6, 8, 10, 12, 14}));
+  // The point already highlighted is not highlighted again, so it does not scroll the list again.
+  EXPECT_FALSE(page->highlightScrollPoint(area2));
 }
 
 TEST_F(MonsterDocuments, TheVoidTabListsTheUpperDifficulties)

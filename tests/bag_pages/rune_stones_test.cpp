@@ -6,6 +6,7 @@
 #include "battle/RunesData.h"
 #include "battle/SkillData.h"
 #include "battle/SkillManager.h"
+#include "ui/SoundController.h"
 #include "ui/TipsLayer.h"
 
 #include "../support/KillChild.h"
@@ -89,6 +90,7 @@ TEST_F(RuneStones, TheRowIsHeadedByTheEmptyRuneAndSpacedByTheRowWidth)
   const int spacing = 450 / 3;
   for (int i = 0; i < 3; ++i) {
     EXPECT_FLOAT_EQ(page->getEntries().at(i)->getPositionX(), (W - (2 - 1) * spacing) / 2 + (i - 1) * spacing + 12) << i;
+    EXPECT_FLOAT_EQ(page->getEntries().at(i)->getPositionY(), 395) << i;
   }
   EXPECT_TRUE(page->getEntries().at(0)->isSelected());
   EXPECT_TRUE(slotShows(page, "icon_rune_none.png"));
@@ -97,6 +99,8 @@ TEST_F(RuneStones, TheRowIsHeadedByTheEmptyRuneAndSpacedByTheRowWidth)
   EXPECT_FALSE(page->getUpgradeItem()->isEnabled());
   EXPECT_TRUE(page->getNoMpLabel()->isVisible());
   EXPECT_FALSE(page->getMpLine()->isVisible());
+  EXPECT_EQ(page->getUseItem()->getParent()->getPosition(), Vec2(W * 0.5f, 62));
+  EXPECT_EQ(page->getUpgradeItem()->getParent()->getPosition(), Vec2(W * 0.82f, 183));
 }
 
 TEST_F(RuneStones, ASkillWithItsManaLineShowsTheCurrentCost)
@@ -113,11 +117,15 @@ TEST_F(RuneStones, UnlockingWithExactlyThePriceSpendsItAllAndSavesTheRune)
   setScore(100);
   BagRunesLayer* page = open(kTwoRuneSkill);
   tapEntry(page, 1);
+  std::vector<int> sounds;
+  SoundController::setRequestListener([&sounds](int sound) { sounds.push_back(sound); });
   ASSERT_TRUE(page->getEntries().at(1)->isSelected());
   EXPECT_FALSE(page->getEntries().at(0)->isSelected());
   EXPECT_EQ(page->getUseItem()->getNormalImage()->getChildren().size(), 1u) << "the price rides on the unlock button";
   EXPECT_FALSE(page->getUpgradeItem()->isEnabled()) << "a locked rune cannot be raised";
   page->pressUse();
+  SoundController::setRequestListener({});
+  EXPECT_EQ(sounds, std::vector<int>{148}) << "paying plays the gain sound";
   EXPECT_EQ(game()->getRunesScore(1), 0);
   EXPECT_EQ(rune(3002)->getLevel(), 1);
   EXPECT_EQ(savedLevel(3002), 1);
@@ -147,6 +155,7 @@ TEST_F(RuneStones, UsingAndRaisingARuneShowsItInTheSlotWithItsMark)
   EXPECT_TRUE(rune(3002)->isInUse());
   EXPECT_EQ(savedInUse(3002), 1);
   EXPECT_TRUE(slotShows(page, "icon_rune_3002.png"));
+  EXPECT_EQ(page->getUsedRuneSlot()->getChildByName("usedLevel"), nullptr) << "level 1 carries no mark";
   EXPECT_FALSE(page->getUseItem()->isEnabled()) << "the rune in use cannot be used again";
   ASSERT_TRUE(page->getUpgradeItem()->isEnabled());
   page->pressUpgrade();  // level 2: 200
@@ -188,6 +197,11 @@ TEST_F(RuneStones, WriteFlagsThatDisagreeChangeNeitherScoreNorRune)
   page->pressUse();
   EXPECT_EQ(game()->getRunesScore(1), 500);
   EXPECT_EQ(rune(3002)->getLevel(), 0);
+  rune(3002)->setLevel(1);
+  page->refreshData();
+  page->pressUpgrade();
+  EXPECT_EQ(game()->getRunesScore(1), 500) << "an upgrade waits for the flags too";
+  EXPECT_EQ(rune(3002)->getLevel(), 1);
 }
 
 TEST_F(RuneStones, AnUnlearnedSkillOffersNoButton)
@@ -212,11 +226,18 @@ TEST_F(RuneStones, TheNextLevelIsDescribedUpToLevelTen)
   tapEntry(page, 2);
   const std::string next = LocalString::getLocalString("513075");
   EXPECT_NE(page->getDescriptionLabel()->getString().find(next), std::string::npos);
+  third->setLevel(10);
+  page->refreshData();
+  EXPECT_NE(page->getDescriptionLabel()->getString().find(next), std::string::npos) << "level 10 still has a next level";
   third->setLevel(11);
   page->refreshData();
   EXPECT_EQ(page->getDescriptionLabel()->getString().find(next), std::string::npos);
   EXPECT_TRUE(pagestest::showsFrame(page->getUpgradeItem()->getNormalImage(), "ui_rune_btn_arrow1.png"));
   EXPECT_FALSE(page->getUpgradeItem()->isEnabled()) << "level 11 is the highest";
+  setScore(100000);
+  page->pressUpgrade();
+  EXPECT_EQ(third->getLevel(), 11) << "a press that still arrives changes nothing";
+  EXPECT_EQ(game()->getRunesScore(1), 100000);
 }
 
 TEST_F(RuneStones, ATapOutsideThePaperClosesThePageAndTellsTheSkillPage)
@@ -233,6 +254,9 @@ TEST_F(RuneStones, ATapOutsideThePaperClosesThePageAndTellsTheSkillPage)
   driver.step(20);
   EXPECT_NE(page->getParent(), nullptr);
   driver.tap(Vec2(paper.getMidX(), paper.getMinY() - 40));
+  driver.step(2);
+  EXPECT_NE(page->getParent(), nullptr) << "the paper shrinks away first";
+  EXPECT_EQ(told, 0);
   driver.step(20);
   EXPECT_EQ(page->getParent(), nullptr);
   EXPECT_EQ(told, 1);

@@ -6,6 +6,7 @@
 #include "../support/TestLanguages.h"
 
 #include "actors/Hero.h"
+#include "dungeon/runtime/GameLogic.h"
 #include "hero/CreateCharacterCell.h"
 #include "hero/HeroManager.h"
 #include "hero/PayFaceChange.h"
@@ -229,6 +230,81 @@ TEST_F(FaceChange, ATapOutsideLeavesTheFaceAsItWas)
   EXPECT_EQ(dialog->getParent(), nullptr);
   EXPECT_EQ(savedFace(), "1002,2985,2003");
   EXPECT_EQ(GameController::getInstance()->getDiamond("VornMaster.db"), 1000);
+}
+
+
+// The price on the button follows what pays: one token while one is owned, else 300 diamonds, with
+// the matching icon on the normal and the disabled image.
+TEST_F(FaceChange, TheButtonCarriesThePriceThatWillBePaid)
+{
+  const auto shows = [](Node* image, const std::string& frame) {
+    for (Node* child : image->getChildren()) {
+      auto* sprite = dynamic_cast<Sprite*>(child);
+      SpriteFrame* wanted = SpriteFrameCache::getInstance()->getSpriteFrameByName(frame);
+      if (sprite && wanted && sprite->getTexture() == wanted->getTexture() && sprite->getTextureRect().equals(wanted->getRect())) {
+        return true;
+      }
+    }
+    return false;
+  };
+  const auto price = [](Node* image) {
+    for (Node* child : image->getChildren()) {
+      auto* label = dynamic_cast<Label*>(child);
+      if (label && child->getPosition() == Vec2(235, 35)) return label->getString();
+    }
+    return std::string("(none)");
+  };
+  setDiamonds(1000);
+  PayFaceChange* dialog = open();
+  MenuItemSprite* button = dialog->getChangeButton();
+  EXPECT_EQ(price(button->getNormalImage()), "300");
+  EXPECT_TRUE(shows(button->getNormalImage(), "icon_9027_diamond.png"));
+  EXPECT_TRUE(shows(button->getDisabledImage(), "icon_9027_diamond_disable.png"));
+  giveTokens(2);
+  dialog = open();
+  button = dialog->getChangeButton();
+  EXPECT_EQ(price(button->getNormalImage()), "1");
+  EXPECT_EQ(price(button->getDisabledImage()), "1");
+  EXPECT_TRUE(shows(button->getNormalImage(), "icon_9031_shape.png"));
+  EXPECT_TRUE(shows(button->getSelectedImage(), "icon_9031_shape.png"));
+  EXPECT_TRUE(shows(button->getDisabledImage(), "icon_9031_shape_disable.png"));
+}
+
+// The selectors stand 75 apart from the hair down, right of the preview hero, which is drawn at 1.3.
+TEST_F(FaceChange, TheSelectorsStandInARowBesideThePreview)
+{
+  PayFaceChange* dialog = open();
+  Node* background = dialog->getChildByName("PayFaceChangeBackground");
+  ASSERT_NE(background, nullptr);
+  const Vec2 b = background->getPosition();
+  const float bh = background->getContentSize().height;
+  for (size_t i = 0; i < dialog->getCells().size(); ++i) {
+    EXPECT_EQ(dialog->getCells()[i]->getPosition(), Vec2(b.x + 185, b.y + bh / 2 - 100 - 75 * static_cast<float>(i))) << i;
+  }
+  Node* preview = dialog->getChildByName("FacePreview");
+  ASSERT_NE(preview, nullptr);
+  EXPECT_EQ(preview->getPosition(), Vec2(b.x - 85, b.y - 35));
+  ASSERT_NE(dynamic_cast<Hero*>(preview), nullptr);
+  EXPECT_FLOAT_EQ(static_cast<Hero*>(preview)->getHeroScale(), 1.3f);
+  EXPECT_EQ(dialog->getChangeButton()->getParent()->getPosition(), Vec2(b.x, b.y - bh / 2 + 100));
+}
+
+// A paid face shows at once on the hero of a running dungeon.
+TEST_F(FaceChange, ThePaidFaceShowsAtOnceOnTheDungeonHero)
+{
+  Hero* fighter = Hero::createForDisplay(nullptr, 1.0f);
+  ASSERT_NE(fighter, nullptr);
+  fighter->retain();
+  GameLogic::getInstance()->setHero(fighter);
+  setDiamonds(300);
+  PayFaceChange* dialog = open();
+  dialog->getCells()[0]->onRight();  // hair 2987
+  dialog->getChangeButton()->activate();
+  EXPECT_EQ(fighter->getEyeId(), 1002);
+  EXPECT_EQ(fighter->getHelmId(), 2987);
+  EXPECT_EQ(fighter->getMouthId(), 2003);
+  GameLogic::getInstance()->setHero(nullptr);
+  fighter->release();
 }
 
 class FaceChangeLanguages : public FaceChange, public ::testing::WithParamInterface<test_support::TestLanguage> {

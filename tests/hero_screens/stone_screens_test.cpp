@@ -432,6 +432,28 @@ TEST_F(RaceDetails, TheArrowsTurnTheFigureRound)
   EXPECT_EQ(figure->getDirection(), first) << "four steps come round";
 }
 
+// The figure's arrows and the three rating bars stand as on the recruit view; each bar shows its
+// rating of the race.
+TEST_F(RaceDetails, TheArrowsAndRatingsStandAsOnTheRecruitView)
+{
+  RaceAttributesDetailsLayer* layer = RaceAttributesDetailsLayer::openForRaceInUse();
+  ASSERT_NE(layer, nullptr);
+  std::vector<Vec2> arrows;
+  std::vector<Vec2> ratings;
+  std::vector<float> percentages;
+  for (Node* child : layer->getBackground()->getChildren()) {
+    if (child->getChildByName("ui_arrow_left.png") || child->getChildByName("ui_arrow_right.png")) arrows.push_back(child->getPosition());
+    if (auto* bar = dynamic_cast<ProgressTimer*>(child->getChildByName("RatingBar"))) {
+      ratings.push_back(child->getPosition());
+      percentages.push_back(bar->getPercentage());
+    }
+  }
+  EXPECT_EQ(arrows, (std::vector<Vec2>{Vec2(68, 477), Vec2(238, 472)}));
+  EXPECT_EQ(ratings, (std::vector<Vec2>{Vec2(274, 518), Vec2(274, 468), Vec2(274, 418)}));
+  const RaceData race = AttributeStoneManager::raceInUse();
+  EXPECT_EQ(percentages, (std::vector<float>{race.attackRating, race.survivalRating, race.functionRating}));
+}
+
 TEST_F(RaceDetails, SlotsShowTheirStoneOrTheirLevelAndOnlyATapOutsideCloses)
 {
   HeroManager::getInstance()->getBaseData()->level = 6;  // the default race opens at 1, 5, 10, 20
@@ -447,11 +469,16 @@ TEST_F(RaceDetails, SlotsShowTheirStoneOrTheirLevelAndOnlyATapOutsideCloses)
   ASSERT_NE(title, nullptr);
   EXPECT_EQ(title->getColor(), Color3B(54, 41, 10));
   EXPECT_EQ(title->getPosition(), Vec2(board.width / 2, board.height - 78));
+  EXPECT_FLOAT_EQ(title->getScale(), 0.75f);
   std::vector<std::string> rows;
   std::vector<float> heights;
   for (Node* child : layer->getBackground()->getChildren()) {
-    if (child->getName() == "SlotText") rows.push_back(static_cast<Label*>(child)->getString());
-    if (child->getName() == "SlotText") heights.push_back(child->getPositionY());
+    if (child->getName() != "SlotText") continue;
+    rows.push_back(static_cast<Label*>(child)->getString());
+    heights.push_back(child->getPositionY());
+    EXPECT_FLOAT_EQ(child->getScale(), 0.67f);
+    EXPECT_EQ(child->getColor(), Color3B(75, 56, 7));
+    EXPECT_FLOAT_EQ(child->getPositionX(), board.width / 2);
   }
   const auto closed = [](int level) {
     return SafeFormat::fill(LocalString::getLocalString("5192465"), {StoneView::levelText(level)});

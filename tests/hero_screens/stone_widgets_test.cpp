@@ -1,4 +1,5 @@
 // The stone icon, the stone detail box and the notice of gained stones, as a player sees and taps them.
+#include "../support/ClipList.h"
 #include "../support/FreshGameTables.h"
 #include "../support/TestLanguages.h"
 
@@ -149,6 +150,10 @@ TEST_F(StoneWidgets, AnIconTapMovesLessThanTenPoints)
   AttributeStoneData stone;
   stone.initData(kAttackStone, 7, 0, 3, 0);
   int taps = 0;
+  int below = 0;
+  countTouchesBelow(below);
+  std::vector<int> sounds;
+  SoundController::setRequestListener([&sounds](int sound) { sounds.push_back(sound); });
   StoneView* icon = StoneView::create(&stone, [&](StoneView*) { ++taps; }, nullptr);
   icon->setPosition(200, 300);
   scene->addChild(icon);
@@ -160,6 +165,9 @@ TEST_F(StoneWidgets, AnIconTapMovesLessThanTenPoints)
     driver.touchUp(at + Vec2(moved, 0));
     EXPECT_EQ(taps, expected) << "moved " << moved;
   }
+  SoundController::setRequestListener({});
+  EXPECT_EQ(sounds, (std::vector<int>{140, 140})) << "each tap plays the tap sound";
+  EXPECT_EQ(below, 3) << "an icon lets its touches through to the list under it";
   driver.tap(Vec2(200, 300) + Vec2(30, 30));
   EXPECT_EQ(taps, 2) << "the touch area is where the pictures are, not the node's box";
   EXPECT_TRUE(onScene<StoneDetailBox>().empty());
@@ -198,6 +206,13 @@ TEST_F(StoneWidgets, AnIconShowsItsRarityLevelSlotMarkAndCount)
     Label* level = labelOf(icon, StoneView::levelText(3));
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(level->isVisible(), c.levelShown);
+    EXPECT_EQ(level->getPosition(), Vec2(-33, 33));
+    EXPECT_EQ(level->getAnchorPoint(), Vec2(0, 1));
+    EXPECT_EQ(level->getColor(), Color3B(244, 244, 244));
+    for (const auto& show : {&StoneView::setProbabilityVisible, &StoneView::setAddedVisible}) (icon->*show)(true);
+    int marks = 0;
+    for (Node* child : icon->getChildren()) marks += child->isVisible() && child->getPosition() == Vec2(22, 22);
+    EXPECT_EQ(marks, 2) << "both corner marks at (22, 22)";
     EXPECT_EQ(slotMarks(icon), c.marks);
     icon->setCount(3);
     icon->setCountVisible(true);
@@ -235,11 +250,8 @@ TEST_F(StoneWidgets, TheDetailBoxOpensOnTheOtherHalfOfTheScreen)
 // An icon half outside its scroll view's window reacts only to touches on its visible half.
 TEST_F(StoneWidgets, AnIconHalfOutOfItsListTakesTapsOnlyOnItsVisibleHalf)
 {
-  Layer* container = Layer::create();
-  container->setContentSize(Size(200, 200));
-  auto* list = extension::ScrollView::create(Size(200, 200), container);
-  list->setPosition(100, 100);
-  scene->addChild(list);
+  extension::ScrollView* list = nullptr;
+  Layer* container = test_support::addClipList(scene, Size(200, 200), &list);
   AttributeStoneData stone;
   stone.initData(kAttackStone, 7, 0, 3, 0);
   int taps = 0;
@@ -402,6 +414,22 @@ TEST_P(StoneWidgetLanguages, TheNoticeAndTheDetailBoxPassTheScreenCheck)
   attack.initData(1004, 2, 10101, 4, 0);
   box->updateView(&attack);
   check("stone_detail_attack");
+}
+
+// The level reads "Lv.%d" at 0.6, or "等级.%d" at 0.5 in Chinese.
+TEST_P(StoneWidgetLanguages, TheLevelReadsInThePlayersLanguage)
+{
+  AttributeStoneData stone;
+  stone.initData(kAttackStone, 7, 0, 3, 0);
+  StoneView* icon = StoneView::create(&stone, nullptr, nullptr);
+  const bool chinese = std::string(GetParam().code) == "zh";
+  const std::string text = chinese ? "等级.3" : "Lv.3";
+  Label* level = nullptr;
+  for (Node* child : icon->getChildren()) {
+    if (auto* label = dynamic_cast<Label*>(child); label && label->getString() == text) level = label;
+  }
+  ASSERT_NE(level, nullptr) << text;
+  EXPECT_FLOAT_EQ(level->getScale(), chinese ? 0.5f : 0.6f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, StoneWidgetLanguages, ::testing::Values(test_support::kEnglish, test_support::kChinese));

@@ -1,5 +1,6 @@
 // The tavern: its cards' order and states, recruiting and setting a race off, the recruit view,
 // and training the race recruited.
+#include "../support/ClipList.h"
 #include "../support/FreshGameTables.h"
 #include "../support/TestLanguages.h"
 
@@ -13,6 +14,8 @@
 #include "hero/PicturealbumManager.h"
 #include "hero/RaceAttributeTrainLayer.h"
 #include "hero/RecruitHeroLayer.h"
+#include "cocos2d/extension/ScrollView.h"
+#include "hero/StageSongs.h"
 #include "hero/StoneBag.h"
 #include "hero/StoneView.h"
 #include "hero/ZevuziDodOrazeru.h"
@@ -288,6 +291,115 @@ TEST_F(Tavern, TheAlbumListsOneCardPerPictureAndClosesOnAnOutsideTap)
   EXPECT_EQ(closed, 1);
   EXPECT_EQ(album->getParent(), nullptr);
   album->release();
+}
+
+
+class SongVenue : public StageSongs {
+ public:
+  bool hasSongWithCode100() const override { return song100; }
+  bool song100 = false;
+};
+
+// The state element of each card: a race set off to perform shows the performing label, the own race
+// performs while the venue holds its song and may be set off otherwise; a locked race is greyed.
+TEST_F(Tavern, EachCardShowsItsRacesStateAndTheOwnRacePerformsWhileItsSongPlays)
+{
+  SongVenue venue;
+  ZevuziDodOrazeru::setStageSongs(&venue);
+  ZevuziDodOrazeru* races = ZevuziDodOrazeru::getInstance();
+  races->unlockRace(kWolf);
+  races->getRaceById(kWolf)->setOff = 2;
+  const std::string performing = LocalString::getLocalString("5193005") + "...";
+  BarLayer* tavern = openTavern();
+  ASSERT_NE(card(tavern, kWolf)->getStateLabel(), nullptr);
+  EXPECT_EQ(card(tavern, kWolf)->getStateLabel()->getString(), performing);
+  EXPECT_EQ(card(tavern, kWolf)->getSetOffButton(), nullptr);
+  EXPECT_EQ(card(tavern, kNaga)->getBox()->getColor(), Color3B(102, 102, 102)) << "locked";
+  ASSERT_NE(card(tavern, kNaga)->getStateLabel(), nullptr);
+  EXPECT_EQ(card(tavern, kNaga)->getStateLabel()->getColor(), Color3B(75, 20, 10));
+  EXPECT_EQ(card(tavern, kOwn)->getBox()->getColor(), Color3B::WHITE);
+  tavern->removeFromParent();
+
+  races->setRaceInUse(kWolf);
+  for (const bool song : {false, true}) {
+    venue.song100 = song;
+    tavern = openTavern();
+    BarCell* own = card(tavern, kOwn);
+    EXPECT_EQ(own->getSetOffButton() != nullptr, !song) << "song " << song;
+    EXPECT_EQ(own->getStateLabel() ? own->getStateLabel()->getString() : std::string(), song ? performing : std::string()) << song;
+    if (own->getSetOffButton()) {
+      EXPECT_EQ(own->getSetOffButton()->getPosition(), Vec2(own->getBox()->getContentSize().width / 2, 64));
+    }
+    tavern->removeFromParent();
+  }
+  ZevuziDodOrazeru::setStageSongs(nullptr);
+}
+
+// A card takes a touch only inside its list's window, and only while it moves less than 10 points.
+TEST_F(Tavern, ACardTakesOnlyShortTouchesInsideItsListsWindow)
+{
+  extension::ScrollView* list = nullptr;
+  Layer* container = test_support::addClipList(scene, Size(400, 400), &list);
+  BarCell* cell = BarCell::create(BarCell::kTavern, kNaga, nullptr, list);
+  cell->setPosition(100, 150);  // the box covers the window from x 100 to 300, and far above it
+  container->addChild(cell);
+  const auto views = [this] {
+    int count = 0;
+    for (Node* child : scene->getChildren()) count += dynamic_cast<RecruitHeroLayer*>(child) != nullptr;
+    return count;
+  };
+  const auto closeViews = [this] {
+    std::vector<Node*> found;
+    for (Node* child : scene->getChildren()) {
+      if (dynamic_cast<RecruitHeroLayer*>(child)) found.push_back(child);
+    }
+    for (Node* view : found) view->removeFromParent();
+  };
+  driver.tap(Vec2(150, 350));
+  driver.step(1);
+  EXPECT_EQ(views(), 0) << "on the card but outside the list's window";
+  for (const auto& [moved, opens] : {std::pair{10.0f, 0}, std::pair{9.0f, 1}}) {
+    driver.touchDown(Vec2(150, 200));
+    driver.touchMove(Vec2(150, 200 + moved));
+    driver.touchUp(Vec2(150, 200 + moved));
+    driver.step(1);
+    EXPECT_EQ(views(), opens) << "moved " << moved;
+    closeViews();
+  }
+}
+
+// Every card names its race above its state; a race other than the own one stands with the plain
+// face (eye 1001, mouth 2001, hair 2983), whatever face the player chose.
+TEST_F(Tavern, CardsNameTheirRaceAndShowOtherRacesWithThePlainFace)
+{
+  ASSERT_TRUE(HeroManager::getInstance()->setHeroModel(1002, 2985, 2003));
+  BarLayer* tavern = openTavern();
+  for (const int id : {kOwn, kWolf, kNaga}) {
+    Sprite* box = card(tavern, id)->getBox();
+    bool named = false;
+    Hero* figure = nullptr;
+    for (Node* child : box->getChildren()) {
+      auto* label = dynamic_cast<Label*>(child);
+      named = named || (label && label->getString() == ZevuziDodOrazeru::getInstance()->getRaceShowName(card(tavern, id)->getRace()) &&
+                        child->getPosition() == Vec2(box->getContentSize().width / 2, 113));
+      if (auto* hero = dynamic_cast<Hero*>(child)) figure = hero;
+    }
+    EXPECT_TRUE(named) << id;
+    ASSERT_NE(figure, nullptr) << id;
+    EXPECT_EQ(figure->getPosition(), Vec2(box->getContentSize().width / 2, 150)) << id;
+    const bool own = id == kOwn;
+    EXPECT_EQ(figure->getEyeId(), own ? 1002 : 1001) << id;
+    EXPECT_EQ(figure->getMouthId(), own ? 2003 : 2001) << id;
+    EXPECT_EQ(figure->getHelmId(), own ? 2985 : 2983) << id;
+  }
+}
+
+TEST(TavernCard, EachQualityHasItsBox)
+{
+  const std::pair<int, const char*> boxes[] = {{-1, "ui_tavern_box_01.png"}, {0, "ui_tavern_box_01.png"}, {1, "ui_tavern_box_02.png"},
+                                               {2, "ui_tavern_box_03.png"},  {3, "ui_tavern_box_04.png"}, {4, "ui_tavern_box_05.png"},
+                                               {5, "ui_tavern_box_01.png"}};
+  for (const auto& [quality, frame] : boxes) EXPECT_EQ(BarCell::boxFrame(quality), frame) << quality;
 }
 
 class TavernLanguages : public Tavern, public ::testing::WithParamInterface<test_support::TestLanguage> {
