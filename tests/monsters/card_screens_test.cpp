@@ -5,6 +5,7 @@
 #include "../ui_gallery/GalleryFixture.h"
 
 #include "monsters/cards/CardGallery.h"
+#include "monsters/cards/CardTableValues.h"
 #include "monsters/cards/CardUi.h"
 #include "monsters/cards/MonsterCardCell.h"
 #include "monsters/cards/MonsterCardDeckCell.h"
@@ -19,6 +20,8 @@
 #include "monsters/cards/MonsterCardRootLayer.h"
 #include "monsters/cards/MonsterCastingCardCell.h"
 #include "monsters/cards/MonsterCastingCardLayer.h"
+#include "battle/BuffData.h"
+#include "battle/VornBuffManager.h"
 #include "data/DataController.h"
 #include "ui/GuideHooks.h"
 #include "ui/LocalString.h"
@@ -222,6 +225,12 @@ TEST_F(CardScreens, ADeckRowCountsEveryListedIdButDrawsOnlyTheCardsThatExistWith
       EXPECT_EQ(name->getString(), "<" + cardui::text("560001") + ">");
     }
   }
+  // Missing and owned cards look alike in a deck row.
+  cards()->deckMap["9003"] = deck("81005");
+  ASSERT_FALSE(cards()->getCardById(81005)->isOwned);
+  const auto icons = findAll<MonsterCardCell>(MonsterCardDeckCell::create("9003"));
+  ASSERT_EQ(icons.size(), 1u);
+  EXPECT_EQ(static_cast<Label*>(findNode(icons.front(), "name"))->getColor(), cardui::kLight);
 }
 
 TEST(CardOrders, EachRuleDecidesOnlyOnATieOfTheOnesBefore)
@@ -279,6 +288,13 @@ TEST_F(CardScreens, CastingSlotsShowTheirStatesAgainstTheServerTime)
   EXPECT_EQ(checkScreen(), "");
   saveShot("cards_casting");
 
+  // An ended casting waiting to be collected keeps its card too: the message, no picker.
+  tapNode(findNode(castingSlot(3), "slot"));
+  EXPECT_TRUE(findAll<MonsterCardMosaicSelectLayer>(scene()).empty());
+  const auto messages = findAll<TipsLayer>(scene());
+  EXPECT_EQ(messages.size(), 1u) << "text 560013";
+  for (TipsLayer* message : messages) message->removeFromParent();
+
   // Collecting the ended casting raises 81001 from 3 to 4 and rebuilds the slot.
   tapNode(findNode(castingSlot(3), "collect"));
   run(0.2f);
@@ -290,6 +306,21 @@ TEST_F(CardScreens, CastingSlotsShowTheirStatesAgainstTheServerTime)
   tapNode(findNode(castingSlot(2), "slot"));
   EXPECT_TRUE(findAll<MonsterCardMosaicSelectLayer>(scene()).empty());
   EXPECT_FALSE(findAll<TipsLayer>(scene()).empty()) << "text 560013";
+}
+
+// A collect the rules refuse (the server time is before the end after all) says so and still
+// rebuilds the slots, which then show the casting running.
+TEST_F(CardScreens, ARefusedCollectSaysSoAndStillRefreshesTheSlots)
+{
+  showTab(MonsterCardRootLayer::kCastingTab);
+  ASSERT_EQ(castingSlot(3)->getState(), MonsterCastingCardCell::kEnded);
+  const long long end = cards()->getCasting(3)->endTime;
+  cards()->setClock([end] { return end - 100; });
+  tapNode(findNode(castingSlot(3), "collect"));
+  run(0.2f);
+  EXPECT_EQ(findAll<TipsLayer>(scene()).size(), 1u) << "text 560019";
+  EXPECT_EQ(cards()->getOwnedCardById(81001)->level, 3);
+  EXPECT_EQ(castingSlot(3)->getState(), MonsterCastingCardCell::kCasting);
 }
 
 TEST_F(CardScreens, LockedSlotsNameTheirBookLevelAndACardAtTheBookLevelCannotBeCast)
@@ -831,6 +862,190 @@ TEST_F(CardScreens, TheMosaicPageLaysOutItsTabsSlotsAndPanelsByTheirRules)
     EXPECT_EQ(row->getPosition(), Vec2(30, -20 - 25.0f * static_cast<float>(i))) << i;
     ++i;
   }
+
+  // A slot opens at its own level exactly.
+  const int opens = opensAt(10);
+  ASSERT_GT(opens, 1);
+  MonsterCardManager::StoredState state;
+  for (const auto& [level, locked] : {std::pair{opens, false}, std::pair{opens - 1, true}}) {
+    state.level = level;
+    cards()->showState(state);
+    EXPECT_EQ(MonsterCardMosaicCell::create("10", nullptr)->isLocked(), locked) << "book level " << level;
+  }
+}
+
+// A details cell stacks one row at 52, two from 70 by 30, more from 82 by 25, and more from 52
+// with the deck-completion title; a touch that moves 10 points is no tap.
+TEST_F(CardScreens, ADetailsCellStacksItsRowsByTheirCountAndTakesOnlyTaps)
+{
+  cards()->deckMap.clear();
+  cards()->deckMap["1"] = Value(ValueMap{{"name", Value("560001")}, {"des", Value("560020")}, {"cardID", Value("81005")}});
+  const CardPtr missing = cards()->getCardById(81005);
+  ASSERT_TRUE(missing);
+  ASSERT_FALSE(missing->isOwned);
+  struct Case {
+    size_t rows;
+    bool activation;
+    std::vector<float> y;
+  };
+  for (const Case& c : {Case{1, false, {52}}, Case{2, false, {70, 40}}, Case{3, false, {82, 57, 32}},
+                        Case{3, true, {52, 27, 2}}}) {
+    auto card = std::make_shared<CardData>(*missing);
+    card->attributeDesIds.assign(c.rows, "560001");
+    card->attributeTexts.assign(c.rows, "+1");
+    auto* cell = MonsterCardDetailsCell::create(card, nullptr, nullptr, c.activation);
+    std::vector<Vec2> at;
+    std::function<void(Node*)> collect = [&](Node* node) {
+      for (Node* child : node->getChildren()) {
+        if (child->getChildByName("desLabel")) at.push_back(child->getPosition());
+        collect(child);
+      }
+    };
+    collect(cell);
+    ASSERT_EQ(at.size(), c.rows);
+    std::sort(at.begin(), at.end(), [](const Vec2& a, const Vec2& b) { return a.y > b.y; });
+    for (size_t i = 0; i < c.rows; ++i) EXPECT_EQ(at[i], Vec2(55, c.y[i])) << c.rows << " rows, title " << c.activation;
+    EXPECT_EQ(findNode(cell, "activation") != nullptr, c.activation);
+  }
+
+  int taps = 0;
+  auto* cell = MonsterCardDetailsCell::create(missing, [&taps](MonsterCardDetailsCell*) { ++taps; }, nullptr, false);
+  cell->setPosition(320, 500);
+  _scene->addChild(cell, 1000);
+  _driver.step();
+  for (const auto& [moved, tapped] : {std::pair{9.9f, 1}, std::pair{10.0f, 0}}) {
+    taps = 0;
+    _driver.touchDown(Vec2(320, 500));
+    _driver.touchMove(Vec2(320 + moved, 500));
+    _driver.touchUp(Vec2(320 + moved, 500));
+    _driver.step();
+    EXPECT_EQ(taps, tapped) << "moved " << moved;
+  }
+  // Within its bounding box but outside the viewport of the list that shows it: no tap.
+  cell->removeFromParent();
+  auto* list = extension::ScrollView::create(Size(100, 100));
+  _scene->addChild(list);
+  auto* clipped = MonsterCardDetailsCell::create(missing, [&taps](MonsterCardDetailsCell*) { ++taps; }, list, false);
+  clipped->setPosition(320, 500);
+  _scene->addChild(clipped, 1000);
+  _driver.step();
+  taps = 0;
+  _driver.tap(Vec2(320, 500));
+  _driver.step();
+  EXPECT_EQ(taps, 0);
+}
+
+// A card's attribute rows: the description at most 90 wide and never above 0.6, the value at
+// x 110, with the next level the arrow 35 and the bracketed next value 75 further; a bonus row's
+// value at x 125.
+TEST_F(CardScreens, AttributeRowsPlaceTheirLabelsByTheirRules)
+{
+  const CardPtr card = cards()->getOwnedCardById(81001);
+  ASSERT_TRUE(card);
+  std::vector<Node*> rows;
+  cards()->createCardAttrLabels(rows, card.get(), true);
+  ASSERT_FALSE(rows.empty());
+  const auto& levels = cards()->attributeMap.at("81001").asValueMap().at("value").asValueVector();
+  ASSERT_GT(levels.size(), static_cast<size_t>(card->level));
+  const auto next = GameController::split(levels[static_cast<size_t>(card->level)].asString(), ";");
+  for (size_t i = 0; i < rows.size(); ++i) {
+    auto* des = static_cast<Label*>(rows[i]->getChildByName("desLabel"));
+    ASSERT_NE(des, nullptr);
+    const float width = des->getContentSize().width;
+    EXPECT_NEAR(width * des->getScale(), std::min(90.0f, width * 0.6f), 0.01f) << i;
+    const float y = des->getPositionY();
+    EXPECT_EQ(rows[i]->getChildByName("attrLabel")->getPosition(), Vec2(110, y));
+    auto* nextLabel = static_cast<Label*>(rows[i]->getChildByName("nextLabel"));
+    ASSERT_NE(nextLabel, nullptr);
+    EXPECT_EQ(nextLabel->getPosition(), Vec2(185, y));
+    EXPECT_EQ(nextLabel->getString(), "(" + next[i] + ")");
+  }
+  // At the card's last level the brackets show the value it has.
+  auto last = std::make_shared<CardData>(*card);
+  last->level = static_cast<int>(levels.size());
+  last->attributeValues = GameController::split(levels.back().asString(), ";");
+  std::vector<Node*> lastRows;
+  cards()->createCardAttrLabels(lastRows, last.get(), true);
+  ASSERT_EQ(lastRows.size(), rows.size());
+  for (size_t i = 0; i < lastRows.size(); ++i) {
+    EXPECT_EQ(static_cast<Label*>(lastRows[i]->getChildByName("nextLabel"))->getString(), "(" + last->attributeValues[i] + ")");
+  }
+
+  // The bonus rows: the card buffs in force by ascending id, a complete deck's own buffs left out.
+  const auto bonusTexts = [this] {
+    std::vector<Node*> bonuses;
+    cards()->createMosaicAttrLabels(bonuses);
+    std::vector<std::string> texts;
+    for (Node* row : bonuses) {
+      EXPECT_FLOAT_EQ(row->getChildByName("attrLabel")->getPositionX(), 125);
+      texts.push_back(static_cast<Label*>(row->getChildByName("desLabel"))->getString() + " " +
+                      static_cast<Label*>(row->getChildByName("attrLabel"))->getString());
+    }
+    return texts;
+  };
+  // Its value "+" and the buff's first value, with "%" for a buff whose "des_type" is 2.
+  std::vector<BuffPtr> inForce;
+  for (const BuffPtr& buff : VornBuffManager::getInstance()->getHeroBuffs()) {
+    if (buff->source == MonsterCardManager::kCardBuffSource) inForce.push_back(buff);
+  }
+  std::sort(inForce.begin(), inForce.end(), [](const BuffPtr& a, const BuffPtr& b) { return a->id < b->id; });
+  std::vector<std::string> expected;
+  std::set<bool> percents;
+  for (const BuffPtr& buff : inForce) {
+    const ValueMap* row = BuffTables::findRow(buff->id);
+    if (!row) continue;
+    const bool percent = cardtables::listIntOf(row, "des_type", 0) == 2;
+    percents.insert(percent);
+    expected.push_back(cardui::text(cardtables::valueOf(row, "target_des")->asValueVector().front().asString()) + " +" +
+                       std::to_string(buff->target_value.front()) + (percent ? "%" : ""));
+  }
+  ASSERT_GE(expected.size(), 2u);
+  EXPECT_EQ(percents.size(), 2u) << "the sample's bonuses hold plain and percentage values";
+  EXPECT_EQ(bonusTexts(), expected);
+  std::string deckBuff;
+  for (const auto& [key, deck] : cards()->deckMap) {
+    const auto found = deck.asValueMap().find("buffID");
+    if (found != deck.asValueMap().end() && std::atoi(found->second.asString().c_str()) > 0) deckBuff = found->second.asString();
+  }
+  ASSERT_FALSE(deckBuff.empty());
+  cards()->deckMap.clear();
+  cards()->deckMap["1"] = Value(ValueMap{{"name", Value("560001")}, {"des", Value("560020")},
+                                         {"cardID", Value("81002;81003")}, {"buffID", Value(deckBuff)}});
+  cards()->refreshCardData();
+  ASSERT_EQ(cards()->getActiveDeckKeys(), std::vector<std::string>{"1"});
+  EXPECT_EQ(bonusTexts(), expected) << "the deck's buffs are no card bonus";
+}
+
+// A card picture's frame by type and quality (2 to 5; any other quality the first), no level on a
+// card not owned, and a card not owned greyed unless its colours are kept.
+TEST_F(CardScreens, ACardPictureTakesItsFrameByTypeAndQualityAndGreysACardNotOwned)
+{
+  ValueMap& row = cards()->basisMap.at("81005").asValueMap();
+  const CardPtr notOwned = cards()->getCardById(81005);
+  ASSERT_FALSE(notOwned->isOwned);
+  for (int type : {1, 2}) {
+    for (int quality : {2, 3, 4, 5, 7}) {
+      row["type"] = Value(type);
+      row["quality"] = Value(quality);
+      auto* cell = MonsterCardCell::create(notOwned.get(), true, false);
+      const std::string frame = StringUtils::format(type == 1 ? "ui_card_frame_ordinary_%02d.png" : "ui_card_frame_elite_%02d.png",
+                                                    quality <= 5 ? quality - 1 : 1);
+      EXPECT_TRUE(static_cast<Sprite*>(findNode(cell, "frame"))
+                      ->isFrameDisplayed(SpriteFrameCache::getInstance()->getSpriteFrameByName(frame)))
+          << type << "/" << quality;
+      EXPECT_EQ(findNode(cell, "badge"), nullptr) << "a card not owned shows no level";
+      EXPECT_EQ(static_cast<Label*>(findNode(cell, "name"))->getColor(), Color3B(228, 228, 228));
+    }
+  }
+  auto* kept = MonsterCardCell::create(notOwned.get(), false, true);
+  EXPECT_EQ(static_cast<Label*>(findNode(kept, "name"))->getColor(), cardui::kLight);
+  auto* owned = MonsterCardCell::create(cards()->getOwnedCardById(81001).get(), true, false);
+  ASSERT_NE(findNode(owned, "badge"), nullptr);
+  EXPECT_EQ(findNode(owned, "badge")->getPosition(), Vec2(12, 164));
+  EXPECT_EQ(static_cast<Label*>(findNode(owned, "name"))->getColor(), cardui::kLight);
+  Node* banner = findNode(owned, "newBanner");
+  ASSERT_NE(banner, nullptr) << "81001 is new";
+  EXPECT_EQ(banner->getPosition(), Vec2(owned->getContentSize().width - 10, 165)) << "in English";
 }
 
 // The guide steps of the three pages, recorded by the guide hooks instead of shown. The page under
@@ -946,6 +1161,7 @@ TEST_F(CardGuides, EachPageShowsItsFirstStepAfterATenthThenItsSecondAndNothingOn
 TEST_F(CardGuides, TheCollectionAsksAgainAtEveryTabSwitchUntilItsStepWasShown)
 {
   DataController::setIsFinishGuide(1000071, true);
+  DataController::setIsFinishGuide(1000066, false);
   auto* page = static_cast<MonsterCardLayer*>(open(1));
   run(0.15f);
   ASSERT_EQ(_steps.size(), 1u);
