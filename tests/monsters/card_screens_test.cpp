@@ -960,6 +960,16 @@ TEST_F(CardScreens, AttributeRowsPlaceTheirLabelsByTheirRules)
     EXPECT_EQ(nextLabel->getPosition(), Vec2(185, y));
     EXPECT_EQ(nextLabel->getString(), "(" + next[i] + ")");
   }
+  // A long description is drawn exactly 90 wide.
+  auto wordy = std::make_shared<CardData>(*card);
+  wordy->attributeDesIds = {"560020"};
+  std::vector<Node*> wordyRows;
+  cards()->createCardAttrLabels(wordyRows, wordy.get(), false);
+  ASSERT_EQ(wordyRows.size(), 1u);
+  auto* long_ = static_cast<Label*>(wordyRows.front()->getChildByName("desLabel"));
+  ASSERT_GT(long_->getContentSize().width * 0.6f, 90.0f) << "text 560020 is a long one";
+  EXPECT_NEAR(long_->getContentSize().width * long_->getScale(), 90.0f, 0.01f);
+
   // At the card's last level the brackets show the value it has.
   auto last = std::make_shared<CardData>(*card);
   last->level = static_cast<int>(levels.size());
