@@ -133,6 +133,7 @@ class MonsterBase : public RoleBase, public BattleMonster, public MonsterRecord 
   bool conditionQualifies(const std::string& condition);
   int getHurtCount() const { return _hurtCount; }
   int getHurtCountForSkill() const { return _hurtCountForSkill; }
+  int getAttackCountForSkill() const { return _attackCountForSkill; }
   const std::map<std::string, MonsterSkillData>& getMonsterSkills() const { return _monsterSkills; }
   // Pays out, drops, plays "dead" and leaves the floor after kRemoveDelay.
   void actDead();

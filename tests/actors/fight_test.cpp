@@ -604,6 +604,63 @@ TEST_F(FightTest, AiConditionsCompareAtTheirParams)
     EXPECT_EQ(monster->conditionQualifies(condition), qualifies) << condition;
   }
   EXPECT_EQ(monster->getHurtCountForSkill(), 0) << "105 reset its counter when it qualified";
+
+  // 4 looks among the hero's buffs, 103 among the monsters'.
+  battletest::putRows({{5000403, battletest::Row(0, 0, 0, 0, {77}, {1})}, {6000403, battletest::Row(0, 0, 0, 0, {78}, {1})}});
+  VornBuffManager::getInstance()->addBuff(5000403);
+  VornBuffManager::getInstance()->addMonsterBuff(6000403);
+  for (const auto& [condition, qualifies] : std::vector<std::pair<std::string, bool>>{
+           {"4,77", true}, {"4,78", false}, {"103,78", true}, {"103,77", false}}) {
+    EXPECT_EQ(monster->conditionQualifies(condition), qualifies) << condition;
+  }
+}
+
+// 106 counts the monster's turns since it last held.
+TEST_F(FightTest, TheTurnConditionRestartsItsCountWhenItHolds)
+{
+  placeActors(5000, 1, 1);
+  hero->handleAttack(fightCell, 2, monster);
+  hero->pauseForEvent();
+  FightScene::setHero(hero);
+  monster->attackUpdate(0.0f);
+  const int turns = monster->getAttackCountForSkill();
+  ASSERT_GE(turns, 1);
+  EXPECT_FALSE(monster->conditionQualifies("106," + std::to_string(turns + 1)));
+  EXPECT_TRUE(monster->conditionQualifies("106," + std::to_string(turns)));
+  EXPECT_EQ(monster->getAttackCountForSkill(), 0);
+  EXPECT_FALSE(monster->conditionQualifies("106,1")) << "the count started again";
+}
+
+// A turn tries its skills when its chance is at least the roll (1 to 100), and of the skills that
+// qualify the last in the list is taken.
+TEST_F(FightTest, AnAiTurnTriesItsSkillsAtItsChanceAndTakesTheLastThatQualifies)
+{
+  constexpr uint64_t kSeed = 5150;
+  const int roll = static_cast<int>(RandomSource(kSeed).nextUInt32() % 100) + 1;
+  ASSERT_GT(roll, 1);
+  struct Case {
+    int chance;
+    bool skill;
+  };
+  for (const Case& c : {Case{roll, true}, Case{roll - 1, false}}) {
+    SCOPED_TRACE(c.chance);
+    if (hero) hero->removeFromParent();
+    if (monster) monster->removeFromParent();
+    placeActors(5000, 1, 1);
+    auto ai = std::make_unique<MonsterAIData>();
+    ai->attackSequence = {c.chance};
+    ai->conditions = {"1", "1"};
+    ai->skillIds = {"7901", "7902"};
+    monster->setMonsterData(std::move(ai));
+    hero->handleAttack(fightCell, 2, monster);
+    hero->pauseForEvent();
+    FightScene::setHero(hero);
+    RandomSource::getInstance()->seed(kSeed);
+    monster->attackUpdate(0.0f);
+    EXPECT_EQ(monster->getAttackState(), c.skill ? 13 : 0);
+    EXPECT_EQ(monster->getMonsterSkills().at("7901").cd, 0.0f) << "an earlier qualifying skill gives way";
+    EXPECT_EQ(monster->getMonsterSkills().at("7902").cd > 0.0f, c.skill);
+  }
 }
 
 TEST_F(FightTest, AGreedyBuffTurnsTheKillsExperienceIntoGoldOrItsGoldIntoExperience)

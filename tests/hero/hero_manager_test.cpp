@@ -5,6 +5,7 @@
 
 #include "actors/MonsterBase.h"
 #include "data/BaseData.h"
+#include "hero/ZevuziDodOrazeru.h"
 #include "monsters/MonsterManager.h"
 
 #include "cocos2d/base/String.h"
@@ -295,7 +296,8 @@ TEST_F(HeroRecomputation, TheCrystalBoxValueOfTheFloorAndDifficulty)
     int difficulty;
     int value;
   };
-  for (const Case& c : {Case{0, 1, 11}, Case{10, 4, 44}, Case{11, 1, 55}, Case{11, 2, 0}, Case{25, 1, 0}}) {
+  for (const Case& c : {Case{0, 1, 11}, Case{5, 2, 22}, Case{5, 3, 33}, Case{10, 4, 44}, Case{11, 1, 55}, Case{11, 2, 0},
+                        Case{25, 1, 0}}) {
     game()->setCurrentFloor(c.floor);
     game()->setChooseDifficulty(1, c.difficulty);
     EXPECT_EQ(heroes()->getCrystalBoxValue(), c.value) << c.floor << "/" << c.difficulty;
@@ -483,6 +485,84 @@ TEST_F(HeroSpecialSources, EachSkillSuitTypeAndItemPlusRaisesItsOwnAttribute)
   EXPECT_EQ(use->exp_percent, row->exp_percent + 11);
   EXPECT_EQ(use->coin_percent, row->coin_percent + 12);
   EXPECT_EQ(use->luck, row->luck + 7 + 10 + 13);
+}
+
+// Outside the dungeon magic points stop at the sum's bare "mp"; with a dungeon hero at the maximum
+// with the buff bonus.
+TEST_F(HeroSpecialSources, MagicPointsStopAtTheBareSumWithoutADungeonHeroAndAtTheMaximumWithOne)
+{
+  class ManaBuffs : public HeroBuffSource {
+   public:
+    float getMaxMp() const override { return 5.0f; }
+  } buffs;
+  class DungeonHero : public HeroRunSource {
+   public:
+    bool hasDungeonHero() const override { return present; }
+    bool present = false;
+  } run;
+  heroes()->setSources({nullptr, nullptr, &buffs, nullptr, &run});
+  heroes()->resetUseData(1, false);
+  const int bare = heroes()->getUseData()->mp;
+  heroes()->nowMp = 0;
+  ASSERT_TRUE(heroes()->changeMp(1000));
+  EXPECT_EQ(heroes()->nowMp, bare);
+  run.present = true;
+  ASSERT_TRUE(heroes()->changeMp(1000));
+  EXPECT_EQ(heroes()->nowMp, bare + 5);
+}
+
+// A share skill takes its second value with its own race in use: 1134 with the naga race.
+TEST_F(HeroSpecialSources, AShareSkillTakesItsSecondValueWithItsRaceInUse)
+{
+  SharingPet pet;
+  CountingBuffs buffs;
+  heroes()->setSources({nullptr, nullptr, &buffs, &pet, nullptr});
+  ZevuziDodOrazeru::resetInstance();
+  ZevuziDodOrazeru* races = ZevuziDodOrazeru::getInstance();
+  races->createRaceTable();
+  races->unlockRace(104);
+  races->unlockRace(106);
+  // Level row hp 100 and 10 or 50 percent of the pet's 200.
+  for (const auto& [raceId, hp] : {std::pair{104, 120}, std::pair{106, 200}}) {
+    races->setRaceInUse(raceId);
+    heroes()->resetUseData(1, false);
+    EXPECT_EQ(heroes()->getUseData()->hp, hp) << "race " << raceId;
+  }
+  races->setRaceInUse(ZevuziDodOrazeru::kDefaultRaceId);
+  ZevuziDodOrazeru::resetInstance();
+}
+
+// The pet's equipment counts for the hero only under master of equipment, and then at its share.
+TEST_F(HeroSpecialSources, ThePetsEquipmentCountsOnlyUnderMasterOfEquipmentAtItsShare)
+{
+  class PetPieces : public HeroEquipmentSource {
+   public:
+    std::vector<HeroWornPiece> getWornPieces(int kind) const override
+    {
+      static BaseData* values = attributes({{"defence", 40}});
+      if (kind != kPetWorn) {
+        return {};
+      }
+      HeroWornPiece p;
+      p.attributes = values;
+      p.part = 1;
+      p.wearerId = 9999;
+      return {p};
+    }
+  } equipment;
+  class Master : public HeroBuffSource {
+   public:
+    bool getMasterOfEquipment() const override { return on; }
+    float getEquipProportionValue() const override { return 0.25f; }
+    bool on = false;
+  } buffs;
+  heroes()->setSources({&equipment, nullptr, &buffs, nullptr, nullptr});
+  heroes()->resetUseData(1, false);
+  const int defence = heroes()->getBaseData()->defence;
+  EXPECT_EQ(heroes()->getUseData()->defence, defence);
+  buffs.on = true;
+  heroes()->updateHeroAttribute(false);
+  EXPECT_EQ(heroes()->getUseData()->defence, defence + 10);
 }
 
 } // namespace

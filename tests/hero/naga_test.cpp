@@ -127,6 +127,27 @@ TEST_F(Naga, CarriedPearlsDecideWhichSkillsAreOwnedAndActive)
   EXPECT_TRUE(pair.owned);
 }
 
+TEST_F(Naga, AReplacingSkillPassesItsBuffsOnlyToASkillThatIsActive)
+{
+  // Carried types 1 and 2 at level 2: skill 5 (two of 1, 2, 3 at 2) is active and replaces skill 4,
+  // which needs types 1 and 3 and is not.
+  naga()->upgradePearl(1);
+  naga()->upgradePearl(2);
+  ASSERT_TRUE(skill(5)->active);
+  ASSERT_FALSE(skill(4)->active);
+  EXPECT_EQ(skill(4)->buffId, "903");
+}
+
+TEST_F(Naga, SkillPointsGoBelowZeroWhenThePearlsCostMoreThanTheHeroLevel)
+{
+  naga()->upgradePearl(1);
+  naga()->upgradePearl(1);  // 2 and 3 points
+  heroes()->nowLevel = 2;
+  naga()->updateSkillPoints();
+  EXPECT_EQ(naga()->getSkillPoints(), -3);
+  EXPECT_FALSE(naga()->hasUpgradableSkill());
+}
+
 TEST(NagaSkillPearls, BothPearlsOfACombinationMustReachItsLimit)
 {
   auto pearl = [](int type, int level) {

@@ -28,6 +28,7 @@ class RecordingServices : public RaceServices {
   void changeHeroRace(int id) override { heroRaces.push_back(id); }
   void refreshRaceBuffs() override { ++raceBuffRefreshes; }
   void showUnlockedPopup(const RaceData& race) override { popups.push_back(race.id); }
+  void resetHeroSkills(int value) override { skillResets.push_back(value); }
 
   int wood = 0;
   bool night = false;
@@ -35,6 +36,7 @@ class RecordingServices : public RaceServices {
   std::vector<int> heroRaces;
   std::vector<int> popups;
   int raceBuffRefreshes = 0;
+  std::vector<int> skillResets;
 };
 
 class Races : public HeroTest {
@@ -169,6 +171,7 @@ TEST_F(Races, OneRaceAtATimeIsInUseAndIdHundredBringsBackTheDefault)
   ASSERT_NE(races()->getSetOffRace(), nullptr);
   EXPECT_EQ(races()->getSetOffRace()->id, 104);
   EXPECT_EQ(services.raceBuffRefreshes, 0) << "the werewolf's race buffs wait for the night";
+  EXPECT_TRUE(services.skillResets.empty()) << "only the naga race resets the hero skills";
   races()->setRaceInUse(106);
   EXPECT_EQ(races()->getSetOffRace()->id, 106);
   EXPECT_EQ(queryValue("select count(*) from hero_race where setOff = 1"), "1");
@@ -176,6 +179,7 @@ TEST_F(Races, OneRaceAtATimeIsInUseAndIdHundredBringsBackTheDefault)
   EXPECT_EQ(races()->getSetOffRace(), nullptr);
   EXPECT_EQ(queryValue("select count(*) from hero_race where setOff = 1"), "0");
   EXPECT_EQ(services.heroRaces, (std::vector<int>{104, 106, 0}));
+  EXPECT_EQ(services.skillResets, std::vector<int>{1}) << "the naga race resets them with 1";
   EXPECT_EQ(services.raceBuffRefreshes, 2);
 
   races()->setSingingRaces({104});

@@ -5,6 +5,7 @@
 #include "../ui_gallery/GalleryFixture.h"
 
 #include "monsters/cards/CardGallery.h"
+#include "monsters/cards/CardTableValues.h"
 #include "monsters/cards/CardUi.h"
 #include "monsters/cards/MonsterCardCell.h"
 #include "monsters/cards/MonsterCardDeckCell.h"
@@ -19,6 +20,10 @@
 #include "monsters/cards/MonsterCardRootLayer.h"
 #include "monsters/cards/MonsterCastingCardCell.h"
 #include "monsters/cards/MonsterCastingCardLayer.h"
+#include "battle/BuffData.h"
+#include "battle/VornBuffManager.h"
+#include "data/DataController.h"
+#include "ui/GuideHooks.h"
 #include "ui/LocalString.h"
 #include "ui/TipsLayer.h"
 
@@ -220,6 +225,12 @@ TEST_F(CardScreens, ADeckRowCountsEveryListedIdButDrawsOnlyTheCardsThatExistWith
       EXPECT_EQ(name->getString(), "<" + cardui::text("560001") + ">");
     }
   }
+  // Missing and owned cards look alike in a deck row.
+  cards()->deckMap["9003"] = deck("81005");
+  ASSERT_FALSE(cards()->getCardById(81005)->isOwned);
+  const auto icons = findAll<MonsterCardCell>(MonsterCardDeckCell::create("9003"));
+  ASSERT_EQ(icons.size(), 1u);
+  EXPECT_EQ(static_cast<Label*>(findNode(icons.front(), "name"))->getColor(), cardui::kLight);
 }
 
 TEST(CardOrders, EachRuleDecidesOnlyOnATieOfTheOnesBefore)
@@ -277,6 +288,13 @@ TEST_F(CardScreens, CastingSlotsShowTheirStatesAgainstTheServerTime)
   EXPECT_EQ(checkScreen(), "");
   saveShot("cards_casting");
 
+  // An ended casting waiting to be collected keeps its card too: the message, no picker.
+  tapNode(findNode(castingSlot(3), "slot"));
+  EXPECT_TRUE(findAll<MonsterCardMosaicSelectLayer>(scene()).empty());
+  const auto messages = findAll<TipsLayer>(scene());
+  EXPECT_EQ(messages.size(), 1u) << "text 560013";
+  for (TipsLayer* message : messages) message->removeFromParent();
+
   // Collecting the ended casting raises 81001 from 3 to 4 and rebuilds the slot.
   tapNode(findNode(castingSlot(3), "collect"));
   run(0.2f);
@@ -288,6 +306,21 @@ TEST_F(CardScreens, CastingSlotsShowTheirStatesAgainstTheServerTime)
   tapNode(findNode(castingSlot(2), "slot"));
   EXPECT_TRUE(findAll<MonsterCardMosaicSelectLayer>(scene()).empty());
   EXPECT_FALSE(findAll<TipsLayer>(scene()).empty()) << "text 560013";
+}
+
+// A collect the rules refuse (the server time is before the end after all) says so and still
+// rebuilds the slots, which then show the casting running.
+TEST_F(CardScreens, ARefusedCollectSaysSoAndStillRefreshesTheSlots)
+{
+  showTab(MonsterCardRootLayer::kCastingTab);
+  ASSERT_EQ(castingSlot(3)->getState(), MonsterCastingCardCell::kEnded);
+  const long long end = cards()->getCasting(3)->endTime;
+  cards()->setClock([end] { return end - 100; });
+  tapNode(findNode(castingSlot(3), "collect"));
+  run(0.2f);
+  EXPECT_EQ(findAll<TipsLayer>(scene()).size(), 1u) << "text 560019";
+  EXPECT_EQ(cards()->getOwnedCardById(81001)->level, 3);
+  EXPECT_EQ(castingSlot(3)->getState(), MonsterCastingCardCell::kCasting);
 }
 
 TEST_F(CardScreens, LockedSlotsNameTheirBookLevelAndACardAtTheBookLevelCannotBeCast)
@@ -703,6 +736,453 @@ TEST_F(CardScreens, ClosingClearsTheNewMarks)
   _root->clickCloseMenu();
   EXPECT_FALSE(cards()->getOwnedCardById(81001)->isNew);
   EXPECT_FALSE(cards()->getOwnedCardById(85002)->isNew);
+}
+
+// The collection's layout by its rules: three owned cards fill two rows of two columns (246 and
+// 310 apart) below a divider at depth 31, the missing section's divider at 52 + 2 x 310 + 21;
+// active decks in their keys' numeric order, 229 apart below their title; a list taller than its
+// view opens at its top.
+TEST_F(CardScreens, TheCollectionLaysOutItsSectionsAndDecksByTheirPitches)
+{
+  MonsterCardManager::StoredState state;
+  state.level = 9;
+  state.cardData = "81002;1;0;1;1,81003;1;0;1;2,81004;1;0;1;3";
+  cards()->showState(state);
+  auto deck = [](const std::string& ids) {
+    return Value(ValueMap{{"name", Value("560001")}, {"des", Value("560020")}, {"cardID", Value(ids)}});
+  };
+  cards()->deckMap.clear();
+  for (const char* key : {"12", "3", "7"}) cards()->deckMap[key] = deck("81002;81003;81004");
+  cards()->deckMap["20"] = deck("81005;81006;81007");  // not active: the group of three
+  auto* page = MonsterCardLayer::create(1.0f);
+  _scene->addChild(page, 1000);
+  Layer* list = page->getList();
+  ASSERT_NE(list, nullptr);
+  auto* view = findAll<extension::ScrollView>(page).front();
+  const float viewHeight = view->getViewSize().height;
+  EXPECT_FLOAT_EQ(view->getPositionX(), 59);
+
+  EXPECT_FLOAT_EQ(findNode(list, "ownedHeader")->getPositionY(), -31);
+  std::vector<Vec2> owned;
+  for (auto* cell : findAll<MonsterCardDetailsCell>(list)) {
+    if (cell->getCard()->isOwned) owned.push_back(cell->getPosition());
+  }
+  ASSERT_EQ(owned.size(), 3u);
+  const Size cell = findAll<MonsterCardDetailsCell>(list).front()->getContentSize();
+  const float left = 3 + cell.width / 2;
+  const float top = -52 - cell.height / 2;
+  std::sort(owned.begin(), owned.end(), [](const Vec2& a, const Vec2& b) { return a.y != b.y ? a.y > b.y : a.x < b.x; });
+  EXPECT_EQ(owned, (std::vector<Vec2>{{left, top}, {left + 246, top}, {left, top - 310}}));
+  EXPECT_FLOAT_EQ(findNode(list, "missingHeader")->getPositionY(), -(52 + 2 * 310 + 21));
+  const size_t missing = cards()->getNotOwnedCards().size();
+  const float depth = 52 + 2 * 310 + 42 + static_cast<float>((missing + 1) / 2) * 310;
+  EXPECT_FLOAT_EQ(list->getContentSize().height, depth);
+  ASSERT_GT(depth, viewHeight);
+  EXPECT_FLOAT_EQ(view->getContentSize().height, depth);
+  EXPECT_FLOAT_EQ(view->getContentOffset().y, viewHeight - depth) << "a long list opens at its top";
+
+  page->onDeckTab();
+  list = page->getList();
+  view = findAll<extension::ScrollView>(page).front();
+  EXPECT_FLOAT_EQ(view->getPositionX(), 36);
+  std::vector<std::pair<float, std::string>> active;
+  for (auto* row : findAll<MonsterCardDeckCell>(list)) {
+    if (row->getDeckKey() != "20") active.emplace_back(row->getPositionY(), row->getDeckKey());
+  }
+  ASSERT_EQ(active.size(), 3u) << "an active deck is listed once, in the active section";
+  std::sort(active.begin(), active.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  const float rowHeight = findAll<MonsterCardDeckCell>(list).front()->getContentSize().height;
+  EXPECT_FLOAT_EQ(findNode(list, "title560003")->getPositionY(), -37);
+  for (size_t i = 0; i < active.size(); ++i) {
+    EXPECT_EQ(active[i].second, (std::vector<std::string>{"3", "7", "12"})[i]);
+    EXPECT_FLOAT_EQ(active[i].first, -(64 + 229 * static_cast<float>(i)) - rowHeight / 2);
+    EXPECT_FLOAT_EQ(findAll<MonsterCardDeckCell>(list).front()->getPositionX(), 270);
+  }
+  // The first group's title follows the three active rows.
+  EXPECT_FLOAT_EQ(findNode(list, "title560004")->getPositionY(), -(64 + 3 * 229 + 27));
+}
+
+// The mosaic page by its rules: page tabs 60.5 apart from x 156 at y 527, with the lock images
+// on a page none of whose slots is open at the book level; the slots of page P (keys 5P - 4 to 5P)
+// 99 apart from W / 2 - 196 at y 426; complete decks in their keys' numeric order from 20 down;
+// card bonuses 25 apart from 20 down, at x 30.
+TEST_F(CardScreens, TheMosaicPageLaysOutItsTabsSlotsAndPanelsByTheirRules)
+{
+  cards()->deckMap.clear();
+  auto deck = [](const std::string& ids) {
+    return Value(ValueMap{{"name", Value("560001")}, {"des", Value("560020")}, {"cardID", Value(ids)}});
+  };
+  for (const char* key : {"10", "1", "2"}) cards()->deckMap[key] = deck("81002;81003");
+  showTab(MonsterCardRootLayer::kMosaicTab);
+  auto* mosaic = dynamic_cast<MonsterCardMosaicLayer*>(_root->getShownScreen());
+  ASSERT_NE(mosaic, nullptr);
+  const int level = cards()->getLevel();
+  const auto opensAt = [this](int key) {
+    return cards()->mosaicMap.at(std::to_string(key)).asValueMap().at("cardbookLevel").asInt();
+  };
+  std::set<bool> tabLooks;
+  for (int page = 1; page <= 5; ++page) {
+    bool open = false;
+    for (int key = 5 * page - 4; key <= 5 * page; ++key) open = open || opensAt(key) <= level;
+    tabLooks.insert(open);
+    MenuItemSprite* tab = mosaic->getTab(page);
+    const std::string normal = open ? StringUtils::format("ui_btn_equipment_page%d_0.png", page) : "ui_btn_equipment_pagelock_0.png";
+    EXPECT_TRUE(static_cast<Sprite*>(tab->getNormalImage())
+                    ->isFrameDisplayed(SpriteFrameCache::getInstance()->getSpriteFrameByName(normal)))
+        << "page " << page;
+    EXPECT_FLOAT_EQ(tab->getParent()->getPositionX(), 156 + tab->getContentSize().width / 2 + 60.5f * (page - 1));
+    EXPECT_FLOAT_EQ(tab->getParent()->getPositionY(), 527);
+  }
+  EXPECT_EQ(tabLooks.size(), 2u) << "the sample has open and locked pages";
+  for (int page : {1, 2}) {
+    if (page != 1) mosaic->clickPage(page);
+    for (int i = 0; i < 5; ++i) {
+      auto* cell = dynamic_cast<MonsterCardMosaicCell*>(
+          findNode(mosaic->getSlotContainer(), StringUtils::format("slot%d", i + 1)));
+      ASSERT_NE(cell, nullptr);
+      EXPECT_EQ(cell->getPosition(), Vec2(306 - 196 + 99 * i, 426)) << page << "/" << i;
+      EXPECT_EQ(cell->isLocked(), level < opensAt(5 * page - 4 + i)) << page << "/" << i;
+    }
+  }
+  mosaic->clickPage(1);
+
+  Node* decks = mosaic->getDeckList()->getContainer()->getChildren().front();
+  std::vector<std::pair<float, std::string>> rows;
+  for (Node* row : decks->getChildren()) rows.emplace_back(row->getPositionY(), row->getName());
+  std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0], std::make_pair(-20.0f, std::string("deck1")));
+  EXPECT_EQ(rows[1].second, "deck2");
+  EXPECT_EQ(rows[2].second, "deck10");
+
+  Node* bonuses = mosaic->getBonusList()->getContainer()->getChildren().front();
+  ASSERT_GE(bonuses->getChildrenCount(), 2u) << "the sample's mosaic cards grant several bonuses";
+  int i = 0;
+  for (Node* row : bonuses->getChildren()) {
+    EXPECT_EQ(row->getPosition(), Vec2(30, -20 - 25.0f * static_cast<float>(i))) << i;
+    ++i;
+  }
+
+  // A slot opens at its own level exactly.
+  const int opens = opensAt(10);
+  ASSERT_GT(opens, 1);
+  MonsterCardManager::StoredState state;
+  for (const auto& [level, locked] : {std::pair{opens, false}, std::pair{opens - 1, true}}) {
+    state.level = level;
+    cards()->showState(state);
+    EXPECT_EQ(MonsterCardMosaicCell::create("10", nullptr)->isLocked(), locked) << "book level " << level;
+  }
+}
+
+// A details cell stacks one row at 52, two from 70 by 30, more from 82 by 25, and more from 52
+// with the deck-completion title; a touch that moves 10 points is no tap.
+TEST_F(CardScreens, ADetailsCellStacksItsRowsByTheirCountAndTakesOnlyTaps)
+{
+  cards()->deckMap.clear();
+  cards()->deckMap["1"] = Value(ValueMap{{"name", Value("560001")}, {"des", Value("560020")}, {"cardID", Value("81005")}});
+  const CardPtr missing = cards()->getCardById(81005);
+  ASSERT_TRUE(missing);
+  ASSERT_FALSE(missing->isOwned);
+  struct Case {
+    size_t rows;
+    bool activation;
+    std::vector<float> y;
+  };
+  for (const Case& c : {Case{1, false, {52}}, Case{2, false, {70, 40}}, Case{3, false, {82, 57, 32}},
+                        Case{3, true, {52, 27, 2}}}) {
+    auto card = std::make_shared<CardData>(*missing);
+    card->attributeDesIds.assign(c.rows, "560001");
+    card->attributeTexts.assign(c.rows, "+1");
+    auto* cell = MonsterCardDetailsCell::create(card, nullptr, nullptr, c.activation);
+    std::vector<Vec2> at;
+    std::function<void(Node*)> collect = [&](Node* node) {
+      for (Node* child : node->getChildren()) {
+        if (child->getChildByName("desLabel")) at.push_back(child->getPosition());
+        collect(child);
+      }
+    };
+    collect(cell);
+    ASSERT_EQ(at.size(), c.rows);
+    std::sort(at.begin(), at.end(), [](const Vec2& a, const Vec2& b) { return a.y > b.y; });
+    for (size_t i = 0; i < c.rows; ++i) EXPECT_EQ(at[i], Vec2(55, c.y[i])) << c.rows << " rows, title " << c.activation;
+    EXPECT_EQ(findNode(cell, "activation") != nullptr, c.activation);
+  }
+
+  int taps = 0;
+  auto* cell = MonsterCardDetailsCell::create(missing, [&taps](MonsterCardDetailsCell*) { ++taps; }, nullptr, false);
+  cell->setPosition(320, 500);
+  _scene->addChild(cell, 1000);
+  _driver.step();
+  for (const auto& [moved, tapped] : {std::pair{9.9f, 1}, std::pair{10.0f, 0}}) {
+    taps = 0;
+    _driver.touchDown(Vec2(320, 500));
+    _driver.touchMove(Vec2(320 + moved, 500));
+    _driver.touchUp(Vec2(320 + moved, 500));
+    _driver.step();
+    EXPECT_EQ(taps, tapped) << "moved " << moved;
+  }
+  // Within its bounding box but outside the viewport of the list that shows it: no tap.
+  cell->removeFromParent();
+  auto* list = extension::ScrollView::create(Size(100, 100));
+  _scene->addChild(list);
+  auto* clipped = MonsterCardDetailsCell::create(missing, [&taps](MonsterCardDetailsCell*) { ++taps; }, list, false);
+  clipped->setPosition(320, 500);
+  _scene->addChild(clipped, 1000);
+  _driver.step();
+  taps = 0;
+  _driver.tap(Vec2(320, 500));
+  _driver.step();
+  EXPECT_EQ(taps, 0);
+}
+
+// A card's attribute rows: the description at most 90 wide and never above 0.6, the value at
+// x 110, with the next level the arrow 35 and the bracketed next value 75 further; a bonus row's
+// value at x 125.
+TEST_F(CardScreens, AttributeRowsPlaceTheirLabelsByTheirRules)
+{
+  const CardPtr card = cards()->getOwnedCardById(81001);
+  ASSERT_TRUE(card);
+  std::vector<Node*> rows;
+  cards()->createCardAttrLabels(rows, card.get(), true);
+  ASSERT_FALSE(rows.empty());
+  const auto& levels = cards()->attributeMap.at("81001").asValueMap().at("value").asValueVector();
+  ASSERT_GT(levels.size(), static_cast<size_t>(card->level));
+  const auto next = GameController::split(levels[static_cast<size_t>(card->level)].asString(), ";");
+  for (size_t i = 0; i < rows.size(); ++i) {
+    auto* des = static_cast<Label*>(rows[i]->getChildByName("desLabel"));
+    ASSERT_NE(des, nullptr);
+    const float width = des->getContentSize().width;
+    EXPECT_NEAR(width * des->getScale(), std::min(90.0f, width * 0.6f), 0.01f) << i;
+    const float y = des->getPositionY();
+    EXPECT_EQ(rows[i]->getChildByName("attrLabel")->getPosition(), Vec2(110, y));
+    auto* nextLabel = static_cast<Label*>(rows[i]->getChildByName("nextLabel"));
+    ASSERT_NE(nextLabel, nullptr);
+    EXPECT_EQ(nextLabel->getPosition(), Vec2(185, y));
+    EXPECT_EQ(nextLabel->getString(), "(" + next[i] + ")");
+  }
+  // A long description is drawn exactly 90 wide.
+  auto wordy = std::make_shared<CardData>(*card);
+  wordy->attributeDesIds = {"560020"};
+  std::vector<Node*> wordyRows;
+  cards()->createCardAttrLabels(wordyRows, wordy.get(), false);
+  ASSERT_EQ(wordyRows.size(), 1u);
+  auto* long_ = static_cast<Label*>(wordyRows.front()->getChildByName("desLabel"));
+  ASSERT_GT(long_->getContentSize().width * 0.6f, 90.0f) << "text 560020 is a long one";
+  EXPECT_NEAR(long_->getContentSize().width * long_->getScale(), 90.0f, 0.01f);
+
+  // At the card's last level the brackets show the value it has.
+  auto last = std::make_shared<CardData>(*card);
+  last->level = static_cast<int>(levels.size());
+  last->attributeValues = GameController::split(levels.back().asString(), ";");
+  std::vector<Node*> lastRows;
+  cards()->createCardAttrLabels(lastRows, last.get(), true);
+  ASSERT_EQ(lastRows.size(), rows.size());
+  for (size_t i = 0; i < lastRows.size(); ++i) {
+    EXPECT_EQ(static_cast<Label*>(lastRows[i]->getChildByName("nextLabel"))->getString(), "(" + last->attributeValues[i] + ")");
+  }
+
+  // The bonus rows: the card buffs in force by ascending id, a complete deck's own buffs left out.
+  const auto bonusTexts = [this] {
+    std::vector<Node*> bonuses;
+    cards()->createMosaicAttrLabels(bonuses);
+    std::vector<std::string> texts;
+    for (Node* row : bonuses) {
+      EXPECT_FLOAT_EQ(row->getChildByName("attrLabel")->getPositionX(), 125);
+      texts.push_back(static_cast<Label*>(row->getChildByName("desLabel"))->getString() + " " +
+                      static_cast<Label*>(row->getChildByName("attrLabel"))->getString());
+    }
+    return texts;
+  };
+  // Its value "+" and the buff's first value, with "%" for a buff whose "des_type" is 2.
+  std::vector<BuffPtr> inForce;
+  for (const BuffPtr& buff : VornBuffManager::getInstance()->getHeroBuffs()) {
+    if (buff->source == MonsterCardManager::kCardBuffSource) inForce.push_back(buff);
+  }
+  std::sort(inForce.begin(), inForce.end(), [](const BuffPtr& a, const BuffPtr& b) { return a->id < b->id; });
+  std::vector<std::string> expected;
+  std::set<bool> percents;
+  for (const BuffPtr& buff : inForce) {
+    const ValueMap* row = BuffTables::findRow(buff->id);
+    if (!row) continue;
+    const bool percent = cardtables::listIntOf(row, "des_type", 0) == 2;
+    percents.insert(percent);
+    expected.push_back(cardui::text(cardtables::valueOf(row, "target_des")->asValueVector().front().asString()) + " +" +
+                       std::to_string(buff->target_value.front()) + (percent ? "%" : ""));
+  }
+  ASSERT_GE(expected.size(), 2u);
+  EXPECT_EQ(percents.size(), 2u) << "the sample's bonuses hold plain and percentage values";
+  EXPECT_EQ(bonusTexts(), expected);
+  std::string deckBuff;
+  for (const auto& [key, deck] : cards()->deckMap) {
+    const auto found = deck.asValueMap().find("buffID");
+    if (found != deck.asValueMap().end() && std::atoi(found->second.asString().c_str()) > 0) deckBuff = found->second.asString();
+  }
+  ASSERT_FALSE(deckBuff.empty());
+  cards()->deckMap.clear();
+  cards()->deckMap["1"] = Value(ValueMap{{"name", Value("560001")}, {"des", Value("560020")},
+                                         {"cardID", Value("81002;81003")}, {"buffID", Value(deckBuff)}});
+  cards()->refreshCardData();
+  ASSERT_EQ(cards()->getActiveDeckKeys(), std::vector<std::string>{"1"});
+  EXPECT_EQ(bonusTexts(), expected) << "the deck's buffs are no card bonus";
+}
+
+// A card picture's frame by type and quality (2 to 5; any other quality the first), no level on a
+// card not owned, and a card not owned greyed unless its colours are kept.
+TEST_F(CardScreens, ACardPictureTakesItsFrameByTypeAndQualityAndGreysACardNotOwned)
+{
+  ValueMap& row = cards()->basisMap.at("81005").asValueMap();
+  const CardPtr notOwned = cards()->getCardById(81005);
+  ASSERT_FALSE(notOwned->isOwned);
+  for (int type : {1, 2}) {
+    for (int quality : {2, 3, 4, 5, 7}) {
+      row["type"] = Value(type);
+      row["quality"] = Value(quality);
+      auto* cell = MonsterCardCell::create(notOwned.get(), true, false);
+      const std::string frame = StringUtils::format(type == 1 ? "ui_card_frame_ordinary_%02d.png" : "ui_card_frame_elite_%02d.png",
+                                                    quality <= 5 ? quality - 1 : 1);
+      EXPECT_TRUE(static_cast<Sprite*>(findNode(cell, "frame"))
+                      ->isFrameDisplayed(SpriteFrameCache::getInstance()->getSpriteFrameByName(frame)))
+          << type << "/" << quality;
+      EXPECT_EQ(findNode(cell, "badge"), nullptr) << "a card not owned shows no level";
+      EXPECT_EQ(static_cast<Label*>(findNode(cell, "name"))->getColor(), Color3B(228, 228, 228));
+    }
+  }
+  auto* kept = MonsterCardCell::create(notOwned.get(), false, true);
+  EXPECT_EQ(static_cast<Label*>(findNode(kept, "name"))->getColor(), cardui::kLight);
+  auto* owned = MonsterCardCell::create(cards()->getOwnedCardById(81001).get(), true, false);
+  ASSERT_NE(findNode(owned, "badge"), nullptr);
+  EXPECT_EQ(findNode(owned, "badge")->getPosition(), Vec2(12, 164));
+  EXPECT_EQ(static_cast<Label*>(findNode(owned, "name"))->getColor(), cardui::kLight);
+  Node* banner = findNode(owned, "newBanner");
+  ASSERT_NE(banner, nullptr) << "81001 is new";
+  EXPECT_EQ(banner->getPosition(), Vec2(owned->getContentSize().width - 10, 165)) << "in English";
+}
+
+// The guide steps of the three pages, recorded by the guide hooks instead of shown. The page under
+// test stands at (10, 20) in the scene, unscaled.
+class CardGuides : public CardScreens {
+ protected:
+  struct Step {
+    int id;
+    Vec2 at;
+  };
+  void SetUp() override
+  {
+    CardScreens::SetUp();
+    GuideHooks::setNoviceGuide([this](int id, const Vec2& at) { _steps.push_back({id, at}); });
+    GuideHooks::setFinishingGuide([this](int id, const Vec2& at, std::function<void()> finished) {
+      _steps.push_back({id, at});
+      _finish = std::move(finished);
+    });
+  }
+  void TearDown() override
+  {
+    GuideHooks::setNoviceGuide({});
+    GuideHooks::setFinishingGuide({});
+    for (int id = 1000066; id <= 1000071; ++id) DataController::setIsFinishGuide(id, false);
+    CardScreens::TearDown();
+  }
+  Node* open(int page)
+  {
+    Node* node = page == 1 ? static_cast<Node*>(MonsterCardLayer::create(1.0f))
+                 : page == 2 ? static_cast<Node*>(MonsterCardMosaicLayer::create(1.0f))
+                             : static_cast<Node*>(MonsterCastingCardLayer::create(1.0f));
+    node->setPosition(10, 20);
+    _scene->addChild(node, 1000);
+    return node;
+  }
+  std::vector<Step> _steps;
+  std::function<void()> _finish;
+};
+
+TEST_F(CardGuides, EachPageShowsItsFirstStepAfterATenthThenItsSecondAndNothingOnceBothWereShown)
+{
+  // The points by the pages' layout: the collection list's middle 374 below its top and 76 right
+  // of the card tab; the mosaic's third tab and the middle of its slot row; the casting page's
+  // refine button (186 right of the book, 240 below the top) and its slot list at 268.5.
+  const Size cardTab = cardui::sprite("ui_card_label_card_normal.png")->getContentSize();
+  const float pageTab = cardui::sprite(cards()->isMosaicPageUnlocked(3) ? "ui_btn_equipment_page3_0.png"
+                                                                        : "ui_btn_equipment_pagelock_0.png")
+                            ->getContentSize()
+                            .width;
+  const Vec2 origin(10, 20);
+  struct Case {
+    int page;
+    int first;
+    int second;
+    Vec2 firstAt;
+    Vec2 secondAt;
+  };
+  const Case cases[] = {
+      {1, 1000071, 1000066, origin + Vec2(59 + 494 / 2.0f, 2 + 850 - 374), origin + Vec2(6 + cardTab.width / 2 + 76, 940 - cardTab.height / 2)},
+      {2, 1000067, 1000068, origin + Vec2(156 + pageTab / 2 + 2 * 60.5f, 527), origin + Vec2(306, 426)},
+      {3, 1000069, 1000070, origin + Vec2(306 + 186, 940 - 240), origin + Vec2(306, 268.5f)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page);
+    for (int id : {c.first, c.second}) DataController::setIsFinishGuide(id, false);
+    _steps.clear();
+    Node* page = open(c.page);
+    _driver.step(3);
+    EXPECT_TRUE(_steps.empty()) << "a tenth of a second first";
+    run(0.1f);
+    ASSERT_EQ(_steps.size(), 1u);
+    EXPECT_EQ(_steps[0].id, c.first);
+    EXPECT_NEAR(_steps[0].at.x, c.firstAt.x, 0.5f);
+    EXPECT_NEAR(_steps[0].at.y, c.firstAt.y, 0.5f);
+    ASSERT_TRUE(_finish);
+    _finish();
+    ASSERT_EQ(_steps.size(), 2u) << "the first step's end shows the second";
+    EXPECT_EQ(_steps[1].id, c.second);
+    EXPECT_NEAR(_steps[1].at.x, c.secondAt.x, 0.5f);
+    EXPECT_NEAR(_steps[1].at.y, c.secondAt.y, 0.5f);
+    page->removeFromParent();
+
+    // The first shown: the second alone, a tenth later.
+    DataController::setIsFinishGuide(c.first, true);
+    _steps.clear();
+    page = open(c.page);
+    run(0.15f);
+    ASSERT_EQ(_steps.size(), 1u);
+    EXPECT_EQ(_steps[0].id, c.second);
+    page->removeFromParent();
+
+    // The first shown again while the second was shown meanwhile: its end shows nothing more.
+    DataController::setIsFinishGuide(c.first, false);
+    _steps.clear();
+    page = open(c.page);
+    run(0.15f);
+    DataController::setIsFinishGuide(c.second, true);
+    ASSERT_TRUE(_finish);
+    _finish();
+    EXPECT_EQ(_steps.size(), 1u);
+    page->removeFromParent();
+
+    // Both shown: nothing.
+    DataController::setIsFinishGuide(c.first, true);
+    _steps.clear();
+    page = open(c.page);
+    run(0.15f);
+    EXPECT_TRUE(_steps.empty());
+    page->removeFromParent();
+  }
+}
+
+TEST_F(CardGuides, TheCollectionAsksAgainAtEveryTabSwitchUntilItsStepWasShown)
+{
+  DataController::setIsFinishGuide(1000071, true);
+  DataController::setIsFinishGuide(1000066, false);
+  auto* page = static_cast<MonsterCardLayer*>(open(1));
+  run(0.15f);
+  ASSERT_EQ(_steps.size(), 1u);
+  page->onDeckTab();
+  run(0.15f);
+  ASSERT_EQ(_steps.size(), 2u) << "the recorder sets no flag: the step is asked for again";
+  EXPECT_EQ(_steps[1].id, 1000066);
+  DataController::setIsFinishGuide(1000066, true);
+  page->onCardTab();
+  run(0.15f);
+  EXPECT_EQ(_steps.size(), 2u);
 }
 
 // Every tab as a player sees it, in English and in Chinese.

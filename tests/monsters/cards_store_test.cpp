@@ -127,6 +127,10 @@ TEST_F(CardStore, ClearingNewMarksRewritesOnlyWhenTheLastEntryIsNew)
   cards()->clearNewCardFlags();
   EXPECT_EQ(stored("cardData"), "11;2;0;1;3,12;1;0;0;0");
   EXPECT_FALSE(cards()->getOwnedCardById(12)->isNew);
+  // Every entry loses its mark, not only the last.
+  storeAndLoad("11;2;1;1;3,12;1;1;0;0", MonsterCardManager::kDefaultCasting);
+  cards()->clearNewCardFlags();
+  EXPECT_EQ(stored("cardData"), "11;2;0;1;3,12;1;0;0;0");
   // Nothing new: neither a save nor a rebuild.
   const CardPtr before = cards()->getOwnedCardById(11);
   ASSERT_TRUE(DataController::excSqlVec({{"update card_table set cardData = 'changed elsewhere'", {}}}));
@@ -146,6 +150,41 @@ TEST_F(CardStore, ASlotOutsideOneToFiveSurvivesRewritesUntilRepaired)
   EXPECT_EQ(stored("casting"), "1;5;0,2;11;" + std::to_string(clock + 60) + ",7;3;0");
   cards()->repairCasting();
   EXPECT_EQ(stored("casting"), "1;5;0,2;11;" + std::to_string(clock + 60));
+}
+
+// The reader's rules for the fields: any non-zero new flag is new; a card lies in the mosaic only
+// with both its page and position; a slot is open when the book's "castingBar" is at least its
+// number; an end time is read as a 32-bit number.
+TEST_F(CardStore, FieldsReadAsTheTextsRulesSay)
+{
+  const std::string wrapped = std::to_string(4294967296LL + 5);
+  storeAndLoad("11;1;2;2;0,12;1;0;0;3,13;1;0;1;1", "1;11;0,2;12;" + wrapped + ",3;0;0", 2);
+  EXPECT_TRUE(cards()->getOwnedCardById(11)->isNew);
+  EXPECT_EQ(idsOf(cards()->getMosaicCards()), std::vector<int>{13});
+  EXPECT_EQ(cards()->getCasting(2)->endTime, 5);
+  // Book level 2 opens three slots.
+  std::vector<bool> open;
+  for (const CastingPtr& casting : cards()->getCastingDataVec()) open.push_back(casting->isUnlocked);
+  EXPECT_EQ(open, (std::vector<bool>{true, true, true}));
+  storeAndLoad("", "3;0;0,4;0;0", 2);
+  EXPECT_TRUE(cards()->getCasting(3)->isUnlocked);
+  EXPECT_FALSE(cards()->getCasting(4)->isUnlocked);
+}
+
+// Erasing and collecting change only a slot the text has; they never add one.
+TEST_F(CardStore, ErasingAndCollectingAddNoSlotTheTextLacks)
+{
+  storeAndLoad("11;1;0;0;0", "1;0;0");
+  CastingData missing;
+  missing.slot = 2;
+  missing.cardId = 11;
+  missing.endTime = clock - 1;
+  ASSERT_EQ(cards()->finishCasting(&missing), CardResult::kDone);
+  EXPECT_EQ(stored("casting"), "1;0;0");
+  missing.endTime = clock + 30;
+  game()->addDiamond(1000);
+  ASSERT_EQ(cards()->eraseCastingCD(&missing), CardResult::kDone);
+  EXPECT_EQ(stored("casting"), "1;0;0");
 }
 
 TEST_F(CardStore, RecordsHandedOutStayValidAcrossRebuilds)

@@ -78,6 +78,19 @@ TEST_F(MonsterCreation, ModesDifficultiesAndIdsWithoutATableCreateNothing)
   EXPECT_EQ(manager()->getMonsterDictionary(1, 2), manager()->getMonsterDictionary(1, 2));
 }
 
+// Difficulty 2 of every mode but 1 and 3 reads "monstersAttribute_2_dl.plist" (difficulty 1 is
+// the hand-made table of the range test below, read at its first use).
+TEST_F(MonsterCreation, EveryModeButOneAndThreeReadsTheDreamTableOfDifficultyTwo)
+{
+  cocos2d::__Dictionary* dream = manager()->getMonsterDictionary(2, 2);
+  ASSERT_NE(dream, nullptr);
+  EXPECT_NE(dream, manager()->getMonsterDictionary(1, 2));
+  for (int mode : {4, 5}) {
+    EXPECT_EQ(manager()->getMonsterDictionary(mode, 2), dream) << mode;
+    EXPECT_NE(manager()->createMonster(mode, 1001, 2, 0), nullptr) << mode;
+  }
+}
+
 TEST_F(MonsterCreation, AWholeTableComesInNumericIdOrderSkippingRowsThatFail)
 {
   cocos2d::__Array* monsters = manager()->createMonsterList(1, 2);

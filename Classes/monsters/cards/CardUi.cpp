@@ -1,6 +1,8 @@
 #include "monsters/cards/CardUi.h"
 
+#include "data/DataController.h"
 #include "ui/FilterSprite.h"
+#include "ui/GuideHooks.h"
 #include "ui/LocalString.h"
 #include "ui/SafeFormat.h"
 #include "ui/SoundController.h"
@@ -153,5 +155,27 @@ void withServerTime(Node* owner, const std::function<void()>& onTime, bool tellW
 }
 
 void setTimeRequester(TimeRequester installed) { requester() = std::move(installed); }
+
+void checkGuideSteps(Node* page, int firstStep, std::function<Vec2()> firstPoint, int secondStep,
+                     std::function<Vec2()> secondPoint)
+{
+  const bool firstShown = DataController::getIsFinishGuide(firstStep);
+  if (firstShown && DataController::getIsFinishGuide(secondStep)) return;
+  page->runAction(Sequence::create(
+      DelayTime::create(kGuideDelay), CallFunc::create([page, firstShown, firstStep, firstPoint, secondStep, secondPoint] {
+        if (firstShown) {
+          GuideHooks::showNoviceGuide(secondStep, secondPoint());
+          return;
+        }
+        // The guide is modal: the page stays until its end; kept alive all the same.
+        page->retain();
+        const bool shown = GuideHooks::showNoviceGuide(firstStep, firstPoint(), [page, secondStep, secondPoint] {
+          GuideHooks::showNoviceGuide(secondStep, secondPoint());
+          page->release();
+        });
+        if (!shown) page->release();
+      }),
+      nullptr));
+}
 
 }  // namespace cardui

@@ -51,4 +51,11 @@ void askServerTime(cocos2d::Node* owner, const std::function<void(bool)>& onAnsw
 using TimeRequester = std::function<void(std::function<void(bool)>)>;
 void setTimeRequester(TimeRequester requester);
 
+// The two guide steps a card page starts when it is built: 0.1 s later the first step at
+// firstPoint(), whose end shows the second step unless it was shown meanwhile; with the first
+// already shown, the second alone; with both shown, nothing. Points are taken when a step shows.
+constexpr float kGuideDelay = 0.1f;
+void checkGuideSteps(cocos2d::Node* page, int firstStep, std::function<cocos2d::Vec2()> firstPoint, int secondStep,
+                     std::function<cocos2d::Vec2()> secondPoint);
+
 }  // namespace cardui

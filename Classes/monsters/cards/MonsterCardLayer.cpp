@@ -16,6 +16,8 @@ constexpr float kDeckListWidth = 540;
 constexpr float kCellPitchX = 246;
 constexpr float kCellPitchY = 310;
 constexpr float kDeckPitch = 229;
+constexpr int kListGuide = 1000071;
+constexpr int kCardTabGuide = 1000066;
 
 int keyValue(const std::string& key) { return std::atoi(key.c_str()); }
 }  // namespace
@@ -106,6 +108,21 @@ void MonsterCardLayer::refreshView()
     _deckTabButton->setEnabled(false);
     showDeckList();
   }
+  checkGuide();
+}
+
+void MonsterCardLayer::checkGuide()
+{
+  // First the middle of the list, 374 below its top; then the card tab.
+  cardui::checkGuideSteps(
+      this, kListGuide,
+      [this] {
+        if (!_listView) return Vec2::ZERO;
+        const Vec2 at = _listView->getPosition() +
+                        Vec2(_listView->getViewSize().width / 2, _listView->getViewSize().height - 374);
+        return _panel->convertToWorldSpace(at);
+      },
+      kCardTabGuide, [this] { return convertToWorldSpace(_cardTabButton->getParent()->getPosition() + Vec2(76, 0)); });
 }
 
 void MonsterCardLayer::prepareList(float width, float x)

@@ -38,6 +38,7 @@ class MonsterCardLayer : public cocos2d::Node, public cocos2d::extension::Scroll
   float layoutDeckGroup(std::vector<MonsterCardDeckCell*>& rows, const std::string& headerId, float depth);
   float addDeckTitle(const std::string& headerId, float depth);
   void sizeList(float depth);
+  void checkGuide();
 
   float _heightScale = 1.0f;
   cocos2d::Layer* _listContainer = nullptr;

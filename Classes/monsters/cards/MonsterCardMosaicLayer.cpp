@@ -5,6 +5,8 @@
 #include "monsters/cards/MonsterCardManager.h"
 #include "monsters/cards/MonsterCardMosaicCell.h"
 
+#include "cocos2d/spine/SkeletonAnimation.h"
+
 #include <algorithm>
 
 USING_NS_CC;
@@ -13,6 +15,9 @@ namespace {
 constexpr float kListWidth = 200;
 constexpr float kListHeight = 226;
 const Color3B kRowColour(105, 84, 49);
+constexpr float kSlotY = 426;
+constexpr int kTabGuide = 1000067;
+constexpr int kSlotGuide = 1000068;
 }  // namespace
 
 MonsterCardMosaicLayer* MonsterCardMosaicLayer::create(float heightScale)
@@ -51,13 +56,19 @@ void MonsterCardMosaicLayer::createView()
   Label* words = cardui::label("font_title.fnt", cardui::text("560008"), 0.85f, cardui::kLight);
   words->setPosition(title->getContentSize().width / 2, title->getContentSize().height / 2);
   title->addChild(words);
-  Sprite* book = cardui::sprite("ui_card_book_02.png");
-  book->setPosition(kWidth / 2, height - 240);
-  _root->addChild(book);
+  if (auto* book = spine::SkeletonAnimation::createWithFile("mostercard_bookopen.json", "mostercard_bookopen.atlas", 1.0f)) {
+    book->setName("book");
+    book->setPosition(kWidth / 2, height - 240);
+    book->setAnimation(0, "idle", true);
+    _root->addChild(book);
+  }
   Sprite* line = cardui::sprite("ui_card_line_02.png");
   line->setAnchorPoint(Vec2(0.5f, 0));
   line->setPosition(kWidth / 2, 0);
   _root->addChild(line);
+  Sprite* band = cardui::sprite("ui_card_titlebg.png");
+  band->setPosition(kWidth / 2, line->getContentSize().height - 10);
+  _root->addChild(band);
 
   MonsterCardManager* cards = MonsterCardManager::getInstance();
   for (int page = 1; page <= 5; ++page) {
@@ -78,6 +89,16 @@ void MonsterCardMosaicLayer::createView()
   refreshPageButtons();
   _listener = Director::getInstance()->getEventDispatcher()->addCustomEventListener(
       MonsterCardManager::kMosaicEvent, [this](EventCustom*) { refreshView(); });
+  checkGuide();
+}
+
+void MonsterCardMosaicLayer::checkGuide()
+{
+  // First the third page tab, then the middle of the slot row.
+  Node* thirdTab = _tabItems[2]->getParent();
+  cardui::checkGuideSteps(
+      this, kTabGuide, [thirdTab] { return thirdTab->getParent()->convertToWorldSpace(thirdTab->getPosition()); },
+      kSlotGuide, [this] { return _slotContainer->convertToWorldSpace(Vec2(kWidth / 2, kSlotY)); });
 }
 
 void MonsterCardMosaicLayer::clickPage(int page)
@@ -123,7 +144,7 @@ void MonsterCardMosaicLayer::createMosaicCells()
   for (int i = 0; i < 5; ++i) {
     auto* cell = MonsterCardMosaicCell::create(std::to_string(_currentPage * 5 + i - 4), _cardsByPosition[i + 1]);
     cell->setName(StringUtils::format("slot%d", i + 1));
-    cell->setPosition(kWidth / 2 - 196 + 99 * static_cast<float>(i), 426);
+    cell->setPosition(kWidth / 2 - 196 + 99 * static_cast<float>(i), kSlotY);
     _slotContainer->addChild(cell);
   }
 }

@@ -31,6 +31,7 @@ class MonsterCardMosaicLayer : public cocos2d::Node, public cocos2d::extension::
   void createMosaicCells();
   void createDeckPanel();
   void createAttributePanel();
+  void checkGuide();
   // A paper panel with a title and a scroll list; rows are laid out by addRow.
   cocos2d::extension::ScrollView* createPanel(bool left, const std::string& titleId,
                                               const std::vector<cocos2d::Node*>& rows, const std::vector<float>& heights);

@@ -15,6 +15,8 @@ constexpr float kWidth = 612;
 constexpr float kListWidth = 500;
 constexpr float kListHeight = 480;
 constexpr float kRowPitch = 152;
+constexpr int kRefineGuide = 1000069;
+constexpr int kSlotsGuide = 1000070;
 
 std::string bookTitle()
 {
@@ -98,6 +100,15 @@ void MonsterCastingCardLayer::createView()
   _listener = Director::getInstance()->getEventDispatcher()->addCustomEventListener(
       MonsterCardManager::kCastingEvent, [this](EventCustom*) { refreshSlots(); });
   refreshSlots();
+  checkGuide();
+}
+
+void MonsterCastingCardLayer::checkGuide()
+{
+  // First the refine button, then the slot list.
+  cardui::checkGuideSteps(
+      this, kRefineGuide, [this] { return _refineMenu->getParent()->convertToWorldSpace(_refineMenu->getPosition()); },
+      kSlotsGuide, [this] { return _container->convertToWorldSpace(Vec2(_container->getContentSize().width / 2, 268.5f)); });
 }
 
 void MonsterCastingCardLayer::refreshSlots()

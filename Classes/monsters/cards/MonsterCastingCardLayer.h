@@ -23,6 +23,7 @@ class MonsterCastingCardLayer : public cocos2d::Node, public cocos2d::extension:
 
  private:
   void showOffline();
+  void checkGuide();
 
   cocos2d::EventListenerCustom* _listener = nullptr;
   cocos2d::extension::ScrollView* _slotScrollView = nullptr;
