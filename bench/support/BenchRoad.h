@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/StoryScreens.h"
+
 #include "cocos2d.h"
 #include "cocos2d/testing/TestDriver.h"
 
@@ -8,9 +10,12 @@
 // A new game's road as a player's taps take it, for benchmarks that measure the dungeon.
 namespace benchroad {
 
+// Steps until the named node is there, reading through the black-screen texts and comics on the way.
 inline bool waitFor(cocos2d::testing::TestDriver& driver, const std::string& name, int frames = 900)
 {
-  for (int i = 0; i < frames && !driver.findNode(name); ++i) driver.step();
+  for (int i = 0; i < frames && !driver.findNode(name); ++i) {
+    if (!test_support::passStoryScreens(driver)) driver.step();
+  }
   return driver.findNode(name) != nullptr;
 }
 
@@ -38,6 +43,7 @@ inline bool reachDungeon(cocos2d::testing::TestDriver& driver)
   driver.step(10);
   if (!waitFor(driver, "DungeonEntrance")) return false;
   driver.step(40);
+  (void)test_support::passStoryScreens(driver);  // the arrival may bring a chapter over the entrance
   if (!tap(driver, "DungeonEntrance")) return false;
   if (driver.findNode("StageSelectPanel")) {
     driver.step(20);
