@@ -1,6 +1,7 @@
 // The play hero on a seeded floor, moved by touches on the dungeon screen's touch control: tap
 // paths, a fight started by a step, walls, the stairs and the long press on a monster.
 #include "DungeonTestSupport.h"
+#include "../support/StoryScreens.h"
 
 #include "actors/Hero.h"
 #include "actors/MonsterBase.h"
@@ -499,8 +500,10 @@ TEST_F(HeroWalk, TheHeroDiesOnTheFloorAndWithoutARevivalTheRunEnds)
   for (int frame = 0; frame < 300 && !driver.findNode("GameReviveLayer"); ++frame) driver.step();
   ASSERT_NE(driver.findNode("GameReviveLayer"), nullptr);
   EXPECT_EQ(GameLayer::getInstance(), layer) << "the floor stays while the dialog counts down";
-  // Nobody revives: the countdown and the death text end the run.
-  for (int frame = 0; frame < 1200 && !driver.findNode("LoadingLayer"); ++frame) driver.step();
+  // Nobody revives: the countdown and the death text, read to its end, end the run.
+  for (int frame = 0; frame < 1200 && !driver.findNode("LoadingLayer"); ++frame) {
+    if (!test_support::passStoryScreens(driver)) driver.step();
+  }
   EXPECT_NE(driver.findNode("LoadingLayer"), nullptr);
 }
 

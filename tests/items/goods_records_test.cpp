@@ -272,7 +272,9 @@ TEST_F(GoodsRecords, ModesOneAndThreeToFiveShareTheMainTablesAndEveryOtherModeTh
   }
   EXPECT_NE(&manager()->getItemsAttributeDict(1), &manager()->getItemsAttributeDict(2));
   EXPECT_NE(&manager()->getEquipmentAttributeDict(1), &manager()->getEquipmentAttributeDict(2));
-  EXPECT_FALSE(manager()->getConfigMapById(210005).empty());
+  // The forging table is keyed by the equipment's level (1-40).
+  EXPECT_FALSE(manager()->getConfigMapById(1).empty());
+  EXPECT_FALSE(manager()->getConfigMapById(40).empty());
   EXPECT_TRUE(manager()->getConfigMapById(999999).empty()) << "no forging entry, an empty map";
 }
 

@@ -128,6 +128,8 @@ class SongVenueScreens : public ::testing::TestWithParam<test_support::TestLangu
       return nullptr;
     }
     road->driver().step(60);
+    // A first visit opens the tavern's comics after their text; the player reads them through.
+    for (int frame = 0; frame < 300 && !test_support::passStoryScreens(road->driver()); ++frame) road->driver().step();
     // The venue asks the local services server for the time from here on.
     for (const char* name : kServerNames) setenv((std::string("VORN_WEB_") + name).c_str(), services->baseUrl().c_str(), 1);
     web_test::useTestSigning();

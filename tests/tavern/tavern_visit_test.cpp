@@ -73,6 +73,13 @@ TEST_P(TavernVisit, TheWarehouseSideDoorLeadsIntoTheTavernAndItsDoorBackToTown)
   road.driver().tap(boxCentre(warehouse, "bound_3"));
   ASSERT_TRUE(waitUntil(road, [] { return GameLayer::getInstance() && GameLayer::getInstance()->getMapLayer(); }));
   road.driver().step(60);
+  // A first visit opens the tavern's comics after their text; the player reads them through.
+  bool read = false;
+  for (int frame = 0; frame < 300 && !read; ++frame) {
+    read = test_support::passStoryScreens(road.driver());
+    if (!read) road.driver().step();
+  }
+  EXPECT_TRUE(read) << "the tavern's comics on a first visit";
 
   GameLayer* layer = GameLayer::getInstance();
   ASSERT_NE(layer, nullptr);
