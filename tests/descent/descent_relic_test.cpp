@@ -29,13 +29,8 @@ constexpr long long kNoon = 1799064000;
 TEST(DescentRelic, ASeededRelicRunFromTheRuinsDoorBackToItsSettlement)
 {
   RoadDriver::useLanguage("en_US.UTF-8");
-  std::unique_ptr<services::ServicesServer> services = web_test::startTestServices();
+  std::unique_ptr<services::ServicesServer> services = web_test::startServicesAt(kNoon);
   ASSERT_TRUE(services);
-  services->setClock(kNoon);
-  for (const char* name : {"FUNCTION_SERVER", "MANAGE_SERVER", "SWITCH_SERVER", "TIME_SERVER"}) {
-    setenv((std::string("VORN_WEB_") + name).c_str(), services->baseUrl().c_str(), 1);
-  }
-  web_test::useTestSigning();
   RoadDriver road;
   TownsRootLayer* town = reachTown(road);
   ASSERT_NE(town, nullptr);

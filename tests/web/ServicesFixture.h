@@ -20,6 +20,20 @@ inline std::unique_ptr<services::ServicesServer> startTestServices(services::Set
   return server;
 }
 
+// A local services server at this server time with every web service of the game pointed at it
+// and the test keys in use; null when it cannot listen.
+inline std::unique_ptr<services::ServicesServer> startServicesAt(long long serverTime)
+{
+  std::unique_ptr<services::ServicesServer> services = startTestServices();
+  if (!services) return nullptr;
+  services->setClock(serverTime);
+  for (const char* name : {"FUNCTION_SERVER", "MANAGE_SERVER", "SWITCH_SERVER", "TIME_SERVER"}) {
+    setenv((std::string("VORN_WEB_") + name).c_str(), services->baseUrl().c_str(), 1);
+  }
+  useTestSigning();
+  return services;
+}
+
 // The game's web services pointed at the local services server, which shares the test keys.
 class ServicesFixture : public WebFixture {
  protected:
