@@ -89,7 +89,6 @@ class Sprite : public Node, public BlendProtocol {
   // Drawn unfaded, with the sprite program and a blend that keeps an opaque texel whole, it hides
   // from the renderer what was queued before it wholly under it.
   void setOpaque(bool opaque) { _isOpaque = opaque; }
-  bool isOpaque() const { return _isOpaque; }
 
   // Draws only the part of the sprite inside this rect of its content (the quad cut to it, its
   // texture coordinates with it); an empty rect draws nothing.
