@@ -53,7 +53,6 @@ class GhostIslandWorkbenchLayer : public SlideInUILayer, public BagBoxListener, 
   GoodsView* getSlotIcon(int slot) const;
   GoodsData* getSlotGoods(int slot) const;
   const cocos2d::Vector<GoodsData*>& getBagGoods() const { return _bagGoods; }
-  GoodsView* getPendingIcon() const { return _pending; }
   ForgingUIDragStyle getOrigin() const { return _origin; }
   bool hasBagSelection() const { return _selectionFlag; }
   // The bag icon showing a goods; null when the page does not show it.

@@ -48,7 +48,6 @@ class GhostRelicManager {
   // Counts a started run, saved with the run's own writes in one transaction; false changes nothing.
   [[nodiscard]] bool addPlayTimes(const SqlBatch& alsoWrite);
   void setGameOverFlag(int value);
-  int getGameOver() const { return gameOver; }
   void activateRelic(int id);
   [[nodiscard]] bool saveRelicTable();
 

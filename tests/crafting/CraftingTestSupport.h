@@ -1,6 +1,8 @@
 // A fresh town save with an empty bag, a hero with mana, a running scene and drags with the mouse.
 #pragma once
 
+#include "../support/HeldDrag.h"
+
 #include "../shop/ShopTestSupport.h"
 
 #include "hero/HeroManager.h"
@@ -37,17 +39,7 @@ class CraftingTest : public shoptest::ShopTest {
   static std::string text(int id) { return LocalString::getLocalString(std::to_string(id)); }
   static cocos2d::Vec2 worldOf(cocos2d::Node* node) { return node->getParent()->convertToWorldSpace(node->getPosition()); }
   // Holds past the long press, then moves in two steps and lets go.
-  void drag(const cocos2d::Vec2& from, const cocos2d::Vec2& to)
-  {
-    driver.touchDown(from);
-    driver.step(12);
-    driver.touchMove((from + to) / 2);
-    driver.step(1);
-    driver.touchMove(to);
-    driver.step(1);
-    driver.touchUp(to);
-    driver.step(2);
-  }
+  void drag(const cocos2d::Vec2& from, const cocos2d::Vec2& to) { test_support::heldDrag(driver, from, to); }
 
   cocos2d::Scene* scene = nullptr;
 };

@@ -2,6 +2,7 @@
 // is triggered, its option panel's buttons open forging, suit set and suit recast over the dungeon,
 // each filled and checked on the screen in English and Chinese, and closing gives the hero back.
 #include "../dungeon_panels/PanelsTestSupport.h"
+#include "../support/HeldDrag.h"
 
 #include "actors/FloorInteractions.h"
 #include "dungeon/model/MapManager.h"
@@ -65,14 +66,7 @@ class WorkbenchScreens : public panelstest::PanelsLanguageTest {
     const Vec2 from = view->getParent()->convertToWorldSpace(view->getPosition());
     Sprite* frame = screen->getSlotFrame(slot);
     const Vec2 to = frame->getParent()->convertToWorldSpace(frame->getPosition());
-    driver.touchDown(from);
-    driver.step(12);
-    driver.touchMove((from + to) / 2);
-    driver.step(1);
-    driver.touchMove(to);
-    driver.step(1);
-    driver.touchUp(to);
-    driver.step(2);
+    test_support::heldDrag(driver, from, to);
   }
   // Closed by the back key: the screen slides out and leaves, the hero's controls come back.
   void closeAndCheckControls()
