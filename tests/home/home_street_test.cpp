@@ -178,11 +178,11 @@ TEST_P(HomeStreet, TurningToTheBuiltHouseGuidesToTheDoorThenToTheFront)
   });
   DataController::setIsFinishGuide(TownsShopLayer::kDoorGuide, false);
   DataController::setIsFinishGuide(TownsShopLayer::kFrontGuide, false);
-  face(road, town, 2);
-  town->turnToBuilding(1);
+  // The hub plays the street's turn end once the ring has turned to it.
+  street->animEnd(true);
   road.driver().step(2);
   EXPECT_TRUE(shown.empty()) << "the guide waits for the turn's end";
-  road.driver().step(90);
+  road.driver().step(40);
   ASSERT_EQ(shown, std::vector<int>{TownsShopLayer::kDoorGuide});
   spine::spBone* keeper = street->getSkeleton()->findBone("npc_name_node_1");
   ASSERT_NE(keeper, nullptr);
