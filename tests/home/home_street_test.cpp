@@ -205,6 +205,21 @@ TEST_P(HomeStreet, TurningToTheBuiltHouseGuidesToTheDoorThenToTheFront)
   GuideHooks::setFinishingGuide(nullptr);
 }
 
+TEST_P(HomeStreet, OnceTheHouseIsBuiltTheKeepersPopupHasNoHomeButton)
+{
+  TownsShopLayer* street = reachStreet(true);
+  ASSERT_NE(street, nullptr);
+  RoadDriver& road = *driver;
+  GameController::getInstance()->setUnlockHome(true);
+  road.driver().tap(boxCentre(street, "bound_1"));
+  road.driver().step(20);
+  spine::SkeletonAnimation* popup = street->getPopup();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(animationOn(popup, 0), "show") << "three buttons: the house stands";
+  EXPECT_EQ(popup->getAttachmentBoundingBox("toucharea_soleft").size.width, 0) << "the home button is not shown";
+  EXPECT_EQ(frame(), nullptr);
+}
+
 TEST_P(HomeStreet, TheChickenDancesEveryTenToFifteenWholeSeconds)
 {
   TownsShopLayer* street = reachStreet(true);

@@ -194,6 +194,14 @@ TEST(MoneyBannerRulesTest, ThePrivilegeButtonComesAtFloor31AndTheDiamondStripWai
     EXPECT_EQ(findNamed(banner, "privilegePoint") != nullptr, c.privilege) << c.floor;
   }
 
+  // Only the dream mode (2) adds its strip.
+  auto* town = dynamic_cast<WealthStatusLayer*>(road.driver().findNode("TownWealth"));
+  ASSERT_NE(town, nullptr);
+  for (int mode : {2, 3, 4, 5, 1}) {
+    town->setType(mode);
+    EXPECT_EQ(town->getDreamStrip()->isVisible(), mode == 2) << mode;
+  }
+
   int opened = 0;
   IapShopPresenter::CloseCallback close;
   IapShopPresenter::setOpener([&](int, const IapShopPresenter::CloseCallback& onClose) {
