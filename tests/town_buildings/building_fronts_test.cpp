@@ -4,7 +4,6 @@
 #include "BuildingFixture.h"
 
 #include "../support/TestLanguages.h"
-#include "town/EventLayer.h"
 #include "town/TownTaskMarks.h"
 #include "town/TownsShopLayer.h"
 #include "town/TownsVornLayer.h"
@@ -19,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 USING_NS_CC;
@@ -32,20 +32,6 @@ std::string attachmentOf(spine::SkeletonAnimation* skeleton, const std::string& 
   const spine::spSlot* found = skeleton ? skeleton->findSlot(slot) : nullptr;
   if (!found) return "<no slot>";
   return found->attachment ? found->attachment->name : "";
-}
-
-EventLayer* eventDialog()
-{
-  return dynamic_cast<EventLayer*>(findNamed(Director::getInstance()->getRunningScene(), EventLayer::kName));
-}
-
-void expectRingAt(RoadDriver& road, TownsRootLayer* town, float dx, float dy, float scale)
-{
-  road.driver().step(25);
-  const Size win = Director::getInstance()->getWinSize();
-  EXPECT_FLOAT_EQ(town->getWheel()->getPositionX(), win.width / 2 - 60 + dx);
-  EXPECT_FLOAT_EQ(town->getWheel()->getPositionY(), TownsRootLayer::kRingY + 100 + dy);
-  EXPECT_FLOAT_EQ(town->getWheel()->getScale(), scale);
 }
 
 // Sounds asked for while it lives.

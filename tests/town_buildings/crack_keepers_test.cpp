@@ -4,7 +4,6 @@
 #include "BuildingFixture.h"
 
 #include "data/DataController.h"
-#include "town/EventLayer.h"
 #include "town/TownTaskMarks.h"
 #include "town/TownsInfiniteVornLayer.h"
 #include "ui/GuideHooks.h"
@@ -29,21 +28,6 @@ Vec2 popupPoint(spine::SkeletonAnimation* popup, const char* box)
 {
   const Rect rect = popup->getAttachmentBoundingBox(box);
   return popup->getPosition() + Vec2(rect.getMidX(), rect.getMidY());
-}
-
-EventLayer* eventDialog()
-{
-  return dynamic_cast<EventLayer*>(findNamed(Director::getInstance()->getRunningScene(), EventLayer::kName));
-}
-
-// The ring's place and scale once a camera move of the hub has ended.
-void expectRing(RoadDriver& road, TownsRootLayer* town, float dx, float dy, float scale)
-{
-  road.driver().step(25);
-  const Size win = Director::getInstance()->getWinSize();
-  EXPECT_FLOAT_EQ(town->getWheel()->getPositionX(), win.width / 2 - 60 + dx);
-  EXPECT_FLOAT_EQ(town->getWheel()->getPositionY(), TownsRootLayer::kRingY + 100 + dy);
-  EXPECT_FLOAT_EQ(town->getWheel()->getScale(), scale);
 }
 
 }  // namespace
@@ -138,7 +122,7 @@ TEST(CrackKeepersTest, AKeeperWithATaskOpensItsEventWithTheCameraOnHim)
   EventLayer* dialog = eventDialog();
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(dialog->getEventId(), 2810005);
-  expectRing(road, town, 100, 50, 1.2f);
+  expectRingAt(road, town, 100, 50, 1.2f);
   dialog->removeFromParent();
 
   // The endless keeper has no task: his pop-up, and its guide once shown.
@@ -172,7 +156,7 @@ TEST(CrackKeepersTest, TheCrackOpensTheFirstTownEventThenCountsDownOnceTheDayIsU
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(dialog->getEventId(), 2990001) << "the first town event";
   EXPECT_EQ(DataController::getTownsEventNum(), 1);
-  expectRing(road, town, 0, 0, 1.2f);
+  expectRingAt(road, town, 0, 0, 1.2f);
   dialog->close();
   road.driver().step(40);
 
