@@ -137,6 +137,7 @@ TownsShopLayer* TownsShopLayer::create(ClickHandler onClick)
 TownsShopLayer::~TownsShopLayer()
 {
   if (_taskListener) _eventDispatcher->removeEventListener(_taskListener);
+  if (_decorationListener) _eventDispatcher->removeEventListener(_decorationListener);
 }
 
 bool TownsShopLayer::init()
@@ -165,6 +166,9 @@ bool TownsShopLayer::init()
   if (_houseUnlocked && homeLooks().level == 1) chickenDancing();
   refreshTaskMarks();
   _taskListener = _eventDispatcher->addCustomEventListener("NPC_TASK_UPDATE", [this](EventCustom*) { refreshTaskMarks(); });
+  // A changed entry of the home shows on the front at once.
+  _decorationListener =
+      _eventDispatcher->addCustomEventListener(kDecorationEvent, [this](EventCustom*) { animDecorations(); });
   return true;
 }
 

@@ -29,6 +29,7 @@ class TownsShopLayer : public TownsBuildingLayer {
   static constexpr int kTurnEndTrack = 99;
   static constexpr int kDoorGuide = 1000045;
   static constexpr int kFrontGuide = 1000046;
+  static constexpr const char* kDecorationEvent = "HOUSE_CHAGE_DECORATION";
   static constexpr const char* kGuidepostKey = "1";
   static constexpr const char* kPopupName = "ShopKeeperPopup";
 
@@ -100,4 +101,5 @@ class TownsShopLayer : public TownsBuildingLayer {
   std::string _keeperNameId = "299901";
   std::string _secondTitleId = "5192267";
   cocos2d::EventListenerCustom* _taskListener = nullptr;
+  cocos2d::EventListenerCustom* _decorationListener = nullptr;
 };

@@ -151,9 +151,11 @@ TEST_P(HomeStreet, TheFrontFollowsTheHouseLevelAndTheEntryStyles)
   ASSERT_TRUE(HomeManager::getInstance()->levelUp(HomeIds::kBuildHouse));
   ASSERT_TRUE(HomeManager::getInstance()->addDecorationLevel(HomeIds::kFence));
   ASSERT_TRUE(HomeManager::getInstance()->changeDecoration(HomeIds::kFence, 2, 3));
+  road.driver().step(1);
+  const int parts = 5;
+  EXPECT_EQ(animationOn(street->getSkeleton(), parts + 14), "default_level2_zhalan3") << "the change shows at once";
   street->animDefault();
   road.driver().step(2);
-  const int parts = 5;
   EXPECT_EQ(animationOn(street->getSkeleton(), 11), "default_level2_1");
   EXPECT_EQ(animationOn(street->getSkeleton(), parts + 14), "default_level2_zhalan3");
   for (const char* box : {"bound_level_door", "bound_level_house", "bound_level_zhalanl", "bound_level_zhalanr"}) {
