@@ -67,6 +67,7 @@ void install()
     return ActivityManager::formatDuration(show->endTime - now);
   };
   fireworks.launch = [] { return ActivityManager::getInstance()->runFireworks(); };
+  fireworks.taskReceivable = [] { return ActivityManager::getInstance()->anyTaskReceivable(kActivityFireworks); };
   TownsShopLayer::setFireworks(std::move(fireworks));
 
   GameReset::addDrop(kResetOrder, "activity tasks", [] {

@@ -75,12 +75,20 @@ void TownsBaseLayer::animDefault()
   for (int n = 1; n <= parts; ++n) {
     _skeleton->setAnimation(10 + n, StringUtils::format("default_level%d_%d", level, n), true);
   }
-  _skeleton->setAnimation(parts + 12, StringUtils::format("default_level%d_ludeng%d", home.entryLevel[2], home.entryStyle[2]), true);
-  _skeleton->setAnimation(parts + 13, StringUtils::format("default_level%d_menpai%d", home.entryLevel[1], home.entryStyle[1]), true);
-  _skeleton->setAnimation(parts + 14, StringUtils::format("default_level%d_zhalan%d", home.entryLevel[3], home.entryStyle[3]), true);
+  animDecorations();
   static const char* const kPlain[] = {"default_1", "default_3", "default_4", "default_5", "default_6", "default_7"};
   for (int i = 0; i < 6; ++i) _skeleton->setAnimation(parts + 15 + i, kPlain[i], true);
   _skeleton->setAnimation(parts + 21, "default_fish", true);
+}
+
+void TownsBaseLayer::animDecorations()
+{
+  if (!_skeleton || !inLevelMode()) return;
+  const HomeLooks home = homeLooks();
+  const int parts = _levelPartCount;
+  _skeleton->setAnimation(parts + 12, StringUtils::format("default_level%d_ludeng%d", home.entryLevel[2], home.entryStyle[2]), true);
+  _skeleton->setAnimation(parts + 13, StringUtils::format("default_level%d_menpai%d", home.entryLevel[1], home.entryStyle[1]), true);
+  _skeleton->setAnimation(parts + 14, StringUtils::format("default_level%d_zhalan%d", home.entryLevel[3], home.entryStyle[3]), true);
 }
 
 void TownsBaseLayer::animBeginDuring()

@@ -36,6 +36,8 @@ class TownsBaseLayer : public cocos2d::Layer {
   virtual void onTouchEnded(cocos2d::Touch* touch, cocos2d::Event* event);
 
   virtual void animDefault();
+  // In level mode: the street lamp, door sign and fence loops of the home's current entries.
+  void animDecorations();
   virtual void animBeginDuring();
   virtual void animStop() {}
   virtual void animEnd(bool right);

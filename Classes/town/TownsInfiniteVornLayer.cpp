@@ -10,12 +10,14 @@
 #include "town/TownsRootLayer.h"
 #include "ui/LocalString.h"
 #include "ui/MyUtil.h"
+#include "ui/GuideHooks.h"
 #include "ui/TipsLayer.h"
 
 #include "cocos2d.h"
 #include "cocos2d/spine/SkeletonAnimation.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 USING_NS_CC;
 
@@ -132,6 +134,9 @@ void TownsInfiniteVornLayer::refreshTaskMarks()
   _petTaskId = TownTaskMarks::taskId(kPetNpc);
   const std::string petIcon = TownTaskMarks::taskIcon(_petTaskId);
   if (!petIcon.empty()) addMark(petIcon, kPetMarkTag, markPlace(-765, -130));
+  // An event the plot left at the crack becomes its pending event.
+  const std::string left = DataController::getCrackEventID();
+  if (!left.empty()) DataController::setTownsEventObjectID(std::atoi(left.c_str()));
   if (DataController::getTownsEventObjectID() == kFinishedCrackEvent) {
     addMark("ui_task_complete.png", kCrackMarkTag, markPlace(-592.5f, 110));
   }
@@ -244,16 +249,14 @@ void TownsInfiniteVornLayer::showCountdown()
 
 void TownsInfiniteVornLayer::openEvent(int eventId, const Vec2& cameraOffset)
 {
-  // The hub's camera moves in (without its offsets, which it does not take yet).
-  (void)cameraOffset;
-  if (TownsRootLayer* hub = TownsRootLayer::getInstance()) hub->zoomInBuilding(0.3f);
+  if (TownsRootLayer* hub = TownsRootLayer::getInstance()) hub->zoomInBuildingBy(0.3f, cameraOffset.x, cameraOffset.y, 1.2f);
   EventLayer* layer = EventLayer::create(Vec2::ZERO, eventId);
   Scene* scene = Director::getInstance()->getRunningScene();
   if (!layer || !scene) return;
   scene->addChild(layer, kPopupZ);
   layer->setRemoveOnHide(true);
   layer->setCloseCallback([] {
-    if (TownsRootLayer* hub = TownsRootLayer::getInstance()) hub->zoomOutBuilding(0.3f);
+    if (TownsRootLayer* hub = TownsRootLayer::getInstance()) hub->resetRingView(0.3f);
   });
 }
 
@@ -274,6 +277,10 @@ spine::SkeletonAnimation* TownsInfiniteVornLayer::openPopup(bool pet)
   popup->setPosition(markPlace(pet ? -765 : -420, -150));
   addChild(popup, kPopupZ);
   popup->setCompleteListener([this, popup, pet](int track, int) {
+    if (track == 0) {
+      showPopupGuide(popup, pet);
+      return;
+    }
     if (track != kButtonTrack) return;
     popup->setCompleteListener(nullptr);
     popup->runAction(Sequence::create(DelayTime::create(0.01f), RemoveSelf::create(), nullptr));
@@ -281,6 +288,15 @@ spine::SkeletonAnimation* TownsInfiniteVornLayer::openPopup(bool pet)
     if (open == popup) open = nullptr;
   });
   return popup;
+}
+
+void TownsInfiniteVornLayer::showPopupGuide(spine::SkeletonAnimation* popup, bool pet)
+{
+  // The keeper's first pop-up points at its button; the endless one waits for the daily duplicate.
+  if (!pet && !GameController::getInstance()->getUnlockDailyDuplicate()) return;
+  const Rect box = popup->getAttachmentBoundingBox(pet ? "toucharea_left02" : "toucharea_left");
+  const Vec2 centre = popup->convertToWorldSpace(Vec2(box.getMidX(), box.getMidY()));
+  GuideHooks::showNoviceGuide(pet ? kPetGuide : kEndlessGuide, centre);
 }
 
 void TownsInfiniteVornLayer::removePopups()

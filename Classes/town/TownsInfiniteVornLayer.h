@@ -24,6 +24,8 @@ class TownsInfiniteVornLayer : public TownsBuildingLayer {
   static constexpr int kCountdownText = 700038;
   static constexpr int kPopupZ = 999;
   static constexpr int kButtonTrack = 2;
+  static constexpr int kEndlessGuide = 1000034;
+  static constexpr int kPetGuide = 1000038;
   static constexpr const char* kDailyTask = "2810001";
   static constexpr const char* kGuidepostKey = "5";
   static constexpr const char* kEndlessPopupName = "EndlessKeeperPopup";
@@ -63,6 +65,7 @@ class TownsInfiniteVornLayer : public TownsBuildingLayer {
   void showCountdown();
   void openEvent(int eventId, const cocos2d::Vec2& cameraOffset);
   spine::SkeletonAnimation* openPopup(bool pet);
+  void showPopupGuide(spine::SkeletonAnimation* popup, bool pet);
   void removePopups();
   cocos2d::Vec2 markPlace(float x, float y) const;
   bool inArea(const char* name, const cocos2d::Vec2& point) const;

@@ -105,7 +105,10 @@ class TownsRootLayer : public BaseLayer {
   void playBuildingAnimations(bool turnEnded);
   void createVornScene(int mode, bool withEffect);
   void zoomInBuilding(float duration);
+  // As zoomInBuilding, moved by (dx, dy) from 50 points lower and scaled to `scale`.
+  void zoomInBuildingBy(float duration, float dx, float dy, float scale);
   void zoomOutBuilding(float duration);
+  void resetRingView(float duration) { zoomOutBuilding(duration); }
   void shake(int times, float distance);
   const TownRing& ring() const { return _ring; }
   cocos2d::Node* getWheel() const { return _wheel; }

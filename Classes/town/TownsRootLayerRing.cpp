@@ -186,13 +186,18 @@ void TownsRootLayer::updateIdle(float dt)
 
 void TownsRootLayer::zoomInBuilding(float duration)
 {
+  zoomInBuildingBy(duration, 0, 50, 1.2f);
+}
+
+void TownsRootLayer::zoomInBuildingBy(float duration, float dx, float dy, float scale)
+{
   if (!_wheel) return;
   const Size size = Director::getInstance()->getWinSize();
   _wheel->stopAllActions();
   _wheel->setPosition(size.width / 2, kRingY);
   _wheel->setScale(1);
-  _wheel->runAction(Spawn::create(MoveTo::create(duration, Vec2(size.width / 2 - 60, kRingY + 150)),
-                                  ScaleTo::create(duration, 1.2f), nullptr));
+  _wheel->runAction(Spawn::create(MoveTo::create(duration, Vec2(size.width / 2 - 60 + dx, kRingY + 100 + dy)),
+                                  ScaleTo::create(duration, scale), nullptr));
 }
 
 void TownsRootLayer::zoomOutBuilding(float duration)

@@ -1,6 +1,7 @@
 #include "town/TownsShopLayer.h"
 
 #include "actors/Hero.h"
+#include "data/DataController.h"
 #include "dungeon/runtime/GameLogic.h"
 #include "state/GameController.h"
 #include "town/EventLayer.h"
@@ -9,6 +10,7 @@
 #include "town/TownTaskMarks.h"
 #include "town/TownsRootLayer.h"
 #include "ui/AUtils.h"
+#include "ui/GuideHooks.h"
 #include "ui/LocalString.h"
 #include "ui/SoundController.h"
 #include "ui/TipsLayer.h"
@@ -135,6 +137,7 @@ TownsShopLayer* TownsShopLayer::create(ClickHandler onClick)
 TownsShopLayer::~TownsShopLayer()
 {
   if (_taskListener) _eventDispatcher->removeEventListener(_taskListener);
+  if (_decorationListener) _eventDispatcher->removeEventListener(_decorationListener);
 }
 
 bool TownsShopLayer::init()
@@ -156,10 +159,16 @@ bool TownsShopLayer::init()
     _skeleton->setEventListener([this](int, spine::spEvent* event) {
       if (event && event->data && event->data->name == "boom") showFireworksDisplay();
     });
+    _skeleton->setCompleteListener([this](int track, int) {
+      if (track == kTurnEndTrack) checkGuide();
+    });
   }
   if (_houseUnlocked && homeLooks().level == 1) chickenDancing();
   refreshTaskMarks();
   _taskListener = _eventDispatcher->addCustomEventListener("NPC_TASK_UPDATE", [this](EventCustom*) { refreshTaskMarks(); });
+  // A changed entry of the home shows on the front at once.
+  _decorationListener =
+      _eventDispatcher->addCustomEventListener(kDecorationEvent, [this](EventCustom*) { animDecorations(); });
   return true;
 }
 
@@ -172,6 +181,26 @@ void TownsShopLayer::chickenDancing()
                                           chickenDancing();
                                         }),
                                         nullptr));
+}
+
+void TownsShopLayer::checkGuide()
+{
+  TownsRootLayer* hub = TownsRootLayer::getInstance();
+  if (!hub || hub->getPage() != 1 || !_houseUnlocked || !_skeleton) return;
+  spine::spBone* keeper = _skeleton->findBone("npc_name_node_1");
+  if (!keeper) return;
+  const Vec2 p = convertToWorldSpace(Vec2(keeper->worldX, keeper->worldY));
+  // The door's guide first, then the pieces'; the second alone stands a little lower.
+  if (!DataController::getIsFinishGuide(kDoorGuide)) {
+    runAction(Sequence::create(DelayTime::create(0.1f), CallFunc::create([p] {
+                                 GuideHooks::showNoviceGuide(kDoorGuide, p + Vec2(116, 359), [p] {
+                                   GuideHooks::showNoviceGuide(kFrontGuide, p + Vec2(126, 178), nullptr);
+                                 });
+                               }),
+                               nullptr));
+  } else {
+    GuideHooks::showNoviceGuide(kFrontGuide, p + Vec2(133, 180), nullptr);
+  }
 }
 
 void TownsShopLayer::refreshTaskMarks()
@@ -193,8 +222,8 @@ void TownsShopLayer::refreshTaskMarks()
     }
     TownTaskMarks::setGuidepost(kGuidepostKey, TownTaskMarks::stateOf(icon));
   }
-  // The tiger task waits at the third name node until it is done.
-  if (_tigerTaskDone) return;
+  // The third name node is marked until the tiger task is done, then while a fireworks task waits.
+  if (_tigerTaskDone && !(fireworks().taskReceivable && fireworks().taskReceivable())) return;
   spine::spBone* third = _skeleton ? _skeleton->findBone("npc_name_node_3") : nullptr;
   if (!third) return;
   if (auto* mark = Sprite::createWithSpriteFrameName("ui_task_complete.png")) {
@@ -386,8 +415,14 @@ bool TownsShopLayer::closePopup()
 
 void TownsShopLayer::openTaskEvent(int eventId)
 {
+  // The tiger's event moves the camera to his figure; the keeper's is the plain zoom.
+  const bool tiger = eventId == kTigerEvent;
   TownsRootLayer* hub = TownsRootLayer::getInstance();
-  if (hub) hub->zoomInBuilding(kZoomSeconds);
+  if (hub && tiger) {
+    hub->zoomInBuildingBy(kZoomSeconds, 100, 50, 1.2f);
+  } else if (hub) {
+    hub->zoomInBuilding(kZoomSeconds);
+  }
   EventLayer* layer = EventLayer::create(Vec2::ZERO, eventId);
   Scene* scene = Director::getInstance()->getRunningScene();
   if (!layer || !scene) return;
@@ -414,9 +449,16 @@ void TownsShopLayer::openDoor()
     return;
   }
   SoundController::PlaySoundWithType(kDoorSound);
-  if (TownsRootLayer* hub = TownsRootLayer::getInstance()) hub->zoomInBuilding(kZoomSeconds);
+  if (TownsRootLayer* hub = TownsRootLayer::getInstance()) hub->zoomInBuildingBy(kZoomSeconds, 0, -550, 1.7f);
   if (_skeleton) _skeleton->setAnimation(kSceneTrack, StringUtils::format("trigger_level%d_door", homeLooks().level), false);
-  screens().homeInside([] {
-    if (TownsRootLayer* hub = TownsRootLayer::getInstance()) hub->zoomOutBuilding(kZoomSeconds);
-  });
+  // The door opens under a lock; the home comes in once the camera is near.
+  GameController::getInstance()->showLockView(false, true);
+  runAction(Sequence::create(DelayTime::create(0.4f * kZoomSeconds), CallFunc::create([] {
+                               GameController::getInstance()->removeLockView();
+                               if (!screens().homeInside) return;
+                               screens().homeInside([] {
+                                 if (TownsRootLayer* hub = TownsRootLayer::getInstance()) hub->resetRingView(kHomeBackSeconds);
+                               });
+                             }),
+                             nullptr));
 }

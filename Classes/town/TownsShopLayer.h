@@ -25,6 +25,11 @@ class TownsShopLayer : public TownsBuildingLayer {
   static constexpr int kPopupZ = 999;
   static constexpr int kButtonTrack = 2;
   static constexpr float kZoomSeconds = 0.3f;
+  static constexpr float kHomeBackSeconds = 0.1f;
+  static constexpr int kTurnEndTrack = 99;
+  static constexpr int kDoorGuide = 1000045;
+  static constexpr int kFrontGuide = 1000046;
+  static constexpr const char* kDecorationEvent = "HOUSE_CHAGE_DECORATION";
   static constexpr const char* kGuidepostKey = "1";
   static constexpr const char* kPopupName = "ShopKeeperPopup";
 
@@ -42,6 +47,7 @@ class TownsShopLayer : public TownsBuildingLayer {
     std::function<bool()> running;            // the activity is listed
     std::function<std::string()> timeLeft;    // until its end on server time; empty once ended
     std::function<int()> launch;              // one firework: the outcome 0-7
+    std::function<bool()> taskReceivable;     // one of its tasks can be received
   };
   static void setFireworks(Fireworks fireworks);
   static constexpr const char* kThirdNameId = "5192266";
@@ -67,6 +73,8 @@ class TownsShopLayer : public TownsBuildingLayer {
   void tapAreas(const cocos2d::Vec2& point);
   void refreshTaskMarks();
   void chickenDancing();
+  // The home front's guides, once the street faces the player with the house built.
+  void checkGuide();
 
   spine::SkeletonAnimation* getPopup() const { return _popup; }
   bool isHouseUnlocked() const { return _houseUnlocked; }
@@ -93,4 +101,5 @@ class TownsShopLayer : public TownsBuildingLayer {
   std::string _keeperNameId = "299901";
   std::string _secondTitleId = "5192267";
   cocos2d::EventListenerCustom* _taskListener = nullptr;
+  cocos2d::EventListenerCustom* _decorationListener = nullptr;
 };

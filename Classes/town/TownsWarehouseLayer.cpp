@@ -4,10 +4,12 @@
 #include "town/TownNamePlate.h"
 #include "town/TownScreens.h"
 #include "town/TownsRootLayer.h"
+#include "ui/DeviceFunctions.h"
 #include "ui/LocalString.h"
 #include "ui/SceneRoute.h"
 #include "ui/SoundController.h"
 #include "ui/TipsLayer.h"
+#include "web/WebRequestController.h"
 
 #include "cocos2d.h"
 #include "cocos2d/spine/SkeletonAnimation.h"
@@ -47,6 +49,18 @@ std::function<void(const std::string&)>& noticeOpen()
 {
   static std::function<void(const std::string&)> open;
   return open;
+}
+
+// The board's page: the jump address the function server named (only a web address is kept).
+void openNoticeBoard()
+{
+  const std::string url = noticeUrl() ? noticeUrl()() : WebRequestController::getInstance()->getSwitches().pubUrl;
+  if (url.empty()) return;
+  if (noticeOpen()) {
+    noticeOpen()(url);
+  } else {
+    openURL(url.c_str());
+  }
 }
 
 }  // namespace
@@ -160,8 +174,7 @@ void TownsWarehouseLayer::tapAreas(const Vec2& point)
       TownScreens::notAvailable("fashion");
     }
   } else if (inside(areaOf("warehouse-bbsborad"))) {
-    const std::string url = noticeUrl() ? noticeUrl()() : std::string();
-    if (!url.empty() && noticeOpen()) noticeOpen()(url);
+    openNoticeBoard();
   }
 }
 
@@ -173,7 +186,7 @@ void TownsWarehouseLayer::openBarDoor()
   }
   SoundController::PlaySoundWithType(kBarSound);
   TownsRootLayer* hub = TownsRootLayer::getInstance();
-  if (hub) hub->zoomInBuilding(kZoomSeconds);
+  if (hub) hub->zoomInBuildingBy(kZoomSeconds, 0, -550, 1.7f);
   GameController::getInstance()->showLockView(false, true);
   runAction(Sequence::create(DelayTime::create(0.4f * kZoomSeconds), CallFunc::create([] {
                                auto* light =

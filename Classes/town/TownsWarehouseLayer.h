@@ -25,7 +25,8 @@ class TownsWarehouseLayer : public TownsBuildingLayer {
   // "not available yet". The panel calls onClose when it has closed.
   static void setPanelOpener(std::function<void(CloseCallback onClose)> opener);
   static void setFashionOpener(std::function<void()> opener);
-  // The notice board's page; an empty address leaves the board inert.
+  // The notice board's page and how it opens; without them, the function server's jump address
+  // in the device's browser. An empty address leaves the board inert.
   static void setNoticeBoardSource(std::function<std::string()> url, std::function<void(const std::string&)> open);
 
   static TownsWarehouseLayer* create(ClickHandler onClick);

@@ -7,12 +7,14 @@
 #include "home/HomeIds.h"
 #include "home/HomeManager.h"
 #include "town/TownsShopLayer.h"
+#include "ui/GuideHooks.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 using cocos2d::Vec2;
 using namespace town_buildings;
@@ -135,6 +137,9 @@ TEST_P(HomeStreet, TheFrontsDoorOpensTheHomeSceneAndItsPiecesTheFrame)
   road.driver().step(2);
   EXPECT_EQ(animationOn(street->getSkeleton(), 102), "trigger_level1_door");
   EXPECT_EQ(frame(), nullptr);
+  // The home comes in 0.12 s later, behind a lock while the camera closes in.
+  EXPECT_EQ(road.driver().findNode("HeroHomeLayer"), nullptr);
+  road.driver().step(10);
   EXPECT_NE(dynamic_cast<HeroHomeLayer*>(road.driver().findNode("HeroHomeLayer")), nullptr);
 }
 
@@ -146,15 +151,99 @@ TEST_P(HomeStreet, TheFrontFollowsTheHouseLevelAndTheEntryStyles)
   ASSERT_TRUE(HomeManager::getInstance()->levelUp(HomeIds::kBuildHouse));
   ASSERT_TRUE(HomeManager::getInstance()->addDecorationLevel(HomeIds::kFence));
   ASSERT_TRUE(HomeManager::getInstance()->changeDecoration(HomeIds::kFence, 2, 3));
+  road.driver().step(1);
+  const int parts = 5;
+  EXPECT_EQ(animationOn(street->getSkeleton(), parts + 14), "default_level2_zhalan3") << "the change shows at once";
   street->animDefault();
   road.driver().step(2);
-  const int parts = 5;
   EXPECT_EQ(animationOn(street->getSkeleton(), 11), "default_level2_1");
   EXPECT_EQ(animationOn(street->getSkeleton(), parts + 14), "default_level2_zhalan3");
   for (const char* box : {"bound_level_door", "bound_level_house", "bound_level_zhalanl", "bound_level_zhalanr"}) {
     EXPECT_TRUE(hasBox(street, box)) << box;
   }
   EXPECT_FALSE(hasBox(street, "bound_level1_chicken")) << "the chicken lives at house level 1 only";
+}
+
+TEST_P(HomeStreet, TurningToTheBuiltHouseGuidesToTheDoorThenToTheFront)
+{
+  TownsShopLayer* street = reachStreet(true);
+  ASSERT_NE(street, nullptr);
+  RoadDriver& road = *driver;
+  TownsRootLayer* town = TownsRootLayer::getInstance();
+  std::vector<int> shown;
+  std::vector<Vec2> points;
+  std::function<void()> finish;
+  GuideHooks::setFinishingGuide([&](int id, const Vec2& at, std::function<void()> done) {
+    shown.push_back(id);
+    points.push_back(at);
+    finish = std::move(done);
+  });
+  DataController::setIsFinishGuide(TownsShopLayer::kDoorGuide, false);
+  DataController::setIsFinishGuide(TownsShopLayer::kFrontGuide, false);
+  // The hub plays the street's turn end once the ring has turned to it.
+  street->animEnd(true);
+  road.driver().step(2);
+  EXPECT_TRUE(shown.empty()) << "the guide waits for the turn's end";
+  road.driver().step(40);
+  ASSERT_EQ(shown, std::vector<int>{TownsShopLayer::kDoorGuide});
+  spine::spBone* keeper = street->getSkeleton()->findBone("npc_name_node_1");
+  ASSERT_NE(keeper, nullptr);
+  const Vec2 p = street->convertToWorldSpace(Vec2(keeper->worldX, keeper->worldY));
+  EXPECT_EQ(points[0], p + Vec2(116, 359));
+  ASSERT_TRUE(finish);
+  finish();
+  ASSERT_EQ(shown, (std::vector<int>{TownsShopLayer::kDoorGuide, TownsShopLayer::kFrontGuide}));
+  EXPECT_EQ(points[1], p + Vec2(126, 178));
+  // Once the door's guide is done the front's stands alone, a little lower.
+  DataController::setIsFinishGuide(TownsShopLayer::kDoorGuide, true);
+  street->checkGuide();
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_EQ(shown[2], TownsShopLayer::kFrontGuide);
+  EXPECT_EQ(points[2], p + Vec2(133, 180));
+  // Another building facing the player: no guide.
+  face(road, town, 2);
+  street->checkGuide();
+  EXPECT_EQ(shown.size(), 3u);
+  GuideHooks::setFinishingGuide(nullptr);
+}
+
+TEST_P(HomeStreet, OnceTheHouseIsBuiltTheKeepersPopupHasNoHomeButton)
+{
+  TownsShopLayer* street = reachStreet(true);
+  ASSERT_NE(street, nullptr);
+  RoadDriver& road = *driver;
+  GameController::getInstance()->setUnlockHome(true);
+  road.driver().tap(boxCentre(street, "bound_1"));
+  road.driver().step(20);
+  spine::SkeletonAnimation* popup = street->getPopup();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(animationOn(popup, 0), "show") << "three buttons: the house stands";
+  EXPECT_LE(popup->getAttachmentBoundingBox("toucharea_soleft").size.width, 0) << "the home button is not shown";
+  EXPECT_EQ(frame(), nullptr);
+}
+
+TEST_P(HomeStreet, TheChickenDancesEveryTenToFifteenWholeSeconds)
+{
+  TownsShopLayer* street = reachStreet(true);
+  ASSERT_NE(street, nullptr);
+  RoadDriver& road = *driver;
+  spine::SkeletonAnimation* skeleton = street->getSkeleton();
+  // Sampled every half second: a dance (1 s long) is seen within half a second of its start.
+  const auto secondsToDance = [&] {
+    skeleton->clearTrack(101);
+    float seconds = 0;
+    while (animationOn(skeleton, 101) != "idle_level1_chicken_2" && seconds < 20) {
+      road.driver().step(1, 0.5f);
+      seconds += 0.5f;
+    }
+    return seconds;
+  };
+  EXPECT_LE(secondsToDance(), 15.0f);
+  for (int dance = 0; dance < 5; ++dance) {
+    const float seconds = secondsToDance();
+    EXPECT_GE(seconds, 9.5f) << dance;
+    EXPECT_LE(seconds, 15.0f) << dance;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, HomeStreet, ::testing::Values(test_support::kEnglish, test_support::kChinese));

@@ -7,9 +7,12 @@
 #include "data/DataController.h"
 #include "state/GameController.h"
 #include "town/TownsNPCManager.h"
+#include "town/EventLayer.h"
 #include "town/TownsRootLayer.h"
 
 #include "cocos2d/spine/SkeletonAnimation.h"
+
+#include <gtest/gtest.h>
 
 #include <string>
 
@@ -49,6 +52,22 @@ inline cocos2d::Node* findNamed(cocos2d::Node* root, const std::string& name)
     if (cocos2d::Node* found = findNamed(child, name)) return found;
   }
   return nullptr;
+}
+
+inline EventLayer* eventDialog()
+{
+  return dynamic_cast<EventLayer*>(findNamed(cocos2d::Director::getInstance()->getRunningScene(), EventLayer::kName));
+}
+
+// The ring's place and scale once a camera move of the hub (0.3 s) has ended: moved by (dx, dy)
+// from 60 points left and 100 up of its rest place.
+inline void expectRingAt(RoadDriver& road, TownsRootLayer* town, float dx, float dy, float scale)
+{
+  road.driver().step(25);
+  const cocos2d::Size win = cocos2d::Director::getInstance()->getWinSize();
+  EXPECT_FLOAT_EQ(town->getWheel()->getPositionX(), win.width / 2 - 60 + dx);
+  EXPECT_FLOAT_EQ(town->getWheel()->getPositionY(), TownsRootLayer::kRingY + 100 + dy);
+  EXPECT_FLOAT_EQ(town->getWheel()->getScale(), scale);
 }
 
 // Turns the ring to a building and lets it settle.

@@ -142,7 +142,7 @@ TEST(ShopStreetScreenTest, WhileTheFireworksRunTheSpotLaunchesAndTheFigureOpensT
   int launches = 0;
   int screens = 0;
   TownsShopLayer::setFireworks({[&running] { return running; }, [] { return std::string("1d 02:03:04"); },
-                                [&launches] { return ++launches % 8; }});
+                                [&launches] { return ++launches % 8; }, nullptr});
   TownsShopLayer::Screens installed;
   installed.fireworks = [&screens] { ++screens; };
   TownsShopLayer::setScreens(installed);

@@ -1,0 +1,276 @@
+// What the stage select, the shop street, the money banner and the warehouse lay out and decide
+// beyond their main paths: the rows' places and captions, the tiger's mark and event, the
+// privilege button's floor, the diamond strip's lock and the warehouse's switches and doors.
+#include "BuildingFixture.h"
+
+#include "../support/TestLanguages.h"
+#include "town/TownTaskMarks.h"
+#include "town/TownsShopLayer.h"
+#include "town/TownsVornLayer.h"
+#include "town/TownsWarehouseLayer.h"
+#include "town/WealthStatusLayer.h"
+#include "ui/IapShopPresenter.h"
+#include "ui/LocalString.h"
+#include "ui/SafeFormat.h"
+#include "ui/SoundController.h"
+
+#include "cocos2d/io/UserDefault.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+USING_NS_CC;
+using namespace town_buildings;
+using Kind = TownsBuildingLayer::Kind;
+
+namespace {
+
+std::string attachmentOf(spine::SkeletonAnimation* skeleton, const std::string& slot)
+{
+  const spine::spSlot* found = skeleton ? skeleton->findSlot(slot) : nullptr;
+  if (!found) return "<no slot>";
+  return found->attachment ? found->attachment->name : "";
+}
+
+// Sounds asked for while it lives.
+struct SoundLog {
+  SoundLog() { SoundController::setRequestListener([this](int sound) { sounds.push_back(sound); }); }
+  ~SoundLog() { SoundController::setRequestListener(nullptr); }
+  bool has(int sound) const { return std::find(sounds.begin(), sounds.end(), sound) != sounds.end(); }
+  std::vector<int> sounds;
+};
+
+}  // namespace
+
+TEST(StageSelectLayoutTest, RowsStepDownFromTheBoardsTopAndEachButtonNamesItsFirstFloor)
+{
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  auto* entrance = dynamic_cast<TownsVornLayer*>(town->getBuilding(Kind::Vorn));
+  ASSERT_NE(entrance, nullptr);
+  entrance->showSelectStageNode(4, 3);
+  Node* panel = entrance->getStagePanel();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_FLOAT_EQ(panel->getScaleX(), 0) << "the panel grows from nothing";
+  road.driver().step(6);
+  EXPECT_GT(panel->getScaleX(), 0);
+  EXPECT_LT(panel->getScaleX(), 1);
+  road.driver().step(10);
+  EXPECT_FLOAT_EQ(panel->getScaleX(), 1) << "in 0.2 s";
+  Node* board = panel->getChildByTag(TownsVornLayer::kPanelBackgroundTag);
+  ASSERT_NE(board, nullptr);
+  const Vec2 b = board->getPosition();
+  const float top = b.y + board->getContentSize().height / 2;
+  for (int row = 1; row <= 10; ++row) {
+    Node* node = findNamed(panel, "StageRow" + std::to_string(row));
+    ASSERT_NE(node, nullptr) << row;
+    EXPECT_FLOAT_EQ(node->getPositionX(), b.x) << row;
+    EXPECT_FLOAT_EQ(node->getPositionY(), top - 140 - 63 * (row - 1)) << row;
+  }
+  Node* icon = findNamed(panel, "StageSelectIcon");
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(icon->getPosition(), Vec2(b.x + 140, top - 170));
+  // The fourth stage starts on floor 31; its caption says so.
+  auto* button = dynamic_cast<MenuItemSprite*>(findNamed(panel, "StageButton4"));
+  ASSERT_NE(button, nullptr);
+  ASSERT_FALSE(button->getNormalImage()->getChildren().empty());
+  auto* caption = dynamic_cast<Label*>(button->getNormalImage()->getChildren().at(0));
+  ASSERT_NE(caption, nullptr);
+  EXPECT_EQ(caption->getString(), SafeFormat::fill(LocalString::getLocalString("521009"), {"31"}));
+  EXPECT_EQ(findNamed(panel, "StageButton5"), nullptr);
+}
+
+TEST(ShopStreetRulesTest, TheTigersMarkWaitsForHisTaskThenForAFireworksTaskAndHisFigureOpensHisEvent)
+{
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  std::vector<std::string> guideposts;
+  bool receivable = false;
+  TownTaskMarks::install({nullptr, nullptr, [&](const std::string& entry) { guideposts.push_back(entry); }, nullptr});
+  TownsShopLayer::Fireworks fireworks;
+  fireworks.running = [] { return false; };
+  fireworks.taskReceivable = [&receivable] { return receivable; };
+  TownsShopLayer::setFireworks(fireworks);
+  auto* street = dynamic_cast<TownsShopLayer*>(town->getBuilding(Kind::Shop));
+  ASSERT_NE(street, nullptr);
+  face(road, town, 1);
+  UserDefault* settings = UserDefault::getInstance();
+  struct Case {
+    bool tigerDone;
+    bool taskReceivable;
+    bool marked;
+  };
+  for (const Case& c : {Case{false, false, true}, Case{true, false, false}, Case{true, true, true}}) {
+    settings->setIntegerForKey("KEY_TIGER_TASK_COMPLETE_TYPE", c.tigerDone ? 1 : 0);
+    receivable = c.taskReceivable;
+    guideposts.clear();
+    street->refreshTaskMarks();
+    EXPECT_EQ(street->getChildByTag(TownsShopLayer::kThirdMarkTag) != nullptr, c.marked) << c.tigerDone << c.taskReceivable;
+    EXPECT_EQ(guideposts, c.marked ? std::vector<std::string>{"1|complete"} : std::vector<std::string>{});
+  }
+
+  // Before his task is done the tiger's figure opens his event, the camera on him.
+  settings->setIntegerForKey("KEY_TIGER_TASK_COMPLETE_TYPE", 0);
+  street->refreshTaskMarks();
+  road.driver().tap(boxCentre(street, "bound_ns"));
+  road.driver().step(2);
+  EXPECT_EQ(animationOn(street->getSkeleton(), 102), "trigger_4");
+  EventLayer* dialog = eventDialog();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->getEventId(), TownsShopLayer::kTigerEvent);
+  expectRingAt(road, town, 100, 50, 1.2f);
+  dialog->removeFromParent();
+  TownsShopLayer::setFireworks({});
+  TownTaskMarks::install({});
+}
+
+TEST(ShopStreetRulesTest, AKeeperWithATaskOpensItAndATapOnHimReopensHisPopup)
+{
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  int task = 2810003;
+  TownTaskMarks::install({[&task](int npc) { return npc == TownsShopLayer::kKeeperNpc ? task : 0; },
+                          [](const std::string&) { return std::string("ui_task_new.png"); }, nullptr, nullptr});
+  auto* street = dynamic_cast<TownsShopLayer*>(town->getBuilding(Kind::Shop));
+  ASSERT_NE(street, nullptr);
+  face(road, town, 1);
+  street->refreshTaskMarks();
+  road.driver().tap(boxCentre(street, "bound_1"));
+  road.driver().step(2);
+  EXPECT_EQ(street->getPopup(), nullptr);
+  EventLayer* dialog = eventDialog();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->getEventId(), task);
+  dialog->removeFromParent();
+  task = 0;
+  street->refreshTaskMarks();
+  road.driver().tap(boxCentre(street, "bound_1"));
+  road.driver().step(20);
+  ASSERT_NE(street->getPopup(), nullptr);
+  ASSERT_GT(street->getPopup()->getCurrent(0)->time, 0.25f);
+  // The keeper's box keeps the open pop-up through the touch; the tap then opens it afresh.
+  road.driver().tap(boxCentre(street, "bound_1"));
+  road.driver().step(1);
+  ASSERT_NE(street->getPopup(), nullptr);
+  EXPECT_EQ(animationOn(street->getPopup(), 0), "show");
+  EXPECT_LT(street->getPopup()->getCurrent(0)->time, 0.1f) << "its show animation starts again";
+  TownTaskMarks::install({});
+}
+
+TEST(MoneyBannerRulesTest, ThePrivilegeButtonComesAtFloor31AndTheDiamondStripWaitsForItsShop)
+{
+  RoadDriver road;
+  ASSERT_NE(reachTown(road), nullptr);
+  GameController* game = GameController::getInstance();
+  game->setUnlockDifficulty(1, 1);
+  struct Case {
+    int floor;
+    bool privilege;
+  };
+  for (const Case& c : {Case{30, false}, Case{31, true}}) {
+    game->setMaxFloor(1, c.floor, 1);
+    WealthStatusLayer* banner = WealthStatusLayer::create(1);
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(findNamed(banner, "WealthPrivilegeButton") != nullptr, c.privilege) << c.floor;
+    EXPECT_EQ(findNamed(banner, "privilegePoint") != nullptr, c.privilege) << c.floor;
+  }
+
+  // Only the dream mode (2) adds its strip.
+  auto* town = dynamic_cast<WealthStatusLayer*>(road.driver().findNode("TownWealth"));
+  ASSERT_NE(town, nullptr);
+  for (int mode : {2, 3, 4, 5, 1}) {
+    town->setType(mode);
+    EXPECT_EQ(town->getDreamStrip()->isVisible(), mode == 2) << mode;
+  }
+
+  int opened = 0;
+  IapShopPresenter::CloseCallback close;
+  IapShopPresenter::setOpener([&](int, const IapShopPresenter::CloseCallback& onClose) {
+    ++opened;
+    close = onClose;
+  });
+  Node* diamonds = road.driver().findNode("WealthDiamondStripButton");
+  auto* item = dynamic_cast<MenuItem*>(diamonds);
+  ASSERT_NE(item, nullptr);
+  ASSERT_TRUE(road.tap("WealthDiamondStripButton"));
+  EXPECT_EQ(opened, 1);
+  EXPECT_FALSE(item->isEnabled()) << "pressed once until the shop closes";
+  EXPECT_FALSE(road.tap("WealthDiamondStripButton") && opened == 2);
+  EXPECT_EQ(opened, 1);
+  ASSERT_TRUE(close);
+  close();
+  EXPECT_TRUE(item->isEnabled());
+  IapShopPresenter::setOpener(nullptr);
+}
+
+class WarehouseLanguageTest : public ::testing::TestWithParam<test_support::TestLanguage> {};
+
+TEST_P(WarehouseLanguageTest, TheSignsFollowTheLanguageAndTheMoreGamesSwitch)
+{
+  RoadDriver::useLanguage(GetParam().locale);
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  const bool chinese = std::string(GetParam().code) == "zh";
+  for (int flag : {0, 1}) {
+    GameController::getInstance()->setMoreGameFlag(flag);
+    TownsWarehouseLayer* warehouse = TownsWarehouseLayer::create(nullptr);
+    ASSERT_NE(warehouse, nullptr);
+    spine::SkeletonAnimation* skeleton = warehouse->getSkeleton();
+    EXPECT_EQ(attachmentOf(skeleton, "warehouse-moregame-2"), chinese ? "warehouse-moregame-none" : "warehouse-moregame-2");
+    EXPECT_EQ(attachmentOf(skeleton, "warehouse-bbsborad"), chinese ? "warehouse-bbsborad_cn" : "warehouse-bbsborad_en");
+    EXPECT_EQ(animationOn(skeleton, 1), "disable_1") << "the community corner is always off";
+    EXPECT_EQ(animationOn(skeleton, 2), flag == 0 ? "disable_2" : "") << flag;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, WarehouseLanguageTest, ::testing::Values(test_support::kEnglish, test_support::kChinese));
+
+TEST(WarehouseRulesTest, TheBellRingsTheBoardOpensItsPageAndTheBarDoorLeadsToTheTavernFloor)
+{
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  auto* warehouse = dynamic_cast<TownsWarehouseLayer*>(town->getBuilding(Kind::Warehouse));
+  ASSERT_NE(warehouse, nullptr);
+  face(road, town, 3);
+  int fashions = 0;
+  std::string page;
+  std::vector<std::string> opened;
+  TownsWarehouseLayer::setFashionOpener([&fashions] { ++fashions; });
+  TownsWarehouseLayer::setNoticeBoardSource([&page] { return page; }, [&opened](const std::string& url) { opened.push_back(url); });
+  SoundLog log;
+  road.driver().tap(boxCentre(warehouse, "bound_2"));
+  road.driver().step(2);
+  EXPECT_EQ(animationOn(warehouse->getSkeleton(), 52), "trigger_2");
+  EXPECT_TRUE(log.has(TownsWarehouseLayer::kBellSound));
+  road.driver().tap(boxCentre(warehouse, "bound_4"));
+  road.driver().step(2);
+  EXPECT_EQ(fashions, 1);
+  EXPECT_EQ(animationOn(warehouse->getSkeleton(), 54), "trigger_4");
+  road.driver().tap(boxCentre(warehouse, "warehouse-bbsborad"));
+  road.driver().step(2);
+  EXPECT_TRUE(opened.empty()) << "no page: the board is inert";
+  page = "https://example.org/board";
+  road.driver().tap(boxCentre(warehouse, "warehouse-bbsborad"));
+  road.driver().step(2);
+  EXPECT_EQ(opened, std::vector<std::string>{page});
+
+  GameController* game = GameController::getInstance();
+  game->setUnlockDifficulty(1, 1);
+  game->setMaxFloor(1, 31, 1);
+  game->setCurrentFloor(5);
+  road.driver().tap(boxCentre(warehouse, "bound_3"));
+  road.driver().step(2);
+  EXPECT_TRUE(log.has(TownsWarehouseLayer::kBarSound));
+  expectRingAt(road, town, 0, -550, 1.7f);
+  EXPECT_TRUE(road.waitFor("LoadingLayer", 5)) << "the door's light ends in the loading screen";
+  EXPECT_EQ(game->getCurrentFloor(), TownsWarehouseLayer::kTavernFloor);
+  TownsWarehouseLayer::setFashionOpener(nullptr);
+  TownsWarehouseLayer::setNoticeBoardSource(nullptr, nullptr);
+}

@@ -1,0 +1,190 @@
+// The crack's two keepers and its town events as the player taps them: the pet keeper's pop-up
+// follows the expeditions, a keeper with a task opens its event with the camera on him, the crack
+// itself opens the day's town event or counts down, and the plot's event waits at the crack.
+#include "BuildingFixture.h"
+
+#include "data/DataController.h"
+#include "town/TownTaskMarks.h"
+#include "town/TownsInfiniteVornLayer.h"
+#include "ui/GuideHooks.h"
+#include "ui/TipsLayer.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+USING_NS_CC;
+using namespace town_buildings;
+
+namespace {
+
+TownsInfiniteVornLayer* crackOf(TownsRootLayer* town)
+{
+  return dynamic_cast<TownsInfiniteVornLayer*>(town->getBuilding(TownsBuildingLayer::Kind::InfiniteVorn));
+}
+
+// A point of a pop-up's box in the space of the building it hangs on.
+Vec2 popupPoint(spine::SkeletonAnimation* popup, const char* box)
+{
+  const Rect rect = popup->getAttachmentBoundingBox(box);
+  return popup->getPosition() + Vec2(rect.getMidX(), rect.getMidY());
+}
+
+}  // namespace
+
+TEST(CrackKeepersTest, ThePetKeepersPopupFollowsTheExpeditionsAndStaysUntilItsButtonEnds)
+{
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  int preparations = 0;
+  int expeditions = 0;
+  std::vector<int> guides;
+  // Installed once the town is reached: the game's wiring installs its own on the way.
+  TownsInfiniteVornLayer::setScreens({nullptr, [&] { ++preparations; }, [&] { ++expeditions; }});
+  GuideHooks::setNoviceGuide([&guides](int id, const Vec2&) { guides.push_back(id); });
+  DataController::setIsFinishGuide(TownsInfiniteVornLayer::kPetGuide, false);
+  TownsInfiniteVornLayer* crack = crackOf(town);
+  ASSERT_NE(crack, nullptr);
+  face(road, town, 5);
+  GameController* game = GameController::getInstance();
+  game->setUnlockPet(false);
+  road.driver().tap(boxCentre(crack, "bound_2"));
+  road.driver().step(2);
+  EXPECT_EQ(crack->getPetPopup(), nullptr) << "the pets are still locked";
+  EXPECT_EQ(animationOn(crack->getSkeleton(), 52), "trigger_2") << "the base still plays the trigger";
+
+  game->setUnlockPet(true);
+  game->setUnlockPetExplore(false);
+  road.driver().tap(boxCentre(crack, "bound_2"));
+  road.driver().step(2);
+  spine::SkeletonAnimation* popup = crack->getPetPopup();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(animationOn(popup, 0), "show1");
+  EXPECT_TRUE(guides.empty()) << "the guide waits for the show animation";
+  road.driver().step(30);
+  EXPECT_EQ(guides, std::vector<int>{TownsInfiniteVornLayer::kPetGuide});
+  // Without expeditions their button is not shown and cannot be hit.
+  const Vec2 expedition = popupPoint(popup, "toucharea_left01");
+  EXPECT_TRUE(crack->pressAt(expedition));
+  EXPECT_EQ(expeditions, 0);
+  EXPECT_EQ(crack->getPetPopup(), nullptr) << "a touch outside the crack closes it";
+
+  road.driver().tap(boxCentre(crack, "bound_2"));
+  road.driver().step(2);
+  popup = crack->getPetPopup();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_FALSE(crack->pressAt(popupPoint(popup, "toucharea_left02"))) << "the button leaves the touch unclaimed";
+  EXPECT_EQ(preparations, 1);
+  EXPECT_EQ(animationOn(popup, TownsInfiniteVornLayer::kButtonTrack), "btn_trigger");
+  road.driver().step(5);
+  EXPECT_EQ(crack->getPetPopup(), popup) << "open until its button's animation ends";
+  road.driver().step(30);
+  EXPECT_EQ(crack->getPetPopup(), nullptr);
+
+  game->setUnlockPetExplore(true);
+  road.driver().tap(boxCentre(crack, "bound_2"));
+  road.driver().step(2);
+  popup = crack->getPetPopup();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(animationOn(popup, 0), "show2");
+  EXPECT_FALSE(crack->pressAt(popupPoint(popup, "toucharea_left02")));
+  EXPECT_EQ(animationOn(popup, TownsInfiniteVornLayer::kButtonTrack), "leftbtn_trigger");
+  EXPECT_EQ(preparations, 2);
+  road.driver().step(40);
+  road.driver().tap(boxCentre(crack, "bound_2"));
+  road.driver().step(2);
+  popup = crack->getPetPopup();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_FALSE(crack->pressAt(popupPoint(popup, "toucharea_left01")));
+  EXPECT_EQ(animationOn(popup, TownsInfiniteVornLayer::kButtonTrack), "rightbtn_trigger");
+  EXPECT_EQ(expeditions, 1);
+  GuideHooks::setNoviceGuide(nullptr);
+  TownsInfiniteVornLayer::setScreens({});
+}
+
+TEST(CrackKeepersTest, AKeeperWithATaskOpensItsEventWithTheCameraOnHim)
+{
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  TownTaskMarks::install({[](int npc) { return npc == TownsInfiniteVornLayer::kPetNpc ? 2810005 : 0; },
+                          [](const std::string&) { return std::string("ui_task_new.png"); }, nullptr, nullptr});
+  TownsInfiniteVornLayer* crack = crackOf(town);
+  ASSERT_NE(crack, nullptr);
+  face(road, town, 5);
+  crack->refreshTaskMarks();
+  GameController::getInstance()->setUnlockPet(true);
+  GameController::getInstance()->setUnlockDailyDuplicate(true);
+  road.driver().tap(boxCentre(crack, "bound_2"));
+  road.driver().step(2);
+  EXPECT_EQ(crack->getPetPopup(), nullptr) << "the task wins over the pop-up";
+  EventLayer* dialog = eventDialog();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->getEventId(), 2810005);
+  expectRingAt(road, town, 100, 50, 1.2f);
+  dialog->removeFromParent();
+
+  // The endless keeper has no task: his pop-up, and its guide once shown.
+  std::vector<int> guides;
+  GuideHooks::setNoviceGuide([&guides](int id, const Vec2&) { guides.push_back(id); });
+  DataController::setIsFinishGuide(TownsInfiniteVornLayer::kEndlessGuide, false);
+  road.driver().tap(boxCentre(crack, "bound_1"));
+  road.driver().step(40);
+  EXPECT_NE(crack->getEndlessPopup(), nullptr);
+  EXPECT_EQ(guides, std::vector<int>{TownsInfiniteVornLayer::kEndlessGuide});
+  EXPECT_EQ(eventDialog(), nullptr);
+  GuideHooks::setNoviceGuide(nullptr);
+  TownTaskMarks::install({});
+}
+
+TEST(CrackKeepersTest, TheCrackOpensTheFirstTownEventThenCountsDownOnceTheDayIsUsed)
+{
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  TownsInfiniteVornLayer* crack = crackOf(town);
+  ASSERT_NE(crack, nullptr);
+  face(road, town, 5);
+  DataController::setIsFirstTownsEvent(true);
+  DataController::setTownsEventObjectID(0);
+  DataController::setTownsEventNum(0);
+  road.driver().tap(boxCentre(crack, "bound_3"));
+  road.driver().step(2);
+  EXPECT_NE(animationOn(crack->getSkeleton(), 53), "trigger_3") << "a tap on the crack skips the base's trigger";
+  EventLayer* dialog = eventDialog();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->getEventId(), 2990001) << "the first town event";
+  EXPECT_EQ(DataController::getTownsEventNum(), 1);
+  expectRingAt(road, town, 0, 0, 1.2f);
+  dialog->close();
+  road.driver().step(40);
+
+  // The day's three events used and none pending: the count-down to the next day.
+  DataController::setTownsEventObjectID(0);
+  DataController::setTownsEventNum(3);
+  road.driver().tap(boxCentre(crack, "bound_3"));
+  road.driver().step(2);
+  EXPECT_EQ(eventDialog(), nullptr);
+  EXPECT_NE(road.driver().findNode("CrackCountdown"), nullptr);
+  EXPECT_EQ(DataController::getTownsEventObjectID(), 0);
+}
+
+TEST(CrackKeepersTest, AnEventThePlotLeftAtTheCrackBecomesItsPendingEvent)
+{
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  TownsInfiniteVornLayer* crack = crackOf(town);
+  ASSERT_NE(crack, nullptr);
+  DataController::setTownsEventObjectID(0);
+  DataController::setCrackEventID(std::to_string(TownsInfiniteVornLayer::kFinishedCrackEvent));
+  crack->refreshTaskMarks();
+  EXPECT_EQ(DataController::getTownsEventObjectID(), TownsInfiniteVornLayer::kFinishedCrackEvent);
+  EXPECT_NE(crack->getChildByTag(TownsInfiniteVornLayer::kCrackMarkTag), nullptr);
+  DataController::setCrackEventID("");
+  DataController::setTownsEventObjectID(0);
+  crack->refreshTaskMarks();
+  EXPECT_EQ(DataController::getTownsEventObjectID(), 0) << "nothing left: nothing pending";
+  EXPECT_EQ(crack->getChildByTag(TownsInfiniteVornLayer::kCrackMarkTag), nullptr);
+}
