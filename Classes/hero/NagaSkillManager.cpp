@@ -114,6 +114,8 @@ NagaServices& NagaSkillManager::services()
 
 void NagaSkillManager::setServices(NagaServices* services) { servicesSlot() = services; }
 
+NagaServices* NagaSkillManager::installedServices() { return servicesSlot(); }
+
 NagaSkillManager* NagaSkillManager::getInstance()
 {
   static NagaSkillManager* instance = [] {

@@ -35,6 +35,8 @@ class NagaSkillManager : public cocos2d::Node {
  public:
   static NagaSkillManager* getInstance();
   static void setServices(NagaServices* services);
+  // What setServices installed; null when nothing is.
+  static NagaServices* installedServices();
   // The pearl and skill tables read again, their values kept in range (refused rows named and left out).
   void reloadTables();
   static cocos2d::ValueMap checkedPearlLevels(cocos2d::ValueMap table);

@@ -10,6 +10,7 @@
 #include "hero/NagaSkillData.h"
 #include "hero/NagaSkillManager.h"
 #include "ui/FilterSprite.h"
+#include "ui/SoundController.h"
 
 using namespace bagtest;
 USING_NS_CC;
@@ -21,6 +22,23 @@ constexpr int kLockedNagaSkill = 6104;  // pearls 2 and 3, level 3
 constexpr int kRuneA = 4001;
 constexpr int kRuneB = 4002;
 constexpr int kRuneOfLocked = 4003;
+
+// Counts the applies of the race skill state (each refreshes the buttons once), passing every
+// call on to the game's services.
+class CountingNagaServices : public NagaServices {
+ public:
+  std::optional<NagaRuneInUse> getRuneData(int skillId) const override { return inner().getRuneData(skillId); }
+  void refreshNagaSkillBuffs(bool noSave) override { inner().refreshNagaSkillBuffs(noSave); }
+  void refreshButtons() override
+  {
+    ++applies;
+    inner().refreshButtons();
+  }
+  NagaServices& inner() const { return game ? *game : none; }
+  NagaServices* game = nullptr;
+  mutable NagaServices none;
+  int applies = 0;
+};
 
 // A naga hero: race skills are active as the naga manager says.
 class NagaHero : public SkillHeroSource {
@@ -67,6 +85,8 @@ class NagaRunes : public SkillPageTest {
     ASSERT_TRUE(naga()->createTables());
     HeroManager::getInstance()->nowLevel = 10;
     naga()->updateData(1, false);
+    services.game = NagaSkillManager::installedServices();
+    NagaSkillManager::setServices(&services);
     closed = 0;
     listener = Director::getInstance()->getEventDispatcher()->addCustomEventListener(BagNagaRunesLayer::kCloseEvent,
                                                                                     [this](EventCustom*) { ++closed; });
@@ -74,6 +94,8 @@ class NagaRunes : public SkillPageTest {
   void TearDown() override
   {
     Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
+    NagaSkillManager::setServices(services.game);
+    SoundController::setRequestListener({});
     skills()->setHeroSource(before);
     SkillPageTest::TearDown();
   }
@@ -100,6 +122,7 @@ class NagaRunes : public SkillPageTest {
 
   SkillHeroSource* before = nullptr;
   NagaHero nagaHero;
+  CountingNagaServices services;
   EventListenerCustom* listener = nullptr;
   int closed = 0;
   BagNagaRunesLayer* page = nullptr;
@@ -209,11 +232,121 @@ TEST_F(NagaRunes, OpeningShowsTheFirstSkillItsRuneRowAndTheFirstPage)
   ASSERT_EQ(page->getEntries().size(), 3);
   EXPECT_TRUE(entry(0)->isSelected()) << "no rune in use";
   EXPECT_FLOAT_EQ(entry(2)->getPositionX() - entry(1)->getPositionX(), 150.0f);
-  EXPECT_FLOAT_EQ(entry(1)->getPositionY(), BagNagaRunesLayer::kRowY);
+  EXPECT_FLOAT_EQ(entry(1)->getPositionY(), 528.0f);
   EXPECT_TRUE(showsFrame(entry(1)->getIcon(), "icon_rune_naga_locked.png"));
   EXPECT_EQ(entry(1)->getLevelLabel()->getString(), "");
   EXPECT_FALSE(page->getUseItem()->isEnabled()) << "the empty rune with none in use";
   EXPECT_FALSE(page->getUpgradeItem()->isEnabled());
+  const float w = page->getPaper()->getContentSize().width;
+  EXPECT_EQ(page->getUseItem()->getParent()->getPosition(), Vec2(w * 0.5f, 183.0f));
+  EXPECT_EQ(page->getUpgradeItem()->getParent()->getPosition(), Vec2(w * 0.82f, 304.0f));
+}
+
+// A lasting skill (type 2) shows the passive text in place of its cost line.
+TEST_F(NagaRunes, ALastingSkillShowsThePassiveTextInPlaceOfItsCost)
+{
+  open();
+  NagaSkillData* skill = page->getSelectedSkill();
+  ASSERT_NE(skill, nullptr);
+  const int kind = skill->skillType;
+  for (const int type : {2, 1}) {
+    skill->skillType = type;
+    page->refreshData(0, 0);
+    EXPECT_EQ(page->getPassiveLabel()->isVisible(), type == 2) << type;
+    EXPECT_EQ(page->getCostNode()->isVisible(), type != 2) << type;
+  }
+  EXPECT_EQ(page->getCostLabel()->getString(), std::to_string(skill->cost));
+  skill->skillType = kind;
+}
+
+// Opening with rune index 0 selects the rune in use; a tap on the selected cell keeps the
+// selection and plays nothing, a tap on an entry plays the click.
+TEST_F(NagaRunes, OpeningSelectsTheRuneInUseAndATapOnTheSelectedCellChangesNothing)
+{
+  rune(kRuneB)->setLevel(1);
+  open();
+  tapEntry(2);
+  page->clickUse();
+  ASSERT_TRUE(rune(kRuneB)->isInUse());
+  page->close();
+  open();
+  EXPECT_TRUE(entry(2)->isSelected()) << "the rune in use";
+  EXPECT_FALSE(entry(0)->isSelected());
+  tapEntry(0);
+  static std::vector<int> sounds;
+  sounds.clear();
+  SoundController::setRequestListener([](int sound) { sounds.push_back(sound); });
+  BagNagaRuneSkillCell* cell = page->getCells()[0];
+  const Vec2 at = middleOf(cell);
+  ASSERT_TRUE(cell->touchBegan(at));
+  cell->touchEnded(at);
+  EXPECT_TRUE(entry(0)->isSelected()) << "a tap on the selected cell does nothing";
+  EXPECT_TRUE(sounds.empty());
+  tapEntry(1);
+  EXPECT_TRUE(entry(1)->isSelected());
+  EXPECT_EQ(sounds, std::vector<int>{140});
+}
+
+// The next level's text follows the rune's own for levels 1 to 5 only.
+TEST_F(NagaRunes, TheNextLevelShowsForLevelsOneToFive)
+{
+  open();
+  const std::string next = LocalString::getLocalString("513075");
+  for (const int level : {0, 1, 5, 6}) {
+    rune(kRuneA)->setLevel(level);
+    page->refreshData(0, 1);
+    ASSERT_TRUE(entry(1)->isSelected());
+    EXPECT_EQ(page->getRuneTextLabel()->getString().find(next) != std::string::npos, level >= 1 && level <= 5) << level;
+  }
+}
+
+// Unlocking, fitting and raising a rune each mark the page changed: closing then saves and applies
+// the race skill state once; without a change (or a refused unlock) it applies nothing.
+TEST_F(NagaRunes, EachChangeIsSavedAndAppliedOnceWhenThePageCloses)
+{
+  struct Change {
+    const char* what;
+    int score;
+    bool upgrade;
+    int applies;
+  };
+  const Change changes[] = {{"nothing", -1, false, 0},
+                            {"too little score", 0, false, 0},
+                            {"unlock", 100, false, 1},
+                            {"use", 0, false, 1},
+                            {"upgrade to level 2", 200, true, 1}};
+  int closes = 0;
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    open();
+    if (c.score >= 0) {
+      GameController::getInstance()->addRunesScore(1, c.score);
+      tapEntry(1);
+      if (c.upgrade) page->clickUpgrade();
+      else page->clickUse();
+    }
+    services.applies = 0;
+    page->close();
+    EXPECT_EQ(services.applies, c.applies);
+    EXPECT_EQ(closed, ++closes);
+  }
+  EXPECT_EQ(rune(kRuneA)->getLevel(), 2);
+  EXPECT_TRUE(rune(kRuneA)->isInUse());
+}
+
+// A touch outside the paper closes the page while it moves less than 10 points.
+TEST_F(NagaRunes, ATouchThatMovesTenPointsIsADrag)
+{
+  const Vec2 outside(5.0f, 5.0f);
+  for (const auto& [moved, closes] : {std::pair{9.5f, true}, std::pair{10.0f, false}}) {
+    open();
+    const int before = closed;
+    page->touchBegan(outside);
+    page->touchMoved(outside + Vec2(moved, 0.0f));
+    page->touchEnded(outside + Vec2(moved, 0.0f));
+    EXPECT_EQ(closed - before, closes ? 1 : 0) << moved;
+    if (driver.findNode("BagNagaRunesLayer")) page->close();
+  }
 }
 
 TEST_F(NagaRunes, UnlockingPaysTheScoreAndTooLittleScoreChangesNothing)

@@ -6,6 +6,7 @@
 #include "bag/MainTitleEntry.h"
 #include "bag/SubTitleEntry.h"
 #include "ui/DetailLayer.h"
+#include "ui/SoundController.h"
 
 #include "PagesTestSupport.h"
 #include "StoryFixture.h"
@@ -186,6 +187,63 @@ TEST_F(StoryList, AMissingPageOpensNothingButANearMissCounts)
   driver.tap(corner - Vec2(6, 0));  // 6 points left of the row
   driver.step();
   EXPECT_NE(openDetail(), nullptr);
+}
+
+// A chapter touch clicks, unless the rows are still moving (0.15 s).
+TEST_F(StoryList, AChapterTouchClicksButNotWhileTheRowsMove)
+{
+  BagDocumentDramaLayer* list = openList();
+  EXPECT_FLOAT_EQ(list->getScrollView()->getPositionY(), 230.0f);
+  static std::vector<int> sounds;
+  sounds.clear();
+  SoundController::setRequestListener([](int sound) { sounds.push_back(sound); });
+  list->selectMainTitleAtIndex(0);
+  driver.step(6);  // 0.1 s
+  list->selectMainTitleAtIndex(2);
+  EXPECT_TRUE(list->isBusy());
+  driver.step(6);
+  EXPECT_FALSE(list->isBusy());
+  SoundController::setRequestListener({});
+  EXPECT_EQ(sounds, std::vector<int>{140});
+}
+
+// Twelve chapters outgrow the ten-row view: the list opens at its top. Expanding the last one
+// enlarges the container first with the rows kept in place on screen; collapsing it shrinks the
+// container when the moves end and shows the list's bottom.
+TEST_F(StoryList, TheLastChapterGrowsTheListInPlaceAndShrinksItToItsBottom)
+{
+  stories.book.clear();
+  for (int i = 0; i < 12; ++i) {
+    stories.book.push_back(FixtureStories::chapter(Kind::Story, true, "Chapter " + std::to_string(i),
+                                                   {FixtureStories::page(100 + 2 * i, true, false),
+                                                    FixtureStories::page(101 + 2 * i, true, false)}));
+  }
+  BagDocumentDramaLayer* list = openList();
+  ASSERT_EQ(list->getTitles().size(), 12);
+  extension::ScrollView* view = list->getScrollView();
+  const int row = static_cast<int>(list->getTitles().at(0)->getContentSize().height);
+  const float shown = 10 * row + 9 * 20;
+  const float total = 12 * (row + 20);
+  EXPECT_FLOAT_EQ(view->getContentSize().height, total);
+  EXPECT_FLOAT_EQ(view->getContentOffset().y, shown - total) << "the top row shows";
+
+  MainTitleEntry* last = list->getTitles().at(11);
+  const Vec2 firstOnScreen = list->getTitles().at(0)->convertToWorldSpace(Vec2::ZERO);
+  list->selectMainTitleAtIndex(11);
+  const float grown = 11 * (row + 20) + static_cast<int>(last->getExpandedSize().height) + 20;
+  ASSERT_GT(grown, total);
+  EXPECT_FLOAT_EQ(view->getContentSize().height, grown) << "enlarged before the rows move";
+  EXPECT_FLOAT_EQ(view->getContentOffset().y, shown - total - (grown - total));
+  EXPECT_EQ(list->getTitles().at(0)->convertToWorldSpace(Vec2::ZERO), firstOnScreen) << "the rows keep their place";
+  driver.step(20);
+  EXPECT_FLOAT_EQ(last->getPositionY(), grown - 10 - 11 * (row + 20));
+
+  list->selectMainTitleAtIndex(11);
+  EXPECT_FLOAT_EQ(view->getContentSize().height, grown) << "shrunk only when the moves end";
+  driver.step(20);
+  EXPECT_FLOAT_EQ(view->getContentSize().height, total);
+  EXPECT_FLOAT_EQ(view->getContentOffset().y, 0.0f) << "the list's bottom shows";
+  EXPECT_FLOAT_EQ(last->getPositionY(), total - 10 - 11 * (row + 20));
 }
 
 TEST_F(StoryList, AStoreWithoutChaptersMakesNoList)

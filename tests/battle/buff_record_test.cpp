@@ -72,6 +72,31 @@ TEST_F(BuffRecord, FillsFromItsRowAndKeepsTheListsParallel)
   EXPECT_EQ(makeBuff(5099999)->target_type.size(), 0u);
 }
 
+// Whichever list has another length, all four become one neutral target; a row without target
+// arrays gives four empty lists.
+TEST_F(BuffRecord, AnyListOfAnotherLengthGivesOneNeutralTarget)
+{
+  const Row uneven[] = {Row{0, 0, 0, 0, {54, 55}, {1, 2}, {1}, {1, 2}}, Row{0, 0, 0, 0, {54, 55}, {1, 2}, {1, 2}, {1}},
+                        Row{0, 0, 0, 0, {54}, {1, 2}, {1, 2}, {1, 2}}};
+  for (const Row& row : uneven) {
+    putRows({{5000030, row}});
+    BuffData record;
+    record.setBuffData(5000030, false);
+    for (const auto* list : {&record.target_type, &record.target_value, &record.target_value2, &record.target_value3}) {
+      EXPECT_EQ(*list, std::vector<int>{0});
+    }
+  }
+  cocos2d::ValueMap bare = toValueMap(Row{});
+  for (const char* key : {"target_type", "target_value", "target_value2", "target_value3"}) bare.erase(key);
+  BuffTables::overrideTable("vornEventBuff.plist", {{"5000031", cocos2d::Value(bare)}});
+  BuffData record;
+  record.setBuffData(5000031, false);
+  EXPECT_EQ(record.id, 5000031);
+  for (const auto* list : {&record.target_type, &record.target_value, &record.target_value2, &record.target_value3}) {
+    EXPECT_TRUE(list->empty());
+  }
+}
+
 // The display keys: read when present, their defaults when not (also over an earlier fill).
 TEST_F(BuffRecord, DisplayKeysReadTheirValuesOrTheirDefaults)
 {

@@ -12,6 +12,8 @@
 #include "state/GameController.h"
 #include "data/Filter.h"
 #include "ui/LocalString.h"
+#include "ui/MyUtil.h"
+#include "ui/SoundController.h"
 #include "ui/TipsFlutterManager.h"
 #include "ui/TipsLayer.h"
 #include "../support/FreshGameTables.h"
@@ -221,6 +223,10 @@ TEST_F(CreateCharacterTest, OpensWithAnIdNameAndARandomFaceTheSelectorsShow)
   ASSERT_EQ(name.size(), 10u) << name;
   EXPECT_EQ(name.substr(0, 2), "ID");
   EXPECT_EQ(name.find_first_not_of("0123456789", 2), std::string::npos) << name;
+  // The digits are the clock's last eight, drawn a moment ago.
+  const long long since = MyUtil::getCurrentTimeLong() % 100000000LL - std::stoll(name.substr(2));
+  EXPECT_GE(since, 0) << name;
+  EXPECT_LE(since, 5) << name;
   EXPECT_EQ(std::string(field()->getPlaceHolder()), "Name:");
   ASSERT_NE(screen->getHero(), nullptr) << "the preview comes right after opening";
   ASSERT_EQ(screen->getCells().size(), 3u);
@@ -234,6 +240,16 @@ TEST_F(CreateCharacterTest, OpensWithAnIdNameAndARandomFaceTheSelectorsShow)
     const ValueMap& list = faces.at(shown[i].key).asValueMap();
     const int position = screen->getCells()[static_cast<size_t>(i)]->getPosition1();
     EXPECT_EQ(list.at("item" + std::to_string(position - 1)).asInt(), shown[i].part) << shown[i].key;
+  }
+  // Each later roll too, whichever parts it draws.
+  for (int roll = 0; roll < 8; ++roll) {
+    screen->randomFace();
+    const std::pair<const char*, int> worn[] = {{"hair", screen->hairPart()}, {"eyes", screen->eyePart()}, {"mouth", screen->mouthPart()}};
+    for (int i = 0; i < 3; ++i) {
+      const ValueMap& list = faces.at(worn[i].first).asValueMap();
+      const int position = screen->getCells()[static_cast<size_t>(i)]->getPosition1();
+      EXPECT_EQ(list.at("item" + std::to_string(position - 1)).asInt(), worn[i].second) << worn[i].first << ", roll " << roll;
+    }
   }
   // A step of the eyes selector dresses the preview with the next part.
   CreateCharacterCell* eyes = screen->getCells()[1];
@@ -257,6 +273,47 @@ TEST_F(CreateCharacterTest, ATooWideNameIsNotTakenAndAnEmptyOneFallsBackToTheDra
   screen->editBoxTextChanged(field(), "");
   screen->editBoxReturn(field());
   EXPECT_EQ(std::string(field()->getText()), drawn);
+}
+
+// Once a name is typed, a later edit starts from the field's text (a rolled name included) and a
+// too wide text falls back to it.
+TEST_F(CreateCharacterTest, ALaterEditStartsFromTheFieldsText)
+{
+  screen->editBoxEditingDidBegin(field());
+  field()->setText("Mira");
+  screen->editBoxTextChanged(field(), "Mira");
+  screen->editBoxReturn(field());
+  screen->editBoxEditingDidBegin(field());
+  EXPECT_EQ(std::string(field()->getText()), "Mira");
+  screen->editBoxTextChanged(field(), std::string(16, 'k'));
+  screen->editBoxReturn(field());
+  EXPECT_EQ(std::string(field()->getText()), "Mira");
+
+  screen->randomName(true);
+  const std::string rolled = field()->getText();
+  screen->editBoxEditingDidBegin(field());
+  EXPECT_EQ(std::string(field()->getText()), rolled) << "outside Chinese a roll keeps the typed name";
+}
+
+// The first name and the first face come silently; every later dice press clicks.
+TEST_F(CreateCharacterTest, OnlyTheDicePressesAfterTheFirstRollsClick)
+{
+  static std::vector<int> sounds;
+  sounds.clear();
+  SoundController::setRequestListener([](int sound) { sounds.push_back(sound); });
+  CreateCharacter* other = CreateCharacter::create();
+  ASSERT_NE(other, nullptr);
+  scene->addChild(other, 999);
+  driver.step(2);
+  EXPECT_NE(other->getHero(), nullptr);
+  EXPECT_TRUE(sounds.empty());
+  other->randomName(false);
+  EXPECT_TRUE(sounds.empty()) << "a roll without the sound flag";
+  other->randomName(true);
+  other->randomFace();
+  EXPECT_EQ(sounds, (std::vector<int>{140, 140}));
+  SoundController::setRequestListener({});
+  other->removeFromParent();
 }
 
 TEST_F(CreateCharacterTest, StartWithoutANameShowsTheTipAndWritesNothing)
@@ -396,6 +453,19 @@ TEST_F(CreateCharacterInChinese, ANameThePublisherRefusesShowsTheDialogAndWrites
   EXPECT_FALSE(GameController::getInstance()->getIsCreateCharacter());
   EXPECT_TRUE(DataController::getKTPlayUserNickName().empty());
   EXPECT_EQ(rows("hero_model"), modelRows) << "no face was stored";
+}
+
+// In Chinese every roll clears the typed name: the next edit starts from an empty field.
+TEST_F(CreateCharacterInChinese, ARollClearsTheTypedName)
+{
+  screen->editBoxEditingDidBegin(field());
+  field()->setText("Mira");
+  screen->editBoxTextChanged(field(), "Mira");
+  screen->editBoxReturn(field());
+  screen->randomName(true);
+  ASSERT_NE(std::string(field()->getText()), "");
+  screen->editBoxEditingDidBegin(field());
+  EXPECT_EQ(std::string(field()->getText()), "");
 }
 
 TEST_F(CreateCharacterInChinese, AnAcceptedNameIsStoredWithItsForbiddenWordMasked)

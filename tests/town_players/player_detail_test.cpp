@@ -155,6 +155,21 @@ TEST_F(PlayerDetail, TheLowestSlotIsSelectedFirstWhateverTheListOrder)
   EXPECT_LT(mark.distance(centre(GamePlayerDetailLayer::viewRect(layer->getSelectedView()))), 0.5f);
 }
 
+// The figure wears the record's face parts.
+TEST_F(PlayerDetail, TheFigureWearsTheRecordsFace)
+{
+  player->setModelEye(1003);
+  player->setModelMouth(2005);
+  player->setModelHelm(2987);
+  GamePlayerDetailLayer* layer = open();
+  ASSERT_NE(layer, nullptr);
+  auto* hero = dynamic_cast<Hero*>(layer->getHero());
+  ASSERT_NE(hero, nullptr);
+  EXPECT_EQ(hero->getEyeId(), 1003);
+  EXPECT_EQ(hero->getMouthId(), 2005);
+  EXPECT_EQ(hero->getHelmId(), 2987);
+}
+
 TEST_F(PlayerDetail, TapsSelectPiecesAndOnlyATapOutsideThePaperCloses)
 {
   wear({10000, 20001, 30000});

@@ -1,0 +1,128 @@
+// The skill tree's entries on their own: an active skill's looks by its row and level, and an
+// attribute row's plus button sliding in and out.
+#include "SkillPageSupport.h"
+
+#include "bag/AttributeEntry.h"
+#include "bag/SkillEntry.h"
+
+using namespace bagtest;
+USING_NS_CC;
+
+namespace {
+
+class SkillEntries : public SkillPageTest {
+ protected:
+  template <class Entry>
+  Entry* place(Entry* entry)
+  {
+    entry->setPosition(100, 100);
+    scene->addChild(entry);
+    return entry;
+  }
+};
+
+// The banner by type and state, the icon's look and the effects, for a row closed, open and
+// learnable, and learned.
+TEST_F(SkillEntries, AnActiveSkillLooksAsItsRowAndLevelSay)
+{
+  struct Case {
+    int red;  // red points: 3 open row 0
+    int level;
+    int skill;
+    const char* banner;
+    bool locked, canLearn, bright, addable;
+  };
+  const Case cases[] = {
+      {0, 0, kFirstActive, "ui_skill_banner_skill_red_unable.png", true, false, false, false},
+      {3, 0, kFirstActive, "ui_skill_banner_skill_red_unable.png", false, true, false, true},
+      {3, 1, kFirstActive, "ui_skill_banner_skill_red_enable.png", false, true, true, false},
+      {30, 1, kFirstActive + 18, "ui_skill_banner_skill_blue_unable.png", true, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.red) + " red, level " + std::to_string(c.level) + ", skill " + std::to_string(c.skill));
+    setLevels(c.red, 0);
+    skill(c.skill)->setLevel(c.level);
+    SkillEntry* entry = place(SkillEntry::create(skill(c.skill)));
+    EXPECT_EQ(entry->getBannerFrame(), c.banner);
+    EXPECT_EQ(entry->isLocked(), c.locked);
+    EXPECT_EQ(entry->canLearn(), c.canLearn);
+    EXPECT_EQ(entry->getIcon()->getOpacity(), c.bright ? 255 : 127);
+    EXPECT_EQ(entry->getLockEffect()->isVisible(), c.locked);
+    EXPECT_EQ(entry->getAddableEffect()->isVisible(), c.addable);
+    skill(c.skill)->setLevel(0);
+  }
+}
+
+// A closed row leaves the can-learn flag as it was; selecting a learnable unlearned skill shows
+// the frame, but not during a fight.
+TEST_F(SkillEntries, AClosedRowKeepsItsLearnFlagAndAFightHidesTheFrame)
+{
+  SkillEntry* entry = place(SkillEntry::create(skill(kFirstActive)));
+  ASSERT_TRUE(entry->isLocked());
+  entry->setSelected(true);
+  EXPECT_FALSE(entry->getSelectFrame()->isVisible()) << "a closed row shows no frame";
+  entry->setSelected(false);
+  entry->setCanLearn(true);
+  entry->setData(skill(kFirstActive));
+  EXPECT_TRUE(entry->canLearn()) << "the row is still closed";
+
+  setLevels(3, 0);
+  entry->setData(skill(kFirstActive));
+  entry->setSelected(true);
+  EXPECT_TRUE(entry->getSelectFrame()->isVisible());
+  entry->setSelected(false);
+  EXPECT_FALSE(entry->getSelectFrame()->isVisible());
+  startFight();
+  entry->setData(skill(kFirstActive));
+  EXPECT_FALSE(entry->getAddableEffect()->isVisible()) << "no hint during a fight";
+  entry->setSelected(true);
+  EXPECT_FALSE(entry->getSelectFrame()->isVisible());
+}
+
+// The plus button comes after the level slides left (0.125 s each) and goes before it slides
+// back; a request for the state it is already in starts nothing.
+TEST_F(SkillEntries, ThePlusFadesInAfterTheLevelSlidesAndOutBeforeItSlidesBack)
+{
+  AttributeEntry* row = place(AttributeEntry::create(skill(kRedAttribute)));
+  const float h = row->getContentSize().height;
+  Label* level = row->getLevelLabel();
+  MenuItemSprite* plus = row->getUpgradeItem();
+  EXPECT_EQ(level->getString(), "LV 0");
+  EXPECT_EQ(level->getPosition(), Vec2(196, h / 2));
+  EXPECT_FALSE(plus->isVisible());
+
+  row->setSelected(true);
+  EXPECT_TRUE(row->getSelectFrame()->isVisible());
+  EXPECT_TRUE(plus->isVisible());
+  EXPECT_EQ(plus->getPosition(), Vec2(196, h / 2));
+  driver.step(6);  // 0.1 s
+  EXPECT_GT(level->getPositionX(), 176.0f);
+  EXPECT_EQ(plus->getOpacity(), 0);
+  driver.step(12);  // 0.3 s
+  EXPECT_EQ(level->getPosition(), Vec2(176, h / 2));
+  EXPECT_EQ(plus->getOpacity(), 255);
+
+  row->setLevel(1, 10);
+  EXPECT_EQ(level->getString(), "LV 1");
+  EXPECT_EQ(row->getNumberOfRunningActions(), 0) << "already shown";
+  EXPECT_EQ(plus->getOpacity(), 255);
+
+  row->setSelected(false);
+  driver.step(6);
+  EXPECT_TRUE(plus->isVisible());
+  EXPECT_LT(plus->getOpacity(), 255);
+  EXPECT_FLOAT_EQ(level->getPositionX(), 176.0f);
+  driver.step(12);
+  EXPECT_FALSE(plus->isVisible());
+  EXPECT_EQ(level->getPosition(), Vec2(196, h / 2));
+  row->setLevel(1, 10);
+  EXPECT_EQ(row->getNumberOfRunningActions(), 0) << "already hidden";
+
+  // During a fight selecting changes only the frame.
+  startFight();
+  row->setSelected(true);
+  EXPECT_TRUE(row->getSelectFrame()->isVisible());
+  EXPECT_FALSE(row->isUpgradeItemVisible());
+}
+
+}  // namespace
