@@ -6,8 +6,11 @@
 #include "data/GameSettings.h"
 #include "items/EquipmentData.h"
 #include "items/GoodsDetailBox.h"
+#include "items/ItemData.h"
+#include "../support/PlainApplication.h"
 
 #include <algorithm>
+#include <memory>
 
 using namespace bagtest;
 USING_NS_CC;
@@ -315,6 +318,76 @@ TEST_F(UnknownItem, TheSuitTitleHasNoBulletAndHangsFromTheLineAbove)
   EXPECT_EQ(later->getColor(), Color3B(142, 128, 91));
   EXPECT_FLOAT_EQ(head->getBoundingBox().getMinX(), 23);
   EXPECT_FLOAT_EQ(head->getBoundingBox().getMaxY(), above->getBoundingBox().getMinY() - 6);
+}
+
+TEST_F(UnknownItem, OnlySimplifiedChineseShowsLvAsItsOwnWord)
+{
+  // Item 90030 (type 1) shows its imbue as "<name>  Lv1  30%".
+  struct Case {
+    const char* code;
+    int language;
+    bool replaced;
+  };
+  std::unique_ptr<test_support::PlainApplication> app;
+  if (!Application::getInstance()) app = std::make_unique<test_support::PlainApplication>();
+  for (const Case& c : {Case{"en", 0, false}, Case{"zh", 1, true}, Case{"zh-Hant", 2, false}}) {
+    SCOPED_TRACE(c.code);
+    setenv("VORN_LANGUAGE", c.code, 1);
+    LocalString::reset();
+    ASSERT_EQ(GameSettings::language(), c.language);
+    for (bool detailed : {false, true}) {
+      GoodsData* item = goodsModel()->createGoodsData(1, 90030, true, false);
+      ASSERT_NE(item, nullptr);
+      const std::optional<GoodsLines> lines = item->getExtraAttributeLines();
+      ASSERT_TRUE(lines && lines->lines.size() == 1);
+      ASSERT_NE(lines->lines[0].find("Lv1"), std::string::npos);
+      std::string expected = lines->lines[0];
+      if (c.replaced) expected.replace(expected.find("Lv"), 2, "等级");
+      UnknownItemPanelLayer* panel = show(item, detailed);
+      EXPECT_EQ(panel->lineTexts(), std::vector<std::string>{expected});
+      panel->removeFromParent();
+    }
+  }
+  unsetenv("VORN_LANGUAGE");
+  LocalString::reset();
+}
+
+TEST_F(UnknownItem, ACodexItemTakesItsSkillAndSuitFromItsCodexEntryAndKeepsThem)
+{
+  // Codex entry 1: special skill 503, suit 4 of two pieces titled 620090.
+  auto* codex = dynamic_cast<ItemData*>(goodsModel()->createGoodsData(1, 90011, true, false));
+  ASSERT_NE(codex, nullptr);
+  ASSERT_EQ(codex->getItemType(), 300);
+  codex->rollCodexEntry(1);
+  ASSERT_EQ(codex->getNewSuitId(), 1);
+  ASSERT_TRUE(codex->getSpecialSkillDes().empty()) << "nothing loaded before the panel";
+  UnknownItemPanelLayer* panel = show(codex, false);
+  const std::string skill = goodsModel()->getEquipmentSuitData(503)->getDes();
+  const std::vector<std::string> texts = panel->lineTexts();
+  ASSERT_GE(texts.size(), 2u);
+  EXPECT_NE(std::find(texts.begin(), texts.end(), skill), texts.end());
+  EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const std::string& text) {
+    return text.rfind(LocalString::getLocalString("620090") + " (", 0) == 0;
+  })) << "the suit title";
+  panel->removeFromParent();
+  EXPECT_EQ(codex->getSpecialSkillDes(), skill) << "the codex fields stay in the goods";
+}
+
+TEST_F(UnknownItem, OnlyTheDetailedViewCountsTheSuitPiecesWornOnTheExclusiveRow)
+{
+  GoodsData* blade = add(210005);
+  GoodsData* second = add(230005);
+  ASSERT_TRUE(blade && second);
+  ASSERT_TRUE(goodsModel()->wearEquipment(dynamic_cast<EquipmentData*>(blade), 0));
+  ASSERT_TRUE(goodsModel()->wearEquipment(dynamic_cast<EquipmentData*>(second), 9999));
+  ASSERT_EQ(goodsModel()->getGoodsVec(GoodsDetailBox::kGuestWornList).size(), 1);
+  const std::string title = LocalString::getLocalString("620016");
+  for (const auto& [detailed, pieces] : {std::pair{false, "(1/3)"}, std::pair{true, "(2/3)"}}) {
+    UnknownItemPanelLayer* panel = show(blade, detailed);
+    const std::vector<std::string> texts = panel->lineTexts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), title + " " + pieces), texts.end()) << detailed;
+    panel->removeFromParent();
+  }
 }
 
 }  // namespace
