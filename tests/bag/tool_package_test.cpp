@@ -198,4 +198,22 @@ TEST_F(ToolPackages, TheAmountFollowsTheSliderThumbAndTheOwnedCountFollowsItsNam
   EXPECT_FLOAT_EQ(labels[0]->getPositionY(), dialog->getBackground()->getContentSize().height - 85);
 }
 
+TEST_F(ToolPackages, TheDialogReportsTheOpenedCountToItsOwner)
+{
+  ItemData* item = package(kFixedPackage, 3);
+  ASSERT_NE(item, nullptr);
+  std::vector<int> reports;
+  ToolPackageLayer* dialog = ToolPackageLayer::create(item, [&reports](int opened) { reports.push_back(opened); });
+  ASSERT_NE(dialog, nullptr);
+  scene->addChild(dialog, ToolPackageLayer::kZOrder);
+  driver.step(1);
+  dialog->setChosenAmount(3);
+  dialog->clickDetermine();
+  driver.step(1);
+  EXPECT_EQ(reports, std::vector<int>{3});
+  // Three packages of 90001 x3 and 90002 x2.
+  EXPECT_EQ(goodsModel()->getItemCount(90001), 9);
+  EXPECT_EQ(goodsModel()->getItemCount(90002), 6);
+}
+
 }  // namespace
