@@ -192,6 +192,15 @@ TEST_F(ToolPackages, TheAmountFollowsTheSliderThumbAndTheOwnedCountFollowsItsNam
     if (auto* label = dynamic_cast<Label*>(child); label && label->getName() != "ToolPackageAmount") labels.push_back(label);
   }
   ASSERT_EQ(labels.size(), 2u);
+  // The icon is a fresh goods of the package marked gold: at least quality 3.
+  GoodsView* icon = nullptr;
+  for (Node* child : dialog->getBackground()->getChildren()) {
+    if (auto* view = dynamic_cast<GoodsView*>(child)) icon = view;
+  }
+  ASSERT_NE(icon, nullptr);
+  EXPECT_NE(icon->getGoodsData(), item);
+  EXPECT_TRUE(icon->getGoodsData()->wasGoldPoint());
+  EXPECT_GE(icon->getGoodsData()->getRare(), 3);
   EXPECT_EQ(labels[0]->getString(), LocalString::getLocalString("513072") + ":");
   EXPECT_EQ(labels[1]->getString(), "5");
   EXPECT_FLOAT_EQ(labels[1]->getPositionX(), 226 + labels[0]->getContentSize().width * 0.75f + 2);
