@@ -374,6 +374,55 @@ TEST_F(EquipPage, APreviewedSwordColoursTheValuesItRaises)
   EXPECT_LT(low->getBoundingBox().getMaxX(), high->getBoundingBox().getMinX());
 }
 
+TEST_F(EquipPage, AStillHoldLiftsAfterAFifthOfASecondAndATouchWithinTenPointsIsATap)
+{
+  GoodsData* sword = add(kSword);
+  GoodsData* helmet = add(kHelmet);
+  open();
+  const Vec2 from = pointOf(sword);
+  GoodsView* view = bagView(sword);
+  driver.touchDown(from);
+  const Vec2 saved = view->savedPosition;
+  driver.step(11);  // 0.18 s
+  EXPECT_EQ(view->getPosition(), saved) << "not lifted yet";
+  EXPECT_EQ(page->getPointArrow(), nullptr);
+  driver.step(2);  // 0.22 s
+  EXPECT_FLOAT_EQ(view->getPositionY(), saved.y + 15) << "lifted by 15 points";
+  ASSERT_NE(page->getPointArrow(), nullptr);
+  Node* slot = page->getHeroPanel()->getViewArr().at(HeroPanel::slotOfPart(sword->getPart()));
+  const Vec2 slotWorld = worldOf(slot);
+  EXPECT_FLOAT_EQ(page->getPointArrow()->getPositionX(), slotWorld.x);
+  driver.touchUp(from);
+  driver.step(1);
+  EXPECT_EQ(view->getPosition(), saved) << "let go where it was: back";
+
+  // A touch whose largest vertical distance is exactly 10 points still selects.
+  const Vec2 other = pointOf(helmet);
+  driver.touchDown(other);
+  driver.touchMove(other + Vec2(0, 10));
+  driver.touchUp(other);
+  driver.step(1);
+  ASSERT_NE(page->getSelectEffect(), nullptr);
+  EXPECT_EQ(page->getSelectEffect()->getPosition(), worldOf(bagView(helmet))) << "a tap selects the helmet";
+}
+
+TEST_F(EquipPage, TheDoubleTapWindowClosesHalfASecondAfterTheFirstTap)
+{
+  GoodsData* scroll = add(kUnlockScroll, 3);
+  ASSERT_NE(scroll, nullptr);
+  open();
+  const Vec2 at = pointOf(scroll);
+  tap(at);
+  driver.step(20);  // the second tap 0.38 s after the first
+  tap(at);
+  EXPECT_EQ(goodsModel()->getItemCount(kUnlockScroll), 2);
+  driver.step(40);
+  tap(at);
+  driver.step(30);  // 0.55 s: the window has closed, the count starts again
+  tap(at);
+  EXPECT_EQ(goodsModel()->getItemCount(kUnlockScroll), 2);
+}
+
 }  // namespace
 
 namespace {
@@ -491,6 +540,22 @@ TEST_F(GoblinPage, TheExclusiveRowTogglesTakesAnAmuletAndGivesItBackToTheBag)
 
   ASSERT_TRUE(press("BagExclusiveButton"));
   EXPECT_FALSE(panel->isVisible());
+}
+
+TEST_F(GoblinPage, TheOpenRowTakesARingButNoWeapon)
+{
+  GoodsData* ring = add(80001);
+  GoodsData* sword = add(kSword);
+  ASSERT_TRUE(ring && sword);
+  ASSERT_EQ(ring->getPart(), 8);
+  open();
+  ASSERT_TRUE(press("BagExclusiveButton"));
+  drag(pointOf(sword), panelCentre(), true);
+  EXPECT_TRUE(goodsModel()->getWearEquipments(bagtouch::kExclusiveWearer).empty()) << "a weapon goes back";
+  drag(pointOf(ring), panelCentre(), true);
+  ASSERT_EQ(goodsModel()->getWearEquipments(bagtouch::kExclusiveWearer).size(), 1u);
+  ASSERT_EQ(page->getExclusiveViews().size(), 1u);
+  EXPECT_EQ(page->getExclusiveViews().at(0)->getPositionX(), 130) << "a ring takes the first place";
 }
 
 TEST_F(GoblinPage, TheRuneBlockButtonShowsOnceUnlockedAndRefusesTheDungeon)
