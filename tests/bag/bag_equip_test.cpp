@@ -392,6 +392,7 @@ TEST_F(EquipPage, AStillHoldLiftsAfterAFifthOfASecondAndATouchWithinTenPointsIsA
   Node* slot = page->getHeroPanel()->getViewArr().at(HeroPanel::slotOfPart(sword->getPart()));
   const Vec2 slotWorld = worldOf(slot);
   EXPECT_FLOAT_EQ(page->getPointArrow()->getPositionX(), slotWorld.x);
+  EXPECT_FLOAT_EQ(page->getPointArrow()->getPositionY(), slotWorld.y + slot->getContentSize().height / 2 + 10);
   driver.touchUp(from);
   driver.step(1);
   EXPECT_EQ(view->getPosition(), saved) << "let go where it was: back";
@@ -421,6 +422,24 @@ TEST_F(EquipPage, TheDoubleTapWindowClosesHalfASecondAfterTheFirstTap)
   driver.step(30);  // 0.55 s: the window has closed, the count starts again
   tap(at);
   EXPECT_EQ(goodsModel()->getItemCount(kUnlockScroll), 2);
+}
+
+
+TEST_F(EquipPage, PetGearIsGreyedAndATypeTenItemAsksBeforeItIsUsed)
+{
+  GoodsData* collar = add(120001);
+  GoodsData* reset = add(90008);  // item type 10
+  GoodsData* sword = add(kSword);
+  ASSERT_TRUE(collar && reset && sword);
+  open();
+  EXPECT_TRUE(bagView(collar)->isDisable()) << "pet equipment";
+  EXPECT_FALSE(bagView(sword)->isDisable());
+  const Vec2 at = pointOf(reset);
+  tap(at);
+  tap(at);
+  EXPECT_NE(driver.findNode("BagUseQuestion"), nullptr);
+  EXPECT_TRUE(sceneShowsText(LocalString::getLocalString("700018")));
+  EXPECT_EQ(goodsModel()->getItemCount(90008), 1) << "nothing used before the answer";
 }
 
 }  // namespace

@@ -397,6 +397,7 @@ class BagGuides : public BagGrid {
   {
     GuideHooks::setNoviceGuide(nullptr);
     GuideHooks::setFinishingGuide(nullptr);
+    game()->setUnlockTetris(false);
   }
   std::vector<std::pair<int, Vec2>> shown;
 };
@@ -472,7 +473,6 @@ TEST_F(BagGuides, ABagWithRoomPointsAtTheRuneBlockButtonOnlyWhenThePuzzleIsOpen)
     bag->removeFromParent();
     driver.step(1);
   }
-  game()->setUnlockTetris(false);
 }
 
 }  // namespace
