@@ -392,7 +392,10 @@ TEST_F(EquipPage, AStillHoldLiftsAfterAFifthOfASecondAndATouchWithinTenPointsIsA
   Node* slot = page->getHeroPanel()->getViewArr().at(HeroPanel::slotOfPart(sword->getPart()));
   const Vec2 slotWorld = worldOf(slot);
   EXPECT_FLOAT_EQ(page->getPointArrow()->getPositionX(), slotWorld.x);
-  EXPECT_FLOAT_EQ(page->getPointArrow()->getPositionY(), slotWorld.y + slot->getContentSize().height / 2 + 10);
+  // The arrow starts 10 points over the slot's top and bobs up to 10 points higher.
+  const float arrowStart = slotWorld.y + slot->getContentSize().height / 2 + 10;
+  EXPECT_GE(page->getPointArrow()->getPositionY(), arrowStart - 0.01f);
+  EXPECT_LE(page->getPointArrow()->getPositionY(), arrowStart + 10.01f);
   driver.touchUp(from);
   driver.step(1);
   EXPECT_EQ(view->getPosition(), saved) << "let go where it was: back";

@@ -328,6 +328,7 @@ TEST_F(UnknownItem, OnlySimplifiedChineseShowsLvAsItsOwnWord)
     int language;
     bool replaced;
   };
+  // The game reads the language through the application.
   std::unique_ptr<test_support::PlainApplication> app;
   if (!Application::getInstance()) app = std::make_unique<test_support::PlainApplication>();
   for (const Case& c : {Case{"en", 0, false}, Case{"zh", 1, true}, Case{"zh-Hant", 2, false}}) {
@@ -357,6 +358,7 @@ TEST_F(UnknownItem, ACodexItemTakesItsSkillAndSuitFromItsCodexEntryAndKeepsThem)
   // Codex entry 1: special skill 503, suit 4 of two pieces titled 620090.
   auto* codex = dynamic_cast<ItemData*>(goodsModel()->createGoodsData(1, 90011, true, false));
   ASSERT_NE(codex, nullptr);
+  codex->retain();  // past the panel's life
   ASSERT_EQ(codex->getItemType(), 300);
   codex->rollCodexEntry(1);
   ASSERT_EQ(codex->getNewSuitId(), 1);
@@ -371,6 +373,7 @@ TEST_F(UnknownItem, ACodexItemTakesItsSkillAndSuitFromItsCodexEntryAndKeepsThem)
   })) << "the suit title";
   panel->removeFromParent();
   EXPECT_EQ(codex->getSpecialSkillDes(), skill) << "the codex fields stay in the goods";
+  codex->release();
 }
 
 TEST_F(UnknownItem, OnlyTheDetailedViewCountsTheSuitPiecesWornOnTheExclusiveRow)
