@@ -13,6 +13,7 @@
 #include "items/BagBox.h"
 #include "items/EquipmentManager.h"
 #include "items/GoodsView.h"
+#include "ui/GuideHooks.h"
 #include "ui/IconSprite.h"
 
 #include <algorithm>
@@ -292,4 +293,22 @@ Sprite* BagEquipLayer::slotFrameFor(const GoodsData* goods) const
 {
   const int slot = HeroPanel::slotOfPart(goods->getPart());
   return slot >= 0 ? _heroPanel->getViewArr().at(slot) : nullptr;
+}
+
+void BagEquipLayer::showGuides()
+{
+  if (!EquipmentManager::getInstance()->isBagFull()) {
+    if (_runeBlockMenu) GuideHooks::showNoviceGuide(kRuneBlockGuide, _runeBlockMenu->convertToWorldSpace(Vec2::ZERO));
+    return;
+  }
+  Menu* destroy = getDestroyMenu();
+  BagBox* box = getBagBox();
+  if (!destroy || !box) return;
+  // The guide is modal: the grid stays until its end; kept alive all the same.
+  box->retain();
+  const bool shown = GuideHooks::showNoviceGuide(kFullBagGuide, convertToWorldSpace(destroy->getPosition()), [box] {
+    box->showBuyPageGuide();
+    box->release();
+  });
+  if (!shown) box->release();
 }

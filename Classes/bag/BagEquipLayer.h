@@ -26,6 +26,7 @@ class BagEquipLayer : public EquipPageLayer, public EquipLayerListener {
   static constexpr int kWornList = 1001;
   static constexpr int kExclusiveList = 1008;
   static constexpr const char* kBagUpdateEvent = "BAG_UPDATE_EVENT";
+  static constexpr int kRuneBlockGuide = 1000081;
 
   static BagEquipLayer* create();
   // Opens the rune-block puzzle over the running scene; its argument runs when the puzzle closes.
@@ -70,6 +71,9 @@ class BagEquipLayer : public EquipPageLayer, public EquipLayerListener {
   void hideMoreDropTargets() override;
   // Counts taps; the second tap on one usable item within the window uses it.
   bool onInspected(GoodsView* tapped) override;
+  // A full bag points at the destroy button, then at the page-buying button; any other bag at
+  // the rune-block button when it is there.
+  void showGuides() override;
   void createView();
   // The race of the hero in use: sign, name and talents, with the buttons of the race's screens.
   void createRaceView();

@@ -5,7 +5,9 @@
 #include "items/EquipmentManager.h"
 #include "items/GoodsDetailBox.h"
 #include "items/GoodsIcon.h"
+#include "items/GoodsIds.h"
 #include "items/GoodsView.h"
+#include "items/ItemData.h"
 #include "ui/LocalString.h"
 #include "ui/MyUtil.h"
 
@@ -21,6 +23,10 @@ const Color3B kSuitColour(107, 51, 98);
 const Color3B kLaterSuitColour(142, 128, 91);
 const Color3B kSkillColour(137, 0, 0);
 const Color3B kDescriptionColour(85, 29, 27);
+constexpr int kQualityText = 5192186;
+constexpr int kCodexQualityText = 5192208;
+constexpr const char* kCodexMark = "ui_ghostisland_icon_baodian.png";
+constexpr float kCodexMarkDrop = 24.0f;
 constexpr int kEnglish = 0;
 constexpr int kKorean = 9;
 
@@ -113,11 +119,46 @@ Label* UnknownItemPanelLayer::addLine(const std::string& text, const Color3B& co
   label->setPosition(kBulletX + bullet->getContentSize().width / 2 + 5 + box.width / 2, y - box.height / 2 + _raise);
   _lines->addChild(bullet);
   _lines->addChild(label);
+  _bullet = bullet;
+  _bulletY = y;
   _previous = label;
   _lineLabels.push_back(label);
   if (setsTop && _top == 0.0f) _top = y + bullet->getContentSize().height / 2;
   _bottom = label->getPositionY() - box.height / 2;
   return label;
+}
+
+void UnknownItemPanelLayer::addGhostIslandLine(GoodsData* goods)
+{
+  auto* equipment = dynamic_cast<EquipmentData*>(goods);
+  const int part = goods->getPart();
+  if (!equipment || part < 1 || part > 8 || equipment->getNewQuality() <= 0) return;
+  const bool codexSuit = equipment->getNewSuitId() > 0;
+  addLine(LocalString::getLocalString(std::to_string(codexSuit ? kCodexQualityText : kQualityText)), kSuitColour, false);
+  if (!codexSuit) return;
+  _bullet->setVisible(false);
+  auto* mark = Sprite::createWithSpriteFrameName(kCodexMark);
+  mark->setName(kCodexMark);
+  mark->setPosition(_bullet->getPosition());
+  _lines->addChild(mark);
+  _bottom = mark->getPositionY() - kCodexMarkDrop;
+}
+
+void UnknownItemPanelLayer::addSuitTitle(const std::string& text)
+{
+  Label* label = Label::createWithBMFont("font_text_content.fnt", text, TextHAlignment::LEFT,
+                                         static_cast<int>(_background->getContentSize().width * 0.75f));
+  label->setColor(kSuitColour);
+  label->setScale(0.69f);
+  label->setLineHeight(_lineHeight);
+  const Size box = label->getBoundingBox().size;
+  const float y = _previous ? _previous->getPositionY() - _previous->getBoundingBox().size.height / 2 - 1 - 5 - box.height / 2
+                            : -_lineHeight / 2;
+  label->setPosition(kBulletX - 7 + box.width / 2, y);
+  _lines->addChild(label);
+  _previous = label;
+  _lineLabels.push_back(label);
+  _bottom = label->getPositionY() - box.height / 2;
 }
 
 bool UnknownItemPanelLayer::isArmourPart(int part) { return (part >= 2 && part <= 6) || part == 12 || part == 13; }
@@ -265,22 +306,38 @@ void UnknownItemPanelLayer::buildView(GoodsData* goods, bool detailed)
     for (int i = 0; i < unknownLineCount(goods->getRare()); ++i) addLine("???", kLineColour, true);
   } else if (lines) {
     for (size_t i = 0; i < lines->lines.size(); ++i) {
-      Label* label = addLine(localLv(lines->lines[i]), detailed ? kExtraColour : kLineColour, true);
-      if (detailed && i < lines->markers.size() && lines->markers[i] == "1") {
+      Label* label = addLine(localLv(lines->lines[i]), kLineColour, true);
+      if (detailed && i < lines->markers.size() && std::atoi(lines->markers[i].c_str()) == 1) {
         auto* mark = Sprite::createWithSpriteFrameName("ui_iteminfo_icon_remodel.png");
         mark->setPosition(label->getPositionX() + label->getBoundingBox().size.width / 2 + mark->getContentSize().width / 2 + 3,
-                          label->getPositionY());
+                          _bulletY);
         _lines->addChild(mark);
       }
     }
   }
+  if (detailed) {
+    if (const std::optional<std::vector<std::string>> extra = goods->getEnchantAttributeLines()) {
+      for (const std::string& text : *extra) addLine(localLv(text), kExtraColour, true);
+    }
+  }
+  // A codex item takes its skill and suit from the codex table before those lines are made.
+  if (auto* item = dynamic_cast<ItemData*>(goods); item && item->getItemType() == goods::kItemTypeCodex && item->getNewSuitId() > 0) {
+    item->loadCodexSuit();
+  }
+  addGhostIslandLine(goods);
   if (const std::string skill = goods->getSpecialSkillDes(); !skill.empty()) addLine(skill, kSkillColour, true);
   cocos2d::Vector<GoodsData*> worn = EquipmentManager::getInstance()->getGoodsVec(GoodsDetailBox::kWornList);
   if (detailed) {
     for (GoodsData* guest : EquipmentManager::getInstance()->getGoodsVec(GoodsDetailBox::kGuestWornList)) worn.pushBack(guest);
   }
   if (const std::optional<SuitLines> suit = goods->getSuitLines(worn)) {
-    for (const std::string& text : suit->active) addLine(text, kSuitColour, false);
+    for (size_t i = 0; i < suit->active.size(); ++i) {
+      if (i == 0) {
+        addSuitTitle(suit->active[i]);
+      } else {
+        addLine(suit->active[i], kSuitColour, false);
+      }
+    }
     for (const std::string& text : suit->inactive) addLine(text, kLaterSuitColour, false);
   }
 

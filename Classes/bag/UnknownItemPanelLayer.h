@@ -53,6 +53,10 @@ class UnknownItemPanelLayer : public cocos2d::Node, public cocos2d::extension::S
   void buildView(GoodsData* goods, bool detailed);
   void addBaseLine(GoodsData* goods, bool detailed, const cocos2d::ValueMap* level);
   cocos2d::Label* addLine(const std::string& text, const cocos2d::Color3B& colour, bool setsTop);
+  // The forged-quality line of worn parts 1 to 8; a codex suit shows its mark in place of the bullet.
+  void addGhostIslandLine(GoodsData* goods);
+  // The suit's first line: no bullet, its left edge 7 points left of the bullets.
+  void addSuitTitle(const std::string& text);
 
   cocos2d::Sprite* _background = nullptr;
   cocos2d::Sprite* _upArrow = nullptr;
@@ -61,6 +65,8 @@ class UnknownItemPanelLayer : public cocos2d::Node, public cocos2d::extension::S
   cocos2d::extension::ScrollView* _scroll = nullptr;
   cocos2d::Layer* _lines = nullptr;
   cocos2d::Label* _previous = nullptr;
+  cocos2d::Sprite* _bullet = nullptr;
+  float _bulletY = 0.0f;
   cocos2d::EventListenerTouchOneByOne* _listener = nullptr;
   std::vector<cocos2d::Label*> _baseLabels;
   std::vector<cocos2d::Label*> _lineLabels;

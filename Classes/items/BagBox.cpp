@@ -8,6 +8,7 @@
 #include "items/GoodsView.h"
 #include "state/GameController.h"
 #include "ui/FrameButton.h"
+#include "ui/GuideHooks.h"
 #include "ui/IapShopPresenter.h"
 #include "ui/LocalString.h"
 #include "ui/SafeFormat.h"
@@ -142,6 +143,16 @@ void BagBox::createPageButtons()
     addChild(menu);
     _pageButtons.pushBack(menu);
     previous = menu;
+  }
+}
+
+void BagBox::showBuyPageGuide()
+{
+  if (GameController::getInstance()->getBagPageCount() >= 2) return;
+  for (Menu* menu : _pageButtons) {
+    if (menu->getTag() != 1) continue;
+    GuideHooks::showNoviceGuide(kBuyPageGuide, menu->getParent()->convertToWorldSpace(menu->getPosition()));
+    return;
   }
 }
 

@@ -41,6 +41,10 @@ class BagBox : public cocos2d::Node {
   // The purchase the confirm of the buy dialog makes for n owned pages; false when refused.
   bool buyPage(int ownedPages, int price);
 
+  // Guide 1000019 on the first lock button while fewer than two pages are owned.
+  void showBuyPageGuide();
+  static constexpr int kBuyPageGuide = 1000019;
+
   // Price of the next page and the text that asks for it, for n owned pages.
   static int pagePrice(int ownedPages);
 

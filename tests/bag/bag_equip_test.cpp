@@ -374,6 +374,77 @@ TEST_F(EquipPage, APreviewedSwordColoursTheValuesItRaises)
   EXPECT_LT(low->getBoundingBox().getMaxX(), high->getBoundingBox().getMinX());
 }
 
+TEST_F(EquipPage, AStillHoldLiftsAfterAFifthOfASecondAndATouchWithinTenPointsIsATap)
+{
+  GoodsData* sword = add(kSword);
+  GoodsData* helmet = add(kHelmet);
+  open();
+  const Vec2 from = pointOf(sword);
+  GoodsView* view = bagView(sword);
+  driver.touchDown(from);
+  const Vec2 saved = view->savedPosition;
+  driver.step(11);  // 0.18 s
+  EXPECT_EQ(view->getPosition(), saved) << "not lifted yet";
+  EXPECT_EQ(page->getPointArrow(), nullptr);
+  driver.step(2);  // 0.22 s
+  EXPECT_FLOAT_EQ(view->getPositionY(), saved.y + 15) << "lifted by 15 points";
+  ASSERT_NE(page->getPointArrow(), nullptr);
+  Node* slot = page->getHeroPanel()->getViewArr().at(HeroPanel::slotOfPart(sword->getPart()));
+  const Vec2 slotWorld = worldOf(slot);
+  EXPECT_FLOAT_EQ(page->getPointArrow()->getPositionX(), slotWorld.x);
+  // The arrow starts 10 points over the slot's top and bobs up to 10 points higher.
+  const float arrowStart = slotWorld.y + slot->getContentSize().height / 2 + 10;
+  EXPECT_GE(page->getPointArrow()->getPositionY(), arrowStart - 0.01f);
+  EXPECT_LE(page->getPointArrow()->getPositionY(), arrowStart + 10.01f);
+  driver.touchUp(from);
+  driver.step(1);
+  EXPECT_EQ(view->getPosition(), saved) << "let go where it was: back";
+
+  // A touch whose largest vertical distance is exactly 10 points still selects.
+  const Vec2 other = pointOf(helmet);
+  driver.touchDown(other);
+  driver.touchMove(other + Vec2(0, 10));
+  driver.touchUp(other);
+  driver.step(1);
+  ASSERT_NE(page->getSelectEffect(), nullptr);
+  EXPECT_EQ(page->getSelectEffect()->getPosition(), worldOf(bagView(helmet))) << "a tap selects the helmet";
+}
+
+TEST_F(EquipPage, TheDoubleTapWindowClosesHalfASecondAfterTheFirstTap)
+{
+  GoodsData* scroll = add(kUnlockScroll, 3);
+  ASSERT_NE(scroll, nullptr);
+  open();
+  const Vec2 at = pointOf(scroll);
+  tap(at);
+  driver.step(20);  // the second tap 0.38 s after the first
+  tap(at);
+  EXPECT_EQ(goodsModel()->getItemCount(kUnlockScroll), 2);
+  driver.step(40);
+  tap(at);
+  driver.step(30);  // 0.55 s: the window has closed, the count starts again
+  tap(at);
+  EXPECT_EQ(goodsModel()->getItemCount(kUnlockScroll), 2);
+}
+
+
+TEST_F(EquipPage, PetGearIsGreyedAndATypeTenItemAsksBeforeItIsUsed)
+{
+  GoodsData* collar = add(120001);
+  GoodsData* reset = add(90008);  // item type 10
+  GoodsData* sword = add(kSword);
+  ASSERT_TRUE(collar && reset && sword);
+  open();
+  EXPECT_TRUE(bagView(collar)->isDisable()) << "pet equipment";
+  EXPECT_FALSE(bagView(sword)->isDisable());
+  const Vec2 at = pointOf(reset);
+  tap(at);
+  tap(at);
+  EXPECT_NE(driver.findNode("BagUseQuestion"), nullptr);
+  EXPECT_TRUE(sceneShowsText(LocalString::getLocalString("700018")));
+  EXPECT_EQ(goodsModel()->getItemCount(90008), 1) << "nothing used before the answer";
+}
+
 }  // namespace
 
 namespace {
@@ -491,6 +562,22 @@ TEST_F(GoblinPage, TheExclusiveRowTogglesTakesAnAmuletAndGivesItBackToTheBag)
 
   ASSERT_TRUE(press("BagExclusiveButton"));
   EXPECT_FALSE(panel->isVisible());
+}
+
+TEST_F(GoblinPage, TheOpenRowTakesARingButNoWeapon)
+{
+  GoodsData* ring = add(80001);
+  GoodsData* sword = add(kSword);
+  ASSERT_TRUE(ring && sword);
+  ASSERT_EQ(ring->getPart(), 8);
+  open();
+  ASSERT_TRUE(press("BagExclusiveButton"));
+  drag(pointOf(sword), panelCentre(), true);
+  EXPECT_TRUE(goodsModel()->getWearEquipments(bagtouch::kExclusiveWearer).empty()) << "a weapon goes back";
+  drag(pointOf(ring), panelCentre(), true);
+  ASSERT_EQ(goodsModel()->getWearEquipments(bagtouch::kExclusiveWearer).size(), 1u);
+  ASSERT_EQ(page->getExclusiveViews().size(), 1u);
+  EXPECT_EQ(page->getExclusiveViews().at(0)->getPositionX(), 130) << "a ring takes the first place";
 }
 
 TEST_F(GoblinPage, TheRuneBlockButtonShowsOnceUnlockedAndRefusesTheDungeon)

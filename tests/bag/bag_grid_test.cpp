@@ -387,13 +387,24 @@ class BagGuides : public BagGrid {
     BagGrid::SetUp();
     test_support::markGuideStepsShown(false);
     GuideHooks::setNoviceGuide([this](int id, const Vec2& point) { shown.push_back({id, point}); });
+    // A guide with a next step ends as soon as it is shown.
+    GuideHooks::setFinishingGuide([this](int id, const Vec2& point, std::function<void()> done) {
+      shown.push_back({id, point});
+      if (done) done();
+    });
   }
-  void TearDown() override { GuideHooks::setNoviceGuide(nullptr); }
+  void TearDown() override
+  {
+    GuideHooks::setNoviceGuide(nullptr);
+    GuideHooks::setFinishingGuide(nullptr);
+    game()->setUnlockTetris(false);
+  }
   std::vector<std::pair<int, Vec2>> shown;
 };
 
 TEST_F(BagGuides, TheSkillTabGuideWaitsForRunesAndTheDestroyGuideForAFullBag)
 {
+  game()->setUnlockTetris(false);  // no rune-block guide
   game()->setUnlockRunes(false);
   BagRootLayer* plain = BagRootLayer::openOn(scene, nullptr, BagRootLayer::kTownZOrder);
   driver.step(30);
@@ -418,10 +429,50 @@ TEST_F(BagGuides, TheSkillTabGuideWaitsForRunesAndTheDestroyGuideForAFullBag)
   shown.clear();
   BagRootLayer* full = BagRootLayer::openOn(scene, nullptr, BagRootLayer::kTownZOrder);
   driver.step(10);
-  ASSERT_EQ(shown.size(), 1u);
+  // The destroy button first; at its end the first lock button of a bag of fewer than two pages.
+  ASSERT_EQ(shown.size(), 2u);
   EXPECT_EQ(shown[0].first, BagEquipLayer::kFullBagGuide);
   ASSERT_NE(full->getEquipPage(), nullptr);
   EXPECT_EQ(shown[0].second, full->getEquipPage()->getDestroyMenu()->getPosition());
+  BagBox* box = full->getEquipPage()->getBagBox();
+  Menu* lock = box->getPageButtons().at(1);
+  EXPECT_EQ(shown[1].first, BagBox::kBuyPageGuide);
+  EXPECT_EQ(shown[1].second, box->convertToWorldSpace(lock->getPosition()));
+  full->removeFromParent();
+
+  // Two owned pages: no page-buying guide after the destroy guide.
+  game()->setBagPageCount(2);
+  for (int i = 0; i < 21; ++i) add(kSword);
+  ASSERT_TRUE(goodsModel()->isBagFull());
+  shown.clear();
+  BagRootLayer* fuller = BagRootLayer::openOn(scene, nullptr, BagRootLayer::kTownZOrder);
+  driver.step(10);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].first, BagEquipLayer::kFullBagGuide);
+  fuller->removeFromParent();
+}
+
+TEST_F(BagGuides, ABagWithRoomPointsAtTheRuneBlockButtonOnlyWhenThePuzzleIsOpen)
+{
+  game()->setUnlockRunes(false);
+  for (bool unlocked : {false, true}) {
+    SCOPED_TRACE(unlocked);
+    game()->setUnlockTetris(unlocked);
+    shown.clear();
+    BagRootLayer* bag = BagRootLayer::openOn(scene, nullptr, BagRootLayer::kTownZOrder);
+    driver.step(10);
+    Node* button = driver.findNode("BagRuneBlockButton");
+    ASSERT_EQ(button != nullptr, unlocked);
+    if (unlocked) {
+      ASSERT_EQ(shown.size(), 1u);
+      EXPECT_EQ(shown[0].first, BagEquipLayer::kRuneBlockGuide);
+      EXPECT_EQ(shown[0].second, button->getParent()->convertToWorldSpace(Vec2::ZERO));
+    } else {
+      EXPECT_TRUE(shown.empty());
+    }
+    bag->removeFromParent();
+    driver.step(1);
+  }
 }
 
 }  // namespace

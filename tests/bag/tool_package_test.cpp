@@ -171,4 +171,58 @@ TEST_F(ToolPackages, APlusCountsUnderTenPointsOfDragAndAnythingLongerIsAScroll)
   }
 }
 
+TEST_F(ToolPackages, TheAmountFollowsTheSliderThumbAndTheOwnedCountFollowsItsName)
+{
+  ItemData* item = package(kFixedPackage, 5);
+  ToolPackageLayer* dialog = use(item);
+  ASSERT_NE(dialog, nullptr);
+  for (int chosen = 1; chosen <= 5; ++chosen) {
+    SCOPED_TRACE(chosen);
+    dialog->setChosenAmount(chosen);
+    Node* line = dialog->getCountLine();
+    auto* amount = dynamic_cast<Label*>(line->getChildByName("ToolPackageAmount"));
+    ASSERT_NE(amount, nullptr);
+    EXPECT_EQ(amount->getString(), std::to_string(chosen));
+    // The thumb runs 326 points over the slider's 1 to 5.
+    EXPECT_FLOAT_EQ(amount->getPositionX(), 119 + 326.0f * static_cast<float>(chosen - 1) / 4);
+    EXPECT_FLOAT_EQ(amount->getPositionY(), 238);
+  }
+  std::vector<Label*> labels;
+  for (Node* child : dialog->getCountLine()->getChildren()) {
+    if (auto* label = dynamic_cast<Label*>(child); label && label->getName() != "ToolPackageAmount") labels.push_back(label);
+  }
+  ASSERT_EQ(labels.size(), 2u);
+  // The icon is a fresh goods of the package marked gold: at least quality 3.
+  GoodsView* icon = nullptr;
+  for (Node* child : dialog->getBackground()->getChildren()) {
+    if (auto* view = dynamic_cast<GoodsView*>(child)) icon = view;
+  }
+  ASSERT_NE(icon, nullptr);
+  EXPECT_NE(icon->getGoodsData(), item);
+  EXPECT_TRUE(icon->getGoodsData()->wasGoldPoint());
+  EXPECT_GE(icon->getGoodsData()->getRare(), 3);
+  EXPECT_EQ(labels[0]->getString(), LocalString::getLocalString("513072") + ":");
+  EXPECT_EQ(labels[1]->getString(), "5");
+  EXPECT_FLOAT_EQ(labels[1]->getPositionX(), 226 + labels[0]->getContentSize().width * 0.75f + 2);
+  EXPECT_FLOAT_EQ(labels[0]->getPositionY(), dialog->getBackground()->getContentSize().height - 85);
+}
+
+TEST_F(ToolPackages, TheDialogReportsTheOpenedCountToItsOwner)
+{
+  ItemData* item = package(kFixedPackage, 3);
+  ASSERT_NE(item, nullptr);
+  std::vector<int> reports;
+  ToolPackageLayer* dialog = ToolPackageLayer::create(item, [&reports](int opened) { reports.push_back(opened); });
+  ASSERT_NE(dialog, nullptr);
+  scene->addChild(dialog, ToolPackageLayer::kZOrder);
+  driver.step(1);
+  dialog->setChosenAmount(3);
+  dialog->clickDetermine();
+  driver.step(1);
+  EXPECT_EQ(reports, std::vector<int>{3});
+  // Three packages of 90001 x3 and 90002 x2.
+  EXPECT_EQ(goodsModel()->getItemCount(90001), 9);
+  EXPECT_EQ(goodsModel()->getItemCount(90002), 6);
+}
+
 }  // namespace

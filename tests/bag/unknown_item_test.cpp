@@ -6,6 +6,11 @@
 #include "data/GameSettings.h"
 #include "items/EquipmentData.h"
 #include "items/GoodsDetailBox.h"
+#include "items/ItemData.h"
+#include "../support/PlainApplication.h"
+
+#include <algorithm>
+#include <memory>
 
 using namespace bagtest;
 USING_NS_CC;
@@ -153,6 +158,239 @@ TEST_F(UnknownItem, ATapInsideStaysOnThePanelAndATapOutsideClosesItAndReachesBel
   EXPECT_EQ(below, 1);
   EXPECT_EQ(panel->getParent(), nullptr);
   panel->release();
+}
+
+// Children of the scroll's line container, by kind.
+struct LineNodes {
+  std::vector<Label*> labels;
+  std::vector<Sprite*> sprites;
+};
+
+LineNodes lineNodes(UnknownItemPanelLayer* panel)
+{
+  LineNodes out;
+  Node* lines = panel->getScrollView()->getContainer()->getChildren().front();
+  for (Node* child : lines->getChildren()) {
+    if (auto* label = dynamic_cast<Label*>(child)) {
+      out.labels.push_back(label);
+    } else if (auto* sprite = dynamic_cast<Sprite*>(child)) {
+      out.sprites.push_back(sprite);
+    }
+  }
+  return out;
+}
+
+TEST_F(UnknownItem, AnOwnedPieceShowsItsAttributesThenItsExtraLinesEachInItsColourAndMarksARemodel)
+{
+  auto* sword = dynamic_cast<EquipmentData*>(add(kSword));
+  ASSERT_NE(sword, nullptr);
+  Vector<BaseData*> rolled;
+  BaseData* reformed = BaseData::create();
+  reformed->crit = 3;
+  reformed->reform = true;
+  rolled.pushBack(reformed);
+  sword->copyRandAttrs(rolled);
+  BaseData* enchant = BaseData::create();
+  enchant->mage = 7;
+  sword->setEnchantRecord(enchant);
+  const std::vector<std::string> own = GoodsData::attributeLines(reformed);
+  const std::vector<std::string> extra = GoodsData::attributeLines(enchant);
+  ASSERT_EQ(own.size(), 1u);
+  ASSERT_EQ(extra.size(), 1u);
+  UnknownItemPanelLayer* panel = show(sword, true);
+  std::vector<std::string> expected = own;
+  expected.insert(expected.end(), extra.begin(), extra.end());
+  ASSERT_EQ(panel->lineTexts(), expected);
+  const LineNodes nodes = lineNodes(panel);
+  EXPECT_EQ(nodes.labels[0]->getColor(), Color3B(106, 84, 46));
+  EXPECT_EQ(nodes.labels[1]->getColor(), Color3B(20, 83, 101));
+  // The remodel mark sits 3 points right of its line, level with the line's bullet.
+  ASSERT_EQ(nodes.sprites.size(), 3u) << "two bullets and one mark";
+  Sprite* bullet = nodes.sprites[0];
+  Sprite* mark = nodes.sprites[1];
+  EXPECT_FLOAT_EQ(mark->getPositionY(), bullet->getPositionY());
+  EXPECT_FLOAT_EQ(mark->getPositionX(), nodes.labels[0]->getBoundingBox().getMaxX() + mark->getContentSize().width / 2 + 3);
+}
+
+TEST_F(UnknownItem, TheForgedQualityLineShowsOnlyOnPartsOneToEightAndACodexSuitTakesTheBulletsPlace)
+{
+  struct Case {
+    int goodsId;
+    int part;
+    int quality;
+    int suitId;
+    const char* text;  // empty: no line
+  };
+  const Case cases[] = {
+      {kSword, 1, 1, 0, "5192186"}, {80001, 8, 2, 0, "5192186"}, {80001, 8, 1, 4, "5192208"},
+      {kSword, 1, 0, 4, ""},        {120001, 11, 1, 4, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.goodsId * 100 + c.quality * 10 + c.suitId);
+    for (bool detailed : {false, true}) {
+      auto* sword = dynamic_cast<EquipmentData*>(goodsModel()->createGoodsData(1, c.goodsId, true, false));
+      ASSERT_NE(sword, nullptr);
+      ASSERT_EQ(sword->getPart(), c.part);
+      sword->setRare(1);
+      sword->copyRandAttrs({});
+      sword->quality = c.quality;
+      sword->suitId = c.suitId;
+      UnknownItemPanelLayer* panel = show(sword, detailed);
+      const std::vector<std::string> texts = panel->lineTexts();
+      const std::string line = c.text[0] ? LocalString::getLocalString(c.text) : std::string();
+      if (line.empty()) {
+        EXPECT_TRUE(texts.empty()) << texts.size();
+      } else {
+        ASSERT_EQ(texts, std::vector<std::string>{line});
+        const LineNodes nodes = lineNodes(panel);
+        EXPECT_EQ(nodes.labels[0]->getColor(), Color3B(107, 51, 98));
+        ASSERT_EQ(nodes.sprites.size(), c.suitId > 0 ? 2u : 1u);
+        EXPECT_EQ(nodes.sprites[0]->isVisible(), c.suitId == 0) << "the codex mark replaces the bullet";
+        if (c.suitId > 0) {
+          EXPECT_EQ(nodes.sprites[1]->getName(), "ui_ghostisland_icon_baodian.png");
+          EXPECT_EQ(nodes.sprites[1]->getPosition(), nodes.sprites[0]->getPosition());
+          // The content spans from the panel's top to 24 points under the mark, plus 20.
+          EXPECT_FLOAT_EQ(panel->getContentHeight(), 20 + std::abs(nodes.sprites[1]->getPositionY() - 24));
+        }
+      }
+      panel->removeFromParent();
+    }
+  }
+}
+
+TEST_F(UnknownItem, TableTypeThreeWeaponsShowNoAttackAndOnlyAPreviewedPetWeaponShowsItsGrade)
+{
+  struct Case {
+    int goodsId;
+    bool detailed;
+    size_t labels;  // name, minimum, "-", maximum, then the grade word
+  };
+  // 10000: a hero weapon of table type 3; 120001: a pet weapon (part 11).
+  const Case cases[] = {{kSword, false, 5}, {kSword, true, 5}, {10000, false, 0},
+                        {10000, true, 0},   {120001, false, 5}, {120001, true, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.goodsId) + (c.detailed ? " detailed" : " preview"));
+    GoodsData* goods = c.detailed ? add(c.goodsId) : goodsModel()->createGoodsData(1, c.goodsId, true, false);
+    ASSERT_NE(goods, nullptr);
+    UnknownItemPanelLayer* panel = show(goods, c.detailed);
+    const std::vector<Label*> base = panel->baseValueLabels();
+    ASSERT_EQ(base.size(), c.labels);
+    if (c.labels > 0) {
+      EXPECT_EQ(base[0]->getString(), LocalString::getLocalString("511001") + " ");
+      EXPECT_FLOAT_EQ(base[0]->getScale(), c.detailed ? 0.73f : 0.7f);
+    }
+    if (c.labels == 5) {
+      EXPECT_EQ(base[4]->getString(), GoodsDetailBox::getRateGradeText(goods->speed));
+    }
+    panel->removeFromParent();
+  }
+}
+
+TEST_F(UnknownItem, TheSuitTitleHasNoBulletAndHangsFromTheLineAbove)
+{
+  // The blade and its suit's second piece, both worn: title "(2/3)", the three-piece effect inactive.
+  ASSERT_TRUE(add(210005));
+  ASSERT_TRUE(add(230005));
+  EquipmentData* blade = nullptr;
+  for (GoodsData* goods : goodsModel()->getGoodsVec(0)) {
+    auto* piece = dynamic_cast<EquipmentData*>(goods);
+    ASSERT_TRUE(goodsModel()->wearEquipment(piece, 0));
+    if (piece->getGoodsId() == 210005) blade = piece;
+  }
+  ASSERT_NE(blade, nullptr);
+  UnknownItemPanelLayer* panel = show(blade, true);
+  const std::vector<std::string> texts = panel->lineTexts();
+  const std::string title = LocalString::getLocalString("620016") + " (2/3)";
+  const auto at = std::find(texts.begin(), texts.end(), title);
+  ASSERT_NE(at, texts.end());
+  const size_t i = static_cast<size_t>(at - texts.begin());
+  ASSERT_GT(i, 0u) << "the special skill line comes first";
+  ASSERT_EQ(texts.size(), i + 2);
+  EXPECT_EQ(texts[i + 1], LocalString::getLocalString("620082") + " (3)");
+  const LineNodes nodes = lineNodes(panel);
+  ASSERT_EQ(nodes.labels.size(), texts.size());
+  EXPECT_EQ(nodes.sprites.size(), texts.size() - 1) << "every line but the title has a bullet";
+  Label* above = nodes.labels[i - 1];
+  Label* head = nodes.labels[i];
+  Label* later = nodes.labels[i + 1];
+  EXPECT_EQ(above->getColor(), Color3B(137, 0, 0));
+  EXPECT_EQ(head->getColor(), Color3B(107, 51, 98));
+  EXPECT_EQ(later->getColor(), Color3B(142, 128, 91));
+  EXPECT_FLOAT_EQ(head->getBoundingBox().getMinX(), 23);
+  EXPECT_FLOAT_EQ(head->getBoundingBox().getMaxY(), above->getBoundingBox().getMinY() - 6);
+}
+
+TEST_F(UnknownItem, OnlySimplifiedChineseShowsLvAsItsOwnWord)
+{
+  // Item 90030 (type 1) shows its imbue as "<name>  Lv1  30%".
+  struct Case {
+    const char* code;
+    int language;
+    bool replaced;
+  };
+  // The game reads the language through the application.
+  std::unique_ptr<test_support::PlainApplication> app;
+  if (!Application::getInstance()) app = std::make_unique<test_support::PlainApplication>();
+  for (const Case& c : {Case{"en", 0, false}, Case{"zh", 1, true}, Case{"zh-Hant", 2, false}}) {
+    SCOPED_TRACE(c.code);
+    setenv("VORN_LANGUAGE", c.code, 1);
+    LocalString::reset();
+    ASSERT_EQ(GameSettings::language(), c.language);
+    for (bool detailed : {false, true}) {
+      GoodsData* item = goodsModel()->createGoodsData(1, 90030, true, false);
+      ASSERT_NE(item, nullptr);
+      const std::optional<GoodsLines> lines = item->getExtraAttributeLines();
+      ASSERT_TRUE(lines && lines->lines.size() == 1);
+      ASSERT_NE(lines->lines[0].find("Lv1"), std::string::npos);
+      std::string expected = lines->lines[0];
+      if (c.replaced) expected.replace(expected.find("Lv"), 2, "等级");
+      UnknownItemPanelLayer* panel = show(item, detailed);
+      EXPECT_EQ(panel->lineTexts(), std::vector<std::string>{expected});
+      panel->removeFromParent();
+    }
+  }
+  unsetenv("VORN_LANGUAGE");
+  LocalString::reset();
+}
+
+TEST_F(UnknownItem, ACodexItemTakesItsSkillAndSuitFromItsCodexEntryAndKeepsThem)
+{
+  // Codex entry 1: special skill 503, suit 4 of two pieces titled 620090.
+  auto* codex = dynamic_cast<ItemData*>(goodsModel()->createGoodsData(1, 90011, true, false));
+  ASSERT_NE(codex, nullptr);
+  codex->retain();  // past the panel's life
+  ASSERT_EQ(codex->getItemType(), 300);
+  codex->rollCodexEntry(1);
+  ASSERT_EQ(codex->getNewSuitId(), 1);
+  ASSERT_TRUE(codex->getSpecialSkillDes().empty()) << "nothing loaded before the panel";
+  UnknownItemPanelLayer* panel = show(codex, false);
+  const std::string skill = goodsModel()->getEquipmentSuitData(503)->getDes();
+  const std::vector<std::string> texts = panel->lineTexts();
+  ASSERT_GE(texts.size(), 2u);
+  EXPECT_NE(std::find(texts.begin(), texts.end(), skill), texts.end());
+  EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const std::string& text) {
+    return text.rfind(LocalString::getLocalString("620090") + " (", 0) == 0;
+  })) << "the suit title";
+  panel->removeFromParent();
+  EXPECT_EQ(codex->getSpecialSkillDes(), skill) << "the codex fields stay in the goods";
+  codex->release();
+}
+
+TEST_F(UnknownItem, OnlyTheDetailedViewCountsTheSuitPiecesWornOnTheExclusiveRow)
+{
+  GoodsData* blade = add(210005);
+  GoodsData* second = add(230005);
+  ASSERT_TRUE(blade && second);
+  ASSERT_TRUE(goodsModel()->wearEquipment(dynamic_cast<EquipmentData*>(blade), 0));
+  ASSERT_TRUE(goodsModel()->wearEquipment(dynamic_cast<EquipmentData*>(second), 9999));
+  ASSERT_EQ(goodsModel()->getGoodsVec(GoodsDetailBox::kGuestWornList).size(), 1);
+  const std::string title = LocalString::getLocalString("620016");
+  for (const auto& [detailed, pieces] : {std::pair{false, "(1/3)"}, std::pair{true, "(2/3)"}}) {
+    UnknownItemPanelLayer* panel = show(blade, detailed);
+    const std::vector<std::string> texts = panel->lineTexts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), title + " " + pieces), texts.end()) << detailed;
+    panel->removeFromParent();
+  }
 }
 
 }  // namespace

@@ -577,6 +577,44 @@ TEST(TownButtonsScreenTest, AGuideRequestPointsAtTheBagOnceHalfASecondLaterAndOn
   EXPECT_TRUE(DataController::getIsFinishGuide(TownsRootLayer::kBagGuide)) << "shown once for good";
 }
 
+TEST(TownButtonsScreenTest, EdgeButtonsStandInTheirCornersAndTheFishArrowWaitsForLevelTwoOutsideTheDream)
+{
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  const Size win = Director::getInstance()->getWinSize();
+  const Vec2 origin = Director::getInstance()->getVisibleOrigin();
+  GameController* game = GameController::getInstance();
+  game->setUnlockPet(true);
+  town->createPetsMenu();
+  Node* pets = road.driver().findNode("TownPetsMenu");
+  ASSERT_NE(pets, nullptr);
+  const Size petButton = road.driver().findNode("TownPetsButton")->getContentSize();
+  EXPECT_EQ(pets->getPosition(), Vec2(win.width - petButton.width / 2 - 20, petButton.height / 2 + 100 + 20 + origin.y));
+  Node* sign = road.driver().findNode("TownSignNode");
+  ASSERT_NE(sign, nullptr);
+  EXPECT_EQ(sign->getPositionX(), 233);
+
+  struct Case {
+    int level;
+    int mode;
+    bool visible;
+  };
+  HeroManager* heroes = HeroManager::getInstance();
+  const int keptLevel = heroes->nowLevel;
+  const int keptMode = game->getChooseVornMode();
+  for (const Case& c : {Case{1, 1, false}, Case{2, 1, true}, Case{2, 2, false}, Case{3, 3, true}}) {
+    heroes->nowLevel = c.level;
+    game->setChooseVornMode(c.mode);
+    town->createFishMenu();
+    Node* fish = road.driver().findNode("TownFishMenu");
+    ASSERT_NE(fish, nullptr);
+    EXPECT_EQ(fish->isVisible(), c.visible) << "level " << c.level << ", mode " << c.mode;
+  }
+  heroes->nowLevel = keptLevel;
+  game->setChooseVornMode(keptMode);
+}
+
 namespace {
 
 // A building whose files were never set.
