@@ -1024,7 +1024,7 @@ TEST_F(PetFightTest, TwoDemonStacksOnlyGrowThePetAndAChangeRestoresTheFightingVi
 
 namespace {
 
-// Skills no pet of the bundle carries, from a hand-made table: values 30, 7, 5, 2 and buffs
+// Skills as no pet of the bundle carries them, from a hand-made table: values 30, 7, 5, 2 and buffs
 // 5941101, 5941102 (effect 999, no effect of their own), each learnt by the fox.
 constexpr int kV1 = 30, kV2 = 7, kV3 = 5, kV4 = 2;
 constexpr int kBuff1 = 5941101, kBuff2 = 5941102;
@@ -1172,6 +1172,15 @@ TEST_F(PetSkillRows, BuffRowsFillTheirBuffsFromTheirValues)
        [&] {
          EXPECT_EQ(first(heroBuff(kBuff1)), kV1 * 300 / 100);
          EXPECT_EQ(first(heroBuff(kBuff2)), 1) << "buff 2 as its row has it";
+       }},
+      // Last: the demon change reloads the pet's views.
+      {1131, {},
+       [&] {
+         EXPECT_EQ(first(monsterBuff(kBuff1)), kV1);
+         bool petBuff = false;
+         for (const BuffPtr& buff : buffs()->getPetBuffs()) petBuff = petBuff || buff->id == kBuff2;
+         EXPECT_TRUE(petBuff) << "buff 2 on the pet";
+         EXPECT_EQ(heroBuff(kBuff1), nullptr);
        }},
   };
   for (const Expect& c : cases) {

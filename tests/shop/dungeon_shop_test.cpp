@@ -89,7 +89,7 @@ std::vector<std::string> purchaseEvents()
 
 TEST_F(DungeonShop, ADiamondPurchaseIsReportedAndAPotionAlsoByItsOwnCode)
 {
-  // The keeper sells potion 90030 at 4 diamonds, the sword at 6 and potion 90040 for gold.
+  // The keeper sells potion 90030 at 4 diamonds, the sword at 6 and potion 90001 for gold.
   test_support::HostileTables stock("dungeon_potions");
   std::filesystem::remove(AnalyticsSink::filePath());
   AnalyticsSink::setEnabled(true);
@@ -101,8 +101,8 @@ TEST_F(DungeonShop, ADiamondPurchaseIsReportedAndAPotionAlsoByItsOwnCode)
   EXPECT_EQ(purchaseEvents(), (std::vector<std::string>{"buy_hight_equip 1 8", "buy_chuji_life_drug 2 4"}));
   ASSERT_NE(stockView(shop, 10001), nullptr);
   shop->buyGoodsView(stockView(shop, 10001), 1);
-  ASSERT_NE(stockView(shop, 90040), nullptr);
-  shop->buyGoodsView(stockView(shop, 90040), 1);
+  ASSERT_NE(stockView(shop, kPotion), nullptr);
+  shop->buyGoodsView(stockView(shop, kPotion), 1);
   EXPECT_EQ(purchaseEvents(),
             (std::vector<std::string>{"buy_hight_equip 1 8", "buy_chuji_life_drug 2 4", "buy_hight_equip 1 6"}))
       << "the sword only as a diamond purchase, the gold potion not at all";
@@ -202,6 +202,40 @@ TEST_F(DungeonShop, MultiSellMarksByTapLeavesOnTheBackKeyOrATapOffTheBagAndSells
   EXPECT_EQ(ownedCount(kScroll), 2);
   EXPECT_EQ(storedGold(), expected);
   EXPECT_FALSE(shop->isMultiSelect());
+}
+
+TEST_F(DungeonShop, TheMarksFollowTheSelectionAcrossPagesAndAPressWithNoneMarkedLeaves)
+{
+  for (int i = 0; i < 22; ++i) add(kSword);
+  VornShopLayer* shop = open();
+  ASSERT_NE(shop, nullptr);
+  // The marks are the shop's children above its panels, tagged by the goods they mark.
+  const auto marks = [shop] {
+    int n = 0;
+    for (const Node* child : shop->getChildren()) {
+      for (const GoodsData* goods : shop->getSelectedGoods()) n += child->getLocalZOrder() == 999 && child->getTag() == goods->getHaveId();
+    }
+    return n;
+  };
+  shop->clickMultiSell();
+  // A press with nothing marked leaves the mode.
+  shop->clickMultiSell();
+  EXPECT_FALSE(shop->isMultiSelect());
+  EXPECT_EQ(shop->getMultiSellState(), 0);
+  shop->clickMultiSell();
+  GoodsData* first = shop->getBagBox()->getAdapter().at(0)->getGoodsData();
+  tapBag(shop, first);
+  ASSERT_EQ(marks(), 1);
+  BagBox* box = shop->getBagBox();
+  ASSERT_GE(box->getPageButtons().size(), 2u);
+  box->clickPage(box->getPageButtons().at(1)->getChildren().front());
+  driver.step(1);
+  EXPECT_EQ(marks(), 0) << "the marked sword is not on page 2";
+  box->clickPage(box->getPageButtons().at(0)->getChildren().front());
+  driver.step(1);
+  EXPECT_EQ(marks(), 1);
+  EXPECT_EQ(shop->getSelectedGoods().size(), 1u);
+  EXPECT_TRUE(shop->isMultiSelect());
 }
 
 TEST_F(DungeonShop, SellingRubbishSellsUnwornUnlockedEquipmentBelowRarityThree)
