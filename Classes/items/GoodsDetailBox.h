@@ -52,6 +52,7 @@ class GoodsDetailBox : public cocos2d::Node, public cocos2d::extension::ScrollVi
 
   // --- Read back ---
   int getMode() const { return _mode; }
+  bool isClickEnabled() const { return _clickEnabled; }
   float getContentHeight() const { return _contentHeight; }
   cocos2d::Sprite* getBanner() const { return _banner; }
   cocos2d::Menu* getLockMenu() const { return _lockMenu; }

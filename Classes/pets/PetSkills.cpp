@@ -163,7 +163,8 @@ bool Pet::useSkill(int skillId, bool free)
   playEffect("effect_skillready", "trigger", this, 0, false, -1.0f);
   Hero* hero = FightScene::hero();
   MonsterBase* monster = hero ? hero->getFightMonster() : nullptr;
-  if (*row->monsterEffect && monster) {
+  // The diamond's light ball shows only on a light-weak monster.
+  if (*row->monsterEffect && monster && (skillId != 1041 || lightWeak(monster))) {
     if (cocos2d::Node* mount = monster->getMountNode("mount_center")) playEffect(row->monsterEffect, "begin", mount, 0, false, -1.0f);
   }
   if (*row->petEffect) playEffect(row->petEffect, "begin", this, 0, true, static_cast<float>(skill->value(2)));

@@ -93,9 +93,9 @@ bool PetSkinCell::init(int petId, const std::string& skinId)
   _status->setPosition(back.width / 2, -18);
   _status->setName("PetSkinStatus");
   _background->addChild(_status);
-  auto* hook = Sprite::createWithSpriteFrameName("ui_prepare_hook.png");
-  hook->setPosition(back.width - 18, 20);
-  _background->addChild(hook);
+  _hook = Sprite::createWithSpriteFrameName("ui_prepare_hook.png");
+  _hook->setPosition(back.width - 18, 20);
+  _background->addChild(_hook);
 
   Pet* battle = pets->getBattlePet();
   const std::string worn = battle && battle->getPetData() ? battle->getPetData()->usingSkin : std::string();
@@ -104,7 +104,7 @@ bool PetSkinCell::init(int petId, const std::string& skinId)
   _state = petskin::stateOf(skin, skinId, record ? record->skinIds : std::string(), worn, item ? item->getHaveNum() : 0,
                             ActorDeeds::get().isAchievementGot(petskin::kAchievement));
   _owned = _state == petskin::State::Worn || _state == petskin::State::Owned;
-  hook->setVisible(_state == petskin::State::Worn);
+  _hook->setVisible(_state == petskin::State::Worn);
   if (const char* status = statusTextOf(_state)) _status->setString(LocalString::getLocalString(status));
   fitCardText(_status);
   if (_state == petskin::State::Unlockable) {

@@ -22,6 +22,7 @@ class PetSkinCell : public cocos2d::Node {
 
   const std::string& getSkinName() const { return _skinName; }
   cocos2d::Sprite* getSelectionBase() const { return _base; }
+  cocos2d::Sprite* getHook() const { return _hook; }
   petskin::State getState() const { return _state; }
   cocos2d::Menu* getUnlockMenu() const { return _unlockMenu; }
   cocos2d::Label* getStatusText() const { return _status; }
@@ -34,6 +35,8 @@ class PetSkinCell : public cocos2d::Node {
   static void unlockSkin(int petId, std::string skinId);
 
   cocos2d::Sprite* _base = nullptr;
+
+  cocos2d::Sprite* _hook = nullptr;
   std::string _skinName = petskin::kDefaultSkin;
   int _petId = 0;
   cocos2d::Sprite* _background = nullptr;

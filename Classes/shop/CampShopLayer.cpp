@@ -157,19 +157,7 @@ void CampShopLayer::nodeDidShow()
     GuideHooks::showNoviceGuide(kGhostGuide, Vec2::ZERO, nullptr);
     return;
   }
-  if (_kind != kCampShop || DataController::getIsFinishGuide(kCampGuide) || !_goodsList) return;
-  // The list waits under the guides: the shop's, then the multi-sell button's.
-  _goodsList->setVisible(false);
-  auto alive = _alive;
-  GuideHooks::showNoviceGuide(kCampGuide, Vec2::ZERO, [this, alive] {
-    if (!*alive) return;
-    const auto showList = [this, alive] {
-      if (*alive && _goodsList) _goodsList->setVisible(true);
-    };
-    Menu* multiSell = getMultiSellMenu();
-    const Vec2 point = multiSell ? multiSell->getParent()->convertToWorldSpace(multiSell->getPosition()) : Vec2::ZERO;
-    if (!GuideHooks::showNoviceGuide(kMultiSellGuide, point, showList)) showList();
-  });
+  if (_kind == kCampShop) showFirstVisitGuides();
 }
 
 ShopOffer CampShopLayer::offerFor(GoodsData* goods)

@@ -24,8 +24,7 @@ class CampShopLayer : public ShopFrameLayer {
   static constexpr int kSaleVideoAdType = 2;
   static constexpr const char* kSaleVideoPlacement = "ad_video_shop";
   // The first-visit guides: the camp shop's two, the ghost-island shop's one.
-  static constexpr int kCampGuide = 1000002;
-  static constexpr int kMultiSellGuide = 1000003;
+  static constexpr int kCampGuide = kFirstVisitGuide;
   static constexpr int kGhostGuide = 1000079;
 
   int getKind() const { return _kind; }

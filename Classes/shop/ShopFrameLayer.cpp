@@ -1,6 +1,9 @@
 #include "shop/ShopFrameLayer.h"
 #include "shop/ShopWallet.h"
 
+#include "data/DataController.h"
+#include "ui/GuideHooks.h"
+
 #include "items/BagBox.h"
 #include "items/EquipmentManager.h"
 #include "items/GoodsData.h"
@@ -54,7 +57,11 @@ ShopFrameLayer::ShopFrameLayer()
   }
 }
 
-ShopFrameLayer::~ShopFrameLayer() { CC_SAFE_RELEASE(_heldView); }
+ShopFrameLayer::~ShopFrameLayer()
+{
+  *_frameAlive = false;
+  CC_SAFE_RELEASE(_heldView);
+}
 
 bool ShopFrameLayer::init()
 {
@@ -591,6 +598,21 @@ void ShopFrameLayer::onKeyReleased(EventKeyboard::KeyCode keyCode, Event* event)
   SlideInUILayer::onKeyReleased(keyCode, event);
 }
 
+void ShopFrameLayer::showFirstVisitGuides()
+{
+  if (DataController::getIsFinishGuide(kFirstVisitGuide) || !_goodsList) return;
+  _goodsList->setVisible(false);
+  auto alive = _frameAlive;
+  const auto showList = [this, alive] {
+    if (*alive && _goodsList) _goodsList->setVisible(true);
+  };
+  GuideHooks::showNoviceGuide(kFirstVisitGuide, Vec2::ZERO, [this, alive, showList] {
+    if (!*alive) return;
+    const Vec2 point = _multiSellMenu ? _multiSellMenu->getParent()->convertToWorldSpace(_multiSellMenu->getPosition()) : Vec2::ZERO;
+    if (!GuideHooks::showNoviceGuide(kMultiSellGuide, point, showList)) showList();
+  });
+}
+
 void ShopFrameLayer::closeByTap()
 {
   hide();
@@ -666,9 +688,13 @@ void ShopFrameLayer::buyGoodsView(GoodsView* view, int count)
     return;
   }
   goods->retain();
-  const TradeResult result = ShopTrade::buy(goods, count, offerFor(goods), tradeMode(), stockSide());
+  const ShopOffer offer = offerFor(goods);
+  const TradeResult result = ShopTrade::buy(goods, count, offer, tradeMode(), stockSide());
   reportResult(result);
-  if (result == TradeResult::Done) SoundController::PlaySoundWithType(shop::kTradeSound);
+  if (result == TradeResult::Done) {
+    SoundController::PlaySoundWithType(shop::kTradeSound);
+    onPurchased(goods, count, offer);
+  }
   if (result == TradeResult::BagFull || result == TradeResult::NotEnough || result == TradeResult::SaveFailed) {
     restoreHeldView();
   } else {

@@ -10,6 +10,7 @@
 #include "cocos2d/extension/ScrollView.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class BagBox;
@@ -31,6 +32,9 @@ class ShopFrameLayer : public SlideInUILayer,
  public:
   static constexpr float kLongPressSeconds = 0.2f;
   static constexpr float kPickTravel = 12.0f;
+  // The first visit's guides: the shop's, then the multi-sell button's.
+  static constexpr int kFirstVisitGuide = 1000002;
+  static constexpr int kMultiSellGuide = 1000003;
 
   bool init() override;
   void onExit() override;
@@ -92,6 +96,8 @@ class ShopFrameLayer : public SlideInUILayer,
   virtual void afterPurchase(GoodsView* view, GoodsData* goods);
   virtual void onClose();
   virtual void onHeldChanged() {}
+  // After a completed purchase of count goods at the offer's price.
+  virtual void onPurchased(GoodsData* /*goods*/, int /*count*/, const ShopOffer& /*offer*/) {}
   virtual bool handleTopTouchBegan(cocos2d::Touch* /*touch*/) { return false; }
   virtual bool handleTopTouchEnded(cocos2d::Touch* /*touch*/) { return false; }
   // Bag goods the shop will not take are shown greyed.
@@ -108,6 +114,9 @@ class ShopFrameLayer : public SlideInUILayer,
   void closeByTap();
   void reportResult(TradeResult result);
   void releaseHeld();
+  // Until the first-visit guide is done the stock row waits hidden under it and then under the
+  // multi-sell button's guide.
+  void showFirstVisitGuides();
 
   GoodsDetailBox* _detailBox = nullptr;
   BagBox* _bagBox = nullptr;
@@ -145,4 +154,5 @@ class ShopFrameLayer : public SlideInUILayer,
   cocos2d::Menu* _multiSellMenu = nullptr;
   std::vector<GoodsData*> _selectedGoods;
   std::vector<cocos2d::Node*> _selectMarks;
+  std::shared_ptr<bool> _frameAlive = std::make_shared<bool>(true);
 };

@@ -5,13 +5,41 @@
 #include "dungeon/views/GameStatusLayer.h"
 #include "items/GoodsData.h"
 #include "items/GoodsView.h"
+#include "services/EventAnalytics.h"
 #include "shop/ShopIds.h"
 #include "shop/VornShopManager.h"
 #include "state/GameController.h"
 
 #include "cocos2d/spine/SkeletonAnimation.h"
 
+#include <utility>
+
 USING_NS_CC;
+
+namespace {
+
+// The diamond purchase's own code, and the potions' codes by goods id.
+constexpr int kDiamondPurchaseCode = 2;
+constexpr std::pair<int, int> kPotionCodes[] = {{90030, 12}, {90040, 13}, {90050, 14}, {90060, 15}, {90070, 16},
+                                                {90080, 17}, {90110, 18}, {90120, 19}, {90130, 20}};
+
+}  // namespace
+
+int VornShopLayer::potionPurchaseCode(int goodsId)
+{
+  for (const auto& [id, code] : kPotionCodes) {
+    if (id == goodsId) return code;
+  }
+  return 0;
+}
+
+void VornShopLayer::onPurchased(GoodsData* goods, int count, const ShopOffer& offer)
+{
+  if (offer.wallet != ShopWallet::Kind::Diamond || count < 1) return;
+  const int total = offer.unitPrice * count;
+  logPropBuy(kDiamondPurchaseCode, 1, total);
+  if (const int code = potionPurchaseCode(goods->getGoodsId())) logPropBuy(code, count, static_cast<double>(total) / count);
+}
 
 VornShopLayer* VornShopLayer::create()
 {

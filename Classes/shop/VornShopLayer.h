@@ -21,6 +21,12 @@ class VornShopLayer : public ShopFrameLayer {
   bool hasSellRubbish() const override { return true; }
   void onClose() override;
   void onHeldChanged() override;
+  void onPurchased(GoodsData* goods, int count, const ShopOffer& offer) override;
+  void nodeDidShow() override { showFirstVisitGuides(); }
+
+ public:
+  // The analytics code of a potion bought with diamonds, 0 for other goods.
+  static int potionPurchaseCode(int goodsId);
 
  private:
   VornShopLayer() = default;

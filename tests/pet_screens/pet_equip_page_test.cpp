@@ -7,6 +7,7 @@
 #include "bag/BagRootLayer.h"
 #include "items/BagBox.h"
 #include "items/EquipmentData.h"
+#include "items/GoodsDetailBox.h"
 #include "pets/PetEquipLayer.h"
 #include "pets/PetPanel.h"
 #include "pets/PetRootLayer.h"
@@ -297,6 +298,49 @@ TEST_F(PetEquipPage, ATapPreviewsTheValuesWithComparedColours)
   EXPECT_EQ(page->valueLabel(PetEquipLayer::Defence)->getColor(), Color3B(27, 127, 0));
   EXPECT_EQ(PetEquipLayer::getCompareColor(5, 3), Color3B(125, 26, 0));
   EXPECT_EQ(PetEquipLayer::getCompareColor(3, 3), Color3B(57, 42, 0));
+}
+
+TEST_F(PetEquipPage, InDestroyModeATapShowsItsGoodsOnADeafDetailBoxAndANewPageGreysAgain)
+{
+  for (int i = 0; i < 22; ++i) add(bagtest::kSword);
+  GoodsData* collar = add(kCollar);
+  open();
+  // The button stands 10 points inside the bag box's top right corner.
+  Menu* button = page->getDestroyMenu();
+  ASSERT_NE(button, nullptr);
+  BagBox* box = page->getBagBox();
+  const Size size = button->getChildren().front()->getContentSize();
+  EXPECT_EQ(button->getPosition(), Vec2(box->getPositionX() + box->getContentSize().width / 2 - size.width / 2 - 10,
+                                        box->getPositionY() + box->getContentSize().height / 2 - size.height / 2 - 10));
+  auto* detail = dynamic_cast<GoodsDetailBox*>(driver.findNode("PetDetailBox"));
+  ASSERT_NE(detail, nullptr);
+  ASSERT_TRUE(press("PetDestroyButton"));
+  EXPECT_FALSE(detail->isClickEnabled());
+  ASSERT_GE(box->getPageButtons().size(), 2u);
+  if (!bagView(collar)) {
+    box->clickPage(box->getPageButtons().at(1)->getChildren().front());
+    driver.step(1);
+  }
+  ASSERT_NE(bagView(collar), nullptr);
+  tap(pointOf(collar));
+  EXPECT_TRUE(page->isGoodsSelected(collar));
+  EXPECT_FALSE(detail->lineLabels().empty()) << "the tapped goods is shown";
+  // After a page turn the swords, which are no pet equipment, are greyed again though still markable.
+  box->clickPage(box->getPageButtons().at(1)->getChildren().front());
+  driver.step(1);
+  box->clickPage(box->getPageButtons().at(0)->getChildren().front());
+  driver.step(1);
+  ASSERT_TRUE(page->isDestroyMode());
+  GoodsView* sword = nullptr;
+  for (GoodsView* view : box->getAdapter()) {
+    if (!sword && view->getGoodsData()->getGoodsId() == bagtest::kSword) sword = view;
+  }
+  ASSERT_NE(sword, nullptr);
+  EXPECT_TRUE(sword->isDisable());
+  tap(pointOf(sword->getGoodsData()));
+  EXPECT_EQ(page->getDestroySelection().size(), 2u);
+  ASSERT_TRUE(press("PetDestroyButton"));
+  EXPECT_TRUE(detail->isClickEnabled());
 }
 
 }  // namespace

@@ -16,6 +16,14 @@
 #include "pets/PetSkinRules.h"
 #include "pets/PetWarehouseLayer.h"
 
+#include "cocos2d/app/Application.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
 using namespace pettest;
 USING_NS_CC;
 
@@ -202,6 +210,80 @@ TEST_F(PetPrepare, TheWarPetLeadsTheListAndItsButtonLetsItRest)
   ASSERT_NE(row(kFox), nullptr);
   ASSERT_NE(row(kFox)->getButton(), nullptr);
   EXPECT_EQ(row(kFox)->getButton()->getName(), "PetInfoWar");
+  ASSERT_NE(screen->getStandSkeleton(), nullptr);
+  EXPECT_FLOAT_EQ(screen->getStandSkeleton()->getScale(), 1.2f) << "every pet but the fox at 1.2";
+}
+
+TEST_F(PetPrepare, RowsStackFromTheTopAndARedrawKeepsAScrollWithinItsRange)
+{
+  PetWarehouseLayer* screen = open();
+  auto* scroll = screen->getScrollView();
+  ASSERT_NE(scroll, nullptr);
+  // Every pet of the table has a row: 5 points below the top, then 10 between rows.
+  const size_t count = pets()->getPetListValues().size();
+  ASSERT_GE(count, 4u);
+  const float height = std::max(445.0f, static_cast<float>(count) * (PetInfoCell::kHeight + 10.0f));
+  ASSERT_GT(height, 445.0f) << "the fixture's list scrolls";
+  EXPECT_FLOAT_EQ(scroll->getContainer()->getContentSize().height, height);
+  std::vector<float> ys;
+  for (Node* child : scroll->getContainer()->getChildren()) ys.push_back(child->getPositionY());
+  std::sort(ys.rbegin(), ys.rend());
+  ASSERT_EQ(ys.size(), count);
+  for (size_t k = 0; k < count; ++k) {
+    EXPECT_FLOAT_EQ(ys[k], height - 5.0f - static_cast<float>(k) * (PetInfoCell::kHeight + 10.0f) - PetInfoCell::kHeight / 2) << k;
+  }
+  EXPECT_FLOAT_EQ(scroll->getContentOffset().y, 445.0f - height) << "it opens at the top";
+  ASSERT_NE(screen->getStandSkeleton(), nullptr);
+  EXPECT_FLOAT_EQ(screen->getStandSkeleton()->getScale(), 1.0f) << "the fox stands at scale 1";
+  // A redraw keeps an offset within (445 - height, 0], the bottom end included.
+  for (const float y : {0.0f, (445.0f - height) / 2}) {
+    screen->getScrollView()->setContentOffset(Vec2(0, y), false);
+    Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(PetWarehouseLayer::kRefreshEvent);
+    EXPECT_FLOAT_EQ(screen->getScrollView()->getContentOffset().y, y);
+  }
+  // From the skin grid the list comes back at its top, its preview reset to the worn skin.
+  screen->setSkinMode(true);
+  driver.step(2);
+  auto* autumn = find<PetSkinCell>("PetSkinCell_10101");
+  ASSERT_NE(autumn, nullptr);
+  const Vec2 card = autumn->convertToWorldSpace(Vec2(PetSkinCell::kWidth / 2, PetSkinCell::kHeight / 2));
+  driver.touchDown(card);
+  driver.touchUp(card);
+  driver.step(2);
+  ASSERT_TRUE(screen->isPreviewing());
+  ASSERT_TRUE(press("PetWarehouseList"));
+  driver.step(2);
+  EXPECT_FALSE(screen->isSkinMode());
+  EXPECT_EQ(screen->getPreviewedSkin(), "normal");
+  EXPECT_FALSE(screen->isPreviewing());
+  ASSERT_NE(screen->getScrollView(), nullptr);
+  EXPECT_FLOAT_EQ(screen->getScrollView()->getContentOffset().y, 445.0f - height);
+}
+
+TEST_F(PetPrepare, TheSkinGridSetsCardsThreeToARowAndRaisesTheBaseOfThePreviewedOne)
+{
+  PetWarehouseLayer* screen = open();
+  screen->setSkinMode(true);
+  driver.step(2);
+  Node* grid = screen->getSkinGrid();
+  ASSERT_NE(grid, nullptr);
+  const std::vector<std::string> names = {"PetSkinCell_normal", "PetSkinCell_10101", "PetSkinCell_10102"};
+  for (size_t k = 0; k < names.size(); ++k) {
+    auto* cell = find<PetSkinCell>(names[k]);
+    ASSERT_NE(cell, nullptr) << names[k];
+    EXPECT_EQ(cell->getParent(), grid);
+    EXPECT_EQ(cell->getAnchorPoint(), Vec2(0.0f, 1.0f));
+    EXPECT_EQ(cell->getPosition(), Vec2(static_cast<float>(k % 3) * 155.0f, 472.0f - static_cast<float>(k / 3) * 299.0f - 10.0f)) << k;
+    EXPECT_EQ(cell->getSelectionBase()->isVisible(), k == 0) << "the worn default skin is the preview at first";
+  }
+  EXPECT_EQ(screen->getPreviewedSkin(), "normal");
+  auto* autumn = find<PetSkinCell>("PetSkinCell_10101");
+  const Vec2 card = autumn->convertToWorldSpace(Vec2(PetSkinCell::kWidth / 2, PetSkinCell::kHeight / 2));
+  driver.touchDown(card);
+  driver.touchUp(card);
+  driver.step(2);
+  EXPECT_FALSE(find<PetSkinCell>("PetSkinCell_normal")->getSelectionBase()->isVisible());
+  EXPECT_TRUE(find<PetSkinCell>("PetSkinCell_10101")->getSelectionBase()->isVisible());
 }
 
 TEST_F(PetPrepare, RowsOfPetsNotOwnedAndAwayFollowTheirPetsRules)
@@ -269,6 +351,7 @@ TEST_F(PetPrepare, AnItemUnlocksASkinOnceAndTappingItsCardPutsItOn)
   autumn = find<PetSkinCell>("PetSkinCell_10101");
   ASSERT_NE(autumn, nullptr);
   EXPECT_EQ(autumn->getState(), petskin::State::Owned);
+  EXPECT_FALSE(autumn->getHook()->isVisible()) << "owned, not worn";
   const Vec2 owned = autumn->convertToWorldSpace(Vec2(PetSkinCell::kWidth / 2, PetSkinCell::kHeight / 2));
   driver.touchDown(owned);
   driver.touchUp(owned);
@@ -278,6 +361,7 @@ TEST_F(PetPrepare, AnItemUnlocksASkinOnceAndTappingItsCardPutsItOn)
   EXPECT_FALSE(screen->isPreviewing());
   ASSERT_NE(find<PetSkinCell>("PetSkinCell_10101"), nullptr);
   EXPECT_EQ(find<PetSkinCell>("PetSkinCell_10101")->getState(), petskin::State::Worn);
+  EXPECT_TRUE(find<PetSkinCell>("PetSkinCell_10101")->getHook()->isVisible());
 
   // The night coat needs the costume too (no achievement is got yet): the last one pays for it.
   const petskin::Skin night = petskin::skinOf(FileUtils::getInstance()->getValueMapFromFile(petskin::kTable), "10102");
@@ -540,6 +624,88 @@ TEST_F(PetPrepare, ThePetDetailsShowAPetNotOwnedWithNoPowerAndCloseOnATapOutside
   driver.tap(Vec2(box.getMinX() - 10, box.getMinY() + 5));
   driver.step(1);
   EXPECT_EQ(driver.findNode("PetDetailsLayer"), nullptr);
+}
+
+TEST_F(PetPrepare, AButtonOutsideTheListsVisibleAreaTakesNoTouch)
+{
+  PetWarehouseLayer* screen = open();
+  // Pushed past its range, the first row (the fox at war) lies above the list's top edge.
+  screen->getScrollView()->setContentOffset(Vec2(0, 80), false);
+  PetInfoCell* foxRow = row(kFox);
+  ASSERT_NE(foxRow, nullptr);
+  ASSERT_NE(foxRow->getButton(), nullptr);
+  pressRow(foxRow->getButton());
+  ASSERT_NE(pets()->getBattlePet(), nullptr);
+  EXPECT_EQ(pets()->getBattlePet()->getPetId(), kFox);
+}
+
+TEST_F(PetPrepare, ThePetDetailsLaySkillPanelsDownTheCardAndAFreeSkillShowsItsText)
+{
+  auto* card = PetDetailsLayer::create(kFox);
+  ASSERT_NE(card, nullptr);
+  scene->addChild(card, 999);
+  driver.step(30);
+  const float top = card->getCard()->getContentSize().height;
+  // The fox's skills 1001 to 1003 cost beans; its passives 1005 and 1035 cost none.
+  for (int i = 0; i < 5; ++i) {
+    Node* panel = driver.findNode("PetDetailsSkill" + std::to_string(i));
+    ASSERT_NE(panel, nullptr) << i;
+    EXPECT_EQ(panel->getPosition(), Vec2(66, top - 261 - 132.0f * static_cast<float>(i))) << i;
+    EXPECT_EQ(panel->getChildByName("PetDetailsNoCost") != nullptr, i >= 3) << i;
+  }
+}
+
+TEST_F(PetPrepare, OnlyATapBegunOutsideTheBoardsAreaAndEndedOffTheBoardClosesTheScreen)
+{
+  PetWarehouseLayer* screen = open();
+  screen->retain();
+  const Size win = Director::getInstance()->getWinSize();
+  const Rect panel = screen->getPanel()->getBoundingBox();
+  // Just left of both the 518-point area and the board; the board's middle; a drag from outside.
+  const Vec2 outside(win.width / 2 - std::max(259.0f, panel.size.width / 2) - 5, win.height / 2);
+  ASSERT_FALSE(panel.containsPoint(outside));
+  driver.tap(Vec2(panel.getMidX(), panel.getMidY()));
+  driver.step(20);
+  EXPECT_NE(screen->getParent(), nullptr) << "a tap on the board";
+  driver.touchDown(outside);
+  driver.touchMove(outside + Vec2(0, 10));
+  driver.touchUp(outside + Vec2(0, 10));
+  driver.step(20);
+  EXPECT_NE(screen->getParent(), nullptr) << "a drag of 10 points";
+  driver.tap(outside);
+  driver.step(2);
+  EXPECT_NE(screen->getParent(), nullptr) << "it shrinks for 0.2 s first";
+  driver.step(20);
+  EXPECT_EQ(screen->getParent(), nullptr);
+  screen->release();
+}
+
+// An application for the language alone.
+class LanguageApp : public Application {
+ public:
+  bool applicationDidFinishLaunching() override { return true; }
+  void applicationDidEnterBackground() override {}
+  void applicationWillEnterForeground() override {}
+};
+
+TEST_F(PetPrepare, Pet106OutsideEnglishAndChineseShowsItsRegionTextAndNoDetails)
+{
+  std::unique_ptr<LanguageApp> app;
+  if (!Application::getInstance()) app = std::make_unique<LanguageApp>();
+  const char* old = std::getenv("VORN_LANGUAGE");
+  const std::string kept = old ? old : "";
+  for (const auto& [language, regional] : {std::pair{"en", false}, std::pair{"zh", false}, std::pair{"zh-Hant", false},
+                                            std::pair{"de", true}, std::pair{"ru", true}}) {
+    setenv("VORN_LANGUAGE", language, 1);
+    PetInfoCell* cell = PetInfoCell::create(106);
+    ASSERT_NE(cell, nullptr) << language;
+    EXPECT_EQ(cell->getMagnifier()->isVisible(), !regional) << language;
+    auto* text = dynamic_cast<Label*>(cell->getChildByName("PetInfoObtain"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->getString() == LocalString::getLocalString("731013"), regional) << language;
+  }
+  if (old) setenv("VORN_LANGUAGE", kept.c_str(), 1);
+  else unsetenv("VORN_LANGUAGE");
 }
 
 }  // namespace

@@ -167,12 +167,12 @@ TEST_F(CherubScreens, ThePanelOpensTheGrowthPageInTownOnlyAndClosesOnATapOutside
   ASSERT_NE(panel->getGrowthPage(), nullptr);
   EXPECT_TRUE(panel->getTabItem(CherubLayer::kBattleTab)->isEnabled());
 
-  // A drag from the background to outside, and a tap outside that moved, keep it open.
+  // A drag from the background to outside, and a tap outside that moved 10 points, keep it open.
   const Vec2 inside = centreOf(panel->getBackground());
   const Vec2 outside(win().width / 2, 20);
   drag(inside, outside, 6);
   _driver.step(2);
-  drag(outside, outside + Vec2(12, 0), 3);
+  drag(outside, outside + Vec2(10, 0), 3);
   _driver.step(2);
   EXPECT_EQ(closed, 0);
   EXPECT_NE(panel->getParent(), nullptr);

@@ -2,6 +2,7 @@
 // on its own timer, hits by the damage rules, fires its skills, counts beans and energy, changes
 // into its demon form and back, and grows in levels.
 #include "../actors/ActorTestSupport.h"
+#include "../support/HostileTables.h"
 
 #include "items/EquipmentData.h"
 #include "items/EquipmentManager.h"
@@ -9,11 +10,13 @@
 #include "pets/CherubDataManager.h"
 #include "pets/Pet.h"
 #include "pets/PetManager.h"
+#include "data/BuffTableNames.h"
 
 #include "cocos2d/spine/SkeletonAnimation.h"
 #include "cocos2d/testing/TestDriver.h"
 
 #include <filesystem>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -1015,6 +1018,241 @@ TEST_F(PetFightTest, TwoDemonStacksOnlyGrowThePetAndAChangeRestoresTheFightingVi
   EXPECT_FLOAT_EQ(pet->getTargetScale(), 1.0f + 0.5f);
   EXPECT_EQ(pet->getPetStatus(), Pet::kFighting) << "no change at two stacks";
   VornBuffManager::getInstance()->removePetBuff(990002);
+}
+
+}  // namespace
+
+namespace {
+
+// Skills as no pet of the bundle carries them, from a hand-made table: values 30, 7, 5, 2 and buffs
+// 5941101, 5941102 (effect 999, no effect of their own), each learnt by the fox.
+constexpr int kV1 = 30, kV2 = 7, kV3 = 5, kV4 = 2;
+constexpr int kBuff1 = 5941101, kBuff2 = 5941102;
+
+class PetSkillRows : public PetFightTest {
+ protected:
+  void SetUp() override
+  {
+    PetFightTest::SetUp();
+    rows = std::make_unique<test_support::HostileTables>("pet_skill_rows");
+    PetManager::dropTables();
+    ASSERT_TRUE(pets()->createAndUpgradeTables());
+    cocos2d::ValueMap table;
+    for (int id : {kBuff1, kBuff2}) {
+      table[std::to_string(id)] = cocos2d::ValueMap{
+          {"timer_type", cocos2d::Value(1)},
+          {"timer_value", cocos2d::Value(9)},
+          {"stacking_time", cocos2d::Value(0)},
+          {"target_type", cocos2d::Value(cocos2d::ValueVector{cocos2d::Value(999)})},
+          {"target_value", cocos2d::Value(cocos2d::ValueVector{cocos2d::Value(1)})},
+          {"target_value2", cocos2d::Value(cocos2d::ValueVector{cocos2d::Value(0)})},
+          {"target_value3", cocos2d::Value(cocos2d::ValueVector{cocos2d::Value(0)})}};
+    }
+    BuffTables::overrideTable(bufftables::tableForBuffId(kBuff1), table);
+    placeWithPet(101);
+    PetData* data = pet->getPetData();
+    data->atk_water = 40;
+    data->atk_wood = 60;
+    data->atk_light = 80;
+    data->hp = 300;
+    data->defence = 50;
+    hero->handleAttack(fightCell, 2, monster);
+  }
+
+  void TearDown() override
+  {
+    BuffTables::clearOverrides();
+    PetFightTest::TearDown();
+    rows.reset();
+  }
+
+  // The skill learnt at level 1 beside the fox's own, started free and its hurt event dealt.
+  int hit(int skillId)
+  {
+    if (!pet->getPetSkillData(skillId)) pet->getPetData()->skills.pushBack(PetSkillData::create(skillId));
+    pet->getPetSkillData(skillId)->setLevel(1);
+    return skillHitDrop(pet, monster, skillId);
+  }
+
+  static const BuffData* heroBuff(int id)
+  {
+    for (const auto* list : {&buffs()->getHeroBuffs(), &buffs()->getSecondsBuffs()}) {
+      for (const BuffPtr& buff : *list) {
+        if (buff->id == id) return buff.get();
+      }
+    }
+    return nullptr;
+  }
+
+  static const BuffData* monsterBuff(int id)
+  {
+    for (const BuffPtr& buff : buffs()->getMonsterBuffs()) {
+      if (buff->id == id) return buff.get();
+    }
+    return nullptr;
+  }
+
+  static int first(const BuffData* buff) { return buff && !buff->target_value.empty() ? buff->target_value[0] : -12345; }
+  static VornBuffManager* buffs() { return VornBuffManager::getInstance(); }
+
+  std::unique_ptr<test_support::HostileTables> rows;
+};
+
+TEST_F(PetSkillRows, BuffRowsFillTheirBuffsFromTheirValues)
+{
+  const int attack = pet->getAttributeByType(1);
+  const int defence = pet->getAttributeByType(2);
+  const int heroAttack = hero->useDataValue(&BaseData::atk_max);
+  struct Expect {
+    int skill;
+    std::function<void()> before;
+    std::function<void()> check;
+  };
+  const Expect cases[] = {
+      {1002, {},
+       [&] {
+         EXPECT_EQ(first(heroBuff(kBuff1)), kV1 * attack / 100);
+         EXPECT_EQ(first(heroBuff(kBuff2)), kV1 * defence / 100);
+         ASSERT_NE(heroBuff(kBuff2), nullptr);
+         EXPECT_EQ(heroBuff(kBuff1)->timer_value, kV2);
+         EXPECT_EQ(heroBuff(kBuff2)->timer_value, kV2);
+       }},
+      {1013, {},
+       [&] {
+         EXPECT_NE(monsterBuff(kBuff2), nullptr) << "buff 2 on the monster by its id";
+         EXPECT_EQ(monsterBuff(kBuff1), nullptr);
+         EXPECT_EQ(first(heroBuff(kBuff1)), kV1 * 40 / 100);
+         ASSERT_NE(heroBuff(kBuff1), nullptr);
+         EXPECT_EQ(heroBuff(kBuff1)->timer_value, kV2);
+       }},
+      {1023, {},
+       [&] {
+         EXPECT_EQ(first(heroBuff(kBuff1)), 60 * kV2 / 100 + kV3);
+         ASSERT_NE(heroBuff(kBuff1), nullptr);
+         EXPECT_EQ(heroBuff(kBuff1)->timer_value, kV1);
+       }},
+      {1043, {},
+       [&] {
+         ASSERT_NE(monsterBuff(kBuff2), nullptr);
+         EXPECT_EQ(monsterBuff(kBuff2)->stacking_time, kV2);
+         ASSERT_NE(heroBuff(kBuff1), nullptr);
+         EXPECT_EQ(first(heroBuff(kBuff1)), kV1);
+         EXPECT_EQ(heroBuff(kBuff1)->stacking_time, kV2);
+       }},
+      {1052, {},
+       [&] {
+         ASSERT_NE(monsterBuff(kBuff1), nullptr);
+         EXPECT_EQ(monsterBuff(kBuff1)->stackCount, kV1);
+       }},
+      {1081, {},
+       [&] {
+         EXPECT_EQ(first(monsterBuff(kBuff1)), 1) << "buff 1 as its row has it";
+         EXPECT_EQ(first(monsterBuff(kBuff2)), kV1);
+       }},
+      {1082, {},
+       [&] {
+         EXPECT_EQ(first(heroBuff(kBuff1)), kV2);
+         EXPECT_EQ(first(heroBuff(kBuff2)), kV1);
+       }},
+      {1083, [&] {
+         BuffPtr marks = listedBuff(6000006, 999, 0);
+         marks->stackCount = 3;
+         buffs()->addMonsterBuff(0, marks);
+       },
+       [&] {
+         EXPECT_EQ(first(heroBuff(kBuff1)), heroAttack * (kV1 + kV2 * 3) / 100);
+         EXPECT_EQ(monsterBuff(6000006), nullptr) << "the marks are taken";
+       }},
+      {1121, {},
+       [&] {
+         EXPECT_EQ(first(heroBuff(kBuff1)), kV2 * 60 / 100);
+         EXPECT_EQ(first(monsterBuff(kBuff2)), 1 - kV1);
+       }},
+      {1122, {},
+       [&] {
+         EXPECT_EQ(first(heroBuff(kBuff1)), kV1 * 300 / 100);
+         EXPECT_EQ(first(heroBuff(kBuff2)), 1) << "buff 2 as its row has it";
+       }},
+      // Last: the demon change reloads the pet's views.
+      {1131, {},
+       [&] {
+         EXPECT_EQ(first(monsterBuff(kBuff1)), kV1);
+         bool petBuff = false;
+         for (const BuffPtr& buff : buffs()->getPetBuffs()) petBuff = petBuff || buff->id == kBuff2;
+         EXPECT_TRUE(petBuff) << "buff 2 on the pet";
+         EXPECT_EQ(heroBuff(kBuff1), nullptr);
+       }},
+  };
+  for (const Expect& c : cases) {
+    SCOPED_TRACE(c.skill);
+    buffs()->clearMonsterBuffs();
+    ASSERT_TRUE(buffs()->clearAll());
+    if (c.before) c.before();
+    EXPECT_EQ(hit(c.skill), 0) << "no damage";
+    c.check();
+    step(90);
+  }
+}
+
+TEST_F(PetSkillRows, DamageRowsTakeTheirValuesAndTheMonstersMarks)
+{
+  // The fox's attack rolls 20; marks of buff 6000010 and of effect 2003 raise 1101 and 1051.
+  BuffPtr marks = listedBuff(6000010, 999, 0);
+  marks->stackCount = 2;
+  buffs()->addMonsterBuff(0, marks);
+  EXPECT_EQ(hit(1101), reduced(20 * (kV2 + kV1 * 2) / 100, false));
+  BuffPtr rot = listedBuff(990107, 2003, 0);
+  rot->stackCount = 3;
+  buffs()->addMonsterBuff(0, rot);
+  step(90);
+  EXPECT_EQ(hit(1051), reduced(20 * (kV1 + 3 * kV2) / 100 + kV3, false));
+  step(90);
+  buffs()->clearMonsterBuffs();
+  ASSERT_TRUE(buffs()->clearAll());
+  EXPECT_EQ(hit(1102), reduced(20, false)) << "the attack unchanged";
+  EXPECT_EQ(first(heroBuff(kBuff1)), kV1);
+  ASSERT_NE(heroBuff(kBuff1), nullptr);
+  ASSERT_FALSE(heroBuff(kBuff1)->target_value2.empty());
+  EXPECT_EQ(heroBuff(kBuff1)->target_value2[0], kV2);
+  step(90);
+  // 1123: value 1 percent of the health the monster has lost, as magic.
+  monster->hp = monster->getMaxHp() - 1000;
+  EXPECT_EQ(hit(1123), 1000 * kV1 / 100);
+  EXPECT_NE(heroBuff(kBuff1), nullptr);
+  step(90);
+  // 1021: wood of value 1 percent plus value 3; the hero's buff takes value 2 percent of it.
+  buffs()->clearMonsterBuffs();
+  ASSERT_TRUE(buffs()->clearAll());
+  const int wood = hit(1021);
+  EXPECT_EQ(wood, 60 * kV1 / 100 + kV3) << "wood only, against no wood defence";
+  EXPECT_EQ(first(heroBuff(kBuff1)), std::max(1, static_cast<int>(kV2 / 100.0f * static_cast<float>(wood))));
+}
+
+TEST_F(PetSkillRows, TheDiamondLightsHealAndStrikeByTheMonstersLightWeakness)
+{
+  // The light ball (a stand-in skeleton of the fixture's folder) shows only on a light-weak monster.
+  cocos2d::Node* mount = monster->getMountNode("mount_center");
+  ASSERT_NE(mount, nullptr);
+  (void)hero->changeHp(-200.0f, false, false);
+  monster->weakPoint = 1;
+  int hp = hero->getHp();
+  size_t shown = mount->getChildrenCount();
+  EXPECT_EQ(hit(1041), 0) << "no light damage without the weakness";
+  EXPECT_EQ(hero->getHp(), hp + 80 * kV1 / 100 + kV3);
+  EXPECT_EQ(mount->getChildrenCount(), shown);
+  step(90);
+  EXPECT_EQ(hit(1042), 80 * kV1 / 100 + kV3);
+  step(90);
+  monster->weakPoint = 4;
+  const int weak1042 = hit(1042);
+  step(90);
+  hp = hero->getHp();
+  shown = mount->getChildrenCount();
+  EXPECT_EQ(hit(1041), weak1042) << "both take value 2 percent plus value 4";
+  EXPECT_EQ(mount->getChildrenCount(), shown + 1);
+  EXPECT_GT(weak1042, 0);
+  EXPECT_NE(weak1042, 80 * kV1 / 100 + kV3) << "not values 1 and 3";
+  EXPECT_EQ(hero->getHp(), hp + 80 * kV1 / 100 + kV3);
 }
 
 }  // namespace
