@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include "../support/PlainApplication.h"
 
 namespace {
 
@@ -129,18 +130,6 @@ TEST_F(HeroLooks, FacePartsAndDirectionsShowTheirView)
   }
 }
 
-namespace {
-
-// The game reads its language from the application, which takes it from VORN_LANGUAGE.
-class LanguageApp : public cocos2d::Application {
- public:
-  bool applicationDidFinishLaunching() override { return true; }
-  void applicationDidEnterBackground() override {}
-  void applicationWillEnterForeground() override {}
-};
-
-}  // namespace
-
 // Goods ids 10000 (weapon-1000, type 3), 20000 (helm 2000), 30000 (armour): the start dressing.
 TEST_F(HeroLooks, DisplayHeroesPreviewsAndPlacesFollowTheirOwnRules)
 {
@@ -181,8 +170,8 @@ TEST_F(HeroLooks, DisplayHeroesPreviewsAndPlacesFollowTheirOwnRules)
   EXPECT_EQ(hero->getLocalZOrder(), 99699) << "the integer part of 99699.25";
 
   // Simplified Chinese shows skin 3306 as 3019, in the caller's string too.
-  std::unique_ptr<LanguageApp> app;
-  if (!cocos2d::Application::getInstance()) app = std::make_unique<LanguageApp>();
+  std::unique_ptr<test_support::PlainApplication> app;
+  if (!cocos2d::Application::getInstance()) app = std::make_unique<test_support::PlainApplication>();
   const char* old = std::getenv("VORN_LANGUAGE");
   const std::string kept = old ? old : "";
   for (const auto& [language, shown] : {std::pair{"en", "3306"}, std::pair{"zh-Hant", "3306"}, std::pair{"zh", "3019"}}) {

@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include "../support/PlainApplication.h"
 
 using namespace actortest;
 
@@ -299,18 +300,10 @@ TEST_F(SkillFxTest, TheShieldIsAtLeastOneWithoutMagicOrAFlatPart)
   clearActors();
 }
 
-// The game reads its language from the application, which takes it from VORN_LANGUAGE.
-class PlainApp : public cocos2d::Application {
- public:
-  bool applicationDidFinishLaunching() override { return true; }
-  void applicationDidEnterBackground() override {}
-  void applicationWillEnterForeground() override {}
-};
-
 TEST_F(SkillFxTest, TheBloodStrikeShowsItsHarmoniousCutInSimplifiedChineseOnly)
 {
-  std::unique_ptr<PlainApp> app;
-  if (!cocos2d::Application::getInstance()) app = std::make_unique<PlainApp>();
+  std::unique_ptr<test_support::PlainApplication> app;
+  if (!cocos2d::Application::getInstance()) app = std::make_unique<test_support::PlainApplication>();
   const char* old = std::getenv("VORN_LANGUAGE");
   const std::string kept = old ? old : "";
   struct Case {

@@ -20,6 +20,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include "../support/PlainApplication.h"
 
 namespace ad_test {
 
@@ -48,20 +49,12 @@ inline void installDigest()
   installQFADDigest([](const std::string& text) { return MD5(text).toString(); });
 }
 
-// The application whose language the texts follow.
-class PlainApp : public cocos2d::Application {
- public:
-  bool applicationDidFinishLaunching() override { return true; }
-  void applicationDidEnterBackground() override {}
-  void applicationWillEnterForeground() override {}
-};
-
 // A headless scene, the local ad server on a loopback port and the module's folders.
 class AdModuleFixture : public ::testing::Test {
  protected:
   void SetUp() override
   {
-    static PlainApp app;
+    static test_support::PlainApplication app;
     installDigest();
     driver = std::make_unique<cocos2d::testing::TestDriver>(cocos2d::Size(1136, 640), cocos2d::Size(1136, 640));
     driver->runWithScene(cocos2d::Scene::create());

@@ -28,15 +28,9 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include "../support/PlainApplication.h"
 
 namespace compliance_test {
-
-class PlainApp : public cocos2d::Application {
- public:
-  bool applicationDidFinishLaunching() override { return true; }
-  void applicationDidEnterBackground() override {}
-  void applicationWillEnterForeground() override {}
-};
 
 // Counts the lock view instead of drawing it.
 class CountingPrompter : public WebPrompter {
@@ -131,7 +125,7 @@ class ComplianceScene : public ::testing::Test {
     driver.step();
   }
 
-  PlainApp app;
+  test_support::PlainApplication app;
   cocos2d::testing::TestDriver driver;
   cocos2d::Scene* scene = nullptr;
   std::unique_ptr<services::ServicesServer> services;

@@ -23,6 +23,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "../support/PlainApplication.h"
 
 using namespace pettest;
 USING_NS_CC;
@@ -680,18 +681,10 @@ TEST_F(PetPrepare, OnlyATapBegunOutsideTheBoardsAreaAndEndedOffTheBoardClosesThe
   screen->release();
 }
 
-// An application for the language alone.
-class LanguageApp : public Application {
- public:
-  bool applicationDidFinishLaunching() override { return true; }
-  void applicationDidEnterBackground() override {}
-  void applicationWillEnterForeground() override {}
-};
-
 TEST_F(PetPrepare, Pet106OutsideEnglishAndChineseShowsItsRegionTextAndNoDetails)
 {
-  std::unique_ptr<LanguageApp> app;
-  if (!Application::getInstance()) app = std::make_unique<LanguageApp>();
+  std::unique_ptr<test_support::PlainApplication> app;
+  if (!Application::getInstance()) app = std::make_unique<test_support::PlainApplication>();
   const char* old = std::getenv("VORN_LANGUAGE");
   const std::string kept = old ? old : "";
   for (const auto& [language, regional] : {std::pair{"en", false}, std::pair{"zh", false}, std::pair{"zh-Hant", false},

@@ -8,17 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include "../support/PlainApplication.h"
 
 USING_NS_CC;
 
 namespace {
-
-class NoticeApp : public Application {
- public:
-  bool applicationDidFinishLaunching() override { return true; }
-  void applicationDidEnterBackground() override {}
-  void applicationWillEnterForeground() override {}
-};
 
 class StartNoticesTest : public ToolkitSceneTest {
  public:
@@ -49,7 +43,7 @@ class StartNoticesTest : public ToolkitSceneTest {
     driver.step();
   }
 
-  NoticeApp app;
+  test_support::PlainApplication app;
   Layer* screen = nullptr;
 };
 

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <ostream>
 #include <string>
+#include "../support/PlainApplication.h"
 
 namespace {
 
@@ -122,17 +123,10 @@ TEST(WordFilter, InstanceReadsKeyWordFileOnce)
 
 namespace {
 
-class NameApp : public cocos2d::Application {
- public:
-  bool applicationDidFinishLaunching() override { return true; }
-  void applicationDidEnterBackground() override {}
-  void applicationWillEnterForeground() override {}
-};
-
 TEST(WordFilter, NickNameIsFilteredInSimplifiedChineseOnly)
 {
   writeWordFile("key_words2.txt", kSharedWords);
-  NameApp app;
+  test_support::PlainApplication app;
   setenv("VORN_LANGUAGE", "en-US", 1);
   DataController::setKTPlayUserNickName("坏蛋王");
   EXPECT_EQ(DataController::getKTPlayUserNickName(), "坏蛋王");
