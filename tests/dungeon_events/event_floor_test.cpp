@@ -21,6 +21,7 @@
 #include "dungeon/runtime/RuntimeObjectPlacer.h"
 #include "items/EquipmentManager.h"
 #include "items/GoodsData.h"
+#include "items/ItemData.h"
 #include "town/EventLayer.h"
 #include "battle/SkillData.h"
 #include "battle/SkillManager.h"
@@ -333,8 +334,10 @@ TEST_F(EventDialogRules, OptionsSpreadByTheirCountFromTheMiddleOfThePanel)
     SCOPED_TRACE(c.count);
     std::vector<std::pair<int, std::pair<int, int>>> options;
     for (int i = 0; i < c.count; ++i) options.push_back({2100900 + i, {0, 0}});
-    // Neither an option without a row nor a chain option whose tag is missing counts.
+    // Neither an option without a row nor a hidden chain option counts.
+    VornEventManager::getInstance()->setLists({41}, {0}, {}, {});
     options.push_back({2100950, {9, 777}});
+    options.push_back({2100951, {10, 41}});
     install(options, {2100960});
     EventLayer* shown = open(kEvent);
     ASSERT_NE(shown, nullptr);
@@ -366,6 +369,10 @@ TEST_F(EventDialogRules, EachTriggerOffersHidesOrRefusesItsOption)
   bag->updateData(1, false);
   game->setBagPageCount(2);
   ASSERT_TRUE(bag->addGoods(1, bag->createGoodsData(1, 90001, true, false), true));
+  ASSERT_TRUE(bag->addGoods(1, bag->createGoodsData(1, 90003, true, false), true));
+  ItemData* worn = bag->findItemData(1, 90003, false);
+  ASSERT_NE(worn, nullptr);
+  worn->setWorn(true, 1);
   if (SkillManager::getInstance()->getSkills().empty()) SkillManager::getInstance()->loadSkillList();
   ASSERT_FALSE(SkillManager::getInstance()->getSkills().empty());
   SkillData* skill = SkillManager::getInstance()->getSkills().front();
@@ -380,7 +387,7 @@ TEST_F(EventDialogRules, EachTriggerOffersHidesOrRefusesItsOption)
     bool tip;    // a refusal shows its tip
   };
   const Case cases[] = {
-      {0, 0, 1, false},         {1, 90001, 1, false},  {2, 90001, 1, false}, {1, 90002, 2, true},
+      {0, 0, 1, false},         {1, 90001, 1, false},  {2, 90001, 1, false}, {1, 90002, 2, true},      {2, 90003, 2, true},
       {3, 50, 1, false},        {3, 51, 2, true},      {4, 30, 1, false},    {4, 31, 2, true},
       {5, 12, 1, false},        {5, 13, 2, true},      {6, 99, 1, false},    {7, 99, 1, false},
       {8, 99, 1, false},        {9, 42, 1, false},     {9, 43, 0, false},    {10, 42, 0, false},

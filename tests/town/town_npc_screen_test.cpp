@@ -525,11 +525,11 @@ TEST(NpcMenuTest, EachMenuReadsItsOwnAreasPlaysItsOwnEntryAndSkin)
         if (spot == Spot::PastRight) {
           EXPECT_TRUE(chosen.empty());
           EXPECT_EQ(dismissed, 1);
-          EXPECT_EQ(currentAnimation(skeleton, NPCMenuLayer::kEntryTrack), "");
+          EXPECT_EQ(currentAnimation(skeleton, 2), "");
         } else {
           EXPECT_EQ(chosen, std::vector<int>{entry});
           EXPECT_EQ(dismissed, 0);
-          EXPECT_EQ(currentAnimation(skeleton, NPCMenuLayer::kEntryTrack), m.animations[entry]);
+          EXPECT_EQ(currentAnimation(skeleton, 2), m.animations[entry]);
         }
         menu->release();
       }

@@ -88,6 +88,20 @@ TEST_F(EntranceRules, TapsOpenNothingBeforeHalfASecondAndThenTheModeSelectAndThe
   board->removeFromParent();
 }
 
+TEST_F(EntranceRules, OneReachedStageIsEnoughForTheStageSelect)
+{
+  GameController* game = GameController::getInstance();
+  game->setChooseDifficulty(1, 2);
+  game->setCheckPoint(1, 2, 1);
+  game->setCheckPoint(1, 1, 0);
+  game->setCurrentFloor(7);
+  entrance->onEntranceTouched();
+  ASSERT_NE(entrance->getStagePanel(), nullptr) << "the chosen difficulty's check point";
+  EXPECT_NE(road.driver().findNode("StageButton1"), nullptr);
+  EXPECT_EQ(road.driver().findNode("StageButton2"), nullptr);
+  EXPECT_EQ(game->getCurrentFloor(), 7) << "no run yet";
+}
+
 TEST_F(EntranceRules, TheSignShowsTheDifficultyOfTheModeInThePlayersLanguage)
 {
   GameController* game = GameController::getInstance();
