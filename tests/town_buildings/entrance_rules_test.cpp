@@ -183,10 +183,14 @@ TEST_F(EntranceRules, TheBubbleStandsOverTheGuardAndComesEveryTenSeconds)
   EXPECT_EQ(first->getLocalZOrder(), 999);
   EXPECT_EQ(first->getParent(), entrance);
   road.driver().step(10 * 60 - 12);
-  EXPECT_EQ(entrance->getGuardBubble(), first) << "14.9 s: still the first line";
+  ASSERT_EQ(entrance->getGuardBubble(), first);
+  EXPECT_FALSE(first->isVisible()) << "14.9 s: the first line has gone";
   road.driver().step(12);
-  EXPECT_NE(entrance->getGuardBubble(), first) << "15.1 s: the next line";
-  EXPECT_NE(entrance->getGuardBubble(), nullptr);
+  // A new bubble may take the old one's address: it is told apart by its state.
+  spine::SkeletonAnimation* next = entrance->getGuardBubble();
+  ASSERT_NE(next, nullptr);
+  EXPECT_TRUE(next->isVisible()) << "15.1 s: the next line";
+  EXPECT_EQ(animationOn(next, 0), "text_show");
 }
 
 }  // namespace
