@@ -364,7 +364,7 @@ int EventLayer::checkOption(int trigger, int value, bool showTip) const
       const auto& skills = SkillManager::getInstance()->getSkills();
       const auto skill = std::find_if(skills.begin(), skills.end(), [value](SkillData* s) { return s->getSkillId() == value; });
       if (skill != skills.end() && (*skill)->getLevel() > 0) return 1;
-      if (skill != skills.end()) refuse(LocalString::getLocalString("700047"), showTip);
+      if (skill != skills.end()) refuse(formatted("700047", (*skill)->getSkillName()), showTip);
       return 2;
     }
     default: return 0;

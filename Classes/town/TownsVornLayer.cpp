@@ -2,6 +2,7 @@
 
 #include "data/DataController.h"
 #include "dungeon/views/LevelRewardNode.h"
+#include "net/ScreenKind.h"
 #include "state/GameController.h"
 #include "town/TownNamePlate.h"
 #include "town/TownScreens.h"
@@ -28,6 +29,7 @@ constexpr int kStepSound = 131;
 constexpr int kOnceSound = 130;
 constexpr int kClickSound = 140;
 constexpr int kDreamMode = 2;
+constexpr float kPadBubbleRise = 60;
 
 TownsVornLayer::ModeSelectOpener& modeSelectOpener()
 {
@@ -455,7 +457,7 @@ void TownsVornLayer::showGuardDialog(bool /*fromTap*/)
   bubble->setName(kBubbleName);
   bubble->setAnimation(0, "text_show", false);
   const float height = Director::getInstance()->getWinSize().height;
-  bubble->setPosition(-135, height / 2 - 100 + 450);
+  bubble->setPosition(-135, height / 2 - 100 + 450 + (isIPadScreen() ? kPadBubbleRise : 0));
   addChild(bubble, kPanelZ);
 
   const bool allSeen = !announcementsSeen() || announcementsSeen()();

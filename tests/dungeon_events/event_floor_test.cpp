@@ -21,8 +21,17 @@
 #include "dungeon/runtime/RuntimeObjectPlacer.h"
 #include "items/EquipmentManager.h"
 #include "items/GoodsData.h"
+#include "items/ItemData.h"
 #include "town/EventLayer.h"
+#include "battle/SkillData.h"
+#include "battle/SkillManager.h"
+#include "hero/HeroManager.h"
+#include "state/GameController.h"
 #include "ui/LocalString.h"
+#include "ui/SoundController.h"
+#include "ui/TipsLayer.h"
+
+#include <algorithm>
 
 #include "cocos2d/io/FileUtils.h"
 #include "cocos2d/testing/TestDriver.h"
@@ -213,6 +222,356 @@ TEST_F(EventFloor, AWaitingResultRunsWhenTheDialogCloses)
   driver.step(40);
   EXPECT_EQ(dialog(), nullptr);
   EXPECT_EQ(model->getTileData(cell)->occupyType, OCCUPY_NONE);
+}
+
+// The dialog's own rules on fixture tables: option layout, conditions, the leave button, closing.
+class EventDialogRules : public EventFloor {
+ protected:
+  static constexpr int kEvent = 2000901;
+  static constexpr int kNextEvent = 2000902;
+  static constexpr int kPlainResult = 3000901;
+  static constexpr int kShownResult = 4000001;
+
+  void SetUp() override
+  {
+    EventFloor::SetUp();
+    ASSERT_GE(placeEventNextToHero(kEvent, cell), 0);
+    install({});
+  }
+  // Event kEvent lists the given options; kNextEvent has one plain option; every option's row is
+  // (trigger, value) and leads to kNextEvent.
+  void install(const std::vector<std::pair<int, std::pair<int, int>>>& options, std::vector<int> listed = {})
+  {
+    ValueMap events, trends, results;
+    ValueVector list;
+    for (const auto& [id, condition] : options) {
+      ValueMap row;
+      row["trigger"] = Value(condition.first);
+      row["trigger_value"] = Value(condition.second);
+      row["description"] = Value("700044");
+      row["probability_list"] = Value(ints({1}));
+      row["result_list"] = Value(ints({kNextEvent}));
+      trends[std::to_string(id)] = Value(row);
+      list.push_back(Value(id));
+    }
+    for (int id : listed) list.push_back(Value(id));
+    ValueMap event;
+    event["description"] = Value("700041");
+    event["option_list"] = Value(list);
+    events[std::to_string(kEvent)] = Value(event);
+    ValueMap next;
+    next["description"] = Value("700042");
+    next["option_list"] = Value(ints({2100999}));
+    events[std::to_string(kNextEvent)] = Value(next);
+    ValueMap plain;
+    plain["trigger"] = Value(0);
+    plain["trigger_value"] = Value(0);
+    plain["description"] = Value("700043");
+    trends["2100999"] = Value(plain);
+    for (int buttons : {0, 2, 3, 4}) results[std::to_string(3000900 + buttons)] = Value(resultRow(0, buttons, {}, {}));
+    ValueMap shown = resultRow(0, 1, {13}, {kNextEvent});
+    shown["description"] = Value("700046");
+    results[std::to_string(kShownResult)] = Value(shown);
+    VornEventManager::getInstance()->setTables({}, events, trends, results, {});
+  }
+  EventLayer* open(int id)
+  {
+    EventLayer* shown = EventLayer::create(cell, id);
+    if (!shown) return nullptr;
+    shown->setRemoveOnHide(true);
+    layer->addChild(shown, 999);
+    driver.step(40);
+    return shown;
+  }
+  static void collectMenus(cocos2d::Node* node, std::vector<cocos2d::Menu*>& out)
+  {
+    if (auto* menu = dynamic_cast<cocos2d::Menu*>(node)) out.push_back(menu);
+    for (cocos2d::Node* child : node->getChildren()) collectMenus(child, out);
+  }
+  static std::vector<cocos2d::Menu*> menus(EventLayer* shown)
+  {
+    std::vector<cocos2d::Menu*> out;
+    collectMenus(shown, out);
+    return out;
+  }
+  static std::vector<std::string> labels(cocos2d::Node* node)
+  {
+    std::vector<std::string> out;
+    if (auto* label = dynamic_cast<cocos2d::Label*>(node)) out.push_back(label->getString());
+    for (cocos2d::Node* child : node->getChildren()) {
+      for (const std::string& text : labels(child)) out.push_back(text);
+    }
+    return out;
+  }
+  static bool disabledLook(cocos2d::Menu* menu)
+  {
+    auto* item = dynamic_cast<cocos2d::MenuItemSprite*>(menu->getChildren().at(0));
+    auto* image = item ? dynamic_cast<cocos2d::Sprite*>(item->getNormalImage()) : nullptr;
+    return image && image->isFrameDisplayed(cocos2d::SpriteFrameCache::getInstance()->getSpriteFrameByName("event_option_01_disable.png"));
+  }
+  int tips() const
+  {
+    int count = 0;
+    for (cocos2d::Node* child : cocos2d::Director::getInstance()->getRunningScene()->getChildren()) {
+      count += dynamic_cast<TipsLayer*>(child) ? 1 : 0;
+    }
+    return count;
+  }
+  void setButtonType(int buttons) { VornEventManager::getInstance()->analysisPlotResult(Vec2(-9, -9), 3000900 + buttons); }
+
+  Vec2 cell;
+};
+
+TEST_F(EventDialogRules, OptionsSpreadByTheirCountFromTheMiddleOfThePanel)
+{
+  struct Case {
+    int count;
+    float spacing;  // 75, widened by 17 for each option below five
+    float first;    // above 0.472 of the panel's height
+  };
+  const Case cases[] = {{1, 143, 0}, {2, 126, 63}, {5, 75, 150}, {6, 75, 187.5f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.count);
+    std::vector<std::pair<int, std::pair<int, int>>> options;
+    for (int i = 0; i < c.count; ++i) options.push_back({2100900 + i, {0, 0}});
+    // Neither an option without a row nor a hidden chain option counts.
+    VornEventManager::getInstance()->setLists({41}, {0}, {}, {});
+    options.push_back({2100950, {9, 777}});
+    options.push_back({2100951, {10, 41}});
+    install(options, {2100960});
+    EventLayer* shown = open(kEvent);
+    ASSERT_NE(shown, nullptr);
+    const std::vector<cocos2d::Menu*> shownMenus = menus(shown);
+    ASSERT_EQ(static_cast<int>(shownMenus.size()), c.count);
+    EXPECT_EQ(static_cast<int>(shown->getShownOptions().size()), c.count);
+    const float h = shownMenus.front()->getParent()->getContentSize().height;
+    const float w = shownMenus.front()->getParent()->getContentSize().width;
+    for (int n = 0; n < c.count; ++n) {
+      EXPECT_NEAR(shownMenus[static_cast<size_t>(n)]->getPositionY(), h * 0.472f + c.first - static_cast<float>(n) * c.spacing, 0.01f) << n;
+      EXPECT_NEAR(shownMenus[static_cast<size_t>(n)]->getPositionX(), w / 2, 0.01f);
+    }
+    shown->removeFromParent();
+  }
+}
+
+TEST_F(EventDialogRules, EachTriggerOffersHidesOrRefusesItsOption)
+{
+  GameController* game = GameController::getInstance();
+  HeroManager* heroes = HeroManager::getInstance();
+  game->addGold(1, 50 - game->getGold(1));
+  heroes->nowHp = 30;
+  heroes->nowMp = 12;
+  VornEventManager::getInstance()->setLists({41, 42}, {0, 0}, {}, {});
+  EquipmentManager* bag = EquipmentManager::getInstance();
+  bag->setUseTempTable(false);
+  bag->setWhriteToDb(true);
+  ASSERT_TRUE(bag->createTables());
+  bag->updateData(1, false);
+  game->setBagPageCount(2);
+  ASSERT_TRUE(bag->addGoods(1, bag->createGoodsData(1, 90001, true, false), true));
+  ASSERT_TRUE(bag->addGoods(1, bag->createGoodsData(1, 90003, true, false), true));
+  ItemData* worn = bag->findItemData(1, 90003, false);
+  ASSERT_NE(worn, nullptr);
+  worn->setWorn(true, 1);
+  if (SkillManager::getInstance()->getSkills().empty()) SkillManager::getInstance()->loadSkillList();
+  ASSERT_FALSE(SkillManager::getInstance()->getSkills().empty());
+  SkillData* skill = SkillManager::getInstance()->getSkills().front();
+  const int skillLevel = skill->getLevel();
+  skill->setLevel(0);
+  EventLayer* shown = open(kEvent);
+  ASSERT_NE(shown, nullptr);
+  struct Case {
+    int trigger;
+    int value;
+    int answer;  // 0 hidden, 1 offered, 2 refused
+    bool tip;    // a refusal shows its tip
+  };
+  const Case cases[] = {
+      {0, 0, 1, false},         {1, 90001, 1, false},  {2, 90001, 1, false}, {1, 90002, 2, true},      {2, 90003, 2, true},
+      {3, 50, 1, false},        {3, 51, 2, true},      {4, 30, 1, false},    {4, 31, 2, true},
+      {5, 12, 1, false},        {5, 13, 2, true},      {6, 99, 1, false},    {7, 99, 1, false},
+      {8, 99, 1, false},        {9, 42, 1, false},     {9, 43, 0, false},    {10, 42, 0, false},
+      {10, 43, 1, false},       {11, skill->getSkillId(), 2, true},          {11, 999999, 2, false},
+      {12, 0, 0, false},        {-1, 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.trigger) + " " + std::to_string(c.value));
+    const int before = tips();
+    EXPECT_EQ(shown->checkOption(c.trigger, c.value, false), c.answer);
+    EXPECT_EQ(tips(), before) << "no tip unless asked";
+    EXPECT_EQ(shown->checkOption(c.trigger, c.value, true), c.answer);
+    EXPECT_EQ(tips(), before + (c.tip ? 1 : 0));
+  }
+  // The refusals name what is missing.
+  const auto lastTipShows = [this](const std::string& text) {
+    TipsLayer* tip = nullptr;
+    for (cocos2d::Node* child : cocos2d::Director::getInstance()->getRunningScene()->getChildren()) {
+      if (auto* each = dynamic_cast<TipsLayer*>(child)) tip = each;
+    }
+    if (!tip) return false;
+    for (const std::string& shownText : labels(tip)) {
+      if (shownText == text) return true;
+    }
+    return false;
+  };
+  LocalString::reset();
+  (void)shown->checkOption(11, skill->getSkillId(), true);
+  std::string learnt = LocalString::getLocalString("700047");
+  ASSERT_NE(learnt.find("%s"), std::string::npos) << learnt;
+  learnt.replace(learnt.find("%s"), 2, skill->getSkillName());
+  EXPECT_TRUE(lastTipShows(learnt)) << learnt;
+  skill->setLevel(1);
+  EXPECT_EQ(shown->checkOption(11, skill->getSkillId(), false), 1);
+  skill->setLevel(skillLevel);
+  GameLogic::getInstance()->removeHero();
+  EXPECT_EQ(shown->checkOption(4, 31, false), 1) << "without a hero";
+  EXPECT_EQ(shown->checkOption(5, 13, false), 1) << "without a hero";
+}
+
+TEST_F(EventDialogRules, ARefusedOptionShowsItsTipAndAnUnknownTriggerOnlyClicks)
+{
+  install({{2100901, {1, 10002}}, {2100902, {12, 0}}, {2100903, {0, 0}}});
+  EventLayer* shown = open(kEvent);
+  ASSERT_NE(shown, nullptr);
+  const std::vector<cocos2d::Menu*> shownMenus = menus(shown);
+  ASSERT_EQ(shownMenus.size(), 3u);
+  EXPECT_TRUE(disabledLook(shownMenus[0]));
+  EXPECT_FALSE(disabledLook(shownMenus[1]));
+  EXPECT_FALSE(disabledLook(shownMenus[2]));
+  std::vector<int> sounds;
+  SoundController::setRequestListener([&sounds](int sound) { sounds.push_back(sound); });
+  const int before = tips();
+  ASSERT_TRUE(shown->chooseOption(2100901));
+  EXPECT_EQ(tips(), before + 1);
+  ASSERT_TRUE(shown->chooseOption(2100902));
+  EXPECT_EQ(tips(), before + 1);
+  EXPECT_EQ(sounds, (std::vector<int>{140, 140}));
+  EXPECT_EQ(model->getTileData(cell)->objectID, kEvent) << "neither reached the event manager";
+  ASSERT_TRUE(shown->chooseOption(2100903));
+  EXPECT_EQ(model->getTileData(cell)->objectID, kNextEvent) << "the plain option did";
+  SoundController::setRequestListener({});
+  shown->removeFromParent();
+}
+
+TEST_F(EventDialogRules, TheLeaveButtonIsNamedByTheButtonTypeAndAnEmptyPanelNeedsTypeZero)
+{
+  install({{2100901, {9, 777}}, {2100902, {9, 778}}});
+  struct Case {
+    int buttons;
+    const char* text;  // null: the panel stays empty
+  };
+  const Case cases[] = {{0, nullptr}, {2, "700045"}, {3, "700046"}, {4, "700044"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.buttons);
+    setButtonType(c.buttons);
+    EventLayer* shown = open(kEvent);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->getShownOptions().empty());
+    const std::vector<cocos2d::Menu*> shownMenus = menus(shown);
+    if (!c.text) {
+      EXPECT_TRUE(shownMenus.empty());
+      EXPECT_FALSE(shown->hasLeaveButton());
+    } else {
+      ASSERT_EQ(shownMenus.size(), 1u);
+      const float h = shownMenus.front()->getParent()->getContentSize().height;
+      EXPECT_NEAR(shownMenus.front()->getPositionY(), h * 0.472f, 0.01f);
+      EXPECT_EQ(labels(shownMenus.front()->getParent()), std::vector<std::string>{LocalString::getLocalString(c.text)});
+    }
+    shown->removeFromParent();
+  }
+  // An event without a row shows only the leave button, whatever the button type.
+  setButtonType(0);
+  EventLayer* missing = open(2000999);
+  ASSERT_NE(missing, nullptr);
+  EXPECT_TRUE(missing->hasLeaveButton());
+  EXPECT_TRUE(missing->getDescriptionText().empty());
+  missing->removeFromParent();
+}
+
+TEST_F(EventDialogRules, AShownResultIsCarriedOutWhenThePlayerLeavesIt)
+{
+  EventLayer* shown = open(kShownResult);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->getDescriptionText(), LocalString::getLocalString("700046")) << "from the plot-result rows";
+  EXPECT_TRUE(shown->hasLeaveButton());
+  EXPECT_EQ(model->getTileData(cell)->objectID, kEvent);
+  shown->retain();
+  shown->close();
+  driver.step(40);
+  EXPECT_EQ(shown->getParent(), nullptr) << "hidden first";
+  EXPECT_EQ(model->getTileData(cell)->objectID, kNextEvent) << "then the result runs";
+  EXPECT_EQ(shown->getResultId(), 0);
+  EXPECT_EQ(shown->getClickControl(), 0);
+  shown->release();
+}
+
+TEST_F(EventDialogRules, ClickControlTwoKeepsTheDialogAndRefreshesItToTheNextEvent)
+{
+  install({{2100901, {0, 0}}});
+  EventLayer* shown = open(0);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->getEventId(), kEvent) << "id 0 reads the event cell";
+  DialogEvents seen;
+  cocos2d::EventDispatcher* events = cocos2d::Director::getInstance()->getEventDispatcher();
+  int result = kNextEvent;
+  int control = 2;
+  events->dispatchCustomEvent(EventDialogEvents::kSetResultId, &result);
+  events->dispatchCustomEvent(EventDialogEvents::kClickControl, &control);
+  EXPECT_EQ(shown->getResultId(), kNextEvent);
+  EXPECT_EQ(shown->getClickControl(), 2);
+  shown->close();
+  driver.step(10);
+  EXPECT_EQ(shown->getParent(), layer) << "the dialog stays";
+  EXPECT_TRUE(shown->isShown());
+  EXPECT_EQ(std::count(seen.seen.begin(), seen.seen.end(), std::string(EventDialogEvents::kRefresh)), 2)
+      << "the new event's and the dialog's own";
+  EXPECT_EQ(shown->getEventId(), kNextEvent);
+  EXPECT_EQ(shown->getShownOptions(), std::vector<int>{2100999});
+  EXPECT_EQ(shown->getResultId(), 0);
+  EXPECT_EQ(shown->getClickControl(), 0);
+
+  // Half a second of diffusion keeps the buttons off after a refresh.
+  driver.step(30);
+  events->dispatchCustomEvent(EventDialogEvents::kRefresh);
+  driver.step(27);
+  EXPECT_FALSE(shown->areButtonsEnabled());
+  driver.step(6);
+  EXPECT_TRUE(shown->areButtonsEnabled());
+
+  // Click control 1 hides first.
+  control = 1;
+  result = kPlainResult;
+  events->dispatchCustomEvent(EventDialogEvents::kSetResultId, &result);
+  events->dispatchCustomEvent(EventDialogEvents::kClickControl, &control);
+  shown->retain();
+  shown->close();
+  EXPECT_FALSE(shown->isShown());
+  driver.step(40);
+  EXPECT_EQ(shown->getParent(), nullptr);
+  shown->release();
+}
+
+TEST_F(EventDialogRules, OnlyATouchThatStartsAndEndsOutsideThePanelsCloses)
+{
+  EventLayer* shown = open(kEvent);
+  ASSERT_NE(shown, nullptr);
+  const cocos2d::Size win = cocos2d::Director::getInstance()->getWinSize();
+  const Vec2 onBanner(win.width / 2, win.height - 30);
+  const Vec2 between(win.width / 2, win.height / 2);
+  ASSERT_TRUE(shown->isPointInUIs(shown->convertToNodeSpace(onBanner)));
+  ASSERT_FALSE(shown->isPointInUIs(shown->convertToNodeSpace(between)));
+  driver.touchDown(onBanner);
+  driver.touchUp(between);
+  driver.step(40);
+  EXPECT_EQ(dialog(), shown) << "started on the banner";
+  driver.touchDown(between);
+  driver.touchUp(onBanner);
+  driver.step(40);
+  EXPECT_EQ(dialog(), shown) << "ended on the banner";
+  driver.touchDown(between);
+  driver.touchUp(between + Vec2(20, 0));
+  driver.step(40);
+  EXPECT_EQ(dialog(), nullptr);
 }
 
 // The dialog as a player sees it, in each language.

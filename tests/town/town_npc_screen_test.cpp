@@ -466,3 +466,73 @@ TEST(NpcNodeScreenTest, EveryKindHasAFigureThatPlaysItsStartAnimation)
   ASSERT_NE(player->getChildByName("NpcNameLabel"), nullptr);
   EXPECT_TRUE(showsText(player, "<" + LocalString::getLocalString("5193026") + ">"));
 }
+
+// Both menus, each entry hit at its centre and its two far corners and missed just past its right
+// edge: the index, the entry's animation on track 2, the skin and the files of the mode.
+TEST(NpcMenuTest, EachMenuReadsItsOwnAreasPlaysItsOwnEntryAndSkin)
+{
+  RoadDriver road;
+  ASSERT_TRUE(road.reachStartScreen());
+  GameController::getInstance()->createDefaultTable();
+  Scene* scene = Director::getInstance()->getRunningScene();
+  GameController* game = GameController::getInstance();
+  struct Menu {
+    const char* what;
+    int mode;
+    bool training;
+    const char* skin;
+    const char* page;  // atlas page of the pictures
+    const char* areas[2];
+    const char* animations[2];
+  };
+  const Menu menus[] = {
+      {"smithy", 1, false, "smith", "fx_btn_town", {"toucharea_left02", "toucharea_left01"}, {"leftbtn02_trigger", "leftbtn01_trigger"}},
+      {"dream smithy", 2, false, "smith", "fx_btm_dream_smith", {"toucharea_left02", "toucharea_left01"},
+       {"leftbtn02_trigger", "leftbtn01_trigger"}},
+      {"training", 1, true, "pub", "fx_btn_pub", {"toucharea_left02", "toucharea_right01"}, {"leftbtn01_trigger", "rightbtn01_trigger"}},
+  };
+  enum class Spot { Centre, LowCorner, HighCorner, PastRight };
+  for (const Menu& m : menus) {
+    for (int entry = 0; entry < 2; ++entry) {
+      for (const Spot spot : {Spot::Centre, Spot::LowCorner, Spot::HighCorner, Spot::PastRight}) {
+        SCOPED_TRACE(std::string(m.what) + " entry " + std::to_string(entry) + " spot " + std::to_string(static_cast<int>(spot)));
+        game->setChooseVornMode(m.mode);
+        NPCMenuLayer* menu = m.training ? NPCTrainMenuLayer::create() : NPCMenuLayer::create();
+        game->setChooseVornMode(1);
+        ASSERT_NE(menu, nullptr);
+        spine::SkeletonAnimation* skeleton = menu->getSkeleton();
+        ASSERT_NE(skeleton, nullptr);
+        ASSERT_NE(skeleton->getSkeleton()->skin, nullptr);
+        EXPECT_EQ(skeleton->getSkeleton()->skin->name, m.skin);
+        EXPECT_EQ(currentAnimation(skeleton, 0), "show");
+        spine::spSlot* picture = skeleton->findSlot("button01");
+        ASSERT_TRUE(picture && picture->attachment);
+        auto* region = static_cast<spine::spRegionAttachment*>(picture->attachment)->region;
+        ASSERT_TRUE(region && region->page);
+        EXPECT_EQ(region->page->name.rfind(m.page, 0), 0u) << region->page->name;
+        std::vector<int> chosen;
+        int dismissed = 0;
+        menu->setMenuHandler([&chosen](int index) { chosen.push_back(index); });
+        menu->setDismissHandler([&dismissed] { ++dismissed; });
+        scene->addChild(menu, 999);
+        menu->retain();
+        const Rect box = skeleton->getAttachmentBoundingBox(m.areas[entry]);
+        ASSERT_GT(box.size.width, 0);
+        const Vec2 points[] = {Vec2(box.getMidX(), box.getMidY()), box.origin, Vec2(box.getMaxX(), box.getMaxY()),
+                               Vec2(box.getMaxX() + 0.5f, box.getMidY())};
+        menu->touchEndedAt(points[static_cast<int>(spot)]);
+        EXPECT_EQ(menu->getParent(), nullptr);
+        if (spot == Spot::PastRight) {
+          EXPECT_TRUE(chosen.empty());
+          EXPECT_EQ(dismissed, 1);
+          EXPECT_EQ(currentAnimation(skeleton, 2), "");
+        } else {
+          EXPECT_EQ(chosen, std::vector<int>{entry});
+          EXPECT_EQ(dismissed, 0);
+          EXPECT_EQ(currentAnimation(skeleton, 2), m.animations[entry]);
+        }
+        menu->release();
+      }
+    }
+  }
+}

@@ -1,0 +1,291 @@
+// Reaching an NPC on a dungeon floor: where the presenter frames the NPC and how it zooms back,
+// which way the hero turns, what the screens' close controls play, and where the two-entry menus
+// stand. Screens are small stand-ins so that only the presenter's rules are looked at.
+#include "../item_bar/ItemBarTestSupport.h"
+
+#include "dungeon/views/GameUiLayer.h"
+#include "dungeon/runtime/RuntimeObjectPlacer.h"
+#include "town/EventLayer.h"
+#include "town/NPCMenuLayer.h"
+#include "town/NPCNode.h"
+#include "town/NPCTrainMenuLayer.h"
+#include "town/NpcTriggerScreens.h"
+#include "ui/SlideInUILayer.h"
+
+#include "cocos2d/spine/SkeletonAnimation.h"
+
+namespace {
+
+using cocos2d::Vec2;
+using Screen = NpcTriggerScreens::Screen;
+
+// A screen without panels whose close control and close can be pressed from the test.
+class ProbeScreen : public SlideInUILayer {
+ public:
+  static ProbeScreen* create()
+  {
+    auto* screen = new (std::nothrow) ProbeScreen();
+    if (screen && screen->init()) {
+      screen->autorelease();
+      return screen;
+    }
+    delete screen;
+    return nullptr;
+  }
+  void pressCloseControl()
+  {
+    if (_actionCallback) _actionCallback();
+  }
+  void closed()
+  {
+    if (_closeCallback) _closeCallback();
+  }
+};
+
+std::string animationOn(spine::SkeletonAnimation* skeleton, int track)
+{
+  spine::spTrackEntry* entry = skeleton ? skeleton->getCurrent(track) : nullptr;
+  return entry && entry->animation ? entry->animation->name : "";
+}
+
+class NpcTrigger : public itembartest::ItemBarTest {
+ protected:
+  void SetUp() override
+  {
+    itembartest::ItemBarTest::SetUp();
+    for (Screen screen : {Screen::VornShop, Screen::GoldenTouch, Screen::Enchantment, Screen::FishPond, Screen::SongVenue,
+                          Screen::AttributeStone, Screen::RaceAttributeTrain, Screen::CampSmithSmelt, Screen::CampSmithDecompose}) {
+      NpcTriggerScreens::install(screen, [this, screen](int, std::function<void(bool)>) -> cocos2d::Node* {
+        opened.push_back(screen);
+        probe = ProbeScreen::create();
+        return probe;
+      });
+    }
+    const cocos2d::Size size = cocos2d::Director::getInstance()->getVisibleSize();
+    visible = Vec2(size.width, size.height);
+    centre = visible * 0.5f;
+  }
+  NPCNode* npcAt(int id, const Vec2& offset)
+  {
+    NPCNode* npc = NPCNode::create(id, heroCell() + offset);
+    if (npc) layer->getMapLayer()->addChild(npc);
+    return npc;
+  }
+  cocos2d::Node* container() const { return layer->getMapLayer(); }
+  // The Part's move: the from cell at the from point goes to the to cell at the to point.
+  static Vec2 moved(const Vec2& start, const Vec2& fromCell, const Vec2& toCell, const Vec2& fromPoint, const Vec2& toPoint)
+  {
+    MapManager* map = MapManager::getInstance();
+    return start + ((toPoint - map->cellToPosition(toCell)) - (fromPoint - map->cellToPosition(fromCell)));
+  }
+
+  ProbeScreen* probe = nullptr;
+  std::vector<Screen> opened;
+  Vec2 visible;
+  Vec2 centre;
+};
+
+TEST_F(NpcTrigger, ThePresenterFramesEachNpcTurnsTheHeroAndZoomsBack)
+{
+  const Vec2 sideFocus(visible.x * 0.5f - 145, 550);
+  struct Case {
+    int id;
+    Vec2 offset;    // NPC cell - hero cell
+    int facing;     // the hero's direction afterwards
+    bool centred;   // framed at the screen centre
+    float shift;    // the framed cell lies this many cells left of the NPC
+    bool removed;   // the zoom back takes the screen away
+  };
+  const Case cases[] = {
+      {6001, Vec2(1, 0), 2, false, 0, true},     {6999, Vec2(-1, 0), 3, false, 0, true},
+      {7000, Vec2(0, 1), 0, false, 0, false},    {7999, Vec2(0, 0), 2, false, 0, false},
+      {8000, Vec2(0, -1), 1, false, 0, true},    {9100, Vec2(2, 1), 2, true, 0, true},
+      {9101, Vec2(-2, -1), 3, false, 0, true},   {10000, Vec2(1, 2), 2, false, 4, true},
+      {2000001, Vec2(0, 2), 0, true, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    probe = nullptr;
+    container()->setScale(1);
+    putHeroOn(heroCell());
+    const Vec2 hero = heroCell();
+    const Vec2 start = container()->getPosition();
+    NPCNode* npc = npcAt(c.id, c.offset);
+    ASSERT_NE(npc, nullptr);
+    npc->trigger(2);
+    SlideInUILayer* screen = probe;
+    if (c.id >= 2000000) screen = dynamic_cast<SlideInUILayer*>(layer->getChildByName(EventLayer::kName));
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->getParent(), layer);
+    EXPECT_EQ(screen->getLocalZOrder(), 999);
+    EXPECT_EQ(screen->getNpcNode(), npc);
+    EXPECT_EQ(GameLogic::getInstance()->getHero()->getDirection(), c.facing);
+    EXPECT_FALSE(layer->getUiLayer()->isControlEnabled());
+    const Vec2 focus = c.centred ? centre : sideFocus;
+    const Vec2 framed = npc->getVec() - Vec2(c.shift, 0);
+    seconds(0.4f);
+    const Vec2 zoomed = moved(start, hero, framed, centre, focus);
+    EXPECT_NEAR(container()->getPositionX(), zoomed.x, 0.01f);
+    EXPECT_NEAR(container()->getPositionY(), zoomed.y, 0.01f);
+    EXPECT_FLOAT_EQ(container()->getScale(), 1.5f);
+
+    screen->retain();
+    if (auto* shown = dynamic_cast<ProbeScreen*>(screen)) {
+      shown->closed();
+    } else {
+      dynamic_cast<EventLayer*>(screen)->close();
+    }
+    EXPECT_TRUE(npc->isBusy()) << "busy while the camera comes back";
+    seconds(0.4f);
+    const Vec2 back = moved(zoomed, framed, hero, focus, centre);
+    EXPECT_NEAR(container()->getPositionX(), back.x, 0.01f);
+    EXPECT_NEAR(container()->getPositionY(), back.y, 0.01f);
+    EXPECT_FLOAT_EQ(container()->getScale(), 1.f);
+    EXPECT_FALSE(npc->isBusy());
+    EXPECT_TRUE(layer->getUiLayer()->isControlEnabled());
+    if (c.removed) {
+      EXPECT_EQ(screen->getParent(), nullptr);
+    } else {
+      EXPECT_EQ(screen->getParent(), layer) << "only hidden";
+      screen->removeFromParent();
+    }
+    screen->release();
+    npc->removeFromParent();
+  }
+}
+
+TEST_F(NpcTrigger, AViewZoomedWithinAHundredthOfItsScaleIsNotZoomedAgain)
+{
+  for (const float scale : {1.49f, 1.48f}) {
+    SCOPED_TRACE(scale);
+    container()->setScale(scale);
+    const Vec2 start = container()->getPosition();
+    NPCNode* npc = npcAt(8000, Vec2(1, 0));
+    ASSERT_NE(npc, nullptr);
+    npc->trigger(2);
+    ASSERT_NE(probe, nullptr);
+    seconds(0.4f);
+    if (scale >= 1.49f) {
+      EXPECT_EQ(container()->getPosition(), start);
+      EXPECT_FLOAT_EQ(container()->getScale(), scale);
+    } else {
+      EXPECT_NE(container()->getPosition(), start);
+      EXPECT_FLOAT_EQ(container()->getScale(), 1.5f);
+    }
+    probe->removeFromParent();
+    npc->removeFromParent();
+    container()->setScale(1);
+  }
+}
+
+TEST_F(NpcTrigger, CloseControlsPlayTheNpcsClosingAnimation)
+{
+  // The golden touch's angel light leaves the floor.
+  RuntimeObjectPlacer placer(*MapManager::getInstance(), [](TileData*) {});
+  Vec2 cell;
+  for (const Vec2& step : {Vec2(1, 0), Vec2(-1, 0), Vec2(0, 1), Vec2(0, -1)}) {
+    cell = heroCell() + step;
+    const TileData* tile = MapManager::getInstance()->getTileData(cell);
+    if (tile && tile->isEmpty() && tile->type == TILE_GROUND && placer.makeEventMonsterTransmitNPCObject(cell, 7000)) break;
+  }
+  NPCNode* light = nullptr;
+  for (FloorNpc* each : GameLogic::getInstance()->getNpcVec()) {
+    if (auto* node = dynamic_cast<NPCNode*>(each); node && node->getNpcId() == 7000) light = node;
+  }
+  ASSERT_NE(light, nullptr) << "the angel light stands on the floor";
+  light->retain();
+  light->trigger(2);
+  ASSERT_NE(probe, nullptr);
+  probe->pressCloseControl();
+  EXPECT_EQ(animationOn(light->getSkeleton(), 1), "trigger");
+  EXPECT_EQ(animationOn(light->getSkeleton(), 0), "");
+  EXPECT_EQ(light->getParent(), nullptr) << "taken off the floor";
+  EXPECT_TRUE(GameLogic::getInstance()->getNpcVec().empty() ||
+              std::none_of(GameLogic::getInstance()->getNpcVec().begin(), GameLogic::getInstance()->getNpcVec().end(),
+                           [light](FloorNpc* each) { return each == light; }));
+  probe->removeFromParent();
+  light->release();
+
+  // The training dummy trains, then idles again; other NPCs play nothing.
+  for (const int id : {10100, 8000}) {
+    SCOPED_TRACE(id);
+    probe = nullptr;
+    NPCNode* npc = npcAt(id, Vec2(2, 0));
+    ASSERT_NE(npc, nullptr);
+    npc->trigger(2);
+    if (id == 10100) {
+      ASSERT_NE(npc->getTrainMenu(), nullptr);
+      const cocos2d::Rect stones = npc->getTrainMenu()->getSkeleton()->getAttachmentBoundingBox("toucharea_left02");
+      npc->getTrainMenu()->touchEndedAt(Vec2(stones.getMidX(), stones.getMidY()));
+    }
+    ASSERT_NE(probe, nullptr);
+    npc->getSkeleton()->clearTrack(1);
+    probe->pressCloseControl();
+    driver.step();
+    if (id == 10100) {
+      EXPECT_EQ(animationOn(npc->getSkeleton(), 1), "train");
+      EXPECT_EQ(animationOn(npc->getSkeleton(), 0), "idle");
+    } else {
+      EXPECT_EQ(animationOn(npc->getSkeleton(), 1), "");
+    }
+    EXPECT_NE(npc->getParent(), nullptr);
+    probe->removeFromParent();
+    npc->removeFromParent();
+  }
+}
+
+TEST_F(NpcTrigger, MenusStandHalfATileAboveTheNpcAndOpenTheirScreens)
+{
+  const cocos2d::Size tile = MapManager::getInstance()->getTileSize();
+  struct Case {
+    int id;
+    Vec2 offset;
+    int entry;  // -1 taps elsewhere
+    Screen screen;
+  };
+  const Case cases[] = {{9000, Vec2(2, 1), 0, Screen::CampSmithSmelt},         {9099, Vec2(-1, -2), 1, Screen::CampSmithDecompose},
+                        {10100, Vec2(3, -1), 0, Screen::AttributeStone},       {10150, Vec2(-2, 0), 1, Screen::RaceAttributeTrain},
+                        {10199, Vec2(1, 1), -1, Screen::Count}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    probe = nullptr;
+    opened.clear();
+    NPCNode* npc = npcAt(c.id, c.offset);
+    ASSERT_NE(npc, nullptr);
+    npc->trigger(-1);
+    NPCMenuLayer* first = c.id >= 10100 ? static_cast<NPCMenuLayer*>(npc->getTrainMenu()) : npc->getNpcMenu();
+    npc->trigger(-1);
+    EXPECT_EQ(c.id >= 10100 ? static_cast<NPCMenuLayer*>(npc->getTrainMenu()) : npc->getNpcMenu(), first) << "one menu at a time";
+    const bool training = c.id >= 10100;
+    NPCMenuLayer* menu = training ? npc->getTrainMenu() : npc->getNpcMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(training ? npc->getNpcMenu() : npc->getTrainMenu(), nullptr);
+    EXPECT_EQ(menu->getParent(), layer);
+    EXPECT_EQ(menu->getLocalZOrder(), 999);
+    EXPECT_FALSE(layer->getUiLayer()->isControlEnabled());
+    const Vec2 expected(centre.x + c.offset.x * tile.width, centre.y + c.offset.y * tile.height + tile.height * 0.5f);
+    EXPECT_NEAR(menu->getSkeleton()->getPositionX(), expected.x, 0.01f);
+    EXPECT_NEAR(menu->getSkeleton()->getPositionY(), expected.y, 0.01f);
+    const char* areas[2][2] = {{"toucharea_left02", "toucharea_left01"}, {"toucharea_left02", "toucharea_right01"}};
+    Vec2 at(-5000, -5000);
+    if (c.entry >= 0) {
+      const cocos2d::Rect box = menu->getSkeleton()->getAttachmentBoundingBox(areas[training][c.entry]);
+      at = Vec2(box.getMidX(), box.getMidY());
+    }
+    menu->touchEndedAt(at);
+    EXPECT_EQ(training ? static_cast<NPCMenuLayer*>(npc->getTrainMenu()) : npc->getNpcMenu(), nullptr);
+    if (c.entry < 0) {
+      EXPECT_TRUE(opened.empty()) << "a tap elsewhere opens nothing";
+      EXPECT_TRUE(layer->getUiLayer()->isControlEnabled());
+    } else {
+      ASSERT_NE(probe, nullptr);
+      EXPECT_EQ(opened, std::vector<Screen>{c.screen});
+      EXPECT_EQ(probe->getParent(), layer) << "the screen is presented";
+      EXPECT_EQ(animationOn(npc->getSkeleton(), 1), "trigger");
+      probe->removeFromParent();
+    }
+    npc->removeFromParent();
+  }
+}
+
+}  // namespace
