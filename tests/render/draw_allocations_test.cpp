@@ -7,27 +7,7 @@
 #include "cocos2d/scene/Node.h"
 #include "cocos2d/sprite/Sprite.h"
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-
-std::atomic<long> allocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t size)
-{
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* block = std::malloc(size ? size : 1)) {
-    return block;
-  }
-  throw std::bad_alloc();
-}
-
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t) noexcept { std::free(block); }
+#include "../support/HeapCounter.h"
 
 namespace {
 
@@ -38,9 +18,9 @@ TEST(DrawAllocations, TheNamedProgramIsFoundWithoutAHeapBlock)
   render_test::OffscreenGL gl{32, 32};
   ASSERT_TRUE(gl.ready());
   GLProgramCache* cache = GLProgramCache::getInstance();
-  const long before = allocations.load();
+  const long before = test_support::heapBlocksTaken();
   const GLProgram* plain = cache->getGLProgram(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP);
-  EXPECT_EQ(allocations.load() - before, 0);
+  EXPECT_EQ(test_support::heapBlocksTaken() - before, 0);
   ASSERT_NE(plain, nullptr);
   EXPECT_EQ(cache->getGLProgram(std::string(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP)), plain);
   EXPECT_EQ(cache->getGLProgram("no such program"), nullptr);
@@ -73,9 +53,9 @@ TEST(DrawAllocations, QueueingFlatOpaqueAndPlainSpritesTakesNoHeapBlock)
   };
   queueFrame();  // the queues grow once
   renderer->render();
-  const long before = allocations.load();
+  const long before = test_support::heapBlocksTaken();
   queueFrame();
-  const long queued = allocations.load() - before;
+  const long queued = test_support::heapBlocksTaken() - before;
   renderer->render();
   EXPECT_EQ(queued, 0);
   Director::getInstance()->getTextureCache()->removeTexture(texture);

@@ -2,28 +2,10 @@
 // tracks still apply in ascending order however many there are.
 #include "SpineTestSupport.h"
 
-#include <atomic>
+#include "../support/HeapCounter.h"
+
 #include <cmath>
-#include <cstdlib>
-#include <new>
-
-namespace {
-
-std::atomic<long> allocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t size)
-{
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* block = std::malloc(size ? size : 1)) {
-    return block;
-  }
-  throw std::bad_alloc();
-}
-
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t) noexcept { std::free(block); }
+#include <string>
 
 using namespace spine;
 
@@ -41,11 +23,11 @@ TEST_F(SkeletonUpdateHeapTest, LoopingTracksUpdateWithoutAHeapBlock)
   ASSERT_NE(node->setAnimation(1, "fade", true), nullptr);
   ASSERT_NE(node->setAnimation(2, "bezier", true), nullptr);
   node->update(1.0f / 60);  // the first apply may grow what it keeps
-  const long before = allocations.load();
+  const long before = test_support::heapBlocksTaken();
   for (int frame = 0; frame < 120; ++frame) {
     node->update(1.0f / 60);
   }
-  EXPECT_EQ(allocations.load() - before, 0);
+  EXPECT_EQ(test_support::heapBlocksTaken() - before, 0);
 }
 
 // Two rotations of the arm: the one on the higher track is what stays, with few tracks and with
