@@ -106,6 +106,33 @@ void BM_Floor15Frame(benchmark::State& state)
 }
 BENCHMARK(BM_Floor15Frame)->Unit(benchmark::kMillisecond);
 
+// Frames of a floor as the floor makes them (no monster added), past the first frames that load
+// its pictures; the measured frames run in measuredFrames, so a profiler can collect just them
+// (valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*measuredFrames*').
+[[gnu::noinline]] void measuredFrames(cocos2d::testing::TestDriver& driver, benchmark::State& state)
+{
+  for (auto _ : state) {
+    driver.step();
+  }
+}
+
+void BM_FloorFrame(benchmark::State& state)
+{
+  cocos2d::testing::TestDriver driver;
+  if (!openDungeon(driver, static_cast<int>(state.range(0)))) {
+    state.SkipWithError("no dungeon scene");
+    return;
+  }
+  driver.step(30);
+  const cocos2d::Renderer* renderer = cocos2d::Director::getInstance()->getRenderer();
+  measuredFrames(driver, state);
+  state.counters["batches"] = static_cast<double>(renderer->getDrawnBatches());
+  state.counters["vertices"] = static_cast<double>(renderer->getDrawnVertices());
+  GameLogic::getInstance()->clearFloorObjects();
+  GameLogic::getInstance()->removeHero();
+}
+BENCHMARK(BM_FloorFrame)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(40);
+
 // The step asked by the touch control, then its arrival (trigger objects, the cell's own trigger,
 // floor model, fog, objects under the fog, exit checks and the saved cell), back and forth.
 void BM_HeroStepFloor15(benchmark::State& state)

@@ -298,7 +298,7 @@ void GLProgramCache::reloadDefaultGLPrograms()
   }
 }
 
-GLProgram* GLProgramCache::getGLProgram(const std::string& key)
+GLProgram* GLProgramCache::getGLProgram(std::string_view key)
 {
   auto found = _programs.find(key);
   return found == _programs.end() ? nullptr : found->second;

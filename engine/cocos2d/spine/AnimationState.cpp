@@ -3,6 +3,7 @@
 #include "cocos2d/spine/Skeleton.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -92,15 +93,29 @@ void setCurrent(spAnimationState* state, int trackIndex, spTrackEntry* entry)
   }
 }
 
-std::vector<int> trackIndices(const spAnimationState* state)
-{
-  std::vector<int> indices;
-  indices.reserve(state->tracks.size());
-  for (const auto& [index, entry] : state->tracks) {
-    indices.push_back(index);
+// The track numbers as they stand (callbacks may add or clear tracks meanwhile); a few tracks are
+// held without a heap block, as every skeleton takes this copy twice a frame.
+class TrackIndices {
+ public:
+  explicit TrackIndices(const spAnimationState* state) : _count(state->tracks.size())
+  {
+    int* out = _local.data();
+    if (_count > _local.size()) {
+      _more.resize(_count);
+      out = _more.data();
+    }
+    for (const auto& [index, entry] : state->tracks) {
+      *out++ = index;
+    }
   }
-  return indices;
-}
+  const int* begin() const { return _more.empty() ? _local.data() : _more.data(); }
+  const int* end() const { return begin() + _count; }
+
+ private:
+  std::array<int, 8> _local{};
+  std::vector<int> _more;
+  size_t _count;
+};
 
 int loopsDone(float time, float endTime)
 {
@@ -204,7 +219,7 @@ void spAnimationState_update(spAnimationState* state, float delta)
   }
   DispatchScope scope(state);
   delta *= state->timeScale;
-  for (const int index : trackIndices(state)) {
+  for (const int index : TrackIndices(state)) {
     spTrackEntry* entry = spAnimationState_getCurrent(state, index);
     if (!entry) {
       continue;
@@ -224,7 +239,7 @@ void spAnimationState_update(spAnimationState* state, float delta)
 void spAnimationState_apply(spAnimationState* state, spSkeleton* skeleton)
 {
   DispatchScope scope(state);
-  for (const int index : trackIndices(state)) {
+  for (const int index : TrackIndices(state)) {
     if (spTrackEntry* entry = spAnimationState_getCurrent(state, index)) {
       applyEntry(state, entry, skeleton);
     }
@@ -234,7 +249,7 @@ void spAnimationState_apply(spAnimationState* state, spSkeleton* skeleton)
 void spAnimationState_clearTracks(spAnimationState* state)
 {
   DispatchScope scope(state);
-  for (const int index : trackIndices(state)) {
+  for (const int index : TrackIndices(state)) {
     spAnimationState_clearTrack(state, index);
   }
 }
