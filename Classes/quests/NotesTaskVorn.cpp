@@ -93,6 +93,7 @@ void NotesTaskVorn::taskVornShow()
   Sprite* strip = Sprite::createWithSpriteFrameName("ui_gaming_banner_missoninfo.png");
   strip->setAnchorPoint(Vec2(0, 1));
   strip->setScaleY(40 / strip->getContentSize().height);
+  strip->setOpaque(true);  // the banner is opaque: what the panel covers is not drawn
   addChild(strip);
   contentNode = Node::create();
   contentNode->setAnchorPoint(Vec2(0, 1));
@@ -100,6 +101,7 @@ void NotesTaskVorn::taskVornShow()
   addChild(contentNode);
   background = ui::Scale9Sprite::createWithSpriteFrameName("ui_gaming_banner_missoninfo.png");
   background->setAnchorPoint(Vec2(0, 1));
+  background->setOpaque(true);
   contentNode->addChild(background);
   Sprite* line = Sprite::createWithSpriteFrameName("ui_gaming_banner_missionline.png");
   line->setPosition(Vec2(125, -37));

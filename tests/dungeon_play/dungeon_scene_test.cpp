@@ -926,7 +926,8 @@ TEST_F(DungeonScene, ClosedFogOverGroundLeftOutIsNotDrawnAndTheFrameStaysTheSame
       const bool drawn = somePieces.covers(centre);
       if (!drawn) {
         ++missing;
-        EXPECT_EQ(fog->getShadowTileData(cell).getTotal(), 0) << x << "," << y << " left out, not closed";
+        // Closed, or see-through black over nothing drawn.
+        EXPECT_TRUE(piece->hasFlatColour()) << x << "," << y << " left out, not flat";
       }
       bool deep = true;
       for (int dy = -1; dy <= 1; ++dy) {

@@ -5,13 +5,17 @@
 
 #include "cocos2d/render/CustomCommand.h"
 #include "cocos2d/render/GroupCommand.h"
+#include "cocos2d/render/Image.h"
 #include "cocos2d/render/Texture2D.h"
 #include "cocos2d/render/UntouchedPixels.h"
 #include "cocos2d/scene/LayerColor.h"
 #include "cocos2d/sprite/Sprite.h"
+#include "cocos2d/sprite/SpriteFrame.h"
+#include "cocos2d/ui/Scale9Sprite.h"
 #include "cocos2d/ui/ScissorClip.h"
 
 #include <functional>
+#include <string>
 
 using namespace cocos2d;
 
@@ -109,6 +113,20 @@ class FlatFillTest : public ::testing::Test {
     Sprite* sprite = Sprite::createWithTexture(black);
     sprite->setBlendFunc(BlendFunc::DISABLE);
     sprite->setFlatColour(Color4B(0, 0, 0, 255));
+    sprite->setPosition(x, y);
+    return sprite;
+  }
+  // An 8x8 see-through piece of this colour at (x, y), premultiplied and blended so, said to be flat.
+  Sprite* shade(const Color4B& colour, float x, float y) const
+  {
+    std::vector<unsigned char> rgba;
+    for (int i = 0; i < 64; ++i) rgba.insert(rgba.end(), {colour.r, colour.g, colour.b, colour.a});
+    auto* image = new Image();
+    image->initWithRawData(rgba.data(), static_cast<ssize_t>(rgba.size()), 8, 8, 8, true);
+    Texture2D* texture = Director::getInstance()->getTextureCache()->addImage(image, "shade " + std::to_string(colour.r) + " " + std::to_string(colour.a));
+    image->release();
+    Sprite* sprite = Sprite::createWithTexture(texture);
+    sprite->setFlatColour(colour);
     sprite->setPosition(x, y);
     return sprite;
   }
@@ -219,6 +237,21 @@ TEST_F(FlatFillTest, AFillOverUndrawnPixelsIsLeftOutAndTheFrameIsTheSame)
        },
        0},
       {"over a second fill left out", [&](Renderer* r) { draw(r, fill(20, 20)); draw(r, fill(22, 22)); }, 2},
+      {"a see-through black, blended premultiplied", [&](Renderer* r) { draw(r, shade(Color4B(0, 0, 0, 128), 20, 20)); }, 1},
+      {"a see-through black over a sprite",
+       [&](Renderer* r) {
+         draw(r, redAt(14, 20));
+         draw(r, shade(Color4B(0, 0, 0, 64), 20, 20));
+       },
+       0},
+      {"a see-through grey", [&](Renderer* r) { draw(r, shade(Color4B(40, 40, 40, 128), 20, 20)); }, 0},
+      {"a see-through black blended without premultiplying",
+       [&](Renderer* r) {
+         Sprite* plain = shade(Color4B(0, 0, 0, 128), 20, 20);
+         plain->setBlendFunc(BlendFunc::ALPHA_NON_PREMULTIPLIED);
+         draw(r, plain);
+       },
+       0},
   };
   for (const Case& c : cases) {
     const std::vector<unsigned char> all = frame(c.queue, false);
@@ -324,6 +357,17 @@ TEST_F(FlatFillTest, WhatLiesWhollyUnderAnOpaqueSpriteDrawnLaterIsNotDrawnAndThe
   const auto cover = [&](float x, float y) {
     Sprite* sprite = Sprite::createWithTexture(pattern);
     sprite->setOpaque(true);
+    sprite->setPosition(x, y);
+    return sprite;
+  };
+  // A 16x16 nine-slice of the pattern at (x, y), said to be opaque; a trimmed frame leaves its
+  // outer column out.
+  const auto slices = [&](float x, float y, GLubyte opacity, bool trimmed) {
+    SpriteFrame* frame = trimmed ? SpriteFrame::createWithTexture(pattern, Rect(0, 0, 15, 16), false, Vec2(-0.5f, 0), Size(16, 16))
+                                 : SpriteFrame::createWithTexture(pattern, Rect(0, 0, 16, 16));
+    ui::Scale9Sprite* sprite = ui::Scale9Sprite::createWithSpriteFrame(frame);
+    sprite->setOpaque(true);
+    sprite->setOpacity(opacity);
     sprite->setPosition(x, y);
     return sprite;
   };
@@ -437,6 +481,50 @@ TEST_F(FlatFillTest, WhatLiesWhollyUnderAnOpaqueSpriteDrawnLaterIsNotDrawnAndThe
        },
        0},
       {"a flat fill under it", [&](Renderer* r) { draw(r, redAt(40, 40)); draw(r, fill(20, 20)); draw(r, cover(22, 22)); }, 1},
+      {"under two side by side, neither over all of it",
+       [&](Renderer* r) {
+         draw(r, redAt(20, 20));
+         draw(r, cover(12, 22));
+         draw(r, cover(28, 22));
+       },
+       1},
+      {"under two side by side with a column between them",
+       [&](Renderer* r) {
+         draw(r, redAt(20, 20));
+         draw(r, cover(11, 22));
+         draw(r, cover(28, 22));
+       },
+       0},
+      {"under one and the other drawn before it",
+       [&](Renderer* r) {
+         draw(r, cover(12, 22));
+         draw(r, redAt(20, 20));
+         draw(r, cover(28, 22));
+       },
+       0},
+      {"clipped by its own clip to what lies under it",
+       [&](Renderer* r) {
+         Sprite* large = redAt(20, 20);
+         large->setScale(4);
+         clip.push(r, 0, Rect(18, 18, 8, 8));
+         draw(r, large);
+         clip.pop(r, 0);
+         draw(r, cover(22, 22));
+       },
+       1},
+      {"clipped by its own clip, reaching past it",
+       [&](Renderer* r) {
+         Sprite* large = redAt(20, 20);
+         large->setScale(4);
+         clip.push(r, 0, Rect(10, 18, 16, 8));
+         draw(r, large);
+         clip.pop(r, 0);
+         draw(r, cover(22, 22));
+       },
+       0},
+      {"under a nine-slice said to be opaque", [&](Renderer* r) { draw(r, redAt(20, 20)); draw(r, slices(22, 22, 255, false)); }, 1},
+      {"under a faded nine-slice", [&](Renderer* r) { draw(r, redAt(20, 20)); draw(r, slices(22, 22, 254, false)); }, 0},
+      {"under a nine-slice of a trimmed frame", [&](Renderer* r) { draw(r, redAt(20, 20)); draw(r, slices(22, 22, 255, true)); }, 0},
   };
   for (const Case& c : cases) {
     const std::vector<unsigned char> all = frame(c.queue, true, false);

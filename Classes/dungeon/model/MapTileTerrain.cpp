@@ -24,6 +24,7 @@ MapTileTerrain* MapTileTerrain::create(const std::string& mapName, int terrainId
     return nullptr;
   }
   piece->autorelease();
+  piece->setOpaque(true);  // the ground's frames are opaque: what it covers is not drawn
   piece->terrainId = terrainId;
   piece->category = category;
   return piece;

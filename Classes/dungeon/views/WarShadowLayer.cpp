@@ -18,6 +18,13 @@ constexpr int kOpenPiece = 15;
 constexpr int kClosedPiece = 0;
 constexpr cocos2d::Color4B kClosedColour(0, 0, 0, 255);
 
+// A piece is black, a quarter as opaque for each of its closed corners (open bits clear).
+cocos2d::Color4B pieceColour(int total)
+{
+  const int closed = 4 - __builtin_popcount(static_cast<unsigned>(total));
+  return cocos2d::Color4B(0, 0, 0, static_cast<GLubyte>((255 * closed + 2) / 4));
+}
+
 std::string baseNameOf(const std::string& name) { return name.substr(0, name.find('.')); }
 
 }  // namespace
@@ -98,6 +105,7 @@ cocos2d::Sprite* WarShadowLayer::addFogSprite(int x, int y)
   fogBlend = sprite->getBlendFunc();
   sprite->setBlendFunc(cocos2d::BlendFunc::DISABLE);
   sprite->setFlatColour(kClosedColour);
+  sprite->setOpaque(true);
   // Pieces cover one cell whatever size the sheet draws them at.
   const cocos2d::Size piece = sprite->getContentSize();
   sprite->setScale(cellSize.width / piece.width, cellSize.height / piece.height);
@@ -302,6 +310,12 @@ void WarShadowLayer::refreshShadowSprite(const cocos2d::Vec2& spriteCell, const 
     sprite->setSpriteFrame(getShadowFrame(total));
     sprite->setBlendFunc(total == kClosedPiece ? cocos2d::BlendFunc::DISABLE : fogBlend);
     // Over nothing drawn a closed piece repaints the clear colour: the renderer may leave it out.
-    if (total == kClosedPiece) sprite->setFlatColour(kClosedColour);
+    // What it hides wholly is not drawn; a see-through piece over nothing drawn changes nothing.
+    if (total == kClosedPiece) {
+      sprite->setFlatColour(kClosedColour);
+      sprite->setOpaque(true);
+    } else {
+      sprite->setFlatColour(pieceColour(total));
+    }
   }
 }

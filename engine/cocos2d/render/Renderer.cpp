@@ -130,6 +130,7 @@ void Renderer::addCommand(RenderCommand* command, int renderQueue)
     return;
   }
   auto* triangles = static_cast<TrianglesCommand*>(command);
+  triangles->setQueuedClip(renderQueue == 0 && !_visitClips.empty() ? _visitClips.back() : Rect::ZERO);
   if (triangles->isFlatFill()) {
     ++_flatFillsQueued;
   }
@@ -228,7 +229,12 @@ bool Renderer::leavesOut(const TrianglesCommand& command)
   bool leave = false;
   if (command.isFlatFill()) {
     Color4B clear;
-    leave = _groupDepth == 0 && clearBytes(_clearColor, clear) && command.getFlatFill() == clear && _untouched.untouched(box);
+    // Written whole it must be the clear colour; blended, a black over opaque black.
+    const Color4B& fill = command.getFlatFill();
+    const bool blended = !(command.getBlendType() == BlendFunc::DISABLE);
+    leave = _groupDepth == 0 && clearBytes(_clearColor, clear) &&
+            (blended ? fill.r == 0 && fill.g == 0 && fill.b == 0 && clear == Color4B(0, 0, 0, 255) : fill == clear) &&
+            _untouched.untouched(box);
     // Past the last flat fill nothing more can be left out.
     _keepingUntouched = --_flatFillsLeft > 0;
   }
@@ -385,27 +391,43 @@ void Renderer::collectOccluders()
   }
 }
 
-bool Renderer::hiddenUnderOpaque(const RenderCommand* command, ssize_t place) const
+bool Renderer::hiddenUnderOpaque(const RenderCommand* command, ssize_t place)
 {
   if (_occluders.empty() || place >= _occluders.back().first ||
       (command->getType() != RenderCommand::Type::QUAD_COMMAND && command->getType() != RenderCommand::Type::TRIANGLES_COMMAND)) {
     return false;
   }
-  // Only what reaches the screen counts.
-  Rect box = worldBounds(*static_cast<const TrianglesCommand*>(command));
+  // Only what reaches the screen counts: inside the cull rect and the clip it was queued under
+  // (widened by a point, as the scissor rounds to whole pixels).
+  const auto* triangles = static_cast<const TrianglesCommand*>(command);
+  Rect box = worldBounds(*triangles);
   if (_cullRect.size.width > 0 && _cullRect.size.height > 0) {
     box = box.intersection(_cullRect);
+  }
+  const Rect& clip = triangles->getQueuedClip();
+  if (clip.size.width > 0 && clip.size.height > 0) {
+    box = box.intersection(Rect(clip.getMinX() - 1, clip.getMinY() - 1, clip.size.width + 2, clip.size.height + 2));
   }
   if (box.size.width <= 0 || box.size.height <= 0) {
     return false;
   }
-  for (const auto& [at, over] : _occluders) {
-    if (at > place && box.getMinX() >= over.getMinX() && box.getMaxX() <= over.getMaxX() && box.getMinY() >= over.getMinY() &&
+  // The occluders drawn after it that reach into it: one over all of it, or all of them together.
+  _reaching.clear();
+  const auto after = std::upper_bound(_occluders.begin(), _occluders.end(), place,
+                                      [](ssize_t at, const std::pair<ssize_t, Rect>& occluder) { return at < occluder.first; });
+  for (auto it = after; it != _occluders.end(); ++it) {
+    const Rect& over = it->second;
+    if (over.getMaxX() <= box.getMinX() || over.getMinX() >= box.getMaxX() || over.getMaxY() <= box.getMinY() ||
+        over.getMinY() >= box.getMaxY()) {
+      continue;
+    }
+    if (box.getMinX() >= over.getMinX() && box.getMaxX() <= over.getMaxX() && box.getMinY() >= over.getMinY() &&
         box.getMaxY() <= over.getMaxY()) {
       return true;
     }
+    _reaching.push_back(over);
   }
-  return false;
+  return _reaching.size() > 1 && ScreenCoverage::coveredByBoxes(box, _reaching.data(), _reaching.size());
 }
 
 void Renderer::visitRenderQueue(const RenderQueue& queue)

@@ -102,9 +102,9 @@ class Renderer {
   void setLeavingOutUntouchedFills(bool leaveOut) { _leaveOutFills = leaveOut; }
   // The flat fills the last render() left out.
   ssize_t getLeftOutFills() const { return _leftOutFills; }
-  // Triangle commands of the main queue whose part inside the cull rect lies wholly inside the
-  // box of an occluding command (TrianglesCommand::setOccluding) queued after them are not drawn:
-  // nothing of them would show.
+  // Triangle commands of the main queue whose part inside the cull rect (and the clip they were
+  // queued under) lies wholly inside the boxes of occluding commands (TrianglesCommand::setOccluding)
+  // queued after them, one or several together, are not drawn: nothing of them would show.
   // On by default.
   void setHidingUnderOpaque(bool hide) { _hideUnderOpaque = hide; }
   // The commands the last render() did not draw for that.
@@ -157,8 +157,8 @@ class Renderer {
   void notePainted(const CustomCommand& command);
   // The main queue's occluders, in drawing order, once it is sorted.
   void collectOccluders();
-  // Whether the main queue's command at this place lies wholly under an occluder drawn after it.
-  bool hiddenUnderOpaque(const RenderCommand* command, ssize_t place) const;
+  // Whether the main queue's command at this place lies wholly under occluders drawn after it.
+  bool hiddenUnderOpaque(const RenderCommand* command, ssize_t place);
 
   std::vector<RenderQueue> _renderGroups;
   std::stack<int> _commandGroupStack;
@@ -191,6 +191,7 @@ class Renderer {
   bool _hideUnderOpaque = true;
   ssize_t _occludersQueued = 0;
   std::vector<std::pair<ssize_t, Rect>> _occluders;
+  std::vector<Rect> _reaching;
   ssize_t _hiddenUnderOpaque = 0;
 
   // Opaque black: the window shows no alpha, and a flat black fill then matches it exactly.

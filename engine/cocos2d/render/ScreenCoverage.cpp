@@ -91,6 +91,52 @@ Rect transformedBounds(const float* m, const Rect& local)
   return Rect(minX, minY, maxX - minX, maxY - minY);
 }
 
+bool coveredByBoxes(const Rect& box, const Rect* boxes, size_t count)
+{
+  // What is left uncovered, as boxes by their edges; each box in turn is cut out of it.
+  struct Edges {
+    float minX, minY, maxX, maxY;
+  };
+  constexpr size_t kMostPieces = 32;
+  Edges left[kMostPieces];
+  Edges next[kMostPieces];
+  size_t leftCount = 0;
+  if (box.size.width <= 0 || box.size.height <= 0) {
+    return false;
+  }
+  left[leftCount++] = {box.getMinX(), box.getMinY(), box.getMaxX(), box.getMaxY()};
+  for (size_t i = 0; i < count && leftCount > 0; ++i) {
+    const Edges cut = {boxes[i].getMinX(), boxes[i].getMinY(), boxes[i].getMaxX(), boxes[i].getMaxY()};
+    size_t nextCount = 0;
+    const auto keep = [&](float minX, float minY, float maxX, float maxY) {
+      if (nextCount == kMostPieces) return false;
+      next[nextCount++] = {minX, minY, maxX, maxY};
+      return true;
+    };
+    for (size_t j = 0; j < leftCount; ++j) {
+      const Edges& piece = left[j];
+      bool kept = true;
+      if (cut.maxX <= piece.minX || cut.minX >= piece.maxX || cut.maxY <= piece.minY || cut.minY >= piece.maxY) {
+        kept = keep(piece.minX, piece.minY, piece.maxX, piece.maxY);
+      } else {
+        // Below and above the cut across the piece, then beside it within the cut's rows.
+        const float low = std::max(piece.minY, cut.minY);
+        const float high = std::min(piece.maxY, cut.maxY);
+        if (piece.minY < cut.minY) kept = keep(piece.minX, piece.minY, piece.maxX, cut.minY);
+        if (kept && cut.maxY < piece.maxY) kept = keep(piece.minX, cut.maxY, piece.maxX, piece.maxY);
+        if (kept && piece.minX < cut.minX) kept = keep(piece.minX, low, cut.minX, high);
+        if (kept && cut.maxX < piece.maxX) kept = keep(cut.maxX, low, piece.maxX, high);
+      }
+      if (!kept) {
+        return false;
+      }
+    }
+    std::copy(next, next + nextCount, left);
+    leftCount = nextCount;
+  }
+  return leftCount == 0;
+}
+
 }  // namespace ScreenCoverage
 
 NS_CC_END

@@ -54,9 +54,9 @@ class TrianglesCommand : public RenderCommand {
   BlendFunc getBlendType() const { return _blendType; }
   const Mat4& getModelView() const { return _mv; }
 
-  // Every pixel the triangles fill gets exactly this colour, written whole (no blending): a
-  // flat fill the renderer may leave out where it would only repaint the clear colour. init()
-  // forgets it.
+  // Every pixel the triangles fill gets exactly this colour, written whole (no blending), or a
+  // black of some alpha blended premultiplied: a flat fill the renderer may leave out where it
+  // would only repaint the clear colour (a black one over opaque black). init() forgets it.
   void setFlatFill(const Color4B& colour)
   {
     _flatFill = colour;
@@ -72,6 +72,10 @@ class TrianglesCommand : public RenderCommand {
   bool isOccluding() const { return _isOccluding; }
   void setOccludedBox(const Rect& box) { _occludedBox = box; }
   const Rect& getOccludedBox() const { return _occludedBox; }
+  // The clip (world points) it was queued under in the main queue, empty for none; the renderer
+  // sets it when it is queued.
+  void setQueuedClip(const Rect& clip) { _queuedClip = clip; }
+  const Rect& getQueuedClip() const { return _queuedClip; }
 
  protected:
   explicit TrianglesCommand(Type type) : RenderCommand(type) {}
@@ -85,6 +89,7 @@ class TrianglesCommand : public RenderCommand {
   bool _isFlatFill = false;
   bool _isOccluding = false;
   Rect _occludedBox;
+  Rect _queuedClip;
 };
 
 NS_CC_END

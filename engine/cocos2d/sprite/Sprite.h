@@ -80,8 +80,9 @@ class Sprite : public Node, public BlendProtocol {
   bool isOpacityModifyRGB() const override { return _opacityModifyRGB; }
 
   // Says the frame now shown has this one colour in every texel (a fill); a new texture or
-  // rect forgets it. Drawn untinted, unfaded, unblended, unfiltered and with the sprite program,
-  // the renderer may leave it out where only the clear colour lies beneath.
+  // rect forgets it. Drawn untinted, unfaded, unblended, unfiltered and with the sprite program
+  // (a black one may blend premultiplied and filter), the renderer may leave it out where only
+  // the clear colour lies beneath.
   void setFlatColour(const Color4B& colour);
   bool hasFlatColour() const { return _hasFlatColour; }
 

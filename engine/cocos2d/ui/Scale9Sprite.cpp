@@ -5,6 +5,7 @@
 #include "cocos2d/base/Director.h"
 #include "cocos2d/base/Log.h"
 #include "cocos2d/render/GLProgram.h"
+#include "cocos2d/render/GLProgramCache.h"
 #include "cocos2d/render/GLProgramState.h"
 #include "cocos2d/render/Renderer.h"
 #include "cocos2d/render/Texture2D.h"
@@ -172,6 +173,7 @@ void Scale9Sprite::setSpriteFrame(SpriteFrame* spriteFrame, const Rect& capInset
   spriteFrame->retain();
   CC_SAFE_RELEASE(_spriteFrame);
   _spriteFrame = spriteFrame;
+  _isOpaque = false;
   Texture2D* texture = _spriteFrame->getTexture();
   _blendFunc =
       texture && texture->hasPremultipliedAlpha() ? BlendFunc::ALPHA_PREMULTIPLIED : BlendFunc::ALPHA_NON_PREMULTIPLIED;
@@ -343,7 +345,21 @@ void Scale9Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flag
   }
   _command.init(_globalZOrder, _spriteFrame->getTexture()->getName(), getGLProgramState(), _blendFunc,
                 TrianglesCommand::Triangles::of(_vertices, _indices), transform, flags);
+  if (drawsOpaque()) {
+    _command.setOccluding();
+  }
   renderer->addCommand(&_command);
+}
+
+// The slices fill the whole content box only from an untrimmed frame; opaque texels stay opaque
+// unfaded, under a blend that writes an opaque source whole, with the plain sprite program.
+bool Scale9Sprite::drawsOpaque() const
+{
+  if (!_isOpaque || _spriteFrame->getRect().size != getOriginalSize() || _displayedOpacity != 255 ||
+      !(_blendFunc == BlendFunc::DISABLE || _blendFunc == BlendFunc::ALPHA_PREMULTIPLIED || _blendFunc == BlendFunc::ALPHA_NON_PREMULTIPLIED)) {
+    return false;
+  }
+  return getGLProgram() == GLProgramCache::getInstance()->getGLProgram(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP);
 }
 
 }  // namespace ui

@@ -69,6 +69,11 @@ class Scale9Sprite : public Node, public BlendProtocol {
   void setBlendFunc(const BlendFunc& blendFunc) override { _blendFunc = blendFunc; }
   const BlendFunc& getBlendFunc() const override { return _blendFunc; }
 
+  // Says every texel of the frame now shown is fully opaque; a new frame forgets it. Drawn
+  // unfaded from an untrimmed frame, with the sprite program and a blend that keeps an opaque
+  // texel whole, it hides from the renderer what was queued before it wholly under it.
+  void setOpaque(bool opaque) { _isOpaque = opaque; }
+
   void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
 
   Scale9Sprite() = default;
@@ -84,6 +89,7 @@ class Scale9Sprite : public Node, public BlendProtocol {
   // Texture coordinates of a point of the trimmed frame in unit coordinates (0,0 bottom left).
   Tex2F texCoordAt(float u, float v) const;
   Color4B vertexColor() const;
+  bool drawsOpaque() const;
 
   SpriteFrame* _spriteFrame = nullptr;
   Rect _capInsets;
@@ -92,6 +98,7 @@ class Scale9Sprite : public Node, public BlendProtocol {
   float _insetRight = 0.0f;
   float _insetBottom = 0.0f;
   BlendFunc _blendFunc = BlendFunc::ALPHA_PREMULTIPLIED;
+  bool _isOpaque = false;
 
   std::vector<V3F_C4B_T2F> _vertices;
   std::vector<unsigned short> _indices;
