@@ -1,6 +1,7 @@
 // The item bar's bag button in the dungeon: the bag covers the paused dungeon screen, and closing
 // it gives the screen back; nothing of the screen it covers is drawn.
 #include "../dungeon_play/DungeonTestSupport.h"
+#include "../support/PixelImage.h"
 
 #include "app/GameWiring.h"
 #include "bag/BagRootLayer.h"
@@ -107,15 +108,7 @@ TEST_F(DungeonBag, NothingOfTheDungeonUnderTheBagIsDrawnAndTheFrameStaysTheSame)
   Image sheet;
   ASSERT_TRUE(sheet.initWithImageFile(Director::getInstance()->getTextureCache()->getTextureFilePath(frame->getTexture())));
   ASSERT_TRUE(sheet.hasAlpha());
-  const Rect rect = frame->getRectInPixels();
-  const int width = static_cast<int>(frame->isRotated() ? rect.size.height : rect.size.width);
-  const int height = static_cast<int>(frame->isRotated() ? rect.size.width : rect.size.height);
-  int seeThrough = 0;
-  for (int y = static_cast<int>(rect.origin.y); y < rect.origin.y + height; ++y) {
-    for (int x = static_cast<int>(rect.origin.x); x < rect.origin.x + width; ++x) {
-      seeThrough += sheet.getData()[(static_cast<size_t>(y) * static_cast<size_t>(sheet.getWidth()) + static_cast<size_t>(x)) * 4 + 3] != 255;
-    }
-  }
+  const int seeThrough = test_support::seeThroughTexels(sheet, *frame);
   EXPECT_EQ(seeThrough, 0) << "texels of the bag's background that let the screen under it show";
 
   const auto drawFrame = [&](bool hide, DrawnTextures& drawn) {

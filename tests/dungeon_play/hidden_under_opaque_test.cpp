@@ -22,6 +22,7 @@
 #include "cocos2d/ui/Scale9Sprite.h"
 
 #include "../support/GuideSteps.h"
+#include "../support/PixelImage.h"
 
 #include <functional>
 #include <map>
@@ -46,16 +47,7 @@ int seeThroughTexels(SpriteFrame* frame)
   }
   const Image& sheet = *loaded;
   if (!sheet.hasAlpha()) return -1;
-  const Rect rect = frame->getRectInPixels();
-  const int width = static_cast<int>(frame->isRotated() ? rect.size.height : rect.size.width);
-  const int height = static_cast<int>(frame->isRotated() ? rect.size.width : rect.size.height);
-  int seeThrough = 0;
-  for (int y = static_cast<int>(rect.origin.y); y < rect.origin.y + height; ++y) {
-    for (int x = static_cast<int>(rect.origin.x); x < rect.origin.x + width; ++x) {
-      seeThrough += sheet.getData()[(static_cast<size_t>(y) * static_cast<size_t>(sheet.getWidth()) + static_cast<size_t>(x)) * 4 + 3] != 255;
-    }
-  }
-  return seeThrough;
+  return test_support::seeThroughTexels(sheet, *frame);
 }
 
 struct DrawnTextures : DrawObserver {

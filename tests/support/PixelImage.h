@@ -2,6 +2,7 @@
 
 #include "cocos2d/base/Types.h"
 #include "cocos2d/render/Image.h"
+#include "cocos2d/sprite/SpriteFrame.h"
 
 #include <functional>
 #include <vector>
@@ -21,6 +22,21 @@ inline cocos2d::Image* newPixelImage(int width, int height, const std::function<
   auto* image = new cocos2d::Image();
   image->initWithRawData(rgba.data(), static_cast<ssize_t>(rgba.size()), width, height, 8);
   return image;
+}
+
+// Texels of a frame's rectangle in its sheet that are not fully opaque.
+inline int seeThroughTexels(const cocos2d::Image& sheet, const cocos2d::SpriteFrame& frame)
+{
+  const cocos2d::Rect rect = frame.getRectInPixels();
+  const int width = static_cast<int>(frame.isRotated() ? rect.size.height : rect.size.width);
+  const int height = static_cast<int>(frame.isRotated() ? rect.size.width : rect.size.height);
+  int seeThrough = 0;
+  for (int y = static_cast<int>(rect.origin.y); y < rect.origin.y + height; ++y) {
+    for (int x = static_cast<int>(rect.origin.x); x < rect.origin.x + width; ++x) {
+      seeThrough += sheet.getData()[(static_cast<size_t>(y) * static_cast<size_t>(sheet.getWidth()) + static_cast<size_t>(x)) * 4 + 3] != 255;
+    }
+  }
+  return seeThrough;
 }
 
 }  // namespace test_support
