@@ -1,6 +1,7 @@
 #include "app/ActivityWiring.h"
 
 #include "hero/NewGameTables.h"
+#include "items/GoodsData.h"
 #include "quests/ActivityManager.h"
 #include "state/GameReset.h"
 #include "quests/FireworksActivityLayer.h"
@@ -26,8 +27,16 @@ constexpr int kResetOrder = GameReset::kSecondGroup + 23;
 
 namespace ActivityWiring {
 
+void reportGoodsUsage()
+{
+  GoodsData::setUsageReporter([](int goodsId, int amount) {
+    ActivityManager::getInstance()->addActivityProgress(ActivityManager::kSpendKind, goodsId, amount);
+  });
+}
+
 void install()
 {
+  reportGoodsUsage();
   WebRequestController::getInstance()->setActivityListHandler(
       [](const std::vector<ActivityData>& activities, long long nowTime) {
         ActivityManager::getInstance()->setActivities(activities, nowTime);

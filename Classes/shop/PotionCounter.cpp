@@ -5,6 +5,7 @@
 #include "battle/SkillManager.h"
 #include "battle/VornBuffManager.h"
 #include "data/DataController.h"
+#include "data/SaveAction.h"
 #include "hero/NagaSkillManager.h"
 #include "items/EquipmentManager.h"
 #include "items/GoodsData.h"
@@ -75,11 +76,13 @@ PotionCounter::Outcome PotionCounter::drink(GoodsData* potion)
   if (!wouldWork(potion)) return {Result::Useless};
   const auto charge = ShopWallet::changeSql(ShopWallet::Kind::Diamond, 1, -price);
   if (!charge) return {Result::SaveFailed};
-  // The effect first: a kill before the charge costs the player nothing.
+  // The effect and its price: one commit.
+  SaveAction drinking;
   const int type = potion->getItemType();
   Outcome outcome{Result::Drunk};
   if (const int buff = buffOf(type)) {
     VornBuffManager::getInstance()->addBuff(buff);
+    if (!VornBuffManager::getInstance()->saveBuffs()) return {Result::SaveFailed};
   } else if (type == kResetSkills) {
     SkillManager* skills = SkillManager::getInstance();
     const bool reset = skills->isNagaRace() ? NagaSkillManager::getInstance()->resetSkills(1) : skills->resetSkills(1);
@@ -88,7 +91,7 @@ PotionCounter::Outcome PotionCounter::drink(GoodsData* potion)
     outcome.refund = SkillManager::getInstance()->resetRunes(1);
     if (outcome.refund > 0) game->addRunesScore(game->getChooseVornMode(), outcome.refund);
   }
-  if (!DataController::excSqlVec(*charge)) {
+  if (!DataController::excSqlVec(*charge) || !drinking.commit()) {
     cocos2d::log("potion counter: the price of %d was not saved", potion->getGoodsId());
     return {Result::SaveFailed};
   }

@@ -2,7 +2,9 @@
 // collection and the fireworks draw.
 #include "ActivityTestSupport.h"
 
+#include "app/ActivityWiring.h"
 #include "data/RandomSource.h"
+#include "items/GoodsData.h"
 
 #include <map>
 
@@ -173,6 +175,32 @@ TEST_F(ActivityList, GameEventsCountForTheTasksOfTheirKindAndTarget)
   }
   EXPECT_EQ(tasks[4]->taskValue, 50) << "no upper bound";
   EXPECT_TRUE(tasks[4]->canReceive());
+}
+
+// The game reports goods used up: only a lowered count counts, by what it went down.
+TEST_F(ActivityList, GoodsUsedUpCountForTheSpendingTaskOfTheirGoods)
+{
+  constexpr int kGoods = 110010;
+  manager()->setActivities({taskActivity(9, false, {serverTask(0, 2, kGoods, 10), serverTask(1, 2, 93002, 10)})}, kBegin + 1);
+  ActivityWiring::reportGoodsUsage();
+  const std::vector<ActivityNewData*> tasks = manager()->getActivitiesOfType(kActivityTasks);
+  ASSERT_EQ(tasks.size(), 2u);
+  struct Goods : GoodsData {};
+  Goods goods;
+  goods.setGoodsId(kGoods);
+  goods.setHaveNumRaw(5);
+  struct Step {
+    int count, used;
+  };
+  for (const Step step : {Step{5, 0}, Step{7, 0}, Step{2, 5}, Step{0, 2}}) {
+    const int before = tasks[0]->taskValue;
+    goods.changeHaveNum(step.count);
+    EXPECT_EQ(goods.getHaveNum(), step.count);
+    EXPECT_EQ(tasks[0]->taskValue - before, step.used) << "down to " << step.count;
+  }
+  EXPECT_EQ(tasks[1]->taskValue, 0) << "another goods' task";
+  EXPECT_EQ(storedTask(tasks[0]->taskId, "activity_task_value"), "7");
+  GoodsData::setUsageReporter(nullptr);
 }
 
 using ActivityRecords = ActivityTest;

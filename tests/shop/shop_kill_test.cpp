@@ -5,6 +5,8 @@
 #include "../support/KillChild.h"
 #include "../save/SaveSafetySupport.h"
 
+#include "battle/BuffData.h"
+#include "shop/PotionCounter.h"
 #include "shop/ShopIds.h"
 #include "shop/ShopRefresh.h"
 #include "shop/ShopTrade.h"
@@ -122,6 +124,30 @@ TEST_F(ShopKillTest, APaidRefreshKilledAtEachOfItsWritesKeepsTheChargeAndTheNewS
   }
   EXPECT_GE(write, 3);
   restore();
+}
+
+// A buff potion drunk at the counter, killed at each of its writes: the buff and its price are
+// kept together or not at all.
+TEST_F(ShopKillTest, ADrunkPotionKeepsItsBuffAndItsPriceTogether)
+{
+  constexpr int kBuffPotion = 110010;
+  const int price = PotionCounter::getPotionPrice(kBuffPotion);
+  ASSERT_GT(price, 0);
+  setBalances(0, price, 0, 0);
+  ASSERT_TRUE(DataController::excSqlVec(BuffData::getCreateTableSql()));
+  const auto buffRows = [] { return queryInt("select count(*) from table_Vorn_Buff where vorn_buff_id = 5090001"); };
+  ASSERT_EQ(buffRows(), 0);
+  savesafety::killAtEachWrite(
+      [] {
+        GoodsData* potion = EquipmentManager::getInstance()->createGoodsData(1, kBuffPotion, true, false);
+        if (PotionCounter::drink(potion).result != PotionCounter::Result::Drunk) _exit(2);
+      },
+      [&] {
+        const int gems = storedDiamonds();
+        const int buffs = buffRows();
+        EXPECT_TRUE((gems == price && buffs == 0) || (gems == 0 && buffs == 1)) << "diamonds " << gems << " buffs " << buffs;
+        return gems == 0;
+      });
 }
 
 }  // namespace
