@@ -1375,3 +1375,31 @@ TEST_F(PetSkillRows, TheFightStartPassiveBuffsTheHeroOnlyAgainstAFightMonster)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PetFightTest, ABombThatKillsSendsThePetBackToTheHerosCellAtOnce)
+{
+  placeWithPet(104);
+  const cocos2d::Vec2 away(9.0f, 9.0f);
+  pet->handleSkillEffect(away, Pet::kFreeMoveSkill);
+  step(70);
+  ASSERT_EQ(pet->getCell(), away);
+  PetSkillData* bomb = pet->getPetSkillData(1032);
+  bomb->setLevel(1);
+  pet->getPetData()->speed = 10.0f;
+  pet->getPetData()->skillBeans = 2;
+  const cocos2d::Vec2 heroCell = hero->getVec();
+  ASSERT_NE(heroCell, away);
+  hero->handleAttack(fightCell, 2, monster);
+  ASSERT_TRUE(pet->useSkill(1032, false));
+  step(framesToEvent(0.3f) + 1 + 2 * 60);
+  ASSERT_TRUE(pet->isBombArmed());
+  monster->hp = 1;
+  for (int frame = 0; frame < 2 * 60 && pet->isBombArmed(); ++frame) step(1);
+  ASSERT_FALSE(pet->isBombArmed());
+  EXPECT_FALSE(monster->isAlive());
+  EXPECT_EQ(pet->getCell(), heroCell);
+}
+
+}  // namespace
