@@ -82,6 +82,7 @@ bool PetInfoCell::init(int petId)
     name->setPosition(115, 55);
     name->setScale(isGermanOrRussian(language) ? 0.7f : 0.9f);
     name->setColor(kDark);
+    name->setName("PetInfoName");
     addChild(name);
     auto* rank = Sprite::createWithSpriteFrameName("symbol_rank_equipmentlevel.png");
     rank->setPosition(127, 37);

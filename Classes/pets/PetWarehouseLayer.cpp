@@ -182,6 +182,7 @@ void PetWarehouseLayer::refreshView()
   const int language = GameSettings::language();
   Label* title = darkText(LocalString::getLocalString("731021"), language == 5 || language == 8 ? 0.8f : 1.0f);
   title->setPosition(decoration->getContentSize().width / 2, 238);
+  title->setName("PetWarehouseTitle");
   decoration->addChild(title);
 
   PetManager* pets = PetManager::getInstance();

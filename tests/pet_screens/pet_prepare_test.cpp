@@ -702,3 +702,39 @@ TEST_F(PetPrepare, Pet106OutsideEnglishAndChineseShowsItsRegionTextAndNoDetails)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PetPrepare, TheTitleAndAnOwnedPetsNameShrinkInGermanAndRussian)
+{
+  std::unique_ptr<test_support::PlainApplication> app;
+  if (!Application::getInstance()) app = std::make_unique<test_support::PlainApplication>();
+  const char* old = std::getenv("VORN_LANGUAGE");
+  const std::string kept = old ? old : "";
+  PetWarehouseLayer* screen = open();
+  // German (5) and Russian (8) draw the title at 0.8 and a row's name at 0.7; Korean (9) and the
+  // rest as English.
+  const struct {
+    const char* language;
+    float title;
+    float name;
+  } cases[] = {{"en", 1.0f, 0.9f}, {"zh", 1.0f, 0.9f}, {"de", 0.8f, 0.7f}, {"ru", 0.8f, 0.7f}, {"ko", 1.0f, 0.9f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    setenv("VORN_LANGUAGE", c.language, 1);
+    screen->refreshView();
+    auto* title = find<Label>("PetWarehouseTitle");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->getString(), LocalString::getLocalString("731021"));
+    EXPECT_FLOAT_EQ(title->getScale(), c.title);
+    PetInfoCell* cell = PetInfoCell::create(kFox);
+    ASSERT_NE(cell, nullptr);
+    auto* name = dynamic_cast<Label*>(cell->getChildByName("PetInfoName"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_FLOAT_EQ(name->getScale(), c.name);
+  }
+  if (old) setenv("VORN_LANGUAGE", kept.c_str(), 1);
+  else unsetenv("VORN_LANGUAGE");
+}
+
+}  // namespace

@@ -12,7 +12,9 @@
 #include "pets/PetManager.h"
 #include "data/BuffTableNames.h"
 
+#include "cocos2d/label/Label.h"
 #include "cocos2d/spine/SkeletonAnimation.h"
+#include "cocos2d/sprite/Sprite.h"
 #include "cocos2d/testing/TestDriver.h"
 
 #include <filesystem>
@@ -257,12 +259,13 @@ TEST_F(PetFightTest, StrengthenedTurnsAreFreeFlaresUntilTheTimeRunsOut)
   PetData* data = pet->getPetData();
   pet->getPetSkillData(1033)->setLevel(1);  // 30 % fire for 5 s
   data->skillBeans = 2;
+  data->atk_fire = 41;  // a ratio off by a point shows in the ceiling of 12.3
   hero->handleAttack(fightCell, 2, monster);
   ASSERT_TRUE(pet->useSkill(1033, false));
   step(framesToEvent(0.45f) + 1);
   ASSERT_TRUE(pet->isStrengthened());
   EXPECT_EQ(data->skillBeans, 0);
-  // While strengthened every turn is skill 1031, free; its fire part adds ceil(3 x 0.3).
+  // While strengthened every turn is skill 1031, free; its fire part adds ceil(41 x 0.3).
   const int before = monster->getHp();
   int flares = 0;
   spine::spTrackEntry* last = nullptr;
@@ -274,7 +277,7 @@ TEST_F(PetFightTest, StrengthenedTurnsAreFreeFlaresUntilTheTimeRunsOut)
   }
   EXPECT_GE(flares, 2);
   EXPECT_EQ(data->skillBeans, 0) << "never paid";
-  const int perFlare = reduced(20 * 130 / 100, false) + (3 + 1 - 2) * 2;
+  const int perFlare = reduced(20 * 130 / 100, false) + (41 + 13 - 2) * 2;
   EXPECT_EQ((before - monster->getHp()) % perFlare, 0);
   EXPECT_GE(before - monster->getHp(), perFlare);
   step(3 * 60);
@@ -987,8 +990,29 @@ TEST_F(PetFightTest, OnlyABeanGainRisesAboveThePet)
   pet->getPetData()->skillBeans = 3;
   pet->addSkillBean(-1);
   EXPECT_EQ(popups(), 0) << "a loss shows nothing";
-  pet->addSkillBean(1);
-  EXPECT_EQ(popups(), 1);
+  pet->addSkillBean(2);
+  ASSERT_EQ(popups(), 1);
+  cocos2d::Node* popup = nullptr;
+  for (cocos2d::Node* child : pet->getParent()->getChildren()) {
+    if (child->getLocalZOrder() == 1001) popup = child;
+  }
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->getPosition(), pet->getPosition() + cocos2d::Vec2(0.0f, 110.0f)) << "110 above the pet";
+  const cocos2d::Sprite* bean = nullptr;
+  const cocos2d::Label* count = nullptr;
+  for (cocos2d::Node* child : popup->getChildren()) {
+    if (auto* sprite = dynamic_cast<cocos2d::Sprite*>(child)) bean = sprite;
+    if (auto* label = dynamic_cast<cocos2d::Label*>(child)) count = label;
+  }
+  ASSERT_NE(bean, nullptr);
+  ASSERT_NE(count, nullptr);
+  EXPECT_EQ(bean->getPosition(), cocos2d::Vec2(6.0f - bean->getContentSize().width / 2, 0.0f));
+  EXPECT_EQ(count->getString(), "x2");
+  EXPECT_EQ(count->getPosition(), cocos2d::Vec2(17.0f, 0.0f));
+  EXPECT_FLOAT_EQ(count->getScale(), 0.55f);
+  const cocos2d::Vec2 start = popup->getPosition();
+  step(framesToEvent(0.35f) + 1);
+  EXPECT_NEAR(popup->getPositionY(), start.y + 30.0f, 0.01f) << "up by 30, then the fade";
   step(60);
   EXPECT_EQ(popups(), 0) << "gone after its rise and fade";
 }
@@ -1025,9 +1049,10 @@ TEST_F(PetFightTest, TwoDemonStacksOnlyGrowThePetAndAChangeRestoresTheFightingVi
 namespace {
 
 // Skills as no pet of the bundle carries them, from a hand-made table: values 30, 7, 5, 2 and buffs
-// 5941101, 5941102 (effect 999, no effect of their own), each learnt by the fox.
+// 5941101, 5941102 (effect 999, no effect of their own), each learnt by the fox. The fight-start
+// passive 1035 gives buff 5941103.
 constexpr int kV1 = 30, kV2 = 7, kV3 = 5, kV4 = 2;
-constexpr int kBuff1 = 5941101, kBuff2 = 5941102;
+constexpr int kBuff1 = 5941101, kBuff2 = 5941102, kStartBuff = 5941103;
 
 class PetSkillRows : public PetFightTest {
  protected:
@@ -1038,7 +1063,7 @@ class PetSkillRows : public PetFightTest {
     PetManager::dropTables();
     ASSERT_TRUE(pets()->createAndUpgradeTables());
     cocos2d::ValueMap table;
-    for (int id : {kBuff1, kBuff2}) {
+    for (int id : {kBuff1, kBuff2, kStartBuff}) {
       table[std::to_string(id)] = cocos2d::ValueMap{
           {"timer_type", cocos2d::Value(1)},
           {"timer_value", cocos2d::Value(9)},
@@ -1253,6 +1278,128 @@ TEST_F(PetSkillRows, TheDiamondLightsHealAndStrikeByTheMonstersLightWeakness)
   EXPECT_GT(weak1042, 0);
   EXPECT_NE(weak1042, 80 * kV1 / 100 + kV3) << "not values 1 and 3";
   EXPECT_EQ(hero->getHp(), hp + 80 * kV1 / 100 + kV3);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PetFightTest, OnlyALearntEnergySkillStoresAShareOfEveryPositiveHit)
+{
+  placeWithPet(102);
+  hero->handleAttack(fightCell, 2, monster);
+  PetData* data = pet->getPetData();
+  PetSkillData* energy = pet->getPetSkillData(1145);
+  ASSERT_NE(energy, nullptr);
+  ASSERT_GT(energy->getLevel(), 0);
+  data->atk_water = 200;
+  data->energy = 0;
+  // The snowball deals water only: its physical part is none and must not cut the sum.
+  const int drop = skillHitDrop(pet, monster, 1011);
+  const int share = drop * energy->value(1) / 100;
+  ASSERT_GT(share, 0);
+  ASSERT_LT(share, pet->getEnergyLimit());
+  EXPECT_EQ(data->energy, share);
+  step(90);
+  energy->setLevel(0);
+  data->energy = 0;
+  (void)skillHitDrop(pet, monster, 1011);
+  pet->hitMonster();
+  EXPECT_EQ(data->energy, 0) << "a skill at level 0 stores nothing";
+}
+
+TEST_F(PetFightTest, ABombArmedOutsideAFightNeverExplodesAndTheNextCountsFromItsOwnArming)
+{
+  placeWithPet(104);
+  HeroData* heroData = HeroManager::getInstance()->getUseData();
+  heroData->crit = 0;
+  heroData->atk_min = heroData->atk_max = 20;
+  PetSkillData* bomb = pet->getPetSkillData(1032);
+  bomb->setLevel(1);  // explodes 3 s after arming, 50 to 150 percent
+  PetData* data = pet->getPetData();
+  data->speed = 10.0f;
+  data->skillBeans = data->beanLimit;
+  hero->handleAttack(fightCell, 2, monster);
+  ASSERT_TRUE(pet->useSkill(1032, false));
+  // The hero's fight monster is gone when the bomb arms: armed, it never explodes, not even once
+  // the fight is back.
+  hero->startFight(nullptr, 3);
+  step(framesToEvent(0.3f) + 1);
+  ASSERT_TRUE(pet->isBombArmed());
+  hero->startFight(monster, 3);
+  ASSERT_EQ(hero->getFightMonster(), monster);
+  (void)monster->beAttack(500, RoleBase::kNoDamage, 1, 0, false);  // taken while the old bomb is armed
+  step(4 * 60);
+  EXPECT_TRUE(pet->isBombArmed()) << "no explosion without a fight monster at arming";
+
+  // A second bomb counts from its arming only. Two divisors' worth makes k = 2, where the sum
+  // kept from before, or a divisor without its 1.5, would give another k.
+  data->skillBeans = data->beanLimit;
+  ASSERT_TRUE(pet->useSkill(1032, false));
+  step(framesToEvent(0.3f) + 1);
+  const int armedHp = monster->getHp();
+  step(2 * 60);  // the normal turn after the skill has landed meanwhile
+  const int p = pet->getAttributeByType(1);
+  const int h = hero->getAttackByType(1);
+  const float divisor = static_cast<float>((h + p) / 2) * static_cast<float>(bomb->value(1)) * 1.5f;
+  const int topUp = static_cast<int>(2.0f * divisor) - (armedHp - monster->getHp());
+  ASSERT_GT(topUp, 0);
+  (void)monster->beAttack(topUp, RoleBase::kNoDamage, 1, 0, false);
+  int drop = 0;
+  for (int frame = 0; frame < 2 * 60 && pet->isBombArmed(); ++frame) {
+    const int before = monster->getHp();
+    step(1);
+    drop = before - monster->getHp();
+  }
+  ASSERT_FALSE(pet->isBombArmed());
+  const int percent = (bomb->value(3) - bomb->value(2)) * 2 + bomb->value(2);
+  EXPECT_EQ(drop, reduced(p * percent / 100, false));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PetSkillRows, TheFightStartPassiveBuffsTheHeroOnlyAgainstAFightMonster)
+{
+  // The fixture's fight start: value 1 of 1035 as the buff's first target value.
+  const PetSkillData* passive = pet->getPetSkillData(1035);
+  ASSERT_NE(passive, nullptr);
+  ASSERT_GT(passive->getLevel(), 0);
+  EXPECT_EQ(first(heroBuff(kStartBuff)), passive->value(1));
+  ASSERT_TRUE(buffs()->clearAll());
+  hero->startFight(nullptr, 3);
+  ASSERT_EQ(hero->getFightMonster(), nullptr);
+  pet->setPetStatus(Pet::kFighting);
+  EXPECT_EQ(heroBuff(kStartBuff), nullptr) << "no fight monster, no buff";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PetFightTest, ABombThatKillsSendsThePetBackToTheHerosCellAtOnce)
+{
+  placeWithPet(104);
+  const cocos2d::Vec2 away(9.0f, 9.0f);
+  pet->handleSkillEffect(away, Pet::kFreeMoveSkill);
+  step(70);
+  ASSERT_EQ(pet->getCell(), away);
+  PetSkillData* bomb = pet->getPetSkillData(1032);
+  bomb->setLevel(1);
+  pet->getPetData()->speed = 10.0f;
+  pet->getPetData()->skillBeans = 2;
+  const cocos2d::Vec2 heroCell = hero->getVec();
+  ASSERT_NE(heroCell, away);
+  hero->handleAttack(fightCell, 2, monster);
+  ASSERT_TRUE(pet->useSkill(1032, false));
+  step(framesToEvent(0.3f) + 1 + 2 * 60);
+  ASSERT_TRUE(pet->isBombArmed());
+  monster->hp = 1;
+  for (int frame = 0; frame < 2 * 60 && pet->isBombArmed(); ++frame) step(1);
+  ASSERT_FALSE(pet->isBombArmed());
+  EXPECT_FALSE(monster->isAlive());
+  EXPECT_EQ(pet->getCell(), heroCell);
 }
 
 }  // namespace
