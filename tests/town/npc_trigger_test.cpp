@@ -3,6 +3,7 @@
 // stand. Screens are small stand-ins so that only the presenter's rules are looked at.
 #include "../item_bar/ItemBarTestSupport.h"
 
+#include "actors/FloorInteractions.h"
 #include "dungeon/model/MapManager.h"
 #include "dungeon/model/TileData.h"
 #include "dungeon/views/GameUiLayer.h"
@@ -314,6 +315,21 @@ TEST_F(NpcTrigger, TheOptionPanelsOpenAtTheirCellBesideTheNpc)
     EXPECT_EQ(shown, ui->getNpcPanel()->getParent()->getPosition());
     ui->closeNpcOptions();
     npc->removeFromParent();
+
+    // The hero running into such an NPC on the floor opens the same panel at the same cell.
+    const Vec2 cell = heroCell() + Vec2(1, 0);
+    TileData* tile = MapManager::getInstance()->getTileData(cell);
+    ASSERT_NE(tile, nullptr);
+    const int kept = tile->objectID;
+    tile->objectID = c.id;
+    EXPECT_TRUE(FloorInteractions::get().triggerNpc(cell, 2));
+    tile->objectID = kept;
+    ASSERT_NE(ui->getNpcPanel(), nullptr);
+    const Vec2 reached = ui->getNpcPanel()->getParent()->getPosition();
+    // This path opens the keeper's or the ghost's own panel for the whole range.
+    ui->openNpcOptions(std::stoi(ui->getNpcPanel()->getName()), cell + c.panelCell, nullptr);
+    EXPECT_EQ(reached, ui->getNpcPanel()->getParent()->getPosition());
+    ui->closeNpcOptions();
   }
 }
 
