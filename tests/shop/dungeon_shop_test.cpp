@@ -322,19 +322,23 @@ TEST_F(DungeonShop, TheAmountDialogsAnswersTradeTheChosenCountOrPutTheGoodsBack)
     }
     view->release();
   }
-  // Selling: three of the five potions dropped on the stock strip, for their sell price each.
+  // Selling the potions dropped on the stock strip: an amount of 0 sells nothing, then three of
+  // the five go for their sell price each.
   const int unit = potions->sell_price;
   ASSERT_GT(unit, 0);
-  GoodsView* own = bagView(shop, potions);
-  ASSERT_NE(own, nullptr);
-  drag(worldOf(own), Vec2(win.width / 2, win.height - 250));
-  ShopDialogLayer* dialog = amountDialog(shop);
-  ASSERT_NE(dialog, nullptr);
-  shop->handleShopDialogConfirm(3, false);
-  dialog->removeFromParent();
-  driver.step(2);
-  EXPECT_EQ(ownedCount(kPotion), 2);
-  EXPECT_EQ(storedGold(), 3 * unit);
+  for (const int amount : {0, 3}) {
+    SCOPED_TRACE(amount);
+    GoodsView* own = bagView(shop, potions);
+    ASSERT_NE(own, nullptr);
+    drag(worldOf(own), Vec2(win.width / 2, win.height - 250));
+    ShopDialogLayer* dialog = amountDialog(shop);
+    ASSERT_NE(dialog, nullptr);
+    shop->handleShopDialogConfirm(amount, false);
+    dialog->removeFromParent();
+    driver.step(2);
+    EXPECT_EQ(ownedCount(kPotion), 5 - amount);
+    EXPECT_EQ(storedGold(), amount * unit);
+  }
 }
 
 // Goods whose item type the configuration trades for soul fire are greyed in the dungeon bag and
@@ -354,6 +358,7 @@ TEST_F(DungeonShop, SoulFireGoodsAreGreyedAndStayUnsold)
   const Size win = Director::getInstance()->getWinSize();
   drag(worldOf(bagView(shop, stone)), Vec2(win.width / 2, win.height - 250));
   EXPECT_EQ(ownedCount(kStone), 1);
+  ASSERT_NE(bagView(shop, stone), nullptr) << "not sold";
   EXPECT_TRUE(bagView(shop, stone)->isDisable()) << "still greyed after the bag is rebuilt";
   const int potionPrice = potion->sell_price;
   drag(worldOf(bagView(shop, potion)), Vec2(win.width / 2, win.height - 250));
