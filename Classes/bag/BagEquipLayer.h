@@ -66,6 +66,7 @@ class BagEquipLayer : public EquipPageLayer, public EquipLayerListener {
   void refreshWorn() override { refreshEquipments(); }
   bagtouch::Drop decideDrop(GoodsData* goods, bagtouch::DropCase at) const override;
   void wear(EquipmentData* equipment, bagtouch::Drop drop) override;
+  const cocos2d::Vector<GoodsView*>& wornViewsOf(bagtouch::Drop drop) const override;
   void takeOff(EquipmentData* equipment) override;
   void showMoreDropTargets(const cocos2d::Rect& icon, const GoodsData* goods) override;
   void hideMoreDropTargets() override;

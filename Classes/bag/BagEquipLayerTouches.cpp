@@ -63,6 +63,11 @@ void BagEquipLayer::wear(EquipmentData* equipment, bagtouch::Drop drop)
   EquipmentManager::getInstance()->wearEquipment(equipment, drop == bagtouch::Drop::Exclusive ? bagtouch::kExclusiveWearer : 0);
 }
 
+const Vector<GoodsView*>& BagEquipLayer::wornViewsOf(bagtouch::Drop drop) const
+{
+  return drop == bagtouch::Drop::Exclusive ? _exclusiveViews : panelViews();
+}
+
 void BagEquipLayer::takeOff(EquipmentData* equipment) { EquipmentManager::getInstance()->takeOffEquipment(equipment); }
 
 void BagEquipLayer::showMoreDropTargets(const Rect& icon, const GoodsData* goods)

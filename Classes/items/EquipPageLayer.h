@@ -91,6 +91,8 @@ class EquipPageLayer : public cocos2d::Layer, public BagBoxListener, public Good
   // Where a drop lands, given the rule's case filled with what every page knows.
   virtual bagtouch::Drop decideDrop(GoodsData* goods, bagtouch::DropCase at) const = 0;
   virtual void wear(EquipmentData* equipment, bagtouch::Drop drop) = 0;
+  // The views that show a piece worn by a drop of this kind.
+  virtual const cocos2d::Vector<GoodsView*>& wornViewsOf(bagtouch::Drop /*drop*/) const { return panelViews(); }
   virtual void takeOff(EquipmentData* equipment) = 0;
   // The drop targets a lifted bag piece lights over (the panel's own highlight is lit here).
   virtual void showMoreDropTargets(const cocos2d::Rect& /*icon*/, const GoodsData* /*goods*/) {}

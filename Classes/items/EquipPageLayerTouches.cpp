@@ -224,13 +224,11 @@ void EquipPageLayer::endDrag()
       saveWorn();
       refreshWorn();
       refreshBag();
-      if (drop == bagtouch::Drop::Equip) {
-        for (GoodsView* worn : panelViews()) {
-          if (worn->getGoodsData()->getHaveId() == haveId && worn->getParent()) {
-            showSelectEffect(worn->getParent()->convertToWorldSpace(worn->getPosition()));
-            showDetail(worn->getGoodsData());
-            break;
-          }
+      for (GoodsView* worn : wornViewsOf(drop)) {
+        if (worn->getGoodsData()->getHaveId() == haveId && worn->getParent()) {
+          showSelectEffect(worn->getParent()->convertToWorldSpace(worn->getPosition()));
+          showDetail(worn->getGoodsData());
+          break;
         }
       }
       setTouchedView(nullptr);

@@ -13,6 +13,7 @@
 #include "hero/UnlockHeroesLayer.h"
 #include "hero/ZevuziDodOrazeru.h"
 #include "items/EquipmentData.h"
+#include "items/GoodsDetailBox.h"
 #include "ui/LocalString.h"
 #include "ui/LockViewLayer.h"
 
@@ -578,6 +579,46 @@ TEST_F(GoblinPage, TheOpenRowTakesARingButNoWeapon)
   ASSERT_EQ(goodsModel()->getWearEquipments(bagtouch::kExclusiveWearer).size(), 1u);
   ASSERT_EQ(page->getExclusiveViews().size(), 1u);
   EXPECT_EQ(page->getExclusiveViews().at(0)->getPositionX(), 130) << "a ring takes the first place";
+}
+
+// The drag hint showed the lifted piece; an accepted drop selects the icon it is worn as now and
+// shows that one in the detail box, on the hero panel and on the exclusive row alike.
+TEST_F(GoblinPage, AnAcceptedDropSelectsTheWornIconAndShowsItAgain)
+{
+  GoodsData* sword = add(kSword);
+  GoodsData* amulet = add(kAmulet);
+  ASSERT_TRUE(sword && amulet);
+  open();
+  ASSERT_TRUE(press("BagExclusiveButton"));
+  auto* detail = dynamic_cast<GoodsDetailBox*>(driver.findNode("BagDetailBox"));
+  ASSERT_NE(detail, nullptr);
+  struct Case {
+    const char* name;
+    GoodsData* goods;
+    bool row;
+  };
+  for (const Case& c : {Case{"sword onto the hero", sword, false}, Case{"amulet onto the row", amulet, true}}) {
+    SCOPED_TRACE(c.name);
+    const Vec2 to = c.row ? panelCentre() : page->getHeroPanel()->getPosition();
+    driver.touchDown(pointOf(c.goods));
+    driver.step(15);
+    driver.touchMove(to);
+    ASSERT_NE(detail->getLockMenu(), nullptr) << "the hint shows the lifted piece";
+    Sprite* hinted = detail->getBanner();
+    hinted->retain();
+    driver.touchUp(to);
+    driver.step(1);
+    GoodsView* worn = nullptr;
+    for (GoodsView* view : c.row ? page->getExclusiveViews() : page->getHeroPanel()->getAdapter()) {
+      if (view->getGoodsData()->getHaveId() == c.goods->getHaveId() && view->getParent()) worn = view;
+    }
+    ASSERT_NE(worn, nullptr) << "worn";
+    ASSERT_NE(page->getSelectEffect(), nullptr);
+    EXPECT_EQ(page->getSelectEffect()->getPosition(), worldOf(worn));
+    EXPECT_NE(detail->getBanner(), hinted) << "shown again after the drop";
+    EXPECT_NE(detail->getLockMenu(), nullptr) << "with a goods in it";
+    hinted->release();
+  }
 }
 
 TEST_F(GoblinPage, TheRuneBlockButtonShowsOnceUnlockedAndRefusesTheDungeon)

@@ -12,6 +12,8 @@
 
 #include "dungeon/runtime/FloorSight.h"
 #include "dungeon/model/MapData.h"
+#include "dungeon/views/GameStatusLayer.h"
+#include "shop/VornShopLayer.h"
 
 #include "../support/KillChild.h"
 
@@ -63,6 +65,36 @@ TEST_F(ItemBarTest, ClosingTheWonCardsPopupFreesTheHeroAndShowsTheBagOnTheBarAga
   EXPECT_EQ(hero->getHeroStatus(), 0);
   EXPECT_TRUE(slot(3)->getUseStatus());
   MonsterCardManager::resetInstance();
+}
+
+// The dungeon shop redraws the status panel and the bar when a tap outside its panels closes it:
+// what changed while it was open shows on the HUD.
+TEST_F(ItemBarTest, ClosingTheDungeonShopRedrawsTheStatusPanelAndTheBar)
+{
+  addItem(kPotion, 3);
+  slot(1)->setItem(owned(kPotion), ItemGame::kKindGoods);
+  bar->refreshItems();
+  ASSERT_EQ(slot(1)->getCountLabel()->getString(), "3");
+  int closed = 0;
+  VornShopLayer* shop = VornShopLayer::openForNpc(6001, [&closed] { ++closed; });
+  ASSERT_NE(shop, nullptr);
+  driver.step(40);
+  ASSERT_TRUE(shop->isShown());
+  const int half = heroes()->getMaxHp() / 2;
+  ASSERT_GT(half, 0);
+  heroes()->nowHp = half;
+  owned(kPotion)->setHaveNumRaw(1);
+  GameStatusLayer* status = GameStatusLayer::getInstance();
+  ASSERT_NE(status->getHpLabel()->getString().rfind(std::to_string(half), 0), 0u) << "not drawn yet";
+  const cocos2d::Size win = cocos2d::Director::getInstance()->getWinSize();
+  const Vec2 outside(40, win.height / 2);
+  ASSERT_FALSE(shop->isPointInUIs(outside));
+  driver.tap(outside);
+  driver.step(2);
+  EXPECT_EQ(closed, 1);
+  EXPECT_EQ(status->getHpLabel()->getString().rfind(std::to_string(half), 0), 0u) << status->getHpLabel()->getString();
+  EXPECT_EQ(slot(1)->getCountLabel()->getString(), "1");
+  driver.step(40);
 }
 
 }  // namespace

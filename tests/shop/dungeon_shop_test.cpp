@@ -7,6 +7,7 @@
 #include "items/BagBox.h"
 #include "items/GoodsView.h"
 #include "services/AnalyticsSink.h"
+#include "shop/ShopDialogLayer.h"
 #include "shop/ShopScrollLayer.h"
 #include "shop/VornShopLayer.h"
 #include "ui/GuideHooks.h"
@@ -57,6 +58,25 @@ class DungeonShop : public ShopTest {
   {
     for (GoodsView* view : shop->getBagBox()->getAdapter()) {
       if (view->getGoodsData() && view->getGoodsData()->getHaveId() == goods->getHaveId()) return view;
+    }
+    return nullptr;
+  }
+  // Held past the long press, then moved to the drop point and let go.
+  void drag(const Vec2& from, const Vec2& to)
+  {
+    driver.touchDown(from);
+    driver.step(20);
+    driver.touchMove((from + to) / 2);
+    driver.step(1);
+    driver.touchMove(to);
+    driver.step(1);
+    driver.touchUp(to);
+    driver.step(2);
+  }
+  static ShopDialogLayer* amountDialog(VornShopLayer* shop)
+  {
+    for (Node* child : shop->getChildren()) {
+      if (auto* dialog = dynamic_cast<ShopDialogLayer*>(child)) return dialog;
     }
     return nullptr;
   }
@@ -256,6 +276,118 @@ TEST_F(DungeonShop, SellingRubbishSellsUnwornUnlockedEquipmentBelowRarityThree)
   EXPECT_EQ(ownedCount(kDagger), 2) << "rarity 3 and the locked piece stay";
   EXPECT_EQ(ownedCount(kPotion), 2) << "items are no rubbish";
   EXPECT_EQ(storedGold(), expected);
+}
+
+// A stack dropped on the hero or the stock asks for the amount; the dialog's answers trade exactly
+// the chosen count, and a cancel or an amount below 1 puts the goods back where it was.
+TEST_F(DungeonShop, TheAmountDialogsAnswersTradeTheChosenCountOrPutTheGoodsBack)
+{
+  // The keeper sells three potions 90030 at 4 diamonds each.
+  test_support::HostileTables stock("dungeon_potions");
+  setBalances(0, 100, 0, 0);
+  GoodsData* potions = add(kPotion, 5);
+  VornShopLayer* shop = open();
+  ASSERT_NE(shop, nullptr);
+  const Size win = Director::getInstance()->getWinSize();
+  const Vec2 onHero(40, win.height / 2);
+  ASSERT_FALSE(shop->isPointInUIs(onHero)) << "outside the three panels";
+  enum class Answer { Cancel, Zero, Two };
+  for (const Answer answer : {Answer::Cancel, Answer::Zero, Answer::Two}) {
+    SCOPED_TRACE(static_cast<int>(answer));
+    GoodsView* view = stockView(shop, 90030);
+    ASSERT_NE(view, nullptr);
+    view->retain();
+    const Vec2 rowPlace = view->getPosition();
+    drag(worldOf(view), onHero);
+    ShopDialogLayer* dialog = amountDialog(shop);
+    ASSERT_NE(dialog, nullptr) << "three units ask for the amount";
+    EXPECT_EQ(shop->getHeldView(), view);
+    EXPECT_EQ(ownedCount(90030), 0) << "nothing bought before the answer";
+    if (answer == Answer::Cancel) shop->handleShopDialogCancel();
+    if (answer == Answer::Zero) shop->handleShopDialogConfirm(0, true);
+    if (answer == Answer::Two) shop->handleShopDialogConfirm(2, true);
+    dialog->removeFromParent();
+    driver.step(2);
+    if (answer == Answer::Two) {
+      EXPECT_EQ(ownedCount(90030), 2);
+      EXPECT_EQ(storedDiamonds(), 100 - 2 * 4);
+      ASSERT_NE(stockView(shop, 90030), nullptr);
+      EXPECT_EQ(stockView(shop, 90030)->getGoodsData()->getHaveNum(), 1) << "one left for sale";
+    } else {
+      EXPECT_EQ(ownedCount(90030), 0);
+      EXPECT_EQ(storedDiamonds(), 100);
+      EXPECT_EQ(view->getParent(), shop->getGoodsList()) << "back in the row";
+      EXPECT_EQ(view->getPosition(), rowPlace);
+      EXPECT_EQ(stockView(shop, 90030)->getGoodsData()->getHaveNum(), 3);
+    }
+    view->release();
+  }
+  // Selling the potions dropped on the stock strip: an amount of 0 sells nothing, then three of
+  // the five go for their sell price each.
+  const int unit = potions->sell_price;
+  ASSERT_GT(unit, 0);
+  for (const int amount : {0, 3}) {
+    SCOPED_TRACE(amount);
+    GoodsView* own = bagView(shop, potions);
+    ASSERT_NE(own, nullptr);
+    drag(worldOf(own), Vec2(win.width / 2, win.height - 250));
+    ShopDialogLayer* dialog = amountDialog(shop);
+    ASSERT_NE(dialog, nullptr);
+    shop->handleShopDialogConfirm(amount, false);
+    dialog->removeFromParent();
+    driver.step(2);
+    EXPECT_EQ(ownedCount(kPotion), 5 - amount);
+    EXPECT_EQ(storedGold(), amount * unit);
+  }
+}
+
+// Goods whose item type the configuration trades for soul fire are greyed in the dungeon bag and
+// cannot be sold by a drag; other goods can.
+TEST_F(DungeonShop, SoulFireGoodsAreGreyedAndStayUnsold)
+{
+  setBalances(0, 0, 0, 0);
+  GoodsData* stone = add(kStone, 1);
+  GoodsData* potion = add(kPotion, 1);
+  ASSERT_TRUE(stone && potion);
+  ASSERT_EQ(stone->getItemType(), 600);
+  VornShopLayer* shop = open();
+  ASSERT_NE(shop, nullptr);
+  ASSERT_TRUE(bagView(shop, stone) && bagView(shop, potion));
+  EXPECT_TRUE(bagView(shop, stone)->isDisable());
+  EXPECT_FALSE(bagView(shop, potion)->isDisable());
+  const Size win = Director::getInstance()->getWinSize();
+  drag(worldOf(bagView(shop, stone)), Vec2(win.width / 2, win.height - 250));
+  EXPECT_EQ(ownedCount(kStone), 1);
+  ASSERT_NE(bagView(shop, stone), nullptr) << "not sold";
+  EXPECT_TRUE(bagView(shop, stone)->isDisable()) << "still greyed after the bag is rebuilt";
+  const int potionPrice = potion->sell_price;
+  drag(worldOf(bagView(shop, potion)), Vec2(win.width / 2, win.height - 250));
+  EXPECT_EQ(ownedCount(kPotion), 0);
+  EXPECT_EQ(storedGold(), potionPrice);
+  EXPECT_TRUE(bagView(shop, stone)->isDisable());
+}
+
+// On a dream run the rubbish is paid into the run's own gold, not the main game's.
+TEST_F(DungeonShop, RubbishSoldOnADreamRunIsPaidIntoTheRunsGold)
+{
+  GoodsData* plain = add(kDagger);
+  ASSERT_NE(plain, nullptr);
+  plain->setRare(1);
+  const int price = plain->sell_price;
+  ASSERT_GT(price, 0);
+  game()->setChooseVornMode(2);
+  ASSERT_TRUE(game()->copyValuesToTemp(2));
+  game()->setUseTempTable(true);
+  const int mainGold = game()->getGold(1);
+  const int dreamGold = game()->getGold(2);
+  VornShopLayer* shop = open();
+  ASSERT_NE(shop, nullptr);
+  shop->handleShopDialogSellAll();
+  EXPECT_EQ(ownedCount(kDagger), 0);
+  EXPECT_EQ(game()->getGold(2), dreamGold + price);
+  EXPECT_EQ(game()->getGold(1), mainGold);
+  game()->setUseTempTable(false);
+  game()->setChooseVornMode(1);
 }
 
 }  // namespace

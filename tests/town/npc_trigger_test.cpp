@@ -3,6 +3,9 @@
 // stand. Screens are small stand-ins so that only the presenter's rules are looked at.
 #include "../item_bar/ItemBarTestSupport.h"
 
+#include "actors/FloorInteractions.h"
+#include "dungeon/model/MapManager.h"
+#include "dungeon/model/TileData.h"
 #include "dungeon/views/GameUiLayer.h"
 #include "dungeon/runtime/RuntimeObjectPlacer.h"
 #include "town/EventLayer.h"
@@ -284,6 +287,134 @@ TEST_F(NpcTrigger, MenusStandHalfATileAboveTheNpcAndOpenTheirScreens)
       EXPECT_EQ(animationOn(npc->getSkeleton(), 1), "trigger");
       probe->removeFromParent();
     }
+    npc->removeFromParent();
+  }
+}
+
+// The tavern keeper's and the ghost's option panels open beside them: the keeper's one cell right
+// and one down, the ghost's one cell up. Both idle the hero first.
+TEST_F(NpcTrigger, TheOptionPanelsOpenAtTheirCellBesideTheNpc)
+{
+  GameUiLayer* ui = layer->getUiLayer();
+  struct Case {
+    int id;
+    Vec2 panelCell;  // from the NPC's cell
+  };
+  for (const Case& c : {Case{9500, Vec2(1, -1)}, Case{9599, Vec2(1, -1)}, Case{9800, Vec2(0, 1)}, Case{9899, Vec2(0, 1)}}) {
+    SCOPED_TRACE(c.id);
+    NPCNode* npc = npcAt(c.id, Vec2(2, 1));
+    ASSERT_NE(npc, nullptr);
+    GameLogic::getInstance()->getHero()->setStatus(5);
+    npc->trigger(2);
+    EXPECT_EQ(GameLogic::getInstance()->getHero()->getHeroStatus(), 0);
+    ASSERT_NE(ui->getNpcPanel(), nullptr);
+    EXPECT_EQ(ui->getNpcPanel()->getName(), std::to_string(c.id));
+    const Vec2 shown = ui->getNpcPanel()->getParent()->getPosition();
+    // The same panel opened by hand at the expected cell stands on the same point.
+    ui->openNpcOptions(c.id, npc->getVec() + c.panelCell, nullptr);
+    EXPECT_EQ(shown, ui->getNpcPanel()->getParent()->getPosition());
+    ui->closeNpcOptions();
+    npc->removeFromParent();
+
+    // The hero running into such an NPC on the floor opens the same panel at the same cell.
+    const Vec2 cell = heroCell() + Vec2(1, 0);
+    TileData* tile = MapManager::getInstance()->getTileData(cell);
+    ASSERT_NE(tile, nullptr);
+    const int kept = tile->objectID;
+    tile->objectID = c.id;
+    EXPECT_TRUE(FloorInteractions::get().triggerNpc(cell, 2));
+    tile->objectID = kept;
+    ASSERT_NE(ui->getNpcPanel(), nullptr);
+    const Vec2 reached = ui->getNpcPanel()->getParent()->getPosition();
+    // This path opens the keeper's or the ghost's own panel for the whole range.
+    ui->openNpcOptions(std::stoi(ui->getNpcPanel()->getName()), cell + c.panelCell, nullptr);
+    EXPECT_EQ(reached, ui->getNpcPanel()->getParent()->getPosition());
+    ui->closeNpcOptions();
+  }
+}
+
+// The relic, the ghost manor and ghost relic doors and the song stage are added to the scene by the
+// NPC itself; the NPC stays busy until the screen reports back. A busy relic, manor or ghost relic
+// opens nothing more; the song stage opens again.
+TEST_F(NpcTrigger, DirectScreensKeepTheirNpcBusyUntilTheyReportBack)
+{
+  GameUiLayer* ui = layer->getUiLayer();
+  Hero* hero = GameLogic::getInstance()->getHero();
+  int made = 0;
+  std::string key;
+  std::function<void(bool)> report;
+  cocos2d::Node* shown = nullptr;
+  cocos2d::Vector<cocos2d::Node*> screens;
+  const auto make = [&](std::function<void(bool)> onClosed) -> cocos2d::Node* {
+    ++made;
+    report = std::move(onClosed);
+    shown = cocos2d::Node::create();
+    screens.pushBack(shown);
+    return shown;
+  };
+  for (Screen screen : {Screen::GhostManor, Screen::SongStage, Screen::GhostRelic}) {
+    NpcTriggerScreens::install(screen, [&make](int, std::function<void(bool)> onClosed) { return make(std::move(onClosed)); });
+  }
+  NpcTriggerScreens::installKeyed(Screen::Relic, [&](int, const std::string& text, std::function<void(bool)> onClosed) {
+    key = text;
+    return make(std::move(onClosed));
+  });
+  struct Case {
+    int id;
+    int statusOpen;      // the hero's status while the screen is open
+    bool controlsOff;    // the HUD's controls while it is open
+    bool opensWhenBusy;
+  };
+  const Case cases[] = {{9300, 5, false, false}, {9399, 5, false, false},  {9900, 0, false, false},
+                        {9999, 0, false, false}, {10200, 0, true, true},   {10299, 0, true, true},
+                        {10300, 0, false, false}, {109999, 0, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    made = 0;
+    report = nullptr;
+    NPCNode* npc = npcAt(c.id, Vec2(2, 0));
+    ASSERT_NE(npc, nullptr);
+    TileData* tile = MapManager::getInstance()->getTileData(npc->getVec());
+    ASSERT_NE(tile, nullptr);
+    tile->isTriggered = false;
+    tile->expandField = "relic_words";
+    ui->enableControl();
+    hero->setStatus(8);
+    npc->trigger(2);
+    ASSERT_EQ(made, 1);
+    EXPECT_EQ(shown->getParent(), cocos2d::Director::getInstance()->getRunningScene());
+    EXPECT_EQ(shown->getLocalZOrder(), 999);
+    EXPECT_TRUE(npc->isBusy());
+    EXPECT_EQ(hero->getHeroStatus(), c.statusOpen);
+    EXPECT_EQ(ui->isControlEnabled(), !c.controlsOff);
+    if (c.id < 9400) {
+      EXPECT_EQ(key, "relic_words");
+    }
+    npc->trigger(2);
+    EXPECT_EQ(made, c.opensWhenBusy ? 2 : 1) << "a second trigger while busy";
+    EXPECT_TRUE(npc->isBusy());
+    ASSERT_TRUE(report);
+    hero->setStatus(8);
+    report(false);
+    EXPECT_FALSE(npc->isBusy());
+    EXPECT_EQ(hero->getHeroStatus(), 0);
+    EXPECT_TRUE(ui->isControlEnabled());
+    EXPECT_FALSE(tile->isTriggered) << "nothing was used";
+    if (c.id < 9400) {
+      // A used relic marks its tile and plays its trigger; afterwards it only becomes busy.
+      npc->trigger(2);
+      ASSERT_EQ(made, 2);
+      npc->getSkeleton()->clearTrack(1);
+      report(true);
+      EXPECT_TRUE(tile->isTriggered);
+      EXPECT_EQ(animationOn(npc->getSkeleton(), 1), "trigger");
+      EXPECT_EQ(animationOn(npc->getSkeleton(), 0), "");
+      npc->trigger(2);
+      EXPECT_EQ(made, 2) << "a used relic opens no screen";
+      EXPECT_TRUE(npc->isBusy());
+    }
+    for (cocos2d::Node* screen : screens) screen->removeFromParent();
+    screens.clear();
     npc->removeFromParent();
   }
 }
