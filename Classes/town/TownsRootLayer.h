@@ -81,6 +81,13 @@ class TownsRootLayer : public BaseLayer {
   static constexpr int kSignInText = 700171;
   // The guide that points at the bag once a dungeon event asks for it (runes unlocked).
   static constexpr int kBagGuide = 1000030;
+  // The guide that points at the pier's arrow once the rune-block puzzle is open.
+  static constexpr int kPierGuide = 1000080;
+  // The guide that points at the pets' button after its unlock light.
+  static constexpr int kPetsGuide = 1000029;
+  // The pier's walk opens the hero home's outside frame on this view and item.
+  static constexpr int kPierHomeView = 5;
+  static constexpr int kPierHomeItem = 1;
 
   static TownsRootLayer* getInstance();
   static cocos2d::Scene* createScene();
@@ -180,6 +187,10 @@ class TownsRootLayer : public BaseLayer {
   void letterTouchBegan(const cocos2d::Vec2& point);
   void letterTouchEnded();
   void fadeFishMenuAway();
+  void showPierGuide();
+  void openDockEvent();
+  // The pet feature opened: the pets' button comes out of its unlock light.
+  void onPetFeatureUnlocked();
 
   static TownsRootLayer* _instance;
 
