@@ -4,6 +4,8 @@
 
 #include "fishing/FishManager.h"
 #include "fishing/FishPondLayer.h"
+#include "quests/MailLetter.h"
+#include "web/WebRequestController.h"
 #include "story/CartoonManager.h"
 #include "story/SubCartoonData.h"
 
@@ -508,6 +510,86 @@ TEST(TownButtonsScreenTest, EdgeButtonsOpenTheirScreensAndTheLayerLeavesNoListen
   road.driver().step();
 }
 
+// The mail letter's paper: the strip with the first title line, the first content line in its
+// clipped window, the "view" caption, the close button and the icon of the mail's state.
+TEST(TownMailLetterScreenTest, TheLetterLaysItsLinesCaptionCloseAndIconAtTheirPlaces)
+{
+  RoadDriver road;
+  ASSERT_NE(reachTown(road), nullptr);
+  WebMail mail;
+  MailFontData title;
+  title.text = "A gift";
+  title.color = "#ff0000";
+  title.bold = true;
+  MailFontData content;
+  content.text = "Thanks";
+  content.color = "#00ff00";
+  mail.titles = {title};
+  mail.contents = {content};
+  mail.rewards = {{93002, 5}};
+  int closed = 0;
+  Sprite* letter = MailLetter::create(mail, [&closed] { ++closed; });
+  ASSERT_NE(letter, nullptr);
+  const Size paper = letter->getContentSize();
+  Node* strip = letter->getChildByName("MailLetterStrip");
+  ASSERT_NE(strip, nullptr);
+  EXPECT_EQ(strip->getPosition(), Vec2(142, 108));
+  EXPECT_EQ(strip->getAnchorPoint(), Vec2::ZERO);
+  auto* titleLabel = dynamic_cast<Label*>(strip->getChildByName("MailLetterTitle"));
+  ASSERT_NE(titleLabel, nullptr);
+  EXPECT_EQ(titleLabel->getPosition(), Vec2(18, strip->getContentSize().height / 2));
+  EXPECT_EQ(titleLabel->getAnchorPoint(), Vec2(0, 0.5f));
+  EXPECT_FLOAT_EQ(titleLabel->getSystemFontSize(), 22);
+  EXPECT_EQ(titleLabel->getColor(), Color3B(255, 0, 0));
+  Node* window = letter->getChildByName("MailLetterWindow");
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->getPosition(), Vec2(166, 80));
+  EXPECT_EQ(window->getAnchorPoint(), Vec2(0, 0.5f));
+  auto* contentLabel = dynamic_cast<Label*>(window->getChildByName("MailLetterContent"));
+  ASSERT_NE(contentLabel, nullptr);
+  EXPECT_EQ(contentLabel->getPosition(), Vec2(0, 15));
+  EXPECT_FLOAT_EQ(contentLabel->getSystemFontSize(), 18);
+  EXPECT_EQ(contentLabel->getColor(), Color3B(0, 255, 0));
+  auto* view = dynamic_cast<Label*>(letter->getChildByName("MailLetterView"));
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->getString(), LocalString::getLocalString("521177"));
+  EXPECT_EQ(view->getPosition(), Vec2(paper.width - 18, 50));
+  EXPECT_EQ(view->getAnchorPoint(), Vec2(1, 0));
+  EXPECT_FLOAT_EQ(view->getScale(), 0.6f);
+  EXPECT_EQ(view->getColor(), Color3B(125, 52, 33));
+  Node* closeMenu = nullptr;
+  for (Node* child : letter->getChildren()) {
+    if (child->getChildByName("MailLetterClose")) closeMenu = child;
+  }
+  ASSERT_NE(closeMenu, nullptr);
+  EXPECT_EQ(closeMenu->getPosition(), Vec2(paper.width - 23, paper.height - 24));
+  auto* closeItem = dynamic_cast<MenuItem*>(closeMenu->getChildByName("MailLetterClose"));
+  ASSERT_NE(closeItem, nullptr);
+  closeItem->activate();
+  EXPECT_EQ(closed, 1);
+  // The icon by the mail's state.
+  struct Case {
+    bool rewards, read, taken;
+    const char* frame;
+  };
+  for (const Case& c : {Case{true, false, false, "ui_mailbox_icon_letter2.png"}, Case{true, true, false, "ui_mailbox_icon_letter2.png"},
+                        Case{false, false, false, "ui_mailbox_icon_letter1.png"}, Case{false, true, false, "ui_mailbox_icon_letter3.png"},
+                        Case{true, true, true, "ui_mailbox_icon_letter3.png"}}) {
+    WebMail state;
+    if (c.rewards) state.rewards = {{93002, 5}};
+    state.hasRead = c.read;
+    state.hasReceivedReward = c.taken;
+    Sprite* shown = MailLetter::create(state, nullptr);
+    ASSERT_NE(shown, nullptr);
+    auto* icon = dynamic_cast<Sprite*>(shown->getChildByName("MailLetterIcon"));
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->getPosition(), Vec2(92, 108));
+    EXPECT_TRUE(icon->isFrameDisplayed(SpriteFrameCache::getInstance()->getSpriteFrameByName(c.frame)))
+        << c.frame << " " << c.rewards << c.read << c.taken;
+    EXPECT_EQ(shown->getChildByName("MailLetterWindow"), nullptr) << "no content line";
+  }
+}
+
 TEST(TownButtonsScreenTest, TheBagHintCountsTheNagaPearlsForTheNagaAndSkillPointsForEveryOtherRace)
 {
   RoadDriver road;
@@ -568,6 +650,10 @@ TEST(TownButtonsScreenTest, EdgeButtonsStandInTheirCornersAndTheFishArrowWaitsFo
   ASSERT_NE(sign, nullptr);
   const float topInset = win.height - (origin.y + Director::getInstance()->getVisibleSize().height);
   EXPECT_EQ(sign->getPosition(), Vec2(233, win.height - 120 - topInset));
+  Node* bag = road.driver().findNode("TownBagMenu");
+  ASSERT_NE(bag, nullptr);
+  const Size bagButton = road.driver().findNode("TownBagButton")->getContentSize();
+  EXPECT_EQ(bag->getPosition(), Vec2(win.width - bagButton.width / 2 - 20, bagButton.height / 2 + 10 + origin.y));
 
   struct Case {
     int level;
@@ -584,6 +670,8 @@ TEST(TownButtonsScreenTest, EdgeButtonsStandInTheirCornersAndTheFishArrowWaitsFo
     Node* fish = road.driver().findNode("TownFishMenu");
     ASSERT_NE(fish, nullptr);
     EXPECT_EQ(fish->isVisible(), c.visible) << "level " << c.level << ", mode " << c.mode;
+    const Size fishButton = road.driver().findNode("TownFishButton")->getContentSize();
+    EXPECT_EQ(fish->getPosition(), Vec2(win.width / 2, fishButton.height / 2 + 33 + origin.y));
   }
   heroes->nowLevel = keptLevel;
   game->setChooseVornMode(keptMode);
