@@ -25,6 +25,18 @@ void removeAll(Node* parent)
   }
 }
 
+// Down at the pond or the pier: the ring zoomed to 1.2 and raised 350 points, the hero 400 points
+// from its centre.
+void expectAtTheWater(RoadDriver& road, TownsRootLayer* town)
+{
+  const Size win = Director::getInstance()->getWinSize();
+  EXPECT_FLOAT_EQ(town->getWheel()->getScale(), 1.2f);
+  EXPECT_EQ(town->getWheel()->getPosition(), Vec2(win.width / 2, -100));
+  Node* hero = road.driver().findNode("TownHero");
+  ASSERT_NE(hero, nullptr);
+  EXPECT_EQ(hero->getPosition(), Vec2(0, 400));
+}
+
 void removeGuides()
 {
   const Vector<Node*> children = Director::getInstance()->getRunningScene()->getChildren();
@@ -60,6 +72,7 @@ TEST(TownWalkScreenTest, TheFishArrowWalksToThePondAndBackAndTheRingWaits)
   road.driver().step(35);
   // At the pond the fishing screen opens over the town; closing it walks the hero back.
   EXPECT_EQ(town->getHeroPlace(), 2);
+  expectAtTheWater(road, town);
   int screens = 0;
   for (Node* child : town->getChildren()) screens += dynamic_cast<FishPondLayer*>(child) != nullptr;
   ASSERT_EQ(screens, 1);
@@ -72,6 +85,8 @@ TEST(TownWalkScreenTest, TheFishArrowWalksToThePondAndBackAndTheRingWaits)
   EXPECT_EQ(town->getHeroPlace(), 0);
   EXPECT_FALSE(arrowAnimationShown()) << "the walk back finds a fish caught today";
   EXPECT_EQ(town->getWheel()->getPosition().y, TownsRootLayer::kRingY);
+  EXPECT_FLOAT_EQ(town->getWheel()->getScale(), 1);
+  EXPECT_EQ(road.driver().findNode("TownHero")->getPosition(), Vec2(0, TownsRootLayer::kHeroY));
   EXPECT_TRUE(town->ringTouchBegan(Vec2(300, 600)));
   town->ringTouchEnded();
 
@@ -111,6 +126,7 @@ TEST(TownWalkScreenTest, ThePierWalkLocksTouchesThenOpensTheHomeFrameOrTheDockEv
   EXPECT_EQ(homeFrames(), 0);
   road.driver().step(10);
   EXPECT_EQ(town->getHeroPlace(), 3);
+  expectAtTheWater(road, town);
   EXPECT_FALSE(game->isLockViewShown());
   ASSERT_EQ(homeFrames(), 1) << "the dock house is still to be built";
   HeroHomeOutSideRoomRootLayer* frame = nullptr;
