@@ -231,6 +231,51 @@ TEST(TownRingScreenTest, TheRingAndItsPiecesLieAtTheirPlacesAndLayers)
   EXPECT_EQ(GameController::getInstance()->getLocation(), 3) << "and no more once it went";
 }
 
+// The task arrow at the screen's edge toward the nearest building with a task, with the icon of
+// that task's state.
+TEST(TownRingScreenTest, TheTaskArrowStandsAtTheEdgeTowardTheNearestTaskWithItsIcon)
+{
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  TownsNPCManager* npcs = TownsNPCManager::getInstance();
+  auto* arrow = dynamic_cast<Sprite*>(road.driver().findNode("TaskArrow"));
+  ASSERT_NE(arrow, nullptr);
+  const Size win = Director::getInstance()->getWinSize();
+  const Size size = arrow->getContentSize();
+  const auto icon = [arrow]() -> Sprite* { return dynamic_cast<Sprite*>(arrow->getChildByName("TaskIcon")); };
+  ASSERT_EQ(town->ring().index(), 0);
+  EXPECT_FALSE(arrow->isVisible()) << "no task";
+  // Buildings 1 and 5 are both one step away: the earlier entry, to the right.
+  npcs->addTaskGuidepost("1|receive");
+  npcs->addTaskGuidepost("5|complete");
+  road.driver().step();
+  ASSERT_TRUE(arrow->isVisible());
+  EXPECT_TRUE(arrow->isFlippedX());
+  EXPECT_EQ(arrow->getPosition(), Vec2(win.width - size.width / 2, win.height / 2));
+  ASSERT_NE(icon(), nullptr);
+  EXPECT_TRUE(icon()->isFrameDisplayed(SpriteFrameCache::getInstance()->getSpriteFrameByName("ui_task_new.png")));
+  EXPECT_EQ(icon()->getPosition(), Vec2(44, size.height / 2));
+  EXPECT_FLOAT_EQ(icon()->getScale(), 0.55f);
+  npcs->removeTaskGuidepost("1|receive");
+  npcs->removeTaskGuidepost("5|complete");
+  // Building 4, two steps to the left, with a daily task.
+  npcs->addTaskGuidepost("4|dailyComplete");
+  road.driver().step();
+  ASSERT_TRUE(arrow->isVisible());
+  EXPECT_FALSE(arrow->isFlippedX());
+  EXPECT_EQ(arrow->getPosition(), Vec2(size.width / 2, win.height / 2));
+  ASSERT_NE(icon(), nullptr);
+  EXPECT_TRUE(icon()->isFrameDisplayed(SpriteFrameCache::getInstance()->getSpriteFrameByName("ui_task_everyday.png")));
+  EXPECT_EQ(icon()->getPosition(), Vec2(66, size.height / 2));
+  npcs->removeTaskGuidepost("4|dailyComplete");
+  // A task at the building in front alone shows no arrow.
+  npcs->addTaskGuidepost("0|receive");
+  road.driver().step();
+  EXPECT_FALSE(arrow->isVisible());
+  npcs->removeTaskGuidepost("0|receive");
+}
+
 TEST(TownRingScreenTest, DragsAndFlicksTurnTheRealRingToABuilding)
 {
   RoadDriver road;
