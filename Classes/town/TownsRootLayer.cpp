@@ -21,6 +21,7 @@
 #include "town/TownScreens.h"
 #include "town/WealthStatusLayer.h"
 #include "town/TownsNPCManager.h"
+#include "town/TownsVornLayer.h"
 #include "ui/BillhintLayer.h"
 #include "ui/GuideHooks.h"
 #include "ui/LocalString.h"
@@ -90,7 +91,8 @@ TownsRootLayer::~TownsRootLayer()
   if (_campRole) GameLogic::getInstance()->removeHero();
   GameController::getInstance()->setLocation(3);
   for (EventListenerCustom* listener :
-       {_exitFishListener, _petBagListener, _petWarListener, _guidepostListener, _weatherListener, _bagGuideListener}) {
+       {_exitFishListener, _petBagListener, _petWarListener, _guidepostListener, _weatherListener, _bagGuideListener,
+        _dockUnlockListener}) {
     if (listener) _eventDispatcher->removeEventListener(listener);
   }
 }
@@ -131,6 +133,7 @@ bool TownsRootLayer::init()
   _eventDispatcher->addEventListenerWithSceneGraphPriority(touches, this);
   _exitFishListener = _eventDispatcher->addCustomEventListener("EXIT_FISH_EVENT_LAYER", [this](EventCustom*) { exitFishPond(); });
   _petBagListener = _eventDispatcher->addCustomEventListener("CREATE_PET_BAG", [this](EventCustom*) { onPetFeatureUnlocked(); });
+  _dockUnlockListener = _eventDispatcher->addCustomEventListener(kDockUnlockEvent, [this](EventCustom*) { playDockUnlock(); });
   _petWarListener = _eventDispatcher->addCustomEventListener(PetManager::kRefreshGoToWarEvent, [this](EventCustom*) {
     if (_petPivot) _petPivot->removeAllChildren();
     createTownPet();
@@ -265,6 +268,19 @@ void TownsRootLayer::createTownPet()
   _petPivot->setRotation(_heroPivot->getRotation() - kPetLag);
   pet->setDirection(2);
   pet->resumeIdle();
+}
+
+void TownsRootLayer::playDockUnlock()
+{
+  auto* gate = dynamic_cast<TownsVornLayer*>(_buildings[static_cast<int>(Kind::Vorn)]);
+  if (!gate) return;
+  GameController::getInstance()->showLockView(true, true);
+  gate->playUpgrade([gate] { gate->animDefault(); },
+                    [] {
+                      GameController::getInstance()->removeLockView();
+                      TownsRootLayer* town = TownsRootLayer::getInstance();
+                      if (town && TownsBaseLayer::homeLooks().dockHouseUnlocked) town->openDockEvent();
+                    });
 }
 
 void TownsRootLayer::onPetFeatureUnlocked()

@@ -88,6 +88,7 @@ class TownsRootLayer : public BaseLayer {
   // The pier's walk opens the hero home's outside frame on this view and item.
   static constexpr int kPierHomeView = 5;
   static constexpr int kPierHomeItem = 1;
+  static constexpr const char* kDockUnlockEvent = "HOUSE_DOCK_UNLOCK_LISTENER";
 
   static TownsRootLayer* getInstance();
   static cocos2d::Scene* createScene();
@@ -189,6 +190,8 @@ class TownsRootLayer : public BaseLayer {
   void fadeFishMenuAway();
   void showPierGuide();
   void openDockEvent();
+  // The dock house was built: the gate plays its upgrade under a lock, then the dock's event opens.
+  void playDockUnlock();
   // The pet feature opened: the pets' button comes out of its unlock light.
   void onPetFeatureUnlocked();
 
@@ -228,4 +231,5 @@ class TownsRootLayer : public BaseLayer {
   cocos2d::EventListenerCustom* _petBagListener = nullptr;
   cocos2d::EventListenerCustom* _petWarListener = nullptr;
   cocos2d::EventListenerCustom* _bagGuideListener = nullptr;
+  cocos2d::EventListenerCustom* _dockUnlockListener = nullptr;
 };

@@ -9,6 +9,7 @@
 #include "story/CartoonManager.h"
 #include "story/SubCartoonData.h"
 #include "town/EventLayer.h"
+#include "town/TownsVornLayer.h"
 
 USING_NS_CC;
 using namespace townscreen;
@@ -170,6 +171,23 @@ TEST(TownWalkScreenTest, ThePierWalkLocksTouchesThenOpensTheHomeFrameOrTheDockEv
   EXPECT_EQ(town->getHeroPlace(), 1);
   road.driver().step(35);
   EXPECT_EQ(town->getHeroPlace(), 0);
+
+  // The dock house built: the gate plays its upgrade under a dimmed lock, then the dock's event.
+  TownsBaseLayer::setHomeSource([dock] { return dock; });
+  Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(TownsRootLayer::kDockUnlockEvent);
+  EXPECT_TRUE(game->isLockViewShown());
+  TownsBuildingLayer* gate = town->getBuilding(Kind::Vorn);
+  ASSERT_NE(gate, nullptr);
+  EXPECT_EQ(currentAnimation(gate->getSkeleton(), TownsVornLayer::kUpgradeTrack), "upgrade");
+  EXPECT_EQ(road.driver().findNode(EventLayer::kName), nullptr) << "the event waits for the upgrade's end";
+  road.driver().step(80);
+  EXPECT_FALSE(game->isLockViewShown());
+  event = dynamic_cast<EventLayer*>(road.driver().findNode(EventLayer::kName));
+  ASSERT_NE(event, nullptr);
+  EXPECT_EQ(event->getEventId(), 2990391);
+  event->close();
+  road.driver().step(60);
+  HomeWiring::install();
 }
 
 // The fish arrow fades to 51 while the ring is dragged and back to 255 once 0.3 s passed without
