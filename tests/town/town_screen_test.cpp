@@ -276,6 +276,30 @@ TEST(TownRingScreenTest, TheTaskArrowStandsAtTheEdgeTowardTheNearestTaskWithItsI
   npcs->removeTaskGuidepost("0|receive");
 }
 
+TEST(TownRingScreenTest, TheSlideGuideShowsOnlyInTheFirstModeUntilItIsDone)
+{
+  RoadDriver road;
+  ASSERT_NE(reachTown(road), nullptr);
+  GameController* game = GameController::getInstance();
+  struct Case {
+    int mode;
+    bool done;
+    bool shown;
+  };
+  for (const Case& c : {Case{1, false, true}, Case{1, true, false}, Case{3, false, false}, Case{4, false, false},
+                        Case{2, false, false}}) {
+    game->setChooseVornMode(c.mode);
+    DataController::setIsDoneTheSlideGuide(c.done);
+    Scene* scene = TownsRootLayer::createScene();
+    ASSERT_NE(scene, nullptr);
+    Node* layer = scene->getChildByTag(TownsRootLayer::kTag);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->getChildByName("SlideGuide") != nullptr, c.shown) << "mode " << c.mode << ", done " << c.done;
+  }
+  game->setChooseVornMode(1);
+  DataController::setIsDoneTheSlideGuide(false);
+}
+
 TEST(TownRingScreenTest, DragsAndFlicksTurnTheRealRingToABuilding)
 {
   RoadDriver road;
