@@ -11,6 +11,8 @@
 #include "town/EventLayer.h"
 #include "town/TownsVornLayer.h"
 
+#include <filesystem>
+
 USING_NS_CC;
 using namespace townscreen;
 
@@ -152,6 +154,9 @@ TEST(TownWalkScreenTest, ThePierWalkLocksTouchesThenOpensTheHomeFrameOrTheDockEv
   auto* event = dynamic_cast<EventLayer*>(road.driver().findNode(EventLayer::kName));
   ASSERT_NE(event, nullptr) << "the dock's event";
   EXPECT_EQ(event->getEventId(), 2990391);
+  road.driver().step(40);
+  std::filesystem::create_directories(VORN_TEST_OUTPUT);
+  road.driver().saveFrame(std::string(VORN_TEST_OUTPUT) + "/town_pier_dock_event.png");
   EXPECT_EQ(event->getParent(), Director::getInstance()->getRunningScene());
   EXPECT_EQ(event->getLocalZOrder(), TownsRootLayer::kHudZ);
   event->close();
@@ -337,10 +342,13 @@ TEST(TownButtonsScreenTest, ThePetsButtonComesOutOfItsUnlockLightAndItsGuideFoll
   road.driver().step(30);
   EXPECT_FALSE(menu->isVisible());
   EXPECT_EQ(guides(), 0) << "the guide waits for the light";
+  std::filesystem::create_directories(VORN_TEST_OUTPUT);
+  road.driver().saveFrame(std::string(VORN_TEST_OUTPUT) + "/town_pets_unlock_light.png");
   road.driver().step(60);
   EXPECT_EQ(scene->getChildByName("PetsUnlockLight"), nullptr) << "the light removed itself";
   EXPECT_TRUE(menu->isVisible());
   ASSERT_EQ(guides(), 1);
+  road.driver().saveFrame(std::string(VORN_TEST_OUTPUT) + "/town_pets_guide.png");
   EXPECT_TRUE(DataController::getIsFinishGuide(TownsRootLayer::kPetsGuide));
   removeGuides();
   // Once seen, a later unlock brings the light but no second guide.
