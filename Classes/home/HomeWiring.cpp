@@ -12,7 +12,9 @@
 #include "home/HomeManager.h"
 #include "home/HomeOutSideViewLayer.h"
 #include "home/UnlockHeroHomeLayer.h"
+#include "town/TownScreens.h"
 #include "town/TownsBaseLayer.h"
+#include "town/TownsRootLayer.h"
 
 namespace {
 
@@ -72,6 +74,16 @@ void install()
   installBuffSource();
   installOutsideScreens();
   TownsBaseLayer::setHomeSource(looks);
+  // The pier's walk ends at the home's outside frame while the dock house is still to be built;
+  // closing it walks the hero back.
+  TownScreens::setOpener(TownScreen::HeroHome, [] {
+    TownsRootLayer* town = TownsRootLayer::getInstance();
+    if (!town) return;
+    auto* frame = HeroHomeOutSideRoomRootLayer::create(TownsRootLayer::kPierHomeView, TownsRootLayer::kPierHomeItem, [] {
+      if (TownsRootLayer* live = TownsRootLayer::getInstance()) live->exitPier();
+    });
+    if (frame) town->addChild(frame, TownsRootLayer::kHudZ);
+  });
   TownsShopLayer::setHouseSource([] { return HomeManager::getInstance()->isUnlockHouse(); });
 }
 

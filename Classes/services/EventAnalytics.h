@@ -27,6 +27,8 @@ namespace AnalyticsCodes {
 constexpr int kUserActionEnterDungeon = 0;
 constexpr int kUserActionBackToCamp = 1;
 constexpr int kUserActionGiveUpAfterDeath = 2;
+constexpr int kUserActionResumeCrashedRun = 3;
+constexpr int kUserActionDropCrashedRun = 4;
 constexpr int kUserActionComment = 12;
 constexpr int kRewardChatShare = 0;
 constexpr int kRewardSocialShare = 1;

@@ -5,6 +5,7 @@
 #include "battle/VornBuffManager.h"
 #include "data/DataController.h"
 #include "dungeon/runtime/GameLogic.h"
+#include "dungeon/events/VornEventManager.h"
 #include "dungeon/model/MapManager.h"
 #include "dungeon/runtime/WeatherSystemManager.h"
 #include "hero/HeroManager.h"
@@ -13,11 +14,16 @@
 #include "monsters/cards/TownCardEntry.h"
 #include "pets/Pet.h"
 #include "pets/PetManager.h"
+#include "services/EventAnalytics.h"
+#include "shop/PayStatusLayer.h"
 #include "state/GameController.h"
 #include "town/TownArrival.h"
 #include "town/TownScreens.h"
 #include "town/WealthStatusLayer.h"
 #include "town/TownsNPCManager.h"
+#include "town/TownsVornLayer.h"
+#include "ui/BillhintLayer.h"
+#include "ui/GuideHooks.h"
 #include "ui/LocalString.h"
 #include "ui/RecordManager.h"
 #include "ui/SceneRoute.h"
@@ -33,6 +39,8 @@ TownsRootLayer* TownsRootLayer::_instance = nullptr;
 namespace {
 
 using Kind = TownsBuildingLayer::Kind;
+
+constexpr int kBillHintZ = 100;
 
 // Sheets the town's frames come from.
 const char* const kSheets[] = {"general_ui_btn_package.plist", "ui_fish.plist", "ui_task.plist",
@@ -83,7 +91,8 @@ TownsRootLayer::~TownsRootLayer()
   if (_campRole) GameLogic::getInstance()->removeHero();
   GameController::getInstance()->setLocation(3);
   for (EventListenerCustom* listener :
-       {_exitFishListener, _petBagListener, _petWarListener, _guidepostListener, _weatherListener, _bagGuideListener}) {
+       {_exitFishListener, _petBagListener, _petWarListener, _guidepostListener, _weatherListener, _bagGuideListener,
+        _dockUnlockListener}) {
     if (listener) _eventDispatcher->removeEventListener(listener);
   }
 }
@@ -123,7 +132,8 @@ bool TownsRootLayer::init()
   touches->onTouchCancelled = [this](Touch*, Event*) { ringTouchEnded(); };
   _eventDispatcher->addEventListenerWithSceneGraphPriority(touches, this);
   _exitFishListener = _eventDispatcher->addCustomEventListener("EXIT_FISH_EVENT_LAYER", [this](EventCustom*) { exitFishPond(); });
-  _petBagListener = _eventDispatcher->addCustomEventListener("CREATE_PET_BAG", [this](EventCustom*) { createPetsMenu(); });
+  _petBagListener = _eventDispatcher->addCustomEventListener("CREATE_PET_BAG", [this](EventCustom*) { onPetFeatureUnlocked(); });
+  _dockUnlockListener = _eventDispatcher->addCustomEventListener(kDockUnlockEvent, [this](EventCustom*) { playDockUnlock(); });
   _petWarListener = _eventDispatcher->addCustomEventListener(PetManager::kRefreshGoToWarEvent, [this](EventCustom*) {
     if (_petPivot) _petPivot->removeAllChildren();
     createTownPet();
@@ -205,6 +215,15 @@ void TownsRootLayer::createView()
     if (Node* lake = fishing.lake()) _wheel->addChild(lake, 2);
   }
   buildSky(_ring.index());
+  // The purchases still waiting to be restored, at the right edge.
+  auto* billHint = BillhintLayer::create([] {
+    Scene* scene = Director::getInstance()->getRunningScene();
+    if (PayStatusLayer* status = scene ? PayStatusLayer::create() : nullptr) scene->addChild(status, kHudZ);
+  });
+  if (billHint) {
+    billHint->setName("TownBillHint");
+    addChild(billHint, kBillHintZ);
+  }
 }
 
 void TownsRootLayer::createHero()
@@ -249,6 +268,54 @@ void TownsRootLayer::createTownPet()
   _petPivot->setRotation(_heroPivot->getRotation() - kPetLag);
   pet->setDirection(2);
   pet->resumeIdle();
+}
+
+void TownsRootLayer::playDockUnlock()
+{
+  auto* gate = dynamic_cast<TownsVornLayer*>(_buildings[static_cast<int>(Kind::Vorn)]);
+  if (!gate) return;
+  GameController::getInstance()->showLockView(true, true);
+  gate->playUpgrade([gate] { gate->animDefault(); },
+                    [] {
+                      GameController::getInstance()->removeLockView();
+                      TownsRootLayer* town = TownsRootLayer::getInstance();
+                      if (town && TownsBaseLayer::homeLooks().dockHouseUnlocked) town->openDockEvent();
+                    });
+}
+
+void TownsRootLayer::onPetFeatureUnlocked()
+{
+  createPetsMenu();
+  Scene* scene = Director::getInstance()->getRunningScene();
+  if (_petsMenu && scene) {
+    _petsMenu->setVisible(false);
+    // Shows the button and points the guide at it; the light calls it once its show is over.
+    const auto reveal = [] {
+      TownsRootLayer* town = TownsRootLayer::getInstance();
+      if (!town || !town->_petsMenu) return;
+      town->_petsMenu->setVisible(true);
+      if (!DataController::getIsFinishGuide(kPetsGuide)) {
+        GuideHooks::showNoviceGuide(kPetsGuide, town->convertToWorldSpace(town->_petsMenu->getPosition()));
+      }
+    };
+    auto* light = spine::SkeletonAnimation::createWithFile("pets_function_unlocklight.json", "pets_function_unlocklight.atlas", 1);
+    spine::spTrackEntry* show = light ? light->setAnimation(0, "showup", false) : nullptr;
+    if (show) {
+      light->setName("PetsUnlockLight");
+      light->setPosition(convertToWorldSpace(_petsMenu->getPosition()));
+      light->setTrackCompleteListener(show, [light, reveal](int, int) {
+        light->runAction(CallFunc::create([light, reveal] {
+          reveal();
+          light->removeFromParent();
+        }));
+      });
+      scene->addChild(light, kHudZ);
+    } else {
+      log("town: the pets' unlock light is missing; the button shows at once");
+      reveal();
+    }
+  }
+  createTownPet();
 }
 
 void TownsRootLayer::createVornScene(int mode, bool withEffect)
@@ -455,19 +522,34 @@ void TownsRootLayer::showCrashDialog()
       [] {
         if (GameController::getInstance()->getIsSpecialFloor()) MapManager::getInstance()->clearFloor();
         SceneRoute::goToLoading(SceneRoute::kEnterRun);
+        logUserAction(AnalyticsCodes::kUserActionResumeCrashedRun);
       },
       [] {
         GameController* game = GameController::getInstance();
         const int mode = game->getChooseVornMode();
+        DataController::forgetNextVornRewardIDs();
         if (!EquipmentManager::getInstance()->clearItemPlusUse()) log("town: the boosters of the lost run stay");
         HeroManager::getInstance()->clearSkillAndRunes(mode);
         if (!HeroManager::getInstance()->resetHeroExplorer(mode)) log("town: the explorer of the lost run stays");
+        if (!VornEventManager::getInstance()->clearEventTable(mode)) log("town: the events of the lost run stay");
         if (!VornBuffManager::getInstance()->clearAll()) log("town: the buffs of the lost run stay");
         VornBuffManager::getInstance()->showBuffBar();
         DataController::setIsCrash(false);
-        if (mode == 2) game->setNeedShowDreamModeGameOver(true);
-        if (mode == 3) game->setNeedShowEndlessModeGameOver(true);
+        logUserAction(AnalyticsCodes::kUserActionDropCrashedRun);
+        if (mode == 2) {
+          game->setNeedShowDreamModeGameOver(true);
+          game->setDreamModeIsSuccessToTown(false);
+        }
+        if (mode == 3) {
+          game->setNeedShowEndlessModeGameOver(true);
+          // The lost run still counts its difficulty for the achievements.
+          if (DataController::getEndlessAchievementsDifficulty() < DataController::getEndlessDifficulty()) {
+            DataController::setEndlessAchievementsDifficulty(DataController::getEndlessDifficulty());
+            TownsNPCManager::getInstance()->updateNpcTask(2);
+          }
+        }
         if (mode == 2 || mode == 3) TownScreens::open(TownScreen::GameOver);
+        if ((mode == 4 || mode == 5) && ghostRewards()) ghostRewards()(mode);
       },
       "CENTER");
   if (!ask) return;

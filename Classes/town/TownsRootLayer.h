@@ -81,6 +81,14 @@ class TownsRootLayer : public BaseLayer {
   static constexpr int kSignInText = 700171;
   // The guide that points at the bag once a dungeon event asks for it (runes unlocked).
   static constexpr int kBagGuide = 1000030;
+  // The guide that points at the pier's arrow once the rune-block puzzle is open.
+  static constexpr int kPierGuide = 1000080;
+  // The guide that points at the pets' button after its unlock light.
+  static constexpr int kPetsGuide = 1000029;
+  // The pier's walk opens the hero home's outside frame on this view and item.
+  static constexpr int kPierHomeView = 5;
+  static constexpr int kPierHomeItem = 1;
+  static constexpr const char* kDockUnlockEvent = "HOUSE_DOCK_UNLOCK_LISTENER";
 
   static TownsRootLayer* getInstance();
   static cocos2d::Scene* createScene();
@@ -180,6 +188,12 @@ class TownsRootLayer : public BaseLayer {
   void letterTouchBegan(const cocos2d::Vec2& point);
   void letterTouchEnded();
   void fadeFishMenuAway();
+  void showPierGuide();
+  void openDockEvent();
+  // The dock house was built: the gate plays its upgrade under a lock, then the dock's event opens.
+  void playDockUnlock();
+  // The pet feature opened: the pets' button comes out of its unlock light.
+  void onPetFeatureUnlocked();
 
   static TownsRootLayer* _instance;
 
@@ -217,4 +231,5 @@ class TownsRootLayer : public BaseLayer {
   cocos2d::EventListenerCustom* _petBagListener = nullptr;
   cocos2d::EventListenerCustom* _petWarListener = nullptr;
   cocos2d::EventListenerCustom* _bagGuideListener = nullptr;
+  cocos2d::EventListenerCustom* _dockUnlockListener = nullptr;
 };

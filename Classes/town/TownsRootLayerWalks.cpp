@@ -2,7 +2,14 @@
 #include "town/TownsRootLayer.h"
 
 #include "actors/Hero.h"
+#include "data/DataController.h"
+#include "pets/Pet.h"
+#include "pets/PetManager.h"
+#include "state/GameController.h"
+#include "town/EventLayer.h"
 #include "town/TownScreens.h"
+#include "town/TownsBaseLayer.h"
+#include "ui/GuideHooks.h"
 #include "ui/LocalString.h"
 #include "ui/SoundController.h"
 #include "ui/TipsLayer.h"
@@ -14,18 +21,32 @@ namespace {
 constexpr int kToPondStatus = 8;
 constexpr int kToPierStatus = 10;
 constexpr float kWalkSeconds = 0.5f;
+constexpr float kPetReturnSeconds = 0.2f;
+constexpr GLubyte kFaintOpacity = 51;
+// The dock's story event, offered at the pier once the dock house stands.
+constexpr int kDockEvent = 2990391;
 
 }  // namespace
 
 void TownsRootLayer::fishMenuInSide()
 {
-  if (_fishMenu && _fishMenuItem && !_fishMenuShown) _fishMenu->runAction(FadeTo::create(0.5f, 255));
+  if (_fishMenu && _fishMenuItem && !_fishMenuShown) {
+    _fishMenu->runAction(Sequence::create(FadeTo::create(kWalkSeconds, 255), CallFunc::create([this] { showPierGuide(); }),
+                                          nullptr));
+  }
   _fishMenuShown = true;
+}
+
+void TownsRootLayer::showPierGuide()
+{
+  if (!_fishMenu || _ring.index() != 0 || !GameController::getInstance()->getUnlockTetris()) return;
+  if (DataController::getIsFinishGuide(kPierGuide)) return;
+  GuideHooks::showNoviceGuide(kPierGuide, _fishMenu->getParent()->convertToWorldSpace(_fishMenu->getPosition()));
 }
 
 void TownsRootLayer::fishMenuOutSide()
 {
-  if (_fishMenu && _fishMenuItem && _fishMenuShown) _fishMenu->runAction(FadeTo::create(0.5f, 51));
+  if (_fishMenu && _fishMenuItem && _fishMenuShown) _fishMenu->runAction(FadeTo::create(kWalkSeconds, kFaintOpacity));
   _fishMenuShown = false;
 }
 
@@ -83,6 +104,7 @@ void TownsRootLayer::startPondWalk(int heroStatus, const std::function<void()>& 
       Spawn::create(ScaleTo::create(kWalkSeconds, 1.2f),
                     MoveTo::create(kWalkSeconds, Vec2(size.width / 2, kRingY - kRingShift)), nullptr),
       CallFunc::create(onArrive), nullptr));
+  PetManager::getInstance()->clearBattlePetPath();
   if (_hero) _hero->runAction(MoveTo::create(kWalkSeconds, Vec2(0, kPondY)));
   if (_slideGuide) _slideGuide->setVisible(false);
 }
@@ -101,11 +123,33 @@ void TownsRootLayer::moveToFishPond()
 void TownsRootLayer::moveToPier()
 {
   if (!_wheel) return;
+  // No tap reaches the town until the hero stands on the pier.
+  GameController::getInstance()->showLockView(false, false);
   startPondWalk(kToPierStatus, [this] {
     _heroPlace = 3;
     if (_hero) _hero->runTownIdle();
-    if (!TownScreens::open(TownScreen::HeroHome)) exitPier();
+    GameController::getInstance()->removeLockView();
+    if (TownsBaseLayer::homeLooks().dockHouseUnlocked) {
+      openDockEvent();
+    } else if (!TownScreens::open(TownScreen::HeroHome)) {
+      exitPier();
+    }
   });
+}
+
+void TownsRootLayer::openDockEvent()
+{
+  Scene* scene = Director::getInstance()->getRunningScene();
+  EventLayer* dialog = scene ? EventLayer::create(Vec2::ZERO, kDockEvent) : nullptr;
+  if (!dialog) {
+    exitPier();
+    return;
+  }
+  dialog->setRemoveOnHide(true);
+  dialog->setCloseCallback([] {
+    if (TownsRootLayer* town = TownsRootLayer::getInstance()) town->exitPier();
+  });
+  scene->addChild(dialog, kHudZ);
 }
 
 void TownsRootLayer::exitFishPond()
@@ -133,7 +177,15 @@ void TownsRootLayer::exitFishPond()
         }
       }),
       nullptr));
-  if (_hero) _hero->runAction(MoveTo::create(kWalkSeconds, Vec2(0, kHeroY)));
+  if (_hero) {
+    // The pet comes back to the ring once the hero stands there.
+    _hero->runAction(Sequence::create(MoveTo::create(kWalkSeconds, Vec2(0, kHeroY)), CallFunc::create([] {
+                                        if (Pet* pet = PetManager::getInstance()->getBattlePet()) {
+                                          pet->runAction(MoveTo::create(kPetReturnSeconds, Vec2(0, kHeroY)));
+                                        }
+                                      }),
+                                      nullptr));
+  }
   if (_slideGuide) _slideGuide->setVisible(true);
 }
 

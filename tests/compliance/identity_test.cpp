@@ -253,9 +253,9 @@ TEST_F(IdentityCheckTest, TheCardDecidesBetweenTheFormTheBlockAndNothing)
   const Case cases[] = {
       {"no card", 0, true, services::FaultMode::None, true, false},
       {"no card, the town closed", 0, false, services::FaultMode::None, false, false},
-      {"a minor's card", IdentityBindingLayer::kAdultAge - 1, true, services::FaultMode::None, false, true},
-      {"a minor's card, the town closed", IdentityBindingLayer::kAdultAge - 1, false, services::FaultMode::None, false, false},
-      {"an adult's card", IdentityBindingLayer::kAdultAge, true, services::FaultMode::None, false, false},
+      {"a minor's card", 17, true, services::FaultMode::None, false, true},
+      {"a minor's card, the town closed", 17, false, services::FaultMode::None, false, false},
+      {"an adult's card", 18, true, services::FaultMode::None, false, false},
       {"the card read fails", 0, true, services::FaultMode::Abort, false, false},
       {"the card read is refused", 0, true, services::FaultMode::Refused, false, false},
   };
@@ -283,6 +283,20 @@ TEST_F(IdentityCheckTest, TheCardDecidesBetweenTheFormTheBlockAndNothing)
     EXPECT_EQ(prompter->shown, prompter->removed);
     if (Node* opened = driver.findNode("IdentityBinding")) opened->removeFromParent();
   }
+  // Only the simplified Chinese game asks, and only once the role has its player id.
+  PlayerCard::getInstance()->reset();
+  const size_t reads = services->requestsTo("vorn/v1/client/player/data").size();
+  DataController::setWebUserID("");
+  IdentityBindingLayer::checkPlayerCard(nullptr, nullptr, nullptr);
+  DataController::setWebUserID(std::to_string(++pk));
+  setenv("VORN_LANGUAGE", "en", 1);
+  ASSERT_NE(GameController::getLanguage(), 1);
+  IdentityBindingLayer::checkPlayerCard(nullptr, nullptr, nullptr);
+  setenv("VORN_LANGUAGE", "zh", 1);
+  ASSERT_TRUE(stepUntil([] { return WebRequestFrame::requestsInFlight() == 0; }));
+  driver.step();
+  EXPECT_EQ(services->requestsTo("vorn/v1/client/player/data").size(), reads);
+  EXPECT_FALSE(formOpen());
 }
 
 // The form the check opened: a verified pair floats the tip and runs the play-time follow-up.

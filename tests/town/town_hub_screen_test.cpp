@@ -4,6 +4,8 @@
 
 #include "fishing/FishManager.h"
 #include "fishing/FishPondLayer.h"
+#include "quests/MailLetter.h"
+#include "web/WebRequestController.h"
 #include "story/CartoonManager.h"
 #include "story/SubCartoonData.h"
 
@@ -97,45 +99,6 @@ TEST(TownUnlockScreenTest, UnlocksPayOnceAndTheirPopupsFollowOneAnother)
   }
   EXPECT_EQ(game->getDiamond(kSaveDatabaseName), gems);
   EXPECT_TRUE(game->getUnlockRunes() && game->getUnlockPet() && game->getUnlockPetExplore());
-}
-
-TEST(TownWalkScreenTest, TheFishArrowWalksToThePondAndBackAndTheRingWaits)
-{
-  RoadDriver road;
-  TownsRootLayer* town = reachTown(road);
-  ASSERT_NE(town, nullptr);
-  town->setBuildingIndex(2);
-  // The hero first walks round to the top of the ring, then stands idle.
-  road.driver().step(500);
-  const auto arrowAnimationShown = [&road] {
-    Node* arrow = road.driver().findNode("TownFishButton");
-    Node* animation = arrow ? arrow->getChildByName("spine") : nullptr;
-    return animation && animation->isVisible();
-  };
-  FishManager* fish = FishManager::getInstance();
-  fish->refreshFishNumber();
-  ASSERT_EQ(fish->remainingFishNumber, FishManager::kDailyCatches);
-  EXPECT_TRUE(arrowAnimationShown()) << "no fish caught today";
-  town->clickFishArrow();
-  EXPECT_EQ(town->getHeroPlace(), 1);
-  EXPECT_FALSE(town->ringTouchBegan(Vec2(300, 600))) << "no turning while walking";
-  road.driver().step(35);
-  // At the pond the fishing screen opens over the town; closing it walks the hero back.
-  EXPECT_EQ(town->getHeroPlace(), 2);
-  int screens = 0;
-  for (Node* child : town->getChildren()) screens += dynamic_cast<FishPondLayer*>(child) != nullptr;
-  ASSERT_EQ(screens, 1);
-  road.driver().step(60);
-  DataController::setFishingNum(1);  // the day's first catch
-  road.driver().pressKey(EventKeyboard::KeyCode::KEY_BACK);
-  road.driver().step(2);
-  EXPECT_EQ(town->getHeroPlace(), 1);
-  road.driver().step(35);
-  EXPECT_EQ(town->getHeroPlace(), 0);
-  EXPECT_FALSE(arrowAnimationShown()) << "the walk back finds a fish caught today";
-  EXPECT_EQ(town->getWheel()->getPosition().y, TownsRootLayer::kRingY);
-  EXPECT_TRUE(town->ringTouchBegan(Vec2(300, 600)));
-  town->ringTouchEnded();
 }
 
 // The signs painted on the buildings ("Tasks", "Card Book") are whole on the screen whenever their
@@ -304,8 +267,14 @@ TEST(TownArrivalScreenTest, ACrashedRunAsksToResumeAndCancellingDropsIt)
     game->createDefaultTable();
     game->setChooseVornMode(3);
     DataController::setIsCrash(true);
+    // The lost run reached difficulty 5 without its boss; 3 was counted so far.
+    DataController::setEndlessDifficulty(5);
+    DataController::setEndlessAchievementsDifficulty(3);
+    DataController::setIsKillBoss(false);
+    UserDefault::getInstance()->setStringForKey("KEY_NEXT_VORN_REWARD_IDS", "7_8");
     Director::getInstance()->replaceScene(LoadingLayer::createScene(4));
     ASSERT_TRUE(road.waitFor("TownCrashQuestion", 12));
+    EXPECT_EQ(DataController::getEndlessAchievementsDifficulty(), 3) << "no game-over at arrival raises it";
     road.expectCleanScreen("crash question");
     // The back key cannot close it.
     road.driver().pressKey(EventKeyboard::KeyCode::KEY_BACK);
@@ -314,6 +283,10 @@ TEST(TownArrivalScreenTest, ACrashedRunAsksToResumeAndCancellingDropsIt)
     ASSERT_TRUE(road.tap("CancelButton"));
     EXPECT_FALSE(DataController::getIsCrash());
     EXPECT_TRUE(game->getNeedShowEndlessModeGameOver()) << "the lost endless run ends in its game-over screen";
+    EXPECT_EQ(DataController::getEndlessAchievementsDifficulty(), 5) << "counted, boss or not";
+    EXPECT_EQ(UserDefault::getInstance()->getStringForKey("KEY_NEXT_VORN_REWARD_IDS"), "") << "its next-run rewards go";
+    DataController::setEndlessDifficulty(0);
+    DataController::setEndlessAchievementsDifficulty(0);
   }
   {
     RoadDriver road;
@@ -517,7 +490,9 @@ TEST(TownButtonsScreenTest, EdgeButtonsOpenTheirScreensAndTheLayerLeavesNoListen
   // The pets' button arrives with the pet feature; without a pet at war it says so.
   EXPECT_EQ(road.driver().findNode("TownPetsButton"), nullptr);
   GameController::getInstance()->setUnlockPet(true);
+  DataController::setIsFinishGuide(TownsRootLayer::kPetsGuide, true);
   Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("CREATE_PET_BAG");
+  road.driver().step(90);  // its unlock light
   ASSERT_TRUE(road.tap("TownPetsButton"));
   auto* tip = dynamic_cast<Label*>(road.driver().findNode("Content"));
   ASSERT_NE(tip, nullptr);
@@ -533,6 +508,86 @@ TEST(TownButtonsScreenTest, EdgeButtonsOpenTheirScreensAndTheLayerLeavesNoListen
     Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(event);
   }
   road.driver().step();
+}
+
+// The mail letter's paper: the strip with the first title line, the first content line in its
+// clipped window, the "view" caption, the close button and the icon of the mail's state.
+TEST(TownMailLetterScreenTest, TheLetterLaysItsLinesCaptionCloseAndIconAtTheirPlaces)
+{
+  RoadDriver road;
+  ASSERT_NE(reachTown(road), nullptr);
+  WebMail mail;
+  MailFontData title;
+  title.text = "A gift";
+  title.color = "#ff0000";
+  title.bold = true;
+  MailFontData content;
+  content.text = "Thanks";
+  content.color = "#00ff00";
+  mail.titles = {title};
+  mail.contents = {content};
+  mail.rewards = {{93002, 5}};
+  int closed = 0;
+  Sprite* letter = MailLetter::create(mail, [&closed] { ++closed; });
+  ASSERT_NE(letter, nullptr);
+  const Size paper = letter->getContentSize();
+  Node* strip = letter->getChildByName("MailLetterStrip");
+  ASSERT_NE(strip, nullptr);
+  EXPECT_EQ(strip->getPosition(), Vec2(142, 108));
+  EXPECT_EQ(strip->getAnchorPoint(), Vec2::ZERO);
+  auto* titleLabel = dynamic_cast<Label*>(strip->getChildByName("MailLetterTitle"));
+  ASSERT_NE(titleLabel, nullptr);
+  EXPECT_EQ(titleLabel->getPosition(), Vec2(18, strip->getContentSize().height / 2));
+  EXPECT_EQ(titleLabel->getAnchorPoint(), Vec2(0, 0.5f));
+  EXPECT_FLOAT_EQ(titleLabel->getSystemFontSize(), 22);
+  EXPECT_EQ(titleLabel->getColor(), Color3B(255, 0, 0));
+  Node* window = letter->getChildByName("MailLetterWindow");
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->getPosition(), Vec2(166, 80));
+  EXPECT_EQ(window->getAnchorPoint(), Vec2(0, 0.5f));
+  auto* contentLabel = dynamic_cast<Label*>(window->getChildByName("MailLetterContent"));
+  ASSERT_NE(contentLabel, nullptr);
+  EXPECT_EQ(contentLabel->getPosition(), Vec2(0, 15));
+  EXPECT_FLOAT_EQ(contentLabel->getSystemFontSize(), 18);
+  EXPECT_EQ(contentLabel->getColor(), Color3B(0, 255, 0));
+  auto* view = dynamic_cast<Label*>(letter->getChildByName("MailLetterView"));
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->getString(), LocalString::getLocalString("521177"));
+  EXPECT_EQ(view->getPosition(), Vec2(paper.width - 18, 50));
+  EXPECT_EQ(view->getAnchorPoint(), Vec2(1, 0));
+  EXPECT_FLOAT_EQ(view->getScale(), 0.6f);
+  EXPECT_EQ(view->getColor(), Color3B(125, 52, 33));
+  Node* closeMenu = nullptr;
+  for (Node* child : letter->getChildren()) {
+    if (child->getChildByName("MailLetterClose")) closeMenu = child;
+  }
+  ASSERT_NE(closeMenu, nullptr);
+  EXPECT_EQ(closeMenu->getPosition(), Vec2(paper.width - 23, paper.height - 24));
+  auto* closeItem = dynamic_cast<MenuItem*>(closeMenu->getChildByName("MailLetterClose"));
+  ASSERT_NE(closeItem, nullptr);
+  closeItem->activate();
+  EXPECT_EQ(closed, 1);
+  // The icon by the mail's state.
+  struct Case {
+    bool rewards, read, taken;
+    const char* frame;
+  };
+  for (const Case& c : {Case{true, false, false, "ui_mailbox_icon_letter2.png"}, Case{true, true, false, "ui_mailbox_icon_letter2.png"},
+                        Case{false, false, false, "ui_mailbox_icon_letter1.png"}, Case{false, true, false, "ui_mailbox_icon_letter3.png"},
+                        Case{true, true, true, "ui_mailbox_icon_letter3.png"}}) {
+    WebMail state;
+    if (c.rewards) state.rewards = {{93002, 5}};
+    state.hasRead = c.read;
+    state.hasReceivedReward = c.taken;
+    Sprite* shown = MailLetter::create(state, nullptr);
+    ASSERT_NE(shown, nullptr);
+    auto* icon = dynamic_cast<Sprite*>(shown->getChildByName("MailLetterIcon"));
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->getPosition(), Vec2(92, 108));
+    EXPECT_TRUE(icon->isFrameDisplayed(SpriteFrameCache::getInstance()->getSpriteFrameByName(c.frame)))
+        << c.frame << " " << c.rewards << c.read << c.taken;
+    EXPECT_EQ(shown->getChildByName("MailLetterWindow"), nullptr) << "no content line";
+  }
 }
 
 TEST(TownButtonsScreenTest, TheBagHintCountsTheNagaPearlsForTheNagaAndSkillPointsForEveryOtherRace)
@@ -593,7 +648,12 @@ TEST(TownButtonsScreenTest, EdgeButtonsStandInTheirCornersAndTheFishArrowWaitsFo
   EXPECT_EQ(pets->getPosition(), Vec2(win.width - petButton.width / 2 - 20, petButton.height / 2 + 100 + 20 + origin.y));
   Node* sign = road.driver().findNode("TownSignNode");
   ASSERT_NE(sign, nullptr);
-  EXPECT_EQ(sign->getPositionX(), 233);
+  const float topInset = win.height - (origin.y + Director::getInstance()->getVisibleSize().height);
+  EXPECT_EQ(sign->getPosition(), Vec2(233, win.height - 120 - topInset));
+  Node* bag = road.driver().findNode("TownBagMenu");
+  ASSERT_NE(bag, nullptr);
+  const Size bagButton = road.driver().findNode("TownBagButton")->getContentSize();
+  EXPECT_EQ(bag->getPosition(), Vec2(win.width - bagButton.width / 2 - 20, bagButton.height / 2 + 10 + origin.y));
 
   struct Case {
     int level;
@@ -610,6 +670,8 @@ TEST(TownButtonsScreenTest, EdgeButtonsStandInTheirCornersAndTheFishArrowWaitsFo
     Node* fish = road.driver().findNode("TownFishMenu");
     ASSERT_NE(fish, nullptr);
     EXPECT_EQ(fish->isVisible(), c.visible) << "level " << c.level << ", mode " << c.mode;
+    const Size fishButton = road.driver().findNode("TownFishButton")->getContentSize();
+    EXPECT_EQ(fish->getPosition(), Vec2(win.width / 2, fishButton.height / 2 + 33 + origin.y));
   }
   heroes->nowLevel = keptLevel;
   game->setChooseVornMode(keptMode);

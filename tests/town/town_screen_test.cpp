@@ -174,6 +174,132 @@ TEST(TownPetScreenTest, TheBattlePetFollowsTheHeroRoundTheRingFiveDegreesBehind)
   PetManager::getInstance()->resetForTests();
 }
 
+// Where the town lays its pieces: the ring low at the screen's centre under the edge buttons, the
+// buildings on it at their sectors in their order, the hero's pivot above them, the slide guide
+// and the bill hint on the layer.
+TEST(TownRingScreenTest, TheRingAndItsPiecesLieAtTheirPlacesAndLayers)
+{
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  const Size win = Director::getInstance()->getWinSize();
+  Node* wheel = town->getWheel();
+  ASSERT_NE(wheel, nullptr);
+  EXPECT_EQ(wheel->getParent(), town);
+  EXPECT_EQ(wheel->getPosition(), Vec2(win.width / 2, -450));
+  EXPECT_EQ(wheel->getLocalZOrder(), 2);
+  std::vector<std::string> order;
+  for (Node* child : wheel->getChildren()) {
+    if (auto* building = dynamic_cast<TownsBuildingLayer*>(child)) {
+      order.push_back(building->getName());
+      EXPECT_EQ(building->getAnchorPoint(), Vec2::ZERO) << building->getName();
+    }
+  }
+  // The gate is built first (z-order 1), then the others at 2 in the order the ring adds them.
+  const std::vector<std::string> expected = {
+      town->getBuilding(Kind::Vorn)->getName(),         town->getBuilding(Kind::Shop)->getName(),
+      town->getBuilding(Kind::Warehouse)->getName(),    town->getBuilding(Kind::Mission)->getName(),
+      town->getBuilding(Kind::Smithy)->getName(),       town->getBuilding(Kind::InfiniteVorn)->getName()};
+  EXPECT_EQ(order, expected);
+  EXPECT_EQ(town->getBuilding(Kind::Vorn)->getLocalZOrder(), 1);
+  const std::pair<Kind, float> sectors[] = {{Kind::Vorn, 0},        {Kind::Shop, 60},     {Kind::Smithy, 120},
+                                            {Kind::Warehouse, 180}, {Kind::Mission, 240}, {Kind::InfiniteVorn, 300}};
+  for (const auto& [kind, angle] : sectors) {
+    EXPECT_FLOAT_EQ(town->getBuilding(kind)->getRotation(), angle) << static_cast<int>(kind);
+    if (kind != Kind::Vorn) {
+      EXPECT_EQ(town->getBuilding(kind)->getLocalZOrder(), 2) << static_cast<int>(kind);
+    }
+  }
+  Node* pivot = road.driver().findNode("HeroPivot");
+  ASSERT_NE(pivot, nullptr);
+  EXPECT_EQ(pivot->getParent(), wheel);
+  EXPECT_EQ(pivot->getLocalZOrder(), 999 - 600);
+  Node* guide = road.driver().findNode("SlideGuide");
+  ASSERT_NE(guide, nullptr) << "mode 1 before the first turn";
+  EXPECT_EQ(guide->getPosition(), Vec2(win.width / 2, 180));
+  EXPECT_EQ(guide->getLocalZOrder(), TownsRootLayer::kHudZ);
+  Node* billHint = road.driver().findNode("TownBillHint");
+  ASSERT_NE(billHint, nullptr);
+  EXPECT_EQ(billHint->getParent(), town);
+  EXPECT_EQ(billHint->getLocalZOrder(), 100);
+  Node* arrow = road.driver().findNode("TaskArrow");
+  ASSERT_NE(arrow, nullptr);
+  EXPECT_EQ(arrow->getLocalZOrder(), TownsRootLayer::kHudZ);
+  EXPECT_EQ(GameController::getInstance()->getLocation(), 1) << "the town is the current scene";
+  Director::getInstance()->replaceScene(Scene::create());
+  road.driver().step(3);
+  EXPECT_EQ(GameController::getInstance()->getLocation(), 3) << "and no more once it went";
+}
+
+// The task arrow at the screen's edge toward the nearest building with a task, with the icon of
+// that task's state.
+TEST(TownRingScreenTest, TheTaskArrowStandsAtTheEdgeTowardTheNearestTaskWithItsIcon)
+{
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  TownsNPCManager* npcs = TownsNPCManager::getInstance();
+  auto* arrow = dynamic_cast<Sprite*>(road.driver().findNode("TaskArrow"));
+  ASSERT_NE(arrow, nullptr);
+  const Size win = Director::getInstance()->getWinSize();
+  const Size size = arrow->getContentSize();
+  const auto icon = [arrow]() -> Sprite* { return dynamic_cast<Sprite*>(arrow->getChildByName("TaskIcon")); };
+  ASSERT_EQ(town->ring().index(), 0);
+  EXPECT_FALSE(arrow->isVisible()) << "no task";
+  // Buildings 1 and 5 are both one step away: the earlier entry, to the right.
+  npcs->addTaskGuidepost("1|receive");
+  npcs->addTaskGuidepost("5|complete");
+  road.driver().step();
+  ASSERT_TRUE(arrow->isVisible());
+  EXPECT_TRUE(arrow->isFlippedX());
+  EXPECT_EQ(arrow->getPosition(), Vec2(win.width - size.width / 2, win.height / 2));
+  ASSERT_NE(icon(), nullptr);
+  EXPECT_TRUE(icon()->isFrameDisplayed(SpriteFrameCache::getInstance()->getSpriteFrameByName("ui_task_new.png")));
+  EXPECT_EQ(icon()->getPosition(), Vec2(44, size.height / 2));
+  EXPECT_FLOAT_EQ(icon()->getScale(), 0.55f);
+  npcs->removeTaskGuidepost("1|receive");
+  npcs->removeTaskGuidepost("5|complete");
+  // Building 4, two steps to the left, with a daily task.
+  npcs->addTaskGuidepost("4|dailyComplete");
+  road.driver().step();
+  ASSERT_TRUE(arrow->isVisible());
+  EXPECT_FALSE(arrow->isFlippedX());
+  EXPECT_EQ(arrow->getPosition(), Vec2(size.width / 2, win.height / 2));
+  ASSERT_NE(icon(), nullptr);
+  EXPECT_TRUE(icon()->isFrameDisplayed(SpriteFrameCache::getInstance()->getSpriteFrameByName("ui_task_everyday.png")));
+  EXPECT_EQ(icon()->getPosition(), Vec2(66, size.height / 2));
+  npcs->removeTaskGuidepost("4|dailyComplete");
+  // A task at the building in front alone shows no arrow.
+  npcs->addTaskGuidepost("0|receive");
+  road.driver().step();
+  EXPECT_FALSE(arrow->isVisible());
+  npcs->removeTaskGuidepost("0|receive");
+}
+
+TEST(TownRingScreenTest, TheSlideGuideShowsOnlyInTheFirstModeUntilItIsDone)
+{
+  RoadDriver road;
+  ASSERT_NE(reachTown(road), nullptr);
+  GameController* game = GameController::getInstance();
+  struct Case {
+    int mode;
+    bool done;
+    bool shown;
+  };
+  for (const Case& c : {Case{1, false, true}, Case{1, true, false}, Case{3, false, false}, Case{4, false, false},
+                        Case{2, false, false}}) {
+    game->setChooseVornMode(c.mode);
+    DataController::setIsDoneTheSlideGuide(c.done);
+    Scene* scene = TownsRootLayer::createScene();
+    ASSERT_NE(scene, nullptr);
+    Node* layer = scene->getChildByTag(TownsRootLayer::kTag);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->getChildByName("SlideGuide") != nullptr, c.shown) << "mode " << c.mode << ", done " << c.done;
+  }
+  game->setChooseVornMode(1);
+  DataController::setIsDoneTheSlideGuide(false);
+}
+
 TEST(TownRingScreenTest, DragsAndFlicksTurnTheRealRingToABuilding)
 {
   RoadDriver road;
