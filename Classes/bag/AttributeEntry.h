@@ -35,6 +35,7 @@ class AttributeEntry : public cocos2d::Node {
   cocos2d::Label* getLevelLabel() const { return _levelLabel; }
   cocos2d::MenuItemSprite* getUpgradeItem() const { return _upgradeItem; }
   cocos2d::Sprite* getSelectFrame() const { return _selectFrame; }
+  cocos2d::Sprite* getBanner() const { return _banner; }
   // What a touch that ends at a world point does: the same as the listener.
   void tapAt(const cocos2d::Vec2& worldPoint);
 

@@ -125,4 +125,108 @@ TEST_F(SkillEntries, ThePlusFadesInAfterTheLevelSlidesAndOutBeforeItSlidesBack)
   EXPECT_FALSE(row->isUpgradeItemVisible());
 }
 
+// Only the selected, learnable and unlearned entry learns on a tap; every other tap selects. While
+// the unlock runs, taps and highlights change nothing.
+TEST_F(SkillEntries, ASecondTapLearnsOnlyBelowLevelOneAndTheUnlockIgnoresTapsAndHighlights)
+{
+  setLevels(3, 0);
+  SkillEntry* entry = place(SkillEntry::create(skill(kFirstActive)));
+  int selects = 0;
+  int learns = 0;
+  entry->setSelectCallback([&](Node*) { ++selects; });
+  entry->setUpgradeCallback([&](Node*) { ++learns; });
+  const auto tap = [&] { entry->tapAt(middleOf(entry)); };
+  tap();
+  EXPECT_EQ(selects, 1) << "not selected yet";
+  entry->setSelected(true);
+  ASSERT_TRUE(entry->getSelectFrame()->isVisible());
+  tap();
+  EXPECT_EQ(learns, 1);
+  EXPECT_EQ(selects, 1);
+  EXPECT_FALSE(entry->getSelectFrame()->isVisible());
+  EXPECT_TRUE(entry->getLearnEffect()->isVisible());
+  skill(kFirstActive)->setLevel(1);
+  entry->setData(skill(kFirstActive));
+  tap();
+  EXPECT_EQ(learns, 1) << "level 1 is learned";
+  EXPECT_EQ(selects, 2);
+
+  setLevels(0, 0);
+  skill(kFirstActive)->setLevel(0);
+  SkillEntry* closed = place(SkillEntry::create(skill(kFirstActive)));
+  ASSERT_TRUE(closed->isLocked());
+  int unlocked = 0;
+  int closedTaps = 0;
+  closed->setSelectCallback([&](Node*) { ++closedTaps; });
+  closed->unlock([&] { ++unlocked; });
+  ASSERT_TRUE(closed->isUnlocking());
+  closed->tapAt(middleOf(closed));
+  closed->setHighlight(true, true);
+  EXPECT_EQ(closedTaps, 0);
+  EXPECT_EQ(closed->getIcon()->getOpacity(), 127);
+  EXPECT_FALSE(closed->getAddableEffect()->isVisible());
+  driver.step(120);
+  EXPECT_FALSE(closed->isUnlocking());
+  EXPECT_EQ(unlocked, 1);
+  closed->setHighlight(true, true);
+  EXPECT_EQ(closed->getIcon()->getOpacity(), 255);
+  EXPECT_TRUE(closed->getAddableEffect()->isVisible());
+}
+
+// A learned skill whose row closes again (its points taken back) keeps its learn flag, yet its
+// banner is "unable" while the row is closed.
+TEST_F(SkillEntries, ALearnedSkillInAClosedRowShowsTheUnableBanner)
+{
+  setLevels(3, 0);
+  skill(kFirstActive)->setLevel(1);
+  SkillEntry* entry = place(SkillEntry::create(skill(kFirstActive)));
+  ASSERT_EQ(entry->getBannerFrame(), "ui_skill_banner_skill_red_enable.png");
+  setLevels(0, 0);
+  entry->setData(skill(kFirstActive));
+  ASSERT_TRUE(entry->isLocked());
+  ASSERT_TRUE(entry->canLearn());
+  EXPECT_EQ(entry->getBannerFrame(), "ui_skill_banner_skill_red_unable.png");
+  skill(kFirstActive)->setLevel(0);
+}
+
+// The slide and the fade take 0.125 s each. An action's first frame counts no time, so after n
+// frames (n - 1) / 60 s have passed.
+TEST_F(SkillEntries, ThePlusSlidesAndFadesAnEighthOfASecondEach)
+{
+  AttributeEntry* row = place(AttributeEntry::create(skill(kRedAttribute)));
+  Label* level = row->getLevelLabel();
+  MenuItemSprite* plus = row->getUpgradeItem();
+  row->setSelected(true);
+  driver.step(8);  // 7/60 s
+  EXPECT_GT(level->getPositionX(), 176.0f);
+  EXPECT_EQ(plus->getOpacity(), 0);
+  driver.step(1);  // 8/60 s
+  EXPECT_FLOAT_EQ(level->getPositionX(), 176.0f);
+  driver.step(5);  // 13/60 s
+  EXPECT_LT(plus->getOpacity(), 255);
+  driver.step(3);  // 16/60 s
+  EXPECT_EQ(plus->getOpacity(), 255);
+
+  row->setSelected(false);
+  driver.step(8);
+  EXPECT_TRUE(plus->isVisible()) << "still fading out";
+  driver.step(1);
+  EXPECT_FALSE(plus->isVisible());
+  EXPECT_LT(level->getPositionX(), 196.0f);
+  driver.step(8);
+  EXPECT_FLOAT_EQ(level->getPositionX(), 196.0f);
+}
+
+// A blue attribute (type 20) takes the blue banner, a red one (type 10) the red.
+TEST_F(SkillEntries, AnAttributeTakesTheBannerOfItsColour)
+{
+  SpriteFrameCache::getInstance()->addSpriteFramesWithFile("game_ui_package_skill.plist");  // the page's sheet
+  const std::pair<int, const char*> cases[] = {{kRedAttribute, "ui_skill_banner_attribute_red.png"},
+                                               {kBlueAttribute, "ui_skill_banner_attribute_blue.png"}};
+  for (const auto& [id, frame] : cases) {
+    AttributeEntry* row = place(AttributeEntry::create(skill(id)));
+    EXPECT_TRUE(showsFrame(row->getBanner(), frame)) << frame;
+  }
+}
+
 }  // namespace
