@@ -32,6 +32,7 @@ class AttributeEntry : public cocos2d::Node {
   void setUpgradeCallback(const Callback& callback) { _upgradeCallback = callback; }
 
   // Read back for the page and its tests.
+  cocos2d::Label* getNameLabel() const { return _nameLabel; }
   cocos2d::Label* getLevelLabel() const { return _levelLabel; }
   cocos2d::MenuItemSprite* getUpgradeItem() const { return _upgradeItem; }
   cocos2d::Sprite* getSelectFrame() const { return _selectFrame; }

@@ -5,6 +5,9 @@
 #include "bag/AttributeEntry.h"
 #include "bag/SkillEntry.h"
 
+#include "../support/PlainApplication.h"
+#include "../support/TestLanguages.h"
+
 using namespace bagtest;
 USING_NS_CC;
 
@@ -89,6 +92,7 @@ TEST_F(SkillEntries, ThePlusFadesInAfterTheLevelSlidesAndOutBeforeItSlidesBack)
   MenuItemSprite* plus = row->getUpgradeItem();
   EXPECT_EQ(level->getString(), "LV 0");
   EXPECT_EQ(level->getPosition(), Vec2(196, h / 2));
+  EXPECT_EQ(row->getNameLabel()->getPosition(), Vec2(80, h / 2));
   EXPECT_FALSE(plus->isVisible());
 
   row->setSelected(true);
@@ -150,6 +154,9 @@ TEST_F(SkillEntries, ASecondTapLearnsOnlyBelowLevelOneAndTheUnlockIgnoresTapsAnd
   tap();
   EXPECT_EQ(learns, 1) << "level 1 is learned";
   EXPECT_EQ(selects, 2);
+  entry->setSelected(false);
+  entry->setSelected(true);
+  EXPECT_FALSE(entry->getSelectFrame()->isVisible()) << "a learned skill shows no frame";
 
   setLevels(0, 0);
   skill(kFirstActive)->setLevel(0);
@@ -171,6 +178,21 @@ TEST_F(SkillEntries, ASecondTapLearnsOnlyBelowLevelOneAndTheUnlockIgnoresTapsAnd
   closed->setHighlight(true, true);
   EXPECT_EQ(closed->getIcon()->getOpacity(), 255);
   EXPECT_TRUE(closed->getAddableEffect()->isVisible());
+}
+
+// Red for types 11 and 12, blue for 21 and 22, no colour for any other type.
+TEST_F(SkillEntries, TheBannerColourFollowsTheType)
+{
+  SkillEntry* entry = place(SkillEntry::create(skill(kFirstActive)));
+  const std::pair<int, const char*> cases[] = {{11, "ui_skill_banner_skill_red_unable.png"},
+                                               {12, "ui_skill_banner_skill_red_unable.png"},
+                                               {21, "ui_skill_banner_skill_blue_unable.png"},
+                                               {22, "ui_skill_banner_skill_blue_unable.png"},
+                                               {10, "ui_skill_banner_skill__unable.png"}};
+  for (const auto& [type, frame] : cases) {
+    entry->setType(type);
+    EXPECT_EQ(entry->getBannerFrame(), frame) << type;
+  }
 }
 
 // A learned skill whose row closes again (its points taken back) keeps its learn flag, yet its
@@ -215,6 +237,19 @@ TEST_F(SkillEntries, ThePlusSlidesAndFadesAnEighthOfASecondEach)
   EXPECT_LT(level->getPositionX(), 196.0f);
   driver.step(8);
   EXPECT_FLOAT_EQ(level->getPositionX(), 196.0f);
+}
+
+// The name is drawn at 0.85, or 0.65 in German and Russian.
+TEST_F(SkillEntries, TheNameIsSmallerInGermanAndRussian)
+{
+  test_support::PlainApplication app;  // the language is the application's
+  const std::pair<const char*, float> cases[] = {{"en_US.UTF-8", 0.85f}, {"de_DE.UTF-8", 0.65f}, {"ru_RU.UTF-8", 0.65f}};
+  for (const auto& [locale, scale] : cases) {
+    test_support::useLocale(locale);
+    AttributeEntry* row = place(AttributeEntry::create(skill(kRedAttribute)));
+    EXPECT_FLOAT_EQ(row->getNameLabel()->getScale(), scale) << locale;
+  }
+  test_support::useLocale("en_US.UTF-8");
 }
 
 // A blue attribute (type 20) takes the blue banner, a red one (type 10) the red.
