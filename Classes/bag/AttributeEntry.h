@@ -32,9 +32,11 @@ class AttributeEntry : public cocos2d::Node {
   void setUpgradeCallback(const Callback& callback) { _upgradeCallback = callback; }
 
   // Read back for the page and its tests.
+  cocos2d::Label* getNameLabel() const { return _nameLabel; }
   cocos2d::Label* getLevelLabel() const { return _levelLabel; }
   cocos2d::MenuItemSprite* getUpgradeItem() const { return _upgradeItem; }
   cocos2d::Sprite* getSelectFrame() const { return _selectFrame; }
+  cocos2d::Sprite* getBanner() const { return _banner; }
   // What a touch that ends at a world point does: the same as the listener.
   void tapAt(const cocos2d::Vec2& worldPoint);
 

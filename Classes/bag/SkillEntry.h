@@ -44,6 +44,7 @@ class SkillEntry : public cocos2d::Node {
   cocos2d::Sprite* getSelectFrame() const { return _selectFrame; }
   spine::SkeletonAnimation* getLockEffect() const { return _lockEffect; }
   spine::SkeletonAnimation* getAddableEffect() const { return _addableEffect; }
+  spine::SkeletonAnimation* getLearnEffect() const { return _learnEffect; }
   // What a touch that ends at a world point does: the same as the listener.
   void tapAt(const cocos2d::Vec2& worldPoint);
 

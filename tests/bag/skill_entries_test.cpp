@@ -5,6 +5,9 @@
 #include "bag/AttributeEntry.h"
 #include "bag/SkillEntry.h"
 
+#include "../support/PlainApplication.h"
+#include "../support/TestLanguages.h"
+
 using namespace bagtest;
 USING_NS_CC;
 
@@ -89,6 +92,7 @@ TEST_F(SkillEntries, ThePlusFadesInAfterTheLevelSlidesAndOutBeforeItSlidesBack)
   MenuItemSprite* plus = row->getUpgradeItem();
   EXPECT_EQ(level->getString(), "LV 0");
   EXPECT_EQ(level->getPosition(), Vec2(196, h / 2));
+  EXPECT_EQ(row->getNameLabel()->getPosition(), Vec2(80, h / 2));
   EXPECT_FALSE(plus->isVisible());
 
   row->setSelected(true);
@@ -123,6 +127,141 @@ TEST_F(SkillEntries, ThePlusFadesInAfterTheLevelSlidesAndOutBeforeItSlidesBack)
   row->setSelected(true);
   EXPECT_TRUE(row->getSelectFrame()->isVisible());
   EXPECT_FALSE(row->isUpgradeItemVisible());
+}
+
+// Only the selected, learnable and unlearned entry learns on a tap; every other tap selects. While
+// the unlock runs, taps and highlights change nothing.
+TEST_F(SkillEntries, ASecondTapLearnsOnlyBelowLevelOneAndTheUnlockIgnoresTapsAndHighlights)
+{
+  setLevels(3, 0);
+  SkillEntry* entry = place(SkillEntry::create(skill(kFirstActive)));
+  int selects = 0;
+  int learns = 0;
+  entry->setSelectCallback([&](Node*) { ++selects; });
+  entry->setUpgradeCallback([&](Node*) { ++learns; });
+  const auto tap = [&] { entry->tapAt(middleOf(entry)); };
+  tap();
+  EXPECT_EQ(selects, 1) << "not selected yet";
+  entry->setSelected(true);
+  ASSERT_TRUE(entry->getSelectFrame()->isVisible());
+  tap();
+  EXPECT_EQ(learns, 1);
+  EXPECT_EQ(selects, 1);
+  EXPECT_FALSE(entry->getSelectFrame()->isVisible());
+  EXPECT_TRUE(entry->getLearnEffect()->isVisible());
+  skill(kFirstActive)->setLevel(1);
+  entry->setData(skill(kFirstActive));
+  tap();
+  EXPECT_EQ(learns, 1) << "level 1 is learned";
+  EXPECT_EQ(selects, 2);
+  entry->setSelected(false);
+  entry->setSelected(true);
+  EXPECT_FALSE(entry->getSelectFrame()->isVisible()) << "a learned skill shows no frame";
+
+  setLevels(0, 0);
+  skill(kFirstActive)->setLevel(0);
+  SkillEntry* closed = place(SkillEntry::create(skill(kFirstActive)));
+  ASSERT_TRUE(closed->isLocked());
+  int unlocked = 0;
+  int closedTaps = 0;
+  closed->setSelectCallback([&](Node*) { ++closedTaps; });
+  closed->unlock([&] { ++unlocked; });
+  ASSERT_TRUE(closed->isUnlocking());
+  closed->tapAt(middleOf(closed));
+  closed->setHighlight(true, true);
+  EXPECT_EQ(closedTaps, 0);
+  EXPECT_EQ(closed->getIcon()->getOpacity(), 127);
+  EXPECT_FALSE(closed->getAddableEffect()->isVisible());
+  driver.step(120);
+  EXPECT_FALSE(closed->isUnlocking());
+  EXPECT_EQ(unlocked, 1);
+  closed->setHighlight(true, true);
+  EXPECT_EQ(closed->getIcon()->getOpacity(), 255);
+  EXPECT_TRUE(closed->getAddableEffect()->isVisible());
+}
+
+// Red for types 11 and 12, blue for 21 and 22, no colour for any other type.
+TEST_F(SkillEntries, TheBannerColourFollowsTheType)
+{
+  SkillEntry* entry = place(SkillEntry::create(skill(kFirstActive)));
+  const std::pair<int, const char*> cases[] = {{11, "ui_skill_banner_skill_red_unable.png"},
+                                               {12, "ui_skill_banner_skill_red_unable.png"},
+                                               {21, "ui_skill_banner_skill_blue_unable.png"},
+                                               {22, "ui_skill_banner_skill_blue_unable.png"},
+                                               {10, "ui_skill_banner_skill__unable.png"}};
+  for (const auto& [type, frame] : cases) {
+    entry->setType(type);
+    EXPECT_EQ(entry->getBannerFrame(), frame) << type;
+  }
+}
+
+// A learned skill whose row closes again (its points taken back) keeps its learn flag, yet its
+// banner is "unable" while the row is closed.
+TEST_F(SkillEntries, ALearnedSkillInAClosedRowShowsTheUnableBanner)
+{
+  setLevels(3, 0);
+  skill(kFirstActive)->setLevel(1);
+  SkillEntry* entry = place(SkillEntry::create(skill(kFirstActive)));
+  ASSERT_EQ(entry->getBannerFrame(), "ui_skill_banner_skill_red_enable.png");
+  setLevels(0, 0);
+  entry->setData(skill(kFirstActive));
+  ASSERT_TRUE(entry->isLocked());
+  ASSERT_TRUE(entry->canLearn());
+  EXPECT_EQ(entry->getBannerFrame(), "ui_skill_banner_skill_red_unable.png");
+  skill(kFirstActive)->setLevel(0);
+}
+
+// The slide and the fade take 0.125 s each. An action's first frame counts no time, so after n
+// frames (n - 1) / 60 s have passed.
+TEST_F(SkillEntries, ThePlusSlidesAndFadesAnEighthOfASecondEach)
+{
+  AttributeEntry* row = place(AttributeEntry::create(skill(kRedAttribute)));
+  Label* level = row->getLevelLabel();
+  MenuItemSprite* plus = row->getUpgradeItem();
+  row->setSelected(true);
+  driver.step(8);  // 7/60 s
+  EXPECT_GT(level->getPositionX(), 176.0f);
+  EXPECT_EQ(plus->getOpacity(), 0);
+  driver.step(1);  // 8/60 s
+  EXPECT_FLOAT_EQ(level->getPositionX(), 176.0f);
+  driver.step(5);  // 13/60 s
+  EXPECT_LT(plus->getOpacity(), 255);
+  driver.step(3);  // 16/60 s
+  EXPECT_EQ(plus->getOpacity(), 255);
+
+  row->setSelected(false);
+  driver.step(8);
+  EXPECT_TRUE(plus->isVisible()) << "still fading out";
+  driver.step(1);
+  EXPECT_FALSE(plus->isVisible());
+  EXPECT_LT(level->getPositionX(), 196.0f);
+  driver.step(8);
+  EXPECT_FLOAT_EQ(level->getPositionX(), 196.0f);
+}
+
+// The name is drawn at 0.85, or 0.65 in German and Russian.
+TEST_F(SkillEntries, TheNameIsSmallerInGermanAndRussian)
+{
+  test_support::PlainApplication app;  // the language is the application's
+  const std::pair<const char*, float> cases[] = {{"en_US.UTF-8", 0.85f}, {"de_DE.UTF-8", 0.65f}, {"ru_RU.UTF-8", 0.65f}};
+  for (const auto& [locale, scale] : cases) {
+    test_support::useLocale(locale);
+    AttributeEntry* row = place(AttributeEntry::create(skill(kRedAttribute)));
+    EXPECT_FLOAT_EQ(row->getNameLabel()->getScale(), scale) << locale;
+  }
+  test_support::useLocale("en_US.UTF-8");
+}
+
+// A blue attribute (type 20) takes the blue banner, a red one (type 10) the red.
+TEST_F(SkillEntries, AnAttributeTakesTheBannerOfItsColour)
+{
+  SpriteFrameCache::getInstance()->addSpriteFramesWithFile("game_ui_package_skill.plist");  // the page's sheet
+  const std::pair<int, const char*> cases[] = {{kRedAttribute, "ui_skill_banner_attribute_red.png"},
+                                               {kBlueAttribute, "ui_skill_banner_attribute_blue.png"}};
+  for (const auto& [id, frame] : cases) {
+    AttributeEntry* row = place(AttributeEntry::create(skill(id)));
+    EXPECT_TRUE(showsFrame(row->getBanner(), frame)) << frame;
+  }
 }
 
 }  // namespace

@@ -348,6 +348,7 @@ TEST_F(CreateCharacterTest, StartRunsTheNewGameStepsInOrderAndStoresFaceAndName)
   const int eye = screen->eyePart();
   const int mouth = screen->mouthPart();
   const int hair = screen->hairPart();
+  DataController::setNeedShowBlackText(false);
   screen->getStartCallTest();
   EXPECT_EQ(ran, (std::vector<int>{1, 9, 21}));
   EXPECT_TRUE(GameController::getInstance()->getIsCreateCharacter());

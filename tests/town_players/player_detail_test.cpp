@@ -12,6 +12,7 @@
 #include "ui/LocalString.h"
 
 #include "cocos2d.h"
+#include "cocos2d/spine/SkeletonAnimation.h"
 #include "cocos2d/testing/TestDriver.h"
 
 #include <filesystem>
@@ -153,6 +154,14 @@ TEST_F(PlayerDetail, TheLowestSlotIsSelectedFirstWhateverTheListOrder)
   ASSERT_NE(layer->getSelectEffect(), nullptr);
   const Vec2 mark = layer->convertToWorldSpace(layer->getSelectEffect()->getPosition());
   EXPECT_LT(mark.distance(centre(GamePlayerDetailLayer::viewRect(layer->getSelectedView()))), 0.5f);
+  // The mark is the effect's skeleton at 0.8 of its size.
+  auto* unscaled = spine::SkeletonAnimation::createWithFile("fx_itemlist_itemselect.json", "fx_itemlist_itemselect.atlas", 1.0f);
+  ASSERT_NE(unscaled, nullptr);
+  unscaled->update(0);
+  const Size full = unscaled->getBoundingBox().size;
+  ASSERT_GT(full.width, 0);
+  EXPECT_NEAR(layer->getSelectEffect()->getBoundingBox().size.width, 0.8f * full.width, 0.01f * full.width);
+  EXPECT_NEAR(layer->getSelectEffect()->getBoundingBox().size.height, 0.8f * full.height, 0.01f * full.height);
 }
 
 // The figure wears the record's face parts.
