@@ -19,14 +19,7 @@ Vec2 boxCentre(spine::SkeletonAnimation* skeleton, const std::string& box)
   return Vec2(rect.getMidX(), rect.getMidY());
 }
 
-bool showsText(Node* root, const std::string& text)
-{
-  if (auto* label = dynamic_cast<Label*>(root); label && label->isVisible() && label->getString() == text) return true;
-  for (Node* child : root->getChildren()) {
-    if (showsText(child, text)) return true;
-  }
-  return false;
-}
+using test_support::showsText;
 
 template <typename T>
 int countOf(Node* root)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cocos2d/label/Label.h"
 #include "cocos2d/testing/TestDriver.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,16 @@ inline void checkShot(cocos2d::testing::TestDriver& driver, const std::string& n
   std::string faults;
   for (const std::string& fault : driver.checkScreen()) faults += "\n  " + fault;
   EXPECT_TRUE(faults.empty()) << name << ":" << faults;
+}
+
+// A visible label under root shows exactly text.
+inline bool showsText(cocos2d::Node* root, const std::string& text)
+{
+  if (auto* label = dynamic_cast<cocos2d::Label*>(root); label && label->isVisible() && label->getString() == text) return true;
+  for (cocos2d::Node* child : root->getChildren()) {
+    if (showsText(child, text)) return true;
+  }
+  return false;
 }
 
 }  // namespace test_support

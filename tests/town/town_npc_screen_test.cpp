@@ -47,14 +47,7 @@ int countTips(Node* root)
   return count;
 }
 
-bool showsText(Node* root, const std::string& text)
-{
-  if (auto* label = dynamic_cast<Label*>(root); label && label->isVisible() && label->getString() == text) return true;
-  for (Node* child : root->getChildren()) {
-    if (showsText(child, text)) return true;
-  }
-  return false;
-}
+using test_support::showsText;
 
 std::string output(const std::string& name, const char* code)
 {

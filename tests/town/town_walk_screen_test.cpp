@@ -154,6 +154,7 @@ TEST(TownWalkScreenTest, ThePierWalkLocksTouchesThenOpensTheHomeFrameOrTheDockEv
   auto* event = dynamic_cast<EventLayer*>(road.driver().findNode(EventLayer::kName));
   ASSERT_NE(event, nullptr) << "the dock's event";
   EXPECT_EQ(event->getEventId(), 2990391);
+  EXPECT_TRUE(test_support::showsText(event, LocalString::getLocalString("907098"))) << "the dock's story";
   road.driver().step(40);
   std::filesystem::create_directories(VORN_TEST_OUTPUT);
   road.driver().saveFrame(std::string(VORN_TEST_OUTPUT) + "/town_pier_dock_event.png");
@@ -190,6 +191,7 @@ TEST(TownWalkScreenTest, ThePierWalkLocksTouchesThenOpensTheHomeFrameOrTheDockEv
   event = dynamic_cast<EventLayer*>(road.driver().findNode(EventLayer::kName));
   ASSERT_NE(event, nullptr);
   EXPECT_EQ(event->getEventId(), 2990391);
+  EXPECT_TRUE(test_support::showsText(event, LocalString::getLocalString("907098"))) << "the dock's story";
   event->close();
   road.driver().step(60);
   HomeWiring::install();

@@ -15,7 +15,10 @@ Rules:
 - the daily event 2810001 of NPC 1 pays 10 endless points once per UTC day (step 105);
 - the rebirth pool's event 2800501 restores health and mana to the full (step 58) and dries up
   (step 11 takes the NPC off its cell), or is left alone;
-- text ids 907010 + 10 x m (+0 to +7), 907090-907092 (daily event) and 907093-907097 (pool).
+- the hero home's dock event 2990391 (the pier walk once the dock house is built) tells of the dock;
+  its leave button walks the hero back;
+- text ids 907010 + 10 x m (+0 to +7), 907090-907092 (daily event), 907093-907097 (pool) and
+  907098 (dock).
 Run from the project root: python3 tools/tables/mission_tables.py (--texts prints the text rows).
 """
 import os
@@ -70,6 +73,8 @@ POOL = dict(event=2800501, options=(2820501, 2820502), results=(3820501, 3820502
             en=["A pool of clear water glows softly.", "Bathe", "Leave it", "You feel whole again. The pool dries up.",
                 "You walk on."],
             zh=["一汪清水泛着柔光。", "沐浴", "离开", "你恢复如初。泉水干涸了。", "你继续前行。"])
+DOCK = dict(event=2990391, en="Your boat rocks gently at the dock. The sea is calm today.",
+            zh="你的小船在码头边轻轻摇晃。今天的海面很平静。")
 STEP_REMOVE_NPC = 11
 STEP_FULL_RESTORE = 58
 
@@ -83,6 +88,7 @@ def text_rows():
         rows.append((907090 + k, en, zh))
     for k, (en, zh) in enumerate(zip(POOL["en"], POOL["zh"])):
         rows.append((907093 + k, en, zh))
+    rows.append((907098, DOCK["en"], DOCK["zh"]))
     return rows
 
 
@@ -136,6 +142,7 @@ def main():
         results[str(POOL["results"][k])] = {"button_type": 1, "description": said, "refresh_type": 1,
                                             "result_type_list": [t for t, _ in steps],
                                             "result_value_list": [v for _, v in steps]}
+    events[str(DOCK["event"])] = {"description": "907098", "option_list": []}
     save("missionIndex.plist", index)
     save("vornEvent.plist", events)
     save("vornPlotTrend.plist", trends)
