@@ -83,8 +83,8 @@ class HomeStreet : public ::testing::TestWithParam<test_support::TestLanguage> {
     SoundLog log;
     EXPECT_TRUE(HomeManager::getInstance()->levelUp(HomeIds::kBuildHouse));
     EXPECT_TRUE(GameController::getInstance()->isLockViewShown());
-    EXPECT_EQ(animationOn(street->getSkeleton(), TownsShopLayer::kUpgradeTrack), "upgrade_level");
-    EXPECT_TRUE(log.has(TownsShopLayer::kUpgradeSound));
+    EXPECT_EQ(animationOn(street->getSkeleton(), 999), "upgrade_level");
+    EXPECT_TRUE(log.has(207));
     road.driver().step(25);
     EXPECT_EQ(road.driver().findNode("PetPerformLayer"), nullptr) << "the show waits for the event";
     EXPECT_TRUE(GameController::getInstance()->isLockViewShown());
