@@ -100,6 +100,10 @@ void HomeWiring::addStreetScreens(TownsShopLayer::Screens& street)
     onRunningScene(HeroHomeOutSideRoomRootLayer::create(part, item, {}));
   };
   street.homeInside = [onRunningScene](TownsShopLayer::CloseCallback onClose) {
+    // The racks are rebuilt from the goods owned now, weapons first.
+    HomeManager* home = HomeManager::getInstance();
+    home->refreshRackData(HomeIds::kWeaponRack);
+    home->refreshRackData(HomeIds::kEquipmentRack);
     onRunningScene(HeroHomeLayer::create(std::move(onClose)));
   };
 }

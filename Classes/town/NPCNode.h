@@ -99,7 +99,8 @@ class NPCNode : public FloorNpc {
   void place();
   void onIdleComplete(int track);
   void openSmithyMenu();
-  void openTrainMenu();
+  // Whether a new menu opened (none while one is open).
+  bool openTrainMenu();
   NPCMenuLayer* presentMenu(NPCMenuLayer* menu, bool training);
   void afterMenu(int index, bool training);
   // The camera move of the dungeon view that brings cell a at point p to cell b at point q.

@@ -2,6 +2,7 @@
 
 #include "actors/Hero.h"
 #include "dungeon/dialogs/ExplorerLayer.h"
+#include "dungeon/views/DungeonNotesPanel.h"
 #include "dungeon/views/GameItemLayer.h"
 #include "dungeon/views/GameLayer.h"
 #include "dungeon/runtime/GameLogic.h"
@@ -13,6 +14,7 @@
 #include "town/NPCMenuLayer.h"
 #include "town/NPCTrainMenuLayer.h"
 #include "town/NpcTriggerScreens.h"
+#include "town/TownsRootLayer.h"
 #include "ui/LocalString.h"
 #include "ui/SlideInUILayer.h"
 #include "ui/TipsLayer.h"
@@ -56,6 +58,16 @@ void idleHero(int status)
 void resetHudTouches()
 {
   if (GameUiLayer* ui = hud()) ui->resetTouchControls();
+}
+
+// The camp's task note panel ends folded: opened first, so that a fold by the player is undone.
+void foldTownNote()
+{
+  TownsRootLayer* town = TownsRootLayer::getInstance();
+  if (DungeonNotesPanel* note = town ? town->getTaskNote() : nullptr) {
+    note->unfoldPanel();
+    note->foldPanel();
+  }
 }
 
 // Screens an NPC adds itself go on the running scene.
@@ -140,19 +152,24 @@ void NPCNode::trigger(int direction)
       ui->resetTouchControls();
       ui->openNpcOptions(id, _cell + Vec2(1, -1), nullptr);
     }
+    foldTownNote();
   } else if (in(id, 9600, 9699)) {
     idleHero(0);
+    foldTownNote();
     shown = EventLayer::create(_cell, kGhostBoatEvent);
   } else if (in(id, 9700, 9799)) {
     idleHero(0);
+    foldTownNote();
   } else if (in(id, 9800, 9899)) {
     idleHero(0);
+    foldTownNote();
     if (GameUiLayer* ui = hud()) {
       ui->resetTouchControls();
       ui->openNpcOptions(id, _cell + Vec2(0, 1), [this](SlideInUILayer* screen) { presentLayer(screen); });
     }
   } else if (in(id, 9900, 9999) || in(id, 10300, 109999)) {
     idleHero(0);
+    foldTownNote();
     if (!_busy) {
       resetHudTouches();
       Node* door = NpcTriggerScreens::create(in(id, 9900, 9999) ? Screen::GhostManor : Screen::GhostRelic, id, [this](bool) {
@@ -164,11 +181,13 @@ void NPCNode::trigger(int direction)
     _busy = true;
   } else if (in(id, 10000, 10099)) {
     shown = NpcTriggerScreens::create(Screen::SongVenue, id);
+    foldTownNote();
   } else if (in(id, 10100, 10199)) {
-    openTrainMenu();
+    if (openTrainMenu()) foldTownNote();
   } else if (in(id, 10200, 10299)) {
     idleHero(0);
     if (GameUiLayer* ui = hud()) ui->disableControl();
+    foldTownNote();
     Node* stage = NpcTriggerScreens::create(Screen::SongStage, id, [this](bool) {
       _busy = false;
       idleHero(0);
@@ -193,9 +212,11 @@ void NPCNode::openSmithyMenu()
   if (!_npcMenu) _npcMenu = presentMenu(NPCMenuLayer::create(), false);
 }
 
-void NPCNode::openTrainMenu()
+bool NPCNode::openTrainMenu()
 {
-  if (!_trainMenu) _trainMenu = static_cast<NPCTrainMenuLayer*>(presentMenu(NPCTrainMenuLayer::create(), true));
+  if (_trainMenu) return false;
+  _trainMenu = static_cast<NPCTrainMenuLayer*>(presentMenu(NPCTrainMenuLayer::create(), true));
+  return _trainMenu != nullptr;
 }
 
 // Shows a menu over the NPC with the controls off until it is dismissed.

@@ -74,6 +74,11 @@ TownsRootLayer* TownsRootLayer::getInstance()
   return _instance;
 }
 
+DungeonNotesPanel* TownsRootLayer::getTaskNote() const
+{
+  return _wealth ? _wealth->getTaskNote() : nullptr;
+}
+
 Scene* TownsRootLayer::createScene()
 {
   Scene* scene = Scene::create();
@@ -149,9 +154,9 @@ bool TownsRootLayer::init()
   const Size size = Director::getInstance()->getWinSize();
   const int mode = game->getChooseVornMode();
   // The money banner of the chosen mode.
-  if (auto* wealth = WealthStatusLayer::create(mode)) {
-    wealth->setName("TownWealth");
-    addChild(wealth, kHudZ);
+  if ((_wealth = WealthStatusLayer::create(mode))) {
+    _wealth->setName("TownWealth");
+    addChild(_wealth, kHudZ);
   }
   if (_campRole && mode == 1 && !DataController::getIsDoneTheSlideGuide()) {
     if (auto* guide = spine::SkeletonAnimation::createWithFile("fx_guide_slide.json", "fx_guide_slide.atlas", 1)) {

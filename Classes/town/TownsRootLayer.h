@@ -7,7 +7,9 @@
 #include <array>
 #include <functional>
 
+class DungeonNotesPanel;
 class Hero;
+class WealthStatusLayer;
 struct WebMail;
 namespace spine {
 class SkeletonAnimation;
@@ -106,6 +108,9 @@ class TownsRootLayer : public BaseLayer {
   int getPage() const { return _ring.index(); }
   void enterDungeon();
   bool isCampRole() const { return _campRole; }
+  // The money banner and the task note panel it holds (either may be none).
+  WealthStatusLayer* getWealthLayer() const { return _wealth; }
+  DungeonNotesPanel* getTaskNote() const;
 
   // The ring.
   void setBuildingIndex(int index);
@@ -222,6 +227,7 @@ class TownsRootLayer : public BaseLayer {
   float _columnBottom = 0;
   cocos2d::Sprite* _taskArrow = nullptr;
   cocos2d::Node* _mailLetter = nullptr;
+  WealthStatusLayer* _wealth = nullptr;
   bool _letterPressed = false;
   float _letterTouchX = 0;
   cocos2d::Node* _slideGuide = nullptr;

@@ -1,8 +1,8 @@
 #include "town/TownsShopLayer.h"
 
-#include "actors/Hero.h"
+#include "battle/VornBuffManager.h"
 #include "data/DataController.h"
-#include "dungeon/runtime/GameLogic.h"
+#include "pets/PetPerformLayer.h"
 #include "state/GameController.h"
 #include "town/EventLayer.h"
 #include "town/TownNamePlate.h"
@@ -138,6 +138,7 @@ TownsShopLayer::~TownsShopLayer()
 {
   if (_taskListener) _eventDispatcher->removeEventListener(_taskListener);
   if (_decorationListener) _eventDispatcher->removeEventListener(_decorationListener);
+  if (_houseUnlockListener) _eventDispatcher->removeEventListener(_houseUnlockListener);
 }
 
 bool TownsShopLayer::init()
@@ -157,18 +158,21 @@ bool TownsShopLayer::init()
   }
   if (_skeleton) {
     _skeleton->setEventListener([this](int, spine::spEvent* event) {
-      if (event && event->data && event->data->name == "boom") showFireworksDisplay();
+      if (!event || !event->data) return;
+      if (event->data->name == "boom") showFireworksDisplay();
+      if (event->data->name == "upgrade") onUpgradeEvent();
     });
     _skeleton->setCompleteListener([this](int track, int) {
       if (track == kTurnEndTrack) checkGuide();
     });
   }
-  if (_houseUnlocked && homeLooks().level == 1) chickenDancing();
-  refreshTaskMarks();
-  _taskListener = _eventDispatcher->addCustomEventListener("NPC_TASK_UPDATE", [this](EventCustom*) { refreshTaskMarks(); });
+  _houseUnlockListener = _eventDispatcher->addCustomEventListener(kHouseUnlockEvent, [this](EventCustom*) { onHouseUnlocked(); });
   // A changed entry of the home shows on the front at once.
   _decorationListener =
       _eventDispatcher->addCustomEventListener(kDecorationEvent, [this](EventCustom*) { animDecorations(); });
+  if (_houseUnlocked && homeLooks().level == 1) chickenDancing();
+  refreshTaskMarks();
+  _taskListener = _eventDispatcher->addCustomEventListener("NPC_TASK_UPDATE", [this](EventCustom*) { refreshTaskMarks(); });
   return true;
 }
 
@@ -181,6 +185,54 @@ void TownsShopLayer::chickenDancing()
                                           chickenDancing();
                                         }),
                                         nullptr));
+}
+
+void TownsShopLayer::onHouseUnlocked()
+{
+  GameController::getInstance()->showLockView(false, true);
+  if (_skeleton) _skeleton->setAnimation(kUpgradeTrack, "upgrade_level", false);
+  SoundController::PlaySoundWithType(kUpgradeSound);
+}
+
+void TownsShopLayer::onUpgradeEvent()
+{
+  GameController::getInstance()->removeLockView();
+  refreshHomeLevel();
+  Scene* scene = Director::getInstance()->getRunningScene();
+  if (!scene) return;
+  // The street may be gone when the show closes; the hub's street is asked then.
+  const auto guide = [] {
+    TownsRootLayer* hub = TownsRootLayer::getInstance();
+    if (auto* street = dynamic_cast<TownsShopLayer*>(hub ? hub->getBuilding(Kind::Shop) : nullptr)) street->checkGuide();
+  };
+  if (PetPerformLayer* show = PetPerformLayer::create(0, kUpgradePerformBase + homeLooks().level, guide)) {
+    scene->addChild(show, kDisplayZ);
+  }
+}
+
+void TownsShopLayer::refreshHomeLevel()
+{
+  if (!_skeleton) return;
+  _skeleton->stopAllActions();
+  _houseUnlocked = houseSource() && houseSource()();
+  if (!_houseUnlocked) return;
+  _levelPartCount = kUpgradedPartCount;
+  _levelBeginCount = 0;
+  _boundCount = 0;
+  _onceBoundCount = 0;
+  for (int track = 0; track <= 110; ++track) _skeleton->clearTrack(track);
+  const int level = homeLooks().level;
+  if (level == 1) {
+    _skeleton->setAnimation(100, "idle_level1_chicken_1", true);
+    chickenDancing();
+  }
+  for (int n = 1; n <= _levelPartCount; ++n) {
+    _skeleton->setAnimation(10 + n, StringUtils::format("default_level%d_%d", level, n), true);
+  }
+  animDecorations();
+  _skeleton->setAnimation(18, "default_1", true);
+  _skeleton->setAnimation(19, "default_3", true);
+  _skeleton->setAnimation(20, "default_fish", true);
 }
 
 void TownsShopLayer::checkGuide()
@@ -281,8 +333,7 @@ bool TownsShopLayer::pressAt(const Vec2& point)
     }
     if (hit("toucharea_right")) {
       _popup->setAnimation(kButtonTrack, home ? "rightbtn_home_trigger" : "rightbtn_trigger", false);
-      Hero* hero = GameLogic::getInstance()->getHero();
-      if (hero && hero->isWolfForm()) {
+      if (VornBuffManager::getInstance()->getTransformIntoWerewolf()) {
         showTip(kWerewolfText);
       } else if (screens().faceChange) {
         screens().faceChange();

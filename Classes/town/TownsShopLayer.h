@@ -30,6 +30,13 @@ class TownsShopLayer : public TownsBuildingLayer {
   static constexpr int kDoorGuide = 1000045;
   static constexpr int kFrontGuide = 1000046;
   static constexpr const char* kDecorationEvent = "HOUSE_CHAGE_DECORATION";
+  static constexpr const char* kHouseUnlockEvent = "HOUSE_UNLOCK_LISTENER";
+  static constexpr int kUpgradeTrack = 999;
+  static constexpr int kUpgradeSound = 207;
+  // The street's level parts after an upgrade (a street built with the house up shows 5).
+  static constexpr int kUpgradedPartCount = 3;
+  // The upgrade's show is the performance of this id plus the house level.
+  static constexpr int kUpgradePerformBase = 1000;
   static constexpr const char* kGuidepostKey = "1";
   static constexpr const char* kPopupName = "ShopKeeperPopup";
 
@@ -73,6 +80,12 @@ class TownsShopLayer : public TownsBuildingLayer {
   void tapAreas(const cocos2d::Vec2& point);
   void refreshTaskMarks();
   void chickenDancing();
+  // The house was unlocked or raised: the lock while "upgrade_level" plays, whose "upgrade" event
+  // switches the street to the level animations and shows the new house.
+  void onHouseUnlocked();
+  void onUpgradeEvent();
+  // Restarts the level animations after a house upgrade.
+  void refreshHomeLevel();
   // The home front's guides, once the street faces the player with the house built.
   void checkGuide();
 
@@ -102,4 +115,5 @@ class TownsShopLayer : public TownsBuildingLayer {
   std::string _secondTitleId = "5192267";
   cocos2d::EventListenerCustom* _taskListener = nullptr;
   cocos2d::EventListenerCustom* _decorationListener = nullptr;
+  cocos2d::EventListenerCustom* _houseUnlockListener = nullptr;
 };

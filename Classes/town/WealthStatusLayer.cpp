@@ -1,6 +1,7 @@
 #include "town/WealthStatusLayer.h"
 
 #include "data/HeaderStringConstants.h"
+#include "dungeon/views/DungeonNotesPanel.h"
 #include "dungeon/runtime/RewardVideoPort.h"
 #include "hero/CompetenceLayer.h"
 #include "state/GameController.h"
@@ -139,6 +140,8 @@ bool WealthStatusLayer::init(Type type)
     _listeners.push_back(_eventDispatcher->addCustomEventListener(event, [this](EventCustom*) { refreshMailNode(); }));
   }
   refreshMailNode();
+  _listeners.push_back(_eventDispatcher->addCustomEventListener(kTasksChangedEvent, [this](EventCustom*) { refreshTaskNote(); }));
+  refreshTaskNote();
   return true;
 }
 
@@ -340,4 +343,21 @@ void WealthStatusLayer::refreshMailNode()
   const MailManager* mail = MailManager::getInstance();
   if (Node* pin = _mailNode->getChildByName("WealthMailPin")) pin->setVisible(mail->hasUnreceivedReward());
   if (Node* hint = _mailNode->getChildByName("fSp1")) hint->setVisible(mail->hasUnhandledMail());
+}
+
+void WealthStatusLayer::refreshTaskNote()
+{
+  if (_taskNote) {
+    _taskNote->removeFromParentAndCleanup(true);
+    _taskNote = nullptr;
+  }
+  if (GameController::getInstance()->getLocation() == kDungeonLocation || !_couponStrip || !_dreamStrip) return;
+  float y = _couponStrip->getBoundingBox().getMinY() - kGap;
+  if (_dreamStrip->isVisible()) y -= _dreamStrip->getContentSize().height + kGap;
+  y -= kNoteDrop;
+  _taskNote = DungeonNotesPanel::make();
+  if (!_taskNote) return;
+  _taskNote->setName("TownTaskNote");
+  _taskNote->setPosition(kStripX, y);
+  addChild(_taskNote);
 }

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+class DungeonNotesPanel;
 namespace spine {
 class SkeletonAnimation;
 }
@@ -11,7 +12,7 @@ class SkeletonAnimation;
 // The town's money banner: gold, diamonds, coupons and (in the dream mode) the dream score on
 // strips kept current by the game state's currency events, the purchase shop behind the diamond
 // and coupon strips, a free-diamond button that plays a rewarded video for 15 diamonds, and the
-// mail and privilege buttons.
+// mail and privilege buttons; outside the dungeon the task note panel hangs below the strips.
 class WealthStatusLayer : public cocos2d::Layer {
  public:
   // The chosen game mode; only the dream mode (2) shows the dream-score strip.
@@ -26,6 +27,10 @@ class WealthStatusLayer : public cocos2d::Layer {
   static constexpr int kPrivilegeFloor = 31;
   static constexpr float kFreeButtonSide = 85;
   static constexpr const char* kVideoPlacement = "ad_video_town";
+  static constexpr const char* kTasksChangedEvent = "CHANGE_TOWNS_TASK_EVENT";
+  static constexpr int kDungeonLocation = 2;
+  // The note's top lies this far below the strip above it, less the gap of the strips.
+  static constexpr float kNoteDrop = 95;
 
   static WealthStatusLayer* create(Type type);
   ~WealthStatusLayer() override;
@@ -37,6 +42,8 @@ class WealthStatusLayer : public cocos2d::Layer {
   void setDreamScore(int amount);
   void setType(Type type);
   void refreshMailNode();
+  // Rebuilds the task note panel below the strips; none while the game is in the dungeon.
+  void refreshTaskNote();
   // A tap of the banner's listener at a design point: the free-diamond button's test.
   void tapFreeDiamond(const cocos2d::Vec2& point);
   void playVideo();
@@ -49,6 +56,7 @@ class WealthStatusLayer : public cocos2d::Layer {
   cocos2d::Sprite* getDreamStrip() const { return _dreamStrip; }
   spine::SkeletonAnimation* getFreeDiamondButton() const { return _freeDiamond; }
   cocos2d::Node* getMailNode() const { return _mailNode; }
+  DungeonNotesPanel* getTaskNote() const { return _taskNote; }
 
  private:
   WealthStatusLayer() = default;
@@ -68,5 +76,6 @@ class WealthStatusLayer : public cocos2d::Layer {
   cocos2d::Sprite* _dreamStrip = nullptr;
   spine::SkeletonAnimation* _freeDiamond = nullptr;
   cocos2d::Node* _mailNode = nullptr;
+  DungeonNotesPanel* _taskNote = nullptr;
   std::vector<cocos2d::EventListenerCustom*> _listeners;
 };

@@ -6,11 +6,15 @@
 #include "home/HeroHomeOutSideRoomRootLayer.h"
 #include "home/HomeIds.h"
 #include "home/HomeManager.h"
+#include "pets/PetPerformLayer.h"
 #include "town/TownsShopLayer.h"
 #include "ui/GuideHooks.h"
+#include "ui/LocalString.h"
+#include "ui/SoundController.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -29,6 +33,14 @@ bool hasBox(TownsBaseLayer* street, const char* box)
 {
   return street->getSkeleton()->getAttachmentBoundingBox(box).size.width > 0;
 }
+
+// Sounds asked for while it lives.
+struct SoundLog {
+  SoundLog() { SoundController::setRequestListener([this](int sound) { sounds.push_back(sound); }); }
+  ~SoundLog() { SoundController::setRequestListener(nullptr); }
+  bool has(int sound) const { return std::find(sounds.begin(), sounds.end(), sound) != sounds.end(); }
+  std::vector<int> sounds;
+};
 
 class HomeStreet : public ::testing::TestWithParam<test_support::TestLanguage> {
  protected:
@@ -63,9 +75,54 @@ class HomeStreet : public ::testing::TestWithParam<test_support::TestLanguage> {
     return dynamic_cast<TownsShopLayer*>(town->getBuilding(TownsBuildingLayer::Kind::Shop));
   }
 
+  // Raises the house on the street and lets its "upgrade_level" reach its "upgrade" event (0.5 s):
+  // the lock and the sound come at once, the new street and the house's show with the event.
+  PetPerformLayer* raiseHouse(TownsShopLayer* street)
+  {
+    RoadDriver& road = *driver;
+    SoundLog log;
+    EXPECT_TRUE(HomeManager::getInstance()->levelUp(HomeIds::kBuildHouse));
+    EXPECT_TRUE(GameController::getInstance()->isLockViewShown());
+    EXPECT_EQ(animationOn(street->getSkeleton(), 999), "upgrade_level");
+    EXPECT_TRUE(log.has(207));
+    road.driver().step(25);
+    EXPECT_EQ(road.driver().findNode("PetPerformLayer"), nullptr) << "the show waits for the event";
+    EXPECT_TRUE(GameController::getInstance()->isLockViewShown());
+    road.driver().step(10);
+    EXPECT_FALSE(GameController::getInstance()->isLockViewShown());
+    return dynamic_cast<PetPerformLayer*>(road.driver().findNode("PetPerformLayer"));
+  }
+
+  // The street after an upgrade to a level: three level parts, the entries after them, then the
+  // plain loops on 18 to 20; nothing left of the five-part street.
+  void expectUpgradedStreet(TownsShopLayer* street, int level)
+  {
+    spine::SkeletonAnimation* skeleton = street->getSkeleton();
+    for (int n = 1; n <= 3; ++n) {
+      EXPECT_EQ(animationOn(skeleton, 10 + n), "default_level" + std::to_string(level) + "_" + std::to_string(n)) << n;
+    }
+    EXPECT_EQ(animationOn(skeleton, 14), "");
+    EXPECT_EQ(animationOn(skeleton, 15), "default_level1_ludeng1");
+    EXPECT_EQ(animationOn(skeleton, 16), "default_level1_menpai1");
+    EXPECT_EQ(animationOn(skeleton, 17), "default_level1_zhalan1");
+    EXPECT_EQ(animationOn(skeleton, 18), "default_1");
+    EXPECT_EQ(animationOn(skeleton, 19), "default_3");
+    EXPECT_EQ(animationOn(skeleton, 20), "default_fish");
+    for (int track = 21; track <= 26; ++track) EXPECT_EQ(animationOn(skeleton, track), "") << track;
+    EXPECT_EQ(animationOn(skeleton, 100), level == 1 ? "idle_level1_chicken_1" : "");
+    EXPECT_EQ(skeleton->getNumberOfRunningActions(), static_cast<ssize_t>(level == 1 ? 1 : 0)) << "the chicken's dance, at level 1 only";
+  }
+
   HeroHomeOutSideRoomRootLayer* frame()
   {
     return dynamic_cast<HeroHomeOutSideRoomRootLayer*>(driver->driver().findNode("HeroHomeOutSideRoomRootLayer"));
+  }
+
+  // The show's backdrop is not opaque: the street's labels show through it, so no label check.
+  void saveFrame(const std::string& name)
+  {
+    std::filesystem::create_directories(VORN_TEST_OUTPUT);
+    driver->driver().saveFrame(std::string(VORN_TEST_OUTPUT) + "/" + name + "_" + GetParam().code + ".png");
   }
 
   void saveShot(const std::string& name)
@@ -132,15 +189,83 @@ TEST_P(HomeStreet, TheFrontsDoorOpensTheHomeSceneAndItsPiecesTheFrame)
   EXPECT_EQ(animationOn(street->getSkeleton(), 101), "trigger_level1_chicken");
   EXPECT_EQ(frame(), nullptr);
 
-  // The door's lower half is inside the house's box too: the door wins there.
+  // The door's lower half is inside the house's box too: the door wins there. The racks of both
+  // kinds are rebuilt before the home comes in.
+  int rebuilt = 0;
+  cocos2d::EventListenerCustom* racks = cocos2d::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
+      "HOUSE_CHAGE_RACK", [&](cocos2d::EventCustom*) {
+        if (!road.driver().findNode("HeroHomeLayer")) ++rebuilt;
+      });
   road.driver().tap(boxCentre(street, "bound_level_door") - Vec2(0, 20));
   road.driver().step(2);
+  EXPECT_EQ(rebuilt, 0);
   EXPECT_EQ(animationOn(street->getSkeleton(), 102), "trigger_level1_door");
   EXPECT_EQ(frame(), nullptr);
   // The home comes in 0.12 s later, behind a lock while the camera closes in.
   EXPECT_EQ(road.driver().findNode("HeroHomeLayer"), nullptr);
   road.driver().step(10);
   EXPECT_NE(dynamic_cast<HeroHomeLayer*>(road.driver().findNode("HeroHomeLayer")), nullptr);
+  EXPECT_EQ(rebuilt, 2) << "weapon racks and equipment racks";
+  cocos2d::Director::getInstance()->getEventDispatcher()->removeEventListener(racks);
+}
+
+TEST_P(HomeStreet, RaisingTheHouseShowsItsNewLevelAndTheClosingShowRunsTheGuides)
+{
+  TownsShopLayer* street = reachStreet(true);
+  ASSERT_NE(street, nullptr);
+  RoadDriver& road = *driver;
+  std::vector<int> shown;
+  GuideHooks::setFinishingGuide([&shown](int id, const Vec2&, std::function<void()>) { shown.push_back(id); });
+  DataController::setIsFinishGuide(TownsShopLayer::kDoorGuide, false);
+  PetPerformLayer* show = raiseHouse(street);
+  ASSERT_NE(show, nullptr);
+  EXPECT_EQ(show->getParent(), cocos2d::Director::getInstance()->getRunningScene());
+  EXPECT_EQ(show->getLocalZOrder(), 2997);
+  // The show of house level 2: performance 1002, whose one line is text 910091.
+  auto* line = dynamic_cast<cocos2d::Label*>(road.driver().findNode("PetPerformLine0"));
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->getString(), LocalString::getLocalString("910091"));
+  expectUpgradedStreet(street, 2);
+  // The line has faded in by 2.5 s; the house shows from 3.5 s, when a tap may close the show.
+  road.driver().step(150);
+  saveFrame("shop_street_house_raised");
+  road.driver().step(70);
+  ASSERT_TRUE(show->isClosable());
+  EXPECT_NE(road.driver().findNode("PetPerformImage"), nullptr);
+  saveFrame("shop_street_house_shown");
+  EXPECT_TRUE(shown.empty());
+  road.driver().tap(Vec2(100, 100));
+  road.driver().step(10);
+  EXPECT_EQ(road.driver().findNode("PetPerformLayer"), nullptr);
+  EXPECT_EQ(shown, std::vector<int>{TownsShopLayer::kDoorGuide}) << "the show's close runs the guide check";
+  GuideHooks::setFinishingGuide(nullptr);
+}
+
+TEST_P(HomeStreet, BuildingTheHouseTurnsTheStreetIntoItsFrontWithoutTheKeepersTapAreas)
+{
+  TownsShopLayer* street = reachStreet(false);
+  ASSERT_NE(street, nullptr);
+  RoadDriver& road = *driver;
+  ASSERT_FALSE(street->isHouseUnlocked());
+  PetPerformLayer* show = raiseHouse(street);
+  ASSERT_NE(show, nullptr);
+  auto* line = dynamic_cast<cocos2d::Label*>(road.driver().findNode("PetPerformLine0"));
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->getString(), LocalString::getLocalString("910090")) << "performance 1001: the house at level 1";
+  EXPECT_TRUE(street->isHouseUnlocked());
+  expectUpgradedStreet(street, 1);
+  show->removeFromParent();
+  road.driver().step(2);
+  for (const char* box : kFrontBoxes) EXPECT_TRUE(hasBox(street, box)) << box;
+  // The keeper's box is no tap area of the base any more: no "trigger_1" on track 51.
+  road.driver().tap(boxCentre(street, "bound_1"));
+  road.driver().step(2);
+  EXPECT_EQ(animationOn(street->getSkeleton(), 51), "");
+  ASSERT_NE(street->getPopup(), nullptr);
+  street->closePopup();
+  road.driver().tap(boxCentre(street, "bound_level_door") - Vec2(0, 20));
+  road.driver().step(12);
+  EXPECT_NE(road.driver().findNode("HeroHomeLayer"), nullptr) << "the new door opens the home";
 }
 
 TEST_P(HomeStreet, TheFrontFollowsTheHouseLevelAndTheEntryStyles)

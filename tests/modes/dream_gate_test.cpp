@@ -35,6 +35,9 @@ class DreamGate : public ::testing::Test {
     game->setFinishDifficultyToDb(1, 3, false);
     game->setChooseVornMode(2);
     town->createVornScene(2, false);
+    // The portal tells the town its tasks changed: the task note moves below the dream strip.
+    static int kTownsTask = 1;
+    cocos2d::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("CHANGE_TOWNS_TASK_EVENT", &kTownsTask);
     road.driver().step(40);
     return dynamic_cast<TownsDreamVornLayer*>(town->getBuilding(Kind::DreamVorn));
   }

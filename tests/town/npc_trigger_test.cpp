@@ -6,6 +6,7 @@
 #include "actors/FloorInteractions.h"
 #include "dungeon/model/MapManager.h"
 #include "dungeon/model/TileData.h"
+#include "dungeon/views/DungeonNotesPanel.h"
 #include "dungeon/views/GameUiLayer.h"
 #include "dungeon/runtime/RuntimeObjectPlacer.h"
 #include "town/EventLayer.h"
@@ -13,6 +14,8 @@
 #include "town/NPCNode.h"
 #include "town/NPCTrainMenuLayer.h"
 #include "town/NpcTriggerScreens.h"
+#include "town/TownsRootLayer.h"
+#include "quests/NotesTaskVorn.h"
 #include "ui/SlideInUILayer.h"
 
 #include "cocos2d/spine/SkeletonAnimation.h"
@@ -43,6 +46,26 @@ class ProbeScreen : public SlideInUILayer {
   {
     if (_closeCallback) _closeCallback();
   }
+};
+
+// A task note that writes down how the game folds it.
+class NoteProbe : public DungeonNotesPanel {
+ public:
+  static NoteProbe* create(std::vector<std::string>* calls)
+  {
+    auto* note = new (std::nothrow) NoteProbe();
+    if (note && note->init()) {
+      note->calls = calls;
+      note->autorelease();
+      return note;
+    }
+    delete note;
+    return nullptr;
+  }
+  void foldPanel() override { calls->push_back("fold"); }
+  void unfoldPanel() override { calls->push_back("unfold"); }
+  void refreshTaskList() override {}
+  std::vector<std::string>* calls = nullptr;
 };
 
 std::string animationOn(spine::SkeletonAnimation* skeleton, int track)
@@ -235,6 +258,52 @@ TEST_F(NpcTrigger, CloseControlsPlayTheNpcsClosingAnimation)
     probe->removeFromParent();
     npc->removeFromParent();
   }
+}
+
+TEST_F(NpcTrigger, TheCampsNpcsLeaveTheTownNoteFoldedAndTheShopsAndPondsLeaveItAlone)
+{
+  std::vector<std::string> calls;
+  DungeonNotesPanel::setMaker([&calls]() -> DungeonNotesPanel* { return NoteProbe::create(&calls); });
+  // The camp's overlay hub over the floor, with its banner and the banner's note.
+  GameController::getInstance()->setIsBarFloor(true);
+  TownsRootLayer* town = TownsRootLayer::create();
+  ASSERT_NE(town, nullptr);
+  town->retain();
+  GameController::getInstance()->setLocation(1);
+  ASSERT_NE(town->getTaskNote(), nullptr);
+  const std::vector<std::string> folded{"unfold", "fold"};
+  struct Case {
+    int id;
+    bool folds;
+  };
+  const Case cases[] = {{6001, false},  {7000, false},  {8000, false},  {9000, false},  {9100, false},
+                        {9200, false},  {9500, true},   {9600, true},   {9700, true},
+                        {9799, true},   {9800, true},   {9900, true},   {10000, true},  {10100, true},
+                        {10200, true},  {10300, true},  {109999, true}, {2000001, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    calls.clear();
+    probe = nullptr;
+    NPCNode* npc = npcAt(c.id, Vec2(2, 0));
+    ASSERT_NE(npc, nullptr);
+    npc->trigger(2);
+    EXPECT_EQ(calls, c.folds ? folded : std::vector<std::string>{});
+    if (c.id == 10100) {
+      calls.clear();
+      npc->trigger(2);
+      EXPECT_TRUE(calls.empty()) << "no second menu, no second fold";
+    }
+    while (cocos2d::Node* shown = layer->getChildByName(EventLayer::kName)) shown->removeFromParent();
+    if (npc->getNpcMenu()) npc->getNpcMenu()->removeFromParent();
+    if (npc->getTrainMenu()) npc->getTrainMenu()->removeFromParent();
+    if (probe && probe->getParent()) probe->removeFromParent();
+    npc->removeFromParent();
+    layer->getUiLayer()->enableControl();
+  }
+  town->release();
+  GameController::getInstance()->setIsBarFloor(false);
+  GameController::getInstance()->setLocation(1);
+  DungeonNotesPanel::setMaker([]() -> DungeonNotesPanel* { return NotesTaskVorn::create(); });
 }
 
 TEST_F(NpcTrigger, MenusStandHalfATileAboveTheNpcAndOpenTheirScreens)

@@ -5,6 +5,7 @@
 #include "../support/TestLanguages.h"
 #include "data/HeaderStringConstants.h"
 #include "dungeon/runtime/RewardVideoPort.h"
+#include "dungeon/views/DungeonNotesPanel.h"
 #include "town/WealthStatusLayer.h"
 
 #include <gtest/gtest.h>
@@ -96,6 +97,10 @@ TEST_P(MoneyBannerLanguageTest, TheDreamModeAddsItsStripAndTheFreeDiamondButtonM
   EXPECT_TRUE(banner->getDreamStrip()->isVisible());
   EXPECT_FLOAT_EQ(button->getPositionY(), banner->getDreamStrip()->getBoundingBox().getMinY() - 40);
   EXPECT_EQ(banner->getMailNode()->getPosition(), button->getPosition() + Vec2(90, 5));
+  // The entrance that changes the mode tells the town its tasks changed: the note moves below.
+  Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("CHANGE_TOWNS_TASK_EVENT");
+  ASSERT_NE(banner->getTaskNote(), nullptr);
+  EXPECT_LT(banner->getTaskNote()->getPositionY(), button->getPositionY() - WealthStatusLayer::kFreeButtonSide / 2) << "under the button";
   road.driver().step(30);
   road.expectCleanScreen("money banner");
   EXPECT_TRUE(road.driver().saveFrame(std::string(VORN_TEST_OUTPUT) + "/banner_" + GetParam().code + ".png"));

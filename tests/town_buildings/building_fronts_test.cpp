@@ -4,6 +4,7 @@
 #include "BuildingFixture.h"
 
 #include "../support/TestLanguages.h"
+#include "dungeon/views/DungeonNotesPanel.h"
 #include "town/TownTaskMarks.h"
 #include "town/TownsShopLayer.h"
 #include "town/TownsVornLayer.h"
@@ -206,6 +207,49 @@ TEST(MoneyBannerRulesTest, ThePrivilegeButtonComesAtFloor31AndTheDiamondStripWai
   close();
   EXPECT_TRUE(item->isEnabled());
   IapShopPresenter::setOpener(nullptr);
+}
+
+TEST(MoneyBannerRulesTest, TheTaskNoteHangsBelowTheStripsAndIsRebuiltWhenTasksChangeButNotInTheDungeon)
+{
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  GameController* game = GameController::getInstance();
+  // The note's top: 5 below the coupon strip, less 95, and the dream strip's height and gap in mode 2.
+  const auto noteTop = [](WealthStatusLayer* banner) {
+    float y = findNamed(banner, "WealthCouponStrip")->getBoundingBox().getMinY() - 5;
+    if (banner->getDreamStrip()->isVisible()) y -= banner->getDreamStrip()->getContentSize().height + 5;
+    return y - 95;
+  };
+  for (int mode : {1, 2}) {
+    SCOPED_TRACE(mode);
+    WealthStatusLayer* banner = WealthStatusLayer::create(mode);
+    ASSERT_NE(banner, nullptr);
+    DungeonNotesPanel* note = banner->getTaskNote();
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->getParent(), banner);
+    EXPECT_FLOAT_EQ(note->getPositionX(), 10);
+    EXPECT_FLOAT_EQ(note->getPositionY(), noteTop(banner));
+  }
+  auto* banner = dynamic_cast<WealthStatusLayer*>(road.driver().findNode("TownWealth"));
+  ASSERT_NE(banner, nullptr);
+  DungeonNotesPanel* first = banner->getTaskNote();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(town->getTaskNote(), first) << "the hub hands out its banner's note";
+  first->retain();
+  Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("CHANGE_TOWNS_TASK_EVENT");
+  EXPECT_EQ(first->getParent(), nullptr) << "the old note goes";
+  first->release();
+  ASSERT_NE(banner->getTaskNote(), nullptr);
+  EXPECT_EQ(banner->getTaskNote()->getParent(), banner);
+  EXPECT_EQ(town->getTaskNote(), banner->getTaskNote());
+  // In the dungeon the banner keeps no note.
+  const int place = game->getLocation();
+  game->setLocation(2);
+  Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("CHANGE_TOWNS_TASK_EVENT");
+  EXPECT_EQ(banner->getTaskNote(), nullptr);
+  EXPECT_EQ(findNamed(banner, "TownTaskNote"), nullptr);
+  game->setLocation(place);
 }
 
 class WarehouseLanguageTest : public ::testing::TestWithParam<test_support::TestLanguage> {};

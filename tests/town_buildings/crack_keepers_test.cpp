@@ -7,10 +7,13 @@
 #include "town/TownTaskMarks.h"
 #include "town/TownsInfiniteVornLayer.h"
 #include "ui/GuideHooks.h"
+#include "ui/LocalString.h"
+#include "ui/MyUtil.h"
 #include "ui/TipsLayer.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <vector>
 
 USING_NS_CC;
@@ -168,6 +171,73 @@ TEST(CrackKeepersTest, TheCrackOpensTheFirstTownEventThenCountsDownOnceTheDayIsU
   EXPECT_EQ(eventDialog(), nullptr);
   EXPECT_NE(road.driver().findNode("CrackCountdown"), nullptr);
   EXPECT_EQ(DataController::getTownsEventObjectID(), 0);
+}
+
+TEST(CrackKeepersTest, TheCountDownReadsTheTimeLeftOfTheUtcDayAndIsRewrittenEverySecond)
+{
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  TownsInfiniteVornLayer* crack = crackOf(town);
+  ASSERT_NE(crack, nullptr);
+  face(road, town, 5);
+  constexpr long long kMidnight = 1767225600;  // a UTC midnight
+  // 3725 s of the server's day left; a stored local time ahead of the clock counts as none elapsed.
+  DataController::setNetWorkTime(kMidnight - 1 - 3725);
+  DataController::setNetworkLocalTime(MyUtil::getCurrentTimeLong() + 1000);
+  DataController::setTownsEventTime(kMidnight - 1 - 3725);  // the day's three events were used today
+  DataController::setTownsEventObjectID(0);
+  DataController::setTownsEventNum(3);
+  road.driver().tap(boxCentre(crack, "bound_3"));
+  road.driver().step(2);
+  Node* tips = road.driver().findNode("CrackCountdown");
+  ASSERT_NE(tips, nullptr);
+  auto* content = dynamic_cast<Label*>(findNamed(tips, "Content"));
+  ASSERT_NE(content, nullptr);
+  // "700038" and the clock of the seconds left; the server's time runs on with the wall clock,
+  // so a check allows the two seconds a slow run may take.
+  const std::string prefix = LocalString::getLocalString("700038");
+  const auto shownSeconds = [&]() -> int {
+    const std::string text = content->getString();
+    if (text.size() != prefix.size() + 8 || text.compare(0, prefix.size(), prefix) != 0) return -1;
+    int h = 0, m = 0, sec = 0;
+    if (std::sscanf(text.c_str() + prefix.size(), "%2d:%2d:%2d", &h, &m, &sec) != 3) return -1;
+    return h * 3600 + m * 60 + sec;
+  };
+  EXPECT_GE(shownSeconds(), 3723);
+  EXPECT_LE(shownSeconds(), 3725) << content->getString();
+  // A minute left now: the text follows within the second.
+  DataController::setNetWorkTime(kMidnight - 1 - 60);
+  road.driver().step(50);
+  EXPECT_GE(shownSeconds(), 3723) << "not before the second is up";
+  road.driver().step(12);
+  EXPECT_GE(shownSeconds(), 58);
+  EXPECT_LE(shownSeconds(), 60) << content->getString();
+  DataController::setNetWorkTime(kMidnight - 1 - 1000);
+  road.driver().step(60);
+  EXPECT_GE(shownSeconds(), 998) << "and again every second";
+  EXPECT_LE(shownSeconds(), 1000) << content->getString();
+}
+
+TEST(CrackKeepersTest, APendingCrackEventOpensAgainAndNoNewOneIsPickedOverIt)
+{
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  TownsInfiniteVornLayer* crack = crackOf(town);
+  ASSERT_NE(crack, nullptr);
+  face(road, town, 5);
+  // The first town event is pending and a pick is still allowed today.
+  DataController::setIsFirstTownsEvent(false);
+  DataController::setTownsEventObjectID(2990001);
+  DataController::setTownsEventNum(0);
+  road.driver().tap(boxCentre(crack, "bound_3"));
+  road.driver().step(2);
+  EventLayer* dialog = eventDialog();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->getEventId(), 2990001);
+  EXPECT_EQ(DataController::getTownsEventObjectID(), 2990001);
+  EXPECT_EQ(DataController::getTownsEventNum(), 0) << "no event of the day was used by a pick";
 }
 
 TEST(CrackKeepersTest, AnEventThePlotLeftAtTheCrackBecomesItsPendingEvent)

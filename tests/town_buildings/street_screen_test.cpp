@@ -2,6 +2,9 @@
 #include "BuildingFixture.h"
 
 #include "../support/TestLanguages.h"
+#include "battle/BuffData.h"
+#include "battle/VornBuffManager.h"
+#include "data/BuffTableNames.h"
 #include "data/DataController.h"
 #include "dungeon/events/VornEventManager.h"
 #include "town/TownTaskMarks.h"
@@ -10,6 +13,7 @@
 #include "cocos2d/io/UserDefault.h"
 #include "town/TownsWarehouseLayer.h"
 #include "ui/TipsFlutterManager.h"
+#include "ui/LocalString.h"
 #include "ui/TipsLayer.h"
 
 #include <gtest/gtest.h>
@@ -131,6 +135,53 @@ TEST(ShopStreetScreenTest, WithoutTheCampShopsThePopupSaysNotAvailableAndATapEls
   EXPECT_TRUE(dialogShown()) << "the fireworks wait for the tiger's task";
   EXPECT_EQ(animationOn(street->getSkeleton(), 102), "trigger_6");
   closeDialogs();
+}
+
+TEST(ShopStreetScreenTest, AWerewolfIsRefusedTheFaceChangeWithItsTip)
+{
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  int faces = 0;
+  TownsShopLayer::setScreens({nullptr, [&faces] { ++faces; }, nullptr, nullptr, nullptr});
+  auto* street = dynamic_cast<TownsShopLayer*>(town->getBuilding(Kind::Shop));
+  ASSERT_NE(street, nullptr);
+  face(road, town, 1);
+  // A buff of effect 208 makes the hero a werewolf.
+  constexpr int kWolfBuff = 5040001;
+  const ValueMap wolf{{"source", Value(5)}, {"timer_type", Value(0)}, {"stacking_time", Value(1)},
+                      {"target_type", Value(ValueVector{Value(208)})}, {"target_value", Value(ValueVector{Value(0)})},
+                      {"target_value2", Value(ValueVector{Value(0)})}, {"target_value3", Value(ValueVector{Value(0)})}};
+  BuffTables::overrideTable(bufftables::tableForBuffId(kWolfBuff), ValueMap{{std::to_string(kWolfBuff), Value(wolf)}});
+  VornBuffManager* buffs = VornBuffManager::getInstance();
+  buffs->addBuff(kWolfBuff);
+  ASSERT_TRUE(buffs->getTransformIntoWerewolf());
+  const auto pressFaceChange = [&] {
+    road.driver().tap(boxCentre(street, "bound_1"));
+    road.driver().step(2);
+    ASSERT_NE(street->getPopup(), nullptr);
+    road.driver().tap(popupBox(street->getPopup(), "toucharea_right"));
+    road.driver().step(2);
+  };
+  pressFaceChange();
+  EXPECT_EQ(faces, 0);
+  TipsLayer* tip = nullptr;
+  for (Node* child : Director::getInstance()->getRunningScene()->getChildren()) {
+    if (auto* each = dynamic_cast<TipsLayer*>(child)) tip = each;
+  }
+  ASSERT_NE(tip, nullptr);
+  auto* content = dynamic_cast<Label*>(findNamed(tip, "Content"));
+  ASSERT_NE(content, nullptr);
+  EXPECT_EQ(content->getString(), LocalString::getLocalString("700158"));
+  closeDialogs();
+  road.driver().step(30);
+  buffs->removeBuff(kWolfBuff, 208);
+  ASSERT_FALSE(buffs->getTransformIntoWerewolf());
+  pressFaceChange();
+  EXPECT_EQ(faces, 1);
+  EXPECT_FALSE(dialogShown());
+  BuffTables::clearOverrides();
+  TownsShopLayer::setScreens({});
 }
 
 TEST(ShopStreetScreenTest, WhileTheFireworksRunTheSpotLaunchesAndTheFigureOpensTheirScreen)

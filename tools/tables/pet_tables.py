@@ -16,6 +16,8 @@ Rules:
   costume, or the achievement 222001), the ice spirit a frost coat (one costume); every pet also has
   its default skin "normal";
 - every pet's obtain performance (id 1) tells two story lines before the reveal;
+- the hero house's performances 1001-1005 (1000 + the house level reached) show the house of that
+  level after one line, 910090 + level - 1;
 - text ids 910020-910099 are the pets' descriptions, obtain hints and story lines, 910100-910149
   the skin names.
 Run from the project root: python3 tools/tables/pet_tables.py
@@ -91,6 +93,13 @@ TRANSFORM_TILE = (928, 646)
 DESCRIPTIONS = {101: "910030", 102: "910031", 104: "910032", 113: "910033"}
 OBTAIN_HINTS = {101: "910040", 102: "910041", 104: "910042", 113: "910043"}
 STORY_LINES = ["910020", "910021"]
+HOUSE_LEVELS = 5
+
+
+def house_performs():
+    return {str(1000 + level): {"type": 2, "text_num": 1, "text": [str(910090 + level - 1)],
+                                "image": "ui_outer_build_house%02d.png" % level}
+            for level in range(1, HOUSE_LEVELS + 1)}
 UPGRADE_LEVELS = 10
 
 
@@ -216,7 +225,8 @@ def main():
     write("petskillupgrade.plist", {str(level): {"levelupcost": 5 * level} for level in range(1, UPGRADE_LEVELS + 1)})
     write("petfashion.plist", {sid: {"skin": skin, "name": name, "costtype": cost, "costvalue": goods}
                                for sid, (_, skin, name, cost, goods, _) in SKINS.items()})
-    write("petObtainPerform.plist", {"1": {"type": 1, "bg_color": 100, "text_num": len(STORY_LINES), "text": STORY_LINES}})
+    write("petObtainPerform.plist", {"1": {"type": 1, "bg_color": 100, "text_num": len(STORY_LINES), "text": STORY_LINES},
+                                     **house_performs()})
     for pid, pet in PETS.items():
         skins = [(v[1], v[5]) for v in SKINS.values() if v[0] == pid]
         for view in ("back", "front", "side"):
