@@ -129,18 +129,33 @@ TEST(WarShadowLayer, SpritesFollowTheRecordsInBothModes)
   EXPECT_TRUE(window->getShadowSprite(spriteOfCentre)->isVisible());
   window->updateWindow(Vec2(10, 10));
   EXPECT_FALSE(window->getShadowSprite(spriteOfCentre)->isVisible());
+  // A move one column on names the cells of both windows, each once: 17 x 17 map cells meet
+  // each window's corners, 18 x 17 both.
+  std::vector<Vec2> named;
+  window->setCoverListener([&](const std::vector<Vec2>& cells) { named.insert(named.end(), cells.begin(), cells.end()); });
+  window->updateWindow(Vec2(11, 10));
+  std::set<std::pair<float, float>> distinct;
+  for (const Vec2& cell : named) distinct.insert({cell.x, cell.y});
+  EXPECT_EQ(named.size(), distinct.size());
+  EXPECT_EQ(distinct.size(), 18u * 17u);
+  EXPECT_TRUE(distinct.count({2, 2}) && distinct.count({19, 18})) << "the column left and the column reached";
 }
 
 // A map cell is wholly under solid fog when the four pieces on its corners are closed; each
-// redraw names every cell whose cover changed.
+// redraw names every cell whose cover changed, once.
 TEST(WarShadowLayer, SolidFogCoversTheCellsWhoseFourCornersAreClosed)
 {
   cocos2d::testing::TestDriver driver;
   WarShadowLayer* fog = WarShadowLayer::create("war_shadow_big", cocos2d::Size(6, 6), cocos2d::Size(20, 20), Vec2(-1, -1), cocos2d::Size::ZERO);
   ASSERT_NE(fog, nullptr);
   std::set<std::pair<float, float>> told;
+  size_t toldTwice = 0;
   fog->setCoverListener([&](const std::vector<Vec2>& cells) {
-    for (const Vec2& cell : cells) told.insert({cell.x, cell.y});
+    std::set<std::pair<float, float>> once;
+    for (const Vec2& cell : cells) {
+      told.insert({cell.x, cell.y});
+      toldTwice += !once.insert({cell.x, cell.y}).second;
+    }
   });
   auto coverOf = [&] {
     std::set<std::pair<float, float>> covered;
@@ -167,6 +182,7 @@ TEST(WarShadowLayer, SolidFogCoversTheCellsWhoseFourCornersAreClosed)
     EXPECT_FALSE(opened.count(cell)) << cell.first << "," << cell.second;
   }
   EXPECT_EQ(opened.size(), closed.size() - uncovered.size());
+  EXPECT_EQ(toldTwice, 0u) << "pieces side by side named their shared cells again";
 }
 
 // Terrain under solid fog is left out of the frame and comes back when the fog opens over it.
