@@ -104,7 +104,7 @@ cocos2d::Sprite* WarShadowLayer::addFogSprite(int x, int y)
 {
   cocos2d::Sprite* sprite = cocos2d::Sprite::createWithSpriteFrame(shadowFrames.at(kClosedPiece));
   fogBlend = sprite->getBlendFunc();
-  sprite->setBlendFunc(cocos2d::BlendFunc::DISABLE);
+  sprite->setBlendFunc(isWindowMode() ? fogBlend : cocos2d::BlendFunc::DISABLE);
   sprite->setFlatColour(kClosedColour);
   sprite->setOpaque(true);
   // Pieces cover one cell whatever size the sheet draws them at.
@@ -240,7 +240,7 @@ bool WarShadowLayer::isCornerClosed(const cocos2d::Vec2& fogCell) const
       return false;
     }
     const cocos2d::Sprite* piece = getShadowSprite(spriteCell);
-    return piece && piece->isVisible() && piece->getBlendFunc() == cocos2d::BlendFunc::DISABLE;
+    return piece && piece->isVisible() && piece->getTextureRect().equals(shadowFrames.at(kClosedPiece)->getRect());
   }
   const cocos2d::Sprite* piece = records.isInGrid(fogCell) ? getShadowSprite(fogCell) : nullptr;
   return piece && piece->isVisible() && records.getShadowTileData(fogCell).getTotal() == kClosedPiece;
@@ -331,7 +331,9 @@ void WarShadowLayer::refreshShadowSprite(const cocos2d::Vec2& spriteCell, const 
   sprite->setVisible(total != kOpenPiece);
   if (total != kOpenPiece) {
     sprite->setSpriteFrame(getShadowFrame(total));
-    sprite->setBlendFunc(total == kClosedPiece ? cocos2d::BlendFunc::DISABLE : fogBlend);
+    // The window's pieces are small: a closed one blends as the others do (an opaque texel comes
+    // out whole), so the window's fog is one batch rather than one per change of piece kind.
+    sprite->setBlendFunc(total == kClosedPiece && !isWindowMode() ? cocos2d::BlendFunc::DISABLE : fogBlend);
     // Over nothing drawn a closed piece repaints the clear colour: the renderer may leave it out.
     // What it hides wholly is not drawn; a see-through piece over nothing drawn changes nothing.
     if (total == kClosedPiece) {
