@@ -13,9 +13,10 @@
 // "overdraw_screens": the screens the frame's triangles cover, median (goal: at most 1.6).
 // A replayed frame's wall time leaves out the meter's own recording of its batches (copies into
 // buffers kept from frame to frame, timed and taken off); "recording_ms_p99" is what was taken off,
-// and "unreplayed_draws" counts the replayed frames' draws made outside the batches (none expected).
-// With VORN_DESCENT_SLOWEST set, the slowest 1 % of the replayed frames are listed on stderr with
-// their floor, frames since arriving on it, and the CPU of update, visit and render.
+// and "unreplayed_draws" counts the replayed frames' draws made outside the batches (colour layers),
+// which the replay lacks. With VORN_DESCENT_SLOWEST set, the slowest 1 % of the replayed frames are
+// listed on stderr with their floor, frames since arriving on it, wall and replay times, and the
+// CPU of the whole frame, its update and its visit.
 // Run with SDL_VIDEODRIVER=offscreen, VORN_GENERATED_RESOURCES and VORN_RESOURCES set, and
 // VORN_DATA_DIR pointing at an empty scratch folder.
 #include "DescentBot.h"
