@@ -375,7 +375,6 @@ void Hero::runMove(float timeScale)
   if (!_currentSkeleton) return;
   _currentSkeleton->setTimeScale(timeScale);
   if (_animationState == kAnimMove) return;
-  cocos2d::log("Hero::runMove timeScale: %f", timeScale);
   _currentSkeleton->stopAllActions();
   _currentSkeleton->clearTracks();
   _animationState = kAnimMove;

@@ -64,6 +64,9 @@ void FrameMeter::frameStarts()
   const uint64_t phase = _count++ % static_cast<uint64_t>(_replayEvery);
   _recording = phase == 0;
   _batches.clear();
+  _vertexPool.clear();
+  _indexPool.clear();
+  _recordingSeconds = 0;
   renderer->setDrawObserver(_recording ? this : nullptr);
   renderer->setCoverageCounting(phase == static_cast<uint64_t>(_replayEvery / 2));
   _wallStart = wallNow();
@@ -78,7 +81,8 @@ void FrameMeter::frameDrawn()
   _measuring = false;
   glFinish();
   Frame frame;
-  frame.wallSeconds = wallNow() - _wallStart;
+  frame.wallSeconds = wallNow() - _wallStart - _recordingSeconds;
+  frame.recordingSeconds = _recordingSeconds;
   frame.cpuSeconds = threadCpuNow() - _cpuStart;
   frame.updateCpu = _updateAt - _cpuStart;
   frame.visitCpu = _visitAt - _updateAt;
@@ -90,6 +94,7 @@ void FrameMeter::frameDrawn()
   renderer->setDrawObserver(nullptr);
   renderer->setCoverageCounting(false);
   if (_recording) {
+    frame.unrecordedDraws = static_cast<double>(renderer->getDrawnBatches()) - static_cast<double>(_batches.size());
     frame.replaySeconds = replay();
   }
   _recording = false;
@@ -103,19 +108,24 @@ void FrameMeter::batchDrawn(const cocos2d::DrawnBatch& batch)
   if (batch.indexCount <= 0) {
     return;
   }
+  const double start = wallNow();
   const auto [low, high] = std::minmax_element(batch.indices, batch.indices + batch.indexCount);
   Batch copy;
-  copy.vertices.assign(batch.vertices + *low, batch.vertices + *high + 1);
-  copy.indices.reserve(static_cast<size_t>(batch.indexCount));
+  copy.firstVertex = _vertexPool.size();
+  copy.vertexCount = static_cast<size_t>(*high - *low) + 1;
+  copy.firstIndex = _indexPool.size();
+  copy.indexCount = static_cast<size_t>(batch.indexCount);
+  _vertexPool.insert(_vertexPool.end(), batch.vertices + *low, batch.vertices + *high + 1);
   for (ssize_t i = 0; i < batch.indexCount; ++i) {
-    copy.indices.push_back(static_cast<unsigned short>(batch.indices[i] - *low));
+    _indexPool.push_back(static_cast<unsigned short>(batch.indices[i] - *low));
   }
   copy.texture = batch.texture;
   copy.program = batch.program;
   copy.blend = batch.blend;
   copy.scissored = batch.scissor != nullptr;
   copy.scissor = batch.scissor ? *batch.scissor : cocos2d::Rect::ZERO;
-  _batches.push_back(std::move(copy));
+  _batches.push_back(copy);
+  _recordingSeconds += wallNow() - start;
 }
 
 // The same batches with bare GL: clear, then per batch program, texture, blending, scissor,
@@ -148,17 +158,17 @@ double FrameMeter::replay()
     } else {
       glDisable(GL_SCISSOR_TEST);
     }
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.vertices.size() * sizeof(cocos2d::V3F_C4B_T2F)),
-                 batch.vertices.data(), GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.indices.size() * sizeof(unsigned short)),
-                 batch.indices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.vertexCount * sizeof(cocos2d::V3F_C4B_T2F)),
+                 _vertexPool.data() + batch.firstVertex, GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.indexCount * sizeof(unsigned short)),
+                 _indexPool.data() + batch.firstIndex, GL_STREAM_DRAW);
     glVertexAttribPointer(cocos2d::GLProgram::VERTEX_ATTRIB_POSITION, 3, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const GLvoid*>(offsetof(cocos2d::V3F_C4B_T2F, vertices)));
     glVertexAttribPointer(cocos2d::GLProgram::VERTEX_ATTRIB_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                           reinterpret_cast<const GLvoid*>(offsetof(cocos2d::V3F_C4B_T2F, colors)));
     glVertexAttribPointer(cocos2d::GLProgram::VERTEX_ATTRIB_TEX_COORD, 2, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const GLvoid*>(offsetof(cocos2d::V3F_C4B_T2F, texCoords)));
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indices.size()), GL_UNSIGNED_SHORT, nullptr);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_SHORT, nullptr);
   }
   glFinish();
   const double seconds = wallNow() - start;

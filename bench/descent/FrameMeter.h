@@ -15,6 +15,9 @@ class EventListenerCustom;
 // update to the finished frame (glFinish), how often the triangles cover the screen, and, on
 // sampled frames, the time of a bare replay of the frame's own batches (same vertices, indices,
 // programs, textures and blending, one buffer, no engine) drawn right after it.
+// Recording a frame's batches is the meter's cost, not the frame's: the copies go into pools kept
+// from frame to frame (no allocation once they have grown), and the wall time spent inside
+// batchDrawn is taken off the recorded frame's wall time.
 class FrameMeter : public cocos2d::DrawObserver {
  public:
   struct Frame {
@@ -22,6 +25,8 @@ class FrameMeter : public cocos2d::DrawObserver {
     double cpuSeconds = 0;
     double screens = 0;          // covered area / screen area; 0 when not counted
     double replaySeconds = 0;    // 0 when not replayed
+    double recordingSeconds = 0; // wall time spent copying the batches, already taken off wallSeconds
+    double unrecordedDraws = 0;  // draws of a replayed frame the replay lacks (drawn outside the batches)
     double updateCpu = 0;        // main-thread CPU of the scheduler's updates
     double visitCpu = 0;         // and of the scene's visit
   };
@@ -37,9 +42,12 @@ class FrameMeter : public cocos2d::DrawObserver {
   void batchDrawn(const cocos2d::DrawnBatch& batch) override;
 
  private:
+  // A batch's vertices and indices are ranges of the pools.
   struct Batch {
-    std::vector<cocos2d::V3F_C4B_T2F> vertices;
-    std::vector<unsigned short> indices;
+    size_t firstVertex = 0;
+    size_t vertexCount = 0;
+    size_t firstIndex = 0;
+    size_t indexCount = 0;
     GLuint texture = 0;
     GLuint program = 0;
     cocos2d::BlendFunc blend = cocos2d::BlendFunc::DISABLE;
@@ -60,6 +68,9 @@ class FrameMeter : public cocos2d::DrawObserver {
   double _cpuStart = 0;
   std::function<void(const Frame&)> _sink;
   std::vector<Batch> _batches;
+  std::vector<cocos2d::V3F_C4B_T2F> _vertexPool;
+  std::vector<unsigned short> _indexPool;
+  double _recordingSeconds = 0;
   GLuint _buffers[2] = {0, 0};
   cocos2d::EventListenerCustom* _beforeUpdate = nullptr;
   cocos2d::EventListenerCustom* _afterDraw = nullptr;

@@ -11,6 +11,12 @@
 // "frame_vs_replay_median", "frame_vs_replay_p99": every fourth frame against a bare GL replay of
 // its own batches right after it, medians and 99th percentiles (goal: 1.1 and 1.2);
 // "overdraw_screens": the screens the frame's triangles cover, median (goal: at most 1.6).
+// A replayed frame's wall time leaves out the meter's own recording of its batches (copies into
+// buffers kept from frame to frame, timed and taken off); "recording_ms_p99" is what was taken off,
+// and "unreplayed_draws" counts the replayed frames' draws made outside the batches (colour layers),
+// which the replay lacks. With VORN_DESCENT_SLOWEST set, the slowest 1 % of the replayed frames are
+// listed on stderr with their floor, frames since arriving on it, wall and replay times, and the
+// CPU of the whole frame, its update and its visit.
 // Run with SDL_VIDEODRIVER=offscreen, VORN_GENERATED_RESOURCES and VORN_RESOURCES set, and
 // VORN_DATA_DIR pointing at an empty scratch folder.
 #include "DescentBot.h"
@@ -27,8 +33,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <map>
 #include <cstdio>
+#include <cstdlib>
+#include <map>
 #include <unistd.h>
 #include <vector>
 
@@ -63,6 +70,26 @@ double percentile(std::vector<double> values, double fraction)
 
 double ratio(double a, double b) { return a > 0 && b > 0 ? a / b : 0; }
 
+// A replayed frame as the slowest-frames list shows it.
+struct SampledFrame {
+  int floor = 0;
+  size_t onFloor = 0;  // dungeon frames measured on the floor before it
+  FrameMeter::Frame frame;
+};
+
+void listSlowest(std::vector<SampledFrame> frames)
+{
+  std::sort(frames.begin(), frames.end(),
+            [](const SampledFrame& a, const SampledFrame& b) { return a.frame.wallSeconds > b.frame.wallSeconds; });
+  frames.resize(std::min(frames.size(), std::max<size_t>(1, frames.size() / 100)));
+  std::fprintf(stderr, "slowest replayed frames: floor, frame on floor, wall / replay / cpu / update / visit ms\n");
+  for (const SampledFrame& f : frames) {
+    const FrameMeter::Frame& m = f.frame;
+    std::fprintf(stderr, "%3d %6zu  %6.2f / %6.2f / %6.2f / %6.2f / %6.2f\n", f.floor, f.onFloor, m.wallSeconds * 1e3,
+                 m.replaySeconds * 1e3, m.cpuSeconds * 1e3, m.updateCpu * 1e3, m.visitCpu * 1e3);
+  }
+}
+
 // Dungeon frames measured on each floor: main-thread CPU, and the sampled frames with their replay
 // and their coverage.
 struct FloorFrames {
@@ -73,6 +100,7 @@ struct FloorFrames {
   std::vector<double> replayed;
   std::vector<double> replay;
   std::vector<double> screens;
+  size_t measured = 0;
   double residentMiB = 0;
   double nodes = 0;
   double runningActions = 0;
@@ -110,14 +138,21 @@ void BM_DescentToFloor20(benchmark::State& state)
       },
       &driver, 0.f, false, "descent-frames");
   std::map<int, FloorFrames> byFloor;
+  std::vector<SampledFrame> sampled;
+  std::vector<double> recording;
+  double unrecordedDraws = 0;
   FrameMeter meter(kReplayEvery);
   meter.setSink([&](const FrameMeter::Frame& frame) {
     const int floor = descent::DescentBot::floor();
     if (floor >= 1000 || !GameLayer::getInstance()) return;
     FloorFrames& floorFrames = byFloor[floor];
+    const size_t onFloor = floorFrames.measured++;
     if (frame.replaySeconds > 0) {
       floorFrames.replayed.push_back(frame.wallSeconds);
       floorFrames.replay.push_back(frame.replaySeconds);
+      sampled.push_back({floor, onFloor, frame});
+      recording.push_back(frame.recordingSeconds);
+      unrecordedDraws += frame.unrecordedDraws;
     } else if (frame.screens > 0) {
       floorFrames.screens.push_back(frame.screens);
     } else {
@@ -197,6 +232,10 @@ void BM_DescentToFloor20(benchmark::State& state)
   state.counters["frame_vs_replay_p99"] = ratio(percentile(replayed, 0.99), percentile(replay, 0.99));
   state.counters["overdraw_screens"] = percentile(screens, 0.5);
   state.counters["overdraw_screens_p99"] = percentile(screens, 0.99);
+  state.counters["recording_ms_p99"] = percentile(recording, 0.99) * 1000.0;
+  // Draws of replayed frames made outside the batches (colour layers), which the replay lacks.
+  state.counters["unreplayed_draws"] = unrecordedDraws;
+  if (std::getenv("VORN_DESCENT_SLOWEST")) listSlowest(sampled);
 }
 // One game a process: a new game cannot be started again once this one has run, so the run is
 // never repeated, whatever repetitions the command line asks for.

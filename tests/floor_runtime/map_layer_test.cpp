@@ -3,6 +3,10 @@
 #include "dungeon/model/MapManager.h"
 #include "dungeon/views/WarShadowLayer.h"
 
+#include "cocos2d/base/Director.h"
+#include "cocos2d/render/Renderer.h"
+#include "cocos2d/render/Texture2D.h"
+#include "cocos2d/scene/LayerColor.h"
 #include "cocos2d/scene/Scene.h"
 #include "cocos2d/sprite/Sprite.h"
 #include "cocos2d/testing/TestDriver.h"
@@ -129,18 +133,68 @@ TEST(WarShadowLayer, SpritesFollowTheRecordsInBothModes)
   EXPECT_TRUE(window->getShadowSprite(spriteOfCentre)->isVisible());
   window->updateWindow(Vec2(10, 10));
   EXPECT_FALSE(window->getShadowSprite(spriteOfCentre)->isVisible());
+  // A move one column on names the cells of both windows, each once: 17 x 17 map cells meet
+  // each window's corners, 18 x 17 both.
+  std::vector<Vec2> named;
+  window->setCoverListener([&](const std::vector<Vec2>& cells) { named.insert(named.end(), cells.begin(), cells.end()); });
+  window->updateWindow(Vec2(11, 10));
+  std::set<std::pair<float, float>> distinct;
+  for (const Vec2& cell : named) distinct.insert({cell.x, cell.y});
+  EXPECT_EQ(named.size(), distinct.size());
+  EXPECT_EQ(distinct.size(), 18u * 17u);
+  EXPECT_TRUE(distinct.count({2, 2}) && distinct.count({19, 18})) << "the column left and the column reached";
+}
+
+// A window's closed pieces blend as its see-through ones do, so its fog is drawn in one batch;
+// they still hide what lies under them, and an opened cell shows it.
+TEST(WarShadowLayer, AWindowsFogIsOneBatchAndItsClosedPiecesStillHide)
+{
+  cocos2d::testing::TestDriver driver;
+  cocos2d::Scene* scene = cocos2d::Scene::create();
+  scene->addChild(cocos2d::LayerColor::create(cocos2d::Color4B(255, 0, 0, 255)));
+  WarShadowLayer* window =
+      WarShadowLayer::create("war_shadow_small", cocos2d::Size(30, 30), cocos2d::Size(10, 10), Vec2(-5, -5), cocos2d::Size(16, 16));
+  ASSERT_NE(window, nullptr);
+  window->setPosition(20, 20);
+  scene->addChild(window);
+  driver.runWithScene(scene);
+  window->openAround(Vec2(10, 10), 2);
+  window->updateWindow(Vec2(10, 10));
+  struct FogBatches : cocos2d::DrawObserver {
+    GLuint texture = 0;
+    int count = 0;
+    void batchDrawn(const cocos2d::DrawnBatch& batch) override { count += batch.texture == texture; }
+  } fog;
+  fog.texture = window->getShadowSprite(Vec2(0, 0))->getTexture()->getName();
+  cocos2d::Renderer* renderer = cocos2d::Director::getInstance()->getRenderer();
+  renderer->setDrawObserver(&fog);
+  driver.step();
+  renderer->setDrawObserver(nullptr);
+  EXPECT_EQ(fog.count, 1);
+  // Sprite (0, 0) is closed, far from the opening; sprite (7, 7) sits on the opened cell.
+  const cocos2d::Color4B closed = driver.readPixel(Vec2(20 + 5, 20 + 5));
+  EXPECT_EQ(int(closed.r) + closed.g + closed.b, 0) << "red shows through a closed piece";
+  const cocos2d::Color4B opened = driver.readPixel(Vec2(20 + 75, 20 + 75));
+  EXPECT_GT(opened.r, 200);
+  EXPECT_TRUE(window->coversMapCell(Vec2(4, 4)));
+  EXPECT_FALSE(window->coversMapCell(Vec2(10, 10)));
 }
 
 // A map cell is wholly under solid fog when the four pieces on its corners are closed; each
-// redraw names every cell whose cover changed.
+// redraw names every cell whose cover changed, once.
 TEST(WarShadowLayer, SolidFogCoversTheCellsWhoseFourCornersAreClosed)
 {
   cocos2d::testing::TestDriver driver;
   WarShadowLayer* fog = WarShadowLayer::create("war_shadow_big", cocos2d::Size(6, 6), cocos2d::Size(20, 20), Vec2(-1, -1), cocos2d::Size::ZERO);
   ASSERT_NE(fog, nullptr);
   std::set<std::pair<float, float>> told;
+  size_t toldTwice = 0;
   fog->setCoverListener([&](const std::vector<Vec2>& cells) {
-    for (const Vec2& cell : cells) told.insert({cell.x, cell.y});
+    std::set<std::pair<float, float>> once;
+    for (const Vec2& cell : cells) {
+      told.insert({cell.x, cell.y});
+      toldTwice += !once.insert({cell.x, cell.y}).second;
+    }
   });
   auto coverOf = [&] {
     std::set<std::pair<float, float>> covered;
@@ -167,6 +221,7 @@ TEST(WarShadowLayer, SolidFogCoversTheCellsWhoseFourCornersAreClosed)
     EXPECT_FALSE(opened.count(cell)) << cell.first << "," << cell.second;
   }
   EXPECT_EQ(opened.size(), closed.size() - uncovered.size());
+  EXPECT_EQ(toldTwice, 0u) << "pieces side by side named their shared cells again";
 }
 
 // Terrain under solid fog is left out of the frame and comes back when the fog opens over it.

@@ -183,10 +183,10 @@ cocos2d::Vector<MapTileTerrain*> MapLayer::createTerrainSprites(const std::strin
 void MapLayer::updateTerrain(TileData* tile, bool animate, float /*duration*/)
 {
   const cocos2d::Vec2 cell = tile->getCell();
-  const std::string key = cellKey(cell);
+  const std::pair<int, int> key = terrainKey(cell);
   if (tile->terrainIds.empty()) {
     if (tile->backRoomType == 0) {
-      cocos2d::log("tile %s has no terrain IDs", key.c_str());
+      cocos2d::log("tile %s has no terrain IDs", cellKey(cell).c_str());
     }
     return;
   }
@@ -277,7 +277,7 @@ void MapLayer::applyCover(const cocos2d::Vec2& cell, const cocos2d::Vector<MapTi
 void MapLayer::coverChanged(const std::vector<cocos2d::Vec2>& cells)
 {
   for (const cocos2d::Vec2& cell : cells) {
-    const auto found = terrainSprites.find(cellKey(cell));
+    const auto found = terrainSprites.find(terrainKey(cell));
     if (found != terrainSprites.end()) {
       applyCover(cell, found->second);
     }
@@ -295,6 +295,6 @@ void MapLayer::coverChangedEverywhere()
 
 cocos2d::Vector<MapTileTerrain*> MapLayer::getTerrainAt(const cocos2d::Vec2& cell) const
 {
-  const auto found = terrainSprites.find(cellKey(cell));
+  const auto found = terrainSprites.find(terrainKey(cell));
   return found == terrainSprites.end() ? cocos2d::Vector<MapTileTerrain*>() : found->second;
 }

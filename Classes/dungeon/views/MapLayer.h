@@ -8,6 +8,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <functional>
@@ -76,6 +77,7 @@ class MapLayer : public cocos2d::Layer {
   cocos2d::Layer* getOverlayLayer() const { return overlayLayer; }
 
   static std::string cellKey(const cocos2d::Vec2& cell);
+  static std::pair<int, int> terrainKey(const cocos2d::Vec2& cell) { return {static_cast<int>(cell.x), static_cast<int>(cell.y)}; }
 
  private:
   void unloadMapSheets();
@@ -101,7 +103,8 @@ class MapLayer : public cocos2d::Layer {
   bool useWallObjectAtlas = false;
   cocos2d::Size mapSize;
   cocos2d::Size tileSize;
-  std::map<std::string, cocos2d::Vector<MapTileTerrain*>> terrainSprites;
+  // By cell (column, row): fog changes look cells up on every step.
+  std::map<std::pair<int, int>, cocos2d::Vector<MapTileTerrain*>> terrainSprites;
   cocos2d::Vector<cocos2d::SpriteBatchNode*> terrainBatches;
   cocos2d::Map<std::string, cocos2d::Node*> objectNodes;
   cocos2d::Layer* objectLayer = nullptr;

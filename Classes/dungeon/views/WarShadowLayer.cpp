@@ -8,6 +8,7 @@
 #include "cocos2d/sprite/SpriteBatchNode.h"
 #include "cocos2d/sprite/SpriteFrameCache.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -103,7 +104,7 @@ cocos2d::Sprite* WarShadowLayer::addFogSprite(int x, int y)
 {
   cocos2d::Sprite* sprite = cocos2d::Sprite::createWithSpriteFrame(shadowFrames.at(kClosedPiece));
   fogBlend = sprite->getBlendFunc();
-  sprite->setBlendFunc(cocos2d::BlendFunc::DISABLE);
+  sprite->setBlendFunc(isWindowMode() ? fogBlend : cocos2d::BlendFunc::DISABLE);
   sprite->setFlatColour(kClosedColour);
   sprite->setOpaque(true);
   // Pieces cover one cell whatever size the sheet draws them at.
@@ -187,14 +188,26 @@ void WarShadowLayer::tellCoverChanged(const std::vector<int>& indices) const
   if (!coverListener || indices.empty()) {
     return;
   }
+  // Pieces side by side share map cells: each is named once, marked on a grid one wider and
+  // higher than the pieces' (their cells reach one below and to the left).
+  const int columns = records.gridWidth() + 1;
+  const size_t marks = static_cast<size_t>(columns) * static_cast<size_t>(records.gridHeight() + 1);
+  if (toldMarks.size() != marks || ++toldPass == 0) {
+    toldMarks.assign(marks, 0);
+    toldPass = 1;
+  }
   std::vector<cocos2d::Vec2> mapCells;
   mapCells.reserve(indices.size() * 4);
   const cocos2d::Vec2& origin = records.getOrigin();
   for (int index : indices) {
-    const cocos2d::Vec2 corner = records.getShadowTiles()[static_cast<size_t>(index)].pos + origin;
+    const cocos2d::Vec2& piece = records.getShadowTiles()[static_cast<size_t>(index)].pos;
     for (int dy = -1; dy <= 0; ++dy) {
       for (int dx = -1; dx <= 0; ++dx) {
-        mapCells.emplace_back(corner.x + static_cast<float>(dx), corner.y + static_cast<float>(dy));
+        const size_t mark = static_cast<size_t>((static_cast<int>(piece.y) + dy + 1) * columns + static_cast<int>(piece.x) + dx + 1);
+        if (mark < marks && toldMarks[mark] != toldPass) {
+          toldMarks[mark] = toldPass;
+          mapCells.emplace_back(piece.x + origin.x + static_cast<float>(dx), piece.y + origin.y + static_cast<float>(dy));
+        }
       }
     }
   }
@@ -227,7 +240,7 @@ bool WarShadowLayer::isCornerClosed(const cocos2d::Vec2& fogCell) const
       return false;
     }
     const cocos2d::Sprite* piece = getShadowSprite(spriteCell);
-    return piece && piece->isVisible() && piece->getBlendFunc() == cocos2d::BlendFunc::DISABLE;
+    return piece && piece->isVisible() && piece->getTextureRect().equals(shadowFrames.at(kClosedPiece)->getRect());
   }
   const cocos2d::Sprite* piece = records.isInGrid(fogCell) ? getShadowSprite(fogCell) : nullptr;
   return piece && piece->isVisible() && records.getShadowTileData(fogCell).getTotal() == kClosedPiece;
@@ -246,21 +259,28 @@ cocos2d::Vec2 WarShadowLayer::windowFirstCell() const
                        static_cast<float>(static_cast<int>(windowCenter.y - windowSize.height / 2 + 1 - origin.y)));
 }
 
-// Every map cell with a corner in the window whose first sprite shows that fog cell.
-void WarShadowLayer::tellWindowCells(const cocos2d::Vec2& firstFogCell) const
+// Every map cell with a corner in the windows whose first sprites show these fog cells, each once.
+void WarShadowLayer::addWindowCells(const cocos2d::Vec2& before, const cocos2d::Vec2& first, std::vector<cocos2d::Vec2>& mapCells) const
 {
-  if (!coverListener) {
-    return;
-  }
-  const cocos2d::Vec2 first = firstFogCell + records.getOrigin();
-  std::vector<cocos2d::Vec2> mapCells;
-  mapCells.reserve(static_cast<size_t>((windowSize.width + 1) * (windowSize.height + 1)));
-  for (int r = -1; r < static_cast<int>(windowSize.height); ++r) {
-    for (int c = -1; c < static_cast<int>(windowSize.width); ++c) {
-      mapCells.emplace_back(first.x + static_cast<float>(c), first.y + static_cast<float>(r));
+  const cocos2d::Vec2& origin = records.getOrigin();
+  const int width = static_cast<int>(windowSize.width) + 1;
+  const int height = static_cast<int>(windowSize.height) + 1;
+  const auto inWindow = [&](const cocos2d::Vec2& corner, int x, int y) {
+    const int left = static_cast<int>(corner.x) - 1;
+    const int bottom = static_cast<int>(corner.y) - 1;
+    return x >= left && x < left + width && y >= bottom && y < bottom + height;
+  };
+  const int left = static_cast<int>(std::min(before.x, first.x)) - 1;
+  const int right = static_cast<int>(std::max(before.x, first.x)) - 1 + width;
+  const int bottom = static_cast<int>(std::min(before.y, first.y)) - 1;
+  const int top = static_cast<int>(std::max(before.y, first.y)) - 1 + height;
+  for (int y = bottom; y < top; ++y) {
+    for (int x = left; x < right; ++x) {
+      if (inWindow(before, x, y) || inWindow(first, x, y)) {
+        mapCells.emplace_back(static_cast<float>(x) + origin.x, static_cast<float>(y) + origin.y);
+      }
     }
   }
-  coverListener(mapCells);
 }
 
 void WarShadowLayer::updateWindow(const cocos2d::Vec2& mapCell)
@@ -279,11 +299,14 @@ void WarShadowLayer::updateWindow(const cocos2d::Vec2& mapCell)
       }
     }
   }
-  // The cells the window leaves are no longer covered by it.
-  if (!(before == first)) {
-    tellWindowCells(before);
+  if (!coverListener) {
+    return;
   }
-  tellWindowCells(first);
+  // The cells the window leaves are no longer covered by it.
+  std::vector<cocos2d::Vec2> mapCells;
+  mapCells.reserve(static_cast<size_t>((windowSize.width + 2) * (windowSize.height + 2)));
+  addWindowCells(before, first, mapCells);
+  coverListener(mapCells);
 }
 
 cocos2d::Sprite* WarShadowLayer::getShadowSprite(const cocos2d::Vec2& spriteCell) const
@@ -308,7 +331,9 @@ void WarShadowLayer::refreshShadowSprite(const cocos2d::Vec2& spriteCell, const 
   sprite->setVisible(total != kOpenPiece);
   if (total != kOpenPiece) {
     sprite->setSpriteFrame(getShadowFrame(total));
-    sprite->setBlendFunc(total == kClosedPiece ? cocos2d::BlendFunc::DISABLE : fogBlend);
+    // The window's pieces are small: a closed one blends as the others do (an opaque texel comes
+    // out whole), so the window's fog is one batch rather than one per change of piece kind.
+    sprite->setBlendFunc(total == kClosedPiece && !isWindowMode() ? cocos2d::BlendFunc::DISABLE : fogBlend);
     // Over nothing drawn a closed piece repaints the clear colour: the renderer may leave it out.
     // What it hides wholly is not drawn; a see-through piece over nothing drawn changes nothing.
     if (total == kClosedPiece) {

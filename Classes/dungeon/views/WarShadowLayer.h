@@ -6,6 +6,7 @@
 #include "cocos2d/scene/LayerColor.h"
 #include "cocos2d/sprite/SpriteFrame.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -61,7 +62,7 @@ class WarShadowLayer : public cocos2d::LayerColor {
   void tellCoverChanged(const std::vector<int>& indices) const;
   // The fog cell the window's first sprite shows.
   cocos2d::Vec2 windowFirstCell() const;
-  void tellWindowCells(const cocos2d::Vec2& firstFogCell) const;
+  void addWindowCells(const cocos2d::Vec2& before, const cocos2d::Vec2& first, std::vector<cocos2d::Vec2>& mapCells) const;
   bool isCornerClosed(const cocos2d::Vec2& fogCell) const;
 
   cocos2d::SpriteBatchNode* batchNode = nullptr;
@@ -79,4 +80,7 @@ class WarShadowLayer : public cocos2d::LayerColor {
   cocos2d::BlendFunc fogBlend = cocos2d::BlendFunc::ALPHA_PREMULTIPLIED;
   bool extensionEnabled = false;
   std::function<void(const std::vector<cocos2d::Vec2>& mapCells)> coverListener;
+  // Map cells already named in this redraw: marked with its pass.
+  mutable std::vector<uint32_t> toldMarks;
+  mutable uint32_t toldPass = 0;
 };

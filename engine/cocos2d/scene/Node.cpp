@@ -697,6 +697,11 @@ void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t paren
     return;
   }
   const uint32_t flags = processParentFlags(parentTransform, parentFlags);
+  if (_children.empty()) {
+    // A leaf draws with its own transform: nothing below it reads the matrix stack.
+    visitChildren(renderer, flags);
+    return;
+  }
   _director->pushMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
   _director->loadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW, _modelViewTransform);
   sortAllChildren();

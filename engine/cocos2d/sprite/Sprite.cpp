@@ -426,10 +426,13 @@ void Sprite::setFlatColour(const Color4B& colour)
 // alpha may blend premultiplied and filter: it only darkens, and over opaque black changes nothing.
 bool Sprite::drawsFlatColour() const
 {
+  if (!_hasFlatColour) {
+    return false;
+  }
   const bool black = _flatColour.r == 0 && _flatColour.g == 0 && _flatColour.b == 0;
   const bool whole = _blendFunc == BlendFunc::DISABLE && _texture->isNearestFiltered();
   const bool darkens = black && _blendFunc == BlendFunc::ALPHA_PREMULTIPLIED && _texture->hasPremultipliedAlpha();
-  if (!_hasFlatColour || !(whole || darkens)) {
+  if (!(whole || darkens)) {
     return false;
   }
   const Color4B white(255, 255, 255, 255);

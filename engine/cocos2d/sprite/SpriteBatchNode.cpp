@@ -182,8 +182,10 @@ const std::vector<int>& SpriteBatchNode::childrenAround(const Rect& area)
 
 void SpriteBatchNode::visitChild(Renderer* renderer, Node* child, uint32_t flags)
 {
+  // A sprite on its own tests its quad against the screen as it draws; anything else is tested here.
   if (!child->isVisible() ||
-      (child->getChildrenCount() == 0 && !renderer->checkVisibility(_modelViewTransform, child->getBoundingBox()))) {
+      (child->getChildrenCount() == 0 && !dynamic_cast<const Sprite*>(child) &&
+       !renderer->checkVisibility(_modelViewTransform, child->getBoundingBox()))) {
     return;
   }
   // A child passed over may have missed a move: each visited one takes its transform anew.
