@@ -38,6 +38,11 @@ void install()
                                        FishManager* manager = FishManager::getInstance();
                                        manager->refreshFishNumber();
                                        return manager->remainingFishNumber >= FishManager::kDailyCatches;
+                                     },
+                                     [] {
+                                       const ActivityData* festival =
+                                           ActivityManager::getInstance()->getActivityData(ActivityData::kFishing);
+                                       return festival && festival->isOpen;
                                      }});
 }
 

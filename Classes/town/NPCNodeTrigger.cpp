@@ -1,6 +1,7 @@
 #include "town/NPCNode.h"
 
 #include "actors/Hero.h"
+#include "battle/VornBuffManager.h"
 #include "dungeon/dialogs/ExplorerLayer.h"
 #include "dungeon/views/DungeonNotesPanel.h"
 #include "dungeon/views/GameItemLayer.h"
@@ -110,7 +111,7 @@ void NPCNode::trigger(int direction)
     openSmithyMenu();
   } else if (in(id, 9100, 9199)) {
     Hero* h = hero();
-    if (h && h->isWolfForm()) {
+    if (VornBuffManager::getInstance()->getTransformIntoWerewolf()) {
       if (TipsLayer* tip = TipsLayer::createSingle(LocalString::getLocalString(std::to_string(kWerewolfTip)), "", nullptr, "CENTER")) {
         tip->show();
       }

@@ -67,10 +67,12 @@ class TownsRootLayer : public BaseLayer {
   };
   static void setActivityEntry(ActivityEntry entry);
   // Fishing, installed by its owner: the lake laid on the ring, and whether all of the day's
-  // catches are left (the fish button's hint shows only then); without it, no lake and the hint.
+  // catches are left (the fish button's hint shows only then), and whether a fishing activity
+  // runs (the button takes the activity's arrow); without it, no lake, the hint and the plain arrow.
   struct FishPondSource {
     std::function<cocos2d::Node*()> lake;
     std::function<bool()> allCatchesLeft;
+    std::function<bool()> activityRuns;
   };
   static void setFishPondSource(FishPondSource source);
   // Settles a ghost-island or relic run on arrival in its mode (4 or 5); installed by the island.

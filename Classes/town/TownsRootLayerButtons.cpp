@@ -227,7 +227,10 @@ void TownsRootLayer::createFishMenu()
     _fishMenuItem = nullptr;
   }
   const bool pier = _ring.index() == 0;
-  MenuItemSprite* item = frameButton(pier ? "ui_fish_btn_arrow2.png" : "ui_fish_btn_arrow.png", [this] { clickFishArrow(); });
+  const std::function<bool()>& activity = fishPondSource().activityRuns;
+  const bool festival = activity && activity();
+  const char* frame = pier ? "ui_fish_btn_arrow2.png" : festival ? "ui_fish_btn_arrow1.png" : "ui_fish_btn_arrow.png";
+  MenuItemSprite* item = frameButton(frame, [this] { clickFishArrow(); });
   item->setName("TownFishButton");
   _fishMenuItem = item;
   const Size size = Director::getInstance()->getWinSize();
@@ -240,7 +243,9 @@ void TownsRootLayer::createFishMenu()
   addChild(_fishMenu, kHudZ);
   GameController* game = GameController::getInstance();
   _fishMenu->setVisible(HeroManager::getInstance()->nowLevel >= 2 && game->getChooseVornMode() != 2);
-  if (auto* arrows = spine::SkeletonAnimation::createWithFile("fish_arrows.json", "fish_arrows.atlas", 1)) {
+  const char* skeleton = festival ? "fish_act_arrow.json" : "fish_arrows.json";
+  const char* atlas = festival ? "fish_act_arrow.atlas" : "fish_arrows.atlas";
+  if (auto* arrows = spine::SkeletonAnimation::createWithFile(skeleton, atlas, 1)) {
     arrows->setName("spine");
     arrows->setPosition(button.width / 2, button.height / 2);
     arrows->setAnimation(0, pier ? "idle2" : "idle", true);

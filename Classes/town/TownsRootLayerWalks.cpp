@@ -2,6 +2,7 @@
 #include "town/TownsRootLayer.h"
 
 #include "actors/Hero.h"
+#include "battle/VornBuffManager.h"
 #include "data/DataController.h"
 #include "pets/Pet.h"
 #include "pets/PetManager.h"
@@ -53,7 +54,7 @@ void TownsRootLayer::fishMenuOutSide()
 void TownsRootLayer::clickFishArrow()
 {
   if (_ring.index() != 0) {
-    if (_hero && _hero->isWolfForm()) {
+    if (VornBuffManager::getInstance()->getTransformIntoWerewolf()) {
       if (TipsLayer* note = TipsLayer::createSingle(LocalString::getLocalString("700158"), "", nullptr, "CENTER")) {
         note->setName("TownWerewolfNote");
         note->show();

@@ -2,6 +2,7 @@
 // and the pier guide, the pets' unlock light, and the chapters of comics after a bar run and on the
 // ghost island.
 #include "TownScreenSupport.h"
+#include "../support/WerewolfBuff.h"
 
 #include "fishing/FishManager.h"
 #include "fishing/FishPondLayer.h"
@@ -358,4 +359,70 @@ TEST(TownButtonsScreenTest, ThePetsButtonComesOutOfItsUnlockLightAndItsGuideFoll
   road.driver().step(90);
   EXPECT_TRUE(road.driver().findNode("TownPetsMenu")->isVisible());
   EXPECT_EQ(guides(), 0);
+}
+
+// While a fishing activity runs the pond's arrow takes the activity's picture and glow; facing the
+// pier it is the pier's arrow whatever runs.
+TEST(TownWalkScreenTest, AFishingActivityGivesThePondArrowItsOwnPicture)
+{
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  const TownsRootLayer::FishPondSource installed = TownsRootLayer::fishPond();
+  ASSERT_TRUE(installed.activityRuns) << "the game tells whether a fishing activity runs";
+  ActivityData festival;
+  festival.id = 1;
+  festival.type = ActivityData::kFishing;
+  festival.beginTime = 1'700'000'000;
+  festival.endTime = 1'800'000'000;
+  ActivityManager::getInstance()->setActivities({festival}, festival.beginTime + 100);
+  EXPECT_TRUE(installed.activityRuns());
+  ActivityManager::getInstance()->setActivities({}, festival.beginTime + 100);
+  EXPECT_FALSE(installed.activityRuns());
+  const auto shows = [&road](const char* frame) {
+    auto* button = dynamic_cast<MenuItemSprite*>(road.driver().findNode("TownFishButton"));
+    auto* image = button ? dynamic_cast<Sprite*>(button->getNormalImage()) : nullptr;
+    EXPECT_NE(button ? button->getChildByName("spine") : nullptr, nullptr) << "its glow loads";
+    return image && image->isFrameDisplayed(SpriteFrameCache::getInstance()->getSpriteFrameByName(frame));
+  };
+  struct Case {
+    bool activity;
+    int building;
+    const char* frame;
+  };
+  for (const Case c : {Case{false, 2, "ui_fish_btn_arrow.png"}, Case{true, 2, "ui_fish_btn_arrow1.png"},
+                       Case{true, 0, "ui_fish_btn_arrow2.png"}, Case{false, 0, "ui_fish_btn_arrow2.png"}}) {
+    TownsRootLayer::FishPondSource source = installed;
+    source.activityRuns = [c] { return c.activity; };
+    TownsRootLayer::setFishPondSource(source);
+    town->setBuildingIndex(c.building);
+    town->createFishMenu();
+    EXPECT_TRUE(shows(c.frame)) << c.frame << (c.activity ? " with" : " without") << " the activity";
+  }
+  TownsRootLayer::setFishPondSource(installed);
+}
+
+// A werewolf is refused the pond with its tip and stays on the ring; the pier takes him.
+TEST(TownWalkScreenTest, AWerewolfIsRefusedThePondButNotThePier)
+{
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  town->setBuildingIndex(2);
+  road.driver().step(500);
+  test_support::becomeWerewolf();
+  ASSERT_TRUE(VornBuffManager::getInstance()->getTransformIntoWerewolf());
+  town->clickFishArrow();
+  EXPECT_EQ(town->getHeroPlace(), 0);
+  Node* note = road.driver().findNode("TownWerewolfNote");
+  ASSERT_NE(note, nullptr);
+  EXPECT_TRUE(test_support::showsText(note, LocalString::getLocalString("700158")));
+  note->removeFromParent();
+  town->setBuildingIndex(0);
+  road.driver().step(120);
+  town->clickFishArrow();
+  EXPECT_EQ(town->getHeroPlace(), 1) << "the pier does not ask";
+  EXPECT_EQ(road.driver().findNode("TownWerewolfNote"), nullptr);
+  road.driver().step(35);
+  VornBuffManager::getInstance()->removeBuff(test_support::kWerewolfBuff, 208);
 }

@@ -2,6 +2,7 @@
 #include "BuildingFixture.h"
 
 #include "../support/TestLanguages.h"
+#include "../support/WerewolfBuff.h"
 #include "battle/BuffData.h"
 #include "battle/VornBuffManager.h"
 #include "data/BuffTableNames.h"
@@ -147,14 +148,8 @@ TEST(ShopStreetScreenTest, AWerewolfIsRefusedTheFaceChangeWithItsTip)
   auto* street = dynamic_cast<TownsShopLayer*>(town->getBuilding(Kind::Shop));
   ASSERT_NE(street, nullptr);
   face(road, town, 1);
-  // A buff of effect 208 makes the hero a werewolf.
-  constexpr int kWolfBuff = 5040001;
-  const ValueMap wolf{{"source", Value(5)}, {"timer_type", Value(0)}, {"stacking_time", Value(1)},
-                      {"target_type", Value(ValueVector{Value(208)})}, {"target_value", Value(ValueVector{Value(0)})},
-                      {"target_value2", Value(ValueVector{Value(0)})}, {"target_value3", Value(ValueVector{Value(0)})}};
-  BuffTables::overrideTable(bufftables::tableForBuffId(kWolfBuff), ValueMap{{std::to_string(kWolfBuff), Value(wolf)}});
+  test_support::becomeWerewolf();
   VornBuffManager* buffs = VornBuffManager::getInstance();
-  buffs->addBuff(kWolfBuff);
   ASSERT_TRUE(buffs->getTransformIntoWerewolf());
   const auto pressFaceChange = [&] {
     road.driver().tap(boxCentre(street, "bound_1"));
@@ -175,7 +170,7 @@ TEST(ShopStreetScreenTest, AWerewolfIsRefusedTheFaceChangeWithItsTip)
   EXPECT_EQ(content->getString(), LocalString::getLocalString("700158"));
   closeDialogs();
   road.driver().step(30);
-  buffs->removeBuff(kWolfBuff, 208);
+  buffs->removeBuff(test_support::kWerewolfBuff, 208);
   ASSERT_FALSE(buffs->getTransformIntoWerewolf());
   pressFaceChange();
   EXPECT_EQ(faces, 1);
