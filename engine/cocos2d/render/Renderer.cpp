@@ -83,33 +83,6 @@ void Renderer::initGLView()
   CHECK_GL_ERROR_DEBUG();
 }
 
-namespace {
-
-// The world box of the command's vertices.
-Rect worldBounds(const TrianglesCommand& command)
-{
-  const float* m = command.getModelView().m;
-  const V3F_C4B_T2F* vertices = command.getVertices();
-  float minX = 0, maxX = 0, minY = 0, maxY = 0;
-  for (ssize_t i = 0; i < command.getVertexCount(); ++i) {
-    const Vec3& p = vertices[i].vertices;
-    const float x = m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12];
-    const float y = m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13];
-    if (i == 0) {
-      minX = maxX = x;
-      minY = maxY = y;
-    } else {
-      minX = std::min(minX, x);
-      maxX = std::max(maxX, x);
-      minY = std::min(minY, y);
-      maxY = std::max(maxY, y);
-    }
-  }
-  return Rect(minX, minY, maxX - minX, maxY - minY);
-}
-
-}  // namespace
-
 void Renderer::addCommand(RenderCommand* command)
 {
   addCommand(command, _commandGroupStack.top());
@@ -139,7 +112,7 @@ void Renderer::addCommand(RenderCommand* command, int renderQueue)
     const float* m = triangles->getModelView().m;
     Rect box;
     if (renderQueue == 0 && m[1] == 0 && m[4] == 0) {
-      box = worldBounds(*triangles);
+      box = triangles->getWorldBounds();
       if (!_visitClips.empty()) {
         box = box.intersection(_visitClips.back());
       }
@@ -225,7 +198,7 @@ bool clearBytes(const Color4F& colour, Color4B& bytes)
 
 bool Renderer::leavesOut(const TrianglesCommand& command)
 {
-  const UntouchedPixels::Box box = _untouched.pixelsOf(worldBounds(command));
+  const UntouchedPixels::Box box = _untouched.pixelsOf(command.getWorldBounds());
   bool leave = false;
   if (command.isFlatFill()) {
     Color4B clear;
@@ -267,7 +240,7 @@ void Renderer::clean()
   }
   _flatFillsQueued = 0;
   _occludersQueued = 0;
-  _occluders.clear();
+  _occluders.reset(Rect::ZERO);
   _cleared = false;
   _queuedTriangles.clear();
   _filledVertex = 0;
@@ -373,34 +346,50 @@ Rect Renderer::coverageClip() const { return _scissored ? _cullRect.intersection
 
 void Renderer::collectOccluders()
 {
-  _occluders.clear();
+  _occluders.reset(Rect::ZERO);
   if (!_hideUnderOpaque || _occludersQueued == 0) {
     return;
   }
   const RenderQueue& queue = _renderGroups[0];
-  for (ssize_t i = 0; i < queue.size(); ++i) {
+  const auto boxAt = [&queue](ssize_t i) -> const Rect* {
     const RenderCommand* command = queue[i];
     if (command->getType() != RenderCommand::Type::QUAD_COMMAND && command->getType() != RenderCommand::Type::TRIANGLES_COMMAND) {
-      continue;
+      return nullptr;
     }
     const auto* triangles = static_cast<const TrianglesCommand*>(command);
     const Rect& box = triangles->getOccludedBox();
-    if (triangles->isOccluding() && box.size.width > 0 && box.size.height > 0) {
-      _occluders.emplace_back(i, box);
+    return triangles->isOccluding() && box.size.width > 0 && box.size.height > 0 ? &box : nullptr;
+  };
+  // The grid spans the cull rect (what may be hidden is cut to it), without one all the covers.
+  Rect area = _cullRect;
+  if (area.size.width <= 0 || area.size.height <= 0) {
+    bool first = true;
+    for (ssize_t i = 0; i < queue.size(); ++i) {
+      if (const Rect* box = boxAt(i)) {
+        area = first ? *box : area.unionWithRect(*box);
+        first = false;
+      }
     }
   }
+  _occluders.reset(area);
+  for (ssize_t i = 0; i < queue.size(); ++i) {
+    if (const Rect* box = boxAt(i)) {
+      _occluders.add(i, *box);
+    }
+  }
+  _occluders.build();
 }
 
 bool Renderer::hiddenUnderOpaque(const RenderCommand* command, ssize_t place)
 {
-  if (_occluders.empty() || place >= _occluders.back().first ||
+  if (place >= _occluders.lastPlace() ||
       (command->getType() != RenderCommand::Type::QUAD_COMMAND && command->getType() != RenderCommand::Type::TRIANGLES_COMMAND)) {
     return false;
   }
   // Only what reaches the screen counts: inside the cull rect and the clip it was queued under
   // (widened by a point, as the scissor rounds to whole pixels).
   const auto* triangles = static_cast<const TrianglesCommand*>(command);
-  Rect box = worldBounds(*triangles);
+  Rect box = triangles->getWorldBounds();
   if (_cullRect.size.width > 0 && _cullRect.size.height > 0) {
     box = box.intersection(_cullRect);
   }
@@ -408,26 +397,7 @@ bool Renderer::hiddenUnderOpaque(const RenderCommand* command, ssize_t place)
   if (clip.size.width > 0 && clip.size.height > 0) {
     box = box.intersection(Rect(clip.getMinX() - 1, clip.getMinY() - 1, clip.size.width + 2, clip.size.height + 2));
   }
-  if (box.size.width <= 0 || box.size.height <= 0) {
-    return false;
-  }
-  // The occluders drawn after it that reach into it: one over all of it, or all of them together.
-  _reaching.clear();
-  const auto after = std::upper_bound(_occluders.begin(), _occluders.end(), place,
-                                      [](ssize_t at, const std::pair<ssize_t, Rect>& occluder) { return at < occluder.first; });
-  for (auto it = after; it != _occluders.end(); ++it) {
-    const Rect& over = it->second;
-    if (over.getMaxX() <= box.getMinX() || over.getMinX() >= box.getMaxX() || over.getMaxY() <= box.getMinY() ||
-        over.getMinY() >= box.getMaxY()) {
-      continue;
-    }
-    if (box.getMinX() >= over.getMinX() && box.getMaxX() <= over.getMaxX() && box.getMinY() >= over.getMinY() &&
-        box.getMaxY() <= over.getMaxY()) {
-      return true;
-    }
-    _reaching.push_back(over);
-  }
-  return _reaching.size() > 1 && ScreenCoverage::coveredByBoxes(box, _reaching.data(), _reaching.size());
+  return _occluders.covers(box, place);
 }
 
 void Renderer::visitRenderQueue(const RenderQueue& queue)

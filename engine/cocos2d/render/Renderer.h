@@ -4,11 +4,11 @@
 #include "cocos2d/math/Mat4.h"
 #include "cocos2d/math/Rect.h"
 #include "cocos2d/render/GL.h"
+#include "cocos2d/render/OccluderGrid.h"
 #include "cocos2d/render/UntouchedPixels.h"
 
 #include <cstdint>
 #include <stack>
-#include <utility>
 #include <sys/types.h>
 #include <vector>
 
@@ -190,8 +190,7 @@ class Renderer {
   ssize_t _leftOutFills = 0;
   bool _hideUnderOpaque = true;
   ssize_t _occludersQueued = 0;
-  std::vector<std::pair<ssize_t, Rect>> _occluders;
-  std::vector<Rect> _reaching;
+  OccluderGrid _occluders;
   ssize_t _hiddenUnderOpaque = 0;
 
   // Opaque black: the window shows no alpha, and a flat black fill then matches it exactly.

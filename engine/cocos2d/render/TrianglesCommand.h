@@ -53,6 +53,8 @@ class TrianglesCommand : public RenderCommand {
   GLProgramState* getGLProgramState() const { return _glProgramState; }
   BlendFunc getBlendType() const { return _blendType; }
   const Mat4& getModelView() const { return _mv; }
+  // The box of its vertices in world space, worked out once after init().
+  const Rect& getWorldBounds() const;
 
   // Every pixel the triangles fill gets exactly this colour, written whole (no blending), or a
   // black of some alpha blended premultiplied: a flat fill the renderer may leave out where it
@@ -90,6 +92,8 @@ class TrianglesCommand : public RenderCommand {
   bool _isOccluding = false;
   Rect _occludedBox;
   Rect _queuedClip;
+  mutable Rect _worldBounds;
+  mutable bool _hasWorldBounds = false;
 };
 
 NS_CC_END

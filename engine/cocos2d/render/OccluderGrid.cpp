@@ -1,0 +1,118 @@
+#include "cocos2d/render/OccluderGrid.h"
+
+#include "cocos2d/render/ScreenCoverage.h"
+
+#include <algorithm>
+#include <cmath>
+
+NS_CC_BEGIN
+
+void OccluderGrid::reset(const Rect& area)
+{
+  _area = area;
+  _columns = area.size.width > 0 ? std::max(1, static_cast<int>(std::ceil(area.size.width / kCellSize))) : 0;
+  _rows = area.size.height > 0 ? std::max(1, static_cast<int>(std::ceil(area.size.height / kCellSize))) : 0;
+  _covers.clear();
+  _filed.clear();
+  _starts.assign(static_cast<size_t>(_columns * _rows) + 1, 0);
+}
+
+void OccluderGrid::add(ssize_t place, const Rect& box)
+{
+  const Rect inside = box.intersection(_area);
+  if (inside.size.width > 0 && inside.size.height > 0) {
+    _covers.push_back({place, inside.getMinX(), inside.getMinY(), inside.getMaxX(), inside.getMaxY()});
+  }
+}
+
+void OccluderGrid::cellSpan(float low, float high, float origin, int count, int& first, int& last) const
+{
+  // A span ending on a cell's edge does not reach into the next cell.
+  first = std::clamp(static_cast<int>(std::floor((low - origin) / kCellSize)), 0, count - 1);
+  last = std::clamp(static_cast<int>(std::ceil((high - origin) / kCellSize)) - 1, first, count - 1);
+}
+
+void OccluderGrid::build()
+{
+  if (_columns == 0 || _rows == 0) {
+    return;
+  }
+  const float x0 = _area.getMinX();
+  const float y0 = _area.getMinY();
+  // Count each cell's boxes, turn the counts into starts, then file the boxes in their order.
+  for (const Cover& cover : _covers) {
+    int c0 = 0, c1 = 0, r0 = 0, r1 = 0;
+    cellSpan(cover.minX, cover.maxX, x0, _columns, c0, c1);
+    cellSpan(cover.minY, cover.maxY, y0, _rows, r0, r1);
+    for (int r = r0; r <= r1; ++r) {
+      for (int c = c0; c <= c1; ++c) {
+        ++_starts[static_cast<size_t>(r * _columns + c) + 1];
+      }
+    }
+  }
+  for (size_t i = 1; i < _starts.size(); ++i) {
+    _starts[i] += _starts[i - 1];
+  }
+  _filed.resize(_starts.back());
+  _next.assign(_starts.begin(), _starts.end() - 1);
+  for (const Cover& cover : _covers) {
+    int c0 = 0, c1 = 0, r0 = 0, r1 = 0;
+    cellSpan(cover.minX, cover.maxX, x0, _columns, c0, c1);
+    cellSpan(cover.minY, cover.maxY, y0, _rows, r0, r1);
+    for (int r = r0; r <= r1; ++r) {
+      for (int c = c0; c <= c1; ++c) {
+        _filed[_next[static_cast<size_t>(r * _columns + c)]++] = cover;
+      }
+    }
+  }
+}
+
+bool OccluderGrid::covers(const Rect& box, ssize_t place)
+{
+  if (_covers.empty() || place >= _covers.back().place || box.size.width <= 0 || box.size.height <= 0 ||
+      box.getMinX() < _area.getMinX() || box.getMaxX() > _area.getMaxX() || box.getMinY() < _area.getMinY() ||
+      box.getMaxY() > _area.getMaxY()) {
+    return false;
+  }
+  const float x0 = _area.getMinX();
+  const float y0 = _area.getMinY();
+  int c0 = 0, c1 = 0, r0 = 0, r1 = 0;
+  cellSpan(box.getMinX(), box.getMaxX(), x0, _columns, c0, c1);
+  cellSpan(box.getMinY(), box.getMaxY(), y0, _rows, r0, r1);
+  for (int r = r0; r <= r1; ++r) {
+    // Neighbouring parts share the cell edge between them, worked out the same way for both.
+    const float low = r == r0 ? box.getMinY() : y0 + static_cast<float>(r) * kCellSize;
+    const float high = r == r1 ? box.getMaxY() : y0 + static_cast<float>(r + 1) * kCellSize;
+    for (int c = c0; c <= c1; ++c) {
+      const float left = c == c0 ? box.getMinX() : x0 + static_cast<float>(c) * kCellSize;
+      const float right = c == c1 ? box.getMaxX() : x0 + static_cast<float>(c + 1) * kCellSize;
+      if (!cellCovered(static_cast<size_t>(r * _columns + c), {place, left, low, right, high}, place)) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+bool OccluderGrid::cellCovered(size_t cell, const Cover& part, ssize_t place)
+{
+  const auto begin = _filed.begin() + static_cast<std::ptrdiff_t>(_starts[cell]);
+  const auto end = _filed.begin() + static_cast<std::ptrdiff_t>(_starts[cell + 1]);
+  const auto after = std::partition_point(begin, end, [place](const Cover& cover) { return cover.place <= place; });
+  _reaching.clear();
+  for (auto it = after; it != end; ++it) {
+    const Cover& over = *it;
+    if (over.maxX <= part.minX || over.minX >= part.maxX || over.maxY <= part.minY || over.minY >= part.maxY) {
+      continue;
+    }
+    if (part.minX >= over.minX && part.maxX <= over.maxX && part.minY >= over.minY && part.maxY <= over.maxY) {
+      return true;
+    }
+    _reaching.emplace_back(over.minX, over.minY, over.maxX - over.minX, over.maxY - over.minY);
+  }
+  return _reaching.size() > 1 &&
+         ScreenCoverage::coveredByBoxes(Rect(part.minX, part.minY, part.maxX - part.minX, part.maxY - part.minY), _reaching.data(),
+                                        _reaching.size());
+}
+
+NS_CC_END
