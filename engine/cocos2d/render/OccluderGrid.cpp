@@ -27,9 +27,14 @@ void OccluderGrid::add(ssize_t place, const Rect& box)
 
 void OccluderGrid::cellSpan(float low, float high, float origin, int count, int& first, int& last) const
 {
-  // A span ending on a cell's edge does not reach into the next cell.
-  first = std::clamp(static_cast<int>(std::floor((low - origin) / kCellSize)), 0, count - 1);
-  last = std::clamp(static_cast<int>(std::ceil((high - origin) / kCellSize)) - 1, first, count - 1);
+  // Whole cells by truncation (what lies before the origin clamps to the first cell anyway); a
+  // span ending on a cell's edge does not reach into the next cell.
+  constexpr float kPerPoint = 1 / kCellSize;
+  const float from = (low - origin) * kPerPoint;
+  const float to = (high - origin) * kPerPoint;
+  first = from <= 0 ? 0 : std::min(static_cast<int>(from), count - 1);
+  const int whole = to <= 0 ? 0 : static_cast<int>(std::min(to, static_cast<float>(count)));
+  last = std::clamp(static_cast<float>(whole) == to ? whole - 1 : whole, first, count - 1);
 }
 
 void OccluderGrid::build()
@@ -92,6 +97,40 @@ bool OccluderGrid::covers(const Rect& box, ssize_t place)
     }
   }
   return true;
+}
+
+Rect OccluderGrid::uncovered(const Rect& box, ssize_t place) const
+{
+  if (_covers.empty() || place >= _covers.back().place || box.size.width <= 0 || box.size.height <= 0 || _columns == 0 ||
+      _rows == 0) {
+    return box;
+  }
+  float minX = box.getMinX(), minY = box.getMinY(), maxX = box.getMaxX(), maxY = box.getMaxY();
+  int c0 = 0, c1 = 0, r0 = 0, r1 = 0;
+  cellSpan(minX, maxX, _area.getMinX(), _columns, c0, c1);
+  cellSpan(minY, maxY, _area.getMinY(), _rows, r0, r1);
+  for (int r = r0; r <= r1; ++r) {
+    for (int c = c0; c <= c1; ++c) {
+      const size_t cell = static_cast<size_t>(r * _columns + c);
+      const auto begin = _filed.begin() + static_cast<std::ptrdiff_t>(_starts[cell]);
+      const auto end = _filed.begin() + static_cast<std::ptrdiff_t>(_starts[cell + 1]);
+      for (auto it = std::partition_point(begin, end, [place](const Cover& cover) { return cover.place <= place; }); it != end; ++it) {
+        const Cover& over = *it;
+        if (over.minX <= minX && over.maxX >= maxX) {
+          if (over.minY <= minY && over.maxY > minY) minY = over.maxY;
+          if (over.maxY >= maxY && over.minY < maxY) maxY = over.minY;
+        }
+        if (over.minY <= minY && over.maxY >= maxY) {
+          if (over.minX <= minX && over.maxX > minX) minX = over.maxX;
+          if (over.maxX >= maxX && over.minX < maxX) maxX = over.minX;
+        }
+        if (maxX <= minX || maxY <= minY) {
+          return Rect(minX, minY, 0, 0);
+        }
+      }
+    }
+  }
+  return Rect(minX, minY, maxX - minX, maxY - minY);
 }
 
 bool OccluderGrid::cellCovered(size_t cell, const Cover& part, ssize_t place)

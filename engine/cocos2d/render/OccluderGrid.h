@@ -29,6 +29,9 @@ class OccluderGrid {
   // Whether the boxes added at places after this one cover the whole box together (a box without
   // area, or reaching out of the grid's area, is not covered).
   [[nodiscard]] bool covers(const Rect& box, ssize_t place);
+  // What is left of the box once the parts that single boxes added after the place cover across
+  // its whole width or height, from one of its edges, are cut away (the box itself when none does).
+  [[nodiscard]] Rect uncovered(const Rect& box, ssize_t place) const;
 
  private:
   struct Cover {

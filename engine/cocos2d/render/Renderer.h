@@ -157,8 +157,9 @@ class Renderer {
   void notePainted(const CustomCommand& command);
   // The main queue's occluders, in drawing order, once it is sorted.
   void collectOccluders();
-  // Whether the main queue's command at this place lies wholly under occluders drawn after it.
-  bool hiddenUnderOpaque(const RenderCommand* command, ssize_t place);
+  // Whether the main queue's command at this place lies wholly under occluders drawn after it;
+  // a quad partly under them is given the box it is drawn cut to.
+  bool hiddenUnderOpaque(RenderCommand* command, ssize_t place);
 
   std::vector<RenderQueue> _renderGroups;
   std::stack<int> _commandGroupStack;

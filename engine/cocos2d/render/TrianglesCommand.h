@@ -78,6 +78,10 @@ class TrianglesCommand : public RenderCommand {
   // sets it when it is queued.
   void setQueuedClip(const Rect& clip) { _queuedClip = clip; }
   const Rect& getQueuedClip() const { return _queuedClip; }
+  // The world box a single unturned quad is drawn cut to, what lies outside it being hidden under
+  // covers drawn later; empty for the whole quad. The renderer sets it while it draws.
+  void setDrawnBox(const Rect& box) { _drawnBox = box; }
+  const Rect& getDrawnBox() const { return _drawnBox; }
 
  protected:
   explicit TrianglesCommand(Type type) : RenderCommand(type) {}
@@ -92,6 +96,7 @@ class TrianglesCommand : public RenderCommand {
   bool _isOccluding = false;
   Rect _occludedBox;
   Rect _queuedClip;
+  Rect _drawnBox;
   mutable Rect _worldBounds;
   mutable bool _hasWorldBounds = false;
 };
