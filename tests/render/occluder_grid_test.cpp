@@ -84,3 +84,36 @@ TEST(OccluderGrid, ResetForgetsTheCovers)
   EXPECT_TRUE(grid.empty());
   EXPECT_FALSE(grid.covers(Rect(10, 10, 80, 20), 1));
 }
+
+// What is left of a box once single covers drawn after it across its whole width or height are cut
+// from its edges; the box spans four cells, and each cover lies in the cells along its own edge.
+TEST(OccluderGrid, WhatCoversAcrossABoxLeaveOfIt)
+{
+  const Rect area(0, 0, 4 * kCell, 2 * kCell);
+  const Rect box(kCell - 24, kCell - 24, 48, 48);  // 40..88 on a 64-point grid
+  struct Case {
+    const char* name;
+    std::vector<Rect> covers;
+    Rect left;
+    ssize_t place = 0;
+  } cases[] = {
+      {"across the top", {Rect(0, kCell + 10, 4 * kCell, kCell)}, Rect(kCell - 24, kCell - 24, 48, 34)},
+      {"across the bottom", {Rect(0, 0, 4 * kCell, kCell - 14)}, Rect(kCell - 24, kCell - 14, 48, 38)},
+      {"across the left side", {Rect(0, 0, kCell - 4, 2 * kCell)}, Rect(kCell - 4, kCell - 24, 28, 48)},
+      {"across the right side", {Rect(kCell + 20, 0, kCell, 2 * kCell)}, Rect(kCell - 24, kCell - 24, 44, 48)},
+      {"across the top and the bottom",
+       {Rect(0, kCell + 10, 4 * kCell, kCell), Rect(0, 0, 4 * kCell, kCell - 14)},
+       Rect(kCell - 24, kCell - 14, 48, 24)},
+      {"short of the whole width", {Rect(kCell - 20, kCell + 10, 3 * kCell, kCell)}, box},
+      {"inside the box", {Rect(kCell - 10, kCell - 10, 20, 20)}, box},
+      {"drawn before the box", {Rect(0, kCell + 10, 4 * kCell, kCell)}, box, 1},
+  };
+  OccluderGrid grid;
+  for (const Case& c : cases) {
+    grid.reset(area);
+    ssize_t place = 0;
+    for (const Rect& cover : c.covers) grid.add(++place, cover);
+    grid.build();
+    EXPECT_TRUE(grid.uncovered(box, c.place).equals(c.left)) << c.name;
+  }
+}

@@ -109,24 +109,29 @@ Rect OccluderGrid::uncovered(const Rect& box, ssize_t place) const
   int c0 = 0, c1 = 0, r0 = 0, r1 = 0;
   cellSpan(minX, maxX, _area.getMinX(), _columns, c0, c1);
   cellSpan(minY, maxY, _area.getMinY(), _rows, r0, r1);
-  for (int r = r0; r <= r1; ++r) {
-    for (int c = c0; c <= c1; ++c) {
-      const size_t cell = static_cast<size_t>(r * _columns + c);
-      const auto begin = _filed.begin() + static_cast<std::ptrdiff_t>(_starts[cell]);
-      const auto end = _filed.begin() + static_cast<std::ptrdiff_t>(_starts[cell + 1]);
-      for (auto it = std::partition_point(begin, end, [place](const Cover& cover) { return cover.place <= place; }); it != end; ++it) {
-        const Cover& over = *it;
-        if (over.minX <= minX && over.maxX >= maxX) {
-          if (over.minY <= minY && over.maxY > minY) minY = over.maxY;
-          if (over.maxY >= maxY && over.minY < maxY) maxY = over.minY;
-        }
-        if (over.minY <= minY && over.maxY >= maxY) {
-          if (over.minX <= minX && over.maxX > minX) minX = over.maxX;
-          if (over.maxX >= maxX && over.minX < maxX) maxX = over.minX;
-        }
-        if (maxX <= minX || maxY <= minY) {
-          return Rect(minX, minY, 0, 0);
-        }
+  // A box across the bottom or the left edge is filed in the bottom left corner's cell, one across
+  // the top in the top left corner's, one across the right in the bottom right corner's.
+  const size_t corners[3] = {static_cast<size_t>(r0 * _columns + c0), static_cast<size_t>(r1 * _columns + c0),
+                             static_cast<size_t>(r0 * _columns + c1)};
+  for (size_t k = 0; k < 3; ++k) {
+    const size_t cell = corners[k];
+    if ((k == 1 && r1 == r0) || (k == 2 && c1 == c0)) {
+      continue;  // the same cell again
+    }
+    const auto begin = _filed.begin() + static_cast<std::ptrdiff_t>(_starts[cell]);
+    const auto end = _filed.begin() + static_cast<std::ptrdiff_t>(_starts[cell + 1]);
+    for (auto it = std::partition_point(begin, end, [place](const Cover& cover) { return cover.place <= place; }); it != end; ++it) {
+      const Cover& over = *it;
+      if (over.minX <= minX && over.maxX >= maxX) {
+        if (over.minY <= minY && over.maxY > minY) minY = over.maxY;
+        if (over.maxY >= maxY && over.minY < maxY) maxY = over.minY;
+      }
+      if (over.minY <= minY && over.maxY >= maxY) {
+        if (over.minX <= minX && over.maxX > minX) minX = over.maxX;
+        if (over.maxX >= maxX && over.minX < maxX) maxX = over.minX;
+      }
+      if (maxX <= minX || maxY <= minY) {
+        return Rect(minX, minY, 0, 0);
       }
     }
   }
