@@ -534,3 +534,72 @@ TEST_F(FlatFillTest, WhatLiesWhollyUnderAnOpaqueSpriteDrawnLaterIsNotDrawnAndThe
     EXPECT_TRUE(all == some) << c.name << ": the frame changed";
   }
 }
+
+// A 12x12 sprite of a pattern (every texel differs, so a shifted texture coordinate shows) scaled
+// by 2 at (24, 24) (points 12..36), with opaque 32x32 covers drawn after it; the frame is compared
+// with the one that draws everything, and the area drawn with what the covers leave of it.
+TEST_F(FlatFillTest, AQuadPartlyUnderACoverAcrossItIsDrawnWithoutThatPart)
+{
+  auto* image = test_support::newPixelImage(12, 12, [](int x, int y) {
+    return Color4B(static_cast<GLubyte>(20 * x), static_cast<GLubyte>(20 * y), 150, 255);
+  });
+  Texture2D* pattern = Director::getInstance()->getTextureCache()->addImage(image, "cut pattern");
+  image->release();
+  auto* coverImage = test_support::newPixelImage(16, 16, [](int, int) { return Color4B(0, 90, 200, 255); });
+  Texture2D* blue = Director::getInstance()->getTextureCache()->addImage(coverImage, "cut cover");
+  coverImage->release();
+  const auto under = [&](bool flipped, float turned) {
+    Sprite* sprite = Sprite::createWithTexture(pattern);
+    sprite->setScale(2);
+    sprite->setPosition(24, 24);
+    sprite->setFlippedX(flipped);
+    sprite->setRotation(turned);
+    return sprite;
+  };
+  // A cover whose box starts at (x, y).
+  const auto cover = [&](float x, float y) {
+    Sprite* sprite = Sprite::createWithTexture(blue);
+    sprite->setOpaque(true);
+    sprite->setScale(2);
+    sprite->setAnchorPoint(Vec2::ZERO);
+    sprite->setPosition(x, y);
+    return sprite;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Vec2> coversAt;
+    float drawnUnder;  // of the 24x24 under them
+    bool flipped = false;
+    float turned = 0;
+    bool coversFirst = false;
+  } cases[] = {
+      {"across its top", {Vec2(8, 30)}, 24 * 18},
+      {"across its bottom, flipped", {Vec2(8, -12)}, 24 * 16, true},
+      {"across its left side", {Vec2(-10, 8)}, 14 * 24},
+      {"across its top and its bottom", {Vec2(8, 30), Vec2(8, -12)}, 24 * 10},
+      {"over its bottom right corner only", {Vec2(30, 0)}, 24 * 24},
+      {"not across its whole width", {Vec2(14, 30)}, 24 * 24},
+      {"drawn before it", {Vec2(8, 30)}, 24 * 24, false, 0, true},
+      // Turned by 90 degrees its box is the same, but its edges no longer run along the axes.
+      {"turned", {Vec2(8, 30)}, 24 * 24, false, 90},
+  };
+  for (const Case& c : cases) {
+    const auto queue = [&](Renderer* r) {
+      for (const Vec2& at : c.coversAt) {
+        if (c.coversFirst) draw(r, cover(at.x, at.y));
+      }
+      draw(r, under(c.flipped, c.turned));
+      for (const Vec2& at : c.coversAt) {
+        if (!c.coversFirst) draw(r, cover(at.x, at.y));
+      }
+    };
+    renderer()->setCoverageCounting(true);
+    const std::vector<unsigned char> all = frame(queue, true, false);
+    const float allArea = renderer()->getDrawnCoverage();
+    const std::vector<unsigned char> some = frame(queue, true, true);
+    const float someArea = renderer()->getDrawnCoverage();
+    renderer()->setCoverageCounting(false);
+    EXPECT_TRUE(all == some) << c.name << ": the frame changed";
+    EXPECT_NEAR(allArea - someArea, 24 * 24 - c.drawnUnder, 0.01f) << c.name;
+  }
+}

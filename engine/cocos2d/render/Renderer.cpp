@@ -83,33 +83,6 @@ void Renderer::initGLView()
   CHECK_GL_ERROR_DEBUG();
 }
 
-namespace {
-
-// The world box of the command's vertices.
-Rect worldBounds(const TrianglesCommand& command)
-{
-  const float* m = command.getModelView().m;
-  const V3F_C4B_T2F* vertices = command.getVertices();
-  float minX = 0, maxX = 0, minY = 0, maxY = 0;
-  for (ssize_t i = 0; i < command.getVertexCount(); ++i) {
-    const Vec3& p = vertices[i].vertices;
-    const float x = m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12];
-    const float y = m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13];
-    if (i == 0) {
-      minX = maxX = x;
-      minY = maxY = y;
-    } else {
-      minX = std::min(minX, x);
-      maxX = std::max(maxX, x);
-      minY = std::min(minY, y);
-      maxY = std::max(maxY, y);
-    }
-  }
-  return Rect(minX, minY, maxX - minX, maxY - minY);
-}
-
-}  // namespace
-
 void Renderer::addCommand(RenderCommand* command)
 {
   addCommand(command, _commandGroupStack.top());
@@ -131,6 +104,7 @@ void Renderer::addCommand(RenderCommand* command, int renderQueue)
   }
   auto* triangles = static_cast<TrianglesCommand*>(command);
   triangles->setQueuedClip(renderQueue == 0 && !_visitClips.empty() ? _visitClips.back() : Rect::ZERO);
+  triangles->setDrawnBox(Rect::ZERO);
   if (triangles->isFlatFill()) {
     ++_flatFillsQueued;
   }
@@ -139,7 +113,7 @@ void Renderer::addCommand(RenderCommand* command, int renderQueue)
     const float* m = triangles->getModelView().m;
     Rect box;
     if (renderQueue == 0 && m[1] == 0 && m[4] == 0) {
-      box = worldBounds(*triangles);
+      box = triangles->getWorldBounds();
       if (!_visitClips.empty()) {
         box = box.intersection(_visitClips.back());
       }
@@ -225,7 +199,7 @@ bool clearBytes(const Color4F& colour, Color4B& bytes)
 
 bool Renderer::leavesOut(const TrianglesCommand& command)
 {
-  const UntouchedPixels::Box box = _untouched.pixelsOf(worldBounds(command));
+  const UntouchedPixels::Box box = _untouched.pixelsOf(command.getWorldBounds());
   bool leave = false;
   if (command.isFlatFill()) {
     Color4B clear;
@@ -267,7 +241,7 @@ void Renderer::clean()
   }
   _flatFillsQueued = 0;
   _occludersQueued = 0;
-  _occluders.clear();
+  _occluders.reset(Rect::ZERO);
   _cleared = false;
   _queuedTriangles.clear();
   _filledVertex = 0;
@@ -371,36 +345,99 @@ void Renderer::countCoverage(const unsigned short* indices, ssize_t indexCount, 
 // Only what the scissor lets through is filled.
 Rect Renderer::coverageClip() const { return _scissored ? _cullRect.intersection(_drawScissor) : _cullRect; }
 
+namespace {
+
+// One quad (tl, bl, tr, br) of one colour whose world edges run along the axes.
+bool cuttableQuad(const TrianglesCommand& command)
+{
+  const float* m = command.getModelView().m;
+  if (command.getVertexCount() != 4 || command.getIndexCount() != 6 || m[1] != 0 || m[4] != 0) {
+    return false;
+  }
+  const V3F_C4B_T2F* v = command.getVertices();
+  return v[0].vertices.y == v[2].vertices.y && v[1].vertices.y == v[3].vertices.y && v[0].vertices.x == v[1].vertices.x &&
+         v[2].vertices.x == v[3].vertices.x && v[0].colors == v[1].colors && v[0].colors == v[2].colors && v[0].colors == v[3].colors;
+}
+
+// Moves the world-space corners of such a quad inside the box, their texture coordinates along
+// the edges with them; a corner inside it keeps its own, bit for bit.
+void cutQuad(V3F_C4B_T2F* corner, const Rect& box)
+{
+  const V3F_C4B_T2F original[4] = {corner[0], corner[1], corner[2], corner[3]};
+  // Each corner's neighbour across (same y) and up or down (same x).
+  const int across[4] = {2, 3, 0, 1};
+  const int along[4] = {1, 0, 3, 2};
+  for (int i = 0; i < 4; ++i) {
+    const V3F_C4B_T2F& self = original[i];
+    const float x = std::clamp(self.vertices.x, box.getMinX(), box.getMaxX());
+    const float y = std::clamp(self.vertices.y, box.getMinY(), box.getMaxY());
+    Tex2F tex = self.texCoords;
+    if (x != self.vertices.x) {
+      const V3F_C4B_T2F& other = original[across[i]];
+      const float share = (x - self.vertices.x) / (other.vertices.x - self.vertices.x);
+      tex.u += (other.texCoords.u - self.texCoords.u) * share;
+      tex.v += (other.texCoords.v - self.texCoords.v) * share;
+    }
+    if (y != self.vertices.y) {
+      const V3F_C4B_T2F& other = original[along[i]];
+      const float share = (y - self.vertices.y) / (other.vertices.y - self.vertices.y);
+      tex.u += (other.texCoords.u - self.texCoords.u) * share;
+      tex.v += (other.texCoords.v - self.texCoords.v) * share;
+    }
+    corner[i].vertices.x = x;
+    corner[i].vertices.y = y;
+    corner[i].texCoords = tex;
+  }
+}
+
+}  // namespace
+
 void Renderer::collectOccluders()
 {
-  _occluders.clear();
+  _occluders.reset(Rect::ZERO);
   if (!_hideUnderOpaque || _occludersQueued == 0) {
     return;
   }
   const RenderQueue& queue = _renderGroups[0];
-  for (ssize_t i = 0; i < queue.size(); ++i) {
+  const auto boxAt = [&queue](ssize_t i) -> const Rect* {
     const RenderCommand* command = queue[i];
     if (command->getType() != RenderCommand::Type::QUAD_COMMAND && command->getType() != RenderCommand::Type::TRIANGLES_COMMAND) {
-      continue;
+      return nullptr;
     }
     const auto* triangles = static_cast<const TrianglesCommand*>(command);
     const Rect& box = triangles->getOccludedBox();
-    if (triangles->isOccluding() && box.size.width > 0 && box.size.height > 0) {
-      _occluders.emplace_back(i, box);
+    return triangles->isOccluding() && box.size.width > 0 && box.size.height > 0 ? &box : nullptr;
+  };
+  // The grid spans the cull rect (what may be hidden is cut to it), without one all the covers.
+  Rect area = _cullRect;
+  if (area.size.width <= 0 || area.size.height <= 0) {
+    bool first = true;
+    for (ssize_t i = 0; i < queue.size(); ++i) {
+      if (const Rect* box = boxAt(i)) {
+        area = first ? *box : area.unionWithRect(*box);
+        first = false;
+      }
     }
   }
+  _occluders.reset(area);
+  for (ssize_t i = 0; i < queue.size(); ++i) {
+    if (const Rect* box = boxAt(i)) {
+      _occluders.add(i, *box);
+    }
+  }
+  _occluders.build();
 }
 
-bool Renderer::hiddenUnderOpaque(const RenderCommand* command, ssize_t place)
+bool Renderer::hiddenUnderOpaque(RenderCommand* command, ssize_t place)
 {
-  if (_occluders.empty() || place >= _occluders.back().first ||
+  if (place >= _occluders.lastPlace() ||
       (command->getType() != RenderCommand::Type::QUAD_COMMAND && command->getType() != RenderCommand::Type::TRIANGLES_COMMAND)) {
     return false;
   }
   // Only what reaches the screen counts: inside the cull rect and the clip it was queued under
   // (widened by a point, as the scissor rounds to whole pixels).
-  const auto* triangles = static_cast<const TrianglesCommand*>(command);
-  Rect box = worldBounds(*triangles);
+  auto* triangles = static_cast<TrianglesCommand*>(command);
+  Rect box = triangles->getWorldBounds();
   if (_cullRect.size.width > 0 && _cullRect.size.height > 0) {
     box = box.intersection(_cullRect);
   }
@@ -408,26 +445,17 @@ bool Renderer::hiddenUnderOpaque(const RenderCommand* command, ssize_t place)
   if (clip.size.width > 0 && clip.size.height > 0) {
     box = box.intersection(Rect(clip.getMinX() - 1, clip.getMinY() - 1, clip.size.width + 2, clip.size.height + 2));
   }
-  if (box.size.width <= 0 || box.size.height <= 0) {
-    return false;
+  if (_occluders.covers(box, place)) {
+    return true;
   }
-  // The occluders drawn after it that reach into it: one over all of it, or all of them together.
-  _reaching.clear();
-  const auto after = std::upper_bound(_occluders.begin(), _occluders.end(), place,
-                                      [](ssize_t at, const std::pair<ssize_t, Rect>& occluder) { return at < occluder.first; });
-  for (auto it = after; it != _occluders.end(); ++it) {
-    const Rect& over = it->second;
-    if (over.getMaxX() <= box.getMinX() || over.getMinX() >= box.getMaxX() || over.getMaxY() <= box.getMinY() ||
-        over.getMinY() >= box.getMaxY()) {
-      continue;
+  // A quad partly under covers across its whole width or height is drawn without that part.
+  if (command->getType() == RenderCommand::Type::QUAD_COMMAND && cuttableQuad(*triangles)) {
+    const Rect left = _occluders.uncovered(box, place);
+    if (left.size.width > 0 && left.size.height > 0 && !left.equals(box)) {
+      triangles->setDrawnBox(left);
     }
-    if (box.getMinX() >= over.getMinX() && box.getMaxX() <= over.getMaxX() && box.getMinY() >= over.getMinY() &&
-        box.getMaxY() <= over.getMaxY()) {
-      return true;
-    }
-    _reaching.push_back(over);
   }
-  return _reaching.size() > 1 && ScreenCoverage::coveredByBoxes(box, _reaching.data(), _reaching.size());
+  return false;
 }
 
 void Renderer::visitRenderQueue(const RenderQueue& queue)
@@ -526,6 +554,9 @@ void Renderer::fillBuffers()
       out->vertices.y = m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13];
       out->vertices.z = m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14];
       ++out;
+    }
+    if (command->getDrawnBox().size.width > 0) {
+      cutQuad(out - 4, command->getDrawnBox());
     }
     const unsigned short* indices = command->getIndices();
     for (ssize_t i = 0; i < command->getIndexCount(); ++i) {

@@ -4,11 +4,11 @@
 #include "cocos2d/math/Mat4.h"
 #include "cocos2d/math/Rect.h"
 #include "cocos2d/render/GL.h"
+#include "cocos2d/render/OccluderGrid.h"
 #include "cocos2d/render/UntouchedPixels.h"
 
 #include <cstdint>
 #include <stack>
-#include <utility>
 #include <sys/types.h>
 #include <vector>
 
@@ -157,8 +157,9 @@ class Renderer {
   void notePainted(const CustomCommand& command);
   // The main queue's occluders, in drawing order, once it is sorted.
   void collectOccluders();
-  // Whether the main queue's command at this place lies wholly under occluders drawn after it.
-  bool hiddenUnderOpaque(const RenderCommand* command, ssize_t place);
+  // Whether the main queue's command at this place lies wholly under occluders drawn after it;
+  // a quad partly under them is given the box it is drawn cut to.
+  bool hiddenUnderOpaque(RenderCommand* command, ssize_t place);
 
   std::vector<RenderQueue> _renderGroups;
   std::stack<int> _commandGroupStack;
@@ -190,8 +191,7 @@ class Renderer {
   ssize_t _leftOutFills = 0;
   bool _hideUnderOpaque = true;
   ssize_t _occludersQueued = 0;
-  std::vector<std::pair<ssize_t, Rect>> _occluders;
-  std::vector<Rect> _reaching;
+  OccluderGrid _occluders;
   ssize_t _hiddenUnderOpaque = 0;
 
   // Opaque black: the window shows no alpha, and a flat black fill then matches it exactly.

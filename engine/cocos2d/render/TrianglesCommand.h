@@ -53,6 +53,8 @@ class TrianglesCommand : public RenderCommand {
   GLProgramState* getGLProgramState() const { return _glProgramState; }
   BlendFunc getBlendType() const { return _blendType; }
   const Mat4& getModelView() const { return _mv; }
+  // The box of its vertices in world space, worked out once after init().
+  const Rect& getWorldBounds() const;
 
   // Every pixel the triangles fill gets exactly this colour, written whole (no blending), or a
   // black of some alpha blended premultiplied: a flat fill the renderer may leave out where it
@@ -76,6 +78,10 @@ class TrianglesCommand : public RenderCommand {
   // sets it when it is queued.
   void setQueuedClip(const Rect& clip) { _queuedClip = clip; }
   const Rect& getQueuedClip() const { return _queuedClip; }
+  // The world box a single unturned quad is drawn cut to, what lies outside it being hidden under
+  // covers drawn later; empty for the whole quad. The renderer sets it while it draws.
+  void setDrawnBox(const Rect& box) { _drawnBox = box; }
+  const Rect& getDrawnBox() const { return _drawnBox; }
 
  protected:
   explicit TrianglesCommand(Type type) : RenderCommand(type) {}
@@ -90,6 +96,9 @@ class TrianglesCommand : public RenderCommand {
   bool _isOccluding = false;
   Rect _occludedBox;
   Rect _queuedClip;
+  Rect _drawnBox;
+  mutable Rect _worldBounds;
+  mutable bool _hasWorldBounds = false;
 };
 
 NS_CC_END

@@ -1,0 +1,162 @@
+#include "cocos2d/render/OccluderGrid.h"
+
+#include "cocos2d/render/ScreenCoverage.h"
+
+#include <algorithm>
+#include <cmath>
+
+NS_CC_BEGIN
+
+void OccluderGrid::reset(const Rect& area)
+{
+  _area = area;
+  _columns = area.size.width > 0 ? std::max(1, static_cast<int>(std::ceil(area.size.width / kCellSize))) : 0;
+  _rows = area.size.height > 0 ? std::max(1, static_cast<int>(std::ceil(area.size.height / kCellSize))) : 0;
+  _covers.clear();
+  _filed.clear();
+  _starts.assign(static_cast<size_t>(_columns * _rows) + 1, 0);
+}
+
+void OccluderGrid::add(ssize_t place, const Rect& box)
+{
+  const Rect inside = box.intersection(_area);
+  if (inside.size.width > 0 && inside.size.height > 0) {
+    _covers.push_back({place, inside.getMinX(), inside.getMinY(), inside.getMaxX(), inside.getMaxY()});
+  }
+}
+
+void OccluderGrid::cellSpan(float low, float high, float origin, int count, int& first, int& last) const
+{
+  // Whole cells by truncation (what lies before the origin clamps to the first cell anyway); a
+  // span ending on a cell's edge does not reach into the next cell.
+  constexpr float kPerPoint = 1 / kCellSize;
+  const float from = (low - origin) * kPerPoint;
+  const float to = (high - origin) * kPerPoint;
+  first = from <= 0 ? 0 : std::min(static_cast<int>(from), count - 1);
+  const int whole = to <= 0 ? 0 : static_cast<int>(std::min(to, static_cast<float>(count)));
+  last = std::clamp(static_cast<float>(whole) == to ? whole - 1 : whole, first, count - 1);
+}
+
+void OccluderGrid::build()
+{
+  if (_columns == 0 || _rows == 0) {
+    return;
+  }
+  const float x0 = _area.getMinX();
+  const float y0 = _area.getMinY();
+  // Count each cell's boxes, turn the counts into starts, then file the boxes in their order.
+  for (const Cover& cover : _covers) {
+    int c0 = 0, c1 = 0, r0 = 0, r1 = 0;
+    cellSpan(cover.minX, cover.maxX, x0, _columns, c0, c1);
+    cellSpan(cover.minY, cover.maxY, y0, _rows, r0, r1);
+    for (int r = r0; r <= r1; ++r) {
+      for (int c = c0; c <= c1; ++c) {
+        ++_starts[static_cast<size_t>(r * _columns + c) + 1];
+      }
+    }
+  }
+  for (size_t i = 1; i < _starts.size(); ++i) {
+    _starts[i] += _starts[i - 1];
+  }
+  _filed.resize(_starts.back());
+  _next.assign(_starts.begin(), _starts.end() - 1);
+  for (const Cover& cover : _covers) {
+    int c0 = 0, c1 = 0, r0 = 0, r1 = 0;
+    cellSpan(cover.minX, cover.maxX, x0, _columns, c0, c1);
+    cellSpan(cover.minY, cover.maxY, y0, _rows, r0, r1);
+    for (int r = r0; r <= r1; ++r) {
+      for (int c = c0; c <= c1; ++c) {
+        _filed[_next[static_cast<size_t>(r * _columns + c)]++] = cover;
+      }
+    }
+  }
+}
+
+bool OccluderGrid::covers(const Rect& box, ssize_t place)
+{
+  if (_covers.empty() || place >= _covers.back().place || box.size.width <= 0 || box.size.height <= 0 ||
+      box.getMinX() < _area.getMinX() || box.getMaxX() > _area.getMaxX() || box.getMinY() < _area.getMinY() ||
+      box.getMaxY() > _area.getMaxY()) {
+    return false;
+  }
+  const float x0 = _area.getMinX();
+  const float y0 = _area.getMinY();
+  int c0 = 0, c1 = 0, r0 = 0, r1 = 0;
+  cellSpan(box.getMinX(), box.getMaxX(), x0, _columns, c0, c1);
+  cellSpan(box.getMinY(), box.getMaxY(), y0, _rows, r0, r1);
+  for (int r = r0; r <= r1; ++r) {
+    // Neighbouring parts share the cell edge between them, worked out the same way for both.
+    const float low = r == r0 ? box.getMinY() : y0 + static_cast<float>(r) * kCellSize;
+    const float high = r == r1 ? box.getMaxY() : y0 + static_cast<float>(r + 1) * kCellSize;
+    for (int c = c0; c <= c1; ++c) {
+      const float left = c == c0 ? box.getMinX() : x0 + static_cast<float>(c) * kCellSize;
+      const float right = c == c1 ? box.getMaxX() : x0 + static_cast<float>(c + 1) * kCellSize;
+      if (!cellCovered(static_cast<size_t>(r * _columns + c), {place, left, low, right, high}, place)) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+Rect OccluderGrid::uncovered(const Rect& box, ssize_t place) const
+{
+  if (_covers.empty() || place >= _covers.back().place || box.size.width <= 0 || box.size.height <= 0 || _columns == 0 ||
+      _rows == 0) {
+    return box;
+  }
+  float minX = box.getMinX(), minY = box.getMinY(), maxX = box.getMaxX(), maxY = box.getMaxY();
+  int c0 = 0, c1 = 0, r0 = 0, r1 = 0;
+  cellSpan(minX, maxX, _area.getMinX(), _columns, c0, c1);
+  cellSpan(minY, maxY, _area.getMinY(), _rows, r0, r1);
+  // A box across the bottom or the left edge is filed in the bottom left corner's cell, one across
+  // the top in the top left corner's, one across the right in the bottom right corner's.
+  const size_t corners[3] = {static_cast<size_t>(r0 * _columns + c0), static_cast<size_t>(r1 * _columns + c0),
+                             static_cast<size_t>(r0 * _columns + c1)};
+  for (size_t k = 0; k < 3; ++k) {
+    const size_t cell = corners[k];
+    if ((k == 1 && r1 == r0) || (k == 2 && c1 == c0)) {
+      continue;  // the same cell again
+    }
+    const auto begin = _filed.begin() + static_cast<std::ptrdiff_t>(_starts[cell]);
+    const auto end = _filed.begin() + static_cast<std::ptrdiff_t>(_starts[cell + 1]);
+    for (auto it = std::partition_point(begin, end, [place](const Cover& cover) { return cover.place <= place; }); it != end; ++it) {
+      const Cover& over = *it;
+      if (over.minX <= minX && over.maxX >= maxX) {
+        if (over.minY <= minY && over.maxY > minY) minY = over.maxY;
+        if (over.maxY >= maxY && over.minY < maxY) maxY = over.minY;
+      }
+      if (over.minY <= minY && over.maxY >= maxY) {
+        if (over.minX <= minX && over.maxX > minX) minX = over.maxX;
+        if (over.maxX >= maxX && over.minX < maxX) maxX = over.minX;
+      }
+      if (maxX <= minX || maxY <= minY) {
+        return Rect(minX, minY, 0, 0);
+      }
+    }
+  }
+  return Rect(minX, minY, maxX - minX, maxY - minY);
+}
+
+bool OccluderGrid::cellCovered(size_t cell, const Cover& part, ssize_t place)
+{
+  const auto begin = _filed.begin() + static_cast<std::ptrdiff_t>(_starts[cell]);
+  const auto end = _filed.begin() + static_cast<std::ptrdiff_t>(_starts[cell + 1]);
+  const auto after = std::partition_point(begin, end, [place](const Cover& cover) { return cover.place <= place; });
+  _reaching.clear();
+  for (auto it = after; it != end; ++it) {
+    const Cover& over = *it;
+    if (over.maxX <= part.minX || over.minX >= part.maxX || over.maxY <= part.minY || over.minY >= part.maxY) {
+      continue;
+    }
+    if (part.minX >= over.minX && part.maxX <= over.maxX && part.minY >= over.minY && part.maxY <= over.maxY) {
+      return true;
+    }
+    _reaching.emplace_back(over.minX, over.minY, over.maxX - over.minX, over.maxY - over.minY);
+  }
+  return _reaching.size() > 1 &&
+         ScreenCoverage::coveredByBoxes(Rect(part.minX, part.minY, part.maxX - part.minX, part.maxY - part.minY), _reaching.data(),
+                                        _reaching.size());
+}
+
+NS_CC_END

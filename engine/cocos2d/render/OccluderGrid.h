@@ -1,0 +1,57 @@
+#pragma once
+
+#include "cocos2d/math/Rect.h"
+
+#include <cstddef>
+#include <sys/types.h>
+#include <vector>
+
+NS_CC_BEGIN
+
+// The boxes of a frame's opaque commands filed by the cells of a grid over an area, so that asking
+// whether a box lies wholly under those drawn after it looks only at the few filed in the cells the
+// box meets. Each cell's part of the box is asked on its own: a box is covered when every part is.
+class OccluderGrid {
+ public:
+  // Side of a cell, in points.
+  static constexpr float kCellSize = 64;
+
+  // Forgets every box; the grid will cover this area (boxes are cut to it).
+  void reset(const Rect& area);
+  // Files a box drawn at this place of the queue; places rise from one call to the next.
+  void add(ssize_t place, const Rect& box);
+  // Sorts what was added into the cells; covers() answers from what was filed by then.
+  void build();
+
+  bool empty() const { return _covers.empty(); }
+  // The place of the last box added, -1 for none.
+  ssize_t lastPlace() const { return _covers.empty() ? -1 : _covers.back().place; }
+  // Whether the boxes added at places after this one cover the whole box together (a box without
+  // area, or reaching out of the grid's area, is not covered).
+  [[nodiscard]] bool covers(const Rect& box, ssize_t place);
+  // What is left of the box once the parts that single boxes added after the place cover across
+  // its whole width or height, from one of its edges, are cut away (the box itself when none does).
+  [[nodiscard]] Rect uncovered(const Rect& box, ssize_t place) const;
+
+ private:
+  struct Cover {
+    ssize_t place;
+    float minX, minY, maxX, maxY;
+  };
+  // The cells the span [low, high) meets along one axis, first and last.
+  void cellSpan(float low, float high, float origin, int count, int& first, int& last) const;
+  // Whether the part of a box inside one cell lies under the cell's boxes after the place.
+  bool cellCovered(size_t cell, const Cover& part, ssize_t place);
+
+  Rect _area;
+  int _columns = 0;
+  int _rows = 0;
+  std::vector<Cover> _covers;
+  // The boxes of cell i are _filed[_starts[i]] up to _filed[_starts[i + 1]], in rising places.
+  std::vector<size_t> _starts;
+  std::vector<Cover> _filed;
+  std::vector<size_t> _next;
+  std::vector<Rect> _reaching;
+};
+
+NS_CC_END

@@ -1,0 +1,119 @@
+// The grid that files a frame's opaque boxes by cell answers as one search of all of them would:
+// a box straddling cells is covered only when each cell's part of it is.
+#include "cocos2d/render/OccluderGrid.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+using namespace cocos2d;
+
+namespace {
+
+constexpr float kCell = OccluderGrid::kCellSize;
+
+}  // namespace
+
+// The grid spans four cells by two; each case files its covers at places 1, 2, ... and asks about
+// a box drawn at place 0 unless it says otherwise.
+TEST(OccluderGrid, ABoxIsCoveredOnlyWhenEveryCellsPartOfItIs)
+{
+  const Rect area(0, 0, 4 * kCell, 2 * kCell);
+  const float edge = kCell;  // between the first and second column
+  struct Case {
+    const char* name;
+    std::vector<Rect> covers;
+    Rect box;
+    bool covered;
+    ssize_t place = 0;
+  } cases[] = {
+      {"one cover in one cell, the box straddling two", {Rect(0, 0, edge, kCell)}, Rect(edge - 20, 10, 40, 20), false},
+      {"one cover over both cells' parts", {Rect(edge - 30, 0, 60, kCell)}, Rect(edge - 20, 10, 40, 20), true},
+      {"two covers meeting on the cell edge", {Rect(0, 0, edge, kCell), Rect(edge, 0, kCell, kCell)}, Rect(edge - 20, 10, 40, 20), true},
+      {"two covers meeting off the cell edge",
+       {Rect(0, 0, edge + 5, kCell), Rect(edge + 5, 0, kCell, kCell)},
+       Rect(edge - 20, 10, 40, 20),
+       true},
+      {"two covers with a column between them",
+       {Rect(0, 0, edge - 1, kCell), Rect(edge, 0, kCell, kCell)},
+       Rect(edge - 20, 10, 40, 20),
+       false},
+      {"a box ending on the cell edge under a cover of the first cell", {Rect(0, 0, edge, kCell)}, Rect(edge - 20, 10, 20, 20), true},
+      {"a box starting on the cell edge under a cover of the second cell", {Rect(edge, 0, kCell, kCell)}, Rect(edge, 10, 20, 20), true},
+      {"four cells' corners under one cover each",
+       {Rect(0, 0, edge, kCell), Rect(edge, 0, kCell, kCell), Rect(0, kCell, edge, kCell), Rect(edge, kCell, kCell, kCell)},
+       Rect(edge - 10, kCell - 10, 20, 20),
+       true},
+      {"four cells' corners, one of them bare",
+       {Rect(0, 0, edge, kCell), Rect(edge, 0, kCell, kCell), Rect(0, kCell, edge, kCell)},
+       Rect(edge - 10, kCell - 10, 20, 20),
+       false},
+      {"a cover across the whole grid and past it", {Rect(-50, -50, 8 * kCell, 4 * kCell)}, Rect(10, 10, 3 * kCell, kCell), true},
+      {"a box reaching out of the grid", {Rect(-50, -50, 8 * kCell, 4 * kCell)}, Rect(-10, 10, 40, 20), false},
+      {"a box without area", {Rect(0, 0, edge, kCell)}, Rect(10, 10, 0, 20), false},
+      {"covers drawn before the box", {Rect(0, 0, edge, kCell), Rect(edge, 0, kCell, kCell)}, Rect(edge - 20, 10, 40, 20), false, 1},
+      {"one cover drawn before, the other after", {Rect(0, 0, 4 * kCell, kCell), Rect(edge, 0, kCell, kCell)}, Rect(edge - 20, 10, 40, 20), false, 1},
+  };
+  OccluderGrid grid;
+  for (const Case& c : cases) {
+    grid.reset(area);
+    ssize_t place = 0;
+    for (const Rect& cover : c.covers) grid.add(++place, cover);
+    grid.build();
+    EXPECT_EQ(grid.covers(c.box, c.place), c.covered) << c.name;
+  }
+}
+
+// A grid reset for the next frame forgets the last frame's covers, and one without an area holds none.
+TEST(OccluderGrid, ResetForgetsTheCovers)
+{
+  OccluderGrid grid;
+  grid.reset(Rect(0, 0, 2 * kCell, kCell));
+  grid.add(3, Rect(0, 0, 2 * kCell, kCell));
+  grid.build();
+  EXPECT_EQ(grid.lastPlace(), 3);
+  EXPECT_TRUE(grid.covers(Rect(10, 10, 80, 20), 1));
+  grid.reset(Rect(0, 0, 2 * kCell, kCell));
+  grid.build();
+  EXPECT_TRUE(grid.empty());
+  EXPECT_FALSE(grid.covers(Rect(10, 10, 80, 20), 1));
+  grid.reset(Rect::ZERO);
+  grid.add(3, Rect(0, 0, 2 * kCell, kCell));
+  grid.build();
+  EXPECT_TRUE(grid.empty());
+  EXPECT_FALSE(grid.covers(Rect(10, 10, 80, 20), 1));
+}
+
+// What is left of a box once single covers drawn after it across its whole width or height are cut
+// from its edges; the box spans four cells, and each cover lies in the cells along its own edge.
+TEST(OccluderGrid, WhatCoversAcrossABoxLeaveOfIt)
+{
+  const Rect area(0, 0, 4 * kCell, 2 * kCell);
+  const Rect box(kCell - 24, kCell - 24, 48, 48);  // 40..88 on a 64-point grid
+  struct Case {
+    const char* name;
+    std::vector<Rect> covers;
+    Rect left;
+    ssize_t place = 0;
+  } cases[] = {
+      {"across the top", {Rect(0, kCell + 10, 4 * kCell, kCell)}, Rect(kCell - 24, kCell - 24, 48, 34)},
+      {"across the bottom", {Rect(0, 0, 4 * kCell, kCell - 14)}, Rect(kCell - 24, kCell - 14, 48, 38)},
+      {"across the left side", {Rect(0, 0, kCell - 4, 2 * kCell)}, Rect(kCell - 4, kCell - 24, 28, 48)},
+      {"across the right side", {Rect(kCell + 20, 0, kCell, 2 * kCell)}, Rect(kCell - 24, kCell - 24, 44, 48)},
+      {"across the top and the bottom",
+       {Rect(0, kCell + 10, 4 * kCell, kCell), Rect(0, 0, 4 * kCell, kCell - 14)},
+       Rect(kCell - 24, kCell - 14, 48, 24)},
+      {"short of the whole width", {Rect(kCell - 20, kCell + 10, 3 * kCell, kCell)}, box},
+      {"inside the box", {Rect(kCell - 10, kCell - 10, 20, 20)}, box},
+      {"drawn before the box", {Rect(0, kCell + 10, 4 * kCell, kCell)}, box, 1},
+  };
+  OccluderGrid grid;
+  for (const Case& c : cases) {
+    grid.reset(area);
+    ssize_t place = 0;
+    for (const Rect& cover : c.covers) grid.add(++place, cover);
+    grid.build();
+    EXPECT_TRUE(grid.uncovered(box, c.place).equals(c.left)) << c.name;
+  }
+}
