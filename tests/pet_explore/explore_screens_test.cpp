@@ -159,11 +159,13 @@ TEST_F(ExploreScreens, ThePetTeamScreenSendsTheTickedPairAndTheBoardCountsDown)
   const PetExploreData* sent = explore()->findRecord(kRuins);
   EXPECT_EQ(sent->team_ids, "101_102");
   EXPECT_EQ(sent->start_time, std::to_string(kMorning));
-  EXPECT_TRUE(board->acceptsTimeUpdates()) << "the team screen's exit lets the board take answers again";
-  ASSERT_TRUE(runUntil([this] { return node("Site1000Exploring") != nullptr; }));
-  EXPECT_EQ(fox()->getPetData()->actStatus, PetData::kExploring);
   // A relaunch keeps the countdown: the end stays where the send put it.
   const std::string end = sent->end_time;
+  EXPECT_TRUE(board->acceptsTimeUpdates()) << "the team screen's exit lets the board take answers again";
+  // The board's next time answer reloads the records: the one read above is gone then.
+  ASSERT_TRUE(runUntil([this] { return node("Site1000Exploring") != nullptr; }));
+  EXPECT_EQ(fox()->getPetData()->actStatus, PetData::kExploring);
+  EXPECT_EQ(explore()->findRecord(kRuins)->end_time, end);
   EXPECT_FALSE(end.empty());
   relaunch();
   EXPECT_EQ(explore()->findRecord(kRuins)->end_time, end);
