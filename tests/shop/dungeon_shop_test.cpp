@@ -14,6 +14,7 @@
 
 #include <rapidjson/document.h>
 #include "cocos2d/testing/TestDriver.h"
+#include "../support/HeldDrag.h"
 
 #include <filesystem>
 #include <fstream>
@@ -63,16 +64,7 @@ class DungeonShop : public ShopTest {
   }
   // Held past the long press, then moved to the drop point and let go.
   void drag(const Vec2& from, const Vec2& to)
-  {
-    driver.touchDown(from);
-    driver.step(20);
-    driver.touchMove((from + to) / 2);
-    driver.step(1);
-    driver.touchMove(to);
-    driver.step(1);
-    driver.touchUp(to);
-    driver.step(2);
-  }
+  { test_support::heldDrag(driver, from, to, 20); }
   static ShopDialogLayer* amountDialog(VornShopLayer* shop)
   {
     for (Node* child : shop->getChildren()) {

@@ -28,6 +28,7 @@
 
 #include "cocos2d/testing/TestDriver.h"
 #include "../support/ScreenCheck.h"
+#include "../support/HeldDrag.h"
 
 #include <filesystem>
 
@@ -60,16 +61,7 @@ class ShopScreenTest : public ShopTest {
   }
   // Drags with the mouse from one point to another, holding past the long press first.
   void drag(const Vec2& from, const Vec2& to)
-  {
-    driver.touchDown(from);
-    driver.step(20);
-    driver.touchMove((from + to) / 2);
-    driver.step(1);
-    driver.touchMove(to);
-    driver.step(1);
-    driver.touchUp(to);
-    driver.step(2);
-  }
+  { test_support::heldDrag(driver, from, to, 20); }
 
   // The camp shop on screen with money to spare: the first goods of its stock row.
   GoodsView* firstCampGoods()

@@ -26,6 +26,15 @@ TownsInfiniteVornLayer* crackOf(TownsRootLayer* town)
   return dynamic_cast<TownsInfiniteVornLayer*>(town->getBuilding(TownsBuildingLayer::Kind::InfiniteVorn));
 }
 
+// The town reached and turned to the crack; null when either is missing.
+TownsInfiniteVornLayer* facedCrack(RoadDriver& road)
+{
+  TownsRootLayer* town = reachTown(road);
+  TownsInfiniteVornLayer* crack = town ? crackOf(town) : nullptr;
+  if (crack) face(road, town, 5);
+  return crack;
+}
+
 // A point of a pop-up's box in the space of the building it hangs on.
 Vec2 popupPoint(spine::SkeletonAnimation* popup, const char* box)
 {
@@ -144,11 +153,9 @@ TEST(CrackKeepersTest, AKeeperWithATaskOpensItsEventWithTheCameraOnHim)
 TEST(CrackKeepersTest, TheCrackOpensTheFirstTownEventThenCountsDownOnceTheDayIsUsed)
 {
   RoadDriver road;
-  TownsRootLayer* town = reachTown(road);
-  ASSERT_NE(town, nullptr);
-  TownsInfiniteVornLayer* crack = crackOf(town);
+  TownsInfiniteVornLayer* crack = facedCrack(road);
   ASSERT_NE(crack, nullptr);
-  face(road, town, 5);
+  TownsRootLayer* town = TownsRootLayer::getInstance();
   DataController::setIsFirstTownsEvent(true);
   DataController::setTownsEventObjectID(0);
   DataController::setTownsEventNum(0);
@@ -176,11 +183,8 @@ TEST(CrackKeepersTest, TheCrackOpensTheFirstTownEventThenCountsDownOnceTheDayIsU
 TEST(CrackKeepersTest, TheCountDownReadsTheTimeLeftOfTheUtcDayAndIsRewrittenEverySecond)
 {
   RoadDriver road;
-  TownsRootLayer* town = reachTown(road);
-  ASSERT_NE(town, nullptr);
-  TownsInfiniteVornLayer* crack = crackOf(town);
+  TownsInfiniteVornLayer* crack = facedCrack(road);
   ASSERT_NE(crack, nullptr);
-  face(road, town, 5);
   constexpr long long kMidnight = 1767225600;  // a UTC midnight
   // 3725 s of the server's day left; a stored local time ahead of the clock counts as none elapsed.
   DataController::setNetWorkTime(kMidnight - 1 - 3725);
@@ -222,11 +226,8 @@ TEST(CrackKeepersTest, TheCountDownReadsTheTimeLeftOfTheUtcDayAndIsRewrittenEver
 TEST(CrackKeepersTest, APendingCrackEventOpensAgainAndNoNewOneIsPickedOverIt)
 {
   RoadDriver road;
-  TownsRootLayer* town = reachTown(road);
-  ASSERT_NE(town, nullptr);
-  TownsInfiniteVornLayer* crack = crackOf(town);
+  TownsInfiniteVornLayer* crack = facedCrack(road);
   ASSERT_NE(crack, nullptr);
-  face(road, town, 5);
   // The first town event is pending and a pick is still allowed today.
   DataController::setIsFirstTownsEvent(false);
   DataController::setTownsEventObjectID(2990001);
