@@ -16,7 +16,8 @@
 // and "unreplayed_draws" counts the replayed frames' draws made outside the batches (colour layers),
 // which the replay lacks. With VORN_DESCENT_SLOWEST set, the slowest 1 % of the replayed frames are
 // listed on stderr with their floor, frames since arriving on it, wall and replay times, and the
-// CPU of the whole frame, its update and its visit.
+// CPU of the whole frame, its update and its visit. With VORN_DESCENT_NODES set, each floor's
+// settled scene is counted on stderr by node kind ("nodes floor F KIND N").
 // Run with SDL_VIDEODRIVER=offscreen, VORN_GENERATED_RESOURCES and VORN_RESOURCES set, and
 // VORN_DATA_DIR pointing at an empty scratch folder.
 #include "DescentBot.h"
@@ -37,6 +38,8 @@
 #include <cstdlib>
 #include <map>
 #include <unistd.h>
+#include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -114,6 +117,20 @@ void countNodes(const cocos2d::Node* node, double& nodes, double& actions)
   for (const cocos2d::Node* child : node->getChildren()) countNodes(child, nodes, actions);
 }
 
+// A floor's settled scene, counted by node kind.
+void listNodeKinds(int floor, const cocos2d::Node* scene)
+{
+  std::map<std::string, int> kinds;
+  std::vector<const cocos2d::Node*> open{scene};
+  while (!open.empty()) {
+    const cocos2d::Node* node = open.back();
+    open.pop_back();
+    kinds[typeid(*node).name()] += 1;
+    for (const cocos2d::Node* child : node->getChildren()) open.push_back(child);
+  }
+  for (const auto& [kind, count] : kinds) std::fprintf(stderr, "nodes floor %d %s %d\n", floor, kind.c_str(), count);
+}
+
 void BM_DescentToFloor20(benchmark::State& state)
 {
   cocos2d::testing::TestDriver driver;
@@ -177,6 +194,7 @@ void BM_DescentToFloor20(benchmark::State& state)
           here.residentMiB = residentMiB();
           if (cocos2d::Scene* scene = cocos2d::Director::getInstance()->getRunningScene()) {
             countNodes(scene, here.nodes, here.runningActions);
+            if (std::getenv("VORN_DESCENT_NODES")) listNodeKinds(floor, scene);
           }
         }
         // Floor 20 is played a while; a bot that leaves it sooner ends the run on the next floor.
