@@ -110,8 +110,7 @@ class TownsRootLayer : public BaseLayer {
   int getPage() const { return _ring.index(); }
   void enterDungeon();
   bool isCampRole() const { return _campRole; }
-  // The money banner and the task note panel it holds (either may be none).
-  WealthStatusLayer* getWealthLayer() const { return _wealth; }
+  // The task note panel the money banner holds (none without either).
   DungeonNotesPanel* getTaskNote() const;
 
   // The ring.

@@ -44,16 +44,20 @@ void OccluderGrid::build()
   }
   const float x0 = _area.getMinX();
   const float y0 = _area.getMinY();
-  // Count each cell's boxes, turn the counts into starts, then file the boxes in their order.
-  for (const Cover& cover : _covers) {
+  // Calls file(cell index) for every cell a cover touches.
+  const auto eachCell = [&](const Cover& cover, auto&& file) {
     int c0 = 0, c1 = 0, r0 = 0, r1 = 0;
     cellSpan(cover.minX, cover.maxX, x0, _columns, c0, c1);
     cellSpan(cover.minY, cover.maxY, y0, _rows, r0, r1);
     for (int r = r0; r <= r1; ++r) {
       for (int c = c0; c <= c1; ++c) {
-        ++_starts[static_cast<size_t>(r * _columns + c) + 1];
+        file(static_cast<size_t>(r * _columns + c));
       }
     }
+  };
+  // Count each cell's boxes, turn the counts into starts, then file the boxes in their order.
+  for (const Cover& cover : _covers) {
+    eachCell(cover, [this](size_t cell) { ++_starts[cell + 1]; });
   }
   for (size_t i = 1; i < _starts.size(); ++i) {
     _starts[i] += _starts[i - 1];
@@ -61,14 +65,7 @@ void OccluderGrid::build()
   _filed.resize(_starts.back());
   _next.assign(_starts.begin(), _starts.end() - 1);
   for (const Cover& cover : _covers) {
-    int c0 = 0, c1 = 0, r0 = 0, r1 = 0;
-    cellSpan(cover.minX, cover.maxX, x0, _columns, c0, c1);
-    cellSpan(cover.minY, cover.maxY, y0, _rows, r0, r1);
-    for (int r = r0; r <= r1; ++r) {
-      for (int c = c0; c <= c1; ++c) {
-        _filed[_next[static_cast<size_t>(r * _columns + c)]++] = cover;
-      }
-    }
+    eachCell(cover, [this, &cover](size_t cell) { _filed[_next[cell]++] = cover; });
   }
 }
 
