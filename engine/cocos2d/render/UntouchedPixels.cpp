@@ -22,7 +22,6 @@ void UntouchedPixels::begin(const Rect& world, int x, int y, int width, int heig
   _bottom = y;
   _columns = std::max(0, (width + kBucket - 1) / kBucket);
   _rows = std::max(0, (height + kBucket - 1) / kBucket);
-  _boxes.clear();
   const size_t buckets = static_cast<size_t>(_columns) * static_cast<size_t>(_rows);
   if (_buckets.size() != buckets) _buckets.assign(buckets, {});
   for (auto& bucket : _buckets) bucket.clear();
@@ -63,8 +62,7 @@ bool UntouchedPixels::untouched(const Box& box) const
   if (_all) return false;
   bool clear = true;
   forBuckets(box, [&](size_t bucket) {
-    for (int index : _buckets[bucket]) {
-      const Box& drawn = _boxes[static_cast<size_t>(index)];
+    for (const Box& drawn : _buckets[bucket]) {
       if (drawn.x0 <= box.x1 && box.x0 <= drawn.x1 && drawn.y0 <= box.y1 && box.y0 <= drawn.y1) {
         clear = false;
         return false;
@@ -78,11 +76,9 @@ bool UntouchedPixels::untouched(const Box& box) const
 void UntouchedPixels::touch(const Box& box)
 {
   if (box.empty() || _all) return;
-  const int index = static_cast<int>(_boxes.size());
-  _boxes.push_back(box);
   auto& buckets = _buckets;
   forBuckets(box, [&](size_t bucket) {
-    buckets[bucket].push_back(index);
+    buckets[bucket].push_back(box);
     return true;
   });
 }
