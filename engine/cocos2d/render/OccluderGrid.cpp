@@ -26,7 +26,7 @@ void OccluderGrid::add(ssize_t place, const Rect& box)
   }
 }
 
-void OccluderGrid::cellSpan(float low, float high, float origin, int count, int& first, int& last) const
+inline void OccluderGrid::cellSpan(float low, float high, float origin, int count, int& first, int& last) const
 {
   // Whole cells by truncation (what lies before the origin clamps to the first cell anyway); a
   // span ending on a cell's edge does not reach into the next cell.
@@ -36,6 +36,24 @@ void OccluderGrid::cellSpan(float low, float high, float origin, int count, int&
   first = from <= 0 ? 0 : std::min(static_cast<int>(from), count - 1);
   const int whole = to <= 0 ? 0 : static_cast<int>(std::min(to, static_cast<float>(count)));
   last = std::clamp(static_cast<float>(whole) == to ? whole - 1 : whole, first, count - 1);
+}
+
+inline bool OccluderGrid::cut(Cover& box, const Cover& over)
+{
+  if (over.minX <= box.minX && over.maxX >= box.maxX) {
+    if (over.minY <= box.minY && over.maxY > box.minY) box.minY = over.maxY;
+    if (over.maxY >= box.maxY && over.minY < box.maxY) box.maxY = over.minY;
+  }
+  if (over.minY <= box.minY && over.maxY >= box.maxY) {
+    if (over.minX <= box.minX && over.maxX > box.minX) box.minX = over.maxX;
+    if (over.maxX >= box.maxX && over.minX < box.maxX) box.maxX = over.minX;
+  }
+  return !(box.maxX <= box.minX || box.maxY <= box.minY);
+}
+
+inline const OccluderGrid::Cover* OccluderGrid::firstAfter(size_t cell, ssize_t place) const
+{
+  return std::partition_point(_filed.data() + _starts[cell], endOf(cell), [place](const Cover& cover) { return cover.place <= place; });
 }
 
 void OccluderGrid::build()
@@ -202,24 +220,6 @@ bool OccluderGrid::cutCorners(Cover& box, ssize_t place, int c0, int c1, int r0,
     }
   }
   return true;
-}
-
-bool OccluderGrid::cut(Cover& box, const Cover& over)
-{
-  if (over.minX <= box.minX && over.maxX >= box.maxX) {
-    if (over.minY <= box.minY && over.maxY > box.minY) box.minY = over.maxY;
-    if (over.maxY >= box.maxY && over.minY < box.maxY) box.maxY = over.minY;
-  }
-  if (over.minY <= box.minY && over.maxY >= box.maxY) {
-    if (over.minX <= box.minX && over.maxX > box.minX) box.minX = over.maxX;
-    if (over.maxX >= box.maxX && over.minX < box.maxX) box.maxX = over.minX;
-  }
-  return !(box.maxX <= box.minX || box.maxY <= box.minY);
-}
-
-const OccluderGrid::Cover* OccluderGrid::firstAfter(size_t cell, ssize_t place) const
-{
-  return std::partition_point(_filed.data() + _starts[cell], endOf(cell), [place](const Cover& cover) { return cover.place <= place; });
 }
 
 bool OccluderGrid::cellCovered(size_t cell, const Cover& part, ssize_t place)

@@ -9,6 +9,21 @@ namespace {
 // How far (in pixels) the rasteriser's vertices may lie from ours: its fixed-point snapping and
 // its own float transform.
 constexpr float kRounding = 1.0f / 64;
+
+// std::ceil and std::floor to an int, for values an int holds: the truncation moved by one
+// where it went the wrong way.
+int ceilToInt(float value)
+{
+  const int truncated = static_cast<int>(value);
+  return truncated + (static_cast<float>(truncated) < value ? 1 : 0);
+}
+
+int floorToInt(float value)
+{
+  const int truncated = static_cast<int>(value);
+  return truncated - (static_cast<float>(truncated) > value ? 1 : 0);
+}
+
 }  // namespace
 
 void UntouchedPixels::begin(const Rect& world, int x, int y, int width, int height)
@@ -35,10 +50,10 @@ UntouchedPixels::Box UntouchedPixels::pixelsOf(const Rect& worldBox) const
   const float maxY = worldBox.getMaxY() * _scaleY + _offsetY;
   Box box;
   // Pixel i has its centre at i + 0.5; only the viewport's pixels are ever filled.
-  box.x0 = std::max(_left, static_cast<int>(std::ceil(minX - 0.5f - kRounding)));
-  box.x1 = std::min(_left + _columns * kBucket - 1, static_cast<int>(std::floor(maxX - 0.5f + kRounding)));
-  box.y0 = std::max(_bottom, static_cast<int>(std::ceil(minY - 0.5f - kRounding)));
-  box.y1 = std::min(_bottom + _rows * kBucket - 1, static_cast<int>(std::floor(maxY - 0.5f + kRounding)));
+  box.x0 = std::max(_left, ceilToInt(minX - 0.5f - kRounding));
+  box.x1 = std::min(_left + _columns * kBucket - 1, floorToInt(maxX - 0.5f + kRounding));
+  box.y0 = std::max(_bottom, ceilToInt(minY - 0.5f - kRounding));
+  box.y1 = std::min(_bottom + _rows * kBucket - 1, floorToInt(maxY - 0.5f + kRounding));
   return box;
 }
 
