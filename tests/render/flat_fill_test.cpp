@@ -49,6 +49,9 @@ TEST(UntouchedPixels, BoxesMeetOnlyWherePixelCentresFallInsideBoth)
       {"sharing an edge at scale 2", 2, Rect(0, 0, 10.1f, 10), Rect(10.1f, 0, 10, 10), true},
       // An edge on a pixel's centre: which side fills it is the rasteriser's call, so both do.
       {"sharing an edge through pixel centres", 1, Rect(0, 0, 10.5f, 10), Rect(10.5f, 0, 10, 10), false},
+      // Within the rasteriser's rounding (1/64 pixel) of a pixel centre counts as reaching it.
+      {"ending a rounding short of a pixel centre", 1, Rect(0, 0, 10.5f - 1.0f / 64, 10), Rect(10.5f, 0, 10, 10), false},
+      {"starting a rounding past a pixel centre", 1, Rect(0, 0, 10.5f, 10), Rect(10.5f + 1.0f / 64, 0, 10, 10), false},
       {"one column over", 1, Rect(0, 0, 11, 10), Rect(10, 0, 10, 10), false},
       {"a sliver over a pixel centre", 1, Rect(0, 0, 10.6f, 10), Rect(10.4f, 0, 10, 10), false},
       {"a sliver short of a pixel centre", 1, Rect(0, 0, 10.4f, 10), Rect(10.4f, 0, 10, 10), true},

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -116,4 +118,50 @@ TEST(OccluderGrid, WhatCoversAcrossABoxLeaveOfIt)
     grid.build();
     EXPECT_TRUE(grid.uncovered(box, c.place).equals(c.left)) << c.name;
   }
+}
+
+// Asked both at once (as the renderer asks), the grid answers as covers() and uncovered() asked
+// apart: boxes inside one cell, across several and reaching out of the grid, on and off the grid
+// of whole points, under covers of every size drawn before and after them.
+TEST(OccluderGrid, OneWalkAnswersAsBothQuestionsAskedApart)
+{
+  std::mt19937 random(53);
+  const auto any = [&](float low, float high) { return std::uniform_real_distribution<float>(low, high)(random); };
+  long covered = 0, cut = 0, asked = 0;
+  OccluderGrid grid;
+  for (int round = 0; round < 300; ++round) {
+    const bool whole = round % 2 == 0;
+    const auto at = [&](float low, float high) { return whole ? std::round(any(low, high) / 8) * 8 : any(low, high); };
+    const Rect area(whole ? 0 : any(-20, 20), whole ? 0 : any(-20, 20), any(kCell, 6 * kCell), any(kCell, 6 * kCell));
+    grid.reset(area);
+    ssize_t place = 0;
+    for (int i = 0, count = static_cast<int>(any(0, 40)); i < count; ++i) {
+      place += 1 + static_cast<int>(any(0, 3));
+      const float most = i % 2 == 0 ? 3 * kCell : kCell;
+      grid.add(place, Rect(at(-40, 6 * kCell), at(-40, 6 * kCell), at(0, most), at(0, most)));
+    }
+    grid.build();
+    for (int k = 0; k < 40; ++k) {
+      const float most = k % 2 == 0 ? 2 * kCell : kCell / 2;
+      Rect box(at(-40, 6 * kCell), at(-40, 6 * kCell), at(0, most), at(0, most));
+      if (k % 3 == 0) box = box.intersection(area);
+      const ssize_t from = static_cast<ssize_t>(any(-1, static_cast<float>(place + 1)));
+      Rect left;
+      const bool both = grid.covers(box, from, &left);
+      const Rect apart = grid.uncovered(box, from);
+      ASSERT_EQ(both, grid.covers(box, from)) << round << "/" << k;
+      if (!both) {
+        ASSERT_EQ(left.origin.x, apart.origin.x) << round << "/" << k;
+        ASSERT_EQ(left.origin.y, apart.origin.y) << round << "/" << k;
+        ASSERT_EQ(left.size.width, apart.size.width) << round << "/" << k;
+        ASSERT_EQ(left.size.height, apart.size.height) << round << "/" << k;
+      }
+      ++asked;
+      covered += both;
+      cut += !both && !apart.equals(box);
+    }
+  }
+  // The cases reach both answers often enough to mean something.
+  EXPECT_GT(covered, asked / 100);
+  EXPECT_GT(cut, asked / 10);
 }

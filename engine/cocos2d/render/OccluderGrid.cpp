@@ -15,6 +15,7 @@ void OccluderGrid::reset(const Rect& area)
   _covers.clear();
   _filed.clear();
   _starts.assign(static_cast<size_t>(_columns * _rows) + 1, 0);
+  _lastPlaces.assign(static_cast<size_t>(_columns * _rows), -1);
 }
 
 void OccluderGrid::add(ssize_t place, const Rect& box)
@@ -25,7 +26,7 @@ void OccluderGrid::add(ssize_t place, const Rect& box)
   }
 }
 
-void OccluderGrid::cellSpan(float low, float high, float origin, int count, int& first, int& last) const
+inline void OccluderGrid::cellSpan(float low, float high, float origin, int count, int& first, int& last) const
 {
   // Whole cells by truncation (what lies before the origin clamps to the first cell anyway); a
   // span ending on a cell's edge does not reach into the next cell.
@@ -35,6 +36,24 @@ void OccluderGrid::cellSpan(float low, float high, float origin, int count, int&
   first = from <= 0 ? 0 : std::min(static_cast<int>(from), count - 1);
   const int whole = to <= 0 ? 0 : static_cast<int>(std::min(to, static_cast<float>(count)));
   last = std::clamp(static_cast<float>(whole) == to ? whole - 1 : whole, first, count - 1);
+}
+
+inline bool OccluderGrid::cut(Cover& box, const Cover& over)
+{
+  if (over.minX <= box.minX && over.maxX >= box.maxX) {
+    if (over.minY <= box.minY && over.maxY > box.minY) box.minY = over.maxY;
+    if (over.maxY >= box.maxY && over.minY < box.maxY) box.maxY = over.minY;
+  }
+  if (over.minY <= box.minY && over.maxY >= box.maxY) {
+    if (over.minX <= box.minX && over.maxX > box.minX) box.minX = over.maxX;
+    if (over.maxX >= box.maxX && over.minX < box.maxX) box.maxX = over.minX;
+  }
+  return !(box.maxX <= box.minX || box.maxY <= box.minY);
+}
+
+inline const OccluderGrid::Cover* OccluderGrid::firstAfter(size_t cell, ssize_t place) const
+{
+  return std::partition_point(_filed.data() + _starts[cell], endOf(cell), [place](const Cover& cover) { return cover.place <= place; });
 }
 
 void OccluderGrid::build()
@@ -65,36 +84,14 @@ void OccluderGrid::build()
   _filed.resize(_starts.back());
   _next.assign(_starts.begin(), _starts.end() - 1);
   for (const Cover& cover : _covers) {
-    eachCell(cover, [this, &cover](size_t cell) { _filed[_next[cell]++] = cover; });
+    eachCell(cover, [this, &cover](size_t cell) {
+      _filed[_next[cell]++] = cover;
+      _lastPlaces[cell] = cover.place;
+    });
   }
 }
 
-bool OccluderGrid::covers(const Rect& box, ssize_t place)
-{
-  if (_covers.empty() || place >= _covers.back().place || box.size.width <= 0 || box.size.height <= 0 ||
-      box.getMinX() < _area.getMinX() || box.getMaxX() > _area.getMaxX() || box.getMinY() < _area.getMinY() ||
-      box.getMaxY() > _area.getMaxY()) {
-    return false;
-  }
-  const float x0 = _area.getMinX();
-  const float y0 = _area.getMinY();
-  int c0 = 0, c1 = 0, r0 = 0, r1 = 0;
-  cellSpan(box.getMinX(), box.getMaxX(), x0, _columns, c0, c1);
-  cellSpan(box.getMinY(), box.getMaxY(), y0, _rows, r0, r1);
-  for (int r = r0; r <= r1; ++r) {
-    // Neighbouring parts share the cell edge between them, worked out the same way for both.
-    const float low = r == r0 ? box.getMinY() : y0 + static_cast<float>(r) * kCellSize;
-    const float high = r == r1 ? box.getMaxY() : y0 + static_cast<float>(r + 1) * kCellSize;
-    for (int c = c0; c <= c1; ++c) {
-      const float left = c == c0 ? box.getMinX() : x0 + static_cast<float>(c) * kCellSize;
-      const float right = c == c1 ? box.getMaxX() : x0 + static_cast<float>(c + 1) * kCellSize;
-      if (!cellCovered(static_cast<size_t>(r * _columns + c), {place, left, low, right, high}, place)) {
-        return false;
-      }
-    }
-  }
-  return true;
-}
+bool OccluderGrid::covers(const Rect& box, ssize_t place) { return covers(box, place, nullptr); }
 
 Rect OccluderGrid::uncovered(const Rect& box, ssize_t place) const
 {
@@ -102,46 +99,133 @@ Rect OccluderGrid::uncovered(const Rect& box, ssize_t place) const
       _rows == 0) {
     return box;
   }
-  float minX = box.getMinX(), minY = box.getMinY(), maxX = box.getMaxX(), maxY = box.getMaxY();
+  Cover rest = {place, box.getMinX(), box.getMinY(), box.getMaxX(), box.getMaxY()};
   int c0 = 0, c1 = 0, r0 = 0, r1 = 0;
-  cellSpan(minX, maxX, _area.getMinX(), _columns, c0, c1);
-  cellSpan(minY, maxY, _area.getMinY(), _rows, r0, r1);
+  cellSpan(rest.minX, rest.maxX, _area.getMinX(), _columns, c0, c1);
+  cellSpan(rest.minY, rest.maxY, _area.getMinY(), _rows, r0, r1);
+  const bool some = cutCorners(rest, place, c0, c1, r0, r1);
+  return Rect(rest.minX, rest.minY, some ? rest.maxX - rest.minX : 0, some ? rest.maxY - rest.minY : 0);
+}
+
+bool OccluderGrid::covers(const Rect& box, ssize_t place, Rect* left)
+{
+  if (left) {
+    *left = box;
+  }
+  if (_covers.empty() || place >= _covers.back().place || box.size.width <= 0 || box.size.height <= 0 || _columns == 0 ||
+      _rows == 0) {
+    return false;
+  }
+  // Only a box inside the grid's area can be covered; one reaching out of it may still be cut.
+  const bool inside = !(box.getMinX() < _area.getMinX() || box.getMaxX() > _area.getMaxX() ||
+                        box.getMinY() < _area.getMinY() || box.getMaxY() > _area.getMaxY());
+  if (!inside && !left) {
+    return false;
+  }
+  const Cover whole = {place, box.getMinX(), box.getMinY(), box.getMaxX(), box.getMaxY()};
+  int c0 = 0, c1 = 0, r0 = 0, r1 = 0;
+  cellSpan(whole.minX, whole.maxX, _area.getMinX(), _columns, c0, c1);
+  cellSpan(whole.minY, whole.maxY, _area.getMinY(), _rows, r0, r1);
+  Cover rest = whole;
+  if (c0 != c1 || r0 != r1) {
+    if (inside && cellsCover(whole, c0, c1, r0, r1)) {
+      return true;
+    }
+    if (left) {
+      const bool some = cutCorners(rest, place, c0, c1, r0, r1);
+      *left = Rect(rest.minX, rest.minY, some ? rest.maxX - rest.minX : 0, some ? rest.maxY - rest.minY : 0);
+    }
+    return false;
+  }
+  // Inside one cell the box is its only part: the cell's boxes after the place are walked once
+  // for both answers. Those not overlapping it can neither cover it nor cut it.
+  if (left) {
+    *left = Rect(rest.minX, rest.minY, rest.maxX - rest.minX, rest.maxY - rest.minY);
+  }
+  const size_t cell = static_cast<size_t>(r0 * _columns + c0);
+  if (_lastPlaces[cell] <= place) {
+    return false;
+  }
+  bool cutting = left != nullptr;
+  _reaching.clear();
+  for (const Cover *it = firstAfter(cell, place), *end = endOf(cell); it != end; ++it) {
+    const Cover& over = *it;
+    if (over.maxX <= whole.minX || over.minX >= whole.maxX || over.maxY <= whole.minY || over.minY >= whole.maxY) {
+      continue;
+    }
+    if (inside) {
+      if (whole.minX >= over.minX && whole.maxX <= over.maxX && whole.minY >= over.minY && whole.maxY <= over.maxY) {
+        return true;
+      }
+      _reaching.emplace_back(over.minX, over.minY, over.maxX - over.minX, over.maxY - over.minY);
+    }
+    if (cutting && !cut(rest, over)) {
+      *left = Rect(rest.minX, rest.minY, 0, 0);
+      cutting = false;
+      if (!inside) {
+        return false;
+      }
+    }
+  }
+  if (cutting) {
+    *left = Rect(rest.minX, rest.minY, rest.maxX - rest.minX, rest.maxY - rest.minY);
+  }
+  return inside && _reaching.size() > 1 &&
+         ScreenCoverage::coveredByBoxes(Rect(whole.minX, whole.minY, whole.maxX - whole.minX, whole.maxY - whole.minY), _reaching.data(),
+                                        _reaching.size());
+}
+
+bool OccluderGrid::cellsCover(const Cover& box, int c0, int c1, int r0, int r1)
+{
+  // A cell without boxes after the place leaves its part bare.
+  for (int r = r0; r <= r1; ++r) {
+    for (int c = c0; c <= c1; ++c) {
+      if (_lastPlaces[static_cast<size_t>(r * _columns + c)] <= box.place) {
+        return false;
+      }
+    }
+  }
+  const float x0 = _area.getMinX();
+  const float y0 = _area.getMinY();
+  for (int r = r0; r <= r1; ++r) {
+    // Neighbouring parts share the cell edge between them, worked out the same way for both.
+    const float low = r == r0 ? box.minY : y0 + static_cast<float>(r) * kCellSize;
+    const float high = r == r1 ? box.maxY : y0 + static_cast<float>(r + 1) * kCellSize;
+    for (int c = c0; c <= c1; ++c) {
+      const float left = c == c0 ? box.minX : x0 + static_cast<float>(c) * kCellSize;
+      const float right = c == c1 ? box.maxX : x0 + static_cast<float>(c + 1) * kCellSize;
+      if (!cellCovered(static_cast<size_t>(r * _columns + c), {box.place, left, low, right, high}, box.place)) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+bool OccluderGrid::cutCorners(Cover& box, ssize_t place, int c0, int c1, int r0, int r1) const
+{
   // A box across the bottom or the left edge is filed in the bottom left corner's cell, one across
   // the top in the top left corner's, one across the right in the bottom right corner's.
   const size_t corners[3] = {static_cast<size_t>(r0 * _columns + c0), static_cast<size_t>(r1 * _columns + c0),
                              static_cast<size_t>(r0 * _columns + c1)};
   for (size_t k = 0; k < 3; ++k) {
     const size_t cell = corners[k];
-    if ((k == 1 && r1 == r0) || (k == 2 && c1 == c0)) {
-      continue;  // the same cell again
+    if ((k == 1 && r1 == r0) || (k == 2 && c1 == c0) || _lastPlaces[cell] <= place) {
+      continue;  // the same cell again, or nothing drawn after the box in it
     }
-    const auto begin = _filed.begin() + static_cast<std::ptrdiff_t>(_starts[cell]);
-    const auto end = _filed.begin() + static_cast<std::ptrdiff_t>(_starts[cell + 1]);
-    for (auto it = std::partition_point(begin, end, [place](const Cover& cover) { return cover.place <= place; }); it != end; ++it) {
-      const Cover& over = *it;
-      if (over.minX <= minX && over.maxX >= maxX) {
-        if (over.minY <= minY && over.maxY > minY) minY = over.maxY;
-        if (over.maxY >= maxY && over.minY < maxY) maxY = over.minY;
-      }
-      if (over.minY <= minY && over.maxY >= maxY) {
-        if (over.minX <= minX && over.maxX > minX) minX = over.maxX;
-        if (over.maxX >= maxX && over.minX < maxX) maxX = over.minX;
-      }
-      if (maxX <= minX || maxY <= minY) {
-        return Rect(minX, minY, 0, 0);
+    for (const Cover *it = firstAfter(cell, place), *end = endOf(cell); it != end; ++it) {
+      if (!cut(box, *it)) {
+        return false;
       }
     }
   }
-  return Rect(minX, minY, maxX - minX, maxY - minY);
+  return true;
 }
 
 bool OccluderGrid::cellCovered(size_t cell, const Cover& part, ssize_t place)
 {
-  const auto begin = _filed.begin() + static_cast<std::ptrdiff_t>(_starts[cell]);
-  const auto end = _filed.begin() + static_cast<std::ptrdiff_t>(_starts[cell + 1]);
-  const auto after = std::partition_point(begin, end, [place](const Cover& cover) { return cover.place <= place; });
   _reaching.clear();
-  for (auto it = after; it != end; ++it) {
+  for (const Cover *it = firstAfter(cell, place), *end = endOf(cell); it != end; ++it) {
     const Cover& over = *it;
     if (over.maxX <= part.minX || over.minX >= part.maxX || over.maxY <= part.minY || over.minY >= part.maxY) {
       continue;

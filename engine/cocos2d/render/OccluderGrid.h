@@ -32,6 +32,9 @@ class OccluderGrid {
   // What is left of the box once the parts that single boxes added after the place cover across
   // its whole width or height, from one of its edges, are cut away (the box itself when none does).
   [[nodiscard]] Rect uncovered(const Rect& box, ssize_t place) const;
+  // Both at once from one walk of the cells: whether the box is covered, and when it is not and
+  // left is given, what is left of it (as uncovered() gives it).
+  [[nodiscard]] bool covers(const Rect& box, ssize_t place, Rect* left);
 
  private:
   struct Cover {
@@ -42,6 +45,16 @@ class OccluderGrid {
   void cellSpan(float low, float high, float origin, int count, int& first, int& last) const;
   // Whether the part of a box inside one cell lies under the cell's boxes after the place.
   bool cellCovered(size_t cell, const Cover& part, ssize_t place);
+  // covers() for a box of several cells, the cells it meets worked out.
+  bool cellsCover(const Cover& box, int c0, int c1, int r0, int r1);
+  // uncovered() for the cells a box meets, cutting it; false when it is cut to nothing.
+  bool cutCorners(Cover& box, ssize_t place, int c0, int c1, int r0, int r1) const;
+  // Cuts from the box what the cover covers across its whole width or height; false when
+  // nothing is left.
+  static bool cut(Cover& box, const Cover& over);
+  // The first of the cell's boxes after the place, and the end of them.
+  const Cover* firstAfter(size_t cell, ssize_t place) const;
+  const Cover* endOf(size_t cell) const { return _filed.data() + _starts[cell + 1]; }
 
   Rect _area;
   int _columns = 0;
@@ -50,6 +63,8 @@ class OccluderGrid {
   // The boxes of cell i are _filed[_starts[i]] up to _filed[_starts[i + 1]], in rising places.
   std::vector<size_t> _starts;
   std::vector<Cover> _filed;
+  // The place of each cell's last box, -1 for none.
+  std::vector<ssize_t> _lastPlaces;
   std::vector<size_t> _next;
   std::vector<Rect> _reaching;
 };

@@ -69,6 +69,12 @@ void uploadBuffer(GLenum target, GLsizeiptr size, const void* data)
   glBufferData(target, size, data, GL_STREAM_DRAW);
 }
 
+// Triangle and quad commands are drawn alike.
+bool isTriangles(const RenderCommand* command)
+{
+  return command->getType() == RenderCommand::Type::QUAD_COMMAND || command->getType() == RenderCommand::Type::TRIANGLES_COMMAND;
+}
+
 }  // namespace
 
 void Renderer::initGLView()
@@ -99,7 +105,7 @@ void Renderer::addCommand(RenderCommand* command, int renderQueue)
     return;
   }
   _renderGroups[static_cast<size_t>(renderQueue)].push_back(command);
-  if (command->getType() != RenderCommand::Type::QUAD_COMMAND && command->getType() != RenderCommand::Type::TRIANGLES_COMMAND) {
+  if (!isTriangles(command)) {
     return;
   }
   auto* triangles = static_cast<TrianglesCommand*>(command);
@@ -163,20 +169,6 @@ void Renderer::render()
   clean();
 }
 
-void Renderer::beginUntouchedPixels()
-{
-  _keepingUntouched = false;
-  _groupDepth = 0;
-  _flatFillsLeft = _flatFillsQueued;
-  if (!_leaveOutFills || !_cleared || _flatFillsQueued == 0 || _cullRect.size.width <= 0 || _cullRect.size.height <= 0) {
-    return;
-  }
-  GLint viewport[4] = {0, 0, 0, 0};
-  glGetIntegerv(GL_VIEWPORT, viewport);
-  _untouched.begin(_cullRect, viewport[0], viewport[1], viewport[2], viewport[3]);
-  _keepingUntouched = true;
-}
-
 namespace {
 
 // The clear colour as the framebuffer's bytes hold it; false when a channel is no whole byte.
@@ -197,21 +189,46 @@ bool clearBytes(const Color4F& colour, Color4B& bytes)
 
 }  // namespace
 
+void Renderer::beginUntouchedPixels()
+{
+  _keepingUntouched = false;
+  _groupDepth = 0;
+  _lastLeavable = -1;
+  if (!_leaveOutFills || !_cleared || _flatFillsQueued == 0 || _cullRect.size.width <= 0 || _cullRect.size.height <= 0 ||
+      !clearBytes(_clearColor, _clearBytes)) {
+    return;
+  }
+  // Only the main queue's fills may be left out; past the last of them the pixels need no keeping.
+  const RenderQueue& queue = _renderGroups[0];
+  for (ssize_t i = queue.size() - 1; i >= 0 && _lastLeavable < 0; --i) {
+    if (isTriangles(queue[i])) {
+      const auto* command = static_cast<const TrianglesCommand*>(queue[i]);
+      if (command->isFlatFill() && repaintsClear(*command)) {
+        _lastLeavable = i;
+      }
+    }
+  }
+  if (_lastLeavable < 0) {
+    return;
+  }
+  GLint viewport[4] = {0, 0, 0, 0};
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  _untouched.begin(_cullRect, viewport[0], viewport[1], viewport[2], viewport[3]);
+  _keepingUntouched = true;
+}
+
+bool Renderer::repaintsClear(const TrianglesCommand& fill) const
+{
+  // Written whole it must be the clear colour; blended, a black over opaque black.
+  const Color4B& colour = fill.getFlatFill();
+  const bool blended = !(fill.getBlendType() == BlendFunc::DISABLE);
+  return blended ? colour.r == 0 && colour.g == 0 && colour.b == 0 && _clearBytes == Color4B(0, 0, 0, 255) : colour == _clearBytes;
+}
+
 bool Renderer::leavesOut(const TrianglesCommand& command)
 {
   const UntouchedPixels::Box box = _untouched.pixelsOf(command.getWorldBounds());
-  bool leave = false;
-  if (command.isFlatFill()) {
-    Color4B clear;
-    // Written whole it must be the clear colour; blended, a black over opaque black.
-    const Color4B& fill = command.getFlatFill();
-    const bool blended = !(command.getBlendType() == BlendFunc::DISABLE);
-    leave = _groupDepth == 0 && clearBytes(_clearColor, clear) &&
-            (blended ? fill.r == 0 && fill.g == 0 && fill.b == 0 && clear == Color4B(0, 0, 0, 255) : fill == clear) &&
-            _untouched.untouched(box);
-    // Past the last flat fill nothing more can be left out.
-    _keepingUntouched = --_flatFillsLeft > 0;
-  }
+  const bool leave = command.isFlatFill() && _groupDepth == 0 && repaintsClear(command) && _untouched.untouched(box);
   if (leave) {
     ++_leftOutFills;
   } else {
@@ -401,7 +418,7 @@ void Renderer::collectOccluders()
   const RenderQueue& queue = _renderGroups[0];
   const auto boxAt = [&queue](ssize_t i) -> const Rect* {
     const RenderCommand* command = queue[i];
-    if (command->getType() != RenderCommand::Type::QUAD_COMMAND && command->getType() != RenderCommand::Type::TRIANGLES_COMMAND) {
+    if (!isTriangles(command)) {
       return nullptr;
     }
     const auto* triangles = static_cast<const TrianglesCommand*>(command);
@@ -430,8 +447,7 @@ void Renderer::collectOccluders()
 
 bool Renderer::hiddenUnderOpaque(RenderCommand* command, ssize_t place)
 {
-  if (place >= _occluders.lastPlace() ||
-      (command->getType() != RenderCommand::Type::QUAD_COMMAND && command->getType() != RenderCommand::Type::TRIANGLES_COMMAND)) {
+  if (place >= _occluders.lastPlace() || !isTriangles(command)) {
     return false;
   }
   // Only what reaches the screen counts: inside the cull rect and the clip it was queued under
@@ -445,15 +461,14 @@ bool Renderer::hiddenUnderOpaque(RenderCommand* command, ssize_t place)
   if (clip.size.width > 0 && clip.size.height > 0) {
     box = box.intersection(Rect(clip.getMinX() - 1, clip.getMinY() - 1, clip.size.width + 2, clip.size.height + 2));
   }
-  if (_occluders.covers(box, place)) {
+  // A quad partly under covers across its whole width or height is drawn without that part.
+  Rect left;
+  const bool quad = command->getType() == RenderCommand::Type::QUAD_COMMAND;
+  if (_occluders.covers(box, place, quad ? &left : nullptr)) {
     return true;
   }
-  // A quad partly under covers across its whole width or height is drawn without that part.
-  if (command->getType() == RenderCommand::Type::QUAD_COMMAND && cuttableQuad(*triangles)) {
-    const Rect left = _occluders.uncovered(box, place);
-    if (left.size.width > 0 && left.size.height > 0 && !left.equals(box)) {
-      triangles->setDrawnBox(left);
-    }
+  if (quad && left.size.width > 0 && left.size.height > 0 && !left.equals(box) && cuttableQuad(*triangles)) {
+    triangles->setDrawnBox(left);
   }
   return false;
 }
@@ -462,12 +477,14 @@ void Renderer::visitRenderQueue(const RenderQueue& queue)
 {
   const bool main = _groupDepth == 0;
   for (ssize_t i = 0; i < queue.size(); ++i) {
-    if (main && hiddenUnderOpaque(queue[i], i)) {
-      ++_hiddenUnderOpaque;
-      if (_keepingUntouched && static_cast<const TrianglesCommand*>(queue[i])->isFlatFill()) {
-        _keepingUntouched = --_flatFillsLeft > 0;
+    if (main) {
+      if (i > _lastLeavable) {
+        _keepingUntouched = false;  // no fill left to leave out
       }
-      continue;
+      if (hiddenUnderOpaque(queue[i], i)) {
+        ++_hiddenUnderOpaque;
+        continue;
+      }
     }
     processRenderCommand(queue[i]);
   }
@@ -545,23 +562,29 @@ void Renderer::fillBuffers()
   unsigned short* outIndex = _indices.data();
   unsigned short base = 0;
   for (const TrianglesCommand* command : _queuedTriangles) {
+    // Read into locals first: the stores below could otherwise alias the matrix and the input.
     const float* m = command->getModelView().m;
+    const float m0 = m[0], m1 = m[1], m2 = m[2], m4 = m[4], m5 = m[5], m6 = m[6];
+    const float m8 = m[8], m9 = m[9], m10 = m[10], m12 = m[12], m13 = m[13], m14 = m[14];
     const V3F_C4B_T2F* in = command->getVertices();
-    for (ssize_t i = 0; i < command->getVertexCount(); ++i) {
-      const Vec3& p = in[i].vertices;
-      *out = in[i];
-      out->vertices.x = m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12];
-      out->vertices.y = m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13];
-      out->vertices.z = m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14];
-      ++out;
+    const V3F_C4B_T2F* const inEnd = in + command->getVertexCount();
+    for (; in != inEnd; ++in, ++out) {
+      V3F_C4B_T2F vertex = *in;
+      const float x = vertex.vertices.x, y = vertex.vertices.y, z = vertex.vertices.z;
+      vertex.vertices.x = m0 * x + m4 * y + m8 * z + m12;
+      vertex.vertices.y = m1 * x + m5 * y + m9 * z + m13;
+      vertex.vertices.z = m2 * x + m6 * y + m10 * z + m14;
+      *out = vertex;
     }
     if (command->getDrawnBox().size.width > 0) {
       cutQuad(out - 4, command->getDrawnBox());
     }
     const unsigned short* indices = command->getIndices();
-    for (ssize_t i = 0; i < command->getIndexCount(); ++i) {
-      *outIndex++ = static_cast<unsigned short>(indices[i] + base);
+    const ssize_t indexCount = command->getIndexCount();
+    for (ssize_t i = 0; i < indexCount; ++i) {
+      outIndex[i] = static_cast<unsigned short>(indices[i] + base);
     }
+    outIndex += indexCount;
     base = static_cast<unsigned short>(base + command->getVertexCount());
   }
 }

@@ -154,6 +154,8 @@ class Renderer {
   void beginUntouchedPixels();
   // Notes where the command draws; true when it is a flat fill to leave out.
   bool leavesOut(const TrianglesCommand& command);
+  // Whether the flat fill's colour and blend repaint just the clear colour.
+  bool repaintsClear(const TrianglesCommand& fill) const;
   void notePainted(const CustomCommand& command);
   // The main queue's occluders, in drawing order, once it is sorted.
   void collectOccluders();
@@ -187,7 +189,9 @@ class Renderer {
   bool _keepingUntouched = false;
   int _groupDepth = 0;
   ssize_t _flatFillsQueued = 0;
-  ssize_t _flatFillsLeft = 0;
+  // The main queue's place of the last flat fill that may be left out, and the clear colour's bytes.
+  ssize_t _lastLeavable = -1;
+  Color4B _clearBytes;
   ssize_t _leftOutFills = 0;
   bool _hideUnderOpaque = true;
   ssize_t _occludersQueued = 0;

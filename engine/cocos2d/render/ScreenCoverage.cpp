@@ -75,6 +75,15 @@ float clippedTriangleArea(const Vec2& a, const Vec2& b, const Vec2& c, const Rec
 
 Rect transformedBounds(const float* m, const Rect& local)
 {
+  if (m[1] == 0 && m[4] == 0) {
+    // Unturned: each axis alone, as the full sums give it but for the sign of a zero.
+    const float x0 = m[0] * local.getMinX() + m[12];
+    const float x1 = m[0] * local.getMaxX() + m[12];
+    const float y0 = m[5] * local.getMinY() + m[13];
+    const float y1 = m[5] * local.getMaxY() + m[13];
+    const float minX = std::min(x0, x1), minY = std::min(y0, y1);
+    return Rect(minX, minY, std::max(x0, x1) - minX, std::max(y0, y1) - minY);
+  }
   const float xs[2] = {local.getMinX(), local.getMaxX()};
   const float ys[2] = {local.getMinY(), local.getMaxY()};
   float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;

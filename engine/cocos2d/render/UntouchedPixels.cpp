@@ -9,6 +9,21 @@ namespace {
 // How far (in pixels) the rasteriser's vertices may lie from ours: its fixed-point snapping and
 // its own float transform.
 constexpr float kRounding = 1.0f / 64;
+
+// std::ceil and std::floor to an int, for values an int holds: the truncation moved by one
+// where it went the wrong way.
+int ceilToInt(float value)
+{
+  const int truncated = static_cast<int>(value);
+  return truncated + (static_cast<float>(truncated) < value ? 1 : 0);
+}
+
+int floorToInt(float value)
+{
+  const int truncated = static_cast<int>(value);
+  return truncated - (static_cast<float>(truncated) > value ? 1 : 0);
+}
+
 }  // namespace
 
 void UntouchedPixels::begin(const Rect& world, int x, int y, int width, int height)
@@ -22,7 +37,6 @@ void UntouchedPixels::begin(const Rect& world, int x, int y, int width, int heig
   _bottom = y;
   _columns = std::max(0, (width + kBucket - 1) / kBucket);
   _rows = std::max(0, (height + kBucket - 1) / kBucket);
-  _boxes.clear();
   const size_t buckets = static_cast<size_t>(_columns) * static_cast<size_t>(_rows);
   if (_buckets.size() != buckets) _buckets.assign(buckets, {});
   for (auto& bucket : _buckets) bucket.clear();
@@ -36,10 +50,10 @@ UntouchedPixels::Box UntouchedPixels::pixelsOf(const Rect& worldBox) const
   const float maxY = worldBox.getMaxY() * _scaleY + _offsetY;
   Box box;
   // Pixel i has its centre at i + 0.5; only the viewport's pixels are ever filled.
-  box.x0 = std::max(_left, static_cast<int>(std::ceil(minX - 0.5f - kRounding)));
-  box.x1 = std::min(_left + _columns * kBucket - 1, static_cast<int>(std::floor(maxX - 0.5f + kRounding)));
-  box.y0 = std::max(_bottom, static_cast<int>(std::ceil(minY - 0.5f - kRounding)));
-  box.y1 = std::min(_bottom + _rows * kBucket - 1, static_cast<int>(std::floor(maxY - 0.5f + kRounding)));
+  box.x0 = std::max(_left, ceilToInt(minX - 0.5f - kRounding));
+  box.x1 = std::min(_left + _columns * kBucket - 1, floorToInt(maxX - 0.5f + kRounding));
+  box.y0 = std::max(_bottom, ceilToInt(minY - 0.5f - kRounding));
+  box.y1 = std::min(_bottom + _rows * kBucket - 1, floorToInt(maxY - 0.5f + kRounding));
   return box;
 }
 
@@ -63,8 +77,7 @@ bool UntouchedPixels::untouched(const Box& box) const
   if (_all) return false;
   bool clear = true;
   forBuckets(box, [&](size_t bucket) {
-    for (int index : _buckets[bucket]) {
-      const Box& drawn = _boxes[static_cast<size_t>(index)];
+    for (const Box& drawn : _buckets[bucket]) {
       if (drawn.x0 <= box.x1 && box.x0 <= drawn.x1 && drawn.y0 <= box.y1 && box.y0 <= drawn.y1) {
         clear = false;
         return false;
@@ -78,11 +91,9 @@ bool UntouchedPixels::untouched(const Box& box) const
 void UntouchedPixels::touch(const Box& box)
 {
   if (box.empty() || _all) return;
-  const int index = static_cast<int>(_boxes.size());
-  _boxes.push_back(box);
   auto& buckets = _buckets;
   forBuckets(box, [&](size_t bucket) {
-    buckets[bucket].push_back(index);
+    buckets[bucket].push_back(box);
     return true;
   });
 }

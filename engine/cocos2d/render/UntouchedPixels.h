@@ -43,8 +43,8 @@ class UntouchedPixels {
   int _left = 0, _bottom = 0;
   int _columns = 0, _rows = 0;
   bool _all = false;
-  std::vector<Box> _boxes;
-  std::vector<std::vector<int>> _buckets;
+  // The boxes drawn that meet each bucket.
+  std::vector<std::vector<Box>> _buckets;
 };
 
 NS_CC_END
