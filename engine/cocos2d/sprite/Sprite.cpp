@@ -101,6 +101,7 @@ Sprite::Sprite() = default;
 Sprite::~Sprite()
 {
   CC_SAFE_RELEASE(_texture);
+  CC_SAFE_RELEASE(_programAsked);
 }
 
 SpriteFrame* Sprite::frameOrFallback(const std::string& spriteFrameName)
@@ -439,7 +440,7 @@ bool Sprite::drawsFlatColour() const
   if (!(_quad.bl.colors == white && _quad.br.colors == white && _quad.tl.colors == white && _quad.tr.colors == white)) {
     return false;
   }
-  return getGLProgram() == GLProgramCache::getInstance()->getGLProgram(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP);
+  return hasPlainProgram();
 }
 
 // Opaque texels stay opaque: no vertex fades them, the blend writes an opaque source whole, and
@@ -453,7 +454,21 @@ bool Sprite::drawsOpaque(const V3F_C4B_T2F_Quad& quad) const
   if (quad.bl.colors.a != 255 || quad.br.colors.a != 255 || quad.tl.colors.a != 255 || quad.tr.colors.a != 255) {
     return false;
   }
-  return getGLProgram() == GLProgramCache::getInstance()->getGLProgram(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP);
+  return hasPlainProgram();
+}
+
+// The answer is kept with the program it was asked for (retained, so no other program takes its
+// address) until the sprite draws with another.
+bool Sprite::hasPlainProgram() const
+{
+  GLProgram* program = getGLProgram();
+  if (program != _programAsked) {
+    CC_SAFE_RETAIN(program);
+    CC_SAFE_RELEASE(_programAsked);
+    _programAsked = program;
+    _programPlain = program && program == GLProgramCache::getInstance()->getGLProgram(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP);
+  }
+  return _programPlain;
 }
 
 std::string Sprite::getDescription() const

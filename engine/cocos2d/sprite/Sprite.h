@@ -10,6 +10,7 @@
 
 NS_CC_BEGIN
 
+class GLProgram;
 class SpriteBatchNode;
 class SpriteFrame;
 class Texture2D;
@@ -101,6 +102,11 @@ class Sprite : public Node, public BlendProtocol {
 
   void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
   std::string getDescription() const override;
+  Sprite* asSprite() override { return this; }
+  const Sprite* asSprite() const override { return this; }
+  // Whether it draws with the plain sprite program (asked of the cache once per program taken).
+  bool hasPlainProgram() const;
+
 
  protected:
   void updateColor() override;
@@ -133,6 +139,8 @@ class Sprite : public Node, public BlendProtocol {
   Rect _drawnPart;
   bool _hasDrawnPart = false;
   V3F_C4B_T2F_Quad _partQuad;
+  mutable GLProgram* _programAsked = nullptr;
+  mutable bool _programPlain = false;
 };
 
 NS_CC_END

@@ -184,7 +184,7 @@ void SpriteBatchNode::visitChild(Renderer* renderer, Node* child, uint32_t flags
 {
   // A sprite on its own tests its quad against the screen as it draws; anything else is tested here.
   if (!child->isVisible() ||
-      (child->getChildrenCount() == 0 && !dynamic_cast<const Sprite*>(child) &&
+      (child->getChildrenCount() == 0 && !child->asSprite() &&
        !renderer->checkVisibility(_modelViewTransform, child->getBoundingBox()))) {
     return;
   }
