@@ -107,6 +107,12 @@ class Sprite : public Node, public BlendProtocol {
   // Whether it draws with the plain sprite program (asked of the cache once per program taken).
   bool hasPlainProgram() const;
 
+  // For a batch node that draws its sprites as one: visits this sprite as a leaf (its transform
+  // taken under the batch's as visit() takes it) and gives the quad draw() would queue, its
+  // corners moved to world space exactly as the renderer moves them; false when nothing of it
+  // would be drawn (hidden, no texture or program, cut away, off screen).
+  [[nodiscard]] bool visitAsWorldQuad(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags,
+                                      V3F_C4B_T2F_Quad& world);
 
  protected:
   void updateColor() override;
@@ -118,6 +124,8 @@ class Sprite : public Node, public BlendProtocol {
   void updateVertices();
   bool drawsFlatColour() const;
   bool drawsOpaque(const V3F_C4B_T2F_Quad& quad) const;
+  // The quad draw() queues under this transform; nullptr when nothing of it is drawn.
+  const V3F_C4B_T2F_Quad* quadOnScreen(Renderer* renderer, const Mat4& transform);
   // The quad cut to the drawn part; false when nothing of it is left.
   bool cutToDrawnPart();
 
