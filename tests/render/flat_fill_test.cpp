@@ -4,6 +4,8 @@
 #include "RenderTestSupport.h"
 
 #include "cocos2d/render/CustomCommand.h"
+#include "cocos2d/render/GLProgram.h"
+#include "cocos2d/render/GLProgramState.h"
 #include "cocos2d/render/GroupCommand.h"
 #include "cocos2d/render/Image.h"
 #include "cocos2d/render/Texture2D.h"
@@ -374,6 +376,18 @@ TEST_F(FlatFillTest, WhatLiesWhollyUnderAnOpaqueSpriteDrawnLaterIsNotDrawnAndThe
     sprite->setPosition(x, y);
     return sprite;
   };
+  // Covers drawn once, then given another program: another program may not keep the alpha.
+  GLProgramState* sprites = GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP);
+  GLProgramState* alphaTest = GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_NAME_POSITION_TEXTURE_ALPHA_TEST_NO_MV);
+  Sprite* switched = cover(22, 22);
+  Sprite* switchedBack = cover(22, 22);
+  switchedBack->setGLProgramState(alphaTest);
+  for (Sprite* sprite : {switched, switchedBack}) {
+    sprite->retain();
+    (void)frame([&](Renderer* r) { draw(r, sprite); }, true);
+  }
+  switched->setGLProgramState(alphaTest);
+  switchedBack->setGLProgramState(sprites);
   GroupCommand group;
   ui::ScissorClip clip;
   struct Case {
@@ -382,6 +396,8 @@ TEST_F(FlatFillTest, WhatLiesWhollyUnderAnOpaqueSpriteDrawnLaterIsNotDrawnAndThe
     ssize_t hidden;
   } cases[] = {
       {"under it", [&](Renderer* r) { draw(r, redAt(20, 20)); draw(r, cover(22, 22)); }, 1},
+      {"of another program since it last drew", [&](Renderer* r) { draw(r, redAt(20, 20)); draw(r, switched); }, 0},
+      {"back on the sprite program since it last drew", [&](Renderer* r) { draw(r, redAt(20, 20)); draw(r, switchedBack); }, 1},
       {"edge on edge with it", [&](Renderer* r) { draw(r, redAt(18, 18)); draw(r, cover(22, 22)); }, 1},
       {"one column out", [&](Renderer* r) { draw(r, redAt(17, 20)); draw(r, cover(22, 22)); }, 0},
       {"drawn after it", [&](Renderer* r) { draw(r, cover(22, 22)); draw(r, redAt(20, 20)); }, 0},
@@ -536,6 +552,8 @@ TEST_F(FlatFillTest, WhatLiesWhollyUnderAnOpaqueSpriteDrawnLaterIsNotDrawnAndThe
     EXPECT_EQ(renderer()->getHiddenUnderOpaque(), c.hidden) << c.name;
     EXPECT_TRUE(all == some) << c.name << ": the frame changed";
   }
+  switched->release();
+  switchedBack->release();
 }
 
 // A 12x12 sprite of a pattern (every texel differs, so a shifted texture coordinate shows) scaled

@@ -522,3 +522,126 @@ TEST_F(RendererTest, TexturesNothingDrawsLeaveTheCacheAtASceneChange)
   EXPECT_NE(cache->getTextureForKey("third"), nullptr);
   EXPECT_EQ(gl.driver().readPixel(Vec2(10, 10)), Color4B::BLUE);
 }
+
+namespace {
+// Each drawn vertex in drawing order, with the material of its draw call.
+struct DrawnVertexRecorder : DrawObserver {
+  struct Drawn {
+    V3F_C4B_T2F vertex;
+    GLuint texture;
+    BlendFunc blend;
+  };
+  void batchDrawn(const DrawnBatch& batch) override
+  {
+    for (ssize_t i = 0; i < batch.indexCount; ++i) drawn.push_back({batch.vertices[batch.indices[i]], batch.texture, batch.blend});
+  }
+  std::vector<Drawn> drawn;
+};
+
+bool sameDrawn(const DrawnVertexRecorder::Drawn& a, const DrawnVertexRecorder::Drawn& b)
+{
+  const V3F_C4B_T2F& p = a.vertex;
+  const V3F_C4B_T2F& q = b.vertex;
+  return p.vertices.x == q.vertices.x && p.vertices.y == q.vertices.y && p.vertices.z == q.vertices.z && p.colors == q.colors &&
+         p.texCoords.u == q.texCoords.u && p.texCoords.v == q.texCoords.v && a.texture == b.texture && a.blend == b.blend;
+}
+}  // namespace
+
+// A batch drawn as one gives the renderer the vertices, materials and order the same batch gives
+// sprite by sprite, and the same pixels: hidden and off-screen children are left out, a child of
+// another blend or texture starts a new run, a child that is no plain leaf sprite is visited in
+// its place, and a cut, tinted, flipped, scaled or turned sprite comes out as it would alone.
+TEST_F(RendererTest, ABatchDrawnAsOneDrawsWhatItDrawsSpriteBySprite)
+{
+  Renderer* renderer = render_test::OffscreenGL::renderer();
+  Texture2D* red = solidTexture("red", Color4B::RED);
+  Texture2D* blue = solidTexture("blue", Color4B::BLUE);
+  const auto fill = [&](SpriteBatchNode* batch) {
+    for (int y = 0; y < 12; ++y) {
+      for (int x = 0; x < 12; ++x) {
+        const int n = y * 12 + x;
+        Sprite* sprite = spriteAt(n == 40 || n == 41 ? blue : red, 7.0f * static_cast<float>(x), 7.0f * static_cast<float>(y));
+        if (n == 5) sprite->setVisible(false);
+        if (n == 17) sprite->setBlendFunc(BlendFunc::ADDITIVE);
+        if (n == 23) sprite->setDrawnPart(Rect(2, 1, 3, 5));
+        if (n == 30) sprite->setColor(Color3B(90, 200, 30));
+        if (n == 31) sprite->setFlippedX(true);
+        if (n == 52) sprite->setScale(1.7f, 0.6f);
+        if (n == 53) sprite->setRotation(33);
+        if (n == 60) sprite->setOpacity(120);
+        batch->addChild(sprite);
+        if (n == 70) {
+          // Not a leaf: drawn by its own visit, between its neighbours.
+          auto* holder = Sprite::createWithTexture(blue);
+          holder->setPosition(7.0f * static_cast<float>(x) + 3, 7.0f * static_cast<float>(y) + 3);
+          holder->addChild(spriteAt(red, 2, 2));
+          batch->addChild(holder);
+        }
+      }
+    }
+    batch->addChild(spriteAt(red, 400, 10));  // off screen
+  };
+  struct Look {
+    const char* name;
+    Vec2 at;
+    float scale, rotation;
+    Rect clip;
+  };
+  const Look looks[] = {
+      {"as placed", Vec2::ZERO, 1, 0, Rect::ZERO},
+      {"moved", Vec2(-23.5f, -17.25f), 1, 0, Rect::ZERO},
+      {"scaled", Vec2(3, 4), 0.7f, 0, Rect::ZERO},
+      {"turned", Vec2(30, -10), 1.2f, 25, Rect::ZERO},
+      {"clipped", Vec2(-10, 0), 1, 0, Rect(8, 20, 30, 12)},
+  };
+  // Sprite by sprite a quad under an opaque one could be left out; here all are drawn.
+  renderer->setHidingUnderOpaque(false);
+  for (float grid : {0.0f, 16.0f}) {
+    auto* bySprite = SpriteBatchNode::createWithTexture(red);
+    auto* asOne = SpriteBatchNode::createWithTexture(red);
+    bySprite->retain();
+    asOne->retain();
+    fill(bySprite);
+    fill(asOne);
+    bySprite->setCullGrid(grid);
+    asOne->setCullGrid(grid);
+    asOne->setDrawnAsOne(true);
+    const auto draw = [&](SpriteBatchNode* batch, const Look& look, std::vector<unsigned char>& pixels) {
+      DrawnVertexRecorder recorder;
+      batch->setPosition(look.at);
+      batch->setScale(look.scale);
+      batch->setRotation(look.rotation);
+      renderer->setDrawObserver(&recorder);
+      renderer->clear();
+      if (look.clip.size.width > 0) renderer->pushVisitClip(look.clip);
+      batch->visit(renderer, Mat4::IDENTITY, 0);
+      if (look.clip.size.width > 0) renderer->popVisitClip();
+      renderer->render();
+      renderer->setDrawObserver(nullptr);
+      pixels.assign(64 * 64 * 4, 0);
+      glReadPixels(0, 0, 64, 64, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+      return std::make_pair(recorder.drawn, renderer->getDrawnBatches());
+    };
+    for (const Look& look : looks) {
+      std::vector<unsigned char> expectedPixels, pixels;
+      const auto expected = draw(bySprite, look, expectedPixels);
+      const auto drawn = draw(asOne, look, pixels);
+      const std::string what = std::string(look.name) + (grid > 0 ? " with a cull grid" : "");
+      ASSERT_EQ(drawn.first.size(), expected.first.size()) << what;
+      for (size_t i = 0; i < drawn.first.size(); ++i) {
+        ASSERT_TRUE(sameDrawn(drawn.first[i], expected.first[i])) << what << ": vertex " << i;
+      }
+      EXPECT_EQ(drawn.second, expected.second) << what << ": draw calls";
+      EXPECT_TRUE(pixels == expectedPixels) << what;
+      if (std::string(look.name) == "as placed") {
+        // The 10 by 10 cells whose 8-point squares reach the 64-point screen, less the hidden one;
+        // the holder and the far sprite lie beyond it.
+        EXPECT_EQ(expected.first.size(), 99u * 6) << what;
+        EXPECT_GE(expected.second, 5) << what << ": the runs break where the material changes";
+      }
+    }
+    bySprite->release();
+    asOne->release();
+  }
+  renderer->setHidingUnderOpaque(true);
+}

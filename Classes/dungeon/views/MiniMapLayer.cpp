@@ -152,6 +152,8 @@ void MiniMapLayer::setMapData(MapData* data)
   _tileBatch = cocos2d::SpriteBatchNode::create(_sheetName + ".pvr.ccz", capacity);
   if (_tileBatch) {
     _tileBatch->setCullGrid(MapCulling::kCellsPerSquare * _cellSize.width);  // tiles keep their cells
+    // The small map's cells are many and tiny: one command for the batch.
+    _tileBatch->setDrawnAsOne(_type == MINIMAP_SMALL);
     addChild(_tileBatch);
   }
   _iconSprites.clear();
@@ -164,6 +166,7 @@ void MiniMapLayer::setMapData(MapData* data)
   _iconBatch = cocos2d::SpriteBatchNode::create(std::string(kIconSheet) + ".pvr.ccz", capacity);
   if (_iconBatch) {
     _iconBatch->setCullGrid(MapCulling::kCellsPerSquare * _cellSize.width);
+    _iconBatch->setDrawnAsOne(_type == MINIMAP_SMALL);
     addChild(_iconBatch, 1);
   }
   if (data) drawTiles(data->tiles);

@@ -124,6 +124,8 @@ void WarShadowLayer::setWindowSize(const cocos2d::Size& size)
     return;
   }
   batchNode->removeAllChildren();
+  // A window's pieces are few and small: one command for them all.
+  batchNode->setDrawnAsOne(isWindowMode());
   for (int r = 0; r < static_cast<int>(size.height); ++r) {
     for (int c = 0; c < static_cast<int>(size.width); ++c) {
       shadowSprites.push_back(addFogSprite(c, r));

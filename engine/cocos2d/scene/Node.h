@@ -25,6 +25,7 @@ class GLProgramState;
 class Renderer;
 class Scene;
 class Scheduler;
+class Sprite;
 class Touch;
 
 class Node;
@@ -230,6 +231,10 @@ class Node : public Ref {
   virtual unsigned short getCameraMask() const { return _cameraMask; }
 
   virtual Rect getBoundingBox() const;
+
+  // This node as a sprite (of any sprite class), nullptr for another kind: a check without a cast.
+  virtual Sprite* asSprite() { return nullptr; }
+  virtual const Sprite* asSprite() const { return nullptr; }
 
   // Managers, the director's by default
 

@@ -101,6 +101,7 @@ Sprite::Sprite() = default;
 Sprite::~Sprite()
 {
   CC_SAFE_RELEASE(_texture);
+  CC_SAFE_RELEASE(_programAsked);
 }
 
 SpriteFrame* Sprite::frameOrFallback(const std::string& spriteFrameName)
@@ -351,22 +352,30 @@ void Sprite::updateBlendFunc()
   setOpacityModifyRGB(premultiplied);
 }
 
-void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
+const V3F_C4B_T2F_Quad* Sprite::quadOnScreen(Renderer* renderer, const Mat4& transform)
 {
   if (!_texture || !getGLProgramState()) {
-    return;
+    return nullptr;
   }
   if (_hasDrawnPart && !cutToDrawnPart()) {
-    return;
+    return nullptr;
   }
-  V3F_C4B_T2F_Quad* quad = _hasDrawnPart ? &_partQuad : &_quad;
+  const V3F_C4B_T2F_Quad* quad = _hasDrawnPart ? &_partQuad : &_quad;
   // A quad wholly off screen is not drawn.
   const Vec3& low = quad->bl.vertices;
   const Vec3& high = quad->tr.vertices;
   const Rect local(std::min(low.x, high.x), std::min(low.y, high.y), std::fabs(high.x - low.x), std::fabs(high.y - low.y));
-  if (!renderer->checkVisibility(transform, local)) {
+  return renderer->checkVisibility(transform, local) ? quad : nullptr;
+}
+
+void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
+{
+  const V3F_C4B_T2F_Quad* shown = quadOnScreen(renderer, transform);
+  if (!shown) {
     return;
   }
+  // The command reads the quad where it lies; it does not write to it.
+  auto* quad = const_cast<V3F_C4B_T2F_Quad*>(shown);
   _quadCommand.init(_globalZOrder, _texture->getName(), getGLProgramState(), _blendFunc, quad, 1, transform, flags);
   if (drawsFlatColour()) {
     _quadCommand.setFlatFill(_flatColour);
@@ -375,6 +384,32 @@ void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
     _quadCommand.setOccluding();
   }
   renderer->addCommand(&_quadCommand);
+}
+
+bool Sprite::visitAsWorldQuad(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags, V3F_C4B_T2F_Quad& world)
+{
+  if (!_visible) {
+    return false;
+  }
+  processParentFlags(parentTransform, parentFlags);
+  const V3F_C4B_T2F_Quad* quad = quadOnScreen(renderer, _modelViewTransform);
+  if (!quad) {
+    return false;
+  }
+  // The renderer's own sums, term by term: an identity model-view then keeps them bit for bit.
+  const float* m = _modelViewTransform.m;
+  const auto move = [m](const V3F_C4B_T2F& in, V3F_C4B_T2F& out) {
+    const Vec3& p = in.vertices;
+    out = in;
+    out.vertices.x = m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12];
+    out.vertices.y = m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13];
+    out.vertices.z = m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14];
+  };
+  move(quad->tl, world.tl);
+  move(quad->bl, world.bl);
+  move(quad->tr, world.tr);
+  move(quad->br, world.br);
+  return true;
 }
 
 void Sprite::setDrawnPart(const Rect& part)
@@ -439,7 +474,7 @@ bool Sprite::drawsFlatColour() const
   if (!(_quad.bl.colors == white && _quad.br.colors == white && _quad.tl.colors == white && _quad.tr.colors == white)) {
     return false;
   }
-  return getGLProgram() == GLProgramCache::getInstance()->getGLProgram(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP);
+  return hasPlainProgram();
 }
 
 // Opaque texels stay opaque: no vertex fades them, the blend writes an opaque source whole, and
@@ -453,7 +488,21 @@ bool Sprite::drawsOpaque(const V3F_C4B_T2F_Quad& quad) const
   if (quad.bl.colors.a != 255 || quad.br.colors.a != 255 || quad.tl.colors.a != 255 || quad.tr.colors.a != 255) {
     return false;
   }
-  return getGLProgram() == GLProgramCache::getInstance()->getGLProgram(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP);
+  return hasPlainProgram();
+}
+
+// The answer is kept with the program it was asked for (retained, so no other program takes its
+// address) until the sprite draws with another.
+bool Sprite::hasPlainProgram() const
+{
+  GLProgram* program = getGLProgram();
+  if (program != _programAsked) {
+    CC_SAFE_RETAIN(program);
+    CC_SAFE_RELEASE(_programAsked);
+    _programAsked = program;
+    _programPlain = program && program == GLProgramCache::getInstance()->getGLProgram(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP);
+  }
+  return _programPlain;
 }
 
 std::string Sprite::getDescription() const

@@ -10,6 +10,7 @@
 
 NS_CC_BEGIN
 
+class GLProgram;
 class SpriteBatchNode;
 class SpriteFrame;
 class Texture2D;
@@ -101,6 +102,17 @@ class Sprite : public Node, public BlendProtocol {
 
   void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
   std::string getDescription() const override;
+  Sprite* asSprite() override { return this; }
+  const Sprite* asSprite() const override { return this; }
+  // Whether it draws with the plain sprite program (asked of the cache once per program taken).
+  bool hasPlainProgram() const;
+
+  // For a batch node that draws its sprites as one: visits this sprite as a leaf (its transform
+  // taken under the batch's as visit() takes it) and gives the quad draw() would queue, its
+  // corners moved to world space exactly as the renderer moves them; false when nothing of it
+  // would be drawn (hidden, no texture or program, cut away, off screen).
+  [[nodiscard]] bool visitAsWorldQuad(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags,
+                                      V3F_C4B_T2F_Quad& world);
 
  protected:
   void updateColor() override;
@@ -112,6 +124,8 @@ class Sprite : public Node, public BlendProtocol {
   void updateVertices();
   bool drawsFlatColour() const;
   bool drawsOpaque(const V3F_C4B_T2F_Quad& quad) const;
+  // The quad draw() queues under this transform; nullptr when nothing of it is drawn.
+  const V3F_C4B_T2F_Quad* quadOnScreen(Renderer* renderer, const Mat4& transform);
   // The quad cut to the drawn part; false when nothing of it is left.
   bool cutToDrawnPart();
 
@@ -133,6 +147,8 @@ class Sprite : public Node, public BlendProtocol {
   Rect _drawnPart;
   bool _hasDrawnPart = false;
   V3F_C4B_T2F_Quad _partQuad;
+  mutable GLProgram* _programAsked = nullptr;
+  mutable bool _programPlain = false;
 };
 
 NS_CC_END

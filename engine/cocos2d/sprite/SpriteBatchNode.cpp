@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 NS_CC_BEGIN
 
@@ -184,7 +185,7 @@ void SpriteBatchNode::visitChild(Renderer* renderer, Node* child, uint32_t flags
 {
   // A sprite on its own tests its quad against the screen as it draws; anything else is tested here.
   if (!child->isVisible() ||
-      (child->getChildrenCount() == 0 && !dynamic_cast<const Sprite*>(child) &&
+      (child->getChildrenCount() == 0 && !child->asSprite() &&
        !renderer->checkVisibility(_modelViewTransform, child->getBoundingBox()))) {
     return;
   }
@@ -213,10 +214,86 @@ void SpriteBatchNode::visitChildren(Renderer* renderer, uint32_t flags)
     if (_grid.stale || _grid.seen.size() != static_cast<size_t>(_children.size())) {
       fileChildren();
     }
+    if (_drawnAsOne) {
+      visitAsOne(renderer, &childrenAround(area), flags);
+      return;
+    }
     for (int i : childrenAround(area)) visitChild(renderer, _children.at(i), flags);
     return;
   }
+  if (_drawnAsOne) {
+    visitAsOne(renderer, nullptr, flags);
+    return;
+  }
   for (Node* child : _children) visitChild(renderer, child, flags);
+}
+
+namespace {
+
+// Quads of one command: their indices must stay within 16 bits.
+constexpr size_t kMostGathered = 16384;
+
+}  // namespace
+
+void SpriteBatchNode::visitAsOne(Renderer* renderer, const std::vector<int>* places, uint32_t flags)
+{
+  // Commands queued earlier in this frame may not have been rendered yet: a new frame reuses them.
+  const unsigned int frame = _director->getTotalFrames();
+  if (frame != _gatheredFrame) {
+    _gatheredFrame = frame;
+    _gatheredUsed = 0;
+  }
+  _run = nullptr;
+  const uint32_t childFlags = flags | FLAGS_TRANSFORM_DIRTY;
+  const size_t count = places ? places->size() : static_cast<size_t>(_children.size());
+  for (size_t k = 0; k < count; ++k) {
+    Node* child = _children.at(places ? (*places)[k] : static_cast<ssize_t>(k));
+    Sprite* sprite = child->asSprite();
+    // Only a plain sprite of the plain program is sure to draw as Sprite::draw does: a program
+    // that read the model-view would see the identity.
+    if (!sprite || child->getChildrenCount() > 0 || typeid(*sprite) != typeid(Sprite) || !sprite->hasPlainProgram()) {
+      queueGathered(renderer, flags);
+      visitChild(renderer, child, flags);
+      continue;
+    }
+    V3F_C4B_T2F_Quad world;
+    if (!sprite->visitAsWorldQuad(renderer, _modelViewTransform, childFlags, world)) {
+      continue;
+    }
+    const GLuint texture = sprite->getTexture()->getName();
+    GLProgramState* state = sprite->getGLProgramState();
+    const BlendFunc& blend = sprite->getBlendFunc();
+    const float order = sprite->getGlobalZOrder();
+    if (_run && (_runTexture != texture || _runState != state || !(_runBlend == blend) || _runOrder != order ||
+                 _run->quads.size() >= kMostGathered)) {
+      queueGathered(renderer, flags);
+    }
+    if (!_run) {
+      if (_gatheredUsed == _gathered.size()) {
+        _gathered.push_back(std::make_unique<Gathered>());
+      }
+      _run = _gathered[_gatheredUsed++].get();
+      _run->quads.clear();
+      _runTexture = texture;
+      _runState = state;
+      _runBlend = blend;
+      _runOrder = order;
+    }
+    _run->quads.push_back(world);
+  }
+  queueGathered(renderer, flags);
+}
+
+void SpriteBatchNode::queueGathered(Renderer* renderer, uint32_t flags)
+{
+  if (!_run) {
+    return;
+  }
+  Gathered* run = _run;
+  _run = nullptr;
+  run->command.init(_runOrder, _runTexture, _runState, _runBlend, run->quads.data(), static_cast<ssize_t>(run->quads.size()),
+                    Mat4::IDENTITY, flags);
+  renderer->addCommand(&run->command);
 }
 
 void SpriteBatchNode::checkChildTexture(Node* child) const

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "cocos2d/base/Types.h"
+#include "cocos2d/render/QuadCommand.h"
 #include "cocos2d/scene/BlendProtocol.h"
 #include "cocos2d/scene/Node.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -42,6 +44,15 @@ class SpriteBatchNode : public Node, public BlendProtocol {
   void setCullGrid(float cellSize);
   float getCullGrid() const { return _grid.cell; }
 
+  // For children that are plain sprites without children of their own (a minimap's cells): their
+  // quads are queued in world space as one command while they share a texture, program, blend
+  // and global z, in the children's order, each left out when hidden or off screen as it would
+  // be alone. Their own draw() is not called, so the renderer does not hide one under opaque
+  // covers, leave out a flat fill or cut one to what shows. Any other child is visited as usual
+  // between the commands. Off by default.
+  void setDrawnAsOne(bool drawnAsOne) { _drawnAsOne = drawnAsOne; }
+  bool isDrawnAsOne() const { return _drawnAsOne; }
+
   using Node::addChild;
   void addChild(Node* child, int zOrder, int tag) override;
   void addChild(Node* child, int zOrder, const std::string& name) override;
@@ -73,10 +84,30 @@ class SpriteBatchNode : public Node, public BlendProtocol {
   // Places in _children of the children filed where the area (the node's space) reaches, in order.
   const std::vector<int>& childrenAround(const Rect& area);
   void visitChild(Renderer* renderer, Node* child, uint32_t flags);
+  // Drawn as one: gathers the children at these places (all of them for null).
+  void visitAsOne(Renderer* renderer, const std::vector<int>* places, uint32_t flags);
+  // Queues the quads gathered since the last call as one command.
+  void queueGathered(Renderer* renderer, uint32_t flags);
 
   Texture2D* _texture = nullptr;
   BlendFunc _blendFunc = BlendFunc::ALPHA_PREMULTIPLIED;
   CullGrid _grid;
+
+  // One command of quads drawn as one; its quads stay put until the frame is rendered.
+  struct Gathered {
+    QuadCommand command;
+    std::vector<V3F_C4B_T2F_Quad> quads;
+  };
+  bool _drawnAsOne = false;
+  std::vector<std::unique_ptr<Gathered>> _gathered;
+  size_t _gatheredUsed = 0;
+  unsigned int _gatheredFrame = 0;
+  // The run being gathered and its material.
+  Gathered* _run = nullptr;
+  GLuint _runTexture = 0;
+  GLProgramState* _runState = nullptr;
+  BlendFunc _runBlend = BlendFunc::DISABLE;
+  float _runOrder = 0;
 };
 
 NS_CC_END
