@@ -87,6 +87,26 @@ TEST(OccluderGrid, ResetForgetsTheCovers)
   EXPECT_FALSE(grid.covers(Rect(10, 10, 80, 20), 1));
 }
 
+// The renderer asks in rising places; an answer about an earlier place still counts every cover
+// drawn after it, whatever was asked before.
+TEST(OccluderGrid, AnAskAboutAnEarlierPlaceCountsTheCoversAfterIt)
+{
+  OccluderGrid grid;
+  grid.reset(Rect(0, 0, 2 * kCell, kCell));
+  grid.add(3, Rect(0, 0, kCell, kCell));            // over the box's left part
+  grid.add(5, Rect(0, kCell / 2, 2 * kCell, kCell));  // across the box's top half
+  grid.build();
+  const Rect inOneCell(10, 10, 20, 40);
+  const Rect acrossTwo(10, 10, 80, 40);  // 10..90 by 10..50
+  const Rect underTheTop(10, 10, 80, kCell / 2 - 10);
+  EXPECT_FALSE(grid.covers(inOneCell, 4));
+  EXPECT_TRUE(grid.uncovered(acrossTwo, 4).equals(underTheTop));
+  EXPECT_TRUE(grid.covers(inOneCell, 1));
+  EXPECT_TRUE(grid.uncovered(acrossTwo, 1).equals(Rect(kCell, 10, 90 - kCell, kCell / 2 - 10)));
+  EXPECT_FALSE(grid.covers(inOneCell, 4));
+  EXPECT_TRUE(grid.uncovered(acrossTwo, 4).equals(underTheTop));
+}
+
 // What is left of a box once single covers drawn after it across its whole width or height are cut
 // from its edges; the box spans four cells, and each cover lies in the cells along its own edge.
 TEST(OccluderGrid, WhatCoversAcrossABoxLeaveOfIt)

@@ -16,6 +16,8 @@ void OccluderGrid::reset(const Rect& area)
   _filed.clear();
   _starts.assign(static_cast<size_t>(_columns * _rows) + 1, 0);
   _lastPlaces.assign(static_cast<size_t>(_columns * _rows), -1);
+  _after.assign(static_cast<size_t>(_columns * _rows), 0);
+  _askedPlace = -1;
 }
 
 void OccluderGrid::add(ssize_t place, const Rect& box)
@@ -53,7 +55,15 @@ inline bool OccluderGrid::cut(Cover& box, const Cover& over)
 
 inline const OccluderGrid::Cover* OccluderGrid::firstAfter(size_t cell, ssize_t place) const
 {
-  return std::partition_point(_filed.data() + _starts[cell], endOf(cell), [place](const Cover& cover) { return cover.place <= place; });
+  if (place < _askedPlace) {
+    _after.assign(_starts.begin(), _starts.end() - 1);  // asked about an earlier place: start over
+  }
+  _askedPlace = place;
+  size_t& first = _after[cell];
+  for (const size_t end = _starts[cell + 1]; first < end && _filed[first].place <= place;) {
+    ++first;
+  }
+  return _filed.data() + first;
 }
 
 void OccluderGrid::build()
@@ -83,6 +93,8 @@ void OccluderGrid::build()
   }
   _filed.resize(_starts.back());
   _next.assign(_starts.begin(), _starts.end() - 1);
+  _after.assign(_starts.begin(), _starts.end() - 1);
+  _askedPlace = -1;
   for (const Cover& cover : _covers) {
     eachCell(cover, [this, &cover](size_t cell) {
       _filed[_next[cell]++] = cover;

@@ -52,7 +52,8 @@ class OccluderGrid {
   // Cuts from the box what the cover covers across its whole width or height; false when
   // nothing is left.
   static bool cut(Cover& box, const Cover& over);
-  // The first of the cell's boxes after the place, and the end of them.
+  // The first of the cell's boxes after the place, and the end of them. Asked in rising places
+  // (as a queue is drawn) each cell's answer moves on from the last one.
   const Cover* firstAfter(size_t cell, ssize_t place) const;
   const Cover* endOf(size_t cell) const { return _filed.data() + _starts[cell + 1]; }
 
@@ -66,6 +67,9 @@ class OccluderGrid {
   // The place of each cell's last box, -1 for none.
   std::vector<ssize_t> _lastPlaces;
   std::vector<size_t> _next;
+  // Per cell, the index of the first box after _askedPlace it had when last asked.
+  mutable std::vector<size_t> _after;
+  mutable ssize_t _askedPlace = -1;
   std::vector<Rect> _reaching;
 };
 
