@@ -988,14 +988,21 @@ int DBUtil::run(const SqlStatement& statement, RowCallback callback, void* conte
   return step(prepared.get(), statement, callback, context);
 }
 
-bool DBUtil::excSqlBatch(const SqlBatch& batch)
+bool DBUtil::excSqlBatch(const SqlBatch& batch, size_t* failedAt)
 {
+  const auto fail = [failedAt](size_t index) {
+    if (failedAt) {
+      *failedAt = index;
+    }
+    return false;
+  };
   if (!_db) {
     logFailure(SQLITE_MISUSE, batch.empty() ? std::string() : batch.front().sql);
-    return false;
+    return fail(0);
   }
   std::unordered_map<std::string_view, Statement> prepared;
-  for (const auto& statement : batch) {
+  for (size_t i = 0; i < batch.size(); ++i) {
+    const SqlStatement& statement = batch[i];
     auto found = prepared.find(statement.sql);
     if (found == prepared.end()) {
       sqlite3_stmt* raw = nullptr;
@@ -1003,7 +1010,7 @@ bool DBUtil::excSqlBatch(const SqlBatch& batch)
       Statement made(raw);
       if (rc != SQLITE_OK) {
         noteResult(rc, statement.sql);
-        return false;
+        return fail(i);
       }
       found = prepared.emplace(statement.sql, std::move(made)).first;
     } else if (found->second) {
@@ -1011,7 +1018,7 @@ bool DBUtil::excSqlBatch(const SqlBatch& batch)
       sqlite3_clear_bindings(found->second.get());
     }
     if (step(found->second.get(), statement, nullptr, nullptr) != SQLITE_OK) {
-      return false;
+      return fail(i);
     }
   }
   return true;

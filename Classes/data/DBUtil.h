@@ -2,6 +2,7 @@
 
 #include "data/SaveWriteWatch.h"
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <variant>
@@ -88,8 +89,9 @@ class DBUtil {
   [[nodiscard]] static int updateData(const SqlStatement& statement);
   [[nodiscard]] static bool excSql(const SqlStatement& statement);
   // Runs the statements in order on the open connection, preparing each distinct text once for the
-  // whole batch; stops at the first failure (logged) and returns false. No transaction of its own.
-  [[nodiscard]] static bool excSqlBatch(const SqlBatch& batch);
+  // whole batch; stops at the first failure (logged, its index in failedAt when given) and returns
+  // false. No transaction of its own.
+  [[nodiscard]] static bool excSqlBatch(const SqlBatch& batch, size_t* failedAt = nullptr);
 
   // resultCode (when given) receives the outcome, so a failed count is told apart from 0.
   [[nodiscard]] static int getDataCount(const SqlStatement& query, int* resultCode = nullptr);

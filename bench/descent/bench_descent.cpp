@@ -5,7 +5,8 @@
 // "cpu_floor1_ms", "cpu_deepest_ms", "cpu_growth": main-thread CPU of a dungeon frame (update to
 // finished frame), median on floor 1 and on the deepest floor (20 when the run gets there), and
 // their ratio (goal: at most 1.1); "update_*_ms" and "visit_*_ms" split the same frames' CPU
-// into the scheduler's updates and the scene's visit (the rest is the render);
+// into the scheduler's updates and the scene's visit (the rest is the render); "update_p99_ms":
+// the update 1 % of those frames on all floors exceed (a kill's save, a dialog's first textures);
 // "rss_floor1_mib", "rss_deepest_mib", "rss_growth": resident memory once each floor has settled,
 // and their ratio (goal: at most 1.05);
 // "frame_vs_replay_median", "frame_vs_replay_p99": every fourth frame against a bare GL replay of
@@ -240,14 +241,16 @@ void BM_DescentToFloor20(benchmark::State& state)
   state.counters["actions_floor1"] = first.runningActions;
   state.counters["actions_deepest"] = deepest.runningActions;
   // Sampled frames against the bare replay of their own batches, and the screens their triangles cover.
-  std::vector<double> replayed, replay, screens;
+  std::vector<double> replayed, replay, screens, updates;
   for (const auto& [floor, floorFrames] : byFloor) {
+    updates.insert(updates.end(), floorFrames.updateCpu.begin(), floorFrames.updateCpu.end());
     replayed.insert(replayed.end(), floorFrames.replayed.begin(), floorFrames.replayed.end());
     replay.insert(replay.end(), floorFrames.replay.begin(), floorFrames.replay.end());
     screens.insert(screens.end(), floorFrames.screens.begin(), floorFrames.screens.end());
   }
   state.counters["frame_vs_replay_median"] = ratio(percentile(replayed, 0.5), percentile(replay, 0.5));
   state.counters["frame_vs_replay_p99"] = ratio(percentile(replayed, 0.99), percentile(replay, 0.99));
+  state.counters["update_p99_ms"] = percentile(updates, 0.99) * 1000.0;
   state.counters["overdraw_screens"] = percentile(screens, 0.5);
   state.counters["overdraw_screens_p99"] = percentile(screens, 0.99);
   state.counters["recording_ms_p99"] = percentile(recording, 0.99) * 1000.0;

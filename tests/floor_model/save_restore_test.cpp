@@ -3,6 +3,7 @@
 #include "dungeon/model/FloorDump.h"
 #include "dungeon/runtime/FloorSight.h"
 
+#include "data/DBUtil.h"
 #include "data/DataController.h"
 
 #include <fstream>
@@ -156,6 +157,40 @@ TEST_F(SaveRestoreTest, RestoreUsesTheSavedSizeAndOpensBlocksOfABeatenBoss)
   EXPECT_TRUE(fresh.getMapData()->tileAt(7, 5)->mapObjectID.empty());
   EXPECT_EQ(fresh.getMapData()->tileAt(3, 5)->terrainIds, std::vector<int>{5});
   EXPECT_EQ(fresh.getMapData()->tileAt(3, 4)->terrainIds, std::vector<int>{8});
+}
+
+// A save's batch prepares each text once and reuses it; the first failing statement ends the batch
+// and is named, whether its text fails to prepare or a reused statement fails to run.
+TEST_F(SaveRestoreTest, ABatchStopsAtItsFirstFailureAndNamesIt)
+{
+  const SqlStatement insert1{"insert into batch_probe(id) values(?);", {1LL}};
+  const SqlStatement insert2{"insert into batch_probe(id) values(?);", {2LL}};
+  const SqlStatement missing{"insert into no_such_table(id) values(1);", {}};
+  struct Case {
+    const char* name;
+    SqlBatch batch;
+    size_t failedAt;
+    int rowsLeft;
+  };
+  const Case cases[] = {
+      {"unpreparable text", {insert1, missing, insert2}, 1, 1},
+      {"reused statement breaks a key", {insert1, insert2, insert1, insert2}, 2, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(DBUtil::initDB(DataController::getSavePath()), DBUtil::OK);
+    ASSERT_TRUE(DBUtil::excSql({"drop table if exists batch_probe;", {}}));
+    ASSERT_TRUE(DBUtil::excSql({"create table batch_probe(id integer primary key);", {}}));
+    size_t failedAt = 99;
+    EXPECT_FALSE(DBUtil::excSqlBatch(c.batch, &failedAt));
+    EXPECT_EQ(failedAt, c.failedAt);
+    EXPECT_EQ(DBUtil::getDataCount({"select count(*) from batch_probe;", {}}), c.rowsLeft);
+    DBUtil::closeDB();
+  }
+  ASSERT_EQ(DBUtil::initDB(DataController::getSavePath()), DBUtil::OK);
+  EXPECT_TRUE(DBUtil::excSqlBatch({{"delete from batch_probe;", {}}, insert1, insert2}));
+  EXPECT_EQ(DBUtil::getDataCount({"select count(*) from batch_probe;", {}}), 2);
+  DBUtil::closeDB();
 }
 
 TEST_F(SaveRestoreTest, NothingSavedLeavesTheFloorToBeBuilt)

@@ -29,12 +29,12 @@ int MapManager::runInTransaction(const SqlBatch& batch)
     DBUtil::closeDB();
     return 0;
   }
-  for (size_t i = 0; i < batch.size(); ++i) {
-    if (!DBUtil::excSql(batch[i])) {
-      DBUtil::rollbackTransaction();
-      DBUtil::closeDB();
-      return static_cast<int>(i);
-    }
+  // Each distinct statement text is prepared once: a floor's tile rows share one insert.
+  size_t failed = 0;
+  if (!DBUtil::excSqlBatch(batch, &failed)) {
+    DBUtil::rollbackTransaction();
+    DBUtil::closeDB();
+    return static_cast<int>(failed);
   }
   const int committed = DBUtil::endTransaction();
   DBUtil::closeDB();
