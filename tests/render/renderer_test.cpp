@@ -10,6 +10,8 @@
 #include "cocos2d/sprite/SpriteFrame.h"
 #include "cocos2d/ui/ScissorClip.h"
 
+#include <algorithm>
+
 using namespace cocos2d;
 
 namespace {
@@ -644,4 +646,52 @@ TEST_F(RendererTest, ABatchDrawnAsOneDrawsWhatItDrawsSpriteBySprite)
     asOne->release();
   }
   renderer->setHidingUnderOpaque(true);
+}
+
+// A child hidden, or passed over off screen, while its batch moved is drawn where the move put it
+// once it shows again, the batch standing still by then; each way of drawing a batch.
+TEST_F(RendererTest, AChildMissingABatchsMoveIsDrawnWhereTheMovePutIt)
+{
+  Renderer* renderer = render_test::OffscreenGL::renderer();
+  Texture2D* red = solidTexture("red", Color4B::RED);
+  struct Mode {
+    const char* name;
+    float grid;
+    bool asOne;
+  } modes[] = {{"sprite by sprite", 0, false}, {"with a cull grid", 16, false}, {"drawn as one", 16, true}};
+  const Rect screen = renderer->getCullRect();
+  for (const Mode& mode : modes) {
+    auto* batch = SpriteBatchNode::createWithTexture(red);
+    batch->retain();
+    batch->setCullGrid(mode.grid);
+    batch->setDrawnAsOne(mode.asOne);
+    Sprite* shy = spriteAt(red, 20, 30);
+    Sprite* far = spriteAt(red, 100, 10);
+    batch->addChild(shy);
+    batch->addChild(far);
+    // The x range drawn with the batch at x.
+    const auto frame = [&](float x) {
+      VertexRecorder recorder;
+      batch->setPosition(x, 0);
+      renderer->setDrawObserver(&recorder);
+      renderer->clear();
+      batch->visit(renderer, Mat4::IDENTITY, 0);
+      renderer->render();
+      renderer->setDrawObserver(nullptr);
+      const auto [low, high] = std::minmax_element(recorder.xs.begin(), recorder.xs.end());
+      return recorder.xs.empty() ? std::make_pair(0.0f, 0.0f) : std::make_pair(*low, *high);
+    };
+    const Rect wide(0, 0, 200, 64);
+    renderer->setCullRect(wide);
+    EXPECT_EQ(frame(0), std::make_pair(16.0f, 104.0f)) << mode.name << ": both seen";
+    renderer->setCullRect(screen);
+    shy->setVisible(false);
+    EXPECT_EQ(frame(10), std::make_pair(0.0f, 0.0f)) << mode.name << ": nothing on screen";
+    shy->setVisible(true);
+    EXPECT_EQ(frame(10), std::make_pair(26.0f, 34.0f)) << mode.name << ": shown again";
+    renderer->setCullRect(wide);
+    EXPECT_EQ(frame(10), std::make_pair(26.0f, 114.0f)) << mode.name << ": the far one back in view";
+    renderer->setCullRect(screen);
+    batch->release();
+  }
 }

@@ -75,6 +75,7 @@ void SpriteBatchNode::addChild(Node* child, int zOrder, int tag)
   checkChildTexture(child);
   Node::addChild(child, zOrder, tag);
   _grid.stale = true;
+  _seenMoves.clear();
 }
 
 void SpriteBatchNode::addChild(Node* child, int zOrder, const std::string& name)
@@ -82,24 +83,28 @@ void SpriteBatchNode::addChild(Node* child, int zOrder, const std::string& name)
   checkChildTexture(child);
   Node::addChild(child, zOrder, name);
   _grid.stale = true;
+  _seenMoves.clear();
 }
 
 void SpriteBatchNode::removeChild(Node* child, bool cleanup)
 {
   Node::removeChild(child, cleanup);
   _grid.stale = true;
+  _seenMoves.clear();
 }
 
 void SpriteBatchNode::removeAllChildrenWithCleanup(bool cleanup)
 {
   Node::removeAllChildrenWithCleanup(cleanup);
   _grid.stale = true;
+  _seenMoves.clear();
 }
 
 void SpriteBatchNode::sortAllChildren()
 {
   if (_reorderChildDirty) {
     _grid.stale = true;
+  _seenMoves.clear();
   }
   Node::sortAllChildren();
 }
@@ -181,20 +186,41 @@ const std::vector<int>& SpriteBatchNode::childrenAround(const Rect& area)
   return picked;
 }
 
-void SpriteBatchNode::visitChild(Renderer* renderer, Node* child, uint32_t flags)
+namespace {
+
+constexpr uint64_t kNotSeen = ~uint64_t(0);
+
+}  // namespace
+
+// A child passed over may have missed a move: one not visited since the batch last moved takes
+// its transform anew.
+uint32_t SpriteBatchNode::takeChildFlags(size_t place, uint32_t flags)
 {
+  const bool missed = _seenMoves[place] != _moves;
+  _seenMoves[place] = _moves;
+  return missed ? flags | FLAGS_TRANSFORM_DIRTY : flags;
+}
+
+void SpriteBatchNode::visitChild(Renderer* renderer, size_t place, uint32_t flags)
+{
+  Node* child = _children.at(static_cast<ssize_t>(place));
   // A sprite on its own tests its quad against the screen as it draws; anything else is tested here.
   if (!child->isVisible() ||
       (child->getChildrenCount() == 0 && !child->asSprite() &&
        !renderer->checkVisibility(_modelViewTransform, child->getBoundingBox()))) {
     return;
   }
-  // A child passed over may have missed a move: each visited one takes its transform anew.
-  child->visit(renderer, _modelViewTransform, flags | FLAGS_TRANSFORM_DIRTY);
+  child->visit(renderer, _modelViewTransform, takeChildFlags(place, flags));
 }
 
 void SpriteBatchNode::visitChildren(Renderer* renderer, uint32_t flags)
 {
+  if (flags & FLAGS_DIRTY_MASK) {
+    ++_moves;
+  }
+  if (_seenMoves.size() != static_cast<size_t>(_children.size())) {
+    _seenMoves.assign(static_cast<size_t>(_children.size()), kNotSeen);
+  }
   Rect reach;
   const float* m = _modelViewTransform.m;
   const float det = m[0] * m[5] - m[1] * m[4];
@@ -218,14 +244,14 @@ void SpriteBatchNode::visitChildren(Renderer* renderer, uint32_t flags)
       visitAsOne(renderer, &childrenAround(area), flags);
       return;
     }
-    for (int i : childrenAround(area)) visitChild(renderer, _children.at(i), flags);
+    for (int i : childrenAround(area)) visitChild(renderer, static_cast<size_t>(i), flags);
     return;
   }
   if (_drawnAsOne) {
     visitAsOne(renderer, nullptr, flags);
     return;
   }
-  for (Node* child : _children) visitChild(renderer, child, flags);
+  for (size_t i = 0; i < _seenMoves.size(); ++i) visitChild(renderer, i, flags);
 }
 
 namespace {
@@ -244,20 +270,20 @@ void SpriteBatchNode::visitAsOne(Renderer* renderer, const std::vector<int>* pla
     _gatheredUsed = 0;
   }
   _run = nullptr;
-  const uint32_t childFlags = flags | FLAGS_TRANSFORM_DIRTY;
   const size_t count = places ? places->size() : static_cast<size_t>(_children.size());
   for (size_t k = 0; k < count; ++k) {
-    Node* child = _children.at(places ? (*places)[k] : static_cast<ssize_t>(k));
+    const size_t place = places ? static_cast<size_t>((*places)[k]) : k;
+    Node* child = _children.at(static_cast<ssize_t>(place));
     Sprite* sprite = child->asSprite();
     // Only a plain sprite of the plain program is sure to draw as Sprite::draw does: a program
     // that read the model-view would see the identity.
     if (!sprite || child->getChildrenCount() > 0 || typeid(*sprite) != typeid(Sprite) || !sprite->hasPlainProgram()) {
       queueGathered(renderer, flags);
-      visitChild(renderer, child, flags);
+      visitChild(renderer, place, flags);
       continue;
     }
     V3F_C4B_T2F_Quad world;
-    if (!sprite->visitAsWorldQuad(renderer, _modelViewTransform, childFlags, world)) {
+    if (!sprite->isVisible() || !sprite->visitAsWorldQuad(renderer, _modelViewTransform, takeChildFlags(place, flags), world)) {
       continue;
     }
     const GLuint texture = sprite->getTexture()->getName();

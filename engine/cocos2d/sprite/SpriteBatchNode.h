@@ -83,7 +83,9 @@ class SpriteBatchNode : public Node, public BlendProtocol {
   void fileChildren();
   // Places in _children of the children filed where the area (the node's space) reaches, in order.
   const std::vector<int>& childrenAround(const Rect& area);
-  void visitChild(Renderer* renderer, Node* child, uint32_t flags);
+  void visitChild(Renderer* renderer, size_t place, uint32_t flags);
+  // The flags for the child at this place as it is visited now.
+  uint32_t takeChildFlags(size_t place, uint32_t flags);
   // Drawn as one: gathers the children at these places (all of them for null).
   void visitAsOne(Renderer* renderer, const std::vector<int>* places, uint32_t flags);
   // Queues the quads gathered since the last call as one command.
@@ -92,6 +94,10 @@ class SpriteBatchNode : public Node, public BlendProtocol {
   Texture2D* _texture = nullptr;
   BlendFunc _blendFunc = BlendFunc::ALPHA_PREMULTIPLIED;
   CullGrid _grid;
+  // The frames in which the batch's transform changed, counted; per place in _children, the count
+  // when that child last took its transform (none since the children changed).
+  uint64_t _moves = 0;
+  std::vector<uint64_t> _seenMoves;
 
   // One command of quads drawn as one; its quads stay put until the frame is rendered.
   struct Gathered {
