@@ -416,6 +416,29 @@ struct PointRecorder : DrawObserver {
   }
   std::vector<std::pair<float, float>> points;
 };
+
+// A batch placed, turned and clipped as a case says.
+struct BatchLook {
+  const char* name;
+  Vec2 at;
+  float scale, rotation;
+  Rect clip;  // a visit clip where not empty
+};
+
+// Visits the batch so placed into a fresh frame and renders it with the observer watching.
+void drawPlaced(Renderer* renderer, SpriteBatchNode* batch, const BatchLook& look, DrawObserver& observer)
+{
+  batch->setPosition(look.at);
+  batch->setScale(look.scale);
+  batch->setRotation(look.rotation);
+  renderer->setDrawObserver(&observer);
+  renderer->clear();
+  if (look.clip.size.width > 0) renderer->pushVisitClip(look.clip);
+  batch->visit(renderer, Mat4::IDENTITY, 0);
+  if (look.clip.size.width > 0) renderer->popVisitClip();
+  renderer->render();
+  renderer->setDrawObserver(nullptr);
+}
 }  // namespace
 
 // A batch with a cull grid draws what the same batch without one draws, in the same order, however
@@ -438,12 +461,7 @@ TEST_F(RendererTest, ABatchWithACullGridDrawsWhatAPlainBatchDraws)
       filed->addChild(filedSprites.back());
     }
   }
-  struct Look {
-    const char* name;
-    Vec2 at;
-    float scale, rotation;
-    Rect clip;  // a visit clip where not empty
-  };
+  using Look = BatchLook;
   const Look looks[] = {
       {"as placed", Vec2::ZERO, 1, 0, Rect::ZERO},
       {"moved left and down", Vec2(-50, -37), 1, 0, Rect::ZERO},
@@ -458,16 +476,7 @@ TEST_F(RendererTest, ABatchWithACullGridDrawsWhatAPlainBatchDraws)
   };
   auto draw = [&](SpriteBatchNode* batch, const Look& look) {
     PointRecorder recorder;
-    batch->setPosition(look.at);
-    batch->setScale(look.scale);
-    batch->setRotation(look.rotation);
-    renderer->setDrawObserver(&recorder);
-    renderer->clear();
-    if (look.clip.size.width > 0) renderer->pushVisitClip(look.clip);
-    batch->visit(renderer, Mat4::IDENTITY, 0);
-    if (look.clip.size.width > 0) renderer->popVisitClip();
-    renderer->render();
-    renderer->setDrawObserver(nullptr);
+    drawPlaced(renderer, batch, look, recorder);
     return recorder.points;
   };
   auto compare = [&](const char* when) {
@@ -583,12 +592,7 @@ TEST_F(RendererTest, ABatchDrawnAsOneDrawsWhatItDrawsSpriteBySprite)
     }
     batch->addChild(spriteAt(red, 400, 10));  // off screen
   };
-  struct Look {
-    const char* name;
-    Vec2 at;
-    float scale, rotation;
-    Rect clip;
-  };
+  using Look = BatchLook;
   const Look looks[] = {
       {"as placed", Vec2::ZERO, 1, 0, Rect::ZERO},
       {"moved", Vec2(-23.5f, -17.25f), 1, 0, Rect::ZERO},
@@ -610,16 +614,7 @@ TEST_F(RendererTest, ABatchDrawnAsOneDrawsWhatItDrawsSpriteBySprite)
     asOne->setDrawnAsOne(true);
     const auto draw = [&](SpriteBatchNode* batch, const Look& look, std::vector<unsigned char>& pixels) {
       DrawnVertexRecorder recorder;
-      batch->setPosition(look.at);
-      batch->setScale(look.scale);
-      batch->setRotation(look.rotation);
-      renderer->setDrawObserver(&recorder);
-      renderer->clear();
-      if (look.clip.size.width > 0) renderer->pushVisitClip(look.clip);
-      batch->visit(renderer, Mat4::IDENTITY, 0);
-      if (look.clip.size.width > 0) renderer->popVisitClip();
-      renderer->render();
-      renderer->setDrawObserver(nullptr);
+      drawPlaced(renderer, batch, look, recorder);
       pixels.assign(64 * 64 * 4, 0);
       glReadPixels(0, 0, 64, 64, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
       return std::make_pair(recorder.drawn, renderer->getDrawnBatches());
