@@ -104,7 +104,7 @@ void SpriteBatchNode::sortAllChildren()
 {
   if (_reorderChildDirty) {
     _grid.stale = true;
-  _seenMoves.clear();
+    _seenMoves.clear();
   }
   Node::sortAllChildren();
 }
