@@ -30,12 +30,16 @@
 #include "state/GameController.h"
 #include "town/NPCNode.h"
 #include "ui/RecordManager.h"
+#include "ui/LocalString.h"
 #include "ui/TipsLayer.h"
 
 #include "cocos2d/app/GLView.h"
 #include "cocos2d/base/Director.h"
+#include "cocos2d/label/BMFontConfiguration.h"
+#include "cocos2d/label/UnicodeText.h"
 #include "cocos2d/render/Renderer.h"
 #include "cocos2d/render/Texture2D.h"
+#include "cocos2d/render/TextureCache.h"
 #include "cocos2d/scene/Scene.h"
 #include "cocos2d/spine/SkeletonAnimation.h"
 #include "cocos2d/sprite/Sprite.h"
@@ -44,9 +48,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
+#include <vector>
 
 using cocos2d::Vec2;
 
@@ -995,4 +1003,36 @@ TEST_F(DungeonScene, TheDreamModeLaysItsShadowOverTheWholeScreen)
   view->setFrameSize(640, 1136);
   view->setDesignResolutionSize(640, 1136, cocos2d::ResolutionPolicy::EXACT_FIT);
   game->setChooseVornMode(1);
+}
+
+// The stair dialog's pictures are decoded off the main thread once a floor is set up, and a floor
+// change, which lets the last floor's textures go, brings them back for the next one.
+TEST_F(DungeonScene, TheStairDialogsPicturesAreDecodedBeforeItOpensOnEachFloor)
+{
+  cocos2d::TextureCache* cache = cocos2d::Director::getInstance()->getTextureCache();
+  cocos2d::BMFontConfiguration* font = cocos2d::BMFontConfiguration::create("font_title.fnt");
+  ASSERT_NE(font, nullptr);
+  const std::u32string title = cocos2d::utf8ToCodePoints(LocalString::getLocalString("700141"));
+  ASSERT_FALSE(title.empty());
+  const cocos2d::BMFontGlyph* glyph = font->getData().findGlyph(static_cast<uint32_t>(title[0]));
+  ASSERT_NE(glyph, nullptr);
+  // Its background sheet and the font page of its title's first letter.
+  const std::vector<std::string> pictures = {cocos2d::FileUtils::getInstance()->fullPathForFilename("ui_downstairs.png"),
+                                             font->getPagePath(glyph->page)};
+  const auto ready = [&] {
+    for (int frame = 0; frame < 300; ++frame) {
+      if (std::all_of(pictures.begin(), pictures.end(), [&](const std::string& p) { return cache->getTextureForKey(p); })) {
+        return true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      driver.step();
+    }
+    return false;
+  };
+  EXPECT_TRUE(ready()) << "on the first floor";
+  EXPECT_EQ(driver.findNode("DownstairsChoiceLayer"), nullptr);
+
+  ASSERT_TRUE(GameLogic::getInstance()->goDownstairs());
+  driver.step();
+  EXPECT_TRUE(ready()) << "on the next floor, after its release of unused textures";
 }

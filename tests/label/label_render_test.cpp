@@ -1,6 +1,7 @@
 // Labels drawn through the renderer into the offscreen view, checked by reading pixels back.
 #include "../support/LabelDataFiles.h"
 #include "cocos2d/label/BMFontConfiguration.h"
+#include "cocos2d/label/BMFontPages.h"
 #include "cocos2d/label/Label.h"
 
 #include "cocos2d/base/Director.h"
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <ostream>
 #include <string>
+#include <vector>
 
 USING_NS_CC;
 
@@ -144,3 +146,22 @@ TEST_F(LabelRender, SystemFontLabelsPutInkOnScreen)
 }
 
 }  // namespace
+
+// The pages a text needs, for loading them ahead: page order, each once, unknown characters none.
+TEST_F(LabelRender, APagesListNamesThePagesATextsLettersSitOn)
+{
+  const std::string font = dataFile("tiny_two_pages.fnt");
+  BMFontConfiguration* config = BMFontConfiguration::create(font);
+  ASSERT_NE(config, nullptr);
+  const std::string first = config->getPagePath(0);
+  const std::string second = config->getPagePath(1);
+  struct Case {
+    const char* text;
+    std::vector<std::string> pages;
+  };
+  for (const Case& c : {Case{"ab cd", {first}}, Case{"12", {second}}, Case{"1a2b", {first, second}},
+                        Case{"\xe2\x82\xac", {}}, Case{"", {}}}) {
+    EXPECT_EQ(BMFontPages::pathsFor(font, c.text), c.pages) << c.text;
+  }
+  EXPECT_TRUE(BMFontPages::pathsFor(dataFile("no_such_font.fnt"), "ab").empty());
+}

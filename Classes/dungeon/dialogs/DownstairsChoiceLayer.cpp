@@ -17,6 +17,8 @@
 #include "ui/TipsLayer.h"
 
 #include "cocos2d.h"
+#include "cocos2d/label/BMFontPages.h"
+#include "cocos2d/render/TextureLoader.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -27,6 +29,8 @@ USING_NS_CC;
 namespace {
 
 constexpr const char* kSheets[] = {"ui_downstairs.plist", "ui_downstairs_btn.plist", "general_icon_effect.plist", "general_ui_symbol.plist"};
+// The pictures of the sheets the dialog lets go when it closes (the shared ones stay loaded).
+constexpr const char* kSheetPictures[] = {"ui_downstairs.png", "ui_downstairs_btn.png"};
 constexpr int kCurrencyIds[] = {DownstairsChoiceLayer::kGold,  DownstairsChoiceLayer::kDiamond,      DownstairsChoiceLayer::kErmn,
                                 DownstairsChoiceLayer::kErms,  DownstairsChoiceLayer::kEndlessScore, DownstairsChoiceLayer::kRunesScore,
                                 DownstairsChoiceLayer::kPetBook};
@@ -114,6 +118,18 @@ bool DownstairsChoiceLayer::offer(Callback onDescend, Callback onClose)
   if (!layer) return false;
   running->addChild(layer, 999);
   return true;
+}
+
+void DownstairsChoiceLayer::prefetchTextures(TextureLoader& loader)
+{
+  for (const char* picture : kSheetPictures) (void)loader.prefetch(picture);
+  const std::string titles = LocalString::getLocalString("700141") + LocalString::getLocalString("700142") +
+                             LocalString::getLocalString("700146");
+  const std::pair<const char*, std::string> fonts[] = {
+      {"font_title.fnt", titles}, {"font_itemnumber.fnt", "0123456789"}, {"font-gaming.fnt", "0123456789"}};
+  for (const auto& [font, text] : fonts) {
+    for (const std::string& page : BMFontPages::pathsFor(font, text)) (void)loader.prefetch(page);
+  }
 }
 
 int DownstairsChoiceLayer::priceOf(const std::string& consume)

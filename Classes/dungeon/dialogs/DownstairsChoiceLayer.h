@@ -10,6 +10,7 @@
 
 namespace cocos2d {
 class Label;
+class TextureLoader;
 class Menu;
 class Sprite;
 }  // namespace cocos2d
@@ -46,6 +47,9 @@ class DownstairsChoiceLayer : public BaseLayer {
   // stored and the dialog opened on the running scene. False, nothing shown, without a choice.
   // onDescend runs after the pending choice has been cleared.
   static bool offer(Callback onDescend, Callback onClose);
+  // Queues on the loader what the dialog opens with: its sheets' textures and the font pages of
+  // its fixed texts and numbers (a card title's rarer characters may still load when shown).
+  static void prefetchTextures(cocos2d::TextureLoader& loader);
   static DownstairsChoiceLayer* create(const std::string& choices, int price, Callback onDescend, Callback onClose);
   // The two card texts ("id,count", "0,0" when empty) of a choice text "id,count;id,count".
   static std::array<std::string, 2> parseChoices(const std::string& choices);

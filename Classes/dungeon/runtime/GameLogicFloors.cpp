@@ -197,6 +197,7 @@ bool GameLogic::setupMap(int floor)
   reachPoint(RunPoint::FloorWritten);
   // What only the last floor drew leaves the texture cache once this one is drawn.
   cocos2d::Director::getInstance()->releaseUnusedTexturesAfterFrame();
+  layer->prefetchStairDialog();
   return true;
 }
 

@@ -32,6 +32,7 @@
 #include "ui/TipsFlutterManager.h"
 #include "ui/TipsLayer.h"
 
+#include "cocos2d/render/TextureLoader.h"
 #include "cocos2d/spine/SkeletonAnimation.h"
 
 USING_NS_CC;
@@ -437,6 +438,14 @@ void GameLayer::onExitClicked()
     return;
   }
   leave();
+}
+
+void GameLayer::prefetchStairDialog()
+{
+  if (!_textureLoader) {
+    _textureLoader = std::make_unique<TextureLoader>(Director::getInstance()->getTextureCache());
+  }
+  DownstairsChoiceLayer::prefetchTextures(*_textureLoader);
 }
 
 void GameLayer::pauseForDialog()

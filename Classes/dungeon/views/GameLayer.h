@@ -5,7 +5,12 @@
 #include "ui/BaseLayer.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
+
+namespace cocos2d {
+class TextureLoader;
+}
 
 class CameraLayer;
 class DungeonNotesPanel;
@@ -177,6 +182,9 @@ class GameLayer : public BaseLayer, public SceneSwitchHost, public GameUiInterfa
   void openMiniMapsFog(const cocos2d::Vec2& cell, int radius);
   void openMiniMapsFogCells(const std::vector<cocos2d::Vec2>& cells);
   void refreshMiniMapsTiles(const std::vector<TileData*>& tiles);
+  // Starts decoding, off the main thread, what the stair dialog opens with (its sheets and font
+  // pages), once the floor change has let the last floor's textures go.
+  void prefetchStairDialog();
 
  private:
   GameLayer();
@@ -187,6 +195,7 @@ class GameLayer : public BaseLayer, public SceneSwitchHost, public GameUiInterfa
 
   static GameLayer* s_instance;
 
+  std::unique_ptr<cocos2d::TextureLoader> _textureLoader;
   MapLayer* _mapLayer = nullptr;
   MapBackgroundLayer* _mapBackground = nullptr;
   cocos2d::Layer* _mapHolder = nullptr;

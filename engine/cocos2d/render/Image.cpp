@@ -64,13 +64,11 @@ bool surfaceHasAlpha(SDL_Surface* surface)
                       [](const SDL_Color& c) { return c.a != 255; }));
 }
 
+// Once per process, also when the first decode runs on a loader's thread.
 void ensureImageLibrary()
 {
-  static bool initialized = false;
-  if (!initialized) {
-    initialized = true;
-    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG | IMG_INIT_WEBP | IMG_INIT_TIF);
-  }
+  static const int initialized = IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG | IMG_INIT_WEBP | IMG_INIT_TIF);
+  (void)initialized;
 }
 
 }  // namespace
