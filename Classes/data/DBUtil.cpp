@@ -1001,10 +1001,16 @@ bool DBUtil::excSqlBatch(const SqlBatch& batch, size_t* failedAt)
     return fail(0);
   }
   std::unordered_map<std::string_view, Statement> prepared;
+  // Rows of one table come in a run: the previous text is compared before the map is asked.
+  std::pair<const std::string_view, Statement>* last = nullptr;
   for (size_t i = 0; i < batch.size(); ++i) {
     const SqlStatement& statement = batch[i];
-    auto found = prepared.find(statement.sql);
-    if (found == prepared.end()) {
+    auto* found = last && last->first == statement.sql ? last : nullptr;
+    if (!found) {
+      const auto it = prepared.find(statement.sql);
+      found = it == prepared.end() ? nullptr : &*it;
+    }
+    if (!found) {
       sqlite3_stmt* raw = nullptr;
       const int rc = sqlite3_prepare_v2(_db, statement.sql.c_str(), -1, &raw, nullptr);
       Statement made(raw);
@@ -1012,11 +1018,12 @@ bool DBUtil::excSqlBatch(const SqlBatch& batch, size_t* failedAt)
         noteResult(rc, statement.sql);
         return fail(i);
       }
-      found = prepared.emplace(statement.sql, std::move(made)).first;
+      found = &*prepared.emplace(statement.sql, std::move(made)).first;
     } else if (found->second) {
       sqlite3_reset(found->second.get());
       sqlite3_clear_bindings(found->second.get());
     }
+    last = found;
     if (step(found->second.get(), statement, nullptr, nullptr) != SQLITE_OK) {
       return fail(i);
     }
