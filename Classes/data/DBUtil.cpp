@@ -123,7 +123,8 @@ int bindAll(sqlite3_stmt* statement, const std::vector<SqlValue>& values)
       rc = sqlite3_bind_int64(statement, index, *number);
     } else {
       const auto& text = std::get<std::string>(value);
-      rc = sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+      // Not copied: every caller finalizes, or resets and clears, the statement while its values live.
+      rc = sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
     }
     if (rc != SQLITE_OK) {
       return rc;
