@@ -643,7 +643,8 @@ int DBUtil::initPlain(const std::string& path)
   }
   current = {};
   currentFailed = false;
-  const int rc = sqlite3_open(path.c_str(), &_db);
+  // The connection lives in DBUtil's unguarded state and is used on one thread: no mutex of its own.
+  const int rc = sqlite3_open_v2(path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   current.path = path;
   if (rc == SQLITE_OK) {
     fileIdentity(path, &current.device, &current.inode);
