@@ -1,10 +1,12 @@
 // Statements of the four floor tables "map", "tile_data", "open_shadow" and "map_config".
 #include "dungeon/model/MapManager.h"
 
+#include "data/DBUtil.h"
 #include "data/DataController.h"
 #include "ui/AUtils.h"
 
 #include <iterator>
+#include <map>
 
 namespace {
 
@@ -279,6 +281,50 @@ SqlBatch MapManager::getDropTablesSql()
     batch.push_back({"drop table if exists " + DataController::makeTableName(table, false) + ";", {}});
   }
   return batch;
+}
+
+SqlBatch MapManager::getClearTablesSql()
+{
+  SqlBatch batch;
+  for (const char* table : {kMapTable, kTileDataTable, kOpenShadowTable, kMapConfigTable}) {
+    batch.push_back({"delete from " + DataController::makeTableName(table, false) + ";", {}});
+  }
+  return batch;
+}
+
+bool MapManager::floorTablesAreCurrent()
+{
+  // A table made by "create table if not exists NAME(...);" is kept as "CREATE TABLE NAME(...)".
+  static const std::map<std::string, std::string> kept = [] {
+    const std::string prefix = "create table if not exists ";
+    std::map<std::string, std::string> texts;
+    for (const SqlStatement& create : getCreateTablesSql()) {
+      const std::string body = create.sql.substr(prefix.size(), create.sql.size() - prefix.size() - 1);
+      texts[body.substr(0, body.find('('))] = "CREATE TABLE " + body;
+    }
+    return texts;
+  }();
+  if (DBUtil::initDB(DataController::getSavePath()) != DBUtil::OK) {
+    DBUtil::closeDB();
+    return false;
+  }
+  int rc = DBUtil::OK;
+  const auto rows = DBUtil::searchData(
+      {"select type, name, sql from sqlite_master where tbl_name in (?,?,?,?);",
+       {std::string(kMapTable), std::string(kTileDataTable), std::string(kOpenShadowTable), std::string(kMapConfigTable)}},
+      &rc);
+  DBUtil::closeDB();
+  // An index or a trigger on a table, or another layout, would not stay as a drop leaves it.
+  if (rc != DBUtil::OK || rows.size() != kept.size()) {
+    return false;
+  }
+  for (const SqlRow& row : rows) {
+    const auto it = kept.find(row.at("name"));
+    if (row.at("type") != "table" || it == kept.end() || it->second != row.at("sql")) {
+      return false;
+    }
+  }
+  return true;
 }
 
 void MapManager::createTables() { DataController::excSqlVec(getCreateTablesSql()); }
