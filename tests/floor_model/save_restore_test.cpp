@@ -190,6 +190,11 @@ TEST_F(SaveRestoreTest, ABatchStopsAtItsFirstFailureAndNamesIt)
   ASSERT_EQ(DBUtil::initDB(DataController::getSavePath()), DBUtil::OK);
   EXPECT_TRUE(DBUtil::excSqlBatch({{"delete from batch_probe;", {}}, insert1, insert2}));
   EXPECT_EQ(DBUtil::getDataCount({"select count(*) from batch_probe;", {}}), 2);
+  // Texts of one length after each other are still told apart.
+  ASSERT_TRUE(DBUtil::excSql({"create table if not exists batch_other(id integer primary key);", {}}));
+  EXPECT_TRUE(DBUtil::excSqlBatch({{"insert into batch_other(id) values(?);", {7LL}}, {"insert into batch_probe(id) values(?);", {8LL}}}));
+  EXPECT_EQ(DBUtil::getDataCount({"select count(*) from batch_probe where id=8;", {}}), 1);
+  EXPECT_EQ(DBUtil::getDataCount({"select count(*) from batch_other where id=7;", {}}), 1);
   DBUtil::closeDB();
 }
 
