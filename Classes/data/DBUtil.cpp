@@ -123,7 +123,8 @@ int bindAll(sqlite3_stmt* statement, const std::vector<SqlValue>& values)
       rc = sqlite3_bind_int64(statement, index, *number);
     } else {
       const auto& text = std::get<std::string>(value);
-      rc = sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+      // Not copied: every caller finalizes, or resets and clears, the statement while its values live.
+      rc = sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
     }
     if (rc != SQLITE_OK) {
       return rc;
@@ -642,7 +643,8 @@ int DBUtil::initPlain(const std::string& path)
   }
   current = {};
   currentFailed = false;
-  const int rc = sqlite3_open(path.c_str(), &_db);
+  // The connection lives in DBUtil's unguarded state and is used on one thread: no mutex of its own.
+  const int rc = sqlite3_open_v2(path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   current.path = path;
   if (rc == SQLITE_OK) {
     fileIdentity(path, &current.device, &current.inode);
@@ -1001,10 +1003,16 @@ bool DBUtil::excSqlBatch(const SqlBatch& batch, size_t* failedAt)
     return fail(0);
   }
   std::unordered_map<std::string_view, Statement> prepared;
+  // Rows of one table come in a run: the previous text is compared before the map is asked.
+  std::pair<const std::string_view, Statement>* last = nullptr;
   for (size_t i = 0; i < batch.size(); ++i) {
     const SqlStatement& statement = batch[i];
-    auto found = prepared.find(statement.sql);
-    if (found == prepared.end()) {
+    auto* found = last && last->first == statement.sql ? last : nullptr;
+    if (!found) {
+      const auto it = prepared.find(statement.sql);
+      found = it == prepared.end() ? nullptr : &*it;
+    }
+    if (!found) {
       sqlite3_stmt* raw = nullptr;
       const int rc = sqlite3_prepare_v2(_db, statement.sql.c_str(), -1, &raw, nullptr);
       Statement made(raw);
@@ -1012,11 +1020,12 @@ bool DBUtil::excSqlBatch(const SqlBatch& batch, size_t* failedAt)
         noteResult(rc, statement.sql);
         return fail(i);
       }
-      found = prepared.emplace(statement.sql, std::move(made)).first;
+      found = &*prepared.emplace(statement.sql, std::move(made)).first;
     } else if (found->second) {
       sqlite3_reset(found->second.get());
       sqlite3_clear_bindings(found->second.get());
     }
+    last = found;
     if (step(found->second.get(), statement, nullptr, nullptr) != SQLITE_OK) {
       return fail(i);
     }

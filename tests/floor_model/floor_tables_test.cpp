@@ -2,51 +2,98 @@
 
 #include "data/DataController.h"
 
-#include <algorithm>
+#include <map>
+#include <string>
+
+class FloorTablesTest : public FloorModelTest {};
 
 namespace {
 
-SqlValue valueOf(const SqlStatement& statement, const std::string& column)
+// Gives every stored field of the tile at (3,4) a value of its own, so a value bound to the wrong
+// column shows; another shift gives other values.
+void makeDistinct(TileData& tile, int shift)
 {
-  // Column names sit between the first "(" and ")" of an insert.
-  const size_t open = statement.sql.find('(');
-  const std::string names = statement.sql.substr(open + 1, statement.sql.find(')') - open - 1);
-  std::vector<std::string> columns;
-  size_t start = 0;
-  for (size_t comma = names.find(','); ; comma = names.find(',', start)) {
-    columns.push_back(names.substr(start, comma - start));
-    if (comma == std::string::npos) {
-      break;
-    }
-    start = comma + 1;
+  tile.type = 10 + shift;
+  tile.occupyType = 11 + shift;
+  tile.backRoomType = 12 + shift;
+  tile.category = 13 + shift;
+  tile.objectID = 14 + shift;
+  tile.mapObjectID = {15 + shift, 7};
+  tile.triggerObjectID = {16 + shift};
+  tile.relatedCoordinates = {{17.0f + static_cast<float>(shift), 1}, {2, 3}};
+  tile.isTriggered = shift % 2 == 0;
+  tile.rare = 18 + shift;
+  tile.fishingNumber = 19 + shift;
+  tile.fishPondRefreshNumber = 20 + shift;
+  tile.needBack = shift % 2 != 0;
+  tile.transmitNPCObject = 21 + shift;
+  tile.transmitEventObject = 22 + shift;
+  tile.expandField = "x" + std::to_string(23 + shift);
+}
+
+// The stored row of such a tile, column by column.
+std::map<std::string, std::string> expectedRow(int shift, int belong)
+{
+  const auto n = [shift](int base) { return std::to_string(base + shift); };
+  return {{"x", "3"},
+          {"y", "4"},
+          {"type", n(10)},
+          {"occupyType", n(11)},
+          {"backRoomType", n(12)},
+          {"category", n(13)},
+          {"objectID", n(14)},
+          {"mapObjectID", n(15) + ",7"},
+          {"triggerObjectID", n(16)},
+          {"relatedCoordinates", "(" + n(17) + ",1)|(2,3)"},
+          {"isTriggered", shift % 2 == 0 ? "1" : "0"},
+          {"rare", n(18)},
+          {"belong", std::to_string(belong)},
+          {"fishingNumber", n(19)},
+          {"fishPondRefreshNumber", n(20)},
+          {"needBack", shift % 2 != 0 ? "1" : "0"},
+          {"transmitNPCObject", n(21)},
+          {"transmitEventObject", n(22)},
+          {"expandField", "x" + n(23)}};
+}
+
+std::map<std::string, std::string> storedTileRow()
+{
+  const auto rows = DataController::selectExc({"select * from tile_data;", {}}, "VornMaster.db");
+  if (rows.size() != 1) {
+    return {{"rows", std::to_string(rows.size())}};
   }
-  const auto it = std::find(columns.begin(), columns.end(), column);
-  return it == columns.end() ? SqlValue(std::string("<absent>")) : statement.values.at(static_cast<size_t>(it - columns.begin()));
+  return {rows[0].begin(), rows[0].end()};
 }
 
 } // namespace
 
-TEST(FloorTables, TileInsertLeavesEmptyListsToTheirDefaultAndUpdateWritesZero)
+// Every column lands where it belongs, on insert and on the update of the same cell; empty lists
+// are stored as "0" either way, and all tiles of a table share one statement text.
+TEST_F(FloorTablesTest, TileRowsStoreEveryFieldInItsColumn)
 {
-  TileData tile(3, 4);
-  tile.type = TILE_GROUND;
-  const SqlStatement insert = MapManager::getInsertTileDataSql(tile, false, 0);
-  EXPECT_EQ(insert.sql.find("mapObjectID"), std::string::npos);
-  EXPECT_EQ(insert.sql.find("relatedCoordinates"), std::string::npos);
-  EXPECT_EQ(std::get<long long>(valueOf(insert, "belong")), 0);
-  tile.mapObjectID = {12, 7, 300};
-  tile.relatedCoordinates = {{3, 4}, {5, 6}};
-  const SqlStatement withLists = MapManager::getInsertTileDataSql(tile, false, 0);
-  EXPECT_EQ(std::get<std::string>(valueOf(withLists, "mapObjectID")), "12,7,300");
-  EXPECT_EQ(std::get<std::string>(valueOf(withLists, "relatedCoordinates")), "(3,4)|(5,6)");
-  tile.mapObjectID.clear();
-  const SqlStatement update = MapManager::getUpdateTileDataSql(tile, false, 0);
-  EXPECT_NE(update.sql.find("mapObjectID=?"), std::string::npos);
-  EXPECT_EQ(std::get<std::string>(update.values.at(5)), "0");
-  EXPECT_EQ(update.values.back(), SqlValue(4LL));
-}
+  MapManager::createTables();
+  TileData first(3, 4);
+  makeDistinct(first, 0);
+  ASSERT_TRUE(DataController::excSqlVec({MapManager::getInsertTileDataSql(first, false, 5)}));
+  EXPECT_EQ(storedTileRow(), expectedRow(0, 5));
+  TileData second(3, 4);
+  makeDistinct(second, 101);
+  ASSERT_TRUE(DataController::excSqlVec({MapManager::getUpdateTileDataSql(second, false, 6)}));
+  EXPECT_EQ(storedTileRow(), expectedRow(101, 6));
 
-class FloorTablesTest : public FloorModelTest {};
+  TileData empty(3, 4);
+  for (const SqlBatch& write : {SqlBatch{MapManager::getUpdateTileDataSql(empty, false, 0)},
+                                SqlBatch{{"delete from tile_data;", {}}, MapManager::getInsertTileDataSql(empty, false, 0)}}) {
+    ASSERT_TRUE(DataController::excSqlVec(write));
+    const auto stored = storedTileRow();
+    for (const char* list : {"mapObjectID", "triggerObjectID", "relatedCoordinates"}) {
+      EXPECT_EQ(stored.count(list) ? stored.at(list) : "<absent>", "0") << write.back().sql << " " << list;
+    }
+  }
+  EXPECT_EQ(MapManager::getInsertTileDataSql(empty, false, 0).sql, MapManager::getInsertTileDataSql(first, false, 5).sql);
+  EXPECT_EQ(MapManager::getUpdateTileDataSql(empty, true, 0).sql, MapManager::getUpdateTileDataSql(second, true, 6).sql);
+  EXPECT_NE(MapManager::getInsertTileDataSql(empty, true, 0).sql.find("tile_data_temp("), std::string::npos);
+}
 
 TEST_F(FloorTablesTest, RowsReadBackInTheirStoredForms)
 {

@@ -190,7 +190,89 @@ TEST_F(SaveRestoreTest, ABatchStopsAtItsFirstFailureAndNamesIt)
   ASSERT_EQ(DBUtil::initDB(DataController::getSavePath()), DBUtil::OK);
   EXPECT_TRUE(DBUtil::excSqlBatch({{"delete from batch_probe;", {}}, insert1, insert2}));
   EXPECT_EQ(DBUtil::getDataCount({"select count(*) from batch_probe;", {}}), 2);
+  // Texts of one length after each other are still told apart.
+  ASSERT_TRUE(DBUtil::excSql({"create table if not exists batch_other(id integer primary key);", {}}));
+  EXPECT_TRUE(DBUtil::excSqlBatch({{"insert into batch_other(id) values(?);", {7LL}}, {"insert into batch_probe(id) values(?);", {8LL}}}));
+  EXPECT_EQ(DBUtil::getDataCount({"select count(*) from batch_probe where id=8;", {}}), 1);
+  EXPECT_EQ(DBUtil::getDataCount({"select count(*) from batch_other where id=7;", {}}), 1);
   DBUtil::closeDB();
+}
+
+// The four floor tables, every row with its row id, in row id order.
+std::vector<SqlRow> floorTableRows()
+{
+  std::vector<SqlRow> all;
+  for (const char* table : {"map", "tile_data", "open_shadow", "map_config"}) {
+    for (SqlRow row : rows(std::string("select rowid as rid, * from ") + table + " order by rowid;")) {
+      row["table"] = table;
+      all.push_back(std::move(row));
+    }
+  }
+  return all;
+}
+
+// A save over tables that stand as made empties them; what it leaves equals, row by row and row
+// id by row id, what a save into tables made anew leaves.
+TEST_F(SaveRestoreTest, ASaveOverCurrentTablesEqualsOneIntoNewTables)
+{
+  state.currentFloor = 15;
+  MapData* data = manager->enterFloor(15);
+  ASSERT_NE(data, nullptr);
+  manager->setHeroCoord(manager->getEntrance());
+  EXPECT_FALSE(MapManager::floorTablesAreCurrent());  // nothing saved yet
+  ASSERT_TRUE(manager->saveMapData(false));
+  ASSERT_TRUE(MapManager::floorTablesAreCurrent());
+  // Play changes the floor between saves: a cell taken, fog opened, the hero moved.
+  for (TileData* tile : data->paintedTiles) {
+    if (tile->occupyType == OCCUPY_ITEM || tile->occupyType == OCCUPY_MONSTER) {
+      manager->setTileOccupied(tile->getCell(), true);
+    }
+  }
+  FloorSight sight;
+  sight.setMapData(data);
+  sight.openFog(data->paintedTiles.back()->getCell(), 2);
+  manager->setHeroCoord(data->paintedTiles[data->paintedTiles.size() / 2]->getCell());
+  ASSERT_TRUE(manager->saveMapData(false));
+  const std::vector<SqlRow> overCurrent = floorTableRows();
+
+  MapManager::dropTables();
+  ASSERT_FALSE(MapManager::floorTablesAreCurrent());
+  ASSERT_TRUE(manager->saveMapData(false));
+  const std::vector<SqlRow> intoNew = floorTableRows();
+  EXPECT_GT(intoNew.size(), data->paintedTiles.size());
+  ASSERT_EQ(overCurrent.size(), intoNew.size());
+  for (size_t i = 0; i < intoNew.size(); ++i) {
+    EXPECT_EQ(overCurrent[i], intoNew[i]) << "row " << i;
+  }
+}
+
+// Any other layout or anything else on a floor table leaves the tables not current; the next save
+// makes them anew, as made, with nothing else on them.
+TEST_F(SaveRestoreTest, TablesNotAsMadeAreMadeAnewBySave)
+{
+  state.currentFloor = 15;
+  ASSERT_NE(manager->enterFloor(15), nullptr);
+  manager->setHeroCoord(manager->getEntrance());
+  const std::pair<const char*, SqlBatch> cases[] = {
+      {"a column added", {{"alter table tile_data add column extra integer default 0;", {}}}},
+      {"an index", {{"create index tile_cell on tile_data(x,y);", {}}}},
+      {"a trigger", {{"create trigger map_gone after delete on map begin select 1; end;", {}}}},
+      {"a table missing", {{"drop table map_config;", {}}}},
+      {"a view in place of a table", {{"drop table open_shadow;", {}}, {"create view open_shadow as select 1 as x;", {}}}},
+  };
+  for (const auto& [name, change] : cases) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(manager->saveMapData(false));
+    ASSERT_TRUE(MapManager::floorTablesAreCurrent());
+    ASSERT_TRUE(DataController::excSqlVec(change));
+    EXPECT_FALSE(MapManager::floorTablesAreCurrent());
+    if (std::string(name).rfind("a view", 0) == 0) {
+      ASSERT_TRUE(DataController::excSqlVec({{"drop view open_shadow;", {}}}));
+    }
+    ASSERT_TRUE(manager->saveMapData(false));
+    EXPECT_TRUE(MapManager::floorTablesAreCurrent());
+    EXPECT_TRUE(rows("select name from sqlite_master where type in ('index','trigger');").empty());
+  }
 }
 
 TEST_F(SaveRestoreTest, NothingSavedLeavesTheFloorToBeBuilt)

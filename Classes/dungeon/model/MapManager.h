@@ -158,6 +158,10 @@ class MapManager {
   static SqlStatement getInsertMapConfigSql(const MapConfig& floorConfig, int mapConfigID);
   static SqlBatch getCreateTablesSql();
   static SqlBatch getDropTablesSql();
+  static SqlBatch getClearTablesSql();
+  // True when the four floor tables stand exactly as getCreateTablesSql makes them and nothing
+  // else is on them: emptying them then leaves what dropping and making them anew would.
+  static bool floorTablesAreCurrent();
   static void createTables();
   static void dropTables();
   bool saveMapData(bool skipUnbeatenBossFloor);
@@ -246,7 +250,8 @@ class MapManager {
   void buildTavernConfigs(int floor, cocos2d::Size fixedSize, cocos2d::Size floorSize, int nameMode);
   // Makes a built floor current, with the configuration it was built from.
   void keepBuiltFloor(BuiltFloor built, const MapConfig& floorConfig);
-  SqlBatch getBaseMapDataSql(int floor) const;
+  // The floor's tables renewed (emptied when tablesCurrent, else dropped and made anew) and filled.
+  SqlBatch getBaseMapDataSql(int floor, bool tablesCurrent) const;
   SqlBatch getBackRoomDataSql() const;
   SqlBatch getHeroCoordDataSql(const cocos2d::Vec2& heroCoord, int floor) const;
   // Runs the batch in one transaction on the save database; the index of the statement that

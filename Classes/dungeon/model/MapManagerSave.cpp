@@ -41,10 +41,12 @@ int MapManager::runInTransaction(const SqlBatch& batch)
   return committed == 0 ? -1 : static_cast<int>(batch.size());
 }
 
-SqlBatch MapManager::getBaseMapDataSql(int floor) const
+SqlBatch MapManager::getBaseMapDataSql(int floor, bool tablesCurrent) const
 {
-  SqlBatch batch = getDropTablesSql();
-  append(batch, getCreateTablesSql());
+  SqlBatch batch = tablesCurrent ? getClearTablesSql() : getDropTablesSql();
+  if (!tablesCurrent) {
+    append(batch, getCreateTablesSql());
+  }
   batch.push_back(getInsertMapSql(*current.mapData, false, floor));
   for (const TileData* tile : current.mapData->paintedTiles) {
     batch.push_back(getInsertTileDataSql(*tile, false, 0));
@@ -96,7 +98,7 @@ bool MapManager::saveMapData(bool skipUnbeatenBossFloor)
     cocos2d::log("save base map data failed");
     return false;
   }
-  SqlBatch batch = getBaseMapDataSql(floor);
+  SqlBatch batch = getBaseMapDataSql(floor, floorTablesAreCurrent());
   const size_t baseEnd = batch.size();
   append(batch, getBackRoomDataSql());
   const size_t backRoomEnd = batch.size();
@@ -114,7 +116,7 @@ bool MapManager::saveMapData(bool skipUnbeatenBossFloor)
 
 bool MapManager::saveBaseMapData()
 {
-  return current.mapData && runInTransaction(getBaseMapDataSql(gameState().getCurrentFloor())) < 0;
+  return current.mapData && runInTransaction(getBaseMapDataSql(gameState().getCurrentFloor(), floorTablesAreCurrent())) < 0;
 }
 
 bool MapManager::saveBackRoomData() { return current.mapData && runInTransaction(getBackRoomDataSql()) < 0; }

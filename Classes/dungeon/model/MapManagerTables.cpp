@@ -1,8 +1,12 @@
 // Statements of the four floor tables "map", "tile_data", "open_shadow" and "map_config".
 #include "dungeon/model/MapManager.h"
 
+#include "data/DBUtil.h"
 #include "data/DataController.h"
 #include "ui/AUtils.h"
+
+#include <iterator>
+#include <map>
 
 namespace {
 
@@ -120,34 +124,69 @@ struct Row {
 
 std::string listOrZero(const std::string& text) { return text.empty() ? "0" : text; }
 
-// Every tile_data column after the cell; lists always written ("0" when empty) unless skipEmptyLists.
-Row tileRow(const TileData& tile, int belong, bool skipEmptyLists)
+template <size_t N>
+std::string insertText(const std::string& table, const Column (&columns)[N])
 {
-  Row row;
-  row.add("type", tile.type);
-  row.add("occupyType", tile.occupyType);
-  row.add("backRoomType", tile.backRoomType);
-  row.add("category", tile.category);
-  row.add("objectID", tile.objectID);
-  if (!(skipEmptyLists && tile.mapObjectID.empty())) {
-    row.add("mapObjectID", listOrZero(AUtils::intVecToString(tile.mapObjectID)));
+  std::string sql = "insert into " + table + "(";
+  for (size_t i = 0; i < N; ++i) {
+    sql += std::string(i ? "," : "") + columns[i].name;
   }
-  if (!(skipEmptyLists && tile.triggerObjectID.empty())) {
-    row.add("triggerObjectID", listOrZero(AUtils::intVecToString(tile.triggerObjectID)));
+  sql += ") values(";
+  for (size_t i = 0; i < N; ++i) {
+    sql += i ? ",?" : "?";
   }
-  if (!(skipEmptyLists && tile.relatedCoordinates.empty())) {
-    row.add("relatedCoordinates", listOrZero(AUtils::vec2VectorToString(tile.relatedCoordinates)));
+  return sql + ");";
+}
+
+// Every column after the cell, keyed by the cell.
+template <size_t N>
+std::string updateByCellText(const std::string& table, const Column (&columns)[N])
+{
+  std::string sql = "update " + table + " set ";
+  for (size_t i = 2; i < N; ++i) {
+    sql += std::string(i > 2 ? "," : "") + columns[i].name + "=?";
   }
-  row.add("isTriggered", tile.isTriggered ? 1 : 0);
-  row.add("rare", tile.rare);
-  row.add("belong", belong);
-  row.add("fishingNumber", tile.fishingNumber);
-  row.add("fishPondRefreshNumber", tile.fishPondRefreshNumber);
-  row.add("needBack", tile.needBack ? 1 : 0);
-  row.add("transmitNPCObject", tile.transmitNPCObject);
-  row.add("transmitEventObject", tile.transmitEventObject);
-  row.add("expandField", tile.expandField);
-  return row;
+  return sql + " where x=? and y=?;";
+}
+
+constexpr size_t kTileColumnCount = std::size(kTileDataColumns);
+
+// The tile texts are the same for every tile of a table: made once.
+const std::string& tileInsertText(bool temp)
+{
+  static const std::string texts[] = {insertText(DataController::makeTableName(kTileDataTable, false), kTileDataColumns),
+                                      insertText(DataController::makeTableName(kTileDataTable, true), kTileDataColumns)};
+  return texts[temp ? 1 : 0];
+}
+
+const std::string& tileUpdateText(bool temp)
+{
+  static const std::string texts[] = {updateByCellText(DataController::makeTableName(kTileDataTable, false), kTileDataColumns),
+                                      updateByCellText(DataController::makeTableName(kTileDataTable, true), kTileDataColumns)};
+  return texts[temp ? 1 : 0];
+}
+
+// The values of every tile_data column after the cell, in column order; an empty list is written
+// as "0", the column's default.
+void addTileValues(const TileData& tile, int belong, std::vector<SqlValue>& values)
+{
+  values.emplace_back(static_cast<long long>(tile.type));
+  values.emplace_back(static_cast<long long>(tile.occupyType));
+  values.emplace_back(static_cast<long long>(tile.backRoomType));
+  values.emplace_back(static_cast<long long>(tile.category));
+  values.emplace_back(static_cast<long long>(tile.objectID));
+  values.emplace_back(listOrZero(AUtils::intVecToString(tile.mapObjectID)));
+  values.emplace_back(listOrZero(AUtils::intVecToString(tile.triggerObjectID)));
+  values.emplace_back(listOrZero(AUtils::vec2VectorToString(tile.relatedCoordinates)));
+  values.emplace_back(tile.isTriggered ? 1LL : 0LL);
+  values.emplace_back(static_cast<long long>(tile.rare));
+  values.emplace_back(static_cast<long long>(belong));
+  values.emplace_back(static_cast<long long>(tile.fishingNumber));
+  values.emplace_back(static_cast<long long>(tile.fishPondRefreshNumber));
+  values.emplace_back(tile.needBack ? 1LL : 0LL);
+  values.emplace_back(static_cast<long long>(tile.transmitNPCObject));
+  values.emplace_back(static_cast<long long>(tile.transmitEventObject));
+  values.emplace_back(tile.expandField);
 }
 
 } // namespace
@@ -165,19 +204,22 @@ SqlStatement MapManager::getCreateMapConfigSql() { return createSql(kMapConfigTa
 
 SqlStatement MapManager::getInsertTileDataSql(const TileData& tile, bool temp, int belong)
 {
-  Row row;
-  row.add("x", tile.x);
-  row.add("y", tile.y);
-  const Row rest = tileRow(tile, belong, true);
-  row.names.insert(row.names.end(), rest.names.begin(), rest.names.end());
-  row.values.insert(row.values.end(), rest.values.begin(), rest.values.end());
-  return row.insertInto(DataController::makeTableName(kTileDataTable, temp));
+  SqlStatement statement{tileInsertText(temp), {}};
+  statement.values.reserve(kTileColumnCount);
+  statement.values.emplace_back(static_cast<long long>(tile.x));
+  statement.values.emplace_back(static_cast<long long>(tile.y));
+  addTileValues(tile, belong, statement.values);
+  return statement;
 }
 
 SqlStatement MapManager::getUpdateTileDataSql(const TileData& tile, bool temp, int belong)
 {
-  return tileRow(tile, belong, false)
-      .update(DataController::makeTableName(kTileDataTable, temp), "x=? and y=?", {static_cast<long long>(tile.x), static_cast<long long>(tile.y)});
+  SqlStatement statement{tileUpdateText(temp), {}};
+  statement.values.reserve(kTileColumnCount);
+  addTileValues(tile, belong, statement.values);
+  statement.values.emplace_back(static_cast<long long>(tile.x));
+  statement.values.emplace_back(static_cast<long long>(tile.y));
+  return statement;
 }
 
 SqlStatement MapManager::getInsertMapSql(const MapData& floorData, bool temp, int mapID)
@@ -239,6 +281,50 @@ SqlBatch MapManager::getDropTablesSql()
     batch.push_back({"drop table if exists " + DataController::makeTableName(table, false) + ";", {}});
   }
   return batch;
+}
+
+SqlBatch MapManager::getClearTablesSql()
+{
+  SqlBatch batch;
+  for (const char* table : {kMapTable, kTileDataTable, kOpenShadowTable, kMapConfigTable}) {
+    batch.push_back({"delete from " + DataController::makeTableName(table, false) + ";", {}});
+  }
+  return batch;
+}
+
+bool MapManager::floorTablesAreCurrent()
+{
+  // A table made by "create table if not exists NAME(...);" is kept as "CREATE TABLE NAME(...)".
+  static const std::map<std::string, std::string> kept = [] {
+    const std::string prefix = "create table if not exists ";
+    std::map<std::string, std::string> texts;
+    for (const SqlStatement& create : getCreateTablesSql()) {
+      const std::string body = create.sql.substr(prefix.size(), create.sql.size() - prefix.size() - 1);
+      texts[body.substr(0, body.find('('))] = "CREATE TABLE " + body;
+    }
+    return texts;
+  }();
+  if (DBUtil::initDB(DataController::getSavePath()) != DBUtil::OK) {
+    DBUtil::closeDB();
+    return false;
+  }
+  int rc = DBUtil::OK;
+  const auto rows = DBUtil::searchData(
+      {"select type, name, sql from sqlite_master where tbl_name in (?,?,?,?);",
+       {std::string(kMapTable), std::string(kTileDataTable), std::string(kOpenShadowTable), std::string(kMapConfigTable)}},
+      &rc);
+  DBUtil::closeDB();
+  // An index or a trigger on a table, or another layout, would not stay as a drop leaves it.
+  if (rc != DBUtil::OK || rows.size() != kept.size()) {
+    return false;
+  }
+  for (const SqlRow& row : rows) {
+    const auto it = kept.find(row.at("name"));
+    if (row.at("type") != "table" || it == kept.end() || it->second != row.at("sql")) {
+      return false;
+    }
+  }
+  return true;
 }
 
 void MapManager::createTables() { DataController::excSqlVec(getCreateTablesSql()); }
