@@ -193,28 +193,33 @@ void Renderer::beginUntouchedPixels()
 {
   _keepingUntouched = false;
   _groupDepth = 0;
-  _lastLeavable = -1;
   if (!_leaveOutFills || !_cleared || _flatFillsQueued == 0 || _cullRect.size.width <= 0 || _cullRect.size.height <= 0 ||
       !clearBytes(_clearColor, _clearBytes)) {
     return;
   }
-  // Only the main queue's fills may be left out; past the last of them the pixels need no keeping.
+  // Only the main queue's fills may be left out; they are filed in drawing order.
   const RenderQueue& queue = _renderGroups[0];
-  for (ssize_t i = queue.size() - 1; i >= 0 && _lastLeavable < 0; --i) {
-    if (isTriangles(queue[i])) {
-      const auto* command = static_cast<const TrianglesCommand*>(queue[i]);
-      if (command->isFlatFill() && repaintsClear(*command)) {
-        _lastLeavable = i;
-      }
+  for (ssize_t i = 0; i < queue.size(); ++i) {
+    if (!mayLeaveOut(*queue[i])) {
+      continue;
     }
+    if (!_keepingUntouched) {
+      GLint viewport[4] = {0, 0, 0, 0};
+      glGetIntegerv(GL_VIEWPORT, viewport);
+      _untouched.begin(_cullRect, viewport[0], viewport[1], viewport[2], viewport[3]);
+      _keepingUntouched = true;
+    }
+    _untouched.expect(_untouched.pixelsOf(static_cast<const TrianglesCommand*>(queue[i])->getWorldBounds()));
   }
-  if (_lastLeavable < 0) {
-    return;
+}
+
+bool Renderer::mayLeaveOut(const RenderCommand& command) const
+{
+  if (!isTriangles(&command)) {
+    return false;
   }
-  GLint viewport[4] = {0, 0, 0, 0};
-  glGetIntegerv(GL_VIEWPORT, viewport);
-  _untouched.begin(_cullRect, viewport[0], viewport[1], viewport[2], viewport[3]);
-  _keepingUntouched = true;
+  const auto& triangles = static_cast<const TrianglesCommand&>(command);
+  return triangles.isFlatFill() && repaintsClear(triangles);
 }
 
 bool Renderer::repaintsClear(const TrianglesCommand& fill) const
@@ -227,14 +232,12 @@ bool Renderer::repaintsClear(const TrianglesCommand& fill) const
 
 bool Renderer::leavesOut(const TrianglesCommand& command)
 {
-  const UntouchedPixels::Box box = _untouched.pixelsOf(command.getWorldBounds());
-  const bool leave = command.isFlatFill() && _groupDepth == 0 && repaintsClear(command) && _untouched.untouched(box);
-  if (leave) {
+  if (_groupDepth == 0 && mayLeaveOut(command) && _untouched.takeExpected()) {
     ++_leftOutFills;
-  } else {
-    _untouched.touch(box);
+    return true;
   }
-  return leave;
+  _untouched.touch(_untouched.pixelsOf(command.getWorldBounds()));
+  return false;
 }
 
 void Renderer::notePainted(const CustomCommand& command)
@@ -478,11 +481,14 @@ void Renderer::visitRenderQueue(const RenderQueue& queue)
   const bool main = _groupDepth == 0;
   for (ssize_t i = 0; i < queue.size(); ++i) {
     if (main) {
-      if (i > _lastLeavable) {
+      if (_keepingUntouched && _untouched.openFills() == 0) {
         _keepingUntouched = false;  // no fill left to leave out
       }
       if (hiddenUnderOpaque(queue[i], i)) {
         ++_hiddenUnderOpaque;
+        if (_keepingUntouched && mayLeaveOut(*queue[i])) {
+          (void)_untouched.takeExpected();  // drawn or not, it is no longer waited for
+        }
         continue;
       }
     }

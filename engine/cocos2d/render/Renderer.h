@@ -150,8 +150,11 @@ class Renderer {
   void drawBatches();
   void countCoverage(const unsigned short* indices, ssize_t indexCount, bool blended);
   Rect coverageClip() const;
-  // Starts keeping the frame's drawn pixels when the queue holds flat fills that may be left out.
+  // Starts keeping the frame's drawn pixels when the main queue holds flat fills that may be left
+  // out, and files them.
   void beginUntouchedPixels();
+  // A flat fill whose colour and blend repaint just the clear colour.
+  bool mayLeaveOut(const RenderCommand& command) const;
   // Notes where the command draws; true when it is a flat fill to leave out.
   bool leavesOut(const TrianglesCommand& command);
   // Whether the flat fill's colour and blend repaint just the clear colour.
@@ -189,8 +192,7 @@ class Renderer {
   bool _keepingUntouched = false;
   int _groupDepth = 0;
   ssize_t _flatFillsQueued = 0;
-  // The main queue's place of the last flat fill that may be left out, and the clear colour's bytes.
-  ssize_t _lastLeavable = -1;
+  // The clear colour's bytes.
   Color4B _clearBytes;
   ssize_t _leftOutFills = 0;
   bool _hideUnderOpaque = true;
