@@ -277,6 +277,15 @@ TEST_F(FlatFillTest, AFillOverUndrawnPixelsIsLeftOutAndTheFrameIsTheSame)
        },
        0},
       {"over a second fill left out", [&](Renderer* r) { draw(r, fill(20, 20)); draw(r, fill(22, 22)); }, 2},
+      {"queued before the sprite it is drawn over, by global order",
+       [&](Renderer* r) {
+         Sprite* over = fill(40, 40);
+         over->setGlobalZOrder(1);
+         draw(r, over);
+         draw(r, fill(20, 20));
+         draw(r, redAt(40, 40));
+       },
+       1},
       // The hidden fill is not drawn yet still asked for: the next one is not taken for it.
       {"after a fill hidden under a cover, over a sprite",
        [&](Renderer* r) {
