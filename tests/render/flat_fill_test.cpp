@@ -55,6 +55,9 @@ TEST(UntouchedPixels, BoxesMeetOnlyWherePixelCentresFallInsideBoth)
       {"ending a rounding short of a pixel centre", 1, Rect(0, 0, 10.5f - 1.0f / 64, 10), Rect(10.5f, 0, 10, 10), false},
       {"starting a rounding past a pixel centre", 1, Rect(0, 0, 10.5f, 10), Rect(10.5f + 1.0f / 64, 0, 10, 10), false},
       {"one column over", 1, Rect(0, 0, 11, 10), Rect(10, 0, 10, 10), false},
+      {"one column over from the right", 1, Rect(19, 0, 10, 10), Rect(10, 0, 10, 10), false},
+      {"one row over from below", 1, Rect(0, 0, 10, 11), Rect(0, 10, 10, 10), false},
+      {"one row over from above", 1, Rect(0, 19, 10, 10), Rect(0, 10, 10, 10), false},
       {"a sliver over a pixel centre", 1, Rect(0, 0, 10.6f, 10), Rect(10.4f, 0, 10, 10), false},
       {"a sliver short of a pixel centre", 1, Rect(0, 0, 10.4f, 10), Rect(10.4f, 0, 10, 10), true},
       {"inside", 1, Rect(0, 0, 100, 100), Rect(40, 40, 2, 2), false},
@@ -64,8 +67,11 @@ TEST(UntouchedPixels, BoxesMeetOnlyWherePixelCentresFallInsideBoth)
   };
   for (const Case& c : cases) {
     UntouchedPixels pixels = pixelsAtScale(c.scale);
+    pixels.expect(pixels.pixelsOf(c.asked));
     pixels.touch(pixels.pixelsOf(c.drawn));
-    EXPECT_EQ(pixels.untouched(pixels.pixelsOf(c.asked)), c.untouched) << c.name;
+    EXPECT_EQ(pixels.openFills(), c.untouched ? 1u : 0u) << c.name;
+    EXPECT_EQ(pixels.takeExpected(), c.untouched) << c.name;
+    EXPECT_EQ(pixels.openFills(), 0u) << c.name;
   }
 }
 
@@ -75,12 +81,41 @@ TEST(UntouchedPixels, AnUnknownDrawTouchesEverythingUntilTheNextFrame)
   const Box box = pixels.pixelsOf(Rect(10, 10, 10, 10));
   EXPECT_EQ(box.x0, 10);
   EXPECT_EQ(box.x1, 19);
-  EXPECT_TRUE(pixels.untouched(box));
+  pixels.expect(box);
+  pixels.expect(Box());
   pixels.touchAll();
-  EXPECT_FALSE(pixels.untouched(box));
-  pixels.touch(box);
+  EXPECT_EQ(pixels.openFills(), 1u) << "a fill reaching no pixel stays untouched";
+  EXPECT_FALSE(pixels.takeExpected());
+  EXPECT_TRUE(pixels.takeExpected());
+  pixels.expect(box);
+  EXPECT_FALSE(pixels.takeExpected()) << "filed after everything was drawn";
   pixels.begin(Rect(0, 0, 100, 100), 0, 0, 100, 100);
-  EXPECT_TRUE(pixels.untouched(box)) << "a new frame forgets what was drawn";
+  pixels.expect(box);
+  EXPECT_TRUE(pixels.takeExpected()) << "a new frame forgets what was drawn";
+}
+
+// Fills are asked for in the order they were filed; a draw closes the fills it meets and only
+// those, in every bucket it reaches, and a fill asked for is no longer closed or counted.
+TEST(UntouchedPixels, ADrawClosesTheFillsItMeetsAndTheyAreAskedForInTurn)
+{
+  UntouchedPixels pixels = pixelsAtScale(1);
+  const Rect fills[] = {Rect(0, 0, 10, 10), Rect(60, 60, 10, 10), Rect(90, 0, 10, 10), Rect(20, 20, 4, 4)};
+  for (const Rect& fill : fills) pixels.expect(pixels.pixelsOf(fill));
+  EXPECT_EQ(pixels.openFills(), 4u);
+  EXPECT_TRUE(pixels.takeExpected()) << "the first, before anything is drawn";
+  EXPECT_EQ(pixels.openFills(), 3u);
+  pixels.touch(pixels.pixelsOf(Rect(0, 0, 30, 30)));
+  EXPECT_EQ(pixels.openFills(), 2u) << "over the first, asked for already, and the fourth";
+  // The second reaches four buckets; this meets it in the far one only.
+  pixels.touch(pixels.pixelsOf(Rect(66, 66, 10, 10)));
+  EXPECT_EQ(pixels.openFills(), 1u);
+  pixels.touch(pixels.pixelsOf(Rect(80, 20, 20, 20)));
+  EXPECT_EQ(pixels.openFills(), 1u) << "beside the third";
+  EXPECT_FALSE(pixels.takeExpected());
+  EXPECT_TRUE(pixels.takeExpected());
+  EXPECT_FALSE(pixels.takeExpected());
+  EXPECT_EQ(pixels.openFills(), 0u);
+  EXPECT_FALSE(pixels.takeExpected()) << "past the last fill filed";
 }
 
 namespace {
@@ -242,6 +277,26 @@ TEST_F(FlatFillTest, AFillOverUndrawnPixelsIsLeftOutAndTheFrameIsTheSame)
        },
        0},
       {"over a second fill left out", [&](Renderer* r) { draw(r, fill(20, 20)); draw(r, fill(22, 22)); }, 2},
+      {"queued before the sprite it is drawn over, by global order",
+       [&](Renderer* r) {
+         Sprite* over = fill(40, 40);
+         over->setGlobalZOrder(1);
+         draw(r, over);
+         draw(r, fill(20, 20));
+         draw(r, redAt(40, 40));
+       },
+       1},
+      // The hidden fill is not drawn yet still asked for: the next one is not taken for it.
+      {"after a fill hidden under a cover, over a sprite",
+       [&](Renderer* r) {
+         draw(r, redAt(40, 40));
+         draw(r, fill(20, 20));
+         draw(r, fill(40, 40));
+         Sprite* cover = redAt(20, 20);
+         cover->setOpaque(true);
+         draw(r, cover);
+       },
+       0},
       {"a see-through black, blended premultiplied", [&](Renderer* r) { draw(r, shade(Color4B(0, 0, 0, 128), 20, 20)); }, 1},
       {"a see-through black over a sprite",
        [&](Renderer* r) {

@@ -1,7 +1,10 @@
 #include "RenderTestSupport.h"
 
 #include "cocos2d/render/CustomCommand.h"
+#include "cocos2d/render/GLProgram.h"
+#include "cocos2d/render/GLProgramState.h"
 #include "cocos2d/render/GroupCommand.h"
+#include "cocos2d/render/TrianglesCommand.h"
 #include "cocos2d/render/Texture2D.h"
 #include "cocos2d/render/TextureCache.h"
 #include "cocos2d/scene/Scene.h"
@@ -11,6 +14,7 @@
 #include "cocos2d/ui/ScissorClip.h"
 
 #include <algorithm>
+#include <cstring>
 
 using namespace cocos2d;
 
@@ -688,5 +692,63 @@ TEST_F(RendererTest, AChildMissingABatchsMoveIsDrawnWhereTheMovePutIt)
     EXPECT_EQ(frame(10), std::make_pair(26.0f, 114.0f)) << mode.name << ": the far one back in view";
     renderer->setCullRect(screen);
     batch->release();
+  }
+}
+
+namespace {
+struct WorldVertexRecorder : DrawObserver {
+  void batchDrawn(const DrawnBatch& batch) override { drawn.assign(batch.vertices, batch.vertices + batch.vertexCount); }
+  std::vector<V3F_C4B_T2F> drawn;
+};
+
+bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof(float)) == 0; }
+}  // namespace
+
+// The vertices reach the draw with the bits of the model-view's full sums, term by term, whatever
+// the matrix: the identity gives each coordinate back but a zero of either sign as +0, and a
+// matrix equal to it but for the sign of a zero is no identity.
+TEST_F(RendererTest, VerticesReachTheDrawWithTheBitsOfTheModelViewsSums)
+{
+  Renderer* renderer = render_test::OffscreenGL::renderer();
+  Texture2D* red = solidTexture("red", Color4B::RED);
+  GLProgramState* state = GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP);
+  std::vector<V3F_C4B_T2F> verts(6);
+  const Vec3 points[] = {{-0.0f, -0.0f, -0.0f}, {0, 0, 0}, {1e-3f, -7.5f, 0}, {33.3f, 1e-39f, -0.0f}, {-1e6f, 12, 0.5f}, {-0.0f, 5, -3}};
+  for (size_t i = 0; i < verts.size(); ++i) {
+    verts[i].vertices = points[i];
+    verts[i].colors = Color4B::WHITE;
+  }
+  std::vector<unsigned short> indices = {0, 1, 2, 3, 4, 5};
+  Mat4 signedZeros = Mat4::IDENTITY;
+  signedZeros.m[12] = signedZeros.m[13] = signedZeros.m[14] = -0.0f;
+  Mat4 moved = Mat4::IDENTITY;
+  moved.m[12] = 10.25f;
+  moved.m[13] = -3;
+  Mat4 turned;
+  Mat4::createRotationZ(0.4f, &turned);
+  turned.m[0] *= 1.5f;
+  turned.m[12] = 7;
+  const struct {
+    const char* name;
+    Mat4 mv;
+  } cases[] = {{"the identity", Mat4::IDENTITY}, {"the identity moved by -0", signedZeros}, {"moved", moved}, {"scaled and turned", turned}};
+  for (const auto& c : cases) {
+    TrianglesCommand command;
+    command.init(0, red->getName(), state, BlendFunc::ALPHA_PREMULTIPLIED, TrianglesCommand::Triangles::of(verts, indices), c.mv);
+    WorldVertexRecorder recorder;
+    renderer->setDrawObserver(&recorder);
+    renderer->clear();
+    renderer->addCommand(&command);
+    renderer->render();
+    renderer->setDrawObserver(nullptr);
+    ASSERT_EQ(recorder.drawn.size(), verts.size()) << c.name;
+    const float* m = c.mv.m;
+    for (size_t i = 0; i < verts.size(); ++i) {
+      const Vec3& p = points[i];
+      const Vec3& world = recorder.drawn[i].vertices;
+      EXPECT_TRUE(sameBits(world.x, m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12])) << c.name << ": x of " << i;
+      EXPECT_TRUE(sameBits(world.y, m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13])) << c.name << ": y of " << i;
+      EXPECT_TRUE(sameBits(world.z, m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14])) << c.name << ": z of " << i;
+    }
   }
 }

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -18,14 +19,19 @@
 
 NS_CC_BEGIN
 
-void RenderQueue::sort()
+namespace {
+
+bool byGlobalOrder(const RenderCommand* a, const RenderCommand* b) { return a->getGlobalOrder() < b->getGlobalOrder(); }
+
+}  // namespace
+
+bool RenderQueue::sort()
 {
-  auto byGlobalOrder = [](const RenderCommand* a, const RenderCommand* b) {
-    return a->getGlobalOrder() < b->getGlobalOrder();
-  };
-  if (!std::is_sorted(_commands.begin(), _commands.end(), byGlobalOrder)) {
-    std::stable_sort(_commands.begin(), _commands.end(), byGlobalOrder);
+  if (std::is_sorted(_commands.begin(), _commands.end(), byGlobalOrder)) {
+    return false;
   }
+  std::stable_sort(_commands.begin(), _commands.end(), byGlobalOrder);
+  return true;
 }
 
 Renderer::Renderer()
@@ -111,8 +117,8 @@ void Renderer::addCommand(RenderCommand* command, int renderQueue)
   auto* triangles = static_cast<TrianglesCommand*>(command);
   triangles->setQueuedClip(renderQueue == 0 && !_visitClips.empty() ? _visitClips.back() : Rect::ZERO);
   triangles->setDrawnBox(Rect::ZERO);
-  if (triangles->isFlatFill()) {
-    ++_flatFillsQueued;
+  if (triangles->isFlatFill() && renderQueue == 0) {
+    _mainFlatFills.push_back(triangles);
   }
   if (triangles->isOccluding()) {
     // Only an unrotated box in the main queue, and only inside the clip it is drawn under.
@@ -157,7 +163,10 @@ void Renderer::render()
   clearDrawStats();
   if (_glViewAssigned) {
     for (auto& queue : _renderGroups) {
-      queue.sort();
+      if (queue.sort() && &queue == &_renderGroups[0]) {
+        // The fills keep the order the queue's sort gives them.
+        std::stable_sort(_mainFlatFills.begin(), _mainFlatFills.end(), byGlobalOrder);
+      }
     }
     beginUntouchedPixels();
     collectOccluders();
@@ -193,28 +202,32 @@ void Renderer::beginUntouchedPixels()
 {
   _keepingUntouched = false;
   _groupDepth = 0;
-  _lastLeavable = -1;
-  if (!_leaveOutFills || !_cleared || _flatFillsQueued == 0 || _cullRect.size.width <= 0 || _cullRect.size.height <= 0 ||
+  if (!_leaveOutFills || !_cleared || _mainFlatFills.empty() || _cullRect.size.width <= 0 || _cullRect.size.height <= 0 ||
       !clearBytes(_clearColor, _clearBytes)) {
     return;
   }
-  // Only the main queue's fills may be left out; past the last of them the pixels need no keeping.
-  const RenderQueue& queue = _renderGroups[0];
-  for (ssize_t i = queue.size() - 1; i >= 0 && _lastLeavable < 0; --i) {
-    if (isTriangles(queue[i])) {
-      const auto* command = static_cast<const TrianglesCommand*>(queue[i]);
-      if (command->isFlatFill() && repaintsClear(*command)) {
-        _lastLeavable = i;
-      }
+  // Only the main queue's fills may be left out; they are filed in drawing order.
+  for (const TrianglesCommand* fill : _mainFlatFills) {
+    if (!repaintsClear(*fill)) {
+      continue;
     }
+    if (!_keepingUntouched) {
+      GLint viewport[4] = {0, 0, 0, 0};
+      glGetIntegerv(GL_VIEWPORT, viewport);
+      _untouched.begin(_cullRect, viewport[0], viewport[1], viewport[2], viewport[3]);
+      _keepingUntouched = true;
+    }
+    _untouched.expect(_untouched.pixelsOf(fill->getWorldBounds()));
   }
-  if (_lastLeavable < 0) {
-    return;
+}
+
+bool Renderer::mayLeaveOut(const RenderCommand& command) const
+{
+  if (!isTriangles(&command)) {
+    return false;
   }
-  GLint viewport[4] = {0, 0, 0, 0};
-  glGetIntegerv(GL_VIEWPORT, viewport);
-  _untouched.begin(_cullRect, viewport[0], viewport[1], viewport[2], viewport[3]);
-  _keepingUntouched = true;
+  const auto& triangles = static_cast<const TrianglesCommand&>(command);
+  return triangles.isFlatFill() && repaintsClear(triangles);
 }
 
 bool Renderer::repaintsClear(const TrianglesCommand& fill) const
@@ -227,14 +240,12 @@ bool Renderer::repaintsClear(const TrianglesCommand& fill) const
 
 bool Renderer::leavesOut(const TrianglesCommand& command)
 {
-  const UntouchedPixels::Box box = _untouched.pixelsOf(command.getWorldBounds());
-  const bool leave = command.isFlatFill() && _groupDepth == 0 && repaintsClear(command) && _untouched.untouched(box);
-  if (leave) {
+  if (_groupDepth == 0 && mayLeaveOut(command) && _untouched.takeExpected()) {
     ++_leftOutFills;
-  } else {
-    _untouched.touch(box);
+    return true;
   }
-  return leave;
+  _untouched.touch(_untouched.pixelsOf(command.getWorldBounds()));
+  return false;
 }
 
 void Renderer::notePainted(const CustomCommand& command)
@@ -256,7 +267,7 @@ void Renderer::clean()
   for (auto& queue : _renderGroups) {
     queue.clear();
   }
-  _flatFillsQueued = 0;
+  _mainFlatFills.clear();
   _occludersQueued = 0;
   _occluders.reset(Rect::ZERO);
   _cleared = false;
@@ -478,11 +489,14 @@ void Renderer::visitRenderQueue(const RenderQueue& queue)
   const bool main = _groupDepth == 0;
   for (ssize_t i = 0; i < queue.size(); ++i) {
     if (main) {
-      if (i > _lastLeavable) {
+      if (_keepingUntouched && _untouched.openFills() == 0) {
         _keepingUntouched = false;  // no fill left to leave out
       }
       if (hiddenUnderOpaque(queue[i], i)) {
         ++_hiddenUnderOpaque;
+        if (_keepingUntouched && mayLeaveOut(*queue[i])) {
+          (void)_untouched.takeExpected();  // drawn or not, it is no longer waited for
+        }
         continue;
       }
     }
@@ -562,19 +576,22 @@ void Renderer::fillBuffers()
   unsigned short* outIndex = _indices.data();
   unsigned short base = 0;
   for (const TrianglesCommand* command : _queuedTriangles) {
-    // Read into locals first: the stores below could otherwise alias the matrix and the input.
-    const float* m = command->getModelView().m;
-    const float m0 = m[0], m1 = m[1], m2 = m[2], m4 = m[4], m5 = m[5], m6 = m[6];
-    const float m8 = m[8], m9 = m[9], m10 = m[10], m12 = m[12], m13 = m[13], m14 = m[14];
     const V3F_C4B_T2F* in = command->getVertices();
     const V3F_C4B_T2F* const inEnd = in + command->getVertexCount();
-    for (; in != inEnd; ++in, ++out) {
-      V3F_C4B_T2F vertex = *in;
-      const float x = vertex.vertices.x, y = vertex.vertices.y, z = vertex.vertices.z;
-      vertex.vertices.x = m0 * x + m4 * y + m8 * z + m12;
-      vertex.vertices.y = m1 * x + m5 * y + m9 * z + m13;
-      vertex.vertices.z = m2 * x + m6 * y + m10 * z + m14;
-      *out = vertex;
+    if (std::memcmp(command->getModelView().m, Mat4::IDENTITY.m, sizeof(Mat4::IDENTITY.m)) == 0) {
+      // The identity's sums give each finite coordinate back, but a zero of either sign as +0.
+      for (; in != inEnd; ++in, ++out) {
+        V3F_C4B_T2F vertex = *in;
+        vertex.vertices = Vec3(vertex.vertices.x + 0.0f, vertex.vertices.y + 0.0f, vertex.vertices.z + 0.0f);
+        *out = vertex;
+      }
+    } else {
+      const WorldTransform world(command->getModelView());
+      for (; in != inEnd; ++in, ++out) {
+        V3F_C4B_T2F vertex = *in;
+        vertex.vertices = world(vertex.vertices);
+        *out = vertex;
+      }
     }
     if (command->getDrawnBox().size.width > 0) {
       cutQuad(out - 4, command->getDrawnBox());

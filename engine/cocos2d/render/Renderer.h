@@ -19,6 +19,22 @@ class RenderCommand;
 class TrianglesCommand;
 class GroupCommandManager;
 
+// A model-view's sums for a point, term by term, as the renderer moves every vertex it draws to
+// world space: a vertex moved with it elsewhere gets the renderer's bits. Its terms are copies,
+// so stores through vertex pointers cannot alias them.
+struct WorldTransform {
+  explicit WorldTransform(const Mat4& mv)
+      : m0(mv.m[0]), m1(mv.m[1]), m2(mv.m[2]), m4(mv.m[4]), m5(mv.m[5]), m6(mv.m[6]), m8(mv.m[8]), m9(mv.m[9]),
+        m10(mv.m[10]), m12(mv.m[12]), m13(mv.m[13]), m14(mv.m[14])
+  {
+  }
+  Vec3 operator()(const Vec3& p) const
+  {
+    return Vec3(m0 * p.x + m4 * p.y + m8 * p.z + m12, m1 * p.x + m5 * p.y + m9 * p.z + m13, m2 * p.x + m6 * p.y + m10 * p.z + m14);
+  }
+  float m0, m1, m2, m4, m5, m6, m8, m9, m10, m12, m13, m14;
+};
+
 // One glDrawElements of a frame: the batch's world-space vertices (the indices point into them)
 // and the material it was drawn with. Valid only while the observer is called.
 struct DrawnBatch {
@@ -46,7 +62,8 @@ class RenderQueue {
  public:
   void push_back(RenderCommand* command) { _commands.push_back(command); }
   ssize_t size() const { return static_cast<ssize_t>(_commands.size()); }
-  void sort();
+  // True when it moved a command.
+  bool sort();
   RenderCommand* operator[](ssize_t index) const { return _commands[static_cast<size_t>(index)]; }
   void clear() { _commands.clear(); }
 
@@ -150,8 +167,11 @@ class Renderer {
   void drawBatches();
   void countCoverage(const unsigned short* indices, ssize_t indexCount, bool blended);
   Rect coverageClip() const;
-  // Starts keeping the frame's drawn pixels when the queue holds flat fills that may be left out.
+  // Starts keeping the frame's drawn pixels when the main queue holds flat fills that may be left
+  // out, and files them.
   void beginUntouchedPixels();
+  // A flat fill whose colour and blend repaint just the clear colour.
+  bool mayLeaveOut(const RenderCommand& command) const;
   // Notes where the command draws; true when it is a flat fill to leave out.
   bool leavesOut(const TrianglesCommand& command);
   // Whether the flat fill's colour and blend repaint just the clear colour.
@@ -188,9 +208,9 @@ class Renderer {
   bool _cleared = false;
   bool _keepingUntouched = false;
   int _groupDepth = 0;
-  ssize_t _flatFillsQueued = 0;
-  // The main queue's place of the last flat fill that may be left out, and the clear colour's bytes.
-  ssize_t _lastLeavable = -1;
+  // The main queue's flat fills, in its order once it is sorted.
+  std::vector<const TrianglesCommand*> _mainFlatFills;
+  // The clear colour's bytes.
   Color4B _clearBytes;
   ssize_t _leftOutFills = 0;
   bool _hideUnderOpaque = true;

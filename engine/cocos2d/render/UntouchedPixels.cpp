@@ -24,6 +24,11 @@ int floorToInt(float value)
   return truncated - (static_cast<float>(truncated) > value ? 1 : 0);
 }
 
+bool meet(const UntouchedPixels::Box& a, const UntouchedPixels::Box& b)
+{
+  return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
+}
+
 }  // namespace
 
 void UntouchedPixels::begin(const Rect& world, int x, int y, int width, int height)
@@ -40,6 +45,9 @@ void UntouchedPixels::begin(const Rect& world, int x, int y, int width, int heig
   const size_t buckets = static_cast<size_t>(_columns) * static_cast<size_t>(_rows);
   if (_buckets.size() != buckets) _buckets.assign(buckets, {});
   for (auto& bucket : _buckets) bucket.clear();
+  _fills.clear();
+  _next = 0;
+  _open = 0;
 }
 
 UntouchedPixels::Box UntouchedPixels::pixelsOf(const Rect& worldBox) const
@@ -58,7 +66,7 @@ UntouchedPixels::Box UntouchedPixels::pixelsOf(const Rect& worldBox) const
 }
 
 template <typename Visit>
-void UntouchedPixels::forBuckets(const Box& box, Visit visit) const
+void UntouchedPixels::forBuckets(const Box& box, Visit visit)
 {
   const int c0 = (box.x0 - _left) / kBucket;
   const int c1 = (box.x1 - _left) / kBucket;
@@ -66,36 +74,63 @@ void UntouchedPixels::forBuckets(const Box& box, Visit visit) const
   const int r1 = (box.y1 - _bottom) / kBucket;
   for (int r = r0; r <= r1; ++r) {
     for (int c = c0; c <= c1; ++c) {
-      if (!visit(static_cast<size_t>(r * _columns + c))) return;
+      visit(_buckets[static_cast<size_t>(r * _columns + c)]);
     }
   }
 }
 
-bool UntouchedPixels::untouched(const Box& box) const
+void UntouchedPixels::close(Fill& fill)
 {
-  if (box.empty()) return true;
-  if (_all) return false;
-  bool clear = true;
-  forBuckets(box, [&](size_t bucket) {
-    for (const Box& drawn : _buckets[bucket]) {
-      if (drawn.x0 <= box.x1 && box.x0 <= drawn.x1 && drawn.y0 <= box.y1 && box.y0 <= drawn.y1) {
-        clear = false;
-        return false;
-      }
-    }
-    return true;
-  });
-  return clear;
+  if (fill.open) {
+    fill.open = false;
+    --_open;
+  }
+}
+
+void UntouchedPixels::expect(const Box& box)
+{
+  // An empty box reaches no pixel and stays open; with every pixel drawn any other is closed.
+  const bool open = box.empty() || !_all;
+  _fills.push_back({box, open});
+  if (!open) return;
+  ++_open;
+  if (box.empty()) return;
+  const auto place = static_cast<uint32_t>(_fills.size() - 1);
+  forBuckets(box, [place](std::vector<uint32_t>& bucket) { bucket.push_back(place); });
+}
+
+bool UntouchedPixels::takeExpected()
+{
+  if (_next >= _fills.size()) return false;
+  Fill& fill = _fills[_next++];
+  const bool untouched = fill.open;
+  close(fill);
+  return untouched;
 }
 
 void UntouchedPixels::touch(const Box& box)
 {
-  if (box.empty() || _all) return;
-  auto& buckets = _buckets;
-  forBuckets(box, [&](size_t bucket) {
-    buckets[bucket].push_back(box);
-    return true;
+  if (box.empty() || _open == 0) return;
+  forBuckets(box, [&](std::vector<uint32_t>& bucket) {
+    for (size_t k = 0; k < bucket.size();) {
+      Fill& fill = _fills[bucket[k]];
+      if (fill.open && !meet(fill.box, box)) {
+        ++k;
+        continue;
+      }
+      close(fill);
+      bucket[k] = bucket.back();
+      bucket.pop_back();
+    }
   });
+}
+
+void UntouchedPixels::touchAll()
+{
+  _all = true;
+  for (Fill& fill : _fills) {
+    if (!fill.box.empty()) close(fill);
+  }
 }
 
 NS_CC_END

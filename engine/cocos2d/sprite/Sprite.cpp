@@ -396,19 +396,13 @@ bool Sprite::visitAsWorldQuad(Renderer* renderer, const Mat4& parentTransform, u
   if (!quad) {
     return false;
   }
-  // The renderer's own sums, term by term: an identity model-view then keeps them bit for bit.
-  const float* m = _modelViewTransform.m;
-  const auto move = [m](const V3F_C4B_T2F& in, V3F_C4B_T2F& out) {
-    const Vec3& p = in.vertices;
-    out = in;
-    out.vertices.x = m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12];
-    out.vertices.y = m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13];
-    out.vertices.z = m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14];
-  };
-  move(quad->tl, world.tl);
-  move(quad->bl, world.bl);
-  move(quad->tr, world.tr);
-  move(quad->br, world.br);
+  // The renderer's own sums: an identity model-view then keeps them bit for bit.
+  const WorldTransform move(_modelViewTransform);
+  world = *quad;
+  world.tl.vertices = move(quad->tl.vertices);
+  world.bl.vertices = move(quad->bl.vertices);
+  world.tr.vertices = move(quad->tr.vertices);
+  world.br.vertices = move(quad->br.vertices);
   return true;
 }
 
