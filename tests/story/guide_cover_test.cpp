@@ -271,10 +271,15 @@ TEST_F(CoverPieces, ThePiecesRoundAHoleDrawTheWholeCoverWithoutGapOrOverlap)
     EXPECT_EQ(pieces.size(), c.pieces);
     // The hole's part, widened to whole points, and the pieces tile the picture.
     const Rect& part = cover->getSprite()->getDrawnPart();
-    EXPECT_LE(part.getMinX(), std::max(c.hole.getMinX(), 0.0f));
-    EXPECT_GT(part.getMinX(), c.hole.getMinX() - 1);
-    EXPECT_GE(part.getMaxY(), std::min(c.hole.getMaxY(), 1136.0f));
-    EXPECT_LT(part.getMaxY(), c.hole.getMaxY() + 1);
+    const Rect shown = c.hole.intersection(Rect(0, 0, 640, 1136));
+    EXPECT_LE(part.getMinX(), shown.getMinX());
+    EXPECT_GT(part.getMinX(), shown.getMinX() - 1);
+    EXPECT_LE(part.getMinY(), shown.getMinY());
+    EXPECT_GT(part.getMinY(), shown.getMinY() - 1);
+    EXPECT_GE(part.getMaxX(), shown.getMaxX());
+    EXPECT_LT(part.getMaxX(), shown.getMaxX() + 1);
+    EXPECT_GE(part.getMaxY(), shown.getMaxY());
+    EXPECT_LT(part.getMaxY(), shown.getMaxY() + 1);
     float area = part.size.width * part.size.height;
     for (Sprite* piece : pieces) {
       area += piece->getDrawnPart().size.width * piece->getDrawnPart().size.height;
