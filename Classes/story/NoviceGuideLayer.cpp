@@ -203,6 +203,11 @@ void NoviceGuideLayer::createBackground()
   clip->setInverted(true);
   clip->setAlphaThreshold(0);
   addChild(clip, 0);
+  // Only the snapshot's part round the cut-out needs the clip; the rest is drawn beside it (the
+  // clip does not move), where it hides what lies wholly under it.
+  if (auto* snapshot = dynamic_cast<RenderTexture*>(_background)) {
+    for (Sprite* piece : BlurSnapshot::cutAround(snapshot, _stencil->getBoundingBox())) addChild(piece, 0);
+  }
 
   const float fx = _frame->getPositionX();
   const float fy = _frame->getPositionY();
@@ -230,7 +235,7 @@ Node* NoviceGuideLayer::createBlurBackground()
     _menu->setVisible(shown);
     if (_frame) _frame->setVisible(shown);
   };
-  return BlurSnapshot::create(8.0f, 5.0f, [showStep] { showStep(false); }, [showStep] { showStep(true); });
+  return BlurSnapshot::createCover(8.0f, 5.0f, [showStep] { showStep(false); }, [showStep] { showStep(true); });
 }
 
 void NoviceGuideLayer::callbackFun(Ref* /*sender*/)

@@ -204,6 +204,15 @@ void RenderTexture::clearStencil(int stencilValue)
   end();
 }
 
+// Between begin() and end(): a second begin() in the same frame would queue the texture's
+// commands twice, as the group is the same.
+void RenderTexture::clearAlpha(float alpha)
+{
+  _clearAlphaCommand.init(_globalZOrder);
+  _clearAlphaCommand.func = [this, alpha] { onClearAlpha(alpha); };
+  _director->getRenderer()->addCommand(&_clearAlphaCommand);
+}
+
 void RenderTexture::onBegin()
 {
   _director->pushMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
@@ -241,6 +250,17 @@ void RenderTexture::onClear(GLbitfield flags, Color4F color, float depthValue, i
     glDepthMask(GL_FALSE);
   }
   glClearStencil(0);
+}
+
+void RenderTexture::onClearAlpha(float alpha)
+{
+  GLfloat oldColor[4] = {};
+  glGetFloatv(GL_COLOR_CLEAR_VALUE, oldColor);
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+  glClearColor(0, 0, 0, alpha);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glClearColor(oldColor[0], oldColor[1], oldColor[2], oldColor[3]);
 }
 
 Image* RenderTexture::newImage(bool flipImage)

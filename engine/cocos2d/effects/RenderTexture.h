@@ -40,6 +40,8 @@ class RenderTexture : public Node {
   void clear(float r, float g, float b, float a);
   virtual void clearDepth(float depthValue);
   virtual void clearStencil(int stencilValue);
+  // Queues setting every texel's alpha to this value, its colour kept.
+  void clearAlpha(float alpha);
 
   // The texture's pixels as they are now, rows top-down when flipImage; the caller releases it.
   // nullptr (logged) without a framebuffer or for formats other than RGBA8888.
@@ -83,6 +85,7 @@ class RenderTexture : public Node {
   void onBegin();
   void onEnd();
   void onClear(GLbitfield flags, Color4F color, float depthValue, int stencilValue);
+  void onClearAlpha(float alpha);
   void onSaveToFile(const std::string& fullPath, bool isRGBA, const SaveCallback& callback);
 
   Texture2D* _texture = nullptr;
@@ -106,6 +109,7 @@ class RenderTexture : public Node {
   GroupCommand _groupCommand;
   CustomCommand _beginCommand;
   CustomCommand _clearCommand;
+  CustomCommand _clearAlphaCommand;
   CustomCommand _endCommand;
   CustomCommand _saveToFileCommand;
 };

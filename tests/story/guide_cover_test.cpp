@@ -1,0 +1,294 @@
+// A guide step's blurred snapshot over floor 1 is an opaque cover: what lies wholly under it (round
+// the cut-out) is not drawn, what meets the cut-out and what the step draws above it is, and the
+// frame is byte for byte the one the see-through snapshot gave. Frames saved in English and Chinese.
+#include "../dungeon_play/DungeonTestSupport.h"
+
+#include "actors/Hero.h"
+#include "app/GameWiring.h"
+#include "data/RandomSource.h"
+#include "dungeon/model/MapManager.h"
+#include "dungeon/runtime/GameLogic.h"
+#include "dungeon/views/GameLayer.h"
+#include "story/NoviceGuideLayer.h"
+#include "ui/BlurSnapshot.h"
+#include "ui/GuideHooks.h"
+#include "ui/LocalString.h"
+
+#include "cocos2d/app/GLView.h"
+#include "cocos2d/base/Director.h"
+#include "cocos2d/effects/ClippingNode.h"
+#include "cocos2d/effects/RenderTexture.h"
+#include "cocos2d/render/GLProgram.h"
+#include "cocos2d/render/GLProgramState.h"
+#include "cocos2d/render/Image.h"
+#include "cocos2d/render/Renderer.h"
+#include "cocos2d/render/Shaders.h"
+#include "cocos2d/testing/TestDriver.h"
+
+#include "../support/GuideSteps.h"
+#include "../support/PlainApplication.h"
+#include "../support/TestLanguages.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+USING_NS_CC;
+
+namespace {
+
+constexpr int kDamageGuide = 1000023;     // picture set 1: a ring cut out round the hero
+constexpr int kNoPictureGuide = 1000035;  // no cut-out
+constexpr float kScreen = 640.0f * 1136.0f;
+
+// The snapshot as the guide drew it see-through: the blurred capture with the alpha the blur left,
+// which lets the screen beneath show where the scene drew nothing or drew see-through.
+RenderTexture* seeThroughSnapshot(Node* leftOut)
+{
+  const Size win = Director::getInstance()->getWinSize();
+  const int w = static_cast<int>(win.width);
+  const int h = static_cast<int>(win.height);
+  FileUtils* files = FileUtils::getInstance();
+  const std::string source = files->getStringFromFile(files->fullPathForFilename("example_Blur.fsh"));
+  GLProgram* program = GLProgram::createWithByteArrays(ccPositionTextureColor_noMVP_vert, source.c_str());
+  RenderTexture* capture = RenderTexture::create(w, h);
+  leftOut->setVisible(false);
+  capture->begin();
+  Director::getInstance()->getRunningScene()->visit();
+  capture->end();
+  leftOut->setVisible(true);
+  Sprite* shot = Sprite::createWithTexture(capture->getSprite()->getTexture());
+  shot->setPosition(win.width / 2, win.height / 2);
+  shot->setScale(1, -1);
+  GLProgramState* state = GLProgramState::create(program);
+  state->setUniformVec2("resolution", Vec2(win.width, win.height));
+  state->setUniformFloat("blurRadius", 8);
+  state->setUniformFloat("sampleNum", 5);
+  shot->setGLProgramState(state);
+  RenderTexture* blurred = RenderTexture::create(w, h);
+  blurred->begin();
+  shot->visit();
+  blurred->end();
+  blurred->setAnchorPoint(Vec2(0.5f, 0.5f));
+  blurred->setPosition(win.width / 2, win.height / 2);
+  return blurred;
+}
+
+// Texels of the render texture whose alpha is not 255.
+int seeThroughTexels(RenderTexture* texture)
+{
+  Image* image = texture->newImage(false);
+  if (!image) return -1;
+  int count = 0;
+  for (ssize_t i = 3; i < image->getDataLen(); i += 4) count += image->getData()[i] != 255;
+  image->release();
+  return count;
+}
+
+struct Frame {
+  std::vector<uint8_t> pixels;
+  ssize_t batches = 0;
+  ssize_t hidden = 0;
+  float coverage = 0;
+};
+
+Frame draw(bool hide)
+{
+  Renderer* renderer = Director::getInstance()->getRenderer();
+  renderer->setHidingUnderOpaque(hide);
+  renderer->setCoverageCounting(true);
+  Director::getInstance()->redraw();
+  renderer->setCoverageCounting(false);
+  renderer->setHidingUnderOpaque(true);
+  return {Director::getInstance()->getOpenGLView()->readPixels().rgba, renderer->getDrawnBatches(), renderer->getHiddenUnderOpaque(),
+          renderer->getDrawnCoverage()};
+}
+
+// Floor 1 at its entrance with the hero's first fight's guide steps not yet shown.
+class GuideOverFloor : public statetest::SaveTest, public ::testing::WithParamInterface<test_support::TestLanguage> {
+ protected:
+  void SetUp() override
+  {
+    test_support::useLocale(GetParam().locale);
+    LocalString::reset();
+    statetest::SaveTest::SetUp();
+    dungeontest::readyHero();
+    // The language's texts come first.
+    searchPaths = FileUtils::getInstance()->getSearchPaths();
+    if (std::string(GetParam().code) == "zh") FileUtils::getInstance()->addSearchPath("ResourcesCN", true);
+    GameWiring::install();
+    test_support::markGuideStepsShown();
+    DataController::setIsFinishGuide(kDamageGuide, false);
+    DataController::setIsFinishGuide(kNoPictureGuide, false);
+    GameController* game = GameController::getInstance();
+    game->setWhriteToDb(false);
+    game->setChooseVornMode(1);
+    game->setChooseDifficulty(1, 1);
+    game->setCurrentFloor(1);
+    MapManager::destroyInstance();
+    RandomSource::getInstance()->seed(1);
+    GameLogic::getInstance()->installGameState();
+    driver.runWithScene(GameLayer::createScene());
+    driver.step(2);
+    ASSERT_NE(GameLayer::getInstance(), nullptr);
+    ASSERT_NE(FightScene::hero(), nullptr);
+  }
+  void TearDown() override
+  {
+    test_support::markGuideStepsShown(false);
+    GameLogic::getInstance()->clearFloorObjects();
+    GameLogic::getInstance()->removeHero();
+    dungeontest::dropHero();
+    FileUtils::getInstance()->setSearchPaths(searchPaths);
+    test_support::useLocale(test_support::kEnglish.locale);
+    LocalString::reset();
+  }
+  // Opens the step as the first fight does, over the hero; the next render takes the snapshot.
+  static NoviceGuideLayer* open(int guideId)
+  {
+    Hero* hero = FightScene::hero();
+    GuideHooks::showNoviceGuide(guideId, hero->getParent()->convertToWorldSpace(hero->getPosition()) + Vec2(0, 40));
+    for (Node* child : Director::getInstance()->getRunningScene()->getChildren()) {
+      if (auto* guide = dynamic_cast<NoviceGuideLayer*>(child)) return guide;
+    }
+    return nullptr;
+  }
+
+  test_support::PlainApplication app;
+  std::vector<std::string> searchPaths;
+  cocos2d::testing::TestDriver driver;
+};
+
+struct Step {
+  const char* name;
+  int guideId;
+  bool cutOut;
+};
+
+}  // namespace
+
+TEST_P(GuideOverFloor, TheSnapshotHidesTheFloorUnderItAndTheFrameIsTheSeeThroughOnes)
+{
+  const Frame floor = draw(true);
+  for (const Step& step : {Step{"damage", kDamageGuide, true}, Step{"no_picture", kNoPictureGuide, false}}) {
+    SCOPED_TRACE(step.name);
+    NoviceGuideLayer* guide = open(step.guideId);
+    ASSERT_NE(guide, nullptr);
+    auto* snapshot = dynamic_cast<RenderTexture*>(guide->getBackground());
+    ASSERT_NE(snapshot, nullptr) << "the blurred snapshot";
+    ASSERT_EQ(guide->getStencil() != nullptr, step.cutOut);
+    (void)draw(true);
+    EXPECT_EQ(seeThroughTexels(snapshot), 0) << "the snapshot is opaque in every texel";
+
+    const Frame everything = draw(false);
+    const Frame covered = draw(true);
+    EXPECT_TRUE(covered.pixels == everything.pixels) << "the frame changed";
+    EXPECT_GT(covered.hidden, floor.hidden) << "the snapshot hid nothing";
+    EXPECT_LT(covered.batches, everything.batches);
+    // The floor's own drawing goes, but for what meets the cut-out.
+    const float cutOut = step.cutOut ? guide->getStencil()->getBoundingBox().size.width * guide->getStencil()->getBoundingBox().size.height : 0;
+    EXPECT_LT(covered.coverage, everything.coverage - floor.coverage + 4 * cutOut + 0.05f * kScreen);
+
+    // The see-through snapshot in its place, taken of the same scene, gives the same bytes.
+    RenderTexture* reference = seeThroughSnapshot(guide);
+    snapshot->getParent()->addChild(reference, snapshot->getLocalZOrder());
+    std::vector<Node*> pieces{snapshot};
+    for (Node* child : guide->getChildren()) {
+      if (dynamic_cast<Sprite*>(child)) pieces.push_back(child);
+    }
+    EXPECT_EQ(pieces.size() > 1, step.cutOut) << "pieces round the cut-out";
+    for (Node* piece : pieces) piece->setVisible(false);
+    const Frame seeThrough = draw(true);
+    EXPECT_GT(seeThroughTexels(reference), 0) << "the see-through snapshot lets the screen show somewhere on this floor";
+    EXPECT_TRUE(seeThrough.pixels == covered.pixels) << "the frame differs from the see-through snapshot's";
+    reference->removeFromParent();
+    for (Node* piece : pieces) piece->setVisible(true);
+
+    const std::string folder = VORN_TEST_OUTPUT;
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(driver.saveFrame(folder + "/guide_" + step.name + "_" + GetParam().code + ".png"));
+    guide->callbackFun(nullptr);
+    driver.step(30);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, GuideOverFloor, ::testing::Values(test_support::kEnglish, test_support::kChinese));
+
+namespace {
+
+// ---- The cover cut round a hole ----
+
+// Sharp stripes across and down a dark ground, and a see-through patch: the blur softens them, so
+// a gap between the pieces shows the sharp scene.
+class CoverPieces : public ::testing::Test {
+ protected:
+  void SetUp() override
+  {
+    scene = Scene::create();
+    driver.runWithScene(scene);
+    scene->addChild(LayerColor::create(Color4B(30, 40, 50, 255)));
+    for (int i = 0; i < 80; ++i) {
+      auto* down = LayerColor::create(Color4B(255, 255, 255, 255), 3, 1136);
+      down->setPosition(static_cast<float>(i * 8), 0);
+      scene->addChild(down);
+      auto* across = LayerColor::create(Color4B(200, 0, 0, 255), 640, 2);
+      across->setPosition(0, static_cast<float>(i * 14 + 1));
+      scene->addChild(across);
+    }
+    auto* patch = LayerColor::create(Color4B(0, 255, 0, 128), 200, 300);
+    patch->setPosition(300, 500);
+    scene->addChild(patch);
+    driver.step(1);
+  }
+  Scene* scene = nullptr;
+  cocos2d::testing::TestDriver driver;
+};
+
+}  // namespace
+
+TEST_F(CoverPieces, ThePiecesRoundAHoleDrawTheWholeCoverWithoutGapOrOverlap)
+{
+  RenderTexture* cover = BlurSnapshot::createCover(8, 5);
+  ASSERT_NE(cover, nullptr);
+  cover->setPosition(320, 568);
+  scene->addChild(cover, 1);
+  const Frame whole = draw(true);
+  EXPECT_EQ(seeThroughTexels(cover), 0);
+  struct Case {
+    const char* name;
+    Rect hole;
+    size_t pieces;
+  } cases[] = {
+      {"inside, between whole points", Rect(100.3f, 200.6f, 81.2f, 57.9f), 4},
+      {"on the bottom left corner", Rect(-10, -10, 50, 60), 2},
+      {"past the top right", Rect(600.5f, 1100.5f, 100, 100), 2},
+      {"across the width", Rect(-5, 400, 700, 10), 2},
+      {"over everything", Rect(-1, -1, 700, 1200), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<Sprite*> pieces = BlurSnapshot::cutAround(cover, c.hole);
+    EXPECT_EQ(pieces.size(), c.pieces);
+    // The hole's part, widened to whole points, and the pieces tile the picture.
+    const Rect& part = cover->getSprite()->getDrawnPart();
+    const Rect shown = c.hole.intersection(Rect(0, 0, 640, 1136));
+    EXPECT_LE(part.getMinX(), shown.getMinX());
+    EXPECT_GT(part.getMinX(), shown.getMinX() - 1);
+    EXPECT_LE(part.getMinY(), shown.getMinY());
+    EXPECT_GT(part.getMinY(), shown.getMinY() - 1);
+    EXPECT_GE(part.getMaxX(), shown.getMaxX());
+    EXPECT_LT(part.getMaxX(), shown.getMaxX() + 1);
+    EXPECT_GE(part.getMaxY(), shown.getMaxY());
+    EXPECT_LT(part.getMaxY(), shown.getMaxY() + 1);
+    float area = part.size.width * part.size.height;
+    for (Sprite* piece : pieces) {
+      area += piece->getDrawnPart().size.width * piece->getDrawnPart().size.height;
+      scene->addChild(piece, 1);
+    }
+    EXPECT_FLOAT_EQ(area, 640.0f * 1136.0f);
+    const Frame cut = draw(true);
+    EXPECT_TRUE(cut.pixels == whole.pixels) << "the pieces differ from the whole cover";
+    for (Sprite* piece : pieces) piece->removeFromParent();
+    cover->getSprite()->clearDrawnPart();
+  }
+}
