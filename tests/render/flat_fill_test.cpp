@@ -277,6 +277,7 @@ TEST_F(FlatFillTest, AFillOverUndrawnPixelsIsLeftOutAndTheFrameIsTheSame)
        },
        0},
       {"over a second fill left out", [&](Renderer* r) { draw(r, fill(20, 20)); draw(r, fill(22, 22)); }, 2},
+      {"over a fill drawn over a sprite", [&](Renderer* r) { draw(r, redAt(20, 20)); draw(r, fill(25, 20)); draw(r, fill(32, 20)); }, 0},
       {"queued before the sprite it is drawn over, by global order",
        [&](Renderer* r) {
          Sprite* over = fill(40, 40);

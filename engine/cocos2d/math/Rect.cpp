@@ -9,12 +9,6 @@ bool Rect::containsPoint(const Vec2& point) const
   return point.x >= getMinX() && point.x <= getMaxX() && point.y >= getMinY() && point.y <= getMaxY();
 }
 
-bool Rect::intersectsRect(const Rect& rect) const
-{
-  return !(getMaxX() < rect.getMinX() || rect.getMaxX() < getMinX() || getMaxY() < rect.getMinY() ||
-           rect.getMaxY() < getMinY());
-}
-
 bool Rect::intersectsCircle(const Vec2& center, float radius) const
 {
   const Vec2 nearest(clampf(center.x, getMinX(), getMaxX()), clampf(center.y, getMinY(), getMaxY()));
@@ -31,17 +25,5 @@ Rect Rect::unionWithRect(const Rect& rect) const
 }
 
 void Rect::merge(const Rect& rect) { *this = unionWithRect(rect); }
-
-Rect Rect::intersection(const Rect& rect) const
-{
-  const float left = std::max(getMinX(), rect.getMinX());
-  const float bottom = std::max(getMinY(), rect.getMinY());
-  const float right = std::min(getMaxX(), rect.getMaxX());
-  const float top = std::min(getMaxY(), rect.getMaxY());
-  if (right <= left || top <= bottom) {
-    return Rect(left, bottom, 0, 0);
-  }
-  return Rect(left, bottom, right - left, top - bottom);
-}
 
 NS_CC_END

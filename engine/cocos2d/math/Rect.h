@@ -2,6 +2,8 @@
 
 #include "cocos2d/math/Size.h"
 
+#include <algorithm>
+
 NS_CC_BEGIN
 
 class Rect {
@@ -30,12 +32,25 @@ class Rect {
   // Edges count as inside.
   bool containsPoint(const Vec2& point) const;
   // Touching edges count as intersecting.
-  bool intersectsRect(const Rect& rect) const;
+  bool intersectsRect(const Rect& rect) const
+  {
+    return !(getMaxX() < rect.getMinX() || rect.getMaxX() < getMinX() || getMaxY() < rect.getMinY() || rect.getMaxY() < getMinY());
+  }
   bool intersectsCircle(const Vec2& center, float radius) const;
   // Smallest rect holding both; negative sizes are normalised first.
   Rect unionWithRect(const Rect& rect) const;
   // The part both rects share; an empty rect at the nearest corner when they do not meet.
-  Rect intersection(const Rect& rect) const;
+  Rect intersection(const Rect& rect) const
+  {
+    const float left = std::max(getMinX(), rect.getMinX());
+    const float bottom = std::max(getMinY(), rect.getMinY());
+    const float right = std::min(getMaxX(), rect.getMaxX());
+    const float top = std::min(getMaxY(), rect.getMaxY());
+    if (right <= left || top <= bottom) {
+      return Rect(left, bottom, 0, 0);
+    }
+    return Rect(left, bottom, right - left, top - bottom);
+  }
   // Grows this rect to hold rect too.
   void merge(const Rect& rect);
 

@@ -37,7 +37,7 @@ bool RenderQueue::sort()
 Renderer::Renderer()
 {
   _groupCommandManager = new GroupCommandManager(this);
-  _commandGroupStack.push(0);
+  _commandGroupStack.push_back(0);
   _renderGroups.emplace_back();
   _verts.resize(VBO_SIZE);
   _indices.resize(INDEX_VBO_SIZE);
@@ -97,7 +97,7 @@ void Renderer::initGLView()
 
 void Renderer::addCommand(RenderCommand* command)
 {
-  addCommand(command, _commandGroupStack.top());
+  addCommand(command, _commandGroupStack.back());
 }
 
 void Renderer::addCommand(RenderCommand* command, int renderQueue)
@@ -139,13 +139,13 @@ void Renderer::addCommand(RenderCommand* command, int renderQueue)
 
 void Renderer::pushGroup(int renderQueueID)
 {
-  _commandGroupStack.push(renderQueueID);
+  _commandGroupStack.push_back(renderQueueID);
 }
 
 void Renderer::popGroup()
 {
   if (_commandGroupStack.size() > 1) {
-    _commandGroupStack.pop();
+    _commandGroupStack.pop_back();
   } else {
     log("Renderer: popGroup without a pushGroup; ignored");
   }
@@ -569,6 +569,28 @@ void Renderer::flush()
   _filledIndex = 0;
 }
 
+namespace {
+
+// The identity bit for bit (a -0 in it changes the sums' zeros); a move, the likeliest
+// difference, is looked at first.
+bool isIdentityBits(const Mat4& mv)
+{
+  const auto bits = [](float value) {
+    uint32_t word = 0;
+    std::memcpy(&word, &value, sizeof(word));
+    return word;
+  };
+  constexpr uint32_t kOne = 0x3f800000u;
+  const float* m = mv.m;
+  if ((bits(m[12]) | bits(m[13]) | bits(m[14])) != 0 || bits(m[0]) != kOne || bits(m[5]) != kOne) {
+    return false;
+  }
+  return bits(m[1]) == 0 && bits(m[2]) == 0 && bits(m[3]) == 0 && bits(m[4]) == 0 && bits(m[6]) == 0 && bits(m[7]) == 0 &&
+         bits(m[8]) == 0 && bits(m[9]) == 0 && bits(m[10]) == kOne && bits(m[11]) == 0 && bits(m[15]) == kOne;
+}
+
+}  // namespace
+
 // World-space copies of the queued vertices, with indices rebased onto them.
 void Renderer::fillBuffers()
 {
@@ -578,7 +600,7 @@ void Renderer::fillBuffers()
   for (const TrianglesCommand* command : _queuedTriangles) {
     const V3F_C4B_T2F* in = command->getVertices();
     const V3F_C4B_T2F* const inEnd = in + command->getVertexCount();
-    if (std::memcmp(command->getModelView().m, Mat4::IDENTITY.m, sizeof(Mat4::IDENTITY.m)) == 0) {
+    if (isIdentityBits(command->getModelView())) {
       // The identity's sums give each finite coordinate back, but a zero of either sign as +0.
       for (; in != inEnd; ++in, ++out) {
         V3F_C4B_T2F vertex = *in;

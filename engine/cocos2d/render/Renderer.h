@@ -8,7 +8,6 @@
 #include "cocos2d/render/UntouchedPixels.h"
 
 #include <cstdint>
-#include <stack>
 #include <sys/types.h>
 #include <vector>
 
@@ -184,7 +183,8 @@ class Renderer {
   bool hiddenUnderOpaque(RenderCommand* command, ssize_t place);
 
   std::vector<RenderQueue> _renderGroups;
-  std::stack<int> _commandGroupStack;
+  // The render queues of the groups pushed, the main queue first.
+  std::vector<int> _commandGroupStack;
   GroupCommandManager* _groupCommandManager = nullptr;
 
   std::vector<TrianglesCommand*> _queuedTriangles;

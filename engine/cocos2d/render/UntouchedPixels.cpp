@@ -68,13 +68,13 @@ UntouchedPixels::Box UntouchedPixels::pixelsOf(const Rect& worldBox) const
 template <typename Visit>
 void UntouchedPixels::forBuckets(const Box& box, Visit visit)
 {
-  const int c0 = (box.x0 - _left) / kBucket;
-  const int c1 = (box.x1 - _left) / kBucket;
-  const int r0 = (box.y0 - _bottom) / kBucket;
-  const int r1 = (box.y1 - _bottom) / kBucket;
-  for (int r = r0; r <= r1; ++r) {
-    for (int c = c0; c <= c1; ++c) {
-      visit(_buckets[static_cast<size_t>(r * _columns + c)]);
+  // A box that is not empty lies inside the viewport's buckets (pixelsOf cuts it to them).
+  const auto bucketOf = [](int pixel, int first) { return static_cast<unsigned>(pixel - first) / kBucket; };
+  const unsigned c0 = bucketOf(box.x0, _left), c1 = bucketOf(box.x1, _left);
+  const unsigned r0 = bucketOf(box.y0, _bottom), r1 = bucketOf(box.y1, _bottom);
+  for (unsigned r = r0; r <= r1; ++r) {
+    for (unsigned c = c0; c <= c1; ++c) {
+      visit(_buckets[static_cast<size_t>(r) * static_cast<size_t>(_columns) + c]);
     }
   }
 }
