@@ -125,6 +125,7 @@
 #include "cocos2d/io/XmlEscape.h"
 
 #include "cocos2d/label/BMFontConfiguration.h"
+#include "cocos2d/label/BMFontPages.h"
 #include "cocos2d/label/Label.h"
 #include "cocos2d/label/LabelProtocol.h"
 #include "cocos2d/label/SystemFontRenderer.h"
@@ -156,6 +157,7 @@
 #include "cocos2d/render/Shaders.h"
 #include "cocos2d/render/Texture2D.h"
 #include "cocos2d/render/TextureCache.h"
+#include "cocos2d/render/TextureLoader.h"
 #include "cocos2d/render/TrianglesCommand.h"
 #include "cocos2d/render/UntouchedPixels.h"
 #include "cocos2d/render/ZipUtils.h"
