@@ -34,15 +34,7 @@ class DungeonBag : public statetest::SaveTest {
     dungeontest::readyHero();
     // The bag reached from the floor, as the loading screen wires it.
     GameWiring::install();
-    GameController* game = GameController::getInstance();
-    game->setWhriteToDb(false);
-    game->setChooseVornMode(1);
-    game->setChooseDifficulty(1, 1);
-    game->setCurrentFloor(1);
-    MapManager::destroyInstance();
-    RandomSource::getInstance()->seed(34);
-    GameLogic::getInstance()->installGameState();
-    driver.runWithScene(GameLayer::createScene());
+    dungeontest::openFirstFloor(driver, 34);
     driver.step();
     ASSERT_NE(GameLayer::getInstance(), nullptr);
     ASSERT_NE(MapManager::getInstance()->enterFloor(0), nullptr);

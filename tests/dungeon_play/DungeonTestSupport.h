@@ -6,7 +6,13 @@
 
 #include "actors/FightScene.h"
 #include "battle/VornBuffManager.h"
+#include "data/RandomSource.h"
+#include "dungeon/model/MapManager.h"
+#include "dungeon/runtime/GameLogic.h"
+#include "dungeon/views/GameLayer.h"
 #include "hero/HeroManager.h"
+
+#include "cocos2d/testing/TestDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +38,20 @@ inline void readyHero()
   heroes->nowHp = heroes->getMaxHp();
   heroes->nowMp = heroes->getMaxMp();
   VornBuffManager::getInstance()->resetForTests();
+}
+
+// Floor 1 of the first mode and difficulty, built from the seed and shown as a run enters it.
+inline void openFirstFloor(cocos2d::testing::TestDriver& driver, unsigned long long seed)
+{
+  GameController* game = GameController::getInstance();
+  game->setWhriteToDb(false);
+  game->setChooseVornMode(1);
+  game->setChooseDifficulty(1, 1);
+  game->setCurrentFloor(1);
+  MapManager::destroyInstance();
+  RandomSource::getInstance()->seed(seed);
+  GameLogic::getInstance()->installGameState();
+  driver.runWithScene(GameLayer::createScene());
 }
 
 inline void dropHero()

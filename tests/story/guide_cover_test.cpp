@@ -120,15 +120,7 @@ class GuideOverFloor : public statetest::SaveTest, public ::testing::WithParamIn
     test_support::markGuideStepsShown();
     DataController::setIsFinishGuide(kDamageGuide, false);
     DataController::setIsFinishGuide(kNoPictureGuide, false);
-    GameController* game = GameController::getInstance();
-    game->setWhriteToDb(false);
-    game->setChooseVornMode(1);
-    game->setChooseDifficulty(1, 1);
-    game->setCurrentFloor(1);
-    MapManager::destroyInstance();
-    RandomSource::getInstance()->seed(1);
-    GameLogic::getInstance()->installGameState();
-    driver.runWithScene(GameLayer::createScene());
+    dungeontest::openFirstFloor(driver, 1);
     driver.step(2);
     ASSERT_NE(GameLayer::getInstance(), nullptr);
     ASSERT_NE(FightScene::hero(), nullptr);
