@@ -91,6 +91,7 @@ void FrameMeter::frameDrawn()
   const cocos2d::Rect& screen = renderer->getCullRect();
   const double area = static_cast<double>(screen.size.width) * static_cast<double>(screen.size.height);
   frame.screens = area > 0 ? renderer->getDrawnCoverage() / area : 0;
+  frame.draws = static_cast<double>(renderer->getDrawnBatches());
   renderer->setDrawObserver(nullptr);
   renderer->setCoverageCounting(false);
   if (_recording) {

@@ -29,6 +29,7 @@ class FrameMeter : public cocos2d::DrawObserver {
     double unrecordedDraws = 0;  // draws of a replayed frame the replay lacks (drawn outside the batches)
     double updateCpu = 0;        // main-thread CPU of the scheduler's updates
     double visitCpu = 0;         // and of the scene's visit
+    double draws = 0;            // draw calls the renderer made
   };
 
   // Every replayEvery-th frame is recorded and replayed; the frames between them count coverage.

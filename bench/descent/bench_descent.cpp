@@ -17,7 +17,8 @@
 // and "unreplayed_draws" counts the replayed frames' draws made outside the batches (colour layers),
 // which the replay lacks. With VORN_DESCENT_SLOWEST set, the slowest 1 % of the replayed frames are
 // listed on stderr with their floor, frames since arriving on it, wall and replay times, and the
-// CPU of the whole frame, its update and its visit. With VORN_DESCENT_NODES set, each floor's
+// CPU of the whole frame, its update and its visit; with VORN_DESCENT_FRAMES naming a file, every
+// replayed frame is written to it the same way, with its draw calls. With VORN_DESCENT_NODES set, each floor's
 // settled scene is counted on stderr by node kind ("nodes floor F KIND N").
 // Run with SDL_VIDEODRIVER=offscreen, VORN_GENERATED_RESOURCES and VORN_RESOURCES set, and
 // VORN_DATA_DIR pointing at an empty scratch folder.
@@ -94,6 +95,23 @@ void listSlowest(std::vector<SampledFrame> frames)
   }
 }
 
+// Every replayed frame as comma-separated values, one frame a line.
+void writeSampled(const char* path, const std::vector<SampledFrame>& frames)
+{
+  FILE* out = std::fopen(path, "w");
+  if (!out) {
+    std::fprintf(stderr, "cannot write %s\n", path);
+    return;
+  }
+  std::fprintf(out, "floor,on_floor,wall_ms,replay_ms,cpu_ms,update_ms,visit_ms,draws\n");
+  for (const SampledFrame& f : frames) {
+    const FrameMeter::Frame& m = f.frame;
+    std::fprintf(out, "%d,%zu,%.3f,%.3f,%.3f,%.3f,%.3f,%.0f\n", f.floor, f.onFloor, m.wallSeconds * 1e3,
+                 m.replaySeconds * 1e3, m.cpuSeconds * 1e3, m.updateCpu * 1e3, m.visitCpu * 1e3, m.draws);
+  }
+  std::fclose(out);
+}
+
 // Dungeon frames measured on each floor: main-thread CPU, and the sampled frames with their replay
 // and their coverage.
 struct FloorFrames {
@@ -145,11 +163,14 @@ void BM_DescentToFloor20(benchmark::State& state)
   std::vector<double> frames;
   Clock::time_point last = Clock::now();
   bool timing = false;
+  // The floor as the last measured frame left it: read from the save after each frame is measured,
+  // so the frame timer below adds no save read to the frames it times.
+  int floorNow = descent::DescentBot::floor();
   // Each dungeon frame's time, from the end of one frame to the end of the next.
   cocos2d::Director::getInstance()->getScheduler()->schedule(
       [&](float) {
         const auto now = Clock::now();
-        if (timing && descent::DescentBot::floor() < 1000 && GameLayer::getInstance()) {
+        if (timing && floorNow < 1000 && GameLayer::getInstance()) {
           frames.push_back(std::chrono::duration<double>(now - last).count());
         }
         last = now;
@@ -162,6 +183,7 @@ void BM_DescentToFloor20(benchmark::State& state)
   FrameMeter meter(kReplayEvery);
   meter.setSink([&](const FrameMeter::Frame& frame) {
     const int floor = descent::DescentBot::floor();
+    floorNow = floor;
     if (floor >= 1000 || !GameLayer::getInstance()) return;
     FloorFrames& floorFrames = byFloor[floor];
     const size_t onFloor = floorFrames.measured++;
@@ -187,6 +209,7 @@ void BM_DescentToFloor20(benchmark::State& state)
     meter.setOn(true);
     for (int decision = 0; decision < 8000 && bot.onDungeonScreen(); ++decision) {
       const int floor = descent::DescentBot::floor();
+      floorNow = floor;
       if (floor < 1000) {
         deepestFloor = std::max(deepestFloor, floor);
         FloorFrames& here = byFloor[floor];
@@ -257,6 +280,7 @@ void BM_DescentToFloor20(benchmark::State& state)
   // Draws of replayed frames made outside the batches (colour layers), which the replay lacks.
   state.counters["unreplayed_draws"] = unrecordedDraws;
   if (std::getenv("VORN_DESCENT_SLOWEST")) listSlowest(sampled);
+  if (const char* path = std::getenv("VORN_DESCENT_FRAMES")) writeSampled(path, sampled);
 }
 // One game a process: a new game cannot be started again once this one has run, so the run is
 // never repeated, whatever repetitions the command line asks for.
