@@ -464,8 +464,8 @@ void Hero::backMove()
 
 void Hero::triggerGuide(const cocos2d::Vec2& cell)
 {
-  // The guide flags are not stored yet: the hint's flag reads as clear.
-  if (GameController::getInstance()->getCurrentFloor() != kGuideFloor) return;
+  // The guide flags are not stored yet: the hint's flag reads as clear. The floor is read from the
+  // save, so only once a monster stands near.
   const HeroFloor& floor = HeroFloor::get();
   MonsterBase* found = nullptr;
   for (int dx = -2; dx <= 2 && !found; ++dx) {
@@ -478,7 +478,7 @@ void Hero::triggerGuide(const cocos2d::Vec2& cell)
       if (monster && monster->getMonsterState() != 0) found = monster;
     }
   }
-  if (!found) return;
+  if (!found || GameController::getInstance()->getCurrentFloor() != kGuideFloor) return;
   // Each hint its own key; a count, not the clock, so runs of one seed schedule alike.
   static unsigned hintCount = 0;
   const cocos2d::Vec2 monsterCell = found->getVec();

@@ -1,6 +1,6 @@
 // The dungeon scene: one floor change from the stairs to the first frame of the next floor (save,
 // generate, set up, draw), one frame of floor 15 with its monsters under the fog, one hero step on
-// floor 15 without the frames that draw it, and the screens a frame of floor 15 covers.
+// floor 15 without the frames that draw it, a walk into new ground, and the screens a frame of floor 15 covers.
 // Run with SDL_VIDEODRIVER=offscreen, VORN_GENERATED_RESOURCES and VORN_RESOURCES set, and
 // VORN_DATA_DIR pointing at a scratch folder (the floor is saved on every change).
 #include "actors/Hero.h"
@@ -23,6 +23,10 @@
 #include "support/GuideSteps.h"
 
 #include <benchmark/benchmark.h>
+
+#include <map>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -170,6 +174,67 @@ void BM_HeroStepFloor15(benchmark::State& state)
   GameLogic::getInstance()->removeHero();
 }
 BENCHMARK(BM_HeroStepFloor15)->Unit(benchmark::kMicrosecond);
+
+// The arrival of steps into new ground: the hero walks a floor-15 path it has not walked (each
+// cell opens fog of its own), the measured arrivals in arriveAt so a profiler can collect just them.
+[[gnu::noinline]] void arriveAt(GameLayer* layer, const cocos2d::Vec2& cell) { layer->heroTookCell(cell); }
+
+void BM_HeroWalkFloor15(benchmark::State& state)
+{
+  cocos2d::testing::TestDriver driver;
+  HeroManager::getInstance()->nowHp = 100;
+  GameLayer* layer = openDungeon(driver, 15);
+  Hero* hero = GameLogic::getInstance()->getHero();
+  if (!layer || !hero) {
+    state.SkipWithError("no dungeon scene");
+    return;
+  }
+  // The longest of the shortest walks from the entrance over free ground.
+  MapManager* model = MapManager::getInstance();
+  const auto free = [&](const cocos2d::Vec2& cell) {
+    const TileData* tile = model->getTileData(cell);
+    return tile && tile->type == TILE_GROUND && tile->occupyType == OCCUPY_NONE && tile->triggerObjects.empty();
+  };
+  std::map<std::pair<int, int>, std::pair<cocos2d::Vec2, int>> from;  // cell -> (previous cell, direction)
+  std::vector<cocos2d::Vec2> queue{hero->getVec()};
+  from[{static_cast<int>(hero->getVec().x), static_cast<int>(hero->getVec().y)}] = {hero->getVec(), -1};
+  for (size_t i = 0; i < queue.size(); ++i) {
+    for (int d = 0; d < 4; ++d) {
+      const cocos2d::Vec2 next = MapManager::stepCell(queue[i], d, 1);
+      if (free(next) && from.emplace(std::make_pair(static_cast<int>(next.x), static_cast<int>(next.y)), std::make_pair(queue[i], d)).second) {
+        queue.push_back(next);
+      }
+    }
+  }
+  std::vector<int> directions;
+  for (cocos2d::Vec2 cell = queue.back(); cell != hero->getVec();) {
+    const auto& step = from[{static_cast<int>(cell.x), static_cast<int>(cell.y)}];
+    directions.insert(directions.begin(), step.second);
+    cell = step.first;
+  }
+  if (directions.size() < 8) {
+    state.SkipWithError("no long walk from the entrance");
+    return;
+  }
+  size_t next = 0;
+  for (auto _ : state) {
+    if (next == directions.size()) {
+      state.SkipWithError("the walk is shorter than the iterations");
+      break;
+    }
+    const int direction = directions[next++];
+    benchmark::DoNotOptimize(hero->tryStep(direction, 1));
+    hero->stopAllActions();
+    hero->handleTriggerObjects(hero->getVec(), true);
+    hero->handleCollisionTrigger(model->getTileData(hero->getVec()), direction, 0.0f);
+    arriveAt(layer, hero->getVec());
+    hero->setStatus(Hero::kReady);
+  }
+  state.counters["walk"] = static_cast<double>(directions.size());
+  GameLogic::getInstance()->clearFloorObjects();
+  GameLogic::getInstance()->removeHero();
+}
+BENCHMARK(BM_HeroWalkFloor15)->Unit(benchmark::kMicrosecond)->Iterations(24);
 
 // The screens a frame of floor 15 covers (median of the frames), and the part each layer of the
 // dungeon scene adds ("screens_<layer name>", or "screens_z<z order>" for a layer without a name:

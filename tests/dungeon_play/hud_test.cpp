@@ -12,6 +12,7 @@
 #include "dungeon/model/MapData.h"
 #include "dungeon/views/MapLayer.h"
 #include "dungeon/model/MapManager.h"
+#include "dungeon/model/MapTileTerrain.h"
 #include "dungeon/views/MiniMap.h"
 #include "dungeon/views/MiniMapLayer.h"
 #include "dungeon/views/WarShadowLayer.h"
@@ -32,7 +33,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
 #include <filesystem>
 
 using cocos2d::Vec2;
@@ -175,6 +181,100 @@ TEST_F(DungeonHud, MiniMapsShowTheExploredCellsAndTheIconsOfWhatWasSeen)
   EXPECT_FALSE(big->isVisible());
   EXPECT_TRUE(small->isVisible());
   (void)seenMonsters;
+}
+
+// Steps open only the fog still closed and redraw only the window's pieces that change: after a
+// walk out and back, every fog is what a full redraw makes of it. Its records are open exactly on
+// the explored cells, each piece shows its record's piece, and what the fogs cover is hidden
+// exactly where a cover test over the whole floor hides it.
+TEST_F(DungeonHud, AWalkOutAndBackLeavesEveryFogAsAFullRedrawDrawsIt)
+{
+  GameLogic* logic = GameLogic::getInstance();
+  WarShadowLayer* mapFog = layer->getFogLayer();
+  ASSERT_NE(mapFog, nullptr);
+  const auto piecesFollowRecords = [&](WarShadowLayer* fog, const std::vector<Vec2>& fogCells, const Vec2& spriteOffset) {
+    for (const Vec2& fogCell : fogCells) {
+      if (!fog->isInGrid(fogCell)) continue;
+      const cocos2d::Sprite* piece = fog->getShadowSprite(fogCell - spriteOffset);
+      ASSERT_NE(piece, nullptr) << fogCell.x << "," << fogCell.y;
+      const int total = fog->getShadowTileData(fogCell).getTotal();
+      ASSERT_EQ(piece->isVisible(), total != 15) << fogCell.x << "," << fogCell.y;
+      if (total != 15) {
+        ASSERT_TRUE(piece->getTextureRect().equals(fog->getShadowFrame(total)->getRect())) << fogCell.x << "," << fogCell.y;
+      }
+    }
+  };
+  const auto checkFogs = [&](const Vec2& at) {
+    SCOPED_TRACE("hero at " + std::to_string(static_cast<int>(at.x)) + "," + std::to_string(static_cast<int>(at.y)));
+    for (WarShadowLayer* fog : {mapFog, small->getFogLayer(), big->getFogLayer()}) {
+      std::vector<Vec2> fogCells;
+      for (TileData* tile : data->tiles) {
+        const Vec2 fogCell = tile->getCell() - fog->getOrigin();
+        if (fog->isInGrid(fogCell)) {
+          ASSERT_EQ(fog->getShadowTileData(fogCell).topRight == 4, logic->getSight().isCellExplored(tile->getCell()))
+              << tile->x << "," << tile->y;
+        }
+        for (const Vec2 corner : {Vec2(0, 0), Vec2(1, 0), Vec2(0, 1), Vec2(1, 1)}) fogCells.push_back(fogCell + corner);
+      }
+      if (!fog->isWindowMode()) {
+        piecesFollowRecords(fog, fogCells, Vec2::ZERO);
+        continue;
+      }
+      // The window's sprites show the fog cells from its first one on.
+      const Vec2 first = fog->windowFirstCell();
+      std::vector<Vec2> window;
+      for (int r = 0; r < static_cast<int>(fog->getWindowSize().height); ++r) {
+        for (int c = 0; c < static_cast<int>(fog->getWindowSize().width); ++c) window.push_back(first + Vec2(c, r));
+      }
+      piecesFollowRecords(fog, window, first);
+    }
+    // The covered pieces and minimap tiles, then the cover tested again over the whole floor.
+    std::vector<bool> shown;
+    const auto collect = [&] {
+      shown.clear();
+      for (TileData* tile : data->tiles) {
+        for (MapTileTerrain* piece : layer->getMapLayer()->getTerrainAt(tile->getCell())) shown.push_back(piece->isVisible());
+        for (MiniMap* map : {small, big}) {
+          if (cocos2d::Sprite* sprite = map->getMapLayer()->getTileSpriteAtCell(tile->getCell())) shown.push_back(sprite->isVisible());
+        }
+      }
+      return shown;
+    };
+    const std::vector<bool> walked = collect();
+    layer->getMapLayer()->coverChangedEverywhere();
+    small->getMapLayer()->coverChangedEverywhere();
+    big->getMapLayer()->coverChangedEverywhere();
+    ASSERT_EQ(walked, collect());
+  };
+
+  // The longest of the shortest walks over free ground from the entrance, out and back.
+  const Vec2 entrance = MapManager::getInstance()->getEntrance();
+  std::map<std::pair<int, int>, Vec2> from{{{static_cast<int>(entrance.x), static_cast<int>(entrance.y)}, entrance}};
+  std::vector<Vec2> reached{entrance};
+  for (size_t i = 0; i < reached.size(); ++i) {
+    for (int d = 0; d < 4; ++d) {
+      const Vec2 next = MapManager::stepCell(reached[i], d, 1);
+      const TileData* tile = MapManager::getInstance()->getTileData(next);
+      if (tile && tile->type == TILE_GROUND && tile->occupyType == OCCUPY_NONE &&
+          from.emplace(std::make_pair(static_cast<int>(next.x), static_cast<int>(next.y)), reached[i]).second) {
+        reached.push_back(next);
+      }
+    }
+  }
+  std::vector<Vec2> out{reached.back()};
+  while (out.back() != entrance) out.push_back(from[{static_cast<int>(out.back().x), static_cast<int>(out.back().y)}]);
+  std::reverse(out.begin(), out.end());
+  ASSERT_GE(out.size(), 12u) << "a long walk on the seeded floor";
+  std::vector<Vec2> walk(out.begin() + 1, out.end());
+  walk.insert(walk.end(), out.rbegin() + 1, out.rend());
+  int explored = 0;
+  for (size_t i = 0; i < walk.size(); ++i) {
+    logic->updateHeroCell(walk[i]);
+    if (i % 5 == 4 || i + 1 == walk.size()) checkFogs(walk[i]);
+    if (HasFatalFailure()) return;
+  }
+  for (TileData* tile : data->tiles) explored += logic->getSight().isCellExplored(tile->getCell()) ? 1 : 0;
+  EXPECT_GT(explored, static_cast<int>(out.size())) << "the walk opened fog around its path";
 }
 
 // A minimap's tiles wholly under solid fog are left out of the frame, on the small map's window as

@@ -15,6 +15,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <tuple>
@@ -133,15 +134,24 @@ TEST(WarShadowLayer, SpritesFollowTheRecordsInBothModes)
   EXPECT_TRUE(window->getShadowSprite(spriteOfCentre)->isVisible());
   window->updateWindow(Vec2(10, 10));
   EXPECT_FALSE(window->getShadowSprite(spriteOfCentre)->isVisible());
-  // A move one column on names the cells of both windows, each once: 17 x 17 map cells meet
-  // each window's corners, 18 x 17 both.
+  // A move one column on names, each once, the cells whose closed corners change: 17 x 17 map
+  // cells meet each window's corners (18 x 17 both). The opened ground stays where it is, so only
+  // the two columns on the edge left and the two on the edge reached change, in all 17 rows.
+  std::map<std::pair<float, float>, int> before;
+  for (float y = 1; y <= 19; ++y) {
+    for (float x = 1; x <= 20; ++x) before[{x, y}] = window->closedCornersOf(Vec2(x, y));
+  }
   std::vector<Vec2> named;
   window->setCoverListener([&](const std::vector<Vec2>& cells) { named.insert(named.end(), cells.begin(), cells.end()); });
   window->updateWindow(Vec2(11, 10));
   std::set<std::pair<float, float>> distinct;
   for (const Vec2& cell : named) distinct.insert({cell.x, cell.y});
   EXPECT_EQ(named.size(), distinct.size());
-  EXPECT_EQ(distinct.size(), 18u * 17u);
+  EXPECT_EQ(distinct.size(), 4u * 17u);
+  for (const auto& [cell, corners] : before) {
+    const bool changed = window->closedCornersOf(Vec2(cell.first, cell.second)) != corners;
+    EXPECT_EQ(distinct.count(cell) == 1, changed) << cell.first << "," << cell.second;
+  }
   EXPECT_TRUE(distinct.count({2, 2}) && distinct.count({19, 18})) << "the column left and the column reached";
 }
 

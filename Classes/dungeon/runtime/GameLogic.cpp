@@ -391,7 +391,7 @@ void GameLogic::updateHeroCell(const cocos2d::Vec2& cell)
   }
   updateExitChecks();
   if (layer) {
-    layer->refreshExitNode();
+    layer->showExitNode();
     layer->setMiniMapsHeroCell(cell);
   }
 }

@@ -365,9 +365,16 @@ void GameLayer::refreshExitNode()
   if (!_exitNode) {
     return;
   }
-  GameLogic* logic = GameLogic::getInstance();
-  logic->updateExitChecks();
-  if (!logic->isExitReachable()) {
+  GameLogic::getInstance()->updateExitChecks();
+  showExitNode();
+}
+
+void GameLayer::showExitNode()
+{
+  if (!_exitNode) {
+    return;
+  }
+  if (!GameLogic::getInstance()->isExitReachable()) {
     _exitNode->setVisible(false);
     return;
   }

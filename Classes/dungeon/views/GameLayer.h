@@ -146,7 +146,10 @@ class GameLayer : public BaseLayer, public SceneSwitchHost, public GameUiInterfa
 
   // --- Leaving a floor ---
   void setUpExitNode();
+  // Checks the exit again, then shows or hides the exit button.
   void refreshExitNode();
+  // Shows or hides the exit button by the exit checks as they stand.
+  void showExitNode();
   cocos2d::Node* getExitNode() const { return _exitNode; }
   void onExitClicked();
   // The banner of a new check point of the main descent.

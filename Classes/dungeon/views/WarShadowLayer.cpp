@@ -121,6 +121,7 @@ void WarShadowLayer::setWindowSize(const cocos2d::Size& size)
   setContentSize(cocos2d::Size(size.width * cellSize.width, size.height * cellSize.height));
   shadowSprites.clear();
   if (!batchNode) {
+    resetShownTotals();
     return;
   }
   batchNode->removeAllChildren();
@@ -131,6 +132,7 @@ void WarShadowLayer::setWindowSize(const cocos2d::Size& size)
       shadowSprites.push_back(addFogSprite(c, r));
     }
   }
+  resetShownTotals();
 }
 
 void WarShadowLayer::resetGrid(const cocos2d::Size& size)
@@ -152,7 +154,10 @@ void WarShadowLayer::resetGrid(const cocos2d::Size& size)
       shadowSprites.push_back(addFogSprite(x, y));
     }
   }
+  resetShownTotals();
 }
+
+void WarShadowLayer::resetShownTotals() { shownTotals.assign(shadowSprites.size(), kClosedPiece); }
 
 void WarShadowLayer::resetShadow()
 {
@@ -252,7 +257,36 @@ void WarShadowLayer::setCellOpen(const cocos2d::Vec2& fogCell, bool open) { redr
 
 void WarShadowLayer::openAround(const cocos2d::Vec2& mapCell, int radius) { redrawRecords(records.openAround(mapCell, radius)); }
 
-void WarShadowLayer::openCells(const std::vector<cocos2d::Vec2>& mapCells) { redrawRecords(records.openCells(mapCells)); }
+void WarShadowLayer::openCells(const std::vector<cocos2d::Vec2>& mapCells)
+{
+  // A sight is mostly open already: only the cells still closed change records and their cover.
+  std::vector<cocos2d::Vec2> closed;
+  closed.reserve(mapCells.size());
+  for (const cocos2d::Vec2& cell : mapCells) {
+    if (!isMapCellOpen(cell)) {
+      closed.push_back(cell);
+    }
+  }
+  if (!closed.empty()) {
+    redrawRecords(records.openCells(closed));
+  }
+}
+
+// An open map cell is the top right of its own corner record, the top left of the one to its
+// right, the bottom right of the one above and the bottom left of the one above and right.
+bool WarShadowLayer::isMapCellOpen(const cocos2d::Vec2& mapCell) const
+{
+  const cocos2d::Vec2 fogCell = mapCell - records.getOrigin();
+  if (!records.isInGrid(fogCell)) {
+    return true;
+  }
+  const auto openAt = [&](float dx, float dy, std::int32_t ShadowTileData::*corner, std::int32_t value) {
+    const cocos2d::Vec2 at(fogCell.x + dx, fogCell.y + dy);
+    return !records.isInGrid(at) || records.getShadowTileData(at).*corner == value;
+  };
+  return openAt(0, 0, &ShadowTileData::topRight, 4) && openAt(1, 0, &ShadowTileData::topLeft, 8) &&
+         openAt(0, 1, &ShadowTileData::bottomRight, 1) && openAt(1, 1, &ShadowTileData::bottomLeft, 2);
+}
 
 cocos2d::Vec2 WarShadowLayer::windowFirstCell() const
 {
@@ -285,18 +319,44 @@ void WarShadowLayer::addWindowCells(const cocos2d::Vec2& before, const cocos2d::
   }
 }
 
+int WarShadowLayer::windowClosedCorners(const cocos2d::Vec2& mapCell, const cocos2d::Vec2& first, const std::vector<char>& closed) const
+{
+  const int columns = static_cast<int>(windowSize.width);
+  const int rows = static_cast<int>(windowSize.height);
+  const int x = static_cast<int>(mapCell.x - records.getOrigin().x - first.x);
+  const int y = static_cast<int>(mapCell.y - records.getOrigin().y - first.y);
+  int corners = 0;
+  for (int dy = 0; dy <= 1; ++dy) {
+    for (int dx = 0; dx <= 1; ++dx) {
+      const int c = x + dx;
+      const int r = y + dy;
+      const size_t index = static_cast<size_t>(r * columns + c);
+      if (c >= 0 && r >= 0 && c < columns && r < rows && index < closed.size() && closed[index]) {
+        corners |= 1 << (dy * 2 + dx);
+      }
+    }
+  }
+  return corners;
+}
+
 void WarShadowLayer::updateWindow(const cocos2d::Vec2& mapCell)
 {
   if (!isWindowMode()) {
     return;
   }
   const cocos2d::Vec2 before = windowFirstCell();
+  std::vector<char> closedBefore(shownTotals.size());
+  for (size_t i = 0; i < shownTotals.size(); ++i) {
+    closedBefore[i] = shownTotals[i] == kClosedPiece;
+  }
   windowCenter = mapCell;
   const cocos2d::Vec2 first = windowFirstCell();
   for (int r = 0; r < static_cast<int>(windowSize.height); ++r) {
     for (int c = 0; c < static_cast<int>(windowSize.width); ++c) {
       const cocos2d::Vec2 fogCell(first.x + static_cast<float>(c), first.y + static_cast<float>(r));
-      if (records.isInGrid(fogCell)) {
+      const size_t index = static_cast<size_t>(r * static_cast<int>(windowSize.width) + c);
+      // A sprite already showing its record's piece is left as it is.
+      if (records.isInGrid(fogCell) && index < shownTotals.size() && shownTotals[index] != records.getShadowTileData(fogCell).getTotal()) {
         refreshShadowSprite(cocos2d::Vec2(static_cast<float>(c), static_cast<float>(r)), records.getShadowTileData(fogCell));
       }
     }
@@ -304,18 +364,35 @@ void WarShadowLayer::updateWindow(const cocos2d::Vec2& mapCell)
   if (!coverListener) {
     return;
   }
-  // The cells the window leaves are no longer covered by it.
+  // The cells of both windows whose closed corners changed, those the window left among them.
+  std::vector<char> closedAfter(shownTotals.size());
+  for (size_t i = 0; i < shownTotals.size(); ++i) {
+    closedAfter[i] = shownTotals[i] == kClosedPiece;
+  }
   std::vector<cocos2d::Vec2> mapCells;
   mapCells.reserve(static_cast<size_t>((windowSize.width + 2) * (windowSize.height + 2)));
   addWindowCells(before, first, mapCells);
-  coverListener(mapCells);
+  mapCells.erase(std::remove_if(mapCells.begin(), mapCells.end(),
+                                [&](const cocos2d::Vec2& cell) {
+                                  return windowClosedCorners(cell, before, closedBefore) == windowClosedCorners(cell, first, closedAfter);
+                                }),
+                 mapCells.end());
+  if (!mapCells.empty()) {
+    coverListener(mapCells);
+  }
+}
+
+int WarShadowLayer::spriteIndex(const cocos2d::Vec2& spriteCell) const
+{
+  const float columns = isWindowMode() ? windowSize.width : records.getGridSize().width;
+  const int index = static_cast<int>(spriteCell.y * columns + spriteCell.x);
+  return index >= 0 && index < static_cast<int>(shadowSprites.size()) ? index : -1;
 }
 
 cocos2d::Sprite* WarShadowLayer::getShadowSprite(const cocos2d::Vec2& spriteCell) const
 {
-  const float columns = isWindowMode() ? windowSize.width : records.getGridSize().width;
-  const int index = static_cast<int>(spriteCell.y * columns + spriteCell.x);
-  return index >= 0 && index < static_cast<int>(shadowSprites.size()) ? shadowSprites[static_cast<size_t>(index)] : nullptr;
+  const int index = spriteIndex(spriteCell);
+  return index >= 0 ? shadowSprites[static_cast<size_t>(index)] : nullptr;
 }
 
 cocos2d::SpriteFrame* WarShadowLayer::getShadowFrame(int n) const
@@ -325,11 +402,13 @@ cocos2d::SpriteFrame* WarShadowLayer::getShadowFrame(int n) const
 
 void WarShadowLayer::refreshShadowSprite(const cocos2d::Vec2& spriteCell, const ShadowTileData& record)
 {
-  cocos2d::Sprite* sprite = getShadowSprite(spriteCell);
-  if (!sprite) {
+  const int index = spriteIndex(spriteCell);
+  if (index < 0) {
     return;
   }
+  cocos2d::Sprite* sprite = shadowSprites[static_cast<size_t>(index)];
   const int total = record.getTotal();
+  shownTotals[static_cast<size_t>(index)] = total;
   sprite->setVisible(total != kOpenPiece);
   if (total != kOpenPiece) {
     sprite->setSpriteFrame(getShadowFrame(total));

@@ -38,12 +38,18 @@ class WarShadowLayer : public cocos2d::LayerColor {
   // Fog cells.
   void setCellOpen(const cocos2d::Vec2& fogCell, bool open);
   bool isInGrid(const cocos2d::Vec2& fogCell) const { return records.isInGrid(fogCell); }
+  // Fog cell = map cell - origin.
+  const cocos2d::Vec2& getOrigin() const { return records.getOrigin(); }
   const ShadowTileData& getShadowTileData(const cocos2d::Vec2& fogCell) const { return records.getShadowTileData(fogCell); }
   cocos2d::Sprite* getShadowSprite(const cocos2d::Vec2& spriteCell) const;
   cocos2d::SpriteFrame* getShadowFrame(int n) const;
   void refreshShadowSprite(const cocos2d::Vec2& spriteCell, const ShadowTileData& record);
 
   bool isWindowMode() const { return windowSize.width > 0 && windowSize.height > 0; }
+  // In sprites.
+  const cocos2d::Size& getWindowSize() const { return windowSize; }
+  // The fog cell the window's first sprite shows.
+  cocos2d::Vec2 windowFirstCell() const;
 
   // The corners of a map cell whose pieces are closed and drawn (in window mode, inside the
   // window), as bits: kBottomLeft, kBottomRight, kTopLeft, kTopRight. Each piece hides the quarter
@@ -58,16 +64,23 @@ class WarShadowLayer : public cocos2d::LayerColor {
 
  private:
   cocos2d::Sprite* addFogSprite(int x, int y);
+  // The sprite's place in shadowSprites, -1 outside them.
+  int spriteIndex(const cocos2d::Vec2& spriteCell) const;
   void redrawRecords(const std::vector<int>& indices);
   void tellCoverChanged(const std::vector<int>& indices) const;
-  // The fog cell the window's first sprite shows.
-  cocos2d::Vec2 windowFirstCell() const;
   void addWindowCells(const cocos2d::Vec2& before, const cocos2d::Vec2& first, std::vector<cocos2d::Vec2>& mapCells) const;
   bool isCornerClosed(const cocos2d::Vec2& fogCell) const;
+  // Whether opening the map cell would change no record: out of the grid, or its corners open.
+  bool isMapCellOpen(const cocos2d::Vec2& mapCell) const;
+  // The window's closed corners of a map cell, its sprites' closed flags read for a first cell.
+  int windowClosedCorners(const cocos2d::Vec2& mapCell, const cocos2d::Vec2& first, const std::vector<char>& closed) const;
+  void resetShownTotals();
 
   cocos2d::SpriteBatchNode* batchNode = nullptr;
   FogGrid records;
   std::vector<cocos2d::Sprite*> shadowSprites;
+  // The piece each sprite was last drawn with (a new sprite is drawn closed).
+  std::vector<int> shownTotals;
   cocos2d::Vector<cocos2d::SpriteFrame*> shadowFrames;
   std::string textureName;
   std::string plistName;
