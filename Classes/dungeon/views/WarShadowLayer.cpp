@@ -276,13 +276,16 @@ void WarShadowLayer::openCells(const std::vector<cocos2d::Vec2>& mapCells)
 // right, the bottom right of the one above and the bottom left of the one above and right.
 bool WarShadowLayer::isMapCellOpen(const cocos2d::Vec2& mapCell) const
 {
-  const cocos2d::Vec2 fogCell = mapCell - records.getOrigin();
-  if (!records.isInGrid(fogCell)) {
+  const int x = static_cast<int>(mapCell.x - records.getOrigin().x);
+  const int y = static_cast<int>(mapCell.y - records.getOrigin().y);
+  const int columns = records.gridWidth();
+  const int rows = records.gridHeight();
+  if (x < 0 || y < 0 || x >= columns || y >= rows) {
     return true;
   }
-  const auto openAt = [&](float dx, float dy, std::int32_t ShadowTileData::*corner, std::int32_t value) {
-    const cocos2d::Vec2 at(fogCell.x + dx, fogCell.y + dy);
-    return !records.isInGrid(at) || records.getShadowTileData(at).*corner == value;
+  const std::vector<ShadowTileData>& tiles = records.getShadowTiles();
+  const auto openAt = [&](int dx, int dy, std::int32_t ShadowTileData::*corner, std::int32_t value) {
+    return x + dx >= columns || y + dy >= rows || tiles[static_cast<size_t>((y + dy) * columns + x + dx)].*corner == value;
   };
   return openAt(0, 0, &ShadowTileData::topRight, 4) && openAt(1, 0, &ShadowTileData::topLeft, 8) &&
          openAt(0, 1, &ShadowTileData::bottomRight, 1) && openAt(1, 1, &ShadowTileData::bottomLeft, 2);
@@ -319,24 +322,13 @@ void WarShadowLayer::addWindowCells(const cocos2d::Vec2& before, const cocos2d::
   }
 }
 
-int WarShadowLayer::windowClosedCorners(const cocos2d::Vec2& mapCell, const cocos2d::Vec2& first, const std::vector<char>& closed) const
+std::vector<char> WarShadowLayer::closedFlags() const
 {
-  const int columns = static_cast<int>(windowSize.width);
-  const int rows = static_cast<int>(windowSize.height);
-  const int x = static_cast<int>(mapCell.x - records.getOrigin().x - first.x);
-  const int y = static_cast<int>(mapCell.y - records.getOrigin().y - first.y);
-  int corners = 0;
-  for (int dy = 0; dy <= 1; ++dy) {
-    for (int dx = 0; dx <= 1; ++dx) {
-      const int c = x + dx;
-      const int r = y + dy;
-      const size_t index = static_cast<size_t>(r * columns + c);
-      if (c >= 0 && r >= 0 && c < columns && r < rows && index < closed.size() && closed[index]) {
-        corners |= 1 << (dy * 2 + dx);
-      }
-    }
+  std::vector<char> closed(shownTotals.size());
+  for (size_t i = 0; i < shownTotals.size(); ++i) {
+    closed[i] = shownTotals[i] == kClosedPiece;
   }
-  return corners;
+  return closed;
 }
 
 void WarShadowLayer::updateWindow(const cocos2d::Vec2& mapCell)
@@ -345,16 +337,15 @@ void WarShadowLayer::updateWindow(const cocos2d::Vec2& mapCell)
     return;
   }
   const cocos2d::Vec2 before = windowFirstCell();
-  std::vector<char> closedBefore(shownTotals.size());
-  for (size_t i = 0; i < shownTotals.size(); ++i) {
-    closedBefore[i] = shownTotals[i] == kClosedPiece;
-  }
+  const std::vector<char> closedBefore = closedFlags();
   windowCenter = mapCell;
   const cocos2d::Vec2 first = windowFirstCell();
-  for (int r = 0; r < static_cast<int>(windowSize.height); ++r) {
-    for (int c = 0; c < static_cast<int>(windowSize.width); ++c) {
+  const int columns = static_cast<int>(windowSize.width);
+  const int rows = static_cast<int>(windowSize.height);
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < columns; ++c) {
       const cocos2d::Vec2 fogCell(first.x + static_cast<float>(c), first.y + static_cast<float>(r));
-      const size_t index = static_cast<size_t>(r * static_cast<int>(windowSize.width) + c);
+      const size_t index = static_cast<size_t>(r * columns + c);
       // A sprite already showing its record's piece is left as it is.
       if (records.isInGrid(fogCell) && index < shownTotals.size() && shownTotals[index] != records.getShadowTileData(fogCell).getTotal()) {
         refreshShadowSprite(cocos2d::Vec2(static_cast<float>(c), static_cast<float>(r)), records.getShadowTileData(fogCell));
@@ -364,19 +355,45 @@ void WarShadowLayer::updateWindow(const cocos2d::Vec2& mapCell)
   if (!coverListener) {
     return;
   }
-  // The cells of both windows whose closed corners changed, those the window left among them.
-  std::vector<char> closedAfter(shownTotals.size());
-  for (size_t i = 0; i < shownTotals.size(); ++i) {
-    closedAfter[i] = shownTotals[i] == kClosedPiece;
+  // Which fog corners of the span of both windows changed between closed and not.
+  const std::vector<char> closedAfter = closedFlags();
+  const int left = static_cast<int>(std::min(before.x, first.x));
+  const int bottom = static_cast<int>(std::min(before.y, first.y));
+  const int spanColumns = static_cast<int>(std::max(before.x, first.x)) - left + columns;
+  const int spanRows = static_cast<int>(std::max(before.y, first.y)) - bottom + rows;
+  const auto closedIn = [&](const std::vector<char>& closed, const cocos2d::Vec2& windowFirst, int x, int y) {
+    const int c = x - static_cast<int>(windowFirst.x);
+    const int r = y - static_cast<int>(windowFirst.y);
+    const size_t index = static_cast<size_t>(r * columns + c);
+    return c >= 0 && r >= 0 && c < columns && r < rows && index < closed.size() && closed[index] != 0;
+  };
+  std::vector<char> changed(static_cast<size_t>(spanColumns) * static_cast<size_t>(spanRows));
+  for (int y = 0; y < spanRows; ++y) {
+    for (int x = 0; x < spanColumns; ++x) {
+      changed[static_cast<size_t>(y * spanColumns + x)] =
+          closedIn(closedBefore, before, left + x, bottom + y) != closedIn(closedAfter, first, left + x, bottom + y);
+    }
   }
+  // The map cells of both windows with a corner among them, those the window left too.
   std::vector<cocos2d::Vec2> mapCells;
   mapCells.reserve(static_cast<size_t>((windowSize.width + 2) * (windowSize.height + 2)));
   addWindowCells(before, first, mapCells);
-  mapCells.erase(std::remove_if(mapCells.begin(), mapCells.end(),
-                                [&](const cocos2d::Vec2& cell) {
-                                  return windowClosedCorners(cell, before, closedBefore) == windowClosedCorners(cell, first, closedAfter);
-                                }),
-                 mapCells.end());
+  const cocos2d::Vec2& origin = records.getOrigin();
+  const auto cornerChanged = [&](const cocos2d::Vec2& cell) {
+    const int x = static_cast<int>(cell.x - origin.x) - left;
+    const int y = static_cast<int>(cell.y - origin.y) - bottom;
+    for (int dy = 0; dy <= 1; ++dy) {
+      for (int dx = 0; dx <= 1; ++dx) {
+        const int cx = x + dx;
+        const int cy = y + dy;
+        if (cx >= 0 && cy >= 0 && cx < spanColumns && cy < spanRows && changed[static_cast<size_t>(cy * spanColumns + cx)]) {
+          return true;
+        }
+      }
+    }
+    return false;
+  };
+  mapCells.erase(std::remove_if(mapCells.begin(), mapCells.end(), [&](const cocos2d::Vec2& cell) { return !cornerChanged(cell); }), mapCells.end());
   if (!mapCells.empty()) {
     coverListener(mapCells);
   }

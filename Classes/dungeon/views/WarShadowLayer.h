@@ -72,8 +72,8 @@ class WarShadowLayer : public cocos2d::LayerColor {
   bool isCornerClosed(const cocos2d::Vec2& fogCell) const;
   // Whether opening the map cell would change no record: out of the grid, or its corners open.
   bool isMapCellOpen(const cocos2d::Vec2& mapCell) const;
-  // The window's closed corners of a map cell, its sprites' closed flags read for a first cell.
-  int windowClosedCorners(const cocos2d::Vec2& mapCell, const cocos2d::Vec2& first, const std::vector<char>& closed) const;
+  // Per window sprite: whether it shows the closed piece.
+  std::vector<char> closedFlags() const;
   void resetShownTotals();
 
   cocos2d::SpriteBatchNode* batchNode = nullptr;
