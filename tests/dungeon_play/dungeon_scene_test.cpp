@@ -1036,3 +1036,30 @@ TEST_F(DungeonScene, TheStairDialogsPicturesAreDecodedBeforeItOpensOnEachFloor)
   driver.step();
   EXPECT_TRUE(ready()) << "on the next floor, after its release of unused textures";
 }
+
+// The objects under the fog are found by the cell their key begins with.
+TEST(MapLayerCellKeys, AKeyGivesTheCellItBeginsWith)
+{
+  struct Case {
+    const char* key;
+    bool read;
+    Vec2 cell;
+  };
+  const Case cases[] = {
+      {"(3,4)", true, Vec2(3, 4)},     {"(-2,-17)", true, Vec2(-2, -17)}, {"(+5, 6)", true, Vec2(5, 6)},
+      {"( 7,\t8)", true, Vec2(7, 8)},  {"(9,10)_2", true, Vec2(9, 10)},   {"(11,12", true, Vec2(11, 12)},
+      {"", false, Vec2()},             {"3,4", false, Vec2()},            {" (3,4)", false, Vec2()},
+      {"(3 ,4)", false, Vec2()},       {"(3;4)", false, Vec2()},          {"(a,4)", false, Vec2()},
+      {"(3,)", false, Vec2()},         {"(+-3,4)", false, Vec2()},        {"(3", false, Vec2()},
+  };
+  for (const Case& c : cases) {
+    Vec2 cell(99, 99);
+    EXPECT_EQ(MapLayer::cellOfKey(c.key, cell), c.read) << c.key;
+    EXPECT_EQ(cell, c.read ? c.cell : Vec2(99, 99)) << c.key;
+  }
+  for (const Vec2 cell : {Vec2(0, 0), Vec2(41, 7), Vec2(-3, 120)}) {
+    Vec2 back;
+    ASSERT_TRUE(MapLayer::cellOfKey(MapLayer::cellKey(cell), back));
+    EXPECT_EQ(back, cell);
+  }
+}

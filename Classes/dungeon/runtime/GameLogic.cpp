@@ -24,7 +24,6 @@
 #include "cocos2d/action/Sequence.h"
 
 #include <algorithm>
-#include <cstdio>
 
 GameLogic* GameLogic::s_instance = nullptr;
 
@@ -66,17 +65,6 @@ void dropBoundRecords(TileData* tile, int monsterId)
     if (id != tile->triggerObjectID.end()) tile->triggerObjectID.erase(id);
     tile->triggerObjects.erase(i);
   }
-}
-
-bool cellFromKey(const std::string& key, cocos2d::Vec2& cell)
-{
-  int x = 0;
-  int y = 0;
-  if (std::sscanf(key.c_str(), "(%d,%d)", &x, &y) != 2) {
-    return false;
-  }
-  cell = cocos2d::Vec2(static_cast<float>(x), static_cast<float>(y));
-  return true;
 }
 
 }  // namespace
@@ -347,7 +335,7 @@ void GameLogic::applyFogToObjects()
   for (auto& [key, object] : elementMap) {
     auto* node = dynamic_cast<cocos2d::Node*>(object);
     cocos2d::Vec2 cell;
-    if (node && cellFromKey(key, cell)) {
+    if (node && MapLayer::cellOfKey(key, cell)) {
       node->setVisible(node->getParent() != nullptr && sight.isCellExplored(cell));
     }
   }

@@ -19,6 +19,9 @@
 #include "cocos2d/sprite/SpriteBatchNode.h"
 #include "cocos2d/sprite/SpriteFrameCache.h"
 
+#include <cctype>
+#include <charconv>
+
 namespace {
 
 constexpr int kTerrainLayers = 1;
@@ -68,6 +71,39 @@ bool MapLayer::init(MapData* data, MapManager* model)
 std::string MapLayer::cellKey(const cocos2d::Vec2& cell)
 {
   return "(" + std::to_string(static_cast<int>(cell.x)) + "," + std::to_string(static_cast<int>(cell.y)) + ")";
+}
+
+namespace {
+
+bool readKeyNumber(const char*& at, const char* end, int& value)
+{
+  while (at != end && std::isspace(static_cast<unsigned char>(*at))) {
+    ++at;
+  }
+  if (at != end && *at == '+' && end - at > 1 && at[1] != '-') {
+    ++at;
+  }
+  const auto [next, error] = std::from_chars(at, end, value);
+  if (error != std::errc()) {
+    return false;
+  }
+  at = next;
+  return true;
+}
+
+}  // namespace
+
+bool MapLayer::cellOfKey(const std::string& key, cocos2d::Vec2& cell)
+{
+  const char* at = key.data();
+  const char* end = key.data() + key.size();
+  int x = 0;
+  int y = 0;
+  if (at == end || *at++ != '(' || !readKeyNumber(at, end, x) || at == end || *at++ != ',' || !readKeyNumber(at, end, y)) {
+    return false;
+  }
+  cell = cocos2d::Vec2(static_cast<float>(x), static_cast<float>(y));
+  return true;
 }
 
 MapManager* MapLayer::model() const { return floorModel ? floorModel : MapManager::getInstance(); }

@@ -77,6 +77,9 @@ class MapLayer : public cocos2d::Layer {
   cocos2d::Layer* getOverlayLayer() const { return overlayLayer; }
 
   static std::string cellKey(const cocos2d::Vec2& cell);
+  // The cell a key begins with: "(", a number, ",", a number (spaces and a sign allowed before
+  // each); what follows is not read. False for any other text.
+  [[nodiscard]] static bool cellOfKey(const std::string& key, cocos2d::Vec2& cell);
   static std::pair<int, int> terrainKey(const cocos2d::Vec2& cell) { return {static_cast<int>(cell.x), static_cast<int>(cell.y)}; }
 
  private:

@@ -342,13 +342,21 @@ void WarShadowLayer::updateWindow(const cocos2d::Vec2& mapCell)
   const cocos2d::Vec2 first = windowFirstCell();
   const int columns = static_cast<int>(windowSize.width);
   const int rows = static_cast<int>(windowSize.height);
+  const std::vector<ShadowTileData>& tiles = records.getShadowTiles();
+  const int gridColumns = records.gridWidth();
+  const int gridRows = records.gridHeight();
   for (int r = 0; r < rows; ++r) {
+    const int y = static_cast<int>(first.y) + r;
     for (int c = 0; c < columns; ++c) {
-      const cocos2d::Vec2 fogCell(first.x + static_cast<float>(c), first.y + static_cast<float>(r));
+      const int x = static_cast<int>(first.x) + c;
       const size_t index = static_cast<size_t>(r * columns + c);
+      if (x < 0 || y < 0 || x >= gridColumns || y >= gridRows || index >= shownTotals.size()) {
+        continue;
+      }
       // A sprite already showing its record's piece is left as it is.
-      if (records.isInGrid(fogCell) && index < shownTotals.size() && shownTotals[index] != records.getShadowTileData(fogCell).getTotal()) {
-        refreshShadowSprite(cocos2d::Vec2(static_cast<float>(c), static_cast<float>(r)), records.getShadowTileData(fogCell));
+      const ShadowTileData& record = tiles[static_cast<size_t>(y * gridColumns + x)];
+      if (shownTotals[index] != record.getTotal()) {
+        refreshShadowSprite(cocos2d::Vec2(static_cast<float>(c), static_cast<float>(r)), record);
       }
     }
   }
