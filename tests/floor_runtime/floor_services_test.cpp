@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <random>
 
@@ -110,6 +111,19 @@ TEST(FloorChecks, ExitSightedOnlyNearAndOnMainFloors)
   }
   floor.map.exploredCells[Vec2(10, 10)] = false;
   EXPECT_FALSE(FloorChecks::isExitSighted(floor.map, floor.sight, Vec2(8, 8), 1, 1));
+
+  // The floor comes from the save: it is read only for a main-mode hero near the explored exit.
+  floor.map.exploredCells[Vec2(10, 10)] = true;
+  for (const auto& c : cases) {
+    int reads = 0;
+    const auto readFloor = [&] {
+      ++reads;
+      return c.floor;
+    };
+    EXPECT_EQ(FloorChecks::isExitSighted(floor.map, floor.sight, c.hero, c.mode, readFloor), c.sighted);
+    const bool near = std::fabs(c.hero.x - 10) <= 4 && std::fabs(c.hero.y - 10) <= 4;
+    EXPECT_EQ(reads, c.mode == 1 && near ? 1 : 0) << c.hero.x << "," << c.hero.y << " mode " << c.mode;
+  }
 }
 
 TEST(FloorChecks, ExitReachableFollowsThePathSearch)

@@ -14,14 +14,25 @@
 
 bool FloorChecks::isExitSighted(const MapData& mapData, const FloorSight& sight, const cocos2d::Vec2& heroCell, int mode, int floor)
 {
-  if (mode != 1 || floor < 1 || floor > 100) {
+  return isExitSighted(mapData, sight, heroCell, mode, [floor] { return floor; });
+}
+
+bool FloorChecks::isExitSighted(const MapData& mapData, const FloorSight& sight, const cocos2d::Vec2& heroCell, int mode,
+                                const std::function<int()>& readFloor)
+{
+  if (mode != 1) {
     return false;
   }
   const std::vector<const TileData*> exits = mapData.exitTiles();
-  return std::any_of(exits.begin(), exits.end(), [&](const TileData* tile) {
+  const bool near = std::any_of(exits.begin(), exits.end(), [&](const TileData* tile) {
     return tile->type == TILE_EXIT && std::fabs(static_cast<float>(tile->x) - heroCell.x) <= kExitNearCells &&
            std::fabs(static_cast<float>(tile->y) - heroCell.y) <= kExitNearCells && sight.isCellExplored(tile->getCell());
   });
+  if (!near) {
+    return false;
+  }
+  const int floor = readFloor();
+  return floor >= 1 && floor <= 100;
 }
 
 bool FloorChecks::isExitReachable(const MapData& mapData, const cocos2d::Vec2& heroCell, const HiddenMonsterQuery* monsters)

@@ -2,6 +2,8 @@
 
 #include "cocos2d/math/Vec2.h"
 
+#include <functional>
+
 class FloorSight;
 class HiddenMonsterQuery;
 class MapData;
@@ -14,6 +16,9 @@ class FloorChecks {
 
   // Main mode, floors 1 to 100 only: an explored exit within 4 cells of the hero in x and y.
   static bool isExitSighted(const MapData& mapData, const FloorSight& sight, const cocos2d::Vec2& heroCell, int mode, int floor);
+  // The same, the floor read only once an explored exit is near (it comes from the save).
+  static bool isExitSighted(const MapData& mapData, const FloorSight& sight, const cocos2d::Vec2& heroCell, int mode,
+                            const std::function<int()>& readFloor);
   // A path leads from the hero to the floor's first exit (true when the hero stands on it or there is none).
   static bool isExitReachable(const MapData& mapData, const cocos2d::Vec2& heroCell, const HiddenMonsterQuery* monsters);
   // The depth level of a floor number; ghostDungeonRows counts the boss floors of mode 4.

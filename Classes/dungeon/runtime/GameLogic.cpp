@@ -356,8 +356,7 @@ void GameLogic::updateExitChecks()
     return;
   }
   const int mode = model->getVornMode();
-  const int floor = model->gameState().getCurrentFloor();
-  exitSighted = FloorChecks::isExitSighted(*data, sight, cell, mode, floor);
+  exitSighted = FloorChecks::isExitSighted(*data, sight, cell, mode, [model] { return model->gameState().getCurrentFloor(); });
   // The exit must have been seen before it counts as reachable.
   const TileData* exitTile = data->firstExit();
   const bool exitFound = exitSighted || (exitTile && sight.isCellExplored(exitTile->getCell()));
