@@ -226,31 +226,36 @@ int WarShadowLayer::closedCornersOf(const cocos2d::Vec2& mapCell) const
   if (!batchNode) {
     return 0;
   }
-  const cocos2d::Vec2 fogCell = mapCell - records.getOrigin();
+  // The sprites show what they were last drawn with: in a window a closed one is opaque; on the
+  // whole grid a shown piece whose record is closed.
+  const bool window = isWindowMode();
+  const int columns = window ? static_cast<int>(windowSize.width) : records.gridWidth();
+  const int rows = window ? static_cast<int>(windowSize.height) : records.gridHeight();
+  int x = static_cast<int>(mapCell.x - records.getOrigin().x);
+  int y = static_cast<int>(mapCell.y - records.getOrigin().y);
+  if (window) {
+    const cocos2d::Vec2 first = windowFirstCell();
+    x -= static_cast<int>(first.x);
+    y -= static_cast<int>(first.y);
+  }
+  const std::vector<ShadowTileData>& tiles = records.getShadowTiles();
   int closed = 0;
   for (int dy = 0; dy <= 1; ++dy) {
     for (int dx = 0; dx <= 1; ++dx) {
-      if (isCornerClosed(cocos2d::Vec2(fogCell.x + static_cast<float>(dx), fogCell.y + static_cast<float>(dy)))) {
+      const int c = x + dx;
+      const int r = y + dy;
+      const size_t index = static_cast<size_t>(r * columns + c);
+      if (c < 0 || r < 0 || c >= columns || r >= rows || index >= shownTotals.size()) {
+        continue;
+      }
+      const bool corner = window ? shownTotals[index] == kClosedPiece
+                                 : shownTotals[index] != kOpenPiece && tiles[index].getTotal() == kClosedPiece;
+      if (corner) {
         closed |= 1 << (dy * 2 + dx);
       }
     }
   }
   return closed;
-}
-
-bool WarShadowLayer::isCornerClosed(const cocos2d::Vec2& fogCell) const
-{
-  if (isWindowMode()) {
-    // The window's sprites show what they were last drawn with: a closed one is opaque.
-    const cocos2d::Vec2 spriteCell = fogCell - windowFirstCell();
-    if (spriteCell.x < 0 || spriteCell.y < 0 || spriteCell.x >= windowSize.width || spriteCell.y >= windowSize.height) {
-      return false;
-    }
-    const cocos2d::Sprite* piece = getShadowSprite(spriteCell);
-    return piece && piece->isVisible() && piece->getTextureRect().equals(shadowFrames.at(kClosedPiece)->getRect());
-  }
-  const cocos2d::Sprite* piece = records.isInGrid(fogCell) ? getShadowSprite(fogCell) : nullptr;
-  return piece && piece->isVisible() && records.getShadowTileData(fogCell).getTotal() == kClosedPiece;
 }
 
 void WarShadowLayer::setCellOpen(const cocos2d::Vec2& fogCell, bool open) { redrawRecords(records.setCellOpen(fogCell, open)); }

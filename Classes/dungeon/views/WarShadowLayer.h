@@ -69,7 +69,6 @@ class WarShadowLayer : public cocos2d::LayerColor {
   void redrawRecords(const std::vector<int>& indices);
   void tellCoverChanged(const std::vector<int>& indices) const;
   void addWindowCells(const cocos2d::Vec2& before, const cocos2d::Vec2& first, std::vector<cocos2d::Vec2>& mapCells) const;
-  bool isCornerClosed(const cocos2d::Vec2& fogCell) const;
   // Whether opening the map cell would change no record: out of the grid, or its corners open.
   bool isMapCellOpen(const cocos2d::Vec2& mapCell) const;
   // Per window sprite: whether it shows the closed piece.
