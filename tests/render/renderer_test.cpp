@@ -779,7 +779,7 @@ TEST_F(RendererTest, ABatchDrawnAsOneRedrawsEveryChangeItKeptCommandsFor)
         {"a flip", [&] { sprites[6]->setFlippedY(true); }},
         {"a global z", [&] { sprites[1]->setGlobalZOrder(3); }},
         {"a local z", [&] { sprites[0]->setLocalZOrder(4); }},
-        {"a child added", [&] { batch->addChild(spriteAt(blue, 30, 40)); }},
+        {"a child added", [&] { batch->addChild(spriteAt(blue, 30, 22)); }},  // inside the others' bounds
         {"a child removed", [&] { sprites[2]->removeFromParent(); }},
         {"the batch moved", [&] { batch->setPosition(-7, 3); }},
         {"the batch's parent moved", [&] { holder->setPosition(2, -5); }},
@@ -794,7 +794,9 @@ TEST_F(RendererTest, ABatchDrawnAsOneRedrawsEveryChangeItKeptCommandsFor)
       EXPECT_EQ(batch->getRequeuedFrames(), requeued + 1) << change.name << how << ": nothing changed";
       change.apply();
       const auto drawn = frame();
-      batch->setDrawnAsOne(true);  // drops what it kept
+      // Drops what it kept and files the children anew.
+      batch->setDrawnAsOne(true);
+      batch->setCullGrid(grid);
       const auto fresh = frame();
       EXPECT_FALSE(sameDrawing(before, fresh)) << change.name << how << ": the change shows";
       EXPECT_TRUE(sameDrawing(drawn, fresh)) << change.name << how;
