@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 using namespace cocos2d;
 
@@ -693,6 +694,121 @@ TEST_F(RendererTest, AChildMissingABatchsMoveIsDrawnWhereTheMovePutIt)
     renderer->setCullRect(screen);
     batch->release();
   }
+}
+
+namespace {
+// Draws its children inside a visit clip.
+class ClippedNode : public Node {
+ public:
+  static ClippedNode* create()
+  {
+    auto* node = new ClippedNode();
+    node->init();
+    node->autorelease();
+    return node;
+  }
+  void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override
+  {
+    renderer->pushVisitClip(clip);
+    Node::visit(renderer, parentTransform, parentFlags);
+    renderer->popVisitClip();
+  }
+  Rect clip{0, 0, 64, 64};
+};
+
+bool sameDrawing(const std::vector<DrawnVertexRecorder::Drawn>& a, const std::vector<DrawnVertexRecorder::Drawn>& b)
+{
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), sameDrawn);
+}
+}  // namespace
+
+// A batch drawn as one queues its last frame's commands again while nothing changed; after any
+// change to the batch, a child or what the screen lets through, the next frame draws what a batch
+// that kept nothing draws.
+TEST_F(RendererTest, ABatchDrawnAsOneRedrawsEveryChangeItKeptCommandsFor)
+{
+  Renderer* renderer = render_test::OffscreenGL::renderer();
+  Texture2D* red = solidTexture("red", Color4B::RED);
+  Texture2D* blue = solidTexture("blue", Color4B::BLUE);
+  // Held past the scene change, which drops the textures only the cache holds.
+  red->retain();
+  blue->retain();
+  for (float grid : {0.0f, 16.0f}) {
+    Scene* scene = Scene::create();
+    ClippedNode* holder = ClippedNode::create();
+    auto* batch = SpriteBatchNode::createWithTexture(red);
+    batch->setCullGrid(grid);
+    batch->setDrawnAsOne(true);
+    std::vector<Sprite*> sprites;
+    for (int i = 0; i < 7; ++i) {
+      sprites.push_back(spriteAt(red, 5.0f + 9.0f * static_cast<float>(i), 20));
+      batch->addChild(sprites.back());
+    }
+    holder->addChild(batch);
+    scene->addChild(holder);
+    gl.driver().runWithScene(scene);
+    const auto frame = [&] {
+      DrawnVertexRecorder recorder;
+      renderer->setDrawObserver(&recorder);
+      gl.driver().step();
+      renderer->setDrawObserver(nullptr);
+      return recorder.drawn;
+    };
+    struct Change {
+      const char* name;
+      std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"a child moved", [&] { sprites[1]->setPosition(14, 33); }},
+        {"a child scaled", [&] { sprites[1]->setScale(1.5f); }},
+        {"a child turned", [&] { sprites[2]->setRotation(20); }},
+        {"a child's anchor", [&] { sprites[2]->setAnchorPoint(Vec2(0, 1)); }},
+        {"a child's colour", [&] { sprites[3]->setColor(Color3B(10, 200, 90)); }},
+        {"a child's opacity", [&] { sprites[3]->setOpacity(100); }},
+        {"the batch's opacity, cascading", [&] {
+           batch->setCascadeOpacityEnabled(true);
+           batch->setOpacity(150);
+         }},
+        {"a child hidden", [&] { sprites[4]->setVisible(false); }},
+        {"a child shown", [&] { sprites[4]->setVisible(true); }},
+        {"a texture rect", [&] { sprites[4]->setTextureRect(Rect(0, 0, 4, 6)); }},
+        {"a texture", [&] { sprites[5]->setTexture(blue); }},
+        {"a blend", [&] { sprites[0]->setBlendFunc(BlendFunc::ADDITIVE); }},
+        {"a drawn part", [&] { sprites[6]->setDrawnPart(Rect(1, 1, 5, 5)); }},
+        {"the drawn part cleared", [&] { sprites[6]->clearDrawnPart(); }},
+        {"a flip", [&] { sprites[6]->setFlippedY(true); }},
+        {"a global z", [&] { sprites[1]->setGlobalZOrder(3); }},
+        {"a local z", [&] { sprites[0]->setLocalZOrder(4); }},
+        {"a child added", [&] { batch->addChild(spriteAt(blue, 30, 22)); }},  // inside the others' bounds
+        {"a child removed", [&] { sprites[2]->removeFromParent(); }},
+        {"the batch moved", [&] { batch->setPosition(-7, 3); }},
+        {"the batch's parent moved", [&] { holder->setPosition(2, -5); }},
+        {"the clip narrowed", [&] { holder->clip = Rect(0, 0, 30, 64); }},
+        {"a child of a child", [&] { sprites[1]->addChild(spriteAt(red, 1, 1)); }},
+    };
+    const std::string how = grid > 0 ? " with a cull grid" : "";
+    (void)frame();
+    for (const Change& change : changes) {
+      const uint64_t requeued = batch->getRequeuedFrames();
+      const auto before = frame();
+      EXPECT_EQ(batch->getRequeuedFrames(), requeued + 1) << change.name << how << ": nothing changed";
+      change.apply();
+      const auto drawn = frame();
+      // Drops what it kept and files the children anew.
+      batch->setDrawnAsOne(true);
+      batch->setCullGrid(grid);
+      const auto fresh = frame();
+      EXPECT_FALSE(sameDrawing(before, fresh)) << change.name << how << ": the change shows";
+      EXPECT_TRUE(sameDrawing(drawn, fresh)) << change.name << how;
+    }
+    // A child that is not a plain leaf sprite is visited every frame: nothing is kept.
+    const uint64_t requeued = batch->getRequeuedFrames();
+    (void)frame();
+    EXPECT_EQ(batch->getRequeuedFrames(), requeued);
+  }
+  gl.driver().runWithScene(Scene::create());
+  red->release();
+  blue->release();
 }
 
 namespace {

@@ -325,6 +325,19 @@ bool Renderer::getVisibleArea(Rect& area) const
   return true;
 }
 
+Renderer::Visibility Renderer::getVisibility() const
+{
+  Visibility visibility;
+  if (_cullRect.size.width <= 0 || _cullRect.size.height <= 0 || _commandGroupStack.size() > 1) {
+    return visibility;
+  }
+  visibility.everything = false;
+  visibility.cull = _cullRect;
+  visibility.clipped = !_visitClips.empty();
+  visibility.clip = visibility.clipped ? _visitClips.back() : Rect::ZERO;
+  return visibility;
+}
+
 void Renderer::pushVisitClip(const Rect& rect)
 {
   _visitClips.push_back(_visitClips.empty() ? rect : rect.intersection(_visitClips.back()));

@@ -148,6 +148,22 @@ class Renderer {
   // Where checkVisibility lets a draw through: a box it must meet (the cull rect or the visit
   // clip, the smaller). False while every draw passes.
   [[nodiscard]] bool getVisibleArea(Rect& area) const;
+  // What checkVisibility tests against now; equal ones let the same draws through.
+  struct Visibility {
+    bool everything = true;  // no cull rect, or inside a group
+    Rect cull;
+    bool clipped = false;
+    Rect clip;
+    bool operator==(const Visibility& other) const
+    {
+      return everything == other.everything && same(cull, other.cull) && clipped == other.clipped && same(clip, other.clip);
+    }
+    static bool same(const Rect& a, const Rect& b)
+    {
+      return a.origin.x == b.origin.x && a.origin.y == b.origin.y && a.size.width == b.size.width && a.size.height == b.size.height;
+    }
+  };
+  Visibility getVisibility() const;
   // A clip (world points) that what is visited until popVisitClip() is drawn inside: what lies
   // wholly outside it is not queued. Clips nest.
   void pushVisitClip(const Rect& rect);

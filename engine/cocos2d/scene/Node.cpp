@@ -127,6 +127,7 @@ void Node::setGlobalZOrder(float globalZOrder)
     return;
   }
   _globalZOrder = globalZOrder;
+  touchParent();
   if (_eventDispatcher) {
     _eventDispatcher->setDirtyForNode(this);
   }
@@ -293,6 +294,7 @@ void Node::setVisible(bool visible)
     return;
   }
   _visible = visible;
+  touchParent();
   if (_visible) {
     markTransformDirty();
   }
@@ -415,6 +417,7 @@ void Node::insertChild(Node* child, int z)
 {
   _transformUpdated = true;
   _reorderChildDirty = true;
+  touchParent();
   _children.pushBack(child);
   child->_localZOrder = z;
 }
@@ -527,6 +530,7 @@ void Node::removeAllChildrenWithCleanup(bool cleanup)
     child->setParent(nullptr);
   }
   _children.clear();
+  touchParent();
 }
 
 void Node::detachChild(Node* child, ssize_t index, bool doCleanup)
@@ -547,6 +551,7 @@ void Node::detachChild(Node* child, ssize_t index, bool doCleanup)
   if (index != CC_INVALID_INDEX) {
     _children.erase(index);
   }
+  touchParent();
 }
 
 void Node::reorderChild(Node* child, int localZOrder)
@@ -601,6 +606,7 @@ void Node::setGLProgramState(GLProgramState* glProgramState)
   CC_SAFE_RETAIN(glProgramState);
   CC_SAFE_RELEASE(_glProgramState);
   _glProgramState = glProgramState;
+  touchParent();
 }
 
 // Life cycle
@@ -1026,6 +1032,7 @@ void Node::setNodeToParentTransform(const Mat4& transform)
   _transformDirty = false;
   _transformUpdated = true;
   _inverseDirty = true;
+  touchParent();
 }
 
 const Mat4& Node::getParentToNodeTransform() const

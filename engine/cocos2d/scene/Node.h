@@ -360,7 +360,18 @@ class Node : public Ref {
   virtual void insertChild(Node* child, int z);
   void detachChild(Node* child, ssize_t index, bool doCleanup);
 
-  void markTransformDirty() { _transformUpdated = _transformDirty = _inverseDirty = true; }
+  void markTransformDirty()
+  {
+    _transformUpdated = _transformDirty = _inverseDirty = true;
+    touchParent();
+  }
+  // Tells the parent that something it may keep of this child's drawing changed.
+  void touchParent()
+  {
+    if (_parent) {
+      _parent->_childDrawingChanged = true;
+    }
+  }
   void updateNormalizedPosition();
   Mat4 computeNodeToParentTransform() const;
   // Calls f on each child, holding its own retained copy of the list.
@@ -415,6 +426,8 @@ class Node : public Ref {
   bool _visible = true;
   bool _ignoreAnchorPointForPosition = false;
   bool _reorderChildDirty = false;
+  // A child's geometry, look or children changed since a container last cleared it.
+  bool _childDrawingChanged = false;
   bool _isTransitionFinished = false;
 
   uint8_t _displayedOpacity = 255;

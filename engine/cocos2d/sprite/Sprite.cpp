@@ -188,6 +188,7 @@ void Sprite::setTexture(Texture2D* texture)
     _hasFlatColour = false;
     _isOpaque = false;
     updateBlendFunc();
+    touchParent();
   }
 }
 
@@ -212,6 +213,7 @@ void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimme
   setVertexRect(rect);
   setTextureCoords(rect);
   updateVertices();
+  touchParent();
 }
 
 // Places the (trimmed) rect inside the content size, moved by the frame offset.
@@ -343,6 +345,7 @@ void Sprite::updateColor()
     color.b = static_cast<GLubyte>(color.b * _displayedOpacity / 255);
   }
   _quad.bl.colors = _quad.br.colors = _quad.tl.colors = _quad.tr.colors = color;
+  touchParent();
 }
 
 void Sprite::updateBlendFunc()
@@ -410,6 +413,7 @@ void Sprite::setDrawnPart(const Rect& part)
 {
   _drawnPart = part;
   _hasDrawnPart = true;
+  touchParent();
 }
 
 // The quad's corners lie on a box of the content, bl lowest and tr highest (flips live in the

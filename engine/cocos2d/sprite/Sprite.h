@@ -74,7 +74,11 @@ class Sprite : public Node, public BlendProtocol {
   bool isFlippedY() const { return _flippedY; }
   void setFlippedY(bool flippedY);
 
-  void setBlendFunc(const BlendFunc& blendFunc) override { _blendFunc = blendFunc; }
+  void setBlendFunc(const BlendFunc& blendFunc) override
+  {
+    _blendFunc = blendFunc;
+    touchParent();
+  }
   const BlendFunc& getBlendFunc() const override { return _blendFunc; }
 
   void setOpacityModifyRGB(bool modify) override;
@@ -96,7 +100,11 @@ class Sprite : public Node, public BlendProtocol {
   // texture coordinates with it); an empty rect draws nothing.
   void setDrawnPart(const Rect& part);
   // Draws the whole sprite again.
-  void clearDrawnPart() { _hasDrawnPart = false; }
+  void clearDrawnPart()
+  {
+    _hasDrawnPart = false;
+    touchParent();
+  }
   bool hasDrawnPart() const { return _hasDrawnPart; }
   const Rect& getDrawnPart() const { return _drawnPart; }
 

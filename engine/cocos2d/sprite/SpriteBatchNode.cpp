@@ -76,6 +76,7 @@ void SpriteBatchNode::addChild(Node* child, int zOrder, int tag)
   Node::addChild(child, zOrder, tag);
   _grid.stale = true;
   _seenMoves.clear();
+  _keptRuns = kNoneKept;
 }
 
 void SpriteBatchNode::addChild(Node* child, int zOrder, const std::string& name)
@@ -84,6 +85,7 @@ void SpriteBatchNode::addChild(Node* child, int zOrder, const std::string& name)
   Node::addChild(child, zOrder, name);
   _grid.stale = true;
   _seenMoves.clear();
+  _keptRuns = kNoneKept;
 }
 
 void SpriteBatchNode::removeChild(Node* child, bool cleanup)
@@ -91,6 +93,7 @@ void SpriteBatchNode::removeChild(Node* child, bool cleanup)
   Node::removeChild(child, cleanup);
   _grid.stale = true;
   _seenMoves.clear();
+  _keptRuns = kNoneKept;
 }
 
 void SpriteBatchNode::removeAllChildrenWithCleanup(bool cleanup)
@@ -98,6 +101,7 @@ void SpriteBatchNode::removeAllChildrenWithCleanup(bool cleanup)
   Node::removeAllChildrenWithCleanup(cleanup);
   _grid.stale = true;
   _seenMoves.clear();
+  _keptRuns = kNoneKept;
 }
 
 void SpriteBatchNode::sortAllChildren()
@@ -105,6 +109,7 @@ void SpriteBatchNode::sortAllChildren()
   if (_reorderChildDirty) {
     _grid.stale = true;
     _seenMoves.clear();
+    _keptRuns = kNoneKept;
   }
   Node::sortAllChildren();
 }
@@ -113,6 +118,7 @@ void SpriteBatchNode::setCullGrid(float cellSize)
 {
   _grid = CullGrid();
   _grid.cell = cellSize > 0 ? cellSize : 0;
+  _keptRuns = kNoneKept;
 }
 
 void SpriteBatchNode::fileChildren()
@@ -122,6 +128,7 @@ void SpriteBatchNode::fileChildren()
   _grid.always.clear();
   _grid.seen.assign(static_cast<size_t>(_children.size()), 0);
   _grid.pass = 0;
+  std::fill(std::begin(_grid.pickedFrom), std::end(_grid.pickedFrom), -1);
   std::vector<Rect> boxes;
   boxes.reserve(static_cast<size_t>(_children.size()));
   Rect bounds;
@@ -158,7 +165,23 @@ void SpriteBatchNode::fileChildren()
 
 const std::vector<int>& SpriteBatchNode::childrenAround(const Rect& area)
 {
+  const Rect& bounds = _grid.bounds;
+  const float cell = _grid.filed;
+  const auto column = [&](float x) { return std::clamp(static_cast<int>(std::floor((x - bounds.getMinX()) / cell)), 0, _grid.columns - 1); };
+  const auto row = [&](float y) { return std::clamp(static_cast<int>(std::floor((y - bounds.getMinY()) / cell)), 0, _grid.rows - 1); };
+  // No cells (-2) when the area misses the children.
+  int from[4] = {-2, -2, -2, -2};
+  if (!_children.empty() && area.intersectsRect(bounds)) {
+    from[0] = row(area.getMinY());
+    from[1] = column(area.getMinX());
+    from[2] = row(area.getMaxY());
+    from[3] = column(area.getMaxX());
+  }
   std::vector<int>& picked = _grid.picked;
+  if (std::equal(std::begin(from), std::end(from), std::begin(_grid.pickedFrom))) {
+    return picked;
+  }
+  std::copy(std::begin(from), std::end(from), std::begin(_grid.pickedFrom));
   picked.clear();
   if (++_grid.pass == 0) {
     std::fill(_grid.seen.begin(), _grid.seen.end(), 0);
@@ -170,13 +193,9 @@ const std::vector<int>& SpriteBatchNode::childrenAround(const Rect& area)
       picked.push_back(i);
     }
   };
-  const Rect& bounds = _grid.bounds;
-  if (!_children.empty() && area.intersectsRect(bounds)) {
-    const float cell = _grid.filed;
-    const auto column = [&](float x) { return std::clamp(static_cast<int>(std::floor((x - bounds.getMinX()) / cell)), 0, _grid.columns - 1); };
-    const auto row = [&](float y) { return std::clamp(static_cast<int>(std::floor((y - bounds.getMinY()) / cell)), 0, _grid.rows - 1); };
-    for (int r = row(area.getMinY()); r <= row(area.getMaxY()); ++r) {
-      for (int c = column(area.getMinX()); c <= column(area.getMaxX()); ++c) {
+  if (from[0] >= 0) {
+    for (int r = from[0]; r <= from[2]; ++r) {
+      for (int c = from[1]; c <= from[3]; ++c) {
         for (int i : _grid.cells[static_cast<size_t>(r * _grid.columns + c)]) pick(i);
       }
     }
@@ -218,6 +237,10 @@ void SpriteBatchNode::visitChildren(Renderer* renderer, uint32_t flags)
   if (flags & FLAGS_DIRTY_MASK) {
     ++_moves;
   }
+  if (_drawnAsOne && requeueKept(renderer, flags)) {
+    return;
+  }
+  _childDrawingChanged = false;
   if (_seenMoves.size() != static_cast<size_t>(_children.size())) {
     _seenMoves.assign(static_cast<size_t>(_children.size()), kNotSeen);
   }
@@ -265,10 +288,13 @@ void SpriteBatchNode::visitAsOne(Renderer* renderer, const std::vector<int>* pla
 {
   // Commands queued earlier in this frame may not have been rendered yet: a new frame reuses them.
   const unsigned int frame = _director->getTotalFrames();
-  if (frame != _gatheredFrame) {
+  const bool first = frame != _gatheredFrame;
+  if (first) {
     _gatheredFrame = frame;
     _gatheredUsed = 0;
+    _keptRuns = kNoneKept;
   }
+  bool allGathered = true;
   _run = nullptr;
   const size_t count = places ? places->size() : static_cast<size_t>(_children.size());
   for (size_t k = 0; k < count; ++k) {
@@ -280,6 +306,7 @@ void SpriteBatchNode::visitAsOne(Renderer* renderer, const std::vector<int>* pla
     if (!sprite || child->getChildrenCount() > 0 || typeid(*sprite) != typeid(Sprite) || !sprite->hasPlainProgram()) {
       queueGathered(renderer, flags);
       visitChild(renderer, place, flags);
+      allGathered = false;
       continue;
     }
     V3F_C4B_T2F_Quad world;
@@ -308,6 +335,24 @@ void SpriteBatchNode::visitAsOne(Renderer* renderer, const std::vector<int>* pla
     _run->quads.push_back(world);
   }
   queueGathered(renderer, flags);
+  if (first && allGathered) {
+    _keptRuns = _gatheredUsed;
+    _keptVisibility = renderer->getVisibility();
+  }
+}
+
+bool SpriteBatchNode::requeueKept(Renderer* renderer, uint32_t flags)
+{
+  const unsigned int frame = _director->getTotalFrames();
+  if (_keptRuns == kNoneKept || frame == _gatheredFrame || (flags & FLAGS_DIRTY_MASK) || _childDrawingChanged ||
+      !(renderer->getVisibility() == _keptVisibility)) {
+    return false;
+  }
+  _gatheredFrame = frame;
+  _gatheredUsed = _keptRuns;
+  ++_requeuedFrames;
+  for (size_t i = 0; i < _keptRuns; ++i) renderer->addCommand(&_gathered[i]->command);
+  return true;
 }
 
 void SpriteBatchNode::queueGathered(Renderer* renderer, uint32_t flags)

@@ -2,6 +2,7 @@
 
 #include "cocos2d/base/Types.h"
 #include "cocos2d/render/QuadCommand.h"
+#include "cocos2d/render/Renderer.h"
 #include "cocos2d/scene/BlendProtocol.h"
 #include "cocos2d/scene/Node.h"
 
@@ -49,9 +50,17 @@ class SpriteBatchNode : public Node, public BlendProtocol {
   // and global z, in the children's order, each left out when hidden or off screen as it would
   // be alone. Their own draw() is not called, so the renderer does not hide one under opaque
   // covers, leave out a flat fill or cut one to what shows. Any other child is visited as usual
-  // between the commands. Off by default.
-  void setDrawnAsOne(bool drawnAsOne) { _drawnAsOne = drawnAsOne; }
+  // between the commands. While every child is such a sprite, a frame in which neither the batch
+  // nor the screen's reach moved and no child changed queues the last frame's commands again.
+  // Off by default.
+  void setDrawnAsOne(bool drawnAsOne)
+  {
+    _drawnAsOne = drawnAsOne;
+    _keptRuns = kNoneKept;
+  }
   bool isDrawnAsOne() const { return _drawnAsOne; }
+  // The frames that queued the kept commands again.
+  uint64_t getRequeuedFrames() const { return _requeuedFrames; }
 
   using Node::addChild;
   void addChild(Node* child, int zOrder, int tag) override;
@@ -77,6 +86,9 @@ class SpriteBatchNode : public Node, public BlendProtocol {
     std::vector<uint32_t> seen;
     uint32_t pass = 0;
     std::vector<int> picked;
+    // The cells picked from, first row and column then last: a frame reaching the same ones
+    // takes the same children.
+    int pickedFrom[4] = {-1, -1, -1, -1};
   };
 
   void checkChildTexture(Node* child) const;
@@ -90,6 +102,8 @@ class SpriteBatchNode : public Node, public BlendProtocol {
   void visitAsOne(Renderer* renderer, const std::vector<int>* places, uint32_t flags);
   // Queues the quads gathered since the last call as one command.
   void queueGathered(Renderer* renderer, uint32_t flags);
+  // Queues the kept commands again when nothing they were made of changed; false otherwise.
+  bool requeueKept(Renderer* renderer, uint32_t flags);
 
   Texture2D* _texture = nullptr;
   BlendFunc _blendFunc = BlendFunc::ALPHA_PREMULTIPLIED;
@@ -114,6 +128,11 @@ class SpriteBatchNode : public Node, public BlendProtocol {
   GLProgramState* _runState = nullptr;
   BlendFunc _runBlend = BlendFunc::DISABLE;
   float _runOrder = 0;
+  // The commands of a frame's first visit in which every child was gathered, and what they saw.
+  static constexpr size_t kNoneKept = ~size_t(0);
+  size_t _keptRuns = kNoneKept;
+  Renderer::Visibility _keptVisibility;
+  uint64_t _requeuedFrames = 0;
 };
 
 NS_CC_END
