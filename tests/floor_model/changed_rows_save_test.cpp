@@ -79,32 +79,60 @@ class ChangedRowsSaveTest : public FloorModelTest {
 
 // Kills, a treasure, fog growing and hero steps between, each saved as play saves them: none
 // rewrites the floor, and the tables end as a whole save leaves them.
-TEST_F(ChangedRowsSaveTest, ARunOfSavesEndsAsOneWholeSave)
+TEST_F(ChangedRowsSaveTest, RunsOfSavesEndAsOneWholeSave)
 {
-  const std::vector<SqlRow> first = floorTableRows();
-  step(ground[1]);
-  step(ground[2]);
-  step(ground[1]);  // a fog row that is not the last goes, the new one comes last
-  step(ground[1]);  // the last row goes: its row id is given again
-  manager->setTileOccupied(monsters[0]->getCell(), true);
-  ASSERT_TRUE(manager->saveMapData(false));
-  const size_t fogBefore = data->openedShadows[2].size() + data->openedShadows[5].size();
-  sight.openFog(ground[2]->getCell(), 2);
-  sight.openFog(data->paintedTiles.back()->getCell(), 5);
-  ASSERT_GT(data->openedShadows[2].size() + data->openedShadows[5].size(), fogBefore);
-  ASSERT_TRUE(manager->saveMapData(false));
-  step(ground[2]);
-  manager->setTileOccupied(items[0]->getCell(), true);
-  data->backRoomHasShown = !data->backRoomHasShown;
-  ASSERT_TRUE(manager->saveMapData(false));
-  if (monsters.size() > 1) {
-    manager->setTileOccupied(monsters[1]->getCell(), true);
+  const auto kill = [this](size_t i) {
+    manager->setTileOccupied(monsters[i % monsters.size()]->getCell(), true);
+    ASSERT_TRUE(manager->saveMapData(false));
+  };
+  const auto fog = [this](const TileData* at, int radius) {
+    const size_t before = data->openedShadows[radius].size();
+    sight.openFog(at->getCell(), radius);
+    ASSERT_GT(data->openedShadows[radius].size(), before);
+    ASSERT_TRUE(manager->saveMapData(false));
+  };
+  const std::pair<const char*, std::function<void()>> runs[] = {
+      {"steps back onto a cell, then a kill",
+       [&] {
+         step(ground[1]);
+         step(ground[2]);
+         step(ground[1]);  // a fog row that is not the last goes, the new one comes last
+         kill(0);
+       }},
+      {"the same cell twice, then a kill",
+       [&] {
+         step(ground[1]);
+         step(ground[1]);  // the last row goes: its row id is given again
+         kill(0);
+       }},
+      {"fog opened where the hero stands",
+       [&] {
+         step(ground[2]);
+         fog(ground[2], 2);
+       }},
+      {"kills, fog, a treasure and steps between",
+       [&] {
+         step(ground[1]);
+         kill(0);
+         fog(data->paintedTiles[data->paintedTiles.size() / 2], 2);
+         fog(data->paintedTiles.back(), 5);
+         step(ground[2]);
+         manager->setTileOccupied(items[0]->getCell(), true);
+         data->backRoomHasShown = !data->backRoomHasShown;
+         ASSERT_TRUE(manager->saveMapData(false));
+         kill(1);
+         ASSERT_TRUE(manager->saveMapData(false));  // nothing changed: nothing written
+       }},
+  };
+  for (const auto& [name, run] : runs) {
+    SCOPED_TRACE(name);
+    const std::vector<SqlRow> before = floorTableRows();
+    const int fullBefore = manager->getFullSaveCount();
+    run();
+    EXPECT_EQ(manager->getFullSaveCount(), fullBefore);
+    EXPECT_NE(floorTableRows(), before);
+    expectAsWholeSave();
   }
-  ASSERT_TRUE(manager->saveMapData(false));
-  ASSERT_TRUE(manager->saveMapData(false));  // nothing changed: nothing written
-  EXPECT_EQ(manager->getFullSaveCount(), 1);
-  EXPECT_NE(floorTableRows(), first);
-  expectAsWholeSave();
 }
 
 // Whatever may have left the tables other than the kept rows say makes the next save a whole one.

@@ -12,7 +12,11 @@ void FloorSaveRows::insert(Table table, Row row)
       rowid = *key;
     }
   }
-  rows[rowid] = std::move(row);
+  if (rows.empty() || rowid > rows.rbegin()->first) {
+    rows.emplace_hint(rows.end(), rowid, std::move(row));
+  } else {
+    rows[rowid] = std::move(row);
+  }
 }
 
 bool FloorSaveRows::startsWith(const Row& row, const Row& key)

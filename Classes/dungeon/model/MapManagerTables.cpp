@@ -124,6 +124,13 @@ struct Row {
 
 std::string listOrZero(const std::string& text) { return text.empty() ? "0" : text; }
 
+// The list's text, "0" for an empty one (most tiles' lists are empty: no text is joined for them).
+template <typename T, typename Join>
+std::string listText(const std::vector<T>& list, Join join)
+{
+  return list.empty() ? std::string("0") : listOrZero(join(list));
+}
+
 template <size_t N>
 std::string insertText(const std::string& table, const Column (&columns)[N])
 {
@@ -175,9 +182,9 @@ void addTileValues(const TileData& tile, int belong, std::vector<SqlValue>& valu
   values.emplace_back(static_cast<long long>(tile.backRoomType));
   values.emplace_back(static_cast<long long>(tile.category));
   values.emplace_back(static_cast<long long>(tile.objectID));
-  values.emplace_back(listOrZero(AUtils::intVecToString(tile.mapObjectID)));
-  values.emplace_back(listOrZero(AUtils::intVecToString(tile.triggerObjectID)));
-  values.emplace_back(listOrZero(AUtils::vec2VectorToString(tile.relatedCoordinates)));
+  values.emplace_back(listText(tile.mapObjectID, AUtils::intVecToString));
+  values.emplace_back(listText(tile.triggerObjectID, AUtils::intVecToString));
+  values.emplace_back(listText(tile.relatedCoordinates, AUtils::vec2VectorToString));
   values.emplace_back(tile.isTriggered ? 1LL : 0LL);
   values.emplace_back(static_cast<long long>(tile.rare));
   values.emplace_back(static_cast<long long>(belong));
