@@ -83,10 +83,40 @@ Action action;
 
 long committed = 0;
 
+// What may have changed tables unseen: rollbacks and fresh connections (the file may have been
+// written or replaced in between) count for every table, prepared writes for the tables they name.
+long everyTableChanges = 0;
+std::unordered_map<std::string, long> tableChanges;
+
 int countCommit(void*)
 {
   ++committed;
   return 0;  // go on with the commit
+}
+
+void countRollback(void*) { ++everyTableChanges; }
+
+// Every statement that may write a table names it here while it is prepared (a trigger's too).
+int countTableWrites(void*, int action, const char* first, const char* second, const char*, const char*)
+{
+  switch (action) {
+    case SQLITE_READ:
+    case SQLITE_SELECT:
+    case SQLITE_FUNCTION:
+    case SQLITE_TRANSACTION:
+    case SQLITE_SAVEPOINT:
+    case SQLITE_PRAGMA:
+    case SQLITE_RECURSIVE:
+      return SQLITE_OK;
+    default:
+      break;
+  }
+  for (const char* name : {first, second}) {
+    if (name) {
+      ++tableChanges[name];
+    }
+  }
+  return SQLITE_OK;
 }
 
 bool fileIdentity(const std::string& path, dev_t* device, ino_t* inode)
@@ -104,6 +134,7 @@ void closeKept()
 {
   if (kept.db) {
     sqlite3_close(kept.db);
+    ++everyTableChanges;  // with no connection open the file may be written or replaced
   }
   kept = {};
 }
@@ -643,6 +674,7 @@ int DBUtil::initPlain(const std::string& path)
   }
   current = {};
   currentFailed = false;
+  ++everyTableChanges;
   // The connection lives in DBUtil's unguarded state and is used on one thread: no mutex of its own.
   const int rc = sqlite3_open_v2(path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   current.path = path;
@@ -658,6 +690,8 @@ int DBUtil::applySettings()
 {
   const int rc = applyConnectionSettings(_db);
   sqlite3_commit_hook(_db, countCommit, nullptr);  // a change of journal mode is not a commit of the game's
+  sqlite3_rollback_hook(_db, countRollback, nullptr);
+  sqlite3_set_authorizer(_db, countTableWrites, nullptr);
   if (rc != SQLITE_OK) {
     cocos2d::log("save database: the file cannot be opened with the game's key: %s (%d)", sqlite3_errmsg(_db), rc);
   }
@@ -741,6 +775,7 @@ int DBUtil::closeDB()
     return SQLITE_OK;
   }
   current = {};
+  ++everyTableChanges;
   const int rc = sqlite3_close(db);
   if (rc != SQLITE_OK) {
     cocos2d::log("save database: close failed: %s (%d)", sqlite3_errstr(rc), rc);
@@ -791,6 +826,7 @@ int DBUtil::rollbackTransaction()
       action.savepoints = 0;
       return SQLITE_OK;
     }
+    ++everyTableChanges;  // a rollback to a savepoint calls no hook
     int rc = run({"ROLLBACK TO batch", {}}, nullptr, nullptr);
     rc = rc == SQLITE_OK ? run({"RELEASE batch", {}}, nullptr, nullptr) : rc;
     --action.savepoints;
@@ -812,6 +848,16 @@ void DBUtil::beginAction(const std::string& path)
 long DBUtil::commitCount()
 {
   return committed;
+}
+
+long DBUtil::changeMark(const std::vector<std::string>& tables)
+{
+  long mark = everyTableChanges;
+  for (const std::string& table : tables) {
+    const auto it = tableChanges.find(table);
+    mark += it == tableChanges.end() ? 0 : it->second;
+  }
+  return mark;
 }
 
 bool DBUtil::endAction()

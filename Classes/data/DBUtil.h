@@ -75,6 +75,9 @@ class DBUtil {
   [[nodiscard]] static bool endAction();
   // Write transactions committed on keyed connections since the process started.
   static long commitCount();
+  // A count that grows whenever the tables may have changed: a statement writing one of them
+  // prepared, any rollback, a fresh connection. Equal marks: the tables hold what they held.
+  static long changeMark(const std::vector<std::string>& tables);
 
   static bool tableIsExist(const std::string& tableName);
   // SQLite's quick check of every page of the open database; false (logged) when one is damaged.

@@ -74,7 +74,8 @@ class NewTaskManager {
 
   // --- Progress (events) ---
   void handleTaskEvent(int kind, MonsterBase* monster, TreasureItem* treasure);
-  void updateTaskList(int kind, int type, Records list, MonsterBase* monster, TreasureItem* treasure);
+  // mode and difficulty: the chosen ones, read once for the event.
+  void updateTaskList(int kind, int type, Records list, MonsterBase* monster, TreasureItem* treasure, int mode, int difficulty);
   void updateTaskStates(int type, Records list);
   // What the dungeon's notes panel does on a task change; installed by the dungeon screen's owner.
   static void setPanelRefresher(std::function<void()> refresher);

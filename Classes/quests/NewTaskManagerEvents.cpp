@@ -89,18 +89,20 @@ void NewTaskManager::setPanelRefresher(std::function<void()> refresher) { panelR
 
 void NewTaskManager::handleTaskEvent(int kind, MonsterBase* monster, TreasureItem* treasure)
 {
-  for (int type = kMain; type <= kWeekly; ++type) updateTaskList(kind, type, _lists[type - 1], monster, treasure);
+  GameController* game = GameController::getInstance();
+  const int mode = game->getChooseVornMode();
+  const int difficulty = mode == 2 ? 0 : game->getChooseDifficulty(mode);
+  for (int type = kMain; type <= kWeekly; ++type) updateTaskList(kind, type, _lists[type - 1], monster, treasure, mode, difficulty);
   if (!playerInDungeon()) (void)save();
   postEvent(kTownsEvent);
   if (panelRefresher()) panelRefresher()();
 }
 
-void NewTaskManager::updateTaskList(int kind, int type, Records list, MonsterBase* monster, TreasureItem* treasure)
+void NewTaskManager::updateTaskList(int kind, int type, Records list, MonsterBase* monster, TreasureItem* treasure, int mode,
+                                    int difficulty)
 {
   GameController* game = GameController::getInstance();
-  const int mode = game->getChooseVornMode();
   if (mode == 2) return;
-  const int difficulty = game->getChooseDifficulty(mode);
   if (kind == kMonsterKilled && !monster) return;
   if (kind == kTreasureOpened && !treasure) return;
   for (NewTaskData* task : list) {
@@ -119,7 +121,7 @@ void NewTaskManager::updateTaskList(int kind, int type, Records list, MonsterBas
         break;
       case 5: {
         const int floor = game->getCurrentFloor();
-        if (game->getChooseVornMode() == 1 && task->taskMode == difficulty && floor <= kMaxDeepestFloor)
+        if (mode == 1 && task->taskMode == difficulty && floor <= kMaxDeepestFloor)
           task->progress = std::max(task->progress, floor);
         break;
       }

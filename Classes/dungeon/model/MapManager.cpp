@@ -158,6 +158,7 @@ void MapManager::replaceMapData(std::unique_ptr<MapData> data)
   current.lists.monsterTiles.clear();
   current.lists.dramaTiles.clear();
   current.mapData = std::move(data);
+  forgetSavedRows();
 }
 
 void MapManager::listTile(TileData* tile, bool isMonster)

@@ -2,6 +2,7 @@
 
 #include "dungeon/generation/FloorBuild.h"
 #include "dungeon/model/FloorServices.h"
+#include "dungeon/model/FloorSaveRows.h"
 #include "dungeon/model/FloorState.h"
 #include "dungeon/model/TileData.h"
 
@@ -152,6 +153,8 @@ class MapManager {
   static SqlStatement getCreateOpenShadowSql();
   static SqlStatement getCreateMapConfigSql();
   static SqlStatement getInsertTileDataSql(const TileData& tile, bool temp, int belong);
+  // A tile's tile_data values in column order, as the insert binds them.
+  static std::vector<SqlValue> getTileDataRow(const TileData& tile, int belong);
   static SqlStatement getUpdateTileDataSql(const TileData& tile, bool temp, int belong);
   static SqlStatement getInsertMapSql(const MapData& floorData, bool temp, int mapID);
   SqlStatement getUpdateMapEntranceSql(const MapData& floorData, bool temp, int mapID) const;
@@ -159,6 +162,11 @@ class MapManager {
   static SqlBatch getCreateTablesSql();
   static SqlBatch getDropTablesSql();
   static SqlBatch getClearTablesSql();
+  // The names of the four floor tables.
+  static const std::vector<std::string>& floorTableNames();
+  // The statements that turn tables holding `from` into tables holding `to`, row by row with the
+  // row ids: updates of changed rows, inserts and deletes by row id.
+  static SqlBatch getRowChangesSql(const FloorSaveRows& from, const FloorSaveRows& to);
   // True when the four floor tables stand exactly as getCreateTablesSql makes them and nothing
   // else is on them: emptying them then leaves what dropping and making them anew would.
   static bool floorTablesAreCurrent();
@@ -175,6 +183,10 @@ class MapManager {
   static void alterTables();
   // Number of times the floor save opened the database since start (for the benchmark).
   static int getSaveOpenCount() { return saveOpenCount; }
+  // Saves of this model that rewrote the whole floor rather than its changed rows.
+  int getFullSaveCount() const { return saved.fullSaves; }
+  // The rows a whole save of the current floor leaves in the four tables.
+  FloorSaveRows getFloorRows(int floor) const;
 
   // --- Fog bookkeeping the restore replays ---
   // The cells of the sight shape of radius r around a cell.
@@ -254,9 +266,16 @@ class MapManager {
   SqlBatch getBaseMapDataSql(int floor, bool tablesCurrent) const;
   SqlBatch getBackRoomDataSql() const;
   SqlBatch getHeroCoordDataSql(const cocos2d::Vec2& heroCoord, int floor) const;
-  // Runs the batch in one transaction on the save database; the index of the statement that
-  // failed (everything rolled back), or -1 after the commit.
-  static int runInTransaction(const SqlBatch& batch);
+  // What the back room and the hero cell statements do to the rows.
+  void applyBackRoomRows(FloorSaveRows& rows) const;
+  void applyHeroCoordRows(FloorSaveRows& rows, const cocos2d::Vec2& heroCoord, int floor) const;
+  // Runs the batch in one transaction on the save database at path; the index of the statement
+  // that failed (everything rolled back), or -1 after the commit.
+  static int runInTransaction(const SqlBatch& batch, const std::string& path);
+  // Whether the tables hold the kept rows of this floor: nothing else touched them since.
+  bool savedRowsHold(int floor, const std::string& path) const;
+  void keepSavedRows(int floor, const std::string& path, FloorSaveRows rows);
+  void forgetSavedRows() { saved.held = false; }
 
   // The floor event bus: listeners by event name, and the engine listeners that feed it.
   struct FloorEventBus {
@@ -265,9 +284,21 @@ class MapManager {
     cocos2d::EventDispatcher* engineDispatcher = nullptr;
   };
 
+  // The rows the last save of the floor left in the tables, with the change mark read after it;
+  // the next save writes only what differs while the mark is unchanged.
+  struct SavedRows {
+    bool held = false;
+    int floor = 0;
+    std::string path;
+    long mark = 0;
+    FloorSaveRows rows;
+    int fullSaves = 0;
+  };
+
   FloorTableSet tables;
   FloorContentPlan plan;
   CurrentFloor current;
+  SavedRows saved;
   FloorEventBus events;
   FloorGameState* externalState = nullptr;
   FloorGameState defaultState;

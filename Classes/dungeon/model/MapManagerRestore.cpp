@@ -116,6 +116,7 @@ void MapManager::markCellsExplored(const cocos2d::Vec2& cell, int radius)
 
 void MapManager::restoreFloor()
 {
+  forgetSavedRows();
   readFloorTables();
   if (!current.mapData) {
     return;

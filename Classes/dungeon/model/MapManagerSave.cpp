@@ -1,4 +1,5 @@
 // The floor save: the whole floor in one transaction, so a failure or a kill keeps the previous one.
+// Over the rows the last save of the floor left, untouched since, only the changed rows are written.
 #include "dungeon/model/MapManager.h"
 
 #include "data/DataController.h"
@@ -19,13 +20,13 @@ void append(SqlBatch& batch, const SqlBatch& more) { batch.insert(batch.end(), m
 
 int MapManager::saveOpenCount = 0;
 
-int MapManager::runInTransaction(const SqlBatch& batch)
+int MapManager::runInTransaction(const SqlBatch& batch, const std::string& path)
 {
   if (batch.empty()) {
     return -1;
   }
   ++saveOpenCount;
-  if (DBUtil::initDB(DataController::getSavePath()) != 0 || DBUtil::beginTransaction() != 0) {
+  if (DBUtil::initDB(path) != 0 || DBUtil::beginTransaction() != 0) {
     DBUtil::closeDB();
     return 0;
   }
@@ -88,6 +89,72 @@ SqlBatch MapManager::getHeroCoordDataSql(const cocos2d::Vec2& heroCoord, int flo
           fogOpeningSql(heroCoord, 5)};
 }
 
+bool MapManager::savedRowsHold(int floor, const std::string& path) const
+{
+  return saved.held && saved.floor == floor && saved.path == path && saved.mark == DBUtil::changeMark(floorTableNames());
+}
+
+void MapManager::keepSavedRows(int floor, const std::string& path, FloorSaveRows rows)
+{
+  saved.rows = std::move(rows);
+  saved.floor = floor;
+  saved.path = path;
+  saved.mark = DBUtil::changeMark(floorTableNames());
+  saved.held = true;
+}
+
+void MapManager::applyBackRoomRows(FloorSaveRows& rows) const
+{
+  for (const cocos2d::Vec2& cell : {current.mapData->backRoomDoor, current.mapData->backRoomEntrance}) {
+    if (const TileData* tile = getTileData(cell)) {
+      // The update's values: every column after the cell, then the cell.
+      FloorSaveRows::Row values = getUpdateTileDataSql(*tile, false, 0).values;
+      const FloorSaveRows::Row key(values.end() - 2, values.end());
+      values.resize(values.size() - 2);
+      rows.update(FloorSaveRows::TileData, key, 2, values);
+    }
+  }
+}
+
+void MapManager::applyHeroCoordRows(FloorSaveRows& rows, const cocos2d::Vec2& heroCoord, int floor) const
+{
+  if (!getTileData(heroCoord)) {
+    return;
+  }
+  // The entrance update's values: entranceX, entranceY, backRoomHasShown, then the key.
+  const FloorSaveRows::Row entrance = getUpdateMapEntranceSql(*current.mapData, false, floor).values;
+  const FloorSaveRows::Row key{entrance[3]};
+  rows.update(FloorSaveRows::Map, key, 1, {entrance[0], entrance[1]});
+  rows.update(FloorSaveRows::Map, key, 5, {entrance[2]});
+  const FloorSaveRows::Row cell{static_cast<long long>(heroCoord.x), static_cast<long long>(heroCoord.y)};
+  rows.erase(FloorSaveRows::OpenShadow, cell);
+  rows.insert(FloorSaveRows::OpenShadow, fogOpeningSql(heroCoord, 5).values);
+}
+
+FloorSaveRows MapManager::getFloorRows(int floor) const
+{
+  FloorSaveRows rows;
+  rows.insert(FloorSaveRows::Map, getInsertMapSql(*current.mapData, false, floor).values);
+  for (const TileData* tile : current.mapData->paintedTiles) {
+    rows.insert(FloorSaveRows::TileData, getTileDataRow(*tile, 0));
+  }
+  for (const auto& [radius, cells] : current.mapData->openedShadows) {
+    for (const cocos2d::Vec2& cell : cells) {
+      rows.insert(FloorSaveRows::OpenShadow, fogOpeningSql(cell, radius).values);
+    }
+  }
+  const auto [first, last] = getLevelGroup(floor);
+  for (int i = first; i <= last; ++i) {
+    const auto it = plan.floorConfigs.find(i);
+    if (it != plan.floorConfigs.end()) {
+      rows.insert(FloorSaveRows::MapConfig, getInsertMapConfigSql(it->second, i).values);
+    }
+  }
+  applyBackRoomRows(rows);
+  applyHeroCoordRows(rows, current.heroCell, floor);
+  return rows;
+}
+
 bool MapManager::saveMapData(bool skipUnbeatenBossFloor)
 {
   const int floor = gameState().getCurrentFloor();
@@ -98,13 +165,26 @@ bool MapManager::saveMapData(bool skipUnbeatenBossFloor)
     cocos2d::log("save base map data failed");
     return false;
   }
-  SqlBatch batch = getBaseMapDataSql(floor, floorTablesAreCurrent());
-  const size_t baseEnd = batch.size();
-  append(batch, getBackRoomDataSql());
-  const size_t backRoomEnd = batch.size();
-  append(batch, getHeroCoordDataSql(current.heroCell, floor));
-  const int failed = runInTransaction(batch);
+  const std::string path = DataController::getSavePath();
+  FloorSaveRows rows = getFloorRows(floor);
+  SqlBatch batch;
+  size_t baseEnd = 0;
+  size_t backRoomEnd = 0;
+  if (savedRowsHold(floor, path)) {
+    batch = getRowChangesSql(saved.rows, rows);
+    baseEnd = backRoomEnd = batch.size();
+  } else {
+    ++saved.fullSaves;
+    batch = getBaseMapDataSql(floor, floorTablesAreCurrent());
+    baseEnd = batch.size();
+    append(batch, getBackRoomDataSql());
+    backRoomEnd = batch.size();
+    append(batch, getHeroCoordDataSql(current.heroCell, floor));
+  }
+  forgetSavedRows();
+  const int failed = runInTransaction(batch, path);
   if (failed < 0) {
+    keepSavedRows(floor, path, std::move(rows));
     return true;
   }
   const size_t at = static_cast<size_t>(failed);
@@ -116,12 +196,33 @@ bool MapManager::saveMapData(bool skipUnbeatenBossFloor)
 
 bool MapManager::saveBaseMapData()
 {
-  return current.mapData && runInTransaction(getBaseMapDataSql(gameState().getCurrentFloor(), floorTablesAreCurrent())) < 0;
+  forgetSavedRows();
+  return current.mapData &&
+         runInTransaction(getBaseMapDataSql(gameState().getCurrentFloor(), floorTablesAreCurrent()), DataController::getSavePath()) < 0;
 }
 
-bool MapManager::saveBackRoomData() { return current.mapData && runInTransaction(getBackRoomDataSql()) < 0; }
+bool MapManager::saveBackRoomData()
+{
+  forgetSavedRows();
+  return current.mapData && runInTransaction(getBackRoomDataSql(), DataController::getSavePath()) < 0;
+}
 
+// A step keeps the saved rows: the same change is made to them.
 bool MapManager::saveHeroCoordData(const cocos2d::Vec2& heroCoord)
 {
-  return current.mapData && runInTransaction(getHeroCoordDataSql(heroCoord, gameState().getCurrentFloor())) < 0;
+  if (!current.mapData) {
+    return false;
+  }
+  const int floor = gameState().getCurrentFloor();
+  const std::string path = DataController::getSavePath();
+  const bool held = savedRowsHold(floor, path);
+  forgetSavedRows();
+  if (runInTransaction(getHeroCoordDataSql(heroCoord, floor), path) >= 0) {
+    return false;
+  }
+  if (held) {
+    applyHeroCoordRows(saved.rows, heroCoord, floor);
+    keepSavedRows(floor, path, std::move(saved.rows));
+  }
+  return true;
 }

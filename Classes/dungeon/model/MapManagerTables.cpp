@@ -124,6 +124,13 @@ struct Row {
 
 std::string listOrZero(const std::string& text) { return text.empty() ? "0" : text; }
 
+// The list's text, "0" for an empty one (most tiles' lists are empty: no text is joined for them).
+template <typename T, typename Join>
+std::string listText(const std::vector<T>& list, Join join)
+{
+  return list.empty() ? std::string("0") : listOrZero(join(list));
+}
+
 template <size_t N>
 std::string insertText(const std::string& table, const Column (&columns)[N])
 {
@@ -175,9 +182,9 @@ void addTileValues(const TileData& tile, int belong, std::vector<SqlValue>& valu
   values.emplace_back(static_cast<long long>(tile.backRoomType));
   values.emplace_back(static_cast<long long>(tile.category));
   values.emplace_back(static_cast<long long>(tile.objectID));
-  values.emplace_back(listOrZero(AUtils::intVecToString(tile.mapObjectID)));
-  values.emplace_back(listOrZero(AUtils::intVecToString(tile.triggerObjectID)));
-  values.emplace_back(listOrZero(AUtils::vec2VectorToString(tile.relatedCoordinates)));
+  values.emplace_back(listText(tile.mapObjectID, AUtils::intVecToString));
+  values.emplace_back(listText(tile.triggerObjectID, AUtils::intVecToString));
+  values.emplace_back(listText(tile.relatedCoordinates, AUtils::vec2VectorToString));
   values.emplace_back(tile.isTriggered ? 1LL : 0LL);
   values.emplace_back(static_cast<long long>(tile.rare));
   values.emplace_back(static_cast<long long>(belong));
@@ -189,7 +196,83 @@ void addTileValues(const TileData& tile, int belong, std::vector<SqlValue>& valu
   values.emplace_back(tile.expandField);
 }
 
+// Statements on one row by its row id, every column written; the map's key column is its row id.
+struct RowIdTexts {
+  std::string update;
+  std::string insert;
+  std::string erase;
+};
+
+template <size_t N>
+RowIdTexts rowIdTexts(const std::string& table, const Column (&columns)[N], bool keyIsRowId)
+{
+  RowIdTexts texts;
+  std::string sets;
+  std::string names = keyIsRowId ? "" : "rowid";
+  std::string marks = keyIsRowId ? "" : "?";
+  for (size_t i = 0; i < N; ++i) {
+    sets += std::string(i ? "," : "") + columns[i].name + "=?";
+    names += std::string(names.empty() ? "" : ",") + columns[i].name;
+    marks += marks.empty() ? "?" : ",?";
+  }
+  texts.update = "update " + table + " set " + sets + " where rowid=?;";
+  texts.insert = "insert into " + table + "(" + names + ") values(" + marks + ");";
+  texts.erase = "delete from " + table + " where rowid=?;";
+  return texts;
+}
+
+// In the order of FloorSaveRows::Table.
+const RowIdTexts& rowIdTextsOf(int table)
+{
+  static const RowIdTexts texts[] = {rowIdTexts(kMapTable, kMapColumns, true), rowIdTexts(kTileDataTable, kTileDataColumns, false),
+                                     rowIdTexts(kOpenShadowTable, kOpenShadowColumns, false),
+                                     rowIdTexts(kMapConfigTable, kMapConfigColumns, false)};
+  return texts[table];
+}
+
 } // namespace
+
+const std::vector<std::string>& MapManager::floorTableNames()
+{
+  static const std::vector<std::string> names{kMapTable, kTileDataTable, kOpenShadowTable, kMapConfigTable};
+  return names;
+}
+
+SqlBatch MapManager::getRowChangesSql(const FloorSaveRows& from, const FloorSaveRows& to)
+{
+  SqlBatch batch;
+  for (int table = 0; table < FloorSaveRows::TableCount; ++table) {
+    const RowIdTexts& texts = rowIdTextsOf(table);
+    const bool keyIsRowId = table == FloorSaveRows::Map;
+    const FloorSaveRows::Rows& before = from.rows(static_cast<FloorSaveRows::Table>(table));
+    const FloorSaveRows::Rows& after = to.rows(static_cast<FloorSaveRows::Table>(table));
+    auto old = before.begin();
+    auto now = after.begin();
+    while (old != before.end() || now != after.end()) {
+      if (now == after.end() || (old != before.end() && old->first < now->first)) {
+        batch.push_back({texts.erase, {old->first}});
+        ++old;
+      } else if (old == before.end() || now->first < old->first) {
+        SqlStatement insert{texts.insert, {}};
+        if (!keyIsRowId) {
+          insert.values.emplace_back(now->first);
+        }
+        insert.values.insert(insert.values.end(), now->second.begin(), now->second.end());
+        batch.push_back(std::move(insert));
+        ++now;
+      } else {
+        if (old->second != now->second) {
+          SqlStatement update{texts.update, now->second};
+          update.values.emplace_back(now->first);
+          batch.push_back(std::move(update));
+        }
+        ++old;
+        ++now;
+      }
+    }
+  }
+  return batch;
+}
 
 SqlStatement MapManager::getCreateTileDataSql(bool temp)
 {
@@ -202,14 +285,19 @@ SqlStatement MapManager::getCreateOpenShadowSql() { return createSql(kOpenShadow
 
 SqlStatement MapManager::getCreateMapConfigSql() { return createSql(kMapConfigTable, kMapConfigColumns); }
 
+std::vector<SqlValue> MapManager::getTileDataRow(const TileData& tile, int belong)
+{
+  std::vector<SqlValue> values;
+  values.reserve(kTileColumnCount);
+  values.emplace_back(static_cast<long long>(tile.x));
+  values.emplace_back(static_cast<long long>(tile.y));
+  addTileValues(tile, belong, values);
+  return values;
+}
+
 SqlStatement MapManager::getInsertTileDataSql(const TileData& tile, bool temp, int belong)
 {
-  SqlStatement statement{tileInsertText(temp), {}};
-  statement.values.reserve(kTileColumnCount);
-  statement.values.emplace_back(static_cast<long long>(tile.x));
-  statement.values.emplace_back(static_cast<long long>(tile.y));
-  addTileValues(tile, belong, statement.values);
-  return statement;
+  return {tileInsertText(temp), getTileDataRow(tile, belong)};
 }
 
 SqlStatement MapManager::getUpdateTileDataSql(const TileData& tile, bool temp, int belong)

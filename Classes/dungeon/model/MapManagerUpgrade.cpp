@@ -44,7 +44,7 @@ void MapManager::updateTileDataForVersion188(const std::string& storedVersion, c
       batch.push_back(cellCondition("fishingNumber=?,fishPondRefreshNumber=?", {0LL, 0LL}, row));
     }
   }
-  runInTransaction(batch);
+  runInTransaction(batch, DataController::getSavePath());
 }
 
 void MapManager::updateTileDataForVersion102(const std::string& storedVersion, const std::string& appVersion)
@@ -73,7 +73,7 @@ void MapManager::updateTileDataForVersion102(const std::string& storedVersion, c
     }
     batch.push_back(cellCondition("occupyType=?", {static_cast<long long>(renumbered)}, row));
   }
-  runInTransaction(batch);
+  runInTransaction(batch, DataController::getSavePath());
 }
 
 void MapManager::alterTables()
