@@ -214,10 +214,13 @@ struct Entry {
   int lastFrame;  // inclusive
 };
 
-// Keys in (last time, time] fire, in time order, then the completion when a loop ended (a
-// non-looping entry completes once). On its first frame the entry's last time is below 0.
+// Entries in the order they were set. Tracks apply in ascending order; on each, the keys in
+// (last time, time] fire in time order, then the completion when a loop ended (a non-looping
+// entry completes once). On its first frame the entry's last time is below 0.
 std::vector<Call> expectedCalls(const std::vector<Entry>& entries)
 {
+  std::vector<Entry> byTrack = entries;
+  std::stable_sort(byTrack.begin(), byTrack.end(), [](const Entry& a, const Entry& b) { return a.track < b.track; });
   std::vector<Call> calls;
   for (int frame = 0; frame <= kFrames; ++frame) {
     // The update switches entries before any track is applied.
@@ -230,7 +233,7 @@ std::vector<Call> expectedCalls(const std::vector<Entry>& entries)
         calls.push_back({frame, entry.track, "start " + entry.played.animation->name});
       }
     }
-    for (const Entry& entry : entries) {
+    for (const Entry& entry : byTrack) {
       if (frame < entry.played.firstFrame || frame > entry.lastFrame) continue;
       const spAnimation* animation = entry.played.animation;
       const double duration = animation->duration;
@@ -277,7 +280,8 @@ TEST_F(SkeletonPlaybackTest, CallbacksAndWorldTransformsFollowTheKeysFrameByFram
   int frame = 0;
   std::vector<Call> calls;
   node->setStartListener([&](int track) {
-    calls.push_back({frame, track, "start " + node->getCurrent(track)->animation->name});
+    const spTrackEntry* current = node->getCurrent(track);
+    calls.push_back({frame, track, "start " + (current ? current->animation->name : "nothing")});
   });
   std::vector<std::string> onTrack(2);
   node->setEndListener([&](int track) { calls.push_back({frame, track, "end " + onTrack[size_t(track)]}); });
@@ -287,8 +291,9 @@ TEST_F(SkeletonPlaybackTest, CallbacksAndWorldTransformsFollowTheKeysFrameByFram
 
   // Mixes are kept, not blended: the switch is still at once.
   node->setMix("wave", "wave2", 0.2f);
-  node->setAnimation(0, "walk", true);
+  // The higher track first: tracks still apply in ascending order.
   node->setAnimation(1, "wave", false);
+  node->setAnimation(0, "walk", true);
   // From the start of walk; right when wave ends.
   node->addAnimation(0, "run", true, 2.01f);
   node->addAnimation(1, "wave2", false, 0);
@@ -307,8 +312,8 @@ TEST_F(SkeletonPlaybackTest, CallbacksAndWorldTransformsFollowTheKeysFrameByFram
   ASSERT_EQ(runFrom, 122);
   ASSERT_EQ(wave2From, 33);
   const std::vector<Entry> entries = {
-      {0, {walk, 1, true}, runFrom - 1},
       {1, {wave, 1, false}, wave2From - 1},
+      {0, {walk, 1, true}, runFrom - 1},
       {0, {run, runFrom, true}, kFrames},
       {1, {wave2, wave2From, false}, kFrames},
   };
@@ -320,7 +325,9 @@ TEST_F(SkeletonPlaybackTest, CallbacksAndWorldTransformsFollowTheKeysFrameByFram
   }
   for (frame = 1; frame <= kFrames; ++frame) {
     for (int track = 0; track < 2; ++track) {
-      onTrack[size_t(track)] = node->getCurrent(track)->animation->name;
+      const spTrackEntry* current = node->getCurrent(track);
+      ASSERT_NE(current, nullptr) << "frame " << frame << " track " << track;
+      onTrack[size_t(track)] = current->animation->name;
     }
     node->update(kFrame);
     // Lower tracks first: track 1's arm keys win over walk's.
