@@ -26,6 +26,16 @@ void SkeletonRenderer::Bounds::add(float x, float y)
   maxY = std::max(maxY, y);
 }
 
+void SkeletonRenderer::Bounds::addCorners(const float* corners)
+{
+  // Held in locals: the quad being written could alias the members.
+  Bounds bounds = *this;
+  for (const int corner : {0, 3, 1, 2}) {
+    bounds.add(corners[2 * corner], corners[2 * corner + 1]);
+  }
+  *this = bounds;
+}
+
 namespace {
 
 // 0..1 to a byte; NaN gives 0.
@@ -470,9 +480,7 @@ void SkeletonRenderer::appendQuad(const spSlot* slot, const spRegionAttachment* 
   setCorner(&quad.tl, vertices, attachment->uvs, 1, color);
   setCorner(&quad.tr, vertices, attachment->uvs, 2, color);
   setCorner(&quad.br, vertices, attachment->uvs, 3, color);
-  for (const int corner : {0, 3, 1, 2}) {
-    _drawn.add(vertices[2 * corner], vertices[2 * corner + 1]);
-  }
+  _drawn.addCorners(vertices);
   addRun(texture, blend, false, 1, 0);
 }
 
@@ -498,12 +506,14 @@ void SkeletonRenderer::appendMesh(const spSlot* slot, const spMeshAttachment* at
   V3F_C4B_T2F* vertex = _meshVertices.data() + firstVertex;
   const float* world = _worldVertices.data();
   const float* uvs = attachment->uvs.data();
+  Bounds drawn = _drawn;
   for (size_t i = 0; i < count; ++i, ++vertex) {
     vertex->vertices = Vec3(world[2 * i], world[2 * i + 1], 0);
     vertex->colors = color;
     vertex->texCoords = Tex2F(uvs[2 * i], uvs[2 * i + 1]);
-    _drawn.add(world[2 * i], world[2 * i + 1]);
+    drawn.add(world[2 * i], world[2 * i + 1]);
   }
+  _drawn = drawn;
   const size_t firstIndex = _meshIndices.size();
   const size_t indexCount = attachment->triangles.size();
   _meshIndices.resize(firstIndex + indexCount);

@@ -114,6 +114,8 @@ class SkeletonRenderer : public cocos2d::Node, public cocos2d::BlendProtocol {
     float maxY = -FLT_MAX;
 
     void add(float x, float y);
+    // A region's corners (x, y pairs in the order of spRegionAttachment::offset).
+    void addCorners(const float* corners);
     bool empty() const { return minX > maxX; }
     cocos2d::Rect rect() const { return cocos2d::Rect(minX, minY, maxX - minX, maxY - minY); }
   };
