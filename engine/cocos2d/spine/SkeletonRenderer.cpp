@@ -28,11 +28,12 @@ void SkeletonRenderer::Bounds::add(float x, float y)
 
 void SkeletonRenderer::Bounds::addCorners(const float* corners)
 {
-  // Held in locals: the quad being written could alias the members.
+  // bl, br, tl, tr, in locals.
   Bounds bounds = *this;
-  for (const int corner : {0, 3, 1, 2}) {
-    bounds.add(corners[2 * corner], corners[2 * corner + 1]);
-  }
+  bounds.add(corners[0], corners[1]);
+  bounds.add(corners[6], corners[7]);
+  bounds.add(corners[2], corners[3]);
+  bounds.add(corners[4], corners[5]);
   *this = bounds;
 }
 
@@ -475,11 +476,12 @@ void SkeletonRenderer::appendQuad(const spSlot* slot, const spRegionAttachment* 
   }
   float vertices[8];
   spRegionAttachment_computeWorldVertices(attachment, slot->bone, vertices);
-  V3F_C4B_T2F_Quad& quad = _quads.emplace_back();
+  V3F_C4B_T2F_Quad quad;
   setCorner(&quad.bl, vertices, attachment->uvs, 0, color);
   setCorner(&quad.tl, vertices, attachment->uvs, 1, color);
   setCorner(&quad.tr, vertices, attachment->uvs, 2, color);
   setCorner(&quad.br, vertices, attachment->uvs, 3, color);
+  _quads.push_back(quad);
   _drawn.addCorners(vertices);
   addRun(texture, blend, false, 1, 0);
 }
