@@ -1,6 +1,8 @@
 // Meshes and clipping drawn and read back from the frame.
 #include "SpineTestSupport.h"
 
+#include "cocos2d/render/Renderer.h"
+
 #include <fstream>
 
 using namespace spine;
@@ -150,4 +152,37 @@ TEST_F(SkeletonMeshRenderTest, AClipWhoseEndComesFirstMasksToTheEndOfTheDrawOrde
   // The dot lies in the quarter the mask leaves out: clipped with the cloth this time.
   expectSeen({{{120, 110}, Seen::Background}, {{130, 110}, Seen::Background}, {{120, 90}, Seen::Blue}, {{80, 110}, Seen::Green}},
              "clipped to the end");
+}
+
+// Without the dot the cloth alone decides whether the skeleton is on the screen: drawn when most
+// of it hangs past the left edge (at -20 it spans -60..20, blue from -20), left out wholly past it.
+TEST_F(SkeletonMeshRenderTest, AMeshAloneDecidesWhetherItsSkeletonIsOnTheScreen)
+{
+  ASSERT_TRUE(node->setAttachment("top", ""));
+  struct Case {
+    const char* name;
+    float x;
+    std::vector<std::pair<Vec2, Seen>> seen;
+    bool drawn;
+  };
+  const Case cases[] = {
+      {"whole", 100, {{{80, 110}, Seen::Green}, {{120, 90}, Seen::Blue}}, true},
+      {"past the left edge", -20, {{{10, 90}, Seen::Blue}, {{30, 90}, Seen::Background}}, true},
+      {"wholly off", -45, {{{1, 90}, Seen::Background}}, false},
+  };
+  for (const Case& c : cases) {
+    node->setPositionX(c.x);
+    driver.step();
+    expectSeen(c.seen, c.name);
+    EXPECT_EQ(cocos2d::Director::getInstance()->getRenderer()->getDrawnVertices() > 0, c.drawn) << c.name;
+  }
+  // At -37 the cloth's last 3 pixels show and the dot (26..34 right of the node) does not: with
+  // the cloth taken off, the frame's box is the dot's alone.
+  ASSERT_TRUE(node->setAttachment("top", "dot"));
+  node->setPositionX(-37);
+  driver.step();
+  EXPECT_GT(cocos2d::Director::getInstance()->getRenderer()->getDrawnVertices(), 0);
+  ASSERT_TRUE(node->setAttachment("cloth", ""));
+  driver.step();
+  EXPECT_EQ(cocos2d::Director::getInstance()->getRenderer()->getDrawnVertices(), 0);
 }

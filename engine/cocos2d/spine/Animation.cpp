@@ -21,9 +21,22 @@ float bezierAxis(float t, float c1, float c2)
   return 3 * u * u * t * c1 + 3 * u * t * t * c2 + t * t * t;
 }
 
-// Index of the last key at or before time; times must not be empty and time >= times[0].
-size_t keyAt(const std::vector<float>& times, float time)
+// Index of the last key at or before time; times must not be empty and time >= times[0]. Past the
+// last key (a held end) is checked first, and a short run of keys is scanned.
+inline size_t keyAt(const std::vector<float>& times, float time)
 {
+  const size_t count = times.size();
+  if (time >= times[count - 1]) {
+    return count - 1;
+  }
+  constexpr size_t kScanned = 8;
+  if (count <= kScanned) {
+    size_t next = 1;
+    while (next < count && !(time < times[next])) {
+      ++next;
+    }
+    return next - 1;
+  }
   return static_cast<size_t>(std::upper_bound(times.begin(), times.end(), time) - times.begin()) - 1;
 }
 
@@ -59,22 +72,31 @@ float spCurve::apply(float percent) const
   return bezierAxis((low + high) / 2, cy1, cy2);
 }
 
-bool spCurveTimeline::valuesAt(float time, float* out, bool angles) const
+namespace {
+
+// spCurveTimeline::valuesAt with the angle wrapping known, and the number of values when fixed
+// is not 0 (else the timeline's stride).
+template <size_t fixed, bool angles>
+bool curveValuesAt(const spCurveTimeline& timeline, float time, float* out)
 {
+  const size_t n = fixed ? fixed : static_cast<size_t>(timeline.stride);
+  const std::vector<float>& times = timeline.times;
   if (times.empty() || time < times.front()) {
     return false;
   }
-  const size_t n = static_cast<size_t>(stride);
   const size_t key = keyAt(times, time);
-  const float* previous = &values[key * n];
+  const float* previous = &timeline.values[key * n];
   if (key + 1 >= times.size()) {
-    std::copy(previous, previous + n, out);
+    for (size_t i = 0; i < n; ++i) {
+      out[i] = previous[i];
+    }
     return true;
   }
-  const float* next = &values[(key + 1) * n];
+  const float* next = previous + n;
   const float span = times[key + 1] - times[key];
   const float linear = span > 0 ? std::clamp((time - times[key]) / span, 0.0f, 1.0f) : 1.0f;
-  const float percent = curves[key].apply(linear);
+  const spCurve& curve = timeline.curves[key];
+  const float percent = curve.type == SP_CURVE_LINEAR ? linear : curve.apply(linear);
   for (size_t i = 0; i < n; ++i) {
     const float change = angles ? wrapDegrees(next[i] - previous[i]) : next[i] - previous[i];
     out[i] = previous[i] + change * percent;
@@ -82,10 +104,17 @@ bool spCurveTimeline::valuesAt(float time, float* out, bool angles) const
   return true;
 }
 
+}  // namespace
+
+bool spCurveTimeline::valuesAt(float time, float* out, bool angles) const
+{
+  return angles ? curveValuesAt<0, true>(*this, time, out) : curveValuesAt<0, false>(*this, time, out);
+}
+
 void spRotateTimeline::apply(spSkeleton* skeleton, float, float time, std::vector<spEvent*>*, float alpha) const
 {
   float angle = 0;
-  if (!valuesAt(time, &angle, true)) {
+  if (!curveValuesAt<1, true>(*this, time, &angle)) {
     return;
   }
   spBone* bone = boneAt(skeleton, boneIndex);
@@ -96,7 +125,7 @@ void spRotateTimeline::apply(spSkeleton* skeleton, float, float time, std::vecto
 void spTranslateTimeline::apply(spSkeleton* skeleton, float, float time, std::vector<spEvent*>*, float alpha) const
 {
   float xy[2];
-  if (!valuesAt(time, xy)) {
+  if (!curveValuesAt<2, false>(*this, time, xy)) {
     return;
   }
   spBone* bone = boneAt(skeleton, boneIndex);
@@ -107,7 +136,7 @@ void spTranslateTimeline::apply(spSkeleton* skeleton, float, float time, std::ve
 void spScaleTimeline::apply(spSkeleton* skeleton, float, float time, std::vector<spEvent*>*, float alpha) const
 {
   float xy[2];
-  if (!valuesAt(time, xy)) {
+  if (!curveValuesAt<2, false>(*this, time, xy)) {
     return;
   }
   spBone* bone = boneAt(skeleton, boneIndex);
@@ -118,7 +147,7 @@ void spScaleTimeline::apply(spSkeleton* skeleton, float, float time, std::vector
 void spColorTimeline::apply(spSkeleton* skeleton, float, float time, std::vector<spEvent*>*, float alpha) const
 {
   float rgba[4];
-  if (!valuesAt(time, rgba)) {
+  if (!curveValuesAt<4, false>(*this, time, rgba)) {
     return;
   }
   spSlot* slot = slotAt(skeleton, slotIndex);
@@ -132,7 +161,7 @@ void spIkConstraintTimeline::apply(spSkeleton* skeleton, float, float time, std:
                                    float alpha) const
 {
   float values[2];
-  if (!valuesAt(time, values)) {
+  if (!curveValuesAt<2, false>(*this, time, values)) {
     return;
   }
   spIkConstraint* constraint = skeleton->ikConstraints[static_cast<size_t>(ikConstraintIndex)].get();

@@ -79,10 +79,26 @@ spTrackEntry* createEntry(spAnimationState* state, int trackIndex, spAnimation* 
   return entry;
 }
 
+// The first track numbered trackIndex or above.
+std::vector<std::pair<int, spTrackEntry*>>::iterator trackAt(spAnimationState* state, int trackIndex)
+{
+  auto& tracks = state->tracks;
+  auto at = tracks.begin();
+  while (at != tracks.end() && at->first < trackIndex) {
+    ++at;
+  }
+  return at;
+}
+
 void setCurrent(spAnimationState* state, int trackIndex, spTrackEntry* entry)
 {
   spTrackEntry* previous = spAnimationState_getCurrent(state, trackIndex);
-  state->tracks[trackIndex] = entry;
+  const auto at = trackAt(state, trackIndex);
+  if (at != state->tracks.end() && at->first == trackIndex) {
+    at->second = entry;
+  } else {
+    state->tracks.insert(at, {trackIndex, entry});
+  }
   if (previous) {
     retire(state, previous);
     fire(state, previous, SP_ANIMATION_END, nullptr, 0);
@@ -256,8 +272,8 @@ void spAnimationState_clearTracks(spAnimationState* state)
 
 void spAnimationState_clearTrack(spAnimationState* state, int trackIndex)
 {
-  const auto found = state->tracks.find(trackIndex);
-  if (found == state->tracks.end()) {
+  const auto found = trackAt(state, trackIndex);
+  if (found == state->tracks.end() || found->first != trackIndex) {
     return;
   }
   DispatchScope scope(state);
@@ -297,8 +313,12 @@ spTrackEntry* spAnimationState_addAnimation(spAnimationState* state, int trackIn
 
 spTrackEntry* spAnimationState_getCurrent(const spAnimationState* state, int trackIndex)
 {
-  const auto found = state->tracks.find(trackIndex);
-  return found == state->tracks.end() ? nullptr : found->second;
+  for (const auto& [index, entry] : state->tracks) {
+    if (index >= trackIndex) {
+      return index == trackIndex ? entry : nullptr;
+    }
+  }
+  return nullptr;
 }
 
 }  // namespace spine

@@ -58,7 +58,8 @@ struct spAnimationState {
   void* rendererObject = nullptr;
   // Called before an entry is freed (to release what its rendererObject holds).
   void (*disposeEntry)(spTrackEntry* entry) = nullptr;
-  std::map<int, spTrackEntry*> tracks;
+  // (track number, current entry), by ascending track number.
+  std::vector<std::pair<int, spTrackEntry*>> tracks;
   // Internal: callback nesting depth and the entries waiting to be freed.
   int dispatchDepth = 0;
   std::vector<spTrackEntry*> retiredEntries;

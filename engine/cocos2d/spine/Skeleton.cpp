@@ -1,6 +1,7 @@
 #include "cocos2d/spine/Skeleton.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <numbers>
 
@@ -19,9 +20,15 @@ float wrapDegrees(float degrees)
 void updateBoneWorldTransform(spBone* bone)
 {
   const float rotation = bone->appliedRotation;
-  const float radians = rotation * kDegreesToRadians;
-  const float cosine = std::cos(radians);
-  const float sine = std::sin(radians);
+  const uint32_t bits = std::bit_cast<uint32_t>(rotation);
+  if (bits != bone->turnedBy) {
+    const float radians = rotation * kDegreesToRadians;
+    bone->turnedBy = bits;
+    bone->turnCos = std::cos(radians);
+    bone->turnSin = std::sin(radians);
+  }
+  const float cosine = bone->turnCos;
+  const float sine = bone->turnSin;
   const float a = cosine * bone->scaleX;
   const float b = -sine * bone->scaleY;
   const float c = sine * bone->scaleX;

@@ -5,6 +5,7 @@
 
 #include "cocos2d/spine/SkeletonData.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +35,11 @@ struct spBone {
   float worldRotation = 0;
   float worldScaleX = 1;
   float worldScaleY = 1;
+  // Internal: the cosine and sine of the last appliedRotation the world transform used (most
+  // bones keep theirs from frame to frame), keyed by its bits.
+  uint32_t turnedBy = 0;
+  float turnCos = 1;
+  float turnSin = 0;
 };
 
 struct spSlot {

@@ -18,6 +18,25 @@ USING_NS_CC;
 
 namespace spine {
 
+void SkeletonRenderer::Bounds::add(float x, float y)
+{
+  minX = std::min(minX, x);
+  minY = std::min(minY, y);
+  maxX = std::max(maxX, x);
+  maxY = std::max(maxY, y);
+}
+
+void SkeletonRenderer::Bounds::addCorners(const float* corners)
+{
+  // bl, br, tl, tr, in locals.
+  Bounds bounds = *this;
+  bounds.add(corners[0], corners[1]);
+  bounds.add(corners[6], corners[7]);
+  bounds.add(corners[2], corners[3]);
+  bounds.add(corners[4], corners[5]);
+  *this = bounds;
+}
+
 namespace {
 
 // 0..1 to a byte; NaN gives 0.
@@ -38,7 +57,7 @@ void setCorner(V3F_C4B_T2F* corner, const float* vertices, const float* uvs, int
 
 // With the vertex colour as a factor of the source, a zero colour (alpha included) leaves the
 // destination as it was under these destination factors.
-bool leavesPixels(const Color4B& color, const BlendFunc& blend, const GLProgram* program)
+bool leavesPixels(const Color4B& color, const BlendFunc& blend, const Node* node)
 {
   if (color.r != 0 || color.g != 0 || color.b != 0 || color.a != 0) {
     return false;
@@ -46,26 +65,11 @@ bool leavesPixels(const Color4B& color, const BlendFunc& blend, const GLProgram*
   if (blend.dst != GL_ONE && blend.dst != GL_ONE_MINUS_SRC_ALPHA && blend.dst != GL_ONE_MINUS_SRC_COLOR) {
     return false;
   }
+  const GLProgram* program = node->getGLProgram();
   return program &&
          program == GLProgramCache::getInstance()->getGLProgram(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP);
 }
 
-struct Bounds {
-  float minX = FLT_MAX;
-  float minY = FLT_MAX;
-  float maxX = -FLT_MAX;
-  float maxY = -FLT_MAX;
-
-  void add(float x, float y)
-  {
-    minX = std::min(minX, x);
-    minY = std::min(minY, y);
-    maxX = std::max(maxX, x);
-    maxY = std::max(maxY, y);
-  }
-  bool empty() const { return minX > maxX; }
-  Rect rect() const { return Rect(minX, minY, maxX - minX, maxY - minY); }
-};
 
 // Twice the signed area of triangle a, b, c (positive when counter-clockwise).
 float cross(const float* p, int a, int b, int c)
@@ -426,12 +430,11 @@ BlendFunc SkeletonRenderer::blendFor(const spSlot* slot) const
 
 Color4B SkeletonRenderer::colorFor(const spSlot* slot, float r, float g, float b, float a) const
 {
-  const Color3B& tint = getDisplayedColor();
-  const float alpha = _skeleton->a * slot->a * a * (getDisplayedOpacity() / 255.0f);
+  const float alpha = _skeleton->a * slot->a * a * _tint[3];
   const float rgbScale = _premultipliedAlpha ? alpha : 1.0f;
-  return Color4B(toByte(_skeleton->r * slot->r * r * (tint.r / 255.0f) * rgbScale),
-                 toByte(_skeleton->g * slot->g * g * (tint.g / 255.0f) * rgbScale),
-                 toByte(_skeleton->b * slot->b * b * (tint.b / 255.0f) * rgbScale), toByte(alpha));
+  return Color4B(toByte(_skeleton->r * slot->r * r * _tint[0] * rgbScale),
+                 toByte(_skeleton->g * slot->g * g * _tint[1] * rgbScale),
+                 toByte(_skeleton->b * slot->b * b * _tint[2] * rgbScale), toByte(alpha));
 }
 
 bool SkeletonRenderer::joinsLastRun(const Texture2D* texture, const BlendFunc& blend, bool triangles,
@@ -468,7 +471,7 @@ void SkeletonRenderer::appendQuad(const spSlot* slot, const spRegionAttachment* 
   }
   const Color4B color = colorFor(slot, attachment->r, attachment->g, attachment->b, attachment->a);
   const BlendFunc blend = blendFor(slot);
-  if (leavesPixels(color, blend, getGLProgram())) {
+  if (leavesPixels(color, blend, this)) {
     return;
   }
   float vertices[8];
@@ -479,6 +482,7 @@ void SkeletonRenderer::appendQuad(const spSlot* slot, const spRegionAttachment* 
   setCorner(&quad.tr, vertices, attachment->uvs, 2, color);
   setCorner(&quad.br, vertices, attachment->uvs, 3, color);
   _quads.push_back(quad);
+  _drawn.addCorners(vertices);
   addRun(texture, blend, false, 1, 0);
 }
 
@@ -491,7 +495,7 @@ void SkeletonRenderer::appendMesh(const spSlot* slot, const spMeshAttachment* at
   }
   const Color4B color = colorFor(slot, attachment->r, attachment->g, attachment->b, attachment->a);
   const BlendFunc blend = blendFor(slot);
-  if (leavesPixels(color, blend, getGLProgram())) {
+  if (leavesPixels(color, blend, this)) {
     return;
   }
   _worldVertices.resize(count * 2);
@@ -504,11 +508,14 @@ void SkeletonRenderer::appendMesh(const spSlot* slot, const spMeshAttachment* at
   V3F_C4B_T2F* vertex = _meshVertices.data() + firstVertex;
   const float* world = _worldVertices.data();
   const float* uvs = attachment->uvs.data();
+  Bounds drawn = _drawn;
   for (size_t i = 0; i < count; ++i, ++vertex) {
     vertex->vertices = Vec3(world[2 * i], world[2 * i + 1], 0);
     vertex->colors = color;
     vertex->texCoords = Tex2F(uvs[2 * i], uvs[2 * i + 1]);
+    drawn.add(world[2 * i], world[2 * i + 1]);
   }
+  _drawn = drawn;
   const size_t firstIndex = _meshIndices.size();
   const size_t indexCount = attachment->triangles.size();
   _meshIndices.resize(firstIndex + indexCount);
@@ -588,23 +595,15 @@ void SkeletonRenderer::drawClipped(Renderer* renderer, const Mat4& transform, ui
   view.clipper->visit(renderer, transform, flags);
 }
 
-Rect SkeletonRenderer::drawnBounds() const
-{
-  Bounds bounds;
-  for (const V3F_C4B_T2F_Quad& quad : _quads) {
-    for (const V3F_C4B_T2F* corner : {&quad.bl, &quad.br, &quad.tl, &quad.tr}) {
-      bounds.add(corner->vertices.x, corner->vertices.y);
-    }
-  }
-  for (const V3F_C4B_T2F& vertex : _meshVertices) {
-    bounds.add(vertex.vertices.x, vertex.vertices.y);
-  }
-  return bounds.rect();
-}
-
 void SkeletonRenderer::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
 {
   poseIfDeferred();
+  const Color3B& tint = getDisplayedColor();
+  _tint[0] = tint.r / 255.0f;
+  _tint[1] = tint.g / 255.0f;
+  _tint[2] = tint.b / 255.0f;
+  _tint[3] = getDisplayedOpacity() / 255.0f;
+  _drawn = Bounds();
   _quads.clear();
   _meshVertices.clear();
   _meshIndices.clear();
@@ -636,7 +635,7 @@ void SkeletonRenderer::draw(Renderer* renderer, const Mat4& transform, uint32_t 
   _commandsUsed = 0;
   _triangleCommandsUsed = 0;
   // A skeleton wholly off the screen (or outside the visit clip) hands the renderer nothing.
-  if (_runs.empty() || !renderer->checkVisibility(transform, drawnBounds())) {
+  if (_runs.empty() || !renderer->checkVisibility(transform, _drawn.rect())) {
     return;
   }
   for (const RunSpan& span : _spans) {

@@ -8,6 +8,7 @@
 #include "cocos2d/spine/Atlas.h"
 #include "cocos2d/spine/Skeleton.h"
 
+#include <cfloat>
 #include <deque>
 #include <map>
 #include <string>
@@ -105,6 +106,19 @@ class SkeletonRenderer : public cocos2d::Node, public cocos2d::BlendProtocol {
  private:
   friend class ClippedSlotsNode;
 
+  // A box grown point by point; empty (min above max) until the first.
+  struct Bounds {
+    float minX = FLT_MAX;
+    float minY = FLT_MAX;
+    float maxX = -FLT_MAX;
+    float maxY = -FLT_MAX;
+
+    void add(float x, float y);
+    // A region's corners (x, y pairs in the order of spRegionAttachment::offset).
+    void addCorners(const float* corners);
+    bool empty() const { return minX > maxX; }
+    cocos2d::Rect rect() const { return cocos2d::Rect(minX, minY, maxX - minX, maxY - minY); }
+  };
   // Consecutive quads, or triangles (indices relative to firstVertex), of one material.
   struct DrawRun {
     cocos2d::Texture2D* texture;
@@ -140,8 +154,6 @@ class SkeletonRenderer : public cocos2d::Node, public cocos2d::BlendProtocol {
   void appendMesh(const spSlot* slot, const spMeshAttachment* attachment);
   void beginClip(const spSlot* slot, const spClippingAttachment* clip);
   void endSpan();
-  // Around this frame's quads and mesh vertices, in the node's space.
-  cocos2d::Rect drawnBounds() const;
   void submitRuns(cocos2d::Renderer* renderer, const cocos2d::Mat4& transform, uint32_t flags, size_t firstRun,
                   size_t runCount);
   void drawClipped(cocos2d::Renderer* renderer, const cocos2d::Mat4& transform, uint32_t flags, const RunSpan& span);
@@ -159,6 +171,10 @@ class SkeletonRenderer : public cocos2d::Node, public cocos2d::BlendProtocol {
   std::vector<cocos2d::V3F_C4B_T2F> _meshVertices;
   std::vector<unsigned short> _meshIndices;
   std::vector<float> _worldVertices;
+  // This draw's displayed colour and opacity as factors, and the box around its quads and mesh
+  // vertices (in the node's space).
+  float _tint[4] = {1, 1, 1, 1};
+  Bounds _drawn;
   std::vector<DrawRun> _runs;
   std::vector<RunSpan> _spans;
   // Clip polygons of this frame (skeleton-space x, y pairs) and the slot each ends at.
