@@ -47,6 +47,18 @@ GameLayer* openDungeon(cocos2d::testing::TestDriver& driver, int floor)
   return GameLayer::getInstance();
 }
 
+// Floor 15 with a hero in full health on it; null, with the benchmark skipped, when either is missing.
+GameLayer* openWithHero(cocos2d::testing::TestDriver& driver, benchmark::State& state)
+{
+  HeroManager::getInstance()->nowHp = 100;
+  GameLayer* layer = openDungeon(driver, 15);
+  if (!layer || !GameLogic::getInstance()->getHero()) {
+    state.SkipWithError("no dungeon scene");
+    return nullptr;
+  }
+  return layer;
+}
+
 void BM_FloorChange(benchmark::State& state)
 {
   cocos2d::testing::TestDriver driver;
@@ -142,11 +154,9 @@ BENCHMARK(BM_FloorFrame)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond)->Iterat
 void BM_HeroStepFloor15(benchmark::State& state)
 {
   cocos2d::testing::TestDriver driver;
-  HeroManager::getInstance()->nowHp = 100;
-  GameLayer* layer = openDungeon(driver, 15);
-  Hero* hero = GameLogic::getInstance()->getHero();
-  if (!layer || !hero) {
-    state.SkipWithError("no dungeon scene");
+  GameLayer* layer = openWithHero(driver, state);
+  Hero* hero = layer ? GameLogic::getInstance()->getHero() : nullptr;
+  if (!hero) {
     return;
   }
   MapManager* model = MapManager::getInstance();
@@ -182,11 +192,9 @@ BENCHMARK(BM_HeroStepFloor15)->Unit(benchmark::kMicrosecond);
 void BM_HeroWalkFloor15(benchmark::State& state)
 {
   cocos2d::testing::TestDriver driver;
-  HeroManager::getInstance()->nowHp = 100;
-  GameLayer* layer = openDungeon(driver, 15);
-  Hero* hero = GameLogic::getInstance()->getHero();
-  if (!layer || !hero) {
-    state.SkipWithError("no dungeon scene");
+  GameLayer* layer = openWithHero(driver, state);
+  Hero* hero = layer ? GameLogic::getInstance()->getHero() : nullptr;
+  if (!hero) {
     return;
   }
   // The longest of the shortest walks from the entrance over free ground.

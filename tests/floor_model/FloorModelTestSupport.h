@@ -9,6 +9,21 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
+
+// The four floor tables, every row with its row id, in row id order.
+inline std::vector<SqlRow> floorTableRows()
+{
+  std::vector<SqlRow> all;
+  for (const char* table : {"map", "tile_data", "open_shadow", "map_config"}) {
+    const std::string sql = std::string("select rowid as rid, * from ") + table + " order by rowid;";
+    for (SqlRow row : DataController::selectExc({sql, {}}, "VornMaster.db")) {
+      row["table"] = table;
+      all.push_back(std::move(row));
+    }
+  }
+  return all;
+}
 
 // A floor model over plain game-state values, with a seeded random source.
 class FloorModelTest : public testing::Test {

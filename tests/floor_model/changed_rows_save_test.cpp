@@ -8,25 +8,6 @@
 #include <filesystem>
 #include <functional>
 
-namespace {
-
-std::vector<SqlRow> rows(const std::string& sql) { return DataController::selectExc({sql, {}}, "VornMaster.db"); }
-
-// The four floor tables, every row with its row id, in row id order.
-std::vector<SqlRow> floorTableRows()
-{
-  std::vector<SqlRow> all;
-  for (const char* table : {"map", "tile_data", "open_shadow", "map_config"}) {
-    for (SqlRow row : rows(std::string("select rowid as rid, * from ") + table + " order by rowid;")) {
-      row["table"] = table;
-      all.push_back(std::move(row));
-    }
-  }
-  return all;
-}
-
-} // namespace
-
 // A save over the rows the floor's last save left writes only what changed; the tables must end up
 // as a save of the whole floor into new tables leaves them.
 class ChangedRowsSaveTest : public FloorModelTest {

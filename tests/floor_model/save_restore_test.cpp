@@ -198,19 +198,6 @@ TEST_F(SaveRestoreTest, ABatchStopsAtItsFirstFailureAndNamesIt)
   DBUtil::closeDB();
 }
 
-// The four floor tables, every row with its row id, in row id order.
-std::vector<SqlRow> floorTableRows()
-{
-  std::vector<SqlRow> all;
-  for (const char* table : {"map", "tile_data", "open_shadow", "map_config"}) {
-    for (SqlRow row : rows(std::string("select rowid as rid, * from ") + table + " order by rowid;")) {
-      row["table"] = table;
-      all.push_back(std::move(row));
-    }
-  }
-  return all;
-}
-
 // A save over tables that stand as made empties them; what it leaves equals, row by row and row
 // id by row id, what a save into tables made anew leaves.
 TEST_F(SaveRestoreTest, ASaveOverCurrentTablesEqualsOneIntoNewTables)
