@@ -4,6 +4,8 @@
 #include "cocos2d/render/GLProgramState.h"
 #include "cocos2d/render/Renderer.h"
 
+#include <cmath>
+
 using cocos2d::Vec2;
 
 namespace {
@@ -95,6 +97,37 @@ TEST_F(SkeletonSubmitTest, ASkeletonWhollyOffTheScreenHandsTheRendererNothing)
   for (const Case& c : cases) {
     spine::SkeletonAnimation* fighter = addFighter();
     ASSERT_NE(fighter, nullptr);
+    fighter->setPosition(c.position);
+    driver.step();
+    EXPECT_EQ(drawnVertices(), c.vertices) << c.name;
+    fighter->removeFromParent();
+  }
+}
+
+// The body alone (arm cleared) turned 45 degrees: a diamond around (x, y + 50) whose left and right
+// tips are its top-left and bottom-right corners, 20 x sqrt(2) from its middle. Each tip alone
+// keeps it on the screen.
+TEST_F(SkeletonSubmitTest, ATurnedRegionIsDrawnWhileAnyCornerIsOnTheScreen)
+{
+  const float tip = 20 * std::sqrt(2.0f);
+  struct Case {
+    const char* name;
+    Vec2 position;
+    ssize_t vertices;
+  };
+  const Case cases[] = {
+      {"left tip inside the right edge", {200 + tip - 1, 50}, kQuadVertices},
+      {"left tip past the right edge", {200 + tip + 1, 50}, 0},
+      {"right tip inside the left edge", {1 - tip, 50}, kQuadVertices},
+      {"right tip past the left edge", {-1 - tip, 50}, 0},
+      {"top tip inside the bottom edge", {100, 1 - tip - 50}, kQuadVertices},
+      {"top tip past the bottom edge", {100, -1 - tip - 50}, 0},
+  };
+  for (const Case& c : cases) {
+    spine::SkeletonAnimation* fighter = addFighter();
+    ASSERT_NE(fighter, nullptr);
+    ASSERT_TRUE(fighter->setAttachment("arm", ""));
+    fighter->findBone("body")->rotation += 45;
     fighter->setPosition(c.position);
     driver.step();
     EXPECT_EQ(drawnVertices(), c.vertices) << c.name;

@@ -20,21 +20,50 @@ namespace spine {
 
 void SkeletonRenderer::Bounds::add(float x, float y)
 {
-  minX = std::min(minX, x);
-  minY = std::min(minY, y);
-  maxX = std::max(maxX, x);
-  maxY = std::max(maxY, y);
+  low[0] = std::min(low[0], x);
+  low[1] = std::min(low[1], y);
+  high[0] = std::max(high[0], x);
+  high[1] = std::max(high[1], y);
 }
 
 void SkeletonRenderer::Bounds::addCorners(const float* corners)
 {
-  // bl, br, tl, tr, in locals.
-  Bounds bounds = *this;
-  bounds.add(corners[0], corners[1]);
-  bounds.add(corners[6], corners[7]);
-  bounds.add(corners[2], corners[3]);
-  bounds.add(corners[4], corners[5]);
-  *this = bounds;
+  // bl and tr in one lane pair, tl and br in the other; in locals, as the quad being written
+  // could alias the members.
+  float newLow[4];
+  float newHigh[4];
+  for (size_t i = 0; i < 4; ++i) {
+    newLow[i] = std::min(std::min(low[i], corners[i]), corners[i + 4]);
+    newHigh[i] = std::max(std::max(high[i], corners[i]), corners[i + 4]);
+  }
+  std::copy(newLow, newLow + 4, low);
+  std::copy(newHigh, newHigh + 4, high);
+}
+
+void SkeletonRenderer::Bounds::addPoints(const float* points, size_t count)
+{
+  size_t i = 0;
+  for (; i + 1 < count; i += 2) {
+    const float* pair = points + 2 * i;
+    float newLow[4];
+    float newHigh[4];
+    for (size_t k = 0; k < 4; ++k) {
+      newLow[k] = std::min(low[k], pair[k]);
+      newHigh[k] = std::max(high[k], pair[k]);
+    }
+    std::copy(newLow, newLow + 4, low);
+    std::copy(newHigh, newHigh + 4, high);
+  }
+  if (i < count) {
+    add(points[2 * i], points[2 * i + 1]);
+  }
+}
+
+Rect SkeletonRenderer::Bounds::rect() const
+{
+  const float minX = std::min(low[0], low[2]);
+  const float minY = std::min(low[1], low[3]);
+  return Rect(minX, minY, std::max(high[0], high[2]) - minX, std::max(high[1], high[3]) - minY);
 }
 
 namespace {
@@ -508,14 +537,12 @@ void SkeletonRenderer::appendMesh(const spSlot* slot, const spMeshAttachment* at
   V3F_C4B_T2F* vertex = _meshVertices.data() + firstVertex;
   const float* world = _worldVertices.data();
   const float* uvs = attachment->uvs.data();
-  Bounds drawn = _drawn;
   for (size_t i = 0; i < count; ++i, ++vertex) {
     vertex->vertices = Vec3(world[2 * i], world[2 * i + 1], 0);
     vertex->colors = color;
     vertex->texCoords = Tex2F(uvs[2 * i], uvs[2 * i + 1]);
-    drawn.add(world[2 * i], world[2 * i + 1]);
   }
-  _drawn = drawn;
+  _drawn.addPoints(world, count);
   const size_t firstIndex = _meshIndices.size();
   const size_t indexCount = attachment->triangles.size();
   _meshIndices.resize(firstIndex + indexCount);

@@ -106,18 +106,19 @@ class SkeletonRenderer : public cocos2d::Node, public cocos2d::BlendProtocol {
  private:
   friend class ClippedSlotsNode;
 
-  // A box grown point by point; empty (min above max) until the first.
+  // A box grown point by point; empty (min above max) until the first. Two points are held side
+  // by side (x, y, x, y), so a quad or a run of mesh vertices joins it a lane pair at a time.
   struct Bounds {
-    float minX = FLT_MAX;
-    float minY = FLT_MAX;
-    float maxX = -FLT_MAX;
-    float maxY = -FLT_MAX;
+    float low[4] = {FLT_MAX, FLT_MAX, FLT_MAX, FLT_MAX};
+    float high[4] = {-FLT_MAX, -FLT_MAX, -FLT_MAX, -FLT_MAX};
 
     void add(float x, float y);
     // A region's corners (x, y pairs in the order of spRegionAttachment::offset).
     void addCorners(const float* corners);
-    bool empty() const { return minX > maxX; }
-    cocos2d::Rect rect() const { return cocos2d::Rect(minX, minY, maxX - minX, maxY - minY); }
+    // count x, y pairs.
+    void addPoints(const float* points, size_t count);
+    bool empty() const { return low[0] > high[0] && low[2] > high[2]; }
+    cocos2d::Rect rect() const;
   };
   // Consecutive quads, or triangles (indices relative to firstVertex), of one material.
   struct DrawRun {
